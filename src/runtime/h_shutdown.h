@@ -1,0 +1,3 @@
+#pragma once
+
+[[noreturn]] void H_SHUTDOWN_vShutdown(void);

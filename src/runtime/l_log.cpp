@@ -1,0 +1,185 @@
+#include "runtime/l_log.h"
+
+#include <errno.h>
+#include <pthread.h>
+#include <signal.h>
+#include <stdarg.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+
+#include "runtime/l_mbox.h"
+#include "runtime/l_mem.h"
+#include "runtime/l_mutex.h"
+#include "runtime/l_queue.h"
+#include "runtime/l_sema.h"
+#include "runtime/l_task.h"
+#include "runtime/l_timer.h"
+#include "runtime/l_utils.h"
+
+U64 quit_seconds = 0;
+U32 opt_fakekey = 0xFFFFFFFFu;
+U32 debug_seconds = 0;
+U64 opt_sleeper = 1000;
+BOOLEAN opt_fake_transducer = FALSE;
+BOOLEAN opt_nolog = FALSE;
+BOOLEAN opt_noadc = FALSE;
+BOOLEAN opt_fsync = FALSE;
+BOOLEAN opt_nodisclaimer = FALSE;
+BOOLEAN opt_notone = FALSE;
+
+namespace {
+
+std::atomic<FILE*> output_handle{nullptr};
+std::atomic<S32> last_time{0};
+std::atomic<TASK> debug_taskno{0};
+std::atomic<BOOLEAN> s_watchdogStarted{FALSE};
+std::atomic<BOOLEAN> s_firstCall{TRUE};
+
+constexpr size_t kLineMax = 255;
+
+// Milliseconds of the monotonic clock since the operating system started.
+S32 monotonicMillis() {
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return (S32)(ts.tv_sec * 1000 + ts.tv_nsec / 1000000);
+}
+
+void flushStream(FILE* f) {
+    fflush(f);
+    if (opt_fsync) fsync(fileno(f));
+}
+
+void writeLine(FILE* f, S32 now, const char* text) {
+    S32 diff = now - last_time.load();
+    TASK task = L_TASK_GetID(0);
+    fprintf(f, "%5d.%03d %5d.%03d %2d %s %s\r\n", diff / 1000, diff % 1000, now / 1000, now % 1000, task,
+            get_task_name((U32)task), text);
+    flushStream(f);
+}
+
+[[noreturn]] void exitProcess(int status) {
+    fflush(stdout);
+    fflush(stderr);
+    _exit(status);
+}
+
+void onSigInt(int) {
+    LOG_vStateDump();
+    lm_exit(__FILE__, __LINE__, 2);
+}
+
+void onSigTerm(int) { lm_exit(__FILE__, __LINE__, 2); }
+
+void installSignalHandlers() {
+    struct sigaction sa;
+    memset(&sa, 0, sizeof sa);
+    sigemptyset(&sa.sa_mask);
+    sa.sa_handler = onSigTerm;
+    sigaction(SIGTERM, &sa, nullptr);
+    sa.sa_handler = onSigInt;
+    sigaction(SIGINT, &sa, nullptr);
+}
+
+void* watchdogThread(void*) {
+    L_UTILS_vSetRealtime("debug", 98);
+    pthread_detach(pthread_self());
+    S32 remembered = last_time.load();
+    int lines = 0;
+    for (;;) {
+        unsigned int remaining = debug_seconds;
+        while (remaining > 0) {
+            unsigned int left = sleep(remaining);
+            if (left != remaining)
+                fprintf(stderr, "%d: after sleep %d remaining (last=%d prev=%d)\n", lines++, left, last_time.load(),
+                        remembered);
+            remaining = left;
+        }
+        if (last_time.load() == remembered) {
+            LOG_vStateDump();
+            lm_exit(__FILE__, __LINE__, 3);
+        }
+        remembered = last_time.load();
+    }
+    return nullptr;
+}
+
+void logV(BOOLEAN force, const char* format, va_list ap) {
+    TASK dumper = debug_taskno.load();
+    if (dumper && dumper != L_TASK_GetID(0)) sleep(60);  // keep other tasks out of a dump
+
+    BOOLEAN first = TRUE;
+    if (s_firstCall.compare_exchange_strong(first, FALSE)) {
+        installSignalHandlers();
+        FILE* none = nullptr;
+        output_handle.compare_exchange_strong(none, stdout);
+    }
+
+    S32 now = monotonicMillis();
+    if (!opt_nolog || force) {
+        char text[kLineMax + 1];
+        vsnprintf(text, sizeof text, format, ap);
+        writeLine(output_handle.load(), now, text);
+    }
+    last_time = now;
+
+    if (output_handle.load() != stderr && quit_seconds != 0 && (U64)last_time.load() >= quit_seconds) {
+        LOG_vStateDump();
+        if (!opt_nolog) writeLine(output_handle.load(), monotonicMillis(), "quit seconds expired");
+        lm_exit(__FILE__, __LINE__, 4);
+    }
+
+    BOOLEAN notStarted = FALSE;
+    if (debug_seconds != 0 && s_watchdogStarted.compare_exchange_strong(notStarted, TRUE)) {
+        pthread_t t;
+        pthread_create(&t, nullptr, watchdogThread, nullptr);
+    }
+}
+
+}  // namespace
+
+void log_me(const char* format, ...) {
+    va_list ap;
+    va_start(ap, format);
+    logV(FALSE, format, ap);
+    va_end(ap);
+}
+
+void bail_out(const char* format, ...) {
+    va_list ap;
+    va_start(ap, format);
+    logV(TRUE, format, ap);
+    va_end(ap);
+    lm_exit(__FILE__, __LINE__, 1);
+}
+
+void lm_exit(const char* file, int line, int status) {
+    log_me("exit from file %s line #%d status %d", file, line, status);
+    exitProcess(status);
+}
+
+S32 lm_gettime(struct timeval* tv) {
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    if (tv) {
+        tv->tv_sec = ts.tv_sec;
+        tv->tv_usec = ts.tv_nsec / 1000;
+    }
+    return (S32)(ts.tv_sec * 1000 + ts.tv_nsec / 1000000);
+}
+
+void LOG_vStateDump(void) {
+    output_handle = stderr;
+    debug_taskno = L_TASK_GetID(0);
+    L_TASK_Debug();
+    L_TIMER_Debug();
+    L_SEMA_Debug();
+    L_QUEUE_Debug();
+    L_MUTEX_Debug();
+    L_MBOX_Debug();
+    L_MEM_Debug();
+}

@@ -1,0 +1,163 @@
+#include "runtime/l_mbox.h"
+
+#include <errno.h>
+#include <pthread.h>
+
+#include "runtime/l_clock.h"
+#include "runtime/l_log.h"
+#include "runtime/l_sema.h"
+#include "runtime/l_task.h"
+
+namespace {
+
+struct MBOX_INFO {
+    MsgHeader* MboxHeadPtr;
+    SEMA MboxSemaphore;
+    pthread_mutex_t MboxMutex;
+    pthread_condattr_t MboxCondAttr;
+    pthread_cond_t MboxCond;
+};
+
+MBOX_INFO* s_mboxes = nullptr;
+
+BOOLEAN valid(MBOX m) { return s_mboxes && m >= 1 && m <= (MBOX)LSVC_NMBOXES; }
+MBOX_INFO* rec(MBOX m) { return &s_mboxes[m - 1]; }
+
+MsgHeader* unlinkHead(MBOX_INFO* r) {
+    MsgHeader* msg = r->MboxHeadPtr;
+    if (msg) r->MboxHeadPtr = msg->MsgNext;
+    return msg;
+}
+
+// Blocking receive; a null deadline waits without limit.
+MsgHeader* receiveWait(MBOX mbox, const struct timespec* deadline) {
+    if (!valid(mbox)) return nullptr;
+    MBOX_INFO* r = rec(mbox);
+    pthread_mutex_lock(&r->MboxMutex);
+    while (!r->MboxHeadPtr) {
+        L_TASK_Deactivate();
+        int rc = deadline ? pthread_cond_timedwait(&r->MboxCond, &r->MboxMutex, deadline)
+                          : pthread_cond_wait(&r->MboxCond, &r->MboxMutex);
+        L_TASK_Activate();
+        if (rc == ETIMEDOUT) break;
+    }
+    MsgHeader* msg = unlinkHead(r);
+    pthread_mutex_unlock(&r->MboxMutex);
+    return msg;
+}
+
+}  // namespace
+
+S32 MBOX_Init(void) {
+    s_mboxes = new MBOX_INFO[LSVC_NMBOXES]();
+    for (U32 i = 0; i < LSVC_NMBOXES; i++) {
+        MBOX_INFO* r = &s_mboxes[i];
+        pthread_mutexattr_t ma;
+        pthread_mutexattr_init(&ma);
+        pthread_mutexattr_settype(&ma, PTHREAD_MUTEX_RECURSIVE);
+        pthread_mutex_init(&r->MboxMutex, &ma);
+        pthread_mutexattr_destroy(&ma);
+        pthread_condattr_init(&r->MboxCondAttr);
+        pthread_condattr_setclock(&r->MboxCondAttr, CLOCK_MONOTONIC);
+        pthread_cond_init(&r->MboxCond, &r->MboxCondAttr);
+    }
+    return lsSUCCESS;
+}
+
+S32 L_MBOX_Send(MBOX mbox, MsgHeader* msg, PRIORITY priority, SEMA sema) {
+    if (!valid(mbox)) return -lsMBOX_INVALID;
+    MBOX_INFO* r = rec(mbox);
+    pthread_mutex_lock(&r->MboxMutex);
+    msg->sema = sema;
+    msg->MsgPriority = priority;
+    msg->task = L_TASK_GetID(0);
+    MsgHeader* head = r->MboxHeadPtr;
+    if (!head) {
+        msg->MsgNext = nullptr;
+        r->MboxHeadPtr = msg;
+        // An overrun (still signalled) merges: the receiver drains everything when it wakes.
+        L_SEMA_Signal(r->MboxSemaphore);
+        pthread_cond_signal(&r->MboxCond);
+    } else if (priority < head->MsgPriority) {
+        msg->MsgNext = head;
+        r->MboxHeadPtr = msg;
+    } else {
+        MsgHeader* at = head;
+        while (at->MsgNext && at->MsgNext->MsgPriority <= priority) at = at->MsgNext;
+        msg->MsgNext = at->MsgNext;
+        at->MsgNext = msg;
+    }
+    pthread_mutex_unlock(&r->MboxMutex);
+    return lsSUCCESS;
+}
+
+void L_MBOX_SendWait(MBOX mbox, MsgHeader* msg, PRIORITY priority, SEMA sema) {
+    L_SEMA_SetPending(sema);
+    if (L_MBOX_Send(mbox, msg, priority, sema) == lsSUCCESS) L_SEMA_Wait(sema);
+}
+
+S32 L_MBOX_SendWaitTicks(MBOX mbox, MsgHeader* msg, PRIORITY priority, SEMA sema, TICKS ticks) {
+    L_SEMA_SetPending(sema);
+    S32 rc = L_MBOX_Send(mbox, msg, priority, sema);
+    if (rc != lsSUCCESS) return rc;
+    return L_SEMA_WaitTicks(sema, ticks);
+}
+
+S32 L_MBOX_SendWaitSeconds(MBOX mbox, MsgHeader* msg, PRIORITY priority, SEMA sema, U32 seconds) {
+    L_SEMA_SetPending(sema);
+    S32 rc = L_MBOX_Send(mbox, msg, priority, sema);
+    if (rc != lsSUCCESS) return rc;
+    return L_SEMA_WaitSeconds(sema, (S32)seconds);
+}
+
+MsgHeader* L_MBOX_Receive(MBOX mbox) {
+    if (!valid(mbox)) return nullptr;
+    MBOX_INFO* r = rec(mbox);
+    pthread_mutex_lock(&r->MboxMutex);
+    MsgHeader* msg = unlinkHead(r);
+    pthread_mutex_unlock(&r->MboxMutex);
+    return msg;
+}
+
+MsgHeader* L_MBOX_ReceiveWait(MBOX mbox) { return receiveWait(mbox, nullptr); }
+
+MsgHeader* L_MBOX_ReceiveWaitTicks(MBOX mbox, TICKS ticks) {
+    struct timespec deadline;
+    L_CLOCK_PrepTimeoutTicks(&deadline, ticks);
+    return receiveWait(mbox, &deadline);
+}
+
+MsgHeader* L_MBOX_ReceiveWaitSeconds(MBOX mbox, U32 seconds) {
+    struct timespec deadline;
+    L_CLOCK_PrepTimeoutSeconds(&deadline, seconds);
+    return receiveWait(mbox, &deadline);
+}
+
+S32 L_MBOX_AckMessage(MsgHeader* msg) { return L_SEMA_Signal(msg->sema); }
+
+S32 L_MBOX_DefineSema(MBOX mbox, SEMA sema) {
+    if (!valid(mbox)) return -lsMBOX_INVALID;
+    if (sema < 0 || sema > (SEMA)LSVC_NSEMAS) return -lsSEMA_INVALID;
+    MBOX_INFO* r = rec(mbox);
+    pthread_mutex_lock(&r->MboxMutex);
+    r->MboxSemaphore = sema;
+    pthread_mutex_unlock(&r->MboxMutex);
+    return lsSUCCESS;
+}
+
+void L_MBOX_Debug(void) {
+    if (!s_mboxes) return;
+    log_me("mbox information (%d total)", (int)LSVC_NMBOXES);
+    for (U32 i = 0; i < LSVC_NMBOXES; i++) {
+        MBOX_INFO* r = &s_mboxes[i];
+        int locked = pthread_mutex_trylock(&r->MboxMutex) == EBUSY;
+        if (!locked) pthread_mutex_unlock(&r->MboxMutex);
+        log_me("  %02d %s: sema #%d (%s) mutex.lock %d", (int)i + 1, get_mailbox_name(i + 1), r->MboxSemaphore,
+               get_semaphore_name((U32)r->MboxSemaphore), locked);
+        int n = 1;
+        for (MsgHeader* m = r->MboxHeadPtr; m; m = m->MsgNext, n++) {
+            log_me("    msg #%d: sema %d (%s) priority %d task %d (%s)", n, m->sema, get_semaphore_name((U32)m->sema),
+                   m->MsgPriority, m->task, get_task_name((U32)m->task));
+        }
+    }
+}

@@ -1,0 +1,171 @@
+#include "runtime/l_mem.h"
+
+#include <errno.h>
+#include <pthread.h>
+#include <stdlib.h>
+
+#include "runtime/l_clock.h"
+#include "runtime/l_log.h"
+#include "runtime/l_task.h"
+
+namespace {
+
+struct BLOCK_CTRL_INFO {
+    TASK BlockOwner;
+};
+
+struct MAP_INFO {
+    MAP_PARAM MapParam;
+    BLOCK_CTRL_INFO* MapCtrlArray;
+    U8* MapBlockArray;
+    U32 MapFree;  // free blocks, for the dump and a quick refusal
+    U32 MapHint;  // no free block lies below this index
+    pthread_mutex_t MapMutex;
+    pthread_condattr_t MapCondAttr;
+    pthread_cond_t MapCond;
+};
+
+MAP_INFO* s_maps = nullptr;
+pthread_mutex_t s_createMutex = PTHREAD_MUTEX_INITIALIZER;
+
+BOOLEAN valid(MAP m) { return s_maps && m >= 1 && m <= (MAP)LSVC_DNMAPS && s_maps[m - 1].MapParam.MParamBlockMax; }
+
+// Takes the lowest free block; the map's mutex is held.
+void* takeLocked(MAP_INFO* r) {
+    if (r->MapFree == 0) return nullptr;
+    for (U32 i = r->MapHint; i < r->MapParam.MParamBlockMax; i++) {
+        if (r->MapCtrlArray[i].BlockOwner == 0) {
+            r->MapCtrlArray[i].BlockOwner = L_TASK_GetID(0);
+            r->MapFree--;
+            r->MapHint = i + 1;
+            return r->MapBlockArray + (size_t)i * r->MapParam.MParamBlockSize;
+        }
+    }
+    return nullptr;
+}
+
+void* allocateWait(MAP map, const struct timespec* deadline) {
+    if (!valid(map)) return nullptr;
+    MAP_INFO* r = &s_maps[map - 1];
+    pthread_mutex_lock(&r->MapMutex);
+    void* block;
+    while (!(block = takeLocked(r))) {
+        L_TASK_Deactivate();
+        int rc = deadline ? pthread_cond_timedwait(&r->MapCond, &r->MapMutex, deadline)
+                          : pthread_cond_wait(&r->MapCond, &r->MapMutex);
+        L_TASK_Activate();
+        if (rc == ETIMEDOUT) {
+            block = takeLocked(r);
+            break;
+        }
+    }
+    pthread_mutex_unlock(&r->MapMutex);
+    return block;
+}
+
+}  // namespace
+
+S32 MEM_Init(void) {
+    s_maps = static_cast<MAP_INFO*>(calloc(LSVC_DNMAPS, sizeof(MAP_INFO)));
+    if (!s_maps) return 0;
+    for (U32 i = 0; i < LSVC_DNMAPS; i++) {
+        MAP_INFO* r = &s_maps[i];
+        pthread_mutexattr_t ma;
+        pthread_mutexattr_init(&ma);
+        pthread_mutexattr_settype(&ma, PTHREAD_MUTEX_RECURSIVE);
+        pthread_mutex_init(&r->MapMutex, &ma);
+        pthread_mutexattr_destroy(&ma);
+        pthread_condattr_init(&r->MapCondAttr);
+        pthread_condattr_setclock(&r->MapCondAttr, CLOCK_MONOTONIC);
+        pthread_cond_init(&r->MapCond, &r->MapCondAttr);
+    }
+    return lsSUCCESS;
+}
+
+MAP L_MEM_Create(U8* body, U32 blockSize, U32 blockCount) {
+    if (!body || !blockSize || !blockCount) return -lsMAP_INVALID;
+    if (!s_maps) return -lsMAP_NO_MEMORY;
+    pthread_mutex_lock(&s_createMutex);
+    MAP id = -lsMAP_NONE_AVAIL;
+    for (U32 i = 0; i < LSVC_DNMAPS; i++) {
+        MAP_INFO* r = &s_maps[i];
+        if (r->MapParam.MParamBlockMax != 0) continue;
+        r->MapCtrlArray = static_cast<BLOCK_CTRL_INFO*>(calloc(blockCount, sizeof(BLOCK_CTRL_INFO)));
+        if (!r->MapCtrlArray) {
+            id = -lsMAP_NO_MEMORY;
+            break;
+        }
+        r->MapBlockArray = body;
+        r->MapFree = blockCount;
+        r->MapHint = 0;
+        r->MapParam.MParamBlockSize = blockSize;
+        r->MapParam.MParamBlockMax = blockCount;
+        id = (MAP)i + 1;
+        break;
+    }
+    pthread_mutex_unlock(&s_createMutex);
+    return id;
+}
+
+void* L_MEM_Allocate(MAP map) {
+    if (!valid(map)) return nullptr;
+    MAP_INFO* r = &s_maps[map - 1];
+    pthread_mutex_lock(&r->MapMutex);
+    void* block = takeLocked(r);
+    pthread_mutex_unlock(&r->MapMutex);
+    return block;
+}
+
+void* L_MEM_AllocateWait(MAP map) { return allocateWait(map, nullptr); }
+
+void* L_MEM_AllocateWaitTicks(MAP map, TICKS ticks) {
+    struct timespec deadline;
+    L_CLOCK_PrepTimeoutTicks(&deadline, ticks);
+    return allocateWait(map, &deadline);
+}
+
+void* L_MEM_AllocateWaitSeconds(MAP map, U32 seconds) {
+    struct timespec deadline;
+    L_CLOCK_PrepTimeoutSeconds(&deadline, seconds);
+    return allocateWait(map, &deadline);
+}
+
+S32 L_MEM_Free(MAP map, void* block) {
+    if (!valid(map)) return -lsMAP_INVALID;
+    MAP_INFO* r = &s_maps[map - 1];
+    U8* p = static_cast<U8*>(block);
+    if (p < r->MapBlockArray) return -lsMAP_CROSSED;
+    size_t offset = (size_t)(p - r->MapBlockArray);
+    size_t index = offset / r->MapParam.MParamBlockSize;
+    if (offset % r->MapParam.MParamBlockSize != 0 || index >= r->MapParam.MParamBlockMax) return -lsMAP_CROSSED;
+    pthread_mutex_lock(&r->MapMutex);
+    if (r->MapCtrlArray[index].BlockOwner != 0) {
+        r->MapCtrlArray[index].BlockOwner = 0;
+        r->MapFree++;
+        if (index < r->MapHint) r->MapHint = (U32)index;
+    }
+    pthread_cond_signal(&r->MapCond);
+    pthread_mutex_unlock(&r->MapMutex);
+    return lsSUCCESS;
+}
+
+S32 L_MEM_GetBlockSize(MAP map) {
+    if (!valid(map)) return -lsMAP_INVALID;
+    return (S32)s_maps[map - 1].MapParam.MParamBlockSize;
+}
+
+void L_MEM_Debug(void) {
+    if (!s_maps) return;
+    log_me("memory block information (%d static %d dynamic)", 0, (int)LSVC_DNMAPS);
+    for (U32 i = 0; i < LSVC_DNMAPS; i++) {
+        MAP_INFO* r = &s_maps[i];
+        int locked = pthread_mutex_trylock(&r->MapMutex) == EBUSY;
+        if (!locked) pthread_mutex_unlock(&r->MapMutex);
+        log_me("  %02d %s: available %d size %d max %d mutex.lock %d", (int)i + 1, get_memory_name(i + 1),
+               (int)r->MapFree, (int)r->MapParam.MParamBlockSize, (int)r->MapParam.MParamBlockMax, locked);
+        for (U32 b = 0; b < r->MapParam.MParamBlockMax; b++) {
+            TASK owner = r->MapCtrlArray[b].BlockOwner;
+            if (owner) log_me("    blk #%d owned by task #%d (%s)", (int)b + 1, owner, get_task_name((U32)owner));
+        }
+    }
+}

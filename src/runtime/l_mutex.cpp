@@ -1,0 +1,103 @@
+#include "runtime/l_mutex.h"
+
+#include <errno.h>
+#include <pthread.h>
+
+#include <atomic>
+
+#include "runtime/l_clock.h"
+#include "runtime/l_log.h"
+#include "runtime/l_task.h"
+
+namespace {
+
+struct MUTEX_INFO {
+    std::atomic<TASK> OwningTaskID;
+    U32 NestLevel;
+    pthread_mutex_t MutexStruct;
+};
+
+MUTEX_INFO* s_mutexes = nullptr;
+
+BOOLEAN valid(MUTEX m) { return s_mutexes && m >= 1 && m <= (MUTEX)LSVC_NRES; }
+
+enum class How { Wait, Try, Timed };
+
+S32 lock(MUTEX mutex, How how, const struct timespec* deadline) {
+    if (!valid(mutex)) return -lsMUTEX_INVALID;
+    MUTEX_INFO* r = &s_mutexes[mutex - 1];
+    TASK me = L_TASK_GetID(0);
+    // Only the owner itself can find its own id here, so this read needs no lock.
+    if (r->OwningTaskID.load() == me) {
+        r->NestLevel++;
+        return -lsMUTEX_NESTED;
+    }
+    int rc;
+    switch (how) {
+        case How::Try:
+            rc = pthread_mutex_trylock(&r->MutexStruct);
+            break;
+        case How::Timed:
+            rc = pthread_mutex_clocklock(&r->MutexStruct, CLOCK_MONOTONIC, deadline);
+            break;
+        default:
+            L_TASK_Deactivate();
+            rc = pthread_mutex_lock(&r->MutexStruct);
+            L_TASK_Activate();
+            break;
+    }
+    if (rc != 0) return -lsMUTEX_BUSY;
+    r->OwningTaskID = me;
+    r->NestLevel++;
+    return lsSUCCESS;
+}
+
+}  // namespace
+
+S32 MUTEX_Init(void) {
+    s_mutexes = new MUTEX_INFO[LSVC_NRES];
+    for (U32 i = 0; i < LSVC_NRES; i++) {
+        s_mutexes[i].OwningTaskID = 0;
+        s_mutexes[i].NestLevel = 0;
+        pthread_mutex_init(&s_mutexes[i].MutexStruct, nullptr);
+    }
+    return lsSUCCESS;
+}
+
+S32 L_MUTEX_LockWait(MUTEX mutex) { return lock(mutex, How::Wait, nullptr); }
+
+S32 L_MUTEX_Lock(MUTEX mutex) { return lock(mutex, How::Try, nullptr); }
+
+S32 L_MUTEX_LockTime(MUTEX mutex, TICKS ticks) {
+    struct timespec deadline;
+    L_CLOCK_PrepTimeoutTicks(&deadline, ticks);
+    return lock(mutex, How::Timed, &deadline);
+}
+
+S32 L_MUTEX_Unlock(MUTEX mutex) {
+    if (!valid(mutex)) return -lsMUTEX_INVALID;
+    MUTEX_INFO* r = &s_mutexes[mutex - 1];
+    if (r->OwningTaskID.load() != L_TASK_GetID(0) || r->NestLevel == 0) return -lsMUTEX_BUSY;
+    if (--r->NestLevel > 0) return -lsMUTEX_NESTED;
+    r->OwningTaskID = 0;
+    pthread_mutex_unlock(&r->MutexStruct);
+    return lsSUCCESS;
+}
+
+S32 L_MUTEX_GetOwnerTaskID(MUTEX mutex) {
+    if (!valid(mutex)) return -lsMUTEX_INVALID;
+    return s_mutexes[mutex - 1].OwningTaskID.load();
+}
+
+void L_MUTEX_Debug(void) {
+    if (!s_mutexes) return;
+    log_me("mutex information (%d total)", (int)LSVC_NRES);
+    for (U32 i = 0; i < LSVC_NRES; i++) {
+        MUTEX_INFO* r = &s_mutexes[i];
+        int locked = pthread_mutex_trylock(&r->MutexStruct) == EBUSY;
+        if (!locked) pthread_mutex_unlock(&r->MutexStruct);
+        TASK owner = r->OwningTaskID.load();
+        log_me("  %02d %s: task #%d (%s) nest %d mutex.lock %d", (int)i + 1, get_mutex_name(i + 1), owner,
+               get_task_name((U32)owner), (int)r->NestLevel, locked);
+    }
+}

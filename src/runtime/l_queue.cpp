@@ -1,0 +1,250 @@
+#include "runtime/l_queue.h"
+
+#include <errno.h>
+#include <pthread.h>
+#include <stdlib.h>
+
+#include "platform/dd_util.h"
+#include "runtime/l_clock.h"
+#include "runtime/l_log.h"
+#include "runtime/l_sema.h"
+#include "runtime/l_task.h"
+
+namespace {
+
+struct QUEUE_INFO {
+    QUEUE_PARAM QueueParam;
+    U8* ptrQueueBase;
+    U8* ptrQueueEnd;
+    U32 QueueCount;
+    U8* ptrQueuePut;
+    U8* ptrQueueGet;
+    void* ptrQueueCreated;
+    size_t sizQueueCreated;
+    SEMA QueueSemas[QCOND_COUNT];
+    pthread_mutex_t QueueMutex;
+    pthread_condattr_t QueueCondAttr;
+    pthread_cond_t QueueCond;
+};
+
+QUEUE_INFO* s_queues = nullptr;
+
+BOOLEAN valid(QUEUE q) { return s_queues && q >= 1 && q <= (QUEUE)LSVC_NQUEUES; }
+
+// Gives the queue a buffer of its own at first use.
+BOOLEAN ensureBuffer(QUEUE_INFO* r) {
+    if (r->ptrQueueBase) return TRUE;
+    size_t size = (size_t)r->QueueParam.QParamWidth * r->QueueParam.QParamDepth;
+    void* buf = size ? malloc(size) : nullptr;
+    if (!buf) return FALSE;
+    r->ptrQueueCreated = buf;
+    r->sizQueueCreated = size;
+    r->ptrQueueBase = static_cast<U8*>(buf);
+    r->ptrQueueEnd = r->ptrQueueBase + size;
+    r->ptrQueuePut = r->ptrQueueGet = r->ptrQueueBase;
+    r->QueueCount = 0;
+    return TRUE;
+}
+
+void signalCond(QUEUE_INFO* r, QUEUE_CONDITION c) {
+    if (r->QueueSemas[c]) L_SEMA_Signal(r->QueueSemas[c]);
+}
+
+S32 putLocked(QUEUE_INFO* r, const void* element) {
+    if (!ensureBuffer(r)) return -lsQUEUE_INVALID;
+    if (r->QueueCount >= r->QueueParam.QParamDepth) return -lsQUEUE_FULL;
+    DD_UTIL_Memcpy(r->ptrQueuePut, element, r->QueueParam.QParamWidth);
+    r->ptrQueuePut += r->QueueParam.QParamWidth;
+    if (r->ptrQueuePut >= r->ptrQueueEnd) r->ptrQueuePut = r->ptrQueueBase;
+    r->QueueCount++;
+    signalCond(r, QNE);
+    if (r->QueueCount == r->QueueParam.QParamDepth) signalCond(r, QF);
+    pthread_cond_signal(&r->QueueCond);
+    return lsSUCCESS;
+}
+
+S32 getLocked(QUEUE_INFO* r, void* element) {
+    if (!ensureBuffer(r)) return -lsQUEUE_INVALID;
+    if (r->QueueCount == 0) return -lsQUEUE_EMPTY;
+    DD_UTIL_Memcpy(element, r->ptrQueueGet, r->QueueParam.QParamWidth);
+    r->ptrQueueGet += r->QueueParam.QParamWidth;
+    if (r->ptrQueueGet >= r->ptrQueueEnd) r->ptrQueueGet = r->ptrQueueBase;
+    BOOLEAN wasFull = r->QueueCount == r->QueueParam.QParamDepth;
+    r->QueueCount--;
+    if (wasFull) signalCond(r, QNF);
+    if (r->QueueCount == 0) signalCond(r, QE);
+    pthread_cond_signal(&r->QueueCond);
+    return lsSUCCESS;
+}
+
+// The waiting forms: try, and while the queue refuses with `busy`, wait on its condition.
+template <typename Op>
+S32 waitOp(QUEUE queue, Op op, S32 busy, const struct timespec* deadline) {
+    if (!valid(queue)) return -lsQUEUE_INVALID;
+    QUEUE_INFO* r = &s_queues[queue - 1];
+    pthread_mutex_lock(&r->QueueMutex);
+    S32 rc;
+    while ((rc = op(r)) == busy) {
+        L_TASK_Deactivate();
+        int w = deadline ? pthread_cond_timedwait(&r->QueueCond, &r->QueueMutex, deadline)
+                         : pthread_cond_wait(&r->QueueCond, &r->QueueMutex);
+        L_TASK_Activate();
+        if (w == ETIMEDOUT) {
+            rc = op(r);
+            break;
+        }
+    }
+    pthread_mutex_unlock(&r->QueueMutex);
+    return rc;
+}
+
+S32 putWait(QUEUE queue, const void* element, const struct timespec* deadline) {
+    S32 rc = waitOp(queue, [element](QUEUE_INFO* r) { return putLocked(r, element); }, -lsQUEUE_FULL, deadline);
+    // Without a limit, any other refusal also ends the wait as done.
+    return deadline ? rc : (rc == -lsQUEUE_INVALID && !valid(queue) ? rc : lsSUCCESS);
+}
+
+S32 getWait(QUEUE queue, void* element, const struct timespec* deadline) {
+    S32 rc = waitOp(queue, [element](QUEUE_INFO* r) { return getLocked(r, element); }, -lsQUEUE_EMPTY, deadline);
+    return deadline ? rc : (rc == -lsQUEUE_INVALID && !valid(queue) ? rc : lsSUCCESS);
+}
+
+}  // namespace
+
+S32 QUEUE_Init(void) {
+    s_queues = new QUEUE_INFO[LSVC_NQUEUES]();
+    for (U32 i = 0; i < LSVC_NQUEUES; i++) {
+        QUEUE_INFO* r = &s_queues[i];
+        r->QueueParam = QueueParams[i];
+        pthread_mutexattr_t ma;
+        pthread_mutexattr_init(&ma);
+        pthread_mutexattr_settype(&ma, PTHREAD_MUTEX_RECURSIVE);
+        pthread_mutex_init(&r->QueueMutex, &ma);
+        pthread_mutexattr_destroy(&ma);
+        pthread_condattr_init(&r->QueueCondAttr);
+        pthread_condattr_setclock(&r->QueueCondAttr, CLOCK_MONOTONIC);
+        pthread_cond_init(&r->QueueCond, &r->QueueCondAttr);
+    }
+    return lsSUCCESS;
+}
+
+S32 L_QUEUE_Put(QUEUE queue, const void* element) {
+    if (!valid(queue)) return -lsQUEUE_INVALID;
+    QUEUE_INFO* r = &s_queues[queue - 1];
+    pthread_mutex_lock(&r->QueueMutex);
+    S32 rc = putLocked(r, element);
+    pthread_mutex_unlock(&r->QueueMutex);
+    return rc;
+}
+
+S32 L_QUEUE_PutWait(QUEUE queue, const void* element) { return putWait(queue, element, nullptr); }
+
+S32 L_QUEUE_PutWaitTicks(QUEUE queue, const void* element, TICKS ticks) {
+    struct timespec deadline;
+    L_CLOCK_PrepTimeoutTicks(&deadline, ticks);
+    return putWait(queue, element, &deadline);
+}
+
+S32 L_QUEUE_PutWaitSeconds(QUEUE queue, const void* element, U32 seconds) {
+    struct timespec deadline;
+    L_CLOCK_PrepTimeoutSeconds(&deadline, seconds);
+    return putWait(queue, element, &deadline);
+}
+
+S32 L_QUEUE_Get(QUEUE queue, void* element) {
+    if (!valid(queue)) return -lsQUEUE_INVALID;
+    QUEUE_INFO* r = &s_queues[queue - 1];
+    pthread_mutex_lock(&r->QueueMutex);
+    S32 rc = getLocked(r, element);
+    pthread_mutex_unlock(&r->QueueMutex);
+    return rc;
+}
+
+S32 L_QUEUE_GetWait(QUEUE queue, void* element) { return getWait(queue, element, nullptr); }
+
+S32 L_QUEUE_GetWaitTicks(QUEUE queue, void* element, TICKS ticks) {
+    struct timespec deadline;
+    L_CLOCK_PrepTimeoutTicks(&deadline, ticks);
+    return getWait(queue, element, &deadline);
+}
+
+S32 L_QUEUE_GetWaitSeconds(QUEUE queue, void* element, U32 seconds) {
+    struct timespec deadline;
+    L_CLOCK_PrepTimeoutSeconds(&deadline, seconds);
+    return getWait(queue, element, &deadline);
+}
+
+S32 L_QUEUE_Purge(QUEUE queue) {
+    if (!valid(queue)) return -lsQUEUE_INVALID;
+    QUEUE_INFO* r = &s_queues[queue - 1];
+    pthread_mutex_lock(&r->QueueMutex);
+    if (r->QueueCount > 0) {
+        BOOLEAN wasFull = r->QueueCount == r->QueueParam.QParamDepth;
+        r->QueueCount = 0;
+        r->ptrQueueGet = r->ptrQueuePut;
+        if (wasFull) signalCond(r, QNF);
+        signalCond(r, QE);
+        pthread_cond_signal(&r->QueueCond);
+    }
+    pthread_mutex_unlock(&r->QueueMutex);
+    return lsSUCCESS;
+}
+
+S32 L_QUEUE_Inquire(QUEUE queue) {
+    if (!valid(queue)) return -lsQUEUE_INVALID;
+    QUEUE_INFO* r = &s_queues[queue - 1];
+    pthread_mutex_lock(&r->QueueMutex);
+    S32 n = (S32)r->QueueCount;
+    pthread_mutex_unlock(&r->QueueMutex);
+    return n;
+}
+
+S32 L_QUEUE_DefineSema(QUEUE queue, SEMA sema, U32 condition) {
+    if (!valid(queue)) return -lsQUEUE_INVALID;
+    if (condition >= QCOND_COUNT) return -lsQCOND_INVALID;
+    if (sema < 0 || sema > (SEMA)LSVC_NSEMAS) return -lsSEMA_INVALID;
+    QUEUE_INFO* r = &s_queues[queue - 1];
+    pthread_mutex_lock(&r->QueueMutex);
+    r->QueueSemas[condition] = sema;
+    pthread_mutex_unlock(&r->QueueMutex);
+    return lsSUCCESS;
+}
+
+S32 L_QUEUE_Define(QUEUE queue, U32 width, U32 depth, void* buffer, U32 count) {
+    if (!valid(queue)) return -lsQUEUE_INVALID;
+    QUEUE_INFO* r = &s_queues[queue - 1];
+    pthread_mutex_lock(&r->QueueMutex);
+    free(r->ptrQueueCreated);
+    r->ptrQueueCreated = nullptr;
+    r->sizQueueCreated = 0;
+    r->ptrQueueBase = r->ptrQueueEnd = r->ptrQueuePut = r->ptrQueueGet = nullptr;
+    r->QueueCount = 0;
+    r->QueueParam.QParamWidth = width;
+    r->QueueParam.QParamDepth = depth;
+    S32 rc = lsSUCCESS;
+    if (buffer) {
+        r->ptrQueueBase = static_cast<U8*>(buffer);
+        r->ptrQueueEnd = r->ptrQueueBase + (size_t)width * depth;
+        r->QueueCount = count;
+        r->ptrQueueGet = r->ptrQueueBase;
+        r->ptrQueuePut = r->ptrQueueBase + (size_t)width * (depth ? count % depth : 0);
+    } else if (!ensureBuffer(r)) {
+        rc = -lsQUEUE_NO_MEMORY;
+    }
+    pthread_mutex_unlock(&r->QueueMutex);
+    return rc;
+}
+
+void L_QUEUE_Debug(void) {
+    if (!s_queues) return;
+    log_me("queue information (%d total)", (int)LSVC_NQUEUES);
+    for (U32 i = 0; i < LSVC_NQUEUES; i++) {
+        QUEUE_INFO* r = &s_queues[i];
+        int locked = pthread_mutex_trylock(&r->QueueMutex) == EBUSY;
+        if (!locked) pthread_mutex_unlock(&r->QueueMutex);
+        log_me("  %02d %s: width %d depth %d count %d QNE %d QNF %d QF %d QE %d mutex.lock %d", (int)i + 1,
+               get_queue_name(i + 1), (int)r->QueueParam.QParamWidth, (int)r->QueueParam.QParamDepth,
+               (int)r->QueueCount, r->QueueSemas[QNE], r->QueueSemas[QNF], r->QueueSemas[QF], r->QueueSemas[QE],
+               locked);
+    }
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Numbered rings of fixed-width elements with condition semaphores.
+
+#include "runtime/lsvc_codes.h"
+#include "runtime/lsvc_objects.h"
+
+enum QUEUE_CONDITION { QNE = 0, QNF = 1, QF = 2, QE = 3, QCOND_COUNT = 4 };
+
+S32 QUEUE_Init(void);
+S32 L_QUEUE_Put(QUEUE queue, const void* element);
+S32 L_QUEUE_PutWait(QUEUE queue, const void* element);
+S32 L_QUEUE_PutWaitTicks(QUEUE queue, const void* element, TICKS ticks);
+S32 L_QUEUE_PutWaitSeconds(QUEUE queue, const void* element, U32 seconds);
+S32 L_QUEUE_Get(QUEUE queue, void* element);
+S32 L_QUEUE_GetWait(QUEUE queue, void* element);
+S32 L_QUEUE_GetWaitTicks(QUEUE queue, void* element, TICKS ticks);
+S32 L_QUEUE_GetWaitSeconds(QUEUE queue, void* element, U32 seconds);
+S32 L_QUEUE_Purge(QUEUE queue);
+S32 L_QUEUE_Inquire(QUEUE queue);
+S32 L_QUEUE_DefineSema(QUEUE queue, SEMA sema, U32 condition);
+S32 L_QUEUE_Define(QUEUE queue, U32 width, U32 depth, void* buffer, U32 count);
+void L_QUEUE_Debug(void);

@@ -1,0 +1,228 @@
+#include "runtime/l_sema.h"
+
+#include <errno.h>
+#include <pthread.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <atomic>
+
+#include "runtime/l_clock.h"
+#include "runtime/l_log.h"
+#include "runtime/l_task.h"
+
+namespace {
+
+constexpr U8 kWaiting = 0x01;
+constexpr U8 kFired = 0x02;
+
+struct SEMA_INFO {
+    std::atomic<U8> u8SemaState;
+    std::atomic<TASK> WaitingTaskID;
+    U64 u64FireTimestamp;
+    pthread_mutex_t SemaMutex;
+};
+
+SEMA_INFO* s_semas = nullptr;
+
+// Longest list a wait accepts; every semaphore at most once.
+constexpr U32 kMaxList = LSVC_NSEMAS;
+
+BOOLEAN valid(SEMA s) { return s >= 1 && s <= (SEMA)LSVC_NSEMAS; }
+SEMA_INFO* rec(SEMA s) { return &s_semas[s - 1]; }
+
+// The valid entries of a list in ascending order without repeats: the order in which their
+// locks are taken, so that two lists sharing semaphores cannot deadlock.
+U32 lockOrder(const SEMA* list, SEMA* out) {
+    U32 n = 0;
+    for (; list && *list; list++) {
+        if (valid(*list) && n < kMaxList) out[n++] = *list;
+    }
+    std::sort(out, out + n);
+    return (U32)(std::unique(out, out + n) - out);
+}
+
+void lockAll(const SEMA* sorted, U32 n) {
+    for (U32 i = 0; i < n; i++) pthread_mutex_lock(&rec(sorted[i])->SemaMutex);
+}
+
+void unlockAll(const SEMA* sorted, U32 n) {
+    for (U32 i = n; i-- > 0;) pthread_mutex_unlock(&rec(sorted[i])->SemaMutex);
+}
+
+BOOLEAN anyFired(const SEMA* sorted, U32 n) {
+    for (U32 i = 0; i < n; i++) {
+        if (rec(sorted[i])->u8SemaState.load() & kFired) return TRUE;
+    }
+    return FALSE;
+}
+
+// The one routine behind every wait. A null deadline waits without limit.
+S32 waitList(const SEMA* list, const struct timespec* deadline) {
+    if (!s_semas) return -lsSEMA_INVALID;
+    SEMA sorted[kMaxList];
+    U32 n = lockOrder(list, sorted);
+    if (n == 0) return -lsSEMA_INVALID;
+
+    TASK me = L_TASK_GetID(0);
+    lockAll(sorted, n);
+    for (U32 i = 0; i < n; i++) {
+        if (rec(sorted[i])->u8SemaState.load() & kWaiting) {
+            unlockAll(sorted, n);
+            return -lsSEMA_WAIT_CONFLICT;
+        }
+    }
+    for (U32 i = 0; i < n; i++) {
+        rec(sorted[i])->u8SemaState.fetch_or(kWaiting);
+        rec(sorted[i])->WaitingTaskID = me;
+    }
+    L_TASK_LockMutex(me);
+    unlockAll(sorted, n);
+
+    // A signaller takes our task lock before it wakes us, so a signal between the test and
+    // the wait is not lost.
+    S32 result = lsSUCCESS;
+    while (!anyFired(sorted, n)) {
+        S32 rc = deadline ? L_TASK_WaitConditionalTimed(me, deadline) : L_TASK_WaitConditional(me);
+        if (rc == -lsTIMEOUT) {
+            result = anyFired(sorted, n) ? lsSUCCESS : -lsTIMEOUT;
+            break;
+        }
+    }
+    L_TASK_UnlockMutex(me);
+
+    lockAll(sorted, n);
+    SEMA chosen = 0;
+    if (result == lsSUCCESS) {
+        // Earliest fire time wins; on a tie the one earlier in the caller's list.
+        U64 best = 0;
+        for (const SEMA* p = list; *p; p++) {
+            if (!valid(*p)) continue;
+            SEMA_INFO* r = rec(*p);
+            if (!(r->u8SemaState.load() & kFired)) continue;
+            if (chosen == 0 || r->u64FireTimestamp < best) {
+                chosen = *p;
+                best = r->u64FireTimestamp;
+            }
+        }
+        rec(chosen)->u8SemaState.fetch_and((U8)~kFired);
+    }
+    for (U32 i = 0; i < n; i++) {
+        rec(sorted[i])->u8SemaState.fetch_and((U8)~kWaiting);
+        rec(sorted[i])->WaitingTaskID = 0;
+    }
+    unlockAll(sorted, n);
+    return result == lsSUCCESS ? chosen : result;
+}
+
+S32 waitOne(SEMA sema, const struct timespec* deadline) {
+    if (!valid(sema)) return -lsSEMA_INVALID;
+    SEMA list[2] = {sema, 0};
+    S32 rc = waitList(list, deadline);
+    return rc > 0 ? lsSUCCESS : rc;
+}
+
+S32 signalOne(SEMA sema) {
+    SEMA_INFO* r = rec(sema);
+    pthread_mutex_lock(&r->SemaMutex);
+    U8 state = r->u8SemaState.load();
+    if (state & kFired) {
+        pthread_mutex_unlock(&r->SemaMutex);
+        return -lsSEMA_OVERRUN;
+    }
+    r->u64FireTimestamp = L_CLOCK_qwGetTimeInNans();
+    r->u8SemaState.fetch_or(kFired);
+    if (state & kWaiting) L_TASK_SignalConditional(r->WaitingTaskID.load());
+    pthread_mutex_unlock(&r->SemaMutex);
+    return lsSUCCESS;
+}
+
+}  // namespace
+
+S32 SEMA_Init(void) {
+    s_semas = new SEMA_INFO[LSVC_NSEMAS];
+    for (U32 i = 0; i < LSVC_NSEMAS; i++) {
+        s_semas[i].u8SemaState = 0;
+        s_semas[i].WaitingTaskID = 0;
+        s_semas[i].u64FireTimestamp = 0;
+        pthread_mutex_init(&s_semas[i].SemaMutex, nullptr);
+    }
+    return lsSUCCESS;
+}
+
+S32 L_SEMA_Signal(SEMA sema) {
+    if (!s_semas || !valid(sema)) return -lsSEMA_INVALID;
+    return signalOne(sema);
+}
+
+S32 L_SEMA_SignalMultiple(const SEMA* list) {
+    if (!s_semas || !list) return -lsSEMA_INVALID;
+    BOOLEAN any = FALSE;
+    for (; *list; list++) {
+        if (!valid(*list)) continue;
+        any = TRUE;
+        signalOne(*list);
+    }
+    return any ? lsSUCCESS : -lsSEMA_INVALID;
+}
+
+S32 L_SEMA_SetPending(SEMA sema) {
+    if (!s_semas || !valid(sema)) return -lsSEMA_INVALID;
+    SEMA_INFO* r = rec(sema);
+    pthread_mutex_lock(&r->SemaMutex);
+    if (!(r->u8SemaState.load() & kWaiting)) r->u8SemaState.fetch_and((U8)~kFired);
+    pthread_mutex_unlock(&r->SemaMutex);
+    return lsSUCCESS;
+}
+
+S32 L_SEMA_SetPendingMultiple(const SEMA* list) {
+    if (!s_semas || !list) return -lsSEMA_INVALID;
+    BOOLEAN any = FALSE;
+    for (; *list; list++) {
+        if (!valid(*list)) continue;
+        any = TRUE;
+        L_SEMA_SetPending(*list);
+    }
+    return any ? lsSUCCESS : -lsSEMA_INVALID;
+}
+
+S32 L_SEMA_Wait(SEMA sema) { return waitOne(sema, nullptr); }
+
+S32 L_SEMA_WaitTicks(SEMA sema, TICKS ticks) {
+    struct timespec deadline;
+    L_CLOCK_PrepTimeoutTicks(&deadline, ticks);
+    return waitOne(sema, &deadline);
+}
+
+S32 L_SEMA_WaitSeconds(SEMA sema, S32 seconds) {
+    struct timespec deadline;
+    L_CLOCK_PrepTimeoutSeconds(&deadline, (U32)seconds);
+    return waitOne(sema, &deadline);
+}
+
+S32 L_SEMA_WaitMultiple(const SEMA* list) { return waitList(list, nullptr); }
+
+S32 L_SEMA_GetWaitingTaskID(SEMA sema) {
+    if (!s_semas || !valid(sema)) return -lsSEMA_INVALID;
+    SEMA_INFO* r = rec(sema);
+    pthread_mutex_lock(&r->SemaMutex);
+    U8 state = r->u8SemaState.load();
+    S32 result = (state & kWaiting) ? r->WaitingTaskID.load() : (state & kFired) ? -lsSEMA_DONE : -lsSEMA_PENDING;
+    pthread_mutex_unlock(&r->SemaMutex);
+    return result;
+}
+
+void L_SEMA_Debug(void) {
+    if (!s_semas) return;
+    static const char* const kStates[4] = {"pending", "waiting", "done", "reset"};
+    log_me("semaphore information (%d total)", (int)LSVC_NSEMAS);
+    for (U32 i = 0; i < LSVC_NSEMAS; i++) {
+        SEMA_INFO* r = &s_semas[i];
+        int locked = pthread_mutex_trylock(&r->SemaMutex) == EBUSY;
+        if (!locked) pthread_mutex_unlock(&r->SemaMutex);
+        TASK waiter = r->WaitingTaskID.load();
+        log_me("  %02d %s: %s task #%d (%s) fired at %lld mutex.lock %d", (int)i + 1, get_semaphore_name(i + 1),
+               kStates[r->u8SemaState.load() & 3], waiter, get_task_name((U32)waiter),
+               (long long)r->u64FireTimestamp, locked);
+    }
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Software timers that signal a semaphore once or periodically.
+
+#include <signal.h>
+#include <time.h>
+
+#include <atomic>
+
+#include "runtime/lsvc_codes.h"
+#include "runtime/lsvc_objects.h"
+
+enum TIMER_STATE : U8 { TMRST_IDLE = 0, TMRST_RUNNING = 1, TMRST_CYCLING = 2 };
+
+struct TIMER_INFO {
+    std::atomic<U8> u8TimerState;
+    std::atomic<U8> u8TimerSignal;  // an expiry is queued to the timer thread
+    std::atomic<TASK> OwningTaskID;
+    std::atomic<SEMA> Semaphore;
+    timer_t TimerID;
+    BOOLEAN bTimerCreated;
+    std::atomic<U32> timer_fired_count;
+    std::atomic<U32> timer_queue_count;
+};
+
+S32 TIMER_Init(void);
+TIMER_INFO* L_TIMER_Allocate(void);
+S32 L_TIMER_InitTimer(TIMER_INFO* timer, TASK owner);
+TIMER_INFO* L_TIMER_Start(TIMER_INFO* timer, U32 start, U32 recur, SEMA sema);
+S32 L_TIMER_Stop(TIMER_INFO* timer);
+S32 L_TIMER_Release(TIMER_INFO* timer);
+U32 L_TIMER_GetRemaining(TIMER_INFO* timer);
+U32 L_TIMER_GetElapsed(U32* ptrTicks);
+void L_TIMER_Debug(void);

@@ -1,0 +1,165 @@
+#include "runtime/l_utils.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sched.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <string>
+
+#include "platform/dd_path.h"
+#include "runtime/l_log.h"
+
+namespace {
+
+constexpr size_t kHelperStack = 24576;
+// As for tasks: a floor for 64-bit frames and the sanitizers.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr size_t kHelperStackFloor = 1024 * 1024;
+#else
+constexpr size_t kHelperStackFloor = 256 * 1024;
+#endif
+
+std::atomic<U32> s_lastSysDate{0};
+
+// Runs a program with an argument list, without a shell; its output is discarded.
+int runProgram(const char* const* argv) {
+    pid_t pid = fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        int devnull = open("/dev/null", O_WRONLY);
+        if (devnull >= 0) dup2(devnull, 1);
+        execv(argv[0], const_cast<char* const*>(argv));
+        _exit(127);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
+}
+
+}  // namespace
+
+pthread_t L_UTILS_threadCreateSimpleThread(const char* name, void* (*start)(void*), void* arg) {
+    size_t size = std::max(kHelperStack, kHelperStackFloor);
+    void* stack = nullptr;
+    if (posix_memalign(&stack, 4096, size) != 0) {
+        log_me("pthread_attr_setstack result = %d, %d, %s", -1, ENOMEM, strerror(ENOMEM));
+        return 0;
+    }
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    int rc = pthread_attr_setstack(&attr, stack, size);
+    if (rc != 0) {
+        log_me("pthread_attr_setstack result = %d, %d, %s", rc, rc, strerror(rc));
+        pthread_attr_destroy(&attr);
+        free(stack);
+        return 0;
+    }
+    pthread_t thread = 0;
+    rc = pthread_create(&thread, &attr, start, arg);
+    pthread_attr_destroy(&attr);
+    if (rc != 0) {
+        log_me("pthread_create result = %d, %d, %s", rc, rc, strerror(rc));
+        free(stack);
+        return 0;
+    }
+    pthread_setname_np(thread, name);
+    log_me("pthread_create (%s): %lu", name, (unsigned long)thread);
+    return thread;
+}
+
+void L_UTILS_vSetSysDate(U32 seconds) {
+    U32 last = s_lastSysDate.load();
+    U32 diff = seconds > last ? seconds - last : last - seconds;
+    if (diff < 3600) return;
+    s_lastSysDate = seconds;
+    // The clock of a PC, or of a test, is never touched.
+    if (!DD_PATH_bOnDevice()) return;
+    time_t t = (time_t)seconds;
+    struct tm utc;
+    gmtime_r(&t, &utc);
+    char stamp[64];
+    snprintf(stamp, sizeof stamp, "%4d.%02d.%02d-%02d:%02d:%02d", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
+             utc.tm_hour, utc.tm_min, utc.tm_sec);
+    const char* argv[] = {"/bin/date", "-u", "-s", stamp, nullptr};
+    runProgram(argv);
+}
+
+const char* L_UTILS_cpGetPathnamePtr(void) {
+    static std::once_flag once;
+    static std::string path;
+    std::call_once(once, [] {
+        const char* cwd = getenv("TESSIX_CWD");
+        path = cwd ? cwd : "/usr/tessix";
+    });
+    return path.c_str();
+}
+
+char* itoa(S32 value, char* out, S32 radix) {
+    char digits[40];
+    int n = 0;
+    // Work in the unsigned magnitude so that the most negative value is written too.
+    U32 mag = value < 0 ? 0u - (U32)value : (U32)value;
+    do {
+        U32 d = mag % (U32)radix;
+        digits[n++] = (char)(d < 10 ? '0' + d : 'A' + d - 10);
+        mag /= (U32)radix;
+    } while (mag && n < 38);
+    char* p = out;
+    if (value < 0) *p++ = '-';
+    while (n > 0) *p++ = digits[--n];
+    *p = 0;
+    return out;
+}
+
+U32 atoh(const char* text) {
+    U32 value = 0;
+    for (; *text; text++) {
+        char c = *text;
+        U32 d;
+        if (c >= '0' && c <= '9')
+            d = (U32)(c - '0');
+        else if (c >= 'a' && c <= 'z')
+            d = (U32)(c - 'a' + 10);
+        else if (c >= 'A' && c <= 'Z')
+            d = (U32)(c - 'A' + 10);
+        else
+            break;
+        value = value * 16 + d;
+    }
+    return value;
+}
+
+void show_linux_priority(const char* name) {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        log_me("sched priorities min %d max %d", sched_get_priority_min(SCHED_FIFO),
+               sched_get_priority_max(SCHED_FIFO));
+    });
+    int policy;
+    struct sched_param sp;
+    if (pthread_getschedparam(pthread_self(), &policy, &sp) == 0)
+        log_me("priority for \"%s\" is %d policy %d", name, sp.sched_priority, policy);
+    else
+        log_me("could not get priority for \"%s\"", name);
+}
+
+void L_UTILS_vSetRealtime(const char* name, int priority) {
+    struct sched_param sp;
+    memset(&sp, 0, sizeof sp);
+    sp.sched_priority = priority;
+    int rc = pthread_setschedparam(pthread_self(), SCHED_FIFO, &sp);
+    // A PC commonly refuses real-time scheduling to ordinary users; the thread then keeps the
+    // normal policy.
+    if (rc != 0) log_me("real-time priority %d refused for \"%s\" (%s); normal policy kept", priority, name, strerror(rc));
+}
+
+void kdebug(void) {}
