@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "runtime/l_clock.h"
 #include "runtime/l_log.h"
@@ -24,6 +25,7 @@ struct TASK_INFO {
     pthread_cond_t TaskCond;
     void* TaskStackPtr;
     size_t TaskStackSize;
+    BOOLEAN bStackUsed;
     S32 active_count;
     struct timeval activ_time;
     struct timeval accum_time;
@@ -46,6 +48,7 @@ pthread_cond_t KickOffCond = PTHREAD_COND_INITIALIZER;
 BOOLEAN s_bKickedOff = FALSE;
 
 thread_local TASK t_myTask = 0;
+std::vector<void*> s_retiredStacks;
 
 TASK_INFO* recordOf(TASK task) { return &s_tasks[task - 1]; }
 
@@ -150,21 +153,41 @@ TASK L_TASK_GetID(pthread_t thread) {
     return MAINTHREAD;
 }
 
+namespace {
+
+// The stack of a start; KickOffMutex is held.
+BOOLEAN prepareStack(TASK_INFO* rec) {
+    // A detached thread that ended may still be leaving its stack, so a restart never reuses
+    // it: the old stack is retired (kept, not freed) and the task gets a new one.
+    if (rec->TaskStackPtr && rec->bStackUsed) {
+        s_retiredStacks.push_back(rec->TaskStackPtr);
+        rec->TaskStackPtr = nullptr;
+    }
+    if (rec->TaskStackPtr) return TRUE;
+    size_t size = std::max(rec->TaskParam.TParamStackSize + kStackExtra, kStackFloor);
+    size = (size + 4095) & ~(size_t)4095;
+    void* stack = nullptr;
+    if (posix_memalign(&stack, 4096, size) != 0) return FALSE;
+    rec->TaskStackPtr = stack;
+    rec->TaskStackSize = size;
+    rec->bStackUsed = FALSE;
+    return TRUE;
+}
+
+}  // namespace
+
 S32 L_TASK_Start(TASK task) {
     if (!validTask(task)) return -lsTASK_INVALID;
     if (task <= (TASK)LSVC_NTASKS && task_disabled[task - 1]) return lsSUCCESS;
     TASK_INFO* rec = recordOf(task);
     if (!rec->TaskParam.TParamStartFunction) return -lsTASK_START;
 
-    if (!rec->TaskStackPtr) {
-        size_t size = std::max(rec->TaskParam.TParamStackSize + kStackExtra, kStackFloor);
-        size = (size + 4095) & ~(size_t)4095;
-        void* stack = nullptr;
-        if (posix_memalign(&stack, 4096, size) != 0) return -lsTASK_MEMORY;
-        rec->TaskStackPtr = stack;
-        rec->TaskStackSize = size;
+    // One start at a time: the handshake below relies on it.
+    pthread_mutex_lock(&KickOffMutex);
+    if (!prepareStack(rec)) {
+        pthread_mutex_unlock(&KickOffMutex);
+        return -lsTASK_MEMORY;
     }
-
     pthread_attr_t attr;
     pthread_attr_init(&attr);
     struct sched_param sp;
@@ -174,10 +197,11 @@ S32 L_TASK_Start(TASK task) {
         pthread_attr_setschedpolicy(&attr, sp.sched_priority ? SCHED_FIFO : SCHED_OTHER) != 0 ||
         pthread_attr_setschedparam(&attr, &sp) != 0) {
         pthread_attr_destroy(&attr);
+        pthread_mutex_unlock(&KickOffMutex);
         return -lsTASK_PARAMS;
     }
 
-    pthread_mutex_lock(&KickOffMutex);
+    rec->bStackUsed = TRUE;
     s_bKickedOff = FALSE;
     pthread_t thread;
     int rc = pthread_create(&thread, &attr, TASK_KickOff, rec);
