@@ -108,7 +108,9 @@ void* watchdogThread(void*) {
     return nullptr;
 }
 
-void logV(BOOLEAN force, const char* format, va_list ap) {
+// force: written even under "no_log"; limits: the quit limit and the watchdog apply. Exit and
+// bail-out lines skip the limits, so that they end the process with their own status.
+void logV(BOOLEAN force, BOOLEAN limits, const char* format, va_list ap) {
     TASK dumper = debug_taskno.load();
     if (dumper && dumper != L_TASK_GetID(0)) sleep(60);  // keep other tasks out of a dump
 
@@ -126,6 +128,7 @@ void logV(BOOLEAN force, const char* format, va_list ap) {
         writeLine(output_handle.load(), now, text);
     }
     last_time = now;
+    if (!limits) return;
 
     if (output_handle.load() != stderr && quit_seconds != 0 && (U64)last_time.load() >= quit_seconds) {
         LOG_vStateDump();
@@ -145,20 +148,29 @@ void logV(BOOLEAN force, const char* format, va_list ap) {
 void log_me(const char* format, ...) {
     va_list ap;
     va_start(ap, format);
-    logV(FALSE, format, ap);
+    logV(FALSE, TRUE, format, ap);
     va_end(ap);
 }
+
+namespace {
+void logNoLimits(BOOLEAN force, const char* format, ...) {
+    va_list ap;
+    va_start(ap, format);
+    logV(force, FALSE, format, ap);
+    va_end(ap);
+}
+}  // namespace
 
 void bail_out(const char* format, ...) {
     va_list ap;
     va_start(ap, format);
-    logV(TRUE, format, ap);
+    logV(TRUE, FALSE, format, ap);
     va_end(ap);
     lm_exit(__FILE__, __LINE__, 1);
 }
 
 void lm_exit(const char* file, int line, int status) {
-    log_me("exit from file %s line #%d status %d", file, line, status);
+    logNoLimits(FALSE, "exit from file %s line #%d status %d", file, line, status);
     exitProcess(status);
 }
 

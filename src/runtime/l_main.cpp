@@ -32,6 +32,10 @@ void applyTaskList(const char* list, BOOLEAN disabled) {
 
 void LSVC_vParseCommandLine(int argc, char** argv) {
     signal(SIGPIPE, SIG_IGN);
+    // "no_log" silences even the first line, which is written before the switches are read.
+    for (int i = 1; i < argc; i++) {
+        if (!strcmp(argv[i], "no_log")) opt_nolog = TRUE;
+    }
     log_me("%s start", model_string);
     for (int i = 1; i < argc; i++) {
         const char* sw = argv[i];

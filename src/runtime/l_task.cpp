@@ -48,7 +48,8 @@ pthread_cond_t KickOffCond = PTHREAD_COND_INITIALIZER;
 BOOLEAN s_bKickedOff = FALSE;
 
 thread_local TASK t_myTask = 0;
-std::vector<void*> s_retiredStacks;
+// Never destroyed: the stacks stay reachable until the process ends.
+std::vector<void*>* const s_retiredStacks = new std::vector<void*>;
 
 TASK_INFO* recordOf(TASK task) { return &s_tasks[task - 1]; }
 
@@ -160,7 +161,7 @@ BOOLEAN prepareStack(TASK_INFO* rec) {
     // A detached thread that ended may still be leaving its stack, so a restart never reuses
     // it: the old stack is retired (kept, not freed) and the task gets a new one.
     if (rec->TaskStackPtr && rec->bStackUsed) {
-        s_retiredStacks.push_back(rec->TaskStackPtr);
+        s_retiredStacks->push_back(rec->TaskStackPtr);
         rec->TaskStackPtr = nullptr;
     }
     if (rec->TaskStackPtr) return TRUE;

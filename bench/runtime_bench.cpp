@@ -1,0 +1,56 @@
+// Runtime hot paths: a mailbox round trip between two tasks, and pool allocation.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+
+#include "runtime/lsvc.h"
+
+namespace {
+
+constexpr TASK kEchoTask = 40;
+constexpr MBOX kRequest = M_KDEBUG, kReply = M_DUMMY;
+constexpr SEMA kRequestSema = KDEBUGSEMA, kReplySema = KDEBUGSEMA2;
+
+// Sends every message straight back.
+void echoTask() {
+    const SEMA wait[] = {kRequestSema, 0};
+    for (;;) {
+        L_SEMA_WaitMultiple(wait);
+        while (MsgHeader* m = L_MBOX_Receive(kRequest)) L_MBOX_Send(kReply, m, MSG_PRIORITY_NORMAL, 0);
+    }
+}
+
+void BM_MailboxRoundTrip(benchmark::State& state) {
+    static std::atomic<bool> started{false};
+    if (!started.exchange(true)) {
+        L_MBOX_DefineSema(kRequest, kRequestSema);
+        L_MBOX_DefineSema(kReply, kReplySema);
+        L_TASK_Start(kEchoTask);
+    }
+    auto* msg = static_cast<GENERIC_MESSAGE*>(H_MEMORY_pvMalloc(sizeof(GENERIC_MESSAGE)));
+    msg->Cmd = CMD_ID_USER_TEST;
+    for (auto _ : state) {
+        L_MBOX_Send(kRequest, &msg->msghdr, MSG_PRIORITY_NORMAL, 0);
+        L_SEMA_Wait(kReplySema);
+        MsgHeader* back = L_MBOX_Receive(kReply);
+        benchmark::DoNotOptimize(back);
+    }
+    H_MEMORY_vFree(msg);
+}
+BENCHMARK(BM_MailboxRoundTrip)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_PoolAllocateFree(benchmark::State& state) {
+    const U32 size = (U32)state.range(0);
+    H_MEMORY_vFree(H_MEMORY_pvMalloc(size));
+    for (auto _ : state) {
+        void* p = H_MEMORY_pvMalloc(size);
+        benchmark::DoNotOptimize(p);
+        H_MEMORY_vFree(p);
+    }
+}
+BENCHMARK(BM_PoolAllocateFree)->Arg(40)->Arg(1000)->Arg(100000);
+
+}  // namespace
+
+void BENCH_vInstallTaskEntries() { TaskParams[kEchoTask - 1].TParamStartFunction = echoTask; }

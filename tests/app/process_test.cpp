@@ -1,0 +1,173 @@
+// The tessix program as a whole: switches, exit statuses and the log line format.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fixtures/test_runtime.h"
+
+namespace {
+
+struct ProcessRun {
+    int status = -1;  // exit status, or -1 when killed otherwise
+    std::string out, err;
+};
+
+// Reads both pipes to their ends together, so that a full one never stalls the child.
+void readBoth(int outFd, std::string& out, int errFd, std::string& err) {
+    struct pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
+    std::string* sinks[2] = {&out, &err};
+    int open = 2;
+    while (open > 0) {
+        if (poll(fds, 2, -1) < 0) break;
+        for (int i = 0; i < 2; i++) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
+            char buf[4096];
+            ssize_t n = read(fds[i].fd, buf, sizeof buf);
+            if (n > 0) {
+                sinks[i]->append(buf, (size_t)n);
+            } else {
+                fds[i].fd = -1;
+                open--;
+            }
+        }
+    }
+}
+
+// Starts tessix with the switches; `during` runs with the child's pid once its first output line
+// has arrived.
+ProcessRun runTessix(const std::vector<std::string>& args, void (*during)(pid_t) = nullptr) {
+    tessix_test::TempDir dir;
+    int out[2], err[2];
+    if (pipe(out) != 0 || pipe(err) != 0) abort();
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], 1);
+        dup2(err[1], 2);
+        close(out[0]);
+        close(err[0]);
+        setenv("TESSIX_CWD", dir.path().c_str(), 1);
+        setenv("TESSIX_ROOT", dir.path().c_str(), 1);
+        setenv("TESSIX_DISPLAY", "none", 1);
+        std::vector<char*> argv{const_cast<char*>(TESSIX_BIN)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(TESSIX_BIN, argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    close(err[1]);
+    ProcessRun r;
+    if (during) {
+        char c;
+        while (read(out[0], &c, 1) == 1) {
+            r.out += c;
+            if (c == '\n') break;
+        }
+        during(pid);
+    }
+    readBoth(out[0], r.out, err[0], r.err);
+    close(out[0]);
+    close(err[0]);
+    int status;
+    waitpid(pid, &status, 0);
+    if (WIFEXITED(status)) r.status = WEXITSTATUS(status);
+    return r;
+}
+
+const std::regex kLogLine(R"(^ {0,4}\d+\.\d{3} {0,4}\d+\.\d{3} [ \d]\d \S* .*\r$)");
+
+}  // namespace
+
+TEST(Process, BadCommandLinesEndWithStatus1) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"bogus"}, "invalid argument bogus"},
+        {{"task_add"}, "specifier required for argument task_add"},
+        {{"quit_sec", "5", "debug_sec"}, "specifier required for argument debug_sec"},
+    };
+    for (const Case& c : cases) {
+        ProcessRun r = runTessix(c.args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("status 1"), std::string::npos) << r.out;
+    }
+}
+
+TEST(Process, EveryLogLineHasTheFixedFormat) {
+    // The machine has been up for more than a second, so the quit limit ends the run at once.
+    ProcessRun r = runTessix({"task_rem", "12,55", "quit_sec", "1"});
+    EXPECT_EQ(r.status, 4);
+    std::istringstream lines(r.out);
+    std::string line;
+    int n = 0;
+    while (std::getline(lines, line)) {
+        EXPECT_TRUE(std::regex_match(line, kLogLine)) << line;
+        n++;
+    }
+    EXPECT_GT(n, 0);
+    // The first line: both time columns equal, the main thread, the start text.
+    std::smatch m;
+    std::string first = r.out.substr(0, r.out.find('\n'));
+    ASSERT_TRUE(std::regex_search(first, m, std::regex(R"(^ *(\d+\.\d{3}) +(\d+\.\d{3}) 74 MAINTHREAD (.*) start\r$)")))
+        << first;
+    EXPECT_EQ(m[1], m[2]);
+}
+
+TEST(Process, QuitLimitDumpsStateAndEndsWithStatus4) {
+    ProcessRun r = runTessix({"quit_sec", "1"});
+    EXPECT_EQ(r.status, 4);
+    for (const char* section : {"timer information (75 total", "semaphore information (339 total)",
+                                "mutex information (119 total)", "memory block information (0 static 8 dynamic)",
+                                "quit seconds expired", "status 4"}) {
+        EXPECT_NE(r.err.find(section), std::string::npos) << section;
+    }
+}
+
+TEST(Process, NoLogPrintsNothingButStillQuits) {
+    ProcessRun r = runTessix({"no_log", "quit_sec", "1"});
+    EXPECT_EQ(r.status, 4);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(Process, InterruptDumpsAndEndsWithStatus2) {
+    ProcessRun r = runTessix({}, [](pid_t pid) {
+        usleep(200 * 1000);
+        kill(pid, SIGINT);
+    });
+    EXPECT_EQ(r.status, 2);
+    for (const char* section : {"task information (74 total)", "timer information (75 total",
+                                "semaphore information (339 total)", "queue information (13 total)",
+                                "mutex information (119 total)", "mbox information (83 total)",
+                                "memory block information (0 static 8 dynamic)", "status 2"}) {
+        EXPECT_NE(r.err.find(section), std::string::npos) << section;
+    }
+}
+
+TEST(Process, TerminationEndsWithStatus2WithoutADump) {
+    ProcessRun r = runTessix({}, [](pid_t pid) {
+        usleep(200 * 1000);
+        kill(pid, SIGTERM);
+    });
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.find("task information"), std::string::npos);
+    EXPECT_NE(r.out.find("status 2"), std::string::npos);
+}
+
+TEST(Process, WatchdogFiresWhenNothingIsLoggedForAPeriod) {
+    ProcessRun r = runTessix({"debug_sec", "1"});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_NE(r.err.find("after sleep"), std::string::npos);
+    EXPECT_NE(r.err.find("task information"), std::string::npos);
+}

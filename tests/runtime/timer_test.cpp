@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "fixtures/test_runtime.h"
+
+using tessix_test::kTestTasks;
+using tessix_test::TaskRunner;
+using tessix_test::vInitRuntime;
+using tessix_test::vRunAsTask;
+
+TEST(Timer, PeriodicTimerSignalsUntilStopped) {
+    vInitRuntime();
+    vRunAsTask(kTestTasks[0], [] {
+        TIMER_INFO* t = L_TIMER_Start(nullptr, 30, 30, 62);
+        ASSERT_NE(t, nullptr);
+        U64 t0 = L_CLOCK_qwGetTimeInMillis();
+        for (int i = 0; i < 3; i++) ASSERT_EQ(L_SEMA_WaitTicks(62, 5000), 0);
+        EXPECT_GE(L_CLOCK_qwGetTimeInMillis() - t0, 80u);
+        EXPECT_EQ(L_TIMER_Stop(t), 0);
+        EXPECT_EQ(L_TIMER_Stop(t), -lsTIMER_INACTIVE);
+        L_SEMA_SetPending(62);
+        EXPECT_EQ(L_SEMA_WaitTicks(62, 100), -lsTIMEOUT);
+        EXPECT_EQ(L_TIMER_Release(t), 0);
+    });
+}
+
+TEST(Timer, ZeroStartSignalsAtOnce) {
+    vInitRuntime();
+    vRunAsTask(kTestTasks[0], [] {
+        // Once, leaving the timer idle.
+        TIMER_INFO* t = L_TIMER_Start(nullptr, 0, 0, 63);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(L_SEMA_WaitTicks(63, 0), 0);
+        EXPECT_EQ(L_TIMER_Stop(t), -lsTIMER_INACTIVE);
+        // At once, then periodically.
+        ASSERT_EQ(L_TIMER_Start(t, 0, 40, 63), t);
+        EXPECT_EQ(L_SEMA_WaitTicks(63, 0), 0);
+        EXPECT_EQ(L_SEMA_WaitTicks(63, 5000), 0);
+        EXPECT_EQ(L_TIMER_Release(t), 0);
+    });
+}
+
+TEST(Timer, OneShotReturnsToIdleAndARestartMovesIt) {
+    vInitRuntime();
+    vRunAsTask(kTestTasks[0], [] {
+        TIMER_INFO* t = L_TIMER_Allocate();
+        ASSERT_NE(t, nullptr);
+        ASSERT_EQ(L_TIMER_Start(t, 200, 0, 64), t);
+        U32 left = L_TIMER_GetRemaining(t);
+        EXPECT_GT(left, 100u);
+        EXPECT_LE(left, 200u);
+        // Restart before expiry with a longer delay: the old expiry does not count.
+        L_CLOCK_Sleep(20);
+        U64 t0 = L_CLOCK_qwGetTimeInMillis();
+        ASSERT_EQ(L_TIMER_Start(t, 300, 0, -1), t);  // keeps semaphore 64
+        ASSERT_EQ(L_SEMA_WaitTicks(64, 5000), 0);
+        EXPECT_GE(L_CLOCK_qwGetTimeInMillis() - t0, 295u);
+        L_CLOCK_Sleep(5);
+        EXPECT_EQ(L_TIMER_GetRemaining(t), 0u);
+        EXPECT_EQ(L_TIMER_Stop(t), -lsTIMER_INACTIVE);
+        L_TIMER_Release(t);
+    });
+}
+
+TEST(Timer, OnlyTheOwnerMayStartStopOrRelease) {
+    vInitRuntime();
+    TIMER_INFO* t = nullptr;
+    vRunAsTask(kTestTasks[0], [&] { t = L_TIMER_Allocate(); });
+    ASSERT_NE(t, nullptr);
+    vRunAsTask(kTestTasks[1], [&] {
+        EXPECT_EQ(L_TIMER_Start(t, 10, 0, 65), nullptr);
+        EXPECT_EQ(L_TIMER_Stop(t), -lsTIMER_ILLEGAL);
+        EXPECT_EQ(L_TIMER_Release(t), -lsTIMER_ILLEGAL);
+    });
+    vRunAsTask(kTestTasks[0], [&] { EXPECT_EQ(L_TIMER_Release(t), 0); });
+    EXPECT_EQ(L_TIMER_Stop(nullptr), -lsTIMER_ILLEGAL);
+}
+
+TEST(Timer, PoolExhaustion) {
+    vInitRuntime();
+    vRunAsTask(kTestTasks[0], [] {
+        std::vector<TIMER_INFO*> all;
+        while (TIMER_INFO* t = L_TIMER_Allocate()) all.push_back(t);
+        EXPECT_EQ(all.size(), 75u);
+        EXPECT_EQ(L_TIMER_Start(nullptr, 10, 0, 66), nullptr);
+        L_TIMER_Release(all.back());
+        all.pop_back();
+        EXPECT_NE(L_TIMER_Allocate(), nullptr);
+    });
+}
+
+TEST(Clock, DeadlinesAndTickArithmetic) {
+    struct itimerspec spec;
+    L_CLOCK_StoreTimerspec(&spec, 1500, 250);
+    EXPECT_EQ(spec.it_value.tv_sec, 1);
+    EXPECT_EQ(spec.it_value.tv_nsec, 500000000);
+    EXPECT_EQ(spec.it_interval.tv_nsec, 250000000);
+    spec.it_value.tv_sec = 2;
+    spec.it_value.tv_nsec = 400600000;
+    EXPECT_EQ(L_CLOCK_ScanTimerspec(&spec), 2401u);  // rounded to the nearest millisecond
+
+    // 10.7 s + 1500 ticks carries into the seconds.
+    struct timespec now, deadline;
+    L_CLOCK_PrepTimeoutTicks(&deadline, 1500);
+    CLOCK_internalGetTimespec(&now);
+    double diff = (deadline.tv_sec - now.tv_sec) + (deadline.tv_nsec - now.tv_nsec) / 1e9;
+    EXPECT_NEAR(diff, 1.5, 0.2);
+    EXPECT_LT(deadline.tv_nsec, 1000000000L);
+
+    EXPECT_EQ(H_TICK_u32ElapsedTime(0xFFFFFFFFu - 255, 256), 512u);
+    U32 mark = (U32)L_CLOCK_qwGetTimeInTicks() - 30;
+    EXPECT_GE(L_TIMER_GetElapsed(&mark), 30u);
+    EXPECT_LE(L_TIMER_GetElapsed(&mark), 1000u);
+}

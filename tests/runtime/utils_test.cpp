@@ -1,0 +1,28 @@
+#include <gtest/gtest.h>
+
+#include "runtime/l_utils.h"
+
+TEST(NumberText, ItoaAndAtoh) {
+    struct ItoaCase {
+        S32 value;
+        S32 radix;
+        const char* text;
+    } itoaCases[] = {{-255, 16, "-FF"}, {0, 10, "0"}, {1234, 10, "1234"}, {35, 36, "Z"}, {5, 2, "101"},
+                     {-2147483647 - 1, 10, "-2147483648"}};
+    for (const auto& c : itoaCases) {
+        char buf[40];
+        EXPECT_STREQ(itoa(c.value, buf, c.radix), c.text);
+    }
+    struct AtohCase {
+        const char* text;
+        U32 value;
+    } atohCases[] = {{"1aG", 432}, {"12 ", 18}, {"ff", 255}, {"FF", 255}, {"", 0}, {"-1", 0}};
+    for (const auto& c : atohCases) EXPECT_EQ(atoh(c.text), c.value) << c.text;
+}
+
+TEST(DataDirectory, ComesFromTheEnvironmentOnce) {
+    setenv("TESSIX_CWD", "/tmp/somewhere", 1);
+    EXPECT_STREQ(L_UTILS_cpGetPathnamePtr(), "/tmp/somewhere");
+    setenv("TESSIX_CWD", "/tmp/elsewhere", 1);
+    EXPECT_STREQ(L_UTILS_cpGetPathnamePtr(), "/tmp/somewhere");
+}
