@@ -53,4 +53,6 @@ BENCHMARK(BM_PoolAllocateFree)->Arg(40)->Arg(1000)->Arg(100000);
 
 }  // namespace
 
-void BENCH_vInstallTaskEntries() { TaskParams[kEchoTask - 1].TParamStartFunction = echoTask; }
+void BENCH_vInstallTaskEntries() {
+    TaskParams[kEchoTask - 1].TParamStartFunction = echoTask;
+}

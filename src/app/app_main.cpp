@@ -76,14 +76,26 @@ static_assert(sizeof kBindings / sizeof kBindings[0] == 54, "54 standing binding
 
 // Started by Main after the start-up task is ready, in this order.
 constexpr TASK kMainStartOrder[] = {
-    INLINETESTTASK, QUARVISLIVETASK, LURECASTTASK, TRESSETTASK, TONETASK,  INFOTASK,      ACCTASK,
-    MESSAGEBOXTASK, SPEEDTASK,       MMCTASK,      CHARTTASK,   CHART3DTASK, HTMLTASK,    NAVTASK,
-    CHARTINFOTASK,  NMEATASK,        ALARMTASK,    BATTTASK,    PCCTASK,   WTEMPTASK,     PINGTASK,
-    PINGRECORDREADTASK, PROCESSTASK, HISTORYTASK,  BTREMOTETASK, BTNCTASK, VANTLENETWORKTASK, PLENDORNETWORKTASK,
+    INLINETESTTASK,    QUARVISLIVETASK,
+    LURECASTTASK,      TRESSETTASK,
+    TONETASK,          INFOTASK,
+    ACCTASK,           MESSAGEBOXTASK,
+    SPEEDTASK,         MMCTASK,
+    CHARTTASK,         CHART3DTASK,
+    HTMLTASK,          NAVTASK,
+    CHARTINFOTASK,     NMEATASK,
+    ALARMTASK,         BATTTASK,
+    PCCTASK,           WTEMPTASK,
+    PINGTASK,          PINGRECORDREADTASK,
+    PROCESSTASK,       HISTORYTASK,
+    BTREMOTETASK,      BTNCTASK,
+    VANTLENETWORKTASK, PLENDORNETWORKTASK,
 };
 static_assert(sizeof kMainStartOrder / sizeof kMainStartOrder[0] == 28, "28 tasks started by Main");
 
-BOOLEAN present(TASK task) { return TaskParams[task - 1].TParamStartFunction != nullptr; }
+BOOLEAN present(TASK task) {
+    return TaskParams[task - 1].TParamStartFunction != nullptr;
+}
 
 }  // namespace
 

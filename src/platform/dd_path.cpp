@@ -1,9 +1,9 @@
 #include "platform/dd_path.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
-
-#include <unistd.h>
 
 namespace {
 const char* root() {

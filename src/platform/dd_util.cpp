@@ -65,13 +65,21 @@ void* DD_UTIL_Memcpy(void* dest, const void* src, U32 n) {
     return dest;
 }
 
-void* DD_UTIL_FastMemcpyProxy(void* dest, const void* src, U32 n) { return DD_UTIL_Memcpy(dest, src, n); }
+void* DD_UTIL_FastMemcpyProxy(void* dest, const void* src, U32 n) {
+    return DD_UTIL_Memcpy(dest, src, n);
+}
 
-void* DD_UTIL_MemcpyProxy(void* dest, const void* src, U32 n, const char*, U32) { return memcpy(dest, src, n); }
+void* DD_UTIL_MemcpyProxy(void* dest, const void* src, U32 n, const char*, U32) {
+    return memcpy(dest, src, n);
+}
 
-void* DD_UTIL_MemsetProxy(void* s, int c, U32 n, const char*, U32) { return memset(s, c, n); }
+void* DD_UTIL_MemsetProxy(void* s, int c, U32 n, const char*, U32) {
+    return memset(s, c, n);
+}
 
-U32 DD_UTIL_EndianSwap(U32 x) { return __builtin_bswap32(x); }
+U32 DD_UTIL_EndianSwap(U32 x) {
+    return __builtin_bswap32(x);
+}
 
 U32 DD_UTIL_XlatCapNumeric(U32 c) {
     c &= 0x7F;
@@ -80,7 +88,9 @@ U32 DD_UTIL_XlatCapNumeric(U32 c) {
     return 0;
 }
 
-char DD_UTIL_FormCapNumeric(U32 v) { return (char)(v < 10 ? '0' + v : 'A' + (v - 10)); }
+char DD_UTIL_FormCapNumeric(U32 v) {
+    return (char)(v < 10 ? '0' + v : 'A' + (v - 10));
+}
 
 U16* Neon_ChromaBlit16(U16* dst, const U16* src, U32 count, U16 key) {
     U16* out = dst;

@@ -35,7 +35,9 @@ static_assert(sizeof(P_HDR) >= sizeof(void*), "pool header holds a pointer-sized
 
 constexpr U32 kHdr = sizeof(P_HDR);
 
-constexpr U32 blockSize(U32 usable) { return (usable + kHdr + 15) & ~15u; }
+constexpr U32 blockSize(U32 usable) {
+    return (usable + kHdr + 15) & ~15u;
+}
 
 struct MAP_CONFIG {
     U32 usable;
@@ -79,7 +81,9 @@ void createClasses() {
               [](const MAP_LIST& a, const MAP_LIST& b) { return a.partition_size < b.partition_size; });
 }
 
-void ensureClasses() { std::call_once(s_initOnce, createClasses); }
+void ensureClasses() {
+    std::call_once(s_initOnce, createClasses);
+}
 
 // Index of the smallest class that fits; fatal when none does.
 U32 fittingClass(U32 size) {
@@ -113,7 +117,9 @@ void* allocate(U32 cls) {
     return finish(static_cast<U8*>(L_MEM_AllocateWait(s_partitions[cls].map)), cls);
 }
 
-P_HDR* headerOf(void* area) { return reinterpret_cast<P_HDR*>(static_cast<U8*>(area) - kHdr); }
+P_HDR* headerOf(void* area) {
+    return reinterpret_cast<P_HDR*>(static_cast<U8*>(area) - kHdr);
+}
 
 S32 classOfMap(MAP map) {
     for (U32 i = 0; i < s_nPartitions; i++) {
@@ -124,7 +130,9 @@ S32 classOfMap(MAP map) {
 
 }  // namespace
 
-void H_MEMORY_vInit(void) { ensureClasses(); }
+void H_MEMORY_vInit(void) {
+    ensureClasses();
+}
 
 void* H_MEMORY_pvMalloc(U32 size) {
     ensureClasses();
@@ -187,7 +195,9 @@ char* U_UTILS_strdup(const char* text) {
 void H_MMU_vInit(void) {}
 void H_MMU_vSetMTT(U32) {}
 void H_MMU_vDisableAll(void) {}
-U32* H_MMU_pu32AllocateNonCachedArea(U32 size) { return static_cast<U32*>(malloc(size)); }
+U32* H_MMU_pu32AllocateNonCachedArea(U32 size) {
+    return static_cast<U32*>(malloc(size));
+}
 void H_CACHE_vEnable(BOOLEAN) {}
 void H_CACHE_vFlush(void) {}
 

@@ -9,7 +9,9 @@ namespace {
 struct timespec s_StartTimespec;
 std::once_flag s_startOnce;
 
-void rawMonotonic(struct timespec* ts) { clock_gettime(CLOCK_MONOTONIC, ts); }
+void rawMonotonic(struct timespec* ts) {
+    clock_gettime(CLOCK_MONOTONIC, ts);
+}
 
 U64 nanosSinceStart() {
     struct timespec now;
@@ -34,10 +36,18 @@ void CLOCK_internalGetTimespec(struct timespec* ts) {
     rawMonotonic(ts);
 }
 
-U64 L_CLOCK_qwGetTimeInNans(void) { return nanosSinceStart(); }
-U64 L_CLOCK_qwGetTimeInMicros(void) { return nanosSinceStart() / 1000; }
-U64 L_CLOCK_qwGetTimeInMillis(void) { return nanosSinceStart() / 1000000; }
-U64 L_CLOCK_qwGetTimeInTicks(void) { return nanosSinceStart() / 1000000; }
+U64 L_CLOCK_qwGetTimeInNans(void) {
+    return nanosSinceStart();
+}
+U64 L_CLOCK_qwGetTimeInMicros(void) {
+    return nanosSinceStart() / 1000;
+}
+U64 L_CLOCK_qwGetTimeInMillis(void) {
+    return nanosSinceStart() / 1000000;
+}
+U64 L_CLOCK_qwGetTimeInTicks(void) {
+    return nanosSinceStart() / 1000000;
+}
 
 void L_CLOCK_PrepTimeoutTicks(struct timespec* ts, TICKS ticks) {
     CLOCK_internalGetTimespec(ts);

@@ -73,7 +73,9 @@ void onSigInt(int) {
     lm_exit(__FILE__, __LINE__, 2);
 }
 
-void onSigTerm(int) { lm_exit(__FILE__, __LINE__, 2); }
+void onSigTerm(int) {
+    lm_exit(__FILE__, __LINE__, 2);
+}
 
 void installSignalHandlers() {
     struct sigaction sa;
@@ -95,8 +97,8 @@ void* watchdogThread(void*) {
         while (remaining > 0) {
             unsigned int left = sleep(remaining);
             if (left != remaining)
-                fprintf(stderr, "%d: after sleep %d remaining (last=%d prev=%d)\n", lines++, left, last_time.load(),
-                        remembered);
+                fprintf(stderr, "%d: after sleep %d remaining (last=%d prev=%d)\n", lines++, left,
+                        last_time.load(), remembered);
             remaining = left;
         }
         if (last_time.load() == remembered) {

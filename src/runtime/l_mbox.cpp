@@ -5,6 +5,7 @@
 
 #include "runtime/l_clock.h"
 #include "runtime/l_log.h"
+#include "runtime/l_os.h"
 #include "runtime/l_sema.h"
 #include "runtime/l_task.h"
 
@@ -20,8 +21,12 @@ struct MBOX_INFO {
 
 MBOX_INFO* s_mboxes = nullptr;
 
-BOOLEAN valid(MBOX m) { return s_mboxes && m >= 1 && m <= (MBOX)LSVC_NMBOXES; }
-MBOX_INFO* rec(MBOX m) { return &s_mboxes[m - 1]; }
+BOOLEAN valid(MBOX m) {
+    return s_mboxes && m >= 1 && m <= (MBOX)LSVC_NMBOXES;
+}
+MBOX_INFO* rec(MBOX m) {
+    return &s_mboxes[m - 1];
+}
 
 MsgHeader* unlinkHead(MBOX_INFO* r) {
     MsgHeader* msg = r->MboxHeadPtr;
@@ -52,14 +57,8 @@ S32 MBOX_Init(void) {
     s_mboxes = new MBOX_INFO[LSVC_NMBOXES]();
     for (U32 i = 0; i < LSVC_NMBOXES; i++) {
         MBOX_INFO* r = &s_mboxes[i];
-        pthread_mutexattr_t ma;
-        pthread_mutexattr_init(&ma);
-        pthread_mutexattr_settype(&ma, PTHREAD_MUTEX_RECURSIVE);
-        pthread_mutex_init(&r->MboxMutex, &ma);
-        pthread_mutexattr_destroy(&ma);
-        pthread_condattr_init(&r->MboxCondAttr);
-        pthread_condattr_setclock(&r->MboxCondAttr, CLOCK_MONOTONIC);
-        pthread_cond_init(&r->MboxCond, &r->MboxCondAttr);
+        L_OS_vInitRecursiveMutex(&r->MboxMutex);
+        L_OS_vInitMonotonicCond(&r->MboxCondAttr, &r->MboxCond);
     }
     return lsSUCCESS;
 }
@@ -119,7 +118,9 @@ MsgHeader* L_MBOX_Receive(MBOX mbox) {
     return msg;
 }
 
-MsgHeader* L_MBOX_ReceiveWait(MBOX mbox) { return receiveWait(mbox, nullptr); }
+MsgHeader* L_MBOX_ReceiveWait(MBOX mbox) {
+    return receiveWait(mbox, nullptr);
+}
 
 MsgHeader* L_MBOX_ReceiveWaitTicks(MBOX mbox, TICKS ticks) {
     struct timespec deadline;
@@ -133,7 +134,9 @@ MsgHeader* L_MBOX_ReceiveWaitSeconds(MBOX mbox, U32 seconds) {
     return receiveWait(mbox, &deadline);
 }
 
-S32 L_MBOX_AckMessage(MsgHeader* msg) { return L_SEMA_Signal(msg->sema); }
+S32 L_MBOX_AckMessage(MsgHeader* msg) {
+    return L_SEMA_Signal(msg->sema);
+}
 
 S32 L_MBOX_DefineSema(MBOX mbox, SEMA sema) {
     if (!valid(mbox)) return -lsMBOX_INVALID;
@@ -150,14 +153,13 @@ void L_MBOX_Debug(void) {
     log_me("mbox information (%d total)", (int)LSVC_NMBOXES);
     for (U32 i = 0; i < LSVC_NMBOXES; i++) {
         MBOX_INFO* r = &s_mboxes[i];
-        int locked = pthread_mutex_trylock(&r->MboxMutex) == EBUSY;
-        if (!locked) pthread_mutex_unlock(&r->MboxMutex);
-        log_me("  %02d %s: sema #%d (%s) mutex.lock %d", (int)i + 1, get_mailbox_name(i + 1), r->MboxSemaphore,
-               get_semaphore_name((U32)r->MboxSemaphore), locked);
+        int locked = L_OS_iIsLocked(&r->MboxMutex);
+        log_me("  %02d %s: sema #%d (%s) mutex.lock %d", (int)i + 1, get_mailbox_name(i + 1),
+               r->MboxSemaphore, get_semaphore_name((U32)r->MboxSemaphore), locked);
         int n = 1;
         for (MsgHeader* m = r->MboxHeadPtr; m; m = m->MsgNext, n++) {
-            log_me("    msg #%d: sema %d (%s) priority %d task %d (%s)", n, m->sema, get_semaphore_name((U32)m->sema),
-                   m->MsgPriority, m->task, get_task_name((U32)m->task));
+            log_me("    msg #%d: sema %d (%s) priority %d task %d (%s)", n, m->sema,
+                   get_semaphore_name((U32)m->sema), m->MsgPriority, m->task, get_task_name((U32)m->task));
         }
     }
 }

@@ -6,6 +6,7 @@
 
 #include "runtime/l_clock.h"
 #include "runtime/l_log.h"
+#include "runtime/l_os.h"
 #include "runtime/l_task.h"
 
 namespace {
@@ -28,7 +29,9 @@ struct MAP_INFO {
 MAP_INFO* s_maps = nullptr;
 pthread_mutex_t s_createMutex = PTHREAD_MUTEX_INITIALIZER;
 
-BOOLEAN valid(MAP m) { return s_maps && m >= 1 && m <= (MAP)LSVC_DNMAPS && s_maps[m - 1].MapParam.MParamBlockMax; }
+BOOLEAN valid(MAP m) {
+    return s_maps && m >= 1 && m <= (MAP)LSVC_DNMAPS && s_maps[m - 1].MapParam.MParamBlockMax;
+}
 
 // Takes the lowest free block; the map's mutex is held.
 void* takeLocked(MAP_INFO* r) {
@@ -70,14 +73,8 @@ S32 MEM_Init(void) {
     if (!s_maps) return 0;
     for (U32 i = 0; i < LSVC_DNMAPS; i++) {
         MAP_INFO* r = &s_maps[i];
-        pthread_mutexattr_t ma;
-        pthread_mutexattr_init(&ma);
-        pthread_mutexattr_settype(&ma, PTHREAD_MUTEX_RECURSIVE);
-        pthread_mutex_init(&r->MapMutex, &ma);
-        pthread_mutexattr_destroy(&ma);
-        pthread_condattr_init(&r->MapCondAttr);
-        pthread_condattr_setclock(&r->MapCondAttr, CLOCK_MONOTONIC);
-        pthread_cond_init(&r->MapCond, &r->MapCondAttr);
+        L_OS_vInitRecursiveMutex(&r->MapMutex);
+        L_OS_vInitMonotonicCond(&r->MapCondAttr, &r->MapCond);
     }
     return lsSUCCESS;
 }
@@ -116,7 +113,9 @@ void* L_MEM_Allocate(MAP map) {
     return block;
 }
 
-void* L_MEM_AllocateWait(MAP map) { return allocateWait(map, nullptr); }
+void* L_MEM_AllocateWait(MAP map) {
+    return allocateWait(map, nullptr);
+}
 
 void* L_MEM_AllocateWaitTicks(MAP map, TICKS ticks) {
     struct timespec deadline;
@@ -137,7 +136,8 @@ S32 L_MEM_Free(MAP map, void* block) {
     if (p < r->MapBlockArray) return -lsMAP_CROSSED;
     size_t offset = (size_t)(p - r->MapBlockArray);
     size_t index = offset / r->MapParam.MParamBlockSize;
-    if (offset % r->MapParam.MParamBlockSize != 0 || index >= r->MapParam.MParamBlockMax) return -lsMAP_CROSSED;
+    if (offset % r->MapParam.MParamBlockSize != 0 || index >= r->MapParam.MParamBlockMax)
+        return -lsMAP_CROSSED;
     pthread_mutex_lock(&r->MapMutex);
     if (r->MapCtrlArray[index].BlockOwner != 0) {
         r->MapCtrlArray[index].BlockOwner = 0;
@@ -159,13 +159,13 @@ void L_MEM_Debug(void) {
     log_me("memory block information (%d static %d dynamic)", 0, (int)LSVC_DNMAPS);
     for (U32 i = 0; i < LSVC_DNMAPS; i++) {
         MAP_INFO* r = &s_maps[i];
-        int locked = pthread_mutex_trylock(&r->MapMutex) == EBUSY;
-        if (!locked) pthread_mutex_unlock(&r->MapMutex);
+        int locked = L_OS_iIsLocked(&r->MapMutex);
         log_me("  %02d %s: available %d size %d max %d mutex.lock %d", (int)i + 1, get_memory_name(i + 1),
                (int)r->MapFree, (int)r->MapParam.MParamBlockSize, (int)r->MapParam.MParamBlockMax, locked);
         for (U32 b = 0; b < r->MapParam.MParamBlockMax; b++) {
             TASK owner = r->MapCtrlArray[b].BlockOwner;
-            if (owner) log_me("    blk #%d owned by task #%d (%s)", (int)b + 1, owner, get_task_name((U32)owner));
+            if (owner)
+                log_me("    blk #%d owned by task #%d (%s)", (int)b + 1, owner, get_task_name((U32)owner));
         }
     }
 }

@@ -7,6 +7,7 @@
 
 #include "runtime/l_clock.h"
 #include "runtime/l_log.h"
+#include "runtime/l_os.h"
 #include "runtime/l_task.h"
 
 namespace {
@@ -19,7 +20,9 @@ struct MUTEX_INFO {
 
 MUTEX_INFO* s_mutexes = nullptr;
 
-BOOLEAN valid(MUTEX m) { return s_mutexes && m >= 1 && m <= (MUTEX)LSVC_NRES; }
+BOOLEAN valid(MUTEX m) {
+    return s_mutexes && m >= 1 && m <= (MUTEX)LSVC_NRES;
+}
 
 enum class How { Wait, Try, Timed };
 
@@ -64,9 +67,13 @@ S32 MUTEX_Init(void) {
     return lsSUCCESS;
 }
 
-S32 L_MUTEX_LockWait(MUTEX mutex) { return lock(mutex, How::Wait, nullptr); }
+S32 L_MUTEX_LockWait(MUTEX mutex) {
+    return lock(mutex, How::Wait, nullptr);
+}
 
-S32 L_MUTEX_Lock(MUTEX mutex) { return lock(mutex, How::Try, nullptr); }
+S32 L_MUTEX_Lock(MUTEX mutex) {
+    return lock(mutex, How::Try, nullptr);
+}
 
 S32 L_MUTEX_LockTime(MUTEX mutex, TICKS ticks) {
     struct timespec deadline;
@@ -94,8 +101,7 @@ void L_MUTEX_Debug(void) {
     log_me("mutex information (%d total)", (int)LSVC_NRES);
     for (U32 i = 0; i < LSVC_NRES; i++) {
         MUTEX_INFO* r = &s_mutexes[i];
-        int locked = pthread_mutex_trylock(&r->MutexStruct) == EBUSY;
-        if (!locked) pthread_mutex_unlock(&r->MutexStruct);
+        int locked = L_OS_iIsLocked(&r->MutexStruct);
         TASK owner = r->OwningTaskID.load();
         log_me("  %02d %s: task #%d (%s) nest %d mutex.lock %d", (int)i + 1, get_mutex_name(i + 1), owner,
                get_task_name((U32)owner), (int)r->NestLevel, locked);

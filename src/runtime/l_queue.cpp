@@ -7,6 +7,7 @@
 #include "platform/dd_util.h"
 #include "runtime/l_clock.h"
 #include "runtime/l_log.h"
+#include "runtime/l_os.h"
 #include "runtime/l_sema.h"
 #include "runtime/l_task.h"
 
@@ -29,7 +30,9 @@ struct QUEUE_INFO {
 
 QUEUE_INFO* s_queues = nullptr;
 
-BOOLEAN valid(QUEUE q) { return s_queues && q >= 1 && q <= (QUEUE)LSVC_NQUEUES; }
+BOOLEAN valid(QUEUE q) {
+    return s_queues && q >= 1 && q <= (QUEUE)LSVC_NQUEUES;
+}
 
 // Gives the queue a buffer of its own at first use.
 BOOLEAN ensureBuffer(QUEUE_INFO* r) {
@@ -99,13 +102,15 @@ S32 waitOp(QUEUE queue, Op op, S32 busy, const struct timespec* deadline) {
 }
 
 S32 putWait(QUEUE queue, const void* element, const struct timespec* deadline) {
-    S32 rc = waitOp(queue, [element](QUEUE_INFO* r) { return putLocked(r, element); }, -lsQUEUE_FULL, deadline);
+    S32 rc = waitOp(
+        queue, [element](QUEUE_INFO* r) { return putLocked(r, element); }, -lsQUEUE_FULL, deadline);
     // Without a limit, any other refusal also ends the wait as done.
     return deadline ? rc : (rc == -lsQUEUE_INVALID && !valid(queue) ? rc : lsSUCCESS);
 }
 
 S32 getWait(QUEUE queue, void* element, const struct timespec* deadline) {
-    S32 rc = waitOp(queue, [element](QUEUE_INFO* r) { return getLocked(r, element); }, -lsQUEUE_EMPTY, deadline);
+    S32 rc = waitOp(
+        queue, [element](QUEUE_INFO* r) { return getLocked(r, element); }, -lsQUEUE_EMPTY, deadline);
     return deadline ? rc : (rc == -lsQUEUE_INVALID && !valid(queue) ? rc : lsSUCCESS);
 }
 
@@ -116,14 +121,8 @@ S32 QUEUE_Init(void) {
     for (U32 i = 0; i < LSVC_NQUEUES; i++) {
         QUEUE_INFO* r = &s_queues[i];
         r->QueueParam = QueueParams[i];
-        pthread_mutexattr_t ma;
-        pthread_mutexattr_init(&ma);
-        pthread_mutexattr_settype(&ma, PTHREAD_MUTEX_RECURSIVE);
-        pthread_mutex_init(&r->QueueMutex, &ma);
-        pthread_mutexattr_destroy(&ma);
-        pthread_condattr_init(&r->QueueCondAttr);
-        pthread_condattr_setclock(&r->QueueCondAttr, CLOCK_MONOTONIC);
-        pthread_cond_init(&r->QueueCond, &r->QueueCondAttr);
+        L_OS_vInitRecursiveMutex(&r->QueueMutex);
+        L_OS_vInitMonotonicCond(&r->QueueCondAttr, &r->QueueCond);
     }
     return lsSUCCESS;
 }
@@ -137,7 +136,9 @@ S32 L_QUEUE_Put(QUEUE queue, const void* element) {
     return rc;
 }
 
-S32 L_QUEUE_PutWait(QUEUE queue, const void* element) { return putWait(queue, element, nullptr); }
+S32 L_QUEUE_PutWait(QUEUE queue, const void* element) {
+    return putWait(queue, element, nullptr);
+}
 
 S32 L_QUEUE_PutWaitTicks(QUEUE queue, const void* element, TICKS ticks) {
     struct timespec deadline;
@@ -160,7 +161,9 @@ S32 L_QUEUE_Get(QUEUE queue, void* element) {
     return rc;
 }
 
-S32 L_QUEUE_GetWait(QUEUE queue, void* element) { return getWait(queue, element, nullptr); }
+S32 L_QUEUE_GetWait(QUEUE queue, void* element) {
+    return getWait(queue, element, nullptr);
+}
 
 S32 L_QUEUE_GetWaitTicks(QUEUE queue, void* element, TICKS ticks) {
     struct timespec deadline;
@@ -240,11 +243,10 @@ void L_QUEUE_Debug(void) {
     log_me("queue information (%d total)", (int)LSVC_NQUEUES);
     for (U32 i = 0; i < LSVC_NQUEUES; i++) {
         QUEUE_INFO* r = &s_queues[i];
-        int locked = pthread_mutex_trylock(&r->QueueMutex) == EBUSY;
-        if (!locked) pthread_mutex_unlock(&r->QueueMutex);
+        int locked = L_OS_iIsLocked(&r->QueueMutex);
         log_me("  %02d %s: width %d depth %d count %d QNE %d QNF %d QF %d QE %d mutex.lock %d", (int)i + 1,
                get_queue_name(i + 1), (int)r->QueueParam.QParamWidth, (int)r->QueueParam.QParamDepth,
-               (int)r->QueueCount, r->QueueSemas[QNE], r->QueueSemas[QNF], r->QueueSemas[QF], r->QueueSemas[QE],
-               locked);
+               (int)r->QueueCount, r->QueueSemas[QNE], r->QueueSemas[QNF], r->QueueSemas[QF],
+               r->QueueSemas[QE], locked);
     }
 }

@@ -9,6 +9,7 @@
 
 #include "runtime/l_clock.h"
 #include "runtime/l_log.h"
+#include "runtime/l_os.h"
 #include "runtime/l_task.h"
 
 namespace {
@@ -28,8 +29,12 @@ SEMA_INFO* s_semas = nullptr;
 // Longest list a wait accepts; every semaphore at most once.
 constexpr U32 kMaxList = LSVC_NSEMAS;
 
-BOOLEAN valid(SEMA s) { return s >= 1 && s <= (SEMA)LSVC_NSEMAS; }
-SEMA_INFO* rec(SEMA s) { return &s_semas[s - 1]; }
+BOOLEAN valid(SEMA s) {
+    return s >= 1 && s <= (SEMA)LSVC_NSEMAS;
+}
+SEMA_INFO* rec(SEMA s) {
+    return &s_semas[s - 1];
+}
 
 // The valid entries of a list in ascending order without repeats: the order in which their
 // locks are taken, so that two lists sharing semaphores cannot deadlock.
@@ -186,7 +191,9 @@ S32 L_SEMA_SetPendingMultiple(const SEMA* list) {
     return any ? lsSUCCESS : -lsSEMA_INVALID;
 }
 
-S32 L_SEMA_Wait(SEMA sema) { return waitOne(sema, nullptr); }
+S32 L_SEMA_Wait(SEMA sema) {
+    return waitOne(sema, nullptr);
+}
 
 S32 L_SEMA_WaitTicks(SEMA sema, TICKS ticks) {
     struct timespec deadline;
@@ -200,14 +207,18 @@ S32 L_SEMA_WaitSeconds(SEMA sema, S32 seconds) {
     return waitOne(sema, &deadline);
 }
 
-S32 L_SEMA_WaitMultiple(const SEMA* list) { return waitList(list, nullptr); }
+S32 L_SEMA_WaitMultiple(const SEMA* list) {
+    return waitList(list, nullptr);
+}
 
 S32 L_SEMA_GetWaitingTaskID(SEMA sema) {
     if (!s_semas || !valid(sema)) return -lsSEMA_INVALID;
     SEMA_INFO* r = rec(sema);
     pthread_mutex_lock(&r->SemaMutex);
     U8 state = r->u8SemaState.load();
-    S32 result = (state & kWaiting) ? r->WaitingTaskID.load() : (state & kFired) ? -lsSEMA_DONE : -lsSEMA_PENDING;
+    S32 result = (state & kWaiting) ? r->WaitingTaskID.load()
+                 : (state & kFired) ? -lsSEMA_DONE
+                                    : -lsSEMA_PENDING;
     pthread_mutex_unlock(&r->SemaMutex);
     return result;
 }
@@ -218,11 +229,10 @@ void L_SEMA_Debug(void) {
     log_me("semaphore information (%d total)", (int)LSVC_NSEMAS);
     for (U32 i = 0; i < LSVC_NSEMAS; i++) {
         SEMA_INFO* r = &s_semas[i];
-        int locked = pthread_mutex_trylock(&r->SemaMutex) == EBUSY;
-        if (!locked) pthread_mutex_unlock(&r->SemaMutex);
+        int locked = L_OS_iIsLocked(&r->SemaMutex);
         TASK waiter = r->WaitingTaskID.load();
-        log_me("  %02d %s: %s task #%d (%s) fired at %lld mutex.lock %d", (int)i + 1, get_semaphore_name(i + 1),
-               kStates[r->u8SemaState.load() & 3], waiter, get_task_name((U32)waiter),
-               (long long)r->u64FireTimestamp, locked);
+        log_me("  %02d %s: %s task #%d (%s) fired at %lld mutex.lock %d", (int)i + 1,
+               get_semaphore_name(i + 1), kStates[r->u8SemaState.load() & 3], waiter,
+               get_task_name((U32)waiter), (long long)r->u64FireTimestamp, locked);
     }
 }

@@ -12,6 +12,7 @@
 
 #include "runtime/l_clock.h"
 #include "runtime/l_log.h"
+#include "runtime/l_os.h"
 
 BOOLEAN task_disabled[LSVC_NTASKS];
 
@@ -33,14 +34,8 @@ struct TASK_INFO {
 
 constexpr U32 kRecords = LSVC_NTASKS + 1;  // the tasks and the main thread
 
-// Stacks as the table asks plus this much, and never below the floor: frames on a 64-bit
-// machine, and under the sanitizers, are far larger than on the unit.
+// Stacks as the table asks plus this much, and never below L_OS_STACK_FLOOR.
 constexpr size_t kStackExtra = 16384;
-#if defined(__SANITIZE_ADDRESS__)
-constexpr size_t kStackFloor = 1024 * 1024;
-#else
-constexpr size_t kStackFloor = 256 * 1024;
-#endif
 
 TASK_INFO* s_tasks = nullptr;
 pthread_mutex_t KickOffMutex = PTHREAD_MUTEX_INITIALIZER;
@@ -51,10 +46,14 @@ thread_local TASK t_myTask = 0;
 // Never destroyed: the stacks stay reachable until the process ends.
 std::vector<void*>* const s_retiredStacks = new std::vector<void*>;
 
-TASK_INFO* recordOf(TASK task) { return &s_tasks[task - 1]; }
+TASK_INFO* recordOf(TASK task) {
+    return &s_tasks[task - 1];
+}
 
 // The record of the calling thread; threads that are not tasks share the main thread's.
-TASK_INFO* ownRecord() { return recordOf(L_TASK_GetID(0)); }
+TASK_INFO* ownRecord() {
+    return recordOf(L_TASK_GetID(0));
+}
 
 void nowTimeval(struct timeval* tv) {
     U64 us = L_CLOCK_qwGetTimeInMicros();
@@ -69,9 +68,13 @@ S32 mapPriority(PRIORITY p) {
     return std::clamp<S32>(100 - p, minOther, maxOther - 1);
 }
 
-BOOLEAN validTask(TASK task) { return s_tasks && task >= 1 && task <= (TASK)kRecords; }
+BOOLEAN validTask(TASK task) {
+    return s_tasks && task >= 1 && task <= (TASK)kRecords;
+}
 
-TASK resolve(TASK task) { return task == 0 ? L_TASK_GetID(0) : task; }
+TASK resolve(TASK task) {
+    return task == 0 ? L_TASK_GetID(0) : task;
+}
 
 void applyScheduling(pthread_t thread, S32 mapped) {
     struct sched_param sp;
@@ -121,14 +124,8 @@ S32 TASK_Init(void) {
             rec->TaskParam = TaskParams[i];
             rec->TaskParam.TParamPriority = (PRIORITY)mapPriority(TaskParams[i].TParamPriority);
         }
-        pthread_mutexattr_t ma;
-        pthread_mutexattr_init(&ma);
-        pthread_mutexattr_settype(&ma, PTHREAD_MUTEX_RECURSIVE);
-        pthread_mutex_init(&rec->TaskMutex, &ma);
-        pthread_mutexattr_destroy(&ma);
-        pthread_condattr_init(&rec->TaskCondAttr);
-        pthread_condattr_setclock(&rec->TaskCondAttr, CLOCK_MONOTONIC);
-        pthread_cond_init(&rec->TaskCond, &rec->TaskCondAttr);
+        L_OS_vInitRecursiveMutex(&rec->TaskMutex);
+        L_OS_vInitMonotonicCond(&rec->TaskCondAttr, &rec->TaskCond);
     }
     s_tasks[MAINTHREAD - 1].ThreadID = pthread_self();
     s_tasks[MAINTHREAD - 1].active_count = 1;
@@ -165,7 +162,7 @@ BOOLEAN prepareStack(TASK_INFO* rec) {
         rec->TaskStackPtr = nullptr;
     }
     if (rec->TaskStackPtr) return TRUE;
-    size_t size = std::max(rec->TaskParam.TParamStackSize + kStackExtra, kStackFloor);
+    size_t size = std::max(rec->TaskParam.TParamStackSize + kStackExtra, L_OS_STACK_FLOOR);
     size = (size + 4095) & ~(size_t)4095;
     void* stack = nullptr;
     if (posix_memalign(&stack, 4096, size) != 0) return FALSE;
@@ -344,7 +341,8 @@ void L_TASK_Debug(void) {
         const TASK_INFO* rec = &s_tasks[i];
         U64 t = (U64)rec->accum_time.tv_sec * 1000000 + (U64)rec->accum_time.tv_usec;
         if (rec->active_count > 0)
-            t += (U64)((now.tv_sec - rec->activ_time.tv_sec) * 1000000 + (now.tv_usec - rec->activ_time.tv_usec));
+            t += (U64)((now.tv_sec - rec->activ_time.tv_sec) * 1000000 +
+                       (now.tv_usec - rec->activ_time.tv_usec));
         times[i] = t;
         total += t;
     }
@@ -354,10 +352,10 @@ void L_TASK_Debug(void) {
     for (U32 i = 0; i < kRecords; i++) {
         TASK_INFO* rec = &s_tasks[i];
         int share = total ? (int)(times[i] * 100 / total) : -1;
-        int locked = pthread_mutex_trylock(&rec->TaskMutex) == EBUSY;
-        if (!locked) pthread_mutex_unlock(&rec->TaskMutex);
-        log_me("  %02d %s: active %d time (%d%%) %d.%06d priority %d pthread ID #%lu mutex.lock %d", (int)i + 1,
-               get_task_name(i + 1), rec->active_count, share, (int)(times[i] / 1000000),
-               (int)(times[i] % 1000000), rec->TaskParam.TParamPriority, (unsigned long)rec->ThreadID, locked);
+        int locked = L_OS_iIsLocked(&rec->TaskMutex);
+        log_me("  %02d %s: active %d time (%d%%) %d.%06d priority %d pthread ID #%lu mutex.lock %d",
+               (int)i + 1, get_task_name(i + 1), rec->active_count, share, (int)(times[i] / 1000000),
+               (int)(times[i] % 1000000), rec->TaskParam.TParamPriority, (unsigned long)rec->ThreadID,
+               locked);
     }
 }

@@ -16,16 +16,11 @@
 
 #include "platform/dd_path.h"
 #include "runtime/l_log.h"
+#include "runtime/l_os.h"
 
 namespace {
 
 constexpr size_t kHelperStack = 24576;
-// As for tasks: a floor for 64-bit frames and the sanitizers.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr size_t kHelperStackFloor = 1024 * 1024;
-#else
-constexpr size_t kHelperStackFloor = 256 * 1024;
-#endif
 
 std::atomic<U32> s_lastSysDate{0};
 
@@ -48,7 +43,7 @@ int runProgram(const char* const* argv) {
 }  // namespace
 
 pthread_t L_UTILS_threadCreateSimpleThread(const char* name, void* (*start)(void*), void* arg) {
-    size_t size = std::max(kHelperStack, kHelperStackFloor);
+    size_t size = std::max(kHelperStack, L_OS_STACK_FLOOR);
     void* stack = nullptr;
     if (posix_memalign(&stack, 4096, size) != 0) {
         log_me("pthread_attr_setstack result = %d, %d, %s", -1, ENOMEM, strerror(ENOMEM));
@@ -87,8 +82,8 @@ void L_UTILS_vSetSysDate(U32 seconds) {
     struct tm utc;
     gmtime_r(&t, &utc);
     char stamp[64];
-    snprintf(stamp, sizeof stamp, "%4d.%02d.%02d-%02d:%02d:%02d", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
-             utc.tm_hour, utc.tm_min, utc.tm_sec);
+    snprintf(stamp, sizeof stamp, "%4d.%02d.%02d-%02d:%02d:%02d", utc.tm_year + 1900, utc.tm_mon + 1,
+             utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
     const char* argv[] = {"/bin/date", "-u", "-s", stamp, nullptr};
     runProgram(argv);
 }
@@ -159,7 +154,9 @@ void L_UTILS_vSetRealtime(const char* name, int priority) {
     int rc = pthread_setschedparam(pthread_self(), SCHED_FIFO, &sp);
     // A PC commonly refuses real-time scheduling to ordinary users; the thread then keeps the
     // normal policy.
-    if (rc != 0) log_me("real-time priority %d refused for \"%s\" (%s); normal policy kept", priority, name, strerror(rc));
+    if (rc != 0)
+        log_me("real-time priority %d refused for \"%s\" (%s); normal policy kept", priority, name,
+               strerror(rc));
 }
 
 void kdebug(void) {}

@@ -82,10 +82,18 @@ const char* const kInvalid = "INVALID";
 
 }  // namespace
 
-const char* get_task_name(U32 id) { return id < LSVC_NTASKS + 2 ? str_tasks.v[id] : kInvalid; }
-const char* get_mailbox_name(U32 id) { return id < LSVC_NMBOXES + 1 ? str_mailboxes.v[id] : kInvalid; }
-const char* get_mutex_name(U32 id) { return id < LSVC_NRES + 1 ? str_mutexes.v[id] : kInvalid; }
-const char* get_queue_name(U32 id) { return id < LSVC_NQUEUES + 1 ? str_queues.v[id] : kInvalid; }
+const char* get_task_name(U32 id) {
+    return id < LSVC_NTASKS + 2 ? str_tasks.v[id] : kInvalid;
+}
+const char* get_mailbox_name(U32 id) {
+    return id < LSVC_NMBOXES + 1 ? str_mailboxes.v[id] : kInvalid;
+}
+const char* get_mutex_name(U32 id) {
+    return id < LSVC_NRES + 1 ? str_mutexes.v[id] : kInvalid;
+}
+const char* get_queue_name(U32 id) {
+    return id < LSVC_NQUEUES + 1 ? str_queues.v[id] : kInvalid;
+}
 
 const char* get_semaphore_name(U32 id) {
     if (id < LSVC_NSEMAS + 1) return str_semaphores.v[id];
@@ -93,4 +101,6 @@ const char* get_semaphore_name(U32 id) {
     return kInvalid;
 }
 
-const char* get_memory_name(U32 id) { return id == 0 ? str_memblocks[0] : kInvalid; }
+const char* get_memory_name(U32 id) {
+    return id == 0 ? str_memblocks[0] : kInvalid;
+}

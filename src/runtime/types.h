@@ -39,4 +39,6 @@ constexpr FOURCHARID MAKE_FOURCHARID(char a, char b, char c, char d) {
     return (U32)(U8)a | ((U32)(U8)b << 8) | ((U32)(U8)c << 16) | ((U32)(U8)d << 24);
 }
 // FCC("TNAV") as a constant expression.
-constexpr FOURCHARID FCC(const char (&s)[5]) { return MAKE_FOURCHARID(s[0], s[1], s[2], s[3]); }
+constexpr FOURCHARID FCC(const char (&s)[5]) {
+    return MAKE_FOURCHARID(s[0], s[1], s[2], s[3]);
+}

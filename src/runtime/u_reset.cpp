@@ -2,4 +2,6 @@
 
 #include "runtime/h_shutdown.h"
 
-void U_RESET_vReset(BOOLEAN, BOOLEAN) { H_SHUTDOWN_vShutdown(); }
+void U_RESET_vReset(BOOLEAN, BOOLEAN) {
+    H_SHUTDOWN_vShutdown();
+}

@@ -1,8 +1,8 @@
 // The tessix program as a whole: switches, exit statuses and the log line format.
 
 #include <fcntl.h>
-#include <poll.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -119,7 +119,8 @@ TEST(Process, EveryLogLineHasTheFixedFormat) {
     // The first line: both time columns equal, the main thread, the start text.
     std::smatch m;
     std::string first = r.out.substr(0, r.out.find('\n'));
-    ASSERT_TRUE(std::regex_search(first, m, std::regex(R"(^ *(\d+\.\d{3}) +(\d+\.\d{3}) 74 MAINTHREAD (.*) start\r$)")))
+    ASSERT_TRUE(std::regex_search(first, m,
+                                  std::regex(R"(^ *(\d+\.\d{3}) +(\d+\.\d{3}) 74 MAINTHREAD (.*) start\r$)")))
         << first;
     EXPECT_EQ(m[1], m[2]);
 }
@@ -127,9 +128,9 @@ TEST(Process, EveryLogLineHasTheFixedFormat) {
 TEST(Process, QuitLimitDumpsStateAndEndsWithStatus4) {
     ProcessRun r = runTessix({"quit_sec", "1"});
     EXPECT_EQ(r.status, 4);
-    for (const char* section : {"timer information (75 total", "semaphore information (339 total)",
-                                "mutex information (119 total)", "memory block information (0 static 8 dynamic)",
-                                "quit seconds expired", "status 4"}) {
+    for (const char* section :
+         {"timer information (75 total", "semaphore information (339 total)", "mutex information (119 total)",
+          "memory block information (0 static 8 dynamic)", "quit seconds expired", "status 4"}) {
         EXPECT_NE(r.err.find(section), std::string::npos) << section;
     }
 }
@@ -147,10 +148,10 @@ TEST(Process, InterruptDumpsAndEndsWithStatus2) {
         kill(pid, SIGINT);
     });
     EXPECT_EQ(r.status, 2);
-    for (const char* section : {"task information (74 total)", "timer information (75 total",
-                                "semaphore information (339 total)", "queue information (13 total)",
-                                "mutex information (119 total)", "mbox information (83 total)",
-                                "memory block information (0 static 8 dynamic)", "status 2"}) {
+    for (const char* section :
+         {"task information (74 total)", "timer information (75 total", "semaphore information (339 total)",
+          "queue information (13 total)", "mutex information (119 total)", "mbox information (83 total)",
+          "memory block information (0 static 8 dynamic)", "status 2"}) {
         EXPECT_NE(r.err.find(section), std::string::npos) << section;
     }
 }

@@ -1,8 +1,8 @@
+#include "platform/dd_util.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "platform/dd_util.h"
 
 TEST(FastCopy, CopiesExactlyNBytesAtAnyAlignment) {
     std::vector<U8> src(1200), dst(1300);
@@ -24,7 +24,8 @@ TEST(CharacterCodes, Base36DigitsAndByteSwap) {
     struct Case {
         U32 c;
         U32 v;
-    } cases[] = {{'0', 0}, {'9', 9}, {'A', 10}, {'Z', 35}, {'a', 0}, {':', 0}, {'Z' | 0x80, 35}, {'5' | 0x80, 5}};
+    } cases[] = {{'0', 0}, {'9', 9}, {'A', 10},        {'Z', 35},
+                 {'a', 0}, {':', 0}, {'Z' | 0x80, 35}, {'5' | 0x80, 5}};
     for (const Case& c : cases) EXPECT_EQ(DD_UTIL_XlatCapNumeric(c.c), c.v) << c.c;
     EXPECT_EQ(DD_UTIL_FormCapNumeric(10), 'A');
     EXPECT_EQ(DD_UTIL_FormCapNumeric(35), 'Z');

@@ -1,9 +1,9 @@
+#include "runtime/lsvc_objects.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
-
-#include "runtime/lsvc_objects.h"
 
 TEST(ObjectTables, CountsMatchTheFixedObjectSet) {
     EXPECT_EQ(ntasks, 73u);
@@ -49,7 +49,10 @@ TEST(ObjectTables, NamesAreUniqueWithinEachKind) {
     struct Kind {
         const char* (*lookup)(U32);
         U32 count;
-    } kinds[] = {{get_task_name, 74}, {get_mailbox_name, 83}, {get_semaphore_name, 339}, {get_mutex_name, 119},
+    } kinds[] = {{get_task_name, 74},
+                 {get_mailbox_name, 83},
+                 {get_semaphore_name, 339},
+                 {get_mutex_name, 119},
                  {get_queue_name, 13}};
     for (const Kind& k : kinds) {
         std::set<std::string> seen;

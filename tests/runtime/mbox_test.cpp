@@ -47,7 +47,8 @@ TEST(Mailbox, AscendingPriorityAndFirstInFirstOutAmongEquals) {
         {{{'A', 3}, {'B', 1}, {'C', 3}, {'D', 1}, {'E', 0}}, "EBDAC"},
     };
     for (const auto& c : cases) {
-        for (const Send& s : c.first) ASSERT_EQ(L_MBOX_Send(M_DUMMY, &newMsg(s.tag)->hdr.msghdr, s.prio, 0), 0);
+        for (const Send& s : c.first)
+            ASSERT_EQ(L_MBOX_Send(M_DUMMY, &newMsg(s.tag)->hdr.msghdr, s.prio, 0), 0);
         EXPECT_EQ(drain(M_DUMMY), c.second);
     }
 }
@@ -104,7 +105,7 @@ TEST(Mailbox, AcknowledgedSendLetsTheSenderReadTheReply) {
         MsgHeader* m = L_MBOX_Receive(M_DUMMY);
         ASSERT_NE(m, nullptr);
         reinterpret_cast<TextMsg*>(m)->tag = 'R';  // the reply travels in the record
-        H_MEMORY_vDumpMail(m);                    // acknowledges instead of freeing
+        H_MEMORY_vDumpMail(m);                     // acknowledges instead of freeing
     });
     vRunAsTask(kTestTasks[1], [] {
         TextMsg* m = newMsg('Q');

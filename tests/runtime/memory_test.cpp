@@ -134,7 +134,8 @@ TEST(PoolsDeathTest, TooLargeARequestIsFatal) {
     std::ifstream log(dir.file("FATAL.LOG"));
     std::stringstream text;
     text << log.rdbuf();
-    EXPECT_NE(text.str().find("error: Requesting a partition that is too large in src/runtime/h_memory.cpp at "),
-              std::string::npos)
+    EXPECT_NE(
+        text.str().find("error: Requesting a partition that is too large in src/runtime/h_memory.cpp at "),
+        std::string::npos)
         << text.str();
 }

@@ -7,8 +7,8 @@ TEST(NumberText, ItoaAndAtoh) {
         S32 value;
         S32 radix;
         const char* text;
-    } itoaCases[] = {{-255, 16, "-FF"}, {0, 10, "0"}, {1234, 10, "1234"}, {35, 36, "Z"}, {5, 2, "101"},
-                     {-2147483647 - 1, 10, "-2147483648"}};
+    } itoaCases[] = {{-255, 16, "-FF"}, {0, 10, "0"},  {1234, 10, "1234"},
+                     {35, 36, "Z"},     {5, 2, "101"}, {-2147483647 - 1, 10, "-2147483648"}};
     for (const auto& c : itoaCases) {
         char buf[40];
         EXPECT_STREQ(itoa(c.value, buf, c.radix), c.text);
