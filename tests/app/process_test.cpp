@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -83,7 +82,23 @@ ProcessRun runTessix(const std::vector<std::string>& args, void (*during)(pid_t)
     return r;
 }
 
-const std::regex kLogLine(R"(^ {0,4}\d+\.\d{3} {0,4}\d+\.\d{3} [ \d]\d \S* .*\r$)");
+struct LogLine {
+    int diffS, diffMs, clockS, clockMs, task;
+    std::string name, text;
+};
+
+// Parses "%5d.%03d %5d.%03d %2d %s %s\r"; false when the line has another shape.
+bool parseLogLine(const std::string& line, LogLine& l) {
+    if (line.size() < 20 || line.back() != '\r') return false;
+    char name[64];
+    int used = 0;
+    if (sscanf(line.c_str(), "%5d.%3d %5d.%3d %2d %63s %n", &l.diffS, &l.diffMs, &l.clockS, &l.clockMs,
+               &l.task, name, &used) != 6)
+        return false;
+    l.name = name;
+    l.text = line.substr((size_t)used, line.size() - 1 - (size_t)used);
+    return line[5] == '.' && line[15] == '.' && line[9] == ' ' && line[19] == ' ';
+}
 
 }  // namespace
 
@@ -111,18 +126,18 @@ TEST(Process, EveryLogLineHasTheFixedFormat) {
     std::istringstream lines(r.out);
     std::string line;
     int n = 0;
+    LogLine l;
     while (std::getline(lines, line)) {
-        EXPECT_TRUE(std::regex_match(line, kLogLine)) << line;
+        EXPECT_TRUE(parseLogLine(line, l)) << line;
         n++;
     }
     EXPECT_GT(n, 0);
     // The first line: both time columns equal, the main thread, the start text.
-    std::smatch m;
-    std::string first = r.out.substr(0, r.out.find('\n'));
-    ASSERT_TRUE(std::regex_search(first, m,
-                                  std::regex(R"(^ *(\d+\.\d{3}) +(\d+\.\d{3}) 74 MAINTHREAD (.*) start\r$)")))
-        << first;
-    EXPECT_EQ(m[1], m[2]);
+    ASSERT_TRUE(parseLogLine(r.out.substr(0, r.out.find('\n')), l));
+    EXPECT_EQ(l.diffS * 1000 + l.diffMs, l.clockS * 1000 + l.clockMs);
+    EXPECT_EQ(l.task, 74);
+    EXPECT_EQ(l.name, "MAINTHREAD");
+    EXPECT_EQ(l.text.substr(l.text.size() - 6), " start");
 }
 
 TEST(Process, QuitLimitDumpsStateAndEndsWithStatus4) {
