@@ -71,12 +71,11 @@ S32 L_MBOX_Send(MBOX mbox, MsgHeader* msg, PRIORITY priority, SEMA sema) {
     msg->MsgPriority = priority;
     msg->task = L_TASK_GetID(0);
     MsgHeader* head = r->MboxHeadPtr;
+    SEMA wake = -1;
     if (!head) {
         msg->MsgNext = nullptr;
         r->MboxHeadPtr = msg;
-        // An overrun (still signalled) merges: the receiver drains everything when it wakes.
-        L_SEMA_Signal(r->MboxSemaphore);
-        pthread_cond_signal(&r->MboxCond);
+        wake = r->MboxSemaphore;
     } else if (priority < head->MsgPriority) {
         msg->MsgNext = head;
         r->MboxHeadPtr = msg;
@@ -87,6 +86,13 @@ S32 L_MBOX_Send(MBOX mbox, MsgHeader* msg, PRIORITY priority, SEMA sema) {
         at->MsgNext = msg;
     }
     pthread_mutex_unlock(&r->MboxMutex);
+    // Signalled after the lock is released so that the woken receiver does not block on it. A
+    // receiver that drained the mailbox meanwhile only wakes once more and finds it empty; an
+    // overrun (still signalled) merges, since the receiver drains everything when it wakes.
+    if (wake >= 0) {
+        if (wake) L_SEMA_Signal(wake);
+        pthread_cond_signal(&r->MboxCond);
+    }
     return lsSUCCESS;
 }
 

@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <pthread.h>
+#include <sched.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -25,9 +26,18 @@ struct SEMA_INFO {
 };
 
 SEMA_INFO* s_semas = nullptr;
+U64 s_spinNanos = 0;
 
 // Longest list a wait accepts; every semaphore at most once.
 constexpr U32 kMaxList = LSVC_NSEMAS;
+
+inline void cpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__) || defined(__arm__)
+    asm volatile("yield");
+#endif
+}
 
 BOOLEAN valid(SEMA s) {
     return s >= 1 && s <= (SEMA)LSVC_NSEMAS;
@@ -81,8 +91,18 @@ S32 waitList(const SEMA* list, const struct timespec* deadline) {
         rec(sorted[i])->u8SemaState.fetch_or(kWaiting);
         rec(sorted[i])->WaitingTaskID = me;
     }
-    L_TASK_LockMutex(me);
     unlockAll(sorted, n);
+
+    // Replies to a request often come within microseconds; catching them without going to sleep
+    // saves a wake-up. Only where another processor can do the signalling meanwhile.
+    if (s_spinNanos && !anyFired(sorted, n)) {
+        U64 until = L_CLOCK_qwGetTimeInNans() + s_spinNanos;
+        for (U32 i = 1; !anyFired(sorted, n); i++) {
+            cpuRelax();
+            if ((i & 63) == 0 && L_CLOCK_qwGetTimeInNans() >= until) break;
+        }
+    }
+    L_TASK_LockMutex(me);
 
     // A signaller takes our task lock before it wakes us, so a signal between the test and
     // the wait is not lost.
@@ -137,14 +157,21 @@ S32 signalOne(SEMA sema) {
     }
     r->u64FireTimestamp = L_CLOCK_qwGetTimeInNans();
     r->u8SemaState.fetch_or(kFired);
-    if (state & kWaiting) L_TASK_SignalConditional(r->WaitingTaskID.load());
+    TASK waiter = (state & kWaiting) ? r->WaitingTaskID.load() : 0;
     pthread_mutex_unlock(&r->SemaMutex);
+    // Woken after our lock is released, so that the waiter does not run into it at once. The
+    // fired bit is already visible: a waiter that has not slept yet sees it, and a stale wake
+    // of a task that has moved on only makes it look again.
+    if (waiter) L_TASK_SignalConditional(waiter);
     return lsSUCCESS;
 }
 
 }  // namespace
 
 S32 SEMA_Init(void) {
+    cpu_set_t cpus;
+    BOOLEAN several = sched_getaffinity(0, sizeof cpus, &cpus) == 0 && CPU_COUNT(&cpus) > 1;
+    s_spinNanos = several ? 20000 : 0;
     s_semas = new SEMA_INFO[LSVC_NSEMAS];
     for (U32 i = 0; i < LSVC_NSEMAS; i++) {
         s_semas[i].u8SemaState = 0;

@@ -280,11 +280,13 @@ S32 L_TASK_SignalConditional(TASK task) {
     if (!validTask(task)) return -lsTASK_INVALID;
     TASK_INFO* rec = recordOf(task);
     if (!rec->ThreadID) return lsSUCCESS;
+    // Passing through the lock orders us after a waiter's test of its condition: it either saw
+    // what we changed or sleeps already and gets the wake below.
     pthread_mutex_lock(&rec->TaskMutex);
+    pthread_mutex_unlock(&rec->TaskMutex);
     // Every thread that is not a task shares record 74, so more than one may wait on it:
     // wake them all and let each test its own condition.
     pthread_cond_broadcast(&rec->TaskCond);
-    pthread_mutex_unlock(&rec->TaskMutex);
     return lsSUCCESS;
 }
 
