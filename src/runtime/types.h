@@ -40,3 +40,12 @@ constexpr FOURCHARID MAKE_FOURCHARID(char a, char b, char c, char d) {
 }
 // FCC("TNAV") as a constant expression.
 constexpr FOURCHARID FCC(const char (&s)[5]) { return MAKE_FOURCHARID(s[0], s[1], s[2], s[3]); }
+
+// A screen coordinate; also a Mercator metre of a stored position.
+typedef S32 PIXEL;
+
+// x to the right (east), y up from the bottom edge (north).
+typedef struct {
+    PIXEL x;
+    PIXEL y;
+} POINT;
