@@ -1,0 +1,3 @@
+#include "base/u_fonts.h"
+
+void U_FONTS_vSelectFontSet(S32) {}
