@@ -3,6 +3,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <initializer_list>
+
 #include "platform/h_backlight.h"
 #include "runtime/error.h"
 #include "runtime/h_memory.h"
