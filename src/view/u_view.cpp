@@ -1,0 +1,95 @@
+#include "view/u_view.h"
+
+#include "runtime/h_memory.h"
+#include "runtime/l_mbox.h"
+
+namespace {
+
+// The view task's mailbox, when it has published a valid one.
+bool viewMailbox(MBOX* pMbox) {
+    U32 mbox = 0;
+    BOOLEAN bValid = FALSE;
+    if (!H_DATABASE_bFetchU32(FCC("TVUE"), &mbox, &bValid) || !bValid) return false;
+    *pMbox = (MBOX)mbox;
+    return true;
+}
+
+BOOLEAN sendRegister(DRAW_FUNCTION* pfnDraw, LAYER_ID layer, LAYER_ID layerWhereUsed, U32 u32User,
+                     FOURCHARID fcidControl, BOOLEAN bDefaultState, DB_TEXT pPlaybackString,
+                     DB_TEXT pSimString, DB_TEXT pPOSString, SPLIT_WINDOW_TYPE eLocation,
+                     FOURCHARID fcidSplitControl, BOOLEAN bHorizontalSplit) {
+    MBOX mbox;
+    if (!viewMailbox(&mbox)) return FALSE;
+    auto* m = static_cast<MSG_REGISTER_LAYER*>(H_MEMORY_pvCalloc(1, sizeof(MSG_REGISTER_LAYER)));
+    m->header.Cmd = CMD_ID_REGISTER_LAYER;
+    m->layer = layer;
+    m->where_used = layerWhereUsed;
+    m->pDrawFunction = pfnDraw;
+    m->fcidDisplayFlag = fcidControl;
+    m->bDisplay = bDefaultState;
+    m->user = u32User;
+    m->pPlaybackString = pPlaybackString;
+    m->pSimString = pSimString;
+    m->pPOSString = pPOSString;
+    m->eLocation = eLocation;
+    m->fcidSplitControl = fcidSplitControl;
+    m->bHorizontalSplit = bHorizontalSplit;
+    L_MBOX_Send(mbox, &m->header.msghdr, MSG_PRIORITY_NORMAL, 0);
+    return TRUE;
+}
+
+BOOLEAN sendUnregister(LAYER_ID layer, SPLIT_WINDOW_TYPE eLocation) {
+    MBOX mbox;
+    if (!viewMailbox(&mbox)) return FALSE;
+    auto* m = static_cast<MSG_UNREGISTER_LAYER*>(H_MEMORY_pvCalloc(1, sizeof(MSG_UNREGISTER_LAYER)));
+    m->header.Cmd = CMD_ID_UNREGISTER_LAYER;
+    m->layer = layer;
+    m->eLocation = eLocation;
+    L_MBOX_Send(mbox, &m->header.msghdr, MSG_PRIORITY_NORMAL, 0);
+    return TRUE;
+}
+
+}  // namespace
+
+BOOLEAN U_VIEW_bRegisterLayer(DRAW_FUNCTION* pfnDraw, LAYER_ID layer, LAYER_ID layerWhereUsed, U32 u32User,
+                              FOURCHARID fcidControl, BOOLEAN bDefaultState, DB_TEXT pPlaybackString,
+                              DB_TEXT pSimString, DB_TEXT pPOSString) {
+    return sendRegister(pfnDraw, layer, layerWhereUsed, u32User, fcidControl, bDefaultState, pPlaybackString,
+                        pSimString, pPOSString, SPLIT_FULL_WINDOW, 0, FALSE);
+}
+
+BOOLEAN U_VIEW_bRegisterLayerSplit(DRAW_FUNCTION* pfnDraw, LAYER_ID layer, LAYER_ID layerWhereUsed,
+                                   U32 u32User, FOURCHARID fcidControl, BOOLEAN bDefaultState,
+                                   DB_TEXT pPlaybackString, DB_TEXT pSimString, DB_TEXT pPOSString,
+                                   SPLIT_WINDOW_TYPE eLocation, FOURCHARID fcidSplitControl) {
+    return sendRegister(pfnDraw, layer, layerWhereUsed, u32User, fcidControl, bDefaultState, pPlaybackString,
+                        pSimString, pPOSString, eLocation, fcidSplitControl, FALSE);
+}
+
+BOOLEAN U_VIEW_bRegisterLayerSplitHorizontal(DRAW_FUNCTION* pfnDraw, LAYER_ID layer, LAYER_ID layerWhereUsed,
+                                             U32 u32User, FOURCHARID fcidControl, BOOLEAN bDefaultState,
+                                             DB_TEXT pPlaybackString, DB_TEXT pSimString, DB_TEXT pPOSString,
+                                             SPLIT_WINDOW_TYPE eLocation, FOURCHARID fcidSplitControl) {
+    return sendRegister(pfnDraw, layer, layerWhereUsed, u32User, fcidControl, bDefaultState, pPlaybackString,
+                        pSimString, pPOSString, eLocation, fcidSplitControl, TRUE);
+}
+
+BOOLEAN U_VIEW_bUnRegisterLayer(LAYER_ID layer) {
+    return sendUnregister(layer, SPLIT_FULL_WINDOW);
+}
+
+BOOLEAN U_VIEW_bUnRegisterLayerSplit(LAYER_ID layer, SPLIT_WINDOW_TYPE eLocation) {
+    return sendUnregister(layer, eLocation);
+}
+
+LAYER_ID U_VIEW_eCurrentView(void) {
+    S32 view;
+    if (!H_DATABASE_bFetchS32(FCC("CVEW"), &view)) return NO_VIEW_PRIORITY;
+    return (LAYER_ID)view;
+}
+
+SPLIT_WINDOW_TYPE U_VIEW_eCurrentSplit(void) {
+    S32 split;
+    if (!H_DATABASE_bFetchS32(FCC("CVAS"), &split)) return NO_SPLIT_WINDOW;
+    return (SPLIT_WINDOW_TYPE)split;
+}
