@@ -1,0 +1,7 @@
+#pragma once
+// Sonar history services that the view task relies on.
+
+#include "runtime/types.h"
+
+// The current view shows side-looking imaging in its active pane.
+BOOLEAN T_N_HISTORY_bInLatrelImageView(void);

@@ -1,0 +1,16 @@
+#pragma once
+// Menu task services that the views rely on.
+
+#include "graphics/g_types.h"
+#include "runtime/types.h"
+
+// "CMNU": which menu is open.
+enum ACTIVE_MENU : U32 {
+    NO_MENU = 0,
+    QUICK_SETUP_MENU = 1,
+    ESKERRIT_MENU = 2,
+    MAIN_MENU = 3,
+};
+
+// The LAYER_ID of the view whose hot menu is the active one.
+U32 T_MENU_u32GetHotMenuView(void);

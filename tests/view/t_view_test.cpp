@@ -1,0 +1,417 @@
+#include "view/t_view.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+
+#include "graphics/g_bmp.h"
+#include "graphics/g_buffers.h"
+#include "graphics/g_color.h"
+#include "graphics/g_pixel.h"
+#include "menu/t_info.h"
+#include "menu/t_menu.h"
+#include "menu/u_text_view.h"
+#include "runtime/system_state.h"
+#include "view/view_fixture.h"
+
+namespace {
+
+using tessix_test::DrawCall;
+using tessix_test::DrawLog;
+using tessix_test::eventually;
+using tessix_test::kFill;
+using tessix_test::kMarker;
+using tessix_test::layerColour;
+
+class ViewRegistry : public tessix_test::ViewTaskTest {
+protected:
+    void SetUp() override {
+        ViewTaskTest::SetUp();
+        regMarker();
+    }
+    static void show(LAYER_ID view) {
+        T_VIEW_vSetBackgroundLayer(view);
+        ASSERT_TRUE(eventually([&] { return currentView() == view; }));
+    }
+};
+
+TEST_F(ViewRegistry, DrawsBackgroundThenItsOverlaysInLayerOrder) {
+    ASSERT_TRUE(regOverlay(MAIN_MENU_LAYER, USED_BY_ALL));
+    ASSERT_TRUE(regOverlay(INFO_CHART_LAYER, CHART_VIEW_PRIORITY));
+    ASSERT_TRUE(regOverlay(INFO_SONAR_VIEW_LAYER, SONAR_VIEW_PRIORITY));
+    ASSERT_TRUE(regView(CHART_VIEW_PRIORITY));
+    ASSERT_TRUE(regView(SONAR_VIEW_PRIORITY));
+    // A layer numbered below the background view is never drawn over it.
+    ASSERT_TRUE(regOverlay((LAYER_ID)30, USED_BY_ALL));
+    EXPECT_TRUE(T_VIEW_bIsLayerActive(CHART_VIEW_PRIORITY));
+    EXPECT_FALSE(T_VIEW_bIsLayerActive(SONAR_ZOOM_VIEW_PRIORITY));
+
+    show(SONAR_VIEW_PRIORITY);
+    EXPECT_EQ(layersOf(frame()), (std::vector<LAYER_ID>{SONAR_VIEW_PRIORITY, (LAYER_ID)30,
+                                                        INFO_SONAR_VIEW_LAYER, MAIN_MENU_LAYER}));
+    show(CHART_VIEW_PRIORITY);
+    EXPECT_EQ(layersOf(frame()),
+              (std::vector<LAYER_ID>{CHART_VIEW_PRIORITY, INFO_CHART_LAYER, MAIN_MENU_LAYER}));
+    EXPECT_EQ(shownPixel(400, 240), layerColour(CHART_VIEW_PRIORITY));
+}
+
+TEST_F(ViewRegistry, RefusesDuplicatesAndMixedPanes) {
+    ASSERT_TRUE(regView(CHART_VIEW_PRIORITY));
+    EXPECT_FALSE(reg(CHART_VIEW_PRIORITY, USED_BY_NONE, 999));
+
+    ASSERT_TRUE(regView(CHART_PLUS_2D_VIEW_PRIORITY, SPLIT_LEFT_WINDOW, FCC("SSP1")));
+    EXPECT_FALSE(regView(CHART_PLUS_2D_VIEW_PRIORITY, SPLIT_RIGHT_WINDOW, FCC("SSP2")));  // other split key
+    EXPECT_FALSE(regView(CHART_PLUS_2D_VIEW_PRIORITY, SPLIT_FULL_WINDOW, FCC("SSP1")));
+    ASSERT_TRUE(regView(CHART_PLUS_2D_VIEW_PRIORITY, SPLIT_RIGHT_WINDOW, FCC("SSP1")));
+    EXPECT_FALSE(regView(CHART_PLUS_2D_VIEW_PRIORITY, SPLIT_RIGHT_WINDOW, FCC("SSP1")));
+    // A split pane cannot join a full-window layer either.
+    EXPECT_FALSE(regView(CHART_VIEW_PRIORITY, SPLIT_LEFT_WINDOW));
+
+    show(CHART_VIEW_PRIORITY);
+    EXPECT_EQ(layersOf(frame()), std::vector<LAYER_ID>{CHART_VIEW_PRIORITY});
+    show(CHART_PLUS_2D_VIEW_PRIORITY);
+    EXPECT_EQ(layersOf(frame()),
+              (std::vector<LAYER_ID>{CHART_PLUS_2D_VIEW_PRIORITY, CHART_PLUS_2D_VIEW_PRIORITY}));
+}
+
+TEST_F(ViewRegistry, RemovingTheHeadPaneKeepsTheChainInPlace) {
+    ASSERT_TRUE(regView(CHART_PLUS_2D_VIEW_PRIORITY, SPLIT_LEFT_WINDOW, FCC("SSP1")));
+    ASSERT_TRUE(regView(CHART_PLUS_2D_VIEW_PRIORITY, SPLIT_RIGHT_WINDOW, FCC("SSP1")));
+    ASSERT_TRUE(regView(CHART_PLUS_VK_VIEW_PRIORITY));
+    ASSERT_TRUE(regOverlay(INFO_CHART_2D_LAYER, CHART_PLUS_2D_VIEW_PRIORITY));
+    show(CHART_PLUS_VK_VIEW_PRIORITY);
+
+    ASSERT_TRUE(unreg(CHART_PLUS_2D_VIEW_PRIORITY, SPLIT_LEFT_WINDOW));
+    EXPECT_FALSE(unreg(CHART_PLUS_2D_VIEW_PRIORITY, SPLIT_LEFT_WINDOW));
+    EXPECT_FALSE(unreg(CHART_VIEW_PRIORITY));
+    show(CHART_PLUS_2D_VIEW_PRIORITY);
+    std::vector<DrawCall> calls = frame();
+    ASSERT_EQ(layersOf(calls), (std::vector<LAYER_ID>{CHART_PLUS_2D_VIEW_PRIORITY, INFO_CHART_2D_LAYER}));
+    EXPECT_EQ(calls[0].drawWindowType, SPLIT_RIGHT_WINDOW);
+
+    // The chain after it is still reached.
+    show(CHART_PLUS_VK_VIEW_PRIORITY);
+    EXPECT_EQ(layersOf(frame()), std::vector<LAYER_ID>{CHART_PLUS_VK_VIEW_PRIORITY});
+    ASSERT_TRUE(unreg(CHART_PLUS_2D_VIEW_PRIORITY, SPLIT_RIGHT_WINDOW));
+    EXPECT_FALSE(T_VIEW_bIsLayerActive(CHART_PLUS_2D_VIEW_PRIORITY));
+    EXPECT_EQ(layersOf(frame()), std::vector<LAYER_ID>{CHART_PLUS_VK_VIEW_PRIORITY});
+}
+
+TEST_F(ViewRegistry, UnregisteringTheCurrentViewAdvancesToTheNextShown) {
+    ASSERT_TRUE(regView(SONAR_VIEW_PRIORITY));
+    ASSERT_TRUE(regView(CHART_VIEW_PRIORITY));
+    show(SONAR_VIEW_PRIORITY);
+    ASSERT_TRUE(unreg(SONAR_VIEW_PRIORITY));
+    EXPECT_EQ(currentView(), CHART_VIEW_PRIORITY);
+    EXPECT_EQ(T_VIEW_eCurrentLayer(), CHART_VIEW_PRIORITY);
+}
+
+TEST_F(ViewRegistry, DisplayKeyHidesAndShowsAView) {
+    for (FOURCHARID key : {FCC("SVSO"), FCC("SVNA"), FCC("SVSZ")})
+        H_DATABASE_bUpdateEverythingU32(key, 1, P_DEFAULT_SETTING, D_UNKNOWN, Views, DB_NO_TIMEOUT);
+    ASSERT_TRUE(regView(SONAR_VIEW_PRIORITY, SPLIT_FULL_WINDOW, 0, false, FCC("SVSO")));
+    ASSERT_TRUE(regView(SONAR_ZOOM_VIEW_PRIORITY, SPLIT_FULL_WINDOW, 0, false, FCC("SVSZ")));
+    ASSERT_TRUE(regView(CHART_VIEW_PRIORITY, SPLIT_FULL_WINDOW, 0, false, FCC("SVNA")));
+    // A display key that does not exist leaves the view hidden.
+    ASSERT_TRUE(regView(SKYVIEW_VIEW_PRIORITY, SPLIT_FULL_WINDOW, 0, false, FCC("SVXX")));
+    show(SONAR_VIEW_PRIORITY);
+
+    H_DATABASE_bUpdateValueU32(FCC("SVSZ"), 0, P_NORMAL);
+    sync();
+    EXPECT_EQ(T_VIEW_eNextBackgroundLayer(), CHART_VIEW_PRIORITY);
+    show(CHART_VIEW_PRIORITY);
+    EXPECT_EQ(T_VIEW_eNextBackgroundLayer(), SONAR_VIEW_PRIORITY);  // wraps, skipping 45
+
+    H_DATABASE_bUpdateValueU32(FCC("SVSZ"), 1, P_NORMAL);
+    sync();
+    show(SONAR_VIEW_PRIORITY);
+    EXPECT_EQ(T_VIEW_eNextBackgroundLayer(), SONAR_ZOOM_VIEW_PRIORITY);
+
+    // A hidden current view is left for the first shown one at the next frame.
+    H_DATABASE_bUpdateValueU32(FCC("SVSO"), 0, P_NORMAL);
+    sync();
+    frame();
+    EXPECT_EQ(currentView(), SONAR_ZOOM_VIEW_PRIORITY);
+
+    // The factory reset shows every view again.
+    auto* reset = static_cast<GENERIC_MESSAGE*>(H_MEMORY_pvCalloc(1, sizeof(GENERIC_MESSAGE)));
+    reset->Cmd = CMD_ID_RESET_POS;
+    L_MBOX_SendWait(M_VIEW, &reset->msghdr, MSG_PRIORITY_NORMAL, SEMA_USER_TEST);
+    H_MEMORY_vFree(reset);
+    U32 shown = 0;
+    ASSERT_TRUE(H_DATABASE_bFetchU32(FCC("SVSO"), &shown));
+    EXPECT_EQ(shown, 1u);
+}
+
+TEST_F(ViewRegistry, WithoutAShownViewThePageIsPlainAndOverlaysForAllViewsAreDrawn) {
+    EXPECT_EQ(T_VIEW_eNextBackgroundLayer(), NO_VIEW_PRIORITY);
+    ASSERT_TRUE(regOverlay(ALARM_LAYER, USED_BY_ALL));
+    ASSERT_TRUE(regOverlay(INFO_CHART_LAYER, CHART_VIEW_PRIORITY));
+    EXPECT_EQ(layersOf(frame()), std::vector<LAYER_ID>{ALARM_LAYER});
+    EXPECT_EQ(shownPixel(10, 10), gCOLOR_pcolColorTable[34]);
+    EXPECT_EQ(currentView(), NO_VIEW_PRIORITY);
+    // No view to move to: the task stays idle instead of redrawing for ever.
+    const U32 pans = DD_DISPLAY_PC_u32PanCount();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_LE(DD_DISPLAY_PC_u32PanCount(), pans + 1);
+}
+
+TEST_F(ViewRegistry, FindsSelectableViewsByName) {
+    H_DATABASE_bUpdateEverythingU32(FCC("SVNA"), 0, P_DEFAULT_SETTING, D_UNKNOWN, Split_Position,
+                                    DB_NO_TIMEOUT);
+    ASSERT_TRUE(regView(CHART_VIEW_PRIORITY, SPLIT_FULL_WINDOW, 0, false, FCC("SVNA")));
+    char unknown[] = "NO SUCH VIEW";
+    EXPECT_EQ(T_VIEW_GetSelectableView(unknown), UNKNOWN_VIEW);
+    U32 shown = 1;
+    H_DATABASE_bFetchU32(FCC("SVNA"), &shown);
+    EXPECT_EQ(shown, 0u);
+    char name[] = "SPLIT POSITION";
+    EXPECT_EQ(T_VIEW_GetSelectableView(name), CHART_VIEW_PRIORITY);
+    H_DATABASE_bFetchU32(FCC("SVNA"), &shown);
+    EXPECT_EQ(shown, 1u);
+}
+
+TEST_F(ViewRegistry, FollowsViewsWrittenByOthersButNotItsOwnEcho) {
+    ASSERT_TRUE(regView(SONAR_VIEW_PRIORITY));
+    ASSERT_TRUE(regView(CHART_VIEW_PRIORITY));
+    show(CHART_VIEW_PRIORITY);
+    sync();  // the echo of the task's own write is handled
+    EXPECT_EQ(T_VIEW_eCurrentLayer(), CHART_VIEW_PRIORITY);
+    H_DATABASE_bUpdateValueS32(FCC("CVEW"), SONAR_VIEW_PRIORITY, P_NORMAL);
+    ASSERT_TRUE(eventually([] { return T_VIEW_eCurrentLayer() == SONAR_VIEW_PRIORITY; }));
+
+    auto* m = static_cast<MSG_LAYER_FROM_HOT*>(H_MEMORY_pvCalloc(1, sizeof(MSG_LAYER_FROM_HOT)));
+    m->header.Cmd = CMD_ID_SET_VIEW;
+    m->layer = CHART_VIEW_PRIORITY;
+    L_MBOX_SendWait(M_VIEW, &m->header.msghdr, MSG_PRIORITY_NORMAL, SEMA_USER_TEST);
+    H_MEMORY_vFree(m);
+    EXPECT_EQ(currentView(), CHART_VIEW_PRIORITY);
+    EXPECT_EQ(layersOf(frame()), std::vector<LAYER_ID>{CHART_VIEW_PRIORITY});
+}
+
+// --- Refresh and split panes ---
+
+struct SplitCase {
+    const char* name;
+    bool horizontal;
+    S32 percent;
+    WINDOW_LOCATION left, right;
+    S32 dividerFrom;  // first divider column or row
+};
+
+void PrintTo(const SplitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SplitGeometry : public ViewRegistry, public ::testing::WithParamInterface<SplitCase> {};
+
+TEST_P(SplitGeometry, PanesAndDivider) {
+    const SplitCase& c = GetParam();
+    H_DATABASE_bUpdateEverythingU32(FCC("SSP1"), (U32)c.percent, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+    ASSERT_TRUE(regView(CHART_PLUS_2D_VIEW_PRIORITY, SPLIT_LEFT_WINDOW, FCC("SSP1"), c.horizontal));
+    ASSERT_TRUE(regView(CHART_PLUS_2D_VIEW_PRIORITY, SPLIT_RIGHT_WINDOW, FCC("SSP1"), c.horizontal));
+    show(CHART_PLUS_2D_VIEW_PRIORITY);
+    std::vector<DrawCall> calls = frame();
+    ASSERT_EQ(calls.size(), 2u);
+    auto same = [](const WINDOW_LOCATION& a, const WINDOW_LOCATION& b) {
+        return a.s32ClipLeft == b.s32ClipLeft && a.s32ClipTop == b.s32ClipTop &&
+               a.s32ClipRight == b.s32ClipRight && a.s32ClipBottom == b.s32ClipBottom;
+    };
+    EXPECT_EQ(calls[0].drawWindowType, SPLIT_LEFT_WINDOW);
+    EXPECT_TRUE(same(calls[0].window, c.left));
+    EXPECT_EQ(calls[1].drawWindowType, SPLIT_RIGHT_WINDOW);
+    EXPECT_TRUE(same(calls[1].window, c.right));
+
+    const U8 kDivider[5] = {128, 131, 131, 131, 128};
+    for (S32 i = 0; i < 5; i++) {
+        const COLOR expected = gCOLOR_pcolColorTable[kDivider[i]];
+        if (c.horizontal)
+            EXPECT_EQ(shownPixel(300, c.dividerFrom + i), expected) << "row " << c.dividerFrom + i;
+        else
+            EXPECT_EQ(shownPixel(c.dividerFrom + i, 100), expected) << "column " << c.dividerFrom + i;
+    }
+    // Next to the divider the panes show.
+    const COLOR pane = layerColour(CHART_PLUS_2D_VIEW_PRIORITY);
+    for (S32 at : {c.dividerFrom - 1, c.dividerFrom + 5}) {
+        if (c.horizontal)
+            EXPECT_EQ(shownPixel(300, at), pane) << "row " << at;
+        else
+            EXPECT_EQ(shownPixel(at, 100), pane) << "column " << at;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Splits, SplitGeometry,
+    ::testing::Values(SplitCase{"Vertical50", false, 50, {0, 479, 397, 0}, {403, 479, 799, 0}, 398},
+                      SplitCase{"Vertical30", false, 30, {0, 479, 237, 0}, {243, 479, 799, 0}, 238},
+                      SplitCase{"Horizontal50", true, 50, {0, 479, 799, 243}, {0, 237, 799, 0}, 238},
+                      SplitCase{"Horizontal70", true, 70, {0, 479, 799, 147}, {0, 141, 799, 0}, 142}),
+    [](const ::testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
+
+// Left pane active; with a view's hot menu open the other pane is dimmed and the active one framed.
+TEST_F(ViewRegistry, DecoratesTheActivePane) {
+    H_DATABASE_bUpdateEverythingU32(FCC("SSP1"), 50, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+    ASSERT_TRUE(regView(CHART_PLUS_2D_VIEW_PRIORITY, SPLIT_LEFT_WINDOW, FCC("SSP1")));
+    ASSERT_TRUE(regView(CHART_PLUS_2D_VIEW_PRIORITY, SPLIT_RIGHT_WINDOW, FCC("SSP1")));
+    show(CHART_PLUS_2D_VIEW_PRIORITY);
+    H_DATABASE_bUpdateValueU32(FCC("CVAS"), SPLIT_LEFT_WINDOW, P_NORMAL);
+    sync();
+    const COLOR pane = layerColour(CHART_PLUS_2D_VIEW_PRIORITY);
+    const COLOR* table = gCOLOR_pcolColorTable;
+
+    std::vector<DrawCall> calls = frame();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls[0].activeWindow, SPLIT_LEFT_WINDOW);
+    EXPECT_EQ(shownPixel(600, 100), pane);
+    EXPECT_EQ(shownPixel(0, 240), pane);
+    // The icon ends 14 pixels inside the pane's right edge, 66 below its top.
+    EXPECT_EQ(shownPixel(397 - 14 - 16 + 5, 479 - 66), 0x0000);
+
+    H_DATABASE_bUpdateEverythingU32(FCC("CMNU"), ESKERRIT_MENU, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+    frame();
+    EXPECT_EQ(shownPixel(600, 100), G_PIXEL_colorBlend(table[131], pane, 0x33));
+    EXPECT_EQ(shownPixel(0, 240), table[240]);
+    EXPECT_EQ(shownPixel(2, 240), table[241]);
+    EXPECT_EQ(shownPixel(397 - 14 - 16 + 5, 479 - 66), 0x0000);
+}
+
+TEST(SplitWidths, FollowTheDataBoxColumn) {
+    tessix_test::vInitRuntime();
+    H_DATABASE_vInit();
+    EXPECT_EQ(T_VIEW_s32SplitViewLeftWidth(800, 50), 398);
+    EXPECT_EQ(T_VIEW_s32SplitViewRightWidth(800, 50), 397);
+    EXPECT_EQ(T_VIEW_s32SplitViewClipLeft(800, 50, SPLIT_RIGHT_WINDOW), 403);
+    EXPECT_EQ(T_VIEW_s32SplitViewClipLeft(800, 50, SPLIT_LEFT_WINDOW), 0);
+    EXPECT_EQ(T_VIEW_s32SplitViewClipRight(800, 50, SPLIT_LEFT_WINDOW), 397);
+    EXPECT_EQ(T_VIEW_s32SplitViewClipRight(800, 50, SPLIT_RIGHT_WINDOW), 799);
+
+    // A data-box column of 160 pixels: the split divides the rest.
+    H_DATABASE_bUpdateValueS32(FCC("CVEW"), CHART_PLUS_2D_VIEW_PRIORITY, P_NORMAL);
+    H_DATABASE_bUpdateValueU32(FCC("SDBO"), DATA_BOXES_ON, P_NORMAL);
+    H_DATABASE_bUpdateValueU32(FCC("IDPT"), 1, P_NORMAL);
+    H_DATABASE_bUpdateValueU32(FCC("SIS3"), FCC("IDPT"), P_NORMAL);
+    ASSERT_EQ(T_INFO_u32XOrigin(), 160u);
+    T_VIEW_vSetDataBoxOption(DATA_BOXES_ON);
+    EXPECT_EQ(T_VIEW_s32SplitViewLeftWidth(800, 50), 478);
+    EXPECT_EQ(T_VIEW_s32SplitViewClipLeft(800, 50, SPLIT_LEFT_WINDOW), 160);
+    EXPECT_EQ(T_VIEW_s32SplitViewClipLeft(800, 20, SPLIT_RIGHT_WINDOW), 291);
+    T_VIEW_vSetDataBoxOption(DATA_BOXES_OVERLAY);
+    EXPECT_EQ(T_VIEW_s32SplitViewLeftWidth(800, 50), 398);
+}
+
+TEST_F(ViewRegistry, NoOverlayOverTheChartDisclaimer) {
+    ASSERT_TRUE(regView(STARTUP_CHART_DISCLAIMER));
+    ASSERT_TRUE(regView(CHART_VIEW_PRIORITY));
+    ASSERT_TRUE(regOverlay(ALARM_LAYER, USED_BY_ALL));
+    show(CHART_VIEW_PRIORITY);
+    EXPECT_EQ(layersOf(frame()), (std::vector<LAYER_ID>{CHART_VIEW_PRIORITY, ALARM_LAYER}));
+    show(STARTUP_CHART_DISCLAIMER);
+    DrawLog::get().clear();
+    T_VIEW_vRequestExpeditedViewUpdate();
+    ASSERT_TRUE(eventually(
+        [] { return layersOf(DrawLog::get().calls()) == std::vector<LAYER_ID>{STARTUP_CHART_DISCLAIMER}; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (const DrawCall& c : DrawLog::get().calls()) EXPECT_EQ(c.layer, STARTUP_CHART_DISCLAIMER);
+}
+
+TEST_F(ViewRegistry, CoalescesRedrawRequests) {
+    ASSERT_TRUE(regView(SONAR_VIEW_PRIORITY));
+    show(SONAR_VIEW_PRIORITY);
+    frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const U32 pans = DD_DISPLAY_PC_u32PanCount();
+    for (int i = 0; i < 20; i++) L_SEMA_Signal(SEMA_VIEW_UPDATE);
+    ASSERT_TRUE(eventually([&] { return DD_DISPLAY_PC_u32PanCount() > pans; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // One frame at once, at most one more for requests made while it was drawn.
+    EXPECT_LE(DD_DISPLAY_PC_u32PanCount(), pans + 3);
+    EXPECT_GE(T_VIEW_s32RefreshesSinceLastRequest(), 1);
+    EXPECT_EQ(T_VIEW_s32RefreshesSinceLastRequest(), 0);
+}
+
+// A background view that blocks in its first ordinary frame until released.
+struct Gate {
+    std::mutex m;
+    std::condition_variable cv;
+    bool entered = false, released = false, used = false;
+    BOOLEAN cancelled = FALSE, changed = FALSE;
+};
+Gate s_gate;
+
+void gatedDraw(BITMAP* b, WINDOW_SPECIFICATION_POINTER w) {
+    tessix_test::logDraw(b, w);
+    std::unique_lock<std::mutex> g(s_gate.m);
+    if (s_gate.used || w->bExpedited) return;
+    s_gate.used = s_gate.entered = true;
+    s_gate.cv.notify_all();
+    s_gate.cv.wait_for(g, std::chrono::seconds(10), [] { return s_gate.released; });
+    s_gate.cancelled = T_VIEW_bViewUpdateCancelled();
+    s_gate.changed = T_VIEW_bViewChangedWhileRendering();
+}
+
+TEST_F(ViewRegistry, ViewSwitchAbandonsTheFrameBeingDrawn) {
+    ASSERT_TRUE(reg(SONAR_VIEW_PRIORITY, USED_BY_NONE, SONAR_VIEW_PRIORITY | kFill, SPLIT_FULL_WINDOW, 0,
+                    false, 0, true, gatedDraw));
+    {
+        std::lock_guard<std::mutex> g(s_gate.m);
+        s_gate.used = true;  // not while the first view is shown
+    }
+    show(SONAR_VIEW_PRIORITY);
+    frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    {
+        std::lock_guard<std::mutex> g(s_gate.m);
+        s_gate.used = false;
+    }
+    const U32 pans = DD_DISPLAY_PC_u32PanCount();
+    L_SEMA_Signal(SEMA_VIEW_UPDATE);
+    {
+        std::unique_lock<std::mutex> g(s_gate.m);
+        ASSERT_TRUE(s_gate.cv.wait_for(g, std::chrono::seconds(10), [] { return s_gate.entered; }));
+    }
+    T_VIEW_vSetBackgroundLayer(SONAR_VIEW_PRIORITY);
+    {
+        std::lock_guard<std::mutex> g(s_gate.m);
+        s_gate.released = true;
+        s_gate.cv.notify_all();
+    }
+    // The old frame is dropped and an expedited one shown in its place.
+    ASSERT_TRUE(eventually([&] { return DD_DISPLAY_PC_u32PanCount() > pans; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(DD_DISPLAY_PC_u32PanCount(), pans + 1);
+    std::lock_guard<std::mutex> g(s_gate.m);
+    EXPECT_TRUE(s_gate.cancelled);
+    EXPECT_TRUE(s_gate.changed);
+    std::vector<DrawCall> calls = DrawLog::get().calls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_TRUE(calls.back().bExpedited);
+}
+
+TEST_F(ViewRegistry, FrozenScreenShowsOnlyAlarmsAndCardMessages) {
+    ASSERT_TRUE(regView(SONAR_VIEW_PRIORITY));
+    ASSERT_TRUE(regOverlay(ALARM_LAYER, USED_BY_ALL));
+    show(SONAR_VIEW_PRIORITY);
+    frame();
+
+    BITMAP* frozen = G_BUFFERS_pCreateFullScreenBitmap();
+    G_BMP_vSet(frozen, 0x001F);
+    T_VIEW_vSetFrozenBitmap(frozen);
+    sync();
+    const U32 pans = DD_DISPLAY_PC_u32PanCount();
+    DrawLog::get().clear();
+    L_SEMA_Signal(SEMA_VIEW_UPDATE);
+    T_VIEW_vRequestExpeditedViewUpdate();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(DD_DISPLAY_PC_u32PanCount(), pans);
+
+    L_SEMA_Signal(SEMA_TIMER_VIEW_UPDATE);
+    ASSERT_TRUE(eventually([&] { return DD_DISPLAY_PC_u32PanCount() > pans; }));
+    EXPECT_EQ(layersOf(DrawLog::get().calls()), std::vector<LAYER_ID>{ALARM_LAYER});
+    EXPECT_EQ(shownPixel(400, 240), 0x001F);
+    T_VIEW_vSetFrozenBitmap(nullptr);
+    sync();
+    G_BUFFERS_vFreeFullScreenBitmap(frozen);
+}
+
+}  // namespace
