@@ -42,6 +42,7 @@ void vSpans(GL_POLYFILLCTX* ctx, const SINT* xval, SINT count, SINT y) {
     if constexpr (S != GL_POLYFILL_NOCLIP) {
         if (y < sb.ymin || y > sb.ymax) return;
         if constexpr (S == GL_POLYFILL_USECLIP) {
+            if (count < 2) return;
             ctx->clipbox.ymin = std::min(ctx->clipbox.ymin, y);
             ctx->clipbox.ymax = std::max(ctx->clipbox.ymax, y);
         }

@@ -174,10 +174,12 @@ UINT32 U_POLY_eClipSegment(GL_POLYFILL_PTR pzzPolyFill, const PIXELPOS* pzzVerti
     POLY_CLIP_CONTEXT pc;
     pc.vlResult.count = 0;
     const GL_BOUNDINGBOX& sb = pzzPolyFill->polyctx.scrbox;
+    // A pixel is filled right of and above the edges through it, so the rectangle reaches one
+    // column further right and one row further down: an area covering the mask fills all of it.
     pc.nLeft = sb.xmin;
-    pc.nRight = sb.xmax;
+    pc.nRight = sb.xmax + 1;
     pc.nTop = sb.ymax;
-    pc.nBottom = sb.ymin;
+    pc.nBottom = sb.ymin - 1;
     FillSink sink{&pc, pzzPolyFill};
     Clipper<FillSink> clipper(&pc, sink);
     clipper.vStart({pzzVertices[0].px, pzzVertices[0].py});
