@@ -1,10 +1,43 @@
 #pragma once
-// Navigation helpers of the runtime: the track point store.
+// Navigation helpers of the runtime: integer geometry and projection for drawing navigation data
+// on charts, and the track point store.
 // No state and no locks: callers serialise access to a track (mutex 9 guards the store).
 
 #include "graphics/g_types.h"
+#include "graphics/raster/gp_gl.h"
 #include "navstore/u_nav_twr.h"
 #include "runtime/types.h"
+
+// Sine and cosine of whole degrees, 65536 = 1.
+S32 U_NAV_nIntSin(S32 nAngle);
+S32 U_NAV_nIntCos(S32 nAngle);
+// floor(log2 |nVal|); 0 for 0, 1 and the most negative value.
+S32 U_NAV_nIntLog2(S32 nVal);
+// nHeading1 - nHeading2 in -179..180.
+S16 U_NAV_nHeadingDiff(U16 nHeading1, U16 nHeading2);
+// In 0..359.
+U16 U_NAV_nHeadingSum(U16 nHeading, S16 nOffset);
+// |ptMM| <= nThresholdMM, without a square root.
+BOOLEAN U_NAV_bDistanceLessThanOrEqual(POINT ptMM, S32 nThresholdMM);
+// Where the line pt3-pt4 crosses the line pt1-pt2, as a 16.16 fraction of pt1->pt2 (0x7FFFFFFF
+// when parallel); the cross product of the two directions, limited to 32 bits, on request.
+S32 U_NAV_s32LineSegmentIntersection(POINT pt1, POINT pt2, POINT pt3, POINT pt4, S32* ps32CrossProduct);
+// Keeps a segment within [nLowerLimit, nUpperLimit] on both axes; one outside lands on the border.
+void U_NAV_vClipLineToBox(POINT* ppt0, POINT* ppt1, S32 nLowerLimit, S32 nUpperLimit);
+// Only IntCosAngle and IntSinAngle (1024 = 1) of the context are used.
+void U_NAV_vRotatePoint(const GP_ROTCONTEXT* pRotInfo, const POINT* pptBefore, POINT* pptAfter);
+// Mercator offset from the view centre to a pixel; nPixelsPerMMM has 20 fraction bits.
+void U_NAV_vConvertMMToPixel(POINT* pPoint, const GP_ROTCONTEXT* pRotContext, const POINT* pCenterOffset,
+                             S32 nPixelsPerMMM);
+void U_NAV_vConvertMMToPixelNoRotation(POINT* pPoint, const POINT* pCenterOffset, S32 nPixelsPerMMM);
+// Perspective of an eye nEyeOffsetMM behind the view centre and half that above the ground.
+void U_NAV_vConvertMMToHighwayViewPixel(POINT* pPoint, S32 nAltitude, const GP_ROTCONTEXT* pRotContext,
+                                        const POINT* pCenterOffset, S32 nPixelsPerMMM, S32 nEyeOffsetMM);
+// Clips a segment of Mercator offsets to what the perspective view shows; false when nothing is.
+BOOLEAN U_NAV_bClipLineToHighwayView(POINT* ppt0, POINT* ppt1, const GP_ROTCONTEXT* pRotContext,
+                                     S32 nEyeOffsetMM);
+// Mercator metres per 1024 m of true distance at Mercator latitude nLatMM.
+U16 U_NAV_u16ScalingMMPerKm(S32 nLatMM);
 
 // Track point store: the first point in full, every later one as an offset in a ring.
 void U_NAV_vClearTrack(TRACK_HEADER* pTrackHeader);
