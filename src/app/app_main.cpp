@@ -4,7 +4,10 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "runtime/fs.h"
+#include "runtime/h_database.h"
 #include "runtime/lsvc.h"
+#include "runtime/u_convert.h"
 
 std::atomic<BOOLEAN> bStartupTaskInitialized{FALSE};
 
@@ -100,9 +103,12 @@ BOOLEAN present(TASK task) {
 }  // namespace
 
 void Main(void) {
+    H_DATABASE_vInit();
     srand((unsigned)time(nullptr));
 
     for (const Binding& b : kBindings) L_MBOX_DefineSema(b.mbox, b.sema);
+    U_CONVERT_vInitialiseConversionUtility();
+    LS_sync_vInit();
 
     // Tasks this build does not contain yet are left out, as disabled ones are.
     if (present(UARTTASK)) L_TASK_Start(UARTTASK);

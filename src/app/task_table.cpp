@@ -4,6 +4,7 @@
 #include "app/task_stubs.h"
 #include "runtime/l_utils.h"
 #include "runtime/lsvc_objects.h"
+#include "runtime/t_nvram.h"
 
 TASK_PARAM TaskParams[LSVC_NTASKS] = {
     /*  1 KDEBUGTASK           */ {1024, 100, kdebug},
@@ -19,7 +20,7 @@ TASK_PARAM TaskParams[LSVC_NTASKS] = {
     /* 11 PROCESSTASK          */ {2048, 81, nullptr /* T_N_PROCESS_vMain */},
     /* 12 PINGTASK             */ {2048, 100, nullptr /* T_N_PING_vMain */},
     /* 13 CHARTTASK            */ {61440, 100, nullptr /* T_CHART_vMain */},
-    /* 14 NVRTASK              */ {1024, 100, nullptr /* T_NVRAM_vMain */},
+    /* 14 NVRTASK              */ {1024, 100, T_NVRAM_vMain},
     /* 15 MENUTASK             */ {4098, 98, nullptr /* T_MENU_vMain */},
     /* 16 NAVTASK              */ {16384, 98, nullptr /* T_NAV_vMain */},
     /* 17 BTNCTASK             */ {32768, 100, T_BTNC_vMain},

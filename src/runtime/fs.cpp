@@ -1,0 +1,152 @@
+#include "runtime/fs.h"
+
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <mutex>
+
+#include "runtime/h_memory.h"
+#include "runtime/l_mutex.h"
+#include "runtime/l_utils.h"
+
+namespace {
+
+std::atomic<bool> s_bSync{false};
+std::atomic<U32> s_u32Flushes{0};
+pthread_t s_sync_thread = 0;
+std::once_flag s_syncOnce;
+
+void* syncThread(void*) {
+    pthread_detach(pthread_self());
+    for (;;) {
+        while (!s_bSync.exchange(false)) sleep(1);
+        sync();
+        s_u32Flushes++;
+        // Requests during the next seconds are served together by the next round.
+        sleep(5);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+FS_DIR* FS_OpenDir(const char* path) {
+    if (!path || strlen(path) >= sizeof(FS_DIR::name)) return nullptr;
+    DIR* d = opendir(path);
+    if (!d) return nullptr;
+    auto* h = static_cast<FS_DIR*>(H_MEMORY_pvMalloc(sizeof(FS_DIR)));
+    memset(h, 0, sizeof *h);
+    strcpy((char*)h->name, path);
+    h->pDir = d;
+    return h;
+}
+
+TESSIX_DIRENT* FS_ReadDir(FS_DIR* pDir) {
+    if (!pDir) return nullptr;
+    TESSIX_DIRENT* e = &pDir->mdirent;
+    while (struct dirent* de = readdir(pDir->pDir)) {
+        if (!strcmp(de->d_name, ".") || !strcmp(de->d_name, "..")) continue;
+        int n =
+            snprintf((char*)e->full_name, sizeof e->full_name, "%s/%s", (const char*)pDir->name, de->d_name);
+        struct stat st;
+        // An entry that cannot be examined is passed over; the rest of the listing still follows.
+        if (n < 0 || (size_t)n >= sizeof e->full_name || stat((const char*)e->full_name, &st) != 0) continue;
+        e->pDirent = de;
+        e->attr = S_ISDIR(st.st_mode) ? FS_ATTR_DIRECTORY : FS_ATTR_FILE;
+        e->size = st.st_size > 0xFFFFFFFF ? 0xFFFFFFFF : (U32)st.st_size;
+        return e;
+    }
+    return nullptr;
+}
+
+void FS_RewindDir(FS_DIR* pDir) {
+    if (pDir) rewinddir(pDir->pDir);
+}
+
+void FS_CloseDir(FS_DIR* pDir) {
+    if (!pDir) return;
+    closedir(pDir->pDir);
+    H_MEMORY_vFree(pDir);
+}
+
+void FS_DirEnt2Name(TESSIX_DIRENT* pEntry, char* buffer) {
+    strcpy(buffer, pEntry->pDirent->d_name);
+}
+void FS_DirEnt2Attr(TESSIX_DIRENT* pEntry, U8* attr) {
+    *attr = pEntry->attr;
+}
+U32 FS_DirEnt2Size(TESSIX_DIRENT* pEntry) {
+    return pEntry->size;
+}
+
+U8 FS_GetFileAttributes(const char* path) {
+    struct stat st;
+    if (stat(path, &st) != 0) return FS_ATTR_NONE;
+    return S_ISDIR(st.st_mode) ? FS_ATTR_DIRECTORY : FS_ATTR_FILE;
+}
+
+U32 FS_GetFileSize(FILE* file) {
+    long pos = ftell(file);
+    if (pos < 0 || fseek(file, 0, SEEK_END) != 0) return 0xFFFFFFFF;
+    long size = ftell(file);
+    if (fseek(file, pos, SEEK_SET) != 0 || size < 0) return 0xFFFFFFFF;
+    return (U32)size;
+}
+
+int FS_Remove(const char* path) {
+    int rc = remove(path);
+    sync();
+    return rc;
+}
+
+int LS_fclose(FILE* file) {
+    int rc = fclose(file);
+    LS_sync();
+    return rc;
+}
+
+void LS_sync(void) {
+    s_bSync = true;
+}
+
+int LS_feof(FILE* file) {
+    if (fgetc(file) == EOF) return 1;
+    fseek(file, -1, SEEK_CUR);
+    return 0;
+}
+
+void LS_sync_vInit(void) {
+    std::call_once(s_syncOnce,
+                   [] { s_sync_thread = L_UTILS_threadCreateSimpleThread("sync", syncThread, nullptr); });
+}
+
+U32 LS_u32FlushCount(void) {
+    return s_u32Flushes;
+}
+
+void FS_X_OS_Lock(void) {
+    L_MUTEX_LockWait(RES_FS_FOP);
+}
+void FS_X_OS_Unlock(void) {
+    L_MUTEX_Unlock(RES_FS_FOP);
+}
+int FS_X_OS_Init(void) {
+    return 0;
+}
+int FS_X_OS_Exit(void) {
+    return 0;
+}
+int FS_X_OS_GetDate(void) {
+    return 0;
+}
+int FS_X_OS_GetTime(void) {
+    return 0;
+}
+int FS__MMC_Init(void) {
+    return -1;
+}
+int FS__MMC_CheckStatus(void) {
+    return -1;
+}

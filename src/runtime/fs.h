@@ -1,0 +1,56 @@
+#pragma once
+// The file-system layer: directory listings with attributes and sizes, a few file helpers, and a
+// background thread that flushes written data to storage shortly after files are closed.
+
+#include <dirent.h>
+#include <stdio.h>
+
+#include "runtime/types.h"
+
+constexpr U8 FS_ATTR_DIRECTORY = 16;
+constexpr U8 FS_ATTR_FILE = 0;
+constexpr U8 FS_ATTR_NONE = 255;  // the path cannot be examined
+
+struct TESSIX_DIRENT {
+    S8 full_name[256];  // directory path, "/", entry name
+    struct dirent* pDirent;
+    U32 size;  // bytes; 0xFFFFFFFF for a file too large for 32 bits
+    U8 attr;
+};
+
+struct FS_DIR {
+    S8 name[256];
+    DIR* pDir;
+    TESSIX_DIRENT mdirent;
+};
+
+FS_DIR* FS_OpenDir(const char* path);
+// The next entry (never "." or ".."), valid until the next read; none at the end.
+TESSIX_DIRENT* FS_ReadDir(FS_DIR* pDir);
+void FS_RewindDir(FS_DIR* pDir);
+void FS_CloseDir(FS_DIR* pDir);
+void FS_DirEnt2Name(TESSIX_DIRENT* pEntry, char* buffer);
+void FS_DirEnt2Attr(TESSIX_DIRENT* pEntry, U8* attr);
+U32 FS_DirEnt2Size(TESSIX_DIRENT* pEntry);
+U8 FS_GetFileAttributes(const char* path);
+// Size found by seeking to the end; the position is restored. All ones when seeking fails.
+U32 FS_GetFileSize(FILE* file);
+// Deletes the file and flushes all file systems; 0 or -1 as the deletion went.
+int FS_Remove(const char* path);
+
+int LS_fclose(FILE* file);
+void LS_sync(void);
+int LS_feof(FILE* file);
+void LS_sync_vInit(void);
+// Flushes done by the flush thread so far (diagnostics).
+U32 LS_u32FlushCount(void);
+
+// Hooks of a file-system library the system does not use.
+void FS_X_OS_Lock(void);
+void FS_X_OS_Unlock(void);
+int FS_X_OS_Init(void);
+int FS_X_OS_Exit(void);
+int FS_X_OS_GetDate(void);
+int FS_X_OS_GetTime(void);
+int FS__MMC_Init(void);
+int FS__MMC_CheckStatus(void);

@@ -1,0 +1,424 @@
+#include "runtime/h_database.h"
+
+#include <string.h>
+
+#include "runtime/error.h"
+#include "runtime/h_memory.h"
+#include "runtime/l_mbox.h"
+#include "runtime/l_mutex.h"
+#include "runtime/u_reset.h"
+
+namespace {
+
+constexpr DATABASE_ELEMENT DefaultDatabaseElement = {
+    0,                                    // Id
+    {0xFFFFFFFF},                         // dbValue
+    {D_UNKNOWN, nullptr, DB_NO_TIMEOUT},  // ExtraData
+    0,                                    // TimeStamp
+    P_UNOWNED,                            // u32Priority
+    0,                                    // mboxOwner
+    nullptr,                              // pMboxList
+    {0, 0, 1},                            // Condition
+    0,                                    // bCreated
+};
+
+DATABASE_LIST_NODE* s_pDataBase[DB_BUCKETS];
+
+// Elements live for the whole process, so they come from chunks that are never given back
+// (on a 64-bit machine an element does not fit the smallest pool class).
+constexpr U32 kChunkNodes = 256;
+struct ElementChunk {
+    ElementChunk* pNext;
+    U32 u32Used;
+    DATABASE_LIST_NODE nodes[kChunkNodes];
+};
+ElementChunk* s_pChunks = nullptr;
+
+DATABASE_LIST_NODE* newNode() {
+    if (!s_pChunks || s_pChunks->u32Used == kChunkNodes) {
+        ElementChunk* chunk = new ElementChunk;
+        chunk->pNext = s_pChunks;
+        chunk->u32Used = 0;
+        s_pChunks = chunk;
+    }
+    return &s_pChunks->nodes[s_pChunks->u32Used++];
+}
+
+// Holds mutex 1; the uncontended case avoids the waiting path's bookkeeping.
+class DbLock {
+public:
+    DbLock() {
+        if (L_MUTEX_Lock(RES_DATABASE) == -lsMUTEX_BUSY) L_MUTEX_LockWait(RES_DATABASE);
+    }
+    ~DbLock() { L_MUTEX_Unlock(RES_DATABASE); }
+    DbLock(const DbLock&) = delete;
+    DbLock& operator=(const DbLock&) = delete;
+};
+
+inline U32 bucketOf(FOURCHARID k) {
+    return (k ^ (k >> 10) ^ (k >> 5)) & (DB_BUCKETS - 1);
+}
+
+// Created or not.
+DATABASE_ELEMENT* find(FOURCHARID k) {
+    for (DATABASE_LIST_NODE* n = s_pDataBase[bucketOf(k)]; n; n = n->pNext) {
+        if (n->Element.Id == k) return &n->Element;
+    }
+    return nullptr;
+}
+
+DATABASE_ELEMENT* findExisting(FOURCHARID k) {
+    DATABASE_ELEMENT* e = find(k);
+    return (e && e->bCreated) ? e : nullptr;
+}
+
+DATABASE_ELEMENT* findOrCreate(FOURCHARID k, const DB_ATTRIBUTES* attrs) {
+    U32 b = bucketOf(k);
+    DATABASE_LIST_NODE* tail = nullptr;
+    for (DATABASE_LIST_NODE* n = s_pDataBase[b]; n; n = n->pNext) {
+        if (n->Element.Id == k) return &n->Element;
+        tail = n;
+    }
+    DATABASE_LIST_NODE* node = newNode();
+    node->Element = DefaultDatabaseElement;
+    node->Element.Id = k;
+    node->Element.dbValue = DB_dbFromU32(0);
+    if (attrs) node->Element.ExtraData = *attrs;
+    node->Element.TimeStamp = time(nullptr);
+    node->pNext = nullptr;
+    if (tail)
+        tail->pNext = node;
+    else
+        s_pDataBase[b] = node;
+    return &node->Element;
+}
+
+inline BOOLEAN isValid(const DATABASE_ELEMENT* e, time_t now) {
+    return e->ExtraData.u32TimeOut == DB_NO_TIMEOUT || (U64)(now - e->TimeStamp) < e->ExtraData.u32TimeOut;
+}
+
+inline BOOLEAN hasNoAttributes(const DB_ATTRIBUTES& a) {
+    return a.DataType == D_UNKNOWN && a.ppcText == nullptr && a.u32TimeOut == DB_NO_TIMEOUT;
+}
+
+// The update rule. Returns nothing; the caller compares the stored value.
+void applyUpdate(DATABASE_ELEMENT* e, DB_DATA_TYPE v, U32 p, const DB_ATTRIBUTES* attrs) {
+    time_t now = time(nullptr);
+    if (e->u32Priority < p && e->bCreated && isValid(e, now)) {
+        // A refused default write still supplies the attributes of a key loaded without any.
+        if (attrs && hasNoAttributes(e->ExtraData)) e->ExtraData = *attrs;
+        return;
+    }
+    e->u32Priority = p;
+    e->TimeStamp = now;
+    e->Condition.bUpdated = 1;
+    if (e->Condition.bInvalid || e->dbValue.uptrWord != v.uptrWord) e->Condition.bChanged = 1;
+    e->Condition.bInvalid = 0;
+    e->dbValue = v;
+    e->bCreated = 1;
+    if (attrs) {
+        e->ExtraData.DataType = attrs->DataType;
+        e->ExtraData.ppcText = attrs->ppcText;
+        if (attrs->u32TimeOut != 0) e->ExtraData.u32TimeOut = attrs->u32TimeOut;
+    }
+}
+
+void sendNotice(MBOX mbox, const DATABASE_ELEMENT* e) {
+    auto* msg = static_cast<MESSAGE_NEW_DATA*>(H_MEMORY_pvMalloc(sizeof(MESSAGE_NEW_DATA)));
+    msg->Header.Cmd = CMD_ID_NEW_DATA;
+    msg->FourCharId = e->Id;
+    msg->dbValue = e->dbValue;
+    msg->bValid = e->Condition.bInvalid ? 0 : 1;
+    // A notice that no mailbox takes goes back to its pool.
+    if (L_MBOX_Send(mbox, &msg->Header.msghdr, MSG_PRIORITY_NORMAL, 0) != lsSUCCESS) H_MEMORY_vFree(msg);
+}
+
+void notify(DATABASE_ELEMENT* e, MBOX except) {
+    const DB_CONDITION_FLAGS& c = e->Condition;
+    for (MAILBOX_LIST_NODE* n = e->pMboxList; n; n = n->pNext) {
+        const REGISTERED_MBOX& r = n->RegisteredMbox;
+        if (r.Mailbox == 0 || r.Mailbox == except) continue;
+        if ((r.Condition.bChanged && c.bChanged) || (r.Condition.bUpdated && c.bUpdated) ||
+            (r.Condition.bInvalid && c.bInvalid))
+            sendNotice(r.Mailbox, e);
+    }
+    e->Condition.bChanged = 0;
+    e->Condition.bUpdated = 0;
+}
+
+BOOLEAN update(FOURCHARID k, DB_DATA_TYPE v, U32 p, const DB_ATTRIBUTES* attrs, MBOX except) {
+    DbLock lock;
+    DATABASE_ELEMENT* e = findOrCreate(k, attrs);
+    applyUpdate(e, v, p, attrs);
+    notify(e, except);
+    return e->dbValue.uptrWord != v.uptrWord;
+}
+
+BOOLEAN updateEverything(FOURCHARID k, DB_DATA_TYPE v, U32 p, DATA_TYPE type, DB_TEXT text, U32 timeOut) {
+    DB_ATTRIBUTES a = {type, text, timeOut};
+    return update(k, v, p, &a, 0);
+}
+
+// Fills the outputs of a fetch; false when the key does not exist.
+BOOLEAN fetch(FOURCHARID k, DB_DATA_TYPE* pValue, BOOLEAN* pbValid, DB_ATTRIBUTES* pExtras) {
+    DbLock lock;
+    const DATABASE_ELEMENT* e = findExisting(k);
+    if (!e) {
+        if (pbValid) *pbValid = 0;
+        return FALSE;
+    }
+    if (pValue) *pValue = e->dbValue;
+    if (pbValid) *pbValid = isValid(e, time(nullptr));
+    if (pExtras) *pExtras = e->ExtraData;
+    return TRUE;
+}
+
+inline U8 firstLetter(FOURCHARID k) {
+    return (U8)(k & 0xFF);
+}
+
+void fatal(const char* file, U32 line, const char* text) {
+    ERROR_error(file, line, text);
+    U_RESET_vReset(FALSE, FALSE);
+}
+
+}  // namespace
+
+void H_DATABASE_vInit(void) {
+    DbLock lock;
+    memset(s_pDataBase, 0, sizeof s_pDataBase);
+}
+
+BOOLEAN H_DATABASE_bUpdateValue(FOURCHARID FourCharId, DB_DATA_TYPE dbValue, U32 priority) {
+    return update(FourCharId, dbValue, priority, nullptr, 0);
+}
+BOOLEAN H_DATABASE_bUpdateValueU32(FOURCHARID FourCharId, U32 value, U32 priority) {
+    return update(FourCharId, DB_dbFromU32(value), priority, nullptr, 0);
+}
+BOOLEAN H_DATABASE_bUpdateValueS32(FOURCHARID FourCharId, S32 value, U32 priority) {
+    return update(FourCharId, DB_dbFromS32(value), priority, nullptr, 0);
+}
+BOOLEAN H_DATABASE_bUpdateValueFloat(FOURCHARID FourCharId, float value, U32 priority) {
+    return update(FourCharId, DB_dbFromFloat(value), priority, nullptr, 0);
+}
+BOOLEAN H_DATABASE_bUpdateValueVoidPointer(FOURCHARID FourCharId, void* value, U32 priority) {
+    return update(FourCharId, DB_dbFromPointer(value), priority, nullptr, 0);
+}
+BOOLEAN H_DATABASE_bUpdateValueBoolean(FOURCHARID FourCharId, BOOLEAN value, U32 priority) {
+    return update(FourCharId, DB_dbFromU32(value ? 1 : 0), priority, nullptr, 0);
+}
+BOOLEAN H_DATABASE_bUpdateValueU32Except(FOURCHARID FourCharId, U32 value, U32 priority, MBOX except) {
+    return update(FourCharId, DB_dbFromU32(value), priority, nullptr, except);
+}
+
+BOOLEAN H_DATABASE_bUpdateEverything(FOURCHARID FourCharId, DB_DATA_TYPE dbValue, U32 priority,
+                                     DATA_TYPE DataType, DB_TEXT ppcText, U32 u32TimeOut) {
+    return updateEverything(FourCharId, dbValue, priority, DataType, ppcText, u32TimeOut);
+}
+BOOLEAN H_DATABASE_bUpdateEverythingU32(FOURCHARID FourCharId, U32 value, U32 priority, DATA_TYPE DataType,
+                                        DB_TEXT ppcText, U32 u32TimeOut) {
+    return updateEverything(FourCharId, DB_dbFromU32(value), priority, DataType, ppcText, u32TimeOut);
+}
+BOOLEAN H_DATABASE_bUpdateEverythingS32(FOURCHARID FourCharId, S32 value, U32 priority, DATA_TYPE DataType,
+                                        DB_TEXT ppcText, U32 u32TimeOut) {
+    return updateEverything(FourCharId, DB_dbFromS32(value), priority, DataType, ppcText, u32TimeOut);
+}
+BOOLEAN H_DATABASE_bUpdateEverythingFloat(FOURCHARID FourCharId, float value, U32 priority,
+                                          DATA_TYPE DataType, DB_TEXT ppcText, U32 u32TimeOut) {
+    return updateEverything(FourCharId, DB_dbFromFloat(value), priority, DataType, ppcText, u32TimeOut);
+}
+BOOLEAN H_DATABASE_bUpdateEverythingVoidPointer(FOURCHARID FourCharId, void* value, U32 priority,
+                                                DATA_TYPE DataType, DB_TEXT ppcText, U32 u32TimeOut) {
+    return updateEverything(FourCharId, DB_dbFromPointer(value), priority, DataType, ppcText, u32TimeOut);
+}
+BOOLEAN H_DATABASE_bUpdateEverythingBoolean(FOURCHARID FourCharId, BOOLEAN value, U32 priority,
+                                            DATA_TYPE DataType, DB_TEXT ppcText, U32 u32TimeOut) {
+    return updateEverything(FourCharId, DB_dbFromU32(value ? 1 : 0), priority, DataType, ppcText, u32TimeOut);
+}
+
+BOOLEAN H_DATABASE_bFetch(FOURCHARID FourCharId, DB_DATA_TYPE* pValue, BOOLEAN* pbValid,
+                          DB_ATTRIBUTES* pExtras) {
+    return fetch(FourCharId, pValue, pbValid, pExtras);
+}
+
+BOOLEAN H_DATABASE_bFetchU32(FOURCHARID FourCharId, U32* pValue, BOOLEAN* pbValid, DB_ATTRIBUTES* pExtras) {
+    DB_DATA_TYPE v;
+    if (!fetch(FourCharId, &v, pbValid, pExtras)) return FALSE;
+    if (pValue) *pValue = v.u32Val;
+    return TRUE;
+}
+
+BOOLEAN H_DATABASE_bFetchS32(FOURCHARID FourCharId, S32* pValue, BOOLEAN* pbValid, DB_ATTRIBUTES* pExtras) {
+    DB_DATA_TYPE v;
+    if (!fetch(FourCharId, &v, pbValid, pExtras)) return FALSE;
+    if (pValue) *pValue = v.s32Val;
+    return TRUE;
+}
+
+BOOLEAN H_DATABASE_bFetchFloat(FOURCHARID FourCharId, float* pValue, BOOLEAN* pbValid,
+                               DB_ATTRIBUTES* pExtras) {
+    DB_DATA_TYPE v;
+    if (!fetch(FourCharId, &v, pbValid, pExtras)) return FALSE;
+    if (pValue) *pValue = v.fVal;
+    return TRUE;
+}
+
+BOOLEAN H_DATABASE_bFetchVoidPointer(FOURCHARID FourCharId, void** pValue, BOOLEAN* pbValid,
+                                     DB_ATTRIBUTES* pExtras) {
+    DB_DATA_TYPE v;
+    if (!fetch(FourCharId, &v, pbValid, pExtras)) return FALSE;
+    if (pValue) *pValue = v.vpPointer;
+    return TRUE;
+}
+
+BOOLEAN H_DATABASE_bFetchBoolean(FOURCHARID FourCharId, BOOLEAN* pValue, BOOLEAN* pbValid,
+                                 DB_ATTRIBUTES* pExtras) {
+    DB_DATA_TYPE v;
+    if (!fetch(FourCharId, &v, pbValid, pExtras)) return FALSE;
+    if (pValue) *pValue = (BOOLEAN)(v.u32Val & 0xFF);
+    return TRUE;
+}
+
+BOOLEAN H_DATABASE_bRegisterForDataWithConditions(FOURCHARID FourCharId, MBOX mbox, BOOLEAN bChanged,
+                                                  BOOLEAN bInvalid, BOOLEAN bUpdated) {
+    DbLock lock;
+    DATABASE_ELEMENT* e = findOrCreate(FourCharId, nullptr);
+    DB_CONDITION_FLAGS wanted = {bChanged, bUpdated, bInvalid};
+    for (MAILBOX_LIST_NODE* n = e->pMboxList; n; n = n->pNext) {
+        if (n->RegisteredMbox.Mailbox == mbox) {
+            n->RegisteredMbox.Condition = wanted;
+            return TRUE;
+        }
+    }
+    auto* node = static_cast<MAILBOX_LIST_NODE*>(H_MEMORY_pvMalloc(sizeof(MAILBOX_LIST_NODE)));
+    node->RegisteredMbox.Condition = wanted;
+    node->RegisteredMbox.Mailbox = mbox;
+    node->pNext = e->pMboxList;
+    e->pMboxList = node;
+    return TRUE;
+}
+
+void H_DATABASE_vUnregisterMailbox(FOURCHARID FourCharId, MBOX mbox) {
+    DbLock lock;
+    DATABASE_ELEMENT* e = findExisting(FourCharId);
+    if (!e) return;
+    MAILBOX_LIST_NODE** link = &e->pMboxList;
+    while (*link) {
+        MAILBOX_LIST_NODE* n = *link;
+        if (n->RegisteredMbox.Mailbox == mbox) {
+            *link = n->pNext;
+            H_MEMORY_vFree(n);
+        } else {
+            link = &n->pNext;
+        }
+    }
+}
+
+void H_DATABASE_vSendMailboxAllRegisteredItems(MBOX mbox) {
+    DbLock lock;
+    for (U32 b = 0; b < DB_BUCKETS; b++) {
+        for (DATABASE_LIST_NODE* n = s_pDataBase[b]; n; n = n->pNext) {
+            if (!n->Element.bCreated) continue;
+            for (MAILBOX_LIST_NODE* s = n->Element.pMboxList; s; s = s->pNext) {
+                if (s->RegisteredMbox.Mailbox == mbox) {
+                    sendNotice(mbox, &n->Element);
+                    break;
+                }
+            }
+        }
+    }
+}
+
+void H_DATABASE_vSendMailboxAllItemsBeginningWith(U8 cMatch, MBOX mbox) {
+    DbLock lock;
+    for (U32 b = 0; b < DB_BUCKETS; b++) {
+        for (DATABASE_LIST_NODE* n = s_pDataBase[b]; n; n = n->pNext) {
+            if (n->Element.bCreated && (cMatch == 0 || firstLetter(n->Element.Id) == cMatch))
+                sendNotice(mbox, &n->Element);
+        }
+    }
+}
+
+BOOLEAN H_DATABASE_bFetchNextBeginningWith(MULTI_FETCH_CONTROL_STRUCTURE* pControl) {
+    if (!pControl->__bNotFirst) {
+        if (pControl->cMatch < 'A' || pControl->cMatch > 'Z') return FALSE;
+        pControl->__index = 0;
+        pControl->__pItem = nullptr;
+        pControl->__cMatch = pControl->cMatch;
+        pControl->__bNotFirst = TRUE;
+    }
+    DbLock lock;
+    time_t now = time(nullptr);
+    DATABASE_LIST_NODE* last = static_cast<DATABASE_LIST_NODE*>(pControl->__pItem);
+    DATABASE_LIST_NODE* n = nullptr;
+    if (last)
+        n = last->pNext;
+    else if (pControl->__index < DB_BUCKETS)
+        n = s_pDataBase[pControl->__index];
+    while (pControl->__index < DB_BUCKETS) {
+        for (; n; n = n->pNext) {
+            const DATABASE_ELEMENT& e = n->Element;
+            if (!e.bCreated || firstLetter(e.Id) != pControl->__cMatch) continue;
+            pControl->__pItem = n;
+            pControl->id = e.Id;
+            pControl->data = e.dbValue;
+            pControl->extras = e.ExtraData;
+            pControl->bValid = isValid(&e, now);
+            return TRUE;
+        }
+        pControl->__pItem = nullptr;
+        if (++pControl->__index < DB_BUCKETS) n = s_pDataBase[pControl->__index];
+    }
+    return FALSE;
+}
+
+void H_DATABASE_vSendAllInvalidData(void) {
+    DbLock lock;
+    time_t now = time(nullptr);
+    for (U32 b = 0; b < DB_BUCKETS; b++) {
+        for (DATABASE_LIST_NODE* n = s_pDataBase[b]; n; n = n->pNext) {
+            DATABASE_ELEMENT* e = &n->Element;
+            if (!e->bCreated || e->Condition.bInvalid || e->ExtraData.u32TimeOut == DB_NO_TIMEOUT) continue;
+            if ((U64)(now - e->TimeStamp) < e->ExtraData.u32TimeOut) continue;
+            e->Condition.bUpdated = 1;
+            e->Condition.bChanged = 1;
+            e->Condition.bInvalid = 1;
+            notify(e, 0);
+        }
+    }
+}
+
+void H_DATABASE_vRelinquishOwnership(FOURCHARID FourCharId) {
+    {
+        DbLock lock;
+        DATABASE_ELEMENT* e = findExisting(FourCharId);
+        if (e) {
+            e->Condition.bInvalid = 1;
+            e->u32Priority = P_UNOWNED;
+            e->Condition.bChanged = 1;
+            e->Condition.bUpdated = 1;
+            notify(e, 0);
+            return;
+        }
+    }
+    fatal(__FILE__, __LINE__, "Requested ID not found");
+}
+
+void H_DATABASE_vReadOrSetDefault(FOURCHARID FourCharId, DB_DATA_TYPE* pValue, U32 priority,
+                                  const DB_ATTRIBUTES* pExtras) {
+    DbLock lock;
+    DATABASE_ELEMENT* e = findExisting(FourCharId);
+    if (e) {
+        if (pExtras) e->ExtraData = *pExtras;
+        *pValue = e->dbValue;
+        return;
+    }
+    e = findOrCreate(FourCharId, pExtras);
+    applyUpdate(e, *pValue, priority, pExtras);
+}
+
+void H_DATABASE_vDeleteEntry(FOURCHARID FourCharId) {
+    DbLock lock;
+    DATABASE_ELEMENT* e = find(FourCharId);
+    if (e) e->bCreated = 0;
+}

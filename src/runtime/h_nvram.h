@@ -1,0 +1,78 @@
+#pragma once
+// The persistent part of the settings database, kept in four files of the data directory:
+// one 32-bit slot per persistent key in "nvr_entries.dat", the bitmap of written slots in
+// "nvr_statbit.dat", and the two records "sonar.dat" and "personal.dat".
+//
+// Saves replace the files as a whole: slot writes go to working copies, and
+// H_NVRAM_vFlashWriteBack commits both slot files together, so that a crash leaves either the
+// old or the new store on disk.
+
+#include "runtime/h_database.h"
+#include "runtime/types.h"
+
+enum NVRAM_FILENAMES_ED : U32 {
+    nfSONAR_DATA = 0,
+    nfPERSONAL_DATA = 1,
+    nfFCID_STATBIT = 2,
+    nfFCID_ENTRIES = 3,
+    nfCOUNT = 4
+};
+
+extern const char* const tessix_filenames[nfCOUNT];
+
+struct NVR_ENTRY {
+    FOURCHARID id;
+    DB_DATA_TYPE data;
+};
+
+struct SONAR_DATA_BLOCK {
+    U16 data[254];
+};
+static_assert(sizeof(SONAR_DATA_BLOCK) == 508, "in-line test record");
+
+struct PERSONALIZATION_DATA_BLOCK {
+    U16 data[126];
+};
+static_assert(sizeof(PERSONALIZATION_DATA_BLOCK) == 252, "personalisation record");
+
+enum NVR_STATE : U32 { STATE_ACTIVE = 1, STATE_HARDWARE_FAILURE = 2, STATE_VIRGIN = 3 };
+
+// Slots: "S" and three base-36 digits give 0 to 46655; then the special keys.
+constexpr U32 NVR_S_SLOTS = 46656;
+constexpr U32 NVR_SLOTS = NVR_S_SLOTS + 3;
+constexpr U32 NVR_STATBIT_WORDS = 1459;
+constexpr FOURCHARID NVR_NO_KEY = 0xFFFFFFFF;
+
+// The unit-header keys, written at once when they change; the list ends with end markers.
+constexpr U32 NVR_UNIT_HEADER_ENTRIES = 20;
+constexpr FOURCHARID NVR_HEADER_END = 0xFFFFFFF0;
+extern const FOURCHARID H_NVRAM_UnitHeaderKeys[NVR_UNIT_HEADER_ENTRIES];
+
+// The version of the store format of this system.
+constexpr U32 NVR_VERSION = 0xFFFFFFF8;
+
+// Guard words every caller of the wipe passes.
+constexpr U32 NVR_SCRATCH_GUARD1 = 0x5C4A7C11;
+constexpr U32 NVR_SCRATCH_GUARD2 = 0xA3B5E0F2;
+
+NVR_STATE H_NVRAM_eInit(void);
+BOOLEAN H_NVRAM_bScratchNVR(U32 u32Guard1, U32 u32Guard2);
+// Commits the slot writes made since the last call.
+void H_NVRAM_vFlashWriteBack(void);
+// False for a key that has no slot of its own, or when the write fails.
+BOOLEAN H_NVRAM_bWriteFCID(const NVR_ENTRY* pEntry);
+BOOLEAN H_NVRAM_bGetItemByID(NVR_ENTRY* pEntry);
+BOOLEAN H_NVRAM_bReadUnitHeaderEntry(U32 index, NVR_ENTRY* pEntry);
+BOOLEAN H_NVRAM_bGetItemByNumber(U32 slot, NVR_ENTRY* pEntry);
+// Stored "S" slots in ascending order; index 0 restarts.
+BOOLEAN H_NVRAM_bReadSEntry(U32 index, NVR_ENTRY* pEntry);
+// Stored special keys "NVER", "CREV", "FFST"; index 0 restarts.
+BOOLEAN H_NVRAM_bReadFEntry(U32 index, NVR_ENTRY* pEntry);
+BOOLEAN H_NVRAM_bReadSonarData(SONAR_DATA_BLOCK* pData);
+BOOLEAN H_NVRAM_bWriteSonarData(const SONAR_DATA_BLOCK* pData);
+BOOLEAN H_NVRAM_bReadPersonalizationData(PERSONALIZATION_DATA_BLOCK* pData);
+BOOLEAN H_NVRAM_bWritePersonalizationData(const PERSONALIZATION_DATA_BLOCK* pData);
+BOOLEAN H_NVRAM_bReadBlock(NVRAM_FILENAMES_ED file, void* pBuffer, U32 u32Count);
+BOOLEAN H_NVRAM_bWriteBlock(NVRAM_FILENAMES_ED file, const void* pBuffer, U32 u32Count);
+// Copies a stored value into the settings database at P_NORMAL.
+void H_NVRAM_vVersionChangeFindAndSave(FOURCHARID FourCharId);
