@@ -84,9 +84,10 @@ protected:
     }
 
     // The value the files hold for a key, if any.
+    // The bitmap is read first: a commit replaces the slot values before it.
     bool stored(const char* key, U32* value = nullptr) const {
-        auto entries = readBytes(file("nvr_entries.dat"));
         auto statbit = readBytes(file("nvr_statbit.dat"));
+        auto entries = readBytes(file("nvr_entries.dat"));
         U32 s = slot(key);
         if (statbit.size() < 4 * (s / 32) + 4 || !(le(statbit, 4 * (s / 32)) >> (s % 32) & 1)) return false;
         if (entries.size() < 4 * s + 4) return false;
@@ -116,7 +117,8 @@ protected:
         L_MBOX_SendWait(M_NVRAM, &msg->Header.msghdr, MSG_PRIORITY_NORMAL, SEMA_USER_TEST);
     }
 
-    // Returns once every request signalled or sent before has been served.
+    // A request served proves the task runs its loop. It proves nothing about a save signalled
+    // before: a mailbox signal left over from earlier mail may be taken first.
     void sync() {
         PERSONALIZATION_DATA_BLOCK block;
         MSG_READ_PERSONALIZED msg = {};
@@ -124,9 +126,14 @@ protected:
         sendWait(&msg, CMD_ID_READ_PERSONALIZED);
     }
 
-    void save() {
-        L_SEMA_Signal(SEMA_NVRAM_UPDATE);
-        sync();
+    // The periodic save, as the timer asks for it.
+    void requestSave() { L_SEMA_Signal(SEMA_NVRAM_UPDATE); }
+
+    // The shutdown save, finished when the message is acknowledged.
+    void shutdownSave() {
+        GENERIC_MESSAGE msg = {};
+        msg.Cmd = CMD_ID_SHUTDOWN;
+        L_MBOX_SendWait(M_NVRAM, &msg.msghdr, MSG_PRIORITY_NORMAL, SEMA_USER_TEST);
     }
 
     std::unique_ptr<TempDir> m_dir, m_root;
@@ -186,15 +193,13 @@ TEST_F(NvramTask, OtherStoreVersionIsWipedKeepingModelAndConfiguration) {
 TEST_F(NvramTask, HeaderKeysAreWrittenAtOnceOthersWithTheNextSave) {
     start();
     H_DATABASE_bUpdateValueU32(FCC("CCST"), 3, P_NORMAL);
-    H_DATABASE_bUpdateValueU32(FCC("SMDL"), 596, P_NORMAL);
     H_DATABASE_bUpdateValueU32(FCC("SLNG"), 3, P_NORMAL);
+    H_DATABASE_bUpdateValueU32(FCC("SMDL"), 596, P_NORMAL);
     U32 v = 0;
-    EXPECT_TRUE(eventually([&] { return stored("SMDL", &v); }));
-    EXPECT_EQ(v, 596u);
-    sync();
+    EXPECT_TRUE(eventually([&] { return stored("SMDL", &v) && v == 596; }));
     EXPECT_FALSE(stored("SLNG"));
-    save();
-    ASSERT_TRUE(stored("SLNG", &v));
+    requestSave();
+    EXPECT_TRUE(eventually([&] { return stored("SLNG", &v); }));
     EXPECT_EQ(v, 3u);
 }
 
@@ -211,12 +216,11 @@ TEST_F(NvramTask, SaveWithoutChangesLeavesTheFilesAlone) {
     H_DATABASE_bUpdateValueU32(FCC("CCST"), 3, P_NORMAL);
     H_DATABASE_bUpdateValueU32(FCC("SLNG"), 1, P_NORMAL);
     H_DATABASE_bUpdateValueU32(FCC("FFST"), 2, P_NORMAL);
-    save();
-    ASSERT_TRUE(stored("SLNG"));
-    ASSERT_TRUE(stored("FFST"));
+    requestSave();
+    ASSERT_TRUE(eventually([&] { return stored("SLNG") && stored("FFST"); }));
     struct stat before, after;
     ASSERT_EQ(stat(file("nvr_entries.dat").c_str(), &before), 0);
-    save();
+    shutdownSave();
     ASSERT_EQ(stat(file("nvr_entries.dat").c_str(), &after), 0);
     EXPECT_EQ(before.st_ino, after.st_ino) << "the file was not replaced";
 }
@@ -226,17 +230,15 @@ TEST_F(NvramTask, RestrictedSaveWritesOnlyTheSaveAlwaysKeys) {
     H_DATABASE_bUpdateValueU32(FCC("CCST"), 6, P_NORMAL);  // point of sale
     H_DATABASE_bUpdateValueU32(FCC("SLNG"), 4, P_NORMAL);
     H_DATABASE_bUpdateValueU32(FCC("SABC"), 4, P_NORMAL);
-    save();
-    EXPECT_TRUE(stored("SLNG"));
+    requestSave();
+    EXPECT_TRUE(eventually([&] { return stored("SLNG"); }));
     EXPECT_FALSE(stored("SABC"));
 }
 
 TEST_F(NvramTask, NothingIsSavedWithoutASystemState) {
     start();
     H_DATABASE_bUpdateValueU32(FCC("SLNG"), 4, P_NORMAL);
-    save();
-    GENERIC_MESSAGE shutdown = {};
-    L_MBOX_SendWait(M_NVRAM, &shutdown.msghdr, MSG_PRIORITY_NORMAL, SEMA_USER_TEST);
+    shutdownSave();
     EXPECT_FALSE(stored("SLNG"));
 }
 
@@ -244,23 +246,21 @@ TEST_F(NvramTask, ShutdownSavesBeforeItIsAcknowledged) {
     start();
     H_DATABASE_bUpdateValueU32(FCC("CCST"), 3, P_NORMAL);
     H_DATABASE_bUpdateValueU32(FCC("SLNG"), 6, P_NORMAL);
-    GENERIC_MESSAGE shutdown = {};
-    shutdown.Cmd = CMD_ID_SHUTDOWN;
-    L_MBOX_SendWait(M_NVRAM, &shutdown.msghdr, MSG_PRIORITY_NORMAL, SEMA_USER_TEST);
+    shutdownSave();
     EXPECT_TRUE(stored("SLNG"));
     // The task keeps serving requests afterwards.
     H_DATABASE_bUpdateValueU32(FCC("SLNG"), 7, P_NORMAL);
-    save();
+    requestSave();
     U32 v = 0;
-    ASSERT_TRUE(stored("SLNG", &v));
-    EXPECT_EQ(v, 7u);
+    EXPECT_TRUE(eventually([&] { return stored("SLNG", &v) && v == 7; }));
 }
 
 TEST_F(NvramTask, FactoryResetKeepsTheStoredLanguage) {
     start();
     H_DATABASE_bUpdateValueU32(FCC("CCST"), 3, P_NORMAL);
     H_DATABASE_bUpdateValueU32(FCC("SLNG"), 9, P_NORMAL);
-    save();
+    requestSave();
+    ASSERT_TRUE(eventually([&] { return stored("SLNG"); }));
     H_DATABASE_bUpdateValueU32(FCC("SLNG"), 0, P_NORMAL);  // another task's reset
     GENERIC_MESSAGE reset = {};
     reset.Cmd = CMD_ID_RESET_POS;

@@ -1,0 +1,196 @@
+// Fatal errors, reset and the power-off broadcast.
+
+#include "runtime/u_shutdown.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fixtures/test_runtime.h"
+#include "runtime/error.h"
+#include "runtime/h_database.h"
+#include "runtime/u_reset.h"
+
+namespace {
+
+using tessix_test::TaskRunner;
+using tessix_test::TempDir;
+
+std::string readFile(const std::string& path) {
+    std::ifstream f(path);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+class Fatal : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        // A death test's child writes into its parent's folder.
+        if (!::testing::internal::InDeathTestChild()) {
+            m_dir = std::make_unique<TempDir>();
+            setenv("TESSIX_CWD", m_dir->path().c_str(), 1);
+        }
+        m_log = std::string(getenv("TESSIX_CWD")) + "/FATAL.LOG";
+        tessix_test::vInitRuntime();
+    }
+    std::unique_ptr<TempDir> m_dir;
+    std::string m_log;
+};
+
+TEST_F(Fatal, EachErrorAppendsATwoLineRecord) {
+    ERROR_error("t_test", 12, "first problem");
+    ERROR_error("t_test", 345, "second problem");
+    std::string log = readFile(m_log);
+    std::vector<std::string> lines;
+    std::stringstream s(log);
+    for (std::string line; std::getline(s, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 4u) << log;
+    // "Wed Jun 30 21:49:08 1993": the 24-character calendar time.
+    EXPECT_EQ(lines[0].size(), 24u);
+    EXPECT_EQ(lines[1], "error: first problem in t_test at 12");
+    EXPECT_EQ(lines[2].size(), 24u);
+    EXPECT_EQ(lines[3], "error: second problem in t_test at 345");
+}
+
+TEST_F(Fatal, LongDescriptionIsCut) {
+    ERROR_error("t_test", 1, std::string(300, 'x').c_str());
+    std::stringstream s(readFile(m_log));
+    std::string date, line;
+    std::getline(s, date);
+    std::getline(s, line);
+    EXPECT_EQ(line.size(), 127u);
+}
+
+TEST_F(Fatal, ResetEndsTheProcessWithStatus10) {
+    EXPECT_EXIT(U_RESET_vReset(TRUE, TRUE), ::testing::ExitedWithCode(10), "");
+}
+
+TEST_F(Fatal, FatalPathRecordsThenResets) {
+    EXPECT_EXIT(
+        {
+            ERROR_error(__FILE__, __LINE__, "Impossible state");
+            U_RESET_vReset(FALSE, FALSE);
+        },
+        ::testing::ExitedWithCode(10), "");
+    EXPECT_NE(readFile(m_log).find("error: Impossible state in "), std::string::npos);
+}
+
+// Stand-in tasks that record the shutdown messages they get.
+struct Received {
+    FOURCHARID key;
+    MsgHeader* msg;
+};
+
+class PowerOff : public Fatal {
+protected:
+    void SetUp() override {
+        Fatal::SetUp();
+        H_DATABASE_vInit();
+    }
+
+    // A task under key that takes one message and acknowledges it after ackDelayMs (never for -1).
+    void task(TASK id, FOURCHARID key, MBOX mbox, int ackDelayMs = 0) {
+        H_DATABASE_bUpdateValueU32(key, (U32)mbox, P_NORMAL);
+        m_tasks.push_back(std::make_unique<TaskRunner>(id, [this, key, mbox, ackDelayMs] {
+            MsgHeader* msg = L_MBOX_ReceiveWaitTicks(mbox, 4000);
+            if (!msg) return;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_received.push_back({key, msg});
+                EXPECT_EQ(reinterpret_cast<GENERIC_MESSAGE*>(msg)->Cmd, CMD_ID_SHUTDOWN);
+                EXPECT_EQ(msg->sema, SEMA_SHUTDOWN_KEYB);
+            }
+            if (ackDelayMs < 0) {
+                m_held = msg;
+                return;
+            }
+            usleep(ackDelayMs * 1000);
+            H_MEMORY_vDumpMail(msg);
+        }));
+    }
+
+    // The "T" keys in the order the store returns them.
+    std::vector<FOURCHARID> storeOrder() {
+        std::vector<FOURCHARID> keys;
+        MULTI_FETCH_CONTROL_STRUCTURE it = {};
+        it.cMatch = 'T';
+        while (H_DATABASE_bFetchNextBeginningWith(&it)) keys.push_back(it.id);
+        return keys;
+    }
+
+    std::vector<std::unique_ptr<TaskRunner>> m_tasks;
+    std::mutex m_mutex;
+    std::vector<Received> m_received;
+    MsgHeader* m_held = nullptr;
+};
+
+const FOURCHARID kKeep[] = {FCC("TDSP"), FCC("TKBD"), FCC("TSND"), 0};
+
+TEST_F(PowerOff, EveryTaskButTheKeptOnesIsToldTheSettingsTaskLast) {
+    task(40, FCC("TAAA"), M_DEVELOPMENT);
+    task(41, FCC("TNVR"), M_DOWNRIGGER, 300);  // saves for a while before it acknowledges
+    task(42, FCC("TBBB"), M_BATHYMETRY);
+    task(43, FCC("TZZZ"), M_ETHERNET);
+    const MBOX kept[] = {M_GATEWAY, M_GWNAVDATA, M_GATEWAY_NAV};
+    H_DATABASE_bUpdateValueU32(FCC("TDSP"), kept[0], P_NORMAL);
+    H_DATABASE_bUpdateValueU32(FCC("TSND"), kept[1], P_NORMAL);
+    H_DATABASE_bUpdateValueU32(FCC("TKBD"), kept[2], P_NORMAL);
+    S32 rc = -99;
+    tessix_test::vRunAsTask(50, [&] { rc = U_SHUTDOWN_vShutdown(kKeep); });
+    EXPECT_EQ(rc, 0);
+    for (MBOX m : kept) EXPECT_EQ(L_MBOX_Receive(m), nullptr) << m;
+    std::vector<FOURCHARID> want;
+    for (FOURCHARID k : storeOrder()) {
+        if (k == FCC("TAAA") || k == FCC("TBBB") || k == FCC("TZZZ")) want.push_back(k);
+    }
+    want.push_back(FCC("TNVR"));
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<FOURCHARID> got;
+    for (const Received& r : m_received) got.push_back(r.key);
+    EXPECT_EQ(got, want);
+}
+
+TEST_F(PowerOff, TaskThatNeverAcknowledgesIsPassedOverAfter500Ticks) {
+    task(40, FCC("TSLO"), M_DEVELOPMENT, -1);
+    task(41, FCC("TFST"), M_DOWNRIGGER);
+    task(42, FCC("TNVR"), M_BATHYMETRY);
+    auto t0 = std::chrono::steady_clock::now();
+    tessix_test::vRunAsTask(50, [&] { U_SHUTDOWN_vShutdown(kKeep); });
+    auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+    EXPECT_GE(ms, 450);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ASSERT_EQ(m_received.size(), 3u);
+    ASSERT_NE(m_held, nullptr);
+    // Every task after the silent one got a message of its own.
+    bool bAfter = false;
+    for (const Received& r : m_received) {
+        if (bAfter) {
+            EXPECT_NE(r.msg, m_held) << std::hex << r.key;
+        }
+        if (r.key == FCC("TSLO")) bAfter = true;
+    }
+    H_MEMORY_vFree(m_held);
+}
+
+TEST_F(PowerOff, WithoutSettingsTaskTheBroadcastReturnsZero) {
+    task(40, FCC("TAAA"), M_DEVELOPMENT);
+    H_DATABASE_bUpdateValueU32(FCC("TBAD"), 0, P_NORMAL);  // no such mailbox
+    S32 rc = -99;
+    tessix_test::vRunAsTask(50, [&] { rc = U_SHUTDOWN_vShutdown(nullptr); });
+    EXPECT_EQ(rc, 0);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    EXPECT_EQ(m_received.size(), 1u);
+}
+
+}  // namespace
