@@ -72,7 +72,7 @@ typedef struct {
     ICON_COMPRESSION eCompression;
 } ICON;
 
-enum G_ICON_ROTATION {
+enum G_ICON_ROTATION : int {
     G_ICON_ROTATE_0 = 0,
     G_ICON_ROTATE_90 = 1,
     G_ICON_ROTATE_180 = 2,

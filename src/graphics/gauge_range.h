@@ -4,7 +4,7 @@
 #include "runtime/types.h"
 
 // Instrument data items (the data dictionary); the ones the range table uses.
-enum DATA_ID {
+enum DATA_ID : int {
     DATA_ID_SPEED_THROUGH_WATER = 1,
     DATA_ID_SPEED_OVER_GROUND = 2,
     DATA_ID_AVERAGE_SPEED_OVER_GROUND = 3,

@@ -101,7 +101,9 @@ TEST(Box, RoundedShapesAreSymmetric) {
         EXPECT_TRUE(filled.Changed().count({at.x, at.y + (S32)r}));
         EXPECT_TRUE(filled.Changed().count({at.x + (S32)r, at.y}));
         // A radius of 1 still fills the corner pixel itself.
-        if (r >= 2) EXPECT_FALSE(filled.Changed().count({at.x, at.y})) << "r=" << r;
+        if (r >= 2) {
+            EXPECT_FALSE(filled.Changed().count({at.x, at.y})) << "r=" << r;
+        }
     }
 }
 

@@ -49,7 +49,9 @@ TEST(Circle, OutlineIsSymmetricAndNearTheRadius) {
                     last = x;
                     count++;
                 }
-            if (count) ASSERT_EQ(count, last - first + 1) << "d=" << d << " row " << y;
+            if (count) {
+                ASSERT_EQ(count, last - first + 1) << "d=" << d << " row " << y;
+            }
         }
     }
 }

@@ -60,7 +60,7 @@ TEST(Pixel, DirectAndPhysicalUseRowsFromTheTop) {
 }
 
 TEST(Buffers, HeaderOverACallersBuffer) {
-    U32 buffer[12];
+    U32 buffer[12] = {0};
     BITMAP b;
     EXPECT_EQ(G_BUFFERS_pCreateBitmap(5, 3, &b, buffer), &b);
     EXPECT_EQ(b.pBuffer, buffer);
