@@ -1,12 +1,34 @@
 #pragma once
 // Navigation helpers of the runtime: integer geometry and projection for drawing navigation data
-// on charts, and the track point store.
+// on charts, the track point store and position text.
 // No state and no locks: callers serialise access to a track (mutex 9 guards the store).
 
 #include "graphics/g_types.h"
 #include "graphics/raster/gp_gl.h"
 #include "navstore/u_nav_twr.h"
 #include "runtime/types.h"
+#include "runtime/u_convert.h"
+
+// Date, time and position formats.
+enum NAV_FORMAT_ENUM : U32 {
+    F_MMDDYY = 0,
+    F_DDMMYY = 1,
+    F_YYMMDD = 2,
+    F_12HOUR = 3,
+    F_24HOUR = 4,
+    F_DD_DDDDD = 5,
+    F_DD_MM_MMM = 6,
+    F_DD_MM_SS = 7,
+};
+
+// Whether a space stands between the hemisphere letter and the number.
+enum INFO_POSITION_SPACING : U32 {
+    IPS_NO_SPACE = 0,
+    IPS_SPACE = 1,
+};
+
+// Room a position text needs (narrow or wide).
+constexpr U32 U_NAV_POSITION_TEXT_SIZE = 64;
 
 // Sine and cosine of whole degrees, 65536 = 1.
 S32 U_NAV_nIntSin(S32 nAngle);
@@ -38,6 +60,16 @@ BOOLEAN U_NAV_bClipLineToHighwayView(POINT* ppt0, POINT* ppt1, const GP_ROTCONTE
                                      S32 nEyeOffsetMM);
 // Mercator metres per 1024 m of true distance at Mercator latitude nLatMM.
 U16 U_NAV_u16ScalingMMPerKm(S32 nLatMM);
+
+// A latitude (D_POSITION_LAT) or longitude (any other type) in degrees as a dual-width text: the
+// hemisphere letter of language nLang, a space with IPS_SPACE, and the number in eFormat
+// (F_DD_DDDDD, F_DD_MM_SS, else degrees and minutes). sValue holds U_NAV_POSITION_TEXT_SIZE bytes.
+void U_NAV_vFormatPosition(DATA_TYPE eType, double dValue, char* sValue, NAV_FORMAT_ENUM eFormat, U32 nLang,
+                           INFO_POSITION_SPACING ePositionHasSpace);
+// Reads any of the formats back; needs the space after the letter. True when the letter is one of
+// the current language's hemisphere letters (south and west negate).
+BOOLEAN U_NAV_bParsePosition(DATA_TYPE eType, const char* sValue, double* pdValue, NAV_FORMAT_ENUM eFormat,
+                             U32 nLang);
 
 // Track point store: the first point in full, every later one as an offset in a ring.
 void U_NAV_vClearTrack(TRACK_HEADER* pTrackHeader);
