@@ -84,8 +84,10 @@ TEST(RasterContext, RasterOperationsOnOnePixel) {
         UCHAR mode;
         UINT16 dest, colour, expect;
     } const cases[] = {
-        {GL_MODE_REPLACE, 0xFFFF, 0x001F, 0x001F}, {GL_MODE_AND, 0xFFFF, 0x001F, 0x001F},
-        {GL_MODE_OR, 0x0F00, 0x001F, 0x0F1F},      {GL_MODE_XOR, 0x0F0F, 0x00FF, 0x0FF0},
+        {GL_MODE_REPLACE, 0xFFFF, 0x001F, 0x001F},
+        {GL_MODE_AND, 0xFFFF, 0x001F, 0x001F},
+        {GL_MODE_OR, 0x0F00, 0x001F, 0x0F1F},
+        {GL_MODE_XOR, 0x0F0F, 0x00FF, 0x0FF0},
         {3, 0x1234, 0xFFFF, 0x1234},  // unknown modes leave the pixel
     };
     for (const Case& k : cases) {

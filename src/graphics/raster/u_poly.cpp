@@ -171,7 +171,7 @@ void vRun(POLY_CLIP_CONTEXT* pc, Sink& sink, const P* v, S32 n) {
 
 UINT32 U_POLY_eClipSegment(GL_POLYFILL_PTR pzzPolyFill, const PIXELPOS* pzzVertices, SINT izzNoVertices) {
     if (izzNoVertices < 2) return GL_OK;
-    POLY_CLIP_CONTEXT pc;
+    POLY_CLIP_CONTEXT pc{};
     pc.vlResult.count = 0;
     const GL_BOUNDINGBOX& sb = pzzPolyFill->polyctx.scrbox;
     // A pixel is filled right of and above the edges through it, so the rectangle reaches one
@@ -191,7 +191,7 @@ UINT32 U_POLY_eClipSegment(GL_POLYFILL_PTR pzzPolyFill, const PIXELPOS* pzzVerti
 
 S32 U_POLY_nClip(S32 nLeft, S32 nRight, S32 nTop, S32 nBottom, POINT* pzzVertices, S32 izzNoVertices) {
     if (izzNoVertices < 2) return 0;
-    POLY_CLIP_CONTEXT pc;
+    POLY_CLIP_CONTEXT pc{};
     pc.vlResult.count = 0;
     pc.nLeft = nLeft;
     pc.nRight = nRight;

@@ -22,8 +22,8 @@ typedef struct {
 } POLY_CLIP_CONTEXT;
 
 // Clips the chain to the descriptor's mask (one column wider to the right and one row deeper at
-// the bottom, the edges that bound the last column and row) and adds it to the edge table. A result longer than
-// 128 points is added in pieces that share their end points. Returns the fill's status.
+// the bottom, the edges that bound the last column and row) and adds it to the edge table. A result longer
+// than 128 points is added in pieces that share their end points. Returns the fill's status.
 UINT32 U_POLY_eClipSegment(GL_POLYFILL_PTR pzzPolyFill, const PIXELPOS* pzzVertices, SINT izzNoVertices);
 
 // Clips the chain to the rectangle in place and returns the new count; 0 (input unchanged) when
