@@ -5,6 +5,7 @@
 #include "runtime/l_utils.h"
 #include "runtime/lsvc_objects.h"
 #include "runtime/t_nvram.h"
+#include "view/t_keyboard.h"
 #include "view/t_view.h"
 
 TASK_PARAM TaskParams[LSVC_NTASKS] = {
@@ -15,7 +16,7 @@ TASK_PARAM TaskParams[LSVC_NTASKS] = {
     /*  5 VIEWTASK             */ {8192, 100, T_VIEW_vMain},
     /*  6 VIEWKEYTASK          */ {512, 98, nullptr /* T_VIEWKEY_vMain */},
     /*  7 ADCTASK              */ {1024, 90, nullptr /* T_ADC_vMain */},
-    /*  8 KBDTASK              */ {2048, 95, nullptr /* T_KEYBOARD_vMain */},
+    /*  8 KBDTASK              */ {2048, 95, T_KEYBOARD_vMain},
     /*  9 SPEEDTASK            */ {1024, 100, nullptr /* T_SPEED_vMain */},
     /* 10 INFOTASK             */ {1024, 100, nullptr /* T_INFO_vMain */},
     /* 11 PROCESSTASK          */ {2048, 81, nullptr /* T_N_PROCESS_vMain */},

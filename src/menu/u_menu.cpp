@@ -25,7 +25,7 @@ void post(MBOX mbox, T* m) {
     L_MBOX_Send(mbox, &m->header.msghdr, MSG_PRIORITY_NORMAL, 0);
 }
 
-MSG_ADD_MENU_ITEM* newItem(DB_TEXT pMenuName, MENU_PRIORITY menuPriority, MENU_USER_LEVEL userLevel,
+MSG_ADD_MENU_ITEM* newItem(MENU_TEXT pMenuName, MENU_PRIORITY menuPriority, MENU_USER_LEVEL userLevel,
                            MENU_CONTROL control, LAYER_ID view, SPLIT_WINDOW_TYPE splitType) {
     auto* m = newMail<MSG_ADD_MENU_ITEM>(CMD_ID_REGISTER_MENU_ITEM);
     m->view = view;
@@ -38,7 +38,7 @@ MSG_ADD_MENU_ITEM* newItem(DB_TEXT pMenuName, MENU_PRIORITY menuPriority, MENU_U
 }
 
 void fillSelector(M_SELECTION_BOX_PARAMETERS* p, FOURCHARID FourCharId, U32 numSelctions,
-                  const DB_TEXT* pSelectionList, const U32* pSelectionValues) {
+                  const MENU_TEXT* pSelectionList, const U32* pSelectionValues) {
     p->FourCharId = FourCharId;
     p->numberSelections = numSelctions;
     p->pSelectionList = pSelectionList;
@@ -47,9 +47,9 @@ void fillSelector(M_SELECTION_BOX_PARAMETERS* p, FOURCHARID FourCharId, U32 numS
 
 }  // namespace
 
-BOOLEAN U_MENU_bRegisterMainSelectorMenu(DB_TEXT pMenuName, DB_TEXT pTabName, MENU_PRIORITY menuPriority,
+BOOLEAN U_MENU_bRegisterMainSelectorMenu(MENU_TEXT pMenuName, MENU_TEXT pTabName, MENU_PRIORITY menuPriority,
                                          FOURCHARID FourCharId, U32 numSelctions,
-                                         const DB_TEXT* pSelectionList, const U32* pSelectionValues,
+                                         const MENU_TEXT* pSelectionList, const U32* pSelectionValues,
                                          MENU_USER_LEVEL userLevel) {
     MBOX mbox;
     if (!menuMailbox(&mbox)) return FALSE;
@@ -62,7 +62,20 @@ BOOLEAN U_MENU_bRegisterMainSelectorMenu(DB_TEXT pMenuName, DB_TEXT pTabName, ME
     return TRUE;
 }
 
-BOOLEAN U_MENU_bUnregisterMainMenuItem(DB_TEXT pMenuName, DB_TEXT pTabName) {
+BOOLEAN U_MENU_bRegisterMainActionMenu(MENU_TEXT pMenuName, MENU_TEXT pTabName, MENU_PRIORITY menuPriority,
+                                       MENU_ACTION p2Function, BOOLEAN bConfirm, MENU_USER_LEVEL userLevel) {
+    MBOX mbox;
+    if (!menuMailbox(&mbox)) return FALSE;
+    MSG_ADD_MENU_ITEM* m =
+        newItem(pMenuName, menuPriority, userLevel, M_ACTION, USED_BY_ALL, SPLIT_FULL_WINDOW);
+    m->pTabName = pTabName;
+    m->descriptor.parameters.action.pt2Function = p2Function;
+    m->descriptor.parameters.action.confirm = bConfirm;
+    post(mbox, m);
+    return TRUE;
+}
+
+BOOLEAN U_MENU_bUnregisterMainMenuItem(MENU_TEXT pMenuName, MENU_TEXT pTabName) {
     MBOX mbox;
     if (!menuMailbox(&mbox)) return FALSE;
     auto* m = newMail<MSG_REMOVE_MENU>(CMD_ID_UNREGISTER_MENU_ITEM);
@@ -84,9 +97,9 @@ BOOLEAN U_MENU_bRegisterEskerritMenu(LAYER_ID view, SPLIT_WINDOW_TYPE splitType)
     return TRUE;
 }
 
-BOOLEAN U_MENU_bRegisterHotSelectorMenu(DB_TEXT pMenuName, const ICON* pMenuIcon, MENU_PRIORITY menuPriority,
-                                        FOURCHARID FourCharId, U32 numSelctions,
-                                        const DB_TEXT* pSelectionList, const U32* pSelectionValues,
+BOOLEAN U_MENU_bRegisterHotSelectorMenu(MENU_TEXT pMenuName, const ICON* pMenuIcon,
+                                        MENU_PRIORITY menuPriority, FOURCHARID FourCharId, U32 numSelctions,
+                                        const MENU_TEXT* pSelectionList, const U32* pSelectionValues,
                                         MENU_USER_LEVEL userLevel, LAYER_ID view,
                                         SPLIT_WINDOW_TYPE splitType) {
     MBOX mbox;
@@ -99,10 +112,10 @@ BOOLEAN U_MENU_bRegisterHotSelectorMenu(DB_TEXT pMenuName, const ICON* pMenuIcon
     return TRUE;
 }
 
-BOOLEAN U_MENU_bRegisterHotSliderMenu(DB_TEXT pMenuName, const ICON* pMenuIcon, MENU_PRIORITY menuPriority,
+BOOLEAN U_MENU_bRegisterHotSliderMenu(MENU_TEXT pMenuName, const ICON* pMenuIcon, MENU_PRIORITY menuPriority,
                                       FOURCHARID FourCharId, const MENU_LIMITS* pLimits,
-                                      DB_TEXT pControlTextLeft, DB_TEXT pControlTextRight,
-                                      DB_TEXT pValueSuffix, MENU_USER_LEVEL userLevel, LAYER_ID view,
+                                      MENU_TEXT pControlTextLeft, MENU_TEXT pControlTextRight,
+                                      MENU_TEXT pValueSuffix, MENU_USER_LEVEL userLevel, LAYER_ID view,
                                       SPLIT_WINDOW_TYPE splitType) {
     MBOX mbox;
     if (!menuMailbox(&mbox)) return FALSE;
@@ -118,7 +131,7 @@ BOOLEAN U_MENU_bRegisterHotSliderMenu(DB_TEXT pMenuName, const ICON* pMenuIcon, 
     return TRUE;
 }
 
-BOOLEAN U_MENU_bUnregisterHotMenuItem(DB_TEXT pMenuName, LAYER_ID view, SPLIT_WINDOW_TYPE splitType) {
+BOOLEAN U_MENU_bUnregisterHotMenuItem(MENU_TEXT pMenuName, LAYER_ID view, SPLIT_WINDOW_TYPE splitType) {
     MBOX mbox;
     if (!menuMailbox(&mbox)) return FALSE;
     auto* m = newMail<MSG_REMOVE_MENU>(CMD_ID_UNREGISTER_MENU_ITEM);

@@ -22,6 +22,7 @@ enum MENU_PRIORITY : S32 {
     NO_PRIORITY = -1,
     MENU_SELECT_ACTIVE_SIDE = 0,
     MENU_SET_SPLIT_LOCATION = 16,
+    MENU_RESTORE_FACTORY_DEFAULTS = 141,
 };
 
 enum MENU_CONTROL : U32 {
@@ -31,6 +32,8 @@ enum MENU_CONTROL : U32 {
     M_ACTION = 6,
 };
 
+typedef const char* const* MENU_TEXT;  // a 27-language text
+
 // One row per unit system, ended by a row whose Units is U_NONE.
 struct MENU_LIMITS {
     UNIT_TYPE Units;
@@ -39,16 +42,17 @@ struct MENU_LIMITS {
     float fIncrement;
 };
 
-typedef void (*MENU_FUNCTION)(void);
+// Run on the menu task's thread.
+typedef void (*MENU_ACTION)(void);
 
 struct M_SLIDER_PARAMETERS {
     FOURCHARID FourCharId;
     DB_DATA_TYPE minValue, maxValue, stepValue;
     DB_DATA_TYPE accelStep1, accelStep2, accelStep3;
     U32 multipliers[5];
-    DB_TEXT valueStrSuffix;
-    DB_TEXT pCtrlTextLeft;
-    DB_TEXT pCtrlTextRight;
+    MENU_TEXT valueStrSuffix;
+    MENU_TEXT pCtrlTextLeft;
+    MENU_TEXT pCtrlTextRight;
     char maxString[24];
     char minString[24];
     const MENU_LIMITS* pLimits;
@@ -61,9 +65,9 @@ struct M_SLIDER_PARAMETERS {
 struct M_PROGRESS_BAR_PARAMETERS {
     FOURCHARID FourCharId;
     DB_DATA_TYPE minValue, maxValue, stepValue;
-    DB_TEXT valueStrSuffix;
-    DB_TEXT pCtrlTextLeft;
-    DB_TEXT pCtrlTextRight;
+    MENU_TEXT valueStrSuffix;
+    MENU_TEXT pCtrlTextLeft;
+    MENU_TEXT pCtrlTextRight;
     char maxString[24];
     char minString[24];
     const MENU_LIMITS* pLimits;
@@ -72,7 +76,7 @@ struct M_PROGRESS_BAR_PARAMETERS {
 
 struct M_SELECTION_BOX_PARAMETERS {
     FOURCHARID FourCharId;
-    const DB_TEXT* pSelectionList;
+    const MENU_TEXT* pSelectionList;
     const ICON* const* pSelectionIcons;
     const U32* pSelectionValueArray;
     U8 CurSelection;
@@ -80,8 +84,8 @@ struct M_SELECTION_BOX_PARAMETERS {
 };
 
 struct M_ACTION_PARAMETERS {
-    MENU_FUNCTION pt2Function;
-    MENU_FUNCTION pt2Function2;
+    MENU_ACTION pt2Function;
+    MENU_ACTION pt2Function2;
     BOOLEAN confirm;
     const ICON* pSelectorIcon;
 };
@@ -94,23 +98,23 @@ union CONTROL_PARAMETERS {
 };
 
 struct MENU_DESCRIPTOR {
-    DB_TEXT pMenuName;
+    MENU_TEXT pMenuName;
     MENU_PRIORITY menuPriority;
     MENU_USER_LEVEL menuUserLevel;
     MENU_CONTROL control;
     CONTROL_PARAMETERS parameters;
-    DB_TEXT pTabMenuTab;
+    MENU_TEXT pTabMenuTab;
 };
 
 // CMD_ID_REGISTER_MENU_ITEM: the first name field set chooses the menu; none for a hot item.
 struct MSG_ADD_MENU_ITEM {
     GENERIC_MESSAGE header;
-    DB_TEXT pTabName;
+    MENU_TEXT pTabName;
     LAYER_ID view;
     SPLIT_WINDOW_TYPE splitType;
-    DB_TEXT pSubMenuName;
-    DB_TEXT pInfoMenuName;
-    DB_TEXT pTabMenuName;
+    MENU_TEXT pSubMenuName;
+    MENU_TEXT pInfoMenuName;
+    MENU_TEXT pTabMenuName;
     const ICON* pMenuIcon;
     MENU_DESCRIPTOR descriptor;
 };
@@ -125,14 +129,14 @@ struct MSG_ADD_HOT_MENU {
 // CMD_ID_UNREGISTER_MENU_ITEM.
 struct MSG_REMOVE_MENU {
     GENERIC_MESSAGE header;
-    DB_TEXT pMenuName;
-    DB_TEXT pTabName;
-    DB_TEXT pInfoMenuName;
+    MENU_TEXT pMenuName;
+    MENU_TEXT pTabName;
+    MENU_TEXT pInfoMenuName;
     LAYER_ID view;
     SPLIT_WINDOW_TYPE splitType;
-    DB_TEXT pSubMenuName;
-    DB_TEXT pTabMenuName;
-    DB_TEXT pTabMenuTab;
+    MENU_TEXT pSubMenuName;
+    MENU_TEXT pTabMenuName;
+    MENU_TEXT pTabMenuTab;
 };
 
 // CMD_ID_ACTIVATE_HOT_MENU.
@@ -141,23 +145,26 @@ struct MSG_ACTIVATE_HOT_MENU {
     U32 u32view;
 };
 
-BOOLEAN U_MENU_bRegisterMainSelectorMenu(DB_TEXT pMenuName, DB_TEXT pTabName, MENU_PRIORITY menuPriority,
+BOOLEAN U_MENU_bRegisterMainSelectorMenu(MENU_TEXT pMenuName, MENU_TEXT pTabName, MENU_PRIORITY menuPriority,
                                          FOURCHARID FourCharId, U32 numSelctions,
-                                         const DB_TEXT* pSelectionList, const U32* pSelectionValues,
+                                         const MENU_TEXT* pSelectionList, const U32* pSelectionValues,
                                          MENU_USER_LEVEL userLevel);
-BOOLEAN U_MENU_bUnregisterMainMenuItem(DB_TEXT pMenuName, DB_TEXT pTabName);
+// Choosing the item runs p2Function, after a yes/no question when bConfirm.
+BOOLEAN U_MENU_bRegisterMainActionMenu(MENU_TEXT pMenuName, MENU_TEXT pTabName, MENU_PRIORITY menuPriority,
+                                       MENU_ACTION p2Function, BOOLEAN bConfirm, MENU_USER_LEVEL userLevel);
+BOOLEAN U_MENU_bUnregisterMainMenuItem(MENU_TEXT pMenuName, MENU_TEXT pTabName);
 BOOLEAN U_MENU_bRegisterEskerritMenu(LAYER_ID view, SPLIT_WINDOW_TYPE splitType);
-BOOLEAN U_MENU_bRegisterHotSelectorMenu(DB_TEXT pMenuName, const ICON* pMenuIcon, MENU_PRIORITY menuPriority,
-                                        FOURCHARID FourCharId, U32 numSelctions,
-                                        const DB_TEXT* pSelectionList, const U32* pSelectionValues,
+BOOLEAN U_MENU_bRegisterHotSelectorMenu(MENU_TEXT pMenuName, const ICON* pMenuIcon,
+                                        MENU_PRIORITY menuPriority, FOURCHARID FourCharId, U32 numSelctions,
+                                        const MENU_TEXT* pSelectionList, const U32* pSelectionValues,
                                         MENU_USER_LEVEL userLevel, LAYER_ID view,
                                         SPLIT_WINDOW_TYPE splitType);
-BOOLEAN U_MENU_bRegisterHotSliderMenu(DB_TEXT pMenuName, const ICON* pMenuIcon, MENU_PRIORITY menuPriority,
+BOOLEAN U_MENU_bRegisterHotSliderMenu(MENU_TEXT pMenuName, const ICON* pMenuIcon, MENU_PRIORITY menuPriority,
                                       FOURCHARID FourCharId, const MENU_LIMITS* pLimits,
-                                      DB_TEXT pControlTextLeft, DB_TEXT pControlTextRight,
-                                      DB_TEXT pValueSuffix, MENU_USER_LEVEL userLevel, LAYER_ID view,
+                                      MENU_TEXT pControlTextLeft, MENU_TEXT pControlTextRight,
+                                      MENU_TEXT pValueSuffix, MENU_USER_LEVEL userLevel, LAYER_ID view,
                                       SPLIT_WINDOW_TYPE splitType);
 // A view of USED_BY_ALL matches the item whatever its view.
-BOOLEAN U_MENU_bUnregisterHotMenuItem(DB_TEXT pMenuName, LAYER_ID view, SPLIT_WINDOW_TYPE splitType);
+BOOLEAN U_MENU_bUnregisterHotMenuItem(MENU_TEXT pMenuName, LAYER_ID view, SPLIT_WINDOW_TYPE splitType);
 // Opens the hot menu of the view; nothing is sent when "TMNU" is unknown.
 void U_MENU_vActivateSpecifiedHotMenu(U32 u32View);

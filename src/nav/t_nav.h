@@ -1,8 +1,12 @@
 #pragma once
-// Navigation task services that the views and keys rely on.
+// Navigation task (stand-in: the start-up installation of its raster symbols, and the services
+// the views and keys rely on).
 
 #include "view/u_view.h"
 
+// Installs pattern table 49 and the navigation symbol bitmap tables 4, 5 and 8 to 12 in the
+// raster graphics library.
+void T_NAV_vInit(void);
 // True for the chart instrument views; UNKNOWN_VIEW means the current view.
 BOOLEAN T_NAV_bIsMyInstrumentView(LAYER_ID eView);
 // Removes the snapshot preview shown over a chart, when one is shown.

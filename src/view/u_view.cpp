@@ -1,5 +1,6 @@
 #include "view/u_view.h"
 
+#include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_mbox.h"
 
@@ -15,8 +16,8 @@ bool viewMailbox(MBOX* pMbox) {
 }
 
 BOOLEAN sendRegister(DRAW_FUNCTION* pfnDraw, LAYER_ID layer, LAYER_ID layerWhereUsed, U32 u32User,
-                     FOURCHARID fcidControl, BOOLEAN bDefaultState, DB_TEXT pPlaybackString,
-                     DB_TEXT pSimString, DB_TEXT pPOSString, SPLIT_WINDOW_TYPE eLocation,
+                     FOURCHARID fcidControl, BOOLEAN bDefaultState, VIEW_TEXT pPlaybackString,
+                     VIEW_TEXT pSimString, VIEW_TEXT pPOSString, SPLIT_WINDOW_TYPE eLocation,
                      FOURCHARID fcidSplitControl, BOOLEAN bHorizontalSplit) {
     MBOX mbox;
     if (!viewMailbox(&mbox)) return FALSE;
@@ -52,15 +53,15 @@ BOOLEAN sendUnregister(LAYER_ID layer, SPLIT_WINDOW_TYPE eLocation) {
 }  // namespace
 
 BOOLEAN U_VIEW_bRegisterLayer(DRAW_FUNCTION* pfnDraw, LAYER_ID layer, LAYER_ID layerWhereUsed, U32 u32User,
-                              FOURCHARID fcidControl, BOOLEAN bDefaultState, DB_TEXT pPlaybackString,
-                              DB_TEXT pSimString, DB_TEXT pPOSString) {
+                              FOURCHARID fcidControl, BOOLEAN bDefaultState, VIEW_TEXT pPlaybackString,
+                              VIEW_TEXT pSimString, VIEW_TEXT pPOSString) {
     return sendRegister(pfnDraw, layer, layerWhereUsed, u32User, fcidControl, bDefaultState, pPlaybackString,
                         pSimString, pPOSString, SPLIT_FULL_WINDOW, 0, FALSE);
 }
 
 BOOLEAN U_VIEW_bRegisterLayerSplit(DRAW_FUNCTION* pfnDraw, LAYER_ID layer, LAYER_ID layerWhereUsed,
                                    U32 u32User, FOURCHARID fcidControl, BOOLEAN bDefaultState,
-                                   DB_TEXT pPlaybackString, DB_TEXT pSimString, DB_TEXT pPOSString,
+                                   VIEW_TEXT pPlaybackString, VIEW_TEXT pSimString, VIEW_TEXT pPOSString,
                                    SPLIT_WINDOW_TYPE eLocation, FOURCHARID fcidSplitControl) {
     return sendRegister(pfnDraw, layer, layerWhereUsed, u32User, fcidControl, bDefaultState, pPlaybackString,
                         pSimString, pPOSString, eLocation, fcidSplitControl, FALSE);
@@ -68,8 +69,9 @@ BOOLEAN U_VIEW_bRegisterLayerSplit(DRAW_FUNCTION* pfnDraw, LAYER_ID layer, LAYER
 
 BOOLEAN U_VIEW_bRegisterLayerSplitHorizontal(DRAW_FUNCTION* pfnDraw, LAYER_ID layer, LAYER_ID layerWhereUsed,
                                              U32 u32User, FOURCHARID fcidControl, BOOLEAN bDefaultState,
-                                             DB_TEXT pPlaybackString, DB_TEXT pSimString, DB_TEXT pPOSString,
-                                             SPLIT_WINDOW_TYPE eLocation, FOURCHARID fcidSplitControl) {
+                                             VIEW_TEXT pPlaybackString, VIEW_TEXT pSimString,
+                                             VIEW_TEXT pPOSString, SPLIT_WINDOW_TYPE eLocation,
+                                             FOURCHARID fcidSplitControl) {
     return sendRegister(pfnDraw, layer, layerWhereUsed, u32User, fcidControl, bDefaultState, pPlaybackString,
                         pSimString, pPOSString, eLocation, fcidSplitControl, TRUE);
 }

@@ -4,7 +4,6 @@
 // calls of the view task.
 
 #include "graphics/g_types.h"
-#include "runtime/h_database.h"
 #include "runtime/message.h"
 #include "runtime/types.h"
 
@@ -325,6 +324,9 @@ struct WINDOW_SPECIFICATION {
 };
 typedef WINDOW_SPECIFICATION* WINDOW_SPECIFICATION_POINTER;
 
+// A 27-language text.
+typedef const char* const* VIEW_TEXT;
+
 // Runs on the view task's thread; must not wait for the view task.
 typedef void DRAW_FUNCTION(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec);
 
@@ -336,10 +338,10 @@ struct LAYER_ITEM {
     FOURCHARID fcidDisplay;  // shows (1) or hides (0) the layer; 0 for none
     BOOLEAN bDefault;
     BOOLEAN bCurrentDisplayMode;
-    DB_TEXT pString;  // display name, from the display key's attributes
-    DB_TEXT pPlaybackString;
-    DB_TEXT pSimString;
-    DB_TEXT pPOSString;
+    VIEW_TEXT pString;  // display name, from the display key's attributes
+    VIEW_TEXT pPlaybackString;
+    VIEW_TEXT pSimString;
+    VIEW_TEXT pPOSString;
     U32 user;
     LAYER_ITEM* next;    // head of the following chain
     LAYER_ITEM* pSplit;  // next pane of the same layer
@@ -357,9 +359,9 @@ struct MSG_REGISTER_LAYER {
     FOURCHARID fcidDisplayFlag;
     BOOLEAN bDisplay;
     U32 user;
-    DB_TEXT pPlaybackString;
-    DB_TEXT pSimString;
-    DB_TEXT pPOSString;
+    VIEW_TEXT pPlaybackString;
+    VIEW_TEXT pSimString;
+    VIEW_TEXT pPOSString;
     SPLIT_WINDOW_TYPE eLocation;
     FOURCHARID fcidSplitControl;
     BOOLEAN bHorizontalSplit;
@@ -381,18 +383,19 @@ struct MSG_LAYER_FROM_HOT {
 
 // Each call returns false without sending when "TVUE" is absent or invalid; true only means sent.
 BOOLEAN U_VIEW_bRegisterLayer(DRAW_FUNCTION* pfnDraw, LAYER_ID layer, LAYER_ID layerWhereUsed, U32 u32User,
-                              FOURCHARID fcidControl, BOOLEAN bDefaultState, DB_TEXT pPlaybackString,
-                              DB_TEXT pSimString, DB_TEXT pPOSString);
+                              FOURCHARID fcidControl, BOOLEAN bDefaultState, VIEW_TEXT pPlaybackString,
+                              VIEW_TEXT pSimString, VIEW_TEXT pPOSString);
 // One pane of a left/right split.
 BOOLEAN U_VIEW_bRegisterLayerSplit(DRAW_FUNCTION* pfnDraw, LAYER_ID layer, LAYER_ID layerWhereUsed,
                                    U32 u32User, FOURCHARID fcidControl, BOOLEAN bDefaultState,
-                                   DB_TEXT pPlaybackString, DB_TEXT pSimString, DB_TEXT pPOSString,
+                                   VIEW_TEXT pPlaybackString, VIEW_TEXT pSimString, VIEW_TEXT pPOSString,
                                    SPLIT_WINDOW_TYPE eLocation, FOURCHARID fcidSplitControl);
 // One pane of an upper/lower split.
 BOOLEAN U_VIEW_bRegisterLayerSplitHorizontal(DRAW_FUNCTION* pfnDraw, LAYER_ID layer, LAYER_ID layerWhereUsed,
                                              U32 u32User, FOURCHARID fcidControl, BOOLEAN bDefaultState,
-                                             DB_TEXT pPlaybackString, DB_TEXT pSimString, DB_TEXT pPOSString,
-                                             SPLIT_WINDOW_TYPE eLocation, FOURCHARID fcidSplitControl);
+                                             VIEW_TEXT pPlaybackString, VIEW_TEXT pSimString,
+                                             VIEW_TEXT pPOSString, SPLIT_WINDOW_TYPE eLocation,
+                                             FOURCHARID fcidSplitControl);
 BOOLEAN U_VIEW_bUnRegisterLayer(LAYER_ID layer);
 BOOLEAN U_VIEW_bUnRegisterLayerSplit(LAYER_ID layer, SPLIT_WINDOW_TYPE eLocation);
 // "CVEW", or NO_VIEW_PRIORITY when it cannot be fetched.

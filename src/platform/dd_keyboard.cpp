@@ -1,0 +1,134 @@
+#include "platform/dd_keyboard.h"
+
+#include <SDL2/SDL_keycode.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <linux/input.h>
+#include <pthread.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <string>
+
+#include "platform/dd_display_pc.h"
+#include "platform/dd_path.h"
+#include "runtime/l_clock.h"
+#include "runtime/l_log.h"
+#include "runtime/l_utils.h"
+
+const U8 dev_key_codes[DKEY_NUM_KEYS] = {46, 50, 30, 28, 106, 103, 36, 18, 24, 105, 108, 23, 49};
+
+namespace {
+
+// Written by the reader thread and the display window, read by the keyboard task.
+std::atomic<BOOLEAN> s_state[DKEY_NUM_KEYS];
+std::atomic<pthread_t> hw_thread{0};
+const char devname[] = "/dev/input/event6";
+
+// The "fake_key" switch: released 250 ms, pressed 100 ms, over and over.
+const U32 fk_timeouts[2] = {250, 100};
+U64 fk_lasttime = 200;
+BOOLEAN fk_currstate = 0;
+
+// The window's keys: letters for the named keys, arrows for the cursor pad.
+struct PcKey {
+    S32 sdl;
+    U32 raw;
+};
+const PcKey kPcKeys[] = {
+    {SDLK_p, DKEY_POWER},
+    {SDLK_m, DKEY_MENU},
+    {SDLK_ESCAPE, DKEY_EXIT},
+    {SDLK_BACKSPACE, DKEY_EXIT},
+    {SDLK_v, DKEY_VIEW},
+    {SDLK_PLUS, DKEY_ZOOM_IN},
+    {SDLK_EQUALS, DKEY_ZOOM_IN},
+    {SDLK_KP_PLUS, DKEY_ZOOM_IN},
+    {SDLK_PAGEUP, DKEY_ZOOM_IN},
+    {SDLK_MINUS, DKEY_ZOOM_OUT},
+    {SDLK_KP_MINUS, DKEY_ZOOM_OUT},
+    {SDLK_PAGEDOWN, DKEY_ZOOM_OUT},
+    {SDLK_k, DKEY_MARK},
+    {SDLK_g, DKEY_GOTO},
+    {SDLK_i, DKEY_INFO},
+    {SDLK_UP, DKEY_CURSOR_UP},
+    {SDLK_DOWN, DKEY_CURSOR_DOWN},
+    {SDLK_LEFT, DKEY_CURSOR_LEFT},
+    {SDLK_RIGHT, DKEY_CURSOR_RIGHT},
+};
+
+// Reads one whole record; false at end of file or on an error other than an interruption.
+bool readRecord(int fd, struct input_event* ev) {
+    size_t got = 0;
+    auto* p = reinterpret_cast<char*>(ev);
+    while (got < sizeof *ev) {
+        const ssize_t n = read(fd, p + got, sizeof *ev - got);
+        if (n > 0) {
+            got += (size_t)n;
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+void* DD_KEYBOARD_vThread(void*) {
+    L_UTILS_vSetRealtime("key thread", 98);
+    pthread_detach(pthread_self());
+    show_linux_priority("key thread");
+    const std::string path = DD_PATH_sDevicePath(devname);
+    int fd;
+    do {
+        fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        log_me("%s: %s", path.c_str(), strerror(errno));
+        return nullptr;
+    }
+    struct input_event ev;
+    while (readRecord(fd, &ev)) {
+        if (ev.type != EV_KEY || (ev.value != 0 && ev.value != 1)) continue;
+        for (U32 i = 0; i < DKEY_NUM_KEYS; i++) {
+            if (dev_key_codes[i] == ev.code) s_state[i] = (BOOLEAN)ev.value;
+        }
+    }
+    close(fd);
+    log_me("%s closed", path.c_str());
+    return nullptr;
+}
+
+void pcHook(S32 s32KeyCode, BOOLEAN bPressed) {
+    DD_KEYBOARD_vPcKey(s32KeyCode, bPressed);
+}
+
+}  // namespace
+
+void DD_KEYBOARD_vInit(void) {
+    if (hw_thread.load() != 0) return;
+    for (auto& s : s_state) s = 0;
+    DD_DISPLAY_PC_vSetKeyHook(pcHook);
+    hw_thread = L_UTILS_threadCreateSimpleThread("keyboard", DD_KEYBOARD_vThread, nullptr);
+}
+
+void DD_KEYBOARD_vGetState(BOOLEAN* pbList) {
+    if (opt_fakekey < DKEY_NUM_KEYS) {
+        const U64 now = L_CLOCK_qwGetTimeInMillis();
+        if (now > fk_lasttime) {
+            fk_currstate = !fk_currstate;
+            s_state[opt_fakekey] = fk_currstate;
+            fk_lasttime = now + fk_timeouts[fk_currstate];
+        }
+    }
+    for (U32 i = 0; i < DKEY_NUM_KEYS; i++) pbList[i] = s_state[i].load(std::memory_order_relaxed);
+}
+
+void DD_KEYBOARD_vPhasedScan(void) {}
+
+void DD_KEYBOARD_vPcKey(S32 s32KeyCode, BOOLEAN bPressed) {
+    for (const PcKey& k : kPcKeys) {
+        if (k.sdl == s32KeyCode) s_state[k.raw] = bPressed ? 1 : 0;
+    }
+}
