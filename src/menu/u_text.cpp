@@ -1,6 +1,7 @@
 #include "menu/u_text.h"
 
 // Languages without a translation show English; languages 22 to 26 hold it in wide form.
+// "\272" is the degree sign of the 8-bit text coding.
 #define TEXT27(n, w) \
     { n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, w, w, w, w, w }
 
@@ -22,32 +23,12 @@ const char* const Volume_Gallons[NUMBER_OF_LANGUAGES] =
     TEXT27("U.S. Gallons", "\0U\0.\0S\0.\0 \0G\0a\0l\0l\0o\0n\0s\0");
 const char* const Volume_Liters[NUMBER_OF_LANGUAGES] = TEXT27("Liters", "\0L\0i\0t\0e\0r\0s\0");
 const char* const V[NUMBER_OF_LANGUAGES] = TEXT27("V", "\0V\0");
-const char* const Degrees_C[NUMBER_OF_LANGUAGES] = TEXT27(
-    "\xBA"
-    "C",
-    "\0\xBA"
-    "\0C\0");
-const char* const Degrees_F[NUMBER_OF_LANGUAGES] = TEXT27(
-    "\xBA"
-    "F",
-    "\0\xBA"
-    "\0F\0");
-const char* const Degrees_T[NUMBER_OF_LANGUAGES] = TEXT27(
-    "\xBA"
-    "t",
-    "\0\xBA"
-    "\0t\0");
-const char* const Degrees_M[NUMBER_OF_LANGUAGES] = TEXT27(
-    "\xBA"
-    "m",
-    "\0\xBA"
-    "\0m\0");
+const char* const Degrees_C[NUMBER_OF_LANGUAGES] = TEXT27("\272C", "\0\272\0C\0");
+const char* const Degrees_F[NUMBER_OF_LANGUAGES] = TEXT27("\272F", "\0\272\0F\0");
+const char* const Degrees_T[NUMBER_OF_LANGUAGES] = TEXT27("\272t", "\0\272\0t\0");
+const char* const Degrees_M[NUMBER_OF_LANGUAGES] = TEXT27("\272m", "\0\272\0m\0");
 const char* const nm[NUMBER_OF_LANGUAGES] = TEXT27("nm", "\0n\0m\0");
-const char* const Degrees[NUMBER_OF_LANGUAGES] = TEXT27(
-    "\xBA"
-    "",
-    "\0\xBA"
-    "\0");
+const char* const Degrees[NUMBER_OF_LANGUAGES] = TEXT27("\272", "\0\272\0");
 const char* const Mid_psi[NUMBER_OF_LANGUAGES] = TEXT27("psi", "\0p\0s\0i\0");
 const char* const Mid_kpa[NUMBER_OF_LANGUAGES] = TEXT27("kPa", "\0k\0P\0a\0");
 const char* const Volume_Imp_Gallons[NUMBER_OF_LANGUAGES] =

@@ -77,8 +77,14 @@ void createClasses() {
         s_partitions[s_nPartitions++] = {c.usable, bs, map};
         POOL_POISON(body, (size_t)bs * c.count);
     }
-    std::sort(s_partitions, s_partitions + s_nPartitions,
-              [](const MAP_LIST& a, const MAP_LIST& b) { return a.partition_size < b.partition_size; });
+    // Insertion sort by usable size: eight rows.
+    for (U32 i = 1; i < s_nPartitions; i++) {
+        MAP_LIST row = s_partitions[i];
+        U32 j = i;
+        for (; j > 0 && s_partitions[j - 1].partition_size > row.partition_size; j--)
+            s_partitions[j] = s_partitions[j - 1];
+        s_partitions[j] = row;
+    }
 }
 
 void ensureClasses() {

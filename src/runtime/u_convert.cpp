@@ -37,7 +37,7 @@ struct Factor {
 constexpr Factor kFactors[] = {
     {U_NONE, {1.0f, 0.0f}},
     {U_MPS, {1.0f, 0.0f}},
-    {U_STAT_MILES, {1609.347f, 0.0f}},
+    {U_STAT_MILES, {1609.34716796875f, 0.0f}},
     {U_NAUT_MILES, {1852.0f, 0.0f}},
     {U_KM, {1000.0f, 0.0f}},
     {U_KNOTS, {0.5144456f, 0.0f}},

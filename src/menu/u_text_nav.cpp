@@ -1,0 +1,10 @@
+#include "menu/u_text_nav.h"
+
+// Languages without a translation show English.
+#define TEXT27(n, w) \
+    { n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, w, w, w, w, w }
+
+const char* const Direction_N[NUMBER_OF_LANGUAGES] = TEXT27("N", "\0N\0");
+const char* const Direction_S[NUMBER_OF_LANGUAGES] = TEXT27("S", "\0S\0");
+const char* const Direction_E[NUMBER_OF_LANGUAGES] = TEXT27("E", "\0E\0");
+const char* const Direction_W[NUMBER_OF_LANGUAGES] = TEXT27("W", "\0W\0");

@@ -1,0 +1,11 @@
+#pragma once
+// User texts of the position display: one text per language number, English first; the
+// languages 22 to 26 hold the wide form.
+
+#include "runtime/model.h"
+
+// Hemisphere letters.
+extern const char* const Direction_N[NUMBER_OF_LANGUAGES];
+extern const char* const Direction_S[NUMBER_OF_LANGUAGES];
+extern const char* const Direction_E[NUMBER_OF_LANGUAGES];
+extern const char* const Direction_W[NUMBER_OF_LANGUAGES];
