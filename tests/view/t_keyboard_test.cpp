@@ -170,13 +170,14 @@ TEST_F(KeyboardTask, StartsWithItsMailboxAndSettings) {
     GENERIC_MESSAGE* m = nextMessage(M_MENU, 3000);
     ASSERT_NE(m, nullptr);
     ASSERT_EQ(m->Cmd, CMD_ID_REGISTER_MENU_ITEM);
-    const auto* item = reinterpret_cast<MSG_REGISTER_ACTION_MENU*>(m);
-    EXPECT_EQ(item->pMenuName, Restore_Defaults);
+    const auto* item = reinterpret_cast<MSG_ADD_MENU_ITEM*>(m);
+    EXPECT_EQ(item->descriptor.pMenuName, Restore_Defaults);
     EXPECT_EQ(item->pTabName, ::Setup);
-    EXPECT_EQ(item->menuPriority, MENU_RESTORE_FACTORY_DEFAULTS);
-    EXPECT_EQ(item->p2Function, &T_KEYBOARD_vRestoreFactoryDefaults);
-    EXPECT_TRUE(item->bConfirm);
-    EXPECT_EQ(item->userLevel, M_BASIC);
+    EXPECT_EQ(item->descriptor.menuPriority, MENU_RESTORE_FACTORY_DEFAULTS);
+    EXPECT_EQ(item->descriptor.control, M_ACTION);
+    EXPECT_EQ(item->descriptor.parameters.action.pt2Function, &T_KEYBOARD_vRestoreFactoryDefaults);
+    EXPECT_TRUE(item->descriptor.parameters.action.confirm);
+    EXPECT_EQ(item->descriptor.menuUserLevel, M_BASIC);
     H_MEMORY_vDumpMail(&m->msghdr);
 }
 
