@@ -7,6 +7,7 @@
 #include "runtime/t_nvram.h"
 #include "view/t_keyboard.h"
 #include "view/t_view.h"
+#include "view/t_viewkey.h"
 
 TASK_PARAM TaskParams[LSVC_NTASKS] = {
     /*  1 KDEBUGTASK           */ {1024, 100, kdebug},
@@ -14,7 +15,7 @@ TASK_PARAM TaskParams[LSVC_NTASKS] = {
     /*  3 DUMMYTASK            */ {1024, 100, T_DUMMY_vMain},
     /*  4 DISPTASK             */ {1024, 100, nullptr /* T_DISPLAY_vMain */},
     /*  5 VIEWTASK             */ {8192, 100, T_VIEW_vMain},
-    /*  6 VIEWKEYTASK          */ {512, 98, nullptr /* T_VIEWKEY_vMain */},
+    /*  6 VIEWKEYTASK          */ {512, 98, T_VIEWKEY_vMain},
     /*  7 ADCTASK              */ {1024, 90, nullptr /* T_ADC_vMain */},
     /*  8 KBDTASK              */ {2048, 95, T_KEYBOARD_vMain},
     /*  9 SPEEDTASK            */ {1024, 100, nullptr /* T_SPEED_vMain */},

@@ -20,6 +20,7 @@
 #include "runtime/model.h"
 #include "runtime/system_state.h"
 #include "runtime/u_reset.h"
+#include "view/u_keyboard.h"
 #include "view/view_icons.h"
 
 namespace {
@@ -34,6 +35,7 @@ LAYER_ITEM* s_pLayerList = nullptr;
 std::atomic<S32> s_eCurrentLayer{NO_VIEW_PRIORITY};
 std::atomic<bool> s_bLocalUpdate{false};
 std::atomic<bool> s_bViewNamesLogged{false};
+std::atomic<bool> s_bReviewCursorKey{false};
 bool s_bSystemStarted = false;
 
 const DB_TEXT kHiddenVisible[] = {Hidden, Visible};
@@ -392,6 +394,13 @@ void T_VIEW_vSetBackgroundLayer(LAYER_ID layer) {
 void T_VIEW_vUpdateView(LAYER_ID eLayer) {
     s_eCurrentLayer = eLayer;
     T_VIEW_vRequestExpeditedViewUpdate();
+    // The review view browses with the cursor key while it is shown.
+    if (eLayer == CAPTURE_REVIEW_VIEW_PRIORITY) {
+        if (!s_bReviewCursorKey.exchange(true))
+            U_KEYBOARD_bRegisterKeys(M_VIEW, KEYBIT_CURSOR, KEY_DOWN, TRUE, FALSE, CURSOR_4, REGISTER_VIEW);
+    } else if (s_bReviewCursorKey.exchange(false)) {
+        U_KEYBOARD_bUnregisterKeys(M_VIEW, KEYBIT_CURSOR);
+    }
 }
 
 LAYER_ID T_VIEW_GetSelectableView(char* selectableView) {
