@@ -5,6 +5,7 @@
 #include "runtime/l_utils.h"
 #include "runtime/lsvc_objects.h"
 #include "runtime/t_nvram.h"
+#include "view/t_display.h"
 #include "view/t_keyboard.h"
 #include "view/t_view.h"
 #include "view/t_viewkey.h"
@@ -13,7 +14,7 @@ TASK_PARAM TaskParams[LSVC_NTASKS] = {
     /*  1 KDEBUGTASK           */ {1024, 100, kdebug},
     /*  2 UARTTASK             */ {1024, 70, nullptr /* T_UART_vMain */},
     /*  3 DUMMYTASK            */ {1024, 100, T_DUMMY_vMain},
-    /*  4 DISPTASK             */ {1024, 100, nullptr /* T_DISPLAY_vMain */},
+    /*  4 DISPTASK             */ {1024, 100, T_DISPLAY_vMain},
     /*  5 VIEWTASK             */ {8192, 100, T_VIEW_vMain},
     /*  6 VIEWKEYTASK          */ {512, 98, T_VIEWKEY_vMain},
     /*  7 ADCTASK              */ {1024, 90, nullptr /* T_ADC_vMain */},

@@ -23,3 +23,8 @@ enum JUSTIFICATION : U32 {
 void U_DIALOG_vDrawDialog(BITMAP* pBitmap, const char* pString, const FONT_DEF* pFont,
                           const ICON* pLeftHandIcon, const ICON* pRightHandIcon,
                           JUSTIFICATION TextJustification, JUSTIFICATION BoxJustification);
+
+// A notification banner along the bottom of the view area, from T_INFO_u32XOrigin to the right
+// edge, the text in bold 17 wrapped to the banner's width less 30: 34 pixels high for one line,
+// 34n + 12 for n.
+void U_DIALOG_vDrawDialogGenericNotification(BITMAP* pBitmap, const char* pString);

@@ -1,7 +1,12 @@
 #include "menu/u_menu.h"
 
+#include "graphics/g_box.h"
+#include "graphics/g_color.h"
+#include "graphics/g_line.h"
+#include "graphics/g_truetype.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_mbox.h"
+#include "runtime/model.h"
 
 namespace {
 
@@ -43,6 +48,24 @@ void fillSelector(M_SELECTION_BOX_PARAMETERS* p, FOURCHARID FourCharId, U32 numS
     p->numberSelections = numSelctions;
     p->pSelectionList = pSelectionList;
     p->pSelectionValueArray = pSelectionValues;
+}
+
+constexpr U32 kTextSize = 17;
+constexpr U32 kRegular = 1, kBold = 0;
+constexpr U32 kArrowSize = 11;
+
+COLOR colour(U32 entry) {
+    return gCOLOR_pcolColorTable[entry];
+}
+
+// A filled arrow kArrowSize high pointing left or right, its base at x.
+void arrow(BITMAP* pBitmap, PIXEL x, PIXEL y, bool bRight, COLOR c) {
+    const PIXEL half = (PIXEL)kArrowSize / 2;
+    for (PIXEL i = 0; i <= half; i++) {
+        const PIXEL col = bRight ? x + i : x - i;
+        POINT a = {col, y + i}, b = {col, y + (PIXEL)kArrowSize - 1 - i};
+        G_LINE_vDraw(pBitmap, c, &a, &b);
+    }
 }
 
 }  // namespace
@@ -148,4 +171,52 @@ void U_MENU_vActivateSpecifiedHotMenu(U32 u32View) {
     auto* m = newMail<MSG_ACTIVATE_HOT_MENU>(CMD_ID_ACTIVATE_HOT_MENU);
     m->u32view = u32View;
     post(mbox, m);
+}
+
+// Simple shapes stand for the menu's control pictures until the menu subsystem exists.
+void U_MENU_vDrawControlSelectionBox(BITMAP* pBitmap, POINT anchor, U8 u8CurSel,
+                                     const M_SELECTION_BOX_PARAMETERS* parameters, U32 u32selectorWidth, U32,
+                                     COLOR) {
+    if (!parameters || !parameters->pSelectionList || u8CurSel >= parameters->numberSelections) return;
+    const char* text = parameters->pSelectionList[u8CurSel][nCurrentLanguage()];
+    const U32 width = G_TRUETYPE_u32GetWidth(text, kTextSize, kBold);
+    const PIXEL x = u32selectorWidth >= width ? anchor.x + (PIXEL)((u32selectorWidth - width) / 2)
+                                              : anchor.x - (PIXEL)((width - u32selectorWidth) / 2);
+    const PIXEL y0 = anchor.y - 2;
+    POINT at = {x, y0 + 6};
+    G_TRUETYPE_vPut(pBitmap, text, &at, colour(35), kTextSize, kBold);
+    if (u8CurSel > 0) arrow(pBitmap, x - 4, y0 + 4, false, colour(35));
+    if ((U32)u8CurSel + 1 < parameters->numberSelections)
+        arrow(pBitmap, x + (PIXEL)width + 4, y0 + 4, true, colour(35));
+}
+
+void U_MENU_vDrawControlProgressBar(BITMAP* pBitmap, POINT anchor, DB_DATA_TYPE dbValue,
+                                    const M_PROGRESS_BAR_PARAMETERS* parameters, DATA_FORMAT dataFormat,
+                                    U32 u32barWidth, U32) {
+    if (!parameters || u32barWidth < 8) return;
+    POINT left = {anchor.x - 5 - (PIXEL)G_TRUETYPE_u32GetWidth(parameters->minString, kTextSize, kBold),
+                  anchor.y + 8};
+    G_TRUETYPE_vPut(pBitmap, parameters->minString, &left, colour(35), kTextSize, kRegular);
+    POINT right = {anchor.x + (PIXEL)u32barWidth + 5, anchor.y + 8};
+    G_TRUETYPE_vPut(pBitmap, parameters->maxString, &right, colour(35), kTextSize, kRegular);
+    POINT tray = {anchor.x, anchor.y + 3};
+    G_BOX_vDraw(pBitmap, colour(35), &tray, u32barWidth, 16);
+    U32 fill = 0;
+    if (dataFormat == DF_FLOAT) {
+        const float v = dbValue.fVal, lo = parameters->minValue.fVal, hi = parameters->maxValue.fVal;
+        if (v >= lo && lo != hi) fill = (U32)((v - lo) / (hi - lo) * (float)(u32barWidth - 6));
+    } else {
+        const S32 v = dbValue.s32Val, lo = parameters->minValue.s32Val, hi = parameters->maxValue.s32Val;
+        if (v >= lo && lo != hi) fill = (U32)(((v - lo) * 126 / (hi - lo)) * (S32)(u32barWidth - 6) / 126);
+    }
+    if (fill > u32barWidth - 6) fill = u32barWidth - 6;
+    if (fill > 0) {
+        POINT bar = {anchor.x + 3, anchor.y + 6};
+        G_BOX_vDrawFilled(pBitmap, colour(241), &bar, fill, 10);
+    }
+}
+
+void U_MENU_vDrawControlAction(BITMAP* pBitmap, POINT anchor, U32, U32 u32menuWidth, U32) {
+    const PIXEL width = (PIXEL)kArrowSize / 2 + 1;
+    arrow(pBitmap, anchor.x + (PIXEL)u32menuWidth - width - 2, anchor.y + 8, true, colour(241));
 }

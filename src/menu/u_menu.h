@@ -168,3 +168,16 @@ BOOLEAN U_MENU_bRegisterHotSliderMenu(MENU_TEXT pMenuName, const ICON* pMenuIcon
 BOOLEAN U_MENU_bUnregisterHotMenuItem(MENU_TEXT pMenuName, LAYER_ID view, SPLIT_WINDOW_TYPE splitType);
 // Opens the hot menu of the view; nothing is sent when "TMNU" is unknown.
 void U_MENU_vActivateSpecifiedHotMenu(U32 u32View);
+
+// Drawing of the controls of a highlighted menu row; texts in the current language.
+// The current choice centred in u32selectorWidth, with arrows towards the other choices.
+void U_MENU_vDrawControlSelectionBox(BITMAP* pBitmap, POINT anchor, U8 u8CurSel,
+                                     const M_SELECTION_BOX_PARAMETERS* parameters, U32 u32selectorWidth,
+                                     U32 u32selectorHeight = 0, COLOR backgroundColor = 0);
+// A bar u32barWidth wide filled for dbValue between the limits, labelled with minString and maxString.
+void U_MENU_vDrawControlProgressBar(BITMAP* pBitmap, POINT anchor, DB_DATA_TYPE dbValue,
+                                    const M_PROGRESS_BAR_PARAMETERS* parameters, DATA_FORMAT dataFormat,
+                                    U32 u32barWidth, U32 u32barHeight = 0);
+// The action arrow at the right end of the item.
+void U_MENU_vDrawControlAction(BITMAP* pBitmap, POINT anchor, U32 u32value, U32 u32menuWidth,
+                               U32 u32subMenuHeight = 0);

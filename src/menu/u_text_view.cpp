@@ -15,3 +15,26 @@ const char* const Left[NUMBER_OF_LANGUAGES] = TEXT27("Left", "\0L\0e\0f\0t\0");
 const char* const Right[NUMBER_OF_LANGUAGES] = TEXT27("Right", "\0R\0i\0g\0h\0t\0");
 const char* const Upper[NUMBER_OF_LANGUAGES] = TEXT27("Upper", "\0U\0p\0p\0e\0r\0");
 const char* const Lower[NUMBER_OF_LANGUAGES] = TEXT27("Lower", "\0L\0o\0w\0e\0r\0");
+const char* const Light[NUMBER_OF_LANGUAGES] = TEXT27("Light", "\0L\0i\0g\0h\0t\0");
+const char* const Color_Palette[NUMBER_OF_LANGUAGES] =
+    TEXT27("Color Palette", "\0C\0o\0l\0o\0r\0 \0P\0a\0l\0e\0t\0t\0e\0");
+const char* const Ice_Fishing_Mode[NUMBER_OF_LANGUAGES] =
+    TEXT27("Ice Fishing Mode", "\0I\0c\0e\0 \0F\0i\0s\0h\0i\0n\0g\0 \0M\0o\0d\0e\0");
+const char* const Dovrig[NUMBER_OF_LANGUAGES] =
+    TEXT27("Bluetooth Dovrig", "\0B\0l\0u\0e\0t\0o\0o\0t\0h\0 \0D\0o\0v\0r\0i\0g\0");
+const char* const Auto_Up[NUMBER_OF_LANGUAGES] = TEXT27("Auto Up", "\0A\0u\0t\0o\0 \0U\0p\0");
+const char* const Sonar[NUMBER_OF_LANGUAGES] = TEXT27("Sonar", "\0S\0o\0n\0a\0r\0");
+const char* const Jig_Charge[NUMBER_OF_LANGUAGES] = TEXT27("Jig Charge", "\0J\0i\0g\0 \0C\0h\0a\0r\0g\0e\0");
+const char* const Dim[NUMBER_OF_LANGUAGES] = TEXT27("Dim", "\0D\0i\0m\0");
+const char* const Night_Mode[NUMBER_OF_LANGUAGES] = TEXT27("Night Mode", "\0N\0i\0g\0h\0t\0 \0M\0o\0d\0e\0");
+const char* const Standby[NUMBER_OF_LANGUAGES] = TEXT27("Standby", "\0S\0t\0a\0n\0d\0b\0y\0");
+const char* const On[NUMBER_OF_LANGUAGES] = TEXT27("On", "\0O\0n\0");
+const char* const Off[NUMBER_OF_LANGUAGES] = TEXT27("Off", "\0O\0f\0f\0");
+const char* const Background[NUMBER_OF_LANGUAGES] = TEXT27("Background", "\0B\0a\0c\0k\0g\0r\0o\0u\0n\0d\0");
+const char* const Press_and_hold_to_power_unit_Off[NUMBER_OF_LANGUAGES] =
+    TEXT27("Press and hold POWER to turn unit Off",
+           "\0P\0r\0e\0s\0s\0 \0a\0n\0d\0 \0h\0o\0l\0d\0 \0P\0O\0W\0E\0R\0 \0t\0o\0 \0t\0u\0r\0n\0 "
+           "\0u\0n\0i\0t\0 \0O\0f\0f\0");
+const char* const Add[NUMBER_OF_LANGUAGES] = TEXT27("Add", "\0A\0d\0d\0");
+const char* const sec[NUMBER_OF_LANGUAGES] = TEXT27("sec", "\0s\0e\0c\0");
+const char* const Exit[NUMBER_OF_LANGUAGES] = TEXT27("Exit", "\0E\0x\0i\0t\0");

@@ -1,6 +1,6 @@
 #pragma once
-// User texts of the view task: one text per language number, English first; the languages 22 to
-// 26 hold the wide form.
+// User texts of the view and display tasks: one text per language number, English first; the
+// languages 22 to 26 hold the wide form.
 
 #include "runtime/model.h"
 
@@ -13,3 +13,21 @@ extern const char* const Left[NUMBER_OF_LANGUAGES];
 extern const char* const Right[NUMBER_OF_LANGUAGES];
 extern const char* const Upper[NUMBER_OF_LANGUAGES];
 extern const char* const Lower[NUMBER_OF_LANGUAGES];
+// The display task and its power-key menu.
+extern const char* const Light[NUMBER_OF_LANGUAGES];
+extern const char* const Color_Palette[NUMBER_OF_LANGUAGES];
+extern const char* const Ice_Fishing_Mode[NUMBER_OF_LANGUAGES];
+extern const char* const Dovrig[NUMBER_OF_LANGUAGES];
+extern const char* const Auto_Up[NUMBER_OF_LANGUAGES];
+extern const char* const Sonar[NUMBER_OF_LANGUAGES];
+extern const char* const Jig_Charge[NUMBER_OF_LANGUAGES];
+extern const char* const Dim[NUMBER_OF_LANGUAGES];
+extern const char* const Night_Mode[NUMBER_OF_LANGUAGES];
+extern const char* const Standby[NUMBER_OF_LANGUAGES];
+extern const char* const On[NUMBER_OF_LANGUAGES];
+extern const char* const Off[NUMBER_OF_LANGUAGES];
+extern const char* const Background[NUMBER_OF_LANGUAGES];
+extern const char* const Press_and_hold_to_power_unit_Off[NUMBER_OF_LANGUAGES];
+extern const char* const Add[NUMBER_OF_LANGUAGES];
+extern const char* const sec[NUMBER_OF_LANGUAGES];
+extern const char* const Exit[NUMBER_OF_LANGUAGES];

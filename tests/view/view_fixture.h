@@ -98,11 +98,14 @@ protected:
         vInitRuntime();
         H_DATABASE_vInit();
         L_MBOX_DefineSema(M_VIEW, SEMA_MBOX_VIEW);
-        H_DISPLAY_vInitScreen(M_DISPLAY);
+        startDisplay();
         ASSERT_EQ(L_TASK_Start(VIEWTASK), lsSUCCESS);
         ASSERT_TRUE(eventually([] { return H_DATABASE_bFetchU32(FCC("TVUE"), nullptr); }));
         DrawLog::get().clear();
     }
+
+    // The display task sets the pages up when it runs; without it the test does.
+    virtual void startDisplay() { H_DISPLAY_vInitScreen(M_DISPLAY); }
 
     // Registers and returns the view task's outcome.
     static bool reg(LAYER_ID layer, LAYER_ID whereUsed, U32 user,
