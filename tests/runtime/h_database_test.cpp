@@ -250,13 +250,16 @@ TEST_F(Database, IterationVisitsEveryKeyOfTheLetterOnce) {
 }
 
 TEST_F(Database, SweepMarksExpiredValuesOnceAndKeepsThem) {
-    H_DATABASE_bUpdateEverythingU32(kKey, 5, P_HIGHEST, D_UNKNOWN, nullptr, 1);
+    // Time stamps are whole seconds of the calendar clock: start just after a second begins, so
+    // that the first sweep cannot already see the value as two seconds old.
+    for (time_t t0 = time(nullptr); time(nullptr) == t0;) usleep(1000);
+    H_DATABASE_bUpdateEverythingU32(kKey, 5, P_HIGHEST, D_UNKNOWN, nullptr, 2);
     H_DATABASE_bUpdateValueU32(FCC("SFOR"), 1, P_HIGHEST);  // never expires
     H_DATABASE_bRegisterForDataWithConditions(kKey, kBoxA, FALSE, TRUE, FALSE);
     H_DATABASE_bRegisterForDataWithConditions(FCC("SFOR"), kBoxA, TRUE, TRUE, TRUE);
     H_DATABASE_vSendAllInvalidData();
     EXPECT_TRUE(drain(kBoxA).empty());
-    usleep(1100 * 1000);
+    usleep(2100 * 1000);
     H_DATABASE_vSendAllInvalidData();
     H_DATABASE_vSendAllInvalidData();
     auto n = drain(kBoxA);

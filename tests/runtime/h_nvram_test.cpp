@@ -300,7 +300,16 @@ TEST(NvramCrashChild, Run) {
         SONAR_DATA_BLOCK sonar;
         for (U16& w : sonar.data) w = (U16)gen;
         H_NVRAM_bWriteSonarData(&sonar);
+        // Tells the parent that a whole generation is on disk.
+        std::ofstream(std::string(getenv("TESSIX_CWD")) + "/progress") << gen;
     }
+}
+
+// The last generation the writer reported; 0 before the first.
+long writerProgress(const std::string& path) {
+    long gen = 0;
+    std::ifstream(path) >> gen;
+    return gen;
 }
 
 pid_t spawnChild(const char* mode) {
@@ -324,9 +333,13 @@ TEST_F(Nvram, KilledSaveLeavesTheOldOrTheNewStore) {
     std::mt19937 rng(12345);
     long last = 0;
     for (int round = 0; round < 8; round++) {
+        long before = writerProgress(file("progress"));
         pid_t writer = spawnChild("writer");
         ASSERT_GT(writer, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300 + rng() % 700));
+        // At least one save per round however slow the machine is, then a kill at a random moment.
+        for (int i = 0; i < 600 && writerProgress(file("progress")) <= before; i++)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(std::chrono::milliseconds(rng() % 400));
         kill(writer, SIGKILL);
         int status = 0;
         waitpid(writer, &status, 0);
