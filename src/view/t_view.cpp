@@ -232,8 +232,9 @@ void handleMessage(GENERIC_MESSAGE* msg) {
             T_VIEW_vUnRegisterLayer(reinterpret_cast<MSG_UNREGISTER_LAYER*>(msg));
             break;
         case CMD_ID_KEY_CHANGE:
-            // The view task holds no key but the review view's cursor key.
-            L_SEMA_Signal(SEMA_KEYCLICK_BAD);
+            // The cursor key belongs to the review screen, which this build does not draw.
+            if (reinterpret_cast<MSG_KEY_CHANGE*>(msg)->key != KEYBIT_CURSOR)
+                L_SEMA_Signal(SEMA_KEYCLICK_BAD);
             break;
         case CMD_ID_RUN_SYSTEM:
             if (!s_bSystemStarted) {
