@@ -309,8 +309,7 @@ TEST_F(ViewRegistry, NoOverlayOverTheChartDisclaimer) {
     show(STARTUP_CHART_DISCLAIMER);
     DrawLog::get().clear();
     T_VIEW_vRequestExpeditedViewUpdate();
-    ASSERT_TRUE(eventually(
-        [] { return layersOf(DrawLog::get().calls()) == std::vector<LAYER_ID>{STARTUP_CHART_DISCLAIMER}; }));
+    ASSERT_TRUE(eventually([] { return !DrawLog::get().calls().empty(); }));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     for (const DrawCall& c : DrawLog::get().calls()) EXPECT_EQ(c.layer, STARTUP_CHART_DISCLAIMER);
 }
