@@ -178,9 +178,11 @@ S32 H_MEMORY_vFree(void* block) {
     if (!block) return lsSUCCESS;
     U8* raw = static_cast<U8*>(block) - kHdr;
     MAP map = (MAP)(reinterpret_cast<P_HDR*>(raw)->map & 0xFF);
-    S32 rc = L_MEM_Free(map, raw);
     S32 cls = classOfMap(map);
-    if (rc == lsSUCCESS && cls >= 0) POOL_POISON(raw, s_partitions[cls].block_size);
+    // Poisoned while still ours: once freed, another task may take the block at once.
+    if (cls >= 0) POOL_POISON(raw, s_partitions[cls].block_size);
+    S32 rc = L_MEM_Free(map, raw);
+    if (rc != lsSUCCESS && cls >= 0) POOL_UNPOISON(raw, s_partitions[cls].block_size);
     return rc;
 }
 
