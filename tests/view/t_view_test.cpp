@@ -11,6 +11,7 @@
 #include "graphics/g_pixel.h"
 #include "menu/t_info.h"
 #include "menu/t_menu.h"
+#include "menu/u_menu.h"
 #include "menu/u_text_view.h"
 #include "runtime/system_state.h"
 #include "view/view_fixture.h"
@@ -188,6 +189,80 @@ TEST_F(ViewRegistry, FollowsViewsWrittenByOthersButNotItsOwnEcho) {
     H_MEMORY_vFree(m);
     EXPECT_EQ(currentView(), CHART_VIEW_PRIORITY);
     EXPECT_EQ(layersOf(frame()), std::vector<LAYER_ID>{CHART_VIEW_PRIORITY});
+}
+
+// Mail the menu task received, in order.
+std::vector<GENERIC_MESSAGE*> menuMail() {
+    std::vector<GENERIC_MESSAGE*> out;
+    while (MsgHeader* m = L_MBOX_ReceiveWaitTicks(M_MENU, 100))
+        out.push_back(reinterpret_cast<GENERIC_MESSAGE*>(m));
+    return out;
+}
+
+void dump(const std::vector<GENERIC_MESSAGE*>& mail) {
+    for (GENERIC_MESSAGE* m : mail) H_MEMORY_vDumpMail(&m->msghdr);
+}
+
+TEST_F(ViewRegistry, OffersViewsAndSplitControlsInTheMenus) {
+    H_DATABASE_bUpdateEverythingU32(FCC("TMNU"), M_MENU, P_NORMAL, D_MAILBOX, nullptr, DB_NO_TIMEOUT);
+    H_DATABASE_bUpdateEverythingU32(FCC("SVNA"), 1, P_DEFAULT_SETTING, D_UNKNOWN, Split_Position,
+                                    DB_NO_TIMEOUT);
+    ASSERT_TRUE(regView(CHART_VIEW_PRIORITY, SPLIT_FULL_WINDOW, 0, false, FCC("SVNA")));
+    std::vector<GENERIC_MESSAGE*> mail = menuMail();
+    ASSERT_EQ(mail.size(), 1u);
+    const auto* view = reinterpret_cast<MSG_ADD_MENU_ITEM*>(mail[0]);
+    EXPECT_EQ(view->header.Cmd, CMD_ID_REGISTER_MENU_ITEM);
+    EXPECT_EQ(view->pTabName, Views);
+    EXPECT_EQ(view->descriptor.pMenuName, Split_Position);
+    EXPECT_EQ(view->descriptor.menuPriority, (MENU_PRIORITY)CHART_VIEW_PRIORITY);
+    EXPECT_EQ(view->descriptor.parameters.selector.FourCharId, FCC("SVNA"));
+    EXPECT_EQ(view->descriptor.parameters.selector.numberSelections, 2u);
+    dump(mail);
+
+    // A pane gets the active-pane selector and, but for the flasher splits, the position slider.
+    const struct {
+        LAYER_ID layer;
+        bool horizontal;
+        bool slider;
+    } kPanes[] = {{SONAR_2D_PLUS_FLASHER_ICE_PRIORITY, false, false},
+                  {CHART_PLUS_2D_VIEW_PRIORITY, false, true},
+                  {VK_ON_TOP_AND_WK_ON_BOTTOM_VIEW_PRIORITY, true, true}};
+    for (const auto& p : kPanes) {
+        ASSERT_TRUE(regView(p.layer, SPLIT_LEFT_WINDOW, FCC("SSP1"), p.horizontal));
+        mail = menuMail();
+        ASSERT_EQ(mail.size(), p.slider ? 3u : 2u) << "view " << p.layer;
+        const auto* hot = reinterpret_cast<MSG_ADD_HOT_MENU*>(mail[0]);
+        EXPECT_EQ(hot->header.Cmd, CMD_ID_REGISTER_HOT_MENU);
+        EXPECT_EQ(hot->view, p.layer);
+        EXPECT_EQ(hot->type, SPLIT_LEFT_WINDOW);
+        const auto* pane = reinterpret_cast<MSG_ADD_MENU_ITEM*>(mail[1]);
+        EXPECT_EQ(pane->descriptor.pMenuName, Active_Pane);
+        EXPECT_EQ(pane->descriptor.parameters.selector.FourCharId, FCC("CVAS"));
+        EXPECT_EQ(pane->descriptor.parameters.selector.pSelectionList[0], p.horizontal ? Upper : Left);
+        if (p.slider) {
+            const auto* slider = reinterpret_cast<MSG_ADD_MENU_ITEM*>(mail[2]);
+            EXPECT_EQ(slider->descriptor.pMenuName, Split_Position);
+            EXPECT_EQ(slider->descriptor.control, M_SLIDER);
+            EXPECT_EQ(slider->descriptor.parameters.slider.FourCharId, FCC("SSP1"));
+            EXPECT_EQ(slider->descriptor.parameters.slider.pLimits[0].fMinimum, 20.0f);
+            EXPECT_EQ(slider->descriptor.parameters.slider.pLimits[0].fMaximum, 80.0f);
+        }
+        dump(mail);
+    }
+
+    // Removing a pane takes its controls; removing a view takes its entry in "Views".
+    ASSERT_TRUE(unreg(CHART_PLUS_2D_VIEW_PRIORITY, SPLIT_LEFT_WINDOW));
+    ASSERT_TRUE(unreg(CHART_VIEW_PRIORITY));
+    mail = menuMail();
+    ASSERT_EQ(mail.size(), 3u);
+    std::vector<MENU_TEXT> removed;
+    for (GENERIC_MESSAGE* m : mail) {
+        EXPECT_EQ(m->Cmd, CMD_ID_UNREGISTER_MENU_ITEM);
+        removed.push_back(reinterpret_cast<MSG_REMOVE_MENU*>(m)->pMenuName);
+    }
+    EXPECT_EQ(removed, (std::vector<MENU_TEXT>{Split_Position, Active_Pane, Split_Position}));
+    EXPECT_EQ(reinterpret_cast<MSG_REMOVE_MENU*>(mail[2])->pTabName, Views);
+    dump(mail);
 }
 
 // --- Refresh and split panes ---
