@@ -7,27 +7,23 @@
 #include "runtime/h_memory.h"
 #include "runtime/l_mbox.h"
 #include "runtime/model.h"
+#include "runtime/u_mail.h"
 
 namespace {
 
 bool menuMailbox(MBOX* pMbox) {
-    U32 mbox = 0;
-    BOOLEAN bValid = FALSE;
-    if (!H_DATABASE_bFetchU32(FCC("TMNU"), &mbox, &bValid) || !bValid) return false;
-    *pMbox = (MBOX)mbox;
-    return true;
+    *pMbox = U_MAIL_mbxTaskMailbox(FCC("TMNU"));
+    return *pMbox != 0;
 }
 
 template <typename T>
 T* newMail(CMD_ID cmd) {
-    auto* m = static_cast<T*>(H_MEMORY_pvCalloc(1, sizeof(T)));
-    m->header.Cmd = cmd;
-    return m;
+    return U_MAIL_pNew<T>(cmd);
 }
 
 template <typename T>
 void post(MBOX mbox, T* m) {
-    L_MBOX_Send(mbox, &m->header.msghdr, MSG_PRIORITY_NORMAL, 0);
+    U_MAIL_bPost(mbox, m, MSG_PRIORITY_NORMAL);
 }
 
 MSG_ADD_MENU_ITEM* newItem(MENU_TEXT pMenuName, MENU_PRIORITY menuPriority, MENU_USER_LEVEL userLevel,

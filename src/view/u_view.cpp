@@ -1,18 +1,14 @@
 #include "view/u_view.h"
 
 #include "runtime/h_database.h"
-#include "runtime/h_memory.h"
-#include "runtime/l_mbox.h"
+#include "runtime/u_mail.h"
 
 namespace {
 
 // The view task's mailbox, when it has published a valid one.
 bool viewMailbox(MBOX* pMbox) {
-    U32 mbox = 0;
-    BOOLEAN bValid = FALSE;
-    if (!H_DATABASE_bFetchU32(FCC("TVUE"), &mbox, &bValid) || !bValid) return false;
-    *pMbox = (MBOX)mbox;
-    return true;
+    *pMbox = U_MAIL_mbxTaskMailbox(FCC("TVUE"));
+    return *pMbox != 0;
 }
 
 BOOLEAN sendRegister(DRAW_FUNCTION* pfnDraw, LAYER_ID layer, LAYER_ID layerWhereUsed, U32 u32User,
@@ -21,8 +17,7 @@ BOOLEAN sendRegister(DRAW_FUNCTION* pfnDraw, LAYER_ID layer, LAYER_ID layerWhere
                      FOURCHARID fcidSplitControl, BOOLEAN bHorizontalSplit) {
     MBOX mbox;
     if (!viewMailbox(&mbox)) return FALSE;
-    auto* m = static_cast<MSG_REGISTER_LAYER*>(H_MEMORY_pvCalloc(1, sizeof(MSG_REGISTER_LAYER)));
-    m->header.Cmd = CMD_ID_REGISTER_LAYER;
+    auto* m = U_MAIL_pNew<MSG_REGISTER_LAYER>(CMD_ID_REGISTER_LAYER);
     m->layer = layer;
     m->where_used = layerWhereUsed;
     m->pDrawFunction = pfnDraw;
@@ -35,18 +30,17 @@ BOOLEAN sendRegister(DRAW_FUNCTION* pfnDraw, LAYER_ID layer, LAYER_ID layerWhere
     m->eLocation = eLocation;
     m->fcidSplitControl = fcidSplitControl;
     m->bHorizontalSplit = bHorizontalSplit;
-    L_MBOX_Send(mbox, &m->header.msghdr, MSG_PRIORITY_NORMAL, 0);
+    U_MAIL_bPost(mbox, m, MSG_PRIORITY_NORMAL);
     return TRUE;
 }
 
 BOOLEAN sendUnregister(LAYER_ID layer, SPLIT_WINDOW_TYPE eLocation) {
     MBOX mbox;
     if (!viewMailbox(&mbox)) return FALSE;
-    auto* m = static_cast<MSG_UNREGISTER_LAYER*>(H_MEMORY_pvCalloc(1, sizeof(MSG_UNREGISTER_LAYER)));
-    m->header.Cmd = CMD_ID_UNREGISTER_LAYER;
+    auto* m = U_MAIL_pNew<MSG_UNREGISTER_LAYER>(CMD_ID_UNREGISTER_LAYER);
     m->layer = layer;
     m->eLocation = eLocation;
-    L_MBOX_Send(mbox, &m->header.msghdr, MSG_PRIORITY_NORMAL, 0);
+    U_MAIL_bPost(mbox, m, MSG_PRIORITY_NORMAL);
     return TRUE;
 }
 
