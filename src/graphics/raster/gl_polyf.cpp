@@ -96,12 +96,13 @@ bool bSortGlobal(GL_EDGESTABLE* et, SINT n, GL_CANCEL_CALLBACK cancel) {
     return true;
 }
 
+enum BucketResult { kBucketed, kNoRoom, kBucketCancelled };
+
 // Orders the global edge table by ymin with a counting sort over the rows, in place: every entry
 // lies in rows [rowFirst, rowFirst + rows). The bucket positions live in the unused tail of the
-// table, so this needs n + rows + 1 free entries; false when they are missing.
-bool bBucketGlobal(GL_EDGESTABLE* et, SINT n, SINT rowFirst, SINT rows, GL_CANCEL_CALLBACK cancel,
-                   bool* cancelled) {
-    if (rows <= 0 || (S64)n + rows + 1 > GL_MAX_EDGES) return false;
+// table, which must hold rows entries past the edges.
+BucketResult eBucketGlobal(GL_EDGESTABLE* et, SINT n, SINT rowFirst, SINT rows, GL_CANCEL_CALLBACK cancel) {
+    if (rows <= 0 || (S64)n + rows > GL_MAX_EDGES) return kNoRoom;
     SINT* next = et->ymax + n;  // where the next entry of each row goes
     SINT* end = et->xval + n;   // where each row's entries end
     std::fill(end, end + rows, 0);
@@ -128,13 +129,10 @@ bool bBucketGlobal(GL_EDGESTABLE* et, SINT n, SINT rowFirst, SINT rows, GL_CANCE
             } else {
                 ++next[b];
             }
-            if (++placed % kPollEvery == 0 && cancel && cancel()) {
-                *cancelled = true;
-                return true;
-            }
+            if (++placed % kPollEvery == 0 && cancel && cancel()) return kBucketCancelled;
         }
     }
-    return true;
+    return kBucketed;
 }
 
 // The active edges are nearly in order from one row to the next.
@@ -403,12 +401,16 @@ UINT32 gr_PolyFillProcess(GL_POLYFILL_PTR pf, GL_CANCEL_CALLBACK cancel) {
     GL_EDGESTABLE* et = &pf->edgestable;
     const SINT n = pf->gtblnoedges;
     const GL_BOUNDINGBOX& sb = pf->polyctx.scrbox;
-    bool cancelled = false;
-    if (!bBucketGlobal(et, n, sb.ymin, sb.ymax - sb.ymin + 1, cancel, &cancelled)) {
-        // A mask too tall for the buckets beside the edges.
-        if (!bSortGlobal(et, n, cancel)) return GL_ERR_CANCELLED;
+    switch (eBucketGlobal(et, n, sb.ymin, sb.ymax - sb.ymin + 1, cancel)) {
+        case kBucketCancelled:
+            return GL_ERR_CANCELLED;
+        case kNoRoom:
+            // A mask too tall for the buckets beside the edges.
+            if (!bSortGlobal(et, n, cancel)) return GL_ERR_CANCELLED;
+            break;
+        case kBucketed:
+            break;
     }
-    if (cancelled) return GL_ERR_CANCELLED;
     SINT first = 0, active = 0;
     SINT y = et->ymin[0];
     while (true) {
