@@ -276,6 +276,16 @@ TEST_F(RasterFill, EdgeTableCapacity) {
     EXPECT_EQ(gr_PolyFillAddVertices(pf.get(), zigzag.data(), 2), GL_ERR_EDGES_FULL);
     EXPECT_EQ(gr_PolyFillAddVertices(pf.get(), zigzag.data(), 1), GL_OK);
     EXPECT_EQ(pf->gtblnoedges, 65534);
+    // Edges crossing the whole mask from far out take three entries each: a list that passes the
+    // count but not the entries it needs is refused whole.
+    gr_PolyFillStart(pf.get(), nullptr, 1);
+    EXPECT_EQ(gr_PolyFillAddVertices(pf.get(), zigzag.data(), 65532), GL_OK);
+    EXPECT_EQ(pf->gtblnoedges, 65531);
+    const std::vector<PIXELPOS> across = {{-1000, 99}, {1000, 0}, {-1000, 99}};
+    EXPECT_EQ(gr_PolyFillAddVertices(pf.get(), across.data(), 3), GL_ERR_EDGES_FULL);
+    EXPECT_EQ(pf->gtblnoedges, 65531);
+    EXPECT_EQ(gr_PolyFillAddVertices(pf.get(), across.data(), 2), GL_OK);
+    EXPECT_EQ(pf->gtblnoedges, 65534);
 }
 
 int s_calls = 0;
