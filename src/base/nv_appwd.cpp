@@ -9,6 +9,14 @@ using namespace nv;
 
 ERRORCODE nv_CalcAppWind(double dRelAngle, double dWindSpeed, double dHeading, double dBoatSpeed,
                          double* pdAppSpeed, double* pdAppAngle, double* pdAppDirection) {
+    // Speeds and a heading that are not numbers give nothing to compute with.
+    const bool speedsFinite = std::isfinite(dWindSpeed) && std::isfinite(dBoatSpeed);
+    if (!speedsFinite || !std::isfinite(dHeading)) {
+        *pdAppSpeed = 0.0;
+        *pdAppAngle = 0.0;
+        *pdAppDirection = 0.0;
+        return speedsFinite ? NV_ERR_ANGLE : NV_ERR_DISTANCE;
+    }
     // Whole degrees, -179 to 180; an angle no integer holds counts as dead ahead.
     S32 e = std::fabs(dRelAngle) < 2147483647.0 ? (S32)dRelAngle : 0;
     if (e > 180) e -= 360;

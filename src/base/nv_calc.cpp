@@ -181,9 +181,10 @@ ERRORCODE nv_CalcTimeToGo(const double* pdDistance, double dSpeed, TIME_TO_GO_HM
     pTime->Hours = 0;
     pTime->Minutes = 0;
     pTime->Seconds = 0;
-    if (!(std::fabs(dSpeed) >= 0.1)) return NV_WARN_SPEED_LOW;
+    // Infinities are refused like NaN: their quotient can be NaN, which no integer holds.
+    if (!(std::fabs(dSpeed) >= 0.1) || !std::isfinite(dSpeed)) return NV_WARN_SPEED_LOW;
     double distance = *pdDistance;
-    if (!(distance >= 0.0)) return NV_ERR_DISTANCE;
+    if (!(distance >= 0.0) || !std::isfinite(distance)) return NV_ERR_DISTANCE;
     if (!(distance > kEpsilon)) return NV_SUCCESS;
 
     double t = distance / std::fabs(dSpeed);

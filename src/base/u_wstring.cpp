@@ -38,9 +38,16 @@ bool looksWide(const char* p) {
     return v <= 0x007F || (v >= 0x30A0 && v <= 0x30FF) || (v >= 0xFDD0 && v <= 0xFDFF) || v >= 0xFF00;
 }
 
-// Wide copy that leaves the destination terminated within the limit.
-void copyWide(char* pDest, const char* pSource, U32 u32MaxLen) {
-    U32 n = wideLen(pSource);
+// A text given as narrow ends at its first zero byte, and nothing after it is read. It is taken
+// as wide when its first character looks wide and its bytes form whole characters: "0\xB0C"
+// looks wide by its first two bytes alone, and "" has no second byte. *pBytes gets its length.
+bool narrowTextIsWide(const char* p, U32* pBytes) {
+    *pBytes = (U32)strlen(p);
+    return *pBytes >= 2 && (*pBytes & 1) == 0 && looksWide(p);
+}
+
+// Copies the n bytes of a wide text, terminated within the limit.
+void copyWideBytes(char* pDest, const char* pSource, U32 n, U32 u32MaxLen) {
     if (u32MaxLen == 1) {
         pDest[0] = 0;
         return;
@@ -48,6 +55,11 @@ void copyWide(char* pDest, const char* pSource, U32 u32MaxLen) {
     if (u32MaxLen && n + 2 > u32MaxLen) n = (u32MaxLen - 2) & ~1u;
     memmove(pDest, pSource, n);
     pDest[n] = pDest[n + 1] = 0;
+}
+
+// Wide copy that leaves the destination terminated within the limit.
+void copyWide(char* pDest, const char* pSource, U32 u32MaxLen) {
+    copyWideBytes(pDest, pSource, wideLen(pSource), u32MaxLen);
 }
 
 // Narrow copy, terminated within the limit.
@@ -142,10 +154,11 @@ char* U_WSTRING_pw_strstr(const char* pS1, const char* pS2) {
 }
 
 void U_WSTRING_vAscii2Unicode(char* pUnicode, const char* pASCII, U32 u32MaxLen, BOOLEAN bForceUnicode) {
+    U32 n;
     if (!wideMode(bForceUnicode))
         copyNarrow(pUnicode, pASCII, u32MaxLen);
-    else if (looksWide(pASCII))
-        copyWide(pUnicode, pASCII, u32MaxLen);
+    else if (narrowTextIsWide(pASCII, &n))
+        copyWideBytes(pUnicode, pASCII, n, u32MaxLen);
     else
         widen(pUnicode, pASCII, u32MaxLen);
 }
@@ -186,8 +199,9 @@ void U_WSTRING_vAscii2UnicodeCat(char* pUnicode, const char* pASCII, U32 u32MaxL
         return;
     }
     char* end = pUnicode + wideLen(pUnicode);
-    if (looksWide(pASCII))
-        copyWide(end, pASCII, u32MaxLen);
+    U32 n;
+    if (narrowTextIsWide(pASCII, &n))
+        copyWideBytes(end, pASCII, n, u32MaxLen);
     else
         widen(end, pASCII, u32MaxLen);
 }
@@ -248,11 +262,14 @@ void U_WSTRING_vReplaceCrossHatchWithNString(const char* pUnicodeIn, char* pUnic
 }
 
 void U_WSTRING_vReplaceNarrowWithWide(char* pString) {
-    if (!pString || !wideMode(FALSE) || looksWide(pString)) return;
+    if (!pString || !wideMode(FALSE)) return;
+    // The buffer holds two bytes at least, so a text starting with a zero byte may be looked at
+    // as a wide one; any other is taken as its narrow bytes allow.
+    U32 n = 0;
+    if (pString[0] == 0 ? looksWide(pString) : narrowTextIsWide(pString, &n)) return;
     // Widened in place from the end, so no work buffer is shared between tasks.
-    const size_t n = strlen(pString);
     pString[2 * n] = pString[2 * n + 1] = 0;
-    for (size_t i = n; i-- > 0;) {
+    for (U32 i = n; i-- > 0;) {
         const char b = pString[i];
         pString[2 * i] = 0;
         pString[2 * i + 1] = b;

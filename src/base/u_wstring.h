@@ -34,10 +34,14 @@ S32 U_WSTRING_s32w_strncmp(const char* pSource1, const char* pSource2, U32 u32Ma
 // sChar is a 16-bit character in wide mode.
 char* U_WSTRING_pw_strchr(const char* pSource, S32 sChar);
 char* U_WSTRING_pw_strstr(const char* pS1, const char* pS2);
-// Narrow to wide; a source that already looks wide is copied as it is.
+// Narrow to wide. The source is read up to its first zero byte and no further; when those
+// bytes form whole characters and the first looks wide (katakana, full-width forms, marker
+// characters), they are copied as they are. A wide text whose first character is below 0x100
+// starts with a zero byte, so it reads as an empty narrow one.
 void U_WSTRING_vAscii2Unicode(char* pUnicode, const char* pASCII, U32 u32MaxLen, BOOLEAN bForceUnicode);
 // Wide to narrow; a source that does not look wide is copied as it is.
 void U_WSTRING_vUnicode2Ascii(char* pASCII, const char* pUnicode, U32 u32MaxLen, BOOLEAN bForceUnicode);
+// Appends as U_WSTRING_vAscii2Unicode converts.
 void U_WSTRING_vAscii2UnicodeCat(char* pUnicode, const char* pASCII, U32 u32MaxLen);
 // Replaces the "#" placeholders of a wide template by the wide argument texts, in order.
 void U_WSTRING_vReplaceCrossHatchWithWString(const char* pUnicodeIn, char* pUnicodeOut,
@@ -47,7 +51,9 @@ void U_WSTRING_vReplaceCrossHatchWithWString(const char* pUnicodeIn, char* pUnic
 void U_WSTRING_vReplaceCrossHatchWithNString(const char* pUnicodeIn, char* pUnicodeOut,
                                              const char* const* pArgStrings, int nArgCount,
                                              BOOLEAN bFixedWidth, BOOLEAN bBraceBracketed);
-// Widens a narrow text in place; the buffer must hold twice the text and two bytes.
+// Widens a narrow text in place; the buffer must hold twice the text and two bytes. A text
+// that already looks wide stays as it is (a narrow text only when its bytes form whole
+// characters).
 void U_WSTRING_vReplaceNarrowWithWide(char* pString);
 BOOLEAN U_WSTRING_bIsStringNull(const char* pString);
 BOOLEAN U_WSTRING_bIsCharEqual(U16 u16Unicode, U16 u16Char);

@@ -81,15 +81,24 @@ void G_ICON_vDecompressAndPutIndirect(BITMAP* pDest, const ICON* pIcon, const PO
     if ((form == ICON_TRANSPARENT_COLOR || form == ICON_RLE_TRANSPARENT_COLOR) && !pIcon->pMask) return;
     const U8 transparent = pIcon->pMask ? *static_cast<const U8*>(pIcon->pMask) : 0;
 
-    // Visits every pixel, top data row first; value() and hidden() read the next value.
+    // Visits every pixel, top data row first; value() and hidden() read the next value. A
+    // run-length stream that ends early sets ended, and nothing more is drawn.
+    bool ended = false;
     auto visit = [&](auto value, auto hidden) {
         for (S32 r = 0; r < h; r++) {
             const S32 y = h - 1 - r;
             for (S32 x = 0; x < w; x++) {
                 const U8 v = value(x, r);
-                if (!hidden(x, r, v)) pPutPixel(pDest, pptAnchor, x, y, s_pcolorLookup[v], vpOther);
+                const bool skip = hidden(x, r, v);
+                if (ended) return;
+                if (!skip) pPutPixel(pDest, pptAnchor, x, y, s_pcolorLookup[v], vpOther);
             }
         }
+    };
+    auto next = [&](NIBBLE_RLE_STATE* s) {
+        const U8 v = U_RLE_NIBBLE_u8GetNext(s);
+        if (s->bOverrun) ended = true;
+        return v;
     };
 
     switch (form) {
@@ -114,18 +123,17 @@ void G_ICON_vDecompressAndPutIndirect(BITMAP* pDest, const ICON* pIcon, const PO
         }
         case ICON_RLE_BUFFERS: {
             NIBBLE_RLE_STATE bits, mask;
-            U_RLE_NIBBLE_vInit(&bits, static_cast<const U8*>(pIcon->pBitmap));
+            U_RLE_NIBBLE_vInit(&bits, static_cast<const U8*>(pIcon->pBitmap), pIcon->u32BitmapBytes);
             const bool hasMask = pIcon->pMask != nullptr;
-            if (hasMask) U_RLE_NIBBLE_vInit(&mask, static_cast<const U8*>(pIcon->pMask));
-            visit([&](S32, S32) { return U_RLE_NIBBLE_u8GetNext(&bits); },
-                  [&](S32, S32, U8) { return hasMask && U_RLE_NIBBLE_u8GetNext(&mask) == kMaskTransparent; });
+            if (hasMask) U_RLE_NIBBLE_vInit(&mask, static_cast<const U8*>(pIcon->pMask), pIcon->u32MaskBytes);
+            visit([&](S32, S32) { return next(&bits); },
+                  [&](S32, S32, U8) { return hasMask && next(&mask) == kMaskTransparent; });
             break;
         }
         case ICON_RLE_TRANSPARENT_COLOR: {
             NIBBLE_RLE_STATE bits;
-            U_RLE_NIBBLE_vInit(&bits, static_cast<const U8*>(pIcon->pBitmap));
-            visit([&](S32, S32) { return U_RLE_NIBBLE_u8GetNext(&bits); },
-                  [&](S32, S32, U8 v) { return v == transparent; });
+            U_RLE_NIBBLE_vInit(&bits, static_cast<const U8*>(pIcon->pBitmap), pIcon->u32BitmapBytes);
+            visit([&](S32, S32) { return next(&bits); }, [&](S32, S32, U8 v) { return v == transparent; });
             break;
         }
         default:

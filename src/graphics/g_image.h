@@ -22,8 +22,7 @@ void G_IMAGE32_PART_vPutNew(BITMAP* pDest, const IMAGE32* pImage32, const POINT*
 void G_IMAGE32_PART_vPut(BITMAP* pDest, const IMAGE32* pImage32, const POINT* pptLowerLeft,
                          const POINT* pptCenter, U32 u32RotatedAngle);
 // Only the pixels inside the sector about archor from fStartAngle to fEndAngle (degrees; for
-// direction 1, 0 lies left of the centre and 90 below it). Keeps its state in file statics: one
-// task at a time.
+// direction 1, 0 lies left of the centre and 90 below it).
 void G_IMAGE32_vPutCondition(BITMAP* pDest, const IMAGE32* pImage32, const POINT* pptLowerLeft, U32 u32Radius,
                              float fStartAngle, float fEndAngle, POINT* archor, S32 direction);
 // Rotation (radians, counter-clockwise) about pptRotateCenter, which lands on pptAnchor, with

@@ -97,11 +97,8 @@ void putImage32(BITMAP* pDest, const void* data, S32 w, S32 h, const POINT* ll) 
              [&](S32 col, S32 row, const Rec& rec, bool) { putShift(pDest, ll->x + col, ll->y + row, rec); });
 }
 
-// Sector state of G_IMAGE32_vPutCondition.
+// How much of a quadrant the sector of G_IMAGE32_vPutCondition covers.
 enum tag_ePARTSTATUS { EMPTY = 0, START = 1, FULL = 2, END = 3, SAME_LOW = 4, SAME_HIGH = 5 };
-tag_ePARTSTATUS parts[4];
-float s_ks, s_bs, s_ke, s_be;
-S32 s_xs, s_ys, s_xe, s_ye;
 
 // Rotation shared by both variants: Div selects the divide-by-255 colour, and the scan limits.
 template <bool Div>
@@ -262,10 +259,13 @@ void G_IMAGE32_vPutCondition(BITMAP* pDest, const IMAGE32* pImage32, const POINT
     const S32 qs = quadrant(fStartAngle), qe = quadrant(fEndAngle);
     const double r = u32Radius;
     const double as = fStartAngle * 0.017453, ae = fEndAngle * 0.017453;
-    s_xs = truncSat(cx - r * cos(as));
-    s_ys = truncSat(cy - direction * r * sin(as));
-    s_xe = truncSat(cx - r * cos(ae));
-    s_ye = truncSat(cy - direction * r * sin(ae));
+    // Every call has its own sector: several tasks draw at once.
+    tag_ePARTSTATUS parts[4];
+    float ks, bs, ke, be;
+    const S32 xs = truncSat(cx - r * cos(as));
+    const S32 ys = truncSat(cy - direction * r * sin(as));
+    const S32 xe = truncSat(cx - r * cos(ae));
+    const S32 ye = truncSat(cy - direction * r * sin(ae));
     auto slopeLine = [&](S32 x, S32 y, bool vertical, float& k, float& b) {
         if (vertical) {
             k = (float)(direction * 10000);
@@ -275,8 +275,8 @@ void G_IMAGE32_vPutCondition(BITMAP* pDest, const IMAGE32* pImage32, const POINT
             b = (float)y - k * (float)x;
         }
     };
-    slopeLine(s_xs, s_ys, s_xs - cx <= 1 && s_xs - cx >= -1, s_ks, s_bs);
-    slopeLine(s_xe, s_ye, s_xe == cx, s_ke, s_be);
+    slopeLine(xs, ys, xs - cx <= 1 && xs - cx >= -1, ks, bs);
+    slopeLine(xe, ye, xe == cx, ke, be);
 
     for (auto& p : parts) p = EMPTY;
     if (qs != qe) {
@@ -286,7 +286,7 @@ void G_IMAGE32_vPutCondition(BITMAP* pDest, const IMAGE32* pImage32, const POINT
     } else {
         parts[qs] = fmodf(fStartAngle, 360.0f) < fmodf(fEndAngle, 360.0f) ? SAME_LOW : SAME_HIGH;
     }
-    const bool endNearCentre = s_xe - cx <= 2 && s_xe - cx >= -2;
+    const bool endNearCentre = xe - cx <= 2 && xe - cx >= -2;
 
     auto inSector = [&](S32 px, S32 py) {
         if (endNearCentre && px > cx) return false;
@@ -300,7 +300,7 @@ void G_IMAGE32_vPutCondition(BITMAP* pDest, const IMAGE32* pImage32, const POINT
             case EMPTY:
                 return false;
             default: {
-                const float t = direction * (s_be + px * s_ke - py);
+                const float t = direction * (be + px * ke - py);
                 return (q == 0 || q == 3) ? t <= 0 : t >= 0;
             }
         }

@@ -4,7 +4,9 @@
 #include FT_FREETYPE_H
 #include FT_CACHE_H
 #include FT_GLYPH_H
+#include FT_MODULE_H
 
+#include <stdlib.h>
 #include <string.h>
 
 #include <atomic>
@@ -63,6 +65,36 @@ FTC_CMapCache s_cmap_cache = nullptr;
 FTC_ImageCache s_image_cache = nullptr;
 bool s_bInitDone = false;
 BOOLEAN s_bInitResult = FALSE;
+
+// FreeType's memory comes back zero-filled whatever the heap held before: the cache manager
+// leaves its running weight as it finds it, and with a stale weight the cache throws away
+// every glyph it has just rasterised.
+std::atomic<U32> s_u32FreeTypeBlocks{0};
+
+void* ftAlloc(FT_Memory, long size) {
+    s_u32FreeTypeBlocks.fetch_add(1, std::memory_order_relaxed);
+    return size > 0 ? calloc(1, (size_t)size) : nullptr;
+}
+
+void ftFree(FT_Memory, void* block) {
+    free(block);
+}
+
+void* ftRealloc(FT_Memory, long curSize, long newSize, void* block) {
+    s_u32FreeTypeBlocks.fetch_add(1, std::memory_order_relaxed);
+    void* p = realloc(block, (size_t)newSize);
+    if (p && newSize > curSize) memset(static_cast<char*>(p) + curSize, 0, (size_t)(newSize - curSize));
+    return p;
+}
+
+FT_MemoryRec_ s_ftMemory = {nullptr, ftAlloc, ftFree, ftRealloc};
+
+bool newLibrary(FT_Library* pLibrary) {
+    if (FT_New_Library(&s_ftMemory, pLibrary) != 0) return false;
+    FT_Add_Default_Modules(*pLibrary);
+    FT_Set_Default_Properties(*pLibrary);
+    return true;
+}
 
 FT_Long lengthOf(const U8* begin, const U8* end) {
     return (FT_Long)(end - begin);
@@ -480,7 +512,7 @@ BOOLEAN G_TRUETYPE_bInit(void) {
         }
     }
     const bool ok =
-        FT_Init_FreeType(&s_FontLibrary) == 0 &&
+        newLibrary(&s_FontLibrary) &&
         FTC_Manager_New(s_FontLibrary, domestic ? 2 : 3, domestic ? 4 : 1, domestic ? 262144 : 32768,
                         G_TRUETYPE_FaceRequester, nullptr, &s_ftc_Manager) == 0 &&
         FTC_SBitCache_New(s_ftc_Manager, &s_sbits_cache) == 0 &&
@@ -506,6 +538,15 @@ BOOLEAN G_TRUETYPE_bInit(void) {
         for (U32 i = 1; i < TTF_SIZE_COUNT; i++) s_s32FixedWidths[set][i] = (S32)widthLocked("0", &src[i]);
     }
     return s_bInitResult = TRUE;
+}
+
+U32 G_TRUETYPE_u32FreeTypeBlocks(void) {
+    return s_u32FreeTypeBlocks.load(std::memory_order_relaxed);
+}
+
+void G_TRUETYPE_vFlushCaches(void) {
+    TextLock lock;
+    if (s_ftc_Manager) FTC_Manager_Reset(s_ftc_Manager);
 }
 
 U32 G_TRUETYPE_M_u32GetWidth(const char* pText, const FONT_DEF* pFontPtr) {

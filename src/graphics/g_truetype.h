@@ -23,6 +23,11 @@ extern FONT_DEF wide_fonts[1][TTF_SIZE_COUNT];
 
 // Set up once at start-up; true on success.
 BOOLEAN G_TRUETYPE_bInit(void);
+// Blocks of memory FreeType has asked for since start-up: a text drawn again from the glyph
+// caches asks for none.
+U32 G_TRUETYPE_u32FreeTypeBlocks(void);
+// Empties the glyph caches; the faces stay loaded. Takes the text mutex.
+void G_TRUETYPE_vFlushCaches(void);
 
 U32 G_TRUETYPE_M_u32GetWidth(const char* pText, const FONT_DEF* pFontPtr);
 // Draws nothing when the anchor's x lies outside the clip's left or right edge. A glyph that

@@ -1,6 +1,8 @@
 #pragma once
 // Types shared by all drawing code: colours, coordinates, bitmaps, images and icons.
 
+#include <stddef.h>
+
 #include "runtime/types.h"
 
 // RGB565: red in bits 15-11, green in bits 10-5, blue in bits 4-0.
@@ -63,13 +65,17 @@ enum ICON_COMPRESSION : U32 {
     ICON_PNG_IMAGE32 = 5,
 };
 
-// An ICON_PNG_IMAGE32 icon has the layout of IMAGE32.
-typedef struct {
+// An ICON_PNG_IMAGE32 icon has the layout of IMAGE32. The run-length forms carry the lengths
+// of their streams in bytes (the mask's only in ICON_RLE_BUFFERS); drawing stops where a
+// stream ends.
+typedef struct tag_ICON {
     const void* pBitmap;
     const void* pMask;
     S32 nWidth;
     S32 nHeight;
     ICON_COMPRESSION eCompression;
+    U32 u32BitmapBytes = 0;
+    U32 u32MaskBytes = 0;
 } ICON;
 
 enum G_ICON_ROTATION : int {
@@ -101,4 +107,10 @@ constexpr COLOR G_COLOR_colorFromRGB888(U32 r, U32 g, U32 b) {
     return (COLOR)(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
 }
 
-static_assert(sizeof(IMAGE32) == sizeof(ICON), "an RGBA icon is read as an IMAGE32");
+// An RGBA icon is read as an IMAGE32: the fields they share lie at the same places.
+static_assert(offsetof(IMAGE32, data) == offsetof(ICON, pBitmap) &&
+                  offsetof(IMAGE32, mask) == offsetof(ICON, pMask) &&
+                  offsetof(IMAGE32, s32Width) == offsetof(ICON, nWidth) &&
+                  offsetof(IMAGE32, s32Height) == offsetof(ICON, nHeight) &&
+                  offsetof(IMAGE32, eCompression) == offsetof(ICON, eCompression),
+              "an RGBA icon is read as an IMAGE32");

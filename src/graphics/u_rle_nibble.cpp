@@ -3,6 +3,10 @@
 namespace {
 
 U8 readNibble(NIBBLE_RLE_STATE* s) {
+    if (s->pu8Data >= s->pu8End) {
+        s->bOverrun = TRUE;
+        return 0;
+    }
     U8 v;
     if (s->bHighNibble) {
         v = *s->pu8Data >> 4;
@@ -20,8 +24,10 @@ inline U8 inputNibble(const U8* p, int i) {
 
 }  // namespace
 
-void U_RLE_NIBBLE_vInit(NIBBLE_RLE_STATE* pState, const U8* pu8Data) {
+void U_RLE_NIBBLE_vInit(NIBBLE_RLE_STATE* pState, const U8* pu8Data, U32 u32Bytes) {
     pState->pu8Data = pu8Data;
+    pState->pu8End = pu8Data ? pu8Data + u32Bytes : pu8Data;
+    pState->bOverrun = FALSE;
     pState->bHighNibble = TRUE;
     pState->u8Marker = readNibble(pState);
     pState->u8Nibble = 0;
@@ -34,17 +40,17 @@ U8 U_RLE_NIBBLE_u8GetNext(NIBBLE_RLE_STATE* pState) {
         return pState->u8Nibble;
     }
     const U8 v = readNibble(pState);
+    if (pState->bOverrun) return 0;
     pState->u8Nibble = v;
     if (v != pState->u8Marker) return v;
     const U8 c = readNibble(pState);
-    pState->nRepeat = c;
-    if (c >= 8) pState->nRepeat = (c - 8) * 16 + readNibble(pState);
-    if (pState->nRepeat <= 2) {
-        pState->u8Nibble = pState->u8Marker;
-        return pState->u8Marker;
-    }
-    pState->u8Nibble = readNibble(pState);
-    return pState->u8Nibble;
+    int n = c;
+    if (c >= 8) n = (c - 8) * 16 + readNibble(pState);
+    const U8 value = n <= 2 ? pState->u8Marker : readNibble(pState);
+    if (pState->bOverrun) return 0;
+    pState->nRepeat = n;
+    pState->u8Nibble = value;
+    return value;
 }
 
 int U_RLE_NIBBLE_nCompress(const U8* pu8Long, U8* pu8Short, int nLength) {
@@ -59,11 +65,13 @@ int U_RLE_NIBBLE_nCompress(const U8* pu8Long, U8* pu8Short, int nLength) {
     }
 
     int out = 0;
-    // False once the output would be as long as the input.
+    // False once the output would be as long as the input: its last byte may hold one nibble.
     auto put = [&](U8 v) {
+        if (out >= total - 2) return false;
         U8& b = pu8Short[out / 2];
         b = (out & 1) ? (U8)((b & 0xF0) | v) : (U8)((b & 0x0F) | (v << 4));
-        return ++out < total;
+        out++;
+        return true;
     };
     if (!put(marker)) return -1;
     for (int i = 0; i < total;) {
@@ -91,18 +99,18 @@ int U_RLE_NIBBLE_nCompress(const U8* pu8Long, U8* pu8Short, int nLength) {
     return (out + 1) / 2;
 }
 
-BOOLEAN U_RLE_NIBBLE_bVerify(const U8* pu8Long, const U8* pu8Short, int nLength) {
+BOOLEAN U_RLE_NIBBLE_bVerify(const U8* pu8Long, const U8* pu8Short, int nShortBytes, int nLength) {
     NIBBLE_RLE_STATE s;
-    U_RLE_NIBBLE_vInit(&s, pu8Short);
+    U_RLE_NIBBLE_vInit(&s, pu8Short, nShortBytes > 0 ? (U32)nShortBytes : 0);
     for (int i = 0; i < 2 * nLength; i++) {
-        if (U_RLE_NIBBLE_u8GetNext(&s) != inputNibble(pu8Long, i)) return FALSE;
+        if (U_RLE_NIBBLE_u8GetNext(&s) != inputNibble(pu8Long, i) || s.bOverrun) return FALSE;
     }
     return TRUE;
 }
 
-void U_RLE_NIBBLE_vDecompress(U8* pu8Long, const U8* pu8Short, int nLength) {
+void U_RLE_NIBBLE_vDecompress(U8* pu8Long, const U8* pu8Short, int nShortBytes, int nLength) {
     NIBBLE_RLE_STATE s;
-    U_RLE_NIBBLE_vInit(&s, pu8Short);
+    U_RLE_NIBBLE_vInit(&s, pu8Short, nShortBytes > 0 ? (U32)nShortBytes : 0);
     for (int i = 0; i < nLength; i++) {
         const U8 hi = U_RLE_NIBBLE_u8GetNext(&s);
         pu8Long[i] = (U8)((hi << 4) | U_RLE_NIBBLE_u8GetNext(&s));

@@ -6,6 +6,9 @@
 
 namespace {
 
+constexpr double kInf = HUGE_VAL;
+const double kNaN = std::nan("");
+
 const POINT kA = {1113239, 5591388};    // 45 N, 10 E
 const POINT kB = {2776239, 8400722};    // 60.17 N, 24.94 E
 const POINT kC = {16833205, -3987449};  // 33.87 S, 151.21 E
@@ -248,6 +251,11 @@ TEST(NvCalc, TimeToGo) {
         {0.0, 5.0, NV_SUCCESS, 0, 0, 0},
         {21700.0, 10.0, NV_WARN_DIST_HIGH, 2170, 0, 0},
         {1e300, 1.0, NV_WARN_DIST_HIGH, INT32_MAX, 0, 0},
+        // Infinities are refused as NaN is; their quotient would be NaN.
+        {kInf, 5.0, NV_ERR_DISTANCE, 0, 0, 0},
+        {kInf, kInf, NV_WARN_SPEED_LOW, 0, 0, 0},
+        {10.0, -kInf, NV_WARN_SPEED_LOW, 0, 0, 0},
+        {kNaN, 5.0, NV_ERR_DISTANCE, 0, 0, 0},
     };
     for (const auto& c : kCases) {
         TIME_TO_GO_HMS t = {99, 99, 99};
@@ -328,6 +336,30 @@ TEST(NvCalc, ApparentWind) {
         EXPECT_DOUBLE_EQ(a, c.angle) << c.rel;
         EXPECT_DOUBLE_EQ(d, c.direction) << c.rel;
     }
+}
+
+TEST(NvCalc, ApparentWindRefusesSpeedsAndHeadingsThatAreNotNumbers) {
+    const struct {
+        double rel, wind, heading, boat;
+        ERRORCODE status;
+    } kCases[] = {
+        {90, kInf, 0, 5, NV_ERR_DISTANCE},    {90, 5, 0, kInf, NV_ERR_DISTANCE},
+        {90, kInf, 0, kInf, NV_ERR_DISTANCE}, {90, kNaN, 0, 5, NV_ERR_DISTANCE},
+        {90, 5, -kInf, 5, NV_ERR_ANGLE},      {90, 5, kNaN, 5, NV_ERR_ANGLE},
+    };
+    for (const auto& c : kCases) {
+        double s = -1, a = -1, d = -1;
+        EXPECT_EQ(nv_CalcAppWind(c.rel, c.wind, c.heading, c.boat, &s, &a, &d), c.status)
+            << c.wind << " " << c.heading << " " << c.boat;
+        EXPECT_EQ(s, 0.0);
+        EXPECT_EQ(a, 0.0);
+        EXPECT_EQ(d, 0.0);
+    }
+    // A relative angle that is not a number counts as dead ahead, as before.
+    double s, a, d;
+    EXPECT_EQ(nv_CalcAppWind(kInf, 10, 0, 5, &s, &a, &d), NV_SUCCESS);
+    EXPECT_DOUBLE_EQ(s, 15.0);
+    EXPECT_DOUBLE_EQ(a, 0.0);
 }
 
 }  // namespace

@@ -68,9 +68,56 @@ TEST(WideLanguage, FollowsTheLanguageSetting) {
 TEST_F(WideText, WidensNarrowAndKeepsWideLookingSources) {
     U_WSTRING_vAscii2Unicode(out, "AB", 0, FALSE);
     EXPECT_EQ(bytes(out, 6), bytes("\0A\0B\0\0", 6));
-    const auto wide = W("Cd");
+    const auto wide = W({0x30A2, 0xFF21});
     U_WSTRING_vAscii2Unicode(out, wide.data(), 0, FALSE);
     EXPECT_EQ(bytes(out, 6), bytes(wide.data(), 6));
+}
+
+// A source given as narrow ends at its first zero byte, whatever it looks like; each text sits
+// in a buffer of exactly its size.
+TEST_F(WideText, NarrowSourcesAreReadToTheirFirstZeroByteOnly) {
+    const struct {
+        std::string narrow;  // without its terminator
+        std::string wide;    // with its two zero bytes
+    } cases[] = {
+        {"0\xB0"
+         "C",
+         std::string("\0"
+                     "0\0\xB0\0"
+                     "C\0\0",
+                     8)},  // looks like katakana, odd length
+        {"", std::string("\0\0", 2)},
+        {"\xFF"
+         "A1",
+         std::string("\0\xFF\0"
+                     "A\0"
+                     "1\0\0",
+                     8)},
+        {"0\xB0", std::string("0\xB0\0\0", 4)},  // whole characters that look wide stay
+        {std::string("\x30\xA2", 2), std::string("\x30\xA2\0\0", 4)},
+    };
+    for (const auto& c : cases) {
+        const size_t n = c.narrow.size() + 1;
+        const std::unique_ptr<char[]> src(new char[n]);
+        memcpy(src.get(), c.narrow.c_str(), n);
+
+        memset(out, 'Z', sizeof out);
+        U_WSTRING_vAscii2Unicode(out, src.get(), 0, FALSE);
+        EXPECT_EQ(bytes(out, c.wide.size()), c.wide) << c.narrow;
+
+        memcpy(out, "\0x\0\0", 4);
+        U_WSTRING_vAscii2UnicodeCat(out, src.get(), 0);
+        EXPECT_EQ(bytes(out, c.wide.size() + 2), std::string("\0x", 2) + c.wide) << c.narrow;
+
+        // In place, in a buffer of the size the call asks for.
+        const std::unique_ptr<char[]> in(new char[2 * n]());
+        memcpy(in.get(), c.narrow.c_str(), n);
+        U_WSTRING_vReplaceNarrowWithWide(in.get());
+        EXPECT_EQ(bytes(in.get(), c.wide.size()), c.wide) << c.narrow;
+    }
+    // A wide text that starts with a zero byte reads as an empty narrow one.
+    U_WSTRING_vAscii2Unicode(out, W("Cd").data(), 0, FALSE);
+    EXPECT_EQ(bytes(out, 2), bytes("\0\0", 2));
 }
 
 TEST_F(WideText, WideningWithALimitStaysTerminatedInside) {

@@ -4,7 +4,15 @@
 
 namespace {
 
-TEST(ColorTable, InitialSectionsHoldTheSystemColours) {
+// The colour table is shared by every drawing test of the program: each test gives it back.
+class ColorTable : public ::testing::Test {
+protected:
+    void SetUp() override { COLOR_vFetchColorTableSection(0, COLOR_TABLE_SIZE, saved); }
+    void TearDown() override { COLOR_vSetColorTableSection(0, COLOR_TABLE_SIZE, saved); }
+    COLOR saved[COLOR_TABLE_SIZE];
+};
+
+TEST_F(ColorTable, InitialSectionsHoldTheSystemColours) {
     // Spot checks across the sections, including the last entry.
     EXPECT_EQ(gCOLOR_pcolColorTable[0], 0xFFFF);
     EXPECT_EQ(gCOLOR_pcolColorTable[31], 0x2718);
@@ -14,7 +22,7 @@ TEST(ColorTable, InitialSectionsHoldTheSystemColours) {
     EXPECT_EQ(gCOLOR_pcolColorTable[255], 0xFFFF);
 }
 
-TEST(ColorTable, SetAndFetchSections) {
+TEST_F(ColorTable, SetAndFetchSections) {
     COLOR before[COLOR_TABLE_SIZE];
     COLOR_vFetchColorTableSection(0, COLOR_TABLE_SIZE, before);
 
@@ -40,7 +48,7 @@ TEST(ColorTable, SetAndFetchSections) {
     EXPECT_EQ(fetched[2], 0x1002);
 }
 
-TEST(ColorTable, CopyRunsForwardOneEntryAtATime) {
+TEST_F(ColorTable, CopyRunsForwardOneEntryAtATime) {
     const COLOR seed[4] = {1, 2, 3, 4};
     COLOR_vSetColorTableSection(10, 4, seed);
     // Overlapping forward copy smears the first entry, as an ascending copy does.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -14,11 +16,16 @@ namespace {
 using tessix_test::Canvas;
 using tessix_test::PixelSet;
 
-std::vector<U8> decode(const std::vector<U8>& stream, int count) {
+// count values of a stream held in a buffer of exactly its size; *pOverrun tells whether the
+// stream ran out.
+std::vector<U8> decode(const std::vector<U8>& stream, int count, bool* pOverrun = nullptr) {
+    const std::unique_ptr<U8[]> exact(new U8[stream.size()]);
+    std::copy(stream.begin(), stream.end(), exact.get());
     NIBBLE_RLE_STATE s;
-    U_RLE_NIBBLE_vInit(&s, stream.data());
+    U_RLE_NIBBLE_vInit(&s, exact.get(), (U32)stream.size());
     std::vector<U8> out;
     for (int i = 0; i < count; i++) out.push_back(U_RLE_NIBBLE_u8GetNext(&s));
+    if (pOverrun) *pOverrun = s.bOverrun;
     return out;
 }
 
@@ -30,6 +37,40 @@ TEST(RleNibble, DecodesTokens) {
     EXPECT_EQ(decode({0x77, 0x25}, 4), (std::vector<U8>{7, 7, 7, 5}));
     const std::vector<U8> longRun = decode({0x22, 0xFF, 0x90}, 129);
     EXPECT_EQ(std::vector<U8>(longRun.begin(), longRun.end() - 1), std::vector<U8>(128, 9));
+}
+
+// A stream that ends before the values asked for: nothing past it is read, a token cut by the
+// end delivers nothing, and every further value is 0.
+TEST(RleNibble, StopsAtTheEndOfTheStream) {
+    const struct {
+        std::vector<U8> stream;
+        int count;
+        std::vector<U8> values;
+        bool overrun;
+    } cases[] = {
+        {{0x1F, 0x5A}, 3, {0xF, 5, 0xA}, false},
+        {{0x1F, 0x5A}, 5, {0xF, 5, 0xA, 0, 0}, true},
+        {{0x23, 0x25, 0x40}, 9, {3, 4, 4, 4, 4, 4, 4, 0, 0}, true},
+        {{0x25, 0x52}, 3, {5, 5, 0}, true},    // marker without its count
+        {{0x25, 0x2F}, 2, {5, 0}, true},       // long count without its second nibble
+        {{0x2F, 0x24}, 3, {0xF, 0, 0}, true},  // count without the value it repeats
+        {{}, 2, {0, 0}, true},
+    };
+    for (const auto& c : cases) {
+        bool overrun = false;
+        EXPECT_EQ(decode(c.stream, c.count, &overrun), c.values) << c.stream.size() << " " << c.count;
+        EXPECT_EQ(overrun, c.overrun) << c.stream.size() << " " << c.count;
+    }
+    // The whole-buffer readers are bounded the same way.
+    const std::vector<U8> cut = {0x23, 0x25};
+    U8 back[4] = {0xAA, 0xAA, 0xAA, 0xAA};
+    U_RLE_NIBBLE_vDecompress(back, cut.data(), (int)cut.size(), 4);
+    EXPECT_EQ(back[0], 0x30);
+    EXPECT_EQ(back[1], 0x00);
+    EXPECT_EQ(back[3], 0x00);
+    const U8 fours[] = {0x34, 0x44, 0x44, 0x40};
+    EXPECT_TRUE(U_RLE_NIBBLE_bVerify(fours, (const U8*)"\x23\x25\x40", 3, 3));
+    EXPECT_FALSE(U_RLE_NIBBLE_bVerify(fours, cut.data(), (int)cut.size(), 3));
 }
 
 TEST(RleNibble, EncoderChoosesTheRarestMarker) {
@@ -44,6 +85,13 @@ TEST(RleNibble, EncoderChoosesTheRarestMarker) {
     U8 out2[8];
     EXPECT_EQ(U_RLE_NIBBLE_nCompress(all, out2, 8), -1);
     EXPECT_EQ(U_RLE_NIBBLE_nCompress(all, out2, 0), -1);
+
+    // Seven nibbles fill four bytes: no shorter than the input, so refused.
+    const U8 same[] = {0x00, 0x00, 0x01, 0x23};
+    U8 out3[4];
+    EXPECT_EQ(U_RLE_NIBBLE_nCompress(same, out3, 4), -1);
+    const U8 one[] = {0x00};
+    EXPECT_EQ(U_RLE_NIBBLE_nCompress(one, out3, 1), -1);
 }
 
 // Whatever the input, an encoding that succeeds decodes to it again and fits its buffer.
@@ -65,9 +113,9 @@ TEST(RleNibble, RoundTrip) {
         ASSERT_EQ(out[n], 0xA5);
         if (len < 0) continue;
         ASSERT_LT(len, n);
-        ASSERT_TRUE(U_RLE_NIBBLE_bVerify(in.data(), out.data(), n)) << "trial " << trial;
+        ASSERT_TRUE(U_RLE_NIBBLE_bVerify(in.data(), out.data(), len, n)) << "trial " << trial;
         std::vector<U8> back(n);
-        U_RLE_NIBBLE_vDecompress(back.data(), out.data(), n);
+        U_RLE_NIBBLE_vDecompress(back.data(), out.data(), len, n);
         ASSERT_EQ(back, in);
     }
     const std::vector<U8> zeros(64, 0);
@@ -75,7 +123,7 @@ TEST(RleNibble, RoundTrip) {
     EXPECT_EQ(U_RLE_NIBBLE_nCompress(zeros.data(), out.data(), 64), 3);
     std::vector<U8> wrong = zeros;
     wrong[63] = 1;
-    EXPECT_FALSE(U_RLE_NIBBLE_bVerify(wrong.data(), out.data(), 64));
+    EXPECT_FALSE(U_RLE_NIBBLE_bVerify(wrong.data(), out.data(), 3, 64));
 }
 
 // Palette icons draw value v in colour table entry 80 + v.
@@ -85,6 +133,8 @@ protected:
         for (int v = 0; v < 16; v++) palette[v] = (COLOR)(0x100 + v);
         G_ICON_vSetIconPalette(palette);
     }
+    // The palette lives in the fixture: the default goes back before it is gone.
+    void TearDown() override { G_ICON_vSetIconPalette(gCOLOR_pcolColorTable + COLOR_ICON_PALETTE_INDEX); }
     // Values drawn, read back through the palette; -1 where nothing was drawn.
     static int valueAt(Canvas& c, int x, int y) {
         const COLOR v = c.At(x, y);
@@ -141,8 +191,8 @@ TEST_F(IconTest, AllFormsDrawTheSamePicture) {
         {&pb, &pm, 5, 3, ICON_PADDED_BITMAPS},
         {unpadded.data(), mask.data(), 5, 3, ICON_UNPADDED_BUFFERS},
         {unpadded.data(), &transparent, 5, 3, ICON_TRANSPARENT_COLOR},
-        {rle.data(), rleMask.data(), 5, 3, ICON_RLE_BUFFERS},
-        {rle.data(), &transparent, 5, 3, ICON_RLE_TRANSPARENT_COLOR},
+        {rle.data(), rleMask.data(), 5, 3, ICON_RLE_BUFFERS, 9, 9},
+        {rle.data(), &transparent, 5, 3, ICON_RLE_TRANSPARENT_COLOR, 9},
     };
     for (const ICON& icon : forms) {
         Canvas c(10, 10, 0xFFFF);
@@ -166,6 +216,34 @@ TEST_F(IconTest, AllFormsDrawTheSamePicture) {
     Canvas none(4, 4, 0xFFFF);
     POINT at = {0, 0};
     G_ICON_vDecompressAndPutIndirect(none.bitmap(), nullptr, &at, G_ICON_vRot0PutPixel, nullptr);
+}
+
+// A run-length icon draws its pixels up to where a stream ends, and nothing after.
+TEST_F(IconTest, RunLengthIconsStopWhereTheirStreamsEnd) {
+    // Marker 0, then the values 1 to 6 of a 3 x 2 icon, top row first; the mask hides nothing.
+    const std::vector<U8> bits = {0x01, 0x23, 0x45, 0x60}, mask = {0x10, 0x00, 0x00, 0x00};
+    const struct {
+        U32 bitmapBytes, maskBytes;
+        int drawn;
+    } cases[] = {{4, 4, 6}, {2, 4, 3}, {4, 2, 3}, {1, 4, 1}, {0, 4, 0}, {4, 0, 0}};
+    for (const auto& c : cases) {
+        const std::unique_ptr<U8[]> b(new U8[c.bitmapBytes + 1]), m(new U8[c.maskBytes + 1]);
+        std::copy(bits.begin(), bits.begin() + c.bitmapBytes, b.get());
+        std::copy(mask.begin(), mask.begin() + c.maskBytes, m.get());
+        for (const ICON_COMPRESSION form : {ICON_RLE_BUFFERS, ICON_RLE_TRANSPARENT_COLOR}) {
+            const U8 transparent = 15;
+            const ICON icon = {b.get(),    form == ICON_RLE_BUFFERS ? (const void*)m.get() : &transparent,
+                               3,          2,
+                               form,       c.bitmapBytes,
+                               c.maskBytes};
+            if (form == ICON_RLE_TRANSPARENT_COLOR && c.maskBytes < 4) continue;
+            Canvas cv(8, 8, 0xFFFF);
+            POINT at = {0, 0};
+            G_ICON_vPut(cv.bitmap(), &icon, &at);
+            EXPECT_EQ((int)cv.Changed().size(), c.drawn) << c.bitmapBytes << " " << c.maskBytes;
+            for (int i = 0; i < c.drawn; i++) EXPECT_EQ(valueAt(cv, i % 3, 1 - i / 3), i + 1);
+        }
+    }
 }
 
 TEST_F(IconTest, QuarterTurns) {

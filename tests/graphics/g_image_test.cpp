@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <math.h>
 
+#include <thread>
 #include <vector>
 
 #include "canvas.h"
@@ -155,6 +156,41 @@ TEST(Image32, LineAndSectorLimitedBlits) {
     EXPECT_FALSE(s.empty());
     for (const auto& p : s) EXPECT_LE(p.second, 10) << p.first << "," << p.second;
     EXPECT_TRUE(s.count({0, 0}) && s.count({19, 0}) && s.count({5, 9}));
+}
+
+// Tasks draw sectors at the same time; each call keeps to its own sector.
+TEST(Image32, SectorsDrawnAtOnceStayApart) {
+    const auto data = solid(60, 60, kRed);
+    const IMAGE32 img = image32(data, 60, 60);
+    struct Sector {
+        float start, end;
+        S32 direction;
+    } const sectors[2] = {{10, 80, 1}, {190, 350, -1}};
+    PixelSet want[2];
+    for (int t = 0; t < 2; t++) {
+        Canvas c(80, 80);
+        POINT at = {0, 0}, centre = {30, 30};
+        G_IMAGE32_vPutCondition(c.bitmap(), &img, &at, 30, sectors[t].start, sectors[t].end, &centre,
+                                sectors[t].direction);
+        want[t] = c.Changed();
+    }
+    ASSERT_NE(want[0], want[1]);
+    int wrong[2] = {0, 0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 2; t++) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 300; i++) {
+                Canvas c(80, 80);
+                POINT at = {0, 0}, centre = {30, 30};
+                G_IMAGE32_vPutCondition(c.bitmap(), &img, &at, 30, sectors[t].start, sectors[t].end, &centre,
+                                        sectors[t].direction);
+                if (c.Changed() != want[t]) wrong[t]++;
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(wrong[0], 0);
+    EXPECT_EQ(wrong[1], 0);
 }
 
 TEST(Image32, RotationByZeroAndAQuarter) {

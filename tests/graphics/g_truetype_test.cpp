@@ -1,6 +1,7 @@
 #include "graphics/g_truetype.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <math.h>
 
 #include <algorithm>
@@ -68,6 +69,51 @@ TEST_F(TrueTypeText, RowsCarryTheMetricsOfEachFaceAndSize) {
     EXPECT_EQ(sans_size17_font_def_ptr, &sans_fonts[1][17]);
     EXPECT_EQ(sans_bold_size9_font_def_ptr, &sans_fonts[0][9]);
     EXPECT_EQ(wide_size161_font_def_ptr, &wide_fonts[0][161]);
+}
+
+// The glyph caches keep what they rasterise whatever the heap held before: glibc hands out
+// blocks filled with a pattern here, as the sanitizer's heap does by itself.
+class TrueTypeCache : public TextTest {
+protected:
+    void SetUp() override {
+        mallopt(M_PERTURB, 0x5A);
+        TextTest::SetUp();
+    }
+    void TearDown() override {
+        TextTest::TearDown();
+        mallopt(M_PERTURB, 0);
+    }
+};
+
+TEST_F(TrueTypeCache, TextDrawnAgainComesFromTheCaches) {
+    const char kText[] = "Harbour 12.5 m";
+    const FONT_DEF* const fonts[] = {Regular(17), &sans_fonts[0][30], Regular(17)};
+    for (const FONT_DEF* font : fonts) {
+        Canvas c(400, 80);
+        POINT at = {2, 30};
+        G_TRUETYPE_M_vPut(c.bitmap(), kText, &at, 0xFFFF, font);
+        const PixelSet first = c.Changed();
+        const U32 blocks = G_TRUETYPE_u32FreeTypeBlocks();
+        for (int i = 0; i < 3; i++) {
+            Canvas again(400, 80);
+            at = {2, 30};
+            G_TRUETYPE_M_vPut(again.bitmap(), kText, &at, 0xFFFF, font);
+            EXPECT_EQ(again.Changed(), first);
+        }
+        EXPECT_EQ(G_TRUETYPE_u32GetWidth(kText, font->u32Height, font == Regular(17) ? 1 : 0),
+                  G_TRUETYPE_M_u32GetWidth(kText, font));
+        EXPECT_EQ(G_TRUETYPE_u32FreeTypeBlocks(), blocks) << "rasterised again at size " << font->u32Height;
+    }
+    // Emptied caches rasterise again, and draw the same.
+    Canvas before(400, 80), after(400, 80);
+    POINT at = {2, 30};
+    G_TRUETYPE_M_vPut(before.bitmap(), kText, &at, 0xFFFF, Regular(17));
+    G_TRUETYPE_vFlushCaches();
+    const U32 blocks = G_TRUETYPE_u32FreeTypeBlocks();
+    at = {2, 30};
+    G_TRUETYPE_M_vPut(after.bitmap(), kText, &at, 0xFFFF, Regular(17));
+    EXPECT_GT(G_TRUETYPE_u32FreeTypeBlocks(), blocks);
+    EXPECT_EQ(after.Changed(), before.Changed());
 }
 
 TEST_F(TrueTypeText, GlyphIsBlendedIntoItsBoxOnTheBaseline) {

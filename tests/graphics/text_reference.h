@@ -37,6 +37,12 @@ protected:
         G_TRUETYPE_vSelectFontSet(0);
         G_TRUETYPE_vSetASCIIMode(FALSE);
     }
+    // A test that changed the language or the coding leaves the defaults behind for the next.
+    void TearDown() override {
+        SetLanguage(0);
+        G_TRUETYPE_vSelectFontSet(0);
+        G_TRUETYPE_vSetASCIIMode(FALSE);
+    }
 };
 
 struct RefGlyph {
