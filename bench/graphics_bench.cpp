@@ -23,6 +23,7 @@ void setUpDisplay() {
     static bool done = false;
     if (done) return;
     done = true;
+    if (frame_buffer_fd == 1) return;  // another benchmark set it up
     char root[] = "/tmp/tessix_bench_XXXXXX";
     if (!mkdtemp(root)) abort();
     setenv("TESSIX_ROOT", root, 1);
@@ -42,27 +43,49 @@ void BM_MemcpyPage(benchmark::State& state) {
 }
 BENCHMARK(BM_MemcpyPage);
 
-// A frame drawn off screen shown by a page flip.
-void BM_PresentPageFlip(benchmark::State& state) {
-    setUpDisplay();
-    for (auto _ : state) {
-        U32* page = DD_LCD_pu32GetDisplayBuffer();
-        DD_LCD_vDisplayScreen(page);
+// Seconds of one memcpy of a page, measured now: the reference of the present benchmarks.
+double memcpyPageSeconds() {
+    using Clock = std::chrono::steady_clock;
+    std::vector<U8> a(kPageBytes, 1), b(kPageBytes, 2);
+    constexpr int kRounds = 50;
+    memcpy(b.data(), a.data(), kPageBytes);
+    const auto t0 = Clock::now();
+    for (int i = 0; i < kRounds; i++) {
+        memcpy(b.data(), a.data(), kPageBytes);
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed((int64_t)state.iterations() * kPageBytes);
+    return std::chrono::duration<double>(Clock::now() - t0).count() / kRounds;
 }
-BENCHMARK(BM_PresentPageFlip);
+
+// Runs the loop and reports its cost per iteration in units of a page memcpy.
+template <typename Body>
+void runAgainstMemcpy(benchmark::State& state, Body body) {
+    using Clock = std::chrono::steady_clock;
+    const double reference = memcpyPageSeconds();
+    const auto t0 = Clock::now();
+    for (auto _ : state) {
+        body();
+        benchmark::ClobberMemory();
+    }
+    const double each = std::chrono::duration<double>(Clock::now() - t0).count() / (double)state.iterations();
+    state.counters["vs_memcpy_page"] = each / reference;
+}
+
+// A frame drawn off screen shown by a page flip. On a PC this is the memory stand-in, which pans
+// without any vertical-sync wait (the unit's flip also sleeps 200 us and waits for the sync), so it
+// measures the page bookkeeping only.
+void BM_PresentPageFlipStandInNoVsync(benchmark::State& state) {
+    setUpDisplay();
+    runAgainstMemcpy(state, [] { DD_LCD_vDisplayScreen(DD_LCD_pu32GetDisplayBuffer()); });
+}
+BENCHMARK(BM_PresentPageFlipStandInNoVsync);
 
 // A full-screen bitmap that is no page copied into the visible page.
 void BM_PresentBitmapCopy(benchmark::State& state) {
     setUpDisplay();
     DD_LCD_vDisplayScreen(DD_LCD_pu32GetDisplayBuffer());
     std::vector<U32> screen(kPageBytes / 4, 0x12345678);
-    for (auto _ : state) {
-        DD_LCD_vDisplayScreen(screen.data());
-        benchmark::ClobberMemory();
-    }
+    runAgainstMemcpy(state, [&] { DD_LCD_vDisplayScreen(screen.data()); });
     state.SetBytesProcessed((int64_t)state.iterations() * kPageBytes);
 }
 BENCHMARK(BM_PresentBitmapCopy);

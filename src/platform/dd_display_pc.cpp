@@ -34,7 +34,7 @@ struct Presenter {
     std::vector<U16> frame = std::vector<U16>(kWidth * kHeight);
     U64 seq = 0;
     bool window = false;
-    std::string screenshot;
+    std::string screenshot;  // empty: none; follows the environment at each open
 };
 
 struct State {
@@ -44,7 +44,7 @@ struct State {
     std::atomic<S32> visible{-1};
     std::atomic<U32> pans{0};
     std::atomic<U32> vsyncs{0};
-    Presenter* presenter = nullptr;  // none when headless without screenshots
+    std::atomic<Presenter*> presenter{nullptr};  // none when headless without screenshots
 };
 
 // Never destroyed: the presenter thread may still run while the process ends.
@@ -116,6 +116,7 @@ void presenterLoop(Presenter* p) {
     std::vector<U16> frame(kWidth * kHeight);
     U64 shown = 0, written = 0;
     Clock::time_point lastWrite = Clock::now() - std::chrono::seconds(2);
+    std::string screenshot;
     for (;;) {
         U64 seq;
         {
@@ -125,35 +126,44 @@ void presenterLoop(Presenter* p) {
             p->wake.wait_for(g, tick, [&] { return p->seq != shown; });
             seq = p->seq;
             if (seq != shown || seq != written) frame = p->frame;
+            screenshot = p->screenshot;
         }
         if (haveWindow) {
             if (seq != shown) win.show(frame);
             win.pumpEvents();
         }
         shown = seq;
-        if (!p->screenshot.empty() && seq != written && Clock::now() - lastWrite >= std::chrono::seconds(1)) {
-            writeScreenshot(p->screenshot, frame);
+        if (!screenshot.empty() && seq != written && Clock::now() - lastWrite >= std::chrono::seconds(1)) {
+            writeScreenshot(screenshot, frame);
             written = seq;
             lastWrite = Clock::now();
         }
     }
 }
 
+// Each open follows the environment: a later open may ask for screenshots, or for none. A window,
+// once open, stays.
 void startPresenter() {
     const char* mode = getenv("TESSIX_DISPLAY");
     const bool headless = mode && strcmp(mode, "none") == 0;
     const bool window = !headless && (envSet("DISPLAY") || envSet("WAYLAND_DISPLAY"));
     const char* shot = getenv("TESSIX_SCREENSHOT");
-    if (!window && !(shot && *shot)) return;
+    const std::string screenshot = shot ? shot : "";
+    if (Presenter* p = s_state->presenter.load()) {
+        std::lock_guard<std::mutex> g(p->lock);
+        p->screenshot = screenshot;
+        return;
+    }
+    if (!window && screenshot.empty()) return;
     Presenter* p = new Presenter();
     p->window = window;
-    if (shot) p->screenshot = shot;
+    p->screenshot = screenshot;
     s_state->presenter = p;
     std::thread(presenterLoop, p).detach();
 }
 
 void offer(const U8* page) {
-    Presenter* p = s_state->presenter;
+    Presenter* p = s_state->presenter.load();
     if (!p) return;
     {
         std::lock_guard<std::mutex> g(p->lock);
@@ -172,6 +182,10 @@ int pcOpen(const char*) {
     v.red = {11, 5, 0};
     v.green = {5, 6, 0};
     v.blue = {0, 5, 0};
+    // The counts describe this opening of the device.
+    s_state->visible = -1;
+    s_state->pans = 0;
+    s_state->vsyncs = 0;
     return kFd;
 }
 
@@ -238,8 +252,8 @@ void* pcMap(size_t length, int fd) {
         s_state->memory = static_cast<U8*>(aligned_alloc(64, (size_t)kLineLength * kHeight * OMAPFB_PAGES));
         if (!s_state->memory) return nullptr;
         memset(s_state->memory, 0, (size_t)kLineLength * kHeight * OMAPFB_PAGES);
-        startPresenter();
     }
+    startPresenter();
     s_state->size = length;
     return s_state->memory;
 }

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <mutex>
 
 #include "platform/dd_util.h"
 
@@ -13,6 +14,39 @@ S32 frame_buffer_fd = 0;
 namespace {
 
 constexpr int kColourKey = 0x8401;
+
+// The display task sets up and blanks, the view task and the snapshot code lease, draw and
+// present: every use of the page table, the surface and the flags goes through this lock.
+std::mutex s_lock;
+// The descriptor that set-up opened; -1 while the display is not set up.
+S32 s_s32SetUpFd = -1;
+// After the power-down blanking nothing is leased or presented until the next set-up.
+bool s_bBlanked = false;
+
+// Set up by this driver and still holding its own descriptor and pages.
+bool ready() {
+    if (frame_buffer_fd != 1 || s_s32SetUpFd < 0 || g_lcdSurface.s.fd != s_s32SetUpFd) return false;
+    for (const DISPLAY_BUF& b : g_displayBuffers) {
+        if (!b.buf.buffer) return false;
+    }
+    return true;
+}
+
+void forgetPages() {
+    for (DISPLAY_BUF& b : g_displayBuffers) b = DISPLAY_BUF{};
+    frame_buffer_fd = 0;
+    s_s32SetUpFd = -1;
+    s_bBlanked = false;
+}
+
+void closeDevice() {
+    if (s_s32SetUpFd >= 0) {
+        omapfb_stop(&g_lcdSurface);
+        omapfb_close(&g_lcdSurface);
+    }
+    forgetPages();
+    g_lcdSurface.s.fd = -1;
+}
 
 DISPLAY_BUF* pageOf(const U32* p) {
     for (DISPLAY_BUF& b : g_displayBuffers) {
@@ -28,43 +62,10 @@ DISPLAY_BUF* pageOnDisplay() {
     return nullptr;
 }
 
-}  // namespace
-
-void DD_LCD_vInit(void) {
-    if (omapfb_open(&g_lcdSurface) != 0) return;
-    if (omapfb_start(&g_lcdSurface) != 0) {
-        omapfb_close(&g_lcdSurface);
-        return;
-    }
-    omapfb_set_chromakey(&g_lcdSurface, kColourKey);
-    frame_buffer_fd = 1;
-    for (DISPLAY_BUF& b : g_displayBuffers) {
-        b.bufferStatus = BUFFER_IS_IDLE;
-        omapfb_getpbuff(&g_lcdSurface, &b.buf);
-    }
-}
-
-U32* DD_LCD_pu32GetDisplayBuffer(void) {
-    for (DISPLAY_BUF& b : g_displayBuffers) {
-        if (b.bufferStatus == BUFFER_IS_IDLE) {
-            b.bufferStatus = BUFFER_IS_ALLOCATED;
-            return reinterpret_cast<U32*>(b.buf.buffer);
-        }
-    }
-    return nullptr;
-}
-
-void DD_LCD_vFreeDisplayBuffer(U32* pu32Buffer) {
-    for (DISPLAY_BUF& b : g_displayBuffers) {
-        if (b.buf.buffer && reinterpret_cast<U8*>(pu32Buffer) == b.buf.buffer)
-            b.bufferStatus = BUFFER_IS_IDLE;
-    }
-}
-
 // Finished child processes are left to the code that started them: collecting any child here
 // would take exit statuses that others wait for.
-void DD_LCD_vDisplayScreen(U32* pu32ScreenBuffer) {
-    if (frame_buffer_fd != 1) return;
+void present(U32* pu32ScreenBuffer) {
+    if (!ready() || s_bBlanked) return;
     if (DISPLAY_BUF* page = pageOf(pu32ScreenBuffer)) {
         if (page->bufferStatus == BUFFER_IS_ON_DISPLAY) return;
         if (DISPLAY_BUF* shown = pageOnDisplay()) shown->bufferStatus = BUFFER_IS_IDLE;
@@ -80,24 +81,92 @@ void DD_LCD_vDisplayScreen(U32* pu32ScreenBuffer) {
     }
 }
 
+}  // namespace
+
+void DD_LCD_vInit(void) {
+    std::lock_guard<std::mutex> g(s_lock);
+    // A second set-up starts afresh rather than keep pages of the earlier one.
+    closeDevice();
+    if (omapfb_open(&g_lcdSurface) != 0) {
+        if (g_lcdSurface.s.fd >= 0) omapfb_close(&g_lcdSurface);
+        g_lcdSurface.s.fd = -1;
+        return;
+    }
+    if (omapfb_start(&g_lcdSurface) != 0) {
+        omapfb_close(&g_lcdSurface);
+        g_lcdSurface.s.fd = -1;
+        return;
+    }
+    omapfb_set_chromakey(&g_lcdSurface, kColourKey);
+    frame_buffer_fd = 1;
+    s_s32SetUpFd = g_lcdSurface.s.fd;
+    for (DISPLAY_BUF& b : g_displayBuffers) {
+        b.bufferStatus = BUFFER_IS_IDLE;
+        omapfb_getpbuff(&g_lcdSurface, &b.buf);
+    }
+}
+
+void DD_LCD_vClose(void) {
+    std::lock_guard<std::mutex> g(s_lock);
+    closeDevice();
+}
+
+U32* DD_LCD_pu32GetDisplayBuffer(void) {
+    std::lock_guard<std::mutex> g(s_lock);
+    if (!ready() || s_bBlanked) return nullptr;
+    for (DISPLAY_BUF& b : g_displayBuffers) {
+        if (b.bufferStatus == BUFFER_IS_IDLE) {
+            b.bufferStatus = BUFFER_IS_ALLOCATED;
+            return reinterpret_cast<U32*>(b.buf.buffer);
+        }
+    }
+    return nullptr;
+}
+
+void DD_LCD_vFreeDisplayBuffer(U32* pu32Buffer) {
+    std::lock_guard<std::mutex> g(s_lock);
+    for (DISPLAY_BUF& b : g_displayBuffers) {
+        if (b.buf.buffer && reinterpret_cast<U8*>(pu32Buffer) == b.buf.buffer)
+            b.bufferStatus = BUFFER_IS_IDLE;
+    }
+}
+
+void DD_LCD_vDisplayScreen(U32* pu32ScreenBuffer) {
+    std::lock_guard<std::mutex> g(s_lock);
+    present(pu32ScreenBuffer);
+}
+
 U32* DD_LCD_pu32GetFrameBufferPointer(void) {
+    std::lock_guard<std::mutex> g(s_lock);
     DISPLAY_BUF* shown = pageOnDisplay();
     return shown ? reinterpret_cast<U32*>(shown->buf.buffer) : nullptr;
 }
 
 void DD_LCD_vScreenDump(U32* pu32Buffer) {
+    std::lock_guard<std::mutex> g(s_lock);
     if (DISPLAY_BUF* shown = pageOnDisplay())
         DD_UTIL_Memcpy(pu32Buffer, shown->buf.buffer, DD_LCD_SCREEN_BYTES);
 }
 
 void DD_LCD_vCLS(void) {
     static const U16 kClearColours[OMAPFB_PAGES] = {0, 0, 0, 0};
+    std::lock_guard<std::mutex> g(s_lock);
+    if (!ready()) return;
     for (int i = 0; i < OMAPFB_PAGES; i++) {
         U8* p = g_displayBuffers[i].buf.buffer;
-        if (!p) continue;
         std::fill_n(reinterpret_cast<U16*>(p), g_lcdSurface.s.displaySize / 2, kClearColours[i]);
     }
-    DD_LCD_vDisplayScreen(reinterpret_cast<U32*>(g_displayBuffers[0].buf.buffer));
+    // A page a task still draws into would show that drawing: the first page nobody holds is shown.
+    DISPLAY_BUF* blank = &g_displayBuffers[0];
+    for (DISPLAY_BUF& b : g_displayBuffers) {
+        if (b.bufferStatus != BUFFER_IS_ALLOCATED) {
+            blank = &b;
+            break;
+        }
+    }
+    s_bBlanked = false;
+    present(reinterpret_cast<U32*>(blank->buf.buffer));
+    s_bBlanked = true;
 }
 
 void DD_LCD_vSetupPins(void) {}

@@ -1,7 +1,15 @@
 #pragma once
 // Page manager of the display: four full-screen RGB565 pages that drawing code leases, draws
-// off screen and presents (a page flip) or releases. No lock guards the page table: leases,
-// releases and presents run in the threads of their callers.
+// off screen and presents (a page flip) or releases.
+//
+// Locking: one lock inside this module guards the page table, the surface and the set-up flag;
+// every call below takes it itself, so any task may call them and no caller holds a lock of its
+// own for them. No call waits for a page to come free. The globals are exposed for reading by
+// tests and benchmarks on one thread; other code reaches the display only through the calls.
+//
+// Ownership: the pages belong to this module. A leased page is the leaser's to draw into until it
+// presents or releases it; after a present it belongs to the display again, and its pointer must
+// not be written. Pointers to pages stay valid until DD_LCD_vClose or the next DD_LCD_vInit.
 
 #include "platform/omapfb.h"
 #include "runtime/types.h"
@@ -26,18 +34,37 @@ extern DISPLAY_BUF g_displayBuffers[OMAPFB_PAGES];
 // 1 once the device is set up; presents show nothing otherwise.
 extern S32 frame_buffer_fd;
 
+// Opens and maps the device (the memory stand-in when there is no frame buffer) and makes the
+// four pages idle; nothing is on display afterwards. A display already set up is closed first.
+// On failure the display stays unavailable: leases give null, presents show nothing. Does not
+// wait for the display. Called by the display task at its start.
 void DD_LCD_vInit(void);
-// Null when no page is idle; the caller skips its frame.
+// Unmaps and closes the device and forgets the pages; every page pointer handed out becomes
+// invalid. Only once no task draws any more (tests, the end of a run).
+void DD_LCD_vClose(void);
+// Leases the first idle page: its pixels, or null when the display is not set up, has been
+// blanked for power-down, or no page is idle (the caller then skips its frame). Never waits.
 U32* DD_LCD_pu32GetDisplayBuffer(void);
+// Makes every page at that address idle, the page on display included; other addresses change
+// nothing. Never waits.
 void DD_LCD_vFreeDisplayBuffer(U32* pu32Buffer);
-// A page is flipped to; any other buffer is copied into the page on display.
+// A page is flipped to: the page on display before goes idle, and the call blocks for the flip
+// and the vertical-sync wait while it holds the lock. Any other buffer must hold a whole screen
+// (DD_LCD_SCREEN_BYTES); it is copied into the page on display without a flip. Shows nothing
+// before set-up, after the power-down blanking, or (for a copy) while no page is on display.
 void DD_LCD_vDisplayScreen(U32* pu32ScreenBuffer);
+// The page on display, or null. Its pixels may change once another page has been presented and
+// this one leased again: read them through DD_LCD_vScreenDump.
 U32* DD_LCD_pu32GetFrameBufferPointer(void);
+// Copies the page on display (DD_LCD_SCREEN_BYTES) into pu32Buffer, atomically with respect to
+// presents; copies nothing while no page is on display. Never waits for the display.
 void DD_LCD_vScreenDump(U32* pu32Buffer);
-// All pages black, page 0 shown.
+// Power-down blanking: all pages black, one shown (page 0 unless a task holds it leased), and
+// from then on nothing is leased or presented until the next DD_LCD_vInit, so that no frame
+// drawn meanwhile reaches the screen. Blocks for the flip. Nothing happens before set-up.
 void DD_LCD_vCLS(void);
 
-// Panel hooks; the board needs no action for them.
+// Panel hooks; the board needs no action for them. They never block.
 void DD_LCD_vSetupPins(void);
 void DD_LCD_vDisplayPowerOn(void);
 void DD_LCD_vDisplayPowerOff(void);

@@ -1,6 +1,7 @@
 #pragma once
 // The display as the rest of the system reaches it. Drawing code leases a page, draws into it
-// through a full-screen BITMAP and presents or releases it.
+// through a full-screen BITMAP and presents or releases it. Each call passes to its page-manager
+// call (platform/dd_lcd.h), which says what it returns, blocks on, owns and locks.
 
 #include "graphics/g_types.h"
 #include "runtime/types.h"
@@ -15,4 +16,5 @@ void H_DISPLAY_vDisplayBitmap(BITMAP* pBitmap);
 // The page on display; null when none is shown.
 SCREEN_BUFFER* H_DISPLAY_psbGetFrameBufferPointer(void);
 void H_DISPLAY_vScreenDump(SCREEN_BUFFER* psbBuffer);
+// Blanks the screen (DD_LCD_vCLS), then the panel hooks; no later frame is shown until set-up.
 void H_DISPLAY_vPowerDown(void);

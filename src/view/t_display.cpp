@@ -470,19 +470,24 @@ MENU_TEXT backlightTitle() {
     return Light;
 }
 
+// The sonar row's choice, highlighted or not: a stored value above on is corrected to on and
+// written back.
+U32 sonarChoice() {
+    U32 on = fetchU32(FCC("SSEN"));
+    if (on >= 2) {
+        on = 1;
+        writeSetting(FCC("SSEN"), on);
+    }
+    return on;
+}
+
 // The value text of a row, empty for the actions.
 void valueText(POWER_KEY_MENU_ITEMS item, char* out, U32 size) {
     out[0] = out[1] = 0;
     switch (item) {
-        case PwrMnu_Sonar_Control: {
-            U32 on = fetchU32(FCC("SSEN"));
-            if (on >= 2) {
-                on = 1;
-                writeSetting(FCC("SSEN"), on);
-            }
-            U_WSTRING_vw_strncpy(out, text(kOffOn[on]), size, FALSE);
+        case PwrMnu_Sonar_Control:
+            U_WSTRING_vw_strncpy(out, text(kOffOn[sonarChoice()]), size, FALSE);
             break;
-        }
         case PwrMnu_Backlight_Adj: {
             const U32 level = fetchU32(FCC("SBAK"));
             if (level == 0) {
@@ -527,6 +532,7 @@ void drawControl(BITMAP* b, POWER_KEY_MENU_ITEMS item, PIXEL menuX, PIXEL rowY, 
     switch (item) {
         case PwrMnu_Sonar_Control:
         case PwrMnu_Contrast_Adj: {
+            if (item == PwrMnu_Sonar_Control) s_sSonarOnOffParams.CurSelection = (U8)sonarChoice();
             const M_SELECTION_BOX_PARAMETERS& p =
                 item == PwrMnu_Sonar_Control ? s_sSonarOnOffParams : s_sBoxParameters;
             const U32 w = valueWidth + 4 >= kBarWidth ? valueWidth + 4 : kSelectorWidth;
@@ -643,7 +649,7 @@ void fillSelectors() {
     s_sSonarOnOffParams.pSelectionList = kOffOn;
     s_sSonarOnOffParams.pSelectionValueArray = kSonarValues;
     s_sSonarOnOffParams.numberSelections = 2;
-    s_sSonarOnOffParams.CurSelection = (U8)choiceIndex(kSonarValues, 2, fetchU32(FCC("SSEN")));
+    // The sonar choice is taken when its row is drawn, where a stored value above on is corrected.
 }
 
 }  // namespace

@@ -7,9 +7,13 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -23,15 +27,36 @@ namespace {
 
 constexpr size_t kPageBytes = 800 * 480 * 2;
 
+// Sets an environment variable for the scope and puts back what was there.
+class EnvScope {
+public:
+    EnvScope(const char* name, const char* value) : m_name(name) {
+        if (const char* old = getenv(name)) m_old = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~EnvScope() {
+        if (m_old)
+            setenv(m_name.c_str(), m_old->c_str(), 1);
+        else
+            unsetenv(m_name.c_str());
+    }
+
+private:
+    std::string m_name;
+    std::optional<std::string> m_old;
+};
+
 class DisplayTest : public ::testing::Test {
 protected:
     void SetUp() override {
         tessix_test::vInitRuntime();
-        setenv("TESSIX_ROOT", dir.path().c_str(), 1);
-        setenv("TESSIX_DISPLAY", "none", 1);
-        unsetenv("TESSIX_SCREENSHOT");
         mkdir(dir.file("dev").c_str(), 0755);
     }
+    // Whatever a test did, the next one finds no display set up.
+    void TearDown() override { DD_LCD_vClose(); }
     U16* page(int i) { return reinterpret_cast<U16*>(g_displayBuffers[i].buf.buffer); }
     DISPLAY_BUFFER_STATUS status(int i) { return g_displayBuffers[i].bufferStatus; }
     int shown() {
@@ -42,6 +67,9 @@ protected:
         return n;
     }
     tessix_test::TempDir dir;
+    EnvScope root{"TESSIX_ROOT", dir.path().c_str()};
+    EnvScope display{"TESSIX_DISPLAY", "none"};
+    EnvScope screenshot{"TESSIX_SCREENSHOT", nullptr};
 };
 
 TEST_F(DisplayTest, SetUpGivesFourIdlePagesOfTheVirtualScreen) {
@@ -153,13 +181,96 @@ TEST_F(DisplayTest, ClearScreenBlacksEveryPageAndShowsTheFirst) {
     EXPECT_EQ(DD_DISPLAY_PC_s32VisiblePage(), 0);
 }
 
+// Never set up, closed after use, or a set-up flag that no set-up of this driver backs: the driver
+// goes by its own state, so nothing is leased, shown or copied out of the small buffer.
 TEST_F(DisplayTest, WithoutSetUpNothingIsLeasedOrShown) {
-    U32 buffer[8] = {0};
+    enum { kNever, kClosed, kForgedFlag };
+    for (int c : {kNever, kClosed, kForgedFlag}) {
+        SCOPED_TRACE(c);
+        if (c != kNever) {
+            DD_LCD_vInit();
+            DD_LCD_vDisplayScreen(DD_LCD_pu32GetDisplayBuffer());
+            ASSERT_NE(DD_LCD_pu32GetFrameBufferPointer(), nullptr);
+            DD_LCD_vClose();
+        }
+        if (c == kForgedFlag) frame_buffer_fd = 1;
+        const U32 pans = DD_DISPLAY_PC_u32PanCount();
+        U32 buffer[8] = {0};
+        EXPECT_EQ(DD_LCD_pu32GetDisplayBuffer(), nullptr);
+        DD_LCD_vDisplayScreen(buffer);
+        DD_LCD_vScreenDump(buffer);
+        DD_LCD_vCLS();
+        EXPECT_EQ(DD_LCD_pu32GetFrameBufferPointer(), nullptr);
+        EXPECT_EQ(DD_DISPLAY_PC_u32PanCount(), pans);
+        frame_buffer_fd = 0;
+    }
+}
+
+// After the power-down blanking no frame reaches the screen, not even one drawn into a page that
+// was leased before it.
+TEST_F(DisplayTest, BlankingKeepsLaterFramesOffTheScreen) {
+    H_DISPLAY_vInitScreen(0);
+    U32* drawing = DD_LCD_pu32GetDisplayBuffer();
+    ASSERT_EQ(drawing, reinterpret_cast<U32*>(page(0)));
+    DD_LCD_vDisplayScreen(reinterpret_cast<U32*>(page(2)));
+    H_DISPLAY_vPowerDown();
+    const int blank = shown();
+    EXPECT_EQ(blank, 1);  // page 0 is still being drawn into
+    EXPECT_EQ(DD_DISPLAY_PC_s32VisiblePage(), 1);
+    const U32 pans = DD_DISPLAY_PC_u32PanCount();
+
+    std::fill_n(reinterpret_cast<U16*>(drawing), 800 * 480, 0xFFFF);
+    DD_LCD_vDisplayScreen(drawing);
+    DD_LCD_vDisplayScreen(reinterpret_cast<U32*>(page(3)));
+    std::vector<U32> screen(800 * 480 / 2, 0xFFFFFFFF);
+    DD_LCD_vDisplayScreen(screen.data());
     EXPECT_EQ(DD_LCD_pu32GetDisplayBuffer(), nullptr);
-    DD_LCD_vDisplayScreen(buffer);
-    DD_LCD_vScreenDump(buffer);
-    EXPECT_EQ(DD_LCD_pu32GetFrameBufferPointer(), nullptr);
-    EXPECT_EQ(DD_DISPLAY_PC_u32PanCount(), 0u);
+
+    EXPECT_EQ(DD_DISPLAY_PC_u32PanCount(), pans);
+    EXPECT_EQ(shown(), blank);
+    std::vector<U32> dump(800 * 480 / 2, 0xDEADBEEF);
+    DD_LCD_vScreenDump(dump.data());
+    EXPECT_EQ(std::count(dump.begin(), dump.end(), 0u), (long)dump.size());
+
+    // A new set-up ends the hold.
+    DD_LCD_vInit();
+    EXPECT_NE(DD_LCD_pu32GetDisplayBuffer(), nullptr);
+}
+
+// Drawers on several threads lease, present and release at once: no page is handed to two of them,
+// and the table ends consistent.
+TEST_F(DisplayTest, ConcurrentDrawersNeverShareAPage) {
+    DD_LCD_vInit();
+    constexpr int kThreads = 4, kRounds = 20000;
+    std::atomic<int> owners[OMAPFB_PAGES] = {};
+    std::atomic<int> clashes{0}, frames{0};
+    U8* const base = g_displayBuffers[0].buf.buffer;
+    auto drawer = [&](U16 mark) {
+        for (int i = 0; i < kRounds; i++) {
+            U32* p = DD_LCD_pu32GetDisplayBuffer();
+            if (!p) continue;
+            const size_t n = (size_t)(reinterpret_cast<U8*>(p) - base) / kPageBytes;
+            if (owners[n].exchange(1)) clashes++;
+            U16* px = reinterpret_cast<U16*>(p);
+            px[0] = px[799] = mark;
+            if (px[0] != mark || px[799] != mark) clashes++;
+            owners[n] = 0;
+            if (i % 3 == 0) {
+                DD_LCD_vFreeDisplayBuffer(p);
+            } else {
+                DD_LCD_vDisplayScreen(p);
+                frames++;
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; t++) threads.emplace_back(drawer, (U16)(t + 1));
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(clashes.load(), 0);
+    EXPECT_GT(frames.load(), 0);
+    EXPECT_GE(shown(), 0);
+    for (int i = 0; i < OMAPFB_PAGES; i++) EXPECT_NE(status(i), BUFFER_IS_ALLOCATED) << "page " << i;
+    EXPECT_EQ(DD_DISPLAY_PC_s32VisiblePage(), shown());
 }
 
 // A present leaves finished children to the code that started them.
@@ -204,7 +315,7 @@ std::vector<U8> readPng(const std::string& path, U32& w, U32& h) {
 
 TEST_F(DisplayTest, ScreenshotOfThePresentedPage) {
     const std::string shot = dir.file("screen.png");
-    setenv("TESSIX_SCREENSHOT", shot.c_str(), 1);
+    EnvScope wanted("TESSIX_SCREENSHOT", shot.c_str());
     DD_LCD_vInit();
     U32* p = DD_LCD_pu32GetDisplayBuffer();
     BITMAP b;

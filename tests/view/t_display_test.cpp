@@ -282,6 +282,51 @@ TEST_F(DisplayTask, PresentsBitmapsAndBlanksAtShutdown) {
     EXPECT_EQ(shownPixel(10, 10), 0x0000);
 }
 
+// A stored sonar value above on reads as on and is written back as 1, whether the sonar row is
+// highlighted (its selector) or not (its value text).
+TEST_F(DisplayTask, SonarValueAboveOnIsCorrectedOnEitherRow) {
+    set(FCC("SQCD"), 1);
+    for (bool highlighted : {true, false}) {
+        SCOPED_TRACE(highlighted ? "highlighted" : "not highlighted");
+        key(KEYBIT_POWER);
+        ASSERT_TRUE(menuRegistered());
+        if (!highlighted) cursor(CURSOR_SOUTH);
+        set(FCC("SSEN"), 2);
+        EXPECT_TRUE(eventually([] {
+            T_VIEW_vRequestExpeditedViewUpdate();
+            return fetch(FCC("SSEN")) == 1;
+        }));
+        if (!highlighted) cursor(CURSOR_NORTH);
+        // Already on: right is refused and the value stays.
+        EXPECT_EQ(clickOf([] { cursor(CURSOR_EAST); }), -1);
+        EXPECT_EQ(fetch(FCC("SSEN")), 1u);
+        key(KEYBIT_POWER);
+        ASSERT_FALSE(menuRegistered());
+    }
+}
+
+// The view task goes on drawing while the display task blanks for power-down: none of its later
+// frames reaches the screen.
+TEST_F(DisplayTask, NoViewFrameIsShownAfterThePowerDownBlanking) {
+    const COLOR noView = gCOLOR_pcolColorTable[34];
+    ASSERT_NE(noView, 0);
+    ASSERT_TRUE(eventually([&] {
+        T_VIEW_vRequestExpeditedViewUpdate();
+        return shownPixel(10, 10) == noView;
+    }));
+    command(CMD_ID_SHUTDOWN);
+    const U32 pans = DD_DISPLAY_PC_u32PanCount();
+    T_VIEW_s32RefreshesSinceLastRequest();  // counts from here
+    for (int i = 0; i < 100; i++) {
+        T_VIEW_vRequestExpeditedViewUpdate();
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        ASSERT_EQ(shownPixel(10, 10), 0x0000) << "round " << i;
+    }
+    // The view task was still asked to draw; nothing was flipped to.
+    EXPECT_GT(T_VIEW_s32RefreshesSinceLastRequest(), 0);
+    EXPECT_EQ(DD_DISPLAY_PC_u32PanCount(), pans);
+}
+
 // Keys typed into the key device reach the menu through the keyboard task.
 TEST_F(DisplayTask, PowerKeyFromTheKeypad) {
     KeyDevice keys(m_root->path());

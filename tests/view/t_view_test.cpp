@@ -404,6 +404,27 @@ TEST_F(ViewRegistry, CoalescesRedrawRequests) {
     EXPECT_EQ(T_VIEW_s32RefreshesSinceLastRequest(), 0);
 }
 
+// Draws and asks for the next frame at once, so that the view task never rests.
+void restlessDraw(BITMAP* b, WINDOW_SPECIFICATION_POINTER w) {
+    tessix_test::logDraw(b, w);
+    T_VIEW_vRequestExpeditedViewUpdate();
+}
+
+// The view task is never stopped: the process may end while it draws, and what its layers use
+// must still be there.
+TEST_F(ViewRegistry, ProcessEndsWhileTheViewTaskDraws) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ASSERT_TRUE(reg(SONAR_VIEW_PRIORITY, USED_BY_NONE, SONAR_VIEW_PRIORITY, SPLIT_FULL_WINDOW, 0,
+                            false, 0, true, restlessDraw));
+            show(SONAR_VIEW_PRIORITY);
+            ASSERT_TRUE(eventually([] { return DrawLog::get().calls().size() > 50; }));
+            exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 // A background view that blocks in its first ordinary frame until released.
 struct Gate {
     std::mutex m;

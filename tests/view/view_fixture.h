@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -41,9 +42,10 @@ struct DrawCall {
 
 class DrawLog {
 public:
+    // Never destroyed: the view task is never stopped and may still draw while the process ends.
     static DrawLog& get() {
-        static DrawLog log;
-        return log;
+        static DrawLog* log = new DrawLog();
+        return *log;
     }
     void add(const DrawCall& c) {
         std::lock_guard<std::mutex> g(m_lock);
@@ -187,10 +189,14 @@ protected:
         return v;
     }
 
-    // Pixel (x, y up from the bottom) of the page on display.
+    // Pixel (x, y up from the bottom) of the page on display, copied under the driver's lock: a
+    // page read in place may be leased and redrawn meanwhile.
     static COLOR shownPixel(PIXEL x, PIXEL y) {
-        const U16* page = reinterpret_cast<const U16*>(H_DISPLAY_psbGetFrameBufferPointer());
-        return page ? page[(479 - y) * 800 + x] : 0xDEAD;
+        if (!H_DISPLAY_psbGetFrameBufferPointer()) return 0xDEAD;
+        static std::vector<U16> screen(800 * 480);
+        std::fill(screen.begin(), screen.end(), 0xDEAD);
+        H_DISPLAY_vScreenDump(reinterpret_cast<SCREEN_BUFFER*>(screen.data()));
+        return screen[(size_t)(479 - y) * 800 + (size_t)x];
     }
 
     std::unique_ptr<TempDir> m_root, m_data;
