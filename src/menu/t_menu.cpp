@@ -430,11 +430,13 @@ void doRemoveMenus(bool bNewMenu) {
     if (s_bViewkeysRegistered) {
         U_KEYBOARD_bUnregisterKeys(M_MENU, kCloseKeys);
         // EXIT stays captured briefly so that the press closing the menu is not passed on.
-        if (!s_bExitTimerRunning) {
+        if (s_bExitTimerRunning) {
+            U_KEYBOARD_bUnregisterKeys(M_MENU, KEYBIT_EXIT);
+        } else {
             s_pExitTimer = L_TIMER_Start(nullptr, kExitHoldMs, 0, SEMA_TIMER_EXIT_KEY);
             s_bExitTimerRunning = s_pExitTimer != nullptr;
+            if (!s_bExitTimerRunning) U_KEYBOARD_bUnregisterKeys(M_MENU, KEYBIT_EXIT);
         }
-        if (!s_bExitTimerRunning) U_KEYBOARD_bUnregisterKeys(M_MENU, KEYBIT_EXIT);
         s_bViewkeysRegistered = FALSE;
     }
     if (s_activeMenu == ESKERRIT_MENU) s_hotMenus[s_activeHotMenu].lastUsedMenuItem = s_activeMenuItemIndex;
@@ -443,6 +445,8 @@ void doRemoveMenus(bool bNewMenu) {
     if (!bNewMenu) {
         s_activeMenu = NO_MENU;
         publishActiveMenu();
+        // The rows of a closed menu may be freed before it opens again.
+        s_numActiveMenuItems = 0;
     }
     s_bConfirmActive = FALSE;
     for (MENU_ITEM*& p : s_subMenuCallingItem) p = nullptr;
@@ -567,8 +571,10 @@ BOOLEAN T_MENU_bInsertItem(MENU_ITEM** ppFirst, MENU_ITEM** ppLast, MENU_ITEM* p
     for (MENU_ITEM* p = *ppFirst; p; p = p->pNextMenu) {
         if (p->pMenuTitle != pNew->pMenuTitle) continue;
         MENU_ITEM* next = p->pNextMenu;
+        const BOOLEAN bUncounted = p->bUncounted;
         *p = *pNew;
         p->pNextMenu = next;
+        p->bUncounted = bUncounted;
         H_MEMORY_vFree(pNew);
         T_MENU_vUpdateDisplayStrings(p, FALSE);
         return FALSE;
@@ -963,9 +969,11 @@ BOOLEAN T_MENU_bIncrementValue(DATA_TYPE DataType, DB_DATA_TYPE* pValue, DB_DATA
     BOOLEAN bMoved = TRUE;
     if (dataFormat == DF_FLOAT) {
         const double uv = pUnitsValue->fVal, max = maxValue.fVal, step = stepValue.fVal;
-        if (uv >= max || step <= 0) {
+        if (uv >= max) {
             *pUnitsValue = DB_dbFromFloat(maxValue.fVal);
-            bMoved = uv < max ? FALSE : FALSE;
+            bMoved = FALSE;
+        } else if (step <= 0) {
+            bMoved = FALSE;  // a limits row without a step cannot move
         } else {
             const double n = nearbyint(uv / step);  // halves to the even number
             double nv = (n + count) * step;
@@ -1001,8 +1009,10 @@ BOOLEAN T_MENU_bDecrementValue(DATA_TYPE DataType, DB_DATA_TYPE* pValue, DB_DATA
     BOOLEAN bMoved = TRUE;
     if (dataFormat == DF_FLOAT) {
         const double uv = pUnitsValue->fVal, min = minValue.fVal, step = stepValue.fVal;
-        if (uv <= min || step <= 0) {
+        if (uv <= min) {
             *pUnitsValue = DB_dbFromFloat(minValue.fVal);
+            bMoved = FALSE;
+        } else if (step <= 0) {
             bMoved = FALSE;
         } else {
             const double n = nearbyint(uv / step);
@@ -1144,6 +1154,16 @@ bool hotMenuFound(LAYER_ID view, SPLIT_WINDOW_TYPE split) {
     return false;
 }
 
+// Lists the active hot menu with its remembered row highlighted (row 0 when that row is gone).
+void showHotMenuRows(S32 remembered) {
+    s_numActiveMenuItems = 0;
+    T_MENU_vUpdateActiveMenuList();
+    s_activeMenuItemIndex = remembered >= 0 && remembered < s_numActiveMenuItems ? remembered : 0;
+    s_TopMenuItem = 0;
+    showRow(s_activeMenuItemIndex);
+    fixBottom();
+}
+
 void updateStrings(MENU_ITEM* pFirst) {
     for (MENU_ITEM* p = pFirst; p; p = p->pNextMenu) T_MENU_vUpdateDisplayStrings(p, TRUE);
 }
@@ -1175,8 +1195,7 @@ void activateHotMenu() {
         publishActiveMenu();
         s_bMenuItemActive = TRUE;
         s_bShowMenuList = TRUE;
-        s_activeMenuItemIndex = h.lastUsedMenuItem;
-        T_MENU_vUpdateActiveMenuList();
+        showHotMenuRows(h.lastUsedMenuItem);
         updateStrings(h.pFirstItem);
         registerLayer(ESKERRIT_MENU_LAYER);
     } else {
@@ -1331,8 +1350,11 @@ S32 claimHotMenu(LAYER_ID view, SPLIT_WINDOW_TYPE type) {
         h.pFirstItem = h.pLastItem = nullptr;
         h.lastUsedMenuItem = 0;
         // The shared items are copied in but not counted.
-        for (MENU_ITEM* p = s_savedHotMenuItems.pFirstItem; p; p = p->pNextMenu)
-            T_MENU_bInsertItem(&h.pFirstItem, &h.pLastItem, copyItem(p));
+        for (MENU_ITEM* p = s_savedHotMenuItems.pFirstItem; p; p = p->pNextMenu) {
+            MENU_ITEM* pCopy = copyItem(p);
+            pCopy->bUncounted = TRUE;
+            T_MENU_bInsertItem(&h.pFirstItem, &h.pLastItem, pCopy);
+        }
         return (S32)i;
     }
     return -1;
@@ -1618,8 +1640,12 @@ void unregisterItem(const MSG_REMOVE_MENU* m) {
             const bool bMatch =
                 m->view == USED_BY_ALL ||
                 (h.view == m->view && (m->splitType == SPLIT_FULL_WINDOW || h.type == m->splitType));
-            if (bMatch && T_MENU_bDeleteItem(&h.pFirstItem, &h.pLastItem, m->pMenuName)) {
-                h.numMenuItems--;
+            if (!bMatch) continue;
+            // A shared copy was never counted, so its removal leaves the count alone.
+            const MENU_ITEM* pItem = findItem(h.pFirstItem, m->pMenuName);
+            const bool bCounted = pItem && !pItem->bUncounted;
+            if (T_MENU_bDeleteItem(&h.pFirstItem, &h.pLastItem, m->pMenuName)) {
+                if (bCounted) h.numMenuItems--;
                 bDeleted = true;
             }
         }
@@ -1671,8 +1697,7 @@ void activateHotMenuOf(const MSG_ACTIVATE_HOT_MENU* m) {
         s_activeMenu = ESKERRIT_MENU;
         publishActiveMenu();
         s_bMenuItemActive = TRUE;
-        s_activeMenuItemIndex = 0;
-        T_MENU_vUpdateActiveMenuList();
+        showHotMenuRows(0);
         updateStrings(h.pFirstItem);
         registerLayer(ESKERRIT_MENU_LAYER);
     }
@@ -1692,9 +1717,8 @@ void chooseHotMenuAgain() {
     const LAYER_ID view = (LAYER_ID)(S32)fetchU32(FCC("CVEW"), (U32)USED_BY_NONE);
     const SPLIT_WINDOW_TYPE split = (SPLIT_WINDOW_TYPE)(S32)fetchU32(FCC("CVAS"), SPLIT_FULL_WINDOW);
     setActiveHotMenuFor(view, split, false);
-    s_activeMenuItemIndex = s_hotMenus[s_activeHotMenu].lastUsedMenuItem;
     s_bMenuItemActive = TRUE;
-    T_MENU_vUpdateActiveMenuList();
+    showHotMenuRows(s_hotMenus[s_activeHotMenu].lastUsedMenuItem);
 }
 
 void setReadoutsLevel(U32 option) {
@@ -1849,6 +1873,18 @@ void deactivateSubMenu() {
     }
 }
 
+// The highlighted item when its choice list is open.
+MENU_ITEM* openChoiceList() {
+    MENU_ITEM* p = highlightedItem();
+    if (!p || (s_activeMenu == MAIN_MENU && !s_bMenuItemActive)) return nullptr;
+    if ((p->control == M_SUB_MENU || p->control == M_SUB_MENU_HOT) && p->parameters.submenu.bIsActive)
+        return p;
+    if ((p->control == M_ACTION_LIST || p->control == M_ACTION_LIST_SHRUNKEN) &&
+        p->parameters.actionList.bIsActive)
+        return p;
+    return nullptr;
+}
+
 void moveUp() {
     s_timer = H_TICK_u32ReadFreeRunningTimerInMilliSeconds();
     if (s_bConfirmActive || s_activeMenu == SINGLE_CENTERED_MENU) {
@@ -1856,6 +1892,11 @@ void moveUp() {
         return;
     }
     s_bShowMenuList = TRUE;
+    if (MENU_ITEM* p = openChoiceList()) {
+        if (p->value.u32Val == 0) return badTone();
+        p->value.u32Val--;
+        return goodTone();
+    }
     if (s_activeMenu == MAIN_MENU && !s_bMenuItemActive) {
         if (s_numActiveMenuItems == 0) return badTone();
         s_bMenuItemActive = TRUE;
@@ -1885,6 +1926,14 @@ void moveDown() {
         return;
     }
     s_bShowMenuList = TRUE;
+    if (MENU_ITEM* p = openChoiceList()) {
+        const U32 choices = p->control == M_SUB_MENU || p->control == M_SUB_MENU_HOT
+                                ? p->parameters.submenu.numberChoices
+                                : p->parameters.actionList.numberChoices;
+        if (p->value.u32Val + 1 >= choices) return badTone();
+        p->value.u32Val++;
+        return goodTone();
+    }
     if (s_numActiveMenuItems == 0) return badTone();
     if (s_activeMenu == MAIN_MENU && !s_bMenuItemActive) {
         s_bMenuItemActive = TRUE;

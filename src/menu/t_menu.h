@@ -62,7 +62,8 @@ struct MENU_ITEM {
     DB_DATA_TYPE unitsValue;  // the value in units, within the limits
     DATA_TYPE DataType;
     DATA_FORMAT dataFormat;
-    BOOLEAN bActive;  // shown in info, floating and single-centred menus
+    BOOLEAN bActive;     // shown in info, floating and single-centred menus
+    BOOLEAN bUncounted;  // a hot menu's copy of a shared item, left out of its item count
 };
 
 struct MENU_TAB {
