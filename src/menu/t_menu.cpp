@@ -2416,6 +2416,11 @@ void startUp() {
 
 }  // namespace
 
+void T_MENU_vHandleMessage(GENERIC_MESSAGE* pMsg) {
+    MenuLock lock;
+    handleMessage(pMsg);
+}
+
 void T_MENU_vMain(void) {
     log_me("[%d]%s: LWP ID %ld", __LINE__, "T_MENU_vMain", (long)syscall(SYS_gettid));
     startUp();
@@ -2431,10 +2436,7 @@ void T_MENU_vMain(void) {
             continue;
         }
         while (MsgHeader* msg = L_MBOX_Receive(M_MENU)) {
-            {
-                MenuLock lock;
-                handleMessage(reinterpret_cast<GENERIC_MESSAGE*>(msg));
-            }
+            T_MENU_vHandleMessage(reinterpret_cast<GENERIC_MESSAGE*>(msg));
             H_MEMORY_vDumpMail(msg);
         }
     }

@@ -185,6 +185,8 @@ struct MENU_MODEL {
 MENU_MODEL T_MENU_sGetModel(void);
 
 void T_MENU_vMain(void);
+// Handles one message as the task's loop does, under RES_MENU; the caller keeps the message.
+void T_MENU_vHandleMessage(GENERIC_MESSAGE* pMsg);
 
 // Model operations of the menu task; the caller holds RES_MENU.
 // A new item from a registration, or none when its sub menus or tabbed menu found no slot.
