@@ -103,6 +103,7 @@ S32 s_s32MainMenuOffset = 0;
 BOOLEAN s_bIceModel = FALSE;
 MENU_TEXT s_pLastSubMenuTitle = nullptr;
 BOOLEAN bSwitchingLanguage = FALSE;
+BOOLEAN s_bReregisterCursorKey = FALSE;
 U32 s_minMenuWidth = 0;
 
 // Every entry point into the model holds the menu mutex; it nests.
@@ -516,6 +517,19 @@ S32 visibleRows() {
     return kVisibleRows;
 }
 
+// A left/right action needs each press and release of the cursor key, without repeats.
+void adjustCursorKey() {
+    const MENU_ITEM* p = highlightedItem();
+    if (p && p->control == M_LEFT_RIGHT_ACTION) {
+        if (s_bReregisterCursorKey) return;
+        U_KEYBOARD_bRegisterKeys(M_MENU, KEYBIT_CURSOR, KEY_CHANGE, FALSE, FALSE, CURSOR_4, REGISTER_MENU);
+        s_bReregisterCursorKey = TRUE;
+    } else if (s_bReregisterCursorKey) {
+        U_KEYBOARD_bRegisterKeys(M_MENU, KEYBIT_CURSOR, KEY_CHANGE, TRUE, TRUE, CURSOR_4, REGISTER_MENU);
+        s_bReregisterCursorKey = FALSE;
+    }
+}
+
 S32 rowOf(const MENU_ITEM* pItem) {
     for (S32 i = 0; i < s_numActiveMenuItems; i++)
         if (s_activeMenuList[i] == pItem) return i;
@@ -523,6 +537,7 @@ S32 rowOf(const MENU_ITEM* pItem) {
 }
 
 void fixBottom() {
+    adjustCursorKey();
     S32& top = topOfOpenMenu();
     const S32 last = s_numActiveMenuItems - 1;
     if (last < 0) {
@@ -852,7 +867,7 @@ void numericRule(MENU_ITEM* pItem, const NumericFields& n, bool bSlider, BOOLEAN
     if (tail && (tail[0] || (bWide && tail[1]))) {
         const U32 used = U_WSTRING_u32w_strlen(pItem->value_string, FALSE);
         if (used + (bWide ? 4 : 2) < MENU_VALUE_STRING_SIZE) {
-            U_WSTRING_vw_strncat(pItem->value_string, bWide ? "\0 " : " ", bWide ? 2 : 1, FALSE);
+            U_WSTRING_vw_strncat(pItem->value_string, bWide ? "\0 \0" : " ", bWide ? 2 : 1, FALSE);
             U_WSTRING_vw_strncat(pItem->value_string, tail, MENU_VALUE_STRING_SIZE - 4 - used, FALSE);
         }
     }

@@ -692,3 +692,16 @@ TEST_F(MenuTaskTest, LanguageModeAnswersWriteTheirSettings) {
     T_MENU_vCancelLanguageModeChange();
     EXPECT_EQ(fetch("SLNG"), 21u);
 }
+
+// An action list bound to a key that names no route or waypoint is kept and shown, not fatal.
+TEST_F(MenuTaskTest, AnActionListWithAnUnknownKeyStaysListed) {
+    static const MENU_ACTION kActions[] = {nullptr, nullptr};
+    U_MENU_bRegisterTab(kTab, SETUP_TAB_PRIORITY, nullptr, M_BASIC);
+    U_MENU_bRegisterMainActionListMenu(kA, kTab, (MENU_PRIORITY)5, kOnOff, kActions, 2, M_BASIC, FCC("ZZZZ"),
+                                       nullptr);
+    U_MENU_bRegisterMainActionListMenu(kB, kTab, (MENU_PRIORITY)6, kOnOff, kActions, 2, M_BASIC, FCC("IRT0"),
+                                       nullptr);
+    press(KEYBIT_MENU);
+    EXPECT_EQ(rows(), (std::vector<MENU_TEXT>{kA, kB}));
+    EXPECT_EQ(fetch("TMNU"), (U32)M_MENU);
+}
