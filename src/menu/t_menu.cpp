@@ -6,6 +6,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include "app/t_startup.h"
 #include "base/u_wstring.h"
 #include "graphics/g_box.h"
 #include "graphics/g_color.h"
@@ -2182,6 +2183,13 @@ void handleCursor(const MSG_KEY_CHANGE* k) {
 void handleExit() {
     s_bMenuHidden = FALSE;
     const ACTIVE_MENU before = s_activeMenu;
+    if (before == QUICK_SETUP_MENU) {
+        T_STARTUP_vRemoveQuickConfigMenu();
+        removeLayer(QUICK_CONFIGURE_LAYER);
+        s_activeMenu = NO_MENU;
+        s_numActiveMenuItems = 0;
+        return goodTone();
+    }
     MENU_ITEM* p = highlightedItem();
     const bool bChoiceOpen = p && ((p->control == M_SUB_MENU && p->parameters.submenu.bIsActive) ||
                                    ((p->control == M_ACTION_LIST || p->control == M_ACTION_LIST_SHRUNKEN) &&

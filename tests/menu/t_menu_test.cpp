@@ -705,3 +705,22 @@ TEST_F(MenuTaskTest, AnActionListWithAnUnknownKeyStaysListed) {
     EXPECT_EQ(rows(), (std::vector<MENU_TEXT>{kA, kB}));
     EXPECT_EQ(fetch("TMNU"), (U32)M_MENU);
 }
+
+TEST_F(MenuTaskTest, TheQuickSetUpMenuListsEveryItemAndEndsWithExit) {
+    put("CUSR", 1);
+    U_MENU_bRegisterQuickSelectorMenu(kA, (MENU_PRIORITY)2, FCC("STQ1"), 2, kOnOff, kOnOffValues,
+                                      M_DIAGNOSTIC);
+    U_MENU_bRegisterQuickSelectorMenu(kB, (MENU_PRIORITY)1, FCC("STQ2"), 2, kOnOff, kOnOffValues, M_BASIC);
+    sync();
+    EXPECT_EQ(T_MENU_sGetModel().pQuickMenu->numMenuItems, 2);
+    T_MENU_vActivateQuickMenu();
+    EXPECT_EQ(fetch("CMNU"), (U32)QUICK_SETUP_MENU);
+    EXPECT_EQ(rows(), (std::vector<MENU_TEXT>{kB, kA})) << "whatever the user mode";
+    press(KEYBIT_MENU);  // not in the quick set-up
+    EXPECT_EQ(T_MENU_sGetModel().activeMenu, QUICK_SETUP_MENU);
+    command(CMD_ID_CLEAR_MENU);
+    EXPECT_EQ(T_MENU_sGetModel().activeMenu, QUICK_SETUP_MENU);
+    press(KEYBIT_EXIT);
+    EXPECT_EQ(T_MENU_sGetModel().activeMenu, NO_MENU);
+    EXPECT_EQ(fetch("SQCD"), 1u);
+}
