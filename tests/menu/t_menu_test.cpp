@@ -724,3 +724,46 @@ TEST_F(MenuTaskTest, TheQuickSetUpMenuListsEveryItemAndEndsWithExit) {
     EXPECT_EQ(T_MENU_sGetModel().activeMenu, NO_MENU);
     EXPECT_EQ(fetch("SQCD"), 1u);
 }
+
+TEST_F(MenuTaskTest, TheViewSelectionHotMenuListsOnlyViewItems) {
+    static const MenuText kNmea("NMEA 2000 Gauges");
+    for (MENU_TEXT title : {(MENU_TEXT)kA, View_Sonar, (MENU_TEXT)kNmea, View_Chart})
+        U_MENU_bRegisterHotActionMenu(title, nullptr, NO_PRIORITY, nullptr, FALSE, M_BASIC,
+                                      VIRTUAL_DISPLAY_VIEW_LAYER, SPLIT_FULL_WINDOW);
+    U_MENU_vActivateSpecifiedHotMenu((U32)VIRTUAL_DISPLAY_VIEW_LAYER);
+    sync();
+    EXPECT_EQ(fetch("CMNU"), (U32)ESKERRIT_MENU);
+    EXPECT_EQ(rows(), (std::vector<MENU_TEXT>{View_Sonar, kNmea, View_Chart}));
+}
+
+TEST_F(MenuTaskTest, FullTablesDropWhatDoesNotFit) {
+    // 100 sub menus: two choices per item fill the table, a third item finds no slot.
+    static std::vector<std::unique_ptr<MenuText>> names;
+    static std::vector<MENU_TEXT> lists;
+    for (int i = 0; i < 102; i++) names.push_back(std::make_unique<MenuText>("sub"));
+    for (auto& n : names) lists.push_back(*n);
+    U_MENU_bRegisterTab(kTab, SETUP_TAB_PRIORITY, nullptr, M_BASIC);
+    static std::vector<std::unique_ptr<MenuText>> items;
+    for (int i = 0; i < 51; i++) {
+        items.push_back(std::make_unique<MenuText>("item"));
+        U_MENU_bRegisterMainSubMenu(*items.back(), kTab, (MENU_PRIORITY)i, &lists[2 * i], &lists[2 * i],
+                                    nullptr, 2, M_BASIC);
+    }
+    // Info menus: four slots; floating menus: a fifth takes slot 3.
+    static const MenuText kInfo[5] = {MenuText("i"), MenuText("i"), MenuText("i"), MenuText("i"),
+                                      MenuText("i")};
+    static const MenuText kFloat[5] = {MenuText("f"), MenuText("f"), MenuText("f"), MenuText("f"),
+                                       MenuText("f")};
+    for (int i = 0; i < 5; i++) {
+        U_MENU_bRegisterInfoMenu(kInfo[i]);
+        U_MENU_bRegisterFloatingMenu(kFloat[i], nullptr, nullptr, FALSE, nullptr);
+    }
+    sync();
+    const MENU_MODEL m = T_MENU_sGetModel();
+    EXPECT_EQ(m.pMainMenuTabs[SETUP_TAB_PRIORITY].numMenuItems, 50);
+    EXPECT_TRUE(m.pSubMenus[99].menuRegistered);
+    EXPECT_EQ(m.pSubMenus[99].pSubMenuName, lists[99]);
+    for (int i = 0; i < 4; i++) EXPECT_EQ(m.pInfoMenus[i].pInfoMenuName, (MENU_TEXT)kInfo[i]);
+    EXPECT_EQ(m.pFloatingMenus[2].pFloatingMenuName, (MENU_TEXT)kFloat[2]);
+    EXPECT_EQ(m.pFloatingMenus[3].pFloatingMenuName, (MENU_TEXT)kFloat[4]);
+}
