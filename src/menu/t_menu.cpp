@@ -2084,9 +2084,14 @@ void leftRight(bool bRight, U32 repeat) {
     const U32 now = H_TICK_u32ReadFreeRunningTimerInMilliSeconds();
     if (now - s_timer <= kLeftRightGuardMs) return;
     if (s_activeMenu == MAIN_MENU && !s_bMenuItemActive) return stepTab(bRight);
-    if (s_activeMenu == ESKERRIT_MENU && s_bShowMenuList) s_bShowMenuList = FALSE;
     MENU_ITEM* p = highlightedItem();
     if (!p) return badTone();
+    if (p->control == M_ACTION_HOT) {
+        if (bRight && s_bShowMenuList && p->parameters.action.pt2Function) p->parameters.action.pt2Function();
+        return;
+    }
+    // The hot menu shows the edited item alone until up or down.
+    if (s_activeMenu == ESKERRIT_MENU && s_bShowMenuList) s_bShowMenuList = FALSE;
     const U32 count = stepCount(repeat);
     switch (p->control) {
         case M_SLIDER:
@@ -2118,6 +2123,24 @@ void leftRight(bool bRight, U32 repeat) {
             const S32 slot = s.subMenuID + (S32)p->value.u32Val;
             closeChoiceList(p);
             return activateSubMenu(slot, p);
+        }
+        case M_ACTION_LIST:
+        case M_ACTION_LIST_SHRUNKEN: {
+            M_ACTION_LIST_PARAMETERS& a = p->parameters.actionList;
+            if (!bRight) {
+                if (s_bConfirmActive || !a.bIsActive) return runAction(nullptr, FALSE, false);
+                closeChoiceList(p);
+                return goodTone();
+            }
+            if (!a.bIsActive) {
+                a.bIsActive = TRUE;
+                p->value.u32Val = 0;
+                return goodTone();
+            }
+            const U32 choice = p->value.u32Val;
+            if (choice >= a.numberChoices || !a.pt2Function) return badTone();
+            // A list registered without confirmations asks for none.
+            return runAction(a.pt2Function[choice], a.bConfirm ? a.bConfirm[choice] : FALSE, true);
         }
         case M_CHECK_LIST:
         case M_CHECK_BOX:

@@ -767,3 +767,33 @@ TEST_F(MenuTaskTest, FullTablesDropWhatDoesNotFit) {
     EXPECT_EQ(m.pFloatingMenus[2].pFloatingMenuName, (MENU_TEXT)kFloat[2]);
     EXPECT_EQ(m.pFloatingMenus[3].pFloatingMenuName, (MENU_TEXT)kFloat[4]);
 }
+
+TEST_F(MenuTaskTest, ActionListChoicesRunAfterTheirConfirmation) {
+    static int s_first = 0, s_second = 0;
+    static const MENU_ACTION kActions[] = {[] { s_first++; }, [] { s_second++; }};
+    static const BOOLEAN kConfirm[] = {FALSE, TRUE};
+    U_MENU_bRegisterTab(kTab, SETUP_TAB_PRIORITY, nullptr, M_BASIC);
+    U_MENU_bRegisterMainActionListMenu(kA, kTab, (MENU_PRIORITY)5, kOnOff, kActions, 2, M_BASIC, 0, kConfirm);
+    press(KEYBIT_MENU);
+    cursor(CURSOR_SOUTH);
+    release(CURSOR_SOUTH);
+    waitGuard();
+    cursor(CURSOR_EAST);  // opens the list on the first choice
+    release(CURSOR_EAST);
+    cursor(CURSOR_EAST);
+    release(CURSOR_EAST);
+    EXPECT_EQ(s_first, 1);
+    cursor(CURSOR_SOUTH);
+    release(CURSOR_SOUTH);
+    waitGuard();
+    cursor(CURSOR_EAST);  // the second choice asks first
+    release(CURSOR_EAST);
+    EXPECT_EQ(s_second, 0);
+    cursor(CURSOR_WEST);  // cancels the question
+    release(CURSOR_WEST);
+    cursor(CURSOR_EAST);
+    release(CURSOR_EAST);
+    cursor(CURSOR_EAST);
+    release(CURSOR_EAST);
+    EXPECT_EQ(s_second, 1);
+}
