@@ -2,6 +2,7 @@
 // A task whose subsystem this build does not contain has no entry and is not started.
 
 #include "app/task_stubs.h"
+#include "menu/t_menu.h"
 #include "runtime/l_utils.h"
 #include "runtime/lsvc_objects.h"
 #include "runtime/t_nvram.h"
@@ -25,7 +26,7 @@ TASK_PARAM TaskParams[LSVC_NTASKS] = {
     /* 12 PINGTASK             */ {2048, 100, nullptr /* T_N_PING_vMain */},
     /* 13 CHARTTASK            */ {61440, 100, nullptr /* T_CHART_vMain */},
     /* 14 NVRTASK              */ {1024, 100, T_NVRAM_vMain},
-    /* 15 MENUTASK             */ {4098, 98, nullptr /* T_MENU_vMain */},
+    /* 15 MENUTASK             */ {4098, 98, T_MENU_vMain},
     /* 16 NAVTASK              */ {16384, 98, nullptr /* T_NAV_vMain */},
     /* 17 BTNCTASK             */ {32768, 100, T_BTNC_vMain},
     /* 18 STARTTASK            */ {2048, 95, nullptr /* T_STARTUP_vMain */},

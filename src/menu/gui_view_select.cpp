@@ -4,7 +4,7 @@
 
 #include "menu/u_menu.h"
 
-// Stand-in until the menu subsystem exists: it keeps which background views are present and
+// Stand-in until the view-select menu is built: it keeps which background views are present and
 // creates the empty hot menu, so that opening it reaches the menu task.
 namespace {
 

@@ -1,7 +1,13 @@
 #pragma once
-// Menu task services that the views rely on.
+// The menu task (task 15, mailbox 15, "TMNU") and its model: the main-menu tabs, hot menus, sub
+// menus, tabbed, info and floating menus, the quick set-up and single-centred menus, and the list
+// of rows shown for the open menu. All of it is guarded by mutex 8 (RES_MENU), a nesting mutex:
+// the task holds it while handling a message, and the functions below take it themselves.
+// Item callbacks run on the menu task with the lock held; a task calling in here must not hold a
+// lock that such a callback takes.
 
 #include "graphics/g_types.h"
+#include "menu/u_menu.h"
 #include "runtime/types.h"
 
 // "CMNU": which menu is open.
@@ -10,10 +16,224 @@ enum ACTIVE_MENU : U32 {
     QUICK_SETUP_MENU = 1,
     ESKERRIT_MENU = 2,
     MAIN_MENU = 3,
+    ESKERRIT_SUB_MENU = 4,
+    ESKERRIT_SUB_MENU1 = 5,
+    MAIN_SUB_MENU = 6,
+    MAIN_SUB_MENU_1 = 7,
+    MAIN_SUB_MENU_2 = 8,
+    MAIN_SUB_MENU_3 = 9,
+    INFO_MENU = 10,
+    FLOATING_MENU = 11,
+    SINGLE_CENTERED_MENU = 12,
+    INFO_SUB_MENU = 13,
+    MAIN_GRP_MENU = 14,
+    MAIN_TAB_MENU = 15,
 };
 
+// Value band of a variable-step slider.
+enum STEP_LEVEL : U32 {
+    VAR_STEP_1 = 0,
+    VAR_STEP_2 = 1,
+    VAR_STEP_3 = 2,
+    VAR_STEP_4 = 3,
+};
+
+constexpr U32 MENU_NUM_HOT_MENUS = 100;
+constexpr U32 MENU_NUM_SUB_MENUS = 100;
+constexpr U32 MENU_NUM_TAB_MENUS = 4;
+constexpr U32 MENU_NUM_TAB_MENU_TABS = 6;
+constexpr U32 MENU_NUM_INFO_MENUS = 4;
+constexpr U32 MENU_NUM_FLOATING_MENUS = 4;
+constexpr U32 MENU_MAX_ACTIVE_ITEMS = 80;
+constexpr U32 MENU_VALUE_STRING_SIZE = 80;
+
+// One item, owned by the list that holds it.
+struct MENU_ITEM {
+    MENU_TEXT pMenuTitle;  // identity
+    DB_DATA_TYPE value;    // internal units: the setting, the chosen choice, or 0
+    char value_string[MENU_VALUE_STRING_SIZE];
+    MENU_CONTROL control;
+    CONTROL_PARAMETERS parameters;
+    MENU_USER_LEVEL activeLevel;
+    MENU_PRIORITY priority;
+    MENU_ITEM* pNextMenu;
+    const ICON* pMenuIcon;
+    UNIT_TYPE units;
+    DB_DATA_TYPE unitsValue;  // the value in units, within the limits
+    DATA_TYPE DataType;
+    DATA_FORMAT dataFormat;
+    BOOLEAN bActive;     // shown in info, floating and single-centred menus
+    BOOLEAN bUncounted;  // a hot menu's copy of a shared item, left out of its item count
+};
+
+struct MENU_TAB {
+    MENU_TEXT pTabTitle;
+    MENU_USER_LEVEL activeLevel;
+    const ICON* pTabIcon;
+    S16 numMenuItems;
+    BOOLEAN bTabActive;  // registered and allowed by the user mode
+    MENU_ITEM* pFirstItem;
+    MENU_ITEM* pLastItem;
+};
+
+struct HOT_MENU {
+    LAYER_ID view;  // USED_BY_NONE: a free slot
+    SPLIT_WINDOW_TYPE type;
+    S16 numMenuItems;  // shared items are not counted
+    MENU_ITEM* pFirstItem;
+    MENU_ITEM* pLastItem;
+    S32 lastUsedMenuItem;
+};
+
+struct USED_BY_ALL_HOT_MENUS {
+    S16 numMenuItems;
+    MENU_ITEM* pFirstItem;
+    MENU_ITEM* pLastItem;
+};
+
+struct SUB_MENU {
+    MENU_TEXT pSubMenuName;
+    const ICON* pHelperIcon;
+    BOOLEAN menuRegistered;
+    S16 numMenuItems;
+    MENU_ITEM* pFirstItem;
+    MENU_ITEM* pLastItem;
+    S32 lastUsedMenuItem;
+};
+
+struct TAB_MENU_TAB {
+    MENU_TEXT pTabName;
+    S16 numMenuItems;  // stays 0
+    MENU_ITEM* pFirstItem;
+    MENU_ITEM* pLastItem;
+    S32 lastUsedMenuItem;
+    const ICON* pTabIconActive;
+    const ICON* pTabIconInactive;
+    BOOLEAN* pTabActive;  // the registering task's enable flag
+};
+
+struct TAB_MENU {
+    MENU_TEXT pTabMenuName;
+    const MENU_TEXT* pTabNames;
+    BOOLEAN menuRegistered;
+    S16 numTabs;
+    TAB_MENU_TAB tabs[MENU_NUM_TAB_MENU_TABS];
+    MENU_ITEM* pFirstItem;
+    MENU_ITEM* pLastItem;
+    S32 lastUsedMenuItem;
+    MENU_DRAW_DATABOX pDrawDatabox;
+    S32 activeTab;
+};
+
+struct INFO_MENU_TYPE {
+    MENU_TEXT pInfoMenuName;
+    char aStrAltName[MENU_ALT_NAME_SIZE];
+    BOOLEAN bDisplayAltName;
+    S16 numMenuItems;
+    MENU_ITEM* pFirstItem;
+    MENU_ITEM* pLastItem;
+};
+
+struct FLOATING_MENU_TYPE {
+    MENU_TEXT pFloatingMenuName;
+    char aStrAltName[MENU_ALT_NAME_SIZE];
+    BOOLEAN bDisplayAltName;
+    MENU_ACTION GoToKeyHandler;
+    MENU_ACTION ExitKeyHandler;
+    S16 numMenuItems;
+    MENU_ITEM* pFirstItem;
+    MENU_ITEM* pLastItem;
+};
+
+struct SINGLE_CENTERED_MENU_TYPE {
+    MENU_TEXT pSingleCenteredMenuName;
+    S16 numMenuItems;
+    MENU_ITEM* pFirstItem;
+    MENU_ITEM* pLastItem;
+    BOOLEAN bLoopSelection;
+};
+
+struct QUICK_MENU {
+    S16 numMenuItems;
+    MENU_ITEM* pFirstItem;
+    MENU_ITEM* pLastItem;
+};
+
+// A read-only view of the model for the drawing and for tests; read under RES_MENU.
+struct MENU_MODEL {
+    const MENU_TAB* pMainMenuTabs;  // NUM_TAB_PRIORITIES
+    const HOT_MENU* pHotMenus;      // MENU_NUM_HOT_MENUS
+    const USED_BY_ALL_HOT_MENUS* pSavedHotMenuItems;
+    const QUICK_MENU* pQuickMenu;
+    const SUB_MENU* pSubMenus;  // MENU_NUM_SUB_MENUS
+    const TAB_MENU* pTabMenus;  // MENU_NUM_TAB_MENUS
+    const INFO_MENU_TYPE* pInfoMenus;
+    const FLOATING_MENU_TYPE* pFloatingMenus;
+    const SINGLE_CENTERED_MENU_TYPE* pSingleCenteredMenu;
+    MENU_ITEM* const* pActiveMenuList;  // MENU_MAX_ACTIVE_ITEMS
+    S16 numActiveMenuItems;
+    ACTIVE_MENU activeMenu;
+    S32 activeMenuItemIndex;
+    S32 topMenuItem;  // first visible row of the open menu
+    S32 bottomMenuItem;
+    S32 activeTab;
+    S32 lastTabIndex;
+    U8 activeHotMenu;
+    BOOLEAN bMenuItemActive;
+    BOOLEAN bMenuHidden;
+};
+MENU_MODEL T_MENU_sGetModel(void);
+
+void T_MENU_vMain(void);
+// Handles one message as the task's loop does, under RES_MENU; the caller keeps the message.
+void T_MENU_vHandleMessage(GENERIC_MESSAGE* pMsg);
+
+// Model operations of the menu task; the caller holds RES_MENU.
+// A new item from a registration, or none when its sub menus or tabbed menu found no slot.
+MENU_ITEM* T_MENU_pMenuItemInitEntry(const MSG_ADD_MENU_ITEM* pMsg);
+// True when the item was added; false when it replaced (and freed) an item of the same title,
+// which keeps its place in the list.
+BOOLEAN T_MENU_bInsertItem(MENU_ITEM** ppFirst, MENU_ITEM** ppLast, MENU_ITEM* pNew);
+// Unlinks and frees the first item with the title; true when one was removed.
+BOOLEAN T_MENU_bDeleteItem(MENU_ITEM** ppFirst, MENU_ITEM** ppLast, MENU_TEXT pTitle);
+// The slot of the sub menu with names[choice]; -1 when all 100 slots hold other names.
+S32 T_MENU_s32RegisterSubMenu(const MENU_TEXT* pNames, const ICON* const* pIcons, U32 choice);
+void T_MENU_vUpdateActiveMenuList(void);
+// Display string, units, converted value and current limits of the item; bForceUpdate reads a
+// slider's setting even while a held key edits it.
+void T_MENU_vUpdateDisplayStrings(MENU_ITEM* currentItem, BOOLEAN bForceUpdate);
+U8 T_MENU_u8FindPrecision(float stepValue);
+
+// Value arithmetic on the display value; value follows in internal units. True when it moved.
+BOOLEAN T_MENU_bIncrementValue(DATA_TYPE DataType, DB_DATA_TYPE* pValue, DB_DATA_TYPE* pUnitsValue,
+                               DATA_FORMAT dataFormat, UNIT_TYPE units, DB_DATA_TYPE maxValue,
+                               DB_DATA_TYPE stepValue, U32 count);
+BOOLEAN T_MENU_bDecrementValue(DATA_TYPE DataType, DB_DATA_TYPE* pValue, DB_DATA_TYPE* pUnitsValue,
+                               DATA_FORMAT dataFormat, UNIT_TYPE units, DB_DATA_TYPE minValue,
+                               DB_DATA_TYPE maxValue, DB_DATA_TYPE stepValue, U32 count);
+// The multiplier of the band of fValue; cuts *pCount to 1 when a step would cross a boundary.
+float T_MENU_eGetStepLevel(float fValue, float fStep1, float fStep2, float fStep3, U32* pCount, BOOLEAN bUp,
+                           const MENU_STEP_MULTIPLIER* pMultipliers);
+
+// The two answers of the language-mode question.
+void T_MENU_vConfirmLanguageModeChange(void);
+void T_MENU_vCancelLanguageModeChange(void);
+
+// Calls of other tasks; each takes RES_MENU.
+// Closes every menu unless the quick set-up menu shows.
+void T_MENU_vRemoveMenus(void);
+// Sets the open state and publishes it; a state other than NO_MENU closes the open menus first.
+void T_MENU_vUpdateActivateMenu(ACTIVE_MENU state);
+void T_MENU_vActivateQuickMenu(void);
+void T_MENU_vDoRemoveSingleCenteredMenu(void);
+// Queries on the open menu.
+U32 T_MENU_u32GetMinMenuWidth(void);
+S32 T_MENU_s32GetMenuIndex(void);
+MENU_TEXT T_MENU_aGetActiveMenuTitle(void);
 // The LAYER_ID of the view whose hot menu is the active one.
 U32 T_MENU_u32GetHotMenuView(void);
+MENU_ACTION T_MENU_pGetFloatingMenuGoToKeyHandler(void);
+MENU_TEXT T_MENU_pGetCurrentSubMenu(BOOLEAN bFlag);
 
 // The backdrop under a pop-up menu: the diagnostic and review views get a full-screen mask.
 void T_MENU_vDrawMaskBackground(BITMAP* pBitmap);

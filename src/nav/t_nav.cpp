@@ -94,3 +94,9 @@ BOOLEAN T_NAV_bIsMyInstrumentView(LAYER_ID eView) {
 
 // No snapshot preview is ever shown until the navigation task exists.
 void T_NAV_vUnRegisterSnapshotPreviewLayer(void) {}
+
+void T_NAV_vClearGoToMenu(void) {}
+
+BOOLEAN T_NAV_bGPSDetected(void) {
+    return FALSE;
+}

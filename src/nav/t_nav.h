@@ -11,3 +11,7 @@ void T_NAV_vInit(void);
 BOOLEAN T_NAV_bIsMyInstrumentView(LAYER_ID eView);
 // Removes the snapshot preview shown over a chart, when one is shown.
 void T_NAV_vUnRegisterSnapshotPreviewLayer(void);
+// Clears the flag that a go-to menu is open (none is opened yet).
+void T_NAV_vClearGoToMenu(void);
+// True once a GPS receiver has been detected since start (never, until GPS input exists).
+BOOLEAN T_NAV_bGPSDetected(void);

@@ -1,0 +1,3 @@
+#include "navscreens/t_nav_group.h"
+
+void T_NAV_GROUP_vShutdown(void) {}
