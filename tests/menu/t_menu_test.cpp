@@ -4,7 +4,7 @@
 #include <math.h>
 
 #include "menu/menu_fixture.h"
-#include "menu/u_text_system.h"
+#include "texts/u_text_system.h"
 #include "runtime/system_state.h"
 #include "texts/u_text_menu.h"
 #include "view/u_view.h"
