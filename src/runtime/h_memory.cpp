@@ -96,9 +96,7 @@ U32 fittingClass(U32 size) {
     for (U32 i = 0; i < s_nPartitions; i++) {
         if (s_partitions[i].partition_size >= size) return i;
     }
-    ERROR_error(__FILE__, __LINE__, "Requesting a partition that is too large");
-    U_RESET_vReset(FALSE, FALSE);
-    return 0;
+    ERROR_FATAL("Requesting a partition that is too large");
 }
 
 void* finish(U8* block, U32 cls) {

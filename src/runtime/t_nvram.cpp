@@ -31,11 +31,6 @@ constexpr U32 kStatePointOfSale = 6;
 
 TIMER_INFO* s_pSaveSettings = nullptr;
 
-[[noreturn]] void fatal(U32 line, const char* text) {
-    ERROR_error(__FILE__, line, text);
-    U_RESET_vReset(FALSE, FALSE);
-}
-
 bool inSaveAlways(FOURCHARID k) {
     for (FOURCHARID s : s_4chSaveAlways) {
         if (s == k) return true;
@@ -58,7 +53,7 @@ void loadIntoDatabase(const NVR_ENTRY& e) {
 
 void subscribeHeader(FOURCHARID k) {
     if (!H_DATABASE_bRegisterForDataWithConditions(k, M_NVRAM, TRUE, FALSE, FALSE))
-        fatal(__LINE__, "Database: problem registering");
+        ERROR_FATAL("Database: problem registering");
 }
 
 // Subscribes to a header key not yet stored and stores its current value at once.
@@ -68,7 +63,7 @@ void registerHeaderKey(U32 index) {
     DB_DATA_TYPE v;
     BOOLEAN bValid = FALSE;
     if (H_DATABASE_bFetch(h.id, &v, &bValid) && bValid) {
-        if (!writeSlot(h.id, v)) fatal(__LINE__, "NVRAM - error writing header");
+        if (!writeSlot(h.id, v)) ERROR_FATAL("NVRAM - error writing header");
         H_NVRAM_vFlashWriteBack();
     }
     h.bRegistered = TRUE;
@@ -184,11 +179,11 @@ U32 T_NVRAM_u32FetchItemNumber(FOURCHARID FourCharId) {
 
 void T_NVRAM_vInitHardware(void) {
     NVR_STATE state = H_NVRAM_eInit();
-    if (state == STATE_HARDWARE_FAILURE) fatal(__LINE__, "NVR Hardware Failure");
+    if (state == STATE_HARDWARE_FAILURE) ERROR_FATAL("NVR Hardware Failure");
     H_DATABASE_bUpdateValueBoolean(FCC("CNVR"), TRUE, P_NORMAL);
     if (state == STATE_VIRGIN) writeNewVersion();
     NVR_ENTRY e;
-    if (!H_NVRAM_bReadUnitHeaderEntry(0, &e)) fatal(__LINE__, "NVRAM - no NVR version number");
+    if (!H_NVRAM_bReadUnitHeaderEntry(0, &e)) ERROR_FATAL("NVRAM - no NVR version number");
     if (e.data.u32Val == NVR_VERSION) return;
     // Another store format: only the model and its configuration survive.
     H_NVRAM_vVersionChangeFindAndSave(FCC("SMDL"));
@@ -222,12 +217,12 @@ void T_NVRAM_vMain(void) {
     for (U32 i = 0; i < NVR_UNIT_HEADER_ENTRIES; i++) s_4chHeader[i] = {H_NVRAM_UnitHeaderKeys[i], FALSE};
 
     if (H_DATABASE_bUpdateEverythingBoolean(FCC("CNVR"), FALSE, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT))
-        fatal(__LINE__, "Somebody else registered the NVR status");
+        ERROR_FATAL("Somebody else registered the NVR status");
     T_NVRAM_vInitHardware();
     headerPass();
     loadStoredKeys();
     if (H_DATABASE_bUpdateEverythingU32(FCC("TNVR"), M_NVRAM, P_NORMAL, D_MAILBOX, nullptr, DB_NO_TIMEOUT))
-        fatal(__LINE__, "Somebody else registered the NVR Task Maibox");
+        ERROR_FATAL("Somebody else registered the NVR Task Maibox");
 
     s_pSaveSettings = L_TIMER_Allocate();
     if (s_pSaveSettings &&
