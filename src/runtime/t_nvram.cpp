@@ -43,6 +43,12 @@ BOOLEAN writeSlot(FOURCHARID k, DB_DATA_TYPE v) {
     return H_NVRAM_bWriteFCID(&e);
 }
 
+// Writes one key and commits it at once; a failure is logged, the stored value stays.
+void saveNow(FOURCHARID k, DB_DATA_TYPE v) {
+    if (writeSlot(k, v) && H_NVRAM_vFlashWriteBack()) return;
+    log_me("NVRAM - %.4s not saved", reinterpret_cast<const char*>(&k));
+}
+
 // Stored values are written at P_NORMAL, so the tasks' later defaults cannot replace them.
 void loadIntoDatabase(const NVR_ENTRY& e) {
     if (H_DATABASE_bFetch(e.id, nullptr))
@@ -109,10 +115,7 @@ void handleMessage(GENERIC_MESSAGE* msg) {
             break;
         case CMD_ID_NEW_DATA: {
             auto* m = reinterpret_cast<MESSAGE_NEW_DATA*>(msg);
-            if (T_NVRAM_u32FetchItemNumber(m->FourCharId) != 0xFFFFFFFF) {
-                writeSlot(m->FourCharId, m->dbValue);
-                H_NVRAM_vFlashWriteBack();
-            }
+            if (T_NVRAM_u32FetchItemNumber(m->FourCharId) != 0xFFFFFFFF) saveNow(m->FourCharId, m->dbValue);
             break;
         }
         case CMD_ID_RESET_POS: {
@@ -131,10 +134,8 @@ void handleMessage(GENERIC_MESSAGE* msg) {
             auto* m = reinterpret_cast<MSG_NVRAM_WRITE_TO_NVR*>(msg);
             U8 first = (U8)(m->id & 0xFF);
             DB_DATA_TYPE v;
-            if ((first == 'F' || first == 'S') && H_DATABASE_bFetch(m->id, &v)) {
-                writeSlot(m->id, v);
-                H_NVRAM_vFlashWriteBack();
-            }
+            if ((first == 'F' || first == 'S') && H_DATABASE_bFetch(m->id, &v) && H_NVRAM_bHasSlot(m->id))
+                saveNow(m->id, v);
             break;
         }
         case CMD_ID_SCRATCH_NVR:
@@ -183,33 +184,47 @@ void T_NVRAM_vInitHardware(void) {
     H_DATABASE_bUpdateValueBoolean(FCC("CNVR"), TRUE, P_NORMAL);
     if (state == STATE_VIRGIN) writeNewVersion();
     NVR_ENTRY e;
-    if (!H_NVRAM_bReadUnitHeaderEntry(0, &e)) ERROR_FATAL("NVRAM - no NVR version number");
-    if (e.data.u32Val == NVR_VERSION) return;
-    // Another store format: only the model and its configuration survive.
+    // A store without its version was damaged outside this program: it is set aside, not trusted.
+    bool bDamaged = !H_NVRAM_bReadUnitHeaderEntry(0, &e);
+    if (!bDamaged && e.data.u32Val == NVR_VERSION) return;
+    // Another store format, or a damaged store: only the model and its configuration survive.
     H_NVRAM_vVersionChangeFindAndSave(FCC("SMDL"));
     H_NVRAM_vVersionChangeFindAndSave(FCC("SCFO"));
-    H_NVRAM_bScratchNVR(NVR_SCRATCH_GUARD1, NVR_SCRATCH_GUARD2);
+    if (bDamaged) {
+        log_me("NVRAM - no NVR version number: the store is set aside, a new one starts");
+        H_NVRAM_bSetAsideStore();
+    } else {
+        H_NVRAM_bScratchNVR(NVR_SCRATCH_GUARD1, NVR_SCRATCH_GUARD2);
+    }
     H_NVRAM_eInit();
     writeNewVersion();
+    // Not even a new store can be written.
+    if (!H_NVRAM_bReadUnitHeaderEntry(0, &e)) ERROR_FATAL("NVRAM - no NVR version number");
 }
 
-void T_NVRAM_vHandleDataSave(void) {
+BOOLEAN T_NVRAM_vHandleDataSave(void) {
     U32 state;
-    if (!H_DATABASE_bFetchU32(FCC("CCST"), &state)) return;
+    if (!H_DATABASE_bFetchU32(FCC("CCST"), &state)) return TRUE;
     bool bRestricted = state == kStatePointOfSale || state == kStateBurnIn;
+    // A failed write fails every later one too (the same two files): the pass stops there.
+    bool bWritten = true;
     for (U8 letter : {(U8)'F', (U8)'S'}) {
         MULTI_FETCH_CONTROL_STRUCTURE it = {};
         it.cMatch = letter;
-        while (H_DATABASE_bFetchNextBeginningWith(&it)) {
+        while (bWritten && H_DATABASE_bFetchNextBeginningWith(&it)) {
             if (bRestricted && !inSaveAlways(it.id)) continue;
+            if (!H_NVRAM_bHasSlot(it.id)) continue;
             if (T_NVRAM_u32FetchItemNumber(it.id) == 0xFFFFFFFF) {
                 NVR_ENTRY stored = {it.id, DB_dbFromU32(0)};
                 if (H_NVRAM_bGetItemByID(&stored) && stored.data.u32Val == it.data.u32Val) continue;
             }
-            writeSlot(it.id, it.data);
+            bWritten = writeSlot(it.id, it.data);
         }
     }
-    H_NVRAM_vFlashWriteBack();
+    // What was written before a failure is committed all the same.
+    if (H_NVRAM_vFlashWriteBack() && bWritten) return TRUE;
+    log_me("NVRAM - settings save failed");
+    return FALSE;
 }
 
 void T_NVRAM_vMain(void) {
