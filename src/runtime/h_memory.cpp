@@ -166,9 +166,10 @@ void* H_MEMORY_pvRealloc(void* old, U32 size) {
 }
 
 void* H_MEMORY_pvCalloc(U32 count, U32 size) {
-    U32 total = count * size;
-    void* p = H_MEMORY_pvMalloc(total);
-    memset(p, 0, total);
+    U64 total = (U64)count * size;
+    // A product that wraps would give a block smaller than asked: it is too large instead.
+    void* p = H_MEMORY_pvMalloc(total > H_MEMORY_MAX_REQUEST ? H_MEMORY_MAX_REQUEST + 1 : (U32)total);
+    memset(p, 0, (size_t)total);
     return p;
 }
 
