@@ -6,7 +6,6 @@
 #include "runtime/h_memory.h"
 #include "runtime/l_mbox.h"
 #include "runtime/l_mutex.h"
-#include "runtime/u_reset.h"
 
 namespace {
 

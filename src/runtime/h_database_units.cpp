@@ -4,7 +4,6 @@
 #include "runtime/error.h"
 #include "runtime/h_database.h"
 #include "runtime/model.h"
-#include "runtime/u_reset.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include "runtime/error.h"
 #include "runtime/l_mbox.h"
 #include "runtime/l_mem.h"
-#include "runtime/u_reset.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>

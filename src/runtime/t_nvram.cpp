@@ -12,7 +12,6 @@
 #include "runtime/l_mbox.h"
 #include "runtime/l_sema.h"
 #include "runtime/l_timer.h"
-#include "runtime/u_reset.h"
 
 namespace {
 

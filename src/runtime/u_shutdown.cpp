@@ -5,7 +5,6 @@
 #include "runtime/h_memory.h"
 #include "runtime/l_mbox.h"
 #include "runtime/l_sema.h"
-#include "runtime/u_reset.h"
 
 namespace {
 

@@ -32,7 +32,6 @@
 #include "runtime/l_timer.h"
 #include "runtime/model.h"
 #include "runtime/system_state.h"
-#include "runtime/u_reset.h"
 #include "view/u_keyboard.h"
 #include "view/view_icons.h"
 

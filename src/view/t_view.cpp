@@ -19,7 +19,6 @@
 #include "runtime/l_task.h"
 #include "runtime/model.h"
 #include "runtime/system_state.h"
-#include "runtime/u_reset.h"
 #include "view/u_keyboard.h"
 #include "view/view_icons.h"
 

@@ -16,7 +16,6 @@
 #include "runtime/l_sema.h"
 #include "runtime/l_timer.h"
 #include "runtime/system_state.h"
-#include "runtime/u_reset.h"
 #include "view/t_view.h"
 #include "view/u_keyboard.h"
 
