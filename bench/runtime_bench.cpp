@@ -1,9 +1,12 @@
 // Runtime hot paths: a mailbox round trip between two tasks, and pool allocation.
 
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 
 #include <atomic>
+#include <vector>
 
+#include "bench_task.h"
 #include "runtime/lsvc.h"
 
 namespace {
@@ -40,19 +43,60 @@ void BM_MailboxRoundTrip(benchmark::State& state) {
 }
 BENCHMARK(BM_MailboxRoundTrip)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
+// Holds held blocks of the smallest class: one freed early lies below them, the other free ones lie
+// scattered among them, as after a run of long-lived and short-lived blocks.
+std::vector<void*> holdSmallBlocks(U32 held) {
+    constexpr U32 kSmallBlocks = 4050;
+    std::vector<void*> all, kept;
+    for (U32 i = 0; i < kSmallBlocks && held; i++) all.push_back(H_MEMORY_pvMallocNoWait(40));
+    const U32 freed = kSmallBlocks - held;
+    for (U32 i = 0; i < all.size(); i++) {
+        if (i == 0 || (U64)i * (freed - 1) / kSmallBlocks != (U64)(i + 1) * (freed - 1) / kSmallBlocks)
+            H_MEMORY_vFree(all[i]);
+        else
+            kept.push_back(all[i]);
+    }
+    return kept;
+}
+
+// Two blocks in flight (a message and its answer): two allocations, then two frees, against the
+// same with malloc and free of the size (counter vs_malloc_free), with some of the smallest class
+// held, in a task or a plain thread. Time per iteration covers both pairs.
 void BM_PoolAllocateFree(benchmark::State& state) {
     const U32 size = (U32)state.range(0);
+    std::vector<void*> held = holdSmallBlocks((U32)state.range(1));
     H_MEMORY_vFree(H_MEMORY_pvMalloc(size));
-    for (auto _ : state) {
-        void* p = H_MEMORY_pvMalloc(size);
-        benchmark::DoNotOptimize(p);
-        H_MEMORY_vFree(p);
-    }
+    state.counters["vs_malloc_free"] = bench::ratioToReference(
+        state, state.range(2) != 0,
+        [size] {
+            void* p = malloc(size);
+            void* q = malloc(size);
+            benchmark::DoNotOptimize(p);
+            benchmark::DoNotOptimize(q);
+            free(p);
+            free(q);
+        },
+        [size] {
+            void* p = H_MEMORY_pvMalloc(size);
+            void* q = H_MEMORY_pvMalloc(size);
+            benchmark::DoNotOptimize(p);
+            benchmark::DoNotOptimize(q);
+            H_MEMORY_vFree(p);
+            H_MEMORY_vFree(q);
+        });
+    for (void* p : held) H_MEMORY_vFree(p);
 }
-BENCHMARK(BM_PoolAllocateFree)->Arg(40)->Arg(1000)->Arg(100000);
+BENCHMARK(BM_PoolAllocateFree)
+    ->ArgNames({"bytes", "held", "task"})
+    ->Args({40, 0, 0})
+    ->Args({40, 0, 1})
+    ->Args({40, 3000, 0})
+    ->Args({40, 3000, 1})
+    ->Args({1000, 0, 1});
 
 }  // namespace
 
 void BENCH_vInstallTaskEntries() {
     TaskParams[kEchoTask - 1].TParamStartFunction = echoTask;
+    TaskParams[bench::kBenchTask - 1].TParamStartFunction = bench::taskEntry;
 }

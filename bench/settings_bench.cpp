@@ -3,6 +3,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <map>
+#include <mutex>
+
+#include "bench_task.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_mbox.h"
@@ -37,16 +41,29 @@ void BM_SettingsUpdateNotifyThree(benchmark::State& state) {
 }
 BENCHMARK(BM_SettingsUpdateNotifyThree);
 
+// A fetch of a key, against a read of a std::map of the same size under a std::mutex (counter
+// vs_locked_map_read), in a task or a plain thread.
 void BM_SettingsFetch(benchmark::State& state) {
     fillStore();
     H_DATABASE_bUpdateValueU32(kKey, 1, P_NORMAL);
+    std::map<U32, U32> plain;
+    for (U32 i = 0; i < 1300; i++) plain[i * 7919u] = i;
+    plain[kKey] = 1;
+    std::mutex plainMutex;
     U32 v = 0;
     BOOLEAN bValid = FALSE;
-    for (auto _ : state) {
-        H_DATABASE_bFetchU32(kKey, &v, &bValid);
-        benchmark::DoNotOptimize(v);
-    }
+    state.counters["vs_locked_map_read"] = bench::ratioToReference(
+        state, state.range(0) != 0,
+        [&] {
+            std::lock_guard<std::mutex> lock(plainMutex);
+            auto it = plain.find(kKey);
+            benchmark::DoNotOptimize(v = it->second);
+        },
+        [&] {
+            H_DATABASE_bFetchU32(kKey, &v, &bValid);
+            benchmark::DoNotOptimize(v);
+        });
 }
-BENCHMARK(BM_SettingsFetch);
+BENCHMARK(BM_SettingsFetch)->ArgName("task")->Arg(0)->Arg(1);
 
 }  // namespace

@@ -51,7 +51,11 @@ void ERROR_error(const char* file, U32 line, const char* description) {
     log_me("%s", errorLine);
 }
 
-void __rt_raise(void) {
-    ERROR_error(__FILE__, __LINE__, "rt_raise");
+void ERROR_vFatal(const char* file, U32 line, const char* description) {
+    ERROR_error(file, line, description);
     U_RESET_vReset(FALSE, FALSE);
+}
+
+void __rt_raise(void) {
+    ERROR_FATAL("rt_raise");
 }

@@ -13,6 +13,11 @@
 
 namespace {
 
+void flushAll() {
+    sync();
+}
+
+std::atomic<FS_FLUSH_FN> s_flush{flushAll};
 std::atomic<bool> s_bSync{false};
 std::atomic<U32> s_u32Flushes{0};
 pthread_t s_sync_thread = 0;
@@ -22,7 +27,7 @@ void* syncThread(void*) {
     pthread_detach(pthread_self());
     for (;;) {
         while (!s_bSync.exchange(false)) sleep(1);
-        sync();
+        s_flush.load()();
         s_u32Flushes++;
         // Requests during the next seconds are served together by the next round.
         sleep(5);
@@ -97,8 +102,12 @@ U32 FS_GetFileSize(FILE* file) {
 
 int FS_Remove(const char* path) {
     int rc = remove(path);
-    sync();
+    s_flush.load()();
     return rc;
+}
+
+void FS_vSetFlushFunction(FS_FLUSH_FN flush) {
+    s_flush = flush ? flush : flushAll;
 }
 
 int LS_fclose(FILE* file) {

@@ -38,6 +38,11 @@ U32 FS_GetFileSize(FILE* file);
 // Deletes the file and flushes all file systems; 0 or -1 as the deletion went.
 int FS_Remove(const char* path);
 
+// What flushing all file systems means: sync() unless replaced (tests count flushes instead of
+// flushing the machine). Null restores sync().
+typedef void (*FS_FLUSH_FN)(void);
+void FS_vSetFlushFunction(FS_FLUSH_FN flush);
+
 int LS_fclose(FILE* file);
 void LS_sync(void);
 int LS_feof(FILE* file);

@@ -6,7 +6,6 @@
 #include "runtime/h_memory.h"
 #include "runtime/l_mbox.h"
 #include "runtime/l_mutex.h"
-#include "runtime/u_reset.h"
 
 namespace {
 
@@ -133,11 +132,12 @@ void sendNotice(MBOX mbox, const DATABASE_ELEMENT* e) {
     if (L_MBOX_Send(mbox, &msg->Header.msghdr, MSG_PRIORITY_NORMAL, 0) != lsSUCCESS) H_MEMORY_vFree(msg);
 }
 
-void notify(DATABASE_ELEMENT* e, MBOX except) {
+// Passes over the subscription of mailbox skip: 0, which takes no mail, or the one a writer excepts.
+void notify(DATABASE_ELEMENT* e, MBOX skip = 0) {
     const DB_CONDITION_FLAGS& c = e->Condition;
     for (MAILBOX_LIST_NODE* n = e->pMboxList; n; n = n->pNext) {
         const REGISTERED_MBOX& r = n->RegisteredMbox;
-        if (r.Mailbox == 0 || r.Mailbox == except) continue;
+        if (r.Mailbox == skip) continue;
         if ((r.Condition.bChanged && c.bChanged) || (r.Condition.bUpdated && c.bUpdated) ||
             (r.Condition.bInvalid && c.bInvalid))
             sendNotice(r.Mailbox, e);
@@ -146,17 +146,17 @@ void notify(DATABASE_ELEMENT* e, MBOX except) {
     e->Condition.bUpdated = 0;
 }
 
-BOOLEAN update(FOURCHARID k, DB_DATA_TYPE v, U32 p, const DB_ATTRIBUTES* attrs, MBOX except) {
+BOOLEAN update(FOURCHARID k, DB_DATA_TYPE v, U32 p, const DB_ATTRIBUTES* attrs, MBOX skip = 0) {
     DbLock lock;
     DATABASE_ELEMENT* e = findOrCreate(k, attrs);
     applyUpdate(e, v, p, attrs);
-    notify(e, except);
+    notify(e, skip);
     return e->dbValue.uptrWord != v.uptrWord;
 }
 
 BOOLEAN updateEverything(FOURCHARID k, DB_DATA_TYPE v, U32 p, DATA_TYPE type, DB_TEXT text, U32 timeOut) {
     DB_ATTRIBUTES a = {type, text, timeOut};
-    return update(k, v, p, &a, 0);
+    return update(k, v, p, &a);
 }
 
 // Fills the outputs of a fetch; false when the key does not exist.
@@ -177,11 +177,6 @@ inline U8 firstLetter(FOURCHARID k) {
     return (U8)(k & 0xFF);
 }
 
-void fatal(const char* file, U32 line, const char* text) {
-    ERROR_error(file, line, text);
-    U_RESET_vReset(FALSE, FALSE);
-}
-
 }  // namespace
 
 void H_DATABASE_vInit(void) {
@@ -190,22 +185,22 @@ void H_DATABASE_vInit(void) {
 }
 
 BOOLEAN H_DATABASE_bUpdateValue(FOURCHARID FourCharId, DB_DATA_TYPE dbValue, U32 priority) {
-    return update(FourCharId, dbValue, priority, nullptr, 0);
+    return update(FourCharId, dbValue, priority, nullptr);
 }
 BOOLEAN H_DATABASE_bUpdateValueU32(FOURCHARID FourCharId, U32 value, U32 priority) {
-    return update(FourCharId, DB_dbFromU32(value), priority, nullptr, 0);
+    return update(FourCharId, DB_dbFromU32(value), priority, nullptr);
 }
 BOOLEAN H_DATABASE_bUpdateValueS32(FOURCHARID FourCharId, S32 value, U32 priority) {
-    return update(FourCharId, DB_dbFromS32(value), priority, nullptr, 0);
+    return update(FourCharId, DB_dbFromS32(value), priority, nullptr);
 }
 BOOLEAN H_DATABASE_bUpdateValueFloat(FOURCHARID FourCharId, float value, U32 priority) {
-    return update(FourCharId, DB_dbFromFloat(value), priority, nullptr, 0);
+    return update(FourCharId, DB_dbFromFloat(value), priority, nullptr);
 }
 BOOLEAN H_DATABASE_bUpdateValueVoidPointer(FOURCHARID FourCharId, void* value, U32 priority) {
-    return update(FourCharId, DB_dbFromPointer(value), priority, nullptr, 0);
+    return update(FourCharId, DB_dbFromPointer(value), priority, nullptr);
 }
 BOOLEAN H_DATABASE_bUpdateValueBoolean(FOURCHARID FourCharId, BOOLEAN value, U32 priority) {
-    return update(FourCharId, DB_dbFromU32(value ? 1 : 0), priority, nullptr, 0);
+    return update(FourCharId, DB_dbFromU32(value ? 1 : 0), priority, nullptr);
 }
 BOOLEAN H_DATABASE_bUpdateValueU32Except(FOURCHARID FourCharId, U32 value, U32 priority, MBOX except) {
     return update(FourCharId, DB_dbFromU32(value), priority, nullptr, except);
@@ -383,7 +378,7 @@ void H_DATABASE_vSendAllInvalidData(void) {
             e->Condition.bUpdated = 1;
             e->Condition.bChanged = 1;
             e->Condition.bInvalid = 1;
-            notify(e, 0);
+            notify(e);
         }
     }
 }
@@ -397,11 +392,11 @@ void H_DATABASE_vRelinquishOwnership(FOURCHARID FourCharId) {
             e->u32Priority = P_UNOWNED;
             e->Condition.bChanged = 1;
             e->Condition.bUpdated = 1;
-            notify(e, 0);
+            notify(e);
             return;
         }
     }
-    fatal(__FILE__, __LINE__, "Requested ID not found");
+    ERROR_FATAL("Requested ID not found");
 }
 
 void H_DATABASE_vReadOrSetDefault(FOURCHARID FourCharId, DB_DATA_TYPE* pValue, U32 priority,

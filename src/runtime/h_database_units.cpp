@@ -3,15 +3,9 @@
 #include "runtime/error.h"
 #include "runtime/h_database.h"
 #include "runtime/model.h"
-#include "runtime/u_reset.h"
 #include "texts/u_text.h"
 
 namespace {
-
-void fatal(const char* text) {
-    ERROR_error("h_database", __LINE__, text);
-    U_RESET_vReset(FALSE, FALSE);
-}
 
 // DF_ERROR marks kinds that have no storage format.
 constexpr DATA_FORMAT kFormats[NUMBER_OF_DATA_TYPES] = {
@@ -128,7 +122,7 @@ const char* const* const kUnitTexts[NUMBER_OF_UNIT_TYPES] = {
 
 DATA_FORMAT H_DATABASE_DataType(DATA_TYPE DataType) {
     DATA_FORMAT f = (U32)DataType < NUMBER_OF_DATA_TYPES ? kFormats[DataType] : DF_ERROR;
-    if (f == DF_ERROR) fatal("Invalid data type");
+    if (f == DF_ERROR) ERROR_FATAL("Invalid data type");
     return f;
 }
 
@@ -144,10 +138,7 @@ UNIT_TYPE H_DATABASE_CurrentUnits(DATA_TYPE DataType) {
 
 const char* H_DATABASE_pcUnitsString(UNIT_TYPE Units, U32 language) {
     const char* const* text = (U32)Units < NUMBER_OF_UNIT_TYPES ? kUnitTexts[Units] : nullptr;
-    if (!text) {
-        fatal("Unknown units");
-        return "";
-    }
+    if (!text) ERROR_FATAL("Unknown units");
     return text[language < NUMBER_OF_LANGUAGES ? language : 0];
 }
 

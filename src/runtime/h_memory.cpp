@@ -11,7 +11,6 @@
 #include "runtime/error.h"
 #include "runtime/l_mbox.h"
 #include "runtime/l_mem.h"
-#include "runtime/u_reset.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -96,9 +95,7 @@ U32 fittingClass(U32 size) {
     for (U32 i = 0; i < s_nPartitions; i++) {
         if (s_partitions[i].partition_size >= size) return i;
     }
-    ERROR_error(__FILE__, __LINE__, "Requesting a partition that is too large");
-    U_RESET_vReset(FALSE, FALSE);
-    return 0;
+    ERROR_FATAL("Requesting a partition that is too large");
 }
 
 void* finish(U8* block, U32 cls) {
@@ -168,9 +165,10 @@ void* H_MEMORY_pvRealloc(void* old, U32 size) {
 }
 
 void* H_MEMORY_pvCalloc(U32 count, U32 size) {
-    U32 total = count * size;
-    void* p = H_MEMORY_pvMalloc(total);
-    memset(p, 0, total);
+    U64 total = (U64)count * size;
+    // A product that wraps would give a block smaller than asked: it is too large instead.
+    void* p = H_MEMORY_pvMalloc(total > H_MEMORY_MAX_REQUEST ? H_MEMORY_MAX_REQUEST + 1 : (U32)total);
+    memset(p, 0, (size_t)total);
     return p;
 }
 

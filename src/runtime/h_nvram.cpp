@@ -12,6 +12,7 @@
 
 #include "platform/dd_path.h"
 #include "platform/dd_util.h"
+#include "runtime/l_log.h"
 #include "runtime/l_utils.h"
 
 const char* const tessix_filenames[nfCOUNT] = {"sonar.dat", "personal.dat", "nvr_statbit.dat",
@@ -164,7 +165,21 @@ bool fsyncDataDir() {
 }
 
 bool exists(const std::string& path) {
-    return access(path.c_str(), F_OK) == 0;
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+// Only a plain file of ours decides a commit; anything else under its name is not a marker.
+bool markerPresent() {
+    struct stat st;
+    return lstat(pathOf(kCommitMarker).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Logs the step of a write that failed, with errno's reason; false for the caller to return.
+bool failed(const char* what) {
+    int err = errno;
+    log_me("NVRAM - %s failed: %s", what, strerror(err));
+    return false;
 }
 
 void closeBatch(bool bUnlink) {
@@ -182,7 +197,7 @@ void closeBatch(bool bUnlink) {
 void recover() {
     if (s_fdNewEntries >= 0 || s_fdNewStatbit >= 0) return;
     std::string marker = pathOf(kCommitMarker);
-    if (exists(marker)) {
+    if (markerPresent()) {
         for (NVRAM_FILENAMES_ED f : {nfFCID_ENTRIES, nfFCID_STATBIT}) {
             if (exists(newPathOf(f)) && rename(newPathOf(f).c_str(), pathOf(f).c_str()) != 0) return;
         }
@@ -233,6 +248,7 @@ bool openBatch() {
     if (s_fdNewEntries < 0 || s_fdNewStatbit < 0 ||
         !writeAll(s_fdNewEntries, s_au8Entries, s_u32EntriesLen, 0) ||
         !writeAll(s_fdNewStatbit, statbitBytes(), kStatbitBytes, 0)) {
+        failed("writing the working copies");
         closeBatch(true);
         return false;
     }
@@ -249,12 +265,14 @@ bool commitBatch() {
     }
     if (!openBatch()) return false;
     if (fsync(s_fdNewEntries) != 0 || fsync(s_fdNewStatbit) != 0) {
+        failed("flushing the working copies");
         closeBatch(true);
         return false;
     }
     std::string marker = pathOf(kCommitMarker);
     int fd = open(marker.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) {
+        failed("creating the commit marker");
         closeBatch(true);
         return false;
     }
@@ -262,13 +280,15 @@ bool commitBatch() {
     close(fd);
     ok = ok && fsyncDataDir();
     if (!ok) {
+        failed("flushing the commit marker");
         unlink(marker.c_str());
         closeBatch(true);
         return false;
     }
     closeBatch(false);
     recover();
-    if (exists(marker)) return false;  // retried by the next commit
+    // Retried by the next commit.
+    if (markerPresent()) return failed("putting the working copies in place");
     s_bUncommitted = false;
     return true;
 }
@@ -405,8 +425,38 @@ BOOLEAN H_NVRAM_bScratchNVR(U32 u32Guard1, U32 u32Guard2) {
     return TRUE;
 }
 
-void H_NVRAM_vFlashWriteBack(void) {
-    commitBatch();
+BOOLEAN H_NVRAM_vFlashWriteBack(void) {
+    return commitBatch();
+}
+
+BOOLEAN H_NVRAM_bHasSlot(FOURCHARID FourCharId) {
+    return slotOf(FourCharId) != kNoSlot;
+}
+
+BOOLEAN H_NVRAM_bSetAsideStore(void) {
+    closeBatch(false);
+    bool ok = true;
+    for (const std::string& path : {pathOf(nfFCID_ENTRIES), pathOf(nfFCID_STATBIT), newPathOf(nfFCID_ENTRIES),
+                                    newPathOf(nfFCID_STATBIT), pathOf(kCommitMarker)}) {
+        if (!exists(path)) continue;
+        // Earlier damaged copies are kept as well.
+        std::string aside = path + NVR_DAMAGED_SUFFIX;
+        for (int n = 2; exists(aside) && n <= 9; n++)
+            aside = path + NVR_DAMAGED_SUFFIX + "." + std::to_string(n);
+        if (exists(aside) || rename(path.c_str(), aside.c_str()) != 0) {
+            ok = failed(("setting aside " + path).c_str());
+            continue;
+        }
+        log_me("NVRAM - damaged %s kept as %s", path.c_str(), aside.c_str());
+    }
+    fsyncDataDir();
+    memset(s_au8Entries, 0, sizeof s_au8Entries);
+    memset(fcid_statbits, 0, sizeof fcid_statbits);
+    s_u32EntriesLen = s_u32StatbitLen = 0;
+    s_bUncommitted = false;
+    s_bLoaded = ok;
+    fcread_offset = fcread_offbit = fcread_offbno = 0;
+    return ok;
 }
 
 BOOLEAN H_NVRAM_bWriteFCID(const NVR_ENTRY* pEntry) {

@@ -48,6 +48,9 @@ constexpr U32 NVR_UNIT_HEADER_ENTRIES = 20;
 constexpr FOURCHARID NVR_HEADER_END = 0xFFFFFFF0;
 extern const FOURCHARID H_NVRAM_UnitHeaderKeys[NVR_UNIT_HEADER_ENTRIES];
 
+// Suffix of the names of damaged store files kept for a look.
+constexpr const char* NVR_DAMAGED_SUFFIX = ".damaged";
+
 // The version of the store format of this system.
 constexpr U32 NVR_VERSION = 0xFFFFFFF8;
 
@@ -57,8 +60,15 @@ constexpr U32 NVR_SCRATCH_GUARD2 = 0xA3B5E0F2;
 
 NVR_STATE H_NVRAM_eInit(void);
 BOOLEAN H_NVRAM_bScratchNVR(U32 u32Guard1, U32 u32Guard2);
-// Commits the slot writes made since the last call.
-void H_NVRAM_vFlashWriteBack(void);
+// Commits the slot writes made since the last call. False, logged, when they could not all be put
+// in place: the files keep the store of the last commit and the next call tries again.
+BOOLEAN H_NVRAM_vFlashWriteBack(void);
+// True for a key that has a slot of its own.
+BOOLEAN H_NVRAM_bHasSlot(FOURCHARID FourCharId);
+// Renames the slot files, their working copies and the commit marker to NVR_DAMAGED_SUFFIX names
+// (".damaged", then ".damaged.2" to ".damaged.9") and empties the store like a wipe; the record
+// files stay. False, logged, when one of them cannot be renamed.
+BOOLEAN H_NVRAM_bSetAsideStore(void);
 // False for a key that has no slot of its own, or when the write fails.
 BOOLEAN H_NVRAM_bWriteFCID(const NVR_ENTRY* pEntry);
 BOOLEAN H_NVRAM_bGetItemByID(NVR_ENTRY* pEntry);

@@ -15,12 +15,19 @@ struct BLOCK_CTRL_INFO {
     TASK BlockOwner;
 };
 
+constexpr U32 kNoBlock = 0xFFFFFFFF;
+
 struct MAP_INFO {
     MAP_PARAM MapParam;
     BLOCK_CTRL_INFO* MapCtrlArray;
     U8* MapBlockArray;
     U32 MapFree;  // free blocks, for the dump and a quick refusal
-    U32 MapHint;  // no free block lies below this index
+    // The free blocks as a stack threaded through MapNextFree, so that taking and giving back a
+    // block costs the same however many are held. The links live beside the blocks, not in them:
+    // a freed block's memory stays untouched (and poisoned by the pools).
+    U32* MapNextFree;
+    U32 MapFreeHead;
+    U32 MapWaiters;  // allocations waiting on MapCond
     pthread_mutex_t MapMutex;
     pthread_condattr_t MapCondAttr;
     pthread_cond_t MapCond;
@@ -33,32 +40,31 @@ BOOLEAN valid(MAP m) {
     return s_maps && m >= 1 && m <= (MAP)LSVC_DNMAPS && s_maps[m - 1].MapParam.MParamBlockMax;
 }
 
-// Takes the lowest free block; the map's mutex is held.
-void* takeLocked(MAP_INFO* r) {
-    if (r->MapFree == 0) return nullptr;
-    for (U32 i = r->MapHint; i < r->MapParam.MParamBlockMax; i++) {
-        if (r->MapCtrlArray[i].BlockOwner == 0) {
-            r->MapCtrlArray[i].BlockOwner = L_TASK_GetID(0);
-            r->MapFree--;
-            r->MapHint = i + 1;
-            return r->MapBlockArray + (size_t)i * r->MapParam.MParamBlockSize;
-        }
-    }
-    return nullptr;
+// Takes the most recently freed block (at first the lowest); the map's mutex is held.
+void* takeLocked(MAP_INFO* r, TASK owner) {
+    U32 i = r->MapFreeHead;
+    if (i == kNoBlock) return nullptr;
+    r->MapFreeHead = r->MapNextFree[i];
+    r->MapCtrlArray[i].BlockOwner = owner;
+    r->MapFree--;
+    return r->MapBlockArray + (size_t)i * r->MapParam.MParamBlockSize;
 }
 
 void* allocateWait(MAP map, const struct timespec* deadline) {
     if (!valid(map)) return nullptr;
     MAP_INFO* r = &s_maps[map - 1];
+    TASK owner = L_TASK_GetID(0);
     pthread_mutex_lock(&r->MapMutex);
     void* block;
-    while (!(block = takeLocked(r))) {
+    while (!(block = takeLocked(r, owner))) {
         L_TASK_Deactivate();
+        r->MapWaiters++;
         int rc = deadline ? pthread_cond_timedwait(&r->MapCond, &r->MapMutex, deadline)
                           : pthread_cond_wait(&r->MapCond, &r->MapMutex);
+        r->MapWaiters--;
         L_TASK_Activate();
         if (rc == ETIMEDOUT) {
-            block = takeLocked(r);
+            block = takeLocked(r, owner);
             break;
         }
     }
@@ -88,13 +94,20 @@ MAP L_MEM_Create(U8* body, U32 blockSize, U32 blockCount) {
         MAP_INFO* r = &s_maps[i];
         if (r->MapParam.MParamBlockMax != 0) continue;
         r->MapCtrlArray = static_cast<BLOCK_CTRL_INFO*>(calloc(blockCount, sizeof(BLOCK_CTRL_INFO)));
-        if (!r->MapCtrlArray) {
+        r->MapNextFree = static_cast<U32*>(malloc(blockCount * sizeof(U32)));
+        if (!r->MapCtrlArray || !r->MapNextFree) {
+            free(r->MapCtrlArray);
+            free(r->MapNextFree);
+            r->MapCtrlArray = nullptr;
+            r->MapNextFree = nullptr;
             id = -lsMAP_NO_MEMORY;
             break;
         }
+        for (U32 b = 0; b < blockCount; b++) r->MapNextFree[b] = b + 1 < blockCount ? b + 1 : kNoBlock;
+        r->MapFreeHead = 0;
+        r->MapWaiters = 0;
         r->MapBlockArray = body;
         r->MapFree = blockCount;
-        r->MapHint = 0;
         r->MapParam.MParamBlockSize = blockSize;
         r->MapParam.MParamBlockMax = blockCount;
         id = (MAP)i + 1;
@@ -107,8 +120,9 @@ MAP L_MEM_Create(U8* body, U32 blockSize, U32 blockCount) {
 void* L_MEM_Allocate(MAP map) {
     if (!valid(map)) return nullptr;
     MAP_INFO* r = &s_maps[map - 1];
+    TASK owner = L_TASK_GetID(0);
     pthread_mutex_lock(&r->MapMutex);
-    void* block = takeLocked(r);
+    void* block = takeLocked(r, owner);
     pthread_mutex_unlock(&r->MapMutex);
     return block;
 }
@@ -139,12 +153,14 @@ S32 L_MEM_Free(MAP map, void* block) {
     if (offset % r->MapParam.MParamBlockSize != 0 || index >= r->MapParam.MParamBlockMax)
         return -lsMAP_CROSSED;
     pthread_mutex_lock(&r->MapMutex);
+    // A block freed twice goes on the stack once.
     if (r->MapCtrlArray[index].BlockOwner != 0) {
         r->MapCtrlArray[index].BlockOwner = 0;
+        r->MapNextFree[index] = r->MapFreeHead;
+        r->MapFreeHead = (U32)index;
         r->MapFree++;
-        if (index < r->MapHint) r->MapHint = (U32)index;
     }
-    pthread_cond_signal(&r->MapCond);
+    if (r->MapWaiters) pthread_cond_signal(&r->MapCond);
     pthread_mutex_unlock(&r->MapMutex);
     return lsSUCCESS;
 }

@@ -12,7 +12,6 @@
 #include "runtime/l_mbox.h"
 #include "runtime/l_sema.h"
 #include "runtime/l_timer.h"
-#include "runtime/u_reset.h"
 
 namespace {
 
@@ -31,11 +30,6 @@ constexpr U32 kStatePointOfSale = 6;
 
 TIMER_INFO* s_pSaveSettings = nullptr;
 
-[[noreturn]] void fatal(U32 line, const char* text) {
-    ERROR_error(__FILE__, line, text);
-    U_RESET_vReset(FALSE, FALSE);
-}
-
 bool inSaveAlways(FOURCHARID k) {
     for (FOURCHARID s : s_4chSaveAlways) {
         if (s == k) return true;
@@ -48,6 +42,12 @@ BOOLEAN writeSlot(FOURCHARID k, DB_DATA_TYPE v) {
     return H_NVRAM_bWriteFCID(&e);
 }
 
+// Writes one key and commits it at once; a failure is logged, the stored value stays.
+void saveNow(FOURCHARID k, DB_DATA_TYPE v) {
+    if (writeSlot(k, v) && H_NVRAM_vFlashWriteBack()) return;
+    log_me("NVRAM - %.4s not saved", reinterpret_cast<const char*>(&k));
+}
+
 // Stored values are written at P_NORMAL, so the tasks' later defaults cannot replace them.
 void loadIntoDatabase(const NVR_ENTRY& e) {
     if (H_DATABASE_bFetch(e.id, nullptr))
@@ -58,7 +58,7 @@ void loadIntoDatabase(const NVR_ENTRY& e) {
 
 void subscribeHeader(FOURCHARID k) {
     if (!H_DATABASE_bRegisterForDataWithConditions(k, M_NVRAM, TRUE, FALSE, FALSE))
-        fatal(__LINE__, "Database: problem registering");
+        ERROR_FATAL("Database: problem registering");
 }
 
 // Subscribes to a header key not yet stored and stores its current value at once.
@@ -68,7 +68,7 @@ void registerHeaderKey(U32 index) {
     DB_DATA_TYPE v;
     BOOLEAN bValid = FALSE;
     if (H_DATABASE_bFetch(h.id, &v, &bValid) && bValid) {
-        if (!writeSlot(h.id, v)) fatal(__LINE__, "NVRAM - error writing header");
+        if (!writeSlot(h.id, v)) ERROR_FATAL("NVRAM - error writing header");
         H_NVRAM_vFlashWriteBack();
     }
     h.bRegistered = TRUE;
@@ -114,10 +114,7 @@ void handleMessage(GENERIC_MESSAGE* msg) {
             break;
         case CMD_ID_NEW_DATA: {
             auto* m = reinterpret_cast<MESSAGE_NEW_DATA*>(msg);
-            if (T_NVRAM_u32FetchItemNumber(m->FourCharId) != 0xFFFFFFFF) {
-                writeSlot(m->FourCharId, m->dbValue);
-                H_NVRAM_vFlashWriteBack();
-            }
+            if (T_NVRAM_u32FetchItemNumber(m->FourCharId) != 0xFFFFFFFF) saveNow(m->FourCharId, m->dbValue);
             break;
         }
         case CMD_ID_RESET_POS: {
@@ -136,10 +133,8 @@ void handleMessage(GENERIC_MESSAGE* msg) {
             auto* m = reinterpret_cast<MSG_NVRAM_WRITE_TO_NVR*>(msg);
             U8 first = (U8)(m->id & 0xFF);
             DB_DATA_TYPE v;
-            if ((first == 'F' || first == 'S') && H_DATABASE_bFetch(m->id, &v)) {
-                writeSlot(m->id, v);
-                H_NVRAM_vFlashWriteBack();
-            }
+            if ((first == 'F' || first == 'S') && H_DATABASE_bFetch(m->id, &v) && H_NVRAM_bHasSlot(m->id))
+                saveNow(m->id, v);
             break;
         }
         case CMD_ID_SCRATCH_NVR:
@@ -184,37 +179,51 @@ U32 T_NVRAM_u32FetchItemNumber(FOURCHARID FourCharId) {
 
 void T_NVRAM_vInitHardware(void) {
     NVR_STATE state = H_NVRAM_eInit();
-    if (state == STATE_HARDWARE_FAILURE) fatal(__LINE__, "NVR Hardware Failure");
+    if (state == STATE_HARDWARE_FAILURE) ERROR_FATAL("NVR Hardware Failure");
     H_DATABASE_bUpdateValueBoolean(FCC("CNVR"), TRUE, P_NORMAL);
     if (state == STATE_VIRGIN) writeNewVersion();
     NVR_ENTRY e;
-    if (!H_NVRAM_bReadUnitHeaderEntry(0, &e)) fatal(__LINE__, "NVRAM - no NVR version number");
-    if (e.data.u32Val == NVR_VERSION) return;
-    // Another store format: only the model and its configuration survive.
+    // A store without its version was damaged outside this program: it is set aside, not trusted.
+    bool bDamaged = !H_NVRAM_bReadUnitHeaderEntry(0, &e);
+    if (!bDamaged && e.data.u32Val == NVR_VERSION) return;
+    // Another store format, or a damaged store: only the model and its configuration survive.
     H_NVRAM_vVersionChangeFindAndSave(FCC("SMDL"));
     H_NVRAM_vVersionChangeFindAndSave(FCC("SCFO"));
-    H_NVRAM_bScratchNVR(NVR_SCRATCH_GUARD1, NVR_SCRATCH_GUARD2);
+    if (bDamaged) {
+        log_me("NVRAM - no NVR version number: the store is set aside, a new one starts");
+        H_NVRAM_bSetAsideStore();
+    } else {
+        H_NVRAM_bScratchNVR(NVR_SCRATCH_GUARD1, NVR_SCRATCH_GUARD2);
+    }
     H_NVRAM_eInit();
     writeNewVersion();
+    // Not even a new store can be written.
+    if (!H_NVRAM_bReadUnitHeaderEntry(0, &e)) ERROR_FATAL("NVRAM - no NVR version number");
 }
 
-void T_NVRAM_vHandleDataSave(void) {
+BOOLEAN T_NVRAM_vHandleDataSave(void) {
     U32 state;
-    if (!H_DATABASE_bFetchU32(FCC("CCST"), &state)) return;
+    if (!H_DATABASE_bFetchU32(FCC("CCST"), &state)) return TRUE;
     bool bRestricted = state == kStatePointOfSale || state == kStateBurnIn;
+    // A failed write fails every later one too (the same two files): the pass stops there.
+    bool bWritten = true;
     for (U8 letter : {(U8)'F', (U8)'S'}) {
         MULTI_FETCH_CONTROL_STRUCTURE it = {};
         it.cMatch = letter;
-        while (H_DATABASE_bFetchNextBeginningWith(&it)) {
+        while (bWritten && H_DATABASE_bFetchNextBeginningWith(&it)) {
             if (bRestricted && !inSaveAlways(it.id)) continue;
+            if (!H_NVRAM_bHasSlot(it.id)) continue;
             if (T_NVRAM_u32FetchItemNumber(it.id) == 0xFFFFFFFF) {
                 NVR_ENTRY stored = {it.id, DB_dbFromU32(0)};
                 if (H_NVRAM_bGetItemByID(&stored) && stored.data.u32Val == it.data.u32Val) continue;
             }
-            writeSlot(it.id, it.data);
+            bWritten = writeSlot(it.id, it.data);
         }
     }
-    H_NVRAM_vFlashWriteBack();
+    // What was written before a failure is committed all the same.
+    if (H_NVRAM_vFlashWriteBack() && bWritten) return TRUE;
+    log_me("NVRAM - settings save failed");
+    return FALSE;
 }
 
 void T_NVRAM_vMain(void) {
@@ -222,12 +231,12 @@ void T_NVRAM_vMain(void) {
     for (U32 i = 0; i < NVR_UNIT_HEADER_ENTRIES; i++) s_4chHeader[i] = {H_NVRAM_UnitHeaderKeys[i], FALSE};
 
     if (H_DATABASE_bUpdateEverythingBoolean(FCC("CNVR"), FALSE, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT))
-        fatal(__LINE__, "Somebody else registered the NVR status");
+        ERROR_FATAL("Somebody else registered the NVR status");
     T_NVRAM_vInitHardware();
     headerPass();
     loadStoredKeys();
     if (H_DATABASE_bUpdateEverythingU32(FCC("TNVR"), M_NVRAM, P_NORMAL, D_MAILBOX, nullptr, DB_NO_TIMEOUT))
-        fatal(__LINE__, "Somebody else registered the NVR Task Maibox");
+        ERROR_FATAL("Somebody else registered the NVR Task Maibox");
 
     s_pSaveSettings = L_TIMER_Allocate();
     if (s_pSaveSettings &&

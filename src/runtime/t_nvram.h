@@ -42,7 +42,8 @@ constexpr U32 NVR_SAVE_PERIOD_MS = 600000;
 void T_NVRAM_vMain(void);
 // Checks the store and its version; also used after a wipe.
 void T_NVRAM_vInitHardware(void);
-// The save pass.
-void T_NVRAM_vHandleDataSave(void);
+// The save pass. False, logged, when a value could not be written or committed: the files keep
+// the last committed store and the next pass writes the values that still differ.
+BOOLEAN T_NVRAM_vHandleDataSave(void);
 // Index of the key in the unit-header list; 0xFFFFFFFF when not there.
 U32 T_NVRAM_u32FetchItemNumber(FOURCHARID FourCharId);

@@ -5,16 +5,12 @@
 #include "runtime/h_memory.h"
 #include "runtime/l_mbox.h"
 #include "runtime/l_sema.h"
-#include "runtime/u_reset.h"
 
 namespace {
 
 MSG_SHUTDOWN* takeMessage() {
     auto* msg = static_cast<MSG_SHUTDOWN*>(H_MEMORY_pvMalloc(sizeof(MSG_SHUTDOWN)));
-    if (!msg) {
-        ERROR_error(__FILE__, __LINE__, "Out of messages in shutdown");
-        U_RESET_vReset(FALSE, FALSE);
-    }
+    if (!msg) ERROR_FATAL("Out of messages in shutdown");
     return msg;
 }
 

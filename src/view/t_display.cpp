@@ -31,7 +31,6 @@
 #include "runtime/l_timer.h"
 #include "runtime/model.h"
 #include "runtime/system_state.h"
-#include "runtime/u_reset.h"
 #include "texts/u_text_view.h"
 #include "view/u_keyboard.h"
 #include "view/view_icons.h"
@@ -82,11 +81,6 @@ bool s_bPowerKeyRegistered = false, s_bStateFollowed = false;
 const MENU_TEXT kOffOn[] = {Off, On};
 const U32 kSonarValues[] = {0, 1};
 const U32 kPaletteValues[] = {kPaletteDay, kPaletteNight};
-
-[[noreturn]] void fatal(U32 line, const char* text) {
-    ERROR_error(__FILE__, line, text);
-    U_RESET_vReset(FALSE, FALSE);
-}
 
 COLOR colour(U32 entry) {
     return gCOLOR_pcolColorTable[entry];
@@ -709,14 +703,14 @@ void T_DISPLAY_vMain(void) {
     log_me("[%d]%s: LWP ID %ld", __LINE__, "T_DISPLAY_vMain", (long)syscall(SYS_gettid));
     H_DISPLAY_vInitScreen(M_DISPLAY);
     if (H_DATABASE_bUpdateEverythingU32(FCC("TDSP"), M_DISPLAY, P_NORMAL, D_MAILBOX, nullptr, DB_NO_TIMEOUT))
-        fatal(__LINE__, "Somebody else registered the Display Task Maibox");
+        ERROR_FATAL("Somebody else registered the Display Task Maibox");
     s_bPowerKeyRegistered = registerPowerKey();
     if (!s_bPowerKeyRegistered) startRetryTimer();
     s_bStateFollowed = followState();
     if (!s_bStateFollowed) startRetryTimer();
     if (H_DATABASE_bUpdateEverythingVoidPointer(FCC("DSFB"), H_DISPLAY_psbGetFrameBufferPointer(), P_NORMAL,
                                                 D_POINTER, nullptr, DB_NO_TIMEOUT))
-        fatal(__LINE__, "Somebody else registered the Screen Frame Buffer Pointer");
+        ERROR_FATAL("Somebody else registered the Screen Frame Buffer Pointer");
     H_DATABASE_bUpdateEverythingU32(FCC("SPAL"), kPaletteDay, P_DEFAULT_SETTING, D_UNKNOWN, Color_Palette,
                                     DB_NO_TIMEOUT);
     H_DATABASE_bUpdateEverythingU32(FCC("SICE"), MODEL_bIceModel() ? 1 : 0, P_DEFAULT_SETTING, D_UNKNOWN,

@@ -74,11 +74,6 @@ std::atomic<U32> s_shutdown_message{FIRST_SHUTDOWN_MESSAGE};
 
 const FOURCHARID kKeepList[] = {FCC("TDSP"), FCC("TKBD"), FCC("TSND"), 0};
 
-[[noreturn]] void fatal(U32 line, const char* text) {
-    ERROR_error(__FILE__, line, text);
-    U_RESET_vReset(FALSE, FALSE);
-}
-
 TICKS now() {
     return H_TICK_u32ReadFreeRunningTimerInMilliSeconds();
 }
@@ -93,7 +88,7 @@ void setSetting(FOURCHARID key, U32 value) {
 
 KEY_USER* T_KEYBOARD_pkey_userInitEntry(const MSG_REGISTER_FOR_KEYS* m, U32 bit) {
     auto* u = static_cast<KEY_USER*>(H_MEMORY_pvMalloc(sizeof(KEY_USER)));
-    if (!u) fatal(__LINE__, "No memory for a key owner");
+    if (!u) ERROR_FATAL("No memory for a key owner");
     u->key_ID = bit;
     u->usage = m->usage;
     u->state = m->state;
@@ -329,13 +324,13 @@ void handleMessage(GENERIC_MESSAGE* msg) {
 void T_KEYBOARD_vInit() {
     log_me("[%d]%s: LWP ID %ld", __LINE__, "T_KEYBOARD_vMain", (long)syscall(SYS_gettid));
     if (H_DATABASE_bUpdateEverythingU32(FCC("TKBD"), M_KEYB, P_NORMAL, D_MAILBOX, nullptr, DB_NO_TIMEOUT))
-        fatal(__LINE__, "Somebody else registered the Keyboard Task Maibox");
+        ERROR_FATAL("Somebody else registered the Keyboard Task Maibox");
     H_DATABASE_bRegisterForDataWithConditions(FCC("SMDL"), M_KEYB, TRUE, FALSE, FALSE);
     H_KEYBOARD_vInit();
     setSetting(FCC("CKCK"), 1);
     s_pPollTimer = L_TIMER_Allocate();
     if (!s_pPollTimer || !L_TIMER_Start(s_pPollTimer, 10, 25, SEMA_TIMER_KEYB))
-        fatal(__LINE__, "No key poll timer");
+        ERROR_FATAL("No key poll timer");
     setSetting(FCC("CDSM"), 0);
     setSetting(FCC("PPOS"), 0);
 }

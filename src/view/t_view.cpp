@@ -18,7 +18,6 @@
 #include "runtime/l_task.h"
 #include "runtime/model.h"
 #include "runtime/system_state.h"
-#include "runtime/u_reset.h"
 #include "texts/u_text_view.h"
 #include "view/u_keyboard.h"
 #include "view/view_icons.h"
@@ -44,11 +43,6 @@ const DB_TEXT kLeftRight[] = {Left, Right};
 const DB_TEXT kUpperLower[] = {Upper, Lower};
 const U32 kPaneValues[] = {SPLIT_LEFT_WINDOW, SPLIT_RIGHT_WINDOW};
 const MENU_LIMITS kSplitLimits[] = {{U_NONE, 20.0f, 80.0f, 10.0f}};
-
-[[noreturn]] void fatal(U32 line, const char* text) {
-    ERROR_error(kSourceName, line, text);
-    U_RESET_vReset(FALSE, FALSE);
-}
 
 bool isShownBackground(const LAYER_ITEM* chain) {
     return chain->where_used == USED_BY_NONE && chain->bCurrentDisplayMode;
@@ -273,7 +267,7 @@ void startUp() {
     U32 option;
     if (H_DATABASE_bFetchU32(FCC("SDBO"), &option)) T_VIEW_vSetDataBoxOption(option);
     if (H_DATABASE_bUpdateEverythingU32(FCC("TVUE"), M_VIEW, P_NORMAL, D_MAILBOX, nullptr, DB_NO_TIMEOUT))
-        fatal(__LINE__, "Somebody else registered the View Task Maibox");
+        ERROR_vFatal(kSourceName, __LINE__, "Somebody else registered the View Task Maibox");
     T_VIEW_vInitRefresh();
 }
 

@@ -16,7 +16,6 @@
 #include "runtime/l_sema.h"
 #include "runtime/l_timer.h"
 #include "runtime/system_state.h"
-#include "runtime/u_reset.h"
 #include "view/t_view.h"
 #include "view/u_keyboard.h"
 
@@ -28,11 +27,6 @@ KEY_STATE s_eViewKeyState = KEY_UP;
 TIMER_INFO* s_pQuickViewMenuTimer = nullptr;
 bool s_bSystemStarted = false;
 
-[[noreturn]] void fatal(U32 line, const char* text) {
-    ERROR_error(kSourceName, line, text);
-    U_RESET_vReset(FALSE, FALSE);
-}
-
 bool fetchState(U32* pState) {
     return H_DATABASE_bFetchU32(FCC("CCST"), pState);
 }
@@ -41,8 +35,9 @@ bool fetchState(U32* pState) {
 LAYER_ID currentView() {
     S32 view;
     BOOLEAN bValid = FALSE;
-    if (!H_DATABASE_bFetchS32(FCC("CVEW"), &view, &bValid)) fatal(__LINE__, "T_VIEW, no CVEW item");
-    if (!bValid) fatal(__LINE__, "T_VIEW, CVEW invalid");
+    if (!H_DATABASE_bFetchS32(FCC("CVEW"), &view, &bValid))
+        ERROR_vFatal(kSourceName, __LINE__, "T_VIEW, no CVEW item");
+    if (!bValid) ERROR_vFatal(kSourceName, __LINE__, "T_VIEW, CVEW invalid");
     return (LAYER_ID)view;
 }
 
@@ -182,7 +177,7 @@ void T_VIEWKEY_vMain(void) {
     log_me("[%d]%s: LWP ID %ld", __LINE__, "T_VIEWKEY_vMain", (long)syscall(SYS_gettid));
     s_pQuickViewMenuTimer = L_TIMER_Allocate();
     if (H_DATABASE_bUpdateEverythingU32(FCC("TVKY"), M_VIEWKEY, P_NORMAL, D_MAILBOX, nullptr, DB_NO_TIMEOUT))
-        fatal(__LINE__, "Somebody else registered the View Key Task Maibox");
+        ERROR_vFatal(kSourceName, __LINE__, "Somebody else registered the View Key Task Maibox");
     const SEMA waitList[] = {SEMA_MBOX_VIEWKEY, SEMA_TIMER_QUICK_VIEW, 0};
     for (;;) {
         switch (L_SEMA_WaitMultiple(waitList)) {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <string>
@@ -23,9 +24,19 @@ void makeFile(const std::string& path, size_t size) {
     fclose(f);
 }
 
+std::atomic<U32> s_flushes{0};
+void countFlush() {
+    s_flushes++;
+}
+
+// Flushes are counted, never done: no test flushes the machine's file systems.
 class FileSystem : public ::testing::Test {
 protected:
-    void SetUp() override { tessix_test::vInitRuntime(); }
+    void SetUp() override {
+        tessix_test::vInitRuntime();
+        FS_vSetFlushFunction(countFlush);
+    }
+    void TearDown() override { FS_vSetFlushFunction(nullptr); }
     TempDir m_dir;
 };
 
@@ -89,12 +100,14 @@ TEST_F(FileSystem, RemoveReportsTheRealResult) {
     EXPECT_EQ(FS_Remove(m_dir.file("f").c_str()), 0);
     EXPECT_NE(access(m_dir.file("f").c_str(), F_OK), 0);
     EXPECT_EQ(FS_Remove(m_dir.file("f").c_str()), -1);
+    EXPECT_EQ(s_flushes, 2u);
 }
 
 TEST_F(FileSystem, BurstOfClosesCostsOneFlush) {
     LS_sync_vInit();
     LS_sync_vInit();  // one thread only
     U32 before = LS_u32FlushCount();
+    ASSERT_EQ(s_flushes, 0u);
     for (int i = 0; i < 3; i++) {
         FILE* f = fopen(m_dir.file("f" + std::to_string(i)).c_str(), "wb");
         ASSERT_NE(f, nullptr);
@@ -105,6 +118,7 @@ TEST_F(FileSystem, BurstOfClosesCostsOneFlush) {
     // The thread rests five seconds after a flush; nothing else asked for one.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     EXPECT_EQ(LS_u32FlushCount(), before + 1);
+    EXPECT_EQ(s_flushes, 1u);
 }
 
 TEST_F(FileSystem, UnusedLibraryHooks) {

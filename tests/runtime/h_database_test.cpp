@@ -160,6 +160,23 @@ TEST_F(Database, ExceptVariantSkipsOnlyTheNamedMailbox) {
     EXPECT_EQ(drain(kBoxB).size(), 1u);
 }
 
+// Only the plain variants pass over a subscription of mailbox 0; the except variant serves it, so
+// its notice takes a message (that no mailbox accepts). With every pool empty that is a wait.
+TEST_F(Database, ExceptVariantServesMailboxZero) {
+    H_DATABASE_bRegisterForDataWithConditions(kKey, 0, TRUE, TRUE, TRUE);
+    std::vector<void*> held;
+    while (void* p = H_MEMORY_pvMallocNoWait(1)) held.push_back(p);
+    ASSERT_FALSE(held.empty());
+    H_DATABASE_bUpdateValueU32(kKey, 1, P_NORMAL);  // needs no message
+    tessix_test::TaskRunner writer(tessix_test::kTestTasks[0],
+                                   [] { H_DATABASE_bUpdateValueU32Except(kKey, 2, P_NORMAL, kBoxA); });
+    EXPECT_FALSE(writer.WaitFor(200)) << "the notice for mailbox 0 was not made";
+    H_MEMORY_vFree(held.front());  // the notice waits on the smallest class
+    held.erase(held.begin());
+    writer.Join();
+    for (void* p : held) H_MEMORY_vFree(p);
+}
+
 TEST_F(Database, SubscribingAgainReplacesTheWantedEvents) {
     H_DATABASE_bRegisterForDataWithConditions(kKey, kBoxA, TRUE, TRUE, TRUE);
     H_DATABASE_bRegisterForDataWithConditions(kKey, kBoxA, TRUE, FALSE, FALSE);

@@ -241,6 +241,26 @@ TEST_F(Nvram, FailedStatusBitWriteIsReported) {
     EXPECT_TRUE(put(FCC("SCOM"), 1));
 }
 
+TEST_F(Nvram, FolderUnderTheMarkerNameNeitherCommitsNorCompletesACommit) {
+    ASSERT_TRUE(put(FCC("SCOM"), 1));
+    ASSERT_TRUE(H_NVRAM_vFlashWriteBack());
+    auto committed = readBytes(file("nvr_entries.dat"));
+    ASSERT_EQ(mkdir(file("nvr_commit").c_str(), 0755), 0);
+    ASSERT_TRUE(put(FCC("SCOM"), 2));
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(H_NVRAM_vFlashWriteBack());
+    std::string log = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("NVRAM - creating the commit marker failed"), std::string::npos) << log;
+    EXPECT_EQ(readBytes(file("nvr_entries.dat")), committed);
+    // Nor is a working copy beside it put in place at the next start.
+    writeBytes(file("nvr_entries.dat.new"), {1, 2, 3});
+    EXPECT_EQ(H_NVRAM_eInit(), STATE_ACTIVE);
+    EXPECT_EQ(readBytes(file("nvr_entries.dat")), committed);
+    ASSERT_EQ(rmdir(file("nvr_commit").c_str()), 0);
+    EXPECT_TRUE(H_NVRAM_vFlashWriteBack()) << "the batch waits for the next commit";
+    EXPECT_EQ(wordAt(readBytes(file("nvr_entries.dat")), 4 * 16438), 2u);
+}
+
 TEST_F(Nvram, VersionChangeCopiesAStoredValueIntoTheDatabase) {
     put(FCC("SMDL"), 596);
     H_NVRAM_vVersionChangeFindAndSave(FCC("SMDL"));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -122,6 +123,21 @@ TEST(MemoryMaps, CreateAllocateFree) {
     EXPECT_EQ(L_MEM_GetBlockSize(0), -lsMAP_INVALID);
 }
 
+TEST(MemoryMaps, EveryBlockIsHandedOutOnceWhateverTheOrderOfFrees) {
+    vInitRuntime();
+    alignas(16) static U8 body[6 * 16];
+    MAP map = L_MEM_Create(body, 16, 6);
+    ASSERT_GT(map, 0);
+    std::vector<void*> taken;
+    for (int i = 0; i < 6; i++) taken.push_back(L_MEM_Allocate(map));
+    for (int i : {3, 0, 5}) EXPECT_EQ(L_MEM_Free(map, taken[i]), 0);
+    EXPECT_EQ(L_MEM_Free(map, taken[3]), 0);  // twice: still one free block
+    std::set<void*> again;
+    for (int i = 0; i < 3; i++) again.insert(L_MEM_Allocate(map));
+    EXPECT_EQ(again, (std::set<void*>{taken[0], taken[3], taken[5]}));
+    EXPECT_EQ(L_MEM_Allocate(map), nullptr);
+}
+
 TEST(PoolsDeathTest, TooLargeARequestIsFatal) {
     TempDir dir;
     setenv("TESSIX_CWD", dir.path().c_str(), 1);
@@ -129,6 +145,13 @@ TEST(PoolsDeathTest, TooLargeARequestIsFatal) {
         {
             vInitRuntime();
             H_MEMORY_pvMalloc(819897);
+        },
+        ::testing::ExitedWithCode(10), "");
+    // A count and size whose product wraps to a small number.
+    EXPECT_EXIT(
+        {
+            vInitRuntime();
+            H_MEMORY_pvCalloc(0x10000, 0x10001);
         },
         ::testing::ExitedWithCode(10), "");
     std::ifstream log(dir.file("FATAL.LOG"));

@@ -1,7 +1,9 @@
 #include "runtime/t_nvram.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -317,6 +319,156 @@ TEST_F(NvramTask, RecordRequests) {
     EXPECT_NE(access(file("sonar.dat").c_str(), F_OK), 0);
     EXPECT_NE(access(file("nvr_statbit.dat").c_str(), F_OK), 0);
 }
+
+// Ways a save fails: a folder where the commit marker goes, and writes refused as on a full
+// disk (a file-size limit of this process: no mount, and root is held to it too).
+struct SaveFault {
+    const char* name;
+    void (*inject)(const std::string& dir);
+    void (*lift)(const std::string& dir);
+};
+
+rlimit s_fileLimit;
+
+const SaveFault kSaveFaults[] = {
+    {"FolderNamedLikeTheCommitMarker",
+     [](const std::string& dir) { ASSERT_EQ(mkdir((dir + "/nvr_commit").c_str(), 0755), 0); },
+     [](const std::string& dir) { ASSERT_EQ(rmdir((dir + "/nvr_commit").c_str()), 0); }},
+    {"WritesRefused",
+     [](const std::string&) {
+         signal(SIGXFSZ, SIG_IGN);
+         getrlimit(RLIMIT_FSIZE, &s_fileLimit);
+         rlimit small = s_fileLimit;
+         small.rlim_cur = 65536;
+         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+     },
+     [](const std::string&) {
+         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &s_fileLimit), 0);
+         signal(SIGXFSZ, SIG_DFL);
+     }},
+};
+
+class FailedSave : public NvramTask, public ::testing::WithParamInterface<SaveFault> {
+protected:
+    // The settings of an earlier run, then a change of "SLNG" to save.
+    void SetUp() override {
+        NvramTask::SetUp();
+        writeStore({{"NVER", 0xFFFFFFF8}, {"SLNG", 5}});
+        H_DATABASE_bUpdateValueU32(FCC("CCST"), 3, P_NORMAL);
+    }
+    void expectStoredLanguage(U32 want) {
+        U32 v = 0;
+        EXPECT_TRUE(stored("SLNG", &v));
+        EXPECT_EQ(v, want);
+        EXPECT_NE(access(file("nvr_entries.dat.new").c_str(), F_OK), 0) << "working copy left behind";
+    }
+};
+
+TEST_P(FailedSave, IsLoggedReportedAndKeepsTheStoredSettings) {
+    H_DATABASE_bUpdateValueU32(FCC("SLNG"), 6, P_NORMAL);
+    GetParam().inject(m_path);
+    ::testing::internal::CaptureStdout();
+    BOOLEAN bSaved = T_NVRAM_vHandleDataSave();
+    std::string log = ::testing::internal::GetCapturedStdout();
+    GetParam().lift(m_path);
+    EXPECT_FALSE(bSaved);
+    EXPECT_NE(log.find("NVRAM - settings save failed"), std::string::npos) << log;
+    expectStoredLanguage(5);
+    EXPECT_TRUE(T_NVRAM_vHandleDataSave()) << "the next pass saves what still differs";
+    expectStoredLanguage(6);
+}
+
+TEST_P(FailedSave, AtPowerOffIsLogged) {
+    start();
+    H_DATABASE_bUpdateValueU32(FCC("SLNG"), 6, P_NORMAL);
+    GetParam().inject(m_path);
+    ::testing::internal::CaptureStdout();
+    shutdownSave();
+    std::string log = ::testing::internal::GetCapturedStdout();
+    GetParam().lift(m_path);
+    EXPECT_NE(log.find("NVRAM - settings save failed"), std::string::npos) << log;
+    expectStoredLanguage(5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, FailedSave, ::testing::ValuesIn(kSaveFaults),
+                         [](const ::testing::TestParamInfo<SaveFault>& info) { return info.param.name; });
+
+// Damage that loses the version slot, as found at a start.
+struct StoreDamage {
+    const char* name;
+    void (*apply)(const std::string& dir);
+    const char* aside;  // a file that must be kept under its ".damaged" name
+    long asideSize;     // -1: a folder
+    bool bModelKept;    // "SMDL" could still be read
+};
+
+void truncateTo(const std::string& path, off_t size) {
+    ASSERT_EQ(truncate(path.c_str(), size), 0);
+}
+
+const StoreDamage kStoreDamage[] = {
+    {"EntriesTruncated", [](const std::string& d) { truncateTo(d + "/nvr_entries.dat", 1000); },
+     "nvr_entries.dat", 1000, false},
+    {"StatusBitsTruncated", [](const std::string& d) { truncateTo(d + "/nvr_statbit.dat", 100); },
+     "nvr_statbit.dat", 100, false},
+    {"VersionBitCleared",
+     [](const std::string& d) {
+         auto bits = readBytes(d + "/nvr_statbit.dat");
+         bits[4 * 1458] &= 0xFE;
+         writeBytes(d + "/nvr_statbit.dat", bits);
+     },
+     "nvr_statbit.dat", 5836, true},
+    {"EntriesReplacedByAFolder",
+     [](const std::string& d) {
+         ASSERT_EQ(unlink((d + "/nvr_entries.dat").c_str()), 0);
+         ASSERT_EQ(mkdir((d + "/nvr_entries.dat").c_str(), 0755), 0);
+         writeBytes(d + "/nvr_entries.dat/x", {1});
+     },
+     "nvr_entries.dat", -1, false},
+    {"TruncatedWorkingCopyBesideTheMarker",
+     [](const std::string& d) {
+         auto entries = readBytes(d + "/nvr_entries.dat");
+         entries.resize(1000);
+         writeBytes(d + "/nvr_entries.dat.new", entries);
+         writeBytes(d + "/nvr_statbit.dat.new", readBytes(d + "/nvr_statbit.dat"));
+         writeBytes(d + "/nvr_commit", {});
+     },
+     "nvr_entries.dat", 1000, false},
+};
+
+class DamagedStore : public NvramTask, public ::testing::WithParamInterface<StoreDamage> {};
+
+TEST_P(DamagedStore, IsSetAsideAndANewStoreStarts) {
+    writeStore({{"NVER", 0xFFFFFFF8}, {"SMDL", 595}, {"SLNG", 5}});
+    writeBytes(file("sonar.dat"), std::vector<U8>(508, 1));
+    GetParam().apply(m_path);
+    ::testing::internal::CaptureStdout();
+    start();
+    std::string log = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("the store is set aside"), std::string::npos) << log;
+    U32 v = 0;
+    ASSERT_TRUE(stored("NVER", &v));
+    EXPECT_EQ(v, 0xFFFFFFF8u);
+    EXPECT_FALSE(H_DATABASE_bFetchU32(FCC("SLNG"), &v)) << "nothing of the damaged store is loaded";
+    EXPECT_EQ(H_DATABASE_bFetchU32(FCC("SMDL"), &v) && v == 595, GetParam().bModelKept);
+    struct stat st;
+    std::string aside = file(GetParam().aside) + ".damaged";
+    ASSERT_EQ(stat(aside.c_str(), &st), 0) << aside;
+    if (GetParam().asideSize < 0)
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+    else
+        EXPECT_EQ(st.st_size, GetParam().asideSize);
+    EXPECT_EQ(readBytes(file("sonar.dat")).size(), 508u) << "the records are not part of it";
+    // The new store takes saves.
+    H_DATABASE_bUpdateValueU32(FCC("CCST"), 3, P_NORMAL);
+    H_DATABASE_bUpdateValueU32(FCC("SLNG"), 2, P_NORMAL);
+    shutdownSave();
+    EXPECT_TRUE(stored("SLNG", &v));
+    EXPECT_EQ(v, 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, DamagedStore, ::testing::ValuesIn(kStoreDamage),
+                         [](const ::testing::TestParamInfo<StoreDamage>& info) { return info.param.name; });
 
 std::string fatalLog(const std::string& dir) {
     std::ifstream f(dir + "/FATAL.LOG");

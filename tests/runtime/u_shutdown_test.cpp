@@ -17,6 +17,7 @@
 #include "fixtures/test_runtime.h"
 #include "runtime/error.h"
 #include "runtime/h_database.h"
+#include "runtime/h_memory.h"
 #include "runtime/u_reset.h"
 
 namespace {
@@ -85,6 +86,49 @@ TEST_F(Fatal, FatalPathRecordsThenResets) {
     EXPECT_NE(readFile(m_log).find("error: Impossible state in "), std::string::npos);
 }
 
+// Fatal paths of the runtime: each record names the source line that raised it.
+struct FatalPath {
+    const char* text;
+    void (*raise)();
+};
+
+const FatalPath kFatalPaths[] = {
+    {"Invalid data type", [] { H_DATABASE_DataType((DATA_TYPE)9999); }},
+    {"Unknown units", [] { H_DATABASE_pcUnitsString((UNIT_TYPE)9999, 0); }},
+    {"Requested ID not found", [] { H_DATABASE_vRelinquishOwnership(FCC("ZZZZ")); }},
+    {"Requesting a partition that is too large", [] { H_MEMORY_pvMalloc(H_MEMORY_MAX_REQUEST + 1); }},
+    {"rt_raise", [] { __rt_raise(); }},
+};
+
+class FatalRecord : public Fatal, public ::testing::WithParamInterface<FatalPath> {};
+
+TEST_P(FatalRecord, NamesTheLineThatRaisedIt) {
+    H_DATABASE_vInit();
+    EXPECT_EXIT(GetParam().raise(), ::testing::ExitedWithCode(10), "");
+    std::string log = readFile(m_log);
+    std::string head = std::string("error: ") + GetParam().text + " in ";
+    size_t at = log.find(head);
+    ASSERT_NE(at, std::string::npos) << log;
+    std::stringstream record(log.substr(at + head.size()));
+    std::string file, word;
+    unsigned line = 0;
+    record >> file >> word >> line;
+    ASSERT_EQ(word, "at") << log;
+    std::ifstream source(std::string(TESSIX_SOURCE_DIR) + "/" + file);
+    std::string text;
+    for (unsigned i = 0; i < line && std::getline(source, text);) i++;
+    EXPECT_NE(text.find(GetParam().text), std::string::npos) << file << ":" << line << ": " << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Runtime, FatalRecord, ::testing::ValuesIn(kFatalPaths),
+                         [](const ::testing::TestParamInfo<FatalPath>& info) {
+                             std::string name;
+                             for (const char* c = info.param.text; *c; c++) {
+                                 if (isalnum((unsigned char)*c)) name += *c;
+                             }
+                             return name;
+                         });
+
 // Stand-in tasks that record the shutdown messages they get.
 struct Received {
     FOURCHARID key;
@@ -109,10 +153,10 @@ protected:
                 m_received.push_back({key, msg});
                 EXPECT_EQ(reinterpret_cast<GENERIC_MESSAGE*>(msg)->Cmd, CMD_ID_SHUTDOWN);
                 EXPECT_EQ(msg->sema, SEMA_SHUTDOWN_KEYB);
-            }
-            if (ackDelayMs < 0) {
-                m_held = msg;
-                return;
+                if (ackDelayMs < 0) {
+                    m_held = msg;
+                    return;
+                }
             }
             usleep(ackDelayMs * 1000);
             H_MEMORY_vDumpMail(msg);
