@@ -50,13 +50,15 @@ void* takeLocked(MAP_INFO* r) {
 void* allocateWait(MAP map, const struct timespec* deadline) {
     if (!valid(map)) return nullptr;
     MAP_INFO* r = &s_maps[map - 1];
+    L_TASK_ExitIfTerminated();
     pthread_mutex_lock(&r->MapMutex);
     void* block;
     while (!(block = takeLocked(r))) {
-        L_TASK_Deactivate();
-        int rc = deadline ? pthread_cond_timedwait(&r->MapCond, &r->MapMutex, deadline)
-                          : pthread_cond_wait(&r->MapCond, &r->MapMutex);
-        L_TASK_Activate();
+        int rc = L_TASK_CondWait(&r->MapCond, &r->MapMutex, deadline);
+        if (rc == ECANCELED) {
+            pthread_mutex_unlock(&r->MapMutex);
+            L_TASK_ExitIfTerminated();
+        }
         if (rc == ETIMEDOUT) {
             block = takeLocked(r);
             break;

@@ -89,13 +89,15 @@ S32 waitOp(QUEUE queue, Op op, S32 busy, const struct timespec* deadline) {
     if (!valid(queue)) return -lsQUEUE_INVALID;
     QUEUE_INFO* r = &s_queues[queue - 1];
     pthread_cond_t* cond = busy == -lsQUEUE_FULL ? &r->QueueSpaceCond : &r->QueueCond;
+    L_TASK_ExitIfTerminated();
     pthread_mutex_lock(&r->QueueMutex);
     S32 rc;
     while ((rc = op(r)) == busy) {
-        L_TASK_Deactivate();
-        int w = deadline ? pthread_cond_timedwait(cond, &r->QueueMutex, deadline)
-                         : pthread_cond_wait(cond, &r->QueueMutex);
-        L_TASK_Activate();
+        int w = L_TASK_CondWait(cond, &r->QueueMutex, deadline);
+        if (w == ECANCELED) {
+            pthread_mutex_unlock(&r->QueueMutex);
+            L_TASK_ExitIfTerminated();
+        }
         if (w == ETIMEDOUT) {
             rc = op(r);
             break;

@@ -15,4 +15,6 @@ S32 L_SEMA_WaitSeconds(SEMA sema, S32 seconds);
 // Returns the semaphore of the list (ending with 0) that fired earliest; clears only that one.
 S32 L_SEMA_WaitMultiple(const SEMA* list);
 S32 L_SEMA_GetWaitingTaskID(SEMA sema);
+// Clears the waiting mark of every semaphore the given task waits on (its termination).
+void L_SEMA_vReleaseWaits(TASK task);
 void L_SEMA_Debug(void);
