@@ -81,8 +81,9 @@ void handleExpiry(const Expiry& e) {
             }
         }
     }
-    pthread_mutex_unlock(&timer->TimerLock);
+    // Signalled under the lock: a restart in between would otherwise take this expiry as its own.
     if (sema) L_SEMA_Signal(sema);
+    pthread_mutex_unlock(&timer->TimerLock);
 }
 
 void* timerThread(void*) {
