@@ -281,6 +281,8 @@ S32 L_TASK_Start(TASK task) {
 }
 
 S32 L_TASK_Terminate(TASK task) {
+    // A thread already terminated reads as 74 and must not end the record of the main thread.
+    if (task == 0 && terminatedSelf()) exitThread(true);
     task = resolve(task);
     if (!validTask(task)) return -lsTASK_INVALID;
     TASK_INFO* rec = recordOf(task);
