@@ -1,9 +1,11 @@
 // Runtime hot paths: a mailbox round trip between two tasks, and pool allocation.
 
 #include <benchmark/benchmark.h>
+#include <pthread.h>
 #include <stdlib.h>
 
 #include <atomic>
+#include <chrono>
 #include <vector>
 
 #include "bench_task.h"
@@ -93,6 +95,33 @@ BENCHMARK(BM_PoolAllocateFree)
     ->Args({40, 3000, 0})
     ->Args({40, 3000, 1})
     ->Args({1000, 0, 1});
+
+// A runtime mutex locked and unlocked by a thread that is not a task (the benchmark's own), which
+// finds its identity in a thread-local. The counter is the cost in units of a plain
+// pthread_mutex_lock and unlock.
+void BM_RuntimeMutexFromHelperThread(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    static pthread_mutex_t plain = PTHREAD_MUTEX_INITIALIZER;
+    constexpr int kBaselineRounds = 1000000;
+    const auto b0 = Clock::now();
+    for (int i = 0; i < kBaselineRounds; i++) {
+        pthread_mutex_lock(&plain);
+        benchmark::ClobberMemory();
+        pthread_mutex_unlock(&plain);
+    }
+    const double baseline = std::chrono::duration<double>(Clock::now() - b0).count() / kBaselineRounds;
+
+    const auto t0 = Clock::now();
+    for (auto _ : state) {
+        L_MUTEX_Lock(RES_DATABASE);
+        benchmark::ClobberMemory();
+        L_MUTEX_Unlock(RES_DATABASE);
+    }
+    const double perLock =
+        std::chrono::duration<double>(Clock::now() - t0).count() / (double)state.iterations();
+    state.counters["vs_pthread_mutex"] = perLock / baseline;
+}
+BENCHMARK(BM_RuntimeMutexFromHelperThread);
 
 }  // namespace
 

@@ -4,6 +4,8 @@
 
 #include <mutex>
 
+#include "runtime/l_task.h"
+
 namespace {
 
 struct timespec s_StartTimespec;
@@ -72,5 +74,8 @@ U32 L_CLOCK_ScanTimerspec(const struct itimerspec* spec) {
 
 void L_CLOCK_Sleep(TICKS ticks) {
     struct timespec req = {(time_t)(ticks / 1000), (long)(ticks % 1000) * 1000000}, rem;
-    while (nanosleep(&req, &rem) != 0 && errno == EINTR) req = rem;
+    while (nanosleep(&req, &rem) != 0 && errno == EINTR) {
+        L_TASK_ExitIfTerminated();  // a termination interrupts the sleep
+        req = rem;
+    }
 }

@@ -35,18 +35,20 @@ BOOLEAN opt_notone = FALSE;
 namespace {
 
 std::atomic<FILE*> output_handle{nullptr};
-std::atomic<S32> last_time{0};
+// 64-bit: 32 bits of milliseconds run out after 24.8 days of uptime.
+std::atomic<S64> last_time{0};
 std::atomic<TASK> debug_taskno{0};
 std::atomic<BOOLEAN> s_watchdogStarted{FALSE};
 std::atomic<BOOLEAN> s_firstCall{TRUE};
+std::atomic<BOOLEAN> s_quitting{FALSE};
 
 constexpr size_t kLineMax = 255;
 
 // Milliseconds of the monotonic clock since the operating system started.
-S32 monotonicMillis() {
+S64 monotonicMillis() {
     struct timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
-    return (S32)(ts.tv_sec * 1000 + ts.tv_nsec / 1000000);
+    return (S64)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
 }
 
 void flushStream(FILE* f) {
@@ -54,11 +56,11 @@ void flushStream(FILE* f) {
     if (opt_fsync) fsync(fileno(f));
 }
 
-void writeLine(FILE* f, S32 now, const char* text) {
-    S32 diff = now - last_time.load();
+void writeLine(FILE* f, S64 now, const char* text) {
+    char line[kLineMax + 128];
     TASK task = L_TASK_GetID(0);
-    fprintf(f, "%5d.%03d %5d.%03d %2d %s %s\r\n", diff / 1000, diff % 1000, now / 1000, now % 1000, task,
-            get_task_name((U32)task), text);
+    LOG_iFormatLine(line, sizeof line, now, last_time.load(), task, text);
+    fputs(line, f);
     flushStream(f);
 }
 
@@ -77,28 +79,39 @@ void onSigTerm(int) {
     lm_exit(__FILE__, __LINE__, 2);
 }
 
-void installSignalHandlers() {
-    struct sigaction sa;
-    memset(&sa, 0, sizeof sa);
-    sigemptyset(&sa.sa_mask);
-    sa.sa_handler = onSigTerm;
-    sigaction(SIGTERM, &sa, nullptr);
-    sa.sa_handler = onSigInt;
-    sigaction(SIGINT, &sa, nullptr);
+// The quit limit: dump, a last line and status 4, once, whoever notices it first.
+void quitNow() {
+    BOOLEAN no = FALSE;
+    if (!s_quitting.compare_exchange_strong(no, TRUE)) return;
+    LOG_vStateDump();
+    if (!opt_nolog) writeLine(output_handle.load(), monotonicMillis(), "quit seconds expired");
+    lm_exit(__FILE__, __LINE__, 4);
+}
+
+// Ends an idle run too: sleeps until the monotonic clock reaches the limit.
+void* quitThread(void*) {
+    struct timespec due;
+    due.tv_sec = (time_t)(quit_seconds / 1000);
+    due.tv_nsec = (long)(quit_seconds % 1000) * 1000000;
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &due, nullptr) == EINTR) {
+    }
+    // A dump under way (interrupt, watchdog) ends the process itself.
+    if (output_handle.load() != stderr) quitNow();
+    return nullptr;
 }
 
 void* watchdogThread(void*) {
     L_UTILS_vSetRealtime("debug", 98);
     pthread_detach(pthread_self());
-    S32 remembered = last_time.load();
+    S64 remembered = last_time.load();
     int lines = 0;
     for (;;) {
         unsigned int remaining = debug_seconds;
         while (remaining > 0) {
             unsigned int left = sleep(remaining);
             if (left != remaining)
-                fprintf(stderr, "%d: after sleep %d remaining (last=%d prev=%d)\n", lines++, left,
-                        last_time.load(), remembered);
+                fprintf(stderr, "%d: after sleep %d remaining (last=%lld prev=%lld)\n", lines++, left,
+                        (long long)last_time.load(), (long long)remembered);
             remaining = left;
         }
         if (last_time.load() == remembered) {
@@ -118,12 +131,11 @@ void logV(BOOLEAN force, BOOLEAN limits, const char* format, va_list ap) {
 
     BOOLEAN first = TRUE;
     if (s_firstCall.compare_exchange_strong(first, FALSE)) {
-        installSignalHandlers();
         FILE* none = nullptr;
         output_handle.compare_exchange_strong(none, stdout);
     }
 
-    S32 now = monotonicMillis();
+    S64 now = monotonicMillis();
     if (!opt_nolog || force) {
         char text[kLineMax + 1];
         vsnprintf(text, sizeof text, format, ap);
@@ -132,11 +144,7 @@ void logV(BOOLEAN force, BOOLEAN limits, const char* format, va_list ap) {
     last_time = now;
     if (!limits) return;
 
-    if (output_handle.load() != stderr && quit_seconds != 0 && (U64)last_time.load() >= quit_seconds) {
-        LOG_vStateDump();
-        if (!opt_nolog) writeLine(output_handle.load(), monotonicMillis(), "quit seconds expired");
-        lm_exit(__FILE__, __LINE__, 4);
-    }
+    if (output_handle.load() != stderr && LOG_bQuitDue(last_time.load())) quitNow();
 
     BOOLEAN notStarted = FALSE;
     if (debug_seconds != 0 && s_watchdogStarted.compare_exchange_strong(notStarted, TRUE)) {
@@ -146,6 +154,39 @@ void logV(BOOLEAN force, BOOLEAN limits, const char* format, va_list ap) {
 }
 
 }  // namespace
+
+void LOG_vInstallSignalHandlers(void) {
+    struct sigaction sa;
+    memset(&sa, 0, sizeof sa);
+    sigemptyset(&sa.sa_mask);
+    sa.sa_handler = onSigTerm;
+    sigaction(SIGTERM, &sa, nullptr);
+    sa.sa_handler = onSigInt;
+    sigaction(SIGINT, &sa, nullptr);
+    // A starter may hand its blocked set down; a held signal is delivered now, to the handlers.
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+void LOG_vStartQuitTimer(void) {
+    if (quit_seconds == 0) return;
+    pthread_t t;
+    if (pthread_create(&t, nullptr, quitThread, nullptr) == 0) pthread_detach(t);
+}
+
+int LOG_iFormatLine(char* out, size_t size, S64 now, S64 last, TASK task, const char* text) {
+    S64 diff = now - last;
+    return snprintf(out, size, "%5lld.%03lld %5lld.%03lld %2d %s %s\r\n", (long long)(diff / 1000),
+                    (long long)(diff % 1000), (long long)(now / 1000), (long long)(now % 1000), task,
+                    get_task_name((U32)task), text);
+}
+
+BOOLEAN LOG_bQuitDue(S64 now) {
+    return quit_seconds != 0 && now >= 0 && (U64)now >= quit_seconds;
+}
 
 void log_me(const char* format, ...) {
     va_list ap;

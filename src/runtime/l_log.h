@@ -1,6 +1,7 @@
 #pragma once
 // The diagnostic log, the state dump and the ways the process ends on its own.
 
+#include <stddef.h>
 #include <sys/time.h>
 
 #include "runtime/types.h"
@@ -20,7 +21,18 @@ extern BOOLEAN opt_notone;
 void log_me(const char* format, ...) __attribute__((format(printf, 1, 2)));
 [[noreturn]] void bail_out(const char* format, ...) __attribute__((format(printf, 1, 2)));
 [[noreturn]] void lm_exit(const char* file, int line, int status);
+// Milliseconds of the monotonic clock as a signed 32-bit value, which wraps after 24.8 days.
 S32 lm_gettime(struct timeval* tv);
+// Installs the SIGINT and SIGTERM handlers and unblocks both; the first thing the process does.
+void LOG_vInstallSignalHandlers(void);
+// Ends the process through the quit limit once the clock reaches quit_seconds, also when nothing
+// is logged; nothing when the limit is off. Called once the runtime tables exist.
+void LOG_vStartQuitTimer(void);
+// One log line (with its "\r\n") for a clock reading `now` after a previous line at `last`, both
+// in milliseconds; cut to `size`. Returns what snprintf returns.
+int LOG_iFormatLine(char* out, size_t size, S64 now, S64 last, TASK task, const char* text);
+// Whether the quit limit has been reached at the clock reading `now` (milliseconds).
+BOOLEAN LOG_bQuitDue(S64 now);
 // Writes the dump of all runtime tables to standard error.
 void LOG_vStateDump(void);
 

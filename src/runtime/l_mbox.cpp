@@ -38,12 +38,15 @@ MsgHeader* unlinkHead(MBOX_INFO* r) {
 MsgHeader* receiveWait(MBOX mbox, const struct timespec* deadline) {
     if (!valid(mbox)) return nullptr;
     MBOX_INFO* r = rec(mbox);
+    L_TASK_ExitIfTerminated();
     pthread_mutex_lock(&r->MboxMutex);
     while (!r->MboxHeadPtr) {
-        L_TASK_Deactivate();
-        int rc = deadline ? pthread_cond_timedwait(&r->MboxCond, &r->MboxMutex, deadline)
-                          : pthread_cond_wait(&r->MboxCond, &r->MboxMutex);
-        L_TASK_Activate();
+        int rc = L_TASK_CondWait(&r->MboxCond, &r->MboxMutex, deadline);
+        if (rc == ECANCELED) {
+            // The mail stays for the task's next run.
+            pthread_mutex_unlock(&r->MboxMutex);
+            L_TASK_ExitIfTerminated();
+        }
         if (rc == ETIMEDOUT) break;
     }
     MsgHeader* msg = unlinkHead(r);

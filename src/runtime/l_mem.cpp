@@ -53,16 +53,18 @@ void* takeLocked(MAP_INFO* r, TASK owner) {
 void* allocateWait(MAP map, const struct timespec* deadline) {
     if (!valid(map)) return nullptr;
     MAP_INFO* r = &s_maps[map - 1];
+    L_TASK_ExitIfTerminated();
     TASK owner = L_TASK_GetID(0);
     pthread_mutex_lock(&r->MapMutex);
     void* block;
     while (!(block = takeLocked(r, owner))) {
-        L_TASK_Deactivate();
         r->MapWaiters++;
-        int rc = deadline ? pthread_cond_timedwait(&r->MapCond, &r->MapMutex, deadline)
-                          : pthread_cond_wait(&r->MapCond, &r->MapMutex);
+        int rc = L_TASK_CondWait(&r->MapCond, &r->MapMutex, deadline);
         r->MapWaiters--;
-        L_TASK_Activate();
+        if (rc == ECANCELED) {
+            pthread_mutex_unlock(&r->MapMutex);
+            L_TASK_ExitIfTerminated();
+        }
         if (rc == ETIMEDOUT) {
             block = takeLocked(r, owner);
             break;

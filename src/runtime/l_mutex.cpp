@@ -13,7 +13,8 @@
 namespace {
 
 struct MUTEX_INFO {
-    std::atomic<TASK> OwningTaskID;
+    std::atomic<TASK> OwningTaskID;  // for reports: 74 for every thread that is not a task
+    std::atomic<S32> OwnerLockID;    // who holds it (L_TASK_GetLockID), 0 when free
     U32 NestLevel;
     pthread_mutex_t MutexStruct;
 };
@@ -29,9 +30,10 @@ enum class How { Wait, Try, Timed };
 S32 lock(MUTEX mutex, How how, const struct timespec* deadline) {
     if (!valid(mutex)) return -lsMUTEX_INVALID;
     MUTEX_INFO* r = &s_mutexes[mutex - 1];
-    TASK me = L_TASK_GetID(0);
-    // Only the owner itself can find its own id here, so this read needs no lock.
-    if (r->OwningTaskID.load() == me) {
+    S32 me = L_TASK_GetLockID();
+    // Only the owner itself can find its own id here, so this read needs no lock. Threads are
+    // told apart, not tasks: two helper threads never share a mutex by nesting.
+    if (r->OwnerLockID.load() == me) {
         r->NestLevel++;
         return -lsMUTEX_NESTED;
     }
@@ -47,10 +49,16 @@ S32 lock(MUTEX mutex, How how, const struct timespec* deadline) {
             L_TASK_Deactivate();
             rc = pthread_mutex_lock(&r->MutexStruct);
             L_TASK_Activate();
+            // A task terminated while it waited ends here instead of running on with the lock.
+            if (rc == 0 && L_TASK_bTerminated()) {
+                pthread_mutex_unlock(&r->MutexStruct);
+                L_TASK_ExitIfTerminated();
+            }
             break;
     }
     if (rc != 0) return -lsMUTEX_BUSY;
-    r->OwningTaskID = me;
+    r->OwnerLockID = me;
+    r->OwningTaskID = L_TASK_GetID(0);
     r->NestLevel++;
     return lsSUCCESS;
 }
@@ -61,6 +69,7 @@ S32 MUTEX_Init(void) {
     s_mutexes = new MUTEX_INFO[LSVC_NRES];
     for (U32 i = 0; i < LSVC_NRES; i++) {
         s_mutexes[i].OwningTaskID = 0;
+        s_mutexes[i].OwnerLockID = 0;
         s_mutexes[i].NestLevel = 0;
         pthread_mutex_init(&s_mutexes[i].MutexStruct, nullptr);
     }
@@ -84,9 +93,10 @@ S32 L_MUTEX_LockTime(MUTEX mutex, TICKS ticks) {
 S32 L_MUTEX_Unlock(MUTEX mutex) {
     if (!valid(mutex)) return -lsMUTEX_INVALID;
     MUTEX_INFO* r = &s_mutexes[mutex - 1];
-    if (r->OwningTaskID.load() != L_TASK_GetID(0) || r->NestLevel == 0) return -lsMUTEX_BUSY;
+    if (r->OwnerLockID.load() != L_TASK_GetLockID() || r->NestLevel == 0) return -lsMUTEX_BUSY;
     if (--r->NestLevel > 0) return -lsMUTEX_NESTED;
     r->OwningTaskID = 0;
+    r->OwnerLockID = 0;
     pthread_mutex_unlock(&r->MutexStruct);
     return lsSUCCESS;
 }

@@ -5,9 +5,20 @@
 #include <pthread.h>
 #include <stddef.h>
 
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define L_OS_THREAD_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define L_OS_THREAD_SANITIZER 1
+#endif
+
 // Task and helper-thread stacks never go below this: frames on a 64-bit machine, and under the
-// sanitizers, are far larger than on the unit.
-#if defined(__SANITIZE_ADDRESS__)
+// sanitizers, are far larger than on the unit (ThreadSanitizer needs about 900 KB).
+#if defined(L_OS_THREAD_SANITIZER)
+constexpr size_t L_OS_STACK_FLOOR = 2 * 1024 * 1024;
+#elif defined(__SANITIZE_ADDRESS__)
 constexpr size_t L_OS_STACK_FLOOR = 1024 * 1024;
 #else
 constexpr size_t L_OS_STACK_FLOOR = 256 * 1024;

@@ -25,7 +25,8 @@ struct QUEUE_INFO {
     SEMA QueueSemas[QCOND_COUNT];
     pthread_mutex_t QueueMutex;
     pthread_condattr_t QueueCondAttr;
-    pthread_cond_t QueueCond;
+    pthread_cond_t QueueCond;       // getters wait here for an element
+    pthread_cond_t QueueSpaceCond;  // putters wait here for room
 };
 
 QUEUE_INFO* s_queues = nullptr;
@@ -76,7 +77,9 @@ S32 getLocked(QUEUE_INFO* r, void* element) {
     r->QueueCount--;
     if (wasFull) signalCond(r, QNF);
     if (r->QueueCount == 0) signalCond(r, QE);
-    pthread_cond_signal(&r->QueueCond);
+    // Getters and putters wait on conditions of their own: a shared one lets a get wake another
+    // getter while a putter sleeps on a full queue.
+    pthread_cond_signal(&r->QueueSpaceCond);
     return lsSUCCESS;
 }
 
@@ -85,13 +88,16 @@ template <typename Op>
 S32 waitOp(QUEUE queue, Op op, S32 busy, const struct timespec* deadline) {
     if (!valid(queue)) return -lsQUEUE_INVALID;
     QUEUE_INFO* r = &s_queues[queue - 1];
+    pthread_cond_t* cond = busy == -lsQUEUE_FULL ? &r->QueueSpaceCond : &r->QueueCond;
+    L_TASK_ExitIfTerminated();
     pthread_mutex_lock(&r->QueueMutex);
     S32 rc;
     while ((rc = op(r)) == busy) {
-        L_TASK_Deactivate();
-        int w = deadline ? pthread_cond_timedwait(&r->QueueCond, &r->QueueMutex, deadline)
-                         : pthread_cond_wait(&r->QueueCond, &r->QueueMutex);
-        L_TASK_Activate();
+        int w = L_TASK_CondWait(cond, &r->QueueMutex, deadline);
+        if (w == ECANCELED) {
+            pthread_mutex_unlock(&r->QueueMutex);
+            L_TASK_ExitIfTerminated();
+        }
         if (w == ETIMEDOUT) {
             rc = op(r);
             break;
@@ -123,6 +129,7 @@ S32 QUEUE_Init(void) {
         r->QueueParam = QueueParams[i];
         L_OS_vInitRecursiveMutex(&r->QueueMutex);
         L_OS_vInitMonotonicCond(&r->QueueCondAttr, &r->QueueCond);
+        pthread_cond_init(&r->QueueSpaceCond, &r->QueueCondAttr);
     }
     return lsSUCCESS;
 }
@@ -187,7 +194,7 @@ S32 L_QUEUE_Purge(QUEUE queue) {
         r->ptrQueueGet = r->ptrQueuePut;
         if (wasFull) signalCond(r, QNF);
         signalCond(r, QE);
-        pthread_cond_signal(&r->QueueCond);
+        pthread_cond_broadcast(&r->QueueSpaceCond);  // all the room is free at once
     }
     pthread_mutex_unlock(&r->QueueMutex);
     return lsSUCCESS;
@@ -234,6 +241,9 @@ S32 L_QUEUE_Define(QUEUE queue, U32 width, U32 depth, void* buffer, U32 count) {
     } else if (!ensureBuffer(r)) {
         rc = -lsQUEUE_NO_MEMORY;
     }
+    // A new shape can satisfy waiters of either kind.
+    pthread_cond_broadcast(&r->QueueCond);
+    pthread_cond_broadcast(&r->QueueSpaceCond);
     pthread_mutex_unlock(&r->QueueMutex);
     return rc;
 }

@@ -21,6 +21,7 @@ constexpr U8 kFired = 0x02;
 struct SEMA_INFO {
     std::atomic<U8> u8SemaState;
     std::atomic<TASK> WaitingTaskID;
+    S32 WaiterLockID;  // the waiting thread (L_TASK_GetLockID): a restarted task is another
     U64 u64FireTimestamp;
     pthread_mutex_t SemaMutex;
 };
@@ -79,7 +80,9 @@ S32 waitList(const SEMA* list, const struct timespec* deadline) {
     U32 n = lockOrder(list, sorted);
     if (n == 0) return -lsSEMA_INVALID;
 
+    L_TASK_ExitIfTerminated();
     TASK me = L_TASK_GetID(0);
+    S32 lockId = L_TASK_GetLockID();
     lockAll(sorted, n);
     for (U32 i = 0; i < n; i++) {
         if (rec(sorted[i])->u8SemaState.load() & kWaiting) {
@@ -87,9 +90,16 @@ S32 waitList(const SEMA* list, const struct timespec* deadline) {
             return -lsSEMA_WAIT_CONFLICT;
         }
     }
+    // Tested under the semaphores' locks: a termination either comes before (and we leave) or
+    // releases what we mark here.
+    if (L_TASK_bTerminated()) {
+        unlockAll(sorted, n);
+        L_TASK_ExitIfTerminated();
+    }
     for (U32 i = 0; i < n; i++) {
         rec(sorted[i])->u8SemaState.fetch_or(kWaiting);
         rec(sorted[i])->WaitingTaskID = me;
+        rec(sorted[i])->WaiterLockID = lockId;
     }
     unlockAll(sorted, n);
 
@@ -107,7 +117,12 @@ S32 waitList(const SEMA* list, const struct timespec* deadline) {
     // A signaller takes our task lock before it wakes us, so a signal between the test and
     // the wait is not lost.
     S32 result = lsSUCCESS;
+    BOOLEAN cancelled = FALSE;
     while (!anyFired(sorted, n)) {
+        if (L_TASK_bTerminated()) {
+            cancelled = TRUE;
+            break;
+        }
         S32 rc = deadline ? L_TASK_WaitConditionalTimed(me, deadline) : L_TASK_WaitConditional(me);
         if (rc == -lsTIMEOUT) {
             result = anyFired(sorted, n) ? lsSUCCESS : -lsTIMEOUT;
@@ -116,9 +131,11 @@ S32 waitList(const SEMA* list, const struct timespec* deadline) {
     }
     L_TASK_UnlockMutex(me);
 
+    if (!cancelled && L_TASK_bTerminated()) cancelled = TRUE;
+
     lockAll(sorted, n);
     SEMA chosen = 0;
-    if (result == lsSUCCESS) {
+    if (result == lsSUCCESS && !cancelled) {
         // Earliest fire time wins; on a tie the one earlier in the caller's list.
         U64 best = 0;
         for (const SEMA* p = list; *p; p++) {
@@ -133,10 +150,16 @@ S32 waitList(const SEMA* list, const struct timespec* deadline) {
         rec(chosen)->u8SemaState.fetch_and((U8)~kFired);
     }
     for (U32 i = 0; i < n; i++) {
-        rec(sorted[i])->u8SemaState.fetch_and((U8)~kWaiting);
-        rec(sorted[i])->WaitingTaskID = 0;
+        SEMA_INFO* r = rec(sorted[i]);
+        // A termination has released ours already; the task's next run may wait on them now.
+        if (r->WaiterLockID != lockId) continue;
+        r->u8SemaState.fetch_and((U8)~kWaiting);
+        r->WaitingTaskID = 0;
+        r->WaiterLockID = 0;
     }
     unlockAll(sorted, n);
+    // Fired semaphores stay fired for the task's next run.
+    if (cancelled) L_TASK_ExitIfTerminated();
     return result == lsSUCCESS ? chosen : result;
 }
 
@@ -176,10 +199,26 @@ S32 SEMA_Init(void) {
     for (U32 i = 0; i < LSVC_NSEMAS; i++) {
         s_semas[i].u8SemaState = 0;
         s_semas[i].WaitingTaskID = 0;
+        s_semas[i].WaiterLockID = 0;
         s_semas[i].u64FireTimestamp = 0;
         pthread_mutex_init(&s_semas[i].SemaMutex, nullptr);
     }
     return lsSUCCESS;
+}
+
+void L_SEMA_vReleaseWaits(TASK task) {
+    if (!s_semas) return;
+    for (U32 i = 0; i < LSVC_NSEMAS; i++) {
+        SEMA_INFO* r = &s_semas[i];
+        // Under the lock even to look: a waiter marking itself now sees the termination.
+        pthread_mutex_lock(&r->SemaMutex);
+        if ((r->u8SemaState.load() & kWaiting) && r->WaitingTaskID.load() == task) {
+            r->u8SemaState.fetch_and((U8)~kWaiting);
+            r->WaitingTaskID = 0;
+            r->WaiterLockID = 0;
+        }
+        pthread_mutex_unlock(&r->SemaMutex);
+    }
 }
 
 S32 L_SEMA_Signal(SEMA sema) {

@@ -8,28 +8,36 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <new>
 #include <vector>
 
 #include "runtime/l_clock.h"
 #include "runtime/l_log.h"
 #include "runtime/l_os.h"
+#include "runtime/l_sema.h"
 
 BOOLEAN task_disabled[LSVC_NTASKS];
 
 namespace {
 
 struct TASK_INFO {
-    TASK_PARAM TaskParam;  // priority holds the mapped platform priority
-    pthread_t ThreadID;    // 0 while the task does not run
+    TASK_PARAM TaskParam;             // priority holds the mapped platform priority
+    std::atomic<pthread_t> ThreadID;  // 0 while the task does not run
     pthread_mutex_t TaskMutex;
     pthread_condattr_t TaskCondAttr;
     pthread_cond_t TaskCond;
     void* TaskStackPtr;
     size_t TaskStackSize;
     BOOLEAN bStackUsed;
-    S32 active_count;
-    struct timeval activ_time;
-    struct timeval accum_time;
+    // Written by the record's own thread, read by the dump from any thread.
+    std::atomic<S32> active_count;
+    std::atomic<U64> activ_time;  // microseconds of the runtime clock
+    std::atomic<U64> accum_time;  // microseconds
+    // Where the task's thread waits inside a runtime call, so that a termination can wake it.
+    pthread_mutex_t WaitRegMutex;
+    pthread_cond_t* pWaitCond;
+    pthread_mutex_t* pWaitMutex;
 };
 
 constexpr U32 kRecords = LSVC_NTASKS + 1;  // the tasks and the main thread
@@ -42,7 +50,9 @@ pthread_mutex_t KickOffMutex = PTHREAD_MUTEX_INITIALIZER;
 pthread_cond_t KickOffCond = PTHREAD_COND_INITIALIZER;
 BOOLEAN s_bKickedOff = FALSE;
 
-thread_local TASK t_myTask = 0;
+thread_local TASK t_myTask = 0;  // set in task threads only
+thread_local S32 t_lockId = 0;   // 0 until first asked for
+std::atomic<S32> s_nextLockId{1};
 // Never destroyed: the stacks stay reachable until the process ends.
 std::vector<void*>* const s_retiredStacks = new std::vector<void*>;
 
@@ -50,16 +60,34 @@ TASK_INFO* recordOf(TASK task) {
     return &s_tasks[task - 1];
 }
 
-// The record of the calling thread; threads that are not tasks share the main thread's.
+// The record the calling thread accounts into; threads that are not tasks share the main thread's.
 TASK_INFO* ownRecord() {
-    return recordOf(L_TASK_GetID(0));
+    return recordOf(t_myTask ? t_myTask : MAINTHREAD);
 }
 
-void nowTimeval(struct timeval* tv) {
-    U64 us = L_CLOCK_qwGetTimeInMicros();
-    tv->tv_sec = (time_t)(us / 1000000);
-    tv->tv_usec = (suseconds_t)(us % 1000000);
+// A task thread whose record no longer names it was terminated (or its task started anew).
+bool terminatedSelf() {
+    TASK t = t_myTask;
+    return s_tasks && t && !pthread_equal(recordOf(t)->ThreadID.load(), pthread_self());
 }
+
+void setWait(TASK_INFO* rec, pthread_cond_t* cond, pthread_mutex_t* mutex) {
+    pthread_mutex_lock(&rec->WaitRegMutex);
+    rec->pWaitCond = cond;
+    rec->pWaitMutex = mutex;
+    pthread_mutex_unlock(&rec->WaitRegMutex);
+}
+
+// Ends the calling task thread outside any signal handler. `active`: it is counted as running.
+[[noreturn]] void exitThread(bool active) {
+    if (active) L_TASK_Deactivate();
+    t_myTask = 0;
+    pthread_exit(nullptr);
+}
+
+// Only interrupts a plain system call of the task (no SA_RESTART); the task ends at its next
+// runtime call.
+void TASK_Exit(int) {}
 
 S32 mapPriority(PRIORITY p) {
     int maxOther = sched_get_priority_max(SCHED_OTHER);
@@ -85,11 +113,11 @@ void applyScheduling(pthread_t thread, S32 mapped) {
 
 void* TASK_KickOff(void* arg) {
     TASK_INFO* rec = static_cast<TASK_INFO*>(arg);
-    // The creator stores the id too, but possibly only after this thread runs.
+    // Stored here, before the handshake, so that it is in place when the creator goes on.
     rec->ThreadID = pthread_self();
     t_myTask = (TASK)(rec - s_tasks) + 1;
+    rec->activ_time = L_CLOCK_qwGetTimeInMicros();
     rec->active_count++;
-    nowTimeval(&rec->activ_time);
     pthread_detach(pthread_self());
     applyScheduling(pthread_self(), rec->TaskParam.TParamPriority);
 
@@ -101,22 +129,17 @@ void* TASK_KickOff(void* arg) {
     rec->TaskParam.TParamStartFunction();
 
     // An entry that returns ends its task; the record can be started again.
-    if (rec->ThreadID == pthread_self()) rec->ThreadID = 0;
+    pthread_t self = pthread_self();
+    rec->ThreadID.compare_exchange_strong(self, 0);
     L_TASK_Deactivate();
     t_myTask = 0;
     return nullptr;
 }
 
-void TASK_Exit(int) {
-    L_TASK_Deactivate();
-    t_myTask = 0;
-    pthread_exit(nullptr);
-}
-
 }  // namespace
 
 S32 TASK_Init(void) {
-    s_tasks = static_cast<TASK_INFO*>(calloc(kRecords, sizeof(TASK_INFO)));
+    s_tasks = new (std::nothrow) TASK_INFO[kRecords]();
     if (!s_tasks) return 0;
     for (U32 i = 0; i < kRecords; i++) {
         TASK_INFO* rec = &s_tasks[i];
@@ -126,10 +149,11 @@ S32 TASK_Init(void) {
         }
         L_OS_vInitRecursiveMutex(&rec->TaskMutex);
         L_OS_vInitMonotonicCond(&rec->TaskCondAttr, &rec->TaskCond);
+        pthread_mutex_init(&rec->WaitRegMutex, nullptr);
     }
     s_tasks[MAINTHREAD - 1].ThreadID = pthread_self();
     s_tasks[MAINTHREAD - 1].active_count = 1;
-    nowTimeval(&s_tasks[MAINTHREAD - 1].activ_time);
+    s_tasks[MAINTHREAD - 1].activ_time = L_CLOCK_qwGetTimeInMicros();
 
     struct sigaction sa;
     memset(&sa, 0, sizeof sa);
@@ -142,13 +166,52 @@ S32 TASK_Init(void) {
 TASK L_TASK_GetID(pthread_t thread) {
     if (!s_tasks) return MAINTHREAD;
     if (thread == 0) {
-        if (t_myTask && s_tasks[t_myTask - 1].ThreadID == pthread_self()) return t_myTask;
-        thread = pthread_self();
+        // Only task threads have an id of their own, and they know it: no search.
+        TASK t = t_myTask;
+        return t && pthread_equal(recordOf(t)->ThreadID.load(), pthread_self()) ? t : MAINTHREAD;
     }
     for (U32 i = 0; i < LSVC_NTASKS; i++) {
-        if (s_tasks[i].ThreadID != 0 && pthread_equal(s_tasks[i].ThreadID, thread)) return (TASK)i + 1;
+        pthread_t id = s_tasks[i].ThreadID.load();
+        if (id != 0 && pthread_equal(id, thread)) return (TASK)i + 1;
     }
     return MAINTHREAD;
+}
+
+S32 L_TASK_GetLockID(void) {
+    if (t_lockId == 0) t_lockId = s_nextLockId++;
+    return t_lockId;
+}
+
+BOOLEAN L_TASK_bTerminated(void) {
+    return terminatedSelf();
+}
+
+void L_TASK_ExitIfTerminated(void) {
+    if (terminatedSelf()) exitThread(true);
+}
+
+int L_TASK_CondWait(pthread_cond_t* cond, pthread_mutex_t* mutex, const struct timespec* deadline) {
+    TASK_INFO* rec = s_tasks && t_myTask ? recordOf(t_myTask) : nullptr;
+    // Registered before the test, and a terminator reads it after clearing ThreadID: either this
+    // thread sees the termination or the terminator sees where to wake it.
+    if (rec) setWait(rec, cond, mutex);
+    int rc = ECANCELED;
+    if (!terminatedSelf()) {
+        L_TASK_Deactivate();
+        rc = deadline ? pthread_cond_timedwait(cond, mutex, deadline) : pthread_cond_wait(cond, mutex);
+        L_TASK_Activate();
+        if (terminatedSelf()) {
+            // The wake taken here may have been meant for another waiter.
+            pthread_cond_signal(cond);
+            rc = ECANCELED;
+        }
+    }
+    if (rec) {
+        pthread_mutex_lock(&rec->WaitRegMutex);
+        if (rec->pWaitCond == cond) rec->pWaitCond = nullptr, rec->pWaitMutex = nullptr;
+        pthread_mutex_unlock(&rec->WaitRegMutex);
+    }
+    return rc;
 }
 
 namespace {
@@ -208,7 +271,6 @@ S32 L_TASK_Start(TASK task) {
         pthread_mutex_unlock(&KickOffMutex);
         return -lsTASK_START;
     }
-    rec->ThreadID = thread;
     pthread_setname_np(thread, get_task_name((U32)task));  // names over 15 characters are refused
 
     L_TASK_Deactivate();
@@ -219,15 +281,29 @@ S32 L_TASK_Start(TASK task) {
 }
 
 S32 L_TASK_Terminate(TASK task) {
+    // A thread already terminated reads as 74 and must not end the record of the main thread.
+    if (task == 0 && terminatedSelf()) exitThread(true);
     task = resolve(task);
     if (!validTask(task)) return -lsTASK_INVALID;
     TASK_INFO* rec = recordOf(task);
-    pthread_t thread = rec->ThreadID;
-    rec->ThreadID = 0;
+    pthread_t thread = rec->ThreadID.exchange(0);
     if (thread == 0) return lsSUCCESS;
-    if (pthread_equal(thread, pthread_self())) {
-        TASK_Exit(SIGUSR2);
+    // Its semaphores are free at once, so that the task can be started again and wait on them.
+    L_SEMA_vReleaseWaits(task);
+    if (pthread_equal(thread, pthread_self())) exitThread(true);
+
+    // Wake it where it waits; it ends there (see L_TASK_CondWait).
+    pthread_mutex_lock(&rec->WaitRegMutex);
+    pthread_cond_t* cond = rec->pWaitCond;
+    pthread_mutex_t* mutex = rec->pWaitMutex;
+    pthread_mutex_unlock(&rec->WaitRegMutex);
+    if (cond) {
+        pthread_mutex_lock(mutex);
+        pthread_cond_broadcast(cond);
+        pthread_mutex_unlock(mutex);
     }
+    // Stacks are never freed, so the thread's control block stays readable even if it has
+    // just ended.
     pthread_kill(thread, SIGUSR2);
     return lsSUCCESS;
 }
@@ -235,43 +311,30 @@ S32 L_TASK_Terminate(TASK task) {
 void L_TASK_Activate(void) {
     if (!s_tasks) return;
     TASK_INFO* rec = ownRecord();
+    rec->activ_time = L_CLOCK_qwGetTimeInMicros();
     rec->active_count++;
-    nowTimeval(&rec->activ_time);
 }
 
 void L_TASK_Deactivate(void) {
     if (!s_tasks) return;
-    TASK_INFO* rec = t_myTask ? recordOf(t_myTask) : ownRecord();
-    struct timeval now;
-    nowTimeval(&now);
-    long usec = (long)(now.tv_usec - rec->activ_time.tv_usec) + rec->accum_time.tv_usec;
-    time_t sec = now.tv_sec - rec->activ_time.tv_sec + rec->accum_time.tv_sec;
-    while (usec < 0) {
-        usec += 1000000;
-        sec--;
-    }
-    while (usec >= 1000000) {
-        usec -= 1000000;
-        sec++;
-    }
-    rec->accum_time.tv_sec = sec;
-    rec->accum_time.tv_usec = (suseconds_t)usec;
+    TASK_INFO* rec = ownRecord();
+    // Threads that share record 74 make its figures approximate, never torn.
+    rec->accum_time += L_CLOCK_qwGetTimeInMicros() - rec->activ_time.load();
     rec->active_count--;
 }
 
 S32 L_TASK_LockMutex(TASK task) {
     task = resolve(task);
     if (!validTask(task)) return -lsTASK_INVALID;
-    TASK_INFO* rec = recordOf(task);
-    if (rec->ThreadID) pthread_mutex_lock(&rec->TaskMutex);
+    // Taken whether or not the task runs: a terminated caller must still be able to unlock.
+    pthread_mutex_lock(&recordOf(task)->TaskMutex);
     return lsSUCCESS;
 }
 
 S32 L_TASK_UnlockMutex(TASK task) {
     task = resolve(task);
     if (!validTask(task)) return -lsTASK_INVALID;
-    TASK_INFO* rec = recordOf(task);
-    if (rec->ThreadID) pthread_mutex_unlock(&rec->TaskMutex);
+    pthread_mutex_unlock(&recordOf(task)->TaskMutex);
     return lsSUCCESS;
 }
 
@@ -294,9 +357,7 @@ S32 L_TASK_WaitConditional(TASK task) {
     task = resolve(task);
     if (!validTask(task)) return -lsTASK_INVALID;
     TASK_INFO* rec = recordOf(task);
-    L_TASK_Deactivate();
-    pthread_cond_wait(&rec->TaskCond, &rec->TaskMutex);
-    L_TASK_Activate();
+    L_TASK_CondWait(&rec->TaskCond, &rec->TaskMutex, nullptr);
     return lsSUCCESS;
 }
 
@@ -304,10 +365,8 @@ S32 L_TASK_WaitConditionalTimed(TASK task, const struct timespec* deadline) {
     task = resolve(task);
     if (!validTask(task)) return -lsTASK_INVALID;
     TASK_INFO* rec = recordOf(task);
-    L_TASK_Deactivate();
-    int rc = pthread_cond_timedwait(&rec->TaskCond, &rec->TaskMutex, deadline);
-    L_TASK_Activate();
-    return rc == 0 ? lsSUCCESS : -lsTIMEOUT;
+    int rc = L_TASK_CondWait(&rec->TaskCond, &rec->TaskMutex, deadline);
+    return rc == 0 || rc == ECANCELED ? lsSUCCESS : -lsTIMEOUT;
 }
 
 S32 L_TASK_GetPriority(TASK task) {
@@ -321,34 +380,32 @@ S32 L_TASK_SetPriority(TASK task, PRIORITY priority) {
     if (!validTask(task)) return -lsTASK_INVALID;
     TASK_INFO* rec = recordOf(task);
     if (priority != 0) rec->TaskParam.TParamPriority = (PRIORITY)mapPriority(priority);
-    if (rec->ThreadID) {
+    pthread_t thread = rec->ThreadID.load();
+    if (thread) {
         S32 mapped = rec->TaskParam.TParamPriority;
         struct sched_param sp;
         memset(&sp, 0, sizeof sp);
         sp.sched_priority = mapped;
-        if (pthread_setschedparam(rec->ThreadID, mapped ? SCHED_FIFO : SCHED_OTHER, &sp) != 0)
-            return -lsTASK_PARAMS;
+        if (pthread_setschedparam(thread, mapped ? SCHED_FIFO : SCHED_OTHER, &sp) != 0) return -lsTASK_PARAMS;
     }
     return lsSUCCESS;
 }
 
 void L_TASK_Debug(void) {
     if (!s_tasks) return;
-    struct timeval now;
-    nowTimeval(&now);
+    U64 now = L_CLOCK_qwGetTimeInMicros();
     // Active time of each record, including a span that is still running.
     U64 times[kRecords];
     U64 total = 0;
     for (U32 i = 0; i < kRecords; i++) {
         const TASK_INFO* rec = &s_tasks[i];
-        U64 t = (U64)rec->accum_time.tv_sec * 1000000 + (U64)rec->accum_time.tv_usec;
-        if (rec->active_count > 0)
-            t += (U64)((now.tv_sec - rec->activ_time.tv_sec) * 1000000 +
-                       (now.tv_usec - rec->activ_time.tv_usec));
+        U64 t = rec->accum_time.load();
+        U64 since = rec->activ_time.load();
+        if (rec->active_count.load() > 0 && now > since) t += now - since;
         times[i] = t;
         total += t;
     }
-    log_me("run time %d.%06d accumulated time %d.%06d", (int)now.tv_sec, (int)now.tv_usec,
+    log_me("run time %d.%06d accumulated time %d.%06d", (int)(now / 1000000), (int)(now % 1000000),
            (int)(total / 1000000), (int)(total % 1000000));
     log_me("task information (%d total)", (int)kRecords);
     for (U32 i = 0; i < kRecords; i++) {
@@ -356,8 +413,8 @@ void L_TASK_Debug(void) {
         int share = total ? (int)(times[i] * 100 / total) : -1;
         int locked = L_OS_iIsLocked(&rec->TaskMutex);
         log_me("  %02d %s: active %d time (%d%%) %d.%06d priority %d pthread ID #%lu mutex.lock %d",
-               (int)i + 1, get_task_name(i + 1), rec->active_count, share, (int)(times[i] / 1000000),
-               (int)(times[i] % 1000000), rec->TaskParam.TParamPriority, (unsigned long)rec->ThreadID,
+               (int)i + 1, get_task_name(i + 1), rec->active_count.load(), share, (int)(times[i] / 1000000),
+               (int)(times[i] % 1000000), rec->TaskParam.TParamPriority, (unsigned long)rec->ThreadID.load(),
                locked);
     }
 }

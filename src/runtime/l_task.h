@@ -12,9 +12,30 @@
 extern BOOLEAN task_disabled[LSVC_NTASKS];
 
 S32 TASK_Init(void);
+// The task id of `thread`, or of the caller for 0; 74 (MAINTHREAD) for every thread that is not a
+// running task. For the caller this is a thread-local read.
 TASK L_TASK_GetID(pthread_t thread);
+// The caller's identity for ownership of runtime locks: a number of its own for every thread
+// (never 0), unlike L_TASK_GetID, which gives all threads that are not tasks the id 74.
+S32 L_TASK_GetLockID(void);
 S32 L_TASK_Start(TASK task);
+// Ends a task (0: the caller, which then never returns). The record reads as not running at once
+// and the semaphores the task waits on are released, so it can be started again right away.
+// Another task's thread ends at its next runtime call that can block (semaphore, mailbox, queue
+// and memory waits, L_MUTEX_LockWait, L_CLOCK_Sleep), where a waiting one is woken; SIGUSR2, whose
+// handler does nothing, interrupts a plain system call so that the task gets there. No signal
+// handler ends a thread. Locks the task holds in its own code stay held. 0, or -lsTASK_INVALID.
 S32 L_TASK_Terminate(TASK task);
+// Whether the calling task has been terminated by another.
+BOOLEAN L_TASK_bTerminated(void);
+// Ends the calling thread when its task has been terminated, else returns. Call with no runtime
+// lock held.
+void L_TASK_ExitIfTerminated(void);
+// pthread_cond_wait/timedwait with `mutex` held (null deadline: no limit), the caller counted as
+// inactive meanwhile. 0 when woken, ETIMEDOUT, or ECANCELED when the calling task has been
+// terminated: the caller then releases its locks, leaves shared state as it found it and calls
+// L_TASK_ExitIfTerminated.
+int L_TASK_CondWait(pthread_cond_t* cond, pthread_mutex_t* mutex, const struct timespec* deadline);
 void L_TASK_Activate(void);
 void L_TASK_Deactivate(void);
 S32 L_TASK_LockMutex(TASK task);

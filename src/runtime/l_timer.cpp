@@ -27,6 +27,12 @@ pthread_mutex_t s_tidMutex = PTHREAD_MUTEX_INITIALIZER;
 pthread_cond_t s_tidCond = PTHREAD_COND_INITIALIZER;
 pid_t s_timerTid = 0;
 
+// What the handler passes to the timer thread.
+struct Expiry {
+    TIMER_INFO* timer;
+    U32 generation;
+};
+
 void timerSignalHandler(int, siginfo_t* info, void*) {
     if (info->si_code != SI_TIMER) return;
     TIMER_INFO* timer = static_cast<TIMER_INFO*>(info->si_value.sival_ptr);
@@ -37,11 +43,47 @@ void timerSignalHandler(int, siginfo_t* info, void*) {
     if (timer->u8TimerSignal.fetch_add(1) == 0) {
         timer_queue_count++;
         timer->timer_queue_count++;
-        // A pointer is far below the pipe's atomic-write size.
-        ssize_t n = write(timer_pipe_handles[1], &timer, sizeof timer);
+        // Read after the flag was taken: an arming that reset the flag before this point has
+        // its generation seen here.
+        Expiry e{timer, timer->u32Generation.load()};
+        // Far below the pipe's atomic-write size.
+        ssize_t n = write(timer_pipe_handles[1], &e, sizeof e);
         (void)n;
     }
     errno = savedErrno;
+}
+
+// A new arming: expiries of the former ones no longer count. TimerLock is held.
+void newGeneration(TIMER_INFO* timer) {
+    timer->u32Generation++;
+    timer->u8TimerSignal = 0;  // a queued stale expiry must not swallow the new arming's
+}
+
+void handleExpiry(const Expiry& e) {
+    TIMER_INFO* timer = e.timer;
+    pthread_mutex_lock(&timer->TimerLock);
+    SEMA sema = 0;
+    if (e.generation == timer->u32Generation.load()) {
+        timer->u8TimerSignal = 0;
+        // A signal raised by an earlier arming may still have been pending in the kernel when
+        // this arming began; no expiry of this arming comes before its due time.
+        if (L_CLOCK_qwGetTimeInNans() >= timer->u64FirstDueNanos) {
+            switch (timer->u8TimerState.load()) {
+                case TMRST_RUNNING:
+                    timer->u8TimerState = TMRST_IDLE;
+                    sema = timer->Semaphore;
+                    break;
+                case TMRST_CYCLING:
+                    sema = timer->Semaphore;
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+    // Signalled under the lock: a restart in between would otherwise take this expiry as its own.
+    if (sema) L_SEMA_Signal(sema);
+    pthread_mutex_unlock(&timer->TimerLock);
 }
 
 void* timerThread(void*) {
@@ -52,22 +94,11 @@ void* timerThread(void*) {
     pthread_cond_signal(&s_tidCond);
     pthread_mutex_unlock(&s_tidMutex);
     for (;;) {
-        TIMER_INFO* timer = nullptr;
-        ssize_t n = read(timer_pipe_handles[0], &timer, sizeof timer);
+        Expiry e;
+        ssize_t n = read(timer_pipe_handles[0], &e, sizeof e);
         if (n < 0 && errno == EINTR) continue;
-        if (n != (ssize_t)sizeof timer) break;
-        timer->u8TimerSignal = 0;
-        switch (timer->u8TimerState.load()) {
-            case TMRST_RUNNING:
-                timer->u8TimerState = TMRST_IDLE;
-                L_SEMA_Signal(timer->Semaphore);
-                break;
-            case TMRST_CYCLING:
-                L_SEMA_Signal(timer->Semaphore);
-                break;
-            default:
-                break;
-        }
+        if (n != (ssize_t)sizeof e) break;
+        handleExpiry(e);
     }
     return nullptr;
 }
@@ -94,7 +125,8 @@ void disarm(TIMER_INFO* timer) {
 
 void clearRecord(TIMER_INFO* timer) {
     timer->u8TimerState = TMRST_IDLE;
-    timer->u8TimerSignal = 0;
+    newGeneration(timer);
+    timer->u64FirstDueNanos = 0;
     timer->OwningTaskID = 0;
     timer->Semaphore = 0;
     timer->timer_fired_count = 0;
@@ -106,6 +138,8 @@ void clearRecord(TIMER_INFO* timer) {
 S32 TIMER_Init(void) {
     s_timers = new TIMER_INFO[LSVC_NTMRS];
     for (U32 i = 0; i < LSVC_NTMRS; i++) {
+        pthread_mutex_init(&s_timers[i].TimerLock, nullptr);
+        s_timers[i].u32Generation = 0;
         clearRecord(&s_timers[i]);
         s_timers[i].bTimerCreated = FALSE;
     }
@@ -117,7 +151,9 @@ S32 TIMER_Init(void) {
     struct sigaction sa;
     memset(&sa, 0, sizeof sa);
     sa.sa_sigaction = timerSignalHandler;
-    sa.sa_flags = SA_SIGINFO | SA_RESTART;
+    // No SA_RESTART: the timer thread's read must return after the handler ran (a sanitizer that
+    // defers handlers runs them only then); it repeats an interrupted read itself.
+    sa.sa_flags = SA_SIGINFO;
     sigemptyset(&sa.sa_mask);
     sigaction(SIGUSR1, &sa, nullptr);
 
@@ -144,9 +180,11 @@ TIMER_INFO* L_TIMER_Allocate(void) {
     for (U32 i = 0; i < LSVC_NTMRS; i++) {
         if (s_timers[i].OwningTaskID == 0) {
             found = &s_timers[i];
+            pthread_mutex_lock(&found->TimerLock);
             disarm(found);
             clearRecord(found);
             found->OwningTaskID = L_TASK_GetID(0);
+            pthread_mutex_unlock(&found->TimerLock);
             break;
         }
     }
@@ -155,6 +193,8 @@ TIMER_INFO* L_TIMER_Allocate(void) {
 }
 
 S32 L_TIMER_InitTimer(TIMER_INFO* timer, TASK owner) {
+    pthread_mutex_init(&timer->TimerLock, nullptr);
+    timer->u32Generation = 0;
     clearRecord(timer);
     timer->bTimerCreated = FALSE;
     timer->OwningTaskID = owner;
@@ -166,42 +206,59 @@ TIMER_INFO* L_TIMER_Start(TIMER_INFO* timer, U32 start, U32 recur, SEMA sema) {
     if (!timer) return nullptr;
     if (timer->OwningTaskID != L_TASK_GetID(0)) return nullptr;
 
+    pthread_mutex_lock(&timer->TimerLock);
     if (timer->u8TimerState != TMRST_IDLE) {
         disarm(timer);
         timer->u8TimerState = TMRST_IDLE;
     }
+    newGeneration(timer);
     if (sema >= 0) timer->Semaphore = sema;
     SEMA s = timer->Semaphore;
     if (s) L_SEMA_SetPending(s);
 
     struct itimerspec spec;
+    U32 first = start;
     if (start == 0) {
         L_SEMA_Signal(s);
-        if (recur == 0) return timer;
-        L_CLOCK_StoreTimerspec(&spec, recur, recur);
-    } else {
-        L_CLOCK_StoreTimerspec(&spec, start, recur);
+        if (recur == 0) {
+            pthread_mutex_unlock(&timer->TimerLock);
+            return timer;
+        }
+        first = recur;
     }
+    L_CLOCK_StoreTimerspec(&spec, first, recur);
+    // Taken before arming: the platform never expires a timer early.
+    timer->u64FirstDueNanos = L_CLOCK_qwGetTimeInNans() + (U64)first * 1000000;
     timer->u8TimerState = recur > 0 ? TMRST_CYCLING : TMRST_RUNNING;
     timer_settime(timer->TimerID, 0, &spec, nullptr);
+    pthread_mutex_unlock(&timer->TimerLock);
     return timer;
 }
 
 S32 L_TIMER_Stop(TIMER_INFO* timer) {
     if (!timer || timer->OwningTaskID != L_TASK_GetID(0)) return -lsTIMER_ILLEGAL;
-    if (timer->u8TimerState == TMRST_IDLE) return -lsTIMER_INACTIVE;
-    disarm(timer);
-    timer->u8TimerState = TMRST_IDLE;
-    return lsSUCCESS;
+    pthread_mutex_lock(&timer->TimerLock);
+    S32 rc = -lsTIMER_INACTIVE;
+    if (timer->u8TimerState != TMRST_IDLE) {
+        disarm(timer);
+        timer->u8TimerState = TMRST_IDLE;
+        newGeneration(timer);
+        rc = lsSUCCESS;
+    }
+    pthread_mutex_unlock(&timer->TimerLock);
+    return rc;
 }
 
 S32 L_TIMER_Release(TIMER_INFO* timer) {
     if (!s_timers) return -lsTIMER_UNINIT;
     if (!timer || timer->OwningTaskID != L_TASK_GetID(0)) return -lsTIMER_ILLEGAL;
+    pthread_mutex_lock(&timer->TimerLock);
     if (timer->u8TimerState != TMRST_IDLE) {
         disarm(timer);
         timer->u8TimerState = TMRST_IDLE;
     }
+    newGeneration(timer);
+    pthread_mutex_unlock(&timer->TimerLock);
     pthread_mutex_lock(&TimerMutex);
     timer->OwningTaskID = 0;
     pthread_mutex_unlock(&TimerMutex);

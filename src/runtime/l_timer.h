@@ -1,6 +1,7 @@
 #pragma once
 // Software timers that signal a semaphore once or periodically.
 
+#include <pthread.h>
 #include <signal.h>
 #include <time.h>
 
@@ -20,6 +21,11 @@ struct TIMER_INFO {
     BOOLEAN bTimerCreated;
     std::atomic<U32> timer_fired_count;
     std::atomic<U32> timer_queue_count;
+    // Each arming (start, stop, release) gets a new generation; an expiry queued under an older
+    // one, or seen before the arming's first due time, belongs to a former arming and is dropped.
+    std::atomic<U32> u32Generation;
+    U64 u64FirstDueNanos;       // L_CLOCK time of the first expiry of the current arming
+    pthread_mutex_t TimerLock;  // orders the owner's arming against the timer thread
 };
 
 S32 TIMER_Init(void);

@@ -5,8 +5,10 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,13 +22,29 @@ struct ProcessRun {
     std::string out, err;
 };
 
-// Reads both pipes to their ends together, so that a full one never stalls the child.
-void readBoth(int outFd, std::string& out, int errFd, std::string& err) {
+double monotonicSeconds() {
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return (double)ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
+// Reads both pipes to their ends together, so that a full one never stalls the child. A child
+// still running after killAfter seconds is killed, so that a run that never ends fails the test.
+void readBoth(pid_t pid, double killAfter, int outFd, std::string& out, int errFd, std::string& err) {
     struct pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
     std::string* sinks[2] = {&out, &err};
     int open = 2;
+    double killAt = monotonicSeconds() + killAfter;
     while (open > 0) {
-        if (poll(fds, 2, -1) < 0) break;
+        int wait = -1;
+        if (killAfter > 0) wait = (int)std::max(0.0, (killAt - monotonicSeconds()) * 1000);
+        int ready = poll(fds, 2, wait);
+        if (ready < 0) break;
+        if (ready == 0) {
+            kill(pid, SIGKILL);
+            killAfter = 0;
+            continue;
+        }
         for (int i = 0; i < 2; i++) {
             if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
             char buf[4096];
@@ -41,9 +59,15 @@ void readBoth(int outFd, std::string& out, int errFd, std::string& err) {
     }
 }
 
-// Starts tessix with the switches; `during` runs with the child's pid once its first output line
-// has arrived.
-ProcessRun runTessix(const std::vector<std::string>& args, void (*during)(pid_t) = nullptr) {
+struct RunOptions {
+    void (*during)(pid_t) = nullptr;  // runs with the child's pid once its first line has arrived
+    int heldSignal = 0;               // blocked and pending when the program starts
+    double killAfter = 60;            // seconds
+};
+
+// Starts tessix with the switches.
+ProcessRun runTessix(const std::vector<std::string>& args, const RunOptions& opt) {
+    void (*during)(pid_t) = opt.during;
     tessix_test::TempDir dir;
     int out[2], err[2];
     if (pipe(out) != 0 || pipe(err) != 0) abort();
@@ -56,6 +80,13 @@ ProcessRun runTessix(const std::vector<std::string>& args, void (*during)(pid_t)
         setenv("TESSIX_CWD", dir.path().c_str(), 1);
         setenv("TESSIX_ROOT", dir.path().c_str(), 1);
         setenv("TESSIX_DISPLAY", "none", 1);
+        if (opt.heldSignal) {
+            sigset_t set;
+            sigemptyset(&set);
+            sigaddset(&set, opt.heldSignal);
+            sigprocmask(SIG_BLOCK, &set, nullptr);
+            raise(opt.heldSignal);
+        }
         std::vector<char*> argv{const_cast<char*>(TESSIX_BIN)};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -73,7 +104,7 @@ ProcessRun runTessix(const std::vector<std::string>& args, void (*during)(pid_t)
         }
         during(pid);
     }
-    readBoth(out[0], r.out, err[0], r.err);
+    readBoth(pid, opt.killAfter, out[0], r.out, err[0], r.err);
     close(out[0]);
     close(err[0]);
     int status;
@@ -82,22 +113,30 @@ ProcessRun runTessix(const std::vector<std::string>& args, void (*during)(pid_t)
     return r;
 }
 
+ProcessRun runTessix(const std::vector<std::string>& args, void (*during)(pid_t) = nullptr) {
+    RunOptions opt;
+    opt.during = during;
+    return runTessix(args, opt);
+}
+
 struct LogLine {
     int diffS, diffMs, clockS, clockMs, task;
     std::string name, text;
 };
 
-// Parses "%5d.%03d %5d.%03d %2d %s %s\r"; false when the line has another shape.
+// Parses "%5d.%03d %5d.%03d %2d %s %s\r"; false when the line has another shape. Seconds
+// columns are at least five wide and grow with a long uptime.
 bool parseLogLine(const std::string& line, LogLine& l) {
     if (line.size() < 20 || line.back() != '\r') return false;
     char name[64];
-    int used = 0;
-    if (sscanf(line.c_str(), "%5d.%3d %5d.%3d %2d %63s %n", &l.diffS, &l.diffMs, &l.clockS, &l.clockMs,
-               &l.task, name, &used) != 6)
+    int diffEnd = 0, clockEnd = 0, used = 0;
+    if (sscanf(line.c_str(), "%d.%n%3d %d.%n%3d %2d %63s %n", &l.diffS, &diffEnd, &l.diffMs, &l.clockS,
+               &clockEnd, &l.clockMs, &l.task, name, &used) != 6)
         return false;
     l.name = name;
     l.text = line.substr((size_t)used, line.size() - 1 - (size_t)used);
-    return line[5] == '.' && line[15] == '.' && line[9] == ' ' && line[19] == ' ';
+    return diffEnd >= 6 && clockEnd - (diffEnd + 4) >= 6 && line[diffEnd + 3] == ' ' &&
+           line[clockEnd + 3] == ' ';
 }
 
 }  // namespace
@@ -110,6 +149,15 @@ TEST(Process, BadCommandLinesEndWithStatus1) {
         {{"bogus"}, "invalid argument bogus"},
         {{"task_add"}, "specifier required for argument task_add"},
         {{"quit_sec", "5", "debug_sec"}, "specifier required for argument debug_sec"},
+        // Numbers are decimal and in range, or the command line is bad.
+        {{"quit_sec", "abc"}, "invalid value abc for argument quit_sec"},
+        {{"quit_sec", "-1"}, "invalid value -1 for argument quit_sec"},
+        {{"quit_sec", "99999999999"}, "invalid value 99999999999 for argument quit_sec"},
+        {{"debug_sec", "5s"}, "invalid value 5s for argument debug_sec"},
+        {{"sleeper", ""}, "invalid value  for argument sleeper"},
+        {{"fake_key", "13"}, "invalid value 13 for argument fake_key"},
+        {{"task_rem", "12,x"}, "invalid value 12,x for argument task_rem"},
+        {{"task_add", "3,"}, "invalid value 3, for argument task_add"},
     };
     for (const Case& c : cases) {
         ProcessRun r = runTessix(c.args);
@@ -150,6 +198,15 @@ TEST(Process, QuitLimitDumpsStateAndEndsWithStatus4) {
     }
 }
 
+TEST(Process, AnIdleRunEndsAtTheQuitLimit) {
+    // A limit a few seconds ahead of the clock: nothing logs by then, a timer must end the run.
+    long due = (long)monotonicSeconds() + 5;
+    ProcessRun r = runTessix({"quit_sec", std::to_string(due)});
+    EXPECT_EQ(r.status, 4);
+    for (const char* section : {"quit seconds expired", "status 4"})
+        EXPECT_NE(r.err.find(section), std::string::npos) << section;
+}
+
 TEST(Process, NoLogPrintsNothingButStillQuits) {
     ProcessRun r = runTessix({"no_log", "quit_sec", "1"});
     EXPECT_EQ(r.status, 4);
@@ -168,6 +225,17 @@ TEST(Process, InterruptDumpsAndEndsWithStatus2) {
           "queue information (13 total)", "mutex information (119 total)", "mbox information (83 total)",
           "memory block information (0 static 8 dynamic)", "status 2"}) {
         EXPECT_NE(r.err.find(section), std::string::npos) << section;
+    }
+}
+
+TEST(Process, SignalsThatArriveBeforeStartUpEndTheRunWithStatus2) {
+    // Held pending from the first instruction on: the handlers must be in place to receive them.
+    for (int sig : {SIGINT, SIGTERM}) {
+        RunOptions opt;
+        opt.heldSignal = sig;
+        ProcessRun r = runTessix({}, opt);
+        EXPECT_EQ(r.status, 2) << sig;
+        EXPECT_NE((r.out + r.err).find("status 2"), std::string::npos) << sig;
     }
 }
 

@@ -147,3 +147,33 @@ TEST(Queue, WaitingFormsBlockUntilTheOtherSideActs) {
     L_QUEUE_Put(q, &v);
     consumer.Join();
 }
+
+TEST(Queue, TwoGettersAndAPutterThroughAShortQueueNeverStall) {
+    vInitRuntime();
+    const QUEUE q = Q_ETHERNET_TX;
+    ASSERT_EQ(L_QUEUE_Define(q, sizeof(U32), 1, nullptr, 0), 0);
+    constexpr U32 kItems = 40000;
+    std::atomic<U64> sum{0};
+    std::atomic<U32> got{0};
+    auto getter = [&] {
+        for (;;) {
+            U32 v = 0;
+            ASSERT_EQ(L_QUEUE_GetWait(q, &v), 0);
+            if (v == 0) return;  // end marker
+            sum += v;
+            got++;
+        }
+    };
+    TaskRunner a(kTestTasks[0], getter);
+    TaskRunner b(kTestTasks[1], getter);
+    TaskRunner putter(kTestTasks[2], [&] {
+        for (U32 i = 1; i <= kItems; i++) ASSERT_EQ(L_QUEUE_PutWait(q, &i), 0);
+        for (U32 end = 0, n = 0; n < 2; n++) ASSERT_EQ(L_QUEUE_PutWait(q, &end), 0);
+    });
+    // A stall leaves the tasks blocked; the bound only ends the test.
+    ASSERT_TRUE(putter.WaitFor(60000)) << got.load() << " of " << kItems << " items arrived";
+    ASSERT_TRUE(a.WaitFor(60000));
+    ASSERT_TRUE(b.WaitFor(60000));
+    EXPECT_EQ(got.load(), kItems);
+    EXPECT_EQ(sum.load(), (U64)kItems * (kItems + 1) / 2);
+}

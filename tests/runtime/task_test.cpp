@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
 
 #include "fixtures/test_runtime.h"
 
@@ -81,4 +82,102 @@ TEST(Task, TimedConditionWaitTimesOut) {
         L_TASK_UnlockMutex(0);
         EXPECT_GE(L_CLOCK_qwGetTimeInMillis() - t0, 50u);
     });
+}
+
+namespace {
+std::atomic<int> s_exited{0};
+// Its destructor runs when a thread ends, however it ends.
+struct ExitMark {
+    ~ExitMark() { s_exited++; }
+};
+thread_local ExitMark t_exitMark;
+}  // namespace
+
+// A task terminated by another while it waits ends there, leaves what it waited for untouched
+// and can be started again at once to wait on the same things.
+TEST(Task, ATaskTerminatedWhileItWaitsEndsThereAndStartsAgainCleanly) {
+    vInitRuntime();
+    const SEMA sema = 260;
+    const MBOX mbox = M_SOUND;
+    const QUEUE queue = Q_JSON_MSG;
+    struct Kind {
+        const char* name;
+        void (*block)();
+        void (*ready)(TASK);  // returns once the task waits, as far as that can be seen
+        void (*rerun)();      // in the restarted task
+        void (*feed)();       // from outside, after the restart
+    } kinds[] = {
+        {"semaphore", [] { L_SEMA_Wait(sema); },
+         [](TASK t) {
+             while (L_SEMA_GetWaitingTaskID(sema) != t) L_CLOCK_Sleep(1);
+         },
+         [] { EXPECT_EQ(L_SEMA_WaitTicks(sema, 10000), 0); }, [] { L_SEMA_Signal(sema); }},
+        {"mailbox", [] { L_MBOX_ReceiveWait(mbox); }, [](TASK) { L_CLOCK_Sleep(50); },
+         [] { EXPECT_NE(L_MBOX_ReceiveWaitTicks(mbox, 10000), nullptr); },
+         [] {
+             static GENERIC_MESSAGE msg;
+             L_MBOX_Send(mbox, &msg.msghdr, 3, 0);
+         }},
+        {"queue",
+         [] {
+             U32 v;
+             L_QUEUE_GetWait(queue, &v);
+         },
+         [](TASK) { L_CLOCK_Sleep(50); },
+         [] {
+             U32 v = 0;
+             EXPECT_EQ(L_QUEUE_GetWaitTicks(queue, &v, 10000), 0);
+             EXPECT_EQ(v, 7u);
+         },
+         [] {
+             U32 v = 7;
+             L_QUEUE_Put(queue, &v);
+         }},
+        {"sleep", [] { L_CLOCK_Sleep(1000000); }, [](TASK) { L_CLOCK_Sleep(50); }, [] {}, [] {}},
+    };
+    const TASK task = kTestTasks[8];
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        std::atomic<bool> after{false};
+        int exited = s_exited.load();
+        TaskRunner first(task, [&] {
+            (void)&t_exitMark;
+            k.block();
+            after = true;
+        });
+        k.ready(task);
+        EXPECT_EQ(L_TASK_Terminate(task), 0);
+        EXPECT_EQ(L_SEMA_GetWaitingTaskID(sema), -lsSEMA_PENDING);
+        first.Abandon();
+
+        TaskRunner second(task, k.rerun);
+        k.feed();
+        EXPECT_TRUE(second.WaitFor(20000));
+        // The first run ended where it waited.
+        for (int i = 0; i < 20000 && s_exited.load() == exited; i++) L_CLOCK_Sleep(1);
+        EXPECT_GT(s_exited.load(), exited);
+        EXPECT_FALSE(after.load());
+    }
+}
+
+TEST(Task, ThreadsThatAreNotTasksDoNotShareARuntimeMutex) {
+    vInitRuntime();
+    std::atomic<int> stage{0};
+    std::thread holder([&] {
+        EXPECT_EQ(L_MUTEX_LockWait(RES_NAV_DATA), 0);
+        stage = 1;
+        while (stage != 2) L_CLOCK_Sleep(1);
+        EXPECT_EQ(L_MUTEX_Unlock(RES_NAV_DATA), 0);
+    });
+    while (stage != 1) L_CLOCK_Sleep(1);
+    std::thread other([] {
+        EXPECT_EQ(L_TASK_GetID(0), MAINTHREAD);  // still reported as 74
+        EXPECT_EQ(L_MUTEX_GetOwnerTaskID(RES_NAV_DATA), MAINTHREAD);
+        EXPECT_EQ(L_MUTEX_Lock(RES_NAV_DATA), -lsMUTEX_BUSY);
+        EXPECT_EQ(L_MUTEX_Unlock(RES_NAV_DATA), -lsMUTEX_BUSY);
+    });
+    other.join();
+    stage = 2;
+    holder.join();
+    EXPECT_EQ(L_MUTEX_GetOwnerTaskID(RES_NAV_DATA), 0);
 }

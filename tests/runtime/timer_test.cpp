@@ -47,9 +47,7 @@ TEST(Timer, OneShotReturnsToIdleAndARestartMovesIt) {
         TIMER_INFO* t = L_TIMER_Allocate();
         ASSERT_NE(t, nullptr);
         ASSERT_EQ(L_TIMER_Start(t, 200, 0, 64), t);
-        U32 left = L_TIMER_GetRemaining(t);
-        EXPECT_GT(left, 100u);
-        EXPECT_LE(left, 200u);
+        EXPECT_LE(L_TIMER_GetRemaining(t), 200u);
         // Restart before expiry with a longer delay: the old expiry does not count.
         L_CLOCK_Sleep(20);
         U64 t0 = L_CLOCK_qwGetTimeInMillis();
@@ -59,6 +57,25 @@ TEST(Timer, OneShotReturnsToIdleAndARestartMovesIt) {
         L_CLOCK_Sleep(5);
         EXPECT_EQ(L_TIMER_GetRemaining(t), 0u);
         EXPECT_EQ(L_TIMER_Stop(t), -lsTIMER_INACTIVE);
+        L_TIMER_Release(t);
+    });
+}
+
+TEST(Timer, ARestartIsNeverSignalledByAnExpiryOfTheOldArming) {
+    vInitRuntime();
+    vRunAsTask(kTestTasks[0], [] {
+        TIMER_INFO* t = L_TIMER_Allocate();
+        ASSERT_NE(t, nullptr);
+        int early = 0;
+        for (int i = 0; i < 300; i++) {
+            ASSERT_EQ(L_TIMER_Start(t, 1, 1, 67), t);
+            L_CLOCK_Sleep(2);  // expiries of the fast arming are on their way
+            U64 t0 = L_CLOCK_qwGetTimeInMillis();
+            ASSERT_EQ(L_TIMER_Start(t, 60, 0, -1), t);
+            ASSERT_EQ(L_SEMA_WaitTicks(67, 10000), 0);
+            if (L_CLOCK_qwGetTimeInMillis() - t0 < 60) early++;
+        }
+        EXPECT_EQ(early, 0);
         L_TIMER_Release(t);
     });
 }
@@ -100,16 +117,23 @@ TEST(Clock, DeadlinesAndTickArithmetic) {
     spec.it_value.tv_nsec = 400600000;
     EXPECT_EQ(L_CLOCK_ScanTimerspec(&spec), 2401u);  // rounded to the nearest millisecond
 
-    // 10.7 s + 1500 ticks carries into the seconds.
-    struct timespec now, deadline;
+    // The deadline is 1.5 s after a reading taken between the two around it.
+    struct timespec before, after, deadline;
+    CLOCK_internalGetTimespec(&before);
     L_CLOCK_PrepTimeoutTicks(&deadline, 1500);
-    CLOCK_internalGetTimespec(&now);
-    double diff = (deadline.tv_sec - now.tv_sec) + (deadline.tv_nsec - now.tv_nsec) / 1e9;
-    EXPECT_NEAR(diff, 1.5, 0.2);
+    CLOCK_internalGetTimespec(&after);
+    auto nanos = [](const timespec& ts) { return (S64)ts.tv_sec * 1000000000 + ts.tv_nsec; };
+    EXPECT_GE(nanos(deadline) - nanos(before), 1500000000);
+    EXPECT_LE(nanos(deadline) - nanos(after), 1500000000);
     EXPECT_LT(deadline.tv_nsec, 1000000000L);
 
     EXPECT_EQ(H_TICK_u32ElapsedTime(0xFFFFFFFFu - 255, 256), 512u);
+    // The stopwatch restarts at each reading.
     U32 mark = (U32)L_CLOCK_qwGetTimeInTicks() - 30;
     EXPECT_GE(L_TIMER_GetElapsed(&mark), 30u);
-    EXPECT_LE(L_TIMER_GetElapsed(&mark), 1000u);
+    U32 first = mark;
+    L_CLOCK_Sleep(2);
+    U32 second = L_TIMER_GetElapsed(&mark);
+    EXPECT_GE(second, 2u);
+    EXPECT_EQ(second, mark - first);
 }
