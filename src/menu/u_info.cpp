@@ -13,6 +13,7 @@
 #include "base/u_nav.h"
 #include "base/u_wstring.h"
 #include "graphics/g_string.h"
+#include "graphics/g_truetype.h"
 #include "menu/t_info.h"
 #include "nav/t_nav.h"
 #include "runtime/h_database.h"
@@ -62,6 +63,34 @@ void copyText(char* out, U32 size, const char* text) {
     U_WSTRING_vw_strncpy(out, text, size, FALSE);
 }
 
+// Widths of short ASCII texts in the bold and wide faces, remembered per thread: a data box shows
+// the same few values frame after frame, and measuring goes through the text lock and the glyph
+// cache. The glyphs of ASCII characters in those faces never change while the program runs.
+U32 textWidth(const FONT_DEF* font, const char* text) {
+    struct Memo {
+        const FONT_DEF* font;
+        U8 length;
+        char bytes[23];
+        U32 width;
+    };
+    thread_local Memo s_memo[16] = {};
+    thread_local U32 s_next = 0;
+    const bool bold = font >= &sans_fonts[0][0] && font < &sans_fonts[0][0] + TTF_SIZE_COUNT;
+    const bool wideFace = font >= &wide_fonts[0][0] && font < &wide_fonts[0][0] + TTF_SIZE_COUNT;
+    const U32 length = U_WSTRING_u32w_strlen(text, FALSE);
+    bool ascii = (bold || wideFace) && length > 0 && length <= sizeof s_memo[0].bytes;
+    for (U32 i = 0; ascii && i < length; i++) ascii = (U8)text[i] < 0x80;
+    if (!ascii) return G_STRING_u32GetWidth(font, text);
+    for (const Memo& m : s_memo)
+        if (m.font == font && m.length == length && memcmp(m.bytes, text, length) == 0) return m.width;
+    Memo& m = s_memo[s_next++ % 16];
+    m.font = font;
+    m.length = (U8)length;
+    memcpy(m.bytes, text, length);
+    m.width = G_STRING_u32GetWidth(font, text);
+    return m.width;
+}
+
 // One log line per new key and value, so that a redraw ten times a second does not flood it.
 void logUnknown(FOURCHARID fcid, const char* what, U32 value) {
     static std::atomic<unsigned long long> s_last{~0ull};
@@ -108,6 +137,13 @@ double shortDistance(double metres, UNIT_TYPE* pUnits) {
     if (v >= 0.1) return v;
     *pUnits = U_FEET;
     return v * 5280.0;
+}
+
+// A depth in metres as narrow text in eUnits: tenths below 99.95 in metres, feet and fathoms.
+void depthText(double metres, UNIT_TYPE u, bool noTenths, char* out, size_t size) {
+    const double v = dConvertFromInternal(metres, D_DEPTH, u);
+    const bool decimals = (u == U_METRES || u == U_FEET || u == U_FATHOMS) && !noTenths;
+    snprintf(out, size, !decimals || v >= 99.95 ? "%.0f" : "%.1f", v);
 }
 
 struct Result {
@@ -189,10 +225,7 @@ void format(FOURCHARID fcid, DB_DATA_TYPE value, DATA_TYPE type, bool noTenths, 
         case D_DEPTH: {
             const UNIT_TYPE u = H_DATABASE_CurrentUnits(type);
             if (!knownUnit(u)) return unknown("unit", u);
-            char text[T_INFO_VALUE_SIZE];
-            T_INFO_vFormatDepth(f, u, text, noTenths);
-            // T_INFO_vFormatDepth widens; take the narrow form again.
-            U_WSTRING_vUnicode2Ascii(r.narrow, text, sizeof r.narrow, FALSE);
+            depthText(f, u, noTenths, r.narrow, sizeof r.narrow);
             r.units = unitsText(u);
             break;
         }
@@ -361,11 +394,13 @@ bool infoStrings(char* pcValue, const char** ppcUnits, BOOLEAN* pbValid, S32 s32
         char integer[T_INFO_VALUE_SIZE];
         const char* tenths = nullptr;
         T_INFO_pSplitTenths(out, integer, &tenths, FALSE);
-        valueWidth = G_STRING_u32GetWidth(pValueFont, integer) + G_FONTS_u32GetWidth(pTenthsFont, '4') + 8;
+        char four[4] = {'4', 0, 0, 0};
+        if (U_WSTRING_bIsUnicodeLanguage()) four[0] = 0, four[1] = '4';
+        valueWidth = textWidth(pValueFont, integer) + textWidth(pTenthsFont, four) + 8;
     } else {
-        valueWidth = G_STRING_u32GetWidth(pValueFont, out);
+        valueWidth = textWidth(pValueFont, out);
     }
-    const U32 unitsWidth = G_STRING_u32GetWidth(pUnitsFont, units);
+    const U32 unitsWidth = textWidth(pUnitsFont, units);
     if (pu32ValueWidth) *pu32ValueWidth = valueWidth;
     if (pu32UnitsWidth) *pu32UnitsWidth = unitsWidth;
     *ps32Total = (S32)(valueWidth + unitsWidth);
@@ -518,9 +553,7 @@ void T_INFO_vFormatDepth(double dDepth, UNIT_TYPE eUnits, char* pcValue, BOOLEAN
         emit(pcValue, T_INFO_VALUE_SIZE, kDashes);
         return;
     }
-    const double v = dConvertFromInternal(dDepth, D_DEPTH, eUnits);
-    const bool decimals = (eUnits == U_METRES || eUnits == U_FEET || eUnits == U_FATHOMS) && !bNoTenths;
     char text[64];
-    snprintf(text, sizeof text, !decimals || v >= 99.95 ? "%.0f" : "%.1f", v);
+    depthText(dDepth, eUnits, bNoTenths != FALSE, text, sizeof text);
     emit(pcValue, T_INFO_VALUE_SIZE, text);
 }
