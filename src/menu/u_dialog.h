@@ -120,7 +120,7 @@ void U_DIALOG_vDrawDialogGenericNotification(BITMAP* pBitmap, const char* pStrin
 void U_DIALOG_vDrawDialogGenericNotificationWithIcon(BITMAP* pBitmap, const char* pString,
                                                      INFO_ICON_TYPE eIcon);
 // A filled box with the text wrapped at u32BoxWidth; returns its height. A box justification
-// other than top, bottom or centre is fatal.
+// other than top, bottom or centre is logged and the box drawn at the anchor, text at the left.
 U32 U_DIALOG_u32DrawMessageBlock(BITMAP* pBitmap, const char* pText, const FONT_DEF* pFont, U32 u32Gap,
                                  JUSTIFICATION TextJustification, JUSTIFICATION BoxJustification,
                                  const POINT* pAnchor, U32 u32BoxWidth, COLOR colorBackground,

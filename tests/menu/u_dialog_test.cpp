@@ -203,6 +203,35 @@ TEST_F(Dialogs, GenericDialogHeightsByLinesChoicesAndTitle) {
     }
 }
 
+TEST_F(Dialogs, TextJustificationPlacesEachLine) {
+    const char* text = "Justified";
+    LINEOFTEXT line[U_DIALOG_MAX_LINES];
+    ASSERT_EQ(U_DIALOG_u16ExtractTextIntoLines(text, line, font(), 1000, FALSE), 1);
+    const S32 lw = line[0].u16WidthOfLine, x = (800 - 300) / 2, baseline = (480 - 128) / 2 + 112 - 40 - 15;
+    struct Case {
+        JUSTIFICATION just;
+        U32 margin;
+        S32 at;
+    } kCases[] = {{JUSTIFICATION_LEFT, 0, x + 47},
+                  {JUSTIFICATION_LEFT, 30, x + 77},
+                  {JUSTIFICATION_TOP, 0, x + 47},
+                  {JUSTIFICATION_RIGHT, 0, x + 253 - lw},
+                  {JUSTIFICATION_CENTER, 0, x + 47 + (253 - lw - 47) / 2}};
+    for (const Case& c : kCases) {
+        Canvas drawn(800, 480, kBackground), expected(800, 480, kBackground);
+        U_DIALOG_vDrawGenericDialog(drawn.bitmap(), nullptr, line, 300, font(), nullptr, nullptr, c.just,
+                                    JUSTIFICATION_CENTER, FALSE, FALSE, 1, FALSE, 0, c.margin, 0);
+        const LINEOFTEXT empty = {text, 0, 0, FALSE};
+        U_DIALOG_vDrawGenericDialog(expected.bitmap(), nullptr, &empty, 300, font(), nullptr, nullptr, c.just,
+                                    JUSTIFICATION_CENTER, FALSE, FALSE, 1, FALSE, 0, c.margin, 0);
+        POINT at = {c.at, baseline};
+        G_STRING_vPut(expected.bitmap(), 0xFFFF, &at, font(), text);
+        for (const auto& p : expected.Changed())
+            ASSERT_EQ(drawn.At(p.first, p.second), expected.At(p.first, p.second))
+                << c.just << " " << c.margin;
+    }
+}
+
 TEST_F(Dialogs, ConfirmDialogSizesItsBoxToTheText) {
     struct Case {
         U32 textWidth;
