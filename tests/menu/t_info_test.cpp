@@ -328,6 +328,52 @@ TEST_F(InfoTask, RunSystemRegistersSortedChoiceLists) {
     EXPECT_TRUE(menuMail().empty());
 }
 
+TITLE(kLongA, "Longtitle A");
+TITLE(kLongB, "Longtitle B");
+
+TEST_F(InfoTask, ListsKeepWalkOrderForEqualTitlesAndHoldAHundred) {
+    entry("BLNA", FCC("ILNA"), kLongA);
+    entry("BLNB", FCC("ILNB"), kLongB);
+    // Titles equal over their first ten characters stay in the order the settings walk meets them.
+    std::vector<FOURCHARID> walked;
+    MULTI_FETCH_CONTROL_STRUCTURE walk = {};
+    walk.cMatch = 'B';
+    while (H_DATABASE_bFetchNextBeginningWith(&walk))
+        if (walk.id == FCC("BLNA") || walk.id == FCC("BLNB")) walked.push_back(walk.id);
+    ASSERT_EQ(walked.size(), 2u);
+    start();
+    command(CMD_ID_RUN_SYSTEM);
+    auto mail = menuMail();
+    const MSG_ADD_MENU_ITEM* box = find(mail, Info_Readout_2, Select_Readouts);
+    ASSERT_NE(box, nullptr);
+    const M_SELECTION_BOX_PARAMETERS& sel = box->descriptor.parameters.selector;
+    std::vector<FOURCHARID> listed;
+    for (U32 i = 0; i < sel.numberSelections; i++)
+        if (sel.pSelectionValueArray[i] == FCC("BLNA") || sel.pSelectionValueArray[i] == FCC("BLNB"))
+            listed.push_back(sel.pSelectionValueArray[i]);
+    EXPECT_EQ(listed, walked);
+
+    // 120 more entries: the lists stop at a hundred.
+    static const char* const kMany[NUMBER_OF_LANGUAGES] = {
+        "Many", "Many", "Many", "Many", "Many", "Many", "Many", "Many", "Many",
+        "Many", "Many", "Many", "Many", "Many", "Many", "Many", "Many", "Many",
+        "Many", "Many", "Many", "Many", "Many", "Many", "Many", "Many", "Many"};
+    for (int i = 0; i < 120; i++)
+        H_DATABASE_bUpdateEverythingU32(MAKE_FOURCHARID('B', 'M', (char)('A' + i / 26), (char)('A' + i % 26)),
+                                        FCC("IDEP"), P_NORMAL, D_FCID, kMany, DB_NO_TIMEOUT);
+    L_SEMA_Signal(SEMA_INFOBOX_UPDATE);
+    std::vector<Mail> again;
+    ASSERT_TRUE(eventually([&] {
+        for (const Mail& m : menuMail()) again.push_back(m);
+        return find(again, Info_Readout_5, Select_CNavigating_Readouts) != nullptr;
+    }));
+    EXPECT_EQ(find(again, Info_Readout_1, Select_Readouts)->descriptor.parameters.selector.numberSelections,
+              T_INFO_MAX_CHOICES);
+    EXPECT_EQ(find(again, Info_Readout_1, Select_CNavigating_Readouts)
+                  ->descriptor.parameters.selector.numberSelections,
+              T_INFO_MAX_CHOICES);
+}
+
 TEST_F(InfoTask, IceModeRewritesTheBoxesAndOffersTheBattery) {
     setU32(FCC("SICE"), 0);
     start();
