@@ -178,6 +178,32 @@ TEST_F(DataBox, LongValuesStepTheFontDown) {
     }
 }
 
+TEST_F(DataBox, SmallWideTitlesMoveAsTheirKeysSay) {
+    tessix_test::SetLanguage(LANGUAGE_JAPANESE);
+    const FONT_DEF* f = wide_size14_font_def_ptr;
+    struct Case {
+        FOURCHARID key;
+        const char* const* title;
+        bool right;
+    } kCases[] = {{FCC("IDTG"), Info_Title_DTG, true}, {FCC("IDEP"), Info_Title_Depth, false}};
+    for (const Case& c : kCases) {
+        Canvas drawn(300, 100, kBackground), expected(300, 100, kBackground);
+        POINT at = {40, 50};
+        T_INFO_vDrawInfoBoxTitle(drawn.bitmap(), &at, c.key, f, LANGUAGE_JAPANESE);
+        const char* text = c.title[LANGUAGE_JAPANESE];
+        POINT ref = {c.right ? 156 - (S32)G_STRING_u32GetWidth(f, text) : 42, 56};
+        G_STRING_vPut(expected.bitmap(), 0xFFFF, &ref, f, text);
+        EXPECT_FALSE(expected.Changed().empty());
+        EXPECT_EQ(drawn.Changed(), expected.Changed()) << c.right;
+    }
+    // Keys without a title draw nothing.
+    Canvas none(300, 100, kBackground);
+    POINT at = {40, 50};
+    T_INFO_vDrawInfoBoxTitle(none.bitmap(), &at, FCC("IXYZ"), f, LANGUAGE_JAPANESE);
+    EXPECT_TRUE(none.Changed().empty());
+    tessix_test::SetLanguage(0);
+}
+
 TEST_F(DataBox, MeasureAddsTheStyleMargin) {
     H_DATABASE_bUpdateEverythingU32(FCC("SUDP"), U_FEET, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
     H_DATABASE_bUpdateEverythingFloat(FCC("IDEP"), 10.0f, P_NORMAL, D_DEPTH, nullptr, DB_NO_TIMEOUT);

@@ -169,6 +169,21 @@ TEST_F(InfoFormat, MissingKeyTouchesNothingAndInvalidCompassIsDashes) {
     EXPECT_EQ(format(FCC("IHDC")), "---");
 }
 
+TEST_F(InfoFormat, GetDataCopiesTheUnits) {
+    setU32(FCC("SUDP"), U_FATHOMS);
+    setFloat(FCC("IDEP"), 30.0f, D_DEPTH);
+    char value[T_INFO_VALUE_SIZE], units[T_INFO_UNITS_SIZE];
+    BOOLEAN valid = FALSE;
+    T_INFO_vGetData(FCC("IDEP"), &valid, value, units, sans_bold_size44_font_def_ptr,
+                    sans_bold_size14_font_def_ptr, 0);
+    EXPECT_TRUE(valid);
+    EXPECT_STREQ(value, "16.4");
+    EXPECT_STREQ(units, "fthm");
+    T_INFO_vGetData(FCC("INON"), &valid, value, units, sans_bold_size44_font_def_ptr,
+                    sans_bold_size14_font_def_ptr, 0);
+    EXPECT_STREQ(units, "  ");
+}
+
 TEST_F(InfoFormat, MagneticHeadingNeedsTheVariation) {
     setU32(FCC("SUHD"), U_DEG_MAGNETIC);
     setFloat(FCC("IHDG"), 45.0f, D_HEADING);
