@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "fixtures/test_runtime.h"
+#include "fixtures/test_util.h"
 
 using tessix_test::kTestTasks;
 using tessix_test::TaskRunner;
@@ -131,11 +130,8 @@ TEST(PoolsDeathTest, TooLargeARequestIsFatal) {
             H_MEMORY_pvMalloc(819897);
         },
         ::testing::ExitedWithCode(10), "");
-    std::ifstream log(dir.file("FATAL.LOG"));
-    std::stringstream text;
-    text << log.rdbuf();
-    EXPECT_NE(
-        text.str().find("error: Requesting a partition that is too large in src/runtime/h_memory.cpp at "),
-        std::string::npos)
-        << text.str();
+    const std::string text = tessix_test::readFile(dir.file("FATAL.LOG"));
+    EXPECT_NE(text.find("error: Requesting a partition that is too large in src/runtime/h_memory.cpp at "),
+              std::string::npos)
+        << text;
 }

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -15,21 +14,16 @@
 #include <vector>
 
 #include "fixtures/test_runtime.h"
+#include "fixtures/test_util.h"
 #include "runtime/error.h"
 #include "runtime/h_database.h"
 #include "runtime/u_reset.h"
 
 namespace {
 
+using tessix_test::readFile;
 using tessix_test::TaskRunner;
 using tessix_test::TempDir;
-
-std::string readFile(const std::string& path) {
-    std::ifstream f(path);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 class Fatal : public ::testing::Test {
 protected:
