@@ -14,7 +14,7 @@
 #include "runtime/l_log.h"
 #include "runtime/l_os.h"
 
-BOOLEAN task_disabled[LSVC_NTASKS];
+BOOLEAN task_disabled[LSVC_NTASKS + 1 + LSVC_NSPARETASKS];
 
 namespace {
 
@@ -32,7 +32,9 @@ struct TASK_INFO {
     struct timeval accum_time;
 };
 
-constexpr U32 kRecords = LSVC_NTASKS + 1;  // the tasks and the main thread
+constexpr U32 kUnitRecords = LSVC_NTASKS + 1;              // the tasks and the main thread
+constexpr U32 kRecords = kUnitRecords + LSVC_NSPARETASKS;  // and the spare records
+static_assert(sizeof task_disabled / sizeof task_disabled[0] == kRecords, "one flag per record");
 
 // Stacks as the table asks plus this much, and never below L_OS_STACK_FLOOR.
 constexpr size_t kStackExtra = 16384;
@@ -69,7 +71,8 @@ S32 mapPriority(PRIORITY p) {
 }
 
 BOOLEAN validTask(TASK task) {
-    return s_tasks && task >= 1 && task <= (TASK)kRecords;
+    if (!s_tasks || task < 1 || task > (TASK)kRecords) return FALSE;
+    return task <= (TASK)kUnitRecords || recordOf(task)->TaskParam.TParamStartFunction != nullptr;
 }
 
 TASK resolve(TASK task) {
@@ -120,9 +123,12 @@ S32 TASK_Init(void) {
     if (!s_tasks) return 0;
     for (U32 i = 0; i < kRecords; i++) {
         TASK_INFO* rec = &s_tasks[i];
-        if (i < LSVC_NTASKS) {
-            rec->TaskParam = TaskParams[i];
-            rec->TaskParam.TParamPriority = (PRIORITY)mapPriority(TaskParams[i].TParamPriority);
+        const TASK_PARAM* param = nullptr;
+        if (i < LSVC_NTASKS) param = &TaskParams[i];
+        if (i >= kUnitRecords) param = &SpareTaskParams[i - kUnitRecords];
+        if (param) {
+            rec->TaskParam = *param;
+            rec->TaskParam.TParamPriority = (PRIORITY)mapPriority(param->TParamPriority);
         }
         L_OS_vInitRecursiveMutex(&rec->TaskMutex);
         L_OS_vInitMonotonicCond(&rec->TaskCondAttr, &rec->TaskCond);
@@ -145,7 +151,8 @@ TASK L_TASK_GetID(pthread_t thread) {
         if (t_myTask && s_tasks[t_myTask - 1].ThreadID == pthread_self()) return t_myTask;
         thread = pthread_self();
     }
-    for (U32 i = 0; i < LSVC_NTASKS; i++) {
+    for (U32 i = 0; i < kRecords; i++) {
+        if (i == MAINTHREAD - 1) continue;
         if (s_tasks[i].ThreadID != 0 && pthread_equal(s_tasks[i].ThreadID, thread)) return (TASK)i + 1;
     }
     return MAINTHREAD;
@@ -176,7 +183,7 @@ BOOLEAN prepareStack(TASK_INFO* rec) {
 
 S32 L_TASK_Start(TASK task) {
     if (!validTask(task)) return -lsTASK_INVALID;
-    if (task <= (TASK)LSVC_NTASKS && task_disabled[task - 1]) return lsSUCCESS;
+    if (task_disabled[task - 1]) return lsSUCCESS;
     TASK_INFO* rec = recordOf(task);
     if (!rec->TaskParam.TParamStartFunction) return -lsTASK_START;
 
@@ -336,10 +343,14 @@ void L_TASK_Debug(void) {
     if (!s_tasks) return;
     struct timeval now;
     nowTimeval(&now);
-    // Active time of each record, including a span that is still running.
-    U64 times[kRecords];
+    // Active time of each record, including a span that is still running; spare records only
+    // when they exist.
+    U64 times[kRecords] = {};
     U64 total = 0;
+    U32 records = 0;
     for (U32 i = 0; i < kRecords; i++) {
+        if (!validTask((TASK)i + 1)) continue;
+        records++;
         const TASK_INFO* rec = &s_tasks[i];
         U64 t = (U64)rec->accum_time.tv_sec * 1000000 + (U64)rec->accum_time.tv_usec;
         if (rec->active_count > 0)
@@ -350,8 +361,9 @@ void L_TASK_Debug(void) {
     }
     log_me("run time %d.%06d accumulated time %d.%06d", (int)now.tv_sec, (int)now.tv_usec,
            (int)(total / 1000000), (int)(total % 1000000));
-    log_me("task information (%d total)", (int)kRecords);
+    log_me("task information (%d total)", (int)records);
     for (U32 i = 0; i < kRecords; i++) {
+        if (!validTask((TASK)i + 1)) continue;
         TASK_INFO* rec = &s_tasks[i];
         int share = total ? (int)(times[i] * 100 / total) : -1;
         int locked = L_OS_iIsLocked(&rec->TaskMutex);
