@@ -104,11 +104,9 @@ protected:
                 m_received.push_back({key, msg});
                 EXPECT_EQ(reinterpret_cast<GENERIC_MESSAGE*>(msg)->Cmd, CMD_ID_SHUTDOWN);
                 EXPECT_EQ(msg->sema, SEMA_SHUTDOWN_KEYB);
+                if (ackDelayMs < 0) m_held = msg;
             }
-            if (ackDelayMs < 0) {
-                m_held = msg;
-                return;
-            }
+            if (ackDelayMs < 0) return;
             usleep(ackDelayMs * 1000);
             H_MEMORY_vDumpMail(msg);
         }));
