@@ -573,3 +573,11 @@ void H_NVRAM_vVersionChangeFindAndSave(FOURCHARID FourCharId) {
     NVR_ENTRY e = {FourCharId, DB_dbFromU32(0)};
     if (H_NVRAM_bGetItemByID(&e)) H_DATABASE_bUpdateValue(FourCharId, e.data, P_NORMAL);
 }
+
+void H_NVRAM_vForget(void) {
+    closeBatch(false);
+    s_bLoaded = false;
+    s_bUncommitted = false;
+    s_u32EntriesLen = s_u32StatbitLen = 0;
+    fcread_offset = fcread_offbit = fcread_offbno = 0;
+}

@@ -86,3 +86,6 @@ BOOLEAN H_NVRAM_bReadBlock(NVRAM_FILENAMES_ED file, void* pBuffer, U32 u32Count)
 BOOLEAN H_NVRAM_bWriteBlock(NVRAM_FILENAMES_ED file, const void* pBuffer, U32 u32Count);
 // Copies a stored value into the settings database at P_NORMAL.
 void H_NVRAM_vVersionChangeFindAndSave(FOURCHARID FourCharId);
+// Forgets what is held in memory (the images of the slot files and an open batch) without
+// touching the files, so that the next call reads the data directory again as a new process does.
+void H_NVRAM_vForget(void);

@@ -75,7 +75,7 @@ void LSVC_vParseCommandLine(int argc, char** argv) {
             return argv[++i];
         };
         if (!strcmp(sw, "task_flush")) {
-            memset(task_disabled, TRUE, sizeof task_disabled);
+            memset(task_disabled, TRUE, LSVC_NTASKS * sizeof task_disabled[0]);  // the unit's tasks
         } else if (!strcmp(sw, "task_add")) {
             applyTaskList(sw, value(), FALSE);
         } else if (!strcmp(sw, "task_rem")) {

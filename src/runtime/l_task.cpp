@@ -17,7 +17,7 @@
 #include "runtime/l_os.h"
 #include "runtime/l_sema.h"
 
-BOOLEAN task_disabled[LSVC_NTASKS];
+BOOLEAN task_disabled[LSVC_NTASKS + 1 + LSVC_NSPARETASKS];
 
 namespace {
 
@@ -40,7 +40,9 @@ struct TASK_INFO {
     pthread_mutex_t* pWaitMutex;
 };
 
-constexpr U32 kRecords = LSVC_NTASKS + 1;  // the tasks and the main thread
+constexpr U32 kUnitRecords = LSVC_NTASKS + 1;              // the tasks and the main thread
+constexpr U32 kRecords = kUnitRecords + LSVC_NSPARETASKS;  // and the spare records
+static_assert(sizeof task_disabled / sizeof task_disabled[0] == kRecords, "one flag per record");
 
 // Stacks as the table asks plus this much, and never below L_OS_STACK_FLOOR.
 constexpr size_t kStackExtra = 16384;
@@ -97,7 +99,8 @@ S32 mapPriority(PRIORITY p) {
 }
 
 BOOLEAN validTask(TASK task) {
-    return s_tasks && task >= 1 && task <= (TASK)kRecords;
+    if (!s_tasks || task < 1 || task > (TASK)kRecords) return FALSE;
+    return task <= (TASK)kUnitRecords || recordOf(task)->TaskParam.TParamStartFunction != nullptr;
 }
 
 TASK resolve(TASK task) {
@@ -143,9 +146,12 @@ S32 TASK_Init(void) {
     if (!s_tasks) return 0;
     for (U32 i = 0; i < kRecords; i++) {
         TASK_INFO* rec = &s_tasks[i];
-        if (i < LSVC_NTASKS) {
-            rec->TaskParam = TaskParams[i];
-            rec->TaskParam.TParamPriority = (PRIORITY)mapPriority(TaskParams[i].TParamPriority);
+        const TASK_PARAM* param = nullptr;
+        if (i < LSVC_NTASKS) param = &TaskParams[i];
+        if (i >= kUnitRecords) param = &SpareTaskParams[i - kUnitRecords];
+        if (param) {
+            rec->TaskParam = *param;
+            rec->TaskParam.TParamPriority = (PRIORITY)mapPriority(param->TParamPriority);
         }
         L_OS_vInitRecursiveMutex(&rec->TaskMutex);
         L_OS_vInitMonotonicCond(&rec->TaskCondAttr, &rec->TaskCond);
@@ -170,7 +176,8 @@ TASK L_TASK_GetID(pthread_t thread) {
         TASK t = t_myTask;
         return t && pthread_equal(recordOf(t)->ThreadID.load(), pthread_self()) ? t : MAINTHREAD;
     }
-    for (U32 i = 0; i < LSVC_NTASKS; i++) {
+    for (U32 i = 0; i < kRecords; i++) {
+        if (i == MAINTHREAD - 1) continue;
         pthread_t id = s_tasks[i].ThreadID.load();
         if (id != 0 && pthread_equal(id, thread)) return (TASK)i + 1;
     }
@@ -239,7 +246,7 @@ BOOLEAN prepareStack(TASK_INFO* rec) {
 
 S32 L_TASK_Start(TASK task) {
     if (!validTask(task)) return -lsTASK_INVALID;
-    if (task <= (TASK)LSVC_NTASKS && task_disabled[task - 1]) return lsSUCCESS;
+    if (task_disabled[task - 1]) return lsSUCCESS;
     TASK_INFO* rec = recordOf(task);
     if (!rec->TaskParam.TParamStartFunction) return -lsTASK_START;
 
@@ -394,10 +401,14 @@ S32 L_TASK_SetPriority(TASK task, PRIORITY priority) {
 void L_TASK_Debug(void) {
     if (!s_tasks) return;
     U64 now = L_CLOCK_qwGetTimeInMicros();
-    // Active time of each record, including a span that is still running.
-    U64 times[kRecords];
+    // Active time of each record, including a span that is still running; spare records only
+    // when they exist.
+    U64 times[kRecords] = {};
     U64 total = 0;
+    U32 records = 0;
     for (U32 i = 0; i < kRecords; i++) {
+        if (!validTask((TASK)i + 1)) continue;
+        records++;
         const TASK_INFO* rec = &s_tasks[i];
         U64 t = rec->accum_time.load();
         U64 since = rec->activ_time.load();
@@ -407,8 +418,9 @@ void L_TASK_Debug(void) {
     }
     log_me("run time %d.%06d accumulated time %d.%06d", (int)(now / 1000000), (int)(now % 1000000),
            (int)(total / 1000000), (int)(total % 1000000));
-    log_me("task information (%d total)", (int)kRecords);
+    log_me("task information (%d total)", (int)records);
     for (U32 i = 0; i < kRecords; i++) {
+        if (!validTask((TASK)i + 1)) continue;
         TASK_INFO* rec = &s_tasks[i];
         int share = total ? (int)(times[i] * 100 / total) : -1;
         int locked = L_OS_iIsLocked(&rec->TaskMutex);

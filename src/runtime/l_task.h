@@ -8,8 +8,9 @@
 #include "runtime/lsvc_codes.h"
 #include "runtime/lsvc_objects.h"
 
-// Set from the command line; a disabled task is not started.
-extern BOOLEAN task_disabled[LSVC_NTASKS];
+// Set from the command line; a disabled task is not started. By task id - 1, the spare records
+// included.
+extern BOOLEAN task_disabled[LSVC_NTASKS + 1 + LSVC_NSPARETASKS];
 
 S32 TASK_Init(void);
 // The task id of `thread`, or of the caller for 0; 74 (MAINTHREAD) for every thread that is not a

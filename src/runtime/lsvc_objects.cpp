@@ -9,6 +9,8 @@ const U32 nqueues = LSVC_NQUEUES;
 const U32 nmaps = 0;
 const U32 dnmaps = LSVC_DNMAPS;
 
+TASK_PARAM SpareTaskParams[LSVC_NSPARETASKS];
+
 const QUEUE_PARAM QueueParams[LSVC_NQUEUES] = {
 #define LSVC_X(id, name, width, depth) {width, depth},
     LSVC_QUEUES(LSVC_X)

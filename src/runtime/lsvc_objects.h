@@ -697,8 +697,14 @@ struct MAP_PARAM {
 };
 
 // The task table (defined with the application, which owns the entry functions).
-// Writable so that tests can give spare task ids entries of their own before TASK_Init.
 extern TASK_PARAM TaskParams[LSVC_NTASKS];
+
+// Task records past the main thread's that no task of the unit has. A spare record exists only
+// when it has an entry before TASK_Init; the unit gives none, so ids from 75 stay invalid there.
+// Tests give them entries of their own.
+constexpr U32 LSVC_NSPARETASKS = 15;
+constexpr TASK LSVC_FIRST_SPARE_TASK = MAINTHREAD + 1;
+extern TASK_PARAM SpareTaskParams[LSVC_NSPARETASKS];
 extern const QUEUE_PARAM QueueParams[LSVC_NQUEUES];
 
 // Name look-ups for the log and the state dump; "INVALID" outside each table.

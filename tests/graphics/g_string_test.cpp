@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
+#include "fixtures/test_util.h"
 #include "graphics/canvas.h"
 #include "graphics/g_fonts.h"
 #include "graphics/text_reference.h"
@@ -124,10 +123,8 @@ TEST_F(Strings, ACharacterWithoutFontOrAnchorIsFatal) {
     EXPECT_EXIT(G_FONTS_vPut(c.bitmap(), 0xFFFF, &at, nullptr, 'A'), ::testing::ExitedWithCode(10), "");
     EXPECT_EXIT(G_FONTS_vPut(c.bitmap(), 0xFFFF, nullptr, sans_size17_font_def_ptr, 'A'),
                 ::testing::ExitedWithCode(10), "");
-    std::ifstream log(dir->file("FATAL.LOG"));
-    std::stringstream s;
-    s << log.rdbuf();
-    EXPECT_NE(s.str().find("G_FONTS_vPut received bad pointer"), std::string::npos) << s.str();
+    const std::string log = tessix_test::readFile(dir->file("FATAL.LOG"));
+    EXPECT_NE(log.find("G_FONTS_vPut received bad pointer"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "fixtures/test_runtime.h"
+#include "fixtures/test_util.h"
 #include "graphics/g_buffers.h"
 #include "graphics/g_pixel.h"
 #include "platform/dd_display_pc.h"
@@ -74,7 +75,7 @@ protected:
 
 TEST_F(DisplayTest, SetUpGivesFourIdlePagesOfTheVirtualScreen) {
     // A plain file where the device would be is no frame buffer either.
-    std::ofstream(dir.file("dev/fb0")) << "not a frame buffer";
+    tessix_test::writeFile(dir.file("dev/fb0"), "not a frame buffer");
     H_DISPLAY_vInitScreen(0);
     EXPECT_TRUE(omapfb_bStandIn());
     EXPECT_EQ(frame_buffer_fd, 1);
@@ -280,7 +281,7 @@ TEST_F(DisplayTest, PresentDoesNotReapOtherChildren) {
     if (child == 0) _exit(7);
     ASSERT_GT(child, 0);
     // Let it finish before the presents.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    tessix_test::sleepMs(200);
     U32* p = DD_LCD_pu32GetDisplayBuffer();
     DD_LCD_vDisplayScreen(p);
     DD_LCD_vDisplayScreen(reinterpret_cast<U32*>(page(3)));
@@ -292,8 +293,7 @@ TEST_F(DisplayTest, PresentDoesNotReapOtherChildren) {
 
 // Reads back the RGB pixels of a PNG written by the display (8-bit RGB, no interlace).
 std::vector<U8> readPng(const std::string& path, U32& w, U32& h) {
-    std::ifstream f(path, std::ios::binary);
-    std::vector<U8> file((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    const std::vector<U8> file = tessix_test::readBytes(path);
     std::vector<U8> idat;
     auto be32 = [&](size_t i) {
         return (U32)file[i] << 24 | (U32)file[i + 1] << 16 | (U32)file[i + 2] << 8 | file[i + 3];
@@ -327,7 +327,7 @@ TEST_F(DisplayTest, ScreenshotOfThePresentedPage) {
     std::vector<U8> raw;
     U32 w = 0, h = 0;
     for (int i = 0; i < 200 && raw.empty(); i++) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        tessix_test::sleepMs(50);
         if (access(shot.c_str(), F_OK) == 0) raw = readPng(shot, w, h);
     }
     ASSERT_FALSE(raw.empty());

@@ -4,10 +4,9 @@
 #include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "fixtures/test_runtime.h"
+#include "fixtures/test_util.h"
 #include "runtime/h_database.h"
 
 namespace {
@@ -23,15 +22,10 @@ protected:
         H_DATABASE_vInit();
         for (const char* f : {kBrightness, kRun}) {
             std::filesystem::create_directories(std::filesystem::path(m_root.path() + f).parent_path());
-            std::ofstream(m_root.path() + f) << "";
+            tessix_test::writeFile(m_root.path() + f, "");
         }
     }
-    std::string file(const char* f) const {
-        std::ifstream in(m_root.path() + f);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string file(const char* f) const { return tessix_test::readFile(m_root.path() + f); }
     static U32 level() {
         U32 v = 0xFFFFFFFF;
         H_DATABASE_bFetchU32(FCC("SBAK"), &v);

@@ -4,12 +4,11 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <chrono>
-#include <thread>
 #include <vector>
 
 #include "fixtures/key_device.h"
 #include "fixtures/test_runtime.h"
+#include "fixtures/test_util.h"
 #include "platform/dd_keyboard.h"
 #include "runtime/h_tick.h"
 #include "runtime/l_log.h"
@@ -58,7 +57,7 @@ protected:
         const U32 start = H_TICK_u32ReadFreeRunningTimerInMilliSeconds();
         while (H_TICK_u32ReadFreeRunningTimerInMilliSeconds() - start < ms) {
             for (const Event& e : Scan()) out.push_back(e);
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+            tessix_test::sleepMs(25);
         }
         return out;
     }
@@ -182,7 +181,7 @@ TEST_F(KeyEvents, StatesStayWhenTheDeviceGoesAway) {
     H_KEYBOARD_vInit();
     Set({DKEY_GOTO}, TRUE);
     m_device->Close();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    tessix_test::sleepMs(100);
     const auto ev = Scan();
     ASSERT_EQ(ev.size(), 1u);
     EXPECT_TRUE(H_KEYBOARD_bIsDown(HKEY_GOTO));

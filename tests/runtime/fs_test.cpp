@@ -9,9 +9,9 @@
 #include <chrono>
 #include <map>
 #include <string>
-#include <thread>
 
 #include "fixtures/test_runtime.h"
+#include "fixtures/test_util.h"
 
 namespace {
 
@@ -114,9 +114,9 @@ TEST_F(FileSystem, BurstOfClosesCostsOneFlush) {
         EXPECT_EQ(LS_fclose(f), 0);
     }
     for (int waited = 0; waited < 10000 && LS_u32FlushCount() == before; waited += 50)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        tessix_test::sleepMs(50);
     // The thread rests five seconds after a flush; nothing else asked for one.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    tessix_test::sleepMs(1500);
     EXPECT_EQ(LS_u32FlushCount(), before + 1);
     EXPECT_EQ(s_flushes, 1u);
 }

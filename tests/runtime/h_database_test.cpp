@@ -375,7 +375,7 @@ TEST_F(Database, TypedFetches) {
 }
 
 TEST_F(Database, CallerHoldingTheDatabaseMutexMayCallTheStore) {
-    tessix_test::vRunAsTask(40, [] {
+    tessix_test::vRunAsTask(tessix_test::kTestTasks[0], [] {
         ASSERT_EQ(L_MUTEX_LockWait(RES_DATABASE), lsSUCCESS);
         EXPECT_FALSE(H_DATABASE_bUpdateValueU32(kKey, 1, P_NORMAL));
         EXPECT_TRUE(H_DATABASE_bFetchU32(kKey, nullptr));
@@ -388,10 +388,10 @@ TEST_F(Database, WritersInOtherTasksWaitForTheLock) {
     H_DATABASE_bRegisterForDataWithConditions(kKey, kBoxA, FALSE, FALSE, TRUE);
     constexpr U32 kWrites = 2000;
     {
-        tessix_test::TaskRunner t1(40, [] {
+        tessix_test::TaskRunner t1(tessix_test::kTestTasks[0], [] {
             for (U32 i = 0; i < kWrites; i++) H_DATABASE_bUpdateValueU32(kKey, i, P_NORMAL);
         });
-        tessix_test::TaskRunner t2(41, [] {
+        tessix_test::TaskRunner t2(tessix_test::kTestTasks[1], [] {
             for (U32 i = 0; i < kWrites; i++) H_DATABASE_bUpdateValueU32(kKey, 0x10000 + i, P_NORMAL);
         });
     }

@@ -8,30 +8,22 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <fstream>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "fixtures/test_runtime.h"
+#include "fixtures/test_util.h"
 
 extern char** environ;
 
 namespace {
 
+using tessix_test::readBytes;
+using tessix_test::sleepMs;
 using tessix_test::TempDir;
-
-std::vector<U8> readBytes(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return std::vector<U8>((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
-
-void writeBytes(const std::string& path, const std::vector<U8>& bytes) {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(bytes.data()), (std::streamsize)bytes.size());
-}
+using tessix_test::writeBytes;
 
 U32 wordAt(const std::vector<U8>& b, size_t offset) {
     return (U32)b[offset] | ((U32)b[offset + 1] << 8) | ((U32)b[offset + 2] << 16) |
@@ -357,9 +349,8 @@ TEST_F(Nvram, KilledSaveLeavesTheOldOrTheNewStore) {
         pid_t writer = spawnChild("writer");
         ASSERT_GT(writer, 0);
         // At least one save per round however slow the machine is, then a kill at a random moment.
-        for (int i = 0; i < 600 && writerProgress(file("progress")) <= before; i++)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        std::this_thread::sleep_for(std::chrono::milliseconds(rng() % 400));
+        for (int i = 0; i < 600 && writerProgress(file("progress")) <= before; i++) sleepMs(50);
+        sleepMs((int)(rng() % 400));
         kill(writer, SIGKILL);
         int status = 0;
         waitpid(writer, &status, 0);

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <vector>
 
 #include "fixtures/test_runtime.h"
+#include "fixtures/test_util.h"
 
 using tessix_test::kTestTasks;
 using tessix_test::TaskRunner;
@@ -154,11 +153,8 @@ TEST(PoolsDeathTest, TooLargeARequestIsFatal) {
             H_MEMORY_pvCalloc(0x10000, 0x10001);
         },
         ::testing::ExitedWithCode(10), "");
-    std::ifstream log(dir.file("FATAL.LOG"));
-    std::stringstream text;
-    text << log.rdbuf();
-    EXPECT_NE(
-        text.str().find("error: Requesting a partition that is too large in src/runtime/h_memory.cpp at "),
-        std::string::npos)
-        << text.str();
+    const std::string text = tessix_test::readFile(dir.file("FATAL.LOG"));
+    EXPECT_NE(text.find("error: Requesting a partition that is too large in src/runtime/h_memory.cpp at "),
+              std::string::npos)
+        << text;
 }

@@ -7,20 +7,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <fstream>
-#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
-#include <thread>
 #include <vector>
 
 #include "fixtures/test_runtime.h"
+#include "fixtures/test_util.h"
 
 namespace {
 
+using tessix_test::eventually;
+using tessix_test::readBytes;
 using tessix_test::TempDir;
+using tessix_test::writeBytes;
 
 // Slot of a key, computed independently of the store.
 U32 slot(const char* k) {
@@ -31,26 +31,8 @@ U32 slot(const char* k) {
     return d(k[1]) * 1296 + d(k[2]) * 36 + d(k[3]);
 }
 
-std::vector<U8> readBytes(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return std::vector<U8>((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
-
-void writeBytes(const std::string& path, const std::vector<U8>& bytes) {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(bytes.data()), (std::streamsize)bytes.size());
-}
-
 U32 le(const std::vector<U8>& b, size_t at) {
     return (U32)b[at] | ((U32)b[at + 1] << 8) | ((U32)b[at + 2] << 16) | ((U32)b[at + 3] << 24);
-}
-
-bool eventually(const std::function<bool()>& cond, int ms = 10000) {
-    for (int waited = 0; waited < ms; waited += 5) {
-        if (cond()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return cond();
 }
 
 class NvramTask : public ::testing::Test {
@@ -471,10 +453,7 @@ INSTANTIATE_TEST_SUITE_P(Store, DamagedStore, ::testing::ValuesIn(kStoreDamage),
                          [](const ::testing::TestParamInfo<StoreDamage>& info) { return info.param.name; });
 
 std::string fatalLog(const std::string& dir) {
-    std::ifstream f(dir + "/FATAL.LOG");
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
+    return tessix_test::readFile(dir + "/FATAL.LOG");
 }
 
 TEST_F(NvramTask, MailboxKeyHeldByAnotherTaskIsFatal) {

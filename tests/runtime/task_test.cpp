@@ -30,10 +30,12 @@ TEST(Task, IdsOfTheMainThreadHelpersAndTasks) {
 
 TEST(Task, InvalidIdsAndDisabledTasks) {
     vInitRuntime();
-    EXPECT_EQ(L_TASK_Start(75), -lsTASK_INVALID);
+    // Past the last record: the spare ones exist here because the fixture gave them entries.
+    const TASK pastEnd = LSVC_FIRST_SPARE_TASK + (TASK)LSVC_NSPARETASKS;
+    EXPECT_EQ(L_TASK_Start(pastEnd), -lsTASK_INVALID);
     EXPECT_EQ(L_TASK_Start(-1), -lsTASK_INVALID);
     EXPECT_EQ(L_TASK_Terminate(-1), -lsTASK_INVALID);
-    EXPECT_EQ(L_TASK_GetPriority(80), -lsTASK_INVALID);
+    EXPECT_EQ(L_TASK_GetPriority(pastEnd + 5), -lsTASK_INVALID);
 
     task_disabled[kTestTasks[5] - 1] = TRUE;
     std::atomic<bool> ran{false};

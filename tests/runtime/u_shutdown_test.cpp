@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "fixtures/test_runtime.h"
+#include "fixtures/test_util.h"
 #include "runtime/error.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
@@ -22,15 +22,10 @@
 
 namespace {
 
+using tessix_test::kTestTasks;
+using tessix_test::readFile;
 using tessix_test::TaskRunner;
 using tessix_test::TempDir;
-
-std::string readFile(const std::string& path) {
-    std::ifstream f(path);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 class Fatal : public ::testing::Test {
 protected:
@@ -181,16 +176,16 @@ protected:
 const FOURCHARID kKeep[] = {FCC("TDSP"), FCC("TKBD"), FCC("TSND"), 0};
 
 TEST_F(PowerOff, EveryTaskButTheKeptOnesIsToldTheSettingsTaskLast) {
-    task(40, FCC("TAAA"), M_DEVELOPMENT);
-    task(41, FCC("TNVR"), M_DOWNRIGGER, 300);  // saves for a while before it acknowledges
-    task(42, FCC("TBBB"), M_BATHYMETRY);
-    task(43, FCC("TZZZ"), M_ETHERNET);
+    task(kTestTasks[0], FCC("TAAA"), M_DEVELOPMENT);
+    task(kTestTasks[1], FCC("TNVR"), M_DOWNRIGGER, 300);  // saves for a while before it acknowledges
+    task(kTestTasks[2], FCC("TBBB"), M_BATHYMETRY);
+    task(kTestTasks[3], FCC("TZZZ"), M_ETHERNET);
     const MBOX kept[] = {M_GATEWAY, M_GWNAVDATA, M_GATEWAY_NAV};
     H_DATABASE_bUpdateValueU32(FCC("TDSP"), kept[0], P_NORMAL);
     H_DATABASE_bUpdateValueU32(FCC("TSND"), kept[1], P_NORMAL);
     H_DATABASE_bUpdateValueU32(FCC("TKBD"), kept[2], P_NORMAL);
     S32 rc = -99;
-    tessix_test::vRunAsTask(50, [&] { rc = U_SHUTDOWN_vShutdown(kKeep); });
+    tessix_test::vRunAsTask(kTestTasks[10], [&] { rc = U_SHUTDOWN_vShutdown(kKeep); });
     EXPECT_EQ(rc, 0);
     for (MBOX m : kept) EXPECT_EQ(L_MBOX_Receive(m), nullptr) << m;
     std::vector<FOURCHARID> want;
@@ -205,11 +200,11 @@ TEST_F(PowerOff, EveryTaskButTheKeptOnesIsToldTheSettingsTaskLast) {
 }
 
 TEST_F(PowerOff, TaskThatNeverAcknowledgesIsPassedOverAfter500Ticks) {
-    task(40, FCC("TSLO"), M_DEVELOPMENT, -1);
-    task(41, FCC("TFST"), M_DOWNRIGGER);
-    task(42, FCC("TNVR"), M_BATHYMETRY);
+    task(kTestTasks[0], FCC("TSLO"), M_DEVELOPMENT, -1);
+    task(kTestTasks[1], FCC("TFST"), M_DOWNRIGGER);
+    task(kTestTasks[2], FCC("TNVR"), M_BATHYMETRY);
     auto t0 = std::chrono::steady_clock::now();
-    tessix_test::vRunAsTask(50, [&] { U_SHUTDOWN_vShutdown(kKeep); });
+    tessix_test::vRunAsTask(kTestTasks[10], [&] { U_SHUTDOWN_vShutdown(kKeep); });
     auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
     EXPECT_GE(ms, 450);
@@ -228,10 +223,10 @@ TEST_F(PowerOff, TaskThatNeverAcknowledgesIsPassedOverAfter500Ticks) {
 }
 
 TEST_F(PowerOff, WithoutSettingsTaskTheBroadcastReturnsZero) {
-    task(40, FCC("TAAA"), M_DEVELOPMENT);
+    task(kTestTasks[0], FCC("TAAA"), M_DEVELOPMENT);
     H_DATABASE_bUpdateValueU32(FCC("TBAD"), 0, P_NORMAL);  // no such mailbox
     S32 rc = -99;
-    tessix_test::vRunAsTask(50, [&] { rc = U_SHUTDOWN_vShutdown(nullptr); });
+    tessix_test::vRunAsTask(kTestTasks[10], [&] { rc = U_SHUTDOWN_vShutdown(nullptr); });
     EXPECT_EQ(rc, 0);
     std::lock_guard<std::mutex> lock(m_mutex);
     EXPECT_EQ(m_received.size(), 1u);

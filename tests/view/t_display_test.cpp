@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "fixtures/key_device.h"
 #include "graphics/g_bmp.h"
@@ -46,7 +44,7 @@ protected:
         for (const char* f : {kBrightness, kRun}) {
             const std::string path = m_root->path() + f;
             std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-            std::ofstream(path) << "";
+            tessix_test::writeFile(path, "");
         }
         ASSERT_TRUE(G_TRUETYPE_bInit());
         L_MBOX_DefineSema(M_DISPLAY, SEMA_MBOX_DISPLAY);
@@ -55,12 +53,7 @@ protected:
         H_BACKLIGHT_vSetup(M_DISPLAY);
     }
 
-    std::string sysfs(const char* f) const {
-        std::ifstream in(m_root->path() + f);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string sysfs(const char* f) const { return tessix_test::readFile(m_root->path() + f); }
 
     static void send(GENERIC_MESSAGE* m) {
         L_MBOX_SendWait(M_DISPLAY, &m->msghdr, MSG_PRIORITY_NORMAL, SEMA_USER_TEST);
@@ -337,12 +330,12 @@ TEST_F(DisplayTask, PowerKeyFromTheKeypad) {
     auto tap = [&](U32 raw) {
         keys.Press(raw);
         ASSERT_TRUE(tessix_test::WaitRawKey(raw, TRUE));
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        tessix_test::sleepMs(100);
         keys.Release(raw);
         ASSERT_TRUE(tessix_test::WaitRawKey(raw, FALSE));
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        tessix_test::sleepMs(100);
     };
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    tessix_test::sleepMs(300);
     tap(DKEY_POWER);
     EXPECT_TRUE(eventually([] { return shownPixel(kMenuX, kMenuY) == gCOLOR_pcolColorTable[237]; }));
     tap(DKEY_EXIT);

@@ -3,14 +3,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <chrono>
-#include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "fixtures/key_device.h"
 #include "fixtures/test_runtime.h"
+#include "fixtures/test_util.h"
 #include "graphics/canvas.h"
 #include "graphics/g_truetype.h"
 #include "menu/u_dialog.h"
@@ -26,7 +24,9 @@
 
 namespace {
 
+using tessix_test::eventually;
 using tessix_test::KeyDevice;
+using tessix_test::sleepMs;
 using tessix_test::TempDir;
 
 // Mailboxes of tasks that tests never start, lent to test owners.
@@ -50,18 +50,6 @@ std::ostream& operator<<(std::ostream& os, const Key& k) {
 
 U32 nowMs() {
     return H_TICK_u32ReadFreeRunningTimerInMilliSeconds();
-}
-
-void sleepMs(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
-bool eventually(const std::function<bool()>& cond, int ms = 10000) {
-    for (int waited = 0; waited < ms; waited += 5) {
-        if (cond()) return true;
-        sleepMs(5);
-    }
-    return cond();
 }
 
 // The next message of a mailbox, or none within the time.

@@ -24,6 +24,7 @@ using tessix_test::eventually;
 using tessix_test::kFill;
 using tessix_test::kMarker;
 using tessix_test::layerColour;
+using tessix_test::sleepMs;
 
 class ViewRegistry : public tessix_test::ViewTaskTest {
 protected:
@@ -154,7 +155,7 @@ TEST_F(ViewRegistry, WithoutAShownViewThePageIsPlainAndOverlaysForAllViewsAreDra
     EXPECT_EQ(currentView(), NO_VIEW_PRIORITY);
     // No view to move to: the task stays idle instead of redrawing for ever.
     const U32 pans = DD_DISPLAY_PC_u32PanCount();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    sleepMs(300);
     EXPECT_LE(DD_DISPLAY_PC_u32PanCount(), pans + 1);
 }
 
@@ -385,7 +386,7 @@ TEST_F(ViewRegistry, NoOverlayOverTheChartDisclaimer) {
     DrawLog::get().clear();
     T_VIEW_vRequestExpeditedViewUpdate();
     ASSERT_TRUE(eventually([] { return !DrawLog::get().calls().empty(); }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    sleepMs(100);
     for (const DrawCall& c : DrawLog::get().calls()) EXPECT_EQ(c.layer, STARTUP_CHART_DISCLAIMER);
 }
 
@@ -393,11 +394,11 @@ TEST_F(ViewRegistry, CoalescesRedrawRequests) {
     ASSERT_TRUE(regView(SONAR_VIEW_PRIORITY));
     show(SONAR_VIEW_PRIORITY);
     frame();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    sleepMs(200);
     const U32 pans = DD_DISPLAY_PC_u32PanCount();
     for (int i = 0; i < 20; i++) L_SEMA_Signal(SEMA_VIEW_UPDATE);
     ASSERT_TRUE(eventually([&] { return DD_DISPLAY_PC_u32PanCount() > pans; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    sleepMs(500);
     // One frame at once, at most one more for requests made while it was drawn.
     EXPECT_LE(DD_DISPLAY_PC_u32PanCount(), pans + 3);
     EXPECT_GE(T_VIEW_s32RefreshesSinceLastRequest(), 1);
@@ -454,7 +455,7 @@ TEST_F(ViewRegistry, ViewSwitchAbandonsTheFrameBeingDrawn) {
     }
     show(SONAR_VIEW_PRIORITY);
     frame();
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    sleepMs(150);
     {
         std::lock_guard<std::mutex> g(s_gate.m);
         s_gate.used = false;
@@ -473,7 +474,7 @@ TEST_F(ViewRegistry, ViewSwitchAbandonsTheFrameBeingDrawn) {
     }
     // The old frame is dropped and an expedited one shown in its place.
     ASSERT_TRUE(eventually([&] { return DD_DISPLAY_PC_u32PanCount() > pans; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    sleepMs(200);
     EXPECT_EQ(DD_DISPLAY_PC_u32PanCount(), pans + 1);
     std::lock_guard<std::mutex> g(s_gate.m);
     EXPECT_TRUE(s_gate.cancelled);
@@ -497,7 +498,7 @@ TEST_F(ViewRegistry, FrozenScreenShowsOnlyAlarmsAndCardMessages) {
     DrawLog::get().clear();
     L_SEMA_Signal(SEMA_VIEW_UPDATE);
     T_VIEW_vRequestExpeditedViewUpdate();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    sleepMs(300);
     EXPECT_EQ(DD_DISPLAY_PC_u32PanCount(), pans);
 
     L_SEMA_Signal(SEMA_TIMER_VIEW_UPDATE);

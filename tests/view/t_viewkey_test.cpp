@@ -17,10 +17,7 @@ namespace {
 using tessix_test::eventually;
 using tessix_test::KeyDevice;
 using tessix_test::layerColour;
-
-void sleepMs(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
+using tessix_test::sleepMs;
 
 // The view, view-key and keyboard tasks, with keys typed into the key device.
 class ViewKeys : public tessix_test::ViewTaskTest {

@@ -10,10 +10,10 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "fixtures/test_runtime.h"
+#include "fixtures/test_util.h"
 #include "graphics/g_box.h"
 #include "platform/dd_display_pc.h"
 #include "platform/h_display.h"
@@ -21,14 +21,6 @@
 #include "view/t_view.h"
 
 namespace tessix_test {
-
-inline bool eventually(const std::function<bool()>& cond, int ms = 10000) {
-    for (int waited = 0; waited < ms; waited += 2) {
-        if (cond()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return cond();
-}
 
 // One call of a draw function.
 struct DrawCall {
