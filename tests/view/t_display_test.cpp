@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "fixtures/key_device.h"
 #include "graphics/g_bmp.h"

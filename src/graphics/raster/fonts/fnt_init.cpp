@@ -1,6 +1,7 @@
 // Initialisers of the six built-in raster fonts.
 
-#include <cstdio>
+#include <algorithm>
+#include <cstring>
 
 #include "graphics/raster/fonts/fnt_tables.h"
 
@@ -8,7 +9,10 @@ namespace {
 
 SINT fill(FONT* font, const char* name, const UCHAR* table, SINT width, SINT height, SINT descender) {
     if (!font) return 1;
-    std::snprintf(reinterpret_cast<char*>(font->FontDescr), sizeof font->FontDescr, "%s", name);
+    // Long names are cut to the field, which always ends in a zero byte.
+    const size_t n = std::min(std::strlen(name), sizeof font->FontDescr - 1);
+    std::memcpy(font->FontDescr, name, n);
+    font->FontDescr[n] = 0;
     font->TablePtr = table;
     font->PixWidth = width;
     font->PixHeight = height;
