@@ -1,9 +1,11 @@
-// Page presents and full-screen fills against a plain copy of one page.
+// Page presents against a plain copy of one page; full-screen fills, which only write, against a
+// plain memset of one page.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -65,16 +67,57 @@ void BM_PresentBitmapCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_PresentBitmapCopy);
 
+void BM_MemsetPage(benchmark::State& state) {
+    std::vector<U8> b(kPageBytes, 2);
+    U8 v = 0;
+    for (auto _ : state) {
+        memset(b.data(), v++, kPageBytes);
+        benchmark::DoNotOptimize(b.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed((int64_t)state.iterations() * kPageBytes);
+}
+BENCHMARK(BM_MemsetPage);
+
+// Seconds per call of f over n calls.
+template <class F>
+double secondsPerCall(int n, F&& f) {
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < n; ++i) f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / n;
+}
+
+// Times the fill and a memset of a page of the same size back to back and reports the fill's
+// cost in memsets.
+template <class F>
+void vReportAgainstMemset(benchmark::State& state, F&& fill) {
+    constexpr int kRounds = 200;
+    std::vector<U8> page(kPageBytes, 1);
+    U8 v = 0;
+    const double own = secondsPerCall(kRounds, [&] {
+        fill();
+        benchmark::ClobberMemory();
+    });
+    const double reference = secondsPerCall(kRounds, [&] {
+        memset(page.data(), v++, kPageBytes);
+        benchmark::DoNotOptimize(page.data());
+        benchmark::ClobberMemory();
+    });
+    state.counters["vs_memset_page"] = own / reference;
+}
+
 void BM_FillScreenSet(benchmark::State& state) {
     std::vector<U32> buffer(kPageBytes / 4);
     BITMAP b;
     G_BUFFERS_pCreateBitmap(800, 480, &b, buffer.data());
     COLOR c = 0;
+    auto fill = [&] { G_BMP_vSet(&b, c++); };
     for (auto _ : state) {
-        G_BMP_vSet(&b, c++);
+        fill();
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed((int64_t)state.iterations() * kPageBytes);
+    vReportAgainstMemset(state, fill);
 }
 BENCHMARK(BM_FillScreenSet);
 
@@ -84,11 +127,13 @@ void BM_FillScreenBox(benchmark::State& state) {
     G_BUFFERS_pCreateBitmap(800, 480, &b, buffer.data());
     POINT origin = {0, 0};
     COLOR c = 0;
+    auto fill = [&] { G_BOX_vDrawFilled(&b, c++, &origin, 800, 480); };
     for (auto _ : state) {
-        G_BOX_vDrawFilled(&b, c++, &origin, 800, 480);
+        fill();
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed((int64_t)state.iterations() * kPageBytes);
+    vReportAgainstMemset(state, fill);
 }
 BENCHMARK(BM_FillScreenBox);
 
@@ -97,11 +142,13 @@ void BM_FillScreenBoxAlpha(benchmark::State& state) {
     BITMAP b;
     G_BUFFERS_pCreateBitmap(800, 480, &b, buffer.data());
     POINT origin = {0, 0};
+    auto fill = [&] { G_BOX_vDrawFilledAlpha(&b, 0xF800, &origin, 800, 480, 128); };
     for (auto _ : state) {
-        G_BOX_vDrawFilledAlpha(&b, 0xF800, &origin, 800, 480, 128);
+        fill();
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed((int64_t)state.iterations() * kPageBytes);
+    vReportAgainstMemset(state, fill);
 }
 BENCHMARK(BM_FillScreenBoxAlpha);
 

@@ -1,5 +1,6 @@
 #pragma once
-// Task entries that only end their own task in this system.
+// Task entries that only end their own task: this system has nothing for them to do, for good
+// (not stand-ins of subsystems still to come).
 
 void T_3D_HISTORY_vMain(void);
 void T_3D_HISTORY_RENDER_vMain(void);

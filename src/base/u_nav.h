@@ -3,9 +3,9 @@
 // on charts, the track point store and position text.
 // No state and no locks: callers serialise access to a track (mutex 9 guards the store).
 
+#include "base/u_nav_twr.h"
 #include "graphics/g_types.h"
 #include "graphics/raster/gp_gl.h"
-#include "navstore/u_nav_twr.h"
 #include "runtime/types.h"
 #include "runtime/u_convert.h"
 

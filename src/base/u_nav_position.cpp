@@ -7,7 +7,7 @@
 
 #include "base/u_nav.h"
 #include "base/u_wstring.h"
-#include "menu/u_text_nav.h"
+#include "texts/u_text_nav.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #pragma once
-// Chart layer settings.
+// Stand-in until the chart layers are kept: setting them up does nothing yet.
 
 #include "runtime/types.h"
 

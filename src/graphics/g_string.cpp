@@ -2,8 +2,8 @@
 
 #include "base/u_wstring.h"
 #include "graphics/g_truetype.h"
-#include "menu/u_text_system.h"
 #include "runtime/model.h"
+#include "texts/u_text_system.h"
 
 namespace {
 

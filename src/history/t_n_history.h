@@ -1,5 +1,5 @@
 #pragma once
-// Sonar history services that the view task relies on.
+// Stand-in until the sonar history task is built: only the service the view task relies on.
 
 #include "runtime/types.h"
 

@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in until the info task is built: only the services below, no task.
 // Info task services that the views rely on: where the view area begins right of the data-box
 // column, and small helpers of the data-box layers.
 

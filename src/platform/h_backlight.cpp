@@ -7,10 +7,10 @@
 
 #include <atomic>
 
-#include "menu/u_text_view.h"
 #include "platform/dd_path.h"
 #include "runtime/h_database.h"
 #include "runtime/l_log.h"
+#include "texts/u_text_view.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Units of the kinds of values kept in the settings database.
 
-#include "menu/u_text.h"
 #include "runtime/error.h"
 #include "runtime/h_database.h"
 #include "runtime/model.h"
 #include "runtime/u_reset.h"
+#include "texts/u_text.h"
 
 namespace {
 

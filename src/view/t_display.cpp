@@ -19,7 +19,6 @@
 #include "menu/t_menu.h"
 #include "menu/u_dialog.h"
 #include "menu/u_menu.h"
-#include "menu/u_text_view.h"
 #include "platform/h_backlight.h"
 #include "platform/h_display.h"
 #include "runtime/error.h"
@@ -33,6 +32,7 @@
 #include "runtime/model.h"
 #include "runtime/system_state.h"
 #include "runtime/u_reset.h"
+#include "texts/u_text_view.h"
 #include "view/u_keyboard.h"
 #include "view/view_icons.h"
 

@@ -11,7 +11,6 @@
 #include "graphics/g_fonts.h"
 #include "menu/u_dialog.h"
 #include "menu/u_menu.h"
-#include "menu/u_text_system.h"
 #include "runtime/error.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
@@ -26,6 +25,7 @@
 #include "runtime/model.h"
 #include "runtime/u_reset.h"
 #include "runtime/u_shutdown.h"
+#include "texts/u_text_system.h"
 
 namespace {
 

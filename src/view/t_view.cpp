@@ -9,7 +9,6 @@
 
 #include "menu/gui_view_select.h"
 #include "menu/u_menu.h"
-#include "menu/u_text_view.h"
 #include "runtime/error.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_log.h"
@@ -20,6 +19,7 @@
 #include "runtime/model.h"
 #include "runtime/system_state.h"
 #include "runtime/u_reset.h"
+#include "texts/u_text_view.h"
 #include "view/u_keyboard.h"
 #include "view/view_icons.h"
 

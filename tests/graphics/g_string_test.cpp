@@ -11,7 +11,7 @@
 #include "graphics/canvas.h"
 #include "graphics/g_fonts.h"
 #include "graphics/text_reference.h"
-#include "menu/u_text_system.h"
+#include "texts/u_text_system.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -9,8 +11,9 @@
 namespace {
 
 std::vector<POINT> clip(std::vector<POINT> v, S32 l = 0, S32 r = 10, S32 t = 10, S32 b = 0) {
-    v.resize(v.size() + 16);
-    const S32 n = U_POLY_nClip(l, r, t, b, v.data(), (S32)v.size() - 16);
+    const S32 count = (S32)v.size();
+    v.resize(v.size() * 4 + 16);
+    const S32 n = U_POLY_nClip(l, r, t, b, v.data(), count);
     v.resize((size_t)n);
     return v;
 }
@@ -52,6 +55,27 @@ TEST(RasterClipper, ChainsThatCollapseGiveNothing) {
     EXPECT_TRUE(same(clip({{-5, 3}, {-8, 7}}), {{0, 3}, {0, 7}}));
     std::vector<POINT> one = {{5, 5}};
     EXPECT_EQ(U_POLY_nClip(0, 10, 10, 0, one.data(), 1), 0);
+}
+
+TEST(RasterClipper, CrossingsOfSegmentsSpanningTheWholeRange) {
+    // The boundary lies more than 2^31 from the segment's base point, which spans the whole
+    // range on the other axis: the crossing's product does not fit 64 signed bits.
+    EXPECT_TRUE(same(clip({{INT_MAX, INT_MAX}, {INT_MIN, INT_MIN}}, 10, 20, 20, 10), {{20, 20}, {10, 10}}));
+    EXPECT_TRUE(same(clip({{INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}}, INT_MIN, INT_MAX, -10, INT_MIN),
+                     {{INT_MIN, INT_MIN}, {-10, -10}, {INT_MAX, -10}}));
+    // The left crossing lies at y = -12.49...; the quotient is truncated toward zero: -12.
+    EXPECT_TRUE(same(clip({{INT_MAX, INT_MIN}, {INT_MIN, INT_MAX - 3}}, 10, 20, 0, INT_MIN),
+                     {{20, INT_MIN}, {20, -21}, {10, -12}, {10, 0}}));
+    // Far ends anywhere: the result stays in the rectangle.
+    std::mt19937 rng(3);
+    for (int i = 0; i < 500; ++i) {
+        std::vector<POINT> ring(2 + rng() % 6);
+        for (POINT& p : ring) p = {(S32)rng(), (S32)rng()};
+        ring.push_back(ring.front());
+        for (const POINT& p : clip(ring, -20, 20, 30, -30))
+            ASSERT_TRUE(p.x >= -20 && p.x <= 20 && p.y >= -30 && p.y <= 30)
+                << text(clip(ring, -20, 20, 30, -30));
+    }
 }
 
 // A closed outline whose right side zigzags across x = 128 at every point; the crossings lie

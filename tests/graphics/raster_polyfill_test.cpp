@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <stdint.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "graphics/raster/gp_gl.h"
@@ -17,6 +21,79 @@ using raster_test::rect;
 
 std::vector<PIXELPOS> box(int x0, int y0, int x1, int y1) {
     return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
+}
+
+// Mask and box of a fill without a box, found the slow way: every row meets every edge at its
+// exact fixed-point position (x of the upper end plus whole steps of the truncated slope,
+// rounded to a pixel), crossings are paired in order and spans are clamped to the mask.
+struct SlowFill {
+    std::vector<UINT32> mask;
+    GL_BOUNDINGBOX box;
+};
+SlowFill slowFill(const std::vector<std::vector<PIXELPOS>>& rings, int w, int h) {
+    const int words = (w + 31) / 32;
+    SlowFill f{std::vector<UINT32>((size_t)words * h, 0), {w - 1, h - 1, 0, 0}};
+    for (int r = 0; r < h; ++r) {
+        std::vector<__int128> xs;
+        for (const auto& ring : rings)
+            for (size_t i = 0; i + 1 < ring.size(); ++i) {
+                const __int128 ra = (__int128)h - 1 - ring[i].py, rb = (__int128)h - 1 - ring[i + 1].py;
+                const PIXELPOS& up = ra < rb ? ring[i] : ring[i + 1];
+                const PIXELPOS& lo = ra < rb ? ring[i + 1] : ring[i];
+                const __int128 r0 = std::min(ra, rb), r1 = std::max(ra, rb);
+                if (r < r0 || r >= r1) continue;
+                const __int128 slope = ((__int128)lo.px - up.px) * 1024 / (r1 - r0);
+                const __int128 x = (__int128)up.px * 1024 + (r - r0) * slope;
+                xs.push_back((x + 512) / 1024);
+            }
+        if (xs.size() < 2) continue;
+        std::sort(xs.begin(), xs.end());
+        f.box.ymin = std::min(f.box.ymin, r);
+        f.box.ymax = std::max(f.box.ymax, r);
+        for (size_t i = 0; i + 1 < xs.size(); i += 2) {
+            if (xs[i + 1] < 0 || xs[i] > w - 1) continue;
+            const int x0 = (int)std::max<__int128>(xs[i], 0), x1 = (int)std::min<__int128>(xs[i + 1], w);
+            f.box.xmin = std::min(f.box.xmin, x0);
+            f.box.xmax = std::max(f.box.xmax, std::min(x1, w - 1));
+            for (int x = x0; x < x1; ++x) f.mask[(size_t)r * words + x / 32] ^= 1u << (x % 32);
+        }
+    }
+    return f;
+}
+
+int s_polls = 0;
+int s_pollLimit = 0;
+// Counts the polls and gives up past the limit, so that a runaway scan fails instead of hanging.
+BOOLEAN countPolls() {
+    return ++s_polls > s_pollLimit;
+}
+
+// Fills the rings without a box on a fresh w x h mask and compares with the slow fill; the polls
+// of the scan (one a row, one per 64 edges sorted) show that only the mask's rows were visited.
+void expectAsSlowFill(const std::vector<std::vector<PIXELPOS>>& rings, int w, int h) {
+    auto pf = std::make_unique<GL_POLYFILL>();
+    std::vector<UINT32> mask((size_t)(w + 31) / 32 * h);
+    pf->inversefillmask = nullptr;
+    gr_PolyFillInit(pf.get(), w, h, mask.data());
+    gr_PolyFillStart(pf.get(), nullptr, 1);
+    size_t edges = 0;
+    for (const auto& r : rings) {
+        ASSERT_EQ(gr_PolyFillAddVertices(pf.get(), r.data(), (SINT)r.size()), GL_OK);
+        edges += r.size();
+    }
+    s_polls = 0;
+    s_pollLimit = h + (int)(3 * edges) / 64 + 1;
+    const UINT32 st = gr_PolyFillProcess(pf.get(), countPolls);
+    const SlowFill want = slowFill(rings, w, h);
+    if (pf->gtblnoedges == 0 && st == GL_WARN_NOTHING_TO_FILL) {
+        EXPECT_TRUE(std::all_of(want.mask.begin(), want.mask.end(), [](UINT32 m) { return m == 0; }));
+        return;
+    }
+    ASSERT_EQ(st, GL_OK) << "polls: " << s_polls;
+    EXPECT_EQ(mask, want.mask);
+    const GL_BOUNDINGBOX& b = pf->polyctx.clipbox;
+    EXPECT_EQ(std::vector<int>({b.xmin, b.ymin, b.xmax, b.ymax}),
+              std::vector<int>({want.box.xmin, want.box.ymin, want.box.xmax, want.box.ymax}));
 }
 
 class RasterFill : public ::testing::Test {
@@ -117,6 +194,79 @@ TEST_F(RasterFill, StartClearsThePreviousPolygon) {
     EXPECT_EQ(maskPoints(), rect(50, 51, 59, 60));
 }
 
+TEST(RasterFillStart, ClearsNothingAfterAPolygonThatFilledNothing) {
+    // A ring wholly left of a 100 x 100 mask covers rows but no column; on a one-row mask nothing
+    // at all is added. Either leaves a box with xmin > xmax for the next start to clear.
+    struct Case {
+        int w, h;
+        std::vector<PIXELPOS> ring;
+    };
+    const Case cases[] = {{100, 100, box(-50, 10, -10, 60)}, {100, 1, {}}, {200, 1, box(-9, -5, -2, 5)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.h);
+        auto pf = std::make_unique<GL_POLYFILL>();
+        const size_t words = (size_t)(c.w + 31) / 32 * c.h;
+        std::vector<UINT32> mask(words + 8, 0xA5A5A5A5);
+        pf->inversefillmask = nullptr;
+        gr_PolyFillInit(pf.get(), c.w, c.h, mask.data());
+        gr_PolyFillStart(pf.get(), nullptr, 1);
+        if (!c.ring.empty()) gr_PolyFillAddVertices(pf.get(), c.ring.data(), (SINT)c.ring.size());
+        gr_PolyFillProcess(pf.get(), nullptr);
+        EXPECT_GT(pf->polyctx.clipbox.xmin, pf->polyctx.clipbox.xmax);
+        EXPECT_EQ(gr_PolyFillStart(pf.get(), nullptr, 1), GL_OK);
+        EXPECT_TRUE(std::all_of(mask.begin(), mask.begin() + words, [](UINT32 m) { return m == 0; }));
+        EXPECT_TRUE(std::all_of(mask.begin() + words, mask.end(), [](UINT32 m) { return m == 0xA5A5A5A5; }));
+    }
+}
+
+TEST(RasterFillFarOut, EdgesReachingFarPastTheMaskScanOnlyItsRows) {
+    const std::vector<std::vector<PIXELPOS>> cases[] = {
+        // Edges over rows -2e9 to 2e9.
+        {box(100, -2000000000, 200, 2000000000)},
+        {{{10, INT_MIN}, {700, 300}, {10, INT_MAX}, {10, INT_MIN}}},
+        {{{INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MAX}, {INT_MIN, INT_MIN}}},
+        // Steep and flat lines crossing the whole mask, a hole reaching out of it.
+        {{{-3000000, 0}, {3000000, 1}, {3000000, 479}, {-3000000, 100}, {-3000000, 0}},
+         box(300, -100000, 350, 100000)},
+        {{{INT_MAX, 240}, {INT_MIN, 241}, {400, 900000000}, {INT_MAX, 240}}},
+    };
+    for (const auto& rings : cases) expectAsSlowFill(rings, 800, 480);
+}
+
+TEST(RasterFillFarOut, RandomRingsMatchTheSlowFill) {
+    std::mt19937 rng(7);
+    auto coord = [&rng](int size) {
+        switch (rng() % 4) {
+            case 0:
+                return (SINT)(int32_t)rng();
+            case 1:
+                return (SINT)((int)(rng() % 4000001) - 2000000);
+            default:
+                return (SINT)((int)(rng() % (size + 40)) - 20);
+        }
+    };
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<std::vector<PIXELPOS>> rings(1 + rng() % 3);
+        for (auto& ring : rings) {
+            ring.resize(2 + rng() % 8);
+            for (auto& p : ring) p = {coord(70), coord(50)};
+            ring.push_back(ring.front());
+        }
+        expectAsSlowFill(rings, 70, 50);
+    }
+}
+
+TEST(RasterFillFarOut, MaskTooTallForBucketsIsSortedAsWell) {
+    // 65,536 rows leave no room for a bucket per row beside the edges.
+    std::vector<PIXELPOS> star;
+    for (int i = 0; i <= 100; ++i) {
+        const double a = 2 * 3.14159265358979 * i / 100, rad = (i % 2) ? 30000 : 9000;
+        star.push_back({40 + (int)(rad * std::cos(a) / 1000), 32768 + (int)(rad * std::sin(a))});
+    }
+    expectAsSlowFill({star, box(-5, 100, 50, 65000)}, 64, 65536);
+}
+
 TEST_F(RasterFill, EdgeTableCapacity) {
     std::vector<PIXELPOS> zigzag(65535);
     for (int i = 0; i < 65535; ++i) zigzag[i] = {i % 50, i % 2};
@@ -125,6 +275,16 @@ TEST_F(RasterFill, EdgeTableCapacity) {
     EXPECT_EQ(pf->gtblnoedges, 65534);
     EXPECT_EQ(gr_PolyFillAddVertices(pf.get(), zigzag.data(), 2), GL_ERR_EDGES_FULL);
     EXPECT_EQ(gr_PolyFillAddVertices(pf.get(), zigzag.data(), 1), GL_OK);
+    EXPECT_EQ(pf->gtblnoedges, 65534);
+    // Edges crossing the whole mask from far out take three entries each: a list that passes the
+    // count but not the entries it needs is refused whole.
+    gr_PolyFillStart(pf.get(), nullptr, 1);
+    EXPECT_EQ(gr_PolyFillAddVertices(pf.get(), zigzag.data(), 65532), GL_OK);
+    EXPECT_EQ(pf->gtblnoedges, 65531);
+    const std::vector<PIXELPOS> across = {{-1000, 99}, {1000, 0}, {-1000, 99}};
+    EXPECT_EQ(gr_PolyFillAddVertices(pf.get(), across.data(), 3), GL_ERR_EDGES_FULL);
+    EXPECT_EQ(pf->gtblnoedges, 65531);
+    EXPECT_EQ(gr_PolyFillAddVertices(pf.get(), across.data(), 2), GL_OK);
     EXPECT_EQ(pf->gtblnoedges, 65534);
 }
 

@@ -15,7 +15,6 @@
 #include "graphics/g_truetype.h"
 #include "menu/u_dialog.h"
 #include "menu/u_menu.h"
-#include "menu/u_text_system.h"
 #include "platform/dd_keyboard.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
@@ -23,6 +22,7 @@
 #include "runtime/l_mbox.h"
 #include "runtime/l_sema.h"
 #include "runtime/l_task.h"
+#include "texts/u_text_system.h"
 
 namespace {
 

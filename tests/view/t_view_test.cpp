@@ -12,8 +12,8 @@
 #include "menu/t_info.h"
 #include "menu/t_menu.h"
 #include "menu/u_menu.h"
-#include "menu/u_text_view.h"
 #include "runtime/system_state.h"
+#include "texts/u_text_view.h"
 #include "view/view_fixture.h"
 
 namespace {

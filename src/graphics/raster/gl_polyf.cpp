@@ -1,6 +1,8 @@
 // Polygon fill: edge table, scan conversion into a one-bit mask (even-odd), painting of the
 // mask and of the inverse mask.
 
+#include <stdint.h>
+
 #include <algorithm>
 
 #include "graphics/raster/gf_priv.h"
@@ -94,6 +96,45 @@ bool bSortGlobal(GL_EDGESTABLE* et, SINT n, GL_CANCEL_CALLBACK cancel) {
     return true;
 }
 
+enum BucketResult { kBucketed, kNoRoom, kBucketCancelled };
+
+// Orders the global edge table by ymin with a counting sort over the rows, in place: every entry
+// lies in rows [rowFirst, rowFirst + rows). The bucket positions live in the unused tail of the
+// table, which must hold rows entries past the edges.
+BucketResult eBucketGlobal(GL_EDGESTABLE* et, SINT n, SINT rowFirst, SINT rows, GL_CANCEL_CALLBACK cancel) {
+    if (rows <= 0 || (S64)n + rows > GL_MAX_EDGES) return kNoRoom;
+    SINT* next = et->ymax + n;  // where the next entry of each row goes
+    SINT* end = et->xval + n;   // where each row's entries end
+    std::fill(end, end + rows, 0);
+    for (SINT i = 0; i < n; ++i) ++end[et->ymin[i] - rowFirst];
+    SINT at = 0;
+    for (SINT b = 0; b < rows; ++b) {
+        next[b] = at;
+        at += end[b];
+        end[b] = at;
+    }
+    // Every swap puts one entry in its place.
+    SINT placed = 0;
+    for (SINT b = 0; b < rows; ++b) {
+        while (next[b] < end[b]) {
+            const SINT i = next[b];
+            const SINT to = et->ymin[i] - rowFirst;
+            if (to != b) {
+                const SINT j = next[to];
+                std::swap(et->ymin[i], et->ymin[j]);
+                std::swap(et->ymax[i], et->ymax[j]);
+                std::swap(et->xval[i], et->xval[j]);
+                std::swap(et->invslope[i], et->invslope[j]);
+                ++next[to];
+            } else {
+                ++next[b];
+            }
+            if (++placed % kPollEvery == 0 && cancel && cancel()) return kBucketCancelled;
+        }
+    }
+    return kBucketed;
+}
+
 // The active edges are nearly in order from one row to the next.
 void vSortActive(GL_EDGESTABLE* et, SINT n) {
     for (SINT i = 1; i < n; ++i) {
@@ -112,6 +153,72 @@ void vSortActive(GL_EDGESTABLE* et, SINT n) {
         et->invslope[j] = is;
     }
 }
+
+// Steps of `step` (> 0) from x until x reaches lim.
+S64 stepsTo(S64 x, S64 lim, S64 step) {
+    return x >= lim ? 0 : (lim - x + step - 1) / step;
+}
+
+SINT clampToSint(S64 v) {
+    return (SINT)std::min<S64>(std::max<S64>(v, INT32_MIN), INT32_MAX);
+}
+
+// Turns edges into table entries. Only the rows of the mask are kept, so that a scan never walks
+// rows it cannot draw, and an edge's x is held within a band reaching two pixels past each side
+// of the mask: there clipped spans come out as from the true position (the order of the edges
+// on a row is kept and every x beyond a side gives the same span), and every stored value fits
+// the fixed point however far out the vertices lie. An edge then becomes up to three entries.
+struct EdgeAdder {
+    GL_EDGESTABLE* et;
+    SINT n;
+    S64 rowFirst, rowEnd, bandLeft, bandRight;
+
+    EdgeAdder(GL_EDGESTABLE* table, SINT used, const GL_BOUNDINGBOX& sb)
+        : et(table),
+          n(used),
+          rowFirst(sb.ymin),
+          rowEnd((S64)sb.ymax + 1),
+          bandLeft(((S64)sb.xmin - 2) * 1024),
+          bandRight(((S64)sb.xmax + 2) * 1024) {}
+
+    // The edge from (xup, rup) down to (xlo, rlo), rlo > rup; false when the table is full.
+    bool bEdge(S64 rup, S64 rlo, S64 xup, S64 xlo) {
+        const S64 k0 = std::max(rup, rowFirst) - rup, k1 = std::min(rlo, rowEnd) - rup;
+        if (k0 >= k1) return true;
+        // |k * slope| stays below |xlo - xup| * 1024 for k < rlo - rup: no overflow.
+        const S64 slope = (xlo - xup) * 1024 / (rlo - rup);
+        const S64 x0 = xup * 1024 + k0 * slope;
+        if (slope == 0) return bPiece(rup + k0, rup + k1, std::min(std::max(x0, bandLeft), bandRight), 0);
+        // Rows [k0, a) lie beyond the side the edge comes from, [a, b) within the band, [b, k1)
+        // beyond the other side.
+        S64 a, b, before, after;
+        if (slope > 0) {
+            a = k0 + stepsTo(x0, bandLeft, slope);
+            b = k0 + stepsTo(x0, bandRight + 1, slope);
+            before = bandLeft, after = bandRight;
+        } else {
+            a = k0 + stepsTo(-x0, -bandRight, -slope);
+            b = k0 + stepsTo(-x0, -bandLeft + 1, -slope);
+            before = bandRight, after = bandLeft;
+        }
+        a = std::min(a, k1);
+        b = std::min(b, k1);
+        return bPiece(rup + k0, rup + a, before, 0) &&
+               bPiece(rup + a, rup + b, xup * 1024 + a * slope, slope) && bPiece(rup + b, rup + k1, after, 0);
+    }
+
+    bool bPiece(S64 r0, S64 r1, S64 x, S64 slope) {
+        if (r0 >= r1) return true;
+        if (n == GL_MAX_EDGES) return false;
+        et->ymin[n] = (SINT)r0;
+        et->ymax[n] = (SINT)r1;
+        et->xval[n] = clampToSint(x);
+        // A slope that does not fit only occurs on a piece of one row, where it is never used.
+        et->invslope[n] = clampToSint(slope);
+        ++n;
+        return true;
+    }
+};
 
 void vResetCounters(GL_POLYFILL_PTR pf) {
     pf->gtblnoedges = 0;
@@ -206,10 +313,15 @@ UINT32 gr_PolyFillStart(GL_POLYFILL_PTR pf, const GL_BOUNDINGBOX* box, SINT clea
     GL_POLYFILLCTX* ctx = &pf->polyctx;
     const GL_BOUNDINGBOX& cb = ctx->clipbox;
     if (clear == 1 && !bNoBox(cb)) {
-        const SINT w0 = cb.xmin / 32, w1 = cb.xmax / 32;
-        for (SINT r = std::max(cb.ymin, 0); r <= cb.ymax; ++r) {
-            UINT32* row = ctx->vsptr + (ptrdiff_t)r * ctx->scrdim.rowsize;
-            std::fill(row + w0, row + w1 + 1, 0u);
+        // A polygon that filled nothing leaves an inverted box: nothing to clear then.
+        const GL_BOUNDINGBOX& sb = ctx->scrbox;
+        const SINT x0 = std::max(cb.xmin, sb.xmin), x1 = std::min(cb.xmax, sb.xmax);
+        const SINT r0 = std::max(std::max(cb.ymin, sb.ymin), 0), r1 = std::min(cb.ymax, sb.ymax);
+        if (x0 <= x1) {
+            for (SINT r = r0; r <= r1; ++r) {
+                UINT32* row = ctx->vsptr + (ptrdiff_t)r * ctx->scrdim.rowsize;
+                std::fill(row + x0 / 32, row + x1 / 32 + 1, 0u);
+            }
         }
         ctx->clipbox = kNoBox;
     }
@@ -255,20 +367,16 @@ UINT32 gr_PolyFillAddVertices(GL_POLYFILL_PTR pf, const PIXELPOS* vertices, SINT
             }
         }
     }
-    SINT n = pf->gtblnoedges;
+    const GL_BOUNDINGBOX& sb = pf->polyctx.scrbox;
+    EdgeAdder add(et, pf->gtblnoedges, sb);
     for (SINT i = 0; i + 1 < count; ++i) {
-        const SINT ra = h1 - vertices[i].py, rb = h1 - vertices[i + 1].py;
+        const S64 ra = (S64)h1 - vertices[i].py, rb = (S64)h1 - vertices[i + 1].py;
         if (ra == rb) continue;
         const PIXELPOS& up = ra < rb ? vertices[i] : vertices[i + 1];
         const PIXELPOS& lo = ra < rb ? vertices[i + 1] : vertices[i];
-        const SINT rup = std::min(ra, rb), rlo = std::max(ra, rb);
-        et->ymin[n] = rup;
-        et->ymax[n] = rlo;
-        et->xval[n] = (SINT)((S64)up.px * 1024);
-        et->invslope[n] = (SINT)(((S64)lo.px - up.px) * 1024 / ((S64)rlo - rup));
-        ++n;
+        if (!add.bEdge(std::min(ra, rb), std::max(ra, rb), up.px, lo.px)) return GL_ERR_EDGES_FULL;
     }
-    pf->gtblnoedges = n;
+    pf->gtblnoedges = add.n;
     return GL_OK;
 }
 
@@ -292,10 +400,17 @@ UINT32 gr_PolyFillProcess(GL_POLYFILL_PTR pf, GL_CANCEL_CALLBACK cancel) {
     }
     GL_EDGESTABLE* et = &pf->edgestable;
     const SINT n = pf->gtblnoedges;
-    if (!bSortGlobal(et, n, cancel)) return GL_ERR_CANCELLED;
-    // Rows below the mask cannot be drawn when spans are clipped.
-    const bool clipped = pf->status != GL_POLYFILL_NOCLIP;
-    const SINT lastRow = pf->polyctx.scrbox.ymax;
+    const GL_BOUNDINGBOX& sb = pf->polyctx.scrbox;
+    switch (eBucketGlobal(et, n, sb.ymin, sb.ymax - sb.ymin + 1, cancel)) {
+        case kBucketCancelled:
+            return GL_ERR_CANCELLED;
+        case kNoRoom:
+            // A mask too tall for the buckets beside the edges.
+            if (!bSortGlobal(et, n, cancel)) return GL_ERR_CANCELLED;
+            break;
+        case kBucketed:
+            break;
+    }
     SINT first = 0, active = 0;
     SINT y = et->ymin[0];
     while (true) {
@@ -330,7 +445,8 @@ UINT32 gr_PolyFillProcess(GL_POLYFILL_PTR pf, GL_CANCEL_CALLBACK cancel) {
         } else {
             ++y;
         }
-        if (clipped && y > lastRow) break;
+        // Entries end by the mask's last row.
+        if (y > sb.ymax) break;
     }
     vResetCounters(pf);
     return GL_OK;

@@ -272,7 +272,12 @@ typedef GL_POLYFILL* GL_POLYFILL_PTR;
 typedef BOOLEAN (*GL_CANCEL_CALLBACK)(void);
 
 UINT32 gr_PolyFillInit(GL_POLYFILL_PTR pf, SINT width, SINT height, VSCREENPTR mask);
+// With clear 1, clears the part of the mask the previous polygon's box covers (nothing when it
+// filled nothing).
 UINT32 gr_PolyFillStart(GL_POLYFILL_PTR pf, const GL_BOUNDINGBOX* box, SINT clear);
+// Vertices may lie anywhere in the 32-bit range: only the rows of an edge that meet the mask are
+// kept, and an edge reaching past a side may take up to three table entries. GL_ERR_EDGES_FULL
+// (nothing added) when the table cannot take the list.
 UINT32 gr_PolyFillAddVertices(GL_POLYFILL_PTR pf, const PIXELPOS* vertices, SINT count);
 UINT32 gr_PolyFillProcess(GL_POLYFILL_PTR pf, GL_CANCEL_CALLBACK cancel);
 UINT32 gr_PolyFillDraw(GL_POLYFILL_PTR pf, GRCONTEXTPTR gc, UINT32 colour, GL_CANCEL_CALLBACK cancel);

@@ -6,12 +6,24 @@ struct Pt {
     S32 x, y;
 };
 
-// Where the boundary crosses the segment P -> C, in 64-bit arithmetic, truncated toward zero.
+// c + (b - c) * dOther / dAlong, truncated toward zero, for a boundary b strictly between the
+// segment's ends. The product of two 32-bit differences can exceed 64 signed bits, so it is
+// formed from magnitudes: |b - c| < |dAlong| keeps the quotient below |dOther|, and the result
+// lies on the segment.
+S32 crossAt(S32 b, S32 cAlong, S32 cOther, S64 dAlong, S64 dOther) {
+    const S64 t = (S64)b - cAlong;
+    const U64 mt = (U64)(t < 0 ? -t : t), mo = (U64)(dOther < 0 ? -dOther : dOther);
+    const U64 md = (U64)(dAlong < 0 ? -dAlong : dAlong);
+    const S64 q = (S64)(mt * mo / md);
+    return (S32)(cOther + (((t < 0) != (dOther < 0)) != (dAlong < 0) ? -q : q));
+}
+
+// Where the boundary crosses the segment P -> C.
 Pt crossVertical(S32 b, Pt p, Pt c) {
-    return {b, (S32)(c.y + ((S64)(b - (S64)c.x) * ((S64)p.y - c.y)) / ((S64)p.x - c.x))};
+    return {b, crossAt(b, c.x, c.y, (S64)p.x - c.x, (S64)p.y - c.y)};
 }
 Pt crossHorizontal(S32 b, Pt p, Pt c) {
-    return {(S32)(c.x + ((S64)(b - (S64)c.y) * ((S64)p.x - c.x)) / ((S64)p.y - c.y)), b};
+    return {crossAt(b, c.y, c.x, (S64)p.y - c.y, (S64)p.x - c.x), b};
 }
 
 S32 clampTo(S32 v, S32 lo, S32 hi) {

@@ -1,13 +1,14 @@
 // Initialisers of the six built-in raster fonts.
 
+#include <cstdio>
+
 #include "graphics/raster/fonts/fnt_tables.h"
-#include "vectorkit/ut_string.h"
 
 namespace {
 
 SINT fill(FONT* font, const char* name, const UCHAR* table, SINT width, SINT height, SINT descender) {
     if (!font) return 1;
-    ut_strncpy(reinterpret_cast<char*>(font->FontDescr), name, sizeof font->FontDescr - 1);
+    std::snprintf(reinterpret_cast<char*>(font->FontDescr), sizeof font->FontDescr, "%s", name);
     font->TablePtr = table;
     font->PixWidth = width;
     font->PixHeight = height;

@@ -1,4 +1,4 @@
-#include "menu/u_text_view.h"
+#include "texts/u_text_view.h"
 
 // Languages without a translation show English.
 #define TEXT27(n, w) \

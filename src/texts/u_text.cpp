@@ -1,4 +1,4 @@
-#include "menu/u_text.h"
+#include "texts/u_text.h"
 
 // Languages without a translation show English; languages 22 to 26 hold it in wide form.
 // "\272" is the degree sign of the 8-bit text coding.

@@ -1,6 +1,6 @@
 // Settings profiles.
 
-#include "runtime/h_profile.h"
+#include "app/h_profile.h"
 
 #include <initializer_list>
 

@@ -1,4 +1,4 @@
-#include "runtime/h_profile.h"
+#include "app/h_profile.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
