@@ -328,8 +328,6 @@ void S_TRANSDUCER_vEnable(U8 u8Transducer) {
 
     if (u8Transducer == 0) {
         vTransducerSelectMenu(FALSE);
-        U_MENU_bUnregisterTab(Sonar);
-        s_bSonarTabOn = FALSE;
     } else if (s_u8CurrentSelectedTransducer == 0) {
         s_u8CurrentSelectedTransducer = u8Transducer;
         U_MENU_bRegisterTab(Sonar, SONAR_TAB_PRIORITY, nullptr, M_BASIC);
@@ -345,7 +343,12 @@ void S_TRANSDUCER_vEnable(U8 u8Transducer) {
         if (e.u8TransducerId == ALL || e.u8TransducerId == s_u8CurrentSelectedTransducer)
             e.pvfEnableDisable(FALSE);
     }
-    if (u8Transducer != 0) {
+    if (u8Transducer == 0) {
+        // The menu task drops removals aimed at a tab it no longer has but keeps the tab's items for
+        // its next registration, so the tab goes only once the handlers have removed their items.
+        U_MENU_bUnregisterTab(Sonar);
+        s_bSonarTabOn = FALSE;
+    } else {
         for (const TRANSDUCER_EVENT& e : t) {
             if (e.u8TransducerId == ALL || e.u8TransducerId == u8Transducer) e.pvfEnableDisable(TRUE);
         }
@@ -449,6 +452,8 @@ BOOLEAN S_TRANSDUCER_bIsSupportedTransducer(U8 u8Transducer) {
 
 U8 S_TRANSDUCER_u8GetTransducerByCapability(U32 u32Beams) {
     if (u32Beams == 0x63) return 1;
+    // No beams is no transducer, not the spare row that happens to carry an empty mask.
+    if (u32Beams == 0) return 0;
     for (U8 id = 2; id < S_TRANSDUCER_COUNT; id++) {
         if (s_sTransducerSpecifics[id].u32BeamsSupported == u32Beams) return id;
     }
