@@ -1,9 +1,11 @@
 #include "sonar/s_transducer.h"
 
+#include <atomic>
 #include <vector>
 
 #include "runtime/h_database.h"
 #include "runtime/l_log.h"
+#include "runtime/l_mutex.h"
 #include "runtime/model.h"
 #include "sonar/s_transducer_menus.h"
 #include "texts/u_text_sonar.h"
@@ -234,9 +236,17 @@ const std::vector<TRANSDUCER_EVENT>& table() {
     return s_table;
 }
 
-U8 s_u8CurrentSelectedTransducer = 0;
+// Read by the ping, process and history tasks while a switch may be under way.
+std::atomic<U8> s_u8CurrentSelectedTransducer{0};
 BOOLEAN s_bSonarTabOn = FALSE;
-float s_fMaximumDepthRangeMetres = 200.0f;
+std::atomic<float> s_fMaximumDepthRangeMetres{200.0f};
+// The history and the ping task both switch when "SSTS" changes. Both take the ping-state mutex
+// (the ping task already holds it, and may take it again), so one switch runs at a time and the
+// second finds the first one's result instead of interleaving its handlers with it.
+struct SWITCH_LOCK {
+    SWITCH_LOCK() { L_MUTEX_LockWait(RES_SONAR_SHARE); }
+    ~SWITCH_LOCK() { L_MUTEX_Unlock(RES_SONAR_SHARE); }
+};
 
 constexpr size_t SELECTOR_MAX = 40;
 MENU_TEXT s_apSelectorTexts[SELECTOR_MAX];
@@ -315,6 +325,7 @@ const TRANSDUCER_EVENT* S_TRANSDUCER_psEvents(U32* pu32Rows) {
 }
 
 void S_TRANSDUCER_vEnable(U8 u8Transducer) {
+    SWITCH_LOCK lock;
     U32 state = STATE_NORMAL_RUN;
     H_DATABASE_bFetchU32(FCC("CCST"), &state);
     if ((state == STATE_STARTUP || state == STATE_NORMAL_RUN) && S_MENU_bOn(FCC("SDEN"))) {
