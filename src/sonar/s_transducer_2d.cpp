@@ -229,7 +229,21 @@ void vViewBivrelScreen(BOOLEAN bEnable) {
 }
 
 void vViewCircularFlasher(BOOLEAN bEnable) {
+    static const VIEW_AND_SPLIT kFlasherPanes[] = {
+        {SONAR_FLASHER_ICE_PRIORITY, SPLIT_FULL_WINDOW},
+        {SONAR_2D_PLUS_FLASHER_ICE_PRIORITY, SPLIT_LEFT_WINDOW},
+        {CHART_PLUS_FLASHER_ICE_VIEW_PRIORITY, SPLIT_LEFT_WINDOW},
+        {SONAR_2D_ZOOM_PLUS_FLASHER_ICE_PRIORITY, SPLIT_LEFT_WINDOW},
+    };
+    static const VIEW_AND_SPLIT kZoomFlasherRight[] = {
+        {SONAR_2D_ZOOM_PLUS_FLASHER_ICE_PRIORITY, SPLIT_RIGHT_WINDOW}};
     if (!bEnable) {
+        // Its items go with its views, so that no transducer leaves flasher items behind.
+        U_MENU_bUnregisterMainMenuItem(Sonar_Ice_Fishing, Sonar);
+        U_MENU_bUnregisterMainMenuItem(Sonar_Open_Water, Sonar);
+        S_MENU_vRemoveHot(Sonar_Flasher_Style, kFlasherPanes, 4);
+        S_MENU_vRemoveHot(Sonar_Reset_Bottom_Zoom, kZoomFlasherRight, 1);
+        S_MENU_vRemoveHot(Sonar_Show_Cursor, kZoomFlasherRight, 1);
         U_VIEW_bUnRegisterLayer(SONAR_FLASHER_ICE_PRIORITY);
         U_VIEW_bUnRegisterLayerSplit(SONAR_2D_PLUS_FLASHER_ICE_PRIORITY, SPLIT_LEFT_WINDOW);
         U_VIEW_bUnRegisterLayerSplit(SONAR_2D_PLUS_FLASHER_ICE_PRIORITY, SPLIT_RIGHT_WINDOW);
@@ -254,12 +268,6 @@ void vViewCircularFlasher(BOOLEAN bEnable) {
     } else if (!bIce) {
         return;
     }
-    static const VIEW_AND_SPLIT kFlasherPanes[] = {
-        {SONAR_FLASHER_ICE_PRIORITY, SPLIT_FULL_WINDOW},
-        {SONAR_2D_PLUS_FLASHER_ICE_PRIORITY, SPLIT_LEFT_WINDOW},
-        {CHART_PLUS_FLASHER_ICE_VIEW_PRIORITY, SPLIT_LEFT_WINDOW},
-        {SONAR_2D_ZOOM_PLUS_FLASHER_ICE_PRIORITY, SPLIT_LEFT_WINDOW},
-    };
     hotSelector(Sonar_Flasher_Style, MENU_RTS_WINDOW, FCC("SSRF"), 2, kFlasherStyle, kFlasherStyleValues,
                 M_BASIC, kFlasherPanes, 4);
     hotActionsResetAndCursor(SONAR_2D_ZOOM_PLUS_FLASHER_ICE_PRIORITY, SPLIT_RIGHT_WINDOW);

@@ -22,7 +22,7 @@ namespace {
 struct Listing {
     std::map<std::string, std::vector<std::string>> panes;
     std::map<std::string, std::vector<std::string>> blocks;
-    std::map<int, std::vector<std::string>> transducers;
+    std::map<std::string, std::vector<std::string>> transducers;
 };
 
 std::vector<std::string> words(const std::string& line) {
@@ -85,7 +85,7 @@ const Listing& listing() {
         EXPECT_TRUE(in.good());
         std::string line;
         std::vector<std::string>* body = nullptr;
-        std::vector<int> ids;
+        std::vector<std::string> ids;
         while (std::getline(in, line)) {
             const std::vector<std::string> w = words(line);
             if (w.empty() || w[0][0] == '#') continue;
@@ -105,10 +105,10 @@ const Listing& listing() {
                 body = &l.blocks[w[1]];
             } else if (w[0] == "transducer") {
                 ids.clear();
-                for (size_t i = 1; i < w.size(); i++) ids.push_back(std::stoi(w[i]));
+                for (size_t i = 1; i < w.size(); i++) ids.push_back(w[i]);
                 body = &l.blocks["#transducer " + join(w, 1)];
             } else if (w[0] == "end") {
-                for (int id : ids) l.transducers[id] = *body;
+                for (const std::string& id : ids) l.transducers[id] = *body;
                 ids.clear();
                 body = nullptr;
             } else if (body) {
@@ -120,13 +120,18 @@ const Listing& listing() {
     return s_listing;
 }
 
-std::vector<std::string> expected(int id) {
+// id: a transducer id, "ice:" before it for ice-fishing mode.
+std::vector<std::string> expected(const std::string& id) {
     const Listing& l = listing();
     std::set<std::string> out;
     auto it = l.transducers.find(id);
     EXPECT_NE(it, l.transducers.end()) << "transducer " << id << " is not listed";
     if (it != l.transducers.end()) addBlock(l, it->second, &out);
     return std::vector<std::string>(out.begin(), out.end());
+}
+
+std::vector<std::string> expected(int id) {
+    return expected(std::to_string(id));
 }
 
 // Lines only in a and lines only in b, for a readable failure.
@@ -203,6 +208,15 @@ TEST(TransducerSwitch, DemoModeWaitsForADetectedTransducer) {
     select(c, 15);
     EXPECT_EQ(S_TRANSDUCER_u8CurrentTransducer(), 15);
     EXPECT_STATE(c, 15);
+}
+
+TEST(TransducerSwitch, IceFishingFormsAndSwitches) {
+    RegistrationCapture c;
+    H_DATABASE_bUpdateValueU32(FCC("SICE"), 1, P_NORMAL);
+    for (U8 id : {27, 1, 0, 27, 0, 1}) {
+        select(c, id);
+        EXPECT_STATE(c, "ice:" + std::to_string(id));
+    }
 }
 
 TEST(TransducerSwitch, LowerRangeHandlersSetTheDeepestRange) {
