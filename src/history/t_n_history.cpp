@@ -18,3 +18,25 @@ BOOLEAN T_N_HISTORY_bInLatrelImageView(void) {
             return FALSE;
     }
 }
+
+void T_N_HISTORY_vDrawFullScreenSonar(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
+void T_N_HISTORY_vDrawZoomSonar(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
+void T_N_HISTORY_vDrawZavnDigitsScreenSonar(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
+void T_N_HISTORY_vDrawBivrelView(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
+void T_N_HISTORY_vDrawCircularFlasher(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
+void T_N_HISTORY_vDrawSonarFlasherSplit(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
+void T_N_HISTORY_vDrawZoomSonarFlasherSplit(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
+void T_N_HISTORY_vDrawVerticalScrollView(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
+void T_N_HISTORY_vDrawNadrelImaging(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
+void T_N_HISTORY_vDrawSonarSplit(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
+void T_N_HISTORY_vDrawNadrelImagingSplit(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
+
+void T_N_HISTORY_vActionOpenWater(void) {}
+void T_N_HISTORY_vActionIceFishing(void) {}
+void T_N_HISTORY_vResetBottomZoom(void) {}
+void T_N_HISTORY_vShowCursor(void) {}
+void T_N_HISTORY_vCreateWkEnhanceDialog(void) {}
+
+BOOLEAN T_N_HISTORY_bGetCompositeWKMode(void) {
+    return FALSE;
+}
