@@ -1,5 +1,5 @@
 #pragma once
-// What other modules use of the UART task: its port queues.
+// Stand-in until the UART task is built: its port queues, which other modules use.
 
 #include "runtime/types.h"
 
