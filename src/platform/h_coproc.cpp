@@ -36,9 +36,10 @@ const char* const kAdcDevices[3] = {"/dev/ainput0", "/dev/ainput1", "/dev/ainput
 // Battery, external temperature, transducer temperature, in reading order.
 const FOURCHARID kAdcKeys[3] = {FCC("AD05"), FCC("AD00"), FCC("AD02")};
 
-int s_iDigitalSonarFileHandle = 0;
+// Opened under the coprocessor mutex by whichever task starts the coprocessor, used by the ping task.
+std::atomic<int> s_iDigitalSonarFileHandle{0};
 std::atomic<bool> s_bSimulatedOpen{false};
-int s_aiAdcFileHandles[3] = {0, 0, 0};
+std::atomic<int> s_aiAdcFileHandles[3] = {{0}, {0}, {0}};
 U16 s_u16NoiseSampleSize = 0;
 U32 s_u32SampleSize = 0;
 U32 u32LastTime = 0;
