@@ -141,7 +141,9 @@ void DD_UART_vInit(U8 port, U32, U32) {
     if (u->dev_handle == 0) {
         const std::string path = DD_PATH_sDevicePath(u->dev_name);
         int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0 && errno == ENOENT && !DD_PATH_bOnDevice()) {
+        // Links are made only in a file tree of our own, never in the machine's /dev.
+        const char* root = getenv("TESSIX_ROOT");
+        if (fd < 0 && errno == ENOENT && root && *root && !DD_PATH_bOnDevice()) {
             static std::once_flag once;
             std::call_once(once, [] { atexit(removeStandInLinks); });
             fd = openStandIn(u, path);

@@ -2,7 +2,7 @@
 // The serial ports 0 to 2: one reader thread and one 256-byte receive ring per port. Every call
 // ignores a port above 2 and gives its neutral result.
 //
-// On a PC (not on the unit) a port whose device path is absent gets a pseudo-terminal instead:
+// On a PC with TESSIX_ROOT set, a port whose device path is absent gets a pseudo-terminal instead:
 // its other end is linked at the path (under TESSIX_ROOT) and logged, so that a GPS replay or a
 // receiver can be attached there. A path that exists is used as it is.
 
