@@ -1,0 +1,325 @@
+#include "platform/dd_sd.h"
+
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <pthread.h>
+#include <stdio.h>
+#include <string.h>
+#include <sys/inotify.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <string>
+
+#include "platform/dd_path.h"
+#include "runtime/error.h"
+#include "runtime/l_log.h"
+#include "runtime/l_sema.h"
+#include "runtime/l_utils.h"
+#include "runtime/lsvc_objects.h"
+#include "runtime/u_reset.h"
+
+namespace {
+
+struct SD_STATUS {
+    char cDeviceName[12];
+    char cFullName[12];
+    char dir_name[256];
+    int nLogicalID;
+    CARD_PRESENT eCardPresent;
+    BOOLEAN bReadOnly;
+    BOOLEAN bStandIn;  // found as a folder, not through sysfs
+};
+
+SD_STATUS s_sSDStatus[DD_SD_SLOTS];
+std::atomic<pthread_t> s_hw_thread{0};
+U32 s_au32LastMask[DD_SD_SLOTS];
+
+constexpr int kRetryPause = 1;   // seconds
+constexpr int kSettlePause = 2;  // seconds before the card task is woken
+constexpr int kEventBuffer = 512;
+
+SD_STATUS* slotOf(U8 slot) {
+    return slot < DD_SD_SLOTS ? &s_sSDStatus[slot] : nullptr;
+}
+
+std::string mountPoint(U8 slot) {
+    char path[32];
+    snprintf(path, sizeof path, "/mnt/mmc%1d", slot);
+    return DD_PATH_sDevicePath(path);
+}
+
+bool isFolder(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Off the unit: unmounting removes the link that stood for a mount.
+int unmountOnce(const std::string& target) {
+    if (DD_PATH_bOnDevice()) return umount(target.c_str());
+    struct stat st;
+    if (lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return unlink(target.c_str());
+    errno = EINVAL;
+    return -1;
+}
+
+void unmountLoop(U8 slot) {
+    const std::string target = mountPoint(slot);
+    for (int retry = 5; retry >= 1; retry--) {
+        const int result = unmountOnce(target);
+        const int error = result == 0 ? 0 : errno;
+        log_me("pmp Unmounting %s, retry = %d, result = %d, error = %d, %s", target.c_str(), retry, result,
+               error, strerror(error));
+        if (result == 0 || error != EBUSY) break;
+        sleep(kRetryPause);
+    }
+}
+
+// One mount attempt; 0, or -1 with errno. Off the unit a card folder is linked at the mount point,
+// read-only when it has no write permission.
+int mountOnce(const std::string& source, const std::string& target, BOOLEAN bReadOnly) {
+    if (DD_PATH_bOnDevice())
+        return mount(source.c_str(), target.c_str(), "msdos", bReadOnly ? MS_RDONLY : 0, "check=r");
+    struct stat st;
+    if (stat(source.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        errno = ENOENT;
+        return -1;
+    }
+    if (!bReadOnly && (st.st_mode & 0222) == 0) {
+        errno = EROFS;
+        return -1;
+    }
+    mkdir(std::string(target, 0, target.rfind('/')).c_str(), 0755);
+    if (lstat(target.c_str(), &st) == 0) {
+        if (!S_ISLNK(st.st_mode)) {
+            errno = EBUSY;
+            return -1;
+        }
+        unlink(target.c_str());
+    }
+    return symlink(source.c_str(), target.c_str());
+}
+
+// Up to three attempts on one source; read-only after a refusal to write.
+bool mountSource(const std::string& source, const std::string& target, SD_STATUS* s, bool logFailures) {
+    for (int attempt = 0; attempt < 3; attempt++) {
+        BOOLEAN bReadOnly = FALSE;
+        int rc = mountOnce(source, target, FALSE);
+        if (rc != 0 && errno == EROFS) {
+            bReadOnly = TRUE;
+            rc = mountOnce(source, target, TRUE);
+        }
+        if (rc == 0) {
+            s->bReadOnly = bReadOnly;
+            return true;
+        }
+        const int error = errno;
+        if (logFailures) log_me("pmp mount failed %d, %s", error, strerror(error));
+        // A missing folder stays missing; only the unit's card may need time to come up.
+        if (DD_PATH_bOnDevice()) sleep(kRetryPause);
+    }
+    return false;
+}
+
+bool findStandIn(U8 slot, SD_STATUS* s) {
+    if (DD_PATH_bOnDevice()) return false;
+    static const int kDevices[DD_SD_SLOTS][2] = {{0, 1}, {2, -1}};
+    for (int n : kDevices[slot]) {
+        if (n < 0) continue;
+        char dev[32];
+        snprintf(dev, sizeof dev, "/dev/mmcblk%d", n);
+        const std::string path = DD_PATH_sDevicePath(dev);
+        if (!isFolder(path)) continue;
+        const std::string full = std::string(s->cDeviceName) + ":0001";
+        snprintf(s->cFullName, sizeof s->cFullName, "%s", full.c_str());
+        snprintf(s->dir_name, sizeof s->dir_name, "%s", path.c_str());
+        s->nLogicalID = n;
+        s->bStandIn = TRUE;
+        return true;
+    }
+    return false;
+}
+
+void* DD_SD_vThread(void*) {
+    L_UTILS_vSetRealtime("sd", 98);
+    pthread_detach(pthread_self());
+    const bool fatal = DD_PATH_bOnDevice();
+    const int fd = inotify_init();
+    if (fd < 0) {
+        log_me("DD_SD inotify_init_fail");
+        if (fatal) {
+            ERROR_error("dd_sd", __LINE__, "DD_SD inotify_init_fail");
+            U_RESET_vReset(FALSE, FALSE);
+        }
+        return nullptr;
+    }
+    if (inotify_add_watch(fd, DD_PATH_sDevicePath("/dev").c_str(), IN_CREATE | IN_DELETE) < 0) {
+        log_me("DD_SD inotify_add_watch fail");
+        if (fatal) {
+            ERROR_error("dd_sd", __LINE__, "DD_SD inotify_add_watch fail");
+            U_RESET_vReset(FALSE, FALSE);
+        }
+        close(fd);
+        return nullptr;
+    }
+    alignas(struct inotify_event) char buffer[kEventBuffer];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        for (ssize_t at = 0; at + (ssize_t)sizeof(struct inotify_event) <= n;) {
+            const struct inotify_event* e = reinterpret_cast<const struct inotify_event*>(buffer + at);
+            at += (ssize_t)sizeof(struct inotify_event) + e->len;
+            int device = -1;
+            if (e->len == 0 || sscanf(e->name, "mmcblk%d", &device) != 1 || device < 0 || device > 2)
+                continue;
+            const U8 slot = device < 2 ? 0 : 1;
+            const int reported = device == 0 ? 1 : device;
+            if (e->mask == s_au32LastMask[slot]) continue;
+            s_au32LastMask[slot] = e->mask;
+            if (e->mask & IN_CREATE)
+                log_me("PMP DD_SD inserting MMC %d", reported);
+            else
+                log_me("PMP DD_SD removing MMC %d", reported);
+            sleep(kSettlePause);
+            L_SEMA_Signal(SEMA_TIMER_MMC);
+        }
+    }
+    close(fd);
+    return nullptr;
+}
+
+}  // namespace
+
+void DD_SD_vInit(void) {
+    if (!DD_PATH_bOnDevice()) {
+        // The folders the watcher and the mount links need in a file tree of our own.
+        const char* root = getenv("TESSIX_ROOT");
+        if (root && *root) {
+            mkdir(DD_PATH_sDevicePath("/dev").c_str(), 0755);
+            mkdir(DD_PATH_sDevicePath("/mnt").c_str(), 0755);
+        }
+    }
+    pthread_t none = 0;
+    if (s_hw_thread == 0) {
+        const pthread_t t = L_UTILS_threadCreateSimpleThread("sd", DD_SD_vThread, nullptr);
+        s_hw_thread.compare_exchange_strong(none, t);
+    }
+    for (U8 slot = 0; slot < DD_SD_SLOTS; slot++) {
+        SD_STATUS* s = &s_sSDStatus[slot];
+        memset(s, 0, sizeof *s);
+        snprintf(s->cDeviceName, sizeof s->cDeviceName, "mmc%1d", slot == 0 ? 0 : 2);
+        s->eCardPresent = NO_CARD_PRESENT;
+        s->bReadOnly = TRUE;
+        unmountLoop(slot);
+    }
+}
+
+BOOLEAN DD_SD_vFindDevice(U8 slot) {
+    SD_STATUS* s = slotOf(slot);
+    if (!s) return FALSE;
+    s->bStandIn = FALSE;
+    const std::string hostDir = std::string("/sys/class/mmc_host/") + s->cDeviceName;
+    snprintf(s->dir_name, sizeof s->dir_name, "%s", hostDir.c_str());
+    DIR* host = opendir(DD_PATH_sDevicePath(s->dir_name).c_str());
+    if (!host) return findStandIn(slot, s);
+    char prefix[16];
+    snprintf(prefix, sizeof prefix, "%s:", s->cDeviceName);
+    bool found = false;
+    while (struct dirent* e = readdir(host)) {
+        const size_t length = strlen(e->d_name);
+        if (strncmp(e->d_name, prefix, strlen(prefix)) != 0 || length >= sizeof s->cFullName) continue;
+        memcpy(s->cFullName, e->d_name, length + 1);
+        found = true;
+        break;
+    }
+    closedir(host);
+    if (!found) return FALSE;
+    const std::string dir = std::string(s->dir_name) + "/" + s->cFullName;
+    snprintf(s->dir_name, sizeof s->dir_name, "%s", dir.c_str());
+    DIR* block = opendir(DD_PATH_sDevicePath((std::string(s->dir_name) + "/block").c_str()).c_str());
+    if (!block) return FALSE;
+    found = false;
+    while (struct dirent* e = readdir(block)) {
+        int n = 0;
+        if (strncmp(e->d_name, "mmcblk", 6) == 0 && sscanf(e->d_name, "mmcblk%d", &n) == 1) {
+            s->nLogicalID = n;
+            found = true;
+            break;
+        }
+    }
+    closedir(block);
+    return found;
+}
+
+BOOLEAN DD_SD_bIsCardPresent(U8 slot) {
+    return DD_SD_vFindDevice(slot);
+}
+
+BOOLEAN DD_SD_bMount(int blockDevice, U8 slot) {
+    SD_STATUS* s = slotOf(slot);
+    if (!s) return FALSE;
+    sync();
+    char source[32];
+    const std::string target = mountPoint(slot);
+    snprintf(source, sizeof source, "/dev/mmcblk%1dp1", blockDevice);
+    if (mountSource(DD_PATH_sDevicePath(source), target, s, false)) return TRUE;
+    snprintf(source, sizeof source, "/dev/mmcblk%1d", blockDevice);
+    return mountSource(DD_PATH_sDevicePath(source), target, s, true) ? TRUE : FALSE;
+}
+
+void DD_SD_vFetchType(U8 slot) {
+    SD_STATUS* s = slotOf(slot);
+    if (!s) return;
+    if (s->bStandIn) {
+        log_me("pmp %s:%d type = %s", "dd_sd", __LINE__, "SD");
+        s->eCardPresent = SD_CARD_PRESENT;
+        return;
+    }
+    char path[300];
+    snprintf(path, sizeof path, "%s/type", s->dir_name);
+    const int fd = open(DD_PATH_sDevicePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        s->eCardPresent = NO_CARD_PRESENT;
+        return;
+    }
+    char type[6] = {};
+    const ssize_t n = read(fd, type, 5);
+    close(fd);
+    if (n < 0) type[0] = 0;
+    log_me("pmp %s:%d type = %s", "dd_sd", __LINE__, type);
+    s->eCardPresent = strncmp(type, "SD", 2) == 0 ? SD_CARD_PRESENT : MMC_CARD_PRESENT;
+}
+
+BOOLEAN DD_SD_bInitCard(U8 slot) {
+    SD_STATUS* s = slotOf(slot);
+    if (!s || !DD_SD_vFindDevice(slot) || !DD_SD_bMount(s->nLogicalID, slot)) return FALSE;
+    DD_SD_vFetchType(slot);
+    s->eCardPresent = SD_CARD_PRESENT;
+    return TRUE;
+}
+
+BOOLEAN DD_SD_bIsHardwareWriteEnabled(U8 slot) {
+    SD_STATUS* s = slotOf(slot);
+    return s && !s->bReadOnly;
+}
+
+void DD_SD_vUmount(U8 slot) {
+    SD_STATUS* s = slotOf(slot);
+    if (!s) return;
+    unmountLoop(slot);
+    s->eCardPresent = NO_CARD_PRESENT;
+    s->bReadOnly = TRUE;
+}
+
+CARD_PRESENT DD_SD_eReadCardType(U8 slot) {
+    SD_STATUS* s = slotOf(slot);
+    return s ? s->eCardPresent : NO_CARD_PRESENT;
+}
+
+void DD_SD_vWriteProtect(U8) {}
+
+void DD_SD_vSetCallback(void (*)(void)) {}

@@ -1,0 +1,282 @@
+#include "platform/dd_uart.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <mutex>
+#include <string>
+
+#include "platform/dd_path.h"
+#include "runtime/l_log.h"
+#include "runtime/l_sema.h"
+#include "runtime/lsvc_objects.h"
+
+namespace {
+
+constexpr U32 kRingSize = 256;
+// How often a waiting reader looks whether its port is being closed.
+constexpr int kReaderPollMs = 50;
+
+struct UART_INFO {
+    UART_INFO(const char* name, SEMA sema) : dev_name(name), receive_sema(sema) {}
+    const char* dev_name;
+    SEMA receive_sema;
+    std::atomic<int> dev_handle{0};
+    std::atomic<BOOLEAN> xmit_enable{1};
+    pthread_t uart_read_thread = 0;
+    std::atomic<bool> reader_running{false};
+    std::atomic<bool> stop{false};
+    std::atomic<U32> getidx{0};
+    std::atomic<U32> putidx{0};
+    U8 qbuffer[kRingSize] = {};
+    // Stand-in: our end of the pseudo-terminal's other side, kept open so that reads wait for a
+    // peer instead of failing, and the link made for it.
+    int standin_peer = -1;
+    std::string standin_link;
+    std::mutex lock;  // opening and closing
+};
+
+UART_INFO uart_info[DD_UART_PORTS] = {
+    {"/dev/ttyO4", SEMA_RECEIVE_RDY_UART0},
+    {"/dev/ttyO5", SEMA_RECEIVE_RDY_UART1},
+    {"/dev/ttyO3", SEMA_RECEIVE_RDY_UART2},
+};
+
+struct XLAT_BAUD {
+    U32 baudrate;
+    speed_t baudbits;
+};
+const XLAT_BAUD xbtable[] = {{300, B300},     {1200, B1200},   {2400, B2400},
+                             {4800, B4800},   {9600, B9600},   {19200, B19200},
+                             {38400, B38400}, {57600, B57600}, {115200, B115200}};
+
+UART_INFO* info(U8 port) {
+    return port < DD_UART_PORTS ? &uart_info[port] : nullptr;
+}
+
+// A pseudo-terminal whose other side is linked at the port's path. Returns our end, -1 on failure.
+int openStandIn(UART_INFO* u, const std::string& path) {
+    struct stat st;
+    // A link left by an earlier run points at a terminal that is gone.
+    if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && stat(path.c_str(), &st) != 0)
+        unlink(path.c_str());
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0) return -1;
+    char name[128];
+    int peer = -1;
+    if (grantpt(master) != 0 || unlockpt(master) != 0 || ptsname_r(master, name, sizeof name) != 0 ||
+        (peer = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC)) < 0 || symlink(name, path.c_str()) != 0) {
+        log_me("uart: no pseudo-terminal for %s: %s", path.c_str(), strerror(errno));
+        if (peer >= 0) close(peer);
+        close(master);
+        return -1;
+    }
+    struct termios t;
+    if (tcgetattr(peer, &t) == 0) {
+        cfmakeraw(&t);
+        tcsetattr(peer, TCSANOW, &t);
+    }
+    // Nobody may be listening: a full buffer drops bytes, as a wire would.
+    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    u->standin_peer = peer;
+    u->standin_link = path;
+    log_me("uart: %s is pseudo-terminal %s", path.c_str(), name);
+    return master;
+}
+
+void* readerThread(void* arg) {
+    UART_INFO* u = static_cast<UART_INFO*>(arg);
+    const int fd = u->dev_handle.load();
+    for (;;) {
+        struct pollfd p = {fd, POLLIN, 0};
+        const int ready = poll(&p, 1, kReaderPollMs);
+        if (u->stop.load()) break;
+        if (ready < 0 && errno != EINTR) break;
+        if (ready <= 0) continue;
+        const U32 put = u->putidx.load(std::memory_order_relaxed);
+        const ssize_t n = read(fd, &u->qbuffer[put], 1);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) break;
+        const U32 next = (put + 1) & (kRingSize - 1);
+        // A full ring holds the byte back until the consumer takes one.
+        while (next == u->getidx.load(std::memory_order_acquire) && !u->stop.load()) usleep(1);
+        if (u->stop.load()) break;
+        u->putidx.store(next, std::memory_order_release);
+        L_SEMA_Signal(u->receive_sema);
+    }
+    u->reader_running = false;
+    return nullptr;
+}
+
+void closeStandIn(UART_INFO* u) {
+    if (u->standin_peer >= 0) close(u->standin_peer);
+    u->standin_peer = -1;
+    if (!u->standin_link.empty()) unlink(u->standin_link.c_str());
+    u->standin_link.clear();
+}
+
+void removeStandInLinks() {
+    for (UART_INFO& u : uart_info)
+        if (!u.standin_link.empty()) unlink(u.standin_link.c_str());
+}
+
+}  // namespace
+
+void DD_UART_vInit(U8 port, U32, U32) {
+    UART_INFO* u = info(port);
+    if (!u) return;
+    std::lock_guard<std::mutex> guard(u->lock);
+    if (u->dev_handle == 0) {
+        const std::string path = DD_PATH_sDevicePath(u->dev_name);
+        int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        // Links are made only in a file tree of our own, never in the machine's /dev.
+        const char* root = getenv("TESSIX_ROOT");
+        if (fd < 0 && errno == ENOENT && root && *root && !DD_PATH_bOnDevice()) {
+            static std::once_flag once;
+            std::call_once(once, [] { atexit(removeStandInLinks); });
+            fd = openStandIn(u, path);
+        }
+        if (fd < 0) {
+            log_me("uart: cannot open %s: %s", path.c_str(), strerror(errno));
+            return;
+        }
+        struct termios t;
+        if (tcgetattr(fd, &t) == 0) {
+            t.c_iflag = 0;
+            t.c_oflag = 0;
+            t.c_lflag = 0;
+            t.c_cflag = (t.c_cflag & 0x100F) | CS8 | CREAD | CLOCAL;
+            tcsetattr(fd, TCSANOW, &t);
+        }
+        u->getidx = 0;
+        u->putidx = 0;
+        u->dev_handle = fd;
+    }
+    if (!u->reader_running) {
+        // A reader that ended by itself (its read failed) is collected first.
+        if (u->uart_read_thread) pthread_join(u->uart_read_thread, nullptr);
+        u->stop = false;
+        u->reader_running = true;
+        // A thread of its own rather than a simple helper thread: the port joins it on closing,
+        // and the helper's stack would be lost then.
+        pthread_t thread;
+        if (pthread_create(&thread, nullptr, readerThread, u) == 0) {
+            pthread_setname_np(thread, "uart");
+            u->uart_read_thread = thread;
+        } else {
+            log_me("uart: no reader thread for %s", u->dev_name);
+            u->uart_read_thread = 0;
+            u->reader_running = false;
+        }
+    }
+}
+
+U8 DD_UART_u8Getch(U8 port) {
+    UART_INFO* u = info(port);
+    if (!u) return 255;
+    const U32 get = u->getidx.load(std::memory_order_relaxed);
+    if (get == u->putidx.load(std::memory_order_acquire)) return 255;
+    const U8 byte = u->qbuffer[get];
+    u->getidx.store((get + 1) & (kRingSize - 1), std::memory_order_release);
+    return byte;
+}
+
+BOOLEAN DD_UART_bRxCharAvail(U8 port) {
+    UART_INFO* u = info(port);
+    return u && u->dev_handle != 0 && u->getidx.load() != u->putidx.load();
+}
+
+void DD_UART_vSendByte(U8 port, U8 byte) {
+    UART_INFO* u = info(port);
+    if (!u || u->dev_handle == 0 || !u->xmit_enable) return;
+    if (write(u->dev_handle, &byte, 1) < 0) {
+        // Lost like a byte on a wire nobody listens to.
+    }
+}
+
+U32 DD_UART_u32FetchTxCount(U8 port) {
+    UART_INFO* u = info(port);
+    int pending = 0;
+    if (!u || u->dev_handle == 0 || ioctl(u->dev_handle, TIOCOUTQ, &pending) != 0) return 0;
+    return pending > 0 ? (U32)pending : 0;
+}
+
+BOOLEAN DD_UART_bTxComplete(U8 port) {
+    return DD_UART_u32FetchTxCount(port) == 0;
+}
+
+BOOLEAN DD_UART_bIsTxShifterEmpty(U8 port) {
+    return DD_UART_u32FetchTxCount(port) == 0;
+}
+
+BOOLEAN DD_UART_bTxBufferEmpty(void) {
+    return TRUE;
+}
+
+U8 DD_UART_u8GetRxStatus(void) {
+    return 0;
+}
+
+U32 DD_UART_u32ReadReceiveError(void) {
+    return 0;
+}
+
+BOOLEAN DD_UART_bIsRxIntEnabled(void) {
+    return TRUE;
+}
+
+void DD_UART_vTxRxEnable(U8 port, BOOLEAN bTxEnable, BOOLEAN bRxEnable) {
+    UART_INFO* u = info(port);
+    if (!u) return;
+    u->xmit_enable = bTxEnable;
+    const int fd = u->dev_handle;
+    struct termios t;
+    if (fd == 0 || tcgetattr(fd, &t) != 0) return;
+    if (bRxEnable)
+        t.c_cflag |= CREAD;
+    else
+        t.c_cflag &= ~(tcflag_t)CREAD;
+    tcsetattr(fd, TCSANOW, &t);
+}
+
+void DD_UART_vChangeBaudRate(U8 port, U32 rate) {
+    UART_INFO* u = info(port);
+    if (!u || u->dev_handle == 0) return;
+    for (const XLAT_BAUD& x : xbtable) {
+        if (x.baudrate != rate) continue;
+        struct termios t;
+        if (tcgetattr(u->dev_handle, &t) != 0) return;
+        cfsetispeed(&t, x.baudbits);
+        cfsetospeed(&t, x.baudbits);
+        tcsetattr(u->dev_handle, TCSANOW, &t);
+        return;
+    }
+}
+
+void DD_UART_vKill(U8 port) {
+    UART_INFO* u = info(port);
+    if (!u) return;
+    std::lock_guard<std::mutex> guard(u->lock);
+    // The reader stops before its handle closes, so it never reads a handle reused elsewhere.
+    if (u->uart_read_thread) {
+        u->stop = true;
+        pthread_join(u->uart_read_thread, nullptr);
+        u->uart_read_thread = 0;
+        u->reader_running = false;
+    }
+    const int fd = u->dev_handle.exchange(0);
+    if (fd != 0) close(fd);
+    closeStandIn(u);
+}

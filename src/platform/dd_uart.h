@@ -1,0 +1,36 @@
+#pragma once
+// The serial ports 0 to 2: one reader thread and one 256-byte receive ring per port. Every call
+// ignores a port above 2 and gives its neutral result.
+//
+// On a PC with TESSIX_ROOT set, a port whose device path is absent gets a pseudo-terminal instead:
+// its other end is linked at the path (under TESSIX_ROOT) and logged, so that a GPS replay or a
+// receiver can be attached there. A path that exists is used as it is.
+
+#include "runtime/types.h"
+
+constexpr U8 DD_UART_PORTS = 3;
+
+// Opens the port raw (8N1) when not open and starts its reader thread when none runs. The two
+// further arguments have no effect.
+void DD_UART_vInit(U8 port, U32 u32Unused1 = 0, U32 u32Unused2 = 0);
+// The next received byte; 255 when none is there (test DD_UART_bRxCharAvail first, 0xFF is data).
+U8 DD_UART_u8Getch(U8 port);
+BOOLEAN DD_UART_bRxCharAvail(U8 port);
+// Written only while the port is open and transmission is enabled; dropped otherwise. A stand-in
+// pseudo-terminal nobody reads drops bytes once its buffer is full instead of blocking.
+void DD_UART_vSendByte(U8 port, U8 byte);
+// Bytes still in the kernel's output queue; 0 for a closed port.
+U32 DD_UART_u32FetchTxCount(U8 port);
+BOOLEAN DD_UART_bTxComplete(U8 port);
+BOOLEAN DD_UART_bIsTxShifterEmpty(U8 port);
+BOOLEAN DD_UART_bTxBufferEmpty(void);
+U8 DD_UART_u8GetRxStatus(void);
+U32 DD_UART_u32ReadReceiveError(void);
+BOOLEAN DD_UART_bIsRxIntEnabled(void);
+// Transmission on or off; the receiver flag of the line when the port is open.
+void DD_UART_vTxRxEnable(U8 port, BOOLEAN bTxEnable, BOOLEAN bRxEnable);
+// One of 300, 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200; other rates change nothing.
+void DD_UART_vChangeBaudRate(U8 port, U32 rate);
+// Stops the reader thread, closes the device and removes a stand-in link. Returns once the
+// reader has ended, so the port can be opened again at once.
+void DD_UART_vKill(U8 port);

@@ -1,0 +1,93 @@
+#include "sensors/u_uart.h"
+
+#include <pthread.h>
+
+#include "runtime/l_queue.h"
+#include "runtime/l_task.h"
+#include "runtime/lsvc_objects.h"
+#include "runtime/u_mail.h"
+#include "sensors/t_uart.h"
+
+namespace {
+
+constexpr U8 kPorts = 3;
+constexpr PRIORITY kPriority = 3;
+
+template <typename M>
+BOOLEAN post(U8 port, CMD_ID cmd, void (*fill)(M*, const void*), const void* arg) {
+    if (port >= kPorts) return FALSE;
+    const MBOX mbox = U_MAIL_mbxTaskMailbox(FCC("TURT"));
+    if (mbox == 0) return FALSE;
+    M* msg = U_MAIL_pNew<M>(cmd);
+    if (!msg) return FALSE;
+    fill(msg, arg);
+    return U_MAIL_bPost(mbox, msg, kPriority);
+}
+
+struct Capture {
+    U8 port;
+    U8 match;
+    SEMA sema;
+};
+
+BOOLEAN capture(U8 port, U8 match, SEMA sema) {
+    const Capture c{port, match, sema};
+    return post<MSG_CAPTURE_CHANNEL>(
+        port, CMD_ID_CAPTURE_CHANNEL,
+        [](MSG_CAPTURE_CHANNEL* m, const void* a) {
+            const Capture* c = static_cast<const Capture*>(a);
+            m->uart = c->port;
+            m->byteMatchCharacter = c->match;
+            m->semaphore = c->sema;
+        },
+        &c);
+}
+
+}  // namespace
+
+BOOLEAN U_UART_bAllocateChannel(U8 port) {
+    return capture(port, 0, 0);
+}
+
+BOOLEAN U_UART_bRegisterForChannel(U8 port, U8 matchChar, SEMA semaphore) {
+    return capture(port, matchChar, semaphore);
+}
+
+BOOLEAN U_UART_bReleaseChannel(U8 port, BOOLEAN bForce4800) {
+    const MSG_DISCONNECT d{{}, port, bForce4800};
+    return post<MSG_DISCONNECT>(
+        port, CMD_ID_DISCONNECT,
+        [](MSG_DISCONNECT* m, const void* a) {
+            const MSG_DISCONNECT* d = static_cast<const MSG_DISCONNECT*>(a);
+            m->channel = d->channel;
+            m->flag = d->flag;
+        },
+        &d);
+}
+
+BOOLEAN U_UART_bChangeBaudRate(U8 port, U32 rate) {
+    const MSG_CHANGE_BAUD_RATE r{{}, rate, port, 0};
+    return post<MSG_CHANGE_BAUD_RATE>(
+        port, CMD_ID_CHANGE_BAUD_RATE,
+        [](MSG_CHANGE_BAUD_RATE* m, const void* a) {
+            const MSG_CHANGE_BAUD_RATE* r = static_cast<const MSG_CHANGE_BAUD_RATE*>(a);
+            m->baud_rate = r->baud_rate;
+            m->uart = r->uart;
+        },
+        &r);
+}
+
+BOOLEAN U_UART_bTransmitData(U8 port, const U8* data, S32 size) {
+    const S32 queue = T_UART_nGetQueue(port, TRUE);
+    if (queue < 0) return FALSE;
+    // Task priorities do nothing on Linux, so a caller waits for room instead of spinning on them.
+    const BOOLEAN bUartTask = L_TASK_GetID(pthread_self()) == UARTTASK;
+    for (S32 i = 0; i < size; i++) {
+        if (!bUartTask) {
+            if (L_QUEUE_PutWait(queue, &data[i]) != 0) return FALSE;
+            continue;
+        }
+        while (L_QUEUE_Put(queue, &data[i]) == -lsQUEUE_FULL) T_UART_vHandleTransmit(port);
+    }
+    return TRUE;
+}

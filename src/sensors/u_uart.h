@@ -1,0 +1,37 @@
+#pragma once
+// Any task's requests to the UART task ("TURT") for the serial ports 0 to 2. Each returns true when
+// the request was sent (or the bytes queued); false for a port above 2, and the message calls also
+// when "TURT" is absent or invalid. Requests are sent at priority 3 without acknowledgement.
+
+#include "runtime/message.h"
+#include "runtime/types.h"
+
+struct MSG_CHANGE_BAUD_RATE {
+    GENERIC_MESSAGE hdr;
+    U32 baud_rate;
+    U8 uart;
+    BOOLEAN flag;  // answer
+};
+
+struct MSG_DISCONNECT {
+    GENERIC_MESSAGE hdr;
+    U8 channel;
+    BOOLEAN flag;  // return to 4800 baud
+};
+
+struct MSG_CAPTURE_CHANNEL {
+    GENERIC_MESSAGE hdr;
+    U8 uart;
+    U8 byteMatchCharacter;
+    SEMA semaphore;  // 0: take the port
+    BOOLEAN flag;    // answer
+};
+
+BOOLEAN U_UART_bAllocateChannel(U8 port);
+// The UART task signals the semaphore when the match character arrives.
+BOOLEAN U_UART_bRegisterForChannel(U8 port, U8 matchChar, SEMA semaphore);
+BOOLEAN U_UART_bReleaseChannel(U8 port, BOOLEAN bForce4800);
+BOOLEAN U_UART_bChangeBaudRate(U8 port, U32 rate);
+// Queues the bytes for the port. Blocks while the queue is full until the UART task makes room
+// (the UART task itself moves bytes out to the port instead). True also for size 0 or less.
+BOOLEAN U_UART_bTransmitData(U8 port, const U8* data, S32 size);

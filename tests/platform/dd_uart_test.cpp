@@ -1,0 +1,183 @@
+#include "platform/dd_uart.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "fixtures/test_runtime.h"
+#include "platform/h_uart.h"
+
+namespace {
+
+constexpr U8 kPort = 0;
+constexpr const char* kPortPath = "/dev/ttyO4";
+
+bool waitFor(const std::function<bool()>& ready, int ms = 5000) {
+    for (int i = 0; i < ms && !ready(); i++) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return ready();
+}
+
+// Everything the peer receives until nothing more comes for a while.
+std::string drain(int fd, size_t want, int timeoutMs = 5000) {
+    std::string got;
+    char buf[256];
+    while (got.size() < want) {
+        struct pollfd p = {fd, POLLIN, 0};
+        if (poll(&p, 1, timeoutMs) <= 0) break;
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n <= 0) break;
+        got.append(buf, (size_t)n);
+    }
+    return got;
+}
+
+class SerialPort : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("TESSIX_ROOT", m_root.path().c_str(), 1);
+        tessix_test::vInitRuntime();
+        std::filesystem::create_directories(m_root.path() + "/dev");
+    }
+    void TearDown() override {
+        for (U8 p = 0; p < DD_UART_PORTS; p++) H_UART_vShutdown(p);
+        if (m_master >= 0) close(m_master);
+        if (m_slave >= 0) close(m_slave);
+    }
+    // A pseudo-terminal pair whose terminal side is linked where the port is looked for.
+    void attachPeer() {
+        char name[128];
+        ASSERT_EQ(openpty(&m_master, &m_slave, name, nullptr, nullptr), 0);
+        struct termios t;
+        tcgetattr(m_master, &t);
+        cfmakeraw(&t);
+        tcsetattr(m_master, TCSANOW, &t);
+        ASSERT_EQ(symlink(name, (m_root.path() + kPortPath).c_str()), 0);
+    }
+    tessix_test::TempDir m_root;
+    int m_master = -1;
+    int m_slave = -1;
+};
+
+TEST_F(SerialPort, EchoesThroughAPseudoTerminalAtTheSetSpeed) {
+    attachPeer();
+    EXPECT_EQ(H_UART_u32Setup(kPort, 4800, FALSE), 2083u);
+    struct termios t;
+    ASSERT_EQ(tcgetattr(m_slave, &t), 0);
+    EXPECT_EQ(cfgetospeed(&t), (speed_t)B4800);
+    EXPECT_EQ(cfgetispeed(&t), (speed_t)B4800);
+    EXPECT_EQ(t.c_cflag & CSIZE, (tcflag_t)CS8);
+    EXPECT_EQ(t.c_lflag & (ICANON | ECHO), 0u);
+
+    // Nothing leaves the port until a mode with transmission is set.
+    H_UART_vPutChar(kPort, 'x');
+    EXPECT_EQ(drain(m_master, 1, 300).size(), 0u) << "sent while transmission was off";
+    H_UART_vSetMode(kPort, UART_FULL_DUPLEX);
+
+    static const char kLine[] = "$GPGGA,1\r\n\xff\x00z";
+    const std::string line(kLine, sizeof kLine - 1);
+    ASSERT_EQ(write(m_master, line.data(), line.size()), (ssize_t)line.size());
+    std::string echoed;
+    while (echoed.size() < line.size()) {
+        ASSERT_TRUE(waitFor([] { return DD_UART_bRxCharAvail(kPort) != 0; })) << "after " << echoed.size();
+        const U8 byte = (U8)H_UART_u16FetchRx(kPort);
+        echoed += (char)byte;
+        H_UART_vPutChar(kPort, byte);
+    }
+    EXPECT_EQ(echoed, line);
+    EXPECT_EQ(drain(m_master, line.size()), line);
+    EXPECT_EQ(H_UART_u16FetchRx(kPort), 255u) << "an empty ring reads 255";
+    EXPECT_TRUE(waitFor([] { return DD_UART_bTxComplete(kPort) != 0; }));
+}
+
+TEST_F(SerialPort, RatesAndCharacterTimes) {
+    attachPeer();
+    H_UART_u32Setup(kPort, 9600, FALSE);
+    const struct {
+        U32 baud;
+        U32 characterTime;
+        speed_t speedAfter;
+    } kCases[] = {
+        {4800, 2083, B4800},   {115200, 86, B115200}, {0, 0, B115200},
+        {14400, 694, B115200}, {300, 33333, B300},
+    };
+    for (const auto& c : kCases) {
+        EXPECT_EQ(H_UART_u32SetBaudRate(kPort, c.baud), c.characterTime) << c.baud;
+        struct termios t;
+        tcgetattr(m_slave, &t);
+        EXPECT_EQ(cfgetospeed(&t), c.speedAfter) << c.baud;
+    }
+    EXPECT_EQ(H_UART_u32SetBaudRate(kPort, 5), 0u);
+}
+
+TEST_F(SerialPort, AFullRingHoldsBytesBackWithoutLosingAny) {
+    attachPeer();
+    H_UART_u32Setup(kPort, 4800, FALSE);
+    std::string sent;
+    for (int i = 0; i < 700; i++) sent += (char)(i * 7);
+    ASSERT_EQ(write(m_master, sent.data(), sent.size()), (ssize_t)sent.size());
+    // Let the reader fill the ring and wait on it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::string got;
+    while (got.size() < sent.size()) {
+        ASSERT_TRUE(waitFor([] { return DD_UART_bRxCharAvail(kPort) != 0; })) << "after " << got.size();
+        got += (char)DD_UART_u8Getch(kPort);
+    }
+    EXPECT_EQ(got, sent);
+}
+
+TEST_F(SerialPort, AnAbsentPortBecomesALinkedPseudoTerminalUntilShutDown) {
+    const std::string link = m_root.path() + "/dev/ttyO3";
+    H_UART_u32Setup(2, 4800, FALSE);
+    H_UART_vSetMode(2, UART_FULL_DUPLEX);
+    ASSERT_TRUE(std::filesystem::is_symlink(link));
+    const int peer = open(link.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(peer, 0);
+    ASSERT_EQ(write(peer, "GPS", 3), 3);
+    std::string got;
+    while (got.size() < 3) {
+        ASSERT_TRUE(waitFor([] { return DD_UART_bRxCharAvail(2) != 0; }));
+        got += (char)DD_UART_u8Getch(2);
+    }
+    EXPECT_EQ(got, "GPS");
+    H_UART_vPutChar(2, 'A');
+    EXPECT_EQ(drain(peer, 1), "A");
+    close(peer);
+
+    // Nobody attached: sending never blocks.
+    for (int i = 0; i < 20000; i++) H_UART_vPutChar(2, 'B');
+
+    H_UART_vShutdown(2);
+    EXPECT_FALSE(std::filesystem::is_symlink(link));
+    EXPECT_FALSE(DD_UART_bRxCharAvail(2));
+    // Opened again at once, with a reader of its own.
+    H_UART_u32Setup(2, 4800, FALSE);
+    const int again = open(link.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(again, 0);
+    ASSERT_EQ(write(again, "Z", 1), 1);
+    EXPECT_TRUE(waitFor([] { return DD_UART_bRxCharAvail(2) != 0; }));
+    EXPECT_EQ(DD_UART_u8Getch(2), 'Z');
+    close(again);
+}
+
+TEST_F(SerialPort, PortsAboveTwoAndClosedPortsGiveNeutralResults) {
+    DD_UART_vInit(3);
+    EXPECT_EQ(DD_UART_u8Getch(3), 255);
+    EXPECT_FALSE(DD_UART_bRxCharAvail(3));
+    EXPECT_EQ(DD_UART_u32FetchTxCount(3), 0u);
+    EXPECT_TRUE(DD_UART_bTxComplete(1));
+    DD_UART_vSendByte(1, 'x');
+    DD_UART_vChangeBaudRate(1, 4800);
+    EXPECT_FALSE(DD_UART_bRxCharAvail(1));
+    EXPECT_FALSE(std::filesystem::exists(m_root.path() + "/dev/ttyO5"));
+}
+
+}  // namespace
