@@ -2,6 +2,7 @@
 // A task whose subsystem this build does not contain has no entry and is not started.
 
 #include "app/task_stubs.h"
+#include "menu/t_info.h"
 #include "menu/t_menu.h"
 #include "runtime/l_utils.h"
 #include "runtime/lsvc_objects.h"
@@ -21,7 +22,7 @@ TASK_PARAM TaskParams[LSVC_NTASKS] = {
     /*  7 ADCTASK              */ {1024, 90, nullptr /* T_ADC_vMain */},
     /*  8 KBDTASK              */ {2048, 95, T_KEYBOARD_vMain},
     /*  9 SPEEDTASK            */ {1024, 100, nullptr /* T_SPEED_vMain */},
-    /* 10 INFOTASK             */ {1024, 100, nullptr /* T_INFO_vMain */},
+    /* 10 INFOTASK             */ {1024, 100, T_INFO_vMain},
     /* 11 PROCESSTASK          */ {2048, 81, nullptr /* T_N_PROCESS_vMain */},
     /* 12 PINGTASK             */ {2048, 100, nullptr /* T_N_PING_vMain */},
     /* 13 CHARTTASK            */ {61440, 100, nullptr /* T_CHART_vMain */},

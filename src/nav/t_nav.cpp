@@ -100,3 +100,11 @@ void T_NAV_vClearGoToMenu(void) {}
 BOOLEAN T_NAV_bGPSDetected(void) {
     return FALSE;
 }
+
+void T_NAV_vCopyWaypointName(U32, char* pName, U32 u32Size) {
+    if (pName && u32Size >= 2) pName[0] = pName[1] = 0;
+}
+
+BOOLEAN T_NAV_bIsMySkyViewCursorView(S32, S32) {
+    return FALSE;
+}

@@ -15,3 +15,9 @@ void T_NAV_vUnRegisterSnapshotPreviewLayer(void);
 void T_NAV_vClearGoToMenu(void);
 // True once a GPS receiver has been detected since start (never, until GPS input exists).
 BOOLEAN T_NAV_bGPSDetected(void);
+// The name of waypoint nIndex, at most u32Size bytes with its end (empty until the waypoint
+// store exists).
+void T_NAV_vCopyWaypointName(U32 nIndex, char* pName, U32 u32Size);
+// True when the cursor of that view and pane (-3 = current) belongs to a perspective chart pane
+// (never, until the 3D chart view exists).
+BOOLEAN T_NAV_bIsMySkyViewCursorView(S32 s32View, S32 s32Pane);

@@ -365,7 +365,7 @@ TEST(SplitWidths, FollowTheDataBoxColumn) {
     H_DATABASE_bUpdateValueS32(FCC("CVEW"), CHART_PLUS_2D_VIEW_PRIORITY, P_NORMAL);
     H_DATABASE_bUpdateValueU32(FCC("SDBO"), DATA_BOXES_ON, P_NORMAL);
     H_DATABASE_bUpdateValueU32(FCC("IDPT"), 1, P_NORMAL);
-    H_DATABASE_bUpdateValueU32(FCC("SIS3"), FCC("IDPT"), P_NORMAL);
+    H_DATABASE_bUpdateEverythingU32(FCC("SIS3"), FCC("IDPT"), P_NORMAL, D_FCID, nullptr, DB_NO_TIMEOUT);
     ASSERT_EQ(T_INFO_u32XOrigin(), 160u);
     T_VIEW_vSetDataBoxOption(DATA_BOXES_ON);
     EXPECT_EQ(T_VIEW_s32SplitViewLeftWidth(800, 50), 478);

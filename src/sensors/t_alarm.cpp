@@ -1,0 +1,3 @@
+#include "sensors/t_alarm.h"
+
+void T_ALARM_vCheckTimer(void) {}
