@@ -863,8 +863,11 @@ void numericRule(MENU_ITEM* pItem, const NumericFields& n, bool bSlider, BOOLEAN
     *n.pMax = fromFloat(f, lim->fMaximum);
     *n.pStep = fromFloat(f, lim->fIncrement);
     *n.pPrecision = f == DF_FLOAT ? T_MENU_u8FindPrecision(lim->fIncrement) : 0;
-    printNumber(n.maxString, 24, f, *n.pMax, *n.pPrecision);
-    printNumber(n.minString, 24, f, *n.pMin, *n.pPrecision);
+    // Half the field, so that the limit texts still fit when widened.
+    printNumber(n.maxString, 12, f, *n.pMax, *n.pPrecision);
+    printNumber(n.minString, 12, f, *n.pMin, *n.pPrecision);
+    widenInPlace(n.maxString);
+    widenInPlace(n.minString);
     if (pItem->control == M_SLIDER_VARIABLE_STEP) {
         M_SLIDER_PARAMETERS& s = pItem->parameters.slider;
         if (s.pLevels) {

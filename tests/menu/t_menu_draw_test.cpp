@@ -5,6 +5,7 @@
 
 #include "graphics/canvas.h"
 #include "graphics/g_truetype.h"
+#include "graphics/text_reference.h"
 #include "menu/menu_fixture.h"
 #include "menu/t_info.h"
 #include "menu/t_menu.h"
@@ -184,6 +185,33 @@ TEST_F(MenuDrawTest, AConfirmationIsDrawnOnlyWhileItIsAsked) {
     press(KEYBIT_EXIT);  // cancels the question only
     EXPECT_EQ(fetch("CMNU"), (U32)MAIN_MENU);
     EXPECT_TRUE(T_MENU_sGetModel().bMenuItemActive);
+}
+
+TEST_F(MenuDrawTest, ATitleWithoutTranslationFallsBackToEnglishWidened) {
+    // Longer than any fixed buffer of 32 or 50 bytes once widened.
+    static const char* kLong[27];
+    static const char* kWideTab[27];
+    for (int i = 0; i < 27; i++) {
+        kLong[i] = i < 22 ? "Select Nav Readouts and a good deal more" : "\0\0";
+        kWideTab[i] = i < 22 ? "Tab" : "\0T\0a\0b\0";
+    }
+    U_MENU_bRegisterTab(kWideTab, SETUP_TAB_PRIORITY, nullptr, M_BASIC);
+    U_MENU_bRegisterMainActionMenu(kLong, kWideTab, (MENU_PRIORITY)1, nullptr, FALSE, M_BASIC);
+    SetLanguage(22);
+    press(KEYBIT_MENU);
+    Canvas c(800, 480, kBackground);
+    for (int focus = 0; focus < 2; focus++) {
+        SCOPED_TRACE(focus);
+        draw(T_MENU_vDrawMainMenuLayer, c);
+        const S32 L = left((S32)T_MENU_u32GetMinMenuWidth() - 1);
+        int white = 0;
+        for (PIXEL x = L + 11; x < L + 300; x++)
+            for (PIXEL y = 400; y < 430; y++) white += c.At(x, y) == 0xFFFF;
+        EXPECT_GT(white, 50) << "the English title is drawn";
+        cursor(CURSOR_SOUTH);  // the same title in the opened row
+        release(CURSOR_SOUTH);
+    }
+    SetLanguage(0);
 }
 
 }  // namespace
