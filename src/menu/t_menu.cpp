@@ -479,6 +479,7 @@ void doRemoveMenus(bool bNewMenu) {
     if (s_activeMenu == ESKERRIT_MENU) s_hotMenus[s_activeHotMenu].lastUsedMenuItem = s_activeMenuItemIndex;
     closeChoiceList(highlightedItem());
     s_repeatActive = FALSE;
+    s_bLeftRightActionStarted = FALSE;
     if (!bNewMenu) {
         s_activeMenu = NO_MENU;
         publishActiveMenu();
@@ -2339,6 +2340,8 @@ void leftRight(bool bRight, U32 repeat) {
             const CONTINUOUS_ACTION& a =
                 bRight ? p->parameters.leftRightAction.right : p->parameters.leftRightAction.left;
             if (!a.fnSelected) return badTone();
+            // The drawing shows the held arrow until the release ends the action.
+            s_bLeftRightActionStarted = TRUE;
             a.fnSelected();
             return;
         }
@@ -2355,10 +2358,11 @@ void handleCursor(const MSG_KEY_CHANGE* k) {
     if (p && (bRelease || bTurned || p->control == M_SLIDER_IMMEDIATE) && bHorizontal) {
         // A held slider shows its own value and writes it when the key lets go or turns.
         if (isSlider(p)) writeValue(p);
-        if (p->control == M_LEFT_RIGHT_ACTION) {
+        if (p->control == M_LEFT_RIGHT_ACTION && s_bLeftRightActionStarted) {
             const CONTINUOUS_ACTION& a = s_u32LastCursorDown == CURSOR_EAST
                                              ? p->parameters.leftRightAction.right
                                              : p->parameters.leftRightAction.left;
+            s_bLeftRightActionStarted = FALSE;
             if (a.fnRelease) a.fnRelease();
         }
     }

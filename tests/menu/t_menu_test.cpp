@@ -967,3 +967,29 @@ TEST_F(MenuTaskTest, AHotSubMenuItemOpensItsSubMenuOnTheRightKey) {
     EXPECT_EQ(fetch("CMNU"), (U32)ESKERRIT_SUB_MENU);
     EXPECT_EQ(rows(), (std::vector<MENU_TEXT>{kB}));
 }
+
+TEST_F(MenuTaskTest, ALeftRightActionEndsOnItsReleaseOnlyWhenItStarted) {
+    static int s_pressed = 0, s_released = 0;
+    static const MenuText kSub("Sub"), kLeft("Less"), kRight("More");
+    static const MENU_TEXT kSubName[] = {kSub};
+    U_MENU_bRegisterTab(kTab, SETUP_TAB_PRIORITY, nullptr, M_BASIC);
+    U_MENU_bRegisterMainSubMenu(kA, kTab, (MENU_PRIORITY)1, kSubName, kSubName, nullptr, 1, M_BASIC);
+    U_MENU_bRegisterSubMenuLeftRightActionMenu(
+        kB, kSub, nullptr, kLeft, nullptr, nullptr, kRight, [] { s_pressed++; }, [] { s_released++; },
+        (MENU_PRIORITY)1, M_BASIC);
+    sync();
+    T_MENU_vSetJumpReady(TRUE);
+    T_MENU_vJumpIntoSubMenu(kSub, FALSE);
+    ASSERT_EQ(rows(), (std::vector<MENU_TEXT>{kB}));
+    cursor(CURSOR_SOUTH);
+    release(CURSOR_SOUTH);
+    cursor(CURSOR_EAST);  // within the guard after a move: nothing starts, nothing ends
+    release(CURSOR_EAST);
+    EXPECT_EQ(s_pressed, 0);
+    EXPECT_EQ(s_released, 0);
+    waitGuard();
+    cursor(CURSOR_EAST);
+    EXPECT_EQ(s_pressed, 1);
+    release(CURSOR_EAST);
+    EXPECT_EQ(s_released, 1);
+}
