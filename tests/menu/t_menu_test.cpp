@@ -993,3 +993,27 @@ TEST_F(MenuTaskTest, ALeftRightActionEndsOnItsReleaseOnlyWhenItStarted) {
     release(CURSOR_EAST);
     EXPECT_EQ(s_released, 1);
 }
+
+TEST_F(MenuTaskTest, AConfirmedHotActionListReopensTheHotMenu) {
+    static int s_runs = 0;
+    static const MENU_ACTION kActions[] = {[] { s_runs++; }, [] { s_runs += 10; }};
+    static const BOOLEAN kConfirm[] = {TRUE, TRUE};
+    put("CVEW", CHART_VIEW_PRIORITY);
+    put("CVAS", SPLIT_FULL_WINDOW);
+    U_MENU_bRegisterHotActionListMenu(kA, nullptr, (MENU_PRIORITY)1, kOnOff, kActions, 2, M_BASIC,
+                                      CHART_VIEW_PRIORITY, SPLIT_FULL_WINDOW, 0, kConfirm);
+    U_MENU_bRegisterHotActionMenu(kB, nullptr, (MENU_PRIORITY)2, nullptr, FALSE, M_BASIC, CHART_VIEW_PRIORITY,
+                                  SPLIT_FULL_WINDOW);
+    press(KEYBIT_MENU);
+    waitGuard();
+    for (int i = 0; i < 3; i++) {  // open the list, ask, run
+        cursor(CURSOR_EAST);
+        release(CURSOR_EAST);
+    }
+    EXPECT_EQ(s_runs, 1);
+    EXPECT_EQ(fetch("CMNU"), (U32)ESKERRIT_MENU);
+    const MENU_MODEL m = T_MENU_sGetModel();
+    EXPECT_TRUE(m.bMenuItemActive);
+    EXPECT_EQ(highlighted()->pMenuTitle, (MENU_TEXT)kA) << "on the remembered row, its list closed";
+    EXPECT_FALSE(highlighted()->parameters.actionList.bIsActive);
+}
