@@ -1,12 +1,17 @@
-// Rebuilding the rows of the main menu's largest tab after 500 items were registered across the
-// fourteen tabs, against a plain std::stable_sort of the same 500 records by priority.
+// Drawing the main menu of 20 rows and a sub-menu panel of 20 rows, against memcpy of one
+// screen page; then rebuilding the rows of the main menu's largest tab after 500 items were
+// registered across the fourteen tabs, against a plain std::stable_sort of the same 500 records.
 
 #include <benchmark/benchmark.h>
+#include <string.h>
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 #include <vector>
 
+#include "graphics/g_buffers.h"
+#include "graphics/g_truetype.h"
 #include "menu/t_menu.h"
 #include "menu/u_menu.h"
 #include "runtime/h_database.h"
@@ -26,11 +31,143 @@ const char* s_texts[kItems][27];
 const char* s_tabTexts[NUM_TAB_PRIORITIES][27];
 std::vector<Record> s_records;
 
-void setUp() {
+void initOnce() {
     static bool done = false;
     if (done) return;
     done = true;
     H_DATABASE_vInit();
+    if (!G_TRUETYPE_bInit()) abort();
+}
+
+// --- Drawing ---
+
+constexpr U32 kDrawRows = 20;
+constexpr U32 kScreenW = 800, kScreenH = 480;
+
+std::string s_drawNames[2 * kDrawRows + 2];
+const char* s_drawTexts[2 * kDrawRows + 2][27];
+const MENU_TEXT s_drawSubName[] = {s_drawTexts[2 * kDrawRows]};
+const MENU_TEXT s_drawTab = s_drawTexts[2 * kDrawRows + 1];
+const MENU_LIMITS kDrawLimits[] = {{U_NONE, 0.0f, 100.0f, 1.0f}};
+
+void keyDown(U32 keyBit, CURSOR_POSITION cursor = CURSOR_ILLEGAL) {
+    MSG_KEY_CHANGE key = {};
+    key.Header.Cmd = CMD_ID_KEY_CHANGE;
+    key.key = keyBit;
+    key.state = KEY_DOWN;
+    key.cursor = cursor;
+    key.count = 1;
+    T_MENU_vHandleMessage(&key.Header);
+    key.state = KEY_UP;
+    if (keyBit == KEYBIT_CURSOR) T_MENU_vHandleMessage(&key.Header);
+}
+
+void addItem(MENU_TEXT pTab, MENU_TEXT pSub, MENU_TEXT pTitle, U32 i) {
+    MSG_ADD_MENU_ITEM m = {};
+    m.header.Cmd = CMD_ID_REGISTER_MENU_ITEM;
+    m.pTabName = pTab;
+    m.pSubMenuName = pSub;
+    m.view = USED_BY_ALL;
+    m.splitType = SPLIT_FULL_WINDOW;
+    m.descriptor.pMenuName = pTitle;
+    m.descriptor.menuPriority = (MENU_PRIORITY)(i + 1);
+    m.descriptor.menuUserLevel = M_BASIC;
+    if (i % 2 == 0) {
+        // Sliders measure and print their values on every frame.
+        m.descriptor.control = M_SLIDER;
+        m.descriptor.parameters.slider.FourCharId = FCC("SBDR");
+        m.descriptor.parameters.slider.pLimits = kDrawLimits;
+    } else {
+        m.descriptor.control = M_ACTION;
+    }
+    T_MENU_vHandleMessage(&m.header);
+}
+
+// The set-up tab with 19 rows and a row that opens a sub menu of 20 rows; the menus are closed.
+void drawSetUp() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    initOnce();
+    H_DATABASE_bUpdateEverythingU32(FCC("SBDR"), 40, P_DEFAULT_SETTING, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+    for (U32 i = 0; i < 2 * kDrawRows + 2; i++) {
+        s_drawNames[i] = "Menu row " + std::to_string(i);
+        for (const char*& t : s_drawTexts[i]) t = s_drawNames[i].c_str();
+    }
+    MSG_ADD_MENU_TAB tab = {};
+    tab.header.Cmd = CMD_ID_REGISTER_MENU_TAB;
+    tab.pTabName = s_drawTab;
+    tab.priority = SETUP_TAB_PRIORITY;
+    tab.menuUserLevel = M_BASIC;
+    T_MENU_vHandleMessage(&tab.header);
+    for (U32 i = 0; i + 1 < kDrawRows; i++) addItem(s_drawTab, nullptr, s_drawTexts[i], i);
+    MSG_ADD_MENU_ITEM sub = {};
+    sub.header.Cmd = CMD_ID_REGISTER_MENU_ITEM;
+    sub.pTabName = s_drawTab;
+    sub.view = USED_BY_ALL;
+    sub.splitType = SPLIT_FULL_WINDOW;
+    sub.descriptor.pMenuName = s_drawTexts[kDrawRows - 1];
+    sub.descriptor.menuPriority = (MENU_PRIORITY)kDrawRows;
+    sub.descriptor.menuUserLevel = M_BASIC;
+    sub.descriptor.control = M_SUB_MENU;
+    sub.descriptor.parameters.submenu.pSubMenuChoices = s_drawSubName;
+    sub.descriptor.parameters.submenu.pSubMenuNames = s_drawSubName;
+    sub.descriptor.parameters.submenu.numberChoices = 1;
+    T_MENU_vHandleMessage(&sub.header);
+    for (U32 i = 0; i < kDrawRows; i++) addItem(nullptr, s_drawSubName[0], s_drawTexts[kDrawRows + i], i);
+}
+
+// Times frames of one layer against memcpy of a screen page; the menus are closed after.
+void drawFrames(benchmark::State& state, void (*layer)(BITMAP*, WINDOW_SPECIFICATION_POINTER)) {
+    using Clock = std::chrono::steady_clock;
+    std::vector<U32> buffer(kScreenW * kScreenH / 2 + 1), copy(buffer.size());
+    BITMAP bitmap;
+    G_BUFFERS_pCreateBitmap(kScreenW, kScreenH, &bitmap, buffer.data());
+    constexpr int kReferenceRounds = 200;
+    const auto r0 = Clock::now();
+    for (int i = 0; i < kReferenceRounds; i++) {
+        memcpy(copy.data(), buffer.data(), buffer.size() * sizeof(U32));
+        benchmark::DoNotOptimize(copy.data());
+    }
+    const double reference = std::chrono::duration<double>(Clock::now() - r0).count() / kReferenceRounds;
+    const auto t0 = Clock::now();
+    for (auto _ : state) {
+        layer(&bitmap, nullptr);
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    const double perFrame =
+        std::chrono::duration<double>(Clock::now() - t0).count() / (double)state.iterations();
+    state.counters["vs_memcpy_page"] = perFrame / reference;
+    state.counters["rows"] = T_MENU_sGetModel().numActiveMenuItems;
+    keyDown(KEYBIT_MENU);
+}
+
+// The counter gives a frame in units of one page copy (target: a frame under 2 ms).
+void BM_MenuDrawMainMenu(benchmark::State& state) {
+    drawSetUp();
+    keyDown(KEYBIT_MENU);
+    keyDown(KEYBIT_CURSOR, CURSOR_SOUTH);  // the first row, a slider, opens with its control
+    if (T_MENU_sGetModel().activeMenu != MAIN_MENU) abort();
+    drawFrames(state, T_MENU_vDrawMainMenuLayer);
+}
+BENCHMARK(BM_MenuDrawMainMenu);
+
+void BM_MenuDrawSubMenuPanel(benchmark::State& state) {
+    drawSetUp();
+    T_MENU_vSetJumpReady(TRUE);
+    T_MENU_vJumpIntoSubMenu(s_drawSubName[0], FALSE);
+    if (T_MENU_sGetModel().activeMenu != MAIN_SUB_MENU) abort();
+    drawFrames(state, T_MENU_vDrawSubMenuLayer);
+}
+BENCHMARK(BM_MenuDrawSubMenuPanel);
+
+// --- Rebuilding the rows ---
+
+void setUp() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    initOnce();
     for (U32 t = 0; t < NUM_TAB_PRIORITIES; t++) {
         MSG_ADD_MENU_TAB m = {};
         m.header.Cmd = CMD_ID_REGISTER_MENU_TAB;

@@ -12,9 +12,8 @@
 #include "graphics/g_color.h"
 #include "graphics/g_line.h"
 #include "graphics/g_truetype.h"
+#include "menu/t_menu_internal.h"
 #include "menu/t_messagebox.h"
-#include "texts/u_text_system.h"
-#include "texts/u_text_view.h"
 #include "nav/t_nav.h"
 #include "navscreens/t_nav_group.h"
 #include "runtime/error.h"
@@ -32,6 +31,8 @@
 #include "runtime/u_mail.h"
 #include "runtime/u_reset.h"
 #include "texts/u_text_menu.h"
+#include "texts/u_text_system.h"
+#include "texts/u_text_view.h"
 #include "view/t_view.h"
 #include "view/u_keyboard.h"
 
@@ -43,6 +44,8 @@ constexpr U32 kMenuKeys = 0xFB8A;         // VIEW, EXIT, MARK, GO TO, INFO and 0
 constexpr U32 kCloseKeys = 0xFB92;        // the menu keys and the cursor key, EXIT kept apart
 constexpr U32 kSingleCloseKeys = 0xFB9A;  // the same with EXIT
 constexpr U32 kQuickMenuKeys = 0x1FFEE;
+constexpr U32 kJumpSubMenuKeys = 0x1FF8E;
+constexpr U32 kJumpTabMenuKeys = 0x1FF86;
 constexpr U32 kExitHoldMs = 400;
 constexpr U32 kLeftRightGuardMs = 500;
 constexpr S32 kVisibleRows = 7;
@@ -51,7 +54,10 @@ constexpr S32 kMainMenuOffsetSkyview = 38;
 constexpr U32 kDataBoxesOn = 2;
 constexpr U32 kWriterPriority = P_NORMAL;
 
-// The model: fixed tables for the life of the process.
+}  // namespace
+
+// The model: fixed tables for the life of the process, shared with the drawing.
+namespace tmenu {
 MENU_TAB s_mainMenuTabs[NUM_TAB_PRIORITIES];
 HOT_MENU s_hotMenus[MENU_NUM_HOT_MENUS];
 USED_BY_ALL_HOT_MENUS s_savedHotMenuItems;
@@ -73,12 +79,6 @@ S32 s_TopMenuItem = 0, s_TopSubMenuItem = 0, s_TopTabMenuItem = 0, s_TopInfoMenu
     s_TopFloatingMenuItem = 0, s_TopSingleCenteredMenuItem = 0;
 S32 s_BottomMenuItem = 0;
 S32 s_currentSubMenuTopOffset = 0;
-// What the sub-menu drawing last showed at each level, for returning to it.
-struct MENU_ITEM_RANGE {
-    S32 s32_BottomMenuItem;
-    S32 s32_TopMenuItem;
-    S32 s32_LastActiveMenuIndex;
-};
 MENU_ITEM_RANGE MenuItemRange[kMaxMenuLevel + 1];
 S32 s_menuLevel = 0;
 ACTIVE_MENU s_callingMenu[kMaxMenuLevel + 1];
@@ -106,6 +106,25 @@ MENU_TEXT s_pLastSubMenuTitle = nullptr;
 BOOLEAN bSwitchingLanguage = FALSE;
 BOOLEAN s_bReregisterCursorKey = FALSE;
 U32 s_minMenuWidth = 0;
+U32 s_minSelectorWidth = 0;
+POINT s_activeItemAnchor = {0, 0};
+BOOLEAN s_bActivatingMainMenu = FALSE;
+BOOLEAN s_bLeftRightActionStarted = FALSE;
+BOOLEAN s_bJumpReady = FALSE;
+BOOLEAN s_bDovrigReturn = FALSE;
+MENU_TEXT s_pDovrigJumpName = nullptr;
+MENU_TEXT s_pTabJumpName = nullptr;
+ROUTE s_CursoredRouteList[5];
+ROUTE s_LastSavedRoute;
+ROUTE s_CurrentTravelingRoute;
+WAYPOINT s_LastCreatedWaypoint;
+WAYPOINT s_CursorWaypoint;
+
+}  // namespace tmenu
+
+using namespace tmenu;
+
+namespace {
 
 // Every entry point into the model holds the menu mutex; it nests.
 class MenuLock {
@@ -142,11 +161,25 @@ void publishActiveMenu() {
     H_DATABASE_bUpdateValueU32(FCC("CMNU"), s_activeMenu, kWriterPriority);
 }
 
-void drawNothing(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
+DRAW_FUNCTION* drawerOf(LAYER_ID layer) {
+    switch (layer) {
+        case MAIN_MENU_LAYER:
+            return T_MENU_vDrawMainMenuLayer;
+        case SUB_MENU_LAYER:
+            return T_MENU_vDrawSubMenuLayer;
+        case ESKERRIT_MENU_LAYER:
+            return T_MENU_vDrawHotMenuLayer;
+        case QUICK_CONFIGURE_LAYER:
+            return T_MENU_vDrawQuickMenuLayer;
+        case TAB_MENU_LAYER:
+            return T_MENU_vDrawTabMenuLayer;
+        default:
+            return T_MENU_vDrawConfirmMenuLayer;
+    }
+}
 
-// The menu layers get their drawing with the menu-navigation work; until then they are empty.
 void registerLayer(LAYER_ID layer) {
-    U_VIEW_bRegisterLayer(drawNothing, layer, USED_BY_ALL, 0, 0, TRUE, nullptr, nullptr, nullptr);
+    U_VIEW_bRegisterLayer(drawerOf(layer), layer, USED_BY_ALL, 0, 0, TRUE, nullptr, nullptr, nullptr);
 }
 void removeLayer(LAYER_ID layer) {
     U_VIEW_bUnRegisterLayer(layer);
@@ -429,6 +462,8 @@ void doRemoveMenus(bool bNewMenu) {
     removeLayer(SUB_MENU_LAYER);
     removeLayer(MAIN_MENU_LAYER);
     removeLayer(ESKERRIT_MENU_LAYER);
+    removeLayer(TAB_MENU_LAYER);
+    s_pTabJumpName = nullptr;
     if (s_bViewkeysRegistered) {
         U_KEYBOARD_bUnregisterKeys(M_MENU, kCloseKeys);
         // EXIT stays captured briefly so that the press closing the menu is not passed on.
@@ -444,6 +479,7 @@ void doRemoveMenus(bool bNewMenu) {
     if (s_activeMenu == ESKERRIT_MENU) s_hotMenus[s_activeHotMenu].lastUsedMenuItem = s_activeMenuItemIndex;
     closeChoiceList(highlightedItem());
     s_repeatActive = FALSE;
+    s_bLeftRightActionStarted = FALSE;
     if (!bNewMenu) {
         s_activeMenu = NO_MENU;
         publishActiveMenu();
@@ -828,8 +864,11 @@ void numericRule(MENU_ITEM* pItem, const NumericFields& n, bool bSlider, BOOLEAN
     *n.pMax = fromFloat(f, lim->fMaximum);
     *n.pStep = fromFloat(f, lim->fIncrement);
     *n.pPrecision = f == DF_FLOAT ? T_MENU_u8FindPrecision(lim->fIncrement) : 0;
-    printNumber(n.maxString, 24, f, *n.pMax, *n.pPrecision);
-    printNumber(n.minString, 24, f, *n.pMin, *n.pPrecision);
+    // Half the field, so that the limit texts still fit when widened.
+    printNumber(n.maxString, 12, f, *n.pMax, *n.pPrecision);
+    printNumber(n.minString, 12, f, *n.pMin, *n.pPrecision);
+    widenInPlace(n.maxString);
+    widenInPlace(n.minString);
     if (pItem->control == M_SLIDER_VARIABLE_STEP) {
         M_SLIDER_PARAMETERS& s = pItem->parameters.slider;
         if (s.pLevels) {
@@ -839,32 +878,56 @@ void numericRule(MENU_ITEM* pItem, const NumericFields& n, bool bSlider, BOOLEAN
         }
         if (s.pMultipliers) s.multipliers = s.pMultipliers[row];
     }
-    const char* suffix = n.suffix ? n.suffix[nCurrentLanguage()] : "";
+    const bool bHidden = bSlider && n.suffix == Hidden;
+    const char* suffix = n.suffix && !bHidden ? n.suffix[nCurrentLanguage()] : "";
     const char* unitsStr = unitsText(units);
     char number[32];
     const double uv = toDouble(f, pItem->unitsValue);
+    bool bLimitText = false;
     if (uv <= toDouble(f, *n.pMin)) {
         pItem->unitsValue = *n.pMin;
         if (n.left) {
             copyText(pItem->value_string, n.left);
-            return;
+            bLimitText = true;
         }
     } else if (uv >= toDouble(f, *n.pMax)) {
         pItem->unitsValue = *n.pMax;
         if (n.right) {
             copyText(pItem->value_string, n.right);
-            return;
+            bLimitText = true;
         }
     }
-    if (f == DF_UNSIGNED32 && bSlider && pItem->DataType == D_TIME)
-        snprintf(number, sizeof number, "%u:%02u", pItem->unitsValue.u32Val / 60,
-                 pItem->unitsValue.u32Val % 60);
-    else
-        printNumber(number, sizeof number, f, pItem->unitsValue, *n.pPrecision);
-    snprintf(pItem->value_string, MENU_VALUE_STRING_SIZE / 2, "%s", number);
-    widenInPlace(pItem->value_string);
-    const char* tail = suffix && suffix[0] ? suffix : unitsStr;
+    if (!bLimitText) {
+        if (f == DF_UNSIGNED32 && bSlider && pItem->DataType == D_TIME)
+            snprintf(number, sizeof number, "%u:%02u", pItem->unitsValue.u32Val / 60,
+                     pItem->unitsValue.u32Val % 60);
+        else
+            printNumber(number, sizeof number, f, pItem->unitsValue, *n.pPrecision);
+        snprintf(pItem->value_string, MENU_VALUE_STRING_SIZE / 2, "%s", number);
+        widenInPlace(pItem->value_string);
+    }
     const BOOLEAN bWide = U_WSTRING_bIsUnicodeLanguage();
+    // Frequencies always show their number and unit, even in place of a limit text.
+    MENU_TEXT frequencyUnit = nullptr;
+    if (bSlider && f == DF_UNSIGNED32 && pItem->DataType == D_FREQUENCY) {
+        snprintf(pItem->value_string, MENU_VALUE_STRING_SIZE / 2, "%u ", pItem->unitsValue.u32Val);
+        frequencyUnit = Freq_kHz;
+    } else if (bSlider && f == DF_FLOAT && pItem->DataType == D_FREQUENCY_MHZ) {
+        snprintf(pItem->value_string, MENU_VALUE_STRING_SIZE / 2, "%.3f ", (double)pItem->unitsValue.fVal);
+        frequencyUnit = Freq_MHz;
+    }
+    if (frequencyUnit) {
+        widenInPlace(pItem->value_string);
+        const U32 used = U_WSTRING_u32w_strlen(pItem->value_string, FALSE);
+        U_WSTRING_vw_strncat(pItem->value_string, frequencyUnit[nCurrentLanguage()],
+                             MENU_VALUE_STRING_SIZE - 2 - used, FALSE);
+    }
+    if (bHidden) {
+        pItem->value_string[0] = pItem->value_string[1] = 0;
+        return;
+    }
+    if (bLimitText || frequencyUnit) return;
+    const char* tail = suffix && suffix[0] ? suffix : unitsStr;
     if (tail && (tail[0] || (bWide && tail[1]))) {
         const U32 used = U_WSTRING_u32w_strlen(pItem->value_string, FALSE);
         if (used + (bWide ? 4 : 2) < MENU_VALUE_STRING_SIZE) {
@@ -1194,6 +1257,7 @@ void activateMainMenu() {
     s_activeMenuItemIndex = 0;
     s_TopMenuItem = 0;
     updateStrings(s_mainMenuTabs[s_activeTab].pFirstItem);
+    s_bActivatingMainMenu = TRUE;
     registerLayer(MAIN_MENU_LAYER);
     T_MENU_vUpdateActiveMenuList();
 }
@@ -1874,6 +1938,28 @@ void activateSubMenu(S32 slot, MENU_ITEM* pCaller) {
     goodTone();
 }
 
+// Makes the first enabled tab of that title active with the titled item highlighted.
+void highlightInTab(MENU_TEXT pTab, MENU_TEXT pItem) {
+    for (S32 i = 0; i <= s_lastTabIndex && i < (S32)NUM_TAB_PRIORITIES; i++) {
+        if (s_mainMenuTabs[i].pTabTitle != pTab || !s_mainMenuTabs[i].bTabActive) continue;
+        s_activeTab = i;
+        s_bMenuItemActive = TRUE;
+        s_pActiveItemTitle = nullptr;
+        s_activeMenuItemIndex = 0;
+        s_TopMenuItem = 0;
+        T_MENU_vUpdateActiveMenuList();
+        for (S32 r = 0; r < s_numActiveMenuItems; r++) {
+            if (s_activeMenuList[r]->pMenuTitle != pItem) continue;
+            s_activeMenuItemIndex = r;
+            s_pActiveItemTitle = pItem;
+            showRow(r);
+            break;
+        }
+        fixBottom();
+        return;
+    }
+}
+
 void deactivateSubMenu() {
     MENU_ITEM* pCaller = s_subMenuCallingItem[s_menuLevel];
     s_subMenuCallingItem[s_menuLevel] = nullptr;
@@ -1886,6 +1972,12 @@ void deactivateSubMenu() {
         s_activeMenuItemIndex = row;
         showRow(row);
         fixBottom();
+    }
+    // The return to the downrigger item serves the jump that armed it, once.
+    if (s_bDovrigReturn && s_activeMenu == MAIN_MENU) {
+        s_bDovrigReturn = FALSE;
+        s_pDovrigJumpName = nullptr;
+        highlightInTab(Accessories, Dovrig);
     }
 }
 
@@ -1913,7 +2005,16 @@ void moveUp() {
         p->value.u32Val--;
         return goodTone();
     }
-    if (s_activeMenu == MAIN_MENU && !s_bMenuItemActive) {
+    if (s_activeMenu == MAIN_TAB_MENU && s_bTabMenuItemActive && s_activeMenuItemIndex == 0) {
+        s_bTabMenuItemActive = FALSE;
+        return goodTone();
+    }
+    if (s_activeMenu == MAIN_TAB_MENU && !s_bTabMenuItemActive) {
+        if (s_numActiveMenuItems == 0) return badTone();
+        s_bTabMenuItemActive = TRUE;
+        s_activeMenuItemIndex = s_numActiveMenuItems - 1;
+        showRow(s_activeMenuItemIndex);
+    } else if (s_activeMenu == MAIN_MENU && !s_bMenuItemActive) {
         if (s_numActiveMenuItems == 0) return badTone();
         s_bMenuItemActive = TRUE;
         s_activeMenuItemIndex = s_numActiveMenuItems - 1;
@@ -1951,7 +2052,11 @@ void moveDown() {
         return goodTone();
     }
     if (s_numActiveMenuItems == 0) return badTone();
-    if (s_activeMenu == MAIN_MENU && !s_bMenuItemActive) {
+    if (s_activeMenu == MAIN_TAB_MENU && !s_bTabMenuItemActive) {
+        s_bTabMenuItemActive = TRUE;
+        s_activeMenuItemIndex = 0;
+        s_TopTabMenuItem = 0;
+    } else if (s_activeMenu == MAIN_MENU && !s_bMenuItemActive) {
         s_bMenuItemActive = TRUE;
         s_activeMenuItemIndex = 0;
         s_TopMenuItem = 0;
@@ -1983,6 +2088,50 @@ void stepTab(bool bRight) {
     }
     goodTone();
     T_MENU_vUpdateActiveMenuList();
+}
+
+void stepTabMenuTab(bool bRight) {
+    TAB_MENU& m = s_tabMenus[s_activeTabMenu];
+    const S32 n = m.numTabs, before = m.activeTab;
+    for (S32 k = 1; k <= n; k++) {
+        const S32 i = (((before + (bRight ? k : -k)) % n) + n) % n;
+        const BOOLEAN* pOn = m.tabs[i].pTabActive;
+        if (!pOn || *pOn) {
+            m.activeTab = i;
+            break;
+        }
+    }
+    if (m.activeTab != before)
+        goodTone();
+    else
+        badTone();
+    s_activeMenuItemIndex = 0;
+    s_TopTabMenuItem = 0;
+    T_MENU_vUpdateActiveMenuList();
+}
+
+// Opens tabbed menu slot with its tab strip focused; false when it has no tabs.
+bool openTabMenu(S32 slot) {
+    if (slot < 0 || slot >= (S32)MENU_NUM_TAB_MENUS || !s_tabMenus[slot].menuRegistered ||
+        s_tabMenus[slot].numTabs == 0)
+        return false;
+    TAB_MENU& m = s_tabMenus[slot];
+    s_bShowMenuList = TRUE;
+    s_u32LastMainMenuIndex = s_activeMenuItemIndex;
+    for (S32 i = 0; i < m.numTabs; i++) updateStrings(m.tabs[i].pFirstItem);
+    if (s_activeMenu == MAIN_MENU) {
+        s_activeMenu = MAIN_TAB_MENU;
+        registerLayer(TAB_MENU_LAYER);
+    }
+    publishActiveMenu();
+    s_activeTabMenu = slot;
+    s_currentSubMenuTopOffset = s_activeMenuItemIndex - topOfOpenMenu();
+    s_activeMenuItemIndex = 0;
+    s_TopTabMenuItem = 0;
+    s_bTabMenuItemActive = FALSE;
+    if (m.activeTab < 0 || m.activeTab >= m.numTabs) m.activeTab = 0;
+    T_MENU_vUpdateActiveMenuList();
+    return true;
 }
 
 void stepNumeric(MENU_ITEM* p, bool bRight, U32 count) {
@@ -2084,11 +2233,27 @@ void leftRight(bool bRight, U32 repeat) {
     const U32 now = H_TICK_u32ReadFreeRunningTimerInMilliSeconds();
     if (now - s_timer <= kLeftRightGuardMs) return;
     if (s_activeMenu == MAIN_MENU && !s_bMenuItemActive) return stepTab(bRight);
+    if (s_activeMenu == MAIN_TAB_MENU && !s_bTabMenuItemActive) return stepTabMenuTab(bRight);
     MENU_ITEM* p = highlightedItem();
     if (!p) return badTone();
     if (p->control == M_ACTION_HOT) {
         if (bRight && s_bShowMenuList && p->parameters.action.pt2Function) p->parameters.action.pt2Function();
         return;
+    }
+    if (p->control == M_SUB_MENU_HOT) {
+        if (!bRight) return;
+        M_SUB_MENU_PARAMETERS& s = p->parameters.submenu;
+        if (s.pt2Function) s.pt2Function();
+        s_bShowMenuList = TRUE;
+        if (s.numberChoices == 1) return activateSubMenu(s.subMenuID, p);
+        if (!s.bIsActive) {
+            s.bIsActive = TRUE;
+            p->value.u32Val = 0;
+            return goodTone();
+        }
+        const S32 slot = s.subMenuID + (S32)p->value.u32Val;
+        closeChoiceList(p);
+        return activateSubMenu(slot, p);
     }
     // The hot menu shows the edited item alone until up or down.
     if (s_activeMenu == ESKERRIT_MENU && s_bShowMenuList) s_bShowMenuList = FALSE;
@@ -2139,8 +2304,26 @@ void leftRight(bool bRight, U32 repeat) {
             }
             const U32 choice = p->value.u32Val;
             if (choice >= a.numberChoices || !a.pt2Function) return badTone();
+            const bool bConfirmed = s_bConfirmActive;
+            const bool bFromHot = s_activeMenu == ESKERRIT_MENU && p->control == M_ACTION_LIST;
             // A list registered without confirmations asks for none.
-            return runAction(a.pt2Function[choice], a.bConfirm ? a.bConfirm[choice] : FALSE, true);
+            runAction(a.pt2Function[choice], a.bConfirm ? a.bConfirm[choice] : FALSE, true);
+            if (bConfirmed && bFromHot && s_activeMenu == ESKERRIT_MENU) {
+                doRemoveMenus(false);
+                activateHotMenu();
+            }
+            return;
+        }
+        case M_TABBED_MENU: {
+            M_TAB_MENU_PARAMETERS& t = p->parameters.tabmenu;
+            if (!bRight) {
+                if (!t.bIsActive || t.numberChoices <= 1) return badTone();
+                t.bIsActive = FALSE;
+                p->value.u32Val = 0;
+                return goodTone();
+            }
+            if (!openTabMenu(t.tabMenuID)) return badTone();
+            return goodTone();
         }
         case M_CHECK_LIST:
         case M_CHECK_BOX:
@@ -2157,6 +2340,8 @@ void leftRight(bool bRight, U32 repeat) {
             const CONTINUOUS_ACTION& a =
                 bRight ? p->parameters.leftRightAction.right : p->parameters.leftRightAction.left;
             if (!a.fnSelected) return badTone();
+            // The drawing shows the held arrow until the release ends the action.
+            s_bLeftRightActionStarted = TRUE;
             a.fnSelected();
             return;
         }
@@ -2173,10 +2358,11 @@ void handleCursor(const MSG_KEY_CHANGE* k) {
     if (p && (bRelease || bTurned || p->control == M_SLIDER_IMMEDIATE) && bHorizontal) {
         // A held slider shows its own value and writes it when the key lets go or turns.
         if (isSlider(p)) writeValue(p);
-        if (p->control == M_LEFT_RIGHT_ACTION) {
+        if (p->control == M_LEFT_RIGHT_ACTION && s_bLeftRightActionStarted) {
             const CONTINUOUS_ACTION& a = s_u32LastCursorDown == CURSOR_EAST
                                              ? p->parameters.leftRightAction.right
                                              : p->parameters.leftRightAction.left;
+            s_bLeftRightActionStarted = FALSE;
             if (a.fnRelease) a.fnRelease();
         }
     }
@@ -2236,8 +2422,14 @@ void handleExit() {
         } else {
             s_activeMenu = MAIN_MENU;
             removeLayer(TAB_MENU_LAYER);
-            s_activeMenuItemIndex = s_u32LastMainMenuIndex;
-            T_MENU_vUpdateActiveMenuList();
+            if (s_pTabJumpName) {
+                const MENU_TEXT pName = s_pTabJumpName;
+                s_pTabJumpName = nullptr;
+                highlightInTab(Accessories, pName);
+            } else {
+                s_activeMenuItemIndex = s_u32LastMainMenuIndex;
+                T_MENU_vUpdateActiveMenuList();
+            }
         }
     } else {
         const MENU_ACTION exitHandler =
@@ -2488,47 +2680,93 @@ void T_MENU_vMain(void) {
     }
 }
 
-// --- Drawing stand-ins the views use until the menu drawing exists ---
+// --- Jumps, selection and focus ---
 
 namespace {
 
-constexpr U32 kMarkWidth = 13, kMarkHeight = 7, kMarkGap = 6;
-constexpr U32 kMaskColour = 32;
-constexpr U8 kMaskAlpha = 0x80;
+bool isDovrigSubMenu(MENU_TEXT pName) {
+    return pName == Auto_Up || pName == Goto_Depth_Presets || pName == Cycle_Mode || pName == Bottom_Tracking;
+}
 
-// A filled triangle pointing up or down with its base kMarkWidth wide.
-void triangle(BITMAP* pBitmap, PIXEL x, PIXEL y, bool bUp) {
-    const COLOR c = gCOLOR_pcolColorTable[241];
-    for (PIXEL row = 0; row < (PIXEL)kMarkHeight; row++) {
-        const PIXEL half = bUp ? (PIXEL)kMarkHeight - 1 - row : row;
-        POINT a = {x + (PIXEL)kMarkHeight - 1 - half, y + row},
-              b = {x + (PIXEL)kMarkHeight - 1 + half, y + row};
-        G_LINE_vDraw(pBitmap, c, &a, &b);
-    }
+void openMainMenuWithFocus() {
+    if (!s_bViewkeysRegistered) captureMenuKeys();
+    if (s_activeMenu != NO_MENU && s_activeMenu != MAIN_MENU) doRemoveMenus(true);
+    activateMainMenu();
+    s_bMenuItemActive = TRUE;
+    T_MENU_vUpdateActiveMenuList();
 }
 
 }  // namespace
 
-// A plain dimming stands for the mask picture.
-void T_MENU_vDrawMaskBackground(BITMAP* pBitmap) {
-    const LAYER_ID view = U_VIEW_eCurrentView();
-    if (view != DIAGNOSTIC_SELF_TEST && view != DIAGNOSTIC_GPS_CARTOGRAPHY &&
-        view != DIAGNOSTIC_ACCESSORY_CATALOG && view != CAPTURE_REVIEW_VIEW_PRIORITY)
-        return;
-    POINT origin = {0, 0};
-    G_BOX_vDrawFilledAlpha(pBitmap, gCOLOR_pcolColorTable[kMaskColour], &origin, (U32)pBitmap->pixels_wide,
-                           (U32)pBitmap->pixels_high, kMaskAlpha);
+void tmenu::vDoRemoveMenus(BOOLEAN bNewMenu) {
+    doRemoveMenus(bNewMenu);
 }
 
-void T_MENU_vDrawMoreDownTab(BITMAP* pBitmap, POINT* pAnchor, U32 width, BOOLEAN bUp, BOOLEAN bDown, BOOLEAN,
-                             BOOLEAN) {
-    if (!bUp && !bDown) return;
-    const U32 markWidth = bUp && bDown ? 2 * kMarkWidth + kMarkGap : kMarkWidth;
-    PIXEL x = pAnchor->x + (PIXEL)((width - markWidth) / 2);
-    const PIXEL y = pAnchor->y + (PIXEL)((24 - kMarkHeight) / 2);
-    if (bUp) {
-        triangle(pBitmap, x, y, true);
-        x += (PIXEL)(kMarkWidth + kMarkGap);
+void T_MENU_vSetJumpReady(BOOLEAN bReady) {
+    MenuLock lock;
+    s_bJumpReady = bReady;
+}
+
+void T_MENU_vJumpIntoSubMenu(MENU_TEXT pSubMenuName, BOOLEAN bCaptureKeys) {
+    MenuLock lock;
+    if (isDovrigSubMenu(pSubMenuName)) {
+        s_pDovrigJumpName = pSubMenuName;
+        s_bDovrigReturn = TRUE;
     }
-    if (bDown) triangle(pBitmap, x, y, false);
+    if (!s_bJumpReady) return;
+    openMainMenuWithFocus();
+    const S32 slot = findSubMenu(pSubMenuName);
+    if (slot < 0) return;
+    activateSubMenu(slot, nullptr);
+    if (bCaptureKeys) {
+        U_KEYBOARD_bRegisterKeys(M_MENU, kJumpSubMenuKeys, KEY_DOWN, FALSE, FALSE, CURSOR_4,
+                                 REGISTER_CONTRAST);
+        U_KEYBOARD_bRegisterKeys(M_MENU, KEYBIT_CURSOR, KEY_CHANGE, TRUE, TRUE, CURSOR_4, REGISTER_MENU);
+    }
+    s_bJumpReady = FALSE;
+}
+
+void T_MENU_vJumpIntoTabMenu(MENU_TEXT pTabMenuName) {
+    MenuLock lock;
+    openMainMenuWithFocus();
+    for (S32 i = 0; i < (S32)MENU_NUM_TAB_MENUS; i++) {
+        if (!s_tabMenus[i].menuRegistered || s_tabMenus[i].pTabMenuName != pTabMenuName) continue;
+        if (s_tabMenus[i].numTabs == 0 || !openTabMenu(i)) badTone();
+        break;
+    }
+    U_KEYBOARD_bRegisterKeys(M_MENU, kJumpTabMenuKeys, KEY_DOWN, FALSE, FALSE, CURSOR_4, REGISTER_CONTRAST);
+    U_KEYBOARD_bRegisterKeys(M_MENU, KEYBIT_CURSOR, KEY_CHANGE, TRUE, TRUE, CURSOR_4, REGISTER_MENU);
+    U_KEYBOARD_bRegisterKeys(M_MENU, KEYBIT_EXIT, KEY_DOWN, FALSE, FALSE, NOT_CURSOR_KEY, REGISTER_MENU);
+    s_pTabJumpName = pTabMenuName;
+}
+
+U32 T_MENU_u32GetSelection(MENU_TEXT pTitle, char* pText, U32 u32Size) {
+    MenuLock lock;
+    MENU_ITEM* p = highlightedItem();
+    if (s_activeMenu != SINGLE_CENTERED_MENU || !p || p->pMenuTitle != pTitle) return (U32)-1;
+    if (p->control == M_SELECTION_BOX && !p->parameters.selector.pSelectionList)
+        return p->parameters.selector.CurSelection;
+    T_MENU_vUpdateDisplayStrings(p, TRUE);
+    if (pText && u32Size >= 2) U_WSTRING_vw_strncpy(pText, p->value_string, u32Size, FALSE);
+    return (U32)-1;
+}
+
+void T_MENU_vSetSubMenuFocus(MENU_TEXT pTitle) {
+    MenuLock lock;
+    if (!pTitle || s_numActiveMenuItems < 1) return;
+    for (S32 r = 0; r < s_numActiveMenuItems; r++) {
+        if (s_activeMenuList[r]->pMenuTitle != pTitle) continue;
+        s_activeMenuItemIndex = r;
+        showRow(r);
+        fixBottom();
+        return;
+    }
+}
+
+MENU_TEXT T_MENU_vActiveSubMenuByMenuName(MENU_TEXT pName) {
+    return pName;
+}
+
+const char* T_MENU_tmpFileLogMe(const char* pText) {
+    return pText;
 }

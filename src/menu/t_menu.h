@@ -235,6 +235,44 @@ U32 T_MENU_u32GetHotMenuView(void);
 MENU_ACTION T_MENU_pGetFloatingMenuGoToKeyHandler(void);
 MENU_TEXT T_MENU_pGetCurrentSubMenu(BOOLEAN bFlag);
 
+// Jumps of other tasks straight into a menu. A sub-menu jump acts once when armed by
+// T_MENU_vSetJumpReady(TRUE) and stays armed while the sub menu is not registered; bCaptureKeys
+// takes the whole keypad for the menu.
+void T_MENU_vSetJumpReady(BOOLEAN bReady);
+void T_MENU_vJumpIntoSubMenu(MENU_TEXT pSubMenuName, BOOLEAN bCaptureKeys);
+void T_MENU_vJumpIntoTabMenu(MENU_TEXT pTabMenuName);
+// In the open single-centred menu whose highlighted item has that title: the choice index of an
+// icon selector, or -1 with the item's value text copied into pText (u32Size bytes, always
+// terminated). -1 and nothing copied otherwise.
+U32 T_MENU_u32GetSelection(MENU_TEXT pTitle, char* pText, U32 u32Size = MENU_VALUE_STRING_SIZE);
+// Highlights the first row of the open menu with that title; nothing when none has it.
+void T_MENU_vSetSubMenuFocus(MENU_TEXT pTitle);
+// Kept for callers; both return their argument.
+MENU_TEXT T_MENU_vActiveSubMenuByMenuName(MENU_TEXT pName);
+const char* T_MENU_tmpFileLogMe(const char* pText);
+
+// Layout of the open menu, under RES_MENU. The width of the rows of the open list (refreshing
+// their display strings), at most what fits the screen; also sets the selector width.
+U32 T_MENU_u32FindMinMenuWidths(S16 numMenuItems);
+U32 T_MENU_u32FindNumericEntryBoxWidth(const M_NUMERIC_ENTRY_PARAMETERS* parameters, DATA_FORMAT dataFormat);
+// The left edge of a menu as wide as the last width found; may be negative.
+S32 T_MENU_s32FindLeftMenuAnchor(void);
+
+// The menu layers; each takes RES_MENU itself and ignores the window.
+void T_MENU_vDrawMainMenuLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec);
+void T_MENU_vDrawSubMenuLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec);
+void T_MENU_vDrawHotMenuLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec);
+void T_MENU_vDrawQuickMenuLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec);
+void T_MENU_vDrawTabMenuLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec);
+void T_MENU_vDrawConfirmMenuLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec);
+// The highlighted row opened with its control; the caller holds RES_MENU.
+void T_MENU_vDrawMenuActiveItem(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec);
+void T_MENU_vDrawControl(BITMAP* pBitmap, MENU_CONTROL controlType, POINT anchor, DB_DATA_TYPE dbValue,
+                         CONTROL_PARAMETERS* parameters, DATA_FORMAT dataFormat, U32 u32controlWidth,
+                         U32 u32controlHeight);
+BOOLEAN T_MENU_bMenuNeedsBoldSeparatorAbove(MENU_PRIORITY priority);
+BOOLEAN T_MENU_bMenuNeedsBoldSeparatorBelow(MENU_PRIORITY priority);
+
 // The backdrop under a pop-up menu: the diagnostic and review views get a full-screen mask.
 void T_MENU_vDrawMaskBackground(BITMAP* pBitmap);
 // The footer mark of a list with hidden rows, centred in width over a 24-pixel strip at the anchor.

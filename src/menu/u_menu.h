@@ -803,15 +803,49 @@ void U_MENU_vClearMenus(void);
 void U_MENU_vHideMenus(void);
 void U_MENU_vRestoreMenus(void);
 
-// Drawing of the controls of a highlighted menu row; texts in the current language.
+// Drawing of the controls of a highlighted menu row, at the anchor (lower left, y up); texts in
+// the current language. They draw only: choice indices must lie inside their lists, and limit,
+// value and action texts are cut to their buffers at a character boundary.
+void U_MENU_vDrawControlAction(BITMAP* pBitmap, POINT anchor, U32 u32value, U32 u32menuWidth,
+                               U32 u32subMenuHeight = 0);
+void U_MENU_vDrawControlTabMenu(BITMAP* pBitmap, POINT anchor, U32 u32value,
+                                const M_TAB_MENU_PARAMETERS* parameters, U32 u32menuWidth, U32 u32height = 0);
+// The action arrow, or while the list is open its choices in a flyout right of the menu.
+void U_MENU_vDrawControlActionList(BITMAP* pBitmap, POINT anchor, U32 u32value,
+                                   const M_ACTION_LIST_PARAMETERS* parameters, U32 u32menuWidth,
+                                   U32 u32height = 0);
+void U_MENU_vDrawControlSubMenu(BITMAP* pBitmap, POINT anchor, U32 u32value,
+                                const M_SUB_MENU_PARAMETERS* parameters, U32 u32menuWidth,
+                                U32 u32subMenuHeight);
+void U_MENU_vDrawControlSubMenuWithNoArrow(BITMAP* pBitmap, POINT anchor, U32 u32value,
+                                           const M_SUB_MENU_PARAMETERS* parameters, U32 u32menuWidth,
+                                           U32 u32subMenuHeight);
+void U_MENU_vDrawControlNumericEntry(BITMAP* pBitmap, POINT anchor, DB_DATA_TYPE dbValue,
+                                     const M_NUMERIC_ENTRY_PARAMETERS* parameters, DATA_FORMAT dataFormat,
+                                     U32 u32numboxWidth, U32 u32numboxHeight);
+// A tray u32barWidth wide filled for dbValue between the limits, labelled with the limit texts.
+void U_MENU_vDrawControlProgressBar(BITMAP* pBitmap, POINT anchor, DB_DATA_TYPE dbValue,
+                                    const M_PROGRESS_BAR_PARAMETERS* parameters, DATA_FORMAT dataFormat,
+                                    U32 u32barWidth, U32 u32barHeight = 0);
+void U_MENU_vDrawControlSlider(BITMAP* pBitmap, POINT anchor, DB_DATA_TYPE dbValue,
+                               const M_SLIDER_PARAMETERS* parameters, DATA_FORMAT dataFormat,
+                               U32 u32sliderWidth, U32 u32sliderHeight = 0);
 // The current choice centred in u32selectorWidth, with arrows towards the other choices.
 void U_MENU_vDrawControlSelectionBox(BITMAP* pBitmap, POINT anchor, U8 u8CurSel,
                                      const M_SELECTION_BOX_PARAMETERS* parameters, U32 u32selectorWidth,
                                      U32 u32selectorHeight = 0, COLOR backgroundColor = 0);
-// A bar u32barWidth wide filled for dbValue between the limits, labelled with minString and maxString.
-void U_MENU_vDrawControlProgressBar(BITMAP* pBitmap, POINT anchor, DB_DATA_TYPE dbValue,
-                                    const M_PROGRESS_BAR_PARAMETERS* parameters, DATA_FORMAT dataFormat,
-                                    U32 u32barWidth, U32 u32barHeight = 0);
-// The action arrow at the right end of the item.
-void U_MENU_vDrawControlAction(BITMAP* pBitmap, POINT anchor, U32 u32value, U32 u32menuWidth,
-                               U32 u32subMenuHeight = 0);
+void U_MENU_vDrawControlCheckList(BITMAP* pBitmap, POINT anchor, U32 u32value, U32 u32menuWidth,
+                                  U32 u32subMenuHeight = 0);
+void U_MENU_vDrawControlCheckBox(BITMAP* pBitmap, POINT anchor, U32 u32value, U32 u32menuWidth,
+                                 U32 u32subMenuHeight = 0);
+void U_MENU_vDrawLeftRightAction(BITMAP* pBitmap, POINT anchor,
+                                 const M_LEFT_RIGHT_ACTION_PARAMETERS* parameters, U32 u32controlWidth,
+                                 U32 u32controlHeight, BOOLEAN bContinuousPress, U32 u32LastKeyPressed);
+// Filled triangles: base h (made odd) at the anchor column, tip one pixel long.
+void U_MENU_vDrawArrowLeft(BITMAP* pBitmap, POINT anchor, U32 arrowHeight, COLOR color);
+void U_MENU_vDrawArrowRight(BITMAP* pBitmap, POINT anchor, U32 arrowHeight, COLOR color);
+void U_MENU_vDrawArrowUp(BITMAP* pBitmap, POINT anchor, U32 arrowWidth, COLOR color);
+void U_MENU_vDrawArrowDown(BITMAP* pBitmap, POINT anchor, U32 arrowWidth, COLOR color);
+// value with 0 to 3 decimals (3 for any larger precision), widened in a wide language;
+// endString holds at least 48 bytes.
+void U_MENU_vPrecisionFormat(char* endString, float value, U8 precision);

@@ -4,9 +4,10 @@
 #include <math.h>
 
 #include "menu/menu_fixture.h"
-#include "texts/u_text_system.h"
 #include "runtime/system_state.h"
 #include "texts/u_text_menu.h"
+#include "texts/u_text_system.h"
+#include "texts/u_text_view.h"
 #include "view/u_view.h"
 
 using namespace tessix_test;
@@ -796,4 +797,223 @@ TEST_F(MenuTaskTest, ActionListChoicesRunAfterTheirConfirmation) {
     cursor(CURSOR_EAST);
     release(CURSOR_EAST);
     EXPECT_EQ(s_second, 1);
+}
+
+// --- Tabbed menus, jumps and focus ---
+
+namespace {
+
+const MenuText kTabbed("Tabbed"), kT1("One"), kT2("Two"), kT3("Three");
+const MENU_TEXT kThreeTabs[] = {kT1, kT2, kT3};
+
+}  // namespace
+
+TEST_F(MenuTaskTest, ATabbedMenuOpensOnItsTabStripAndStepsOverDisabledTabs) {
+    static BOOLEAN s_enabled[] = {TRUE, FALSE, TRUE};
+    U_MENU_bRegisterTab(kTab, SETUP_TAB_PRIORITY, nullptr, M_BASIC);
+    U_MENU_bRegisterMainActionMenu(kA, kTab, (MENU_PRIORITY)4, nullptr, FALSE, M_BASIC);
+    U_MENU_bRegisterMainTabMenu(kTabbed, kTab, (MENU_PRIORITY)5, kThreeTabs, 3, nullptr, nullptr, nullptr,
+                                s_enabled, M_BASIC);
+    U_MENU_bRegisterTabMenuActionMenu(kB, kTabbed, kT1, nullptr, (MENU_PRIORITY)1, nullptr, FALSE, M_BASIC);
+    U_MENU_bRegisterTabMenuActionMenu(kC, kTabbed, kT1, nullptr, (MENU_PRIORITY)2, nullptr, FALSE, M_BASIC);
+    U_MENU_bRegisterTabMenuActionMenu(kD, kTabbed, kT3, nullptr, (MENU_PRIORITY)1, nullptr, FALSE, M_BASIC);
+    press(KEYBIT_MENU);
+    cursor(CURSOR_SOUTH);
+    cursor(CURSOR_SOUTH);
+    release(CURSOR_SOUTH);
+    ASSERT_EQ(highlighted()->pMenuTitle, (MENU_TEXT)kTabbed);
+    waitGuard();
+    cursor(CURSOR_EAST);
+    release(CURSOR_EAST);
+    EXPECT_EQ(fetch("CMNU"), (U32)MAIN_TAB_MENU);
+    EXPECT_EQ(rows(), (std::vector<MENU_TEXT>{kB, kC}));
+    // The strip has the focus: right skips the disabled second tab and wraps back.
+    cursor(CURSOR_EAST);
+    release(CURSOR_EAST);
+    EXPECT_EQ(rows(), (std::vector<MENU_TEXT>{kD}));
+    cursor(CURSOR_EAST);
+    release(CURSOR_EAST);
+    EXPECT_EQ(rows(), (std::vector<MENU_TEXT>{kB, kC}));
+    // Down gives the list the focus, up on its first row gives it back to the strip.
+    cursor(CURSOR_SOUTH);
+    cursor(CURSOR_SOUTH);
+    release(CURSOR_SOUTH);
+    EXPECT_EQ(highlighted()->pMenuTitle, (MENU_TEXT)kC);
+    cursor(CURSOR_NORTH);
+    cursor(CURSOR_NORTH);
+    release(CURSOR_NORTH);
+    waitGuard();
+    cursor(CURSOR_WEST);  // with the strip focused, left steps the tab
+    release(CURSOR_WEST);
+    EXPECT_EQ(rows(), (std::vector<MENU_TEXT>{kD}));
+    // EXIT from the strip returns to the main menu on the tabbed menu's row.
+    press(KEYBIT_EXIT);
+    EXPECT_EQ(T_MENU_sGetModel().activeMenu, MAIN_MENU);
+    EXPECT_EQ(highlighted()->pMenuTitle, (MENU_TEXT)kTabbed);
+}
+
+TEST_F(MenuTaskTest, ADownriggerJumpReturnsToItsItemOnceOnly) {
+    static const MENU_TEXT kAutoUp[] = {Auto_Up};
+    static const MenuText kOther("Other"), kOtherChoice("Other menu");
+    static const MENU_TEXT kOtherName[] = {kOther};
+    static const MENU_TEXT kOtherChoices[] = {kOtherChoice};
+    U_MENU_bRegisterTab(Accessories, ACCESSORY_TAB_PRIORITY, nullptr, M_BASIC);
+    U_MENU_bRegisterTab(kTab, SETUP_TAB_PRIORITY, nullptr, M_BASIC);
+    U_MENU_bRegisterMainActionMenu(kA, Accessories, (MENU_PRIORITY)1, nullptr, FALSE, M_BASIC);
+    U_MENU_bRegisterMainActionMenu(Dovrig, Accessories, (MENU_PRIORITY)2, nullptr, FALSE, M_BASIC);
+    U_MENU_bRegisterMainSubMenu(kB, Accessories, (MENU_PRIORITY)3, kAutoUp, kAutoUp, nullptr, 1, M_BASIC);
+    U_MENU_bRegisterSubMenuActionMenu(kC, Auto_Up, nullptr, (MENU_PRIORITY)1, nullptr, FALSE, M_BASIC);
+    U_MENU_bRegisterMainActionMenu(kD, kTab, (MENU_PRIORITY)1, nullptr, FALSE, M_BASIC);
+    U_MENU_bRegisterMainSubMenu(kE, kTab, (MENU_PRIORITY)2, kOtherChoices, kOtherName, nullptr, 1, M_BASIC);
+    U_MENU_bRegisterSubMenuActionMenu(kA, kOther, nullptr, (MENU_PRIORITY)1, nullptr, FALSE, M_BASIC);
+    sync();
+    // Not armed: nothing opens.
+    T_MENU_vJumpIntoSubMenu(Auto_Up, FALSE);
+    EXPECT_EQ(fetch("CMNU"), (U32)NO_MENU);
+    T_MENU_vSetJumpReady(TRUE);
+    T_MENU_vJumpIntoSubMenu(Auto_Up, FALSE);
+    EXPECT_EQ(fetch("CMNU"), (U32)MAIN_SUB_MENU);
+    EXPECT_EQ(rows(), (std::vector<MENU_TEXT>{kC}));
+    press(KEYBIT_EXIT);
+    EXPECT_EQ(T_MENU_sGetModel().activeTab, ACCESSORY_TAB_PRIORITY);
+    EXPECT_EQ(highlighted()->pMenuTitle, Dovrig);
+    press(KEYBIT_MENU);
+    ASSERT_EQ(fetch("CMNU"), (U32)NO_MENU);
+    // The return was used: a later sub menu returns to the row it was entered from.
+    press(KEYBIT_MENU);
+    waitGuard();
+    cursor(CURSOR_WEST);  // the tab strip: from Accessories back to the set-up tab
+    release(CURSOR_WEST);
+    ASSERT_EQ(T_MENU_sGetModel().activeTab, SETUP_TAB_PRIORITY);
+    cursor(CURSOR_SOUTH);
+    cursor(CURSOR_SOUTH);
+    release(CURSOR_SOUTH);
+    waitGuard();
+    cursor(CURSOR_EAST);
+    release(CURSOR_EAST);
+    ASSERT_EQ(fetch("CMNU"), (U32)MAIN_SUB_MENU);
+    press(KEYBIT_EXIT);
+    EXPECT_EQ(T_MENU_sGetModel().activeTab, SETUP_TAB_PRIORITY);
+    EXPECT_EQ(highlighted()->pMenuTitle, (MENU_TEXT)kE);
+}
+
+TEST_F(MenuTaskTest, ATabbedMenuJumpReturnsToItsItemInTheAccessoriesTab) {
+    static BOOLEAN s_enabled[] = {TRUE, TRUE, TRUE};
+    U_MENU_bRegisterTab(Accessories, ACCESSORY_TAB_PRIORITY, nullptr, M_BASIC);
+    U_MENU_bRegisterMainActionMenu(kA, Accessories, (MENU_PRIORITY)1, nullptr, FALSE, M_BASIC);
+    U_MENU_bRegisterMainTabMenu(kTabbed, Accessories, (MENU_PRIORITY)2, kThreeTabs, 3, nullptr, nullptr,
+                                nullptr, s_enabled, M_BASIC);
+    U_MENU_bRegisterTabMenuActionMenu(kB, kTabbed, kT1, nullptr, (MENU_PRIORITY)1, nullptr, FALSE, M_BASIC);
+    sync();
+    T_MENU_vJumpIntoTabMenu(kTabbed);
+    EXPECT_EQ(fetch("CMNU"), (U32)MAIN_TAB_MENU);
+    EXPECT_EQ(rows(), (std::vector<MENU_TEXT>{kB}));
+    press(KEYBIT_EXIT);
+    EXPECT_EQ(T_MENU_sGetModel().activeMenu, MAIN_MENU);
+    EXPECT_EQ(T_MENU_sGetModel().activeTab, ACCESSORY_TAB_PRIORITY);
+    EXPECT_EQ(highlighted()->pMenuTitle, (MENU_TEXT)kTabbed);
+}
+
+TEST_F(MenuTaskTest, SelectionAndFocusCallsReadAndMoveTheOpenMenu) {
+    H_DATABASE_bUpdateEverythingU32(FCC("STSC"), 1, P_DEFAULT_SETTING, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+    static const U32 kValues[] = {0, 1};
+    char text[8] = "xxxxxxx";
+    EXPECT_EQ(T_MENU_u32GetSelection(kA, text, sizeof text), (U32)-1);
+    EXPECT_EQ(text[0], 'x') << "nothing is copied with no menu open";
+    U_MENU_bRegisterSingleCenteredMenuSelectorMenu(kA, FCC("STSC"), 2, kOnOff, kValues, FALSE, TRUE);
+    sync();
+    EXPECT_EQ(T_MENU_u32GetSelection(kA, text, sizeof text), (U32)-1);
+    EXPECT_STREQ(text, "B");
+    EXPECT_EQ(T_MENU_u32GetSelection(kB, text, sizeof text), (U32)-1);
+    // A long value text is cut to the buffer and stays terminated.
+    char tiny[2] = {'x', 'x'};
+    static const MenuText kLong("A rather long choice text");
+    static const MENU_TEXT kLongChoices[] = {kA, kLong};
+    U_MENU_bRegisterSingleCenteredMenuSelectorMenu(kC, FCC("STSC"), 2, kLongChoices, kValues, FALSE, TRUE);
+    sync();
+    EXPECT_EQ(T_MENU_u32GetSelection(kC, tiny, sizeof tiny), (U32)-1);
+    EXPECT_EQ(tiny[1], 0);
+    T_MENU_vDoRemoveSingleCenteredMenu();
+
+    U_MENU_bRegisterTab(kTab, SETUP_TAB_PRIORITY, nullptr, M_BASIC);
+    for (const MenuText* t : {&kA, &kB, &kC})
+        U_MENU_bRegisterMainActionMenu(*t, kTab, (MENU_PRIORITY)1, nullptr, FALSE, M_BASIC);
+    press(KEYBIT_MENU);
+    cursor(CURSOR_SOUTH);
+    T_MENU_vSetSubMenuFocus(kC);
+    EXPECT_EQ(highlighted()->pMenuTitle, (MENU_TEXT)kC);
+    T_MENU_vSetSubMenuFocus(kTab);  // no such row: unchanged
+    EXPECT_EQ(highlighted()->pMenuTitle, (MENU_TEXT)kC);
+}
+
+TEST_F(MenuTaskTest, AHotSubMenuItemOpensItsSubMenuOnTheRightKey) {
+    static const MenuText kSub("Sub");
+    static const MENU_TEXT kSubName[] = {kSub};
+    put("CVEW", CHART_VIEW_PRIORITY);
+    put("CVAS", SPLIT_FULL_WINDOW);
+    U_MENU_bRegisterHotSubMenuWithNoArrow(kA, nullptr, (MENU_PRIORITY)1, kSubName, kSubName, nullptr, 1,
+                                          M_BASIC, CHART_VIEW_PRIORITY, SPLIT_FULL_WINDOW);
+    U_MENU_bRegisterSubMenuActionMenu(kB, kSub, nullptr, (MENU_PRIORITY)1, nullptr, FALSE, M_BASIC);
+    press(KEYBIT_MENU);
+    ASSERT_EQ(fetch("CMNU"), (U32)ESKERRIT_MENU);
+    cursor(CURSOR_WEST);  // within the guard after opening: ignored
+    release(CURSOR_WEST);
+    waitGuard();
+    cursor(CURSOR_WEST);  // left does nothing on this item
+    release(CURSOR_WEST);
+    EXPECT_EQ(fetch("CMNU"), (U32)ESKERRIT_MENU);
+    cursor(CURSOR_EAST);
+    release(CURSOR_EAST);
+    EXPECT_EQ(fetch("CMNU"), (U32)ESKERRIT_SUB_MENU);
+    EXPECT_EQ(rows(), (std::vector<MENU_TEXT>{kB}));
+}
+
+TEST_F(MenuTaskTest, ALeftRightActionEndsOnItsReleaseOnlyWhenItStarted) {
+    static int s_pressed = 0, s_released = 0;
+    static const MenuText kSub("Sub"), kLeft("Less"), kRight("More");
+    static const MENU_TEXT kSubName[] = {kSub};
+    U_MENU_bRegisterTab(kTab, SETUP_TAB_PRIORITY, nullptr, M_BASIC);
+    U_MENU_bRegisterMainSubMenu(kA, kTab, (MENU_PRIORITY)1, kSubName, kSubName, nullptr, 1, M_BASIC);
+    U_MENU_bRegisterSubMenuLeftRightActionMenu(
+        kB, kSub, nullptr, kLeft, nullptr, nullptr, kRight, [] { s_pressed++; }, [] { s_released++; },
+        (MENU_PRIORITY)1, M_BASIC);
+    sync();
+    T_MENU_vSetJumpReady(TRUE);
+    T_MENU_vJumpIntoSubMenu(kSub, FALSE);
+    ASSERT_EQ(rows(), (std::vector<MENU_TEXT>{kB}));
+    cursor(CURSOR_SOUTH);
+    release(CURSOR_SOUTH);
+    cursor(CURSOR_EAST);  // within the guard after a move: nothing starts, nothing ends
+    release(CURSOR_EAST);
+    EXPECT_EQ(s_pressed, 0);
+    EXPECT_EQ(s_released, 0);
+    waitGuard();
+    cursor(CURSOR_EAST);
+    EXPECT_EQ(s_pressed, 1);
+    release(CURSOR_EAST);
+    EXPECT_EQ(s_released, 1);
+}
+
+TEST_F(MenuTaskTest, AConfirmedHotActionListReopensTheHotMenu) {
+    static int s_runs = 0;
+    static const MENU_ACTION kActions[] = {[] { s_runs++; }, [] { s_runs += 10; }};
+    static const BOOLEAN kConfirm[] = {TRUE, TRUE};
+    put("CVEW", CHART_VIEW_PRIORITY);
+    put("CVAS", SPLIT_FULL_WINDOW);
+    U_MENU_bRegisterHotActionListMenu(kA, nullptr, (MENU_PRIORITY)1, kOnOff, kActions, 2, M_BASIC,
+                                      CHART_VIEW_PRIORITY, SPLIT_FULL_WINDOW, 0, kConfirm);
+    U_MENU_bRegisterHotActionMenu(kB, nullptr, (MENU_PRIORITY)2, nullptr, FALSE, M_BASIC, CHART_VIEW_PRIORITY,
+                                  SPLIT_FULL_WINDOW);
+    press(KEYBIT_MENU);
+    waitGuard();
+    for (int i = 0; i < 3; i++) {  // open the list, ask, run
+        cursor(CURSOR_EAST);
+        release(CURSOR_EAST);
+    }
+    EXPECT_EQ(s_runs, 1);
+    EXPECT_EQ(fetch("CMNU"), (U32)ESKERRIT_MENU);
+    const MENU_MODEL m = T_MENU_sGetModel();
+    EXPECT_TRUE(m.bMenuItemActive);
+    EXPECT_EQ(highlighted()->pMenuTitle, (MENU_TEXT)kA) << "on the remembered row, its list closed";
+    EXPECT_FALSE(highlighted()->parameters.actionList.bIsActive);
 }
