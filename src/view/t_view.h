@@ -55,7 +55,8 @@ BOOLEAN T_VIEW_bViewUpdateCancelled(void);
 BOOLEAN T_VIEW_bViewChangedWhileRendering(void);
 // Refreshes started since the previous call.
 S32 T_VIEW_s32RefreshesSinceLastRequest(void);
-// The background view was switched: sets the view-changed and the cancel flags.
+// The background view was switched: sets the view-changed and the cancel flags and asks for an
+// expedited frame in place of the one dropped.
 void T_VIEW_vMarkViewChanged(void);
 
 // Split geometry for a view s32ViewWidth wide split at s32PositionPercent.

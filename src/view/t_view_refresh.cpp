@@ -346,6 +346,8 @@ S32 T_VIEW_s32RefreshesSinceLastRequest(void) {
 void T_VIEW_vMarkViewChanged(void) {
     s_bViewChanged = TRUE;
     s_bViewUpdateCancelled = TRUE;
+    // The switch came first: the frame dropped here may already be the new view's.
+    T_VIEW_vRequestExpeditedViewUpdate();
 }
 
 S32 T_VIEW_s32SplitViewLeftWidth(const S32 s32ViewWidth, const S32 s32PositionPercent) {

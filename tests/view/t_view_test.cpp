@@ -484,6 +484,49 @@ TEST_F(ViewRegistry, ViewSwitchAbandonsTheFrameBeingDrawn) {
     EXPECT_TRUE(calls.back().bExpedited);
 }
 
+// Blocks in the first expedited frame of its view until released.
+Gate s_newViewGate;
+
+void gatedNewViewDraw(BITMAP* b, WINDOW_SPECIFICATION_POINTER w) {
+    tessix_test::logDraw(b, w);
+    std::unique_lock<std::mutex> g(s_newViewGate.m);
+    if (s_newViewGate.used || !w->bExpedited) return;
+    s_newViewGate.used = s_newViewGate.entered = true;
+    s_newViewGate.cv.notify_all();
+    s_newViewGate.cv.wait_for(g, std::chrono::seconds(10), [] { return s_newViewGate.released; });
+}
+
+// A key task marks the change after the switch: by then the view task may be drawing the new
+// view already, and the frame it drops must be replaced.
+TEST_F(ViewRegistry, ChangeMarkedWhileTheNewViewDrawsStillShowsIt) {
+    ASSERT_TRUE(regView(SONAR_VIEW_PRIORITY));
+    ASSERT_TRUE(reg(CHART_VIEW_PRIORITY, USED_BY_NONE, CHART_VIEW_PRIORITY | kFill, SPLIT_FULL_WINDOW, 0,
+                    false, 0, true, gatedNewViewDraw));
+    {
+        std::lock_guard<std::mutex> g(s_newViewGate.m);
+        s_newViewGate.used = true;  // not while the first view is shown
+    }
+    show(SONAR_VIEW_PRIORITY);
+    ASSERT_TRUE(eventually([] { return shownPixel(400, 240) == layerColour(SONAR_VIEW_PRIORITY); }));
+    {
+        std::lock_guard<std::mutex> g(s_newViewGate.m);
+        s_newViewGate.used = false;
+    }
+    T_VIEW_vUpdateView(CHART_VIEW_PRIORITY);
+    {
+        std::unique_lock<std::mutex> g(s_newViewGate.m);
+        ASSERT_TRUE(
+            s_newViewGate.cv.wait_for(g, std::chrono::seconds(10), [] { return s_newViewGate.entered; }));
+    }
+    T_VIEW_vMarkViewChanged();
+    {
+        std::lock_guard<std::mutex> g(s_newViewGate.m);
+        s_newViewGate.released = true;
+        s_newViewGate.cv.notify_all();
+    }
+    EXPECT_TRUE(eventually([] { return shownPixel(400, 240) == layerColour(CHART_VIEW_PRIORITY); }));
+}
+
 TEST_F(ViewRegistry, FrozenScreenShowsOnlyAlarmsAndCardMessages) {
     ASSERT_TRUE(regView(SONAR_VIEW_PRIORITY));
     ASSERT_TRUE(regOverlay(ALARM_LAYER, USED_BY_ALL));
