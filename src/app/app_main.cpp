@@ -4,6 +4,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "app/pending_devices.h"
 #include "runtime/fs.h"
 #include "runtime/h_database.h"
 #include "runtime/lsvc.h"
@@ -105,6 +106,7 @@ BOOLEAN present(TASK task) {
 void Main(void) {
     H_DATABASE_vInit();
     srand((unsigned)time(nullptr));
+    H_PLATFORM_vSetup();
 
     for (const Binding& b : kBindings) L_MBOX_DefineSema(b.mbox, b.sema);
     U_CONVERT_vInitialiseConversionUtility();
