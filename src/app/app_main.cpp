@@ -103,12 +103,16 @@ BOOLEAN present(TASK task) {
 
 }  // namespace
 
+void MAIN_vBindMailboxes(void) {
+    for (const Binding& b : kBindings) L_MBOX_DefineSema(b.mbox, b.sema);
+}
+
 void Main(void) {
     H_DATABASE_vInit();
     srand((unsigned)time(nullptr));
     H_PLATFORM_vSetup();
 
-    for (const Binding& b : kBindings) L_MBOX_DefineSema(b.mbox, b.sema);
+    MAIN_vBindMailboxes();
     U_CONVERT_vInitialiseConversionUtility();
     LS_sync_vInit();
 

@@ -785,7 +785,8 @@ void T_STARTUP_vStartSystem(void) {
             setView(DIAGNOSTIC_SELF_TEST);
         }
         resetDefaultConfigAfterMMCUpdate();
-        if (fetchU32("SSRD", 0)) {
+        // A restore would hide the system status page again; it waits for the next ordinary start.
+        if (fetchU32("SSRD", 0) && g_sStartup.eState != STATE_DIAGNOSTIC) {
             T_KEYBOARD_vRestoreFactoryDefaults();
             setU32("SSRD", 0);
         }

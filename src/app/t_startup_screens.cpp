@@ -399,12 +399,12 @@ void T_STARTUP_vDrawSelfTestView(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER) 
     float volts = 0;
     if (H_DATABASE_bFetchFloat(FCC("IVLT"), &volts)) snprintf(volt, sizeof volt, "%0.1f %s", volts, V[0]);
     if (H_DATABASE_bFetchU32(FCC("SMDL"), &v)) snprintf(model, sizeof model, "%s", MODEL_pcFetchModelText(v));
+    // A part never set (all ones) leaves the placeholder.
     U32 edu = 0, eiu = 0, enu = 0;
-    if (H_DATABASE_bFetchU32(FCC("SEDU"), &edu)) {
-        H_DATABASE_bFetchU32(FCC("SEIU"), &eiu);
-        H_DATABASE_bFetchU32(FCC("SENU"), &enu);
-        snprintf(serial, sizeof serial, "%05u%02u%04u", edu % 100000, eiu % 100, enu % 10000);
-    }
+    if (H_DATABASE_bFetchU32(FCC("SEDU"), &edu) && H_DATABASE_bFetchU32(FCC("SEIU"), &eiu) &&
+        H_DATABASE_bFetchU32(FCC("SENU"), &enu) && edu != 0xFFFFFFFF && eiu != 0xFFFFFFFF &&
+        enu != 0xFFFFFFFF)
+        snprintf(serial, sizeof serial, "%05d%02d%04d", (int)edu, (int)eiu, (int)enu);
     char version[48];
     U_WSTRING_vUnicode2Ascii(version, VERSION_pversion_infoGetCurrentVersion()->version, sizeof version - 1,
                              TRUE);
