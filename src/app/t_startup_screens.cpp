@@ -11,6 +11,7 @@
 #include "app/pending_devices.h"
 #include "app/t_startup.h"
 #include "base/u_wstring.h"
+#include "chartsource/u_chart_generic.h"
 #include "graphics/g_box.h"
 #include "graphics/g_color.h"
 #include "graphics/g_fonts.h"
@@ -23,6 +24,7 @@
 #include "menu/u_menu.h"
 #include "runtime/h_database.h"
 #include "runtime/model.h"
+#include "storage/u_emmc.h"
 #include "texts/u_text.h"
 #include "texts/u_text_startup.h"
 
@@ -134,6 +136,11 @@ std::string literal(const char* s) {
     for (; *s; s++) w += '\0', w += *s;
     w += '\0', w += '\0';
     return w;
+}
+
+// An 8-bit text to print into: the English one in the wide languages (made wide afterwards).
+const char* narrow(const char* const* t) {
+    return U_WSTRING_bIsUnicodeLanguage() ? t[0] : text(t);
 }
 
 U32 width(const FONT_DEF* f, const char* s) {
@@ -269,7 +276,8 @@ void T_STARTUP_vDrawTransducerNotDetected(BITMAP* pBitmap, WINDOW_SPECIFICATION_
         return;
     }
     char line[112];
-    int len = snprintf(line, sizeof line, "Burn-In %s", "Chart");
+    const int len =
+        snprintf(line, sizeof line, "Burn-In %s", U_EMMC_pcGetEmmcStateText(U_EMMC_eGetEmmcState(0)));
     const time_t start = g_sStartup.tBurnInTimerStart;
     if (start) {
         const long elapsed = std::min<long>(std::max<long>(0, (long)(time(nullptr) - start)), 359999);
@@ -395,9 +403,10 @@ void T_STARTUP_vDrawSelfTestView(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER) 
 
     char total[32] = "-----", volt[32] = "-----", model[64] = "-----", serial[32] = "-----";
     U32 v = 0;
-    if (fetch("SAGE", &v)) snprintf(total, sizeof total, "%u %s", v / 3600, hrs[0]);
+    if (fetch("SAGE", &v)) snprintf(total, sizeof total, "%u %s", v / 3600, narrow(hrs));
     float volts = 0;
-    if (H_DATABASE_bFetchFloat(FCC("IVLT"), &volts)) snprintf(volt, sizeof volt, "%0.1f %s", volts, V[0]);
+    if (H_DATABASE_bFetchFloat(FCC("IVLT"), &volts))
+        snprintf(volt, sizeof volt, "%0.1f %s", volts, narrow(V));
     if (H_DATABASE_bFetchU32(FCC("SMDL"), &v)) snprintf(model, sizeof model, "%s", MODEL_pcFetchModelText(v));
     // A part never set (all ones) leaves the placeholder.
     U32 edu = 0, eiu = 0, enu = 0;
@@ -408,14 +417,27 @@ void T_STARTUP_vDrawSelfTestView(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER) 
     char version[48];
     U_WSTRING_vUnicode2Ascii(version, VERSION_pversion_infoGetCurrentVersion()->version, sizeof version - 1,
                              TRUE);
+    const char* baseMap = U_CHART_GENERIC_pcGetVossartDataCurrentSoftwareNumber();
+    std::string baseMapLabel = text(Tarnmark);
+    const U32 baseVersion = U_CHART_GENERIC_u32GetVossartDataCurrentVersionNumber();
+    if (baseVersion >= 2) {
+        char label[64];
+        U_WSTRING_vUnicode2Ascii(label, text(Tarnmark), 40, FALSE);
+        snprintf(label + strlen(label), sizeof label - strlen(label), " %u ", baseVersion);
+        baseMapLabel = literal(label);
+    }
     struct Row {
         std::string label, value;
     };
     const Row rows[9] = {
-        {literal("MAC Address"), literal("-----")}, {literal("IP Address"), literal("-----")},
-        {text(Total_Time_LC), literal(total)},      {text(Voltage), literal(volt)},
-        {text(Tarnmark), literal("----")},          {text(Software_Version_LC), literal(version)},
-        {text(Model_lc), literal(model)},           {text(Mid_Serial_Number), literal(serial)},
+        {literal("MAC Address"), literal("-----")},
+        {literal("IP Address"), literal("-----")},
+        {text(Total_Time_LC), literal(total)},
+        {text(Voltage), literal(volt)},
+        {baseMapLabel, literal(*baseMap ? baseMap : "----")},
+        {text(Software_Version_LC), literal(version)},
+        {text(Model_lc), literal(model)},
+        {text(Mid_Serial_Number), literal(serial)},
         {text(Self_Test_LC), text(Passed_LC)},
     };
     const FONT_DEF* r17 = regular17();
