@@ -109,7 +109,8 @@ BOOLEAN s_bInMenu = FALSE;
 BOOLEAN s_bInIceNote = FALSE;
 BOOLEAN s_bIceTranducerConnected = FALSE;
 S32 s_s32TransducerConnectedTimer = 3000;
-BOOLEAN s_bQuickConfigMenuDisplayed = FALSE;
+// Also read and cleared by the menu task.
+std::atomic<BOOLEAN> s_bQuickConfigMenuDisplayed{FALSE};
 BOOLEAN s_bDiagnosticMode = FALSE;
 BOOLEAN s_bInitialState = FALSE;
 BOOLEAN s_bShutdown = FALSE;
