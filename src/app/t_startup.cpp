@@ -596,7 +596,8 @@ void handleStartTimer() {
         viewUpdate();
         return;
     }
-    if (g_sStartup.eDisclaimerState == DISCLAIMER_ACTIVE || s_bInIceNote) return;
+    // A late expiry after the start, or while a screen waits for its key, changes nothing.
+    if (g_sStartup.bSystemStarted || g_sStartup.eDisclaimerState == DISCLAIMER_ACTIVE || s_bInIceNote) return;
     iceNoteOrStart();
 }
 

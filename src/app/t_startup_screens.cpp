@@ -125,50 +125,65 @@ const FONT_DEF* regular17() {
     return U_WSTRING_bIsUnicodeLanguage() ? wide_size17_font_def_ptr : sans_size17_font_def_ptr;
 }
 
-const char* text(const char* const* t) {
-    return t[nCurrentLanguage()];
+// Texts as drawn: wide ones with their closing zero pair, 8-bit ones followed by two zero bytes, so
+// that either reading stays inside the copy while the language changes under a frame.
+std::string padded(const char* s, bool wide) {
+    if (!wide) {
+        std::string r(s);
+        r.append(2, '\0');
+        return r;
+    }
+    size_t n = 0;
+    while (s[n] || s[n + 1]) n += 2;
+    return std::string(s, n + 2);
+}
+
+std::string text(const char* const* t) {
+    const int lang = nCurrentLanguage();
+    return padded(t[lang], lang >= 22);
 }
 
 // 8-bit literals become wide text in the wide languages.
 std::string literal(const char* s) {
-    if (!U_WSTRING_bIsUnicodeLanguage()) return s;
+    if (!U_WSTRING_bIsUnicodeLanguage()) return padded(s, false);
     std::string w;
     for (; *s; s++) w += '\0', w += *s;
-    w += '\0', w += '\0';
+    w.append(2, '\0');
     return w;
 }
 
 // An 8-bit text to print into: the English one in the wide languages (made wide afterwards).
 const char* narrow(const char* const* t) {
-    return U_WSTRING_bIsUnicodeLanguage() ? t[0] : text(t);
+    const int lang = nCurrentLanguage();
+    return lang >= 22 ? t[0] : t[lang];
 }
 
-U32 width(const FONT_DEF* f, const char* s) {
-    return G_STRING_u32GetWidth(f, s);
+U32 width(const FONT_DEF* f, const std::string& s) {
+    return G_STRING_u32GetWidth(f, s.c_str());
 }
 
-void put(BITMAP* b, const char* s, const FONT_DEF* f, S32 x, S32 y, COLOR c) {
+void put(BITMAP* b, const std::string& s, const FONT_DEF* f, S32 x, S32 y, COLOR c) {
     POINT p = {x, y};
-    G_STRING_vPut(b, c, &p, f, s);
+    G_STRING_vPut(b, c, &p, f, s.c_str());
 }
 
-void putCentred(BITMAP* b, const char* s, const FONT_DEF* f, S32 x0, S32 x1, S32 y, COLOR c) {
+void putCentred(BITMAP* b, const std::string& s, const FONT_DEF* f, S32 x0, S32 x1, S32 y, COLOR c) {
     put(b, s, f, x0 + (x1 - x0 - (S32)width(f, s)) / 2, y, c);
 }
 
 // Breaks 8-bit text between words into lines no wider than w; wide text stays on one line.
-std::vector<std::string> lines(const char* s, const FONT_DEF* f, U32 w) {
-    if (U_WSTRING_bIsUnicodeLanguage()) return {std::string(s, 2 * U_WSTRING_u32w_strlen(s, TRUE) + 2)};
+std::vector<std::string> lines(const std::string& s, const FONT_DEF* f, U32 w) {
+    if (U_WSTRING_bIsUnicodeLanguage()) return {s};
     std::vector<std::string> out;
     std::string line;
-    for (const char* p = s; *p;) {
+    for (const char* p = s.c_str(); *p;) {
         while (*p == ' ') p++;
         const char* e = p;
         while (*e && *e != ' ') e++;
         if (e == p) break;
         const std::string word(p, e);
         const std::string cand = line.empty() ? word : line + " " + word;
-        if (!line.empty() && width(f, cand.c_str()) > w) {
+        if (!line.empty() && width(f, padded(cand.c_str(), false)) > w) {
             out.push_back(line);
             line = word;
         } else {
@@ -177,11 +192,12 @@ std::vector<std::string> lines(const char* s, const FONT_DEF* f, U32 w) {
         p = e;
     }
     out.push_back(line);
+    for (std::string& l : out) l.append(2, '\0');
     return out;
 }
 
 // A filled block of centred lines; the anchor is its bottom, top or middle edge. Returns its height.
-U32 drawBlock(BITMAP* b, const char* s, const FONT_DEF* f, S32 x, S32 y, U32 w, COLOR bg, COLOR fg,
+U32 drawBlock(BITMAP* b, const std::string& s, const FONT_DEF* f, S32 x, S32 y, U32 w, COLOR bg, COLOR fg,
               JUSTIFICATION box = JUSTIFICATION_CENTER) {
     const std::vector<std::string> ls = lines(s, f, w);
     const S32 h = (S32)G_STRING_u32GetHeight(f);
@@ -194,7 +210,7 @@ U32 drawBlock(BITMAP* b, const char* s, const FONT_DEF* f, S32 x, S32 y, U32 w, 
     const S32 desc = (S32)G_FONTS_u32GetDescenderHeight(f);
     for (size_t i = 0; i < ls.size(); i++) {
         const S32 base = bottom + height - 1 - h * (S32)(i + 1) + desc;
-        putCentred(b, ls[i].c_str(), f, x, x + (S32)w, base, fg);
+        putCentred(b, ls[i], f, x, x + (S32)w, base, fg);
     }
     return (U32)height;
 }
@@ -272,7 +288,7 @@ void T_STARTUP_vDisplaySplashScreen(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTE
 
 void T_STARTUP_vDrawTransducerNotDetected(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER) {
     if (g_sStartup.eState != STATE_BURN_IN) {
-        U_DIALOG_vDrawDialogGenericNotification(pBitmap, text(Transducer_not_connected));
+        U_DIALOG_vDrawDialogGenericNotification(pBitmap, text(Transducer_not_connected).c_str());
         return;
     }
     char line[112];
@@ -368,7 +384,8 @@ void T_STARTUP_vDisplayDisclaimer(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER)
     drawBlock(pBitmap, text(WARNING), bold(26), x, 394, (U32)(W - (wide ? 80 : 40)), colour(76), colour(78));
     drawBlock(pBitmap, text(Disclaimer_Paragraph_5), regular17(), x, 271, (U32)(W - (wide ? 120 : 60)),
               colour(76), colour(35));
-    const char* p2 = nCurrentLanguage() == 22 ? Japanese_Warning_2[22] : text(Disclaimer_Paragraph_2);
+    const std::string p2 =
+        nCurrentLanguage() == 22 ? padded(Japanese_Warning_2[22], true) : text(Disclaimer_Paragraph_2);
     const U32 n = (U32)lines(p2, regular17(), (U32)(W - (wide ? 80 : 40))).size();
     const S32 y = 198 - (S32)n * (S32)G_STRING_u32GetHeight(regular17());
     drawBlock(pBitmap, p2, regular17(), x, y, (U32)(W - (wide ? 120 : 60)), colour(76), colour(35),
@@ -382,7 +399,7 @@ void T_STARTUP_vDisplayDisclaimer(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER)
         char num[8];
         snprintf(num, sizeof num, "%2d", (int)g_sStartup.nDemoModeCounter);
         if (!wide) {
-            t = text(Demo_Mode);
+            t = (text(Demo_Mode));
             const size_t at = t.find("##");
             if (at != std::string::npos) t.replace(at, 2, num);
         }
@@ -418,11 +435,11 @@ void T_STARTUP_vDrawSelfTestView(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER) 
     U_WSTRING_vUnicode2Ascii(version, VERSION_pversion_infoGetCurrentVersion()->version, sizeof version - 1,
                              TRUE);
     const char* baseMap = U_CHART_GENERIC_pcGetVossartDataCurrentSoftwareNumber();
-    std::string baseMapLabel = text(Tarnmark);
+    std::string baseMapLabel = (text(Tarnmark));
     const U32 baseVersion = U_CHART_GENERIC_u32GetVossartDataCurrentVersionNumber();
     if (baseVersion >= 2) {
         char label[64];
-        U_WSTRING_vUnicode2Ascii(label, text(Tarnmark), 40, FALSE);
+        U_WSTRING_vUnicode2Ascii(label, narrow(Tarnmark), 40, FALSE);
         snprintf(label + strlen(label), sizeof label - strlen(label), " %u ", baseVersion);
         baseMapLabel = literal(label);
     }
@@ -432,13 +449,13 @@ void T_STARTUP_vDrawSelfTestView(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER) 
     const Row rows[9] = {
         {literal("MAC Address"), literal("-----")},
         {literal("IP Address"), literal("-----")},
-        {text(Total_Time_LC), literal(total)},
-        {text(Voltage), literal(volt)},
+        {(text(Total_Time_LC)), literal(total)},
+        {(text(Voltage)), literal(volt)},
         {baseMapLabel, literal(*baseMap ? baseMap : "----")},
-        {text(Software_Version_LC), literal(version)},
-        {text(Model_lc), literal(model)},
-        {text(Mid_Serial_Number), literal(serial)},
-        {text(Self_Test_LC), text(Passed_LC)},
+        {(text(Software_Version_LC)), literal(version)},
+        {(text(Model_lc)), literal(model)},
+        {(text(Mid_Serial_Number)), literal(serial)},
+        {(text(Self_Test_LC)), (text(Passed_LC))},
     };
     const FONT_DEF* r17 = regular17();
     const FONT_DEF* b17 = bold(17);

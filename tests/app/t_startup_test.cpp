@@ -22,6 +22,7 @@
 #include "runtime/h_database.h"
 #include "runtime/l_log.h"
 #include "runtime/lsvc.h"
+#include "runtime/model.h"
 #include "view/view_fixture.h"
 
 namespace {
@@ -141,6 +142,34 @@ INSTANTIATE_TEST_SUITE_P(
                       StateCase{"PointOfSaleWithoutTransducer", {false, true}, STATE_POINT_OF_SALE, false},
                       StateCase{"NormalWithTransducer", {true, true}, STATE_NORMAL_RUN, true}),
     [](const ::testing::TestParamInfo<StateCase>& i) { return std::string(i.param.name); });
+
+// --- Settings repaired at start ---
+
+struct RepairCase {
+    const char* name;
+    U32 set;       // "SLNS" stored
+    U32 language;  // "SLNG" stored
+    U32 expected;  // "SLNG" after the start
+};
+
+class RepairTest : public StartupTest, public ::testing::WithParamInterface<RepairCase> {};
+
+TEST_P(RepairTest, ModelZeroAndLanguagesOutsideTheSetAreRepaired) {
+    const RepairCase& c = GetParam();
+    H_DATABASE_bUpdateValueU32(FCC("SMDL"), 0, P_NORMAL);
+    H_DATABASE_bUpdateValueU32(FCC("SLNS"), c.set, P_NORMAL);
+    H_DATABASE_bUpdateValueU32(FCC("SLNG"), c.language, P_NORMAL);
+    start({true, true});
+    EXPECT_EQ(fetch(FCC("SMDL")), (U32)MODEL_DEFAULT);
+    EXPECT_EQ(fetch(FCC("SLNG")), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, RepairTest,
+    ::testing::Values(RepairCase{"WesternUnknown", 0, 99, 0}, RepairCase{"WesternAsianValue", 0, 22, 0},
+                      RepairCase{"WesternKept", 0, 5, 5}, RepairCase{"AsianWesternValue", 1, 5, 26},
+                      RepairCase{"AsianKept", 1, 23, 23}),
+    [](const ::testing::TestParamInfo<RepairCase>& i) { return std::string(i.param.name); });
 
 // --- The start menu ---
 
