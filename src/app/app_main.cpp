@@ -4,10 +4,14 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "chartsource/u_chart_cache.h"
+#include "charttask/t_chart_3d.h"
+#include "platform/h_platform.h"
 #include "runtime/fs.h"
 #include "runtime/h_database.h"
 #include "runtime/lsvc.h"
 #include "runtime/u_convert.h"
+#include "vectorkit/pl_defs.h"
 
 std::atomic<BOOLEAN> bStartupTaskInitialized{FALSE};
 
@@ -102,11 +106,19 @@ BOOLEAN present(TASK task) {
 
 }  // namespace
 
+void MAIN_vBindMailboxes(void) {
+    for (const Binding& b : kBindings) L_MBOX_DefineSema(b.mbox, b.sema);
+}
+
 void Main(void) {
     H_DATABASE_vInit();
     srand((unsigned)time(nullptr));
+    static const H_PLATFORM_CHART_STEPS kChartSteps = {U_CHART_CACHE_vInit, plt_InstallPatternsAndBitmaps,
+                                                       T_CHART_3D_vInitImageToolkit};
+    H_PLATFORM_vSetChartSteps(&kChartSteps);
+    H_PLATFORM_vSetup();
 
-    for (const Binding& b : kBindings) L_MBOX_DefineSema(b.mbox, b.sema);
+    MAIN_vBindMailboxes();
     U_CONVERT_vInitialiseConversionUtility();
     LS_sync_vInit();
 

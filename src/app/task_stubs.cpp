@@ -62,6 +62,9 @@ void T_MSSBCAST_vMain(void) {
 void T_MSSCONTROL_vMain(void) {
     L_TASK_Terminate(0);
 }
+void T_VANTLE_NETWORKING_vMain(void) {
+    L_TASK_Terminate(0);
+}
 void T_PLENDOR_NETWORKING_vMain(void) {
     L_TASK_Terminate(0);
 }

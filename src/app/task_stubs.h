@@ -22,5 +22,6 @@ void T_TORVANE_vMain(void);
 void T_TORVANE_REMOTE_vMain(void);
 void T_MSSBCAST_vMain(void);
 void T_MSSCONTROL_vMain(void);
+void T_VANTLE_NETWORKING_vMain(void);
 void T_PLENDOR_NETWORKING_vMain(void);
 void T_XDUCERID_vMain(void);

@@ -1,12 +1,24 @@
 // The task table: stack bytes, table priority and entry of each task, by task id.
-// A task whose subsystem this build does not contain has no entry and is not started.
+// A task whose subsystem this build does not contain has no entry and is not started; the started
+// tasks of subsystems still to come are stand-ins that drop their mail.
 
+#include "app/t_startup.h"
 #include "app/task_stubs.h"
+#include "chartsource/standin_tasks.h"
+#include "charttask/standin_tasks.h"
+#include "history/standin_tasks.h"
+#include "lakechart/standin_tasks.h"
+#include "livemap/standin_tasks.h"
 #include "menu/t_info.h"
 #include "menu/t_menu.h"
+#include "nav/standin_tasks.h"
+#include "pilotbook/standin_tasks.h"
 #include "runtime/l_utils.h"
 #include "runtime/lsvc_objects.h"
 #include "runtime/t_nvram.h"
+#include "sensors/standin_tasks.h"
+#include "sonar/standin_tasks.h"
+#include "storage/standin_tasks.h"
 #include "view/t_display.h"
 #include "view/t_keyboard.h"
 #include "view/t_view.h"
@@ -14,44 +26,44 @@
 
 TASK_PARAM TaskParams[LSVC_NTASKS] = {
     /*  1 KDEBUGTASK           */ {1024, 100, kdebug},
-    /*  2 UARTTASK             */ {1024, 70, nullptr /* T_UART_vMain */},
+    /*  2 UARTTASK             */ {1024, 70, T_UART_vMain},
     /*  3 DUMMYTASK            */ {1024, 100, T_DUMMY_vMain},
     /*  4 DISPTASK             */ {1024, 100, T_DISPLAY_vMain},
     /*  5 VIEWTASK             */ {8192, 100, T_VIEW_vMain},
     /*  6 VIEWKEYTASK          */ {512, 98, T_VIEWKEY_vMain},
-    /*  7 ADCTASK              */ {1024, 90, nullptr /* T_ADC_vMain */},
+    /*  7 ADCTASK              */ {1024, 90, T_ADC_vMain},
     /*  8 KBDTASK              */ {2048, 95, T_KEYBOARD_vMain},
-    /*  9 SPEEDTASK            */ {1024, 100, nullptr /* T_SPEED_vMain */},
+    /*  9 SPEEDTASK            */ {1024, 100, T_SPEED_vMain},
     /* 10 INFOTASK             */ {1024, 100, T_INFO_vMain},
-    /* 11 PROCESSTASK          */ {2048, 81, nullptr /* T_N_PROCESS_vMain */},
-    /* 12 PINGTASK             */ {2048, 100, nullptr /* T_N_PING_vMain */},
-    /* 13 CHARTTASK            */ {61440, 100, nullptr /* T_CHART_vMain */},
+    /* 11 PROCESSTASK          */ {2048, 81, T_N_PROCESS_vMain},
+    /* 12 PINGTASK             */ {2048, 100, T_N_PING_vMain},
+    /* 13 CHARTTASK            */ {61440, 100, T_CHART_vMain},
     /* 14 NVRTASK              */ {1024, 100, T_NVRAM_vMain},
     /* 15 MENUTASK             */ {4098, 98, T_MENU_vMain},
-    /* 16 NAVTASK              */ {16384, 98, nullptr /* T_NAV_vMain */},
+    /* 16 NAVTASK              */ {16384, 98, T_NAV_vMain},
     /* 17 BTNCTASK             */ {32768, 100, T_BTNC_vMain},
-    /* 18 STARTTASK            */ {2048, 95, nullptr /* T_STARTUP_vMain */},
-    /* 19 TONETASK             */ {1024, 92, nullptr /* T_TONE_vMain */},
-    /* 20 NMEATASK             */ {4096, 70, nullptr /* T_NMEA_vMain */},
-    /* 21 ALARMTASK            */ {1024, 100, nullptr /* T_ALARM_vMain */},
-    /* 22 PCCTASK              */ {2048, 100, nullptr /* T_PCC_vMain */},
+    /* 18 STARTTASK            */ {2048, 95, T_STARTUP_vMain},
+    /* 19 TONETASK             */ {1024, 92, T_TONE_vMain},
+    /* 20 NMEATASK             */ {4096, 70, T_NMEA_vMain},
+    /* 21 ALARMTASK            */ {1024, 100, T_ALARM_vMain},
+    /* 22 PCCTASK              */ {2048, 100, T_PCC_vMain},
     /* 23 BARTASK              */ {1024, 100, T_BAROMETER_vMain},
-    /* 24 ACCTASK              */ {512, 100, nullptr /* T_ACC_vMain */},
-    /* 25 WTEMPTASK            */ {1024, 100, nullptr /* T_TEMP_vMain */},
-    /* 26 BATTTASK             */ {1024, 100, nullptr /* T_BATTERY_vMain */},
-    /* 27 INLINETESTTASK       */ {4096, 100, nullptr /* T_INLINETEST_vMain */},
+    /* 24 ACCTASK              */ {512, 100, T_ACC_vMain},
+    /* 25 WTEMPTASK            */ {1024, 100, T_TEMP_vMain},
+    /* 26 BATTTASK             */ {1024, 100, T_BATTERY_vMain},
+    /* 27 INLINETESTTASK       */ {4096, 100, T_INLINETEST_vMain},
     /* 28 ACCCOMM              */ {1024, 100, nullptr /* T_ACC_COMM_vMain */},
-    /* 29 MMCTASK              */ {4096, 100, nullptr /* T_MMC_vMain */},
-    /* 30 HISTORYTASK          */ {2048, 100, nullptr /* T_N_HISTORY_vMain */},
+    /* 29 MMCTASK              */ {4096, 100, T_MMC_vMain},
+    /* 30 HISTORYTASK          */ {2048, 100, T_N_HISTORY_vMain},
     /* 31 BUTTONTASK           */ {1024, 100, T_BUTTON_vMain},
-    /* 32 CHARTINFOTASK        */ {32768, 100, nullptr /* T_CHART_INFO_vMain */},
+    /* 32 CHARTINFOTASK        */ {32768, 100, T_CHART_INFO_vMain},
     /* 33 HISTORY3DTASK        */ {1024, 100, T_3D_HISTORY_vMain},
     /* 34 PROCESS3DTASK        */ {1024, 100, T_3D_PROCESS_vMain},
     /* 35 DEVELOPMENTTASK      */ {1024, 100, T_DEVELOPMENT_vMain},
     /* 36 RENDER3DTASK         */ {1024, 100, T_3D_HISTORY_RENDER_vMain},
     /* 37 BATHYMETRYTASK       */ {1024, 100, T_BATHYMETRY_vMain},
-    /* 38 CHART3DTASK          */ {32768, 100, nullptr /* T_CHART_3D_vMain */},
-    /* 39 HTMLTASK             */ {8192, 100, nullptr /* T_HTML_vMain */},
+    /* 38 CHART3DTASK          */ {32768, 100, T_CHART_3D_vMain},
+    /* 39 HTMLTASK             */ {8192, 100, T_HTML_vMain},
     /* 40 ETHERNETTASK         */ {1024, 100, T_ETHERNET_vMain},
     /* 41 SOUNDTASK            */ {1024, 100, nullptr /* T_SOUND_vMain */},
     /* 42 SLPDTASK             */ {1024, 100, nullptr /* T_SLPD_vMain */},
@@ -67,7 +79,7 @@ TASK_PARAM TaskParams[LSVC_NTASKS] = {
     /* 52 RADARTASK            */ {1024, 100, nullptr /* T_RADAR_vMain */},
     /* 53 RADARDATATASK        */ {1024, 100, nullptr /* T_RADAR_DATA_vMain */},
     /* 54 RADARSERVERTASK      */ {1024, 100, nullptr /* T_RADAR_SERVER_vMain */},
-    /* 55 PINGRECORDREADTASK   */ {2048, 100, nullptr /* T_READ_RECORD_PINGDATA_vMain */},
+    /* 55 PINGRECORDREADTASK   */ {2048, 100, T_READ_RECORD_PINGDATA_vMain},
     /* 56 RADARCLIENTTASK      */ {1024, 100, nullptr /* T_RADAR_CLIENT_vMain */},
     /* 57 ETHBCASTTASK         */ {1024, 100, T_ETHBCAST_vMain},
     /* 58 ETHUPDATERTASK       */ {1024, 100, T_ETH_UPDATER_vMain},
@@ -75,15 +87,15 @@ TASK_PARAM TaskParams[LSVC_NTASKS] = {
     /* 60 MSSBCASTTASK         */ {1024, 100, T_MSSBCAST_vMain},
     /* 61 NETPINGRECEIVETASK   */ {1024, 100, nullptr /* T_NET_PING_RECEIVE_vMain */},
     /* 62 TORVANETASK          */ {1024, 100, T_TORVANE_vMain},
-    /* 63 BTREMOTETASK         */ {2048, 90, nullptr /* T_BTREMOTE_vMain */},
+    /* 63 BTREMOTETASK         */ {2048, 90, T_BTREMOTE_vMain},
     /* 64 MESSAGEBOXTASK       */ {2048, 100, nullptr /* T_MESSAGEBOX_vMain */},
-    /* 65 QUARVISLIVETASK      */ {16384, 100, nullptr /* T_QUARVIS_LIVE_vMain */},
-    /* 66 LURECASTTASK         */ {4096, 126, nullptr /* T_LURE_CAST_vMain */},
+    /* 65 QUARVISLIVETASK      */ {16384, 100, T_QUARVIS_LIVE_vMain},
+    /* 66 LURECASTTASK         */ {4096, 126, T_LURE_CAST_vMain},
     /* 67 TORVANEREMOTETASK    */ {1024, 100, T_TORVANE_REMOTE_vMain},
-    /* 68 TRESSETTASK          */ {4096, 126, nullptr /* T_CHART_SELECT_vMain */},
+    /* 68 TRESSETTASK          */ {4096, 126, T_CHART_SELECT_vMain},
     /* 69 CHIRPRADARSERVERTASK */ {1024, 100, nullptr /* T_RADAR_SERVER_CHIRP_vMain */},
     /* 70 FCIDSERVERTASK       */ {1024, 100, T_FCIDSERVER_vMain},
-    /* 71 VANTLENETWORKTASK    */ {1024, 85, nullptr /* T_VANTLE_NETWORKING_vMain */},
+    /* 71 VANTLENETWORKTASK    */ {1024, 85, T_VANTLE_NETWORKING_vMain},
     /* 72 PLENDORNETWORKTASK   */ {1024, 85, T_PLENDOR_NETWORKING_vMain},
     /* 73 NMEA2KSTACKTASK      */ {1024, 100, nullptr /* T_NMEA2K_STACK_vMain */},
 };

@@ -1,0 +1,8 @@
+#include "history/standin_tasks.h"
+
+#include "runtime/lsvc_objects.h"
+#include "runtime/u_mail.h"
+
+void T_N_HISTORY_vMain(void) {
+    U_MAIL_vDropMailForever(M_HISTORY, SEMA_MBOX_HISTORY);
+}

@@ -1,0 +1,76 @@
+#pragma once
+// User texts of the start-up task and its screens: one text per language number, English first;
+// the languages 22 to 26 hold the wide form.
+
+#include "runtime/model.h"
+
+extern const char* const Normal[NUMBER_OF_LANGUAGES];
+extern const char* const Simulator[NUMBER_OF_LANGUAGES];
+extern const char* const System_Status[NUMBER_OF_LANGUAGES];
+extern const char* const Press_MENU_for_Startup_Options[NUMBER_OF_LANGUAGES];
+extern const char* const Press_Right_Cursor_Arrow_to_Select[NUMBER_OF_LANGUAGES];
+extern const char* const Startup_Options[NUMBER_OF_LANGUAGES];
+extern const char* const Transducer_not_connected[NUMBER_OF_LANGUAGES];
+extern const char* const WARNING[NUMBER_OF_LANGUAGES];
+extern const char* const Disclaimer_Paragraph_5[NUMBER_OF_LANGUAGES];
+extern const char* const Disclaimer_Paragraph_2[NUMBER_OF_LANGUAGES];
+extern const char* const Japanese_Warning_2[NUMBER_OF_LANGUAGES];
+extern const char* const Press_EXIT_to_continue[NUMBER_OF_LANGUAGES];
+extern const char* const Demo_Mode[NUMBER_OF_LANGUAGES];
+extern const char* const Quirra_Manual_Retract_3[NUMBER_OF_LANGUAGES];
+extern const char* const Ice_Mode_Note_Paragraph1[NUMBER_OF_LANGUAGES];
+extern const char* const Ice_Mode[NUMBER_OF_LANGUAGES];
+extern const char* const Open_Water[NUMBER_OF_LANGUAGES];
+extern const char* const Ice_Mode_Note_Paragraph2[NUMBER_OF_LANGUAGES];
+extern const char* const Open_Water_Note_Paragraph2[NUMBER_OF_LANGUAGES];
+extern const char* const Ice_Mode_Note_Paragraph3[NUMBER_OF_LANGUAGES];
+extern const char* const Open_Water_Note_Paragraph3[NUMBER_OF_LANGUAGES];
+extern const char* const Total_Time_LC[NUMBER_OF_LANGUAGES];
+extern const char* const hrs[NUMBER_OF_LANGUAGES];
+extern const char* const Voltage[NUMBER_OF_LANGUAGES];
+extern const char* const Tarnmark[NUMBER_OF_LANGUAGES];
+extern const char* const Software_Version_LC[NUMBER_OF_LANGUAGES];
+extern const char* const Model_lc[NUMBER_OF_LANGUAGES];
+extern const char* const Mid_Serial_Number[NUMBER_OF_LANGUAGES];
+extern const char* const Self_Test_LC[NUMBER_OF_LANGUAGES];
+extern const char* const Passed_LC[NUMBER_OF_LANGUAGES];
+extern const char* const Alarms[NUMBER_OF_LANGUAGES];
+extern const char* const Language[NUMBER_OF_LANGUAGES];
+extern const char* const Water_Type[NUMBER_OF_LANGUAGES];
+extern const char* const Fresh[NUMBER_OF_LANGUAGES];
+extern const char* const Salt_Shallow[NUMBER_OF_LANGUAGES];
+extern const char* const Salt_Deep[NUMBER_OF_LANGUAGES];
+extern const char* const Connected_Transducer[NUMBER_OF_LANGUAGES];
+extern const char* const Local_Time_Zone[NUMBER_OF_LANGUAGES];
+extern const char* const Daylight_Saving_Time[NUMBER_OF_LANGUAGES];
+extern const char* const Demonstration[NUMBER_OF_LANGUAGES];
+extern const char* const Time_of_Operation[NUMBER_OF_LANGUAGES];
+extern const char* const Playback[NUMBER_OF_LANGUAGES];
+extern const char* const Simulation[NUMBER_OF_LANGUAGES];
+// Language names for the language choice, each in its own language.
+extern const char* const Lang_English[NUMBER_OF_LANGUAGES];
+extern const char* const Lang_Bulgarian[NUMBER_OF_LANGUAGES];
+extern const char* const Lang_Croatian[NUMBER_OF_LANGUAGES];
+extern const char* const Lang_Czech[NUMBER_OF_LANGUAGES];
+extern const char* const Lang_Danish[NUMBER_OF_LANGUAGES];
+extern const char* const Lang_Dutch[NUMBER_OF_LANGUAGES];
+extern const char* const Lang_Estonian[NUMBER_OF_LANGUAGES];
+extern const char* const Lang_Finnish[NUMBER_OF_LANGUAGES];
+extern const char* const Lang_French[NUMBER_OF_LANGUAGES];
+extern const char* const Lang_German[NUMBER_OF_LANGUAGES];
+extern const char* const Lang_Greek[NUMBER_OF_LANGUAGES];
+extern const char* const Lang_Hungarian[NUMBER_OF_LANGUAGES];
+extern const char* const Lang_Italian[NUMBER_OF_LANGUAGES];
+extern const char* const Lang_Latvian[NUMBER_OF_LANGUAGES];
+extern const char* const Lang_Lithuanian[NUMBER_OF_LANGUAGES];
+extern const char* const Lang_Norwegian[NUMBER_OF_LANGUAGES];
+extern const char* const Lang_Polish[NUMBER_OF_LANGUAGES];
+extern const char* const Lang_Portuguese[NUMBER_OF_LANGUAGES];
+extern const char* const Lang_Russian[NUMBER_OF_LANGUAGES];
+extern const char* const Lang_Spanish[NUMBER_OF_LANGUAGES];
+extern const char* const Lang_Swedish[NUMBER_OF_LANGUAGES];
+extern const char* const Lang_Turkish[NUMBER_OF_LANGUAGES];
+extern const char* const Lang_Japanese[NUMBER_OF_LANGUAGES];
+extern const char* const Lang_Korean[NUMBER_OF_LANGUAGES];
+extern const char* const Lang_Simplified_Chinese[NUMBER_OF_LANGUAGES];
+extern const char* const Lang_Traditional_Chinese[NUMBER_OF_LANGUAGES];
