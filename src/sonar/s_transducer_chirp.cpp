@@ -74,7 +74,6 @@ const BAND kCone15_21 = {
     MENU_CHIRP_ICE_15_21_FREQ_LOW,  MENU_CHIRP_ICE_15_21_FREQ_HIGH};
 const BAND kFull = {Sonar_Full_Start_Frequency,    Sonar_Full_End_Frequency,      FCC("SCF5"), FCC("SCF6"),
                     MENU_CHIRP_ICE_15_21_FREQ_LOW, MENU_CHIRP_ICE_15_21_FREQ_HIGH};
-const BAND* const k2DBands[] = {&kLow, &kMedium, &kHigh, &kHigh455, &kCone15, &kCone21, &kCone15_21, &kFull};
 
 const BAND kWK455 = {Sonar_WK455_Start_Frequency,  Sonar_WK455_End_Frequency,    FCC("SC4L"), FCC("SC4U"),
                      MENU_CHIRP_IMAG_455_FREQ_LOW, MENU_CHIRP_IMAG_455_FREQ_HIGH};
