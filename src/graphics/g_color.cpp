@@ -52,12 +52,15 @@ constexpr COLOR kPosColor = 0x2308;
 
 COLOR* gCOLOR_pcolColorTable = s_colorLookupTable;
 
+// Sections change while other tasks draw: each entry is stored and fetched whole.
 void COLOR_vSetColorTableSection(U32 u32StartIndex, U32 u32Count, const COLOR* pcolorSource) {
-    for (U32 i = 0; i < u32Count; i++) s_colorLookupTable[u32StartIndex + i] = pcolorSource[i];
+    for (U32 i = 0; i < u32Count; i++)
+        __atomic_store_n(&s_colorLookupTable[u32StartIndex + i], pcolorSource[i], __ATOMIC_RELAXED);
 }
 
 void COLOR_vFetchColorTableSection(U32 u32StartIndex, U32 u32Count, COLOR* pcolorDest) {
-    for (U32 i = 0; i < u32Count; i++) pcolorDest[i] = s_colorLookupTable[u32StartIndex + i];
+    for (U32 i = 0; i < u32Count; i++)
+        pcolorDest[i] = __atomic_load_n(&s_colorLookupTable[u32StartIndex + i], __ATOMIC_RELAXED);
 }
 
 void COLOR_vCopyColorTableSection(U32 u32SourceIndex, U32 u32DestinationIndex, U32 u32Count) {

@@ -908,10 +908,9 @@ void T_MENU_vDrawMoreDownTab(BITMAP* pBitmap, POINT* pAnchor, U32 width, BOOLEAN
 }
 
 void T_MENU_vDrawMainMenuLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER) {
+    Lock lock;  // the menu task changes what is shown under it
     if (s_bMenuHidden || !mainMenuShown()) return;
     T_MENU_vDrawMaskBackground(pBitmap);
-    Lock lock;
-    if (s_bMenuHidden || !mainMenuShown()) return;
     if (s_bActivatingMainMenu) {
         T_MENU_vUpdateActiveMenuList();
         s_bActivatingMainMenu = FALSE;
@@ -920,17 +919,16 @@ void T_MENU_vDrawMainMenuLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER) {
 }
 
 void T_MENU_vDrawSubMenuLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER) {
+    Lock lock;  // the menu task changes what is shown under it
     if (s_bMenuHidden || !subMenuShown()) return;
     T_MENU_vDrawMaskBackground(pBitmap);
-    Lock lock;
-    if (s_bMenuHidden || !subMenuShown()) return;
     drawSubMenu(pBitmap);
 }
 
 void T_MENU_vDrawHotMenuLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER) {
+    Lock lock;  // the menu task changes what is shown under it
     if (s_bMenuHidden || s_activeMenu != ESKERRIT_MENU) return;
     T_MENU_vDrawMaskBackground(pBitmap);
-    Lock lock;
     if (s_hotMenus[s_activeHotMenu].numMenuItems == 0 || s_numActiveMenuItems == 0) {
         if (s_activeMenu == FLOATING_MENU) T_NAV_vClearGoToMenu();
         if (s_activeMenu != QUICK_SETUP_MENU && s_activeMenu != NO_MENU) vDoRemoveMenus(FALSE);
@@ -945,9 +943,9 @@ void T_MENU_vDrawHotMenuLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER) {
 }
 
 void T_MENU_vDrawQuickMenuLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER) {
+    Lock lock;  // the menu task changes what is shown under it
     if (s_quickMenu.numMenuItems == 0 && !s_quickMenu.pFirstItem) return;
     T_MENU_vDrawMaskBackground(pBitmap);
-    Lock lock;
     if (s_activeMenu != QUICK_SETUP_MENU) return;
     const FONT_DEF* r17 = U_MENU_pRegular17();
     const FONT_DEF* b17 = U_MENU_pBold17();
@@ -993,9 +991,9 @@ void T_MENU_vDrawQuickMenuLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER) {
 }
 
 void T_MENU_vDrawTabMenuLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER) {
+    Lock lock;  // the menu task changes what is shown under it
     if (s_bMenuHidden || s_activeMenu != MAIN_TAB_MENU) return;
     T_MENU_vDrawMaskBackground(pBitmap);
-    Lock lock;
     if (s_activeMenu != MAIN_TAB_MENU || s_numActiveMenuItems == 0) return;
     drawTabMenu(pBitmap);
 }

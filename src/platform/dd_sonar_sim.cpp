@@ -32,7 +32,8 @@ struct Sim {
     U16 maxNoise = 0;
     U32 random = 0x2545F491;
 };
-Sim s_sim;
+// Never destroyed: the ping path may still use it while the process ends.
+Sim& s_sim = *new Sim;
 
 U32 le32(const U8* p) {
     return (U32)p[0] | (U32)p[1] << 8 | (U32)p[2] << 16 | (U32)p[3] << 24;

@@ -22,7 +22,7 @@ struct SEMA_INFO {
     std::atomic<U8> u8SemaState;
     std::atomic<TASK> WaitingTaskID;
     S32 WaiterLockID;  // the waiting thread (L_TASK_GetLockID): a restarted task is another
-    U64 u64FireTimestamp;
+    std::atomic<U64> u64FireTimestamp;  // also read by the state dump, without the lock
     pthread_mutex_t SemaMutex;
 };
 
@@ -299,6 +299,6 @@ void L_SEMA_Debug(void) {
         TASK waiter = r->WaitingTaskID.load();
         log_me("  %02d %s: %s task #%d (%s) fired at %lld mutex.lock %d", (int)i + 1,
                get_semaphore_name(i + 1), kStates[r->u8SemaState.load() & 3], waiter,
-               get_task_name((U32)waiter), (long long)r->u64FireTimestamp, locked);
+               get_task_name((U32)waiter), (long long)r->u64FireTimestamp.load(), locked);
     }
 }

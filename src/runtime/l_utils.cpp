@@ -89,8 +89,9 @@ void L_UTILS_vSetSysDate(U32 seconds) {
 }
 
 const char* L_UTILS_cpGetPathnamePtr(void) {
+    // Never destroyed: tasks may still ask for it while the process ends.
     static std::once_flag once;
-    static std::string path;
+    static std::string& path = *new std::string;
     std::call_once(once, [] {
         const char* cwd = getenv("TESSIX_CWD");
         path = cwd ? cwd : "/usr/tessix";

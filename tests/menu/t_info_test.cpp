@@ -188,7 +188,7 @@ TEST_F(InfoServices, PaletteColoursAndBlinkPhase) {
                   {1, {0xFFFF, 0xA510, 0x4208, 0x0000}, FALSE},
                   {7, {0xFFFF, 0xA510, 0x4208, 0x0000}, FALSE}};
     COLOR saved[4];
-    memcpy(saved, &gCOLOR_pcolColorTable[128], sizeof saved);
+    COLOR_vFetchColorTableSection(128, 4, saved);
     for (const Case& c : kCases) {
         T_INFO_vLoadPalette(c.palette);
         for (int i = 0; i < 4; i++) EXPECT_EQ(gCOLOR_pcolColorTable[128 + i], c.colours[i]) << c.palette;
@@ -395,11 +395,15 @@ TEST_F(InfoTask, IceModeRewritesTheBoxesAndOffersTheBattery) {
 
 TEST_F(InfoTask, PaletteNoticeAndBlink) {
     COLOR saved[4];
-    memcpy(saved, &gCOLOR_pcolColorTable[128], sizeof saved);
+    COLOR_vFetchColorTableSection(128, 4, saved);
     start();
     command(CMD_ID_RUN_SYSTEM);
     setU32(FCC("SPAL"), 2);
-    EXPECT_TRUE(eventually([] { return gCOLOR_pcolColorTable[128] == 0x2815; }));
+    EXPECT_TRUE(eventually([] {
+        COLOR c;
+        COLOR_vFetchColorTableSection(128, 1, &c);
+        return c == 0x2815;
+    }));
     const BOOLEAN phase = T_INFO_bBlinkState();
     L_SEMA_SetPending(SEMA_VIEW_UPDATE);
     EXPECT_TRUE(eventually([&] { return T_INFO_bBlinkState() != phase; }, 3000));

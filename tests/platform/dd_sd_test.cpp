@@ -25,6 +25,7 @@ protected:
     std::string at(const std::string& p) const { return m_root.path() + p; }
     // The watcher lives as long as the process, so each case that starts it runs in one of its own.
     static void isolated(const std::function<void()>& body) {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
         EXPECT_EXIT(
             {
                 body();
