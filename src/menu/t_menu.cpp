@@ -825,6 +825,13 @@ struct NumericFields {
     U8* pPrecision;
 };
 
+// Sliders, progress bars and numeric entries name these fields alike.
+template <typename Params>
+NumericFields numericFieldsOf(Params& s) {
+    return {s.FourCharId,     &s.minValue, &s.maxValue, &s.stepValue, s.valueStrSuffix, s.pCtrlTextLeft,
+            s.pCtrlTextRight, s.maxString, s.minString, s.pLimits,    &s.u8precision};
+}
+
 DB_DATA_TYPE fromFloat(DATA_FORMAT f, double v) {
     if (f == DF_FLOAT) return DB_dbFromFloat((float)v);
     if (f == DF_UNSIGNED32) return DB_dbFromU32(v <= 0 ? 0u : (U32)v);
@@ -955,30 +962,15 @@ void T_MENU_vUpdateDisplayStrings(MENU_ITEM* currentItem, BOOLEAN bForceUpdate) 
         case M_SLIDER:
         case M_SLIDER_VARIABLE_STEP:
         case M_SLIDER_IMMEDIATE: {
-            M_SLIDER_PARAMETERS& s = c.slider;
-            numericRule(
-                p,
-                {s.FourCharId, &s.minValue, &s.maxValue, &s.stepValue, s.valueStrSuffix, s.pCtrlTextLeft,
-                 s.pCtrlTextRight, s.maxString, s.minString, s.pLimits, &s.u8precision},
-                true, bForceUpdate);
+            numericRule(p, numericFieldsOf(c.slider), true, bForceUpdate);
             break;
         }
         case M_PROGRESS_BAR: {
-            M_PROGRESS_BAR_PARAMETERS& s = c.progress;
-            numericRule(
-                p,
-                {s.FourCharId, &s.minValue, &s.maxValue, &s.stepValue, s.valueStrSuffix, s.pCtrlTextLeft,
-                 s.pCtrlTextRight, s.maxString, s.minString, s.pLimits, &s.u8precision},
-                false, bForceUpdate);
+            numericRule(p, numericFieldsOf(c.progress), false, bForceUpdate);
             break;
         }
         case M_NUMERIC_ENTRY: {
-            M_NUMERIC_ENTRY_PARAMETERS& s = c.numEntry;
-            numericRule(
-                p,
-                {s.FourCharId, &s.minValue, &s.maxValue, &s.stepValue, s.valueStrSuffix, s.pCtrlTextLeft,
-                 s.pCtrlTextRight, s.maxString, s.minString, s.pLimits, &s.u8precision},
-                false, bForceUpdate);
+            numericRule(p, numericFieldsOf(c.numEntry), false, bForceUpdate);
             break;
         }
         case M_SELECTION_BOX: {
