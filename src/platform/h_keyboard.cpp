@@ -14,6 +14,7 @@ H_KEY_STATE s_keyState[HKEY_NUM_KEYS];
 BOOLEAN s_bState[DKEY_NUM_KEYS];
 // Written by the navigation task.
 std::atomic<U32> s_keyType{3};
+std::atomic<U32> s_scans{0};
 
 TICKS now() {
     return H_TICK_u32ReadFreeRunningTimerInMilliSeconds();
@@ -102,7 +103,12 @@ BOOLEAN H_KEYBOARD_bProcessKeys(void) {
         cursor.changed = TRUE;
     }
     result |= H_KEYBOARD_bCheck(HKEY_CURSOR, d != 0);
+    s_scans.fetch_add(1, std::memory_order_release);
     return result;
+}
+
+U32 H_KEYBOARD_u32Scans(void) {
+    return s_scans.load(std::memory_order_acquire);
 }
 
 BOOLEAN H_KEYBOARD_bFetchKeyEvent(U32* phKey, KEY_STATE* pState, U32* pu32RepeatCount,

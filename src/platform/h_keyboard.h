@@ -61,6 +61,8 @@ struct H_KEY_STATE {
 void H_KEYBOARD_vInit(void);
 // One scan; true when a key was pressed, released or repeated.
 BOOLEAN H_KEYBOARD_bProcessKeys(void);
+// Scans of the keypad so far; a press shorter than one scan period is never seen.
+U32 H_KEYBOARD_u32Scans(void);
 // The pending event of the first key in HKEY_ID order; false when none is pending.
 BOOLEAN H_KEYBOARD_bFetchKeyEvent(U32* phKey, KEY_STATE* pState, U32* pu32RepeatCount,
                                   CURSOR_POSITION* pCursor);

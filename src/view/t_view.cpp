@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <mutex>
 
 #include "menu/gui_view_select.h"
 #include "menu/u_menu.h"
@@ -32,7 +33,10 @@ constexpr size_t kViewNameBuffer = 44;
 
 LAYER_ITEM* s_pLayerList = nullptr;
 std::atomic<S32> s_eCurrentLayer{NO_VIEW_PRIORITY};
-std::atomic<bool> s_bLocalUpdate{false};
+// Pairs each write of "CVEW" with the current layer it sets, whichever task writes it.
+std::mutex s_currentLock;
+
+void applyView(LAYER_ID eLayer);
 std::atomic<bool> s_bViewNamesLogged{false};
 std::atomic<bool> s_bReviewCursorKey{false};
 bool s_bSystemStarted = false;
@@ -149,9 +153,7 @@ namespace {
 
 void switchView(LAYER_ID view) {
     log_me("[%d]%s: update CVEW to %d", __LINE__, "T_VIEW_vSetBackgroundLayer", (int)view);
-    T_VIEW_vSetLocalUpdate();
-    H_DATABASE_bUpdateValueS32(FCC("CVEW"), view, P_NORMAL);
-    T_VIEW_vUpdateView(view);
+    T_VIEW_vWriteCurrentView(view);
 }
 
 // A display or split key changed: the first chain following it takes the value.
@@ -173,9 +175,18 @@ void applyLayerSetting(FOURCHARID key, U32 value) {
 void handleNewData(const MESSAGE_NEW_DATA* m) {
     const U32 value = m->dbValue.u32Val;
     switch (m->FourCharId) {
-        case FCC("CVEW"):
-            if (!s_bLocalUpdate.exchange(false)) T_VIEW_vUpdateView((LAYER_ID)(S32)value);
+        case FCC("CVEW"): {
+            // Mails of several writers can arrive out of the order of their writes; the stored
+            // value is the last write, so that is the view.
+            S32 latest;
+            {
+                std::lock_guard<std::mutex> g(s_currentLock);
+                if (!H_DATABASE_bFetchS32(FCC("CVEW"), &latest)) latest = (S32)value;
+                s_eCurrentLayer = latest;
+            }
+            applyView((LAYER_ID)latest);
             break;
+        }
         case FCC("CVAS"):
             T_VIEW_vSetActiveWindow((SPLIT_WINDOW_TYPE)(S32)value);
             L_SEMA_Signal(SEMA_VIEW_UPDATE);
@@ -281,10 +292,6 @@ LAYER_ID T_VIEW_eCurrentLayer(void) {
     return (LAYER_ID)s_eCurrentLayer.load();
 }
 
-void T_VIEW_vSetLocalUpdate(void) {
-    s_bLocalUpdate = true;
-}
-
 BOOLEAN T_VIEW_bIsLayerActive(LAYER_ID TargeLayer) {
     L_MUTEX_LockWait(RES_VIEW_LIST);
     BOOLEAN bActive = FALSE;
@@ -388,6 +395,29 @@ void T_VIEW_vSetBackgroundLayer(LAYER_ID layer) {
 
 void T_VIEW_vUpdateView(LAYER_ID eLayer) {
     s_eCurrentLayer = eLayer;
+    applyView(eLayer);
+}
+
+BOOLEAN T_VIEW_bFollowStoredView(void) {
+    std::lock_guard<std::mutex> g(s_currentLock);
+    S32 stored;
+    if (!H_DATABASE_bFetchS32(FCC("CVEW"), &stored) || stored == s_eCurrentLayer.load()) return FALSE;
+    s_eCurrentLayer = stored;
+    return TRUE;
+}
+
+void T_VIEW_vWriteCurrentView(LAYER_ID view) {
+    {
+        std::lock_guard<std::mutex> g(s_currentLock);
+        H_DATABASE_bUpdateValueS32(FCC("CVEW"), view, P_NORMAL);
+        s_eCurrentLayer = view;
+    }
+    applyView(view);
+}
+
+namespace {
+
+void applyView(LAYER_ID eLayer) {
     T_VIEW_vRequestExpeditedViewUpdate();
     // The review view browses with the cursor key while it is shown.
     if (eLayer == CAPTURE_REVIEW_VIEW_PRIORITY) {
@@ -397,6 +427,8 @@ void T_VIEW_vUpdateView(LAYER_ID eLayer) {
         U_KEYBOARD_bUnregisterKeys(M_VIEW, KEYBIT_CURSOR);
     }
 }
+
+}  // namespace
 
 LAYER_ID T_VIEW_GetSelectableView(char* selectableView) {
     const int language = nCurrentLanguage();

@@ -40,8 +40,11 @@ void T_VIEW_vUnRegisterLayer(MSG_UNREGISTER_LAYER* pMsg);
 LAYER_ITEM* T_VIEW_psLayerList(void);
 // The background view being drawn.
 LAYER_ID T_VIEW_eCurrentLayer(void);
-// Set before each write of "CVEW" by the view or view-key task, so that its echo is not acted on.
-void T_VIEW_vSetLocalUpdate(void);
+// Writes "CVEW" and switches the drawn view to it, from any task.
+void T_VIEW_vWriteCurrentView(LAYER_ID view);
+// Takes "CVEW" as the current layer when a write not yet mailed to the view task changed it;
+// TRUE when it did.
+BOOLEAN T_VIEW_bFollowStoredView(void);
 
 // --- Refresh and split panes (t_view_refresh.cpp) ---
 

@@ -267,6 +267,12 @@ void T_VIEW_vHandleRefreshDisplay(void) {
     s_windowSpec.currentLayer = T_VIEW_eCurrentLayer();
     LAYER_ITEM* background =
         s_windowSpec.currentLayer == NO_VIEW_PRIORITY ? nullptr : findShownChain(s_windowSpec.currentLayer);
+    // A missing view may only be one already left: moving on from it would undo the newer choice.
+    if (!background && T_VIEW_bFollowStoredView()) {
+        s_windowSpec.currentLayer = T_VIEW_eCurrentLayer();
+        if (s_windowSpec.currentLayer != NO_VIEW_PRIORITY)
+            background = findShownChain(s_windowSpec.currentLayer);
+    }
     if (!background) {
         // Without any view to move to, staying on no view ends here; anything else switches.
         if (s_windowSpec.currentLayer != NO_VIEW_PRIORITY ||

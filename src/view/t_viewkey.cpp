@@ -150,9 +150,7 @@ void handleMessage(GENERIC_MESSAGE* msg) {
 
 void T_VIEWKEY_vSetBackgroundLayer(LAYER_ID view) {
     log_me("[%d]%s: update CVEW to %d", __LINE__, "T_VIEWKEY_vSetBackgroundLayer", (int)view);
-    T_VIEW_vSetLocalUpdate();
-    H_DATABASE_bUpdateValueS32(FCC("CVEW"), view, P_NORMAL);
-    T_VIEW_vUpdateView(view);
+    T_VIEW_vWriteCurrentView(view);
 }
 
 void T_VIEWKEY_vSetPriorBackgroundLayer(void) {

@@ -88,14 +88,27 @@ protected:
         if (unit.serial) H_DATABASE_bUpdateValueU32(FCC("SENU"), 1234, P_NORMAL);
         ASSERT_EQ(L_TASK_Start(STARTTASK), lsSUCCESS);
         ASSERT_TRUE(eventually([] { return (bool)bStartupTaskInitialized; }, 30000));
+        settle();
+    }
+
+    // The first start restores the factory defaults, whose reset mail moves the view-key task to
+    // its default view and the view task back to the splash; on a loaded machine that can come
+    // after a test's first key, so the tests wait for both tasks to have read their mail.
+    static void settle() {
+        for (MBOX box : {M_VIEWKEY, M_VIEW}) {
+            auto* m = static_cast<GENERIC_MESSAGE*>(H_MEMORY_pvCalloc(1, sizeof(GENERIC_MESSAGE)));
+            m->Cmd = CMD_ID_USER_TEST;
+            L_MBOX_SendWait(box, &m->msghdr, MSG_PRIORITY_NORMAL, SEMA_USER_TEST);
+            H_MEMORY_vFree(m);
+        }
     }
 
     void press(U32 raw) {
         m_keys->Press(raw);
-        ASSERT_TRUE(tessix_test::WaitRawKey(raw, TRUE));
+        ASSERT_TRUE(tessix_test::WaitKeyScanned(raw, TRUE));
         usleep(100000);
         m_keys->Release(raw);
-        ASSERT_TRUE(tessix_test::WaitRawKey(raw, FALSE));
+        ASSERT_TRUE(tessix_test::WaitKeyScanned(raw, FALSE));
         usleep(150000);
     }
 

@@ -54,10 +54,10 @@ protected:
     }
     void tap(U32 raw) {
         m_keys->Press(raw);
-        ASSERT_TRUE(tessix_test::WaitRawKey(raw, TRUE));
+        ASSERT_TRUE(tessix_test::WaitKeyScanned(raw, TRUE));
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         m_keys->Release(raw);
-        ASSERT_TRUE(tessix_test::WaitRawKey(raw, FALSE));
+        ASSERT_TRUE(tessix_test::WaitKeyScanned(raw, FALSE));
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     static U32 fetch(const char (&k)[5]) {

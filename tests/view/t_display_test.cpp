@@ -330,10 +330,10 @@ TEST_F(DisplayTask, PowerKeyFromTheKeypad) {
     // The display task takes POWER once the keyboard task is there.
     auto tap = [&](U32 raw) {
         keys.Press(raw);
-        ASSERT_TRUE(tessix_test::WaitRawKey(raw, TRUE));
+        ASSERT_TRUE(tessix_test::WaitKeyScanned(raw, TRUE));
         tessix_test::sleepMs(100);
         keys.Release(raw);
-        ASSERT_TRUE(tessix_test::WaitRawKey(raw, FALSE));
+        ASSERT_TRUE(tessix_test::WaitKeyScanned(raw, FALSE));
         tessix_test::sleepMs(100);
     };
     tessix_test::sleepMs(300);

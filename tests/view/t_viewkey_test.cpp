@@ -46,12 +46,12 @@ protected:
 
     void press(U32 raw) {
         m_keys->Press(raw);
-        ASSERT_TRUE(tessix_test::WaitRawKey(raw, TRUE));
+        ASSERT_TRUE(tessix_test::WaitKeyScanned(raw, TRUE));
         sleepMs(100);
     }
     void release(U32 raw) {
         m_keys->Release(raw);
-        ASSERT_TRUE(tessix_test::WaitRawKey(raw, FALSE));
+        ASSERT_TRUE(tessix_test::WaitKeyScanned(raw, FALSE));
         sleepMs(100);
     }
     void tap(U32 raw) {
