@@ -60,9 +60,10 @@ void readBoth(pid_t pid, double killAfter, int outFd, std::string& out, int errF
 }
 
 struct RunOptions {
-    void (*during)(pid_t) = nullptr;  // runs with the child's pid once its first line has arrived
-    int heldSignal = 0;               // blocked and pending when the program starts
-    double killAfter = 60;            // seconds
+    void (*during)(pid_t) = nullptr;    // runs with the child's pid once its first line has arrived
+    const char* duringAfter = nullptr;  // ... or once a line containing this has arrived
+    int heldSignal = 0;                 // blocked and pending when the program starts
+    double killAfter = 60;              // seconds
 };
 
 // Starts tessix with the switches.
@@ -98,9 +99,12 @@ ProcessRun runTessix(const std::vector<std::string>& args, const RunOptions& opt
     ProcessRun r;
     if (during) {
         char c;
+        size_t lineStart = 0;
         while (read(out[0], &c, 1) == 1) {
             r.out += c;
-            if (c == '\n') break;
+            if (c != '\n') continue;
+            if (!opt.duringAfter || r.out.find(opt.duringAfter, lineStart) != std::string::npos) break;
+            lineStart = r.out.size();
         }
         during(pid);
     }
@@ -215,10 +219,11 @@ TEST(Process, NoLogPrintsNothingButStillQuits) {
 }
 
 TEST(Process, InterruptDumpsAndEndsWithStatus2) {
-    ProcessRun r = runTessix({}, [](pid_t pid) {
-        usleep(200 * 1000);
-        kill(pid, SIGINT);
-    });
+    // Every table is built once the first task runs; a loaded machine can take long to get there.
+    RunOptions opt;
+    opt.duringAfter = "T_STARTUP_vMain: LWP ID";
+    opt.during = [](pid_t pid) { kill(pid, SIGINT); };
+    ProcessRun r = runTessix({}, opt);
     EXPECT_EQ(r.status, 2);
     for (const char* section :
          {"task information (74 total)", "timer information (75 total", "semaphore information (339 total)",

@@ -92,10 +92,11 @@ protected:
     }
 
     // The first start restores the factory defaults, whose reset mail moves the view-key task to
-    // its default view and the view task back to the splash; on a loaded machine that can come
-    // after a test's first key, so the tests wait for both tasks to have read their mail.
+    // its default view, closes menus and changes key owners; on a loaded machine that can come
+    // after a test's first key, so the tests wait for the tasks to have read their mail, those
+    // that pass work on (keyboard, view) last.
     static void settle() {
-        for (MBOX box : {M_VIEWKEY, M_VIEW}) {
+        for (MBOX box : {M_VIEWKEY, M_MENU, M_DISPLAY, M_KEYB, M_VIEW}) {
             auto* m = static_cast<GENERIC_MESSAGE*>(H_MEMORY_pvCalloc(1, sizeof(GENERIC_MESSAGE)));
             m->Cmd = CMD_ID_USER_TEST;
             L_MBOX_SendWait(box, &m->msghdr, MSG_PRIORITY_NORMAL, SEMA_USER_TEST);
