@@ -10,6 +10,7 @@
 #include "app/app_main.h"
 #include "base/u_wstring.h"
 #include "graphics/g_truetype.h"
+#include "menu/stand_in_databox.h"
 #include "menu/t_menu.h"
 #include "menu/u_menu.h"
 #include "runtime/error.h"
@@ -26,6 +27,7 @@
 #include "runtime/u_mail.h"
 #include "runtime/u_reset.h"
 #include "sonar/s_detect.h"
+#include "sonar/s_transducer.h"
 #include "texts/u_text_menu.h"
 #include "texts/u_text_startup.h"
 #include "texts/u_text_system.h"
@@ -262,6 +264,28 @@ void setupMenuTabs() {
     H_DATABASE_vReadOrSetDefault(FCC("SVST"), &v, P_NORMAL, &selfTest);
     U_VIEW_bRegisterLayer(T_STARTUP_vDrawSelfTestView, DIAGNOSTIC_SELF_TEST, USED_BY_NONE, 0, FCC("SVST"),
                           FALSE, Playback, Simulation, Simulation);
+    U_VIEW_bRegisterLayer(T_INFO_vDrawInfoLayer_Instrumentation_SonarView, INFO_SELF_TEST_LAYER,
+                          DIAGNOSTIC_SELF_TEST, 0, 0, TRUE, nullptr, nullptr, nullptr);
+}
+
+// Ice units choose between the ice transducer and the default; others list what the table names.
+void registerTransducerChoice() {
+    static const U8 kIce[] = {27, 1};
+    static const U8 kOthers[] = {15, 17, 18, 29, 4, 1, 19, 20, 21, 22, 24};
+    static MENU_TEXT s_names[sizeof kOthers];
+    static U32 s_values[sizeof kOthers];
+    const U8* ids = g_sStartup.bIceMode ? kIce : kOthers;
+    const size_t count = g_sStartup.bIceMode ? sizeof kIce : sizeof kOthers;
+    U32 n = 0;
+    for (size_t i = 0; i < count; i++) {
+        // A type without a name in the table cannot be shown, so it is not offered.
+        const TRANSDUCER_TEXT name = S_TRANSDUCER_pasGetTransducerName(ids[i]);
+        if (!name) continue;
+        s_names[n] = name;
+        s_values[n++] = ids[i];
+    }
+    U_MENU_bRegisterQuickSelectorMenu(Connected_Transducer, MENU_TRANSDUCER_SELECT, FCC("LSTS"), n, s_names,
+                                      s_values, M_BASIC);
 }
 
 void prepareQuickConfig() {
@@ -291,6 +315,7 @@ void prepareQuickConfig() {
         U_MENU_bRegisterQuickSelectorMenu(Daylight_Saving_Time, MENU_DST, FCC("SDST"), 2, kOffOn,
                                           kOffOnValues, M_BASIC);
     }
+    registerTransducerChoice();
 }
 
 void readPersonalizationData() {

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/h_coproc.h"
 #include "app/t_startup.h"
 #include "base/u_wstring.h"
 #include "chartsource/u_chart_generic.h"
@@ -22,6 +21,7 @@
 #include "menu/t_info.h"
 #include "menu/u_dialog.h"
 #include "menu/u_menu.h"
+#include "platform/h_coproc.h"
 #include "runtime/h_database.h"
 #include "runtime/model.h"
 #include "storage/u_emmc.h"
@@ -199,20 +199,8 @@ std::vector<std::string> lines(const std::string& s, const FONT_DEF* f, U32 w) {
 // A filled block of centred lines; the anchor is its bottom, top or middle edge. Returns its height.
 U32 drawBlock(BITMAP* b, const std::string& s, const FONT_DEF* f, S32 x, S32 y, U32 w, COLOR bg, COLOR fg,
               JUSTIFICATION box = JUSTIFICATION_CENTER) {
-    const std::vector<std::string> ls = lines(s, f, w);
-    const S32 h = (S32)G_STRING_u32GetHeight(f);
-    const S32 height = h * (S32)ls.size() + 2;
-    S32 bottom = y;
-    if (box == JUSTIFICATION_TOP) bottom = y - height;
-    if (box == JUSTIFICATION_CENTER) bottom = y - height / 2;
-    const POINT a = {x, bottom};
-    G_BOX_vDrawFilled(b, bg, &a, w, (U32)height);
-    const S32 desc = (S32)G_FONTS_u32GetDescenderHeight(f);
-    for (size_t i = 0; i < ls.size(); i++) {
-        const S32 base = bottom + height - 1 - h * (S32)(i + 1) + desc;
-        putCentred(b, ls[i], f, x, x + (S32)w, base, fg);
-    }
-    return (U32)height;
+    const POINT a = {x, y};
+    return U_DIALOG_u32DrawMessageBlock(b, s.c_str(), f, 0, JUSTIFICATION_CENTER, box, &a, w, bg, fg);
 }
 
 void fill(BITMAP* b, U32 entry) {
@@ -288,7 +276,7 @@ void T_STARTUP_vDisplaySplashScreen(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTE
 
 void T_STARTUP_vDrawTransducerNotDetected(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER) {
     if (g_sStartup.eState != STATE_BURN_IN) {
-        U_DIALOG_vDrawDialogGenericNotification(pBitmap, text(Transducer_not_connected).c_str());
+        U_DIALOG_vDrawDialogAlarm(pBitmap, text(Transducer_not_connected).c_str());
         return;
     }
     char line[112];

@@ -17,12 +17,15 @@
 #include "fixtures/test_runtime.h"
 #include "graphics/canvas.h"
 #include "graphics/g_color.h"
+#include "menu/t_menu.h"
 #include "platform/dd_keyboard.h"
 #include "platform/h_display.h"
 #include "runtime/h_database.h"
 #include "runtime/l_log.h"
+#include "runtime/l_mutex.h"
 #include "runtime/lsvc.h"
 #include "runtime/model.h"
+#include "texts/u_text_startup.h"
 #include "view/view_fixture.h"
 
 namespace {
@@ -262,6 +265,21 @@ TEST_F(StartupTest, RunSystemReachesEveryListedMailboxOnce) {
     usleep(200000);
     drain();
     for (MBOX m : kUnstarted) EXPECT_EQ(runs[m], 1) << "mailbox " << m;
+}
+
+TEST_F(StartupTest, FirstStartOffersTheNamedTransducersInTheQuickSetUp) {
+    start({true, true});
+    std::vector<U32> offered;
+    L_MUTEX_LockWait(RES_MENU);
+    const QUICK_MENU* quick = T_MENU_sGetModel().pQuickMenu;
+    for (const MENU_ITEM* i = quick->pFirstItem; i; i = i->pNextMenu) {
+        if (i->pMenuTitle != Connected_Transducer) continue;
+        const M_SELECTION_BOX_PARAMETERS& p = i->parameters.selector;
+        offered.assign(p.pSelectionValueArray, p.pSelectionValueArray + p.numberSelections);
+        EXPECT_EQ(p.FourCharId, FCC("LSTS"));
+    }
+    L_MUTEX_Unlock(RES_MENU);
+    EXPECT_EQ(offered, (std::vector<U32>{15, 17, 18, 29, 4, 1, 19, 20, 21, 22, 24}));
 }
 
 TEST_F(StartupTest, UnattendedSplashProceedsAfterTwelveSeconds) {
