@@ -391,6 +391,15 @@ TEST_F(Replay, AllBadRecordingEndsTheReplay) {
     EXPECT_TRUE(S_SYNTHSIM_bReplayStopped());
 }
 
+TEST_F(Replay, LongBadRecordingIsGivenUpOverSeveralPings) {
+    // One ping tries a bounded number of records; the replay stops once a whole pass failed.
+    writeRecording(dir.path(), "WKREV2", std::vector<Record>(100, rec(8, 4, 1)));
+    EXPECT_EQ(play(1), (std::vector<int>{0}));
+    EXPECT_FALSE(S_SYNTHSIM_bReplayStopped());
+    EXPECT_EQ(play(1), (std::vector<int>{0}));
+    EXPECT_TRUE(S_SYNTHSIM_bReplayStopped());
+}
+
 TEST_F(Replay, EmptyIndexEndsTheReplay) {
     writeRecording(dir.path(), "WKREV2", {rec(1, 10, 1)}, {});
     ASSERT_TRUE(tessix_test::writeBytes(dir.file("WKREV2.IDX"), {}));
