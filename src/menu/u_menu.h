@@ -841,6 +841,17 @@ void U_MENU_vDrawControlCheckBox(BITMAP* pBitmap, POINT anchor, U32 u32value, U3
 void U_MENU_vDrawLeftRightAction(BITMAP* pBitmap, POINT anchor,
                                  const M_LEFT_RIGHT_ACTION_PARAMETERS* parameters, U32 u32controlWidth,
                                  U32 u32controlHeight, BOOLEAN bContinuousPress, U32 u32LastKeyPressed);
+// The five-position combo control: four actions around a centre (icon, value or title) in a box
+// of u32BoxWidth x u32BoxHeight; the last key (when active) shows its action's active icon.
+void U_MENU_vDrawControlComboBox(BITMAP* pBitmap, POINT anchor, DB_DATA_TYPE dbValue,
+                                 const M_COMBO_BOX_PARAMETERS* parameters, DATA_FORMAT dataFormat,
+                                 U32 u32BoxWidth, U32 u32BoxHeight, BOOLEAN bActive, U32 u32LastKey,
+                                 BOOLEAN bDisabled);
+// The large-centre variant with three corner icons; the value follows the digits format "SFMT".
+void U_MENU_vDrawControlComboBox4C(BITMAP* pBitmap, POINT anchor, DB_DATA_TYPE dbValue,
+                                   const M_COMBO_BOX_PARAMETERS4C* parameters, DATA_FORMAT dataFormat,
+                                   U32 u32BoxWidth, U32 u32BoxHeight, BOOLEAN bActive, U32 u32LastKey,
+                                   BOOLEAN bDisabled);
 // Filled triangles: base h (made odd) at the anchor column, tip one pixel long.
 void U_MENU_vDrawArrowLeft(BITMAP* pBitmap, POINT anchor, U32 arrowHeight, COLOR color);
 void U_MENU_vDrawArrowRight(BITMAP* pBitmap, POINT anchor, U32 arrowHeight, COLOR color);

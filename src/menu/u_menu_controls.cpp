@@ -10,10 +10,13 @@
 #include "graphics/g_line.h"
 #include "graphics/g_string.h"
 #include "menu/u_dialog.h"
+#include "menu/u_info.h"
 #include "menu/u_menu.h"
 #include "menu/u_menu_fonts.h"
 #include "menu/u_menu_icons.h"
+#include "runtime/h_database.h"
 #include "runtime/model.h"
+#include "runtime/u_convert.h"
 
 namespace {
 
@@ -370,6 +373,182 @@ void U_MENU_vDrawLeftRightAction(BITMAP* pBitmap, POINT anchor, const M_LEFT_RIG
     const bool bHeld = bContinuousPress && u32LastKeyPressed == 3;
     icon(pBitmap, bHeld ? &arrow_right_highlight_icon : &Zvl_Zorvu_Action_Arrow, anchor.x + CW - 12 - 30,
          anchor.y - 5);
+}
+
+namespace {
+
+// The face of a combo-box text: the wide face of the size in the wide languages.
+const FONT_DEF* comboFace(U32 size, bool bold) {
+    const bool wide = U_WSTRING_bIsUnicodeLanguage();
+    switch (size) {
+        case 9:
+            return wide ? wide_size9_font_def_ptr : sans_bold_size9_font_def_ptr;
+        case 16:
+            return wide   ? wide_size16_font_def_ptr
+                   : bold ? sans_bold_size16_font_def_ptr
+                          : sans_size16_font_def_ptr;
+        case 21:
+            return wide   ? wide_size21_font_def_ptr
+                   : bold ? sans_bold_size21_font_def_ptr
+                          : sans_size21_font_def_ptr;
+        case 26:
+            return wide   ? wide_size26_font_def_ptr
+                   : bold ? sans_bold_size26_font_def_ptr
+                          : sans_size26_font_def_ptr;
+        case 38:
+            return wide   ? wide_size38_font_def_ptr
+                   : bold ? sans_bold_size38_font_def_ptr
+                          : sans_size38_font_def_ptr;
+        case 44:
+            return wide   ? wide_size44_font_def_ptr
+                   : bold ? sans_bold_size44_font_def_ptr
+                          : sans_size44_font_def_ptr;
+        default:
+            return bold ? U_MENU_pBold17() : U_MENU_pRegular17();
+    }
+}
+
+// Centred on x at baseline y.
+void putCentredAt(BITMAP* b, U32 entry, PIXEL x, PIXEL y, const FONT_DEF* f, const char* text) {
+    if (text) put(b, entry, x - (PIXEL)width(f, text) / 2, y, f, text);
+}
+
+PIXEL iconHeight(const ICON* pIcon) {
+    return pIcon ? (PIXEL)G_ICON_u32GetHeight(pIcon) : 0;
+}
+
+// Icon centred on (x, y).
+void iconCentred(BITMAP* b, const ICON* pIcon, PIXEL x, PIXEL y) {
+    icon(b, pIcon, x - iconWidth(pIcon) / 2, y - iconHeight(pIcon) / 2);
+}
+
+const ICON* actionIcon(const COMBO_BOX_ACTION& a, bool active) {
+    return active && a.pActiveIcon ? a.pActiveIcon : a.pIcon;
+}
+
+void printNumber(char* out, U32 size, const char* format, float value) {
+    snprintf(out, size / 2, format, (double)value);
+    U_WSTRING_vReplaceNarrowWithWide(out);
+}
+
+}  // namespace
+
+void U_MENU_vDrawControlComboBox(BITMAP* pBitmap, POINT anchor, DB_DATA_TYPE dbValue,
+                                 const M_COMBO_BOX_PARAMETERS* p, DATA_FORMAT, U32 u32BoxWidth,
+                                 U32 u32BoxHeight, BOOLEAN bActive, U32 u32LastKey, BOOLEAN bDisabled) {
+    if (!p) return;
+    const U32 C = bDisabled ? 239 : 35;
+    const U32 K = bActive ? u32LastKey : 0;
+    const PIXEL ax = anchor.x, ay = anchor.y, W = (PIXEL)u32BoxWidth;
+    const PIXEL cx = ax + W / 2, cy = ay + (PIXEL)u32BoxHeight / 2;
+    const FONT_DEF* f17 = U_MENU_pRegular17();
+    char text[kActionTextSize];
+
+    copyBounded(text, sizeof text, textOf(p->left.pText));
+    put(pBitmap, C, ax + 12, cy - 32, f17, text);
+    const ICON* left = actionIcon(p->left, K == 7 && p->left.bContinuousAction);
+    icon(pBitmap, left, ax + 5, cy - iconHeight(left) / 2);
+
+    copyBounded(text, sizeof text, textOf(p->right.pText));
+    put(pBitmap, C, ax + W - 12 - (PIXEL)width(f17, text), cy - 32, f17, text);
+    const ICON* right = actionIcon(p->right, K == 3);
+    icon(pBitmap, right, ax + W - 5 - iconWidth(right), cy - iconHeight(right) / 2);
+
+    iconCentred(pBitmap, actionIcon(p->top, K == 32), cx, cy + 59);
+    copyBounded(text, sizeof text, textOf(p->top.pText));
+    putCentredAt(pBitmap, C, cx, cy + 28, f17, text);
+
+    copyBounded(text, sizeof text, textOf(p->lower.pText));
+    putCentredAt(pBitmap, C, cx, cy - 44, f17, text);
+    iconCentred(pBitmap, actionIcon(p->lower, K == 64), cx, cy - 59);
+
+    const bool bEnds = p->top.pText || p->lower.pText;
+    if (p->pTitle) {
+        if (p->pIcon) {
+            iconCentred(pBitmap, p->pIcon, cx, cy + 14);
+        } else if (p->bDisplayNumeric) {
+            char number[kValueTextSize * 2];
+            printNumber(number, sizeof number, "%.1f", dbValue.fVal);
+            const FONT_DEF* b38 = comboFace(38, true);
+            if (p->eUnitType != 0) {
+                char unit[kActionTextSize];
+                copyBounded(unit, sizeof unit, H_DATABASE_pcUnitsString(p->eUnitType, nCurrentLanguage()));
+                putCentredAt(pBitmap, C, cx, cy - 11, comboFace(9, true), unit);
+                putCentredAt(pBitmap, C, cx, cy + 3, b38, number);
+            } else {
+                putCentredAt(pBitmap, C, cx, cy, b38, number);
+            }
+        }
+        copyBounded(text, sizeof text, textOf(p->pTitle));
+        if (bEnds)
+            putCentredAt(pBitmap, C, cx, cy - 11, comboFace(26, false), text);
+        else
+            putCentredAt(pBitmap, C, cx, cy - 32, f17, text);
+    }
+    if (!bEnds) {
+        line(pBitmap, 236, cx - 45, cy + 62, cx - 45, cy - 62);
+        line(pBitmap, 236, cx + 45, cy + 62, cx + 45, cy - 62);
+    }
+}
+
+void U_MENU_vDrawControlComboBox4C(BITMAP* pBitmap, POINT anchor, DB_DATA_TYPE dbValue,
+                                   const M_COMBO_BOX_PARAMETERS4C* p4, DATA_FORMAT, U32 u32BoxWidth,
+                                   U32 u32BoxHeight, BOOLEAN bActive, U32 u32LastKey, BOOLEAN bDisabled) {
+    if (!p4) return;
+    const M_COMBO_BOX_PARAMETERS& p = p4->comboBox;
+    const U32 C = bDisabled ? 239 : 35;
+    const PIXEL ax = anchor.x, ay = anchor.y;
+    const PIXEL cx = ax + (PIXEL)u32BoxWidth / 2, cy = ay + (PIXEL)u32BoxHeight / 2;
+    if (p.eUnitType != 0) {
+        const U32 K = bActive ? u32LastKey : 0;
+        U32 f = 0;
+        H_DATABASE_bFetchU32(FCC("SFMT"), &f);
+        iconCentred(pBitmap, actionIcon(p.top, K == 32 && p.top.bContinuousAction), cx, cy + 71);
+        iconCentred(pBitmap, actionIcon(p.lower, K == 64), cx, cy - 71);
+        if (p.pTitle) {
+            if (p.pIcon) {
+                iconCentred(pBitmap, p.pIcon, cx, cy + 14);
+            } else if (p.bDisplayNumeric) {
+                const bool tenths = (f == SMALL_TENTHS || f == LARGE_TENTHS) && p.eUnitType != U_FEET;
+                char whole[kValueTextSize * 2];
+                snprintf(whole, sizeof whole / 2, tenths ? "%.1f" : "%.0f", (double)dbValue.fVal);
+                char unit[kActionTextSize];
+                copyBounded(unit, sizeof unit, H_DATABASE_pcUnitsString(p.eUnitType, nCurrentLanguage()));
+                put(pBitmap, C, ax + 200, ay + 98, comboFace(16, true), unit);
+                const FONT_DEF* b44 = comboFace(44, true);
+                char* point = strchr(whole, '.');
+                if (!point) {
+                    U_WSTRING_vReplaceNarrowWithWide(whole);
+                    putCentredAt(pBitmap, C, cx, cy - 9, b44, whole);
+                } else {
+                    char decimals[kValueTextSize * 2];
+                    snprintf(decimals, sizeof decimals / 2, "%s", point);
+                    *point = 0;
+                    U_WSTRING_vReplaceNarrowWithWide(whole);
+                    U_WSTRING_vReplaceNarrowWithWide(decimals);
+                    const FONT_DEF* df = f == LARGE_TENTHS ? b44 : comboFace(26, true);
+                    const PIXEL wi = (PIXEL)width(b44, whole), wd = (PIXEL)width(df, decimals);
+                    const PIXEL x = cx - (wi + wd) / 2;
+                    put(pBitmap, C, x, cy - 9, b44, whole);
+                    put(pBitmap, C, x + wi, cy - 9, df, decimals);
+                }
+            }
+            char text[kActionTextSize];
+            copyBounded(text, sizeof text, textOf(p.pTitle));
+            putCentredAt(pBitmap, C, cx, cy - 37, comboFace(21, false), text);
+        }
+    }
+    const struct {
+        const COMBO_BOX_4C* corner;
+        PIXEL x, y;
+    } corners[] = {{&p4->bottomLeft, ax + 10, ay + 11},
+                   {&p4->bottomRight, ax + 194, ay + 11},
+                   {&p4->topRight, ax + 223, ay + 178}};
+    for (const auto& c : corners) {
+        if (!c.corner->pIcon) continue;
+        icon(pBitmap, c.corner->bActive && c.corner->pActiveIcon ? c.corner->pActiveIcon : c.corner->pIcon,
+             c.x, c.y);
+    }
 }
 
 void U_MENU_vPrecisionFormat(char* endString, float value, U8 precision) {

@@ -5,8 +5,12 @@
 #include <string.h>
 
 #include "graphics/canvas.h"
+#include "graphics/g_color.h"
+#include "graphics/g_icon.h"
 #include "graphics/text_reference.h"
 #include "menu/u_menu.h"
+#include "menu/u_menu_icons.h"
+#include "runtime/model.h"
 
 namespace {
 
@@ -150,3 +154,66 @@ TEST_F(MenuControls, PrecisionFormatPrintsUpToThreeDecimals) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pixels of the icon drawn alone at (x, y) on the same background.
+bool showsIcon(Canvas& c, const ICON* icon, PIXEL x, PIXEL y) {
+    Canvas ref(c.bitmap()->__u32PixelWidthOfBuffer, c.bitmap()->__u32PixelHeightOfBuffer, kBackground);
+    const POINT at = {x, y};
+    G_ICON_vPut(ref.bitmap(), icon, &at);
+    for (PIXEL dx = 0; dx < (PIXEL)G_ICON_u32GetWidth(icon); dx++)
+        for (PIXEL dy = 0; dy < (PIXEL)G_ICON_u32GetHeight(icon); dy++)
+            if (c.At(x + dx, y + dy) != ref.At(x + dx, y + dy)) return false;
+    return true;
+}
+
+}  // namespace
+
+TEST_F(MenuControls, ComboBoxShowsTheHeldActionAndSeparatesABareCentre) {
+    constexpr PIXEL ax = 100, ay = 50;
+    constexpr U32 W = 300, H = 200;
+    constexpr PIXEL cx = ax + W / 2, cy = ay + H / 2;
+    struct Case {
+        BOOLEAN active;
+        U32 key;
+        bool held;
+    } kCases[] = {{TRUE, 7, true}, {FALSE, 7, false}, {TRUE, 3, false}};
+    for (const Case& k : kCases) {
+        M_COMBO_BOX_PARAMETERS p = {};
+        p.left = {
+            &Zvl_Zorvu_Selection_Arrow_Left, &arrow_left_highlight_icon, nullptr, nullptr, nullptr, TRUE};
+        Canvas c(800, 400, kBackground);
+        U_MENU_vDrawControlComboBox(c.bitmap(), {ax, ay}, DB_dbFromFloat(0), &p, DF_FLOAT, W, H, k.active,
+                                    k.key, FALSE);
+        const ICON* expected = k.held ? &arrow_left_highlight_icon : &Zvl_Zorvu_Selection_Arrow_Left;
+        EXPECT_TRUE(showsIcon(c, expected, ax + 5, cy - (PIXEL)G_ICON_u32GetHeight(expected) / 2)) << k.key;
+        // Without top and lower texts two lines part the centre from the sides.
+        for (PIXEL x : {cx - 45, cx + 45})
+            for (PIXEL y : {cy - 62, cy, cy + 62})
+                EXPECT_EQ(c.At(x, y), gCOLOR_pcolColorTable[236]) << x << "," << y;
+    }
+    static const char* const kTop[NUMBER_OF_LANGUAGES] = {"Up"};
+    M_COMBO_BOX_PARAMETERS p = {};
+    p.top.pText = kTop;
+    Canvas c(800, 400, kBackground);
+    U_MENU_vDrawControlComboBox(c.bitmap(), {ax, ay}, DB_dbFromFloat(0), &p, DF_FLOAT, W, H, FALSE, 0, FALSE);
+    EXPECT_EQ(c.At(cx - 45, cy), kBackground) << "a top text leaves the centre open";
+}
+
+TEST_F(MenuControls, FourCornerComboBoxDrawsThreeCornersAndSkipsTheTopLeft) {
+    constexpr PIXEL ax = 100, ay = 50;
+    M_COMBO_BOX_PARAMETERS4C p = {};
+    p.topLeft = {&Zvl_Zorvu_Selection_Arrow_Left, nullptr, FALSE};
+    p.bottomLeft = {&Zvl_Zorvu_Selection_Arrow_Left, &arrow_left_highlight_icon, TRUE};
+    p.bottomRight = {&Zvl_Zorvu_Selection_Arrow_Left, &arrow_left_highlight_icon, FALSE};
+    p.topRight = {&Zvl_Zorvu_Selection_Arrow_Right, nullptr, FALSE};
+    Canvas c(800, 400, kBackground);
+    U_MENU_vDrawControlComboBox4C(c.bitmap(), {ax, ay}, DB_dbFromFloat(0), &p, DF_FLOAT, 260, 220, FALSE, 0,
+                                  FALSE);
+    EXPECT_TRUE(showsIcon(c, &arrow_left_highlight_icon, ax + 10, ay + 11));
+    EXPECT_TRUE(showsIcon(c, &Zvl_Zorvu_Selection_Arrow_Left, ax + 194, ay + 11));
+    EXPECT_TRUE(showsIcon(c, &Zvl_Zorvu_Selection_Arrow_Right, ax + 223, ay + 178));
+    // Nothing in the top-left quarter.
+    for (const auto& px : c.Changed()) EXPECT_FALSE(px.first < ax + 130 && px.second > ay + 110) << px.first;
+}
