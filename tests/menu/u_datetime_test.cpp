@@ -43,6 +43,7 @@ protected:
         if (tz) m_tz = tz;
         setenv("TZ", "UTC0", 1);
         tzset();
+        setenv("TESSIX_ROOT", m_root.path().c_str(), 1);
         tessix_test::vInitRuntime();
         H_DATABASE_vInit();
         clicks();
@@ -102,6 +103,7 @@ protected:
     }
     static bool open() { return U_DATETIME_bGetState(nullptr, nullptr); }
 
+    tessix_test::TempDir m_root;
     bool m_hadTz = false;
     std::string m_tz;
 };
