@@ -5,6 +5,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 #include "base/u_wstring.h"
@@ -1064,4 +1065,17 @@ BOOLEAN T_MESSAGEBOX_bKeysRegistered(BOOLEAN* pbLocal) {
     Lock lock;
     if (pbLocal) *pbLocal = s_bLocalKeysRegistered;
     return s_bKeysRegistered;
+}
+
+BOOLEAN T_MESSAGEBOX_bBaseMapText(char* pOut, U32 u32Size) {
+    if (!pOut || u32Size < 2) return FALSE;
+    Lock lock;
+    if (!s_bBasemapMessageSetup) {
+        pOut[0] = pOut[1] = 0;
+        return FALSE;
+    }
+    const U32 n = std::min<U32>(u32Size, kMessageSize);
+    memcpy(pOut, s_cMessage, n);
+    pOut[n - 2] = pOut[n - 1] = 0;
+    return TRUE;
 }

@@ -170,5 +170,7 @@ void T_MESSAGEBOX_vHandleKeys(const GENERIC_MESSAGE* pMsg);
 enum MESSAGEBOX_QUEUE : U32 { MESSAGEBOX_QUEUE_CONF, MESSAGEBOX_QUEUE_INFO, MESSAGEBOX_QUEUE_LOCAL };
 U32 T_MESSAGEBOX_u32Queued(MESSAGEBOX_QUEUE eQueue);
 BOOLEAN T_MESSAGEBOX_bHeadStatement(MESSAGEBOX_QUEUE eQueue, char* pOut, U32 u32Size);
+// A copy of the base-map dialog's text as last built for drawing (false before any).
+BOOLEAN T_MESSAGEBOX_bBaseMapText(char* pOut, U32 u32Size);
 // Whether the task holds a key registration, and whether it is the local (one-pane) form.
 BOOLEAN T_MESSAGEBOX_bKeysRegistered(BOOLEAN* pbLocal);

@@ -17,6 +17,7 @@
 #include "fixtures/test_util.h"
 #include "graphics/canvas.h"
 #include "graphics/g_truetype.h"
+#include "graphics/text_reference.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_mbox.h"
@@ -409,6 +410,50 @@ TEST_F(MessageBoxTask, BaseMapUpdateRefusesKeysAndClosesWhenFinished) {
     EXPECT_EQ(fetch("IBMU"), 0u);
     EXPECT_EQ(fetch("PPOS"), (U32)FALSE);
     EXPECT_FALSE(T_MESSAGEBOX_bKeysRegistered(nullptr));
+}
+
+std::string baseMapText() {
+    char text[600];
+    if (!T_MESSAGEBOX_bBaseMapText(text, sizeof text)) return "";
+    return text;
+}
+
+TEST_F(MessageBoxTask, BaseMapTextsNameTheMapsAndVersions) {
+    H_DATABASE_bUpdateEverythingU32(FCC("IBMU"), 0, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+    T_MESSAGEBOX_vSetupUpdateBaseMapDialog(1234, 1300, 2);
+    draw();
+    EXPECT_EQ(
+        baseMapText(),
+        "Losing power during this process may corrupt the unit and require shipment to Vorlane Service which "
+        "is not covered under the warranty.  Replace Vorlane Basemap version 1.234 with Vorlane Basemap 2 "
+        "version 1.300 from MMC/SD card?");
+    cursor(CURSOR_EAST);
+    draw();
+    EXPECT_EQ(baseMapText(), "Abort Vorlane Basemap 2 software update to version 1.300 ?");
+    cursor(CURSOR_WEST);
+    draw();
+    EXPECT_EQ(baseMapText(),
+              "Updating Vorlane Basemap 2 to version 1.300. Do not interrupt this operation!  0%");
+    T_MESSAGEBOX_vRemoveBaseMapUpdate();
+
+    H_DATABASE_bUpdateEverythingU32(FCC("IBMU"), 0, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+    T_MESSAGEBOX_vSetupUpdateBaseMapDialog(1300, 1234, 1);
+    draw();
+    cursor(CURSOR_EAST);
+    draw();
+    EXPECT_EQ(baseMapText(),
+              "Abort replacing Vorlane Basemap software version 1.300 with older version 1.234 ?");
+    cursor(CURSOR_EAST);  // aborts
+    EXPECT_EQ(queued(), 0u);
+
+    // In a wide language the text is the English one, widened.
+    tessix_test::SetLanguage(22);
+    T_MESSAGEBOX_vSetupUpdateBaseMapDialog(1234, 1300, 0);
+    draw();
+    char text[600];
+    ASSERT_TRUE(T_MESSAGEBOX_bBaseMapText(text, sizeof text));
+    EXPECT_EQ(std::string(text, 6), std::string("\0L\0o\0s", 6));
+    tessix_test::SetLanguage(0);
 }
 
 TEST_F(MessageBoxTask, PointOfSaleKeyClickIsGivenBackAtItsOwnPriority) {
