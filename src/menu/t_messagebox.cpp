@@ -445,18 +445,22 @@ bool isImageType(MESSAGE_BOX_TYPE e) {
            e <= MESSAGE_BOX_TYPE_CONF_VARIABLE_WITH_IMAGE_LEFT_JUSTIFIED_SCREEN_WIDE;
 }
 
-// The head box leaves its list before its action runs: the action may queue or remove boxes, and
-// must never find the box it answers still there.
-void answerHead(MESSAGEBOX_ACTION(MESSAGEBOX_CONF_NODE::*side)) {
-    const MESSAGEBOX_ACTION action = s_pConf->*side;
+// The answer to a key: the side's action, or the good click when the side has none. It is given
+// once the lock is released (the action may lock what the tasks asking questions hold, the menu lock
+// for one), and after the answered box has left its list, so that an action that queues or removes
+// boxes never finds it there.
+struct Answer {
+    bool answered = false;
+    MESSAGEBOX_ACTION action = nullptr;
+};
+
+void answerHead(MESSAGEBOX_ACTION(MESSAGEBOX_CONF_NODE::*side), Answer* pAnswer) {
+    pAnswer->answered = true;
+    pAnswer->action = s_pConf->*side;
     resetConfState();
-    if (action)
-        action();
-    else
-        goodClick();
 }
 
-BOOLEAN handleConfKeys(const MSG_KEY_CHANGE* k) {
+BOOLEAN handleConfKeys(const MSG_KEY_CHANGE* k, Answer* pAnswer) {
     MESSAGEBOX_CONF_NODE* p = s_pConf;
     if (p->eType == MESSAGE_BOX_TYPE_UPDATE_BASE_MAP) {
         ForcedKeyClick click;
@@ -468,7 +472,8 @@ BOOLEAN handleConfKeys(const MSG_KEY_CHANGE* k) {
     if (k->key == KEYBIT_EXIT) {
         resetLineCounters();
         answerHead(p->eType == MESSAGE_BOX_TYPE_WARN_SPECIAL ? &MESSAGEBOX_CONF_NODE::pYes
-                                                             : &MESSAGEBOX_CONF_NODE::pNo);
+                                                             : &MESSAGEBOX_CONF_NODE::pNo,
+                   pAnswer);
         return TRUE;
     }
     if (k->key != KEYBIT_CURSOR) {
@@ -482,7 +487,7 @@ BOOLEAN handleConfKeys(const MSG_KEY_CHANGE* k) {
                 badClick();
                 return FALSE;
             }
-            answerHead(&MESSAGEBOX_CONF_NODE::pYes);
+            answerHead(&MESSAGEBOX_CONF_NODE::pYes, pAnswer);
             return TRUE;
         case CURSOR_WEST:
             if (isImageType(p->eType) && !p->pNo) {
@@ -491,7 +496,7 @@ BOOLEAN handleConfKeys(const MSG_KEY_CHANGE* k) {
             }
             resetLineCounters();
             if (p->pNo || p->pLeftChoice) {
-                answerHead(&MESSAGEBOX_CONF_NODE::pNo);
+                answerHead(&MESSAGEBOX_CONF_NODE::pNo, pAnswer);
                 return TRUE;
             }
             badClick();
@@ -517,7 +522,7 @@ BOOLEAN handleConfKeys(const MSG_KEY_CHANGE* k) {
     return FALSE;
 }
 
-BOOLEAN handleLocalConfKeys(const MSG_KEY_CHANGE* k) {
+BOOLEAN handleLocalConfKeys(const MSG_KEY_CHANGE* k, Answer* pAnswer) {
     MESSAGEBOX_LOCAL_CONF_NODE* p = s_pLocalConf;
     if (k->key != KEYBIT_CURSOR || k->state != KEY_DOWN) {
         badClick();
@@ -533,10 +538,8 @@ BOOLEAN handleLocalConfKeys(const MSG_KEY_CHANGE* k) {
         return FALSE;
     }
     resetLocalConfState();
-    if (action)
-        action();
-    else
-        goodClick();
+    pAnswer->answered = true;
+    pAnswer->action = action;
     return TRUE;
 }
 
@@ -979,12 +982,19 @@ void T_MESSAGEBOX_vRemoveBaseMapUpdate(void) {
 void T_MESSAGEBOX_vHandleKeys(const GENERIC_MESSAGE* pMsg) {
     const auto* k = reinterpret_cast<const MSG_KEY_CHANGE*>(pMsg);
     BOOLEAN handled = FALSE;
+    Answer answer;
     {
         Lock lock;
         if (s_pConf)
-            handled = handleConfKeys(k);
+            handled = handleConfKeys(k, &answer);
         else if (s_pLocalConf)
-            handled = handleLocalConfKeys(k);
+            handled = handleLocalConfKeys(k, &answer);
+    }
+    if (answer.answered) {
+        if (answer.action)
+            answer.action();
+        else
+            goodClick();
     }
     if (handled) {
         L_SEMA_Signal(SEMA_VIEW_UPDATE);

@@ -2,7 +2,8 @@
 // Message-box task ("TMBX", mailbox 72): modal questions and notices of every task. A set-up call
 // copies the statement into a queued record and returns at once; the view task draws the head of
 // each queue through this module's two layers, and this task answers the keys and runs the
-// caller's action for the chosen side in its own thread, with mutex 105 held. Texts, titles,
+// caller's action for the chosen side in its own thread, once the answered box has left its queue
+// and with no lock of this module held. Texts, titles,
 // labels, icons and actions given to the set-up calls are borrowed (they must outlive the box);
 // only statements and input lines are copied. Every call below may be made from any thread.
 

@@ -21,6 +21,7 @@
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_mbox.h"
+#include "runtime/l_mutex.h"
 #include "runtime/l_sema.h"
 #include "runtime/l_task.h"
 #include "runtime/lsvc_objects.h"
@@ -47,6 +48,14 @@ void cancelAction() {
 void removeFirstAction() {
     s_removed++;
     T_MESSAGEBOX_vRemoveAllMatching("first");
+}
+std::atomic<bool> s_entered{false};
+// Takes the menu lock, as the menu task's answers do.
+void menuLockAction() {
+    s_entered = true;
+    L_MUTEX_LockWait(RES_MENU);
+    L_MUTEX_Unlock(RES_MENU);
+    s_yes++;
 }
 void queueAnotherAction() {
     s_yes++;
@@ -191,6 +200,26 @@ TEST_F(MessageBoxTask, AnActionMayQueueTheNextQuestion) {
     EXPECT_EQ(s_yes, 1);
     ASSERT_EQ(queued(), 1u);
     EXPECT_EQ(head(), "queued by an action");
+}
+
+TEST_F(MessageBoxTask, ActionRunsWithoutTheQueueLock) {
+    // A task asking a question while it holds its own lock must not wait for an action that waits
+    // for that lock.
+    T_MESSAGEBOX_vSetupConfMessageWithTitle("first", noAction, menuLockAction, TRUE, 0);
+    draw();
+    ASSERT_EQ(L_MUTEX_LockWait(RES_MENU), lsSUCCESS);
+    auto* m = static_cast<MSG_KEY_CHANGE*>(H_MEMORY_pvCalloc(1, sizeof(MSG_KEY_CHANGE)));
+    m->Header.Cmd = CMD_ID_KEY_CHANGE;
+    m->key = KEYBIT_CURSOR;
+    m->state = KEY_DOWN;
+    m->cursor = CURSOR_EAST;
+    L_MBOX_Send(M_MESSAGEBOX, &m->Header.msghdr, KEY_MAIL_PRIORITY, 0);
+    ASSERT_TRUE(eventually([] { return s_entered.load(); }));
+    T_MESSAGEBOX_vSetupBasicMessage("asked under the menu lock", 0);
+    L_MUTEX_Unlock(RES_MENU);
+    sync();
+    EXPECT_EQ(s_yes, 1);
+    EXPECT_EQ(head(), "asked under the menu lock");
 }
 
 struct ExitCase {
