@@ -37,7 +37,7 @@ namespace {
 
 constexpr U32 kDialogKeys = 0x1FF6F;  // every key up to 0x10000 but the cursor and MARK
 constexpr U32 kAllButPower = 0x1FFFE;
-constexpr TICKS kLayerLockTicks = 100;
+constexpr U32 kLayerLockMs = 100;
 constexpr U32 kMaxInputLine = 512;
 constexpr U32 kMessageSize = 600;
 
@@ -68,9 +68,16 @@ public:
 // The renderers give up after a while: an action may hold the lock for long.
 class LayerLock {
 public:
+    // Polled with try-locks rather than one timed lock: every lock stays a kind the thread checker
+    // of the test runs follows.
     LayerLock() {
-        const S32 rc = L_MUTEX_LockTime(RES_MESSAGEBOX_CONF, kLayerLockTicks);
-        m_held = rc == lsSUCCESS || rc == -lsMUTEX_NESTED;
+        const U32 start = H_TICK_u32ReadFreeRunningTimerInMilliSeconds();
+        for (;;) {
+            const S32 rc = L_MUTEX_Lock(RES_MESSAGEBOX_CONF);
+            m_held = rc == lsSUCCESS || rc == -lsMUTEX_NESTED;
+            if (m_held || H_TICK_u32ReadFreeRunningTimerInMilliSeconds() - start >= kLayerLockMs) return;
+            usleep(1000);
+        }
     }
     ~LayerLock() {
         if (m_held) L_MUTEX_Unlock(RES_MESSAGEBOX_CONF);
