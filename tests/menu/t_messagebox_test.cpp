@@ -485,6 +485,14 @@ TEST_F(MessageBoxTask, BaseMapTextsNameTheMapsAndVersions) {
     tessix_test::SetLanguage(0);
 }
 
+TEST_F(MessageBoxTask, BaseMapDialogBehindAPopUpIsNeitherQueuedNorReportedUp) {
+    T_MESSAGEBOX_vAddMessageBox(nullptr, "pop-up", nullptr, nullptr, nullptr, nullptr, 0,
+                                MESSAGE_BOX_TYPE_BT_MSG_POPUP);
+    T_MESSAGEBOX_vSetupUpdateBaseMapDialog(1234, 1300, 0);
+    EXPECT_EQ(queued(), 1u);
+    EXPECT_EQ(fetch("PPOS", FALSE), (U32)FALSE);
+}
+
 TEST_F(MessageBoxTask, PointOfSaleKeyClickIsGivenBackAtItsOwnPriority) {
     H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_POINT_OF_SALE, P_NORMAL);
     H_DATABASE_bUpdateValueBoolean(FCC("CKCK"), FALSE, P_NORMAL);
