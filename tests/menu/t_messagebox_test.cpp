@@ -377,6 +377,38 @@ TEST_F(MessageBoxTask, LocalBoxOfAnotherPaneTakesNoKeys) {
     EXPECT_TRUE(T_MESSAGEBOX_bKeysRegistered(nullptr));
 }
 
+TEST_F(MessageBoxTask, LocalBoxStaysInsideItsPane) {
+    H_DATABASE_bUpdateValueU32(FCC("TSPL"), 50, P_NORMAL);
+    for (SPLIT_WINDOW_TYPE pane : {SPLIT_LEFT_WINDOW, SPLIT_RIGHT_WINDOW}) {
+        SCOPED_TRACE(pane);
+        m_canvas.Clear();
+        T_MESSAGEBOX_vSetupLocalBasicMessage("in one pane", 0, FCC("TSPL"), pane, 0);
+        draw();
+        const auto changed = m_canvas.Changed();
+        ASSERT_FALSE(changed.empty());
+        for (const auto& p : changed) {
+            if (pane == SPLIT_LEFT_WINDOW)
+                ASSERT_LT(p.first, 400) << "left pane ends at the split";
+            else
+                ASSERT_GE(p.first, 400) << "right pane starts at the split";
+        }
+        T_MESSAGEBOX_vRemoveAllMatching("in one pane");
+        EXPECT_EQ(queued(MESSAGEBOX_QUEUE_LOCAL), 0u);
+    }
+}
+
+TEST_F(MessageBoxTask, NotificationShowsOverTheQuestionAndTimesOutAlone) {
+    T_MESSAGEBOX_vSetupConfMessageWithTitle("question", noAction, yesAction, TRUE, 0);
+    T_MESSAGEBOX_vSetupInfoMessageWithIcon("call", INFO_ICON_INCOMING_CALL, 1);
+    T_MESSAGEBOX_vSetupInfoMessage("later", 0);
+    EXPECT_TRUE(eventually([&] {
+        draw();
+        return head(MESSAGEBOX_QUEUE_INFO) == "later";
+    }));
+    EXPECT_EQ(queued(), 1u) << "the question is not touched";
+    EXPECT_EQ(s_yes + s_no, 0);
+}
+
 // --- Base-map dialog ---
 
 struct BaseMapCase {
