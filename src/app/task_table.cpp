@@ -11,6 +11,7 @@
 #include "livemap/standin_tasks.h"
 #include "menu/t_info.h"
 #include "menu/t_menu.h"
+#include "menu/t_messagebox.h"
 #include "nav/standin_tasks.h"
 #include "pilotbook/standin_tasks.h"
 #include "runtime/l_utils.h"
@@ -88,7 +89,7 @@ TASK_PARAM TaskParams[LSVC_NTASKS] = {
     /* 61 NETPINGRECEIVETASK   */ {1024, 100, nullptr /* T_NET_PING_RECEIVE_vMain */},
     /* 62 TORVANETASK          */ {1024, 100, T_TORVANE_vMain},
     /* 63 BTREMOTETASK         */ {2048, 90, T_BTREMOTE_vMain},
-    /* 64 MESSAGEBOXTASK       */ {2048, 100, nullptr /* T_MESSAGEBOX_vMain */},
+    /* 64 MESSAGEBOXTASK       */ {2048, 100, T_MESSAGEBOX_vMain},
     /* 65 QUARVISLIVETASK      */ {16384, 100, T_QUARVIS_LIVE_vMain},
     /* 66 LURECASTTASK         */ {4096, 126, T_LURE_CAST_vMain},
     /* 67 TORVANEREMOTETASK    */ {1024, 100, T_TORVANE_REMOTE_vMain},

@@ -236,6 +236,20 @@ BOOLEAN H_DATABASE_bFetch(FOURCHARID FourCharId, DB_DATA_TYPE* pValue, BOOLEAN* 
     return fetch(FourCharId, pValue, pbValid, pExtras);
 }
 
+BOOLEAN H_DATABASE_bFetchWithPriority(FOURCHARID FourCharId, DB_DATA_TYPE* pValue, BOOLEAN* pbValid,
+                                      U32* pu32Priority) {
+    DbLock lock;
+    const DATABASE_ELEMENT* e = findExisting(FourCharId);
+    if (!e) {
+        if (pbValid) *pbValid = 0;
+        return FALSE;
+    }
+    if (pValue) *pValue = e->dbValue;
+    if (pbValid) *pbValid = isValid(e, time(nullptr));
+    if (pu32Priority) *pu32Priority = e->u32Priority;
+    return TRUE;
+}
+
 BOOLEAN H_DATABASE_bFetchU32(FOURCHARID FourCharId, U32* pValue, BOOLEAN* pbValid, DB_ATTRIBUTES* pExtras) {
     DB_DATA_TYPE v;
     if (!fetch(FourCharId, &v, pbValid, pExtras)) return FALSE;

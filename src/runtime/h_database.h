@@ -169,6 +169,10 @@ BOOLEAN H_DATABASE_bFetchVoidPointer(FOURCHARID FourCharId, void** pValue, BOOLE
                                      DB_ATTRIBUTES* pExtras = nullptr);
 BOOLEAN H_DATABASE_bFetchBoolean(FOURCHARID FourCharId, BOOLEAN* pValue, BOOLEAN* pbValid = nullptr,
                                  DB_ATTRIBUTES* pExtras = nullptr);
+// The value, its validity and the priority of its writer in one look, so that a caller that
+// overrides a key for a while can give it back as it was. False when the key does not exist.
+BOOLEAN H_DATABASE_bFetchWithPriority(FOURCHARID FourCharId, DB_DATA_TYPE* pValue, BOOLEAN* pbValid,
+                                      U32* pu32Priority);
 
 BOOLEAN H_DATABASE_bRegisterForDataWithConditions(FOURCHARID FourCharId, MBOX mbox, BOOLEAN bChanged,
                                                   BOOLEAN bInvalid, BOOLEAN bUpdated);

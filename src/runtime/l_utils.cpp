@@ -72,12 +72,20 @@ pthread_t L_UTILS_threadCreateSimpleThread(const char* name, void* (*start)(void
 }
 
 void L_UTILS_vSetSysDate(U32 seconds) {
+    L_UTILS_bSetSysDate(seconds);
+}
+
+U32 L_UTILS_u32LastSysDate(void) {
+    return s_lastSysDate.load();
+}
+
+BOOLEAN L_UTILS_bSetSysDate(U32 seconds) {
     U32 last = s_lastSysDate.load();
     U32 diff = seconds > last ? seconds - last : last - seconds;
-    if (diff < 3600) return;
+    if (diff < 3600) return FALSE;
     s_lastSysDate = seconds;
     // The clock of a PC, or of a test, is never touched.
-    if (!DD_PATH_bOnDevice()) return;
+    if (!DD_PATH_bOnDevice()) return TRUE;
     time_t t = (time_t)seconds;
     struct tm utc;
     gmtime_r(&t, &utc);
@@ -86,6 +94,7 @@ void L_UTILS_vSetSysDate(U32 seconds) {
              utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
     const char* argv[] = {"/bin/date", "-u", "-s", stamp, nullptr};
     runProgram(argv);
+    return TRUE;
 }
 
 const char* L_UTILS_cpGetPathnamePtr(void) {

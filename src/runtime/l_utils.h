@@ -7,6 +7,11 @@
 
 pthread_t L_UTILS_threadCreateSimpleThread(const char* name, void* (*start)(void*), void* arg);
 void L_UTILS_vSetSysDate(U32 seconds);
+// The same, telling whether the time was taken: false when it lies within an hour of the last
+// one taken. Off the unit the time is only remembered; the clock is never set.
+BOOLEAN L_UTILS_bSetSysDate(U32 seconds);
+// The last time taken (seconds since 1970), 0 before any.
+U32 L_UTILS_u32LastSysDate(void);
 const char* L_UTILS_cpGetPathnamePtr(void);
 char* itoa(S32 value, char* out, S32 radix);
 U32 atoh(const char* text);

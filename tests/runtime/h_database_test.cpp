@@ -68,6 +68,22 @@ TEST_F(Database, WriteAtEqualOrStrongerPriorityIsAccepted) {
     EXPECT_TRUE(H_DATABASE_bUpdateValueU32(kKey, 4, P_NORMAL));
 }
 
+TEST_F(Database, FetchWithPriorityTellsWhoWroteTheValue) {
+    DB_DATA_TYPE v;
+    BOOLEAN bValid = TRUE;
+    U32 priority = 99;
+    EXPECT_FALSE(H_DATABASE_bFetchWithPriority(kKey, &v, &bValid, &priority));
+    EXPECT_FALSE(bValid);
+    H_DATABASE_bUpdateValueU32(kKey, 7, P_EXTERNAL_GPS);
+    ASSERT_TRUE(H_DATABASE_bFetchWithPriority(kKey, &v, &bValid, &priority));
+    EXPECT_EQ(v.u32Val, 7u);
+    EXPECT_TRUE(bValid);
+    EXPECT_EQ(priority, (U32)P_EXTERNAL_GPS);
+    H_DATABASE_vRelinquishOwnership(kKey);
+    ASSERT_TRUE(H_DATABASE_bFetchWithPriority(kKey, nullptr, nullptr, &priority));
+    EXPECT_EQ(priority, (U32)P_UNOWNED);
+}
+
 TEST_F(Database, LoadedValueWinsOverDefaultWhichStillSuppliesAttributes) {
     static const char* const text[NUMBER_OF_LANGUAGES] = {"Test"};
     EXPECT_FALSE(H_DATABASE_bUpdateValueU32(kKey, 7, P_NORMAL));

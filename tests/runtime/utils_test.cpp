@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "fixtures/test_runtime.h"
 #include "runtime/l_utils.h"
 
 TEST(NumberText, ItoaAndAtoh) {
@@ -25,4 +26,19 @@ TEST(DataDirectory, ComesFromTheEnvironmentOnce) {
     EXPECT_STREQ(L_UTILS_cpGetPathnamePtr(), "/tmp/somewhere");
     setenv("TESSIX_CWD", "/tmp/elsewhere", 1);
     EXPECT_STREQ(L_UTILS_cpGetPathnamePtr(), "/tmp/somewhere");
+}
+
+TEST(SystemDate, TakesOnlyTimesAnHourOrMoreFromTheLastAndNeverSetsAPcClock) {
+    tessix_test::TempDir root;
+    setenv("TESSIX_ROOT", root.path().c_str(), 1);
+    EXPECT_EQ(L_UTILS_u32LastSysDate(), 0u);
+    // Past 2038 as well: the time is unsigned.
+    const U32 t = 0x90000000u;
+    EXPECT_TRUE(L_UTILS_bSetSysDate(t));
+    EXPECT_FALSE(L_UTILS_bSetSysDate(t + 3599));
+    EXPECT_FALSE(L_UTILS_bSetSysDate(t - 3599));
+    EXPECT_EQ(L_UTILS_u32LastSysDate(), t);
+    L_UTILS_vSetSysDate(t - 3600);
+    EXPECT_EQ(L_UTILS_u32LastSysDate(), t - 3600);
+    unsetenv("TESSIX_ROOT");
 }
