@@ -83,6 +83,14 @@ TEST_F(MenuKeys, TheKeypadOpensEditsAndClosesTheMainMenu) {
     U_MENU_bRegisterMainSelectorMenu(kMode, kTab, (MENU_PRIORITY)1, FCC("STKM"), 2, kChoices, kValues,
                                      M_BASIC);
     ASSERT_TRUE(eventually([] { return fetch("CUSR") == 1; }));
+    // The menu task registers its keys when it reads the start; the keyboard task must have them
+    // before the first key, or that key has no owner.
+    for (MBOX box : {M_MENU, M_KEYB}) {
+        auto* m = static_cast<GENERIC_MESSAGE*>(H_MEMORY_pvCalloc(1, sizeof(GENERIC_MESSAGE)));
+        m->Cmd = CMD_ID_USER_TEST;
+        L_MBOX_SendWait(box, &m->msghdr, MSG_PRIORITY_NORMAL, SEMA_USER_TEST);
+        H_MEMORY_vFree(m);
+    }
 
     // No hot menu for this view: MENU opens the main menu, drawn centred with its tab bar.
     tap(DKEY_MENU);
