@@ -1,11 +1,13 @@
 // Stand-in until bottom detection is merged: the candidate list and the slope look-up that fish
-// detection calls, as the depth module specifies them.
+// detection calls, as the depth module specifies them. Weak, so the depth module's own
+// definitions take over as soon as they are linked in.
 #include "sonar/standin_filters.h"
 
 #include "sonar/s_depth.h"
 
-void S_DEPTH_vAddCandidateToList(TARGETCANDIDATE* pSortedCandidates, U32* pu32CandidatesInList,
-                                 const TARGETCANDIDATE* pCandidate, U32 u32SizeOfList) {
+__attribute__((weak)) void S_DEPTH_vAddCandidateToList(TARGETCANDIDATE* pSortedCandidates,
+                                                       U32* pu32CandidatesInList,
+                                                       const TARGETCANDIDATE* pCandidate, U32 u32SizeOfList) {
     U32 n = *pu32CandidatesInList;
     U32 at = 0;
     while (at < n && pSortedCandidates[at].u64Energy > pCandidate->u64Energy) at++;
@@ -16,8 +18,10 @@ void S_DEPTH_vAddCandidateToList(TARGETCANDIDATE* pSortedCandidates, U32* pu32Ca
     *pu32CandidatesInList = n;
 }
 
-U8 S_DEPTH_u8GetMinimumSlopeValue(U32* pu32NextSlopeChangeIndex, U32 u32SamplesSinceTransmit,
-                                  const SLOPETESTVALUE* pSlopeTable, U32 u32SamplePeriodMicroseconds) {
+__attribute__((weak)) U8 S_DEPTH_u8GetMinimumSlopeValue(U32* pu32NextSlopeChangeIndex,
+                                                        U32 u32SamplesSinceTransmit,
+                                                        const SLOPETESTVALUE* pSlopeTable,
+                                                        U32 u32SamplePeriodMicroseconds) {
     const U32 p = u32SamplePeriodMicroseconds ? u32SamplePeriodMicroseconds : 26;
     const U64 basic = (U64)u32SamplesSinceTransmit * p / 26;
     U32 row = 0;
