@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include "runtime/error.h"
 #include "runtime/l_mutex.h"
@@ -188,7 +189,8 @@ constexpr U32 kLinkPasses = 12;
 constexpr U32 kPeakSamples = PING_MAX_SAMPLES;
 
 POTENTIAL_FISH_TARGET_LIST ListOfPotentialTargets;
-BOOLEAN s_bReverseScroll = FALSE;
+// Set by playback in the history task, read by the ring steps and the renderers.
+std::atomic<BOOLEAN> s_bReverseScroll{FALSE};
 
 struct PescalLock {
     PescalLock() { L_MUTEX_LockWait(RES_PESCAL); }
@@ -341,7 +343,7 @@ U16 stepIndex(U16 index, bool bBack) {
 }
 
 U16 newColumnIndex(const FISH_TARGET_HISTORY* h) {
-    return stepIndex(h->u16IndexToMostRecentTargets, s_bReverseScroll);
+    return stepIndex(h->u16IndexToMostRecentTargets, S_PESCAL_bGetReverseScroll());
 }
 
 U32 depthDifference(U32 a, U32 b) {
@@ -351,6 +353,7 @@ U32 depthDifference(U32 a, U32 b) {
 void vCheckNewTargetsAgainstHistory(FISH_TARGET_HISTORY* h, FISH_TARGET_LIST* pNew) {
     const U32 c = speedOfSound();
     const U32 unit = footInSamples(c), maxWindow = threeFeetInSamples(c);
+    const bool bBack = !S_PESCAL_bGetReverseScroll();
     U16 column = h->u16IndexToMostRecentTargets;
     for (U32 r = 0; r < kLinkPasses; r++) {
         const U32 w = std::min(unit * (r + 1), maxWindow);
@@ -378,7 +381,7 @@ void vCheckNewTargetsAgainstHistory(FISH_TARGET_HISTORY* h, FISH_TARGET_LIST* pN
             }
         }
         // Older columns lie behind the newest one, against the ring's direction.
-        column = stepIndex(column, !s_bReverseScroll);
+        column = stepIndex(column, bBack);
     }
     for (U32 n = 0; n < pNew->u8NumberOfTargets && n < FISH_PER_LIST; n++) {
         FISH_TARGET& f = pNew->target[n];
@@ -486,11 +489,11 @@ void S_PESCAL_vInitialiseHistory(FISH_TARGET_HISTORY* pFishTargetHistory) {
 }
 
 void S_PESCAL_vSetReverseScroll(BOOLEAN bState) {
-    s_bReverseScroll = bState;
+    s_bReverseScroll.store(bState, std::memory_order_relaxed);
 }
 
 BOOLEAN S_PESCAL_bGetReverseScroll(void) {
-    return s_bReverseScroll;
+    return s_bReverseScroll.load(std::memory_order_relaxed);
 }
 
 void S_PESCAL_vAddFishTargetListToHistory(FISH_TARGET_HISTORY* pFishTargetHistory,
