@@ -92,7 +92,8 @@ void S_FILTER_v2D_Side_Imaging_Filter(U32 u32NumberOfSamples, const U8* pu8In, U
     if (eFilter > SHARP_FILTER_1H) return;
     const U32 n = u32NumberOfSamples;
     const S32 L = *ps32Line;
-    if (eFilter == NO_FILTER || L < 0 || L > 2 || n > S_FILTER_MAX_SHARPEN_SAMPLES) {
+    // A row buffer narrower than the column would be overrun: copy as for a column too long.
+    if (eFilter == NO_FILTER || L < 0 || L > 2 || n > S_FILTER_MAX_SHARPEN_SAMPLES || n > u32PixelsInRow) {
         if (pu8Out != pu8In)
             memcpy(pu8Out, pu8In, n < S_FILTER_MAX_SHARPEN_SAMPLES ? n : S_FILTER_MAX_SHARPEN_SAMPLES);
         return;

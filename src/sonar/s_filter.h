@@ -35,8 +35,8 @@ void S_FILTER_vFilterAndNoiseRemoval(U32 u32NumberOfSamples, const U8* pu8RawSon
                                      U8* pu8PreviousRawData, BOOLEAN b2Of2FilterActive,
                                      U8 u8BackgroundNoiseLevel);
 // Sharpens across three consecutive columns kept in the caller's pu8FilterBuffer (3 x
-// u32PixelsInRow bytes, u32PixelsInRow >= the sample count) with *ps32Line naming the row to
-// fill next. The output is the previous column sharpened, one ping late. pu8Out may be pu8In.
+// u32PixelsInRow bytes; a column wider than that is copied unfiltered) with *ps32Line naming
+// the row to fill next. The output is the previous column sharpened, one ping late. pu8Out may be pu8In.
 void S_FILTER_v2D_Side_Imaging_Filter(U32 u32NumberOfSamples, const U8* pu8In, U8* pu8Out,
                                       FILTER_TYPE eFilter, S32* ps32Line, U8* pu8FilterBuffer,
                                       U32 u32PixelsInRow);

@@ -194,6 +194,13 @@ TEST(Sharpening, OutOfRangeCallsCopyOrDoNothing) {
                                      801);
     EXPECT_EQ(untouched, std::vector<U8>(10, 7));
 
+    // A column wider than the caller's rows is copied rather than overrunning them.
+    std::vector<U8> narrow(3 * 8, 0x55), wide(10, 0);
+    line = 0;
+    S_FILTER_v2D_Side_Imaging_Filter(10, in.data(), wide.data(), SHARP_FILTER_1L, &line, narrow.data(), 8);
+    EXPECT_TRUE(std::equal(wide.begin(), wide.end(), in.begin()));
+    EXPECT_EQ(narrow, std::vector<U8>(3 * 8, 0x55));
+
     // Two samples: only the edges, from the previous column.
     std::vector<U8> small(2 * 3, 0);
     small[2 * 2] = 33;  // previous row of line 0 is row 2
