@@ -356,4 +356,28 @@ TEST_F(FishHistory, AlarmSignalsTheLargestNewFishTheSettingAsksFor) {
     for (SEMA s : semas) L_SEMA_SetPending(s);
 }
 
+TEST_F(FishHistory, ScannedFishSoundTheAlarmOnceAndThenFollowTheirTrack) {
+    FISH_TARGET_LIST accumulator = {};
+    for (U32 column = 0; column < 3; column++) {
+        ScriptedPing p(1, 16, 20.0f);
+        p.fish(600 + column, 200);  // one large fish, sinking a sample per column
+        FISH_TARGET_LIST fish;
+        S_PESCAL_vScanForFish(&fish, &p.d, WATER_SALT_DEEP, 5);
+        accumulator = {};
+        S_PESCAL_vMergeFishTargetLists(&accumulator, &fish);
+        L_SEMA_SetPending(SEMA_FISH_ALARM_LARGE);
+        S_PESCAL_vAddFishTargetListToHistory(h.get(), &accumulator);
+        S_PESCAL_vCheckAlarm(h.get(), FISH_SIZE_ALARM_L);
+        EXPECT_EQ(L_SEMA_GetWaitingTaskID(SEMA_FISH_ALARM_LARGE),
+                  column == 0 ? -lsSEMA_DONE : -lsSEMA_PENDING)
+            << "column " << column;
+    }
+    L_SEMA_SetPending(SEMA_FISH_ALARM_LARGE);
+    // Only the newest symbol of the track shows.
+    EXPECT_TRUE(h->Items[1].target[0].bIgnoreThisFish);
+    EXPECT_TRUE(h->Items[2].target[0].bIgnoreThisFish);
+    EXPECT_FALSE(h->Items[3].target[0].bIgnoreThisFish);
+    EXPECT_EQ(h->Items[3].target[0].u32DepthInSamples, 602u);
+}
+
 }  // namespace
