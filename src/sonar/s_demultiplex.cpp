@@ -24,7 +24,7 @@ BOOLEAN S_DEMULTIPLEX_bExtractTxSequence(const U8* pau8ReceivedCoprocData, U32 u
         *ppau8StartOfData = nullptr;
         return FALSE;
     }
-    memcpy(pTxSequence, pau8ReceivedCoprocData + RX_BLOCK_ECHO_OFFSET, sizeof *pTxSequence);
+    memmove(pTxSequence, pau8ReceivedCoprocData + RX_BLOCK_ECHO_OFFSET, sizeof *pTxSequence);
     *ppau8StartOfData = pau8ReceivedCoprocData + RX_BLOCK_DATA_OFFSET;
     return TRUE;
 }
