@@ -272,3 +272,186 @@ BOOLEAN S_COPROC_bSendTxBlock(MULTI_TX* pMultiTxLE) {
     H_COPROC_s32Transfer(reinterpret_cast<U8*>(pMultiTxLE), sizeof *pMultiTxLE, SEND_TO_COPROC);
     return TRUE;
 }
+
+namespace {
+
+// One pulse of an older builder, in a sequence of its own.
+struct FixedPulse {
+    U8 u8Channel;
+    U16 u16Freq;
+    U16 u16End;
+    U8 u8Cycles;
+    TXMODE eMode;
+    U8 u8Output;
+    BOOLEAN bFifty;
+    TXPOWER Power;
+    U32 u32Samples;
+    U8 u8RxFrequency;
+    U8 u8Bandwidth;
+    U8 u8RxEnable;
+};
+
+// Receiver code of a 2D frequency: 200 kHz above 150 kHz, 83 kHz from 60 kHz, else 50 kHz.
+U8 rxCode(U16 u16FreqkHz) {
+    if (u16FreqkHz > 150) return 3;
+    if (u16FreqkHz >= 60) return 2;
+    return 0;
+}
+
+void fixedSequence(TX_SEQUENCE* pSeq, const FixedPulse& p, BOOLEAN bNoTransmit) {
+    // The empty pulses behind the first would only be overwritten by the fields that follow it.
+    pSeq->TxPulse.u8ChannelId = p.u8Channel;
+    vSetTxPulse(&pSeq->TxPulse, p.u16Freq, p.u8Cycles, bNoTransmit ? TXMODE_NONE : p.eMode, p.u8Output,
+                p.bFifty, p.u16End);
+    pSeq->eTxPower0 = p.Power;
+    pSeq->eTxPower1 = TXPOWER_AUTO;  // no second pulse
+    pSeq->u8PingRate = S_COPROC_u8GetPingDelay(p.u16Freq, FALSE, FALSE);
+    pSeq->u8SampleRate = kSamplePeriodUs;
+    pSeq->u32Samples = p.u32Samples;
+    pSeq->u16NoiseSamples = kNoiseSamples;
+    pSeq->bRxFrequency = p.u8RxFrequency;
+    pSeq->bBandwidth = p.u8Bandwidth;
+    pSeq->bRxEnable = p.u8RxEnable;
+    pSeq->u8NumberOfBursts = 1;
+}
+
+void fixedBlock(MULTI_TX* pTx, std::initializer_list<FixedPulse> sequences, BOOLEAN bNoTransmit) {
+    setDepth(pTx);
+    U32 slot = 0;
+    for (const FixedPulse& p : sequences) fixedSequence(&pTx->MultiSonar[slot++], p, bNoTransmit);
+    pTx->u8NumberOfSequences = (U8)slot;
+}
+
+// Pulses fired together would share one sequence's bytes with its power, rate and sample fields.
+void refuseTogether(MULTI_TX* pTx, const char* pcBuilder) {
+    setDepth(pTx);
+    log_me("S_COPROC: %s puts several pulses in one sequence, block not built", pcBuilder);
+    pTx->u8NumberOfSequences = 0;
+}
+
+U8 bandwidthBits(U8 u8Bandwidth, U32 u32Receiver) {
+    return (U8)((u8Bandwidth & 3) << (2 * u32Receiver));
+}
+
+constexpr U16 k200kHz = 200;
+constexpr U16 k455kHz = 455;
+
+}  // namespace
+
+void S_COPROC_vBuildTxSequenceForSingleDown(MULTI_TX* pMultiTxLE, U16 u16FrequencykHz, U8 u8TxCycles,
+                                            U32 u32NumberOfSamples, TXPOWER TxPower, U8 u8Bandwidth,
+                                            BOOLEAN bNoTransmit) {
+    fixedBlock(pMultiTxLE,
+               {{0, u16FrequencykHz, u16FrequencykHz, u8TxCycles, TXMODE_TIMER, 0, TRUE, TxPower,
+                 u32NumberOfSamples, rxCode(u16FrequencykHz), bandwidthBits(u8Bandwidth, 0), 253}},
+               bNoTransmit);
+}
+
+void S_COPROC_vBuildTxSequence200kHzAltLF(MULTI_TX* pMultiTxLE, U8 u8TxCycles200kHz,
+                                          U32 u32NumberOfSamples200kHz, TXPOWER TxPower200kHz,
+                                          U8 u8Bandwidth200kHz, U16 u16FrequencyLFkHz, U8 u8TxCyclesLF,
+                                          U32 u32NumberOfSamplesLF, TXPOWER TxPowerLF, U8 u8BandwidthLF,
+                                          BOOLEAN bNoTransmit) {
+    fixedBlock(
+        pMultiTxLE,
+        {{0, u16FrequencyLFkHz, u16FrequencyLFkHz, u8TxCyclesLF, TXMODE_TIMER, 0, TRUE, TxPowerLF,
+          u32NumberOfSamplesLF, (U8)(u16FrequencyLFkHz < 60 ? 0 : 2), bandwidthBits(u8BandwidthLF, 0), 253},
+         {0, k200kHz, k200kHz, u8TxCycles200kHz, TXMODE_TIMER, 0, TRUE, TxPower200kHz,
+          u32NumberOfSamples200kHz, 3, bandwidthBits(u8Bandwidth200kHz, 0), 253}},
+        bNoTransmit);
+}
+
+void S_COPROC_vBuildTxSequenceForWKSonarTest(MULTI_TX* pMultiTxLE, U16 u16FrequencykHz, U8 u8TxCycles,
+                                             U32 u32NumberOfSamples, TXPOWER TxPower, U8 u8TxOutput,
+                                             U8 u8Bandwidth, BOOLEAN bNoTransmit) {
+    fixedBlock(pMultiTxLE,
+               {{3, u16FrequencykHz, u16FrequencykHz, u8TxCycles, TXMODE_DMA, u8TxOutput, FALSE, TxPower,
+                 u32NumberOfSamples, 0, bandwidthBits(u8Bandwidth, 2), 237}},
+               bNoTransmit);
+}
+
+void S_COPROC_vBuildTxSequence200kHzAltDownLookingPing(MULTI_TX* pMultiTxLE, U8 u8TxCycles200kHz,
+                                                       U32 u32NumberOfSamples200kHz, TXPOWER TxPower200kHz,
+                                                       U8 u8Bandwidth200kHz, U8 u8TxCycles455kHz,
+                                                       U32 u32NumberOfSamples455kHz, TXPOWER TxPower455kHz,
+                                                       U8 u8Bandwidth455kHz, BOOLEAN bNoTransmit) {
+    fixedBlock(
+        pMultiTxLE,
+        {{0, k200kHz, k200kHz, u8TxCycles200kHz, TXMODE_TIMER, 0, TRUE, TxPower200kHz,
+          u32NumberOfSamples200kHz, 3, bandwidthBits(u8Bandwidth200kHz, 0), 253},
+         {3, k455kHz, k455kHz, u8TxCycles455kHz, TXMODE_DMA, 0, TRUE, TxPower455kHz, u32NumberOfSamples455kHz,
+          S_COPROC_u8SetRxFrequencies(RXFREQ_UNUSED, RXFREQ_455KHZ, RXFREQ_200KHZ),
+          bandwidthBits(u8Bandwidth455kHz, 1), 245}},
+        bNoTransmit);
+}
+
+void S_COPROC_vBuildSingleBeamWKPing(MULTI_TX* pMultiTxLE, U16 u16FrequencykHz, U8 u8TxCycles,
+                                     U32 u32NumberOfSamples, TXPOWER TxPower, U8 u8Bandwidth,
+                                     BOOLEAN bNoTransmit) {
+    fixedBlock(pMultiTxLE,
+               {{3, u16FrequencykHz, u16FrequencykHz, u8TxCycles, TXMODE_DMA, 3, FALSE, TxPower,
+                 u32NumberOfSamples & 0xFFFF, 0, bandwidthBits(u8Bandwidth, 2), 239}},
+               bNoTransmit);
+}
+
+void S_COPROC_vBuildTxSequence200kHz(MULTI_TX* pMultiTxLE, U8 u8TxCycles, U32 u32NumberOfSamples,
+                                     TXPOWER TxPower, U8 u8Bandwidth, BOOLEAN bNoTransmit) {
+    fixedBlock(pMultiTxLE,
+               {{0, k200kHz, k200kHz, u8TxCycles, TXMODE_TIMER, 1, TRUE, TxPower, u32NumberOfSamples, 3,
+                 bandwidthBits(u8Bandwidth, 0), 253}},
+               bNoTransmit);
+}
+
+void S_COPROC_vBuildSingleBeamMSSPing455kHzLR(MULTI_TX* pMultiTxLE, U8 u8Beam, U16 u16FrequencykHz,
+                                              U8 u8TxCycles, U32 u32NumberOfSamples, TXPOWER TxPower,
+                                              U8 u8Bandwidth, BOOLEAN bNoTransmit) {
+    // The end frequency 0 disables the pulse: the beam only listens.
+    fixedBlock(
+        pMultiTxLE,
+        {{(U8)(u8Beam == 3 ? 2 : 1), u16FrequencykHz, 0, u8TxCycles, TXMODE_DMA, (U8)(u8Beam == 2 ? 2 : 4),
+          TRUE, TxPower, u32NumberOfSamples, 0, bandwidthBits(u8Bandwidth, 2), 235}},
+        bNoTransmit);
+}
+
+void S_COPROC_vBuildSingleBeamSSPing455kHzLR(MULTI_TX* pMultiTxLE, U8 u8Beam, U16 u16FrequencykHz,
+                                             U8 u8TxCycles, U32 u32NumberOfSamples, TXPOWER TxPower,
+                                             U8 u8Bandwidth, BOOLEAN bNoTransmit) {
+    fixedBlock(pMultiTxLE,
+               {{(U8)(u8Beam == 3 ? 2 : 1), u16FrequencykHz, u16FrequencykHz, u8TxCycles, TXMODE_DMA, 1,
+                 FALSE, TxPower, u32NumberOfSamples, 0, bandwidthBits(u8Bandwidth, 2),
+                 (U8)(u8Beam == 0 || u8Beam == 2 ? 251 : 239)}},
+               bNoTransmit);
+}
+
+void S_COPROC_vBuildTxSequence200kHzParLF(MULTI_TX* pMultiTxLE, U8, U32, TXPOWER, U8, U16, U8, U32, TXPOWER,
+                                          U8, BOOLEAN) {
+    refuseTogether(pMultiTxLE, "S_COPROC_vBuildTxSequence200kHzParLF");
+}
+
+void S_COPROC_vBuildTxSequence200kHzParWKFrequency(MULTI_TX* pMultiTxLE, U8, U32, TXPOWER, U8, U16, U8, U32,
+                                                   TXPOWER, U8, BOOLEAN) {
+    refuseTogether(pMultiTxLE, "S_COPROC_vBuildTxSequence200kHzParWKFrequency");
+}
+
+void S_COPROC_vBuildTxSequence200kHzAlt455kHzParWKFrequency(MULTI_TX* pMultiTxLE, U8, U32, TXPOWER, U8, U16,
+                                                            U8, U32, TXPOWER, U8, U8, U32, TXPOWER, U8,
+                                                            BOOLEAN) {
+    refuseTogether(pMultiTxLE, "S_COPROC_vBuildTxSequence200kHzAlt455kHzParWKFrequency");
+}
+
+void S_COPROC_vBuildTxSequence200kHzAlt83And50kHzParWKFrequency(MULTI_TX* pMultiTxLE, U8, U32, TXPOWER, U8,
+                                                                U16, U8, U32, TXPOWER, U8, U16, U8, U32,
+                                                                TXPOWER, U8, BOOLEAN) {
+    refuseTogether(pMultiTxLE, "S_COPROC_vBuildTxSequence200kHzAlt83And50kHzParWKFrequency");
+}
+
+void S_COPROC_vBuildTxSequence200kHzParHighFrequency(MULTI_TX* pMultiTxLE, U8, U32, TXPOWER, U8, U16, U8, U32,
+                                                     TXPOWER, U8, BOOLEAN) {
+    refuseTogether(pMultiTxLE, "S_COPROC_vBuildTxSequence200kHzParHighFrequency");
+}
+
+void S_COPROC_vBuildTxSequence200kHzAltLFParHighFrequency(MULTI_TX* pMultiTxLE, U8, U32, TXPOWER, U8, U16, U8,
+                                                          U32, TXPOWER, U8, U16, U8, U32, TXPOWER, U8,
+                                                          BOOLEAN) {
+    refuseTogether(pMultiTxLE, "S_COPROC_vBuildTxSequence200kHzAltLFParHighFrequency");
+}

@@ -93,6 +93,72 @@ void S_COPROC_vBuildTxSequenceForAllBeams(
     U32 u32NumberOfSamplesWK, U16 u16FrequencyWKkHz, U16 u16EndWKkHz, TXPOWER TxPowerWK,
     SIDECHANNELS whichBeam, U32 u32Tranducer, U32 u32MaxWKMode, U8 u8NoiseFilter);
 
+// The older fixed-combination builders: one fixed set of frequencies each, every pulse in a
+// sequence of its own (Alt) or several pulses fired together in one sequence (Par). All set the
+// set depth; bNoTransmit makes every pulse listen only. Bandwidths are 2-bit receiver settings.
+// A sequence carries one pulse on the wire, so the Par builders build no block: they log and
+// leave u8NumberOfSequences 0, which S_COPROC_bSendTxBlock refuses.
+void S_COPROC_vBuildTxSequenceForSingleDown(MULTI_TX* pMultiTxLE, U16 u16FrequencykHz, U8 u8TxCycles,
+                                            U32 u32NumberOfSamples, TXPOWER TxPower, U8 u8Bandwidth,
+                                            BOOLEAN bNoTransmit);
+void S_COPROC_vBuildTxSequence200kHzAltLF(MULTI_TX* pMultiTxLE, U8 u8TxCycles200kHz,
+                                          U32 u32NumberOfSamples200kHz, TXPOWER TxPower200kHz,
+                                          U8 u8Bandwidth200kHz, U16 u16FrequencyLFkHz, U8 u8TxCyclesLF,
+                                          U32 u32NumberOfSamplesLF, TXPOWER TxPowerLF, U8 u8BandwidthLF,
+                                          BOOLEAN bNoTransmit);
+void S_COPROC_vBuildTxSequenceForWKSonarTest(MULTI_TX* pMultiTxLE, U16 u16FrequencykHz, U8 u8TxCycles,
+                                             U32 u32NumberOfSamples, TXPOWER TxPower, U8 u8TxOutput,
+                                             U8 u8Bandwidth, BOOLEAN bNoTransmit);
+void S_COPROC_vBuildTxSequence200kHzAltDownLookingPing(MULTI_TX* pMultiTxLE, U8 u8TxCycles200kHz,
+                                                       U32 u32NumberOfSamples200kHz, TXPOWER TxPower200kHz,
+                                                       U8 u8Bandwidth200kHz, U8 u8TxCycles455kHz,
+                                                       U32 u32NumberOfSamples455kHz, TXPOWER TxPower455kHz,
+                                                       U8 u8Bandwidth455kHz, BOOLEAN bNoTransmit);
+// Only the low 16 bits of the sample count are used.
+void S_COPROC_vBuildSingleBeamWKPing(MULTI_TX* pMultiTxLE, U16 u16FrequencykHz, U8 u8TxCycles,
+                                     U32 u32NumberOfSamples, TXPOWER TxPower, U8 u8Bandwidth,
+                                     BOOLEAN bNoTransmit);
+void S_COPROC_vBuildTxSequence200kHz(MULTI_TX* pMultiTxLE, U8 u8TxCycles, U32 u32NumberOfSamples,
+                                     TXPOWER TxPower, U8 u8Bandwidth, BOOLEAN bNoTransmit);
+// u8Beam: 2 and 3 the side-looking beams.
+void S_COPROC_vBuildSingleBeamMSSPing455kHzLR(MULTI_TX* pMultiTxLE, U8 u8Beam, U16 u16FrequencykHz,
+                                              U8 u8TxCycles, U32 u32NumberOfSamples, TXPOWER TxPower,
+                                              U8 u8Bandwidth, BOOLEAN bNoTransmit);
+void S_COPROC_vBuildSingleBeamSSPing455kHzLR(MULTI_TX* pMultiTxLE, U8 u8Beam, U16 u16FrequencykHz,
+                                             U8 u8TxCycles, U32 u32NumberOfSamples, TXPOWER TxPower,
+                                             U8 u8Bandwidth, BOOLEAN bNoTransmit);
+void S_COPROC_vBuildTxSequence200kHzParLF(MULTI_TX* pMultiTxLE, U8 u8TxCycles200kHz,
+                                          U32 u32NumberOfSamples200kHz, TXPOWER TxPower200kHz,
+                                          U8 u8Bandwidth200kHz, U16 u16FrequencyLFkHz, U8 u8TxCyclesLF,
+                                          U32 u32NumberOfSamplesLF, TXPOWER TxPowerLF, U8 u8BandwidthLF,
+                                          BOOLEAN bNoTransmit);
+void S_COPROC_vBuildTxSequence200kHzParWKFrequency(MULTI_TX* pMultiTxLE, U8 u8TxCycles200kHz,
+                                                   U32 u32NumberOfSamples200kHz, TXPOWER TxPower200kHz,
+                                                   U8 u8Bandwidth200kHz, U16 u16FrequencyWKkHz,
+                                                   U8 u8TxCyclesWK, U32 u32NumberOfSamplesWK,
+                                                   TXPOWER TxPowerWK, U8 u8BandwidthWK, BOOLEAN bNoTransmit);
+void S_COPROC_vBuildTxSequence200kHzAlt455kHzParWKFrequency(
+    MULTI_TX* pMultiTxLE, U8 u8TxCycles200kHz, U32 u32NumberOfSamples200kHz, TXPOWER TxPower200kHz,
+    U8 u8Bandwidth200kHz, U16 u16FrequencyWKkHz, U8 u8TxCyclesWK, U32 u32NumberOfSamplesWK, TXPOWER TxPowerWK,
+    U8 u8BandwidthWK, U8 u8TxCycles455kHz, U32 u32NumberOfSamples455kHz, TXPOWER TxPower455kHz,
+    U8 u8Bandwidth455kHz, BOOLEAN bNoTransmit);
+void S_COPROC_vBuildTxSequence200kHzAlt83And50kHzParWKFrequency(
+    MULTI_TX* pMultiTxLE, U8 u8TxCycles200kHz, U32 u32NumberOfSamples200kHz, TXPOWER TxPower200kHz,
+    U8 u8Bandwidth200kHz, U16 u16FrequencyWKkHz, U8 u8TxCyclesWK, U32 u32NumberOfSamplesWK, TXPOWER TxPowerWK,
+    U8 u8BandwidthWK, U16 u16FrequencyLFkHz, U8 u8TxCyclesLF, U32 u32NumberOfSamplesLF, TXPOWER TxPowerLF,
+    U8 u8BandwidthLF, BOOLEAN bNoTransmit);
+void S_COPROC_vBuildTxSequence200kHzParHighFrequency(MULTI_TX* pMultiTxLE, U8 u8TxCycles200kHz,
+                                                     U32 u32NumberOfSamples200kHz, TXPOWER TxPower200kHz,
+                                                     U8 u8Bandwidth200kHz, U16 u16FrequencyHFkHz,
+                                                     U8 u8TxCyclesHF, U32 u32NumberOfSamplesHF,
+                                                     TXPOWER TxPowerHF, U8 u8BandwidthHF,
+                                                     BOOLEAN bNoTransmit);
+void S_COPROC_vBuildTxSequence200kHzAltLFParHighFrequency(
+    MULTI_TX* pMultiTxLE, U8 u8TxCycles200kHz, U32 u32NumberOfSamples200kHz, TXPOWER TxPower200kHz,
+    U8 u8Bandwidth200kHz, U16 u16FrequencyLFkHz, U8 u8TxCyclesLF, U32 u32NumberOfSamplesLF, TXPOWER TxPowerLF,
+    U8 u8BandwidthLF, U16 u16FrequencyHFkHz, U8 u8TxCyclesHF, U32 u32NumberOfSamplesHF, TXPOWER TxPowerHF,
+    U8 u8BandwidthHF, BOOLEAN bNoTransmit);
+
 // The receive-frequency code of three receivers (third, second, first).
 U8 S_COPROC_u8SetRxFrequencies(RXFREQ eR3Freq, RXFREQ eR2Freq, RXFREQ eR1Freq);
 // The low byte of "SSCG" when it is present and valid, else 0; the arguments do not matter.

@@ -273,6 +273,88 @@ TEST_F(TransmitBlock, ParallelBuilderRefusesPulsesThatShareASequence) {
     EXPECT_EQ((U32)m_tx.u8NumberOfSequences, 0u);
 }
 
+// The older builders: one pulse per sequence, the ping delay from "SSCG", no second power.
+TEST_F(TransmitBlock, FixedCombinationBuilders) {
+    H_DATABASE_bUpdateEverythingU32(FCC("SSCG"), 0x107, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+    setLowerRangeMetres(30.48f);
+    auto fixed = [](Expected& e, int slot, const Expected::Seq& s) {
+        e.seq(slot, s);
+        e.u32(34 * slot + 15, 0);
+        e.u8(34 * slot + 21, 7);
+    };
+    struct Case {
+        const char* name;
+        void (*build)(MULTI_TX*);
+        void (*expect)(Expected&, decltype(fixed)&);
+    };
+    const Case cases[] = {
+        {"single down at 83 kHz",
+         [](MULTI_TX* t) { S_COPROC_vBuildTxSequenceForSingleDown(t, 83, 12, 1500, TXPOWER_MED, 6, FALSE); },
+         [](Expected& e, decltype(fixed)& f) {
+             f(e, 0, {0, 83, 83, 12, 1, 0, 50, 2, 1500, 2, 2, 253});
+             e.tail(100, 1);
+         }},
+        {"200 kHz alternating with 50 kHz",
+         [](MULTI_TX* t) {
+             S_COPROC_vBuildTxSequence200kHzAltLF(t, 16, 2000, TXPOWER_HI, 1, 50, 8, 1000, TXPOWER_LOW, 3,
+                                                  FALSE);
+         },
+         [](Expected& e, decltype(fixed)& f) {
+             f(e, 0, {0, 50, 50, 8, 1, 0, 50, 1, 1000, 0, 3, 253});
+             f(e, 1, {0, 200, 200, 16, 1, 0, 50, 3, 2000, 3, 1, 253});
+             e.tail(100, 2);
+         }},
+        // Listen only; the sample count keeps its low 16 bits.
+        {"down-looking beam, no transmit",
+         [](MULTI_TX* t) { S_COPROC_vBuildSingleBeamWKPing(t, 800, 25, 0x12345, TXPOWER_MED, 1, TRUE); },
+         [](Expected& e, decltype(fixed)& f) {
+             f(e, 0, {3, 800, 800, 25, 3, 3, 65, 2, 0x2345, 0, 0x10, 239});
+             e.tail(100, 1);
+         }},
+        {"multi side-scan beam 2 listens only",
+         [](MULTI_TX* t) {
+             S_COPROC_vBuildSingleBeamMSSPing455kHzLR(t, 2, 455, 30, 4000, TXPOWER_HI, 2, FALSE);
+         },
+         [](Expected& e, decltype(fixed)& f) {
+             f(e, 0, {255, 455, 0, 30, 2, 2, 50, 3, 4000, 0, 0x20, 235});
+             e.tail(100, 1);
+         }},
+        {"200 kHz then 455 kHz down-looking",
+         [](MULTI_TX* t) {
+             S_COPROC_vBuildTxSequence200kHzAltDownLookingPing(t, 16, 2000, TXPOWER_HI, 1, 30, 4000,
+                                                               TXPOWER_MED, 2, FALSE);
+         },
+         [](Expected& e, decltype(fixed)& f) {
+             f(e, 0, {0, 200, 200, 16, 1, 0, 50, 3, 2000, 3, 1, 253});
+             f(e, 1, {3, 455, 455, 30, 2, 0, 50, 2, 4000, 3, 0x08, 245});
+             e.tail(100, 2);
+         }},
+        // Pulses fired together cannot be carried: only the set depth changes and nothing is sent.
+        {"200 kHz together with LF",
+         [](MULTI_TX* t) {
+             S_COPROC_vBuildTxSequence200kHzParLF(t, 16, 2000, TXPOWER_HI, 1, 83, 8, 1000, TXPOWER_LOW, 3,
+                                                  FALSE);
+         },
+         [](Expected& e, decltype(fixed)&) { e.tail(100, 0); }},
+        {"200 kHz together with the high frequency",
+         [](MULTI_TX* t) {
+             S_COPROC_vBuildTxSequence200kHzAltLFParHighFrequency(t, 16, 2000, TXPOWER_HI, 1, 83, 8, 1000,
+                                                                  TXPOWER_LOW, 3, 800, 20, 3000, TXPOWER_MED,
+                                                                  1, FALSE);
+         },
+         [](Expected& e, decltype(fixed)&) { e.tail(100, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        memset(&m_tx, kUntouched, sizeof m_tx);
+        c.build(&m_tx);
+        Expected e;
+        c.expect(e, fixed);
+        EXPECT_EQ(diff(bytes(), e.b), "");
+    }
+    EXPECT_FALSE(S_COPROC_bSendTxBlock(&m_tx));
+}
+
 TEST(TransmitPulse, ZeroFrequencyDisablesOtherwiseTheChannelStays) {
     const struct {
         U16 freq, end;
