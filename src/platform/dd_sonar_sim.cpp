@@ -57,6 +57,8 @@ double fishDepth(int n, double bottom, U64 ms) {
 
 U8 sampleAt(double depth, double bottom, U64 ms, U32& random) {
     double v = 6 + nextRandom(random) % 10;
+    // The element rings on for some 150 us after the transmit pulse.
+    v += 255 * std::exp(-depth / 0.11);
     if (depth < 1.5) v += 170 * std::exp(-depth / 0.35);
     if (depth >= bottom)
         v += 225 * std::exp(-(depth - bottom) / 0.12) + 70 * std::exp(-(depth - bottom) / 1.2);

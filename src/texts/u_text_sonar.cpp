@@ -253,6 +253,13 @@ const char* const Sonar_Depth_Offset[NUMBER_OF_LANGUAGES] =
     TEXT27("Depth Offset", "\000D\000e\000p\000t\000h\000 \000O\000f\000f\000s\000e\000t\000");
 const char* const Sonar_Depth_Alarm[NUMBER_OF_LANGUAGES] =
     TEXT27("Depth Alarm", "\000D\000e\000p\000t\000h\000 \000A\000l\000a\000r\000m\000");
+const char* const Sonar_Remote_Depth_Alarm[NUMBER_OF_LANGUAGES] =
+    TEXT27("Remote Depth Alarm",
+           "\000R\000e\000m\000o\000t\000e\000 \000D\000e\000p\000t\000h\000 \000A\000l\000a\000r\000m\000");
+const char* const Sonar_Shallow_Water2[NUMBER_OF_LANGUAGES] =
+    TEXT27("Shallow Water2", "\000S\000h\000a\000l\000l\000o\000w\000 \000W\000a\000t\000e\000r\0002\000");
+const char* const Sonar_Deep_Water[NUMBER_OF_LANGUAGES] =
+    TEXT27("Deep Water", "\000D\000e\000e\000p\000 \000W\000a\000t\000e\000r\000");
 const char* const Sonar_Pescal_Alarm[NUMBER_OF_LANGUAGES] =
     TEXT27("Pescal Alarm", "\000P\000e\000s\000c\000a\000l\000 \000A\000l\000a\000r\000m\000");
 const char* const Sonar_LF_Adj[NUMBER_OF_LANGUAGES] =
