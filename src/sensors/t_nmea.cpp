@@ -646,6 +646,7 @@ void T_NMEA_vNavmanSwitchToNMEA(NMEA_PORT_INFO* pPort) {
                   0x01, 0x00, 0x00, 0x96, 0x00, 0x00, 0x00, 0x00, 0xB0, 0xB3};
     T_NMEA_vAppendNavmanChecksum(msg);
     T_NMEA_vTransmitConfigBinary(pPort, msg, sizeof msg);
+    if (!pPort->pSerialInfo->TxDataQueue) return;  // nothing can have been sent
     // A port whose bytes never leave (no peer, UART task not serving it) must not stall the
     // task: give up after two seconds.
     for (int i = 0; i < 20 && L_QUEUE_Inquire(pPort->pSerialInfo->TxDataQueue) > 0; i++) L_CLOCK_Sleep(100);
