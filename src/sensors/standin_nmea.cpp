@@ -13,6 +13,10 @@
 void T_NMEA_vGPSDetected(NMEA_PORT_INFO* pPort) {
     static BOOLEAN s_bGPSDetected = FALSE;
     if (!pPort) return;
+    U32 sgpp = 0;
+    // Written back unchanged so that the task's own settings handler applies the override.
+    if (H_DATABASE_bFetchU32(FCC("SGPP"), &sgpp) && sgpp != s_u32SGPP)
+        H_DATABASE_bUpdateValueU32(FCC("SGPP"), sgpp, P_NORMAL);
     if (!s_bGPSDetected) {
         s_bGPSDetected = TRUE;
         L_SEMA_Signal(SEMA_GPS_DETECTED);

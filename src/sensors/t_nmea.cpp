@@ -38,6 +38,7 @@ BOOLEAN s_balready_disconnected = TRUE;
 char s_cEfuseOtpString[412];
 char s_cEfuseLlcString[100];
 AISPOOL s_aAisDB;
+U32 s_u32SGPP = ID_AUTO_SELECT;
 
 namespace {
 
@@ -58,7 +59,6 @@ const char* const s_aNmeaTalkerId[] = {"IN", "GP"};
 
 NMEA_TALKER_ID_TYPE s_eNmeaTalkerId = NMEA_TALKER_ID_IN;
 BOOLEAN s_sbNmeaOutOn = FALSE;
-U32 s_u32SGPP = ID_AUTO_SELECT;
 U32 s_U32UbloxGPSFreq = UBLOX_INTERNAL_GPS_5HZ;
 S8 s_s8AcquisitionPeriod = 0;
 U32 s_eDataBoxOption = 0;

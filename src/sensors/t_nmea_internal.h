@@ -16,6 +16,7 @@ extern BOOLEAN s_balready_disconnected;
 extern char s_cEfuseOtpString[412];
 extern char s_cEfuseLlcString[100];
 extern AISPOOL s_aAisDB;
+extern U32 s_u32SGPP;  // the receiver override last applied
 
 namespace nmea {
 
