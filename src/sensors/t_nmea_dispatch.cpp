@@ -1,4 +1,5 @@
 // Sentence dispatch and the position, fix, time and satellite sentences.
+#include <math.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -54,6 +55,24 @@ BOOLEAN bFirstSentence = TRUE;
 U32 s_aprSat[2] = {P_DEFAULT_SETTING, P_DEFAULT_SETTING};
 U32 s_au32SatLastUpdate[2] = {0, 0};
 BOOLEAN s_bAisMenusExist = FALSE;
+
+// The field model changes the variation by about a tenth of a degree a year and little within a
+// few kilometres, so it is computed again only when the position has moved 0.02 degrees or a day
+// has passed; receivers send several positions a second.
+float fMagneticVariation(const POSITION& pos, U32 time) {
+    static bool s_bValid = false;
+    static POSITION s_last;
+    static U32 s_u32LastTime;
+    static float s_fLast;
+    if (!s_bValid || fabs(pos.lat - s_last.lat) > 0.02 || fabs(pos.lon - s_last.lon) > 0.02 ||
+        (time > s_u32LastTime ? time - s_u32LastTime : s_u32LastTime - time) > 86400) {
+        s_fLast = (float)dMagneticVariation(0, pos.lat, pos.lon, time);
+        s_last = pos;
+        s_u32LastTime = time;
+        s_bValid = true;
+    }
+    return s_fLast;
+}
 
 using nmea::bHoldsNumber;
 using nmea::pcField;
@@ -406,7 +425,7 @@ BOOLEAN T_NMEA_bUpdateLatLon(POSITION NewPos, U32 TimeOfPos, U32 DBWritePriority
                                     DB_NO_TIMEOUT);
     H_DATABASE_bUpdateEverythingS32(FCC("SLON"), pt.x, DBWritePriority, D_POSITION_LON_MM, nullptr,
                                     DB_NO_TIMEOUT);
-    s_fMagVar = (float)dMagneticVariation(0, NewPos.lat, NewPos.lon, TimeOfPos);
+    s_fMagVar = fMagneticVariation(NewPos, TimeOfPos);
     vWriteFloat("IMGV", s_fMagVar, DBWritePriority, D_UNKNOWN);
     U32 datum;
     if (H_DATABASE_bFetchU32(FCC("SDTM"), &datum)) {

@@ -27,6 +27,8 @@ struct RxCall {
     S32 nFrames;
 };
 bool bReceiveElement(RxCall& call, U16 u16Element);
+// Received elements of the port not framed yet, queued or already taken from the queue.
+BOOLEAN bReceivePending(const NMEA_PORT_INFO* pPort);
 
 // Sentences of heading, receiver identification, compass and remote. Each returns after writing
 // what it could.

@@ -6,6 +6,7 @@
 
 #include "runtime/h_memory.h"
 #include "runtime/l_queue.h"
+#include "runtime/l_sema.h"
 #include "runtime/system_state.h"
 #include "sensors/t_nmea_internal.h"
 
@@ -334,12 +335,45 @@ bool nmea::bReceiveElement(RxCall& call, U16 u16Element) {
     return true;
 }
 
+namespace {
+
+// Elements taken from a receive queue in one go and not framed yet, per port slot: a call that
+// reaches the frame limit leaves the rest here, ahead of what is still queued.
+struct RX_CARRY {
+    U16 au16Elements[64];
+    U32 u32Count;
+    U32 u32Next;
+};
+RX_CARRY s_aCarry[NMEA_PORT_SLOTS];
+
+RX_CARRY* pCarryOf(const NMEA_PORT_INFO* pPort) {
+    const PORT_INDEX idx = T_NMEA_eGetPortIndex(pPort->eSourceID);
+    return idx == PORT_INDEX_INVALID ? nullptr : &s_aCarry[idx];
+}
+
+SEMA semaReceiveOf(const NMEA_PORT_INFO* pPort) {
+    switch (pPort->pSerialInfo->u8Port) {
+        case 1:
+            return SEMA_QUEUE_RX1;
+        case 2:
+            return SEMA_QUEUE_RX2;
+        case 3:
+            return SEMA_QUEUE_RX3;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
 void T_NMEA_vHandleReceive(BOOLEAN bIgnoreInput, NMEA_PORT_INFO* pNMEAPortInfo) {
     if (!pNMEAPortInfo || !pNMEAPortInfo->pSerialInfo) return;
+    RX_CARRY* carry = pCarryOf(pNMEAPortInfo);
+    if (!carry) return;
     const QUEUE queue = pNMEAPortInfo->pSerialInfo->RxDataQueue;
-    U16 element;
     if (bIgnoreInput && s_u32SystemState != STATE_SIMULATION) {
-        while (L_QUEUE_Get(queue, &element) == 0) {
+        carry->u32Count = carry->u32Next = 0;
+        while (L_QUEUE_GetMultiple(queue, carry->au16Elements, 64) > 0) {
         }
         return;
     }
@@ -348,11 +382,29 @@ void T_NMEA_vHandleReceive(BOOLEAN bIgnoreInput, NMEA_PORT_INFO* pNMEAPortInfo) 
             static_cast<RX_PARSE_INFO*>(H_MEMORY_pvCalloc(1, sizeof(RX_PARSE_INFO)));
     pNMEAPortInfo->bDataReceived = TRUE;
     nmea::RxCall call{pNMEAPortInfo, 0};
-    while (L_QUEUE_Inquire(queue) > 0 && L_QUEUE_Get(queue, &element) == 0) {
-        if (s_bEchoReceivedData && pNMEAPortInfo->eSourceID == ID_INTERNAL_GPS) {
+    const bool echo = s_bEchoReceivedData && pNMEAPortInfo->eSourceID == ID_INTERNAL_GPS;
+    for (;;) {
+        if (carry->u32Next == carry->u32Count) {
+            const S32 got = L_QUEUE_GetMultiple(queue, carry->au16Elements, 64);
+            carry->u32Next = 0;
+            carry->u32Count = got > 0 ? (U32)got : 0;
+            if (got <= 0) return;
+        }
+        const U16 element = carry->au16Elements[carry->u32Next++];
+        if (echo) {
             const U8 byte = (U8)element;
             L_QUEUE_Put(Q_TRANSMIT_UART2, &byte);
         }
-        if (!nmea::bReceiveElement(call, element)) return;
+        if (!nmea::bReceiveElement(call, element)) {
+            // The rest waits until the task has served its mailbox and the other ports.
+            if (const SEMA sema = semaReceiveOf(pNMEAPortInfo)) L_SEMA_Signal(sema);
+            return;
+        }
     }
+}
+
+BOOLEAN nmea::bReceivePending(const NMEA_PORT_INFO* pPort) {
+    const RX_CARRY* carry = pCarryOf(pPort);
+    return (carry && carry->u32Next < carry->u32Count) ||
+           L_QUEUE_Inquire(pPort->pSerialInfo->RxDataQueue) > 0;
 }

@@ -302,8 +302,7 @@ bool nmea::bHandleBluetoothRemote(const char* pSentence, NMEA_PORT_INFO* pPort) 
             auto* m = pNewRemoteMessage<MSG_BLUETOOTH_REMOTE_STATUS>(BLUETOOTH_TYPE_STATUS);
             if (!m) break;
             m->eStatusType = u8StringToInt(f);
-            if (char* text = pcField(&p))
-                strncpy(reinterpret_cast<char*>(m->au8Status), text, sizeof m->au8Status);
+            if (char* text = pcField(&p)) memcpy(m->au8Status, text, strnlen(text, sizeof m->au8Status));
             vSendRemote(m);
             break;
         }

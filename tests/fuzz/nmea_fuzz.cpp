@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const U16 element = (U16)(data[i] | ((data[0] & 0x20) && data[i] == 0x7F ? 0x0100 : 0));
             if (L_QUEUE_Put(Q_RECEIVE_UART1, &element) != 0) break;
         }
-        while (L_QUEUE_Inquire(Q_RECEIVE_UART1) > 0) T_NMEA_vHandleReceive(FALSE, port);
+        while (nmea::bReceivePending(port)) T_NMEA_vHandleReceive(FALSE, port);
     }
     return 0;
 }

@@ -57,7 +57,7 @@ protected:
         const QUEUE q = port->pSerialInfo->RxDataQueue;
         int calls = 0;
         size_t i = 0;
-        while (i < bytes.size() || L_QUEUE_Inquire(q) > 0) {
+        while (i < bytes.size() || nmea::bReceivePending(port)) {
             while (i < bytes.size()) {
                 const U16 element = (U8)bytes[i];
                 if (L_QUEUE_Put(q, &element) != 0) break;

@@ -97,7 +97,7 @@ TEST_F(NmeaParse, AtMostTwelveCheckedFramesPerCall) {
     }
     T_NMEA_vHandleReceive(FALSE, m_int);
     EXPECT_FLOAT_EQ(flt("IHDT"), 12.0f);
-    EXPECT_GT(L_QUEUE_Inquire(Q_RECEIVE_UART1), 0);
+    EXPECT_TRUE(nmea::bReceivePending(m_int)) << "the rest waits for the next call";
     T_NMEA_vHandleReceive(FALSE, m_int);
     EXPECT_FLOAT_EQ(flt("IHDT"), 15.0f);
 }
