@@ -71,6 +71,8 @@ void T_NMEA_vParseSatelliteDetails(char** ppSentence, S32 nChannel, const U32* p
 
 void T_NMEA_vDrawDiagnosticView(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
 
+void T_INFO_vDrawInfoLayer_Instrumentation_TrackChartView(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
+
 void T_NMEA_vHandleTimer(SEMA*) {}
 
 void T_NMEA_vInitializeGPS(NMEA_RESET, NMEA_PORT_INFO*) {}

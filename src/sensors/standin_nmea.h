@@ -17,6 +17,8 @@ void T_NMEA_vConfigureGPS(LAYER_ID eViewId);
 void T_NMEA_vParseSatelliteDetails(char** ppSentence, S32 nChannel, const U32* pPriority, S32** ppnSatsInUse,
                                    BOOLEAN bGlonass);
 void T_NMEA_vDrawDiagnosticView(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec);
+// The info task's data-box pane of the track-chart view.
+DRAW_FUNCTION T_INFO_vDrawInfoLayer_Instrumentation_TrackChartView;
 
 // The port supervision timer; may extend the zero-terminated wait list.
 void T_NMEA_vHandleTimer(SEMA* wait_list);

@@ -213,6 +213,8 @@ void vRunSystem() {
     if (s_u32SystemState == STATE_SIMULATION || s_u32SystemState == STATE_POINT_OF_SALE) {
         U_VIEW_bRegisterLayer(T_NMEA_vDrawDiagnosticView, DIAGNOSTIC_GPS_CARTOGRAPHY, USED_BY_NONE, 0,
                               FCC("SVGD"), FALSE, nullptr, nullptr, nullptr);
+        U_VIEW_bRegisterLayer(T_INFO_vDrawInfoLayer_Instrumentation_TrackChartView, INFO_GPS_DIAGNOSTIC_LAYER,
+                              DIAGNOSTIC_GPS_CARTOGRAPHY, 0, 0, TRUE, nullptr, nullptr, nullptr);
         L_SEMA_Signal(SEMA_GPS_DETECTED);
     } else {
         s_bIgnoreInput = FALSE;

@@ -4,7 +4,9 @@
 #include <stdint.h>
 
 #include "runtime/h_database.h"
+#include "runtime/h_memory.h"
 #include "runtime/l_log.h"
+#include "runtime/l_mbox.h"
 #include "runtime/l_queue.h"
 #include "runtime/lsvc.h"
 #include "runtime/system_state.h"
@@ -53,5 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         while (nmea::bReceivePending(port)) T_NMEA_vHandleReceive(FALSE, port);
     }
+    // The remote task's share: its mail is taken and dropped.
+    while (MsgHeader* m = L_MBOX_Receive(M_BT_REMOTE)) H_MEMORY_vDumpMail(m);
     return 0;
 }
