@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <pthread.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include "platform/dd_util.h"
 #include "runtime/l_clock.h"
@@ -166,6 +167,39 @@ S32 L_QUEUE_Get(QUEUE queue, void* element) {
     S32 rc = getLocked(r, element);
     pthread_mutex_unlock(&r->QueueMutex);
     return rc;
+}
+
+S32 L_QUEUE_GetMultiple(QUEUE queue, void* elements, U32 u32Max) {
+    if (!valid(queue)) return -lsQUEUE_INVALID;
+    QUEUE_INFO* r = &s_queues[queue - 1];
+    const U32 width = r->QueueParam.QParamWidth;
+    U8* out = static_cast<U8*>(elements);
+    U32 n = 0;
+    pthread_mutex_lock(&r->QueueMutex);
+    if (!ensureBuffer(r)) {
+        pthread_mutex_unlock(&r->QueueMutex);
+        return -lsQUEUE_INVALID;
+    }
+    const BOOLEAN wasFull = r->QueueCount == r->QueueParam.QParamDepth;
+    // At most two runs: up to the end of the ring, then from its start.
+    while (n < u32Max && r->QueueCount > 0) {
+        U32 run = (U32)(r->ptrQueueEnd - r->ptrQueueGet) / width;
+        if (run > r->QueueCount) run = r->QueueCount;
+        if (run > u32Max - n) run = u32Max - n;
+        memcpy(out, r->ptrQueueGet, (size_t)run * width);
+        out += (size_t)run * width;
+        r->ptrQueueGet += (size_t)run * width;
+        if (r->ptrQueueGet >= r->ptrQueueEnd) r->ptrQueueGet = r->ptrQueueBase;
+        r->QueueCount -= run;
+        n += run;
+    }
+    if (n > 0) {
+        if (wasFull) signalCond(r, QNF);
+        if (r->QueueCount == 0) signalCond(r, QE);
+        pthread_cond_broadcast(&r->QueueSpaceCond);
+    }
+    pthread_mutex_unlock(&r->QueueMutex);
+    return (S32)n;
 }
 
 S32 L_QUEUE_GetWait(QUEUE queue, void* element) {

@@ -12,6 +12,9 @@ S32 L_QUEUE_PutWait(QUEUE queue, const void* element);
 S32 L_QUEUE_PutWaitTicks(QUEUE queue, const void* element, TICKS ticks);
 S32 L_QUEUE_PutWaitSeconds(QUEUE queue, const void* element, U32 seconds);
 S32 L_QUEUE_Get(QUEUE queue, void* element);
+// Takes up to u32Max elements in order under one lock, as many L_QUEUE_Get calls would; the
+// number taken (0 when empty) or -lsQUEUE_INVALID. Never blocks.
+S32 L_QUEUE_GetMultiple(QUEUE queue, void* elements, U32 u32Max);
 S32 L_QUEUE_GetWait(QUEUE queue, void* element);
 S32 L_QUEUE_GetWaitTicks(QUEUE queue, void* element, TICKS ticks);
 S32 L_QUEUE_GetWaitSeconds(QUEUE queue, void* element, U32 seconds);

@@ -18,9 +18,6 @@ void T_TONE_vMain(void) {
 void T_ACC_vMain(void) {
     U_MAIL_vDropMailForever(M_ACCESSORY, SEMA_MBOX_ACC);
 }
-void T_NMEA_vMain(void) {
-    U_MAIL_vDropMailForever(M_NMEA, SEMA_MBOX_NMEA);
-}
 void T_ALARM_vMain(void) {
     U_MAIL_vDropMailForever(M_ALARM, SEMA_MBOX_ALARM);
 }

@@ -100,6 +100,35 @@ TEST(Queue, OrderSurvivesTheWrapAround) {
     }
 }
 
+// Taking several elements at once keeps their order across the wrap-around and signals the
+// edges as single gets would.
+TEST(Queue, GetMultipleTakesInOrderAcrossTheWrapAround) {
+    vInitRuntime();
+    vRunAsTask(kTestTasks[0], [] {
+        const QUEUE q = Q_SOUND;  // width 2, depth 16
+        const SEMA qnf = 101, qe = 103;
+        ASSERT_EQ(L_QUEUE_DefineSema(q, qnf, QNF), 0);
+        ASSERT_EQ(L_QUEUE_DefineSema(q, qe, QE), 0);
+        auto fired = [](SEMA s) { return L_SEMA_GetWaitingTaskID(s) == -lsSEMA_DONE; };
+        U16 next = 0, expect = 0;
+        U16 got[16];
+        for (U16 i = 0; i < 10; i++, next++) ASSERT_EQ(L_QUEUE_Put(q, &next), 0);
+        ASSERT_EQ(L_QUEUE_GetMultiple(q, got, 10), 10);
+        for (int i = 0; i < 10; i++, expect++) ASSERT_EQ(got[i], expect);
+        L_SEMA_SetPendingMultiple((const SEMA[]){qnf, qe, 0});
+        for (U16 i = 0; i < 16; i++, next++) ASSERT_EQ(L_QUEUE_Put(q, &next), 0);  // wraps, full
+        ASSERT_EQ(L_QUEUE_GetMultiple(q, got, 5), 5);
+        EXPECT_TRUE(fired(qnf));
+        EXPECT_FALSE(fired(qe));
+        for (int i = 0; i < 5; i++, expect++) ASSERT_EQ(got[i], expect);
+        ASSERT_EQ(L_QUEUE_GetMultiple(q, got, 16), 11);
+        for (int i = 0; i < 11; i++, expect++) ASSERT_EQ(got[i], expect);
+        EXPECT_TRUE(fired(qe));
+        EXPECT_EQ(L_QUEUE_GetMultiple(q, got, 16), 0);
+        EXPECT_EQ(L_QUEUE_GetMultiple(0, got, 16), -lsQUEUE_INVALID);
+    });
+}
+
 TEST(Queue, DefineGivesANewShape) {
     vInitRuntime();
     void* cells[12] = {};

@@ -1,0 +1,61 @@
+// Serial bytes of the GPS, compass and AIS ports: the receive machine and the sentence parsers on
+// any input, in the system states that change what is parsed.
+#include <stddef.h>
+#include <stdint.h>
+
+#include "runtime/h_database.h"
+#include "runtime/h_memory.h"
+#include "runtime/l_log.h"
+#include "runtime/l_mbox.h"
+#include "runtime/l_queue.h"
+#include "runtime/lsvc.h"
+#include "runtime/system_state.h"
+#include "runtime/u_convert.h"
+#include "sensors/t_nmea_internal.h"
+
+namespace {
+
+NMEA_PORT_INFO* s_ports[3];
+
+bool init() {
+    opt_nolog = TRUE;
+    LSVC_vInitObjects();
+    H_DATABASE_vInit();
+    U_CONVERT_vInitialiseConversionUtility();
+    H_DATABASE_bUpdateValueU32(FCC("SDTM"), 0, P_NORMAL);
+    H_DATABASE_bUpdateValueBoolean(FCC("SAIS"), TRUE, P_NORMAL);
+    H_DATABASE_bUpdateValueS32(FCC("SCHO"), 15, P_NORMAL);
+    const GPS_SOURCE_ID ids[] = {ID_INTERNAL_GPS, ID_EXTERNAL_GPS, ID_EXTERNAL_AIS};
+    for (int i = 0; i < 3; i++) {
+        s_ports[i] = T_NMEA_pInitPortInfo(ids[i]);
+        // Whatever the parsers send goes nowhere, and nothing waits for it to leave.
+        s_ports[i]->pSerialInfo->u8Port = 3;
+        s_ports[i]->pSerialInfo->TxDataQueue = 0;
+        s_ports[i]->pSerialInfo->RxDataQueue = Q_RECEIVE_UART1;
+    }
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool ready = init();
+    (void)ready;
+    if (size < 1) return 0;
+    static const U32 kStates[] = {STATE_NORMAL_RUN, STATE_SIMULATION, STATE_POINT_OF_SALE, STATE_PLAYBACK};
+    NMEA_PORT_INFO* port = s_ports[(data[0] & 3) % 3];
+    s_u32SystemState = kStates[(data[0] >> 2) & 3];
+    port->bChannelIsAIS = (data[0] & 0x10) ? port->bChannelIsAIS : FALSE;
+    L_QUEUE_Purge(Q_RECEIVE_UART1);
+    size_t i = 1;
+    while (i < size) {
+        for (; i < size; i++) {
+            const U16 element = (U16)(data[i] | ((data[0] & 0x20) && data[i] == 0x7F ? 0x0100 : 0));
+            if (L_QUEUE_Put(Q_RECEIVE_UART1, &element) != 0) break;
+        }
+        while (nmea::bReceivePending(port)) T_NMEA_vHandleReceive(FALSE, port);
+    }
+    // The remote task's share: its mail is taken and dropped.
+    while (MsgHeader* m = L_MBOX_Receive(M_BT_REMOTE)) H_MEMORY_vDumpMail(m);
+    return 0;
+}

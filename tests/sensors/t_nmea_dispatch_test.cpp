@@ -1,0 +1,331 @@
+// Sentence dispatch: position, fix, time, satellite, heading, compass and remote sentences.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "base/gp_navig.h"
+#include "nav/standin_nmea.h"
+#include "nmea_fixture.h"
+#include "runtime/h_memory.h"
+#include "runtime/l_mbox.h"
+#include "runtime/system_state.h"
+#include "sensors/standin_nmea.h"
+#include "sensors/t_nmea_internal.h"
+
+namespace {
+
+using tessix_test::NmeaParse;
+
+POINT mercator(double lat, double lon) {
+    POSITION pos{lat, lon};
+    POINT pt{0, 0};
+    nv_DegrToMeter(&pos, &pt);
+    return pt;
+}
+
+TEST_F(NmeaParse, GgaPublishesPositionFixAndReceiverValues) {
+    parse(m_ext, "GPGGA,123519,4807.038,N,01131.000,W,1,00,0.9,545.4,M,46.9,M,3.5,0042*47");
+    const POINT pt = mercator(48 + 7.038 / 60, -(11 + 31.0 / 60));
+    EXPECT_EQ(s32("ILAT"), pt.y);
+    EXPECT_EQ(s32("ILON"), pt.x);
+    EXPECT_EQ(s32("SLAT"), pt.y);
+    EXPECT_EQ(u32("IPFI"), 1u);
+    EXPECT_EQ(u32("UGPS"), 1u) << "fix quality changed from 0";
+    EXPECT_EQ(u32("ISAN"), 12u) << "a fix with 0 satellites counts 12";
+    EXPECT_FLOAT_EQ(flt("IHDP"), 0.9f);
+    EXPECT_NEAR(flt("IALT"), dConvertToInternal(545.4, D_DEPTH, U_METRES), 1e-3);
+    EXPECT_FLOAT_EQ(flt("IDGA"), 3.5f);
+    EXPECT_EQ(u32("IDGS"), 42u);
+    EXPECT_FALSE(has("IEPE")) << "only legacy receivers estimate the error from HDOP";
+    EXPECT_TRUE(has("ILTD"));
+
+    // A legacy receiver: EPE from HDOP.
+    m_ext->eGPSType = GPS_TYPE_LEGACY;
+    parse(m_ext, "GPGGA,123520,4807.038,N,01131.000,W,2,07,2.0,545.4,M,46.9,M,,*47");
+    EXPECT_EQ(u32("ISAN"), 7u);
+    EXPECT_FLOAT_EQ(flt("IEPE"), 10.6f);
+    EXPECT_EQ(u32("IDGS"), 0u);
+}
+
+TEST_F(NmeaParse, GgaWithoutPositionDropsTheFixAndRestoresTheLastPosition) {
+    const POINT saved = mercator(10, 20);
+    H_DATABASE_bUpdateValueS32(FCC("SLAT"), saved.y, P_NORMAL);
+    H_DATABASE_bUpdateValueS32(FCC("SLON"), saved.x, P_NORMAL);
+    H_DATABASE_bUpdateEverythingS32(FCC("ILAT"), 5, P_NMEA2K_GPS, D_POSITION_LAT_MM, nullptr, 4);
+    H_DATABASE_bUpdateEverythingS32(FCC("ILON"), 6, P_NMEA2K_GPS, D_POSITION_LON_MM, nullptr, 4);
+    m_ext->u32PFI = 1;
+    parse(m_ext, "GPGGA,123519,,,,,0,00,,,M,,M,,*66");
+    EXPECT_EQ(u32("IPFI"), 0u);
+    EXPECT_EQ(m_ext->u32PFI, 0u);
+    EXPECT_EQ(s32("ILAT"), saved.y);
+    EXPECT_EQ(s32("ILON"), saved.x);
+}
+
+// The date and time of an RMC become seconds since 1970 (UTC).
+TEST_F(NmeaParse, RmcDateAndTimeBecomeSecondsSince1970) {
+    struct Case {
+        const char* time;
+        const char* date;
+        U32 expected;
+    } cases[] = {
+        {"000000", "010100", 946684800u},
+        {"123456.00", "290224", 1709210096u},
+        {"235959", "311299", 4102444799u},
+    };
+    for (const Case& c : cases) {
+        parse(m_int, std::string("GPRMC,") + c.time + ",A,4807.038,N,01131.000,E,0.0,," + c.date + ",,,A*00");
+        EXPECT_EQ(u32("ITME"), c.expected) << c.date;
+        EXPECT_EQ(u32("IDTM"), c.expected) << c.date;
+        EXPECT_EQ(u32("STDB"), 1213461000u);
+    }
+    // Bad dates write no time.
+    H_DATABASE_vDeleteEntry(FCC("ITME"));
+    parse(m_int, "GPRMC,000000,A,4807.038,N,01131.000,E,0.0,,3201,,,A*00");
+    parse(m_int, "GPRMC,000000,A,4807.038,N,01131.000,E,0.0,,321300,,,A*00");
+    EXPECT_FALSE(has("ITME"));
+}
+
+TEST_F(NmeaParse, RmcSpeedCourseAndHeading) {
+    // Void status: nothing at all.
+    parse(m_ext, "GPRMC,123519,V,4807.038,N,01131.000,E,3.0,84.4,230394,,,A*00");
+    EXPECT_FALSE(has("ISOG"));
+    EXPECT_FALSE(has("ILAT"));
+
+    // u-blox: no smoothing; a course of 0.0 is a course.
+    m_ext->eGPSType = GPS_TYPE_UBLOX;
+    parse(m_ext, "GPRMC,123519,A,4807.038,N,01131.000,E,3.0,0.0,230394,,,A*00");
+    EXPECT_NEAR(flt("ISOG"), dConvertToInternal(3.0, D_SPEED, U_KNOTS), 1e-4);
+    EXPECT_FLOAT_EQ(flt("IHDG"), 0.0f);
+    // An empty course keeps the stored heading.
+    parse(m_ext, "GPRMC,123520,A,4807.038,N,01131.000,E,3.0,,230394,,,A*00");
+    EXPECT_FLOAT_EQ(flt("IHDG"), 0.0f);
+    parse(m_ext, "GPRMC,123521,A,4807.038,N,01131.000,E,3.0,45.0,230394,,,A*00");
+    EXPECT_FLOAT_EQ(flt("IHDG"), 45.0f);
+}
+
+// Receivers that are not u-blox have their speed averaged over ten sentences; while such a
+// source is current its speed is published every second sentence.
+TEST_F(NmeaParse, RmcSpeedOfOtherReceiversIsAveragedOverTenSentences) {
+    const float five = (float)dConvertToInternal(5.0, D_SPEED, U_KNOTS);
+    for (int i = 1; i <= 10; i++) {
+        char lat[16];
+        snprintf(lat, sizeof lat, "48%02d.000", i);
+        H_DATABASE_vDeleteEntry(FCC("ISOG"));
+        parse(m_ext, std::string("GPRMC,123519,A,") + lat + ",N,01131.000,E,5.0,90.0,230394,,,A*00");
+        if (i == 1 || i % 2 == 0)
+            EXPECT_NEAR(flt("ISOG"), five * i / 10, 1e-3) << i;
+        else
+            EXPECT_FALSE(has("ISOG")) << i;
+    }
+}
+
+TEST_F(NmeaParse, RmcWithoutMovementKeepsThePreviousCourseAndZeroesCrawlSpeed) {
+    const std::string at = "GPRMC,123519,A,4807.038,N,01131.000,E,";
+    parse(m_int, at + "5.0,10.0,230394,,,A*00");
+    parse(m_int, at + "5.0,77.0,230394,,,A*00");
+    EXPECT_FLOAT_EQ(flt("IHDG"), 10.0f) << "the course of a receiver that has not moved is the previous one";
+    parse(m_int, at + "0.097,77.0,230394,,,A*00");
+    parse(m_int, at + "0.097,77.0,230394,,,A*00");
+    EXPECT_NEAR(flt("ISOG"), dConvertToInternal(1.0, D_SPEED, U_KNOTS), 1e-5) << "crawl speed counts as 0";
+}
+
+TEST_F(NmeaParse, GsaAndGsvFillTheSatelliteRecords) {
+    parse(m_int, "GPGSA,A,3,04,05,,,,,,,,,,,2.0,1.5,1.2*00");
+    EXPECT_EQ(u32("IGSM"), 3u);
+    parse(m_int, "GPGSV,3,1,12,04,40,083,46,05,17,308,41,09,07,344,39,12,77,210,47*00");
+    const U32 sat4 = 4u | (40u << 8) | (83u << 15) | (46u << 24) | 0x80000000u;
+    EXPECT_EQ(u32("ISA1"), sat4);
+    EXPECT_EQ(u32("ISA3"), 9u | (7u << 8) | (344u << 15) | (39u << 24)) << "not in use";
+    H_DATABASE_bUpdateEverythingU32(FCC("ISAD"), 7, P_INTERNAL_GPS, D_SAT_DATA, nullptr, 4);
+    H_DATABASE_bUpdateEverythingU32(FCC("ISAK"), 7, P_INTERNAL_GPS, D_SAT_DATA, nullptr, 4);
+    parse(m_int, "GPGSV,3,3,12,24,05,111,30*00");
+    EXPECT_EQ(u32("ISA9"), 24u | (5u << 8) | (111u << 15) | (30u << 24));
+    EXPECT_EQ(u32("ISAD"), 0u) << "channels 13 to 20 are cleared by the last message";
+    EXPECT_EQ(u32("ISAK"), 0u);
+
+    // GLONASS goes to its own keys.
+    parse(m_int, "GLGSV,1,1,01,65,33,045,40*00");
+    EXPECT_EQ(u32("ISB1"), 65u | (33u << 8) | (45u << 15) | (40u << 24));
+}
+
+TEST_F(NmeaParse, AWeakerPortsSatellitesWaitUntilTheStrongerOnesGoQuiet) {
+    parse(m_ext, "GPGSV,1,1,01,04,40,083,46*00");
+    parse(m_int, "GPGSV,1,1,01,07,40,083,46*00");
+    EXPECT_EQ(u32("ISA1") & 0x7F, 4u) << "the internal receiver is weaker than the external one";
+}
+
+TEST_F(NmeaParse, HdgHeadingWithOffsetAndTheAverageAcrossNorth) {
+    H_DATABASE_bUpdateValueS32(FCC("SCHO"), 350, P_NORMAL);
+    parse(m_ext, "HCHDG,20.0,,,,*00");
+    EXPECT_FLOAT_EQ(flt("IHDM"), 10.0f);
+    EXPECT_FALSE(has("IHDC")) << "no deviation direction: only the sensor heading";
+    H_DATABASE_bUpdateValueS32(FCC("SCHO"), 0, P_NORMAL);
+
+    const float headings[] = {355, 356, 357, 358, 359, 1, 2};
+    const float written[] = {355, -1, 357, -1, 359, -1, 359.4f};
+    for (int i = 0; i < 7; i++) {
+        H_DATABASE_vDeleteEntry(FCC("IHDC"));
+        char s[64];
+        snprintf(s, sizeof s, "HCHDG,%.1f,0.0,E,0.0,E*00", headings[i]);
+        parse(m_ext, s);
+        if (written[i] < 0)
+            EXPECT_FALSE(has("IHDC")) << i;
+        else
+            EXPECT_NEAR(flt("IHDC"), written[i], 1e-3) << i;
+    }
+}
+
+TEST_F(NmeaParse, HeadingSentencesNeedTheirFields) {
+    parse(m_ext, "HCROT,3.5,V*00");
+    EXPECT_FALSE(has("IROT"));
+    parse(m_ext, "HCROT,3.5,A*00");
+    EXPECT_FLOAT_EQ(flt("IROT"), 3.5f);
+    parse(m_ext, "HCHDT,12.5*00");
+    EXPECT_FALSE(has("IHDT"));
+    parse(m_ext, "HCHDT,12.5,T*00");
+    EXPECT_FLOAT_EQ(flt("IHDT"), 12.5f);
+}
+
+TEST_F(NmeaParse, CompassRepliesMarkTheCompassAndAskForItsRateOnce) {
+    parse(m_ext, "PZRK160,5,-3*00");
+    EXPECT_EQ(s32("IPTH"), 5);
+    EXPECT_EQ(s32("IROL"), -3);
+    EXPECT_EQ(m_ext->eGPSType, GPS_TYPE_COMPASS);
+    EXPECT_TRUE(s_aPortStatusArray[2].bLocked);
+    EXPECT_EQ(sent(Q_TRANSMIT_UART2), tessix_test::withChecksum("PZRK153,5"));
+    parse(m_ext, "PZRK151,1,7,-2,99*00");
+    EXPECT_EQ(s32("JCSV"), 7);
+    EXPECT_EQ(s32("JCHV"), -2);
+    EXPECT_EQ(u32("JCCB"), 99u);
+    EXPECT_EQ(sent(Q_TRANSMIT_UART2), "") << "the rate is asked for once";
+    parse(m_ext, "PZRK104,1*00");
+    EXPECT_FALSE(has("CGPS"));
+}
+
+// Receiver identification by its proprietary sentences.
+TEST_F(NmeaParse, ProprietarySentencesNameTheReceiver) {
+    parse(m_int, "PUBX,00,1*00");
+    EXPECT_EQ(m_int->eGPSType, GPS_TYPE_UBLOX);
+    m_ext->pSerialInfo->nNewBaudRate = 4800;
+    parse(m_ext, "PSRFEPE,092750.000,A,0.8,6.1,4.2,0.0,180.0*00");
+    EXPECT_EQ(m_ext->eGPSType, GPS_TYPE_NAVMAN);
+    EXPECT_EQ(m_ext->pSerialInfo->nNewBaudRate, 38400);
+    EXPECT_FLOAT_EQ(flt("IEPE"), 6.1f);
+}
+
+// A compass that delivers no position must not keep the fix indicator or the source alive.
+TEST_F(NmeaParse, OnlyPortsWithAPositionSpeakForTheFixAndTheSource) {
+    parse(m_ext, "HCHDG,20.0,0.0,E,2.5,E*00");
+    parse(m_ext, "PZRK160,5,-3*00");
+    EXPECT_FALSE(has("CGPS"));
+    EXPECT_FALSE(has("IPFI"));
+    parse(m_int, "GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47");
+    EXPECT_EQ(u32("CGPS"), (U32)ID_INTERNAL_GPS);
+    EXPECT_EQ(u32("IPFI"), 1u);
+    parse(m_ext, "HCHDT,10.0,T*00");
+    EXPECT_EQ(u32("CGPS"), (U32)ID_INTERNAL_GPS) << "the stronger compass port does not take the source over";
+}
+
+// The position record behind "IPOS" belongs to whoever won the write.
+TEST_F(NmeaParse, IposKeepsTheStrongerSourcesPosition) {
+    parse(m_ext, "GPGGA,123519,1000.000,N,02000.000,E,1,08,0.9,5.4,M,46.9,M,,*47");
+    void* p = nullptr;
+    ASSERT_TRUE(H_DATABASE_bFetchVoidPointer(FCC("IPOS"), &p));
+    const POSITION* pos = static_cast<const POSITION*>(p);
+    EXPECT_DOUBLE_EQ(pos->lat, 10.0);
+    parse(m_int, "GPGGA,123519,3000.000,N,04000.000,E,1,08,0.9,5.4,M,46.9,M,,*47");
+    ASSERT_TRUE(H_DATABASE_bFetchVoidPointer(FCC("IPOS"), &p));
+    pos = static_cast<const POSITION*>(p);
+    EXPECT_DOUBLE_EQ(pos->lat, 10.0) << "the weaker internal receiver overwrote the published record";
+    EXPECT_DOUBLE_EQ(pos->lon, 20.0);
+    EXPECT_EQ(s32("ILAT"), mercator(10, 20).y);
+}
+
+// Only the source whose time the system follows sets the clock, and only on a jump of an hour.
+TEST_F(NmeaParse, OnlyTheWinningSourceSetsTheClock) {
+    parse(m_ext, "GPRMC,000000,A,1000.000,N,02000.000,E,0.0,,010100,,,A*00");
+    EXPECT_EQ(nmea::u32LastClockTime(), 946684800u);
+    parse(m_int, "GPRMC,050000,A,1000.000,N,02000.000,E,0.0,,010100,,,A*00");
+    EXPECT_EQ(nmea::u32LastClockTime(), 946684800u) << "the weaker port moved the clock";
+    parse(m_ext, "GPRMC,005959,A,1000.000,N,02000.000,E,0.0,,010100,,,A*00");
+    EXPECT_EQ(nmea::u32LastClockTime(), 946684800u) << "less than an hour";
+    parse(m_ext, "GPRMC,010000,A,1000.000,N,02000.000,E,0.0,,010100,,,A*00");
+    EXPECT_EQ(nmea::u32LastClockTime(), 946688400u);
+}
+
+TEST_F(NmeaParse, AisSentencesMarkTheirPortAndOpenTheAisMenus) {
+    H_DATABASE_bUpdateValueBoolean(FCC("SAIS"), TRUE, P_NORMAL);
+    parse(m_ext, "AIVDO,1,1,,A,15M67FC000G?ufbE`FepT@3n00Sa,0*00");
+    EXPECT_TRUE(T_NAV_bAISMenusRegistered());
+    EXPECT_TRUE(m_ext->bChannelIsAIS);
+    parse(m_ext, "AIVDM,1,1,,A,15M67FC000G?ufbE`FepT@3n00Sa,0*00");
+    EXPECT_EQ(s_aAisDB.u32Targets, 1u);
+    parse(m_ext, "GPHDT,10.0,T*00");
+    EXPECT_FALSE(has("IHDT")) << "an AIS port parses nothing else";
+}
+
+TEST_F(NmeaParse, SentencesAreDroppedInPlaybackAndSimulation) {
+    s_u32SystemState = STATE_PLAYBACK;
+    parse(m_ext, "GPHDT,10.0,T*00");
+    EXPECT_FALSE(m_ext->bSentenceReceived);
+    s_u32SystemState = STATE_SIMULATION;
+    parse(m_ext, "GPHDT,10.0,T*00");
+    EXPECT_TRUE(m_ext->bSentenceReceived);
+    EXPECT_FALSE(has("IHDT"));
+    s_u32SystemState = STATE_NORMAL_RUN;
+}
+
+class RemoteFrames : public NmeaParse {
+protected:
+    template <typename M>
+    static M* next() {
+        auto* m = reinterpret_cast<M*>(L_MBOX_Receive(M_BT_REMOTE));
+        EXPECT_NE(m, nullptr);
+        if (m) {
+            EXPECT_EQ(m->Header.Cmd, CMD_ID_BLUETOOTH_REMOTE_RX);
+        }
+        return m;
+    }
+    static void done(void* m) { H_MEMORY_vDumpMail(static_cast<MsgHeader*>(m)); }
+};
+
+// A remote frame is taken only from the dongle on the external port, after its hello.
+TEST_F(RemoteFrames, KeysCountOnlyAfterTheDongleSaidHelloOnTheExternalPort) {
+    parse(m_ext, "PZRK100,3D,01*AB");
+    parse(m_int, "PZRK102*AB");
+    EXPECT_EQ(L_MBOX_Receive(M_BT_REMOTE), nullptr);
+    EXPECT_FALSE(nmea::bRemoteDongleIdentified());
+    EXPECT_FALSE(has("CGPS"));
+
+    parse(m_ext, "PZRK102*4C");
+    EXPECT_EQ(sent(Q_TRANSMIT_UART2), tessix_test::withChecksum("PZRK125,4C"));
+    if (auto* m = next<MSG_BLUETOOTH_REMOTE_GENERIC>()) {
+        EXPECT_EQ(m->eMsgtype, BLUETOOTH_TYPE_HELLO);
+        done(m);
+    }
+    parse(m_ext, "PZRK100,3D,01*AB");
+    if (auto* m = next<MSG_BLUETOOTH_REMOTE_BUTTON>()) {
+        EXPECT_EQ(m->eMsgtype, BLUETOOTH_TYPE_BUTTON);
+        EXPECT_EQ(m->eRemoteKey, REMOTE_KEY_MENU);
+        EXPECT_EQ(m->eRemoteKeyState, 1u);
+        done(m);
+    }
+    parse(m_ext, "PZRK101,02,BATT_LOW_X*11");
+    EXPECT_EQ(sent(Q_TRANSMIT_UART2), tessix_test::withChecksum("PZRK125,11"));
+    if (auto* m = next<MSG_BLUETOOTH_REMOTE_STATUS>()) {
+        EXPECT_EQ(m->eStatusType, 2u);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(m->au8Status), 8), "BATT_LOW");
+        done(m);
+    }
+    parse(m_ext, "PZRK103,1F*00");
+    if (auto* m = next<MSG_BLUETOOTH_REMOTE_GENERIC>()) {
+        EXPECT_EQ(m->eMsgtype, BLUETOOTH_TYPE_HB);
+        EXPECT_EQ(m->u8Value, 0x1F);
+        done(m);
+    }
+    parse(m_ext, "PZRK100,3D*00");  // no state: dropped
+    parse(m_int, "PZRK100,3D,01*00");
+    EXPECT_EQ(L_MBOX_Receive(M_BT_REMOTE), nullptr);
+}
+
+}  // namespace
