@@ -17,6 +17,7 @@
 #include "runtime/lsvc_objects.h"
 #include "runtime/t_nvram.h"
 #include "sensors/standin_tasks.h"
+#include "sensors/t_uart.h"
 #include "sonar/standin_tasks.h"
 #include "storage/standin_tasks.h"
 #include "view/t_display.h"
