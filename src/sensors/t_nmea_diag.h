@@ -10,8 +10,6 @@
 // Satellite record: 0 = none; bits 0-6 number, 8-14 elevation, 15-23 azimuth, 24-30 signal (dB-Hz),
 // bit 31 used for the fix.
 constexpr S32 NMEA_SAT_CHANNELS = 20;
-// Entries of a port's satellites-in-use list (filled from GSA); a zero entry ends the list.
-constexpr S32 NMEA_SATS_IN_USE = 12;
 
 struct SAT_RECORD_FIELDS {
     U32 u32SatNum;
@@ -33,9 +31,9 @@ void T_NMEA_vDrawDiagnosticView(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER ps
 void T_NMEA_vDrawDiagnosticLatLon(BITMAP* pBitmap, S32 x, BOOLEAN bBlinkStateOn, S32 nLang);
 // Parses one "number,elevation,azimuth,signal" block from *ppSentence (advanced past it) and writes
 // the channel's satellite key with *pPriority and a 4 s time-out. *ppnSatsInUse is the port's
-// satellites-in-use list of NMEA_SATS_IN_USE entries, or none.
-void T_NMEA_vParseSatelliteDetails(const char** ppSentence, S32 nChannel, const ITEM_PRIORITY* pPriority,
-                                   S32* const* ppnSatsInUse, BOOLEAN bGlonass);
+// satellites-in-use list (the twelve entries GSA fills; a zero entry ends it), or none.
+void T_NMEA_vParseSatelliteDetails(char** ppSentence, S32 nChannel, const U32* pPriority, S32** ppnSatsInUse,
+                                   BOOLEAN bGlonass);
 // The fix-type text for the view (a 27-language text).
 const char* const* T_NMEA_pFixType(void);
 // 0 unknown, 1 no fix, 2 2D, 3 3D, 4 enhanced.

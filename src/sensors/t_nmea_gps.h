@@ -1,7 +1,6 @@
 #pragma once
 // Confirmation of a live position source and the requests other tasks mail to the NMEA task
-// ("TNME") about receivers. The requests go at priority 3 without acknowledgement and are dropped
-// silently when "TNME" is absent or no record can be allocated.
+// (mailbox M_NMEA) about receivers, at priority 3 without acknowledgement.
 
 #include "runtime/message.h"
 #include "runtime/types.h"
@@ -34,7 +33,3 @@ void T_NMEA_vConfigureGPS(LAYER_ID eViewId);
 void T_NMEA_vResetGPS(S32 eNMEAReset, S32 eSourceID);
 // Name of the current position source ("CGPS") in the current language; none when absent.
 const char* T_NMEA_pGPSSource(void);
-// Rebuilds the "GPS Receiver Override" selector from the receivers seen ("GPSE", "GPSI").
-void T_NMEA_vRegenerateGPSSourcePriorityMenu(void);
-// Keeps the baud scan off the UART (0 to 2).
-void T_NMEA_vLockBaud(U8 u8Uart);
