@@ -333,8 +333,9 @@ void drawSatellite(BITMAP* b, POINT c, const SAT_INFO& s, const Fonts& f) {
     const U32 barOutline = s.bUsed ? 240 : 243;
     const U32 separator = s.bUsed ? 242 : 238;
     const S32 r = 90 - s.nElevation;
-    POINT p = {c.x + 2 * (S32)(((S64)r * U_NAV_nIntSin(s.nAzimuth) / 2 + 32768) >> 16),
-               c.y + 2 * (S32)(((S64)r * U_NAV_nIntCos(s.nAzimuth) / 2 + 32768) >> 16)};
+    // Two pixels a degree from the zenith, so that the horizon lies on the outer ring.
+    POINT p = {c.x + 2 * (S32)(((S64)r * U_NAV_nIntSin(s.nAzimuth) + 32768) >> 16),
+               c.y + 2 * (S32)(((S64)r * U_NAV_nIntCos(s.nAzimuth) + 32768) >> 16)};
     G_CIRCLE_vDrawFilled(b, colour(35), &p, 20);
     const POINT off = labelOffset(s.nAngle);
     const POINT l = {c.x + off.x, c.y + off.y};
@@ -522,6 +523,11 @@ S32 nextField(char** pp) {
 }
 
 }  // namespace
+
+U16 T_NMEA_u16LabelLimit(U16 u16Angle, BOOLEAN bUpper) {
+    const FootprintTables& f = footprint();
+    return bUpper ? f.upper[u16Angle % 360] : f.lower[u16Angle % 360];
+}
 
 U32 T_NMEA_u32PackSatRecord(const SAT_RECORD_FIELDS& s) {
     if (s.u32SatNum < 1 || s.u32SatNum > 99 || s.u32Elevation > 90 || s.u32Azimuth > 359 || s.u32SNR > 99)

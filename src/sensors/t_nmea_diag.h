@@ -25,6 +25,10 @@ SAT_RECORD_FIELDS T_NMEA_sUnpackSatRecord(U32 u32Record);
 // The key of satellite channel 1..20; 0 for any other channel.
 FOURCHARID T_NMEA_fcidSatKey(S32 nChannel, BOOLEAN bGlonass);
 
+// Footprint of a sky-chart label at angle 0..359: the nearest angle below (bUpper false) or above
+// it where a neighbouring label no longer overlaps it.
+U16 T_NMEA_u16LabelLimit(U16 u16Angle, BOOLEAN bUpper);
+
 // Layer renderer of DIAGNOSTIC_GPS_CARTOGRAPHY; runs on the view task and only reads settings.
 void T_NMEA_vDrawDiagnosticView(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec);
 // The longitude and latitude rows at left edge x.
