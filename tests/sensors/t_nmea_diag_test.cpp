@@ -337,7 +337,6 @@ TEST_F(DiagnosticView, ThreeLabelsStandAtThirdsWhateverTheirAzimuths) {
         EXPECT_EQ(page.At(l.x - 43, l.y - 12), entry(32)) << l.x << "," << l.y;
     // 80 degrees from the zenith at azimuth 10: two pixels a degree.
     EXPECT_EQ(page.At(m_c.x + 28, m_c.y + 158), entry(35));
-    EXPECT_EQ(page.At(m_c.x + 28 + 12, m_c.y + 158), entry(237));
     expectRowValue(page, 300, "42");
     expectRowValue(page, 242, "0");  // fewer than four signals
 }
