@@ -94,6 +94,8 @@ struct NMEA_PORT_INFO {
     BOOLEAN bChannelIsAIS;
     BOOLEAN bCalculateCOG;
     BOOLEAN bReceivedVELNED;
+    // The port has delivered a position or a fix since it was set up.
+    BOOLEAN bPositionDelivered;
     float fLastCOG;
     FOURCHARID fcidGPSStatus;
     S32 nDataTimeout;

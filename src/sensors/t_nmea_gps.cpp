@@ -54,10 +54,15 @@ void T_NMEA_vGPSDetected(NMEA_PORT_INFO* pNMEAPortInfo) {
 
     U32 pfi = 0;
     if (!H_DATABASE_bFetchU32(FCC("IPFI"), &pfi)) pfi = 0;
-    H_DATABASE_bUpdateEverythingU32(FCC("IPFI"), pfi, port.GPSWritePriority, D_UNKNOWN, nullptr,
-                                    kLiveTimeoutSeconds);
-    H_DATABASE_bUpdateEverythingU32(FCC("CGPS"), port.eSourceID, port.GPSWritePriority, D_UNKNOWN, nullptr,
-                                    kLiveTimeoutSeconds);
+    // Only a port that has delivered a position speaks for the fix and the source: a heading
+    // compass on the stronger external port would otherwise keep another receiver's fix
+    // indicator alive after that receiver lost its fix, and name itself the position source.
+    if (port.bPositionDelivered) {
+        H_DATABASE_bUpdateEverythingU32(FCC("IPFI"), pfi, port.GPSWritePriority, D_UNKNOWN, nullptr,
+                                        kLiveTimeoutSeconds);
+        H_DATABASE_bUpdateEverythingU32(FCC("CGPS"), port.eSourceID, port.GPSWritePriority, D_UNKNOWN,
+                                        nullptr, kLiveTimeoutSeconds);
+    }
 
     U32 status;
     if (port.eGPSType != GPS_TYPE_COMPASS) {

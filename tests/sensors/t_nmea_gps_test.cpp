@@ -73,6 +73,7 @@ TEST_F(GpsDetection, FirstDetectionBringsUpTheGpsPartsOnce) {
     NMEA_PORT_INFO* port = T_NMEA_pInitPortInfo(ID_INTERNAL_GPS);
     ASSERT_NE(port, nullptr);
     port->eGPSType = GPS_TYPE_UBLOX;
+    port->bPositionDelivered = TRUE;
     T_NMEA_vGPSDetected(port);
     EXPECT_TRUE(gpsSignalled());
 
@@ -126,6 +127,8 @@ TEST_F(GpsDetection, DetectionKeepsFixAndSourceAliveForTheStrongerSource) {
     NMEA_PORT_INFO* internal = T_NMEA_pInitPortInfo(ID_INTERNAL_GPS);
     NMEA_PORT_INFO* external = T_NMEA_pInitPortInfo(ID_EXTERNAL_GPS);
     ASSERT_TRUE(internal && external);
+    internal->bPositionDelivered = TRUE;
+    external->bPositionDelivered = TRUE;
     internal->nDataTimeout = 7;
     internal->nWarmStarts = 2;
     T_NMEA_vGPSDetected(internal);
@@ -153,15 +156,27 @@ TEST_F(GpsDetection, DetectionKeepsFixAndSourceAliveForTheStrongerSource) {
 TEST_F(GpsDetection, CompassReportsItselfConnectedOnlyWithAFix) {
     NMEA_PORT_INFO* external = T_NMEA_pInitPortInfo(ID_EXTERNAL_GPS);
     ASSERT_NE(external, nullptr);
+    NMEA_PORT_INFO* internal = T_NMEA_pInitPortInfo(ID_INTERNAL_GPS);
+    ASSERT_NE(internal, nullptr);
+    internal->bPositionDelivered = TRUE;
     external->eGPSType = GPS_TYPE_COMPASS;
     s_balready_disconnected = TRUE;
     setU32(FCC("GPSC"), 6);
+    T_NMEA_vGPSDetected(internal);
     T_NMEA_vGPSDetected(external);
     EXPECT_EQ(fetch(FCC("GPSC")), 6u) << "heading without position";
     EXPECT_EQ(fetch(FCC("GPSE")), 5u);
     EXPECT_EQ(external->eGPSType, GPS_TYPE_COMPASS);
+    // A compass that never delivered a position neither names itself the source nor keeps the
+    // internal receiver's fix indicator alive.
+    EXPECT_EQ(fetch(FCC("CGPS")), (U32)ID_INTERNAL_GPS);
+    H_DATABASE_bUpdateValueU32(FCC("IPFI"), 1, P_INTERNAL_GPS);
+    T_NMEA_vGPSDetected(external);
+    EXPECT_EQ(fetch(FCC("IPFI")), 1u);
+    EXPECT_EQ(H_DATABASE_bUpdateValueU32(FCC("IPFI"), 0, P_INTERNAL_GPS), FALSE)
+        << "still the receiver's key";
 
-    H_DATABASE_bUpdateValueU32(FCC("IPFI"), 1, P_EXTERNAL_GPS);
+    H_DATABASE_bUpdateValueU32(FCC("IPFI"), 1, P_INTERNAL_GPS);
     T_NMEA_vGPSDetected(external);
     EXPECT_EQ(fetch(FCC("GPSC")), 5u);
     EXPECT_FALSE(s_balready_disconnected);
@@ -173,6 +188,7 @@ TEST_F(GpsDetection, CompassReportsItselfConnectedOnlyWithAFix) {
 // A changed receiver override is written back for the task's settings handler to apply.
 TEST_F(GpsDetection, ChangedOverrideIsWrittenBack) {
     NMEA_PORT_INFO* internal = T_NMEA_pInitPortInfo(ID_INTERNAL_GPS);
+    internal->bPositionDelivered = TRUE;
     s_u32SGPP = ID_AUTO_SELECT;
     setU32(FCC("SGPP"), ID_AUTO_SELECT);
     ASSERT_TRUE(H_DATABASE_bRegisterForDataWithConditions(FCC("SGPP"), M_NMEA, TRUE, FALSE, TRUE));
