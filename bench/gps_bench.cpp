@@ -45,13 +45,12 @@ void BM_GpsDiagnosticView(benchmark::State& state) {
     G_BUFFERS_pCreateBitmap(800, 480, &bmp, buffer.data());
     WINDOW_SPECIFICATION spec = {};
 
-    static bool s_first = true;
-    double coldNs = 0;
-    if (s_first) {
+    // The benchmark body runs more than once; only the first draw of the process is cold.
+    static double s_coldNs = 0;
+    if (s_coldNs == 0) {
         const Clock::time_point c0 = Clock::now();
         T_NMEA_vDrawDiagnosticView(&bmp, &spec);
-        coldNs = nsSince(c0);
-        s_first = false;
+        s_coldNs = nsSince(c0);
     }
 
     constexpr int kReference = 200;
@@ -70,7 +69,7 @@ void BM_GpsDiagnosticView(benchmark::State& state) {
         n++;
     }
     state.counters["ratio_to_memset"] = nsSince(t0) / (double)(n ? n : 1) / referenceNs;
-    if (coldNs > 0) state.counters["first_draw_ratio_to_memset"] = coldNs / referenceNs;
+    state.counters["first_draw_ratio_to_memset"] = s_coldNs / referenceNs;
 }
 BENCHMARK(BM_GpsDiagnosticView);
 
