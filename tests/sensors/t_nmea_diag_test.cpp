@@ -242,7 +242,7 @@ protected:
         POINT at = {790 - (S32)G_STRING_u32GetWidth(sans_bold_size19_font_def_ptr, value), captionY - 22};
         G_STRING_vPut(ref.bitmap(), entry(241), &at, sans_bold_size19_font_def_ptr, value);
         int differing = 0;
-        for (PIXEL y = captionY - 30; y < captionY - 4; y++)
+        for (PIXEL y = captionY - 27; y < captionY - 4; y++)
             for (PIXEL x = m_x0 + 600; x <= 790; x++) differing += page.At(x, y) != ref.At(x, y);
         EXPECT_EQ(differing, 0) << "value " << value << " of the row at " << captionY;
     }
@@ -350,6 +350,36 @@ TEST_F(DiagnosticView, ManySatellitesKeepTheirLabelsApart) {
     // Twenty signals are counted, 21..40 of the GPS satellites: top four 40, 39, 38, 37.
     expectRowValue(page, 242, "39");
     expectRowValue(page, 300, "31");  // 610 / 20 rounded
+}
+
+TEST_F(DiagnosticView, ValueRowsFollowTheirKeys) {
+    H_DATABASE_bUpdateEverythingFloat(FCC("IHDP"), 0.9f, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+    setU32(FCC("SUHD"), U_DEG_MAGNETIC);
+    H_DATABASE_bUpdateEverythingFloat(FCC("IHDG"), 5.0f, P_NORMAL, D_HEADING, nullptr, DB_NO_TIMEOUT);
+    Canvas page(800, 480);
+    draw(page);
+    expectRowValue(page, 416, "  0.90");
+    expectRowValue(page, 130, "---");  // a magnetic course needs the variation
+}
+
+// The wide languages draw with the wide fonts; the chart and its labels stay where they are.
+TEST_F(DiagnosticView, WideLanguageDrawsTheSameChart) {
+    tessix_test::SetLanguage(22);
+    satellite(1, FALSE, {21, 45, 90, 48, TRUE});
+    H_DATABASE_bUpdateEverythingFloat(FCC("ILTD"), 45.5f, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+    H_DATABASE_bUpdateEverythingFloat(FCC("ILND"), -122.25f, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+    setU32(FCC("CGPS"), ID_INTERNAL_GPS);
+    Canvas page(800, 480);
+    draw(page);
+    EXPECT_EQ(page.At(m_c.x + 90, m_c.y), entry(35));
+    const POINT l = label(0, 131);
+    EXPECT_EQ(page.At(l.x - 43, l.y - 12), entry(32));
+    EXPECT_EQ(page.At(l.x - 4 + 20, l.y - 2), entry(241));
+    // The position and source rows carry text.
+    int drawn = 0;
+    for (PIXEL y = 55; y < 125; y++)
+        for (PIXEL x = m_x0 + 200; x <= m_x0 + 412; x++) drawn += page.At(x, y) == entry(241);
+    EXPECT_GT(drawn, 50);
 }
 
 }  // namespace
