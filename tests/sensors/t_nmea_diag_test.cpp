@@ -266,6 +266,15 @@ TEST_F(DiagnosticView, EmptySkyShowsRingsAndZeroAverages) {
         EXPECT_EQ(page.At(m_c.x + r - 4, m_c.y), entry(237));
     }
     EXPECT_EQ(page.At(m_c.x, m_c.y + 131), entry(237)) << "no label";
+    // The cardinal letters stand on their boxes around the rings.
+    const struct { S32 dx, dy, h; } letters[] = {{-2, 78, 25}, {87, -15, 23}, {-2, -101, 25}, {-92, -15, 23}};
+    for (const auto& l : letters) {
+        int ink = 0;
+        for (PIXEL y = m_c.y + l.dy; y < m_c.y + l.dy + l.h; y++)
+            for (PIXEL x = m_c.x + l.dx - 10; x <= m_c.x + l.dx + 10; x++) ink += page.At(x, y) == entry(35);
+        EXPECT_GT(ink, 10) << l.dx << "," << l.dy;
+        EXPECT_EQ(page.At(m_c.x + l.dx, m_c.y + l.dy + l.h + 1), entry(237)) << "above the box";
+    }
     expectRowValue(page, 242, "0");
     expectRowValue(page, 300, "0");
 }
