@@ -19,6 +19,7 @@
 #include "runtime/t_nvram.h"
 #include "sensors/standin_tasks.h"
 #include "sensors/t_nmea.h"
+#include "sensors/t_uart.h"
 #include "sonar/standin_tasks.h"
 #include "storage/standin_tasks.h"
 #include "view/t_display.h"

@@ -1,22 +1,15 @@
 #pragma once
 // Stand-ins for the NMEA task's neighbours that are not built yet: receiver set-up, the port
-// supervision timer, task commands, GPS detection, satellite records, the AIS kit, the compass
-// menus and the remote's message records. Each does the least its callers need.
+// supervision timer, task commands, the AIS kit, the compass menus and the remote's message
+// records. Each does the least its callers need.
 
 #include "runtime/message.h"
 #include "runtime/types.h"
 #include "sensors/t_nmea.h"
+#include "sensors/t_nmea_diag.h"
+#include "sensors/t_nmea_gps.h"
 #include "view/u_view.h"
 
-// GPS detection: confirms the port as a live source (fix indicator, current source, receiver type).
-void T_NMEA_vGPSDetected(NMEA_PORT_INFO* pNMEAPortInfo);
-// Asks the task to set the receivers' sentence rates for the view.
-void T_NMEA_vConfigureGPS(LAYER_ID eViewId);
-
-// One satellite block of a GSV sentence: writes the record of nChannel (1 to 20).
-void T_NMEA_vParseSatelliteDetails(char** ppSentence, S32 nChannel, const U32* pPriority, S32** ppnSatsInUse,
-                                   BOOLEAN bGlonass);
-void T_NMEA_vDrawDiagnosticView(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec);
 // The info task's data-box pane of the track-chart view.
 DRAW_FUNCTION T_INFO_vDrawInfoLayer_Instrumentation_TrackChartView;
 
@@ -44,11 +37,6 @@ void T_NMEA_vHandleBluetoothRemoteTxMessage(GENERIC_MESSAGE* pMsg);
 struct COMPASS_MSG {
     GENERIC_MESSAGE Header;
     S32 s32CompassCmd;
-};
-
-struct GPS_RATE_MSG {
-    GENERIC_MESSAGE Header;
-    LAYER_ID eView;
 };
 
 // Compass menus.

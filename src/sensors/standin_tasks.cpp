@@ -3,9 +3,6 @@
 #include "runtime/lsvc_objects.h"
 #include "runtime/u_mail.h"
 
-void T_UART_vMain(void) {
-    U_MAIL_vDropMailForever(M_COM1A, SEMA_MBOX_COM1A);
-}
 void T_ADC_vMain(void) {
     U_MAIL_vDropMailForever(M_ADC, SEMA_MBOX_ADC);
 }

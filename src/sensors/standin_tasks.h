@@ -1,7 +1,6 @@
 #pragma once
 // Stand-in until the sensor, serial and tone tasks are built: the task entries take and drop their mail.
 
-void T_UART_vMain(void);
 void T_ADC_vMain(void);
 void T_SPEED_vMain(void);
 void T_TONE_vMain(void);

@@ -1,20 +1,392 @@
-// Stand-in for the queue services of the UART task until that task is built: the queues are the
-// runtime's fixed ones, and the port is written in full duplex.
 #include "sensors/t_uart.h"
 
-#include "platform/h_uart.h"
-#include "runtime/l_queue.h"
+#include <sys/syscall.h>
+#include <unistd.h>
 
-S32 T_UART_nGetQueue(U8 port, BOOLEAN transmit) {
-    static const QUEUE kQueues[3][2] = {{Q_RECEIVE_UART0, Q_TRANSMIT_UART0},
-                                        {Q_RECEIVE_UART1, Q_TRANSMIT_UART1},
-                                        {Q_RECEIVE_UART2, Q_TRANSMIT_UART2}};
-    return port < 3 ? kQueues[port][transmit ? 1 : 0] : -1;
+#include <atomic>
+
+#include "platform/dd_uart.h"
+#include "platform/h_uart.h"
+#include "runtime/error.h"
+#include "runtime/h_database.h"
+#include "runtime/h_memory.h"
+#include "runtime/h_tick.h"
+#include "runtime/l_log.h"
+#include "runtime/l_mbox.h"
+#include "runtime/l_queue.h"
+#include "runtime/l_sema.h"
+#include "runtime/l_timer.h"
+#include "sensors/u_uart.h"
+
+namespace {
+
+constexpr U8 kChannels = 3;
+constexpr U32 kInitPeriodMs = 800;
+constexpr U32 kFallbackBaudRate = 4800;
+// Fine ticks are 200 microseconds.
+constexpr U32 kFineTickUs = 200;
+constexpr SEMA kForcedCapture = (SEMA)-1;
+
+struct CONDITIONAL_CHANNEL_LOCK {
+    U8 cTriggerCharacter;
+    SEMA semaNotify;
+    TASK taskOwner;
+    CONDITIONAL_CHANNEL_LOCK* pNext;
+};
+
+struct CHANNEL_CONTROL {
+    // Read by other tasks through T_UART_bChannelIsOwned.
+    std::atomic<TASK> taskOwner;
+    U32 u32CharacterTime;
+    U32 u32CurrentBaudrate;
+    CONDITIONAL_CHANNEL_LOCK* pConditionalList;
+    BOOLEAN bFindInitialCR;
+    BOOLEAN bLastCharCR;
+    const BOOLEAN bHalfDuplex;
+    const U32 u32InitialBaudRate;
+    const QUEUE queueTransmit;
+    const QUEUE queueReceive;
+    const SEMA semaTransmit;
+    const SEMA semaReceive;
+};
+
+CHANNEL_CONTROL s_sControl[kChannels] = {
+    {{0},
+     0,
+     4800,
+     nullptr,
+     FALSE,
+     FALSE,
+     FALSE,
+     4800,
+     Q_TRANSMIT_UART0,
+     Q_RECEIVE_UART0,
+     SEMA_QUEUE_TX0,
+     SEMA_QUEUE_RX0},
+    {{0},
+     0,
+     38400,
+     nullptr,
+     FALSE,
+     FALSE,
+     FALSE,
+     38400,
+     Q_TRANSMIT_UART1,
+     Q_RECEIVE_UART1,
+     SEMA_QUEUE_TX1,
+     SEMA_QUEUE_RX1},
+    {{0},
+     0,
+     38400,
+     nullptr,
+     FALSE,
+     FALSE,
+     FALSE,
+     38400,
+     Q_TRANSMIT_UART2,
+     Q_RECEIVE_UART2,
+     SEMA_QUEUE_TX2,
+     SEMA_QUEUE_RX2},
+};
+
+BOOLEAN s_bInitPeriod = TRUE;
+TIMER_INFO* s_pInitTimer = nullptr;
+// Also read by tasks that transmit through U_UART_bTransmitData.
+std::atomic<BOOLEAN> s_bShutdown{FALSE};
+
+bool isLineEnd(U8 byte) {
+    return byte == '\r' || byte == '\n';
 }
 
-void T_UART_vHandleTransmit(U8 port) {
-    const S32 queue = T_UART_nGetQueue(port, TRUE);
-    if (queue < 0) return;
+U32 turnAroundTicks(U8 port) {
+    const CHANNEL_CONTROL& c = s_sControl[port];
+    const U32 pending = (U32)L_QUEUE_Inquire(c.queueTransmit) + DD_UART_u32FetchTxCount(port);
+    return c.u32CharacterTime * pending / kFineTickUs + 1;
+}
+
+// The fine timer's callback takes no argument: one trampoline per channel.
+void turnAround0() {
+    T_UART_vHandleLineTurnAround(0);
+}
+void turnAround1() {
+    T_UART_vHandleLineTurnAround(1);
+}
+void turnAround2() {
+    T_UART_vHandleLineTurnAround(2);
+}
+constexpr H_TICK_FINE_CALLBACK kTurnAround[kChannels] = {turnAround0, turnAround1, turnAround2};
+
+void armTurnAround(U8 port) {
+    H_TICK_vSetFineTimer(port, turnAroundTicks(port), kTurnAround[port]);
+}
+
+void putReceived(CHANNEL_CONTROL& c, U16 element) {
+    L_QUEUE_Put(c.queueReceive, &element);
+}
+
+void T_UART_vHandleReceive(U8 port) {
+    CHANNEL_CONTROL& c = s_sControl[port];
+    while (DD_UART_bRxCharAvail(port)) {
+        const U16 element = (U16)(H_UART_u16FetchRx(port) & 0xFF) | (U16)(DD_UART_u8GetRxStatus() << 8);
+        const U8 byte = (U8)element;
+        if (s_bInitPeriod) continue;
+        if (c.bFindInitialCR) {
+            if (isLineEnd(byte)) {
+                c.bFindInitialCR = FALSE;
+                c.bLastCharCR = TRUE;
+            }
+            continue;
+        }
+        if (c.taskOwner != 0) {
+            putReceived(c, element);
+        } else if (c.bLastCharCR) {
+            for (CONDITIONAL_CHANNEL_LOCK* p = c.pConditionalList; p; p = p->pNext) {
+                if (p->cTriggerCharacter != byte) continue;
+                L_SEMA_Signal(p->semaNotify);
+                putReceived(c, element);
+                c.taskOwner = p->taskOwner;
+                break;
+            }
+        }
+        c.bLastCharCR = isLineEnd(byte);
+    }
+}
+
+void T_UART_vProcessError(U8 port) {
+    if (DD_UART_u8GetRxStatus() == 0) return;
+    CHANNEL_CONTROL& c = s_sControl[port];
+    c.u32CharacterTime = H_UART_u32Setup(port, c.u32CurrentBaudrate, c.bHalfDuplex);
+    L_QUEUE_Purge(c.queueReceive);
+    if (port == 0) L_QUEUE_Purge(c.queueTransmit);
+    c.bFindInitialCR = TRUE;
+    c.bLastCharCR = FALSE;
+}
+
+void setRate(U8 port, U32 rate) {
+    CHANNEL_CONTROL& c = s_sControl[port];
+    c.u32CurrentBaudrate = rate;
+    c.u32CharacterTime = H_UART_u32SetBaudRate(port, rate);
+}
+
+void changeBaudRate(MSG_CHANGE_BAUD_RATE* m) {
+    const U8 port = m->uart;
+    if (port >= kChannels) {
+        m->flag = FALSE;
+        return;
+    }
+    CHANNEL_CONTROL& c = s_sControl[port];
+    const TASK owner = c.taskOwner;
+    if (owner != 0 && owner != m->hdr.msghdr.task) {
+        m->flag = FALSE;
+        return;
+    }
+    m->flag = TRUE;
+    if (m->baud_rate != c.u32CurrentBaudrate) setRate(port, m->baud_rate);
+}
+
+void disconnect(MSG_DISCONNECT* m) {
+    const U8 port = m->channel;
+    if (port >= kChannels) return;
+    CHANNEL_CONTROL& c = s_sControl[port];
+    if (c.taskOwner == 0 || c.taskOwner != m->hdr.msghdr.task) return;
+    setRate(port, m->flag ? kFallbackBaudRate : c.u32InitialBaudRate);
+    c.taskOwner = 0;
+    c.bFindInitialCR = TRUE;
+    c.bLastCharCR = FALSE;
+}
+
+void capture(MSG_CAPTURE_CHANNEL* m) {
+    const U8 port = m->uart;
+    m->flag = FALSE;
+    if (port >= kChannels) return;
+    CHANNEL_CONTROL& c = s_sControl[port];
+    const TASK sender = m->hdr.msghdr.task;
+    if (m->semaphore == 0) {
+        if (c.taskOwner != 0 && (c.taskOwner != sender || c.pConditionalList)) return;
+        c.taskOwner = sender;
+        c.bFindInitialCR = FALSE;
+        m->flag = TRUE;
+    } else if (m->semaphore == kForcedCapture) {
+        c.taskOwner = sender;
+        c.bFindInitialCR = FALSE;
+        m->flag = TRUE;
+    } else {
+        if (c.taskOwner != 0 && !c.pConditionalList) return;
+        auto* entry =
+            static_cast<CONDITIONAL_CHANNEL_LOCK*>(H_MEMORY_pvMalloc(sizeof(CONDITIONAL_CHANNEL_LOCK)));
+        *entry = {m->byteMatchCharacter, m->semaphore, sender, c.pConditionalList};
+        c.pConditionalList = entry;
+        m->flag = TRUE;
+    }
+}
+
+void shutdown() {
+    for (U8 port = 0; port < kChannels; port++) {
+        CHANNEL_CONTROL& c = s_sControl[port];
+        H_TICK_vSetFineTimer(port, 0, nullptr);
+        H_UART_vShutdown(port);
+        c.taskOwner = 0;
+        while (CONDITIONAL_CHANNEL_LOCK* p = c.pConditionalList) {
+            c.pConditionalList = p->pNext;
+            H_MEMORY_vFree(p);
+        }
+    }
+    s_bShutdown = TRUE;
+}
+
+void handleMessage(GENERIC_MESSAGE* msg) {
+    switch (msg->Cmd) {
+        case CMD_ID_SHUTDOWN:
+            shutdown();
+            break;
+        case CMD_ID_CHANGE_BAUD_RATE:
+            changeBaudRate(reinterpret_cast<MSG_CHANGE_BAUD_RATE*>(msg));
+            break;
+        case CMD_ID_DISCONNECT:
+            disconnect(reinterpret_cast<MSG_DISCONNECT*>(msg));
+            break;
+        case CMD_ID_CAPTURE_CHANNEL:
+            capture(reinterpret_cast<MSG_CAPTURE_CHANNEL*>(msg));
+            break;
+        default:
+            break;
+    }
+}
+
+void T_UART_vInit() {
+    log_me("[%d]%s: LWP ID %ld", __LINE__, "T_UART_vMain", (long)syscall(SYS_gettid));
+    if (H_DATABASE_bUpdateEverythingU32(FCC("TURT"), M_COM1A, P_NORMAL, D_MAILBOX, nullptr, DB_NO_TIMEOUT))
+        ERROR_FATAL("Somebody else registered the UART Task Mailbox");
+    for (U8 port = 0; port < kChannels; port++) {
+        CHANNEL_CONTROL& c = s_sControl[port];
+        L_QUEUE_DefineSema(c.queueTransmit, c.semaTransmit, QNE);
+        L_QUEUE_DefineSema(c.queueReceive, c.semaReceive, QNE);
+        c.u32CurrentBaudrate = c.u32InitialBaudRate;
+        c.u32CharacterTime = H_UART_u32Setup(port, c.u32InitialBaudRate, c.bHalfDuplex);
+        if (!c.bHalfDuplex) H_UART_vSetMode(port, UART_FULL_DUPLEX);
+        L_QUEUE_Purge(c.queueTransmit);
+        L_QUEUE_Purge(c.queueReceive);
+        c.bFindInitialCR = TRUE;
+        c.bLastCharCR = FALSE;
+    }
+    s_bShutdown = FALSE;
+    s_bInitPeriod = TRUE;
+    s_pInitTimer = L_TIMER_Allocate();
+    if (!s_pInitTimer || !L_TIMER_Start(s_pInitTimer, kInitPeriodMs, 0, SEMA_TIMER_UART_INIT))
+        ERROR_FATAL("No TImers");
+}
+
+}  // namespace
+
+void T_UART_vMain(void) {
+    T_UART_vInit();
+    static const SEMA waitList[] = {
+        SEMA_RECEIVE_RDY_UART0,   SEMA_RECEIVE_RDY_UART1,  SEMA_TRANSMIT_RDY_UART0,
+        SEMA_TRANSMIT_RDY_UART1,  SEMA_QUEUE_TX0,          SEMA_QUEUE_TX1,
+        SEMA_HDTX0_COMPLETE,      SEMA_HDTX1_COMPLETE,     SEMA_FINE_TIMER0,
+        SEMA_FINE_TIMER1,         SEMA_MBOX_COM1A,         SEMA_RECEIVE_ERROR,
+        SEMA_RECEIVE_RDY_UART2,   SEMA_TRANSMIT_RDY_UART2, SEMA_QUEUE_TX2,
+        SEMA_HDTX2_COMPLETE,      SEMA_FINE_TIMER2,        SEMA_UART1_RECEIVE_ERROR,
+        SEMA_UART2_RECEIVE_ERROR, SEMA_TIMER_UART_INIT,    0};
+    for (;;) {
+        const S32 fired = L_SEMA_WaitMultiple(waitList);
+        switch (fired) {
+            case SEMA_RECEIVE_RDY_UART0:
+                T_UART_vHandleReceive(0);
+                break;
+            case SEMA_RECEIVE_RDY_UART1:
+                T_UART_vHandleReceive(1);
+                break;
+            case SEMA_RECEIVE_RDY_UART2:
+                T_UART_vHandleReceive(2);
+                break;
+            case SEMA_TRANSMIT_RDY_UART0:
+            case SEMA_QUEUE_TX0:
+                T_UART_vHandleTransmit(0);
+                break;
+            case SEMA_TRANSMIT_RDY_UART1:
+            case SEMA_QUEUE_TX1:
+                T_UART_vHandleTransmit(1);
+                break;
+            case SEMA_TRANSMIT_RDY_UART2:
+            case SEMA_QUEUE_TX2:
+                T_UART_vHandleTransmit(2);
+                break;
+            case SEMA_FINE_TIMER0:
+                T_UART_vHandleLineTurnAround(0);
+                break;
+            case SEMA_FINE_TIMER1:
+                T_UART_vHandleLineTurnAround(1);
+                break;
+            case SEMA_FINE_TIMER2:
+                T_UART_vHandleLineTurnAround(2);
+                break;
+            case SEMA_HDTX0_COMPLETE:
+                armTurnAround(0);
+                break;
+            case SEMA_HDTX1_COMPLETE:
+                armTurnAround(1);
+                break;
+            case SEMA_HDTX2_COMPLETE:
+                armTurnAround(2);
+                break;
+            case SEMA_RECEIVE_ERROR:
+                T_UART_vProcessError(0);
+                break;
+            case SEMA_UART1_RECEIVE_ERROR:
+                T_UART_vProcessError(1);
+                break;
+            case SEMA_UART2_RECEIVE_ERROR:
+                T_UART_vProcessError(2);
+                break;
+            case SEMA_MBOX_COM1A:
+                while (MsgHeader* msg = L_MBOX_Receive(M_COM1A)) {
+                    handleMessage(reinterpret_cast<GENERIC_MESSAGE*>(msg));
+                    H_MEMORY_vDumpMail(msg);
+                }
+                break;
+            case SEMA_TIMER_UART_INIT:
+                s_bInitPeriod = FALSE;
+                if (s_pInitTimer) {
+                    L_TIMER_Stop(s_pInitTimer);
+                    L_TIMER_Release(s_pInitTimer);
+                    s_pInitTimer = nullptr;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void T_UART_vHandleTransmit(U8 u8Port) {
+    if (u8Port >= kChannels) return;
+    CHANNEL_CONTROL& c = s_sControl[u8Port];
+    if (s_bShutdown) {
+        L_QUEUE_Purge(c.queueTransmit);
+        L_QUEUE_Purge(c.queueReceive);
+        return;
+    }
+    if (L_QUEUE_Inquire(c.queueTransmit) <= 0) return;
+    if (c.bHalfDuplex) H_UART_vSetMode(u8Port, UART_HALF_DUPLEX_TRANSMIT);
     U8 byte;
-    while (L_QUEUE_Get(queue, &byte) == 0) H_UART_vPutChar(port, byte);
+    while (DD_UART_bTxBufferEmpty() && L_QUEUE_Get(c.queueTransmit, &byte) == 0)
+        H_UART_vPutChar(u8Port, byte);
+}
+
+void T_UART_vHandleLineTurnAround(U8 u8Port) {
+    if (u8Port >= kChannels) return;
+    if (DD_UART_bIsTxShifterEmpty(u8Port) && L_QUEUE_Inquire(s_sControl[u8Port].queueTransmit) == 0)
+        H_UART_vSetMode(u8Port, UART_HALF_DUPLEX_RECEIVE);
+    else
+        armTurnAround(u8Port);
+}
+
+S32 T_UART_nGetQueue(U8 u8Channel, BOOLEAN bTxNotRx) {
+    if (u8Channel >= kChannels) return -1;
+    return bTxNotRx ? s_sControl[u8Channel].queueTransmit : s_sControl[u8Channel].queueReceive;
+}
+
+BOOLEAN T_UART_bChannelIsOwned(U8 u8Channel) {
+    return u8Channel < kChannels && s_sControl[u8Channel].taskOwner != 0;
 }

@@ -1,9 +1,18 @@
 #pragma once
-// Stand-in until the UART task is built: its port queues, which other modules use.
+// The UART task ("TURT", mailbox M_COM1A): sole user of the serial driver for channels 0 to 2. It
+// fills each channel's receive queue (16-bit elements: byte low, driver status high), drains its
+// transmit queue (bytes) and decides which task owns a channel (see sensors/u_uart.h).
 
 #include "runtime/types.h"
 
-// The port's transmit queue (transmit true) or receive queue; -1 for a port other than 0 to 2.
-S32 T_UART_nGetQueue(U8 port, BOOLEAN transmit);
-// Moves every queued byte of the port's transmit queue out to the port.
-void T_UART_vHandleTransmit(U8 port);
+// Task entry; never returns.
+void T_UART_vMain(void);
+// Moves the channel's queued bytes into the driver; after shutdown only purges both queues. Runs
+// on the UART task, or on a task whose transmit request finds the queue full inside the UART task.
+void T_UART_vHandleTransmit(U8 u8Port);
+// Fine-timer callback of a half-duplex channel: back to receiving once everything has gone out.
+void T_UART_vHandleLineTurnAround(U8 u8Port);
+// The channel's transmit (flag set) or receive queue; -1 for a channel above 2.
+S32 T_UART_nGetQueue(U8 u8Channel, BOOLEAN bTxNotRx);
+// True when a task owns the channel; false for a channel above 2.
+BOOLEAN T_UART_bChannelIsOwned(U8 u8Channel);
