@@ -312,7 +312,6 @@ void T_INFO_vDrawInfoLayer_Instrumentation_Common(BITMAP* pBitmap, WINDOW_SPECIF
 
 void T_INFO_vDrawInfoLayer_WaypointIndicatorBar(BITMAP* pBitmap, POINT* pAnchor) {
     if (!pBitmap || !pAnchor || option() != DATA_BOXES_ON) return;
-    const U32 lang = language();
     char name[T_INFO_VALUE_SIZE] = {0, 0};
     const ICON* icon = nullptr;
     S32 height = 47, width = 29, inner = 43, rule = 44;
@@ -346,7 +345,6 @@ void T_INFO_vDrawInfoLayer_WaypointIndicatorBar(BITMAP* pBitmap, POINT* pAnchor)
     hline(pBitmap, 238, x, x + width - 3, y);
     hline(pBitmap, 238, x, x + width - 3, y + 1);
     vline(pBitmap, 239, x + width - 3, y, y + inner);
-    (void)lang;
 }
 
 void T_INFO_vDrawInfoLayer_Instrumentation_SonarView(BITMAP* pBitmap,
