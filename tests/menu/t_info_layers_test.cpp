@@ -326,6 +326,43 @@ TEST_F(Layers, CrossTrackBoatFollowsTheErrorAndIsPinnedBeyondTheLimit) {
     }
 }
 
+TEST_F(Layers, MagneticHeadingWithoutVariationDropsTapeAndScale) {
+    view(CHART_INSTRUMENT_VIEW_PRIORITY);
+    setU32("SDBO", DATA_BOXES_OFF);
+    setU32("SUHD", U_DEG_MAGNETIC);
+    setFloat("IHDG", 90.0f, D_HEADING);
+    for (const bool variation : {false, true}) {
+        if (variation) setFloat("IMGV", 10.0f, D_HEADING);
+        Canvas canvas(800, 480, kBackground);
+        WINDOW_SPECIFICATION s = spec(CHART_INSTRUMENT_VIEW_PRIORITY);
+        T_INFO_vDrawInfoLayer_Instrumentation_ChartInstrumentView(canvas.bitmap(), &s);
+        // The tape's background is there either way; its centre mark and the scale only with a variation.
+        EXPECT_EQ(canvas.At(10, 450), entry(238)) << variation;
+        EXPECT_EQ(canvas.At(399, 410) == entry(132), variation);
+        EXPECT_EQ(canvas.At(300, 40) == entry(238), variation);
+        if (variation) {
+            // 80 degrees magnetic sits under the centre: the 90-degree tick 40 px (10 x 4) to the right.
+            EXPECT_EQ(canvas.At(440, 410), entry(35));
+        }
+    }
+}
+
+TEST_F(Layers, SideViewsDarkenTheColumnBehindTheBoxes) {
+    setU32("SDBO", DATA_BOXES_ON);
+    setFloat("IDEP", 12.5f, D_DEPTH);
+    setU32("BDEP", FCC("IDEP"), D_FCID);
+    setU32("SIS1", FCC("BDEP"), D_FCID);
+    setU32("SIRO", 1);
+    for (const LAYER_ID v : {SONAR_SIDEVIEW, SONAR_VIEW_PRIORITY}) {
+        view(v);
+        Canvas canvas(800, 480, kBackground);
+        WINDOW_SPECIFICATION s = spec(v);
+        T_INFO_vDrawInfoLayer_Instrumentation_SonarView(canvas.bitmap(), &s);
+        EXPECT_EQ(canvas.At(80, 40) == entry(238), v == SONAR_SIDEVIEW) << v;  // below the only box
+        EXPECT_EQ(canvas.At(158, 400), entry(239)) << v;
+    }
+}
+
 // --- Cursor bar ---
 
 TEST_F(Layers, SonarCursorBarHasTwoColumnsWithoutAPositionAndFourWithOne) {
