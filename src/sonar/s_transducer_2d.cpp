@@ -1,7 +1,7 @@
 // The 2D sonar views and their menu items.
 
 #include "history/t_n_history.h"
-#include "menu/stand_in_databox.h"
+#include "menu/t_info_layers.h"
 #include "runtime/h_database.h"
 #include "runtime/l_log.h"
 #include "sonar/s_transducer_menus.h"

@@ -46,4 +46,5 @@ struct WideText {
                                                    name##_wide.s, \
                                                    name##_wide.s};
 U_TEXT_INFO_TEXTS(U_TEXT_INFO_DEFINE)
+U_TEXT_INFO_LAYER_TEXTS(U_TEXT_INFO_DEFINE)
 #undef U_TEXT_INFO_DEFINE

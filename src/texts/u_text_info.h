@@ -65,6 +65,51 @@
     X(ZAVN_360_Software, "ZAVN 360 Software")    \
     X(Restart_Install, "Your Vorlane will restart and then install software.")
 
+// The data-box overlays, the cursor bar and the view-select menu.
+#define U_TEXT_INFO_LAYER_TEXTS(X)                                     \
+    X(Info_MOB_At, "MOB at:")                                          \
+    X(Info_Elapsed_Time, "Elapsed Time:")                              \
+    X(Info_Cursor_BRG, "BRG")                                          \
+    X(Info_Cursor_Bearing, "Bearing")                                  \
+    X(Info_Cursor_Distance, "Distance")                                \
+    X(Info_Cursor_Depth, "Depth")                                      \
+    X(Info_Cursor_Cursor, "Cursor")                                    \
+    X(Info_Cursor_Zoom, "Zoom")                                        \
+    X(View_WK_2D, "WK/2D View")                                        \
+    X(View_VK, "VK View")                                              \
+    X(View_VK_VK, "VK/VK View")                                        \
+    X(View_2D, "2D View")                                              \
+    X(View_2D_Zoom, "2D Zoom View")                                    \
+    X(Split_Sonar_View, "Split Sonar View")                            \
+    X(Big_Digits_View, "Big Digits View")                              \
+    X(Flasher_View, "Flasher View")                                    \
+    X(View_Flasher_2D, "Flasher/2D View")                              \
+    X(View_Flasher_2D_Zoom, "Flasher/2D Zoom View")                    \
+    X(View_WK, "WK View")                                              \
+    X(View_VK_WK, "VK/WK View")                                        \
+    X(View_VK_2D_WK, "VK/2D/WK View")                                  \
+    X(Chart_View, "Chart View")                                        \
+    X(Chart_Flasher_Combo_View, "Chart/Flasher View")                  \
+    X(Sky_View_View, "Sky View View")                                  \
+    X(View_Chart_2D_WK, "Chart/2D/WK View")                            \
+    X(View_Chart_WK, "Chart/WK View")                                  \
+    X(View_Chart_Chart, "Chart/Chart View")                            \
+    X(Chart_Sky_View_Combo_View, "Chart/Sky View Combo View")          \
+    X(View_Chart_2D, "Chart/2D View")                                  \
+    X(Chart_Instrument_View, "Chart Instrument View")                  \
+    X(Chart_Plus_Sky_View_Instrument_View, "Chart/SV Instrument View") \
+    X(Accessory_Test, "Accessory Test")                                \
+    X(GPS_Diagnostic_View, "GPS Diagnostic View")                      \
+    X(Snapshot_and_Recording_View, "Snapshot and Recording View")      \
+    X(Downrigger_View, "Downrigger View")                              \
+    X(VIEW_NMEA_2000, "NMEA 2000")                                     \
+    X(View_Accessory, "Accessory")                                     \
+    X(Gauge_View, "NMEA2K Gauge View")                                 \
+    X(One_Engine_View, "NMEA2K One Engine View")                       \
+    X(Engine_View, "NMEA2K Two Engine View")                           \
+    X(Data_Box, "NMEA2K Data Box")
+
 #define U_TEXT_INFO_DECLARE(name, english) extern const char* const name[NUMBER_OF_LANGUAGES];
 U_TEXT_INFO_TEXTS(U_TEXT_INFO_DECLARE)
+U_TEXT_INFO_LAYER_TEXTS(U_TEXT_INFO_DECLARE)
 #undef U_TEXT_INFO_DECLARE

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -153,7 +154,14 @@ TEST_F(ViewKeys, HoldingViewOpensTheViewSelectionMenu) {
             H_MEMORY_vDumpMail(m);
         }
         if (c.opens) {
-            EXPECT_EQ(mail, (std::vector<CMD_ID>{CMD_ID_REGISTER_HOT_MENU, CMD_ID_ACTIVATE_HOT_MENU}));
+            // The menu is removed (35 views, 4 NMEA 2000 items, 4 groups), built from its hot menu
+            // on, then opened.
+            const auto built = std::find(mail.begin(), mail.end(), CMD_ID_REGISTER_HOT_MENU);
+            ASSERT_NE(built, mail.end());
+            EXPECT_EQ(built - mail.begin(), 43);
+            EXPECT_EQ(std::count(mail.begin(), built, CMD_ID_UNREGISTER_MENU_ITEM), 43);
+            EXPECT_EQ(std::count(built, mail.end(), CMD_ID_UNREGISTER_MENU_ITEM), 0);
+            EXPECT_EQ(mail.back(), CMD_ID_ACTIVATE_HOT_MENU);
             EXPECT_EQ(activated, (U32)VIRTUAL_DISPLAY_VIEW_LAYER);
         } else {
             EXPECT_TRUE(mail.empty());

@@ -1,0 +1,12 @@
+#pragma once
+// Stand-in until the chart sources are built: the active chart source mode.
+
+#include "runtime/types.h"
+
+enum CHART_SOURCE_MODE : U32 {
+    CSM_NORMAL = 0,
+    CSM_BASEMAP = 4,
+};
+
+// The source of the main chart window; the normal source until chart sources exist.
+CHART_SOURCE_MODE U_CHART_GENERIC_eGetChartSourceMode(void);

@@ -1,0 +1,46 @@
+#include "history/standin_databox.h"
+
+BOOLEAN T_N_HISTORY_bIsVantrekDataEnabled(void) {
+    return FALSE;
+}
+
+BOOLEAN T_N_HISTORY_bIsMyCursorView(S32 s32View, S32 s32Pane) {
+    if (s32View == UNKNOWN_VIEW) s32View = U_VIEW_eCurrentView();
+    if (s32Pane == UNKNOWN_VIEW) s32Pane = U_VIEW_eCurrentSplit();
+    switch (s32View) {
+        case SONAR_VIEW_PRIORITY:
+        case SONAR_ZOOM_VIEW_PRIORITY:
+        case SONAR_DUAL_BEAM_VIEW_PRIORITY:
+        case SONAR_ICE_VIEW_PRIORITY:
+        case SONAR_ZOOM_ICE_VIEW_PRIORITY:
+        case SONAR_DUAL_BEAM_ICE_VIEW_PRIORITY:
+            return TRUE;
+        case CHART_PLUS_2D_VIEW_PRIORITY:
+        case CHART_PLUS_2D_ICE_VIEW_PRIORITY:
+            return s32Pane == SPLIT_RIGHT_WINDOW;
+        default:
+            return FALSE;
+    }
+}
+
+void* T_N_HISTORY_bDrawWkZoomWindow(BITMAP*, WINDOW_SPECIFICATION_POINTER, U32*, S32*) {
+    return nullptr;
+}
+
+BOOLEAN T_N_HISTORY_bInNadrelImageView(void) {
+    const LAYER_ID view = U_VIEW_eCurrentView();
+    const SPLIT_WINDOW_TYPE pane = U_VIEW_eCurrentSplit();
+    switch (view) {
+        case NADRELIMAGING_VIEW_PRIORITY:
+            return TRUE;
+        case NADRELIMAGING_PLUS_2D_VIEW_PRIORITY:
+        case SONAR_SIDEVIEW_AND_DOWN:
+            return pane == SPLIT_LEFT_WINDOW;
+        case CHART_PLUS_NADRELIMAGING_VIEW_PRIORITY:
+            return pane == SPLIT_RIGHT_WINDOW;
+        case VK_ON_TOP_AND_WK_ON_BOTTOM_VIEW_PRIORITY:
+            return pane == SPLIT_RIGHT_WINDOW;
+        default:
+            return FALSE;
+    }
+}
