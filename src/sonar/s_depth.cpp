@@ -144,6 +144,22 @@ void initTrackers() {
     s_bBottomTracker2018Initialized = TRUE;
 }
 
+typedef U8 V16U8 __attribute__((vector_size(16)));
+
+// avg[i] = (avg[i] + raw[i]) / 2, sixteen at a time: (a >> 1) + (b >> 1) + (a & b & 1) is the
+// halved sum without leaving the byte.
+void halveSum(U8* avg, const U8* raw, U32 n) {
+    U32 i = 0;
+    for (; i + 16 <= n; i += 16) {
+        V16U8 a, b;
+        memcpy(&a, avg + i, 16);
+        memcpy(&b, raw + i, 16);
+        const V16U8 h = (a >> 1) + (b >> 1) + (a & b & 1);
+        memcpy(avg + i, &h, 16);
+    }
+    for (; i < n; i++) avg[i] = (U8)((avg[i] + raw[i]) / 2);
+}
+
 void updateAverage(const PING_DESCRIPTOR* pPing) {
     const U32 beam = pPing->Beam;
     const U32 n = samples(pPing);
@@ -156,7 +172,7 @@ void updateAverage(const PING_DESCRIPTOR* pPing) {
     } else {
         const U32 m = s_u32ExpAvSamples[beam];
         const U32 both = n < m ? n : m;
-        for (U32 i = 0; i < both; i++) avg[i] = (U8)((avg[i] + raw[i]) / 2);
+        halveSum(avg, raw, both);
         if (n > m) memcpy(avg + m, raw + m, n - m);
         if (m > n) memset(avg + n, 0, m - n);
     }
@@ -757,10 +773,38 @@ namespace {
 constexpr U8 kMinThreshold = 10;
 
 // Median of 25 samples taken every step samples from a on, at least the floor.
+// The 13th smallest of 25 bytes, the same value the partitioning selection gives, found without
+// branches: a value is it when fewer than 13 lie below it and at least 13 at or below it. The
+// curve takes one per point along the whole ping, and the partitioning's mispredicted branches
+// on noise cost most of the curve's time. Two 16-byte vectors: the widest every target has.
+U8 median25(const U8* v) {
+    U8 padded[32] = {};
+    memcpy(padded, v, 25);
+    V16U8 lo, hi;
+    memcpy(&lo, padded, 16);
+    memcpy(&hi, padded + 16, 16);
+    V16U8 belowLo = {}, belowHi = {}, atLo = {}, atHi = {};
+    for (int j = 0; j < 25; j++) {
+        const V16U8 x = (V16U8){} + v[j];  // v[j] in every lane
+        belowLo -= (V16U8)(x < lo);
+        belowHi -= (V16U8)(x < hi);
+        atLo -= (V16U8)(x <= lo);
+        atHi -= (V16U8)(x <= hi);
+    }
+    U8 below[32], atOrBelow[32];
+    memcpy(below, &belowLo, 16);
+    memcpy(below + 16, &belowHi, 16);
+    memcpy(atOrBelow, &atLo, 16);
+    memcpy(atOrBelow + 16, &atHi, 16);
+    for (int i = 0; i < 25; i++)
+        if (below[i] <= 12 && atOrBelow[i] > 12) return v[i];
+    return v[0];
+}
+
 U8 windowMedian(const U8* pData, S32 n, S32 a, S32 step) {
     static U8 u8Array[31];
     S_DEPTH_vMemCopyWithStep(u8Array, pData + a, n - a, 25, step);
-    const U8 v = S_DEPTH_u8GetKthSmallest(u8Array, 25, 12);
+    const U8 v = median25(u8Array);
     return v < kMinThreshold ? kMinThreshold : v;
 }
 
@@ -772,7 +816,8 @@ U8 clampU8(S32 v) {
 template <typename Scale>
 void drawLine(U8* curve, S32 from, S32 to, S32 s, S32 v, Scale scale) {
     const S32 D = ((v - s) * 65536) / (to - from);
-    for (S32 k = 1; k < to - from; k++) curve[from + k] = scale(clampU8(s + ((k * D) >> 16)));
+    S32 kD = D;  // k * D, kept as a running sum
+    for (S32 k = 1; k < to - from; k++, kD += D) curve[from + k] = scale(clampU8(s + (kD >> 16)));
 }
 
 void raiseBy(U8* curve, U32 n, U32 add) {
@@ -817,23 +862,24 @@ void S_DEPTH_vMedianThresholdDepthDep2018b(const PING_DESCRIPTOR* pPing, U8* cur
     }
     for (S32 i = q + 1; i < n; i++) curve[i] = last;
 
-    U64 sumAbs = 0, sumExcess = 0;
-    U32 above = 0;
-    for (S32 l = 120; l < n - half; l++) {
-        const S32 d = (S32)pData[l] - curve[l];
-        sumAbs += (U64)(d < 0 ? -d : d);
-        if (d > 0) {
-            sumExcess += (U64)d;
-            above++;
-        }
-    }
     if (n - length > 0) {
-        const S32 span = n - half - 120;
+        // Without branches: on noise, whether a sample lies above the curve is a coin toss.
+        U64 sumExcess = 0;
+        U32 above = 0;
+        for (S32 l = 120; l < n - half; l++) {
+            const S32 d = (S32)pData[l] - curve[l];
+            sumExcess += (U32)(d > 0 ? d : 0);
+            above += d > 0;
+        }
         U64 avg = 0;
-        if (above)
+        if (above) {
             avg = sumExcess / above;
-        else if (span > 0)
-            avg = sumAbs / (U64)span;
+        } else if (n - half - 120 > 0) {
+            // Nothing above the curve: the mean distance below it instead.
+            U64 sumAbs = 0;
+            for (S32 l = 120; l < n - half; l++) sumAbs += (U32)(curve[l] - pData[l]);
+            avg = sumAbs / (U64)(n - half - 120);
+        }
         raiseBy(curve, (U32)n, (U8)avg);
     }
 
