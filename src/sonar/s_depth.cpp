@@ -774,31 +774,27 @@ constexpr U8 kMinThreshold = 10;
 
 // Median of 25 samples taken every step samples from a on, at least the floor.
 // The 13th smallest of 25 bytes, the same value the partitioning selection gives, found without
-// branches: a value is it when fewer than 13 lie below it and at least 13 at or below it. The
-// curve takes one per point along the whole ping, and the partitioning's mispredicted branches
-// on noise cost most of the curve's time. Two 16-byte vectors: the widest every target has.
+// branches: it is the largest value with at most 12 others below it. The curve takes one per point
+// along the whole ping, and the partitioning's mispredicted branches on noise cost most of the
+// curve's time. Two 16-byte vectors: the widest every target has.
 U8 median25(const U8* v) {
     U8 padded[32] = {};
     memcpy(padded, v, 25);
     V16U8 lo, hi;
     memcpy(&lo, padded, 16);
     memcpy(&hi, padded + 16, 16);
-    V16U8 belowLo = {}, belowHi = {}, atLo = {}, atHi = {};
+    V16U8 belowLo = {}, belowHi = {};
     for (int j = 0; j < 25; j++) {
         const V16U8 x = (V16U8){} + v[j];  // v[j] in every lane
         belowLo -= (V16U8)(x < lo);
         belowHi -= (V16U8)(x < hi);
-        atLo -= (V16U8)(x <= lo);
-        atHi -= (V16U8)(x <= hi);
     }
-    U8 below[32], atOrBelow[32];
+    U8 below[32];
     memcpy(below, &belowLo, 16);
     memcpy(below + 16, &belowHi, 16);
-    memcpy(atOrBelow, &atLo, 16);
-    memcpy(atOrBelow + 16, &atHi, 16);
-    for (int i = 0; i < 25; i++)
-        if (below[i] <= 12 && atOrBelow[i] > 12) return v[i];
-    return v[0];
+    U8 best = 0;
+    for (int i = 0; i < 25; i++) best = below[i] <= 12 && v[i] > best ? v[i] : best;
+    return best;
 }
 
 U8 windowMedian(const U8* pData, S32 n, S32 a, S32 step) {
@@ -820,8 +816,17 @@ void drawLine(U8* curve, S32 from, S32 to, S32 s, S32 v, Scale scale) {
     for (S32 k = 1; k < to - from; k++, kD += D) curve[from + k] = scale(clampU8(s + (kD >> 16)));
 }
 
-void raiseBy(U8* curve, U32 n, U32 add) {
-    for (U32 i = 0; i < n; i++) curve[i] = (U8)(curve[i] + add > 255 ? 255 : curve[i] + add);
+// curve[i] = min(curve[i] + add, 255), sixteen at a time: a sum that wrapped is below its start.
+void raiseBy(U8* curve, U32 n, U8 add) {
+    U32 i = 0;
+    for (; i + 16 <= n; i += 16) {
+        V16U8 c;
+        memcpy(&c, curve + i, 16);
+        V16U8 r = c + add;
+        r |= (V16U8)(r < c);
+        memcpy(curve + i, &r, 16);
+    }
+    for (; i < n; i++) curve[i] = (U8)(curve[i] + add > 255 ? 255 : curve[i] + add);
 }
 
 }  // namespace
