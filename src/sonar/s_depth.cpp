@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include <atomic>
+
 #include "runtime/h_database.h"
 #include "sonar/s_depthalgorithms.h"
 
@@ -103,11 +105,12 @@ BOOLEAN s_bBottomTracker2018Initialized;
 U32 u32Depth[kBeams][50];
 U32 u32Timestamp[kBeams][50];
 U32 nIndex[kBeams];
-BOOLEAN m_bUseEngergyAbvThreshold = TRUE;
-BOOLEAN s_bIceMode = FALSE;
+// Set from other tasks' settings handling while the finder runs.
+std::atomic<BOOLEAN> m_bUseEngergyAbvThreshold{TRUE};
+std::atomic<BOOLEAN> s_bIceMode{FALSE};
 
 U64 rankingEnergy(const TARGETCANDIDATE& c) {
-    return m_bUseEngergyAbvThreshold ? c.u64Energy : c.u64EnergyTotal;
+    return m_bUseEngergyAbvThreshold.load(std::memory_order_relaxed) ? c.u64Energy : c.u64EnergyTotal;
 }
 
 // Open interval (p - p/5, p + p/5).

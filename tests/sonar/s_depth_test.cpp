@@ -148,7 +148,9 @@ TEST_F(BottomFinder, NoiseAloneGivesNoLastingDepth) {
         g.addNoise(100 + k, 255);
         g.setTime(1000 + 100 * k);
         const U32 us = S_DEPTH_u32FindDepth(g.ping(), 0, 0);
-        if (k >= 5) EXPECT_EQ(us, 0u) << "ping " << k;
+        if (k >= 5) {
+            EXPECT_EQ(us, 0u) << "ping " << k;
+        }
         EXPECT_LE(S_DEPTH_pGetBottomTracker(1)->u32LockCount, 4u) << "ping " << k;
     }
 }
@@ -332,9 +334,20 @@ TEST_F(BottomFinder, MedianFilterLosesTheLockInSteps) {
         EXPECT_EQ(t.u32LockCount, s.lockAfter) << s.lock;
         EXPECT_EQ(t.u32PeakHistIndex, 1u);
     }
-    BottomTracker2018 t{};
-    for (U32 k = 0; k < 11; k++) t.u32PeakHist[k] = 11 - k;
-    EXPECT_EQ(S_DEPTH_u32MedianFind(&t), 6u);
+}
+
+TEST_F(BottomFinder, MedianOfTheHistoryAgreesWithASort) {
+    std::mt19937 rng(3);
+    for (int round = 0; round < 200; round++) {
+        BottomTracker2018 t{};
+        // Few distinct values in half the rounds, so that equal peaks are exercised.
+        for (U32& h : t.u32PeakHist) h = round % 2 ? rng() % 3 : rng() % 90000;
+        std::vector<U32> sorted(t.u32PeakHist, t.u32PeakHist + 11);
+        std::sort(sorted.begin(), sorted.end());
+        const std::vector<U32> before(t.u32PeakHist, t.u32PeakHist + 11);
+        EXPECT_EQ(S_DEPTH_u32MedianFind(&t), sorted[5]);
+        EXPECT_EQ(std::vector<U32>(t.u32PeakHist, t.u32PeakHist + 11), before);  // history untouched
+    }
 }
 
 TEST_F(BottomFinder, HalfDepthEchoIsTheBottomWhenStrongEnough) {
