@@ -10,7 +10,7 @@
 #include "app/app_main.h"
 #include "base/u_wstring.h"
 #include "graphics/g_truetype.h"
-#include "menu/stand_in_databox.h"
+#include "menu/t_info_layers.h"
 #include "menu/t_menu.h"
 #include "menu/u_menu.h"
 #include "runtime/error.h"

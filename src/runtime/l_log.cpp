@@ -27,7 +27,7 @@ U32 debug_seconds = 0;
 U64 opt_sleeper = 1000;
 BOOLEAN opt_fake_transducer = FALSE;
 BOOLEAN opt_nolog = FALSE;
-BOOLEAN opt_noadc = FALSE;
+std::atomic<BOOLEAN> opt_noadc{FALSE};
 BOOLEAN opt_fsync = FALSE;
 BOOLEAN opt_nodisclaimer = FALSE;
 BOOLEAN opt_notone = FALSE;

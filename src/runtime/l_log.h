@@ -4,6 +4,8 @@
 #include <stddef.h>
 #include <sys/time.h>
 
+#include <atomic>
+
 #include "runtime/types.h"
 
 // Process-wide settings from the command line.
@@ -13,7 +15,8 @@ extern U32 debug_seconds;
 extern U64 opt_sleeper;  // microseconds
 extern BOOLEAN opt_fake_transducer;
 extern BOOLEAN opt_nolog;
-extern BOOLEAN opt_noadc;
+// Also set by the coprocessor layer when the analogue inputs are missing, from any task.
+extern std::atomic<BOOLEAN> opt_noadc;
 extern BOOLEAN opt_fsync;
 extern BOOLEAN opt_nodisclaimer;
 extern BOOLEAN opt_notone;

@@ -10,8 +10,6 @@
 #include "sensors/t_nmea_fields.h"
 #include "sensors/t_nmea_internal.h"
 
-void T_INFO_vDrawInfoLayer_Instrumentation_TrackChartView(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
-
 void T_NMEA_vHandleTimer(SEMA*) {}
 
 void T_NMEA_vInitializeGPS(NMEA_RESET, NMEA_PORT_INFO*) {}

@@ -3,15 +3,13 @@
 // supervision timer, task commands, the AIS kit, the compass menus and the remote's message
 // records. Each does the least its callers need.
 
+#include "menu/t_info_layers.h"
 #include "runtime/message.h"
 #include "runtime/types.h"
 #include "sensors/t_nmea.h"
 #include "sensors/t_nmea_diag.h"
 #include "sensors/t_nmea_gps.h"
 #include "view/u_view.h"
-
-// The info task's data-box pane of the track-chart view.
-DRAW_FUNCTION T_INFO_vDrawInfoLayer_Instrumentation_TrackChartView;
 
 // The port supervision timer; may extend the zero-terminated wait list.
 void T_NMEA_vHandleTimer(SEMA* wait_list);

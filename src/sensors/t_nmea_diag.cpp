@@ -29,6 +29,7 @@
 #include "texts/u_text_nmea.h"
 #include "storage/standin_uartgps.h"
 #include "texts/u_text_gps.h"
+#include "texts/u_text_info.h"
 #include "texts/u_text_nav.h"
 
 namespace {

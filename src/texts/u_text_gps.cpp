@@ -4,8 +4,6 @@
 #define TEXT27(n, w) \
     { n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, w, w, w, w, w }
 
-const char* const GPS_Diagnostic_View[NUMBER_OF_LANGUAGES] =
-    TEXT27("GPS Diagnostic View", "\0G\0P\0S\0 \0D\0i\0a\0g\0n\0o\0s\0t\0i\0c\0 \0V\0i\0e\0w\0");
 const char* const GPS_Time[NUMBER_OF_LANGUAGES] = TEXT27("Time", "\0T\0i\0m\0e\0");
 const char* const GPS_Date[NUMBER_OF_LANGUAGES] = TEXT27("Date", "\0D\0a\0t\0e\0");
 const char* const GPS_East[NUMBER_OF_LANGUAGES] = TEXT27("EAST", "\0E\0A\0S\0T\0");

@@ -4,7 +4,6 @@
 
 #include "runtime/model.h"
 
-extern const char* const GPS_Diagnostic_View[NUMBER_OF_LANGUAGES];
 extern const char* const GPS_Time[NUMBER_OF_LANGUAGES];
 extern const char* const GPS_Date[NUMBER_OF_LANGUAGES];
 extern const char* const GPS_East[NUMBER_OF_LANGUAGES];
