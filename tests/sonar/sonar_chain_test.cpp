@@ -88,7 +88,7 @@ TEST_F(SonarChain, ScenarioPictureShowsTheDetectedBottomWhereTheScenarioPutsIt) 
     SONAR_CHAIN_RESULT r;
     ASSERT_TRUE(SONAR_CHAIN_bRun(&o, out().c_str(), &r));
     EXPECT_EQ(r.u32Pings, 820u);
-    EXPECT_EQ(r.u32SamplesShown, SYNTHSIM_SAMPLES);
+    EXPECT_LT(r.u32SamplesShown, SYNTHSIM_SAMPLES) << "the range follows the bottom";
     EXPECT_GE(r.u32Bottoms, r.u32Pings * 3 / 4);
     EXPECT_GT(r.u32Fish, 0u);
 
@@ -99,7 +99,7 @@ TEST_F(SonarChain, ScenarioPictureShowsTheDetectedBottomWhereTheScenarioPutsIt) 
 
     // The newest column sits at the right edge, its line on the scenario's depth.
     const float metres = fGetCurrentDepthAndHardness(1, S_SYNTHSIM_u32GetClock(), nullptr, nullptr);
-    const double truthRow = metres * 2.0e6 / 1463 / 26 * 480 / SYNTHSIM_SAMPLES;
+    const double truthRow = metres * 2.0e6 / 1463 / 26 * 480 / r.u32SamplesShown;
     ASSERT_GE(r.s32NewestBottomRow, 0);
     EXPECT_NEAR(r.s32NewestBottomRow, truthRow, 3.0);
     EXPECT_EQ(pic.at(799, (U32)r.s32NewestBottomRow), kRed);
@@ -180,17 +180,19 @@ TEST_F(SonarChain, ReplayDrawsOnlyTheChosenBeamWithItsBottom) {
     const struct {
         BEAM beam;
         U32 bottomSample;
-    } cases[] = {{0, 300}, {1, 600}};
+        U32 range;  // samples of the automatic range: 8 m and 16 m
+    } cases[] = {{0, 300, 420}, {1, 600, 841}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.beam);
         const SONAR_CHAIN_OPTIONS o = {40, c.beam, m_dir->path().c_str()};
         SONAR_CHAIN_RESULT r;
         ASSERT_TRUE(SONAR_CHAIN_bRun(&o, out().c_str(), &r));
         EXPECT_EQ(r.u32Pings, 40u);
-        EXPECT_EQ(r.u32SamplesShown, 2000u);
+        EXPECT_EQ(r.u32SamplesShown, c.range);
         EXPECT_GE(r.u32Bottoms, 30u);
-        const S32 row = (S32)(c.bottomSample * 480 / 2000);
-        EXPECT_NEAR(r.s32NewestBottomRow, row, 2);
+        // Within the echo's first few samples, wherever the tracker settles on it.
+        ASSERT_GE(r.s32NewestBottomRow, 0);
+        EXPECT_NEAR((double)r.s32NewestBottomRow * c.range / 480, c.bottomSample, 8.0);
         const Picture pic = readPng(out());
         ASSERT_TRUE(pic.ok);
         EXPECT_EQ(pic.at(799, (U32)r.s32NewestBottomRow), kRed);

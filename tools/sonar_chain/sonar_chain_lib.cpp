@@ -29,6 +29,8 @@ constexpr U8 kAveragingFactor = 2;
 constexpr U8 kFishSensitivity = 5;
 // A recording interleaves beams; give up when this many pings in a row are of other beams.
 constexpr U32 kMaxForeignPings = 64;
+// Samples kept of each drawn ping: 320 m at 26 us.
+constexpr U32 kStoredSamples = 16384;
 
 // The simulator's scenario clock advances with the pings, not with the wall clock.
 U32 s_u32ScenarioMs = 0;
@@ -45,7 +47,6 @@ struct Buffers {
     std::vector<U8> tvg = std::vector<U8>(PING_MAX_SAMPLES);
     std::vector<U8> previous = std::vector<U8>(PING_MAX_SAMPLES, 0);
     std::vector<U8> spikeFree = std::vector<U8>(PING_MAX_SAMPLES);
-    std::vector<U8> column = std::vector<U8>(SONAR_CHAIN_HEIGHT);
 };
 
 // Next ping of the beam into the descriptor; false when the replay has nothing more to give.
@@ -95,25 +96,23 @@ BOOLEAN SONAR_CHAIN_bRun(const SONAR_CHAIN_OPTIONS* pOptions, const char* pcOutP
     S_SYNTHSIM_vSetClock(0);
     if (o.pcReplayFolder) S_SYNTHSIM_vReplayFrom(o.pcReplayFolder);
 
-    GRAYSCALE_TABLE table = {};
-    S_GRAYSCALE_vRecalulateGrayScaleTable(&table, 10, 20, 10, POST_PROCESS_NONE, 0, 0);
-
     auto history = std::make_unique<FISH_TARGET_HISTORY>();
     S_PESCAL_vInitialiseHistory(history.get());
 
     const U32 W = (U32)SONAR_CHAIN_WIDTH, H = (U32)SONAR_CHAIN_HEIGHT;
-    // Ring of the newest W columns of colours, with each column's bottom row (-1 none).
-    std::vector<COLOR> colours((size_t)W * H, 0);
-    std::vector<S32> bottomRows(W, -1);
-    U32 newest = W - 1;
+    // Ring of the newest W pings' gain-corrected samples, so that the range can follow the bottom
+    // seen over all of them; kept to kStoredSamples a ping.
+    std::vector<U8> store((size_t)W * kStoredSamples);
+    std::vector<U32> extents(W, 0);
+    std::vector<S32> bottoms(W, -1);  // bottom sample of each ping, -1 none
+    U32 newest = W - 1, period = 0;
 
     Buffers b;
-    U32 range = 0;  // samples shown, fixed by the first ping
     for (U32 k = 0; k < o.u32Pings; k++) {
         PING_DESCRIPTOR ping;
         if (!nextPing(o, b, &ping)) break;
         const U32 n = std::min(ping.u32NumberOfSamples, PING_MAX_SAMPLES);
-        if (range == 0) range = std::max<U32>(n, 1);
+        if (period == 0) period = ping.u32SamplePeriodMicroSeconds;
 
         // Before gain: spike filter, then the decayed average of the 2D beams.
         S_FILTER_v2of2Filter(n, b.raw.data(), b.previous.data(), b.spikeFree.data(), FALSE);
@@ -137,11 +136,9 @@ BOOLEAN SONAR_CHAIN_bRun(const SONAR_CHAIN_OPTIONS* pOptions, const char* pcOutP
         S_PESCAL_vAddFishTargetListToHistory(history.get(), &fish);
 
         newest = (newest + 1) % W;
-        const U32 extent = std::min(n, range);
-        S_FRESAMPLE_vFastResample(b.tvg.data(), range, extent, b.column.data(), H);
-        S_GRAYSCALE_vCategorize(b.column.data(), &colours[(size_t)newest * H], nullptr, H, &table, 0, 0);
-        const U32 bottomSample = us / ping.u32SamplePeriodMicroSeconds;
-        bottomRows[newest] = us && bottomSample < range ? (S32)((U64)bottomSample * H / range) : -1;
+        extents[newest] = std::min(n, kStoredSamples);
+        memcpy(&store[(size_t)newest * kStoredSamples], b.tvg.data(), extents[newest]);
+        bottoms[newest] = us ? (S32)(us / ping.u32SamplePeriodMicroSeconds) : -1;
         r.u32Pings++;
     }
     // The simulator goes back to its own clock and the scenario.
@@ -152,21 +149,45 @@ BOOLEAN SONAR_CHAIN_bRun(const SONAR_CHAIN_OPTIONS* pOptions, const char* pcOutP
                 o.pcReplayFolder ? o.pcReplayFolder : "the scenario");
         return FALSE;
     }
-    r.u32SamplesShown = range;
-    r.s32NewestBottomRow = bottomRows[newest];
 
+    // The automatic range of the deepest bottom drawn, else everything the pings hold.
+    const U32 drawn = std::min(r.u32Pings, W);
+    S32 deepest = -1;
+    U32 longest = 1;
+    for (U32 age = 0; age < drawn; age++) {
+        const U32 c = (newest + W - age) % W;
+        deepest = std::max(deepest, bottoms[c]);
+        longest = std::max(longest, extents[c]);
+    }
+    U32 range = longest;
+    if (deepest > 0 && period > 0) {
+        const double metres = (double)deepest * period * g_u32SpeedOfSoundInWater / 2.0e6;
+        const U16 rangeMetres = S_DEPTH_u16SelectDepthRange((U16)std::min(metres + 1.0, 65535.0), U_METRES);
+        const double samples = rangeMetres * 2.0e6 / g_u32SpeedOfSoundInWater / period;
+        range = std::min(std::max((U32)samples, 1u), longest);
+    }
+    r.u32SamplesShown = range;
+
+    GRAYSCALE_TABLE table = {};
+    S_GRAYSCALE_vRecalulateGrayScaleTable(&table, 10, 20, 10, POST_PROCESS_NONE, 0, 0);
     std::vector<U32> buffer((size_t)W * H / 2, 0);
     BITMAP bmp;
     G_BUFFERS_pCreateBitmap(W, H, &bmp, buffer.data());
-    for (U32 age = 0; age < std::min(r.u32Pings, W); age++) {
+    std::vector<U8> rows(H);
+    std::vector<COLOR> colours(H);
+    for (U32 age = 0; age < drawn; age++) {
         const U32 c = (newest + W - age) % W;
         const PIXEL x = (PIXEL)(W - 1 - age);
-        for (U32 row = 0; row < H; row++)
-            *G_PIXEL_pu16Logical(&bmp, x, (PIXEL)(H - 1 - row)) = colours[(size_t)c * H + row];
+        S_FRESAMPLE_vFastResample(&store[(size_t)c * kStoredSamples], range, std::min(extents[c], range),
+                                  rows.data(), H);
+        S_GRAYSCALE_vCategorize(rows.data(), colours.data(), nullptr, H, &table, 0, 0);
+        for (U32 row = 0; row < H; row++) *G_PIXEL_pu16Logical(&bmp, x, (PIXEL)(H - 1 - row)) = colours[row];
+        if (bottoms[c] < 0 || (U32)bottoms[c] >= range) continue;
+        const U32 line = (U32)((U64)bottoms[c] * H / range);
+        if (age == 0) r.s32NewestBottomRow = (S32)line;
         // Two rows thick, so the line stands out against a strong echo.
-        const S32 b0 = bottomRows[c];
-        for (S32 row = b0; b0 >= 0 && row < b0 + 2 && row < (S32)H; row++)
-            *G_PIXEL_pu16Logical(&bmp, x, (PIXEL)(H - 1 - (U32)row)) = SONAR_CHAIN_BOTTOM_COLOR;
+        for (U32 row = line; row < line + 2 && row < H; row++)
+            *G_PIXEL_pu16Logical(&bmp, x, (PIXEL)(H - 1 - row)) = SONAR_CHAIN_BOTTOM_COLOR;
     }
     S_PESCAL_vDrawStandardFishHistory(&bmp, history.get(), 0, (PIXEL)(W - 1), 0, (PIXEL)(H - 1), 0, range,
                                       U_METRES, 0xFFFF, FALSE);
