@@ -256,13 +256,25 @@ TEST_F(MenuDrawTest, TheActiveTabShowsTheActiveVariantOfItsPicture) {
     expectIconAt(c, &ViewTab_icon, L + W - 52 + (54 - 34) / 2, 439 + (40 - 34) / 2);
 }
 
-TEST_F(MenuDrawTest, AHotSubMenuOfAViewShowsTheViewsPictureInItsHeader) {
-    static const MENU_TEXT kSubName[] = {View_Sonar};
+const MenuText kNmeaNetwork("NMEA 2000 Network");
+
+struct ViewHeaderCase {
+    const char* name;
+    MENU_TEXT subMenu;
+    const ICON* icon;
+};
+
+class HotSubMenuHeaderTest : public MenuDrawTest, public ::testing::WithParamInterface<ViewHeaderCase> {};
+
+TEST_P(HotSubMenuHeaderTest, ShowsTheViewsPictureBeforeItsName) {
+    static MENU_TEXT s_subName[1];
+    s_subName[0] = GetParam().subMenu;
     put("CVEW", SONAR_PPI_DISPLAY_VIEW_PRIORITY);
     put("CVAS", SPLIT_FULL_WINDOW);
-    U_MENU_bRegisterHotSubMenuWithNoArrow(kA, nullptr, (MENU_PRIORITY)1, kSubName, kSubName, nullptr, 1,
+    U_MENU_bRegisterHotSubMenuWithNoArrow(kA, nullptr, (MENU_PRIORITY)1, s_subName, s_subName, nullptr, 1,
                                           M_BASIC, SONAR_PPI_DISPLAY_VIEW_PRIORITY, SPLIT_FULL_WINDOW);
-    U_MENU_bRegisterSubMenuActionMenu(kB, View_Sonar, nullptr, (MENU_PRIORITY)1, nullptr, FALSE, M_BASIC);
+    U_MENU_bRegisterSubMenuActionMenu(kB, GetParam().subMenu, nullptr, (MENU_PRIORITY)1, nullptr, FALSE,
+                                      M_BASIC);
     press(KEYBIT_MENU);
     ASSERT_EQ(fetch("CMNU"), (U32)ESKERRIT_MENU);
     waitGuard();
@@ -272,6 +284,13 @@ TEST_F(MenuDrawTest, AHotSubMenuOfAViewShowsTheViewsPictureInItsHeader) {
     Canvas c(800, 480, kBackground);
     draw(T_MENU_vDrawSubMenuLayer, c);
     const S32 W = (S32)T_MENU_u32GetMinMenuWidth() - 1;
-    const S32 X = left(W);
-    expectIconAt(c, &SonarTab_icon_over, X + 9, 441 + (40 - 34) / 2);
+    expectIconAt(c, GetParam().icon, left(W) + 9, 441 + (40 - 34) / 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Views, HotSubMenuHeaderTest,
+                         ::testing::Values(ViewHeaderCase{"Sonar", View_Sonar, &SonarTab_icon_over},
+                                           ViewHeaderCase{"Radar", View_Radar, &Radar_icon_over},
+                                           ViewHeaderCase{"Chart", View_Chart, &ChartTab_icon_over},
+                                           ViewHeaderCase{"System", View_System, &System_icon_over},
+                                           ViewHeaderCase{"Nmea2000", kNmeaNetwork, &NMEA2K_icon_over}),
+                         [](const ::testing::TestParamInfo<ViewHeaderCase>& i) { return i.param.name; });
