@@ -13,6 +13,7 @@
 #include "menu/t_info_layers.h"
 #include "menu/t_menu.h"
 #include "menu/u_menu.h"
+#include "menu/u_menu_icons.h"
 #include "runtime/error.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
@@ -246,10 +247,10 @@ void selectFontSet() {
 }
 
 void setupMenuTabs() {
-    U_MENU_bRegisterTab(Views, SELECT_VIEWS_TAB_PRIORITY, nullptr, M_BASIC);
-    U_MENU_bRegisterTab(Alarms, ALARM_TAB_PRIORITY, nullptr, M_ADVANCED);
-    U_MENU_bRegisterTab(Setup, SETUP_TAB_PRIORITY, nullptr, M_BASIC);
-    U_MENU_bRegisterTab(Accessories, ACCESSORY_TAB_PRIORITY, nullptr, M_BASIC);
+    U_MENU_bRegisterTab(Views, SELECT_VIEWS_TAB_PRIORITY, &ViewTab_icon, M_BASIC);
+    U_MENU_bRegisterTab(Alarms, ALARM_TAB_PRIORITY, &Alarm_icon, M_ADVANCED);
+    U_MENU_bRegisterTab(Setup, SETUP_TAB_PRIORITY, &Setup_icon, M_BASIC);
+    U_MENU_bRegisterTab(Accessories, ACCESSORY_TAB_PRIORITY, &acc_icon, M_BASIC);
     const MENU_TEXT* names;
     const U32* values;
     U32 n;

@@ -325,7 +325,8 @@ void drawMainMenu(BITMAP* b) {
     const S32 F = (S32)G_STRING_u32GetHeight(r17), D = (S32)G_FONTS_u32GetDescenderHeight(r17),
               E = (S32)G_FONTS_u32GetAscenderHeight(r17);
     const PIXEL Y = 438 + (40 - F) / 2 + D;
-    icon(b, active.pTabIcon, x + 9, Y + 2 + (F - D - E) / 2 - iconH(active.pTabIcon) / 2);
+    const ICON* pShown = U_MENU_pTabIconOver(active.pTabIcon);
+    icon(b, pShown, x + 9, Y + 2 + (F - D - E) / 2 - iconH(pShown) / 2);
     put(b, 35, x + iconW(active.pTabIcon) + 16, Y, b17, title);
 
     const S32 top = s_TopMenuItem, bottom = s_BottomMenuItem;
@@ -355,6 +356,25 @@ void drawMainMenu(BITMAP* b) {
 }
 
 // --- Sub-menu panel ---
+
+// The view a hot menu's sub menu belongs to, pictured in its header.
+const ICON* viewHeaderIcon(MENU_TEXT name) {
+    if (name == View_Sonar) return &SonarTab_icon_over;
+    if (name == View_Radar) return &Radar_icon_over;
+    if (name == View_Chart) return &ChartTab_icon_over;
+    if (name == View_System) return &System_icon_over;
+    const char* cur = textOf(name);
+    if (!cur) return nullptr;
+    static const char kPrefix[] = "NMEA 2000";
+    if (!U_WSTRING_bIsUnicodeLanguage())
+        return strncmp(cur, kPrefix, sizeof kPrefix - 1) == 0 ? &NMEA2K_icon_over : nullptr;
+    char wide[2 * sizeof kPrefix];
+    U_WSTRING_vAscii2Unicode(wide, kPrefix, sizeof wide, TRUE);
+    // Character by character, so a shorter name stops at its terminator.
+    for (size_t i = 0; i < 2 * (sizeof kPrefix - 1); i += 2)
+        if (cur[i] != wide[i] || cur[i + 1] != wide[i + 1]) return nullptr;
+    return &NMEA2K_icon_over;
+}
 
 bool subMenuShown() {
     return s_activeMenu >= ESKERRIT_SUB_MENU && s_activeMenu <= INFO_SUB_MENU && s_numActiveMenuItems > 0;
@@ -435,7 +455,11 @@ void drawSubMenu(BITMAP* b) {
         box(b, 239, X + 2, 441, W - 1, 37);
         fill(b, 238, X + 2, 442, W - 2, 36);
         const bool bPlain = s_activeMenu == INFO_MENU || s_activeMenu == FLOATING_MENU;
-        put(b, 35, X + 9, 452, bPlain ? r17 : b17, header);
+        const ICON* pView = s_activeMenu == ESKERRIT_SUB_MENU || s_activeMenu == ESKERRIT_SUB_MENU1
+                                ? viewHeaderIcon(sub.pSubMenuName)
+                                : nullptr;
+        if (pView) icon(b, pView, X + 9, 441 + (40 - iconH(pView)) / 2);
+        put(b, 35, pView ? X + 9 + iconW(pView) + 12 : X + 9, 452, bPlain ? r17 : b17, header);
         if (s_activeMenu == MAIN_SUB_MENU_1 && pHigh && pHigh->pMenuIcon)
             icon(b, pHigh->pMenuIcon, X + W - 10 - iconW(pHigh->pMenuIcon),
                  439 + (40 - iconH(pHigh->pMenuIcon)) / 2);

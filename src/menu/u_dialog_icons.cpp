@@ -31,80 +31,138 @@ constexpr std::array<U8, (W * H + 1) / 2> pack(const char (&art)[L]) {
 
 constexpr U8 kTransparentByte = kTransparent;
 
-constexpr auto kRight = pack<12, 16>(
-    "OO.........."
-    "OOOO........"
-    "OOOOOO......"
-    "OOOOOOOO...."
-    "OOOOOOOOOO.."
-    "OOOOOOOOOOOO"
-    "OOOOOOOOOOOO"
-    "OOOOOOOOOOOO"
-    "OOOOOOOOOOOO"
-    "OOOOOOOOOOOO"
-    "OOOOOOOOOOOO"
-    "OOOOOOOOOO.."
-    "OOOOOOOO...."
-    "OOOOOO......"
-    "OOOO........"
-    "OO..........");
+constexpr auto kRight = pack<30, 30>(
+    ".............................."
+    ".............................."
+    ".............................."
+    ".............................."
+    ".........O...................."
+    ".........OO..................."
+    ".........OOO.................."
+    ".........OOOO................."
+    ".........OOOOO................"
+    ".........OOOOOO..............."
+    ".........OOOOOOO.............."
+    ".........OOOOOOOOO............"
+    ".........OOOOOOOOOO..........."
+    ".........OOOOOOOOOOO.........."
+    ".........OOOOOOOOOOOO........."
+    ".........OOOOOOOOOOOO........."
+    ".........OOOOOOOOOOO.........."
+    ".........OOOOOOOOOO..........."
+    ".........OOOOOOOOO............"
+    ".........OOOOOOO.............."
+    ".........OOOOOO..............."
+    ".........OOOOO................"
+    ".........OOOO................."
+    ".........OOO.................."
+    ".........OO..................."
+    ".........O...................."
+    ".............................."
+    ".............................."
+    ".............................."
+    "..............................");
 
-constexpr auto kLeft = pack<12, 16>(
-    "..........OO"
-    "........OOOO"
-    "......OOOOOO"
-    "....OOOOOOOO"
-    "..OOOOOOOOOO"
-    "OOOOOOOOOOOO"
-    "OOOOOOOOOOOO"
-    "OOOOOOOOOOOO"
-    "OOOOOOOOOOOO"
-    "OOOOOOOOOOOO"
-    "OOOOOOOOOOOO"
-    "..OOOOOOOOOO"
-    "....OOOOOOOO"
-    "......OOOOOO"
-    "........OOOO"
-    "..........OO");
+constexpr auto kLeft = pack<30, 30>(
+    ".............................."
+    ".............................."
+    ".............................."
+    ".............................."
+    "....................O........."
+    "...................OO........."
+    "..................OOO........."
+    ".................OOOO........."
+    "................OOOOO........."
+    "...............OOOOOO........."
+    "..............OOOOOOO........."
+    "............OOOOOOOOO........."
+    "...........OOOOOOOOOO........."
+    "..........OOOOOOOOOOO........."
+    ".........OOOOOOOOOOOO........."
+    ".........OOOOOOOOOOOO........."
+    "..........OOOOOOOOOOO........."
+    "...........OOOOOOOOOO........."
+    "............OOOOOOOOO........."
+    "..............OOOOOOO........."
+    "...............OOOOOO........."
+    "................OOOOO........."
+    ".................OOOO........."
+    "..................OOO........."
+    "...................OO........."
+    "....................O........."
+    ".............................."
+    ".............................."
+    ".............................."
+    "..............................");
 
-constexpr auto kUp = pack<16, 8>(
-    ".......WW......."
-    "......WWWW......"
-    ".....WWWWWW....."
-    "....WWWWWWWW...."
-    "...WWWWWWWWWW..."
-    "..WWWWWWWWWWWW.."
-    ".WWWWWWWWWWWWWW."
-    "WWWWWWWWWWWWWWWW");
+constexpr auto kUp = pack<56, 21>(
+    "........................................................"
+    "........................................................"
+    "........................................................"
+    "........................................................"
+    "........................................................"
+    "...........................WW..........................."
+    "..........................WWWW.........................."
+    ".........................WWWWWW........................."
+    "........................WWWWWWWW........................"
+    ".......................WWWWWWWWWW......................."
+    "......................WWWWWWWWWWWW......................"
+    ".....................WWWWWWWWWWWWWW....................."
+    "....................WWWWWWWWWWWWWWWW...................."
+    "...................WWWWWWWWWWWWWWWWWW..................."
+    "..................WWWWWWWWWWWWWWWWWWWW.................."
+    ".................WWWWWWWWWWWWWWWWWWWWWW................."
+    "........................................................"
+    "........................................................"
+    "........................................................"
+    "........................................................"
+    "........................................................");
 
-constexpr auto kDown = pack<16, 8>(
-    "WWWWWWWWWWWWWWWW"
-    ".WWWWWWWWWWWWWW."
-    "..WWWWWWWWWWWW.."
-    "...WWWWWWWWWW..."
-    "....WWWWWWWW...."
-    ".....WWWWWW....."
-    "......WWWW......"
-    ".......WW.......");
+constexpr auto kDown = pack<56, 21>(
+    "........................................................"
+    "........................................................"
+    "........................................................"
+    "........................................................"
+    "........................................................"
+    ".................WWWWWWWWWWWWWWWWWWWWWW................."
+    "..................WWWWWWWWWWWWWWWWWWWW.................."
+    "...................WWWWWWWWWWWWWWWWWW..................."
+    "....................WWWWWWWWWWWWWWWW...................."
+    ".....................WWWWWWWWWWWWWW....................."
+    "......................WWWWWWWWWWWW......................"
+    ".......................WWWWWWWWWW......................."
+    "........................WWWWWWWW........................"
+    ".........................WWWWWW........................."
+    "..........................WWWW.........................."
+    "...........................WW..........................."
+    "........................................................"
+    "........................................................"
+    "........................................................"
+    "........................................................"
+    "........................................................");
 
-constexpr auto kBoth = pack<16, 17>(
-    ".......WW......."
-    "......WWWW......"
-    ".....WWWWWW....."
-    "....WWWWWWWW...."
-    "...WWWWWWWWWW..."
-    "..WWWWWWWWWWWW.."
-    ".WWWWWWWWWWWWWW."
-    "WWWWWWWWWWWWWWWW"
-    "................"
-    "WWWWWWWWWWWWWWWW"
-    ".WWWWWWWWWWWWWW."
-    "..WWWWWWWWWWWW.."
-    "...WWWWWWWWWW..."
-    "....WWWWWWWW...."
-    ".....WWWWWW....."
-    "......WWWW......"
-    ".......WW.......");
+constexpr auto kBoth = pack<56, 21>(
+    "...........................WW..........................."
+    "..........................WWWW.........................."
+    ".........................WWWWWW........................."
+    "........................WWWWWWWW........................"
+    ".......................WWWWWWWWWW......................."
+    "......................WWWWWWWWWWWW......................"
+    ".....................WWWWWWWWWWWWWW....................."
+    "....................WWWWWWWWWWWWWWWW...................."
+    "...................WWWWWWWWWWWWWWWWWW..................."
+    "........................................................"
+    "........................................................"
+    "........................................................"
+    "...................WWWWWWWWWWWWWWWWWW..................."
+    "....................WWWWWWWWWWWWWWWW...................."
+    ".....................WWWWWWWWWWWWWW....................."
+    "......................WWWWWWWWWWWW......................"
+    ".......................WWWWWWWWWW......................."
+    "........................WWWWWWWW........................"
+    ".........................WWWWWW........................."
+    "..........................WWWW.........................."
+    "...........................WW...........................");
 
 // A handset; the missed call adds a cross.
 constexpr auto kCall = pack<16, 16>(
@@ -174,11 +232,11 @@ constexpr auto kAttachment = pack<18, 12>(
 
 }  // namespace
 
-const ICON Zvl_Zorvu_Action_Arrow = {kRight.data(), &kTransparentByte, 12, 16, ICON_TRANSPARENT_COLOR};
-const ICON Zvl_Zorvu_Action_Arrow_Left = {kLeft.data(), &kTransparentByte, 12, 16, ICON_TRANSPARENT_COLOR};
-const ICON Zvl_Zorvu_Footer_Up = {kUp.data(), &kTransparentByte, 16, 8, ICON_TRANSPARENT_COLOR};
-const ICON Zvl_Zorvu_Footer_Down = {kDown.data(), &kTransparentByte, 16, 8, ICON_TRANSPARENT_COLOR};
-const ICON Zvl_Zorvu_Footer_Both = {kBoth.data(), &kTransparentByte, 16, 17, ICON_TRANSPARENT_COLOR};
+const ICON Zvl_Zorvu_Action_Arrow = {kRight.data(), &kTransparentByte, 30, 30, ICON_TRANSPARENT_COLOR};
+const ICON Zvl_Zorvu_Action_Arrow_Left = {kLeft.data(), &kTransparentByte, 30, 30, ICON_TRANSPARENT_COLOR};
+const ICON Zvl_Zorvu_Footer_Up = {kUp.data(), &kTransparentByte, 56, 21, ICON_TRANSPARENT_COLOR};
+const ICON Zvl_Zorvu_Footer_Down = {kDown.data(), &kTransparentByte, 56, 21, ICON_TRANSPARENT_COLOR};
+const ICON Zvl_Zorvu_Footer_Both = {kBoth.data(), &kTransparentByte, 56, 21, ICON_TRANSPARENT_COLOR};
 const ICON U_DIALOG_IncomingCallIcon = {kCall.data(), &kTransparentByte, 16, 16, ICON_TRANSPARENT_COLOR};
 const ICON U_DIALOG_MissedCallIcon = {kMissed.data(), &kTransparentByte, 16, 16, ICON_TRANSPARENT_COLOR};
 const ICON U_DIALOG_MessageIcon = {kMessage.data(), &kTransparentByte, 18, 12, ICON_TRANSPARENT_COLOR};

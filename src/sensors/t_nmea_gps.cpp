@@ -1,6 +1,7 @@
 #include "sensors/t_nmea_gps.h"
 
 #include "menu/u_menu.h"
+#include "menu/u_menu_icons.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_mbox.h"
@@ -32,7 +33,7 @@ void firstDetection() {
                           FCC("SVGD"), FALSE, nullptr, nullptr, nullptr);
     U_VIEW_bRegisterLayer(T_INFO_vDrawInfoLayer_Instrumentation_TrackChartView, INFO_GPS_DIAGNOSTIC_LAYER,
                           DIAGNOSTIC_GPS_CARTOGRAPHY, 0, 0, TRUE, nullptr, nullptr, nullptr);
-    U_MENU_bRegisterTab(Nav_Tab, NAV_TAB_PRIORITY, nullptr, M_BASIC);
+    U_MENU_bRegisterTab(Nav_Tab, NAV_TAB_PRIORITY, &Navtab_icon, M_BASIC);
     T_NMEA_vRegenerateGPSSourcePriorityMenu();
     L_SEMA_Signal(SEMA_GPS_DETECTED);
 }

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <vector>
 
+#include "menu/u_menu_icons.h"
 #include "runtime/h_database.h"
 #include "runtime/l_log.h"
 #include "runtime/l_mutex.h"
@@ -341,7 +342,7 @@ void S_TRANSDUCER_vEnable(U8 u8Transducer) {
         vTransducerSelectMenu(FALSE);
     } else if (s_u8CurrentSelectedTransducer == 0) {
         s_u8CurrentSelectedTransducer = u8Transducer;
-        U_MENU_bRegisterTab(Sonar, SONAR_TAB_PRIORITY, nullptr, M_BASIC);
+        U_MENU_bRegisterTab(Sonar, SONAR_TAB_PRIORITY, &SonarTab_icon, M_BASIC);
         s_bSonarTabOn = TRUE;
         vTransducerSelectMenu(TRUE);
         registerHotMenus();

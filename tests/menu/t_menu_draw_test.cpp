@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 
 #include "graphics/canvas.h"
+#include "graphics/g_fonts.h"
+#include "graphics/g_icon.h"
+#include "graphics/g_string.h"
 #include "graphics/g_truetype.h"
 #include "graphics/text_reference.h"
 #include "menu/menu_fixture.h"
 #include "menu/t_info.h"
 #include "menu/t_menu.h"
+#include "menu/u_menu_fonts.h"
+#include "menu/u_menu_icons.h"
 #include "texts/u_text_menu.h"
 
 using namespace tessix_test;
@@ -50,6 +55,19 @@ protected:
             U_MENU_bRegisterMainActionMenu(*s_titles.back(), tab, (MENU_PRIORITY)(i + 1), nullptr, FALSE,
                                            M_BASIC);
         }
+    }
+    // The picture's opaque pixels stand at (x, y) in c, as the picture alone would put them there.
+    static void expectIconAt(const Canvas& c, const ICON* icon, PIXEL x, PIXEL y) {
+        Canvas alone(800, 480, kBackground);
+        POINT at = {x, y};
+        G_ICON_vPut(alone.bitmap(), icon, &at);
+        int opaque = 0, wrong = 0;
+        for (const Pixel& p : alone.Changed()) {
+            opaque++;
+            wrong += c.At(p.first, p.second) != alone.At(p.first, p.second) ? 1 : 0;
+        }
+        EXPECT_GT(opaque, 0);
+        EXPECT_EQ(wrong, 0) << "at (" << x << ", " << y << ")";
     }
     static void hotActions(int count) {
         static std::vector<std::unique_ptr<MenuText>> s_titles;
@@ -215,3 +233,64 @@ TEST_F(MenuDrawTest, ATitleWithoutTranslationFallsBackToEnglishWidened) {
 }
 
 }  // namespace
+
+TEST_F(MenuDrawTest, TheActiveTabShowsTheActiveVariantOfItsPicture) {
+    U_MENU_bRegisterTab(kA, ALARM_TAB_PRIORITY, &Alarm_icon, M_BASIC);
+    U_MENU_bRegisterTab(kTab, SETUP_TAB_PRIORITY, &Setup_icon, M_BASIC);
+    U_MENU_bRegisterTab(kB, SELECT_VIEWS_TAB_PRIORITY, &ViewTab_icon, M_BASIC);
+    actions(kTab, 1);
+    press(KEYBIT_MENU);
+    ASSERT_EQ(fetch("CMNU"), (U32)MAIN_MENU);
+    Canvas c(800, 480, kBackground);
+    draw(T_MENU_vDrawMainMenuLayer, c);
+    const S32 W = (S32)T_MENU_u32GetMinMenuWidth() - 1;
+    const S32 L = left(W);
+    const FONT_DEF* r17 = U_MENU_pRegular17();
+    const S32 F = (S32)G_STRING_u32GetHeight(r17), D = (S32)G_FONTS_u32GetDescenderHeight(r17),
+              E = (S32)G_FONTS_u32GetAscenderHeight(r17);
+    const S32 Y = 438 + (40 - F) / 2 + D;
+    const S32 x = L + 1 + 54;  // one tab before the active one
+    expectIconAt(c, &Setup_icon_over, x + 9, Y + 2 + (F - D - E) / 2 - 34 / 2);
+    // The other tabs keep their own pictures in their cells, before and after the active one.
+    expectIconAt(c, &Alarm_icon, L + 1 - 1 + (54 - 34) / 2, 440 + (40 - 34) / 2);
+    expectIconAt(c, &ViewTab_icon, L + W - 52 + (54 - 34) / 2, 439 + (40 - 34) / 2);
+}
+
+const MenuText kNmeaNetwork("NMEA 2000 Network");
+
+struct ViewHeaderCase {
+    const char* name;
+    MENU_TEXT subMenu;
+    const ICON* icon;
+};
+
+class HotSubMenuHeaderTest : public MenuDrawTest, public ::testing::WithParamInterface<ViewHeaderCase> {};
+
+TEST_P(HotSubMenuHeaderTest, ShowsTheViewsPictureBeforeItsName) {
+    static MENU_TEXT s_subName[1];
+    s_subName[0] = GetParam().subMenu;
+    put("CVEW", SONAR_PPI_DISPLAY_VIEW_PRIORITY);
+    put("CVAS", SPLIT_FULL_WINDOW);
+    U_MENU_bRegisterHotSubMenuWithNoArrow(kA, nullptr, (MENU_PRIORITY)1, s_subName, s_subName, nullptr, 1,
+                                          M_BASIC, SONAR_PPI_DISPLAY_VIEW_PRIORITY, SPLIT_FULL_WINDOW);
+    U_MENU_bRegisterSubMenuActionMenu(kB, GetParam().subMenu, nullptr, (MENU_PRIORITY)1, nullptr, FALSE,
+                                      M_BASIC);
+    press(KEYBIT_MENU);
+    ASSERT_EQ(fetch("CMNU"), (U32)ESKERRIT_MENU);
+    waitGuard();
+    cursor(CURSOR_EAST);
+    release(CURSOR_EAST);
+    ASSERT_EQ(fetch("CMNU"), (U32)ESKERRIT_SUB_MENU);
+    Canvas c(800, 480, kBackground);
+    draw(T_MENU_vDrawSubMenuLayer, c);
+    const S32 W = (S32)T_MENU_u32GetMinMenuWidth() - 1;
+    expectIconAt(c, GetParam().icon, left(W) + 9, 441 + (40 - 34) / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, HotSubMenuHeaderTest,
+                         ::testing::Values(ViewHeaderCase{"Sonar", View_Sonar, &SonarTab_icon_over},
+                                           ViewHeaderCase{"Radar", View_Radar, &Radar_icon_over},
+                                           ViewHeaderCase{"Chart", View_Chart, &ChartTab_icon_over},
+                                           ViewHeaderCase{"System", View_System, &System_icon_over},
+                                           ViewHeaderCase{"Nmea2000", kNmeaNetwork, &NMEA2K_icon_over}),
+                         [](const ::testing::TestParamInfo<ViewHeaderCase>& i) { return i.param.name; });
