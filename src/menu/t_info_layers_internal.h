@@ -2,6 +2,7 @@
 // Helpers shared by the data-box layer and overlay renderers.
 
 #include <stdio.h>
+#include <string.h>
 
 #include <initializer_list>
 
@@ -105,9 +106,10 @@ inline void inForm(char* out, size_t size, const char* narrow) {
         return;
     }
     size_t o = 0;
-    for (const char* p = narrow; *p && o + 4 <= size; p++) {
+    const size_t n = strlen(narrow);
+    for (size_t i = 0; i < n && o + 4 <= size; i++) {
         out[o++] = 0;
-        out[o++] = *p;
+        out[o++] = narrow[i];
     }
     if (o + 2 <= size) {
         out[o] = out[o + 1] = 0;
