@@ -179,6 +179,13 @@ inline U8 firstLetter(FOURCHARID k) {
 
 }  // namespace
 
+H_DATABASE_Hold::H_DATABASE_Hold() {
+    if (L_MUTEX_Lock(RES_DATABASE) == -lsMUTEX_BUSY) L_MUTEX_LockWait(RES_DATABASE);
+}
+H_DATABASE_Hold::~H_DATABASE_Hold() {
+    L_MUTEX_Unlock(RES_DATABASE);
+}
+
 void H_DATABASE_vInit(void) {
     DbLock lock;
     memset(s_pDataBase, 0, sizeof s_pDataBase);
