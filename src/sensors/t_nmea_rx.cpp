@@ -350,6 +350,15 @@ RX_CARRY s_aCarry[NMEA_PORT_SLOTS];
 // so that the stores into the buffer do not force the counters back to memory after every byte.
 // Stops at the first element the receive machine must see itself (flags, delimiters, control
 // characters, a full buffer); returns the number of elements taken.
+// Printable characters other than the frame's own delimiters.
+constexpr struct BodyTable {
+    bool v[0x80];
+    constexpr BodyTable() : v() {
+        for (int c = 0x20; c <= 0x7E; c++) v[c] = c != '*' && c != '$' && c != '!';
+    }
+    constexpr bool operator[](U16 c) const { return v[c]; }
+} kBodyCharacter;
+
 U32 u32TakeSentenceBody(RX_PARSE_INFO* r, const U16* elements, U32 count) {
     if (r->eReceiveState != WAITING_STAR) return 0;
     S32 n = r->nCharCount;
@@ -357,7 +366,7 @@ U32 u32TakeSentenceBody(RX_PARSE_INFO* r, const U16* elements, U32 count) {
     U32 i = 0;
     for (; i < count && n <= NMEA_SENTENCE_SIZE - 2; i++) {
         const U16 e = elements[i];
-        if (e < 0x20 || e > 0x7E || e == '*' || e == '$' || e == '!') break;
+        if (e >= 0x80 || !kBodyCharacter[e]) break;
         r->sSentence[n++] = (U8)e;
         sum ^= (U8)e;
     }
