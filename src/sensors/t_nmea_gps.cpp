@@ -92,7 +92,8 @@ void T_NMEA_vGPSDetected(NMEA_PORT_INFO* pNMEAPortInfo) {
         T_NMEA_vLockBaud(pNMEAPortInfo);
     }
 
-    L_MUTEX_LockWait(RES_AIS_DATA);
+    // Trying first spares the uncontended case the waiting path's bookkeeping.
+    if (L_MUTEX_Lock(RES_AIS_DATA) == -lsMUTEX_BUSY) L_MUTEX_LockWait(RES_AIS_DATA);
     T_NMEA_vAisCalculateCollisionValue();
     L_MUTEX_Unlock(RES_AIS_DATA);
 }
