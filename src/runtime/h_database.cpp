@@ -43,15 +43,28 @@ DATABASE_LIST_NODE* newNode() {
     return &s_pChunks->nodes[s_pChunks->u32Used++];
 }
 
-// Holds mutex 1; the uncontended case avoids the waiting path's bookkeeping.
+// Depth of H_DATABASE_Hold on this thread: while it is above 0 the thread owns mutex 1 already.
+thread_local U32 t_u32HoldDepth = 0;
+
+void lockDatabase() {
+    if (L_MUTEX_Lock(RES_DATABASE) == -lsMUTEX_BUSY) L_MUTEX_LockWait(RES_DATABASE);
+}
+
+// Holds mutex 1; the uncontended case avoids the waiting path's bookkeeping, and a thread inside
+// H_DATABASE_Hold does not go through the mutex again at all.
 class DbLock {
 public:
-    DbLock() {
-        if (L_MUTEX_Lock(RES_DATABASE) == -lsMUTEX_BUSY) L_MUTEX_LockWait(RES_DATABASE);
+    DbLock() : m_bTaken(t_u32HoldDepth == 0) {
+        if (m_bTaken) lockDatabase();
     }
-    ~DbLock() { L_MUTEX_Unlock(RES_DATABASE); }
+    ~DbLock() {
+        if (m_bTaken) L_MUTEX_Unlock(RES_DATABASE);
+    }
     DbLock(const DbLock&) = delete;
     DbLock& operator=(const DbLock&) = delete;
+
+private:
+    const bool m_bTaken;
 };
 
 inline U32 bucketOf(FOURCHARID k) {
@@ -178,6 +191,15 @@ inline U8 firstLetter(FOURCHARID k) {
 }
 
 }  // namespace
+
+H_DATABASE_Hold::H_DATABASE_Hold() {
+    lockDatabase();
+    t_u32HoldDepth++;
+}
+H_DATABASE_Hold::~H_DATABASE_Hold() {
+    t_u32HoldDepth--;
+    L_MUTEX_Unlock(RES_DATABASE);
+}
 
 void H_DATABASE_vInit(void) {
     DbLock lock;

@@ -188,6 +188,16 @@ void H_DATABASE_vReadOrSetDefault(FOURCHARID FourCharId, DB_DATA_TYPE* pValue, U
                                   const DB_ATTRIBUTES* pExtras);
 void H_DATABASE_vDeleteEntry(FOURCHARID FourCharId);
 
+// Holds the database across a run of reads and writes by one thread, so that each of them takes
+// the lock nested instead of in full. Nothing run while holding it may take another lock or wait.
+class H_DATABASE_Hold {
+public:
+    H_DATABASE_Hold();
+    ~H_DATABASE_Hold();
+    H_DATABASE_Hold(const H_DATABASE_Hold&) = delete;
+    H_DATABASE_Hold& operator=(const H_DATABASE_Hold&) = delete;
+};
+
 // Units of the kinds of values.
 DATA_FORMAT H_DATABASE_DataType(DATA_TYPE DataType);
 UNIT_TYPE H_DATABASE_CurrentUnits(DATA_TYPE DataType);

@@ -25,12 +25,13 @@
 #include "runtime/system_state.h"
 #include "runtime/u_convert.h"
 #include "sensors/t_nmea.h"
+#include "sensors/t_nmea_fields.h"
 #include "sensors/t_nmea_internal.h"
-#include "texts/u_text_nmea.h"
 #include "storage/standin_uartgps.h"
 #include "texts/u_text_gps.h"
 #include "texts/u_text_info.h"
 #include "texts/u_text_nav.h"
+#include "texts/u_text_nmea.h"
 
 namespace {
 
@@ -519,7 +520,7 @@ bool fetchFix(U32* pfi, U32* gsm, bool* gsmKnown) {
 S32 nextField(char** pp) {
     char* p = *pp;
     if (!p) return 0;
-    const S32 value = atoi(p);
+    const S32 value = nmea::nAtoi(p);
     while (*p && *p != ',' && *p != '*') p++;
     *pp = *p == ',' ? p + 1 : nullptr;
     return value;

@@ -127,14 +127,15 @@ void vParseGGA(char* p, NMEA_PORT_INFO* pPort) {
     }
     char* f = pcField(&p);
     if (!f) return;
-    const U32 q = (U32)atoi(f);
+    H_DATABASE_Hold hold;
+    const U32 q = (U32)nmea::nAtoi(f);
     if (q != pPort->u32PFI) {
         pPort->u32PFI = q;
         H_DATABASE_bUpdateEverythingU32(FCC("UGPS"), 1, P_NORMAL, D_UNKNOWN, nullptr, 0);
     }
     vWriteU32("IPFI", q, prio);
     if (!(f = pcField(&p))) return;
-    const U32 n = (U32)atoi(f);
+    const U32 n = (U32)nmea::nAtoi(f);
     vWriteU32("ISAN", (q != 0 && n == 0) ? 12 : n, prio);
     if (!(f = pcField(&p))) return;
     const float hdop = (float)atof(f);
@@ -151,7 +152,7 @@ void vParseGGA(char* p, NMEA_PORT_INFO* pPort) {
     vWriteFloat("IDGA", (float)atof(f), prio, D_FLOAT);
     char term = 0;
     if (!(f = pcField(&p, &term))) return;
-    vWriteU32("IDGS", term == '*' ? (U32)atoi(f) : 0, prio);
+    vWriteU32("IDGS", term == '*' ? (U32)nmea::nAtoi(f) : 0, prio);
 }
 
 float fUpdateHeadingRMC(NMEA_PORT_INFO* pPort, bool bCourse, float cog, float sog) {
@@ -222,6 +223,7 @@ void vParseRMC(char* p, NMEA_PORT_INFO* pPort) {
     if (bCourse && !bSmoothed) {
         fUpdateHeadingRMC(pPort, bCourse, cog, sog);
     } else if (!(pPort->eSourceID == ID_INTERNAL_GPS && pPort->bCalculateCOG && pPort->bReceivedVELNED)) {
+        H_DATABASE_Hold hold;
         vSpeedOutput(pPort, sog);
         fUpdateHeadingRMC(pPort, bCourse, cog, sog);
     }
@@ -230,10 +232,13 @@ void vParseRMC(char* p, NMEA_PORT_INFO* pPort) {
     if (day < 1 || day > 31 || month < 1 || month > 12 || yy < 0) return;
     const S64 t = s64DaysFromCivil(2000 + yy, (U32)month, (U32)day) * 86400 + hh * 3600 + mm * 60 + ss;
     const U32 secs = (U32)t;
-    const BOOLEAN refused =
-        H_DATABASE_bUpdateEverythingU32(FCC("ITME"), secs, prio, D_DATETIME, nullptr, kLiveTimeout);
-    vWriteU32("IDTM", secs, prio, D_DATETIME);
-    vWriteU32("STDB", STDB_VALUE, prio, D_DATETIME);
+    BOOLEAN refused;
+    {
+        H_DATABASE_Hold hold;
+        refused = H_DATABASE_bUpdateEverythingU32(FCC("ITME"), secs, prio, D_DATETIME, nullptr, kLiveTimeout);
+        vWriteU32("IDTM", secs, prio, D_DATETIME);
+        vWriteU32("STDB", STDB_VALUE, prio, D_DATETIME);
+    }
     // Only the source whose time the system follows may move the clock.
     if (!refused) {
         const U32 diff = secs > time_tLastTime ? secs - time_tLastTime : time_tLastTime - secs;
@@ -250,7 +255,7 @@ void vFillSats(char* p, S32* sats, U32 from) {
     for (U32 i = from; i < 12; i++) {
         char* f = pcField(&p);
         if (!f) return;
-        sats[i] = atoi(f);
+        sats[i] = nmea::nAtoi(f);
     }
 }
 
@@ -258,7 +263,7 @@ void vParseGPGSA(char* p, NMEA_PORT_INFO* pPort) {
     if (!pcField(&p)) return;  // mode
     char* f = pcField(&p);
     if (!f) return;
-    vWriteU32("IGSM", (U32)atoi(f), pPort->GPSWritePriority);
+    vWriteU32("IGSM", (U32)nmea::nAtoi(f), pPort->GPSWritePriority);
     vFillSats(p, pSatsInUse(pPort), 0);
 }
 
@@ -269,7 +274,7 @@ void vParseGNGSA(char* p, NMEA_PORT_INFO* pPort) {
     S32* sats = pSatsInUse(pPort);
     if (bFirstSentence) {
         bFirstSentence = FALSE;
-        vWriteU32("IGSM", (U32)atoi(f), pPort->GPSWritePriority);
+        vWriteU32("IGSM", (U32)nmea::nAtoi(f), pPort->GPSWritePriority);
         vFillSats(p, sats, 0);
         return;
     }
@@ -290,11 +295,12 @@ void vParseGSV(char* p, NMEA_PORT_INFO* pPort, U32 constellation) {
     s_au32SatLastUpdate[constellation] = now;
     char* f = pcField(&p);
     if (!f) return;
-    const S32 n = atoi(f);
+    const S32 n = nmea::nAtoi(f);
     if (!(f = pcField(&p))) return;
-    const S32 m = atoi(f);
+    const S32 m = nmea::nAtoi(f);
     if (m < 1) return;
     if (!pcField(&p)) return;  // satellites in view
+    H_DATABASE_Hold hold;
     if (m <= 5) {
         for (S32 k = 1; k <= 4 && p; k++)
             T_NMEA_vParseSatelliteDetails(&p, (m - 1) * 4 + k, &prio, &pPort->pnSatsInUse,
@@ -417,6 +423,7 @@ BOOLEAN T_NMEA_bParseLatLon(char** ppSentence, U32 GPSSourceWritePriority, doubl
 BOOLEAN T_NMEA_bUpdateLatLon(POSITION NewPos, U32 TimeOfPos, U32 DBWritePriority) {
     POINT pt;
     if (nv_DegrToMeter(&NewPos, &pt) != NV_SUCCESS) return FALSE;
+    H_DATABASE_Hold hold;
     H_DATABASE_bUpdateEverythingS32(FCC("ILAT"), pt.y, DBWritePriority, D_POSITION_LAT_MM, nullptr,
                                     kLiveTimeout);
     H_DATABASE_bUpdateEverythingS32(FCC("ILON"), pt.x, DBWritePriority, D_POSITION_LON_MM, nullptr,

@@ -23,6 +23,16 @@ inline char* pcField(char** pp, char* pTerm = nullptr) {
     return start;
 }
 
+// atoi of a field: plain digit runs, which is nearly every field a receiver sends, are converted
+// here; anything else (signs, blanks, long runs) is left to the library.
+inline int nAtoi(const char* p) {
+    unsigned v = 0;
+    int i = 0;
+    for (; i < 9 && p[i] >= '0' && p[i] <= '9'; i++) v = v * 10 + (unsigned)(p[i] - '0');
+    if (i == 0 || (p[i] >= '0' && p[i] <= '9')) return atoi(p);
+    return (int)v;
+}
+
 // The field starts with a number.
 inline bool bHoldsNumber(const char* f) {
     if (!f || !*f) return false;

@@ -10,9 +10,9 @@
 #include "runtime/model.h"
 #include "runtime/u_mail.h"
 #include "sensors/t_nmea.h"
+#include "sensors/t_nmea_diag.h"
 #include "sensors/t_nmea_internal.h"
 #include "texts/u_text_nmea.h"
-#include "sensors/t_nmea_diag.h"
 
 namespace {
 
@@ -56,41 +56,45 @@ void T_NMEA_vGPSDetected(NMEA_PORT_INFO* pNMEAPortInfo) {
     }
 
     U32 pfi = 0;
-    if (!H_DATABASE_bFetchU32(FCC("IPFI"), &pfi)) pfi = 0;
-    // Only a port that has delivered a position speaks for the fix and the source: a heading
-    // compass on the stronger external port would otherwise keep another receiver's fix
-    // indicator alive after that receiver lost its fix, and name itself the position source.
-    if (port.bPositionDelivered) {
-        H_DATABASE_bUpdateEverythingU32(FCC("IPFI"), pfi, port.GPSWritePriority, D_UNKNOWN, nullptr,
-                                        kLiveTimeoutSeconds);
-        H_DATABASE_bUpdateEverythingU32(FCC("CGPS"), port.eSourceID, port.GPSWritePriority, D_UNKNOWN,
-                                        nullptr, kLiveTimeoutSeconds);
-    }
-
     U32 status;
-    if (port.eGPSType != GPS_TYPE_COMPASS) {
-        if (port.eGPSType == GPS_TYPE_DISCONNECTED) port.eGPSType = GPS_TYPE_LEGACY;
-        status = port.eGPSType;
-    } else {
-        if (pfi != 0 && s_balready_disconnected) {
-            H_DATABASE_bUpdateEverythingU32(FCC("GPSC"), kCompassConnected, P_NORMAL, D_UNKNOWN, nullptr,
-                                            DB_NO_TIMEOUT);
-            s_balready_disconnected = FALSE;
+    {
+        H_DATABASE_Hold hold;
+        if (!H_DATABASE_bFetchU32(FCC("IPFI"), &pfi)) pfi = 0;
+        // Only a port that has delivered a position speaks for the fix and the source: a heading
+        // compass on the stronger external port would otherwise keep another receiver's fix
+        // indicator alive after that receiver lost its fix, and name itself the position source.
+        if (port.bPositionDelivered) {
+            H_DATABASE_bUpdateEverythingU32(FCC("IPFI"), pfi, port.GPSWritePriority, D_UNKNOWN, nullptr,
+                                            kLiveTimeoutSeconds);
+            H_DATABASE_bUpdateEverythingU32(FCC("CGPS"), port.eSourceID, port.GPSWritePriority, D_UNKNOWN,
+                                            nullptr, kLiveTimeoutSeconds);
         }
-        status = kCompassConnected;
+
+        if (port.eGPSType != GPS_TYPE_COMPASS) {
+            if (port.eGPSType == GPS_TYPE_DISCONNECTED) port.eGPSType = GPS_TYPE_LEGACY;
+            status = port.eGPSType;
+        } else {
+            if (pfi != 0 && s_balready_disconnected) {
+                H_DATABASE_bUpdateEverythingU32(FCC("GPSC"), kCompassConnected, P_NORMAL, D_UNKNOWN, nullptr,
+                                                DB_NO_TIMEOUT);
+                s_balready_disconnected = FALSE;
+            }
+            status = kCompassConnected;
+        }
+        port.nDataTimeout = 0;
+        port.nWarmStarts = 0;
+        if (port.fcidGPSStatus)
+            H_DATABASE_bUpdateEverythingU32(port.fcidGPSStatus, status, P_NORMAL, D_UNKNOWN, nullptr,
+                                            DB_NO_TIMEOUT);
     }
-    port.nDataTimeout = 0;
-    port.nWarmStarts = 0;
-    if (port.fcidGPSStatus)
-        H_DATABASE_bUpdateEverythingU32(port.fcidGPSStatus, status, P_NORMAL, D_UNKNOWN, nullptr,
-                                        DB_NO_TIMEOUT);
 
     if (port.eSourceID == ID_EXTERNAL_GPS) {
         s_bExtGPSConnected = TRUE;
         T_NMEA_vLockBaud(pNMEAPortInfo);
     }
 
-    L_MUTEX_LockWait(RES_AIS_DATA);
+    // Trying first spares the uncontended case the waiting path's bookkeeping.
+    if (L_MUTEX_Lock(RES_AIS_DATA) == -lsMUTEX_BUSY) L_MUTEX_LockWait(RES_AIS_DATA);
     T_NMEA_vAisCalculateCollisionValue();
     L_MUTEX_Unlock(RES_AIS_DATA);
 }

@@ -346,6 +346,35 @@ struct RX_CARRY {
 };
 RX_CARRY s_aCarry[NMEA_PORT_SLOTS];
 
+// Frames the plain body characters of a text sentence in one pass, with the state kept in locals
+// so that the stores into the buffer do not force the counters back to memory after every byte.
+// Stops at the first element the receive machine must see itself (flags, delimiters, control
+// characters, a full buffer); returns the number of elements taken.
+// Printable characters other than the frame's own delimiters.
+constexpr struct BodyTable {
+    bool v[0x80];
+    constexpr BodyTable() : v() {
+        for (int c = 0x20; c <= 0x7E; c++) v[c] = c != '*' && c != '$' && c != '!';
+    }
+    constexpr bool operator[](U16 c) const { return v[c]; }
+} kBodyCharacter;
+
+U32 u32TakeSentenceBody(RX_PARSE_INFO* r, const U16* elements, U32 count) {
+    if (r->eReceiveState != WAITING_STAR) return 0;
+    S32 n = r->nCharCount;
+    U8 sum = r->cRunningChecksum;
+    U32 i = 0;
+    for (; i < count && n <= NMEA_SENTENCE_SIZE - 2; i++) {
+        const U16 e = elements[i];
+        if (e >= 0x80 || !kBodyCharacter[e]) break;
+        r->sSentence[n++] = (U8)e;
+        sum ^= (U8)e;
+    }
+    r->nCharCount = n;
+    r->cRunningChecksum = sum;
+    return i;
+}
+
 RX_CARRY* pCarryOf(const NMEA_PORT_INFO* pPort) {
     const PORT_INDEX idx = T_NMEA_eGetPortIndex(pPort->eSourceID);
     return idx == PORT_INDEX_INVALID ? nullptr : &s_aCarry[idx];
@@ -389,6 +418,12 @@ void T_NMEA_vHandleReceive(BOOLEAN bIgnoreInput, NMEA_PORT_INFO* pNMEAPortInfo) 
             carry->u32Next = 0;
             carry->u32Count = got > 0 ? (U32)got : 0;
             if (got <= 0) return;
+        }
+        if (!echo) {
+            carry->u32Next +=
+                u32TakeSentenceBody(pNMEAPortInfo->pRxParseInfo, carry->au16Elements + carry->u32Next,
+                                    carry->u32Count - carry->u32Next);
+            if (carry->u32Next == carry->u32Count) continue;
         }
         const U16 element = carry->au16Elements[carry->u32Next++];
         if (echo) {

@@ -399,6 +399,35 @@ TEST_F(Database, CallerHoldingTheDatabaseMutexMayCallTheStore) {
     });
 }
 
+TEST_F(Database, HoldKeepsOtherTasksOutUntilItEnds) {
+    auto othersLocked = [] {
+        BOOLEAN taken = FALSE;
+        tessix_test::vRunAsTask(tessix_test::kTestTasks[1], [&] {
+            taken = L_MUTEX_Lock(RES_DATABASE) == lsSUCCESS;
+            if (taken) L_MUTEX_Unlock(RES_DATABASE);
+        });
+        return taken;
+    };
+    H_DATABASE_bRegisterForDataWithConditions(kKey, kBoxA, TRUE, FALSE, FALSE);
+    tessix_test::vRunAsTask(tessix_test::kTestTasks[0], [&] {
+        {
+            H_DATABASE_Hold hold;
+            {
+                H_DATABASE_Hold nested;
+                EXPECT_FALSE(H_DATABASE_bUpdateEverythingU32(kKey, 5, P_NORMAL, D_UNKNOWN, nullptr, 4));
+            }
+            U32 v = 0;
+            EXPECT_TRUE(H_DATABASE_bFetchU32(kKey, &v));
+            EXPECT_EQ(v, 5u);
+            EXPECT_FALSE(othersLocked()) << "the nested hold ended, the outer one still counts";
+        }
+        EXPECT_TRUE(othersLocked());
+    });
+    const auto n = drain(kBoxA);
+    ASSERT_EQ(n.size(), 1u);
+    EXPECT_EQ(n[0].value, 5u);
+}
+
 TEST_F(Database, WritersInOtherTasksWaitForTheLock) {
     // Two tasks writing the same key concurrently: every notice arrives, in write order per task.
     H_DATABASE_bRegisterForDataWithConditions(kKey, kBoxA, FALSE, FALSE, TRUE);

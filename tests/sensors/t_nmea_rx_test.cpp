@@ -6,6 +6,7 @@
 
 #include "nmea_fixture.h"
 #include "runtime/system_state.h"
+#include "sensors/t_nmea_fields.h"
 
 namespace {
 
@@ -86,6 +87,29 @@ TEST_F(NmeaParse, TextFramingChecksumsAndRestarts) {
     feed(m_ext, withChecksum("GPHDT,49.0,T," + std::string(150, 'x')));
     EXPECT_FLOAT_EQ(flt("IHDT"), 47.5f);
     EXPECT_TRUE(m_ext->bDataReceived);
+}
+
+TEST_F(NmeaParse, LongestSentenceThatFitsAndElementFlagsOutsideTheErrorBits) {
+    // The buffer takes the body, "*", both checksum digits and the terminator.
+    const std::string head = "GPHDT,50.0,T,";
+    const std::string fits = head + std::string(NMEA_SENTENCE_SIZE - 4 - head.size(), 'x');
+    feed(m_ext, withChecksum(fits + "x"));
+    EXPECT_FALSE(has("IHDT")) << "one character too many";
+    feed(m_ext, withChecksum(fits));
+    EXPECT_FLOAT_EQ(flt("IHDT"), 50.0f);
+    // Bits above the error bits leave the character as it is.
+    for (char c : withChecksum("GPHDT,51.0,T")) {
+        const U16 e = (U16)(0x1000 | (U8)c);
+        ASSERT_EQ(L_QUEUE_Put(Q_RECEIVE_UART2, &e), 0);
+    }
+    T_NMEA_vHandleReceive(FALSE, m_ext);
+    EXPECT_FLOAT_EQ(flt("IHDT"), 51.0f);
+}
+
+TEST(NmeaFields, IntegerFieldsConvertAsAtoi) {
+    for (const char* f : {"0", "7", "08,", "46*", "123456789", "1234567890", "2147483647", "-5", "+3", " 12",
+                          "", ",", "12a", "999999999,1"})
+        EXPECT_EQ(nmea::nAtoi(f), atoi(f)) << '"' << f << '"';
 }
 
 TEST_F(NmeaParse, AtMostTwelveCheckedFramesPerCall) {
