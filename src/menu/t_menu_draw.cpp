@@ -22,6 +22,7 @@
 #include "runtime/model.h"
 #include "texts/u_text_info.h"
 #include "texts/u_text_menu.h"
+#include "texts/u_text_sonar.h"
 #include "texts/u_text_view.h"
 
 using namespace tmenu;
@@ -61,6 +62,17 @@ void copyBounded(char* dst, U32 size, const char* src) {
 }
 
 // The title in the current language; without one, the English title when bFallback.
+// Sub menus whose lists are read beside a picture they change stand at the left edge. The other
+// names of this rule (live mapping, overlays, contours, source menus) come with their subsystems.
+BOOLEAN T_MENU_bSubMenuLeftJustified(MENU_TEXT name) {
+    static const MENU_TEXT kLeft[] = {Sonar_CHIRP_Configuration, Sonar_TwoD_CHIRP_Frequency_Spectrum,
+                                      Sonar_VK_CHIRP_Frequency_Spectrum, Sonar_WK_CHIRP_Frequency_Spectrum,
+                                      Sonar_Imaging_CHIRP_Frequency_Spectrum};
+    for (MENU_TEXT t : kLeft)
+        if (name == t) return TRUE;
+    return FALSE;
+}
+
 void titleText(char* out, MENU_TEXT t, bool bFallback) {
     out[0] = out[1] = 0;
     if (!t) return;
@@ -432,9 +444,12 @@ void drawSubMenu(BITMAP* b) {
             break;
         default:
             titleText(header, sub.pSubMenuName, true);
-            if (s_activeMenu != MAIN_SUB_MENU && s_activeMenu != MAIN_SUB_MENU_1 &&
-                s_activeMenu != MAIN_SUB_MENU_2 && sub.pSubMenuName == Trigger_Delays)
+            if (s_activeMenu == MAIN_SUB_MENU || s_activeMenu == MAIN_SUB_MENU_1 ||
+                s_activeMenu == MAIN_SUB_MENU_2) {
+                if (T_MENU_bSubMenuLeftJustified(sub.pSubMenuName)) X = 0;
+            } else if (sub.pSubMenuName == Trigger_Delays) {
                 X = kScreenWidth - W;
+            }
             break;
     }
     const S32 H = width(b17, header);

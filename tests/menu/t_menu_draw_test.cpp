@@ -15,6 +15,7 @@
 #include "menu/u_menu_fonts.h"
 #include "menu/u_menu_icons.h"
 #include "texts/u_text_menu.h"
+#include "texts/u_text_sonar.h"
 
 using namespace tessix_test;
 
@@ -294,3 +295,29 @@ INSTANTIATE_TEST_SUITE_P(Views, HotSubMenuHeaderTest,
                                            ViewHeaderCase{"System", View_System, &System_icon_over},
                                            ViewHeaderCase{"Nmea2000", kNmeaNetwork, &NMEA2K_icon_over}),
                          [](const ::testing::TestParamInfo<ViewHeaderCase>& i) { return i.param.name; });
+
+namespace {
+
+class PinnedSubMenuTest : public MenuDrawTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PinnedSubMenuTest, ChirpSubMenusStandAtTheLeftEdge) {
+    static const MenuText kPlain("Plain");
+    static const MENU_TEXT kChirp[] = {Sonar_CHIRP_Configuration}, kOther[] = {kPlain};
+    const MENU_TEXT* names = GetParam() ? kChirp : kOther;
+    U_MENU_bRegisterTab(kTab, SETUP_TAB_PRIORITY, nullptr, M_BASIC);
+    U_MENU_bRegisterMainSubMenu(kB, kTab, (MENU_PRIORITY)1, names, names, nullptr, 1, M_BASIC);
+    U_MENU_bRegisterSubMenuActionMenu(kC, names[0], nullptr, (MENU_PRIORITY)1, nullptr, FALSE, M_BASIC);
+    sync();
+    T_MENU_vSetJumpReady(TRUE);
+    T_MENU_vJumpIntoSubMenu(names[0], FALSE);
+    ASSERT_EQ(fetch("CMNU"), (U32)MAIN_SUB_MENU);
+    Canvas c(800, 480, kBackground);
+    draw(T_MENU_vDrawSubMenuLayer, c);
+    // The title bar's fill starts two columns right of the panel's left edge.
+    EXPECT_EQ(c.At(2, 450) != kBackground, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, PinnedSubMenuTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Chirp" : "Other"; });
+
+}  // namespace
