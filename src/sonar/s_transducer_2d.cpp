@@ -4,6 +4,7 @@
 #include "menu/t_info_layers.h"
 #include "runtime/h_database.h"
 #include "runtime/l_log.h"
+#include "sonar/s_sonar_icons.h"
 #include "sonar/s_transducer_menus.h"
 #include "texts/u_text_sonar.h"
 #include "texts/u_text_system.h"
@@ -80,24 +81,35 @@ const MENU_TEXT kChirpIR[] = {Off,         Sonar_Num_1, Sonar_Num_2, Sonar_Num_3
                               Sonar_Num_4, Sonar_Num_5, Sonar_Num_6};
 const U32 kChirpIRValues[] = {0, 1, 2, 3, 4, 5, 6};
 
-// Icons of the palette and fish-alarm choices are not drawn yet: the choices carry no picture.
-const ICON* const kNoIcons[22] = {};
+const ICON* const kFishAlarmIcons[] = {&Sonar_FishAlarmOff_icon, &Sonar_FishAlarmAll_icon,
+                                       &Sonar_FishAlarmMediumLarge_icon, &Sonar_FishAlarmLarge_icon};
 const U32 kFishAlarmValues[] = {0, 1, 2, 3};
 const U32 kSonarColorsValues[] = {1, 8, 2, 9, 3, 10, 4, 11, 5, 12, 7, 14, 6, 13, 15, 16, 17, 18, 19};
 const U32 kSonarColorsIceValues[] = {20, 21, 22, 1,  8, 2,  9,  3,  10, 4,  11,
                                      5,  12, 7,  14, 6, 13, 15, 16, 17, 18, 19};
+// Each choice shows the thumbnail of its palette number.
+#define THUMB(n) &Sonar_2DPalette_Thumbnails[(n)-1]
+const ICON* const kSonarColorsIcons[] = {
+    THUMB(1), THUMB(8),  THUMB(2), THUMB(9),  THUMB(3),  THUMB(10), THUMB(4),  THUMB(11), THUMB(5), THUMB(12),
+    THUMB(7), THUMB(14), THUMB(6), THUMB(13), THUMB(15), THUMB(16), THUMB(17), THUMB(18), THUMB(19)};
+const ICON* const kSonarColorsIceIcons[] = {THUMB(20), THUMB(21), THUMB(22), THUMB(1), THUMB(8),  THUMB(2),
+                                            THUMB(9),  THUMB(3),  THUMB(10), THUMB(4), THUMB(11), THUMB(5),
+                                            THUMB(12), THUMB(7),  THUMB(14), THUMB(6), THUMB(13), THUMB(15),
+                                            THUMB(16), THUMB(17), THUMB(18), THUMB(19)};
+#undef THUMB
 
 void hotSelector(MENU_TEXT name, MENU_PRIORITY prio, FOURCHARID key, U32 n, const MENU_TEXT* texts,
-                 const U32* values, MENU_USER_LEVEL level, const VIEW_AND_SPLIT* panes, size_t count) {
+                 const U32* values, MENU_USER_LEVEL level, const VIEW_AND_SPLIT* panes, size_t count,
+                 const ICON* pIcon = nullptr) {
     for (size_t i = 0; i < count; i++)
-        U_MENU_bRegisterHotSelectorMenu(name, nullptr, prio, key, n, texts, values, level, panes[i].eView,
+        U_MENU_bRegisterHotSelectorMenu(name, pIcon, prio, key, n, texts, values, level, panes[i].eView,
                                         panes[i].eSplit);
 }
 
 void hotProgress(MENU_TEXT name, MENU_PRIORITY prio, FOURCHARID key, const MENU_LIMITS* lim, MENU_TEXT right,
-                 const VIEW_AND_SPLIT* panes, size_t count) {
+                 const VIEW_AND_SPLIT* panes, size_t count, const ICON* pIcon = nullptr) {
     for (size_t i = 0; i < count; i++)
-        U_MENU_bRegisterHotProgBarMenu(name, nullptr, prio, key, lim, nullptr, right, nullptr, M_BASIC,
+        U_MENU_bRegisterHotProgBarMenu(name, pIcon, prio, key, lim, nullptr, right, nullptr, M_BASIC,
                                        panes[i].eView, panes[i].eSplit);
 }
 
@@ -149,9 +161,9 @@ void upperRange(BOOLEAN bEnable, const MENU_LIMITS* limits) {
     const VIEW_AND_SPLIT* panes = All2DViews;
     auto place = [&](const VIEW_AND_SPLIT& p) {
         if (bEnable)
-            U_MENU_bRegisterHotVarStepSliderMenu(Sonar_Upper_Range, nullptr, MENU_UPPER_DEPTH, FCC("SSUD"),
-                                                 limits, kDepthLevels, s_incMultiplier, nullptr, nullptr,
-                                                 nullptr, M_ADVANCED, p.eView, p.eSplit);
+            U_MENU_bRegisterHotVarStepSliderMenu(Sonar_Upper_Range, &Sonar_UpperRange_icon, MENU_UPPER_DEPTH,
+                                                 FCC("SSUD"), limits, kDepthLevels, s_incMultiplier, nullptr,
+                                                 nullptr, nullptr, M_ADVANCED, p.eView, p.eSplit);
         else
             U_MENU_bUnregisterHotMenuItem(Sonar_Upper_Range, p.eView, p.eSplit);
     };
@@ -177,9 +189,9 @@ void lowerRange(BOOLEAN bEnable, const MENU_LIMITS* limits, float fMaxMetres) {
     }
     auto place = [&](const VIEW_AND_SPLIT& p) {
         if (bEnable)
-            U_MENU_bRegisterHotVarStepSliderMenu(Sonar_Lower_Range, nullptr, MENU_LOWER_DEPTH, FCC("SSLD"),
-                                                 limits, kDepthLevels, s_incMultiplier, Sonar_Auto, nullptr,
-                                                 nullptr, M_BASIC, p.eView, p.eSplit);
+            U_MENU_bRegisterHotVarStepSliderMenu(Sonar_Lower_Range, &Sonar_LowerRange_icon, MENU_LOWER_DEPTH,
+                                                 FCC("SSLD"), limits, kDepthLevels, s_incMultiplier,
+                                                 Sonar_Auto, nullptr, nullptr, M_BASIC, p.eView, p.eSplit);
         else
             U_MENU_bUnregisterHotMenuItem(Sonar_Lower_Range, p.eView, p.eSplit);
     };
@@ -192,9 +204,10 @@ void lowerRange(BOOLEAN bEnable, const MENU_LIMITS* limits, float fMaxMetres) {
 }
 
 void hotActionsResetAndCursor(LAYER_ID view, SPLIT_WINDOW_TYPE pane) {
-    U_MENU_bRegisterHotActionMenu(Sonar_Reset_Bottom_Zoom, nullptr, MENU_SONAR_ACTION_RESET_BOTTOM_ZOOM,
-                                  T_N_HISTORY_vResetBottomZoom, FALSE, M_BASIC, view, pane);
-    U_MENU_bRegisterHotActionMenu(Sonar_Show_Cursor, nullptr, MENU_SONAR_ACTION_SHOW_CURSOR,
+    U_MENU_bRegisterHotActionMenu(Sonar_Reset_Bottom_Zoom, &Sonar_Palette_icon,
+                                  MENU_SONAR_ACTION_RESET_BOTTOM_ZOOM, T_N_HISTORY_vResetBottomZoom, FALSE,
+                                  M_BASIC, view, pane);
+    U_MENU_bRegisterHotActionMenu(Sonar_Show_Cursor, &Sonar_Palette_icon, MENU_SONAR_ACTION_SHOW_CURSOR,
                                   T_N_HISTORY_vShowCursor, FALSE, M_BASIC, view, pane);
 }
 
@@ -366,7 +379,7 @@ void vMenuSensitivity(BOOLEAN bEnable) {
     if (!bEnable) return;
     const bool bIce = S_MENU_bIceMode();
     hotProgress(bIce ? Sonar_Gain : Sonar_TwoD_Sensitivity, MENU_SENSITIVITY, FCC("SSS2"), kLimits1to20,
-                nullptr, All2DViews, ALL_2D_VIEWS);
+                nullptr, All2DViews, ALL_2D_VIEWS, &Sonar_Sensitivity_icon);
     if (!bIce)
         hotProgress(Sonar_TwoD_Contrast, MENU_SONAR_2D_CONTRAST, FCC("S2SG"), kLimits1to40, nullptr,
                     All2DViews, ALL_2D_VIEWS);
@@ -378,9 +391,9 @@ void vMenuSensitivity(BOOLEAN bEnable) {
 void vMenuChartSpeed(BOOLEAN bEnable) {
     auto place = [&](const VIEW_AND_SPLIT& p) {
         if (bEnable)
-            U_MENU_bRegisterHotProgBarMenu(Sonar_Chart_Speed, nullptr, MENU_SONAR_SPEED, FCC("SSSP"),
-                                           kLimits1to10, nullptr, Sonar_Ultra, nullptr, M_BASIC, p.eView,
-                                           p.eSplit);
+            U_MENU_bRegisterHotProgBarMenu(Sonar_Chart_Speed, &Sonar_ChartSpeed_icon, MENU_SONAR_SPEED,
+                                           FCC("SSSP"), kLimits1to10, nullptr, Sonar_Ultra, nullptr, M_BASIC,
+                                           p.eView, p.eSplit);
         else
             U_MENU_bUnregisterHotMenuItem(Sonar_Chart_Speed, p.eView, p.eSplit);
     };
@@ -404,7 +417,8 @@ void vMenu2DSonarColors(BOOLEAN bEnable) {
         }
         const bool bIce = S_MENU_bIceMode();
         U_MENU_bRegisterHotIconSelectorMenu(
-            Sonar_Sonar_Colors, nullptr, MENU_SONAR_COLORS, FCC("SSPL"), bIce ? 22 : 19, kNoIcons,
+            Sonar_Sonar_Colors, &Sonar_Palette_icon, MENU_SONAR_COLORS, FCC("SSPL"), bIce ? 22 : 19,
+            bIce ? kSonarColorsIceIcons : kSonarColorsIcons,
             bIce ? kSonarColorsIceValues : kSonarColorsValues, M_BASIC, p.eView, p.eSplit);
     }
 }
@@ -423,10 +437,10 @@ void vMenuBottomLockZoom(BOOLEAN bEnable) {
     if (!bEnable) return;
     if (!S_MENU_bIceMode())
         hotSelector(Sonar_Bottom_Lock, MENU_SONAR_BOTTOM_LOCK_ZOOM, FCC("SSBL"), 2, kOffOn, kOffOnValues,
-                    M_BASIC, kPanes, 1);
+                    M_BASIC, kPanes, 1, &Sonar_BottomLock_icon);
     else
         hotSelector(Sonar_Bottom_Lock, MENU_SONAR_BOTTOM_LOCK_ZOOM, FCC("SSBL"), 2, kOffOn, kOffOnValues,
-                    M_ADVANCED, kPanes + 1, 2);
+                    M_ADVANCED, kPanes + 1, 2, &Sonar_BottomLock_icon);
 }
 
 void vMenuRTSWindow(BOOLEAN bEnable) {
@@ -489,7 +503,7 @@ void vMenuFishAlarm(BOOLEAN bEnable) {
     U_MENU_bUnregisterMainMenuItem(Sonar_Pescal_Alarm, Sonar_Alarms);
     if (bEnable)
         U_MENU_bRegisterMainIconSelectorMenu(Sonar_Pescal_Alarm, Sonar_Alarms, MENU_PESCAL_ALARM, FCC("SSFA"),
-                                             4, kNoIcons, kFishAlarmValues, M_BASIC);
+                                             4, kFishAlarmIcons, kFishAlarmValues, M_BASIC);
 }
 
 void vMenuLFFrequency(BOOLEAN bEnable) {
@@ -640,8 +654,9 @@ void vMenuJigging(U32 u32Transducer2D, U32 u32TransducerVK) {
     if (bJig) {
         if (bRegistered2D) return;
         for (const VIEW_AND_SPLIT& p : All2DViews)
-            U_MENU_bRegisterHotSelectorMenu(Sonar_Jigging_Mode, nullptr, MENU_JIGGING, FCC("SJIG"), 2, kNames,
-                                            kOffOnValues, M_ADVANCED, p.eView, p.eSplit);
+            U_MENU_bRegisterHotSelectorMenu(Sonar_Jigging_Mode, &Sonar_BottomLock_icon, MENU_JIGGING,
+                                            FCC("SJIG"), 2, kNames, kOffOnValues, M_ADVANCED, p.eView,
+                                            p.eSplit);
         log_me("[%d]%s: add jigging menu to all 2D views\n", __LINE__, __func__);
         bRegistered2D = TRUE;
     } else if (bRegistered2D) {

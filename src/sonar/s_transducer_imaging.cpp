@@ -4,6 +4,7 @@
 #include "menu/t_info_layers.h"
 #include "runtime/h_database.h"
 #include "runtime/l_log.h"
+#include "sonar/s_sonar_icons.h"
 #include "sonar/s_transducer_menus.h"
 #include "texts/u_text_sonar.h"
 #include "texts/u_text_view.h"
@@ -12,8 +13,12 @@ namespace {
 
 const MENU_TEXT kOffOn[] = {Off, On};
 const U32 kOffOnValues[] = {0, 1};
-const ICON* const kNoIcons[12] = {};
 const U32 kPaletteValues[] = {5, 6, 7, 4, 3, 1, 2, 8, 9, 10, 11, 12};
+// Each choice shows the thumbnail of its palette number.
+#define THUMB(n) &Sonar_ImagingPalette_Thumbnails[(n)-1]
+const ICON* const kPaletteIcons[] = {THUMB(5), THUMB(6), THUMB(7), THUMB(4),  THUMB(3),  THUMB(1),
+                                     THUMB(2), THUMB(8), THUMB(9), THUMB(10), THUMB(11), THUMB(12)};
+#undef THUMB
 
 const MENU_LIMITS kSideRange[] = {
     {U_FEET, 6, 360, 1}, {U_METRES, 2, 120, 1}, {U_FATHOMS, 1, 60, 1}, {U_NONE, 0, 10, 1}};
@@ -71,14 +76,14 @@ void rangeOffsets(BOOLEAN bEnable) {
     float range = 0.0f;
     H_DATABASE_bFetchFloat(FCC("SSSR"), &range);
     if (bEnable && range > 16.0f) {
-        U_MENU_bRegisterHotVarStepSliderMenu(Sonar_VK_Range_Offset, nullptr, MENU_SIDEBEAM_RANGE_LEFT_OFFSET,
-                                             FCC("SIOL"), kSideOffset, kDepthLevels, kMultipliers, nullptr,
-                                             nullptr, nullptr, M_ADVANCED, SONAR_SIDE_PLUS_SIDE_VIEW_PRIORITY,
-                                             SPLIT_LEFT_WINDOW);
-        U_MENU_bRegisterHotVarStepSliderMenu(Sonar_VK_Range_Offset, nullptr, MENU_SIDEBEAM_RANGE_RIGHT_OFFSET,
-                                             FCC("SIOR"), kSideOffset, kDepthLevels, kMultipliers, nullptr,
-                                             nullptr, nullptr, M_ADVANCED, SONAR_SIDE_PLUS_SIDE_VIEW_PRIORITY,
-                                             SPLIT_RIGHT_WINDOW);
+        U_MENU_bRegisterHotVarStepSliderMenu(
+            Sonar_VK_Range_Offset, &Sonar_Range_icon, MENU_SIDEBEAM_RANGE_LEFT_OFFSET, FCC("SIOL"),
+            kSideOffset, kDepthLevels, kMultipliers, nullptr, nullptr, nullptr, M_ADVANCED,
+            SONAR_SIDE_PLUS_SIDE_VIEW_PRIORITY, SPLIT_LEFT_WINDOW);
+        U_MENU_bRegisterHotVarStepSliderMenu(
+            Sonar_VK_Range_Offset, &Sonar_Range_icon, MENU_SIDEBEAM_RANGE_RIGHT_OFFSET, FCC("SIOR"),
+            kSideOffset, kDepthLevels, kMultipliers, nullptr, nullptr, nullptr, M_ADVANCED,
+            SONAR_SIDE_PLUS_SIDE_VIEW_PRIORITY, SPLIT_RIGHT_WINDOW);
     } else {
         U_MENU_bUnregisterHotMenuItem(Sonar_VK_Range_Offset, SONAR_SIDE_PLUS_SIDE_VIEW_PRIORITY,
                                       SPLIT_LEFT_WINDOW);
@@ -176,8 +181,8 @@ void vMenuSideView(BOOLEAN bEnable) {
     };
     for (const PANE_KEY& p : kPanes) {
         if (bEnable)
-            U_MENU_bRegisterHotSelectorMenu(Sonar_VK_Side, nullptr, MENU_SIDEBEAM_VIEW, p.key, 3, kSideBeam,
-                                            kSideBeamValues, M_BASIC, p.pane.eView, p.pane.eSplit);
+            U_MENU_bRegisterHotSelectorMenu(Sonar_VK_Side, &Sonar_SideView_icon, MENU_SIDEBEAM_VIEW, p.key, 3,
+                                            kSideBeam, kSideBeamValues, M_BASIC, p.pane.eView, p.pane.eSplit);
         else
             U_MENU_bUnregisterHotMenuItem(Sonar_VK_Side, p.pane.eView, p.pane.eSplit);
     }
@@ -206,9 +211,9 @@ void vMenuSideScanRange(BOOLEAN bEnable) {
         } else if (side == 26 || side == 31) {
             limits = kHighFrequencySideRange;
         }
-        U_MENU_bRegisterHotVarStepSliderMenu(Sonar_VK_Range, nullptr, MENU_SIDEBEAM_RANGE, FCC("SSSR"),
-                                             limits, kDepthLevels, kMultipliers, left, nullptr, nullptr,
-                                             M_BASIC, p.eView, p.eSplit);
+        U_MENU_bRegisterHotVarStepSliderMenu(Sonar_VK_Range, &Sonar_Range_icon, MENU_SIDEBEAM_RANGE,
+                                             FCC("SSSR"), limits, kDepthLevels, kMultipliers, left, nullptr,
+                                             nullptr, M_BASIC, p.eView, p.eSplit);
     }
     rangeOffsets(TRUE);
 }
@@ -226,19 +231,20 @@ void vMenuSideScanGrayscaleAdjustAllSideViews(BOOLEAN bEnable) {
         return;
     }
     for (const VIEW_AND_SPLIT& p : AllSideViews)
-        U_MENU_bRegisterHotProgBarMenu(Sonar_VK_Sensitivity, nullptr, MENU_SIDESCAN_SENSITIVITY, FCC("SSSS"),
-                                       kSensitivity, nullptr, nullptr, nullptr, M_BASIC, p.eView, p.eSplit);
+        U_MENU_bRegisterHotProgBarMenu(Sonar_VK_Sensitivity, &Sonar_Sensitivity_icon,
+                                       MENU_SIDESCAN_SENSITIVITY, FCC("SSSS"), kSensitivity, nullptr, nullptr,
+                                       nullptr, M_BASIC, p.eView, p.eSplit);
     for (const VIEW_AND_SPLIT& p : AllNadrelImagingViews) {
         const bool bChart2D = p.eView == CHART_PLUS_2D_PLUS_NADRELIMAGING_VIEW_PRIORITY;
         U_MENU_bRegisterHotActionMenu(
-            Sonar_WK_Enhance, nullptr,
+            Sonar_WK_Enhance, &Sonar_Enhance_icon,
             bChart2D ? MENU_NADRELIMAGING_ENHANCE_CHART_SONAR_WK_VIEW : MENU_NADRELIMAGING_ENHANCE,
             T_N_HISTORY_vCreateWkEnhanceDialog, FALSE, M_ADVANCED, p.eView, p.eSplit);
         U_MENU_bRegisterHotProgBarMenu(Sonar_WK_Contrast, nullptr, MENU_NADRELIMAGING_CONTRAST, FCC("SDSN"),
                                        kContrast, nullptr, nullptr, nullptr, M_EXCLUSIVE_BASIC, p.eView,
                                        p.eSplit);
         U_MENU_bRegisterHotProgBarMenu(
-            Sonar_WK_Sensitivity, nullptr,
+            Sonar_WK_Sensitivity, &Sonar_Sensitivity_icon,
             bChart2D ? MENU_NADRELIMAGING_SENSITIVITY_CHART_SONAR_WK_VIEW : MENU_NADRELIMAGING_SENSITIVITY,
             FCC("SDSS"), kSensitivity, nullptr, nullptr, nullptr, M_BASIC, p.eView, p.eSplit);
     }
@@ -321,8 +327,8 @@ void vMenuSideScanSettingsAll(BOOLEAN bEnable, U32 u32Transducer) {
         S_TRANSDUCER_vUpdateChirpImagingVKFreqMenu(t);
     }
     for (const VIEW_AND_SPLIT& p : AllSideViews) {
-        U_MENU_bRegisterHotIconSelectorMenu(Sonar_VK_Colors, nullptr, MENU_SIDE_VIEW_SONAR_COLORS,
-                                            FCC("SSSC"), 12, kNoIcons, kPaletteValues, M_BASIC, p.eView,
+        U_MENU_bRegisterHotIconSelectorMenu(Sonar_VK_Colors, &Sonar_Palette_icon, MENU_SIDE_VIEW_SONAR_COLORS,
+                                            FCC("SSSC"), 12, kPaletteIcons, kPaletteValues, M_BASIC, p.eView,
                                             p.eSplit);
         U_MENU_bRegisterHotSelectorMenu(Sonar_VK_Dynamic_Contrast, nullptr, MENU_SIDESCAN_GAMMA_CORRECTION,
                                         FCC("SSGC"), 2, kOffOn, kOffOnValues, M_BASIC, p.eView, p.eSplit);
@@ -333,7 +339,7 @@ void vMenuSideScanSettingsAll(BOOLEAN bEnable, U32 u32Transducer) {
                                            FCC("SA2D"), kAmplitude, nullptr, nullptr, nullptr, M_BASIC,
                                            p.eView, p.eSplit);
         U_MENU_bRegisterHotIconSelectorMenu(Sonar_WK_Colors, nullptr, MENU_SIDE_VIEW_SONAR_COLORS,
-                                            FCC("SDSC"), 12, kNoIcons, kPaletteValues, M_BASIC, p.eView,
+                                            FCC("SDSC"), 12, kPaletteIcons, kPaletteValues, M_BASIC, p.eView,
                                             p.eSplit);
         U_MENU_bRegisterHotSelectorMenu(Sonar_WK_Dynamic_Contrast, nullptr,
                                         MENU_NADRELIMAGING_GAMMA_CORRECTION, FCC("SDGC"), 2, kOffOn,
