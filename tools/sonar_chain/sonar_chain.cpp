@@ -11,6 +11,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include "../tool_args.h"
 #include "runtime/h_database.h"
 #include "runtime/l_log.h"
 #include "sonar_chain_lib.h"
@@ -20,14 +21,6 @@ namespace {
 int usage() {
     fprintf(stderr, "usage: sonar_chain [-n pings] [-b beam] [-r folder] out.png\n");
     return 1;
-}
-
-bool number(const char* text, U32 lo, U32 hi, U32* out) {
-    char* end = nullptr;
-    const unsigned long v = strtoul(text, &end, 10);
-    if (!*text || *end || v < lo || v > hi) return false;
-    *out = (U32)v;
-    return true;
 }
 
 }  // namespace
@@ -40,10 +33,10 @@ int main(int argc, char** argv) {
         bool ok = true;
         switch (opt) {
             case 'n':
-                ok = number(optarg, 1, 1000000, &pings);
+                ok = TOOL_bNumber(optarg, 1, 1000000, &pings);
                 break;
             case 'b':
-                ok = number(optarg, 0, 3, &beam);
+                ok = TOOL_bNumber(optarg, 0, 3, &beam);
                 break;
             case 'r':
                 folder = optarg;

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "../tool_args.h"
 #include "graphics/g_png.h"
 #include "runtime/h_database.h"
 #include "runtime/l_log.h"
@@ -36,14 +37,6 @@ int usage() {
     return 1;
 }
 
-bool number(const char* text, U32 lo, U32 hi, U32* out) {
-    char* end = nullptr;
-    const unsigned long v = strtoul(text, &end, 10);
-    if (!*text || *end || v < lo || v > hi) return false;
-    *out = (U32)v;
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -54,25 +47,25 @@ int main(int argc, char** argv) {
         bool ok = true;
         switch (opt) {
             case 'b':
-                ok = number(optarg, 0, 3, &beam);
+                ok = TOOL_bNumber(optarg, 0, 3, &beam);
                 break;
             case 'n':
-                ok = number(optarg, 1, 20000, &pings);
+                ok = TOOL_bNumber(optarg, 1, 20000, &pings);
                 break;
             case 'i':
-                ok = number(optarg, 0, 3600000, &interval);
+                ok = TOOL_bNumber(optarg, 0, 3600000, &interval);
                 break;
             case 'p':
-                ok = number(optarg, 1, 10000, &period);
+                ok = TOOL_bNumber(optarg, 1, 10000, &period);
                 break;
             case 's':
-                ok = number(optarg, 0, SYNTHSIM_LOOP_COUNTS, &start);
+                ok = TOOL_bNumber(optarg, 0, SYNTHSIM_LOOP_COUNTS, &start);
                 break;
             case 'r':
                 folder = optarg;
                 break;
             case 'H':
-                ok = number(optarg, 1, PING_MAX_SAMPLES, &rows);
+                ok = TOOL_bNumber(optarg, 1, PING_MAX_SAMPLES, &rows);
                 break;
             default:
                 ok = false;
