@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "fixtures/test_runtime.h"
@@ -400,12 +401,15 @@ TEST_F(Database, CallerHoldingTheDatabaseMutexMayCallTheStore) {
 }
 
 TEST_F(Database, HoldKeepsOtherTasksOutUntilItEnds) {
+    // Tried from a plain thread of its own lock identity: starting a task from inside a task that
+    // holds the database is not what this test is about.
     auto othersLocked = [] {
         BOOLEAN taken = FALSE;
-        tessix_test::vRunAsTask(tessix_test::kTestTasks[1], [&] {
+        std::thread other([&] {
             taken = L_MUTEX_Lock(RES_DATABASE) == lsSUCCESS;
             if (taken) L_MUTEX_Unlock(RES_DATABASE);
         });
+        other.join();
         return taken;
     };
     H_DATABASE_bRegisterForDataWithConditions(kKey, kBoxA, TRUE, FALSE, FALSE);
