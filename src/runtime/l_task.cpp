@@ -48,6 +48,9 @@ static_assert(sizeof task_disabled / sizeof task_disabled[0] == kRecords, "one f
 constexpr size_t kStackExtra = 16384;
 
 TASK_INFO* s_tasks = nullptr;
+// Held for a whole start: the creator's wait below releases KickOffMutex, and a second start
+// slipping in there would reset the handshake flag and take the only wake-up.
+pthread_mutex_t StartMutex = PTHREAD_MUTEX_INITIALIZER;
 pthread_mutex_t KickOffMutex = PTHREAD_MUTEX_INITIALIZER;
 pthread_cond_t KickOffCond = PTHREAD_COND_INITIALIZER;
 BOOLEAN s_bKickedOff = FALSE;
@@ -251,9 +254,11 @@ S32 L_TASK_Start(TASK task) {
     if (!rec->TaskParam.TParamStartFunction) return -lsTASK_START;
 
     // One start at a time: the handshake below relies on it.
+    pthread_mutex_lock(&StartMutex);
     pthread_mutex_lock(&KickOffMutex);
     if (!prepareStack(rec)) {
         pthread_mutex_unlock(&KickOffMutex);
+        pthread_mutex_unlock(&StartMutex);
         return -lsTASK_MEMORY;
     }
     pthread_attr_t attr;
@@ -266,6 +271,7 @@ S32 L_TASK_Start(TASK task) {
         pthread_attr_setschedparam(&attr, &sp) != 0) {
         pthread_attr_destroy(&attr);
         pthread_mutex_unlock(&KickOffMutex);
+        pthread_mutex_unlock(&StartMutex);
         return -lsTASK_PARAMS;
     }
 
@@ -276,6 +282,7 @@ S32 L_TASK_Start(TASK task) {
     pthread_attr_destroy(&attr);
     if (rc != 0) {
         pthread_mutex_unlock(&KickOffMutex);
+        pthread_mutex_unlock(&StartMutex);
         return -lsTASK_START;
     }
     pthread_setname_np(thread, get_task_name((U32)task));  // names over 15 characters are refused
@@ -284,6 +291,7 @@ S32 L_TASK_Start(TASK task) {
     while (!s_bKickedOff) pthread_cond_wait(&KickOffCond, &KickOffMutex);
     L_TASK_Activate();
     pthread_mutex_unlock(&KickOffMutex);
+    pthread_mutex_unlock(&StartMutex);
     return lsSUCCESS;
 }
 

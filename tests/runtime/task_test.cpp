@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include "fixtures/test_runtime.h"
 
@@ -182,4 +183,20 @@ TEST(Task, ThreadsThatAreNotTasksDoNotShareARuntimeMutex) {
     stage = 2;
     holder.join();
     EXPECT_EQ(L_MUTEX_GetOwnerTaskID(RES_NAV_DATA), 0);
+}
+
+// Starts overlap when several threads start tasks: each start must see its own task kick off.
+TEST(Task, StartsFromSeveralThreadsAtOnceAllReturn) {
+    vInitRuntime();
+    constexpr int kThreads = 4;
+    constexpr int kStarts = 300;
+    std::atomic<int> ran{0};
+    std::vector<std::thread> starters;
+    for (int t = 0; t < kThreads; t++) {
+        starters.emplace_back([&, t] {
+            for (int i = 0; i < kStarts; i++) vRunAsTask(kTestTasks[10 + t], [&] { ran++; });
+        });
+    }
+    for (std::thread& s : starters) s.join();
+    EXPECT_EQ(ran.load(), kThreads * kStarts);
 }
