@@ -6,7 +6,10 @@
 
 #include "graphics/canvas.h"
 #include "graphics/g_color.h"
+#include "menu/t_menu.h"
+#include "menu/u_menu_priority.h"
 #include "remote_fixture.h"
+#include "runtime/h_tick.h"
 #include "texts/u_text_menu.h"
 #include "texts/u_text_remote.h"
 #include "texts/u_text_sonar.h"
@@ -532,3 +535,58 @@ TEST_F(RemoteKeys, RenderersDrawWithAndWithoutData) {
 }
 
 }  // namespace
+
+// ---- with the menu task ----
+
+class RemoteWithMenu : public RemoteTask {
+protected:
+    void startMenuTask() {
+        L_MBOX_DefineSema(M_MENU, SEMA_MBOX_MENU);
+        ASSERT_EQ(L_TASK_Start(MENUTASK), lsSUCCESS);
+        syncMenu();
+    }
+    static void syncMenu() {
+        auto* m = static_cast<GENERIC_MESSAGE*>(H_MEMORY_pvCalloc(1, sizeof(GENERIC_MESSAGE)));
+        m->Cmd = CMD_ID_USER_TEST;
+        L_MBOX_SendWait(M_MENU, &m->msghdr, MSG_PRIORITY_NORMAL, SEMA_USER_TEST);
+        H_MEMORY_vFree(m);
+    }
+};
+
+// The plus and minus keys open the view's hot-menu item in the single-centred menu and step its
+// setting with cursor keys; the menu key steps a selector the remote registers itself.
+TEST_F(RemoteWithMenu, KeysStepSettingsThroughTheSingleCenteredMenu) {
+    startMenuTask();
+    static const MENU_LIMITS kLimits[] = {{U_NONE, 1, 20, 1}};
+    put("SSS2", 10);
+    ASSERT_TRUE(U_MENU_bRegisterEskerritMenu((LAYER_ID)21, SPLIT_FULL_WINDOW));
+    ASSERT_TRUE(U_MENU_bRegisterHotProgBarMenu(Sonar_TwoD_Sensitivity, nullptr, MENU_SENSITIVITY, FCC("SSS2"),
+                                               kLimits, nullptr, nullptr, nullptr, M_BASIC, (LAYER_ID)21,
+                                               SPLIT_FULL_WINDOW));
+    syncMenu();
+    linkUp();
+    view(21);
+    struct Step {
+        REMOTE_KEY key;
+        U32 expected;
+    };
+    const Step steps[] = {{REMOTE_KEY_PLUS, 11}, {REMOTE_KEY_PLUS, 12}, {REMOTE_KEY_MINUS, 11}};
+    U32 t = 1000;
+    // The menu task takes no left or right key in the first half second of its clock.
+    ASSERT_TRUE(eventually([] { return H_TICK_u32ReadFreeRunningTimerInMilliSeconds() > 600; }));
+    for (const Step& s : steps) {
+        button(s.key, REMOTE_KEY_PRESS, t);
+        button(s.key, REMOTE_KEY_RELEASE, t + 50);
+        t += 200;
+        syncMenu();
+        EXPECT_TRUE(eventually([&] { return fetch("SSS2") == s.expected; })) << fetch("SSS2");
+    }
+
+    // "Sonar" on the menu key in a WK view: an Off/On selector of "SSEN" the remote registers.
+    put("SSEN", 1);
+    set("SK23", 3);
+    view(23);
+    tap(REMOTE_KEY_MENU, 20000);
+    syncMenu();
+    EXPECT_TRUE(eventually([] { return fetch("SSEN") == 0; })) << "On wraps round to Off";
+}
