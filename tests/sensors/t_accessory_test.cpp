@@ -14,6 +14,7 @@
 #include "fixtures/test_util.h"
 #include "graphics/canvas.h"
 #include "graphics/g_color.h"
+#include "graphics/g_truetype.h"
 #include "menu/t_info.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
@@ -185,6 +186,7 @@ TEST_F(Accessories, DiagnosticStateShowsTheViewUntilShutdown) {
 }
 
 TEST_F(Accessories, ViewListsARowPerEntryAndHidesTheRemoteInIceMode) {
+    ASSERT_TRUE(G_TRUETYPE_bInit());
     const S32 x0 = (S32)T_INFO_u32XOrigin();
     auto leaderRows = [x0] {
         int n = 0;

@@ -6,6 +6,7 @@
 
 #include "graphics/canvas.h"
 #include "graphics/g_color.h"
+#include "graphics/g_truetype.h"
 #include "menu/t_menu.h"
 #include "menu/u_menu_priority.h"
 #include "remote_fixture.h"
@@ -345,6 +346,35 @@ TEST_F(RemoteKeys, HeldMenuKeyRunsTheHoldChoiceOnceAndTheBoxGoesAfterTwoSeconds)
     EXPECT_EQ(k[0].cursor, CURSOR_EAST);
 }
 
+TEST_F(RemoteKeys, ChartDeclutterShowsABoxWithItsValue) {
+    linkUp();
+    set("SK63", 1);  // Chart Declutter on the menu key of the other chart views
+    view(41);
+    tap(REMOTE_KEY_MENU);
+    ASSERT_EQ(T_BTREMOTE_pConfirmationName(), Remote_Chart_Declutter);
+    ASSERT_TRUE(G_TRUETYPE_bInit());
+    vRunAsTask(kTestTasks[1], [] {
+        Canvas canvas(800, 480, 0x1234);
+        T_BTREMOTE_vRenderMessageBox(canvas.bitmap(), nullptr);
+        const PixelSet changed = canvas.Changed();
+        ASSERT_FALSE(changed.empty());
+        // Centred on the screen, 135 high; the value ("On") in colour 35 in its lower part.
+        PIXEL top = 0, bottom = 480;
+        for (const Pixel& p : changed) {
+            top = std::max(top, p.second);
+            bottom = std::min(bottom, p.second);
+        }
+        int value = 0;
+        for (const Pixel& p : changed)
+            if (p.second > bottom + 10 && p.second < bottom + 80 &&
+                canvas.At(p.first, p.second) == gCOLOR_pcolColorTable[35])
+                value++;
+        EXPECT_EQ(top - bottom + 1, 135);
+        EXPECT_EQ(bottom, (480 - 135) / 2);
+        EXPECT_GT(value, 0);
+    });
+}
+
 TEST_F(RemoteKeys, QuickPlusPressesKeepOneConfirmation) {
     linkUp();
     view(21);
@@ -491,6 +521,7 @@ TEST_F(RemoteKeys, PairingShowsTheInstructionsUntilTheDongleReportsNormal) {
     generic(BLUETOOTH_TYPE_HELLO, 0);
     clearMail();
     vRunAsTask(kTestTasks[1], [] { T_BTREMOTE_vSyncNewRemote(); });
+    ASSERT_TRUE(G_TRUETYPE_bInit());
     const auto tx = requests(drain(M_NMEA));
     ASSERT_EQ(tx.size(), 1u);
     EXPECT_EQ(tx[0], std::make_pair((U32)BLUETOOTH_TYPE_SET_MODE, (U32)REMOTE_MODE_PAIRING));
@@ -520,6 +551,7 @@ TEST_F(RemoteKeys, RenderersDrawWithAndWithoutData) {
     generic(BLUETOOTH_TYPE_HB, 15);
     put("BDEP", FCC("IDEP"));
     H_DATABASE_bUpdateValueFloat(FCC("IDEP"), 12.5f, P_NORMAL);
+    ASSERT_TRUE(G_TRUETYPE_bInit());
     vRunAsTask(kTestTasks[1], [] {
         Canvas canvas(800, 480);
         T_BTREMOTE_vDrawRemoteInfoLayer(canvas.bitmap(), nullptr);
