@@ -383,6 +383,8 @@ void handleNewData(const MESSAGE_NEW_DATA* m) {
         btr::s_eCurrentView = m->dbValue.s32Val;
         btr::vSetVKSideSetting();
     } else if (m->FourCharId == FCC("CVAS")) {
+        // An item opened for the other pane would otherwise go on taking the keys.
+        if (btr::s_eActiveSplit != m->dbValue.s32Val) T_BTREMOTE_vClearVisualConfirmation();
         btr::s_eActiveSplit = m->dbValue.s32Val;
         btr::vSetVKSideSetting();
     } else if (m->FourCharId == FCC("SICE")) {

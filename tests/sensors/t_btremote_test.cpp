@@ -299,7 +299,7 @@ TEST_F(RemoteKeys, VKSideStepsTheSettingOfTheActivePane) {
     const Case cases[] = {
         {36, SPLIT_LEFT_WINDOW, "SSWU"}, {36, SPLIT_RIGHT_WINDOW, "SSWL"}, {24, SPLIT_FULL_WINDOW, "SSWV"}};
     for (const Case& c : cases) {
-        view(c.view, c.split);
+        view(c.view, c.split);  // a new pane or view closes the box of the last one
         clearMail();
         tap(REMOTE_KEY_MENU, 10000);
         const auto reg = only(drain(M_MENU), CMD_ID_REGISTER_SINGLE_CENTERED_MENU_ITEM);
@@ -309,8 +309,7 @@ TEST_F(RemoteKeys, VKSideStepsTheSettingOfTheActivePane) {
         EXPECT_EQ(r.descriptor.parameters.selector.FourCharId, fcc(c.key)) << c.key;
         EXPECT_FALSE(r.bDisplayMenu) << "a box confirms it";
         EXPECT_TRUE(r.bLoopSelection);
-        // A change of pane alone keeps the box; the next item opens once it has gone.
-        ASSERT_TRUE(eventually([] { return T_BTREMOTE_pConfirmationName() == nullptr; }));
+        EXPECT_EQ(T_BTREMOTE_pConfirmationName(), Sonar_VK_Side);
     }
 }
 
