@@ -12,9 +12,6 @@ void T_SPEED_vMain(void) {
 void T_TONE_vMain(void) {
     U_MAIL_vDropMailForever(M_TONE, SEMA_MBOX_TONE);
 }
-void T_ACC_vMain(void) {
-    U_MAIL_vDropMailForever(M_ACCESSORY, SEMA_MBOX_ACC);
-}
 void T_ALARM_vMain(void) {
     U_MAIL_vDropMailForever(M_ALARM, SEMA_MBOX_ALARM);
 }
@@ -23,7 +20,4 @@ void T_BATTERY_vMain(void) {
 }
 void T_TEMP_vMain(void) {
     U_MAIL_vDropMailForever(M_WTEMP, SEMA_MBOX_WTEMP);
-}
-void T_BTREMOTE_vMain(void) {
-    U_MAIL_vDropMailForever(M_BT_REMOTE, SEMA_MBOX_BTREMOTE);
 }
