@@ -4,6 +4,8 @@
 
 #include <string.h>
 
+#include <initializer_list>
+
 namespace {
 
 // The 168 armoured characters of five slots hold the longest message (1008 bits).
@@ -58,6 +60,14 @@ bool bArmour(const char* p, U32 n, Bits* b) {
 void vSet(AIS_MESSAGE* m, AIS_VALIDITY f) {
     m->validityFlag[f] = TRUE;
 }
+
+void vCarries(AIS_MESSAGE* m, std::initializer_list<AIS_VALIDITY> fields) {
+    for (AIS_VALIDITY f : fields) m->carried[f] = TRUE;
+}
+
+constexpr std::initializer_list<AIS_VALIDITY> kPositionFields = {AIS_VALID_SOG,      AIS_VALID_POS_ACCURACY,
+                                                                 AIS_VALID_LATITUDE, AIS_VALID_LONGITUDE,
+                                                                 AIS_VALID_COG,      AIS_VALID_TIME_STAMP};
 
 // The position block shared by messages 1 to 3, 9, 18 and 19 (longitude at lonBit, latitude
 // right after it).
@@ -141,6 +151,8 @@ U32 u32Decode(const Bits& b, AIS_MESSAGE* m) {
         case 2:
         case 3: {
             if (b.u32Count < 168) return AIS_STATUS_BAD_MESSAGE;
+            vCarries(m, kPositionFields);
+            vCarries(m, {AIS_VALID_NAV_STATUS, AIS_VALID_ROT, AIS_VALID_TRUE_HEADING});
             m->Info.NavStatus = (enNavStatus)b.u(38, 4);
             vSet(m, AIS_VALID_NAV_STATUS);
             const S32 rot = b.s(42, 8);
@@ -160,6 +172,8 @@ U32 u32Decode(const Bits& b, AIS_MESSAGE* m) {
         case 5: {
             // Some transmitters leave off the last two bits.
             if (b.u32Count < 422) return AIS_STATUS_BAD_MESSAGE;
+            vCarries(m, {AIS_VALID_IMO, AIS_VALID_CALL_SIGN, AIS_VALID_NAME, AIS_VALID_SHIP_TYPE,
+                         AIS_VALID_DIMENSION, AIS_VALID_ETA, AIS_VALID_DRAUGHT, AIS_VALID_DESTINATION});
             m->Info.IMO = b.u(40, 30);
             if (m->Info.IMO) vSet(m, AIS_VALID_IMO);
             vCallSign(b, 70, m);
@@ -179,6 +193,8 @@ U32 u32Decode(const Bits& b, AIS_MESSAGE* m) {
         }
         case 9: {
             if (b.u32Count < 168) return AIS_STATUS_BAD_MESSAGE;
+            vCarries(m, kPositionFields);
+            vCarries(m, {AIS_VALID_ALTITUDE});
             const U32 alt = b.u(38, 12);
             if (alt != 4095) {
                 m->Info.Altitude = alt;
@@ -197,6 +213,9 @@ U32 u32Decode(const Bits& b, AIS_MESSAGE* m) {
         case 18:
         case 19: {
             if (b.u32Count < (m->u8Type == 18 ? 168u : 312u)) return AIS_STATUS_BAD_MESSAGE;
+            vCarries(m, kPositionFields);
+            vCarries(m, {AIS_VALID_TRUE_HEADING});
+            if (m->u8Type == 19) vCarries(m, {AIS_VALID_NAME, AIS_VALID_SHIP_TYPE, AIS_VALID_DIMENSION});
             vSpeedTenths(b, 46, m);
             vPosition(b, 56, 57, m);
             vCourse(b, 112, m);
@@ -213,10 +232,12 @@ U32 u32Decode(const Bits& b, AIS_MESSAGE* m) {
             if (b.u32Count < 160) return AIS_STATUS_BAD_MESSAGE;
             m->u8PartNumber = (U8)b.u(38, 2);
             if (m->u8PartNumber == 0) {
+                vCarries(m, {AIS_VALID_NAME});
                 vName(b, 40, m);
                 return AIS_STATUS_OK;
             }
             if (m->u8PartNumber != 1 || b.u32Count < 162) return AIS_STATUS_BAD_MESSAGE;
+            vCarries(m, {AIS_VALID_SHIP_TYPE, AIS_VALID_CALL_SIGN, AIS_VALID_DIMENSION});
             vShipType(b, 40, m);
             vCallSign(b, 90, m);
             // Auxiliary craft carry their mother ship's MMSI where others have their size.
@@ -253,8 +274,9 @@ void vApply(const AIS_MESSAGE& m, aisTargetINFO* t) {
     if (v[AIS_VALID_ETA]) t->Eta = s.Eta;
     if (v[AIS_VALID_DESTINATION]) memcpy(t->Destination, s.Destination, sizeof t->Destination);
     if (v[AIS_VALID_DRAUGHT]) t->Draught = s.Draught;
+    // A field the message type carries as "not available" is no longer known.
     for (U32 i = 0; i < AIS_VALIDITY_FLAGS; i++)
-        if (v[i]) t->validityFlag[i] = TRUE;
+        if (m.carried[i]) t->validityFlag[i] = v[i];
 }
 
 void vEmptyEntry(ais_DeviceInfo* e) {

@@ -145,7 +145,8 @@ struct AIS_MESSAGE {
     U8 u8Type;
     U8 u8PartNumber;  // message 24: 0 part A, 1 part B
     U32 u32MMSI;
-    BOOL validityFlag[AIS_VALIDITY_FLAGS];  // the fields this message carries with a value
+    BOOL carried[AIS_VALIDITY_FLAGS];       // the fields of this message type
+    BOOL validityFlag[AIS_VALIDITY_FLAGS];  // those it carries with a value
     aisTargetINFO Info;                     // the values of those fields
 };
 
