@@ -113,6 +113,8 @@ void vEfuseProgrammed(NMEA_PORT_INFO* p) {
     log_me("Got Program ACK \n");
     log_me("Sending Reset command\n");
     T_NMEA_vTransmitConfigBinary(p, reset, sizeof reset);
+    // The purge below would otherwise throw the reset away before it left.
+    T_NMEA_bWaitTransmitDrained(p->pSerialInfo->TxDataQueue);
     U_UART_bChangeBaudRate(1, 9600);
     if (p->pSerialInfo->RxDataQueue) L_QUEUE_Purge(p->pSerialInfo->RxDataQueue);
     if (p->pSerialInfo->TxDataQueue) L_QUEUE_Purge(p->pSerialInfo->TxDataQueue);
