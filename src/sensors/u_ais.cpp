@@ -13,16 +13,15 @@ constexpr U32 kMaxPayloadChars = 168;
 constexpr U32 kMaxBytes = (kMaxPayloadChars * 6 + 7) / 8;
 
 struct Bits {
-    U8 au8[kMaxBytes + 1];
+    U8 au8[kMaxBytes + 8];
     U32 u32Count;
 
+    // width 1 to 30; bits past the payload read as zero.
     U32 u(U32 start, U32 width) const {
-        U32 v = 0;
-        for (U32 i = 0; i < width; i++) {
-            const U32 bit = start + i;
-            v = (v << 1) | ((au8[bit >> 3] >> (7 - (bit & 7))) & 1u);
-        }
-        return v;
+        const U32 first = start >> 3, end = (start + width + 7) >> 3;
+        U64 v = 0;
+        for (U32 i = first; i < end; i++) v = (v << 8) | au8[i];
+        return (U32)((v >> (end * 8 - start - width)) & ((1ull << width) - 1));
     }
     S32 s(U32 start, U32 width) const {
         const U32 v = u(start, width);
