@@ -306,3 +306,25 @@ TEST_F(SupervisionTimer, OutputStartsAfterTheAcquisitionPeriod) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SupervisionTimer, AisTargetsTimeOutOnceASecondWhileAisIsOn) {
+    ais_InitStruct(&s_aAisDB);
+    s_aAisDB.NumOfTargets = 1;
+    s_aAisDB.TargetStruct[0].aisInfo.validTarget = TRUE;
+    s_aAisDB.TargetStruct[0].ReceiveLastTime = 0;
+    H_DATABASE_bUpdateValueU32(FCC("IDTM"), 5000, P_NORMAL);
+    SEMA list[2] = {SEMA_TIMER_NMEA, 0};
+    run([&] {
+        for (int i = 0; i < 4; i++) T_NMEA_vHandleTimer(list);
+    });
+    EXPECT_EQ(s_aAisDB.NumOfTargets, 1u) << "AIS off";
+    H_DATABASE_bUpdateValueBoolean(FCC("SAIS"), TRUE, P_NORMAL);
+    run([&] {
+        for (int i = 0; i < 2; i++) T_NMEA_vHandleTimer(list);
+    });
+    EXPECT_EQ(s_aAisDB.NumOfTargets, 0u);
+}
+
+}  // namespace
