@@ -45,6 +45,14 @@ S32 s32Clamp(S64 v) {
     return (S32)v;
 }
 
+// A velocity component in Mercator metres per minute from a table sine or cosine; 64 bits, since
+// fast targets near the poles overflow 32.
+S64 s64Component(float v, S32 trig) {
+    const float product = v * (float)trig;
+    if (!(product > -9e18f && product < 9e18f)) return 0;
+    return (S64)product >> 16;
+}
+
 bool bOwnCourse(float* pCourse) {
     float hdc;
     const bool got = H_DATABASE_bFetchFloat(FCC("IHDG"), pCourse);
@@ -155,8 +163,8 @@ void T_NMEA_vAisCalculateCollisionValue(void) {
         const POINT tp = ptTarget(t);
         const float vt = (float)(t.Sog * kVelocityFactor * U_NAV_u16ScalingMMPerKm(tp.y));
         const S32 ht = (S32)lrint(t.Cog);
-        const S32 rx = ((S32)(vt * (float)U_NAV_nIntSin(ht)) >> 16) - ((S32)((float)sin0 * v0) >> 16);
-        const S32 ry = ((S32)(vt * (float)U_NAV_nIntCos(ht)) >> 16) - ((S32)((float)cos0 * v0) >> 16);
+        const S64 rx = s64Component(vt, U_NAV_nIntSin(ht)) - s64Component(v0, sin0);
+        const S64 ry = s64Component(vt, U_NAV_nIntCos(ht)) - s64Component(v0, cos0);
         const double b = (double)rx * rx + (double)ry * ry;
         double tcpa = 0;
         if (b > 0.0001 && v0 != 0.0f)
