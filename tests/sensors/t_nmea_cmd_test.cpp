@@ -328,3 +328,122 @@ TEST_F(SupervisionTimer, AisTargetsTimeOutOnceASecondWhileAisIsOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Single rows of the port table: the record before one period and what it must be after.
+TEST_F(SupervisionTimer, StateTableRows) {
+    struct Row {
+        const char* what;
+        std::function<void(NMEA_PORT_INFO*, NMEA_PORT_INFO*)> before;
+        bool external;
+        std::function<void(NMEA_PORT_INFO*)> after;
+    };
+    const Row rows[] = {
+        {"a SiRF talking binary on the external port",
+         [](NMEA_PORT_INFO*, NMEA_PORT_INFO* e) { e->bBinaryMsgReceived = TRUE; }, true,
+         [](NMEA_PORT_INFO* p) {
+             EXPECT_EQ(p->eState, NMEA_STATE_NAVMAN_SBAS_1);
+             EXPECT_EQ(p->eGPSType, GPS_TYPE_NAVMAN);
+             EXPECT_TRUE(s_aPortStatusArray[2].bLocked);
+         }},
+        {"output on after the acquisition period: 4800 baud",
+         [](NMEA_PORT_INFO*, NMEA_PORT_INFO* e) {
+             e->eState = NMEA_STATE_SCAN;
+             s_s8AcquisitionPeriod = -1;
+             H_DATABASE_bUpdateValueBoolean(FCC("SNOE"), TRUE, P_NORMAL);
+         },
+         true,
+         [](NMEA_PORT_INFO* p) {
+             EXPECT_EQ(p->pSerialInfo->nBaudRate, 4800);
+             EXPECT_EQ(p->eState, NMEA_STATE_OFFLINE);
+             EXPECT_TRUE(s_aPortStatusArray[2].bLocked);
+         }},
+        {"SiRF back on NMEA: rates sent, output switched off",
+         [](NMEA_PORT_INFO*, NMEA_PORT_INFO* e) {
+             e->eState = NMEA_STATE_NAVMAN_SBAS_3;
+             e->eGPSType = GPS_TYPE_NAVMAN;
+             e->bSentenceReceived = TRUE;
+             H_DATABASE_bUpdateValueBoolean(FCC("SNOE"), TRUE, P_NORMAL);
+         },
+         true,
+         [](NMEA_PORT_INFO* p) {
+             EXPECT_EQ(p->eState, NMEA_STATE_ONLINE);
+             EXPECT_TRUE(p->bConfiguredNavmanSBAS);
+             BOOLEAN on = TRUE;
+             H_DATABASE_bFetchBoolean(FCC("SNOE"), &on);
+             EXPECT_FALSE(on);
+         }},
+        {"an unknown receiver is probed again after 5 s",
+         [](NMEA_PORT_INFO* i, NMEA_PORT_INFO*) {
+             i->eState = NMEA_STATE_IDENT;
+             i->eGPSType = GPS_TYPE_LEGACY;
+             i->nStateTimeout = 10;
+         },
+         false,
+         [](NMEA_PORT_INFO* p) {
+             EXPECT_EQ(p->eState, NMEA_STATE_IDENT);
+             EXPECT_EQ(p->nStateTimeout, 0);
+         }},
+        {"a known receiver is set up and goes on-line",
+         [](NMEA_PORT_INFO* i, NMEA_PORT_INFO*) {
+             i->eState = NMEA_STATE_IDENT;
+             i->eGPSType = GPS_TYPE_UBLOX;
+             i->nWarmStarts = 2;
+         },
+         false,
+         [](NMEA_PORT_INFO* p) {
+             EXPECT_EQ(p->eState, NMEA_STATE_ONLINE);
+             EXPECT_EQ(p->nWarmStarts, 0);
+         }},
+        {"the new rate is heard",
+         [](NMEA_PORT_INFO* i, NMEA_PORT_INFO*) {
+             i->eState = NMEA_STATE_BAUDRATE;
+             i->pSerialInfo->nNewBaudRate = 9600;
+             i->bSentenceReceived = TRUE;
+         },
+         false,
+         [](NMEA_PORT_INFO* p) {
+             EXPECT_EQ(p->eState, NMEA_STATE_ONLINE);
+             EXPECT_EQ(p->pSerialInfo->nBaudRate, 9600);
+         }},
+        {"the internal scan gives up after 3.5 s",
+         [](NMEA_PORT_INFO* i, NMEA_PORT_INFO*) {
+             i->eState = NMEA_STATE_SCAN;
+             i->nStateTimeout = 6;
+             i->pSerialInfo->nBaudRate = 4800;
+         },
+         false,
+         [](NMEA_PORT_INFO* p) {
+             EXPECT_EQ(p->eState, NMEA_STATE_OFFLINE);
+             EXPECT_EQ(p->pSerialInfo->nBaudRate, 38400) << "recreated at the table's rate";
+         }},
+        {"an AIS channel needs no identification",
+         [](NMEA_PORT_INFO*, NMEA_PORT_INFO* e) {
+             e->bChannelIsAIS = TRUE;
+             e->bSentenceReceived = TRUE;
+         },
+         true, [](NMEA_PORT_INFO* p) { EXPECT_EQ(p->eState, NMEA_STATE_ONLINE); }},
+        {"an unconfigured SiRF on-line goes to binary for SBAS",
+         [](NMEA_PORT_INFO*, NMEA_PORT_INFO* e) {
+             e->eState = NMEA_STATE_ONLINE;
+             e->eGPSType = GPS_TYPE_NAVMAN;
+         },
+         true, [](NMEA_PORT_INFO* p) { EXPECT_EQ(p->eState, NMEA_STATE_NAVMAN_SBAS_1); }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        m_int = T_NMEA_pInitPortInfo(ID_INTERNAL_GPS);
+        m_ext = T_NMEA_pInitPortInfo(ID_EXTERNAL_GPS);
+        H_DATABASE_bUpdateValueBoolean(FCC("SNOE"), FALSE, P_NORMAL);
+        s_s8AcquisitionPeriod = 0;
+        r.before(m_int, m_ext);
+        NMEA_PORT_INFO* p = r.external ? m_ext : m_int;
+        run([p] { T_NMEA_vHandlePortStateMachine(p); });
+        r.after(p);
+        took(1);
+        took(2);
+    }
+}
+
+}  // namespace
