@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "graphics/raster/gp_gl.h"
+#include "navstore/standin_receiver.h"
 
 namespace {
 
@@ -101,8 +102,10 @@ BOOLEAN T_NAV_bGPSDetected(void) {
     return FALSE;
 }
 
-void T_NAV_vCopyWaypointName(U32, char* pName, U32 u32Size) {
-    if (pName && u32Size >= 2) pName[0] = pName[1] = 0;
+void T_NAV_vCopyWaypointName(U32 nIndex, char* pName, U32 u32Size) {
+    if (!pName || u32Size < 2) return;
+    pName[0] = pName[1] = 0;
+    T_NAV_bStandinWaypointName(nIndex, pName, u32Size);
 }
 
 BOOLEAN T_NAV_bIsMySkyViewCursorView(S32, S32) {

@@ -1,56 +1,16 @@
 #pragma once
-// Stand-ins for the NMEA task's neighbours that are not built yet: receiver set-up, the port
-// supervision timer, task commands, the AIS kit, the compass menus and the remote's message
-// records. Each does the least its callers need.
+// Stand-in for the NMEA task's neighbour that is not built yet: the remote task's message
+// records.
 
 #include "menu/t_info_layers.h"
 #include "runtime/message.h"
 #include "runtime/types.h"
 #include "sensors/t_nmea.h"
+#include "sensors/t_nmea_ais.h"
 #include "sensors/t_nmea_diag.h"
 #include "sensors/t_nmea_gps.h"
+#include "sensors/t_nmea_setup.h"
 #include "view/u_view.h"
-
-// The port supervision timer; may extend the zero-terminated wait list.
-void T_NMEA_vHandleTimer(SEMA* wait_list);
-
-// Receiver set-up.
-void T_NMEA_vInitializeGPS(NMEA_RESET eNMEAReset, NMEA_PORT_INFO* pNMEAPortInfo);
-void T_NMEA_vTransmitUBloxInitialization(NMEA_RESET eNMEAReset, NMEA_PORT_INFO* pNMEAPortInfo);
-void T_NMEA_vSetupUBloxSentences(NMEA_PORT_INFO* pNMEAPortInfo);
-void T_NMEA_vChangeBaudRate(S32 nBaudRate, GPS_TYPE eGPSType, NMEA_SERIAL_INFO* pSerialInfo);
-
-// Task commands, each given the received message.
-void T_NMEA_vHandleGPSDetect(GENERIC_MESSAGE* pMsg);
-void T_NMEA_vHandleGPSRate(GENERIC_MESSAGE* pMsg);
-void T_NMEA_vHandleGPSReset(GENERIC_MESSAGE* pMsg);
-void T_NMEA_vHandleProgramEfuse(GENERIC_MESSAGE* pMsg);
-void T_NMEA_vSetQwexHDGRate(S32 s32Rate);
-void T_NMEA_vSetQwexBaudRate(S32 s32Baud);
-void T_NMEA_vSetQwexPnRRate(S32 s32Rate);
-void T_NMEA_vSendQwexTestCmd(S32 s32Test);
-BOOLEAN T_NMEA_bSetQwexCompassMode(S32 s32Mode);
-void T_NMEA_vHandleBluetoothRemoteTxMessage(GENERIC_MESSAGE* pMsg);
-
-struct COMPASS_MSG {
-    GENERIC_MESSAGE Header;
-    S32 s32CompassCmd;
-};
-
-// Compass menus.
-void T_NMEA_vUpdateNavCompassMenus(void);
-void T_NMEA_vCompassCalibrationStart(void);
-
-// The AIS target pool and decoder kit.
-struct AISPOOL {
-    U32 u32Targets;
-};
-void ais_InitStruct(AISPOOL* pPool);
-// 0x80000000 when the sentence was accepted.
-U32 ais_DecodeVDM(AISPOOL* pPool, U32* pu32SentenceNumber, U32* pu32SentenceCount, const char* pSentence,
-                  U32* pu32Time);
-// The caller holds RES_AIS_DATA.
-void T_NMEA_vAisCalculateCollisionValue(void);
 
 // The remote task's message records.
 enum REMOTE_MSG_TYPE : U32 {

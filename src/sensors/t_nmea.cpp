@@ -39,6 +39,10 @@ char s_cEfuseOtpString[412];
 char s_cEfuseLlcString[100];
 AISPOOL s_aAisDB;
 U32 s_u32SGPP = ID_AUTO_SELECT;
+const char* const s_aNmeaTalkerId[2] = {"IN", "GP"};
+NMEA_TALKER_ID_TYPE s_eNmeaTalkerId = NMEA_TALKER_ID_IN;
+U32 s_U32UbloxGPSFreq = UBLOX_INTERNAL_GPS_5HZ;
+S8 s_s8AcquisitionPeriod = 0;
 
 namespace {
 
@@ -55,12 +59,7 @@ const NMEA_PORT_INITIALIZATION_DATA s_aInitializationData[] = {
     {ID_EXTERNAL_AIS, NMEA_PORT_TYPE_SERIAL, 3, 4800, Q_RECEIVE_UART3, 0, 0, 0},
 };
 
-const char* const s_aNmeaTalkerId[] = {"IN", "GP"};
-
-NMEA_TALKER_ID_TYPE s_eNmeaTalkerId = NMEA_TALKER_ID_IN;
 BOOLEAN s_sbNmeaOutOn = FALSE;
-U32 s_U32UbloxGPSFreq = UBLOX_INTERNAL_GPS_5HZ;
-S8 s_s8AcquisitionPeriod = 0;
 U32 s_eDataBoxOption = 0;
 TIMER_INFO* s_pNMEATimer = nullptr;
 BOOLEAN bDiagnosticMode = FALSE;

@@ -17,6 +17,16 @@ extern char s_cEfuseOtpString[412];
 extern char s_cEfuseLlcString[100];
 extern AISPOOL s_aAisDB;
 extern U32 s_u32SGPP;  // the receiver override last applied
+extern const char* const s_aNmeaTalkerId[2];
+extern NMEA_TALKER_ID_TYPE s_eNmeaTalkerId;
+extern U32 s_U32UbloxGPSFreq;
+// Timer periods left of the start-up acquisition; negative once it is over.
+extern S8 s_s8AcquisitionPeriod;
+// Deviation and its letter ('E' or 'W'; 0 until a heading sensor sent one) of the last HDG.
+extern float s_fMagDeviation;
+extern char s_cMagDevDirection;
+// The auto acquisition mode has switched to high sensitivity (or a cold start was sent).
+extern BOOLEAN s_bStartupAutoModeFix;
 
 namespace nmea {
 

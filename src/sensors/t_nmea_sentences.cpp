@@ -15,6 +15,9 @@
 #include "texts/u_text_nmea.h"
 #include "texts/u_text_system.h"
 
+float s_fMagDeviation = 0;
+char s_cMagDevDirection = 0;
+
 namespace {
 
 using nmea::bHoldsNumber;
@@ -22,8 +25,6 @@ using nmea::pcField;
 
 constexpr U32 kLiveTimeout = 4;
 
-float s_fMagDeviation = 0;
-char s_cMagDevDirection = 0;
 float TrueHeading_5_Samples[5];
 U32 Sample_Index_5 = 0;
 float fPreIncomingTrueHeading = 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "runtime/u_convert.h"
 #include "sensors/t_nmea.h"
 #include "sensors/t_nmea_internal.h"
+#include "sensors/t_nmea_setup.h"
 
 namespace tessix_test {
 
@@ -100,6 +102,39 @@ protected:
     std::unique_ptr<TempDir> m_root;
     NMEA_PORT_INFO* m_int = nullptr;
     NMEA_PORT_INFO* m_ext = nullptr;
+};
+
+// The task's routines run on a spare task, since a full transmit queue waits for room, while the
+// test thread drains both transmit queues; the record of what went out is read afterwards.
+class NmeaDirect : public NmeaParse {
+protected:
+    void SetUp() override {
+        NmeaParse::SetUp();
+        T_NMEA_vResetSetupForTest();
+        T_NMEA_vResetTimerForTest();
+        s_u32SystemState = 3;  // normal run
+    }
+    void TearDown() override {
+        s_U32UbloxGPSFreq = UBLOX_INTERNAL_GPS_5HZ;
+        s_s8AcquisitionPeriod = 0;
+        for (PORT_SCAN_STATUS& st : s_aPortStatusArray) st = PORT_SCAN_STATUS{FALSE, FALSE};
+    }
+    void run(const std::function<void()>& fn) {
+        tessix_test::TaskRunner task(tessix_test::kTestTasks[0], fn);
+        for (bool done = false; !done;) {
+            done = task.WaitFor(1);
+            U8 byte;
+            while (L_QUEUE_Get(Q_TRANSMIT_UART1, &byte) == 0) m_tx[1] += (char)byte;
+            while (L_QUEUE_Get(Q_TRANSMIT_UART2, &byte) == 0) m_tx[2] += (char)byte;
+        }
+    }
+    // What went out on the UART since the last call.
+    std::string took(int uart) {
+        std::string s;
+        s.swap(m_tx[uart]);
+        return s;
+    }
+    std::string m_tx[3];
 };
 
 }  // namespace tessix_test

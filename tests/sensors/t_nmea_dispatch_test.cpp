@@ -258,8 +258,9 @@ TEST_F(NmeaParse, AisSentencesMarkTheirPortAndOpenTheAisMenus) {
     parse(m_ext, "AIVDO,1,1,,A,15M67FC000G?ufbE`FepT@3n00Sa,0*00");
     EXPECT_TRUE(T_NAV_bAISMenusRegistered());
     EXPECT_TRUE(m_ext->bChannelIsAIS);
-    parse(m_ext, "AIVDM,1,1,,A,15M67FC000G?ufbE`FepT@3n00Sa,0*00");
-    EXPECT_EQ(s_aAisDB.u32Targets, 1u);
+    const std::string vdm = tessix_test::withChecksum("AIVDM,1,1,,A,15M67FC000G?ufbE`FepT@3n00Sa,0", '!');
+    parse(m_ext, vdm.substr(1, vdm.size() - 3));
+    EXPECT_EQ(s_aAisDB.NumOfTargets, 1u);
     parse(m_ext, "GPHDT,10.0,T*00");
     EXPECT_FALSE(has("IHDT")) << "an AIS port parses nothing else";
 }

@@ -170,8 +170,9 @@ TEST_F(NmeaTask, SeedsItsSettingsAndDropsInputUntilTheSystemRuns) {
     runSystem(STATE_NORMAL_RUN);
     // Both receivers are told to speak NMEA.
     for (U8 port : {1, 2}) {
+        // The supervision timer may already have sent more behind it.
         const std::string out = received(port, 32);
-        ASSERT_EQ(out.size(), 32u) << (int)port;
+        ASSERT_GE(out.size(), 32u) << (int)port;
         EXPECT_EQ((U8)out[0], 0xA0);
         EXPECT_EQ((U8)out[4], 0x81);
     }

@@ -1,0 +1,329 @@
+// The AIS target pool: closest approach, time-outs, collision risk and the alarm of each target.
+#include "sensors/t_nmea_ais.h"
+
+#include <math.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "base/u_nav.h"
+#include "base/u_wstring.h"
+#include "navscreens/standin_receiver.h"
+#include "runtime/h_database.h"
+#include "runtime/l_mutex.h"
+#include "runtime/lsvc_objects.h"
+#include "runtime/model.h"
+#include "runtime/u_convert.h"
+#include "runtime/u_mail.h"
+#include "sensors/standin_xmit.h"
+#include "texts/u_text_nmea.h"
+
+namespace {
+
+// Knots to Mercator metres per minute per 1024 of the latitude scaling.
+constexpr double kKnotsToMetresPerMinute = 30.866666666666667;
+constexpr double kVelocityFactor = 0.030143229166666667;
+constexpr double kDistanceFactor = 0.8689765802121867;
+
+struct Removal {
+    U32 u32MMSI;
+    U32 u32Index;
+};
+// Guarded by RES_AIS_DATA.
+Removal s_aRemovals[AIS_MAX_TARGETS];
+U32 s_u32Removals = 0;
+
+// Alarm texts handed to the alarm task outlive the pool entry they came from, which removal
+// moves or reuses; a ring of copies keeps each one stable until many alarms later.
+constexpr U32 kAlarmTexts = 16;
+constexpr U32 kAlarmTextSize = sizeof(((ais_DeviceInfo*)nullptr)->sAlarmString) + 1;
+char s_aAlarmTexts[kAlarmTexts][kAlarmTextSize];
+U32 s_u32NextAlarmText = 0;
+
+S32 s32Clamp(S64 v) {
+    if (v > INT32_MAX) return INT32_MAX;
+    if (v < INT32_MIN) return INT32_MIN;
+    return (S32)v;
+}
+
+// A velocity component in Mercator metres per minute from a table sine or cosine; 64 bits, since
+// fast targets near the poles overflow 32.
+S64 s64Component(float v, S32 trig) {
+    const float product = v * (float)trig;
+    if (!(product > -9e18f && product < 9e18f)) return 0;
+    return (S64)product >> 16;
+}
+
+bool bOwnCourse(float* pCourse) {
+    float hdc;
+    const bool got = H_DATABASE_bFetchFloat(FCC("IHDG"), pCourse);
+    if (H_DATABASE_bFetchFloat(FCC("IHDC"), &hdc)) *pCourse = hdc;
+    return got;
+}
+
+POINT ptTarget(const aisTargetINFO& t) {
+    POSITION pos = {t.Latitude, t.Longitude};
+    POINT p = {0, 0};
+    nv_DegrToMeter(&pos, &p);
+    return p;
+}
+
+double dKnots(float fInternalSpeed) {
+    return dConvertFromInternal(fInternalSpeed, D_SPEED, U_KNOTS);
+}
+
+void vMakeAlarmText(ais_DeviceInfo* p) {
+    char* s = p->sAlarmString;
+    const U32 size = sizeof p->sAlarmString;
+    const char* text = Ais_Alarm[nCurrentLanguage()];
+    char number[16];
+    snprintf(number, sizeof number, " <%lu>", (unsigned long)p->aisInfo.MMSI);
+    memset(s, 0, size);
+    if (!U_WSTRING_bIsUnicodeLanguage()) {
+        snprintf(s, size, "%s%s", text, number);
+        return;
+    }
+    // Two-byte characters: the whole text ends in two zero bytes within the field.
+    U32 n = 0;
+    for (U32 i = 0; n + 3 < size && (text[i] || text[i + 1]); i += 2, n += 2) {
+        s[n] = text[i];
+        s[n + 1] = text[i + 1];
+    }
+    for (U32 i = 0; n + 3 < size && number[i]; i++, n += 2) {
+        s[n] = 0;
+        s[n + 1] = number[i];
+    }
+}
+
+const char* pcCopyAlarmText(const char* s) {
+    char* copy = s_aAlarmTexts[s_u32NextAlarmText++ % kAlarmTexts];
+    memset(copy, 0, kAlarmTextSize);
+    memcpy(copy, s, kAlarmTextSize - 1);
+    return copy;
+}
+
+void vRaiseAlarm(const char* pText) {
+    const MBOX mbox = U_MAIL_mbxTaskMailbox(FCC("TALR"));
+    if (!mbox) return;
+    auto* m = U_MAIL_pNew<ALARM_SET_MESSAGE>(CMD_ID_SET_ALARM);
+    if (!m) return;
+    m->Priority = AIS_CPA_ALARM;
+    m->pMessageString = pText;
+    m->InitialToneID = TONE_GENERAL_ALERT;
+    m->ReminderToneID = TONE_USE_CUSTOM;
+    m->pReminderCustomTone = nullptr;
+    m->pFunctionAlarmCancel = T_NMEA_vAisAlarmCancelled;
+    U_MAIL_bPost(mbox, m, MSG_PRIORITY_NORMAL);
+}
+
+void vClearAlarm() {
+    const MBOX mbox = U_MAIL_mbxTaskMailbox(FCC("TALR"));
+    if (!mbox) return;
+    auto* m = U_MAIL_pNew<ALARM_CLEAR_MESSAGE>(CMD_ID_CLEAR_ALARM);
+    if (!m) return;
+    m->Priority = AIS_CPA_ALARM;
+    U_MAIL_bPost(mbox, m, MSG_PRIORITY_NORMAL);
+}
+
+}  // namespace
+
+void T_NMEA_vCalFuturePos(const POINT* ptCurPointMM, POINT* ptFuturePointMM, double dSpeed, double dCog,
+                          double dTimeMin) {
+    const S32 heading = (S32)lrint(dCog);
+    double run = dSpeed * kKnotsToMetresPerMinute * dTimeMin;
+    // Far beyond any chart; keeps the integer steps defined for absurd inputs.
+    if (!(run > -1e9 && run < 1e9)) run = run > 0 ? 1e9 : (run < 0 ? -1e9 : 0);
+    const S64 distance = ((S64)U_NAV_u16ScalingMMPerKm(ptCurPointMM->y) * (S64)run) / 1024;
+    ptFuturePointMM->x = s32Clamp(ptCurPointMM->x + ((S64)U_NAV_nIntSin(heading) * distance >> 16));
+    ptFuturePointMM->y = s32Clamp(ptCurPointMM->y + ((distance * U_NAV_nIntCos(heading)) >> 16));
+}
+
+void T_NMEA_vCalculateDistance(const POINT* pFrom, const POINT* pTo, double* pdDistance) {
+    POSITION a, b;
+    double bearing = 0, distance = 0;
+    nv_MeterToDegr(pFrom, &a);
+    nv_MeterToDegr(pTo, &b);
+    nv_RouteAngle(pFrom, pTo, &bearing);
+    if (!NV_bSucceeded(nv_CalcDistance(&a, &b, bearing, &distance))) distance = 0;
+    *pdDistance = distance * kDistanceFactor;
+}
+
+void T_NMEA_vAisCalculateCollisionValue(void) {
+    float sog, course;
+    S32 lat, lon;
+    if (!H_DATABASE_bFetchFloat(FCC("ISOG"), &sog) || !bOwnCourse(&course) ||
+        !H_DATABASE_bFetchS32(FCC("ILAT"), &lat) || !H_DATABASE_bFetchS32(FCC("ILON"), &lon))
+        return;
+    const POINT own = {lon, lat};
+    const double knots = dKnots(sog);
+    const float v0 = knots <= 0.25 ? 0.0f : (float)(knots * kVelocityFactor * U_NAV_u16ScalingMMPerKm(lat));
+    const S32 h0 = (S32)lrintf(course);
+    const S32 sin0 = U_NAV_nIntSin(h0), cos0 = U_NAV_nIntCos(h0);
+    for (U32 i = 0; i < AIS_MAX_TARGETS && s_aAisDB.TargetStruct[i].aisInfo.validTarget; i++) {
+        aisTargetINFO& t = s_aAisDB.TargetStruct[i].aisInfo;
+        const POINT tp = ptTarget(t);
+        const float vt = (float)(t.Sog * kVelocityFactor * U_NAV_u16ScalingMMPerKm(tp.y));
+        const S32 ht = (S32)lrint(t.Cog);
+        const S64 rx = s64Component(vt, U_NAV_nIntSin(ht)) - s64Component(v0, sin0);
+        const S64 ry = s64Component(vt, U_NAV_nIntCos(ht)) - s64Component(v0, cos0);
+        const double b = (double)rx * rx + (double)ry * ry;
+        double tcpa = 0;
+        if (b > 0.0001 && v0 != 0.0f)
+            tcpa = ((double)ry * ((double)own.y - tp.y) + (double)rx * ((double)own.x - tp.x)) / b;
+        if (tcpa > 0) {
+            POINT ownFuture, targetFuture;
+            T_NMEA_vCalFuturePos(&own, &ownFuture, knots, h0, tcpa);
+            T_NMEA_vCalFuturePos(&tp, &targetFuture, t.Sog, ht, tcpa);
+            T_NMEA_vCalculateDistance(&ownFuture, &targetFuture, &t.CPA);
+            t.TCPA = tcpa;
+        } else {
+            T_NMEA_vCalculateDistance(&own, &tp, &t.CPA);
+            t.TCPA = 0;
+        }
+        t.validityFlag[AIS_VALID_CPA] = TRUE;
+    }
+}
+
+BOOLEAN T_NMEA_bAisCheckTimeout(ais_DeviceInfo* pAisInfo, U32 nIndex) {
+    U32 now;
+    // Without a clock every target would look ancient: keep them until time is known.
+    if (!pAisInfo || !H_DATABASE_bFetchU32(FCC("IDTM"), &now)) return FALSE;
+    if (now - pAisInfo->ReceiveLastTime < AIS_TARGET_TIMEOUT_S) return FALSE;
+    const U32 mmsi = pAisInfo->aisInfo.MMSI;
+    ais_RemoveTarget(&s_aAisDB, nIndex);
+    if (s_u32Removals < AIS_MAX_TARGETS) s_aRemovals[s_u32Removals++] = Removal{mmsi, nIndex};
+    return TRUE;
+}
+
+BOOLEAN T_NMEA_bAisHasAlarm(const ais_DeviceInfo* pAisInfo) {
+    float course = 0, limit = 0;
+    U32 timeLimit = 0;
+    S32 lat, lon;
+    BOOLEAN latValid = FALSE, lonValid = FALSE;
+    bOwnCourse(&course);
+    H_DATABASE_bFetchFloat(FCC("SCPA"), &limit);
+    H_DATABASE_bFetchU32(FCC("STCP"), &timeLimit);
+    if (!pAisInfo || !H_DATABASE_bFetchS32(FCC("ILAT"), &lat, &latValid) ||
+        !H_DATABASE_bFetchS32(FCC("ILON"), &lon, &lonValid) || !latValid || !lonValid)
+        return FALSE;
+    const aisTargetINFO& t = pAisInfo->aisInfo;
+    const POINT own = {lon, lat};
+    const POINT tp = ptTarget(t);
+    double d;
+    T_NMEA_vCalculateDistance(&own, &tp, &d);
+    if (d > 0 && d <= limit) return TRUE;
+    if (t.CPA > limit) return FALSE;
+    if (t.TCPA <= 0) return FALSE;
+    if (t.TCPA <= timeLimit) return TRUE;
+    float sog;
+    const double knots = H_DATABASE_bFetchFloat(FCC("ISOG"), &sog) ? dKnots(sog) : 0.0;
+    POINT ownFuture, targetFuture;
+    T_NMEA_vCalFuturePos(&own, &ownFuture, knots, course, timeLimit);
+    T_NMEA_vCalFuturePos(&tp, &targetFuture, t.Sog, t.Cog, timeLimit);
+    double d2;
+    T_NMEA_vCalculateDistance(&ownFuture, &targetFuture, &d2);
+    return d2 > 0 && d2 <= limit;
+}
+
+BOOLEAN T_NMEA_bScanAisPoints(U32 nIndex, ais_DeviceInfo** ppAisInfo) {
+    if (nIndex >= s_aAisDB.NumOfTargets || nIndex >= AIS_MAX_TARGETS) return FALSE;
+    *ppAisInfo = &s_aAisDB.TargetStruct[nIndex];
+    return TRUE;
+}
+
+U32 T_NMEA_u32GetAisNumOfTargets(void) {
+    return s_aAisDB.NumOfTargets;
+}
+
+S32 T_NMEA_s32GetAisIndex(U32 nMMSI) {
+    S32 found = -1;
+    L_MUTEX_LockWait(RES_AIS_DATA);
+    for (U32 i = 0; i < s_aAisDB.NumOfTargets && i < AIS_MAX_TARGETS; i++)
+        if (s_aAisDB.TargetStruct[i].aisInfo.MMSI == nMMSI) {
+            found = (S32)i;
+            break;
+        }
+    L_MUTEX_Unlock(RES_AIS_DATA);
+    return found;
+}
+
+void T_NMEA_vGetShipTypeStr(U32 nShipType, U32 nLang, char* pShipTypeStr) {
+    struct Row {
+        U32 first, last;
+        const char* const* text;
+    };
+    static const Row rows[] = {
+        {20, 29, Ship_Type_Wing_In_Ground},
+        {30, 30, Ship_Type_Fishing},
+        {31, 32, Ship_Type_Towing},
+        {33, 33, Ship_Type_Dredger},
+        {34, 34, Ship_Type_Dive_Vessel},
+        {35, 35, Ship_Type_Military},
+        {36, 36, Ship_Type_Sailing},
+        {37, 37, Ship_Type_Passenger},
+        {38, 39, Ship_Type_Reserved},
+        {40, 49, Ship_Type_High_Speed_Craft},
+        {50, 50, Ship_Type_Pilot_Vessel},
+        {52, 52, Ship_Type_Tugs},
+        {53, 53, Ship_Type_Port_Tenders},
+        {54, 54, Ship_Type_Antipollution},
+        {55, 55, Ship_Type_Law_Enforcement},
+        {56, 57, Ship_Type_Spare},
+        {58, 58, Ship_Type_Medical_Transport},
+        {59, 59, Ship_Type_RR_Resolution},
+        {60, 69, Ship_Type_Passenger},
+        {70, 79, Ship_Type_Cargo},
+        {80, 89, Ship_Type_Tanker},
+        {90, 99, Ship_Type_Unknown},
+    };
+    if (!pShipTypeStr) return;
+    const char* const* text = Ship_Type_None;
+    for (const Row& r : rows)
+        if (nShipType >= r.first && nShipType <= r.last) text = r.text;
+    if (nLang >= NUMBER_OF_LANGUAGES) nLang = 0;
+    U_WSTRING_vw_strncpy(pShipTypeStr, text[nLang], AIS_SHIP_TYPE_TEXT_SIZE - 2, 0);
+}
+
+void T_NMEA_vAisFlushRemovals(void) {
+    Removal list[AIS_MAX_TARGETS];
+    L_MUTEX_LockWait(RES_AIS_DATA);
+    const U32 n = s_u32Removals;
+    memcpy(list, s_aRemovals, n * sizeof list[0]);
+    s_u32Removals = 0;
+    L_MUTEX_Unlock(RES_AIS_DATA);
+    for (U32 i = 0; i < n; i++) T_NAV_vDeleteTargetListIndex(list[i].u32MMSI, list[i].u32Index);
+}
+
+void T_NMEA_vAisUpdateAlarm(BOOLEAN bAisAlarm, ais_DeviceInfo* pAisInfo) {
+    if (!pAisInfo) return;
+    if (bAisAlarm && !pAisInfo->bAisAlarmActive) {
+        vMakeAlarmText(pAisInfo);
+        pAisInfo->bAisAlarmActive = TRUE;
+        vRaiseAlarm(pcCopyAlarmText(pAisInfo->sAlarmString));
+    } else if (!bAisAlarm && pAisInfo->bAisAlarmActive) {
+        pAisInfo->bAisAlarmActive = FALSE;
+        if (pAisInfo->bAisAlarmCleared)
+            pAisInfo->bAisAlarmCleared = FALSE;
+        else
+            vClearAlarm();
+    }
+}
+
+void T_NMEA_vAisSweep(void) {
+    L_MUTEX_LockWait(RES_AIS_DATA);
+    ais_DeviceInfo* p = nullptr;
+    for (U32 i = 0; T_NMEA_bScanAisPoints(i, &p);) {
+        if (T_NMEA_bAisCheckTimeout(p, i)) continue;  // the next target now sits at i
+        T_NMEA_vAisUpdateAlarm(T_NMEA_bAisHasAlarm(p), p);
+        i++;
+    }
+    L_MUTEX_Unlock(RES_AIS_DATA);
+    T_NMEA_vAisFlushRemovals();
+}
+
+void T_NMEA_vAisAlarmCancelled(void) {
+    L_MUTEX_LockWait(RES_AIS_DATA);
+    ais_DeviceInfo* p = nullptr;
+    for (U32 i = 0; T_NMEA_bScanAisPoints(i, &p); i++)
+        if (p->bAisAlarmActive) p->bAisAlarmCleared = TRUE;
+    L_MUTEX_Unlock(RES_AIS_DATA);
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The AIS target pool of the NMEA task: closest-approach values, time-outs, the collision test,
+// accessors for the navigation screens and overlays, and the navigation cycle's sweep with its
+// alarms. Unless a comment says otherwise the caller holds RES_AIS_DATA (mutex 68).
+
+#include "base/gp_navig.h"
+#include "runtime/types.h"
+#include "sensors/u_ais.h"
+
+// Seconds without a message after which a target is dropped.
+constexpr U32 AIS_TARGET_TIMEOUT_S = 960;
+
+extern AISPOOL s_aAisDB;
+
+// Recomputes CPA and TCPA of every target against the own boat ("ISOG", "IHDG" or "IHDC",
+// "ILAT", "ILON"); nothing changes without them.
+void T_NMEA_vAisCalculateCollisionValue(void);
+// Removes the target when "IDTM" is AIS_TARGET_TIMEOUT_S or more past its last message and
+// records the removal for T_NMEA_vAisFlushRemovals; true when it was removed.
+BOOLEAN T_NMEA_bAisCheckTimeout(ais_DeviceInfo* pAisInfo, U32 nIndex);
+// True when the target is a collision risk under "SCPA" and "STCP".
+BOOLEAN T_NMEA_bAisHasAlarm(const ais_DeviceInfo* pAisInfo);
+// Entry nIndex while it is below NumOfTargets.
+BOOLEAN T_NMEA_bScanAisPoints(U32 nIndex, ais_DeviceInfo** ppAisInfo);
+U32 T_NMEA_u32GetAisNumOfTargets(void);
+// The lowest index holding the MMSI, or -1. Takes RES_AIS_DATA itself.
+S32 T_NMEA_s32GetAisIndex(U32 nMMSI);
+// The ship type text in language nLang; pShipTypeStr holds AIS_SHIP_TYPE_TEXT_SIZE bytes.
+constexpr U32 AIS_SHIP_TYPE_TEXT_SIZE = 56;
+void T_NMEA_vGetShipTypeStr(U32 nShipType, U32 nLang, char* pShipTypeStr);
+// Dead reckoning in Mercator metres: speed in knots, course in degrees, time in minutes.
+void T_NMEA_vCalFuturePos(const POINT* ptCurPointMM, POINT* ptFuturePointMM, double dSpeed, double dCog,
+                          double dTimeMin);
+// Great-circle distance in the unit the CPA limit "SCPA" is compared with.
+void T_NMEA_vCalculateDistance(const POINT* pFrom, const POINT* pTo, double* pdDistance);
+
+// Tells the target list of the navigation screens about the removals recorded since the last
+// call. The caller must NOT hold RES_AIS_DATA: the list takes RES_NAV_EDIT before it.
+void T_NMEA_vAisFlushRemovals(void);
+// The navigation cycle's AIS scan: drops timed-out targets, raises and clears the AIS alarm per
+// target, then flushes the removals. Takes RES_AIS_DATA itself; the caller must not hold it.
+void T_NMEA_vAisSweep(void);
+// The alarm bookkeeping of one target for the sweep.
+void T_NMEA_vAisUpdateAlarm(BOOLEAN bAisAlarm, ais_DeviceInfo* pAisInfo);
+// The alarm task's acknowledgement: every active target alarm counts as cleared. Takes
+// RES_AIS_DATA itself.
+void T_NMEA_vAisAlarmCancelled(void);
