@@ -130,6 +130,16 @@ protected:
         }
         return got;
     }
+    // Reads the port until `text` has come; what came, from the first byte read.
+    std::string receivedUntil(U8 port, const std::string& text) {
+        std::string got;
+        while (got.find(text) == std::string::npos) {
+            const std::string more = received(port, 1);
+            if (more.empty()) break;
+            got += more;
+        }
+        return got;
+    }
     static U32 fetch(const char (&k)[5]) {
         U32 v = 0xDEAD;
         H_DATABASE_bFetchU32(FCC(k), &v);
@@ -147,14 +157,18 @@ TEST_F(RemoteDongle, ScriptedSessionOnTheExternalPort) {
     send(2, frame("PZRK100,3E,01"));  // a key before the dongle's hello
     const std::string hello = frame("PZRK102");
     send(2, hello);
-    EXPECT_EQ(received(2, 16), frame("PZRK125," + hello.substr(hello.size() - 4, 2)));
+    // The checksum reply comes first; the unit's own request to the dongle follows.
+    const std::string afterHello = receivedUntil(2, "$PZRK127");
+    EXPECT_EQ(afterHello.rfind(frame("PZRK125," + hello.substr(hello.size() - 4, 2)), 0), 0u) << afterHello;
+    EXPECT_NE(afterHello.find("$PZRK127"), std::string::npos) << afterHello;
     ASSERT_TRUE(eventually([] { return fetch("IBTD") == 1; }));
     EXPECT_EQ(T_BTREMOTE_eOpMode(), BT_OP_MODE_IDLE);
     EXPECT_EQ(fetch("IBTR"), 0u) << "the key before the hello was not taken";
 
     const std::string status = frame("PZRK101,01,05");
     send(2, status);
-    EXPECT_EQ(received(2, 16), frame("PZRK125," + status.substr(status.size() - 4, 2)));
+    const std::string reply = frame("PZRK125," + status.substr(status.size() - 4, 2));
+    EXPECT_NE(receivedUntil(2, reply).find(reply), std::string::npos);
     ASSERT_TRUE(eventually([] { return T_BTREMOTE_eOpMode() == BT_OP_MODE_NORMAL; }));
 
     send(2, frame("PZRK100,3E,01") + frame("PZRK100,3E,00"));  // the data-box key
