@@ -1,0 +1,100 @@
+#pragma once
+// State the ping task's files share. Plain members belong to the ping task alone; the atomics are
+// also read by other tasks (the history task asks for chirp limits and whether a beam is used, the
+// playback reader for the playback mode and the seek request).
+
+#include <atomic>
+#include <initializer_list>
+
+#include "runtime/types.h"
+#include "sonar/s_coproc.h"
+#include "sonar/s_ping_descriptor.h"
+#include "sonar/t_n_ping.h"
+#include "view/u_view.h"
+
+namespace t_n_ping {
+
+// A key from its four characters at run time.
+inline FOURCHARID fcidOf(const char* s) {
+    return MAKE_FOURCHARID(s[0], s[1], s[2], s[3]);
+}
+
+// Every path's next change check rebuilds its frame.
+void vMarkTransducerChanged(void);
+
+// The task's copies of the keys it follows.
+struct PING_COPIES {
+    BOOLEAN bSystemPinging;
+    BOOLEAN bSimulateCoprocessor;
+    BOOLEAN bBurnInMode;
+    BOOLEAN bInStandByMode;    // "CSBM"
+    BOOLEAN bSonarEnabled;     // "SSEN"
+    BOOLEAN bICEModeChanged;   // "CSIC"
+    BOOLEAN bRecordingActive;  // "CSRE"
+    U32 u32MaxPingsPerSecond;  // "SRPS"
+    U64 u64TimeStampOfLastPingMs;
+    BOOLEAN bReverseScroll;
+    BOOLEAN bSuperUser;       // "SMSU"
+    U32 u32TxCycles;          // "SSTC", 0 automatic
+    U32 u32TxPower;           // "SSTP", TXPOWER_AUTO automatic
+    float fMaxDepth;          // "SSMD" metres, 0 automatic
+    U32 u32DepthUnits;        // "SUDP"
+    BOOLEAN bJigging;         // "SJIG"
+    BOOLEAN bTvgView;         // "STVG"
+    S32 s32ImagingGainView;   // "SISF"
+    U32 u32HighFreqWKMode;    // "SZWK"
+    U32 u32LFDelay;           // "SLFD"
+    U32 u32VKOrientation;     // "SVKO"
+    BOOLEAN bVKBackground;    // "SVKA"
+    U32 u32WaterType;         // "SSWA"
+    BOOLEAN bLowerDepthAuto;  // "SSLD"
+    U32 u32NoiseFilterMenu;   // "SSNF"
+    U32 u32NoiseFilter;       // derived from "SSNF"
+    U32 u32SecondTransducer;  // "SSMS"
+    U32 u32Zavn360Mode;       // "SSPM"
+};
+extern PING_COPIES s_copies;
+
+extern ChirpInfo s_ChirpSettings;
+
+extern std::atomic<U32> s_u32PlaybackMode;  // "CPSP"
+extern std::atomic<BOOLEAN> s_bNeedSeekPing;
+extern std::atomic<U32> s_db_TransducerSelect;       // "SSTS"
+extern std::atomic<BOOLEAN> s_bIceMode;              // "SICE", read at registration
+extern std::atomic<U32> s_u32InterferenceRejection;  // "SICR"
+extern std::atomic<U32> s_u32ConeAngle;              // "SICA"
+extern std::atomic<BOOLEAN> s_bChirpOnShared;        // copy of s_ChirpSettings.bLocalChirpOn
+extern std::atomic<U32> s_u32ChirpTypeShared;        // copy of s_ChirpSettings.u32ChirpType
+extern std::atomic<BOOLEAN> s_bSingleChannelPing;
+
+// Noise-filter value of a "SSNF" menu value: 0, 25 or 75 give 2; 50 or 100 give 1; others 0.
+U32 u32NoiseFilterFromMenu(U32 u32Menu);
+// "CSF2" by the cone-angle rule (210, 170 or 200 kHz).
+U32 u32HighFrequencyForConeAngle(void);
+// Chirp types that ping both 2D beams as one wide band.
+BOOLEAN bWideChirpType(U32 u32Type);
+BOOLEAN bIsOneOf(U32 v, std::initializer_list<U32> set);
+
+// Samples for a range at the 26 us sample period: ((metres × 2,000,000 / c) + 13) / 26, limited to
+// what a descriptor holds.
+U32 u32SamplesForRange(float fMetres);
+
+// Ping list access for the ping paths; the callers hold mutex 29 for a consistent look.
+U8 u8PingListSize(void);
+BOOLEAN bBeamInPingList(BEAM beam);
+// Step 2 of every cycle: advances the current index; returns the list size seen. Takes mutex 29.
+U8 u8AdvancePingIndex(void);
+
+// Which ping path runs a cycle.
+enum PING_PATH { PATH_2D = 0, PATH_SIDE = 1, PATH_DOWN = 2, PATH_ZAVN = 3, PATH_COUNT = 4 };
+void vPerformPing(PING_PATH ePath);
+
+// Test hook: cycles run, frames sent, by path. Only the ping task writes them.
+struct PING_STATS {
+    std::atomic<U32> u32Cycles;
+    std::atomic<U32> u32FramesBuilt;
+    std::atomic<U32> u32FramesSent;
+};
+extern PING_STATS s_stats;
+
+}  // namespace t_n_ping
