@@ -49,6 +49,12 @@ U32 u32SamplesForRange(float fMetres) {
     return ((U32)dTravelUs + 13) / 26;
 }
 
+void vResetDepthSearch(void) {
+    iNewPingIndex = 0;
+    u32InvalidDepthCnt = 0;
+    s_u16DepthSearchThrottle = 0;
+}
+
 U8 u8PingListSize(void) {
     return s_u8PingListSize;
 }

@@ -85,6 +85,9 @@ BOOLEAN bBeamInPingList(BEAM beam);
 // Step 2 of every cycle: advances the current index; returns the list size seen. Takes mutex 29.
 U8 u8AdvancePingIndex(void);
 
+// Starts the listen factors, the lost-bottom search and the invalid-depth count afresh.
+void vResetDepthSearch(void);
+
 // Which ping path runs a cycle.
 enum PING_PATH { PATH_2D = 0, PATH_SIDE = 1, PATH_DOWN = 2, PATH_ZAVN = 3, PATH_COUNT = 4 };
 void vPerformPing(PING_PATH ePath);
