@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "fixtures/test_runtime.h"
 #include "graphics/g_color.h"
 #include "runtime/h_database.h"
 #include "runtime/system_state.h"
+#include "fixtures/test_runtime.h"
 
 namespace {
 
