@@ -81,10 +81,11 @@ void pingCycle() {
         vPerformZavnImagingPing();
     else if (bIsOneOf(t, {15, 17, 18, 28, 30, 33, 35}))
         vPerformWKPing();
-    else if (t == 16) {
-        // Only the simulator knows this transducer.
-        if (isSimulationState(e)) vPerformSideScanPing();
-    } else {
+    else if (t == 16 && isSimulationState(e))
+        vPerformSideScanPing();
+    else {
+        // Includes transducer 16 outside simulation: a cycle that hands no descriptor back would
+        // leave the loop without a wake-up for good once every descriptor is free.
         idleStep();
         return;
     }

@@ -23,7 +23,8 @@
 
 namespace t_n_ping {
 PING_STATS s_stats;
-}
+std::atomic<PFN_FRAME_OBSERVER> s_pfnFrameObserver{nullptr};
+}  // namespace t_n_ping
 
 using namespace t_n_ping;
 
@@ -311,6 +312,7 @@ void receive(PING_PATH ePath, PATH_STATE& st, PING_DESCRIPTOR* pPing, U8 u8ListS
         failed(pPing);
         return;
     }
+    s_stats.u32RepliesRead++;
     if (ePath == PATH_DOWN)
         convertDownEcho(&echo, pPing);
     else
@@ -574,6 +576,7 @@ void t_n_ping::vPerformPing(PING_PATH ePath) {
                 memcpy(gpu8NonCachedDataBlock, &s_frame, sizeof s_frame);
                 H_COPROC_s32Transfer(gpu8NonCachedDataBlock, sizeof s_frame, SEND_TO_COPROC);
                 s_stats.u32FramesSent++;
+                if (PFN_FRAME_OBSERVER pfn = s_pfnFrameObserver) pfn(&s_frame, s_stats.u32RepliesRead);
             }
         }
         st.prev = in;

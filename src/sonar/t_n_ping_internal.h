@@ -92,12 +92,18 @@ void vResetDepthSearch(void);
 enum PING_PATH { PATH_2D = 0, PATH_SIDE = 1, PATH_DOWN = 2, PATH_ZAVN = 3, PATH_COUNT = 4 };
 void vPerformPing(PING_PATH ePath);
 
-// Test hook: cycles run, frames sent, by path. Only the ping task writes them.
+// Counters for tests and the log; only the ping task writes them.
 struct PING_STATS {
-    std::atomic<U32> u32Cycles;
-    std::atomic<U32> u32FramesBuilt;
-    std::atomic<U32> u32FramesSent;
+    std::atomic<U32> u32Cycles;       // wake-ups on the pool's semaphore
+    std::atomic<U32> u32FramesBuilt;  // transmit sets built (sent or simulated)
+    std::atomic<U32> u32FramesSent;   // transmit sets written to the coprocessor
+    std::atomic<U32> u32RepliesRead;  // replies read and taken apart
 };
 extern PING_STATS s_stats;
+
+// Test hook: called on the ping task with every transmit set written to the coprocessor and the
+// number of replies read before it. None: nothing is called.
+typedef void (*PFN_FRAME_OBSERVER)(const MULTI_TX* pFrame, U32 u32RepliesRead);
+extern std::atomic<PFN_FRAME_OBSERVER> s_pfnFrameObserver;
 
 }  // namespace t_n_ping
