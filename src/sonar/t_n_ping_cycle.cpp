@@ -210,7 +210,7 @@ BEAM twoDBeam(U16 u16TxFreq, U32 t) {
 }
 
 void convertDownEcho(const TX_SEQUENCE* pSeq, PING_DESCRIPTOR* pPing) {
-    const U32 t = readU32(FCC("SSTS"), s_db_TransducerSelect);
+    const U32 t = s_db_TransducerSelect;
     const U8 ch = pSeq->TxPulse.u8ChannelId;
     const U16 f = pSeq->TxPulse.u16TxFreq;
     s_bBadPing = FALSE;
@@ -298,30 +298,20 @@ void simulate(PING_PATH ePath, PATH_STATE& st, PING_DESCRIPTOR* pPing) {
     sleepForPing(pPing);
 }
 
-void receive(PING_PATH ePath, PATH_STATE& st, PING_DESCRIPTOR* pPing, U8 u8ListSize) {
-    if (!gpu8NonCachedDataBlock) H_COPROC_vInitialize();
-    U8* pu8Buffer = gpu8NonCachedDataBlock;
-    if (u8ListSize == 0 || st.s8BeamSequenceSave <= 0 || !pu8Buffer) {
-        failed(pPing);
-        return;
-    }
-    const S32 s32Received = H_COPROC_s32Transfer(pu8Buffer, COPROC_DATA_BLOCK_SIZE, RECEIVE_FROM_COPROC);
+// Takes one reply apart into the descriptor: beam, frequency, counts, samples and noise.
+REPLY_RESULT takeReply(PING_PATH ePath, PATH_STATE& st, const U8* pu8Reply, S32 s32Received,
+                       PING_DESCRIPTOR* pPing) {
     TX_SEQUENCE echo;
     const U8* pData = nullptr;
-    if (s32Received < 1 || !S_DEMULTIPLEX_bExtractTxSequence(pu8Buffer, (U32)s32Received, &echo, &pData)) {
-        failed(pPing);
-        return;
-    }
+    if (s32Received < 1 || !S_DEMULTIPLEX_bExtractTxSequence(pu8Reply, (U32)s32Received, &echo, &pData))
+        return REPLY_FAILED;
     s_stats.u32RepliesRead++;
     if (ePath == PATH_DOWN)
         convertDownEcho(&echo, pPing);
     else
         vConvertSideScanTxSequenceToPingDescriptor(&echo, pPing);
     st.bTxFail = echo.bTxFail ? TRUE : FALSE;
-    if (pPing->Beam == 255 || (ePath != PATH_2D && st.bTxFail)) {
-        S_PING_POOL_vReturn(pPing);
-        return;
-    }
+    if (pPing->Beam == 255 || (ePath != PATH_2D && st.bTxFail)) return REPLY_DROPPED;
     const U32 u32DataBytes = (U32)s32Received - RX_BLOCK_DATA_OFFSET;
     const U16 u16Noise = echo.u16NoiseSamples;
     S_DEMULTIPLEX_vGetExtractRxData(pData, u32DataBytes, 0,
@@ -342,10 +332,36 @@ void receive(PING_PATH ePath, PATH_STATE& st, PING_DESCRIPTOR* pPing, U8 u8ListS
         pPing->u8PeakNoiseLevel = u8Peak;
         pPing->u8NoiseLevel = (U8)(u32Sum / kNoiseBytes);
     }
-    X_pingDataDirector(NETWORK_SONAR_PROCESS, pPing);
+    return REPLY_PING;
+}
+
+void receive(PING_PATH ePath, PATH_STATE& st, PING_DESCRIPTOR* pPing, U8 u8ListSize) {
+    if (!gpu8NonCachedDataBlock) H_COPROC_vInitialize();
+    U8* pu8Buffer = gpu8NonCachedDataBlock;
+    if (u8ListSize == 0 || st.s8BeamSequenceSave <= 0 || !pu8Buffer) {
+        failed(pPing);
+        return;
+    }
+    const S32 s32Received = H_COPROC_s32Transfer(pu8Buffer, COPROC_DATA_BLOCK_SIZE, RECEIVE_FROM_COPROC);
+    switch (takeReply(ePath, st, pu8Buffer, s32Received, pPing)) {
+        case REPLY_FAILED:
+            failed(pPing);
+            break;
+        case REPLY_DROPPED:
+            S_PING_POOL_vReturn(pPing);
+            break;
+        case REPLY_PING:
+            X_pingDataDirector(NETWORK_SONAR_PROCESS, pPing);
+            break;
+    }
 }
 
 }  // namespace
+
+REPLY_RESULT t_n_ping::eTakeReply(PING_PATH ePath, const U8* pu8Reply, S32 s32Received,
+                                  PING_DESCRIPTOR* pPing) {
+    return takeReply(ePath, s_paths[ePath], pu8Reply, s32Received, pPing);
+}
 
 void t_n_ping::vMarkTransducerChanged(void) {
     for (PATH_STATE& st : s_paths) st.prev.u32Transducer = 0xFFFFFFFF;

@@ -92,6 +92,13 @@ void vResetDepthSearch(void);
 enum PING_PATH { PATH_2D = 0, PATH_SIDE = 1, PATH_DOWN = 2, PATH_ZAVN = 3, PATH_COUNT = 4 };
 void vPerformPing(PING_PATH ePath);
 
+enum REPLY_RESULT { REPLY_FAILED = 0, REPLY_DROPPED = 1, REPLY_PING = 2 };
+// Takes a coprocessor reply of s32Received bytes apart into the descriptor, as the path does:
+// REPLY_FAILED when it is too short to carry an echo, REPLY_DROPPED for a bad channel (beam 255)
+// or, on the imaging paths, a transmit failure, REPLY_PING when the descriptor is ready to mail.
+// The descriptor's buffers must hold PING_MAX_SAMPLES bytes.
+REPLY_RESULT eTakeReply(PING_PATH ePath, const U8* pu8Reply, S32 s32Received, PING_DESCRIPTOR* pPing);
+
 // Counters for tests and the log; only the ping task writes them.
 struct PING_STATS {
     std::atomic<U32> u32Cycles;       // wake-ups on the pool's semaphore
