@@ -42,6 +42,7 @@ struct SEEN {
     U8 transducer;
     U32 period;
     U32 repliesRead;  // replies read by the ping task when the stand-in saw it
+    U32 stampMs;
 };
 
 struct FRAME {
@@ -150,7 +151,8 @@ protected:
                         m_seen.push_back({p->Beam, p->u32NumberOfSamples, p->u32TransmitFrequencyHertz,
                                           p->u8TransmitCycles, p->u8TransmitPower, p->u8NoiseLevel,
                                           p->u8PeakNoiseLevel, p->u8Transducer,
-                                          p->u32SamplePeriodMicroSeconds, t_n_ping::s_stats.u32RepliesRead});
+                                          p->u32SamplePeriodMicroSeconds, t_n_ping::s_stats.u32RepliesRead,
+                                          p->u32TimeStampMilliSeconds});
                     }
                     if (inPool) S_PING_POOL_vReturn(p);
                 } else {
@@ -347,6 +349,21 @@ TEST_F(PingTask, NoPingWhenTheSettingsForbidIt) {
         sync();
         ASSERT_TRUE(waitForMore(2));
     }
+    standbyAndCollect();
+}
+
+TEST_F(PingTask, RecordingLimitsThePingRate) {
+    start();
+    setU32("SRPS", 4);
+    setBool("CSRE", TRUE);
+    sync();
+    ASSERT_TRUE(waitForMore(1));
+    const size_t first = seenCount();
+    ASSERT_TRUE(waitForMore(6));
+    const std::vector<SEEN> s = seen();
+    // Four pings a second: cycle ends at least 250 ms apart; the stamps are taken at the same point
+    // of every cycle, give or take the little work before it.
+    EXPECT_GE(s[first + 5].stampMs - s[first].stampMs, 5u * 250u - 50u);
     standbyAndCollect();
 }
 
