@@ -24,6 +24,7 @@
 namespace t_n_ping {
 PING_STATS s_stats;
 std::atomic<PFN_FRAME_OBSERVER> s_pfnFrameObserver{nullptr};
+std::atomic<PFN_RECEIVE> s_pfnReceive{nullptr};
 }  // namespace t_n_ping
 
 using namespace t_n_ping;
@@ -342,7 +343,10 @@ void receive(PING_PATH ePath, PATH_STATE& st, PING_DESCRIPTOR* pPing, U8 u8ListS
         failed(pPing);
         return;
     }
-    const S32 s32Received = H_COPROC_s32Transfer(pu8Buffer, COPROC_DATA_BLOCK_SIZE, RECEIVE_FROM_COPROC);
+    const PFN_RECEIVE pfnReceive = s_pfnReceive;
+    const S32 s32Received =
+        pfnReceive ? pfnReceive(pu8Buffer, COPROC_DATA_BLOCK_SIZE)
+                   : H_COPROC_s32Transfer(pu8Buffer, COPROC_DATA_BLOCK_SIZE, RECEIVE_FROM_COPROC);
     switch (takeReply(ePath, st, pu8Buffer, s32Received, pPing)) {
         case REPLY_FAILED:
             failed(pPing);

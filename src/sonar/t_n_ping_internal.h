@@ -113,4 +113,9 @@ extern PING_STATS s_stats;
 typedef void (*PFN_FRAME_OBSERVER)(const MULTI_TX* pFrame, U32 u32RepliesRead);
 extern std::atomic<PFN_FRAME_OBSERVER> s_pfnFrameObserver;
 
+// Benchmark hook: reads one reply into the exchange buffer in place of the coprocessor driver and
+// returns its length. None: the driver.
+typedef S32 (*PFN_RECEIVE)(U8* pu8Buffer, U32 u32Size);
+extern std::atomic<PFN_RECEIVE> s_pfnReceive;
+
 }  // namespace t_n_ping
