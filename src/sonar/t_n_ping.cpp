@@ -101,6 +101,8 @@ void runSystem() {
         s_copies.bBurnInMode = u32State == STATE_BURN_IN;
         L_MUTEX_Unlock(RES_SONAR_SHARE);
         if (s_copies.bSystemPinging) H_COPROC_vInitialize();
+        log_me("[%d]%s: state %u, pinging %d, transducer %u", __LINE__, "T_N_PING_vMain", (unsigned)u32State,
+               (int)s_copies.bSystemPinging, (unsigned)s_db_TransducerSelect.load());
     }
     H_DATABASE_bRegisterForDataWithConditions(FCC("CCST"), M_PING, TRUE, FALSE, FALSE);
     U32 u32Mode = s_u32PlaybackMode;
