@@ -14,6 +14,7 @@
 #include "fixtures/test_util.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
+#include "runtime/l_clock.h"
 #include "runtime/l_mbox.h"
 #include "runtime/l_queue.h"
 #include "runtime/l_sema.h"
@@ -61,6 +62,7 @@ void observeFrame(const MULTI_TX* pFrame, U32 u32RepliesRead) {
 class PingTask : public ::testing::Test {
 protected:
     void SetUp() override {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
         setenv("TESSIX_ROOT", m_root.path().c_str(), 1);
         setenv("TESSIX_CWD", m_root.path().c_str(), 1);
         setenv("TESSIX_SONAR", "sim", 1);
@@ -365,6 +367,16 @@ TEST_F(PingTask, RecordingLimitsThePingRate) {
     // of every cycle, give or take the little work before it.
     EXPECT_GE(s[first + 5].stampMs - s[first].stampMs, 5u * 250u - 50u);
     standbyAndCollect();
+}
+
+TEST_F(PingTask, IceModeChangeShutsTheSystemDownWithStatus25) {
+    EXPECT_EXIT(
+        {
+            start();
+            setBool("CSIC", TRUE);
+            for (;;) L_CLOCK_Sleep(1000);
+        },
+        ::testing::ExitedWithCode(25), "");
 }
 
 TEST_F(PingTask, DownLookingPathOnTransducer15) {

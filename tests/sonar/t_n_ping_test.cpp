@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "app/t_startup.h"
 #include "fixtures/test_runtime.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
@@ -338,6 +339,71 @@ TEST_F(PingRules, SamePlaybackModeTwiceSendsOneMessage) {
     EXPECT_FALSE(T_N_PING_bGetNeedSeekPing()) << "forward from stop keeps the direction";
     notice(FCC("CPSP"), DB_dbFromU32(4));
     EXPECT_TRUE(T_N_PING_bGetNeedSeekPing()) << "reverse asks for a seek";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PingRules, SystemStateDecidesWhetherTheSonarPings) {
+    const struct {
+        SYSTEM_STATE state;
+        U32 playbackMode;
+        BOOLEAN factoryTest;  // "SFEF"
+        BOOLEAN transducer;
+        BOOLEAN pings;
+    } cases[] = {
+        {STATE_PLAYBACK, 11, FALSE, TRUE, TRUE},   // at the end of the recording
+        {STATE_PLAYBACK, 1, FALSE, TRUE, TRUE},    // at its beginning
+        {STATE_PLAYBACK, 12, FALSE, TRUE, TRUE},   // end fill
+        {STATE_PLAYBACK, 8, FALSE, TRUE, FALSE},   // playing forward
+        {STATE_PLAYBACK, 6, FALSE, TRUE, FALSE},   // paused
+        {STATE_PLAYBACK, 13, FALSE, TRUE, FALSE},  // stopped
+        {STATE_PLAYBACK, 16, FALSE, TRUE, FALSE},  // paused at the end
+        {STATE_PLAYBACK, 17, FALSE, TRUE, TRUE},      {STATE_SIMULATION, 13, TRUE, FALSE, TRUE},
+        {STATE_POINT_OF_SALE, 13, TRUE, FALSE, TRUE}, {STATE_NORMAL_RUN, 13, TRUE, FALSE, FALSE},
+        {STATE_NORMAL_RUN, 13, FALSE, FALSE, TRUE},   {STATE_NORMAL_RUN, 13, TRUE, TRUE, TRUE},
+        {STATE_PC_CONNECT, 13, FALSE, TRUE, FALSE},   {STATE_BURN_IN, 13, FALSE, TRUE, TRUE},
+    };
+    const BOOLEAN bConnected = g_sStartup.bTransducerConnected;
+    for (const auto& c : cases) {
+        U_PING_vSetSystemState(c.state);
+        s_u32PlaybackMode = c.playbackMode;
+        H_DATABASE_bUpdateEverythingBoolean(FCC("SFEF"), c.factoryTest, P_NORMAL, D_UNKNOWN, nullptr,
+                                            DB_NO_TIMEOUT);
+        g_sStartup.bTransducerConnected = c.transducer;
+        EXPECT_EQ(bShouldSystemPing(), c.pings) << "state " << c.state << " mode " << c.playbackMode;
+    }
+    g_sStartup.bTransducerConnected = bConnected;
+}
+
+TEST_F(PingRules, StateChangesSetTheSimulateAndPlaybackFlags) {
+    U_PING_vSetSystemState(STATE_NORMAL_RUN);
+    vUpdateSystemState(STATE_PLAYBACK);
+    EXPECT_TRUE(U_PING_bGetPlayback());
+    EXPECT_FALSE(s_copies.bSimulateCoprocessor);
+    EXPECT_EQ(getU32(FCC("CSBP")), 0u);
+    float f = -1;
+    EXPECT_TRUE(H_DATABASE_bFetchFloat(FCC("IDE2"), &f));
+    EXPECT_EQ(f, 0.0f);
+
+    // The same state again changes nothing.
+    U_PING_vSetPlayback(FALSE);
+    s_bNeedSeekPing = TRUE;
+    vUpdateSystemState(STATE_PLAYBACK);
+    EXPECT_FALSE(U_PING_bGetPlayback());
+    EXPECT_TRUE(T_N_PING_bGetNeedSeekPing());
+
+    // Leaving playback for normal running gives back what playback wrote.
+    setU32(FCC("ILAT"), 5);
+    vUpdateSystemState(STATE_NORMAL_RUN);
+    EXPECT_EQ(getU32(FCC("ILAT")), 0xDEADBEEFu) << "deleted";
+    EXPECT_FALSE(T_N_PING_bGetNeedSeekPing());
+    EXPECT_EQ(U_PING_eGetSystemState(), STATE_NORMAL_RUN);
+
+    vUpdateSystemState(STATE_SIMULATION);
+    EXPECT_TRUE(s_copies.bSimulateCoprocessor);
+    EXPECT_FALSE(U_PING_bGetPlayback());
 }
 
 }  // namespace
