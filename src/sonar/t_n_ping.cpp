@@ -127,7 +127,6 @@ void runSystem() {
 
 void drainMailbox() {
     BOOLEAN bShutdown = FALSE;
-    BOOLEAN bRunning = s_copies.bSystemPinging || U_PING_eGetSystemState() != STATE_STARTUP;
     while (MsgHeader* pMsg = L_MBOX_Receive(M_PING)) {
         const GENERIC_MESSAGE* pGeneric = reinterpret_cast<const GENERIC_MESSAGE*>(pMsg);
         switch (pGeneric->Cmd) {
@@ -142,14 +141,12 @@ void drainMailbox() {
                 break;
             case CMD_ID_RUN_SYSTEM:
                 if (!bShutdown) runSystem();
-                bRunning = TRUE;
                 break;
             default:
                 break;
         }
         H_MEMORY_vDumpMail(pMsg);
     }
-    (void)bRunning;
     if (bShutdown) drainForever();
 }
 

@@ -369,6 +369,23 @@ TEST_F(PingTask, RecordingLimitsThePingRate) {
     standbyAndCollect();
 }
 
+TEST_F(PingTask, AfterShutdownTheTaskOnlyTakesItsMail) {
+    start();
+    ASSERT_TRUE(waitForMore(2));
+    auto* m = newMessage(CMD_ID_SHUTDOWN);
+    L_MBOX_SendWait(M_PING, &m->msghdr, MSG_PRIORITY_NORMAL, SEMA_USER_TEST);
+    H_MEMORY_vFree(m);
+    ASSERT_TRUE(eventually([] { return S_PING_POOL_s32Free() == (S32)PING_DESCRIPTOR_COUNT; }, 30000));
+    const size_t n = seenCount();
+    for (int i = 0; i < 5; i++) {
+        if (PING_DESCRIPTOR* p = S_PING_POOL_pTake()) S_PING_POOL_vReturn(p);
+        setU32("SSTC", 3 + i);  // settings are no longer followed either
+        sync();
+    }
+    EXPECT_EQ(seenCount(), n);
+    EXPECT_EQ(S_PING_POOL_s32Free(), (S32)PING_DESCRIPTOR_COUNT);
+}
+
 TEST_F(PingTask, IceModeChangeShutsTheSystemDownWithStatus25) {
     EXPECT_EXIT(
         {
