@@ -426,6 +426,33 @@ TEST_F(PingTask, DownLookingPathOnTransducer15) {
     standbyAndCollect();
 }
 
+TEST_F(PingTask, HighFrequencyImagingPathFixesTheBandsWithoutHighFrequencyMode) {
+    setU32("SSTS", 31);
+    pingList({4});
+    start();
+    setU32("SC4L", 430);
+    setU32("SC4U", 510);
+    H_DATABASE_bUpdateEverythingU32(FCC("SWKF"), FCC("SSF4"), P_NORMAL, D_FCID, nullptr, DB_NO_TIMEOUT);
+    const struct {
+        U32 mode;  // "SZWK"
+        U16 start, end;
+    } cases[] = {{1, 430, 510}, {0, 420, 520}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        setU32("SZWK", c.mode);
+        sync();
+        ASSERT_TRUE(waitForMore(3));
+        const MULTI_TX tx = frames().back().tx;
+        ASSERT_EQ(tx.u8NumberOfSequences, 1);
+        EXPECT_EQ(v(tx.MultiSonar[0].TxPulse.u16TxFreq), c.start);
+        EXPECT_EQ(v(tx.MultiSonar[0].TxPulse.u16EndFreq), c.end);
+        const SEEN last = seen().back();
+        EXPECT_EQ(last.beam, 4);
+        EXPECT_EQ(last.transducer, 31);
+    }
+    standbyAndCollect();
+}
+
 TEST_F(PingTask, SideLookingPathTakesTheCurrentSideRange) {
     setU32("SSTS", 2);
     pingList({1, 0, 2, 3});
