@@ -31,6 +31,8 @@ struct Sim {
     U32 maxSamples = 0;
     U16 maxNoise = 0;
     U32 random = 0x2545F491;
+    // The coprocessor repeats the last set it was given until it gets another.
+    std::vector<U8> lastBlock;
 };
 // Never destroyed: the ping path may still use it while the process ends.
 Sim& s_sim = *new Sim;
@@ -85,6 +87,7 @@ void DD_SONAR_SIM_vOpen(void) {
     s_sim.replies.clear();
     s_sim.maxSamples = 0;
     s_sim.maxNoise = 0;
+    s_sim.lastBlock.clear();
 }
 
 float DD_SONAR_SIM_fBottomDepth(U64 ms) {
@@ -92,9 +95,10 @@ float DD_SONAR_SIM_fBottomDepth(U64 ms) {
     return (float)(12.0 + 6.0 * std::sin(2 * kPi * t / 240000.0) + 0.4 * std::sin(2 * kPi * t / 17000.0));
 }
 
-S32 DD_SONAR_SIM_s32Write(const U8* block, U32 u32Size) {
-    if (u32Size != kBlockSize) return -1;
-    std::lock_guard<std::mutex> guard(s_sim.lock);
+namespace {
+
+// Queues one reply per used sequence of the block; the caller holds the lock.
+void answerBlock(const U8* block) {
     const U32 used = std::min<U32>(block[140], 4);
     // Every reply is as long as the largest one the host may ask for.
     for (U32 i = 0; i < used; i++) {
@@ -125,6 +129,15 @@ S32 DD_SONAR_SIM_s32Write(const U8* block, U32 u32Size) {
             data[noise + n] = sampleAt((n + 0.5) * metresPerSample, bottom, now, s_sim.random);
         s_sim.replies.push_back(std::move(reply));
     }
+}
+
+}  // namespace
+
+S32 DD_SONAR_SIM_s32Write(const U8* block, U32 u32Size) {
+    if (u32Size != kBlockSize) return -1;
+    std::lock_guard<std::mutex> guard(s_sim.lock);
+    s_sim.lastBlock.assign(block, block + kBlockSize);
+    answerBlock(block);
     return (S32)u32Size;
 }
 
@@ -132,6 +145,7 @@ S32 DD_SONAR_SIM_s32Read(U8* buffer, U32 u32Size) {
     std::vector<U8> reply;
     {
         std::lock_guard<std::mutex> guard(s_sim.lock);
+        if (s_sim.replies.empty() && !s_sim.lastBlock.empty()) answerBlock(s_sim.lastBlock.data());
         if (s_sim.replies.empty()) return 0;
         reply = std::move(s_sim.replies.front());
         s_sim.replies.pop_front();

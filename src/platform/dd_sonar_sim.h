@@ -16,8 +16,9 @@ void DD_SONAR_SIM_vOpen(void);
 // Takes a 142-byte transmit block and prepares one reply per used sequence. Returns the bytes
 // taken, -1 for a block of another size.
 S32 DD_SONAR_SIM_s32Write(const U8* pu8Block, U32 u32Size);
-// Copies at most u32Size bytes of the next reply; 0 when none is pending. Waits as long as sound
-// needs to travel the sampled range, as a real ping does.
+// Copies at most u32Size bytes of the next reply; once the replies of a block are read, the last
+// block is answered again, as the coprocessor repeats its set. 0 before the first block. Waits as long as
+// sound needs to travel the sampled range, as a real ping does.
 S32 DD_SONAR_SIM_s32Read(U8* pu8Buffer, U32 u32Size);
 // The simulated bottom depth in metres at a time of the runtime's millisecond clock.
 float DD_SONAR_SIM_fBottomDepth(U64 u64Millis);

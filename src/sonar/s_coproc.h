@@ -3,12 +3,12 @@
 // coprocessor echoes one TX_SEQUENCE at the head of every received block (see s_demultiplex.h).
 // The layouts are a wire format: packed, little-endian, exact sizes.
 
+#include "platform/h_xmitpower.h"
 #include "runtime/types.h"
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
               "the transmit block is laid out in the host's byte order, which must be little-endian");
 
-enum TXPOWER : U32 { TXPOWER_AUTO = 0, TXPOWER_LOW = 1, TXPOWER_MED = 2, TXPOWER_HI = 3 };
 enum TXMODE : U8 { TXMODE_TIMER = 1, TXMODE_DMA = 2, TXMODE_NONE = 3 };
 enum RXFREQ : U32 {
     RXFREQ_UNUSED = 0,

@@ -135,6 +135,29 @@ TEST_F(Coprocessor, SimulatedExchangeAnswersEachSequenceWithAWaterColumn) {
     });
 }
 
+// The coprocessor pings its last set over and over: the host sends a block only when the set
+// changes and reads one reply per ping.
+TEST_F(Coprocessor, SimulatedCoprocessorRepeatsItsLastSetUntilANewOne) {
+    isolated([&] {
+        setenv("TESSIX_SONAR", "sim", 1);
+        H_COPROC_vInitialize();
+        auto tx = txBlock({{300, 20}, {200, 20}});
+        H_COPROC_s32Transfer(tx.data(), COPROC_TX_BLOCK_SIZE, SEND_TO_COPROC);
+        for (U8 expected : {0, 1, 0, 1, 0}) {
+            ASSERT_GT(H_COPROC_s32Transfer(m_rx.data(), COPROC_DATA_BLOCK_SIZE, RECEIVE_FROM_COPROC), 38);
+            EXPECT_EQ(m_rx[4], expected);
+        }
+        H_COPROC_s32Transfer(m_rx.data(), COPROC_DATA_BLOCK_SIZE, RECEIVE_FROM_COPROC);  // ends the set
+        tx = txBlock({{100, 20}});
+        tx[0] = 7;
+        H_COPROC_s32Transfer(tx.data(), COPROC_TX_BLOCK_SIZE, SEND_TO_COPROC);
+        for (int i = 0; i < 3; i++) {
+            ASSERT_GT(H_COPROC_s32Transfer(m_rx.data(), COPROC_DATA_BLOCK_SIZE, RECEIVE_FROM_COPROC), 38);
+            EXPECT_EQ(m_rx[4], 7) << "only the new set is pinged";
+        }
+    });
+}
+
 TEST_F(Coprocessor, AnalogueInputsAreReadAtMostEvery500msAndOnlyAfterRealBlocks) {
     isolated([&] {
         setenv("TESSIX_SONAR", "sim", 1);
