@@ -38,7 +38,9 @@ protected:
         T_N_HISTORY_vResetState();
     }
     static void setU32(const char (&key)[5], U32 v) { H_DATABASE_bUpdateValueU32(FCC(key), v, P_NORMAL); }
-    static void setFloat(const char (&key)[5], float v) { H_DATABASE_bUpdateValueFloat(FCC(key), v, P_NORMAL); }
+    static void setFloat(const char (&key)[5], float v) {
+        H_DATABASE_bUpdateValueFloat(FCC(key), v, P_NORMAL);
+    }
     static U32 getU32(const char (&key)[5]) {
         U32 v = 0xDEADBEEF;
         H_DATABASE_bFetchU32(FCC(key), &v);

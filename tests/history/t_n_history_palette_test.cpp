@@ -11,9 +11,10 @@ using history_test::HistoryTest;
 
 // The grey imaging palette and the gamma weights, written out again here so that the
 // correction is checked against its own arithmetic rather than the code's tables.
-const COLOR kGray[32] = {0x0000, 0x0841, 0x1082, 0x18C3, 0x2104, 0x2945, 0x3186, 0x39C7, 0x4208, 0x4A49, 0x528A,
-                         0x5ACB, 0x630C, 0x6B4D, 0x738E, 0x7BCF, 0x8410, 0x8C51, 0x9492, 0x9CD3, 0xA514, 0xAD56,
-                         0xB596, 0xBDD7, 0xC618, 0xCE59, 0xD69A, 0xDEDB, 0xE71C, 0xEF5D, 0xF79E, 0xFFFF};
+const COLOR kGray[32] = {0x0000, 0x0841, 0x1082, 0x18C3, 0x2104, 0x2945, 0x3186, 0x39C7,
+                         0x4208, 0x4A49, 0x528A, 0x5ACB, 0x630C, 0x6B4D, 0x738E, 0x7BCF,
+                         0x8410, 0x8C51, 0x9492, 0x9CD3, 0xA514, 0xAD56, 0xB596, 0xBDD7,
+                         0xC618, 0xCE59, 0xD69A, 0xDEDB, 0xE71C, 0xEF5D, 0xF79E, 0xFFFF};
 const double kWeights[32] = {0.0000,  0.5380,  1.2241,  2.0458,  2.9908,  4.0467,  5.2012,  6.4417,
                              7.7560,  9.1317,  10.5563, 12.0175, 13.5028, 15.0000, 16.4966, 17.9802,
                              19.4384, 20.8588, 22.2292, 23.5370, 24.7698, 25.9154, 26.9613, 27.8950,
@@ -39,13 +40,20 @@ TEST_F(HistoryTest, PalettesHoldTheirTableValues) {
         int entry;
         COLOR value;
     } cases[] = {
-        {acSonarPalette1WhiteBG, 0, 0xFFFF},    {acSonarPalette1BlackBG, 0, 0x0000},
-        {acSonarPalette1BlackBG, 31, 0xFFE0},   {acSonarPalette2WhiteBG, 13, 0x1B27},
-        {acSonarPalette3BlackBG, 31, 0x9000},   {acSonarPaletteOriginalWhiteBG, 14, 0x4EC3},
-        {acSonarPaletteGrayInvWhiteBG, 31, 0xF79E}, {acSonarPaletteAmber2, 16, 0xFC81},
-        {acSonarPaletteBlueGreenYellowBlackBG, 31, 0xF800}, {acFlasherSonarPalette3, 7, 0x07FE},
-        {acFlasherSonarPalette2, 11, 0x07E0},   {acSideScanPaletteBlue, 0, 0xFFBF},
-        {acSideScanPaletteGreenBlue, 31, 0x0000}, {acSideScanPaletteRedYellowBlue, 0, 0x6000},
+        {acSonarPalette1WhiteBG, 0, 0xFFFF},
+        {acSonarPalette1BlackBG, 0, 0x0000},
+        {acSonarPalette1BlackBG, 31, 0xFFE0},
+        {acSonarPalette2WhiteBG, 13, 0x1B27},
+        {acSonarPalette3BlackBG, 31, 0x9000},
+        {acSonarPaletteOriginalWhiteBG, 14, 0x4EC3},
+        {acSonarPaletteGrayInvWhiteBG, 31, 0xF79E},
+        {acSonarPaletteAmber2, 16, 0xFC81},
+        {acSonarPaletteBlueGreenYellowBlackBG, 31, 0xF800},
+        {acFlasherSonarPalette3, 7, 0x07FE},
+        {acFlasherSonarPalette2, 11, 0x07E0},
+        {acSideScanPaletteBlue, 0, 0xFFBF},
+        {acSideScanPaletteGreenBlue, 31, 0x0000},
+        {acSideScanPaletteRedYellowBlue, 0, 0x6000},
         {acSideScanPaletteBlueYellow, 31, 0x0006},
     };
     for (auto c : cases) EXPECT_EQ(c.palette[c.entry], c.value) << c.entry;
@@ -58,15 +66,17 @@ TEST_F(HistoryTest, ImagingPaletteInstallsWithItsBackground) {
         U32 color;
         const COLOR* palette;
         COLOR background;  // 0x1234: unchanged
-    } cases[] = {{0, acSideScanPaletteAmber1, 0x1020},   {2, acSideScanPaletteGray, 0xFFFF},
-                 {5, acSideScanPaletteBlue, 0x0008},     {11, acSideScanPaletteRedYellowBlue, 0x0003},
-                 {12, acSideScanPaletteBlueYellow, 0x0006}, {13, acSideScanPaletteAmber1, 0x1020},
-                 {14, acSonarPalette1BlackBG, 0x1234},   {19, acSonarPaletteBlueGreenYellowBlackBG, 0x1234}};
+    } cases[] = {
+        {0, acSideScanPaletteAmber1, 0x1020},      {2, acSideScanPaletteGray, 0xFFFF},
+        {5, acSideScanPaletteBlue, 0x0008},        {11, acSideScanPaletteRedYellowBlue, 0x0003},
+        {12, acSideScanPaletteBlueYellow, 0x0006}, {13, acSideScanPaletteAmber1, 0x1020},
+        {14, acSonarPalette1BlackBG, 0x1234},      {19, acSonarPaletteBlueGreenYellowBlackBG, 0x1234}};
     for (auto c : cases) {
         g_sHistory.BackGroundColor2 = 0x1234;
         T_N_HISTORY_vSetSonarColorTable(c.color, 0);
         EXPECT_EQ(g_sHistory.BackGroundColor2, c.background) << c.color;
-        for (int i = 0; i < 32; i++) EXPECT_EQ(gCOLOR_pcolColorTable[200 + i], c.palette[i]) << c.color << ":" << i;
+        for (int i = 0; i < 32; i++)
+            EXPECT_EQ(gCOLOR_pcolColorTable[200 + i], c.palette[i]) << c.color << ":" << i;
     }
     // A number no menu offers changes nothing.
     T_N_HISTORY_vSetSonarColorTable(20, 1);

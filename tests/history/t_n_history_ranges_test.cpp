@@ -169,7 +169,11 @@ TEST_F(Ranges, AutomaticSideRangeFollowsDepthExceptOnTransducerSixteen) {
         U32 sideXducer;
         float depth;
         float feet;  // 0: no automatic range
-    } cases[] = {{0, 2.0f, 50}, {0, 6.0f, 5 * 6.0f / 0.3048f}, {0, 10.0f, 4 * 10.0f / 0.3048f}, {0, 30.0f, 240}, {16, 6.0f, 0}};
+    } cases[] = {{0, 2.0f, 50},
+                 {0, 6.0f, 5 * 6.0f / 0.3048f},
+                 {0, 10.0f, 4 * 10.0f / 0.3048f},
+                 {0, 30.0f, 240},
+                 {16, 6.0f, 0}};
     for (auto c : cases) {
         setU32("YST3", c.sideXducer);
         g_sHistory.fLastDepth = -100;

@@ -64,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
         WindowCase{SONAR_SIDEVIEW, 1, {{1, 240}, {2, 398}, {3, 400}}, N, {{1, 0}, {2, 1}, {3, 2}}},
         WindowCase{NADRELIMAGING_PLUS_2D_VIEW_PRIORITY, 0, {{0, 480}, {6, 480}}, 0, {{0, 0}, {6, 1}}},
         // The right pane of an 800-pixel view split at 50 % is 396 pixels wide.
-        WindowCase{SONAR_SIDESCAN_PLUS_2D_PRIORITY, 1, {{1, 480}, {2, 197}, {3, 198}}, 1, {{1, 0}, {2, 1}, {3, 2}}},
+        WindowCase{
+            SONAR_SIDESCAN_PLUS_2D_PRIORITY, 1, {{1, 480}, {2, 197}, {3, 198}}, 1, {{1, 0}, {2, 1}, {3, 2}}},
         WindowCase{SONAR_ZOOM_VIEW_PRIORITY, 1, {{1, 480}, {1, 480}}, 1, {{1, 0}}},
         WindowCase{SONAR_DUAL_BEAM_VIEW_PRIORITY, 0, {{1, 480}, {0, 480}}, N, {{1, 0}, {0, 1}}},
         WindowCase{SONAR_SIDE_PLUS_SIDE_VIEW_PRIORITY,
@@ -73,7 +74,10 @@ INSTANTIATE_TEST_SUITE_P(
                    N,
                    {{1, 0}, {2, 1}, {3, 2}}},
         WindowCase{CHART_PLUS_NADRELIMAGING_VIEW_PRIORITY, 1, {{6, 480}}, N, {{6, 0}}},
-        WindowCase{CHART_PLUS_2D_PLUS_NADRELIMAGING_VIEW_PRIORITY, 1, {{1, 240}, {N, 0}, {N, 0}, {6, 240}}, N,
+        WindowCase{CHART_PLUS_2D_PLUS_NADRELIMAGING_VIEW_PRIORITY,
+                   1,
+                   {{1, 240}, {N, 0}, {N, 0}, {6, 240}},
+                   N,
                    {{1, 0}, {6, 3}}},
         // A chart-only view has no sonar window.
         WindowCase{CHART_VIEW_PRIORITY, 1, {}, N, {}}));
@@ -161,7 +165,8 @@ TEST_F(HistoryTest, VerticalScrollingPanes) {
         {CHART_ON_LEFT_PLUS_VK_WK_ON_RIGHT_VIEW_PRIORITY, SPLIT_RIGHT_WINDOW, true},
         {SONAR_VIEW_PRIORITY, SPLIT_FULL_WINDOW, false},
     };
-    for (auto c : cases) EXPECT_EQ(bVerticalScrollingWindow(c.view, c.split), c.vertical) << c.view << "/" << c.split;
+    for (auto c : cases)
+        EXPECT_EQ(bVerticalScrollingWindow(c.view, c.split), c.vertical) << c.view << "/" << c.split;
 }
 
 TEST_F(HistoryTest, SplitRangeGoesToTheSecondTwoDimensionalWindow) {
