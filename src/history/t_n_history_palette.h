@@ -5,23 +5,40 @@
 
 #include "history/t_n_history_state.h"
 
-#define T_N_HISTORY_PALETTES(X)                                                                             \
-    X(acSonarPalette1WhiteBG)                                                                               \
-    X(acSonarPalette1BlackBG) X(acSonarPalette2WhiteBG) X(acSonarPalette2BlackBG) X(acSonarPalette3WhiteBG) \
-        X(acSonarPalette3BlackBG) X(acSonarPaletteOriginalWhiteBG) X(acSonarPaletteOriginalBlackBG)         \
-            X(acSonarPaletteGrayWhiteBG) X(acSonarPaletteGrayBlackBG) X(acSonarPaletteGreenWhiteBG) X(      \
-                acSonarPaletteGreenBlackBG) X(acSonarPaletteGrayInvWhiteBG) X(acSonarPaletteGrayInvBlackBG) \
-                X(acSonarPaletteAmber1) X(acSonarPaletteAmber2) X(acSonarPaletteRedGreenYellow)             \
-                    X(acSonarPaletteBlueGreenYellowWhiteBG) X(acSonarPaletteBlueGreenYellowBlackBG)         \
-                        X(acFlasherSonarPalette1) X(acFlasherSonarPalette2) X(acFlasherSonarPalette3)       \
-                            X(acSideScanPaletteBlue) X(acSideScanPaletteAmber1) X(acSideScanPaletteAmber2)  \
-                                X(acSideScanPaletteBrown) X(acSideScanPaletteGreen) X(acSideScanPaletteInv) \
-                                    X(acSideScanPaletteGray) X(acSideScanPaletteGreenRed)                   \
-                                        X(acSideScanPaletteGreenBlue) X(acSideScanPaletteOrangeRedPurple)   \
-                                            X(acSideScanPaletteRedYellowBlue) X(acSideScanPaletteBlueYellow)
-#define T_N_HISTORY_DECLARE_PALETTE(name) extern const COLOR name[32];
-T_N_HISTORY_PALETTES(T_N_HISTORY_DECLARE_PALETTE)
-#undef T_N_HISTORY_DECLARE_PALETTE
+extern const COLOR acSonarPalette1WhiteBG[32];
+extern const COLOR acSonarPalette1BlackBG[32];
+extern const COLOR acSonarPalette2WhiteBG[32];
+extern const COLOR acSonarPalette2BlackBG[32];
+extern const COLOR acSonarPalette3WhiteBG[32];
+extern const COLOR acSonarPalette3BlackBG[32];
+extern const COLOR acSonarPaletteOriginalWhiteBG[32];
+extern const COLOR acSonarPaletteOriginalBlackBG[32];
+extern const COLOR acSonarPaletteGrayWhiteBG[32];
+extern const COLOR acSonarPaletteGrayBlackBG[32];
+extern const COLOR acSonarPaletteGreenWhiteBG[32];
+extern const COLOR acSonarPaletteGreenBlackBG[32];
+extern const COLOR acSonarPaletteGrayInvWhiteBG[32];
+extern const COLOR acSonarPaletteGrayInvBlackBG[32];
+extern const COLOR acSonarPaletteAmber1[32];
+extern const COLOR acSonarPaletteAmber2[32];
+extern const COLOR acSonarPaletteRedGreenYellow[32];
+extern const COLOR acSonarPaletteBlueGreenYellowWhiteBG[32];
+extern const COLOR acSonarPaletteBlueGreenYellowBlackBG[32];
+extern const COLOR acFlasherSonarPalette1[32];
+extern const COLOR acFlasherSonarPalette2[32];
+extern const COLOR acFlasherSonarPalette3[32];
+extern const COLOR acSideScanPaletteBlue[32];
+extern const COLOR acSideScanPaletteAmber1[32];
+extern const COLOR acSideScanPaletteAmber2[32];
+extern const COLOR acSideScanPaletteBrown[32];
+extern const COLOR acSideScanPaletteGreen[32];
+extern const COLOR acSideScanPaletteInv[32];
+extern const COLOR acSideScanPaletteGray[32];
+extern const COLOR acSideScanPaletteGreenRed[32];
+extern const COLOR acSideScanPaletteGreenBlue[32];
+extern const COLOR acSideScanPaletteOrangeRedPurple[32];
+extern const COLOR acSideScanPaletteRedYellowBlue[32];
+extern const COLOR acSideScanPaletteBlueYellow[32];
 
 // Fractional palette position of each entry of the gamma-corrected imaging palette.
 extern const float acImagingGammaWeights2[32];

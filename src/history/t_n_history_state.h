@@ -8,12 +8,12 @@
 #include <atomic>
 
 #include "graphics/g_types.h"
-#include "history/standin_filters.h"
 #include "menu/t_info.h"
 #include "runtime/types.h"
 #include "runtime/u_convert.h"
 #include "sonar/s_grayscale.h"
 #include "sonar/s_pescal.h"
+#include "sonar/s_tsu.h"
 #include "view/u_view.h"
 
 constexpr BEAM NO_BEAM = 255;

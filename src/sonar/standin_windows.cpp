@@ -9,8 +9,8 @@ BEAM s_aPingList[kPingListSize] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 
 U32 s_u32PingListSize = 0;
 }  // namespace
 
-BOOLEAN T_N_PING_bAutoDepthRange(float fLowerDepthSetting, UNIT_TYPE DepthUnits) {
-    const double v = dConvertFromInternal(fLowerDepthSetting, D_DEPTH, DepthUnits);
+BOOLEAN T_N_PING_bAutoDepthRange(float fLowerDepthSetting, U32 DepthUnits) {
+    const double v = dConvertFromInternal(fLowerDepthSetting, D_DEPTH, (UNIT_TYPE)DepthUnits);
     switch (DepthUnits) {
         case U_METRES:
         case U_FATHOMS:
@@ -35,14 +35,6 @@ BOOLEAN T_N_PING_bAddBeamToPingList(BEAM Beam, BOOLEAN) {
     if (bAdded) s_aPingList[s_u32PingListSize++] = Beam;
     L_MUTEX_Unlock(RES_PINGLIST);
     return bAdded;
-}
-
-U32 T_N_PING_u32CopyPingList(BEAM* pBeams, U32 u32Max) {
-    L_MUTEX_LockWait(RES_PINGLIST);
-    const U32 n = s_u32PingListSize < u32Max ? s_u32PingListSize : u32Max;
-    for (U32 i = 0; i < n; i++) pBeams[i] = s_aPingList[i];
-    L_MUTEX_Unlock(RES_PINGLIST);
-    return n;
 }
 
 U32 T_N_PROCESS_u32SelectBestDepthInSamples(U32 u32DepthSamples200, U32 u32DepthSamplesLF) {

@@ -7,13 +7,11 @@
 
 // TRUE when a lower-range setting in metres means "automatic": below 1 in metres or fathoms,
 // below 2 in feet; FALSE for any other unit.
-BOOLEAN T_N_PING_bAutoDepthRange(float fLowerDepthSetting, UNIT_TYPE DepthUnits);
+BOOLEAN T_N_PING_bAutoDepthRange(float fLowerDepthSetting, U32 DepthUnits);
 // The ping list (at most 10 beams) under RES_PINGLIST.
 void T_N_PING_vClearPingList(BOOLEAN bFromNetwork);
 // FALSE when the list is full.
 BOOLEAN T_N_PING_bAddBeamToPingList(BEAM Beam, BOOLEAN bFromNetwork);
-// Copy of the list for readers; returns the number of beams.
-U32 T_N_PING_u32CopyPingList(BEAM* pBeams, U32 u32Max);
-// The better of the 200 kHz and low-frequency depths, in samples. Without the process task:
-// the 200 kHz depth when there is one, else the low-frequency depth. No side effects.
+// The better of the 200 kHz and low-frequency depths, in samples, for the view task: changes
+// nothing. Without the process task: the 200 kHz depth when there is one, else the other.
 U32 T_N_PROCESS_u32SelectBestDepthInSamples(U32 u32DepthSamples200, U32 u32DepthSamplesLF);
