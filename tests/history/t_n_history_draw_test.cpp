@@ -8,6 +8,7 @@
 #include "graphics/g_bmp.h"
 #include "graphics/g_buffers.h"
 #include "graphics/g_pixel.h"
+#include "graphics/g_truetype.h"
 #include "history/history_fixture.h"
 #include "history/t_n_history_palette.h"
 #include "history/t_n_history_windows.h"
@@ -274,6 +275,38 @@ TEST_F(Rings, GenericCopyTurnsVerticalRings) {
     G_BMP_vSet(screen.get(), kUntouched);
     vCopyHistoryToBitmapGeneric(screen.get(), &w, &shallow, &deep, DRAW_HISTORY_FULL);
     EXPECT_EQ(at(397, 479), kUntouched);
+}
+
+TEST_F(Rings, SonarWindowIsTheRingWithLinesAndScale) {
+    ASSERT_TRUE(G_TRUETYPE_bInit());
+    gCOLOR_pcolColorTable[35] = 0xF00F;
+    gCOLOR_pcolColorTable[131] = 0x0131;
+    setU32("SICS", 0);
+    SONAR_WINDOW& w = showBeam(1);
+    w.u32UpperDigits = 0;
+    w.u32LowerDigits = 100;
+    w.ScreenHistory.u16NextFreeColumn = 0;
+    std::unique_ptr<BITMAP, void (*)(BITMAP*)> screen(G_BUFFERS_pCreateFullScreenBitmap(),
+                                                      G_BUFFERS_vFreeFullScreenBitmap);
+    G_BMP_vSet(screen.get(), 0x5555);
+    vDrawSonarWindow(screen.get(), &w, 0, 599, 480, U_FEET, 4, FALSE, TRUE);
+    auto at = [&](S32 x, S32 y) { return *G_PIXEL_pu16Logical(screen.get(), x, y); };
+    EXPECT_EQ(at(300, 300), kUntouched);  // the ring
+    EXPECT_EQ(at(650, 300), 0x5555);      // right of the window
+    EXPECT_EQ(at(300, 96), 0xF00F);       // the depth line of 80
+    EXPECT_EQ(at(602, 300), 0xF00F);      // the divider three pixels right of the window
+    EXPECT_EQ(at(601, 300), 0x0131);
+    // Without the scale the lines stay and the divider goes.
+    G_BMP_vSet(screen.get(), 0x5555);
+    vDrawSonarWindow(screen.get(), &w, 0, 599, 480, U_FEET, 4, FALSE, FALSE);
+    EXPECT_EQ(at(602, 300), 0x5555);
+    EXPECT_EQ(at(300, 96), 0xF00F);
+    // Suppressed scale: neither.
+    g_sHistory.bSonarDoNotDisplayScale = TRUE;
+    G_BMP_vSet(screen.get(), 0x5555);
+    vDrawSonarWindow(screen.get(), &w, 0, 599, 480, U_FEET, 4, FALSE, TRUE);
+    EXPECT_EQ(at(300, 96), kUntouched);
+    EXPECT_EQ(at(602, 300), 0x5555);
 }
 
 }  // namespace
