@@ -1,9 +1,5 @@
 #include "history/standin_databox.h"
 
-BOOLEAN T_N_HISTORY_bIsVantrekDataEnabled(void) {
-    return FALSE;
-}
-
 BOOLEAN T_N_HISTORY_bIsMyCursorView(S32 s32View, S32 s32Pane) {
     if (s32View == UNKNOWN_VIEW) s32View = U_VIEW_eCurrentView();
     if (s32Pane == UNKNOWN_VIEW) s32Pane = U_VIEW_eCurrentSplit();
@@ -25,22 +21,4 @@ BOOLEAN T_N_HISTORY_bIsMyCursorView(S32 s32View, S32 s32Pane) {
 
 void* T_N_HISTORY_bDrawWkZoomWindow(BITMAP*, WINDOW_SPECIFICATION_POINTER, U32*, S32*) {
     return nullptr;
-}
-
-BOOLEAN T_N_HISTORY_bInNadrelImageView(void) {
-    const LAYER_ID view = U_VIEW_eCurrentView();
-    const SPLIT_WINDOW_TYPE pane = U_VIEW_eCurrentSplit();
-    switch (view) {
-        case NADRELIMAGING_VIEW_PRIORITY:
-            return TRUE;
-        case NADRELIMAGING_PLUS_2D_VIEW_PRIORITY:
-        case SONAR_SIDEVIEW_AND_DOWN:
-            return pane == SPLIT_LEFT_WINDOW;
-        case CHART_PLUS_NADRELIMAGING_VIEW_PRIORITY:
-            return pane == SPLIT_RIGHT_WINDOW;
-        case VK_ON_TOP_AND_WK_ON_BOTTOM_VIEW_PRIORITY:
-            return pane == SPLIT_RIGHT_WINDOW;
-        default:
-            return FALSE;
-    }
 }

@@ -1,10 +1,9 @@
 #pragma once
 // Stand-ins until the sonar history task is built: what the data-box layers ask of it.
 
+#include "history/t_n_history.h"
 #include "view/u_view.h"
 
-// The trolling-probe readings are never shown.
-BOOLEAN T_N_HISTORY_bIsVantrekDataEnabled(void);
 // True when that pane (UNKNOWN_VIEW / -3 = current) is a 2D sonar pane where the sonar cursor
 // applies.
 BOOLEAN T_N_HISTORY_bIsMyCursorView(S32 s32View, S32 s32Pane);
@@ -12,5 +11,3 @@ BOOLEAN T_N_HISTORY_bIsMyCursorView(S32 s32View, S32 s32Pane);
 // exists, so this draws nothing and returns null.
 void* T_N_HISTORY_bDrawWkZoomWindow(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec,
                                     U32* pu32ZoomFactor, S32* ps32Offset);
-// The current pane shows down-looking imaging.
-BOOLEAN T_N_HISTORY_bInNadrelImageView(void);

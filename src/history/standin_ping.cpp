@@ -7,15 +7,6 @@
 #include "sonar/s_transducer.h"
 #include "sonar/t_n_ping.h"
 
-float T_N_HISTORY_fGetLowerRangeForDisplay(void) {
-    float fLower = 0;
-    U32 u32Units = U_FEET;
-    if (!H_DATABASE_bFetchFloat(FCC("SSLD"), &fLower)) return 0;
-    H_DATABASE_bFetchU32(FCC("SUDP"), &u32Units);
-    if (!(fLower > 0.0f) || T_N_PING_bAutoDepthRange(fLower, u32Units)) return 0;
-    return fLower;
-}
-
 BOOLEAN T_N_HISTORY_bReverseScrollForMode(U32 u32PlaybackMode, BOOLEAN bReverseScroll) {
     if ((u32PlaybackMode >= 2 && u32PlaybackMode <= 5) || u32PlaybackMode == 12) return TRUE;
     if ((u32PlaybackMode >= 7 && u32PlaybackMode <= 10) || u32PlaybackMode == 13) return FALSE;

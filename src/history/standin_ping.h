@@ -4,9 +4,6 @@
 
 #include "runtime/types.h"
 
-// The displayed lower range in metres: "SSLD" when it is not automatic in the depth units "SUDP";
-// automatic gives 0 (no range is displayed yet).
-float T_N_HISTORY_fGetLowerRangeForDisplay(void);
 // The scroll direction a playback mode asks for: TRUE for modes 2 to 5 and 12, FALSE for 7 to 10
 // and 13; any other mode keeps bReverseScroll.
 BOOLEAN T_N_HISTORY_bReverseScrollForMode(U32 u32PlaybackMode, BOOLEAN bReverseScroll);

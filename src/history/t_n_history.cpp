@@ -1,42 +1,114 @@
 #include "history/t_n_history.h"
 
-#include "view/u_view.h"
+#include <initializer_list>
+
+#include "history/t_n_history_fishing.h"
+#include "history/t_n_history_state.h"
+#include "menu/t_menu.h"
+#include "menu/t_messagebox.h"
+#include "runtime/h_database.h"
+#include "runtime/l_clock.h"
+#include "runtime/l_sema.h"
+#include "runtime/model.h"
+#include "sonar/standin_windows.h"
+#include "sonar/t_n_ping.h"
+#include "texts/u_text_history.h"
+
+namespace {
+
+LAYER_ID resolve(LAYER_ID v) {
+    return v == UNKNOWN_VIEW ? U_VIEW_eCurrentView() : v;
+}
+
+bool in(LAYER_ID v, std::initializer_list<S32> list) {
+    for (S32 x : list)
+        if (x == (S32)v) return true;
+    return false;
+}
+
+void askFishingMode(void (*pYes)(void)) {
+    L_SEMA_Signal(SEMA_VIEW_UPDATE);
+    T_MESSAGEBOX_vSetupConfMessageNoTitle(Fishing_Mode_String1[nCurrentLanguage()],
+                                          T_N_HISTORY_vFishingModeChangeCancel, pYes, TRUE, 30);
+    L_CLOCK_Sleep(100);
+}
+
+}  // namespace
+
+BOOLEAN T_N_HISTORY_bIsNadrelImageViewWithoutSplit(LAYER_ID eView) {
+    return in(resolve(eView), {23, 26, 39, 40, 54, 59, 61});
+}
+
+BOOLEAN T_N_HISTORY_bIsLatrelImageViewWithoutSplit(LAYER_ID eView) {
+    return in(resolve(eView), {24, 36, 39, 40, 61});
+}
 
 BOOLEAN T_N_HISTORY_bInLatrelImageView(void) {
     const LAYER_ID view = U_VIEW_eCurrentView();
     const SPLIT_WINDOW_TYPE pane = U_VIEW_eCurrentSplit();
-    switch (view) {
-        case SONAR_SIDEVIEW:
-        case SONAR_SIDE_PLUS_SIDE_VIEW_PRIORITY:
-            return TRUE;
-        case VK_ON_TOP_AND_WK_ON_BOTTOM_VIEW_PRIORITY:
-        case VK_ON_TOP_AND_2D_WK_ON_BOTTOM_VIEW_PRIORITY:
-            return pane == SPLIT_LEFT_WINDOW;
-        case CHART_ON_LEFT_PLUS_VK_WK_ON_RIGHT_VIEW_PRIORITY:
-            return pane == SPLIT_RIGHT_WINDOW;
-        default:
-            return FALSE;
-    }
+    if (in(view, {24, 36})) return TRUE;
+    if (in(view, {39, 40})) return pane == SPLIT_LEFT_WINDOW;
+    return view == CHART_ON_LEFT_PLUS_VK_WK_ON_RIGHT_VIEW_PRIORITY && pane == SPLIT_RIGHT_WINDOW;
 }
 
-void T_N_HISTORY_vDrawFullScreenSonar(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
-void T_N_HISTORY_vDrawZoomSonar(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
-void T_N_HISTORY_vDrawZavnDigitsScreenSonar(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
-void T_N_HISTORY_vDrawBivrelView(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
-void T_N_HISTORY_vDrawCircularFlasher(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
-void T_N_HISTORY_vDrawSonarFlasherSplit(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
-void T_N_HISTORY_vDrawZoomSonarFlasherSplit(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
-void T_N_HISTORY_vDrawVerticalScrollView(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
-void T_N_HISTORY_vDrawNadrelImaging(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
-void T_N_HISTORY_vDrawSonarSplit(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
-void T_N_HISTORY_vDrawNadrelImagingSplit(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
+BOOLEAN T_N_HISTORY_bInNadrelImageView(void) {
+    const LAYER_ID view = U_VIEW_eCurrentView();
+    const SPLIT_WINDOW_TYPE pane = U_VIEW_eCurrentSplit();
+    if (view == NADRELIMAGING_VIEW_PRIORITY) return TRUE;
+    if (in(view, {26, 39, 40, 59, 61})) return pane == SPLIT_RIGHT_WINDOW;
+    return in(view, {37, 54}) && pane == SPLIT_LEFT_WINDOW;
+}
 
-void T_N_HISTORY_vActionOpenWater(void) {}
-void T_N_HISTORY_vActionIceFishing(void) {}
-void T_N_HISTORY_vResetBottomZoom(void) {}
-void T_N_HISTORY_vShowCursor(void) {}
-void T_N_HISTORY_vCreateWkEnhanceDialog(void) {}
+BOOLEAN T_N_HISTORY_bIsSideOrDownView(LAYER_ID eView) {
+    return in(eView, {23, 24, 26, 36, 39, 40, 54, 56, 59, 61});
+}
+
+BOOLEAN T_N_HISTORY_bIs2DiewWithoutSplit(LAYER_ID eView) {
+    return in(resolve(eView), {21, 22, 26, 29, 30, 32, 53, 63, 68, 69, 70, 71, 72, 73, 76, 77});
+}
+
+BOOLEAN T_N_HISTORY_bGetNon360VKOrQuadViewLastVisited(void) {
+    return TRUE;
+}
+
+BOOLEAN T_N_HISTORY_bIsVantrekDataEnabled(void) {
+    return FALSE;
+}
 
 BOOLEAN T_N_HISTORY_bGetCompositeWKMode(void) {
-    return FALSE;
+    return s_bCompositeWKMode.load();
+}
+
+U8 T_N_HISTORY_u8CurrentTransducer(void) {
+    return (U8)(s_db_TransducerSelect.load() & 0xFF);
+}
+
+float T_N_HISTORY_fGetLowerRangeForDisplay(void) {
+    float fLower = 0;
+    H_DATABASE_bFetchFloat(FCC("SSLD"), &fLower);
+    if (T_N_PING_bAutoDepthRange(fLower, T_N_HISTORY_eDepthUnits()))
+        fLower = s_fCurrentDisplayedLowerRange.load();
+    return fLower;
+}
+
+U32 T_N_HISTORY_u32GetDisplayedLowerRangeInFeet(void) {
+    const double dFeet = dConvertFromInternal(T_N_HISTORY_fGetLowerRangeForDisplay(), D_DEPTH, U_FEET) + 0.5;
+    // A setting read back from storage may be anything: keep the result within the field.
+    if (!(dFeet > 0)) return 0;
+    if (!(dFeet < 4294967295.0)) return 0xFFFFFFFFu;
+    return (U32)dFeet;
+}
+
+void T_N_HISTORY_vResetBottomZoom(void) {
+    L_SEMA_Signal(SEMA_KEYCLICK_GOOD);
+    s_bTrackBottomZoom = TRUE;
+    T_MENU_vRemoveMenus();
+}
+
+void T_N_HISTORY_vActionOpenWater(void) {
+    askFishingMode(T_N_HISTORY_vChangeToOpenWater);
+}
+
+void T_N_HISTORY_vActionIceFishing(void) {
+    askFishingMode(T_N_HISTORY_vChangeToIceFishing);
 }

@@ -1,15 +1,40 @@
 #pragma once
-// Stand-in until the sonar history task is built: only the service the view task relies on.
+// What other tasks ask of the sonar history: which kind of picture a view shows, the displayed
+// range, the transducer and composite mode it works with, and the small menu actions. These
+// take no lock and may be called from any task.
 
 #include "runtime/types.h"
-
-// The current view shows side-looking imaging in its active pane.
-BOOLEAN T_N_HISTORY_bInLatrelImageView(void);
-
 #include "view/u_view.h"
 
-// Renderers of the sonar views, registered by the sonar menus as background layers. Stand-ins:
-// they draw nothing until the history task exists.
+// View predicates; eView UNKNOWN_VIEW (-3) means the current view where noted.
+BOOLEAN T_N_HISTORY_bIsNadrelImageViewWithoutSplit(LAYER_ID eView);  // -3: current
+BOOLEAN T_N_HISTORY_bIsLatrelImageViewWithoutSplit(LAYER_ID eView);  // -3: current
+// The current view and pane show side-looking / down-looking imaging.
+BOOLEAN T_N_HISTORY_bInLatrelImageView(void);
+BOOLEAN T_N_HISTORY_bInNadrelImageView(void);
+BOOLEAN T_N_HISTORY_bIsSideOrDownView(LAYER_ID eView);     // -3 is not resolved: FALSE
+BOOLEAN T_N_HISTORY_bIs2DiewWithoutSplit(LAYER_ID eView);  // -3: current
+BOOLEAN T_N_HISTORY_bGetNon360VKOrQuadViewLastVisited(void);
+// The trolling-probe readings are never shown.
+BOOLEAN T_N_HISTORY_bIsVantrekDataEnabled(void);
+
+// Side and down-looking imaging shown as one picture (the transducer has no down-looking beam).
+BOOLEAN T_N_HISTORY_bGetCompositeWKMode(void);
+U8 T_N_HISTORY_u8CurrentTransducer(void);
+// The lower range on screen in metres: "SSLD", or the automatically chosen range when "SSLD"
+// means automatic.
+float T_N_HISTORY_fGetLowerRangeForDisplay(void);
+// The same in whole feet (rounded).
+U32 T_N_HISTORY_u32GetDisplayedLowerRangeInFeet(void);
+
+// Menu actions (menu task).
+void T_N_HISTORY_vResetBottomZoom(void);
+void T_N_HISTORY_vShowCursor(void);
+void T_N_HISTORY_vActionOpenWater(void);
+void T_N_HISTORY_vActionIceFishing(void);
+void T_N_HISTORY_vCreateWkEnhanceDialog(void);
+
+// Renderers of the sonar views, registered by the sonar menus as background layers.
 DRAW_FUNCTION T_N_HISTORY_vDrawFullScreenSonar;
 DRAW_FUNCTION T_N_HISTORY_vDrawZoomSonar;
 DRAW_FUNCTION T_N_HISTORY_vDrawZavnDigitsScreenSonar;
@@ -21,13 +46,3 @@ DRAW_FUNCTION T_N_HISTORY_vDrawVerticalScrollView;
 DRAW_FUNCTION T_N_HISTORY_vDrawNadrelImaging;
 DRAW_FUNCTION T_N_HISTORY_vDrawSonarSplit;
 DRAW_FUNCTION T_N_HISTORY_vDrawNadrelImagingSplit;
-
-// Menu actions of the sonar views (run on the menu task). Stand-ins: no effect yet.
-void T_N_HISTORY_vActionOpenWater(void);
-void T_N_HISTORY_vActionIceFishing(void);
-void T_N_HISTORY_vResetBottomZoom(void);
-void T_N_HISTORY_vShowCursor(void);
-void T_N_HISTORY_vCreateWkEnhanceDialog(void);
-
-// Side and down-looking imaging shown as one picture; never, until the history task exists.
-BOOLEAN T_N_HISTORY_bGetCompositeWKMode(void);

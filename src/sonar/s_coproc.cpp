@@ -5,7 +5,7 @@
 #include <atomic>
 #include <initializer_list>
 
-#include "history/standin_xmit.h"
+#include "history/t_n_history.h"
 #include "platform/h_coproc.h"
 #include "runtime/h_database.h"
 #include "runtime/l_log.h"

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "history/standin_xmit.h"
+#include "history/t_n_history.h"
 #include "platform/h_coproc.h"
 #include "runtime/h_database.h"
 #include "runtime/l_clock.h"

@@ -1,0 +1,110 @@
+// The total rebuild of an 800-column sonar window from the column store: 800 stored columns of
+// 2,000 samples resampled into 480 rows, coloured and written into the ring (the imaging tables
+// it refreshes on every call included). Timed against a memcpy of the same 800 x 480 pixels in
+// the same run, with warm caches and with the caches flushed before both.
+#include <benchmark/benchmark.h>
+#include <string.h>
+
+#include <chrono>
+#include <random>
+#include <vector>
+
+#include "graphics/g_bmp.h"
+#include "history/t_n_history_draw.h"
+#include "history/t_n_history_state.h"
+#include "history/t_n_history_windows.h"
+#include "runtime/h_database.h"
+#include "runtime/u_convert.h"
+
+namespace {
+
+constexpr U32 kSamples = 2000;
+constexpr U32 kColumns = 800;
+constexpr U32 kRows = 480;
+constexpr size_t kFlushBytes = 32u << 20;
+
+struct Rebuild {
+    std::vector<U8> data = std::vector<U8>((size_t)TSU_STORE_COLUMNS * kSamples);
+
+    Rebuild() {
+        static bool s_bDatabase = false;
+        if (!s_bDatabase) {
+            H_DATABASE_vInit();
+            U_CONVERT_vInitialiseConversionUtility();
+            s_bDatabase = true;
+        }
+        T_N_HISTORY_vResetState();
+        T_N_HISTORY_vCreateHistoryBitmaps();
+        g_sHistory.beamSelect = 1;
+        g_sHistory.CurrentView = SONAR_VIEW_PRIORITY;
+        vSetupSonarWindows();
+        std::mt19937 rng(7);
+        FULL_SCREEN_TSU& s = g_sHistory.TSUStore[1];
+        for (U32 k = 0; k < TSU_STORE_COLUMNS; k++) {
+            TSU_STORE_COLUMN& c = s.aTsuStore[k];
+            c.au8Data = &data[(size_t)k * kSamples];
+            for (U32 i = 0; i < kSamples; i++) c.au8Data[i] = (U8)(i > 1500 ? 240 : rng() % 60);
+            c.u32SamplesInStore = kSamples;
+            c.u8SampleFactor = 1;
+            c.fDepthMetres = 1500 * 26 * 1463 * 5e-7f;
+        }
+        s.u32NextFreeColumn = 5;
+        SONAR_WINDOW& w = g_sHistory.SonarViewInfo.Window[0];
+        w.u32UpperSample = 0;
+        w.u32LowerSample = 1900;
+        w.fUpperDisplayedMetres = 0;
+        w.fLowerDisplayedMetres = 1900 * 26 * 1463 * 5e-7f;
+        for (U32 v = 0; v < 256; v++) g_sHistory.StandardBeamGrayScaleTable.acColor[v] = (COLOR)(v * 257);
+    }
+
+    void run() {
+        SONAR_WINDOW& w = g_sHistory.SonarViewInfo.Window[0];
+        vTotalScreenUpdate(&w, kRows, kColumns, POST_PROCESS_BOTTOM_BLACK, FALSE);
+        benchmark::DoNotOptimize(w.ScreenHistory.pBmp->pBuffer);
+    }
+};
+
+void flushCaches(std::vector<U8>& junk) {
+    for (size_t i = 0; i < junk.size(); i += 64) junk[i]++;
+    benchmark::ClobberMemory();
+}
+
+void rebuildRounds(benchmark::State& state, bool cold) {
+    using Clock = std::chrono::steady_clock;
+    Rebuild rebuild;
+    std::vector<U8> junk(cold ? kFlushBytes : 0, 1);
+    std::vector<U16> src((size_t)kColumns * kRows, 3), dst((size_t)kColumns * kRows, 4);
+    double rebuildSeconds = 0, copySeconds = 0;
+    for (auto _ : state) {
+        if (cold) flushCaches(junk);
+        const auto t0 = Clock::now();
+        rebuild.run();
+        const auto t1 = Clock::now();
+        if (cold) flushCaches(junk);
+        const auto t2 = Clock::now();
+        memcpy(dst.data(), src.data(), dst.size() * sizeof dst[0]);
+        benchmark::ClobberMemory();
+        const auto t3 = Clock::now();
+        const double each = std::chrono::duration<double>(t1 - t0).count();
+        rebuildSeconds += each;
+        copySeconds += std::chrono::duration<double>(t3 - t2).count();
+        state.SetIterationTime(each);
+    }
+    state.counters["vs_memcpy_800x480"] = copySeconds > 0 ? rebuildSeconds / copySeconds : 0;
+    state.counters["columns"] = T_N_HISTORY_u32LastTotalUpdateColumns();
+}
+
+void BM_HistoryTotalRebuild800ColumnsWarm(benchmark::State& state) {
+    rebuildRounds(state, false);
+}
+BENCHMARK(BM_HistoryTotalRebuild800ColumnsWarm)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_HistoryTotalRebuild800ColumnsCold(benchmark::State& state) {
+    rebuildRounds(state, true);
+}
+BENCHMARK(BM_HistoryTotalRebuild800ColumnsCold)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(50);
+
+}  // namespace

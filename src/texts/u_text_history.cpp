@@ -1,0 +1,20 @@
+#include "texts/u_text_history.h"
+
+// Languages without a translation show English.
+#define TEXT27(n, w) \
+    { n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, w, w, w, w, w }
+
+const char* const History_Bottom_Range[NUMBER_OF_LANGUAGES] =
+    TEXT27("Bottom Range", "\000B\000o\000t\000t\000o\000m\000 \000R\000a\000n\000g\000e\000");
+const char* const Fishing_Mode_String1[NUMBER_OF_LANGUAGES] =
+    TEXT27("Fishing Mode has been changed.  The unit will restart.",
+           "\000F\000i\000s\000h\000i\000n\000g\000 \000M\000o\000d\000e\000 \000h\000a\000s\000 "
+           "\000b\000e\000e\000n\000 \000c\000h\000a\000n\000g\000e\000d\000.\000 \000 \000T\000h\000e\000 "
+           "\000u\000n\000i\000t\000 \000w\000i\000l\000l\000 \000r\000e\000s\000t\000a\000r\000t\000.\000");
+const char* const History_Virtual_Remote[NUMBER_OF_LANGUAGES] =
+    TEXT27("Virtual Remote", "\000V\000i\000r\000t\000u\000a\000l\000 \000R\000e\000m\000o\000t\000e\000");
+const char* const History_Torvane_Controls[NUMBER_OF_LANGUAGES] =
+    TEXT27("Torvane Controls",
+           "\000T\000o\000r\000v\000a\000n\000e\000 \000C\000o\000n\000t\000r\000o\000l\000s\000");
+const char* const History_Dovrig_Controls[NUMBER_OF_LANGUAGES] = TEXT27(
+    "Dovrig Controls", "\000D\000o\000v\000r\000i\000g\000 \000C\000o\000n\000t\000r\000o\000l\000s\000");

@@ -1,0 +1,11 @@
+#pragma once
+// User texts of the sonar history: one text per language number, English first; the languages
+// 22 to 26 hold the wide form.
+
+#include "runtime/model.h"
+
+extern const char* const History_Bottom_Range[NUMBER_OF_LANGUAGES];
+extern const char* const Fishing_Mode_String1[NUMBER_OF_LANGUAGES];
+extern const char* const History_Virtual_Remote[NUMBER_OF_LANGUAGES];
+extern const char* const History_Torvane_Controls[NUMBER_OF_LANGUAGES];
+extern const char* const History_Dovrig_Controls[NUMBER_OF_LANGUAGES];
