@@ -18,6 +18,8 @@
 #include "runtime/lsvc_objects.h"
 #include "runtime/t_nvram.h"
 #include "sensors/standin_tasks.h"
+#include "sensors/t_alarm.h"
+#include "sensors/t_tone.h"
 #include "sensors/t_nmea.h"
 #include "sensors/t_uart.h"
 #include "sonar/standin_tasks.h"

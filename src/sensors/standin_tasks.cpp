@@ -9,14 +9,8 @@ void T_ADC_vMain(void) {
 void T_SPEED_vMain(void) {
     U_MAIL_vDropMailForever(M_SPEED, SEMA_MBOX_SPEED);
 }
-void T_TONE_vMain(void) {
-    U_MAIL_vDropMailForever(M_TONE, SEMA_MBOX_TONE);
-}
 void T_ACC_vMain(void) {
     U_MAIL_vDropMailForever(M_ACCESSORY, SEMA_MBOX_ACC);
-}
-void T_ALARM_vMain(void) {
-    U_MAIL_vDropMailForever(M_ALARM, SEMA_MBOX_ALARM);
 }
 void T_BATTERY_vMain(void) {
     U_MAIL_vDropMailForever(M_BATTERY, SEMA_MBOX_BATT);

@@ -3,9 +3,7 @@
 
 void T_ADC_vMain(void);
 void T_SPEED_vMain(void);
-void T_TONE_vMain(void);
 void T_ACC_vMain(void);
-void T_ALARM_vMain(void);
 void T_BATTERY_vMain(void);
 void T_TEMP_vMain(void);
 void T_BTREMOTE_vMain(void);
