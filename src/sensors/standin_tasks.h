@@ -1,9 +1,5 @@
 #pragma once
 // Stand-in until the sensor, serial and tone tasks are built: the task entries take and drop their mail.
 
-void T_ADC_vMain(void);
-void T_SPEED_vMain(void);
 void T_ACC_vMain(void);
-void T_BATTERY_vMain(void);
-void T_TEMP_vMain(void);
 void T_BTREMOTE_vMain(void);
