@@ -4,6 +4,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "base/u_wstring.h"
 #include "menu/u_dialog.h"
 #include "menu/u_menu_fonts.h"
@@ -326,6 +328,17 @@ ALARM_PRIORITY T_ALARM_eShownAlarm(void) {
 U32 T_ALARM_u32AlarmCount(void) {
     ListLock lock;
     return s_u32ActiveAlarmsInList;
+}
+
+BOOLEAN T_ALARM_bShownText(char* pOut, U32 size) {
+    ListLock lock;
+    const S32 slot = s_CurrentAlarmMessageBeingDisplayed;
+    if (!bValidSlot(slot) || !pAlarmSetMessageList[slot] || !pAlarmSetMessageList[slot]->pMessageString ||
+        size < 2)
+        return FALSE;
+    memcpy(pOut, pAlarmSetMessageList[slot]->pMessageString, std::min(size, ALARM_TEXT_BYTES));
+    pOut[size - 1] = pOut[size - 2] = 0;
+    return TRUE;
 }
 
 BOOLEAN T_ALARM_bRaise(ALARM_PRIORITY ePriority, const char* pText, TONE_SEQUENCE eInitialTone,

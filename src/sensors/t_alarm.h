@@ -97,6 +97,9 @@ BOOLEAN T_ALARM_bClear(ALARM_PRIORITY ePriority);
 ALARM_PRIORITY T_ALARM_eShownAlarm(void);
 // Number of stored alarms. Takes the alarm list lock.
 U32 T_ALARM_u32AlarmCount(void);
+// Copies the shown alarm's text (its stored copy) into pOut, at most size bytes, terminated;
+// false when no alarm with a text is shown. Takes the alarm list lock.
+BOOLEAN T_ALARM_bShownText(char* pOut, U32 size);
 
 // Render callback of ALARM_LAYER; runs in the view task.
 void vDrawCurrentAlarm(BITMAP* pBitmap, WINDOW_SPECIFICATION* pWindow);
