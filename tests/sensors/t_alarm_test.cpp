@@ -9,6 +9,7 @@
 #include <atomic>
 #include <string>
 
+#include "base/u_wstring.h"
 #include "runtime/l_sema.h"
 #include "sensor_task_fixture.h"
 #include "view/u_keyboard.h"
@@ -220,6 +221,7 @@ TEST_F(AlarmTask, TextsAreCopiedAndCut) {
 
     clear(MOST_SERIOUS_ALARM);
     H_DATABASE_bUpdateValueU32(FCC("SLNG"), 22, P_NORMAL);  // a language of wide texts
+    U_WSTRING_vUpdateCurrentLanguage();
     std::string wide;
     for (int i = 0; i < 300; i++) wide += std::string("\0W", 2);
     wide += std::string(2, '\0');
@@ -230,6 +232,8 @@ TEST_F(AlarmTask, TextsAreCopiedAndCut) {
     while (copy[2 * chars] || copy[2 * chars + 1]) chars++;
     EXPECT_EQ(chars, (ALARM_TEXT_BYTES - 2) / 2) << "a wide text is cut between characters";
     EXPECT_EQ(std::string(copy, 4), std::string("\0W\0W", 4));
+    H_DATABASE_bUpdateValueU32(FCC("SLNG"), 0, P_NORMAL);
+    U_WSTRING_vUpdateCurrentLanguage();
 }
 
 TEST_F(AlarmTask, TheReminderRepeatsACopyOfItsBurst) {
