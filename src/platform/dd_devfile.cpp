@@ -9,29 +9,41 @@ bool bBlank(U8 c) {
     return c == ' ' || c == '\t' || c == '\r';
 }
 
-bool bParseText(const U8* p, size_t size, U32 nBinaryBytes, U32* pValue) {
-    if (size == 0 || p[size - 1] != '\n') return false;
-    size_t i = 0;
+enum TEXT_FORM { NOT_TEXT, TEXT_VALUE, TEXT_TOO_BIG };
+
+// A line of blanks and digits, ended by a newline, is text; anything else is a binary word.
+TEXT_FORM eParseText(const U8* p, size_t size, U32 nBinaryBytes, U32* pValue) {
+    if (size == 0 || p[size - 1] != '\n') return NOT_TEXT;
     const size_t end = size - 1;
+    size_t i = 0;
     while (i < end && bBlank(p[i])) i++;
-    if (i == end || p[i] < '0' || p[i] > '9') return false;
+    const size_t first = i;
+    while (i < end && p[i] >= '0' && p[i] <= '9') i++;
+    const size_t last = i;
+    while (i < end && bBlank(p[i])) i++;
+    if (i != end || last == first) return NOT_TEXT;
     const unsigned long long limit = nBinaryBytes >= 4 ? 0xFFFFFFFFull : (1ull << (8 * nBinaryBytes)) - 1;
     unsigned long long value = 0;
-    for (; i < end && p[i] >= '0' && p[i] <= '9'; i++) {
+    for (i = first; i < last; i++) {
         value = value * 10 + (p[i] - '0');
-        if (value > limit) return false;
+        if (value > limit) return TEXT_TOO_BIG;
     }
-    while (i < end && bBlank(p[i])) i++;
-    if (i != end) return false;
     *pValue = (U32)value;
-    return true;
+    return TEXT_VALUE;
 }
 
 }  // namespace
 
 BOOLEAN DD_DEVFILE_bParseReading(const U8* pu8Data, size_t size, U32 nBinaryBytes, U32* pValue) {
     if (!pu8Data || nBinaryBytes < 1 || nBinaryBytes > 4) return FALSE;
-    if (bParseText(pu8Data, size, nBinaryBytes, pValue)) return TRUE;
+    switch (eParseText(pu8Data, size, nBinaryBytes, pValue)) {
+        case TEXT_VALUE:
+            return TRUE;
+        case TEXT_TOO_BIG:
+            return FALSE;
+        case NOT_TEXT:
+            break;
+    }
     if (size < nBinaryBytes) return FALSE;
     U32 value = 0;
     for (U32 i = 0; i < nBinaryBytes; i++) value |= (U32)pu8Data[i] << (8 * i);
