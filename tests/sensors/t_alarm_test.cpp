@@ -10,6 +10,8 @@
 #include <string>
 
 #include "base/u_wstring.h"
+#include "graphics/canvas.h"
+#include "graphics/g_truetype.h"
 #include "runtime/l_sema.h"
 #include "sensor_task_fixture.h"
 #include "view/u_keyboard.h"
@@ -256,6 +258,31 @@ TEST_F(AlarmTask, TheReminderRepeatsACopyOfItsBurst) {
     key(KEYBIT_EXIT);
     take(M_TONE);
     EXPECT_EQ(T_ALARM_u32AlarmCount(), 0u);
+}
+
+TEST_F(AlarmTask, TheBannerDrawsTheShownTextOnly) {
+    ASSERT_TRUE(G_TRUETYPE_bInit());
+    tessix_test::Canvas canvas(800, 480, 0x1234);
+    const auto draw = [&] {
+        canvas.Clear();
+        tessix_test::vRunAsTask(tessix_test::kSender, [&] { vDrawCurrentAlarm(canvas.bitmap(), nullptr); });
+        return canvas.Changed().size();
+    };
+    EXPECT_EQ(draw(), 0u) << "no alarm";
+    raise(alarm(NAV_ARRIVAL_ALARM, "Arrival Alarm"));
+    const size_t banner = draw();
+    EXPECT_GT(banner, 0u);
+    auto* ext = alarm(NAV_UI_ALARM, "Go?");
+    ext->header.Cmd = CMD_ID_SET_EXT_ALARM;
+    ext->pRightChoice = "Yes";
+    ext->pFunctionCbRightKeyAction = right;
+    raise(ext);
+    EXPECT_EQ(draw(), banner) << "the more important banner stays on top";
+    raise(alarm(NAV_OFF_COURSE_ALARM, nullptr));
+    EXPECT_EQ(draw(), 0u) << "an alarm without text draws nothing";
+    clear(NAV_OFF_COURSE_ALARM);
+    clear(NAV_ARRIVAL_ALARM);
+    EXPECT_GT(draw(), 0u) << "the choice dialog";
 }
 
 TEST_F(AlarmTask, ClearingAllDropsEveryAlarmWithoutCallbacks) {

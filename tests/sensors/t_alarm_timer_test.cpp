@@ -5,6 +5,8 @@
 
 #include <atomic>
 
+#include "graphics/canvas.h"
+#include "graphics/g_truetype.h"
 #include "sensor_task_fixture.h"
 #include "sensors/t_alarm.h"
 #include "sensors/t_alarm_internal.h"
@@ -201,6 +203,26 @@ TEST_F(CountdownTimer, AFactoryResetWithdrawsAnOpenExpiry) {
     EXPECT_EQ(alarmMail(), "-31 ");
     EXPECT_EQ(fetchU32(FCC("STAW")), 0u);
     EXPECT_EQ(fetchU32(FCC("ITAW")), 0u);
+}
+
+TEST_F(CountdownTimer, HoldingTheCursorSpeedsUpWithEachRedraw) {
+    ASSERT_TRUE(G_TRUETYPE_bInit());
+    tessix_test::Canvas canvas(800, 480, 0x1234);
+    const auto redraw = [&] {
+        tessix_test::vRunAsTask(tessix_test::kSender, [&] { T_ALARM_vDrawTimer(canvas.bitmap(), nullptr); });
+        return T_ALARM_sTimerState().u32Hours;
+    };
+    run(T_ALARM_vInitTimer);
+    key(KEYBIT_CURSOR, CURSOR_EAST);
+    ASSERT_EQ(T_ALARM_sTimerState().u32Hours, 1u);
+    const U32 expected[] = {1, 1, 1, 2, 4, 6, 8, 10, 12, 15, 18, 21, 23, 23};
+    for (U32 hours : expected) EXPECT_EQ(redraw(), hours);
+    EXPECT_FALSE(canvas.Changed().empty()) << "the dialog is drawn";
+    key(KEYBIT_CURSOR, CURSOR_WEST);
+    key(KEYBIT_CURSOR, CURSOR_UP, KEY_UP);
+    const U32 released = T_ALARM_sTimerState().u32Hours;
+    for (int i = 0; i < 6; i++) EXPECT_EQ(redraw(), released) << "a released pad steps no more";
+    EXPECT_EQ(T_ALARM_sTimerState().u32Duration, released * 3600);
 }
 
 }  // namespace
