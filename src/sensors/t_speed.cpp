@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cmath>
 
 #include "base/u_wstring.h"
 #include "graphics/g_box.h"
@@ -75,6 +76,16 @@ const SPEED_INPUT kDeviceInput = {H_SPEED_bGetSpeed, L_TIMER_GetElapsed};
 const SPEED_INPUT* s_pInput = &kDeviceInput;
 
 const MENU_LIMITS kCalibrationLimits = {U_NONE, -20.0f, 20.0f, 1.0f};
+constexpr S32 kMaxCalibration = 20;
+
+// Settings read back from storage are outside input: keep them to what the menu can set.
+S32 s32Calibration(S32 percent) {
+    if (percent < -kMaxCalibration || percent > kMaxCalibration) {
+        log_me("[%d]%s: speed calibration %d ignored", __LINE__, "T_SPEED_vMain", (int)percent);
+        return 0;
+    }
+    return percent;
+}
 
 float T_SPEED_fSimulateSpeed() {
     fCurrentSpeedx10 += kSimulationSteps[rand() % 10];
@@ -140,7 +151,7 @@ void T_SPEED_vHandleSpeedDetected(float fSpeed) {
     DB_DATA_TYPE value = DB_dbFromFloat(0.0f);
     const DB_ATTRIBUTES distance = {D_DISTANCE, nullptr, DB_NO_TIMEOUT};
     H_DATABASE_vReadOrSetDefault(FCC("STLD"), &value, P_NORMAL, &distance);
-    s_fTimeLogDistance = value.fVal;
+    s_fTimeLogDistance = std::isfinite(value.fVal) && value.fVal >= 0.0f ? value.fVal : 0.0f;
     value = DB_dbFromU32(0);
     const DB_ATTRIBUTES time = {D_TIME, nullptr, DB_NO_TIMEOUT};
     H_DATABASE_vReadOrSetDefault(FCC("STLT"), &value, P_NORMAL, &time);
@@ -237,7 +248,7 @@ void T_SPEED_vInit() {
     }
     T_SPEED_vSetDefaultSettings(FALSE);
     S32 calibration = 0;
-    s_s32SpeedCalibration = H_DATABASE_bFetchS32(FCC("SCAS"), &calibration) ? calibration : 0;
+    s_s32SpeedCalibration = H_DATABASE_bFetchS32(FCC("SCAS"), &calibration) ? s32Calibration(calibration) : 0;
     if (!H_DATABASE_bRegisterForDataWithConditions(FCC("SCAS"), M_SPEED, TRUE, FALSE, FALSE)) {
         ERROR_error("t_speed.c", __LINE__, "T_SPEED: Database problem");
         U_RESET_vReset(FALSE, FALSE);
@@ -280,7 +291,7 @@ void T_SPEED_vSetInput(const SPEED_INPUT* pInput) {
 
 void T_SPEED_vHandleNewData(const MESSAGE_NEW_DATA* pMsg) {
     if (pMsg->FourCharId == FCC("SCAS")) {
-        s_s32SpeedCalibration = pMsg->dbValue.s32Val;
+        s_s32SpeedCalibration = s32Calibration(pMsg->dbValue.s32Val);
     } else if (pMsg->FourCharId == FCC("CCST")) {
         s_bPOS_mode = pMsg->dbValue.u32Val == STATE_POINT_OF_SALE;
     } else if (pMsg->FourCharId == FCC("CTLR")) {

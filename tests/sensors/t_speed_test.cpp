@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "sensor_task_fixture.h"
 
 namespace {
@@ -69,6 +71,16 @@ TEST_F(SpeedSteps, WaterSpeedIsCalibratedAndPublishedFromTheSecondReading) {
     EXPECT_FLOAT_EQ(fetchFloat(FCC("ISTW")), 5.5f) << "again the first reading after a gap is held back";
 }
 
+TEST_F(SpeedSteps, ACalibrationBeyondTheMenuIsIgnored) {
+    notice(FCC("SCAS"), DB_dbFromS32(1000000));
+    tick(5.0f);
+    tick(5.0f);
+    EXPECT_FLOAT_EQ(fetchFloat(FCC("ISTW")), 5.0f);
+    notice(FCC("SCAS"), DB_dbFromS32(-20));
+    tick(5.0f);
+    EXPECT_FLOAT_EQ(fetchFloat(FCC("ISTW")), 4.0f);
+}
+
 TEST_F(SpeedSteps, AFreshGpsSpeedWinsOverTheWheel) {
     H_DATABASE_bUpdateEverythingFloat(FCC("ISOG"), 3.0f, P_NORMAL, D_SPEED, nullptr, 30);
     tick(5.0f);
@@ -76,6 +88,13 @@ TEST_F(SpeedSteps, AFreshGpsSpeedWinsOverTheWheel) {
     EXPECT_FLOAT_EQ(fetchFloat(FCC("ISPD")), 3.0f);
     EXPECT_FLOAT_EQ(fetchFloat(FCC("STLD")), 4.5f) << "the trip log runs on the GPS speed";
     EXPECT_FLOAT_EQ(fetchFloat(FCC("ISTW")), 5.0f);
+}
+
+TEST_F(SpeedSteps, ADamagedStoredDistanceStartsAtZero) {
+    H_DATABASE_bUpdateValueFloat(FCC("STLD"), std::nanf(""), P_NORMAL);
+    tick(2.0f);
+    tick(2.0f, true, 1000);
+    EXPECT_FLOAT_EQ(fetchFloat(FCC("STLD")), 2.0f);
 }
 
 TEST_F(SpeedSteps, TheTripLogAddsDistanceAndWholeSeconds) {
