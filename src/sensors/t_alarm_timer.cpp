@@ -189,7 +189,11 @@ void vExpiryKey(const MSG_KEY_CHANGE* pKey) {
         case CURSOR_WEST:  // clear
             T_ALARM_vClearTimer();
             return;
+        case CURSOR_NORTH:
+        case CURSOR_SOUTH:
+            return vClick(false);
         default:
+            s_cpCursorPosition = CURSOR_ILLEGAL;
             return vClick(false);
     }
 }

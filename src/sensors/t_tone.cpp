@@ -99,7 +99,7 @@ void vWriteDefaults(U32 priority) {
     H_DATABASE_bUpdateEverythingU32(FCC("STON"), PITCH_NORMAL, priority, D_UNKNOWN, Sensors_Alarm_Tone,
                                     DB_NO_TIMEOUT);
     H_DATABASE_bUpdateEverythingU32(FCC("STMD"), bIce ? TONE_MODE_ALARMS_ONLY : TONE_MODE_ALL, priority,
-                                    D_UNKNOWN, Sensors_Sound_Control, DB_NO_TIMEOUT);
+                                    D_UNKNOWN, Sensors_Tone_Mode, DB_NO_TIMEOUT);
 }
 
 void vRegisterMenus() {

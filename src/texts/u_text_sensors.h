@@ -10,6 +10,7 @@
     X(Sensors_Medium, "Medium")                               \
     X(Sensors_Low, "Low")                                     \
     X(Sensors_Sound_Control, "Sound Control")                 \
+    X(Sensors_Tone_Mode, "/Tone Mode")                        \
     X(Sensors_No_Sounds, "No Sounds")                         \
     X(Sensors_Alarms_Only, "Alarms Only")                     \
     X(Sensors_All_Sounds, "All Sounds")                       \
