@@ -3,8 +3,13 @@
 
 #include "sensors/t_battery.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "sensor_task_fixture.h"
@@ -134,6 +139,39 @@ TEST_F(BatteryTask, AnInvalidReadingIsIgnored) {
     newData(M_BATTERY, FCC("AD05"), DB_dbFromU32(0), FALSE);
     flush(M_BATTERY);
     EXPECT_NEAR(fetchFloat(FCC("IVLT")), 12.79f, 0.005f);
+}
+
+}  // namespace
+
+namespace {
+
+// The whole program on a dead supply: the battery monitor asks the keyboard task, which shuts
+// every task down and ends the process with the power-off status.
+TEST(BatteryPowerOff, ADeadSupplySwitchesTheUnitOff) {
+    tessix_test::TempDir dir;
+    std::filesystem::create_directories(dir.path() + "/dev");
+    ASSERT_TRUE(tessix_test::writeFile(dir.path() + "/dev/ainput0", "0\n"));
+    const std::string log = dir.file("tessix.log");
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const std::string quit = std::to_string(now.tv_sec + 90);  // a safety net only
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(fd, 1);
+        dup2(fd, 2);
+        setenv("TESSIX_CWD", dir.path().c_str(), 1);
+        setenv("TESSIX_ROOT", dir.path().c_str(), 1);
+        setenv("TESSIX_DISPLAY", "none", 1);
+        execl(TESSIX_BIN, TESSIX_BIN, "nodisclaimer", "quit_sec", quit.c_str(), (char*)nullptr);
+        _exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 10) << tessix_test::readFile(log);
+    EXPECT_NE(tessix_test::readFile(log).find("supply below 8.0 V, powering off"), std::string::npos);
 }
 
 }  // namespace
