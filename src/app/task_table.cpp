@@ -17,10 +17,15 @@
 #include "runtime/l_utils.h"
 #include "runtime/lsvc_objects.h"
 #include "runtime/t_nvram.h"
-#include "sensors/standin_tasks.h"
 #include "sensors/t_accessory.h"
+#include "sensors/t_alarm.h"
+#include "sensors/t_battery.h"
 #include "sensors/t_btremote.h"
+#include "sensors/t_idle.h"
 #include "sensors/t_nmea.h"
+#include "sensors/t_speed.h"
+#include "sensors/t_temp.h"
+#include "sensors/t_tone.h"
 #include "sensors/t_uart.h"
 #include "sonar/standin_tasks.h"
 #include "sonar/t_n_ping.h"
@@ -58,7 +63,7 @@ TASK_PARAM TaskParams[LSVC_NTASKS] = {
     /* 25 WTEMPTASK            */ {1024, 100, T_TEMP_vMain},
     /* 26 BATTTASK             */ {1024, 100, T_BATTERY_vMain},
     /* 27 INLINETESTTASK       */ {4096, 100, T_INLINETEST_vMain},
-    /* 28 ACCCOMM              */ {1024, 100, nullptr /* T_ACC_COMM_vMain */},
+    /* 28 ACCCOMM              */ {1024, 100, T_ACC_COMM_vMain},
     /* 29 MMCTASK              */ {4096, 100, T_MMC_vMain},
     /* 30 HISTORYTASK          */ {2048, 100, T_N_HISTORY_vMain},
     /* 31 BUTTONTASK           */ {1024, 100, T_BUTTON_vMain},
@@ -71,17 +76,17 @@ TASK_PARAM TaskParams[LSVC_NTASKS] = {
     /* 38 CHART3DTASK          */ {32768, 100, T_CHART_3D_vMain},
     /* 39 HTMLTASK             */ {8192, 100, T_HTML_vMain},
     /* 40 ETHERNETTASK         */ {1024, 100, T_ETHERNET_vMain},
-    /* 41 SOUNDTASK            */ {1024, 100, nullptr /* T_SOUND_vMain */},
+    /* 41 SOUNDTASK            */ {1024, 100, T_SOUND_vMain},
     /* 42 SLPDTASK             */ {1024, 100, nullptr /* T_SLPD_vMain */},
     /* 43 SLPTESTTASK          */ {1024, 100, nullptr /* T_SLPTEST_vMain */},
-    /* 44 SOCKETTASK           */ {1024, 100, nullptr /* T_SOCKET_vMain */},
+    /* 44 SOCKETTASK           */ {1024, 100, T_SOCKET_vMain},
     /* 45 XIDTASK              */ {1024, 100, T_XDUCERID_vMain},
     /* 46 GMSGTASK             */ {1024, 100, T_GMSG_vMain},
     /* 47 GMSGSOCKETTASK       */ {1024, 100, T_GMSG_vSocketMain},
     /* 48 GMSGTESTTASK         */ {1024, 100, T_GMSG_vTestMain},
     /* 49 SLPCLIENTTASK        */ {1024, 100, nullptr /* T_SLP_CLIENT_vMain */},
-    /* 50 SUDPIN               */ {1024, 100, nullptr /* T_SUDP_IN_vMain */},
-    /* 51 SUDPOUT              */ {1024, 100, nullptr /* T_SUDP_OUT_vMain */},
+    /* 50 SUDPIN               */ {1024, 100, T_SUDP_IN_vMain},
+    /* 51 SUDPOUT              */ {1024, 100, T_SUDP_OUT_vMain},
     /* 52 RADARTASK            */ {1024, 100, nullptr /* T_RADAR_vMain */},
     /* 53 RADARDATATASK        */ {1024, 100, nullptr /* T_RADAR_DATA_vMain */},
     /* 54 RADARSERVERTASK      */ {1024, 100, nullptr /* T_RADAR_SERVER_vMain */},
@@ -91,7 +96,7 @@ TASK_PARAM TaskParams[LSVC_NTASKS] = {
     /* 58 ETHUPDATERTASK       */ {1024, 100, T_ETH_UPDATER_vMain},
     /* 59 MSSCONTROLTASK       */ {1024, 100, T_MSSCONTROL_vMain},
     /* 60 MSSBCASTTASK         */ {1024, 100, T_MSSBCAST_vMain},
-    /* 61 NETPINGRECEIVETASK   */ {1024, 100, nullptr /* T_NET_PING_RECEIVE_vMain */},
+    /* 61 NETPINGRECEIVETASK   */ {1024, 100, T_NET_PING_RECEIVE_vMain},
     /* 62 TORVANETASK          */ {1024, 100, T_TORVANE_vMain},
     /* 63 BTREMOTETASK         */ {2048, 90, T_BTREMOTE_vMain},
     /* 64 MESSAGEBOXTASK       */ {2048, 100, T_MESSAGEBOX_vMain},
@@ -103,5 +108,5 @@ TASK_PARAM TaskParams[LSVC_NTASKS] = {
     /* 70 FCIDSERVERTASK       */ {1024, 100, T_FCIDSERVER_vMain},
     /* 71 VANTLENETWORKTASK    */ {1024, 85, T_VANTLE_NETWORKING_vMain},
     /* 72 PLENDORNETWORKTASK   */ {1024, 85, T_PLENDOR_NETWORKING_vMain},
-    /* 73 NMEA2KSTACKTASK      */ {1024, 100, nullptr /* T_NMEA2K_STACK_vMain */},
+    /* 73 NMEA2KSTACKTASK      */ {1024, 100, T_NMEA2K_STACK_vMain},
 };

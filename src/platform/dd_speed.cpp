@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/dd_devfile.h"
 #include "platform/dd_path.h"
 #include "runtime/error.h"
 #include "runtime/l_log.h"
@@ -29,9 +30,7 @@ void DD_SPEED_vInit(void) {
 U32 DD_SPEED_u32GetPulses(void) {
     if (s_iHandle < 0) return 0;
     U32 now = 0;
-    // A character device ignores the offset; a stand-in file is read from its start.
-    lseek(s_iHandle, 0, SEEK_SET);
-    if (read(s_iHandle, &now, sizeof now) != (ssize_t)sizeof now) return 0;
+    if (!DD_DEVFILE_bRead(s_iHandle, sizeof now, &now)) return 0;
     const U32 pulses = state ? now - count : 0;
     count = now;
     state = 1;

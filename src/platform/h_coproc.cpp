@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 
+#include "platform/dd_devfile.h"
 #include "platform/dd_path.h"
 #include "platform/dd_sonar_sim.h"
 #include "runtime/error.h"
@@ -42,6 +44,8 @@ std::atomic<bool> s_bSimulatedOpen{false};
 std::atomic<int> s_aiAdcFileHandles[3] = {{0}, {0}, {0}};
 U16 s_u16NoiseSampleSize = 0;
 U32 s_u32SampleSize = 0;
+// The ping task and the analogue-input task both read the inputs; one reading at a time.
+std::mutex s_AdcMutex;
 U32 u32LastTime = 0;
 BOOLEAN s_bAdcRead = FALSE;
 
@@ -86,12 +90,6 @@ void openDataDevice() {
 
 BOOLEAN dataDeviceOpen() {
     return s_iDigitalSonarFileHandle != 0 || s_bSimulatedOpen;
-}
-
-// Character devices ignore the offset; a stand-in file is read from its start each time.
-ssize_t readFromStart(int fd, void* buffer, size_t size) {
-    lseek(fd, 0, SEEK_SET);
-    return read(fd, buffer, size);
 }
 
 }  // namespace
@@ -159,17 +157,25 @@ BOOLEAN H_COPROC_bCoprocessorReady(void) {
 
 void H_COPROC_vReadAdcInputs(void) {
     if (opt_noadc) return;
+    std::unique_lock<std::mutex> lock(s_AdcMutex, std::try_to_lock);
+    if (!lock.owns_lock()) return;
     U32 now = u32LastTime;
     if (s_bAdcRead && L_TIMER_GetElapsed(&now) < kAdcIntervalMs) return;
     for (int i = 0; i < 3; i++) {
-        U16 reading = 0;
-        if (s_aiAdcFileHandles[i] > 0) readFromStart(s_aiAdcFileHandles[i], &reading, sizeof reading);
-        H_DATABASE_bUpdateEverythingU32(kAdcKeys[i], (U32)reading << 4, P_NORMAL, D_UNKNOWN, nullptr,
-                                        kAdcTimeOut);
+        U32 reading = 0;
+        if (s_aiAdcFileHandles[i] > 0 && !DD_DEVFILE_bRead(s_aiAdcFileHandles[i], 2, &reading)) reading = 0;
+        H_DATABASE_bUpdateEverythingU32(kAdcKeys[i], reading << 4, P_NORMAL, D_UNKNOWN, nullptr, kAdcTimeOut);
     }
     u32LastTime = 0;
     L_TIMER_GetElapsed(&u32LastTime);
     s_bAdcRead = TRUE;
+}
+
+BOOLEAN H_COPROC_bAdcOpen(void) {
+    if (opt_noadc) return FALSE;
+    for (const auto& handle : s_aiAdcFileHandles)
+        if (handle <= 0) return FALSE;
+    return TRUE;
 }
 
 void H_COPROC_vSimulate(BOOLEAN) {}

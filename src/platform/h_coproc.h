@@ -29,5 +29,7 @@ S32 H_COPROC_s32Transfer(U8* pu8Data, U32 u32Size, COPROC_DATA_DIRECTION eDirect
 BOOLEAN H_COPROC_bCoprocessorReady(void);
 // Reads and publishes the analogue inputs, at most every 500 ms.
 void H_COPROC_vReadAdcInputs(void);
+// The three analogue inputs are open and being read (not switched off).
+BOOLEAN H_COPROC_bAdcOpen(void);
 void H_COPROC_vSimulate(BOOLEAN bSimulate);
 void H_COPROC_vRefresh(void);

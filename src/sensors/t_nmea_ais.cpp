@@ -14,7 +14,8 @@
 #include "runtime/model.h"
 #include "runtime/u_convert.h"
 #include "runtime/u_mail.h"
-#include "sensors/standin_xmit.h"
+#include "sensors/t_alarm.h"
+#include "sensors/t_tone.h"
 #include "texts/u_text_nmea.h"
 
 namespace {

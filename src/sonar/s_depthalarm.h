@@ -3,7 +3,7 @@
 // process task after every depth update; the alarm task calls the cancel callbacks.
 
 #include "runtime/types.h"
-#include "sensors/standin_xmit.h"
+#include "sensors/t_alarm.h"
 
 enum DEPTH_SOURCE : U32 { DEPTH_SOURCE_LOCAL_DEPTH = 0, DEPTH_SOURCE_REMOTE_DEPTH = 1 };
 enum DEPTH_ALARM_STATE : U32 {

@@ -18,8 +18,9 @@
 #include "runtime/l_mbox.h"
 #include "runtime/l_mutex.h"
 #include "runtime/u_convert.h"
-#include "sensors/standin_xmit.h"
+#include "sensors/t_alarm.h"
 #include "sensors/t_nmea_internal.h"
+#include "sensors/t_tone.h"
 
 namespace {
 
