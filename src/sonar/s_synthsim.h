@@ -5,7 +5,7 @@
 // looping every 7200 counts. Runs in the ping task; nothing here is locked.
 
 #include "runtime/types.h"
-#include "sonar/standin_bottom.h"
+#include "sonar/t_n_process.h"
 #include "sonar/standin_simson.h"
 
 // Length of the scenario loop in clock counts.

@@ -1,7 +1,7 @@
 #pragma once
 // Stand-in until the gain curves are built: the reverse time-varied gain the simulator calls.
 
-#include "sonar/standin_bottom.h"
+#include "sonar/t_n_process.h"
 
 // Undoes the time-varied gain of the ping's curve; may work in place. Stand-in: no curves yet,
 // so the samples are copied unchanged.

@@ -12,6 +12,3 @@ void T_N_PING_vMain(void) {
 void T_READ_RECORD_PINGDATA_vMain(void) {
     for (;;) sleep(3600);
 }
-void T_N_PROCESS_vMain(void) {
-    U_MAIL_vDropMailForever(M_PROCESS, SEMA_MBOX_PROCESS);
-}

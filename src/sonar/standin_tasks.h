@@ -1,6 +1,5 @@
 #pragma once
-// Stand-in until the ping and process tasks are built: the task entries take and drop their mail.
+// Stand-in until the ping task is built: its entries take and drop their mail.
 
 void T_N_PING_vMain(void);
 void T_READ_RECORD_PINGDATA_vMain(void);
-void T_N_PROCESS_vMain(void);
