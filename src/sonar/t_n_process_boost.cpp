@@ -59,7 +59,8 @@ BOOLEAN bWaterColBoost(PING_DESCRIPTOR* pReturn, U8* x, S32 level) {
     // The water column must lie inside the ping.
     if (last <= 30 || last > count) return FALSE;
     const U32 end = last - 5;
-    const S32 c = level * 25;
+    // The level comes from a setting: any value saturates at a full byte.
+    const S64 c = (S64)level * 25;
     if (c <= 0) {
         const U8 d = (U8)(-c > 255 ? 255 : -c);
         for (U32 i = 0; i <= end; i++) x[i] = darken(x[i], d);

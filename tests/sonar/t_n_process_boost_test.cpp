@@ -58,6 +58,15 @@ TEST_F(WaterColumn, BrighteningLiftsOnlyTargetsAboveTheLocalMean) {
     EXPECT_EQ(p.tvg[700], 255);
     EXPECT_EQ(p.tvg[20], 200);
     EXPECT_EQ(p.tvg[300], 60);
+    // Levels far out of range saturate instead of wrapping.
+    for (S32 level : {0x7FFFFFFF, -0x7FFFFFFF - 1}) {
+        HandPing q(4, 2000, 455000);
+        column(q, 60, 1000);
+        q.tvg[500] = 100;
+        ASSERT_TRUE(bWaterColBoost(&q.d, q.tvg.data(), level));
+        EXPECT_EQ(q.tvg[500], level > 0 ? 255 : 0);
+        EXPECT_EQ(q.tvg[300], level > 0 ? 60 : 0);
+    }
 }
 
 TEST_F(WaterColumn, ShortColumnUsesOneThreshold) {
