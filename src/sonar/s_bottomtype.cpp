@@ -22,6 +22,9 @@ void S_BOTTOMTYPE_vReset(void) {
 }
 
 void SetBTGain(double dDBValue) {
+    // The gain is a setting: keep the factor finite whatever was stored.
+    if (!(dDBValue >= -100.0)) dDBValue = -100.0;
+    if (dDBValue > 100.0) dDBValue = 100.0;
     m_dBTGain = pow(10.0, dDBValue / 10.0);
     printf("m_dBTGain %f\n", m_dBTGain);
 }

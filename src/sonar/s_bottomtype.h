@@ -8,7 +8,7 @@
 
 // Measures one ping whose bottom lies at fDpt metres.
 void BTUpdate(const PING_DESCRIPTOR* pPing, float fDpt, WATER_TYPE eWaterType);
-// Gain in dB; prints the linear factor.
+// Gain in dB, limited to +-100 dB; prints the linear factor.
 void SetBTGain(double dDBValue);
 // Once per processed ping of any beam: the hardness lapses on the 22nd ping without a measurement.
 void InvalidBtData(void);

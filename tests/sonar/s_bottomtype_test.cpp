@@ -139,6 +139,16 @@ TEST_F(BottomType, GainLine) {
     SetBTGain(3);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("m_dBTGain 1.99"), std::string::npos) << out;
+    // Any stored value gives a finite factor, so the hardness stays a number.
+    HandPing p(1, 4000);
+    ping(p, 20.0f, 0, 120);
+    for (double db : {2147483647.0, -2147483648.0, (double)NAN}) {
+        S_BOTTOMTYPE_vReset();
+        SetBTGain(db);
+        for (int i = 0; i < 11; i++) BTUpdate(&p.d, 20.0f, WATER_FRESH);
+        EXPECT_TRUE(std::isfinite(hardness())) << db;
+        EXPECT_GE(hardness(), 0.0) << db;
+    }
 }
 
 }  // namespace
