@@ -68,6 +68,12 @@ static BOOLEAN bSetB(void) {
     return S_TVG_bNadrelImagingTransducer(S_TRANSDUCER_u8CurrentTransducer());
 }
 
+void T_N_PROCESS_vResetPingRate(void) {
+    for (U32& e : s_au32LastPeriod) e = 0;
+    s_u32RunningSum = s_u32LastTimeStamp = 0;
+    s_u8NextFreeLastPeriodEntry = 0;
+}
+
 void vUpdatePingRateMeasure(U32 now) {
     const U32 period = now - s_u32LastTimeStamp;
     s_u32LastTimeStamp = now;
@@ -334,6 +340,7 @@ void T_N_PROCESS_vSetPlaybackMode(U32 mode) {
 
 void T_N_PROCESS_vStart(void) {
     T_N_PROCESS_vInitColumns();
+    T_N_PROCESS_vResetPingRate();
     g_sProcess = PROCESS_STATE{};
     g_sProcess.s_BeamSelected = 255;
     log_me("[%d]%s: LWP ID %ld", __LINE__, "T_N_PROCESS_vMain", (long)syscall(SYS_gettid));

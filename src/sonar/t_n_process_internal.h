@@ -95,6 +95,7 @@ void T_N_PROCESS_vInitColumns(void);
 
 // Ping rate of the 200 kHz beam ("CSPT").
 void vUpdatePingRateMeasure(U32 u32NowMs);
+void T_N_PROCESS_vResetPingRate(void);
 
 // The steps of a ping, for tests that drive the cycle without the task.
 void T_N_PROCESS_vProcessPing(PING_DESCRIPTOR* pReturn);

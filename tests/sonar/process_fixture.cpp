@@ -29,6 +29,7 @@ void vInitProcessRuntime() {
     T_N_PROCESS_vInitDepthChoice();
     T_N_PROCESS_vInitColumns();
     T_N_PROCESS_vResetFilterState();
+    T_N_PROCESS_vResetPingRate();
     S_BOTTOMTYPE_vReset();
 }
 

@@ -15,6 +15,7 @@
 #include "runtime/l_task.h"
 #include "runtime/system_state.h"
 #include "runtime/u_mail.h"
+#include "sonar/s_bottomtype.h"
 #include "sonar/s_transducer.h"
 #include "storage/standin_process.h"
 
@@ -389,6 +390,55 @@ TEST_F(ProcessCycle, ImagingBeamsTakeTheBestDepthAndOverwrite) {
                                              0, 0, FALSE, &noise, nullptr, 0, nullptr, 0),
               ACCUMULATOR_HAD_NEW_DATA);
     EXPECT_EQ(c.u32SamplesInStore, 300u);  // the second ping replaced the first
+}
+
+TEST_F(ProcessCycle, PingRateIsTheMeanOfRecentPeriodsRestartingOnAJump) {
+    struct Step {
+        U32 now, rate;
+    } steps[] = {{1000, 1000}, {1100, 100}, {1200, 100}, {1320, 100},
+                 {1420, 100},  {1580, 160}, {1740, 160}, {1800, 60}};
+    for (const auto& st : steps) {
+        vUpdatePingRateMeasure(st.now);
+        U32 v = 0;
+        ASSERT_TRUE(H_DATABASE_bFetchU32(FCC("CSPT"), &v));
+        EXPECT_EQ(v, st.rate) << "at " << st.now;
+    }
+}
+
+TEST_F(ProcessCycle, RealBottomGivesDepthAndBottomType) {
+    // 200 kHz pings with a hard bottom at 10 m, through filter, gain and the bottom finder.
+    g_sProcess.s_BeamSelected = 1;
+    const U32 bottom = ((U32)(10.0 * 2000000.0 / 1463) + 13) / 26;
+    HandPing p(1, 3000);
+    U32 seed = 1;
+    for (int k = 0; k < 40; k++) {
+        p.d.u32NumberOfSamples = 3000;
+        for (U32 i = 0; i < 3000; i++) {
+            seed = seed * 1664525u + 1013904223u;
+            p.raw[i] = (U8)(40 + (seed >> 28));
+        }
+        for (U32 i = bottom; i < bottom + 80; i++) p.raw[i] = 250;
+        p.d.u32TimeStampMilliSeconds = 1000 + 100 * k;
+        run(&p.d);
+    }
+    float ide2 = 0;
+    ASSERT_TRUE(H_DATABASE_bFetchFloat(FCC("IDE2"), &ide2));
+    EXPECT_NEAR(ide2, 10.0f, 0.3f);
+    EXPECT_NEAR(p.d.fDepthMetres, 10.0f, 0.3f);
+    double bh = 0, veg = 0;
+    EXPECT_TRUE(bGetBtBHValue(&bh));
+    EXPECT_GT(bh, 0.0);
+    EXPECT_TRUE(bGetBtVegValue(&veg));
+    // Publishing waits 250 ms between writes; a fresh choice publishes the next ping at once,
+    // with the hardness now valid.
+    T_N_PROCESS_vInitDepthChoice();
+    g_sProcess.s_BeamSelected = 1;
+    p.d.u32NumberOfSamples = 3000;
+    run(&p.d);
+    bGetBtBHValue(&bh);
+    float twe = 0;
+    ASSERT_TRUE(H_DATABASE_bFetchFloat(FCC("ITWE"), &twe));
+    EXPECT_FLOAT_EQ(twe, (float)bh);
 }
 
 }  // namespace
