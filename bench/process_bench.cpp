@@ -105,7 +105,12 @@ void processPing(benchmark::State& state, BEAM beam, U32 samples, bool bCold) {
 void BM_ProcessPing2D(benchmark::State& state) {
     processPing(state, 1, 4000, state.range(0) != 0);
 }
-BENCHMARK(BM_ProcessPing2D)->ArgNames({"cold"})->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ProcessPing2D)
+    ->ArgNames({"cold"})
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_ProcessPingImaging(benchmark::State& state) {
     processPing(state, 4, 89000, state.range(0) != 0);
