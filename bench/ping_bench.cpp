@@ -17,7 +17,7 @@
 #include "runtime/l_mbox.h"
 #include "runtime/u_convert.h"
 #include "sonar/s_ping_pool.h"
-#include "sonar/standin_bottom.h"
+#include "sonar/t_n_process.h"
 #include "sonar/t_n_ping_internal.h"
 
 namespace {

@@ -29,6 +29,7 @@
 #include "sensors/t_uart.h"
 #include "sonar/standin_tasks.h"
 #include "sonar/t_n_ping.h"
+#include "sonar/t_n_process.h"
 #include "storage/standin_tasks.h"
 #include "view/t_display.h"
 #include "view/t_keyboard.h"

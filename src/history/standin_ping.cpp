@@ -7,12 +7,6 @@
 #include "sonar/s_transducer.h"
 #include "sonar/t_n_ping.h"
 
-BOOLEAN T_N_HISTORY_bReverseScrollForMode(U32 u32PlaybackMode, BOOLEAN bReverseScroll) {
-    if ((u32PlaybackMode >= 2 && u32PlaybackMode <= 5) || u32PlaybackMode == 12) return TRUE;
-    if ((u32PlaybackMode >= 7 && u32PlaybackMode <= 10) || u32PlaybackMode == 13) return FALSE;
-    return bReverseScroll;
-}
-
 void T_N_HISTORY_vStandinPublishAndFillPingList(void) {
     H_DATABASE_bUpdateEverythingU32(FCC("SSTS"), S_TRANSDUCER_u32GetDefaultTransducer(), P_DEFAULT_SETTING,
                                     D_UNKNOWN, nullptr, DB_NO_TIMEOUT);

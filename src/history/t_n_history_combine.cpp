@@ -16,7 +16,7 @@
 #include "runtime/l_mutex.h"
 #include "sonar/s_filter.h"
 #include "sonar/s_fresamp.h"
-#include "sonar/standin_windows.h"
+#include "sonar/t_n_process.h"
 #include "sonar/t_n_ping.h"
 
 const U8 s_u8WkZoomTable[4] = {0, 2, 4, 6};

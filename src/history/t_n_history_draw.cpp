@@ -18,7 +18,7 @@
 #include "runtime/l_mutex.h"
 #include "sonar/s_filter.h"
 #include "sonar/s_fresamp.h"
-#include "sonar/standin_windows.h"
+#include "sonar/t_n_process.h"
 #include "sonar/t_n_ping.h"
 #include "view/t_view.h"
 

@@ -6,7 +6,7 @@
 
 #include "graphics/g_color.h"
 #include "runtime/h_database.h"
-#include "sonar/standin_bottom.h"
+#include "sonar/t_n_process.h"
 
 // clang-format off
 const COLOR acSideScanPaletteAmber1[32] = {0xFFFF, 0xFFF5, 0xFFF1, 0xFFED, 0xFFEA, 0xFFE6, 0xF6E3, 0xEEA0, 0xEE60, 0xEE40, 0xEE00, 0xE5E0, 0xE5A0, 0xE580, 0xE540, 0xDD20, 0xDCE0, 0xDCC0, 0xDC80, 0xD460, 0xC3E0, 0xB360, 0xA2E0, 0x9280, 0x8220, 0x71C0, 0x6160, 0x5120, 0x40C0, 0x3080, 0x2060, 0x1020};
@@ -75,7 +75,8 @@ BOOLEAN T_N_HISTORY_bIsSideLookingTransducer(U32 u32Transducer) {
 }
 
 U32 T_N_HISTORY_u32Blend200LimitSample(void) {
-    const U32 c = g_u32SpeedOfSoundInWater ? g_u32SpeedOfSoundInWater : 1463;
+    const U32 sound = g_u32SpeedOfSoundInWater.load();
+    const U32 c = sound ? sound : 1463;
     return (440000000u / c + 13) / 26;
 }
 

@@ -7,7 +7,7 @@
 #include "runtime/l_mutex.h"
 #include "runtime/system_state.h"
 #include "sonar/s_transducer.h"
-#include "sonar/standin_windows.h"
+#include "sonar/t_n_process.h"
 #include "sonar/t_n_ping.h"
 #include "texts/u_text_history.h"
 #include "texts/u_text_menu.h"

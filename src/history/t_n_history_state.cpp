@@ -9,7 +9,7 @@
 #include "runtime/l_log.h"
 #include "runtime/lsvc_objects.h"
 #include "runtime/model.h"
-#include "sonar/standin_bottom.h"
+#include "sonar/t_n_process.h"
 
 HISTORY_STATE g_sHistory;
 
@@ -72,7 +72,8 @@ void T_N_HISTORY_vCreateHistoryBitmaps(void) {
 
 U32 T_N_HISTORY_u32MetresToSamples(float fMetres) {
     if (!(fMetres > 0)) return 13 / 26;
-    const U32 c = g_u32SpeedOfSoundInWater ? g_u32SpeedOfSoundInWater : 1463;
+    const U32 sound = g_u32SpeedOfSoundInWater.load();
+    const U32 c = sound ? sound : 1463;
     const double us = (double)fMetres * 2000000.0 / c;
     if (!(us < 4.0e9)) return 0xFFFFFFFFu / 26;
     return ((U32)us + 13) / 26;

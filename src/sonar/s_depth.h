@@ -6,7 +6,7 @@
 
 #include "runtime/types.h"
 #include "runtime/u_convert.h"
-#include "sonar/standin_bottom.h"
+#include "sonar/t_n_process.h"
 
 // One echo found in a ping; bottom and fish detection keep ranked lists of them.
 struct TARGETCANDIDATE {

@@ -10,7 +10,7 @@
 #include "runtime/types.h"
 #include "runtime/u_convert.h"
 #include "sonar/s_depth.h"
-#include "sonar/standin_bottom.h"
+#include "sonar/t_n_process.h"
 
 constexpr U32 FISH_HISTORY_COLUMNS = 820;
 constexpr U32 FISH_PER_LIST = 6;

@@ -5,8 +5,8 @@
 // looping every 7200 counts. Runs in the ping task; nothing here is locked.
 
 #include "runtime/types.h"
-#include "sonar/standin_bottom.h"
-#include "sonar/standin_simson.h"
+#include "sonar/s_tvg.h"
+#include "sonar/t_n_process.h"
 
 // Length of the scenario loop in clock counts.
 constexpr U32 SYNTHSIM_LOOP_COUNTS = 7200;

@@ -1,6 +1,4 @@
 #pragma once
-// Stand-in until the process task and the playback reader are built: the task entries take and drop their
-// mail.
+// Stand-in until the playback reader is built: its entry waits for ever.
 
 void T_READ_RECORD_PINGDATA_vMain(void);
-void T_N_PROCESS_vMain(void);

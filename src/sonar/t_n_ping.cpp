@@ -137,7 +137,7 @@ void drainMailbox() {
                 if (!bShutdown) vHandleNewData(reinterpret_cast<const MESSAGE_NEW_DATA*>(pMsg));
                 break;
             case CMD_ID_RESET_POS:
-                if (!bShutdown) vRegisterDatabaseItems(TRUE);
+                if (!bShutdown) T_N_PING_vRegisterDatabaseItems(TRUE);
                 break;
             case CMD_ID_RUN_SYSTEM:
                 if (!bShutdown) runSystem();
@@ -208,7 +208,7 @@ void vUpdateSystemState(SYSTEM_STATE eNewSystemState) {
 
 void T_N_PING_vMain(void) {
     log_me("[%d]%s: LWP ID %ld", __LINE__, "T_N_PING_vMain", (long)syscall(SYS_gettid));
-    vRegisterDatabaseItems(FALSE);
+    T_N_PING_vRegisterDatabaseItems(FALSE);
     vInitialisePingDescriptorQueue();
     L_TASK_SetPriority(0, (PRIORITY)(L_TASK_GetPriority(0) - 5));
     U32 u32Mailbox = 0;

@@ -22,7 +22,7 @@ void vUpdateSystemState(SYSTEM_STATE eNewSystemState);
 
 // Seeds and subscribes the ping settings (priority 15; 2 when forcing factory defaults) and ends
 // by publishing "TPNG" and asking for a notice of every subscribed key.
-void vRegisterDatabaseItems(BOOLEAN bForceFactoryDefaults);
+void T_N_PING_vRegisterDatabaseItems(BOOLEAN bForceFactoryDefaults);
 // Applies one change notice.
 void vHandleNewData(const struct MESSAGE_NEW_DATA* pNotice);
 

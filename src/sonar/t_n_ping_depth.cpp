@@ -7,9 +7,9 @@
 #include "runtime/lsvc_objects.h"
 #include "runtime/u_convert.h"
 #include "sonar/s_transducer.h"
-#include "sonar/standin_bottom.h"
 #include "sonar/t_n_ping.h"
 #include "sonar/t_n_ping_internal.h"
+#include "sonar/t_n_process.h"
 #include "sonar/u_ping.h"
 
 namespace {
@@ -44,7 +44,8 @@ namespace t_n_ping {
 
 U32 u32SamplesForRange(float fMetres) {
     if (!(fMetres > 0.0f)) return 0;
-    const U32 c = g_u32SpeedOfSoundInWater ? g_u32SpeedOfSoundInWater : 1463;
+    const U32 sound = g_u32SpeedOfSoundInWater.load();
+    const U32 c = sound ? sound : 1463;
     const double dTravelUs = (double)fMetres * 2000000.0 / c;
     if (!(dTravelUs < (double)PING_MAX_SAMPLES * 26)) return PING_MAX_SAMPLES;
     return ((U32)dTravelUs + 13) / 26;

@@ -142,7 +142,7 @@ void writeIceHighBand() {
     }
     writeU32("SCHL", lo, P_NORMAL);
     writeU32("SCHU", hi, P_NORMAL);
-    log_me("[%d]%s: low %d high %d", __LINE__, "vRegisterDatabaseItems", (int)lo, (int)hi);
+    log_me("[%d]%s: low %d high %d", __LINE__, "T_N_PING_vRegisterDatabaseItems", (int)lo, (int)hi);
 }
 
 BOOLEAN wideBandTransducer(U32 t) {
@@ -249,7 +249,7 @@ void handleSystemState(U32 u32State) {
 
 }  // namespace
 
-void vRegisterDatabaseItems(BOOLEAN bForceFactoryDefaults) {
+void T_N_PING_vRegisterDatabaseItems(BOOLEAN bForceFactoryDefaults) {
     s_copies.bSuperUser = readBool("SMSU", FALSE);
     if (bForceFactoryDefaults) {
         // Every path sees a new transducer and rebuilds its frame.

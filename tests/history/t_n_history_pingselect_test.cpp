@@ -9,7 +9,7 @@
 #include "history/t_n_history_windows.h"
 #include "runtime/system_state.h"
 #include "sonar/s_transducer.h"
-#include "sonar/standin_windows.h"
+#include "sonar/t_n_process.h"
 #include "sonar/t_n_ping.h"
 
 namespace {

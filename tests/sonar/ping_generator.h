@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "sonar/standin_bottom.h"
+#include "sonar/t_n_process.h"
 
 namespace tessix_test {
 

@@ -165,13 +165,17 @@ TEST_F(SynthSim, BottomLiesWhereTheScenarioPutsIt) {
     for (BEAM beam = 1; beam <= 3; beam++) {
         for (U32 count : counts) {
             Ping p(beam);
+            p.d.u32TransmitFrequencyHertz = beam == 1 ? 200000 : 455000;
             generateAt(p, count);
             const U32 b = indexOf(p.d.fDepthMetres);
+            // The raw samples carry the gain curve; compare them as the process task sees them.
+            std::vector<U8> g(PING_MAX_SAMPLES);
+            S_TVG_TvgRawSonar(&p.d, p.raw.data(), g.data(), 5, FALSE, WATER_FRESH, 0);
             // Nothing above the bottom is as strong; the ramp (longer on a slope) reaches full
             // strength a few samples below its start.
             U8 above = 0, at = 0;
-            for (U32 i = 60; i < b; i++) above = std::max(above, p.raw[i]);
-            for (U32 i = b; i < b + 30; i++) at = std::max(at, p.raw[i]);
+            for (U32 i = 60; i < b; i++) above = std::max(above, g[i]);
+            for (U32 i = b; i < b + 30; i++) at = std::max(at, g[i]);
             EXPECT_LT(above, 150) << "beam " << (int)beam << " count " << count;
             EXPECT_GE(at, 150) << "beam " << (int)beam << " count " << count;
             EXPECT_NEAR(p.d.fDepthMetres, fGetCurrentDepthAndHardness(beam, count, nullptr, nullptr), 1e-6);

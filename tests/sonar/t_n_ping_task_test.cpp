@@ -23,7 +23,7 @@
 #include "runtime/u_convert.h"
 #include "sonar/s_ping_pool.h"
 #include "sonar/s_txcycles.h"
-#include "sonar/standin_bottom.h"
+#include "sonar/t_n_process.h"
 #include "sonar/t_n_ping.h"
 #include "sonar/t_n_ping_internal.h"
 

@@ -15,7 +15,7 @@
 #include "runtime/lsvc_objects.h"
 #include "runtime/u_convert.h"
 #include "sonar/s_transducer_menus.h"
-#include "sonar/standin_bottom.h"
+#include "sonar/t_n_process.h"
 #include "sonar/t_n_ping_internal.h"
 #include "sonar/u_ping.h"
 

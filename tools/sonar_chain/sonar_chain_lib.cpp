@@ -19,6 +19,7 @@
 #include "sonar/s_noise.h"
 #include "sonar/s_pescal.h"
 #include "sonar/s_synthsim.h"
+#include "sonar/s_tvg.h"
 
 namespace {
 
@@ -121,7 +122,8 @@ BOOLEAN SONAR_CHAIN_bRun(const SONAR_CHAIN_OPTIONS* pOptions, const char* pcOutP
                                                 kAveragingFactor);
         else
             memcpy(b.tvg.data(), b.spikeFree.data(), n);
-        // No gain curves yet: the gain-corrected samples are the filtered ones.
+        // The simulator adds the gain curve to its samples; recorded pings are shown as stored.
+        if (ping.bSimulated) S_TVG_TvgRawSonar(&ping, b.tvg.data(), b.tvg.data(), 5, FALSE, WATER_FRESH, 0);
         U8 peak = 0;
         ping.u8NoiseLevel = S_NOISE_u8Measure(&ping, &peak);
         ping.u8PeakNoiseLevel = peak;

@@ -8,7 +8,7 @@
 
 #include "graphics/g_types.h"
 #include "runtime/types.h"
-#include "sonar/standin_bottom.h"
+#include "sonar/t_n_process.h"
 
 constexpr PIXEL SONAR_CHAIN_WIDTH = 800;
 constexpr PIXEL SONAR_CHAIN_HEIGHT = 480;

@@ -1,3 +1,0 @@
-#include "sonar/standin_bottom.h"
-
-U32 g_u32SpeedOfSoundInWater = 1463;
