@@ -21,6 +21,7 @@
 #include "sensors/t_nmea.h"
 #include "sensors/t_uart.h"
 #include "sonar/standin_tasks.h"
+#include "storage/standin_review.h"
 #include "storage/standin_tasks.h"
 #include "view/t_display.h"
 #include "view/t_keyboard.h"
