@@ -340,8 +340,8 @@ void doPhoto(const char* line) {
         FILE* f = fopen(path.c_str(), "rb");
         if (!f) continue;
         fclose(f);
-        // Cut at the name's first ".": the picture is loaded with its own extension.
-        std::string base = path.substr(0, path.size() - strlen(name));
+        // The unit's path, cut at the name's first ".": the picture is loaded with its own extension.
+        std::string base = folder;
         const char* dot = strchr(name, '.');
         base.append(name, dot ? (size_t)(dot - name) : strlen(name));
         char buffer[256];

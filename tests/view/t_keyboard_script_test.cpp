@@ -357,8 +357,8 @@ TEST_P(Photos, PlainNamesFromTheCardsOnly) {
     EXPECT_EQ(st().scriptError, c.error) << errorMessages[st().scriptError];
     if (c.loaded) {
         ASSERT_EQ(g_photos.size(), 1u);
-        const std::string p = g_photos[0];
-        EXPECT_EQ(p.substr(p.size() - strlen(c.loaded)), c.loaded);
+        // The unit's own path: the card task puts it under the root.
+        EXPECT_EQ(g_photos[0], c.loaded);
         EXPECT_TRUE(st().bShowImage);
     } else {
         EXPECT_TRUE(g_photos.empty());

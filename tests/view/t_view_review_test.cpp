@@ -268,6 +268,29 @@ TEST_F(Review, CaptureSavesASnapshotThatTheListThenShows) {
     });
 }
 
+TEST_F(Review, PictureLoadsReachThePageNewestLast) {
+    const std::string card = m_card;
+    for (U16 colour : {0x1234, 0xF00F}) {
+        std::vector<U16> picture(800 * 480, colour);
+        const std::string name = card + (colour == 0x1234 ? "/SNAPSHOT/S00001.PNG" : "/SNAPSHOT/S00002.PNG");
+        ASSERT_TRUE(G_PNG_bWriteRGB565(name.c_str(), picture.data(), 800, 480, 800));
+    }
+    inTask([] {
+        BITMAP* page = nullptr;
+        char first[] = "/mnt/mmc0/SNAPSHOT/S00001.DAT";
+        char second[] = "/mnt/mmc0/SNAPSHOT/S00002.DAT";
+        ASSERT_TRUE(T_VIEW_bRequestSnapshotImage(&page, first, 0));
+        ASSERT_TRUE(T_VIEW_bRequestSnapshotImage(&page, second, SEMA_SERIAL_KEYBOARD_DISABLE));
+        ASSERT_EQ(L_SEMA_WaitTicks(SEMA_SERIAL_KEYBOARD_DISABLE, 10000), 0);
+        flushCard();
+        const U16* px = reinterpret_cast<const U16*>(page->pBuffer);
+        // Written as 8-bit RGB and read back: the 565 value survives.
+        EXPECT_EQ(px[0], 0xF00F);
+        EXPECT_EQ(px[479 * page->__u32PixelWidthOfBuffer + 799], 0xF00F);
+        T_VIEW_vFreeSnapshotImage(page);
+    });
+}
+
 TEST_F(Review, RecordingStateFollowsTheMenu) {
     inTask([] {
         T_VIEW_vUpdateSnapshotMenu();
