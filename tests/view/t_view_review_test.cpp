@@ -12,6 +12,7 @@
 #include "fixtures/review_cards.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
+#include "graphics/g_buffers.h"
 #include "graphics/g_png.h"
 #include "platform/h_display.h"
 #include "runtime/h_database.h"
@@ -169,6 +170,30 @@ TEST_F(Review, PagesThreeAtATimeAndWrapsAtBothEnds) {
         EXPECT_FALSE(mid->bWrongSizeThumbnail);
         EXPECT_EQ(mid->snapshot->ImageData[0], 0x1111);
         EXPECT_EQ(mid->snapshot->ImageData[THUMBNAIL_WIDTH * THUMBNAIL_HEIGHT - 1], 0x1111);
+    });
+}
+
+TEST_F(Review, DrawsTheThumbnailsIntoTheirSlots) {
+    standardCard();
+    inTask([] {
+        T_VIEW_vUpdateSnapshotMenu();
+        draw();
+        EXPECT_EQ(key(CURSOR_SOUTH), 'G');  // S00008, the recording, S00001
+        draw();
+        BITMAP* b = G_BUFFERS_pCreateFullScreenBitmap();
+        WINDOW_SPECIFICATION w = {};
+        w.currentLayer = CAPTURE_REVIEW_VIEW_PRIORITY;
+        T_VIEW_vDrawCaptureReviewView(b, &w);
+        flushCard();
+        const U16* px = reinterpret_cast<const U16*>(b->pBuffer);
+        auto at = [&](int x, int y) { return px[(size_t)(479 - y) * b->__u32PixelWidthOfBuffer + x]; };
+        // Pictures fill x 38 to 237 from 3 rows above each slot's anchor (324, 156, 12).
+        EXPECT_EQ(at(38, 327), 0x8888);
+        EXPECT_EQ(at(237, 446), 0x8888);
+        EXPECT_EQ(at(120, 20), 0x1111);
+        EXPECT_NE(at(120, 200), 0x8888);  // the recording has no picture
+        EXPECT_EQ(T_VIEW_psScrollInfo()->nThumbNailsDisplayed, 3u);
+        G_BUFFERS_vFreeFullScreenBitmap(b);
     });
 }
 
