@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "graphics/g_bmp.h"
+#include "graphics/g_color.h"
 #include "graphics/g_png.h"
 #include "platform/dd_path.h"
 #include "runtime/error.h"
@@ -320,6 +322,7 @@ void loadBitmap(MSG_LOAD_BITMAP* m) {
     const bool stale = m->pu32LatestRequestID && m->pu32LatestRequestID->load() != m->u32RequestID;
     if (!stale && m->pBitmap && m->pFileName) {
         BITMAP* b = m->pBitmap;
+        G_BMP_vSet(b, gCOLOR_pcolColorTable[34]);
         G_PNG_bReadRGB565(device(m->pFileName).c_str(), reinterpret_cast<U16*>(b->pBuffer),
                           (U32)b->pixels_wide, (U32)b->pixels_high, b->__u32PixelWidthOfBuffer);
     }

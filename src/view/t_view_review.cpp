@@ -967,8 +967,10 @@ BOOLEAN T_VIEW_bRequestSnapshotImage(BITMAP** pBitmap, char* sName, SEMA sema) {
         if (!page) return FALSE;
         *pBitmap = G_BUFFERS_pCreateFullScreenBitmapHeader();
         (*pBitmap)->pBuffer = page;
+        G_BMP_vSet(*pBitmap, ct(34));
     }
-    G_BMP_vSet(*pBitmap, ct(34));
+    // A page already handed to the card task is filled there, before the picture is decoded into it,
+    // so that only one task writes it.
     const std::string name = cutWithExtension(sName, "PNG");
     const U32 id = s_u32LatestRequestID.fetch_add(1) + 1;
     const MBOX mmc = U_MAIL_mbxTaskMailbox(FCC("TMMC"));
