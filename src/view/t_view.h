@@ -218,6 +218,21 @@ void T_VIEW_vUpdateProgressIcons(PLAYBACK_MODE_TYPE ePlaybackMode);
 const PROGRESS_ICON_STATE* T_VIEW_pProgressIcons(void);
 PLAYBACK_MENU_TYPE T_VIEW_ePlaybackSpeedMenu(void);
 void T_VIEW_vStartPlayback(void);
+// What the review screen shows of a running recording or playback.
+struct RUNNING_VALUES {
+    U32 u32TimeFromStartMs;
+    U32 u32SizeFromStartKB;
+    S32 s32RemainingTimeMs;
+    S32 s32RemainingSizeKB;
+    U32 u32TotalTimeMs;  // the file (playback) or the card (recording)
+    U32 u32TotalSizeKB;
+    U32 u32CurrentPingMs;
+    U32 u32AveragePingMs;
+    BOOLEAN bPositionValid;
+};
+// From "CRTS", "CRBS", "CRPB", "CRCP", "CRAV", "CPSP", "ILAT" and "ILON", with the playback file's
+// totals (playback) or the card's free and total space (recording).
+void T_VIEW_vRunningValues(RUNNING_VALUES* pValues);
 void T_VIEW_vHandlePingStart(const MSG_PING_VIEW_START* pMsg);
 // Banners of layer SIMULATION_MESSAGE_LAYER.
 void T_VIEW_vDrawSimMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec);

@@ -1,6 +1,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 
@@ -379,13 +380,31 @@ void drawInfo(BITMAP* b, const THUMBNAIL_HEADER_TYPE* t) {
     char value[48] = "";
     const SR_VIEW_STATE st = (SR_VIEW_STATE)s_eSRViewState.load();
     if (st == SR_VIEW_RECORDING || st == SR_VIEW_PLAYBACK) {
+        RUNNING_VALUES v;
+        T_VIEW_vRunningValues(&v);
         infoRow(b, y, Label_Name[lang], s_sRecordingName);
         y -= 25;
-        snprintf(value, sizeof value, "%u mS", (unsigned)fetchU32(FCC("CRCP"), 0));
+        snprintf(value, sizeof value, "%u mS", (unsigned)v.u32CurrentPingMs);
         infoRow(b, y, Label_Current_Ping[lang], value);
         y -= 25;
-        snprintf(value, sizeof value, "%u mS", (unsigned)fetchU32(FCC("CRAV"), 0));
+        snprintf(value, sizeof value, "%u mS", (unsigned)v.u32AveragePingMs);
         infoRow(b, y, Label_Average_Ping[lang], value);
+        y -= 25;
+        const U32 secs = (U32)(v.s32RemainingTimeMs > 0 ? v.s32RemainingTimeMs : 0) / 1000;
+        char size[24];
+        sizeText(size, sizeof size, (U32)(v.s32RemainingSizeKB > 0 ? v.s32RemainingSizeKB : 0), true);
+        snprintf(value, sizeof value, "%u:%02u%s", (unsigned)(secs / 60), (unsigned)(secs % 60), size);
+        infoRow(b, y, Label_Remaining[lang], value);
+        // The bar: the share of the file played, or of the card recorded.
+        POINT bar = {331, 135};
+        G_BOX_vDraw(b, ct(32), &bar, 405, 68);
+        const double f = st == SR_VIEW_PLAYBACK
+                             ? (v.u32TotalTimeMs ? (double)v.u32TimeFromStartMs / v.u32TotalTimeMs : 0.0)
+                             : (s_u32CardSizeKB ? (double)v.u32SizeFromStartKB / s_u32CardSizeKB : 0.0);
+        const U32 w = (U32)((f > 1.0 ? 1.0 : f) * 403);
+        POINT fill = {332, 137};
+        if (w > 0) G_BOX_vDrawFilled(b, ct(241), &fill, w, 64);
+        return;
     } else if (t && holds(t)) {
         const char* slash = strrchr(t->sName, '/');
         infoRow(b, y, Label_Name[lang], slash ? slash + 1 : t->sName);
@@ -1202,6 +1221,42 @@ const PROGRESS_ICON_STATE* T_VIEW_pProgressIcons(void) {
 
 PLAYBACK_MENU_TYPE T_VIEW_ePlaybackSpeedMenu(void) {
     return s_u32PlaybackSpeedMenu;
+}
+
+void T_VIEW_vRunningValues(RUNNING_VALUES* v) {
+    linkSlots();
+    *v = {};
+    BOOLEAN latValid = FALSE, lonValid = FALSE;
+    U32 ignored;
+    v->bPositionValid = H_DATABASE_bFetchU32(FCC("ILAT"), &ignored, &latValid) && latValid &&
+                        H_DATABASE_bFetchU32(FCC("ILON"), &ignored, &lonValid) && lonValid;
+    v->u32TimeFromStartMs = fetchU32(FCC("CRTS"), 0);
+    v->u32SizeFromStartKB = fetchU32(FCC("CRBS"), 0) / 1024;
+    v->u32CurrentPingMs = fetchU32(FCC("CRCP"), 0);
+    v->u32AveragePingMs = fetchU32(FCC("CRAV"), 0);
+    const U32 mode = fetchU32(FCC("CPSP"), 0);
+    const U32 perPing = fetchU32(FCC("CRPB"), 0);
+    if (s_eSRViewState.load() == SR_VIEW_PLAYBACK) {
+        const SONAR_RECORD_THUMB_HEADER* r = s_psCurrentThumbnail->recording;
+        v->u32TotalTimeMs = r->u32TotalTimeMs;
+        v->u32TotalSizeKB = (U32)((U64)r->u32NumberOfPings * r->u32PingSizeBytes / 1024);
+        if (mode == PLAYBACK_MODE_END_FILL ||
+            (mode >= PLAYBACK_MODE_4XREVERSE && mode <= PLAYBACK_MODE_REVERSE_SLOW)) {
+            v->s32RemainingSizeKB = (S32)v->u32SizeFromStartKB;
+            v->s32RemainingTimeMs = (S32)v->u32TimeFromStartMs;
+        } else {
+            v->s32RemainingTimeMs = (S32)(v->u32TotalTimeMs - v->u32TimeFromStartMs);
+            v->s32RemainingSizeKB = (S32)(v->u32TotalSizeKB - v->u32SizeFromStartKB);
+        }
+    } else if (perPing != 0) {
+        v->s32RemainingSizeKB = (S32)(s_u32CardFreeKB - v->u32SizeFromStartKB);
+        // Milliseconds of recording per KB at the present rate.
+        const U64 g = (U64)v->u32AveragePingMs * 1024 / perPing;
+        v->u32TotalSizeKB = s_u32CardSizeKB;
+        v->u32TotalTimeMs = (U32)std::min<U64>(g * s_u32CardSizeKB, 0xFFFFFFFFu);
+        v->s32RemainingTimeMs =
+            (S32)std::min<U64>(g * (U64)(v->s32RemainingSizeKB > 0 ? v->s32RemainingSizeKB : 0), 0x7FFFFFFF);
+    }
 }
 
 void T_VIEW_vHandlePingStart(const MSG_PING_VIEW_START* pMsg) {

@@ -323,6 +323,21 @@ TEST_F(Review, RecordingStateFollowsTheMenu) {
         EXPECT_EQ(T_VIEW_eSRViewState(), SR_VIEW_RECORDING);
         EXPECT_EQ(fetch(FCC("CSRE")), 1u);
         EXPECT_EQ(fetch(FCC("CPSP")), (U32)PLAYBACK_MODE_RECORD);
+        MSG_PING_VIEW_START start = {};
+        start.u32CardAvailableKB = 10000;
+        start.u32CardSizeKB = 20000;
+        snprintf(start.sFileName, sizeof start.sFileName, "R00007");
+        T_VIEW_vHandlePingStart(&start);
+        put(FCC("CRBS"), 1000 * 1024);
+        put(FCC("CRPB"), 2048);
+        put(FCC("CRAV"), 100);
+        RUNNING_VALUES v;
+        T_VIEW_vRunningValues(&v);
+        // 100 ms per 2 KB ping: 50 ms of recording per KB.
+        EXPECT_EQ(v.u32SizeFromStartKB, 1000u);
+        EXPECT_EQ(v.s32RemainingSizeKB, 9000);
+        EXPECT_EQ(v.s32RemainingTimeMs, 450000);
+        EXPECT_EQ(v.u32TotalTimeMs, 1000000u);
         clearClicks();
         T_VIEW_vToggleRecordingState();
         EXPECT_EQ(click(), 'G');
@@ -363,6 +378,17 @@ TEST_F(Review, PlaybackTakesTheRecordedSettingsAndGivesThemBack) {
                 EXPECT_EQ(fetch(FCC("SCFT")), c.chirpMode);
             }
             EXPECT_TRUE(T_VIEW_bPlaybackRunning());
+            // 50 pings of 4 KB in 125 s, a fifth of it played.
+            put(FCC("CRTS"), 25000);
+            put(FCC("CRBS"), 40 * 1024);
+            RUNNING_VALUES v;
+            T_VIEW_vRunningValues(&v);
+            EXPECT_EQ(v.s32RemainingTimeMs, 100000);
+            EXPECT_EQ(v.s32RemainingSizeKB, 160);
+            put(FCC("CPSP"), PLAYBACK_MODE_REVERSE);
+            T_VIEW_vRunningValues(&v);
+            EXPECT_EQ(v.s32RemainingTimeMs, 25000);
+            EXPECT_EQ(v.s32RemainingSizeKB, 40);
             T_VIEW_vStopPlayback();
             EXPECT_EQ(T_VIEW_eSRViewState(), SR_VIEW_THUMBNAILS);
             EXPECT_EQ(fetch(FCC("CCST")), (U32)STATE_SIMULATION);
