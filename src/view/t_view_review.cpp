@@ -29,6 +29,7 @@
 #include "storage/standin_review.h"
 #include "texts/u_text_info.h"
 #include "texts/u_text_menu.h"
+#include "texts/u_text_sonar.h"
 #include "texts/u_text_startup.h"
 #include "texts/u_text_system.h"
 #include "texts/u_text_view.h"
@@ -1067,6 +1068,11 @@ void T_VIEW_vStartPlayback(void) {
         setU32(FCC("SCFE"), TRUE);
         setU32(FCC("SCFT"), (m >> 16) & 0xF);
     }
+    // The recorded configuration stays as it is while it plays.
+    for (MENU_TEXT item :
+         {Sonar_Imaging_Display_Frequency, Sonar_Imaging_CHIRP_Display_Frequency, Sonar_VK_Display_Frequency,
+          Sonar_VK_CHIRP_Display_Frequency, Sonar_WK_Display_Frequency, Sonar_WK_CHIRP_Display_Frequency})
+        U_MENU_bUnregisterMainMenuItem(item, Sonar);
     b = FALSE;
     H_DATABASE_bFetchBoolean(FCC("SCIE"), &b);
     s_bImagingWKChirpOnSaved = b;

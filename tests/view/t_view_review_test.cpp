@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "fixtures/test_util.h"
 #include "graphics/g_buffers.h"
 #include "graphics/g_png.h"
+#include "menu/u_menu.h"
 #include "platform/h_display.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
@@ -22,6 +24,8 @@
 #include "runtime/l_task.h"
 #include "runtime/system_state.h"
 #include "storage/standin_review.h"
+#include "texts/u_text_sonar.h"
+#include "texts/u_text_view.h"
 #include "view/t_view.h"
 
 namespace {
@@ -369,7 +373,21 @@ TEST_F(Review, PlaybackTakesTheRecordedSettingsAndGivesThemBack) {
             T_VIEW_vUpdateSnapshotMenu();
             T_VIEW_vReviewNewData(FCC("CSD0"), 1);  // the card changed: read it again
             draw();
+            H_DATABASE_bUpdateEverythingU32(FCC("TMNU"), M_MENU, P_NORMAL, D_MAILBOX, nullptr, DB_NO_TIMEOUT);
             EXPECT_EQ(key(CURSOR_EAST), 'G');
+            // The imaging frequency items leave the menu while the recording plays.
+            std::set<MENU_TEXT> removed;
+            while (MsgHeader* m = L_MBOX_Receive(M_MENU)) {
+                const auto* r = reinterpret_cast<MSG_REMOVE_MENU*>(m);
+                if (r->header.Cmd == CMD_ID_UNREGISTER_MENU_ITEM && r->pTabName == Sonar)
+                    removed.insert(r->pMenuName);
+                H_MEMORY_vDumpMail(m);
+            }
+            for (MENU_TEXT item : {Sonar_Imaging_Display_Frequency, Sonar_Imaging_CHIRP_Display_Frequency,
+                                   Sonar_VK_Display_Frequency, Sonar_VK_CHIRP_Display_Frequency,
+                                   Sonar_WK_Display_Frequency, Sonar_WK_CHIRP_Display_Frequency})
+                EXPECT_EQ(removed.count(item), 1u) << item[0];
+            H_DATABASE_bUpdateEverythingU32(FCC("TMNU"), 0, P_NORMAL, D_MAILBOX, nullptr, DB_NO_TIMEOUT);
             EXPECT_EQ(T_VIEW_eSRViewState(), SR_VIEW_PLAYBACK);
             EXPECT_EQ(fetch(FCC("CCST")), (U32)STATE_PLAYBACK);
             EXPECT_EQ((S32)fetch(FCC("CVEW")), CHART_PLUS_NADRELIMAGING_VIEW_PRIORITY);
