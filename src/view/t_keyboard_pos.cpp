@@ -293,6 +293,9 @@ void T_KEYBOARD_vPOSCardChanged(int slot) {
 }
 
 void T_KEYBOARD_vPOSTimerStep(void) {
+    // The semaphore of an expiry that came just before the timer was started again: a key press that
+    // set three minutes must not be cut short by it.
+    if (!s_pPOSTimer || L_TIMER_GetRemaining(s_pPOSTimer) > 0) return;
     if (!iceModeMatches()) return;
     L_MUTEX_LockWait(RES_POS_TUTORIAL);
     if (!s_bTutorialStarted) {
