@@ -30,6 +30,7 @@
 #include "sonar/standin_tasks.h"
 #include "sonar/t_n_ping.h"
 #include "sonar/t_n_process.h"
+#include "storage/standin_review.h"
 #include "storage/standin_tasks.h"
 #include "view/t_display.h"
 #include "view/t_keyboard.h"

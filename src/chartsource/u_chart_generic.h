@@ -7,3 +7,6 @@
 U32 U_CHART_GENERIC_u32GetVossartDataCurrentVersionNumber(void);
 // Build-number text of the built-in base map; empty when none was found. Never null.
 const char* U_CHART_GENERIC_pcGetVossartDataCurrentSoftwareNumber(void);
+// The lake-chart demonstration mode of the point-of-sale tutorial; the stand-in only keeps it.
+void U_CHART_GENERIC_vSetPOSMode(BOOLEAN bOn);
+BOOLEAN U_CHART_GENERIC_bGetPOSMode(void);

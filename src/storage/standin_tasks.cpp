@@ -6,9 +6,6 @@
 void T_INLINETEST_vMain(void) {
     U_MAIL_vDropMailForever(M_INLINETEST, SEMA_MBOX_INLINETEST);
 }
-void T_MMC_vMain(void) {
-    U_MAIL_vDropMailForever(M_MMC, SEMA_MBOX_MMC);
-}
 void T_PCC_vMain(void) {
     U_MAIL_vDropMailForever(M_PCCOM, SEMA_MBOX_PCC);
 }

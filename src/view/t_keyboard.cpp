@@ -23,9 +23,11 @@
 #include "runtime/l_task.h"
 #include "runtime/l_timer.h"
 #include "runtime/model.h"
+#include "runtime/system_state.h"
 #include "runtime/u_reset.h"
 #include "runtime/u_shutdown.h"
 #include "texts/u_text_system.h"
+#include "view/t_keyboard_pos.h"
 
 namespace {
 
@@ -153,7 +155,7 @@ void T_KEYBOARD_vSendKeyMail(const KEY_USER* head, KEY_STATE state, U32 count, C
     if (L_MBOX_Send(head->mailbox, &m->Header.msghdr, KEY_MAIL_PRIORITY, 0) != lsSUCCESS) H_MEMORY_vFree(m);
 }
 
-void T_KEYBOARD_vSendResetMessages() {
+void sendResetMessages() {
     MULTI_FETCH_CONTROL_STRUCTURE it = {};
     it.cMatch = 'T';
     while (H_DATABASE_bFetchNextBeginningWith(&it)) {
@@ -241,7 +243,9 @@ void T_KEYBOARD_vPollKeys() {
         KEY_STATE state;
         U32 count;
         CURSOR_POSITION cursor;
+        bool any = false;
         while (H_KEYBOARD_bFetchKeyEvent(&hKey, &state, &count, &cursor)) {
+            any = true;
             if (hKey == HKEY_POWER) {
                 if (state == KEY_DOWN)
                     power_down_timer = now();
@@ -260,6 +264,8 @@ void T_KEYBOARD_vPollKeys() {
             // Only the head sees the event; one it does not want is dropped.
             if (accepts(head, state)) T_KEYBOARD_vSendKeyMail(head, state, count, cursor);
         }
+        // A person at the unit suspends the fixed demonstration cycle.
+        if (any && T_KEYBOARD_bPOSWatchesKeys()) T_KEYBOARD_vPOSKeyScanned();
     }
     if (H_KEYBOARD_bIsDown(HKEY_GOTO))
         T_KEYBOARD_vProcessGoTo();
@@ -271,17 +277,25 @@ void T_KEYBOARD_vPollKeys() {
 
 void T_KEYBOARD_bHandleNewData(const MESSAGE_NEW_DATA* m) {
     if (m->FourCharId == FCC("SMDL")) {
-        T_KEYBOARD_vSendResetMessages();
+        sendResetMessages();
     } else if (m->FourCharId == FCC("SDBV")) {
         if (m->dbValue.u32Val == 0) setSetting(FCC("CDSM"), 0);
+    } else if (m->FourCharId == FCC("CCST")) {
+        T_KEYBOARD_vPOSStateChanged(m->dbValue.u32Val);
+    } else if (m->FourCharId == FCC("CSD0")) {
+        T_KEYBOARD_vPOSCardChanged(0);
+    } else if (m->FourCharId == FCC("CSD1")) {
+        T_KEYBOARD_vPOSCardChanged(1);
     }
-    // "CCST", "CSD0" and "CSD1" drive the point-of-sale demonstration, which this build lacks.
 }
 
 void T_KEYBOARD_vHandleSystemStart() {
     U_MENU_bRegisterMainActionMenu(Restore_Defaults, Setup, MENU_RESTORE_FACTORY_DEFAULTS,
                                    T_KEYBOARD_vRestoreFactoryDefaults, TRUE, M_BASIC);
     H_DATABASE_bRegisterForDataWithConditions(FCC("CCST"), M_KEYB, TRUE, FALSE, FALSE);
+    U32 state = 0;
+    if (H_DATABASE_bFetchU32(FCC("CCST"), &state) && state == STATE_POINT_OF_SALE)
+        T_KEYBOARD_vPOSSystemStart();
 }
 
 void handleMessage(GENERIC_MESSAGE* msg) {
@@ -315,8 +329,10 @@ void handleMessage(GENERIC_MESSAGE* msg) {
         case CMD_ID_RUN_SYSTEM:
             T_KEYBOARD_vHandleSystemStart();
             break;
+        case CMD_ID_KEY_CHANGE:
+            T_KEYBOARD_vHandleKeys(reinterpret_cast<MSG_KEY_CHANGE*>(msg));
+            break;
         default:
-            // CMD_ID_KEY_CHANGE serves the point-of-sale tutorial, which this build lacks.
             break;
     }
 }
@@ -333,6 +349,10 @@ void T_KEYBOARD_vInit() {
         ERROR_FATAL("No key poll timer");
     setSetting(FCC("CDSM"), 0);
     setSetting(FCC("PPOS"), 0);
+    POS_SCRIPT_STATE* pos = T_KEYBOARD_psPOSScriptState();
+    pos->u32PreambleCount = 6;
+    pos->stackTop = pos->activeChapter = -1;
+    pos->exitBoxAnchor = {-1, -1};
 }
 
 }  // namespace
@@ -350,9 +370,25 @@ void T_KEYBOARD_vMain(void) {
             }
         } else if (fired == SEMA_TIMER_KEYB) {
             T_KEYBOARD_vPollKeys();
+        } else if (fired == SEMA_TIMER_POS) {
+            T_KEYBOARD_vPOSTimerStep();
         }
-        // SEMA_TIMER_POS belongs to the point-of-sale demonstration; SEMA_SERIAL_KEYBOARD_DISABLE
-        // only wakes the task.
+        // SEMA_SERIAL_KEYBOARD_DISABLE only wakes the task.
+    }
+}
+
+void T_KEYBOARD_vSendResetMessages(void) {
+    sendResetMessages();
+}
+
+void T_KEYBOARD_vPressKeyForOtherOwner(U32 keyBit, CURSOR_POSITION cursor) {
+    const CROSS_KEY* c = crossOfBit(keyBit);
+    if (!c) return;
+    for (const KEY_USER* u = *c->pListHead; u; u = u->next) {
+        if (u->mailbox == (MBOX)M_KEYB) continue;
+        T_KEYBOARD_vSendKeyMail(u, KEY_DOWN, 1, cursor);
+        T_KEYBOARD_vSendKeyMail(u, KEY_UP, 1, cursor);
+        return;
     }
 }
 
@@ -361,7 +397,7 @@ void T_KEYBOARD_vRestoreFactoryDefaults(void) {
     BOOLEAN bIce = FALSE, bValid = FALSE;
     const bool ice = H_DATABASE_bFetchBoolean(FCC("SICE"), &bIce, &bValid) && bValid && bIce;
     setSetting(FCC("SBAK"), ice ? 7 : 10);
-    T_KEYBOARD_vSendResetMessages();
+    sendResetMessages();
     setSetting(FCC("SRDF"), 1);
     setSetting(FCC("SCDW"), 0);
     setSetting(FCC("SCIW"), 0);

@@ -39,3 +39,8 @@ void T_KEYBOARD_vRestoreFactoryDefaults(void);
 void T_KEYBOARD_vReConfigure(void);
 // Layer SHUTDOWN_LAYER: the count-down while POWER is held.
 void T_KEYBOARD_vDrawShutdownMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec);
+// CMD_ID_RESET_POS to every task published under a "T" key but the keyboard task; keyboard task.
+void T_KEYBOARD_vSendResetMessages(void);
+// A press and a release for the first owner of the key other than the keyboard task itself
+// (nothing without one); keyboard task only, which alone walks the owner lists.
+void T_KEYBOARD_vPressKeyForOtherOwner(U32 keyBit, CURSOR_POSITION cursor);

@@ -194,7 +194,6 @@ void handleNewData(const MESSAGE_NEW_DATA* m) {
         case FCC("SDBO"):
             T_VIEW_vSetDataBoxOption(value);
             break;
-        // Banners, playback, card slots and the capture setting belong to the review screens.
         case FCC("CCST"):
         case FCC("CSRE"):
         case FCC("SMSG"):
@@ -203,6 +202,7 @@ void handleNewData(const MESSAGE_NEW_DATA* m) {
         case FCC("CSD0"):
         case FCC("CSD1"):
         case FCC("SCSC"):
+            T_VIEW_vReviewNewData(m->FourCharId, value);
             break;
         default:
             applyLayerSetting(m->FourCharId, value);
@@ -229,6 +229,10 @@ void handleMessage(GENERIC_MESSAGE* msg) {
             break;
         case CMD_ID_RESET_POS:
             restoreViewDefaults();
+            T_VIEW_vReviewResetPOS();
+            break;
+        case CMD_ID_PING_START:
+            T_VIEW_vHandlePingStart(reinterpret_cast<MSG_PING_VIEW_START*>(msg));
             break;
         case CMD_ID_REGISTER_LAYER:
             T_VIEW_vRegisterLayer(reinterpret_cast<MSG_REGISTER_LAYER*>(msg));
@@ -237,16 +241,17 @@ void handleMessage(GENERIC_MESSAGE* msg) {
             T_VIEW_vUnRegisterLayer(reinterpret_cast<MSG_UNREGISTER_LAYER*>(msg));
             break;
         case CMD_ID_KEY_CHANGE:
-            // The cursor key belongs to the review screen, which this build does not draw.
-            if (reinterpret_cast<MSG_KEY_CHANGE*>(msg)->key != KEYBIT_CURSOR)
-                L_SEMA_Signal(SEMA_KEYCLICK_BAD);
+            T_VIEW_vHandleReviewKey(reinterpret_cast<MSG_KEY_CHANGE*>(msg));
             break;
-        case CMD_ID_RUN_SYSTEM:
-            if (!s_bSystemStarted) {
+        case CMD_ID_RUN_SYSTEM: {
+            const bool first = !s_bSystemStarted;
+            if (first) {
                 s_bSystemStarted = true;
                 T_VIEW_vSetRefreshPriorities((PRIORITY)L_TASK_GetPriority(0));
             }
+            T_VIEW_vReviewSystemStart(first);
             break;
+        }
         case CMD_ID_SET_VIEW:
             T_VIEW_vSetBackgroundLayer((LAYER_ID)(S32) reinterpret_cast<MSG_LAYER_FROM_HOT*>(msg)->layer);
             break;
@@ -487,7 +492,15 @@ void T_VIEW_vMain(void) {
             case SEMA_VIEW_UPDATE:
                 T_VIEW_vHandleViewUpdateRequest();
                 break;
-            // Snapshot capture and banners are served by the review screens.
+            case SEMA_KEYBOARD_LONG_MARK:
+                T_VIEW_vHandleLongMark();
+                break;
+            case SEMA_VIEW_RELEASE_BITMAP:
+                T_VIEW_vHandleReleaseBitmap();
+                break;
+            case SEMA_TIMER_SIM_MSG:
+                T_VIEW_vSimMessageTick();
+                break;
             default:
                 break;
         }

@@ -2,6 +2,7 @@
 // The view task (task 5, mailbox 5, "TVUE"): the registry of layers, the choice of the background
 // view, and the refresh that composes every frame from the registered layers.
 
+#include "view/u_keyboard.h"
 #include "view/u_view.h"
 
 enum EXPEDITED_VIEW_UPDATE_STATE : S32 {
@@ -96,3 +97,153 @@ BOOLEAN T_VIEW_bPlaybackRunning(void);
 void T_VIEW_vStopPlayback(void);
 // Gives back the full-size snapshot page of the review view, when it holds one.
 void T_VIEW_vResetViewScreenshot(void);
+
+// --- Snapshots, the review screen, recording, playback and banners (t_view_review.cpp) ---
+
+enum SR_VIEW_STATE : S32 {
+    SR_VIEW_INIT = 0,
+    SR_VIEW_THUMBNAILS = 1,
+    SR_VIEW_FULLIMAGE = 2,
+    SR_VIEW_RECORDING = 3,
+    SR_VIEW_PLAYBACK = 4,
+};
+
+enum THUMBNAIL_LOCATION : U32 {
+    THUMBNAIL_LOCATION_TOP = 0,
+    THUMBNAIL_LOCATION_MIDDLE = 1,
+    THUMBNAIL_LOCATION_BOTTOM = 2,
+};
+
+enum THUMBNAIL_SCROLL_STATE : U32 {
+    THUMBNAIL_SCROLL_STATE_NONE = 0,
+    THUMBNAIL_SCROLL_STATE_UP = 1,
+    THUMBNAIL_SCROLL_STATE_DOWN = 2,
+    THUMBNAIL_SCROLL_STATE_LEFT = 3,
+    THUMBNAIL_SCROLL_STATE_RIGHT = 4,
+};
+
+struct THUMBNAIL_SCROLL_INFO {
+    U32 u32TopThumbNailPosition;
+    U32 u32BottomThumbNailPosition;
+    U32 u32MiddleThumbNailPosition;
+    U32 nThumbNailsDisplayed;
+    THUMBNAIL_SCROLL_STATE eScrollState;
+};
+
+enum PLAYBACK_MODE_TYPE : U32 {
+    PLAYBACK_MODE_BEGIN = 1,
+    PLAYBACK_MODE_4XREVERSE = 2,
+    PLAYBACK_MODE_2XREVERSE = 3,
+    PLAYBACK_MODE_REVERSE = 4,
+    PLAYBACK_MODE_REVERSE_SLOW = 5,
+    PLAYBACK_MODE_PAUSED = 6,
+    PLAYBACK_MODE_FORWARD_SLOW = 7,
+    PLAYBACK_MODE_FORWARD = 8,
+    PLAYBACK_MODE_2XFORWARD = 9,
+    PLAYBACK_MODE_4XFORWARD = 10,
+    PLAYBACK_MODE_END = 11,
+    PLAYBACK_MODE_END_FILL = 12,
+    PLAYBACK_MODE_STOP = 13,
+    PLAYBACK_MODE_RECORD = 14,
+    PLAYBACK_MODE_PAUSED_BEGIN = 15,
+    PLAYBACK_MODE_PAUSED_END = 16,
+};
+
+enum PLAYBACK_MENU_TYPE : U32 {
+    PLAYBACK_MENU_FULL = 0,
+    PLAYBACK_MENU_NO_REW = 1,
+    PLAYBACK_MENU_NO_FWD = 2,
+    PLAYBACK_MENU_END_FILL = 3,
+};
+
+// How a progress icon slot is drawn.
+enum PROGRESS_ICON_STATE : U8 {
+    PROGRESS_INACTIVE = 0,
+    PROGRESS_ACTIVE = 1,
+    PROGRESS_NOT_AVAILABLE = 2,
+};
+// Slots: rewind, play-reverse, slow-reverse, pause, slow-play, play, fast-forward, record, stop.
+constexpr U32 PROGRESS_ICON_SLOTS = 9;
+
+struct MSG_PING_VIEW_START {
+    GENERIC_MESSAGE header;
+    U32 u32StartDateTime;
+    U32 u32CardAvailableKB;
+    U32 u32CardSizeKB;
+    U8 u8DeviceNumber;
+    char sFileName[8];
+};
+
+struct THUMBNAIL_HEADER_TYPE;
+
+// View task: the state machine of the review screen (also called by the card task).
+void T_VIEW_vSetSRViewState(SR_VIEW_STATE eNewViewState);
+SR_VIEW_STATE T_VIEW_eSRViewState(void);
+// Menu actions (menu task).
+void T_VIEW_vDeleteCurrentImage(void);
+void T_VIEW_vDeleteAllImages(void);
+void T_VIEW_vDeleteAllRecordings(void);
+void T_VIEW_vToggleRecordingState(void);
+// Card task callbacks.
+void T_VIEW_vSnapshotSaveComplete(void);
+void T_VIEW_vRecordingSaveComplete(void);
+void T_VIEW_vDeleteComplete(void);
+void T_VIEW_vDeleteAllComplete(void);
+// A capture without the recording check; bad key click when not allowed or no page is free.
+void T_VIEW_vScreenCapture(void);
+// SEMA_KEYBOARD_LONG_MARK and SEMA_VIEW_RELEASE_BITMAP of the view task's loop.
+void T_VIEW_vHandleLongMark(void);
+void T_VIEW_vHandleReleaseBitmap(void);
+// Leases a page into *pBitmap when empty, fills it and asks the card task to load the picture named
+// sName (cut at its first "." and given "PNG"); sema is signalled when done. FALSE without a page.
+BOOLEAN T_VIEW_bRequestSnapshotImage(BITMAP** pBitmap, char* sName, SEMA sema);
+// Gives back a page and header T_VIEW_bRequestSnapshotImage leased.
+void T_VIEW_vFreeSnapshotImage(BITMAP* pBitmap);
+void T_VIEW_vDrawSnapshotPreviewBorder(BITMAP* pBitmap);
+// Layer CAPTURE_REVIEW_VIEW_PRIORITY.
+void T_VIEW_vDrawCaptureReviewView(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec);
+// The thumbnail browsing of a draw (just-saved entry, first search, pending deletions); view task.
+void T_VIEW_vUpdateThumbnails(void);
+// A key change reaching the view task's mailbox.
+void T_VIEW_vHandleReviewKey(const MSG_KEY_CHANGE* pMsg);
+// The three slots, top first, and the scroll positions; view task (tests read them after flushing).
+THUMBNAIL_HEADER_TYPE* T_VIEW_psThumbnailSlot(THUMBNAIL_LOCATION eLocation);
+const THUMBNAIL_SCROLL_INFO* T_VIEW_psScrollInfo(void);
+BOOLEAN T_VIEW_bAllDeleted(void);
+void T_VIEW_vUpdateSnapshotMenu(void);
+// Recording and playback.
+BOOLEAN T_VIEW_bUpdatePlaybackMode(U32 u32Direction);
+void T_VIEW_vUpdatePlaybackSpeedState(BOOLEAN bCPSPChanged, BOOLEAN bCPSMChanged);
+void T_VIEW_vUpdateProgressIcons(PLAYBACK_MODE_TYPE ePlaybackMode);
+const PROGRESS_ICON_STATE* T_VIEW_pProgressIcons(void);
+PLAYBACK_MENU_TYPE T_VIEW_ePlaybackSpeedMenu(void);
+void T_VIEW_vStartPlayback(void);
+// What the review screen shows of a running recording or playback.
+struct RUNNING_VALUES {
+    U32 u32TimeFromStartMs;
+    U32 u32SizeFromStartKB;
+    S32 s32RemainingTimeMs;
+    S32 s32RemainingSizeKB;
+    U32 u32TotalTimeMs;  // the file (playback) or the card (recording)
+    U32 u32TotalSizeKB;
+    U32 u32CurrentPingMs;
+    U32 u32AveragePingMs;
+    BOOLEAN bPositionValid;
+};
+// From "CRTS", "CRBS", "CRPB", "CRCP", "CRAV", "CPSP", "ILAT" and "ILON", with the playback file's
+// totals (playback) or the card's free and total space (recording).
+void T_VIEW_vRunningValues(RUNNING_VALUES* pValues);
+void T_VIEW_vHandlePingStart(const MSG_PING_VIEW_START* pMsg);
+// Banners of layer SIMULATION_MESSAGE_LAYER.
+void T_VIEW_vDrawSimMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec);
+void T_VIEW_vDrawRecordingMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec);
+// One second of the banner timer (SEMA_TIMER_SIM_MSG).
+void T_VIEW_vSimMessageTick(void);
+// The banner is up and in its visible phase.
+BOOLEAN T_VIEW_bBannerVisible(void);
+// Which banner is registered: 0 none, 1 simulation, 2 recording.
+U32 T_VIEW_u32BannerKind(void);
+// Settings notices and start of the review side; view task.
+void T_VIEW_vReviewNewData(FOURCHARID key, U32 value);
+void T_VIEW_vReviewSystemStart(BOOLEAN bFirst);
+void T_VIEW_vReviewResetPOS(void);

@@ -1,15 +1,1431 @@
+#include <stdio.h>
+#include <string.h>
+
+#include <algorithm>
+#include <atomic>
+#include <string>
+
+#include "base/u_wstring.h"
+#include "graphics/g_bmp.h"
+#include "graphics/g_box.h"
+#include "graphics/g_buffers.h"
+#include "graphics/g_color.h"
+#include "graphics/g_fonts.h"
+#include "graphics/g_line.h"
+#include "graphics/g_string.h"
+#include "menu/t_menu.h"
+#include "menu/u_dialog.h"
+#include "menu/u_menu.h"
+#include "platform/h_display.h"
+#include "runtime/h_database.h"
+#include "runtime/h_memory.h"
+#include "runtime/l_log.h"
+#include "runtime/l_mbox.h"
 #include "runtime/l_sema.h"
+#include "runtime/l_timer.h"
+#include "runtime/system_state.h"
+#include "runtime/u_mail.h"
+#include "sonar/s_transducer.h"
+#include "storage/standin_review.h"
+#include "texts/u_text_info.h"
+#include "texts/u_text_menu.h"
+#include "texts/u_text_sonar.h"
+#include "texts/u_text_startup.h"
+#include "texts/u_text_system.h"
+#include "texts/u_text_view.h"
 #include "view/t_view.h"
 
-// The snapshot review and playback screens are not part of this build: no playback ever runs and
-// no full-size snapshot page is ever held.
+namespace {
+
+constexpr S32 kSlotAnchorY[3] = {324, 156, 12};
+constexpr S32 kSlotAnchorX = 35;
+
+// --- Browsing state: view task, except the flags the menu and card tasks set ---
+std::atomic<S32> s_eSRViewState{SR_VIEW_INIT};
+THUMBNAIL_DATA_FILE s_thumbData[3];
+SONAR_RECORD_THUMB_HEADER s_recData[3];
+THUMBNAIL_HEADER_TYPE s_slotStore[3];
+THUMBNAIL_HEADER_TYPE* s_psCurrentThumbnail = nullptr;
+THUMBNAIL_HEADER_TYPE* s_psNextThumbnail = nullptr;
+THUMBNAIL_HEADER_TYPE* s_psNextNextThumbnail = nullptr;
+THUMBNAIL_SCROLL_INFO s_ScreenCaptureScrollInfo;
+THUMBNAIL_TYPE s_ePreviousThumbNail = THUMBNAIL_NONE;
+THUMBNAIL_TYPE s_ePreviousThumbNailImage = THUMBNAIL_NONE;
+THUMBNAIL_TYPE s_eNextThumbNailImage = THUMBNAIL_NONE;
+std::atomic<bool> s_bInitialThumbNailSearch{true};
+std::atomic<U32> s_eLatestThumbNailType{THUMBNAIL_NONE};
+std::atomic<bool> s_bDeleteAllImages{false}, s_bDeleteAllRecordings{false}, s_bDeleteCurrentImage{false};
+std::atomic<bool> s_bAllDeleted{false};
+BITMAP* s_pFileImage = nullptr;
+std::atomic<U32> s_u32LatestRequestID{0};
+BITMAP* s_pFrozenBitmap = nullptr;
+TIMER_INFO* s_pFrozenTimer = nullptr;
+std::atomic<bool> s_bOkToCapture{true};
+// The hot menu as last registered.
+S32 s_menuState = -1;
+THUMBNAIL_TYPE s_menuTopType = THUMBNAIL_NONE;
+PLAYBACK_MENU_TYPE s_menuSpeedList = PLAYBACK_MENU_FULL;
+
+// --- Recording and playback ---
+U32 s_u32SavedState = STATE_NORMAL_RUN;
+PLAYBACK_MENU_TYPE s_u32PlaybackSpeedMenu = PLAYBACK_MENU_FULL;
+PROGRESS_ICON_STATE s_pProgressIcon[PROGRESS_ICON_SLOTS];
+U32 s_u32StartDateTime = 0;
+U8 s_u8DeviceNumber = 0;
+char s_sRecordingName[14] = " ";
+char s_sPlaybackFile[64] = "";
+U32 s_u32CardFreeKB = 0, s_u32CardSizeKB = 0;
+BOOLEAN s_bChirpOnSaved = FALSE;
+U32 s_u32ChirpMode = 0;
+BOOLEAN s_bImagingWKChirpOnSaved = FALSE, s_bImagingVKChirpOnSaved = FALSE;
+FOURCHARID s_fcidCurrentWKFrequency = 0, s_fcidCurrentVKFrequency = 0;
+U32 s_u32ImagingWKFreq = 0, s_u32ImagingVKFreq = 0;
+
+// --- Banners ---
+TIMER_INFO* s_pSimMessageTimer = nullptr;
+std::atomic<bool> s_bDisplaySimMessage{false};
+bool s_bSimPlaybackMsgEnabled = true;
+U32 s_state = 0;
+std::atomic<U32> s_bannerKind{0};
+U32 s_u32BannerTicks = 0;
+bool s_bReviewStarted = false;
+
+const U32 kSpeedValues[11] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+
+void click(bool good) {
+    L_SEMA_Signal(good ? SEMA_KEYCLICK_GOOD : SEMA_KEYCLICK_BAD);
+}
+
+void setU32(FOURCHARID key, U32 v) {
+    H_DATABASE_bUpdateValueU32(key, v, P_NORMAL);
+}
+
+U32 fetchU32(FOURCHARID key, U32 fallback) {
+    U32 v;
+    return H_DATABASE_bFetchU32(key, &v) ? v : fallback;
+}
+
+void linkSlots() {
+    if (s_psCurrentThumbnail) return;
+    for (int i = 0; i < 3; i++) {
+        s_slotStore[i].snapshot = &s_thumbData[i];
+        s_slotStore[i].recording = &s_recData[i];
+    }
+    s_psCurrentThumbnail = &s_slotStore[0];
+    s_psNextThumbnail = &s_slotStore[1];
+    s_psNextNextThumbnail = &s_slotStore[2];
+}
+
+void emptySlot(THUMBNAIL_HEADER_TYPE* t) {
+    t->eType = THUMBNAIL_NONE;
+    t->sName[0] = '\0';
+    t->bWrongSizeThumbnail = FALSE;
+}
+
+bool holds(const THUMBNAIL_HEADER_TYPE* t) {
+    return t->eType != THUMBNAIL_NONE;
+}
+
+void T_VIEW_vRequestThumbnailLoad(THUMBNAIL_HEADER_TYPE* t) {
+    if (!holds(t)) return;
+    t->bWrongSizeThumbnail = FALSE;
+    t->u32CardSizeKB = t->u32CardAvailableKB = 0;
+    CMD_ID cmd;
+    if (t->eType == THUMBNAIL_RECORDING_TYPE) {
+        t->recording->bWaypointValid = FALSE;
+        t->recording->u32NumberOfPings = 0;
+        t->recording->RecordingStartWaypoint.sName[0] = '\0';
+        cmd = CMD_ID_LOAD_RECORDING;
+    } else {
+        t->snapshot->Header.WaypointValid = FALSE;
+        for (COLOR& c : t->snapshot->ImageData) c = gCOLOR_pcolColorTable[34];
+        cmd = CMD_ID_LOAD_THUMBNAIL;
+    }
+    const MBOX mmc = U_MAIL_mbxTaskMailbox(FCC("TMMC"));
+    if (!mmc) return;
+    auto* m = U_MAIL_pNew<MSG_LOAD_THUMBNAIL>(cmd);
+    m->pFilename = U_UTILS_strdup(t->sName);
+    m->pThumbnailDestination = t;
+    if (!U_MAIL_bPost(mmc, m, MSG_PRIORITY_NORMAL)) {
+        // The pool took the record back, not the copy.
+    }
+}
+
+// Fills the middle and bottom slots with the entries after the top one, and loads all three.
+void fillFromTop() {
+    THUMBNAIL_SCROLL_INFO& si = s_ScreenCaptureScrollInfo;
+    emptySlot(s_psNextThumbnail);
+    emptySlot(s_psNextNextThumbnail);
+    si.u32MiddleThumbNailPosition = si.u32BottomThumbNailPosition = 0;
+    if (holds(s_psCurrentThumbnail)) {
+        s_psNextThumbnail->eType = T_MMC_eFindNextThumbNail(
+            s_psCurrentThumbnail->sName, s_psNextThumbnail->sName, &si.u32MiddleThumbNailPosition);
+    }
+    if (holds(s_psNextThumbnail)) {
+        s_psNextNextThumbnail->eType = T_MMC_eFindNextThumbNail(
+            s_psNextThumbnail->sName, s_psNextNextThumbnail->sName, &si.u32BottomThumbNailPosition);
+    }
+    if (!holds(s_psNextThumbnail)) s_psNextThumbnail->sName[0] = '\0';
+    if (!holds(s_psNextNextThumbnail)) s_psNextNextThumbnail->sName[0] = '\0';
+    T_VIEW_vRequestThumbnailLoad(s_psCurrentThumbnail);
+    T_VIEW_vRequestThumbnailLoad(s_psNextThumbnail);
+    T_VIEW_vRequestThumbnailLoad(s_psNextNextThumbnail);
+}
+
+THUMBNAIL_TYPE previousOf(const THUMBNAIL_HEADER_TYPE* t) {
+    char name[THUMBNAIL_NAME_SIZE];
+    U32 pos;
+    return holds(t) ? T_MMC_eFindPreviousThumbNail(t->sName, name, &pos) : THUMBNAIL_NONE;
+}
+
+void sendDelete(const char* what) {
+    const MBOX mmc = U_MAIL_mbxTaskMailbox(FCC("TMMC"));
+    if (!mmc) return;
+    auto* m = U_MAIL_pNew<MSG_DELETE_IMAGE>(CMD_ID_DELETE_IMAGE);
+    snprintf(m->FileName, sizeof m->FileName, "%s", what);
+    U_MAIL_bPost(mmc, m, MSG_PRIORITY_NORMAL);
+}
+
+void carryOutDeletions() {
+    THUMBNAIL_SCROLL_INFO& si = s_ScreenCaptureScrollInfo;
+    const bool allImages = s_bDeleteAllImages.exchange(false);
+    const bool allRecordings = s_bDeleteAllRecordings.exchange(false);
+    const bool current = s_bDeleteCurrentImage.exchange(false);
+    if (!allImages && !allRecordings && !current) return;
+    if (allImages || allRecordings) {
+        emptySlot(s_psCurrentThumbnail);
+        emptySlot(s_psNextThumbnail);
+        emptySlot(s_psNextNextThumbnail);
+        sendDelete(allImages ? "all images" : "all recordings");
+    } else if (holds(s_psCurrentThumbnail)) {
+        char gone[THUMBNAIL_NAME_SIZE];
+        snprintf(gone, sizeof gone, "%s", s_psCurrentThumbnail->sName);
+        char before[THUMBNAIL_NAME_SIZE];
+        U32 beforePos = 0;
+        const THUMBNAIL_TYPE beforeType = T_MMC_eFindPreviousThumbNail(gone, before, &beforePos);
+        sendDelete(gone);
+        if (holds(s_psNextThumbnail)) {
+            THUMBNAIL_HEADER_TYPE* old = s_psCurrentThumbnail;
+            s_psCurrentThumbnail = s_psNextThumbnail;
+            s_psNextThumbnail = s_psNextNextThumbnail;
+            s_psNextNextThumbnail = old;
+            emptySlot(s_psNextNextThumbnail);
+            si.u32MiddleThumbNailPosition = si.u32BottomThumbNailPosition;
+            if (holds(s_psNextThumbnail)) {
+                // The list still holds the deleted entry until the card task is done: skip it.
+                s_psNextNextThumbnail->eType = T_MMC_eFindNextThumbNail(
+                    s_psNextThumbnail->sName, s_psNextNextThumbnail->sName, &si.u32BottomThumbNailPosition);
+                if (!holds(s_psNextNextThumbnail)) s_psNextNextThumbnail->sName[0] = '\0';
+                T_VIEW_vRequestThumbnailLoad(s_psNextNextThumbnail);
+            }
+        } else if (beforeType != THUMBNAIL_NONE) {
+            s_psCurrentThumbnail->eType = beforeType;
+            snprintf(s_psCurrentThumbnail->sName, THUMBNAIL_NAME_SIZE, "%s", before);
+            si.u32TopThumbNailPosition = beforePos;
+            T_VIEW_vRequestThumbnailLoad(s_psCurrentThumbnail);
+            s_ePreviousThumbNail = previousOf(s_psCurrentThumbnail);
+        } else {
+            emptySlot(s_psCurrentThumbnail);
+        }
+    }
+    T_VIEW_vUpdateSnapshotMenu();
+}
+
+const FONT_DEF* font(int size, bool bold) {
+    if (U_WSTRING_bIsUnicodeLanguage())
+        return size == 14 ? wide_size14_font_def_ptr : wide_size17_font_def_ptr;
+    if (size == 14) return bold ? sans_bold_size14_font_def_ptr : sans_size14_font_def_ptr;
+    if (size == 19) return sans_bold_size19_font_def_ptr;
+    return bold ? sans_bold_size17_font_def_ptr : sans_size17_font_def_ptr;
+}
+
+COLOR ct(int i) {
+    return gCOLOR_pcolColorTable[i];
+}
+
+void outlines(BITMAP* b, COLOR c, S32 x, S32 y) {
+    for (int k = 0; k < 3; k++) {
+        POINT p = {x + k, y + k};
+        G_BOX_vDraw(b, c, &p, (U32)(206 - 2 * k), (U32)(126 - 2 * k));
+    }
+}
+
+void T_VIEW_vDrawBoldFilledBox(BITMAP* b, COLOR outline, S32 x, S32 y, U32 w, U32 h, U32 lineWidth) {
+    for (U32 k = 0; k < lineWidth && 2 * k < w && 2 * k < h; k++) {
+        POINT p = {x + (S32)k, y + (S32)k};
+        G_BOX_vDraw(b, outline, &p, w - 2 * k, h - 2 * k);
+    }
+    if (2 * lineWidth < w && 2 * lineWidth < h) {
+        POINT p = {x + (S32)lineWidth, y + (S32)lineWidth};
+        G_BOX_vDrawFilled(b, ct(238), &p, w - 2 * lineWidth, h - 2 * lineWidth);
+    }
+}
+
+void centredText(BITMAP* b, const char* text, const FONT_DEF* f, COLOR c, S32 left, S32 width, S32 y) {
+    const U32 w = G_STRING_u32GetWidth(f, (const BYTE*)text);
+    POINT p = {left + (width - (S32)w) / 2, y};
+    G_STRING_vPut(b, c, &p, f, (const BYTE*)text);
+}
+
+// A small triangle standing for an arrow icon, lit when highlighted.
+void arrow(BITMAP* b, S32 x, S32 y, THUMBNAIL_SCROLL_STATE dir, bool lit) {
+    const COLOR c = lit ? ct(241) : ct(131);
+    for (S32 i = 0; i < 8; i++) {
+        POINT p;
+        switch (dir) {
+            case THUMBNAIL_SCROLL_STATE_UP:
+                p = {x + i, y + i};
+                G_BOX_vDrawFilled(b, c, &p, (U32)(16 - 2 * i), 1);
+                break;
+            case THUMBNAIL_SCROLL_STATE_DOWN:
+                p = {x + i, y + 7 - i};
+                G_BOX_vDrawFilled(b, c, &p, (U32)(16 - 2 * i), 1);
+                break;
+            case THUMBNAIL_SCROLL_STATE_RIGHT:
+                p = {x + i, y + i};
+                G_BOX_vDrawFilled(b, c, &p, 1, (U32)(16 - 2 * i));
+                break;
+            default:
+                p = {x + 7 - i, y + i};
+                G_BOX_vDrawFilled(b, c, &p, 1, (U32)(16 - 2 * i));
+                break;
+        }
+    }
+}
+
+void T_VIEW_vDrawThumbNail(BITMAP* b, const THUMBNAIL_HEADER_TYPE* t, THUMBNAIL_LOCATION where) {
+    const S32 ax = kSlotAnchorX, ay = kSlotAnchorY[where];
+    const bool top = where == THUMBNAIL_LOCATION_TOP;
+    const COLOR outline = top ? ct(241) : ct(131);
+    const bool bad = t->bWrongSizeThumbnail;
+    if (t->eType == THUMBNAIL_IMAGE_TYPE && !bad) {
+        U16* px = reinterpret_cast<U16*>(b->pBuffer);
+        const U32 pitch = b->__u32PixelWidthOfBuffer;
+        for (U32 row = 0; row < THUMBNAIL_HEIGHT; row++) {
+            const S32 y = ay + 3 + (S32)row;
+            if (y < 0 || y >= b->pixels_high) continue;
+            U16* dst = px + (size_t)(b->pixels_high - 1 - y) * pitch + 38;
+            memcpy(dst, &t->snapshot->ImageData[row * THUMBNAIL_WIDTH], THUMBNAIL_WIDTH * sizeof(COLOR));
+        }
+        outlines(b, outline, ax, ay);
+    } else {
+        T_VIEW_vDrawBoldFilledBox(b, outline, ax, ay, 206, 126, 3);
+        if (t->eType == THUMBNAIL_RECORDING_TYPE && !bad) {
+            char name[12];
+            snprintf(name, sizeof name, "%s", t->recording->RecordingStartWaypoint.sName);
+            if (char* dot = strchr(name, '.')) *dot = '\0';
+            POINT icon = {ax + 40, ay + 34};
+            G_BOX_vDrawFilled(b, ct(131), &icon, 126, 60);
+            centredText(b, name, font(14, true), ct(241), ax + 40, 126, ay + 17);
+        } else {
+            POINT icon = {ax + 56, ay + 17};
+            G_BOX_vDraw(b, ct(241), &icon, 94, 90);
+        }
+    }
+    if (!top) return;
+    const THUMBNAIL_SCROLL_STATE scroll = s_ScreenCaptureScrollInfo.eScrollState;
+    const S32 ux = ax + (200 - 16) / 2 + 3;
+    arrow(b, ux, ay + 130, THUMBNAIL_SCROLL_STATE_UP, scroll == THUMBNAIL_SCROLL_STATE_UP);
+    arrow(b, ux, ay - 8 - 7, THUMBNAIL_SCROLL_STATE_DOWN, scroll == THUMBNAIL_SCROLL_STATE_DOWN);
+    if (!bad)
+        arrow(b, ax + 207, ay + (120 - 16) / 2, THUMBNAIL_SCROLL_STATE_RIGHT,
+              scroll == THUMBNAIL_SCROLL_STATE_RIGHT);
+}
+
+void drawScrollBar(BITMAP* b, U32 n, U32 position) {
+    if (n == 0) return;
+    S32 h;
+    if (n < 3)
+        h = 477;
+    else if (300 / n > 2)
+        h = (S32)((300 / n) * 477 / 100);
+    else
+        h = 10;
+    const S32 y = 478 - (S32)(((U64)position * 100 / n) * 477 / 100);
+    POINT p = {1, y};
+    G_BOX_vDraw(b, ct(240), &p, 6, (U32)h);
+    p = {2, y + 1};
+    if (h > 2) G_BOX_vDrawFilled(b, ct(241), &p, 4, (U32)(h - 2));
+}
+
+void sizeText(char* out, size_t n, U32 kb, bool minus) {
+    const char* sign = minus ? "-" : "";
+    if (kb > 1048575)
+        snprintf(out, n, "%s%.1fGB", sign, kb / 1048576.0);
+    else if (kb >= 102400)
+        snprintf(out, n, "%s%.0fMB", sign, kb / 1024.0);
+    else
+        snprintf(out, n, "%s%.1fMB", sign, kb / 1024.0);
+}
+
+void infoRow(BITMAP* b, S32 y, const char* label, const char* value) {
+    if (!value || !*value) return;
+    char text[64];
+    snprintf(text, sizeof text, "%s:", label);
+    POINT p = {309, y};
+    G_STRING_vPut(b, ct(35), &p, font(14, false), (const BYTE*)text);
+    const U32 w = G_STRING_u32GetWidth(font(14, true), (const BYTE*)value);
+    POINT v = {758 - (S32)w, y};
+    G_STRING_vPut(b, ct(241), &v, font(14, true), (const BYTE*)value);
+}
+
+void drawInfo(BITMAP* b, const THUMBNAIL_HEADER_TYPE* t) {
+    POINT p = {300, 11};
+    G_BOX_vDraw(b, ct(239), &p, 474, 420);
+    p = {301, 12};
+    G_BOX_vDraw(b, ct(239), &p, 472, 418);
+    p = {302, 13};
+    G_BOX_vDrawFilled(b, ct(238), &p, 470, 416);
+    const int lang = nCurrentLanguage();
+    S32 y = 408;
+    char value[48] = "";
+    const SR_VIEW_STATE st = (SR_VIEW_STATE)s_eSRViewState.load();
+    if (st == SR_VIEW_RECORDING || st == SR_VIEW_PLAYBACK) {
+        RUNNING_VALUES v;
+        T_VIEW_vRunningValues(&v);
+        infoRow(b, y, Label_Name[lang], s_sRecordingName);
+        y -= 25;
+        snprintf(value, sizeof value, "%u mS", (unsigned)v.u32CurrentPingMs);
+        infoRow(b, y, Label_Current_Ping[lang], value);
+        y -= 25;
+        snprintf(value, sizeof value, "%u mS", (unsigned)v.u32AveragePingMs);
+        infoRow(b, y, Label_Average_Ping[lang], value);
+        y -= 25;
+        const U32 secs = (U32)(v.s32RemainingTimeMs > 0 ? v.s32RemainingTimeMs : 0) / 1000;
+        char size[24];
+        sizeText(size, sizeof size, (U32)(v.s32RemainingSizeKB > 0 ? v.s32RemainingSizeKB : 0), true);
+        snprintf(value, sizeof value, "%u:%02u%s", (unsigned)(secs / 60), (unsigned)(secs % 60), size);
+        infoRow(b, y, Label_Remaining[lang], value);
+        // The bar: the share of the file played, or of the card recorded.
+        POINT bar = {331, 135};
+        G_BOX_vDraw(b, ct(32), &bar, 405, 68);
+        const double f = st == SR_VIEW_PLAYBACK
+                             ? (v.u32TotalTimeMs ? (double)v.u32TimeFromStartMs / v.u32TotalTimeMs : 0.0)
+                             : (s_u32CardSizeKB ? (double)v.u32SizeFromStartKB / s_u32CardSizeKB : 0.0);
+        const U32 w = (U32)((f > 1.0 ? 1.0 : f) * 403);
+        POINT fill = {332, 137};
+        if (w > 0) G_BOX_vDrawFilled(b, ct(241), &fill, w, 64);
+        return;
+    } else if (t && holds(t)) {
+        const char* slash = strrchr(t->sName, '/');
+        infoRow(b, y, Label_Name[lang], slash ? slash + 1 : t->sName);
+        y -= 25;
+        if (t->eType == THUMBNAIL_RECORDING_TYPE) {
+            const SONAR_RECORD_THUMB_HEADER* r = t->recording;
+            snprintf(value, sizeof value, "%u mS", (unsigned)r->u32FirstPingPeriodMs);
+            infoRow(b, y, Label_Current_Ping[lang], value);
+            y -= 25;
+            const U32 secs = r->u32TotalTimeMs / 1000;
+            char size[24];
+            sizeText(size, sizeof size, (U32)((U64)r->u32NumberOfPings * r->u32PingSizeBytes / 1024), true);
+            snprintf(value, sizeof value, "%u:%02u%s", (unsigned)(secs / 60), (unsigned)(secs % 60), size);
+            infoRow(b, y, Label_Remaining[lang], value);
+        }
+    }
+    // The progress bar: the used share of the card for a snapshot.
+    POINT bar = {331, 135};
+    G_BOX_vDraw(b, ct(32), &bar, 405, 68);
+    if (t && holds(t) && t->u32CardSizeKB > 0) {
+        const double used = 1.0 - (double)t->u32CardAvailableKB / t->u32CardSizeKB;
+        POINT fill = {333, 137};
+        const U32 w = (U32)(used * 401);
+        if (w > 0) G_BOX_vDrawFilled(b, ct(241), &fill, w, 64);
+        char size[24];
+        sizeText(size, sizeof size, t->u32CardSizeKB, false);
+        const U32 sw = G_STRING_u32GetWidth(font(17, false), (const BYTE*)size);
+        POINT lab = {732 - (S32)sw, 106};
+        G_STRING_vPut(b, ct(35), &lab, font(17, false), (const BYTE*)size);
+        POINT zero = {333, 106};
+        G_STRING_vPut(b, ct(35), &zero, font(17, false), (const BYTE*)"0");
+    }
+}
+
+void drawEmptySlot(BITMAP* b) {
+    outlines(b, ct(241), kSlotAnchorX, kSlotAnchorY[0]);
+    POINT p = {38, 327};
+    G_BOX_vDrawFilled(b, ct(238), &p, 200, 120);
+    centredText(b, No_Images_Found[nCurrentLanguage()], font(14, true), ct(241), 38, 200, 341);
+}
+
+void leaveFullImage() {
+    if (s_pFileImage) T_VIEW_vFreeSnapshotImage(s_pFileImage);
+    s_pFileImage = nullptr;
+}
+
+std::string cutWithExtension(const char* path, const char* ext) {
+    std::string s = path;
+    const size_t slash = s.rfind('/');
+    const size_t dot = s.find('.', slash == std::string::npos ? 0 : slash);
+    if (dot != std::string::npos) s.resize(dot);
+    return s + "." + ext;
+}
+
+void loadFullImage() {
+    const std::string name = cutWithExtension(s_psCurrentThumbnail->sName, "PNG");
+    char buffer[THUMBNAIL_NAME_SIZE + 8];
+    snprintf(buffer, sizeof buffer, "%s", name.c_str());
+    T_VIEW_bRequestSnapshotImage(&s_pFileImage, buffer, 0);
+}
+
+void noteImageNeighbours() {
+    char name[THUMBNAIL_NAME_SIZE];
+    U32 pos;
+    s_ePreviousThumbNailImage = T_MMC_eFindPreviousThumbNailImage(s_psCurrentThumbnail->sName, name, &pos);
+    s_eNextThumbNailImage = T_MMC_eFindNextThumbNailImage(s_psCurrentThumbnail->sName, name, &pos);
+}
+
+bool keyThumbnails(CURSOR_POSITION c) {
+    THUMBNAIL_SCROLL_INFO& si = s_ScreenCaptureScrollInfo;
+    if (c == CURSOR_NORTH) {
+        if (s_ePreviousThumbNail != THUMBNAIL_NONE) {
+            THUMBNAIL_HEADER_TYPE* fresh = s_psNextNextThumbnail;
+            s_psNextNextThumbnail = s_psNextThumbnail;
+            s_psNextThumbnail = s_psCurrentThumbnail;
+            s_psCurrentThumbnail = fresh;
+            si.u32BottomThumbNailPosition = si.u32MiddleThumbNailPosition;
+            si.u32MiddleThumbNailPosition = si.u32TopThumbNailPosition;
+            s_psCurrentThumbnail->eType = T_MMC_eFindPreviousThumbNail(
+                s_psNextThumbnail->sName, s_psCurrentThumbnail->sName, &si.u32TopThumbNailPosition);
+            T_VIEW_vRequestThumbnailLoad(s_psCurrentThumbnail);
+            s_ePreviousThumbNail = previousOf(s_psCurrentThumbnail);
+            T_VIEW_vUpdateSnapshotMenu();
+            return true;
+        }
+        if (holds(s_psCurrentThumbnail)) {
+            emptySlot(s_psNextThumbnail);
+            emptySlot(s_psNextNextThumbnail);
+            si.u32MiddleThumbNailPosition = si.u32BottomThumbNailPosition = 0;
+            s_psCurrentThumbnail->eType =
+                T_MMC_eFindLastThumbNail(s_psCurrentThumbnail->sName, &si.u32TopThumbNailPosition);
+            T_VIEW_vRequestThumbnailLoad(s_psCurrentThumbnail);
+            s_ePreviousThumbNail = previousOf(s_psCurrentThumbnail);
+            T_VIEW_vUpdateSnapshotMenu();
+            return true;
+        }
+        return false;
+    }
+    if (c == CURSOR_SOUTH) {
+        if (holds(s_psNextThumbnail)) {
+            THUMBNAIL_HEADER_TYPE* old = s_psCurrentThumbnail;
+            const THUMBNAIL_TYPE oldType = old->eType;
+            s_psCurrentThumbnail = s_psNextThumbnail;
+            s_psNextThumbnail = s_psNextNextThumbnail;
+            s_psNextNextThumbnail = old;
+            si.u32TopThumbNailPosition = si.u32MiddleThumbNailPosition;
+            si.u32MiddleThumbNailPosition = si.u32BottomThumbNailPosition;
+            emptySlot(s_psNextNextThumbnail);
+            si.u32BottomThumbNailPosition = 0;
+            if (holds(s_psNextThumbnail)) {
+                s_psNextNextThumbnail->eType = T_MMC_eFindNextThumbNail(
+                    s_psNextThumbnail->sName, s_psNextNextThumbnail->sName, &si.u32BottomThumbNailPosition);
+                if (!holds(s_psNextNextThumbnail)) s_psNextNextThumbnail->sName[0] = '\0';
+                T_VIEW_vRequestThumbnailLoad(s_psNextNextThumbnail);
+            }
+            s_ePreviousThumbNail = oldType;
+            T_VIEW_vUpdateSnapshotMenu();
+            return true;
+        }
+        if (holds(s_psCurrentThumbnail)) {
+            s_bInitialThumbNailSearch = true;
+            emptySlot(s_psCurrentThumbnail);
+            emptySlot(s_psNextThumbnail);
+            emptySlot(s_psNextNextThumbnail);
+            return true;
+        }
+        return false;
+    }
+    if (c == CURSOR_EAST) {
+        if (s_psCurrentThumbnail->eType == THUMBNAIL_RECORDING_TYPE) {
+            T_VIEW_vStartPlayback();
+            return true;
+        }
+        if (s_psCurrentThumbnail->eType != THUMBNAIL_IMAGE_TYPE || s_psCurrentThumbnail->bWrongSizeThumbnail)
+            return false;
+        if (!s_pFileImage) {
+            U32* page = H_DISPLAY_pu32GetDisplayBuffer();
+            if (!page) return false;
+            s_pFileImage = G_BUFFERS_pCreateFullScreenBitmapHeader();
+            s_pFileImage->pBuffer = page;
+        }
+        noteImageNeighbours();
+        loadFullImage();
+        T_VIEW_vSetSRViewState(SR_VIEW_FULLIMAGE);
+        return true;
+    }
+    return false;
+}
+
+bool keyFullImage(CURSOR_POSITION c) {
+    THUMBNAIL_SCROLL_INFO& si = s_ScreenCaptureScrollInfo;
+    if (c == CURSOR_WEST) {
+        leaveFullImage();
+        T_VIEW_vSetSRViewState(SR_VIEW_THUMBNAILS);
+        return true;
+    }
+    if (c != CURSOR_NORTH && c != CURSOR_SOUTH) return false;
+    char name[THUMBNAIL_NAME_SIZE];
+    U32 pos = 0;
+    THUMBNAIL_TYPE t;
+    if (c == CURSOR_NORTH) {
+        t = T_MMC_eFindPreviousThumbNailImage(s_psCurrentThumbnail->sName, name, &pos);
+        if (t == THUMBNAIL_NONE) t = T_MMC_eFindLastThumbNailImage(name, &pos);
+    } else {
+        t = T_MMC_eFindNextThumbNailImage(s_psCurrentThumbnail->sName, name, &pos);
+        if (t == THUMBNAIL_NONE) t = T_MMC_eFindFirstThumbNailImage(name, &pos);
+    }
+    if (t == THUMBNAIL_NONE) return false;
+    s_psCurrentThumbnail->eType = t;
+    snprintf(s_psCurrentThumbnail->sName, THUMBNAIL_NAME_SIZE, "%s", name);
+    si.u32TopThumbNailPosition = pos;
+    fillFromTop();
+    s_ePreviousThumbNail = previousOf(s_psCurrentThumbnail);
+    noteImageNeighbours();
+    loadFullImage();
+    return true;
+}
+
+// --- Banners ---
+
+bool bannerState(U32 state) {
+    return state == STATE_SIMULATION || state == STATE_POINT_OF_SALE || state == STATE_PLAYBACK;
+}
+
+void hideBanner() {
+    if (s_pSimMessageTimer) L_TIMER_Stop(s_pSimMessageTimer);
+    if (s_bannerKind.exchange(0) != 0) U_VIEW_bUnRegisterLayer(SIMULATION_MESSAGE_LAYER);
+    s_bDisplaySimMessage = false;
+    L_SEMA_Signal(SEMA_VIEW_UPDATE);
+}
+
+void showBanner(U32 kind) {
+    if (!s_pSimMessageTimer) s_pSimMessageTimer = L_TIMER_Allocate();
+    if (s_pSimMessageTimer) L_TIMER_Start(s_pSimMessageTimer, 1000, 1000, SEMA_TIMER_SIM_MSG);
+    if (s_bannerKind.exchange(kind) != 0) U_VIEW_bUnRegisterLayer(SIMULATION_MESSAGE_LAYER);
+    U_VIEW_bRegisterLayer(kind == 2 ? T_VIEW_vDrawRecordingMessage : T_VIEW_vDrawSimMessage,
+                          SIMULATION_MESSAGE_LAYER, USED_BY_ALL, 0, 0, TRUE, nullptr, nullptr, nullptr);
+    s_bDisplaySimMessage = true;
+    s_u32BannerTicks = 0;
+    L_SEMA_Signal(SEMA_VIEW_UPDATE);
+}
+
+const LAYER_ITEM* shownBackground(LAYER_ID current) {
+    for (const LAYER_ITEM* c = T_VIEW_psLayerList(); c; c = c->next)
+        if (c->layer == current) return c->bCurrentDisplayMode ? c : nullptr;
+    return nullptr;
+}
+
+void restorePlaybackSettings() {
+    setU32(FCC("SCFE"), s_bChirpOnSaved);
+    setU32(FCC("SCFT"), s_u32ChirpMode);
+    setU32(FCC("SCIE"), !s_bImagingWKChirpOnSaved);
+    setU32(FCC("SCIE"), s_bImagingWKChirpOnSaved);
+    if (s_fcidCurrentWKFrequency) {
+        setU32(s_fcidCurrentWKFrequency, s_u32ImagingWKFreq);
+        setU32(FCC("SWKF"), s_fcidCurrentWKFrequency);
+    }
+    setU32(FCC("SCJE"), !s_bImagingVKChirpOnSaved);
+    setU32(FCC("SCJE"), s_bImagingVKChirpOnSaved);
+    if (s_fcidCurrentVKFrequency) {
+        setU32(s_fcidCurrentVKFrequency, s_u32ImagingVKFreq);
+        setU32(FCC("SVKF"), s_fcidCurrentVKFrequency);
+    }
+}
+
+// The down-looking frequency key and value chosen by a 3-bit code of the beam mask.
+void frequencyOf(U32 code, FOURCHARID* key, U32* value) {
+    switch (code) {
+        case 1:
+            *key = FCC("SSF3"), *value = 262;
+            break;
+        case 3:
+            *key = FCC("SSF5"), *value = 812;
+            break;
+        case 4:
+            *key = FCC("SSF1"), *value = 1210;
+            break;
+        default:
+            *key = FCC("SSF4"), *value = 462;
+            break;
+    }
+}
+
+}  // namespace
+
+SR_VIEW_STATE T_VIEW_eSRViewState(void) {
+    return (SR_VIEW_STATE)s_eSRViewState.load();
+}
+
+THUMBNAIL_HEADER_TYPE* T_VIEW_psThumbnailSlot(THUMBNAIL_LOCATION eLocation) {
+    linkSlots();
+    return eLocation == THUMBNAIL_LOCATION_TOP      ? s_psCurrentThumbnail
+           : eLocation == THUMBNAIL_LOCATION_MIDDLE ? s_psNextThumbnail
+                                                    : s_psNextNextThumbnail;
+}
+
+const THUMBNAIL_SCROLL_INFO* T_VIEW_psScrollInfo(void) {
+    return &s_ScreenCaptureScrollInfo;
+}
+
+BOOLEAN T_VIEW_bAllDeleted(void) {
+    return s_bAllDeleted;
+}
+
+void T_VIEW_vSetSRViewState(SR_VIEW_STATE eNewViewState) {
+    const SR_VIEW_STATE old = (SR_VIEW_STATE)s_eSRViewState.load();
+    if (old == eNewViewState) return;
+    auto endPlaybackView = [] {
+        setU32(FCC("CCST"), s_u32SavedState);
+        T_VIEW_vSetBackgroundLayer(CAPTURE_REVIEW_VIEW_PRIORITY);
+    };
+    if (eNewViewState == SR_VIEW_RECORDING) {
+        setU32(FCC("CSRE"), TRUE);
+        setU32(FCC("CPSP"), PLAYBACK_MODE_RECORD);
+        if (old == SR_VIEW_PLAYBACK) endPlaybackView();
+    } else {
+        BOOLEAN recording = FALSE;
+        if (old == SR_VIEW_RECORDING && H_DATABASE_bFetchBoolean(FCC("CSRE"), &recording) && recording)
+            setU32(FCC("CSRE"), FALSE);
+        if (eNewViewState == SR_VIEW_PLAYBACK) {
+            s_u32SavedState = fetchU32(FCC("CCST"), STATE_NORMAL_RUN);
+            setU32(FCC("CCST"), STATE_PLAYBACK);
+            setU32(FCC("CPSP"), PLAYBACK_MODE_FORWARD);
+            linkSlots();
+            H_DATABASE_bUpdateEverythingU32(
+                FCC("CRST"), s_psCurrentThumbnail->recording->RecordingStartWaypoint.u32DateTime, P_NORMAL,
+                D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+            T_VIEW_vSetBackgroundLayer(CHART_PLUS_NADRELIMAGING_VIEW_PRIORITY);
+            s_u32PlaybackSpeedMenu = PLAYBACK_MENU_FULL;
+        } else if (old == SR_VIEW_PLAYBACK) {
+            endPlaybackView();
+        }
+    }
+    if (eNewViewState == SR_VIEW_RECORDING || eNewViewState == SR_VIEW_PLAYBACK) {
+        s_u32CardFreeKB = s_u32CardSizeKB = 0;
+        snprintf(s_sRecordingName, sizeof s_sRecordingName, " ");
+    } else {
+        setU32(FCC("CPSP"), PLAYBACK_MODE_STOP);
+    }
+    s_eSRViewState = eNewViewState;
+    T_VIEW_vUpdateSnapshotMenu();
+}
+
+void T_VIEW_vDeleteCurrentImage(void) {
+    linkSlots();
+    const S32 st = s_eSRViewState.load();
+    if ((st == SR_VIEW_THUMBNAILS || st == SR_VIEW_FULLIMAGE) && holds(s_psCurrentThumbnail)) {
+        s_bDeleteCurrentImage = true;
+        click(true);
+        if (st == SR_VIEW_FULLIMAGE) T_VIEW_vSetSRViewState(SR_VIEW_THUMBNAILS);
+    } else {
+        click(false);
+    }
+}
+
+void T_VIEW_vDeleteAllImages(void) {
+    linkSlots();
+    const S32 st = s_eSRViewState.load();
+    if ((st == SR_VIEW_THUMBNAILS || st == SR_VIEW_FULLIMAGE) && holds(s_psCurrentThumbnail)) {
+        s_bDeleteAllImages = true;
+        click(true);
+        if (st == SR_VIEW_FULLIMAGE) T_VIEW_vSetSRViewState(SR_VIEW_THUMBNAILS);
+    } else {
+        click(false);
+    }
+}
+
+void T_VIEW_vDeleteAllRecordings(void) {
+    linkSlots();
+    const S32 st = s_eSRViewState.load();
+    if ((st == SR_VIEW_THUMBNAILS || st == SR_VIEW_FULLIMAGE) && holds(s_psCurrentThumbnail)) {
+        s_bDeleteAllRecordings = true;
+        click(true);
+        if (st == SR_VIEW_FULLIMAGE) T_VIEW_vSetSRViewState(SR_VIEW_THUMBNAILS);
+    } else {
+        click(false);
+    }
+}
+
+void T_VIEW_vSnapshotSaveComplete(void) {
+    s_eLatestThumbNailType = THUMBNAIL_IMAGE_TYPE;
+    s_bOkToCapture = true;
+}
+
+void T_VIEW_vRecordingSaveComplete(void) {
+    s_eLatestThumbNailType = THUMBNAIL_RECORDING_TYPE;
+    s_bOkToCapture = true;
+}
+
+void T_VIEW_vDeleteComplete(void) {
+    s_bAllDeleted = true;
+}
+
+void T_VIEW_vDeleteAllComplete(void) {
+    s_bAllDeleted = true;
+    s_bInitialThumbNailSearch = true;
+}
+
+void T_VIEW_vUpdateThumbnails(void) {
+    linkSlots();
+    THUMBNAIL_SCROLL_INFO& si = s_ScreenCaptureScrollInfo;
+    const U32 latest = s_eLatestThumbNailType.exchange(THUMBNAIL_NONE);
+    if (latest != THUMBNAIL_NONE) {
+        const THUMBNAIL_TYPE t = T_MMC_eFindLatestThumbnail(
+            s_psCurrentThumbnail->sName, (THUMBNAIL_TYPE)latest, &si.u32TopThumbNailPosition);
+        if (t != THUMBNAIL_NONE) {
+            s_psCurrentThumbnail->eType = t;
+            fillFromTop();
+            s_ePreviousThumbNail = previousOf(s_psCurrentThumbnail);
+            s_bInitialThumbNailSearch = false;
+        } else {
+            s_bInitialThumbNailSearch = true;
+        }
+        T_VIEW_vUpdateSnapshotMenu();
+    } else if (s_bInitialThumbNailSearch.exchange(false)) {
+        s_psCurrentThumbnail->eType =
+            T_MMC_eFindFirstThumbNail(s_psCurrentThumbnail->sName, &si.u32TopThumbNailPosition);
+        if (!holds(s_psCurrentThumbnail)) s_psCurrentThumbnail->sName[0] = '\0';
+        fillFromTop();
+        s_ePreviousThumbNail = THUMBNAIL_NONE;
+        T_VIEW_vUpdateSnapshotMenu();
+    }
+    carryOutDeletions();
+}
+
+void T_VIEW_vDrawCaptureReviewView(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER) {
+    linkSlots();
+    const SR_VIEW_STATE st = (SR_VIEW_STATE)s_eSRViewState.load();
+    if (st == SR_VIEW_INIT) return;
+    THUMBNAIL_SCROLL_INFO& si = s_ScreenCaptureScrollInfo;
+    if (st == SR_VIEW_FULLIMAGE) {
+        if (s_pFileImage && s_psCurrentThumbnail->eType == THUMBNAIL_IMAGE_TYPE)
+            G_BMP_vCopyRegion(s_pFileImage, pBitmap, 0, 0, 800);
+        arrow(pBitmap, 392, 480 - 7 - 8, THUMBNAIL_SCROLL_STATE_UP,
+              si.eScrollState == THUMBNAIL_SCROLL_STATE_UP);
+        arrow(pBitmap, 392, 7, THUMBNAIL_SCROLL_STATE_DOWN, si.eScrollState == THUMBNAIL_SCROLL_STATE_DOWN);
+        arrow(pBitmap, 16 + 9, 232, THUMBNAIL_SCROLL_STATE_LEFT,
+              si.eScrollState == THUMBNAIL_SCROLL_STATE_LEFT);
+        T_VIEW_vDrawSnapshotPreviewBorder(pBitmap);
+        si.eScrollState = THUMBNAIL_SCROLL_STATE_NONE;
+        return;
+    }
+    centredText(pBitmap, ScreenCapture_View[nCurrentLanguage()], font(19, true), ct(241), 270, 530, 452);
+    if (st == SR_VIEW_RECORDING || st == SR_VIEW_PLAYBACK) {
+        drawInfo(pBitmap, nullptr);
+        POINT icon = {38, 327};
+        G_BOX_vDrawFilled(pBitmap, ct(131), &icon, 200, 120);
+        return;
+    }
+    T_VIEW_vUpdateThumbnails();
+    U32 shown = 0;
+    if (holds(s_psCurrentThumbnail)) {
+        T_VIEW_vDrawThumbNail(pBitmap, s_psCurrentThumbnail, THUMBNAIL_LOCATION_TOP);
+        drawInfo(pBitmap, s_psCurrentThumbnail);
+        shown++;
+        if (holds(s_psNextThumbnail)) {
+            T_VIEW_vDrawThumbNail(pBitmap, s_psNextThumbnail, THUMBNAIL_LOCATION_MIDDLE);
+            shown++;
+        }
+        if (holds(s_psNextNextThumbnail)) {
+            T_VIEW_vDrawThumbNail(pBitmap, s_psNextNextThumbnail, THUMBNAIL_LOCATION_BOTTOM);
+            shown++;
+        }
+        const U32 position = shown == 1   ? si.u32TopThumbNailPosition
+                             : shown == 2 ? si.u32MiddleThumbNailPosition
+                                          : si.u32BottomThumbNailPosition;
+        drawScrollBar(pBitmap, T_MMC_u32ThumbNailsInList(), position);
+    } else {
+        drawEmptySlot(pBitmap);
+        if (s_bAllDeleted)
+            U_DIALOG_vDrawDialog(pBitmap, No_Images_Found[nCurrentLanguage()], font(17, true), nullptr,
+                                 nullptr, JUSTIFICATION_CENTER, JUSTIFICATION_SCREEN_CENTER);
+    }
+    si.nThumbNailsDisplayed = shown;
+    si.eScrollState = THUMBNAIL_SCROLL_STATE_NONE;
+}
+
+void T_VIEW_vHandleReviewKey(const MSG_KEY_CHANGE* pMsg) {
+    linkSlots();
+    if (pMsg->key != KEYBIT_CURSOR) {
+        click(false);
+        return;
+    }
+    const SR_VIEW_STATE st = (SR_VIEW_STATE)s_eSRViewState.load();
+    const CURSOR_POSITION c = pMsg->cursor;
+    THUMBNAIL_SCROLL_INFO& si = s_ScreenCaptureScrollInfo;
+    if (c == CURSOR_NORTH) si.eScrollState = THUMBNAIL_SCROLL_STATE_UP;
+    if (c == CURSOR_SOUTH) si.eScrollState = THUMBNAIL_SCROLL_STATE_DOWN;
+    if (c == CURSOR_EAST && st == SR_VIEW_THUMBNAILS) si.eScrollState = THUMBNAIL_SCROLL_STATE_RIGHT;
+    if (c == CURSOR_WEST && st == SR_VIEW_FULLIMAGE && s_pFileImage)
+        si.eScrollState = THUMBNAIL_SCROLL_STATE_LEFT;
+    bool good;
+    if (st == SR_VIEW_THUMBNAILS)
+        good = keyThumbnails(c);
+    else if (st == SR_VIEW_FULLIMAGE)
+        good = keyFullImage(c);
+    else if (st == SR_VIEW_PLAYBACK && (c == CURSOR_EAST || c == CURSOR_WEST))
+        good = T_VIEW_bUpdatePlaybackMode(c);
+    else
+        good = false;
+    // Playback gives its own clicks; starting one from the list does too.
+    const bool playbackOwnClick = st == SR_VIEW_PLAYBACK || (st == SR_VIEW_THUMBNAILS && c == CURSOR_EAST &&
+                                                             s_eSRViewState.load() == SR_VIEW_PLAYBACK);
+    if (!playbackOwnClick) click(good);
+    T_VIEW_vRequestExpeditedViewUpdate();
+}
+
+void T_VIEW_vUpdateSnapshotMenu(void) {
+    linkSlots();
+    S32 st = s_eSRViewState.load();
+    const THUMBNAIL_TYPE top = s_psCurrentThumbnail->eType;
+    if (st == s_menuState && top == s_menuTopType &&
+        !(st == SR_VIEW_PLAYBACK && s_menuSpeedList != s_u32PlaybackSpeedMenu))
+        return;
+    const LAYER_ID review = CAPTURE_REVIEW_VIEW_PRIORITY;
+    // Remove what the previous state offered.
+    if (s_menuState == SR_VIEW_RECORDING) {
+        U_MENU_bUnregisterHotMenuItem(Stop_Recording, USED_BY_ALL, SPLIT_FULL_WINDOW);
+    } else if (s_menuState == SR_VIEW_PLAYBACK) {
+        U_MENU_bUnregisterHotMenuItem(Stop_Playback, USED_BY_ALL, SPLIT_FULL_WINDOW);
+        U_MENU_bUnregisterHotMenuItem(Playback_Speed, USED_BY_ALL, SPLIT_FULL_WINDOW);
+    } else if (s_menuState >= 0) {
+        U_MENU_bUnregisterHotMenuItem(Start_Recording, review, SPLIT_FULL_WINDOW);
+        U_MENU_bUnregisterHotMenuItem(Delete_Image, review, SPLIT_FULL_WINDOW);
+        U_MENU_bUnregisterHotMenuItem(Delete_Recording, review, SPLIT_FULL_WINDOW);
+        U_MENU_bUnregisterHotMenuItem(Delete_All_Images, review, SPLIT_FULL_WINDOW);
+        U_MENU_bUnregisterHotMenuItem(Delete_All_Recordings, review, SPLIT_FULL_WINDOW);
+    }
+    if (st == SR_VIEW_RECORDING) {
+        U_MENU_bRegisterHotActionMenu(Stop_Recording, nullptr, MENU_STOP_RECORDING,
+                                      T_VIEW_vToggleRecordingState, FALSE, M_BASIC, USED_BY_ALL,
+                                      SPLIT_FULL_WINDOW);
+    } else if (st == SR_VIEW_PLAYBACK) {
+        U_MENU_bRegisterHotActionMenu(Stop_Playback, nullptr, MENU_STOP_PLAYBACK, T_VIEW_vStopPlayback, FALSE,
+                                      M_BASIC, USED_BY_ALL, SPLIT_FULL_WINDOW);
+        static const U32 kFirst[] = {0, 5, 0, 10};
+        static const U32 kCount[] = {11, 6, 6, 1};
+        const U32 list = s_u32PlaybackSpeedMenu;
+        U_MENU_bRegisterHotIconSelectorMenu(Playback_Speed, nullptr, MENU_PLAYBACK_SPEED, FCC("CPSM"),
+                                            kCount[list], nullptr, kSpeedValues + kFirst[list], M_BASIC,
+                                            USED_BY_ALL, SPLIT_FULL_WINDOW);
+    } else {
+        U_MENU_bRegisterHotActionMenu(Start_Recording, nullptr, MENU_START_RECORDING,
+                                      T_VIEW_vToggleRecordingState, FALSE, M_BASIC, review,
+                                      SPLIT_FULL_WINDOW);
+        if (top == THUMBNAIL_IMAGE_TYPE)
+            U_MENU_bRegisterHotActionMenu(Delete_Image, nullptr, MENU_DELETE_IMAGE,
+                                          T_VIEW_vDeleteCurrentImage, TRUE, M_BASIC, review,
+                                          SPLIT_FULL_WINDOW);
+        else if (top == THUMBNAIL_RECORDING_TYPE)
+            U_MENU_bRegisterHotActionMenu(Delete_Recording, nullptr, MENU_DELETE_RECORDING,
+                                          T_VIEW_vDeleteCurrentImage, TRUE, M_BASIC, review,
+                                          SPLIT_FULL_WINDOW);
+        U_MENU_bRegisterHotActionMenu(Delete_All_Images, nullptr, MENU_DELETE_ALL_IMAGES,
+                                      T_VIEW_vDeleteAllImages, TRUE, M_BASIC, review, SPLIT_FULL_WINDOW);
+        U_MENU_bRegisterHotActionMenu(Delete_All_Recordings, nullptr, MENU_DELETE_ALL_RECORDINGS,
+                                      T_VIEW_vDeleteAllRecordings, TRUE, M_BASIC, review, SPLIT_FULL_WINDOW);
+        if (st == SR_VIEW_INIT) {
+            st = SR_VIEW_THUMBNAILS;
+            s_eSRViewState = SR_VIEW_THUMBNAILS;
+        }
+    }
+    s_menuState = st;
+    s_menuTopType = top;
+    s_menuSpeedList = s_u32PlaybackSpeedMenu;
+}
+
+// --- Capture ---
+
+void T_VIEW_vScreenCapture(void) {
+    if (!s_bOkToCapture) {
+        click(false);
+        return;
+    }
+    if (s_eSRViewState.load() == SR_VIEW_PLAYBACK) setU32(FCC("CPSP"), PLAYBACK_MODE_PAUSED);
+    U32* page = H_DISPLAY_pu32GetDisplayBuffer();
+    if (!page) {
+        click(false);
+        return;
+    }
+    s_pFrozenBitmap = G_BUFFERS_pCreateFullScreenBitmapHeader();
+    s_pFrozenBitmap->pBuffer = page;
+    H_DISPLAY_vScreenDump(reinterpret_cast<SCREEN_BUFFER*>(page));
+    if (!s_pFrozenTimer) s_pFrozenTimer = L_TIMER_Allocate();
+    if (s_pFrozenTimer) L_TIMER_Start(s_pFrozenTimer, 500, 500, SEMA_TIMER_VIEW_UPDATE);
+    T_VIEW_vSetFrozenBitmap(s_pFrozenBitmap);
+    s_bOkToCapture = false;
+    click(true);
+    const MBOX mmc = U_MAIL_mbxTaskMailbox(FCC("TMMC"));
+    auto* m = mmc ? U_MAIL_pNew<MSG_GET_SCREEN_DUMP>(CMD_ID_SCREEN_DUMP) : nullptr;
+    if (m) m->pBitmap = s_pFrozenBitmap;
+    if (!m || !U_MAIL_bPost(mmc, m, MSG_PRIORITY_NORMAL)) {
+        // Nobody will save it: unfreeze at once.
+        T_VIEW_vHandleReleaseBitmap();
+        s_bOkToCapture = true;
+    }
+}
+
+void T_VIEW_vHandleLongMark(void) {
+    if (s_eSRViewState.load() == SR_VIEW_RECORDING || !s_bOkToCapture) {
+        click(false);
+        return;
+    }
+    T_VIEW_vScreenCapture();
+}
+
+void T_VIEW_vHandleReleaseBitmap(void) {
+    if (!s_pFrozenBitmap) return;
+    if (s_pFrozenTimer) L_TIMER_Stop(s_pFrozenTimer);
+    T_VIEW_vSetFrozenBitmap(nullptr);
+    H_DISPLAY_vFreeDisplayBuffer(s_pFrozenBitmap->pBuffer);
+    G_BUFFERS_vFreeFullScreenBitmapHeader(s_pFrozenBitmap);
+    s_pFrozenBitmap = nullptr;
+}
+
+BOOLEAN T_VIEW_bRequestSnapshotImage(BITMAP** pBitmap, char* sName, SEMA sema) {
+    if (!*pBitmap) {
+        U32* page = H_DISPLAY_pu32GetDisplayBuffer();
+        if (!page) return FALSE;
+        *pBitmap = G_BUFFERS_pCreateFullScreenBitmapHeader();
+        (*pBitmap)->pBuffer = page;
+        G_BMP_vSet(*pBitmap, ct(34));
+    }
+    // A page already handed to the card task is filled there, before the picture is decoded into it,
+    // so that only one task writes it.
+    const std::string name = cutWithExtension(sName, "PNG");
+    const U32 id = s_u32LatestRequestID.fetch_add(1) + 1;
+    const MBOX mmc = U_MAIL_mbxTaskMailbox(FCC("TMMC"));
+    if (!mmc) {
+        if (sema) L_SEMA_Signal(sema);
+        return TRUE;
+    }
+    auto* m = U_MAIL_pNew<MSG_LOAD_BITMAP>(CMD_ID_LOAD_BMP);
+    m->pBitmap = *pBitmap;
+    m->pFileName = U_UTILS_strdup(name.c_str());
+    m->u32RequestID = id;
+    m->pu32LatestRequestID = &s_u32LatestRequestID;
+    m->ackSema = sema;
+    if (!U_MAIL_bPost(mmc, m, MSG_PRIORITY_NORMAL) && sema) L_SEMA_Signal(sema);
+    return TRUE;
+}
+
+void T_VIEW_vFreeSnapshotImage(BITMAP* pBitmap) {
+    if (!pBitmap) return;
+    H_DISPLAY_vFreeDisplayBuffer(pBitmap->pBuffer);
+    G_BUFFERS_vFreeFullScreenBitmapHeader(pBitmap);
+}
+
+void T_VIEW_vDrawSnapshotPreviewBorder(BITMAP* pBitmap) {
+    for (S32 k = 0; k < 3; k++) {
+        POINT p = {k, k};
+        G_BOX_vDraw(pBitmap, ct(241), &p, (U32)(800 - 2 * k), (U32)(480 - 2 * k));
+    }
+}
+
+// --- Review view state used by the view keys ---
 
 BOOLEAN T_VIEW_bPlaybackRunning(void) {
-    return FALSE;
+    return s_eSRViewState.load() == SR_VIEW_PLAYBACK;
+}
+
+void T_VIEW_vResetViewScreenshot(void) {
+    leaveFullImage();
+    if (s_eSRViewState.load() == SR_VIEW_FULLIMAGE) s_eSRViewState = SR_VIEW_THUMBNAILS;
+}
+
+// --- Recording and playback ---
+
+void T_VIEW_vToggleRecordingState(void) {
+    const S32 st = s_eSRViewState.load();
+    if (st == SR_VIEW_THUMBNAILS || st == SR_VIEW_FULLIMAGE) {
+        leaveFullImage();
+        T_VIEW_vSetSRViewState(SR_VIEW_RECORDING);
+    } else if (st == SR_VIEW_RECORDING) {
+        T_VIEW_vSetSRViewState(SR_VIEW_THUMBNAILS);
+        click(true);
+    }
+}
+
+void T_VIEW_vStartPlayback(void) {
+    linkSlots();
+    const std::string name = cutWithExtension(s_psCurrentThumbnail->sName, "SON");
+    snprintf(s_sPlaybackFile, sizeof s_sPlaybackFile, "%s", name.c_str());
+    snprintf(s_sRecordingName, sizeof s_sRecordingName, "%s",
+             s_psCurrentThumbnail->recording->RecordingStartWaypoint.sName);
+    T_VIEW_vSetSRViewState(SR_VIEW_PLAYBACK);
+    if (!T_MMC_bOpenPlaybackFile(TRUE, s_sPlaybackFile)) {
+        click(false);
+        return;
+    }
+    const U32 m = s_psCurrentThumbnail->recording->u32BeamMask;
+    S_TRANSDUCER_vUpdateChirpFreqMenu();
+    BOOLEAN b = FALSE;
+    H_DATABASE_bFetchBoolean(FCC("SCFE"), &b);
+    s_bChirpOnSaved = b;
+    s_u32ChirpMode = fetchU32(FCC("SCFT"), 0);
+    if (m <= 0x100000) {
+        setU32(FCC("SCFE"), FALSE);
+    } else {
+        setU32(FCC("SCFE"), TRUE);
+        setU32(FCC("SCFT"), (m >> 16) & 0xF);
+    }
+    // The recorded configuration stays as it is while it plays.
+    for (MENU_TEXT item :
+         {Sonar_Imaging_Display_Frequency, Sonar_Imaging_CHIRP_Display_Frequency, Sonar_VK_Display_Frequency,
+          Sonar_VK_CHIRP_Display_Frequency, Sonar_WK_Display_Frequency, Sonar_WK_CHIRP_Display_Frequency})
+        U_MENU_bUnregisterMainMenuItem(item, Sonar);
+    b = FALSE;
+    H_DATABASE_bFetchBoolean(FCC("SCIE"), &b);
+    s_bImagingWKChirpOnSaved = b;
+    s_fcidCurrentWKFrequency = fetchU32(FCC("SWKF"), 0);
+    s_u32ImagingWKFreq = s_fcidCurrentWKFrequency ? fetchU32(s_fcidCurrentWKFrequency, 0) : 0;
+    b = FALSE;
+    H_DATABASE_bFetchBoolean(FCC("SCJE"), &b);
+    s_bImagingVKChirpOnSaved = b;
+    s_fcidCurrentVKFrequency = fetchU32(FCC("SVKF"), 0);
+    s_u32ImagingVKFreq = s_fcidCurrentVKFrequency ? fetchU32(s_fcidCurrentVKFrequency, 0) : 0;
+
+    setU32(FCC("SCIE"), (m >> 27) & 1);
+    FOURCHARID key;
+    U32 value;
+    frequencyOf((m >> 24) & 7, &key, &value);
+    setU32(FCC("SWKF"), key);
+    setU32(key, value);
+
+    setU32(FCC("SCJE"), (m >> 28) & 1);
+    const U32 side = (m >> 28) & 0xE;
+    if (side == 4) {
+        key = FCC("SSF1"), value = 1210;
+    } else if (side == 2) {
+        key = FCC("SSF4"), value = 462;
+    } else {
+        frequencyOf((m >> 24) & 0xF, &key, &value);
+        setU32(FCC("SCIE"), TRUE);
+        setU32(FCC("SWKF"), key);
+        setU32(key, value);
+    }
+    setU32(FCC("SVKF"), key);
+    setU32(key, value);
+    click(true);
 }
 
 void T_VIEW_vStopPlayback(void) {
-    L_SEMA_Signal(SEMA_KEYCLICK_BAD);
+    if (s_eSRViewState.load() != SR_VIEW_PLAYBACK) {
+        click(false);
+        return;
+    }
+    const bool onReview = T_VIEW_eCurrentLayer() == CAPTURE_REVIEW_VIEW_PRIORITY;
+    if (!onReview) {
+        const MBOX menu = U_MAIL_mbxTaskMailbox(FCC("TMNU"));
+        if (menu) {
+            auto* k = U_MAIL_pNew<MSG_KEY_CHANGE>(CMD_ID_KEY_CHANGE);
+            k->key = KEYBIT_EXIT;
+            k->state = KEY_DOWN;
+            k->count = 0;
+            k->cursor = CURSOR_ILLEGAL;
+            U_MAIL_bPost(menu, k, MSG_PRIORITY_NORMAL);
+        }
+    }
+    T_MENU_vRemoveMenus();
+    T_VIEW_vSetSRViewState(SR_VIEW_THUMBNAILS);
+    T_MMC_bOpenPlaybackFile(FALSE, nullptr);
+    restorePlaybackSettings();
+    S_TRANSDUCER_vUpdateChirpImagingWKFreqMenu(fetchU32(FCC("YST2"), 0));
+    S_TRANSDUCER_vUpdateChirpImagingVKFreqMenu(fetchU32(FCC("YST3"), 0));
+    S_TRANSDUCER_vUpdateChirpImaging360FreqMenu(fetchU32(FCC("YST4"), 0));
+    S_TRANSDUCER_vUpdateChirpFreqMenu();
+    if (onReview) click(true);
 }
 
-void T_VIEW_vResetViewScreenshot(void) {}
+BOOLEAN T_VIEW_bUpdatePlaybackMode(U32 u32Direction) {
+    const U32 mode = fetchU32(FCC("CPSP"), 0);
+    U32 next = 0;
+    if (mode == PLAYBACK_MODE_PAUSED_BEGIN) {
+        if (u32Direction == CURSOR_EAST) next = PLAYBACK_MODE_FORWARD_SLOW;
+    } else if (mode == PLAYBACK_MODE_PAUSED_END) {
+        if (u32Direction == CURSOR_WEST) next = PLAYBACK_MODE_REVERSE_SLOW;
+    } else if (mode >= PLAYBACK_MODE_4XREVERSE && mode <= PLAYBACK_MODE_4XFORWARD) {
+        if (u32Direction == CURSOR_EAST && mode < PLAYBACK_MODE_4XFORWARD) next = mode + 1;
+        if (u32Direction == CURSOR_WEST && mode > PLAYBACK_MODE_4XREVERSE) next = mode - 1;
+    }
+    L_SEMA_Signal(next ? SEMA_KEYCLICK_GOOD : SEMA_KEYCLICK_BAD);
+    if (!next) return FALSE;
+    setU32(FCC("CPSP"), next);
+    return TRUE;
+}
+
+void T_VIEW_vUpdatePlaybackSpeedState(BOOLEAN bCPSPChanged, BOOLEAN bCPSMChanged) {
+    const U32 cpsp = fetchU32(FCC("CPSP"), 0);
+    const U32 cpsm = fetchU32(FCC("CPSM"), 0);
+    if (cpsp == cpsm) return;
+    if (bCPSMChanged) {
+        if ((cpsm >= 1 && cpsm <= 5) || (cpsm >= 7 && cpsm <= 11)) {
+            setU32(FCC("CPSP"), cpsm);
+        } else if (cpsm == PLAYBACK_MODE_PAUSED && cpsp != PLAYBACK_MODE_PAUSED_BEGIN &&
+                   cpsp != PLAYBACK_MODE_PAUSED_END) {
+            setU32(FCC("CPSP"), cpsm);
+        }
+    }
+    if (bCPSPChanged) {
+        if (cpsp >= 1 && cpsp <= 11)
+            setU32(FCC("CPSM"), cpsp);
+        else if (cpsp == PLAYBACK_MODE_PAUSED_BEGIN || cpsp == PLAYBACK_MODE_PAUSED_END)
+            setU32(FCC("CPSM"), PLAYBACK_MODE_PAUSED);
+    }
+}
+
+void T_VIEW_vUpdateProgressIcons(PLAYBACK_MODE_TYPE ePlaybackMode) {
+    for (PROGRESS_ICON_STATE& s : s_pProgressIcon) s = PROGRESS_INACTIVE;
+    enum { REW, PLAYREV, SLOWREV, PAUSE, SLOWPLAY, PLAY, FFW, REC, STOP };
+    switch (ePlaybackMode) {
+        case 2:
+        case 3:
+            s_pProgressIcon[REW] = PROGRESS_ACTIVE;
+            break;
+        case 4:
+            s_pProgressIcon[PLAYREV] = PROGRESS_ACTIVE;
+            break;
+        case 5:
+            s_pProgressIcon[SLOWREV] = PROGRESS_ACTIVE;
+            break;
+        case 6:
+        case 12:
+            s_pProgressIcon[PAUSE] = PROGRESS_ACTIVE;
+            break;
+        case 7:
+            s_pProgressIcon[SLOWPLAY] = PROGRESS_ACTIVE;
+            break;
+        case 8:
+            s_pProgressIcon[PLAY] = PROGRESS_ACTIVE;
+            break;
+        case 9:
+        case 10:
+            s_pProgressIcon[FFW] = PROGRESS_ACTIVE;
+            break;
+        case 13:
+            s_pProgressIcon[STOP] = PROGRESS_ACTIVE;
+            break;
+        case 14:
+            s_pProgressIcon[REC] = PROGRESS_ACTIVE;
+            break;
+        case 15:
+            s_pProgressIcon[PAUSE] = PROGRESS_ACTIVE;
+            s_pProgressIcon[REW] = s_pProgressIcon[PLAYREV] = s_pProgressIcon[SLOWREV] =
+                PROGRESS_NOT_AVAILABLE;
+            break;
+        case 16:
+            s_pProgressIcon[PAUSE] = PROGRESS_ACTIVE;
+            s_pProgressIcon[SLOWPLAY] = s_pProgressIcon[PLAY] = s_pProgressIcon[FFW] = PROGRESS_NOT_AVAILABLE;
+            break;
+        default:
+            break;
+    }
+}
+
+const PROGRESS_ICON_STATE* T_VIEW_pProgressIcons(void) {
+    return s_pProgressIcon;
+}
+
+PLAYBACK_MENU_TYPE T_VIEW_ePlaybackSpeedMenu(void) {
+    return s_u32PlaybackSpeedMenu;
+}
+
+void T_VIEW_vRunningValues(RUNNING_VALUES* v) {
+    linkSlots();
+    *v = {};
+    BOOLEAN latValid = FALSE, lonValid = FALSE;
+    U32 ignored;
+    v->bPositionValid = H_DATABASE_bFetchU32(FCC("ILAT"), &ignored, &latValid) && latValid &&
+                        H_DATABASE_bFetchU32(FCC("ILON"), &ignored, &lonValid) && lonValid;
+    v->u32TimeFromStartMs = fetchU32(FCC("CRTS"), 0);
+    v->u32SizeFromStartKB = fetchU32(FCC("CRBS"), 0) / 1024;
+    v->u32CurrentPingMs = fetchU32(FCC("CRCP"), 0);
+    v->u32AveragePingMs = fetchU32(FCC("CRAV"), 0);
+    const U32 mode = fetchU32(FCC("CPSP"), 0);
+    const U32 perPing = fetchU32(FCC("CRPB"), 0);
+    if (s_eSRViewState.load() == SR_VIEW_PLAYBACK) {
+        const SONAR_RECORD_THUMB_HEADER* r = s_psCurrentThumbnail->recording;
+        v->u32TotalTimeMs = r->u32TotalTimeMs;
+        v->u32TotalSizeKB = (U32)((U64)r->u32NumberOfPings * r->u32PingSizeBytes / 1024);
+        if (mode == PLAYBACK_MODE_END_FILL ||
+            (mode >= PLAYBACK_MODE_4XREVERSE && mode <= PLAYBACK_MODE_REVERSE_SLOW)) {
+            v->s32RemainingSizeKB = (S32)v->u32SizeFromStartKB;
+            v->s32RemainingTimeMs = (S32)v->u32TimeFromStartMs;
+        } else {
+            v->s32RemainingTimeMs = (S32)(v->u32TotalTimeMs - v->u32TimeFromStartMs);
+            v->s32RemainingSizeKB = (S32)(v->u32TotalSizeKB - v->u32SizeFromStartKB);
+        }
+    } else if (perPing != 0) {
+        v->s32RemainingSizeKB = (S32)(s_u32CardFreeKB - v->u32SizeFromStartKB);
+        // Milliseconds of recording per KB at the present rate.
+        const U64 g = (U64)v->u32AveragePingMs * 1024 / perPing;
+        v->u32TotalSizeKB = s_u32CardSizeKB;
+        v->u32TotalTimeMs = (U32)std::min<U64>(g * s_u32CardSizeKB, 0xFFFFFFFFu);
+        v->s32RemainingTimeMs =
+            (S32)std::min<U64>(g * (U64)(v->s32RemainingSizeKB > 0 ? v->s32RemainingSizeKB : 0), 0x7FFFFFFF);
+    }
+}
+
+void T_VIEW_vHandlePingStart(const MSG_PING_VIEW_START* pMsg) {
+    s_u32StartDateTime = pMsg->u32StartDateTime;
+    if (s_eSRViewState.load() != SR_VIEW_RECORDING) return;
+    s_u8DeviceNumber = pMsg->u8DeviceNumber;
+    s_u32CardFreeKB = pMsg->u32CardAvailableKB;
+    s_u32CardSizeKB = pMsg->u32CardSizeKB;
+    snprintf(s_sRecordingName, sizeof s_sRecordingName, "%.8s.SON", pMsg->sFileName);
+}
+
+// --- Banners ---
+
+void T_VIEW_vDrawSimMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec) {
+    BOOLEAN demo = FALSE;
+    if ((H_DATABASE_bFetchBoolean(FCC("CDSM"), &demo) && demo) || !s_bDisplaySimMessage) return;
+    const LAYER_ITEM* layer = shownBackground(psWindowSpec->currentLayer);
+    if (!layer) return;
+    const U32 state = fetchU32(FCC("CCST"), 0);
+    VIEW_TEXT text = nullptr;
+    if (state == STATE_POINT_OF_SALE) {
+        text = layer->pPOSString;
+    } else if (state == STATE_PLAYBACK) {
+        const U32 mode = fetchU32(FCC("CPSP"), 0);
+        text = (mode == PLAYBACK_MODE_PAUSED || mode == PLAYBACK_MODE_PAUSED_BEGIN ||
+                mode == PLAYBACK_MODE_PAUSED_END)
+                   ? Playback_Paused
+                   : layer->pPlaybackString;
+    } else if (state == STATE_SIMULATION) {
+        text = layer->pSimString;
+    }
+    if (text) U_DIALOG_vDrawDialogGenericNotification(pBitmap, text[nCurrentLanguage()]);
+}
+
+void T_VIEW_vDrawRecordingMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec) {
+    if (!s_bDisplaySimMessage) return;
+    if (!shownBackground(psWindowSpec->currentLayer)) return;
+    U_DIALOG_vDrawDialogGenericNotification(pBitmap, Recording_Banner[nCurrentLanguage()]);
+}
+
+void T_VIEW_vSimMessageTick(void) {
+    if (s_bannerKind.load() == 0) return;
+    s_u32BannerTicks++;
+    const bool visible = s_bDisplaySimMessage;
+    if (visible && s_u32BannerTicks >= 3) {
+        s_bDisplaySimMessage = false;
+        s_u32BannerTicks = 0;
+        L_SEMA_Signal(SEMA_VIEW_UPDATE);
+    } else if (!visible && s_u32BannerTicks >= 8) {
+        s_bDisplaySimMessage = true;
+        s_u32BannerTicks = 0;
+        L_SEMA_Signal(SEMA_VIEW_UPDATE);
+    }
+}
+
+BOOLEAN T_VIEW_bBannerVisible(void) {
+    return s_bannerKind.load() != 0 && s_bDisplaySimMessage;
+}
+
+U32 T_VIEW_u32BannerKind(void) {
+    return s_bannerKind.load();
+}
+
+void T_VIEW_vReviewNewData(FOURCHARID key, U32 value) {
+    switch (key) {
+        case FCC("CSRE"):
+            if (value) {
+                if (s_pSimMessageTimer) hideBanner();
+                showBanner(2);
+            } else {
+                T_VIEW_vSetSRViewState(SR_VIEW_THUMBNAILS);
+                hideBanner();
+                if (bannerState(s_state) && s_bSimPlaybackMsgEnabled) showBanner(1);
+            }
+            break;
+        case FCC("CCST"): {
+            const bool was = bannerState(s_state), now = bannerState(value);
+            s_state = value;
+            if (was && !now && s_bSimPlaybackMsgEnabled) hideBanner();
+            if (!was && now && s_bSimPlaybackMsgEnabled) showBanner(1);
+            break;
+        }
+        case FCC("SMSG"):
+            s_bSimPlaybackMsgEnabled = value != 0;
+            if (bannerState(s_state)) {
+                if (value)
+                    showBanner(1);
+                else
+                    hideBanner();
+            }
+            break;
+        case FCC("CPSP"): {
+            T_VIEW_vUpdateProgressIcons((PLAYBACK_MODE_TYPE)value);
+            if (value == PLAYBACK_MODE_BEGIN || value == PLAYBACK_MODE_PAUSED_BEGIN)
+                s_u32PlaybackSpeedMenu = PLAYBACK_MENU_NO_REW;
+            else if (value == PLAYBACK_MODE_END || value == PLAYBACK_MODE_PAUSED_END)
+                s_u32PlaybackSpeedMenu = PLAYBACK_MENU_NO_FWD;
+            else if (value == PLAYBACK_MODE_END_FILL)
+                s_u32PlaybackSpeedMenu = PLAYBACK_MENU_END_FILL;
+            else if (value >= 2 && value <= 14)
+                s_u32PlaybackSpeedMenu = PLAYBACK_MENU_FULL;
+            T_VIEW_vUpdatePlaybackSpeedState(TRUE, FALSE);
+            T_VIEW_vUpdateSnapshotMenu();
+            break;
+        }
+        case FCC("CPSM"):
+            T_VIEW_vUpdatePlaybackSpeedState(FALSE, TRUE);
+            break;
+        case FCC("CSD0"):
+        case FCC("CSD1"): {
+            s_bInitialThumbNailSearch = true;
+            const int slot = key == FCC("CSD0") ? 0 : 1;
+            const S32 st = s_eSRViewState.load();
+            const bool onSlot = (st == SR_VIEW_RECORDING && s_u8DeviceNumber == slot) ||
+                                (st == SR_VIEW_PLAYBACK && strlen(s_sPlaybackFile) > 8 &&
+                                 s_sPlaybackFile[8] == (char)('0' + slot));
+            if (!value && onSlot) T_VIEW_vSetSRViewState(SR_VIEW_THUMBNAILS);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void T_VIEW_vReviewSystemStart(BOOLEAN bFirst) {
+    linkSlots();
+    static const DB_TEXT kOffOn2[] = {Off, On};
+    static const U32 kCaptureValues[] = {0, 2};
+    H_DATABASE_bUpdateEverythingU32(FCC("SCSC"), 0, P_DEFAULT_SETTING, D_UNKNOWN, Screen_Capture_Waypoint,
+                                    DB_NO_TIMEOUT);
+    H_DATABASE_bRegisterForDataWithConditions(FCC("SCSC"), M_VIEW, TRUE, FALSE, FALSE);
+    H_DATABASE_bUpdateEverythingU32(FCC("SVCR"), TRUE, P_DEFAULT_SETTING, D_UNKNOWN,
+                                    Snapshot_and_Recording_View, DB_NO_TIMEOUT);
+    U_VIEW_bRegisterLayer(T_VIEW_vDrawCaptureReviewView, CAPTURE_REVIEW_VIEW_PRIORITY, USED_BY_NONE, 0,
+                          FCC("SVCR"), TRUE, Playback, Simulation, Simulation);
+    U_MENU_bRegisterMainSelectorMenu(Screen_Capture_Waypoint, Accessories, MENU_SCREEN_CAPTURE, FCC("SCSC"),
+                                     2, kOffOn2, kCaptureValues, M_BASIC);
+    T_VIEW_vUpdateSnapshotMenu();
+    if (!bFirst || s_bReviewStarted) return;
+    s_bReviewStarted = true;
+    BOOLEAN super = FALSE;
+    if (H_DATABASE_bFetchBoolean(FCC("SMSU"), &super) && super) {
+        BOOLEAN enabled = TRUE;
+        if (!H_DATABASE_bFetchBoolean(FCC("SMSG"), &enabled)) {
+            H_DATABASE_bUpdateEverythingU32(FCC("SMSG"), TRUE, P_NORMAL, D_UNKNOWN,
+                                            Simulation_Playback_Messages, DB_NO_TIMEOUT);
+            enabled = TRUE;
+        }
+        s_bSimPlaybackMsgEnabled = enabled;
+        static const U32 kOffOnValues[] = {0, 1};
+        U_MENU_bRegisterMainSelectorMenu(Simulation_Playback_Messages, Setup, MENU_SIM_MSG_MODE, FCC("SMSG"),
+                                         2, kOffOn2, kOffOnValues, M_BASIC);
+        H_DATABASE_bRegisterForDataWithConditions(FCC("SMSG"), M_VIEW, TRUE, FALSE, FALSE);
+    } else {
+        s_bSimPlaybackMsgEnabled = true;
+    }
+    H_DATABASE_bRegisterForDataWithConditions(FCC("CCST"), M_VIEW, TRUE, FALSE, FALSE);
+    s_state = fetchU32(FCC("CCST"), 0);
+    if (bannerState(s_state) && s_bSimPlaybackMsgEnabled) showBanner(1);
+}
+
+void T_VIEW_vReviewResetPOS(void) {
+    setU32(FCC("SCSC"), 0);
+    setU32(FCC("SVCR"), TRUE);
+    T_VIEW_vSetSRViewState(SR_VIEW_THUMBNAILS);
+}

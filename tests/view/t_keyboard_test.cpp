@@ -20,7 +20,9 @@
 #include "runtime/l_mbox.h"
 #include "runtime/l_sema.h"
 #include "runtime/l_task.h"
+#include "runtime/system_state.h"
 #include "texts/u_text_system.h"
+#include "view/t_keyboard_pos.h"
 
 namespace {
 
@@ -83,6 +85,12 @@ FOURCHARID fcc(const char* k) {
 
 void publish(const char* key, U32 value) {
     H_DATABASE_bUpdateEverythingU32(fcc(key), value, P_NORMAL, D_MAILBOX, nullptr, DB_NO_TIMEOUT);
+}
+
+U32 fetchU32Key(const char* k) {
+    U32 v = 0xDEAD;
+    H_DATABASE_bFetchU32(fcc(k), &v);
+    return v;
 }
 
 void clearSema(SEMA s) {
@@ -167,6 +175,27 @@ TEST_F(KeyboardTask, StartsWithItsMailboxAndSettings) {
     EXPECT_TRUE(item->descriptor.parameters.action.confirm);
     EXPECT_EQ(item->descriptor.menuUserLevel, M_BASIC);
     H_MEMORY_vDumpMail(&m->msghdr);
+}
+
+// The shop demonstration runs on the task's own timer; a person at the keys suspends it.
+TEST_F(KeyboardTask, PointOfSaleStateRunsTheFixedCycle) {
+    H_DATABASE_bUpdateEverythingU32(FCC("SLNG"), 1, P_NORMAL, D_UNKNOWN, nullptr,
+                                    DB_NO_TIMEOUT);  // no script
+    H_DATABASE_bUpdateEverythingU32(FCC("CCST"), STATE_POINT_OF_SALE, P_NORMAL, D_UNKNOWN, nullptr,
+                                    DB_NO_TIMEOUT);
+    GENERIC_MESSAGE run = {};
+    run.Cmd = CMD_ID_RUN_SYSTEM;
+    L_MBOX_SendWait(M_KEYB, &run.msghdr, MSG_PRIORITY_NORMAL, SEMA_USER_TEST);
+    EXPECT_TRUE(T_KEYBOARD_bPOSMode());
+    ASSERT_TRUE(eventually([] {
+        S32 v = 0;
+        return H_DATABASE_bFetchS32(FCC("CVEW"), &v) && v == CHART_PLUS_2D_VIEW_PRIORITY;
+    }));
+    EXPECT_TRUE(T_KEYBOARD_bUseDefaultPOS());
+    Tap(DKEY_MENU);
+    EXPECT_TRUE(eventually([] { return fetchU32Key("CKCK") == 1 && fetchU32Key("SCPP") == 0; }));
+    H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_NORMAL_RUN, P_NORMAL);
+    EXPECT_TRUE(eventually([] { return !T_KEYBOARD_bPOSMode(); }));
 }
 
 TEST_F(KeyboardTask, TheHeadOwnerGetsPressesAndReleases) {

@@ -1,0 +1,130 @@
+#pragma once
+// Stand-in for the SD card task's side of snapshots and recordings until the card task is built: the
+// thumbnail list over the card folders, the mail of the review screen (save, load, delete pictures
+// and thumbnails) and the opening of a recording for playback. The task itself takes that mail and
+// drops the rest.
+
+#include <atomic>
+
+#include "graphics/g_types.h"
+#include "runtime/message.h"
+#include "runtime/types.h"
+
+enum THUMBNAIL_TYPE : U32 {
+    THUMBNAIL_NONE = 0,
+    THUMBNAIL_IMAGE_TYPE = 1,
+    THUMBNAIL_RECORDING_TYPE = 2,
+};
+
+struct WAYPOINT_V2 {
+    U8 status;
+    U8 icon;
+    U16 depth;
+    U32 u32DateTime;
+    POINT position;  // Mercator metres
+    char sName[12];
+};
+
+// Files store these fields big-endian: 32 bytes of header, then 200 x 120 pixels, the first row drawn
+// lowest (48,032 bytes).
+struct THUMBNAIL_FILE_HEADER {
+    U8 Version;
+    BOOLEAN WaypointValid;
+    U8 Priority;
+    WAYPOINT_V2 Image_Waypoint;
+};
+
+constexpr U32 THUMBNAIL_WIDTH = 200;
+constexpr U32 THUMBNAIL_HEIGHT = 120;
+constexpr U32 THUMBNAIL_FILE_SIZE = 32 + THUMBNAIL_WIDTH * THUMBNAIL_HEIGHT * 2;
+constexpr U32 RECORDING_SUMMARY_SIZE = 64;
+
+struct THUMBNAIL_DATA_FILE {
+    THUMBNAIL_FILE_HEADER Header;
+    COLOR ImageData[THUMBNAIL_WIDTH * THUMBNAIL_HEIGHT];
+};
+
+// A recording's 64-byte summary file, big-endian on the card.
+struct SONAR_RECORD_THUMB_HEADER {
+    U8 u8Version;
+    U8 u8WaterType;
+    U8 u8BatteryVoltage;
+    BOOLEAN bWaypointValid;
+    U32 u32ModelNumber;
+    U32 u32Temperature;
+    U32 u32Pressure;
+    WAYPOINT_V2 RecordingStartWaypoint;
+    U32 u32NumberOfPings;
+    U32 u32TotalTimeMs;
+    U32 u32PingSizeBytes;
+    U32 u32FirstPingPeriodMs;
+    U32 u32BeamMask;
+};
+
+constexpr U32 THUMBNAIL_NAME_SIZE = 50;
+
+// One slot of the review screen; the card task fills it on CMD_ID_LOAD_THUMBNAIL and
+// CMD_ID_LOAD_RECORDING.
+struct THUMBNAIL_HEADER_TYPE {
+    BOOLEAN bWrongSizeThumbnail;
+    U32 u32CardSizeKB;
+    U32 u32CardAvailableKB;
+    THUMBNAIL_TYPE eType;
+    char sName[THUMBNAIL_NAME_SIZE];  // the unit's path ("/mnt/mmc0/SNAPSHOT/S00001.DAT")
+    THUMBNAIL_DATA_FILE* snapshot;
+    SONAR_RECORD_THUMB_HEADER* recording;
+};
+
+struct MSG_GET_SCREEN_DUMP {
+    GENERIC_MESSAGE header;
+    BITMAP* pBitmap;
+};
+
+struct MSG_LOAD_BITMAP {
+    GENERIC_MESSAGE header;
+    BITMAP* pBitmap;
+    char* pFileName;  // pool copy, freed by the card task
+    U32 u32RequestID;
+    const std::atomic<U32>* pu32LatestRequestID;  // the newest request; older ones are not decoded
+    SEMA ackSema;                                 // signalled when done; 0 for none
+};
+
+struct MSG_DELETE_IMAGE {
+    GENERIC_MESSAGE header;
+    char FileName[THUMBNAIL_NAME_SIZE];  // a thumbnail path, "all images" or "all recordings"
+};
+
+struct MSG_LOAD_THUMBNAIL {
+    GENERIC_MESSAGE header;
+    char* pFilename;  // pool copy, freed by the card task
+    THUMBNAIL_HEADER_TYPE* pThumbnailDestination;
+};
+
+// The card task: publishes "TMMC" and serves the mail above.
+void T_MMC_vMain(void);
+// One message of the review screen; FALSE for any other command. Card task (or a test's thread).
+BOOLEAN T_MMC_bHandleReviewMail(GENERIC_MESSAGE* pMsg);
+
+// The thumbnail list: ".DAT" files of "IMAGES", "SNAPSHOT" and "RECORD" on both cards, with a valid
+// waypoint newest first, the others by file name. Positions are 1-based. Any task.
+U32 T_MMC_u32ThumbNailsInList(void);
+THUMBNAIL_TYPE T_MMC_eFindFirstThumbNail(char* pFirstThumbNailName, U32* u32PositionInList);
+THUMBNAIL_TYPE T_MMC_eFindLastThumbNail(char* pLastThumbNailName, U32* u32PositionInList);
+THUMBNAIL_TYPE T_MMC_eFindNextThumbNail(const char* pCurrentThumbNailName, char* pNextThumbNailName,
+                                        U32* u32PositionInList);
+THUMBNAIL_TYPE T_MMC_eFindPreviousThumbNail(const char* pCurrentThumbNailName, char* pPreviousThumbNailName,
+                                            U32* u32PositionInList);
+THUMBNAIL_TYPE T_MMC_eFindFirstThumbNailImage(char* pFirstThumbNailName, U32* u32PositionInList);
+THUMBNAIL_TYPE T_MMC_eFindLastThumbNailImage(char* pLastThumbNailName, U32* u32PositionInList);
+THUMBNAIL_TYPE T_MMC_eFindNextThumbNailImage(const char* pCurrentThumbNailName, char* pNextThumbNailName,
+                                             U32* u32PositionInList);
+THUMBNAIL_TYPE T_MMC_eFindPreviousThumbNailImage(const char* pCurrentThumbNailName,
+                                                 char* pPreviousThumbNailName, U32* u32PositionInList);
+// The snapshot "S" + "SFID" or the recording "R" + the recording counter, in five digits.
+THUMBNAIL_TYPE T_MMC_eFindLatestThumbnail(char* pCurrentThumbNailName, THUMBNAIL_TYPE eThumbNailType,
+                                          U32* u32PositionInList);
+// Opens the beam files "<path cut at its first '.'>/B%03d.SON" and ".IDX" of a recording; with
+// bOpenFile false closes them. TRUE when at least one beam opened (or on closing).
+BOOLEAN T_MMC_bOpenPlaybackFile(BOOLEAN bOpenFile, char* pFilename);
+// Number of the last recording started (the "R" file counter); the stand-in records nothing.
+U32 T_MMC_u32RecordingCounter(void);
