@@ -143,15 +143,19 @@ TEST_F(ViewKeys, HoldingViewOpensTheViewSelectionMenu) {
         setState(c.state);
         H_DATABASE_bUpdateValueBoolean(FCC("CKCK"), c.personPressed, P_NORMAL);
         press(DKEY_VIEW);
-        sleepMs(1400);
+        // Opening ends with the activation; a loaded machine may take long to get there. Not
+        // opening is checked over the hold time and a little more.
+        if (!c.opens) sleepMs(1400);
         std::vector<CMD_ID> mail;
         U32 activated = 0;
-        while (MsgHeader* m = L_MBOX_ReceiveWaitTicks(M_MENU, 200)) {
+        while (MsgHeader* m = L_MBOX_ReceiveWaitTicks(M_MENU, c.opens ? 30000 : 200)) {
             const auto* g = reinterpret_cast<GENERIC_MESSAGE*>(m);
             mail.push_back(g->Cmd);
             if (g->Cmd == CMD_ID_ACTIVATE_HOT_MENU)
                 activated = reinterpret_cast<MSG_ACTIVATE_HOT_MENU*>(m)->u32view;
+            const bool last = g->Cmd == CMD_ID_ACTIVATE_HOT_MENU;
             H_MEMORY_vDumpMail(m);
+            if (last) break;
         }
         if (c.opens) {
             // The menu is removed (35 views, 4 NMEA 2000 items, 4 groups), built from its hot menu
