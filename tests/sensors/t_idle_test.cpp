@@ -26,7 +26,8 @@ TEST_F(AdcTask, ReleasesItsMailAndReadsTheInputs) {
     ASSERT_TRUE(H_COPROC_bAdcOpen());
     m_task = std::make_unique<tessix_test::TaskRunner>(tessix_test::kSensorTask, T_ADC_vMain);
     flush(M_ADC);  // returns once the task has acknowledged it
-    ASSERT_TRUE(eventually([] { return fetchU32(FCC("AD05")) != 0xFFFFFFFF; }));
+    // One reading writes "AD05", "AD00" and "AD02" in that order.
+    ASSERT_TRUE(eventually([] { return fetchU32(FCC("AD02")) != 0xFFFFFFFF; }));
     EXPECT_EQ(fetchU32(FCC("AD05")), 2130u << 4) << "a line of text";
     EXPECT_EQ(fetchU32(FCC("AD00")), 2407u << 4) << "a binary word";
     EXPECT_EQ(fetchU32(FCC("AD02")), 2400u << 4);
