@@ -383,9 +383,18 @@ TEST_F(ViewRegistry, NoOverlayOverTheChartDisclaimer) {
     show(CHART_VIEW_PRIORITY);
     EXPECT_EQ(layersOf(frame()), (std::vector<LAYER_ID>{CHART_VIEW_PRIORITY, ALARM_LAYER}));
     show(STARTUP_CHART_DISCLAIMER);
+    // A frame of the chart may still be on its way when the view changes: start counting once the
+    // disclaimer has been drawn.
+    auto drawn = [] {
+        for (const DrawCall& c : DrawLog::get().calls())
+            if (c.layer == STARTUP_CHART_DISCLAIMER) return true;
+        return false;
+    };
+    T_VIEW_vRequestExpeditedViewUpdate();
+    ASSERT_TRUE(eventually(drawn));
     DrawLog::get().clear();
     T_VIEW_vRequestExpeditedViewUpdate();
-    ASSERT_TRUE(eventually([] { return !DrawLog::get().calls().empty(); }));
+    ASSERT_TRUE(eventually(drawn));
     sleepMs(100);
     for (const DrawCall& c : DrawLog::get().calls()) EXPECT_EQ(c.layer, STARTUP_CHART_DISCLAIMER);
 }
