@@ -130,12 +130,12 @@ protected:
 
     // Holds the keys long enough for the task's scan to see them.
     void Press(std::initializer_list<U32> raws) {
-        for (U32 r : raws) m_device->Press(r);
+        m_device->Keys(raws, 1);
         for (U32 r : raws) ASSERT_TRUE(tessix_test::WaitKeyScanned(r, TRUE));
         sleepMs(100);
     }
     void Release(std::initializer_list<U32> raws) {
-        for (U32 r : raws) m_device->Release(r);
+        m_device->Keys(raws, 0);
         for (U32 r : raws) ASSERT_TRUE(tessix_test::WaitKeyScanned(r, FALSE));
         sleepMs(100);
     }
