@@ -6,7 +6,7 @@
 #include "app/task_stubs.h"
 #include "chartsource/standin_tasks.h"
 #include "charttask/standin_tasks.h"
-#include "history/standin_tasks.h"
+#include "history/t_n_history_task.h"
 #include "lakechart/standin_tasks.h"
 #include "livemap/standin_tasks.h"
 #include "menu/t_info.h"

@@ -2,18 +2,13 @@
 
 #include <atomic>
 
+#include "history/t_n_history_intake.h"
 #include "runtime/l_sema.h"
 #include "sonar/s_pescal.h"
 #include "sonar/t_n_process.h"
 
-static std::atomic<U32> s_au32Columns[5];
 static std::atomic<U32> s_u32Preparations{0};
 static std::atomic<BOOLEAN> s_bReverseScroll{FALSE};
-static std::atomic<BOOLEAN> s_bEndFill{FALSE};
-
-void T_N_HISTORY_vAddColumns(U32 u32NumColumns, BEAM Beam, U8) {
-    if (Beam < 5) s_au32Columns[Beam] += u32NumColumns;
-}
 
 void T_N_HISTORY_vPrepareForPlayback(void) {
     T_N_PROCESS_vClearAllAccumulators();
@@ -42,6 +37,7 @@ BOOLEAN T_N_HISTORY_bReverseScrollForMode(U32 mode, BOOLEAN bReverseScroll) {
 
 void T_N_HISTORY_vSetReverseScroll(BOOLEAN r, BOOLEAN e) {
     if (r != s_bReverseScroll.exchange(r)) {
+        g_sHistory.bReverseScroll = r;
         S_PESCAL_vSetReverseScroll(r);
         T_N_PROCESS_vClearAllAccumulators();
     }
@@ -53,7 +49,7 @@ void T_N_HISTORY_vLookupColumnPingTimeStamps(BOOLEAN, U32 pu32TimeStamps[5]) {
 }
 
 U32 T_N_HISTORY_u32StandinColumns(BEAM Beam) {
-    return Beam < 5 ? s_au32Columns[Beam].load() : 0;
+    return T_N_HISTORY_u32ColumnsAdded(Beam);
 }
 U32 T_N_HISTORY_u32StandinPreparations(void) {
     return s_u32Preparations;

@@ -8,6 +8,8 @@
 
 #include "fixtures/test_util.h"
 #include "history/standin_process.h"
+#include "history/t_n_history_state.h"
+#include "history/t_n_history_store.h"
 #include "process_fixture.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_mbox.h"
@@ -44,6 +46,8 @@ protected:
         ASSERT_EQ(L_TASK_Start(PROCESSTASK), lsSUCCESS);
         ASSERT_TRUE(eventually([] { return H_DATABASE_bFetchU32(FCC("TSNR"), nullptr) != 0; }));
         if (bRun) {
+            // What the history task has ready before it lets the process task run.
+            T_N_HISTORY_vInitColumnStores();
             L_SEMA_Signal(SEMA_TNHIST_WAIT);
             sync();
         }
@@ -140,7 +144,8 @@ TEST_F(ProcessTask, PingsPublishDepthsAndFillTheAccumulator) {
     // The real-time beam woke the history; each ping added one column of beam 1.
     EXPECT_EQ(L_SEMA_GetWaitingTaskID(SEMA_RTS), -lsSEMA_DONE);
     EXPECT_GT(T_N_HISTORY_u32StandinColumns(1), columns);
-    EXPECT_EQ(take(1), ACCUMULATOR_HAD_NEW_DATA);
+    // The history took columns from the accumulator; one is there to repeat or a new one waits.
+    EXPECT_NE(take(1), ACCUMULATOR_HAD_NO_DATA);
     EXPECT_EQ(T_N_PROCESS_u32GetSmoothedDepthInSamples(1), ((U32)(10 * 2000000.0 / 1463) + 13) / 26);
     // The low-frequency beam publishes its own key.
     auto lf = simulated(0, 30.0f, 83000);
@@ -285,7 +290,12 @@ TEST_F(ProcessTask, PlaybackDirectionChangeRefillsBeforeScrolling) {
         added.push_back(T_N_HISTORY_u32StandinColumns(1) - before);
     }
     EXPECT_EQ(added, (std::vector<U32>{0, 0, 0, 0, 0, 0, 0, 1}));
-    EXPECT_FALSE(H_DATABASE_bFetchFloat(FCC("IDE2"), nullptr));
+    // The process task publishes no depth; the history publishes its newest stored column's.
+    float ide2 = -1;
+    ASSERT_TRUE(H_DATABASE_bFetchFloat(FCC("IDE2"), &ide2));
+    const FULL_SCREEN_TSU& st = g_sHistory.TSUStore[1];
+    const U32 next = st.u32NextFreeColumn;
+    EXPECT_EQ(ide2, st.aTsuStore[next == 0 ? TSU_STORE_COLUMNS - 1 : next - 1].fDepthMetres);
     EXPECT_EQ(p->d.fDepthMetres, 10.0f);
     playbackMode(6);  // pause keeps the direction
     EXPECT_TRUE(T_N_HISTORY_bStandinReverseScroll());
