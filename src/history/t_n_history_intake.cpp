@@ -5,6 +5,7 @@
 #include "graphics/g_pixel.h"
 #include "history/t_n_history_draw.h"
 #include "history/t_n_history_ranges.h"
+#include "history/t_n_history_temperature.h"
 #include "history/t_n_history_windows.h"
 #include "runtime/error.h"
 #include "runtime/h_database.h"
@@ -220,6 +221,7 @@ void T_N_HISTORY_vAddColumns(U32 u32NumColumns, BEAM Beam, U8) {
         return;
     }
     for (U32 i = 0; i < u32NumColumns; i++) columnStep(Beam);
+    vProcessTemperature();
     SONAR_WINDOW& w0 = h.SonarViewInfo.Window[0];
     const LAYER_ID view = h.CurrentView;
     if (!w0.bManualDepthRange) {
