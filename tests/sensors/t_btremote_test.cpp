@@ -495,8 +495,11 @@ TEST_F(RemoteAssignments, SelectingACheckBoxPublishesTheKeyAndClearsTheOthers) {
     EXPECT_TRUE(T_BTREMOTE_bIsSelected(83));
     EXPECT_TRUE(T_BTREMOTE_bSelect(84));  // MOB under "Mark (Press and Hold)"
     EXPECT_EQ(fetch("SK01"), 1u);
-    const bool expected[] = {false, true, false};
-    for (U32 i = 0; i < 3; i++) EXPECT_EQ(T_BTREMOTE_bIsSelected(83 + i), expected[i]) << 83 + i;
+    // Notices of earlier writes may still be on their way to the task; the last one wins.
+    sync();
+    EXPECT_TRUE(eventually([] {
+        return !T_BTREMOTE_bIsSelected(83) && T_BTREMOTE_bIsSelected(84) && !T_BTREMOTE_bIsSelected(85);
+    }));
     EXPECT_EQ(T_BTREMOTE_u32ViewKeyDef(REMOTE_VIEW_SONAR_VK, 7), 1u);
     EXPECT_FALSE(T_BTREMOTE_bSelect(BT_MENU_COUNT));
     EXPECT_FALSE(T_BTREMOTE_bIsSelected(BT_MENU_COUNT));
