@@ -28,48 +28,20 @@
 #include "sensors/t_btremote.h"
 #include "sensors/t_nmea.h"
 #include "sensors/t_uart.h"
+#include "serial_ports_fixture.h"
 
 namespace {
 
 using tessix_test::eventually;
 
 std::string frame(const std::string& body) {
-    unsigned c = 0;
-    for (char ch : body) c ^= (unsigned char)ch;
-    char hex[4];
-    snprintf(hex, sizeof hex, "%02X", c);
-    return "$" + body + "*" + hex + "\r\n";
+    return tessix_test::nmeaFrame(body);
 }
 
-class RemoteDongle : public ::testing::Test {
+class RemoteDongle : public tessix_test::SerialPortsTest {
 protected:
     void SetUp() override {
-        m_root = std::make_unique<tessix_test::TempDir>();
-        setenv("TESSIX_ROOT", m_root->path().c_str(), 1);
-        setenv("TESSIX_CWD", m_root->path().c_str(), 1);
-        std::filesystem::create_directories(m_root->path() + "/dev");
-        tessix_test::vInitRuntime();
-        H_DATABASE_vInit();
-        U_CONVERT_vInitialiseConversionUtility();
-        H_DATABASE_bUpdateValueU32(FCC("SDTM"), 0, P_NORMAL);
-        attach(1, "/dev/ttyO5");
-        attach(2, "/dev/ttyO3");
-        L_QUEUE_DefineSema(Q_RECEIVE_UART1, SEMA_QUEUE_RX1, QNE);
-        L_QUEUE_DefineSema(Q_RECEIVE_UART2, SEMA_QUEUE_RX2, QNE);
-        // The serial side of the UART task.
-        m_pump = std::make_unique<tessix_test::TaskRunner>(tessix_test::kTestTasks[0], [this] {
-            while (!m_stop) {
-                for (U8 port = 1; port <= 2; port++) {
-                    while (DD_UART_bRxCharAvail(port)) {
-                        const U16 element = (U8)H_UART_u16FetchRx(port);
-                        while (L_QUEUE_Put((QUEUE)T_UART_nGetQueue(port, FALSE), &element) != 0 && !m_stop)
-                            L_CLOCK_Sleep(1);
-                    }
-                    T_UART_vHandleTransmit(port);
-                }
-                L_CLOCK_Sleep(1);
-            }
-        });
+        SetUpPorts();
         L_MBOX_DefineSema(M_NMEA, SEMA_MBOX_NMEA);
         L_MBOX_DefineSema(M_BT_REMOTE, SEMA_MBOX_BTREMOTE);
         ASSERT_EQ(L_TASK_Start(NMEATASK), lsSUCCESS);
@@ -86,49 +58,11 @@ protected:
         received(1, 32);  // the receivers are told to speak NMEA
         received(2, 32);
     }
-    void TearDown() override {
-        m_stop = true;
-        if (m_pump) m_pump->Join();
-        for (U8 p = 1; p <= 2; p++) H_UART_vShutdown(p);
-        for (int fd : m_master)
-            if (fd >= 0) close(fd);
-        for (int fd : m_slave)
-            if (fd >= 0) close(fd);
-    }
-
-    void attach(U8 port, const char* path) {
-        char name[128];
-        ASSERT_EQ(openpty(&m_master[port], &m_slave[port], name, nullptr, nullptr), 0);
-        struct termios t;
-        tcgetattr(m_master[port], &t);
-        cfmakeraw(&t);
-        tcsetattr(m_master[port], TCSANOW, &t);
-        ASSERT_EQ(symlink(name, (m_root->path() + path).c_str()), 0);
-        H_UART_u32Setup(port, 38400, FALSE);
-        H_UART_vSetMode(port, UART_FULL_DUPLEX);
-    }
-
     static void sync(MBOX mbox) {
         auto* m = static_cast<GENERIC_MESSAGE*>(H_MEMORY_pvCalloc(1, sizeof(GENERIC_MESSAGE)));
         m->Cmd = CMD_ID_USER_TEST;
         L_MBOX_SendWait(mbox, &m->msghdr, MSG_PRIORITY_NORMAL, SEMA_USER_TEST);
         H_MEMORY_vFree(m);
-    }
-    // The port's bytes are read in order: a frame's effect shows that those before it were handled.
-    void send(U8 port, const std::string& bytes) {
-        ASSERT_EQ(write(m_master[port], bytes.data(), bytes.size()), (ssize_t)bytes.size());
-    }
-    std::string received(U8 port, size_t want, int timeoutMs = 5000) {
-        std::string got;
-        char buf[256];
-        while (got.size() < want) {
-            struct pollfd p = {m_master[port], POLLIN, 0};
-            if (poll(&p, 1, timeoutMs) <= 0) break;
-            const ssize_t n = read(m_master[port], buf, sizeof buf);
-            if (n <= 0) break;
-            got.append(buf, (size_t)n);
-        }
-        return got;
     }
     // Reads the port until `text` has come; what came, from the first byte read.
     std::string receivedUntil(U8 port, const std::string& text) {
@@ -145,12 +79,6 @@ protected:
         H_DATABASE_bFetchU32(FCC(k), &v);
         return v;
     }
-
-    std::unique_ptr<tessix_test::TempDir> m_root;
-    int m_master[3] = {-1, -1, -1};
-    int m_slave[3] = {-1, -1, -1};
-    std::atomic<bool> m_stop{false};
-    std::unique_ptr<tessix_test::TaskRunner> m_pump;
 };
 
 TEST_F(RemoteDongle, ScriptedSessionOnTheExternalPort) {

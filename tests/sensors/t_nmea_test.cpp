@@ -29,76 +29,22 @@
 #include "runtime/system_state.h"
 #include "runtime/u_convert.h"
 #include "sensors/t_uart.h"
+#include "serial_ports_fixture.h"
 
 namespace {
 
 using tessix_test::eventually;
+using tessix_test::nmeaFrame;
 
-std::string withChecksum(const std::string& body) {
-    unsigned c = 0;
-    for (char ch : body) c ^= (unsigned char)ch;
-    char hex[4];
-    snprintf(hex, sizeof hex, "%02X", c);
-    return "$" + body + "*" + hex + "\r\n";
-}
-
-class NmeaTask : public ::testing::Test {
+class NmeaTask : public tessix_test::SerialPortsTest {
 protected:
     void SetUp() override {
-        m_root = std::make_unique<tessix_test::TempDir>();
-        setenv("TESSIX_ROOT", m_root->path().c_str(), 1);
-        setenv("TESSIX_CWD", m_root->path().c_str(), 1);
-        std::filesystem::create_directories(m_root->path() + "/dev");
-        tessix_test::vInitRuntime();
-        H_DATABASE_vInit();
-        U_CONVERT_vInitialiseConversionUtility();
-        H_DATABASE_bUpdateValueU32(FCC("SDTM"), 0, P_NORMAL);
-        attach(1, "/dev/ttyO5");
-        attach(2, "/dev/ttyO3");
-        L_QUEUE_DefineSema(Q_RECEIVE_UART1, SEMA_QUEUE_RX1, QNE);
-        L_QUEUE_DefineSema(Q_RECEIVE_UART2, SEMA_QUEUE_RX2, QNE);
-        // The serial side of the UART task: driver bytes into the receive queues, transmit
-        // queues out to the driver.
-        m_pump = std::make_unique<tessix_test::TaskRunner>(tessix_test::kTestTasks[0], [this] {
-            while (!m_stop) {
-                for (U8 port = 1; port <= 2; port++) {
-                    while (DD_UART_bRxCharAvail(port)) {
-                        const U16 element = (U8)H_UART_u16FetchRx(port);
-                        while (L_QUEUE_Put((QUEUE)T_UART_nGetQueue(port, FALSE), &element) != 0 && !m_stop)
-                            L_CLOCK_Sleep(1);
-                    }
-                    T_UART_vHandleTransmit(port);
-                }
-                L_CLOCK_Sleep(1);
-            }
-        });
+        SetUpPorts();
         L_MBOX_DefineSema(M_NMEA, SEMA_MBOX_NMEA);
         ASSERT_EQ(L_TASK_Start(NMEATASK), lsSUCCESS);
         ASSERT_TRUE(eventually([] { return H_DATABASE_bFetchU32(FCC("TNME"), nullptr) != 0; }));
         sync();
     }
-    void TearDown() override {
-        m_stop = true;
-        if (m_pump) m_pump->Join();
-        for (U8 p = 1; p <= 2; p++) H_UART_vShutdown(p);
-        for (int fd : m_master)
-            if (fd >= 0) close(fd);
-        for (int fd : m_slave)
-            if (fd >= 0) close(fd);
-    }
-
-    void attach(U8 port, const char* path) {
-        char name[128];
-        ASSERT_EQ(openpty(&m_master[port], &m_slave[port], name, nullptr, nullptr), 0);
-        struct termios t;
-        tcgetattr(m_master[port], &t);
-        cfmakeraw(&t);
-        tcsetattr(m_master[port], TCSANOW, &t);
-        ASSERT_EQ(symlink(name, (m_root->path() + path).c_str()), 0);
-        H_UART_u32Setup(port, 38400, FALSE);
-        H_UART_vSetMode(port, UART_FULL_DUPLEX);
-    }
-
     // Returns once the task has handled everything mailed to it so far.
     static void sync() {
         auto* m = static_cast<GENERIC_MESSAGE*>(H_MEMORY_pvCalloc(1, sizeof(GENERIC_MESSAGE)));
@@ -117,23 +63,6 @@ protected:
         command(CMD_ID_RUN_SYSTEM);
     }
 
-    void send(U8 port, const std::string& bytes) {
-        ASSERT_EQ(write(m_master[port], bytes.data(), bytes.size()), (ssize_t)bytes.size());
-    }
-    // What the peer of the port has received until want bytes are there or nothing more comes.
-    std::string received(U8 port, size_t want, int timeoutMs = 5000) {
-        std::string got;
-        char buf[256];
-        while (got.size() < want) {
-            struct pollfd p = {m_master[port], POLLIN, 0};
-            if (poll(&p, 1, timeoutMs) <= 0) break;
-            const ssize_t n = read(m_master[port], buf, sizeof buf);
-            if (n <= 0) break;
-            got.append(buf, (size_t)n);
-        }
-        return got;
-    }
-
     static float flt(const char (&k)[5]) {
         float v = -9999;
         H_DATABASE_bFetchFloat(FCC(k), &v);
@@ -149,12 +78,6 @@ protected:
         H_DATABASE_bFetchU32(FCC(k), &v);
         return v;
     }
-
-    std::unique_ptr<tessix_test::TempDir> m_root;
-    int m_master[3] = {-1, -1, -1};
-    int m_slave[3] = {-1, -1, -1};
-    std::atomic<bool> m_stop{false};
-    std::unique_ptr<tessix_test::TaskRunner> m_pump;
 };
 
 TEST_F(NmeaTask, SeedsItsSettingsAndDropsInputUntilTheSystemRuns) {
@@ -162,7 +85,7 @@ TEST_F(NmeaTask, SeedsItsSettingsAndDropsInputUntilTheSystemRuns) {
     EXPECT_EQ(u32("GPSC"), 6u);
     EXPECT_EQ(s32("STCL"), 300);
     EXPECT_EQ(u32("GPSI"), 0u);
-    send(1, withChecksum("GPHDT,10.0,T"));
+    send(1, nmeaFrame("GPHDT,10.0,T"));
     ASSERT_TRUE(eventually([] { return !DD_UART_bRxCharAvail(1) && L_QUEUE_Inquire(Q_RECEIVE_UART1) == 0; }));
     sync();
     EXPECT_FALSE(H_DATABASE_bFetchFloat(FCC("IHDT"), nullptr));
@@ -197,7 +120,7 @@ TEST_F(NmeaTask, RecordedStreamsThroughTheSerialPorts) {
     EXPECT_EQ(T_NMEA_u32GetGPSType(FALSE), (U32)GPS_TYPE_UBLOX);
     EXPECT_EQ(T_NMEA_u32GetInternalIPFI(), 1u);
     EXPECT_EQ(u32("CGPS"), (U32)ID_INTERNAL_GPS) << "the compass port does not claim the source";
-    EXPECT_EQ(received(2, 15), withChecksum("PZRK153,5")) << "the compass is asked for its heading rate";
+    EXPECT_EQ(received(2, 15), nmeaFrame("PZRK153,5")) << "the compass is asked for its heading rate";
 }
 
 // A stray "=" on the external bus no longer hands the internal receiver over; in the PC-connect
@@ -213,25 +136,25 @@ TEST_F(NmeaTask, PassThroughToTheInternalReceiverOnlyInServiceStates) {
         sync();
     };
     openChannel();
-    send(2, withChecksum("GPHDT,77.0,T"));
+    send(2, nmeaFrame("GPHDT,77.0,T"));
     ASSERT_TRUE(eventually([] { return flt("IHDT") == 77.0f; })) << "the external port is parsed";
 
     H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_PC_CONNECT, P_NORMAL);
     sync();
     openChannel();
-    const std::string config = withChecksum("PUBX,41,1,0007,0003,38400,0");
+    const std::string config = nmeaFrame("PUBX,41,1,0007,0003,38400,0");
     send(2, config);
     EXPECT_EQ(received(1, config.size()), config) << "external bytes reach the internal receiver unchanged";
-    const std::string answer = withChecksum("GPTXT,01,01,02,ANTSTATUS=OK");
+    const std::string answer = nmeaFrame("GPTXT,01,01,02,ANTSTATUS=OK");
     send(1, answer);
     EXPECT_EQ(received(2, answer.size()), answer) << "and its answers come back";
-    const std::string hdt = withChecksum("GPHDT,78.0,T");
+    const std::string hdt = nmeaFrame("GPHDT,78.0,T");
     send(2, hdt);
     EXPECT_EQ(received(1, hdt.size()), hdt);
     EXPECT_EQ(flt("IHDT"), 77.0f) << "passed-through bytes are not parsed";
 
     send(2, "=\r\n");
-    send(2, withChecksum("GPHDT,79.0,T"));
+    send(2, nmeaFrame("GPHDT,79.0,T"));
     ASSERT_TRUE(eventually([] { return flt("IHDT") == 79.0f; })) << "a line of \"=\" ends the pass-through";
 }
 

@@ -1,0 +1,116 @@
+#pragma once
+// Two serial ports of the unit (GPS and external) as pseudo-terminals under a temporary root, with
+// the serial side of the UART task pumping them, for tests of the tasks that read those ports.
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "fixtures/test_runtime.h"
+#include "platform/dd_uart.h"
+#include "platform/h_uart.h"
+#include "runtime/h_database.h"
+#include "runtime/l_clock.h"
+#include "runtime/l_queue.h"
+#include "runtime/u_convert.h"
+#include "sensors/t_uart.h"
+
+namespace tessix_test {
+
+// "$body*hh\r\n" with the sentence's checksum.
+inline std::string nmeaFrame(const std::string& body) {
+    unsigned c = 0;
+    for (char ch : body) c ^= (unsigned char)ch;
+    char hex[4];
+    snprintf(hex, sizeof hex, "%02X", c);
+    return "$" + body + "*" + hex + "\r\n";
+}
+
+class SerialPortsTest : public ::testing::Test {
+protected:
+    // Port 1 is "/dev/ttyO5", port 2 "/dev/ttyO3".
+    void SetUpPorts() {
+        m_root = std::make_unique<TempDir>();
+        setenv("TESSIX_ROOT", m_root->path().c_str(), 1);
+        setenv("TESSIX_CWD", m_root->path().c_str(), 1);
+        std::filesystem::create_directories(m_root->path() + "/dev");
+        vInitRuntime();
+        H_DATABASE_vInit();
+        U_CONVERT_vInitialiseConversionUtility();
+        H_DATABASE_bUpdateValueU32(FCC("SDTM"), 0, P_NORMAL);
+        attach(1, "/dev/ttyO5");
+        attach(2, "/dev/ttyO3");
+        L_QUEUE_DefineSema(Q_RECEIVE_UART1, SEMA_QUEUE_RX1, QNE);
+        L_QUEUE_DefineSema(Q_RECEIVE_UART2, SEMA_QUEUE_RX2, QNE);
+        // The serial side of the UART task: driver bytes into the receive queues, transmit
+        // queues out to the driver.
+        m_pump = std::make_unique<TaskRunner>(kTestTasks[0], [this] {
+            while (!m_stop) {
+                for (U8 port = 1; port <= 2; port++) {
+                    while (DD_UART_bRxCharAvail(port)) {
+                        const U16 element = (U8)H_UART_u16FetchRx(port);
+                        while (L_QUEUE_Put((QUEUE)T_UART_nGetQueue(port, FALSE), &element) != 0 && !m_stop)
+                            L_CLOCK_Sleep(1);
+                    }
+                    T_UART_vHandleTransmit(port);
+                }
+                L_CLOCK_Sleep(1);
+            }
+        });
+    }
+    void TearDown() override {
+        m_stop = true;
+        if (m_pump) m_pump->Join();
+        for (U8 p = 1; p <= 2; p++) H_UART_vShutdown(p);
+        for (int fd : m_master)
+            if (fd >= 0) close(fd);
+        for (int fd : m_slave)
+            if (fd >= 0) close(fd);
+    }
+
+    void attach(U8 port, const char* path) {
+        char name[128];
+        ASSERT_EQ(openpty(&m_master[port], &m_slave[port], name, nullptr, nullptr), 0);
+        struct termios t;
+        tcgetattr(m_master[port], &t);
+        cfmakeraw(&t);
+        tcsetattr(m_master[port], TCSANOW, &t);
+        ASSERT_EQ(symlink(name, (m_root->path() + path).c_str()), 0);
+        H_UART_u32Setup(port, 38400, FALSE);
+        H_UART_vSetMode(port, UART_FULL_DUPLEX);
+    }
+
+    // The port's bytes are read in order: a frame's effect shows that those before it were handled.
+    void send(U8 port, const std::string& bytes) {
+        ASSERT_EQ(write(m_master[port], bytes.data(), bytes.size()), (ssize_t)bytes.size());
+    }
+    // What the peer of the port has received until want bytes are there or nothing more comes.
+    std::string received(U8 port, size_t want, int timeoutMs = 5000) {
+        std::string got;
+        char buf[256];
+        while (got.size() < want) {
+            struct pollfd p = {m_master[port], POLLIN, 0};
+            if (poll(&p, 1, timeoutMs) <= 0) break;
+            const ssize_t n = read(m_master[port], buf, sizeof buf);
+            if (n <= 0) break;
+            got.append(buf, (size_t)n);
+        }
+        return got;
+    }
+
+    std::unique_ptr<TempDir> m_root;
+    int m_master[3] = {-1, -1, -1};
+    int m_slave[3] = {-1, -1, -1};
+    std::atomic<bool> m_stop{false};
+    std::unique_ptr<TaskRunner> m_pump;
+};
+
+}  // namespace tessix_test
