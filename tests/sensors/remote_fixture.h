@@ -21,77 +21,17 @@
 #include "runtime/lsvc_objects.h"
 #include "runtime/u_convert.h"
 #include "sensors/t_btremote.h"
+#include "unit_fixture.h"
 #include "view/u_keyboard.h"
 #include "view/u_view.h"
 
 namespace tessix_test {
 
-// One drained message, copied before it was released.
-struct Mail {
-    CMD_ID cmd;
-    std::vector<U8> bytes;
-    template <typename T>
-    const T& as() const {
-        return *reinterpret_cast<const T*>(bytes.data());
-    }
-};
-
-inline size_t mailSize(CMD_ID cmd) {
-    switch (cmd) {
-        case CMD_ID_KEY_CHANGE:
-            return sizeof(MSG_KEY_CHANGE);
-        case CMD_ID_ACTIVATE_SINGLE_CENTERED_MENU:
-            return sizeof(MSG_ACTIVATE_SINGLE_CENTERED_MENU);
-        case CMD_ID_REGISTER_SINGLE_CENTERED_MENU_ITEM:
-            return sizeof(MSG_ADD_SINGLE_CENTERED_MENU_ITEM);
-        case CMD_ID_REGISTER_MENU_ITEM:
-            return sizeof(MSG_ADD_MENU_ITEM);
-        case CMD_ID_UNREGISTER_MENU_ITEM:
-            return sizeof(MSG_REMOVE_MENU);
-        case CMD_ID_UNREGISTER_SINGLE_CENTERED_MENU:
-            return sizeof(MSG_REMOVE_SINGLE_CENTERED_MENU);
-        case CMD_ID_BLUETOOTH_REMOTE_TX:
-            return sizeof(MSG_BLUETOOTH_REMOTE_GENERIC);
-        case CMD_ID_REGISTER_LAYER:
-            return sizeof(MSG_REGISTER_LAYER);
-        case CMD_ID_UNREGISTER_LAYER:
-            return sizeof(MSG_UNREGISTER_LAYER);
-        case CMD_ID_INITIATE_SHUTDOWN:
-            return sizeof(MSG_INITIATE_SHUTDOWN);
-        default:
-            return sizeof(GENERIC_MESSAGE);
-    }
-}
-
-inline std::vector<Mail> drain(MBOX mbox) {
-    std::vector<Mail> out;
-    while (MsgHeader* h = L_MBOX_Receive(mbox)) {
-        auto* g = reinterpret_cast<GENERIC_MESSAGE*>(h);
-        Mail m{g->Cmd, {}};
-        const size_t n = mailSize(g->Cmd);
-        m.bytes.assign(reinterpret_cast<U8*>(g), reinterpret_cast<U8*>(g) + n);
-        out.push_back(std::move(m));
-        H_MEMORY_vDumpMail(h);
-    }
-    return out;
-}
-
-inline std::vector<Mail> only(const std::vector<Mail>& all, CMD_ID cmd) {
-    std::vector<Mail> out;
-    for (const Mail& m : all)
-        if (m.cmd == cmd) out.push_back(m);
-    return out;
-}
-
 class RemoteTask : public ::testing::Test {
 protected:
     void SetUp() override {
         m_root = std::make_unique<TempDir>();
-        setenv("TESSIX_ROOT", m_root->path().c_str(), 1);
-        setenv("TESSIX_CWD", m_root->path().c_str(), 1);
-        vInitRuntime();
-        H_DATABASE_vInit();
-        U_CONVERT_vInitialiseConversionUtility();
+        freshUnit(*m_root);
         // The tasks the remote talks to; their mail stays for the test to read.
         put("TMNU", M_MENU);
         put("TVUE", M_VIEW);

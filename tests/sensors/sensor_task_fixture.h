@@ -23,6 +23,7 @@
 #include "runtime/u_convert.h"
 #include "sensors/t_alarm.h"
 #include "sensors/t_tone.h"
+#include "unit_fixture.h"
 #include "view/u_keyboard.h"
 #include "view/u_view.h"
 
@@ -31,25 +32,11 @@ namespace tessix_test {
 constexpr TASK kSensorTask = kTestTasks[0];
 constexpr TASK kSender = kTestTasks[1];
 
-// A message taken out of an unserved mailbox: its bytes, already released.
-struct Mail {
-    CMD_ID cmd;
-    std::vector<U8> bytes;
-    template <typename M>
-    const M& as() const {
-        return *reinterpret_cast<const M*>(bytes.data());
-    }
-};
-
 class SensorTask : public ::testing::Test {
 protected:
     void SetUp() override {
         m_root = std::make_unique<TempDir>();
-        setenv("TESSIX_ROOT", m_root->path().c_str(), 1);
-        setenv("TESSIX_CWD", m_root->path().c_str(), 1);
-        vInitRuntime();
-        H_DATABASE_vInit();
-        U_CONVERT_vInitialiseConversionUtility();
+        freshUnit(*m_root);
         MAIN_vBindMailboxes();
         H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_NORMAL_RUN, P_NORMAL);
     }
@@ -79,47 +66,6 @@ protected:
     }
     static void post(MBOX mbox, void* msg, PRIORITY priority = 3) {
         vRunAsTask(kSender, [&] { L_MBOX_Send(mbox, static_cast<MsgHeader*>(msg), priority, 0); });
-    }
-    static size_t sizeOf(CMD_ID cmd) {
-        switch (cmd) {
-            case CMD_ID_PLAY_TONE:
-                return sizeof(MSG_PLAY_TONE);
-            case CMD_ID_REGISTER_LAYER:
-                return sizeof(MSG_REGISTER_LAYER);
-            case CMD_ID_UNREGISTER_LAYER:
-                return sizeof(MSG_UNREGISTER_LAYER);
-            case CMD_ID_REGISTER_FOR_KEYS:
-                return sizeof(MSG_REGISTER_FOR_KEYS);
-            case CMD_ID_UNREGISTER_FOR_KEYS:
-                return sizeof(MSG_UNREGISTER_FOR_KEYS);
-            case CMD_ID_SET_ALARM:
-            case CMD_ID_SET_EXT_ALARM:
-                return sizeof(ALARM_SET_MESSAGE);
-            case CMD_ID_CLEAR_ALARM:
-                return sizeof(ALARM_CLEAR_MESSAGE);
-            default:
-                return sizeof(GENERIC_MESSAGE);
-        }
-    }
-    // Everything waiting in an unserved mailbox, in order.
-    static std::vector<Mail> take(MBOX mbox) {
-        std::vector<Mail> out;
-        while (MsgHeader* m = L_MBOX_Receive(mbox)) {
-            Mail mail;
-            mail.cmd = reinterpret_cast<GENERIC_MESSAGE*>(m)->Cmd;
-            const size_t size = sizeOf(mail.cmd);
-            const U8* p = reinterpret_cast<const U8*>(m);
-            mail.bytes.assign(p, p + size);
-            out.push_back(std::move(mail));
-            H_MEMORY_vDumpMail(m);
-        }
-        return out;
-    }
-    static std::vector<Mail> only(const std::vector<Mail>& all, CMD_ID cmd) {
-        std::vector<Mail> out;
-        for (const Mail& m : all)
-            if (m.cmd == cmd) out.push_back(m);
-        return out;
     }
     static void newData(MBOX mbox, FOURCHARID key, DB_DATA_TYPE value, BOOLEAN valid = TRUE) {
         auto* m = static_cast<MESSAGE_NEW_DATA*>(H_MEMORY_pvCalloc(1, sizeof(MESSAGE_NEW_DATA)));

@@ -19,6 +19,7 @@
 
 namespace {
 
+using tessix_test::drain;
 using tessix_test::eventually;
 using tessix_test::Mail;
 using tessix_test::SensorTask;
@@ -46,9 +47,9 @@ protected:
         publish(FCC("TKBD"), M_KEYB);
         start(T_ALARM_vMain, FCC("TALR"));
         flush(M_ALARM);
-        take(M_VIEW);
-        take(M_KEYB);
-        take(M_TONE);
+        drain(M_VIEW);
+        drain(M_KEYB);
+        drain(M_TONE);
     }
     static ALARM_SET_MESSAGE* alarm(ALARM_PRIORITY slot, const char* text,
                                     TONE_SEQUENCE first = TONE_USE_CUSTOM,
@@ -87,7 +88,7 @@ protected:
     // The standard tones mailed to the tone task since the last look.
     static std::vector<U32> tones() {
         std::vector<U32> out;
-        for (const Mail& m : take(M_TONE)) {
+        for (const Mail& m : drain(M_TONE)) {
             EXPECT_EQ(m.cmd, CMD_ID_PLAY_TONE);
             EXPECT_TRUE(m.as<MSG_PLAY_TONE>().bAlarmTone);
             out.push_back(m.as<MSG_PLAY_TONE>().StandardToneID);
@@ -101,13 +102,13 @@ protected:
     // Registrations (+) and withdrawals (-) of the alarm layer and keys since the last look.
     static std::string registrations() {
         std::string out;
-        for (const Mail& m : take(M_VIEW)) {
+        for (const Mail& m : drain(M_VIEW)) {
             if (m.cmd == CMD_ID_REGISTER_LAYER)
                 out += "+layer" + std::to_string(m.as<MSG_REGISTER_LAYER>().layer) + " ";
             if (m.cmd == CMD_ID_UNREGISTER_LAYER)
                 out += "-layer" + std::to_string(m.as<MSG_UNREGISTER_LAYER>().layer) + " ";
         }
-        for (const Mail& m : take(M_KEYB)) {
+        for (const Mail& m : drain(M_KEYB)) {
             if (m.cmd == CMD_ID_REGISTER_FOR_KEYS)
                 out += "+keys" + std::to_string(m.as<MSG_REGISTER_FOR_KEYS>().keys) + " ";
             if (m.cmd == CMD_ID_UNREGISTER_FOR_KEYS)
@@ -247,7 +248,7 @@ TEST_F(AlarmTask, TheReminderRepeatsACopyOfItsBurst) {
     EXPECT_TRUE(tones().empty()) << "no first tone: the reminder comes a second later";
     std::vector<Mail> got;
     ASSERT_TRUE(eventually([&] {
-        for (Mail& mail : take(M_TONE)) got.push_back(mail);
+        for (Mail& mail : drain(M_TONE)) got.push_back(mail);
         return got.size() >= 2;
     }));
     for (const Mail& mail : got) {
@@ -256,7 +257,7 @@ TEST_F(AlarmTask, TheReminderRepeatsACopyOfItsBurst) {
         EXPECT_EQ(play.CustomToneCopy.tone[0].sFreq.fNormal, 600.0f);
     }
     key(KEYBIT_EXIT);
-    take(M_TONE);
+    drain(M_TONE);
     EXPECT_EQ(T_ALARM_u32AlarmCount(), 0u);
 }
 

@@ -13,6 +13,7 @@
 
 namespace {
 
+using tessix_test::drain;
 using tessix_test::Mail;
 using tessix_test::SensorTask;
 
@@ -53,7 +54,7 @@ protected:
     // What was mailed to the alarm task: "+31" a raise of the timer alarm, "-31" its clear.
     static std::string alarmMail() {
         std::string out;
-        for (const Mail& m : take(M_ALARM)) {
+        for (const Mail& m : drain(M_ALARM)) {
             if (m.cmd == CMD_ID_SET_ALARM) {
                 const auto& a = m.as<ALARM_SET_MESSAGE>();
                 out += "+" + std::to_string(a.Priority) + "(" + std::to_string(a.InitialToneID) + "," +
@@ -100,7 +101,7 @@ TEST_F(CountdownTimer, ExpiresOnTimeAcrossTheCounterWrap) {
     EXPECT_TRUE(s.bToConfirm);
     EXPECT_EQ(alarmMail(), "+31(9,9) ") << "the timer alarm with the alarm tone, first and reminder";
     bool warning = false;
-    for (const Mail& m : take(M_VIEW))
+    for (const Mail& m : drain(M_VIEW))
         if (m.cmd == CMD_ID_REGISTER_LAYER && m.as<MSG_REGISTER_LAYER>().layer == ALARM_TIMER_WARNING_LAYER)
             warning = true;
     EXPECT_TRUE(warning) << "the expiry dialog is shown";
@@ -112,7 +113,7 @@ TEST_F(CountdownTimer, AnUnansweredExpiryEndsAfterThirtyOneSeconds) {
     run(T_ALARM_vStartTimer);
     check(5200);
     ASSERT_TRUE(T_ALARM_sTimerState().bToConfirm);
-    take(M_ALARM);
+    drain(M_ALARM);
     for (U32 second = 1; second <= 30; second++) {
         check(5200 + second * 1000);
         ASSERT_TRUE(T_ALARM_sTimerState().bToConfirm) << second;
@@ -128,7 +129,7 @@ TEST_F(CountdownTimer, TheExpiryDialogRepeatsOrClears) {
     s_now = 0;
     run(T_ALARM_vStartTimer);
     check(2500);
-    take(M_ALARM);
+    drain(M_ALARM);
     key(KEYBIT_EXIT);
     EXPECT_TRUE(T_ALARM_sTimerState().bToConfirm) << "exit does nothing here";
     key(KEYBIT_CURSOR, CURSOR_EAST);  // repeat
@@ -137,7 +138,7 @@ TEST_F(CountdownTimer, TheExpiryDialogRepeatsOrClears) {
     EXPECT_FALSE(s.bToConfirm);
     EXPECT_EQ(alarmMail(), "-31 ");
     check(5000);
-    take(M_ALARM);
+    drain(M_ALARM);
     key(KEYBIT_CURSOR, CURSOR_WEST);  // clear
     s = T_ALARM_sTimerState();
     EXPECT_FALSE(s.bLaunched);
@@ -194,7 +195,7 @@ TEST_F(CountdownTimer, AFactoryResetWithdrawsAnOpenExpiry) {
     s_now = 0;
     run(T_ALARM_vStartTimer);
     check(4000);
-    take(M_ALARM);
+    drain(M_ALARM);
     ASSERT_TRUE(T_ALARM_sTimerState().bToConfirm);
     run(T_ALARM_vTimerFactoryReset);
     const ALARM_TIMER_STATE s = T_ALARM_sTimerState();

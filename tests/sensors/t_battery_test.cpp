@@ -16,6 +16,7 @@
 
 namespace {
 
+using tessix_test::drain;
 using tessix_test::Mail;
 using tessix_test::SensorTask;
 
@@ -72,7 +73,7 @@ protected:
     }
     static std::string alarmMail() {
         std::string out;
-        for (const Mail& m : take(M_ALARM)) {
+        for (const Mail& m : drain(M_ALARM)) {
             if (m.cmd == CMD_ID_SET_ALARM) {
                 const auto& a = m.as<ALARM_SET_MESSAGE>();
                 out += "+" + std::to_string(a.Priority) + "(" + std::to_string(a.InitialToneID) + ") ";
@@ -118,7 +119,7 @@ TEST_F(BatteryTask, HighVoltageWarnsAndClears) {
 
 TEST_F(BatteryTask, PowersOffOnlyWhenTheSmoothedVoltageStaysLow) {
     readings({0});
-    EXPECT_TRUE(take(M_KEYB).empty()) << "a single bad reading does not switch the unit off";
+    EXPECT_TRUE(drain(M_KEYB).empty()) << "a single bad reading does not switch the unit off";
     EXPECT_FALSE(T_BATTERY_bWaitingForShutdown());
     int count = 1;
     while (!T_BATTERY_bWaitingForShutdown() && count < 50) {
@@ -127,11 +128,11 @@ TEST_F(BatteryTask, PowersOffOnlyWhenTheSmoothedVoltageStaysLow) {
     }
     ASSERT_TRUE(T_BATTERY_bWaitingForShutdown());
     EXPECT_GT(count, 3);
-    const auto mail = take(M_KEYB);
+    const auto mail = drain(M_KEYB);
     ASSERT_EQ(mail.size(), 1u);
     EXPECT_EQ(mail[0].cmd, CMD_ID_SHUTDOWN) << "the keyboard task is asked to power off";
     readings({0, 0});
-    EXPECT_TRUE(take(M_KEYB).empty()) << "asked once";
+    EXPECT_TRUE(drain(M_KEYB).empty()) << "asked once";
 }
 
 TEST_F(BatteryTask, AnInvalidReadingIsIgnored) {

@@ -13,6 +13,7 @@
 
 namespace {
 
+using tessix_test::drain;
 using tessix_test::eventually;
 using tessix_test::Mail;
 using tessix_test::SensorTask;
@@ -119,7 +120,7 @@ protected:
     static void afterStartDelay() { s_now = 7000; }
     static std::string alarmMail() {
         std::string out;
-        for (const Mail& m : take(M_ALARM)) {
+        for (const Mail& m : drain(M_ALARM)) {
             if (m.cmd == CMD_ID_SET_ALARM)
                 out += "+" + std::to_string(m.as<ALARM_SET_MESSAGE>().Priority) + " ";
             if (m.cmd == CMD_ID_CLEAR_ALARM)
@@ -155,7 +156,7 @@ TEST_F(TempTask, WithoutATransducerSensorTheAuxiliaryOneIsPrimaryAndRaisesTheAla
     afterStartDelay();
     H_DATABASE_bUpdateValueFloat(FCC("SATM"), 20.0f, P_NORMAL);
     flush(M_WTEMP);
-    take(M_ALARM);
+    drain(M_ALARM);
     reading(FCC("AD00"), 15.0f);
     EXPECT_NEAR(fetchFloat(FCC("ITMP")), 15.0f, 0.1f);
     EXPECT_NEAR(fetchFloat(FCC("ITMS")), 15.0f, 0.1f);
@@ -184,7 +185,7 @@ TEST_F(TempTask, SwitchingTheAlarmOffClearsBothAlarms) {
     begin(rawFor(15.0f));
     H_DATABASE_bUpdateValueFloat(FCC("SATM"), 20.0f, P_NORMAL);
     flush(M_WTEMP);
-    take(M_ALARM);
+    drain(M_ALARM);
     H_DATABASE_bUpdateValueFloat(FCC("SATM"), 0.0f, P_NORMAL);
     flush(M_WTEMP);
     EXPECT_EQ(alarmMail(), "-25 -24 ");
