@@ -3,6 +3,7 @@
 #include <math.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "accessory/standin_labels.h"
@@ -362,6 +363,23 @@ TEST_F(TemperatureChart, ScaleTicksLabelsAndColoursFollowTheBackground) {
         EXPECT_EQ(at(500, 412), edge) << c.view;
         EXPECT_EQ(at(500, 410), c.line == kBlack ? kBlack : kWhite) << c.view;
     }
+}
+
+TEST_F(TemperatureChart, TraceFedByTheIntakeWhileTheViewDraws) {
+    bInitialTemperatureCycle = TRUE;
+    std::thread intake([] {
+        for (int i = 0; i < 300; i++) {
+            H_DATABASE_bUpdateEverythingFloat(FCC("ITMP"), 15.0f + (float)(i % 40) * 0.1f, P_NORMAL,
+                                              D_TEMPERATURE, nullptr, DB_NO_TIMEOUT);
+            vProcessTemperature();
+        }
+    });
+    for (int i = 0; i < 40; i++) draw();
+    intake.join();
+    draw();
+    EXPECT_EQ(scale().first - scale().second, 10);
+    const S32 tenths = (S32)(10.0f * fTemperatureReading[1]) - 10 * scale().second;
+    EXPECT_TRUE(stroke(798, 387 + 5 + 4 * tenths / 10));
 }
 
 TEST_F(TemperatureChart, NothingBeforeTheTraceHasStarted) {
