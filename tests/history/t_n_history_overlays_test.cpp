@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "accessory/standin_labels.h"
+#include "base/u_wstring.h"
 #include "graphics/canvas.h"
 #include "graphics/g_color.h"
 #include "graphics/g_fonts.h"
@@ -18,6 +19,7 @@
 #include "history/t_n_history_temperature.h"
 #include "menu/t_info.h"
 #include "menu/t_info_layers.h"
+#include "texts/u_text.h"
 
 namespace {
 
@@ -363,6 +365,38 @@ TEST_F(TemperatureChart, ScaleTicksLabelsAndColoursFollowTheBackground) {
         EXPECT_EQ(at(500, 412), edge) << c.view;
         EXPECT_EQ(at(500, 410), c.line == kBlack ? kBlack : kWhite) << c.view;
     }
+}
+
+TEST_F(TemperatureChart, WideLanguagesNameTheUnitOnTheScale) {
+    setU32("SLNG", 26);
+    U_WSTRING_vUpdateCurrentLanguage();
+    ASSERT_TRUE(U_WSTRING_bIsUnicodeLanguage());
+    const FONT_DEF* f = wide_size14_font_def_ptr;
+    const S32 a = (S32)G_FONTS_u32GetAscenderHeight(f);
+    struct {
+        UNIT_TYPE unit;
+        const char* const* name;
+        const char lower[8];  // wide "%d" of the lower bound
+    } cases[] = {{U_CELSIUS, Degrees_C,
+                  "\0"
+                  "1\0"
+                  "4\0"},
+                 {U_FAHRENHEIT, Degrees_F,
+                  "\0"
+                  "5\0"
+                  "7\0"}};
+    for (auto& c : cases) {
+        setU32("SUTE", c.unit);
+        T_N_HISTORY_vResetOverlays();
+        trace(18.2f, 20.7f, 19.0f);
+        draw();
+        const S32 width =
+            (S32)G_STRING_u32GetWidth(f, c.name[26]) + (S32)G_STRING_u32GetWidth(f, c.lower) + 7;
+        EXPECT_NE(at(11 + width - 1, 387 + a - 23), kUntouched) << c.unit;
+        EXPECT_EQ(at(11 + width, 387 + a - 23), kUntouched) << c.unit;
+    }
+    setU32("SLNG", 0);
+    U_WSTRING_vUpdateCurrentLanguage();
 }
 
 TEST_F(TemperatureChart, TraceFedByTheIntakeWhileTheViewDraws) {
