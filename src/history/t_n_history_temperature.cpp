@@ -1,5 +1,9 @@
 #include "history/t_n_history_temperature.h"
 
+#include <string.h>
+
+#include <mutex>
+
 #include "runtime/h_database.h"
 #include "runtime/u_convert.h"
 
@@ -9,6 +13,10 @@ float fMaxTemperatureReading = 0;
 U32 u32TemperatureRange = 10;
 BOOLEAN bInitialTemperatureCycle = TRUE;
 
+namespace {
+std::mutex s_traceLock;  // leaf lock: nothing else is taken while it is held
+}  // namespace
+
 void vProcessTemperature(void) {
     float t = 0;
     BOOLEAN valid = FALSE;
@@ -16,11 +24,13 @@ void vProcessTemperature(void) {
     const BOOLEAN found = H_DATABASE_bFetchFloat(FCC("ITMP"), &t, &valid, &a);
     const DATA_TYPE type = found && a.DataType != D_UNKNOWN ? a.DataType : D_TEMPERATURE;
     float margin = 5.0f;
-    u32TemperatureRange = 10;
+    U32 range = 10;
     if (H_DATABASE_CurrentUnits(type) == U_FAHRENHEIT) {
-        u32TemperatureRange = 20;
+        range = 20;
         margin = 10.0f;
     }
+    std::lock_guard<std::mutex> lock(s_traceLock);
+    u32TemperatureRange = range;
     if (!found || !valid) return;
     if (bInitialTemperatureCycle) {
         for (float& f : fTemperatureReading) f = NO_TEMPERATURE;
@@ -41,4 +51,13 @@ void vProcessTemperature(void) {
     }
     fMaxTemperatureReading = hi;
     fMinTemperatureReading = lo;
+}
+
+void T_N_HISTORY_vCopyTemperatureTrace(TEMPERATURE_TRACE* pTrace, U32 u32Range) {
+    std::lock_guard<std::mutex> lock(s_traceLock);
+    u32TemperatureRange = u32Range;
+    memcpy(pTrace->afReading, fTemperatureReading, sizeof pTrace->afReading);
+    pTrace->fMin = fMinTemperatureReading;
+    pTrace->fMax = fMaxTemperatureReading;
+    pTrace->bInitialCycle = bInitialTemperatureCycle;
 }

@@ -18,3 +18,17 @@ const char* const History_Torvane_Controls[NUMBER_OF_LANGUAGES] =
            "\000T\000o\000r\000v\000a\000n\000e\000 \000C\000o\000n\000t\000r\000o\000l\000s\000");
 const char* const History_Dovrig_Controls[NUMBER_OF_LANGUAGES] = TEXT27(
     "Dovrig Controls", "\000D\000o\000v\000r\000i\000g\000 \000C\000o\000n\000t\000r\000o\000l\000s\000");
+const char* const Chirp[NUMBER_OF_LANGUAGES] = TEXT27("CHIRP", "\000C\000H\000I\000R\000P\000");
+const char* const Not_Supported[NUMBER_OF_LANGUAGES] =
+    TEXT27("Not Supported", "\000N\000o\000t\000 \000S\000u\000p\000p\000o\000r\000t\000e\000d\000");
+const char* const Low_Caps[NUMBER_OF_LANGUAGES] = TEXT27("LOW", "\000L\000O\000W\000");
+const char* const Medium_Caps[NUMBER_OF_LANGUAGES] = TEXT27("MEDIUM", "\000M\000E\000D\000I\000U\000M\000");
+const char* const High_Caps[NUMBER_OF_LANGUAGES] = TEXT27("HIGH", "\000H\000I\000G\000H\000");
+const char* const Low_Medium_Caps[NUMBER_OF_LANGUAGES] =
+    TEXT27("LOW / MEDIUM", "\000L\000O\000W\000 \000/\000 \000M\000E\000D\000I\000U\000M\000");
+const char* const Low_High_Caps[NUMBER_OF_LANGUAGES] =
+    TEXT27("LOW / HIGH", "\000L\000O\000W\000 \000/\000 \000H\000I\000G\000H\000");
+const char* const Medium_High_Caps[NUMBER_OF_LANGUAGES] =
+    TEXT27("MEDIUM / HIGH", "\000M\000E\000D\000I\000U\000M\000 \000/\000 \000H\000I\000G\000H\000");
+const char* const High_455_Caps[NUMBER_OF_LANGUAGES] =
+    TEXT27("HIGH (455 kHz)", "\000H\000I\000G\000H\000 \000(\0004\0005\0005\000 \000k\000H\000z\000)\000");
