@@ -400,7 +400,7 @@ void drawTime(BITMAP* b, bool full) {
         putAt(b, tableColour(241), at.x + 3, full ? 444 : 450, sans(full ? 17 : 14),
               tm.tm_hour <= 11 ? "AM" : "PM");
     const U32 order = fetchU32("SIDF", 0);
-    const int yy = (tm.tm_year - 100 + 100) % 100;
+    const int yy = tm.tm_year - 100;
     if (order == 1)
         snprintf(text, sizeof text, "%02d.%02d.%02d", tm.tm_mday, tm.tm_mon + 1, yy);
     else if (order == 2)

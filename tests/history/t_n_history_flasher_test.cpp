@@ -437,6 +437,24 @@ TEST_F(Flasher, HalfDialInTheLeftPane) {
     EXPECT_EQ(m_canvas.At(247 + (S32)lround(208 * sin(a)), 240 + (S32)lround(208 * cos(a))), 0x8000 | 200);
     expectLabel(m_canvas, "0", {248, 358});
     for (const auto& p : m_canvas.Changed()) ASSERT_LT(p.first, FLASHER_HALF_PANE_WIDTH);
+
+    // The battery value turns red at 20 % and below.
+    const COLOR saved = gCOLOR_pcolColorTable[36];
+    gCOLOR_pcolColorTable[36] = 0x0836;
+    for (S32 pct : {20, 21}) {
+        H_DATABASE_bUpdateValueS32(FCC("IBAT"), pct, P_NORMAL);
+        m_canvas.Clear();
+        draw();
+        int red = 0, green = 0;
+        for (PIXEL y = 427; y < 450; y++)
+            for (PIXEL x = 400; x <= 483; x++) {
+                red += m_canvas.At(x, y) == 0x0836;
+                green += m_canvas.At(x, y) == 0x56E1;
+            }
+        EXPECT_EQ(red > 0, pct <= 20) << pct;
+        EXPECT_EQ(green > 0, pct > 20) << pct;
+    }
+    gCOLOR_pcolColorTable[36] = saved;
 }
 
 }  // namespace
