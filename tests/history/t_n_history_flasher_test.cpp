@@ -388,6 +388,70 @@ void expectLabel(const Canvas& got, const char* text, const POINT& anchor) {
     EXPECT_GT(inked, 5) << text;
 }
 
+struct Piece {
+    const char* text;
+    const FONT_DEF* font;
+};
+
+// Texts drawn one after the other from (x, y): the picture holds exactly their pixels of that
+// colour around them.
+void expectRun(const Canvas& got, COLOR colour, std::initializer_list<Piece> pieces, PIXEL x, PIXEL y) {
+    Canvas alone(800, 480, kUntouched);
+    POINT at = {x, y};
+    for (const Piece& p : pieces) G_STRING_vPut(alone.bitmap(), colour, &at, p.font, p.text);
+    int inked = 0;
+    for (PIXEL py = y - 6; py < y + 36; py++)
+        for (PIXEL px = x - 4; px <= at.x + 4; px++) {
+            const bool want = alone.At(px, py) == colour;
+            inked += want;
+            EXPECT_EQ(got.At(px, py) == colour, want) << pieces.begin()->text << " at " << px << "," << py;
+        }
+    EXPECT_GT(inked, 5) << pieces.begin()->text;
+}
+
+U32 runWidth(std::initializer_list<Piece> pieces) {
+    U32 w = 0;
+    for (const Piece& p : pieces) w += G_STRING_u32GetWidth(p.font, p.text);
+    return w;
+}
+
+TEST_F(Flasher, CursorZoomAndConeReadouts) {
+    gCOLOR_pcolColorTable[241] = 0x0241;
+    setU32("SUDP", U_METRES);
+    setU32("SSTS", 27);
+    setU32("SUDS", 1);
+    g_sHistory.eInterferenceRejection = IR_Setting_Off;
+    g_sHistory.eConeAngleSelection = Spectrum_15;
+    g_sHistory.fCurrentDepth = 10.0f;
+    s_bFlasherZoomOn = TRUE;
+    s_u8FlasherZoomPos = 5;
+    ping(0, 0, 0);
+    const FONT_DEF *b14 = sans_bold_size14_font_def_ptr, *b17 = sans_bold_size17_font_def_ptr,
+                   *b21 = sans_bold_size21_font_def_ptr;
+    struct Case {
+        BOOLEAN cursorData;
+        U16 cursor;
+        const char* value;
+        COLOR colour;
+    } cases[] = {{TRUE, 255, "14.9", 0x0241}, {TRUE, 300, "15.9", 0x0241}, {FALSE, 0, "15.0-25.0", 0xFFE0}};
+    for (const Case& c : cases) {
+        s_bShowCursorData = c.cursorData;
+        s_u16FlasherCursorPos = c.cursor;
+        m_canvas.Clear();
+        draw();
+        const char* title = c.cursorData ? "CURSOR" : "ZOOM RANGE";
+        expectRun(m_canvas, kLabel, {{title, b14}}, 775 - (S32)G_STRING_u32GetWidth(b14, title), 443);
+        const std::initializer_list<Piece> value = {{c.value, b21}, {"m", b17}};
+        expectRun(m_canvas, c.colour, value, 775 - (S32)runWidth(value), 417);
+    }
+    // Narrow cone of 15 degrees; 2 x 10 m x tan 7.5 degrees = 2.63 m.
+    const std::initializer_list<Piece> angle = {{"15", b21}, {"\xBA", b21}};
+    expectRun(m_canvas, 0x0241, angle, 18 + (89 - (S32)runWidth(angle)) / 2, 299);
+    const std::initializer_list<Piece> diameter = {{"3", b21}, {"m", b17}};
+    expectRun(m_canvas, 0x0241, diameter, 18 + (89 - (S32)runWidth(diameter)) / 2, 136);
+    expectRun(m_canvas, kLabel, {{"CONE", b14}}, 18 + (89 - (S32)G_STRING_u32GetWidth(b14, "CONE")) / 2, 331);
+}
+
 TEST_F(Flasher, RangeLabelsAtTheTickMarks) {
     struct {
         BOOLEAN zoom;
