@@ -10,6 +10,7 @@
 #include "history/standin_history.h"
 #include "history/t_n_history.h"
 #include "history/t_n_history_fishing.h"
+#include "history/t_n_history_flasher.h"
 #include "history/t_n_history_intake.h"
 #include "history/t_n_history_palette.h"
 #include "history/t_n_history_pingselect.h"
@@ -39,11 +40,6 @@ TIMER_INFO* s_pTransducerSelectionDelay = nullptr;
 TIMER_INFO* s_pCursorDataOnTimer = nullptr;
 U32 s_u32SonarZoomRtsWidth = 0;
 BOOLEAN bRtsWindowUpdateable = FALSE;
-BOOLEAN s_bFlasherZoomOn = FALSE;
-U8 s_u8FlasherZoomPos = 10;
-BOOLEAN s_bFlasherCurorOn = FALSE;
-BOOLEAN s_bShowCursorData = FALSE;
-U16 s_u16FlasherCursorPos = 0;
 BOOLEAN s_bWkEnhanceDialogActive = FALSE;
 
 const SEMA SemaList[] = {SEMA_MBOX_HISTORY,        SEMA_UPDATE_HISTORY,          SEMA_RTS,
