@@ -20,6 +20,7 @@
 #include "history/t_n_history_ascope.h"
 #include "history/t_n_history_flasher_icons.h"
 #include "history/t_n_history_intake.h"
+#include "history/t_n_history_labels.h"
 #include "menu/t_info.h"
 #include "menu/u_info.h"
 #include "runtime/error.h"
