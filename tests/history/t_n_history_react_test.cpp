@@ -2,13 +2,20 @@
 
 #include <functional>
 
+#include "graphics/g_pixel.h"
 #include "history/react_fixture.h"
 #include "history/standin_hreact.h"
 #include "history/t_n_history_intake.h"
 #include "history/t_n_history_task.h"
+#include "history/t_n_history_windows.h"
+#include "runtime/h_memory.h"
+#include "runtime/l_mbox.h"
+#include "runtime/l_task.h"
+#include "runtime/l_timer.h"
 #include "runtime/model.h"
 #include "sonar/s_transducer.h"
 #include "sonar/t_n_process.h"
+#include "sonar/t_n_process_internal.h"
 
 namespace {
 
@@ -325,3 +332,109 @@ TEST_F(Settings, SonarSwitchAndBeamMaskFollowThePingList) {
 }
 
 }  // namespace
+
+namespace running {
+
+using history_test::ReactTest;
+
+// The history task runs; keys reach it through its subscriptions, columns arrive in between.
+class RunningHistory : public ReactTest {
+protected:
+    void start(LAYER_ID view) {
+        vInitializeAccumulators();
+        setView(view);
+        setU32("CCST", STATE_NORMAL_RUN);
+        // Distinct colours for the 2D levels, so that a change of colour table shows in the ring.
+        COLOR levels[32];
+        for (U32 i = 0; i < 32; i++) levels[i] = (COLOR)(0x1000 + i);
+        COLOR_vSetColorTableSection(0, 32, levels);
+        g_sHistory.CurrentView = NO_VIEW_PRIORITY;
+        L_MBOX_DefineSema(M_HISTORY, SEMA_MBOX_HISTORY);
+        ASSERT_EQ(L_TASK_Start(HISTORYTASK), lsSUCCESS);
+        L_SEMA_Wait(SEMA_TNHIST_WAIT);
+        for (const char* k : {"TVUE", "TPNG", "TSNR"})
+            H_DATABASE_bUpdateValueU32(history_test::fourcc(k), 1, P_NORMAL);
+        for (const char* k : {"SSS2", "CVEW", "SSLD", "SSUD", "SUDP", "LSTS", "SSEN", "SSSV", "SSWF", "SSBV"})
+            H_DATABASE_bRegisterForDataWithConditions(history_test::fourcc(k), M_HISTORY, TRUE, FALSE, FALSE);
+        flush();
+    }
+    // Returns once the task has handled everything mailed to it so far.
+    static void flush() {
+        auto* m = static_cast<GENERIC_MESSAGE*>(H_MEMORY_pvCalloc(1, sizeof(GENERIC_MESSAGE)));
+        m->Cmd = CMD_ID_USER_TEST;
+        L_MBOX_SendWait(M_HISTORY, &m->msghdr, MSG_PRIORITY_NORMAL, SEMA_USER_TEST);
+        H_MEMORY_vFree(m);
+    }
+    // One column of beam 1 with every sample at u8Echo, as the process task hands it over; the
+    // colour it left in the ring of window 0.
+    static COLOR addColumn(U8 u8Echo) {
+        RETURN_ACCUMULATOR* a = T_N_PROCESS_pAccumulator(1);
+        std::fill(a->pu8Data[a->u8Use], a->pu8Data[a->u8Use] + 20000, u8Echo);
+        a->u32NumberOfSamples[a->u8Use] = 20000;
+        T_N_HISTORY_vAddColumns(1, 1, 1);
+        const SONAR_HISTORY& r = win(0).ScreenHistory;
+        return *G_PIXEL_pu16Physical(r.pBmp, T_N_HISTORY_u32NewestColumn(&r), 100);
+    }
+};
+
+TEST_F(RunningHistory, DisplaySettingsChangeThePictureWhileColumnsArrive) {
+    start(SONAR_VIEW_PRIORITY);
+    g_sHistory.bDrawDepthLine = FALSE;
+    setU32("SUDP", U_METRES);
+    setFloat("SSLD", 10.0f);
+    setU32("SSS2", 10);
+    flush();
+    EXPECT_TRUE(win(0).bManualDepthRange);
+    EXPECT_EQ(win(0).u32LowerDigits, 10u);
+    const COLOR weak = addColumn(0x30);
+
+    setU32("SSS2", 20);  // more sensitive: the same echo is drawn stronger
+    flush();
+    EXPECT_TRUE(allRedrawn());
+    const COLOR strong = addColumn(0x30);
+    EXPECT_NE(strong, weak);
+    EXPECT_EQ(addColumn(0x30), strong);
+
+    setU32("SSBV", POST_PROCESS_WHITE_LINE);
+    setU32("SSWF", 40);
+    flush();
+    EXPECT_EQ(g_sHistory.StandardBeamGrayScaleTable.ePostProcessMode, POST_PROCESS_WHITE_LINE);
+
+    setFloat("SSUD", 8.5f);  // too close to the manual lower range: the lower range moves down
+    flush();
+    EXPECT_EQ(win(0).u32UpperDigits, 9u);
+    EXPECT_FLOAT_EQ(getFloat("SSLD"), 11.5f);
+    addColumn(0x30);
+
+    setU32("SSSV", 0);  // the low-frequency beam takes window 0
+    flush();
+    EXPECT_EQ(win(0).Beam, 0);
+    EXPECT_TRUE(g_sHistory.sBeamInfo[0].bPinging);
+    const U32 before = win(0).ScreenHistory.u16NextFreeColumn;
+    addColumn(0x30);  // beam 1 is no longer shown in window 0
+    EXPECT_EQ(win(0).ScreenHistory.u16NextFreeColumn, before);
+    setU32("SSSV", 1);
+
+    setU32("CVEW", SONAR_DUAL_BEAM_VIEW_PRIORITY);
+    flush();
+    EXPECT_EQ(g_sHistory.CurrentView, SONAR_DUAL_BEAM_VIEW_PRIORITY);
+    EXPECT_EQ(win(0).Beam, 1);
+    EXPECT_EQ(win(1).Beam, 0);
+    EXPECT_EQ(win(1).u32LowerDigits, win(0).u32LowerDigits);
+    EXPECT_FALSE(bRtsWindowUpdateable);
+    addColumn(0x30);
+
+    setU32("LSTS", 15);
+    flush();
+    EXPECT_EQ(s_pTransducerSelectionDelay->u8TimerState.load(), TMRST_CYCLING);
+    L_TIMER_Stop(s_pTransducerSelectionDelay);
+
+    setU32("SSEN", 0);
+    flush();
+    EXPECT_FALSE(T_N_HISTORY_bSonarEnabled());
+    setU32("SSEN", 1);
+    flush();
+    EXPECT_TRUE(T_N_HISTORY_bSonarEnabled());
+}
+
+}  // namespace running
