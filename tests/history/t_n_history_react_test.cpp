@@ -358,6 +358,14 @@ protected:
             H_DATABASE_bRegisterForDataWithConditions(history_test::fourcc(k), M_HISTORY, TRUE, FALSE, FALSE);
         flush();
     }
+    // The task stops reading the history records before the fixture resets them.
+    void TearDown() override {
+        auto* m = static_cast<GENERIC_MESSAGE*>(H_MEMORY_pvCalloc(1, sizeof(GENERIC_MESSAGE)));
+        m->Cmd = CMD_ID_SHUTDOWN;
+        L_MBOX_SendWait(M_HISTORY, &m->msghdr, MSG_PRIORITY_NORMAL, SEMA_USER_TEST);
+        H_MEMORY_vFree(m);
+        ReactTest::TearDown();
+    }
     // Returns once the task has handled everything mailed to it so far.
     static void flush() {
         auto* m = static_cast<GENERIC_MESSAGE*>(H_MEMORY_pvCalloc(1, sizeof(GENERIC_MESSAGE)));
