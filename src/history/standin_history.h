@@ -1,16 +1,13 @@
 #pragma once
-// Stand-ins until the history's settings keys, settings reactions and key handling are built:
-// what the history task calls of them.
+// Stand-ins until the history's settings keys and key handling are built: what the history task
+// calls of them.
 
 #include "runtime/message.h"
 #include "runtime/types.h"
 
-// Seeds the transducer selection "SSTS" (default priority, a stored selection stays) and
-// publishes "TSMG"; with bForceFactoryDefaults the selection is rewritten at P_NORMAL.
+// Seeds the transducer selection "SSTS" (default priority, a stored selection stays), publishes
+// "TSMG" and subscribes the history to "SSEN", whose value is then mailed to it; with
+// bForceFactoryDefaults the selection is rewritten at P_NORMAL.
 void vRegisterDatabaseItems(BOOLEAN bForceFactoryDefaults);
-// A changed settings key; only "SSEN" is followed (sonar enabled).
-void T_N_HISTORY_vHandleNewData(GENERIC_MESSAGE* pMsg);
 // A key for the sonar views: none is registered yet, so nothing is done.
 void T_N_HISTORY_vHandleKeyChange(GENERIC_MESSAGE* pMsg);
-// The last "SSEN" the history saw (TRUE until a key says otherwise).
-BOOLEAN T_N_HISTORY_bSonarEnabled(void);

@@ -15,6 +15,8 @@
 #include "history/t_n_history_palette.h"
 #include "history/t_n_history_pingselect.h"
 #include "history/t_n_history_ranges.h"
+#include "history/t_n_history_react.h"
+#include "history/t_n_history_view.h"
 #include "history/t_n_history_windows.h"
 #include "runtime/error.h"
 #include "runtime/h_database.h"
@@ -32,14 +34,15 @@
 #include "view/u_keyboard.h"
 #include "view/u_view.h"
 
+TIMER_INFO* s_pTransducerSelectionDelay = nullptr;
+std::atomic<U32> s_u32SonarZoomRtsWidth{0};
+std::atomic<BOOLEAN> bRtsWindowUpdateable{FALSE};
+
 namespace {
 
 BOOLEAN s_bZavnImagingCapable = FALSE;
 U32 s_u32SupportedBeams = 0;
-TIMER_INFO* s_pTransducerSelectionDelay = nullptr;
 TIMER_INFO* s_pCursorDataOnTimer = nullptr;
-U32 s_u32SonarZoomRtsWidth = 0;
-BOOLEAN bRtsWindowUpdateable = FALSE;
 BOOLEAN s_bWkEnhanceDialogActive = FALSE;
 
 const SEMA SemaList[] = {SEMA_MBOX_HISTORY,        SEMA_UPDATE_HISTORY,          SEMA_RTS,
@@ -70,6 +73,7 @@ void startUp() {
     }
     h.StandardBeamGrayScaleTable.ps32IndexTable = h.as32StandardIndex;
     vRegisterDatabaseItems(FALSE);
+    if (h.eDataBoxOption == DATA_BOXES_ON) T_N_HISTORY_vCheckDataBoxes();
     s_bZavnImagingCapable = S_TRANSDUCER_bZavnImagingSupportedByModel();
     s_pTransducerSelectionDelay = allocateTimer();
     s_pCursorDataOnTimer = allocateTimer();
@@ -95,10 +99,9 @@ void startUp() {
     h.WkZoomWin.bForceUpdate = TRUE;
     h.WkZoomWin.pBitmap = G_BUFFERS_pCreateBitmap(320, 240, &h.WkZoomBitmap, h.au32WkZoomBuffer);
     if (h.WkZoomWin.pBitmap) G_BMP_vSet(h.WkZoomWin.pBitmap, gCOLOR_pcolColorTable[0]);
-    // Windows of the current view, and the beams they need pinged.
-    h.CurrentView = U_VIEW_eCurrentView();
-    vSetupSonarWindows();
-    vSelectPingMode();
+    // The windows of the view on screen exist before the process task adds columns.
+    h.CurrentView = NO_VIEW_PRIORITY;
+    vVerifyAndUpdateWindowSettings(U_VIEW_eCurrentView());
     L_MUTEX_Unlock(RES_S_INFO);
 
     L_SEMA_Signal(SEMA_TNHIST_WAIT);

@@ -28,6 +28,11 @@ protected:
             H_DATABASE_bUpdateValueU32(history_test::fourcc(k), 1, P_NORMAL);
         send(CMD_ID_USER_TEST);
     }
+    // The task stops reading the history records before the fixture resets them.
+    void TearDown() override {
+        send(CMD_ID_SHUTDOWN);
+        HistoryTest::TearDown();
+    }
     // Returns once the task has handled (or released) everything mailed to it so far.
     static void send(CMD_ID cmd) {
         auto* m = static_cast<GENERIC_MESSAGE*>(H_MEMORY_pvCalloc(1, sizeof(GENERIC_MESSAGE)));

@@ -1,3 +1,0 @@
-#include "history/standin_flasher.h"
-
-void vVerifyAndUpdateWindowSettings(LAYER_ID) {}
