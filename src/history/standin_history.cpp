@@ -25,8 +25,6 @@ void T_N_HISTORY_vHandleNewData(GENERIC_MESSAGE*) {
     readSonarEnabled();
 }
 
-void T_N_HISTORY_vHandleKeyChange(GENERIC_MESSAGE*) {}
-
 BOOLEAN T_N_HISTORY_bSonarEnabled(void) {
     return s_bSonarEnabled;
 }

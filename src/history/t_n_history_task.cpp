@@ -7,10 +7,13 @@
 #include "graphics/g_bmp.h"
 #include "graphics/g_buffers.h"
 #include "graphics/g_color.h"
+#include "history/standin_cursor.h"
 #include "history/standin_history.h"
 #include "history/t_n_history.h"
+#include "history/t_n_history_cursor.h"
 #include "history/t_n_history_fishing.h"
 #include "history/t_n_history_intake.h"
+#include "history/t_n_history_keys.h"
 #include "history/t_n_history_palette.h"
 #include "history/t_n_history_pingselect.h"
 #include "history/t_n_history_ranges.h"
@@ -36,15 +39,8 @@ namespace {
 BOOLEAN s_bZavnImagingCapable = FALSE;
 U32 s_u32SupportedBeams = 0;
 TIMER_INFO* s_pTransducerSelectionDelay = nullptr;
-TIMER_INFO* s_pCursorDataOnTimer = nullptr;
 U32 s_u32SonarZoomRtsWidth = 0;
 BOOLEAN bRtsWindowUpdateable = FALSE;
-BOOLEAN s_bFlasherZoomOn = FALSE;
-U8 s_u8FlasherZoomPos = 10;
-BOOLEAN s_bFlasherCurorOn = FALSE;
-BOOLEAN s_bShowCursorData = FALSE;
-U16 s_u16FlasherCursorPos = 0;
-BOOLEAN s_bWkEnhanceDialogActive = FALSE;
 
 const SEMA SemaList[] = {SEMA_MBOX_HISTORY,        SEMA_UPDATE_HISTORY,          SEMA_RTS,
                          SEMA_TIMER_TRANSELECTION, SEMA_TIMER_FLASHER_CURSOR_ON, 0};
@@ -125,13 +121,9 @@ void autoRangeAfterKey() {
 }
 
 void factoryReset() {
-    s_bFlasherZoomOn = FALSE;
-    s_u8FlasherZoomPos = 10;
-    s_bFlasherCurorOn = FALSE;
-    s_bShowCursorData = FALSE;
-    s_u16FlasherCursorPos = 0;
+    T_N_HISTORY_vResetFlasherKeys();
     vRegisterDatabaseItems(TRUE);
-    s_bCursorActive = FALSE;
+    if (s_bCursorActive) vMakeCursorInactive();
     s_bWkEnhanceDialogActive = FALSE;
     U_KEYBOARD_bUnregisterKeys(M_HISTORY, 131055);
     U_KEYBOARD_bUnregisterKeys(M_HISTORY, 16);
@@ -202,6 +194,7 @@ void T_N_HISTORY_vMain(void) {
         } else {
             L_SEMA_Wait(SEMA_MBOX_HISTORY);
         }
+        T_N_HISTORY_vServiceShowCursor();
         while (MsgHeader* msg = L_MBOX_Receive(M_HISTORY)) {
             handle(reinterpret_cast<GENERIC_MESSAGE*>(msg), bTaskIsRunning);
             H_MEMORY_vDumpMail(msg);
