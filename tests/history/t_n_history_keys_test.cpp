@@ -737,6 +737,15 @@ TEST_F(KeysInTask, TheIceFlasherCursor) {
     EXPECT_EQ(s_u8FlasherZoomPos, 10);
     EXPECT_EQ(clicks(), kBoth);
 
+    // The far end of the sectors.
+    s_u16FlasherCursorPos = 1021;
+    mailKey(KEYBIT_CURSOR, CURSOR_SOUTH);
+    EXPECT_EQ(s_u16FlasherCursorPos, 1022);
+    EXPECT_EQ(clicks(), kGood);
+    mailKey(KEYBIT_CURSOR, CURSOR_SOUTH);
+    EXPECT_EQ(s_u16FlasherCursorPos, 1022);
+    EXPECT_EQ(clicks(), kBad);
+
     mailKey(KEYBIT_EXIT, CURSOR_UP);
     EXPECT_FALSE(s_bFlasherCurorOn);
     EXPECT_EQ(keyMail(), Mail{"-8"});
