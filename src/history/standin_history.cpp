@@ -12,5 +12,3 @@ void vRegisterDatabaseItems(BOOLEAN bForceFactoryDefaults) {
     H_DATABASE_bUpdateEverythingU32(FCC("TSMG"), M_HISTORY, P_NORMAL, D_MAILBOX, nullptr, DB_NO_TIMEOUT);
     H_DATABASE_vSendMailboxAllRegisteredItems(M_HISTORY);
 }
-
-void T_N_HISTORY_vHandleKeyChange(GENERIC_MESSAGE*) {}

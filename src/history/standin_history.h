@@ -1,6 +1,5 @@
 #pragma once
-// Stand-ins until the history's settings keys and key handling are built: what the history task
-// calls of them.
+// Stand-in until the history's settings keys are built: what the history task calls of them.
 
 #include "runtime/message.h"
 #include "runtime/types.h"
@@ -9,5 +8,3 @@
 // "TSMG" and subscribes the history to "SSEN", whose value is then mailed to it; with
 // bForceFactoryDefaults the selection is rewritten at P_NORMAL.
 void vRegisterDatabaseItems(BOOLEAN bForceFactoryDefaults);
-// A key for the sonar views: none is registered yet, so nothing is done.
-void T_N_HISTORY_vHandleKeyChange(GENERIC_MESSAGE* pMsg);

@@ -3,15 +3,19 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "history/standin_cursor.h"
 #include "history/standin_history.h"
 #include "history/standin_hreact.h"
+#include "history/t_n_history_cursor.h"
 #include "history/t_n_history_draw.h"
 #include "history/t_n_history_fishing.h"
 #include "history/t_n_history_intake.h"
+#include "history/t_n_history_keys.h"
 #include "history/t_n_history_palette.h"
 #include "history/t_n_history_pingselect.h"
 #include "history/t_n_history_ranges.h"
 #include "history/t_n_history_react_colour.h"
+#include "history/t_n_history_readouts.h"
 #include "history/t_n_history_state.h"
 #include "history/t_n_history_store.h"
 #include "history/t_n_history_task.h"

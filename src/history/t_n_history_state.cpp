@@ -38,6 +38,7 @@ void T_N_HISTORY_vResetState(void) {
     v.unitsDepth = U_FEET;
     for (BEAM_INFO& b : h.sBeamInfo) b.beamBlend = NO_BEAM;
     h.CurrentView = NO_VIEW_PRIORITY;
+    h.CurrentSplit = SPLIT_FULL_WINDOW;
     h.beamSelect = 1;
     h.db_u32SideBeamView = SIDE_BEAM_BOTH;
     h.db_u32SideBeamViewUpper = SIDE_BEAM_LEFT;

@@ -219,6 +219,9 @@ struct HISTORY_STATE {
     BITMAP WkZoomBitmap;
     U32 au32WkZoomBuffer[WK_ZOOM_BUFFER_WORDS];
     CIRCULAR_FLASHER_DESCRIPTOR FlasherDescriptor;
+
+    // the pane the history task works for, next to CurrentView
+    SPLIT_WINDOW_TYPE CurrentSplit;
 };
 
 extern HISTORY_STATE g_sHistory;

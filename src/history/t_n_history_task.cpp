@@ -7,11 +7,14 @@
 #include "graphics/g_bmp.h"
 #include "graphics/g_buffers.h"
 #include "graphics/g_color.h"
+#include "history/standin_cursor.h"
 #include "history/standin_history.h"
 #include "history/t_n_history.h"
+#include "history/t_n_history_cursor.h"
 #include "history/t_n_history_fishing.h"
 #include "history/t_n_history_flasher.h"
 #include "history/t_n_history_intake.h"
+#include "history/t_n_history_keys.h"
 #include "history/t_n_history_palette.h"
 #include "history/t_n_history_pingselect.h"
 #include "history/t_n_history_ranges.h"
@@ -42,8 +45,6 @@ namespace {
 
 BOOLEAN s_bZavnImagingCapable = FALSE;
 U32 s_u32SupportedBeams = 0;
-TIMER_INFO* s_pCursorDataOnTimer = nullptr;
-BOOLEAN s_bWkEnhanceDialogActive = FALSE;
 
 const SEMA SemaList[] = {SEMA_MBOX_HISTORY,        SEMA_UPDATE_HISTORY,          SEMA_RTS,
                          SEMA_TIMER_TRANSELECTION, SEMA_TIMER_FLASHER_CURSOR_ON, 0};
@@ -124,13 +125,9 @@ void autoRangeAfterKey() {
 }
 
 void factoryReset() {
-    s_bFlasherZoomOn = FALSE;
-    s_u8FlasherZoomPos = 10;
-    s_bFlasherCurorOn = FALSE;
-    s_bShowCursorData = FALSE;
-    s_u16FlasherCursorPos = 0;
+    T_N_HISTORY_vResetFlasherKeys();
     vRegisterDatabaseItems(TRUE);
-    s_bCursorActive = FALSE;
+    if (s_bCursorActive) vMakeCursorInactive();
     s_bWkEnhanceDialogActive = FALSE;
     U_KEYBOARD_bUnregisterKeys(M_HISTORY, 131055);
     U_KEYBOARD_bUnregisterKeys(M_HISTORY, 16);
@@ -201,6 +198,7 @@ void T_N_HISTORY_vMain(void) {
         } else {
             L_SEMA_Wait(SEMA_MBOX_HISTORY);
         }
+        T_N_HISTORY_vServiceShowCursor();
         while (MsgHeader* msg = L_MBOX_Receive(M_HISTORY)) {
             handle(reinterpret_cast<GENERIC_MESSAGE*>(msg), bTaskIsRunning);
             H_MEMORY_vDumpMail(msg);

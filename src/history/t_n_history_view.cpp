@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "history/standin_cursor.h"
 #include "history/standin_hreact.h"
+#include "history/t_n_history_cursor.h"
 #include "history/t_n_history_draw.h"
 #include "history/t_n_history_fishing.h"
+#include "history/t_n_history_keys.h"
 #include "history/t_n_history_pingselect.h"
 #include "history/t_n_history_ranges.h"
+#include "history/t_n_history_readouts.h"
 #include "history/t_n_history_state.h"
 #include "history/t_n_history_task.h"
 #include "history/t_n_history_windows.h"
@@ -17,12 +21,7 @@
 #include "sonar/s_transducer.h"
 #include "view/u_keyboard.h"
 
-std::atomic<BOOLEAN> s_bFlasherCursorRegistered{FALSE};
-
 namespace {
-
-// The pane of the last switch; read and written under RES_S_INFO.
-SPLIT_WINDOW_TYPE CurrentSplit = SPLIT_FULL_WINDOW;
 
 constexpr U32 kFlasherZoomKeys = KEYBIT_ZOOM_IN | KEYBIT_ZOOM_OUT;
 
@@ -80,7 +79,7 @@ void switchFlasherKeys(bool wasFlasher, bool isFlasher, LAYER_ID layer, SPLIT_WI
 
 SPLIT_WINDOW_TYPE T_N_HISTORY_eCurrentSplit(void) {
     L_MUTEX_LockWait(RES_S_INFO);
-    const SPLIT_WINDOW_TYPE s = CurrentSplit;
+    const SPLIT_WINDOW_TYPE s = g_sHistory.CurrentSplit;
     L_MUTEX_Unlock(RES_S_INFO);
     return s;
 }
@@ -88,7 +87,7 @@ SPLIT_WINDOW_TYPE T_N_HISTORY_eCurrentSplit(void) {
 void T_N_HISTORY_vResetViewState(void) {
     L_MUTEX_LockWait(RES_S_INFO);
     g_sHistory.CurrentView = NO_VIEW_PRIORITY;
-    CurrentSplit = SPLIT_FULL_WINDOW;
+    g_sHistory.CurrentSplit = SPLIT_FULL_WINDOW;
     L_MUTEX_Unlock(RES_S_INFO);
     s_bFlasherCursorRegistered = FALSE;
 }
@@ -99,15 +98,15 @@ void vVerifyAndUpdateWindowSettings(LAYER_ID LayerId) {
     // The whole switch runs under mutex 28: the view task and the history task both call this, and
     // the process task reads the windows it rebuilds.
     L_MUTEX_LockWait(RES_S_INFO);
-    if (LayerId == h.CurrentView && split == CurrentSplit) {
+    if (LayerId == h.CurrentView && split == h.CurrentSplit) {
         L_MUTEX_Unlock(RES_S_INFO);
         return;
     }
-    switchFlasherKeys(isFlasherPane(h.CurrentView, CurrentSplit), isFlasherPane(LayerId, split), LayerId,
+    switchFlasherKeys(isFlasherPane(h.CurrentView, h.CurrentSplit), isFlasherPane(LayerId, split), LayerId,
                       split);
     T_N_HISTORY_vCircularFlasherSetup(h.bFlasherICEOn);
     h.CurrentView = LayerId;
-    CurrentSplit = split;
+    h.CurrentSplit = split;
     vSetupSonarWindows();
     bRtsWindowUpdateable = viewIn(LayerId, {6, 21, 22, 26, 29, 32, 40, 53, 68, 69, 71, 72, 73, 77});
 

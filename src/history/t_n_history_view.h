@@ -5,6 +5,7 @@
 
 #include <atomic>
 
+#include "history/t_n_history_keys.h"
 #include "runtime/types.h"
 #include "view/u_view.h"
 
@@ -15,5 +16,4 @@ SPLIT_WINDOW_TYPE T_N_HISTORY_eCurrentSplit(void);
 // Forgets the last switch, so that the next call switches (start-up and tests).
 void T_N_HISTORY_vResetViewState(void);
 
-// The flasher zoom keys, cursor pad (and exit key while the flasher cursor is on) are registered.
-extern std::atomic<BOOLEAN> s_bFlasherCursorRegistered;
+// s_bFlasherCursorRegistered: t_n_history_keys.h.

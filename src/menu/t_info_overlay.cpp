@@ -500,7 +500,7 @@ void T_INFO_vDrawInfoLayer_ActiveCursor(BITMAP* pBitmap, WINDOW_SPECIFICATION_PO
     bar.X0 = s32XOrigin + (option() == DATA_BOXES_ON && !sideWithoutReadouts ? 161 : 2);
     const S32 iconW = (S32)G_ICON_u32GetWidth(&T_INFO_CursorWhiteIcon);
 
-    if (T_N_HISTORY_bIsMyCursorView(view, pane)) {
+    if (T_N_HISTORY_bIsMyCursorView((LAYER_ID)view, (SPLIT_WINDOW_TYPE)pane)) {
         U32 zoom = 1;
         const bool zoomOpen = T_N_HISTORY_bDrawWkZoomWindow(pBitmap, psWindowSpec, &zoom, nullptr) != nullptr;
         if (!zoomOpen) T_INFO_vDrawCursor(pBitmap, lang, FALSE);

@@ -126,7 +126,8 @@ TEST_F(ViewChange, FlasherKeysAreRegisteredOnEnteringAndWithdrawnOnLeavingInIceM
     // The right pane of view 68 is no flasher pane.
     s_bFlasherCurorOn = TRUE;
     draw(SONAR_2D_PLUS_FLASHER_ICE_PRIORITY, SPLIT_RIGHT_WINDOW);
-    EXPECT_EQ(keyMail(), "-8 -96 -16 ");
+    // ... and takes the 2D pane's zoom, info and cursor keys.
+    EXPECT_EQ(keyMail(), "-8 -96 -16 +96 +512 +16 ");
     EXPECT_FALSE(s_bFlasherCursorRegistered);
     draw(SONAR_FLASHER_ICE_PRIORITY);
     EXPECT_EQ(keyMail(), "+8 +96 +16 ");
