@@ -18,7 +18,3 @@ BOOLEAN T_N_HISTORY_bIsMyCursorView(S32 s32View, S32 s32Pane) {
             return FALSE;
     }
 }
-
-void* T_N_HISTORY_bDrawWkZoomWindow(BITMAP*, WINDOW_SPECIFICATION_POINTER, U32*, S32*) {
-    return nullptr;
-}

@@ -1,11 +1,10 @@
-// Stand-ins until the sonar cursor, the enhance dialog and the view renderers are built: they
-// do nothing and draw nothing.
+// Stand-ins until the sonar cursor and the other view renderers are built: they do nothing and
+// draw nothing.
 
 #include "history/standin_databox.h"
 #include "history/t_n_history.h"
 
 void T_N_HISTORY_vShowCursor(void) {}
-void T_N_HISTORY_vCreateWkEnhanceDialog(void) {}
 
 void T_N_HISTORY_vDrawFullScreenSonar(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
 void T_N_HISTORY_vDrawZoomSonar(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
@@ -14,7 +13,4 @@ void T_N_HISTORY_vDrawBivrelView(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
 void T_N_HISTORY_vDrawCircularFlasher(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
 void T_N_HISTORY_vDrawSonarFlasherSplit(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
 void T_N_HISTORY_vDrawZoomSonarFlasherSplit(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
-void T_N_HISTORY_vDrawVerticalScrollView(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
-void T_N_HISTORY_vDrawNadrelImaging(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
 void T_N_HISTORY_vDrawSonarSplit(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
-void T_N_HISTORY_vDrawNadrelImagingSplit(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}

@@ -9,6 +9,7 @@
 #include "graphics/g_color.h"
 #include "history/standin_history.h"
 #include "history/t_n_history.h"
+#include "history/t_n_history_enhance.h"
 #include "history/t_n_history_fishing.h"
 #include "history/t_n_history_intake.h"
 #include "history/t_n_history_palette.h"
@@ -44,7 +45,6 @@ U8 s_u8FlasherZoomPos = 10;
 BOOLEAN s_bFlasherCurorOn = FALSE;
 BOOLEAN s_bShowCursorData = FALSE;
 U16 s_u16FlasherCursorPos = 0;
-BOOLEAN s_bWkEnhanceDialogActive = FALSE;
 
 const SEMA SemaList[] = {SEMA_MBOX_HISTORY,        SEMA_UPDATE_HISTORY,          SEMA_RTS,
                          SEMA_TIMER_TRANSELECTION, SEMA_TIMER_FLASHER_CURSOR_ON, 0};
@@ -132,10 +132,7 @@ void factoryReset() {
     s_u16FlasherCursorPos = 0;
     vRegisterDatabaseItems(TRUE);
     s_bCursorActive = FALSE;
-    s_bWkEnhanceDialogActive = FALSE;
-    U_KEYBOARD_bUnregisterKeys(M_HISTORY, 131055);
-    U_KEYBOARD_bUnregisterKeys(M_HISTORY, 16);
-    U_VIEW_bUnRegisterLayer(WK_ENHANCE_LAYER);
+    T_N_HISTORY_vDestroyWkEnhanceDialog();
     H_DATABASE_bUpdateValueU32(FCC("YCFT"), 13, P_NORMAL);
     U32 state = 0;
     H_DATABASE_bFetchU32(FCC("CCST"), &state);

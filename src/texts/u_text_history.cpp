@@ -18,3 +18,5 @@ const char* const History_Torvane_Controls[NUMBER_OF_LANGUAGES] =
            "\000T\000o\000r\000v\000a\000n\000e\000 \000C\000o\000n\000t\000r\000o\000l\000s\000");
 const char* const History_Dovrig_Controls[NUMBER_OF_LANGUAGES] = TEXT27(
     "Dovrig Controls", "\000D\000o\000v\000r\000i\000g\000 \000C\000o\000n\000t\000r\000o\000l\000s\000");
+const char* const History_Sensitivity[NUMBER_OF_LANGUAGES] =
+    TEXT27("Sensitivity", "\000S\000e\000n\000s\000i\000t\000i\000v\000i\000t\000y\000");

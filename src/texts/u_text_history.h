@@ -9,3 +9,4 @@ extern const char* const Fishing_Mode_String1[NUMBER_OF_LANGUAGES];
 extern const char* const History_Virtual_Remote[NUMBER_OF_LANGUAGES];
 extern const char* const History_Torvane_Controls[NUMBER_OF_LANGUAGES];
 extern const char* const History_Dovrig_Controls[NUMBER_OF_LANGUAGES];
+extern const char* const History_Sensitivity[NUMBER_OF_LANGUAGES];
