@@ -4,6 +4,7 @@
 // which sample landed on a screen pixel.
 
 #include "graphics/canvas.h"
+#include "graphics/g_truetype.h"
 #include "history/history_fixture.h"
 #include "history/t_n_history_windows.h"
 #include "view/u_view.h"
@@ -20,6 +21,7 @@ protected:
     static constexpr COLOR kBlack32 = 0x0841, kBlack131 = 0x0020, kWhite = 0xFFDF;
     void SetUp() override {
         HistoryTest::SetUp();
+        ASSERT_TRUE(G_TRUETYPE_bInit());
         // Fixed-role entries get colours no ring pixel is likely to have.
         const COLOR fixed[][2] = {{32, kBlack32}, {131, kBlack131}, {35, kWhite},  {236, 0x3186},
                                   {237, 0x4208},  {238, 0x528A},    {239, 0x630C}, {241, 0xFC00}};
