@@ -183,9 +183,6 @@ void T_N_HISTORY_vDrawVerticalScrollView(BITMAP* pBitmap, WINDOW_SPECIFICATION_P
     const bool upperPane = sideBySide && spec.drawWindowType == SPLIT_LEFT_WINDOW;
     const bool lowerPane = sideBySide && !upperPane;
     const U32 leftIndex = upperPane ? 5 : lowerPane ? 3 : 1;
-    const U32 side = T_N_HISTORY_u32SideBeamView(FCC(upperPane ? "SSWU" : lowerPane ? "SSWL" : "SSWV"));
-    const bool showLeft = (side & SIDE_BEAM_LEFT) != 0, showRight = (side & SIDE_BEAM_RIGHT) != 0;
-    const bool both = showLeft && showRight;
     const UNIT_TYPE shortUnit = T_N_HISTORY_eShortDistanceUnit();
     float fRange = 0;
     H_DATABASE_bFetchFloat(FCC("SSSR"), &fRange);
@@ -198,6 +195,9 @@ void T_N_HISTORY_vDrawVerticalScrollView(BITMAP* pBitmap, WINDOW_SPECIFICATION_P
     BOOLEAN pescal;
     L_MUTEX_LockWait(RES_S_INFO);
     vVerifyAndUpdateWindowSettings(view);
+    const U32 side = T_N_HISTORY_u32SideBeamView(FCC(upperPane ? "SSWU" : lowerPane ? "SSWL" : "SSWV"));
+    const bool showLeft = (side & SIDE_BEAM_LEFT) != 0, showRight = (side & SIDE_BEAM_RIGHT) != 0;
+    const bool both = showLeft && showRight;
     bottomView = h.SonarViewInfo.BottomView;
     units = h.SonarViewInfo.unitsDepth;
     pescal = h.SonarViewInfo.bPescal;
