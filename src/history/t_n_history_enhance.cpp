@@ -54,8 +54,9 @@ struct ITEM {
 const ITEM s_fcidWkEnhanceId[4] = {
     {0, 0, 0, 0}, {FCC("SDSS"), -10, 20, 10}, {FCC("SDSN"), 1, 20, 10}, {FCC("SDSL"), 0, 3, 0}};
 
-// View task only.
+// View task only; s_nTextLanguage is the language they were taken in.
 const char* pDialogStr[5];
+int s_nTextLanguage = -1;
 struct TEXT_VALUE {
     const char* text;
     U32 value;
@@ -107,8 +108,9 @@ void line(BITMAP* b, U32 entry, S32 x0, S32 y0, S32 x1, S32 y1) {
     G_LINE_vDraw(b, colour(entry), &a, &e);
 }
 
-void fillTexts() {
-    const U32 lang = (U32)nCurrentLanguage();
+void fillTexts(int language) {
+    s_nTextLanguage = language;
+    const U32 lang = (U32)language;
     pDialogStr[WK_ENHANCE_TITLE] = Sonar_WK_Enhance[lang];
     pDialogStr[WK_ENHANCE_SENSITIVITY] = History_Sensitivity[lang];
     pDialogStr[WK_ENHANCE_CONTRAST] = Remote_Contrast[lang];
@@ -214,7 +216,9 @@ void T_N_HISTORY_vHandleKeyWkEnhanceDialog(const MSG_KEY_CHANGE* pKey) {
 
 void T_N_HISTORY_vRenderWkEnhance(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER) {
     if (!pBitmap) return;
-    if (s_bWkEnhanceModeNeedsInit.exchange(FALSE) || !pDialogStr[0]) fillTexts();
+    // The language is checked too, so a change the flag was not told of still shows.
+    const int language = nCurrentLanguage();
+    if (s_bWkEnhanceModeNeedsInit.exchange(FALSE) || language != s_nTextLanguage) fillTexts(language);
     const S32 o = (S32)T_INFO_u32XOrigin();
     const S32 x0 = o + (534 - o) / 2;
     const S32 active = s_s32WkActiveDialogItem.load();
