@@ -1,5 +1,8 @@
 #include "history/t_n_history_sidescan.h"
 
+#include <algorithm>
+
+#include "graphics/g_fonts.h"
 #include "graphics/g_icon.h"
 #include "history/imaging_fixture.h"
 #include "history/standin_imaging.h"
@@ -102,6 +105,29 @@ TEST_F(SideScan, DivisionLinesFollowTheSettingAndTheCursor) {
             EXPECT_EQ(m_page.At(x, 200) == kWhite, c.drawn) << "lines " << c.lines << " cursor " << c.cursor;
         EXPECT_EQ(s_bSideLineOn.load(), (BOOLEAN)c.lines);
     }
+}
+
+// With the cursor on, the labels move down 59 rows (instead of one text line) and take the range.
+TEST_F(SideScan, LabelsMoveDownWhileTheCursorIsOn) {
+    setU32("SSWV", SIDE_BEAM_BOTH);
+    const S32 line = (S32)G_FONTS_u32GetHeight(sans_bold_size14_font_def_ptr) + 3;
+    S32 lowest[2], widest[2];
+    for (U32 cursor : {0u, 1u}) {
+        setU32("ICAC", cursor);
+        setupView(SONAR_SIDEVIEW);
+        win(1).Beam = win(2).Beam = NO_BEAM;  // labels only
+        m_page.Clear();
+        draw(SONAR_SIDEVIEW, SPLIT_FULL_WINDOW, kFullScreen);
+        lowest[cursor] = 480, widest[cursor] = -1;
+        for (S32 y = 300; y < 480; y++)
+            for (S32 x = 0; x < 300; x++)
+                if (m_page.At(x, y) == kWhite) {
+                    lowest[cursor] = std::min(lowest[cursor], y);
+                    widest[cursor] = std::max(widest[cursor], x);
+                }
+    }
+    EXPECT_EQ(lowest[0] - lowest[1], 59 - line);
+    EXPECT_GT(widest[1], widest[0]) << "the left label carries the range";
 }
 
 TEST_F(SideScan, LightPaletteDrawsTheScaleInBlack) {
