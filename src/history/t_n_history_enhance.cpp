@@ -1,5 +1,6 @@
 #include "history/t_n_history_enhance.h"
 
+#include <stdint.h>
 #include <stdio.h>
 
 #include <algorithm>
@@ -71,8 +72,12 @@ bool readItem(const ITEM& it, S32& v) {
     if (!H_DATABASE_bFetchU32(it.key, &raw)) return false;
     v = (S32)raw;
     if (v < it.min || v > it.max) {
-        log_me("[%d]%s: stored value %d of %.4s is out of %d..%d, using %d\n", __LINE__, __func__, v,
-               (const char*)&it.key, it.min, it.max, it.def);
+        // Logged once per stored value: the dialog reads it on every drawing.
+        static std::atomic<S32> s_as32Logged[4] = {INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN};
+        const size_t i = (size_t)(&it - s_fcidWkEnhanceId);
+        if (s_as32Logged[i].exchange(v) != v)
+            log_me("[%d]%s: stored value %d of %.4s is out of %d..%d, using %d\n", __LINE__, __func__, v,
+                   (const char*)&it.key, it.min, it.max, it.def);
         v = it.def;
     }
     return true;
