@@ -48,7 +48,8 @@ struct SideFrame {
             SONAR_WINDOW& win = g_sHistory.SonarViewInfo.Window[w];
             BITMAP* ring = win.ScreenHistory.pBmp;
             U16* px = reinterpret_cast<U16*>(ring->pBuffer);
-            for (size_t i = 0; i < (size_t)ring->__u32PixelWidthOfBuffer * ring->__u32PixelHeightOfBuffer; i++)
+            for (size_t i = 0; i < (size_t)ring->__u32PixelWidthOfBuffer * ring->__u32PixelHeightOfBuffer;
+                 i++)
                 px[i] = (U16)rng();
             win.ScreenHistory.u16NextFreeColumn = 123;
             win.bTriggerTotalScreenUpdate = FALSE;
