@@ -1,10 +1,6 @@
-// Stand-ins until the enhance dialog and the view renderers are built: they
-// do nothing and draw nothing.
+// Stand-ins until the remaining view renderers are built: they draw nothing.
 
-#include "history/standin_databox.h"
 #include "history/t_n_history.h"
-
-void T_N_HISTORY_vCreateWkEnhanceDialog(void) {}
 
 void T_N_HISTORY_vDrawFullScreenSonar(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
 void T_N_HISTORY_vDrawZoomSonar(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
@@ -12,7 +8,4 @@ void T_N_HISTORY_vDrawZavnDigitsScreenSonar(BITMAP*, WINDOW_SPECIFICATION_POINTE
 void T_N_HISTORY_vDrawBivrelView(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
 void T_N_HISTORY_vDrawSonarFlasherSplit(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
 void T_N_HISTORY_vDrawZoomSonarFlasherSplit(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
-void T_N_HISTORY_vDrawVerticalScrollView(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
-void T_N_HISTORY_vDrawNadrelImaging(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
 void T_N_HISTORY_vDrawSonarSplit(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
-void T_N_HISTORY_vDrawNadrelImagingSplit(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}

@@ -8,6 +8,7 @@
 
 #include "history/standin_cursor.h"
 #include "history/t_n_history_cursor.h"
+#include "history/t_n_history_enhance.h"
 #include "history/t_n_history_intake.h"
 #include "history/t_n_history_ranges.h"
 #include "history/t_n_history_state.h"

@@ -11,6 +11,7 @@
 #include "history/standin_history.h"
 #include "history/t_n_history.h"
 #include "history/t_n_history_cursor.h"
+#include "history/t_n_history_enhance.h"
 #include "history/t_n_history_fishing.h"
 #include "history/t_n_history_flasher.h"
 #include "history/t_n_history_intake.h"
@@ -128,10 +129,7 @@ void factoryReset() {
     T_N_HISTORY_vResetFlasherKeys();
     vRegisterDatabaseItems(TRUE);
     if (s_bCursorActive) vMakeCursorInactive();
-    s_bWkEnhanceDialogActive = FALSE;
-    U_KEYBOARD_bUnregisterKeys(M_HISTORY, 131055);
-    U_KEYBOARD_bUnregisterKeys(M_HISTORY, 16);
-    U_VIEW_bUnRegisterLayer(WK_ENHANCE_LAYER);
+    T_N_HISTORY_vDestroyWkEnhanceDialog();
     H_DATABASE_bUpdateValueU32(FCC("YCFT"), 13, P_NORMAL);
     U32 state = 0;
     H_DATABASE_bFetchU32(FCC("CCST"), &state);

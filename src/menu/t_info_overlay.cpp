@@ -12,8 +12,9 @@
 #include "graphics/g_icon.h"
 #include "graphics/g_line.h"
 #include "graphics/g_string.h"
-#include "history/standin_databox.h"
 #include "history/t_n_history.h"
+#include "history/t_n_history_cursor.h"
+#include "history/t_n_history_enhance.h"
 #include "menu/t_info_icons.h"
 #include "menu/t_info_layers.h"
 #include "menu/t_info_layers_internal.h"
@@ -501,8 +502,8 @@ void T_INFO_vDrawInfoLayer_ActiveCursor(BITMAP* pBitmap, WINDOW_SPECIFICATION_PO
     const S32 iconW = (S32)G_ICON_u32GetWidth(&T_INFO_CursorWhiteIcon);
 
     if (T_N_HISTORY_bIsMyCursorView((LAYER_ID)view, (SPLIT_WINDOW_TYPE)pane)) {
-        U32 zoom = 1;
-        const bool zoomOpen = T_N_HISTORY_bDrawWkZoomWindow(pBitmap, psWindowSpec, &zoom, nullptr) != nullptr;
+        S32 zoom = 1;
+        const bool zoomOpen = T_N_HISTORY_bDrawWkZoomWindow(pBitmap, psWindowSpec, &zoom, nullptr) != FALSE;
         if (!zoomOpen) T_INFO_vDrawCursor(pBitmap, lang, FALSE);
         if (oneOf(view, {SONAR_ZOOM_VIEW_PRIORITY, SONAR_ZOOM_ICE_VIEW_PRIORITY}) &&
             !T_INFO_bFCIDNonZero(FCC("ICCV")))
@@ -528,7 +529,7 @@ void T_INFO_vDrawInfoLayer_ActiveCursor(BITMAP* pBitmap, WINDOW_SPECIFICATION_PO
                                           right + bar.C - w - 5, bar.Y0 + 52 - T, FCC("ICBH"), font(14),
                                           font(14), font(14), DONT_FORCE, IBS_NONE, JUSTIFY_LEFT, lang);
                 char label[32], text[T_INFO_VALUE_SIZE];
-                snprintf(label, sizeof label, " %ux", zoom);
+                snprintf(label, sizeof label, " %dx", (int)zoom);
                 U_WSTRING_vw_strncpy(text, Info_Cursor_Zoom[lang], sizeof text - 2, FALSE);
                 char tail[32];
                 inForm(tail, sizeof tail, label);

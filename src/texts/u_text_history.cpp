@@ -32,3 +32,5 @@ const char* const Medium_High_Caps[NUMBER_OF_LANGUAGES] =
     TEXT27("MEDIUM / HIGH", "\000M\000E\000D\000I\000U\000M\000 \000/\000 \000H\000I\000G\000H\000");
 const char* const High_455_Caps[NUMBER_OF_LANGUAGES] =
     TEXT27("HIGH (455 kHz)", "\000H\000I\000G\000H\000 \000(\0004\0005\0005\000 \000k\000H\000z\000)\000");
+const char* const History_Sensitivity[NUMBER_OF_LANGUAGES] =
+    TEXT27("Sensitivity", "\000S\000e\000n\000s\000i\000t\000i\000v\000i\000t\000y\000");

@@ -18,3 +18,4 @@ extern const char* const Low_Medium_Caps[NUMBER_OF_LANGUAGES];
 extern const char* const Low_High_Caps[NUMBER_OF_LANGUAGES];
 extern const char* const Medium_High_Caps[NUMBER_OF_LANGUAGES];
 extern const char* const High_455_Caps[NUMBER_OF_LANGUAGES];
+extern const char* const History_Sensitivity[NUMBER_OF_LANGUAGES];

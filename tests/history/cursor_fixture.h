@@ -10,6 +10,7 @@
 #include "history/standin_cursor.h"
 #include "history/t_n_history.h"
 #include "history/t_n_history_cursor.h"
+#include "history/t_n_history_enhance.h"
 #include "history/t_n_history_intake.h"
 #include "history/t_n_history_keys.h"
 #include "history/t_n_history_readouts.h"

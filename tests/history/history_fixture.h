@@ -55,6 +55,7 @@ protected:
         setU32("CVEW", (U32)view);
         setU32("CVAS", (U32)split);
         g_sHistory.CurrentView = view;
+        g_sHistory.CurrentSplit = split;
     }
     static void setUnits(UNIT_TYPE u) {
         s_unitsDepth = u;
