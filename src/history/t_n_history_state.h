@@ -162,7 +162,7 @@ struct HISTORY_STATE {
     BOOLEAN bAnyDataBoxOn;
     BOOLEAN bFlasherICEOn;
     BOOLEAN bSelectTvgView;  // "STVG"
-    BOOLEAN bReverseScroll;
+    std::atomic<BOOLEAN> bReverseScroll;  // playback scrolls backwards (t_n_history_playback)
     BOOLEAN bDrawDepthLine;
     BOOLEAN bSonarDoNotDisplayScale;
     BOOLEAN bTerrainMode;

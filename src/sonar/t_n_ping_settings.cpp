@@ -3,7 +3,7 @@
 
 #include <unistd.h>
 
-#include "history/standin_ping.h"
+#include "history/t_n_history_playback.h"
 #include "history/t_n_history.h"
 #include "runtime/error.h"
 #include "runtime/h_database.h"
