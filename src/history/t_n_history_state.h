@@ -161,7 +161,7 @@ struct HISTORY_STATE {
     BOOLEAN bVKDataBoxColumn;  // "VKRO"
     BOOLEAN bAnyDataBoxOn;
     BOOLEAN bFlasherICEOn;
-    BOOLEAN bSelectTvgView;  // "STVG"
+    BOOLEAN bSelectTvgView;               // "STVG"
     std::atomic<BOOLEAN> bReverseScroll;  // playback scrolls backwards (t_n_history_playback)
     BOOLEAN bDrawDepthLine;
     BOOLEAN bSonarDoNotDisplayScale;
