@@ -1,13 +1,10 @@
 #pragma once
-// Stand-ins until the history's settings keys, settings reactions and key handling are built:
+// Stand-ins until the history's settings reactions and key handling are built:
 // what the history task calls of them.
 
 #include "runtime/message.h"
 #include "runtime/types.h"
 
-// Seeds the transducer selection "SSTS" (default priority, a stored selection stays) and
-// publishes "TSMG"; with bForceFactoryDefaults the selection is rewritten at P_NORMAL.
-void vRegisterDatabaseItems(BOOLEAN bForceFactoryDefaults);
 // A changed settings key; only "SSEN" is followed (sonar enabled).
 void T_N_HISTORY_vHandleNewData(GENERIC_MESSAGE* pMsg);
 // A key for the sonar views: none is registered yet, so nothing is done.

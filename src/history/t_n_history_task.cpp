@@ -8,6 +8,7 @@
 #include "graphics/g_buffers.h"
 #include "graphics/g_color.h"
 #include "history/standin_history.h"
+#include "history/t_n_history_settings.h"
 #include "history/t_n_history.h"
 #include "history/t_n_history_fishing.h"
 #include "history/t_n_history_intake.h"
