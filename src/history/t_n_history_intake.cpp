@@ -133,6 +133,12 @@ void columnStep(BEAM b) {
         BOOLEAN bNoise = FALSE;
         bGetAccumulatorAndResample(b, s_aColorColumnMain[b], s_aColorColumnZoom[b], h.bForceResample, &bNoise,
                                    s_aColorColumnMainLower[b], s_aColorColumnMainUpper[b]);
+        // Filled columns are in use, so playing backwards afterwards does not stop at once.
+        if (FULL_SCREEN_TSU* s = bi.pTSUStore) {
+            L_MUTEX_LockWait(RES_TSU);
+            if (s->u32ColumnsInUse < TSU_STORE_COLUMNS) s->u32ColumnsInUse++;
+            L_MUTEX_Unlock(RES_TSU);
+        }
     } else {
         BOOLEAN bNoise = FALSE;
         BOOLEAN bNew =

@@ -193,6 +193,7 @@ TEST_F(Intake, ReverseEndFillPublishesCountdownAndPausesAtTheEnd) {
     const U16 ringNext = win(0).ScreenHistory.u16NextFreeColumn;
     T_N_HISTORY_vAddColumns(1, 1, 1);  // the fill goes into the store, backwards, and is not drawn
     EXPECT_EQ(store(1).u32NextFreeColumn, 2u);
+    EXPECT_EQ(store(1).u32ColumnsInUse, 1u);
     EXPECT_EQ(win(0).ScreenHistory.u16NextFreeColumn, ringNext);
     EXPECT_EQ(ring(0, ringNext, 0), kUntouched);
     EXPECT_EQ(getU32("CTCU"), 817u);
