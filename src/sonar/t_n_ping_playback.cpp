@@ -107,7 +107,10 @@ void T_N_PING_vRecordPlayback(void) {
         return;
     }
     PING_DESCRIPTOR* p = S_PING_POOL_pTakeWait();
-    if (!p) return;
+    if (!p) {  // no pool yet: wait for the ping task to build it
+        L_CLOCK_Sleep(kIdleSleepMs);
+        return;
+    }
     vPrepare(p);
 
     U32 u32DelayMs = 0;
