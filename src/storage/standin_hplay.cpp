@@ -54,6 +54,9 @@ U32 T_MMC_u32ReadPingFromMMC(PING_DESCRIPTOR* pPing, U32* pu32DelayMs, U32 u32Pl
         if (pPing->pu8TvgdData) memcpy(pPing->pu8TvgdData, e.samples.data(), n);
         pPing->u32NumberOfSamples = n;
         pPing->u32SamplePeriodMicroSeconds = 26;
+        pPing->u8TransmitCycles = 8;  // what a recorded 2D ping carries
+        pPing->u8TransmitPower = 1;
+        pPing->u8Transducer = 1;
         pPing->u32TimeStampMilliSeconds = e.ping.u32TimeStampMs;
         pPing->u32PingIndex = e.ping.u32PingIndex;
         pPing->fDepthMetres = e.ping.fDepthMetres;

@@ -10,6 +10,7 @@
 
 #include "fixtures/test_util.h"
 #include "history/t_n_history_intake.h"
+#include "history/t_n_history_playback.h"
 #include "history/t_n_history_windows.h"
 #include "process_fixture.h"
 #include "runtime/h_memory.h"
@@ -126,6 +127,11 @@ TEST_F(RecordPlayback, ForwardThenReverseMoveTheRingsBothWays) {
     EXPECT_EQ(store().u32ColumnsInUse, 10u);
     EXPECT_EQ(u32("CSBP"), 2u);
     EXPECT_FALSE(g_sHistory.bReverseScroll);
+    for (U32 i = 0; i < 10; i++) EXPECT_EQ(store().aTsuStore[i].u32TimeStamp, 1000 + i) << "column " << i;
+    // Continuing forwards would start after the newest column.
+    U32 stamps[5] = {};
+    T_N_HISTORY_vLookupColumnPingTimeStamps(FALSE, stamps);
+    EXPECT_EQ(stamps[1], 1009u);
 
     mode(PLAYBACK_MODE_REVERSE);
     EXPECT_TRUE(g_sHistory.bReverseScroll);
