@@ -4,10 +4,10 @@
 #include <initializer_list>
 #include <mutex>
 
-#include "history/standin_cursor.h"
 #include "history/t_n_history.h"
 #include "history/t_n_history_intake.h"
 #include "history/t_n_history_keys.h"
+#include "history/t_n_history_playback.h"
 #include "history/t_n_history_readouts.h"
 #include "history/t_n_history_state.h"
 #include "history/t_n_history_windows.h"

@@ -25,8 +25,6 @@ COLOR s_aColorColumnMainUpper[STORED_BEAMS][HISTORY_COLUMN_MAX];
 COLOR s_aColorColumnNadrelImaging[HISTORY_COLUMN_MAX];
 
 std::atomic<BOOLEAN> s_bCursorActive{FALSE};
-std::atomic<BOOLEAN> s_bEndFill{FALSE};
-std::atomic<BOOLEAN> s_bWaitEndFillDone{FALSE};
 
 namespace {
 
@@ -130,7 +128,18 @@ void columnStep(BEAM b) {
     BEAM_INFO& bi = h.sBeamInfo[b];
     const BOOLEAN bEndFill = s_bEndFill;
     const BOOLEAN bReverse = h.bReverseScroll;
-    if (!bEndFill) {
+    if (bEndFill) {
+        // The fill goes into the stores only; the windows are rebuilt from them when it ends.
+        BOOLEAN bNoise = FALSE;
+        bGetAccumulatorAndResample(b, s_aColorColumnMain[b], s_aColorColumnZoom[b], h.bForceResample, &bNoise,
+                                   s_aColorColumnMainLower[b], s_aColorColumnMainUpper[b]);
+        // Filled columns are in use, so playing backwards afterwards does not stop at once.
+        if (FULL_SCREEN_TSU* s = bi.pTSUStore) {
+            L_MUTEX_LockWait(RES_TSU);
+            if (s->u32ColumnsInUse < TSU_STORE_COLUMNS) s->u32ColumnsInUse++;
+            L_MUTEX_Unlock(RES_TSU);
+        }
+    } else {
         BOOLEAN bNoise = FALSE;
         BOOLEAN bNew =
             bGetAccumulatorAndResample(b, s_aColorColumnMain[b], s_aColorColumnZoom[b], h.bForceResample,

@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "history/t_n_history_playback.h"
 #include "history/t_n_history_state.h"
 #include "history/t_n_history_store.h"
 
@@ -14,10 +15,8 @@ extern COLOR s_aColorColumnMainLower[STORED_BEAMS][HISTORY_COLUMN_MAX];
 extern COLOR s_aColorColumnMainUpper[STORED_BEAMS][HISTORY_COLUMN_MAX];
 extern COLOR s_aColorColumnNadrelImaging[HISTORY_COLUMN_MAX];
 
-// The sonar cursor freezes the history; end fill and its wait belong to reverse playback.
+// The sonar cursor freezes the history (end fill and its wait: t_n_history_playback.h).
 extern std::atomic<BOOLEAN> s_bCursorActive;
-extern std::atomic<BOOLEAN> s_bEndFill;
-extern std::atomic<BOOLEAN> s_bWaitEndFillDone;
 
 void T_N_HISTORY_vAddColumns(U32 u32NumColumns, BEAM Beam, U8 u8Transducer);
 

@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "history/standin_cursor.h"
 #include "history/t_n_history_cursor.h"
 #include "history/t_n_history_enhance.h"
 #include "history/t_n_history_intake.h"
+#include "history/t_n_history_playback.h"
 #include "history/t_n_history_ranges.h"
 #include "history/t_n_history_state.h"
 #include "runtime/h_database.h"

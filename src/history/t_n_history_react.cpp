@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "history/standin_cursor.h"
-#include "history/standin_history.h"
 #include "history/standin_hreact.h"
 #include "history/t_n_history_cursor.h"
 #include "history/t_n_history_draw.h"
@@ -13,9 +11,11 @@
 #include "history/t_n_history_keys.h"
 #include "history/t_n_history_palette.h"
 #include "history/t_n_history_pingselect.h"
+#include "history/t_n_history_playback.h"
 #include "history/t_n_history_ranges.h"
 #include "history/t_n_history_react_colour.h"
 #include "history/t_n_history_readouts.h"
+#include "history/t_n_history_settings.h"
 #include "history/t_n_history_state.h"
 #include "history/t_n_history_store.h"
 #include "history/t_n_history_task.h"
@@ -68,7 +68,6 @@ namespace {
 U32 s_u32SystemState = 0;
 
 constexpr U32 kSoundSalt = 1500, kSoundFresh = 1463;
-constexpr U32 kPlaybackForward = 8;
 
 SONAR_WINDOW& win(U32 i) {
     return g_sHistory.SonarViewInfo.Window[i];
@@ -239,15 +238,9 @@ void transducerSelection(U32 value) {
 }
 
 void systemState(U32 value) {
-    HISTORY_STATE& h = g_sHistory;
     const U32 old = s_u32SystemState;
     if (value != old && old == STATE_PLAYBACK) {
-        s_bEndFill = FALSE;
-        h.u32ReadBeamPingMask = 0;
-        h.bReverseScroll = FALSE;
-        s_bWaitEndFillDone = FALSE;
-        s_u32OldPlaybackMode = kPlaybackForward;
-        S_PESCAL_vSetReverseScroll(FALSE);
+        T_N_HISTORY_vLeavePlayback();
         T_N_HISTORY_vRecalculateStandardGrayScaleTable();
         T_N_HISTORY_bCalculateLatrelImagingGrayScaleTable();
         T_N_HISTORY_bCalculateNadrelImagingGrayScaleTable();

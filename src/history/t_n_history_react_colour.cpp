@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "history/standin_cursor.h"
 #include "history/standin_hreact.h"
 #include "history/t_n_history_cursor.h"
 #include "history/t_n_history_draw.h"
@@ -13,6 +12,7 @@
 #include "history/t_n_history_keys.h"
 #include "history/t_n_history_palette.h"
 #include "history/t_n_history_pingselect.h"
+#include "history/t_n_history_playback.h"
 #include "history/t_n_history_react.h"
 #include "history/t_n_history_readouts.h"
 #include "history/t_n_history_state.h"

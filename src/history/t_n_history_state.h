@@ -171,8 +171,8 @@ struct HISTORY_STATE {
     BOOLEAN bVKDataBoxColumn;  // "VKRO"
     BOOLEAN bAnyDataBoxOn;
     BOOLEAN bFlasherICEOn;
-    BOOLEAN bSelectTvgView;  // "STVG"
-    BOOLEAN bReverseScroll;
+    BOOLEAN bSelectTvgView;               // "STVG"
+    std::atomic<BOOLEAN> bReverseScroll;  // playback scrolls backwards (t_n_history_playback)
     BOOLEAN bDrawDepthLine;
     BOOLEAN bSonarDoNotDisplayScale;
     BOOLEAN bTerrainMode;

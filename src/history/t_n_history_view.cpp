@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "history/standin_cursor.h"
 #include "history/standin_hreact.h"
 #include "history/t_n_history_cursor.h"
 #include "history/t_n_history_draw.h"
 #include "history/t_n_history_fishing.h"
 #include "history/t_n_history_keys.h"
 #include "history/t_n_history_pingselect.h"
+#include "history/t_n_history_playback.h"
 #include "history/t_n_history_ranges.h"
 #include "history/t_n_history_readouts.h"
 #include "history/t_n_history_state.h"

@@ -21,6 +21,7 @@
 #include "runtime/u_shutdown.h"
 #include "sonar/s_ping_pool.h"
 #include "sonar/t_n_ping_internal.h"
+#include "sonar/t_n_ping_playback.h"
 #include "sonar/u_ping.h"
 #include "storage/standin_ping.h"
 
@@ -195,6 +196,7 @@ void vUpdateSystemState(SYSTEM_STATE eNewSystemState) {
             U_PING_vSetPlayback(TRUE);
             clearPlaybackFlags();
             writeDepthKeysZero();
+            T_N_PING_vClearRecordedBeams();
             H_DATABASE_bUpdateEverythingU32(FCC("CSBP"), 0, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
             U_PING_vSetSystemState(eNewSystemState);
             return;

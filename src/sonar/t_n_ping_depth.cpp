@@ -1,6 +1,5 @@
 // How deep to ping and to listen, and the ping list the display side fills.
 
-#include "history/standin_ping.h"
 #include "history/t_n_history.h"
 #include "runtime/h_database.h"
 #include "runtime/l_mutex.h"

@@ -3,8 +3,8 @@
 
 #include <unistd.h>
 
-#include "history/standin_ping.h"
 #include "history/t_n_history.h"
+#include "history/t_n_history_playback.h"
 #include "runtime/error.h"
 #include "runtime/h_database.h"
 #include "runtime/l_clock.h"

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "history/standin_process.h"
+#include "history/t_n_history_playback.h"
 #include "runtime/error.h"
 #include "runtime/h_memory.h"
 #include "runtime/h_tick.h"

@@ -1,6 +1,6 @@
 // How many history columns each ping is worth at the chart speed, and the columns given to beams
 // that pinged in only one of two consecutive cycles so that all windows scroll together.
-#include "history/standin_process.h"
+#include "history/t_n_history_intake.h"
 #include "runtime/system_state.h"
 #include "sonar/t_n_process_internal.h"
 

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "history/history_fixture.h"
-#include "history/standin_cursor.h"
 #include "history/t_n_history.h"
 #include "history/t_n_history_cursor.h"
 #include "history/t_n_history_enhance.h"
 #include "history/t_n_history_intake.h"
 #include "history/t_n_history_keys.h"
+#include "history/t_n_history_playback.h"
 #include "history/t_n_history_readouts.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_mbox.h"

@@ -190,11 +190,14 @@ TEST_F(Intake, ReverseEndFillPublishesCountdownAndPausesAtTheEnd) {
     store(1).u32NextFreeColumn = 3;
     const unsigned done = T_MMC_uStandinEndFillDone();
     setU32("CPSP", 0);
-    T_N_HISTORY_vAddColumns(1, 1, 1);  // no column is taken under end fill
-    EXPECT_EQ(store(1).u32NextFreeColumn, 3u);
-    EXPECT_EQ(getU32("CTCU"), 816u);
+    const U16 ringNext = win(0).ScreenHistory.u16NextFreeColumn;
+    T_N_HISTORY_vAddColumns(1, 1, 1);  // the fill goes into the store, backwards, and is not drawn
+    EXPECT_EQ(store(1).u32NextFreeColumn, 2u);
+    EXPECT_EQ(store(1).u32ColumnsInUse, 1u);
+    EXPECT_EQ(win(0).ScreenHistory.u16NextFreeColumn, ringNext);
+    EXPECT_EQ(ring(0, ringNext, 0), kUntouched);
+    EXPECT_EQ(getU32("CTCU"), 817u);
     EXPECT_EQ(getU32("CPSP"), 0u);
-    store(1).u32NextFreeColumn = 1;
     T_N_HISTORY_vAddColumns(1, 1, 1);
     EXPECT_EQ(getU32("CTCU"), 818u);
     EXPECT_EQ(getU32("CPSP"), (U32)PLAYBACK_MODE_PAUSED_END);

@@ -661,6 +661,8 @@ protected:
     void start(LAYER_ID view, SPLIT_WINDOW_TYPE split = SPLIT_FULL_WINDOW) {
         vInitializeAccumulators();
         pane(view, split);
+        // The task's registration takes ice mode from the stored key.
+        H_DATABASE_bUpdateValueU32(FCC("SICE"), g_sHistory.bFlasherICEOn, P_NORMAL);
         L_MBOX_DefineSema(M_HISTORY, SEMA_MBOX_HISTORY);
         ASSERT_EQ(L_TASK_Start(HISTORYTASK), lsSUCCESS);
         L_SEMA_Wait(SEMA_TNHIST_WAIT);
@@ -799,10 +801,11 @@ protected:
         m_keys->Release(raw);
         ASSERT_TRUE(tessix_test::WaitKeyScanned(raw, FALSE));
     }
-    static void syncTask(MBOX box) {
+    // Returns once the task has handled the mail of this priority or above sent before.
+    static void syncTask(MBOX box, PRIORITY priority = KEY_MAIL_PRIORITY) {
         auto* m = static_cast<GENERIC_MESSAGE*>(H_MEMORY_pvCalloc(1, sizeof(GENERIC_MESSAGE)));
         m->Cmd = CMD_ID_USER_TEST;
-        L_MBOX_SendWait(box, &m->msghdr, KEY_MAIL_PRIORITY, SEMA_USER_TEST);
+        L_MBOX_SendWait(box, &m->msghdr, priority, SEMA_USER_TEST);
         H_MEMORY_vFree(m);
     }
     tessix_test::TempDir m_root, m_cwd;
@@ -818,6 +821,9 @@ TEST_F(KeypadToCursor, PadAndExitKeysReachTheCursor) {
     L_SEMA_Wait(SEMA_TNHIST_WAIT);
     for (const char* k : {"TVUE", "TPNG", "TSNR"})
         H_DATABASE_bUpdateValueU32(history_test::fourcc(k), 1, P_NORMAL);
+    // The settings notices the task asked for at start-up are handled first: a late view notice
+    // would take the cursor away again.
+    syncTask(M_HISTORY, MSG_PRIORITY_NORMAL);
     // The pane's keys, as the history registers them when the view is chosen; the keyboard
     // task must hold them before the first key.
     vCheckKeyRegistration(SONAR_VIEW_PRIORITY, SPLIT_FULL_WINDOW);

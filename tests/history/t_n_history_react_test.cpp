@@ -4,11 +4,11 @@
 
 #include "graphics/g_pixel.h"
 #include "history/react_fixture.h"
-#include "history/standin_cursor.h"
 #include "history/standin_hreact.h"
 #include "history/t_n_history_cursor.h"
 #include "history/t_n_history_intake.h"
 #include "history/t_n_history_keys.h"
+#include "history/t_n_history_playback.h"
 #include "history/t_n_history_readouts.h"
 #include "history/t_n_history_task.h"
 #include "history/t_n_history_windows.h"
@@ -267,7 +267,7 @@ TEST_F(Settings, IceModeRestoresDefaultsAndAsksThePingTaskToRestart) {
     notifyU32("CCST", STATE_NORMAL_RUN);
     setU32("YST2", 9);
     setU32("CSIC", 0);
-    notifyU32("SICE", 1);
+    changeU32("SICE", 1);
     EXPECT_TRUE(g_sHistory.bFlasherICEOn);
     EXPECT_EQ(getU32("YST2"), 0u);
     EXPECT_EQ(getU32("SSSV"), 1u);
@@ -275,12 +275,12 @@ TEST_F(Settings, IceModeRestoresDefaultsAndAsksThePingTaskToRestart) {
     EXPECT_EQ(getU32("SSTS"), S_TRANSDUCER_u32GetDefaultTransducer());
     EXPECT_EQ(getU32("CSIC"), 1u);
     setU32("CSIC", 0);
-    notifyU32("SICE", 1);  // unchanged: nothing
+    changeU32("SICE", 1);  // unchanged: nothing
     EXPECT_EQ(getU32("CSIC"), 0u);
     // At the point of sale the mode changes without the restart.
     notifyU32("CCST", STATE_POINT_OF_SALE);
     setU32("YST2", 9);
-    notifyU32("SICE", 0);
+    changeU32("SICE", 0);
     EXPECT_FALSE(g_sHistory.bFlasherICEOn);
     EXPECT_EQ(getU32("CSIC"), 0u);
     EXPECT_EQ(getU32("YST2"), 9u);

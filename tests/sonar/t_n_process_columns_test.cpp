@@ -1,7 +1,7 @@
 // Columns per ping at the chart speed, and the columns of beams that skipped a cycle.
 #include <gtest/gtest.h>
 
-#include "history/standin_process.h"
+#include "history/t_n_history_intake.h"
 #include "process_fixture.h"
 #include "runtime/system_state.h"
 
@@ -15,9 +15,9 @@ protected:
     static std::vector<U32> perPing(int pings, BEAM beam = 1) {
         std::vector<U32> out;
         for (int i = 0; i < pings; i++) {
-            const U32 before = T_N_HISTORY_u32StandinColumns(beam);
+            const U32 before = T_N_HISTORY_u32ColumnsAdded(beam);
             vAddNewColumns(beam, 1);
-            out.push_back(T_N_HISTORY_u32StandinColumns(beam) - before);
+            out.push_back(T_N_HISTORY_u32ColumnsAdded(beam) - before);
         }
         return out;
     }
@@ -69,21 +69,21 @@ TEST_F(Cadence, BeamsThatSkipACycleGetTheColumnsOfTheCompletingPing) {
     const BEAM seq[] = {1, 0, 4, 1, 0};
     for (BEAM b : seq) vAddNewColumns(b, 1);
     U32 before[5];
-    for (BEAM b = 0; b < 5; b++) before[b] = T_N_HISTORY_u32StandinColumns(b);
+    for (BEAM b = 0; b < 5; b++) before[b] = T_N_HISTORY_u32ColumnsAdded(b);
     vAddNewColumns(1, 1);
-    EXPECT_EQ(T_N_HISTORY_u32StandinColumns(1) - before[1], 1u);
-    EXPECT_EQ(T_N_HISTORY_u32StandinColumns(0) - before[0], 0u);
-    EXPECT_EQ(T_N_HISTORY_u32StandinColumns(4) - before[4], 1u);
-    EXPECT_EQ(T_N_HISTORY_u32StandinColumns(2) - before[2], 0u);
+    EXPECT_EQ(T_N_HISTORY_u32ColumnsAdded(1) - before[1], 1u);
+    EXPECT_EQ(T_N_HISTORY_u32ColumnsAdded(0) - before[0], 0u);
+    EXPECT_EQ(T_N_HISTORY_u32ColumnsAdded(4) - before[4], 1u);
+    EXPECT_EQ(T_N_HISTORY_u32ColumnsAdded(2) - before[2], 0u);
 }
 
 TEST_F(Cadence, JiggingAndTheCheckOfAPing) {
     speed(5);
     g_sProcess.s_bJiggingModeOn = TRUE;
     const BEAM seq[] = {1, 0, 4, 1, 0, 1};
-    U32 before = T_N_HISTORY_u32StandinColumns(4);
+    U32 before = T_N_HISTORY_u32ColumnsAdded(4);
     for (BEAM b : seq) vAddNewColumns(b, 1);
-    EXPECT_EQ(T_N_HISTORY_u32StandinColumns(4) - before, 1u);  // its own ping only
+    EXPECT_EQ(T_N_HISTORY_u32ColumnsAdded(4) - before, 1u);  // its own ping only
     EXPECT_TRUE(bCheckAddColumns(4, 1));
     EXPECT_FALSE(bCheckAddColumns(4, 0));
     EXPECT_FALSE(bCheckAddColumns(5, 1));

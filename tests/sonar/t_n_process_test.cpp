@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "fixtures/test_util.h"
-#include "history/standin_process.h"
+#include "history/t_n_history_intake.h"
 #include "history/t_n_history_state.h"
 #include "history/t_n_history_store.h"
 #include "process_fixture.h"
@@ -116,7 +116,7 @@ protected:
 TEST_F(ProcessTask, PingsPublishDepthsAndFillTheAccumulator) {
     start();
     auto p = simulated(1, 10.0f);
-    const U32 columns = T_N_HISTORY_u32StandinColumns(1);
+    const U32 columns = T_N_HISTORY_u32ColumnsAdded(1);
     L_SEMA_SetPending(SEMA_RTS);
     // The first ping starts the 250 ms publishing window; ping until the best depth is out.
     ASSERT_TRUE(eventually(
@@ -143,7 +143,7 @@ TEST_F(ProcessTask, PingsPublishDepthsAndFillTheAccumulator) {
     EXPECT_NE(u32("CSPT"), 0xDEADu);
     // The real-time beam woke the history; each ping added one column of beam 1.
     EXPECT_EQ(L_SEMA_GetWaitingTaskID(SEMA_RTS), -lsSEMA_DONE);
-    EXPECT_GT(T_N_HISTORY_u32StandinColumns(1), columns);
+    EXPECT_GT(T_N_HISTORY_u32ColumnsAdded(1), columns);
     // The history took columns from the accumulator; one is there to repeat or a new one waits.
     EXPECT_NE(take(1), ACCUMULATOR_HAD_NO_DATA);
     EXPECT_EQ(T_N_PROCESS_u32GetSmoothedDepthInSamples(1), ((U32)(10 * 2000000.0 / 1463) + 13) / 26);
@@ -162,9 +162,9 @@ TEST_F(ProcessTask, SonarOffReturnsPingsUntouched) {
     setU32("SSEN", 0);
     sync();
     EXPECT_FALSE(H_DATABASE_bFetchFloat(FCC("IDEP"), nullptr));
-    const U32 columns = T_N_HISTORY_u32StandinColumns(1);
+    const U32 columns = T_N_HISTORY_u32ColumnsAdded(1);
     ping(&p->d);
-    EXPECT_EQ(T_N_HISTORY_u32StandinColumns(1), columns);
+    EXPECT_EQ(T_N_HISTORY_u32ColumnsAdded(1), columns);
     EXPECT_EQ(take(1), ACCUMULATOR_HAD_NO_DATA);
     EXPECT_FALSE(H_DATABASE_bFetchFloat(FCC("IDE2"), nullptr));
 }
@@ -177,17 +177,17 @@ TEST_F(ProcessTask, UntransmittedPingsAreRecordedButAddNoColumn) {
     ASSERT_TRUE(T_MMC_bStandinRecording());
     auto p = simulated(1, 10.0f);
     p->d.u8TransmitCycles = 0;
-    const U32 columns = T_N_HISTORY_u32StandinColumns(1);
+    const U32 columns = T_N_HISTORY_u32ColumnsAdded(1);
     const U32 saved = T_MMC_u32StandinSavedPings();
     ping(&p->d);
     EXPECT_EQ(T_MMC_u32StandinSavedPings(), saved + 1);
-    EXPECT_EQ(T_N_HISTORY_u32StandinColumns(1), columns);
+    EXPECT_EQ(T_N_HISTORY_u32ColumnsAdded(1), columns);
     EXPECT_EQ(take(1), ACCUMULATOR_HAD_NO_DATA);
     // In playback they still scroll.
     setU32("CCST", STATE_PLAYBACK);
     sync();
     ping(&p->d);
-    EXPECT_EQ(T_N_HISTORY_u32StandinColumns(1), columns + 1);
+    EXPECT_EQ(T_N_HISTORY_u32ColumnsAdded(1), columns + 1);
     setU32("CSRE", 0);
     sync();
     EXPECT_FALSE(T_MMC_bStandinRecording());
@@ -208,9 +208,9 @@ TEST_F(ProcessTask, BlankColumnEmptiesTheAccumulatorAndScrolls) {
     start();
     auto p = simulated(1, 10.0f);
     ping(&p->d);
-    const U32 columns = T_N_HISTORY_u32StandinColumns(1);
+    const U32 columns = T_N_HISTORY_u32ColumnsAdded(1);
     blank(1);
-    EXPECT_EQ(T_N_HISTORY_u32StandinColumns(1), columns + 1);
+    EXPECT_EQ(T_N_HISTORY_u32ColumnsAdded(1), columns + 1);
     EXPECT_EQ(take(1), ACCUMULATOR_HAD_NO_DATA);
     blank(200);  // no such beam: nothing
 }
@@ -270,24 +270,27 @@ TEST_F(ProcessTask, PlaybackDirectionChangeRefillsBeforeScrolling) {
     sync();
     auto p = simulated(1, 10.0f);
     p->d.u32PingIndex = 5;
-    const U32 prepared = T_N_HISTORY_u32StandinPreparations();
+    // Beam 3 is never pinged here: its store shows whether the history was emptied.
+    FULL_SCREEN_TSU& unused = g_sHistory.TSUStore[3];
+    unused.u32ColumnsInUse = 50;
     ping(&p->d);
-    EXPECT_EQ(T_N_HISTORY_u32StandinPreparations(), prepared + 1);  // the first played ping only
+    EXPECT_EQ(unused.u32ColumnsInUse, 0u);  // the first played ping empties the history
+    unused.u32ColumnsInUse = 50;
     ping(&p->d);
-    EXPECT_EQ(T_N_HISTORY_u32StandinPreparations(), prepared + 1);
+    EXPECT_EQ(unused.u32ColumnsInUse, 50u);  // only the first
 
     playbackMode(8);  // forward
     const U32 seeks = T_MMC_u32StandinSeeks();
     playbackMode(4);  // reverse
     EXPECT_EQ(T_MMC_u32StandinSeeks(), seeks + 1);
-    EXPECT_TRUE(T_N_HISTORY_bStandinReverseScroll());
+    EXPECT_TRUE(g_sHistory.bReverseScroll.load());
     // Reverse pings carry their best depth but publish nothing.
     H_DATABASE_vDeleteEntry(FCC("IDE2"));
     std::vector<U32> added;
     for (int i = 0; i < 8; i++) {
-        const U32 before = T_N_HISTORY_u32StandinColumns(1);
+        const U32 before = T_N_HISTORY_u32ColumnsAdded(1);
         ping(&p->d);
-        added.push_back(T_N_HISTORY_u32StandinColumns(1) - before);
+        added.push_back(T_N_HISTORY_u32ColumnsAdded(1) - before);
     }
     EXPECT_EQ(added, (std::vector<U32>{0, 0, 0, 0, 0, 0, 0, 1}));
     // The process task publishes no depth; the history publishes its newest stored column's.
@@ -298,11 +301,11 @@ TEST_F(ProcessTask, PlaybackDirectionChangeRefillsBeforeScrolling) {
     EXPECT_EQ(ide2, st.aTsuStore[next == 0 ? TSU_STORE_COLUMNS - 1 : next - 1].fDepthMetres);
     EXPECT_EQ(p->d.fDepthMetres, 10.0f);
     playbackMode(6);  // pause keeps the direction
-    EXPECT_TRUE(T_N_HISTORY_bStandinReverseScroll());
+    EXPECT_TRUE(g_sHistory.bReverseScroll.load());
     setU32("CCST", STATE_NORMAL_RUN);
     sync();
     playbackMode(8);
-    EXPECT_FALSE(T_N_HISTORY_bStandinReverseScroll());
+    EXPECT_FALSE(g_sHistory.bReverseScroll.load());
 }
 
 // The steps of one ping, run directly in the test thread.
