@@ -96,6 +96,9 @@ void copyViewFields(SONAR_SNAPSHOT* p) {
     p->u32ZoomLevel = v.u32ZoomLevel;
     p->bBottomLockZoom = v.bBottomLockZoom;
     p->s8RtsGain = v.RTSBeam < HISTORY_BEAMS ? h.sBeamInfo[v.RTSBeam].s8Gain : 0;
+    p->bReverseScroll = h.bReverseScroll;
+    p->eDataBoxOption = h.eDataBoxOption;
+    p->bIsTrueWK = h.bIsTrueWK;
 }
 
 }  // namespace
@@ -149,13 +152,19 @@ U32 T_N_HISTORY_u32RtsStripWidth(U32 u32Style, float fMultiplier, const DOVRIG_D
         return s_u32DovrigRtsWidth[pDovrig->u32Number - 1];
     }
     const double w = (double)u32Style * (double)fMultiplier;
+    // Logged once per odd value, not on every frame.
+    static double s_dLastLogged = 0.0;
+    const bool logIt = !(w >= 0.0 && w <= (double)RTS_WIDTH_MAX) && !(w == s_dLastLogged);
+    if (logIt) s_dLastLogged = w;
     if (!(w >= 0.0)) {  // negative or NaN
-        log_me("RTS width %u x %f is no width, strip off\n", (unsigned)u32Style, (double)fMultiplier);
+        if (logIt)
+            log_me("RTS width %u x %f is no width, strip off\n", (unsigned)u32Style, (double)fMultiplier);
         return 0;
     }
     if (w > (double)RTS_WIDTH_MAX) {
-        log_me("RTS width %u x %f too wide, limited to %u\n", (unsigned)u32Style, (double)fMultiplier,
-               (unsigned)RTS_WIDTH_MAX);
+        if (logIt)
+            log_me("RTS width %u x %f too wide, limited to %u\n", (unsigned)u32Style, (double)fMultiplier,
+                   (unsigned)RTS_WIDTH_MAX);
         return RTS_WIDTH_MAX;
     }
     return (U32)w;
@@ -167,7 +176,10 @@ void T_N_HISTORY_vFillRtsValues(U8* pu8Values, BEAM RTSBeam, U32 u32UpperSample,
     if (RTSBeam >= STORED_BEAMS) return;
     if (eSource == RTS_SOURCE_PLAYBACK && s_bEndFill.load()) return;
     const HISTORY_STATE& h = g_sHistory;
-    if (eSource == RTS_SOURCE_PLAYBACK && h.bReverseScroll) {
+    L_MUTEX_LockWait(RES_S_INFO);
+    const bool reverse = h.bReverseScroll;
+    L_MUTEX_Unlock(RES_S_INFO);
+    if (eSource == RTS_SOURCE_PLAYBACK && reverse) {
         const FULL_SCREEN_TSU* store = h.sBeamInfo[RTSBeam].pTSUStore;
         if (!store) return;
         L_MUTEX_LockWait(RES_TSU);

@@ -37,6 +37,9 @@ struct SONAR_SNAPSHOT {
     U32 u32ZoomLevel;
     BOOLEAN bBottomLockZoom;
     S8 s8RtsGain;  // gain of the RTS beam
+    BOOLEAN bReverseScroll;
+    DATA_BOXES_OPTION eDataBoxOption;
+    BOOLEAN bIsTrueWK;
 };
 
 // Verifies the window set-up for eLayer, copies window u32Window and the view fields and, unless

@@ -236,7 +236,7 @@ void T_N_HISTORY_vDrawComboViewWKOverlay(BITMAP* pBitmap, WINDOW_SPECIFICATION_P
         return;
     const U32 C = std::min<U32>(fetchU32("CSCW", 400), 800), H = std::min<U32>(fetchU32("CSCH", 480), kRows);
     if (C == 0 || H == 0) return;
-    const BOOLEAN fish = snap.bPescal && !g_sHistory.bIsTrueWK;
+    const BOOLEAN fish = snap.bPescal && !snap.bIsTrueWK;
     if (!s.bExpedited && snap.Window.bTriggerTotalScreenUpdate)
         vTotalScreenUpdate(&snap.Window, H, C, snap.BottomView, FALSE);
     vDrawSonarWindow(pBitmap, &snap.Window, 800 - C, 799, H, snap.unitsDepth, snap.u32DepthLines, fish, TRUE);

@@ -181,8 +181,10 @@ void T_N_HISTORY_vDrawZoomSonar(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER ps
     if (bottomLock && Z.u32UpperSample == 0) return;
     // An unzoomed width read back from storage may leave no room for the zoom picture.
     const S32 zoomRight = 796 - S - W;
+    static S32 s_s32LastOddWidth = -1;
     if (zoomRight < std::max(0, clipLeft)) {
-        log_me("zoom view: unzoomed width %d leaves no zoom picture\n", U);
+        if (U != s_s32LastOddWidth) log_me("zoom view: unzoomed width %d leaves no zoom picture\n", U);
+        s_s32LastOddWidth = U;
         return;
     }
 
@@ -228,8 +230,8 @@ void T_N_HISTORY_vDrawZoomSonar(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER ps
         if (zoomStore) {
             L_MUTEX_LockWait(RES_TSU);
             const U32 next = zoomStore->u32NextFreeColumn % TSU_STORE_COLUMNS;
-            const U32 newest = h.bReverseScroll ? (next + 1) % TSU_STORE_COLUMNS
-                                                : (next + TSU_STORE_COLUMNS - 1) % TSU_STORE_COLUMNS;
+            const U32 newest = main.bReverseScroll ? (next + 1) % TSU_STORE_COLUMNS
+                                                   : (next + TSU_STORE_COLUMNS - 1) % TSU_STORE_COLUMNS;
             D = zoomStore->aTsuStore[newest].u32SmoothedDepthInSamples;
             L_MUTEX_Unlock(RES_TSU);
         }
@@ -289,10 +291,12 @@ void T_N_HISTORY_vDrawZoomSonar(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER ps
 
     // The zoom level.
     U32 level = main.u32ZoomLevel;
-    if (level >= 6) {
+    static U32 s_u32LastOddLevel = 0;
+    if (level >= 6 && level != s_u32LastOddLevel) {
+        s_u32LastOddLevel = level;
         log_me("zoom level %u unknown, shown as %s\n", (unsigned)level, ZoomLevelList[0]);
-        level = 0;
     }
+    if (level >= 6) level = 0;
     if (flasherPane) {
         if (!bottomLock) {
             const ICON* icon = s_p2DZoomIconList[level < 4 ? level : 3];
@@ -305,7 +309,7 @@ void T_N_HISTORY_vDrawZoomSonar(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER ps
         T_N_HISTORY_vLabelText(text, sizeof text, bottomLock ? "Bottom Lock" : ZoomLevelList[level]);
         const S32 A = (S32)G_FONTS_u32GetAscenderHeight(f);
         const S32 y = 478 - ((S32)G_FONTS_u32GetHeight(f) - A);
-        const S32 x = h.eDataBoxOption == DATA_BOXES_ON ? T_INFO_nBoxWidth_SonarView(y, 479) - 3 : 0;
+        const S32 x = main.eDataBoxOption == DATA_BOXES_ON ? T_INFO_nBoxWidth_SonarView(y, 479) - 3 : 0;
         const U32 tw = G_STRING_u32GetWidth(f, text);
         labelAt(pBitmap, f, text, std::max(0, x), y, tw + 10, (U32)std::max(1, 480 - y), 5);
     }

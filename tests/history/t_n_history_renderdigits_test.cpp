@@ -3,6 +3,7 @@
 #include "history/render_fixture.h"
 #include "history/t_n_history.h"
 #include "history/t_n_history_palette.h"
+#include "menu/t_info.h"
 
 namespace {
 
@@ -41,6 +42,26 @@ TEST_F(RenderTest, TwoBeamViewShowsBothWindowsSideBySide) {
     EXPECT_EQ(at(401, 240), ringColour(0, 799 - 398));
     EXPECT_EQ(at(799, 240), ringColour(0, 799));
     EXPECT_EQ(T_N_HISTORY_sGetCursorWindow().s32ClipRight, 799);
+}
+
+TEST_F(RenderTest, TwoBeamViewMakesRoomForTheDataBoxes) {
+    show(SONAR_DUAL_BEAM_VIEW_PRIORITY);
+    setU32("SDBO", DATA_BOXES_ON);
+    setFloat("IDEP", 12.0f);
+    H_DATABASE_bUpdateEverythingU32(FCC("BDEP"), FCC("IDEP"), P_NORMAL, D_FCID, nullptr, DB_NO_TIMEOUT);
+    H_DATABASE_bUpdateEverythingU32(T_INFO_aSonarSet[0], FCC("BDEP"), P_NORMAL, D_FCID, nullptr,
+                                    DB_NO_TIMEOUT);
+    ASSERT_EQ(T_INFO_u32XOrigin(), 160u);
+    g_sHistory.eDataBoxOption = DATA_BOXES_ON;
+    g_sHistory.bAnyDataBoxOn = TRUE;
+    WINDOW_SPECIFICATION s = spec(SONAR_DUAL_BEAM_VIEW_PRIORITY, 0, 799);
+    T_N_HISTORY_vDrawBivrelView(frame(), &s);
+    // Origin 160, split (160 + 800) / 2 = 480: window 1 from 160 to 477, window 0 from 481.
+    for (S32 x : {0, 80, 159}) EXPECT_EQ(at(x, 240), kBackground) << x;
+    EXPECT_EQ(at(160, 240), ringColour(1, 799 - 317));
+    EXPECT_EQ(at(474, 240), ringColour(1, 796));
+    EXPECT_EQ(at(481, 240), ringColour(0, 799 - 318));
+    EXPECT_EQ(at(799, 240), ringColour(0, 799));
 }
 
 TEST(TwoBeamLabels, TextsAndChirpTypesByTransducer) {

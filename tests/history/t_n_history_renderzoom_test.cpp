@@ -90,9 +90,13 @@ TEST_F(ZoomView, EmptySpansDrawNothing) {
     struct Case {
         U32 mainUpperDigits, mainLowerSample, zoomUpperSample;
         BOOLEAN bottomLock;
-    } const cases[] = {{100, 480, 96, FALSE}, {0, 0, 96, FALSE}, {0, 480, 0, TRUE}};
+        U32 unzoomed;
+    } const cases[] = {{100, 480, 96, FALSE, 320},
+                       {0, 0, 96, FALSE, 320},
+                       {0, 480, 0, TRUE, 320},
+                       {0, 480, 96, FALSE, 900}};  // a stored width that leaves no zoom picture
     for (const Case& c : cases) {
-        showZoom(320, 66, 1.0f, c.bottomLock);
+        showZoom(c.unzoomed, 66, 1.0f, c.bottomLock);
         win(0).u32UpperDigits = c.mainUpperDigits;
         win(0).u32LowerSample = c.mainLowerSample;
         win(1).u32UpperSample = c.zoomUpperSample;
