@@ -113,7 +113,10 @@ BOOLEAN T_N_HISTORY_bTakeTwoWindowSnapshot(LAYER_ID eLayer, U32 u32First, U32 u3
     SONAR_SNAPSHOT* copies[2] = {pFirst, pSecond};
     for (U32 i = 0; i < 2; i++) {
         if (!copies[i]) continue;
+        // The column intake moves the ring's next free column under the ring's own lock.
+        L_MUTEX_LockWait(shared[i]->ScreenHistory.Resource);
         copies[i]->Window = *shared[i];
+        L_MUTEX_Unlock(shared[i]->ScreenHistory.Resource);
         if (!copies[i]->Window.ScreenHistory.pBmp) {
             L_MUTEX_Unlock(RES_S_INFO);
             return FALSE;
