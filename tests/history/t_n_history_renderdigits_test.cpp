@@ -137,4 +137,19 @@ TEST_F(RenderTest, ChartPaneSonarSitsAtTheRightEdge) {
     }
 }
 
+TEST_F(RenderTest, ChartPaneDownLookingPictureFillsItsWidth) {
+    for (U32 width : {400u, 300u}) {
+        show(CHART_PLUS_NADRELIMAGING_VIEW_PRIORITY);
+        setU32("CSCW", width);
+        setU32("CSCH", 480);
+        G_BMP_vSet(frame(), kFrame);
+        WINDOW_SPECIFICATION s = spec(CHART_PLUS_NADRELIMAGING_VIEW_PRIORITY, 800 - (S32)width, 799);
+        T_N_HISTORY_vDrawComboViewWKOverlay(frame(), &s);
+        const S32 left = 800 - (S32)width;
+        EXPECT_EQ(at(left, 240), ringColour(0, 799 - (width - 1))) << width;
+        EXPECT_EQ(at(left + 100, 240), ringColour(0, 799 - (width - 101))) << width;
+        EXPECT_EQ(at(left - 1, 240), kFrame) << width;
+    }
+}
+
 }  // namespace
