@@ -1,6 +1,6 @@
 #pragma once
 // The horizontally scrolling 2D sonar renderers (full screen, beside the flasher, split) and the
-// pieces every sonar renderer shares: the window snapshot, the real-time sonar column at the
+// helpers every sonar renderer shares: the window snapshot, the real-time sonar column at the
 // picture's right edge and the rule that decides which pane holds the sonar cursor. View task.
 
 #include "graphics/g_fonts.h"
