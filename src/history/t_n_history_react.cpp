@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "history/standin_hreact.h"
 #include "history/t_n_history_cursor.h"
 #include "history/t_n_history_draw.h"
 #include "history/t_n_history_fishing.h"
@@ -15,6 +14,7 @@
 #include "history/t_n_history_ranges.h"
 #include "history/t_n_history_react_colour.h"
 #include "history/t_n_history_readouts.h"
+#include "history/t_n_history_renderdigits.h"
 #include "history/t_n_history_settings.h"
 #include "history/t_n_history_state.h"
 #include "history/t_n_history_store.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "history/standin_hreact.h"
 #include "history/t_n_history_cursor.h"
 #include "history/t_n_history_draw.h"
 #include "history/t_n_history_fishing.h"
@@ -12,6 +11,7 @@
 #include "history/t_n_history_playback.h"
 #include "history/t_n_history_ranges.h"
 #include "history/t_n_history_readouts.h"
+#include "history/t_n_history_renderdigits.h"
 #include "history/t_n_history_state.h"
 #include "history/t_n_history_task.h"
 #include "history/t_n_history_windows.h"

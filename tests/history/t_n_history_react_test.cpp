@@ -4,12 +4,12 @@
 
 #include "graphics/g_pixel.h"
 #include "history/react_fixture.h"
-#include "history/standin_hreact.h"
 #include "history/t_n_history_cursor.h"
 #include "history/t_n_history_intake.h"
 #include "history/t_n_history_keys.h"
 #include "history/t_n_history_playback.h"
 #include "history/t_n_history_readouts.h"
+#include "history/t_n_history_renderdigits.h"
 #include "history/t_n_history_task.h"
 #include "history/t_n_history_windows.h"
 #include "runtime/h_memory.h"
