@@ -491,7 +491,13 @@ void vRegisterDatabaseItems(BOOLEAN bForceFactoryDefaults) {
     for (const char* k : kChirpKeys) subscribe(k, CHANGE);
     readChirpSwitches(&ChirpInfo::bSourceChirpOn, &ImagingInfo::bSourceChirpOn);
     {
-        const U32 box = fetchU32("SDBO", (U32)h.eDataBoxOption);
+        U32 box = fetchU32("SDBO", (U32)h.eDataBoxOption);
+        if (box > DATA_BOXES_ON) {
+            // A stored value outside the option table: the default, as the reaction does.
+            log_me("[%d]%s: SDBO = %u out of range, using %u\n", __LINE__, __func__, (unsigned)box,
+                   (unsigned)DATA_BOXES_OFF);
+            box = DATA_BOXES_OFF;
+        }
         const U32 maxWK = fetchU32("SZWK", c.u32MaxWK);
         InfoLock lock;
         h.eDataBoxOption = (DATA_BOXES_OPTION)box;

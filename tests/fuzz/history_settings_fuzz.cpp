@@ -15,6 +15,7 @@
 #include "runtime/l_mbox.h"
 #include "runtime/l_mutex.h"
 #include "runtime/lsvc_objects.h"
+#include "runtime/system_state.h"
 #include "runtime/u_convert.h"
 
 namespace {
@@ -36,6 +37,8 @@ bool init() {
     U_CONVERT_vInitialiseConversionUtility();
     T_N_HISTORY_vResetState();
     T_N_HISTORY_vCreateHistoryBitmaps();
+    // An ice-mode change re-registers the display keys, which first waits for a system state.
+    H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_NORMAL_RUN, P_NORMAL);
     return true;
 }
 

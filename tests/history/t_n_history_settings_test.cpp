@@ -296,6 +296,15 @@ TEST_F(Registration, SmallestDepthSpanFollowsTheUnitAndABadStoredUnitFallsBack) 
     }
 }
 
+TEST_F(Registration, AStoredDataBoxOptionOutsideItsTableFallsBackToOff) {
+    for (U32 stored : {0u, 1u, 2u, 3u, 0xFFFFFFFFu}) {
+        store("SDBO", stored);
+        registerKeys(FALSE);
+        EXPECT_EQ((U32)g_sHistory.eDataBoxOption, stored <= DATA_BOXES_ON ? stored : (U32)DATA_BOXES_OFF)
+            << stored;
+    }
+}
+
 TEST_F(Registration, SuperUserDrawsTheDepthLineAndFollowsAmplitude) {
     store("SMSU", 1, P_NORMAL);
     store("SA2D", 44, P_NORMAL);
