@@ -134,9 +134,8 @@ struct Trace {
     }
 };
 
-void writeRingColumn(const BITMAP* pBmp, U32 x, const COLOR* col, U32 H) {
+void writeRingColumn(const BITMAP* pBmp, U32 x, const COLOR* col, U32 H, COLOR bg) {
     const U32 rows = (U32)pBmp->pixels_high;
-    const COLOR bg = g_sHistory.BackGroundColor;
     for (U32 r = 0; r < rows; r++) *ringPixel(pBmp, x, r) = r < H ? col[r] : bg;
 }
 
@@ -327,7 +326,6 @@ void vTotalScreenUpdate(SONAR_WINDOW* pSonarWindow, U32 u32ScreenHeight, U32 u32
     const BEAM beam = w.Beam;
     BITMAP* ring = w.ScreenHistory.pBmp;
     const U32 H = std::min<U32>(u32ScreenHeight, std::min<U32>((U32)ring->pixels_high, kColumnMax));
-    const GRAYSCALE_TABLE* table = tableFor(beam);
 
     L_MUTEX_LockWait(w.ScreenHistory.Resource);
     const U32 len = T_N_HISTORY_u32RingLength(&w.ScreenHistory);
@@ -337,9 +335,19 @@ void vTotalScreenUpdate(SONAR_WINDOW* pSonarWindow, U32 u32ScreenHeight, U32 u32
     U32 pos = W > next ? next + len - W : next - W;
     L_MUTEX_Unlock(w.ScreenHistory.Resource);
 
+    // The history task recomputes these tables and flags on a settings change, under RES_S_INFO.
+    L_MUTEX_LockWait(RES_S_INFO);
     installImagingTables();
+    // A copy: a settings change may recompute the table while the columns are coloured.
+    const GRAYSCALE_TABLE tableCopy = *tableFor(beam);
     const BOOLEAN trueWK = h.bIsTrueWK;
     const COLOR bg = h.BackGroundColor;
+    const BOOLEAN drawDepthLine = h.bDrawDepthLine;
+    constexpr size_t kBeamInfos = sizeof h.sBeamInfo / sizeof h.sBeamInfo[0];
+    S8 gain[kBeamInfos];
+    for (size_t i = 0; i < kBeamInfos; i++) gain[i] = h.sBeamInfo[i].s8Gain;
+    L_MUTEX_Unlock(RES_S_INFO);
+    const GRAYSCALE_TABLE* table = &tableCopy;
 
     auto storeStart = [W](const FULL_SCREEN_TSU* s) {
         L_MUTEX_LockWait(RES_TSU);
@@ -360,15 +368,20 @@ void vTotalScreenUpdate(SONAR_WINDOW* pSonarWindow, U32 u32ScreenHeight, U32 u32
         for (U32 col = 0; col < W; col++) {
             if (viewChanged(col)) return;
             const TSU_STORE_COLUMN& c = store->aTsuStore[si];
+            // The intake writes the store and the ring meanwhile.
+            L_MUTEX_LockWait(w.ScreenHistory.Resource);
+            L_MUTEX_LockWait(RES_TSU);
             if (c.u8SampleFactor && c.au8Data) {
                 black.next(blackOn, c, w, H);
                 resample(c, w, beam, H, bBottomLockZoom, c.u32SmoothedDepthInSamples, u8TsuRedrawColumn);
                 S_GRAYSCALE_vCategorize(u8TsuRedrawColumn, ColorTsuRedrawColumn, nullptr, H, table, black.row,
-                                        h.sBeamInfo[beam].s8Gain);
-                if (h.bDrawDepthLine && beam <= 3)
+                                        gain[beam]);
+                if (drawDepthLine && beam <= 3)
                     trace.paint(ColorTsuRedrawColumn, H, w, c.fDepthMetres, traceColour);
-                writeRingColumn(ring, pos, ColorTsuRedrawColumn, H);
+                writeRingColumn(ring, pos, ColorTsuRedrawColumn, H, bg);
             }
+            L_MUTEX_Unlock(RES_TSU);
+            L_MUTEX_Unlock(w.ScreenHistory.Resource);
             pos = advance(pos);
             si = si + 1 >= TSU_STORE_COLUMNS ? 0 : si + 1;
             s_u32LastTotalUpdateColumns = col + 1;
@@ -393,6 +406,9 @@ void vTotalScreenUpdate(SONAR_WINDOW* pSonarWindow, U32 u32ScreenHeight, U32 u32
     const bool filterOn = h.u32NadrelImagingFilter != 0 && pWKMain && pWKMain->u32HistoryHeight <= 480;
     for (U32 col = 0; col < W; col++) {
         if (viewChanged(col)) return;
+        // The intake writes the stores and the ring meanwhile.
+        L_MUTEX_LockWait(w.ScreenHistory.Resource);
+        L_MUTEX_LockWait(RES_TSU);
         for (U32 r = 0; r < (U32)ring->pixels_high; r++) *ringPixel(ring, pos, r) = bg;
         for (BEAM b = 0; b < STORED_BEAMS; b++) {
             if (!source[b]) continue;
@@ -439,8 +455,8 @@ void vTotalScreenUpdate(SONAR_WINDOW* pSonarWindow, U32 u32ScreenHeight, U32 u32
             } else if (b == 1) {
                 memcpy(u8TsuRedrawColumn2DSave, u8TsuRedrawColumn, H);
             }
-            S_GRAYSCALE_vCategorize(values, ColorTsuRedrawColumn, nullptr, H, table, black[b].row, bi.s8Gain);
-            if (beam == BEAM_NADREL_PICTURE && h.bDrawDepthLine)
+            S_GRAYSCALE_vCategorize(values, ColorTsuRedrawColumn, nullptr, H, table, black[b].row, gain[b]);
+            if (beam == BEAM_NADREL_PICTURE && drawDepthLine)
                 trace.paint(ColorTsuRedrawColumn, H, w, c.fDepthMetres, gCOLOR_pcolColorTable[35]);
             if (!bi.pfBlend) continue;
             const U32 span = w.u32LowerSample > w.u32UpperSample ? w.u32LowerSample - w.u32UpperSample : 0;
@@ -452,6 +468,8 @@ void vTotalScreenUpdate(SONAR_WINDOW* pSonarWindow, U32 u32ScreenHeight, U32 u32
                 if (out != bg) *ringPixel(ring, pos, i) = out;
             }
         }
+        L_MUTEX_Unlock(RES_TSU);
+        L_MUTEX_Unlock(w.ScreenHistory.Resource);
         for (BEAM b = 0; b < STORED_BEAMS; b++)
             if (source[b]) starts[b] = starts[b] + 1 >= TSU_STORE_COLUMNS ? 0 : starts[b] + 1;
         pos = advance(pos);

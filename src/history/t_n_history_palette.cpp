@@ -81,11 +81,11 @@ U32 T_N_HISTORY_u32Blend200LimitSample(void) {
 }
 
 COLOR colorBlend200(COLOR color, U32 u32Sample, BOOLEAN) {
-    return u32Sample < T_N_HISTORY_u32Blend200LimitSample() ? color : g_sHistory.BackGroundColor;
+    return u32Sample < T_N_HISTORY_u32Blend200LimitSample() ? color : g_sHistory.BackGroundColor.load();
 }
 
 COLOR colorBlend83(COLOR color, U32, BOOLEAN bNoiseTooHigh) {
-    return bNoiseTooHigh ? g_sHistory.BackGroundColor : color;
+    return bNoiseTooHigh ? g_sHistory.BackGroundColor.load() : color;
 }
 
 COLOR colorBlendWKLeft(COLOR color, U32, BOOLEAN) {
@@ -167,8 +167,10 @@ const COLOR* T_N_HISTORY_pImagingPalette(U32 u32Color, COLOR* pBackGround) {
 
 void T_N_HISTORY_vSetSonarColorTable(U32 u32Color, U32 u32Gamma) {
     HISTORY_STATE& h = g_sHistory;
-    const COLOR* palette = T_N_HISTORY_pImagingPalette(u32Color, &h.BackGroundColor2);
+    COLOR background = h.BackGroundColor2;
+    const COLOR* palette = T_N_HISTORY_pImagingPalette(u32Color, &background);
     if (!palette) return;  // not a menu value: the installed palette stays
+    h.BackGroundColor2 = background;
     if (u32Gamma) {
         for (U32 i = 0; i < 32; i++) {
             const float w = acImagingGammaWeights2[i];

@@ -159,8 +159,8 @@ struct HISTORY_STATE {
     BITMAP aHistoryBitmap[SONAR_WINDOWS];
     BOOLEAN gbSonarWindowsSetup;
     LAYER_ID CurrentView;
-    COLOR BackGroundColor;
-    COLOR BackGroundColor2;
+    std::atomic<COLOR> BackGroundColor;  // read by the view task while the history task sets palettes
+    std::atomic<COLOR> BackGroundColor2;  // the view task also installs imaging palettes
 
     // settings copies of the history task
     BEAM beamSelect;              // "SSSV" or the chirp type's beam

@@ -1,5 +1,7 @@
 #include "history/t_n_history_windows.h"
 
+#include "runtime/l_mutex.h"
+
 #include "graphics/g_bmp.h"
 #include "graphics/g_color.h"
 #include "runtime/h_database.h"
@@ -84,7 +86,11 @@ void vSetupSonarWindows(void) {
     for (SONAR_WINDOW& w : v.Window) {
         w.Beam = NO_BEAM;
         w.bVerticalScroll = FALSE;
-        if (w.ScreenHistory.pBmp) G_BMP_vSet(w.ScreenHistory.pBmp, gCOLOR_pcolColorTable[0]);
+        if (w.ScreenHistory.pBmp) {
+            L_MUTEX_LockWait(w.ScreenHistory.Resource);
+            G_BMP_vSet(w.ScreenHistory.pBmp, gCOLOR_pcolColorTable[0]);
+            L_MUTEX_Unlock(w.ScreenHistory.Resource);
+        }
     }
     v.RTSBeam = NO_BEAM;
 
@@ -218,6 +224,8 @@ void vSetupSonarWindows(void) {
         BITMAP* b = w.ScreenHistory.pBmp;
         if (!b) continue;
         const S32 wide = w.bVerticalScroll ? 480 : 800, high = w.bVerticalScroll ? 800 : 480;
+        // The view and process tasks read the ring's shape under its lock.
+        L_MUTEX_LockWait(w.ScreenHistory.Resource);
         b->pixels_wide = b->pixels_wide_full_screen = wide;
         b->pixels_high = b->pixels_high_full_screen = high;
         b->s32ClipLeft = b->s32ClipLeft_full_screen = 0;
@@ -227,6 +235,7 @@ void vSetupSonarWindows(void) {
         b->__u32PixelWidthOfBuffer = (U32)wide;
         b->__u32PixelHeightOfBuffer = (U32)high;
         if (w.ScreenHistory.u16NextFreeColumn >= (U32)wide) w.ScreenHistory.u16NextFreeColumn = 0;
+        L_MUTEX_Unlock(w.ScreenHistory.Resource);
     }
     H_DATABASE_bUpdateValueU32(FCC("CSRB"), v.RTSBeam, P_NORMAL);
 }

@@ -211,7 +211,7 @@ TEST_F(Rings, CombinedPictureTakesTwoHundredKilohertzToTwoHundredTwentyMetresAnd
         for (U32 i = 0; i < 480; i++) {
             const U32 sample = 11400 + i;
             const U8 low = sampleOnRow([](U32) { return 0x40; }, 0, i, 480);
-            COLOR expect = noisy ? g_sHistory.BackGroundColor : (COLOR)(0x8000 | low);
+            COLOR expect = noisy ? g_sHistory.BackGroundColor.load() : (COLOR)(0x8000 | low);
             if (sample < 11567) expect = 0x8090;
             ASSERT_EQ(ring(0, 700 + c, i), expect) << "column " << c << " row " << i;
         }

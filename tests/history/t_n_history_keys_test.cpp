@@ -656,8 +656,21 @@ TEST_F(Keys, ThePadActivatesThenMovesTheSonarCursor) {
 }
 
 // The history task itself, with the keys mailed as the keyboard task sends them.
+// Ends the history task, so that the state it reads can be reset under it.
+void shutDownHistoryTask() {
+    if (!H_DATABASE_bFetchU32(FCC("TSMG"), nullptr)) return;  // never started
+    auto* m = static_cast<GENERIC_MESSAGE*>(H_MEMORY_pvCalloc(1, sizeof(GENERIC_MESSAGE)));
+    m->Cmd = CMD_ID_SHUTDOWN;
+    L_MBOX_SendWait(M_HISTORY, &m->msghdr, MSG_PRIORITY_NORMAL, SEMA_USER_TEST);
+    H_MEMORY_vFree(m);
+}
+
 class KeysInTask : public CursorTest {
 protected:
+    void TearDown() override {
+        shutDownHistoryTask();
+        CursorTest::TearDown();
+    }
     void start(LAYER_ID view, SPLIT_WINDOW_TYPE split = SPLIT_FULL_WINDOW) {
         vInitializeAccumulators();
         pane(view, split);
@@ -794,7 +807,10 @@ protected:
         ASSERT_EQ(L_TASK_Start(KBDTASK), lsSUCCESS);
         ASSERT_TRUE(tessix_test::eventually([] { return H_DATABASE_bFetchU32(FCC("TKBD"), nullptr); }));
     }
-    void TearDown() override { HistoryTest::TearDown(); }
+    void TearDown() override {
+        shutDownHistoryTask();
+        HistoryTest::TearDown();
+    }
     void tap(U32 raw) {
         m_keys->Press(raw);
         ASSERT_TRUE(tessix_test::WaitKeyScanned(raw, TRUE));
