@@ -62,8 +62,13 @@ U8 sampleAt(double depth, double bottom, U64 ms, U32& random) {
     // The element rings on for some 150 us after the transmit pulse.
     v += 255 * std::exp(-depth / 0.11);
     if (depth < 1.5) v += 170 * std::exp(-depth / 0.35);
-    if (depth >= bottom)
-        v += 225 * std::exp(-(depth - bottom) / 0.12) + 70 * std::exp(-(depth - bottom) / 1.2);
+    // A real bottom answers for longer than the pulse: the cone's footprint and the ground behind
+    // its surface stretch the echo, and the depth finder wants that length before it believes one.
+    const double length = 0.25 + 0.02 * bottom;
+    if (depth >= bottom + length)
+        v += 225 * std::exp(-(depth - bottom - length) / 0.3) + 70 * std::exp(-(depth - bottom) / 1.2);
+    else if (depth >= bottom)
+        v += 225 + 70 * std::exp(-(depth - bottom) / 1.2);
     for (int n = 0; n < 3; n++) {
         const double off = (depth - fishDepth(n, bottom, ms)) / 0.1;
         v += 140 * std::exp(-off * off);

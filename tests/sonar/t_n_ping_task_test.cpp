@@ -23,9 +23,9 @@
 #include "runtime/u_convert.h"
 #include "sonar/s_ping_pool.h"
 #include "sonar/s_txcycles.h"
-#include "sonar/t_n_process.h"
 #include "sonar/t_n_ping.h"
 #include "sonar/t_n_ping_internal.h"
+#include "sonar/t_n_process.h"
 
 namespace {
 
@@ -422,6 +422,27 @@ TEST_F(PingTask, DownLookingPathOnTransducer15) {
         if (s[i].beam != 4) {
             EXPECT_EQ(s[i].frequency, s[i].beam == 0 ? 462000u : 200000u);
         }
+    }
+    standbyAndCollect();
+}
+
+TEST_F(PingTask, DownLookingPathWithoutTheLowBeam) {
+    // The 2D view of transducer 15 pings the high beam and the down-looking beam only.
+    setU32("SSTS", 15);
+    pingList({1, 4});
+    start();
+    ASSERT_TRUE(waitForMore(6));
+    const std::vector<FRAME> f = frames();
+    ASSERT_EQ(f.size(), 1u);
+    const MULTI_TX& tx = f[0].tx;
+    ASSERT_EQ(tx.u8NumberOfSequences, 2);
+    EXPECT_EQ(v(tx.MultiSonar[0].TxPulse.u8ChannelId), 0);
+    EXPECT_EQ(v(tx.MultiSonar[1].TxPulse.u8ChannelId), 3);
+    const std::vector<SEEN> s = seen();
+    for (size_t i = 0; i < s.size(); i++) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(s[i].beam, i % 2 == 0 ? 1 : 4);
+        EXPECT_EQ(s[i].samples, v(tx.MultiSonar[i % 2].u32Samples));
     }
     standbyAndCollect();
 }

@@ -10,15 +10,20 @@
 #include "history/t_n_history_intake.h"
 #include "history/t_n_history_state.h"
 #include "history/t_n_history_store.h"
+#include "platform/dd_sonar_sim.h"
+#include "platform/h_coproc.h"
 #include "process_fixture.h"
 #include "runtime/h_memory.h"
+#include "runtime/l_clock.h"
 #include "runtime/l_mbox.h"
 #include "runtime/l_sema.h"
 #include "runtime/l_task.h"
 #include "runtime/system_state.h"
 #include "runtime/u_mail.h"
 #include "sonar/s_bottomtype.h"
+#include "sonar/s_coproc.h"
 #include "sonar/s_transducer.h"
+#include "sonar/t_n_ping_internal.h"
 #include "storage/standin_process.h"
 
 namespace {
@@ -452,6 +457,38 @@ TEST_F(ProcessCycle, RealBottomGivesDepthAndBottomType) {
     float twe = 0;
     ASSERT_TRUE(H_DATABASE_bFetchFloat(FCC("ITWE"), &twe));
     EXPECT_FLOAT_EQ(twe, (float)bh);
+}
+
+TEST_F(ProcessCycle, SimulatedCoprocessorBottomIsFound) {
+    // The 200 kHz pulse of the down-looking unit's transmit set, answered by the simulated
+    // coprocessor and taken apart as the ping task does: the bottom finder must lock on, or the
+    // ping task searches deeper for ever and rebuilds its transmit set at every set boundary.
+    g_sProcess.s_BeamSelected = 1;
+    H_DATABASE_vDeleteEntry(FCC("IDE2"));
+    t_n_ping::s_db_TransducerSelect = 15;
+    DD_SONAR_SIM_vOpen();
+    MULTI_TX tx{};
+    S_COPROC_vBuildTxSequenceForAllBeamsSingleTx(&tx, 30, 3000, 185, 220, TXPOWER_LOW, 0, 0, 0, 0,
+                                                 TXPOWER_LOW, 0, 0, 0, 0, TXPOWER_AUTO, 0, 0, 0, 0,
+                                                 TXPOWER_AUTO, BOTH, 15, 0, 0);
+    ASSERT_EQ(tx.u8NumberOfSequences, 1);
+    ASSERT_EQ(DD_SONAR_SIM_s32Write(reinterpret_cast<const U8*>(&tx), sizeof tx), (S32)sizeof tx);
+    std::vector<U8> reply(COPROC_DATA_BLOCK_SIZE);
+    HandPing p(1, 3000);
+    float ide2 = 0, bottom = 0;
+    for (int k = 0; k < 12 && !(ide2 > 0.0f); k++) {
+        const U64 now = L_CLOCK_qwGetTimeInMillis();
+        bottom = DD_SONAR_SIM_fBottomDepth(now);
+        const S32 n = DD_SONAR_SIM_s32Read(reply.data(), (U32)reply.size());
+        ASSERT_EQ(t_n_ping::eTakeReply(t_n_ping::PATH_DOWN, reply.data(), n, &p.d), t_n_ping::REPLY_PING);
+        ASSERT_EQ(p.d.Beam, 1);
+        p.d.u32TimeStampMilliSeconds = (U32)now;
+        run(&p.d);
+        ASSERT_TRUE(H_DATABASE_bFetchFloat(FCC("IDE2"), &ide2));
+    }
+    t_n_ping::s_db_TransducerSelect = 0;
+    // The simulator's sound runs at 1500 m/s, the finder's at the set speed.
+    EXPECT_NEAR(ide2, bottom * g_u32SpeedOfSoundInWater / 1500.0f, 0.3f);
 }
 
 }  // namespace
