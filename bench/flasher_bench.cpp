@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "frame_timing.h"
 #include "graphics/g_buffers.h"
 #include "graphics/g_truetype.h"
 #include "history/t_n_history_fishing.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr size_t kFlushBytes = 32u << 20;
 constexpr size_t kPixels = 800 * 480;
 
 struct Frame {
@@ -81,33 +81,10 @@ struct Frame {
     }
 };
 
-void flushCaches(std::vector<U8>& junk) {
-    for (size_t i = 0; i < junk.size(); i += 64) junk[i]++;
-    benchmark::ClobberMemory();
-}
-
 void frameRounds(benchmark::State& state, bool cold) {
-    using Clock = std::chrono::steady_clock;
     Frame frame;
-    std::vector<U8> junk(cold ? kFlushBytes : 0, 1);
-    std::vector<U16> src(kPixels, 3), dst(kPixels, 4);
-    double frameSeconds = 0, copySeconds = 0;
-    for (auto _ : state) {
-        if (cold) flushCaches(junk);
-        const auto t0 = Clock::now();
-        frame.run();
-        const auto t1 = Clock::now();
-        if (cold) flushCaches(junk);
-        const auto t2 = Clock::now();
-        memcpy(dst.data(), src.data(), dst.size() * sizeof dst[0]);
-        benchmark::ClobberMemory();
-        const auto t3 = Clock::now();
-        const double each = std::chrono::duration<double>(t1 - t0).count();
-        frameSeconds += each;
-        copySeconds += std::chrono::duration<double>(t3 - t2).count();
-        state.SetIterationTime(each);
-    }
-    state.counters["vs_memcpy_800x480"] = copySeconds > 0 ? frameSeconds / copySeconds : 0;
+    state.counters["vs_memcpy_800x480"] =
+        tessix_bench::frameVsMemcpy(state, cold, kPixels, [&] { frame.run(); });
 }
 
 void BM_CircularFlasherFrameWarm(benchmark::State& state) {

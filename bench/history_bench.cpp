@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "frame_timing.h"
 #include "graphics/g_bmp.h"
 #include "history/t_n_history_draw.h"
 #include "history/t_n_history_state.h"
@@ -21,7 +22,6 @@ namespace {
 constexpr U32 kSamples = 2000;
 constexpr U32 kColumns = 800;
 constexpr U32 kRows = 480;
-constexpr size_t kFlushBytes = 32u << 20;
 
 struct Rebuild {
     std::vector<U8> data = std::vector<U8>((size_t)TSU_STORE_COLUMNS * kSamples);
@@ -64,33 +64,10 @@ struct Rebuild {
     }
 };
 
-void flushCaches(std::vector<U8>& junk) {
-    for (size_t i = 0; i < junk.size(); i += 64) junk[i]++;
-    benchmark::ClobberMemory();
-}
-
 void rebuildRounds(benchmark::State& state, bool cold) {
-    using Clock = std::chrono::steady_clock;
     Rebuild rebuild;
-    std::vector<U8> junk(cold ? kFlushBytes : 0, 1);
-    std::vector<U16> src((size_t)kColumns * kRows, 3), dst((size_t)kColumns * kRows, 4);
-    double rebuildSeconds = 0, copySeconds = 0;
-    for (auto _ : state) {
-        if (cold) flushCaches(junk);
-        const auto t0 = Clock::now();
-        rebuild.run();
-        const auto t1 = Clock::now();
-        if (cold) flushCaches(junk);
-        const auto t2 = Clock::now();
-        memcpy(dst.data(), src.data(), dst.size() * sizeof dst[0]);
-        benchmark::ClobberMemory();
-        const auto t3 = Clock::now();
-        const double each = std::chrono::duration<double>(t1 - t0).count();
-        rebuildSeconds += each;
-        copySeconds += std::chrono::duration<double>(t3 - t2).count();
-        state.SetIterationTime(each);
-    }
-    state.counters["vs_memcpy_800x480"] = copySeconds > 0 ? rebuildSeconds / copySeconds : 0;
+    state.counters["vs_memcpy_800x480"] =
+        tessix_bench::frameVsMemcpy(state, cold, (size_t)kColumns * kRows, [&] { rebuild.run(); });
     state.counters["columns"] = T_N_HISTORY_u32LastTotalUpdateColumns();
 }
 

@@ -1,0 +1,48 @@
+#pragma once
+// Times one frame against a memcpy of the same number of 16-bit pixels, both warm or both with the
+// caches flushed first, so that a frame's cost reads as a ratio to the memory it covers.
+
+#include <benchmark/benchmark.h>
+#include <string.h>
+
+#include <chrono>
+#include <vector>
+
+#include "runtime/types.h"
+
+namespace tessix_bench {
+
+constexpr size_t kFlushBytes = 32u << 20;
+
+inline void flushCaches(std::vector<U8>& junk) {
+    for (size_t i = 0; i < junk.size(); i += 64) junk[i]++;
+    benchmark::ClobberMemory();
+}
+
+// Runs frame() once per iteration as the manual time; returns the frames' total time over the
+// copies' total time.
+template <typename F>
+double frameVsMemcpy(benchmark::State& state, bool cold, size_t pixels, F&& frame) {
+    using Clock = std::chrono::steady_clock;
+    std::vector<U8> junk(cold ? kFlushBytes : 0, 1);
+    std::vector<U16> src(pixels, 3), dst(pixels, 4);
+    double frameSeconds = 0, copySeconds = 0;
+    for (auto _ : state) {
+        if (cold) flushCaches(junk);
+        const auto t0 = Clock::now();
+        frame();
+        const auto t1 = Clock::now();
+        if (cold) flushCaches(junk);
+        const auto t2 = Clock::now();
+        memcpy(dst.data(), src.data(), dst.size() * sizeof dst[0]);
+        benchmark::ClobberMemory();
+        const auto t3 = Clock::now();
+        const double each = std::chrono::duration<double>(t1 - t0).count();
+        frameSeconds += each;
+        copySeconds += std::chrono::duration<double>(t3 - t2).count();
+        state.SetIterationTime(each);
+    }
+    return copySeconds > 0 ? frameSeconds / copySeconds : 0;
+}
+
+}  // namespace tessix_bench
