@@ -39,17 +39,6 @@ bool isFlasherPane(LAYER_ID v, SPLIT_WINDOW_TYPE s) {
                       SONAR_2D_ZOOM_PLUS_FLASHER_ICE_PRIORITY});
 }
 
-void copyRange(const SONAR_WINDOW& s, SONAR_WINDOW& d) {
-    d.fUpperDisplayedMetres = s.fUpperDisplayedMetres;
-    d.fLowerDisplayedMetres = s.fLowerDisplayedMetres;
-    d.u32UpperDigits = s.u32UpperDigits;
-    d.u32LowerDigits = s.u32LowerDigits;
-    d.u32UpperSample = s.u32UpperSample;
-    d.u32LowerSample = s.u32LowerSample;
-    d.bManualDepthRange = s.bManualDepthRange;
-    d.bTriggerTotalScreenUpdate = s.bTriggerTotalScreenUpdate;
-}
-
 void switchFlasherKeys(bool wasFlasher, bool isFlasher, LAYER_ID layer, SPLIT_WINDOW_TYPE split) {
     const BOOLEAN ice = g_sHistory.bFlasherICEOn;
     if (wasFlasher && !isFlasher && ice) {
@@ -122,9 +111,9 @@ void vVerifyAndUpdateWindowSettings(LAYER_ID LayerId) {
     else if (viewIn(LayerId, {24, 28, 29, 30, 36, 39, 40, 55, 56, 61}))
         vSetSideBeamRange();
     else if (viewIn(LayerId, {33, 74, 26}))
-        copyRange(v.Window[0], v.Window[1]);
+        T_N_HISTORY_vCopyDepthRange(v.Window[0], v.Window[1]);
     else if (LayerId == CHART_PLUS_2D_PLUS_NADRELIMAGING_VIEW_PRIORITY)
-        copyRange(v.Window[0], v.Window[3]);
+        T_N_HISTORY_vCopyDepthRange(v.Window[0], v.Window[3]);
 
     vTriggerAllTotalScreenUpdate();
     h.bForceResample = TRUE;

@@ -1,10 +1,9 @@
 #include "history/t_n_history_windows.h"
 
-#include "runtime/l_mutex.h"
-
 #include "graphics/g_bmp.h"
 #include "graphics/g_color.h"
 #include "runtime/h_database.h"
+#include "runtime/l_mutex.h"
 #include "view/t_view.h"
 
 namespace {
@@ -262,8 +261,10 @@ void vSetSplitSonarRange(void) {
     const bool third = view == CHART_PLUS_2D_PLUS_NADRELIMAGING_VIEW_PRIORITY ||
                        view == VK_ON_TOP_AND_2D_WK_ON_BOTTOM_VIEW_PRIORITY ||
                        view == CHART_ON_LEFT_PLUS_VK_WK_ON_RIGHT_VIEW_PRIORITY;
-    const SONAR_WINDOW& s = win(0);
-    SONAR_WINDOW& d = win(third ? 3 : 1);
+    T_N_HISTORY_vCopyDepthRange(win(0), win(third ? 3 : 1));
+}
+
+void T_N_HISTORY_vCopyDepthRange(const SONAR_WINDOW& s, SONAR_WINDOW& d) {
     d.fUpperDisplayedMetres = s.fUpperDisplayedMetres;
     d.fLowerDisplayedMetres = s.fLowerDisplayedMetres;
     d.u32UpperDigits = s.u32UpperDigits;

@@ -10,6 +10,8 @@ void vSetupSonarWindows(void);
 BOOLEAN bVerticalScrollingWindow(LAYER_ID eLayer, SPLIT_WINDOW_TYPE eSplit);
 // Copies window 0's range to the second 2D window (window 3 in views 59, 40 and 61, else 1).
 void vSetSplitSonarRange(void);
+// The displayed depth range of one window given to another (the second pane of a split).
+void T_N_HISTORY_vCopyDepthRange(const SONAR_WINDOW& s, SONAR_WINDOW& d);
 // The ring of a window: columns in the ring (its bitmap's width) and the column before the next
 // free one in the current scroll direction. The caller holds RES_HISTORY.
 U32 T_N_HISTORY_u32RingLength(const SONAR_HISTORY* pHistory);

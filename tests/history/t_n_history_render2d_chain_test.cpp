@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "fixtures/test_util.h"
 #include "graphics/g_color.h"
@@ -91,8 +92,9 @@ TEST_F(HistoryToPage, PingsWithABottomShowItAtItsRowOnTheDisplayedPage) {
     // the bottom's row.
     const PIXEL bottomRow = 479 - (PIXEL)kBottomSample;
     auto firstEchoRow = [](PIXEL x) {
+        const std::vector<U16> page = shownPage();
         for (PIXEL y = 479; y >= 0; y--)
-            if (shownPixel(x, y) == kEcho) return y;
+            if (page[(size_t)(479 - y) * 800 + (size_t)x] == kEcho) return y;
         return (PIXEL)-1;
     };
     EXPECT_TRUE(eventually([&] {

@@ -185,10 +185,14 @@ protected:
     // page read in place may be leased and redrawn meanwhile.
     static COLOR shownPixel(PIXEL x, PIXEL y) {
         if (!H_DISPLAY_psbGetFrameBufferPointer()) return 0xDEAD;
-        static std::vector<U16> screen(800 * 480);
-        std::fill(screen.begin(), screen.end(), 0xDEAD);
-        H_DISPLAY_vScreenDump(reinterpret_cast<SCREEN_BUFFER*>(screen.data()));
-        return screen[(size_t)(479 - y) * 800 + (size_t)x];
+        return shownPage()[(size_t)(479 - y) * 800 + (size_t)x];
+    }
+    // The whole page on display, row 0 at the top (all 0xDEAD without a display).
+    static std::vector<U16> shownPage() {
+        std::vector<U16> screen(800 * 480, 0xDEAD);
+        if (H_DISPLAY_psbGetFrameBufferPointer())
+            H_DISPLAY_vScreenDump(reinterpret_cast<SCREEN_BUFFER*>(screen.data()));
+        return screen;
     }
 
     std::unique_ptr<TempDir> m_root, m_data;
