@@ -18,8 +18,8 @@
 #include "runtime/l_mutex.h"
 #include "sonar/s_filter.h"
 #include "sonar/s_fresamp.h"
-#include "sonar/t_n_process.h"
 #include "sonar/t_n_ping.h"
+#include "sonar/t_n_process.h"
 #include "view/t_view.h"
 
 namespace {
@@ -102,6 +102,14 @@ void resample(const TSU_STORE_COLUMN& c, const SONAR_WINDOW& w, BEAM beam, U32 H
     const U32 extent = first < c.u32SamplesInStore ? c.u32SamplesInStore - first : 0;
     const U8* data = extent ? c.au8Data + first : c.au8Data;
     S_FRESAMPLE_vFastResample(data, count, extent, out + skipRows, H - skipRows);
+}
+
+// Renderers rebuild a snapshot of a window, but the intake moves the shared ring on after the
+// snapshot: its next free column is read from the shared window the snapshot was taken of.
+SONAR_HISTORY& liveHistory(SONAR_WINDOW& w) {
+    for (SONAR_WINDOW& s : g_sHistory.SonarViewInfo.Window)
+        if (s.ScreenHistory.pBmp == w.ScreenHistory.pBmp) return s.ScreenHistory;
+    return w.ScreenHistory;
 }
 
 const GRAYSCALE_TABLE* tableFor(BEAM beam) {
@@ -327,13 +335,24 @@ void vTotalScreenUpdate(SONAR_WINDOW* pSonarWindow, U32 u32ScreenHeight, U32 u32
     BITMAP* ring = w.ScreenHistory.pBmp;
     const U32 H = std::min<U32>(u32ScreenHeight, std::min<U32>((U32)ring->pixels_high, kColumnMax));
 
+    // The ring's and the stores' newest columns are taken together, so that the rebuilt columns
+    // land where the intake put them.
+    SONAR_HISTORY& live = liveHistory(w);
+    U32 storeNext[STORED_BEAMS] = {};
     L_MUTEX_LockWait(w.ScreenHistory.Resource);
+    L_MUTEX_LockWait(RES_TSU);
     const U32 len = T_N_HISTORY_u32RingLength(&w.ScreenHistory);
     U32 W = h.bReverseScroll ? len : u32Width;
     W = std::min(W, len);  // a rebuild never wraps onto itself
-    const U32 next = w.ScreenHistory.u16NextFreeColumn;
-    U32 pos = W > next ? next + len - W : next - W;
+    const U32 next = live.u16NextFreeColumn;
+    // The caller shows its copy of the ring next: it shows what is rebuilt here.
+    if (&live != &w.ScreenHistory) w.ScreenHistory.u16NextFreeColumn = (U16)next;
+    for (BEAM b = 0; b < STORED_BEAMS; b++)
+        if (const FULL_SCREEN_TSU* s = h.sBeamInfo[b].pTSUStore)
+            storeNext[b] = s->u32NextFreeColumn % TSU_STORE_COLUMNS;
+    L_MUTEX_Unlock(RES_TSU);
     L_MUTEX_Unlock(w.ScreenHistory.Resource);
+    U32 pos = W > next ? next + len - W : next - W;
 
     // The history task recomputes these tables and flags on a settings change, under RES_S_INFO.
     L_MUTEX_LockWait(RES_S_INFO);
@@ -349,18 +368,23 @@ void vTotalScreenUpdate(SONAR_WINDOW* pSonarWindow, U32 u32ScreenHeight, U32 u32
     L_MUTEX_Unlock(RES_S_INFO);
     const GRAYSCALE_TABLE* table = &tableCopy;
 
-    auto storeStart = [W](const FULL_SCREEN_TSU* s) {
-        L_MUTEX_LockWait(RES_TSU);
-        const U32 n = s->u32NextFreeColumn % TSU_STORE_COLUMNS;
-        L_MUTEX_Unlock(RES_TSU);
+    auto storeStart = [W, &storeNext](BEAM b) {
+        const U32 n = storeNext[b];
         return W > n ? n + TSU_STORE_COLUMNS - W : n - W;
     };
     auto advance = [len](U32 p) { return p + 1 >= len ? 0 : p + 1; };
+    // Columns the intake wrote after the rebuild began are newer than any it would put there.
+    const BOOLEAN reverse = h.bReverseScroll;
+    auto overtaken = [&live, len, next, reverse](U32 p) {
+        if (reverse) return false;
+        const U32 added = (live.u16NextFreeColumn + len - next) % len;
+        return (p + len - next) % len < added;
+    };
 
     if (beam < STORED_BEAMS) {
         const FULL_SCREEN_TSU* store = h.sBeamInfo[beam].pTSUStore;
         if (!store) return;
-        U32 si = storeStart(store);
+        U32 si = storeStart(beam);
         BottomBlack black{H};
         Trace trace;
         const bool blackOn = BottomView == POST_PROCESS_BOTTOM_BLACK && beam != 2 && beam != 3;
@@ -371,7 +395,7 @@ void vTotalScreenUpdate(SONAR_WINDOW* pSonarWindow, U32 u32ScreenHeight, U32 u32
             // The intake writes the store and the ring meanwhile.
             L_MUTEX_LockWait(w.ScreenHistory.Resource);
             L_MUTEX_LockWait(RES_TSU);
-            if (c.u8SampleFactor && c.au8Data) {
+            if (c.u8SampleFactor && c.au8Data && !overtaken(pos)) {
                 black.next(blackOn, c, w, H);
                 resample(c, w, beam, H, bBottomLockZoom, c.u32SmoothedDepthInSamples, u8TsuRedrawColumn);
                 S_GRAYSCALE_vCategorize(u8TsuRedrawColumn, ColorTsuRedrawColumn, nullptr, H, table, black.row,
@@ -395,7 +419,7 @@ void vTotalScreenUpdate(SONAR_WINDOW* pSonarWindow, U32 u32ScreenHeight, U32 u32
     for (BEAM b = 0; b < STORED_BEAMS; b++) {
         const BEAM_INFO& bi = h.sBeamInfo[b];
         source[b] = bi.beamBlend == beam && bi.pTSUStore;
-        if (source[b]) starts[b] = storeStart(bi.pTSUStore);
+        if (source[b]) starts[b] = storeStart(b);
     }
     const bool blackOn = BottomView == POST_PROCESS_BOTTOM_BLACK;
     BottomBlack black[STORED_BEAMS] = {{H}, {H}, {H}, {H}, {H}};
@@ -409,8 +433,10 @@ void vTotalScreenUpdate(SONAR_WINDOW* pSonarWindow, U32 u32ScreenHeight, U32 u32
         // The intake writes the stores and the ring meanwhile.
         L_MUTEX_LockWait(w.ScreenHistory.Resource);
         L_MUTEX_LockWait(RES_TSU);
-        for (U32 r = 0; r < (U32)ring->pixels_high; r++) *ringPixel(ring, pos, r) = bg;
-        for (BEAM b = 0; b < STORED_BEAMS; b++) {
+        const bool skip = overtaken(pos);
+        if (!skip)
+            for (U32 r = 0; r < (U32)ring->pixels_high; r++) *ringPixel(ring, pos, r) = bg;
+        for (BEAM b = 0; b < STORED_BEAMS && !skip; b++) {
             if (!source[b]) continue;
             const BEAM_INFO& bi = h.sBeamInfo[b];
             const TSU_STORE_COLUMN& c = bi.pTSUStore->aTsuStore[starts[b]];

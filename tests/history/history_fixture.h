@@ -8,6 +8,10 @@
 #include "graphics/g_color.h"
 #include "history/t_n_history_state.h"
 #include "runtime/h_database.h"
+#include "runtime/h_memory.h"
+#include "runtime/l_mbox.h"
+#include "runtime/lsvc_objects.h"
+#include "runtime/message.h"
 #include "runtime/u_convert.h"
 
 namespace history_test {
@@ -16,6 +20,17 @@ namespace history_test {
 inline FOURCHARID fourcc(const char* s) {
     return (FOURCHARID)(U8)s[0] | (FOURCHARID)(U8)s[1] << 8 | (FOURCHARID)(U8)s[2] << 16 |
            (FOURCHARID)(U8)s[3] << 24;
+}
+
+// Returns once the running history task has handled its mail. Its handlers write keys it listens
+// to itself, and those notices queue behind a single probe; each round drains one generation.
+inline void vSettleHistoryTask() {
+    for (int round = 0; round < 5; round++) {
+        auto* m = static_cast<GENERIC_MESSAGE*>(H_MEMORY_pvCalloc(1, sizeof(GENERIC_MESSAGE)));
+        m->Cmd = CMD_ID_USER_TEST;
+        L_MBOX_SendWait(M_HISTORY, &m->msghdr, MSG_PRIORITY_NORMAL, SEMA_USER_TEST);
+        H_MEMORY_vFree(m);
+    }
 }
 
 class HistoryTest : public ::testing::Test {

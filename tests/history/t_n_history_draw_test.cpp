@@ -2,6 +2,8 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -136,6 +138,24 @@ TEST_F(Rings, TotalRebuildRedrawsEveryStoredColumn) {
     }
 }
 
+// Renderers rebuild from a snapshot of the window taken before the intake added more columns.
+TEST_F(Rings, RebuildOfAnOldSnapshotPutsEachColumnWhereTheIntakeDid) {
+    SONAR_WINDOW& w = showBeam(1);
+    w.u32UpperSample = 100;
+    w.u32LowerSample = 580;
+    fillStore(1, 10, 2000, patternA);
+    w.ScreenHistory.u16NextFreeColumn = 10;
+    SONAR_WINDOW snapshot = w;
+    snapshot.ScreenHistory.u16NextFreeColumn = 0;
+    vTotalScreenUpdate(&snapshot, 480, 800, POST_PROCESS_NONE, FALSE);
+    EXPECT_EQ(snapshot.ScreenHistory.u16NextFreeColumn, 10);  // the copy shows what was rebuilt
+    for (U32 c = 0; c < 800; c += 7) {
+        const U32 k = c < 10 ? c : c + 20;  // ring column 9 holds the newest, store column 9
+        const U8 v = sampleOnRow([k](U32 s) { return patternA(k, s); }, 100, 5, 480);
+        ASSERT_EQ(ring(0, c, 5), (COLOR)(0x8000 | v)) << "column " << c;
+    }
+}
+
 TEST_F(Rings, RebuildOfNothingWritesNothing) {
     SONAR_WINDOW& w = showBeam(1);
     fillStore(1, 10, 100, patternA);
@@ -244,6 +264,35 @@ TEST_F(Rings, AViewChangeStopsTheRebuildWithinSixteenColumns) {
             exit(stoppedSoon && restUntouched ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+constexpr COLOR kFresh = 0x5A5A;
+std::atomic<U32> s_intakeCalls{0};
+// As the rebuild finishes column 99 the intake adds 300 columns.
+COLOR intakeAfterColumn99(COLOR c, U32, BOOLEAN) {
+    if (++s_intakeCalls == 100 * 480) {
+        COLOR fresh[480];
+        std::fill(fresh, fresh + 480, kFresh);
+        for (U32 i = 0; i < 300; i++)
+            vDrawColumnInHistory(fresh, &g_sHistory.SonarViewInfo.Window[0].ScreenHistory, 479, 0);
+    }
+    return c;
+}
+
+TEST_F(Rings, ARebuildLeavesTheColumnsTheIntakeAddsMeanwhile) {
+    s_db_TransducerSelect = 1;
+    T_N_HISTORY_vSetupBeamBlending();
+    g_sHistory.sBeamInfo[0].pfBlend = intakeAfterColumn99;
+    g_sHistory.sBeamInfo[1].beamBlend = NO_BEAM;
+    SONAR_WINDOW& w = showBeam(BEAM_COMBINED_2D);
+    w.u32UpperSample = 0;
+    w.u32LowerSample = 480;
+    fillStore(0, 0, 600, lowBeam);
+    SONAR_WINDOW snapshot = w;
+    vTotalScreenUpdate(&snapshot, 480, 800, POST_PROCESS_NONE, FALSE);
+    EXPECT_EQ(w.ScreenHistory.u16NextFreeColumn, 300);
+    for (U32 c = 0; c < 300; c++) ASSERT_EQ(ring(0, c, 3), kFresh) << "column " << c;
+    EXPECT_EQ(ring(0, 300, 3), (COLOR)0x8040);  // older columns are rebuilt
 }
 
 TEST_F(Rings, GenericCopyTurnsVerticalRings) {

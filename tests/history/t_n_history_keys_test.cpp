@@ -683,13 +683,7 @@ protected:
             H_DATABASE_bUpdateValueU32(history_test::fourcc(k), 1, P_NORMAL);
         sync();
     }
-    // Returns once the task has handled everything mailed to it so far.
-    static void sync() {
-        auto* m = static_cast<GENERIC_MESSAGE*>(H_MEMORY_pvCalloc(1, sizeof(GENERIC_MESSAGE)));
-        m->Cmd = CMD_ID_USER_TEST;
-        L_MBOX_SendWait(M_HISTORY, &m->msghdr, MSG_PRIORITY_NORMAL, SEMA_USER_TEST);
-        H_MEMORY_vFree(m);
-    }
+    static void sync() { history_test::vSettleHistoryTask(); }
     static void mailKey(U32 k, CURSOR_POSITION d, KEY_STATE state = KEY_DOWN, U32 count = 1) {
         auto* m = static_cast<MSG_KEY_CHANGE*>(H_MEMORY_pvCalloc(1, sizeof(MSG_KEY_CHANGE)));
         *m = keyMsg(k, d, count, state);

@@ -370,13 +370,7 @@ protected:
         H_MEMORY_vFree(m);
         ReactTest::TearDown();
     }
-    // Returns once the task has handled everything mailed to it so far.
-    static void flush() {
-        auto* m = static_cast<GENERIC_MESSAGE*>(H_MEMORY_pvCalloc(1, sizeof(GENERIC_MESSAGE)));
-        m->Cmd = CMD_ID_USER_TEST;
-        L_MBOX_SendWait(M_HISTORY, &m->msghdr, MSG_PRIORITY_NORMAL, SEMA_USER_TEST);
-        H_MEMORY_vFree(m);
-    }
+    static void flush() { history_test::vSettleHistoryTask(); }
     // One column of beam 1 with every sample at u8Echo, as the process task hands it over; the
     // colour it left in the ring of window 0.
     static COLOR addColumn(U8 u8Echo) {

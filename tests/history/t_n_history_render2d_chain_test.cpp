@@ -54,12 +54,7 @@ protected:
         mailHistory();
     }
     void TearDown() override { COLOR_vSetColorTableSection(0, 256, m_saved); }
-    static void mailHistory() {
-        auto* m = static_cast<GENERIC_MESSAGE*>(H_MEMORY_pvCalloc(1, sizeof(GENERIC_MESSAGE)));
-        m->Cmd = CMD_ID_USER_TEST;
-        L_MBOX_SendWait(M_HISTORY, &m->msghdr, MSG_PRIORITY_NORMAL, SEMA_USER_TEST);
-        H_MEMORY_vFree(m);
-    }
+    static void mailHistory() { history_test::vSettleHistoryTask(); }
     COLOR m_saved[256];
 };
 

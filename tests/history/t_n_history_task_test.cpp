@@ -26,7 +26,7 @@ protected:
         L_SEMA_Wait(SEMA_TNHIST_WAIT);  // buffers ready: the process task may add columns
         for (const char* k : {"TVUE", "TPNG", "TSNR"})
             H_DATABASE_bUpdateValueU32(history_test::fourcc(k), 1, P_NORMAL);
-        send(CMD_ID_USER_TEST);
+        history_test::vSettleHistoryTask();
     }
     // The task stops reading the history records before the fixture resets them.
     void TearDown() override {
