@@ -333,7 +333,6 @@ void vTotalScreenUpdate(SONAR_WINDOW* pSonarWindow, U32 u32ScreenHeight, U32 u32
     SONAR_WINDOW& w = *pSonarWindow;
     const BEAM beam = w.Beam;
     BITMAP* ring = w.ScreenHistory.pBmp;
-    const U32 H = std::min<U32>(u32ScreenHeight, std::min<U32>((U32)ring->pixels_high, kColumnMax));
 
     // The ring's and the stores' newest columns are taken together, so that the rebuilt columns
     // land where the intake put them.
@@ -341,6 +340,8 @@ void vTotalScreenUpdate(SONAR_WINDOW* pSonarWindow, U32 u32ScreenHeight, U32 u32
     U32 storeNext[STORED_BEAMS] = {};
     L_MUTEX_LockWait(w.ScreenHistory.Resource);
     L_MUTEX_LockWait(RES_TSU);
+    // A view change reshapes the ring under its lock.
+    const U32 H = std::min<U32>(u32ScreenHeight, std::min<U32>((U32)ring->pixels_high, kColumnMax));
     const U32 len = T_N_HISTORY_u32RingLength(&w.ScreenHistory);
     U32 W = h.bReverseScroll ? len : u32Width;
     W = std::min(W, len);  // a rebuild never wraps onto itself
