@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 
 #include "base/u_palette.h"
@@ -76,7 +77,9 @@ U32 s_jigChargeSysTime = 0;
 S32 s_preJigChargeBacklightSetting = DISPLAY_BACKLIGHT_MAX;
 TIMER_INFO* s_pA2DTimer = nullptr;
 U32 s_u32LastPalette = kNoPalette;
-bool s_bPowerKeyRegistered = false, s_bStateFollowed = false;
+// Read by other tasks through T_DISPLAY_bPowerKeyRegistered.
+std::atomic<bool> s_bPowerKeyRegistered{false};
+bool s_bStateFollowed = false;
 
 const MENU_TEXT kOffOn[] = {Off, On};
 const U32 kSonarValues[] = {0, 1};
@@ -734,4 +737,8 @@ void T_DISPLAY_vMain(void) {
                 break;
         }
     }
+}
+
+BOOLEAN T_DISPLAY_bPowerKeyRegistered(void) {
+    return s_bPowerKeyRegistered.load();
 }

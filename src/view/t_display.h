@@ -32,3 +32,6 @@ void T_DISPLAY_vDrawLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindow
 void T_DISPLAY_vStandbyMode(BOOLEAN bOn);
 // Starts a jig charge, or adds 10 seconds (up to 60) to the running one.
 void T_DISPLAY_vJigChargeMode(void);
+// Whether POWER's registration has gone to the keyboard task; until it is there, the display task
+// retries every 100 ms. Any task.
+BOOLEAN T_DISPLAY_bPowerKeyRegistered(void);

@@ -13,6 +13,8 @@
 #include "graphics/g_truetype.h"
 #include "platform/dd_keyboard.h"
 #include "platform/h_backlight.h"
+#include "runtime/h_memory.h"
+#include "runtime/l_mbox.h"
 #include "runtime/system_state.h"
 #include "view/u_keyboard.h"
 #include "view/view_fixture.h"
@@ -336,7 +338,12 @@ TEST_F(DisplayTask, PowerKeyFromTheKeypad) {
         ASSERT_TRUE(tessix_test::WaitKeyScanned(raw, FALSE));
         tessix_test::sleepMs(100);
     };
-    tessix_test::sleepMs(300);
+    ASSERT_TRUE(eventually([] { return T_DISPLAY_bPowerKeyRegistered(); }));
+    // The registration is mail to the keyboard task; the probe queues behind it.
+    auto* probe = static_cast<GENERIC_MESSAGE*>(H_MEMORY_pvCalloc(1, sizeof(GENERIC_MESSAGE)));
+    probe->Cmd = CMD_ID_USER_TEST;
+    L_MBOX_SendWait(M_KEYB, &probe->msghdr, KEY_MAIL_PRIORITY, SEMA_USER_TEST);
+    H_MEMORY_vFree(probe);
     tap(DKEY_POWER);
     EXPECT_TRUE(eventually([] { return shownPixel(kMenuX, kMenuY) == gCOLOR_pcolColorTable[237]; }));
     tap(DKEY_EXIT);
