@@ -387,10 +387,27 @@ void T_VIEW_vUnRegisterLayer(MSG_UNREGISTER_LAYER* pMsg) {
 }
 
 void T_VIEW_vSetNextBackgroundLayer(void) {
+    const LAYER_ID from = T_VIEW_eCurrentLayer();
     const LAYER_ID view = T_VIEW_eNextBackgroundLayer();
     log_me("[%d]%s: call T_VIEWKEY_vSetBackgroundLayer(%d)", __LINE__, "T_VIEW_vSetNextBackgroundLayer",
            (int)view);
-    switchView(view);
+    {
+        // Another task may have chosen a view since this one was left: the newer choice stands, and
+        // its notice brings it here.
+        std::lock_guard<std::mutex> g(s_currentLock);
+        H_DATABASE_Hold hold;
+        S32 stored;
+        if (H_DATABASE_bFetchS32(FCC("CVEW"), &stored) && stored != from) {
+            log_me("[%d]%s: view %d chosen meanwhile", __LINE__, "T_VIEW_vSetNextBackgroundLayer",
+                   (int)stored);
+            s_eCurrentLayer = stored;
+            return;
+        }
+        log_me("[%d]%s: update CVEW to %d", __LINE__, "T_VIEW_vSetBackgroundLayer", (int)view);
+        H_DATABASE_bUpdateValueS32(FCC("CVEW"), view, P_NORMAL);
+        s_eCurrentLayer = view;
+    }
+    applyView(view);
 }
 
 void T_VIEW_vSetBackgroundLayer(LAYER_ID layer) {

@@ -109,6 +109,21 @@ TEST_F(ViewRegistry, UnregisteringTheCurrentViewAdvancesToTheNextShown) {
     EXPECT_EQ(T_VIEW_eCurrentLayer(), CHART_VIEW_PRIORITY);
 }
 
+// Moving on from a view that went missing must not undo a view another task chose meanwhile.
+TEST_F(ViewRegistry, MovingOnKeepsAViewChosenMeanwhile) {
+    for (LAYER_ID v : {SONAR_VIEW_PRIORITY, SONAR_ZOOM_VIEW_PRIORITY, CHART_VIEW_PRIORITY})
+        ASSERT_TRUE(regView(v));
+    show(SONAR_VIEW_PRIORITY);
+    // The choice whose notice has not reached the view task yet.
+    H_DATABASE_bUpdateValueU32Except(FCC("CVEW"), CHART_VIEW_PRIORITY, P_NORMAL, M_VIEW);
+    T_VIEW_vSetNextBackgroundLayer();
+    EXPECT_EQ(currentView(), CHART_VIEW_PRIORITY);
+    EXPECT_EQ(T_VIEW_eCurrentLayer(), CHART_VIEW_PRIORITY);
+    // With nothing chosen meanwhile it moves on.
+    T_VIEW_vSetNextBackgroundLayer();
+    EXPECT_EQ(currentView(), SONAR_VIEW_PRIORITY);  // wraps
+}
+
 TEST_F(ViewRegistry, DisplayKeyHidesAndShowsAView) {
     for (FOURCHARID key : {FCC("SVSO"), FCC("SVNA"), FCC("SVSZ")})
         H_DATABASE_bUpdateEverythingU32(key, 1, P_DEFAULT_SETTING, D_UNKNOWN, Views, DB_NO_TIMEOUT);
