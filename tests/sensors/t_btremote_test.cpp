@@ -349,9 +349,10 @@ TEST_F(RemoteKeys, ChartDeclutterShowsABoxWithItsValue) {
     linkUp();
     set("SK63", 1);  // Chart Declutter on the menu key of the other chart views
     view(41);
+    // The box stays two seconds: the fonts are ready before it opens.
+    ASSERT_TRUE(G_TRUETYPE_bInit());
     tap(REMOTE_KEY_MENU);
     ASSERT_EQ(T_BTREMOTE_pConfirmationName(), Remote_Chart_Declutter);
-    ASSERT_TRUE(G_TRUETYPE_bInit());
     vRunAsTask(kTestTasks[1], [] {
         Canvas canvas(800, 480, 0x1234);
         T_BTREMOTE_vRenderMessageBox(canvas.bitmap(), nullptr);
