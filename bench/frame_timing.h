@@ -20,15 +20,19 @@ inline void flushCaches(std::vector<U8>& junk) {
 }
 
 // Runs frame() once per iteration as the manual time; returns the frames' total time over the
-// copies' total time.
-template <typename F>
-double frameVsMemcpy(benchmark::State& state, bool cold, size_t pixels, F&& frame) {
+// copies' total time. When cold, coldToo() also runs, untimed, before each frame (caches of its own).
+template <typename F, typename C = void (*)()>
+double frameVsMemcpy(
+    benchmark::State& state, bool cold, size_t pixels, F&& frame, C coldToo = [] {}) {
     using Clock = std::chrono::steady_clock;
     std::vector<U8> junk(cold ? kFlushBytes : 0, 1);
     std::vector<U16> src(pixels, 3), dst(pixels, 4);
     double frameSeconds = 0, copySeconds = 0;
     for (auto _ : state) {
-        if (cold) flushCaches(junk);
+        if (cold) {
+            flushCaches(junk);
+            coldToo();
+        }
         const auto t0 = Clock::now();
         frame();
         const auto t1 = Clock::now();

@@ -1,14 +1,13 @@
 // One frame of the full-screen 2D sonar view as the view task draws it: the renderer (history
 // copy, depth lines, depth scale, full colour real-time strip) and the data-box layer with its
 // five boxes. Reported against a memcpy of the frame's 800 x 480 pixels in the same run; "cold"
-// flushes the data caches and the glyph caches before both.
+// flushes the data caches before both and the glyph caches before the frame.
 #include <benchmark/benchmark.h>
-#include <string.h>
 
-#include <chrono>
 #include <random>
 #include <vector>
 
+#include "frame_timing.h"
 #include "graphics/g_buffers.h"
 #include "graphics/g_truetype.h"
 #include "history/t_n_history.h"
@@ -20,9 +19,6 @@
 #include "runtime/u_convert.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-constexpr size_t kFlushBytes = 32u << 20;
 
 void setU32(FOURCHARID k, U32 v, DATA_TYPE t = D_UNKNOWN) {
     H_DATABASE_bUpdateEverythingU32(k, v, P_NORMAL, t, nullptr, DB_NO_TIMEOUT);
@@ -79,12 +75,6 @@ void seed() {
     for (U32 k = 0; k < 256; k++) h.StandardBeamGrayScaleTable.acColor[k] = (COLOR)(k * 257);
 }
 
-void flushCaches(std::vector<U8>& junk) {
-    for (size_t i = 0; i < junk.size(); i += 64) junk[i]++;
-    G_TRUETYPE_vFlushCaches();
-    benchmark::ClobberMemory();
-}
-
 void frameRounds(benchmark::State& state) {
     if (!G_TRUETYPE_bInit()) {
         state.SkipWithError("no fonts");
@@ -92,11 +82,9 @@ void frameRounds(benchmark::State& state) {
     }
     seed();
     const bool cold = state.range(0) != 0;
-    std::vector<U8> junk(cold ? kFlushBytes : 0, 1);
     std::vector<U32> buffer(800 * 480 / 2 + 1);
     BITMAP bmp;
     G_BUFFERS_pCreateBitmap(800, 480, &bmp, buffer.data());
-    std::vector<U16> src((size_t)800 * 480, 3), dst((size_t)800 * 480, 4);
     WINDOW_SPECIFICATION spec = {};
     spec.currentLayer = SONAR_VIEW_PRIORITY;
     spec.activeWindow = SPLIT_FULL_WINDOW;
@@ -111,23 +99,9 @@ void frameRounds(benchmark::State& state) {
     };
     frame();
 
-    double frameSeconds = 0, copySeconds = 0;
-    for (auto _ : state) {
-        if (cold) flushCaches(junk);
-        const auto t0 = Clock::now();
-        frame();
-        const auto t1 = Clock::now();
-        if (cold) flushCaches(junk);
-        const auto t2 = Clock::now();
-        memcpy(dst.data(), src.data(), dst.size() * sizeof dst[0]);
-        benchmark::ClobberMemory();
-        const auto t3 = Clock::now();
-        const double each = std::chrono::duration<double>(t1 - t0).count();
-        frameSeconds += each;
-        copySeconds += std::chrono::duration<double>(t3 - t2).count();
-        state.SetIterationTime(each);
-    }
-    state.counters["vs_memcpy_frame"] = copySeconds > 0 ? frameSeconds / copySeconds : 0;
+    // Cold frames start with the fonts' caches empty too.
+    state.counters["vs_memcpy_frame"] =
+        tessix_bench::frameVsMemcpy(state, cold, (size_t)800 * 480, frame, [] { G_TRUETYPE_vFlushCaches(); });
 }
 
 void BM_Sonar2DFrameWithDataBoxes(benchmark::State& state) {
