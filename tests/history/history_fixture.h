@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "fixtures/test_runtime.h"
 #include "graphics/g_color.h"
 #include "history/t_n_history_state.h"
@@ -20,6 +22,25 @@ namespace history_test {
 inline FOURCHARID fourcc(const char* s) {
     return (FOURCHARID)(U8)s[0] | (FOURCHARID)(U8)s[1] << 8 | (FOURCHARID)(U8)s[2] << 16 |
            (FOURCHARID)(U8)s[3] << 24;
+}
+
+// Every column of beam b's store holds `samples` bytes of value(column, sample), kept in data;
+// the store is full and its next free column is `next`.
+template <typename F>
+void vFillStore(std::vector<U8>& data, BEAM b, U32 next, U32 samples, F value) {
+    FULL_SCREEN_TSU& s = g_sHistory.TSUStore[b];
+    data.assign((size_t)TSU_STORE_COLUMNS * samples, 0);
+    for (U32 k = 0; k < TSU_STORE_COLUMNS; k++) {
+        TSU_STORE_COLUMN& c = s.aTsuStore[k];
+        c = {};
+        c.au8Data = &data[(size_t)k * samples];
+        c.u32SamplesInStore = samples;
+        c.u32TSUDataLength = samples;
+        c.u8SampleFactor = 1;
+        for (U32 i = 0; i < samples; i++) c.au8Data[i] = value(k, i);
+    }
+    s.u32NextFreeColumn = next;
+    s.u32ColumnsInUse = TSU_STORE_COLUMNS;
 }
 
 // Returns once the running history task has handled its mail. Its handlers write keys it listens

@@ -93,21 +93,7 @@ protected:
     // Every column of beam b's store holds 2000 samples of value(column, sample).
     template <typename F>
     void fillStore(BEAM b, U32 next, F value) {
-        FULL_SCREEN_TSU& s = g_sHistory.TSUStore[b];
-        auto& data = m_data[b];
-        const U32 samples = 2000;
-        data.assign((size_t)TSU_STORE_COLUMNS * samples, 0);
-        for (U32 k = 0; k < TSU_STORE_COLUMNS; k++) {
-            TSU_STORE_COLUMN& c = s.aTsuStore[k];
-            c = {};
-            c.au8Data = &data[(size_t)k * samples];
-            c.u32SamplesInStore = samples;
-            c.u32TSUDataLength = samples;
-            c.u8SampleFactor = 1;
-            for (U32 i = 0; i < samples; i++) c.au8Data[i] = value(k, i);
-        }
-        s.u32NextFreeColumn = next;
-        s.u32ColumnsInUse = TSU_STORE_COLUMNS;
+        history_test::vFillStore(m_data[b], b, next, 2000, value);
     }
     static WINDOW_SPECIFICATION spec(LAYER_ID layer, S32 left, S32 right) {
         WINDOW_SPECIFICATION s = {};

@@ -49,20 +49,7 @@ protected:
     }
     // Every column of a store points into one buffer of `samples` bytes per column.
     void fillStore(BEAM beam, U32 next, U32 samples, U8 (*value)(U32 column, U32 sample)) {
-        FULL_SCREEN_TSU& s = g_sHistory.TSUStore[beam];
-        auto& data = m_data[beam];
-        data.assign((size_t)TSU_STORE_COLUMNS * samples, 0);
-        for (U32 k = 0; k < TSU_STORE_COLUMNS; k++) {
-            TSU_STORE_COLUMN& c = s.aTsuStore[k];
-            c = {};
-            c.au8Data = &data[(size_t)k * samples];
-            c.u32SamplesInStore = samples;
-            c.u32TSUDataLength = samples;
-            c.u8SampleFactor = 1;
-            for (U32 i = 0; i < samples; i++) c.au8Data[i] = value(k, i);
-        }
-        s.u32NextFreeColumn = next;
-        s.u32ColumnsInUse = TSU_STORE_COLUMNS;
+        history_test::vFillStore(m_data[beam], beam, next, samples, value);
     }
 
     std::vector<U8> m_data[STORED_BEAMS];
