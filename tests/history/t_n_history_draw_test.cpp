@@ -51,6 +51,19 @@ protected:
     void fillStore(BEAM beam, U32 next, U32 samples, U8 (*value)(U32 column, U32 sample)) {
         history_test::vFillStore(m_data[beam], beam, next, samples, value);
     }
+    // The combined picture from the low-frequency beam alone, 0x40 everywhere, each of its pixels
+    // passed through blend: a hook into the rebuild, 480 calls a column.
+    SONAR_WINDOW& lowBeamThrough(COLOR (*blend)(COLOR, U32, BOOLEAN)) {
+        s_db_TransducerSelect = 1;
+        T_N_HISTORY_vSetupBeamBlending();
+        g_sHistory.sBeamInfo[0].pfBlend = blend;
+        g_sHistory.sBeamInfo[1].beamBlend = NO_BEAM;
+        SONAR_WINDOW& w = showBeam(BEAM_COMBINED_2D);
+        w.u32UpperSample = 0;
+        w.u32LowerSample = 480;
+        fillStore(0, 0, 600, [](U32, U32) -> U8 { return 0x40; });
+        return w;
+    }
 
     std::vector<U8> m_data[STORED_BEAMS];
 };
@@ -236,14 +249,7 @@ TEST_F(Rings, AViewChangeStopsTheRebuildWithinSixteenColumns) {
     // The view-change flag stays set for the process, so the rebuild runs in a child of its own.
     EXPECT_EXIT(
         {
-            s_db_TransducerSelect = 1;
-            T_N_HISTORY_vSetupBeamBlending();
-            g_sHistory.sBeamInfo[0].pfBlend = markViewChangeAtColumn100;
-            g_sHistory.sBeamInfo[1].beamBlend = NO_BEAM;
-            SONAR_WINDOW& w = showBeam(BEAM_COMBINED_2D);
-            w.u32UpperSample = 0;
-            w.u32LowerSample = 480;
-            fillStore(0, 0, 600, lowBeam);
+            SONAR_WINDOW& w = lowBeamThrough(markViewChangeAtColumn100);
             vTotalScreenUpdate(&w, 480, 800, POST_PROCESS_NONE, FALSE);
             const U32 done = T_N_HISTORY_u32LastTotalUpdateColumns();
             const bool stoppedSoon = done > 100 && done <= 116;
@@ -267,14 +273,7 @@ COLOR intakeAfterColumn99(COLOR c, U32, BOOLEAN) {
 }
 
 TEST_F(Rings, ARebuildLeavesTheColumnsTheIntakeAddsMeanwhile) {
-    s_db_TransducerSelect = 1;
-    T_N_HISTORY_vSetupBeamBlending();
-    g_sHistory.sBeamInfo[0].pfBlend = intakeAfterColumn99;
-    g_sHistory.sBeamInfo[1].beamBlend = NO_BEAM;
-    SONAR_WINDOW& w = showBeam(BEAM_COMBINED_2D);
-    w.u32UpperSample = 0;
-    w.u32LowerSample = 480;
-    fillStore(0, 0, 600, lowBeam);
+    SONAR_WINDOW& w = lowBeamThrough(intakeAfterColumn99);
     SONAR_WINDOW snapshot = w;
     vTotalScreenUpdate(&snapshot, 480, 800, POST_PROCESS_NONE, FALSE);
     EXPECT_EQ(w.ScreenHistory.u16NextFreeColumn, 300);
