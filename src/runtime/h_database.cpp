@@ -4,6 +4,7 @@
 
 #include "runtime/error.h"
 #include "runtime/h_memory.h"
+#include "runtime/l_clock.h"
 #include "runtime/l_mbox.h"
 #include "runtime/l_mutex.h"
 
@@ -96,7 +97,7 @@ DATABASE_ELEMENT* findOrCreate(FOURCHARID k, const DB_ATTRIBUTES* attrs) {
     node->Element.Id = k;
     node->Element.dbValue = DB_dbFromU32(0);
     if (attrs) node->Element.ExtraData = *attrs;
-    node->Element.TimeStamp = time(nullptr);
+    node->Element.TimeStamp = L_CLOCK_tGetWallTime();
     node->pNext = nullptr;
     if (tail)
         tail->pNext = node;
@@ -115,7 +116,7 @@ inline BOOLEAN hasNoAttributes(const DB_ATTRIBUTES& a) {
 
 // The update rule. Returns nothing; the caller compares the stored value.
 void applyUpdate(DATABASE_ELEMENT* e, DB_DATA_TYPE v, U32 p, const DB_ATTRIBUTES* attrs) {
-    time_t now = time(nullptr);
+    time_t now = L_CLOCK_tGetWallTime();
     if (e->u32Priority < p && e->bCreated && isValid(e, now)) {
         // A refused default write still supplies the attributes of a key loaded without any.
         if (attrs && hasNoAttributes(e->ExtraData)) e->ExtraData = *attrs;
@@ -181,7 +182,7 @@ BOOLEAN fetch(FOURCHARID k, DB_DATA_TYPE* pValue, BOOLEAN* pbValid, DB_ATTRIBUTE
         return FALSE;
     }
     if (pValue) *pValue = e->dbValue;
-    if (pbValid) *pbValid = isValid(e, time(nullptr));
+    if (pbValid) *pbValid = isValid(e, L_CLOCK_tGetWallTime());
     if (pExtras) *pExtras = e->ExtraData;
     return TRUE;
 }
@@ -267,7 +268,7 @@ BOOLEAN H_DATABASE_bFetchWithPriority(FOURCHARID FourCharId, DB_DATA_TYPE* pValu
         return FALSE;
     }
     if (pValue) *pValue = e->dbValue;
-    if (pbValid) *pbValid = isValid(e, time(nullptr));
+    if (pbValid) *pbValid = isValid(e, L_CLOCK_tGetWallTime());
     if (pu32Priority) *pu32Priority = e->u32Priority;
     return TRUE;
 }
@@ -379,7 +380,7 @@ BOOLEAN H_DATABASE_bFetchNextBeginningWith(MULTI_FETCH_CONTROL_STRUCTURE* pContr
         pControl->__bNotFirst = TRUE;
     }
     DbLock lock;
-    time_t now = time(nullptr);
+    time_t now = L_CLOCK_tGetWallTime();
     DATABASE_LIST_NODE* last = static_cast<DATABASE_LIST_NODE*>(pControl->__pItem);
     DATABASE_LIST_NODE* n = nullptr;
     if (last)
@@ -405,7 +406,7 @@ BOOLEAN H_DATABASE_bFetchNextBeginningWith(MULTI_FETCH_CONTROL_STRUCTURE* pContr
 
 void H_DATABASE_vSendAllInvalidData(void) {
     DbLock lock;
-    time_t now = time(nullptr);
+    time_t now = L_CLOCK_tGetWallTime();
     for (U32 b = 0; b < DB_BUCKETS; b++) {
         for (DATABASE_LIST_NODE* n = s_pDataBase[b]; n; n = n->pNext) {
             DATABASE_ELEMENT* e = &n->Element;

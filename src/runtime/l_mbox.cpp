@@ -94,7 +94,7 @@ S32 L_MBOX_Send(MBOX mbox, MsgHeader* msg, PRIORITY priority, SEMA sema) {
     // overrun (still signalled) merges, since the receiver drains everything when it wakes.
     if (wake >= 0) {
         if (wake) L_SEMA_Signal(wake);
-        pthread_cond_signal(&r->MboxCond);
+        L_TASK_CondWake(&r->MboxCond, FALSE);
     }
     return lsSUCCESS;
 }

@@ -162,7 +162,7 @@ S32 L_MEM_Free(MAP map, void* block) {
         r->MapFreeHead = (U32)index;
         r->MapFree++;
     }
-    if (r->MapWaiters) pthread_cond_signal(&r->MapCond);
+    if (r->MapWaiters) L_TASK_CondWake(&r->MapCond, FALSE);
     pthread_mutex_unlock(&r->MapMutex);
     return lsSUCCESS;
 }

@@ -4,6 +4,7 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <mutex>
 
 #include "runtime/l_clock.h"
 #include "runtime/l_log.h"
@@ -27,6 +28,49 @@ BOOLEAN valid(MUTEX m) {
 
 enum class How { Wait, Try, Timed };
 
+// Under the test clock tasks wait for a runtime mutex on a condition that every unlock wakes, so
+// that the clock sees them blocked and their time limits run on it.
+pthread_mutex_t s_testLockMutex = PTHREAD_MUTEX_INITIALIZER;
+pthread_condattr_t s_testLockAttr;
+pthread_cond_t s_testLockCond;
+std::once_flag s_testLockOnce;
+
+int testClockLock(pthread_mutex_t* m, const struct timespec* deadline) {
+    std::call_once(s_testLockOnce, [] { L_OS_vInitMonotonicCond(&s_testLockAttr, &s_testLockCond); });
+    pthread_mutex_lock(&s_testLockMutex);
+    int rc;
+    bool timedOut = false;
+    while ((rc = pthread_mutex_trylock(m)) == EBUSY && L_CLOCK_bTestClock()) {
+        int w = L_TASK_CondWait(&s_testLockCond, &s_testLockMutex, deadline);
+        if (w == ECANCELED) {
+            pthread_mutex_unlock(&s_testLockMutex);
+            L_TASK_ExitIfTerminated();
+        }
+        if (w == ETIMEDOUT) {
+            rc = pthread_mutex_trylock(m);
+            timedOut = true;
+            break;
+        }
+    }
+    pthread_mutex_unlock(&s_testLockMutex);
+    if (rc != EBUSY || timedOut) return rc == EBUSY ? ETIMEDOUT : rc;
+    // The test clock stopped meanwhile: unlocks no longer wake us.
+    struct timespec buf;
+    return deadline ? pthread_mutex_clocklock(m, CLOCK_MONOTONIC, CLOCK_pPlatformDeadline(deadline, &buf))
+                    : pthread_mutex_lock(m);
+}
+
+void testClockUnlocked() {
+    std::call_once(s_testLockOnce, [] { L_OS_vInitMonotonicCond(&s_testLockAttr, &s_testLockCond); });
+    pthread_mutex_lock(&s_testLockMutex);
+    L_TASK_CondWake(&s_testLockCond, TRUE);
+    pthread_mutex_unlock(&s_testLockMutex);
+}
+
+bool onTestClock() {
+    return L_CLOCK_bTestClock() && L_TASK_GetID(0) != MAINTHREAD;
+}
+
 S32 lock(MUTEX mutex, How how, const struct timespec* deadline) {
     if (!valid(mutex)) return -lsMUTEX_INVALID;
     MUTEX_INFO* r = &s_mutexes[mutex - 1];
@@ -42,12 +86,17 @@ S32 lock(MUTEX mutex, How how, const struct timespec* deadline) {
         case How::Try:
             rc = pthread_mutex_trylock(&r->MutexStruct);
             break;
-        case How::Timed:
-            rc = pthread_mutex_clocklock(&r->MutexStruct, CLOCK_MONOTONIC, deadline);
+        case How::Timed: {
+            struct timespec buf;
+            rc = onTestClock() ? testClockLock(&r->MutexStruct, deadline)
+                               : pthread_mutex_clocklock(&r->MutexStruct, CLOCK_MONOTONIC,
+                                                         CLOCK_pPlatformDeadline(deadline, &buf));
             break;
+        }
         default:
             L_TASK_Deactivate();
-            rc = pthread_mutex_lock(&r->MutexStruct);
+            rc =
+                onTestClock() ? testClockLock(&r->MutexStruct, nullptr) : pthread_mutex_lock(&r->MutexStruct);
             L_TASK_Activate();
             // A task terminated while it waited ends here instead of running on with the lock.
             if (rc == 0 && L_TASK_bTerminated()) {
@@ -98,6 +147,7 @@ S32 L_MUTEX_Unlock(MUTEX mutex) {
     r->OwningTaskID = 0;
     r->OwnerLockID = 0;
     pthread_mutex_unlock(&r->MutexStruct);
+    if (L_CLOCK_bTestClock()) testClockUnlocked();
     return lsSUCCESS;
 }
 

@@ -64,7 +64,7 @@ S32 putLocked(QUEUE_INFO* r, const void* element) {
     r->QueueCount++;
     signalCond(r, QNE);
     if (r->QueueCount == r->QueueParam.QParamDepth) signalCond(r, QF);
-    pthread_cond_signal(&r->QueueCond);
+    L_TASK_CondWake(&r->QueueCond, FALSE);
     return lsSUCCESS;
 }
 
@@ -80,7 +80,7 @@ S32 getLocked(QUEUE_INFO* r, void* element) {
     if (r->QueueCount == 0) signalCond(r, QE);
     // Getters and putters wait on conditions of their own: a shared one lets a get wake another
     // getter while a putter sleeps on a full queue.
-    pthread_cond_signal(&r->QueueSpaceCond);
+    L_TASK_CondWake(&r->QueueSpaceCond, FALSE);
     return lsSUCCESS;
 }
 
@@ -196,7 +196,7 @@ S32 L_QUEUE_GetMultiple(QUEUE queue, void* elements, U32 u32Max) {
     if (n > 0) {
         if (wasFull) signalCond(r, QNF);
         if (r->QueueCount == 0) signalCond(r, QE);
-        pthread_cond_broadcast(&r->QueueSpaceCond);
+        L_TASK_CondWake(&r->QueueSpaceCond, TRUE);
     }
     pthread_mutex_unlock(&r->QueueMutex);
     return (S32)n;
@@ -228,7 +228,7 @@ S32 L_QUEUE_Purge(QUEUE queue) {
         r->ptrQueueGet = r->ptrQueuePut;
         if (wasFull) signalCond(r, QNF);
         signalCond(r, QE);
-        pthread_cond_broadcast(&r->QueueSpaceCond);  // all the room is free at once
+        L_TASK_CondWake(&r->QueueSpaceCond, TRUE);  // all the room is free at once
     }
     pthread_mutex_unlock(&r->QueueMutex);
     return lsSUCCESS;
@@ -276,8 +276,8 @@ S32 L_QUEUE_Define(QUEUE queue, U32 width, U32 depth, void* buffer, U32 count) {
         rc = -lsQUEUE_NO_MEMORY;
     }
     // A new shape can satisfy waiters of either kind.
-    pthread_cond_broadcast(&r->QueueCond);
-    pthread_cond_broadcast(&r->QueueSpaceCond);
+    L_TASK_CondWake(&r->QueueCond, TRUE);
+    L_TASK_CondWake(&r->QueueSpaceCond, TRUE);
     pthread_mutex_unlock(&r->QueueMutex);
     return rc;
 }

@@ -21,7 +21,7 @@ constexpr U8 kFired = 0x02;
 struct SEMA_INFO {
     std::atomic<U8> u8SemaState;
     std::atomic<TASK> WaitingTaskID;
-    S32 WaiterLockID;  // the waiting thread (L_TASK_GetLockID): a restarted task is another
+    S32 WaiterLockID;                   // the waiting thread (L_TASK_GetLockID): a restarted task is another
     std::atomic<U64> u64FireTimestamp;  // also read by the state dump, without the lock
     pthread_mutex_t SemaMutex;
 };
@@ -106,10 +106,11 @@ S32 waitList(const SEMA* list, const struct timespec* deadline) {
     // Replies to a request often come within microseconds; catching them without going to sleep
     // saves a wake-up. Only where another processor can do the signalling meanwhile.
     if (s_spinNanos && !anyFired(sorted, n)) {
-        U64 until = L_CLOCK_qwGetTimeInNans() + s_spinNanos;
+        // Real time: the test clock stands still meanwhile.
+        U64 until = CLOCK_qwRealNans() + s_spinNanos;
         for (U32 i = 1; !anyFired(sorted, n); i++) {
             cpuRelax();
-            if ((i & 63) == 0 && L_CLOCK_qwGetTimeInNans() >= until) break;
+            if ((i & 63) == 0 && CLOCK_qwRealNans() >= until) break;
         }
     }
     L_TASK_LockMutex(me);
@@ -178,7 +179,8 @@ S32 signalOne(SEMA sema) {
         pthread_mutex_unlock(&r->SemaMutex);
         return -lsSEMA_OVERRUN;
     }
-    r->u64FireTimestamp = L_CLOCK_qwGetTimeInNans();
+    // Real time, so that signals within one step of the test clock keep their order.
+    r->u64FireTimestamp = CLOCK_qwRealNans();
     r->u8SemaState.fetch_or(kFired);
     TASK waiter = (state & kWaiting) ? r->WaitingTaskID.load() : 0;
     pthread_mutex_unlock(&r->SemaMutex);

@@ -58,6 +58,7 @@ BOOLEAN s_bKickedOff = FALSE;
 thread_local TASK t_myTask = 0;  // set in task threads only
 thread_local S32 t_lockId = 0;   // 0 until first asked for
 std::atomic<S32> s_nextLockId{1};
+std::atomic<U32> s_threads{0};  // task threads that have not ended
 // Never destroyed: the stacks stay reachable until the process ends.
 std::vector<void*>* const s_retiredStacks = new std::vector<void*>;
 
@@ -76,6 +77,11 @@ bool terminatedSelf() {
     return s_tasks && t && !pthread_equal(recordOf(t)->ThreadID.load(), pthread_self());
 }
 
+void taskEnded() {
+    s_threads--;
+    CLOCK_vTaskEnded();
+}
+
 void setWait(TASK_INFO* rec, pthread_cond_t* cond, pthread_mutex_t* mutex) {
     pthread_mutex_lock(&rec->WaitRegMutex);
     rec->pWaitCond = cond;
@@ -86,6 +92,7 @@ void setWait(TASK_INFO* rec, pthread_cond_t* cond, pthread_mutex_t* mutex) {
 // Ends the calling task thread outside any signal handler. `active`: it is counted as running.
 [[noreturn]] void exitThread(bool active) {
     if (active) L_TASK_Deactivate();
+    if (t_myTask) taskEnded();
     t_myTask = 0;
     pthread_exit(nullptr);
 }
@@ -138,6 +145,7 @@ void* TASK_KickOff(void* arg) {
     pthread_t self = pthread_self();
     rec->ThreadID.compare_exchange_strong(self, 0);
     L_TASK_Deactivate();
+    taskEnded();
     t_myTask = 0;
     return nullptr;
 }
@@ -208,11 +216,16 @@ int L_TASK_CondWait(pthread_cond_t* cond, pthread_mutex_t* mutex, const struct t
     int rc = ECANCELED;
     if (!terminatedSelf()) {
         L_TASK_Deactivate();
-        rc = deadline ? pthread_cond_timedwait(cond, mutex, deadline) : pthread_cond_wait(cond, mutex);
+        rc = rec && L_CLOCK_bTestClock() ? CLOCK_iTestCondWait(cond, mutex, deadline) : -1;
+        if (rc < 0) {
+            struct timespec buf;
+            rc = deadline ? pthread_cond_timedwait(cond, mutex, CLOCK_pPlatformDeadline(deadline, &buf))
+                          : pthread_cond_wait(cond, mutex);
+        }
         L_TASK_Activate();
         if (terminatedSelf()) {
             // The wake taken here may have been meant for another waiter.
-            pthread_cond_signal(cond);
+            L_TASK_CondWake(cond, FALSE);
             rc = ECANCELED;
         }
     }
@@ -278,9 +291,11 @@ S32 L_TASK_Start(TASK task) {
     rec->bStackUsed = TRUE;
     s_bKickedOff = FALSE;
     pthread_t thread;
+    s_threads++;  // counted from here, so that the test clock waits for its first steps
     int rc = pthread_create(&thread, &attr, TASK_KickOff, rec);
     pthread_attr_destroy(&attr);
     if (rc != 0) {
+        taskEnded();
         pthread_mutex_unlock(&KickOffMutex);
         pthread_mutex_unlock(&StartMutex);
         return -lsTASK_START;
@@ -314,13 +329,25 @@ S32 L_TASK_Terminate(TASK task) {
     pthread_mutex_unlock(&rec->WaitRegMutex);
     if (cond) {
         pthread_mutex_lock(mutex);
-        pthread_cond_broadcast(cond);
+        L_TASK_CondWake(cond, TRUE);
         pthread_mutex_unlock(mutex);
     }
     // Stacks are never freed, so the thread's control block stays readable even if it has
     // just ended.
     pthread_kill(thread, SIGUSR2);
     return lsSUCCESS;
+}
+
+void L_TASK_CondWake(pthread_cond_t* cond, BOOLEAN all) {
+    if (L_CLOCK_bTestClock()) {
+        // The clock counts every waiter as woken, so every waiter must wake.
+        CLOCK_vTestWoken(cond);
+        all = TRUE;
+    }
+    if (all)
+        pthread_cond_broadcast(cond);
+    else
+        pthread_cond_signal(cond);
 }
 
 void L_TASK_Activate(void) {
@@ -364,7 +391,7 @@ S32 L_TASK_SignalConditional(TASK task) {
     pthread_mutex_unlock(&rec->TaskMutex);
     // Every thread that is not a task shares record 74, so more than one may wait on it:
     // wake them all and let each test its own condition.
-    pthread_cond_broadcast(&rec->TaskCond);
+    L_TASK_CondWake(&rec->TaskCond, TRUE);
     return lsSUCCESS;
 }
 
@@ -436,5 +463,34 @@ void L_TASK_Debug(void) {
                (int)i + 1, get_task_name(i + 1), rec->active_count.load(), share, (int)(times[i] / 1000000),
                (int)(times[i] % 1000000), rec->TaskParam.TParamPriority, (unsigned long)rec->ThreadID.load(),
                locked);
+    }
+}
+
+U32 L_TASK_u32Threads(void) {
+    return s_threads.load();
+}
+
+void TASK_vWakeWaiters(void) {
+    if (!s_tasks) return;
+    for (U32 i = 0; i < kRecords; i++) {
+        TASK_INFO* rec = &s_tasks[i];
+        pthread_mutex_lock(&rec->WaitRegMutex);
+        pthread_cond_t* cond = rec->pWaitCond;
+        pthread_mutex_t* mutex = rec->pWaitMutex;
+        pthread_mutex_unlock(&rec->WaitRegMutex);
+        if (!cond) continue;
+        pthread_mutex_lock(mutex);
+        pthread_cond_broadcast(cond);
+        pthread_mutex_unlock(mutex);
+    }
+}
+
+void TASK_vLogRunningExcept(const TASK* blocked, U32 count) {
+    if (!s_tasks) return;
+    for (U32 i = 0; i < kRecords; i++) {
+        const TASK task = (TASK)i + 1;
+        if (task == MAINTHREAD || s_tasks[i].ThreadID.load() == 0) continue;
+        if (std::find(blocked, blocked + count, task) != blocked + count) continue;
+        log_me("  task #%d (%s) is running", (int)task, get_task_name((U32)task));
     }
 }

@@ -37,6 +37,9 @@ void L_TASK_ExitIfTerminated(void);
 // terminated: the caller then releases its locks, leaves shared state as it found it and calls
 // L_TASK_ExitIfTerminated.
 int L_TASK_CondWait(pthread_cond_t* cond, pthread_mutex_t* mutex, const struct timespec* deadline);
+// Wakes the waiters of a condition that tasks wait on with L_TASK_CondWait: one, or all. Under
+// the test clock every waiter wakes, and the clock counts them as running again.
+void L_TASK_CondWake(pthread_cond_t* cond, BOOLEAN all);
 void L_TASK_Activate(void);
 void L_TASK_Deactivate(void);
 S32 L_TASK_LockMutex(TASK task);
@@ -47,3 +50,11 @@ S32 L_TASK_WaitConditionalTimed(TASK task, const struct timespec* deadline);
 S32 L_TASK_GetPriority(TASK task);
 S32 L_TASK_SetPriority(TASK task, PRIORITY priority);
 void L_TASK_Debug(void);
+
+// Task threads that have not ended yet, terminated ones included.
+U32 L_TASK_u32Threads(void);
+
+// Between the runtime's modules (see L_CLOCK_vStartTestClock): wakes every task where it waits
+// in a runtime call, so that it looks at its condition again; logs the running tasks but these.
+void TASK_vWakeWaiters(void);
+void TASK_vLogRunningExcept(const TASK* blocked, U32 count);

@@ -7,6 +7,9 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "runtime/l_clock.h"
 #include "runtime/l_log.h"
 #include "runtime/l_sema.h"
@@ -21,6 +24,8 @@ int timer_pipe_handles[2] = {-1, -1};
 pthread_t timer_thread_id = 0;
 std::atomic<U32> timer_fired_count{0};
 std::atomic<U32> timer_queue_count{0};
+// Records of L_TIMER_InitTimer, which live outside s_timers; under TimerMutex.
+std::vector<TIMER_INFO*>* const s_ownRecords = new std::vector<TIMER_INFO*>;
 
 // Expiries are aimed at the timer thread, so that they never interrupt a task's system calls.
 pthread_mutex_t s_tidMutex = PTHREAD_MUTEX_INITIALIZER;
@@ -127,6 +132,8 @@ void clearRecord(TIMER_INFO* timer) {
     timer->u8TimerState = TMRST_IDLE;
     newGeneration(timer);
     timer->u64FirstDueNanos = 0;
+    timer->u64PeriodNanos = 0;
+    timer->bTestClock = FALSE;
     timer->OwningTaskID = 0;
     timer->Semaphore = 0;
     timer->timer_fired_count = 0;
@@ -198,6 +205,10 @@ S32 L_TIMER_InitTimer(TIMER_INFO* timer, TASK owner) {
     clearRecord(timer);
     timer->bTimerCreated = FALSE;
     timer->OwningTaskID = owner;
+    pthread_mutex_lock(&TimerMutex);
+    if (std::find(s_ownRecords->begin(), s_ownRecords->end(), timer) == s_ownRecords->end())
+        s_ownRecords->push_back(timer);
+    pthread_mutex_unlock(&TimerMutex);
     return createPlatformTimer(timer) ? lsSUCCESS : -lsNO_TIMER;
 }
 
@@ -229,8 +240,10 @@ TIMER_INFO* L_TIMER_Start(TIMER_INFO* timer, U32 start, U32 recur, SEMA sema) {
     L_CLOCK_StoreTimerspec(&spec, first, recur);
     // Taken before arming: the platform never expires a timer early.
     timer->u64FirstDueNanos = L_CLOCK_qwGetTimeInNans() + (U64)first * 1000000;
+    timer->u64PeriodNanos = (U64)recur * 1000000;
     timer->u8TimerState = recur > 0 ? TMRST_CYCLING : TMRST_RUNNING;
-    timer_settime(timer->TimerID, 0, &spec, nullptr);
+    timer->bTestClock = L_CLOCK_bTestClock();
+    if (!timer->bTestClock) timer_settime(timer->TimerID, 0, &spec, nullptr);
     pthread_mutex_unlock(&timer->TimerLock);
     return timer;
 }
@@ -266,10 +279,102 @@ S32 L_TIMER_Release(TIMER_INFO* timer) {
 }
 
 U32 L_TIMER_GetRemaining(TIMER_INFO* timer) {
-    if (!timer || timer->u8TimerState == TMRST_IDLE || !timer->bTimerCreated) return 0;
+    if (!timer || timer->u8TimerState == TMRST_IDLE) return 0;
+    if (timer->bTestClock) {
+        const U64 now = L_CLOCK_qwGetTimeInNans();
+        const U64 due = timer->u64FirstDueNanos;
+        return due > now ? (U32)((due - now + 500000) / 1000000) : 0;
+    }
+    if (!timer->bTimerCreated) return 0;
     struct itimerspec spec;
     if (timer_gettime(timer->TimerID, &spec) != 0) return 0;
     return L_CLOCK_ScanTimerspec(&spec);
+}
+
+namespace {
+
+// Every timer record, s_timers and those of L_TIMER_InitTimer.
+template <typename Fn>
+void forEachTimer(Fn fn) {
+    if (s_timers) {
+        for (U32 i = 0; i < LSVC_NTMRS; i++) fn(&s_timers[i]);
+    }
+    pthread_mutex_lock(&TimerMutex);
+    std::vector<TIMER_INFO*> own = *s_ownRecords;
+    pthread_mutex_unlock(&TimerMutex);
+    for (TIMER_INFO* t : own) fn(t);
+}
+
+}  // namespace
+
+void TIMER_vSwitchClock(BOOLEAN toTestClock, U64 now) {
+    forEachTimer([&](TIMER_INFO* t) {
+        pthread_mutex_lock(&t->TimerLock);
+        if (t->u8TimerState != TMRST_IDLE && t->bTestClock != toTestClock) {
+            if (toTestClock) {
+                struct itimerspec spec;
+                memset(&spec, 0, sizeof spec);
+                if (t->bTimerCreated) timer_gettime(t->TimerID, &spec);
+                disarm(t);
+                newGeneration(t);  // an expiry already queued is taken over below
+                const U64 left = (U64)spec.it_value.tv_sec * 1000000000ULL + (U64)spec.it_value.tv_nsec;
+                t->u64FirstDueNanos = now + left;
+            } else {
+                const U64 left = t->u64FirstDueNanos > now ? t->u64FirstDueNanos - now : 1;
+                struct itimerspec spec;
+                spec.it_value.tv_sec = (time_t)(left / 1000000000ULL);
+                spec.it_value.tv_nsec = (long)(left % 1000000000ULL);
+                spec.it_interval.tv_sec = (time_t)(t->u64PeriodNanos / 1000000000ULL);
+                spec.it_interval.tv_nsec = (long)(t->u64PeriodNanos % 1000000000ULL);
+                if (t->bTimerCreated) timer_settime(t->TimerID, 0, &spec, nullptr);
+            }
+            t->bTestClock = toTestClock;
+        }
+        pthread_mutex_unlock(&t->TimerLock);
+    });
+}
+
+void TIMER_vExpireTestClock(U64 now) {
+    forEachTimer([&](TIMER_INFO* t) {
+        pthread_mutex_lock(&t->TimerLock);
+        const U8 state = t->u8TimerState.load();
+        if (t->bTestClock && state != TMRST_IDLE && t->u64FirstDueNanos <= now) {
+            timer_fired_count++;
+            t->timer_fired_count++;
+            if (state == TMRST_RUNNING) {
+                t->u8TimerState = TMRST_IDLE;
+            } else {
+                // Periods passed over in one step merge, as overruns do on the platform.
+                while (t->u64FirstDueNanos <= now) t->u64FirstDueNanos += t->u64PeriodNanos;
+            }
+            SEMA sema = t->Semaphore;
+            if (sema) L_SEMA_Signal(sema);
+        }
+        pthread_mutex_unlock(&t->TimerLock);
+    });
+}
+
+U64 TIMER_qwNextTestExpiry(void) {
+    U64 next = ~0ULL;
+    forEachTimer([&](TIMER_INFO* t) {
+        pthread_mutex_lock(&t->TimerLock);
+        if (t->bTestClock && t->u8TimerState != TMRST_IDLE) next = std::min(next, t->u64FirstDueNanos);
+        pthread_mutex_unlock(&t->TimerLock);
+    });
+    return next;
+}
+
+void TIMER_vReleaseAll(void) {
+    forEachTimer([](TIMER_INFO* t) {
+        pthread_mutex_lock(&t->TimerLock);
+        disarm(t);
+        t->u8TimerState = TMRST_IDLE;
+        newGeneration(t);
+        pthread_mutex_unlock(&t->TimerLock);
+        pthread_mutex_lock(&TimerMutex);
+        if (t >= s_timers && t < s_timers + LSVC_NTMRS) t->OwningTaskID = 0;
+        pthread_mutex_unlock(&TimerMutex);
+    });
 }
 
 U32 L_TIMER_GetElapsed(U32* ptrTicks) {
