@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "platform/dd_path.h"
@@ -98,14 +99,20 @@ BOOLEAN L_UTILS_bSetSysDate(U32 seconds) {
 }
 
 const char* L_UTILS_cpGetPathnamePtr(void) {
-    // Never destroyed: tasks may still ask for it while the process ends.
-    static std::once_flag once;
-    static std::string& path = *new std::string;
-    std::call_once(once, [] {
-        const char* cwd = getenv("TESSIX_CWD");
-        path = cwd ? cwd : "/usr/tessix";
-    });
-    return path.c_str();
+    // Read at each call, as TESSIX_ROOT is, so that one test process can give each test a folder
+    // of its own. Every text handed out stays valid: never destroyed, since tasks may still ask
+    // for it while the process ends.
+    static std::atomic<const std::string*> s_last{nullptr};
+    static std::mutex s_mutex;
+    static std::set<std::string>& s_seen = *new std::set<std::string>;
+    const char* cwd = getenv("TESSIX_CWD");
+    const char* want = cwd ? cwd : "/usr/tessix";
+    const std::string* last = s_last.load();
+    if (last && *last == want) return last->c_str();
+    std::lock_guard<std::mutex> lock(s_mutex);
+    last = &*s_seen.insert(want).first;
+    s_last = last;
+    return last->c_str();
 }
 
 char* itoa(S32 value, char* out, S32 radix) {

@@ -28,15 +28,18 @@ std::atomic<U32> s_flushes{0};
 void countFlush() {
     s_flushes++;
 }
+void noFlush() {}
 
 // Flushes are counted, never done: no test flushes the machine's file systems.
 class FileSystem : public ::testing::Test {
 protected:
     void SetUp() override {
         tessix_test::vInitRuntime();
+        s_flushes = 0;
         FS_vSetFlushFunction(countFlush);
     }
-    void TearDown() override { FS_vSetFlushFunction(nullptr); }
+    // The sync thread outlives the test: it must not flush the machine's file systems either.
+    void TearDown() override { FS_vSetFlushFunction(noFlush); }
     TempDir m_dir;
 };
 
@@ -104,15 +107,17 @@ TEST_F(FileSystem, RemoveReportsTheRealResult) {
 }
 
 TEST_F(FileSystem, BurstOfClosesCostsOneFlush) {
-    LS_sync_vInit();
-    LS_sync_vInit();  // one thread only
     U32 before = LS_u32FlushCount();
-    ASSERT_EQ(s_flushes, 0u);
+    // Before the thread runs, so that a request left by closes of earlier tests in this process
+    // merges with these instead of being flushed on its own meanwhile.
     for (int i = 0; i < 3; i++) {
         FILE* f = fopen(m_dir.file("f" + std::to_string(i)).c_str(), "wb");
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(LS_fclose(f), 0);
     }
+    ASSERT_EQ(s_flushes, 0u);
+    LS_sync_vInit();
+    LS_sync_vInit();  // one thread only
     for (int waited = 0; waited < 10000 && LS_u32FlushCount() == before; waited += 50)
         tessix_test::sleepMs(50);
     // The thread rests five seconds after a flush; nothing else asked for one.

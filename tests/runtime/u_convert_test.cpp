@@ -29,11 +29,14 @@ protected:
     std::unique_ptr<TempDir> m_dir;
 };
 
+// Before any initialisation, which only a new process has not seen yet.
 TEST(UnitsBeforeInit, TablesAreZero) {
-    for (const CONVERT_FACTOR& f : s_ConvertFactors) {
-        EXPECT_EQ(f.fMultiplier, 0.0f);
-        EXPECT_EQ(f.fOffset, 0.0f);
-    }
+    tessix_test::vInOwnProcess([] {
+        for (const CONVERT_FACTOR& f : s_ConvertFactors) {
+            EXPECT_EQ(f.fMultiplier, 0.0f);
+            EXPECT_EQ(f.fOffset, 0.0f);
+        }
+    });
 }
 
 struct Conversion {

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <string>
 
 #include "fixtures/test_runtime.h"
 #include "runtime/l_utils.h"
@@ -21,11 +24,20 @@ TEST(NumberText, ItoaAndAtoh) {
     for (const auto& c : atohCases) EXPECT_EQ(atoh(c.text), c.value) << c.text;
 }
 
-TEST(DataDirectory, ComesFromTheEnvironmentOnce) {
+// Read at each call, so that each test of a process can have a folder of its own; a text handed
+// out earlier stays as it was.
+TEST(DataDirectory, ComesFromTheEnvironment) {
+    const char* before = getenv("TESSIX_CWD");
+    const std::string saved = before ? before : "";
     setenv("TESSIX_CWD", "/tmp/somewhere", 1);
-    EXPECT_STREQ(L_UTILS_cpGetPathnamePtr(), "/tmp/somewhere");
+    const char* first = L_UTILS_cpGetPathnamePtr();
+    EXPECT_STREQ(first, "/tmp/somewhere");
     setenv("TESSIX_CWD", "/tmp/elsewhere", 1);
-    EXPECT_STREQ(L_UTILS_cpGetPathnamePtr(), "/tmp/somewhere");
+    EXPECT_STREQ(L_UTILS_cpGetPathnamePtr(), "/tmp/elsewhere");
+    EXPECT_STREQ(first, "/tmp/somewhere");
+    unsetenv("TESSIX_CWD");
+    EXPECT_STREQ(L_UTILS_cpGetPathnamePtr(), "/usr/tessix");
+    if (before) setenv("TESSIX_CWD", saved.c_str(), 1);
 }
 
 TEST(SystemDate, TakesOnlyTimesAnHourOrMoreFromTheLastAndNeverSetsAPcClock) {
