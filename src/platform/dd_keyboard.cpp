@@ -23,7 +23,7 @@ namespace {
 
 // Written by the reader thread and the display window, read by the keyboard task.
 std::atomic<BOOLEAN> s_state[DKEY_NUM_KEYS];
-std::atomic<pthread_t> hw_thread{0};
+std::atomic<bool> s_bReading{false};  // the reader thread runs
 const char devname[] = "/dev/input/event6";
 
 // The "fake_key" switch: released 250 ms, pressed 100 ms, over and over.
@@ -86,6 +86,7 @@ void* DD_KEYBOARD_vThread(void*) {
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         log_me("%s: %s", path.c_str(), strerror(errno));
+        s_bReading = false;
         return nullptr;
     }
     struct input_event ev;
@@ -95,8 +96,10 @@ void* DD_KEYBOARD_vThread(void*) {
             if (dev_key_codes[i] == ev.code) s_state[i] = (BOOLEAN)ev.value;
         }
     }
-    close(fd);
     log_me("%s closed", path.c_str());
+    // Gone before the device is let go: a later start opens it again.
+    s_bReading = false;
+    close(fd);
     return nullptr;
 }
 
@@ -107,10 +110,11 @@ void pcHook(S32 s32KeyCode, BOOLEAN bPressed) {
 }  // namespace
 
 void DD_KEYBOARD_vInit(void) {
-    if (hw_thread.load() != 0) return;
+    bool idle = false;
+    if (!s_bReading.compare_exchange_strong(idle, true)) return;
     for (auto& s : s_state) s = 0;
     DD_DISPLAY_PC_vSetKeyHook(pcHook);
-    hw_thread = L_UTILS_threadCreateSimpleThread("keyboard", DD_KEYBOARD_vThread, nullptr);
+    if (!L_UTILS_threadCreateSimpleThread("keyboard", DD_KEYBOARD_vThread, nullptr)) s_bReading = false;
 }
 
 void DD_KEYBOARD_vGetState(BOOLEAN* pbList) {

@@ -25,7 +25,8 @@ enum dd_keyboard : U32 {
 // Linux key code of each raw key, in raw order: the codes this board's keypad driver emits.
 extern const U8 dev_key_codes[DKEY_NUM_KEYS];
 
-// Starts the reader thread once and offers the display window's keys.
+// Starts the reader thread and offers the display window's keys; when the device has ended
+// (unplugged) or could not be opened, a later call opens it again, with every key released.
 void DD_KEYBOARD_vInit(void);
 // Copies the 13 raw states (1 = pressed), after applying the "fake_key" switch.
 void DD_KEYBOARD_vGetState(BOOLEAN* pbList);

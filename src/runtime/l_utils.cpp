@@ -44,19 +44,14 @@ int runProgram(const char* const* argv) {
 }  // namespace
 
 pthread_t L_UTILS_threadCreateSimpleThread(const char* name, void* (*start)(void*), void* arg) {
+    // The thread library allocates the stack, and takes it back when a helper thread ends.
     size_t size = std::max(kHelperStack, L_OS_STACK_FLOOR);
-    void* stack = nullptr;
-    if (posix_memalign(&stack, 4096, size) != 0) {
-        log_me("pthread_attr_setstack result = %d, %d, %s", -1, ENOMEM, strerror(ENOMEM));
-        return 0;
-    }
     pthread_attr_t attr;
     pthread_attr_init(&attr);
-    int rc = pthread_attr_setstack(&attr, stack, size);
+    int rc = pthread_attr_setstacksize(&attr, size);
     if (rc != 0) {
         log_me("pthread_attr_setstack result = %d, %d, %s", rc, rc, strerror(rc));
         pthread_attr_destroy(&attr);
-        free(stack);
         return 0;
     }
     pthread_t thread = 0;
@@ -64,7 +59,6 @@ pthread_t L_UTILS_threadCreateSimpleThread(const char* name, void* (*start)(void
     pthread_attr_destroy(&attr);
     if (rc != 0) {
         log_me("pthread_create result = %d, %d, %s", rc, rc, strerror(rc));
-        free(stack);
         return 0;
     }
     pthread_setname_np(thread, name);

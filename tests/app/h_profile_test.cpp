@@ -71,6 +71,9 @@ protected:
     tessix_test::TempDir m_dir;
 };
 
+// What a test loads stays loaded for the life of the process; tests start from nothing loaded.
+TESSIX_PROCESS_PER_TEST(Profiles);
+
 TEST_F(Profiles, LoadWithoutStoredKeysGivesThreeTemplates) {
     EXPECT_TRUE(H_PROFILE_bLoadChartProfile());
     EXPECT_TRUE(H_PROFILE_bLoadSonarProfile());

@@ -138,6 +138,12 @@ struct StateCase {
 
 class StartStateTest : public StartupTest, public ::testing::WithParamInterface<StateCase> {};
 
+// The whole unit starts, once per process as on the boat.
+TESSIX_PROCESS_PER_TEST(StartupTest);
+TESSIX_PROCESS_PER_TEST(StartStateTest);
+TESSIX_PROCESS_PER_TEST(RepairTest);
+TESSIX_PROCESS_PER_TEST(StartMenuTest);
+
 TEST_P(StartStateTest, ExitOnTheSplashStartsInTheStateOfTheTransducerCheckAndSerialNumber) {
     const StateCase& c = GetParam();
     start(c.unit);

@@ -252,6 +252,10 @@ protected:
     }
 };
 
+// The task keeps its state in its module for the life of the process, as on the unit: each test
+// runs in a process of its own.
+TESSIX_PROCESS_PER_TEST(InfoTask);
+
 TEST_F(InfoTask, StartSeedsWeakDefaultsAndItsOwnKeys) {
     setU32(FCC("SIS1"), FCC("BTMP"), D_FCID, P_NVR);  // restored from storage
     start();

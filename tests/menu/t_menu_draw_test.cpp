@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fixtures/test_runtime.h"
 #include "graphics/canvas.h"
 #include "graphics/g_fonts.h"
 #include "graphics/g_icon.h"
@@ -81,6 +82,11 @@ protected:
         }
     }
 };
+
+// The task keeps its state in its module for the life of the process, as on the unit: each test
+// runs in a process of its own.
+TESSIX_PROCESS_PER_TEST(MenuDrawTest);
+TESSIX_PROCESS_PER_TEST(HotSubMenuHeaderTest);
 
 TEST_F(MenuDrawTest, TheMainMenuIsAsWideAsItsTabsAndFramesItsRows) {
     mainTabs(5);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <math.h>
 
+#include "fixtures/test_runtime.h"
 #include "menu/menu_fixture.h"
 #include "runtime/system_state.h"
 #include "texts/u_text_menu.h"
@@ -21,6 +22,10 @@ const MENU_TEXT kOnOff[] = {kA, kB};
 }  // namespace
 
 // --- Start and system commands ---
+
+// The task keeps its state in its module for the life of the process, as on the unit: each test
+// runs in a process of its own.
+TESSIX_PROCESS_PER_TEST(MenuTaskTest);
 
 TEST_F(MenuTaskTest, PublishesItsMailboxAndNoOpenMenu) {
     EXPECT_EQ(fetch("TMNU"), (U32)M_MENU);

@@ -139,6 +139,10 @@ protected:
     Canvas m_canvas{800, 480, 0x1234};
 };
 
+// The task keeps its state in its module for the life of the process, as on the unit: each test
+// runs in a process of its own.
+TESSIX_PROCESS_PER_TEST(MessageBoxTask);
+
 TEST_F(MessageBoxTask, TwoBoxesAnsweredInTurnAndTheSecondTimesOutOnlyOnceShown) {
     T_MESSAGEBOX_vSetupConfMessageWithTitle("first", noAction, yesAction, TRUE, 0);
     T_MESSAGEBOX_vSetupConfMessageNoTitle("second", noAction, yesAction, TRUE, 1);

@@ -108,6 +108,10 @@ protected:
     std::string m_tz;
 };
 
+// The task keeps its state in its module for the life of the process, as on the unit: each test
+// runs in a process of its own.
+TESSIX_PROCESS_PER_TEST(DateTimeScreen);
+
 TEST_F(DateTimeScreen, OpensOnTheCurrentTime) {
     const time_t before = time(nullptr);
     U_DATETIME_vDateTimeSetup();

@@ -223,6 +223,8 @@ TEST(PcKeys, TheWindowKeysFeedTheRawStates) {
         {SDLK_LEFT, DKEY_CURSOR_LEFT},
         {SDLK_RIGHT, DKEY_CURSOR_RIGHT},
     };
+    // Keys an earlier test left pressed on a device that went away stay so until released.
+    for (const auto& m : map) DD_KEYBOARD_vPcKey(m.sdl, FALSE);
     for (const auto& m : map) {
         BOOLEAN s[DKEY_NUM_KEYS];
         DD_KEYBOARD_vPcKey(m.sdl, TRUE);

@@ -99,47 +99,45 @@ TEST(Pools, DumpMailAcknowledgesOrFrees) {
     });
 }
 
-// Maps cannot be given back, so each of these runs in a process of its own.
+// Maps cannot be given back: each of these tests runs in a process of its own.
+TESSIX_PROCESS_PER_TEST(MemoryMaps);
+
 TEST(MemoryMaps, CreateAllocateFree) {
-    tessix_test::vInOwnProcess([] {
-        vInitRuntime();
-        alignas(16) static U8 body[4 * 32];
-        MAP map = L_MEM_Create(body, 32, 4);
-        ASSERT_GT(map, 0);
-        EXPECT_EQ(L_MEM_GetBlockSize(map), 32);
-        EXPECT_EQ(L_MEM_Create(nullptr, 32, 4), -lsMAP_INVALID);
-        void* a = L_MEM_Allocate(map);
-        void* b = L_MEM_Allocate(map);
-        EXPECT_EQ(a, body);
-        EXPECT_EQ(b, body + 32);
-        EXPECT_EQ(L_MEM_Free(map, body + 8), -lsMAP_CROSSED);
-        EXPECT_EQ(L_MEM_Free(map, body + 4 * 32), -lsMAP_CROSSED);
-        EXPECT_EQ(L_MEM_Free(map, a), 0);
-        EXPECT_EQ(L_MEM_Allocate(map), a);  // the lowest free block again
-        L_MEM_Allocate(map);
-        L_MEM_Allocate(map);
-        EXPECT_EQ(L_MEM_Allocate(map), nullptr);
-        EXPECT_EQ(L_MEM_AllocateWaitTicks(map, 30), nullptr);
-        EXPECT_EQ(L_MEM_Free(9, a), -lsMAP_INVALID);
-        EXPECT_EQ(L_MEM_GetBlockSize(0), -lsMAP_INVALID);
-    });
+    vInitRuntime();
+    alignas(16) static U8 body[4 * 32];
+    MAP map = L_MEM_Create(body, 32, 4);
+    ASSERT_GT(map, 0);
+    EXPECT_EQ(L_MEM_GetBlockSize(map), 32);
+    EXPECT_EQ(L_MEM_Create(nullptr, 32, 4), -lsMAP_INVALID);
+    void* a = L_MEM_Allocate(map);
+    void* b = L_MEM_Allocate(map);
+    EXPECT_EQ(a, body);
+    EXPECT_EQ(b, body + 32);
+    EXPECT_EQ(L_MEM_Free(map, body + 8), -lsMAP_CROSSED);
+    EXPECT_EQ(L_MEM_Free(map, body + 4 * 32), -lsMAP_CROSSED);
+    EXPECT_EQ(L_MEM_Free(map, a), 0);
+    EXPECT_EQ(L_MEM_Allocate(map), a);  // the lowest free block again
+    L_MEM_Allocate(map);
+    L_MEM_Allocate(map);
+    EXPECT_EQ(L_MEM_Allocate(map), nullptr);
+    EXPECT_EQ(L_MEM_AllocateWaitTicks(map, 30), nullptr);
+    EXPECT_EQ(L_MEM_Free(9, a), -lsMAP_INVALID);
+    EXPECT_EQ(L_MEM_GetBlockSize(0), -lsMAP_INVALID);
 }
 
 TEST(MemoryMaps, EveryBlockIsHandedOutOnceWhateverTheOrderOfFrees) {
-    tessix_test::vInOwnProcess([] {
-        vInitRuntime();
-        alignas(16) static U8 body[6 * 16];
-        MAP map = L_MEM_Create(body, 16, 6);
-        ASSERT_GT(map, 0);
-        std::vector<void*> taken;
-        for (int i = 0; i < 6; i++) taken.push_back(L_MEM_Allocate(map));
-        for (int i : {3, 0, 5}) EXPECT_EQ(L_MEM_Free(map, taken[i]), 0);
-        EXPECT_EQ(L_MEM_Free(map, taken[3]), 0);  // twice: still one free block
-        std::set<void*> again;
-        for (int i = 0; i < 3; i++) again.insert(L_MEM_Allocate(map));
-        EXPECT_EQ(again, (std::set<void*>{taken[0], taken[3], taken[5]}));
-        EXPECT_EQ(L_MEM_Allocate(map), nullptr);
-    });
+    vInitRuntime();
+    alignas(16) static U8 body[6 * 16];
+    MAP map = L_MEM_Create(body, 16, 6);
+    ASSERT_GT(map, 0);
+    std::vector<void*> taken;
+    for (int i = 0; i < 6; i++) taken.push_back(L_MEM_Allocate(map));
+    for (int i : {3, 0, 5}) EXPECT_EQ(L_MEM_Free(map, taken[i]), 0);
+    EXPECT_EQ(L_MEM_Free(map, taken[3]), 0);  // twice: still one free block
+    std::set<void*> again;
+    for (int i = 0; i < 3; i++) again.insert(L_MEM_Allocate(map));
+    EXPECT_EQ(again, (std::set<void*>{taken[0], taken[3], taken[5]}));
+    EXPECT_EQ(L_MEM_Allocate(map), nullptr);
 }
 
 TEST(PoolsDeathTest, TooLargeARequestIsFatal) {

@@ -30,13 +30,13 @@ protected:
 };
 
 // Before any initialisation, which only a new process has not seen yet.
+TESSIX_PROCESS_PER_TEST(UnitsBeforeInit);
+
 TEST(UnitsBeforeInit, TablesAreZero) {
-    tessix_test::vInOwnProcess([] {
-        for (const CONVERT_FACTOR& f : s_ConvertFactors) {
-            EXPECT_EQ(f.fMultiplier, 0.0f);
-            EXPECT_EQ(f.fOffset, 0.0f);
-        }
-    });
+    for (const CONVERT_FACTOR& f : s_ConvertFactors) {
+        EXPECT_EQ(f.fMultiplier, 0.0f);
+        EXPECT_EQ(f.fOffset, 0.0f);
+    }
 }
 
 struct Conversion {

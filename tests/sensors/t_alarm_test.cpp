@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/u_wstring.h"
+#include "fixtures/test_runtime.h"
 #include "graphics/canvas.h"
 #include "graphics/g_truetype.h"
 #include "runtime/l_sema.h"
@@ -117,6 +118,10 @@ protected:
         return out;
     }
 };
+
+// The task keeps its state in its module for the life of the process, as on the unit: each test
+// runs in a process of its own.
+TESSIX_PROCESS_PER_TEST(AlarmTask);
 
 TEST_F(AlarmTask, TheMostImportantAlarmIsShownAndHeardFirst) {
     raise(alarm(WATER_TEMPERATURE_ALARM, "Temp", TONE_GENERAL_ALERT));

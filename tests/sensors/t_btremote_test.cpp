@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fixtures/test_runtime.h"
 #include "graphics/canvas.h"
 #include "graphics/g_color.h"
 #include "graphics/g_truetype.h"
@@ -63,6 +64,13 @@ bool hasLayer(const std::vector<Mail>& mail, CMD_ID cmd, LAYER_ID layer) {
 // ---- link ----
 
 using RemoteLink = RemoteTask;
+
+// The task keeps its state in its module for the life of the process, as on the unit: each test
+// runs in a process of its own.
+TESSIX_PROCESS_PER_TEST(RemoteLink);
+TESSIX_PROCESS_PER_TEST(RemoteAssignments);
+TESSIX_PROCESS_PER_TEST(RemoteKeys);
+TESSIX_PROCESS_PER_TEST(RemotePlusMinus);
 
 TEST_F(RemoteLink, HelloBringsTheLinkUpAsksForTheModeAndRegistersTheMenusOnce) {
     EXPECT_EQ(fetch("IBTD"), 0u);
@@ -467,6 +475,10 @@ class RemoteStoredChoices : public RemoteTask {
         put("YST3", 31);
     }
 };
+
+// The task keeps its state in its module for the life of the process, as on the unit: each test
+// runs in a process of its own.
+TESSIX_PROCESS_PER_TEST(RemoteStoredChoices);
 
 TEST_F(RemoteStoredChoices, MenusCorrectChoicesTheyDoNotOfferAndListTheRest) {
     generic(BLUETOOTH_TYPE_HELLO, 0);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/gp_navig.h"
+#include "fixtures/test_runtime.h"
 #include "nav/standin_nmea.h"
 #include "nmea_fixture.h"
 #include "runtime/h_memory.h"
@@ -289,6 +290,10 @@ protected:
     }
     static void done(void* m) { H_MEMORY_vDumpMail(static_cast<MsgHeader*>(m)); }
 };
+
+// The task keeps its state in its module for the life of the process, as on the unit: each test
+// runs in a process of its own.
+TESSIX_PROCESS_PER_TEST(RemoteFrames);
 
 // A remote frame is taken only from the dongle on the external port, after its hello.
 TEST_F(RemoteFrames, KeysCountOnlyAfterTheDongleSaidHelloOnTheExternalPort) {

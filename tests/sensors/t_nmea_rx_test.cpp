@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "fixtures/test_runtime.h"
 #include "nmea_fixture.h"
 #include "runtime/system_state.h"
 #include "sensors/t_nmea_fields.h"
@@ -58,6 +59,10 @@ TEST(NmeaChecksums, TextUbxAndSirfChecksumsMatchKnownMessages) {
     EXPECT_EQ(nmea[30], 0xB0);
     EXPECT_EQ(nmea[31], 0xB3);
 }
+
+// The task keeps its state in its module for the life of the process, as on the unit: each test
+// runs in a process of its own.
+TESSIX_PROCESS_PER_TEST(NmeaParse);
 
 TEST_F(NmeaParse, TextFramingChecksumsAndRestarts) {
     const std::string gga = "GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,";

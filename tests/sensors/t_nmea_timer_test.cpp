@@ -165,6 +165,10 @@ protected:
     std::unique_ptr<tessix_test::TempDir> m_root;
 };
 
+// The task keeps its state in its module for the life of the process, as on the unit: each test
+// runs in a process of its own.
+TESSIX_PROCESS_PER_TEST(PortSupervision);
+
 // An internal u-blox receiver at 9600 baud: the port scans 38400, then 9600, hears it, probes
 // it, recognises it from its answer and sets it up, all at 9600.
 TEST_F(PortSupervision, InternalUbloxAt9600IsScannedIdentifiedAndSetUp) {

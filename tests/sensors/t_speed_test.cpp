@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "fixtures/test_runtime.h"
 #include "sensor_task_fixture.h"
 
 namespace {
@@ -56,6 +57,10 @@ protected:
         tessix_test::vRunAsTask(tessix_test::kSender, [&] { T_SPEED_vHandleNewData(&m); });
     }
 };
+
+// The task keeps its state in its module for the life of the process, as on the unit: each test
+// runs in a process of its own.
+TESSIX_PROCESS_PER_TEST(SpeedSteps);
 
 TEST_F(SpeedSteps, WaterSpeedIsCalibratedAndPublishedFromTheSecondReading) {
     notice(FCC("SCAS"), DB_dbFromS32(10));

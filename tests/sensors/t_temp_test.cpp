@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 
+#include "fixtures/test_runtime.h"
 #include "sensor_task_fixture.h"
 
 namespace {
@@ -129,6 +130,10 @@ protected:
         return out;
     }
 };
+
+// The task keeps its state in its module for the life of the process, as on the unit: each test
+// runs in a process of its own.
+TESSIX_PROCESS_PER_TEST(TempTask);
 
 TEST_F(TempTask, PublishesTheTransducerSensorAtOnce) {
     begin(rawFor(17.0f));

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/test_runtime.h"
 #include "platform/h_tone.h"
 #include "runtime/l_sema.h"
 #include "sensor_task_fixture.h"
@@ -145,6 +146,10 @@ protected:
         tessix_test::vRunAsTask(tessix_test::kSender, [&] { T_TONE_bRequestTone(id, nullptr, alarm); });
     }
 };
+
+// The task keeps its state in its module for the life of the process, as on the unit: each test
+// runs in a process of its own.
+TESSIX_PROCESS_PER_TEST(ToneTask);
 
 TEST_F(ToneTask, StartsWithTheStartToneAndKeepsItsSettings) {
     start(T_TONE_vMain, FCC("TTON"));

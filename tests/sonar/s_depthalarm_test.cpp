@@ -69,6 +69,10 @@ protected:
     }
 };
 
+// The task keeps its state in its module for the life of the process, as on the unit: each test
+// runs in a process of its own.
+TESSIX_PROCESS_PER_TEST(DepthAlarm);
+
 // Set point 10 m: the alarm holds within 10 ft (3.048 m) beyond it and clears past that.
 TEST_F(DepthAlarm, RaisesAtTheSetPointAndClearsTenFeetBeyond) {
     run(DEPTH_SOURCE_LOCAL_DEPTH, 10.0f,

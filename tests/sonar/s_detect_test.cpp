@@ -94,6 +94,10 @@ protected:
     BOOLEAN m_bNoAdc = FALSE, m_bFake = FALSE;
 };
 
+// The task keeps its state in its module for the life of the process, as on the unit: each test
+// runs in a process of its own.
+TESSIX_PROCESS_PER_TEST(Detect);
+
 TEST_F(Detect, FakeTransducerSwitchFindsNone) {
     setenv("TESSIX_SONAR", "sim", 1);
     opt_fake_transducer = TRUE;

@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "fixtures/test_runtime.h"
 #include "registration_capture.h"
 #include "runtime/h_database.h"
 #include "runtime/system_state.h"
@@ -163,6 +164,11 @@ void select(RegistrationCapture& c, U8 id) {
 // ---- Listing per transducer ----
 
 class TransducerMenus : public ::testing::TestWithParam<int> {};
+
+// The task keeps its state in its module for the life of the process, as on the unit: each test
+// runs in a process of its own.
+TESSIX_PROCESS_PER_TEST(TransducerSwitch);
+TESSIX_PROCESS_PER_TEST(TransducerMenus);
 
 TEST_P(TransducerMenus, FirstSelectionRegistersTheListedItemsAndLayers) {
     RegistrationCapture c;

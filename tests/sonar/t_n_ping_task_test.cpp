@@ -219,6 +219,10 @@ const TX_SEQUENCE& sequenceOfChannel(const MULTI_TX& tx, U8 channel, U16 freq) {
     return none;
 }
 
+// The task keeps its state in its module for the life of the process, as on the unit: each test
+// runs in a process of its own.
+TESSIX_PROCESS_PER_TEST(PingTask);
+
 TEST_F(PingTask, TwoDBeamsAlternateFromOneFrameAndEveryDescriptorComesBack) {
     start();
     ASSERT_TRUE(waitForMore(12));

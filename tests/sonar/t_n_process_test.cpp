@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
 #include "history/t_n_history_intake.h"
 #include "history/t_n_history_state.h"
@@ -117,6 +118,11 @@ protected:
 
     std::unique_ptr<tessix_test::TempDir> m_root;
 };
+
+// The task keeps its state in its module for the life of the process, as on the unit: each test
+// runs in a process of its own.
+TESSIX_PROCESS_PER_TEST(ProcessTask);
+TESSIX_PROCESS_PER_TEST(ProcessCycle);
 
 TEST_F(ProcessTask, PingsPublishDepthsAndFillTheAccumulator) {
     start();

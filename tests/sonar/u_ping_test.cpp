@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 #include <string.h>
 
+#include "fixtures/test_runtime.h"
+
 namespace {
+
+// The sonar state as a new process has it, before anything set it.
+TESSIX_PROCESS_PER_TEST(PingState);
 
 TEST(PingState, StartsWithBeamOneNoViewAndEmptyServerSlots) {
     EXPECT_EQ(U_PING_beamGetBeamSelected(), 1);

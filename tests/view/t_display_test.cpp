@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "fixtures/key_device.h"
+#include "fixtures/test_runtime.h"
 #include "graphics/g_bmp.h"
 #include "graphics/g_buffers.h"
 #include "graphics/g_color.h"
@@ -104,6 +105,10 @@ protected:
         ASSERT_TRUE(menuRegistered());
     }
 };
+
+// The task keeps its state in its module for the life of the process, as on the unit: each test
+// runs in a process of its own.
+TESSIX_PROCESS_PER_TEST(DisplayTask);
 
 TEST_F(DisplayTask, PublishesItselfAndSeedsItsSettings) {
     U32 v = 0;

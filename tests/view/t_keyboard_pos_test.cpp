@@ -61,6 +61,10 @@ protected:
     TempDir m_root, m_cwd;
 };
 
+// The task keeps its state in its module for the life of the process, as on the unit: each test
+// runs in a process of its own.
+TESSIX_PROCESS_PER_TEST(Demonstration);
+
 TEST_F(Demonstration, FixedCycleShowsItsViewsAndPausesForAPerson) {
     put(FCC("SLNG"), 1);  // no built-in script in this language
     inTask([] {

@@ -148,6 +148,10 @@ protected:
     std::unique_ptr<KeyDevice> m_device;
 };
 
+// The task keeps its state in its module for the life of the process, as on the unit: each test
+// runs in a process of its own.
+TESSIX_PROCESS_PER_TEST(KeyboardTask);
+
 TEST_F(KeyboardTask, StartsWithItsMailboxAndSettings) {
     U32 v = 0;
     DB_ATTRIBUTES a;

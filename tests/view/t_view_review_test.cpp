@@ -145,6 +145,10 @@ struct Step {
     U32 topPosition;
 };
 
+// The task keeps its state in its module for the life of the process, as on the unit: each test
+// runs in a process of its own.
+TESSIX_PROCESS_PER_TEST(Review);
+
 TEST_F(Review, PagesThreeAtATimeAndWrapsAtBothEnds) {
     standardCard();
     inTask([] {

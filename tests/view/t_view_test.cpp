@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 
+#include "fixtures/test_runtime.h"
 #include "graphics/g_bmp.h"
 #include "graphics/g_buffers.h"
 #include "graphics/g_color.h"
@@ -37,6 +38,11 @@ protected:
         ASSERT_TRUE(eventually([&] { return currentView() == view; }));
     }
 };
+
+// The task keeps its state in its module for the life of the process, as on the unit: each test
+// runs in a process of its own.
+TESSIX_PROCESS_PER_TEST(ViewRegistry);
+TESSIX_PROCESS_PER_TEST(SplitGeometry);
 
 TEST_F(ViewRegistry, DrawsBackgroundThenItsOverlaysInLayerOrder) {
     ASSERT_TRUE(regOverlay(MAIN_MENU_LAYER, USED_BY_ALL));

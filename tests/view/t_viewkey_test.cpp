@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "fixtures/key_device.h"
+#include "fixtures/test_runtime.h"
 #include "menu/u_menu.h"
 #include "platform/dd_keyboard.h"
 #include "runtime/system_state.h"
@@ -67,6 +68,11 @@ protected:
 
     std::unique_ptr<KeyDevice> m_keys;
 };
+
+// The task keeps its state in its module for the life of the process, as on the unit: each test
+// runs in a process of its own.
+TESSIX_PROCESS_PER_TEST(ViewKeys);
+TESSIX_PROCESS_PER_TEST(FirstView);
 
 TEST_F(ViewKeys, ViewAndExitStepThroughTheShownViews) {
     for (LAYER_ID v : {SONAR_VIEW_PRIORITY, SONAR_ZOOM_VIEW_PRIORITY, CHART_VIEW_PRIORITY,
