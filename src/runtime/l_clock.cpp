@@ -39,6 +39,11 @@ std::atomic<bool> s_bTest{false};
 // clock going on from where the test clock left it.
 std::atomic<S64> s_leadNanos{0};
 std::atomic<U64> s_virtualNanos{0};  // the test clock's reading; written under s_testMutex
+std::atomic<pthread_t> s_driver{0};  // the thread that started the test clock
+std::atomic<U32> s_stalls{0};
+// Real time the tasks get to come to rest after a step of the test clock; only a task stuck
+// outside the runtime's waits takes it.
+constexpr U32 kSettleMs = 30000;
 
 // A task waiting under the test clock, on its own stack, listed while it waits.
 struct TestWaiter {
@@ -213,6 +218,11 @@ void L_CLOCK_Sleep(TICKS ticks) {
         testSleep(ticks);
         return;
     }
+    // The test itself waits for the unit's time.
+    if (s_bTest.load(std::memory_order_relaxed) && pthread_equal(s_driver.load(), pthread_self())) {
+        L_CLOCK_bRunTestClock(nanosSinceStart() + (U64)ticks * kNanosPerMilli, nullptr, nullptr);
+        return;
+    }
     struct timespec req = {(time_t)(ticks / 1000), (long)(ticks % 1000) * 1000000}, rem;
     while (nanosleep(&req, &rem) != 0 && errno == EINTR) {
         L_TASK_ExitIfTerminated();  // a termination interrupts the sleep
@@ -285,6 +295,7 @@ void L_CLOCK_vStartTestClock(void) {
     }
     // A little ahead, so that a reading taken while this switch is under way is not passed.
     s_virtualNanos = nanosSinceStart() + kNanosPerMilli;
+    s_driver = pthread_self();
     s_bTest = true;
     pthread_mutex_unlock(&s_testMutex);
     TIMER_vSwitchClock(TRUE, s_virtualNanos.load());
@@ -318,7 +329,9 @@ BOOLEAN L_CLOCK_bTestClock(void) {
     return s_bTest.load(std::memory_order_relaxed);
 }
 
-void L_CLOCK_vAdvanceTestClock(U64 nanos) {
+namespace {
+
+void advanceTestClock(U64 nanos) {
     std::vector<std::pair<pthread_cond_t*, pthread_mutex_t*>> waits;
     pthread_mutex_lock(&s_testMutex);
     if (!s_bTest.load() || nanos < s_virtualNanos.load()) {
@@ -337,7 +350,7 @@ void L_CLOCK_vAdvanceTestClock(U64 nanos) {
     TIMER_vExpireTestClock(nanos);
 }
 
-U64 L_CLOCK_qwNextTestEvent(void) {
+U64 nextTestEvent() {
     U64 next = ~0ULL;
     pthread_mutex_lock(&s_testMutex);
     for (TestWaiter* w = s_waiters; w; w = w->next) {
@@ -347,7 +360,7 @@ U64 L_CLOCK_qwNextTestEvent(void) {
     return std::min(next, TIMER_qwNextTestExpiry());
 }
 
-BOOLEAN L_CLOCK_bSettleTestClock(U32 realMs) {
+bool settleTestClock(U32 realMs) {
     initConds();
     const bool task = callerIsTask();
     struct timespec until;
@@ -362,7 +375,7 @@ BOOLEAN L_CLOCK_bSettleTestClock(U32 realMs) {
     return settled;
 }
 
-void L_CLOCK_vLogBusyTasks(void) {
+void logBusyTasks() {
     std::vector<TASK> blocked;
     pthread_mutex_lock(&s_testMutex);
     for (TestWaiter* w = s_waiters; w; w = w->next) {
@@ -372,4 +385,29 @@ void L_CLOCK_vLogBusyTasks(void) {
     pthread_mutex_unlock(&s_testMutex);
     log_me("test clock: %d tasks live, %d blocked", (int)live, (int)blocked.size());
     TASK_vLogRunningExcept(blocked.data(), (U32)blocked.size());
+}
+
+}  // namespace
+
+BOOLEAN L_CLOCK_bRunTestClock(U64 nanos, BOOLEAN (*pDone)(void*), void* pArg) {
+    if (!s_bTest.load()) return pDone ? pDone(pArg) : FALSE;
+    auto settle = [] {
+        if (settleTestClock(kSettleMs)) return;
+        s_stalls++;
+        logBusyTasks();
+    };
+    for (;;) {
+        settle();
+        if (pDone && pDone(pArg)) return TRUE;
+        const U64 next = nextTestEvent();
+        if (next > nanos) break;
+        advanceTestClock(std::max(next, s_virtualNanos.load()));
+    }
+    advanceTestClock(nanos);
+    settle();
+    return pDone ? pDone(pArg) : FALSE;
+}
+
+U32 L_CLOCK_u32TestClockStalls(void) {
+    return s_stalls.load();
 }

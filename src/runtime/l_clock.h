@@ -28,20 +28,20 @@ void L_CLOCK_Sleep(TICKS ticks);
 void CLOCK_internalGetTimespec(struct timespec* ts);
 
 // Starts the test clock at the clock's present reading (and stops it again). Timers that run
-// and tasks that wait carry over in both directions; the clock never goes back.
+// and tasks that wait carry over in both directions; the clock never goes back. While it runs,
+// L_CLOCK_Sleep of the thread that started it moves the clock on as L_CLOCK_bRunTestClock does.
 void L_CLOCK_vStartTestClock(void);
 void L_CLOCK_vStopTestClock(void);
 BOOLEAN L_CLOCK_bTestClock(void);
-// Moves the test clock on to `nanos` (L_CLOCK_qwGetTimeInNans reading; never back): timers due
-// by then expire, and waits and sleeps due by then end.
-void L_CLOCK_vAdvanceTestClock(U64 nanos);
-// The earliest expiry or end of a wait still to come on the test clock; ~0 when none.
-U64 L_CLOCK_qwNextTestEvent(void);
-// Waits until every task but the caller is blocked in a runtime wait with nothing to wake it, or
-// at most realMs milliseconds; TRUE when they are. Threads that are not tasks are not waited for.
-BOOLEAN L_CLOCK_bSettleTestClock(U32 realMs);
-// Logs the tasks that L_CLOCK_bSettleTestClock found still running.
-void L_CLOCK_vLogBusyTasks(void);
+// Moves the test clock on to `nanos` (a L_CLOCK_qwGetTimeInNans reading) event by event: at each
+// timer expiry and end of a timed wait or sleep on the way it lets the tasks run until all wait
+// in the runtime again, as they would have in that time; so it does before the first step and
+// after the last. With pDone it stops early, once pDone(pArg) holds with the tasks at rest, and
+// returns its last answer; FALSE without it. Never moves the clock back.
+BOOLEAN L_CLOCK_bRunTestClock(U64 nanos, BOOLEAN (*pDone)(void*), void* pArg);
+// The times tasks did not come to rest within 30 s of real time (each logged with the tasks still
+// running): a task blocked outside the runtime's waits, where the test clock cannot follow it.
+U32 L_CLOCK_u32TestClockStalls(void);
 
 // Between the runtime's modules.
 // A real reading of the platform's clock (nanoseconds since the first reading), for spin limits

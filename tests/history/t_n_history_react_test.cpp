@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "fixtures/test_clock.h"
 #include "graphics/g_pixel.h"
 #include "history/react_fixture.h"
 #include "history/t_n_history_cursor.h"
@@ -264,6 +265,7 @@ TEST_F(Settings, LeavingPlaybackScrollsForwardAgainAndRedraws) {
 }
 
 TEST_F(Settings, IceModeRestoresDefaultsAndAsksThePingTaskToRestart) {
+    tessix_test::TestClock clock;  // the defaults take a pause of the unit's time
     notifyU32("CCST", STATE_NORMAL_RUN);
     setU32("YST2", 9);
     setU32("CSIC", 0);

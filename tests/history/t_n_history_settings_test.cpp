@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "fixtures/test_clock.h"
 #include "fixtures/test_util.h"
 #include "history/history_fixture.h"
 #include "runtime/h_memory.h"
@@ -35,9 +36,10 @@ protected:
         drain();
         HistoryTest::TearDown();
     }
-    // Runs the registration as a task; returns the keys whose notices reached mailbox 31.
+    // Runs the registration as a task; returns the keys whose notices reached mailbox 31. It
+    // waits two seconds of the unit's time on the way.
     std::multiset<std::string> registerKeys(BOOLEAN bFactory) {
-        tessix_test::vRunAsTask(tessix_test::kTestTasks[0], [=] { vRegisterDatabaseItems(bFactory); });
+        m_clock.runAsTask(tessix_test::kTestTasks[0], [=] { vRegisterDatabaseItems(bFactory); });
         return drain();
     }
     static std::multiset<std::string> drain(std::vector<BOOLEAN>* pValid = nullptr) {
@@ -70,6 +72,8 @@ protected:
         return v;
     }
     static void store(const char* k, U32 v, U32 p = P_NVR) { H_DATABASE_bUpdateValueU32(fourcc(k), v, p); }
+
+    tessix_test::TestClock m_clock;
 };
 
 struct Default {
@@ -246,7 +250,7 @@ TEST_F(Registration, SubscriptionsAndTheirConditions) {
     H_DATABASE_bUpdateEverythingFloat(FCC("IDEP"), 3.0f, P_NORMAL, D_DEPTH, nullptr, 1);
     drain();
     std::vector<BOOLEAN> valid;
-    EXPECT_TRUE(tessix_test::eventually([&] {
+    EXPECT_TRUE(m_clock.advanceUntil([&] {
         H_DATABASE_vSendAllInvalidData();
         return drain(&valid).count("IDEP") == 1;
     }));
