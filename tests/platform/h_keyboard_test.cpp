@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fixtures/key_device.h"
+#include "fixtures/test_clock.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
 #include "platform/dd_keyboard.h"
@@ -51,19 +52,20 @@ protected:
         return out;
     }
 
-    // Scans every 25 ms for the given time.
+    // Scans every 25 ms of the test clock for the given time.
     std::vector<Event> ScanFor(U32 ms) {
         std::vector<Event> out;
         const U32 start = H_TICK_u32ReadFreeRunningTimerInMilliSeconds();
         while (H_TICK_u32ReadFreeRunningTimerInMilliSeconds() - start < ms) {
             for (const Event& e : Scan()) out.push_back(e);
-            tessix_test::sleepMs(25);
+            m_clock.advance(25);
         }
         return out;
     }
 
     tessix_test::TempDir m_root;
     std::unique_ptr<tessix_test::KeyDevice> m_device;
+    tessix_test::TestClock m_clock;
 };
 
 TEST_F(KeyEvents, KeyHeldAtStartGivesNoPressButItsRelease) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fixtures/key_device.h"
+#include "fixtures/test_clock.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
 #include "graphics/canvas.h"
@@ -30,6 +31,7 @@ using tessix_test::eventually;
 using tessix_test::KeyDevice;
 using tessix_test::sleepMs;
 using tessix_test::TempDir;
+using tessix_test::TestClock;
 
 // Mailboxes of tasks that tests never start, lent to test owners.
 constexpr MBOX kOwnerA = M_SLPTEST, kOwnerB = M_SLPCLIENT, kOwnerC = M_SLPCLIENT2;
@@ -54,9 +56,9 @@ U32 nowMs() {
     return H_TICK_u32ReadFreeRunningTimerInMilliSeconds();
 }
 
-// The next message of a mailbox, or none within the time.
+// The next message of a mailbox, or none within the time of the test clock.
 GENERIC_MESSAGE* nextMessage(MBOX mbox, TICKS ms) {
-    return reinterpret_cast<GENERIC_MESSAGE*>(L_MBOX_ReceiveWaitTicks(mbox, ms));
+    return reinterpret_cast<GENERIC_MESSAGE*>(TestClock::receive(mbox, ms));
 }
 
 bool nextKey(MBOX mbox, Key* out, TICKS ms = 3000) {
@@ -70,12 +72,12 @@ bool nextKey(MBOX mbox, Key* out, TICKS ms = 3000) {
     return true;
 }
 
-// Every key event a mailbox receives within the time.
+// Every key event a mailbox receives within the time of the test clock.
 std::vector<Key> keysWithin(MBOX mbox, TICKS ms) {
+    TestClock::advance(ms);
     std::vector<Key> out;
-    const U32 end = nowMs() + ms;
     Key k;
-    while ((S32)(end - nowMs()) > 0 && nextKey(mbox, &k, end - nowMs())) out.push_back(k);
+    while (nextKey(mbox, &k, 0)) out.push_back(k);
     return out;
 }
 
@@ -94,7 +96,7 @@ U32 fetchU32Key(const char* k) {
 }
 
 void clearSema(SEMA s) {
-    L_SEMA_WaitTicks(s, 1);
+    L_SEMA_SetPending(s);
 }
 
 class KeyboardTask : public ::testing::Test {
@@ -132,12 +134,12 @@ protected:
     void Press(std::initializer_list<U32> raws) {
         m_device->Keys(raws, 1);
         for (U32 r : raws) ASSERT_TRUE(tessix_test::WaitKeyScanned(r, TRUE));
-        sleepMs(100);
+        m_clock.advance(100);
     }
     void Release(std::initializer_list<U32> raws) {
         m_device->Keys(raws, 0);
         for (U32 r : raws) ASSERT_TRUE(tessix_test::WaitKeyScanned(r, FALSE));
-        sleepMs(100);
+        m_clock.advance(100);
     }
     void Tap(U32 raw) {
         Press({raw});
@@ -146,6 +148,7 @@ protected:
 
     TempDir m_root, m_cwd;
     std::unique_ptr<KeyDevice> m_device;
+    TestClock m_clock;  // the task scans on its timer, and repeats and long presses take time
 };
 
 // The task keeps its state in its module for the life of the process, as on the unit: each test
@@ -191,15 +194,15 @@ TEST_F(KeyboardTask, PointOfSaleStateRunsTheFixedCycle) {
     run.Cmd = CMD_ID_RUN_SYSTEM;
     L_MBOX_SendWait(M_KEYB, &run.msghdr, MSG_PRIORITY_NORMAL, SEMA_USER_TEST);
     EXPECT_TRUE(T_KEYBOARD_bPOSMode());
-    ASSERT_TRUE(eventually([] {
+    ASSERT_TRUE(m_clock.advanceUntil([] {
         S32 v = 0;
         return H_DATABASE_bFetchS32(FCC("CVEW"), &v) && v == CHART_PLUS_2D_VIEW_PRIORITY;
     }));
     EXPECT_TRUE(T_KEYBOARD_bUseDefaultPOS());
     Tap(DKEY_MENU);
-    EXPECT_TRUE(eventually([] { return fetchU32Key("CKCK") == 1 && fetchU32Key("SCPP") == 0; }));
+    EXPECT_TRUE(m_clock.advanceUntil([] { return fetchU32Key("CKCK") == 1 && fetchU32Key("SCPP") == 0; }));
     H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_NORMAL_RUN, P_NORMAL);
-    EXPECT_TRUE(eventually([] { return !T_KEYBOARD_bPOSMode(); }));
+    EXPECT_TRUE(m_clock.advanceUntil([] { return !T_KEYBOARD_bPOSMode(); }));
 }
 
 TEST_F(KeyboardTask, TheHeadOwnerGetsPressesAndReleases) {
@@ -245,7 +248,7 @@ TEST_F(KeyboardTask, PowerIsTakenOnlyAlone) {
     Register(kOwnerB, KEYBIT_POWER | KEYBIT_MENU, KEY_CHANGE, REGISTER_BASIC);
     clearSema(SEMA_KEYCLICK_BAD);
     Tap(DKEY_POWER);
-    EXPECT_EQ(L_SEMA_WaitTicks(SEMA_KEYCLICK_BAD, 2000), lsSUCCESS) << "a press without owner clicks bad";
+    EXPECT_TRUE(m_clock.fires(SEMA_KEYCLICK_BAD, 2000)) << "a press without owner clicks bad";
     EXPECT_TRUE(keysWithin(kOwnerA, 200).empty());
     Tap(DKEY_MENU);
     EXPECT_EQ(keysWithin(kOwnerB, 500).size(), 2u);
@@ -255,7 +258,7 @@ TEST_F(KeyboardTask, PowerIsTakenOnlyAlone) {
     Tap(DKEY_POWER);
     const std::vector<Key> down = {{KEYBIT_POWER, KEY_DOWN, 0, CURSOR_UP, 0}};
     EXPECT_EQ(keysWithin(kOwnerA, 500), down);
-    EXPECT_NE(L_SEMA_WaitTicks(SEMA_KEYCLICK_BAD, 200), lsSUCCESS);
+    EXPECT_FALSE(m_clock.fires(SEMA_KEYCLICK_BAD, 200));
 }
 
 TEST_F(KeyboardTask, TheHeadChoosesRepeatAndCursorMode) {
@@ -273,7 +276,7 @@ TEST_F(KeyboardTask, TheHeadChoosesRepeatAndCursorMode) {
     Unregister(kOwnerA, KEYBIT_CURSOR);
     Register(kOwnerB, KEYBIT_CURSOR, KEY_CHANGE, REGISTER_BASIC);
     Press({DKEY_CURSOR_UP, DKEY_CURSOR_RIGHT});
-    sleepMs(800);
+    m_clock.advance(800);
     Release({DKEY_CURSOR_UP, DKEY_CURSOR_RIGHT});
     const std::vector<Key> want = {{KEYBIT_CURSOR, KEY_DOWN, 0, CURSOR_ILLEGAL, 0},
                                    {KEYBIT_CURSOR, KEY_UP, 0, CURSOR_UP, 0}};
@@ -288,12 +291,13 @@ TEST_F(KeyboardTask, LongGoToAndMarkSignalOncePerPress) {
     for (const auto& c : cases) {
         clearSema(c.sema);
         Tap(c.raw);
-        EXPECT_NE(L_SEMA_WaitTicks(c.sema, 1700), lsSUCCESS) << "a short press";
+        EXPECT_FALSE(m_clock.fires(c.sema, 1700)) << "a short press";
         m_device->Press(c.raw);
+        ASSERT_TRUE(tessix_test::WaitRawKey(c.raw, TRUE));
         const U32 start = nowMs();
-        ASSERT_EQ(L_SEMA_WaitTicks(c.sema, 6000), lsSUCCESS);
+        ASSERT_TRUE(m_clock.fires(c.sema, 6000));
         EXPECT_GE(nowMs() - start, 1400u);
-        EXPECT_NE(L_SEMA_WaitTicks(c.sema, 1000), lsSUCCESS) << "once per press";
+        EXPECT_FALSE(m_clock.fires(c.sema, 1000)) << "once per press";
         Release({c.raw});
     }
 }
@@ -311,6 +315,7 @@ TEST_F(PowerKey, HoldingPowerShowsTheCountDownUntilReleased) {
     GENERIC_MESSAGE* m = nextMessage(M_VIEW, 1800);
     // Let go at once: three seconds would power off.
     m_device->Release(DKEY_POWER);
+    ASSERT_TRUE(tessix_test::WaitRawKey(DKEY_POWER, FALSE));
     ASSERT_NE(m, nullptr);
     ASSERT_EQ(m->Cmd, CMD_ID_REGISTER_LAYER);
     const auto* reg = reinterpret_cast<MSG_REGISTER_LAYER*>(m);
@@ -335,7 +340,7 @@ TEST_F(PowerKey, HoldingPowerShowsTheCountDownUntilReleased) {
                          nullptr, JUSTIFICATION_CENTER, JUSTIFICATION_CENTER);
     EXPECT_FALSE(drawn.Changed().empty());
     EXPECT_EQ(drawn.Changed(), expected.Changed());
-    sleepMs(500);  // still running
+    m_clock.advance(500);  // still running
 }
 
 TEST_F(PowerKey, AHeldGoToKeepsThePowerStagesBack) {
@@ -356,8 +361,8 @@ TEST_F(KeyboardTask, FactoryDefaultsAndModelChangesResetTheTasks) {
     for (bool ice : {false, true}) {
         H_DATABASE_bUpdateValueBoolean(FCC("SICE"), ice ? TRUE : FALSE, P_NORMAL);
         clearSema(SEMA_KEYCLICK_GOOD);
-        tessix_test::vRunAsTask(tessix_test::kTestTasks[0], [] { T_KEYBOARD_vRestoreFactoryDefaults(); });
-        EXPECT_EQ(L_SEMA_WaitTicks(SEMA_KEYCLICK_GOOD, 1000), lsSUCCESS);
+        m_clock.runAsTask(tessix_test::kTestTasks[0], [] { T_KEYBOARD_vRestoreFactoryDefaults(); });
+        EXPECT_TRUE(m_clock.fires(SEMA_KEYCLICK_GOOD, 1000));
         const struct {
             const char* key;
             U32 value;
@@ -437,12 +442,14 @@ protected:
 TEST_F(KeyboardEnds, HoldingPowerThreeSecondsPowersOff) {
     EXPECT_EXIT(
         {
+            TestClock clock;
             KeyDevice device(getenv("TESSIX_ROOT"));
             StartTask();
             device.Press(DKEY_POWER);
-            sleepMs(3600);
+            if (!tessix_test::WaitRawKey(DKEY_POWER, TRUE)) abort();
+            clock.advance(3600);
             device.Release(DKEY_POWER);
-            sleepMs(20000);
+            clock.advance(20000);
         },
         ::testing::ExitedWithCode(10), "");
 }
