@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "fixtures/key_device.h"
+#include "fixtures/test_clock.h"
 #include "fixtures/test_runtime.h"
 #include "menu/u_menu.h"
 #include "platform/dd_keyboard.h"
@@ -19,7 +20,7 @@ namespace {
 using tessix_test::eventually;
 using tessix_test::KeyDevice;
 using tessix_test::layerColour;
-using tessix_test::sleepMs;
+using tessix_test::TestClock;
 
 // The view, view-key and keyboard tasks, with keys typed into the key device.
 class ViewKeys : public tessix_test::ViewTaskTest {
@@ -49,12 +50,12 @@ protected:
     void press(U32 raw) {
         m_keys->Press(raw);
         ASSERT_TRUE(tessix_test::WaitKeyScanned(raw, TRUE));
-        sleepMs(100);
+        m_clock.advance(100);
     }
     void release(U32 raw) {
         m_keys->Release(raw);
         ASSERT_TRUE(tessix_test::WaitKeyScanned(raw, FALSE));
-        sleepMs(100);
+        m_clock.advance(100);
     }
     void tap(U32 raw) {
         press(raw);
@@ -63,10 +64,12 @@ protected:
 
     // The view is current and its picture is on the screen.
     static bool showing(LAYER_ID view) {
-        return eventually([&] { return currentView() == view && shownPixel(400, 240) == layerColour(view); });
+        return TestClock::advanceUntil(
+            [&] { return currentView() == view && shownPixel(400, 240) == layerColour(view); }, 10000);
     }
 
     std::unique_ptr<KeyDevice> m_keys;
+    TestClock m_clock;  // scans, holds and redraws follow the tasks' timers
 };
 
 // The task keeps its state in its module for the life of the process, as on the unit: each test
@@ -149,12 +152,12 @@ TEST_F(ViewKeys, HoldingViewOpensTheViewSelectionMenu) {
         setState(c.state);
         H_DATABASE_bUpdateValueBoolean(FCC("CKCK"), c.personPressed, P_NORMAL);
         press(DKEY_VIEW);
-        // Opening ends with the activation; a loaded machine may take long to get there. Not
-        // opening is checked over the hold time and a little more.
-        if (!c.opens) sleepMs(1400);
+        // Opening ends with the activation. Not opening is checked over the hold time and a
+        // little more.
+        if (!c.opens) m_clock.advance(1400);
         std::vector<CMD_ID> mail;
         U32 activated = 0;
-        while (MsgHeader* m = L_MBOX_ReceiveWaitTicks(M_MENU, c.opens ? 30000 : 200)) {
+        while (MsgHeader* m = m_clock.receive(M_MENU, c.opens ? 30000 : 200)) {
             const auto* g = reinterpret_cast<GENERIC_MESSAGE*>(m);
             mail.push_back(g->Cmd);
             if (g->Cmd == CMD_ID_ACTIVATE_HOT_MENU)
