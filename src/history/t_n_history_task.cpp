@@ -25,6 +25,7 @@
 #include "runtime/error.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
+#include "runtime/l_clock.h"
 #include "runtime/l_log.h"
 #include "runtime/l_mbox.h"
 #include "runtime/l_mutex.h"
@@ -61,8 +62,9 @@ TIMER_INFO* allocateTimer() {
     return t;
 }
 
+// On the runtime's clock, so that a test clock follows the wait.
 void waitForKey(const char (&key)[5]) {
-    while (!H_DATABASE_bFetch(FCC(key), nullptr)) usleep(5000);
+    while (!H_DATABASE_bFetch(FCC(key), nullptr)) L_CLOCK_Sleep(5);
 }
 
 void startUp() {

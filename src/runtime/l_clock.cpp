@@ -45,14 +45,15 @@ std::atomic<U32> s_stalls{0};
 // outside the runtime's waits takes it.
 constexpr U32 kSettleMs = 30000;
 
-// A task waiting under the test clock, on its own stack, listed while it waits.
+// A wait under the test clock, on the waiter's stack, listed while it lasts.
 struct TestWaiter {
     pthread_cond_t* cond;
     pthread_mutex_t* mutex;
     BOOLEAN bDeadline;
     U64 due;  // clock reading that ends the wait
     TASK task;
-    BOOLEAN woken;  // counted as running again
+    BOOLEAN bTask;  // a task's, counted in s_blocked until woken; else the driver's
+    BOOLEAN woken;
     TestWaiter* next;
 };
 
@@ -78,9 +79,13 @@ bool callerIsTask() {
     return L_TASK_GetID(0) != MAINTHREAD;
 }
 
-// Waits of tasks follow the test clock; those of other threads stay real.
+bool callerIsDriver() {
+    return pthread_equal(s_driver.load(), pthread_self());
+}
+
+// Waits of tasks and of the driver follow the test clock; those of other threads stay real.
 bool virtualWaits() {
-    return s_bTest.load(std::memory_order_relaxed) && callerIsTask();
+    return s_bTest.load(std::memory_order_relaxed) && (callerIsTask() || callerIsDriver());
 }
 
 U64 nanosSinceStart() {
@@ -121,6 +126,13 @@ void addMillis(struct timespec* ts, U64 ms) {
 // s_testMutex is held.
 S32 busyTasks(bool callerTask) {
     return (S32)L_TASK_u32Threads() - s_blocked - (callerTask ? 1 : 0);
+}
+
+// Marks a waiter as woken; s_testMutex is held.
+void markWoken(TestWaiter* w) {
+    if (w->woken) return;
+    w->woken = TRUE;
+    if (w->bTask) s_blocked--;
 }
 
 void unlink(TestWaiter* w) {
@@ -218,11 +230,6 @@ void L_CLOCK_Sleep(TICKS ticks) {
         testSleep(ticks);
         return;
     }
-    // The test itself waits for the unit's time.
-    if (s_bTest.load(std::memory_order_relaxed) && pthread_equal(s_driver.load(), pthread_self())) {
-        L_CLOCK_bRunTestClock(nanosSinceStart() + (U64)ticks * kNanosPerMilli, nullptr, nullptr);
-        return;
-    }
     struct timespec req = {(time_t)(ticks / 1000), (long)(ticks % 1000) * 1000000}, rem;
     while (nanosleep(&req, &rem) != 0 && errno == EINTR) {
         L_TASK_ExitIfTerminated();  // a termination interrupts the sleep
@@ -238,6 +245,62 @@ const struct timespec* CLOCK_pPlatformDeadline(const struct timespec* deadline, 
     return buf;
 }
 
+namespace {
+
+void advanceTestClock(U64 nanos);
+U64 nextTestEvent();
+void settleOrLog();
+
+// The driver's wait: it moves the clock on itself, event by event, until its wait ends.
+int driverWait(pthread_cond_t* cond, pthread_mutex_t* mutex, const struct timespec* deadline) {
+    TestWaiter w{cond,  mutex,  deadline != nullptr, deadline ? fromTimespec(deadline) : 0, MAINTHREAD, FALSE,
+                 FALSE, nullptr};
+    pthread_mutex_lock(&s_testMutex);
+    if (!s_bTest.load()) {
+        pthread_mutex_unlock(&s_testMutex);
+        return -1;
+    }
+    w.next = s_waiters;
+    s_waiters = &w;
+    pthread_mutex_unlock(&s_testMutex);
+    int rc = 0;
+    for (;;) {
+        pthread_mutex_lock(&s_testMutex);
+        const bool woken = w.woken, on = s_bTest.load();
+        const bool due = w.bDeadline && s_virtualNanos.load() >= w.due;
+        pthread_mutex_unlock(&s_testMutex);
+        // A step of the clock to the deadline marks the wait woken too.
+        if (due) {
+            rc = ETIMEDOUT;
+            break;
+        }
+        if (woken || !on) break;
+        // Released meanwhile, as a condition wait releases it.
+        pthread_mutex_unlock(mutex);
+        settleOrLog();
+        pthread_mutex_lock(&s_testMutex);
+        const bool wokenNow = w.woken;
+        pthread_mutex_unlock(&s_testMutex);
+        if (!wokenNow) {
+            const U64 next = nextTestEvent();
+            if (next == ~0ULL) {
+                // Nothing is due on the clock: only a thread outside the tasks can end the wait.
+                struct timespec pause = {0, 1000000};
+                nanosleep(&pause, nullptr);
+            } else {
+                advanceTestClock(std::max(next, s_virtualNanos.load()));
+            }
+        }
+        pthread_mutex_lock(mutex);
+    }
+    pthread_mutex_lock(&s_testMutex);
+    unlink(&w);
+    pthread_mutex_unlock(&s_testMutex);
+    return rc;
+}
+
+}  // namespace
+
 void CLOCK_vTaskEnded(void) {
     if (!s_bTest.load(std::memory_order_relaxed)) return;
     initConds();
@@ -248,8 +311,10 @@ void CLOCK_vTaskEnded(void) {
 
 int CLOCK_iTestCondWait(pthread_cond_t* cond, pthread_mutex_t* mutex, const struct timespec* deadline) {
     initConds();
-    TestWaiter w{cond,  mutex,  deadline != nullptr, deadline ? fromTimespec(deadline) : 0, L_TASK_GetID(0),
-                 FALSE, nullptr};
+    if (!callerIsTask()) return callerIsDriver() ? driverWait(cond, mutex, deadline) : -1;
+    TestWaiter w{
+        cond,  mutex,  deadline != nullptr, deadline ? fromTimespec(deadline) : 0, L_TASK_GetID(0), TRUE,
+        FALSE, nullptr};
     pthread_mutex_lock(&s_testMutex);
     if (!s_bTest.load()) {
         pthread_mutex_unlock(&s_testMutex);
@@ -269,7 +334,7 @@ int CLOCK_iTestCondWait(pthread_cond_t* cond, pthread_mutex_t* mutex, const stru
 
     pthread_mutex_lock(&s_testMutex);
     unlink(&w);
-    if (!w.woken) s_blocked--;
+    markWoken(&w);
     const bool timedOut = w.bDeadline && nanosSinceStart() >= w.due;
     pthread_mutex_unlock(&s_testMutex);
     return timedOut ? ETIMEDOUT : 0;
@@ -278,10 +343,7 @@ int CLOCK_iTestCondWait(pthread_cond_t* cond, pthread_mutex_t* mutex, const stru
 void CLOCK_vTestWoken(pthread_cond_t* cond) {
     pthread_mutex_lock(&s_testMutex);
     for (TestWaiter* w = s_waiters; w; w = w->next) {
-        if (w->cond == cond && !w->woken) {
-            w->woken = TRUE;
-            s_blocked--;
-        }
+        if (w->cond == cond) markWoken(w);
     }
     pthread_mutex_unlock(&s_testMutex);
 }
@@ -314,11 +376,8 @@ void L_CLOCK_vStopTestClock(void) {
     s_leadNanos = (S64)now - (S64)realSinceStart();
     s_bTest = false;
     for (TestWaiter* w = s_waiters; w; w = w->next) {
-        if (!w->woken) {
-            w->woken = TRUE;
-            s_blocked--;
-        }
-        waits.emplace_back(w->cond, w->mutex);
+        markWoken(w);
+        if (w->bTask) waits.emplace_back(w->cond, w->mutex);
     }
     pthread_mutex_unlock(&s_testMutex);
     TIMER_vSwitchClock(FALSE, now);
@@ -327,6 +386,14 @@ void L_CLOCK_vStopTestClock(void) {
 
 BOOLEAN L_CLOCK_bTestClock(void) {
     return s_bTest.load(std::memory_order_relaxed);
+}
+
+BOOLEAN L_CLOCK_bDrivesTestClock(void) {
+    return s_bTest.load(std::memory_order_relaxed) && callerIsDriver();
+}
+
+BOOLEAN CLOCK_bWaitsOnTestClock(void) {
+    return virtualWaits();
 }
 
 namespace {
@@ -341,9 +408,8 @@ void advanceTestClock(U64 nanos) {
     s_virtualNanos = nanos;
     for (TestWaiter* w = s_waiters; w; w = w->next) {
         if (w->woken || !w->bDeadline || w->due > nanos) continue;
-        w->woken = TRUE;
-        s_blocked--;
-        waits.emplace_back(w->cond, w->mutex);
+        markWoken(w);
+        if (w->bTask) waits.emplace_back(w->cond, w->mutex);
     }
     pthread_mutex_unlock(&s_testMutex);
     wakeAll(waits);
@@ -379,7 +445,7 @@ void logBusyTasks() {
     std::vector<TASK> blocked;
     pthread_mutex_lock(&s_testMutex);
     for (TestWaiter* w = s_waiters; w; w = w->next) {
-        if (!w->woken) blocked.push_back(w->task);
+        if (w->bTask && !w->woken) blocked.push_back(w->task);
     }
     const S32 live = (S32)L_TASK_u32Threads();
     pthread_mutex_unlock(&s_testMutex);
@@ -387,15 +453,17 @@ void logBusyTasks() {
     TASK_vLogRunningExcept(blocked.data(), (U32)blocked.size());
 }
 
+void settleOrLog() {
+    if (settleTestClock(kSettleMs)) return;
+    s_stalls++;
+    logBusyTasks();
+}
+
 }  // namespace
 
 BOOLEAN L_CLOCK_bRunTestClock(U64 nanos, BOOLEAN (*pDone)(void*), void* pArg) {
     if (!s_bTest.load()) return pDone ? pDone(pArg) : FALSE;
-    auto settle = [] {
-        if (settleTestClock(kSettleMs)) return;
-        s_stalls++;
-        logBusyTasks();
-    };
+    auto settle = [] { settleOrLog(); };
     for (;;) {
         settle();
         if (pDone && pDone(pArg)) return TRUE;

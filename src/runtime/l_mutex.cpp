@@ -68,7 +68,7 @@ void testClockUnlocked() {
 }
 
 bool onTestClock() {
-    return L_CLOCK_bTestClock() && L_TASK_GetID(0) != MAINTHREAD;
+    return CLOCK_bWaitsOnTestClock();
 }
 
 S32 lock(MUTEX mutex, How how, const struct timespec* deadline) {

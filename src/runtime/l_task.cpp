@@ -216,7 +216,7 @@ int L_TASK_CondWait(pthread_cond_t* cond, pthread_mutex_t* mutex, const struct t
     int rc = ECANCELED;
     if (!terminatedSelf()) {
         L_TASK_Deactivate();
-        rc = rec && L_CLOCK_bTestClock() ? CLOCK_iTestCondWait(cond, mutex, deadline) : -1;
+        rc = L_CLOCK_bTestClock() ? CLOCK_iTestCondWait(cond, mutex, deadline) : -1;
         if (rc < 0) {
             struct timespec buf;
             rc = deadline ? pthread_cond_timedwait(cond, mutex, CLOCK_pPlatformDeadline(deadline, &buf))

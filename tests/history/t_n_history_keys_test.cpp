@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "fixtures/key_device.h"
+#include "fixtures/test_clock.h"
 #include "fixtures/test_util.h"
 #include "history/cursor_fixture.h"
 #include "history/t_n_history_task.h"
@@ -690,6 +691,8 @@ protected:
         L_MBOX_Send(M_HISTORY, &m->Header.msghdr, KEY_MAIL_PRIORITY, 0);
         sync();
     }
+
+    tessix_test::TestClock m_clock;
 };
 
 TEST_F(KeysInTask, TheIceFlasherCursor) {
@@ -733,7 +736,7 @@ TEST_F(KeysInTask, TheIceFlasherCursor) {
     EXPECT_TRUE(s_bShowCursorData);
     EXPECT_EQ(s_u8FlasherCursorPressed, 0);
     EXPECT_GT(L_TIMER_GetRemaining(s_pCursorDataOnTimer), 0u);
-    EXPECT_TRUE(tessix_test::eventually([] { return !s_bShowCursorData; }, 20000));
+    EXPECT_TRUE(m_clock.advanceUntil([] { return !s_bShowCursorData; }, 20000));
 
     // The band with the flasher zoom on: east toward 0, west up to 10.
     s_bFlasherZoomOn = TRUE;
@@ -766,7 +769,7 @@ TEST_F(KeysInTask, TheShowCursorActionWakesTheTask) {
     cursorWindow(0, 479, 799, 0);
     start(SONAR_VIEW_PRIORITY);
     T_N_HISTORY_vShowCursor();  // as the menu task calls it
-    EXPECT_TRUE(tessix_test::eventually([] { return getU32("ICAC") == 1; }));
+    EXPECT_TRUE(m_clock.advanceUntil([] { return getU32("ICAC") == 1; }));
     sync();
     EXPECT_TRUE(s_bCursorActive);
     EXPECT_EQ(T_N_HISTORY_ptCursorPosition().x, 399);
@@ -820,6 +823,7 @@ protected:
     }
     tessix_test::TempDir m_root, m_cwd;
     std::unique_ptr<tessix_test::KeyDevice> m_keys;
+    tessix_test::TestClock m_clock;
 };
 
 TEST_F(KeypadToCursor, PadAndExitKeysReachTheCursor) {
@@ -840,21 +844,21 @@ TEST_F(KeypadToCursor, PadAndExitKeysReachTheCursor) {
     syncTask(M_KEYB);
 
     tap(DKEY_CURSOR_RIGHT);
-    ASSERT_TRUE(tessix_test::eventually([] { return getU32("ICAC") == 1; }));
+    ASSERT_TRUE(m_clock.advanceUntil([] { return getU32("ICAC") == 1; }));
     syncTask(M_KEYB);
     syncTask(M_HISTORY);
-    // A loaded machine may hold the key long enough for a repeat, which moves it on to the right.
+    // The first press only activates the cursor, at the centre.
     const POINT centre = T_N_HISTORY_ptCursorPosition();
-    EXPECT_GE(centre.x, 399);
+    EXPECT_EQ(centre.x, 399);
     EXPECT_EQ(centre.y, 239);
     tap(DKEY_CURSOR_UP);
-    ASSERT_TRUE(tessix_test::eventually([&] { return T_N_HISTORY_ptCursorPosition().y > centre.y; }));
+    ASSERT_TRUE(m_clock.advanceUntil([&] { return T_N_HISTORY_ptCursorPosition().y > centre.y; }));
     syncTask(M_HISTORY);
     EXPECT_EQ(T_N_HISTORY_ptCursorPosition().x, centre.x);
     EXPECT_EQ(getS32("ICPY"), T_N_HISTORY_ptCursorPosition().y) << "the readouts follow the cursor";
 
     tap(DKEY_EXIT);  // the cursor holds the exit key while it is on
-    ASSERT_TRUE(tessix_test::eventually([] { return getU32("ICAC") == 0; }));
+    ASSERT_TRUE(m_clock.advanceUntil([] { return getU32("ICAC") == 0; }));
     syncTask(M_HISTORY);
     EXPECT_FALSE(s_bCursorActive);
 }

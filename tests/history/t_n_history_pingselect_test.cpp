@@ -9,8 +9,8 @@
 #include "history/t_n_history_windows.h"
 #include "runtime/system_state.h"
 #include "sonar/s_transducer.h"
-#include "sonar/t_n_process.h"
 #include "sonar/t_n_ping.h"
+#include "sonar/t_n_process.h"
 
 namespace {
 

@@ -39,7 +39,7 @@ protected:
     // Runs the registration as a task; returns the keys whose notices reached mailbox 31. It
     // waits two seconds of the unit's time on the way.
     std::multiset<std::string> registerKeys(BOOLEAN bFactory) {
-        m_clock.runAsTask(tessix_test::kTestTasks[0], [=] { vRegisterDatabaseItems(bFactory); });
+        tessix_test::vRunAsTask(tessix_test::kTestTasks[0], [=] { vRegisterDatabaseItems(bFactory); });
         return drain();
     }
     static std::multiset<std::string> drain(std::vector<BOOLEAN>* pValid = nullptr) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "fixtures/test_clock.h"
@@ -128,13 +129,39 @@ TEST(TestClock, TimedWaitsOfTasksEndOnIt) {
     holder.Join();
 }
 
-TEST(TestClock, ThreadsThatAreNotTasksWaitInRealTime) {
+// The thread that started the clock moves it on while it waits itself, up to where its wait ends.
+TEST(TestClock, TheTestThreadsOwnWaitsMoveItOn) {
     vInitRuntime();
     TestClock clock;
     const U64 t0 = clock.nowMs();
     L_SEMA_SetPending(kSema);
     EXPECT_EQ(L_SEMA_WaitTicks(kSema, 20), -lsTIMEOUT);
-    EXPECT_EQ(L_MBOX_ReceiveWaitTicks(M_DUMMY, 20), nullptr);
+    EXPECT_EQ(clock.nowMs() - t0, 20u);
+    EXPECT_EQ(L_MBOX_ReceiveWaitTicks(M_DUMMY, 30), nullptr);
+    EXPECT_EQ(clock.nowMs() - t0, 50u);
+    L_CLOCK_Sleep(25);
+    EXPECT_EQ(clock.nowMs() - t0, 75u);
+    // Ended early by a task: the clock stops where the task signalled.
+    TaskRunner task(kTestTasks[0], [] {
+        L_CLOCK_Sleep(40);
+        L_SEMA_Signal(kSema);
+    });
+    EXPECT_EQ(L_SEMA_WaitTicks(kSema, 1000), lsSUCCESS);
+    EXPECT_EQ(clock.nowMs() - t0, 115u);
+    task.Join();
+}
+
+TEST(TestClock, OtherThreadsThatAreNotTasksWaitInRealTime) {
+    vInitRuntime();
+    TestClock clock;
+    const U64 t0 = clock.nowMs();
+    L_SEMA_SetPending(kSema);
+    std::thread other([] {
+        EXPECT_EQ(L_SEMA_WaitTicks(kSema, 20), -lsTIMEOUT);
+        EXPECT_EQ(L_MBOX_ReceiveWaitTicks(M_DUMMY, 20), nullptr);
+        L_CLOCK_Sleep(10);
+    });
+    other.join();
     EXPECT_EQ(clock.nowMs(), t0);
 }
 

@@ -171,17 +171,19 @@ void RegistrationCapture::apply(const void* msg) {
             } else if (m->pSubMenuName) {
                 m_others.erase("sub " + text(m->pSubMenuName) + " " + text(m->pMenuName));
             } else {
-                // A full-window removal reaches every pane of the view.
-                for (auto it = m_others.begin(); it != m_others.end();) {
-                    const bool bMatch =
-                        it->first.rfind("hot ", 0) == 0 &&
-                        (it->first == "hot " + pane(m->view, m->splitType) + " " + text(m->pMenuName) ||
-                         (m->splitType == SPLIT_FULL_WINDOW &&
-                          it->first.rfind("hot " + layerName(m->view) + "/", 0) == 0 &&
-                          it->first.size() > text(m->pMenuName).size() &&
-                          it->first.compare(it->first.size() - text(m->pMenuName).size(), std::string::npos,
-                                            text(m->pMenuName)) == 0));
-                    it = bMatch ? m_others.erase(it) : std::next(it);
+                const std::string name = text(m->pMenuName);
+                m_others.erase("hot " + pane(m->view, m->splitType) + " " + name);
+                // A full-window removal reaches every pane of the view: the keys of the view's
+                // panes stand together in the sorted map.
+                if (m->splitType == SPLIT_FULL_WINDOW) {
+                    const std::string viewPrefix = "hot " + layerName(m->view) + "/";
+                    for (auto it = m_others.lower_bound(viewPrefix);
+                         it != m_others.end() && it->first.rfind(viewPrefix, 0) == 0;) {
+                        const std::string& k = it->first;
+                        const bool bMatch = k.size() > name.size() &&
+                                            k.compare(k.size() - name.size(), std::string::npos, name) == 0;
+                        it = bMatch ? m_others.erase(it) : std::next(it);
+                    }
                 }
             }
             break;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/test_clock.h"
 #include "fixtures/test_runtime.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
@@ -116,6 +117,7 @@ TEST_F(DepthAlarm, WithoutTheAlarmTaskNothingIsSentButTheStateMoves) {
 
 // A reading just past the set point clears once 5 s have passed since the last shallow one.
 TEST_F(DepthAlarm, ClearsFiveSecondsAfterTheLastShallowReading) {
+    tessix_test::TestClock clock;  // the sleeps below move it on
     run(DEPTH_SOURCE_LOCAL_DEPTH, 10.0f, {{9.0f, "set 3 Depth Alarm"}, {10.5f, ""}});
     const U64 start = L_CLOCK_qwGetTimeInMillis();
     while (L_CLOCK_qwGetTimeInMillis() - start <= 5100) L_CLOCK_Sleep(100);

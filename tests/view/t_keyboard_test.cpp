@@ -56,9 +56,9 @@ U32 nowMs() {
     return H_TICK_u32ReadFreeRunningTimerInMilliSeconds();
 }
 
-// The next message of a mailbox, or none within the time of the test clock.
+// The next message of a mailbox, or none within the time.
 GENERIC_MESSAGE* nextMessage(MBOX mbox, TICKS ms) {
-    return reinterpret_cast<GENERIC_MESSAGE*>(TestClock::receive(mbox, ms));
+    return reinterpret_cast<GENERIC_MESSAGE*>(L_MBOX_ReceiveWaitTicks(mbox, ms));
 }
 
 bool nextKey(MBOX mbox, Key* out, TICKS ms = 3000) {
@@ -72,12 +72,12 @@ bool nextKey(MBOX mbox, Key* out, TICKS ms = 3000) {
     return true;
 }
 
-// Every key event a mailbox receives within the time of the test clock.
+// Every key event a mailbox receives within the time.
 std::vector<Key> keysWithin(MBOX mbox, TICKS ms) {
-    TestClock::advance(ms);
     std::vector<Key> out;
+    const U32 end = nowMs() + ms;
     Key k;
-    while (nextKey(mbox, &k, 0)) out.push_back(k);
+    while ((S32)(end - nowMs()) > 0 && nextKey(mbox, &k, end - nowMs())) out.push_back(k);
     return out;
 }
 
@@ -96,7 +96,7 @@ U32 fetchU32Key(const char* k) {
 }
 
 void clearSema(SEMA s) {
-    L_SEMA_SetPending(s);
+    L_SEMA_WaitTicks(s, 1);
 }
 
 class KeyboardTask : public ::testing::Test {
@@ -248,7 +248,7 @@ TEST_F(KeyboardTask, PowerIsTakenOnlyAlone) {
     Register(kOwnerB, KEYBIT_POWER | KEYBIT_MENU, KEY_CHANGE, REGISTER_BASIC);
     clearSema(SEMA_KEYCLICK_BAD);
     Tap(DKEY_POWER);
-    EXPECT_TRUE(m_clock.fires(SEMA_KEYCLICK_BAD, 2000)) << "a press without owner clicks bad";
+    EXPECT_EQ(L_SEMA_WaitTicks(SEMA_KEYCLICK_BAD, 2000), lsSUCCESS) << "a press without owner clicks bad";
     EXPECT_TRUE(keysWithin(kOwnerA, 200).empty());
     Tap(DKEY_MENU);
     EXPECT_EQ(keysWithin(kOwnerB, 500).size(), 2u);
@@ -258,7 +258,7 @@ TEST_F(KeyboardTask, PowerIsTakenOnlyAlone) {
     Tap(DKEY_POWER);
     const std::vector<Key> down = {{KEYBIT_POWER, KEY_DOWN, 0, CURSOR_UP, 0}};
     EXPECT_EQ(keysWithin(kOwnerA, 500), down);
-    EXPECT_FALSE(m_clock.fires(SEMA_KEYCLICK_BAD, 200));
+    EXPECT_NE(L_SEMA_WaitTicks(SEMA_KEYCLICK_BAD, 200), lsSUCCESS);
 }
 
 TEST_F(KeyboardTask, TheHeadChoosesRepeatAndCursorMode) {
@@ -291,13 +291,13 @@ TEST_F(KeyboardTask, LongGoToAndMarkSignalOncePerPress) {
     for (const auto& c : cases) {
         clearSema(c.sema);
         Tap(c.raw);
-        EXPECT_FALSE(m_clock.fires(c.sema, 1700)) << "a short press";
+        EXPECT_NE(L_SEMA_WaitTicks(c.sema, 1700), lsSUCCESS) << "a short press";
         m_device->Press(c.raw);
-        ASSERT_TRUE(tessix_test::WaitRawKey(c.raw, TRUE));
+        ASSERT_TRUE(tessix_test::WaitRawKey(c.raw, TRUE));  // before the clock moves on
         const U32 start = nowMs();
-        ASSERT_TRUE(m_clock.fires(c.sema, 6000));
+        ASSERT_EQ(L_SEMA_WaitTicks(c.sema, 6000), lsSUCCESS);
         EXPECT_GE(nowMs() - start, 1400u);
-        EXPECT_FALSE(m_clock.fires(c.sema, 1000)) << "once per press";
+        EXPECT_NE(L_SEMA_WaitTicks(c.sema, 1000), lsSUCCESS) << "once per press";
         Release({c.raw});
     }
 }
@@ -361,8 +361,8 @@ TEST_F(KeyboardTask, FactoryDefaultsAndModelChangesResetTheTasks) {
     for (bool ice : {false, true}) {
         H_DATABASE_bUpdateValueBoolean(FCC("SICE"), ice ? TRUE : FALSE, P_NORMAL);
         clearSema(SEMA_KEYCLICK_GOOD);
-        m_clock.runAsTask(tessix_test::kTestTasks[0], [] { T_KEYBOARD_vRestoreFactoryDefaults(); });
-        EXPECT_TRUE(m_clock.fires(SEMA_KEYCLICK_GOOD, 1000));
+        tessix_test::vRunAsTask(tessix_test::kTestTasks[0], [] { T_KEYBOARD_vRestoreFactoryDefaults(); });
+        EXPECT_EQ(L_SEMA_WaitTicks(SEMA_KEYCLICK_GOOD, 1000), lsSUCCESS);
         const struct {
             const char* key;
             U32 value;

@@ -157,7 +157,7 @@ TEST_F(ViewKeys, HoldingViewOpensTheViewSelectionMenu) {
         if (!c.opens) m_clock.advance(1400);
         std::vector<CMD_ID> mail;
         U32 activated = 0;
-        while (MsgHeader* m = m_clock.receive(M_MENU, c.opens ? 30000 : 200)) {
+        while (MsgHeader* m = L_MBOX_ReceiveWaitTicks(M_MENU, c.opens ? 30000 : 200)) {
             const auto* g = reinterpret_cast<GENERIC_MESSAGE*>(m);
             mail.push_back(g->Cmd);
             if (g->Cmd == CMD_ID_ACTIVATE_HOT_MENU)
