@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "fixtures/nmea_frames.h"
 #include "fixtures/test_runtime.h"
 #include "platform/dd_uart.h"
 #include "platform/h_uart.h"
@@ -24,15 +25,6 @@
 #include "sensors/t_uart.h"
 
 namespace tessix_test {
-
-// "$body*hh\r\n" with the sentence's checksum.
-inline std::string nmeaFrame(const std::string& body) {
-    unsigned c = 0;
-    for (char ch : body) c ^= (unsigned char)ch;
-    char hex[4];
-    snprintf(hex, sizeof hex, "%02X", c);
-    return "$" + body + "*" + hex + "\r\n";
-}
 
 class SerialPortsTest : public ::testing::Test {
 protected:

@@ -34,7 +34,7 @@
 namespace {
 
 using tessix_test::eventually;
-using tessix_test::nmeaFrame;
+using tessix_test::withChecksum;
 
 class NmeaTask : public tessix_test::SerialPortsTest {
 protected:
@@ -85,7 +85,7 @@ TEST_F(NmeaTask, SeedsItsSettingsAndDropsInputUntilTheSystemRuns) {
     EXPECT_EQ(u32("GPSC"), 6u);
     EXPECT_EQ(s32("STCL"), 300);
     EXPECT_EQ(u32("GPSI"), 0u);
-    send(1, nmeaFrame("GPHDT,10.0,T"));
+    send(1, withChecksum("GPHDT,10.0,T"));
     ASSERT_TRUE(eventually([] { return !DD_UART_bRxCharAvail(1) && L_QUEUE_Inquire(Q_RECEIVE_UART1) == 0; }));
     sync();
     EXPECT_FALSE(H_DATABASE_bFetchFloat(FCC("IHDT"), nullptr));
@@ -120,7 +120,7 @@ TEST_F(NmeaTask, RecordedStreamsThroughTheSerialPorts) {
     EXPECT_EQ(T_NMEA_u32GetGPSType(FALSE), (U32)GPS_TYPE_UBLOX);
     EXPECT_EQ(T_NMEA_u32GetInternalIPFI(), 1u);
     EXPECT_EQ(u32("CGPS"), (U32)ID_INTERNAL_GPS) << "the compass port does not claim the source";
-    EXPECT_EQ(received(2, 15), nmeaFrame("PZRK153,5")) << "the compass is asked for its heading rate";
+    EXPECT_EQ(received(2, 15), withChecksum("PZRK153,5")) << "the compass is asked for its heading rate";
 }
 
 // A stray "=" on the external bus no longer hands the internal receiver over; in the PC-connect
@@ -136,25 +136,25 @@ TEST_F(NmeaTask, PassThroughToTheInternalReceiverOnlyInServiceStates) {
         sync();
     };
     openChannel();
-    send(2, nmeaFrame("GPHDT,77.0,T"));
+    send(2, withChecksum("GPHDT,77.0,T"));
     ASSERT_TRUE(eventually([] { return flt("IHDT") == 77.0f; })) << "the external port is parsed";
 
     H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_PC_CONNECT, P_NORMAL);
     sync();
     openChannel();
-    const std::string config = nmeaFrame("PUBX,41,1,0007,0003,38400,0");
+    const std::string config = withChecksum("PUBX,41,1,0007,0003,38400,0");
     send(2, config);
     EXPECT_EQ(received(1, config.size()), config) << "external bytes reach the internal receiver unchanged";
-    const std::string answer = nmeaFrame("GPTXT,01,01,02,ANTSTATUS=OK");
+    const std::string answer = withChecksum("GPTXT,01,01,02,ANTSTATUS=OK");
     send(1, answer);
     EXPECT_EQ(received(2, answer.size()), answer) << "and its answers come back";
-    const std::string hdt = nmeaFrame("GPHDT,78.0,T");
+    const std::string hdt = withChecksum("GPHDT,78.0,T");
     send(2, hdt);
     EXPECT_EQ(received(1, hdt.size()), hdt);
     EXPECT_EQ(flt("IHDT"), 77.0f) << "passed-through bytes are not parsed";
 
     send(2, "=\r\n");
-    send(2, nmeaFrame("GPHDT,79.0,T"));
+    send(2, withChecksum("GPHDT,79.0,T"));
     ASSERT_TRUE(eventually([] { return flt("IHDT") == 79.0f; })) << "a line of \"=\" ends the pass-through";
 }
 

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/nmea_frames.h"
+#include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
 
 namespace {
@@ -130,10 +132,13 @@ void expectSameAsGpsd(const aisTargetINFO& t, const std::map<std::string, std::s
         EXPECT_EQ((U32)t.NavStatus, (U32)num("status"));
     }
     if (has("turn")) {
+        // -128 no information; +-127 turning with no rate available.
         const int turn = (int)num("turn");
-        EXPECT_EQ(t.validityFlag[AIS_VALID_ROT], turn != -128);
+        EXPECT_EQ(t.validityFlag[AIS_VALID_ROT], turn > -127 && turn < 127);
         if (turn != -128) {
             EXPECT_EQ(t.Rot.Right, turn > 0);
+        }
+        if (turn > -127 && turn < 127) {
             EXPECT_NEAR(t.Rot.Value, (turn / 4.733) * (turn / 4.733), 1e-9);
         }
     }
@@ -219,6 +224,66 @@ TEST_F(AisDecoder, CheckedInReadingIsGpsdecodes) {
     while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
     ASSERT_EQ(pclose(p), 0);
     EXPECT_EQ(lines(out), lines(tessix_test::readFile(kDir + "ais_expected.jsonl")));
+}
+
+// Position reports cut short, as some base stations send them, and the two turn values without a
+// rate, read by the unit and by gpsdecode from the same sentences.
+TEST_F(AisDecoder, ShortReportsAndTurnsWithoutARateAsGpsdecodeReadsThem) {
+    struct stat st;
+    if (stat("/usr/bin/gpsdecode", &st) != 0) GTEST_SKIP() << "gpsdecode not installed";
+    struct Case {
+        size_t bits;
+        int rot;
+    };
+    const Case cases[] = {{168, 127}, {167, -127}, {165, 126}, {163, 127},
+                          {162, 0},   {160, 0},    {149, 0},   {116, 0}};
+    std::string input;
+    std::map<U32, const Case*> byMmsi;
+    for (const Case& c : cases) {
+        tessix_test::AisPosition p;
+        p.mmsi = 211000000 + (U32)c.bits;
+        p.rot = c.rot;
+        p.knots = 12.3;
+        p.lat = 48.1;
+        p.lon = 11.5;
+        p.cog = 84.5;
+        p.heading = 84;
+        p.second = 30;
+        std::string s = tessix_test::aisPositionReport(p).cut(c.bits).sentences();
+        input += s;
+        s.resize(s.size() - 2);
+        U32 n = 0, count = 0, time = 1;
+        const U32 status = ais_DecodeVDM(m_pool.get(), &n, &count, s.c_str(), &time);
+        EXPECT_EQ(status == AIS_STATUS_OK, c.bits >= 163) << c.bits << " bits";
+        byMmsi[p.mmsi] = &c;
+    }
+    const tessix_test::TempDir dir;
+    tessix_test::writeFile(dir.file("in.nmea"), input);
+    FILE* p = popen(("/usr/bin/gpsdecode -u -j < " + dir.file("in.nmea") + " 2>/dev/null").c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    ASSERT_EQ(pclose(p), 0);
+    size_t read = 0;
+    for (const std::string& l : lines(out)) {
+        const auto g = flatJson(l);
+        const U32 mmsi = (U32)strtoul(g.at("mmsi").c_str(), nullptr, 10);
+        const aisTargetINFO* t = target(mmsi);
+        ASSERT_NE(t, nullptr) << "gpsdecode read the " << byMmsi[mmsi]->bits
+                              << "-bit report, the unit did not";
+        expectSameAsGpsd(*t, g, l);
+        read++;
+    }
+    EXPECT_EQ(read, m_pool->NumOfTargets) << "the unit read no report that gpsdecode refused";
+    EXPECT_EQ(read, 4u);
+    const aisTargetINFO* left = target(211000167);
+    ASSERT_NE(left, nullptr);
+    EXPECT_FALSE(left->validityFlag[AIS_VALID_ROT]) << "turning left, no rate available: not 720 a minute";
+    EXPECT_FALSE(left->Rot.Right);
+    EXPECT_TRUE(left->validityFlag[AIS_VALID_LATITUDE]);
+    EXPECT_NEAR(left->Latitude, 48.1, 1e-6);
 }
 
 TEST_F(AisDecoder, RefusesMalformedSentencesAndLeavesThePoolAlone) {
