@@ -21,8 +21,8 @@
 #include "runtime/system_state.h"
 #include "sensors/t_nmea.h"
 #include "sensors/t_nmea_internal.h"
-#include "texts/u_text_nmea.h"
 #include "texts/u_text_gps.h"
+#include "texts/u_text_nmea.h"
 
 namespace {
 
