@@ -67,6 +67,16 @@ std::string withChecksum(const std::string& body) {
     return "!" + body + "*" + hex;
 }
 
+// gpsdecode's unscaled JSON reading of a file of sentences (its complaints left out).
+bool gpsdecode(const std::string& path, std::string* pOut) {
+    FILE* p = popen(("/usr/bin/gpsdecode -u -j < " + path + " 2>/dev/null").c_str(), "r");
+    if (!p) return false;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) pOut->append(buf, n);
+    return pclose(p) == 0;
+}
+
 class AisDecoder : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -215,14 +225,8 @@ TEST_F(AisDecoder, AgreesWithGpsdecodeFieldByField) {
 TEST_F(AisDecoder, CheckedInReadingIsGpsdecodes) {
     struct stat st;
     if (stat("/usr/bin/gpsdecode", &st) != 0) GTEST_SKIP() << "gpsdecode not installed";
-    const std::string cmd = "/usr/bin/gpsdecode -u -j < " + kDir + "ais_sentences.nmea";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
     std::string out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    ASSERT_EQ(pclose(p), 0);
+    ASSERT_TRUE(gpsdecode(kDir + "ais_sentences.nmea", &out));
     EXPECT_EQ(lines(out), lines(tessix_test::readFile(kDir + "ais_expected.jsonl")));
 }
 
@@ -259,13 +263,8 @@ TEST_F(AisDecoder, ShortReportsAndTurnsWithoutARateAsGpsdecodeReadsThem) {
     }
     const tessix_test::TempDir dir;
     tessix_test::writeFile(dir.file("in.nmea"), input);
-    FILE* p = popen(("/usr/bin/gpsdecode -u -j < " + dir.file("in.nmea") + " 2>/dev/null").c_str(), "r");
-    ASSERT_NE(p, nullptr);
     std::string out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    ASSERT_EQ(pclose(p), 0);
+    ASSERT_TRUE(gpsdecode(dir.file("in.nmea"), &out));
     size_t read = 0;
     for (const std::string& l : lines(out)) {
         const auto g = flatJson(l);
