@@ -383,6 +383,12 @@ TEST_P(ReceiverLogs, PublishTheirKeysAndFeedTheNmeaOutput) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, ReceiverLogs, ::testing::Range<size_t>(0, 6));
+INSTANTIATE_TEST_SUITE_P(Kinds, ReceiverLogs, ::testing::Range<size_t>(0, receiverCases().size()),
+                         [](const auto& info) {
+                             std::string name;
+                             for (const char* c = receiverCases()[info.param].log().name; *c; c++)
+                                 if (isalnum((unsigned char)*c)) name += *c;
+                             return name;
+                         });
 
 }  // namespace
