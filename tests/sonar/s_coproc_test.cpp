@@ -260,17 +260,68 @@ TEST_F(TransmitBlock, ParallelBuilderFillsOnePulsePerSequence) {
     EXPECT_EQ(diff(bytes(), d.b), "");
 }
 
-// Two pulses in one sequence would overwrite the power, rate and sample fields: no such block.
-TEST_F(TransmitBlock, ParallelBuilderRefusesPulsesThatShareASequence) {
+// The slots a set leaves unused carry channel 255; the first of them is marked empty.
+void unusedFrom(Expected& e, int from) {
+    for (int i = from; i < 4; i++) e.u8(34 * i, 255);
+    e.emptySlot(from);
+}
+
+// Pulses that would fire together cannot share a sequence on the wire: they are pinged in turn,
+// each in a sequence of its own with its own sample count and power, its output its channel.
+TEST_F(TransmitBlock, ParallelBuilderPingsPulsesThatWouldShareASequenceInTurn) {
     const G k200 = {16, 2000, 200, 200, TXPOWER_HI};
-    const G kSide = {30, 4000, 455, 455, TXPOWER_HI};
-    const G kDown = {25, 5000, 800, 800, TXPOWER_MED};
-    parallel(k200, kNone, kNone, kDown, BOTH, 9, 0, 0);
-    EXPECT_EQ((U32)m_tx.u8NumberOfSequences, 0u);
-    EXPECT_FALSE(S_COPROC_bSendTxBlock(&m_tx));
-    m_tx.u8NumberOfSequences = 3;
-    parallel(kNone, kNone, kSide, kNone, BOTH, 9, 0, 0);
-    EXPECT_EQ((U32)m_tx.u8NumberOfSequences, 0u);
+    const G kLF = {10, 3000, 83, 83, TXPOWER_LOW};
+    const G kSide = {30, 1400, 400, 500, TXPOWER_MED};
+    const G kDown = {25, 5000, 420, 520, TXPOWER_HI};
+    struct Case {
+        const char* name;
+        G a, lf, side, down;
+        SIDECHANNELS which;
+        U32 transducer;
+        void (*expect)(Expected&);
+    };
+    const Case cases[] = {
+        {"combined transducer: 200 kHz, left, right, down", k200, kNone, kSide, kDown, BOTH, 31,
+         [](Expected& e) {
+             e.seq(0, {0, 200, 200, 16, 1, 0, 50, 3, 2000, 31, 0, 7});
+             e.seq(1, {1, 400, 500, 30, 1, 1, 50, 2, 1400, 31, 0, 7});
+             e.seq(2, {2, 400, 500, 30, 1, 2, 50, 2, 1400, 31, 0, 7});
+             e.seq(3, {3, 420, 520, 25, 1, 3, 50, 3, 5000, 31, 0, 7});
+             e.tail(0, 4);
+         }},
+        {"five groups: the LF gives way", k200, kLF, kSide, kDown, BOTH, 31,
+         [](Expected& e) {
+             e.seq(0, {0, 200, 200, 16, 1, 0, 50, 3, 2000, 31, 0, 7});
+             e.seq(1, {1, 400, 500, 30, 1, 1, 50, 2, 1400, 31, 0, 7});
+             e.seq(2, {2, 400, 500, 30, 1, 2, 50, 2, 1400, 31, 0, 7});
+             e.seq(3, {3, 420, 520, 25, 1, 3, 50, 3, 5000, 31, 0, 7});
+             e.tail(0, 4);
+         }},
+        {"LF and the right side; the down element on channel 2 elsewhere", kNone, kLF, kSide, kDown,
+         RIGHT_SIDE, 9,
+         [](Expected& e) {
+             e.seq(0, {0, 83, 83, 10, 1, 0, 50, 1, 3000, 9, 0, 7});
+             e.seq(1, {2, 400, 500, 30, 1, 2, 50, 2, 1400, 9, 0, 7});
+             e.seq(2, {2, 420, 520, 25, 1, 2, 50, 3, 5000, 9, 0, 7});
+             unusedFrom(e, 3);
+             e.tail(0, 3);
+         }},
+        {"both sides without a 2D beam", kNone, kNone, kSide, kNone, BOTH, 36,
+         [](Expected& e) {
+             e.seq(0, {1, 400, 500, 30, 1, 1, 50, 2, 1400, 36, 0, 7});
+             e.seq(1, {2, 400, 500, 30, 1, 2, 50, 2, 1400, 36, 0, 7});
+             unusedFrom(e, 2);
+             e.tail(0, 2);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        memset(&m_tx, kUntouched, sizeof m_tx);
+        parallel(c.a, c.lf, c.side, c.down, c.which, c.transducer, 0, 7);
+        Expected e;
+        c.expect(e);
+        EXPECT_EQ(diff(bytes(), e.b), "");
+    }
 }
 
 // The older builders: one pulse per sequence, the ping delay from "SSCG", no second power.
