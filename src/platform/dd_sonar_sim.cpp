@@ -65,13 +65,13 @@ double unit(U32 h) {
 // How much stronger a return reads at a time after the transmit than the same return from far
 // away, in sample steps: spreading and absorption at each frequency as this receiver sees them,
 // known at these times and log-linear between them (linear below 1 ms). The unit's gain curves
-// take it out again. The imaging frequencies lose everything within 50 ms.
+// in their usual modes take it out again. The imaging frequencies lose everything within 50 ms.
 enum CURVE { CURVE_50, CURVE_83, CURVE_200, CURVE_455, CURVE_800, CURVE_COUNT };
 const double kCurveTimesUs[10] = {0, 1000, 2000, 5000, 10000, 20000, 50000, 100000, 500000, 1000000};
 const U8 kRangeGain[CURVE_COUNT][10] = {
     {200, 200, 186, 146, 131, 117, 95, 78, 42, 20}, {190, 190, 172, 130, 100, 81, 62, 48, 20, 16},
-    {200, 86, 67, 46, 31, 24, 16, 13, 7, 5},        {210, 143, 110, 71, 49, 22, 5, 5, 5, 5},
-    {210, 152, 126, 68, 18, 6, 5, 5, 5, 5},
+    {200, 111, 101, 88, 73, 59, 40, 29, 16, 12},    {120, 78, 44, 21, 15, 9, 5, 5, 5, 5},
+    {140, 104, 62, 22, 13, 5, 5, 5, 5, 5},
 };
 
 double rangeGainAt(CURVE c, double us) {
@@ -144,7 +144,7 @@ struct Sim {
     Random fishRandom, waterRandom;
     std::deque<Fish> fish;
     U64 nextFishMs = 0;
-    double clutterLength = 0.5;
+    double clutterReach = 1.8;
     GainTable gain[CURVE_COUNT];
     U8 speckle[256];
     std::vector<U8> scene = std::vector<U8>(kRoom);
@@ -173,7 +173,7 @@ void restart(Sim& s) {
     s.waterRandom.seed(s.seed * 2654435761u + 1);
     s.fish.clear();
     s.nextFishMs = 800 + s.fishRandom.next() % 2000;
-    s.clutterLength = 0.5;
+    s.clutterReach = 1.8;
     // Water-column speckle after the gain: mostly faint grains, now and then a brighter one.
     for (U32 k = 0; k < 256; k++) s.speckle[k] = (U8)std::lround(6.0 - 10.0 * std::log((k + 0.5) / 256.0));
 }
@@ -230,19 +230,19 @@ void raise(U8* scene, U32 i, double level) {
     if (level > scene[i]) scene[i] = (U8)(level > 255 ? 255 : level);
 }
 
-// Near the transducer: its ring-down, then the clutter of waves and bubbles under the surface,
-// reaching further on some pings than on others.
+// Near the transducer: its ring-down, then a band of clutter from waves and bubbles under the
+// surface, reaching deeper on some pings than on others.
 void surfaceClutter(Sim& s, U8* scene, U32 n, double mps) {
-    s.clutterLength += (s.waterRandom.uniform() - 0.5) * 0.08;
-    s.clutterLength = std::min(0.9, std::max(0.35, s.clutterLength));
+    s.clutterReach += (s.waterRandom.uniform() - 0.5) * 0.2;
+    s.clutterReach = std::min(2.6, std::max(1.2, s.clutterReach));
     const U32 ring = std::min(n, (U32)(0.12 / mps) + 1);
     for (U32 i = 0; i < ring; i++) scene[i] = 230;
-    const double amplitude = 120.0 + 40.0 * s.waterRandom.uniform();
-    const double q = std::exp(-mps / s.clutterLength);
-    const U32 end = std::min(n, (U32)(3.0 * s.clutterLength / mps));
-    double level = amplitude;
-    for (U32 i = 0; i < end; i++, level *= q)
-        raise(scene, i, level * (0.35 + 0.65 * (s.waterRandom.next() & 255) / 255.0));
+    const double amplitude = 170.0 + 50.0 * s.waterRandom.uniform();
+    const U32 end = std::min(n, (U32)(s.clutterReach / mps));
+    for (U32 i = ring; i < end; i++) {
+        const double r = i * mps / s.clutterReach;
+        raise(scene, i, amplitude * (1.0 - r * r) * (0.45 + 0.55 * (s.waterRandom.next() & 255) / 255.0));
+    }
 }
 
 // One bottom return: a ramp over the pulse, a strong plateau as long as the cone's footprint, then
@@ -254,7 +254,7 @@ void bottomReturn(Sim& s, U8* scene, U32 n, double mps, double start, double pea
     for (U32 i = (U32)std::max(0.0, start / mps); i < n; i++) {
         const double x = i * mps - start;
         if (x < 0) continue;
-        const double texture = 0.8 + 0.2 * (s.waterRandom.next() & 255) / 255.0;
+        const double texture = 0.85 + 0.15 * (s.waterRandom.next() & 255) / 255.0;
         double level;
         if (x < pulse) {
             level = peak * (x + mps) / (pulse + mps);
@@ -281,7 +281,7 @@ void fishEchoes(Sim& s, U8* scene, U32 n, double mps, U64 t, const Element& e, d
         if (std::fabs(x) > edge) continue;
         const double slant = std::sqrt(f.depth * f.depth + x * x);
         const double off = x / edge;
-        const double amplitude = (105.0 + 35.0 * f.u8Size) * (1.0 - 0.55 * off * off);
+        const double amplitude = (115.0 + 35.0 * f.u8Size) * (1.0 - 0.5 * off * off);
         const double length = 0.10 + 0.04 * f.u8Size + pulse;
         const U32 from = (U32)(slant / mps), count = (U32)(length / mps) + 1;
         for (U32 j = 0; j < count && from + j < n; j++) {
@@ -348,7 +348,7 @@ void echoSamples(Sim& s, const U8* seq, U64 t, U8* out, U32 n) {
                                 : std::min(40.0, std::max(2.0, cycles * 1000.0 / f / period)) * mps);
         const double plateau =
             (0.25 + 0.02 * depth) * (e.curve == CURVE_50 || e.curve == CURVE_83 ? 1.5 : 1.0);
-        const double peak = 175.0 + 70.0 * hard + 8.0 * (s.waterRandom.uniform() - 0.5);
+        const double peak = 140.0 + 90.0 * hard + 8.0 * (s.waterRandom.uniform() - 0.5);
         bottomReturn(s, scene, n, mps, depth, peak, plateau, 0.15 + 0.6 * hard, pulse);
         bottomReturn(s, scene, n, mps, 2 * depth, 40.0 + 110.0 * hard, plateau, 0.2 + 0.4 * hard, pulse);
         fishEchoes(s, scene, n, mps, t, e, pulse);
