@@ -249,7 +249,7 @@ void surfaceClutter(Sim& s, U8* scene, U32 n, double mps) {
 // a tail that a hard bottom holds longer. Stops where it has faded.
 void bottomReturn(Sim& s, U8* scene, U32 n, double mps, double start, double peak, double plateau,
                   double tail, double pulse) {
-    const double q = std::exp(-mps / tail), qLong = std::exp(-mps / 1.2);
+    const double q = std::exp(-mps / tail), qLong = std::exp(-mps / 1.0);
     double decay = 1.0, longDecay = 1.0;
     for (U32 i = (U32)std::max(0.0, start / mps); i < n; i++) {
         const double x = i * mps - start;
@@ -263,7 +263,7 @@ void bottomReturn(Sim& s, U8* scene, U32 n, double mps, double start, double pea
         } else {
             decay *= q;
             longDecay *= qLong;
-            level = (peak * decay + 0.3 * peak * longDecay) * texture;
+            level = (peak * decay + 0.15 * peak * longDecay) * texture;
             if (level < 2) break;
         }
         raise(scene, i, level);
@@ -349,7 +349,7 @@ void echoSamples(Sim& s, const U8* seq, U64 t, U8* out, U32 n) {
         const double plateau =
             (0.25 + 0.02 * depth) * (e.curve == CURVE_50 || e.curve == CURVE_83 ? 1.5 : 1.0);
         const double peak = 140.0 + 90.0 * hard + 8.0 * (s.waterRandom.uniform() - 0.5);
-        bottomReturn(s, scene, n, mps, depth, peak, plateau, 0.15 + 0.6 * hard, pulse);
+        bottomReturn(s, scene, n, mps, depth, peak, plateau, 0.1 + 0.45 * hard, pulse);
         bottomReturn(s, scene, n, mps, 2 * depth, 40.0 + 110.0 * hard, plateau, 0.2 + 0.4 * hard, pulse);
         fishEchoes(s, scene, n, mps, t, e, pulse);
     } else if (e.bSide) {

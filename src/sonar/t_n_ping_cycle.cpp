@@ -517,9 +517,10 @@ void t_n_ping::vPerformPing(PING_PATH ePath) {
     in.au32Chirp455[0] = c.u32High455FreqLowLimit;
     in.au32Chirp455[1] = c.u32High455FreqUpperLimit;
 
-    // Down-looking cycles are part of the down path's change check.
+    // Down-looking cycles are part of the down path's change check. The combined path takes the
+    // down path's cycles too while "SSTC" is automatic: its own 0 would transmit nothing.
     U32 u32DownCycles = 0;
-    if (ePath == PATH_DOWN) {
+    if (ePath == PATH_DOWN || (ePath == PATH_ZAVN && s_copies.u32TxCycles == 0)) {
         if (in.u32DownFreq == 812 || in.u32DownFreq == 1210) {
             u32DownCycles = 28;
         } else {

@@ -564,6 +564,7 @@ TEST_F(PingTask, CombinedImagingTransducerPingsEveryBeamOfItsImagingViews) {
         } want[] = {{0, 200, 200}, {1, 400, 500}, {2, 400, 500}, {3, 420, 520}};
         for (U32 i = 0; i < 4; i++) {
             EXPECT_EQ(v(tx.MultiSonar[i].TxPulse.u8ChannelId), want[i].channel);
+            EXPECT_GT(v(tx.MultiSonar[i].TxPulse.u16TxCycles), 0) << "a pulse of no cycles sends nothing";
             if (i == 0) continue;
             EXPECT_EQ(v(tx.MultiSonar[i].TxPulse.u16TxFreq), want[i].start);
             EXPECT_EQ(v(tx.MultiSonar[i].TxPulse.u16EndFreq), want[i].end);
@@ -577,6 +578,7 @@ TEST_F(PingTask, CombinedImagingTransducerPingsEveryBeamOfItsImagingViews) {
             last.insert(s[i].beam);
             EXPECT_EQ(s[i].transducer, 31);
             EXPECT_GT(s[i].samples, 0u);
+            EXPECT_GT(s[i].cycles, 0) << "the process step takes no ping of no cycles";
             if (s[i].beam >= 2) {
                 EXPECT_EQ(s[i].frequency, s[i].beam == 4 ? 420000u : 400000u);
             }
