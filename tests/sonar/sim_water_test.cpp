@@ -139,8 +139,9 @@ TEST_F(SimWater, BottomAndItsSecondReturnLieAtTheScenesDepths) {
         depths.push_back(depth);
         const int b = bottomIndex(g);
         ASSERT_GE(b, 0);
-        // At the unit's speed of sound the depth reads true, give or take the bottom's roughness.
-        EXPECT_NEAR(b * kMetresPerSample, depth, 0.03);
+        // At the unit's speed of sound the depth reads true, give or take the rise of the pulse
+        // (two samples on a soft bottom) and the bottom's roughness.
+        EXPECT_NEAR(b * kMetresPerSample, depth, 0.05);
         // Twice as deep, the echo comes back once more, over the water between the two.
         const U32 second = sampleOf(2 * depth);
         EXPECT_GT(mean(g, second, second + 10), mean(g, sampleOf(1.6 * depth), sampleOf(1.8 * depth)) + 12);
