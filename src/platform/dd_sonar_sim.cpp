@@ -189,7 +189,7 @@ double bottomAt(U64 ms) {
     return 12.0 + 6.0 * std::sin(2 * kPi * t / 240.0) + 0.4 * std::sin(2 * kPi * t / 17.0);
 }
 
-// 0 soft to 1 hard: long stretches of mud and of rock with a change of a few seconds between.
+// 0 soft to 1 hard: long stretches of mud and of rock, some fifteen seconds of change between.
 double hardnessAt(U64 ms) {
     const double t = (double)ms / 1000.0;
     return 0.5 + 0.5 * std::tanh(2.5 * std::sin(2 * kPi * t / 150.0 + 1.0));
