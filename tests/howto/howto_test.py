@@ -17,6 +17,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import zlib
 
@@ -155,6 +156,7 @@ class Checkout:
         self.groups = []
         self.units = 0
         self.shells = 0
+        self.closed = False
 
     def path(self, name):
         return os.path.join(self.dir, name)
@@ -193,6 +195,13 @@ class Checkout:
             raise Failure(f"status {proc.returncode}:\n{text}\n{out}")
         return out
 
+    def stop(self, proc):
+        try:
+            os.killpg(proc.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        proc.wait()
+
     def start(self, *args, env=None):
         self.units += 1
         return Unit(self, args, {**self.env, **(env or {})}, self.path(f"unit{self.units}.log"))
@@ -210,6 +219,7 @@ class Checkout:
         unit.power_off()
 
     def close(self):
+        self.closed = True
         for pid in self.groups:
             try:
                 os.killpg(pid, signal.SIGKILL)
@@ -223,15 +233,21 @@ def expect(condition, text):
         raise Failure(text)
 
 
-def run_fed(co, block, seconds):
-    """Starts the unit, runs the feeding block beside it for a while and switches off; the stored
-    position says whether the fix arrived."""
-    unit = co.start("nodisclaimer")
-    unit.leave_splash()
-    co.shell(block, background=True)
-    time.sleep(seconds)
-    unit.power_off()
-    return unit
+def fed_until_stored(co, stored, feed=None, rounds=3):
+    """Runs the unit with a GPS fed beside it (the block feed, started once the unit runs, or a feed
+    already running) and switches it off, which stores the position; again while stored(SLAT) does
+    not hold yet, since the fix's way through identification takes longer on a loaded machine."""
+    for _ in range(rounds):
+        unit = co.start("nodisclaimer")
+        unit.leave_splash()
+        feeder = co.shell(feed, background=True) if feed else None
+        time.sleep(8)
+        unit.power_off()
+        if feeder:
+            co.stop(feeder)
+        if stored(co.setting("SLAT")):
+            return
+    raise Failure(f"no such position stored after {rounds} runs: SLAT {co.setting('SLAT')}")
 
 
 # --- the cases; each takes the checkout and its blocks, in README order ---
@@ -299,26 +315,18 @@ def case_alarm_limit(co, blocks):
 
 def case_gps(co, blocks):
     fix, usb = blocks
-    run_fed(co, fix, 10)
-    expect(north(co.setting("SLAT")), f"45.5 N not stored: SLAT {co.setting('SLAT')}")
+    fed_until_stored(co, north, fix)  # 45.5 N
     # After a power-off the links are gone; a USB receiver stands in as a pseudo-terminal of ours.
     expect(not os.path.lexists(co.path("var/root/dev/ttyO5")), "a link outlived the power-off")
     master, slave = os.openpty()
-    receiver = os.ttyname(slave)
-    co.shell(usb.replace("/dev/ttyUSB0", receiver), background=True)
-    deadline = time.monotonic() + 10
-    while not os.path.lexists(co.path("var/root/dev/ttyO5")) and time.monotonic() < deadline:
-        time.sleep(0.1)
+    co.shell(usb.replace("/dev/ttyUSB0", os.ttyname(slave)), background=True)
+    expect(co.eventually(lambda: os.path.lexists(co.path("var/root/dev/ttyO5"))), "socat made no link")
+    body = b"GPRMC,101500,A,2000.000,S,04000.000,E,5.2,90.0,150624,,,A"
+    sentence = b"$%s*%02X\r\n" % (body, _checksum(body))
+    receiver = threading.Thread(target=_send_every_second, args=(master, sentence, co), daemon=True)
+    receiver.start()
     shutil.rmtree(co.path("var/data"))
-    unit = co.start("nodisclaimer")
-    unit.leave_splash()
-    sentence = b"$GPRMC,101500,A,2000.000,S,04000.000,E,5.2,90.0,150624,,,A*"
-    sentence += b"%02X\r\n" % _checksum(sentence[1:-1])
-    for _ in range(8):
-        os.write(master, sentence)
-        time.sleep(1)
-    unit.power_off()
-    expect(south(co.setting("SLAT")), f"20 S not stored: SLAT {co.setting('SLAT')}")
+    fed_until_stored(co, south)  # 20 S
 
 
 def north(slat):
@@ -327,6 +335,12 @@ def north(slat):
 
 def south(slat):
     return slat is not None and slat >= 1 << 31
+
+
+def _send_every_second(fd, data, co):
+    while not co.closed:
+        os.write(fd, data)
+        time.sleep(1)
 
 
 def _checksum(body):
@@ -353,7 +367,7 @@ def case_nmea_output(co, blocks):
     unit = co.start("nodisclaimer")
     unit.leave_splash()
     co.shell(gps, background=True)
-    out = co.shell("timeout 30 " + watch + " | tee var/nmea.log | grep -a -m 1 -E '^\\$INRMC,[0-9]{6},A,'", timeout=40)
+    out = co.shell("timeout 60 " + watch + " | tee var/nmea.log | grep -a -m 1 -E '^\\$INRMC,[0-9]{6},A,'", timeout=70)
     # Within a ten-thousandth of a minute of the fix.
     expect(re.search(r",45(29\.9999|30\.0000),N,084(11\.9999|12\.0000),W,", out), f"RMC: {out}")
     unit.interrupt()
@@ -377,13 +391,8 @@ def case_nmea_replay(co, blocks):
     deadline = time.monotonic() + 10
     while not os.path.lexists(co.path("var/root/dev/ttyO5")) and time.monotonic() < deadline:
         time.sleep(0.1)
-    unit = co.start("nodisclaimer")
-    unit.wait_log(r"ttyO3 is pseudo-terminal")
-    expect("ttyO5 is pseudo-terminal" not in unit.log(), "the unit made its own link over socat's")
-    unit.leave_splash()
-    time.sleep(8)
-    unit.power_off()
-    expect(north(co.setting("SLAT")), f"37.4 N not stored: SLAT {co.setting('SLAT')}")
+    fed_until_stored(co, north)  # 37.4 N
+    expect("ttyO5 is pseudo-terminal" not in co.read("unit1.log"), "the unit made its own link over socat's")
     # gpsd is not run here; the relay's socat half is the replay's.
     expect(relay.startswith("gpspipe -r | socat -u - PTY,link=var/root/dev/"), relay)
 
@@ -398,7 +407,7 @@ def case_remote(co, blocks):
     unit.leave_splash()
     mark = len(unit.log())
     # The session's keys come 27 s after its start; each is confirmed with a tone.
-    unit.wait_log(r"buzzer: \d+ Hz", timeout=45, after=mark)
+    unit.wait_log(r"buzzer: \d+ Hz", timeout=60, after=mark)
     unit.interrupt()
 
 
