@@ -114,7 +114,7 @@ void vNameNewWaypoint(WAYPOINT* w) {
     if (bNameEmpty(w->sName)) {
         const char* name =
             wide ? T_NAV_GROUP_pGetDefaultWaypointNameForUNICODE() : T_NAV_GROUP_pGetDefaultWaypointName();
-        char text[NAV_WAYPOINT_NAME_SIZE + 2];
+        char text[NAV_WAYPOINT_NAME_SIZE + 2] = {};
         U_WSTRING_vw_strncpy(text, name, sizeof text, FALSE);
         memcpy(w->sName, text, NAV_WAYPOINT_NAME_SIZE);
     }

@@ -108,6 +108,8 @@ void vRecompute(DCLTR_TABLE eTable) {
 namespace twr {
 
 void vDeclutterSlot(U16 slot) {
+    // A waypoint the full recompute leaves out changes nothing here either.
+    if (slot >= MAX_WAYPOINTS || !bCounts(s_Waypoint[slot])) return;
     T_NAV_TWR_vSetDeclutterFlag(slot, 0, s32ZoomOf(FCC("SNCS")), s_bDeclutterWaypoints);
     T_NAV_TWR_vSetDeclutterFlag(slot, 0, s32ZoomOf(FCC("SNCL")), s_bDeclutterWaypointsLeft);
 }

@@ -58,6 +58,7 @@ void vSetVisibility(U16 slot, bool bVisible) {
 }
 
 void vCopyName(char* pcField, const char* pcName) {
+    memset(pcField, 0, NAV_TRACK_NAME_SIZE);
     U_WSTRING_vw_strncpy(pcField, pcName, NAV_TRACK_NAME_SIZE, FALSE);
     pcField[NAV_TRACK_NAME_SIZE - 1] = 0;
 }
