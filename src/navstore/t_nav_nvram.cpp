@@ -1,6 +1,8 @@
 #include "navstore/t_nav_nvram.h"
 
+#include <dirent.h>
 #include <errno.h>
+#include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -107,45 +109,56 @@ bool bRecordFits(NAV_FILE_TYPE eType, const U8* pRecord) {
     }
 }
 
-void vDamaged(FILE* f, const char* pcPath, const char* pcWhy) {
-    fclose(f);
+void vDamaged(int fd, const char* pcPath, const char* pcWhy) {
+    close(fd);
     log_me("NAV - %s: %s; deleted", pcPath, pcWhy);
     FS_Remove(pcPath);
 }
 
-// One file of the scan.
-void vScanFile(const Kind& kind, U8* pTable, const char* pcPath, U32 u32Size, S32* pCounter) {
-    FILE* f = fopen(pcPath, "rb");
-    if (!f) return;
+// Whether the open file has exactly u32Size bytes; reads at its end only.
+bool bSizeIs(int fd, U32 u32Size) {
+    char tail[2];
+    return pread(fd, tail, sizeof tail, (off_t)u32Size - 1) == 1;
+}
+
+// One file of the scan: the header and what the table keeps of the record, read in one go with a
+// byte more to tell a longer file (a track file's size is checked at its end).
+void vScanFile(const Kind& kind, U8* pTable, const char* pcPath, S32* pCounter) {
+    const int fd = open(pcPath, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    U8 buf[sizeof(FILE_HEADER) + sizeof(ROUTE) + 1];
+    static_assert(sizeof(ROUTE) >= sizeof(WAYPOINT) && sizeof(ROUTE) >= sizeof(TRACK_HEADER), "scan buffer");
+    const size_t whole = sizeof(FILE_HEADER) + kind.u32RecordSize;
+    const size_t want = sizeof(FILE_HEADER) + kind.u32ScanBytes + (kind.u32ScanBytes == kind.u32RecordSize);
+    const ssize_t got = read(fd, buf, want);
     FILE_HEADER h;
-    if (fread(&h, sizeof h, 1, f) != 1 || h.U32FSVersion != NAV_FS_VERSION) {
-        vDamaged(f, pcPath, "foreign or damaged file");
+    memcpy(&h, buf, sizeof h);
+    if (got < (ssize_t)sizeof h || h.U32FSVersion != NAV_FS_VERSION) {
+        vDamaged(fd, pcPath, "foreign or damaged file");
         return;
     }
     if (h.u8Type != kind.eType) {
         // Kept for whatever wrote it; not ours to read here.
-        fclose(f);
+        close(fd);
         return;
     }
     if (h.u16Index >= kind.u32Entries) {
-        vDamaged(f, pcPath, "index beyond the table");
+        vDamaged(fd, pcPath, "index beyond the table");
         return;
     }
-    if (u32Size != sizeof h + kind.u32RecordSize) {
-        vDamaged(f, pcPath, "size does not fit its record");
+    const bool sizeFits = kind.u32ScanBytes == kind.u32RecordSize
+                              ? (size_t)got == whole
+                              : (size_t)got == want && bSizeIs(fd, (U32)whole);
+    if (!sizeFits) {
+        vDamaged(fd, pcPath, "size does not fit its record");
         return;
     }
-    U8 record[sizeof(ROUTE)];
-    static_assert(sizeof record >= sizeof(WAYPOINT) && sizeof record >= sizeof(TRACK_HEADER), "scan buffer");
-    if (fread(record, kind.u32ScanBytes, 1, f) != 1) {
-        vDamaged(f, pcPath, "short read");
-        return;
-    }
+    const U8* record = buf + sizeof h;
     if (!bRecordFits(kind.eType, record)) {
-        vDamaged(f, pcPath, "counts do not fit its record");
+        vDamaged(fd, pcPath, "counts do not fit its record");
         return;
     }
-    fclose(f);
+    close(fd);
     memcpy(pTable + (size_t)h.u16Index * kind.u32ScanBytes, record, kind.u32ScanBytes);
     if (kind.eType != NAV_FILE_WAYPOINT) return;
     if (pCounter && *pCounter < (S32)h.u16Index + 1) *pCounter = (S32)h.u16Index + 1;
@@ -193,20 +206,25 @@ void T_NAV_NVRAM_vScanData(void* pTableBase, const char* pcDirectory, S32* pCoun
     for (const Kind& k : kKinds)
         if (strcmp(name, k.pcDir) == 0) kind = &k;
     if (!kind) return;
-    FS_DIR* dir = FS_OpenDir(pcDirectory);
+    // Listed without a stat per entry: the size is judged on the open file.
+    DIR* dir = opendir(pcDirectory);
     if (!dir) return;
-    while (TESSIX_DIRENT* e = FS_ReadDir(dir)) {
-        if (e->attr == FS_ATTR_DIRECTORY) continue;
-        const char* path = (const char*)e->full_name;
-        if (bEndsWith(path, kNewSuffix)) {
+    char path[kPathSize];
+    while (struct dirent* e = readdir(dir)) {
+        if (!strcmp(e->d_name, ".") || !strcmp(e->d_name, "..")) continue;
+        if (snprintf(path, sizeof path, "%s/%s", pcDirectory, e->d_name) >= (int)sizeof path) continue;
+        struct stat st;
+        if (e->d_type != DT_REG && (e->d_type != DT_UNKNOWN || stat(path, &st) != 0 || !S_ISREG(st.st_mode)))
+            continue;
+        if (bEndsWith(e->d_name, kNewSuffix)) {
             // A save that never reached its rename: the record file beside it is still whole.
             log_me("NAV - %s: unfinished save; removed", path);
             remove(path);
             continue;
         }
-        vScanFile(*kind, static_cast<U8*>(pTableBase), path, e->size, pCounter);
+        vScanFile(*kind, static_cast<U8*>(pTableBase), path, pCounter);
     }
-    FS_CloseDir(dir);
+    closedir(dir);
 }
 
 void T_NAV_NVRAM_vScan(TRACK_HEADER* pTrackHeaders, WAYPOINT* pWaypoints, S32* pnMaxUsedWaypoint,

@@ -314,14 +314,20 @@ void T_NAV_vCopyWaypointPoint(U16 u16Slot, POINT* pPoint) {
 
 U16 T_NAV_nFindNearbyWaypoint(POINT ptPosition, S32 nWidthMM, S32 nLengthMM) {
     const S64 L = nWidthMM > nLengthMM ? nWidthMM : nLengthMM;
+    if (L < 0) return NAV_NO_INDEX;
     S64 best = 2 * L + 1;
     U16 found = NAV_NO_INDEX;
     vLock();
-    for (S32 i = 0; i < s_nMaxUsedWaypointIndex; i++) {
+    const S32 end = s_nMaxUsedWaypointIndex < MAX_WAYPOINTS ? s_nMaxUsedWaypointIndex : MAX_WAYPOINTS;
+    for (S32 i = 0; i < end; i++) {
         const WAYPOINT& w = s_Waypoint[i];
-        if (w.u8Status == WPT_STATUS_FREE) continue;
-        const S64 dx = s32WrapDx((S64)w.pt.x - ptPosition.x), dy = (S64)w.pt.y - ptPosition.y;
-        if (dx < -L || dx > L || dy < -L || dy > L) continue;
+        // The box as unsigned ranges, y first: it needs no wrap and rejects most slots.
+        const S64 dy = (S64)w.pt.y - ptPosition.y;
+        if ((U64)(dy + L) > (U64)(2 * L)) continue;
+        S64 dx = (S64)w.pt.x - ptPosition.x;
+        dx += dx < -NV_MAX_X ? NV_FULL_CIRCLE_X : 0;
+        dx -= dx > NV_MAX_X ? NV_FULL_CIRCLE_X : 0;
+        if ((U64)(dx + L) > (U64)(2 * L) || w.u8Status == WPT_STATUS_FREE) continue;
         const S64 d = (dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy);
         if (d < best) {
             best = d;

@@ -1,6 +1,7 @@
 // Waypoint declutter tables (label room and icon collisions per chart pane) and the hash table
 // of the waypoint slots.
 
+#include <algorithm>
 #include <vector>
 
 #include "base/u_nav.h"
@@ -71,11 +72,53 @@ inline void vPair(const Scale& sc, S32* T, U32 s, U32 j, S64 dx, S64 dy) {
     if (dx <= 0 && -dx < T[j]) T[j] = (S32)-dx;
 }
 
+S32 s32Pixel(const Scale& sc, S64 d) {
+    POINT p = {(S32)d, 0};
+    const POINT centre = {0, 0};
+    U_NAV_vConvertMMToPixelNoRotation(&p, &centre, (S32)sc.f);
+    return p.x;
+}
+
+// The offsets d in (-D, D) whose pixel distance is below box: the conversion only grows with its
+// input, so they form one interval [lo, hi] (empty when lo > hi), found on the conversion itself.
+struct Span {
+    S64 lo, hi;
+};
+
+Span spanOf(const Scale& sc, S64 box) {
+    const S64 first = -(sc.D - 1), last = sc.D - 1;
+    Span s = {1, 0};
+    if (s32Pixel(sc, last) <= -box || s32Pixel(sc, first) >= box) return s;
+    S64 a = first, b = last;  // smallest d with pixel > -box
+    while (a < b) {
+        const S64 m = a + (b - a) / 2;
+        if (s32Pixel(sc, m) > -box)
+            b = m;
+        else
+            a = m + 1;
+    }
+    s.lo = a;
+    a = first, b = last;  // largest d with pixel < box
+    while (a < b) {
+        const S64 m = b - (b - a) / 2;
+        if (s32Pixel(sc, m) < box)
+            a = m;
+        else
+            b = m - 1;
+    }
+    s.hi = a;
+    return s;
+}
+
+// Every pair once, as the pairwise update does it with the lower slot as the source. Pairs
+// outside each other's label band change nothing, so only pairs whose y offsets could lie in
+// the band are looked at: the waypoints are taken in order of y.
 void vFullRecompute(S32* T, FOURCHARID zoomKey) {
     for (U32 i = 0; i < MAX_WAYPOINTS; i++) T[i] = DCLTR_FREE;
     const Scale sc = scaleOf(s32ZoomOf(zoomKey));
     if (sc.D == 0) return;
-    // The waypoints that count, in slot order, so that each pair is visited once.
+    const Span band = spanOf(sc, sc.boxH), icon = spanOf(sc, sc.boxW);
+    if (band.lo > band.hi) return;
     struct Entry {
         U32 slot;
         S32 x, y;
@@ -84,14 +127,21 @@ void vFullRecompute(S32* T, FOURCHARID zoomKey) {
     list.reserve((size_t)s_nMaxUsedWaypointIndex);
     for (S32 i = 0; i < s_nMaxUsedWaypointIndex && i < MAX_WAYPOINTS; i++)
         if (bCounts(s_Waypoint[i])) list.push_back({(U32)i, s_Waypoint[i].pt.x, s_Waypoint[i].pt.y});
+    std::sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) { return a.y < b.y; });
+    const S64 window = band.hi > -band.lo ? band.hi : -band.lo;
     const size_t n = list.size();
     for (size_t a = 0; a < n; a++) {
-        const Entry& s = list[a];
-        for (size_t b = a + 1; b < n; b++) {
-            const Entry& j = list[b];
+        for (size_t b = a + 1; b < n && (S64)list[b].y - list[a].y <= window; b++) {
+            const bool aFirst = list[a].slot < list[b].slot;
+            const Entry& s = aFirst ? list[a] : list[b];
+            const Entry& j = aFirst ? list[b] : list[a];
             const S64 dy = (S64)j.y - s.y;
-            if (dy <= -sc.D || dy >= sc.D) continue;
-            vPair(sc, T, s.slot, j.slot, s32WrapDx((S64)j.x - s.x), dy);
+            if (dy < band.lo || dy > band.hi) continue;
+            const S64 dx = s32WrapDx((S64)j.x - s.x);
+            if (dx <= -sc.D || dx >= sc.D) continue;
+            if (dx >= icon.lo && dx <= icon.hi) T[j.slot] = T[s.slot] = DCLTR_OVERLAP;
+            if (dx >= 0 && dx < T[s.slot]) T[s.slot] = (S32)dx;
+            if (dx <= 0 && -dx < T[j.slot]) T[j.slot] = (S32)-dx;
         }
     }
 }

@@ -166,24 +166,53 @@ TEST_F(NavDeclutter, BulkWorkAndTheDisableFlagHoldRecomputesBack) {
     EXPECT_EQ(main(a), DCLTR_FREE);
 }
 
-// Adding waypoints one by one gives the tables a full recompute gives.
-TEST_F(NavDeclutter, OneByOneAddsAgreeWithAFullRecompute) {
-    zoom("SNCS", 14);
-    T_NAV_TWR_vInitialScan();
-    std::mt19937 rng(11);
-    for (int n = 0; n < 300; n++) {
-        const S32 x = (S32)(rng() % 20000) - 10000 + (n % 7 == 0 ? 20030000 : 0);
-        add(x, (S32)(rng() % 8000), rng() % 9 ? 1000 : 0);
+// A full recompute gives what the pairwise update gives over every pair (lower slot first), at
+// every zoom: scattered waypoints, pairs across the meridian, pairs right at the edges of the
+// label band and of the icon box.
+class NavDeclutterZoom : public NavDeclutter, public ::testing::WithParamInterface<S32> {};
+
+TEST_P(NavDeclutterZoom, AFullRecomputeIsThePairwiseUpdateOverEveryPair) {
+    const S32 z = GetParam();
+    zoom("SNCS", z);
+    zoom("SNCL", z + 1);
+    const ICON* icon = g_NAV_Icons_Large[0];
+    const double metresPerPixel = (double)(1u << 20) / (double)(1u << (32 - z));
+    const S32 band = (S32)(1.5 * G_ICON_u32GetHeight(icon) * metresPerPixel);
+    const S32 box = (S32)(1.5 * G_ICON_u32GetWidth(icon) * metresPerPixel);
+    const S32 spread = band * 40 + 200;
+    std::mt19937 rng((unsigned)z);
+    T_NAV_TWR_vSetMultiWaypointFlag(TRUE);
+    for (int n = 0; n < 150; n++) {
+        const S32 x = (S32)(rng() % (U32)spread) - spread / 2 + (n % 7 == 0 ? 20038000 : 0);
+        const S32 y = (S32)(rng() % (U32)spread);
+        add(x, y, rng() % 9 ? 1000 : 0);
+        // A neighbour at the edge of the band or of the icon box, one way or the other.
+        const S32 edge = (rng() % 2 ? band : box) + (S32)(rng() % 5) - 2;
+        if (n % 3 == 0) add(x + (S32)(rng() % 3) - 1, y + (rng() % 2 ? edge : -edge));
+        if (n % 3 == 1) add(x + (rng() % 2 ? edge : -edge), y + (S32)(rng() % 3) - 1);
     }
-    const std::vector<S32> incMain(T_NAV_TWR_pGetDeclutterWaypointTable(FALSE),
-                                   T_NAV_TWR_pGetDeclutterWaypointTable(FALSE) + MAX_WAYPOINTS);
-    const std::vector<S32> incLeft(T_NAV_TWR_pGetDeclutterWaypointTable(TRUE),
-                                   T_NAV_TWR_pGetDeclutterWaypointTable(TRUE) + MAX_WAYPOINTS);
-    T_NAV_TWR_vInitialScan();
-    EXPECT_EQ(incMain, std::vector<S32>(T_NAV_TWR_pGetDeclutterWaypointTable(FALSE),
-                                        T_NAV_TWR_pGetDeclutterWaypointTable(FALSE) + MAX_WAYPOINTS));
-    EXPECT_EQ(incLeft, std::vector<S32>(T_NAV_TWR_pGetDeclutterWaypointTable(TRUE),
-                                        T_NAV_TWR_pGetDeclutterWaypointTable(TRUE) + MAX_WAYPOINTS));
+    T_NAV_TWR_vSetMultiWaypointFlag(FALSE);
+    for (const auto& [pane, key] : {std::make_pair(FALSE, z), std::make_pair(TRUE, z + 1)}) {
+        std::vector<S32> want(MAX_WAYPOINTS, DCLTR_FREE);
+        for (U16 i = 0; i < T_NAV_nGetWaypointsCount(); i++) {
+            const WAYPOINT* w = T_NAV_pGetWaypoint(i);
+            if (w->u8Status != 0 && w->u32DateTime != 0)
+                T_NAV_TWR_vSetDeclutterFlag(i, i + 1, key, want.data());
+        }
+        const S32* got = T_NAV_TWR_pGetDeclutterWaypointTable(pane);
+        int wrong = 0, overlaps = 0, limited = 0;
+        for (U16 i = 0; i < MAX_WAYPOINTS; i++) {
+            overlaps += got[i] == DCLTR_OVERLAP;
+            limited += got[i] >= 0 && got[i] != DCLTR_FREE;
+            if (got[i] == want[i] || ++wrong > 5) continue;
+            ADD_FAILURE() << "slot " << i << (pane ? " left" : " main") << ": " << got[i] << ", pairwise "
+                          << want[i];
+        }
+        EXPECT_GT(overlaps, 0);
+        EXPECT_GT(limited, 0);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Zoom, NavDeclutterZoom, ::testing::Values(8, 12, 14, 17, 20, 24));
 
 }  // namespace
