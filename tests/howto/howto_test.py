@@ -469,6 +469,14 @@ def case_quit_seconds(co, blocks):
     unit.interrupt()
 
 
+def case_navigation_data(co, blocks):
+    (block,) = blocks
+    co.first_run()
+    for line in block.split("\n"):
+        # The listing reads the store the first start made; it is empty until waypoints are added.
+        co.shell(line.split("  ")[0])
+
+
 # Each case: the blocks it runs as (heading, first-line start), and its function.
 CASES = {
     "first_start": ([("Starting on a PC", "scripts/run"),
@@ -492,6 +500,7 @@ CASES = {
     "screenshot": ([("Display on a PC", "TESSIX_DISPLAY=none")], case_screenshot),
     "sonar_tools": ([("Sonar processing", "BUILD_TYPE=Release")], case_sonar_tools),
     "quit_seconds": ([], case_quit_seconds),
+    "navigation_data": ([("Navigation data", "python3 tests/navstore/tools/navfiles.py")], case_navigation_data),
 }
 
 # Programs a case runs besides tessix and set_setting.
