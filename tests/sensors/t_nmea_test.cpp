@@ -195,8 +195,14 @@ bool keyHas(const char (&k)[5]) {
     BOOLEAN valid = FALSE;
     return H_DATABASE_bFetch(FCC(k), nullptr, &valid) && valid;
 }
-bool used(const char (&k)[5]) {
-    return (keyU32(k) & 0x80000000u) != 0;
+// Satellite number n is the record's and in use; a missing record is neither.
+bool used(const char (&k)[5], U32 n) {
+    U32 r = 0;
+    return H_DATABASE_bFetchU32(FCC(k), &r) && (r & 0x7F) == n && (r & 0x80000000u) != 0;
+}
+bool unused(const char (&k)[5], U32 n) {
+    U32 r = 0;
+    return H_DATABASE_bFetchU32(FCC(k), &r) && (r & 0x7F) == n && (r & 0x80000000u) == 0;
 }
 bool at(double lat, double lon) {
     POSITION pos = {lat, lon};
@@ -235,7 +241,7 @@ const std::vector<ReceiverCase>& receiverCases() {
              EXPECT_TRUE(at(mediatekLog().lat, mediatekLog().lon));
              EXPECT_EQ(keyU32("IPFI"), 1u);
              EXPECT_EQ(keyU32("ISAN"), 8u);
-             EXPECT_TRUE(used("ISA1"));
+             EXPECT_TRUE(used("ISA1", 29));
              EXPECT_EQ(keyU32("ISA9") & 0x7F, 7u);
          },
          ""},
@@ -249,13 +255,15 @@ const std::vector<ReceiverCase>& receiverCases() {
          ""},
         {ubloxGnssLog,
          1,
-         {[] { return keyU32("IGSM") == 3 && used("ISA5") && used("ISB2"); },
-          [] { return keyU32("IGSM") == 3 && used("ISA7") && used("ISB3"); }},
+         // GLONASS comes last in each epoch.
+         {[] { return keyU32("IGSM") == 3 && used("ISA5", 24) && used("ISB2", 66); },
+          [] { return used("ISB3", 67); }},
          [] {
              EXPECT_TRUE(at(ubloxGnssLog().lat, ubloxGnssLog().lon));
-             EXPECT_FALSE(used("ISA5")) << "GPS 24 left the fix";
-             EXPECT_EQ(keyU32("ISA6") & 0x7F, 25u);
-             EXPECT_FALSE(used("ISA6")) << "Galileo 25 is not GPS 25";
+             EXPECT_EQ(keyU32("IGSM"), 3u) << "written again in the second epoch";
+             EXPECT_TRUE(used("ISA7", 29));
+             EXPECT_TRUE(unused("ISA5", 24)) << "GPS 24 left the fix";
+             EXPECT_TRUE(unused("ISA6", 25)) << "Galileo 25 is not GPS 25";
              EXPECT_FALSE(keyHas("IHDG")) << "no course at rest";
          },
          ""},
