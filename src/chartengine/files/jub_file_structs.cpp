@@ -1,0 +1,146 @@
+#include "chartengine/files/jub_file_structs.h"
+
+#include "chartengine/files/jub_exception.h"
+
+namespace JubLib {
+
+namespace {
+
+bool readable(const QIODevice* device) {
+    return device && device->isOpen();
+}
+
+bool readExactly(QIODevice* device, void* into, qint64 size) {
+    return readable(device) && device->read(static_cast<char*>(into), size) == size;
+}
+
+// The compact part, then the next offset and the identifier when the flags store them, in one
+// read: a field that does not arrive whole stays zero.
+bool readBlockHeader(QIODevice* device, JubBlockHeaderStruct& header) {
+    if (!readExactly(device, &header.CompactBlockHeader, sizeof header.CompactBlockHeader)) return false;
+    const byte flags = header.CompactBlockHeader.Flags;
+    const bool next = !(flags & JubBlockFlags_CompactHeader);
+    const bool uuid = (flags & JubBlockFlags_IncludesUuid) != 0;
+    if (!next && !uuid) return true;
+    char rest[24];
+    const qint64 want = (next ? 8 : 0) + (uuid ? 16 : 0);
+    const qint64 got = device->read(rest, want);
+    if (next && got >= 8) memcpy(&header.NextBlockOffset, rest, 8);
+    if (uuid && got == want) memcpy(static_cast<void*>(&header.Uuid), rest + (next ? 8 : 0), 16);
+    return true;
+}
+
+}  // namespace
+
+JubFileSourceHeaderStruct::JubFileSourceHeaderStruct(JubQFilePtr file) {
+    if (!Read(file)) throw JubException("Unable to read JubFileSourceHeaderStruct");
+}
+
+bool JubFileSourceHeaderStruct::Read(JubQFilePtr file) {
+    return readExactly(file.data(), this, sizeof *this);
+}
+
+Int64 JubFileHeaderStruct::getChainOffset(UInt16 blockId) const {
+    switch (blockId) {
+        case JubBlockId_Dictionary:
+        case JubBlockId_EncDictionary:
+            return DictionaryOffset;
+        case JubBlockId_TileIndex:
+        case JubBlockId_QuadTree:
+            return TileOffset;
+        case JubBlockId_DownloadState:
+            return DownloadStateOffset;
+        case JubBlockId_EncPicrepFiles:
+        case JubBlockId_EmbeddedFileTestBlock:
+            return EmbeddedFilesOffset;
+        case JubBlockId_Metadata:
+            return MetadataOffset;
+        case JubBlockId_ReservedSegments:
+            return ReservedSegmentsOffset;
+        case JubBlockId_JubProject:
+            return InfoOffset;
+        default:
+            break;
+    }
+    if ((blockId >= 512 && blockId <= 515) || blockId == 517 || blockId == 518 ||
+        (blockId >= 528 && blockId <= 530) || (blockId >= 752 && blockId <= 754))
+        return FeatureOffset;
+    if ((blockId >= 768 && blockId <= 781) || (blockId >= 784 && blockId <= 793) || blockId == 800)
+        return PresentationOffset;
+    if (blockId >= 1024 && blockId <= 1031) return InfoOffset;
+    if (blockId >= 2304 && blockId <= 2307) return TidesAndCurrentsOffset;
+    // Thrown by value, so that JubException handlers see it.
+    throw JubException("Unrecognized block ID");
+}
+
+bool JubBlockCompactHeaderStruct::Read(JubQFilePtr file) {
+    return readExactly(file.data(), this, sizeof *this);
+}
+
+bool JubBlockCompactHeaderStruct::Read(JubQBufferPtr buffer) {
+    return readExactly(buffer.data(), this, sizeof *this);
+}
+
+JubBlockHeaderStruct::JubBlockHeaderStruct(JubQFilePtr file) {
+    if (!Read(file)) throw JubException("Error reading block header");
+}
+
+JubBlockHeaderStruct::JubBlockHeaderStruct(QDataStream& stream, Int64 offset) {
+    Q_UNUSED(offset);
+    if (stream.readRawData(reinterpret_cast<char*>(&CompactBlockHeader), sizeof CompactBlockHeader) !=
+        (int)sizeof CompactBlockHeader) {
+        CompactBlockHeader = JubBlockCompactHeaderStruct();
+        stream.setStatus(QDataStream::ReadPastEnd);
+        return;
+    }
+    if (!(CompactBlockHeader.Flags & JubBlockFlags_CompactHeader)) {
+        Int64 next = 0;
+        if (stream.readRawData(reinterpret_cast<char*>(&next), sizeof next) == (int)sizeof next)
+            NextBlockOffset = next;
+        else
+            stream.setStatus(QDataStream::ReadPastEnd);
+    }
+    if (CompactBlockHeader.Flags & JubBlockFlags_IncludesUuid) {
+        char bytes[16];
+        if (stream.readRawData(bytes, sizeof bytes) == (int)sizeof bytes)
+            memcpy(static_cast<void*>(&Uuid), bytes, sizeof bytes);
+        else
+            stream.setStatus(QDataStream::ReadPastEnd);
+    }
+}
+
+bool JubBlockHeaderStruct::Read(JubQFilePtr file) {
+    return readBlockHeader(file.data(), *this);
+}
+
+bool JubBlockHeaderStruct::Read(JubQBufferPtr buffer) {
+    return readBlockHeader(buffer.data(), *this);
+}
+
+int JubBlockHeaderStruct::StoredSize() const {
+    const byte flags = CompactBlockHeader.Flags;
+    return 8 + ((flags & JubBlockFlags_CompactHeader) ? 0 : 8) +
+           ((flags & JubBlockFlags_IncludesUuid) ? 16 : 0);
+}
+
+DictionaryHeaderStruct::DictionaryHeaderStruct(JubQFilePtr file) {
+    if (!Read(file)) throw JubException("Error reading dictionary header");
+}
+
+DictionaryHeaderStruct::DictionaryHeaderStruct(QSharedPointer<QIODevice> device, Int64 headerSize) {
+    if (!ReadStruct(*this, headerSize, device)) throw JubException("Error reading Dictionary.");
+}
+
+bool DictionaryHeaderStruct::Read(JubQFilePtr file) {
+    return readExactly(file.data(), this, sizeof *this);
+}
+
+DictionaryIndexStruct::DictionaryIndexStruct(QSharedPointer<QIODevice> device) {
+    if (!Read(device)) throw JubException("Error reading dictionary index");
+}
+
+bool DictionaryIndexStruct::Read(QSharedPointer<QIODevice> device) {
+    return readExactly(device.data(), this, sizeof *this);
+}
+
+}  // namespace JubLib
