@@ -1,8 +1,9 @@
 // The chart file source on a 100 MiB chart in 1 MiB segments: opening it, reading 64 KiB blocks
-// stored and compressed, and walking a chain of 1,497 blocks. Each is timed cold (the chart's
-// pages dropped from the page cache and the CPU caches flushed before every call) and warm, with a
-// plain reference in the same run: pread of the same bytes, zlib's uncompress of the same
-// payload, pread of each header. Counters vs_* are the reference's time over ours (1 = as fast).
+// stored and compressed, and walking a chain of 1,497 blocks. Each is timed cold (a source opened
+// afresh, the chart's pages dropped from the page cache and the CPU caches flushed before every
+// call) and warm, with a plain reference in the same run and at the same temperature: pread of
+// the same bytes, pread and zlib's uncompress of the same block, pread of each header. Counters
+// vs_* are the reference's time over ours (1 = as fast).
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -74,26 +75,19 @@ QString chartPath() {
     return QString::fromStdString(large().path);
 }
 
-// Times ours(i) and ref(i) alternately with cold(i) (untimed) before each when cold; our time is
-// the iteration time, and the counter the reference's total over ours. Returns our total seconds.
-template <typename Cold, typename Ours, typename Ref>
-double againstReference(benchmark::State& state, bool cold, const char* counter, Cold&& coldToo, Ours&& ours,
+// Times ours(i) and ref(i) alternately, each after prepare(i) (untimed): our time is the
+// iteration time, and the counter the reference's total over ours. Returns our total seconds.
+template <typename Prepare, typename Ours, typename Ref>
+double againstReference(benchmark::State& state, const char* counter, Prepare&& prepare, Ours&& ours,
                         Ref&& ref) {
-    std::vector<U8> junk(cold ? tessix_bench::kFlushBytes : 0, 1);
     double oursSeconds = 0, refSeconds = 0;
     int i = 0;
     for (auto _ : state) {
-        if (cold) {
-            coldToo(i);
-            tessix_bench::flushCaches(junk);
-        }
+        prepare(i);
         const auto t0 = Clock::now();
         ours(i);
         const auto t1 = Clock::now();
-        if (cold) {
-            coldToo(i);
-            tessix_bench::flushCaches(junk);
-        }
+        prepare(i);
         const auto t2 = Clock::now();
         ref(i);
         const auto t3 = Clock::now();
@@ -107,12 +101,32 @@ double againstReference(benchmark::State& state, bool cold, const char* counter,
     return oursSeconds;
 }
 
+// Cold: the chart's pages dropped from the page cache and the CPU caches flushed. Warm: the bytes
+// about to be read were just read, so both sides copy from cached pages.
+struct Temperature {
+    bool cold;
+    std::vector<U8> junk;
+    std::vector<char> scratch;
+    explicit Temperature(bool c) : cold(c), junk(c ? tessix_bench::kFlushBytes : 0, 1), scratch(1 << 17) {}
+    void before(int64_t offset, int64_t size) {
+        Large& l = large();
+        if (cold) {
+            l.dropPages(offset, size);
+            tessix_bench::flushCaches(junk);
+        } else {
+            benchmark::DoNotOptimize(pread(l.fdOf(offset), scratch.data(),
+                                           (size_t)std::min<int64_t>(size, scratch.size()),
+                                           l.positionOf(offset)));
+        }
+    }
+};
+
 void BM_ChartOpen(benchmark::State& state) {
-    const bool cold = state.range(0) != 0;
+    Temperature t(state.range(0) != 0);
     Large& l = large();
     char header[344];
     againstReference(
-        state, cold, "vs_open_pread", [&](int) { l.dropPages(0, 4096); },
+        state, "vs_open_pread", [&](int) { t.before(0, sizeof header); },
         [&](int) { benchmark::DoNotOptimize(JubFileSourceFile::Create(chartPath())); },
         [&](int) {
             const int fd = open(l.path.c_str(), O_RDONLY);
@@ -122,19 +136,30 @@ void BM_ChartOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_ChartOpen)->ArgName("cold")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void BM_GetBlock64KStored(benchmark::State& state) {
-    const bool cold = state.range(0) != 0;
-    Large& l = large();
+// Cold reads go to a source opened afresh (no segment file open, no header known).
+JubFileSourceFilePtr warmedSource() {
     JubFileSourceFilePtr source = JubFileSourceFile::Create(chartPath());
-    for (int64_t o : l.stored) source->GetBlock(o, JubBlockId_ANY);  // every segment file opened
-    std::vector<char> buffer(16 + (64 << 10));
-    // Blocks far apart, so that warm runs do not hit the same few pages.
+    for (int64_t o : large().stored) source->GetBlockHeader(o, JubBlockId_ANY);
+    return source;
+}
+
+void BM_GetBlock64KStored(benchmark::State& state) {
+    Temperature t(state.range(0) != 0);
+    Large& l = large();
+    JubFileSourceFilePtr source = warmedSource();
+    const int64_t bytes = 16 + (64 << 10);
+    std::vector<char> buffer(bytes);
+    // Blocks far apart, so that one call does not find the pages of the one before.
     auto at = [&](int i) { return l.stored[(size_t)i * 97 % l.stored.size()]; };
     againstReference(
-        state, cold, "vs_pread", [&](int i) { l.dropPages(at(i), (int64_t)buffer.size()); },
+        state, "vs_pread",
+        [&](int i) {
+            if (t.cold) source = JubFileSourceFile::Create(chartPath());
+            t.before(at(i), bytes);
+        },
         [&](int i) { benchmark::DoNotOptimize(source->GetBlock(at(i), JubBlockId_ANY)); },
         [&](int i) {
-            benchmark::DoNotOptimize(pread(l.fdOf(at(i)), buffer.data(), buffer.size(), l.positionOf(at(i))));
+            benchmark::DoNotOptimize(pread(l.fdOf(at(i)), buffer.data(), bytes, l.positionOf(at(i))));
         });
     state.SetBytesProcessed((int64_t)state.iterations() * (64 << 10));
 }
@@ -145,26 +170,28 @@ BENCHMARK(BM_GetBlock64KStored)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
+// The reference reads the stored block as it lies and inflates it with zlib's uncompress.
 void BM_GetBlock64KCompressed(benchmark::State& state) {
-    const bool cold = state.range(0) != 0;
+    Temperature t(state.range(0) != 0);
     Large& l = large();
     JubFileSourceFilePtr source = JubFileSourceFile::Create(chartPath());
-    // The stored payloads, for zlib's uncompress without the 4-byte length.
-    std::vector<QByteArray> payloads;
-    for (int64_t o : l.compressed) {
-        const JubBlockHeaderStruct h = source->GetBlockHeader(o, JubBlockId_ANY);
-        payloads.push_back(source->GetBlockData(o, h.CompactBlockHeader.DataSize, h.StoredSize()));
-    }
-    std::vector<Bytef> out(64 << 10);
+    std::vector<int64_t> stored;
+    for (int64_t o : l.compressed)
+        stored.push_back(16 + source->GetBlockHeader(o, JubBlockId_ANY).CompactBlockHeader.DataSize);
+    std::vector<Bytef> in(1 << 17), out(64 << 10);
     auto index = [&](int i) { return (size_t)i % l.compressed.size(); };
     againstReference(
-        state, cold, "vs_uncompress", [&](int i) { l.dropPages(l.compressed[index(i)], 64 << 10); },
+        state, "vs_pread_uncompress",
+        [&](int i) {
+            if (t.cold) source = JubFileSourceFile::Create(chartPath());
+            t.before(l.compressed[index(i)], stored[index(i)]);
+        },
         [&](int i) { benchmark::DoNotOptimize(source->GetBlock(l.compressed[index(i)], JubBlockId_ANY)); },
         [&](int i) {
-            const QByteArray& p = payloads[index(i)];
+            const int64_t o = l.compressed[index(i)];
+            const ssize_t n = pread(l.fdOf(o), in.data(), stored[index(i)], l.positionOf(o));
             uLongf size = (uLongf)out.size();
-            benchmark::DoNotOptimize(uncompress(
-                out.data(), &size, reinterpret_cast<const Bytef*>(p.constData()) + 4, (uLong)p.size() - 4));
+            benchmark::DoNotOptimize(uncompress(out.data(), &size, in.data() + 20, (uLong)n - 20));
         });
     state.SetBytesProcessed((int64_t)state.iterations() * (64 << 10));
 }
@@ -176,15 +203,21 @@ BENCHMARK(BM_GetBlock64KCompressed)
     ->Unit(benchmark::kMicrosecond);
 
 // A walk of the whole feature chain for an id it does not hold; ns_per_block is the time per
-// block header read.
+// block. Warm, the source knows the headers from the walk before; cold, it is opened afresh.
 void BM_ChainWalk(benchmark::State& state) {
-    const bool cold = state.range(0) != 0;
+    Temperature t(state.range(0) != 0);
     Large& l = large();
-    JubFileSourceFilePtr source = JubFileSourceFile::Create(chartPath());
+    JubFileSourceFilePtr source = warmedSource();
     const int64_t first = l.stored.front();
     char header[16];
     const double seconds = againstReference(
-        state, cold, "vs_pread_headers", [&](int) { l.dropPages(); },
+        state, "vs_pread_headers",
+        [&](int) {
+            if (!t.cold) return;
+            source = JubFileSourceFile::Create(chartPath());
+            l.dropPages();
+            tessix_bench::flushCaches(t.junk);
+        },
         [&](int) { benchmark::DoNotOptimize(source->GetBlockHeader(first, (JubBlockId)0xFFFE)); },
         [&](int) {
             for (int64_t o : l.stored)

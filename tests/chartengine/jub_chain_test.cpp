@@ -282,6 +282,16 @@ TEST_F(Chains, ThreadsWalkingOneSourceEachSeeTheirOwnChain) {
     EXPECT_EQ(wrong, 0);
 }
 
+TEST(ChainBounds, AWalkGivesUpAfter65536Blocks) {
+    tessix_test::TempDir dir;
+    ChartWriter w;
+    const int first = w.chain(std::vector<ChartBlock>(JubFileSourceFile::MaxChainBlocks + 1, blk(9, 0, 0)));
+    ASSERT_TRUE(w.write(dir.file("long.jub")));
+    Probe p(qpath(dir.file("long.jub")));
+    EXPECT_EQ(thrownText([&] { p.getOffset(w.offsetOf(first), (JubBlockId)10); }), "Error reading block header");
+    EXPECT_EQ(p.getOffset(w.offsetOf(first + 1), (JubBlockId)10), -1);
+}
+
 TEST(ChainSegments, ChainsRunThroughSegmentFilesPastKff) {
     tessix_test::TempDir dir;
     constexpr int64_t S = 512;

@@ -1,5 +1,9 @@
 #include "chartengine/files/jub_file_source.h"
 
+#include <errno.h>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QtCore/QFileInfo>
 #include <QtCore/QMutexLocker>
 #include <algorithm>
@@ -14,10 +18,26 @@ namespace {
 
 constexpr Int64 kMaxSegmentSize = Int64(1) << 32;
 constexpr QIODevice::OpenMode kSegmentMode = QIODevice::ReadOnly | QIODevice::Unbuffered;
+// Bytes after a block's start worth asking the kernel for when its header is read.
+constexpr off_t kPayloadReadAhead = (64 << 10) + 32;
 
 // The identifier of the 2010 base map as stored, {e45028c9-7c9d-43bf-bf32-5ac41374c192}.
 const Guid basemapV2010Uuid = {
     {0xC9, 0x28, 0x50, 0xE4, 0x9D, 0x7C, 0xBF, 0x43, 0xBF, 0x32, 0x5A, 0xC4, 0x13, 0x74, 0xC1, 0x92}};
+
+// Reads at a position without moving the file: one system call where a seek and a read would
+// take two or three. Returns the bytes read; short at the end of the file.
+qint64 readAt(QFile* file, char* into, qint64 size, qint64 position) {
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n =
+            ::pread(file->handle(), into + done, (size_t)(size - done), (off_t)(position + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += n;
+    }
+    return done;
+}
 
 }  // namespace
 
@@ -121,6 +141,7 @@ void JubFileSourceFile::GetFileHeader(JubFileHeaderStruct* header, int headerSiz
     if (!file) {
         file = JubQFilePtr(new QFile(m_fileName));
         m_segments.insert(FIRST_SEGMENT_KEY, file);
+        m_open[0] = OpenSegment();
     }
     if (!file->isOpen() && !file->open(kSegmentMode)) throw JubException("Error opening file");
     JubFileSourceHeaderStruct source;
@@ -206,23 +227,36 @@ UInt32 JubFileSourceFile::segmentPosition(Int64 offset) {
     return (UInt32)(offset % size);
 }
 
-JubQFilePtr JubFileSourceFile::seek(Int64 offset) {
+JubFileSourceFile::Location JubFileSourceFile::locate(Int64 offset) {
     if (offset <= 0) throw JubException("Invalid offset");
-    const QString key = offsetToSegmentKey(offset);
-    JubQFilePtr file = m_segments.value(key);
-    if (!file) {
-        const QString name = offsetToSegmentFileName(offset);
-        if (!QFileInfo::exists(name)) throw JubException(QString("can't open ") + name);
-        file = JubQFilePtr(new QFile(name));
-        m_segments.insert(key, file);
+    const Int64 size = segmentSize();
+    if (size <= 0 || size >= kMaxSegmentSize || offset >= MaxSegments * size)
+        throw JubException("Invalid offset");
+    OpenSegment& segment = m_open[offset / size];
+    if (!segment.file) {
+        const QString key = segmentKey(offset / size);
+        JubQFilePtr file = m_segments.value(key);
+        if (!file) {
+            const QString name = offsetToSegmentFileName(offset);
+            if (!QFileInfo::exists(name)) throw JubException(QString("can't open ") + name);
+            file = JubQFilePtr(new QFile(name));
+            m_segments.insert(key, file);
+        }
+        if (!file->isOpen()) {
+            // Opening a pipe or a device would block or read the wrong thing.
+            if (!QFileInfo(file->fileName()).isFile() || !file->open(kSegmentMode))
+                throw JubException("seek() failed");
+        }
+        segment.bytes = file->size();
+        segment.file = file;
     }
-    if (!file->isOpen()) {
-        // Opening a pipe or a device would block or read the wrong thing.
-        if (!QFileInfo(file->fileName()).isFile() || !file->open(kSegmentMode))
-            throw JubException("seek() failed");
-    }
-    file->seek(segmentPosition(offset));
-    return file;
+    return Location{&segment, offset % size};
+}
+
+JubQFilePtr JubFileSourceFile::seek(Int64 offset) {
+    const Location at = locate(offset);
+    at.segment->file->seek(at.position);
+    return at.segment->file;
 }
 
 JubQFilePtr JubFileSourceFile::createSegmentFile(Int64 offset) {
@@ -237,24 +271,67 @@ JubQFilePtr JubFileSourceFile::createSegmentFile(Int64 offset) {
 }
 
 JubBlockHeaderStruct JubFileSourceFile::readHeaderAt(Int64 offset) {
+    const auto cached = m_headers.constFind(offset);
+    if (cached != m_headers.constEnd()) return *cached;
+    const Location at = locate(offset);
+    char stored[32];
+    const qint64 available = std::clamp<qint64>(at.segment->bytes - at.position, 0, sizeof stored);
     JubBlockHeaderStruct header;
-    if (!header.Read(seek(offset))) throw JubException("Error reading block header");
+    const qint64 got = readAt(at.segment->file.data(), stored, available, at.position);
+    if (header.FromStored(stored, got) == 0) throw JubException("Error reading block header");
+    if (m_headers.size() >= HeaderCacheSize) m_headers.clear();
+    m_headers.insert(offset, header);
     return header;
+}
+
+JubBlockPtr JubFileSourceFile::readBlockAt(Int64 offset, const JubBlockHeaderStruct* known) {
+    const Location at = locate(offset);
+    QFile* file = at.segment->file.data();
+    JubBlockHeaderStruct header;
+    const auto cached = known ? m_headers.constEnd() : m_headers.constFind(offset);
+    if (known) {
+        header = *known;
+    } else if (cached != m_headers.constEnd()) {
+        header = *cached;
+    } else {
+        // The payload is read next: one request to the card for both, where the header's read
+        // alone would wait for a page and the payload's for the rest.
+        posix_fadvise(file->handle(), (off_t)at.position, kPayloadReadAhead, POSIX_FADV_WILLNEED);
+        char stored[32];
+        const qint64 available = std::clamp<qint64>(at.segment->bytes - at.position, 0, sizeof stored);
+        if (header.FromStored(stored, readAt(file, stored, available, at.position)) == 0)
+            throw JubException("Error reading block");
+        if (m_headers.size() >= HeaderCacheSize) m_headers.clear();
+        m_headers.insert(offset, header);
+    }
+    // The size is checked against the file before anything is allocated.
+    const qint64 payload = at.position + header.StoredSize();
+    const Int32 size = header.CompactBlockHeader.DataSize;
+    if (size < 0 || size > at.segment->bytes - payload) throw JubException("Error reading block");
+    QByteArray data(size, Qt::Uninitialized);
+    if (readAt(file, data.data(), size, payload) != size) throw JubException("Error reading block");
+    if (header.CompactBlockHeader.Flags & JubBlockFlags_Compressed) {
+        QByteArray inflated;
+        if (!JubBlock::Inflate(data, inflated)) throw JubException("Error reading block");
+        data = inflated;
+    }
+    return JubBlockPtr::create(header, data);
 }
 
 JubBlockPtr JubFileSourceFile::GetBlock(Int64 offset, JubBlockId blockId) {
     QMutexLocker lock(m_fileMutex.data());
+    JubBlockHeaderStruct found;
     if (blockId != JubBlockId_ANY) {
         ChainWalk walk;
         while (offset > 0) {
             walk.visit(offset);
-            const JubBlockHeaderStruct header = readHeaderAt(offset);
-            if (header.CompactBlockHeader.BlockId == blockId) break;
-            offset = header.NextBlockOffset;
+            found = readHeaderAt(offset);
+            if (found.CompactBlockHeader.BlockId == blockId) break;
+            offset = found.NextBlockOffset;
         }
     }
     if (offset <= 0) return JubBlockPtr();
-    return JubBlockPtr(new JubBlock(seek(offset)));
+    return readBlockAt(offset, blockId == JubBlockId_ANY ? nullptr : &found);
 }
 
 void JubFileSourceFile::GetBlocks(Int64 offset, JubBlockProcessorPtr blockProcessor) {
@@ -268,7 +345,7 @@ void JubFileSourceFile::GetBlocks(Int64 offset, JubBlockProcessorPtr blockProces
             offset = header.NextBlockOffset;
             continue;
         }
-        JubBlockPtr block(new JubBlock(seek(offset)));
+        JubBlockPtr block = readBlockAt(offset, &header);
         if (!blockProcessor->ProcessBlock(block, offset, m_self.toStrongRef())) break;
         offset = block->NextBlockOffset();
     }
@@ -294,9 +371,9 @@ JubQFilePtr JubFileSourceFile::findBlockHeader(JubBlockHeaderStruct* pheader, In
     }
     // The payload is read from the block's own segment file, also when the header ends exactly
     // at the segment's end.
-    JubQFilePtr file = seek(offset);
-    file->seek((qint64)segmentPosition(offset) + pheader->StoredSize());
-    return file;
+    const Location at = locate(offset);
+    at.segment->file->seek(at.position + pheader->StoredSize());
+    return at.segment->file;
 }
 
 Int64 JubFileSourceFile::getOffset(Int64 offset, JubBlockId blockId) {
@@ -335,25 +412,24 @@ Int64 JubFileSourceFile::getOffset(Int64 offset, JubBlockId blockId, Int32& data
 
 QByteArray JubFileSourceFile::GetBlockData(Int64 offset, int max, int start) {
     QMutexLocker lock(m_fileMutex.data());
-    Int64 at = 0;
-    if (__builtin_add_overflow(offset, (Int64)start, &at)) throw JubException("Invalid offset");
-    JubQFilePtr file = seek(at);
+    Int64 position = 0;
+    if (__builtin_add_overflow(offset, (Int64)start, &position)) throw JubException("Invalid offset");
+    const Location at = locate(position);
     // Never more than the segment file holds, whatever max asks for.
-    const qint64 count = std::min<qint64>(max, file->size() - file->pos());
+    const qint64 count = std::min<qint64>(max, at.segment->bytes - at.position);
     if (count <= 0) return QByteArray();
     QByteArray bytes(count, Qt::Uninitialized);
-    const qint64 got = file->read(bytes.data(), count);
-    bytes.resize(std::max<qint64>(got, 0));
+    bytes.resize(readAt(at.segment->file.data(), bytes.data(), count, at.position));
     return bytes;
 }
 
 JubQFilePtr JubFileSourceFile::getBlockQFilePtr(Int64 offset) {
     QMutexLocker lock(m_fileMutex.data());
     if (offset <= 0) return JubQFilePtr();
-    const JubQFilePtr shared = seek(offset);
-    JubQFilePtr file(new QFile(shared->fileName()));
+    const Location at = locate(offset);
+    JubQFilePtr file(new QFile(at.segment->file->fileName()));
     if (!file->open(QIODevice::ReadOnly)) throw JubException("Cannot open segment");
-    file->seek(segmentPosition(offset));
+    file->seek(at.position);
     return file;
 }
 

@@ -9,9 +9,11 @@
 // segment 0 is the chart file itself ("k00"), segments 1 to 255 "k01" to "kff" and 256 to 511
 // "kx0" to "kxff", each the chart's path with its extension replaced by the key.
 
+#include <QtCore/QHash>
 #include <QtCore/QMap>
 #include <QtCore/QString>
 #include <QtCore/QWeakPointer>
+#include <array>
 
 #include "chartengine/files/jub_block.h"
 #include "chartengine/files/jub_file_structs.h"
@@ -118,6 +120,9 @@ public:
     static constexpr int MaxSegments = 512;
     // A chain walk gives up after this many blocks.
     static constexpr int MaxChainBlocks = 1 << 16;
+    // Block headers kept per source, so that walks and block reads of blocks seen before read
+    // no header from the file; emptied when full.
+    static constexpr int HeaderCacheSize = 4096;
 
 protected:
     explicit JubFileSourceFile(const QString& fileName);
@@ -165,12 +170,32 @@ protected:
 
 private:
     class ChainWalk;
+    // An open segment file and its size when it was opened.
+    struct OpenSegment {
+        JubQFilePtr file;
+        qint64 bytes = 0;
+    };
+    // Where an offset lies: its segment file, opened on first use as seek does (and with seek's
+    // exceptions), the file's size and the position in it. The file is not moved.
+    struct Location {
+        const OpenSegment* segment;
+        qint64 position;
+    };
+    Location locate(Int64 offset);
+    // A block read at offset with one read of its payload; the header is read first unless known.
+    // Throws "Error reading block" as JubBlock(file) does.
+    JubBlockPtr readBlockAt(Int64 offset, const JubBlockHeaderStruct* known);
     static QString segmentKey(Int64 index);
     // The file of a segment other than "k00".
     QString segmentFileName(const QString& key) const;
     // The header at offset; "Error reading block header" when it cannot be read.
     JubBlockHeaderStruct readHeaderAt(Int64 offset);
     Int64 segmentSize() const;
+
+    // The segments opened so far by index: the hot paths find their file without a key.
+    std::array<OpenSegment, MaxSegments> m_open;
+    // Headers read so far by offset (the files are never written while open). Under the lock.
+    QHash<Int64, JubBlockHeaderStruct> m_headers;
 };
 
 }  // namespace JubLib

@@ -1,5 +1,7 @@
 #include "chartengine/files/jub_file_structs.h"
 
+#include <algorithm>
+
 #include "chartengine/files/jub_exception.h"
 
 namespace JubLib {
@@ -17,17 +19,12 @@ bool readExactly(QIODevice* device, void* into, qint64 size) {
 // The compact part, then the next offset and the identifier when the flags store them, in one
 // read: a field that does not arrive whole stays zero.
 bool readBlockHeader(QIODevice* device, JubBlockHeaderStruct& header) {
-    if (!readExactly(device, &header.CompactBlockHeader, sizeof header.CompactBlockHeader)) return false;
-    const byte flags = header.CompactBlockHeader.Flags;
-    const bool next = !(flags & JubBlockFlags_CompactHeader);
-    const bool uuid = (flags & JubBlockFlags_IncludesUuid) != 0;
-    if (!next && !uuid) return true;
-    char rest[24];
-    const qint64 want = (next ? 8 : 0) + (uuid ? 16 : 0);
-    const qint64 got = device->read(rest, want);
-    if (next && got >= 8) memcpy(&header.NextBlockOffset, rest, 8);
-    if (uuid && got == want) memcpy(static_cast<void*>(&header.Uuid), rest + (next ? 8 : 0), 16);
-    return true;
+    if (!readable(device)) return false;
+    char stored[32];
+    if (device->read(stored, 8) != 8) return false;
+    const qint64 rest = JubBlockHeaderStruct::StoredSizeOf((byte)stored[2]) - 8;
+    const qint64 got = rest > 0 ? device->read(stored + 8, rest) : 0;
+    return header.FromStored(stored, 8 + std::max<qint64>(got, 0)) > 0;
 }
 
 }  // namespace
@@ -117,10 +114,29 @@ bool JubBlockHeaderStruct::Read(JubQBufferPtr buffer) {
     return readBlockHeader(buffer.data(), *this);
 }
 
-int JubBlockHeaderStruct::StoredSize() const {
-    const byte flags = CompactBlockHeader.Flags;
+int JubBlockHeaderStruct::StoredSizeOf(byte flags) {
     return 8 + ((flags & JubBlockFlags_CompactHeader) ? 0 : 8) +
            ((flags & JubBlockFlags_IncludesUuid) ? 16 : 0);
+}
+
+int JubBlockHeaderStruct::StoredSize() const {
+    return StoredSizeOf(CompactBlockHeader.Flags);
+}
+
+int JubBlockHeaderStruct::FromStored(const char* stored, qint64 available) {
+    if (available < 8) return 0;
+    memcpy(&CompactBlockHeader, stored, 8);
+    const byte flags = CompactBlockHeader.Flags;
+    qint64 at = 8;
+    if (!(flags & JubBlockFlags_CompactHeader)) {
+        if (available >= at + 8) memcpy(&NextBlockOffset, stored + at, 8);
+        at += 8;
+    }
+    if (flags & JubBlockFlags_IncludesUuid) {
+        if (available >= at + 16) memcpy(static_cast<void*>(&Uuid), stored + at, 16);
+        at += 16;
+    }
+    return (int)at;
 }
 
 DictionaryHeaderStruct::DictionaryHeaderStruct(JubQFilePtr file) {

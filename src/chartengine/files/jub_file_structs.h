@@ -147,6 +147,10 @@ struct JubBlockHeaderStruct {
 
     // The bytes the header takes in the file: 8, 16, 24 or 32.
     int StoredSize() const;
+    static int StoredSizeOf(byte flags);
+    // Fills the header from the first `available` bytes of its stored form, as Read does from a
+    // device; returns the stored size, or 0 when the compact part is short.
+    int FromStored(const char* stored, qint64 available);
 };
 
 // The first 32 bytes of a dictionary; all zero by default.
