@@ -1,5 +1,5 @@
 // The chart file source on a 100 MiB chart in 1 MiB segments: opening it, reading 64 KiB blocks
-// stored and compressed, and walking a chain of 1,497 blocks. Each is timed cold (a source opened
+// stored and compressed, and walking a chain of 1,496 blocks. Each is timed cold (a source opened
 // afresh, the chart's pages dropped from the page cache and the CPU caches flushed before every
 // call) and warm, with a plain reference in the same run and at the same temperature: pread of
 // the same bytes, pread and zlib's uncompress of the same block, pread of each header. Counters
