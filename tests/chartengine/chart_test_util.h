@@ -1,6 +1,6 @@
 #pragma once
-// What the chart file tests share: a file source with its protected operations open to tests,
-// charts written into a temporary folder, and byte arrays made from patterns.
+// What the chart file tests share: byte arrays made from patterns, paths, and the text of the
+// exception a call throws.
 
 #include <gtest/gtest.h>
 
@@ -10,25 +10,12 @@
 
 #include "chartengine/files/jub_exception.h"
 #include "chartengine/files/jub_file_source.h"
+#include "fixtures/chart_probe.h"
 #include "fixtures/chart_writer.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
 
 namespace chart_test {
-
-class Probe : public JubLib::JubFileSourceFile {
-public:
-    explicit Probe(const QString& fileName) : JubFileSourceFile(fileName) {}
-    using JubFileSourceFile::createSegmentFile;
-    using JubFileSourceFile::findBlockHeader;
-    using JubFileSourceFile::getBlockQFilePtr;
-    using JubFileSourceFile::getOffset;
-    using JubFileSourceFile::m_fileMutex;
-    using JubFileSourceFile::offsetToSegmentFileName;
-    using JubFileSourceFile::offsetToSegmentKey;
-    using JubFileSourceFile::seek;
-    using JubFileSourceFile::segmentPosition;
-};
 
 // n bytes counting up from seed.
 inline std::vector<uint8_t> pattern(size_t n, uint8_t seed = 1) {

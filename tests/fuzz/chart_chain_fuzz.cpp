@@ -11,10 +11,12 @@
 #include "chart_fuzz_files.h"
 #include "chartengine/files/jub_exception.h"
 #include "chartengine/files/jub_file_source.h"
+#include "fixtures/chart_probe.h"
 #include "fixtures/chart_writer.h"
 #include "fixtures/test_util.h"
 
 using namespace JubLib;
+using chart_test::Probe;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     chart_fuzz::quietQt();
@@ -22,15 +24,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 namespace {
-
-class Probe : public JubFileSourceFile {
-public:
-    explicit Probe(const QString& fileName) : JubFileSourceFile(fileName) {}
-    using JubFileSourceFile::createSegmentFile;
-    using JubFileSourceFile::findBlockHeader;
-    using JubFileSourceFile::getBlockQFilePtr;
-    using JubFileSourceFile::getOffset;
-};
 
 class Reader : public JubBlockProcessorInterface {
 public:
