@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "graphics/raster/gp_gl.h"
-#include "navstore/standin_receiver.h"
+#include "runtime/h_database.h"
 
 namespace {
 
@@ -102,12 +102,26 @@ BOOLEAN T_NAV_bGPSDetected(void) {
     return FALSE;
 }
 
-void T_NAV_vCopyWaypointName(U32 nIndex, char* pName, U32 u32Size) {
-    if (!pName || u32Size < 2) return;
-    pName[0] = pName[1] = 0;
-    T_NAV_bStandinWaypointName(nIndex, pName, u32Size);
-}
-
 BOOLEAN T_NAV_bIsMySkyViewCursorView(S32, S32) {
     return FALSE;
 }
+
+ROUTE s_CurrentRoute;
+
+void T_NAV_vUpdateCursorWaypoint(U16 u16Waypoint) {
+    H_DATABASE_bUpdateValueU32(FCC("ICWP"), u16Waypoint, P_NORMAL);
+}
+
+void T_NAV_vRemoveTargetNow(void) {
+    H_DATABASE_bUpdateValueU32(FCC("ITWP"), NAV_NO_INDEX, P_NORMAL);
+}
+
+void T_NAV_vRemoveGridNow(void) {
+    H_DATABASE_bUpdateValueU32(FCC("IGWP"), NAV_NO_INDEX, P_NORMAL);
+}
+
+void T_NAV_vUnregister_Last_Waypoint_Menu(void) {}
+
+void T_NAV_vUpdateCursorToWaypointMenuRegistration(void) {}
+
+void T_NAV_vUnregister_Last_Saved_Route_Menu(void) {}

@@ -9,8 +9,7 @@
 
 #include "base/gp_navig.h"
 #include "base/u_wstring.h"
-#include "nav/t_nav.h"
-#include "navstore/standin_receiver.h"
+#include "navstore/t_nav_twr.h"
 #include "runtime/h_database.h"
 #include "runtime/l_log.h"
 #include "runtime/u_convert.h"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <math.h>
 #include <stdio.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <time.h>
 
@@ -16,7 +17,7 @@
 #include "base/u_wstring.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
-#include "navstore/standin_receiver.h"
+#include "navstore/t_nav_twr.h"
 #include "runtime/h_database.h"
 #include "runtime/l_queue.h"
 #include "runtime/model.h"
@@ -64,7 +65,6 @@ protected:
         U_CONVERT_vInitialiseConversionUtility();
         L_QUEUE_Purge(Q_TRANSMIT_UART2);
         T_NMEA_vResetTransmitPhase();
-        T_NAV_vStandinClearWaypoints();
         s_eNmeaTalkerId = NMEA_TALKER_ID_IN;
         s_cMagDevDirection = 0;
         s_fMagDeviation = 0;
@@ -74,7 +74,6 @@ protected:
         s_cMagDevDirection = 0;
         s_fMagDeviation = 0;
         s_eNmeaTalkerId = NMEA_TALKER_ID_IN;
-        T_NAV_vStandinClearWaypoints();
     }
 
     static void b(const char (&k)[5], bool v) { H_DATABASE_bUpdateValueBoolean(FCC(k), v, P_NORMAL); }
@@ -83,6 +82,14 @@ protected:
     static void f(const char (&k)[5], double v) { H_DATABASE_bUpdateValueFloat(FCC(k), (float)v, P_NORMAL); }
     static void fi(const char (&k)[5], double v, DATA_TYPE t, UNIT_TYPE from) {
         f(k, dConvertToInternal(v, t, from));
+    }
+    // A waypoint of the store in that slot ("CCST" is not set, so no flash file is written).
+    static void waypoint(U16 slot, const char* name, POINT pt) {
+        WAYPOINT w = {};
+        w.u8Status = WPT_STATUS_WAYPOINT;
+        w.pt = pt;
+        strncpy(w.sName, name, sizeof w.sName);
+        T_NAV_vSaveWaypoint(slot, &w, FALSE, FALSE);
     }
     static POINT mercator(double lat, double lon) {
         POSITION pos = {lat, lon};
@@ -124,8 +131,8 @@ protected:
         u("INIP", 1);
         u("IOWP", 1);
         u("IDWP", 2);
-        T_NAV_vStandinSetWaypoint(1, "A,B*C", mercator(-0.4, -0.3));
-        T_NAV_vStandinSetWaypoint(2, "NEXT", mercator(54.5, 10.0));
+        waypoint(1, "A,B*C", mercator(-0.4, -0.3));
+        waypoint(2, "NEXT", mercator(54.5, 10.0));
         f("ITRK", 45.0);
         fi("IXTE", 12.0, D_DISTANCE, U_NAUT_MILES);
         f("IBRG", 44.0);

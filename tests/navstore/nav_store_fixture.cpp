@@ -1,0 +1,192 @@
+#include "nav_store_fixture.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdio.h>
+#include <string.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <sstream>
+
+#include "base/u_nav.h"
+#include "runtime/fs.h"
+#include "runtime/h_database.h"
+#include "runtime/system_state.h"
+
+extern char** environ;
+
+namespace navtest {
+
+namespace {
+
+const std::string kReader = std::string(TESSIX_SOURCE_DIR) + "/tests/navstore/tools/navfiles.py";
+
+void noFlush() {}
+
+constexpr int kChildReportFd = 3;
+
+}  // namespace
+
+void vSetUpUnit(const std::string& root, const std::string& data) {
+    setenv("TESSIX_ROOT", root.c_str(), 1);
+    setenv("TESSIX_CWD", data.c_str(), 1);
+    tessix_test::vInitRuntime();
+    H_DATABASE_vInit();
+    // Deletes flush the file systems; a test has no business flushing the machine's.
+    FS_vSetFlushFunction(noFlush);
+    H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_NORMAL_RUN, P_NORMAL);
+}
+
+void NavStore::SetUp() {
+    m_root = std::make_unique<tessix_test::TempDir>();
+    m_data = std::make_unique<tessix_test::TempDir>();
+    vSetUpUnit(m_root->path(), m_data->path());
+    T_NAV_vInitTracksWaypointsRoutes();
+}
+
+void NavStore::TearDown() {
+    T_NAV_TWR_vSetMultiWaypointFlag(FALSE);
+    T_NAV_TWR_bDisableShareLockSeperator(FALSE);
+    T_NAV_TWR_vTemporarilyEnableCLWCUpdateForAllModels(0);
+    T_NAV_TWR_vTemporarilyDisableDeclutterWaypointsScan(0);
+    FS_vSetFlushFunction(nullptr);
+}
+
+std::string NavStore::file(const char* dir, U32 index) const {
+    return data() + "/" + dir + "/" + std::to_string(index);
+}
+
+bool NavStore::exists(const char* dir, U32 index) const {
+    return access(file(dir, index).c_str(), F_OK) == 0;
+}
+
+void NavStore::vRestart() {
+    T_NAV_vInitTracksWaypointsRoutes();
+    T_NAV_TWR_vInitialScan();
+}
+
+void setName(char* field, U32 size, const char* name) {
+    memset(field, 0, size);
+    memcpy(field, name, strnlen(name, size));
+}
+
+WAYPOINT makeWaypoint(U8 status, S32 x, S32 y, const char* name, bool locked, U32 dateTime) {
+    WAYPOINT w;
+    memset(&w, 0, sizeof w);
+    w.u8Status = status;
+    w.bWpNotShared = locked;
+    w.u8Icon = 3;
+    w.u16Depth = 120;
+    w.u32DateTime = dateTime;
+    w.pt = {x, y};
+    setName(w.sName, sizeof w.sName, name);
+    return w;
+}
+
+ROUTE makeRoute(std::initializer_list<U16> points, const char* name, bool locked, U32 dateTime) {
+    ROUTE r;
+    memset(&r, 0, sizeof r);
+    r.nCount = (U32)points.size();
+    r.bRtNotShared = locked;
+    r.u32DateTime = dateTime;
+    setName(r.sName, sizeof r.sName, name);
+    U32 i = 0;
+    for (U16 p : points) r.anWaypoint[i++] = p;
+    return r;
+}
+
+std::unique_ptr<TRACK> makeTrack(const std::vector<POINT>& points) {
+    auto t = std::make_unique<TRACK>();
+    memset(t.get(), 0, sizeof *t);
+    U16 depth = 0;
+    for (const POINT& p : points) {
+        U_NAV_vAddTrackPoint(t.get(), p, depth, FALSE);
+        depth += 10;
+    }
+    return t;
+}
+
+std::string hexOf(const void* p, size_t n) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (size_t i = 0; i < n; i++) {
+        const U8 b = static_cast<const U8*>(p)[i];
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    return out;
+}
+
+std::map<std::string, Fields> readFiles(const std::string& data, bool points) {
+    const std::string cmd = "/usr/bin/python3 " + kReader + " " + data + (points ? " --points" : "");
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string out;
+    char buf[4096];
+    size_t got;
+    while ((got = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, got);
+    EXPECT_EQ(pclose(p), 0) << out;
+    std::map<std::string, Fields> files;
+    std::istringstream lines(out);
+    std::string line, lastTrack;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string kind, path, word;
+        words >> kind >> path;
+        if (kind == "P") {
+            std::string& list = files[lastTrack + "#points"]["list"];
+            list += (list.empty() ? "" : ";") + line.substr(2);
+            continue;
+        }
+        Fields& f = files[path];
+        f["kind"] = kind;
+        if (kind == "X") {
+            std::getline(words, word);
+            f["why"] = word.substr(1);
+            continue;
+        }
+        if (kind == "T") lastTrack = path;
+        while (words >> word) {
+            const size_t eq = word.find('=');
+            if (eq != std::string::npos) f[word.substr(0, eq)] = word.substr(eq + 1);
+        }
+    }
+    return files;
+}
+
+pid_t spawnChild(const std::string& name, const std::vector<std::pair<std::string, std::string>>& env,
+                 int* pReadFd) {
+    std::vector<std::string> vars;
+    for (char** e = environ; *e; e++) vars.emplace_back(*e);
+    for (const auto& [k, v] : env) vars.push_back(k + "=" + v);
+    std::vector<char*> envp;
+    for (std::string& v : vars) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    std::string filter = "--gtest_filter=" + name;
+    char also[] = "--gtest_also_run_disabled_tests";
+    char self[] = "/proc/self/exe";
+    char* argv[] = {self, filter.data(), also, nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    int fds[2] = {-1, -1};
+    if (pReadFd) {
+        if (pipe2(fds, O_CLOEXEC) != 0) return -1;
+        posix_spawn_file_actions_adddup2(&actions, fds[1], kChildReportFd);
+    }
+    pid_t pid = -1;
+    if (posix_spawn(&pid, self, &actions, nullptr, argv, envp.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    if (pReadFd) {
+        close(fds[1]);
+        *pReadFd = fds[0];
+    }
+    return pid;
+}
+
+int waitChild(pid_t pid) {
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+}  // namespace navtest
