@@ -1,0 +1,100 @@
+#include "chartengine/tiles/web_mercator.h"
+
+#include <cmath>
+
+namespace JubLib {
+
+const double WebMercator::er = 6378137.0;
+const double WebMercator::halfEC = 20037508.342789244;
+const double WebMercator::ec = 40075016.68557849;
+const double WebMercator::degreesToRadians = 0.017453292519943295;
+const double WebMercator::radiansToDegrees = 57.29577951308232;
+
+namespace {
+
+// One step of 360 toward ±180; exactly ±180 stays.
+double wrap180(double a) {
+    if (a > 180) return a - 360;
+    if (a < -180) return a + 360;
+    return a;
+}
+
+}  // namespace
+
+double WebMercator::LonToX(double lon, bool normalize) {
+    double a = std::fmod(lon, 360.0);
+    if (normalize) a = wrap180(a);
+    return a * 111319.49079327357;
+}
+
+double WebMercator::LatToY(double lat) {
+    return std::log(std::tan(0.7853981633974483 + lat * 0.008726646259971648)) * 6378137;
+}
+
+double WebMercator::XToLon(double x) {
+    return wrap180(std::fmod(x * 8.983152841195214e-06, 360.0));
+}
+
+double WebMercator::YToLat(double y) {
+    return (2 * std::atan(std::exp(y * 1.567855942887398e-07)) - 1.5707963267948966) * 57.29577951308232;
+}
+
+double WebMercator::EastToRootTile(double x) {
+    return 0.5 + x * 2.495320233665337e-08;
+}
+
+double WebMercator::NorthToRootTile(double y) {
+    return 0.5 - y * 2.495320233665337e-08;
+}
+
+double WebMercator::RootTileToEast(double x) {
+    return (x - 0.5) * ec;
+}
+
+double WebMercator::RootTileToEast(double x, bool isCrossingDateLineWtoE) {
+    double east = (x - 0.5) * ec;
+    if (isCrossingDateLineWtoE) east += ec;
+    return east;
+}
+
+double WebMercator::RootTileToNorth(double y) {
+    return (0.5 - y) * ec;
+}
+
+void WebMercator::RootToMM(double rootX, double rootY, double& mmX, double& mmY) {
+    mmX = RootTileToEast(rootX);
+    mmY = RootTileToNorth(rootY);
+}
+
+void WebMercator::RootToLatLon(double rootX, double rootY, double& lat, double& lon) {
+    lat = (2 * std::atan(std::exp((0.5 - rootY) * 6.283185307179586)) - 1.5707963267948966) *
+          57.29577951308232;
+    lon = wrap180(std::fmod((rootX - 0.5) * 360, 360.0));
+}
+
+double WebMercator::MetersPerMercatorMeter(double latDegrees) {
+    return std::cos(latDegrees * 0.017453292519943295);
+}
+
+double WebMercator::RootScaleFactor(double mpp, int pixelsPerTile) {
+    return ec / (pixelsPerTile * mpp);
+}
+
+int WebMercator::Level(double mmpp, int minTileSize) {
+    const double rootMMPP = ec / minTileSize;
+    const double result = std::floor(std::log2(rootMMPP / mmpp));
+    // Also catches NaN from a zero or negative scale or tile size.
+    if (!(result >= 0)) return 0;
+    if (result > MaxLevel) return MaxLevel;
+    return (int)result;
+}
+
+double WebMercator::MercatorMetersPerPixel(int level, int minTileSize) {
+    return 28337316.054536585 / (std::ldexp(1.0, level) * minTileSize);
+}
+
+double WebMercator::TileMMPerPixel(int level, int tileSize) {
+    return ec / (tileSize * std::ldexp(1.0, level));
+}
+
+}  // namespace JubLib
