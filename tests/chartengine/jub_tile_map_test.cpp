@@ -246,6 +246,23 @@ TEST(JubTileMap, RemovingFromAFullNodeSplitsIt) {
     EXPECT_FALSE(map.ContainsNode(3, 3));
     EXPECT_TRUE(map.ContainsNode(1, 3));
     EXPECT_EQ(map.CountNodes(), 4);
+
+    // A cell below the deepest level taken out of a full cell deepens the map, so that its stored
+    // form reads back.
+    JubTileMap shallow(1);
+    shallow.Add(0, 0);
+    shallow.Remove(1, 1, 2);
+    EXPECT_EQ(shallow.depth(), 2);
+    EXPECT_EQ(shallow.width(), 4);
+    EXPECT_FALSE(shallow.ContainsNode(1, 1));
+    EXPECT_TRUE(shallow.ContainsNode(0, 1));
+    EXPECT_FALSE(shallow.ContainsNode(2, 0));
+    int offset = 0;
+    EXPECT_TRUE(JubTileMap(written(shallow), &offset) == shallow);
+    // An empty map keeps its depth.
+    JubTileMap empty(1);
+    empty.Remove(3, 3, 2);
+    EXPECT_EQ(empty.depth(), 1);
 }
 
 TEST(JubTileMap, AddingDeeperRaisesTheDepth) {

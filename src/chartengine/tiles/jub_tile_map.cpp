@@ -343,6 +343,11 @@ void JubTileMap::Remove(int x, int y) {
 
 void JubTileMap::Remove(int x, int y, int level) {
     checkCell(x, y, level);
+    // Taking a cell out of a full node of the deepest level splits it into cells below that level.
+    if (m_depth < level && m_root) {
+        m_depth = level;
+        m_width = m_height = 1 << level;
+    }
     if (level == 0) {
         m_root.reset();
     } else if (m_root && m_root->Remove(x, y, level)) {

@@ -76,7 +76,7 @@ struct JubTileMapHeader {
 
 class JubTileMap {
 public:
-    static const int MaxDepth = 30;
+    static constexpr int MaxDepth = 30;
 
     // Empty; depth 0 to 30, else "invalid depth".
     explicit JubTileMap(int depth);
@@ -105,6 +105,7 @@ public:
     // Deepens the map when level is below its depth.
     void Add(int x, int y, int level);
     void Remove(int x, int y);
+    // Deepens a map that is not empty when level is below its depth (a full cell may be split).
     void Remove(int x, int y, int level);
 
     // Writes the stored form at offset into buffer, or into a new buffer (offset 0) when buffer is

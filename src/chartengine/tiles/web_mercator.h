@@ -15,7 +15,7 @@ public:
     static const double radiansToDegrees;
 
     // The deepest level the engine addresses: 2^level must fit a signed 32-bit integer.
-    static const int MaxLevel = 30;
+    static constexpr int MaxLevel = 30;
 
     // Longitude wrapped by one 360° step toward ±180 when normalize is set; the remainder of 360
     // is taken either way.
