@@ -12,6 +12,11 @@ const double WebMercator::radiansToDegrees = 57.29577951308232;
 
 namespace {
 
+// fmod(a, 360): a itself (sign of zero included) within ±360, which is nearly every call.
+inline double mod360(double a) {
+    return a > -360.0 && a < 360.0 ? a : std::fmod(a, 360.0);
+}
+
 // One step of 360 toward ±180; exactly ±180 stays.
 double wrap180(double a) {
     if (a > 180) return a - 360;
@@ -22,7 +27,7 @@ double wrap180(double a) {
 }  // namespace
 
 double WebMercator::LonToX(double lon, bool normalize) {
-    double a = std::fmod(lon, 360.0);
+    double a = mod360(lon);
     if (normalize) a = wrap180(a);
     return a * 111319.49079327357;
 }
@@ -32,7 +37,7 @@ double WebMercator::LatToY(double lat) {
 }
 
 double WebMercator::XToLon(double x) {
-    return wrap180(std::fmod(x * 8.983152841195214e-06, 360.0));
+    return wrap180(mod360(x * 8.983152841195214e-06));
 }
 
 double WebMercator::YToLat(double y) {
@@ -69,7 +74,7 @@ void WebMercator::RootToMM(double rootX, double rootY, double& mmX, double& mmY)
 void WebMercator::RootToLatLon(double rootX, double rootY, double& lat, double& lon) {
     lat = (2 * std::atan(std::exp((0.5 - rootY) * 6.283185307179586)) - 1.5707963267948966) *
           57.29577951308232;
-    lon = wrap180(std::fmod((rootX - 0.5) * 360, 360.0));
+    lon = wrap180(mod360((rootX - 0.5) * 360));
 }
 
 double WebMercator::MetersPerMercatorMeter(double latDegrees) {
