@@ -22,7 +22,6 @@ using namespace JubLib;
 
 namespace {
 
-
 struct Large {
     std::string dir, path;
     tessix_test::LargeChart chart;

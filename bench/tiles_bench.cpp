@@ -53,7 +53,8 @@ struct PlainFrame {
     bool meets(double left, double top, double right, double bottom) const {
         const double bx = (left + right) / 2, by = (top + bottom) / 2, e = (right - left) / 2;
         const double dx = bx - cx, dy = by - cy;
-        const double ex = hw * std::fabs(ux) + hh * std::fabs(vx), ey = hw * std::fabs(uy) + hh * std::fabs(vy);
+        const double ex = hw * std::fabs(ux) + hh * std::fabs(vx),
+                     ey = hw * std::fabs(uy) + hh * std::fabs(vy);
         if (std::fabs(dx) > e + ex || std::fabs(dy) > e + ey) return false;
         if (std::fabs(dx * ux + dy * uy) > hw + e * (std::fabs(ux) + std::fabs(uy))) return false;
         return std::fabs(dx * vx + dy * vy) <= hh + e * (std::fabs(vx) + std::fabs(vy));
@@ -111,7 +112,12 @@ void BM_TileIncludes(benchmark::State& state) {
     state.counters["tiles"] = (double)tiles.size();
 }
 BENCHMARK(BM_TileIncludes)->ArgName("cold")->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TileIncludes)->ArgName("cold")->Arg(1)->Iterations(300)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TileIncludes)
+    ->ArgName("cold")
+    ->Arg(1)
+    ->Iterations(300)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_NativeTiles(benchmark::State& state) {
     JubView view = rotatedFrame();
@@ -134,7 +140,8 @@ void BM_NativeTiles(benchmark::State& state) {
             std::vector<JubTileId> tiles;
             for (const JubTileId& t : box) {
                 const double s = 1.0 / n;
-                if (plain.meets(t.GetX() * s, t.GetY() * s, (t.GetX() + 1) * s, (t.GetY() + 1) * s)) tiles.push_back(t);
+                if (plain.meets(t.GetX() * s, t.GetY() * s, (t.GetX() + 1) * s, (t.GetY() + 1) * s))
+                    tiles.push_back(t);
             }
             benchmark::DoNotOptimize(tiles);
         });
@@ -142,7 +149,12 @@ void BM_NativeTiles(benchmark::State& state) {
     state.counters["tiles"] = (double)found;
 }
 BENCHMARK(BM_NativeTiles)->ArgName("cold")->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_NativeTiles)->ArgName("cold")->Arg(1)->Iterations(300)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NativeTiles)
+    ->ArgName("cold")
+    ->Arg(1)
+    ->Iterations(300)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 const size_t kPoints = 1 << 20;
 
@@ -168,13 +180,19 @@ void BM_MercatorForward(benchmark::State& state) {
             benchmark::ClobberMemory();
         },
         [&](int) {
-            for (size_t i = 0; i < kPoints; i++) y[i] = std::log(std::tan(0.7853981633974483 + lat[i] * 0.0087266));
+            for (size_t i = 0; i < kPoints; i++)
+                y[i] = std::log(std::tan(0.7853981633974483 + lat[i] * 0.0087266));
             benchmark::ClobberMemory();
         });
     state.counters["points_per_s"] = (double)state.iterations() * kPoints / seconds;
 }
 BENCHMARK(BM_MercatorForward)->ArgName("cold")->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MercatorForward)->ArgName("cold")->Arg(1)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MercatorForward)
+    ->ArgName("cold")
+    ->Arg(1)
+    ->Iterations(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_MercatorInverse(benchmark::State& state) {
     const std::vector<double> mx = randomValues(-3e7, 3e7, 3), my = randomValues(-2e7, 2e7, 4);
@@ -196,6 +214,11 @@ void BM_MercatorInverse(benchmark::State& state) {
     state.counters["points_per_s"] = (double)state.iterations() * kPoints / seconds;
 }
 BENCHMARK(BM_MercatorInverse)->ArgName("cold")->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MercatorInverse)->ArgName("cold")->Arg(1)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MercatorInverse)
+    ->ArgName("cold")
+    ->Arg(1)
+    ->Iterations(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -36,9 +36,20 @@ TEST(JubTileId, WrappedColumn) {
     const struct {
         int x, level, wrapped;
     } cases[] = {
-        {-1, 3, 7},    {8, 3, 0},       {15, 3, 7},  {-9, 3, 7},           {-8, 3, 0},
-        {-1, 0, 0},    {5, 0, 0},       {3, 2, 3},   {INT32_MIN, 30, 0},   {INT32_MAX, 30, (1 << 30) - 1},
-        {-1, 30, (1 << 30) - 1},        {7, -1, 7},  {-5, -1, -5},         {9, 31, 9},
+        {-1, 3, 7},
+        {8, 3, 0},
+        {15, 3, 7},
+        {-9, 3, 7},
+        {-8, 3, 0},
+        {-1, 0, 0},
+        {5, 0, 0},
+        {3, 2, 3},
+        {INT32_MIN, 30, 0},
+        {INT32_MAX, 30, (1 << 30) - 1},
+        {-1, 30, (1 << 30) - 1},
+        {7, -1, 7},
+        {-5, -1, -5},
+        {9, 31, 9},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(JubTileId::normalizedCoord(c.x, c.level), c.wrapped) << c.x << " @" << c.level;
@@ -80,8 +91,8 @@ TEST(JubTileId, EqualityOrderAndHashUseTheWrappedColumn) {
 
 TEST(JubTileId, OrderIsLevelThenWrappedColumnThenRow) {
     // Listed in ascending order.
-    const Id ordered[] = {{0, 0, -1}, {0, 0, 0},  {0, 1, 1}, {1, 0, 1}, {-1, 1, 1},
-                          {0, 0, 2},  {0, 3, 2},  {1, 0, 2}, {5, 2, 2}, {3, 3, 2}};
+    const Id ordered[] = {{0, 0, -1}, {0, 0, 0}, {0, 1, 1}, {1, 0, 1}, {-1, 1, 1},
+                          {0, 0, 2},  {0, 3, 2}, {1, 0, 2}, {5, 2, 2}, {3, 3, 2}};
     std::map<JubTileId, int> keyed;
     for (size_t i = 0; i < std::size(ordered); i++) {
         for (size_t j = 0; j < std::size(ordered); j++) {
@@ -105,8 +116,8 @@ TEST(JubTileId, ChildrenParentsAndRoots) {
         int quadrant;
         Id child;
     } children[] = {
-        {{0, 0, 0}, 3, {1, 1, 1}},  {{0, 0, 0}, 0, {0, 0, 1}},   {{-1, 0, 0}, 1, {-1, 0, 1}},
-        {{1, 0, 0}, 2, {2, 1, 1}},  {{3, 2, 2}, 1, {7, 4, 3}},   {{-1, 5, 3}, 2, {-2, 11, 4}},
+        {{0, 0, 0}, 3, {1, 1, 1}}, {{0, 0, 0}, 0, {0, 0, 1}}, {{-1, 0, 0}, 1, {-1, 0, 1}},
+        {{1, 0, 0}, 2, {2, 1, 1}}, {{3, 2, 2}, 1, {7, 4, 3}}, {{-1, 5, 3}, 2, {-2, 11, 4}},
     };
     for (const auto& c : children) {
         const JubTileId child = id(c.tile).Child(c.quadrant);
@@ -125,8 +136,12 @@ TEST(JubTileId, ChildrenParentsAndRoots) {
 
     const struct {
         Id tile, root;
-    } roots[] = {{{5, 3, 3}, {0, 0, 0}}, {{-1, 3, 3}, {-1, 0, 0}}, {{8, 3, 3}, {1, 0, 0}},
-                 {{-9, 0, 3}, {-2, 0, 0}}, {{0, 0, 0}, {0, 0, 0}}, {{-1, 0, 0}, {-1, 0, 0}},
+    } roots[] = {{{5, 3, 3}, {0, 0, 0}},
+                 {{-1, 3, 3}, {-1, 0, 0}},
+                 {{8, 3, 3}, {1, 0, 0}},
+                 {{-9, 0, 3}, {-2, 0, 0}},
+                 {{0, 0, 0}, {0, 0, 0}},
+                 {{-1, 0, 0}, {-1, 0, 0}},
                  {{(1 << 30) + 5, 0, 30}, {1, 0, 0}}};
     for (const auto& c : roots) expectId(id(c.tile).GetRoot(), c.root);
 }
@@ -154,16 +169,18 @@ TEST(JubTileId, RootQuadrantAndRelativeIds) {
         Id tile;
         int levels;
         Id relative;
-    } cases[] = {{{5, 3, 3}, 1, {1, 3, 2}}, {{5, 3, 3}, 3, {0, 0, 0}}, {{5, 3, 3}, 0, {5, 3, 3}},
-                 {{13, 6, 4}, 2, {1, 2, 2}}, {{-1, 5, 3}, 1, {3, 1, 2}}};
+    } cases[] = {{{5, 3, 3}, 1, {1, 3, 2}},
+                 {{5, 3, 3}, 3, {0, 0, 0}},
+                 {{5, 3, 3}, 0, {5, 3, 3}},
+                 {{13, 6, 4}, 2, {1, 2, 2}},
+                 {{-1, 5, 3}, 1, {3, 1, 2}}};
     for (const auto& c : cases) expectId(*id(c.tile).RelativeTileId(c.levels), c.relative);
     EXPECT_EQ(thrownText([] { JubTileId(5, 3, 3).RelativeTileId(4); }), "Invalid level adjustment");
 
     // Walking down by root quadrant and relative id finds the tile again.
     const JubTileId deep(1234, 567, 12);
     JubTileId at = JubTileId::Root();
-    for (TileIdPtr rest = TileIdPtr::create(deep); rest->GetLevel() > 0;
-         rest = rest->RelativeTileId(1)) {
+    for (TileIdPtr rest = TileIdPtr::create(deep); rest->GetLevel() > 0; rest = rest->RelativeTileId(1)) {
         at = at.Child(rest->GetRootQuadrant());
     }
     EXPECT_EQ(at, deep);
@@ -174,8 +191,9 @@ TEST(JubTileId, EdgesUseTheStoredColumn) {
         Id tile;
         double left, top, right, bottom;
     } cases[] = {
-        {{0, 0, 0}, 0, 0, 1, 1},          {{1, 1, 1}, 0.5, 0.5, 1, 1},         {{-1, 0, 0}, -1, 0, 0, 1},
-        {{-1, 2, 2}, -0.25, 0.5, 0, 0.75}, {{4, 0, 2}, 1, 0, 1.25, 0.25},       {{3, 5, 3}, 0.375, 0.625, 0.5, 0.75},
+        {{0, 0, 0}, 0, 0, 1, 1},       {{1, 1, 1}, 0.5, 0.5, 1, 1},
+        {{-1, 0, 0}, -1, 0, 0, 1},     {{-1, 2, 2}, -0.25, 0.5, 0, 0.75},
+        {{4, 0, 2}, 1, 0, 1.25, 0.25}, {{3, 5, 3}, 0.375, 0.625, 0.5, 0.75},
     };
     for (const auto& c : cases) {
         const JubTileId t = id(c.tile);
@@ -207,15 +225,19 @@ TEST(JubTileId, QuadrantsAndDistances) {
     const struct {
         double x, y;
         int quadrant;
-    } quadrants[] = {{0.6, 0.6, 0}, {0.9, 0.6, 1}, {0.6, 0.9, 2}, {0.9, 0.9, 3},
+    } quadrants[] = {{0.6, 0.6, 0},   {0.9, 0.6, 1},   {0.6, 0.9, 2},  {0.9, 0.9, 3},
                      {0.75, 0.75, 0}, {0.76, 0.75, 1}, {0.75, 0.76, 2}};
-    for (const auto& q : quadrants) EXPECT_EQ(t.GetQuadrant(JubTilePointF{q.x, q.y}), q.quadrant) << q.x << "," << q.y;
+    for (const auto& q : quadrants)
+        EXPECT_EQ(t.GetQuadrant(JubTilePointF{q.x, q.y}), q.quadrant) << q.x << "," << q.y;
     EXPECT_EQ(JubTileId(-1, 0, 1).GetQuadrant(JubTilePointF{-0.1, 0.1}), 1);
 
     const struct {
         double x, y, d2;
-    } distances[] = {{0.25, 0.75, 0.0625}, {1.5, 0.75, 0.25}, {0.75, 0.25, 0.0625},
-                     {0.25, 0.25, 0.125},  {1.25, 1.5, 0.3125}};
+    } distances[] = {{0.25, 0.75, 0.0625},
+                     {1.5, 0.75, 0.25},
+                     {0.75, 0.25, 0.0625},
+                     {0.25, 0.25, 0.125},
+                     {1.25, 1.5, 0.3125}};
     for (const auto& d : distances) EXPECT_DOUBLE_EQ(t.DistanceSqr(QPointF(d.x, d.y)), d.d2);
     // The point is taken as float.
     EXPECT_EQ(JubTileId(0, 0, 0).DistanceSqr(QPointF(1.0 + 1e-12, 0.5)), 0);
@@ -242,8 +264,10 @@ TEST(JubTileId, TileUnitsAndMercator) {
     const struct {
         Id tile;
         double fx, fy, mx, my;
-    } mm[] = {{{0, 0, 0}, 0.5, 0.5, 0, 0},       {{0, 0, 0}, 0, 0, -half, half},
-              {{1, 1, 1}, 1, 1, half, -half},    {{-1, 0, 1}, 0, 0, -half - ec / 2, half},
+    } mm[] = {{{0, 0, 0}, 0.5, 0.5, 0, 0},
+              {{0, 0, 0}, 0, 0, -half, half},
+              {{1, 1, 1}, 1, 1, half, -half},
+              {{-1, 0, 1}, 0, 0, -half - ec / 2, half},
               {{3, 1, 2}, 0.5, 0.5, ec * 0.375, ec * 0.125}};
     for (const auto& m : mm) {
         const JubMMPointF p = id(m.tile).LocationToMM(JubTilePointF{m.fx, m.fy});
@@ -276,12 +300,14 @@ TEST(JubTileId, TransformsIntoDescendants) {
     for (const auto& c : cases) {
         const QTransform t = id(c.from).GetTransform(id(c.to), c.tileSize);
         const QPointF q = t.map(QPointF(c.px, c.py));
-        EXPECT_DOUBLE_EQ(q.x(), c.qx) << id(c.from).ToString().toStdString() << " " << id(c.to).ToString().toStdString();
+        EXPECT_DOUBLE_EQ(q.x(), c.qx)
+            << id(c.from).ToString().toStdString() << " " << id(c.to).ToString().toStdString();
         EXPECT_DOUBLE_EQ(q.y(), c.qy);
     }
     // Itself, an ancestor, or a tile outside: the identity.
     const JubTileId t(1, 2, 2);
-    for (const JubTileId& other : {t, JubTileId(5, 2, 2), JubTileId(0, 1, 1), JubTileId(8, 11, 4), JubTileId()}) {
+    for (const JubTileId& other :
+         {t, JubTileId(5, 2, 2), JubTileId(0, 1, 1), JubTileId(8, 11, 4), JubTileId()}) {
         EXPECT_TRUE(t.GetTransform(other).isIdentity()) << other.ToString().toStdString();
     }
 }
@@ -338,7 +364,8 @@ TEST(JubTileRange, IncludesTheRangeAndItsAncestors) {
         {{2, 5, 3}, true},  {{4, 6, 3}, true},   {{5, 6, 3}, false},  {{1, 5, 3}, false}, {{3, 4, 3}, false},
         {{-4, 5, 3}, true}, {{4, 10, 4}, false}, {{5, 10, 4}, false}, {{-1, 0, 0}, true},
     };
-    for (const auto& c : cases) EXPECT_EQ(range.Includes(id(c.tile)), c.included) << id(c.tile).ToString().toStdString();
+    for (const auto& c : cases)
+        EXPECT_EQ(range.Includes(id(c.tile)), c.included) << id(c.tile).ToString().toStdString();
     // Any non-empty range inside the world includes the root and nothing deeper than its level.
     for (int level = 0; level <= 30; level += 6) {
         Range r(0, 0, (1 << level) - 1, 0, level);
@@ -351,9 +378,9 @@ TEST(JubTileRange, RootBoundsAreWholeWorldCopies) {
     const struct {
         int minX, maxX, level, minRoot, maxRoot;
     } cases[] = {
-        {0, 7, 3, 0, 0},   {-1, 7, 3, -1, 0},   {-8, -1, 3, -1, -1}, {-9, 0, 3, -2, 0},
-        {3, 8, 3, 0, 1},   {15, 16, 3, 1, 2},   {0, 0, 0, 0, 0},     {-1, 1, 0, -1, 1},
-        {-(1 << 30), (1 << 30), 30, -1, 1},
+        {0, 7, 3, 0, 0},   {-1, 7, 3, -1, 0}, {-8, -1, 3, -1, -1},
+        {-9, 0, 3, -2, 0}, {3, 8, 3, 0, 1},   {15, 16, 3, 1, 2},
+        {0, 0, 0, 0, 0},   {-1, 1, 0, -1, 1}, {-(1 << 30), (1 << 30), 30, -1, 1},
     };
     for (const auto& c : cases) {
         Range r(c.minX, 0, c.maxX, 0, c.level);

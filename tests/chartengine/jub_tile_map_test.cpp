@@ -1,13 +1,14 @@
 // The tile coverage map: the stored form (the worked 15 bytes, both buffer forms, damaged and
 // deep data), queries, adding with merges, removing (also out of full nodes), and random changes
 // against a plain set of covered cells.
+#include "chartengine/tiles/jub_tile_map.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 #include <set>
 
 #include "chart_test_util.h"
-#include "chartengine/tiles/jub_tile_map.h"
 
 using namespace JubLib;
 using chart_test::thrownText;
@@ -21,9 +22,9 @@ QByteArray bytes(std::initializer_list<int> values) {
 }
 
 QByteArray header(int width, int height, int depth) {
-    return bytes({width & 0xFF, (width >> 8) & 0xFF, (width >> 16) & 0xFF, (width >> 24) & 0xFF, height & 0xFF,
-                  (height >> 8) & 0xFF, (height >> 16) & 0xFF, (height >> 24) & 0xFF, depth & 0xFF,
-                  (depth >> 8) & 0xFF, (depth >> 16) & 0xFF, (depth >> 24) & 0xFF});
+    return bytes({width & 0xFF, (width >> 8) & 0xFF, (width >> 16) & 0xFF, (width >> 24) & 0xFF,
+                  height & 0xFF, (height >> 8) & 0xFF, (height >> 16) & 0xFF, (height >> 24) & 0xFF,
+                  depth & 0xFF, (depth >> 8) & 0xFF, (depth >> 16) & 0xFF, (depth >> 24) & 0xFF});
 }
 
 // The map of depth 2 holding only cell (3, 1).
@@ -93,8 +94,13 @@ TEST(JubTileMap, HeadersAndEmptyMaps) {
     const struct {
         int width, height, depth;
         int size, wantDepth;
-    } cases[] = {{5, 3, 0, 8, 3}, {4, 4, 5, 32, 5}, {1, 1, 0, 1, 0}, {0, 0, 0, 1, 0},
-                 {-3, -7, 2, 4, 2}, {1 << 30, 1, 0, 1 << 30, 30}, {(1 << 29) + 1, 0, 0, 1 << 30, 30}};
+    } cases[] = {{5, 3, 0, 8, 3},
+                 {4, 4, 5, 32, 5},
+                 {1, 1, 0, 1, 0},
+                 {0, 0, 0, 1, 0},
+                 {-3, -7, 2, 4, 2},
+                 {1 << 30, 1, 0, 1 << 30, 30},
+                 {(1 << 29) + 1, 0, 0, 1 << 30, 30}};
     for (const auto& c : cases) {
         const JubTileMap fromBuffer(reading(header(c.width, c.height, c.depth)), 0);
         int offset = 0;
@@ -290,14 +296,22 @@ TEST(JubTileMap, CoordinateAndDepthErrors) {
     JubTileMap map(2);
     map.Add(3, 1);
     const std::vector<std::function<void()>> coordinateErrors = {
-        [&] { map.ContainsNode(4, 0); },     [&] { map.ContainsNode(0, 4); },
-        [&] { map.ContainsNode(-1, 0); },    [&] { map.ContainsNode(2, 0, 1); },
-        [&] { map.ContainsNode(0, 0, -1); }, [&] { map.ContainsNode(0, 0, 31); },
-        [&] { map.GetNode(0, -1); },         [&] { map.GetNode(4, 0, 2); },
-        [&] { map.Add(4, 0); },              [&] { map.Add(-1, 0); },
-        [&] { map.Add(8, 0, 3); },           [&] { map.Add(0, 0, 31); },
-        [&] { map.Add(0, 0, -1); },          [&] { map.Remove(4, 4); },
-        [&] { map.Remove(0, 2, 1); },        [&] { map.Remove(0, 0, 40); },
+        [&] { map.ContainsNode(4, 0); },
+        [&] { map.ContainsNode(0, 4); },
+        [&] { map.ContainsNode(-1, 0); },
+        [&] { map.ContainsNode(2, 0, 1); },
+        [&] { map.ContainsNode(0, 0, -1); },
+        [&] { map.ContainsNode(0, 0, 31); },
+        [&] { map.GetNode(0, -1); },
+        [&] { map.GetNode(4, 0, 2); },
+        [&] { map.Add(4, 0); },
+        [&] { map.Add(-1, 0); },
+        [&] { map.Add(8, 0, 3); },
+        [&] { map.Add(0, 0, 31); },
+        [&] { map.Add(0, 0, -1); },
+        [&] { map.Remove(4, 4); },
+        [&] { map.Remove(0, 2, 1); },
+        [&] { map.Remove(0, 0, 40); },
     };
     for (size_t i = 0; i < coordinateErrors.size(); i++) {
         EXPECT_EQ(thrownText(coordinateErrors[i]), "coordinate error") << i;

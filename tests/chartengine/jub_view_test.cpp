@@ -1,6 +1,8 @@
 // The view: frame transforms and corners, the level, date-line bounds, point conversions, tile
 // transforms, the tile test and tile enumeration (also against shapely on random rotated views
 // across the date line), grouping of frame tiles, and the values it refuses.
+#include "chartengine/tiles/jub_view.h"
+
 #include <gtest/gtest.h>
 
 #include <QtCore/QMap>
@@ -10,7 +12,6 @@
 #include <sstream>
 
 #include "chart_test_util.h"
-#include "chartengine/tiles/jub_view.h"
 #include "chartengine/tiles/web_mercator.h"
 #include "fixtures/run_program.h"
 
@@ -45,7 +46,8 @@ TEST(JubView, LevelTwoViewAtTheCentre) {
     EXPECT_EQ(view.MaxLevel(), 2);
     const JubPolygon& corners = view.RootCoverage();
     ASSERT_EQ(corners.count(), 5);
-    const double want[5][2] = {{0.375, 0.375}, {0.625, 0.375}, {0.625, 0.625}, {0.375, 0.625}, {0.375, 0.375}};
+    const double want[5][2] = {
+        {0.375, 0.375}, {0.625, 0.375}, {0.625, 0.625}, {0.375, 0.625}, {0.375, 0.375}};
     for (int i = 0; i < 5; i++) {
         EXPECT_NEAR(corners[i].x(), want[i][0], 1e-15) << i;
         EXPECT_NEAR(corners[i].y(), want[i][1], 1e-15) << i;
@@ -55,7 +57,8 @@ TEST(JubView, LevelTwoViewAtTheCentre) {
     EXPECT_FALSE(view.DateLineCrossEtoW());
     EXPECT_FALSE(view.DateLineCrossWtoE());
     EXPECT_EQ(view.CenterRoot(), QPointF(0.5, 0.5));
-    EXPECT_EQ(text(list(view.GetNativeTiles(JubTileId::Root(), 2))), "(1, 1) [2] (2, 1) [2] (1, 2) [2] (2, 2) [2] ");
+    EXPECT_EQ(text(list(view.GetNativeTiles(JubTileId::Root(), 2))),
+              "(1, 1) [2] (2, 1) [2] (1, 2) [2] (2, 2) [2] ");
     // Level 1: the four tiles, each touching the centre.
     EXPECT_EQ(list(view.GetNativeTiles(JubTileId::Root(), 1)).size(), 4u);
     // Deeper than the view's level: nothing.
@@ -85,10 +88,10 @@ TEST(JubView, RootBoundsAcrossTheDateLine) {
         bool west, east;
     } cases[] = {
         {0, 256, 0, 0, false, false},
-        {half - 100 * 1000.0, 256, 0, 2, false, true},     // 128 px of 1000 m reach past the east edge
+        {half - 100 * 1000.0, 256, 0, 2, false, true},  // 128 px of 1000 m reach past the east edge
         {-half + 100 * 1000.0, 256, -1, 0, true, false},
-        {half - 128 * 1000.0, 256, 0, 0, false, false},    // east edge exactly on root x 1
-        {0, 50000, -1, 2, true, true},                     // wider than the world
+        {half - 128 * 1000.0, 256, 0, 0, false, false},  // east edge exactly on root x 1
+        {0, 50000, -1, 2, true, true},                   // wider than the world
     };
     for (const auto& c : cases) {
         JubView view(c.width, 100, 1000, 0, mm(c.cx, 0), 192);
@@ -164,7 +167,8 @@ TEST(JubView, PixelAndMapConversionsAgree) {
         EXPECT_NEAR(mp.x, 400, 1e-6);
         EXPECT_NEAR(mp.y, 240, 1e-6);
 
-        const JubMMPointF p = mm(view.GetCenterPoint().x + px(rng) * 30, view.GetCenterPoint().y - px(rng) * 30);
+        const JubMMPointF p =
+            mm(view.GetCenterPoint().x + px(rng) * 30, view.GetCenterPoint().y - px(rng) * 30);
         const JubLocation l = view.PixelToLocation(view.MMToPixel(p));
         EXPECT_NEAR(l.lat, WebMercator::YToLat(p.y), 1e-9);
         EXPECT_NEAR(l.lon, WebMercator::XToLon(p.x), 1e-9);
@@ -195,8 +199,10 @@ TEST(JubView, TileTransformsPlaceTheTileOnItsCorners) {
         for (int i = 0; i < 4; i++) {
             const QPointF p = t.map(unit[i]);
             // Float coefficients: a few thousandths of a pixel over a frame.
-            EXPECT_NEAR(p.x(), corners[i].x, 2e-3 * (1 + std::fabs(corners[i].x) / 1000)) << rotation << " " << i;
-            EXPECT_NEAR(p.y(), corners[i].y, 2e-3 * (1 + std::fabs(corners[i].y) / 1000)) << rotation << " " << i;
+            EXPECT_NEAR(p.x(), corners[i].x, 2e-3 * (1 + std::fabs(corners[i].x) / 1000))
+                << rotation << " " << i;
+            EXPECT_NEAR(p.y(), corners[i].y, 2e-3 * (1 + std::fabs(corners[i].y) / 1000))
+                << rotation << " " << i;
         }
         EXPECT_NEAR(s, std::hypot(corners[1].x - corners[0].x, corners[1].y - corners[0].y), 1e-3);
         // Points mapped in float: a few millionths off.
@@ -273,10 +279,12 @@ TEST(JubPolygon, PointInPolygon) {
         double x, y;
         bool inside;
     } cases[] = {
-        {&diamond, 5, 5, true},   {&diamond, 9, 5, true},    {&diamond, 11, 5, false}, {&diamond, 0, 5, true},
-        {&diamond, 10, 5, true},  {&diamond, 5, 0, true},    {&diamond, 1, 1, false},  {&diamond, -1, 5, false},
-        {&diamond, 2.5, 2.5, true}, {&notch, 8, 5, true},    {&notch, 5, 6, true},     {&notch, 5, 4, false},
-        {&notch, 5, 5, true},     {&notch, 2, 5, true},      {&notch, 5, 2, false},    {&notch, 11, 5, false},
+        {&diamond, 5, 5, true},  {&diamond, 9, 5, true},   {&diamond, 11, 5, false},
+        {&diamond, 0, 5, true},  {&diamond, 10, 5, true},  {&diamond, 5, 0, true},
+        {&diamond, 1, 1, false}, {&diamond, -1, 5, false}, {&diamond, 2.5, 2.5, true},
+        {&notch, 8, 5, true},    {&notch, 5, 6, true},     {&notch, 5, 4, false},
+        {&notch, 5, 5, true},    {&notch, 2, 5, true},     {&notch, 5, 2, false},
+        {&notch, 11, 5, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.polygon->containsPoint(JubVertex(c.x, c.y), OddEvenFill), c.inside) << c.x << "," << c.y;
@@ -373,9 +381,15 @@ TEST(JubView, RefusesMeaninglessValues) {
 TEST(JubView, OperationsNotProvided) {
     JubView view(100, 100, 10, 0, mm(0, 0), 192);
     const std::vector<std::function<void()>> calls = {
-        [&] { view.Translate(JubPixelPoint{1, 2}); },
-        [&] { view.Translate(JubPixelPointF{1, 2}); },
-        [&] { view.PinchStart(JubPixelPoint{1, 2}, JubPixelPoint{3, 4}); },
+        [&] {
+            view.Translate(JubPixelPoint{1, 2});
+        },
+        [&] {
+            view.Translate(JubPixelPointF{1, 2});
+        },
+        [&] {
+            view.PinchStart(JubPixelPoint{1, 2}, JubPixelPoint{3, 4});
+        },
         [&] { view.PixelCoverage(JubTileId::Root()); },
         [&] { view.RemapPoints(JubPixelPointF{}, JubPixelPointF{}, JubPixelPointF{}, JubPixelPointF{}); },
         [&] { view.PinchGesture(JubPixelPoint{}, JubLocation(), JubPixelPoint{}, JubLocation()); },
@@ -511,7 +525,8 @@ TEST(JubView, TilesMatchShapelyOnRandomViews) {
             }
         }
         const JubPolygon& p = c.view.RootCoverage();
-        in << c.level << " " << coarse << " " << c.view.DateLineCrossEtoW() << " " << c.view.DateLineCrossWtoE();
+        in << c.level << " " << coarse << " " << c.view.DateLineCrossEtoW() << " "
+           << c.view.DateLineCrossWtoE();
         for (int i = 0; i < 4; i++) in << " " << p[i].x() << " " << p[i].y();
         in << "\n";
     }
@@ -563,10 +578,13 @@ TEST(JubView, TilesMatchShapelyOnRandomViews) {
         EXPECT_EQ(c.coarse, parse(coarseLine)) << "view " << views;
         // Main world first, then the western copy, then the eastern; depth first in quadrant
         // order within each.
-        auto copy = [](const JubTileId& t) { return t.GetRoot().GetX() == 0 ? 0 : t.GetRoot().GetX() < 0 ? 1 : 2; };
+        auto copy = [](const JubTileId& t) {
+            return t.GetRoot().GetX() == 0 ? 0 : t.GetRoot().GetX() < 0 ? 1 : 2;
+        };
         for (size_t i = 1; i < c.native.size(); i++) {
             const JubTileId &a = c.native[i - 1], &b = c.native[i];
-            EXPECT_TRUE(copy(a) < copy(b) || (copy(a) == copy(b) && morton(a) < morton(b))) << "view " << views;
+            EXPECT_TRUE(copy(a) < copy(b) || (copy(a) == copy(b) && morton(a) < morton(b)))
+                << "view " << views;
         }
         crossing += c.view.DateLineCrossEtoW() || c.view.DateLineCrossWtoE();
         rotated += std::fmod(c.view.GetRotation(), M_PI / 2) != 0;

@@ -1,12 +1,13 @@
 // Tie-point transforms: the one-point form with rotation and scale, the three-point form against
 // numpy's linalg.solve, the root transform and the texts.
+#include "chartengine/tiles/transform.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <random>
 #include <sstream>
 
-#include "chartengine/tiles/transform.h"
 #include "chartengine/tiles/web_mercator.h"
 #include "fixtures/run_program.h"
 
@@ -133,7 +134,8 @@ TEST(Transform, RootTransform) {
     expectPoint(t.ToDest(0, 0), 0.375, 0.375);
     // Pixels grow with root x and, in this form, with root y as well.
     expectPoint(t.ToDest(256, 256), 0.625, 0.625);
-    const Transform east = Transform::RootTransform(100, 50, WebMercator::halfEC, -WebMercator::halfEC / 2, 0, 1);
+    const Transform east =
+        Transform::RootTransform(100, 50, WebMercator::halfEC, -WebMercator::halfEC / 2, 0, 1);
     expectPoint(east.ToDest(50, 25), 1, 0.75);
     const Transform turned = Transform::RootTransform(100, 100, 0, 0, M_PI / 2, WebMercator::ec / 400);
     expectPoint(turned.ToDest(100, 50), 0.5, 0.625);

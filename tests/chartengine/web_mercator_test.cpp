@@ -1,11 +1,12 @@
 // Web Mercator: the worked values, levels from scales and back, and the conversions against
 // PROJ's EPSG:3857 (cs2cs) over a grid out to the square's edge latitude and past ±180°.
+#include "chartengine/tiles/web_mercator.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <sstream>
 
-#include "chartengine/tiles/web_mercator.h"
 #include "fixtures/run_program.h"
 
 using namespace JubLib;
@@ -29,10 +30,11 @@ TEST(WebMercator, WorkedValues) {
         double lon;
         bool normalize;
         double x;
-    } lons[] = {{190, true, -170 * perDegree}, {190, false, 190 * perDegree}, {540, true, 180 * perDegree},
-                {-190, true, 170 * perDegree}, {-190, false, -190 * perDegree}, {180, true, 180 * perDegree},
-                {-180, true, -180 * perDegree}, {-540, false, -180 * perDegree}, {725, false, 5 * perDegree},
-                {0, true, 0}};
+    } lons[] = {{190, true, -170 * perDegree},   {190, false, 190 * perDegree},
+                {540, true, 180 * perDegree},    {-190, true, 170 * perDegree},
+                {-190, false, -190 * perDegree}, {180, true, 180 * perDegree},
+                {-180, true, -180 * perDegree},  {-540, false, -180 * perDegree},
+                {725, false, 5 * perDegree},     {0, true, 0}};
     for (const auto& l : lons) EXPECT_EQ(WebMercator::LonToX(l.lon, l.normalize), l.x) << l.lon;
 
     EXPECT_EQ(WebMercator::XToLon(half), 180);
@@ -101,9 +103,10 @@ TEST(WebMercator, LevelOfAMeaninglessScaleStaysWithinTheTree) {
     const struct {
         double mmpp;
         int tile, level;
-    } cases[] = {{0, 192, 30},   {-1, 192, 0},  {nan, 192, 0},   {inf, 192, 0},  {-inf, 192, 0},
-                 {1e-12, 192, 30}, {1, 0, 30},  {1, -192, 0},    {1e300, 192, 0}, {4.9e-324, 192, 30}};
-    for (const auto& c : cases) EXPECT_EQ(WebMercator::Level(c.mmpp, c.tile), c.level) << c.mmpp << " " << c.tile;
+    } cases[] = {{0, 192, 30},     {-1, 192, 0}, {nan, 192, 0}, {inf, 192, 0},   {-inf, 192, 0},
+                 {1e-12, 192, 30}, {1, 0, 30},   {1, -192, 0},  {1e300, 192, 0}, {4.9e-324, 192, 30}};
+    for (const auto& c : cases)
+        EXPECT_EQ(WebMercator::Level(c.mmpp, c.tile), c.level) << c.mmpp << " " << c.tile;
 }
 
 // Runs cs2cs between the two systems on whitespace-separated lines, returning the first two

@@ -203,7 +203,8 @@ void readHeaderBytes(const char* data, JubTileMapHeader& header) {
 
 }  // namespace
 
-JubTileMapHeader::JubTileMapHeader(const QByteArray& buffer, int* offset) : m_width(0), m_height(0), m_depth(0) {
+JubTileMapHeader::JubTileMapHeader(const QByteArray& buffer, int* offset)
+    : m_width(0), m_height(0), m_depth(0) {
     if (*offset < 0 || (qint64)*offset + 12 > buffer.size()) throw JubException("bad buffer");
     readHeaderBytes(buffer.constData() + *offset, *this);
     *offset += 12;
@@ -381,7 +382,8 @@ void JubTileMap::CopyToBuffer(QSharedPointer<QBuffer>& buffer, int& offset) cons
 }
 
 void JubTileMap::CopyToBuffer(QByteArray&, int*) const {
-    qCritical() << "CopyToBuffer" << "Not Implemented." << __FILE__ << __LINE__;
+    qCritical() << "CopyToBuffer"
+                << "Not Implemented." << __FILE__ << __LINE__;
     throw JubNotImplementedException("Not implemented yet!");
 }
 

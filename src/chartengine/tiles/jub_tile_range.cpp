@@ -14,7 +14,8 @@ bool JubTileRange::Includes(JubTileId tileId) {
     if (level > m_level) return false;
     const int d = m_level - level;
     const int x = tileId.GetX(true), y = tileId.GetY();
-    return JubShiftRight(m_minX, d) <= x && x <= JubShiftRight(m_maxX, d) && JubShiftRight(m_minY, d) <= y && y <= JubShiftRight(m_maxY, d);
+    return JubShiftRight(m_minX, d) <= x && x <= JubShiftRight(m_maxX, d) && JubShiftRight(m_minY, d) <= y &&
+           y <= JubShiftRight(m_maxY, d);
 }
 
 // Whole root units: the column divided by 2^level, rounded toward minus infinity.

@@ -57,7 +57,8 @@ JubView::JubView(int width, int height, double mmpp, double rotation, const JubM
     init(width, height, mmpp, rotation, centerMM, minTileSize);
 }
 
-JubView::JubView(int width, int height, double mmpp, double rotation, const JubMMPoint& centerMM, int minTileSize)
+JubView::JubView(int width, int height, double mmpp, double rotation, const JubMMPoint& centerMM,
+                 int minTileSize)
     : JubView() {
     JubMMPointF center;
     center.x = centerMM.x;
@@ -176,7 +177,8 @@ bool JubView::Includes(JubTileId tileId) {
     if (m_maxLevel >= 0 && tileId.GetLevel() > m_maxLevel) return false;
     if (m_rootCoverage.count() < 5) return false;
     const double left = tileId.Left(), top = tileId.Top(), right = tileId.Right(), bottom = tileId.Bottom();
-    if (m_cornerMaxY < top || m_cornerMinY > bottom || m_cornerMaxX < left || right < m_cornerMinX) return false;
+    if (m_cornerMaxY < top || m_cornerMinY > bottom || m_cornerMaxX < left || right < m_cornerMinX)
+        return false;
     if (m_rootCoverage.containsPoint(JubVertex(left, top), OddEvenFill)) return true;
     const JubVertex& first = m_rootCoverage[0];
     if (left <= first.m_x && first.m_x <= right && top <= first.m_y && first.m_y <= bottom) return true;
@@ -193,7 +195,8 @@ bool JubView::Includes(JubTileId tileId) {
 }
 
 QPointF JubView::CenterRoot() {
-    return QPointF((float)(m_centerMM.x / WebMercator::ec + 0.5), (float)(0.5 - m_centerMM.y / WebMercator::ec));
+    return QPointF((float)(m_centerMM.x / WebMercator::ec + 0.5),
+                   (float)(0.5 - m_centerMM.y / WebMercator::ec));
 }
 
 JubPixelPointF JubView::MMToPixel(const JubMMPointF& mmPoint) const {
@@ -350,12 +353,14 @@ JubPolygon JubView::PixelCoverage(JubTileId) {
 
 void JubView::RemapPoints(const JubPixelPointF&, const JubPixelPointF&, const JubPixelPointF&,
                           const JubPixelPointF&) {
-    qDebug() << "RemapPoints" << "Not Implemented." << __FILE__ << __LINE__;
+    qDebug() << "RemapPoints"
+             << "Not Implemented." << __FILE__ << __LINE__;
     throw JubNotImplementedException("Not implemented yet!");
 }
 
 void JubView::PinchGesture(const JubPixelPoint&, const JubLocation&, JubPixelPoint, const JubLocation&) {
-    qDebug() << "PinchGesture" << "Not Implemented." << __FILE__ << __LINE__;
+    qDebug() << "PinchGesture"
+             << "Not Implemented." << __FILE__ << __LINE__;
     throw JubNotImplementedException("Not implemented yet!");
 }
 

@@ -36,8 +36,10 @@ public:
     // Not initialised: no frame size, minimum tile size or level. Until set, the scale is the whole
     // world in 256 pixels, north up, centred on (0, 0).
     JubView();
-    JubView(int width, int height, double mmpp, double rotation, const JubLocation& location, int minTileSize);
-    JubView(int width, int height, double mmpp, double rotation, const JubMMPointF& centerMM, int minTileSize);
+    JubView(int width, int height, double mmpp, double rotation, const JubLocation& location,
+            int minTileSize);
+    JubView(int width, int height, double mmpp, double rotation, const JubMMPointF& centerMM,
+            int minTileSize);
     JubView(int width, int height, double mmpp, double rotation, const JubMMPoint& centerMM, int minTileSize);
     ~JubView() override;
 
@@ -92,7 +94,9 @@ public:
     QSizeF GetFrameTileSize(JubTileId tileId) const;
     // Tile units per pixel of a tile-to-frame transform.
     static double TileToFrameScaleFactor(QTransform transform);
-    double TileToFrameScaleFactor(JubTileId tileId) const { return TileToFrameScaleFactor(TileToFrame(tileId)); }
+    double TileToFrameScaleFactor(JubTileId tileId) const {
+        return TileToFrameScaleFactor(TileToFrame(tileId));
+    }
 
     // The included tiles of nativeLevel below currentTileId, then below the western and eastern
     // world copies when the frame reaches them; null until the view is initialised.
@@ -115,7 +119,8 @@ public:
     const JubPolygon& RootCoverage() const { return m_rootCoverage; }
 
 private:
-    void init(int width, int height, double mmpp, double rotation, const JubMMPointF& centerMM, int minTileSize);
+    void init(int width, int height, double mmpp, double rotation, const JubMMPointF& centerMM,
+              int minTileSize);
     void createFrameTransform();
     QTransform getTileTransform(JubTileId tileId, double* edge = nullptr) const;
     QTransform tileTransform(JubTileId tileId, double angle) const;

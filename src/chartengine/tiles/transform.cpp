@@ -41,7 +41,8 @@ Transform Transform::RootTransform(int width, int height, double centerEast, dou
 
 TransformParameters Transform::calcParameters(KPoint source1, KPoint source2, KPoint source3, KPoint dest1,
                                               KPoint dest2, KPoint dest3) {
-    const double x1 = source1.X, y1 = source1.Y, x2 = source2.X, y2 = source2.Y, x3 = source3.X, y3 = source3.Y;
+    const double x1 = source1.X, y1 = source1.Y, x2 = source2.X, y2 = source2.Y, x3 = source3.X,
+                 y3 = source3.Y;
     const double u1 = dest1.X, w1 = dest1.Y, u2 = dest2.X, w2 = dest2.Y, u3 = dest3.X, w3 = dest3.Y;
     double a, b, a2, b2;
     if (x1 != x3) {

@@ -72,8 +72,8 @@ void WebMercator::RootToMM(double rootX, double rootY, double& mmX, double& mmY)
 }
 
 void WebMercator::RootToLatLon(double rootX, double rootY, double& lat, double& lon) {
-    lat = (2 * std::atan(std::exp((0.5 - rootY) * 6.283185307179586)) - 1.5707963267948966) *
-          57.29577951308232;
+    lat =
+        (2 * std::atan(std::exp((0.5 - rootY) * 6.283185307179586)) - 1.5707963267948966) * 57.29577951308232;
     lon = wrap180(mod360((rootX - 0.5) * 360));
 }
 
