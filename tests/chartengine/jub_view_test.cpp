@@ -518,9 +518,20 @@ TEST(JubView, TilesMatchShapelyOnRandomViews) {
         cases.push_back({view, view.MaxLevel(), {}, {}});
         Case& c = cases.back();
         c.native = list(c.view.GetNativeTiles(JubTileId::Root(), c.level));
+        // Every tile of two levels up around the frame's bounding box (beyond it none can meet it).
         const int coarse = std::max(0, c.level - 2), n = 1 << coarse;
-        for (int x = -n; x < 2 * n; x++) {
-            for (int y = 0; y < n; y++) {
+        const JubPolygon& frame = c.view.RootCoverage();
+        double x0 = frame[0].x(), x1 = x0, y0 = frame[0].y(), y1 = y0;
+        for (int i = 1; i < 4; i++) {
+            x0 = std::min(x0, frame[i].x());
+            x1 = std::max(x1, frame[i].x());
+            y0 = std::min(y0, frame[i].y());
+            y1 = std::max(y1, frame[i].y());
+        }
+        for (int x = std::max(-n, (int)std::floor(x0 * n) - 2); x <= std::min(2 * n - 1, (int)(x1 * n) + 2);
+             x++) {
+            for (int y = std::max(0, (int)std::floor(y0 * n) - 2); y <= std::min(n - 1, (int)(y1 * n) + 2);
+                 y++) {
                 if (c.view.Includes(JubTileId(x, y, coarse))) c.coarse.insert({x, y, coarse});
             }
         }
@@ -535,15 +546,17 @@ TEST(JubView, TilesMatchShapelyOnRandomViews) {
     const char* script =
         "import sys, math\n"
         "from shapely.geometry import Polygon, box\n"
+        "from shapely.prepared import prep\n"
         "def tiles(frame, level, west, east):\n"
         "    n = 1 << level\n"
         "    x0, y0, x1, y1 = frame.bounds\n"
+        "    meets = prep(frame).intersects\n"
         "    lo = max(math.floor(x0 * n) - 1, -n if west else 0)\n"
         "    hi = min(math.floor(x1 * n) + 1, 2 * n - 1 if east else n - 1)\n"
         "    out = []\n"
         "    for x in range(lo, hi + 1):\n"
         "        for y in range(max(0, math.floor(y0 * n) - 1), min(n - 1, math.floor(y1 * n) + 1) + 1):\n"
-        "            if frame.intersects(box(x / n, y / n, (x + 1) / n, (y + 1) / n)):\n"
+        "            if meets(box(x / n, y / n, (x + 1) / n, (y + 1) / n)):\n"
         "                out.append('%d,%d,%d' % (x, y, level))\n"
         "    return out\n"
         "for line in sys.stdin:\n"
