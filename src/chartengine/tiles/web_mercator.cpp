@@ -4,12 +4,6 @@
 
 namespace JubLib {
 
-const double WebMercator::er = 6378137.0;
-const double WebMercator::halfEC = 20037508.342789244;
-const double WebMercator::ec = 40075016.68557849;
-const double WebMercator::degreesToRadians = 0.017453292519943295;
-const double WebMercator::radiansToDegrees = 57.29577951308232;
-
 namespace {
 
 // fmod(a, 360): a itself (sign of zero included) within ±360, which is nearly every call.
@@ -44,26 +38,10 @@ double WebMercator::YToLat(double y) {
     return (2 * std::atan(std::exp(y * 1.567855942887398e-07)) - 1.5707963267948966) * 57.29577951308232;
 }
 
-double WebMercator::EastToRootTile(double x) {
-    return 0.5 + x * 2.495320233665337e-08;
-}
-
-double WebMercator::NorthToRootTile(double y) {
-    return 0.5 - y * 2.495320233665337e-08;
-}
-
-double WebMercator::RootTileToEast(double x) {
-    return (x - 0.5) * ec;
-}
-
 double WebMercator::RootTileToEast(double x, bool isCrossingDateLineWtoE) {
     double east = (x - 0.5) * ec;
     if (isCrossingDateLineWtoE) east += ec;
     return east;
-}
-
-double WebMercator::RootTileToNorth(double y) {
-    return (0.5 - y) * ec;
 }
 
 void WebMercator::RootToMM(double rootX, double rootY, double& mmX, double& mmY) {

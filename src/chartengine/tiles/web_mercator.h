@@ -8,11 +8,11 @@ namespace JubLib {
 
 class WebMercator {
 public:
-    static const double er;
-    static const double halfEC;
-    static const double ec;
-    static const double degreesToRadians;
-    static const double radiansToDegrees;
+    static constexpr double er = 6378137.0;
+    static constexpr double halfEC = 20037508.342789244;
+    static constexpr double ec = 40075016.68557849;
+    static constexpr double degreesToRadians = 0.017453292519943295;
+    static constexpr double radiansToDegrees = 57.29577951308232;
 
     // The deepest level the engine addresses: 2^level must fit a signed 32-bit integer.
     static constexpr int MaxLevel = 30;
@@ -25,12 +25,12 @@ public:
     static double XToLon(double x);
     static double YToLat(double y);
 
-    static double EastToRootTile(double x);
-    static double NorthToRootTile(double y);
-    static double RootTileToEast(double x);
+    static double EastToRootTile(double x) { return 0.5 + x * 2.495320233665337e-08; }
+    static double NorthToRootTile(double y) { return 0.5 - y * 2.495320233665337e-08; }
+    static double RootTileToEast(double x) { return (x - 0.5) * ec; }
     // Plus one world width when the frame reaches east across the date line.
     static double RootTileToEast(double x, bool isCrossingDateLineWtoE);
-    static double RootTileToNorth(double y);
+    static double RootTileToNorth(double y) { return (0.5 - y) * ec; }
     static void RootToMM(double rootX, double rootY, double& mmX, double& mmY);
     static void RootToLatLon(double rootX, double rootY, double& lat, double& lon);
 
