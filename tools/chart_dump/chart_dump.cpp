@@ -3,6 +3,9 @@
 //                            the chart data size, part number and card type
 //   chart_dump chains FILE   every block of every chain of the file header: offset, segment key,
 //                            id and name, flags, header form, stored and inflated payload size
+//   chart_dump view ...      a chart window's view: level, root corners and bounds, date-line
+//                            flags and the tiles it needs (chart_dump_tiles.cpp)
+//   chart_dump tilemap ...   reads, prints and writes tile coverage maps
 // Exit status 1 when the file is not a valid chart or a chain could not be walked.
 
 #include <stdio.h>
@@ -12,6 +15,7 @@
 #include <set>
 #include <string>
 
+#include "chart_dump_tiles.h"
 #include "chartengine/files/jub_exception.h"
 #include "chartengine/files/jub_file_source.h"
 #include "chartengine/query/jub_datetime.h"
@@ -284,8 +288,15 @@ int chains(const QString& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    try {
+        if (argc >= 2 && strcmp(argv[1], "view") == 0) return chartDumpView(argc - 2, argv + 2);
+        if (argc >= 2 && strcmp(argv[1], "tilemap") == 0) return chartDumpTilemap(argc - 2, argv + 2);
+    } catch (const std::exception& e) {
+        fprintf(stderr, "chart_dump: %s\n", e.what());
+        return 1;
+    }
     if (argc != 3 || (strcmp(argv[1], "header") != 0 && strcmp(argv[1], "chains") != 0)) {
-        fprintf(stderr, "usage: chart_dump header|chains FILE\n");
+        fprintf(stderr, "usage: chart_dump header|chains FILE\n       chart_dump view|tilemap ...\n");
         return 2;
     }
     const QString path = QString::fromLocal8Bit(argv[2]);
