@@ -487,6 +487,15 @@ def case_chart_tools(co, blocks):
     expect("DictionaryOffset" in out and "Compressed" in out and "24 compact+uuid" in out, out)
 
 
+def case_chart_views(co, blocks):
+    (block,) = blocks
+    view, tilemap = block.split("\n")
+    out = co.shell("mkdir -p var && " + view)
+    expect("west" in out.lower() and "level" in out.lower(), out)
+    co.shell(tilemap)
+    expect(os.path.getsize(co.path("var/map.bin")) > 0, "no coverage map written")
+
+
 # Each case: the blocks it runs as (heading, first-line start), and its function.
 CASES = {
     "first_start": ([("Starting on a PC", "scripts/run"),
@@ -512,11 +521,13 @@ CASES = {
     "quit_seconds": ([], case_quit_seconds),
     "navigation_data": ([("Navigation data", "python3 tests/navstore/tools/navfiles.py")], case_navigation_data),
     "chart_tools": ([("Chart files", "mkdir -p var/charts")], case_chart_tools),
+    "chart_views": ([("Chart tiles and views", "build/release/tools/chart_dump view")], case_chart_views),
 }
 
 # Programs a case runs besides tessix and set_setting.
 EXTRA_PROGRAMS = {"sonar_tools": ["tools/tx_block", "tools/sonar_chain"],
-                  "chart_tools": ["tools/chart_gen", "tools/chart_dump"]}
+                  "chart_tools": ["tools/chart_gen", "tools/chart_dump"],
+                  "chart_views": ["tools/chart_dump"]}
 SKIPPED = 77
 
 # Blocks that are not how-tos to run here, with the reason.
@@ -525,6 +536,7 @@ NOT_RUN = [
     ("The two commands", "ctest -R", "runs the tests themselves"),
     ("Sonar processing", "tx_block FILE", "the tools' synopsis; their example is run"),
     ("Chart files", "chart_gen small DIR", "the tools' synopsis; their example is run"),
+    ("Chart tiles and views", "chart_dump view --center", "the tools' synopsis; their example is run"),
 ]
 
 
