@@ -477,6 +477,25 @@ def case_navigation_data(co, blocks):
         co.shell(line.split("  ")[0])
 
 
+def case_chart_tools(co, blocks):
+    (block,) = blocks
+    make, header, chains = block.split("\n")
+    co.shell(make)
+    out = co.shell(header)
+    expect("valid             yes" in out and "(internal base map)" in out and '"Vorlane QJ"' in out, out)
+    out = co.shell(chains)
+    expect("DictionaryOffset" in out and "Compressed" in out and "24 compact+uuid" in out, out)
+
+
+def case_chart_views(co, blocks):
+    (block,) = blocks
+    view, tilemap = block.split("\n")
+    out = co.shell("mkdir -p var && " + view)
+    expect("west" in out.lower() and "level" in out.lower(), out)
+    co.shell(tilemap)
+    expect(os.path.getsize(co.path("var/map.bin")) > 0, "no coverage map written")
+
+
 # Each case: the blocks it runs as (heading, first-line start), and its function.
 CASES = {
     "first_start": ([("Starting on a PC", "scripts/run"),
@@ -501,10 +520,14 @@ CASES = {
     "sonar_tools": ([("Sonar processing", "BUILD_TYPE=Release")], case_sonar_tools),
     "quit_seconds": ([], case_quit_seconds),
     "navigation_data": ([("Navigation data", "python3 tests/navstore/tools/navfiles.py")], case_navigation_data),
+    "chart_tools": ([("Chart files", "mkdir -p var/charts")], case_chart_tools),
+    "chart_views": ([("Chart tiles and views", "build/release/tools/chart_dump view")], case_chart_views),
 }
 
 # Programs a case runs besides tessix and set_setting.
-EXTRA_PROGRAMS = {"sonar_tools": ["tools/tx_block", "tools/sonar_chain"]}
+EXTRA_PROGRAMS = {"sonar_tools": ["tools/tx_block", "tools/sonar_chain"],
+                  "chart_tools": ["tools/chart_gen", "tools/chart_dump"],
+                  "chart_views": ["tools/chart_dump"]}
 SKIPPED = 77
 
 # Blocks that are not how-tos to run here, with the reason.
@@ -512,6 +535,8 @@ NOT_RUN = [
     ("The two commands", "scripts/run [switches]", "a list of the two commands, run by the other cases and by CI"),
     ("The two commands", "ctest -R", "runs the tests themselves"),
     ("Sonar processing", "tx_block FILE", "the tools' synopsis; their example is run"),
+    ("Chart files", "chart_gen small DIR", "the tools' synopsis; their example is run"),
+    ("Chart tiles and views", "chart_dump view --center", "the tools' synopsis; their example is run"),
 ]
 
 
