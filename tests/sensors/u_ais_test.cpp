@@ -6,7 +6,6 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
 
 #include <map>
 #include <memory>
@@ -15,7 +14,7 @@
 #include <vector>
 
 #include "fixtures/nmea_frames.h"
-#include "fixtures/test_runtime.h"
+#include "fixtures/run_program.h"
 #include "fixtures/test_util.h"
 
 namespace {
@@ -67,14 +66,11 @@ std::string withChecksum(const std::string& body) {
     return "!" + body + "*" + hex;
 }
 
-// gpsdecode's unscaled JSON reading of a file of sentences (its complaints left out).
-bool gpsdecode(const std::string& path, std::string* pOut) {
-    FILE* p = popen(("/usr/bin/gpsdecode -u -j < " + path + " 2>/dev/null").c_str(), "r");
-    if (!p) return false;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) pOut->append(buf, n);
-    return pclose(p) == 0;
+const char* const kGpsdecode = "/usr/bin/gpsdecode";
+
+// gpsdecode's unscaled JSON reading of the sentences.
+bool gpsdecode(const std::string& sentences, std::string* pOut) {
+    return tessix_test::runProgram({kGpsdecode, "-u", "-j"}, sentences, pOut) == 0;
 }
 
 class AisDecoder : public ::testing::Test {
@@ -223,18 +219,16 @@ TEST_F(AisDecoder, AgreesWithGpsdecodeFieldByField) {
 
 // The checked-in reading is gpsdecode's own: re-run it when it is installed.
 TEST_F(AisDecoder, CheckedInReadingIsGpsdecodes) {
-    struct stat st;
-    if (stat("/usr/bin/gpsdecode", &st) != 0) GTEST_SKIP() << "gpsdecode not installed";
+    if (!tessix_test::haveProgram(kGpsdecode)) GTEST_SKIP() << "gpsdecode not installed";
     std::string out;
-    ASSERT_TRUE(gpsdecode(kDir + "ais_sentences.nmea", &out));
+    ASSERT_TRUE(gpsdecode(tessix_test::readFile(kDir + "ais_sentences.nmea"), &out));
     EXPECT_EQ(lines(out), lines(tessix_test::readFile(kDir + "ais_expected.jsonl")));
 }
 
 // Position reports cut short, as some base stations send them, and the two turn values without a
 // rate, read by the unit and by gpsdecode from the same sentences.
 TEST_F(AisDecoder, ShortReportsAndTurnsWithoutARateAsGpsdecodeReadsThem) {
-    struct stat st;
-    if (stat("/usr/bin/gpsdecode", &st) != 0) GTEST_SKIP() << "gpsdecode not installed";
+    if (!tessix_test::haveProgram(kGpsdecode)) GTEST_SKIP() << "gpsdecode not installed";
     struct Case {
         size_t bits;
         int rot;
@@ -261,10 +255,8 @@ TEST_F(AisDecoder, ShortReportsAndTurnsWithoutARateAsGpsdecodeReadsThem) {
         EXPECT_EQ(status == AIS_STATUS_OK, c.bits >= 163) << c.bits << " bits";
         byMmsi[p.mmsi] = &c;
     }
-    const tessix_test::TempDir dir;
-    tessix_test::writeFile(dir.file("in.nmea"), input);
     std::string out;
-    ASSERT_TRUE(gpsdecode(dir.file("in.nmea"), &out));
+    ASSERT_TRUE(gpsdecode(input, &out));
     size_t read = 0;
     for (const std::string& l : lines(out)) {
         const auto g = flatJson(l);
