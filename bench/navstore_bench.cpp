@@ -1,8 +1,8 @@
-// The waypoint, route and track store full as a unit fills it: 2,900 waypoints, 50 routes of 50
-// points, 50 tracks of 21,835 offsets. Loading it from its files against a plain open/read/close
-// of the same files, warm and with the files' pages dropped first (cold); the nearest-waypoint
-// search against a plain box test over the same positions; a full declutter of both panes; an
-// add with its file against a plain write of a 36-byte file.
+// The waypoint, route and track store full as a unit fills it: 2,700 waypoints, 50 routes of 50
+// points, 50 tracks of 21,835 offsets, all filed in the root group (its bodies take the rest). Loading it
+// from its files against a plain open/read/close of the same files, warm and with the files' pages dropped
+// first (cold); the nearest-waypoint search against a plain box test over the same positions; a full
+// declutter of both panes; an add with its file against a plain write of a 36-byte file.
 
 #include <benchmark/benchmark.h>
 #include <dirent.h>
@@ -18,6 +18,7 @@
 
 #include "base/u_nav.h"
 #include "bench_task.h"
+#include "navstore/t_nav_group_data.h"
 #include "navstore/t_nav_nvram.h"
 #include "navstore/t_nav_twr.h"
 #include "runtime/fs.h"
@@ -53,7 +54,7 @@ DataFolder s_folder;
 
 void noFlush() {}
 
-constexpr int kWaypoints = 2900;
+constexpr int kWaypoints = 2700;
 
 // The whole store, written once through the store itself.
 bool fillStore() {
@@ -101,6 +102,8 @@ bool fillStore() {
         TRACK copy = track;
         if (T_NAV_nAddTrack(&copy, 9000 + (U32)t, nullptr, FALSE) == NAV_NO_INDEX) return false;
     }
+    // Filed, or the next start would collect them.
+    T_NAV_GROUP_DATA_vLinkAllTwrIntoRootGroup();
     s_ok = true;
     return true;
 }

@@ -12,6 +12,8 @@
 #include "base/u_nav.h"
 #include "runtime/fs.h"
 #include "runtime/h_database.h"
+#include "runtime/l_mutex.h"
+#include "runtime/lsvc_objects.h"
 #include "runtime/system_state.h"
 
 extern char** environ;
@@ -43,6 +45,21 @@ void NavStore::SetUp() {
     m_data = std::make_unique<tessix_test::TempDir>();
     vSetUpUnit(m_root->path(), m_data->path());
     T_NAV_vInitTracksWaypointsRoutes();
+    vRemoveGroupSlots();
+}
+
+void vRemoveGroupSlots() {
+    L_MUTEX_LockWait(RES_NAV_DATA);
+    for (U16 i = 0; i < MAX_WAYPOINTS; i++) {
+        const U8 status = T_NAV_pGetWaypoint(i)->u8Status;
+        if (status == WPT_STATUS_GROUP_HEADER || status == WPT_STATUS_GROUP_BODY ||
+            status == WPT_STATUS_GROUP_ALLOCATED)
+            T_NAV_vFreeGroupSlot((U16)(NAV_LINK_GROUP | i));
+    }
+    T_NAV_TWR_vHashWaypoints();
+    T_NAV_TWR_vStatisticWaypointStore(TRUE);
+    T_NAV_TWR_vStatisticRouteStore(TRUE);
+    L_MUTEX_Unlock(RES_NAV_DATA);
 }
 
 void NavStore::TearDown() {

@@ -19,6 +19,9 @@ namespace navtest {
 // Data folder, settings and runtime as the unit has them; "CCST" is the normal run.
 void vSetUpUnit(const std::string& root, const std::string& data);
 
+// The store as the start-up leaves it on an empty data folder, less its group tree (the root's
+// three slots and their files): the store's own operations see an empty table. A restart finds
+// no root and files everything into a new one.
 class NavStore : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -33,6 +36,9 @@ protected:
 
     std::unique_ptr<tessix_test::TempDir> m_root, m_data;
 };
+
+// Frees every group slot with its file and recomputes the zones.
+void vRemoveGroupSlots();
 
 WAYPOINT makeWaypoint(U8 status, S32 x, S32 y, const char* name, bool locked = false, U32 dateTime = 1000);
 ROUTE makeRoute(std::initializer_list<U16> points, const char* name, bool locked = false,
