@@ -122,8 +122,8 @@ void vSetParent(U16 u16Group, U16 u16Parent) {
 }
 
 // Removes the first occurrence from the part; an emptied body leaves the chain unless it is the
-// locked body 0xCFFF or links to it. True when removed.
-bool bUnfile(NAV_DATA_SPACE* pSpace, Part* p, U16 u16Link) {
+// locked body 0xCFFF or (bKeepLast) the last shared body linking it. True when removed.
+bool bUnfile(NAV_DATA_SPACE* pSpace, Part* p, U16 u16Link, bool bKeepLast = true) {
     const Tables t = tablesOf(pSpace);
     size_t k;
     U32 e;
@@ -135,7 +135,7 @@ bool bUnfile(NAV_DATA_SPACE* pSpace, Part* p, U16 u16Link) {
     bool blank = true;
     for (U16 item : b.body.u16Item) blank = blank && item == NAV_NO_INDEX;
     const U16 next = b.body.u16NextIndex;
-    if (!blank || body == NAV_LINK_ROOT_LOCKED_BODY || next == NAV_LINK_ROOT_LOCKED_BODY)
+    if (!blank || body == NAV_LINK_ROOT_LOCKED_BODY || (bKeepLast && next == NAV_LINK_ROOT_LOCKED_BODY))
         return T_NAV_bSetGroupSlotEX(pSpace, body, &b);
     if (k == 0) {
         GROUP_SLOT h;
@@ -462,7 +462,7 @@ BOOLEAN T_NAV_GROUP_DATA_bRemoveLinkEX(NAV_DATA_SPACE* pData, U16 indexGroup, U1
             p.bodies.push_back(link);
             return false;
         });
-    if (ok) ok = bUnfile(pData, &p, indexLinkToRemove);
+    if (ok) ok = bUnfile(pData, &p, indexLinkToRemove, false);
     vUnlock();
     return ok;
 }

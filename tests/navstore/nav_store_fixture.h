@@ -33,12 +33,51 @@ protected:
 
     // Loads the store again from its files, as a start of the unit does.
     static void vRestart();
+    // A unit with its runtime and an empty data folder, and the store started on it.
+    void vStartUnit();
 
     std::unique_ptr<tessix_test::TempDir> m_root, m_data;
 };
 
+// The store with its group tree, as the start-up leaves it on an empty data folder: the root
+// "Home" in slot 0, its shared body in slot 1 and its locked body in slot 2999.
+class NavTree : public NavStore {
+protected:
+    void SetUp() override;
+};
+
+// Group records to put into the tree.
+GROUP_HEADER makeGroup(const char* name, bool locked = false, U16 parent = NAV_NO_INDEX);
+GROUP_SLOT makeBody(std::initializer_list<U16> items, U16 next = NAV_NO_INDEX, bool locked = false);
+// A new group filed into the parent; its link.
+U16 newGroup(U16 parent, const char* name, bool locked = false);
+// A new waypoint filed into the group; its slot.
+U16 newWaypoint(U16 group, S32 x, const char* name, bool locked = false);
+// The header or body a link names (0xCFFF: slot 2999), as copies.
+GROUP_HEADER headerOf(U16 link);
+GROUP_BODY bodyOf(U16 link);
+// Writes a slot's file as it is given, past every check of the store (damage comes this way).
+void writeSlotFile(U16 slot, const void* record);
+
 // Frees every group slot with its file and recomputes the zones.
 void vRemoveGroupSlots();
+
+// The tree as the independent reader finds it in the files (tools/navfiles.py --tree): the links
+// it reaches from the root, and what it found wrong.
+struct FileTree {
+    std::vector<U16> reached;
+    std::vector<std::string> problems;
+    bool bHas(U16 link) const;
+};
+FileTree readTree(const std::string& data);
+
+// A whole store's tables, as they lie in memory.
+struct StoreTables {
+    WAYPOINT waypoints[MAX_WAYPOINTS];
+    ROUTE routes[MAX_ROUTES];
+    TRACK_HEADER tracks[MAX_TRACKS];
+};
+void vTakeTables(StoreTables* t);
 
 WAYPOINT makeWaypoint(U8 status, S32 x, S32 y, const char* name, bool locked = false, U32 dateTime = 1000);
 ROUTE makeRoute(std::initializer_list<U16> points, const char* name, bool locked = false,
