@@ -63,7 +63,8 @@ void vWalkPart(const NAV_DATA_SPACE* pSpace, Part* p) {
         return;
     vResetBodies(p->u16First);
     GROUP_BODY b;
-    if (!bBodyIn(t, p->u16First, &b)) {
+    // 0xCFFF is the root's: another group starting there has no chain of its own.
+    if (!bBodyIn(t, p->u16First, &b) || (!p->bRoot && p->u16First == NAV_LINK_ROOT_LOCKED_BODY)) {
         p->bBroken = true;
         return;
     }

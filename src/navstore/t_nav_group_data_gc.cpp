@@ -58,11 +58,13 @@ bool bRootLockedFree(const Frame& f) {
 
 // Enters a body: marks it and loads its copy.
 void vEnter(Frame& f, U16 link) {
+    const U16 slot = u16GroupLinkSlot(link);
+    if (slot >= MAX_WAYPOINTS) return;
     f.u16Body = link;
     f.u32Entry = 0;
     f.bChanged = false;
-    mark(u16GroupLinkSlot(link)) = 1;
-    memcpy(&f.body, &s_Waypoint[u16GroupLinkSlot(link)], sizeof f.body);
+    mark(slot) = 1;
+    memcpy(&f.body, &s_Waypoint[slot], sizeof f.body);
     if (link == NAV_LINK_ROOT_LOCKED_BODY) f.bPassedLocked = true;
 }
 
@@ -125,7 +127,8 @@ bool bStartGroup(Frame& f, U16 group, bool& rootCut) {
     memcpy(&h, &s_Waypoint[NAV_u16GroupSlot(group)], sizeof h);
     const U16 first = h.header.u16FirstBodyIndex;
     const bool root = group == s_IdRootGroup;
-    if (first != NAV_NO_INDEX && bCanEnter(first)) {
+    // 0xCFFF is the root's: another group starting there has no chain of its own.
+    if (first != NAV_NO_INDEX && bCanEnter(first) && (root || first != NAV_LINK_ROOT_LOCKED_BODY)) {
         vEnter(f, first);
         return true;
     }

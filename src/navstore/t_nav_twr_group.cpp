@@ -155,18 +155,34 @@ U16 u16ChainStart(U16 u16Group) {
 
 }  // namespace
 
+namespace {
+
+// A slot of the zone by the separator; -1 when none.
+S32 s32GroupSlotInZone(bool bNotShared) {
+    const S32 S = s_nSeperateWaypointIndex;
+    if (S != 0 && s_nMinLockWaypointIndex != 0 &&
+        (S == s_nMaxShareWaypointIndex || S == s_nMinLockWaypointIndex))
+        return -1;
+    const S32 slot = bNotShared ? s32FreeDown(kTopSlot, S) : s32FreeUp(0, S);
+    return slot == S ? -1 : slot;
+}
+
+}  // namespace
+
 U16 T_NAV_nAllocGroupSlot(BOOLEAN bNotShared) {
     S32 slot = -1;
     if (!s_bDisableShareLockSeperator) {
         if (s_nSeperateWaypointIndex == s_nMaxShareWaypointIndex ||
             s_nSeperateWaypointIndex == s_nMinLockWaypointIndex)
             T_NAV_TWR_vStatisticWaypointStore(FALSE);
-        const S32 S = s_nSeperateWaypointIndex;
-        if (S != 0 && s_nMinLockWaypointIndex != 0 &&
-            (S == s_nMaxShareWaypointIndex || S == s_nMinLockWaypointIndex))
-            return NAV_NO_INDEX;
-        slot = bNotShared ? s32FreeDown(kTopSlot, S) : s32FreeUp(0, S);
-        if (slot < 0 || slot == S) return NAV_NO_INDEX;
+        slot = s32GroupSlotInZone(bNotShared);
+        if (slot < 0) {
+            // Adds leave the bounds as the last statistics found them, so a zone can look full
+            // while it has room: recompute once and try again.
+            T_NAV_TWR_vStatisticWaypointStore(FALSE);
+            slot = s32GroupSlotInZone(bNotShared);
+        }
+        if (slot < 0) return NAV_NO_INDEX;
     } else {
         slot = bNotShared ? s32FreeDown(kTopSlot, 0) : s32FreeUp(0, kTopSlot);
         if (slot < 1 || slot > MAX_WAYPOINTS - 2) return NAV_NO_INDEX;

@@ -237,6 +237,30 @@ TEST_F(NavGroupLinks, ALongLockedListExtendsTheLockedPart) {
     EXPECT_EQ(T_NAV_TWR_nGetWaypointCount(), 30) << "none collected";
 }
 
+// Groups made first, then both zones filled with marks: the bounds the last statistics found are
+// stale by then (the shared bodies move the separator up into the filled locked zone), and a
+// body still finds the room that is left.
+TEST_F(NavGroupLinks, BodiesFindRoomAfterTheZonesFilledUp) {
+    std::vector<U16> groups[2];
+    for (int i = 0; i < 20; i++)
+        groups[i % 2].push_back(newGroup(root(), ("G" + std::to_string(i)).c_str(), i % 2));
+    std::vector<U16> w[2];
+    T_NAV_TWR_vSetMultiWaypointFlag(TRUE);
+    for (int i = 0; i < 2400; i++) {
+        WAYPOINT x = makeWaypoint(WPT_STATUS_WAYPOINT, i, i, "W", i % 2, 100 + i);
+        w[i % 2].push_back(T_NAV_nAddWaypoint(&x, TRUE));
+        ASSERT_NE(w[i % 2].back(), NAV_NO_INDEX) << i;
+    }
+    T_NAV_TWR_vSetMultiWaypointFlag(FALSE);
+    for (int zone = 0; zone < 2; zone++)
+        for (size_t g = 0; g < groups[zone].size(); g++) {
+            const std::vector<U16> list(w[zone].begin() + 120 * g, w[zone].begin() + 120 * (g + 1));
+            ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLinks(groups[zone][g], list.data(), (U32)list.size()))
+                << zone << g;
+        }
+    EXPECT_TRUE(T_NAV_GROUP_DATA_bIsGroupNavDataIntegralEX(nullptr, root()));
+}
+
 // ---- Inside a data space, and the answers of the null-space forms ---------------------------
 
 class NavGroupSpaceLinks : public NavGroupLinks {
