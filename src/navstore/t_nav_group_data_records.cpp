@@ -17,77 +17,106 @@ namespace {
 
 U32 s_u32InfiniteLoopDetectCnt = 0;
 
-bool bStep() {
-    return ++s_u32InfiniteLoopDetectCnt <= GROUP_QUERY_STEP_LIMIT;
-}
-
-// One group of a membership query being searched.
+// One group of a membership query being searched: the body in hand and where its next entry is.
 struct QueryFrame {
-    U16 u16Body;
-    GROUP_BODY body;
+    U16 u16Next;  // the body after this one
     U32 u32Entry;
+    GROUP_BODY body;
 };
 
 // A tree deeper than the table has slots goes round a loop.
 constexpr size_t kMaxDepth = MAX_WAYPOINTS;
 
-// Enters a group for a query: counts it and starts at its first body. False when it is not to be
-// searched (no header; for the visible query, hidden or without bodies).
-bool bEnterGroup(U16 group, bool bVisible, QueryFrame* f) {
-    GROUP_HEADER h;
-    if (!bStep() || !bHeaderIn(tablesOf(nullptr), group, &h)) return false;
-    if (bVisible && (h.bHide || h.u16FirstBodyIndex == NAV_NO_INDEX)) return false;
-    f->u16Body = h.u16FirstBodyIndex;
-    f->u32Entry = NAV_GROUP_BODY_ITEMS;  // loads the first body
-    return true;
-}
+// The search of one query; its steps are counted locally and kept in the file static at the end.
+class Query {
+public:
+    Query(U16 link, bool bVisible) : m_link(link), m_bVisible(bVisible) {}
+    ~Query() { s_u32InfiniteLoopDetectCnt = m_steps; }
 
-bool bRouteHolds(U16 item, U16 u16Link, bool bVisible) {
-    if (!NAV_bIsRouteLink(item)) return false;
-    const ROUTE& r = s_Route[NAV_u16RouteIndex(item)];
-    if (r.nCount == 0 || (bVisible && r.bHide) || (!bVisible && !NAV_bIsWaypointLink(u16Link))) return false;
-    for (U32 p = 0; p < u32RoutePoints(r); p++) {
-        if (!bStep()) return false;
-        if (r.anWaypoint[p] == u16Link) return true;
-    }
-    return false;
-}
-
-// Searches the group and everything below it for the link; the step counter goes on.
-bool bSearch(U16 u16Group, U16 u16Link, bool bVisible) {
-    std::vector<QueryFrame> stack(1);
-    if (!bEnterGroup(u16Group, bVisible, &stack.back())) return false;
-    while (!stack.empty()) {
-        if (s_u32InfiniteLoopDetectCnt > GROUP_QUERY_STEP_LIMIT) return false;
-        QueryFrame& f = stack.back();
-        if (f.u32Entry == NAV_GROUP_BODY_ITEMS) {
-            // The next body of the chain, through 0xCFFF to none.
-            if (f.u16Body == NAV_NO_INDEX || !bStep() || !bBodyIn(tablesOf(nullptr), f.u16Body, &f.body)) {
-                stack.pop_back();
+    bool bSearch(U16 u16Group) {
+        m_stack.reserve(16);
+        if (!bEnter(u16Group)) return false;
+        while (!m_stack.empty()) {
+            QueryFrame* f = &m_stack.back();
+            if (f->u32Entry == NAV_GROUP_BODY_ITEMS && !bNextBody(f)) {
+                m_stack.pop_back();
                 continue;
             }
-            f.u16Body = f.body.u16NextIndex;
-            f.u32Entry = 0;
-            continue;
+            // The entries of the body in hand, until one leads into a group; waypoint entries (the
+            // most) take the short way.
+            U32 e = f->u32Entry;
+            bool entered = false;
+            while (!entered && e < NAV_GROUP_BODY_ITEMS) {
+                const U16 item = f->body.u16Item[e++];
+                if (++m_steps > GROUP_QUERY_STEP_LIMIT) return false;
+                if (item == m_link) return true;
+                if (item < NAV_LINK_TRACK) continue;
+                f->u32Entry = e;
+                if ((item & 0xC000) == 0xC000) {
+                    // The new frame may move the stack: f is not used after it.
+                    entered = NAV_bIsGroupLink(item) && m_stack.size() < kMaxDepth && bEnter(item);
+                } else if ((item & 0xC800) == NAV_LINK_ROUTE && bRouteHolds(item)) {
+                    return true;
+                }
+                if (m_steps > GROUP_QUERY_STEP_LIMIT) return false;
+            }
+            if (!entered) f->u32Entry = e;
         }
-        const U16 item = f.body.u16Item[f.u32Entry++];
-        if (!bStep()) return false;
-        if (item == u16Link) return true;
-        if (NAV_bIsGroupLink(item)) {
-            QueryFrame c;
-            if (stack.size() < kMaxDepth && bEnterGroup(item, bVisible, &c)) stack.push_back(c);
-        } else if (bRouteHolds(item, u16Link, bVisible)) {
-            return true;
-        }
+        return false;
     }
-    return false;
-}
+
+private:
+    // Counts the group and starts at its first body; false when it is not to be searched (no
+    // header; for the visible query, hidden or without bodies).
+    bool bEnter(U16 group) {
+        const U16 slot = NAV_u16GroupSlot(group);
+        if (++m_steps > GROUP_QUERY_STEP_LIMIT || u8Status(slot) != WPT_STATUS_GROUP_HEADER) return false;
+        GROUP_HEADER h;
+        memcpy(&h, &s_Waypoint[slot], sizeof h);
+        if (m_bVisible && (h.bHide || h.u16FirstBodyIndex == NAV_NO_INDEX)) return false;
+        m_stack.push_back(QueryFrame{h.u16FirstBodyIndex, NAV_GROUP_BODY_ITEMS, {}});
+        return true;
+    }
+
+    // The next body of the chain, through 0xCFFF to none.
+    bool bNextBody(QueryFrame* f) {
+        const U16 slot = u16GroupLinkSlot(f->u16Next);
+        if (slot == NAV_NO_INDEX || ++m_steps > GROUP_QUERY_STEP_LIMIT ||
+            u8Status(slot) != WPT_STATUS_GROUP_BODY)
+            return false;
+        memcpy(&f->body, &s_Waypoint[slot], sizeof f->body);
+        f->u16Next = f->body.u16NextIndex;
+        f->u32Entry = 0;
+        return true;
+    }
+
+    bool bRouteHolds(U16 item) {
+        if (!NAV_bIsRouteLink(item)) return false;
+        const ROUTE& r = s_Route[NAV_u16RouteIndex(item)];
+        if (r.nCount == 0 || (m_bVisible && r.bHide) || (!m_bVisible && !NAV_bIsWaypointLink(m_link)))
+            return false;
+        const U32 n = u32RoutePoints(r);
+        for (U32 p = 0; p < n; p++) {
+            if (++m_steps > GROUP_QUERY_STEP_LIMIT) return false;
+            if (r.anWaypoint[p] == m_link) return true;
+        }
+        return false;
+    }
+
+    const U16 m_link;
+    const bool m_bVisible;
+    U32 m_steps = 0;
+    std::vector<QueryFrame> m_stack;
+};
 
 BOOLEAN bQuery(U16 u16Group, U16 u16Link, bool bVisible) {
-    if (u16Group == NAV_NO_INDEX) return FALSE;
+    if (!NAV_bIsGroupLink(u16Group)) return FALSE;
     vLock();
-    s_u32InfiniteLoopDetectCnt = 0;
-    const bool found = bSearch(u16Group, u16Link, bVisible);
+    bool found;
+    {
+        Query q(u16Link, bVisible);
+        found = q.bSearch(u16Group);
+    }
     vUnlock();
     return found;
 }
