@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "base/u_nav.h"
+#include "base/u_wstring.h"
 #include "navstore/t_nav_group_data.h"
 #include "navstore/t_nav_nvram.h"
 #include "runtime/fs.h"
@@ -57,6 +58,20 @@ void NavStore::SetUp() {
 
 void NavTree::SetUp() {
     vStartUnit();
+}
+
+void NavTreeAndSpace::SetUp() {
+    NavTree::SetUp();
+    T_NAV_vInitializeNavDataBuffer();
+    space = T_NAV_nGetSelectNavDataSpace();
+}
+
+void NavTreeAndSpace::TearDown() {
+    T_NAV_vFreeNavDataBuffer();
+    T_NAV_vFreeImportingBuffer();
+    H_DATABASE_bUpdateValueU32(FCC("SLNG"), 0, P_NORMAL);
+    U_WSTRING_vUpdateCurrentLanguage();
+    NavTree::TearDown();
 }
 
 void vRemoveGroupSlots() {
@@ -211,15 +226,28 @@ pid_t spawnChild(const std::string& name, const std::vector<std::pair<std::strin
     return pid;
 }
 
+void reportToParent(const void* p, size_t n) {
+    for (size_t done = 0; done < n;) {
+        const ssize_t w = write(kChildReportFd, static_cast<const char*>(p) + done, n - done);
+        if (w <= 0) return;
+        done += (size_t)w;
+    }
+}
+
+std::string readAll(int fd) {
+    std::string out;
+    char buf[65536];
+    ssize_t got;
+    while ((got = read(fd, buf, sizeof buf)) > 0) out.append(buf, (size_t)got);
+    close(fd);
+    return out;
+}
+
 int waitChild(pid_t pid) {
     int status = 0;
     if (waitpid(pid, &status, 0) != pid) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
-
-}  // namespace navtest
-
-namespace navtest {
 
 bool FileTree::bHas(U16 link) const {
     return std::find(reached.begin(), reached.end(), link) != reached.end();
@@ -248,10 +276,6 @@ void vTakeTables(StoreTables* t) {
     for (U16 i = 0; i < MAX_ROUTES; i++) T_NAV_vCopyRoute(i, &t->routes[i]);
     for (U16 i = 0; i < MAX_TRACKS; i++) t->tracks[i] = *T_NAV_pGetTrackHeader(i);
 }
-
-}  // namespace navtest
-
-namespace navtest {
 
 GROUP_HEADER makeGroup(const char* name, bool locked, U16 parent) {
     GROUP_HEADER h;

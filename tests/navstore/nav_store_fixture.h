@@ -59,6 +59,15 @@ GROUP_BODY bodyOf(U16 link);
 // Writes a slot's file as it is given, past every check of the store (damage comes this way).
 void writeSlotFile(U16 slot, const void* record);
 
+// The tree and the selection space (empty, 3000 / 50 / 50 records); the space and the import
+// buffer are freed and the language is English again at the end.
+class NavTreeAndSpace : public NavTree {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    NAV_DATA_SPACE* space = nullptr;
+};
+
 // Frees every group slot with its file and recomputes the zones.
 void vRemoveGroupSlots();
 
@@ -99,5 +108,9 @@ pid_t spawnChild(const std::string& name, const std::vector<std::pair<std::strin
                  int* pReadFd = nullptr);
 // Waits for the child; its exit status, or 128 + signal.
 int waitChild(pid_t pid);
+// In the child: bytes to the parent through its descriptor 3. In the parent: all a pipe brings,
+// until the child closes it (the pipe is closed then).
+void reportToParent(const void* p, size_t n);
+std::string readAll(int fd);
 
 }  // namespace navtest

@@ -223,20 +223,7 @@ TEST_F(NavGroupSearch, GroupSlotsAreCounted) {
 
 // ---- Data spaces and the import buffer -------------------------------------------------------
 
-class NavGroupSpaces : public NavTree {
-protected:
-    void SetUp() override {
-        NavTree::SetUp();
-        T_NAV_vInitializeNavDataBuffer();
-        space = T_NAV_nGetSelectNavDataSpace();
-    }
-    void TearDown() override {
-        T_NAV_vFreeNavDataBuffer();
-        T_NAV_vFreeImportingBuffer();
-        NavTree::TearDown();
-    }
-    NAV_DATA_SPACE* space = nullptr;
-};
+class NavGroupSpaces : public NavTreeAndSpace {};
 
 TEST_F(NavGroupSpaces, SlotsOfASpaceIgnoreZones) {
     EXPECT_EQ(T_NAV_nAllocGroupSlotEX(space, TRUE), 0xC000) << "the lowest free slot";

@@ -191,14 +191,6 @@ TEST_F(NavGroupTree, TheDefaultGroupIsAGroupHeader) {
 
 // ---- A three-deep tree in both zones, loaded by another process -------------------------------
 
-void report(const void* p, size_t n) {
-    for (size_t done = 0; done < n;) {
-        const ssize_t w = write(3, static_cast<const char*>(p) + done, n - done);
-        if (w <= 0) return;
-        done += (size_t)w;
-    }
-}
-
 struct Deep {
     U16 groups[6];
     U16 items[12];
@@ -246,16 +238,7 @@ TEST(NavGroupChild, DISABLED_BuildDeepTree) {
     auto sent = std::make_unique<Sent>();
     sent->deep = buildDeep();
     vTakeTables(&sent->tables);
-    report(sent.get(), sizeof *sent);
-}
-
-std::string readAll(int fd) {
-    std::string out;
-    char buf[65536];
-    ssize_t got;
-    while ((got = read(fd, buf, sizeof buf)) > 0) out.append(buf, (size_t)got);
-    close(fd);
-    return out;
+    reportToParent(sent.get(), sizeof *sent);
 }
 
 TEST_F(NavGroupTree, AThreeDeepTreeInBothZonesSurvivesARestart) {

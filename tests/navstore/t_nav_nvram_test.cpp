@@ -159,23 +159,6 @@ void takeTables(Tables* t) {
     memcpy(t->hashes, T_NAV_TWR_pu16GetWaypointsHash(), sizeof t->hashes);
 }
 
-void report(const void* p, size_t n) {
-    for (size_t done = 0; done < n;) {
-        const ssize_t w = write(3, static_cast<const char*>(p) + done, n - done);
-        if (w <= 0) return;
-        done += (size_t)w;
-    }
-}
-
-std::string readAll(int fd) {
-    std::string out;
-    char buf[65536];
-    ssize_t got;
-    while ((got = read(fd, buf, sizeof buf)) > 0) out.append(buf, (size_t)got);
-    close(fd);
-    return out;
-}
-
 TEST(NavStoreChild, DISABLED_Fill) {
     tessix_test::TempDir root;
     vSetUpUnit(root.path(), getenv("TESSIX_CWD"));
@@ -183,7 +166,7 @@ TEST(NavStoreChild, DISABLED_Fill) {
     fillStore();
     auto t = std::make_unique<Tables>();
     takeTables(t.get());
-    report(t.get(), sizeof *t);
+    reportToParent(t.get(), sizeof *t);
 }
 
 TEST_F(NavFiles, ANewProcessLoadsTheStoreBack) {
@@ -492,7 +475,7 @@ TEST_F(NavFiles, EraseAndInitLeaveFourEmptyFolders) {
 // ---- A full disk and a killed process ------------------------------------------------------
 
 void reportText(const std::string& s) {
-    report(s.data(), s.size());
+    reportToParent(s.data(), s.size());
 }
 
 // Changes every kind of record while files may grow to no more than 100 bytes: the waypoint

@@ -17,22 +17,7 @@ using namespace navtest;
 
 namespace {
 
-class NavSpaces : public NavTree {
-protected:
-    void SetUp() override {
-        NavTree::SetUp();
-        T_NAV_vInitializeNavDataBuffer();
-        space = T_NAV_nGetSelectNavDataSpace();
-    }
-    void TearDown() override {
-        T_NAV_vFreeNavDataBuffer();
-        T_NAV_vFreeImportingBuffer();
-        H_DATABASE_bUpdateValueU32(FCC("SLNG"), 0, P_NORMAL);
-        U_WSTRING_vUpdateCurrentLanguage();
-        NavTree::TearDown();
-    }
-    NAV_DATA_SPACE* space = nullptr;
-};
+class NavSpaces : public NavTreeAndSpace {};
 
 TEST_F(NavSpaces, TheSelectionSpaceComesAndGoes) {
     EXPECT_EQ(space->u16WaypointCount, MAX_WAYPOINTS);
