@@ -1,8 +1,10 @@
-// The waypoint, route and track store full as a unit fills it: 2,900 waypoints, 50 routes of 50
-// points, 50 tracks of 21,835 offsets. Loading it from its files against a plain open/read/close
-// of the same files, warm and with the files' pages dropped first (cold); the nearest-waypoint
-// search against a plain box test over the same positions; a full declutter of both panes; an
-// add with its file against a plain write of a 36-byte file.
+// The waypoint, route and track store full as a unit fills it: 2,200 waypoints, 50 routes of 50
+// points, 50 tracks of 21,835 offsets, filed in 200 groups two deep in both zones. Loading it
+// (with the group tree's collection) against a plain open/read/close of the same files, warm and
+// with the files' pages dropped first (cold); a collection against a plain mark pass over the same
+// tree held in vectors; the worst membership queries; the nearest-waypoint search against a plain
+// box test over the same positions; a full declutter of both panes; an add with its file against
+// a plain write of a 36-byte file.
 
 #include <benchmark/benchmark.h>
 #include <dirent.h>
@@ -13,11 +15,13 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "base/u_nav.h"
 #include "bench_task.h"
+#include "navstore/t_nav_group_data.h"
 #include "navstore/t_nav_nvram.h"
 #include "navstore/t_nav_twr.h"
 #include "runtime/fs.h"
@@ -53,7 +57,24 @@ DataFolder s_folder;
 
 void noFlush() {}
 
-constexpr int kWaypoints = 2900;
+constexpr int kWaypoints = 2200;
+constexpr int kTopGroups = 20;  // half of them locked, each with nine groups of its zone below
+constexpr int kGroupsBelow = 9;
+
+// The groups of each zone, top groups first.
+std::vector<U16> s_groups[2];
+
+U16 newGroup(U16 parent, bool locked, int n) {
+    GROUP_HEADER h = {};
+    h.u8Status = WPT_STATUS_GROUP_HEADER;
+    h.bWpNotShared = locked;
+    h.u32DateTime = 100 + (U32)n;
+    h.u16ParentIndex = NAV_NO_INDEX;
+    h.u16FirstBodyIndex = NAV_NO_INDEX;
+    snprintf(h.sName, sizeof h.sName, "Lake %hu", (unsigned short)n);
+    const U16 g = T_NAV_GROUP_DATA_nNewGroup(&h);
+    return g != NAV_NO_INDEX && T_NAV_GROUP_DATA_bAddLink(parent, g) ? g : NAV_NO_INDEX;
+}
 
 // The whole store, written once through the store itself.
 bool fillStore() {
@@ -65,6 +86,21 @@ bool fillStore() {
     FS_vSetFlushFunction(noFlush);
     H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_NORMAL_RUN, P_NORMAL);
     T_NAV_vInitTracksWaypointsRoutes();
+    const U16 root = T_NAV_GROUP_DATA_nGetRootGroup();
+    int n = 0;
+    for (int top = 0; top < kTopGroups; top++) {
+        const bool locked = top % 2;
+        const U16 g = newGroup(root, locked, n++);
+        if (g == NAV_NO_INDEX) return false;
+        s_groups[locked].push_back(g);
+        for (int k = 0; k < kGroupsBelow; k++) {
+            const U16 below = newGroup(g, locked, n++);
+            if (below == NAV_NO_INDEX) return false;
+            s_groups[locked].push_back(below);
+        }
+    }
+    // What each group files, given at once.
+    std::map<U16, std::vector<U16>> filed;
     T_NAV_TWR_vSetMultiWaypointFlag(TRUE);
     std::vector<U16> zone[2];
     for (int i = 0; i < kWaypoints; i++) {
@@ -78,6 +114,8 @@ bool fillStore() {
         const U16 slot = T_NAV_nAddWaypoint(&w, TRUE);
         if (slot == NAV_NO_INDEX) return false;
         zone[i % 2].push_back(slot);
+        const std::vector<U16>& groups = s_groups[i % 2];
+        filed[groups[(size_t)(i / 2) % groups.size()]].push_back(slot);
     }
     T_NAV_TWR_vSetMultiWaypointFlag(FALSE);
     for (int r = 0; r < MAX_ROUTES; r++) {
@@ -92,6 +130,7 @@ bool fillStore() {
             route.anWaypoint[p] = own[(size_t)(r * 25 + p) % own.size()];
         // Stored by index: adds keep one route slot free as the zones' separator.
         if (!T_NAV_bSaveRoute((U16)r, &route, FALSE)) return false;
+        filed[s_groups[r % 2][(size_t)r * 2 % s_groups[r % 2].size()]].push_back((U16)(NAV_LINK_ROUTE | r));
     }
     static TRACK track;
     for (int i = 0; i <= MAX_TRACK_DELTAS; i++)
@@ -99,10 +138,16 @@ bool fillStore() {
     if (track.sHeader.u16Count != MAX_TRACK_DELTAS + 1) return false;
     for (int t = 0; t < MAX_TRACKS; t++) {
         TRACK copy = track;
-        if (T_NAV_nAddTrack(&copy, 9000 + (U32)t, nullptr, FALSE) == NAV_NO_INDEX) return false;
+        const U16 slot = T_NAV_nAddTrack(&copy, 9000 + (U32)t, nullptr, FALSE);
+        if (slot == NAV_NO_INDEX) return false;
+        filed[s_groups[0][(size_t)t * 2 % s_groups[0].size()]].push_back(
+            (U16)(NAV_LINK_TRACK | T_NAV_GROUP_DATA_u16Getu7UnitID() | slot));
     }
-    s_ok = true;
-    return true;
+    // Filed, or the next start would collect them.
+    for (const auto& [group, links] : filed)
+        if (!T_NAV_GROUP_DATA_bAddLinks(group, links.data(), (U32)links.size())) return false;
+    s_ok = T_NAV_GROUP_DATA_bIsGroupNavDataIntegralEX(nullptr, root);
+    return s_ok;
 }
 
 std::vector<std::string> recordFiles() {
@@ -173,6 +218,102 @@ void BM_NavStoreLoad(benchmark::State& state) {
     state.counters["vs_plain_read"] = storeSeconds / plainSeconds;
 }
 BENCHMARK(BM_NavStoreLoad)->ArgName("cold")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The group tree held in plain vectors: the bodies and the items of each group's chain (by
+// header slot), the points of each route.
+struct PlainTree {
+    std::vector<std::vector<U16>> bodies, items, points;
+};
+
+PlainTree plainTree() {
+    PlainTree t;
+    t.bodies.resize(MAX_WAYPOINTS);
+    t.items.resize(MAX_WAYPOINTS);
+    t.points.resize(MAX_ROUTES);
+    for (U16 slot = 0; slot < MAX_WAYPOINTS; slot++) {
+        const GROUP_SLOT* h = T_NAV_pGetGroupSlot((U16)(NAV_LINK_GROUP | slot));
+        if (!h || h->header.u8Status != WPT_STATUS_GROUP_HEADER) continue;
+        for (U16 link = h->header.u16FirstBodyIndex; link != NAV_NO_INDEX;) {
+            const GROUP_SLOT* b = T_NAV_pGetGroupSlot(link);
+            t.bodies[slot].push_back(link == NAV_LINK_ROOT_LOCKED_BODY ? 2999 : link & 0x3FFF);
+            for (U16 item : b->body.u16Item)
+                if (item != NAV_NO_INDEX) t.items[slot].push_back(item);
+            link = b->body.u16NextIndex;
+        }
+    }
+    for (U16 r = 0; r < MAX_ROUTES; r++) {
+        const ROUTE* route = T_NAV_pGetRoute(r);
+        t.points[r].assign(route->anWaypoint, route->anWaypoint + route->nCount);
+    }
+    return t;
+}
+
+// What a collection's walk marks, over the vectors.
+void plainMark(const PlainTree& t, U16 root, std::vector<U8>& marks) {
+    std::fill(marks.begin(), marks.end(), 0);
+    std::vector<U16> pending{(U16)(root & 0x3FFF)};
+    while (!pending.empty()) {
+        const U16 g = pending.back();
+        pending.pop_back();
+        marks[g] = 1;
+        for (U16 b : t.bodies[g]) marks[b] = 1;
+        for (U16 item : t.items[g]) {
+            if (item < MAX_WAYPOINTS) {
+                marks[item] = 1;
+            } else if ((item & 0xC000) == 0xC000) {
+                pending.push_back(item & 0x3FFF);
+            } else if ((item & 0xC800) == NAV_LINK_ROUTE) {
+                marks[MAX_WAYPOINTS + (item & 0x3F)] = 1;
+                for (U16 p : t.points[item & 0x3F]) marks[p] = 1;
+            } else {
+                marks[MAX_WAYPOINTS + MAX_ROUTES + (item & 0x3F)] = 1;
+            }
+        }
+    }
+}
+
+// A collection of the full store (nothing to delete) in the navigation task's place, against a
+// plain mark pass over the same tree in vectors.
+void BM_NavGroupCollection(benchmark::State& state) {
+    if (!fillStore()) {
+        state.SkipWithError("no store of its own");
+        return;
+    }
+    const U16 root = T_NAV_GROUP_DATA_nGetRootGroup();
+    const PlainTree tree = plainTree();
+    std::vector<U8> marks(MAX_WAYPOINTS + MAX_ROUTES + MAX_TRACKS);
+    const double ratio = bench::ratioToReference(
+        state, true,
+        [&] {
+            plainMark(tree, root, marks);
+            benchmark::DoNotOptimize(marks.data());
+        },
+        [&] { T_NAV_GROUP_DATA_vScanGroupForGarbageCollection(root); });
+    state.counters["vs_plain_marks"] = ratio;
+    if (T_NAV_TWR_nGetWaypointCount() != kWaypoints) state.SkipWithError("the collection deleted waypoints");
+}
+BENCHMARK(BM_NavGroupCollection)->Unit(benchmark::kMillisecond);
+
+// The longest membership queries: in the full store, a waypoint filed nowhere (every group, body,
+// entry and route point is looked at); and in a tree whose chain loops, one that runs into the
+// bound of 99,999 steps.
+void BM_NavGroupMembership(benchmark::State& state) {
+    if (!fillStore()) {
+        state.SkipWithError("no store of its own");
+        return;
+    }
+    U16 absent = 0;
+    while (T_NAV_pGetWaypoint(absent)->u8Status != WPT_STATUS_FREE) absent++;
+    const bool loop = state.range(0) != 0;
+    // A body linked to itself, in RAM only: the query goes round it until its steps run out.
+    const U16 looped = T_NAV_pGetGroupSlot(s_groups[0].back())->header.u16FirstBodyIndex;
+    GROUP_SLOT* body = T_NAV_pGetGroupSlot(looped);
+    const U16 next = body->body.u16NextIndex;
+    if (loop) body->body.u16NextIndex = looped;
+    for (auto _ : state) benchmark::DoNotOptimize(T_NAV_GROUP_DATA_bIsInAnyGroup(absent));
+    body->body.u16NextIndex = next;
+}
+BENCHMARK(BM_NavGroupMembership)->ArgName("loop")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The nearest waypoint to a cursor, against a plain box test and distance over the same
 // positions packed in an array (no records, no status, no meridian).

@@ -9,6 +9,8 @@
 
 #include "graphics/raster/gp_gl.h"
 #include "runtime/h_database.h"
+#include "runtime/l_mutex.h"
+#include "runtime/lsvc_objects.h"
 
 namespace {
 
@@ -125,3 +127,16 @@ void T_NAV_vUnregister_Last_Waypoint_Menu(void) {}
 void T_NAV_vUpdateCursorToWaypointMenuRegistration(void) {}
 
 void T_NAV_vUnregister_Last_Saved_Route_Menu(void) {}
+
+void T_NAV_vUpdateCurrentRouteArray(U16 u16Waypoint) {
+    L_MUTEX_LockWait(RES_NAV_DATA);
+    ROUTE& r = s_CurrentRoute;
+    const U32 n = r.nCount < MAX_ROUTE_POINTS ? r.nCount : MAX_ROUTE_POINTS;
+    for (U32 i = 1; i < n; i++) {
+        if (r.anWaypoint[i] != u16Waypoint) continue;
+        memmove(&r.anWaypoint[i], &r.anWaypoint[i + 1], (n - 1 - i) * sizeof(U16));
+        r.nCount = n - 1;
+        break;
+    }
+    L_MUTEX_Unlock(RES_NAV_DATA);
+}

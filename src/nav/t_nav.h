@@ -1,7 +1,8 @@
 #pragma once
 // Navigation task (stand-in: the start-up installation of its raster symbols, the services the
 // views and keys rely on, and what the store calls when an item it names goes away: the keys
-// naming it become none; no hot menu is registered yet, so there is none to remove).
+// naming it become none, a waypoint leaves the route being navigated; no hot menu is registered
+// yet, so there is none to remove).
 
 #include "base/u_nav_twr.h"
 #include "view/u_view.h"
@@ -32,3 +33,6 @@ void T_NAV_vRemoveGridNow(void);
 void T_NAV_vUnregister_Last_Waypoint_Menu(void);
 void T_NAV_vUpdateCursorToWaypointMenuRegistration(void);
 void T_NAV_vUnregister_Last_Saved_Route_Menu(void);
+// A deleted waypoint leaves the route being navigated: its first occurrence among points 1 on
+// (never point 0) is removed. Takes mutex 9.
+void T_NAV_vUpdateCurrentRouteArray(U16 u16Waypoint);

@@ -243,8 +243,126 @@ S16 T_NAV_s16GetMinLockWaypointIndex(void);
 S16 T_NAV_s16GetMaxShareRouteIndex(void);
 S16 T_NAV_s16GetMinLockRouteIndex(void);
 
-// ---- Start-up -----------------------------------------------------------------------------
+// ---- Group slots --------------------------------------------------------------------------
+// Group headers and bodies are slots of the waypoint table, named by their links (0xC000 | slot,
+// 0xCFFF for slot 2999). The caller holds mutex 9 unless said otherwise.
+
+// A slot in the zone (zeroed, status 63, no file yet); its link, or NAV_NO_INDEX when none.
+U16 T_NAV_nAllocGroupSlot(BOOLEAN bNotShared);
+// Frees a group slot (16, 17 or 63) and deletes its file; anything else stays.
+void T_NAV_vFreeGroupSlot(U16 u16Link);
+// The group slot the link names (0xCFFF allowed), or null when it names no group slot. Points
+// into the table: read it, write through T_NAV_bSetGroupSlot.
+GROUP_SLOT* T_NAV_pGetGroupSlot(U16 u16Link);
+// Writes a header or body (status 16 or 17) into the slot and its file. Refuses an invalid link
+// and a record whose second half-word links the slot itself (with a note). Locks.
+BOOLEAN T_NAV_bSetGroupSlot(U16 u16Link, const GROUP_SLOT* pSlot);
+// The not-shared bit of the waypoint, group slot or route a link names; 0 for anything else.
+BOOLEAN T_NAV_bIsNotSharedLink(U16 u16Link);
+BOOLEAN T_NAV_bGroupCompare(const GROUP_HEADER_V1* pA, const GROUP_HEADER_V1* pB);
+// The first item of the group's chain equal in content to the record (a WAYPOINT, GROUP_HEADER,
+// ROUTE or TRACK_HEADER by the style), or NAV_NO_INDEX.
+U16 T_NAV_u16FindInGroup(COMPARE_STYLE eStyle, const void* pRecord, U16 u16Group);
+// TRUE when the group links a local route equal to pRoute, whose points are slots of pSpace.
+BOOLEAN T_NAV_bFindRouteInGroup(const ROUTE* pRoute, const NAV_DATA_SPACE* pSpace, U16 u16Group);
+// TRUE when the group (for a locked item in the root: its locked part) already links an item of
+// the same kind and content as the link.
+BOOLEAN T_NAV_bHasSameContentLinkInTargetGroup(U16 u16Group, U16 u16Link);
+// TRUE when the route's last point is a waypoint of the same content as the waypoint link.
+BOOLEAN T_NAV_bHasSameContentLinkInTargetRoute(U16 u16Route, U16 u16Waypoint);
+// Slots of status 16, and of status 16 or 17. Lock.
+S32 T_NAV_TWR_nGetGroupVisibleCount(void);
+S32 T_NAV_TWR_nGetGroupTotalCount(void);
+
+// The same over a data space; a null space means the store. A space has no zones or files.
+U16 T_NAV_nAllocGroupSlotEX(NAV_DATA_SPACE* pSpace, BOOLEAN bNotShared);
+void T_NAV_vFreeGroupSlotEX(NAV_DATA_SPACE* pSpace, U16 u16Link);
+GROUP_SLOT* T_NAV_pGetGroupSlotEX(const NAV_DATA_SPACE* pSpace, U16 u16Link);
+BOOLEAN T_NAV_bSetGroupSlotEX(NAV_DATA_SPACE* pSpace, U16 u16Link, const GROUP_SLOT* pSlot);
+BOOLEAN T_NAV_bIsNotSharedLinkEX(const NAV_DATA_SPACE* pSpace, U16 u16Link);
+// The space's root: a header with no parent named with the current language's "Home".
+GROUP_HEADER* T_NAV_pGetRootGroupSlotEX(const NAV_DATA_SPACE* pSpace);
+U16 T_NAV_vGetRootGroupIDEx(const NAV_DATA_SPACE* pSpace);
+// In the import buffer: 0xCFFF names the slot at the fill index; null outside the 3000 slots.
+GROUP_SLOT* T_NAV_pGetGroupSlotFromMMC(U16 u16Link);
+GROUP_HEADER* T_NAV_pGetRootSlotFromMMC(void);
+
+// ---- Navigation data spaces ---------------------------------------------------------------
+// The selection space (exports, stream sends) and the import buffer (card imports) hold records
+// only: no files, hashes, zones or declutter. They belong to the task that fills them: their
+// operations take no lock. Every ...EX operation with a null space runs the store's own form and
+// answers what that answered.
+
+void T_NAV_vInitializeNavDataBuffer(void);
+void T_NAV_vFreeNavDataBuffer(void);
+NAV_DATA_SPACE* T_NAV_nGetSelectNavDataSpace(void);
+void T_NAV_vInitializeImportingBuffer(void);
+void T_NAV_vFreeImportingBuffer(void);
+void T_NAV_TWR_vSetMaxUsedWaypointIndexMMC(S32 s32Index);
+S32 T_NAV_TWR_s32GetMaxUsedWaypointIndexMMC(void);
+
+WAYPOINT* T_NAV_pGetWaypointEX(const NAV_DATA_SPACE* pSpace, U16 u16Slot);
+// The lowest free slot of the space (a full space is collected and answers NAV_NO_INDEX).
+U16 T_NAV_u16WaypointAddEX(NAV_DATA_SPACE* pSpace, WAYPOINT* pWaypoint, BOOLEAN bImport);
+U16 T_NAV_nAddWaypointEX(NAV_DATA_SPACE* pSpace, WAYPOINT* pWaypoint, BOOLEAN bImport);
+BOOLEAN T_NAV_bDeleteWaypointEX(NAV_DATA_SPACE* pSpace, U16 u16Slot, BOOLEAN bOverridePointOfSale);
+BOOLEAN T_NAV_bWaypointsExistEX(const NAV_DATA_SPACE* pSpace);
+U16 T_NAV_TWR_u16FindWaypointEX(const NAV_DATA_SPACE* pSpace, const WAYPOINT* pWaypoint);
+ROUTE* T_NAV_pGetRouteEX(const NAV_DATA_SPACE* pSpace, U16 u16Index);
+U16 T_NAV_u16FindAvailableRouteEX(NAV_DATA_SPACE* pSpace, BOOLEAN bNotShared);
+U16 T_NAV_u16RouteAddEX(NAV_DATA_SPACE* pSpace, ROUTE* pRoute);
+U16 T_NAV_nAddRouteEX(NAV_DATA_SPACE* pSpace, ROUTE* pRoute);
+BOOLEAN T_NAV_bDeleteRouteEX(NAV_DATA_SPACE* pSpace, U16 u16Index, BOOLEAN bOverridePointOfSale);
+void T_NAV_vRouteStoreEX(NAV_DATA_SPACE* pSpace, U16 u16Index, const ROUTE* pRoute,
+                         BOOLEAN bOverridePointOfSale);
+void T_NAV_vSaveRouteEX(NAV_DATA_SPACE* pSpace, U16 u16Index, const ROUTE* pRoute,
+                        BOOLEAN bOverridePointOfSale);
+TRACK_HEADER* T_NAV_pGetTrackHeaderEX(const NAV_DATA_SPACE* pSpace, U16 u16Slot);
+// Copies the track's header (date-time and name set) into the space at u16Slot.
+U16 T_NAV_nAddTrackEX(NAV_DATA_SPACE* pSpace, TRACK* pTrack, U32 u32DateTime, const char* pcName,
+                      BOOLEAN bOverridePointOfSale, U16 u16Slot);
+void T_NAV_vDeleteTrackEX(NAV_DATA_SPACE* pSpace, U16 u16Slot, BOOLEAN bOverridePointOfSale);
+BOOLEAN T_NAV_bGetTrackVisibilityEX(const NAV_DATA_SPACE* pSpace, U16 u16Slot);
+
+WAYPOINT* T_NAV_pGetWaypointFromMMC(U16 u16Slot);
+WAYPOINT* T_NAV_pGetWaypointDataSpaceOnMMC(void);
+// Copy the record to the slot at the fill index and answer it (the importer advances the index).
+U16 T_NAV_nAddWaypointFromMMC(const WAYPOINT* pWaypoint, BOOLEAN bImport);
+U16 T_NAV_u16WaypointAddFromMMC(const WAYPOINT* pWaypoint);
+U16 T_NAV_nAddGroupFromMMC(const GROUP_SLOT* pGroup, BOOLEAN bImport);
+U16 T_NAV_u16GroupAddFromMMC(const GROUP_SLOT* pGroup);
+// A header or body into import slot 0: 0, or NAV_NO_INDEX for another status.
+U16 T_NAV_nReplaceRootGroup(const GROUP_SLOT* pGroup);
+U16 T_NAV_u16ReplaceRootGroup(const GROUP_SLOT* pGroup);
+ROUTE* T_NAV_pGetRouteFromMMC(U16 u16Index);
+U16 T_NAV_u16FindAvailableRouteFromMMC(void);
+void T_NAV_vSaveRouteFromMMC(U16 u16Index, const ROUTE* pRoute);
+TRACK_HEADER* T_NAV_pGetTrackHeaderFromMMC(U16 u16Slot);
+// The lowest free import header takes the track's header; its slot or NAV_NO_INDEX. Locks.
+U16 T_NAV_nAddTrackFromMMC(const TRACK* pTrack, U32 u32DateTime);
+
+// Stores one received item (8-byte big-endian item header and record, converted in place to host
+// order) into the store and its file. Items whose index, counts or shape the store cannot hold
+// are dropped. Locks.
+void T_NAV_vConvertAndSaveItem(U8* pItem);
+
+// ---- Start-up and whole-store operations -------------------------------------------------
 
 // Loads the store from its flash files (creating the folders), rebuilds hashes, the name counter
-// and the zones. Locks. The declutter tables follow with T_NAV_TWR_vInitialScan.
+// and the group tree, which also recomputes the zones. Locks. The declutter tables follow with
+// T_NAV_TWR_vInitialScan.
 void T_NAV_vInitTracksWaypointsRoutes(void);
+// Deletes every track, route, waypoint and group, in RAM and on flash, and builds a new root;
+// the cursor, target and grid waypoints and their menus go. Locks.
+void T_NAV_vDeleteAllTracksWaypointsRoutes(BOOLEAN bOverridePointOfSale);
+// Deletes tracks and routes and the waypoint files; the waypoint table stays in RAM. Locks.
+void T_NAV_vDeleteAllTracksWaypointsRoutesForKeepDataOnNetwork(BOOLEAN bOverridePointOfSale);
+// A RAM copy of the shared zone; FALSE when one exists already or no memory. Caller holds mutex 9.
+BOOLEAN T_NAV_bBackupAllWaypointsRoutes(void);
+// Puts the copy back (files follow) and drops it; FALSE without a copy. Caller holds mutex 9.
+BOOLEAN T_NAV_bRestoreAllWaypointsRoutes(void);
+// Writes every slot and route to flash again. Caller holds mutex 9.
+void T_NAV_vSolidStoreAllWaypointsRoutes(void);
+// Clears a slot and deletes its file (a waypoint leaves the route being navigated first); no
+// hashes, bounds or declutter. Caller holds mutex 9.
+void T_NAV_vDeleteGpWpSlot(U16 u16Slot);

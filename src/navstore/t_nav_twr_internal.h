@@ -78,5 +78,44 @@ void vUpdateHash(U16 slot);
 void vDeclutterSlot(U16 slot);
 // Both declutter tables recomputed unless bulk work or the disable flag holds them back.
 void vDeclutterAllUnlessHeld();
+// After a waypoint moved from one slot to another: route points and group-body entries follow
+// it, and what changed is written.
+void vFollowWaypointMove(U16 u16Old, U16 u16New);
+
+// ---- Group slots, in the store or in a data space ----
+
+// The tables an operation works on: a data space's, or the store's own for a null space.
+struct Tables {
+    WAYPOINT* pWaypoint;
+    ROUTE* pRoute;
+    TRACK_HEADER* pTrack;
+    U32 u32Waypoints, u32Routes, u32Tracks;
+    bool bStore;
+};
+Tables tablesOf(const NAV_DATA_SPACE* pSpace);
+
+// The slot a group link (or 0xCFFF) names, NAV_NO_INDEX for anything else.
+inline U16 u16GroupLinkSlot(U16 link) {
+    if (link == NAV_LINK_ROOT_LOCKED_BODY) return MAX_WAYPOINTS - 1;
+    return NAV_bIsGroupLink(link) ? NAV_u16GroupSlot(link) : NAV_NO_INDEX;
+}
+inline U8 u8StatusIn(const Tables& t, U16 slot) {
+    return slot < t.u32Waypoints ? (U8)t.pWaypoint[slot].u8Status : (U8)WPT_STATUS_FREE;
+}
+// Copies of the slot a link names when it holds a header (or a body); false otherwise.
+bool bHeaderIn(const Tables& t, U16 link, GROUP_HEADER* pOut);
+bool bBodyIn(const Tables& t, U16 link, GROUP_BODY* pOut);
+// Writes a header or body record into a slot of the tables (with its file in the store) and
+// keeps the slot's hash.
+void vPutSlot(const Tables& t, U16 slot, const void* pRecord);
+// The import buffer of a card import and its fill index.
+extern WAYPOINT* s_pWaypoint_MMC;
+extern ROUTE* s_pRoute_MMC;
+extern TRACK_HEADER* s_pTrackHeader_MMC;
+extern S32 s_nMaxUsedWaypointIndex_MMC;
+
+// The current language's root group name as a 12-byte name field.
+void vHomeName(char acName[NAV_WAYPOINT_NAME_SIZE]);
+bool bIsRootHeader(const GROUP_HEADER& h);
 
 }  // namespace twr

@@ -162,6 +162,10 @@ void vFollowMoves(const std::vector<MovePair>& moves) {
 
 namespace twr {
 
+void vFollowWaypointMove(U16 u16Old, U16 u16New) {
+    vFollowMoves({{u16Old, u16New}});
+}
+
 U16 u16PlaceWaypoint(bool bLocked, S32 m) {
     if (s_bDisableShareLockSeperator) {
         const S32 slot = bLocked ? s32FreeDown(kTopWaypoint, 1) : s32FreeUp(0, kTopWaypoint);

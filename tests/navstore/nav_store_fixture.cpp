@@ -7,11 +7,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "base/u_nav.h"
+#include "base/u_wstring.h"
+#include "navstore/t_nav_group_data.h"
+#include "navstore/t_nav_nvram.h"
 #include "runtime/fs.h"
 #include "runtime/h_database.h"
+#include "runtime/l_mutex.h"
+#include "runtime/lsvc_objects.h"
 #include "runtime/system_state.h"
 
 extern char** environ;
@@ -38,11 +44,48 @@ void vSetUpUnit(const std::string& root, const std::string& data) {
     H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_NORMAL_RUN, P_NORMAL);
 }
 
-void NavStore::SetUp() {
+void NavStore::vStartUnit() {
     m_root = std::make_unique<tessix_test::TempDir>();
     m_data = std::make_unique<tessix_test::TempDir>();
     vSetUpUnit(m_root->path(), m_data->path());
     T_NAV_vInitTracksWaypointsRoutes();
+}
+
+void NavStore::SetUp() {
+    vStartUnit();
+    vRemoveGroupSlots();
+}
+
+void NavTree::SetUp() {
+    vStartUnit();
+}
+
+void NavTreeAndSpace::SetUp() {
+    NavTree::SetUp();
+    T_NAV_vInitializeNavDataBuffer();
+    space = T_NAV_nGetSelectNavDataSpace();
+}
+
+void NavTreeAndSpace::TearDown() {
+    T_NAV_vFreeNavDataBuffer();
+    T_NAV_vFreeImportingBuffer();
+    H_DATABASE_bUpdateValueU32(FCC("SLNG"), 0, P_NORMAL);
+    U_WSTRING_vUpdateCurrentLanguage();
+    NavTree::TearDown();
+}
+
+void vRemoveGroupSlots() {
+    L_MUTEX_LockWait(RES_NAV_DATA);
+    for (U16 i = 0; i < MAX_WAYPOINTS; i++) {
+        const U8 status = T_NAV_pGetWaypoint(i)->u8Status;
+        if (status == WPT_STATUS_GROUP_HEADER || status == WPT_STATUS_GROUP_BODY ||
+            status == WPT_STATUS_GROUP_ALLOCATED)
+            T_NAV_vFreeGroupSlot((U16)(NAV_LINK_GROUP | i));
+    }
+    T_NAV_TWR_vHashWaypoints();
+    T_NAV_TWR_vStatisticWaypointStore(TRUE);
+    T_NAV_TWR_vStatisticRouteStore(TRUE);
+    L_MUTEX_Unlock(RES_NAV_DATA);
 }
 
 void NavStore::TearDown() {
@@ -183,10 +226,113 @@ pid_t spawnChild(const std::string& name, const std::vector<std::pair<std::strin
     return pid;
 }
 
+void reportToParent(const void* p, size_t n) {
+    for (size_t done = 0; done < n;) {
+        const ssize_t w = write(kChildReportFd, static_cast<const char*>(p) + done, n - done);
+        if (w <= 0) return;
+        done += (size_t)w;
+    }
+}
+
+std::string readAll(int fd) {
+    std::string out;
+    char buf[65536];
+    ssize_t got;
+    while ((got = read(fd, buf, sizeof buf)) > 0) out.append(buf, (size_t)got);
+    close(fd);
+    return out;
+}
+
 int waitChild(pid_t pid) {
     int status = 0;
     if (waitpid(pid, &status, 0) != pid) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+bool FileTree::bHas(U16 link) const {
+    return std::find(reached.begin(), reached.end(), link) != reached.end();
+}
+
+FileTree readTree(const std::string& data) {
+    const std::string cmd = "/usr/bin/python3 " + kReader + " " + data + " --tree";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string out;
+    char buf[4096];
+    size_t got;
+    while ((got = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, got);
+    EXPECT_EQ(pclose(p), 0) << out;
+    FileTree tree;
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind("N ", 0) == 0) tree.reached.push_back((U16)std::stoul(line.substr(2)));
+        if (line.rfind("BAD ", 0) == 0) tree.problems.push_back(line.substr(4));
+    }
+    return tree;
+}
+
+void vTakeTables(StoreTables* t) {
+    for (U16 i = 0; i < MAX_WAYPOINTS; i++) t->waypoints[i] = *T_NAV_pGetWaypoint(i);
+    for (U16 i = 0; i < MAX_ROUTES; i++) T_NAV_vCopyRoute(i, &t->routes[i]);
+    for (U16 i = 0; i < MAX_TRACKS; i++) t->tracks[i] = *T_NAV_pGetTrackHeader(i);
+}
+
+GROUP_HEADER makeGroup(const char* name, bool locked, U16 parent) {
+    GROUP_HEADER h;
+    memset(&h, 0, sizeof h);
+    h.u8Status = WPT_STATUS_GROUP_HEADER;
+    h.bWpNotShared = locked;
+    h.u8Icon = 2;
+    h.u32DateTime = 500;
+    h.u16ParentIndex = parent;
+    h.u16FirstBodyIndex = NAV_NO_INDEX;
+    setName(h.sName, sizeof h.sName, name);
+    return h;
+}
+
+GROUP_SLOT makeBody(std::initializer_list<U16> items, U16 next, bool locked) {
+    GROUP_SLOT s;
+    memset(&s, 0xFF, sizeof s);
+    s.body.u8Status = WPT_STATUS_GROUP_BODY;
+    s.body.bHide = 0;
+    s.body.bWpNotShared = locked;
+    s.body.u8Icon = 0;
+    s.body.u16NextIndex = next;
+    int i = 0;
+    for (U16 item : items) s.body.u16Item[i++] = item;
+    return s;
+}
+
+U16 newGroup(U16 parent, const char* name, bool locked) {
+    const GROUP_HEADER h = makeGroup(name, locked);
+    const U16 link = T_NAV_GROUP_DATA_nNewGroup(&h);
+    EXPECT_NE(link, NAV_NO_INDEX) << name;
+    EXPECT_TRUE(T_NAV_GROUP_DATA_bAddLink(parent, link)) << name;
+    return link;
+}
+
+U16 newWaypoint(U16 group, S32 x, const char* name, bool locked) {
+    WAYPOINT w = makeWaypoint(WPT_STATUS_WAYPOINT, x, 1000, name, locked);
+    const U16 slot = T_NAV_nAddWaypoint(&w, TRUE);
+    EXPECT_NE(slot, NAV_NO_INDEX) << name;
+    EXPECT_TRUE(T_NAV_GROUP_DATA_bAddLink(group, slot)) << name;
+    return slot;
+}
+
+GROUP_HEADER headerOf(U16 link) {
+    GROUP_HEADER h;
+    memcpy(&h, T_NAV_pGetWaypoint(link == NAV_LINK_ROOT_LOCKED_BODY ? 2999 : link & 0x3FFF), sizeof h);
+    return h;
+}
+
+GROUP_BODY bodyOf(U16 link) {
+    GROUP_BODY b;
+    memcpy(&b, T_NAV_pGetWaypoint(link == NAV_LINK_ROOT_LOCKED_BODY ? 2999 : link & 0x3FFF), sizeof b);
+    return b;
+}
+
+void writeSlotFile(U16 slot, const void* record) {
+    T_NAV_NVRAM_vSaveWaypoint(record, slot, TRUE);
 }
 
 }  // namespace navtest

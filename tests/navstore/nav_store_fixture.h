@@ -19,6 +19,9 @@ namespace navtest {
 // Data folder, settings and runtime as the unit has them; "CCST" is the normal run.
 void vSetUpUnit(const std::string& root, const std::string& data);
 
+// The store as the start-up leaves it on an empty data folder, less its group tree (the root's
+// three slots and their files): the store's own operations see an empty table. A restart finds
+// no root and files everything into a new one.
 class NavStore : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -30,9 +33,60 @@ protected:
 
     // Loads the store again from its files, as a start of the unit does.
     static void vRestart();
+    // A unit with its runtime and an empty data folder, and the store started on it.
+    void vStartUnit();
 
     std::unique_ptr<tessix_test::TempDir> m_root, m_data;
 };
+
+// The store with its group tree, as the start-up leaves it on an empty data folder: the root
+// "Home" in slot 0, its shared body in slot 1 and its locked body in slot 2999.
+class NavTree : public NavStore {
+protected:
+    void SetUp() override;
+};
+
+// Group records to put into the tree.
+GROUP_HEADER makeGroup(const char* name, bool locked = false, U16 parent = NAV_NO_INDEX);
+GROUP_SLOT makeBody(std::initializer_list<U16> items, U16 next = NAV_NO_INDEX, bool locked = false);
+// A new group filed into the parent; its link.
+U16 newGroup(U16 parent, const char* name, bool locked = false);
+// A new waypoint filed into the group; its slot.
+U16 newWaypoint(U16 group, S32 x, const char* name, bool locked = false);
+// The header or body a link names (0xCFFF: slot 2999), as copies.
+GROUP_HEADER headerOf(U16 link);
+GROUP_BODY bodyOf(U16 link);
+// Writes a slot's file as it is given, past every check of the store (damage comes this way).
+void writeSlotFile(U16 slot, const void* record);
+
+// The tree and the selection space (empty, 3000 / 50 / 50 records); the space and the import
+// buffer are freed and the language is English again at the end.
+class NavTreeAndSpace : public NavTree {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    NAV_DATA_SPACE* space = nullptr;
+};
+
+// Frees every group slot with its file and recomputes the zones.
+void vRemoveGroupSlots();
+
+// The tree as the independent reader finds it in the files (tools/navfiles.py --tree): the links
+// it reaches from the root, and what it found wrong.
+struct FileTree {
+    std::vector<U16> reached;
+    std::vector<std::string> problems;
+    bool bHas(U16 link) const;
+};
+FileTree readTree(const std::string& data);
+
+// A whole store's tables, as they lie in memory.
+struct StoreTables {
+    WAYPOINT waypoints[MAX_WAYPOINTS];
+    ROUTE routes[MAX_ROUTES];
+    TRACK_HEADER tracks[MAX_TRACKS];
+};
+void vTakeTables(StoreTables* t);
 
 WAYPOINT makeWaypoint(U8 status, S32 x, S32 y, const char* name, bool locked = false, U32 dateTime = 1000);
 ROUTE makeRoute(std::initializer_list<U16> points, const char* name, bool locked = false,
@@ -54,5 +108,9 @@ pid_t spawnChild(const std::string& name, const std::vector<std::pair<std::strin
                  int* pReadFd = nullptr);
 // Waits for the child; its exit status, or 128 + signal.
 int waitChild(pid_t pid);
+// In the child: bytes to the parent through its descriptor 3. In the parent: all a pipe brings,
+// until the child closes it (the pipe is closed then).
+void reportToParent(const void* p, size_t n);
+std::string readAll(int fd);
 
 }  // namespace navtest

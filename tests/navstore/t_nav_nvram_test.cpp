@@ -19,6 +19,7 @@
 #include "base/u_nav.h"
 #include "fixtures/test_util.h"
 #include "nav_store_fixture.h"
+#include "navstore/t_nav_group_data.h"
 #include "runtime/h_database.h"
 #include "runtime/l_mutex.h"
 #include "runtime/lsvc_objects.h"
@@ -116,19 +117,31 @@ TEST_F(NavFiles, RecordsAreWrittenAsTheFormatSays) {
     EXPECT_EQ(readBytes(file("tracks", track)).size(), 131080u);
 }
 
-// The hidden half of ANewProcessLoadsTheStoreBack: a unit that adds what the parent expects.
+// The hidden half of ANewProcessLoadsTheStoreBack: a unit that adds what the parent expects and
+// files it into the root, as the unit files what it adds (the next start keeps what is filed).
 void fillStore() {
+    const U16 root = T_NAV_GROUP_DATA_nGetRootGroup();
+    std::vector<U16> slots[2];
     for (int i = 0; i < 20; i++) {
         WAYPOINT w = makeWaypoint(WPT_STATUS_WAYPOINT, 1000 * i, -500 * i, ("P" + std::to_string(i)).c_str(),
                                   i % 3 == 0, 100 + i);
-        ASSERT_NE(T_NAV_nAddWaypoint(&w, TRUE), NAV_NO_INDEX);
+        const U16 slot = T_NAV_nAddWaypoint(&w, TRUE);
+        ASSERT_NE(slot, NAV_NO_INDEX);
+        ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(root, slot));
+        slots[i % 3 == 0].push_back(slot);
     }
-    ROUTE r = makeRoute({0, 1, 2, 4}, "Shared");
-    ASSERT_NE(T_NAV_u16RouteAdd(&r), NAV_NO_INDEX);
-    r = makeRoute({2998, 2997}, "Locked", true);
-    ASSERT_NE(T_NAV_u16RouteAdd(&r), NAV_NO_INDEX);
+    const std::vector<U16>& s = slots[0];
+    ROUTE r = makeRoute({s[0], s[1], s[2], s[4]}, "Shared");
+    U16 i = T_NAV_u16RouteAdd(&r);
+    ASSERT_NE(i, NAV_NO_INDEX);
+    ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(root, NAV_LINK_ROUTE | i));
+    r = makeRoute({slots[1][0], slots[1][1]}, "Locked", true);
+    i = T_NAV_u16RouteAdd(&r);
+    ASSERT_NE(i, NAV_NO_INDEX);
+    ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(root, NAV_LINK_ROUTE | i));
     auto t = makeTrack(trackPoints());
     ASSERT_EQ(T_NAV_nAddTrack(t.get(), 77, nullptr, FALSE), 0);
+    ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(root, NAV_LINK_TRACK | T_NAV_GROUP_DATA_u16Getu7UnitID()));
 }
 
 // The tables as the child had them: waypoints, routes, track headers, hashes.
@@ -146,23 +159,6 @@ void takeTables(Tables* t) {
     memcpy(t->hashes, T_NAV_TWR_pu16GetWaypointsHash(), sizeof t->hashes);
 }
 
-void report(const void* p, size_t n) {
-    for (size_t done = 0; done < n;) {
-        const ssize_t w = write(3, static_cast<const char*>(p) + done, n - done);
-        if (w <= 0) return;
-        done += (size_t)w;
-    }
-}
-
-std::string readAll(int fd) {
-    std::string out;
-    char buf[65536];
-    ssize_t got;
-    while ((got = read(fd, buf, sizeof buf)) > 0) out.append(buf, (size_t)got);
-    close(fd);
-    return out;
-}
-
 TEST(NavStoreChild, DISABLED_Fill) {
     tessix_test::TempDir root;
     vSetUpUnit(root.path(), getenv("TESSIX_CWD"));
@@ -170,7 +166,7 @@ TEST(NavStoreChild, DISABLED_Fill) {
     fillStore();
     auto t = std::make_unique<Tables>();
     takeTables(t.get());
-    report(t.get(), sizeof *t);
+    reportToParent(t.get(), sizeof *t);
 }
 
 TEST_F(NavFiles, ANewProcessLoadsTheStoreBack) {
@@ -258,8 +254,13 @@ struct Damage {
 };
 
 // What is loaded from the damaged file: nothing, whatever the file says.
+// Nothing but the group tree the start-up builds.
 void expectNothingLoaded() {
-    for (U16 i = 0; i < MAX_WAYPOINTS; i++) ASSERT_EQ(T_NAV_pGetWaypoint(i)->u8Status, 0) << "slot " << i;
+    for (U16 i = 0; i < MAX_WAYPOINTS; i++) {
+        const U8 status = T_NAV_pGetWaypoint(i)->u8Status;
+        if (status == WPT_STATUS_GROUP_HEADER || status == WPT_STATUS_GROUP_BODY) continue;
+        ASSERT_EQ(status, 0) << "slot " << i;
+    }
     for (U16 i = 0; i < MAX_ROUTES; i++) {
         ROUTE r;
         T_NAV_vCopyRoute(i, &r);
@@ -474,7 +475,7 @@ TEST_F(NavFiles, EraseAndInitLeaveFourEmptyFolders) {
 // ---- A full disk and a killed process ------------------------------------------------------
 
 void reportText(const std::string& s) {
-    report(s.data(), s.size());
+    reportToParent(s.data(), s.size());
 }
 
 // Changes every kind of record while files may grow to no more than 100 bytes: the waypoint
@@ -484,6 +485,8 @@ TEST(NavStoreChild, DISABLED_FullDisk) {
     tessix_test::TempDir root;
     vSetUpUnit(root.path(), getenv("TESSIX_CWD"));
     T_NAV_vInitTracksWaypointsRoutes();
+    // The parent's store has no tree: neither has the child's.
+    vRemoveGroupSlots();
     fflush(stdout);
     ASSERT_EQ(dup2(3, STDOUT_FILENO), STDOUT_FILENO);
     signal(SIGXFSZ, SIG_IGN);
@@ -531,6 +534,8 @@ TEST(NavStoreChild, DISABLED_SaveBurst) {
     tessix_test::TempDir root;
     vSetUpUnit(root.path(), getenv("TESSIX_CWD"));
     T_NAV_vInitTracksWaypointsRoutes();
+    // The parent's store has no tree: neither has the child's.
+    vRemoveGroupSlots();
     for (U32 round = 0;; round++) {
         const char* name = round % 2 ? "AAAA" : "BBBB";
         for (U16 i = 0; i < 10; i++) {

@@ -4,6 +4,7 @@ TESSIX_CWD on a PC), read with nothing but the file format: every file is an 8-b
 little-endian header (u32 magic 147984, u8 type, u8 version, u16 index) and the record.
 
     navfiles.py FOLDER [--points]
+    navfiles.py FOLDER --tree
 
 One line per file, fields as key=value:
   W wpts/N ...     waypoint-table slot holding a waypoint (status 1, 2 or 3)
@@ -12,7 +13,12 @@ One line per file, fields as key=value:
   R routes/N ...   route                         T tracks/N ... saved track
   X dir/N why      a file the unit would not load (foreign magic, index, size or counts)
 With --points every track is followed by its points, "P x y depth gap", decoded from the ring.
-Names are shown as text (wide names as their characters) and as hex bytes."""
+Names are shown as text (wide names as their characters) and as hex bytes.
+
+With --tree the group tree is walked from the root (the first group header without parent) as
+the files hold it: "ROOT link", then "N link" for every group, waypoint, route and track link it
+reaches, "BAD why" for every link, chain or entry that breaks the tree's rules, and "U wpts/N"
+for a slot file the tree does not reach."""
 import os
 import struct
 import sys
@@ -128,9 +134,97 @@ def why_damaged(kind, data):
     return (idx, ver, rec), None
 
 
+def loaded(folder):
+    """The records the unit would load: {kind: {index: record}}."""
+    out = {k: {} for k in KINDS}
+    for kind in KINDS:
+        d = os.path.join(folder, kind)
+        if not os.path.isdir(d):
+            continue
+        for n in os.listdir(d):
+            with open(os.path.join(d, n), "rb") as f:
+                ok, _ = why_damaged(kind, f.read())
+            if ok:
+                out[kind][ok[0]] = ok[2]
+    return out
+
+
+def tree(folder):
+    recs = loaded(folder)
+    slots, routes = recs["wpts"], recs["routes"]
+    status = lambda i: slots[i][0] & 0x3F if i in slots else 0
+    header = lambda i: struct.unpack_from("<HIHHHH", slots[i], 2)  # depth time parent r1 first r2
+    roots = [i for i in sorted(slots) if status(i) == 16 and header(i)[2] == 0xFFFF]
+    if not roots:
+        print("BAD no root")
+        return
+    root = roots[0]
+    print("ROOT %d" % (0xC000 | root))
+    groups, bodies, reached = {root}, set(), {root}
+    pending = [root]
+    while pending:
+        g = pending.pop()
+        link = header(g)[4]
+        while link != 0xFFFF:
+            if link == 0xCFFF:
+                if g != root:
+                    print("BAD group %d: chain enters the root's locked part" % g)
+                    break
+                slot = 2999
+            elif link & 0xC000 == 0xC000 and link & 0x3FFF < 3000:
+                slot = link & 0x3FFF
+            else:
+                print("BAD group %d: next %d is no group link" % (g, link))
+                break
+            if status(slot) != 17:
+                print("BAD group %d: next %d names no body" % (g, link))
+                break
+            if slot in bodies:
+                print("BAD group %d: body %d met twice" % (g, slot))
+                break
+            bodies.add(slot)
+            reached.add(slot)
+            nxt = struct.unpack_from("<H", slots[slot], 2)[0]
+            for item in struct.unpack_from("<12H", slots[slot], 4):
+                if item == 0xFFFF:
+                    continue
+                if item < 3000:
+                    if status(item) not in (1, 2, 3):
+                        print("BAD body %d: waypoint %d names no waypoint" % (slot, item))
+                        continue
+                    reached.add(item)
+                elif item & 0xC000 == 0xC000 and item & 0x0FFF < 3000 and item & 0x3FFF <= 3000:
+                    child = item & 0x3FFF
+                    if status(child) != 16 or child in groups:
+                        print("BAD body %d: group %d names no header or is linked twice" % (slot, item))
+                        continue
+                    groups.add(child)
+                    reached.add(child)
+                    pending.append(child)
+                elif item & 0xC800 == 0x8800 and item & 0x37FF < 50:
+                    r = routes.get(item & 0x37FF)
+                    word, time = struct.unpack_from("<II", r, 0) if r else (0, 0)
+                    count = word & 0x3FFFFFFF
+                    points = struct.unpack_from("<50H", r, 28)[:count] if r and count <= 50 else None
+                    if not r or time == 0 or points is None or any(p >= 3000 or status(p) not in (1, 2, 3) for p in points):
+                        print("BAD body %d: route %d is missing or damaged" % (slot, item))
+                        continue
+                    reached.update(points)
+                elif item & 0xC800 != 0x8000:
+                    continue
+                print("N %d" % item)
+            link = nxt
+    for i in sorted(slots):
+        if status(i) != 0 and i not in reached:
+            print("U wpts/%d" % i)
+
+
 def main():
     args = [a for a in sys.argv[1:] if not a.startswith("--")]
     with_points = "--points" in sys.argv
+    if "--tree" in sys.argv and len(args) == 1:
+        tree(args[0])
+        return 0
     if len(args) != 1:
         print(__doc__, file=sys.stderr)
         return 2
