@@ -3,6 +3,7 @@
 //                            the chart data size, part number and card type
 //   chart_dump chains FILE   every block of every chain of the file header: offset, segment key,
 //                            id and name, flags, header form, stored and inflated payload size
+// and the dictionary and record views of chart_dump_records.cpp (dict, records).
 // Exit status 1 when the file is not a valid chart or a chain could not be walked.
 
 #include <stdio.h>
@@ -12,6 +13,7 @@
 #include <set>
 #include <string>
 
+#include "chart_dump_records.h"
 #include "chartengine/files/jub_exception.h"
 #include "chartengine/files/jub_file_source.h"
 #include "chartengine/query/jub_datetime.h"
@@ -284,8 +286,18 @@ int chains(const QString& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    try {
+        if (argc >= 3 && strcmp(argv[1], "dict") == 0) return chartDumpDict(argc - 2, argv + 2);
+        if (argc == 3 && strcmp(argv[1], "records") == 0)
+            return chartDumpRecords(QString::fromLocal8Bit(argv[2]));
+    } catch (const std::exception& e) {
+        fprintf(stderr, "chart_dump: %s\n", e.what());
+        return 1;
+    }
     if (argc != 3 || (strcmp(argv[1], "header") != 0 && strcmp(argv[1], "chains") != 0)) {
-        fprintf(stderr, "usage: chart_dump header|chains FILE\n");
+        fprintf(stderr,
+                "usage: chart_dump header|chains|records FILE\n"
+                "       chart_dump dict FILE [--block ID] [--lang L] [INDEX...]\n");
         return 2;
     }
     const QString path = QString::fromLocal8Bit(argv[2]);
