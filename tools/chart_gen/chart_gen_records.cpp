@@ -17,7 +17,7 @@ int chartGenRecords(const std::string& what, const std::string& dir, const Chart
     if (what == "dicts") return chart(sampleDictionaries(), dir + "/dicts.jub") ? 0 : 1;
     if (what == "records") return chart(sampleRecords(), dir + "/records.jub") ? 0 : 1;
     if (what == "image")
-        return image(sampleDictionaries(false), dir + "/dicts.img") &&
+        return image(sampleDictionaries(false, 1024), dir + "/dicts.img") &&
                        image(sampleRecords(), dir + "/records.img")
                    ? 0
                    : 1;
