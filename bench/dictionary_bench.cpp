@@ -56,7 +56,8 @@ struct Dictionary {
         std::filesystem::remove_all(dir, ec);
     }
     JubDictionaryPtr open() const {
-        return JubFileSourceFile::Create(QString::fromStdString(path))->GetDictionary(chain, DictionaryLanguage_English);
+        return JubFileSourceFile::Create(QString::fromStdString(path))
+            ->GetDictionary(chain, DictionaryLanguage_English);
     }
 };
 
@@ -115,18 +116,31 @@ void BM_DictionaryLookupHit(benchmark::State& state) {
             for (int k = 0; k < kBatch; k++) benchmark::DoNotOptimize(d->Lookup(indexOf(batch, k)));
         });
 }
-BENCHMARK(BM_DictionaryLookupHit)->ArgName("cold")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DictionaryLookupHit)
+    ->ArgName("cold")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // Every lookup of a batch is the reader's first of that index; the chart's pages are cached.
 void BM_DictionaryLookupMiss(benchmark::State& state) {
     JubDictionaryPtr d;
     lookups(
-        state, [&](int batch) { if (batch == 0) d = dictionary().open(); },
+        state,
+        [&](int batch) {
+            if (batch == 0) d = dictionary().open();
+        },
         [&](int batch) {
             for (int k = 0; k < kBatch; k++) benchmark::DoNotOptimize(d->Lookup(indexOf(batch, k)));
         });
 }
-BENCHMARK(BM_DictionaryLookupMiss)->ArgName("cold")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DictionaryLookupMiss)
+    ->ArgName("cold")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // A block payload of records of the argument's size, read with their reading constructors.
 void BM_RecordsFromBlock(benchmark::State& state) {

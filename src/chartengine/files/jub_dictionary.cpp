@@ -1,5 +1,9 @@
 #include "chartengine/files/jub_dictionary.h"
 
+#include <errno.h>
+#include <unistd.h>
+
+#include <QtCore/QFileDevice>
 #include <QtCore/QMutexLocker>
 #include <QtCore/QtEndian>
 #include <algorithm>
@@ -35,21 +39,34 @@ void JubDictionaryReader::open(Int64 offset, Int64 size) {
     if (m_header.Count < 0) throw JubException("Error reading Dictionary.");
     m_textOffset = m_indexOffset + 4 * ((Int64)m_header.Count + 1);
     if (m_textOffset > m_end) throw JubException("Error reading Dictionary.");
+    // An unbuffered file holds nothing read ahead that its descriptor would not show.
+    const QFileDevice* file = qobject_cast<const QFileDevice*>(m_devicePtr.data());
+    if (file && (file->openMode() & QIODevice::Unbuffered) && !file->isTextModeEnabled())
+        m_handle = file->handle();
+}
+
+bool JubDictionaryReader::readAt(Int64 position, char* into, Int64 size) {
+    if (m_handle < 0) return m_devicePtr->seek(position) && m_devicePtr->read(into, size) == size;
+    Int64 done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(m_handle, into + done, (size_t)(size - done), (off_t)(position + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += n;
+    }
+    return true;
 }
 
 QByteArray JubDictionaryReader::readEntry(Int32 index) {
     if (!m_devicePtr) throw JubException("DictionaryReader error. Device is null.");
     char range[8];
-    if (!m_devicePtr->seek(m_indexOffset + 4 * (Int64)index) || m_devicePtr->read(range, 8) != 8)
-        return QByteArray();
+    if (!readAt(m_indexOffset + 4 * (Int64)index, range, 8)) return QByteArray();
     const Int64 start = qFromLittleEndian<qint32>(range);
     const Int64 end = qFromLittleEndian<qint32>(range + 4);
     if (start < 0 || end < start || end > m_end - m_textOffset) return QByteArray();
     QByteArray bytes(end - start, Qt::Uninitialized);
     if (bytes.isEmpty()) return QByteArray("");
-    if (!m_devicePtr->seek(m_textOffset + start) ||
-        m_devicePtr->read(bytes.data(), bytes.size()) != bytes.size())
-        return QByteArray();
+    if (!readAt(m_textOffset + start, bytes.data(), bytes.size())) return QByteArray();
     return bytes;
 }
 

@@ -77,11 +77,15 @@ private:
     // The entry's bytes from the device, or a null array when its range is not in the text area
     // or the device reads short. Under the mutex.
     QByteArray readEntry(Int32 index);
+    // size bytes at a device position; true when all arrive. Files are read with pread, one
+    // system call, where a seek and a read would take two.
+    bool readAt(Int64 position, char* into, Int64 size);
 
     QSharedPointer<QIODevice> m_devicePtr;
     Int64 m_indexOffset = 0;
     Int64 m_textOffset = 0;
-    Int64 m_end = 0;  // device position just after the dictionary's data
+    Int64 m_end = 0;    // device position just after the dictionary's data
+    int m_handle = -1;  // the file's descriptor when the device is an unbuffered file
     DictionaryHeaderStruct m_header;
     QMutex m_dictionaryMutex;
     QCache<Int32, QString> m_stringCache;

@@ -2,31 +2,31 @@
 
 namespace JubLib {
 
-JubFeatureStruct::JubFeatureStruct(JubQDevicePtr device) {
+JubFeatureStruct::JubFeatureStruct(const JubQDevicePtr& device) {
     ReadOrThrow(Read(device), "Error reading Attribute.");
 }
 
-bool JubFeatureStruct::Read(JubQDevicePtr device) {
+bool JubFeatureStruct::Read(const JubQDevicePtr& device) {
     return ReadFixed(*this, device);
 }
 
-JubAttributeStruct::JubAttributeStruct(JubQDevicePtr device) {
+JubAttributeStruct::JubAttributeStruct(const JubQDevicePtr& device) {
     ReadOrThrow(Read(device), "Error reading Attribute.");
 }
 
-bool JubAttributeStruct::Read(JubQDevicePtr device) {
+bool JubAttributeStruct::Read(const JubQDevicePtr& device) {
     return ReadFixed(*this, device);
 }
 
-JubFeatureDefinitionHeaderStruct::JubFeatureDefinitionHeaderStruct(JubQDevicePtr device) {
+JubFeatureDefinitionHeaderStruct::JubFeatureDefinitionHeaderStruct(const JubQDevicePtr& device) {
     ReadOrThrow(Read(device), "Error reading Feature Definition Header.");
 }
 
-bool JubFeatureDefinitionHeaderStruct::Read(JubQDevicePtr device) {
+bool JubFeatureDefinitionHeaderStruct::Read(const JubQDevicePtr& device) {
     return ReadStructPeeked<JubFeatureDefinitionHeaderStruct, UInt16>(*this, device);
 }
 
-JubVectorSourceHeaderStruct::JubVectorSourceHeaderStruct(JubQDevicePtr device, Int64 headerSize) {
+JubVectorSourceHeaderStruct::JubVectorSourceHeaderStruct(const JubQDevicePtr& device, Int64 headerSize) {
     ReadOrThrow(ReadStruct(*this, headerSize, device), "Error reading Vector Source Header.");
 }
 

@@ -16,8 +16,8 @@ struct JubFeatureStruct {
 
     JubFeatureStruct() = default;
     // Throws "Error reading Attribute." (the attribute record's text).
-    explicit JubFeatureStruct(JubQDevicePtr device);
-    bool Read(JubQDevicePtr device);
+    explicit JubFeatureStruct(const JubQDevicePtr& device);
+    bool Read(const JubQDevicePtr& device);
 };
 
 enum JubAttributeFlag : UInt16 {
@@ -45,8 +45,8 @@ struct JubAttributeStruct {
 
     JubAttributeStruct() = default;
     // Throws "Error reading Attribute.".
-    explicit JubAttributeStruct(JubQDevicePtr device);
-    bool Read(JubQDevicePtr device);
+    explicit JubAttributeStruct(const JubQDevicePtr& device);
+    bool Read(const JubQDevicePtr& device);
 };
 
 enum JubQueryFlags : byte {
@@ -98,8 +98,8 @@ struct JubFeatureDefinitionHeaderStruct {
 
     JubFeatureDefinitionHeaderStruct() = default;
     // Defaults, then Read; throws "Error reading Feature Definition Header.".
-    explicit JubFeatureDefinitionHeaderStruct(JubQDevicePtr device);
-    bool Read(JubQDevicePtr device);
+    explicit JubFeatureDefinitionHeaderStruct(const JubQDevicePtr& device);
+    bool Read(const JubQDevicePtr& device);
 };
 
 // The header of a vector source (512): the first five fields of the feature definition header.
@@ -112,7 +112,7 @@ struct JubVectorSourceHeaderStruct {
 
     JubVectorSourceHeaderStruct() = default;
     // A tolerant read of headerSize stored bytes; throws "Error reading Vector Source Header.".
-    JubVectorSourceHeaderStruct(JubQDevicePtr device, Int64 headerSize);
+    JubVectorSourceHeaderStruct(const JubQDevicePtr& device, Int64 headerSize);
 };
 
 static_assert(sizeof(JubFeatureStruct) == 8);

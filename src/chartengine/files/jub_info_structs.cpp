@@ -4,68 +4,69 @@ namespace JubLib {
 
 // The size-first headers throw their exceptions by value, as every other record does, so that
 // JubException handlers see them.
-JubLayerInfoHeader::JubLayerInfoHeader(JubQDevicePtr device) {
+JubLayerInfoHeader::JubLayerInfoHeader(const JubQDevicePtr& device) {
     ReadOrThrow(Read(device), "Error reading layer info header");
 }
 
-bool JubLayerInfoHeader::Read(JubQDevicePtr device) {
+bool JubLayerInfoHeader::Read(const JubQDevicePtr& device) {
     return ReadSizeFirst<JubLayerInfoHeader, UInt16>(*this, device);
 }
 
-JubLayerZOrderHeaderStruct::JubLayerZOrderHeaderStruct(JubQDevicePtr device) {
+JubLayerZOrderHeaderStruct::JubLayerZOrderHeaderStruct(const JubQDevicePtr& device) {
     ReadOrThrow(Read(device), "Error reading layer info header");
 }
 
-bool JubLayerZOrderHeaderStruct::Read(JubQDevicePtr device) {
+bool JubLayerZOrderHeaderStruct::Read(const JubQDevicePtr& device) {
     return ReadSizeFirst<JubLayerZOrderHeaderStruct, UInt16>(*this, device);
 }
 
-JubEmbeddedFilesHeaderStruct::JubEmbeddedFilesHeaderStruct(JubQDevicePtr device) {
+JubEmbeddedFilesHeaderStruct::JubEmbeddedFilesHeaderStruct(const JubQDevicePtr& device) {
     ReadOrThrow(Read(device), "Error reading embedded files header");
 }
 
-bool JubEmbeddedFilesHeaderStruct::Read(JubQDevicePtr device) {
+bool JubEmbeddedFilesHeaderStruct::Read(const JubQDevicePtr& device) {
     return ReadSizeFirst<JubEmbeddedFilesHeaderStruct, UInt16>(*this, device);
 }
 
-JubEnumCollectionHeaderStruct::JubEnumCollectionHeaderStruct(JubQDevicePtr device) {
+JubEnumCollectionHeaderStruct::JubEnumCollectionHeaderStruct(const JubQDevicePtr& device) {
     ReadOrThrow(Read(device), "Error reading JubEnumCollectionHeader");
 }
 
-bool JubEnumCollectionHeaderStruct::Read(JubQDevicePtr device) {
+bool JubEnumCollectionHeaderStruct::Read(const JubQDevicePtr& device) {
     return ReadStructPeeked<JubEnumCollectionHeaderStruct, Int32>(*this, device);
 }
 
-JubEnumHeaderStruct::JubEnumHeaderStruct(JubQDevicePtr device, Int32 recordSize) {
+JubEnumHeaderStruct::JubEnumHeaderStruct(const JubQDevicePtr& device, Int32 recordSize) {
     ReadOrThrow(Read(device, recordSize), "Error reading JubEnumHeaderStruct");
 }
 
-bool JubEnumHeaderStruct::Read(JubQDevicePtr device, Int32 recordSize) {
+bool JubEnumHeaderStruct::Read(const JubQDevicePtr& device, Int32 recordSize) {
     return ReadStruct(*this, recordSize, device);
 }
 
 JubContourIntervalSetCollectionHeaderStruct::JubContourIntervalSetCollectionHeaderStruct(
-    JubQDevicePtr device) {
+    const JubQDevicePtr& device) {
     ReadOrThrow(Read(device), "Error reading JubContourIntervalSetCollectionHeaderStruct");
 }
 
-bool JubContourIntervalSetCollectionHeaderStruct::Read(JubQDevicePtr device) {
+bool JubContourIntervalSetCollectionHeaderStruct::Read(const JubQDevicePtr& device) {
     return ReadStructPeeked<JubContourIntervalSetCollectionHeaderStruct, Int32>(*this, device);
 }
 
-JubContourIntervalSetHeaderStruct::JubContourIntervalSetHeaderStruct(JubQDevicePtr device, Int32 recordSize) {
+JubContourIntervalSetHeaderStruct::JubContourIntervalSetHeaderStruct(const JubQDevicePtr& device,
+                                                                     Int32 recordSize) {
     ReadOrThrow(Read(device, recordSize), "Error reading JubContourIntervalSetHeaderStruct");
 }
 
-bool JubContourIntervalSetHeaderStruct::Read(JubQDevicePtr device, Int32 recordSize) {
+bool JubContourIntervalSetHeaderStruct::Read(const JubQDevicePtr& device, Int32 recordSize) {
     return ReadStruct(*this, recordSize, device);
 }
 
-JubContourIntervalStruct::JubContourIntervalStruct(JubQDevicePtr device, Int32 recordSize) {
+JubContourIntervalStruct::JubContourIntervalStruct(const JubQDevicePtr& device, Int32 recordSize) {
     ReadOrThrow(Read(device, recordSize), "Error reading JubContourIntervalStruct");
 }
 
-bool JubContourIntervalStruct::Read(JubQDevicePtr device, Int32 recordSize) {
+bool JubContourIntervalStruct::Read(const JubQDevicePtr& device, Int32 recordSize) {
     return ReadStruct(*this, recordSize, device);
 }
 

@@ -40,9 +40,9 @@ struct JubLayerInfoHeader {
 
     JubLayerInfoHeader() = default;
     // Throws "Error reading layer info header".
-    explicit JubLayerInfoHeader(JubQDevicePtr device);
+    explicit JubLayerInfoHeader(const JubQDevicePtr& device);
     // Size-first (see ReadSizeFirst): fields the stored record lacks read zero.
-    bool Read(JubQDevicePtr device);
+    bool Read(const JubQDevicePtr& device);
 };
 
 // The start of the layer z-order block; Count entries of JubLayerZOrderEntrySize bytes follow from
@@ -55,8 +55,8 @@ struct JubLayerZOrderHeaderStruct {
 
     JubLayerZOrderHeaderStruct() = default;
     // Throws "Error reading layer info header", the layer header's text.
-    explicit JubLayerZOrderHeaderStruct(JubQDevicePtr device);
-    bool Read(JubQDevicePtr device);
+    explicit JubLayerZOrderHeaderStruct(const JubQDevicePtr& device);
+    bool Read(const JubQDevicePtr& device);
 };
 
 // The start of an embedded files block: named files with a file index and two dictionaries.
@@ -71,8 +71,8 @@ struct JubEmbeddedFilesHeaderStruct {
 
     JubEmbeddedFilesHeaderStruct() = default;
     // Throws "Error reading embedded files header".
-    explicit JubEmbeddedFilesHeaderStruct(JubQDevicePtr device);
-    bool Read(JubQDevicePtr device);
+    explicit JubEmbeddedFilesHeaderStruct(const JubQDevicePtr& device);
+    bool Read(const JubQDevicePtr& device);
 };
 
 // The start of the enumeration block (800).
@@ -83,8 +83,8 @@ struct JubEnumCollectionHeaderStruct {
 
     JubEnumCollectionHeaderStruct() = default;
     // Throws "Error reading JubEnumCollectionHeader".
-    explicit JubEnumCollectionHeaderStruct(JubQDevicePtr device);
-    bool Read(JubQDevicePtr device);
+    explicit JubEnumCollectionHeaderStruct(const JubQDevicePtr& device);
+    bool Read(const JubQDevicePtr& device);
 };
 
 // One enumeration: its value table of Count dictionary indexes lies at Offset in the payload.
@@ -96,8 +96,8 @@ struct JubEnumHeaderStruct {
 
     JubEnumHeaderStruct() = default;
     // Throws "Error reading JubEnumHeaderStruct".
-    JubEnumHeaderStruct(JubQDevicePtr device, Int32 recordSize);
-    bool Read(JubQDevicePtr device, Int32 recordSize);
+    JubEnumHeaderStruct(const JubQDevicePtr& device, Int32 recordSize);
+    bool Read(const JubQDevicePtr& device, Int32 recordSize);
 };
 
 // The start of the contour intervals block; Count sets follow from its stored size on, each a set
@@ -110,8 +110,8 @@ struct JubContourIntervalSetCollectionHeaderStruct {
 
     JubContourIntervalSetCollectionHeaderStruct() = default;
     // Throws "Error reading JubContourIntervalSetCollectionHeaderStruct".
-    explicit JubContourIntervalSetCollectionHeaderStruct(JubQDevicePtr device);
-    bool Read(JubQDevicePtr device);
+    explicit JubContourIntervalSetCollectionHeaderStruct(const JubQDevicePtr& device);
+    bool Read(const JubQDevicePtr& device);
 };
 
 enum JubDepthUnits : byte {
@@ -131,8 +131,8 @@ struct JubContourIntervalSetHeaderStruct {
 
     JubContourIntervalSetHeaderStruct() = default;
     // Throws "Error reading JubContourIntervalSetHeaderStruct".
-    JubContourIntervalSetHeaderStruct(JubQDevicePtr device, Int32 recordSize);
-    bool Read(JubQDevicePtr device, Int32 recordSize);
+    JubContourIntervalSetHeaderStruct(const JubQDevicePtr& device, Int32 recordSize);
+    bool Read(const JubQDevicePtr& device, Int32 recordSize);
 };
 
 struct JubContourIntervalStruct {
@@ -142,8 +142,8 @@ struct JubContourIntervalStruct {
 
     JubContourIntervalStruct() = default;
     // Throws "Error reading JubContourIntervalStruct".
-    JubContourIntervalStruct(JubQDevicePtr device, Int32 recordSize);
-    bool Read(JubQDevicePtr device, Int32 recordSize);
+    JubContourIntervalStruct(const JubQDevicePtr& device, Int32 recordSize);
+    bool Read(const JubQDevicePtr& device, Int32 recordSize);
 };
 
 static_assert(sizeof(JubLayerInfoHeader) == 60 && offsetof(JubLayerInfoHeader, UUID) == 8 &&

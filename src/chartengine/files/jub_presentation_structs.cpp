@@ -21,15 +21,17 @@ void fromArray(T& record, const QByteArray& data, Int64 headerSize, const char* 
 
 }  // namespace
 
-VectorOptionsBlockHeaderStruct::VectorOptionsBlockHeaderStruct(JubQDevicePtr device, Int64 headerSize) {
+VectorOptionsBlockHeaderStruct::VectorOptionsBlockHeaderStruct(const JubQDevicePtr& device,
+                                                               Int64 headerSize) {
     ReadOrThrow(Read(device, headerSize), "Error reading Vector Options Block Header.");
 }
 
-bool VectorOptionsBlockHeaderStruct::Read(JubQDevicePtr device, Int64 headerSize) {
+bool VectorOptionsBlockHeaderStruct::Read(const JubQDevicePtr& device, Int64 headerSize) {
     return ReadStruct(*this, headerSize, device);
 }
 
-JubTextDefinitionBlockHeaderStruct::JubTextDefinitionBlockHeaderStruct(JubQDevicePtr file, Int64 headerSize) {
+JubTextDefinitionBlockHeaderStruct::JubTextDefinitionBlockHeaderStruct(const JubQDevicePtr& file,
+                                                                       Int64 headerSize) {
     ReadOrThrow(Read(file, headerSize), "Error reading Text Definition Block Header.");
 }
 
@@ -43,60 +45,60 @@ JubTextDefinitionBlockHeaderStruct::JubTextDefinitionBlockHeaderStruct(const QBy
     fromArray(*this, data, headerSize, "Error reading Text Definition Block Header.");
 }
 
-bool JubTextDefinitionBlockHeaderStruct::Read(JubQDevicePtr device, Int64 headerSize) {
+bool JubTextDefinitionBlockHeaderStruct::Read(const JubQDevicePtr& device, Int64 headerSize) {
     return ReadStruct(*this, headerSize, device);
 }
 
-JubTextDefinitionStruct::JubTextDefinitionStruct(JubQDevicePtr device, Int32 definitionSize) {
+JubTextDefinitionStruct::JubTextDefinitionStruct(const JubQDevicePtr& device, Int32 definitionSize) {
     ReadOrThrow(Read(device, definitionSize), "Error reading Text Definition.");
 }
 
-bool JubTextDefinitionStruct::Read(JubQDevicePtr device, Int32 definitionSize) {
+bool JubTextDefinitionStruct::Read(const JubQDevicePtr& device, Int32 definitionSize) {
     return ReadStruct(*this, definitionSize, device);
 }
 
-JubPointDefinitionStruct::JubPointDefinitionStruct(JubQDevicePtr device, Int32 definitionSize) {
+JubPointDefinitionStruct::JubPointDefinitionStruct(const JubQDevicePtr& device, Int32 definitionSize) {
     ReadOrThrow(Read(device, definitionSize), "Error reading Point Definition.");
 }
 
-bool JubPointDefinitionStruct::Read(JubQDevicePtr device, Int32 definitionSize) {
+bool JubPointDefinitionStruct::Read(const JubQDevicePtr& device, Int32 definitionSize) {
     return ReadStruct(*this, definitionSize, device);
 }
 
-JubLineDefinitionStruct::JubLineDefinitionStruct(JubQDevicePtr device, Int32 definitionSize) {
+JubLineDefinitionStruct::JubLineDefinitionStruct(const JubQDevicePtr& device, Int32 definitionSize) {
     ReadOrThrow(Read(device, definitionSize), "Error reading Line Definition.");
 }
 
-bool JubLineDefinitionStruct::Read(JubQDevicePtr device, Int32 definitionSize) {
+bool JubLineDefinitionStruct::Read(const JubQDevicePtr& device, Int32 definitionSize) {
     return ReadStruct(*this, definitionSize, device);
 }
 
-JubAreaDefinitionStruct::JubAreaDefinitionStruct(JubQDevicePtr device, Int32 definitionSize) {
+JubAreaDefinitionStruct::JubAreaDefinitionStruct(const JubQDevicePtr& device, Int32 definitionSize) {
     ReadOrThrow(Read(device, definitionSize), "Error reading Area Definition.");
 }
 
-bool JubAreaDefinitionStruct::Read(JubQDevicePtr device, Int32 definitionSize) {
+bool JubAreaDefinitionStruct::Read(const JubQDevicePtr& device, Int32 definitionSize) {
     return ReadStruct(*this, definitionSize, device);
 }
 
-JubLinePatternDefinitionHeaderStruct::JubLinePatternDefinitionHeaderStruct(JubQDevicePtr device,
+JubLinePatternDefinitionHeaderStruct::JubLinePatternDefinitionHeaderStruct(const JubQDevicePtr& device,
                                                                            Int64 headerSize) {
     ReadOrThrow(Read(device, headerSize), "Error reading Line Pattern Header.");
 }
 
-bool JubLinePatternDefinitionHeaderStruct::Read(JubQDevicePtr device, Int64 headerSize) {
+bool JubLinePatternDefinitionHeaderStruct::Read(const JubQDevicePtr& device, Int64 headerSize) {
     return ReadStruct(*this, headerSize, device);
 }
 
-JubLinePatternDefinitionStruct::JubLinePatternDefinitionStruct(JubQDevicePtr device) {
+JubLinePatternDefinitionStruct::JubLinePatternDefinitionStruct(const JubQDevicePtr& device) {
     ReadOrThrow(Read(device), "Error reading Line Pattern Definition.");
 }
 
-bool JubLinePatternDefinitionStruct::Read(JubQDevicePtr device) {
+bool JubLinePatternDefinitionStruct::Read(const JubQDevicePtr& device) {
     return ReadFixed(*this, device);
 }
 
-TextureMapHeaderStruct::TextureMapHeaderStruct(JubQDevicePtr device, Int64 headerSize) {
+TextureMapHeaderStruct::TextureMapHeaderStruct(const JubQDevicePtr& device, Int64 headerSize) {
     ReadOrThrow(Read(device, headerSize), "Error reading Texture Map Header.");
 }
 
@@ -104,23 +106,23 @@ TextureMapHeaderStruct::TextureMapHeaderStruct(const QByteArray& data, Int64 hea
     fromArray(*this, data, headerSize, "Error reading Texture Map Header.");
 }
 
-bool TextureMapHeaderStruct::Read(JubQDevicePtr device, Int64 headerSize) {
+bool TextureMapHeaderStruct::Read(const JubQDevicePtr& device, Int64 headerSize) {
     return ReadStruct(*this, headerSize, device);
 }
 
-TextureInfoStruct::TextureInfoStruct(JubQDevicePtr device) {
+TextureInfoStruct::TextureInfoStruct(const JubQDevicePtr& device) {
     ReadOrThrow(Read(device), "Error reading Texture Info.");
 }
 
-bool TextureInfoStruct::Read(JubQDevicePtr device) {
+bool TextureInfoStruct::Read(const JubQDevicePtr& device) {
     return ReadFixed(*this, device);
 }
 
-JubVectorOptionsStruct::JubVectorOptionsStruct(JubQDevicePtr device, Int32 structSize) {
+JubVectorOptionsStruct::JubVectorOptionsStruct(const JubQDevicePtr& device, Int32 structSize) {
     ReadOrThrow(Read(device, structSize), "Error reading Vector Options.");
 }
 
-bool JubVectorOptionsStruct::Read(JubQDevicePtr device, Int32 structSize) {
+bool JubVectorOptionsStruct::Read(const JubQDevicePtr& device, Int32 structSize) {
     return ReadStruct(*this, structSize, device);
 }
 

@@ -24,10 +24,10 @@ struct JubDefinitionBlockHeader {
 
     JubDefinitionBlockHeader() = default;
     // Throws the record's text.
-    JubDefinitionBlockHeader(JubQDevicePtr device, Int64 headerSize) {
+    JubDefinitionBlockHeader(const JubQDevicePtr& device, Int64 headerSize) {
         ReadOrThrow(Read(device, headerSize), Text);
     }
-    bool Read(JubQDevicePtr device, Int64 headerSize) { return ReadStruct(*this, headerSize, device); }
+    bool Read(const JubQDevicePtr& device, Int64 headerSize) { return ReadStruct(*this, headerSize, device); }
 };
 
 extern const char JubPointDefinitionBlockHeaderText[];
@@ -43,8 +43,8 @@ struct VectorOptionsBlockHeaderStruct {
 
     VectorOptionsBlockHeaderStruct() = default;
     // Throws "Error reading Vector Options Block Header.".
-    VectorOptionsBlockHeaderStruct(JubQDevicePtr device, Int64 headerSize);
-    bool Read(JubQDevicePtr device, Int64 headerSize);
+    VectorOptionsBlockHeaderStruct(const JubQDevicePtr& device, Int64 headerSize);
+    bool Read(const JubQDevicePtr& device, Int64 headerSize);
 };
 
 // The start of the text definitions block (776).
@@ -55,12 +55,12 @@ struct JubTextDefinitionBlockHeaderStruct {
 
     JubTextDefinitionBlockHeaderStruct() = default;
     // All throw "Error reading Text Definition Block Header.". With a given stored size:
-    JubTextDefinitionBlockHeaderStruct(JubQDevicePtr file, Int64 headerSize);
+    JubTextDefinitionBlockHeaderStruct(const JubQDevicePtr& file, Int64 headerSize);
     // With the stored size peeked from the first field:
     explicit JubTextDefinitionBlockHeaderStruct(JubQBufferPtr buffer);
     // From an array that must hold headerSize bytes; never read past its end.
     JubTextDefinitionBlockHeaderStruct(const QByteArray& data, Int64 headerSize);
-    bool Read(JubQDevicePtr device, Int64 headerSize);
+    bool Read(const JubQDevicePtr& device, Int64 headerSize);
 };
 
 enum JubTextLayoutType : byte {
@@ -115,8 +115,8 @@ struct JubTextDefinitionStruct {
 
     JubTextDefinitionStruct() = default;
     // Throws "Error reading Text Definition.".
-    JubTextDefinitionStruct(JubQDevicePtr device, Int32 definitionSize);
-    bool Read(JubQDevicePtr device, Int32 definitionSize);
+    JubTextDefinitionStruct(const JubQDevicePtr& device, Int32 definitionSize);
+    bool Read(const JubQDevicePtr& device, Int32 definitionSize);
 };
 
 enum JubPointFlags : UInt32 {
@@ -139,8 +139,8 @@ struct JubPointDefinitionStruct {
 
     JubPointDefinitionStruct() = default;
     // Throws "Error reading Point Definition.".
-    JubPointDefinitionStruct(JubQDevicePtr device, Int32 definitionSize);
-    bool Read(JubQDevicePtr device, Int32 definitionSize);
+    JubPointDefinitionStruct(const JubQDevicePtr& device, Int32 definitionSize);
+    bool Read(const JubQDevicePtr& device, Int32 definitionSize);
 
     bool LinkTextAndIcon() const { return Flags & JubPointFlags_LINK_TEXT; }
     bool HasText() const { return TextIndex >= 0; }
@@ -176,8 +176,8 @@ struct JubLineDefinitionStruct {
 
     JubLineDefinitionStruct() = default;
     // Throws "Error reading Line Definition.".
-    JubLineDefinitionStruct(JubQDevicePtr device, Int32 definitionSize);
-    bool Read(JubQDevicePtr device, Int32 definitionSize);
+    JubLineDefinitionStruct(const JubQDevicePtr& device, Int32 definitionSize);
+    bool Read(const JubQDevicePtr& device, Int32 definitionSize);
 
     bool HasForeground() const { return Thickness >= 1 && ColorIndex >= 0; }
     bool HasBackground() const { return BackgroundThickness >= 1 && BackgroundColorIndex >= 0; }
@@ -196,8 +196,8 @@ struct JubAreaDefinitionStruct {
 
     JubAreaDefinitionStruct() = default;
     // Throws "Error reading Area Definition.".
-    JubAreaDefinitionStruct(JubQDevicePtr device, Int32 definitionSize);
-    bool Read(JubQDevicePtr device, Int32 definitionSize);
+    JubAreaDefinitionStruct(const JubQDevicePtr& device, Int32 definitionSize);
+    bool Read(const JubQDevicePtr& device, Int32 definitionSize);
 
     bool HasText() const { return TextIndex >= 0; }
     bool HasDisplayName() const { return DisplayNameIndex >= 0; }
@@ -223,8 +223,8 @@ struct JubLinePatternDefinitionHeaderStruct {
 
     JubLinePatternDefinitionHeaderStruct() = default;
     // Throws "Error reading Line Pattern Header.".
-    JubLinePatternDefinitionHeaderStruct(JubQDevicePtr device, Int64 headerSize);
-    bool Read(JubQDevicePtr device, Int64 headerSize);
+    JubLinePatternDefinitionHeaderStruct(const JubQDevicePtr& device, Int64 headerSize);
+    bool Read(const JubQDevicePtr& device, Int64 headerSize);
 
     bool IsDashed() const { return Type == JubLinePatternType_Dash; }
     bool IsSolid() const { return Type == JubLinePatternType_Solid; }
@@ -236,8 +236,8 @@ struct JubLinePatternDefinitionStruct {
 
     JubLinePatternDefinitionStruct() = default;
     // Throws "Error reading Line Pattern Definition.".
-    explicit JubLinePatternDefinitionStruct(JubQDevicePtr device);
-    bool Read(JubQDevicePtr device);
+    explicit JubLinePatternDefinitionStruct(const JubQDevicePtr& device);
+    bool Read(const JubQDevicePtr& device);
 };
 
 // The start of the icon texture map block (769); IconCount texture cells follow it.
@@ -248,9 +248,9 @@ struct TextureMapHeaderStruct {
     TextureMapHeaderStruct() = default;
     // Both throw "Error reading Texture Map Header."; the array must hold headerSize bytes and is
     // never read past its end.
-    TextureMapHeaderStruct(JubQDevicePtr device, Int64 headerSize);
+    TextureMapHeaderStruct(const JubQDevicePtr& device, Int64 headerSize);
     TextureMapHeaderStruct(const QByteArray& data, Int64 headerSize);
-    bool Read(JubQDevicePtr device, Int64 headerSize);
+    bool Read(const JubQDevicePtr& device, Int64 headerSize);
 };
 
 // Where one icon lies in the texture image, in pixels.
@@ -264,8 +264,8 @@ struct TextureInfoStruct {
 
     TextureInfoStruct() = default;
     // Throws "Error reading Texture Info.".
-    explicit TextureInfoStruct(JubQDevicePtr device);
-    bool Read(JubQDevicePtr device);
+    explicit TextureInfoStruct(const JubQDevicePtr& device);
+    bool Read(const JubQDevicePtr& device);
 };
 
 // The chart-wide vector options.
@@ -278,8 +278,8 @@ struct JubVectorOptionsStruct {
 
     JubVectorOptionsStruct() = default;
     // Throws "Error reading Vector Options.".
-    JubVectorOptionsStruct(JubQDevicePtr device, Int32 structSize);
-    bool Read(JubQDevicePtr device, Int32 structSize);
+    JubVectorOptionsStruct(const JubQDevicePtr& device, Int32 structSize);
+    bool Read(const JubQDevicePtr& device, Int32 structSize);
 };
 
 static_assert(sizeof(JubPointDefinitionBlockHeaderStruct) == 8 &&

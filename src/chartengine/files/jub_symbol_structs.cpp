@@ -4,28 +4,28 @@
 
 namespace JubLib {
 
-JubVectorSymbolTableHeaderStruct::JubVectorSymbolTableHeaderStruct(JubQDevicePtr device) {
+JubVectorSymbolTableHeaderStruct::JubVectorSymbolTableHeaderStruct(const JubQDevicePtr& device) {
     *this = JubVectorSymbolTableHeaderStruct();
     ReadOrThrow(Read(device), "Error reading JubVectorSymbolTableHeaderStruct");
 }
 
-bool JubVectorSymbolTableHeaderStruct::Read(JubQDevicePtr device) {
+bool JubVectorSymbolTableHeaderStruct::Read(const JubQDevicePtr& device) {
     return ReadStructPeeked<JubVectorSymbolTableHeaderStruct, Int32>(*this, device);
 }
 
-JubVectorSymbolRecordStruct::JubVectorSymbolRecordStruct(JubQDevicePtr device, Int32 recordSize) {
+JubVectorSymbolRecordStruct::JubVectorSymbolRecordStruct(const JubQDevicePtr& device, Int32 recordSize) {
     ReadOrThrow(Read(device, recordSize), "Error reading vector symbol record");
 }
 
-bool JubVectorSymbolRecordStruct::Read(JubQDevicePtr device, Int32 recordSize) {
+bool JubVectorSymbolRecordStruct::Read(const JubQDevicePtr& device, Int32 recordSize) {
     return ReadStruct(*this, recordSize, device);
 }
 
-EncSvgSymbolTableStruct::EncSvgSymbolTableStruct(JubQDevicePtr device) {
+EncSvgSymbolTableStruct::EncSvgSymbolTableStruct(const JubQDevicePtr& device) {
     ReadOrThrow(device && Read(device), "Error reading ENC SVG symbol table");
 }
 
-bool EncSvgSymbolTableStruct::Read(JubQDevicePtr device) {
+bool EncSvgSymbolTableStruct::Read(const JubQDevicePtr& device) {
     if (!device || !device->isOpen()) return false;
     const qint64 start = device->pos();
     Int32 stored = 0;
@@ -38,36 +38,36 @@ bool EncSvgSymbolTableStruct::Read(JubQDevicePtr device) {
     return device->seek(start + stored);
 }
 
-EncSvgSymbolStruct::EncSvgSymbolStruct(JubQDevicePtr device) {
+EncSvgSymbolStruct::EncSvgSymbolStruct(const JubQDevicePtr& device) {
     ReadOrThrow(Read(device), "Error reading ENC SVG symbol information");
 }
 
-bool EncSvgSymbolStruct::Read(JubQDevicePtr device) {
+bool EncSvgSymbolStruct::Read(const JubQDevicePtr& device) {
     return ReadFixed(*this, device);
 }
 
-EncMarinerSettingsStruct::EncMarinerSettingsStruct(JubQDevicePtr device) {
+EncMarinerSettingsStruct::EncMarinerSettingsStruct(const JubQDevicePtr& device) {
     memset(static_cast<void*>(this), 0, sizeof *this);
     ReadOrThrow(Read(device), "Error reading ENC Mariner setting");
 }
 
-bool EncMarinerSettingsStruct::ReadDataSize(JubQDevicePtr device) {
+bool EncMarinerSettingsStruct::ReadDataSize(const JubQDevicePtr& device) {
     if (!device || !device->isOpen()) return false;
     return device->read(reinterpret_cast<char*>(&DataSize), sizeof DataSize) == (qint64)sizeof DataSize;
 }
 
-bool EncMarinerSettingsStruct::Read(JubQDevicePtr device) {
+bool EncMarinerSettingsStruct::Read(const JubQDevicePtr& device) {
     if (!ReadDataSize(device)) return false;
     if (DataSize < sizeof DataSize) return false;
     const qint64 rest = std::min<qint64>(DataSize, sizeof *this) - (qint64)sizeof DataSize;
     return device->read(reinterpret_cast<char*>(this) + sizeof DataSize, rest) == rest;
 }
 
-JubS52SymbologyStruct::JubS52SymbologyStruct(JubQDevicePtr device) {
+JubS52SymbologyStruct::JubS52SymbologyStruct(const JubQDevicePtr& device) {
     ReadOrThrow(Read(device), "Error reading S-52 symbology instruction");
 }
 
-bool JubS52SymbologyStruct::Read(JubQDevicePtr device) {
+bool JubS52SymbologyStruct::Read(const JubQDevicePtr& device) {
     return ReadFixed(*this, device);
 }
 

@@ -28,8 +28,8 @@ struct JubVectorSymbolTableHeaderStruct {
 
     JubVectorSymbolTableHeaderStruct() = default;
     // Throws "Error reading JubVectorSymbolTableHeaderStruct".
-    explicit JubVectorSymbolTableHeaderStruct(JubQDevicePtr device);
-    bool Read(JubQDevicePtr device);
+    explicit JubVectorSymbolTableHeaderStruct(const JubQDevicePtr& device);
+    bool Read(const JubQDevicePtr& device);
 };
 
 struct JubVectorSymbolRecordStruct {
@@ -38,8 +38,8 @@ struct JubVectorSymbolRecordStruct {
 
     JubVectorSymbolRecordStruct() = default;
     // Throws "Error reading vector symbol record".
-    JubVectorSymbolRecordStruct(JubQDevicePtr device, Int32 recordSize);
-    bool Read(JubQDevicePtr device, Int32 recordSize);
+    JubVectorSymbolRecordStruct(const JubQDevicePtr& device, Int32 recordSize);
+    bool Read(const JubQDevicePtr& device, Int32 recordSize);
 };
 
 // The start of an ENC SVG symbol, line or pattern block; EncSvgSymbolStruct records follow it from
@@ -52,10 +52,10 @@ struct EncSvgSymbolTableStruct {
 
     EncSvgSymbolTableStruct() = default;
     // Throws "Error reading ENC SVG symbol table", at once for a null device.
-    explicit EncSvgSymbolTableStruct(JubQDevicePtr device);
+    explicit EncSvgSymbolTableStruct(const JubQDevicePtr& device);
     // A stored HeaderSize up to 8 fills that much of the record; a longer one is skipped, and a
     // failed skip fails. Sizes below the size field itself (negative ones among them) fail.
-    bool Read(JubQDevicePtr device);
+    bool Read(const JubQDevicePtr& device);
 };
 
 struct EncSvgSymbolStruct {
@@ -74,8 +74,8 @@ struct EncSvgSymbolStruct {
 
     EncSvgSymbolStruct() = default;
     // Throws "Error reading ENC SVG symbol information".
-    explicit EncSvgSymbolStruct(JubQDevicePtr device);
-    bool Read(JubQDevicePtr device);
+    explicit EncSvgSymbolStruct(const JubQDevicePtr& device);
+    bool Read(const JubQDevicePtr& device);
 };
 
 // The mariner's parameters of the ENC display as the chart stores them. The default record holds
@@ -95,13 +95,13 @@ struct EncMarinerSettingsStruct {
 
     EncMarinerSettingsStruct() = default;
     // Throws "Error reading ENC Mariner setting".
-    explicit EncMarinerSettingsStruct(JubQDevicePtr device);
+    explicit EncMarinerSettingsStruct(const JubQDevicePtr& device);
     // Only the 2-byte DataSize.
-    bool ReadDataSize(JubQDevicePtr device);
+    bool ReadDataSize(const JubQDevicePtr& device);
     // Size-first: DataSize, then the rest of a record of DataSize bytes, at most this version's. The
     // excess of a longer record is not skipped: the device stays after the 36th byte. A DataSize
     // below 2 fails.
-    bool Read(JubQDevicePtr device);
+    bool Read(const JubQDevicePtr& device);
 };
 
 enum JubS52SymbologyCommand : byte {
@@ -125,8 +125,8 @@ struct JubS52SymbologyStruct {
 
     JubS52SymbologyStruct() = default;
     // Throws "Error reading S-52 symbology instruction".
-    explicit JubS52SymbologyStruct(JubQDevicePtr device);
-    bool Read(JubQDevicePtr device);
+    explicit JubS52SymbologyStruct(const JubQDevicePtr& device);
+    bool Read(const JubQDevicePtr& device);
 };
 
 static_assert(sizeof(JubVectorSymbolTableHeaderStruct) == 12 &&

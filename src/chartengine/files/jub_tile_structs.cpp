@@ -2,31 +2,31 @@
 
 namespace JubLib {
 
-TilePointerStruct::TilePointerStruct(JubQDevicePtr device) {
+TilePointerStruct::TilePointerStruct(const JubQDevicePtr& device) {
     ReadOrThrow(Read(device), "Error decoding tile pointer");
 }
 
-bool TilePointerStruct::Read(JubQDevicePtr device) {
+bool TilePointerStruct::Read(const JubQDevicePtr& device) {
     return ReadFixed(*this, device);
 }
 
-JubQuadTreeNodeHeader::JubQuadTreeNodeHeader(JubQDevicePtr file, Int64 headerSize) {
+JubQuadTreeNodeHeader::JubQuadTreeNodeHeader(const JubQDevicePtr& file, Int64 headerSize) {
     ReadOrThrow(Read(file, headerSize), "Error reading quad tree node header");
 }
 
-bool JubQuadTreeNodeHeader::Read(JubQDevicePtr device, Int64 headerSize) {
+bool JubQuadTreeNodeHeader::Read(const JubQDevicePtr& device, Int64 headerSize) {
     return ReadStruct(*this, headerSize, device);
 }
 
-JubQuadTreeTileKey::JubQuadTreeTileKey(JubQDevicePtr device) {
+JubQuadTreeTileKey::JubQuadTreeTileKey(const JubQDevicePtr& device) {
     ReadOrThrow(Read(device), "Error reading tile key");
 }
 
-bool JubQuadTreeTileKey::Read(JubQDevicePtr device) {
+bool JubQuadTreeTileKey::Read(const JubQDevicePtr& device) {
     return ReadFixed(*this, device);
 }
 
-bool VectorTileHeaderStruct::Read(JubQDevicePtr device) {
+bool VectorTileHeaderStruct::Read(const JubQDevicePtr& device) {
     const bool read = ReadStructPeeked<VectorTileHeaderStruct, byte>(*this, device);
     if (m_featureTableOffset == 0) m_featureTableOffset = m_soundingTablesOffset;
     if (m_attributeValueTableOffset == 0) m_attributeValueTableOffset = m_featureTableOffset;
@@ -34,43 +34,43 @@ bool VectorTileHeaderStruct::Read(JubQDevicePtr device) {
     return read;
 }
 
-VectorObjectStruct::VectorObjectStruct(JubQDevicePtr device) {
+VectorObjectStruct::VectorObjectStruct(const JubQDevicePtr& device) {
     ReadOrThrow(Read(device), "Error reading Vector Object.");
 }
 
-bool VectorObjectStruct::Read(JubQDevicePtr device) {
+bool VectorObjectStruct::Read(const JubQDevicePtr& device) {
     return ReadFixed(*this, device);
 }
 
-TextHintStruct::TextHintStruct(JubQDevicePtr device) {
+TextHintStruct::TextHintStruct(const JubQDevicePtr& device) {
     ReadOrThrow(Read(device), "Error reading Text Hint.");
 }
 
-bool TextHintStruct::Read(JubQDevicePtr device) {
+bool TextHintStruct::Read(const JubQDevicePtr& device) {
     return ReadFixed(*this, device);
 }
 
-Sounding8::Sounding8(JubQDevicePtr device) {
+Sounding8::Sounding8(const JubQDevicePtr& device) {
     ReadOrThrow(Read(device), "Unable to decode Sounding8");
 }
 
-bool Sounding8::Read(JubQDevicePtr device) {
+bool Sounding8::Read(const JubQDevicePtr& device) {
     return ReadFixed(*this, device);
 }
 
-Sounding16::Sounding16(JubQDevicePtr device) {
+Sounding16::Sounding16(const JubQDevicePtr& device) {
     ReadOrThrow(Read(device), "Unable to decode Sounding16");
 }
 
-bool Sounding16::Read(JubQDevicePtr device) {
+bool Sounding16::Read(const JubQDevicePtr& device) {
     return ReadFixed(*this, device);
 }
 
-Sounding32::Sounding32(JubQDevicePtr device) {
+Sounding32::Sounding32(const JubQDevicePtr& device) {
     ReadOrThrow(Read(device), "Unable to decode Sounding32");
 }
 
-bool Sounding32::Read(JubQDevicePtr device) {
+bool Sounding32::Read(const JubQDevicePtr& device) {
     return ReadFixed(*this, device);
 }
 

@@ -28,8 +28,8 @@ struct TilePointerStruct {
     TilePointerStruct(const TilePointerStruct&) = default;
     TilePointerStruct& operator=(const TilePointerStruct&) = default;
     // Throws "Error decoding tile pointer".
-    explicit TilePointerStruct(JubQDevicePtr device);
-    bool Read(JubQDevicePtr device);
+    explicit TilePointerStruct(const JubQDevicePtr& device);
+    bool Read(const JubQDevicePtr& device);
 };
 
 // One node of the quad-tree block (6); layerCount tile keys follow it.
@@ -40,8 +40,8 @@ struct JubQuadTreeNodeHeader {
 
     JubQuadTreeNodeHeader() = default;
     // A tolerant read of headerSize stored bytes; throws "Error reading quad tree node header".
-    JubQuadTreeNodeHeader(JubQDevicePtr file, Int64 headerSize);
-    bool Read(JubQDevicePtr device, Int64 headerSize);
+    JubQuadTreeNodeHeader(const JubQDevicePtr& file, Int64 headerSize);
+    bool Read(const JubQDevicePtr& device, Int64 headerSize);
 };
 
 // Bits 48 to 63: the layer id; bits 0 to 47: the offset of the tile's block.
@@ -50,8 +50,8 @@ struct JubQuadTreeTileKey {
 
     JubQuadTreeTileKey() = default;
     // Throws "Error reading tile key".
-    explicit JubQuadTreeTileKey(JubQDevicePtr device);
-    bool Read(JubQDevicePtr device);
+    explicit JubQuadTreeTileKey(const JubQDevicePtr& device);
+    bool Read(const JubQDevicePtr& device);
 };
 
 enum JubVertexEncoding : byte {
@@ -84,7 +84,7 @@ struct VectorTileHeaderStruct {
     // Reads the stored size first, then the header; offsets a shorter header lacks (or stores as
     // 0) are back-filled from the one before, so that tables the tile lacks are empty. Throws
     // nothing: the caller decides.
-    bool Read(JubQDevicePtr device);
+    bool Read(const JubQDevicePtr& device);
 };
 
 enum JubGeometryType : byte {
@@ -119,8 +119,8 @@ struct VectorObjectStruct {
 
     VectorObjectStruct() = default;
     // Throws "Error reading Vector Object.".
-    explicit VectorObjectStruct(JubQDevicePtr device);
-    bool Read(JubQDevicePtr device);
+    explicit VectorObjectStruct(const JubQDevicePtr& device);
+    bool Read(const JubQDevicePtr& device);
 };
 
 struct TextHintStruct {
@@ -129,8 +129,8 @@ struct TextHintStruct {
 
     TextHintStruct() = default;
     // Throws "Error reading Text Hint.".
-    explicit TextHintStruct(JubQDevicePtr device);
-    bool Read(JubQDevicePtr device);
+    explicit TextHintStruct(const JubQDevicePtr& device);
+    bool Read(const JubQDevicePtr& device);
 };
 
 struct Vertex8 {
@@ -151,8 +151,8 @@ struct Sounding8 {
 
     Sounding8() = default;
     // Throws "Unable to decode Sounding8".
-    explicit Sounding8(JubQDevicePtr device);
-    bool Read(JubQDevicePtr device);
+    explicit Sounding8(const JubQDevicePtr& device);
+    bool Read(const JubQDevicePtr& device);
 };
 #pragma pack(pop)
 
@@ -162,8 +162,8 @@ struct Sounding16 {
 
     Sounding16() = default;
     // Throws "Unable to decode Sounding16".
-    explicit Sounding16(JubQDevicePtr device);
-    bool Read(JubQDevicePtr device);
+    explicit Sounding16(const JubQDevicePtr& device);
+    bool Read(const JubQDevicePtr& device);
 };
 
 struct Sounding32 {
@@ -172,8 +172,8 @@ struct Sounding32 {
 
     Sounding32() = default;
     // Throws "Unable to decode Sounding32".
-    explicit Sounding32(JubQDevicePtr device);
-    bool Read(JubQDevicePtr device);
+    explicit Sounding32(const JubQDevicePtr& device);
+    bool Read(const JubQDevicePtr& device);
 };
 
 // The table records the vector tile code reads in place.
