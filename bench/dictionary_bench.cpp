@@ -73,38 +73,50 @@ int indexOf(int batch, int k) {
     return (k * (kEntries / kBatch) + batch) % kEntries;
 }
 
-// Times ours(batch) against a memcpy of the same entries' bytes, each after prepare(batch).
-template <typename Prepare, typename Ours>
-void lookups(benchmark::State& state, Prepare&& prepare, Ours&& ours) {
-    const bool cold = state.range(0) != 0;
+// Runs prepare(i) (untimed), then ours(i) and ref(i) alternately, both warm or both after the CPU
+// caches were flushed; our time is the iteration time. Sets vs_memcpy and returns our total seconds.
+template <typename Prepare, typename Ours, typename Ref>
+double againstMemcpy(benchmark::State& state, bool cold, Prepare&& prepare, Ours&& ours, Ref&& ref) {
     std::vector<U8> junk(cold ? tessix_bench::kFlushBytes : 0, 1);
-    const std::vector<std::string>& entries = dictionary().entries;
-    std::vector<char> into(64);
     double oursSeconds = 0, refSeconds = 0;
-    int batch = 0;
+    int i = 0;
     for (auto _ : state) {
-        prepare(batch);
+        prepare(i);
         if (cold) tessix_bench::flushCaches(junk);
         const auto t0 = Clock::now();
-        ours(batch);
+        ours(i);
         const auto t1 = Clock::now();
         if (cold) tessix_bench::flushCaches(junk);
         const auto t2 = Clock::now();
-        for (int k = 0; k < kBatch; k++) {
-            const std::string& e = entries[indexOf(batch, k)];
-            memcpy(into.data(), e.data(), e.size());
-            benchmark::ClobberMemory();
-        }
+        ref(i);
+        benchmark::ClobberMemory();
         const auto t3 = Clock::now();
         const double each = std::chrono::duration<double>(t1 - t0).count();
         oursSeconds += each;
         refSeconds += std::chrono::duration<double>(t3 - t2).count();
         state.SetIterationTime(each);
-        batch = (batch + 1) % (kEntries / kBatch);
+        i++;
     }
-    const double n = (double)state.iterations() * kBatch;
-    state.counters["ns_per_lookup"] = oursSeconds * 1e9 / n;
     state.counters["vs_memcpy"] = oursSeconds > 0 ? refSeconds / oursSeconds : 0;
+    return oursSeconds;
+}
+
+// Batches of lookups against a memcpy of the same entries' bytes.
+template <typename Prepare, typename Ours>
+void lookups(benchmark::State& state, Prepare&& prepare, Ours&& ours) {
+    const std::vector<std::string>& entries = dictionary().entries;
+    std::vector<char> into(64);
+    const int batches = kEntries / kBatch;
+    const double seconds = againstMemcpy(
+        state, state.range(0) != 0, [&](int i) { prepare(i % batches); }, [&](int i) { ours(i % batches); },
+        [&](int i) {
+            for (int k = 0; k < kBatch; k++) {
+                const std::string& e = entries[indexOf(i % batches, k)];
+                memcpy(into.data(), e.data(), e.size());
+                benchmark::ClobberMemory();
+            }
+        });
+    state.counters["ns_per_lookup"] = seconds * 1e9 / ((double)state.iterations() * kBatch);
 }
 
 void BM_DictionaryLookupHit(benchmark::State& state) {
@@ -156,35 +168,24 @@ void BM_RecordsFromBlock(benchmark::State& state) {
     JubQBufferPtr buffer(new QBuffer);
     buffer->setData(QByteArray(reinterpret_cast<const char*>(payload.data()), (qsizetype)payload.size()));
     buffer->open(QIODevice::ReadOnly);
+    const JubQDevicePtr device = buffer;
     std::vector<JubLineDefinitionStruct> lines(count);
     std::vector<JubPointDefinitionStruct> points(count);
     std::vector<JubFeatureDefinitionHeaderStruct> features(count);
     std::vector<uint8_t> copy(payload.size());
-    std::vector<U8> junk(cold ? tessix_bench::kFlushBytes : 0, 1);
-    double oursSeconds = 0, refSeconds = 0;
-    for (auto _ : state) {
-        if (cold) tessix_bench::flushCaches(junk);
-        const auto t0 = Clock::now();
-        buffer->seek(0);
-        for (int i = 0; i < count; i++) {
-            if (size == 20) points[i] = JubPointDefinitionStruct(buffer, 20);
-            if (size == 40) lines[i] = JubLineDefinitionStruct(buffer, 40);
-            if (size == 72) features[i] = JubFeatureDefinitionHeaderStruct(buffer);
-        }
-        benchmark::ClobberMemory();
-        const auto t1 = Clock::now();
-        if (cold) tessix_bench::flushCaches(junk);
-        const auto t2 = Clock::now();
-        memcpy(copy.data(), payload.data(), payload.size());
-        benchmark::ClobberMemory();
-        const auto t3 = Clock::now();
-        const double each = std::chrono::duration<double>(t1 - t0).count();
-        oursSeconds += each;
-        refSeconds += std::chrono::duration<double>(t3 - t2).count();
-        state.SetIterationTime(each);
-    }
+    againstMemcpy(
+        state, cold, [](int) {},
+        [&](int) {
+            buffer->seek(0);
+            for (int i = 0; i < count; i++) {
+                if (size == 20) points[i] = JubPointDefinitionStruct(device, 20);
+                if (size == 40) lines[i] = JubLineDefinitionStruct(device, 40);
+                if (size == 72) features[i] = JubFeatureDefinitionHeaderStruct(device);
+            }
+            benchmark::ClobberMemory();
+        },
+        [&](int) { memcpy(copy.data(), payload.data(), payload.size()); });
     state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)payload.size());
-    state.counters["vs_memcpy"] = oursSeconds > 0 ? refSeconds / oursSeconds : 0;
 }
 BENCHMARK(BM_RecordsFromBlock)
     ->ArgNames({"bytes", "cold"})
