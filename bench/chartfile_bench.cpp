@@ -75,31 +75,7 @@ QString chartPath() {
     return QString::fromStdString(large().path);
 }
 
-// Times ours(i) and ref(i) alternately, each after prepare(i) (untimed): our time is the
-// iteration time, and the counter the reference's total over ours. Returns our total seconds.
-template <typename Prepare, typename Ours, typename Ref>
-double againstReference(benchmark::State& state, const char* counter, Prepare&& prepare, Ours&& ours,
-                        Ref&& ref) {
-    double oursSeconds = 0, refSeconds = 0;
-    int i = 0;
-    for (auto _ : state) {
-        prepare(i);
-        const auto t0 = Clock::now();
-        ours(i);
-        const auto t1 = Clock::now();
-        prepare(i);
-        const auto t2 = Clock::now();
-        ref(i);
-        const auto t3 = Clock::now();
-        const double each = std::chrono::duration<double>(t1 - t0).count();
-        oursSeconds += each;
-        refSeconds += std::chrono::duration<double>(t3 - t2).count();
-        state.SetIterationTime(each);
-        i++;
-    }
-    state.counters[counter] = oursSeconds > 0 ? refSeconds / oursSeconds : 0;
-    return oursSeconds;
-}
+using tessix_bench::againstReference;
 
 // Cold: the chart's pages dropped from the page cache and the CPU caches flushed. Warm: the bytes
 // about to be read were just read, so both sides copy from cached pages.

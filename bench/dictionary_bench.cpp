@@ -25,8 +25,6 @@ using namespace JubLib;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr int kEntries = 8192;
 constexpr int kBatch = 256;
 
@@ -73,33 +71,14 @@ int indexOf(int batch, int k) {
     return (k * (kEntries / kBatch) + batch) % kEntries;
 }
 
-// Runs prepare(i) (untimed), then ours(i) and ref(i) alternately, both warm or both after the CPU
-// caches were flushed; our time is the iteration time. Sets vs_memcpy and returns our total seconds.
-template <typename Prepare, typename Ours, typename Ref>
-double againstMemcpy(benchmark::State& state, bool cold, Prepare&& prepare, Ours&& ours, Ref&& ref) {
-    std::vector<U8> junk(cold ? tessix_bench::kFlushBytes : 0, 1);
-    double oursSeconds = 0, refSeconds = 0;
-    int i = 0;
-    for (auto _ : state) {
-        prepare(i);
-        if (cold) tessix_bench::flushCaches(junk);
-        const auto t0 = Clock::now();
-        ours(i);
-        const auto t1 = Clock::now();
-        if (cold) tessix_bench::flushCaches(junk);
-        const auto t2 = Clock::now();
-        ref(i);
-        benchmark::ClobberMemory();
-        const auto t3 = Clock::now();
-        const double each = std::chrono::duration<double>(t1 - t0).count();
-        oursSeconds += each;
-        refSeconds += std::chrono::duration<double>(t3 - t2).count();
-        state.SetIterationTime(each);
-        i++;
+// Flushes the CPU caches when cold.
+struct Cold {
+    std::vector<U8> junk;
+    explicit Cold(bool cold) : junk(cold ? tessix_bench::kFlushBytes : 0, 1) {}
+    void flush() {
+        if (!junk.empty()) tessix_bench::flushCaches(junk);
     }
-    state.counters["vs_memcpy"] = oursSeconds > 0 ? refSeconds / oursSeconds : 0;
-    return oursSeconds;
-}
+};
 
 // Batches of lookups against a memcpy of the same entries' bytes.
 template <typename Prepare, typename Ours>
@@ -107,8 +86,14 @@ void lookups(benchmark::State& state, Prepare&& prepare, Ours&& ours) {
     const std::vector<std::string>& entries = dictionary().entries;
     std::vector<char> into(64);
     const int batches = kEntries / kBatch;
-    const double seconds = againstMemcpy(
-        state, state.range(0) != 0, [&](int i) { prepare(i % batches); }, [&](int i) { ours(i % batches); },
+    Cold cold(state.range(0) != 0);
+    const double seconds = tessix_bench::againstReference(
+        state, "vs_memcpy",
+        [&](int i) {
+            prepare(i % batches);
+            cold.flush();
+        },
+        [&](int i) { ours(i % batches); },
         [&](int i) {
             for (int k = 0; k < kBatch; k++) {
                 const std::string& e = entries[indexOf(i % batches, k)];
@@ -173,8 +158,9 @@ void BM_RecordsFromBlock(benchmark::State& state) {
     std::vector<JubPointDefinitionStruct> points(count);
     std::vector<JubFeatureDefinitionHeaderStruct> features(count);
     std::vector<uint8_t> copy(payload.size());
-    againstMemcpy(
-        state, cold, [](int) {},
+    Cold flush(cold);
+    tessix_bench::againstReference(
+        state, "vs_memcpy", [&](int) { flush.flush(); },
         [&](int) {
             buffer->seek(0);
             for (int i = 0; i < count; i++) {
@@ -184,7 +170,10 @@ void BM_RecordsFromBlock(benchmark::State& state) {
             }
             benchmark::ClobberMemory();
         },
-        [&](int) { memcpy(copy.data(), payload.data(), payload.size()); });
+        [&](int) {
+            memcpy(copy.data(), payload.data(), payload.size());
+            benchmark::ClobberMemory();
+        });
     state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)payload.size());
 }
 BENCHMARK(BM_RecordsFromBlock)
