@@ -62,30 +62,9 @@ void guarded(F&& f) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    for (const std::string& f : s_files) unlink(f.c_str());
-    s_files.clear();
-    std::vector<uint8_t> image(data, data + size);
-    if (image.size() < 72) return 0;
-
-    // A readable header with a segment size that keeps the files few.
-    const uint8_t magic[8] = {0x74, 0x72, 0x61, 0x73, 0x73, 0x6F, 0x56, 0x00};
-    memcpy(image.data(), magic, 8);
-    int64_t segment = 0, version = 12, minimum = 5;
-    memcpy(&segment, image.data() + 24, 8);
-    if (segment < 128 || segment > (1 << 20)) segment = 1 << 20;
-    segment = std::max<int64_t>(segment, ((int64_t)image.size() + 63) / 64);
-    memcpy(image.data() + 24, &segment, 8);
-    memcpy(image.data() + 56, &version, 8);
-    memcpy(image.data() + 64, &minimum, 8);
-
     const std::string chart = chart_fuzz::folder() + "/chain.jub";
-    for (int64_t i = 0; i * segment < (int64_t)image.size(); i++) {
-        const std::string name = tessix_test::segmentFileName(chart, (int)i);
-        const size_t from = (size_t)(i * segment);
-        const size_t to = std::min(image.size(), (size_t)(from + segment));
-        tessix_test::writeBytes(name, std::vector<U8>(image.begin() + from, image.begin() + to));
-        s_files.push_back(name);
-    }
+    std::vector<uint8_t> image(data, data + size);
+    if (!chart_fuzz::writeChartImage(image, chart, s_files)) return 0;
 
     const UInt16 id = take<UInt16>(data, size, 2);
     const Int64 offset = take<Int64>(data, size, 10) % (int64_t)(image.size() + 16);

@@ -479,12 +479,16 @@ def case_navigation_data(co, blocks):
 
 def case_chart_tools(co, blocks):
     (block,) = blocks
-    make, header, chains = block.split("\n")
+    make, header, chains, dicts, records = block.split("\n")
     co.shell(make)
     out = co.shell(header)
     expect("valid             yes" in out and "(internal base map)" in out and '"Vorlane QJ"' in out, out)
     out = co.shell(chains)
     expect("DictionaryOffset" in out and "Compressed" in out and "24 compact+uuid" in out, out)
+    out = co.shell(dicts)
+    expect(out.strip(), "chart_dump dict printed nothing")
+    out = co.shell(records)
+    expect(out.strip(), "chart_dump records printed nothing")
 
 
 def case_chart_views(co, blocks):

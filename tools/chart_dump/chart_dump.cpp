@@ -6,6 +6,7 @@
 //   chart_dump view ...      a chart window's view: level, root corners and bounds, date-line
 //                            flags and the tiles it needs (chart_dump_tiles.cpp)
 //   chart_dump tilemap ...   reads, prints and writes tile coverage maps
+// and the dictionary and record views of chart_dump_records.cpp (dict, records).
 // Exit status 1 when the file is not a valid chart or a chain could not be walked.
 
 #include <stdio.h>
@@ -15,6 +16,7 @@
 #include <set>
 #include <string>
 
+#include "chart_dump_records.h"
 #include "chart_dump_tiles.h"
 #include "chartengine/files/jub_exception.h"
 #include "chartengine/files/jub_file_source.h"
@@ -291,12 +293,18 @@ int main(int argc, char** argv) {
     try {
         if (argc >= 2 && strcmp(argv[1], "view") == 0) return chartDumpView(argc - 2, argv + 2);
         if (argc >= 2 && strcmp(argv[1], "tilemap") == 0) return chartDumpTilemap(argc - 2, argv + 2);
+        if (argc >= 3 && strcmp(argv[1], "dict") == 0) return chartDumpDict(argc - 2, argv + 2);
+        if (argc == 3 && strcmp(argv[1], "records") == 0)
+            return chartDumpRecords(QString::fromLocal8Bit(argv[2]));
     } catch (const std::exception& e) {
         fprintf(stderr, "chart_dump: %s\n", e.what());
         return 1;
     }
     if (argc != 3 || (strcmp(argv[1], "header") != 0 && strcmp(argv[1], "chains") != 0)) {
-        fprintf(stderr, "usage: chart_dump header|chains FILE\n       chart_dump view|tilemap ...\n");
+        fprintf(stderr,
+                "usage: chart_dump header|chains|records FILE\n"
+                "       chart_dump dict FILE [--block ID] [--lang L] [INDEX...]\n"
+                "       chart_dump view|tilemap ...\n");
         return 2;
     }
     const QString path = QString::fromLocal8Bit(argv[2]);

@@ -5,6 +5,7 @@
 //   chart_gen large DIR     large.jub: 100 MiB in 1 MiB segments (k01 ... k63)
 //   chart_gen image DIR     the small charts and a five-segment chart as single logical images,
 //                           the seed inputs of the chart fuzz targets
+// and the charts of dictionaries and records (chart_gen_records.cpp).
 
 #include <stdio.h>
 #include <string.h>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "chart_gen_records.h"
 #include "fixtures/chart_samples.h"
 
 using namespace tessix_test;
@@ -40,7 +42,7 @@ bool writeImage(ChartWriter w, const std::string& path) {
 }
 
 int usage() {
-    fprintf(stderr, "usage: chart_gen small|segments|large|image DIR\n");
+    fprintf(stderr, "usage: chart_gen small|segments|large|image|dicts|records DIR\n");
     return 1;
 }
 
@@ -63,8 +65,9 @@ int main(int argc, char** argv) {
              writeImage(sampleBasemap2010(), dir + "/basemap2010.img") &&
              writeImage(sampleShortHeader(), dir + "/short_header.img") &&
              writeImage(sampleSegments(4), dir + "/segments5.img");
-    } else {
-        return usage();
     }
-    return ok ? 0 : 1;
+    const int records = chartGenRecords(what, dir, writeChart, writeImage);
+    if (records < 0 && what != "small" && what != "segments" && what != "large" && what != "image")
+        return usage();
+    return ok && records <= 0 ? 0 : 1;
 }

@@ -159,11 +159,6 @@ void JubFileSourceFile::GetFileHeader(JubFileHeaderStruct* header, int headerSiz
     if (header->Uuid == basemapV2010Uuid) header->ProductFamily = JubProductFamily_InternalBaseMap;
 }
 
-QString JubFileSourceFile::GetDictionaryEntry(Int32 index) {
-    Q_UNUSED(index);
-    return QString();
-}
-
 QString JubFileSourceFile::PartNumber() {
     return QString("%1-%2").arg(PartNumberMajor(), 6).arg(PartNumberMinor());
 }

@@ -16,6 +16,7 @@
 #include <array>
 
 #include "chartengine/files/jub_block.h"
+#include "chartengine/files/jub_dictionary.h"
 #include "chartengine/files/jub_file_structs.h"
 #include "chartengine/query/jub_settings.h"
 
@@ -47,6 +48,20 @@ public:
     virtual JubBlockHeaderStruct GetBlockHeader(Int64 offset, JubBlockId blockId) = 0;
     // Reads the file header as far as its stored size and headerSize reach.
     virtual void GetFileHeader(JubFileHeaderStruct* header, int headerSize) = 0;
+    // Selects the chart's text dictionary (id 3) in the chain from offset and returns its language:
+    // the one asked for when the chain holds it, else the first dictionary's. On failure the
+    // exception passes and the dictionary selected before stays.
+    virtual DictionaryLanguage SetLanguage(Int64 offset, DictionaryLanguage language) = 0;
+    // A new reader, on a file handle of its own, of the first dictionary of the id in the chain
+    // from offset whose language matches exactly, else of the chain's first one. Throws
+    // "Dictionary not found" (offset <= 0, no block of the id), "Error reading dictionary header"
+    // (a payload too short for the header, or stored compressed) and "Cannot open dictionary".
+    virtual JubDictionaryPtr GetDictionary(Int64 offset, DictionaryLanguage language) = 0;
+    virtual JubDictionaryPtr GetDictionary(Int64 offset, JubBlockId blockId, DictionaryLanguage language) = 0;
+    // Throws JubNotImplementedException "Not implemented yet!".
+    virtual JubDictionaryPtr GetDictionary(JubBlockId blockId, DictionaryLanguage language) = 0;
+    // The dictionary SetLanguage selected; null before.
+    virtual JubDictionaryPtr GetDictionary() = 0;
     // The dictionary text of an index; a null string while no dictionary is selected.
     virtual QString GetDictionaryEntry(Int32 index) = 0;
     virtual JubSettingsPtr GetJubSettings() = 0;
@@ -93,6 +108,11 @@ public:
     void GetBlocks(Int64 offset, JubBlockProcessorPtr blockProcessor) override;
     JubBlockHeaderStruct GetBlockHeader(Int64 offset, JubBlockId blockId) override;
     void GetFileHeader(JubFileHeaderStruct* header, int headerSize) override;
+    DictionaryLanguage SetLanguage(Int64 offset, DictionaryLanguage language) override;
+    JubDictionaryPtr GetDictionary(Int64 offset, DictionaryLanguage language) override;
+    JubDictionaryPtr GetDictionary(Int64 offset, JubBlockId blockId, DictionaryLanguage language) override;
+    JubDictionaryPtr GetDictionary(JubBlockId blockId, DictionaryLanguage language) override;
+    JubDictionaryPtr GetDictionary() override { return m_dictionary; }
     QString GetDictionaryEntry(Int32 index) override;
     JubSettingsPtr GetJubSettings() override { return m_jubSettings; }
     QString GetFilename() const override { return m_fileName; }
@@ -166,6 +186,7 @@ protected:
     JubFileHeaderStruct m_fileHeader;
     int m_headerSize = 0;
     QWeakPointer<JubFileSourceFile> m_self;
+    JubDictionaryPtr m_dictionary;
     JubSettingsPtr m_jubSettings;
 
 private:

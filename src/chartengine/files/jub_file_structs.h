@@ -210,7 +210,7 @@ static_assert(sizeof(DictionaryIndexStruct) == 8);
 // the excess is skipped (the skip is not checked). False for a null or closed device, a negative
 // size or a short read; the record is never written beyond sizeof(T).
 template <typename T, typename SizeT>
-bool ReadStruct(T& object, SizeT& structSize, QSharedPointer<QIODevice> device) {
+bool ReadStruct(T& object, SizeT& structSize, const QSharedPointer<QIODevice>& device) {
     static_assert(std::is_trivially_copyable<T>::value, "records are read in place");
     static_assert(std::is_integral<SizeT>::value && sizeof(SizeT) <= 8, "sizes are integers");
     if (!device || !device->isOpen()) return false;
@@ -234,7 +234,7 @@ bool ReadStruct(T& object, SizeT& structSize, QSharedPointer<QIODevice> device) 
 // at first and then read again as part of the record. A stored size smaller than the size field
 // itself fails, so that the device always moves on.
 template <typename T, typename SizeT>
-bool ReadStructPeeked(T& object, QSharedPointer<QIODevice> device) {
+bool ReadStructPeeked(T& object, const QSharedPointer<QIODevice>& device) {
     static_assert(std::is_integral<SizeT>::value && sizeof(SizeT) <= 4, "size fields are 1, 2 or 4 bytes");
     if (!device || !device->isOpen()) return false;
     const qint64 start = device->pos();
