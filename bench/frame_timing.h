@@ -1,6 +1,7 @@
 #pragma once
 // Times one frame against a memcpy of the same number of 16-bit pixels, both warm or both with the
-// caches flushed first, so that a frame's cost reads as a ratio to the memory it covers.
+// caches flushed first, so that a frame's cost reads as a ratio to the memory it covers; and any
+// operation against a plain reference measured in the same run.
 
 #include <benchmark/benchmark.h>
 #include <string.h>
@@ -47,6 +48,32 @@ double frameVsMemcpy(
         state.SetIterationTime(each);
     }
     return copySeconds > 0 ? frameSeconds / copySeconds : 0;
+}
+
+// Times ours(i) and ref(i) alternately, each after prepare(i) (untimed): our time is the
+// iteration time, and the counter the reference's total over ours. Returns our total seconds.
+template <typename Prepare, typename Ours, typename Ref>
+double againstReference(benchmark::State& state, const char* counter, Prepare&& prepare, Ours&& ours,
+                        Ref&& ref) {
+    double oursSeconds = 0, refSeconds = 0;
+    int i = 0;
+    for (auto _ : state) {
+        prepare(i);
+        const auto t0 = std::chrono::steady_clock::now();
+        ours(i);
+        const auto t1 = std::chrono::steady_clock::now();
+        prepare(i);
+        const auto t2 = std::chrono::steady_clock::now();
+        ref(i);
+        const auto t3 = std::chrono::steady_clock::now();
+        const double each = std::chrono::duration<double>(t1 - t0).count();
+        oursSeconds += each;
+        refSeconds += std::chrono::duration<double>(t3 - t2).count();
+        state.SetIterationTime(each);
+        i++;
+    }
+    state.counters[counter] = oursSeconds > 0 ? refSeconds / oursSeconds : 0;
+    return oursSeconds;
 }
 
 }  // namespace tessix_bench

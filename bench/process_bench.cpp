@@ -2,6 +2,10 @@
 // fish, accumulator, cadence): a 4,000-sample 2D ping and an 89,000-sample down-looking imaging
 // ping, with warm and cold caches. Counter vs_memcpy: time per ping over one memcpy of the same
 // samples, measured in the same run under the same cache condition.
+// The simulated coprocessor against the process step: each round the stand-in makes one reply of
+// a 2D (2,400 samples, 45 m) or down-looking imaging (89,000 samples) sequence, the ping task's
+// decoding takes it into a descriptor and the process step consumes it. Counter sim_vs_process:
+// the stand-in's time over the process step's (at most 1 is the aim).
 
 #include <benchmark/benchmark.h>
 
@@ -10,10 +14,14 @@
 #include <vector>
 
 #include "ping_generator.h"
+#include "platform/dd_sonar_sim.h"
+#include "platform/h_coproc.h"
 #include "runtime/h_database.h"
 #include "runtime/l_queue.h"
 #include "runtime/u_convert.h"
+#include "sonar/s_coproc.h"
 #include "sonar/s_transducer.h"
+#include "sonar/t_n_ping_internal.h"
 #include "sonar/t_n_process_internal.h"
 
 namespace {
@@ -116,6 +124,82 @@ void BM_ProcessPingImaging(benchmark::State& state) {
     processPing(state, 4, 89000, state.range(0) != 0);
 }
 BENCHMARK(BM_ProcessPingImaging)
+    ->ArgNames({"cold"})
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+U64 s_u64SceneMs = 0;
+U64 sceneClock() {
+    return s_u64SceneMs;
+}
+
+void simulatedPing(benchmark::State& state, bool imaging, bool bCold) {
+    const U8 transducer = imaging ? 15 : 1;
+    const U32 samples = imaging ? 89000 : 2400;
+    setUp(transducer);
+    t_n_ping::s_db_TransducerSelect = transducer;
+    DD_SONAR_SIM_vSetClock(sceneClock);
+    MULTI_TX tx{};
+    TX_SEQUENCE& q = tx.MultiSonar[0];
+    q.TxPulse.u8ChannelId = imaging ? 3 : 0;
+    q.TxPulse.u16TxFreq = q.TxPulse.u16EndFreq = imaging ? 455 : 200;
+    q.TxPulse.u16TxCycles = 16;
+    q.u8SampleRate = 26;
+    q.u32Samples = samples;
+    q.u16NoiseSamples = 50;
+    tx.u8NumberOfSequences = 1;
+    DD_SONAR_SIM_s32Write(reinterpret_cast<const U8*>(&tx), sizeof tx);
+    std::vector<U8> reply(COPROC_DATA_BLOCK_SIZE);
+    tessix_test::PingGenerator g(imaging ? 4 : 1, samples, imaging ? 455000 : 200000, transducer);
+    PING_DESCRIPTOR* d = g.ping();
+    double sim = 0, process = 0;
+    auto once = [&](bool bTimed) {
+        s_u64SceneMs += 100;
+        if (bCold) evictCaches();
+        auto t0 = Clock::now();
+        const S32 n = DD_SONAR_SIM_s32Read(reply.data(), (U32)reply.size());
+        const double s = secondsOf(t0);
+        if (t_n_ping::eTakeReply(imaging ? t_n_ping::PATH_DOWN : t_n_ping::PATH_2D, reply.data(), n, d) !=
+            t_n_ping::REPLY_PING)
+            state.SkipWithError("the reply was not taken");
+        d->u32TimeStampMilliSeconds = (U32)s_u64SceneMs;
+        if (bCold) evictCaches();
+        t0 = Clock::now();
+        T_N_PROCESS_vProcessPing(d);
+        const double p = secondsOf(t0);
+        PING_DESCRIPTOR* back;
+        L_QUEUE_Get(Q_PING, &back);
+        if (bTimed) {
+            sim += s;
+            process += p;
+            state.SetIterationTime(s + p);
+        }
+    };
+    for (int k = 0; k < 30; k++) once(false);  // a locked bottom, as in a steady run
+    for (auto _ : state) once(true);
+    DD_SONAR_SIM_vSetClock(nullptr);
+    t_n_ping::s_db_TransducerSelect = 0;
+    if (process > 0) state.counters["sim_vs_process"] = sim / process;
+    state.counters["sim_us"] = sim / (double)state.iterations() * 1e6;
+    state.counters["process_us"] = process / (double)state.iterations() * 1e6;
+}
+
+void BM_SimulatedPingVsProcess2D(benchmark::State& state) {
+    simulatedPing(state, false, state.range(0) != 0);
+}
+BENCHMARK(BM_SimulatedPingVsProcess2D)
+    ->ArgNames({"cold"})
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_SimulatedPingVsProcessImaging(benchmark::State& state) {
+    simulatedPing(state, true, state.range(0) != 0);
+}
+BENCHMARK(BM_SimulatedPingVsProcessImaging)
     ->ArgNames({"cold"})
     ->Arg(0)
     ->Arg(1)

@@ -6,6 +6,8 @@ function(tessix_add_suites folder program)
     add_test("${folder}.NOT_BUILT" "${program}")
     return()
   endif()
+  # Qt runs headless in every test.
+  set(ENV{QT_QPA_PLATFORM} offscreen)
   execute_process(COMMAND "${program}" --gtest_list_tests OUTPUT_VARIABLE listing RESULT_VARIABLE rc
                   TIMEOUT 120)
   if(NOT rc EQUAL 0)
@@ -18,7 +20,8 @@ function(tessix_add_suites folder program)
     if(line MATCHES "^([^ #][^ ]*)\\.( |$)")
       set(suite "${CMAKE_MATCH_1}")
       add_test("${folder}.${suite}" "${program}" "--gtest_filter=${suite}.*")
-      set_tests_properties("${folder}.${suite}" PROPERTIES LABELS "${folder}" TIMEOUT 600)
+      set_tests_properties("${folder}.${suite}" PROPERTIES LABELS "${folder}" TIMEOUT 600
+                                                          ENVIRONMENT QT_QPA_PLATFORM=offscreen)
     endif()
   endforeach()
 endfunction()

@@ -276,6 +276,20 @@ void U_WSTRING_vReplaceNarrowWithWide(char* pString) {
     }
 }
 
+void U_WSTRING_vReplaceNarrowWithWideInField(char* pField, U32 u32FieldSize) {
+    if (!pField || u32FieldSize < 2 || !wideMode(FALSE)) return;
+    const U32 n = (U32)strnlen(pField, u32FieldSize);
+    // A field starting with a zero byte is empty or wide already.
+    if (n == 0 || (n >= 2 && (n & 1) == 0 && looksWide(pField))) return;
+    U32 k = n < u32FieldSize / 2 ? n : u32FieldSize / 2;
+    if (2 * k + 2 <= u32FieldSize) pField[2 * k] = pField[2 * k + 1] = 0;
+    while (k-- > 0) {
+        const char b = pField[k];
+        pField[2 * k] = 0;
+        pField[2 * k + 1] = b;
+    }
+}
+
 BOOLEAN U_WSTRING_bIsStringNull(const char* pString) {
     if (!pString) return TRUE;
     if (!wideMode(FALSE)) return pString[0] == 0;

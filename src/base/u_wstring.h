@@ -55,5 +55,8 @@ void U_WSTRING_vReplaceCrossHatchWithNString(const char* pUnicodeIn, char* pUnic
 // that already looks wide stays as it is (a narrow text only when its bytes form whole
 // characters).
 void U_WSTRING_vReplaceNarrowWithWide(char* pString);
+// The same for a text field of u32FieldSize bytes that need not be terminated: a narrow text
+// keeps the characters that fit as wide ones (u32FieldSize / 2), terminated when there is room.
+void U_WSTRING_vReplaceNarrowWithWideInField(char* pField, U32 u32FieldSize);
 BOOLEAN U_WSTRING_bIsStringNull(const char* pString);
 BOOLEAN U_WSTRING_bIsCharEqual(U16 u16Unicode, U16 u16Char);

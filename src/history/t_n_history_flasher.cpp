@@ -481,7 +481,8 @@ void vDrawSectors(BITMAP* pBitmap, const COLOR* pColors, const S32* pIndex, PIXE
 }
 
 void T_N_HISTORY_vDrawFlasherCursor(BITMAP* pBitmap, PIXEL CenterX, PIXEL CenterY, U16 u16Pos) {
-    // Angles run counter-clockwise from the right; sector 0 is at the top.
+    // Angles run counter-clockwise from the right and sectors clockwise from the top, so the bar
+    // starts from 90 degrees to lie on the sector whose depth the cursor readout gives.
     const float a = 90.0f - (float)u16Pos * 0.3515625f;
     POINT centre = {CenterX, CenterY};
     for (U32 r = 181; r <= 239; r++)

@@ -21,6 +21,7 @@
 #include "nav/t_nav.h"
 #include "nav/t_nav_icons.h"
 #include "navscreens/standin_databox.h"
+#include "navstore/t_nav_twr.h"
 #include "texts/u_text_info.h"
 
 using namespace tinfo_layers;

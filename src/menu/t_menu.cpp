@@ -119,6 +119,11 @@ ROUTE s_LastSavedRoute;
 ROUTE s_CurrentTravelingRoute;
 WAYPOINT s_LastCreatedWaypoint;
 WAYPOINT s_CursorWaypoint;
+char s_acCursoredRouteName[5][MENU_ROUTE_NAME_TEXT];
+char s_acLastSavedRouteName[MENU_ROUTE_NAME_TEXT];
+char s_acCurrentTravelingRouteName[MENU_ROUTE_NAME_TEXT];
+char s_acLastCreatedWaypointName[MENU_WAYPOINT_NAME_TEXT];
+char s_acCursorWaypointName[MENU_WAYPOINT_NAME_TEXT];
 
 }  // namespace tmenu
 

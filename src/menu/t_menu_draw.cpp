@@ -153,21 +153,21 @@ const ICON* footerMark(bool bUp, bool bDown) {
 const char* recordName(const MENU_ITEM* p, const ICON** ppIcon) {
     *ppIcon = nullptr;
     if (p->control == M_ACTION && p->priority == MENU_CURRENT_ACTIVE_ROUTE)
-        return s_CurrentTravelingRoute.sName;
+        return s_acCurrentTravelingRouteName;
     if (p->control != M_ACTION_LIST) return nullptr;
     const FOURCHARID key = p->parameters.actionList.FourCharId;
     for (U32 r = 0; r < 5; r++) {
         if (key != FCC("IRT0") + (r << 24)) continue;
         *ppIcon = &route_icon_menu;
-        return s_CursoredRouteList[r].sName;
+        return s_acCursoredRouteName[r];
     }
     if (key == FCC("CLRT")) {
         *ppIcon = &route_icon_menu;
-        return s_LastSavedRoute.sName;
+        return s_acLastSavedRouteName;
     }
     if (key == FCC("CLWC") || key == FCC("ICWP")) {
         *ppIcon = p->pMenuIcon;
-        return key == FCC("CLWC") ? s_LastCreatedWaypoint.sName : s_CursorWaypoint.sName;
+        return key == FCC("CLWC") ? s_acLastCreatedWaypointName : s_acCursorWaypointName;
     }
     return nullptr;
 }
@@ -201,7 +201,7 @@ void drawRow(BITMAP* b, MENU_ITEM* p, S32 index, PIXEL L, S32 W, PIXEL R, PanelK
         for (U32 r = 0; r < 5; r++) {
             if (key != FCC("IRT0") + (r << 24)) continue;
             appendName(title, " ");
-            appendName(title, s_CursoredRouteList[r].sName);
+            appendName(title, s_acCursoredRouteName[r]);
         }
         if (p->control == M_ACTION_EXT && p->parameters.actionExt.bDispIconAlways && p->pMenuIcon) {
             if (p->parameters.actionExt.bDispIconOnly) {

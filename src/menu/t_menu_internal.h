@@ -3,7 +3,7 @@
 // under RES_MENU only. Not for use outside the menu task's own modules.
 
 #include "menu/t_menu.h"
-#include "navstore/t_nav_store.h"
+#include "navstore/t_nav_twr.h"
 
 namespace tmenu {
 
@@ -55,6 +55,15 @@ extern ROUTE s_LastSavedRoute;
 extern ROUTE s_CurrentTravelingRoute;
 extern WAYPOINT s_LastCreatedWaypoint;
 extern WAYPOINT s_CursorWaypoint;
+// The names of the records above as the menu draws them: terminated (a full stored name fills its
+// field without an end) and wide in a Unicode language.
+constexpr U32 MENU_ROUTE_NAME_TEXT = 2 * NAV_ROUTE_NAME_SIZE + 2;
+constexpr U32 MENU_WAYPOINT_NAME_TEXT = 2 * NAV_WAYPOINT_NAME_SIZE + 2;
+extern char s_acCursoredRouteName[5][MENU_ROUTE_NAME_TEXT];
+extern char s_acLastSavedRouteName[MENU_ROUTE_NAME_TEXT];
+extern char s_acCurrentTravelingRouteName[MENU_ROUTE_NAME_TEXT];
+extern char s_acLastCreatedWaypointName[MENU_WAYPOINT_NAME_TEXT];
+extern char s_acCursorWaypointName[MENU_WAYPOINT_NAME_TEXT];
 
 // Closes every menu; bNewMenu keeps the open state for a menu about to open.
 void vDoRemoveMenus(BOOLEAN bNewMenu);

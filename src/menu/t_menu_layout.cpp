@@ -3,6 +3,7 @@
 #include <math.h>
 #include <string.h>
 
+#include "base/u_wstring.h"
 #include "graphics/g_icon.h"
 #include "graphics/g_string.h"
 #include "menu/t_info.h"
@@ -80,20 +81,33 @@ U32 selectorWidth(const M_SELECTION_BOX_PARAMETERS& s, U32* pArrow) {
     return widest;
 }
 
+// A copied record's name as the menu draws it.
+const char* recordNameText(char* pcText, const char* pcField, U32 u32FieldSize) {
+    T_NAV_vNameText(pcText, pcField, u32FieldSize);
+    U_WSTRING_vReplaceNarrowWithWide(pcText);
+    return pcText;
+}
+
+// A key naming no record leaves an empty copy.
+U16 recordIndex(FOURCHARID key) {
+    U32 index = NAV_NO_INDEX;
+    H_DATABASE_bFetchU32(key, &index);
+    return index > NAV_NO_INDEX ? NAV_NO_INDEX : (U16)index;
+}
+
 // Loads the route or waypoint an action list stands for; its name then belongs to the row.
 const char* loadActionListRecord(MENU_ITEM* p) {
     const FOURCHARID key = p->parameters.actionList.FourCharId;
-    U32 index = NAV_NO_INDEX;
-    H_DATABASE_bFetchU32(key, &index);
+    const U16 index = recordIndex(key);
     for (U32 r = 0; r < 5; r++) {
         const FOURCHARID routeKey = FCC("IRT0") + (r << 24);
         if (key != routeKey) continue;
         T_NAV_vCopyRoute(index, &s_CursoredRouteList[r]);
-        return s_CursoredRouteList[r].sName;
+        return recordNameText(s_acCursoredRouteName[r], s_CursoredRouteList[r].sName, NAV_ROUTE_NAME_SIZE);
     }
     if (key == FCC("CLRT")) {
         T_NAV_vCopyRoute(index, &s_LastSavedRoute);
-        return s_LastSavedRoute.sName;
+        return recordNameText(s_acLastSavedRouteName, s_LastSavedRoute.sName, NAV_ROUTE_NAME_SIZE);
     }
     WAYPOINT* pWpt = key == FCC("CLWC")   ? &s_LastCreatedWaypoint
                      : key == FCC("ICWP") ? &s_CursorWaypoint
@@ -105,7 +119,9 @@ const char* loadActionListRecord(MENU_ITEM* p) {
     }
     T_NAV_vCopyWaypoint(index, pWpt);
     if (pWpt->u8Icon < NAV_NUM_LARGE_ICONS) p->pMenuIcon = g_NAV_Icons_Large[pWpt->u8Icon];
-    return pWpt->sName;
+    return recordNameText(
+        pWpt == &s_LastCreatedWaypoint ? s_acLastCreatedWaypointName : s_acCursorWaypointName, pWpt->sName,
+        NAV_WAYPOINT_NAME_SIZE);
 }
 
 U32 rowWidth(MENU_ITEM* p, S32 row) {
@@ -178,8 +194,11 @@ U32 rowWidth(MENU_ITEM* p, S32 row) {
         case M_ACTION:
             if (p->priority == MENU_CURRENT_ACTIVE_ROUTE) {
                 S32 route = -1;
-                if (H_DATABASE_bFetchS32(FCC("CCRT"), &route) && route >= 0)
-                    T_NAV_vCopyRoute((U32)route, &s_CurrentTravelingRoute);
+                if (H_DATABASE_bFetchS32(FCC("CCRT"), &route) && route >= 0 && route < MAX_ROUTES) {
+                    T_NAV_vCopyRoute((U16)route, &s_CurrentTravelingRoute);
+                    recordNameText(s_acCurrentTravelingRouteName, s_CurrentTravelingRoute.sName,
+                                   NAV_ROUTE_NAME_SIZE);
+                }
             }
             T += width(b17, p->value_string);
             break;

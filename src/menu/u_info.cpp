@@ -16,6 +16,7 @@
 #include "graphics/g_truetype.h"
 #include "menu/t_info.h"
 #include "nav/t_nav.h"
+#include "navstore/t_nav_twr.h"
 #include "runtime/h_database.h"
 #include "runtime/l_log.h"
 #include "texts/u_text.h"

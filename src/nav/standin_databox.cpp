@@ -1,7 +1,5 @@
 #include "nav/standin_databox.h"
 
-#include "navstore/t_nav_store.h"
-
 BOOLEAN T_NAV_bIsMOBInProgress(void) {
     return FALSE;
 }
@@ -27,10 +25,4 @@ BOOLEAN T_NAV_bIsMyChartCursorView(S32 s32View, S32 s32Pane) {
         default:
             return FALSE;
     }
-}
-
-U8 T_NAV_u8GetWaypointIcon(U32 nIndex) {
-    WAYPOINT wp = {};
-    T_NAV_vCopyWaypoint(nIndex, &wp);
-    return wp.u8Icon;
 }

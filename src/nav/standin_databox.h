@@ -7,5 +7,3 @@
 BOOLEAN T_NAV_bIsMOBInProgress(void);
 // True when the cursor of that view and pane (-3 = current) belongs to a chart pane.
 BOOLEAN T_NAV_bIsMyChartCursorView(S32 s32View, S32 s32Pane);
-// The icon number of waypoint nIndex (0 for an index the store does not hold).
-U8 T_NAV_u8GetWaypointIcon(U32 nIndex);

@@ -1,4 +1,5 @@
 #pragma once
-// Stand-in until the navigation task is built: the task entries take and drop their mail.
+// Stand-in until the navigation task is built: the task entry loads the waypoint, route and track
+// store when the system starts running and otherwise takes and drops its mail.
 
 void T_NAV_vMain(void);

@@ -8,7 +8,9 @@
 #include <cstring>
 
 #include "graphics/raster/gp_gl.h"
-#include "navstore/standin_receiver.h"
+#include "runtime/h_database.h"
+#include "runtime/l_mutex.h"
+#include "runtime/lsvc_objects.h"
 
 namespace {
 
@@ -102,12 +104,39 @@ BOOLEAN T_NAV_bGPSDetected(void) {
     return FALSE;
 }
 
-void T_NAV_vCopyWaypointName(U32 nIndex, char* pName, U32 u32Size) {
-    if (!pName || u32Size < 2) return;
-    pName[0] = pName[1] = 0;
-    T_NAV_bStandinWaypointName(nIndex, pName, u32Size);
-}
-
 BOOLEAN T_NAV_bIsMySkyViewCursorView(S32, S32) {
     return FALSE;
+}
+
+ROUTE s_CurrentRoute;
+
+void T_NAV_vUpdateCursorWaypoint(U16 u16Waypoint) {
+    H_DATABASE_bUpdateValueU32(FCC("ICWP"), u16Waypoint, P_NORMAL);
+}
+
+void T_NAV_vRemoveTargetNow(void) {
+    H_DATABASE_bUpdateValueU32(FCC("ITWP"), NAV_NO_INDEX, P_NORMAL);
+}
+
+void T_NAV_vRemoveGridNow(void) {
+    H_DATABASE_bUpdateValueU32(FCC("IGWP"), NAV_NO_INDEX, P_NORMAL);
+}
+
+void T_NAV_vUnregister_Last_Waypoint_Menu(void) {}
+
+void T_NAV_vUpdateCursorToWaypointMenuRegistration(void) {}
+
+void T_NAV_vUnregister_Last_Saved_Route_Menu(void) {}
+
+void T_NAV_vUpdateCurrentRouteArray(U16 u16Waypoint) {
+    L_MUTEX_LockWait(RES_NAV_DATA);
+    ROUTE& r = s_CurrentRoute;
+    const U32 n = r.nCount < MAX_ROUTE_POINTS ? r.nCount : MAX_ROUTE_POINTS;
+    for (U32 i = 1; i < n; i++) {
+        if (r.anWaypoint[i] != u16Waypoint) continue;
+        memmove(&r.anWaypoint[i], &r.anWaypoint[i + 1], (n - 1 - i) * sizeof(U16));
+        r.nCount = n - 1;
+        break;
+    }
+    L_MUTEX_Unlock(RES_NAV_DATA);
 }

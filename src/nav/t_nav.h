@@ -1,7 +1,10 @@
 #pragma once
-// Navigation task (stand-in: the start-up installation of its raster symbols, and the services
-// the views and keys rely on).
+// Navigation task (stand-in: the start-up installation of its raster symbols, the services the
+// views and keys rely on, and what the store calls when an item it names goes away: the keys
+// naming it become none, a waypoint leaves the route being navigated; no hot menu is registered
+// yet, so there is none to remove).
 
+#include "base/u_nav_twr.h"
 #include "view/u_view.h"
 
 // Installs pattern table 49 and the navigation symbol bitmap tables 4, 5 and 8 to 12 in the
@@ -15,9 +18,21 @@ void T_NAV_vUnRegisterSnapshotPreviewLayer(void);
 void T_NAV_vClearGoToMenu(void);
 // True once a GPS receiver has been detected since start (never, until GPS input exists).
 BOOLEAN T_NAV_bGPSDetected(void);
-// The name of waypoint nIndex, at most u32Size bytes with its end (empty until the waypoint
-// store exists).
-void T_NAV_vCopyWaypointName(U32 nIndex, char* pName, U32 u32Size);
 // True when the cursor of that view and pane (-3 = current) belongs to a perspective chart pane
 // (never, until the 3D chart view exists).
 BOOLEAN T_NAV_bIsMySkyViewCursorView(S32 s32View, S32 s32Pane);
+
+// The route being navigated (nothing is navigated yet: it stays empty).
+extern ROUTE s_CurrentRoute;
+// The cursor waypoint becomes u16Waypoint ("ICWP").
+void T_NAV_vUpdateCursorWaypoint(U16 u16Waypoint);
+// Target and grid waypoints removed ("ITWP", "IGWP" none), without a key click.
+void T_NAV_vRemoveTargetNow(void);
+void T_NAV_vRemoveGridNow(void);
+// Hot menus of the last waypoint, the cursor-to-waypoint action and the last saved route.
+void T_NAV_vUnregister_Last_Waypoint_Menu(void);
+void T_NAV_vUpdateCursorToWaypointMenuRegistration(void);
+void T_NAV_vUnregister_Last_Saved_Route_Menu(void);
+// A deleted waypoint leaves the route being navigated: its first occurrence among points 1 on
+// (never point 0) is removed. Takes mutex 9.
+void T_NAV_vUpdateCurrentRouteArray(U16 u16Waypoint);

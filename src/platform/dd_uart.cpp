@@ -64,12 +64,37 @@ UART_INFO* info(U8 port) {
     return port < DD_UART_PORTS ? &uart_info[port] : nullptr;
 }
 
+bool newer(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+}
+
+// The process ends without tidying up (signals, resets and power-off leave at once), so a stand-in
+// link can outlive its run. Such a link points at nothing, or at a pseudo-terminal made after the
+// link: its number went to another terminal, perhaps somebody's shell. Either way it is removed,
+// logged; a link to a live terminal made before it (a tool's, for us) is kept.
+void removeLeftOverLink(const std::string& path) {
+    struct stat link, target;
+    if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return;
+    char to[256];
+    const ssize_t n = readlink(path.c_str(), to, sizeof to - 1);
+    if (n < 0) return;
+    to[n] = 0;
+    const char* why;
+    if (stat(path.c_str(), &target) != 0) {
+        if (errno != ENOENT) return;
+        why = "which is gone";
+    } else if (strncmp(to, "/dev/pts/", 9) == 0 && S_ISCHR(target.st_mode) &&
+               newer(target.st_ctim, link.st_mtim)) {
+        why = "a terminal newer than the link";
+    } else {
+        return;
+    }
+    if (unlink(path.c_str()) == 0)
+        log_me("uart: %s pointed at %s, %s: left by an earlier run, replaced", path.c_str(), to, why);
+}
+
 // A pseudo-terminal whose other side is linked at the port's path. Returns our end, -1 on failure.
 int openStandIn(UART_INFO* u, const std::string& path) {
-    struct stat st;
-    // A link left by an earlier run points at a terminal that is gone.
-    if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && stat(path.c_str(), &st) != 0)
-        unlink(path.c_str());
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -140,10 +165,12 @@ void DD_UART_vInit(U8 port, U32, U32) {
     std::lock_guard<std::mutex> guard(u->lock);
     if (u->dev_handle == 0) {
         const std::string path = DD_PATH_sDevicePath(u->dev_name);
-        int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
         // Links are made only in a file tree of our own, never in the machine's /dev.
         const char* root = getenv("TESSIX_ROOT");
-        if (fd < 0 && errno == ENOENT && root && *root && !DD_PATH_bOnDevice()) {
+        const bool standIns = root && *root && !DD_PATH_bOnDevice();
+        if (standIns) removeLeftOverLink(path);
+        int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0 && errno == ENOENT && standIns) {
             static std::once_flag once;
             std::call_once(once, [] { atexit(removeStandInLinks); });
             fd = openStandIn(u, path);

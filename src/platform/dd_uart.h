@@ -4,7 +4,9 @@
 //
 // On a PC with TESSIX_ROOT set, a port whose device path is absent gets a pseudo-terminal instead:
 // its other end is linked at the path (under TESSIX_ROOT) and logged, so that a GPS replay or a
-// receiver can be attached there. A path that exists is used as it is.
+// receiver can be attached there. A path that exists is used as it is, except a link an earlier
+// run left behind: one whose target is gone, or that points at a pseudo-terminal newer than the
+// link. That one is replaced, logged.
 
 #include "runtime/types.h"
 

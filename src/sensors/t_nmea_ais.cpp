@@ -72,6 +72,13 @@ double dKnots(float fInternalSpeed) {
     return dConvertFromInternal(fInternalSpeed, D_SPEED, U_KNOTS);
 }
 
+// The own boat's speed in knots; up to 0.25 knots it is drifting, and the course of a drift is the
+// receiver's noise, so it counts as stopped.
+double dOwnKnots(float fInternalSpeed) {
+    const double knots = dKnots(fInternalSpeed);
+    return knots <= 0.25 ? 0.0 : knots;
+}
+
 void vMakeAlarmText(ais_DeviceInfo* p) {
     char* s = p->sAlarmString;
     const U32 size = sizeof p->sAlarmString;
@@ -155,8 +162,8 @@ void T_NMEA_vAisCalculateCollisionValue(void) {
         !H_DATABASE_bFetchS32(FCC("ILAT"), &lat) || !H_DATABASE_bFetchS32(FCC("ILON"), &lon))
         return;
     const POINT own = {lon, lat};
-    const double knots = dKnots(sog);
-    const float v0 = knots <= 0.25 ? 0.0f : (float)(knots * kVelocityFactor * U_NAV_u16ScalingMMPerKm(lat));
+    const double knots = dOwnKnots(sog);
+    const float v0 = (float)(knots * kVelocityFactor * U_NAV_u16ScalingMMPerKm(lat));
     const S32 h0 = (S32)lrintf(course);
     const S32 sin0 = U_NAV_nIntSin(h0), cos0 = U_NAV_nIntCos(h0);
     for (U32 i = 0; i < AIS_MAX_TARGETS && s_aAisDB.TargetStruct[i].aisInfo.validTarget; i++) {
@@ -167,8 +174,10 @@ void T_NMEA_vAisCalculateCollisionValue(void) {
         const S64 rx = s64Component(vt, U_NAV_nIntSin(ht)) - s64Component(v0, sin0);
         const S64 ry = s64Component(vt, U_NAV_nIntCos(ht)) - s64Component(v0, cos0);
         const double b = (double)rx * rx + (double)ry * ry;
+        // A stopped own boat still meets a moving ship; only without relative motion is there no
+        // closest approach ahead.
         double tcpa = 0;
-        if (b > 0.0001 && v0 != 0.0f)
+        if (b > 0.0001)
             tcpa = ((double)ry * ((double)own.y - tp.y) + (double)rx * ((double)own.x - tp.x)) / b;
         if (tcpa > 0) {
             POINT ownFuture, targetFuture;
@@ -216,7 +225,7 @@ BOOLEAN T_NMEA_bAisHasAlarm(const ais_DeviceInfo* pAisInfo) {
     if (t.TCPA <= 0) return FALSE;
     if (t.TCPA <= timeLimit) return TRUE;
     float sog;
-    const double knots = H_DATABASE_bFetchFloat(FCC("ISOG"), &sog) ? dKnots(sog) : 0.0;
+    const double knots = H_DATABASE_bFetchFloat(FCC("ISOG"), &sog) ? dOwnKnots(sog) : 0.0;
     POINT ownFuture, targetFuture;
     T_NMEA_vCalFuturePos(&own, &ownFuture, knots, course, timeLimit);
     T_NMEA_vCalFuturePos(&tp, &targetFuture, t.Sog, t.Cog, timeLimit);

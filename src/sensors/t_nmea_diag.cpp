@@ -36,8 +36,9 @@
 namespace {
 
 constexpr U32 kSatTimeoutSeconds = 4;
-// GSA fills twelve entries of a port's satellites-in-use list; nothing beyond them is ever set.
-constexpr S32 kSatsInUseListed = 12;
+// The entries of a port's satellites-in-use list searched: the GSA sentences of several
+// constellations fill it beyond twelve.
+constexpr S32 kSatsInUseListed = (S32)NMEA_SATS_IN_USE;
 constexpr S32 kTestSamples = 10;
 constexpr S32 kMaxSkySats = 20;
 constexpr U32 kPriorityInternalGps = 7;
@@ -516,11 +517,13 @@ bool fetchFix(U32* pfi, U32* gsm, bool* gsmKnown) {
     return *gsmKnown || compass;
 }
 
-// The next comma-separated field as an integer, 0 when empty; *pp becomes none after the last.
+// The next comma-separated field as a whole number, 0 when absent or empty (a satellite not
+// tracked has no signal), -1 when it holds anything else; *pp becomes none after the last.
 S32 nextField(char** pp) {
     char* p = *pp;
     if (!p) return 0;
-    const S32 value = nmea::nAtoi(p);
+    S32 value = 0;
+    if (*p != ',' && *p != '*' && *p != 0 && !nmea::bReadInt(p, 0, 999, &value)) value = -1;
     while (*p && *p != ',' && *p != '*') p++;
     *pp = *p == ',' ? p + 1 : nullptr;
     return value;

@@ -35,7 +35,8 @@ void T_NMEA_vDrawDiagnosticView(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER ps
 void T_NMEA_vDrawDiagnosticLatLon(BITMAP* pBitmap, S32 x, BOOLEAN bBlinkStateOn, S32 nLang);
 // Parses one "number,elevation,azimuth,signal" block from *ppSentence (advanced past it) and writes
 // the channel's satellite key with *pPriority and a 4 s time-out. *ppnSatsInUse is the port's
-// satellites-in-use list (the twelve entries GSA fills; a zero entry ends it), or none.
+// satellites-in-use list (NMEA_SATS_IN_USE entries, filled by the GSA sentences of an epoch; a zero
+// entry ends it), or none.
 void T_NMEA_vParseSatelliteDetails(char** ppSentence, S32 nChannel, const U32* pPriority, S32** ppnSatsInUse,
                                    BOOLEAN bGlonass);
 // The fix-type text for the view (a 27-language text).

@@ -14,6 +14,7 @@
 #include "runtime/l_sema.h"
 #include "runtime/l_utils.h"
 #include "runtime/system_state.h"
+#include "sensors/t_nmea_diag.h"
 #include "sensors/t_nmea_fields.h"
 #include "sensors/t_nmea_internal.h"
 
@@ -21,6 +22,12 @@ namespace {
 
 constexpr U32 kLiveTimeout = 4;
 constexpr U32 STDB_VALUE = 1213461000;
+
+// Ranges of the fields: what receivers can report, a little wider.
+constexpr float kMaxHdop = 100;
+constexpr double kMinAltitude = -10000, kMaxAltitude = 100000;  // metres
+constexpr float kMaxDifferentialAge = 86400;                    // seconds
+constexpr float kMaxKnots = 1000;                               // the receivers' own limit
 
 // Each priority writes its positions into a pair of records in turn and publishes the one just
 // written, so a reader holding the published pointer never sees another source's or a half-written
@@ -51,7 +58,6 @@ SmoothState* pSmoothFor(GPS_SOURCE_ID id) {
 }
 
 U32 time_tLastTime = 0;
-BOOLEAN bFirstSentence = TRUE;
 U32 s_aprSat[2] = {P_DEFAULT_SETTING, P_DEFAULT_SETTING};
 U32 s_au32SatLastUpdate[2] = {0, 0};
 BOOLEAN s_bAisMenusExist = FALSE;
@@ -74,7 +80,6 @@ float fMagneticVariation(const POSITION& pos, U32 time) {
     return s_fLast;
 }
 
-using nmea::bHoldsNumber;
 using nmea::pcField;
 
 S32* pSatsInUse(NMEA_PORT_INFO* pPort) {
@@ -88,21 +93,6 @@ void vWriteFloat(const char (&key)[5], float v, U32 prio, DATA_TYPE type) {
 }
 void vWriteU32(const char (&key)[5], U32 v, U32 prio, DATA_TYPE type = D_UNKNOWN) {
     H_DATABASE_bUpdateEverythingU32(FCC(key), v, prio, type, nullptr, kLiveTimeout);
-}
-
-// Days from 1970-01-01 to the given civil date.
-S64 s64DaysFromCivil(S64 y, U32 m, U32 d) {
-    y -= m <= 2;
-    const S64 era = (y >= 0 ? y : y - 399) / 400;
-    const U32 yoe = (U32)(y - era * 400);
-    const U32 doy = (153 * (m + (m > 2 ? (U32)-3 : 9)) + 2) / 5 + d - 1;
-    const U32 doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + (S64)doe - 719468;
-}
-
-int nTwoDigits(const char* p) {
-    if (p[0] < '0' || p[0] > '9' || p[1] < '0' || p[1] > '9') return -1;
-    return (p[0] - '0') * 10 + (p[1] - '0');
 }
 
 void vParseGGA(char* p, NMEA_PORT_INFO* pPort) {
@@ -125,45 +115,55 @@ void vParseGGA(char* p, NMEA_PORT_INFO* pPort) {
         }
         return;
     }
-    char* f = pcField(&p);
-    if (!f) return;
+    if (!p) return;
     H_DATABASE_Hold hold;
-    const U32 q = (U32)nmea::nAtoi(f);
-    if (q != pPort->u32PFI) {
-        pPort->u32PFI = q;
-        H_DATABASE_bUpdateEverythingU32(FCC("UGPS"), 1, P_NORMAL, D_UNKNOWN, nullptr, 0);
+    S32 q = 0;
+    const bool bQuality = nmea::bReadInt(pcField(&p), 0, 8, &q);
+    if (bQuality) {
+        if ((U32)q != pPort->u32PFI) {
+            pPort->u32PFI = (U32)q;
+            H_DATABASE_bUpdateEverythingU32(FCC("UGPS"), 1, P_NORMAL, D_UNKNOWN, nullptr, 0);
+        }
+        vWriteU32("IPFI", (U32)q, prio);
     }
-    vWriteU32("IPFI", q, prio);
-    if (!(f = pcField(&p))) return;
-    const U32 n = (U32)nmea::nAtoi(f);
-    vWriteU32("ISAN", (q != 0 && n == 0) ? 12 : n, prio);
-    if (!(f = pcField(&p))) return;
-    const float hdop = (float)atof(f);
-    vWriteFloat("IHDP", hdop, prio, D_FLOAT);
-    if (pPort->eGPSType == GPS_TYPE_LEGACY || pPort->eSourceID == ID_NMEA2K_GPS) {
-        pPort->fPositionError = hdop * 5.3f;
-        vWriteFloat("IEPE", pPort->fPositionError, prio, D_DISTANCE);
+    S32 n;
+    if (nmea::bReadInt(pcField(&p), 0, 99, &n))
+        vWriteU32("ISAN", (bQuality && q != 0 && n == 0) ? 12 : (U32)n, prio);
+    float hdop;
+    if (nmea::bReadFloat(pcField(&p), 0, kMaxHdop, &hdop)) {
+        vWriteFloat("IHDP", hdop, prio, D_FLOAT);
+        if (pPort->eGPSType == GPS_TYPE_LEGACY || pPort->eSourceID == ID_NMEA2K_GPS) {
+            pPort->fPositionError = hdop * 5.3f;
+            vWriteFloat("IEPE", pPort->fPositionError, prio, D_DISTANCE);
+        }
     }
-    if (!(f = pcField(&p))) return;
-    vWriteFloat("IALT", (float)dConvertToInternal(atof(f), D_DEPTH, U_METRES), prio, D_DEPTH);
-    for (int i = 0; i < 3; i++)
-        if (!pcField(&p)) return;  // "M", geoid separation, "M"
-    if (!(f = pcField(&p))) return;
-    vWriteFloat("IDGA", (float)atof(f), prio, D_FLOAT);
+    double altitude;
+    if (nmea::bReadNumber(pcField(&p), kMinAltitude, kMaxAltitude, &altitude))
+        vWriteFloat("IALT", (float)dConvertToInternal(altitude, D_DEPTH, U_METRES), prio, D_DEPTH);
+    for (int i = 0; i < 3; i++) pcField(&p);  // "M", geoid separation, "M"
+    float age;
+    if (nmea::bReadFloat(pcField(&p), 0, kMaxDifferentialAge, &age)) vWriteFloat("IDGA", age, prio, D_FLOAT);
+    // Without its checksum a sentence's last field may have been cut short.
     char term = 0;
-    if (!(f = pcField(&p, &term))) return;
-    vWriteU32("IDGS", term == '*' ? (U32)nmea::nAtoi(f) : 0, prio);
+    char* f = pcField(&p, &term);
+    S32 station;
+    if (term == '*' && nmea::bReadInt(f, 0, 1023, &station)) vWriteU32("IDGS", (U32)station, prio);
 }
 
-float fUpdateHeadingRMC(NMEA_PORT_INFO* pPort, bool bCourse, float cog, float sog) {
+// The course when it is present and the boat moves, else the heading still held, else the course;
+// with neither nothing is written.
+void vUpdateHeadingRMC(NMEA_PORT_INFO* pPort, bool bCourse, float cog, float sog) {
     const float threshold = pPort->eSourceID == ID_EXTERNAL_GPS ? 0.09f : 0.12f;
     float heading = cog;
     if (!(bCourse && sog >= threshold)) {
         float stored;
-        if (H_DATABASE_bFetchFloat(FCC("IHDG"), &stored)) heading = stored;
+        BOOLEAN valid = FALSE;
+        if (H_DATABASE_bFetchFloat(FCC("IHDG"), &stored, &valid) && valid)
+            heading = stored;
+        else if (!bCourse)
+            return;
     }
     vWriteFloat("IHDG", heading, pPort->GPSWritePriority, D_HEADING);
-    return heading;
 }
 
 void vSpeedOutput(NMEA_PORT_INFO* pPort, float sog) {
@@ -179,24 +179,9 @@ void vSpeedOutput(NMEA_PORT_INFO* pPort, float sog) {
     if (!suppress) vWriteFloat("ISOG", sog, pPort->GPSWritePriority, D_SPEED);
 }
 
-void vParseRMC(char* p, NMEA_PORT_INFO* pPort) {
+// Speed (internal units) and course of an RMC whose speed was readable.
+void vRmcMotion(NMEA_PORT_INFO* pPort, float sog, bool bCourse, float cog) {
     const U32 prio = pPort->GPSWritePriority;
-    char* f = pcField(&p);
-    if (!f || strlen(f) < 6) return;
-    const int hh = nTwoDigits(f), mm = nTwoDigits(f + 2), ss = nTwoDigits(f + 4);
-    if (hh < 0 || mm < 0 || ss < 0) return;
-    if (!(f = pcField(&p)) || strcmp(f, "A") != 0) return;
-    double lat, lon;
-    if (!T_NMEA_bParseLatLon(&p, prio, &lat, &lon)) return;
-    pPort->bPositionDelivered = TRUE;
-    pPort->RMC_Lat = lat;
-    pPort->RMC_Lon = lon;
-    if (!(f = pcField(&p))) return;
-    float sog = (float)dConvertToInternal(atof(f), D_SPEED, U_KNOTS);
-    if (!(f = pcField(&p))) return;
-    float cog = (float)atof(f);
-    const bool bCourse = cog > 0 || bHoldsNumber(f);
-
     SmoothState* smooth = pSmoothFor(pPort->eSourceID);
     const bool bSmoothed = bCourse && smooth && pPort->eGPSType != GPS_TYPE_UBLOX;
     if (bSmoothed) {
@@ -221,17 +206,34 @@ void vParseRMC(char* p, NMEA_PORT_INFO* pPort) {
         }
     }
     if (bCourse && !bSmoothed) {
-        fUpdateHeadingRMC(pPort, bCourse, cog, sog);
+        vUpdateHeadingRMC(pPort, bCourse, cog, sog);
     } else if (!(pPort->eSourceID == ID_INTERNAL_GPS && pPort->bCalculateCOG && pPort->bReceivedVELNED)) {
         H_DATABASE_Hold hold;
         vSpeedOutput(pPort, sog);
-        fUpdateHeadingRMC(pPort, bCourse, cog, sog);
+        vUpdateHeadingRMC(pPort, bCourse, cog, sog);
     }
-    if (!(f = pcField(&p)) || strlen(f) < 6) return;
-    const int day = nTwoDigits(f), month = nTwoDigits(f + 2), yy = nTwoDigits(f + 4);
-    if (day < 1 || day > 31 || month < 1 || month > 12 || yy < 0) return;
-    const S64 t = s64DaysFromCivil(2000 + yy, (U32)month, (U32)day) * 86400 + hh * 3600 + mm * 60 + ss;
-    const U32 secs = (U32)t;
+}
+
+void vParseRMC(char* p, NMEA_PORT_INFO* pPort) {
+    const U32 prio = pPort->GPSWritePriority;
+    U32 secondOfDay;
+    if (!nmea::bReadTime(pcField(&p), &secondOfDay)) return;
+    char* f = pcField(&p);
+    if (!f || strcmp(f, "A") != 0) return;
+    double lat, lon;
+    if (!T_NMEA_bParseLatLon(&p, prio, &lat, &lon)) return;
+    pPort->bPositionDelivered = TRUE;
+    pPort->RMC_Lat = lat;
+    pPort->RMC_Lon = lon;
+    float knots, cog = 0;
+    const bool bSpeed = nmea::bReadFloat(pcField(&p), 0, kMaxKnots, &knots);
+    const bool bCourse = nmea::bReadFloat(pcField(&p), 0, 360, &cog);
+    if (cog >= 360) cog = 0;
+    // Without a speed neither the speed nor the heading rule can be applied.
+    if (bSpeed) vRmcMotion(pPort, (float)dConvertToInternal(knots, D_SPEED, U_KNOTS), bCourse, cog);
+    U32 days;
+    if (!nmea::bReadDate(pcField(&p), &days)) return;
+    const U32 secs = days * 86400u + secondOfDay;
     BOOLEAN refused;
     {
         H_DATABASE_Hold hold;
@@ -251,70 +253,94 @@ void vParseRMC(char* p, NMEA_PORT_INFO* pPort) {
         L_SEMA_Signal(SEMA_VIEW_UPDATE);
 }
 
-void vFillSats(char* p, S32* sats, U32 from) {
-    for (U32 i = from; i < 12; i++) {
-        char* f = pcField(&p);
-        if (!f) return;
-        sats[i] = nmea::nAtoi(f);
-    }
+// Talkers of the constellations the satellite records do not hold (Galileo, BeiDou, QZSS, NavIC):
+// their numbers overlap the GPS ones, so their sentences must not touch the GPS records.
+bool bOtherConstellation(const char* pType) {
+    static const char* const kTalkers[] = {"GA", "GB", "BD", "GQ", "GI"};
+    for (const char* t : kTalkers)
+        if (!strncmp(pType, t, 2)) return true;
+    return false;
 }
 
-void vParseGPGSA(char* p, NMEA_PORT_INFO* pPort) {
-    if (!pcField(&p)) return;  // mode
-    char* f = pcField(&p);
-    if (!f) return;
-    vWriteU32("IGSM", (U32)nmea::nAtoi(f), pPort->GPSWritePriority);
-    vFillSats(p, pSatsInUse(pPort), 0);
+// A multi-constellation receiver sends one GSA per constellation each epoch; the first of a run of
+// GSA sentences, or one whose system id (NMEA 4.10) does not follow the previous one, starts the
+// epoch's satellites-in-use list afresh.
+struct GsaRun {
+    bool bOpen;
+    S32 nLastSystem;
+};
+GsaRun s_aGsaRun[NMEA_PORT_SLOTS];
+
+GsaRun* pGsaRunOf(const NMEA_PORT_INFO* pPort) {
+    const PORT_INDEX idx = T_NMEA_eGetPortIndex(pPort->eSourceID);
+    return idx == PORT_INDEX_INVALID ? nullptr : &s_aGsaRun[idx];
 }
 
-void vParseGNGSA(char* p, NMEA_PORT_INFO* pPort) {
-    if (!pcField(&p)) return;
-    char* f = pcField(&p);
-    if (!f) return;
+void vParseGSA(const char* pType, char* p, NMEA_PORT_INFO* pPort) {
+    pcField(&p);  // selection mode
+    S32 fix;
+    const bool bFix = nmea::bReadInt(pcField(&p), 1, 3, &fix);
+    S32 ids[12] = {};
+    for (S32& id : ids)
+        if (!nmea::bReadInt(pcField(&p), 1, 999, &id)) id = 0;
+    for (int i = 0; i < 3; i++) pcField(&p);  // PDOP, HDOP, VDOP
+    S32 system = 0;
+    const bool bSystem = nmea::bReadInt(pcField(&p), 1, 15, &system);
+
+    GsaRun* run = pGsaRunOf(pPort);
+    const bool restart = !run || !run->bOpen || (bSystem && system <= run->nLastSystem);
+    if (run) *run = GsaRun{true, bSystem ? system : 0};
+    if (bFix) vWriteU32("IGSM", (U32)fix, pPort->GPSWritePriority);
+
     S32* sats = pSatsInUse(pPort);
-    if (bFirstSentence) {
-        bFirstSentence = FALSE;
-        vWriteU32("IGSM", (U32)nmea::nAtoi(f), pPort->GPSWritePriority);
-        vFillSats(p, sats, 0);
-        return;
-    }
-    U32 first = 0;
-    while (first < 12 && sats[first] != 0) first++;
-    vFillSats(p, sats, first);
+    if (!sats) return;
+    if (restart) memset(sats, 0, NMEA_SATS_IN_USE * sizeof *sats);
+    // Only GPS and GLONASS numbers mean anything to the satellite records.
+    if (bOtherConstellation(pType) || (bSystem && system > 2)) return;
+    U32 next = 0;
+    while (next < NMEA_SATS_IN_USE && sats[next] != 0) next++;
+    for (S32 id : ids)
+        if (id != 0 && next < NMEA_SATS_IN_USE) sats[next++] = id;
 }
 
-char cChannelChar(S32 channel) {
-    return channel <= 9 ? (char)('0' + channel) : (char)('A' + channel - 10);
+// The fields left in a sentence, from p to its "*" or end.
+U32 u32FieldsLeft(const char* p) {
+    if (!p) return 0;
+    U32 n = 1;
+    for (; *p && *p != '*'; p++)
+        if (*p == ',') n++;
+    return n;
 }
 
 void vParseGSV(char* p, NMEA_PORT_INFO* pPort, U32 constellation) {
+    // NMEA 4.10 ends the sentence with a signal id after the satellite blocks; only the first
+    // signal's set (L1 C/A, G1) is shown, the others would overwrite it.
+    const U32 left = u32FieldsLeft(p);
+    if (left >= 4 && left % 4 == 0) {
+        const char* last = strrchr(p, ',');
+        if (last && !(last[1] == '1' && (last[2] == 0 || last[2] == '*'))) return;
+    }
     const U32 now = H_TICK_u32ReadFreeRunningTimerInMilliSeconds();
     const U32 prio = pPort->GPSWritePriority;
     if (now - s_au32SatLastUpdate[constellation] <= 3000 && prio > s_aprSat[constellation]) return;
     s_aprSat[constellation] = prio;
     s_au32SatLastUpdate[constellation] = now;
-    char* f = pcField(&p);
-    if (!f) return;
-    const S32 n = nmea::nAtoi(f);
-    if (!(f = pcField(&p))) return;
-    const S32 m = nmea::nAtoi(f);
-    if (m < 1) return;
-    if (!pcField(&p)) return;  // satellites in view
+    S32 n, m;
+    if (!nmea::bReadInt(pcField(&p), 1, 9, &n) || !nmea::bReadInt(pcField(&p), 1, n, &m)) return;
+    pcField(&p);  // satellites in view
+    // Blocks of four fields; a signal id does not start one.
+    const U32 fields = u32FieldsLeft(p);
+    const S32 blocks = (S32)(fields / 4 + (fields % 4 >= 2 ? 1 : 0));
     H_DATABASE_Hold hold;
     if (m <= 5) {
-        for (S32 k = 1; k <= 4 && p; k++)
+        for (S32 k = 1; k <= 4 && k <= blocks; k++)
             T_NMEA_vParseSatelliteDetails(&p, (m - 1) * 4 + k, &prio, &pPort->pnSatsInUse,
                                           (BOOLEAN)constellation);
     }
-    if (m == n) {
-        for (S32 ch = n * 4 + 1; ch <= 20; ch++) {
-            if (ch < 1) continue;
-            const FOURCHARID id = (FOURCHARID)'I' | ((FOURCHARID)'S' << 8) |
-                                  ((FOURCHARID)(constellation ? 'B' : 'A') << 16) |
-                                  ((FOURCHARID)(U8)cChannelChar(ch) << 24);
-            H_DATABASE_bUpdateEverythingU32(id, 0, prio, D_SAT_DATA, nullptr, kLiveTimeout);
-        }
-    }
+    if (m == n)
+        for (S32 ch = n * 4 + 1; ch <= NMEA_SAT_CHANNELS; ch++)
+            H_DATABASE_bUpdateEverythingU32(T_NMEA_fcidSatKey(ch, (BOOLEAN)constellation), 0, prio,
+                                            D_SAT_DATA, nullptr, kLiveTimeout);
 }
 
 bool bIsAisFamily(const char* s) {
@@ -342,23 +368,22 @@ void T_NMEA_vParseSentence(char* pSentence, NMEA_PORT_INFO* pNMEAPortInfo) {
     pNMEAPortInfo->bSentenceReceived = TRUE;
 
     if (bIsAisFamily(pSentence)) {
+        // The port is alive even when no GPS shares it.
+        pNMEAPortInfo->nDataTimeout = 0;
         const bool vdm = strlen(pSentence) >= 5 && !strncmp(pSentence + 2, "VDM", 3);
         if (!s_bAisMenusExist) {
             T_NAV_vSetupAISMenuItems();
             pNMEAPortInfo->bChannelIsAIS = TRUE;
             s_bAisMenusExist = TRUE;
-            if (!vdm) return;
         }
         BOOLEAN ais = FALSE;
         H_DATABASE_bFetchBoolean(FCC("SAIS"), &ais);
-        if (vdm && ais) {
-            vDecodeVDM(pSentence);
-            return;
-        }
-    } else if (s_u32SystemState == STATE_SIMULATION) {
+        if (vdm && ais) vDecodeVDM(pSentence);
+        // AIS receivers with a GPS of their own mix its sentences into the stream: those are
+        // parsed below, the AIS ones end here.
         return;
     }
-    if (pNMEAPortInfo->bChannelIsAIS) return;
+    if (s_u32SystemState == STATE_SIMULATION) return;
 
     char* comma = strchr(pSentence, ',');
     if (!comma) return;
@@ -367,27 +392,32 @@ void T_NMEA_vParseSentence(char* pSentence, NMEA_PORT_INFO* pNMEAPortInfo) {
     char* p = comma + 1;
     const size_t len = strlen(type);
     bool detect = true;
+    bool gsa = false;
     if (len == 5) {
         const char* t = type + 2;
-        if (!strcmp(t, "GGA"))
+        if (!strcmp(t, "GGA")) {
             vParseGGA(p, pNMEAPortInfo);
-        else if (!strcmp(t, "RMC"))
+        } else if (!strcmp(t, "RMC")) {
             vParseRMC(p, pNMEAPortInfo);
-        else if (!strcmp(t, "HDG"))
+        } else if (!strcmp(t, "HDG")) {
             nmea::vParseHDG(p, pNMEAPortInfo);
-        else if (!strcmp(t, "HDT"))
+        } else if (!strcmp(t, "HDT")) {
             nmea::vParseHDT(p, pNMEAPortInfo);
-        else if (!strcmp(t, "HDM"))
+        } else if (!strcmp(t, "HDM")) {
             nmea::vParseHDM(p, pNMEAPortInfo);
-        else if (!strcmp(t, "ROT"))
+        } else if (!strcmp(t, "ROT")) {
             nmea::vParseROT(p, pNMEAPortInfo);
-        else if (!strcmp(t, "GSA"))
-            !strncmp(type, "GN", 2) ? vParseGNGSA(p, pNMEAPortInfo) : vParseGPGSA(p, pNMEAPortInfo);
-        else if (!strcmp(t, "GSV"))
-            vParseGSV(p, pNMEAPortInfo, !strncmp(type, "GL", 2) ? 1 : 0);
-        else if (!strcmp(t, "TXT"))
+        } else if (!strcmp(t, "GSA")) {
+            vParseGSA(type, p, pNMEAPortInfo);
+            gsa = true;
+        } else if (!strcmp(t, "GSV")) {
+            if (!bOtherConstellation(type)) vParseGSV(p, pNMEAPortInfo, !strncmp(type, "GL", 2) ? 1 : 0);
+        } else if (!strcmp(t, "TXT")) {
             nmea::vParseReceiverIdent(type, p, pNMEAPortInfo);
+        }
     }
+    if (!gsa)
+        if (GsaRun* run = pGsaRunOf(pNMEAPortInfo)) run->bOpen = false;
     if (!strcmp(type, "PEMT") || !strncmp(type, "PUBX", 4) || !strncmp(type, "PSRF", 4)) {
         nmea::vParseReceiverIdent(type, p, pNMEAPortInfo);
     } else if (!strncmp(type, "PZRK", 4)) {
@@ -404,17 +434,8 @@ BOOLEAN T_NMEA_bParseLatLon(char** ppSentence, U32 GPSSourceWritePriority, doubl
     char* fNS = pcField(ppSentence);
     char* fLon = pcField(ppSentence);
     char* fEW = pcField(ppSentence);
-    if (!fLat || !fNS || !fLon || !fEW || strlen(fLat) < 3 || strlen(fLon) < 4) return FALSE;
-    if (strcmp(fNS, "N") && strcmp(fNS, "S")) return FALSE;
-    if (strcmp(fEW, "E") && strcmp(fEW, "W")) return FALSE;
-    for (const char* s : {fLat, fLon})
-        for (const char* c = s; *c; c++)
-            if ((*c < '0' || *c > '9') && *c != '.') return FALSE;
     POSITION pos;
-    pos.lat = (fLat[0] - '0') * 10 + (fLat[1] - '0') + atof(fLat + 2) / 60.0;
-    pos.lon = (fLon[0] - '0') * 100 + (fLon[1] - '0') * 10 + (fLon[2] - '0') + atof(fLon + 3) / 60.0;
-    if (fNS[0] == 'S') pos.lat = -pos.lat;
-    if (fEW[0] == 'W') pos.lon = -pos.lon;
+    if (!nmea::bReadLatitude(fLat, fNS, &pos.lat) || !nmea::bReadLongitude(fLon, fEW, &pos.lon)) return FALSE;
     if (pf_ParsedLat) *pf_ParsedLat = pos.lat;
     if (pf_ParsedLon) *pf_ParsedLon = pos.lon;
     return T_NMEA_bUpdateLatLon(pos, time, GPSSourceWritePriority);
@@ -471,7 +492,7 @@ U32 nmea::u32LastClockTime() {
 void nmea::vResetDispatchForTest() {
     memset(s_aSmooth, 0, sizeof s_aSmooth);
     time_tLastTime = 0;
-    bFirstSentence = TRUE;
+    memset(s_aGsaRun, 0, sizeof s_aGsaRun);
     s_aprSat[0] = s_aprSat[1] = P_DEFAULT_SETTING;
     s_au32SatLastUpdate[0] = s_au32SatLastUpdate[1] = 0;
     s_bAisMenusExist = FALSE;

@@ -9,8 +9,7 @@
 
 #include "base/gp_navig.h"
 #include "base/u_wstring.h"
-#include "nav/t_nav.h"
-#include "navstore/standin_receiver.h"
+#include "navstore/t_nav_twr.h"
 #include "runtime/h_database.h"
 #include "runtime/l_log.h"
 #include "runtime/u_convert.h"
@@ -42,6 +41,23 @@ void vSend(const char* pFormat, ...) {
     }
     T_NMEA_vAppendChecksum(s);
     T_NMEA_vTransmitString(s);
+}
+
+// A value as a field: empty when it is invalid, not finite or too long for a field, as NMEA 0183
+// sends what it does not know.
+struct Field {
+    char s[32];
+};
+Field field(const char* pFormat, double v, bool valid) {
+    Field f{};
+    if (valid && isfinite(v) && snprintf(f.s, sizeof f.s, pFormat, v) >= (int)sizeof f.s) f.s[0] = 0;
+    return f;
+}
+// The hemisphere or side letter of a value, empty with the value.
+Field letter(char c, bool valid) {
+    Field f{};
+    f.s[0] = valid ? c : 0;
+    return f;
 }
 
 double dMetres(float v) {
@@ -102,10 +118,10 @@ void vFetchGps(NMEA_OUT_DATA* d) {
     const POINT pt = {lon, lat};
     POSITION pos;
     if (nv_MeterToDegr(&pt, &pos) != NV_SUCCESS) return;
-    if (!bFetchValidU32("IDTM", &idtm) || !bFetchValidFloat("IHDG", &d->fHeading) ||
-        !bFetchValidFloat("ISPD", &d->fSpeed))
-        return;
+    if (!bFetchValidU32("IDTM", &idtm)) return;
     d->bGPSValid = TRUE;
+    d->bHeadingValid = bFetchValidFloat("IHDG", &d->fHeading) && isfinite(d->fHeading);
+    d->bSpeedValid = bFetchValidFloat("ISPD", &d->fSpeed) && isfinite(d->fSpeed);
     d->nFixIndicator = pfi;
     // The unit's clock runs on UTC.
     const time_t t = (time_t)idtm;
@@ -122,13 +138,20 @@ void vFetchGps(NMEA_OUT_DATA* d) {
 void vFetchNav(NMEA_OUT_DATA* d) {
     U32 orig = 0, dest = 0;
     BOOLEAN ace = FALSE, ppd = FALSE;
-    d->bNavValid =
-        H_DATABASE_bFetchU32(FCC("IOWP"), &orig) && H_DATABASE_bFetchU32(FCC("IDWP"), &dest) &&
-        H_DATABASE_bFetchFloat(FCC("ITRK"), &d->fTRK) && H_DATABASE_bFetchFloat(FCC("IXTE"), &d->fXTE) &&
-        H_DATABASE_bFetchFloat(FCC("IBRG"), &d->fBRG) && H_DATABASE_bFetchFloat(FCC("IDTG"), &d->fDTG) &&
-        H_DATABASE_bFetchFloat(FCC("IDCV"), &d->fDCV) && H_DATABASE_bFetchBoolean(FCC("IACE"), &ace) &&
-        H_DATABASE_bFetchBoolean(FCC("IPPD"), &ppd);
+    BOOLEAN valid[5] = {};
+    d->bNavValid = H_DATABASE_bFetchU32(FCC("IOWP"), &orig) && H_DATABASE_bFetchU32(FCC("IDWP"), &dest) &&
+                   H_DATABASE_bFetchFloat(FCC("ITRK"), &d->fTRK, &valid[0]) &&
+                   H_DATABASE_bFetchFloat(FCC("IXTE"), &d->fXTE, &valid[1]) &&
+                   H_DATABASE_bFetchFloat(FCC("IBRG"), &d->fBRG, &valid[2]) &&
+                   H_DATABASE_bFetchFloat(FCC("IDTG"), &d->fDTG, &valid[3]) &&
+                   H_DATABASE_bFetchFloat(FCC("IDCV"), &d->fDCV, &valid[4]) &&
+                   H_DATABASE_bFetchBoolean(FCC("IACE"), &ace) && H_DATABASE_bFetchBoolean(FCC("IPPD"), &ppd);
     if (!d->bNavValid) return;
+    d->bTRKValid = valid[0];
+    d->bXTEValid = valid[1];
+    d->bBRGValid = valid[2];
+    d->bDTGValid = valid[3];
+    d->bDCVValid = valid[4];
     d->bACE = ace;
     d->bPPD = ppd;
     T_NAV_vCopyWaypointName(orig, d->sOrigName, sizeof d->sOrigName);
@@ -174,9 +197,11 @@ void T_NMEA_vFetchData(NMEA_OUT_DATA* d) {
     d->bNMEAOutEnabled = TRUE;
     BOOLEAN gps = FALSE;
     d->bGPSOutEnabled = H_DATABASE_bFetchBoolean(FCC("SNGE"), &gps) && gps;
-    H_DATABASE_bFetchFloat(FCC("IMGV"), &d->fMagneticVariation);
-    H_DATABASE_bFetchFloat(FCC("IHDC"), &d->fHeadingTrue);
-    H_DATABASE_bFetchFloat(FCC("IHDM"), &d->fMagneticSensorHeading);
+    d->bVariationValid = bFetchValidFloat("IMGV", &d->fMagneticVariation) && isfinite(d->fMagneticVariation);
+    // The averaged true heading of an HDG sensor, else the true heading a sensor sent as such.
+    d->bHeadingTrueValid =
+        bFetchValidFloat("IHDC", &d->fHeadingTrue) || bFetchValidFloat("IHDT", &d->fHeadingTrue);
+    d->bMagneticSensorHeadingValid = bFetchValidFloat("IHDM", &d->fMagneticSensorHeading);
     if (d->bGPSOutEnabled) vFetchGps(d);
     BOOLEAN nav = FALSE;
     U32 inProgress = 0;
@@ -193,33 +218,30 @@ void T_NMEA_vFetchData(NMEA_OUT_DATA* d) {
 void T_NMEA_vTransmitDPT(const NMEA_OUT_DATA* d) {
     if (!d->bNMEAOutEnabled) return;
     if (d->bDepthValid)
-        vSend("$%sDPT,%3.1f,%3.1f*", pcTalker(), dMetres(d->fDepth - d->fDepthOffset),
-              dMetres(d->fDepthOffset));
+        vSend("$%sDPT,%s,%s*", pcTalker(), field("%3.1f", dMetres(d->fDepth - d->fDepthOffset), true).s,
+              field("%3.1f", dMetres(d->fDepthOffset), true).s);
     else
         vSend("$%sDPT,,*", pcTalker());
 }
 
+// The heading sentences follow the heading sensor, not the fix: without a valid heading their
+// fields go out empty.
 void T_NMEA_vTransmitHDG(const NMEA_OUT_DATA* d) {
     if (!d->bGPSOutEnabled) return;
-    if (!d->bGPSValid) {
-        vSend("$%sHDG,,,V,,V*", pcTalker());
+    if (!d->bMagneticSensorHeadingValid) {
+        vSend("$%sHDG,,,,,*", pcTalker());
         return;
     }
     const float var = d->fMagneticVariation;
-    // No heading sensor has reported a deviation: its fields stay empty.
-    if (s_cMagDevDirection != 'E' && s_cMagDevDirection != 'W')
-        vSend("$%sHDG,%3.1f,,,%3.1f,%c*", pcTalker(), d->fMagneticSensorHeading, fabsf(var), cEastWest(var));
-    else
-        vSend("$%sHDG,%3.1f,%3.1f,%c,%3.1f,%c*", pcTalker(), d->fMagneticSensorHeading, s_fMagDeviation,
-              s_cMagDevDirection, fabsf(var), cEastWest(var));
+    const bool deviation = s_cMagDevDirection == 'E' || s_cMagDevDirection == 'W';
+    vSend("$%sHDG,%s,%s,%s,%s,%s*", pcTalker(), field("%3.1f", d->fMagneticSensorHeading, true).s,
+          field("%3.1f", s_fMagDeviation, deviation).s, letter(s_cMagDevDirection, deviation).s,
+          field("%3.1f", fabsf(var), d->bVariationValid).s, letter(cEastWest(var), d->bVariationValid).s);
 }
 
 void T_NMEA_vTransmitHDT(const NMEA_OUT_DATA* d) {
     if (!d->bGPSOutEnabled) return;
-    if (d->bGPSValid)
-        vSend("$%sHDT,%3.1f,T*", pcTalker(), d->fHeadingTrue);
-    else
-        vSend("$%sHDT,,T*", pcTalker());
+    vSend("$%sHDT,%s,T*", pcTalker(), field("%3.1f", d->fHeadingTrue, d->bHeadingTrueValid).s);
 }
 
 void T_NMEA_vTransmitGLL(const NMEA_OUT_DATA* d) {
@@ -232,28 +254,38 @@ void T_NMEA_vTransmitGLL(const NMEA_OUT_DATA* d) {
 
 void T_NMEA_vTransmitVTG(const NMEA_OUT_DATA* d) {
     if (!d->bGPSOutEnabled) return;
-    if (d->bGPSValid)
-        vSend("$%sVTG,%3.1f,T,%3.1f,M,%3.1f,N,%3.1f,K*", pcTalker(), d->fHeading,
-              fmod(d->fHeading - d->fMagneticVariation + 360.0, 360.0), dKnots(d->fSpeed), dKph(d->fSpeed));
-    else
+    if (!d->bGPSValid) {
         vSend("$%sVTG,,T,,M,,N,,K*", pcTalker());
+        return;
+    }
+    vSend("$%sVTG,%s,T,%s,M,%s,N,%s,K*", pcTalker(), field("%3.1f", d->fHeading, d->bHeadingValid).s,
+          field("%3.1f", fmod(d->fHeading - d->fMagneticVariation + 360.0, 360.0),
+                d->bHeadingValid && d->bVariationValid)
+              .s,
+          field("%3.1f", dKnots(d->fSpeed), d->bSpeedValid).s,
+          field("%3.1f", dKph(d->fSpeed), d->bSpeedValid).s);
 }
 
 void T_NMEA_vTransmitMTW(const NMEA_OUT_DATA* d) {
     if (!d->bNMEAOutEnabled) return;
-    if (d->bTempValid)
-        vSend("$%sMTW,%3.1f,C*", pcTalker(), dConvertFromInternal(d->fTemp, D_TEMPERATURE, U_CELSIUS));
+    const Field t = field("%3.1f", dConvertFromInternal(d->fTemp, D_TEMPERATURE, U_CELSIUS), d->bTempValid);
+    if (t.s[0])
+        vSend("$%sMTW,%s,C*", pcTalker(), t.s);
     else
         vSend("$%sMTW,,*", pcTalker());
 }
 
 void T_NMEA_vTransmitRMC(const NMEA_OUT_DATA* d) {
     if (!d->bGPSOutEnabled) return;
-    if (d->bGPSValid)
-        vSend("$%sRMC,%sA,%s%3.1f,%3.1f,%s%3.1f,%c*", pcTalker(), d->sTime, d->sPosition, dKnots(d->fSpeed),
-              d->fHeading, d->sDate, fabsf(d->fMagneticVariation), cEastWest(d->fMagneticVariation));
-    else
+    if (!d->bGPSValid) {
         vSend("$%sRMC,,V,,,,,,,,,*", pcTalker());
+        return;
+    }
+    const float var = d->fMagneticVariation;
+    vSend("$%sRMC,%sA,%s%s,%s,%s%s,%s*", pcTalker(), d->sTime, d->sPosition,
+          field("%3.1f", dKnots(d->fSpeed), d->bSpeedValid).s,
+          field("%3.1f", d->fHeading, d->bHeadingValid).s, d->sDate,
+          field("%3.1f", fabsf(var), d->bVariationValid).s, letter(cEastWest(var), d->bVariationValid).s);
 }
 
 void T_NMEA_vTransmitGGA(const NMEA_OUT_DATA* d) {
@@ -262,20 +294,19 @@ void T_NMEA_vTransmitGGA(const NMEA_OUT_DATA* d) {
         vSend("$%sGGA,,,,,,0,,,,,,,,*", pcTalker());
         return;
     }
-    char sats[12] = "", hdop[24] = "", alt[24] = "", age[24] = "", station[12] = "";
+    char sats[12] = "", station[12] = "";
     U32 u = 0;
-    float f = 0;
+    float hdop = 0, alt = 0, age = 0;
     if (bFetchValidU32("ISAN", &u)) snprintf(sats, sizeof sats, "%02u", (unsigned)u % 100);
-    if (bFetchValidFloat("IHDP", &f) && fabsf(f) < 1e6f) snprintf(hdop, sizeof hdop, "%3.1f", f);
-    if (bFetchValidFloat("IALT", &f) && fabsf(f) < 1e6f) snprintf(alt, sizeof alt, "%3.1f", f);
+    const bool bHdop = bFetchValidFloat("IHDP", &hdop);
+    const bool bAlt = bFetchValidFloat("IALT", &alt);
     U32 stationId = 0;
-    if (d->nFixIndicator == 2 && bFetchValidFloat("IDGA", &f) && bFetchValidU32("IDGS", &stationId) &&
-        fabsf(f) < 1e6f) {
-        snprintf(age, sizeof age, "%3.1f", f);
-        snprintf(station, sizeof station, "%04u", (unsigned)stationId % 10000);
-    }
+    const bool bDifferential = d->nFixIndicator == 2 && bFetchValidFloat("IDGA", &age) &&
+                               bFetchValidU32("IDGS", &stationId) && isfinite(age);
+    if (bDifferential) snprintf(station, sizeof station, "%04u", (unsigned)stationId % 10000);
     vSend("$%sGGA,%s%s%u,%s,%s,%s,M,%s,%s,%s*", pcTalker(), d->sTime, d->sPosition,
-          (unsigned)d->nFixIndicator, sats, hdop, alt, ",", age, station);
+          (unsigned)d->nFixIndicator, sats, field("%3.1f", hdop, bHdop).s, field("%3.1f", alt, bAlt).s, ",",
+          field("%3.1f", age, bDifferential).s, station);
 }
 
 void T_NMEA_vTransmitZDA(const NMEA_OUT_DATA* d) {
@@ -299,8 +330,10 @@ void T_NMEA_vTransmitRMB(const NMEA_OUT_DATA* d) {
     }
     const double xte = fmin(fabs(dNauticalMiles(d->fXTE)), 9.99);
     const double dtg = fmin(dNauticalMiles(d->fDTG), 999.9);
-    vSend("$%sRMB,A,%5.3f,%c,%s,%s,%s%5.3f,%3.1f,%3.1f,%c*", pcTalker(), xte, cSide(d->fXTE), pcOrigName(d),
-          pcDestName(d), d->sDestPosition, dtg, d->fBRG, dKnots(d->fDCV), d->bACE || d->bPPD ? 'A' : 'V');
+    vSend("$%sRMB,A,%s,%s,%s,%s,%s%s,%s,%s,%c*", pcTalker(), field("%5.3f", xte, d->bXTEValid).s,
+          letter(cSide(d->fXTE), d->bXTEValid && isfinite(d->fXTE)).s, pcOrigName(d), pcDestName(d),
+          d->sDestPosition, field("%5.3f", dtg, d->bDTGValid).s, field("%3.1f", d->fBRG, d->bBRGValid).s,
+          field("%3.1f", dKnots(d->fDCV), d->bDCVValid).s, d->bACE || d->bPPD ? 'A' : 'V');
 }
 
 void T_NMEA_vTransmitAPB(const NMEA_OUT_DATA* d) {
@@ -309,9 +342,11 @@ void T_NMEA_vTransmitAPB(const NMEA_OUT_DATA* d) {
         vSend("$%sAPB,A,V,,,,V,V,,,,,,,*", pcTalker());
         return;
     }
-    vSend("$%sAPB,A,A,%5.3f,%c,N,%c,%c,%3.1f,T,%s,%3.1f,T,%3.1f,T*", pcTalker(),
-          fabs(dNauticalMiles(d->fXTE)), cSide(d->fXTE), d->bACE ? 'A' : 'V', d->bPPD ? 'A' : 'V', d->fTRK,
-          pcDestName(d), d->fBRG, d->fBRG);
+    const Field brg = field("%3.1f", d->fBRG, d->bBRGValid);
+    vSend("$%sAPB,A,A,%s,%s,N,%c,%c,%s,T,%s,%s,T,%s,T*", pcTalker(),
+          field("%5.3f", fabs(dNauticalMiles(d->fXTE)), d->bXTEValid).s,
+          letter(cSide(d->fXTE), d->bXTEValid && isfinite(d->fXTE)).s, d->bACE ? 'A' : 'V',
+          d->bPPD ? 'A' : 'V', field("%3.1f", d->fTRK, d->bTRKValid).s, pcDestName(d), brg.s, brg.s);
 }
 
 void T_NMEA_vTransmitBWR(const NMEA_OUT_DATA* d) {
@@ -320,8 +355,12 @@ void T_NMEA_vTransmitBWR(const NMEA_OUT_DATA* d) {
         vSend("$%sBWR,,,,,,,,,,,,*", pcTalker());
         return;
     }
-    vSend("$%sBWR,%s%s%3.1f,T,%3.1f,M,%5.3f,N,%s*", pcTalker(), d->sTime, d->sDestPosition, d->fBRG,
-          fmod(d->fBRG - d->fMagneticVariation + 360.0, 360.0), dNauticalMiles(d->fDTG), pcDestName(d));
+    vSend("$%sBWR,%s%s%s,T,%s,M,%s,N,%s*", pcTalker(), d->sTime, d->sDestPosition,
+          field("%3.1f", d->fBRG, d->bBRGValid).s,
+          field("%3.1f", fmod(d->fBRG - d->fMagneticVariation + 360.0, 360.0),
+                d->bBRGValid && d->bVariationValid)
+              .s,
+          field("%5.3f", dNauticalMiles(d->fDTG), d->bDTGValid).s, pcDestName(d));
 }
 
 void T_NMEA_vHandleTransmit(void) {

@@ -36,6 +36,18 @@ struct NMEA_OUT_DATA {
     float fTemp;
     float fHeadingTrue;
     float fMagneticSensorHeading;
+    // Each value that may be missing while the rest of its sentence is known: an invalid one goes
+    // out as an empty field.
+    BOOLEAN bHeadingValid;
+    BOOLEAN bSpeedValid;
+    BOOLEAN bVariationValid;
+    BOOLEAN bHeadingTrueValid;
+    BOOLEAN bMagneticSensorHeadingValid;
+    BOOLEAN bTRKValid;
+    BOOLEAN bXTEValid;
+    BOOLEAN bBRGValid;
+    BOOLEAN bDTGValid;
+    BOOLEAN bDCVValid;
 };
 
 void T_NMEA_vHandleTransmit(void);

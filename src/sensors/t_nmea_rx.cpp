@@ -102,9 +102,13 @@ void vDecodeUbx(NMEA_PORT_INFO* pPort, const U8* f, S32 length) {
     T_NMEA_vGPSDetected(pPort);
 }
 
+// Geodetic navigation data (message 41) carries the estimated horizontal position error in
+// centimetres at payload byte 50, after the climb and heading rates at 46 and 48.
+constexpr S32 kGeodeticEhpe = 4 + 50;
+
 void vDecodeNavman(NMEA_PORT_INFO* pPort, const U8* f) {
     if (f[4] == 0x29)
-        vWriteEPE(pPort, (float)(u32Be(f + 50) * 0.01));
+        vWriteEPE(pPort, (float)(u32Be(f + kGeodeticEhpe) * 0.01));
     else
         T_NMEA_vNavmanSwitchToNMEA(pPort);
     T_NMEA_vGPSDetected(pPort);
@@ -324,8 +328,9 @@ bool nmea::bReceiveElement(RxCall& call, U16 u16Element) {
             r->eReceiveState = WAITING_DOLLAR;
             if (r->u16GivenChecksum == r->u16RunningChecksum) {
                 pPort->bBinaryMsgReceived = TRUE;
-                // The id-41 fields reach frame byte 53.
-                if (r->sSentence[4] != 0x29 || r->nCharCount >= 54) vDecodeNavman(pPort, r->sSentence);
+                // A message 41 too short to hold its error estimate is not read.
+                if (r->sSentence[4] != 0x29 || r->nCharCount >= kGeodeticEhpe + 4 + 2)
+                    vDecodeNavman(pPort, r->sSentence);
             }
             return bCountFrame(call);
         default:

@@ -1,5 +1,6 @@
 // Heading, receiver identification, compass replies and the frames of the remote's dongle.
 #include <math.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -20,10 +21,13 @@ char s_cMagDevDirection = 0;
 
 namespace {
 
-using nmea::bHoldsNumber;
+using nmea::bReadFloat;
+using nmea::bReadInt;
 using nmea::pcField;
 
 constexpr U32 kLiveTimeout = 4;
+constexpr float kMaxRateOfTurn = 3600;    // degrees a minute: ten turns
+constexpr float kMaxPositionError = 1e5;  // metres
 
 float TrueHeading_5_Samples[5];
 U32 Sample_Index_5 = 0;
@@ -32,11 +36,9 @@ float fPreIncomingTrueHeading = 0;
 BOOLEAN s_bRemoteDongleIdentified = FALSE;
 
 float fWrap360(float h) {
-    if (h >= 360)
-        h -= 360;
-    else if (h < 0)
-        h += 360;
-    return h;
+    h = fmodf(h, 360);
+    if (h < 0) h += 360;
+    return h >= 360 ? 0 : h;
 }
 
 void vWriteFloat(const char (&key)[5], float v, U32 prio, DATA_TYPE type) {
@@ -148,18 +150,23 @@ void vCompassIdentified() {
 
 void nmea::vParseHDG(char* p, NMEA_PORT_INFO* pPort) {
     const U32 prio = pPort->GPSWritePriority;
-    char* f = pcField(&p);
-    if (!f) return;
-    float h = (float)atof(f);
+    float h;
+    if (!bReadFloat(pcField(&p), 0, 360, &h)) return;
     S32 offset;
     if (H_DATABASE_bFetchS32(FCC("SCHO"), &offset)) h = fWrap360(h + (float)offset);
-    vWriteFloat("IHDM", h, prio, D_HEADING);
-    if (!(f = pcField(&p))) return;
-    s_fMagDeviation = (float)atof(f);
-    if (!(f = pcField(&p)) || (strcmp(f, "W") && strcmp(f, "E"))) return;
+    vWriteFloat("IHDM", fWrap360(h), prio, D_HEADING);
+    // An empty deviation is unknown, not zero: the output leaves it empty too.
+    float deviation;
+    const bool bDeviation = bReadFloat(pcField(&p), 0, 180, &deviation);
+    char* f = pcField(&p);
+    if (!bDeviation || !f || (strcmp(f, "W") && strcmp(f, "E"))) {
+        s_cMagDevDirection = 0;
+        return;
+    }
+    s_fMagDeviation = deviation;
     s_cMagDevDirection = f[0];
-    if (!(f = pcField(&p))) return;
-    float v = (float)atof(f);
+    float v;
+    if (!bReadFloat(pcField(&p), 0, 180, &v)) return;
     char term = 0;
     if (!(f = pcField(&p, &term)) || term != '*' || (strcmp(f, "W") && strcmp(f, "E"))) return;
     if (f[0] == 'W') v = -v;
@@ -168,23 +175,31 @@ void nmea::vParseHDG(char* p, NMEA_PORT_INFO* pPort) {
     if (Sample_Index_5 & 1) vWriteFloat("IHDC", out, prio, D_HEADING);
 }
 
-void nmea::vParseHDT(char* p, NMEA_PORT_INFO* pPort) {
+namespace {
+
+// HDT and HDM: a heading field followed by its reference letter.
+void vParseHeading(char* p, NMEA_PORT_INFO* pPort, const char (&key)[5]) {
     char term = 0;
-    char* f = pcField(&p, &term);
-    if (f && term == ',') vWriteFloat("IHDT", (float)atof(f), pPort->GPSWritePriority, D_HEADING);
+    float h;
+    if (bReadFloat(pcField(&p, &term), 0, 360, &h) && term == ',')
+        vWriteFloat(key, fWrap360(h), pPort->GPSWritePriority, D_HEADING);
+}
+
+}  // namespace
+
+void nmea::vParseHDT(char* p, NMEA_PORT_INFO* pPort) {
+    vParseHeading(p, pPort, "IHDT");
 }
 
 void nmea::vParseHDM(char* p, NMEA_PORT_INFO* pPort) {
-    char term = 0;
-    char* f = pcField(&p, &term);
-    if (f && term == ',') vWriteFloat("IHDM", (float)atof(f), pPort->GPSWritePriority, D_HEADING);
+    vParseHeading(p, pPort, "IHDM");
 }
 
 void nmea::vParseROT(char* p, NMEA_PORT_INFO* pPort) {
-    char* rate = pcField(&p);
+    float rate;
+    const bool bRate = bReadFloat(pcField(&p), -kMaxRateOfTurn, kMaxRateOfTurn, &rate);
     char* status = pcField(&p);
-    if (rate && status && !strcmp(status, "A"))
-        vWriteFloat("IROT", (float)atof(rate), pPort->GPSWritePriority, D_FLOAT);
+    if (bRate && status && !strcmp(status, "A")) vWriteFloat("IROT", rate, pPort->GPSWritePriority, D_FLOAT);
 }
 
 void nmea::vParseReceiverIdent(const char* pType, char* p, NMEA_PORT_INFO* pPort) {
@@ -209,9 +224,9 @@ void nmea::vParseReceiverIdent(const char* pType, char* p, NMEA_PORT_INFO* pPort
     char* f = pcField(&p);
     if (!f || strcmp(f, "A")) return;
     if (!pcField(&p)) return;
-    f = pcField(&p);
-    if (!bHoldsNumber(f)) return;
-    pPort->fPositionError = (float)atof(f);
+    float epe;
+    if (!bReadFloat(pcField(&p), 0, kMaxPositionError, &epe)) return;
+    pPort->fPositionError = epe;
     vWriteFloat("IEPE", pPort->fPositionError, pPort->GPSWritePriority, D_DISTANCE);
 }
 
@@ -226,40 +241,42 @@ bool nmea::bParseQwexProprietary(const char* pType, char* p, NMEA_PORT_INFO* pPo
     if (pPort->ePortType == NMEA_PORT_TYPE_SERIAL) T_NMEA_vLockBaud(pPort);
     const U32 prio = pPort->GPSWritePriority;
     if (n == 160) {
-        char* pitch = pcField(&p);
-        char* roll = pcField(&p);
-        if (pitch)
-            H_DATABASE_bUpdateEverythingS32(FCC("IPTH"), atoi(pitch), prio, D_ELEVATION_ANGLE, nullptr,
+        S32 angle;
+        if (bReadInt(pcField(&p), -180, 180, &angle))
+            H_DATABASE_bUpdateEverythingS32(FCC("IPTH"), angle, prio, D_ELEVATION_ANGLE, nullptr,
                                             kLiveTimeout);
-        if (roll)
-            H_DATABASE_bUpdateEverythingS32(FCC("IROL"), atoi(roll), prio, D_ELEVATION_ANGLE, nullptr,
+        if (bReadInt(pcField(&p), -180, 180, &angle))
+            H_DATABASE_bUpdateEverythingS32(FCC("IROL"), angle, prio, D_ELEVATION_ANGLE, nullptr,
                                             kLiveTimeout);
-    } else if (char* test = pcField(&p)) {
-        const int t = atoi(test);
-        if (t == 1) {
-            static const char* const keys[] = {"JCSV", "JCHV", "JCCB"};
-            for (int i = 0; i < 3; i++) {
-                char* f = pcField(&p);
-                if (!f) break;
-                const FOURCHARID id = (FOURCHARID)(U8)keys[i][0] | ((FOURCHARID)(U8)keys[i][1] << 8) |
-                                      ((FOURCHARID)(U8)keys[i][2] << 16) | ((FOURCHARID)(U8)keys[i][3] << 24);
-                if (i < 2)
-                    H_DATABASE_bUpdateEverythingS32(id, atoi(f), prio, D_UNKNOWN, nullptr, 0);
+    } else {
+        enum Kind { SIGNED, UNSIGNED, DECIMAL };
+        struct Result {
+            const char* key;
+            Kind kind;
+        };
+        static const Result kVersion[] = {{"JCSV", SIGNED}, {"JCHV", SIGNED}, {"JCCB", UNSIGNED}};
+        static const Result kCalibration[] = {{"JCZX", SIGNED}, {"JCZY", SIGNED}, {"JCZZ", SIGNED},
+                                              {"JCHX", SIGNED}, {"JCHY", SIGNED}, {"JCSX", DECIMAL},
+                                              {"JCSY", DECIMAL}};
+        S32 test = 0;
+        bReadInt(pcField(&p), 0, 255, &test);
+        const Result* results = test == 1 ? kVersion : test == 5 ? kCalibration : nullptr;
+        const int count = test == 1 ? 3 : test == 5 ? 7 : 0;
+        for (int i = 0; i < count && p; i++) {
+            const char* f = pcField(&p);
+            const char* k = results[i].key;
+            const FOURCHARID id = (FOURCHARID)(U8)k[0] | ((FOURCHARID)(U8)k[1] << 8) |
+                                  ((FOURCHARID)(U8)k[2] << 16) | ((FOURCHARID)(U8)k[3] << 24);
+            S32 whole;
+            float v;
+            if (results[i].kind == DECIMAL) {
+                if (bReadFloat(f, -1e9f, 1e9f, &v))
+                    H_DATABASE_bUpdateEverythingFloat(id, v, prio, D_UNKNOWN, nullptr, 0);
+            } else if (bReadInt(f, results[i].kind == SIGNED ? INT32_MIN + 1 : 0, INT32_MAX, &whole)) {
+                if (results[i].kind == SIGNED)
+                    H_DATABASE_bUpdateEverythingS32(id, whole, prio, D_UNKNOWN, nullptr, 0);
                 else
-                    H_DATABASE_bUpdateEverythingU32(id, (U32)strtoul(f, nullptr, 10), prio, D_UNKNOWN,
-                                                    nullptr, 0);
-            }
-        } else if (t == 5) {
-            static const char* const keys[] = {"JCZX", "JCZY", "JCZZ", "JCHX", "JCHY", "JCSX", "JCSY"};
-            for (int i = 0; i < 7; i++) {
-                char* f = pcField(&p);
-                if (!f) break;
-                const FOURCHARID id = (FOURCHARID)(U8)keys[i][0] | ((FOURCHARID)(U8)keys[i][1] << 8) |
-                                      ((FOURCHARID)(U8)keys[i][2] << 16) | ((FOURCHARID)(U8)keys[i][3] << 24);
-                if (i < 5)
-                    H_DATABASE_bUpdateEverythingS32(id, atoi(f), prio, D_UNKNOWN, nullptr, 0);
-                else
-                    H_DATABASE_bUpdateEverythingFloat(id, (float)atof(f), prio, D_UNKNOWN, nullptr, 0);
+                    H_DATABASE_bUpdateEverythingU32(id, (U32)whole, prio, D_UNKNOWN, nullptr, 0);
             }
         }
     }

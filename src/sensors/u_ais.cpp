@@ -139,6 +139,20 @@ void vCallSign(const Bits& b, U32 bit, AIS_MESSAGE* m) {
     if (m->Info.CallSign[0]) vSet(m, AIS_VALID_CALL_SIGN);
 }
 
+// The shortest position report (messages 1 to 3) still decoded.
+constexpr U32 kShortPositionReport = 163;
+
+// -128: no information; +-127: turning faster than 5 degrees in 30 s, no rate available (the
+// direction is kept, the rate stays unknown); else 4.733 times the root of degrees a minute.
+void vRateOfTurn(S32 rot, AIS_MESSAGE* m) {
+    if (rot == -128) return;
+    m->Info.Rot.Right = rot > 0;
+    if (rot == 127 || rot == -127) return;
+    const double r = rot / 4.733;
+    m->Info.Rot.Value = r * r;
+    vSet(m, AIS_VALID_ROT);
+}
+
 U32 u32Decode(const Bits& b, AIS_MESSAGE* m) {
     if (b.u32Count < 38) return AIS_STATUS_BAD_MESSAGE;
     m->u8Type = (U8)b.u(0, 6);
@@ -149,18 +163,14 @@ U32 u32Decode(const Bits& b, AIS_MESSAGE* m) {
         case 1:
         case 2:
         case 3: {
-            if (b.u32Count < 168) return AIS_STATUS_BAD_MESSAGE;
+            // Some base stations send these short; gpsd takes them from 163 bits on, where every
+            // field up to the communication state is complete.
+            if (b.u32Count < kShortPositionReport) return AIS_STATUS_BAD_MESSAGE;
             vCarries(m, kPositionFields);
             vCarries(m, {AIS_VALID_NAV_STATUS, AIS_VALID_ROT, AIS_VALID_TRUE_HEADING});
             m->Info.NavStatus = (enNavStatus)b.u(38, 4);
             vSet(m, AIS_VALID_NAV_STATUS);
-            const S32 rot = b.s(42, 8);
-            if (rot != -128) {
-                const double r = rot / 4.733;
-                m->Info.Rot.Value = r * r;
-                m->Info.Rot.Right = rot > 0;
-                vSet(m, AIS_VALID_ROT);
-            }
+            vRateOfTurn(b.s(42, 8), m);
             vSpeedTenths(b, 50, m);
             vPosition(b, 60, 61, m);
             vCourse(b, 116, m);
@@ -256,7 +266,8 @@ void vApply(const AIS_MESSAGE& m, aisTargetINFO* t) {
     t->MMSI = m.u32MMSI;
     t->LastMsg = m.u8Type;
     if (v[AIS_VALID_NAV_STATUS]) t->NavStatus = s.NavStatus;
-    if (v[AIS_VALID_ROT]) t->Rot = s.Rot;
+    // A turn without a rate still tells its direction.
+    if (m.carried[AIS_VALID_ROT]) t->Rot = s.Rot;
     if (v[AIS_VALID_SOG]) t->Sog = s.Sog;
     if (v[AIS_VALID_POS_ACCURACY]) t->PosAccuracy = s.PosAccuracy;
     if (v[AIS_VALID_LATITUDE]) t->Latitude = s.Latitude;

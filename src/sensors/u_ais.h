@@ -77,6 +77,8 @@ struct UT_DATETIME {
     U8 Second;
 };
 
+// The rate is valid with AIS_VALID_ROT; a ship turning without a rate reported (+-127 on the air)
+// has Right set or clear and the rate flag clear.
 struct strRot {
     double Value;  // degrees per minute
     BOOL Right;

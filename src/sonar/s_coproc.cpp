@@ -146,51 +146,40 @@ void S_COPROC_vBuildTxSequenceForAllBeams(
     if (!b200 && !bLF && u32NumberOfSamplesVK == 0 && u32NumberOfSamplesWK == 0) return;
 
     const U8 u8Down = downLookingChannel(u32Tranducer);
-    // Imaging pulses that fire together with each 2D pulse, in their order behind it.
-    struct Imaging {
-        Group g;
-        U8 u8Output;
-    } imaging[3];
-    U32 nImaging = 0;
-    if (u32NumberOfSamplesWK != 0)
-        imaging[nImaging++] = {{"down", u8Down, u8TxCyclesWK, u32NumberOfSamplesWK, u16FrequencyWKkHz,
-                                u16EndWKkHz, TxPowerWK, true},
-                               u8Down};
-    if (u32NumberOfSamplesVK != 0 && leftChosen(whichBeam))
-        imaging[nImaging++] = {{"side left", 1, u8VKCycles, u32NumberOfSamplesVK, u16FrequencyVKkHz,
-                                u16EndVKkHz, TxPowerVK, true},
-                               1};
-    if (u32NumberOfSamplesVK != 0 && rightChosen(whichBeam))
-        imaging[nImaging++] = {{"side right", 2, u8VKCycles, u32NumberOfSamplesVK, u16FrequencyVKkHz,
-                                u16EndVKkHz, TxPowerVK, true},
-                               2};
-
+    // Every group with its channel, which is also its transmitter output.
+    const Group g200 = {"200 kHz",          0,
+                        u8TxCycles200kHz,   u32NumberOfSamples200kHz,
+                        u16Frequency200kHz, u16TransmitFrequencyEnd200kHz,
+                        TxPower200KHz,      b200};
+    const Group gLF = {
+        "LF",      0,  u8TxCyclesLF, u32NumberOfSamplesLF, u16FrequencyLFkHz, u16TransmitFrequencyEndLFkHz,
+        TxPowerLF, bLF};
+    const Group gLeft = {
+        "side left",       1,           u8VKCycles, u32NumberOfSamplesVK,
+        u16FrequencyVKkHz, u16EndVKkHz, TxPowerVK,  u32NumberOfSamplesVK != 0 && leftChosen(whichBeam)};
+    const Group gRight = {
+        "side right",      2,           u8VKCycles, u32NumberOfSamplesVK,
+        u16FrequencyVKkHz, u16EndVKkHz, TxPowerVK,  u32NumberOfSamplesVK != 0 && rightChosen(whichBeam)};
+    const Group gDown = {"down",
+                         u8Down,
+                         u8TxCyclesWK,
+                         u32NumberOfSamplesWK,
+                         u16FrequencyWKkHz,
+                         u16EndWKkHz,
+                         TxPowerWK,
+                         u32NumberOfSamplesWK != 0};
+    const U32 nImaging = (gDown.bChosen ? 1 : 0) + (gLeft.bChosen ? 1 : 0) + (gRight.bChosen ? 1 : 0);
     const U32 nPulsesPerSequence = ((b200 || bLF) ? 1 : 0) + nImaging;
-    if (nPulsesPerSequence > 1) {
-        // The second pulse would land on the power, rate and sample fields of the same sequence.
-        log_me("S_COPROC: %u pulses in one sequence do not fit the transmit block, block not built",
-               (unsigned)nPulsesPerSequence);
-        pMultiTxLE->u8NumberOfSequences = 0;
-        return;
-    }
     if (nPulsesPerSequence == 0) {
         // Side-looking samples asked for with no side chosen: nothing to fire.
         pMultiTxLE->u8NumberOfSequences = 0;
         return;
     }
 
-    for (U32 i = 1; i < kMaxSequences; i++)
-        pMultiTxLE->MultiSonar[i].TxPulse.u8ChannelId = TX_CHANNEL_DISABLED;
-    if (!(b200 && bLF)) pMultiTxLE->MultiSonar[0].TxPulse.u8ChannelId = TX_CHANNEL_DISABLED;
-
-    U32 u32MaxSamples = u32NumberOfSamples200kHz;
-    for (U32 n : {u32NumberOfSamplesLF, u32NumberOfSamplesVK, u32NumberOfSamplesWK})
-        if (n > u32MaxSamples) u32MaxSamples = n;
-
-    auto fillReceiver = [&](TX_SEQUENCE* pSeq) {
+    auto fillReceiver = [&](TX_SEQUENCE* pSeq, U32 u32Samples) {
         pSeq->u8PingRate = 0;
         pSeq->u8SampleRate = kSamplePeriodUs;
-        pSeq->u32Samples = u32MaxSamples;
+        pSeq->u32Samples = u32Samples;
         pSeq->u16NoiseSamples = kNoiseSamples;
         pSeq->bRxFrequency = (U8)u32Tranducer;
         pSeq->bBandwidth = (U8)u32MaxWKMode;
@@ -198,35 +187,63 @@ void S_COPROC_vBuildTxSequenceForAllBeams(
         pSeq->u8NumberOfBursts = 1;
     };
 
+    for (U32 i = 1; i < kMaxSequences; i++)
+        pMultiTxLE->MultiSonar[i].TxPulse.u8ChannelId = TX_CHANNEL_DISABLED;
+
+    if (nPulsesPerSequence > 1) {
+        // Pulses that would fire together cannot share a sequence on the wire (the second would
+        // land on the first one's power, rate and sample fields), so each gets a sequence of its
+        // own and the coprocessor pings them in turn, every one listening for its own range. The
+        // LF group gives way when the set would need more than four.
+        const Group* turn[5];
+        U32 n = 0;
+        for (const Group* g : {&g200, &gLF, &gLeft, &gRight, &gDown})
+            if (g->bChosen) turn[n++] = g;
+        if (n > kMaxSequences) {
+            log_me("S_COPROC: %s left out of a set of %u pulses", gLF.name, (unsigned)n);
+            for (U32 i = 1; i + 1 < n; i++) turn[i] = turn[i + 1];
+            n = kMaxSequences;
+        }
+        for (U32 i = 0; i < n; i++) {
+            const Group& g = *turn[i];
+            TX_SEQUENCE* pSeq = &pMultiTxLE->MultiSonar[i];
+            setTimerPulse(&pSeq->TxPulse, g.u8Channel, g);
+            pSeq->TxPulse.u8TxOutput = g.u8Channel;
+            pSeq->eTxPower0 = g.Power;
+            fillReceiver(pSeq, g.u32Samples);
+        }
+        if (n < kMaxSequences) pMultiTxLE->MultiSonar[n].u8NumberOfBursts = 0;
+        pMultiTxLE->u8NumberOfSequences = (U8)n;
+        return;
+    }
+
+    U32 u32MaxSamples = u32NumberOfSamples200kHz;
+    for (U32 n : {u32NumberOfSamplesLF, u32NumberOfSamplesVK, u32NumberOfSamplesWK})
+        if (n > u32MaxSamples) u32MaxSamples = n;
+
     if (nImaging == 1) {
         // No 2D group: the one imaging pulse goes into sequence 0.
         TX_SEQUENCE* pSeq = &pMultiTxLE->MultiSonar[0];
-        const Imaging& im = imaging[0];
-        setTimerPulse(&pSeq->TxPulse, im.g.u8Channel, im.g);
-        pSeq->TxPulse.u8TxOutput = im.u8Output;
-        pSeq->eTxPower1 = im.g.Power;
-        fillReceiver(pSeq);
+        const Group& g = gDown.bChosen ? gDown : (gLeft.bChosen ? gLeft : gRight);
+        setTimerPulse(&pSeq->TxPulse, g.u8Channel, g);
+        pSeq->TxPulse.u8TxOutput = g.u8Channel;
+        pSeq->eTxPower1 = g.Power;
+        fillReceiver(pSeq, u32MaxSamples);
         pMultiTxLE->u8NumberOfSequences = 1;
         return;
     }
 
-    const Group twoD[] = {
-        {"200 kHz", 0, u8TxCycles200kHz, u32NumberOfSamples200kHz, u16Frequency200kHz,
-         u16TransmitFrequencyEnd200kHz, TxPower200KHz, b200},
-        {"LF", 0, u8TxCyclesLF, u32NumberOfSamplesLF, u16FrequencyLFkHz, u16TransmitFrequencyEndLFkHz,
-         TxPowerLF, bLF},
-    };
+    if (!(b200 && bLF)) pMultiTxLE->MultiSonar[0].TxPulse.u8ChannelId = TX_CHANNEL_DISABLED;
     U32 slot = 0;
-    for (const Group& g : twoD) {
-        if (!g.bChosen) continue;
+    for (const Group* g : {&g200, &gLF}) {
+        if (!g->bChosen) continue;
         TX_SEQUENCE* pSeq = &pMultiTxLE->MultiSonar[slot++];
-        setTimerPulse(&pSeq->TxPulse, 0, g);
-        pSeq->eTxPower0 = g.Power;
-        fillReceiver(pSeq);
+        setTimerPulse(&pSeq->TxPulse, 0, *g);
+        pSeq->eTxPower0 = g->Power;
+        fillReceiver(pSeq, u32MaxSamples);
     }
     pMultiTxLE->u8NumberOfSequences = (U8)slot;
 }
-
 U8 S_COPROC_u8SetRxFrequencies(RXFREQ eR3Freq, RXFREQ eR2Freq, RXFREQ eR1Freq) {
     U8 u8Code;
     switch (eR1Freq) {

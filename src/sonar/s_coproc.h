@@ -82,8 +82,10 @@ void S_COPROC_vBuildTxSequenceForAllBeamsSingleTx(
     SIDECHANNELS whichBeam, U32 u32Transducer, U8 u8IceMode, U8 u8NoiseFilter);
 
 // The parallel scheme: the imaging pulses fire together with each 2D pulse. A sequence holds
-// one pulse on the wire, so a block that would need two or more pulses in one sequence is not
-// built: it is logged and left with u8NumberOfSequences 0, which S_COPROC_bSendTxBlock refuses.
+// one pulse on the wire, so pulses that would share a sequence are pinged in turn instead, one
+// sequence each with its own sample count, in the order 200 kHz, LF, side left, side right,
+// down-looking; the LF group is left out (and logged) when that would take five sequences. The
+// receiver bytes are the parallel scheme's (byte 30 the imaging mode, byte 31 the noise byte).
 // With every sample count 0 only the set depth changes.
 void S_COPROC_vBuildTxSequenceForAllBeams(
     MULTI_TX* pMultiTxLE, U8 u8TxCycles200kHz, U32 u32NumberOfSamples200kHz, U16 u16Frequency200kHz,

@@ -168,8 +168,13 @@ void vPositionFromSettings(PING_DESCRIPTOR* pPing) {
     pPing->Location.bPositionValid = bLatValid && bLonValid;
 }
 
+// The down-looking beam has no script of its own: it sees what the 200 kHz beam sees.
+BEAM scriptedBeam(BEAM beam) {
+    return beam == 4 ? 1 : beam;
+}
+
 void vGenerateBottom(PING_DESCRIPTOR* pPing, float fDepth, U8 u8Hardness, float fSlope, U32 u32BottomIndex) {
-    const BEAM beam = pPing->Beam;
+    const BEAM beam = scriptedBeam(pPing->Beam);
     const U32 n = pPing->u32NumberOfSamples;
     U8* data = pPing->pu8RawSonarData;
     double r;
@@ -211,7 +216,7 @@ void vGenerateBottom(PING_DESCRIPTOR* pPing, float fDepth, U8 u8Hardness, float 
 }
 
 void vGenerateBaitBall(PING_DESCRIPTOR* pPing, U32 C) {
-    const BEAM beam = pPing->Beam;
+    const BEAM beam = scriptedBeam(pPing->Beam);
     const U32 n = pPing->u32NumberOfSamples;
     const U32 P = pPing->u32SamplePeriodMicroSeconds;
     U8* data = pPing->pu8RawSonarData;
@@ -259,7 +264,7 @@ void vGenerateThermocline(PING_DESCRIPTOR* pPing, U32 C, float fDepth) {
 void vGenerateWeed(PING_DESCRIPTOR* pPing, U32 C, float fDepth, U32 u32BottomIndex) {
     const WEED* table;
     U32 count;
-    switch (pPing->Beam) {
+    switch (scriptedBeam(pPing->Beam)) {
         case 0:
             table = Weed_83kHz, count = countOf(Weed_83kHz);
             break;
@@ -500,8 +505,9 @@ float fSynthesizeReturn(PING_DESCRIPTOR* pPing) {
         return 0;
     }
     const BEAM beam = pPing->Beam;
-    // Only the four scripted beams have a bottom level and weeds.
-    if (beam > 3) ERROR_FATAL("Invalid beam");
+    // Only the four scripted beams (and the down-looking one that borrows beam 1's script) have a
+    // bottom level and weeds.
+    if (beam > 4) ERROR_FATAL("Invalid beam");
     if (pPing->u32SamplePeriodMicroSeconds == 0 || g_u32SpeedOfSoundInWater == 0)
         ERROR_FATAL("Invalid simulation sample period");
     vAdvanceClock();
@@ -522,7 +528,7 @@ float fSynthesizeReturn(PING_DESCRIPTOR* pPing) {
     vGenerateBottom(pPing, depth, hardness, slope, bottomIndex);
 
     const U32 prev = s_u32PrevPingCounter[beam];
-    switch (beam) {
+    switch (scriptedBeam(beam)) {
         case 0:
             vSearchAndAddFish(pPing, prev, C, FishData200kHz, countOf(FishData200kHz));
             vSearchAndAddFish(pPing, prev, C, FishData83kHz, countOf(FishData83kHz));

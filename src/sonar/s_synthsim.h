@@ -26,7 +26,8 @@ struct SYNTHSIM_FISH {
 // clock and returns 0.
 float S_SYNTHSIM_fSynthesizeReturn(PING_DESCRIPTOR* pPing);
 
-// The scenario generator: fills the descriptor's beam (0 to 3; another beam is fatal) with
+// The scenario generator: fills the descriptor's beam (0 to 3, and 4, the down-looking imaging
+// beam, which sees beam 1's script; another beam is fatal) with
 // SYNTHSIM_SAMPLES raw samples at its sample period (0 is fatal), lists the fish passed since this
 // beam's previous ping, and returns the scenario depth in metres. Advances the clock first.
 float fSynthesizeReturn(PING_DESCRIPTOR* pPing);

@@ -68,6 +68,7 @@ struct FRAME_INPUTS {
     BOOLEAN bVKBackground;
     U32 u32DownCycles;
     U32 au32Chirp455[2];
+    BOOLEAN bLowBeamTurn;  // combined path: this set carries the low 2D beam instead of the high
 };
 
 struct PATH_STATE {
@@ -124,7 +125,7 @@ BOOLEAN inputsChanged(PING_PATH ePath, const FRAME_INPUTS& n, const FRAME_INPUTS
                    n.bDownChirpOn != p.bDownChirpOn ||
                    memcmp(n.au32SideBand, p.au32SideBand, sizeof n.au32SideBand) != 0 ||
                    memcmp(n.au32DownBand, p.au32DownBand, sizeof n.au32DownBand) != 0 ||
-                   n.bVKBackground != p.bVKBackground;
+                   n.bVKBackground != p.bVKBackground || n.bLowBeamTurn != p.bLowBeamTurn;
     }
 }
 
@@ -277,18 +278,36 @@ void failed(PING_DESCRIPTOR* pPing) {
     L_CLOCK_Sleep(kFailureSleepMs);
 }
 
+// Without a demonstration recording the scenario generator plays instead: the descriptor becomes
+// the reply of the set's sequence that is due this cycle, as the coprocessor would answer it, and
+// the generator fills that beam. False when the set has no such sequence or beam.
+BOOLEAN scenarioPing(PING_PATH ePath, const PATH_STATE& st, PING_DESCRIPTOR* pPing) {
+    const S32 n = st.s8BeamSequenceSave;
+    const S32 index = n - 1 - st.s8BeamSequenceCountDown;
+    if (n <= 0 || n > 4 || index < 0 || index >= n) return FALSE;
+    const TX_SEQUENCE& seq = s_frame.MultiSonar[index];
+    if (ePath == PATH_DOWN)
+        convertDownEcho(&seq, pPing);
+    else
+        vConvertSideScanTxSequenceToPingDescriptor(&seq, pPing);
+    if (pPing->Beam > 4) return FALSE;
+    fSynthesizeReturn(pPing);
+    return TRUE;
+}
+
 void simulate(PING_PATH ePath, PATH_STATE& st, PING_DESCRIPTOR* pPing) {
     if ((ePath == PATH_SIDE || ePath == PATH_DOWN) && st.bTxFail) {
         S_PING_POOL_vReturn(pPing);
         return;
     }
     if (ePath == PATH_SIDE || ePath == PATH_DOWN) usleep((useconds_t)opt_sleeper);
-    if (!S_SYNTHSIM_fSynthesizeReturn(pPing)) {
-        // No recording to replay: nothing was filled, so nothing may be processed.
+    if (S_SYNTHSIM_fSynthesizeReturn(pPing)) {
+        // The recording holds the beams as the transducer saw them.
+        if (ePath == PATH_SIDE || ePath == PATH_ZAVN) swapSides(pPing);
+    } else if (!scenarioPing(ePath, st, pPing)) {
         failed(pPing);
         return;
     }
-    if (ePath == PATH_SIDE || ePath == PATH_ZAVN) swapSides(pPing);
     if (ePath == PATH_SIDE && pPing->Beam == 4) {
         S_PING_POOL_vReturn(pPing);
         return;
@@ -498,9 +517,10 @@ void t_n_ping::vPerformPing(PING_PATH ePath) {
     in.au32Chirp455[0] = c.u32High455FreqLowLimit;
     in.au32Chirp455[1] = c.u32High455FreqUpperLimit;
 
-    // Down-looking cycles are part of the down path's change check.
+    // Down-looking cycles are part of the down path's change check. The combined path takes the
+    // down path's cycles too while "SSTC" is automatic: its own 0 would transmit nothing.
     U32 u32DownCycles = 0;
-    if (ePath == PATH_DOWN) {
+    if (ePath == PATH_DOWN || (ePath == PATH_ZAVN && s_copies.u32TxCycles == 0)) {
         if (in.u32DownFreq == 812 || in.u32DownFreq == 1210) {
             u32DownCycles = 28;
         } else {
@@ -512,6 +532,21 @@ void t_n_ping::vPerformPing(PING_PATH ePath) {
         u32DownCycles = s_copies.u32TxCycles;
     }
     in.u32DownCycles = u32DownCycles;
+
+    // A combined set holds four sequences: with both 2D beams and every imaging beam asked for,
+    // the two 2D beams take turns from set to set.
+    BOOLEAN bTwoDTurns = FALSE;
+    if (ePath == PATH_ZAVN) {
+        L_MUTEX_LockWait(RES_PINGLIST);
+        bTwoDTurns = bBeamInPingList(0) && bBeamInPingList(1) && bBeamInPingList(4) &&
+                     (bBeamInPingList(2) || bBeamInPingList(3));
+        L_MUTEX_Unlock(RES_PINGLIST);
+    }
+    in.bLowBeamTurn = st.prev.bLowBeamTurn;
+    if (!bTwoDTurns)
+        in.bLowBeamTurn = FALSE;
+    else if (st.s8BeamSequenceCountDown == 0)
+        in.bLowBeamTurn = !st.prev.bLowBeamTurn;
 
     if (st.s8BeamSequenceCountDown == 0 && inputsChanged(ePath, in, st.prev, st.bTxFail)) {
         s_stats.u32FramesBuilt++;
@@ -543,6 +578,7 @@ void t_n_ping::vPerformPing(PING_PATH ePath) {
         if ((ePath == PATH_DOWN || ePath == PATH_ZAVN) && bBeamInPingList(4))
             u32SamplesDown = u32SamplesForRange(fListen);
         L_MUTEX_Unlock(RES_PINGLIST);
+        if (bTwoDTurns) (in.bLowBeamTurn ? u32Samples1 : u32Samples0) = 0;
 
         const U8 u8Ice = bIce ? 1 : 0;
         const U8 u8Noise = (U8)s_copies.u32NoiseFilter;

@@ -1,7 +1,7 @@
 // Satellite blocks of GSV sentences as they arrive from a receiver, and the sky chart drawn from
 // what they leave in the satellite keys. Input:
 //   byte 0: bit 0 GLONASS, bits 1-7 the first channel (modulo 23, so channels outside 1..20 too);
-//   bytes 1-12: the port's satellites-in-use list;
+//   bytes 1-24: the port's satellites-in-use list (all its NMEA_SATS_IN_USE entries);
 //   the rest: the text of the blocks.
 #include <stddef.h>
 #include <stdint.h>
@@ -15,6 +15,7 @@
 #include "runtime/h_database.h"
 #include "runtime/l_log.h"
 #include "runtime/lsvc.h"
+#include "sensors/t_nmea.h"
 #include "sensors/t_nmea_diag.h"
 
 namespace {
@@ -41,13 +42,14 @@ BITMAP* page() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = init();
     (void)ready;
-    if (size < 13) return 0;
+    constexpr size_t kList = NMEA_SATS_IN_USE;
+    if (size < 1 + kList) return 0;
     const BOOLEAN glonass = data[0] & 1;
     const S32 first = (data[0] >> 1) % 23;
-    S32 inUse[12];
-    for (int i = 0; i < 12; i++) inUse[i] = data[1 + i];
+    S32 inUse[kList];
+    for (size_t i = 0; i < kList; i++) inUse[i] = data[1 + i];
     S32* pInUse = inUse;
-    std::vector<char> text(data + 13, data + size);
+    std::vector<char> text(data + 1 + kList, data + size);
     text.push_back(0);
     char* p = text.data();
     const U32 priority = P_INTERNAL_GPS;

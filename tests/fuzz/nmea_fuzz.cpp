@@ -1,7 +1,12 @@
 // Serial bytes of the GPS, compass and AIS ports: the receive machine and the sentence parsers on
-// any input, in the system states that change what is parsed.
+// any input, in the system states that change what is parsed; then the NMEA output built from
+// whatever they published, which must never carry a value that is not a number.
 #include <stddef.h>
 #include <stdint.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
 
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
@@ -12,6 +17,7 @@
 #include "runtime/system_state.h"
 #include "runtime/u_convert.h"
 #include "sensors/t_nmea_internal.h"
+#include "sensors/t_nmea_out.h"
 
 namespace {
 
@@ -25,6 +31,10 @@ bool init() {
     H_DATABASE_bUpdateValueU32(FCC("SDTM"), 0, P_NORMAL);
     H_DATABASE_bUpdateValueBoolean(FCC("SAIS"), TRUE, P_NORMAL);
     H_DATABASE_bUpdateValueS32(FCC("SCHO"), 15, P_NORMAL);
+    H_DATABASE_bUpdateValueBoolean(FCC("SNOE"), TRUE, P_NORMAL);
+    H_DATABASE_bUpdateValueBoolean(FCC("SNGE"), TRUE, P_NORMAL);
+    H_DATABASE_bUpdateValueU32(FCC("SDST"), 0, P_NORMAL);
+    H_DATABASE_bUpdateValueS32(FCC("SLTZ"), 0, P_NORMAL);
     const GPS_SOURCE_ID ids[] = {ID_INTERNAL_GPS, ID_EXTERNAL_GPS, ID_EXTERNAL_AIS};
     for (int i = 0; i < 3; i++) {
         s_ports[i] = T_NMEA_pInitPortInfo(ids[i]);
@@ -34,6 +44,23 @@ bool init() {
         s_ports[i]->pSerialInfo->RxDataQueue = Q_RECEIVE_UART1;
     }
     return true;
+}
+
+// Each sentence on its own, so that the transmit queue (with nobody emptying it) never fills.
+void checkOutput() {
+    NMEA_OUT_DATA d;
+    T_NMEA_vFetchData(&d);
+    void (*const sentences[])(const NMEA_OUT_DATA*) = {
+        T_NMEA_vTransmitDPT, T_NMEA_vTransmitHDG, T_NMEA_vTransmitHDT, T_NMEA_vTransmitGLL, T_NMEA_vTransmitVTG,
+        T_NMEA_vTransmitMTW, T_NMEA_vTransmitRMC, T_NMEA_vTransmitGGA, T_NMEA_vTransmitZDA};
+    for (auto send : sentences) {
+        send(&d);
+        std::string out;
+        U8 byte;
+        while (L_QUEUE_Get(Q_TRANSMIT_UART2, &byte) == 0) out += (char)byte;
+        if (out.find("nan") != std::string::npos || out.find("inf") != std::string::npos) abort();
+        if (!out.empty() && (out.size() < 5 || out.compare(out.size() - 2, 2, "\r\n") != 0)) abort();
+    }
 }
 
 }  // namespace
@@ -55,6 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         while (nmea::bReceivePending(port)) T_NMEA_vHandleReceive(FALSE, port);
     }
+    if (s_u32SystemState == STATE_NORMAL_RUN) checkOutput();
     // The remote task's share: its mail is taken and dropped.
     while (MsgHeader* m = L_MBOX_Receive(M_BT_REMOTE)) H_MEMORY_vDumpMail(m);
     return 0;

@@ -172,6 +172,26 @@ TEST_F(FlasherRing, AScopeBarsAreCentredByCategory) {
     }
 }
 
+// The cursor bar lies on the sector whose depth the cursor readout gives. Sectors run clockwise
+// from the top while the arc angles run counter-clockwise from the right, so sector c lies at
+// 90 - c × 360/1024 degrees: the bar is drawn from 90 degrees, not from the 45 of the dial's
+// drawing, which would put it an eighth of a turn (128 sectors) away from its depth.
+TEST_F(FlasherRing, CursorBarLiesOnTheCursorsSector) {
+    for (U16 pos : {0, 1, 128, 256, 300, 511, 512, 777, 1023}) {
+        SCOPED_TRACE(pos);
+        Canvas bar{800, 480, kUntouched};
+        T_N_HISTORY_vDrawFlasherCursor(bar.bitmap(), kCx, kCy, pos);
+        const auto drawn = bar.Changed();
+        ASSERT_GT(drawn.size(), 59u);
+        for (const auto& p : drawn) {
+            const double dx = p.first - kCx, dy = p.second - kCy, r = sqrt(dx * dx + dy * dy);
+            EXPECT_EQ(bar.At(p.first, p.second), FLASHER_MARKER_COLOR);
+            EXPECT_TRUE(r > 180 && r < 240) << r;
+            ASSERT_TRUE(near(sectorOf(dx, dy), pos, 3.0)) << p.first << "," << p.second;
+        }
+    }
+}
+
 TEST(FlasherCursor, HeldKeysStepSlowThenFast) {
     struct Case {
         U8 pressed, counter;

@@ -13,8 +13,10 @@
 #include "menu/menu_fixture.h"
 #include "menu/t_info.h"
 #include "menu/t_menu.h"
+#include "menu/t_menu_internal.h"
 #include "menu/u_menu_fonts.h"
 #include "menu/u_menu_icons.h"
+#include "navstore/t_nav_twr.h"
 #include "texts/u_text_menu.h"
 #include "texts/u_text_sonar.h"
 
@@ -87,6 +89,34 @@ protected:
 // runs in a process of its own.
 TESSIX_PROCESS_PER_TEST(MenuDrawTest);
 TESSIX_PROCESS_PER_TEST(HotSubMenuHeaderTest);
+
+// Stored names that fill their fields have no end of their own; the rows show them whole.
+TEST_F(MenuDrawTest, ActionListsShowTheWholeNamesOfStoredRecords) {
+    ROUTE r = {};
+    r.nCount = 1;
+    r.u32DateTime = 5;
+    memcpy(r.sName, "TWENTY-CHARS-LONG-NA", 20);
+    r.anWaypoint[0] = 0x4142;  // bytes a runaway name would read on
+    ASSERT_TRUE(T_NAV_bSaveRoute(3, &r, FALSE));
+    WAYPOINT w = {};
+    w.u8Status = WPT_STATUS_WAYPOINT;
+    memcpy(w.sName, "TWELVECHARSX", 12);
+    T_NAV_vSaveWaypoint(7, &w, FALSE, FALSE);
+    put("CLRT", 3);
+    put("CLWC", 7);
+    static const MENU_ACTION kActions[] = {nullptr, nullptr};
+    static const MENU_TEXT kChoices[] = {kB, kC};
+    U_MENU_bRegisterTab(kTab, SETUP_TAB_PRIORITY, nullptr, M_BASIC);
+    U_MENU_bRegisterMainActionListMenu(kA, kTab, (MENU_PRIORITY)5, kChoices, kActions, 2, M_BASIC,
+                                       FCC("CLRT"), nullptr);
+    U_MENU_bRegisterMainActionListMenu(kB, kTab, (MENU_PRIORITY)6, kChoices, kActions, 2, M_BASIC,
+                                       FCC("CLWC"), nullptr);
+    press(KEYBIT_MENU);
+    Canvas c(800, 480, kBackground);
+    draw(T_MENU_vDrawMainMenuLayer, c);
+    EXPECT_STREQ(tmenu::s_acLastSavedRouteName, "TWENTY-CHARS-LONG-NA");
+    EXPECT_STREQ(tmenu::s_acLastCreatedWaypointName, "TWELVECHARSX");
+}
 
 TEST_F(MenuDrawTest, TheMainMenuIsAsWideAsItsTabsAndFramesItsRows) {
     mainTabs(5);

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -166,6 +167,63 @@ TEST_F(SerialPort, AnAbsentPortBecomesALinkedPseudoTerminalUntilShutDown) {
     EXPECT_TRUE(waitFor([] { return DD_UART_bRxCharAvail(2) != 0; }));
     EXPECT_EQ(DD_UART_u8Getch(2), 'Z');
     close(again);
+}
+
+// What an interrupted run leaves at a port path, and what the next start does with it: a link
+// whose terminal is gone, or whose terminal is newer than the link (the number went to another
+// terminal), is replaced by a stand-in of its own and logged; a link to a live terminal made
+// before it is a peer's and used as it is.
+TEST_F(SerialPort, ALinkLeftByAnEarlierRunIsReplacedAndLogged) {
+    enum class Left { TerminalGone, TerminalNewerThanLink, LivePeer };
+    const struct {
+        Left left;
+        bool replaced;
+        const char* why;
+    } kCases[] = {
+        {Left::TerminalGone, true, "which is gone"},
+        {Left::TerminalNewerThanLink, true, "a terminal newer than the link"},
+        {Left::LivePeer, false, nullptr},
+    };
+    const std::string link = m_root.path() + kPortPath;
+    for (const auto& c : kCases) {
+        int master = -1, slave = -1;
+        char name[128];
+        ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+        ASSERT_EQ(symlink(name, link.c_str()), 0);
+        if (c.left == Left::TerminalGone) {
+            close(master);
+            close(slave);
+            master = slave = -1;
+        } else if (c.left == Left::TerminalNewerThanLink) {
+            // As if the link had been made an hour before this terminal.
+            struct stat st;
+            ASSERT_EQ(stat(name, &st), 0);
+            const struct timespec times[2] = {{st.st_ctim.tv_sec - 3600, 0}, {st.st_ctim.tv_sec - 3600, 0}};
+            ASSERT_EQ(utimensat(AT_FDCWD, link.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+        }
+        ::testing::internal::CaptureStdout();
+        H_UART_u32Setup(kPort, 4800, FALSE);
+        const std::string log = ::testing::internal::GetCapturedStdout();
+        const std::string target = std::filesystem::read_symlink(link).string();
+        if (c.replaced) {
+            EXPECT_NE(log.find(std::string("pointed at ") + name + ", " + c.why), std::string::npos) << log;
+            EXPECT_NE(log.find("is pseudo-terminal " + target), std::string::npos) << log;
+        } else {
+            EXPECT_EQ(target, name);
+            EXPECT_EQ(log.find("earlier run"), std::string::npos) << log;
+        }
+        // The port hears whoever writes to the far side of the link's terminal.
+        const int peer = c.replaced ? open(link.c_str(), O_RDWR | O_NOCTTY) : master;
+        ASSERT_GE(peer, 0);
+        ASSERT_EQ(write(peer, "$", 1), 1);
+        EXPECT_TRUE(waitFor([] { return DD_UART_bRxCharAvail(kPort) != 0; }));
+        EXPECT_EQ(DD_UART_u8Getch(kPort), '$');
+        if (peer != master) close(peer);
+        H_UART_vShutdown(kPort);
+        if (master >= 0) close(master);
+        if (slave >= 0) close(slave);
+        unlink(link.c_str());
+    }
 }
 
 TEST_F(SerialPort, PortsAboveTwoAndClosedPortsGiveNeutralResults) {

@@ -103,22 +103,16 @@ TEST_F(Coprocessor, SimulatedExchangeAnswersEachSequenceWithAWaterColumn) {
 
         auto tx = txBlock({{1000, 20}, {2000, 10}});
         EXPECT_EQ(H_COPROC_s32Transfer(tx.data(), COPROC_TX_BLOCK_SIZE, SEND_TO_COPROC), -1);
-        const float bottom = DD_SONAR_SIM_fBottomDepth(L_CLOCK_qwGetTimeInMillis());
         ASSERT_EQ(H_COPROC_s32Transfer(m_rx.data(), COPROC_DATA_BLOCK_SIZE, RECEIVE_FROM_COPROC), 2058);
         EXPECT_EQ(memcmp(&m_rx[4], &tx[0], 27), 0) << "sequence 0 echoed";
         EXPECT_EQ(m_rx[4 + 27], 20) << "noise samples announced";
         EXPECT_EQ(key(FCC("AD05")), 2130u << 4);
         EXPECT_EQ(key(FCC("AD00")), 2407u << 4);
         EXPECT_EQ(key(FCC("AD02")), 2400u << 4);
-
-        // The bottom is the first strong return below the surface clutter.
-        const double metresPerSample = 1500.0 * 26e-6 / 2;
-        const U8* samples = &m_rx[38 + 20];
-        int first = -1;
-        for (int i = (int)(1.5 / metresPerSample); i < 1000 && first < 0; i++)
-            if (samples[i] >= 250) first = i;
-        ASSERT_GE(first, 0) << "no bottom within 1000 samples";
-        EXPECT_NEAR(first * metresPerSample, bottom, 0.3);
+        // The noise samples lie between 4 and 13; the water column follows them (the scene itself
+        // is looked at in the simulator's own tests).
+        for (int i = 38; i < 38 + 20; i++) EXPECT_TRUE(m_rx[i] >= 4 && m_rx[i] <= 13) << i;
+        EXPECT_GT(m_rx[38 + 20], 13);
 
         ASSERT_EQ(H_COPROC_s32Transfer(m_rx.data(), COPROC_DATA_BLOCK_SIZE, RECEIVE_FROM_COPROC), 2058);
         EXPECT_EQ(m_rx[4], 1) << "sequence 1 echoed";

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/nmea_frames.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
 #include "runtime/h_database.h"
@@ -19,14 +20,6 @@
 #include "sensors/t_nmea_setup.h"
 
 namespace tessix_test {
-
-inline std::string withChecksum(const std::string& body, char start = '$') {
-    unsigned c = 0;
-    for (char ch : body) c ^= (unsigned char)ch;
-    char hex[4];
-    snprintf(hex, sizeof hex, "%02X", c);
-    return std::string(1, start) + body + "*" + hex + "\r\n";
-}
 
 class NmeaParse : public ::testing::Test {
 protected:

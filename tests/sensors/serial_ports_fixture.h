@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "fixtures/nmea_frames.h"
 #include "fixtures/test_runtime.h"
 #include "platform/dd_uart.h"
 #include "platform/h_uart.h"
@@ -24,15 +25,6 @@
 #include "sensors/t_uart.h"
 
 namespace tessix_test {
-
-// "$body*hh\r\n" with the sentence's checksum.
-inline std::string nmeaFrame(const std::string& body) {
-    unsigned c = 0;
-    for (char ch : body) c ^= (unsigned char)ch;
-    char hex[4];
-    snprintf(hex, sizeof hex, "%02X", c);
-    return "$" + body + "*" + hex + "\r\n";
-}
 
 class SerialPortsTest : public ::testing::Test {
 protected:
@@ -51,14 +43,22 @@ protected:
         L_QUEUE_DefineSema(Q_RECEIVE_UART1, SEMA_QUEUE_RX1, QNE);
         L_QUEUE_DefineSema(Q_RECEIVE_UART2, SEMA_QUEUE_RX2, QNE);
         // The serial side of the UART task: driver bytes into the receive queues, transmit
-        // queues out to the driver.
+        // queues out to the driver. A byte that finds its receive queue full waits in the driver
+        // (nothing is lost), and the transmit side keeps moving meanwhile, so that a task waiting
+        // for its transmit queue to drain is never stuck behind its own receive queue.
         m_pump = std::make_unique<TaskRunner>(kTestTasks[0], [this] {
+            int pending[3] = {-1, -1, -1};
             while (!m_stop) {
                 for (U8 port = 1; port <= 2; port++) {
-                    while (DD_UART_bRxCharAvail(port)) {
-                        const U16 element = (U8)H_UART_u16FetchRx(port);
-                        while (L_QUEUE_Put((QUEUE)T_UART_nGetQueue(port, FALSE), &element) != 0 && !m_stop)
-                            L_CLOCK_Sleep(1);
+                    const QUEUE q = (QUEUE)T_UART_nGetQueue(port, FALSE);
+                    for (;;) {
+                        if (pending[port] < 0) {
+                            if (!DD_UART_bRxCharAvail(port)) break;
+                            pending[port] = (U8)H_UART_u16FetchRx(port);
+                        }
+                        const U16 element = (U16)pending[port];
+                        if (L_QUEUE_Put(q, &element) != 0) break;
+                        pending[port] = -1;
                     }
                     T_UART_vHandleTransmit(port);
                 }

@@ -35,7 +35,7 @@ namespace {
 using tessix_test::eventually;
 
 std::string frame(const std::string& body) {
-    return tessix_test::nmeaFrame(body);
+    return tessix_test::withChecksum(body);
 }
 
 class RemoteDongle : public tessix_test::SerialPortsTest {

@@ -36,14 +36,16 @@ struct Geometry {
 };
 
 // The same situation in a local flat plane, nautical miles and minutes: relative position p,
-// relative velocity v, t = -(p.v)/|v|^2, CPA = |p + v t|; t <= 0 or no own motion: 0 and |p|.
+// relative velocity v, t = -(p.v)/|v|^2, CPA = |p + v t|; t <= 0 or no relative motion: 0 and
+// |p|. An own boat drifting at 0.25 knots or less lies still.
 void independent(const Geometry& g, double* pTcpa, double* pCpa) {
     const double rad = M_PI / 180;
+    const double own = g.ownKnots > 0.25 ? g.ownKnots : 0;
     const double px = g.range * sin(g.bearing * rad), py = g.range * cos(g.bearing * rad);
-    const double vx = (g.sog * sin(g.cog * rad) - g.ownKnots * sin(g.ownCourse * rad)) / 60;
-    const double vy = (g.sog * cos(g.cog * rad) - g.ownKnots * cos(g.ownCourse * rad)) / 60;
+    const double vx = (g.sog * sin(g.cog * rad) - own * sin(g.ownCourse * rad)) / 60;
+    const double vy = (g.sog * cos(g.cog * rad) - own * cos(g.ownCourse * rad)) / 60;
     const double v2 = vx * vx + vy * vy;
-    double t = v2 > 0 && g.ownKnots > 0.25 ? -(px * vx + py * vy) / v2 : 0;
+    double t = v2 > 0 ? -(px * vx + py * vy) / v2 : 0;
     if (t < 0) t = 0;
     *pTcpa = t;
     *pCpa = hypot(px + vx * t, py + vy * t);
@@ -109,6 +111,9 @@ TEST_F(AisPool, ClosestApproachAgreesWithAFlatPlaneCalculation) {
         {"overtaken from astern", 90, 6, 250, 2, 80, 15},
         {"converging at an angle", 30, 8, 300, 3, 100, 9},
         {"own boat at 0.2 knots", 0, 0.2, 0, 5, 180, 10},
+        {"own boat stopped, ship crossing ahead", 0, 0, 20, 6, 270, 15},
+        {"drifting own boat, ship 5 miles off closing at 20 knots: 15 minutes", 123, 0.2, 0, 5, 180, 20},
+        {"both stopped", 0, 0, 0, 5, 180, 0},
         {"target moving away", 0, 5, 0, 3, 0, 12},
         {"target lying still ahead", 0, 10, 10, 2, 0, 0},
     };
@@ -158,6 +163,14 @@ TEST_F(AisPool, CollisionRule) {
         {"inside the limit after the time, near by then", 1.0f, 10, {"", 0, 10, 4.3, 4.011, 180, 10}, true},
         {"inside the limit after the time, still far", 0.5f, 10, {"", 0, 10, 4.3, 4.011, 180, 10}, false},
         {"moving apart", 1.0f, 60, {"", 0, 5, 0, 3, 0, 12}, false},
+        // A drifting boat (its course is noise) and a ship 5 miles off coming straight at it at
+        // 20 knots: 15 minutes to the closest approach.
+        {"drifting, ship closing at 20 knots", 0.5f, 20, {"", 123, 0.2, 0, 5, 180, 20}, true},
+        {"drifting, ship closing, still 1.7 miles off when the time is up",
+         0.5f,
+         10,
+         {"", 123, 0.2, 0, 5, 180, 20},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -21,8 +21,8 @@
 #include "runtime/system_state.h"
 #include "sensors/t_nmea.h"
 #include "sensors/t_nmea_internal.h"
-#include "texts/u_text_nmea.h"
 #include "texts/u_text_gps.h"
+#include "texts/u_text_nmea.h"
 
 namespace {
 
@@ -116,11 +116,12 @@ TEST_F(SatelliteTest, GsvBlocksBecomeKeysWithTheWriterAndATimeOut) {
     EXPECT_FALSE(H_DATABASE_bFetchU32(MAKE_FOURCHARID('I', 'S', 'A', 'L'), &v));
 }
 
-// The list GSA fills has twelve entries; what lies behind them is not part of it.
-TEST_F(SatelliteTest, UsedSearchStaysInsideTheTwelveListedSatellites) {
-    S32 list[24] = {1, 2, 4, 5, 6, 8, 9, 10, 11, 13, 14, 15, 7, 7, 7};
+// The GSA sentences of several constellations fill the list past twelve entries; the first zero
+// entry ends it.
+TEST_F(SatelliteTest, UsedSearchCoversTheWholeListUpToItsEnd) {
+    S32 list[NMEA_SATS_IN_USE] = {1, 2, 4, 5, 6, 8, 9, 10, 11, 13, 14, 15, 65, 7};
     parse("07,45,180,38", 1, P_INTERNAL_GPS, list);
-    EXPECT_FALSE(T_NMEA_sUnpackSatRecord(fetch(FCC("ISA1"))).bUsed);
+    EXPECT_TRUE(T_NMEA_sUnpackSatRecord(fetch(FCC("ISA1"))).bUsed);
     parse("15,45,180,38", 2, P_INTERNAL_GPS, list);
     EXPECT_TRUE(T_NMEA_sUnpackSatRecord(fetch(FCC("ISA2"))).bUsed);
     // The first zero entry ends the list.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/gp_navig.h"
+#include "fixtures/receiver_logs.h"
 #include "fixtures/test_runtime.h"
 #include "nav/standin_nmea.h"
 #include "nmea_fixture.h"
@@ -16,6 +17,7 @@
 namespace {
 
 using tessix_test::NmeaParse;
+using tessix_test::withChecksum;
 
 POINT mercator(double lat, double lon) {
     POSITION pos{lat, lon};
@@ -45,7 +47,8 @@ TEST_F(NmeaParse, GgaPublishesPositionFixAndReceiverValues) {
     parse(m_ext, "GPGGA,123520,4807.038,N,01131.000,W,2,07,2.0,545.4,M,46.9,M,,*47");
     EXPECT_EQ(u32("ISAN"), 7u);
     EXPECT_FLOAT_EQ(flt("IEPE"), 10.6f);
-    EXPECT_EQ(u32("IDGS"), 0u);
+    EXPECT_EQ(u32("IDGS"), 42u) << "empty differential fields write nothing";
+    EXPECT_FLOAT_EQ(flt("IDGA"), 3.5f);
 }
 
 TEST_F(NmeaParse, GgaWithoutPositionDropsTheFixAndRestoresTheLastPosition) {
@@ -147,6 +150,76 @@ TEST_F(NmeaParse, GsaAndGsvFillTheSatelliteRecords) {
     // GLONASS goes to its own keys.
     parse(m_int, "GLGSV,1,1,01,65,33,045,40*00");
     EXPECT_EQ(u32("ISB1"), 65u | (33u << 8) | (45u << 15) | (40u << 24));
+}
+
+// A multi-constellation receiver: one GSA per constellation each epoch, GSV of five
+// constellations. The GPS records hold GPS satellites only, and each epoch's GSA set the used
+// flags and the fix mode afresh.
+TEST_F(NmeaParse, MultiConstellationEpochs) {
+    const tessix_test::ReceiverLog log = tessix_test::ubloxGnssLog();
+    auto sat = [](const char(&k)[5]) {
+        const U32 r = u32(k);
+        return std::make_pair(r & 0x7F, (r & 0x80000000u) != 0);
+    };
+    using Sat = std::pair<U32, bool>;
+    feed(m_int, log.epochs[0]);
+    EXPECT_EQ(u32("IGSM"), 3u);
+    static const char kGps[8][5] = {"ISA1", "ISA2", "ISA3", "ISA4", "ISA5", "ISA6", "ISA7", "ISA8"};
+    const U32 numbers[] = {4, 5, 9, 12, 24, 25, 29, 31};
+    for (int i = 0; i < 8; i++) EXPECT_EQ(u32(kGps[i]) & 0x7F, numbers[i]) << kGps[i];
+    EXPECT_EQ(u32("ISA9"), 0u);
+    EXPECT_EQ(sat("ISA1"), Sat(4, true));
+    EXPECT_EQ(sat("ISA5"), Sat(24, true));
+    EXPECT_EQ(sat("ISA6"), Sat(25, false)) << "Galileo 25 in use is not GPS 25";
+    EXPECT_EQ(sat("ISA7"), Sat(29, false));
+    EXPECT_EQ(sat("ISB1"), Sat(65, true));
+    EXPECT_EQ(sat("ISB2"), Sat(66, true));
+    EXPECT_FALSE(has("IHDG")) << "no course at rest: no heading, not 0";
+
+    H_DATABASE_vDeleteEntry(FCC("IGSM"));  // as its time-out would
+    feed(m_int, log.epochs[1]);
+    EXPECT_EQ(u32("IGSM"), 3u) << "the fix mode is written every epoch";
+    EXPECT_EQ(sat("ISA5"), Sat(24, false)) << "24 left the fix";
+    EXPECT_EQ(sat("ISA7"), Sat(29, true)) << "29 joined it";
+    EXPECT_EQ(sat("ISB3"), Sat(67, true));
+    const POINT pt = mercator(log.lat, log.lon);
+    EXPECT_EQ(s32("ILAT"), pt.y);
+    EXPECT_EQ(s32("ILON"), pt.x);
+}
+
+// Receivers before NMEA 4.10 send their GSA sentences without a system id: a run of them is one
+// epoch. GPGSA and GLGSA of a receiver that names each constellation by its talker likewise.
+TEST_F(NmeaParse, GsaRunsWithoutSystemIds) {
+    auto used = [](const char(&k)[5]) { return (u32(k) & 0x80000000u) != 0; };
+    const std::string gsv = withChecksum("GPGSV,1,1,02,04,40,083,46,12,77,210,47") +
+                            withChecksum("GLGSV,1,1,02,65,33,045,40,70,50,120,38");
+    for (const char* talkers : {"GNGN", "GPGL"}) {
+        SCOPED_TRACE(talkers);
+        const std::string gps = std::string(talkers, 2), glonass = std::string(talkers + 2, 2);
+        feed(m_ext, withChecksum("GNRMC,123519.00,V,,,,,,,230394,,,N") +
+                        withChecksum(gps + "GSA,A,3,04,12,,,,,,,,,,,1.8,0.9,1.6") +
+                        withChecksum(glonass + "GSA,A,3,65,,,,,,,,,,,,1.8,0.9,1.6") + gsv);
+        EXPECT_TRUE(used("ISA1") && used("ISA2") && used("ISB1"));
+        EXPECT_FALSE(used("ISB2"));
+        feed(m_ext, withChecksum("GNRMC,123520.00,V,,,,,,,230394,,,N") +
+                        withChecksum(gps + "GSA,A,3,04,,,,,,,,,,,,1.8,0.9,1.6") +
+                        withChecksum(glonass + "GSA,A,3,70,,,,,,,,,,,,1.8,0.9,1.6") + gsv);
+        EXPECT_TRUE(used("ISA1") && used("ISB2"));
+        EXPECT_FALSE(used("ISA2") || used("ISB1")) << "the next epoch starts the list again";
+    }
+}
+
+// NMEA 4.10 ends a GSV sentence with its signal id: it is no satellite, and a second signal's
+// set of the same satellites does not overwrite the first.
+TEST_F(NmeaParse, GsvSignalIdsAreNoSatellites) {
+    feed(m_int, withChecksum("GPGSV,1,1,03,04,40,083,46,05,17,308,41,09,07,344,39,1"));
+    EXPECT_EQ(u32("ISA3") & 0x7F, 9u);
+    EXPECT_FALSE(has("ISA4")) << "the signal id made no satellite 1";
+    feed(m_int, withChecksum("GPGSV,1,1,02,04,40,083,20,05,17,308,18,8"));
+    EXPECT_EQ(u32("ISA1") >> 24 & 0x7F, 46u) << "the L5 set left the L1 signals alone";
+    EXPECT_EQ(u32("ISA3") & 0x7F, 9u);
+    feed(m_int, withChecksum("GPGSV,1,1,00,1"));
+    EXPECT_EQ(u32("ISA1"), 4u | (40u << 8) | (83u << 15) | (46u << 24)) << "no satellite blocks at all";
 }
 
 TEST_F(NmeaParse, AWeakerPortsSatellitesWaitUntilTheStrongerOnesGoQuiet) {
@@ -254,7 +327,7 @@ TEST_F(NmeaParse, OnlyTheWinningSourceSetsTheClock) {
     EXPECT_EQ(nmea::u32LastClockTime(), 946688400u);
 }
 
-TEST_F(NmeaParse, AisSentencesMarkTheirPortAndOpenTheAisMenus) {
+TEST_F(NmeaParse, AisSentencesOpenTheAisMenusAndLeaveTheirPortsGpsAlone) {
     H_DATABASE_bUpdateValueBoolean(FCC("SAIS"), TRUE, P_NORMAL);
     parse(m_ext, "AIVDO,1,1,,A,15M67FC000G?ufbE`FepT@3n00Sa,0*00");
     EXPECT_TRUE(T_NAV_bAISMenusRegistered());
@@ -262,8 +335,14 @@ TEST_F(NmeaParse, AisSentencesMarkTheirPortAndOpenTheAisMenus) {
     const std::string vdm = tessix_test::withChecksum("AIVDM,1,1,,A,15M67FC000G?ufbE`FepT@3n00Sa,0", '!');
     parse(m_ext, vdm.substr(1, vdm.size() - 3));
     EXPECT_EQ(s_aAisDB.NumOfTargets, 1u);
+    m_ext->nDataTimeout = 9;
+    parse(m_ext, "GPRMC,101500.00,A,5430.0000,N,01000.0000,E,0.1,,120624,,,A*00");
     parse(m_ext, "GPHDT,10.0,T*00");
-    EXPECT_FALSE(has("IHDT")) << "an AIS port parses nothing else";
+    EXPECT_FLOAT_EQ(flt("IHDT"), 10.0f) << "the GPS of an AIS receiver shares its port";
+    EXPECT_TRUE(has("ILAT"));
+    m_ext->nDataTimeout = 9;
+    parse(m_ext, "AIVDO,1,1,,A,15M67FC000G?ufbE`FepT@3n00Sa,0*00");
+    EXPECT_EQ(m_ext->nDataTimeout, 0) << "AIS sentences keep their port alive";
 }
 
 TEST_F(NmeaParse, SentencesAreDroppedInPlaybackAndSimulation) {

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <math.h>
 #include <stdio.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <time.h>
 
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -16,7 +18,7 @@
 #include "base/u_wstring.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
-#include "navstore/standin_receiver.h"
+#include "navstore/t_nav_twr.h"
 #include "runtime/h_database.h"
 #include "runtime/l_queue.h"
 #include "runtime/model.h"
@@ -64,7 +66,6 @@ protected:
         U_CONVERT_vInitialiseConversionUtility();
         L_QUEUE_Purge(Q_TRANSMIT_UART2);
         T_NMEA_vResetTransmitPhase();
-        T_NAV_vStandinClearWaypoints();
         s_eNmeaTalkerId = NMEA_TALKER_ID_IN;
         s_cMagDevDirection = 0;
         s_fMagDeviation = 0;
@@ -74,7 +75,6 @@ protected:
         s_cMagDevDirection = 0;
         s_fMagDeviation = 0;
         s_eNmeaTalkerId = NMEA_TALKER_ID_IN;
-        T_NAV_vStandinClearWaypoints();
     }
 
     static void b(const char (&k)[5], bool v) { H_DATABASE_bUpdateValueBoolean(FCC(k), v, P_NORMAL); }
@@ -83,6 +83,14 @@ protected:
     static void f(const char (&k)[5], double v) { H_DATABASE_bUpdateValueFloat(FCC(k), (float)v, P_NORMAL); }
     static void fi(const char (&k)[5], double v, DATA_TYPE t, UNIT_TYPE from) {
         f(k, dConvertToInternal(v, t, from));
+    }
+    // A waypoint of the store in that slot ("CCST" is not set, so no flash file is written).
+    static void waypoint(U16 slot, const char* name, POINT pt) {
+        WAYPOINT w = {};
+        w.u8Status = WPT_STATUS_WAYPOINT;
+        w.pt = pt;
+        strncpy(w.sName, name, sizeof w.sName);
+        T_NAV_vSaveWaypoint(slot, &w, FALSE, FALSE);
     }
     static POINT mercator(double lat, double lon) {
         POSITION pos = {lat, lon};
@@ -124,8 +132,8 @@ protected:
         u("INIP", 1);
         u("IOWP", 1);
         u("IDWP", 2);
-        T_NAV_vStandinSetWaypoint(1, "A,B*C", mercator(-0.4, -0.3));
-        T_NAV_vStandinSetWaypoint(2, "NEXT", mercator(54.5, 10.0));
+        waypoint(1, "A,B*C", mercator(-0.4, -0.3));
+        waypoint(2, "NEXT", mercator(54.5, 10.0));
         f("ITRK", 45.0);
         fi("IXTE", 12.0, D_DISTANCE, U_NAUT_MILES);
         f("IBRG", 44.0);
@@ -302,7 +310,7 @@ TEST_F(NmeaOutput, WithoutAFixTheEmptyFormsGoOut) {
     const std::vector<Parsed> p = parse(transmit(4));
     EXPECT_EQ(p.size(), 26u);
     for (const Parsed& r : p) {
-        if (r.type == "INDPT" || r.type == "INMTW") continue;
+        if (r.type == "INDPT" || r.type == "INMTW" || r.type == "INHDT" || r.type == "INHDG") continue;
         for (size_t i = 0; i < r.fields.size(); i++) {
             const std::string& v = r.fields[i];
             const bool flag = v == "V" || v == "T" || v == "M" || v == "N" || v == "K" || v == "0" ||
@@ -312,6 +320,76 @@ TEST_F(NmeaOutput, WithoutAFixTheEmptyFormsGoOut) {
     }
     EXPECT_EQ(find(p, "INGGA").fields.size(), 14u);
     EXPECT_EQ(find(p, "INRMB").fields.size(), 13u);
+    EXPECT_EQ(find(p, "INHDT").fields[0], "91.5") << "a compass heading needs no fix";
+    EXPECT_EQ(find(p, "INHDG").fields[0], "89.0");
+}
+
+// Values that are missing or not numbers go out as empty fields, the rest of their sentence as it
+// is; a heading only when a heading sensor gives one.
+TEST_F(NmeaOutput, MissingValuesGoOutAsEmptyFields) {
+    auto gone = [](std::vector<FOURCHARID> keys) {
+        return [keys] {
+            for (FOURCHARID k : keys) H_DATABASE_vDeleteEntry(k);
+        };
+    };
+    struct Expect {
+        const char* type;
+        size_t index;
+        const char* value;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+        std::vector<Expect> expect;
+    };
+    const Case cases[] = {
+        {"no heading sensor",
+         gone({FCC("IHDC"), FCC("IHDM"), FCC("IHDT")}),
+         {{"INHDT", 0, ""}, {"INHDT", 1, "T"}, {"INHDG", 0, ""}, {"INHDG", 3, ""}, {"INHDG", 4, ""}}},
+        {"a true heading sent as such",
+         [] { H_DATABASE_vDeleteEntry(FCC("IHDC")), f("IHDT", 123.4); },
+         {{"INHDT", 0, "123.4"}}},
+        {"no deviation and no variation",
+         gone({FCC("IMGV")}),
+         {{"INHDG", 0, "89.0"},
+          {"INHDG", 1, ""},
+          {"INHDG", 2, ""},
+          {"INHDG", 3, ""},
+          {"INHDG", 4, ""},
+          {"INVTG", 0, "90.0"},
+          {"INVTG", 2, ""},
+          {"INRMC", 9, ""},
+          {"INRMC", 10, ""},
+          {"INBWR", 7, ""}}},
+        {"course and speed not numbers",
+         [] { f("IHDG", NAN), f("ISPD", INFINITY); },
+         {{"INRMC", 1, "A"},
+          {"INRMC", 3, "S"},
+          {"INRMC", 6, ""},
+          {"INRMC", 7, ""},
+          {"INVTG", 0, ""},
+          {"INVTG", 2, ""},
+          {"INVTG", 4, ""},
+          {"INVTG", 6, ""}}},
+        {"no heading of the sensor's own",
+         [] { f("IHDC", NAN), H_DATABASE_vDeleteEntry(FCC("IHDT")); },
+         {{"INHDT", 0, ""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setAll();
+        c.set();
+        T_NMEA_vResetTransmitPhase();
+        const std::string bytes = transmit(4);
+        EXPECT_EQ(bytes.find("nan"), std::string::npos) << bytes;
+        EXPECT_EQ(bytes.find("inf"), std::string::npos) << bytes;
+        const std::vector<Parsed> p = parse(bytes);
+        for (const Expect& e : c.expect) {
+            const Parsed& r = find(p, e.type);
+            ASSERT_GT(r.fields.size(), e.index) << r.line;
+            EXPECT_EQ(r.fields[e.index], e.value) << r.line;
+        }
+    }
 }
 
 TEST_F(NmeaOutput, ZoneDaylightTalkerAndDeviation) {

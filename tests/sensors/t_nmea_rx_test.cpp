@@ -7,32 +7,15 @@
 #include "fixtures/test_runtime.h"
 #include "nmea_fixture.h"
 #include "runtime/system_state.h"
-#include "sensors/t_nmea_fields.h"
 
 namespace {
 
 using tessix_test::NmeaParse;
 using tessix_test::withChecksum;
 
-std::string ubx(U8 cls, U8 id, const std::vector<U8>& payload) {
-    std::vector<U8> m = {0xB5, 0x62, cls, id, (U8)payload.size(), (U8)(payload.size() >> 8)};
-    m.insert(m.end(), payload.begin(), payload.end());
-    m.resize(m.size() + 2);
-    T_NMEA_vAppendUBloxChecksum(m.data());
-    return std::string(m.begin(), m.end());
-}
-
-std::string sirf(const std::vector<U8>& payload) {
-    std::vector<U8> m = {0xA0, 0xA2, (U8)(payload.size() >> 8), (U8)payload.size()};
-    m.insert(m.end(), payload.begin(), payload.end());
-    m.resize(m.size() + 4);
-    T_NMEA_vAppendNavmanChecksum(m.data());
-    return std::string(m.begin(), m.end());
-}
-
-void putLe32(std::vector<U8>& p, size_t at, U32 v) {
-    for (int i = 0; i < 4; i++) p[at + i] = (U8)(v >> (8 * i));
-}
+using tessix_test::putLe;
+using tessix_test::sirfFrame;
+using tessix_test::ubxFrame;
 
 TEST(NmeaChecksums, TextUbxAndSirfChecksumsMatchKnownMessages) {
     char pubx[32] = "$PUBX,04*XX";
@@ -111,12 +94,6 @@ TEST_F(NmeaParse, LongestSentenceThatFitsAndElementFlagsOutsideTheErrorBits) {
     EXPECT_FLOAT_EQ(flt("IHDT"), 51.0f);
 }
 
-TEST(NmeaFields, IntegerFieldsConvertAsAtoi) {
-    for (const char* f : {"0", "7", "08,", "46*", "123456789", "1234567890", "2147483647", "-5", "+3", " 12",
-                          "", ",", "12a", "999999999,1"})
-        EXPECT_EQ(nmea::nAtoi(f), atoi(f)) << '"' << f << '"';
-}
-
 TEST_F(NmeaParse, AtMostTwelveCheckedFramesPerCall) {
     std::string many;
     for (int i = 1; i <= 15; i++) many += withChecksum("GPHDT," + std::to_string(i) + ".0,T");
@@ -159,8 +136,8 @@ TEST_F(NmeaParse, IgnoredInputIsLostAndSimulationOnlyMarksThePort) {
 
 TEST_F(NmeaParse, UbxFramesGiveErrorEstimateCourseAndEfuseDump) {
     std::vector<U8> posllh(28, 0);
-    putLe32(posllh, 20, 2500);
-    feed(m_int, ubx(0x05, 0x01, {0x06, 0x02}) + ubx(0x01, 0x02, posllh));
+    putLe(posllh, 20, 2500, 4);
+    feed(m_int, ubxFrame(0x05, 0x01, {0x06, 0x02}) + ubxFrame(0x01, 0x02, posllh));
     EXPECT_FLOAT_EQ(flt("IEPE"), 2.5f);
     EXPECT_FLOAT_EQ(m_int->fPositionError, 2.5f);
     EXPECT_EQ(m_int->eGPSType, GPS_TYPE_LEGACY) << "a frame counts as detection";
@@ -169,21 +146,21 @@ TEST_F(NmeaParse, UbxFramesGiveErrorEstimateCourseAndEfuseDump) {
     std::vector<U8> velned(36, 0);
     m_int->bCalculateCOG = TRUE;
     m_int->fLastCOG = 350;
-    putLe32(velned, 4, (U32)(S32)(50 * 0.98480775));  // 0.5 m/s towards 10 degrees
-    putLe32(velned, 8, (U32)(S32)(50 * 0.17364818 + 0.5));
-    feed(m_int, ubx(0x01, 0x12, velned));
+    putLe(velned, 4, (U32)(S32)(50 * 0.98480775), 4);  // 0.5 m/s towards 10 degrees
+    putLe(velned, 8, (U32)(S32)(50 * 0.17364818 + 0.5), 4);
+    feed(m_int, ubxFrame(0x01, 0x12, velned));
     EXPECT_TRUE(m_int->bReceivedVELNED);
     EXPECT_NEAR(m_int->fLastCOG, 350 + (10.0 + 360 - 350) / 16 - 0.05, 0.2);
     EXPECT_NEAR(flt("IHDG"), m_int->fLastCOG, 1e-4);
 
     // Slow: the stored heading stays.
     H_DATABASE_bUpdateEverythingFloat(FCC("IHDG"), 123.0f, P_INTERNAL_GPS, D_HEADING, nullptr, 4);
-    putLe32(velned, 4, 10);
-    putLe32(velned, 8, 0);
-    feed(m_int, ubx(0x01, 0x12, velned));
+    putLe(velned, 4, 10, 4);
+    putLe(velned, 8, 0, 4);
+    feed(m_int, ubxFrame(0x01, 0x12, velned));
     EXPECT_FLOAT_EQ(flt("IHDG"), 123.0f);
 
-    feed(m_int, ubx(0x06, 0x41, {0xAB, 0x01}));
+    feed(m_int, ubxFrame(0x06, 0x41, {0xAB, 0x01}));
     char dump[412];
     T_NMEA_vGetEfuseData(dump, 1);
     EXPECT_EQ(std::string(dump), "b5 62 06 41 02 00 ab 01 f5 c8 ") << "the whole frame, checksum included";
@@ -201,19 +178,17 @@ TEST_F(NmeaParse, VelocityFilterAcrossNorth) {
         m_int->bCalculateCOG = TRUE;
         m_int->fLastCOG = 350;
         const double rad = 10 * M_PI / 180;
-        putLe32(velned, 4, (U32)(S32)lround(c.speed * 100 * cos(rad)));
-        putLe32(velned, 8, (U32)(S32)lround(c.speed * 100 * sin(rad)));
-        putLe32(velned, 32, (U32)c.cAcc);
-        feed(m_int, ubx(0x01, 0x12, velned));
+        putLe(velned, 4, (U32)(S32)lround(c.speed * 100 * cos(rad)), 4);
+        putLe(velned, 8, (U32)(S32)lround(c.speed * 100 * sin(rad)), 4);
+        putLe(velned, 32, (U32)c.cAcc, 4);
+        feed(m_int, ubxFrame(0x01, 0x12, velned));
         EXPECT_NEAR(m_int->fLastCOG, c.expected, 0.1) << c.speed << " " << c.cAcc;
     }
 }
 
 TEST_F(NmeaParse, SirfFramesGiveTheErrorEstimateOrAreSwitchedToNmea) {
-    std::vector<U8> geo(91, 0);
-    geo[0] = 0x29;
-    geo[46] = 0, geo[47] = 0, geo[48] = 0x02, geo[49] = 0xEE;  // 750 cm
-    std::string frame = sirf(geo);
+    // The error estimate at payload byte 50; the climb and heading rates before it are not it.
+    std::string frame = sirfFrame(tessix_test::sirfGeodetic(53.5, -6.5, 750));
     std::string corrupt = frame;
     corrupt[10] ^= 0x55;
     feed(m_ext, corrupt);
@@ -222,7 +197,7 @@ TEST_F(NmeaParse, SirfFramesGiveTheErrorEstimateOrAreSwitchedToNmea) {
     EXPECT_FLOAT_EQ(flt("IEPE"), 7.5f);
     EXPECT_TRUE(m_ext->bBinaryMsgReceived);
     EXPECT_EQ(sent(Q_TRANSMIT_UART2), "");
-    feed(m_ext, sirf({0x02, 0x00, 0x01}));
+    feed(m_ext, sirfFrame({0x02, 0x00, 0x01}));
     const std::string out = sent(Q_TRANSMIT_UART2);
     ASSERT_EQ(out.size(), 32u) << "an unasked binary frame is answered with the switch to NMEA";
     EXPECT_EQ((U8)out[4], 0x81);

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <math.h>
 #include <poll.h>
 #include <pty.h>
 #include <termios.h>
@@ -11,9 +12,12 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "fixtures/receiver_logs.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
 #include "nav/standin_nmea.h"
@@ -23,18 +27,20 @@
 #include "runtime/h_memory.h"
 #include "runtime/l_clock.h"
 #include "runtime/l_mbox.h"
+#include "runtime/l_mutex.h"
 #include "runtime/l_queue.h"
 #include "runtime/l_sema.h"
 #include "runtime/l_task.h"
 #include "runtime/system_state.h"
 #include "runtime/u_convert.h"
+#include "sensors/t_nmea_ais.h"
 #include "sensors/t_uart.h"
 #include "serial_ports_fixture.h"
 
 namespace {
 
 using tessix_test::eventually;
-using tessix_test::nmeaFrame;
+using tessix_test::withChecksum;
 
 class NmeaTask : public tessix_test::SerialPortsTest {
 protected:
@@ -85,7 +91,7 @@ TEST_F(NmeaTask, SeedsItsSettingsAndDropsInputUntilTheSystemRuns) {
     EXPECT_EQ(u32("GPSC"), 6u);
     EXPECT_EQ(s32("STCL"), 300);
     EXPECT_EQ(u32("GPSI"), 0u);
-    send(1, nmeaFrame("GPHDT,10.0,T"));
+    send(1, withChecksum("GPHDT,10.0,T"));
     ASSERT_TRUE(eventually([] { return !DD_UART_bRxCharAvail(1) && L_QUEUE_Inquire(Q_RECEIVE_UART1) == 0; }));
     sync();
     EXPECT_FALSE(H_DATABASE_bFetchFloat(FCC("IHDT"), nullptr));
@@ -120,7 +126,7 @@ TEST_F(NmeaTask, RecordedStreamsThroughTheSerialPorts) {
     EXPECT_EQ(T_NMEA_u32GetGPSType(FALSE), (U32)GPS_TYPE_UBLOX);
     EXPECT_EQ(T_NMEA_u32GetInternalIPFI(), 1u);
     EXPECT_EQ(u32("CGPS"), (U32)ID_INTERNAL_GPS) << "the compass port does not claim the source";
-    EXPECT_EQ(received(2, 15), nmeaFrame("PZRK153,5")) << "the compass is asked for its heading rate";
+    EXPECT_EQ(received(2, 15), withChecksum("PZRK153,5")) << "the compass is asked for its heading rate";
 }
 
 // A stray "=" on the external bus no longer hands the internal receiver over; in the PC-connect
@@ -136,25 +142,25 @@ TEST_F(NmeaTask, PassThroughToTheInternalReceiverOnlyInServiceStates) {
         sync();
     };
     openChannel();
-    send(2, nmeaFrame("GPHDT,77.0,T"));
+    send(2, withChecksum("GPHDT,77.0,T"));
     ASSERT_TRUE(eventually([] { return flt("IHDT") == 77.0f; })) << "the external port is parsed";
 
     H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_PC_CONNECT, P_NORMAL);
     sync();
     openChannel();
-    const std::string config = nmeaFrame("PUBX,41,1,0007,0003,38400,0");
+    const std::string config = withChecksum("PUBX,41,1,0007,0003,38400,0");
     send(2, config);
     EXPECT_EQ(received(1, config.size()), config) << "external bytes reach the internal receiver unchanged";
-    const std::string answer = nmeaFrame("GPTXT,01,01,02,ANTSTATUS=OK");
+    const std::string answer = withChecksum("GPTXT,01,01,02,ANTSTATUS=OK");
     send(1, answer);
     EXPECT_EQ(received(2, answer.size()), answer) << "and its answers come back";
-    const std::string hdt = nmeaFrame("GPHDT,78.0,T");
+    const std::string hdt = withChecksum("GPHDT,78.0,T");
     send(2, hdt);
     EXPECT_EQ(received(1, hdt.size()), hdt);
     EXPECT_EQ(flt("IHDT"), 77.0f) << "passed-through bytes are not parsed";
 
     send(2, "=\r\n");
-    send(2, nmeaFrame("GPHDT,79.0,T"));
+    send(2, withChecksum("GPHDT,79.0,T"));
     ASSERT_TRUE(eventually([] { return flt("IHDT") == 79.0f; })) << "a line of \"=\" ends the pass-through";
 }
 
@@ -173,5 +179,224 @@ TEST_F(NmeaTask, ReceiverOverrideLiftsTheChosenPort) {
     EXPECT_EQ(T_NMEA_pGetPortInfo(PORT_INDEX_INTERNAL_GPS)->GPSWritePriority, (U32)P_INTERNAL_GPS);
     EXPECT_EQ(T_NMEA_pGetPortInfo(PORT_INDEX_EXTERNAL_GPS)->GPSWritePriority, (U32)P_EXTERNAL_GPS);
 }
+
+// Keys as the test thread reads them while the task runs.
+float keyFloat(const char (&k)[5]) {
+    float v = -9999;
+    H_DATABASE_bFetchFloat(FCC(k), &v);
+    return v;
+}
+U32 keyU32(const char (&k)[5]) {
+    U32 v = 0xDEADBEEF;
+    H_DATABASE_bFetchU32(FCC(k), &v);
+    return v;
+}
+bool keyHas(const char (&k)[5]) {
+    BOOLEAN valid = FALSE;
+    return H_DATABASE_bFetch(FCC(k), nullptr, &valid) && valid;
+}
+// Satellite number n is the record's and in use; a missing record is neither.
+bool used(const char (&k)[5], U32 n) {
+    U32 r = 0;
+    return H_DATABASE_bFetchU32(FCC(k), &r) && (r & 0x7F) == n && (r & 0x80000000u) != 0;
+}
+bool unused(const char (&k)[5], U32 n) {
+    U32 r = 0;
+    return H_DATABASE_bFetchU32(FCC(k), &r) && (r & 0x7F) == n && (r & 0x80000000u) == 0;
+}
+bool at(double lat, double lon) {
+    POSITION pos = {lat, lon};
+    POINT pt = {0, 0};
+    nv_DegrToMeter(&pos, &pt);
+    S32 y = 0, x = 0;
+    return H_DATABASE_bFetchS32(FCC("ILAT"), &y) && H_DATABASE_bFetchS32(FCC("ILON"), &x) && y == pt.y &&
+           x == pt.x;
+}
+
+// A receiver kind's log on one port of the running task, epoch by epoch: what shows that each
+// epoch was taken, what must hold after the last, and the heading the unit then sends in its own
+// HDT ("" without a heading sensor).
+struct ReceiverCase {
+    tessix_test::ReceiverLog (*log)();
+    U8 port;
+    std::vector<std::function<bool()>> taken;
+    std::function<void()> check;
+    const char* hdt;
+};
+
+const std::vector<ReceiverCase>& receiverCases() {
+    using namespace tessix_test;
+    static const std::vector<ReceiverCase> cases = {
+        {sirfLog,
+         2,
+         {[] { return fabsf(keyFloat("IEPE") - 12.34f) < 1e-4f; },
+          [] { return at(sirfLog().lat, sirfLog().lon) && keyU32("ITME") == 1306574870u; }},
+         [] { EXPECT_EQ(keyU32("CGPS"), (U32)ID_EXTERNAL_GPS); },
+         ""},
+        {mediatekLog,
+         1,
+         {[] { return keyHas("IPFI") && keyU32("IPFI") == 0 && keyU32("IGSM") == 1; },
+          [] { return keyU32("ITME") == 1146034191u; }},  // 2006-04-26 06:49:51
+         [] {
+             EXPECT_TRUE(at(mediatekLog().lat, mediatekLog().lon));
+             EXPECT_EQ(keyU32("IPFI"), 1u);
+             EXPECT_EQ(keyU32("ISAN"), 8u);
+             EXPECT_TRUE(used("ISA1", 29));
+             EXPECT_EQ(keyU32("ISA9") & 0x7F, 7u);
+         },
+         ""},
+        {ubloxLog,
+         1,
+         {[] { return keyFloat("IEPE") == 2.5f && at(ubloxLog().lat, ubloxLog().lon); }},
+         [] {
+             EXPECT_EQ(T_NMEA_u32GetGPSType(FALSE), (U32)GPS_TYPE_UBLOX) << "named by its PUBX";
+             EXPECT_NEAR(keyFloat("IHDG"), 77.52f, 1e-4);
+         },
+         ""},
+        {ubloxGnssLog,
+         1,
+         // GLONASS comes last in each epoch.
+         {[] { return keyU32("IGSM") == 3 && used("ISA5", 24) && used("ISB2", 66); },
+          [] { return used("ISB3", 67); }},
+         [] {
+             EXPECT_TRUE(at(ubloxGnssLog().lat, ubloxGnssLog().lon));
+             EXPECT_EQ(keyU32("IGSM"), 3u) << "written again in the second epoch";
+             EXPECT_TRUE(used("ISA7", 29));
+             EXPECT_TRUE(unused("ISA5", 24)) << "GPS 24 left the fix";
+             EXPECT_TRUE(unused("ISA6", 25)) << "Galileo 25 is not GPS 25";
+             EXPECT_FALSE(keyHas("IHDG")) << "no course at rest";
+         },
+         ""},
+        {hemisphereLog,
+         2,
+         {[] { return keyU32("IPFI") == 2 && keyU32("IDGS") == 133; },
+          [] { return keyU32("IDGS") == 133 && keyFloat("IDGA") == 4.0f; }},
+         [] {
+             EXPECT_TRUE(at(hemisphereLog().lat, hemisphereLog().lon));
+             EXPECT_FLOAT_EQ(keyFloat("IHDT"), 123.4f);
+             EXPECT_FLOAT_EQ(keyFloat("IROT"), -0.5f);
+             EXPECT_FLOAT_EQ(keyFloat("IHDM"), 109.5f);
+         },
+         "123.4"},
+        {aisGpsLog,
+         2,
+         {[] { return T_NMEA_s32GetAisIndex(kAisLogTarget) >= 0 && at(54.5, 10.0); },
+          [] { return at(aisGpsLog().lat, aisGpsLog().lon); }},
+         [] {
+             L_MUTEX_LockWait(RES_AIS_DATA);
+             const S32 i = T_NMEA_s32GetAisIndex(kAisLogTarget);
+             ais_DeviceInfo* t = nullptr;
+             ASSERT_TRUE(i >= 0 && T_NMEA_bScanAisPoints((U32)i, &t));
+             EXPECT_STREQ((const char*)t->aisInfo.Name, "NORDIC STAR");
+             EXPECT_TRUE(t->aisInfo.Rot.Right);
+             EXPECT_FALSE(t->aisInfo.validityFlag[AIS_VALID_ROT]) << "turning, no rate available";
+             L_MUTEX_Unlock(RES_AIS_DATA);
+         },
+         ""},
+    };
+    return cases;
+}
+
+class ReceiverLogs : public NmeaTask, public ::testing::WithParamInterface<size_t> {};
+
+// The sentences the unit sends that carry its own talker, each with a good checksum.
+std::vector<std::string> ownSentences(const std::string& bytes) {
+    std::vector<std::string> out;
+    size_t start = 0, end;
+    while ((end = bytes.find("\r\n", start)) != std::string::npos) {
+        const std::string line = bytes.substr(start, end - start);
+        start = end + 2;
+        const size_t dollar = line.rfind("$IN");
+        if (dollar == std::string::npos) continue;
+        const std::string s = line.substr(dollar);
+        const size_t star = s.find('*');
+        if (star == std::string::npos || star + 3 != s.size()) continue;
+        EXPECT_EQ(s + "\r\n", tessix_test::withChecksum(s.substr(1, star - 1))) << s;
+        out.push_back(s.substr(0, star));
+    }
+    return out;
+}
+
+std::vector<std::string> fields(const std::string& sentence) {
+    std::vector<std::string> f;
+    size_t start = 0, comma;
+    while ((comma = sentence.find(',', start)) != std::string::npos) {
+        f.push_back(sentence.substr(start, comma - start));
+        start = comma + 1;
+    }
+    f.push_back(sentence.substr(start));
+    return f;
+}
+
+TEST_P(ReceiverLogs, PublishTheirKeysAndFeedTheNmeaOutput) {
+    const ReceiverCase& c = receiverCases()[GetParam()];
+    const tessix_test::ReceiverLog log = c.log();
+    SCOPED_TRACE(log.name);
+    H_DATABASE_bUpdateValueBoolean(FCC("SAIS"), TRUE, P_NORMAL);
+    H_DATABASE_bUpdateValueU32(FCC("SDST"), 0, P_NORMAL);
+    H_DATABASE_bUpdateValueS32(FCC("SLTZ"), 0, P_NORMAL);
+    runSystem(STATE_NORMAL_RUN);
+    received(1, 32);
+    received(2, 32);
+    ASSERT_EQ(log.epochs.size(), c.taken.size());
+    for (size_t i = 0; i < log.epochs.size(); i++) {
+        if (i == 1) H_DATABASE_vDeleteEntry(FCC("IGSM"));  // as its time-out would
+        send(c.port, log.epochs[i]);
+        ASSERT_TRUE(eventually(c.taken[i])) << "epoch " << i;
+        if (i == 0 && c.log == tessix_test::hemisphereLog) {
+            EXPECT_FALSE(keyHas("IHDT")) << "an empty heading is no heading";
+        }
+    }
+    sync();
+    c.check();
+
+    // The output runs once a second after the start-up acquisition; the timer is driven here.
+    H_DATABASE_bUpdateValueBoolean(FCC("SNOE"), TRUE, P_NORMAL);
+    std::string out;
+    std::vector<std::string> own;
+    auto has = [&own](const char* prefix) {
+        for (const std::string& s : own)
+            if (s.compare(0, strlen(prefix), prefix) == 0) return true;
+        return false;
+    };
+    // Two timer periods are a second, and the receiver sends its last epoch again every second.
+    auto tickUntil = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 400 && !done(); i++) {
+            if (i % 2) send(c.port, log.epochs.back());
+            L_SEMA_Signal(SEMA_TIMER_NMEA);
+            sync();
+            out += received(2, 1 << 16, 2);
+            own = ownSentences(out);
+        }
+        return done();
+    };
+    ASSERT_TRUE(tickUntil([&] { return has("$IN"); })) << "the output starts";
+    out.clear();
+    own.clear();
+    ASSERT_TRUE(tickUntil([&] { return has("$INRMC,") && has("$INHDT,"); })) << out.size() << " bytes out";
+    EXPECT_EQ(out.find("nan"), std::string::npos);
+    EXPECT_EQ(out.find("inf"), std::string::npos);
+    for (const std::string& s : own) {
+        const std::vector<std::string> f = fields(s);
+        if (f[0] == "$INHDT") {
+            EXPECT_EQ(f[1], c.hdt) << s;
+        } else if (f[0] == "$INRMC") {
+            ASSERT_GE(f.size(), 7u) << s;
+            ASSERT_EQ(f[2], "A") << s;
+            const double lat = atof(f[3].substr(0, 2).c_str()) + atof(f[3].substr(2).c_str()) / 60;
+            const double lon = atof(f[5].substr(0, 3).c_str()) + atof(f[5].substr(3).c_str()) / 60;
+            EXPECT_NEAR(f[4] == "S" ? -lat : lat, log.lat, 2e-5) << s;
+            EXPECT_NEAR(f[6] == "W" ? -lon : lon, log.lon, 2e-5) << s;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ReceiverLogs, ::testing::Range<size_t>(0, receiverCases().size()),
+                         [](const auto& info) {
+                             std::string name;
+                             for (const char* c = receiverCases()[info.param].log().name; *c; c++)
+                                 if (isalnum((unsigned char)*c)) name += *c;
+                             return name;
+                         });
 
 }  // namespace

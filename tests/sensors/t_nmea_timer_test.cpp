@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/app_main.h"
+#include "fixtures/nmea_frames.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
 #include "platform/dd_path.h"
@@ -32,26 +33,7 @@ namespace {
 using tessix_test::eventually;
 
 std::string nmea(const std::string& body) {
-    unsigned c = 0;
-    for (char ch : body) c ^= (unsigned char)ch;
-    char hex[4];
-    snprintf(hex, sizeof hex, "%02X", c);
-    return "$" + body + "*" + hex + "\r\n";
-}
-
-// A SiRF binary frame: payload, 15-bit sum, end bytes.
-std::string sirf(const std::string& payload) {
-    unsigned sum = 0;
-    for (char c : payload) sum += (unsigned char)c;
-    sum &= 0x7FFF;
-    std::string f = "\xA0\xA2";
-    f += (char)(payload.size() >> 8);
-    f += (char)payload.size();
-    f += payload;
-    f += (char)(sum >> 8);
-    f += (char)sum;
-    f += "\xB0\xB3";
-    return f;
+    return tessix_test::withChecksum(body);
 }
 
 // UBX frames found in a byte stream whose Fletcher checksum (computed here) is right.
@@ -211,10 +193,8 @@ TEST_F(PortSupervision, InternalUbloxAt9600IsScannedIdentifiedAndSetUp) {
 // A SiRF receiver talking binary on the external port: switched to SBAS with a binary message,
 // back to NMEA, then given its sentence rates.
 TEST_F(PortSupervision, ExternalSirfInBinaryIsTakenThroughSbasSetUp) {
-    std::string geodetic(91, '\0');
-    geodetic[0] = 0x29;
-    const std::string frame = sirf(geodetic);
-    const std::string enableSbas = sirf(std::string("\x85\x01\x00\x00\x00\x00\x00", 7));
+    const std::string frame = tessix_test::sirfFrame(tessix_test::sirfGeodetic(54.5, 10, 500));
+    const std::string enableSbas = tessix_test::sirfFrame({0x85, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00});
     const std::string gga = nmea("GPGGA,120000.00,5430.000,N,01000.000,E,1,07,1.2,10.0,M,40.0,M,,");
     int ticks = 0;
     Peer external(port(2), B38400, [&](const std::string& heard) {

@@ -6,7 +6,6 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
 
 #include <map>
 #include <memory>
@@ -14,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/nmea_frames.h"
+#include "fixtures/run_program.h"
 #include "fixtures/test_util.h"
 
 namespace {
@@ -63,6 +64,13 @@ std::string withChecksum(const std::string& body) {
     char hex[4];
     snprintf(hex, sizeof hex, "%02X", c);
     return "!" + body + "*" + hex;
+}
+
+const char* const kGpsdecode = "/usr/bin/gpsdecode";
+
+// gpsdecode's unscaled JSON reading of the sentences.
+bool gpsdecode(const std::string& sentences, std::string* pOut) {
+    return tessix_test::runProgram({kGpsdecode, "-u", "-j"}, sentences, pOut) == 0;
 }
 
 class AisDecoder : public ::testing::Test {
@@ -130,10 +138,13 @@ void expectSameAsGpsd(const aisTargetINFO& t, const std::map<std::string, std::s
         EXPECT_EQ((U32)t.NavStatus, (U32)num("status"));
     }
     if (has("turn")) {
+        // -128 no information; +-127 turning with no rate available.
         const int turn = (int)num("turn");
-        EXPECT_EQ(t.validityFlag[AIS_VALID_ROT], turn != -128);
+        EXPECT_EQ(t.validityFlag[AIS_VALID_ROT], turn > -127 && turn < 127);
         if (turn != -128) {
             EXPECT_EQ(t.Rot.Right, turn > 0);
+        }
+        if (turn > -127 && turn < 127) {
             EXPECT_NEAR(t.Rot.Value, (turn / 4.733) * (turn / 4.733), 1e-9);
         }
     }
@@ -208,17 +219,62 @@ TEST_F(AisDecoder, AgreesWithGpsdecodeFieldByField) {
 
 // The checked-in reading is gpsdecode's own: re-run it when it is installed.
 TEST_F(AisDecoder, CheckedInReadingIsGpsdecodes) {
-    struct stat st;
-    if (stat("/usr/bin/gpsdecode", &st) != 0) GTEST_SKIP() << "gpsdecode not installed";
-    const std::string cmd = "/usr/bin/gpsdecode -u -j < " + kDir + "ais_sentences.nmea";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
+    if (!tessix_test::haveProgram(kGpsdecode)) GTEST_SKIP() << "gpsdecode not installed";
     std::string out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    ASSERT_EQ(pclose(p), 0);
+    ASSERT_TRUE(gpsdecode(tessix_test::readFile(kDir + "ais_sentences.nmea"), &out));
     EXPECT_EQ(lines(out), lines(tessix_test::readFile(kDir + "ais_expected.jsonl")));
+}
+
+// Position reports cut short, as some base stations send them, and the two turn values without a
+// rate, read by the unit and by gpsdecode from the same sentences.
+TEST_F(AisDecoder, ShortReportsAndTurnsWithoutARateAsGpsdecodeReadsThem) {
+    if (!tessix_test::haveProgram(kGpsdecode)) GTEST_SKIP() << "gpsdecode not installed";
+    struct Case {
+        size_t bits;
+        int rot;
+    };
+    const Case cases[] = {{168, 127}, {167, -127}, {165, 126}, {163, 127},
+                          {162, 0},   {160, 0},    {149, 0},   {116, 0}};
+    std::string input;
+    std::map<U32, const Case*> byMmsi;
+    for (const Case& c : cases) {
+        tessix_test::AisPosition p;
+        p.mmsi = 211000000 + (U32)c.bits;
+        p.rot = c.rot;
+        p.knots = 12.3;
+        p.lat = 48.1;
+        p.lon = 11.5;
+        p.cog = 84.5;
+        p.heading = 84;
+        p.second = 30;
+        std::string s = tessix_test::aisPositionReport(p).cut(c.bits).sentences();
+        input += s;
+        s.resize(s.size() - 2);
+        U32 n = 0, count = 0, time = 1;
+        const U32 status = ais_DecodeVDM(m_pool.get(), &n, &count, s.c_str(), &time);
+        EXPECT_EQ(status == AIS_STATUS_OK, c.bits >= 163) << c.bits << " bits";
+        byMmsi[p.mmsi] = &c;
+    }
+    std::string out;
+    ASSERT_TRUE(gpsdecode(input, &out));
+    size_t read = 0;
+    for (const std::string& l : lines(out)) {
+        const auto g = flatJson(l);
+        const U32 mmsi = (U32)strtoul(g.at("mmsi").c_str(), nullptr, 10);
+        const aisTargetINFO* t = target(mmsi);
+        ASSERT_NE(t, nullptr) << "gpsdecode read the " << byMmsi[mmsi]->bits
+                              << "-bit report, the unit did not";
+        expectSameAsGpsd(*t, g, l);
+        read++;
+    }
+    EXPECT_EQ(read, m_pool->NumOfTargets) << "the unit read no report that gpsdecode refused";
+    EXPECT_EQ(read, 4u);
+    const aisTargetINFO* left = target(211000167);
+    ASSERT_NE(left, nullptr);
+    EXPECT_FALSE(left->validityFlag[AIS_VALID_ROT]) << "turning left, no rate available: not 720 a minute";
+    EXPECT_FALSE(left->Rot.Right);
+    EXPECT_TRUE(left->validityFlag[AIS_VALID_LATITUDE]);
+    EXPECT_NEAR(left->Latitude, 48.1, 1e-6);
 }
 
 TEST_F(AisDecoder, RefusesMalformedSentencesAndLeavesThePoolAlone) {

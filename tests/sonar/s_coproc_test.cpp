@@ -105,6 +105,15 @@ protected:
             down.freq, down.end, down.power, which, transducer, maxWk, noise);
     }
 
+    // One block of a table: the groups, the sides, the transducer and the bytes it must give.
+    struct Road {
+        const char* name;
+        G a, lf, side, down;
+        SIDECHANNELS which;
+        U32 transducer;
+        void (*expect)(Expected&);
+    };
+
     MULTI_TX m_tx;
     static constexpr G kNone = {0, 0, 0, 0, TXPOWER_AUTO};
 };
@@ -136,15 +145,9 @@ TEST_F(TransmitBlock, SingleTransmitRoads) {
     const G kLF83 = {10, 1200, 83, 83, TXPOWER_MED};
     const G kSide = {30, 4000, 455, 455, TXPOWER_HI};
     const G kDown = {25, 5000, 800, 800, TXPOWER_MED};
-    struct Case {
-        const char* name;
-        G a, lf, side, down;
-        SIDECHANNELS which;
-        void (*expect)(Expected&);
-    };
-    const Case cases[] = {
+    const Road cases[] = {
         // The 50 kHz element takes no noise filter: byte 30 is 0 in every sequence.
-        {"side-looking ping, 50 kHz LF", k200, kLF50, kSide, kNone, BOTH,
+        {"side-looking ping, 50 kHz LF", k200, kLF50, kSide, kNone, BOTH, 9,
          [](Expected& e) {
              e.seq(0, {0, 200, 200, 16, 1, 0, 50, 0, 2000, 9, 0, 1});
              e.seq(1, {0, 50, 50, 8, 1, 0, 50, 1, 2000, 9, 0, 1});
@@ -152,7 +155,7 @@ TEST_F(TransmitBlock, SingleTransmitRoads) {
              e.seq(3, {2, 455, 455, 30, 1, 0, 50, 3, 4000, 9, 0, 1});
              e.tail(0, 4);
          }},
-        {"down-looking ping", k200, kLF83, kNone, kDown, BOTH,
+        {"down-looking ping", k200, kLF83, kNone, kDown, BOTH, 9,
          [](Expected& e) {
              e.seq(0, {0, 200, 200, 16, 1, 0, 50, 0, 2000, 9, 3, 1});
              e.seq(1, {0, 83, 83, 10, 1, 0, 50, 2, 1200, 9, 3, 1});
@@ -160,14 +163,14 @@ TEST_F(TransmitBlock, SingleTransmitRoads) {
              e.seq(2, {3, 800, 800, 25, 1, 0, 50, 2, 5000, 9, 3, 1});
              e.tail(0, 3);
          }},
-        {"no 200 kHz: LF in slot 0, right side only", kNone, kLF83, kSide, kNone, RIGHT_SIDE,
+        {"no 200 kHz: LF in slot 0, right side only", kNone, kLF83, kSide, kNone, RIGHT_SIDE, 9,
          [](Expected& e) {
              e.seq(0, {0, 83, 83, 10, 1, 0, 50, 2, 1200, 9, 3, 1});
              e.seq(1, {2, 455, 455, 30, 1, 0, 50, 3, 4000, 9, 3, 1});
              e.emptySlot(2);
              e.tail(0, 2);
          }},
-        {"left side only", kNone, kNone, kSide, kNone, LEFT_SIDE,
+        {"left side only", kNone, kNone, kSide, kNone, LEFT_SIDE, 9,
          [](Expected& e) {
              e.seq(0, {1, 455, 455, 30, 1, 0, 50, 3, 4000, 9, 3, 1});
              e.emptySlot(1);
@@ -180,13 +183,14 @@ TEST_F(TransmitBlock, SingleTransmitRoads) {
          kNone,
          kNone,
          BOTH,
+         9,
          [](Expected& e) {
              e.seq(0, {255, 0, 200, 16, 1, 0, 50, 0, 2000, 9, 3, 1});
              e.emptySlot(1);
              e.tail(0, 1);
          }},
         // Five groups: the down-looking one has no room and is left out.
-        {"five groups", k200, kLF83, kSide, kDown, BOTH,
+        {"five groups", k200, kLF83, kSide, kDown, BOTH, 9,
          [](Expected& e) {
              e.seq(0, {0, 200, 200, 16, 1, 0, 50, 0, 2000, 9, 3, 1});
              e.seq(1, {0, 83, 83, 10, 1, 0, 50, 2, 1200, 9, 3, 1});
@@ -194,16 +198,16 @@ TEST_F(TransmitBlock, SingleTransmitRoads) {
              e.seq(3, {2, 455, 455, 30, 1, 0, 50, 3, 4000, 9, 3, 1});
              e.tail(0, 4);
          }},
-        {"nothing asked for", kNone, kNone, kNone, kNone, BOTH,
+        {"nothing asked for", kNone, kNone, kNone, kNone, BOTH, 9,
          [](Expected& e) {
              e.emptySlot(0);
              e.tail(0, 0);
          }},
     };
-    for (const Case& c : cases) {
+    for (const Road& c : cases) {
         SCOPED_TRACE(c.name);
         memset(&m_tx, kUntouched, sizeof m_tx);
-        single(c.a, c.lf, c.side, c.down, c.which, 9, 1, 3);
+        single(c.a, c.lf, c.side, c.down, c.which, c.transducer, 1, 3);
         Expected e;
         c.expect(e);
         EXPECT_EQ(diff(bytes(), e.b), "");
@@ -260,17 +264,61 @@ TEST_F(TransmitBlock, ParallelBuilderFillsOnePulsePerSequence) {
     EXPECT_EQ(diff(bytes(), d.b), "");
 }
 
-// Two pulses in one sequence would overwrite the power, rate and sample fields: no such block.
-TEST_F(TransmitBlock, ParallelBuilderRefusesPulsesThatShareASequence) {
+// The slots a set leaves unused carry channel 255; the first of them is marked empty.
+void unusedFrom(Expected& e, int from) {
+    for (int i = from; i < 4; i++) e.u8(34 * i, 255);
+    e.emptySlot(from);
+}
+
+// Pulses that would fire together cannot share a sequence on the wire: they are pinged in turn,
+// each in a sequence of its own with its own sample count and power, its output its channel.
+TEST_F(TransmitBlock, ParallelBuilderPingsPulsesThatWouldShareASequenceInTurn) {
     const G k200 = {16, 2000, 200, 200, TXPOWER_HI};
-    const G kSide = {30, 4000, 455, 455, TXPOWER_HI};
-    const G kDown = {25, 5000, 800, 800, TXPOWER_MED};
-    parallel(k200, kNone, kNone, kDown, BOTH, 9, 0, 0);
-    EXPECT_EQ((U32)m_tx.u8NumberOfSequences, 0u);
-    EXPECT_FALSE(S_COPROC_bSendTxBlock(&m_tx));
-    m_tx.u8NumberOfSequences = 3;
-    parallel(kNone, kNone, kSide, kNone, BOTH, 9, 0, 0);
-    EXPECT_EQ((U32)m_tx.u8NumberOfSequences, 0u);
+    const G kLF = {10, 3000, 83, 83, TXPOWER_LOW};
+    const G kSide = {30, 1400, 400, 500, TXPOWER_MED};
+    const G kDown = {25, 5000, 420, 520, TXPOWER_HI};
+    const Road cases[] = {
+        {"combined transducer: 200 kHz, left, right, down", k200, kNone, kSide, kDown, BOTH, 31,
+         [](Expected& e) {
+             e.seq(0, {0, 200, 200, 16, 1, 0, 50, 3, 2000, 31, 0, 7});
+             e.seq(1, {1, 400, 500, 30, 1, 1, 50, 2, 1400, 31, 0, 7});
+             e.seq(2, {2, 400, 500, 30, 1, 2, 50, 2, 1400, 31, 0, 7});
+             e.seq(3, {3, 420, 520, 25, 1, 3, 50, 3, 5000, 31, 0, 7});
+             e.tail(0, 4);
+         }},
+        {"five groups: the LF gives way", k200, kLF, kSide, kDown, BOTH, 31,
+         [](Expected& e) {
+             e.seq(0, {0, 200, 200, 16, 1, 0, 50, 3, 2000, 31, 0, 7});
+             e.seq(1, {1, 400, 500, 30, 1, 1, 50, 2, 1400, 31, 0, 7});
+             e.seq(2, {2, 400, 500, 30, 1, 2, 50, 2, 1400, 31, 0, 7});
+             e.seq(3, {3, 420, 520, 25, 1, 3, 50, 3, 5000, 31, 0, 7});
+             e.tail(0, 4);
+         }},
+        {"LF and the right side; the down element on channel 2 elsewhere", kNone, kLF, kSide, kDown,
+         RIGHT_SIDE, 9,
+         [](Expected& e) {
+             e.seq(0, {0, 83, 83, 10, 1, 0, 50, 1, 3000, 9, 0, 7});
+             e.seq(1, {2, 400, 500, 30, 1, 2, 50, 2, 1400, 9, 0, 7});
+             e.seq(2, {2, 420, 520, 25, 1, 2, 50, 3, 5000, 9, 0, 7});
+             unusedFrom(e, 3);
+             e.tail(0, 3);
+         }},
+        {"both sides without a 2D beam", kNone, kNone, kSide, kNone, BOTH, 36,
+         [](Expected& e) {
+             e.seq(0, {1, 400, 500, 30, 1, 1, 50, 2, 1400, 36, 0, 7});
+             e.seq(1, {2, 400, 500, 30, 1, 2, 50, 2, 1400, 36, 0, 7});
+             unusedFrom(e, 2);
+             e.tail(0, 2);
+         }},
+    };
+    for (const Road& c : cases) {
+        SCOPED_TRACE(c.name);
+        memset(&m_tx, kUntouched, sizeof m_tx);
+        parallel(c.a, c.lf, c.side, c.down, c.which, c.transducer, 0, 7);
+        Expected e;
+        c.expect(e);
+        EXPECT_EQ(diff(bytes(), e.b), "");
+    }
 }
 
 // The older builders: one pulse per sequence, the ping delay from "SSCG", no second power.

@@ -229,6 +229,24 @@ TEST_F(SynthSim, FishOfBothTablesAreListedForTheLowBeamButNotTheSideBeams) {
     }
 }
 
+// The down-looking imaging beam has no script of its own and sees the 200 kHz beam's: the same
+// bottom and the same fish, listed as its own.
+TEST_F(SynthSim, DownLookingBeamSeesTheHighBeamsScript) {
+    Ping high(1), down(4);
+    down.d.u32TransmitFrequencyHertz = 455000;
+    generateAt(high, 410);
+    generateAt(down, 410);
+    s_u32FakeMs += 100;  // the small fish at 420, 3.5 m
+    fSynthesizeReturn(&down.d);
+    EXPECT_FLOAT_EQ(down.d.fDepthMetres, fGetCurrentDepthAndHardness(1, 420, nullptr, nullptr));
+    ASSERT_EQ(down.d.SimulatedFishList.u8NumberOfTargets, 1);
+    EXPECT_EQ(down.d.SimulatedFishList.target[0].beam, 4);
+    EXPECT_EQ(down.d.SimulatedFishList.target[0].u32DepthInSamples, indexOf(3.5));
+    // Beam 1 keeps its own passage: the fish is still new to it.
+    fSynthesizeReturn(&high.d);
+    EXPECT_EQ(high.d.SimulatedFishList.u8NumberOfTargets, 1);
+}
+
 TEST_F(SynthSim, PositionComesFromTheCurrentFix) {
     H_DATABASE_bUpdateEverythingS32(FCC("ILAT"), 1234567, 3, D_UNKNOWN, nullptr, -1);
     H_DATABASE_bUpdateEverythingS32(FCC("ILON"), -7654321, 3, D_UNKNOWN, nullptr, -1);
@@ -249,7 +267,7 @@ TEST_F(SynthSim, ThermoclineWithFineSamplesNeverDividesByZero) {
 using SynthSimDeathTest = SynthSim;
 
 TEST_F(SynthSimDeathTest, UnscriptedBeamIsFatal) {
-    Ping p(4);
+    Ping p(5);
     EXPECT_EXIT(fSynthesizeReturn(&p.d), ::testing::ExitedWithCode(10), "");
 }
 

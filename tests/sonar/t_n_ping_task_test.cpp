@@ -12,6 +12,10 @@
 
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
+#include "history/t_n_history_palette.h"
+#include "history/t_n_history_pingselect.h"
+#include "history/t_n_history_state.h"
+#include "history/t_n_history_windows.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_clock.h"
@@ -22,6 +26,8 @@
 #include "runtime/lsvc_objects.h"
 #include "runtime/u_convert.h"
 #include "sonar/s_ping_pool.h"
+#include "sonar/s_synthsim.h"
+#include "sonar/s_transducer.h"
 #include "sonar/s_txcycles.h"
 #include "sonar/t_n_ping.h"
 #include "sonar/t_n_ping_internal.h"
@@ -44,6 +50,8 @@ struct SEEN {
     U32 period;
     U32 repliesRead;  // replies read by the ping task when the stand-in saw it
     U32 stampMs;
+    BOOLEAN simulated;
+    float depth;
 };
 
 struct FRAME {
@@ -154,7 +162,7 @@ protected:
                                           p->u8TransmitCycles, p->u8TransmitPower, p->u8NoiseLevel,
                                           p->u8PeakNoiseLevel, p->u8Transducer,
                                           p->u32SamplePeriodMicroSeconds, t_n_ping::s_stats.u32RepliesRead,
-                                          p->u32TimeStampMilliSeconds});
+                                          p->u32TimeStampMilliSeconds, p->bSimulated, p->fDepthMetres});
                     }
                     if (inPool) S_PING_POOL_vReturn(p);
                 } else {
@@ -327,7 +335,6 @@ TEST_F(PingTask, NoPingWhenTheSettingsForbidIt) {
         {"transducer 16 outside simulation", "SSTS", 16},
         {"transducer without a path", "SSTS", 3},
         {"PC connection", "CCST", STATE_PC_CONNECT},
-        {"simulation without a recording to replay", "CCST", STATE_SIMULATION},
     };
     start();
     ASSERT_TRUE(waitForMore(2));
@@ -504,6 +511,144 @@ TEST_F(PingTask, SideLookingPathTakesTheCurrentSideRange) {
     std::set<BEAM> beams;
     for (const SEEN& s : seen()) beams.insert(s.beam);
     EXPECT_EQ(beams, (std::set<BEAM>{0, 1, 2, 3}));
+    standbyAndCollect();
+}
+
+// The 2D sample counts travel as 16-bit values: a listen range beyond 65,535 samples is cut to
+// 65,535 rather than wrapped to a short one (here about 1,900 m of listening, some 100,000 samples,
+// would wrap to about 35,000).
+TEST_F(PingTask, TwoDSampleCountsStopAt65535) {
+    setFloat("SSMD", 2000.0f);
+    setFloat("IDEP", 1500.0f);
+    start();
+    ASSERT_TRUE(waitForMore(12));
+    const MULTI_TX tx = frames().back().tx;
+    ASSERT_EQ(tx.u8NumberOfSequences, 2);
+    EXPECT_EQ(v(sequenceOfChannel(tx, 0, 83).u32Samples), 65535u);
+    // The high beam listens to 350 m at most.
+    EXPECT_EQ(v(sequenceOfChannel(tx, 0, 200).u32Samples), ((U32)(350.0f * 2000000.0f / 1463) + 13) / 26);
+    const std::vector<SEEN> s = seen();
+    EXPECT_EQ(s.back().samples, s.back().beam == 0 ? 65535u : 18403u);
+    standbyAndCollect();
+}
+
+// The combined side-and-down imaging transducer in the two imaging views: the history chooses the
+// beams of each view, and one set pings every one of them in turn, so each comes back.
+TEST_F(PingTask, CombinedImagingTransducerPingsEveryBeamOfItsImagingViews) {
+    setU32("SSTS", 31);
+    setU32("SZWK", 0);
+    T_N_HISTORY_vResetState();
+    T_N_HISTORY_vCreateHistoryBitmaps();
+    S_TRANSDUCER_vSet2DTransducer(31);
+    s_db_TransducerSelect = 31;
+    T_N_HISTORY_vSetupBeamBlending();
+    auto chooseView = [](LAYER_ID view) {
+        g_sHistory.CurrentView = view;
+        g_sHistory.CurrentSplit = SPLIT_FULL_WINDOW;
+        vSetupSonarWindows();
+        vSelectPingMode();
+    };
+    chooseView(NADRELIMAGING_VIEW_PRIORITY);
+    start();
+    for (LAYER_ID view : {NADRELIMAGING_VIEW_PRIORITY, SONAR_SIDEVIEW}) {
+        SCOPED_TRACE(view);
+        chooseView(view);
+        std::vector<BEAM> chosen;
+        for (BEAM b = 0; b < STORED_BEAMS; b++)
+            if (g_sHistory.sBeamInfo[b].bPinging) chosen.push_back(b);
+        ASSERT_EQ(chosen, (std::vector<BEAM>{1, 2, 3, 4}));
+        ASSERT_TRUE(waitForMore(12));
+
+        const MULTI_TX tx = frames().back().tx;
+        ASSERT_EQ(tx.u8NumberOfSequences, 4);
+        // 200 kHz, left, right, down; the side and down bands fixed by the selected keys ("SSF4").
+        const struct {
+            U8 channel;
+            U16 start, end;
+        } want[] = {{0, 200, 200}, {1, 400, 500}, {2, 400, 500}, {3, 420, 520}};
+        for (U32 i = 0; i < 4; i++) {
+            EXPECT_EQ(v(tx.MultiSonar[i].TxPulse.u8ChannelId), want[i].channel);
+            EXPECT_GT(v(tx.MultiSonar[i].TxPulse.u16TxCycles), 0) << "a pulse of no cycles sends nothing";
+            if (i == 0) continue;
+            EXPECT_EQ(v(tx.MultiSonar[i].TxPulse.u16TxFreq), want[i].start);
+            EXPECT_EQ(v(tx.MultiSonar[i].TxPulse.u16EndFreq), want[i].end);
+        }
+        EXPECT_EQ(v(tx.MultiSonar[1].u32Samples), ((U32)(10.0f * 2000000.0f / 1463) + 13) / 26)
+            << "the sides listen to the side range";
+
+        const std::vector<SEEN> s = seen();
+        std::multiset<BEAM> last;
+        for (size_t i = s.size() - 8; i < s.size(); i++) {
+            last.insert(s[i].beam);
+            EXPECT_EQ(s[i].transducer, 31);
+            EXPECT_GT(s[i].samples, 0u);
+            EXPECT_GT(s[i].cycles, 0) << "the process step takes no ping of no cycles";
+            if (s[i].beam >= 2) {
+                EXPECT_EQ(s[i].frequency, s[i].beam == 4 ? 420000u : 400000u);
+            }
+        }
+        EXPECT_EQ(last, (std::multiset<BEAM>{1, 1, 2, 2, 3, 3, 4, 4}));
+    }
+    EXPECT_EQ(m_misused, 0);
+    standbyAndCollect();
+}
+
+// A combined set has room for one 2D beam beside the three imaging sequences: with both 2D beams
+// asked for they take turns from set to set, so neither is left unpinged.
+TEST_F(PingTask, BothTwoDBeamsTakeTurnsBesideTheImagingBeams) {
+    setU32("SSTS", 26);
+    pingList({1, 0, 2, 3, 4});
+    start();
+    ASSERT_TRUE(waitForMore(24));
+    const std::vector<FRAME> f = frames();
+    ASSERT_GE(f.size(), 4u);
+    for (size_t i = 1; i < f.size(); i++) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(f[i].tx.u8NumberOfSequences, 4);
+        EXPECT_EQ(f[i].repliesRead - f[i - 1].repliesRead, 4u) << "one whole set between frames";
+        EXPECT_NE(v(f[i].tx.MultiSonar[0].TxPulse.u16TxFreq), v(f[i - 1].tx.MultiSonar[0].TxPulse.u16TxFreq));
+    }
+    std::set<BEAM> beams;
+    for (const SEEN& s : seen()) beams.insert(s.beam);
+    EXPECT_EQ(beams, (std::set<BEAM>{0, 1, 2, 3, 4}));
+    standbyAndCollect();
+}
+
+// Without a demonstration recording in the data folder the Simulator state plays the scenario:
+// each sequence of the set comes back filled by the generator for its own beam, and nothing is
+// sent to the coprocessor.
+TEST_F(PingTask, SimulatorWithoutARecordingPlaysTheScenario) {
+    const struct {
+        U32 transducer;
+        std::initializer_list<BEAM> list;
+        std::multiset<BEAM> set;
+    } cases[] = {{1, {1, 0}, {0, 1}}, {31, {1, 2, 3, 4}, {1, 2, 3, 4}}};
+    setU32("CCST", STATE_SIMULATION);
+    start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.transducer);
+        setU32("SSTS", c.transducer);
+        pingList(c.list);
+        sync();
+        const size_t n = c.set.size();
+        ASSERT_TRUE(waitForMore(3 * n));
+        const std::vector<SEEN> s = seen();
+        std::multiset<BEAM> sets;
+        for (size_t i = s.size() - 2 * n; i < s.size(); i++) {
+            sets.insert(s[i].beam);
+            EXPECT_TRUE(s[i].simulated);
+            EXPECT_EQ(s[i].samples, SYNTHSIM_SAMPLES);
+            EXPECT_EQ(s[i].transducer, c.transducer);
+            EXPECT_EQ(s[i].noise, 0);
+            // The scenario's bottom lies between 3 and 9.5 m.
+            EXPECT_GE(s[i].depth, 2.9f);
+            EXPECT_LE(s[i].depth, 9.6f);
+        }
+        std::multiset<BEAM> twice = c.set;
+        twice.insert(c.set.begin(), c.set.end());
+        EXPECT_EQ(sets, twice);
+    }
+    EXPECT_TRUE(frames().empty());
     standbyAndCollect();
 }
 

@@ -484,7 +484,7 @@ TEST_F(ProcessCycle, SimulatedCoprocessorBottomIsFound) {
     float ide2 = 0, bottom = 0;
     for (int k = 0; k < 12 && !(ide2 > 0.0f); k++) {
         const U64 now = L_CLOCK_qwGetTimeInMillis();
-        bottom = DD_SONAR_SIM_fBottomDepth(now);
+        bottom = DD_SONAR_SIM_fBottomDepth(DD_SONAR_SIM_u64SceneMillis());
         const S32 n = DD_SONAR_SIM_s32Read(reply.data(), (U32)reply.size());
         ASSERT_EQ(t_n_ping::eTakeReply(t_n_ping::PATH_DOWN, reply.data(), n, &p.d), t_n_ping::REPLY_PING);
         ASSERT_EQ(p.d.Beam, 1);
@@ -493,8 +493,8 @@ TEST_F(ProcessCycle, SimulatedCoprocessorBottomIsFound) {
         ASSERT_TRUE(H_DATABASE_bFetchFloat(FCC("IDE2"), &ide2));
     }
     t_n_ping::s_db_TransducerSelect = 0;
-    // The simulator's sound runs at 1500 m/s, the finder's at the set speed.
-    EXPECT_NEAR(ide2, bottom * g_u32SpeedOfSoundInWater / 1500.0f, 0.3f);
+    // The simulator's water carries sound at the unit's 1463 m/s.
+    EXPECT_NEAR(ide2, bottom, 0.1f);
 }
 
 }  // namespace

@@ -1,0 +1,293 @@
+#include "navstore/t_nav_nvram.h"
+
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "navstore/t_nav_data.h"
+#include "runtime/fs.h"
+#include "runtime/h_database.h"
+#include "runtime/l_log.h"
+#include "runtime/l_mutex.h"
+#include "runtime/l_utils.h"
+#include "runtime/lsvc_objects.h"
+#include "runtime/system_state.h"
+
+namespace {
+
+constexpr U32 kPathSize = 256;
+constexpr const char* kNewSuffix = ".new";
+
+struct Kind {
+    NAV_FILE_TYPE eType;
+    const char* pcDir;
+    U32 u32RecordSize;
+    U32 u32Entries;
+    U32 u32ScanBytes;  // what the scan puts into the table entry
+};
+
+const Kind kKinds[] = {
+    {NAV_FILE_WAYPOINT, "wpts", sizeof(WAYPOINT), MAX_WAYPOINTS, sizeof(WAYPOINT)},
+    {NAV_FILE_ROUTE, "routes", sizeof(ROUTE), MAX_ROUTES, sizeof(ROUTE)},
+    {NAV_FILE_TRACK, "tracks", sizeof(TRACK_V3), MAX_TRACKS, sizeof(TRACK_HEADER)},
+};
+constexpr const char* kCurrentTrackDir = "cr_track";
+
+const Kind* pKindOf(NAV_FILE_TYPE eType) {
+    for (const Kind& k : kKinds)
+        if (k.eType == eType) return &k;
+    return nullptr;
+}
+
+void vDirPath(const char* pcDir, char* pcPath) {
+    snprintf(pcPath, kPathSize, "%s/%s", L_UTILS_cpGetPathnamePtr(), pcDir);
+}
+
+// Flash writes are frozen at the point of sale, and while the state cannot be read.
+bool bFlashWritable(BOOLEAN bOverridePointOfSale) {
+    if (bOverridePointOfSale) return true;
+    U32 state = 0;
+    return H_DATABASE_bFetchU32(FCC("CCST"), &state) && state != STATE_POINT_OF_SALE;
+}
+
+bool bWriteAll(FILE* f, const void* p, size_t n) {
+    return n == 0 || fwrite(p, n, 1, f) == 1;
+}
+
+void vSave(NAV_FILE_TYPE eType, const void* pRecord, U16 u16Index, BOOLEAN bOverridePointOfSale) {
+    const Kind* k = pKindOf(eType);
+    if (!pRecord || u16Index >= k->u32Entries || !bFlashWritable(bOverridePointOfSale)) return;
+    char path[kPathSize], work[kPathSize + 8];
+    T_NAV_NVRAM_vRecordPath(eType, u16Index, path, sizeof path);
+    snprintf(work, sizeof work, "%s%s", path, kNewSuffix);
+    const FILE_HEADER h = {NAV_FS_VERSION, (U8)eType, NAV_FS_RECORD_VERSION, u16Index};
+    errno = 0;
+    FILE* f = fopen(work, "wb");
+    if (!f) {
+        log_me("NAV - cannot write %s (%s); the old record stays", path, strerror(errno));
+        return;
+    }
+    bool ok = bWriteAll(f, &h, sizeof h) && bWriteAll(f, pRecord, k->u32RecordSize) && fflush(f) == 0;
+    const int err = errno;
+    ok = LS_fclose(f) == 0 && ok;
+    if (ok && rename(work, path) == 0) return;
+    log_me("NAV - save of %s failed (%s); the old record stays", path, strerror(err ? err : errno));
+    remove(work);
+}
+
+void vDelete(NAV_FILE_TYPE eType, U16 u16Index, BOOLEAN bOverridePointOfSale) {
+    if (!bFlashWritable(bOverridePointOfSale)) return;
+    char path[kPathSize];
+    T_NAV_NVRAM_vRecordPath(eType, u16Index, path, sizeof path);
+    FS_Remove(path);
+}
+
+bool bEndsWith(const char* s, const char* suffix) {
+    const size_t n = strlen(s), m = strlen(suffix);
+    return n >= m && strcmp(s + n - m, suffix) == 0;
+}
+
+// Whether a record read from a file can be held by its table entry without harm to its readers.
+bool bRecordFits(NAV_FILE_TYPE eType, const U8* pRecord) {
+    switch (eType) {
+        case NAV_FILE_ROUTE: {
+            ROUTE r;
+            memcpy(&r, pRecord, sizeof r);
+            return r.nCount <= MAX_ROUTE_POINTS;
+        }
+        case NAV_FILE_TRACK: {
+            TRACK_HEADER t;
+            memcpy(&t, pRecord, sizeof t);
+            return t.u16Count <= MAX_TRACK_DELTAS + 1 && t.u16FirstDelta < MAX_TRACK_DELTAS;
+        }
+        default:
+            return true;
+    }
+}
+
+void vDamaged(int fd, const char* pcPath, const char* pcWhy) {
+    close(fd);
+    log_me("NAV - %s: %s; deleted", pcPath, pcWhy);
+    FS_Remove(pcPath);
+}
+
+// Whether the open file has exactly u32Size bytes; reads at its end only.
+bool bSizeIs(int fd, U32 u32Size) {
+    char tail[2];
+    return pread(fd, tail, sizeof tail, (off_t)u32Size - 1) == 1;
+}
+
+// One file of the scan: the header and what the table keeps of the record, read in one go with a
+// byte more to tell a longer file (a track file's size is checked at its end).
+void vScanFile(const Kind& kind, U8* pTable, const char* pcPath, S32* pCounter) {
+    const int fd = open(pcPath, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    U8 buf[sizeof(FILE_HEADER) + sizeof(ROUTE) + 1];
+    static_assert(sizeof(ROUTE) >= sizeof(WAYPOINT) && sizeof(ROUTE) >= sizeof(TRACK_HEADER), "scan buffer");
+    const size_t whole = sizeof(FILE_HEADER) + kind.u32RecordSize;
+    const size_t want = sizeof(FILE_HEADER) + kind.u32ScanBytes + (kind.u32ScanBytes == kind.u32RecordSize);
+    const ssize_t got = read(fd, buf, want);
+    FILE_HEADER h;
+    memcpy(&h, buf, sizeof h);
+    if (got < (ssize_t)sizeof h || h.U32FSVersion != NAV_FS_VERSION) {
+        vDamaged(fd, pcPath, "foreign or damaged file");
+        return;
+    }
+    if (h.u8Type != kind.eType) {
+        // Kept for whatever wrote it; not ours to read here.
+        close(fd);
+        return;
+    }
+    if (h.u16Index >= kind.u32Entries) {
+        vDamaged(fd, pcPath, "index beyond the table");
+        return;
+    }
+    const bool sizeFits = kind.u32ScanBytes == kind.u32RecordSize
+                              ? (size_t)got == whole
+                              : (size_t)got == want && bSizeIs(fd, (U32)whole);
+    if (!sizeFits) {
+        vDamaged(fd, pcPath, "size does not fit its record");
+        return;
+    }
+    const U8* record = buf + sizeof h;
+    if (!bRecordFits(kind.eType, record)) {
+        vDamaged(fd, pcPath, "counts do not fit its record");
+        return;
+    }
+    close(fd);
+    memcpy(pTable + (size_t)h.u16Index * kind.u32ScanBytes, record, kind.u32ScanBytes);
+    if (kind.eType != NAV_FILE_WAYPOINT) return;
+    if (pCounter && *pCounter < (S32)h.u16Index + 1) *pCounter = (S32)h.u16Index + 1;
+    T_NAV_DATA_vFixBadTallekIcon(h.u16Index, h.u8Version, reinterpret_cast<WAYPOINT*>(pTable) + h.u16Index);
+}
+
+TRACK_V3 s_sTrack;
+
+}  // namespace
+
+void T_NAV_NVRAM_vRecordPath(NAV_FILE_TYPE eType, U32 u32Index, char* pcPath, U32 u32Size) {
+    const Kind* k = pKindOf(eType);
+    snprintf(pcPath, u32Size, "%s/%s/%u", L_UTILS_cpGetPathnamePtr(), k ? k->pcDir : "", u32Index);
+}
+
+void T_NAV_NVRAM_vSaveWaypoint(const void* pRecord, U16 u16Index, BOOLEAN bOverridePointOfSale) {
+    vSave(NAV_FILE_WAYPOINT, pRecord, u16Index, bOverridePointOfSale);
+}
+
+void T_NAV_NVRAM_vSaveRoute(const ROUTE_V3* pRoute, U16 u16Index, BOOLEAN bOverridePointOfSale) {
+    vSave(NAV_FILE_ROUTE, pRoute, u16Index, bOverridePointOfSale);
+}
+
+void T_NAV_NVRAM_vSaveTrack(const TRACK_V3* pTrack, U16 u16Index, BOOLEAN bOverridePointOfSale) {
+    vSave(NAV_FILE_TRACK, pTrack, u16Index, bOverridePointOfSale);
+}
+
+void T_NAV_NVRAM_vDeleteWaypoint(U16 u16Index, BOOLEAN bOverridePointOfSale) {
+    vDelete(NAV_FILE_WAYPOINT, u16Index, bOverridePointOfSale);
+}
+
+void T_NAV_NVRAM_vDeleteRoute(U16 u16Index, BOOLEAN bOverridePointOfSale) {
+    vDelete(NAV_FILE_ROUTE, u16Index, bOverridePointOfSale);
+}
+
+void T_NAV_NVRAM_vDeleteTrack(U16 u16Index, BOOLEAN bOverridePointOfSale) {
+    vDelete(NAV_FILE_TRACK, u16Index, bOverridePointOfSale);
+}
+
+void T_NAV_NVRAM_vScanData(void* pTableBase, const char* pcDirectory, S32* pCounter) {
+    if (!pTableBase || !pcDirectory) return;
+    const char* slash = strrchr(pcDirectory, '/');
+    const char* name = slash ? slash + 1 : pcDirectory;
+    const Kind* kind = nullptr;
+    for (const Kind& k : kKinds)
+        if (strcmp(name, k.pcDir) == 0) kind = &k;
+    if (!kind) return;
+    // Listed without a stat per entry: the size is judged on the open file.
+    DIR* dir = opendir(pcDirectory);
+    if (!dir) return;
+    char path[kPathSize];
+    while (struct dirent* e = readdir(dir)) {
+        if (!strcmp(e->d_name, ".") || !strcmp(e->d_name, "..")) continue;
+        if (snprintf(path, sizeof path, "%s/%s", pcDirectory, e->d_name) >= (int)sizeof path) continue;
+        struct stat st;
+        if (e->d_type != DT_REG && (e->d_type != DT_UNKNOWN || stat(path, &st) != 0 || !S_ISREG(st.st_mode)))
+            continue;
+        if (bEndsWith(e->d_name, kNewSuffix)) {
+            // A save that never reached its rename: the record file beside it is still whole.
+            log_me("NAV - %s: unfinished save; removed", path);
+            remove(path);
+            continue;
+        }
+        vScanFile(*kind, static_cast<U8*>(pTableBase), path, pCounter);
+    }
+    closedir(dir);
+}
+
+void T_NAV_NVRAM_vScan(TRACK_HEADER* pTrackHeaders, WAYPOINT* pWaypoints, S32* pnMaxUsedWaypoint,
+                       ROUTE* pRoutes) {
+    char path[kPathSize];
+    vDirPath("wpts", path);
+    T_NAV_NVRAM_vScanData(pWaypoints, path, pnMaxUsedWaypoint);
+    vDirPath("routes", path);
+    T_NAV_NVRAM_vScanData(pRoutes, path, nullptr);
+    vDirPath("tracks", path);
+    T_NAV_NVRAM_vScanData(pTrackHeaders, path, nullptr);
+}
+
+TRACK_V3* T_NAV_NVRAM_pLoadTrack(S32 s32Index) {
+    L_MUTEX_LockWait(RES_STATIC_TRACK);
+    bool ok = false;
+    if (s32Index >= 0 && s32Index < MAX_TRACKS) {
+        char path[kPathSize];
+        T_NAV_NVRAM_vRecordPath(NAV_FILE_TRACK, (U32)s32Index, path, sizeof path);
+        if (FILE* f = fopen(path, "rb")) {
+            FILE_HEADER h;
+            ok = fread(&h, sizeof h, 1, f) == 1 && h.U32FSVersion == NAV_FS_VERSION &&
+                 h.u8Type == NAV_FILE_TRACK && h.u16Index == s32Index &&
+                 fread(&s_sTrack, sizeof s_sTrack, 1, f) == 1 && fgetc(f) == EOF &&
+                 bRecordFits(NAV_FILE_TRACK, (const U8*)&s_sTrack.sHeader);
+            fclose(f);
+            if (!ok) log_me("NAV - %s: damaged track file; loaded empty", path);
+        }
+    }
+    if (!ok) memset(&s_sTrack, 0, sizeof s_sTrack);
+    return &s_sTrack;
+}
+
+void T_NAV_NVRAM_vReleaseTrack(void) {
+    L_MUTEX_Unlock(RES_STATIC_TRACK);
+}
+
+void T_NAV_NVRAM_vInit(void) {
+    char path[kPathSize];
+    const char* dirs[] = {"wpts", "routes", "tracks", kCurrentTrackDir};
+    for (const char* d : dirs) {
+        vDirPath(d, path);
+        if (FS_DIR* dir = FS_OpenDir(path)) {
+            FS_CloseDir(dir);
+            continue;
+        }
+        if (mkdir(path, 0755) != 0) log_me("NAV - cannot create %s (%s)", path, strerror(errno));
+    }
+}
+
+int T_NAV_NVRAM_vRemoveDir(const char* pcDirectory) {
+    if (FS_DIR* dir = FS_OpenDir(pcDirectory)) {
+        while (TESSIX_DIRENT* e = FS_ReadDir(dir)) FS_Remove((const char*)e->full_name);
+        FS_CloseDir(dir);
+    }
+    return rmdir(pcDirectory);
+}
+
+void T_NAV_NVRAM_vErase(void) {
+    char path[kPathSize];
+    const char* dirs[] = {"wpts", "routes", "tracks", kCurrentTrackDir};
+    for (const char* d : dirs) {
+        vDirPath(d, path);
+        T_NAV_NVRAM_vRemoveDir(path);
+    }
+}

@@ -1,0 +1,67 @@
+#pragma once
+// Flash record files of the waypoint, route and track store: one file per waypoint-table slot,
+// route and saved track under the data folder ("wpts", "routes", "tracks"; "cr_track" holds the
+// current-track log), each an 8-byte little-endian FILE_HEADER followed by the record as it lies
+// in memory. A file is named by its index in decimal ("wpts/17").
+//
+// A record is replaced whole: written under the name "<index>.new" and renamed over the old
+// file, so an interrupted or refused write leaves the old file (and logs why). In the system
+// state STATE_POINT_OF_SALE, and while "CCST" cannot be read, saves and deletes change nothing
+// unless bOverridePointOfSale is set. No function reports failure to its caller; the store calls
+// them holding mutex 9 (RES_NAV_DATA).
+
+#include "base/u_nav_twr.h"
+#include "runtime/types.h"
+
+constexpr U32 NAV_FS_VERSION = 147984;  // 0x00024210
+constexpr U8 NAV_FS_RECORD_VERSION = 3;
+
+enum NAV_FILE_TYPE : U8 {
+    NAV_FILE_TRACK = 1,
+    NAV_FILE_WAYPOINT = 2,  // waypoints and group slots
+    NAV_FILE_ROUTE = 3,
+};
+
+typedef struct {
+    U32 U32FSVersion;
+    U8 u8Type;
+    U8 u8Version;
+    U16 u16Index;
+} FILE_HEADER;
+static_assert(sizeof(FILE_HEADER) == 8, "flash file header layout");
+
+// Index above the table: nothing.
+void T_NAV_NVRAM_vSaveWaypoint(const void* pRecord, U16 u16Index, BOOLEAN bOverridePointOfSale);
+void T_NAV_NVRAM_vSaveRoute(const ROUTE_V3* pRoute, U16 u16Index, BOOLEAN bOverridePointOfSale);
+void T_NAV_NVRAM_vSaveTrack(const TRACK_V3* pTrack, U16 u16Index, BOOLEAN bOverridePointOfSale);
+// A missing file is no error.
+void T_NAV_NVRAM_vDeleteWaypoint(U16 u16Index, BOOLEAN bOverridePointOfSale);
+void T_NAV_NVRAM_vDeleteRoute(U16 u16Index, BOOLEAN bOverridePointOfSale);
+void T_NAV_NVRAM_vDeleteTrack(U16 u16Index, BOOLEAN bOverridePointOfSale);
+
+// Reads every record file back into the tables (wpts, then routes, then tracks; of a track only
+// its header). *pnMaxUsedWaypoint is raised to one above every waypoint-table slot read. Files
+// with a foreign magic, an index beyond the table, a size other than their record's or counts
+// their record cannot hold are deleted and leave the table as it was; files of another type are
+// kept and ignored; leftovers of an interrupted save are removed.
+void T_NAV_NVRAM_vScan(TRACK_HEADER* pTrackHeaders, WAYPOINT* pWaypoints, S32* pnMaxUsedWaypoint,
+                       ROUTE* pRoutes);
+// One directory of the scan: pTableBase is the table of the records that directory holds
+// (named by its last path component); pCounter may be null.
+void T_NAV_NVRAM_vScanData(void* pTableBase, const char* pcDirectory, S32* pCounter);
+
+// Takes mutex 38 (RES_STATIC_TRACK, nesting) and loads saved track s32Index into the one shared
+// buffer; a missing or damaged file loads as an empty track (all zero). The caller uses the
+// track and then calls T_NAV_NVRAM_vReleaseTrack once per load.
+TRACK_V3* T_NAV_NVRAM_pLoadTrack(S32 s32Index);
+void T_NAV_NVRAM_vReleaseTrack(void);
+
+// Creates the missing ones of the four directories (mode 0755).
+void T_NAV_NVRAM_vInit(void);
+// Empties and removes the four directories; T_NAV_NVRAM_vInit follows.
+void T_NAV_NVRAM_vErase(void);
+// Deletes every file of the directory, then the directory; the result of the removal (0 = done).
+int T_NAV_NVRAM_vRemoveDir(const char* pcDirectory);
+
+// The record file of an index, "<data folder>/<dir>/<index>", in a buffer of u32Size bytes.
+void T_NAV_NVRAM_vRecordPath(NAV_FILE_TYPE eType, U32 u32Index, char* pcPath, U32 u32Size);

@@ -1,0 +1,602 @@
+#!/usr/bin/env python3
+"""Runs the how-tos of README.md as they are written, each in a scratch folder laid out like the
+checkout (scripts/ and tests/ of the sources, build/release the tree under test, an empty var/), with
+the unit started by scripts/run from that tree (RUN_BUILD_DIR) and headless. Every indented command
+block of README.md belongs to one case below, or is listed with the reason it is not run here; the
+case "coverage" fails on a block nobody runs, so a new how-to gets its test.
+
+    howto_test.py --source DIR --build DIR CASE      run one case ("--list" prints their names)
+"""
+
+import argparse
+import os
+import re
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import zlib
+
+# The keypad's Linux key codes, in the key device's order of README "Starting on a PC".
+KEY_CODES = {"power": 46, "menu": 50, "exit": 30, "view": 28, "zoomin": 106, "zoomout": 103, "mark": 36,
+             "goto": 18, "info": 24, "up": 105, "down": 108, "left": 23, "right": 49}
+POWER_OFF_STATUS = 10
+
+
+class Failure(Exception):
+    pass
+
+
+def read_blocks(readme):
+    """The indented code blocks of the file as (heading, text), in order."""
+    blocks, heading, current, previous_blank = [], None, None, True
+    for line in open(readme, encoding="utf-8").read().split("\n"):
+        if line.startswith("#"):
+            heading, current = line.lstrip("#").strip(), None
+        if line.startswith("    ") and (current is not None or previous_blank):
+            if current is None:
+                current = []
+                blocks.append((heading, current))
+            current.append(line[4:])
+        elif not line.strip() and current is not None:
+            current.append("")
+        else:
+            current = None
+        previous_blank = not line.strip()
+    return [(h, "\n".join(b).rstrip("\n")) for h, b in blocks]
+
+
+def png_size(path):
+    """Width and height of a PNG whose chunks all check out."""
+    data = open(path, "rb").read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise Failure(f"{path} is not a PNG")
+    pos, size, idat = 8, None, b""
+    while pos < len(data):
+        (length,) = struct.unpack(">I", data[pos:pos + 4])
+        kind, body = data[pos + 4:pos + 8], data[pos + 8:pos + 8 + length]
+        (crc,) = struct.unpack(">I", data[pos + 8 + length:pos + 12 + length])
+        if zlib.crc32(kind + body) != crc:
+            raise Failure(f"{path}: bad CRC in {kind!r}")
+        if kind == b"IHDR":
+            size = struct.unpack(">II", body[:8])
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    zlib.decompress(idat)
+    return size
+
+
+class Unit:
+    """tessix started by scripts/run in the checkout, with the key device held open."""
+
+    def __init__(self, checkout, args, env, log):
+        self.checkout = checkout
+        self.log_path = log
+        fifo = checkout.path("var/root/dev/input/event6")
+        os.makedirs(os.path.dirname(fifo), exist_ok=True)
+        if not os.path.exists(fifo):
+            os.mkfifo(fifo)
+        self.keys = os.open(fifo, os.O_RDWR)
+        with open(log, "ab") as out:
+            self.proc = subprocess.Popen(["scripts/run", *args], cwd=checkout.dir, env=env, stdout=out,
+                                         stderr=subprocess.STDOUT, start_new_session=True)
+        checkout.groups.append(self.proc.pid)
+
+    def log(self):
+        return open(self.log_path, encoding="utf-8", errors="replace").read()
+
+    def wait_log(self, pattern, timeout=30, after=0):
+        """The first match of pattern in the log past offset after; fails after timeout seconds."""
+        end = time.monotonic() + timeout
+        while True:
+            m = re.compile(pattern).search(self.log(), after)
+            if m:
+                return m
+            if self.proc.poll() is not None:
+                raise Failure(f"the unit ended (status {self.proc.returncode}) before /{pattern}/")
+            if time.monotonic() > end:
+                raise Failure(f"no /{pattern}/ in the log after {timeout} s")
+            time.sleep(0.1)
+
+    def key(self, name, hold=0.15):
+        for value in (1, 0):
+            os.write(self.keys, struct.pack("llHHi", 0, 0, 1, KEY_CODES[name], value))
+            time.sleep(hold if value else 0.3)
+
+    def leave_splash(self):
+        """EXIT on the splash screen, pressed again until the unit's click says it was taken."""
+        self.wait_log(r"KBDTASK pthread_create \(keyboard\)")
+        self.wait_log(r"buzzer: \d+ Hz")  # the power-on beep
+        for _ in range(10):
+            mark = len(self.log())
+            self.key("exit")
+            try:
+                self.wait_log(r"buzzer: \d+ Hz", timeout=2, after=mark)
+                return
+            except Failure:
+                if self.proc.poll() is not None:
+                    raise
+        raise Failure("EXIT on the splash screen was not taken")
+
+    def power_off(self):
+        """POWER held until the unit switches off, which saves the settings."""
+        self.key("power", hold=4)
+        self.wait_exit(POWER_OFF_STATUS)
+
+    def interrupt(self):
+        self.proc.send_signal(signal.SIGINT)
+        self.wait_exit(2)
+
+    def wait_exit(self, status, timeout=30):
+        try:
+            code = self.proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"the unit still runs {timeout} s after it should have ended")
+        os.close(self.keys)
+        if code != status:
+            raise Failure(f"the unit ended with status {code}, not {status}")
+
+
+class Checkout:
+    def __init__(self, source, build):
+        self.source, self.build = source, build
+        self.dir = tempfile.mkdtemp(prefix="tessix-howto-")
+        for name in ("scripts", "tests"):
+            os.symlink(os.path.join(source, name), self.path(name))
+        os.makedirs(self.path("build"))
+        os.symlink(build, self.path("build/release"))
+        self.env = {k: v for k, v in os.environ.items() if not k.startswith("TESSIX_") and k != "DISPLAY"
+                    and k != "WAYLAND_DISPLAY"}
+        self.env.update(RUN_BUILD_DIR=build, TESSIX_DISPLAY="none")
+        self.groups = []
+        self.units = 0
+        self.shells = 0
+        self.closed = False
+
+    def path(self, name):
+        return os.path.join(self.dir, name)
+
+    def eventually(self, condition, timeout=15):
+        end = time.monotonic() + timeout
+        while not condition():
+            if time.monotonic() > end:
+                return False
+            time.sleep(0.1)
+        return True
+
+    def read(self, name):
+        try:
+            return open(self.path(name), encoding="utf-8", errors="replace").read()
+        except FileNotFoundError:
+            return ""
+
+    def shell(self, text, timeout=60, background=False, env=None):
+        """Runs text with bash in the checkout; a background one runs until the case ends."""
+        self.shells += 1
+        name = f"shell{self.shells}.log"
+        # A file, not a pipe: a job the text leaves in the background must not hold the call up.
+        with open(self.path(name), "wb") as log:
+            proc = subprocess.Popen(["bash", "-c", text], cwd=self.dir, env={**self.env, **(env or {})},
+                                    stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
+        self.groups.append(proc.pid)
+        if background:
+            return proc
+        try:
+            proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"still running after {timeout} s:\n{text}")
+        out = self.read(name)
+        if proc.returncode != 0:
+            raise Failure(f"status {proc.returncode}:\n{text}\n{out}")
+        return out
+
+    def stop(self, proc):
+        try:
+            os.killpg(proc.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        proc.wait()
+
+    def start(self, *args, env=None):
+        self.units += 1
+        return Unit(self, args, {**self.env, **(env or {})}, self.path(f"unit{self.units}.log"))
+
+    def setting(self, key, folder="var/data"):
+        out = subprocess.run([os.path.join(self.build, "tools/set_setting"), key], capture_output=True,
+                             text=True, env={**self.env, "TESSIX_CWD": self.path(folder)}).stdout
+        m = re.match(rf"{key} (\d+)$", out.strip())
+        return int(m.group(1)) if m else None
+
+    def first_run(self):
+        """A first run ended by power-off, after which stored settings stay."""
+        unit = self.start("nodisclaimer")
+        unit.leave_splash()
+        unit.power_off()
+
+    def close(self):
+        self.closed = True
+        for pid in self.groups:
+            try:
+                os.killpg(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+
+def expect(condition, text):
+    if not condition:
+        raise Failure(text)
+
+
+def fed_until_stored(co, stored, feed=None, rounds=3):
+    """Runs the unit with a GPS fed beside it (the block feed, started once the unit runs, or a feed
+    already running) and switches it off, which stores the position; again while stored(SLAT) does
+    not hold yet, since the fix's way through identification takes longer on a loaded machine."""
+    for _ in range(rounds):
+        unit = co.start("nodisclaimer")
+        unit.leave_splash()
+        feeder = co.shell(feed, background=True) if feed else None
+        time.sleep(8)
+        unit.power_off()
+        if feeder:
+            co.stop(feeder)
+        if stored(co.setting("SLAT")):
+            return
+    raise Failure(f"no such position stored after {rounds} runs: SLAT {co.setting('SLAT')}")
+
+
+# --- the cases; each takes the checkout and its blocks, in README order ---
+
+def case_first_start(co, blocks):
+    run, other_states = blocks
+    expect(run == "scripts/run", run)
+    burn_in, demonstration = other_states.split("\n")
+    expect(demonstration == "TESSIX_SONAR= scripts/run", "the shop demonstration case runs this")
+    # quit_sec 1 has passed on any machine: the run ends at once, as the README warns.
+    out = co.shell(run + " quit_sec 1; echo status $?")
+    expect("serial number 12345 stored" in out and "status 4" in out, out)
+    expect(os.path.isdir(co.path("var/root/dev")), "scripts/run made no var/root/dev")
+    expect(co.setting("SENU") == 12345, "no serial number stored")
+    again = co.start("nodisclaimer")
+    again.leave_splash()
+    again.interrupt()
+    expect("serial number" not in again.log(), "a second run stored the serial number again")
+    # The factory burn-in: the program on a folder of its own, no serial number stored there.
+    proc = co.shell(burn_in + " > var/burn-in.log 2>&1", background=True)
+    deadline = time.monotonic() + 20
+    while "uart:" not in co.read("var/burn-in.log") and time.monotonic() < deadline:
+        time.sleep(0.1)
+    os.killpg(proc.pid, signal.SIGINT)
+    proc.wait(30)
+    expect("uart:" in co.read("var/burn-in.log"), "the burn-in run did not start")
+    expect(co.setting("SENU", "var/factory") is None, "the burn-in folder has a serial number")
+
+
+def case_keys(co, blocks):
+    (block,) = blocks
+    out = co.shell(block + """
+scripts/run nodisclaimer > var/keys.log 2>&1 &
+sleep 4; key exit; sleep 1; key power 4
+wait $!; echo "status $?"
+""", timeout=90)
+    expect("status 10" in out, f"the unit did not switch off on POWER held: {out}")
+    expect(re.search(r"buzzer: \d+ Hz", co.read("var/keys.log")), "no key click logged")
+
+
+def case_sensors(co, blocks):
+    moving, dead = blocks
+    unit = co.start("nodisclaimer")
+    unit.leave_splash()
+    co.shell(moving)
+    time.sleep(2.5)
+    expect(int(open(co.path("var/root/dev/paddlewheel")).read()) >= 100, "the paddle wheel did not turn")
+    expect(unit.proc.poll() is None, "the unit ended at 11.5 V")
+    co.shell(dead)
+    unit.wait_exit(POWER_OFF_STATUS)
+    expect("powering off" in unit.log(), "no power-off line")
+
+
+def case_alarm_limit(co, blocks):
+    (store,) = blocks
+    co.first_run()
+    co.shell(store)
+    unit = co.start("nodisclaimer")
+    unit.leave_splash()
+    mark = len(unit.log())
+    co.shell("echo 1900 > var/root/dev/ainput0")
+    unit.wait_log(r"buzzer: (1[5-9]|[2-9]\d)\d\d Hz", after=mark)
+    unit.interrupt()
+
+
+def case_gps(co, blocks):
+    fix, usb = blocks
+    fed_until_stored(co, north, fix)  # 45.5 N
+    # After a power-off the links are gone; a USB receiver stands in as a pseudo-terminal of ours.
+    expect(not os.path.lexists(co.path("var/root/dev/ttyO5")), "a link outlived the power-off")
+    master, slave = os.openpty()
+    co.shell(usb.replace("/dev/ttyUSB0", os.ttyname(slave)), background=True)
+    expect(co.eventually(lambda: os.path.lexists(co.path("var/root/dev/ttyO5"))), "socat made no link")
+    body = b"GPRMC,101500,A,2000.000,S,04000.000,E,5.2,90.0,150624,,,A"
+    sentence = b"$%s*%02X\r\n" % (body, _checksum(body))
+    receiver = threading.Thread(target=_send_every_second, args=(master, sentence, co), daemon=True)
+    receiver.start()
+    shutil.rmtree(co.path("var/data"))
+    fed_until_stored(co, south)  # 20 S
+
+
+def north(slat):
+    return slat is not None and 0 < slat < 1 << 31
+
+
+def south(slat):
+    return slat is not None and slat >= 1 << 31
+
+
+def _send_every_second(fd, data, co):
+    while not co.closed:
+        os.write(fd, data)
+        time.sleep(1)
+
+
+def _checksum(body):
+    c = 0
+    for b in body:
+        c ^= b
+    return c
+
+
+def case_serial_links(co, blocks):
+    unit = co.start("nodisclaimer")
+    unit.wait_log(r"ttyO3 is pseudo-terminal")
+    unit.interrupt()
+    expect(os.path.islink(co.path("var/root/dev/ttyO3")), "Ctrl-C removed the links")
+    again = co.start("nodisclaimer")
+    again.wait_log(r"ttyO3 pointed at /dev/pts/\d+, .*left by an earlier run, replaced")
+    again.interrupt()
+
+
+def case_nmea_output(co, blocks):
+    store, watch, gps = blocks
+    co.first_run()
+    co.shell(store)
+    unit = co.start("nodisclaimer")
+    unit.leave_splash()
+    co.shell(gps, background=True)
+    out = co.shell("timeout 60 " + watch + " | tee var/nmea.log | grep -a -m 1 -E '^\\$INRMC,[0-9]{6},A,'", timeout=70)
+    # Within a ten-thousandth of a minute of the fix.
+    expect(re.search(r",45(29\.9999|30\.0000),N,084(11\.9999|12\.0000),W,", out), f"RMC: {out}")
+    unit.interrupt()
+
+
+def case_ais(co, blocks):
+    store, feed = blocks
+    co.first_run()
+    co.shell(store)
+    unit = co.start("nodisclaimer")
+    unit.leave_splash()
+    mark = len(unit.log())
+    co.shell(feed, background=True)
+    unit.wait_log(r"buzzer: (1[5-9]|[2-9]\d)\d\d Hz", timeout=40, after=mark)
+    unit.interrupt()
+
+
+def case_nmea_replay(co, blocks):
+    replay, relay = blocks
+    co.shell(replay, background=True)
+    deadline = time.monotonic() + 10
+    while not os.path.lexists(co.path("var/root/dev/ttyO5")) and time.monotonic() < deadline:
+        time.sleep(0.1)
+    fed_until_stored(co, north)  # 37.4 N
+    expect("ttyO5 is pseudo-terminal" not in co.read("unit1.log"), "the unit made its own link over socat's")
+    # gpsd is not run here; the relay's socat half is the replay's.
+    expect(relay.startswith("gpspipe -r | socat -u - PTY,link=var/root/dev/"), relay)
+
+
+def case_remote(co, blocks):
+    (session,) = blocks
+    co.shell(session, background=True)
+    deadline = time.monotonic() + 10
+    while not os.path.lexists(co.path("var/root/dev/ttyO3")) and time.monotonic() < deadline:
+        time.sleep(0.1)
+    unit = co.start("nodisclaimer")
+    unit.leave_splash()
+    mark = len(unit.log())
+    # The session's keys come 27 s after its start; each is confirmed with a tone.
+    unit.wait_log(r"buzzer: \d+ Hz", timeout=60, after=mark)
+    unit.interrupt()
+
+
+def case_card(co, blocks):
+    (card,) = blocks
+    insert, remove = card.split("\n")
+    unit = co.start("nodisclaimer")
+    unit.leave_splash()
+    co.shell(insert)
+    unit.wait_log(r"PMP DD_SD inserting MMC \d")
+    co.shell(remove)
+    unit.wait_log(r"PMP DD_SD removing MMC \d")
+    unit.interrupt()
+
+
+def case_shop_demonstration(co, blocks):
+    (demo,) = blocks
+    expect(demo.startswith("TESSIX_SONAR= scripts/run"), demo)
+    unit = co.start(env={"TESSIX_SONAR": ""})
+    unit.wait_log(r"serial number 12345 stored")
+    unit.wait_log(r"no coprocessor at /dev/sonar1")
+    unit.interrupt()
+
+
+def case_settings_tool(co, blocks):
+    read, store = blocks[0].split("\n")
+    co.first_run()
+    expect("SENU 12345" in co.shell(read), "the serial number does not read back")
+    co.shell(store)
+    expect(co.setting("SUSR") == 2 and co.setting("SLBV") == 0x41400000, "not stored")
+
+
+def case_screenshot(co, blocks):
+    (run,) = blocks
+    unit = co.start("nodisclaimer", env={"TESSIX_SCREENSHOT": co.path("var/screen.png")})
+    expect(run == "TESSIX_DISPLAY=none TESSIX_SCREENSHOT=$PWD/var/screen.png scripts/run", run)
+    deadline = time.monotonic() + 20
+    while not os.path.exists(co.path("var/screen.png")) and time.monotonic() < deadline:
+        time.sleep(0.2)
+    expect(png_size(co.path("var/screen.png")) == (800, 480), "not an 800 x 480 screen")
+    unit.interrupt()
+
+
+def case_sonar_tools(co, blocks):
+    (block,) = blocks
+    build, tx, chain = block.split("\n")
+    # The tree under test has every tool built already; scripts/build would rebuild it as Release.
+    expect(build.startswith("BUILD_TYPE=Release BUILD_TARGETS=") and build.endswith("scripts/build"), build)
+    expect(co.shell(tx).strip(), "tx_block printed nothing")
+    co.shell(chain, timeout=120)
+    expect(png_size(co.path("var/chain.png")) == (800, 480), "not an 800 x 480 picture")
+
+
+def case_quit_seconds(co, blocks):
+    unit = co.start("nodisclaimer", "quit_sec", str(int(float(open("/proc/uptime").read().split()[0])) + 60))
+    unit.wait_log(r"KBDTASK")
+    time.sleep(2)
+    expect(unit.proc.poll() is None, "quit_sec of uptime + 60 ended the run at once")
+    unit.interrupt()
+
+
+def case_navigation_data(co, blocks):
+    (block,) = blocks
+    co.first_run()
+    for line in block.split("\n"):
+        # The listing reads the store the first start made; it is empty until waypoints are added.
+        co.shell(line.split("  ")[0])
+
+
+def case_chart_tools(co, blocks):
+    (block,) = blocks
+    make, header, chains, dicts, records = block.split("\n")
+    co.shell(make)
+    out = co.shell(header)
+    expect("valid             yes" in out and "(internal base map)" in out and '"Vorlane QJ"' in out, out)
+    out = co.shell(chains)
+    expect("DictionaryOffset" in out and "Compressed" in out and "24 compact+uuid" in out, out)
+    out = co.shell(dicts)
+    expect(out.strip(), "chart_dump dict printed nothing")
+    out = co.shell(records)
+    expect(out.strip(), "chart_dump records printed nothing")
+
+
+def case_chart_views(co, blocks):
+    (block,) = blocks
+    view, tilemap = block.split("\n")
+    out = co.shell("mkdir -p var && " + view)
+    expect("west" in out.lower() and "level" in out.lower(), out)
+    co.shell(tilemap)
+    expect(os.path.getsize(co.path("var/map.bin")) > 0, "no coverage map written")
+
+
+# Each case: the blocks it runs as (heading, first-line start), and its function.
+CASES = {
+    "first_start": ([("Starting on a PC", "scripts/run"),
+                     ("Starting on a PC", "mkdir -p var/factory")], case_first_start),
+    "keys": ([("Starting on a PC", "mkdir -p var/root/dev/input")], case_keys),
+    "sensors": ([("Sensors and alarms on a PC", "n=0; while sleep 1"),
+                 ("Sensors and alarms on a PC", "echo 0 >")], case_sensors),
+    "alarm_limit": ([("Sensors and alarms on a PC", "TESSIX_CWD=$PWD/var/data")], case_alarm_limit),
+    "gps": ([("Feeding a GPS into a serial port", "printf"),
+             ("Feeding a GPS into a serial port", "mkdir -p var/root/dev")], case_gps),
+    "serial_links": ([], case_serial_links),
+    "nmea_output": ([("NMEA output", "TESSIX_CWD="), ("NMEA output", "cat "),
+                     ("Feeding a GPS into a serial port", "printf")], case_nmea_output),
+    "ais": ([("AIS targets", "TESSIX_CWD="), ("AIS targets", "printf")], case_ais),
+    "nmea_replay": ([("Replaying a recorded NMEA log", "mkdir -p var/root/dev"),
+                     ("Replaying a recorded NMEA log", "gpspipe")], case_nmea_replay),
+    "remote": ([("Driving the Bluetooth remote", "mkdir -p var/root/dev")], case_remote),
+    "card": ([("Inserting a card", "mkdir var/root/dev/mmcblk0")], case_card),
+    "shop_demonstration": ([("Shop demonstration and snapshots", "TESSIX_SONAR=")], case_shop_demonstration),
+    "settings_tool": ([("Settings, persistence and fatal errors", "TESSIX_CWD=")], case_settings_tool),
+    "screenshot": ([("Display on a PC", "TESSIX_DISPLAY=none")], case_screenshot),
+    "sonar_tools": ([("Sonar processing", "BUILD_TYPE=Release")], case_sonar_tools),
+    "quit_seconds": ([], case_quit_seconds),
+    "navigation_data": ([("Navigation data", "python3 tests/navstore/tools/navfiles.py")], case_navigation_data),
+    "chart_tools": ([("Chart files", "mkdir -p var/charts")], case_chart_tools),
+    "chart_views": ([("Chart tiles and views", "build/release/tools/chart_dump view")], case_chart_views),
+}
+
+# Programs a case runs besides tessix and set_setting.
+EXTRA_PROGRAMS = {"sonar_tools": ["tools/tx_block", "tools/sonar_chain"],
+                  "chart_tools": ["tools/chart_gen", "tools/chart_dump"],
+                  "chart_views": ["tools/chart_dump"]}
+SKIPPED = 77
+
+# Blocks that are not how-tos to run here, with the reason.
+NOT_RUN = [
+    ("The two commands", "scripts/run [switches]", "a list of the two commands, run by the other cases and by CI"),
+    ("The two commands", "ctest -R", "runs the tests themselves"),
+    ("Sonar processing", "tx_block FILE", "the tools' synopsis; their example is run"),
+    ("Chart files", "chart_gen small DIR", "the tools' synopsis; their example is run"),
+    ("Chart tiles and views", "chart_dump view --center", "the tools' synopsis; their example is run"),
+]
+
+
+def match(blocks, heading, start):
+    found = [text for h, text in blocks if h == heading and text.startswith(start)]
+    if len(found) != 1:
+        raise Failure(f'{len(found)} blocks under "{heading}" start with "{start}"')
+    return found[0]
+
+
+def coverage(blocks):
+    claimed = [(h, s) for wanted, _ in CASES.values() for h, s in wanted] + [(h, s) for h, s, _ in NOT_RUN]
+    for h, s in claimed:
+        match(blocks, h, s)
+    for heading, text in blocks:
+        if not any(h == heading and text.startswith(s) for h, s in claimed):
+            raise Failure(f'the block under "{heading}" has no case:\n{text}')
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--source", required=True)
+    parser.add_argument("--build")
+    parser.add_argument("--list", action="store_true")
+    parser.add_argument("case", nargs="?")
+    a = parser.parse_args()
+    if a.list:
+        print(";".join(["coverage", *CASES]))
+        return 0
+    blocks = read_blocks(os.path.join(a.source, "README.md"))
+    try:
+        if a.case == "coverage":
+            coverage(blocks)
+            return 0
+        wanted, run = CASES[a.case]
+        missing = [p for p in ["tessix", "tools/set_setting", *EXTRA_PROGRAMS.get(a.case, [])]
+                   if not os.access(os.path.join(a.build, p), os.X_OK)]
+        if missing:
+            print(f"not built in {a.build}: {' '.join(missing)}")
+            return SKIPPED
+        co = Checkout(os.path.realpath(a.source), os.path.realpath(a.build))
+        try:
+            run(co, [match(blocks, h, s) for h, s in wanted])
+        except Failure:
+            for name in sorted(os.listdir(co.dir)) + ["var/" + n for n in sorted(os.listdir(co.path("var")))]:
+                if name.endswith(".log") and os.path.isfile(co.path(name)):
+                    sys.stderr.write(f"--- {name} (last lines)\n")
+                    sys.stderr.write("".join(open(co.path(name), errors="replace").readlines()[-40:]))
+            raise
+        finally:
+            co.close()
+    except Failure as e:
+        print(f"FAILED: {e}", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

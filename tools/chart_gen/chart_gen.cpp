@@ -1,0 +1,73 @@
+// Writes sample charts of the engine's own format into a folder, from the stored layout alone:
+//   chart_gen small DIR     forms.jub (every header form, stored and compressed blocks),
+//                           basemap2010.jub (the 2010 base map), short_header.jub (200-byte header)
+//   chart_gen segments DIR  segments.jub: 512-byte segments, a chain through k01, kff, kx0 ... kx1f
+//   chart_gen large DIR     large.jub: 100 MiB in 1 MiB segments (k01 ... k63)
+//   chart_gen image DIR     the small charts and a five-segment chart as single logical images,
+//                           the seed inputs of the chart fuzz targets
+// and the charts of dictionaries and records (chart_gen_records.cpp).
+
+#include <stdio.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "chart_gen_records.h"
+#include "fixtures/chart_samples.h"
+
+using namespace tessix_test;
+
+namespace {
+
+bool writeChart(ChartWriter w, const std::string& path) {
+    std::vector<std::string> files;
+    if (!w.write(path, &files)) {
+        fprintf(stderr, "chart_gen: cannot write %s\n", path.c_str());
+        return false;
+    }
+    printf("%s: %lld bytes in %zu file%s\n", path.c_str(), (long long)w.imageSize(), files.size(),
+           files.size() == 1 ? "" : "s");
+    return true;
+}
+
+bool writeImage(ChartWriter w, const std::string& path) {
+    const std::vector<uint8_t> image = w.image();
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool ok = fwrite(image.data(), 1, image.size(), f) == image.size();
+    if (fclose(f) != 0 || !ok) return false;
+    printf("%s: %zu bytes\n", path.c_str(), image.size());
+    return true;
+}
+
+int usage() {
+    fprintf(stderr, "usage: chart_gen small|segments|large|image|dicts|records DIR\n");
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) return usage();
+    const std::string what = argv[1], dir = argv[2];
+    bool ok = true;
+    if (what == "small") {
+        ok = writeChart(sampleForms(), dir + "/forms.jub") &&
+             writeChart(sampleBasemap2010(), dir + "/basemap2010.jub") &&
+             writeChart(sampleShortHeader(), dir + "/short_header.jub");
+    } else if (what == "segments") {
+        ok = writeChart(sampleSegments(), dir + "/segments.jub");
+    } else if (what == "large") {
+        ok = writeChart(sampleLarge().writer, dir + "/large.jub");
+    } else if (what == "image") {
+        ok = writeImage(sampleForms(), dir + "/forms.img") &&
+             writeImage(sampleBasemap2010(), dir + "/basemap2010.img") &&
+             writeImage(sampleShortHeader(), dir + "/short_header.img") &&
+             writeImage(sampleSegments(4), dir + "/segments5.img");
+    }
+    const int records = chartGenRecords(what, dir, writeChart, writeImage);
+    if (records < 0 && what != "small" && what != "segments" && what != "large" && what != "image")
+        return usage();
+    return ok && records <= 0 ? 0 : 1;
+}
