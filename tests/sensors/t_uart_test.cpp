@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -162,11 +163,17 @@ TEST_F(UartTask, TriggerCharacterGivesTheChannelAway) {
     EXPECT_TRUE(captureAs(kClientA, 2, '!', SEMA_GPS_DETECTED));
     EXPECT_FALSE(captureAs(kClientA, 3, '$', SEMA_GPS_DETECTED));
 
-    feedUntilOwned(2, "x!y\r\n$GPGGA,1\r\n");
+    const std::string lines = "x!y\r\n$GPGGA,1\r\n";
+    feedUntilOwned(2, lines);
     EXPECT_TRUE(fired(SEMA_NMEA_DETECTED));
     EXPECT_FALSE(fired(SEMA_OPEN_GPS_CHANNEL));
     EXPECT_FALSE(fired(SEMA_GPS_DETECTED));
-    const std::string got = drain(2);
+    // The owner's bytes start with the line that gave it the channel, however they come in.
+    std::string got;
+    EXPECT_TRUE(eventually([&] {
+        got += drain(2);
+        return got.size() >= 10;
+    }));
     EXPECT_EQ(got.rfind("$GPGGA,1\r\n", 0), 0u) << got;
 
     // Once owned, a channel with registrations is not taken by a plain capture, not even by its owner.
@@ -179,7 +186,18 @@ TEST_F(UartTask, TriggerCharacterGivesTheChannelAway) {
 
     send(2, "!AIVDM\r\n");
     flush();
-    EXPECT_TRUE(eventually([] { return drain(2) == "!AIVDM\r\n"; }));
+    // It may come in pieces, behind the rest of lines fed more than once while the channel was
+    // still free.
+    const std::string ais = "!AIVDM\r\n";
+    std::string tail;
+    EXPECT_TRUE(eventually([&] {
+        tail += drain(2);
+        return tail.size() >= ais.size() && tail.compare(tail.size() - ais.size(), ais.size(), ais) == 0;
+    })) << tail;
+    const std::string before = tail.substr(0, tail.size() - std::min(tail.size(), ais.size()));
+    std::string fed;
+    while (fed.size() < before.size() + 2 * lines.size()) fed += lines;
+    EXPECT_NE(fed.find(before), std::string::npos) << "only fed bytes come before it: " << tail;
 }
 
 TEST_F(UartTask, BytesOfTheFirst800MillisecondsNeverReachAQueue) {
