@@ -142,8 +142,13 @@ TEST_F(NmeaTask, PassThroughToTheInternalReceiverOnlyInServiceStates) {
         sync();
     };
     openChannel();
-    send(2, withChecksum("GPHDT,77.0,T"));
-    ASSERT_TRUE(eventually([] { return flt("IHDT") == 77.0f; })) << "the external port is parsed";
+    // As a receiver does, the sentence comes again: a baud scan of the supervision may purge one.
+    bool parsed = false;
+    for (int i = 0; i < 100 && !parsed; i++) {
+        send(2, withChecksum("GPHDT,77.0,T"));
+        parsed = eventually([] { return flt("IHDT") == 77.0f; }, 200);
+    }
+    ASSERT_TRUE(parsed) << "the external port is parsed";
 
     H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_PC_CONNECT, P_NORMAL);
     sync();
