@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/test_paths.h"
 #include "fixtures/test_runtime.h"
 
 namespace {

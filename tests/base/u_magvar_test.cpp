@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "fixtures/test_paths.h"
+
 namespace {
 
 constexpr double kYearsPerSecond = 3.168876464081849e-8;
@@ -24,7 +26,7 @@ U32 u32Time(double years) {
 class ReferenceModel {
 public:
     ReferenceModel() {
-        std::ifstream in(TESSIX_SOURCE_DIR "/data/WMM2020.COF");
+        std::ifstream in(std::string(TESSIX_SOURCE_DIR) + "/data/WMM2020.COF");
         std::string line;
         std::getline(in, line);
         while (std::getline(in, line)) {

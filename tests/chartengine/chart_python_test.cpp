@@ -7,6 +7,7 @@
 #include <QtCore/QDir>
 
 #include "chart_test_util.h"
+#include "fixtures/test_paths.h"
 
 using namespace JubLib;
 using chart_test::pattern;

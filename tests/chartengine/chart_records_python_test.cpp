@@ -9,6 +9,7 @@
 #include "chart_test_util.h"
 #include "chartengine/files/jub_enum_collection.h"
 #include "fixtures/chart_records.h"
+#include "fixtures/test_paths.h"
 
 using namespace JubLib;
 using chart_test::qbytes;

@@ -12,6 +12,7 @@
 
 #include "base/u_nav.h"
 #include "base/u_wstring.h"
+#include "fixtures/test_paths.h"
 #include "navstore/t_nav_group_data.h"
 #include "navstore/t_nav_nvram.h"
 #include "runtime/fs.h"

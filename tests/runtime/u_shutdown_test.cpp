@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/test_paths.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
 #include "runtime/error.h"

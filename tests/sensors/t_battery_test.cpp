@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "fixtures/test_paths.h"
 #include "sensor_task_fixture.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/u_wstring.h"
+#include "fixtures/test_paths.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
 #include "navstore/t_nav_twr.h"

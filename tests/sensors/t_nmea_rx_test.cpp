@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "fixtures/test_paths.h"
 #include "fixtures/test_runtime.h"
 #include "nmea_fixture.h"
 #include "runtime/system_state.h"

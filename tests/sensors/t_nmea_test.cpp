@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "fixtures/receiver_logs.h"
+#include "fixtures/test_paths.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
 #include "nav/standin_nmea.h"

@@ -15,6 +15,7 @@
 
 #include "fixtures/nmea_frames.h"
 #include "fixtures/run_program.h"
+#include "fixtures/test_paths.h"
 #include "fixtures/test_util.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "fixtures/test_paths.h"
 #include "fixtures/test_runtime.h"
 #include "registration_capture.h"
 #include "runtime/h_database.h"
