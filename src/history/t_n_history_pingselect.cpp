@@ -7,8 +7,8 @@
 #include "runtime/l_mutex.h"
 #include "runtime/system_state.h"
 #include "sonar/s_transducer.h"
-#include "sonar/t_n_process.h"
 #include "sonar/t_n_ping.h"
+#include "sonar/t_n_process.h"
 #include "texts/u_text_history.h"
 #include "texts/u_text_menu.h"
 
@@ -64,8 +64,8 @@ void vSelectPingMode(void) {
     U32 state = 0;
     H_DATABASE_bFetchU32(FCC("CCST"), &state);
     const U8 transducer = S_TRANSDUCER_u8CurrentTransducer();
-    T_N_PING_vClearPingList(FALSE);
     if (state == STATE_PLAYBACK) {
+        T_N_PING_vClearPingList(FALSE);
         for (BEAM b = 0; b < STORED_BEAMS; b++) h.sBeamInfo[b].bPinging = (h.u32ReadBeamPingMask >> b) & 1;
         return;
     }
@@ -80,7 +80,9 @@ void vSelectPingMode(void) {
     ping[2] = pos || shown(2) || latrel;
     ping[3] = pos || shown(3) || latrel;
     ping[4] = pos || shown(4) || S_TRANSDUCER_bIsNadrelImaging();
+    // Cleared and refilled in one hold: the ping task never sees the list empty or half filled.
     L_MUTEX_LockWait(RES_PINGLIST);
+    T_N_PING_vClearPingList(FALSE);
     for (BEAM b = 0; b < STORED_BEAMS; b++) {
         if (ping[b]) T_N_PING_bAddBeamToPingList(b, FALSE);
         h.sBeamInfo[b].bPinging = ping[b];

@@ -152,20 +152,19 @@ void DD_LCD_vCLS(void) {
     static const U16 kClearColours[OMAPFB_PAGES] = {0, 0, 0, 0};
     std::lock_guard<std::mutex> g(s_lock);
     if (!ready()) return;
+    // A leased page is its leaser's to draw into without this lock: it is neither cleared nor
+    // shown. Nothing is presented after the blanking, so what it is drawn with never shows.
+    DISPLAY_BUF* blank = nullptr;
     for (int i = 0; i < OMAPFB_PAGES; i++) {
-        U8* p = g_displayBuffers[i].buf.buffer;
-        std::fill_n(reinterpret_cast<U16*>(p), g_lcdSurface.s.displaySize / 2, kClearColours[i]);
+        DISPLAY_BUF& b = g_displayBuffers[i];
+        if (b.bufferStatus == BUFFER_IS_ALLOCATED) continue;
+        std::fill_n(reinterpret_cast<U16*>(b.buf.buffer), g_lcdSurface.s.displaySize / 2, kClearColours[i]);
+        if (!blank) blank = &b;
     }
-    // A page a task still draws into would show that drawing: the first page nobody holds is shown.
-    DISPLAY_BUF* blank = &g_displayBuffers[0];
-    for (DISPLAY_BUF& b : g_displayBuffers) {
-        if (b.bufferStatus != BUFFER_IS_ALLOCATED) {
-            blank = &b;
-            break;
-        }
+    if (blank) {
+        s_bBlanked = false;
+        present(reinterpret_cast<U32*>(blank->buf.buffer));
     }
-    s_bBlanked = false;
-    present(reinterpret_cast<U32*>(blank->buf.buffer));
     s_bBlanked = true;
 }
 

@@ -59,9 +59,10 @@ U32* DD_LCD_pu32GetFrameBufferPointer(void);
 // Copies the page on display (DD_LCD_SCREEN_BYTES) into pu32Buffer, atomically with respect to
 // presents; copies nothing while no page is on display. Never waits for the display.
 void DD_LCD_vScreenDump(U32* pu32Buffer);
-// Power-down blanking: all pages black, one shown (page 0 unless a task holds it leased), and
-// from then on nothing is leased or presented until the next DD_LCD_vInit, so that no frame
-// drawn meanwhile reaches the screen. Blocks for the flip. Nothing happens before set-up.
+// Power-down blanking: every page that no task holds leased turns black and the first of them is
+// shown (none when all are leased); leased pages are left to their leasers. From then on nothing
+// is leased or presented until the next DD_LCD_vInit, so that no frame drawn meanwhile reaches
+// the screen. Blocks for the flip. Nothing happens before set-up.
 void DD_LCD_vCLS(void);
 
 // Panel hooks; the board needs no action for them. They never block.

@@ -30,6 +30,10 @@ extern BOOLEAN s_bStartupAutoModeFix;
 
 namespace nmea {
 
+// The largest horizontal position error taken from a receiver, metres. Receivers without a fix
+// report their largest number (u-blox hAcc near 0xFFFFFFFF mm), which is no estimate.
+constexpr float kMaxPositionError = 1e5;
+
 // Frames the bytes of a receive queue element by element; the unit of the receive machine.
 // Returns false when the per-call frame limit is reached (the element was consumed).
 struct RxCall {

@@ -72,6 +72,11 @@ double dKph(float v) {
 double dNauticalMiles(float v) {
     return dConvertFromInternal(v, D_DISTANCE, U_NAUT_MILES);
 }
+// A value held to the largest its field carries. fmin would turn a value that is not a number
+// into the limit, so such a value stays as it is and goes out empty.
+double dCapped(double v, double limit) {
+    return isfinite(v) ? fmin(v, limit) : NAN;
+}
 
 bool bFetchValidU32(const char (&key)[5], U32* v) {
     BOOLEAN valid = FALSE;
@@ -328,8 +333,8 @@ void T_NMEA_vTransmitRMB(const NMEA_OUT_DATA* d) {
         vSend("$%sRMB,V,,,,,,,,,,,,V*", pcTalker());
         return;
     }
-    const double xte = fmin(fabs(dNauticalMiles(d->fXTE)), 9.99);
-    const double dtg = fmin(dNauticalMiles(d->fDTG), 999.9);
+    const double xte = dCapped(fabs(dNauticalMiles(d->fXTE)), 9.99);
+    const double dtg = dCapped(dNauticalMiles(d->fDTG), 999.9);
     vSend("$%sRMB,A,%s,%s,%s,%s,%s%s,%s,%s,%c*", pcTalker(), field("%5.3f", xte, d->bXTEValid).s,
           letter(cSide(d->fXTE), d->bXTEValid && isfinite(d->fXTE)).s, pcOrigName(d), pcDestName(d),
           d->sDestPosition, field("%5.3f", dtg, d->bDTGValid).s, field("%3.1f", d->fBRG, d->bBRGValid).s,

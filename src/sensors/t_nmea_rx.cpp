@@ -29,9 +29,12 @@ int nHexValue(U8 c) {
     return -1;
 }
 
-void vWriteEPE(NMEA_PORT_INFO* pPort, float epe) {
-    H_DATABASE_bUpdateEverythingFloat(FCC("IEPE"), epe, pPort->GPSWritePriority, D_DISTANCE, nullptr, 4);
-    pPort->fPositionError = epe;
+// An estimate out of range is written nowhere, so the key stays invalid rather than showing it.
+void vWriteEPE(NMEA_PORT_INFO* pPort, double epe) {
+    if (!(epe >= 0 && epe <= nmea::kMaxPositionError)) return;
+    H_DATABASE_bUpdateEverythingFloat(FCC("IEPE"), (float)epe, pPort->GPSWritePriority, D_DISTANCE, nullptr,
+                                      4);
+    pPort->fPositionError = (float)epe;
 }
 
 S32 nGetLowPassFilterTimeConstant(double s2, double cAccDeg) {
@@ -81,7 +84,7 @@ void vDecodeUbx(NMEA_PORT_INFO* pPort, const U8* f, S32 length) {
     switch (f[3]) {
         case 0x02:
             if (payload < 24) break;
-            vWriteEPE(pPort, (float)(u32Le(f + 26) * 0.001));
+            vWriteEPE(pPort, u32Le(f + 26) * 0.001);
             pPort->bPositionDelivered = TRUE;
             break;
         case 0x12:
@@ -108,7 +111,7 @@ constexpr S32 kGeodeticEhpe = 4 + 50;
 
 void vDecodeNavman(NMEA_PORT_INFO* pPort, const U8* f) {
     if (f[4] == 0x29)
-        vWriteEPE(pPort, (float)(u32Be(f + kGeodeticEhpe) * 0.01));
+        vWriteEPE(pPort, u32Be(f + kGeodeticEhpe) * 0.01);
     else
         T_NMEA_vNavmanSwitchToNMEA(pPort);
     T_NMEA_vGPSDetected(pPort);

@@ -26,8 +26,7 @@ using nmea::bReadInt;
 using nmea::pcField;
 
 constexpr U32 kLiveTimeout = 4;
-constexpr float kMaxRateOfTurn = 3600;    // degrees a minute: ten turns
-constexpr float kMaxPositionError = 1e5;  // metres
+constexpr float kMaxRateOfTurn = 3600;  // degrees a minute: ten turns
 
 float TrueHeading_5_Samples[5];
 U32 Sample_Index_5 = 0;
@@ -155,16 +154,25 @@ void nmea::vParseHDG(char* p, NMEA_PORT_INFO* pPort) {
     S32 offset;
     if (H_DATABASE_bFetchS32(FCC("SCHO"), &offset)) h = fWrap360(h + (float)offset);
     vWriteFloat("IHDM", fWrap360(h), prio, D_HEADING);
-    // An empty deviation is unknown, not zero: the output leaves it empty too.
-    float deviation;
-    const bool bDeviation = bReadFloat(pcField(&p), 0, 180, &deviation);
+    // An empty deviation is unknown, not zero: the output leaves it empty too. Compasses send
+    // it empty ("109.5,,,13.9,E"), and as the deviation is not applied the true heading from the
+    // variation still holds. A deviation that is there but unreadable ends the sentence.
+    char* dev = pcField(&p);
     char* f = pcField(&p);
-    if (!bDeviation || !f || (strcmp(f, "W") && strcmp(f, "E"))) {
+    if (!dev || !f) {
         s_cMagDevDirection = 0;
         return;
     }
-    s_fMagDeviation = deviation;
-    s_cMagDevDirection = f[0];
+    float deviation;
+    if (!*dev && !*f) {
+        s_cMagDevDirection = 0;
+    } else if (bReadFloat(dev, 0, 180, &deviation) && (!strcmp(f, "W") || !strcmp(f, "E"))) {
+        s_fMagDeviation = deviation;
+        s_cMagDevDirection = f[0];
+    } else {
+        s_cMagDevDirection = 0;
+        return;
+    }
     float v;
     if (!bReadFloat(pcField(&p), 0, 180, &v)) return;
     char term = 0;
@@ -225,7 +233,7 @@ void nmea::vParseReceiverIdent(const char* pType, char* p, NMEA_PORT_INFO* pPort
     if (!f || strcmp(f, "A")) return;
     if (!pcField(&p)) return;
     float epe;
-    if (!bReadFloat(pcField(&p), 0, kMaxPositionError, &epe)) return;
+    if (!bReadFloat(pcField(&p), 0, nmea::kMaxPositionError, &epe)) return;
     pPort->fPositionError = epe;
     vWriteFloat("IEPE", pPort->fPositionError, pPort->GPSWritePriority, D_DISTANCE);
 }

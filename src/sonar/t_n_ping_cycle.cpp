@@ -12,7 +12,6 @@
 #include "runtime/h_database.h"
 #include "runtime/l_clock.h"
 #include "runtime/l_log.h"
-#include "runtime/l_mutex.h"
 #include "runtime/lsvc_objects.h"
 #include "sonar/s_demultiplex.h"
 #include "sonar/s_ping_pool.h"
@@ -52,6 +51,7 @@ struct FRAME_INPUTS {
     U32 u32LowFreq;
     U32 u32Transducer;
     U32 u32PingListSize;
+    U32 u32PingListBeams;
     U32 u32LowerRangeFeet;
     BOOLEAN bChirpOn;
     U32 au32Chirp[7];
@@ -97,7 +97,8 @@ BOOLEAN inputsChanged(PING_PATH ePath, const FRAME_INPUTS& n, const FRAME_INPUTS
                 n.u32TxCycles != p.u32TxCycles || n.bSimulate != p.bSimulate || n.s32View != p.s32View ||
                 n.bBurnIn != p.bBurnIn || n.u32HighFreq != p.u32HighFreq || n.u32LowFreq != p.u32LowFreq ||
                 n.u32Transducer != p.u32Transducer || n.u32PingListSize != p.u32PingListSize ||
-                n.u32LowerRangeFeet != p.u32LowerRangeFeet || n.bChirpOn != p.bChirpOn ||
+                n.u32PingListBeams != p.u32PingListBeams || n.u32LowerRangeFeet != p.u32LowerRangeFeet ||
+                n.bChirpOn != p.bChirpOn ||
                 (n.bChirpOn && memcmp(n.au32Chirp, p.au32Chirp, sizeof n.au32Chirp) != 0) || bTxFail ||
                 n.u32NoiseFilter != p.u32NoiseFilter;
     c = c || n.au8Bandwidth[0] != p.au8Bandwidth[0] || n.au8Bandwidth[1] != p.au8Bandwidth[1];
@@ -450,7 +451,8 @@ void t_n_ping::vPerformPing(PING_PATH ePath) {
     // Transducers 19 and 20 receive the high beam with the low beam's receiver.
     if (t == 19 || t == 20) in.au8Bandwidth[1] = in.au8Bandwidth[0];
 
-    const U8 u8ListSize = u8AdvancePingIndex();
+    U32 u32Beams = 0;
+    const U8 u8ListSize = u8AdvancePingIndex(&u32Beams);
     if (u8ListSize == 0) L_CLOCK_Sleep(kEmptyListSleepMs);
 
     in.u32LowerRangeFeet = T_N_HISTORY_u32GetDisplayedLowerRangeInFeet();
@@ -501,6 +503,7 @@ void t_n_ping::vPerformPing(PING_PATH ePath) {
     in.bBurnIn = s_copies.bBurnInMode;
     in.u32Transducer = t;
     in.u32PingListSize = u8ListSize;
+    in.u32PingListBeams = u32Beams;
     in.bChirpOn = c.bLocalChirpOn;
     const U32 chirp[7] = {c.u32HighFreqLowLimit,  c.u32HighFreqUpperLimit, c.u32LowFreqLowLimit,
                           c.u32LowFreqUpperLimit, c.u32MedFreqLowLimit,    c.u32MedFreqUpperLimit,
@@ -536,12 +539,9 @@ void t_n_ping::vPerformPing(PING_PATH ePath) {
     // A combined set holds four sequences: with both 2D beams and every imaging beam asked for,
     // the two 2D beams take turns from set to set.
     BOOLEAN bTwoDTurns = FALSE;
-    if (ePath == PATH_ZAVN) {
-        L_MUTEX_LockWait(RES_PINGLIST);
-        bTwoDTurns = bBeamInPingList(0) && bBeamInPingList(1) && bBeamInPingList(4) &&
-                     (bBeamInPingList(2) || bBeamInPingList(3));
-        L_MUTEX_Unlock(RES_PINGLIST);
-    }
+    if (ePath == PATH_ZAVN)
+        bTwoDTurns = bBeamInList(u32Beams, 0) && bBeamInList(u32Beams, 1) && bBeamInList(u32Beams, 4) &&
+                     (bBeamInList(u32Beams, 2) || bBeamInList(u32Beams, 3));
     in.bLowBeamTurn = st.prev.bLowBeamTurn;
     if (!bTwoDTurns)
         in.bLowBeamTurn = FALSE;
@@ -568,16 +568,14 @@ void t_n_ping::vPerformPing(PING_PATH ePath) {
                                           DB_NO_TIMEOUT);
 
         U32 u32Samples1 = 0, u32Samples0 = 0, u32SamplesSide = 0, u32SamplesDown = 0;
-        L_MUTEX_LockWait(RES_PINGLIST);
-        if (bBeamInPingList(1))
+        if (bBeamInList(u32Beams, 1))
             u32Samples1 =
                 samples16(u32SamplesForRange(fListen < kHighBeamMaxListen ? fListen : kHighBeamMaxListen));
-        if (bBeamInPingList(0)) u32Samples0 = samples16(u32SamplesForRange(fListen));
-        if (ePath != PATH_2D && ePath != PATH_DOWN && (bBeamInPingList(2) || bBeamInPingList(3)))
+        if (bBeamInList(u32Beams, 0)) u32Samples0 = samples16(u32SamplesForRange(fListen));
+        if (ePath != PATH_2D && ePath != PATH_DOWN && (bBeamInList(u32Beams, 2) || bBeamInList(u32Beams, 3)))
             u32SamplesSide = u32SamplesForRange(in.fSideRange);
-        if ((ePath == PATH_DOWN || ePath == PATH_ZAVN) && bBeamInPingList(4))
+        if ((ePath == PATH_DOWN || ePath == PATH_ZAVN) && bBeamInList(u32Beams, 4))
             u32SamplesDown = u32SamplesForRange(fListen);
-        L_MUTEX_Unlock(RES_PINGLIST);
         if (bTwoDTurns) (in.bLowBeamTurn ? u32Samples1 : u32Samples0) = 0;
 
         const U8 u8Ice = bIce ? 1 : 0;

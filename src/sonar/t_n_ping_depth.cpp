@@ -66,9 +66,13 @@ BOOLEAN bBeamInPingList(BEAM beam) {
     return FALSE;
 }
 
-U8 u8AdvancePingIndex(void) {
+U8 u8AdvancePingIndex(U32* pu32Beams) {
     L_MUTEX_LockWait(RES_PINGLIST);
     const U8 u8Size = s_u8PingListSize;
+    U32 u32Beams = 0;
+    for (U32 i = 0; i < u8Size && i < kPingListLength; i++)
+        if (s_PingList[i] < 32) u32Beams |= 1u << s_PingList[i];
+    *pu32Beams = u32Beams;
     if (u8Size == 0) {
         s_u8CurrentPingIndex = 0;
     } else {

@@ -82,8 +82,14 @@ U32 u32SamplesForRange(float fMetres);
 // Ping list access for the ping paths; the callers hold mutex 29 for a consistent look.
 U8 u8PingListSize(void);
 BOOLEAN bBeamInPingList(BEAM beam);
-// Step 2 of every cycle: advances the current index; returns the list size seen. Takes mutex 29.
-U8 u8AdvancePingIndex(void);
+// Step 2 of every cycle: advances the current index; returns the list size seen and, seen under
+// the same hold of mutex 29, its beams in *pu32Beams (bit b for beam b). A cycle builds its frame
+// from this one look, so the frame always matches the list its change check compares.
+U8 u8AdvancePingIndex(U32* pu32Beams);
+// Whether beam is among the beams of u8AdvancePingIndex.
+inline BOOLEAN bBeamInList(U32 u32Beams, BEAM beam) {
+    return beam < 32 && ((u32Beams >> beam) & 1) ? TRUE : FALSE;
+}
 
 // Starts the listen factors, the lost-bottom search and the invalid-depth count afresh.
 void vResetDepthSearch(void);

@@ -208,16 +208,19 @@ TEST_F(DisplayTest, WithoutSetUpNothingIsLeasedOrShown) {
 }
 
 // After the power-down blanking no frame reaches the screen, not even one drawn into a page that
-// was leased before it.
+// was leased before it. The blanking leaves that page to its leaser, who draws into it unlocked.
 TEST_F(DisplayTest, BlankingKeepsLaterFramesOffTheScreen) {
     H_DISPLAY_vInitScreen(0);
     U32* drawing = DD_LCD_pu32GetDisplayBuffer();
     ASSERT_EQ(drawing, reinterpret_cast<U32*>(page(0)));
+    std::fill_n(reinterpret_cast<U16*>(drawing), 800 * 480, 0x5555);
     DD_LCD_vDisplayScreen(reinterpret_cast<U32*>(page(2)));
     H_DISPLAY_vPowerDown();
     const int blank = shown();
     EXPECT_EQ(blank, 1);  // page 0 is still being drawn into
     EXPECT_EQ(DD_DISPLAY_PC_s32VisiblePage(), 1);
+    EXPECT_EQ(std::count(page(0), page(0) + 800 * 480, 0x5555), 800 * 480) << "the leased page was written";
+    for (int i = 1; i < OMAPFB_PAGES; i++) EXPECT_EQ(std::count(page(i), page(i) + 800 * 480, 0), 800 * 480);
     const U32 pans = DD_DISPLAY_PC_u32PanCount();
 
     std::fill_n(reinterpret_cast<U16*>(drawing), 800 * 480, 0xFFFF);

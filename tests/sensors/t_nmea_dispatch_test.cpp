@@ -249,6 +249,43 @@ TEST_F(NmeaParse, HdgHeadingWithOffsetAndTheAverageAcrossNorth) {
     }
 }
 
+// NMEA 0183 lets a compass leave the deviation empty; its variation still gives the true heading.
+// A deviation that is there but unreadable spoils the sentence.
+TEST_F(NmeaParse, HdgTrueHeadingWithAndWithoutDeviation) {
+    const struct {
+        const char* sentence;
+        float trueHeading;  // negative: none written
+        char direction;
+        float deviation;
+    } cases[] = {
+        {"HEHDG,109.5,,,13.9,E*00", 123.4f, 0, 0},
+        {"HCHDG,20.0,3.0,W,2.5,W*00", 17.5f, 'W', 3.0f},
+        {"HCHDG,20.0,0.0,E,,*00", -1, 'E', 0},
+        {"HCHDG,20.0,3.0,,2.5,E*00", -1, 0, 0},
+        {"HCHDG,20.0,,E,2.5,E*00", -1, 0, 0},
+        {"HCHDG,20.0,nan,E,2.5,E*00", -1, 0, 0},
+        {"HCHDG,20.0,,*00", -1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        nmea::vResetSentencesForTest();
+        H_DATABASE_vDeleteEntry(FCC("IHDC"));
+        H_DATABASE_vDeleteEntry(FCC("IHDM"));
+        s_cMagDevDirection = 'W';
+        s_fMagDeviation = 9;
+        parse(m_ext, c.sentence);
+        EXPECT_TRUE(has("IHDM"));
+        if (c.trueHeading < 0)
+            EXPECT_FALSE(has("IHDC"));
+        else
+            EXPECT_NEAR(flt("IHDC"), c.trueHeading, 1e-4);
+        EXPECT_EQ(s_cMagDevDirection, c.direction) << "an empty deviation is not sent on as a number";
+        if (c.direction) {
+            EXPECT_FLOAT_EQ(s_fMagDeviation, c.deviation);
+        }
+    }
+}
+
 TEST_F(NmeaParse, HeadingSentencesNeedTheirFields) {
     parse(m_ext, "HCROT,3.5,V*00");
     EXPECT_FALSE(has("IROT"));

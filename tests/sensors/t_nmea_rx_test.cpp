@@ -167,6 +167,37 @@ TEST_F(NmeaParse, UbxFramesGiveErrorEstimateCourseAndEfuseDump) {
     EXPECT_EQ(std::string(dump), "b5 62 06 41 02 00 ab 01 f5 c8 ") << "the whole frame, checksum included";
 }
 
+// The binary error estimates within the limit of the text one; receivers without a fix send their
+// largest number, which must not show as an estimate.
+TEST_F(NmeaParse, BinaryErrorEstimatesOutOfRangeAreNoEstimate) {
+    const struct {
+        const char* what;
+        std::string frame;
+        float metres;  // negative: none written
+    } cases[] = {
+        {"u-blox, 2.5 m", ubxFrame(0x01, 0x02, tessix_test::ubxPosllh(47, 8, 2500)), 2.5f},
+        {"u-blox, at the limit", ubxFrame(0x01, 0x02, tessix_test::ubxPosllh(47, 8, 100000000)), 1e5f},
+        {"u-blox, past the limit", ubxFrame(0x01, 0x02, tessix_test::ubxPosllh(47, 8, 100000001)), -1},
+        {"u-blox, before the first fix", ubxFrame(0x01, 0x02, tessix_test::ubxPosllh(0, 0, 0xFFFFFFFF)), -1},
+        {"SiRF, 7.5 m", sirfFrame(tessix_test::sirfGeodetic(53.5, -6.5, 750)), 7.5f},
+        {"SiRF, past the limit", sirfFrame(tessix_test::sirfGeodetic(53.5, -6.5, 10000001)), -1},
+        {"SiRF, largest number", sirfFrame(tessix_test::sirfGeodetic(0, 0, 0xFFFFFFFF)), -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        H_DATABASE_vDeleteEntry(FCC("IEPE"));
+        m_ext->fPositionError = 3;
+        feed(m_ext, c.frame);
+        if (c.metres < 0) {
+            EXPECT_FALSE(has("IEPE"));
+            EXPECT_FLOAT_EQ(m_ext->fPositionError, 3);
+        } else {
+            EXPECT_FLOAT_EQ(flt("IEPE"), c.metres);
+            EXPECT_FLOAT_EQ(m_ext->fPositionError, c.metres);
+        }
+    }
+}
+
 TEST_F(NmeaParse, VelocityFilterAcrossNorth) {
     // Course 10 at 1.2 m/s with a wide course accuracy: time constant 8; at 0.5 m/s: 16.
     struct Case {
@@ -206,18 +237,35 @@ TEST_F(NmeaParse, SirfFramesGiveTheErrorEstimateOrAreSwitchedToNmea) {
     EXPECT_EQ((U8)out[29], 0x26);
 }
 
+// A SiRF receiver's stream with the faults of a serial line: noise before the first sentence, a
+// sentence with a corrupted checksum and a frame with a wrong sum, around its NMEA epoch and its
+// geodetic navigation frame; it ends with a heading sentence like the recorded logs.
+std::string sirfStreamWithFaults() {
+    std::string bad = withChecksum("GPRMC,092750.000,A,5321.6802,N,00630.3372,W,0.02,31.66,280511,,,A");
+    bad[bad.size() - 3] = (char)0xF3;
+    std::string badFrame = sirfFrame({0x29, 0x00});
+    badFrame[badFrame.size() - 3] = 0;
+    return std::string("\x00\xff\x13garbage\x7f\r\n", 13) +
+           withChecksum("GPGGA,092750.000,5321.6802,N,00630.3372,W,1,8,1.03,61.7,M,55.2,M,,") +
+           withChecksum("PSRFEPE,092750.000,A,0.8,6.1,4.2,0.0,180.0") + bad +
+           withChecksum("GPRMC,092750.000,A,5321.6802,N,00630.3372,W,0.02,31.66,280511,,,A") +
+           sirfFrame(tessix_test::sirfGeodetic(53 + 21.6802 / 60, -(6 + 30.3372 / 60), 750)) + badFrame +
+           withChecksum("GPHDT,223.4,T");
+}
+
 // Recorded streams of several receiver kinds, split at odd places; each ends with a heading
 // sentence that shows the whole stream has been taken.
 TEST_F(NmeaParse, RecordedStreamsOfSeveralReceivers) {
-    auto play = [&](const char* file, NMEA_PORT_INFO* port, float sentinel) {
-        const std::string log =
-            tessix_test::readFile(std::string(TESSIX_SOURCE_DIR) + "/tests/fixtures/nmea/" + file);
-        ASSERT_FALSE(log.empty()) << file;
+    auto play = [&](const char* name, const std::string& log, NMEA_PORT_INFO* port, float sentinel) {
+        ASSERT_FALSE(log.empty()) << name;
         for (size_t i = 0; i < log.size(); i += 7) feed(port, log.substr(i, 7));
-        EXPECT_FLOAT_EQ(flt("IHDT"), sentinel) << file;
+        EXPECT_FLOAT_EQ(flt("IHDT"), sentinel) << name;
+    };
+    auto file = [](const char* name) {
+        return tessix_test::readFile(std::string(TESSIX_SOURCE_DIR) + "/tests/fixtures/nmea/" + name);
     };
 
-    play("ublox.log", m_int, 123.4f);
+    play("ublox.log", file("ublox.log"), m_int, 123.4f);
     EXPECT_EQ(m_int->eGPSType, GPS_TYPE_UBLOX);
     EXPECT_FLOAT_EQ(flt("IEPE"), 2.5f);
     EXPECT_EQ(u32("IPFI"), 1u);
@@ -228,14 +276,14 @@ TEST_F(NmeaParse, RecordedStreamsOfSeveralReceivers) {
     EXPECT_NE(u32("ISA1") & 0x80000000u, 0u) << "satellite 4 is in use";
     EXPECT_EQ(u32("ISB2"), 66u | (50u << 8) | (120u << 15) | (38u << 24) | 0x80000000u);
 
-    play("sirf.log", m_ext, 223.4f);
+    play("SiRF", sirfStreamWithFaults(), m_ext, 223.4f);
     EXPECT_EQ(m_ext->eGPSType, GPS_TYPE_NAVMAN);
     EXPECT_FLOAT_EQ(flt("IEPE"), 7.5f) << "the binary frame's estimate follows the sentence's";
     EXPECT_EQ(u32("ITME"), 1306574870u);
     EXPECT_EQ(u32("CGPS"), (U32)ID_EXTERNAL_GPS);
 
     m_ext = T_NMEA_pInitPortInfo(ID_EXTERNAL_GPS);
-    play("legacy.log", m_ext, 323.4f);
+    play("legacy.log", file("legacy.log"), m_ext, 323.4f);
     EXPECT_EQ(m_ext->eGPSType, GPS_TYPE_LEGACY);
     EXPECT_FLOAT_EQ(flt("IEPE"), 5.3f) << "HDOP 1.0 of the last GGA; the bad-checksum one is lost";
     EXPECT_EQ(u32("ISAN"), 4u);

@@ -220,14 +220,15 @@ bool at(double lat, double lon) {
 }
 
 // A receiver kind's log on one port of the running task, epoch by epoch: what shows that each
-// epoch was taken, what must hold after the last, and the heading the unit then sends in its own
-// HDT ("" without a heading sensor).
+// epoch was taken, what must hold after the first and after the last, and the heading the unit
+// then sends in its own HDT ("" without a heading sensor).
 struct ReceiverCase {
     tessix_test::ReceiverLog (*log)();
     U8 port;
     std::vector<std::function<bool()>> taken;
     std::function<void()> check;
     const char* hdt;
+    std::function<void()> first = [] {};
 };
 
 const std::vector<ReceiverCase>& receiverCases() {
@@ -253,12 +254,14 @@ const std::vector<ReceiverCase>& receiverCases() {
          ""},
         {ubloxLog,
          1,
-         {[] { return keyFloat("IEPE") == 2.5f && at(ubloxLog().lat, ubloxLog().lon); }},
+         {[] { return keyHas("IPFI") && keyU32("IPFI") == 0; },
+          [] { return keyFloat("IEPE") == 2.5f && at(ubloxLog().lat, ubloxLog().lon); }},
          [] {
              EXPECT_EQ(T_NMEA_u32GetGPSType(FALSE), (U32)GPS_TYPE_UBLOX) << "named by its PUBX";
              EXPECT_NEAR(keyFloat("IHDG"), 77.52f, 1e-4);
          },
-         ""},
+         "",
+         [] { EXPECT_FALSE(keyHas("IEPE")) << "an accuracy of 0xFFFFFFFF mm is no estimate"; }},
         {ubloxGnssLog,
          1,
          // GLONASS comes last in each epoch.
@@ -282,8 +285,10 @@ const std::vector<ReceiverCase>& receiverCases() {
              EXPECT_FLOAT_EQ(keyFloat("IHDT"), 123.4f);
              EXPECT_FLOAT_EQ(keyFloat("IROT"), -0.5f);
              EXPECT_FLOAT_EQ(keyFloat("IHDM"), 109.5f);
+             EXPECT_NEAR(keyFloat("IHDC"), 123.4f, 1e-4) << "variation without deviation";
          },
-         "123.4"},
+         "123.4",
+         [] { EXPECT_FALSE(keyHas("IHDT")) << "an empty heading is no heading"; }},
         {aisGpsLog,
          2,
          {[] { return T_NMEA_s32GetAisIndex(kAisLogTarget) >= 0 && at(54.5, 10.0); },
@@ -349,9 +354,7 @@ TEST_P(ReceiverLogs, PublishTheirKeysAndFeedTheNmeaOutput) {
         if (i == 1) H_DATABASE_vDeleteEntry(FCC("IGSM"));  // as its time-out would
         send(c.port, log.epochs[i]);
         ASSERT_TRUE(eventually(c.taken[i])) << "epoch " << i;
-        if (i == 0 && c.log == tessix_test::hemisphereLog) {
-            EXPECT_FALSE(keyHas("IHDT")) << "an empty heading is no heading";
-        }
+        if (i == 0) c.first();
     }
     sync();
     c.check();

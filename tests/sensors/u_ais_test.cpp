@@ -3,7 +3,6 @@
 #include "sensors/u_ais.h"
 
 #include <gtest/gtest.h>
-#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -19,6 +18,8 @@
 #include "fixtures/test_util.h"
 
 namespace {
+
+using tessix_test::withChecksum;
 
 const std::string kDir = std::string(TESSIX_SOURCE_DIR) + "/tests/fixtures/ais/";
 
@@ -57,14 +58,6 @@ std::map<std::string, std::string> flatJson(const std::string& s) {
         m[key] = value;
     }
     return m;
-}
-
-std::string withChecksum(const std::string& body) {
-    unsigned c = 0;
-    for (char ch : body) c ^= (unsigned char)ch;
-    char hex[4];
-    snprintf(hex, sizeof hex, "%02X", c);
-    return "!" + body + "*" + hex;
 }
 
 const char* const kGpsdecode = "/usr/bin/gpsdecode";
@@ -280,7 +273,7 @@ TEST_F(AisDecoder, ShortReportsAndTurnsWithoutARateAsGpsdecodeReadsThem) {
 
 TEST_F(AisDecoder, RefusesMalformedSentencesAndLeavesThePoolAlone) {
     const std::string good = "AIVDM,1,1,,A,15M67FC000G?ufbE`FepT@3n00Sa,0";
-    ASSERT_EQ(decode(withChecksum(good)), AIS_STATUS_OK);
+    ASSERT_EQ(decode(withChecksum(good, '!')), AIS_STATUS_OK);
     const aisTargetINFO before = m_pool->TargetStruct[0].aisInfo;
     struct Case {
         const char* what;
@@ -289,24 +282,25 @@ TEST_F(AisDecoder, RefusesMalformedSentencesAndLeavesThePoolAlone) {
     const Case cases[] = {
         {"checksum", "!" + good + "*00"},
         {"bad hex in checksum", "!" + good + "*G0"},
-        {"armour character", withChecksum("AIVDM,1,1,,A,15M67FC000G?ufbE`FepT@3n00S{,0")},
-        {"fill bits", withChecksum("AIVDM,1,1,,A,15M67FC000G?ufbE`FepT@3n00Sa,6")},
-        {"too short for its type", withChecksum("AIVDM,1,1,,A,15M67FC000G?ufbE,0")},
-        {"count 0", withChecksum("AIVDM,0,1,,A,15M67FC000G?ufbE`FepT@3n00Sa,0")},
-        {"number above count", withChecksum("AIVDM,1,2,,A,15M67FC000G?ufbE`FepT@3n00Sa,0")},
-        {"missing field", withChecksum("AIVDM,1,1,A,15M67FC000G?ufbE`FepT@3n00Sa,0")},
-        {"extra field", withChecksum("AIVDM,1,1,,A,15M67FC000G?ufbE`FepT@3n00Sa,0,0")},
-        {"sequence id", withChecksum("AIVDM,1,1,12,A,15M67FC000G?ufbE`FepT@3n00Sa,0")},
-        {"not AIS", withChecksum("GPGGA,1,1,,A,15M67FC000G?ufbE`FepT@3n00Sa,0")},
+        {"armour character", withChecksum("AIVDM,1,1,,A,15M67FC000G?ufbE`FepT@3n00S{,0", '!')},
+        {"fill bits", withChecksum("AIVDM,1,1,,A,15M67FC000G?ufbE`FepT@3n00Sa,6", '!')},
+        {"too short for its type", withChecksum("AIVDM,1,1,,A,15M67FC000G?ufbE,0", '!')},
+        {"count 0", withChecksum("AIVDM,0,1,,A,15M67FC000G?ufbE`FepT@3n00Sa,0", '!')},
+        {"number above count", withChecksum("AIVDM,1,2,,A,15M67FC000G?ufbE`FepT@3n00Sa,0", '!')},
+        {"missing field", withChecksum("AIVDM,1,1,A,15M67FC000G?ufbE`FepT@3n00Sa,0", '!')},
+        {"extra field", withChecksum("AIVDM,1,1,,A,15M67FC000G?ufbE`FepT@3n00Sa,0,0", '!')},
+        {"sequence id", withChecksum("AIVDM,1,1,12,A,15M67FC000G?ufbE`FepT@3n00Sa,0", '!')},
+        {"not AIS", withChecksum("GPGGA,1,1,,A,15M67FC000G?ufbE`FepT@3n00Sa,0", '!')},
         {"empty", ""},
-        {"payload of six slots", withChecksum("AIVDM,1,1,,A," + std::string(169, '1') + ",0")},
+        {"payload of six slots", withChecksum("AIVDM,1,1,,A," + std::string(169, '1') + ",0", '!')},
     };
     for (const Case& c : cases) {
         EXPECT_NE(decode(c.sentence), AIS_STATUS_OK) << c.what;
         EXPECT_EQ(m_pool->NumOfTargets, 1u) << c.what;
     }
     EXPECT_EQ(memcmp(&m_pool->TargetStruct[0].aisInfo, &before, sizeof before), 0);
-    EXPECT_EQ(decode(withChecksum("AIVDM,1,1,,A,4" + std::string(27, '0') + ",0")), AIS_STATUS_NOT_HANDLED)
+    EXPECT_EQ(decode(withChecksum("AIVDM,1,1,,A,4" + std::string(27, '0') + ",0", '!')),
+              AIS_STATUS_NOT_HANDLED)
         << "a base station report is valid but not kept";
     EXPECT_EQ(decode(good), AIS_STATUS_OK) << "without its checksum, as the receive machine may hand it over";
 }
@@ -354,7 +348,7 @@ TEST_F(AisDecoder, PoolUpdatesRemovesAndKeepsTheNewestWhenFull) {
             int v = std::stoi(bits.substr(i, 6), nullptr, 2);
             payload += (char)(v < 40 ? v + 48 : v + 56);
         }
-        return withChecksum("AIVDM,1,1,,B," + payload + ",0");
+        return withChecksum("AIVDM,1,1,,B," + payload + ",0", '!');
     };
     for (U32 i = 0; i < AIS_MAX_TARGETS; i++) ASSERT_EQ(decode(report(1000 + i), 100 + i), AIS_STATUS_OK);
     EXPECT_EQ(m_pool->NumOfTargets, AIS_MAX_TARGETS);

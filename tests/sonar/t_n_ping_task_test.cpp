@@ -196,12 +196,17 @@ protected:
                           << t_n_ping::s_stats.u32RepliesRead;
         return ok;
     }
-    // Stops pinging and waits until every descriptor is back in the pool.
+    // Stops pinging and waits until every descriptor is back in the pool: every ping made so far
+    // has been seen.
     void standbyAndCollect() {
         setBool("CSBM", TRUE);
         sync();
         EXPECT_TRUE(eventually([] { return S_PING_POOL_s32Free() == (S32)PING_DESCRIPTOR_COUNT; }, 30000))
             << S_PING_POOL_s32Free() << " free";
+    }
+    static void resume() {
+        setBool("CSBM", FALSE);
+        sync();
     }
 
     tessix_test::TempDir m_root;
@@ -614,6 +619,31 @@ TEST_F(PingTask, BothTwoDBeamsTakeTurnsBesideTheImagingBeams) {
     standbyAndCollect();
 }
 
+// The set follows the beams of the ping list, not only its length: a list that keeps its size but
+// names another beam is a new set.
+TEST_F(PingTask, ASetFollowsTheBeamsOfTheList) {
+    const struct {
+        BEAM beam;
+        U16 kHz;
+    } steps[] = {{1, 200}, {0, 83}, {1, 200}};
+    pingList({steps[0].beam});
+    start();
+    for (const auto& st : steps) {
+        SCOPED_TRACE(st.beam);
+        standbyAndCollect();
+        pingList({st.beam});
+        resume();
+        ASSERT_TRUE(waitForMore(3));
+        const std::vector<FRAME> f = frames();
+        ASSERT_FALSE(f.empty());
+        ASSERT_EQ(f.back().tx.u8NumberOfSequences, 1);
+        EXPECT_EQ(v(f.back().tx.MultiSonar[0].TxPulse.u16TxFreq), st.kHz);
+        const std::vector<SEEN> s = seen();
+        for (size_t i = s.size() - 2; i < s.size(); i++) EXPECT_EQ(s[i].beam, st.beam) << i;
+    }
+    standbyAndCollect();
+}
+
 // Without a demonstration recording in the data folder the Simulator state plays the scenario:
 // each sequence of the set comes back filled by the generator for its own beam, and nothing is
 // sent to the coprocessor.
@@ -627,9 +657,12 @@ TEST_F(PingTask, SimulatorWithoutARecordingPlaysTheScenario) {
     start();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.transducer);
+        // Nothing of the earlier setting is still on its way once pinging resumes; a set already
+        // begun may still finish, as a new set never cuts one short.
+        standbyAndCollect();
         setU32("SSTS", c.transducer);
         pingList(c.list);
-        sync();
+        resume();
         const size_t n = c.set.size();
         ASSERT_TRUE(waitForMore(3 * n));
         const std::vector<SEEN> s = seen();
