@@ -358,7 +358,9 @@ TEST_F(PingTask, NoPingWhenTheSettingsForbidIt) {
         }
         EXPECT_EQ(seenCount(), n);
         EXPECT_EQ(frames().size(), nFrames);
-        EXPECT_EQ(S_PING_POOL_s32Free(), (S32)PING_DESCRIPTOR_COUNT);
+        // The idle step takes one and hands it straight back: none is kept.
+        EXPECT_TRUE(eventually([] { return S_PING_POOL_s32Free() == (S32)PING_DESCRIPTOR_COUNT; }, 30000))
+            << S_PING_POOL_s32Free();
         // Back to pinging for the next case.
         setU32("SSEN", TRUE);
         setU32("CSBM", FALSE);
