@@ -1,0 +1,170 @@
+#include "chartengine/features/jub_feature_table.h"
+
+#include <QtCore/QDebug>
+#include <QtCore/QMutexLocker>
+
+#include "chartengine/files/jub_exception.h"
+#include "chartengine/query/jub_view_options.h"
+
+namespace JubLib {
+
+JubFeatureDefinitionTable::JubFeatureDefinitionTable(JubDictionaryPtr dictionary, JubQFilePtr featureTableFile,
+                                                     JubQFilePtr featureValuesFile, JubDictionaryPtr encDictionary)
+    : m_dictionary(dictionary),
+      m_featureTableFilePtr(featureTableFile),
+      m_featureValuesFilePtr(featureValuesFile),
+      m_featureCache(CacheSize),
+      m_encDictionary(encDictionary) {
+    JubBlockHeaderStruct table, values;
+    if (m_featureTableFilePtr) {
+        table = JubBlockHeaderStruct(m_featureTableFilePtr);
+        m_featureTablePos = m_featureTableFilePtr->pos();
+    }
+    if (m_featureValuesFilePtr) {
+        values = JubBlockHeaderStruct(m_featureValuesFilePtr);
+        m_featureValuesPos = m_featureValuesFilePtr->pos();
+    }
+    if ((table.CompactBlockHeader.Flags | values.CompactBlockHeader.Flags) & JubBlockFlags_Compressed)
+        throw JubException("Compressed feature tables and attribute values are not supported");
+    if (table.CompactBlockHeader.DataSize < 0 || table.CompactBlockHeader.DataSize % 8 != 0)
+        throw JubException("Invalid feature table block");
+    m_count = table.CompactBlockHeader.DataSize / 8;
+    m_featureValuesSize = qMax(0, values.CompactBlockHeader.DataSize);
+}
+
+JubFeatureDefinitionTable::~JubFeatureDefinitionTable() {
+    if (m_featureTableFilePtr) m_featureTableFilePtr->close();
+    m_featureTableFilePtr.reset();
+    if (m_featureValuesFilePtr) m_featureValuesFilePtr->close();
+    m_featureValuesFilePtr.reset();
+}
+
+JubEncFeatureDefinitionTable::~JubEncFeatureDefinitionTable() = default;
+
+template <typename Definition>
+bool JubFeatureDefinitionTable::decodeDefinitions(JubBlockPtr block, JubDictionaryPtr dictionary) {
+    QMutexLocker lock(&m_mutex);
+    JubQBufferPtr buffer = block->Buffer();
+    while (!buffer->atEnd()) {
+        const qint64 at = buffer->pos();
+        JubFeatureDefinitionPtr d(new Definition(buffer, dictionary));
+        // A record always moves on (its header size is at least 2); never loop in place.
+        if (buffer->pos() <= at) throw JubException("Invalid feature definition");
+        m_featureDefinitions.push_back(d);
+    }
+    return true;
+}
+
+bool JubFeatureDefinitionTable::decodeFeatureDefinitions(JubBlockPtr block) {
+    return decodeDefinitions<JubFeatureDefinition>(block, m_dictionary);
+}
+
+bool JubFeatureDefinitionTable::decodeEncFeatureDefinitions(JubBlockPtr block) {
+    return decodeDefinitions<JubEncFeatureDefinition>(block, m_encDictionary);
+}
+
+bool JubFeatureDefinitionTable::ProcessBlock(JubBlockPtr block, Int64, QSharedPointer<JubFileSource>) {
+    if (block && block->blockId() == JubBlockId_FeatureDefinitions) decodeFeatureDefinitions(block);
+    return true;
+}
+
+bool JubEncFeatureDefinitionTable::ProcessBlock(JubBlockPtr block, Int64, QSharedPointer<JubFileSource>) {
+    if (block && block->blockId() == JubBlockId_EncFeatureDefinitions) decodeEncFeatureDefinitions(block);
+    return true;
+}
+
+JubFeatureDefinitionPtr JubFeatureDefinitionTable::checkedDefinition(UInt32 vectorSourceIndex) {
+    const UInt32 d = vectorSourceIndex & 0xFFFFFF;
+    if (d >= m_featureDefinitions.size()) return JubFeatureDefinitionPtr();
+    return m_featureDefinitions[d];
+}
+
+JubFeaturePtr JubFeatureDefinitionTable::insert(int n, CachedFeature* entry) {
+    const JubFeaturePtr feature = entry->getFeature();
+    m_featureCache.insert(n, entry, 1);
+    return feature;
+}
+
+bool JubFeatureDefinitionTable::featureRecord(int n, JubFeatureStruct& record) {
+    record = JubFeatureStruct();
+    if (!m_featureTableFilePtr || n < 0 || n >= m_count) return false;
+    return m_featureTableFilePtr->seek(m_featureTablePos + 8 * (Int64)n) && record.Read(m_featureTableFilePtr);
+}
+
+JubFeaturePtr JubFeatureDefinitionTable::_getFeature(int n, const JubViewOptions* viewOptions) {
+    if (!m_featureTableFilePtr) throw JubException("Feature table file missing");
+    // Numbers outside the table would read the bytes after it as a record.
+    if (n < 0 || n >= m_count) throw JubException("Feature number out of range");
+    JubFeatureStruct record;
+    const Int64 at = m_featureTablePos + 8 * (Int64)n;
+    featureRecord(n, record);
+    const JubFeatureDefinitionPtr definition = checkedDefinition(record.m_vectorSourceIndex);
+    if (!definition) {
+        qDebug() << "indexOffset:" << at << "m_featureTableFilePtr.isNull()"
+                 << (m_featureTableFilePtr.isNull() ? "true" : "false");
+        qDebug() << "Index:" << n << "VectorSourceIndex:" << (record.m_vectorSourceIndex & 0xFFFFFF)
+                 << "m_featureDefinitions.size():" << m_featureDefinitions.size();
+        throw JubException("VectorSourceIndex out of range!");
+    }
+    if (viewOptions && viewOptions->filterFeature(definition.data())) return JubFeaturePtr();
+    QByteArray values;
+    if (definition->hasAttributes()) {
+        if (!m_featureValuesFilePtr) throw JubException("Feature values file missing");
+        // Only the bytes inside the values block; a run that leaves it is cut short.
+        const Int64 offset = record.m_attributeOffset;
+        const Int64 size = qMin<Int64>(definition->attributesSize(), m_featureValuesSize - offset);
+        if (size > 0 && m_featureValuesFilePtr->seek(m_featureValuesPos + offset))
+            values = m_featureValuesFilePtr->read(size);
+    }
+    return insert(n, new CachedFeature(definition, values, m_dictionary, m_encDictionary));
+}
+
+JubFeaturePtr JubFeatureDefinitionTable::_getFeature(int n, const JubFeatureStruct& record, QDataStream& stream,
+                                                     const JubViewOptions* viewOptions) {
+    const JubFeatureDefinitionPtr definition = checkedDefinition(record.m_vectorSourceIndex);
+    if (!definition) throw JubException("VectorSourceIndex out of range!");
+    if (viewOptions && viewOptions->filterFeature(definition.data())) return JubFeaturePtr();
+    // Offsets past the tile's values read no bytes.
+    QIODevice* device = stream.device();
+    device->seek(qMin<Int64>(record.m_attributeOffset, device->size()));
+    stream.resetStatus();
+    return insert(n, new CachedFeature(definition, stream, m_dictionary, m_encDictionary));
+}
+
+JubFeaturePtr JubFeatureDefinitionTable::getFeature(int featureNumber, bool onlyCached) {
+    QMutexLocker lock(&m_mutex);
+    if (CachedFeature* hit = m_featureCache.object(featureNumber)) return hit->getFeature();
+    if (onlyCached) return JubFeaturePtr();
+    return _getFeature(featureNumber, nullptr);
+}
+
+void JubFeatureDefinitionTable::loadFeatureCache(const VectorObjectStruct* objects, int objectCount,
+                                                 std::vector<VectorObjectStruct>& filteredObjects,
+                                                 const JubViewOptions* viewOptions) {
+    QMutexLocker lock(&m_mutex);
+    for (int i = 0; i < objectCount; i++) {
+        const int n = objects[i].FeatureId;
+        if (m_featureCache.contains(n) || _getFeature(n, viewOptions)) filteredObjects.push_back(objects[i]);
+    }
+}
+
+void JubFeatureDefinitionTable::loadFeatureCache(const VectorObjectStruct* objects, int objectCount,
+                                                 std::vector<VectorObjectStruct>& filteredObjects,
+                                                 const JubFeatureStruct* featureRecords,
+                                                 const QByteArray& attributeValues,
+                                                 const JubViewOptions* viewOptions) {
+    QMutexLocker lock(&m_mutex);
+    QDataStream stream(attributeValues);
+    for (int i = 0; i < objectCount; i++) {
+        const int n = objects[i].FeatureId;
+        if (m_featureCache.contains(n) || _getFeature(n, featureRecords[i], stream, viewOptions))
+            filteredObjects.push_back(objects[i]);
+    }
+}
+
+int JubFeatureDefinitionTable::cachedCount() {
+    QMutexLocker lock(&m_mutex);
+    return m_featureCache.count();
+}
+
+}  // namespace JubLib
