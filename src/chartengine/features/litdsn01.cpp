@@ -134,7 +134,8 @@ void get_category(const char* icat, char ccat[LitdsnCategorySize]) {
     Tokens tokens(icat);
     while (const char* t = tokens.next()) {
         const int code = atoi(t);
-        copy(ccat, LitdsnCategorySize, code == 1 ? "Dir" : code == 6 ? "Aero" : "");
+        // S-57 has the aero light at 5; 6, the air obstruction light, reads "Aero" too.
+        copy(ccat, LitdsnCategorySize, code == 1 ? "Dir" : code == 5 || code == 6 ? "Aero" : "");
     }
 }
 

@@ -18,7 +18,7 @@ constexpr int LitdsnGroupCount = 2, LitdsnGroupSize = 10;
 constexpr int LitdsnColourCount = 5, LitdsnColourSize = 3;
 constexpr int LitdsnStatusCount = 2, LitdsnStatusSize = 10;
 
-// "Dir" for code 1, "Aero" for 6, else empty; the last comma-separated code decides.
+// "Dir" for code 1, "Aero" for 5 (aero light) and 6 (air obstruction light), else empty; the last comma-separated code decides.
 void get_category(const char* icat, char ccat[LitdsnCategorySize]);
 // The characteristic's abbreviation; empty for codes without one.
 void get_characteristic(int ichr, char cchr[LitdsnCharacteristicSize]);
