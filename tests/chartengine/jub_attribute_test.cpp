@@ -7,6 +7,8 @@
 
 #include "chart_test_util.h"
 #include "feature_test_util.h"
+#include "fixtures/run_program.h"
+#include "fixtures/test_util.h"
 
 using namespace JubLib;
 using chart_test::qbytesOf;
@@ -69,14 +71,16 @@ TEST(JubAttribute, EachKindTakesItsWidthFromTheStream) {
         stream.i32(99);  // the next attribute's value stays in the stream
         const Decoded d = decode(record(1, c.flags), stream);
         EXPECT_EQ(d.consumed, c.consumed) << c.flags;
-        const QString text = d.attribute->isList() ? "list " + listText(d.attribute) : d.attribute->toString();
+        const QString text =
+            d.attribute->isList() ? "list " + listText(d.attribute) : d.attribute->toString();
         EXPECT_EQ(text.toStdString(), c.text) << c.flags;
     }
 }
 
 TEST(JubAttribute, KindsThatAreNoValueKindFail) {
     for (UInt16 flags : {0, 6, 15, 0x0607, JubAttributeFlag_EncAttribute | 9})
-        EXPECT_EQ(thrownText([&] { decode(record(1, flags), Bytes().i32(0)); }), "Unrecognized attribute value type")
+        EXPECT_EQ(thrownText([&] { decode(record(1, flags), Bytes().i32(0)); }),
+                  "Unrecognized attribute value type")
             << flags;
 }
 
@@ -90,7 +94,8 @@ TEST(JubAttribute, MissingBytes) {
 
 TEST(JubAttribute, FactoryChoosesTheClassByTheEncBit) {
     const Decoded chart = decode(record(1, JubAttributeFlag_Integer), Bytes().i32(3));
-    const Decoded enc = decode(record(75, JubAttributeFlag_Integer | JubAttributeFlag_EncAttribute), Bytes().i32(3));
+    const Decoded enc =
+        decode(record(75, JubAttributeFlag_Integer | JubAttributeFlag_EncAttribute), Bytes().i32(3));
     EXPECT_FALSE(chart.attribute->isEnc());
     EXPECT_TRUE(enc.attribute->isEnc());
     EXPECT_EQ(enc.attribute->attributeAcronym(), JubEncAttributeAcronym_COLOUR);
@@ -106,7 +111,8 @@ TEST(JubAttribute, FactoryChoosesTheClassByTheEncBit) {
 }
 
 TEST(JubAttribute, NamesAndStringsResolveOnceAndDropTheDictionary) {
-    auto dict = QSharedPointer<TextDictionary>::create(std::map<int, std::string>{{1, "Name"}, {2, "Harbour"}});
+    auto dict =
+        QSharedPointer<TextDictionary>::create(std::map<int, std::string>{{1, "Name"}, {2, "Harbour"}});
     // A String value: the dictionary stays until both the name and the value are known.
     {
         const Decoded d = decode(record(1, JubAttributeFlag_Name), Bytes().i32(2), dict);
@@ -131,8 +137,8 @@ TEST(JubAttribute, NamesAndStringsResolveOnceAndDropTheDictionary) {
     // An S-57 attribute: its name from the ENC dictionary, a String value from the chart's.
     {
         auto enc = QSharedPointer<TextDictionary>::create(std::map<int, std::string>{{149, "STATUS"}});
-        const Decoded d =
-            decode(record(149, JubAttributeFlag_String | JubAttributeFlag_EncAttribute), Bytes().i32(2), dict, enc);
+        const Decoded d = decode(record(149, JubAttributeFlag_String | JubAttributeFlag_EncAttribute),
+                                 Bytes().i32(2), dict, enc);
         auto* a = static_cast<JubEncAttribute*>(d.attribute.data());
         EXPECT_EQ(a->toString().toStdString(), "Harbour");
         EXPECT_FALSE(a->holdsDictionary());
@@ -156,35 +162,45 @@ TEST(JubAttribute, DepthsAndHeightsByKind) {
         {JubAttributeFlag_HazardJubDepth, Bytes().i32(25000), 25000},
         {JubAttributeFlag_Depth, Bytes().f32(12.5f), 125000},
         {JubAttributeFlag_HazardDepth, Bytes().f32(2.5f), 25000},
-        {(UInt16)((JubAttributeFlag_Depth & ~0xF) | JubAttributeFlag_String), Bytes().i32(1), JubDepth::invalidValue},
+        {(UInt16)((JubAttributeFlag_Depth & ~0xF) | JubAttributeFlag_String), Bytes().i32(1),
+         JubDepth::invalidValue},
         {JubAttributeFlag_ShallowDepth, Bytes().f32(1.0f), JubDepth::invalidValue},
         {JubAttributeFlag_Integer, Bytes().i32(1), JubDepth::invalidValue},
     };
     for (const auto& c : cases)
         EXPECT_EQ(decode(record(1, c.flags), c.value).attribute->toJubDepth().ToInt(), c.depth) << c.flags;
 
-    EXPECT_EQ(decode(record(1, JubAttributeFlag_JubHeight), Bytes().i32(-25000)).attribute->toJubHeight().ToInt(),
-              -25000);
-    EXPECT_TRUE(decode(record(1, JubAttributeFlag_Height), Bytes().f32(1)).attribute->toJubHeight().IsInvalid());
+    EXPECT_EQ(
+        decode(record(1, JubAttributeFlag_JubHeight), Bytes().i32(-25000)).attribute->toJubHeight().ToInt(),
+        -25000);
+    EXPECT_TRUE(
+        decode(record(1, JubAttributeFlag_Height), Bytes().f32(1)).attribute->toJubHeight().IsInvalid());
     // isNaN tests the depth kinds in 0.1 mm, not the hazard depth.
-    EXPECT_TRUE(decode(record(1, JubAttributeFlag_JubDepth), Bytes().i32(JubDepth::invalidValue)).attribute->isNaN());
-    EXPECT_FALSE(
-        decode(record(1, JubAttributeFlag_HazardJubDepth), Bytes().i32(JubDepth::invalidValue)).attribute->isNaN());
+    EXPECT_TRUE(
+        decode(record(1, JubAttributeFlag_JubDepth), Bytes().i32(JubDepth::invalidValue)).attribute->isNaN());
+    EXPECT_FALSE(decode(record(1, JubAttributeFlag_HazardJubDepth), Bytes().i32(JubDepth::invalidValue))
+                     .attribute->isNaN());
 }
 
 TEST(JubEncAttribute, DepthsAreMetresAndTextThatIsNoNumberIsInvalid) {
-    auto dict = QSharedPointer<TextDictionary>::create(std::map<int, std::string>{{1, "7.5"}, {2, "deep"}, {3, ""}});
+    auto dict =
+        QSharedPointer<TextDictionary>::create(std::map<int, std::string>{{1, "7.5"}, {2, "deep"}, {3, ""}});
     const UInt16 enc = JubAttributeFlag_EncAttribute;
-    EXPECT_EQ(decode(record(87, enc | JubAttributeFlag_Single), Bytes().f32(5)).attribute->toJubDepth().ToInt(),
-              50000);
-    EXPECT_EQ(decode(record(87, enc | JubAttributeFlag_String), Bytes().i32(1), dict).attribute->toJubDepth().ToInt(),
+    EXPECT_EQ(
+        decode(record(87, enc | JubAttributeFlag_Single), Bytes().f32(5)).attribute->toJubDepth().ToInt(),
+        50000);
+    EXPECT_EQ(decode(record(87, enc | JubAttributeFlag_String), Bytes().i32(1), dict)
+                  .attribute->toJubDepth()
+                  .ToInt(),
               75000);
     for (int index : {2, 3, -1})
-        EXPECT_TRUE(
-            decode(record(87, enc | JubAttributeFlag_String), Bytes().i32(index), dict).attribute->toJubDepth().IsInvalid())
+        EXPECT_TRUE(decode(record(87, enc | JubAttributeFlag_String), Bytes().i32(index), dict)
+                        .attribute->toJubDepth()
+                        .IsInvalid())
             << index;
-    EXPECT_EQ(decode(record(95, enc | JubAttributeFlag_Double), Bytes().f64(12)).attribute->toJubHeight().ToInt(),
-              120000);
+    EXPECT_EQ(
+        decode(record(95, enc | JubAttributeFlag_Double), Bytes().f64(12)).attribute->toJubHeight().ToInt(),
+        120000);
 }
 
 TEST(JubAttribute, PackedListsAndIncludes) {
@@ -216,9 +232,11 @@ TEST(JubAttribute, PackedListsAndIncludes) {
     single.attribute->toBytes(out);
     EXPECT_EQ(out, (std::vector<unsigned char>{3}));
     // Other codes: lists only, and no bytes.
-    const Decoded other = decode(record(149, enc | JubAttributeFlag_NibbleList32), Bytes().raw({0x72, 0, 0, 0}));
+    const Decoded other =
+        decode(record(149, enc | JubAttributeFlag_NibbleList32), Bytes().raw({0x72, 0, 0, 0}));
     EXPECT_TRUE(other.attribute->includes((byte)7));
-    EXPECT_FALSE(decode(record(149, enc | JubAttributeFlag_Integer), Bytes().i32(7)).attribute->includes((byte)7));
+    EXPECT_FALSE(
+        decode(record(149, enc | JubAttributeFlag_Integer), Bytes().i32(7)).attribute->includes((byte)7));
     out.clear();
     other.attribute->toBytes(out);
     EXPECT_TRUE(out.empty());
@@ -233,7 +251,8 @@ TEST(JubEncAttribute, EnumerationTexts) {
     std::vector<tessix_test::EnumTable> tables(150);
     tables[149].values = {0xFFFFFFFF, 10, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 11};
     const std::vector<uint8_t> payload = tessix_test::enumPayload(tables);
-    JubBlockPtr block(new JubBlock(chart_test::qbytes(payload), JubBlockId_EncAttributeEnums, JubBlockFlags_None, 0));
+    JubBlockPtr block(
+        new JubBlock(chart_test::qbytes(payload), JubBlockId_EncAttributeEnums, JubBlockFlags_None, 0));
     JubEnumCollectionPtr collection(new JubEnumCollection(block, enc));
 
     auto texts = QSharedPointer<TextDictionary>::create(
@@ -257,18 +276,45 @@ TEST(JubEncAttribute, EnumerationTexts) {
         const Decoded d = decode(record(c.code, c.flags), c.value, texts, enc);
         EXPECT_EQ(d.attribute->toString(collection).toStdString(), c.text);
     }
-    EXPECT_EQ(decode(record(149, s), Bytes().i32(1), texts).attribute->toString(JubEnumCollectionPtr()).toStdString(),
+    EXPECT_EQ(decode(record(149, s), Bytes().i32(1), texts)
+                  .attribute->toString(JubEnumCollectionPtr())
+                  .toStdString(),
               "1,7");
 }
 
 TEST(JubAttribute, Predicates) {
-    const Decoded d = decode(record(1, JubAttributeFlag_Depth, 4, JubAttributeProcessingFlag_Popup), Bytes().f32(1));
+    const Decoded d =
+        decode(record(1, JubAttributeFlag_Depth, 4, JubAttributeProcessingFlag_Popup), Bytes().f32(1));
     const JubAttributeBase& a = *d.attribute;
     EXPECT_TRUE(a.isDepth() && a.isSingle() && a.isNumeric() && a.popup());
     EXPECT_FALSE(a.excludeFromQueries() || a.isJubDepth() || a.isList() || a.isHeight());
     EXPECT_EQ(a.usage(), 6);
     const Decoded s = decode(record(1, JubAttributeFlag_DepthSources), Bytes().i32(3));
-    EXPECT_TRUE(s.attribute->isDepthSource() && s.attribute->isEncDepthSource() && s.attribute->isHdDepthSource());
+    EXPECT_TRUE(s.attribute->isDepthSource() && s.attribute->isEncDepthSource() &&
+                s.attribute->isHdDepthSource());
+}
+
+}  // namespace
+
+namespace {
+
+// The committed table of S-57 codes is what the generator makes of gdal-data's table, and names
+// the codes the engine relies on.
+TEST(JubEncAttributeAcronym, CommittedTableIsTheGeneratorsOutput) {
+    if (!tessix_test::haveProgram("/usr/bin/python3") || !QFile::exists("/usr/share/gdal/s57attributes.csv"))
+        GTEST_SKIP() << "python3 or gdal-data is not installed";
+    const std::string source = TESSIX_SOURCE_DIR;
+    std::string generated;
+    ASSERT_EQ(tessix_test::runProgram({"/usr/bin/python3", source + "/tools/gen_enc_attribute_acronyms.py"},
+                                      "", &generated),
+              0);
+    EXPECT_EQ(generated,
+              tessix_test::readFile(source + "/src/chartengine/files/jub_enc_attribute_acronym.h"));
+    EXPECT_STREQ(JubEncAttributeAcronymText(JubEncAttributeAcronym_DRVAL1), "DRVAL1");
+    EXPECT_EQ(JubEncAttributeAcronym_VALDCO, 174);
+    EXPECT_EQ(JubEncAttributeAcronym_QUAPOS, 402);
+    EXPECT_EQ(JubEncAttributeAcronymText(403), nullptr);
+    EXPECT_EQ(JubEncAttributeAcronymText(0), nullptr);
 }
 
 }  // namespace

@@ -138,12 +138,12 @@ TEST(JubDepth, Texts) {
         {123000, JubDepthUnits_Meters, 1, "12", "3"},
         {120000, JubDepthUnits_Meters, 1, "12", ""},
         {12345, JubDepthUnits_Meters, 2, "1", "23"},
-        {500, JubDepthUnits_Meters, 2, "0", "05"},        // zeros kept to the precision
-        {-1524, JubDepthUnits_Feet, 1, "-0", "5"},        // a drying depth keeps its sign
+        {500, JubDepthUnits_Meters, 2, "0", "05"},  // zeros kept to the precision
+        {-1524, JubDepthUnits_Feet, 1, "-0", "5"},  // a drying depth keeps its sign
         {-4572, JubDepthUnits_Feet, 1, "-1", "5"},
         {27432, JubDepthUnits_Fathoms, 1, "1", "5"},
         {12345, JubDepthUnits_Meters, -1, "1", ""},
-        {12345, JubDepthUnits_Meters, 9, "1", "23450"},   // precision clamped to 5
+        {12345, JubDepthUnits_Meters, 9, "1", "23450"},  // precision clamped to 5
         {kInvalid, JubDepthUnits_Meters, 1, "", ""},
         {12345, (JubDepthUnits)3, 1, "0", ""},
     };

@@ -19,7 +19,8 @@ JubBlockPtr categoryBlock(JubBlockId id, const std::vector<int>& indexes, int ex
 }
 
 JubDictionaryPtr names() {
-    std::map<int, std::string> texts = {{0, "Ports"}, {1, "Rocks"}, {2, "Fishing Spots"}, {3, "ports"}, {4, "Wrecks"}};
+    std::map<int, std::string> texts = {
+        {0, "Ports"}, {1, "Rocks"}, {2, "Fishing Spots"}, {3, "ports"}, {4, "Wrecks"}};
     for (int i = 10; i < 50; i++) texts[i] = "Category " + std::to_string(i);
     return QSharedPointer<chart_test::TextDictionary>::create(texts);
 }
@@ -52,8 +53,9 @@ TEST(JubFeatureCategories, RefusesTheOtherBlock) {
     JubFeatureCategories t(JubBlockId_FeatureCategories, names());
     EXPECT_TRUE(t.CheckBlockId(JubBlockId_FeatureCategories));
     EXPECT_FALSE(t.CheckBlockId(JubBlockId_FindNearestCategories));
-    EXPECT_EQ(thrownText([&] { t.ProcessBlock(categoryBlock(JubBlockId_FindNearestCategories, {0}), 0, {}); }),
-              "Incorrect category block");
+    EXPECT_EQ(
+        thrownText([&] { t.ProcessBlock(categoryBlock(JubBlockId_FindNearestCategories, {0}), 0, {}); }),
+        "Incorrect category block");
     EXPECT_EQ(t.Count(), 0);
 }
 

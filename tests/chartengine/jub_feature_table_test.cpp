@@ -19,7 +19,8 @@ using tessix_test::DefinitionRecord;
 
 namespace {
 
-JubBlockPtr definitionsBlock(const std::vector<DefinitionRecord>& records, JubBlockId id = JubBlockId_FeatureDefinitions) {
+JubBlockPtr definitionsBlock(const std::vector<DefinitionRecord>& records,
+                             JubBlockId id = JubBlockId_FeatureDefinitions) {
     Bytes b;
     for (const DefinitionRecord& d : records) b.raw(tessix_test::definitionRecord(d));
     return JubBlockPtr(new JubBlock(qbytes(b.data()), id, JubBlockFlags_None, 0));
@@ -70,7 +71,9 @@ TEST(JubFeatureDefinition, HeadersOfEveryStoredSize) {
 
 TEST(JubFeatureDefinition, SchemaSizesAndTheDepthAttribute) {
     DefinitionRecord r;
-    r.attributes = {{1, JubAttributeFlag_JubDepth, 4}, {2, JubAttributeFlag_Integer, 8}, {3, JubAttributeFlag_Depth, 255}};
+    r.attributes = {{1, JubAttributeFlag_JubDepth, 4},
+                    {2, JubAttributeFlag_Integer, 8},
+                    {3, JubAttributeFlag_Depth, 255}};
     const auto d = readDefinitions({r});
     EXPECT_EQ(d[0]->attributesSize(), 267);
     const auto values = d[0]->decodeAttributes(chart_test::qbytesOf(Bytes().i32(1).i32(2).f32(3.5f)), {}, {});
@@ -86,19 +89,22 @@ TEST(JubFeatureDefinition, SchemaSizesAndTheDepthAttribute) {
     s52.s52 = {{1, 2}};
     std::vector<uint8_t> cut = tessix_test::definitionRecord(s52);
     cut.resize(cut.size() - 1);
-    JubQBufferPtr buffer = JubBlock(qbytes(cut), JubBlockId_FeatureDefinitions, JubBlockFlags_None, 0).Buffer();
-    EXPECT_EQ(thrownText([&] { JubFeatureDefinition(buffer, {}); }), "Error reading S-52 symbology instruction");
+    JubQBufferPtr buffer =
+        JubBlock(qbytes(cut), JubBlockId_FeatureDefinitions, JubBlockFlags_None, 0).Buffer();
+    EXPECT_EQ(thrownText([&] { JubFeatureDefinition(buffer, {}); }),
+              "Error reading S-52 symbology instruction");
     // A stored header size below 2 would read no record: refused rather than read in place.
     for (uint16_t size : {0, 1}) {
-        JubQBufferPtr stall =
-            JubBlock(qbytes(Bytes().u16(size).fill(70, 0)), JubBlockId_FeatureDefinitions, JubBlockFlags_None, 0)
-                .Buffer();
+        JubQBufferPtr stall = JubBlock(qbytes(Bytes().u16(size).fill(70, 0)), JubBlockId_FeatureDefinitions,
+                                       JubBlockFlags_None, 0)
+                                  .Buffer();
         EXPECT_EQ(thrownText([&] { JubFeatureDefinition(stall, {}); }), "Invalid feature definition") << size;
     }
 }
 
 TEST(JubFeatureDefinition, NamesReleaseTheDictionaryOnceBothAreKnown) {
-    auto dict = QSharedPointer<chart_test::TextDictionary>::create(std::map<int, std::string>{{1, "Wreck"}, {2, "wreck"}});
+    auto dict = QSharedPointer<chart_test::TextDictionary>::create(
+        std::map<int, std::string>{{1, "Wreck"}, {2, "wreck"}});
     DefinitionRecord r;
     r.nameIndex = 1;
     r.featureNameIndex = 2;
@@ -121,7 +127,8 @@ protected:
         source->GetFileHeader(&header, (int)JubFileHeaderSize);
         source->SetLanguage(header.DictionaryOffset, DictionaryLanguage_English);
         try {
-            enc = source->GetDictionary(header.DictionaryOffset, JubBlockId_EncDictionary, DictionaryLanguage_English);
+            enc = source->GetDictionary(header.DictionaryOffset, JubBlockId_EncDictionary,
+                                        DictionaryLanguage_English);
         } catch (const JubException&) {
         }
         chartTable = source->GetFeatureTable(header.FeatureOffset, enc);
@@ -153,7 +160,8 @@ TEST_F(FeatureChart, DefinitionsOfBothBlocksAreNumberedInOrder) {
     EXPECT_EQ(encDefinitions->definitionCount(), 4);
     EXPECT_EQ(encDefinitions->definition(0)->name().toStdString(), "Light");
     const int before = table->definitionCount();
-    EXPECT_TRUE(table->ProcessBlock(definitionsBlock({DefinitionRecord()}, JubBlockId_EncFeatureDefinitions), 0, {}));
+    EXPECT_TRUE(
+        table->ProcessBlock(definitionsBlock({DefinitionRecord()}, JubBlockId_EncFeatureDefinitions), 0, {}));
     EXPECT_EQ(table->definitionCount(), before);
     EXPECT_TRUE(encDefinitions->ProcessBlock(definitionsBlock({DefinitionRecord()}), 0, {}));
     EXPECT_EQ(encDefinitions->definitionCount(), 4);
@@ -280,9 +288,8 @@ TEST(JubViewOptions, FilterFeatureByTypeAndHazards) {
         int type;
         UInt32 categories;
         bool hidden;
-    } cases[] = {{1, 0, true},  {18, 0, true},  {5, 0, true},  {6, 0, true},  {7, 0, true},
-                 {8, 0, true},  {9, 0, false},  {16, 0, true}, {17, 0, true}, {0, 0, false},
-                 {1, 4, false}, {16, 12, false}};
+    } cases[] = {{1, 0, true},  {18, 0, true}, {5, 0, true},  {6, 0, true},  {7, 0, true},  {8, 0, true},
+                 {9, 0, false}, {16, 0, true}, {17, 0, true}, {0, 0, false}, {1, 4, false}, {16, 12, false}};
     o.m_hazardCategories = 4;
     for (const auto& c : cases) {
         DefinitionRecord r;
@@ -338,10 +345,12 @@ TEST_F(FeatureChart, RecordsNamingNoDefinitionAndValuesLeavingTheirBlock) {
         b.data = std::move(data);
         return b;
     };
-    w.setChain(tessix_test::ChainField::Feature,
-               w.chain({block(515, Bytes().raw(tessix_test::definitionRecord(d)).raw(tessix_test::definitionRecord(d))),
-                        block(513, tessix_test::featureTablePayload({{0, 4}, {2, 0}, {1, 8}})), block(514, values),
-                        block(518, Bytes().i32(0x44444444))}));
+    w.setChain(
+        tessix_test::ChainField::Feature,
+        w.chain(
+            {block(515, Bytes().raw(tessix_test::definitionRecord(d)).raw(tessix_test::definitionRecord(d))),
+             block(513, tessix_test::featureTablePayload({{0, 4}, {2, 0}, {1, 8}})), block(514, values),
+             block(518, Bytes().i32(0x44444444))}));
     w.setChain(tessix_test::ChainField::Dictionary,
                w.chain({block(3, tessix_test::dictionaryPayload(1, texts.entries()))}));
     open(w);
@@ -370,12 +379,18 @@ TEST(JubFeatureDefinitionTable, RefusesCompressedAndOddTables) {
         f->seek(w.offsetOf(handle));
         return f;
     };
-    EXPECT_EQ(JubFeatureDefinitionTable({}, tableFile(0, std::vector<uint8_t>(24)), tableFile(0, {}), {}).count(), 3);
-    EXPECT_EQ(thrownText([&] { JubFeatureDefinitionTable({}, tableFile(0, std::vector<uint8_t>(20)), tableFile(0, {}), {}); }),
-              "Invalid feature table block");
     EXPECT_EQ(
-        thrownText([&] { JubFeatureDefinitionTable({}, tableFile(0, {}), tableFile(tessix_test::kBlockCompressed, {1}), {}); }),
-        "Compressed feature tables and attribute values are not supported");
+        JubFeatureDefinitionTable({}, tableFile(0, std::vector<uint8_t>(24)), tableFile(0, {}), {}).count(),
+        3);
+    EXPECT_EQ(thrownText([&] {
+                  JubFeatureDefinitionTable({}, tableFile(0, std::vector<uint8_t>(20)), tableFile(0, {}), {});
+              }),
+              "Invalid feature table block");
+    EXPECT_EQ(thrownText([&] {
+                  JubFeatureDefinitionTable({}, tableFile(0, {}),
+                                            tableFile(tessix_test::kBlockCompressed, {1}), {});
+              }),
+              "Compressed feature tables and attribute values are not supported");
     JubFeatureDefinitionTable none({}, {}, {}, {});
     EXPECT_EQ(none.count(), 0);
     EXPECT_EQ(thrownText([&] { none.getFeature(0, false); }), "Feature table file missing");
@@ -411,7 +426,9 @@ TEST(JubFile, CategoryMasksOfTheSample) {
     source->GetFileHeader(&header, (int)JubFileHeaderSize);
     source->SetLanguage(header.DictionaryOffset, DictionaryLanguage_English);
     JubFile file(source);
-    EXPECT_EQ(file.GetFeatureCategoryMaskByCategories(JubMivrenFeatureCategories_Wrecks | JubMivrenFeatureCategories_Rocks), 0xAu);
+    EXPECT_EQ(file.GetFeatureCategoryMaskByCategories(JubMivrenFeatureCategories_Wrecks |
+                                                      JubMivrenFeatureCategories_Rocks),
+              0xAu);
     EXPECT_EQ(file.GetFeatureCategories(), file.GetFeatureCategories());
     EXPECT_EQ(file.GetFindNearestCategories()->Count(), 2);
     EXPECT_EQ(file.GetFindNearestCategories()->mask(QString("Wrecks")), 2u);

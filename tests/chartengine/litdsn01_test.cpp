@@ -27,7 +27,8 @@ struct Light {
 
 std::string describe(const Light& l, size_t size = 256) {
     std::string out(size, '\xEE');
-    litdsn01(l.catlit, &l.litchr, l.siggrp, l.colour, &l.period, &l.height, &l.range, l.status, &out[0], size);
+    litdsn01(l.catlit, &l.litchr, l.siggrp, l.colour, &l.period, &l.height, &l.range, l.status, &out[0],
+             size);
     return out.c_str();
 }
 
@@ -64,8 +65,15 @@ TEST(Litdsn01, LongListsAreCutNotOverrun) {
     for (int i = 0; i < 200; i++) groups += "(123456789012)";
     for (int i = 0; i < 300; i++) colours += "1,";
     for (int i = 0; i < 300; i++) status += "2,";
-    const Light l = {"1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1", 2, groups.c_str(), colours.c_str(), 1e30f, 1e30f, 1e30f,
-                     status.c_str(), nullptr};
+    const Light l = {"1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1",
+                     2,
+                     groups.c_str(),
+                     colours.c_str(),
+                     1e30f,
+                     1e30f,
+                     1e30f,
+                     status.c_str(),
+                     nullptr};
     const std::string text = describe(l);
     EXPECT_EQ(text.substr(0, 23), "Dir Fl(12345678(1234567");
     EXPECT_NE(text.find("WWWWW "), std::string::npos);
@@ -75,8 +83,8 @@ TEST(Litdsn01, LongListsAreCutNotOverrun) {
     std::vector<unsigned char> many(1000, 3);
     const int litchr = 2;
     char out[32];
-    litdsn01_ex(nullptr, &litchr, nullptr, many.data(), (int)many.size(), nullptr, nullptr, nullptr, nullptr, out,
-                sizeof out);
+    litdsn01_ex(nullptr, &litchr, nullptr, many.data(), (int)many.size(), nullptr, nullptr, nullptr, nullptr,
+                out, sizeof out);
     EXPECT_STREQ(out, "FlRRRRR ");
 }
 
@@ -86,7 +94,8 @@ TEST(Litdsn01, ReentrantAcrossThreads) {
     for (int t = 0; t < 4; t++)
         threads.emplace_back([&, t] {
             for (int i = 0; i < 500; i++) {
-                const Light l = {t % 2 ? "6" : "1", 2, "(2)(1)", t % 2 ? "4,6" : "1,3", 5, 0, 0, "2,7", nullptr};
+                const Light l = {
+                    t % 2 ? "6" : "1", 2, "(2)(1)", t % 2 ? "4,6" : "1,3", 5, 0, 0, "2,7", nullptr};
                 results[t] = describe(l);
             }
         });
@@ -106,12 +115,22 @@ TEST(Litdsn01, CodesMatchTheS57ExpectedInput) {
     struct {
         int attribute, code;
         const char* meaning;
-    } cases[] = {{catlit, 1, "directional function"}, {catlit, 5, "aero light"}, {catlit, 6, "air obstruction light"},  {litchr, 1, "fixed"},
-                 {litchr, 2, "flashing"},              {litchr, 7, "isophased"},   {litchr, 8, "occulting"},
+    } cases[] = {{catlit, 1, "directional function"},
+                 {catlit, 5, "aero light"},
+                 {catlit, 6, "air obstruction light"},
+                 {litchr, 1, "fixed"},
+                 {litchr, 2, "flashing"},
+                 {litchr, 7, "isophased"},
+                 {litchr, 8, "occulting"},
                  {litchr, 25, "quick-flash plus long-flash"},
-                 {colour, 1, "white"},                 {colour, 3, "red"},         {colour, 4, "green"},
-                 {colour, 6, "yellow"},                {status, 2, "occasional"},  {status, 7, "temporary"},
-                 {status, 8, "private"},               {status, 11, "extinguished"}};
+                 {colour, 1, "white"},
+                 {colour, 3, "red"},
+                 {colour, 4, "green"},
+                 {colour, 6, "yellow"},
+                 {status, 2, "occasional"},
+                 {status, 7, "temporary"},
+                 {status, 8, "private"},
+                 {status, 11, "extinguished"}};
     for (const auto& c : cases) {
         const std::pair<int, int> key(c.attribute, c.code);
         EXPECT_EQ(meaning[key], c.meaning) << c.attribute << " " << c.code;

@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t count = std::min<size_t>(data[0] & 15, (size - 1) / 8);
     auto dict = QSharedPointer<chart_test::TextDictionary>::create(
         std::map<int, std::string>{{0, "0"}, {1, "1,7"}, {2, "12.5"}, {3, "x,,3"}, {75, "COLOUR"}});
-    const QByteArray values(reinterpret_cast<const char*>(data + 1 + 8 * count), (qsizetype)(size - 1 - 8 * count));
+    const QByteArray values(reinterpret_cast<const char*>(data + 1 + 8 * count),
+                            (qsizetype)(size - 1 - 8 * count));
     QDataStream stream(values);
     for (size_t i = 0; i < count; i++) {
         JubAttributeStruct r;

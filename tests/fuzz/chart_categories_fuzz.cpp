@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto dict = QSharedPointer<chart_test::TextDictionary>::create(names);
     const QByteArray payload(reinterpret_cast<const char*>(data), (qsizetype)size);
     JubFeatureCategories t(JubBlockId_FeatureCategories, dict);
-    t.ProcessBlock(JubBlockPtr(new JubBlock(payload, JubBlockId_FeatureCategories, JubBlockFlags_None, 0)), 0, {});
+    t.ProcessBlock(JubBlockPtr(new JubBlock(payload, JubBlockId_FeatureCategories, JubBlockFlags_None, 0)), 0,
+                   {});
     if (t.Count() != (int)(size / 4)) abort();
     UInt32 listed = 0;
     for (int i = 0; i < t.Count(); i++) listed |= t.mask(t.at(i));

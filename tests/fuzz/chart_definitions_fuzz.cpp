@@ -42,7 +42,8 @@ void askFeature(const JubFeaturePtr& f) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray payload(reinterpret_cast<const char*>(data), (qsizetype)size);
-    auto dict = QSharedPointer<chart_test::TextDictionary>::create(std::map<int, std::string>{{0, "0"}, {1, "Name"}});
+    auto dict =
+        QSharedPointer<chart_test::TextDictionary>::create(std::map<int, std::string>{{0, "0"}, {1, "Name"}});
     const QByteArray values = payload.right(64);
     for (JubBlockId id : {JubBlockId_FeatureDefinitions, JubBlockId_EncFeatureDefinitions}) {
         JubBlockPtr block(new JubBlock(payload, id, JubBlockFlags_None, 0));

@@ -58,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         source->SetLanguage(header.DictionaryOffset, DictionaryLanguage_English);
         JubDictionaryPtr enc;
         try {
-            enc = source->GetDictionary(header.DictionaryOffset, JubBlockId_EncDictionary, DictionaryLanguage_English);
+            enc = source->GetDictionary(header.DictionaryOffset, JubBlockId_EncDictionary,
+                                        DictionaryLanguage_English);
         } catch (const JubException&) {
         }
         try {

@@ -34,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (size_t i = out; i < text.size(); i++)
             if (text[i] != '\x5A') abort();
         if (out && strnlen(text.data(), out) == out) abort();
-        litdsn01_ex(fields[0].c_str(), &litchr, fields[1].c_str(), colours.data(), (int)colours.size(), &numbers[0],
-                    &numbers[1], &numbers[2], fields[3].c_str(), text.data(), out);
+        litdsn01_ex(fields[0].c_str(), &litchr, fields[1].c_str(), colours.data(), (int)colours.size(),
+                    &numbers[0], &numbers[1], &numbers[2], fields[3].c_str(), text.data(), out);
         for (size_t i = out; i < text.size(); i++)
             if (text[i] != '\x5A') abort();
     }

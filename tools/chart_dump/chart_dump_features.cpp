@@ -30,12 +30,17 @@ std::string str(const QString& s) {
 }
 
 const char* typeName(int type) {
-    static const char* const names[] = {
-        "General",     "DepthSounding", "DepthArea",          "DepthContour",     "EncCellInfo",
-        "TarnmarkContour", "TarnmarkDepthArea", "TideStation", "CurrentStation", "TideCurrentStation",
-        "ENC_Point",   "ENC_LINE",      "ENC_AREA",           "ENC",              "Flatrule",
-        "TarnmarkSplitLine", "ENC_DEPARE", "ENC_DEPCNT",      "ENC_SOUNDG",       "ExternalBoundary",
-        "InternalBoundary", "TarnmarkLand"};
+    static const char* const names[] = {"General",           "DepthSounding",
+                                        "DepthArea",         "DepthContour",
+                                        "EncCellInfo",       "TarnmarkContour",
+                                        "TarnmarkDepthArea", "TideStation",
+                                        "CurrentStation",    "TideCurrentStation",
+                                        "ENC_Point",         "ENC_LINE",
+                                        "ENC_AREA",          "ENC",
+                                        "Flatrule",          "TarnmarkSplitLine",
+                                        "ENC_DEPARE",        "ENC_DEPCNT",
+                                        "ENC_SOUNDG",        "ExternalBoundary",
+                                        "InternalBoundary",  "TarnmarkLand"};
     return type >= 0 && type < (int)(sizeof names / sizeof *names) ? names[type] : "Unknown";
 }
 
@@ -77,8 +82,8 @@ bool open(const char* path, Chart& c) {
     c.source->GetFileHeader(&c.header, (int)JubFileHeaderSize);
     c.source->SetLanguage(c.header.DictionaryOffset, DictionaryLanguage_English);
     try {
-        c.encDictionary =
-            c.source->GetDictionary(c.header.DictionaryOffset, JubBlockId_EncDictionary, DictionaryLanguage_English);
+        c.encDictionary = c.source->GetDictionary(c.header.DictionaryOffset, JubBlockId_EncDictionary,
+                                                  DictionaryLanguage_English);
     } catch (const JubException&) {
     }
     const JubBlockPtr enums = c.source->GetBlock(c.header.PresentationOffset, JubBlockId_EncAttributeEnums);
@@ -102,8 +107,9 @@ void definitions(const char* title, JubFeatureDefinitionTable& table, const JubD
                h.HeaderSize, h.FeatureType, typeName(h.FeatureType), h.Priority, h.ZOrder, h.MinLevel,
                h.MaxLevel, h.QueryFlags);
         printf("    point %d line %d area %d  hazard point %d line %d area %d  render %u  flags %u\n",
-               h.PointDefinitionIndex, h.LineDefinitionIndex, h.AreaDefinitionIndex, h.HazardPointDefinitionIndex,
-               h.HazardLineDefinitionIndex, h.HazardAreaDefinitionIndex, h.RenderFlags, h.FeatureDefinitionFlags);
+               h.PointDefinitionIndex, h.LineDefinitionIndex, h.AreaDefinitionIndex,
+               h.HazardPointDefinitionIndex, h.HazardLineDefinitionIndex, h.HazardAreaDefinitionIndex,
+               h.RenderFlags, h.FeatureDefinitionFlags);
         printf("    categories 0x%08X  find-nearest 0x%08X  source %u  data credit %d\n", h.Categories,
                h.FindNearestCategories, h.SourceId, (int)h.DataCreditIndex);
         printf("    schema %d records, %u value bytes\n", d->attributesCount(), d->attributesSize());
@@ -116,11 +122,13 @@ void definitions(const char* title, JubFeatureDefinitionTable& table, const JubD
             } else if (dictionary) {
                 name = dictionary->Lookup((Int32)a.NameIndex);
             }
-            printf("      %-6s %-14s %5u  flags 0x%04X %-12s usage %2d  %u bytes  processing %u\n", enc ? "ENC" : "chart",
-                   str(name).c_str(), a.NameIndex, a.Flags, kindName(a.Flags), (a.Flags >> 8) & 0x7F, a.ValueSize, a.ProcessingFlags);
+            printf("      %-6s %-14s %5u  flags 0x%04X %-12s usage %2d  %u bytes  processing %u\n",
+                   enc ? "ENC" : "chart", str(name).c_str(), a.NameIndex, a.Flags, kindName(a.Flags),
+                   (a.Flags >> 8) & 0x7F, a.ValueSize, a.ProcessingFlags);
         }
         for (int s = 0; s < d->s52SymbologyCount(); s++) {
-            const QString text = encDictionary ? encDictionary->Lookup((Int32)d->S52InstructionIndex(s)) : QString();
+            const QString text =
+                encDictionary ? encDictionary->Lookup((Int32)d->S52InstructionIndex(s)) : QString();
             printf("      S-52 %s %s\n", commandName(d->S52Command(s)), str(text).c_str());
         }
     }
@@ -132,8 +140,8 @@ void feature(const char* title, int n, JubFeatureDefinitionTable& table, const C
     try {
         const JubFeaturePtr f = table.getFeature(n, false);
         printf("%s feature %d: definition %u \"%s\", layer %u, %d attributes\n", title, n,
-               record.m_vectorSourceIndex & 0xFFFFFF, str(f->name()).c_str(), record.m_vectorSourceIndex >> 24,
-               f->attributeCount());
+               record.m_vectorSourceIndex & 0xFFFFFF, str(f->name()).c_str(),
+               record.m_vectorSourceIndex >> 24, f->attributeCount());
         for (int i = 0; i < f->attributeCount(); i++) {
             const JubAttributePtr a = f->attribute(i);
             QString value = a->isList() ? QString() : a->toString();
@@ -152,7 +160,8 @@ void feature(const char* title, int n, JubFeatureDefinitionTable& table, const C
         printf("  S-57 class %u, depth sources %d, %s\n", f->EncObjl(), f->depthSource(),
                f->hasEnc() ? "S-52 feature" : "chart feature");
         printf("  depth %s%s  shallow %s  deep %s", depthText(f->jubDepth()).c_str(),
-               f->hasJubDepth() ? "" : " (none)", f->hasJubShallowDepth() ? depthText(f->jubShallowDepth()).c_str() : "none",
+               f->hasJubDepth() ? "" : " (none)",
+               f->hasJubShallowDepth() ? depthText(f->jubShallowDepth()).c_str() : "none",
                f->hasJubDeepDepth() ? depthText(f->jubDeepDepth()).c_str() : "none");
         if (f->hasHazardJubDepth()) printf("  hazard %s", depthText(f->hazardJubDepth()).c_str());
         printf("\n");

@@ -52,7 +52,8 @@ bool JubAttributeBase::isNaN() {
     if (valueType() == JubAttributeFlag_Double) return qIsNaN(toDouble());
     if (valueType() == JubAttributeFlag_Single) return qIsNaN(toFloat());
     const int f = flags();
-    if (f == JubAttributeFlag_JubDepth || f == JubAttributeFlag_JubShallowDepth || f == JubAttributeFlag_JubDeepDepth)
+    if (f == JubAttributeFlag_JubDepth || f == JubAttributeFlag_JubShallowDepth ||
+        f == JubAttributeFlag_JubDeepDepth)
         return toJubDepth().IsInvalid();
     if (f == JubAttributeFlag_JubHeight) return toJubHeight().IsInvalid();
     return false;
@@ -69,7 +70,7 @@ QSet<int> JubAttributeBase::toQSet(const QString& text) const {
     return out;
 }
 
-QVariant JubAttributeBase::decodeAttributeValue(QDataStream& values, JubDictionaryPtr dictionary) {
+QVariant JubAttributeBase::decodeAttributeValue(QDataStream& values, const JubDictionaryPtr& dictionary) {
     switch (kind()) {
         case JubAttributeFlag_ByteList32:
             return listValue(ByteList32(values));
@@ -101,7 +102,8 @@ QVariant JubAttributeBase::decodeAttributeValue(QDataStream& values, JubDictiona
 
 // Chart attributes.
 
-JubAttribute::JubAttribute(const JubAttributeStruct& record, QDataStream& values, JubDictionaryPtr dictionary)
+JubAttribute::JubAttribute(const JubAttributeStruct& record, QDataStream& values,
+                           const JubDictionaryPtr& dictionary)
     : JubAttributeBase(record), m_nameIndex(record.NameIndex), m_dictionary(dictionary) {
     if (valueType() == JubAttributeFlag_String && !isList()) {
         m_value = QVariant(QString());
@@ -183,7 +185,7 @@ JubEncAttributeAcronym JubAttribute::attributeAcronym() {
 // S-57 attributes.
 
 JubEncAttribute::JubEncAttribute(const JubAttributeStruct& record, QDataStream& values,
-                                 JubDictionaryPtr dictionary, JubDictionaryPtr encDictionary)
+                                 const JubDictionaryPtr& dictionary, const JubDictionaryPtr& encDictionary)
     : JubAttributeBase(record), m_nameIndex(record.NameIndex), m_encDictionary(encDictionary) {
     if (valueType() == JubAttributeFlag_String && !isList()) {
         m_dictionary = dictionary;
@@ -205,7 +207,7 @@ QString JubEncAttribute::name() {
     return m_name;
 }
 
-QString JubEncAttribute::name(JubDictionaryPtr dictionary) {
+QString JubEncAttribute::name(const JubDictionaryPtr& dictionary) {
     if (!dictionary) return m_name;
     try {
         return dictionary->Lookup((Int32)m_nameIndex);
@@ -287,7 +289,8 @@ JubHeight JubEncAttribute::toJubHeight() {
 }
 
 JubAttributePtr JubAttributeFactory::Create(const JubAttributeStruct& record, QDataStream& values,
-                                            JubDictionaryPtr dictionary, JubDictionaryPtr encDictionary) {
+                                            const JubDictionaryPtr& dictionary,
+                                            const JubDictionaryPtr& encDictionary) {
     if (record.Flags & JubAttributeFlag_EncAttribute)
         return JubAttributePtr(new JubEncAttribute(record, values, dictionary, encDictionary));
     return JubAttributePtr(new JubAttribute(record, values, dictionary));

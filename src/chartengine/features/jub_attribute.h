@@ -28,7 +28,7 @@ public:
     explicit JubAttributeBase(const JubAttributeStruct& record);
 
     virtual QString name() = 0;
-    virtual QString name(JubDictionaryPtr dictionary) = 0;
+    virtual QString name(const JubDictionaryPtr& dictionary) = 0;
     virtual QVariant value() = 0;
     virtual QString toString() = 0;
     virtual QString toString(JubEnumCollectionPtr collection) = 0;
@@ -60,13 +60,17 @@ public:
     int valueType() const { return m_flags & JubAttributeFlag_ValueType; }
     int usage() const { return (m_flags & JubAttributeFlag_UsageMask) >> 8; }
     bool popup() const { return m_processingFlags & JubAttributeProcessingFlag_Popup; }
-    bool excludeFromQueries() const { return m_processingFlags & JubAttributeProcessingFlag_ExcludeFromQueries; }
+    bool excludeFromQueries() const {
+        return m_processingFlags & JubAttributeProcessingFlag_ExcludeFromQueries;
+    }
     bool isString() const { return valueType() == JubAttributeFlag_String; }
     bool isInteger() const { return valueType() == JubAttributeFlag_Integer; }
     bool isInt64() const { return valueType() == JubAttributeFlag_Int64; }
     bool isSingle() const { return valueType() == JubAttributeFlag_Single; }
     bool isDouble() const { return valueType() == JubAttributeFlag_Double; }
-    bool isNumeric() const { return valueType() >= JubAttributeFlag_Integer && valueType() <= JubAttributeFlag_Double; }
+    bool isNumeric() const {
+        return valueType() >= JubAttributeFlag_Integer && valueType() <= JubAttributeFlag_Double;
+    }
     bool isColor() const { return usageOf(JubAttributeFlag_Color); }
     bool isPoint() const { return usageOf(JubAttributeFlag_Point); }
     bool isLine() const { return usageOf(JubAttributeFlag_Line); }
@@ -102,10 +106,12 @@ protected:
     // Reads one value at the stream's position: a list kind, else by the value type (a String
     // value is looked up at once). Throws JubException "Unrecognized attribute value type" for
     // other kinds. Missing bytes read as zeros, a missing Single as NaN.
-    QVariant decodeAttributeValue(QDataStream& values, JubDictionaryPtr dictionary);
+    QVariant decodeAttributeValue(QDataStream& values, const JubDictionaryPtr& dictionary);
     // The flag word without the ENC bit.
     int kind() const { return m_flags & ~JubAttributeFlag_EncAttribute; }
-    bool usageOf(JubAttributeFlag f) const { return (m_flags & JubAttributeFlag_UsageMask) == (f & JubAttributeFlag_UsageMask); }
+    bool usageOf(JubAttributeFlag f) const {
+        return (m_flags & JubAttributeFlag_UsageMask) == (f & JubAttributeFlag_UsageMask);
+    }
     // The integers of a list value, else none.
     static bool listElements(const QVariant& value, std::vector<int>& out);
 
@@ -121,11 +127,11 @@ class JubAttribute : public JubAttributeBase {
 public:
     // Reads the value (a String value's dictionary index only). The chart dictionary is kept
     // until the name and any String value are resolved, so numeric attributes keep their names.
-    JubAttribute(const JubAttributeStruct& record, QDataStream& values, JubDictionaryPtr dictionary);
+    JubAttribute(const JubAttributeStruct& record, QDataStream& values, const JubDictionaryPtr& dictionary);
     ~JubAttribute() override;
 
     QString name() override;
-    QString name(JubDictionaryPtr) override { return name(); }
+    QString name(const JubDictionaryPtr&) override { return name(); }
     QVariant value() override;
     QString toString() override { return value().toString(); }
     QString toString(JubEnumCollectionPtr) override { return toString(); }
@@ -142,6 +148,7 @@ public:
     JubEncAttributeAcronym attributeAcronym() override;
     UInt32 NameIndex() const override { return m_nameIndex; }
 
+    Int32 index() const { return m_index; }
     // Whether a dictionary is still held (for tests and the dump tool).
     bool holdsDictionary() const { return !m_dictionary.isNull(); }
 
@@ -160,13 +167,13 @@ private:
 // the ENC dictionary and the key of its enumeration.
 class JubEncAttribute : public JubAttributeBase {
 public:
-    JubEncAttribute(const JubAttributeStruct& record, QDataStream& values, JubDictionaryPtr dictionary,
-                    JubDictionaryPtr encDictionary);
+    JubEncAttribute(const JubAttributeStruct& record, QDataStream& values, const JubDictionaryPtr& dictionary,
+                    const JubDictionaryPtr& encDictionary);
     ~JubEncAttribute() override;
 
     QString name() override;
     // The name in the given dictionary; the stored name when it is null or its lookup throws.
-    QString name(JubDictionaryPtr dictionary) override;
+    QString name(const JubDictionaryPtr& dictionary) override;
     QVariant value() override;
     QString toString() override { return value().toString(); }
     // The enumeration texts of the value's codes joined by ","; the plain value text when the
@@ -180,9 +187,12 @@ public:
     // The value in metres; invalid when it is not a number.
     JubDepth toJubDepth() override;
     JubHeight toJubHeight() override;
-    JubEncAttributeAcronym attributeAcronym() override { return (JubEncAttributeAcronym)(m_nameIndex & 0xFFFF); }
+    JubEncAttributeAcronym attributeAcronym() override {
+        return (JubEncAttributeAcronym)(m_nameIndex & 0xFFFF);
+    }
     UInt32 NameIndex() const override { return m_nameIndex; }
 
+    Int32 index() const { return m_index; }
     bool holdsDictionary() const { return !m_dictionary.isNull(); }
     bool holdsEncDictionary() const { return !m_encDictionary.isNull(); }
 
@@ -205,7 +215,7 @@ public:
     // A JubEncAttribute when the record's Flags has bit 15, else a JubAttribute; the stream is
     // left after this attribute's value.
     static JubAttributePtr Create(const JubAttributeStruct& record, QDataStream& values,
-                                  JubDictionaryPtr dictionary, JubDictionaryPtr encDictionary);
+                                  const JubDictionaryPtr& dictionary, const JubDictionaryPtr& encDictionary);
 };
 
 // Packed lists of a list value: entry i is byte or nibble i from the least significant end.

@@ -12,10 +12,9 @@ Int32 JubRoundUnits(double units) {
 
 Int32 JubDepth::saturatingSum(Int32 a, Int32 b) {
     if (a == invalidValue || b == invalidValue) return invalidValue;
-    const Int32 s = (Int32)((UInt32)a + (UInt32)b);
-    if (b > 0 && s < a) return maxDepthValue;
-    if (b < 0 && s > a) return -maxDepthValue;
-    // -2147483647 + -1 lands on the marker without wrapping: invalid.
+    Int32 s;
+    // A sum past either end saturates; -2147483647 + -1 lands on the marker: invalid.
+    if (__builtin_add_overflow(a, b, &s)) return b > 0 ? maxDepthValue : -maxDepthValue;
     return s;
 }
 

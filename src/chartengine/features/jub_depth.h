@@ -5,8 +5,8 @@
 // outside 32 bits) are the invalid depth.
 
 #include <QtCore/QHashFunctions>
-#include <QtCore/QtNumeric>
 #include <QtCore/QString>
+#include <QtCore/QtNumeric>
 
 #include "chartengine/files/jub_info_structs.h"
 

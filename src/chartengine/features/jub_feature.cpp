@@ -21,17 +21,19 @@ JubFeaturePtr wrap(JubFeature* feature) {
 
 }  // namespace
 
-JubFeaturePtr JubFeature::Create(JubFeatureDefinitionPtr definition, QDataStream& attributeStream,
-                                 JubDictionaryPtr dictionary, JubDictionaryPtr encDictionary) {
-    return wrap(new JubFeature(definition, definition->decodeAttributes(attributeStream, dictionary, encDictionary)));
+JubFeaturePtr JubFeature::Create(const JubFeatureDefinitionPtr& definition, QDataStream& attributeStream,
+                                 const JubDictionaryPtr& dictionary, const JubDictionaryPtr& encDictionary) {
+    return wrap(
+        new JubFeature(definition, definition->decodeAttributes(attributeStream, dictionary, encDictionary)));
 }
 
-JubFeaturePtr JubFeature::Create(JubFeatureDefinitionPtr definition, const QByteArray& attributeData,
-                                 JubDictionaryPtr dictionary, JubDictionaryPtr encDictionary) {
-    return wrap(new JubFeature(definition, definition->decodeAttributes(attributeData, dictionary, encDictionary)));
+JubFeaturePtr JubFeature::Create(const JubFeatureDefinitionPtr& definition, const QByteArray& attributeData,
+                                 const JubDictionaryPtr& dictionary, const JubDictionaryPtr& encDictionary) {
+    return wrap(
+        new JubFeature(definition, definition->decodeAttributes(attributeData, dictionary, encDictionary)));
 }
 
-JubFeature::JubFeature(JubFeatureDefinitionPtr definition, JubAttributeVector attributes)
+JubFeature::JubFeature(const JubFeatureDefinitionPtr& definition, JubAttributeVector attributes)
     : m_definition(definition),
       m_pointDefinitionIndex(definition->pointDefinitionIndex()),
       m_lineDefinitionIndex(definition->lineDefinitionIndex()),
@@ -121,7 +123,8 @@ JubAttributeBase* JubFeature::firstOfKind(int kind) const {
 }
 
 bool JubFeature::hasJubDepth() const {
-    if (m_jubDepthAttributeIterator != m_attributes.end() && (*m_jubDepthAttributeIterator)->toJubDepth().IsValid())
+    if (m_jubDepthAttributeIterator != m_attributes.end() &&
+        (*m_jubDepthAttributeIterator)->toJubDepth().IsValid())
         return true;
     JubAttributeBase* valdco = firstEnc(VALDCO);
     return valdco && valdco->toJubDepth().IsValid();

@@ -44,10 +44,13 @@ class JubFeature {
 public:
     // The feature of a definition and its attribute values, read from the stream's position or
     // from the bytes. The attribute decoding's exceptions pass; no feature is made then.
-    static QSharedPointer<JubFeature> Create(JubFeatureDefinitionPtr definition, QDataStream& attributeStream,
-                                             JubDictionaryPtr dictionary, JubDictionaryPtr encDictionary);
-    static QSharedPointer<JubFeature> Create(JubFeatureDefinitionPtr definition, const QByteArray& attributeData,
-                                             JubDictionaryPtr dictionary, JubDictionaryPtr encDictionary);
+    static QSharedPointer<JubFeature> Create(const JubFeatureDefinitionPtr& definition,
+                                             QDataStream& attributeStream, const JubDictionaryPtr& dictionary,
+                                             const JubDictionaryPtr& encDictionary);
+    static QSharedPointer<JubFeature> Create(const JubFeatureDefinitionPtr& definition,
+                                             const QByteArray& attributeData,
+                                             const JubDictionaryPtr& dictionary,
+                                             const JubDictionaryPtr& encDictionary);
     JubFeature(const JubFeature&) = delete;
     JubFeature& operator=(const JubFeature&) = delete;
     ~JubFeature();
@@ -77,8 +80,12 @@ public:
     bool hasDepthFilter() const { return renderFlags() == JubRenderFlags_DepthFilter; }
     byte featureDefinitionFlags() const { return m_definition->featureDefinitionFlags(); }
     bool isEncGroup1Feature() const;
-    bool isEncGroup1Land() const { return featureDefinitionFlags() & JubFeatureDefinitionFlags_ENC_Group1_Land; }
-    bool isEncGroup1Water() const { return featureDefinitionFlags() & JubFeatureDefinitionFlags_ENC_Group1_Water; }
+    bool isEncGroup1Land() const {
+        return featureDefinitionFlags() & JubFeatureDefinitionFlags_ENC_Group1_Land;
+    }
+    bool isEncGroup1Water() const {
+        return featureDefinitionFlags() & JubFeatureDefinitionFlags_ENC_Group1_Water;
+    }
     bool isEncGroup1Structure() const {
         return featureDefinitionFlags() & JubFeatureDefinitionFlags_ENC_Group1_Structures;
     }
@@ -104,8 +111,12 @@ public:
     UInt16 EncObjl() const { return isEncFeatureType(featureType()) ? sourceId() : (UInt16)JubEncObjl_None; }
     bool hasEncObjl() const { return EncObjl() != JubEncObjl_None; }
     bool isEncObjlNavAid() const;
-    bool hasEncDepthArea() const { return isEncFeatureType(featureType()) && sourceId() == JubEncObjl_DEPARE; }
-    bool hasEncDepthContours() const { return isEncFeatureType(featureType()) && sourceId() == JubEncObjl_DEPCNT; }
+    bool hasEncDepthArea() const {
+        return isEncFeatureType(featureType()) && sourceId() == JubEncObjl_DEPARE;
+    }
+    bool hasEncDepthContours() const {
+        return isEncFeatureType(featureType()) && sourceId() == JubEncObjl_DEPCNT;
+    }
 
     Int32 depthSource() const { return m_DepthSource; }
     bool hasEncDepthSource() const { return m_DepthSource & JubDepthSource_ENC; }
@@ -121,6 +132,8 @@ public:
     Int32 lineDefinitionIndex() const { return m_lineDefinitionIndex; }
     Int32 areaDefinitionIndex() const { return m_areaDefinitionIndex; }
     Int32 textLabelAttributeIndex() const { return m_textLabelAttributeIndex; }
+    Int32 colorDefinitionIndex() const { return m_colorDefinitionIndex; }
+    Int32 textDefinitionIndex() const { return m_textDefinitionIndex; }
     JubAttributePtr textLabel() const {
         return m_textLabelAttributeIndex >= 0 ? m_attributes[m_textLabelAttributeIndex] : JubAttributePtr();
     }
@@ -146,7 +159,7 @@ public:
 private:
     typedef JubAttributeVector::const_iterator Position;
 
-    JubFeature(JubFeatureDefinitionPtr definition, JubAttributeVector attributes);
+    JubFeature(const JubFeatureDefinitionPtr& definition, JubAttributeVector attributes);
     // The attribute of the first S-57 entry with the code, or null.
     JubAttributeBase* firstEnc(UInt16 code) const;
     JubAttributeBase* firstOfKind(int kind) const;

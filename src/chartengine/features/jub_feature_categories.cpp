@@ -4,18 +4,30 @@
 
 namespace JubLib {
 
-const char* const JubMivrenFeatureCategoryNames[16] = {
-    "Ports",           "POIs",     "Natural Features (Water)", "Nautical Objects",         "Fishing Objects",
-    "Shoreline Objects", "Wrecks", "Oil/Gas Production Areas", "Roads", "Caution and Routing Data",
-    "Navaids",         "Anchorage", "Obstructions",            "Nature of Seabed", "Natural Features (Land)",
-    "Rocks"};
+const char* const JubMivrenFeatureCategoryNames[16] = {"Ports",
+                                                       "POIs",
+                                                       "Natural Features (Water)",
+                                                       "Nautical Objects",
+                                                       "Fishing Objects",
+                                                       "Shoreline Objects",
+                                                       "Wrecks",
+                                                       "Oil/Gas Production Areas",
+                                                       "Roads",
+                                                       "Caution and Routing Data",
+                                                       "Navaids",
+                                                       "Anchorage",
+                                                       "Obstructions",
+                                                       "Nature of Seabed",
+                                                       "Natural Features (Land)",
+                                                       "Rocks"};
 
 JubFeatureCategories::JubFeatureCategories(JubBlockId blockType, JubDictionaryPtr dictionary)
     : m_dictionary(dictionary), m_blockType(blockType) {}
 
 JubFeatureCategories::~JubFeatureCategories() = default;
 
-bool JubFeatureCategories::ProcessBlock(QSharedPointer<JubBlock> block, Int64, QSharedPointer<JubFileSource>) {
+bool JubFeatureCategories::ProcessBlock(QSharedPointer<JubBlock> block, Int64,
+                                        QSharedPointer<JubFileSource>) {
     if (!block || block->blockId() != m_blockType) throw JubException("Incorrect category block");
     for (int b = 0; b < 16; b++) m_categoryToMask[1u << b] = 0;
     const QByteArray& payload = block->data();

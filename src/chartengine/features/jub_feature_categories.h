@@ -45,7 +45,8 @@ public:
     bool CheckBlockId(JubBlockId id) override { return id == m_blockType; }
     // Appends the block's names; throws JubException "Incorrect category block" for a block of
     // another id. A trailing partial index is ignored. Releases the dictionary.
-    bool ProcessBlock(QSharedPointer<JubBlock> block, Int64 offset, QSharedPointer<JubFileSource> source) override;
+    bool ProcessBlock(QSharedPointer<JubBlock> block, Int64 offset,
+                      QSharedPointer<JubFileSource> source) override;
 
     int Count() const { return m_categoryNames.size(); }
     QString at(int i) const { return m_categoryNames.value(i); }

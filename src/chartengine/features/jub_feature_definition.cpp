@@ -19,7 +19,7 @@ JubFeatureDefinitionHeaderStruct readHeader(const JubQBufferPtr& buffer) {
 
 }  // namespace
 
-JubFeatureDefinition::JubFeatureDefinition(JubQBufferPtr buffer, JubDictionaryPtr dictionary)
+JubFeatureDefinition::JubFeatureDefinition(JubQBufferPtr buffer, const JubDictionaryPtr& dictionary)
     : m_definition(readHeader(buffer)), m_dictionary(dictionary) {
     if (m_definition.AttributesSize % 8 != 0) throw JubException("Invalid feature definition");
     const int count = m_definition.AttributesSize / 8;
@@ -29,7 +29,8 @@ JubFeatureDefinition::JubFeatureDefinition(JubQBufferPtr buffer, JubDictionaryPt
         m_attributesSize = (UInt16)(m_attributesSize + m_attributes.back().ValueSize);
     }
     m_s52Symbology.reserve(m_definition.S52SymbologyCount);
-    for (int i = 0; i < m_definition.S52SymbologyCount; i++) m_s52Symbology.push_back(JubS52SymbologyStruct(buffer));
+    for (int i = 0; i < m_definition.S52SymbologyCount; i++)
+        m_s52Symbology.push_back(JubS52SymbologyStruct(buffer));
 }
 
 JubFeatureDefinition::~JubFeatureDefinition() = default;
@@ -51,8 +52,9 @@ QString JubFeatureDefinition::featureName() {
     return m_featureName;
 }
 
-JubAttributeVector JubFeatureDefinition::decodeAttributes(QDataStream& stream, JubDictionaryPtr dictionary,
-                                                          JubDictionaryPtr encDictionary) {
+JubAttributeVector JubFeatureDefinition::decodeAttributes(QDataStream& stream,
+                                                          const JubDictionaryPtr& dictionary,
+                                                          const JubDictionaryPtr& encDictionary) {
     m_depthAttributeIndex = -1;
     JubAttributeVector out;
     if (m_attributes.empty()) return out;
@@ -64,8 +66,9 @@ JubAttributeVector JubFeatureDefinition::decodeAttributes(QDataStream& stream, J
     return out;
 }
 
-JubAttributeVector JubFeatureDefinition::decodeAttributes(const QByteArray& bytes, JubDictionaryPtr dictionary,
-                                                          JubDictionaryPtr encDictionary) {
+JubAttributeVector JubFeatureDefinition::decodeAttributes(const QByteArray& bytes,
+                                                          const JubDictionaryPtr& dictionary,
+                                                          const JubDictionaryPtr& encDictionary) {
     if (m_attributes.empty()) {
         m_depthAttributeIndex = -1;
         return JubAttributeVector();

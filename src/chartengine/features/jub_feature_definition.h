@@ -79,7 +79,7 @@ public:
     // JubException "Invalid feature definition" for a stored header size below 2 or an
     // AttributesSize that is not a multiple of 8, and the record readers' texts for records cut
     // short.
-    JubFeatureDefinition(JubQBufferPtr buffer, JubDictionaryPtr dictionary);
+    JubFeatureDefinition(JubQBufferPtr buffer, const JubDictionaryPtr& dictionary);
     ~JubFeatureDefinition() override;
 
     // The sum of the schema's ValueSize bytes, in 16 bits: the value bytes of each feature.
@@ -124,10 +124,10 @@ public:
 
     // One feature's attribute values in schema order, from the stream's position or from the
     // start of the bytes; sets depthAttributeIndex(). The attribute factory's exceptions pass.
-    JubAttributeVector decodeAttributes(QDataStream& stream, JubDictionaryPtr dictionary,
-                                        JubDictionaryPtr encDictionary);
-    JubAttributeVector decodeAttributes(const QByteArray& bytes, JubDictionaryPtr dictionary,
-                                        JubDictionaryPtr encDictionary);
+    JubAttributeVector decodeAttributes(QDataStream& stream, const JubDictionaryPtr& dictionary,
+                                        const JubDictionaryPtr& encDictionary);
+    JubAttributeVector decodeAttributes(const QByteArray& bytes, const JubDictionaryPtr& dictionary,
+                                        const JubDictionaryPtr& encDictionary);
 
 private:
     const JubFeatureDefinitionHeaderStruct m_definition;
@@ -143,7 +143,7 @@ private:
 // An ENC definition: the same record, its names in the ENC dictionary.
 class JubEncFeatureDefinition : public JubFeatureDefinition {
 public:
-    JubEncFeatureDefinition(JubQBufferPtr buffer, JubDictionaryPtr dictionary)
+    JubEncFeatureDefinition(JubQBufferPtr buffer, const JubDictionaryPtr& dictionary)
         : JubFeatureDefinition(buffer, dictionary) {}
     ~JubEncFeatureDefinition() override;
 };

@@ -1,5 +1,7 @@
 #include "chartengine/features/jub_feature_table.h"
 
+#include <unistd.h>
+
 #include <QtCore/QDebug>
 #include <QtCore/QMutexLocker>
 
@@ -8,8 +10,10 @@
 
 namespace JubLib {
 
-JubFeatureDefinitionTable::JubFeatureDefinitionTable(JubDictionaryPtr dictionary, JubQFilePtr featureTableFile,
-                                                     JubQFilePtr featureValuesFile, JubDictionaryPtr encDictionary)
+JubFeatureDefinitionTable::JubFeatureDefinitionTable(const JubDictionaryPtr& dictionary,
+                                                     JubQFilePtr featureTableFile,
+                                                     JubQFilePtr featureValuesFile,
+                                                     const JubDictionaryPtr& encDictionary)
     : m_dictionary(dictionary),
       m_featureTableFilePtr(featureTableFile),
       m_featureValuesFilePtr(featureValuesFile),
@@ -42,7 +46,7 @@ JubFeatureDefinitionTable::~JubFeatureDefinitionTable() {
 JubEncFeatureDefinitionTable::~JubEncFeatureDefinitionTable() = default;
 
 template <typename Definition>
-bool JubFeatureDefinitionTable::decodeDefinitions(JubBlockPtr block, JubDictionaryPtr dictionary) {
+bool JubFeatureDefinitionTable::decodeDefinitions(JubBlockPtr block, const JubDictionaryPtr& dictionary) {
     QMutexLocker lock(&m_mutex);
     JubQBufferPtr buffer = block->Buffer();
     while (!buffer->atEnd()) {
@@ -85,10 +89,54 @@ JubFeaturePtr JubFeatureDefinitionTable::insert(int n, CachedFeature* entry) {
     return feature;
 }
 
+namespace {
+
+// size bytes at a file position, as many as arrive; one pread where the file has a descriptor,
+// so that its buffer is neither filled nor thrown away.
+qint64 readAt(QFile& file, Int64 position, char* into, qint64 size) {
+    const int fd = file.handle();
+    if (fd >= 0) {
+        qint64 done = 0;
+        while (done < size) {
+            const ssize_t n = ::pread(fd, into + done, (size_t)(size - done), (off_t)(position + done));
+            if (n <= 0) break;
+            done += n;
+        }
+        return done;
+    }
+    if (!file.seek(position)) return 0;
+    return qMax<qint64>(0, file.read(into, size));
+}
+
+}  // namespace
+
+qint64 JubFeatureDefinitionTable::Page::read(QFile& file, Int64 blockStart, Int64 blockSize, Int64 offset,
+                                             char* into, qint64 size) {
+    // Within the block only.
+    size = qMax<Int64>(0, qMin<Int64>(size, blockSize - offset));
+    if (size == 0 || offset < 0) return 0;
+    if (offset < m_start || offset + size > m_start + m_bytes.size()) {
+        if (size > PageSize) return readAt(file, blockStart + offset, into, size);
+        m_start = offset - offset % PageSize;
+        if (offset + size > m_start + PageSize) m_start = offset;
+        m_bytes.resize(qMin<Int64>(PageSize, blockSize - m_start));
+        m_bytes.resize(readAt(file, blockStart + m_start, m_bytes.data(), m_bytes.size()));
+        size = qMin<Int64>(size, m_start + m_bytes.size() - offset);
+        if (size <= 0) return 0;
+    }
+    memcpy(into, m_bytes.constData() + (offset - m_start), (size_t)size);
+    return size;
+}
+
 bool JubFeatureDefinitionTable::featureRecord(int n, JubFeatureStruct& record) {
     record = JubFeatureStruct();
     if (!m_featureTableFilePtr || n < 0 || n >= m_count) return false;
-    return m_featureTableFilePtr->seek(m_featureTablePos + 8 * (Int64)n) && record.Read(m_featureTableFilePtr);
+    JubFeatureStruct read;
+    if (m_tablePage.read(*m_featureTableFilePtr, m_featureTablePos, 8 * (Int64)m_count, 8 * (Int64)n,
+                         reinterpret_cast<char*>(&read), sizeof read) != (qint64)sizeof read)
+        return false;
+    record = read;
+    return true;
 }
 
 JubFeaturePtr JubFeatureDefinitionTable::_getFeature(int n, const JubViewOptions* viewOptions) {
@@ -113,14 +161,17 @@ JubFeaturePtr JubFeatureDefinitionTable::_getFeature(int n, const JubViewOptions
         // Only the bytes inside the values block; a run that leaves it is cut short.
         const Int64 offset = record.m_attributeOffset;
         const Int64 size = qMin<Int64>(definition->attributesSize(), m_featureValuesSize - offset);
-        if (size > 0 && m_featureValuesFilePtr->seek(m_featureValuesPos + offset))
-            values = m_featureValuesFilePtr->read(size);
+        if (size > 0) {
+            values.resize(size);
+            values.resize(m_valuesPage.read(*m_featureValuesFilePtr, m_featureValuesPos, m_featureValuesSize,
+                                            offset, values.data(), size));
+        }
     }
     return insert(n, new CachedFeature(definition, values, m_dictionary, m_encDictionary));
 }
 
-JubFeaturePtr JubFeatureDefinitionTable::_getFeature(int n, const JubFeatureStruct& record, QDataStream& stream,
-                                                     const JubViewOptions* viewOptions) {
+JubFeaturePtr JubFeatureDefinitionTable::_getFeature(int n, const JubFeatureStruct& record,
+                                                     QDataStream& stream, const JubViewOptions* viewOptions) {
     const JubFeatureDefinitionPtr definition = checkedDefinition(record.m_vectorSourceIndex);
     if (!definition) throw JubException("VectorSourceIndex out of range!");
     if (viewOptions && viewOptions->filterFeature(definition.data())) return JubFeaturePtr();

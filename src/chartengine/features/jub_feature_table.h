@@ -23,11 +23,11 @@ class JubViewOptions;
 
 class CachedFeature {
 public:
-    CachedFeature(JubFeatureDefinitionPtr definition, const QByteArray& values, JubDictionaryPtr dictionary,
-                  JubDictionaryPtr encDictionary)
+    CachedFeature(const JubFeatureDefinitionPtr& definition, const QByteArray& values,
+                  const JubDictionaryPtr& dictionary, const JubDictionaryPtr& encDictionary)
         : m_feature(JubFeature::Create(definition, values, dictionary, encDictionary)) {}
-    CachedFeature(JubFeatureDefinitionPtr definition, QDataStream& values, JubDictionaryPtr dictionary,
-                  JubDictionaryPtr encDictionary)
+    CachedFeature(const JubFeatureDefinitionPtr& definition, QDataStream& values,
+                  const JubDictionaryPtr& dictionary, const JubDictionaryPtr& encDictionary)
         : m_feature(JubFeature::Create(definition, values, dictionary, encDictionary)) {}
     explicit CachedFeature(JubFeaturePtr feature) : m_feature(feature) {}
     JubFeaturePtr getFeature() const { return m_feature; }
@@ -63,11 +63,12 @@ public:
     // become the table's. Throws JubException "Compressed feature tables and attribute values
     // are not supported", "Invalid feature table block" (a table size not a multiple of 8) and
     // the block header reader's text. A missing handle makes a table of no features.
-    JubFeatureDefinitionTable(JubDictionaryPtr dictionary, JubQFilePtr featureTableFile,
-                              JubQFilePtr featureValuesFile, JubDictionaryPtr encDictionary);
+    JubFeatureDefinitionTable(const JubDictionaryPtr& dictionary, JubQFilePtr featureTableFile,
+                              JubQFilePtr featureValuesFile, const JubDictionaryPtr& encDictionary);
     // As the chart file source calls it; the block headers give their own stored size.
-    JubFeatureDefinitionTable(JubDictionaryPtr dictionary, JubQFilePtr featureTableFile,
-                              JubQFilePtr featureValuesFile, Int64 blockHeaderSize, JubDictionaryPtr encDictionary)
+    JubFeatureDefinitionTable(const JubDictionaryPtr& dictionary, JubQFilePtr featureTableFile,
+                              JubQFilePtr featureValuesFile, Int64 blockHeaderSize,
+                              const JubDictionaryPtr& encDictionary)
         : JubFeatureDefinitionTable(dictionary, featureTableFile, featureValuesFile, encDictionary) {
         Q_UNUSED(blockHeaderSize);
     }
@@ -86,8 +87,9 @@ public:
                           std::vector<VectorObjectStruct>& filteredObjects,
                           const JubViewOptions* viewOptions) override;
     void loadFeatureCache(const VectorObjectStruct* objects, int objectCount,
-                          std::vector<VectorObjectStruct>& filteredObjects, const JubFeatureStruct* featureRecords,
-                          const QByteArray& attributeValues, const JubViewOptions* viewOptions) override;
+                          std::vector<VectorObjectStruct>& filteredObjects,
+                          const JubFeatureStruct* featureRecords, const QByteArray& attributeValues,
+                          const JubViewOptions* viewOptions) override;
     int count() override { return m_count; }
 
     int definitionCount() const { return (int)m_featureDefinitions.size(); }
@@ -102,7 +104,7 @@ protected:
 
 private:
     template <typename Definition>
-    bool decodeDefinitions(JubBlockPtr block, JubDictionaryPtr dictionary);
+    bool decodeDefinitions(JubBlockPtr block, const JubDictionaryPtr& dictionary);
     // Under the mutex. Null when viewOptions hide the feature.
     JubFeaturePtr _getFeature(int n, const JubViewOptions* viewOptions);
     JubFeaturePtr _getFeature(int n, const JubFeatureStruct& record, QDataStream& stream,
@@ -121,6 +123,22 @@ private:
     QCache<int, CachedFeature> m_featureCache;
     JubDictionaryPtr m_encDictionary;
     QMutex m_mutex;
+
+    // The last page read of a block: a tile's features lie close together in both blocks, so
+    // one read serves many of them. The files are not written while a chart is open.
+    class Page {
+    public:
+        static constexpr qint64 PageSize = 4096;
+        // Up to size bytes at offset of a block of blockSize bytes from blockStart, never past
+        // its end; the number copied.
+        qint64 read(QFile& file, Int64 blockStart, Int64 blockSize, Int64 offset, char* into, qint64 size);
+
+    private:
+        Int64 m_start = 0;
+        QByteArray m_bytes;
+    };
+    Page m_tablePage;
+    Page m_valuesPage;
 };
 
 // The ENC table: ENC definitions (528) with the ENC dictionary.

@@ -84,9 +84,9 @@ bool positive(const float* v) {
     return v && *v > 0 && isfinite(*v);
 }
 
-void describe(const char* CATLIT, const int* LITCHR, const char* SIGGRP, char ccol[][LitdsnColourSize], int ncol,
-              const float* SIGPER, const float* HEIGHT, const float* VALNMR, const char* STATUS, char* LITDSN,
-              size_t LITDSNSIZE) {
+void describe(const char* CATLIT, const int* LITCHR, const char* SIGGRP, char ccol[][LitdsnColourSize],
+              int ncol, const float* SIGPER, const float* HEIGHT, const float* VALNMR, const char* STATUS,
+              char* LITDSN, size_t LITDSNSIZE) {
     char ccat[LitdsnCategorySize], cchr[LitdsnCharacteristicSize];
     char cgrp[LitdsnGroupCount][LitdsnGroupSize], cstat[LitdsnStatusCount][LitdsnStatusSize];
     get_category(CATLIT, ccat);
@@ -141,9 +141,9 @@ void get_category(const char* icat, char ccat[LitdsnCategorySize]) {
 
 void get_characteristic(int ichr, char cchr[LitdsnCharacteristicSize]) {
     static const char* const texts[] = {
-        "",      "F",     "Fl",  "LFl",     "Q",      "VQ",     "UQ",     "Iso",   "Oc",     "IQ",
-        "IVQ",   "IUQ",   "Mo",  "FFl",     "Fl+LFl", "AlOc Fl", "FLFl",  "AlOc",  "AlLFl",  "AlFl",
-        "Al",    "",      "",    "",        "",       "Q+LFl",  "VQ+LFl", "UQ+LFl", "Al",    "AlF Fl"};
+        "",    "F",   "Fl", "LFl", "Q",      "VQ",      "UQ",     "Iso",    "Oc",    "IQ",
+        "IVQ", "IUQ", "Mo", "FFl", "Fl+LFl", "AlOc Fl", "FLFl",   "AlOc",   "AlLFl", "AlFl",
+        "Al",  "",    "",   "",    "",       "Q+LFl",   "VQ+LFl", "UQ+LFl", "Al",    "AlF Fl"};
     const int count = (int)(sizeof texts / sizeof *texts);
     copy(cchr, LitdsnCharacteristicSize, ichr >= 0 && ichr < count ? texts[ichr] : "");
 }
@@ -194,21 +194,26 @@ int get_status(const char* sstat, char cstat[][LitdsnStatusSize]) {
         if (!t) break;
         const int code = atoi(t);
         copy(cstat[n++], LitdsnStatusSize,
-             code == 2 ? "(occas)" : code == 7 ? "(temp)" : code == 8 ? "(priv)" : code == 11 ? "(exting)" : "");
+             code == 2    ? "(occas)"
+             : code == 7  ? "(temp)"
+             : code == 8  ? "(priv)"
+             : code == 11 ? "(exting)"
+                          : "");
     }
     return n;
 }
 
-void litdsn01(const char* CATLIT, const int* LITCHR, const char* SIGGRP, const char* COLOUR, const float* SIGPER,
-              const float* HEIGHT, const float* VALNMR, const char* STATUS, char* LITDSN, size_t LITDSNSIZE) {
+void litdsn01(const char* CATLIT, const int* LITCHR, const char* SIGGRP, const char* COLOUR,
+              const float* SIGPER, const float* HEIGHT, const float* VALNMR, const char* STATUS, char* LITDSN,
+              size_t LITDSNSIZE) {
     char ccol[LitdsnColourCount][LitdsnColourSize];
     const int n = get_colour(COLOUR, ccol);
     describe(CATLIT, LITCHR, SIGGRP, ccol, n, SIGPER, HEIGHT, VALNMR, STATUS, LITDSN, LITDSNSIZE);
 }
 
 void litdsn01_ex(const char* CATLIT, const int* LITCHR, const char* SIGGRP, const unsigned char* COLOUR,
-                 int COLOURCNT, const float* SIGPER, const float* HEIGHT, const float* VALNMR, const char* STATUS,
-                 char* LITDSN, size_t LITDSNSIZE) {
+                 int COLOURCNT, const float* SIGPER, const float* HEIGHT, const float* VALNMR,
+                 const char* STATUS, char* LITDSN, size_t LITDSNSIZE) {
     char ccol[LitdsnColourCount][LitdsnColourSize];
     const int n = get_colour_ex(COLOUR, COLOURCNT, ccol);
     describe(CATLIT, LITCHR, SIGGRP, ccol, n, SIGPER, HEIGHT, VALNMR, STATUS, LITDSN, LITDSNSIZE);

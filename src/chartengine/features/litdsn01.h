@@ -18,7 +18,8 @@ constexpr int LitdsnGroupCount = 2, LitdsnGroupSize = 10;
 constexpr int LitdsnColourCount = 5, LitdsnColourSize = 3;
 constexpr int LitdsnStatusCount = 2, LitdsnStatusSize = 10;
 
-// "Dir" for code 1, "Aero" for 5 (aero light) and 6 (air obstruction light), else empty; the last comma-separated code decides.
+// "Dir" for code 1, "Aero" for 5 (aero light) and 6 (air obstruction light), else empty; the last
+// comma-separated code decides.
 void get_category(const char* icat, char ccat[LitdsnCategorySize]);
 // The characteristic's abbreviation; empty for codes without one.
 void get_characteristic(int ichr, char cchr[LitdsnCharacteristicSize]);
@@ -35,11 +36,12 @@ int get_status(const char* sstat, char cstat[][LitdsnStatusSize]);
 
 // The description into LITDSN, at most LITDSNSIZE bytes with its terminator. Null number
 // pointers count as no value.
-void litdsn01(const char* CATLIT, const int* LITCHR, const char* SIGGRP, const char* COLOUR, const float* SIGPER,
-              const float* HEIGHT, const float* VALNMR, const char* STATUS, char* LITDSN, size_t LITDSNSIZE);
+void litdsn01(const char* CATLIT, const int* LITCHR, const char* SIGGRP, const char* COLOUR,
+              const float* SIGPER, const float* HEIGHT, const float* VALNMR, const char* STATUS, char* LITDSN,
+              size_t LITDSNSIZE);
 // The same with the colours as one code per byte.
 void litdsn01_ex(const char* CATLIT, const int* LITCHR, const char* SIGGRP, const unsigned char* COLOUR,
-                 int COLOURCNT, const float* SIGPER, const float* HEIGHT, const float* VALNMR, const char* STATUS,
-                 char* LITDSN, size_t LITDSNSIZE);
+                 int COLOURCNT, const float* SIGPER, const float* HEIGHT, const float* VALNMR,
+                 const char* STATUS, char* LITDSN, size_t LITDSNSIZE);
 
 }  // namespace JubLib

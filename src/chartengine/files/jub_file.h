@@ -18,7 +18,9 @@ public:
 
     // Made on first use from the feature chain with the chart's selected dictionary; never null
     // (empty when the chain has no category block). Throws what the chain walk throws.
-    JubFeatureCategoriesPtr GetFeatureCategories() { return categories(m_featureCategories, JubBlockId_FeatureCategories); }
+    JubFeatureCategoriesPtr GetFeatureCategories() {
+        return categories(m_featureCategories, JubBlockId_FeatureCategories);
+    }
     JubFeatureCategoriesPtr GetFindNearestCategories() {
         return categories(m_findNearestCategories, JubBlockId_FindNearestCategories);
     }

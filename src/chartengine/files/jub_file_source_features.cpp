@@ -10,7 +10,8 @@ namespace {
 
 template <typename Table>
 JubFeatureTablePtr makeTable(JubFileSourceFile& source, Int64 offset, JubQFilePtr table, JubQFilePtr values,
-                             Int64 blockHeaderSize, JubDictionaryPtr dictionary, JubDictionaryPtr encDictionary) {
+                             Int64 blockHeaderSize, JubDictionaryPtr dictionary,
+                             JubDictionaryPtr encDictionary) {
     QSharedPointer<Table> made(new Table(dictionary, table, values, blockHeaderSize, encDictionary));
     source.GetBlocks(offset, made);
     return made;
@@ -24,9 +25,9 @@ JubFeatureTablePtr JubFileSourceFile::GetFeatureTable(Int64 offset, JubDictionar
     const Int64 table = getOffset(offset, JubBlockId_FeatureTable, size);
     const Int64 values = getOffset(offset, JubBlockId_FeatureValues, size);
     if (table <= 0 || values <= 0) throw JubException("Feature table not found");
-    return makeTable<JubFeatureDefinitionTable>(*this, offset, getBlockQFilePtr(table), getBlockQFilePtr(values),
-                                                m_psourceHeader ? m_psourceHeader->BlockHeaderSize : 0, m_dictionary,
-                                                encDictionary);
+    return makeTable<JubFeatureDefinitionTable>(
+        *this, offset, getBlockQFilePtr(table), getBlockQFilePtr(values),
+        m_psourceHeader ? m_psourceHeader->BlockHeaderSize : 0, m_dictionary, encDictionary);
 }
 
 JubFeatureTablePtr JubFileSourceFile::GetEncFeatureTable(Int64 offset, JubDictionaryPtr encDictionary) {
