@@ -496,6 +496,8 @@ def case_chart_features(co, blocks):
     features, categories, light = block.split("\n")
     out = co.shell("mkdir -p var/charts && " + features)
     expect('"Every kind"' in out and "Nibbles 64 = 0,1,2" in out and "depth in metres 12.5" in out, out)
+    out = co.shell(features.split(" && ")[1].rsplit(" ", 1)[0])
+    expect("light: Dir Fl(3)WR 10s12m15M (occas)" in out and "[white,red]" in out, out)
     out = co.shell(categories)
     expect("Wrecks" in out and "0x00000008" in out, out)
     out = co.shell(light)

@@ -14,6 +14,7 @@
 #include <stdlib.h>
 
 #include <string>
+#include <vector>
 
 #include "chartengine/features/jub_feature_table.h"
 #include "chartengine/features/litdsn01.h"
@@ -134,6 +135,29 @@ void definitions(const char* title, JubFeatureDefinitionTable& table, const JubD
     }
 }
 
+// The S-52 description of a light from its S-57 attributes, as the lights procedure makes it.
+std::string lightText(const JubFeature& f) {
+    auto text = [&](JubEncAttributeAcronym code) {
+        const JubAttributePtr a = f.encAttribute(code);
+        return a ? a->toString().toStdString() : std::string();
+    };
+    auto number = [&](JubEncAttributeAcronym code) {
+        const JubAttributePtr a = f.encAttribute(code);
+        return a ? a->toFloat() : 0.0f;
+    };
+    const JubAttributePtr litchr = f.encAttribute(JubEncAttributeAcronym_LITCHR);
+    const int characteristic = litchr ? litchr->toInt() : 0;
+    std::vector<unsigned char> colours;
+    if (const JubAttributePtr a = f.encAttribute(JubEncAttributeAcronym_COLOUR)) a->toBytes(colours);
+    const float period = number(JubEncAttributeAcronym_SIGPER),
+                height = number(JubEncAttributeAcronym_HEIGHT), range = number(JubEncAttributeAcronym_VALNMR);
+    char out[128];
+    litdsn01_ex(text(JubEncAttributeAcronym_CATLIT).c_str(), &characteristic,
+                text(JubEncAttributeAcronym_SIGGRP).c_str(), colours.data(), (int)colours.size(), &period,
+                &height, &range, text(JubEncAttributeAcronym_STATUS).c_str(), out, sizeof out);
+    return out;
+}
+
 void feature(const char* title, int n, JubFeatureDefinitionTable& table, const Chart& c) {
     JubFeatureStruct record;
     table.featureRecord(n, record);
@@ -166,6 +190,7 @@ void feature(const char* title, int n, JubFeatureDefinitionTable& table, const C
         if (f->hasHazardJubDepth()) printf("  hazard %s", depthText(f->hazardJubDepth()).c_str());
         printf("\n");
         if (f->hasDepth() || f->hasHazardDepth()) printf("  depth in metres %g\n", f->depth());
+        if (f->EncObjl() == 75) printf("  light: %s\n", lightText(*f).c_str());
     } catch (const JubException& e) {
         printf("%s feature %d: %s\n", title, n, e.what());
     }
