@@ -16,7 +16,10 @@ namespace JubLib {
 // values outside 32 bits.
 Int32 JubRoundUnits(double units);
 
-class JubDepth {
+// What depths and heights share: a signed count of 0.1 mm, its unit constants and conversions
+// (NaN for the invalid count, which no conversion into a count makes except from what has no
+// count), its multiple tests (false for the invalid count) and its validity.
+class JubTenthMillimetres {
 public:
     static constexpr Int32 UnitsPerInch = 254;
     static constexpr Int32 UnitsPerFoot = 3048;
@@ -26,26 +29,9 @@ public:
     static constexpr Int32 UnitsPerCentimeter = 100;
     static constexpr Int32 UnitsPerMeter = 10000;
     static constexpr Int32 invalidValue = -2147483647 - 1;
-    static constexpr Int32 maxDepthValue = 2147483647;
 
-    JubDepth() : m_value(invalidValue) {}
-    JubDepth(int units) : m_value(units) {}
-    JubDepth(double units) : m_value(JubRoundUnits(units)) {}
-    JubDepth(const JubDepth&) = default;
-    JubDepth& operator=(const JubDepth&) = default;
-
-    static JubDepth FromInches(double v) { return from(&JubDepth::setInches, v); }
-    static JubDepth FromFeet(double v) { return from(&JubDepth::setFeet, v); }
-    static JubDepth FromYards(double v) { return from(&JubDepth::setYards, v); }
-    static JubDepth FromFathoms(double v) { return from(&JubDepth::setFathoms, v); }
-    static JubDepth FromMillimeters(double v) { return from(&JubDepth::setMillimeters, v); }
-    static JubDepth FromCentimeters(double v) { return from(&JubDepth::setCentimeters, v); }
-    static JubDepth FromMeters(double v) { return from(&JubDepth::setMeters, v); }
-    static JubDepth InvalidDepth() { return JubDepth(); }
-    static JubDepth MaxDepth() { return JubDepth(maxDepthValue); }
     Int32 ToInt() const { return m_value; }
 
-    // NaN for the invalid depth.
     double Inches() const { return get(1.0 / UnitsPerInch); }
     double Feet() const { return get(1.0 / UnitsPerFoot); }
     double Yards() const { return get(1.0 / UnitsPerYard); }
@@ -53,10 +39,8 @@ public:
     double Millimeters() const { return get(1.0 / UnitsPerMillimeter); }
     double Centimeters() const { return get(1.0 / UnitsPerCentimeter); }
     double Meters() const { return get(1.0 / UnitsPerMeter); }
-    // The depth in the unit of a text; NaN for other codes.
-    double ToUnit(JubDepthUnits units) const;
 
-    // NaN, infinities and products outside 32 bits store the invalid depth.
+    // NaN, infinities and products outside 32 bits store the invalid count.
     void setInches(double v) { m_value = JubRoundUnits(v * UnitsPerInch); }
     void setFeet(double v) { m_value = JubRoundUnits(v * UnitsPerFoot); }
     void setYards(double v) { m_value = JubRoundUnits(v * UnitsPerYard); }
@@ -74,6 +58,37 @@ public:
     bool IsMeters() const { return m_value % UnitsPerMeter == 0; }
     bool IsValid() const { return m_value != invalidValue; }
     bool IsInvalid() const { return m_value == invalidValue; }
+
+protected:
+    explicit JubTenthMillimetres(Int32 value) : m_value(value) {}
+    double get(double factor) const { return IsValid() ? (double)m_value * factor : qQNaN(); }
+
+    Int32 m_value;
+};
+
+class JubDepth : public JubTenthMillimetres {
+public:
+    static constexpr Int32 maxDepthValue = 2147483647;
+
+    JubDepth() : JubTenthMillimetres(invalidValue) {}
+    JubDepth(int units) : JubTenthMillimetres(units) {}
+    JubDepth(double units) : JubTenthMillimetres(JubRoundUnits(units)) {}
+    JubDepth(const JubDepth&) = default;
+    JubDepth& operator=(const JubDepth&) = default;
+
+    static JubDepth FromInches(double v) { return from(&JubDepth::setInches, v); }
+    static JubDepth FromFeet(double v) { return from(&JubDepth::setFeet, v); }
+    static JubDepth FromYards(double v) { return from(&JubDepth::setYards, v); }
+    static JubDepth FromFathoms(double v) { return from(&JubDepth::setFathoms, v); }
+    static JubDepth FromMillimeters(double v) { return from(&JubDepth::setMillimeters, v); }
+    static JubDepth FromCentimeters(double v) { return from(&JubDepth::setCentimeters, v); }
+    static JubDepth FromMeters(double v) { return from(&JubDepth::setMeters, v); }
+    static JubDepth InvalidDepth() { return JubDepth(); }
+    static JubDepth MaxDepth() { return JubDepth(maxDepthValue); }
+
+    // The depth in the unit of a text; NaN for other codes.
+    double ToUnit(JubDepthUnits units) const;
+
     bool IsMaxDepth() const { return m_value == maxDepthValue; }
 
     // Saturating: invalid when either side is, else clamped to -2147483647 .. 2147483647.
@@ -130,17 +145,14 @@ public:
     QString ToStringFractional(JubDepthUnits units, int precision) const;
 
 private:
-    static JubDepth from(void (JubDepth::*set)(double), double v) {
+    static JubDepth from(void (JubTenthMillimetres::*set)(double), double v) {
         JubDepth d;
         (d.*set)(v);
         return d;
     }
-    double get(double factor) const { return IsValid() ? (double)m_value * factor : qQNaN(); }
     bool ordered(Int32 other) const { return m_value != invalidValue && other != invalidValue; }
     static Int32 saturatingSum(Int32 a, Int32 b);
     static Int32 unitFactor(JubDepthUnits units);
-
-    Int32 m_value;
 };
 
 inline size_t qHash(const JubDepth& depth, size_t seed = 0) {
