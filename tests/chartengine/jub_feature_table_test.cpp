@@ -435,3 +435,96 @@ TEST(JubFile, CategoryMasksOfTheSample) {
 }
 
 }  // namespace
+
+namespace {
+
+// Features made straight from one definition and its value bytes.
+struct Made {
+    JubFeatureDefinitionPtr definition;
+    JubFeaturePtr feature;
+};
+
+Made make(const DefinitionRecord& r, const Bytes& values) {
+    Made m;
+    m.definition = readDefinitions({r})[0];
+    m.feature = JubFeature::Create(m.definition, chart_test::qbytesOf(values), {}, {});
+    return m;
+}
+
+TEST(JubFeature, PresentationOverridesAndLabels) {
+    DefinitionRecord r;
+    r.point = 4;
+    r.line = 5;
+    r.area = 6;
+    r.attributes = {{1, JubAttributeFlag_Point, 4},     {2, JubAttributeFlag_Line, 4},
+                    {3, JubAttributeFlag_Area, 4},      {4, JubAttributeFlag_TextLabel, 4},
+                    {5, JubAttributeFlag_TextLabel, 4}, {6, JubAttributeFlag_CompilationScale, 4},
+                    {7, JubAttributeFlag_Line, 4}};
+    const Made m = make(r, Bytes().i32(-1).i32(9).i32(7).i32(0).i32(0).i32(-1).i32(-1));
+    EXPECT_EQ(m.feature->pointDefinitionIndex(), 4);  // -1 keeps the definition's
+    EXPECT_EQ(m.feature->lineDefinitionIndex(), 9);   // the later -1 does not undo it
+    EXPECT_EQ(m.feature->areaDefinitionIndex(), 7);
+    EXPECT_EQ(m.feature->textLabelAttributeIndex(), 4);  // the second label
+    EXPECT_EQ(m.feature->compilationScale(), -1);
+    EXPECT_EQ(m.feature->colorDefinitionIndex(), -1);
+    EXPECT_EQ(m.feature->textDefinitionIndex(), -1);
+}
+
+TEST(JubFeature, ClassesByFeatureTypeAndDefinition) {
+    struct {
+        int type;
+        UInt16 sourceId;
+        byte flags;
+        UInt16 objl;
+        bool depthArea, navAid, group1;
+    } cases[] = {
+        {3, 42, 0, 0xFFFF, false, false, false},  // a depth contour is no ENC feature type
+        {16, 42, 1, 42, true, false, true},           {18, 129, 2, 129, false, false, true},
+        {10, 17, 3, 17, false, true, false},          {12, 39, 4, 39, false, true, true},
+        {14, 5, 0, 0xFFFF, false, false, false},      {15, 5, 5, 0xFFFF, false, false, false},
+        {13, 0xFFFF, 0, 0xFFFF, false, false, false},
+    };
+    for (const auto& c : cases) {
+        DefinitionRecord r;
+        r.featureType = c.type;
+        r.sourceId = c.sourceId;
+        r.definitionFlags = c.flags;
+        const Made m = make(r, Bytes());
+        EXPECT_EQ(m.feature->EncObjl(), c.objl) << c.type;
+        EXPECT_EQ(m.feature->hasEncObjl(), c.objl != 0xFFFF) << c.type;
+        EXPECT_EQ(m.feature->hasEncDepthArea(), c.depthArea) << c.type;
+        EXPECT_EQ(m.feature->isEncObjlNavAid(), c.navAid) << c.type;
+        EXPECT_EQ(m.feature->isEncGroup1Feature(), c.group1) << c.type;
+    }
+    DefinitionRecord r;
+    r.renderFlags = 3;
+    EXPECT_FALSE(make(r, Bytes()).feature->hasDepthFilter());
+}
+
+TEST(JubFeature, DepthInMetres) {
+    DefinitionRecord integer;
+    integer.attributes = {{1, (UInt16)((JubAttributeFlag_Depth & ~0xF) | JubAttributeFlag_Integer), 4},
+                          {2, JubAttributeFlag_Depth, 4}};
+    Made m = make(integer, Bytes().i32(3).f32(4.5f));
+    EXPECT_DOUBLE_EQ(m.feature->depth(), 4.5);  // the last record with the depth flags
+    DefinitionRecord hazard;
+    hazard.attributes = {{1, JubAttributeFlag_HazardDepth, 4}};
+    m = make(hazard, Bytes().f32(2.5f));
+    EXPECT_DOUBLE_EQ(m.feature->depth(), 2.5);
+    EXPECT_TRUE(m.feature->hasHazardDepth());
+    EXPECT_EQ(m.feature->hazardDepth().ToInt(), 25000);
+    DefinitionRecord twoDeep;
+    twoDeep.s52 = {{8, 1}};
+    twoDeep.attributes = {{88, JubAttributeFlag_EncAttribute | JubAttributeFlag_Single, 4},
+                          {88, JubAttributeFlag_EncAttribute | JubAttributeFlag_Single, 4},
+                          {87, JubAttributeFlag_EncAttribute | JubAttributeFlag_Single, 4}};
+    m = make(twoDeep, Bytes().f32(10).f32(20).f32(NAN));
+    EXPECT_EQ(m.feature->encAttribute(JubEncAttributeAcronym_DRVAL2)->toFloat(), 10.0f);
+    EXPECT_EQ(m.feature->jubDeepDepth().ToInt(), 100000);
+    EXPECT_TRUE(m.feature->hasJubShallowDepth());  // present, though it holds no depth
+    EXPECT_TRUE(m.feature->jubShallowDepth().IsInvalid());
+    EXPECT_FALSE(m.feature->hasJubDepth());
+    EXPECT_EQ(thrownText([&] { m.feature->depth(); }), "no depth??");
+}
+
+}  // namespace
