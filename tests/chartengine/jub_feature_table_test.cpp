@@ -340,10 +340,7 @@ TEST_F(FeatureChart, RecordsNamingNoDefinitionAndValuesLeavingTheirBlock) {
     // two bytes and continue into the next block.
     const std::vector<uint8_t> values = Bytes().i32(11).i32(22).u16(0x3333);
     auto block = [](uint16_t id, std::vector<uint8_t> data) {
-        tessix_test::ChartBlock b;
-        b.id = id;
-        b.data = std::move(data);
-        return b;
+        return tessix_test::dataBlock(id, std::move(data));
     };
     w.setChain(
         tessix_test::ChainField::Feature,
