@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "chart_test_util.h"
 #include "chartengine/files/jub_file.h"
 #include "chartengine/query/jub_view_options.h"
@@ -522,6 +525,42 @@ TEST(JubFeature, DepthInMetres) {
     EXPECT_TRUE(m.feature->jubShallowDepth().IsInvalid());
     EXPECT_FALSE(m.feature->hasJubDepth());
     EXPECT_EQ(thrownText([&] { m.feature->depth(); }), "no depth??");
+}
+
+}  // namespace
+
+namespace {
+
+// Look-ups, decodes and evictions from several threads: each feature read is the one asked for.
+TEST(JubFeatureDefinitionTable, ThreadsShareOneTable) {
+    tessix_test::TempDir dir;
+    const int n = JubFeatureDefinitionTable::CacheSize + 1000;
+    ASSERT_TRUE(tessix_test::sampleManyFeatures(n).write(dir.file("many.jub")));
+    JubFileSourceFilePtr source = JubFileSourceFile::Create(chart_test::qpath(dir.file("many.jub")));
+    JubFileHeaderStruct header;
+    source->GetFileHeader(&header, (int)JubFileHeaderSize);
+    source->SetLanguage(header.DictionaryOffset, DictionaryLanguage_English);
+    const JubFeatureTablePtr table = source->GetFeatureTable(header.FeatureOffset, {});
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 3; t++)
+        threads.emplace_back([&, t] {
+            std::vector<VectorObjectStruct> objects(64), kept;
+            for (int i = 0; i < n; i += 2) {
+                const int f = (i * 7 + t * 1013) % n;
+                if (table->getFeature(f, false)->attribute(0)->toInt() != f) wrong++;
+                if (JubFeaturePtr cached = table->getFeature((f + 1) % n, true))
+                    if (cached->attribute(0)->toInt() != (f + 1) % n) wrong++;
+                if (i % 512 == 0) {
+                    for (int k = 0; k < 64; k++) objects[k].FeatureId = (f + k * 3) % n;
+                    kept.clear();
+                    table->loadFeatureCache(objects.data(), 64, kept, nullptr);
+                    if (kept.size() != 64) wrong++;
+                }
+            }
+        });
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 }  // namespace

@@ -129,6 +129,11 @@ qint64 JubFeatureDefinitionTable::Page::read(QFile& file, Int64 blockStart, Int6
 }
 
 bool JubFeatureDefinitionTable::featureRecord(int n, JubFeatureStruct& record) {
+    QMutexLocker lock(&m_mutex);
+    return readRecord(n, record);
+}
+
+bool JubFeatureDefinitionTable::readRecord(int n, JubFeatureStruct& record) {
     record = JubFeatureStruct();
     if (!m_featureTableFilePtr || n < 0 || n >= m_count) return false;
     JubFeatureStruct read;
@@ -145,7 +150,7 @@ JubFeaturePtr JubFeatureDefinitionTable::_getFeature(int n, const JubViewOptions
     if (n < 0 || n >= m_count) throw JubException("Feature number out of range");
     JubFeatureStruct record;
     const Int64 at = m_featureTablePos + 8 * (Int64)n;
-    featureRecord(n, record);
+    readRecord(n, record);
     const JubFeatureDefinitionPtr definition = checkedDefinition(record.m_vectorSourceIndex);
     if (!definition) {
         qDebug() << "indexOffset:" << at << "m_featureTableFilePtr.isNull()"

@@ -110,6 +110,8 @@ private:
     JubFeaturePtr _getFeature(int n, const JubFeatureStruct& record, QDataStream& stream,
                               const JubViewOptions* viewOptions);
     JubFeatureDefinitionPtr checkedDefinition(UInt32 vectorSourceIndex);
+    // featureRecord under the mutex.
+    bool readRecord(int featureNumber, JubFeatureStruct& record);
     JubFeaturePtr insert(int n, CachedFeature* entry);
 
     JubDictionaryPtr m_dictionary;
