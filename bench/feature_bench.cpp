@@ -8,9 +8,8 @@
 // hash look-ups.
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
-
 #include <fcntl.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -100,7 +99,8 @@ void BM_GetFeatureHit(benchmark::State& state) {
     const double seconds = tessix_bench::againstReference(
         state, "vs_hash", [](int) {},
         [&](int) {
-            for (int k = 0; k < kBatch; k++) benchmark::DoNotOptimize(table->getFeature(featureOf(0, k), true));
+            for (int k = 0; k < kBatch; k++)
+                benchmark::DoNotOptimize(table->getFeature(featureOf(0, k), true));
         },
         [&](int) {
             for (int k = 0; k < kBatch; k++) benchmark::DoNotOptimize(plain.find(featureOf(0, k))->second);
@@ -155,6 +155,11 @@ void BM_LoadFeatureCache(benchmark::State& state) {
             benchmark::ClobberMemory();
         });
 }
-BENCHMARK(BM_LoadFeatureCache)->ArgName("cold")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadFeatureCache)
+    ->ArgName("cold")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
