@@ -27,7 +27,12 @@ using namespace navtest;
 
 namespace {
 
-class NavGroupTree : public NavTree {};
+class NavGroupTree : public NavTree {
+protected:
+    // A store without tree whose waypoints fill slots 0 to 4, started: the rebuild puts the root
+    // in slot 5. Its link.
+    U16 rootBehindWaypoints();
+};
 
 U32 key(const char* k, U32 missing = 0xDEAD) {
     U32 v = missing;
@@ -149,16 +154,20 @@ TEST_F(NavGroupTree, AnUpgradeFilesEverythingIntoANewRoot) {
     EXPECT_TRUE(T_NAV_GROUP_DATA_bIsGroupNavDataIntegralEX(nullptr, root));
 }
 
-// A rebuild with waypoints in the lowest slots puts the root above them: later starts find it
-// there and keep the user's groups.
-TEST_F(NavGroupTree, ARootBehindWaypointsIsFound) {
+U16 NavGroupTree::rootBehindWaypoints() {
     vRemoveGroupSlots();
     for (S32 i = 0; i < 5; i++) {
         WAYPOINT w = makeWaypoint(WPT_STATUS_WAYPOINT, i, i, "LOW");
-        ASSERT_EQ(T_NAV_nAddWaypoint(&w, TRUE), i);
+        EXPECT_EQ(T_NAV_nAddWaypoint(&w, TRUE), i);
     }
     vRestart();
-    const U16 root = T_NAV_GROUP_DATA_nGetRootGroup();
+    return T_NAV_GROUP_DATA_nGetRootGroup();
+}
+
+// A rebuild with waypoints in the lowest slots puts the root above them: later starts find it
+// there and keep the user's groups.
+TEST_F(NavGroupTree, ARootBehindWaypointsIsFound) {
+    const U16 root = rootBehindWaypoints();
     ASSERT_EQ(root, 0xC005);
     const U16 user = newGroup(root, "USER");
     const U16 w = newWaypoint(user, 77, "KEEP");
@@ -187,13 +196,7 @@ TEST_F(NavGroupTree, AGroupCutOffBeforeItWasFiledIsNotTakenForTheRoot) {
     for (const OrphanCase& c : kOrphans) {
         SCOPED_TRACE(c.name);
         T_NAV_vDeleteAllTracksWaypointsRoutes(TRUE);
-        vRemoveGroupSlots();
-        for (S32 i = 0; i < 5; i++) {
-            WAYPOINT w = makeWaypoint(WPT_STATUS_WAYPOINT, i, i, "LOW");
-            ASSERT_EQ(T_NAV_nAddWaypoint(&w, TRUE), i);
-        }
-        vRestart();
-        const U16 root = T_NAV_GROUP_DATA_nGetRootGroup();
+        const U16 root = rootBehindWaypoints();
         ASSERT_EQ(root, 0xC005);
         const U16 user = newGroup(root, "USER");
         const U16 w = newWaypoint(user, 77, "KEEP");
