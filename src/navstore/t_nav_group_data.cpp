@@ -138,15 +138,40 @@ void vSetDefault(U16 link) {
     H_DATABASE_bUpdateValueU32(FCC("SNDG"), link, P_NORMAL);
 }
 
-// The first header without parent among all slots.
+// Whether a header's chain names the locked body 0xCFFF: only the root's does.
+bool bReachesLockedBody(const GROUP_HEADER& h) {
+    std::bitset<MAX_WAYPOINTS> seen;
+    for (U16 link = h.u16FirstBodyIndex; link != NAV_NO_INDEX;) {
+        if (link == NAV_LINK_ROOT_LOCKED_BODY) return true;
+        const U16 slot = u16GroupLinkSlot(link);
+        if (slot >= MAX_WAYPOINTS || seen[slot] || u8Status(slot) != WPT_STATUS_GROUP_BODY) return false;
+        seen[slot] = true;
+        GROUP_BODY b;
+        memcpy(&b, &s_Waypoint[slot], sizeof b);
+        link = b.u16NextIndex;
+    }
+    return false;
+}
+
+// The root among the headers without parent. A group cut off while it was being filed has no
+// parent either and may lie in a lower slot, so the root's own marks decide: its shape (named
+// Home, icon 1, no date-time), then a chain through 0xCFFF; the lowest slot among equals.
 U16 u16FindRoot() {
-    for (U16 i = 0; i < MAX_WAYPOINTS; i++) {
+    U16 best = NAV_NO_INDEX;
+    int bestScore = -1;
+    for (U16 i = 0; i < MAX_WAYPOINTS && bestScore < 3; i++) {
         if (u8Status(i) != WPT_STATUS_GROUP_HEADER) continue;
         GROUP_HEADER h;
         memcpy(&h, &s_Waypoint[i], sizeof h);
-        if (h.u16ParentIndex == NAV_NO_INDEX) return u16GroupLink(i);
+        if (h.u16ParentIndex != NAV_NO_INDEX) continue;
+        const bool shaped = bIsRootHeader(h) && h.u8Icon == 1 && h.u32DateTime == 0;
+        const int score = (shaped ? 2 : 0) + (bReachesLockedBody(h) ? 1 : 0);
+        if (score > bestScore) {
+            best = u16GroupLink(i);
+            bestScore = score;
+        }
     }
-    return NAV_NO_INDEX;
+    return best;
 }
 
 void vStatistics(BOOLEAN bOnly) {
@@ -179,6 +204,26 @@ bool bClearTopSlot() {
 
 U16 s_u16LoadingRoot = NAV_NO_INDEX;
 
+// A root whose locked body 0xCFFF is missing (power cut while it was built) gets it back: without
+// it locked items could not be filed. The collection joins it to the root's chain.
+void vRestoreLockedBody(U16 u16Root) {
+    if (bIsGroupStatus(u8Status(MAX_WAYPOINTS - 1))) return;
+    GROUP_HEADER h;
+    if (!bHeaderIn(tablesOf(nullptr), u16Root, &h) || !bClearTopSlot()) return;
+    if (h.u16FirstBodyIndex == NAV_NO_INDEX) {
+        T_NAV_GROUP_DATA_bAddShareLockBody(u16Root);
+        return;
+    }
+    const U16 locked = T_NAV_nAllocGroupSlot(TRUE);
+    if (locked == NAV_NO_INDEX) return;
+    if (NAV_u16GroupSlot(locked) != MAX_WAYPOINTS - 1) {
+        T_NAV_vFreeGroupSlot(locked);
+        return;
+    }
+    const GROUP_SLOT b = newBody(true, NAV_NO_INDEX);
+    T_NAV_bSetGroupSlot(NAV_LINK_ROOT_LOCKED_BODY, &b);
+}
+
 }  // namespace
 
 void T_NAV_GROUP_DATA_vInitGroups(void) {
@@ -199,6 +244,7 @@ void T_NAV_GROUP_DATA_vInitGroups(void) {
     s_IdRootGroup = VERSION_bIsUpgradingToGroupedWaypointManagement() ? NAV_NO_INDEX : u16FindRoot();
     if (s_IdRootGroup != NAV_NO_INDEX) {
         vStatistics(TRUE);
+        vRestoreLockedBody(s_IdRootGroup);
         T_NAV_GROUP_DATA_vScanGroupForGarbageCollection(s_IdRootGroup);
         vStatistics(TRUE);
     } else {
@@ -229,10 +275,13 @@ BOOLEAN T_NAV_GROUP_DATA_bBuildRootGroup(void) {
     }
     GROUP_SLOT s;
     memcpy(&s, &h, sizeof s);
-    T_NAV_bSetGroupSlot(link, &s);
+    // In RAM only until its bodies are on flash (their call writes it last): a header file
+    // without them would be a root without its locked body.
+    memcpy(&s_Waypoint[NAV_u16GroupSlot(link)], &s, sizeof s);
     s_IdRootGroup = link;
     vSetDefault(link);
     const BOOLEAN ok = T_NAV_GROUP_DATA_bAddShareLockBody(link);
+    if (!ok) T_NAV_bSetGroupSlot(link, &s);
     vUnlock();
     return ok;
 }
@@ -405,6 +454,8 @@ void T_NAV_GROUP_DATA_vReloadGroups(void) {
     vLock();
     T_NAV_GROUP_DATA_bCreateRootGroupForLoading();
     T_NAV_GROUP_DATA_bLoadRootGroup();
+    // Locked items are filed into the locked body: the root needs its bodies first.
+    T_NAV_GROUP_DATA_bAddShareLockBody(s_IdRootGroup);
     T_NAV_GROUP_DATA_vLinkAllTwrIntoRootGroup();
     U32 stored = NAV_NO_INDEX;
     if (H_DATABASE_bFetchU32(FCC("SNDG"), &stored) && stored <= 0xFFFF &&

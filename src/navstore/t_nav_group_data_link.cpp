@@ -152,21 +152,51 @@ bool bUnfile(NAV_DATA_SPACE* pSpace, Part* p, U16 u16Link, bool bKeepLast = true
     return true;
 }
 
-// A group's whole chain from its first body through 0xCFFF to none, bounded against loops.
+// A group's whole chain from its first body through 0xCFFF to none, bounded against loops. False
+// when f never answered true; *pBroken tells whether the chain ended at a loop or a next link
+// that names no body (*pLast: the last good body, none when the first was bad).
 template <class F>
-bool bWholeChain(const NAV_DATA_SPACE* pSpace, U16 u16Group, F f) {
+bool bWholeChain(const NAV_DATA_SPACE* pSpace, U16 u16Group, F f, bool* pBroken = nullptr,
+                 U16* pLast = nullptr) {
     const Tables t = tablesOf(pSpace);
     GROUP_HEADER h;
+    if (pBroken) *pBroken = false;
+    if (pLast) *pLast = NAV_NO_INDEX;
     if (!NAV_bIsGroupLink(u16Group) || !bHeaderIn(t, u16Group, &h)) return false;
     std::bitset<MAX_WAYPOINTS> seen;
     for (U16 link = h.u16FirstBodyIndex; link != NAV_NO_INDEX;) {
         GROUP_SLOT b;
-        if (!bBodyIn(t, link, &b.body) || seen[u16GroupLinkSlot(link)]) return false;
+        if (!bBodyIn(t, link, &b.body) || seen[u16GroupLinkSlot(link)]) {
+            if (pBroken) *pBroken = true;
+            return false;
+        }
         seen[u16GroupLinkSlot(link)] = true;
+        if (pLast) *pLast = link;
         if (f(link, b)) return true;
         link = b.body.u16NextIndex;
     }
     return false;
+}
+
+// Ends a broken whole chain after its last good body: the root's shared part goes on with its
+// locked part when the walk had not passed it yet. Written, so that no later walk meets the loop.
+void vCutChain(NAV_DATA_SPACE* pSpace, U16 u16Group, U16 u16Last, bool bPassedLocked) {
+    const Tables t = tablesOf(pSpace);
+    GROUP_BODY locked;
+    const U16 end = u16Group == s_IdRootGroup && !bPassedLocked && u16Last != NAV_LINK_ROOT_LOCKED_BODY &&
+                            bBodyIn(t, NAV_LINK_ROOT_LOCKED_BODY, &locked)
+                        ? NAV_LINK_ROOT_LOCKED_BODY
+                        : NAV_NO_INDEX;
+    GROUP_SLOT s;
+    if (u16Last == NAV_NO_INDEX) {
+        if (!bHeaderIn(t, u16Group, &s.header)) return;
+        s.header.u16FirstBodyIndex = end;
+        T_NAV_bSetGroupSlotEX(pSpace, u16Group, &s);
+        return;
+    }
+    if (!bBodyIn(t, u16Last, &s.body)) return;
+    s.body.u16NextIndex = end;
+    T_NAV_bSetGroupSlotEX(pSpace, u16Last, &s);
 }
 
 bool bRouteIndex(U16 u16Route, U16* pIndex) {
@@ -457,11 +487,22 @@ BOOLEAN T_NAV_GROUP_DATA_bRemoveLinkEX(NAV_DATA_SPACE* pData, U16 indexGroup, U1
     p.bLocked = false;
     p.bBroken = false;
     bool ok = bHeaderIn(t, indexGroup, &p.header);
+    bool broken = false, passedLocked = false;
+    U16 last = NAV_NO_INDEX;
     if (ok)
-        bWholeChain(pData, indexGroup, [&](U16 link, const GROUP_SLOT&) {
-            p.bodies.push_back(link);
-            return false;
-        });
+        bWholeChain(
+            pData, indexGroup,
+            [&](U16 link, const GROUP_SLOT&) {
+                p.bodies.push_back(link);
+                passedLocked = passedLocked || link == NAV_LINK_ROOT_LOCKED_BODY;
+                return false;
+            },
+            &broken, &last);
+    // A loop is cut first: an emptied body taken out of it would leave a shorter loop behind.
+    if (ok && broken) {
+        vCutChain(pData, indexGroup, last, passedLocked);
+        ok = bHeaderIn(t, indexGroup, &p.header);
+    }
     if (ok) ok = bUnfile(pData, &p, indexLinkToRemove, false);
     vUnlock();
     return ok;
@@ -504,15 +545,22 @@ BOOLEAN T_NAV_GROUP_DATA_bRouteRemoveLinkEX(NAV_DATA_SPACE* pData, U16 indexRout
 BOOLEAN T_NAV_GROUP_DATA_bReplaceLinkEX(NAV_DATA_SPACE* pData, U16 indexGroup, U16 indexLinkToRemove,
                                         U16 indexLinkToAdd) {
     vLock();
-    const BOOLEAN replaced = bWholeChain(pData, indexGroup, [&](U16 link, GROUP_SLOT& b) {
-        for (U16& item : b.body.u16Item)
-            if (item == indexLinkToRemove) {
-                item = indexLinkToAdd;
-                T_NAV_bSetGroupSlotEX(pData, link, &b);
-                return true;
-            }
-        return false;
-    });
+    bool broken = false, passedLocked = false;
+    U16 last = NAV_NO_INDEX;
+    const BOOLEAN replaced = bWholeChain(
+        pData, indexGroup,
+        [&](U16 link, GROUP_SLOT& b) {
+            passedLocked = passedLocked || link == NAV_LINK_ROOT_LOCKED_BODY;
+            for (U16& item : b.body.u16Item)
+                if (item == indexLinkToRemove) {
+                    item = indexLinkToAdd;
+                    T_NAV_bSetGroupSlotEX(pData, link, &b);
+                    return true;
+                }
+            return false;
+        },
+        &broken, &last);
+    if (broken) vCutChain(pData, indexGroup, last, passedLocked);
     vUnlock();
     return replaced;
 }

@@ -491,6 +491,19 @@ def case_chart_tools(co, blocks):
     expect(out.strip(), "chart_dump records printed nothing")
 
 
+def case_chart_features(co, blocks):
+    (block,) = blocks
+    features, categories, light = block.split("\n")
+    out = co.shell("mkdir -p var/charts && " + features)
+    expect('"Every kind"' in out and "Nibbles 64 = 0,1,2" in out and "depth in metres 12.5" in out, out)
+    out = co.shell(features.split(" && ")[1].rsplit(" ", 1)[0])
+    expect("light: Dir Fl(3)WR 10s12m15M (occas)" in out and "[white,red]" in out, out)
+    out = co.shell(categories)
+    expect("Wrecks" in out and "0x00000008" in out, out)
+    out = co.shell(light)
+    expect(out.strip() == "Dir Fl(3)WR 10s12m15M (occas)", out)
+
+
 def case_chart_views(co, blocks):
     (block,) = blocks
     view, tilemap = block.split("\n")
@@ -526,12 +539,14 @@ CASES = {
     "navigation_data": ([("Navigation data", "python3 tests/navstore/tools/navfiles.py")], case_navigation_data),
     "chart_tools": ([("Chart files", "mkdir -p var/charts")], case_chart_tools),
     "chart_views": ([("Chart tiles and views", "build/release/tools/chart_dump view")], case_chart_views),
+    "chart_features": ([("Chart features", "build/release/tools/chart_gen features")], case_chart_features),
 }
 
 # Programs a case runs besides tessix and set_setting.
 EXTRA_PROGRAMS = {"sonar_tools": ["tools/tx_block", "tools/sonar_chain"],
                   "chart_tools": ["tools/chart_gen", "tools/chart_dump"],
-                  "chart_views": ["tools/chart_dump"]}
+                  "chart_views": ["tools/chart_dump"],
+                  "chart_features": ["tools/chart_gen", "tools/chart_dump"]}
 SKIPPED = 77
 
 # Blocks that are not how-tos to run here, with the reason.
@@ -541,6 +556,7 @@ NOT_RUN = [
     ("Sonar processing", "tx_block FILE", "the tools' synopsis; their example is run"),
     ("Chart files", "chart_gen small DIR", "the tools' synopsis; their example is run"),
     ("Chart tiles and views", "chart_dump view --center", "the tools' synopsis; their example is run"),
+    ("Chart features", "chart_gen features DIR", "the tools' synopsis; their example is run"),
 ]
 
 

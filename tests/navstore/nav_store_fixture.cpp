@@ -266,6 +266,7 @@ FileTree readTree(const std::string& data) {
     std::istringstream lines(out);
     std::string line;
     while (std::getline(lines, line)) {
+        if (line.rfind("ROOT ", 0) == 0) tree.root = (U16)std::stoul(line.substr(5));
         if (line.rfind("N ", 0) == 0) tree.reached.push_back((U16)std::stoul(line.substr(2)));
         if (line.rfind("BAD ", 0) == 0) tree.problems.push_back(line.substr(4));
     }

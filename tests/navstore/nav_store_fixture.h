@@ -74,6 +74,7 @@ void vRemoveGroupSlots();
 // The tree as the independent reader finds it in the files (tools/navfiles.py --tree): the links
 // it reaches from the root, and what it found wrong.
 struct FileTree {
+    U16 root = NAV_NO_INDEX;
     std::vector<U16> reached;
     std::vector<std::string> problems;
     bool bHas(U16 link) const;

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <string.h>
 
+#include <algorithm>
+#include <set>
+
 #include "nav_store_fixture.h"
 #include "navstore/t_nav_group_data.h"
 #include "navstore/t_nav_twr.h"
@@ -269,6 +272,11 @@ protected:
         NavGroupLinks::SetUp();
         T_NAV_vInitializeNavDataBuffer();
         space = T_NAV_nGetSelectNavDataSpace();
+        vFreshTree();
+    }
+    // The space's tables empty but for a root with its shared body (slot 1) and locked body.
+    void vFreshTree() {
+        memset(space->pWaypoint, 0, space->u16WaypointCount * sizeof(WAYPOINT));
         GROUP_HEADER h = makeGroup("Home");
         h.u16FirstBodyIndex = 0xC001;
         memcpy(&space->pWaypoint[0], &h, sizeof h);
@@ -320,6 +328,128 @@ TEST_F(NavGroupSpaceLinks, LinksGoIntoTheSpaceOnly) {
     EXPECT_FALSE(T_NAV_GROUP_DATA_bRemoveLinkEX(space, root(), shared[12]));
     EXPECT_TRUE(T_NAV_GROUP_DATA_bReplaceLinkEX(space, root(), shared[0], 2998));
     EXPECT_FALSE(T_NAV_GROUP_DATA_bReplaceLinkEX(space, root(), shared[0], 2998));
+}
+
+// Looping chains inside a space, as a received tree may bring them (nothing repairs a space at
+// start): removals and replacements end, answer whether they found the link, cut the loop where
+// they met it, and keep every other link.
+enum class LoopIn { kGroup, kRootShared, kRootLocked };
+
+struct LoopCase {
+    const char* name;
+    LoopIn where;
+    int bodies;  // in chain order, each holding one waypoint
+    int loopTo;  // the body the last one names as next
+};
+
+const LoopCase kLoops[] = {
+    {"SelfLinked", LoopIn::kGroup, 1, 0},          {"TwoBodies", LoopIn::kGroup, 2, 0},
+    {"BackToTheMiddle", LoopIn::kGroup, 3, 1},     {"RootSharedPart", LoopIn::kRootShared, 2, 0},
+    {"RootLockedPart", LoopIn::kRootLocked, 2, 0},
+};
+
+enum class LoopOp { kRemoveLast, kRemoveAbsent, kReplaceLast, kReplaceAbsent };
+
+// The items of a group's chain in the space (through 0xCFFF), and whether the chain ends.
+struct SpaceChain {
+    std::vector<U16> items;
+    bool bEnds = false;
+    bool bThroughLocked = false;
+};
+
+SpaceChain spaceChain(const NAV_DATA_SPACE* s, U16 group) {
+    SpaceChain out;
+    GROUP_HEADER h;
+    memcpy(&h, &s->pWaypoint[group & 0x3FFF], sizeof h);
+    std::set<U16> seen;
+    for (U16 link = h.u16FirstBodyIndex; link != NAV_NO_INDEX;) {
+        const U16 slot = link == NAV_LINK_ROOT_LOCKED_BODY ? 2999 : link & 0x3FFF;
+        if (!seen.insert(slot).second || s->pWaypoint[slot].u8Status != WPT_STATUS_GROUP_BODY) return out;
+        out.bThroughLocked = out.bThroughLocked || slot == 2999;
+        GROUP_BODY b;
+        memcpy(&b, &s->pWaypoint[slot], sizeof b);
+        for (U16 item : b.u16Item)
+            if (item != NAV_NO_INDEX) out.items.push_back(item);
+        link = b.u16NextIndex;
+    }
+    out.bEnds = true;
+    return out;
+}
+
+TEST_F(NavGroupSpaceLinks, WalksOverALoopingChainEnd) {
+    for (const LoopCase& c : kLoops) {
+        for (LoopOp op :
+             {LoopOp::kRemoveLast, LoopOp::kRemoveAbsent, LoopOp::kReplaceLast, LoopOp::kReplaceAbsent}) {
+            SCOPED_TRACE(std::string(c.name) + " op " + std::to_string((int)op));
+            vFreshTree();
+            const bool locked = c.where == LoopIn::kRootLocked;
+            std::vector<U16> items;
+            for (int i = 0; i < c.bodies; i++) items.push_back(add(locked));
+            const U16 spare = add(locked);
+            auto put = [&](U16 link, const void* record) {
+                memcpy(&space->pWaypoint[link == NAV_LINK_ROOT_LOCKED_BODY ? 2999 : link & 0x3FFF], record,
+                       sizeof(WAYPOINT));
+            };
+            // The chain's bodies: the root's own first body of the part, then new slots.
+            std::vector<U16> bodies;
+            U16 group = root();
+            if (c.where == LoopIn::kGroup) {
+                group = T_NAV_nAllocGroupSlotEX(space, FALSE);
+                const GROUP_SLOT home = makeBody({group}, NAV_LINK_ROOT_LOCKED_BODY);
+                put(0xC001, &home);
+            } else {
+                bodies.push_back(locked ? NAV_LINK_ROOT_LOCKED_BODY : 0xC001);
+            }
+            while ((int)bodies.size() < c.bodies) bodies.push_back(T_NAV_nAllocGroupSlotEX(space, locked));
+            for (int i = 0; i < c.bodies; i++) {
+                const U16 next = bodies[i + 1 < c.bodies ? i + 1 : c.loopTo];
+                const GROUP_SLOT b = makeBody({items[i]}, next, locked);
+                put(bodies[i], &b);
+            }
+            if (c.where == LoopIn::kGroup) {
+                GROUP_HEADER h = makeGroup("G");
+                h.u16ParentIndex = root();
+                h.u16FirstBodyIndex = bodies[0];
+                put(group, &h);
+            }
+
+            const U16 last = items.back();
+            const U16 absent = 2500;
+            bool done = false, expected = false;
+            switch (op) {
+                case LoopOp::kRemoveLast:
+                    done = T_NAV_GROUP_DATA_bRemoveLinkEX(space, group, last);
+                    expected = true;
+                    break;
+                case LoopOp::kRemoveAbsent:
+                    done = T_NAV_GROUP_DATA_bRemoveLinkEX(space, group, absent);
+                    break;
+                case LoopOp::kReplaceLast:
+                    done = T_NAV_GROUP_DATA_bReplaceLinkEX(space, group, last, spare);
+                    expected = true;
+                    break;
+                case LoopOp::kReplaceAbsent:
+                    done = T_NAV_GROUP_DATA_bReplaceLinkEX(space, group, absent, spare);
+                    break;
+            }
+            EXPECT_EQ(done, expected);
+            const SpaceChain after = spaceChain(space, group);
+            // A replacement found before the loop does not walk on to it.
+            const bool met = op != LoopOp::kReplaceLast;
+            EXPECT_EQ(after.bEnds, met) << "the loop is cut where a walk met it";
+            std::vector<U16> want(items.begin(), items.end() - 1);
+            if (op != LoopOp::kRemoveLast) want.push_back(op == LoopOp::kReplaceLast ? spare : last);
+            std::vector<U16> got = after.items;
+            std::sort(want.begin(), want.end());
+            std::sort(got.begin(), got.end());
+            EXPECT_EQ(got, want);
+            if (!met) continue;
+            if (c.where != LoopIn::kGroup) {
+                EXPECT_TRUE(after.bThroughLocked) << "the locked part stays joined";
+            }
+            EXPECT_TRUE(T_NAV_GROUP_DATA_bIsGroupNavDataIntegralEX(space, T_NAV_vGetRootGroupIDEx(space)));
+        }
+    }
 }
 
 TEST_F(NavGroupSpaceLinks, RoutesOfASpaceTakeEachPointOnce) {

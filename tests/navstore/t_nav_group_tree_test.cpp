@@ -1,13 +1,16 @@
 // The group tree's start-up and the whole-store operations: the root on an empty store, the unit
-// id, the rebuild of an upgrade, a root found behind waypoints, the default group, a three-deep
-// tree in both zones loaded by another process, delete-all, the networked variant, and the RAM
-// copy of the shared zone.
+// id, the rebuild of an upgrade, a root found behind waypoints and told from a group cut off
+// before it was filed, a root that lost its locked body, the default group, a three-deep tree in
+// both zones loaded by another process, delete-all (also killed), the networked variant, and the
+// RAM copy of the shared zone.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <string.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <random>
 
 #include "fixtures/test_util.h"
 #include "nav_store_fixture.h"
@@ -24,7 +27,12 @@ using namespace navtest;
 
 namespace {
 
-class NavGroupTree : public NavTree {};
+class NavGroupTree : public NavTree {
+protected:
+    // A store without tree whose waypoints fill slots 0 to 4, started: the rebuild puts the root
+    // in slot 5. Its link.
+    U16 rootBehindWaypoints();
+};
 
 U32 key(const char* k, U32 missing = 0xDEAD) {
     U32 v = missing;
@@ -158,16 +166,20 @@ TEST_F(NavGroupTree, AnUpgradeFilesEverythingIntoANewRoot) {
     EXPECT_TRUE(T_NAV_GROUP_DATA_bIsGroupNavDataIntegralEX(nullptr, root));
 }
 
-// A rebuild with waypoints in the lowest slots puts the root above them: later starts find it
-// there and keep the user's groups.
-TEST_F(NavGroupTree, ARootBehindWaypointsIsFound) {
+U16 NavGroupTree::rootBehindWaypoints() {
     vRemoveGroupSlots();
     for (S32 i = 0; i < 5; i++) {
         WAYPOINT w = makeWaypoint(WPT_STATUS_WAYPOINT, i, i, "LOW");
-        ASSERT_EQ(T_NAV_nAddWaypoint(&w, TRUE), i);
+        EXPECT_EQ(T_NAV_nAddWaypoint(&w, TRUE), i);
     }
     vRestart();
-    const U16 root = T_NAV_GROUP_DATA_nGetRootGroup();
+    return T_NAV_GROUP_DATA_nGetRootGroup();
+}
+
+// A rebuild with waypoints in the lowest slots puts the root above them: later starts find it
+// there and keep the user's groups.
+TEST_F(NavGroupTree, ARootBehindWaypointsIsFound) {
+    const U16 root = rootBehindWaypoints();
     ASSERT_EQ(root, 0xC005);
     const U16 user = newGroup(root, "USER");
     const U16 w = newWaypoint(user, 77, "KEEP");
@@ -175,6 +187,140 @@ TEST_F(NavGroupTree, ARootBehindWaypointsIsFound) {
     EXPECT_EQ(T_NAV_GROUP_DATA_nGetRootGroup(), root);
     EXPECT_TRUE(T_NAV_GROUP_DATA_bIsInGroup(user, w));
     EXPECT_TRUE(filed(4)) << "the low waypoints stay filed";
+}
+
+// A group is made without parent and gets one when it is filed: a power cut in between leaves a
+// second header without parent, in a lower slot when the root lies behind waypoints. The root
+// must still be the root, or the collection would delete the whole tree.
+struct OrphanCase {
+    const char* name;
+    bool bOrphanLooksLikeRoot;  // named Home, icon 1, no date-time
+    bool bRootRenamed;          // a root named in another language than the current one
+};
+
+const OrphanCase kOrphans[] = {
+    {"PlainGroup", false, false},
+    {"OrphanShapedLikeTheRoot", true, false},
+    {"RootUnderAnotherName", false, true},
+};
+
+TEST_F(NavGroupTree, AGroupCutOffBeforeItWasFiledIsNotTakenForTheRoot) {
+    for (const OrphanCase& c : kOrphans) {
+        SCOPED_TRACE(c.name);
+        T_NAV_vDeleteAllTracksWaypointsRoutes(TRUE);
+        const U16 root = rootBehindWaypoints();
+        ASSERT_EQ(root, 0xC005);
+        const U16 user = newGroup(root, "USER");
+        const U16 w = newWaypoint(user, 77, "KEEP");
+        // Slot 2 freed: the next group header lands there.
+        ASSERT_TRUE(T_NAV_GROUP_DATA_bRemoveLink(root, 2));
+        T_NAV_GROUP_DATA_vScanGroupForGarbageCollection(root);
+        GROUP_HEADER h = makeGroup(c.bOrphanLooksLikeRoot ? "Home" : "ORPHAN");
+        if (c.bOrphanLooksLikeRoot) {
+            h.u8Icon = 1;
+            h.u32DateTime = 0;
+        }
+        ASSERT_EQ(T_NAV_GROUP_DATA_nNewGroup(&h), 0xC002);
+        if (c.bRootRenamed) {
+            GROUP_HEADER r = headerOf(root);
+            setName(r.sName, sizeof r.sName, "Casa");
+            ASSERT_TRUE(T_NAV_GROUP_DATA_bModifyGroup(root, &r));
+        }
+        const FileTree before = readTree(data());
+        EXPECT_EQ(before.root, root) << "the reader's choice";
+        EXPECT_TRUE(before.bHas(w));
+
+        vRestart();
+        EXPECT_EQ(T_NAV_GROUP_DATA_nGetRootGroup(), root);
+        EXPECT_TRUE(T_NAV_GROUP_DATA_bIsInGroup(user, w));
+        EXPECT_TRUE(filed(4));
+        EXPECT_EQ(T_NAV_pGetWaypoint(2)->u8Status, WPT_STATUS_FREE) << "the orphan is collected";
+        EXPECT_FALSE(exists("wpts", 2));
+        const FileTree after = readTree(data());
+        EXPECT_EQ(after.root, root);
+        EXPECT_TRUE(after.problems.empty());
+        EXPECT_TRUE(after.bHas(w));
+    }
+}
+
+// What a power cut while the root was being built, or a lost file, leaves: a root without its
+// locked body. The next start gives it one, so that locked items can be filed and stay.
+struct LostBodyCase {
+    const char* name;
+    bool bHeaderOnly;  // the root's header without any body, as the first write leaves it
+};
+
+const LostBodyCase kLostBodies[] = {{"HeaderOnly", true}, {"SharedBodyOnly", false}};
+
+TEST_F(NavGroupTree, ARootWithoutItsLockedBodyGetsItBack) {
+    for (const LostBodyCase& c : kLostBodies) {
+        SCOPED_TRACE(c.name);
+        T_NAV_vDeleteAllTracksWaypointsRoutes(TRUE);
+        const U16 root = T_NAV_GROUP_DATA_nGetRootGroup();
+        ASSERT_EQ(root, 0xC000);
+        const U16 shared = newWaypoint(root, 5, "S");
+        if (c.bHeaderOnly) {
+            GROUP_HEADER h = headerOf(root);
+            h.u16FirstBodyIndex = NAV_NO_INDEX;
+            writeSlotFile(0, &h);
+            T_NAV_NVRAM_vDeleteWaypoint(1, TRUE);
+        }
+        T_NAV_NVRAM_vDeleteWaypoint(MAX_WAYPOINTS - 1, TRUE);
+        vRestart();
+        ASSERT_EQ(T_NAV_GROUP_DATA_nGetRootGroup(), root);
+        const GROUP_BODY locked = bodyOf(NAV_LINK_ROOT_LOCKED_BODY);
+        EXPECT_EQ(locked.u8Status, WPT_STATUS_GROUP_BODY);
+        EXPECT_EQ(locked.bWpNotShared, 1);
+        EXPECT_TRUE(exists("wpts", MAX_WAYPOINTS - 1));
+        EXPECT_EQ(filed(shared), !c.bHeaderOnly) << "what the shared body held";
+
+        const U16 l = newWaypoint(root, 6, "L", true);
+        EXPECT_TRUE(T_NAV_GROUP_DATA_bIsInGroup(root, l));
+        vRestart();
+        EXPECT_TRUE(filed(l)) << "not collected";
+        const FileTree files = readTree(data());
+        EXPECT_TRUE(files.problems.empty());
+        EXPECT_TRUE(files.bHas(l));
+        EXPECT_TRUE(T_NAV_GROUP_DATA_bIsGroupNavDataIntegralEX(nullptr, root));
+    }
+}
+
+// Delete-all killed at random points: the next start always finds a root that can file locked
+// items.
+TEST(NavGroupChild, DISABLED_DeleteAllOverAndOver) {
+    tessix_test::TempDir root;
+    vSetUpUnit(root.path(), getenv("TESSIX_CWD"));
+    T_NAV_vInitTracksWaypointsRoutes();
+    for (U32 n = 0;; n++) {
+        T_NAV_vDeleteAllTracksWaypointsRoutes(TRUE);
+        reportToParent(&n, sizeof n);
+    }
+}
+
+TEST_F(NavGroupTree, AKilledDeleteAllLeavesARootWithItsLockedBody) {
+    std::mt19937 random(7);
+    for (int trial = 0; trial < 12; trial++) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        int fd = -1;
+        const pid_t pid = spawnChild("NavGroupChild.DISABLED_DeleteAllOverAndOver", {}, &fd);
+        U32 n = 0;
+        for (U32 rounds = 1 + random() % 3; rounds > 0; rounds--)
+            ASSERT_EQ(read(fd, &n, sizeof n), (ssize_t)sizeof n);
+        const U32 spin = random() % 400000;
+        for (U32 i = 0; i < spin; i++) asm volatile("");
+        kill(pid, SIGKILL);
+        close(fd);
+        ASSERT_EQ(waitChild(pid), 128 + SIGKILL);
+
+        vRestart();
+        const U16 home = T_NAV_GROUP_DATA_nGetRootGroup();
+        ASSERT_NE(home, NAV_NO_INDEX);
+        EXPECT_EQ(bodyOf(NAV_LINK_ROOT_LOCKED_BODY).u8Status, WPT_STATUS_GROUP_BODY);
+        const U16 l = newWaypoint(home, 6, "L", true);
+        EXPECT_TRUE(T_NAV_GROUP_DATA_bIsInGroup(home, l));
+        EXPECT_TRUE(readTree(data()).problems.empty());
+        EXPECT_TRUE(T_NAV_GROUP_DATA_bIsGroupNavDataIntegralEX(nullptr, home));
+    }
 }
 
 TEST_F(NavGroupTree, TheDefaultGroupIsAGroupHeader) {

@@ -6,6 +6,7 @@
 //   chart_dump view ...      a chart window's view: level, root corners and bounds, date-line
 //                            flags and the tiles it needs (chart_dump_tiles.cpp)
 //   chart_dump tilemap ...   reads, prints and writes tile coverage maps
+// the feature views of chart_dump_features.cpp (features, categories, light)
 // and the dictionary and record views of chart_dump_records.cpp (dict, records).
 // Exit status 1 when the file is not a valid chart or a chain could not be walked.
 
@@ -16,6 +17,7 @@
 #include <set>
 #include <string>
 
+#include "chart_dump_features.h"
 #include "chart_dump_records.h"
 #include "chart_dump_tiles.h"
 #include "chartengine/files/jub_exception.h"
@@ -296,6 +298,9 @@ int main(int argc, char** argv) {
         if (argc >= 3 && strcmp(argv[1], "dict") == 0) return chartDumpDict(argc - 2, argv + 2);
         if (argc == 3 && strcmp(argv[1], "records") == 0)
             return chartDumpRecords(QString::fromLocal8Bit(argv[2]));
+        if (argc >= 3 && strcmp(argv[1], "features") == 0) return chartDumpFeatures(argc - 2, argv + 2);
+        if (argc == 3 && strcmp(argv[1], "categories") == 0) return chartDumpCategories(argc - 2, argv + 2);
+        if (argc == 10 && strcmp(argv[1], "light") == 0) return chartDumpLight(argc - 2, argv + 2);
     } catch (const std::exception& e) {
         fprintf(stderr, "chart_dump: %s\n", e.what());
         return 1;
@@ -304,6 +309,8 @@ int main(int argc, char** argv) {
         fprintf(stderr,
                 "usage: chart_dump header|chains|records FILE\n"
                 "       chart_dump dict FILE [--block ID] [--lang L] [INDEX...]\n"
+                "       chart_dump features FILE [N...] | categories FILE\n"
+                "       chart_dump light CATLIT LITCHR SIGGRP COLOUR SIGPER HEIGHT VALNMR STATUS\n"
                 "       chart_dump view|tilemap ...\n");
         return 2;
     }

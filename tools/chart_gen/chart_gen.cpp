@@ -42,7 +42,7 @@ bool writeImage(ChartWriter w, const std::string& path) {
 }
 
 int usage() {
-    fprintf(stderr, "usage: chart_gen small|segments|large|image|dicts|records DIR\n");
+    fprintf(stderr, "usage: chart_gen small|segments|large|image|dicts|records|features DIR\n");
     return 1;
 }
 

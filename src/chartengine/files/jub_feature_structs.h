@@ -20,18 +20,53 @@ struct JubFeatureStruct {
     bool Read(const JubQDevicePtr& device);
 };
 
+// An attribute's kind: value type in bits 0 to 3, usage in bits 8 to 14, bit 15 an ENC (S-57)
+// attribute. The four list kinds are whole flag words.
 enum JubAttributeFlag : UInt16 {
+    JubAttributeFlag_None = 0,
     JubAttributeFlag_String = 1,
     JubAttributeFlag_Integer = 2,
     JubAttributeFlag_Int64 = 3,
     JubAttributeFlag_Single = 4,
     JubAttributeFlag_Double = 5,
+    JubAttributeFlag_ValueType = 0x000F,
     JubAttributeFlag_TypeMask = 0x000F,
+    JubAttributeFlag_Color = 0x0102,
+    JubAttributeFlag_Point = 0x0202,
+    JubAttributeFlag_Line = 0x0302,
+    JubAttributeFlag_Area = 0x0402,
+    JubAttributeFlag_Text = 0x0502,
+    JubAttributeFlag_JubDepth = 0x0602,  // 0.1 mm
+    JubAttributeFlag_Depth = 0x0604,     // metres
+    JubAttributeFlag_JubHeight = 0x0702,
+    JubAttributeFlag_Height = 0x0704,
+    JubAttributeFlag_Distance = 0x0804,
+    JubAttributeFlag_Speed = 0x0904,
+    JubAttributeFlag_Direction = 0x0A04,
+    JubAttributeFlag_Description = 0x0B01,
+    JubAttributeFlag_TextLabel = 0x0C01,
+    JubAttributeFlag_Name = 0x0D01,
+    JubAttributeFlag_AttachmentName = 0x0E01,
+    JubAttributeFlag_JubShallowDepth = 0x0F02,
+    JubAttributeFlag_ShallowDepth = 0x0F04,
+    JubAttributeFlag_JubDeepDepth = 0x1002,
+    JubAttributeFlag_DeepDepth = 0x1004,
+    JubAttributeFlag_CompilationScale = 0x1102,
+    JubAttributeFlag_EncCellName = 0x1201,
+    JubAttributeFlag_ObjectIndex = 0x1302,
+    JubAttributeFlag_ByteList32 = 0x1502,
+    JubAttributeFlag_ByteList64 = 0x1503,
+    JubAttributeFlag_NibbleList32 = 0x1602,
+    JubAttributeFlag_NibbleList64 = 0x1603,
+    JubAttributeFlag_DepthSources = 0x1702,
+    JubAttributeFlag_HazardJubDepth = 0x1802,
+    JubAttributeFlag_HazardDepth = 0x1804,
     JubAttributeFlag_UsageMask = 0x7F00,
     JubAttributeFlag_EncAttribute = 0x8000,
 };
 
 enum JubAttributeProcessingFlag : byte {
+    JubAttributeProcessingFlag_None = 0,
     JubAttributeProcessingFlag_Popup = 1,
     JubAttributeProcessingFlag_ExcludeFromQueries = 2,
 };
@@ -50,6 +85,7 @@ struct JubAttributeStruct {
 };
 
 enum JubQueryFlags : byte {
+    JubQueryFlags_None = 0,
     JubQueryFlags_ChartInfo = 1,
     JubQueryFlags_FindNearest = 2,
     JubQueryFlags_CursorSnap = 4,
@@ -57,6 +93,7 @@ enum JubQueryFlags : byte {
 };
 
 enum JubRenderFlags : byte {
+    JubRenderFlags_None = 0,
     JubRenderFlags_DepthFilter = 1,
 };
 

@@ -24,6 +24,8 @@ namespace JubLib {
 
 class JubFileSource;
 class JubFileSourceFile;
+class JubFeatureTableInterface;
+typedef QSharedPointer<JubFeatureTableInterface> JubFeatureTablePtr;
 typedef QSharedPointer<JubFileSource> JubFileSourcePtr;
 typedef QSharedPointer<JubFileSourceFile> JubFileSourceFilePtr;
 typedef QSharedPointer<JubFileSourceHeaderStruct> JubFileSourceHeaderPtr;
@@ -65,6 +67,13 @@ public:
     // The dictionary text of an index; a null string while no dictionary is selected.
     virtual QString GetDictionaryEntry(Int32 index) = 0;
     virtual JubSettingsPtr GetJubSettings() = 0;
+    // The chart's feature table over the chain at offset (its blocks 513 and 514, its definitions
+    // 515). Throws "Dictionary has not been loaded" before a dictionary is selected and "Feature
+    // table not found" when the chain lacks either block.
+    virtual JubFeatureTablePtr GetFeatureTable(Int64 offset, JubDictionaryPtr encDictionary) = 0;
+    // The ENC feature table (blocks 529, 530 and 528), or null when the chain has none. Throws
+    // "Dictionary has not been loaded" without the ENC dictionary.
+    virtual JubFeatureTablePtr GetEncFeatureTable(Int64 offset, JubDictionaryPtr encDictionary) = 0;
     virtual QString GetFilename() const = 0;
 
     virtual Int32 SoftwareVersionMajor() = 0;
@@ -115,6 +124,8 @@ public:
     JubDictionaryPtr GetDictionary() override { return m_dictionary; }
     QString GetDictionaryEntry(Int32 index) override;
     JubSettingsPtr GetJubSettings() override { return m_jubSettings; }
+    JubFeatureTablePtr GetFeatureTable(Int64 offset, JubDictionaryPtr encDictionary) override;
+    JubFeatureTablePtr GetEncFeatureTable(Int64 offset, JubDictionaryPtr encDictionary) override;
     QString GetFilename() const override { return m_fileName; }
 
     Int32 SoftwareVersionMajor() override { return m_fileHeader.SoftwareVersionMajor; }

@@ -114,6 +114,16 @@ enum JubS52SymbologyCommand : byte {
     JubS52SymbologyCommand_NumericText = 6,
     JubS52SymbologyCommand_Text = 7,
     JubS52SymbologyCommand_ConditionalSymbology = 8,
+    // The same commands named after the S-52 presentation instructions.
+    JubS52SymbologyCommand_Uknown = 0,
+    JubS52SymbologyCommand_AC = 1,
+    JubS52SymbologyCommand_AP = 2,
+    JubS52SymbologyCommand_LS = 3,
+    JubS52SymbologyCommand_LC = 4,
+    JubS52SymbologyCommand_SY = 5,
+    JubS52SymbologyCommand_TE = 6,
+    JubS52SymbologyCommand_TX = 7,
+    JubS52SymbologyCommand_CS = 8,
 };
 
 // One S-52 presentation instruction of a feature definition.

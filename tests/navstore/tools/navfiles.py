@@ -15,9 +15,11 @@ One line per file, fields as key=value:
 With --points every track is followed by its points, "P x y depth gap", decoded from the ring.
 Names are shown as text (wide names as their characters) and as hex bytes.
 
-With --tree the group tree is walked from the root (the first group header without parent) as
-the files hold it: "ROOT link", then "N link" for every group, waypoint, route and track link it
-reaches, "BAD why" for every link, chain or entry that breaks the tree's rules, and "U wpts/N"
+With --tree the group tree is walked from the root as the files hold it. The root is a group
+header without parent; among several, one named Home with icon 1 and no date-time comes first,
+then one whose chain names the locked body 0xCFFF, then the lowest slot. Output: "ROOT link",
+then "N link" for every group, waypoint, route and track link it reaches, "BAD why" for every
+link, chain or entry that breaks the tree's rules, and "U wpts/N"
 for a slot file the tree does not reach."""
 import os
 import struct
@@ -154,11 +156,29 @@ def tree(folder):
     slots, routes = recs["wpts"], recs["routes"]
     status = lambda i: slots[i][0] & 0x3F if i in slots else 0
     header = lambda i: struct.unpack_from("<HIHHHH", slots[i], 2)  # depth time parent r1 first r2
-    roots = [i for i in sorted(slots) if status(i) == 16 and header(i)[2] == 0xFFFF]
-    if not roots:
+    parentless = [i for i in sorted(slots) if status(i) == 16 and header(i)[2] == 0xFFFF]
+    if not parentless:
         print("BAD no root")
         return
-    root = roots[0]
+
+    def reaches_locked_body(i):
+        link, seen = header(i)[4], set()
+        while link != 0xFFFF:
+            if link == 0xCFFF:
+                return True
+            slot = link & 0x3FFF
+            if link & 0xC000 != 0xC000 or slot >= 3000 or slot in seen or status(slot) != 17:
+                return False
+            seen.add(slot)
+            link = struct.unpack_from("<H", slots[slot], 2)[0]
+        return False
+
+    def score(i):
+        shaped = slots[i][1] == 1 and header(i)[1] == 0 and text(slots[i][16:28]) == "Home"
+        return 2 * shaped + reaches_locked_body(i)
+
+    # A group cut off while it was being filed has no parent either: the root's marks decide.
+    root = max(parentless, key=lambda i: (score(i), -i))
     print("ROOT %d" % (0xC000 | root))
     groups, bodies, reached = {root}, set(), {root}
     pending = [root]

@@ -1,0 +1,190 @@
+#pragma once
+// The feature of a chart object: its definition, its decoded attribute values, the presentation
+// indexes its attributes override, its S-57 attributes by code, its S-52 instruction records and
+// where its depths come from. Shared by every object that names it, made only by Create.
+//
+// A feature takes no lock; the engine's callers serialise its use.
+
+#include <QtCore/QByteArray>
+#include <QtCore/QDataStream>
+#include <QtCore/QSharedPointer>
+#include <QtCore/QWeakPointer>
+#include <vector>
+
+#include "chartengine/features/jub_attribute.h"
+#include "chartengine/features/jub_feature_definition.h"
+
+namespace JubLib {
+
+class JubS52Symbology;
+
+enum JubDepthSource : Int32 {
+    JubDepthSource_None = 0,
+    JubDepthSource_ENC = 1,
+    JubDepthSource_HD = 2,
+};
+
+// The S-57 attribute code of the chart's depth-source attribute.
+constexpr UInt32 JubDepthSourceAttributeCode = 65006;
+
+// S-57 object classes the feature tells apart.
+enum : UInt16 {
+    JubEncObjl_DEPARE = 42,
+    JubEncObjl_DEPCNT = 43,
+    JubEncObjl_DAYMAR = 39,
+    JubEncObjl_None = 0xFFFF,
+};
+
+struct JubS52Attribute {
+    JubEncAttributeAcronym m_acronym;
+    JubAttributePtr m_attribute;
+};
+
+class JubFeature {
+public:
+    // The feature of a definition and its attribute values, read from the stream's position or
+    // from the bytes. The attribute decoding's exceptions pass; no feature is made then.
+    static QSharedPointer<JubFeature> Create(const JubFeatureDefinitionPtr& definition,
+                                             QDataStream& attributeStream, const JubDictionaryPtr& dictionary,
+                                             const JubDictionaryPtr& encDictionary);
+    static QSharedPointer<JubFeature> Create(const JubFeatureDefinitionPtr& definition,
+                                             const QByteArray& attributeData,
+                                             const JubDictionaryPtr& dictionary,
+                                             const JubDictionaryPtr& encDictionary);
+    JubFeature(const JubFeature&) = delete;
+    JubFeature& operator=(const JubFeature&) = delete;
+    ~JubFeature();
+
+    void SetSelf(QWeakPointer<JubFeature> self) { m_self = self; }
+    QSharedPointer<JubFeature> self() const { return m_self.toStrongRef(); }
+
+    int attributeCount() const { return (int)m_attributes.size(); }
+    JubAttributePtr attribute(int i) const { return m_attributes.at(i); }
+    // The first S-57 attribute with the code; null when none.
+    JubAttributePtr encAttribute(JubEncAttributeAcronym code) const;
+    const std::vector<JubS52Attribute>& s52Attributes() const { return m_s52AttributesList; }
+    const std::vector<JubS52SymbologyStruct>& s52Symbologies() const { return m_s52Symbologies; }
+    // An S-52 feature: its definition carries S-52 instruction records.
+    bool hasEnc() const { return !m_s52Symbologies.empty(); }
+
+    JubFeatureDefinitionPtr definition() const { return m_definition; }
+    JubFeatureTypes featureType() const { return m_definition->featureType(); }
+    sbyte minLevel() const { return m_definition->minLevel(); }
+    sbyte maxLevel() const { return m_definition->maxLevel(); }
+    UInt32 categories() const { return m_definition->categories(); }
+    bool hasCategories() const { return categories() != 0; }
+    UInt32 findNearestCategories() const { return m_definition->findNearestCategories(); }
+    float zOrder() const { return m_definition->zorder(); }
+    UInt16 sourceId() const { return m_definition->sourceId(); }
+    byte renderFlags() const { return m_definition->renderFlags(); }
+    bool hasDepthFilter() const { return renderFlags() == JubRenderFlags_DepthFilter; }
+    byte featureDefinitionFlags() const { return m_definition->featureDefinitionFlags(); }
+    bool isEncGroup1Feature() const;
+    bool isEncGroup1Land() const {
+        return featureDefinitionFlags() & JubFeatureDefinitionFlags_ENC_Group1_Land;
+    }
+    bool isEncGroup1Water() const {
+        return featureDefinitionFlags() & JubFeatureDefinitionFlags_ENC_Group1_Water;
+    }
+    bool isEncGroup1Structure() const {
+        return featureDefinitionFlags() & JubFeatureDefinitionFlags_ENC_Group1_Structures;
+    }
+    Int32 hazardPointDefinitionIndex() const { return m_definition->hazardPointDefinitionIndex(); }
+    Int32 hazardLineDefinitionIndex() const { return m_definition->hazardLineDefinitionIndex(); }
+    Int32 hazardAreaDefinitionIndex() const { return m_definition->hazardAreaDefinitionIndex(); }
+    bool hasHazardPoint() const { return hazardPointDefinitionIndex() >= 0; }
+    bool hasHazardLine() const { return hazardLineDefinitionIndex() >= 0; }
+    bool hasAreaLine() const { return hazardAreaDefinitionIndex() >= 0; }
+    bool hasFeatureName() const { return m_definition->featureNameIndex() >= 0; }
+    bool hasDepth() const { return m_definition->depthAttributeIndex() >= 0; }
+    QString name() const { return m_definition->name(); }
+    QString featureName() const { return m_definition->featureName(); }
+    UInt32 nameIndex() const { return m_definition->nameIndex(); }
+    UInt32 attributionIndex() const { return m_definition->attributionIndex(); }
+    float priority() const { return m_definition->priority(); }
+    byte queryFlags() const { return m_definition->queryFlags(); }
+    UInt32 dataCreditIndex() const { return m_definition->dataCreditIndex(); }
+    bool hasDataCredit() const { return dataCreditIndex() != 0xFFFFFFFF; }
+
+    // The S-57 object class of the ENC feature types (10 to 13, 16 to 18); 0xFFFF for others.
+    static bool isEncFeatureType(JubFeatureTypes type);
+    UInt16 EncObjl() const { return isEncFeatureType(featureType()) ? sourceId() : (UInt16)JubEncObjl_None; }
+    bool hasEncObjl() const { return EncObjl() != JubEncObjl_None; }
+    bool isEncObjlNavAid() const;
+    bool hasEncDepthArea() const {
+        return isEncFeatureType(featureType()) && sourceId() == JubEncObjl_DEPARE;
+    }
+    bool hasEncDepthContours() const {
+        return isEncFeatureType(featureType()) && sourceId() == JubEncObjl_DEPCNT;
+    }
+
+    Int32 depthSource() const { return m_DepthSource; }
+    bool hasEncDepthSource() const { return m_DepthSource & JubDepthSource_ENC; }
+    bool hasHDDepthSource() const { return m_DepthSource & JubDepthSource_HD; }
+    bool isInternalBoundary() const {
+        return hasHDDepthSource() && featureType() == JubFeatureTypes_InternalBoundary;
+    }
+    bool isExternalBoundary() const {
+        return hasHDDepthSource() && featureType() == JubFeatureTypes_ExternalBoundary;
+    }
+
+    Int32 pointDefinitionIndex() const { return m_pointDefinitionIndex; }
+    Int32 lineDefinitionIndex() const { return m_lineDefinitionIndex; }
+    Int32 areaDefinitionIndex() const { return m_areaDefinitionIndex; }
+    Int32 textLabelAttributeIndex() const { return m_textLabelAttributeIndex; }
+    Int32 colorDefinitionIndex() const { return m_colorDefinitionIndex; }
+    Int32 textDefinitionIndex() const { return m_textDefinitionIndex; }
+    JubAttributePtr textLabel() const {
+        return m_textLabelAttributeIndex >= 0 ? m_attributes[m_textLabelAttributeIndex] : JubAttributePtr();
+    }
+    Int32 compilationScale() const { return m_compilationScale; }
+
+    // Chart features take these from the attributes of the depth kinds, S-52 features from the
+    // S-57 attributes DRVAL1, DRVAL2 and VALDCO; a missing attribute is an invalid depth.
+    bool hasJubDepth() const;
+    JubDepth jubDepth() const;
+    bool hasJubShallowDepth() const;
+    JubDepth jubShallowDepth() const;
+    bool hasJubDeepDepth() const;
+    JubDepth jubDeepDepth() const;
+    bool hasHazardJubDepth() const { return firstOfKind(JubAttributeFlag_HazardJubDepth) != nullptr; }
+    JubDepth hazardJubDepth() const;
+    bool hasHazardDepth() const { return firstOfKind(JubAttributeFlag_HazardDepth) != nullptr; }
+    JubDepth hazardDepth() const;
+    // The depth in metres from the definition's depth attribute (Single or Double), else from a
+    // HazardDepth attribute. Throws JubException "no depth??" without either, "depths must be
+    // floating point" for another value type.
+    double depth() const;
+
+private:
+    typedef JubAttributeVector::const_iterator Position;
+
+    JubFeature(const JubFeatureDefinitionPtr& definition, JubAttributeVector attributes);
+    // The attribute of the first S-57 entry with the code, or null.
+    JubAttributeBase* firstEnc(UInt16 code) const;
+    JubAttributeBase* firstOfKind(int kind) const;
+    JubDepth depthAt(Position p) const { return p == m_attributes.end() ? JubDepth() : (*p)->toJubDepth(); }
+    static JubDepth depthOf(JubAttributeBase* a) { return a ? a->toJubDepth() : JubDepth(); }
+
+    const JubFeatureDefinitionPtr m_definition;
+    Int32 m_pointDefinitionIndex;
+    Int32 m_lineDefinitionIndex;
+    Int32 m_areaDefinitionIndex;
+    Int32 m_textLabelAttributeIndex = -1;
+    Int32 m_colorDefinitionIndex = -1;
+    Int32 m_textDefinitionIndex = -1;
+    Int32 m_compilationScale = -1;
+    QWeakPointer<JubFeature> m_self;
+    const JubAttributeVector m_attributes;
+    std::vector<JubS52Attribute> m_s52AttributesList;
+    std::vector<JubS52SymbologyStruct> m_s52Symbologies;
+    Position m_jubDepthAttributeIterator;
+    Position m_jubShallowDepthAttributeIterator;
+    Position m_jubDeepDepthAttributeIterator;
+    QSharedPointer<JubS52Symbology> m_s52Symbology;
+    Int32 m_DepthSource = JubDepthSource_None;
+};
+
+typedef QSharedPointer<JubFeature> JubFeaturePtr;
+
+}  // namespace JubLib

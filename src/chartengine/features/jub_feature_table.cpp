@@ -1,0 +1,226 @@
+#include "chartengine/features/jub_feature_table.h"
+
+#include <unistd.h>
+
+#include <QtCore/QDebug>
+#include <QtCore/QMutexLocker>
+
+#include "chartengine/files/jub_exception.h"
+#include "chartengine/query/jub_view_options.h"
+
+namespace JubLib {
+
+JubFeatureDefinitionTable::JubFeatureDefinitionTable(const JubDictionaryPtr& dictionary,
+                                                     JubQFilePtr featureTableFile,
+                                                     JubQFilePtr featureValuesFile,
+                                                     const JubDictionaryPtr& encDictionary)
+    : m_dictionary(dictionary),
+      m_featureTableFilePtr(featureTableFile),
+      m_featureValuesFilePtr(featureValuesFile),
+      m_featureCache(CacheSize),
+      m_encDictionary(encDictionary) {
+    JubBlockHeaderStruct table, values;
+    if (m_featureTableFilePtr) {
+        table = JubBlockHeaderStruct(m_featureTableFilePtr);
+        m_featureTablePos = m_featureTableFilePtr->pos();
+    }
+    if (m_featureValuesFilePtr) {
+        values = JubBlockHeaderStruct(m_featureValuesFilePtr);
+        m_featureValuesPos = m_featureValuesFilePtr->pos();
+    }
+    if ((table.CompactBlockHeader.Flags | values.CompactBlockHeader.Flags) & JubBlockFlags_Compressed)
+        throw JubException("Compressed feature tables and attribute values are not supported");
+    if (table.CompactBlockHeader.DataSize < 0 || table.CompactBlockHeader.DataSize % 8 != 0)
+        throw JubException("Invalid feature table block");
+    m_count = table.CompactBlockHeader.DataSize / 8;
+    m_featureValuesSize = qMax(0, values.CompactBlockHeader.DataSize);
+}
+
+JubFeatureDefinitionTable::~JubFeatureDefinitionTable() {
+    if (m_featureTableFilePtr) m_featureTableFilePtr->close();
+    m_featureTableFilePtr.reset();
+    if (m_featureValuesFilePtr) m_featureValuesFilePtr->close();
+    m_featureValuesFilePtr.reset();
+}
+
+JubEncFeatureDefinitionTable::~JubEncFeatureDefinitionTable() = default;
+
+template <typename Definition>
+bool JubFeatureDefinitionTable::decodeDefinitions(JubBlockPtr block, const JubDictionaryPtr& dictionary) {
+    QMutexLocker lock(&m_mutex);
+    JubQBufferPtr buffer = block->Buffer();
+    while (!buffer->atEnd()) {
+        const qint64 at = buffer->pos();
+        JubFeatureDefinitionPtr d(new Definition(buffer, dictionary));
+        // A record always moves on (its header size is at least 2); never loop in place.
+        if (buffer->pos() <= at) throw JubException("Invalid feature definition");
+        m_featureDefinitions.push_back(d);
+    }
+    return true;
+}
+
+bool JubFeatureDefinitionTable::decodeFeatureDefinitions(JubBlockPtr block) {
+    return decodeDefinitions<JubFeatureDefinition>(block, m_dictionary);
+}
+
+bool JubFeatureDefinitionTable::decodeEncFeatureDefinitions(JubBlockPtr block) {
+    return decodeDefinitions<JubEncFeatureDefinition>(block, m_encDictionary);
+}
+
+bool JubFeatureDefinitionTable::ProcessBlock(JubBlockPtr block, Int64, QSharedPointer<JubFileSource>) {
+    if (block && block->blockId() == JubBlockId_FeatureDefinitions) decodeFeatureDefinitions(block);
+    return true;
+}
+
+bool JubEncFeatureDefinitionTable::ProcessBlock(JubBlockPtr block, Int64, QSharedPointer<JubFileSource>) {
+    if (block && block->blockId() == JubBlockId_EncFeatureDefinitions) decodeEncFeatureDefinitions(block);
+    return true;
+}
+
+JubFeatureDefinitionPtr JubFeatureDefinitionTable::checkedDefinition(UInt32 vectorSourceIndex) {
+    const UInt32 d = vectorSourceIndex & 0xFFFFFF;
+    if (d >= m_featureDefinitions.size()) return JubFeatureDefinitionPtr();
+    return m_featureDefinitions[d];
+}
+
+JubFeaturePtr JubFeatureDefinitionTable::insert(int n, CachedFeature* entry) {
+    const JubFeaturePtr feature = entry->getFeature();
+    m_featureCache.insert(n, entry, 1);
+    return feature;
+}
+
+namespace {
+
+// size bytes at a file position, as many as arrive; one pread where the file has a descriptor,
+// so that its buffer is neither filled nor thrown away.
+qint64 readAt(QFile& file, Int64 position, char* into, qint64 size) {
+    const int fd = file.handle();
+    if (fd >= 0) {
+        qint64 done = 0;
+        while (done < size) {
+            const ssize_t n = ::pread(fd, into + done, (size_t)(size - done), (off_t)(position + done));
+            if (n <= 0) break;
+            done += n;
+        }
+        return done;
+    }
+    if (!file.seek(position)) return 0;
+    return qMax<qint64>(0, file.read(into, size));
+}
+
+}  // namespace
+
+qint64 JubFeatureDefinitionTable::Page::read(QFile& file, Int64 blockStart, Int64 blockSize, Int64 offset,
+                                             char* into, qint64 size) {
+    // Within the block only.
+    size = qMax<Int64>(0, qMin<Int64>(size, blockSize - offset));
+    if (size == 0 || offset < 0) return 0;
+    if (offset < m_start || offset + size > m_start + m_bytes.size()) {
+        if (size > PageSize) return readAt(file, blockStart + offset, into, size);
+        m_start = offset - offset % PageSize;
+        if (offset + size > m_start + PageSize) m_start = offset;
+        m_bytes.resize(qMin<Int64>(PageSize, blockSize - m_start));
+        m_bytes.resize(readAt(file, blockStart + m_start, m_bytes.data(), m_bytes.size()));
+        size = qMin<Int64>(size, m_start + m_bytes.size() - offset);
+        if (size <= 0) return 0;
+    }
+    memcpy(into, m_bytes.constData() + (offset - m_start), (size_t)size);
+    return size;
+}
+
+bool JubFeatureDefinitionTable::featureRecord(int n, JubFeatureStruct& record) {
+    QMutexLocker lock(&m_mutex);
+    return readRecord(n, record);
+}
+
+bool JubFeatureDefinitionTable::readRecord(int n, JubFeatureStruct& record) {
+    record = JubFeatureStruct();
+    if (!m_featureTableFilePtr || n < 0 || n >= m_count) return false;
+    JubFeatureStruct read;
+    if (m_tablePage.read(*m_featureTableFilePtr, m_featureTablePos, 8 * (Int64)m_count, 8 * (Int64)n,
+                         reinterpret_cast<char*>(&read), sizeof read) != (qint64)sizeof read)
+        return false;
+    record = read;
+    return true;
+}
+
+JubFeaturePtr JubFeatureDefinitionTable::_getFeature(int n, const JubViewOptions* viewOptions) {
+    if (!m_featureTableFilePtr) throw JubException("Feature table file missing");
+    // Numbers outside the table would read the bytes after it as a record.
+    if (n < 0 || n >= m_count) throw JubException("Feature number out of range");
+    JubFeatureStruct record;
+    const Int64 at = m_featureTablePos + 8 * (Int64)n;
+    readRecord(n, record);
+    const JubFeatureDefinitionPtr definition = checkedDefinition(record.m_vectorSourceIndex);
+    if (!definition) {
+        qDebug() << "indexOffset:" << at << "m_featureTableFilePtr.isNull()"
+                 << (m_featureTableFilePtr.isNull() ? "true" : "false");
+        qDebug() << "Index:" << n << "VectorSourceIndex:" << (record.m_vectorSourceIndex & 0xFFFFFF)
+                 << "m_featureDefinitions.size():" << m_featureDefinitions.size();
+        throw JubException("VectorSourceIndex out of range!");
+    }
+    if (viewOptions && viewOptions->filterFeature(definition.data())) return JubFeaturePtr();
+    QByteArray values;
+    if (definition->hasAttributes()) {
+        if (!m_featureValuesFilePtr) throw JubException("Feature values file missing");
+        // Only the bytes inside the values block; a run that leaves it is cut short.
+        const Int64 offset = record.m_attributeOffset;
+        const Int64 size = qMin<Int64>(definition->attributesSize(), m_featureValuesSize - offset);
+        if (size > 0) {
+            values.resize(size);
+            values.resize(m_valuesPage.read(*m_featureValuesFilePtr, m_featureValuesPos, m_featureValuesSize,
+                                            offset, values.data(), size));
+        }
+    }
+    return insert(n, new CachedFeature(definition, values, m_dictionary, m_encDictionary));
+}
+
+JubFeaturePtr JubFeatureDefinitionTable::_getFeature(int n, const JubFeatureStruct& record,
+                                                     QDataStream& stream, const JubViewOptions* viewOptions) {
+    const JubFeatureDefinitionPtr definition = checkedDefinition(record.m_vectorSourceIndex);
+    if (!definition) throw JubException("VectorSourceIndex out of range!");
+    if (viewOptions && viewOptions->filterFeature(definition.data())) return JubFeaturePtr();
+    // Offsets past the tile's values read no bytes.
+    QIODevice* device = stream.device();
+    device->seek(qMin<Int64>(record.m_attributeOffset, device->size()));
+    stream.resetStatus();
+    return insert(n, new CachedFeature(definition, stream, m_dictionary, m_encDictionary));
+}
+
+JubFeaturePtr JubFeatureDefinitionTable::getFeature(int featureNumber, bool onlyCached) {
+    QMutexLocker lock(&m_mutex);
+    if (CachedFeature* hit = m_featureCache.object(featureNumber)) return hit->getFeature();
+    if (onlyCached) return JubFeaturePtr();
+    return _getFeature(featureNumber, nullptr);
+}
+
+void JubFeatureDefinitionTable::loadFeatureCache(const VectorObjectStruct* objects, int objectCount,
+                                                 std::vector<VectorObjectStruct>& filteredObjects,
+                                                 const JubViewOptions* viewOptions) {
+    QMutexLocker lock(&m_mutex);
+    for (int i = 0; i < objectCount; i++) {
+        const int n = objects[i].FeatureId;
+        if (m_featureCache.contains(n) || _getFeature(n, viewOptions)) filteredObjects.push_back(objects[i]);
+    }
+}
+
+void JubFeatureDefinitionTable::loadFeatureCache(const VectorObjectStruct* objects, int objectCount,
+                                                 std::vector<VectorObjectStruct>& filteredObjects,
+                                                 const JubFeatureStruct* featureRecords,
+                                                 const QByteArray& attributeValues,
+                                                 const JubViewOptions* viewOptions) {
+    QMutexLocker lock(&m_mutex);
+    QDataStream stream(attributeValues);
+    for (int i = 0; i < objectCount; i++) {
+        const int n = objects[i].FeatureId;
+        if (m_featureCache.contains(n) || _getFeature(n, featureRecords[i], stream, viewOptions))
+            filteredObjects.push_back(objects[i]);
+    }
+}
+
+int JubFeatureDefinitionTable::cachedCount() {
+    QMutexLocker lock(&m_mutex);
+    return m_featureCache.count();
+}
+
+}  // namespace JubLib

@@ -1,0 +1,156 @@
+#pragma once
+// Feature definition tables: the features of one chart file by feature number. The definitions
+// are held in memory (blocks 515, or 528 for ENC data); the features are decoded on demand, in
+// place, from the feature table block (8-byte records naming a definition and the offset of the
+// feature's attribute values) and the feature values block, both stored uncompressed, and the
+// 8192 most recently used are cached. Vector tiles that carry their own feature records decode
+// from those instead, into the same cache.
+//
+// The table's mutex covers every file read, decode and cache access, look-ups included.
+
+#include <QtCore/QCache>
+#include <QtCore/QMutex>
+#include <QtCore/QSharedPointer>
+#include <vector>
+
+#include "chartengine/features/jub_feature.h"
+#include "chartengine/files/jub_block.h"
+#include "chartengine/files/jub_tile_structs.h"
+
+namespace JubLib {
+
+class JubViewOptions;
+
+class CachedFeature {
+public:
+    CachedFeature(const JubFeatureDefinitionPtr& definition, const QByteArray& values,
+                  const JubDictionaryPtr& dictionary, const JubDictionaryPtr& encDictionary)
+        : m_feature(JubFeature::Create(definition, values, dictionary, encDictionary)) {}
+    CachedFeature(const JubFeatureDefinitionPtr& definition, QDataStream& values,
+                  const JubDictionaryPtr& dictionary, const JubDictionaryPtr& encDictionary)
+        : m_feature(JubFeature::Create(definition, values, dictionary, encDictionary)) {}
+    explicit CachedFeature(JubFeaturePtr feature) : m_feature(feature) {}
+    JubFeaturePtr getFeature() const { return m_feature; }
+
+    JubFeaturePtr m_feature;
+};
+
+class JubFeatureTableInterface : public JubBlockProcessorInterface {
+public:
+    // The feature with that number; null when onlyCached and it is not cached.
+    virtual JubFeaturePtr getFeature(int featureNumber, bool onlyCached) = 0;
+    // Caches the feature of every object and appends, in input order, the objects whose feature
+    // is cached or was decoded and not hidden by viewOptions (which may be null).
+    virtual void loadFeatureCache(const VectorObjectStruct* objects, int objectCount,
+                                  std::vector<VectorObjectStruct>& filteredObjects,
+                                  const JubViewOptions* viewOptions) = 0;
+    // The same, decoding a miss from the tile's own record i (parallel to the objects) and the
+    // tile's attribute values.
+    virtual void loadFeatureCache(const VectorObjectStruct* objects, int objectCount,
+                                  std::vector<VectorObjectStruct>& filteredObjects,
+                                  const JubFeatureStruct* featureRecords, const QByteArray& attributeValues,
+                                  const JubViewOptions* viewOptions) = 0;
+    virtual int count() = 0;
+};
+
+typedef QSharedPointer<JubFeatureTableInterface> JubFeatureTablePtr;
+
+class JubFeatureDefinitionTable : public JubFeatureTableInterface {
+public:
+    static constexpr int CacheSize = 8192;
+
+    // The two handles stand at the headers of the feature table and feature values blocks and
+    // become the table's. Throws JubException "Compressed feature tables and attribute values
+    // are not supported", "Invalid feature table block" (a table size not a multiple of 8) and
+    // the block header reader's text. A missing handle makes a table of no features.
+    JubFeatureDefinitionTable(const JubDictionaryPtr& dictionary, JubQFilePtr featureTableFile,
+                              JubQFilePtr featureValuesFile, const JubDictionaryPtr& encDictionary);
+    // As the chart file source calls it; the block headers give their own stored size.
+    JubFeatureDefinitionTable(const JubDictionaryPtr& dictionary, JubQFilePtr featureTableFile,
+                              JubQFilePtr featureValuesFile, Int64 blockHeaderSize,
+                              const JubDictionaryPtr& encDictionary)
+        : JubFeatureDefinitionTable(dictionary, featureTableFile, featureValuesFile, encDictionary) {
+        Q_UNUSED(blockHeaderSize);
+    }
+    ~JubFeatureDefinitionTable() override;
+
+    bool CheckBlockId(JubBlockId blockId) override { return blockId == JubBlockId_FeatureDefinitions; }
+    // Decodes the definitions of an accepted block, appending them; throws what a definition
+    // throws (the ones decoded before stay).
+    bool ProcessBlock(JubBlockPtr block, Int64 offset, QSharedPointer<JubFileSource> source) override;
+
+    // Throws JubException "Feature number out of range" for a number outside 0 .. count() - 1,
+    // "VectorSourceIndex out of range!" for a record naming no definition, and "Feature table
+    // file missing" / "Feature values file missing" without the handles.
+    JubFeaturePtr getFeature(int featureNumber, bool onlyCached) override;
+    void loadFeatureCache(const VectorObjectStruct* objects, int objectCount,
+                          std::vector<VectorObjectStruct>& filteredObjects,
+                          const JubViewOptions* viewOptions) override;
+    void loadFeatureCache(const VectorObjectStruct* objects, int objectCount,
+                          std::vector<VectorObjectStruct>& filteredObjects,
+                          const JubFeatureStruct* featureRecords, const QByteArray& attributeValues,
+                          const JubViewOptions* viewOptions) override;
+    int count() override { return m_count; }
+
+    int definitionCount() const { return (int)m_featureDefinitions.size(); }
+    JubFeatureDefinitionPtr definition(int i) const { return m_featureDefinitions.at(i); }
+    // The feature's record as stored; false when it cannot be read.
+    bool featureRecord(int featureNumber, JubFeatureStruct& record);
+    int cachedCount();
+
+protected:
+    bool decodeFeatureDefinitions(JubBlockPtr block);
+    bool decodeEncFeatureDefinitions(JubBlockPtr block);
+
+private:
+    template <typename Definition>
+    bool decodeDefinitions(JubBlockPtr block, const JubDictionaryPtr& dictionary);
+    // Under the mutex. Null when viewOptions hide the feature.
+    JubFeaturePtr _getFeature(int n, const JubViewOptions* viewOptions);
+    JubFeaturePtr _getFeature(int n, const JubFeatureStruct& record, QDataStream& stream,
+                              const JubViewOptions* viewOptions);
+    JubFeatureDefinitionPtr checkedDefinition(UInt32 vectorSourceIndex);
+    // featureRecord under the mutex.
+    bool readRecord(int featureNumber, JubFeatureStruct& record);
+    JubFeaturePtr insert(int n, CachedFeature* entry);
+
+    JubDictionaryPtr m_dictionary;
+    std::vector<JubFeatureDefinitionPtr> m_featureDefinitions;
+    int m_count = 0;
+    JubQFilePtr m_featureTableFilePtr;
+    JubQFilePtr m_featureValuesFilePtr;
+    Int64 m_featureTablePos = 0;
+    Int64 m_featureValuesPos = 0;
+    Int64 m_featureValuesSize = 0;
+    QCache<int, CachedFeature> m_featureCache;
+    JubDictionaryPtr m_encDictionary;
+    QMutex m_mutex;
+
+    // The last page read of a block: a tile's features lie close together in both blocks, so
+    // one read serves many of them. The files are not written while a chart is open.
+    class Page {
+    public:
+        static constexpr qint64 PageSize = 4096;
+        // Up to size bytes at offset of a block of blockSize bytes from blockStart, never past
+        // its end; the number copied.
+        qint64 read(QFile& file, Int64 blockStart, Int64 blockSize, Int64 offset, char* into, qint64 size);
+
+    private:
+        Int64 m_start = 0;
+        QByteArray m_bytes;
+    };
+    Page m_tablePage;
+    Page m_valuesPage;
+};
+
+// The ENC table: ENC definitions (528) with the ENC dictionary.
+class JubEncFeatureDefinitionTable : public JubFeatureDefinitionTable {
+public:
+    using JubFeatureDefinitionTable::JubFeatureDefinitionTable;
+    ~JubEncFeatureDefinitionTable() override;
+
+    bool CheckBlockId(JubBlockId blockId) override { return blockId == JubBlockId_EncFeatureDefinitions; }
+    bool ProcessBlock(JubBlockPtr block, Int64 offset, QSharedPointer<JubFileSource> source) override;
+};
+
+}  // namespace JubLib

@@ -1,0 +1,566 @@
+// Feature definitions read from their blocks, feature tables over chart files (numbers, records,
+// values, the cache and its eviction, hidden features, a tile's own records) and the features
+// they decode: presentation overrides, S-57 class, depth sources and depths.
+#include "chartengine/features/jub_feature_table.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "chart_test_util.h"
+#include "chartengine/files/jub_file.h"
+#include "chartengine/query/jub_view_options.h"
+#include "feature_test_util.h"
+#include "fixtures/chart_features.h"
+
+using namespace JubLib;
+using chart_test::qbytes;
+using chart_test::thrownText;
+using tessix_test::Bytes;
+using tessix_test::DefinitionRecord;
+
+namespace {
+
+JubBlockPtr definitionsBlock(const std::vector<DefinitionRecord>& records,
+                             JubBlockId id = JubBlockId_FeatureDefinitions) {
+    Bytes b;
+    for (const DefinitionRecord& d : records) b.raw(tessix_test::definitionRecord(d));
+    return JubBlockPtr(new JubBlock(qbytes(b.data()), id, JubBlockFlags_None, 0));
+}
+
+// The definitions of one block read as a table reads them.
+std::vector<JubFeatureDefinitionPtr> readDefinitions(const std::vector<DefinitionRecord>& records,
+                                                     JubDictionaryPtr dictionary = {}) {
+    std::vector<JubFeatureDefinitionPtr> out;
+    JubQBufferPtr buffer = definitionsBlock(records)->Buffer();
+    while (!buffer->atEnd()) out.emplace_back(new JubFeatureDefinition(buffer, dictionary));
+    return out;
+}
+
+TEST(JubFeatureDefinition, HeadersOfEveryStoredSize) {
+    DefinitionRecord shortHeader, longHeader, plain;
+    shortHeader.headerSize = 32;
+    shortHeader.featureType = 7;
+    shortHeader.minLevel = 3;  // beyond the stored header: read back as -1
+    shortHeader.attributes = {{1, JubAttributeFlag_Integer, 4}};
+    longHeader.headerSize = 80;
+    longHeader.sourceId = 75;
+    longHeader.categories = 6;
+    longHeader.attributes = {{2, JubAttributeFlag_Depth, 4}, {3, JubAttributeFlag_Integer, 4}};
+    longHeader.s52 = {{5, 11}, {8, 12}};
+    const auto d = readDefinitions({shortHeader, longHeader, plain});
+    ASSERT_EQ(d.size(), 3u);
+    EXPECT_EQ(d[0]->featureType(), JubFeatureTypes_TideStation);
+    EXPECT_EQ(d[0]->minLevel(), -1);
+    EXPECT_EQ(d[0]->maxLevel(), -1);
+    EXPECT_EQ(d[0]->featureNameIndex(), -1);
+    EXPECT_EQ(d[0]->dataCreditIndex(), 0xFFFFFFFFu);
+    EXPECT_EQ(d[0]->attributesCount(), 1);
+    // The schema of a longer header starts after its stored size.
+    EXPECT_EQ(d[1]->sourceId(), 75);
+    EXPECT_EQ(d[1]->categories(), 6u);
+    ASSERT_EQ(d[1]->attributesCount(), 2);
+    EXPECT_EQ(d[1]->attributes()[0].NameIndex, 2u);
+    EXPECT_EQ(d[1]->s52SymbologyCount(), 2);
+    EXPECT_EQ(d[1]->S52Command(1), JubS52SymbologyCommand_CS);
+    EXPECT_EQ(d[1]->S52InstructionIndex(0), 11u);
+    EXPECT_FALSE(d[2]->hasAttributes());
+    EXPECT_EQ(d[2]->attributesSize(), 0);
+    EXPECT_EQ(d[2]->depthAttributeIndex(), -1);  // before any decode
+    EXPECT_TRUE(d[2]->decodeAttributes(QByteArray("xyz"), {}, {}).empty());
+    EXPECT_EQ(d[2]->depthAttributeIndex(), -1);
+}
+
+TEST(JubFeatureDefinition, SchemaSizesAndTheDepthAttribute) {
+    DefinitionRecord r;
+    r.attributes = {{1, JubAttributeFlag_JubDepth, 4},
+                    {2, JubAttributeFlag_Integer, 8},
+                    {3, JubAttributeFlag_Depth, 255}};
+    const auto d = readDefinitions({r});
+    EXPECT_EQ(d[0]->attributesSize(), 267);
+    const auto values = d[0]->decodeAttributes(chart_test::qbytesOf(Bytes().i32(1).i32(2).f32(3.5f)), {}, {});
+    ASSERT_EQ(values.size(), 3u);
+    EXPECT_EQ(d[0]->depthAttributeIndex(), 2);
+
+    DefinitionRecord bad;
+    bad.attributesSize = 12;
+    EXPECT_EQ(thrownText([&] { readDefinitions({bad}); }), "Invalid feature definition");
+    bad.attributesSize = 16;  // two records promised, none stored
+    EXPECT_EQ(thrownText([&] { readDefinitions({bad}); }), "Error reading Attribute.");
+    DefinitionRecord s52;
+    s52.s52 = {{1, 2}};
+    std::vector<uint8_t> cut = tessix_test::definitionRecord(s52);
+    cut.resize(cut.size() - 1);
+    JubQBufferPtr buffer =
+        JubBlock(qbytes(cut), JubBlockId_FeatureDefinitions, JubBlockFlags_None, 0).Buffer();
+    EXPECT_EQ(thrownText([&] { JubFeatureDefinition(buffer, {}); }),
+              "Error reading S-52 symbology instruction");
+    // A stored header size below 2 would read no record: refused rather than read in place.
+    for (uint16_t size : {0, 1}) {
+        JubQBufferPtr stall = JubBlock(qbytes(Bytes().u16(size).fill(70, 0)), JubBlockId_FeatureDefinitions,
+                                       JubBlockFlags_None, 0)
+                                  .Buffer();
+        EXPECT_EQ(thrownText([&] { JubFeatureDefinition(stall, {}); }), "Invalid feature definition") << size;
+    }
+}
+
+TEST(JubFeatureDefinition, NamesReleaseTheDictionaryOnceBothAreKnown) {
+    auto dict = QSharedPointer<chart_test::TextDictionary>::create(
+        std::map<int, std::string>{{1, "Wreck"}, {2, "wreck"}});
+    DefinitionRecord r;
+    r.nameIndex = 1;
+    r.featureNameIndex = 2;
+    auto d = readDefinitions({r}, dict)[0];
+    EXPECT_EQ(d->name().toStdString(), "Wreck");
+    EXPECT_TRUE(d->holdsDictionary());
+    EXPECT_EQ(d->featureName().toStdString(), "wreck");
+    EXPECT_FALSE(d->holdsDictionary());
+    EXPECT_EQ(d->name().toStdString(), "Wreck");
+    EXPECT_EQ(dict->lookups, 2);
+}
+
+// The feature sample chart opened as the engine opens it.
+class FeatureChart : public ::testing::Test {
+protected:
+    void open(tessix_test::ChartWriter writer) {
+        const std::string path = dir.file("chart.jub");
+        ASSERT_TRUE(writer.write(path));
+        source = JubFileSourceFile::Create(chart_test::qpath(path));
+        source->GetFileHeader(&header, (int)JubFileHeaderSize);
+        source->SetLanguage(header.DictionaryOffset, DictionaryLanguage_English);
+        try {
+            enc = source->GetDictionary(header.DictionaryOffset, JubBlockId_EncDictionary,
+                                        DictionaryLanguage_English);
+        } catch (const JubException&) {
+        }
+        chartTable = source->GetFeatureTable(header.FeatureOffset, enc);
+        if (enc) encTable = source->GetEncFeatureTable(header.FeatureOffset, enc);
+        table = chartTable.dynamicCast<JubFeatureDefinitionTable>();
+    }
+    void SetUp() override { open(tessix_test::sampleFeatures().writer); }
+
+    tessix_test::TempDir dir;
+    JubFileSourceFilePtr source;
+    JubFileHeaderStruct header;
+    JubDictionaryPtr enc;
+    JubFeatureTablePtr chartTable, encTable;
+    QSharedPointer<JubFeatureDefinitionTable> table;
+};
+
+TEST_F(FeatureChart, DefinitionsOfBothBlocksAreNumberedInOrder) {
+    ASSERT_EQ(table->definitionCount(), 6);
+    EXPECT_EQ(table->count(), 8);
+    EXPECT_EQ(table->definition(4)->name().toStdString(), "Marina");  // from the second block
+    // Each table takes only its own definitions block.
+    EXPECT_TRUE(table->CheckBlockId(JubBlockId_FeatureDefinitions));
+    EXPECT_FALSE(table->CheckBlockId(JubBlockId_EncFeatureDefinitions));
+    EXPECT_FALSE(table->CheckBlockId(JubBlockId_FeatureTable));
+    ASSERT_TRUE(encTable);
+    EXPECT_TRUE(encTable->CheckBlockId(JubBlockId_EncFeatureDefinitions));
+    EXPECT_FALSE(encTable->CheckBlockId(JubBlockId_FeatureDefinitions));
+    auto encDefinitions = encTable.dynamicCast<JubFeatureDefinitionTable>();
+    EXPECT_EQ(encDefinitions->definitionCount(), 4);
+    EXPECT_EQ(encDefinitions->definition(0)->name().toStdString(), "Light");
+    const int before = table->definitionCount();
+    EXPECT_TRUE(
+        table->ProcessBlock(definitionsBlock({DefinitionRecord()}, JubBlockId_EncFeatureDefinitions), 0, {}));
+    EXPECT_EQ(table->definitionCount(), before);
+    EXPECT_TRUE(encDefinitions->ProcessBlock(definitionsBlock({DefinitionRecord()}), 0, {}));
+    EXPECT_EQ(encDefinitions->definitionCount(), 4);
+}
+
+TEST_F(FeatureChart, FeaturesAreCachedByNumber) {
+    EXPECT_FALSE(table->getFeature(1, true));
+    EXPECT_EQ(table->cachedCount(), 0);
+    const JubFeaturePtr f = table->getFeature(1, false);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(table->getFeature(1, true), f);
+    EXPECT_EQ(f->self(), f);
+    EXPECT_EQ(f->attributeCount(), 14);
+    EXPECT_EQ(f->attribute(0)->toString().toStdString(), "Breakwater");
+    // A record whose high byte names a layer still names definition 0.
+    JubFeatureStruct record;
+    ASSERT_TRUE(table->featureRecord(7, record));
+    EXPECT_EQ(record.m_vectorSourceIndex >> 24, 5u);
+    EXPECT_EQ(table->getFeature(7, false)->definition(), table->definition(0));
+    for (int n : {-1, 8, 1 << 20})
+        EXPECT_EQ(thrownText([&] { table->getFeature(n, false); }), "Feature number out of range") << n;
+}
+
+TEST_F(FeatureChart, ChartFeatureDepthsAndOverrides) {
+    const JubFeaturePtr sounding = table->getFeature(0, false);
+    EXPECT_TRUE(sounding->hasJubDepth());
+    EXPECT_EQ(sounding->jubDepth().ToInt(), 123456);
+    EXPECT_FALSE(sounding->hasJubShallowDepth() || sounding->hasJubDeepDepth());
+    EXPECT_TRUE(sounding->jubDeepDepth().IsInvalid());
+    EXPECT_EQ(thrownText([&] { sounding->depth(); }), "no depth??");
+
+    const JubFeaturePtr invalid = table->getFeature(6, false);  // depth attribute holding no depth
+    EXPECT_FALSE(invalid->hasJubDepth());
+    EXPECT_TRUE(invalid->jubDepth().IsInvalid());
+
+    const JubFeaturePtr all = table->getFeature(1, false);
+    EXPECT_FALSE(all->hasEnc());
+    EXPECT_EQ(all->pointDefinitionIndex(), 7);  // the Point attribute overrides 4
+    EXPECT_EQ(all->lineDefinitionIndex(), 5);
+    EXPECT_EQ(all->compilationScale(), 25000);
+    EXPECT_EQ(all->textLabelAttributeIndex(), 11);
+    EXPECT_EQ(all->textLabel()->toString().toStdString(), "North mole");
+    EXPECT_EQ(all->jubShallowDepth().ToInt(), 20000);
+    EXPECT_EQ(all->jubDeepDepth().ToInt(), 300000);
+    EXPECT_FALSE(all->hasJubDepth());
+    EXPECT_TRUE(all->hasDepth());
+    EXPECT_DOUBLE_EQ(all->depth(), 12.5);
+    EXPECT_EQ(all->EncObjl(), 0xFFFF);
+    EXPECT_FALSE(all->hasEncObjl());
+
+    const JubFeaturePtr wreck = table->getFeature(3, false);
+    EXPECT_TRUE(wreck->hasHazardJubDepth() && wreck->hasHazardPoint() && wreck->hasDepthFilter());
+    EXPECT_EQ(wreck->hazardJubDepth().ToInt(), 25000);
+    EXPECT_FALSE(wreck->hasHazardDepth());
+    EXPECT_TRUE(wreck->hasDataCredit());
+
+    const JubFeaturePtr survey = table->getFeature(5, false);
+    EXPECT_TRUE(survey->hasHDDepthSource());
+    EXPECT_FALSE(survey->hasEncDepthSource());
+}
+
+TEST_F(FeatureChart, EncFeatures) {
+    const JubFeaturePtr light = encTable->getFeature(0, false);
+    EXPECT_TRUE(light->hasEnc());
+    EXPECT_EQ(light->EncObjl(), tessix_test::s57ObjectClass("LIGHTS"));
+    EXPECT_EQ(light->s52Symbologies().size(), 3u);
+    EXPECT_EQ(light->s52Attributes().size(), 8u);
+    EXPECT_EQ(light->encAttribute(JubEncAttributeAcronym_LITCHR)->toInt(), 2);
+    EXPECT_FALSE(light->encAttribute(JubEncAttributeAcronym_DRVAL2));
+    EXPECT_TRUE(light->isEncGroup1Feature());
+    EXPECT_EQ(light->encAttribute(JubEncAttributeAcronym_STATUS)->name().toStdString(), "STATUS");
+
+    const JubFeaturePtr area = encTable->getFeature(1, false);
+    EXPECT_TRUE(area->hasEncDepthArea());
+    EXPECT_TRUE(area->hasJubShallowDepth() && area->hasJubDeepDepth());
+    EXPECT_EQ(area->jubShallowDepth().ToInt(), 50000);
+    EXPECT_EQ(area->jubDeepDepth().ToInt(), 100000);
+    EXPECT_EQ(area->areaDefinitionIndex(), 10);  // the last ENC attribute of a depth area decides
+    EXPECT_FALSE(area->hasJubDepth());
+
+    const JubFeaturePtr contour = encTable->getFeature(2, false);
+    EXPECT_TRUE(contour->hasEncDepthContours());
+    EXPECT_TRUE(contour->hasJubDepth());
+    EXPECT_EQ(contour->jubDepth().ToInt(), 200000);
+    EXPECT_TRUE(contour->hasEncDepthSource());
+
+    const JubFeaturePtr sounding = encTable->getFeature(3, false);
+    EXPECT_EQ(sounding->EncObjl(), tessix_test::s57ObjectClass("SOUNDG"));
+    EXPECT_FALSE(sounding->isEncObjlNavAid());
+}
+
+TEST_F(FeatureChart, HiddenFeaturesAreDroppedAndNotCached) {
+    JubViewOptions options;
+    options.m_spotSoundingVisible = false;
+    std::vector<VectorObjectStruct> objects(3), kept;
+    objects[0].FeatureId = 0;  // a spot sounding
+    objects[1].FeatureId = 4;
+    objects[2].FeatureId = 0;
+    table->loadFeatureCache(objects.data(), 3, kept, &options);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].FeatureId, 4);
+    EXPECT_FALSE(table->getFeature(0, true));
+    // A hazard type is never hidden.
+    options.m_hazardTypes.insert(JubFeatureTypes_DepthSounding);
+    kept.clear();
+    table->loadFeatureCache(objects.data(), 1, kept, &options);
+    EXPECT_EQ(kept.size(), 1u);
+    // Once cached, a feature passes whatever the options say.
+    options.m_hazardTypes.clear();
+    kept.clear();
+    table->loadFeatureCache(objects.data(), 3, kept, &options);
+    EXPECT_EQ(kept.size(), 3u);
+    kept.clear();
+    table->loadFeatureCache(objects.data(), 3, kept, nullptr);
+    EXPECT_EQ(kept.size(), 3u);
+}
+
+TEST(JubViewOptions, FilterFeatureByTypeAndHazards) {
+    JubViewOptions o;
+    o.m_spotSoundingVisible = false;
+    o.m_tideStationsVisible = false;
+    o.m_depthSources = 0;
+    struct {
+        int type;
+        UInt32 categories;
+        bool hidden;
+    } cases[] = {{1, 0, true},  {18, 0, true}, {5, 0, true},  {6, 0, true},  {7, 0, true},  {8, 0, true},
+                 {9, 0, false}, {16, 0, true}, {17, 0, true}, {0, 0, false}, {1, 4, false}, {16, 12, false}};
+    o.m_hazardCategories = 4;
+    for (const auto& c : cases) {
+        DefinitionRecord r;
+        r.featureType = c.type;
+        r.categories = c.categories;
+        const auto d = readDefinitions({r})[0];
+        EXPECT_EQ(o.filterFeature(d.data()), c.hidden) << c.type;
+    }
+    JubViewOptions shown;
+    shown.m_depthSources = 3;
+    for (int type : {1, 5, 7, 16}) {
+        DefinitionRecord r;
+        r.featureType = type;
+        EXPECT_FALSE(shown.filterFeature(readDefinitions({r})[0].data())) << type;
+    }
+}
+
+TEST_F(FeatureChart, TileRecordsDecodeFromTheTilesValues) {
+    // Two objects with their own records: definition 0 at offset 4, definition 4 past the end.
+    std::vector<VectorObjectStruct> objects(2), kept;
+    objects[0].FeatureId = 100;
+    objects[1].FeatureId = 101;
+    JubFeatureStruct records[2];
+    records[0].m_vectorSourceIndex = 0;
+    records[0].m_attributeOffset = 4;
+    records[1].m_vectorSourceIndex = 2;
+    records[1].m_attributeOffset = 1000;
+    const QByteArray values = chart_test::qbytesOf(Bytes().i32(-1).i32(77777));
+    table->loadFeatureCache(objects.data(), 2, kept, records, values, nullptr);
+    EXPECT_EQ(kept.size(), 2u);
+    EXPECT_EQ(table->getFeature(100, true)->jubDepth().ToInt(), 77777);
+    EXPECT_TRUE(table->getFeature(101, true));
+    records[0].m_vectorSourceIndex = 6;
+    objects[0].FeatureId = 102;
+    kept.clear();
+    EXPECT_EQ(thrownText([&] { table->loadFeatureCache(objects.data(), 2, kept, records, values, nullptr); }),
+              "VectorSourceIndex out of range!");
+    EXPECT_TRUE(kept.empty());
+}
+
+TEST_F(FeatureChart, RecordsNamingNoDefinitionAndValuesLeavingTheirBlock) {
+    tessix_test::ChartWriter w;
+    tessix_test::DictionaryTexts texts;
+    DefinitionRecord d;
+    d.nameIndex = texts.add("Sounding");
+    d.attributes = {{texts.add("Depth"), JubAttributeFlag_JubDepth, 4}};
+    // Feature 1 names definition 2 of two; feature 2's value would start in the block's last
+    // two bytes and continue into the next block.
+    const std::vector<uint8_t> values = Bytes().i32(11).i32(22).u16(0x3333);
+    auto block = [](uint16_t id, std::vector<uint8_t> data) {
+        return tessix_test::dataBlock(id, std::move(data));
+    };
+    w.setChain(
+        tessix_test::ChainField::Feature,
+        w.chain(
+            {block(515, Bytes().raw(tessix_test::definitionRecord(d)).raw(tessix_test::definitionRecord(d))),
+             block(513, tessix_test::featureTablePayload({{0, 4}, {2, 0}, {1, 8}})), block(514, values),
+             block(518, Bytes().i32(0x44444444))}));
+    w.setChain(tessix_test::ChainField::Dictionary,
+               w.chain({block(3, tessix_test::dictionaryPayload(1, texts.entries()))}));
+    open(w);
+    EXPECT_EQ(table->getFeature(0, false)->jubDepth().ToInt(), 22);
+    EXPECT_EQ(thrownText([&] { table->getFeature(1, false); }), "VectorSourceIndex out of range!");
+    EXPECT_FALSE(table->getFeature(1, true));
+    const JubFeaturePtr cut = table->getFeature(2, false);
+    EXPECT_EQ(cut->jubDepth().ToInt(), 0x3333);  // two bytes of the block, none of the next
+    EXPECT_FALSE(encTable);
+}
+
+TEST(JubFeatureDefinitionTable, RefusesCompressedAndOddTables) {
+    tessix_test::TempDir dir;
+    auto tableFile = [&](uint8_t flags, std::vector<uint8_t> payload) {
+        tessix_test::ChartWriter w;
+        tessix_test::ChartBlock b;
+        b.id = 513;
+        b.flags = flags;
+        b.data = std::move(payload);
+        const int handle = w.add(b);
+        const std::string path = dir.file("t" + std::to_string(flags) + std::to_string(b.data.size()));
+        const std::vector<uint8_t> image = w.image();
+        EXPECT_TRUE(tessix_test::writeBytes(path, image));
+        JubQFilePtr f(new QFile(chart_test::qpath(path)));
+        f->open(QIODevice::ReadOnly);
+        f->seek(w.offsetOf(handle));
+        return f;
+    };
+    EXPECT_EQ(
+        JubFeatureDefinitionTable({}, tableFile(0, std::vector<uint8_t>(24)), tableFile(0, {}), {}).count(),
+        3);
+    EXPECT_EQ(thrownText([&] {
+                  JubFeatureDefinitionTable({}, tableFile(0, std::vector<uint8_t>(20)), tableFile(0, {}), {});
+              }),
+              "Invalid feature table block");
+    EXPECT_EQ(thrownText([&] {
+                  JubFeatureDefinitionTable({}, tableFile(0, {}),
+                                            tableFile(tessix_test::kBlockCompressed, {1}), {});
+              }),
+              "Compressed feature tables and attribute values are not supported");
+    JubFeatureDefinitionTable none({}, {}, {}, {});
+    EXPECT_EQ(none.count(), 0);
+    EXPECT_EQ(thrownText([&] { none.getFeature(0, false); }), "Feature table file missing");
+}
+
+TEST(JubFeatureDefinitionTable, EvictsTheLeastRecentlyUsedBeyond8192) {
+    tessix_test::TempDir dir;
+    const int n = JubFeatureDefinitionTable::CacheSize + 1;
+    ASSERT_TRUE(tessix_test::sampleManyFeatures(n).write(dir.file("many.jub")));
+    JubFileSourceFilePtr source = JubFileSourceFile::Create(chart_test::qpath(dir.file("many.jub")));
+    JubFileHeaderStruct header;
+    source->GetFileHeader(&header, (int)JubFileHeaderSize);
+    source->SetLanguage(header.DictionaryOffset, DictionaryLanguage_English);
+    auto table = source->GetFeatureTable(header.FeatureOffset, {}).dynamicCast<JubFeatureDefinitionTable>();
+    const JubFeaturePtr first = table->getFeature(0, false);
+    for (int i = 1; i < n - 1; i++) table->getFeature(i, false);
+    EXPECT_EQ(table->cachedCount(), JubFeatureDefinitionTable::CacheSize);
+    table->getFeature(0, true);  // used again: now the most recent
+    table->getFeature(n - 1, false);
+    EXPECT_EQ(table->cachedCount(), JubFeatureDefinitionTable::CacheSize);
+    EXPECT_EQ(table->getFeature(0, true), first);
+    EXPECT_FALSE(table->getFeature(1, true));
+    EXPECT_EQ(table->getFeature(n - 1, true)->attribute(0)->toInt(), n - 1);
+    // An evicted feature lives on where it is still held.
+    EXPECT_EQ(first->attribute(0)->toInt(), 0);
+}
+
+TEST(JubFile, CategoryMasksOfTheSample) {
+    tessix_test::TempDir dir;
+    ASSERT_TRUE(tessix_test::sampleFeatures().writer.write(dir.file("c.jub")));
+    JubFileSourceFilePtr source = JubFileSourceFile::Create(chart_test::qpath(dir.file("c.jub")));
+    JubFileHeaderStruct header;
+    source->GetFileHeader(&header, (int)JubFileHeaderSize);
+    source->SetLanguage(header.DictionaryOffset, DictionaryLanguage_English);
+    JubFile file(source);
+    EXPECT_EQ(file.GetFeatureCategoryMaskByCategories(JubMivrenFeatureCategories_Wrecks |
+                                                      JubMivrenFeatureCategories_Rocks),
+              0xAu);
+    EXPECT_EQ(file.GetFeatureCategories(), file.GetFeatureCategories());
+    EXPECT_EQ(file.GetFindNearestCategories()->Count(), 2);
+    EXPECT_EQ(file.GetFindNearestCategories()->mask(QString("Wrecks")), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// Features made straight from one definition and its value bytes.
+struct Made {
+    JubFeatureDefinitionPtr definition;
+    JubFeaturePtr feature;
+};
+
+Made make(const DefinitionRecord& r, const Bytes& values) {
+    Made m;
+    m.definition = readDefinitions({r})[0];
+    m.feature = JubFeature::Create(m.definition, chart_test::qbytesOf(values), {}, {});
+    return m;
+}
+
+TEST(JubFeature, PresentationOverridesAndLabels) {
+    DefinitionRecord r;
+    r.point = 4;
+    r.line = 5;
+    r.area = 6;
+    r.attributes = {{1, JubAttributeFlag_Point, 4},     {2, JubAttributeFlag_Line, 4},
+                    {3, JubAttributeFlag_Area, 4},      {4, JubAttributeFlag_TextLabel, 4},
+                    {5, JubAttributeFlag_TextLabel, 4}, {6, JubAttributeFlag_CompilationScale, 4},
+                    {7, JubAttributeFlag_Line, 4}};
+    const Made m = make(r, Bytes().i32(-1).i32(9).i32(7).i32(0).i32(0).i32(-1).i32(-1));
+    EXPECT_EQ(m.feature->pointDefinitionIndex(), 4);  // -1 keeps the definition's
+    EXPECT_EQ(m.feature->lineDefinitionIndex(), 9);   // the later -1 does not undo it
+    EXPECT_EQ(m.feature->areaDefinitionIndex(), 7);
+    EXPECT_EQ(m.feature->textLabelAttributeIndex(), 4);  // the second label
+    EXPECT_EQ(m.feature->compilationScale(), -1);
+    EXPECT_EQ(m.feature->colorDefinitionIndex(), -1);
+    EXPECT_EQ(m.feature->textDefinitionIndex(), -1);
+}
+
+TEST(JubFeature, ClassesByFeatureTypeAndDefinition) {
+    struct {
+        int type;
+        UInt16 sourceId;
+        byte flags;
+        UInt16 objl;
+        bool depthArea, navAid, group1;
+    } cases[] = {
+        {3, 42, 0, 0xFFFF, false, false, false},  // a depth contour is no ENC feature type
+        {16, 42, 1, 42, true, false, true},           {18, 129, 2, 129, false, false, true},
+        {10, 17, 3, 17, false, true, false},          {12, 39, 4, 39, false, true, true},
+        {14, 5, 0, 0xFFFF, false, false, false},      {15, 5, 5, 0xFFFF, false, false, false},
+        {13, 0xFFFF, 0, 0xFFFF, false, false, false},
+    };
+    for (const auto& c : cases) {
+        DefinitionRecord r;
+        r.featureType = c.type;
+        r.sourceId = c.sourceId;
+        r.definitionFlags = c.flags;
+        const Made m = make(r, Bytes());
+        EXPECT_EQ(m.feature->EncObjl(), c.objl) << c.type;
+        EXPECT_EQ(m.feature->hasEncObjl(), c.objl != 0xFFFF) << c.type;
+        EXPECT_EQ(m.feature->hasEncDepthArea(), c.depthArea) << c.type;
+        EXPECT_EQ(m.feature->isEncObjlNavAid(), c.navAid) << c.type;
+        EXPECT_EQ(m.feature->isEncGroup1Feature(), c.group1) << c.type;
+    }
+    DefinitionRecord r;
+    r.renderFlags = 3;
+    EXPECT_FALSE(make(r, Bytes()).feature->hasDepthFilter());
+}
+
+TEST(JubFeature, DepthInMetres) {
+    DefinitionRecord integer;
+    integer.attributes = {{1, (UInt16)((JubAttributeFlag_Depth & ~0xF) | JubAttributeFlag_Integer), 4},
+                          {2, JubAttributeFlag_Depth, 4}};
+    Made m = make(integer, Bytes().i32(3).f32(4.5f));
+    EXPECT_DOUBLE_EQ(m.feature->depth(), 4.5);  // the last record with the depth flags
+    DefinitionRecord hazard;
+    hazard.attributes = {{1, JubAttributeFlag_HazardDepth, 4}};
+    m = make(hazard, Bytes().f32(2.5f));
+    EXPECT_DOUBLE_EQ(m.feature->depth(), 2.5);
+    EXPECT_TRUE(m.feature->hasHazardDepth());
+    EXPECT_EQ(m.feature->hazardDepth().ToInt(), 25000);
+    DefinitionRecord twoDeep;
+    twoDeep.s52 = {{8, 1}};
+    twoDeep.attributes = {{88, JubAttributeFlag_EncAttribute | JubAttributeFlag_Single, 4},
+                          {88, JubAttributeFlag_EncAttribute | JubAttributeFlag_Single, 4},
+                          {87, JubAttributeFlag_EncAttribute | JubAttributeFlag_Single, 4}};
+    m = make(twoDeep, Bytes().f32(10).f32(20).f32(NAN));
+    EXPECT_EQ(m.feature->encAttribute(JubEncAttributeAcronym_DRVAL2)->toFloat(), 10.0f);
+    EXPECT_EQ(m.feature->jubDeepDepth().ToInt(), 100000);
+    EXPECT_TRUE(m.feature->hasJubShallowDepth());  // present, though it holds no depth
+    EXPECT_TRUE(m.feature->jubShallowDepth().IsInvalid());
+    EXPECT_FALSE(m.feature->hasJubDepth());
+    EXPECT_EQ(thrownText([&] { m.feature->depth(); }), "no depth??");
+}
+
+}  // namespace
+
+namespace {
+
+// Look-ups, decodes and evictions from several threads: each feature read is the one asked for.
+TEST(JubFeatureDefinitionTable, ThreadsShareOneTable) {
+    tessix_test::TempDir dir;
+    const int n = JubFeatureDefinitionTable::CacheSize + 1000;
+    ASSERT_TRUE(tessix_test::sampleManyFeatures(n).write(dir.file("many.jub")));
+    JubFileSourceFilePtr source = JubFileSourceFile::Create(chart_test::qpath(dir.file("many.jub")));
+    JubFileHeaderStruct header;
+    source->GetFileHeader(&header, (int)JubFileHeaderSize);
+    source->SetLanguage(header.DictionaryOffset, DictionaryLanguage_English);
+    const JubFeatureTablePtr table = source->GetFeatureTable(header.FeatureOffset, {});
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 3; t++)
+        threads.emplace_back([&, t] {
+            std::vector<VectorObjectStruct> objects(64), kept;
+            for (int i = 0; i < n; i += 2) {
+                const int f = (i * 7 + t * 1013) % n;
+                if (table->getFeature(f, false)->attribute(0)->toInt() != f) wrong++;
+                if (JubFeaturePtr cached = table->getFeature((f + 1) % n, true))
+                    if (cached->attribute(0)->toInt() != (f + 1) % n) wrong++;
+                if (i % 512 == 0) {
+                    for (int k = 0; k < 64; k++) objects[k].FeatureId = (f + k * 3) % n;
+                    kept.clear();
+                    table->loadFeatureCache(objects.data(), 64, kept, nullptr);
+                    if (kept.size() != 64) wrong++;
+                }
+            }
+        });
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(wrong.load(), 0);
+}
+
+}  // namespace
