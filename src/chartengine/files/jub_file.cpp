@@ -29,8 +29,8 @@ JubQuadTreePtr JubFile::GetQuadTree(JubFileWeakPtr self) {
     m_source->GetFileHeader(&header, sizeof header);
     Int64 tileIndex = 0;
     QSet<Int64> seen;
-    for (Int64 offset = header.TileOffset; offset > 0 && !seen.contains(offset) &&
-                                           seen.size() < JubFileSourceFile::MaxChainBlocks;) {
+    for (Int64 offset = header.TileOffset;
+         offset > 0 && !seen.contains(offset) && seen.size() < JubFileSourceFile::MaxChainBlocks;) {
         seen.insert(offset);
         const JubBlockHeaderStruct block = m_source->GetBlockHeader(offset, JubBlockId_ANY);
         const JubBlockId id = (JubBlockId)block.CompactBlockHeader.BlockId;
@@ -51,7 +51,8 @@ std::vector<JubFrameTilePtr> JubFile::GetFrameTiles(JubFileWeakPtr self, JubTile
     const JubQuadTreePtr tree = GetQuadTree(self);
     if (!tree) return out;
     for (int copy : {0, -1, 1}) {
-        if ((copy == -1 && !filter->DateLineCrossEtoW()) || (copy == 1 && !filter->DateLineCrossWtoE())) continue;
+        if ((copy == -1 && !filter->DateLineCrossEtoW()) || (copy == 1 && !filter->DateLineCrossWtoE()))
+            continue;
         JubTileId root = JubTileId::Root(copy);
         const std::vector<JubFrameTilePtr> tiles = tree->GetFrameTiles(filter, layer, root);
         out.insert(out.end(), tiles.begin(), tiles.end());

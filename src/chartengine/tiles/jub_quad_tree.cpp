@@ -167,7 +167,8 @@ std::vector<JubFrameTilePtr> JubIndexTreeBase::frameTilesUnlocked(JubTileFilterP
     return out;
 }
 
-std::vector<JubFrameTilePtr> JubIndexTreeBase::GetFrameTiles(JubTileFilterPtr filter, int layer, JubTileId& root) {
+std::vector<JubFrameTilePtr> JubIndexTreeBase::GetFrameTiles(JubTileFilterPtr filter, int layer,
+                                                             JubTileId& root) {
     QMutexLocker lock(queryMutex());
     return frameTilesUnlocked(filter, layer, root);
 }
@@ -211,7 +212,8 @@ void JubIndexTreeBase::getSubTiles(JubTileFilterPtr& filter, int layer, JubQuadT
                                    const JubCommonAncestorPtr& ancestor, JubTileId& t,
                                    std::vector<JubFrameTilePtr>& out, bool loadSubTileData) {
     if (t.GetLevel() >= walkLevel(filter)) {
-        out.push_back(makeFrameTile(source, ancestor, t, float(t.DistanceSqrCenter(filter)), loadSubTileData, layer));
+        out.push_back(
+            makeFrameTile(source, ancestor, t, float(t.DistanceSqrCenter(filter)), loadSubTileData, layer));
         return;
     }
     for (Quadrant q : JubQuandrants) {
@@ -220,7 +222,8 @@ void JubIndexTreeBase::getSubTiles(JubTileFilterPtr& filter, int layer, JubQuadT
     }
 }
 
-std::vector<JubQuadTreeNodePtr> JubIndexTreeBase::GetNodes(JubTileFilterPtr filter, int layer, JubTileId& root) {
+std::vector<JubQuadTreeNodePtr> JubIndexTreeBase::GetNodes(JubTileFilterPtr filter, int layer,
+                                                           JubTileId& root) {
     QMutexLocker lock(queryMutex());
     std::vector<JubQuadTreeNodePtr> out;
     if (!filter->Includes(root)) return out;
@@ -260,16 +263,18 @@ JubQuadTree::JubQuadTree(JubFileWeakPtr file, JubQDevicePtr filePtr, Int64 paylo
 }
 
 JubQuadTreeNodePtr JubQuadTree::readNode(Int64 offset, const JubTileId& tileId, float distanceSqr) {
-    if (!m_filePtr || !m_filePtr->seek(m_rootPosition + offset)) throw JubException("Error reading quad tree node");
+    if (!m_filePtr || !m_filePtr->seek(m_rootPosition + offset))
+        throw JubException("Error reading quad tree node");
     QSharedPointer<JubQuadTreeNode> node(new JubQuadTreeNode(m_filePtr, tileId, distanceSqr));
     node->dropChildrenBeyond(m_payloadSize);
     return node;
 }
 
-JubFrameTilePtr JubQuadTree::makeFrameTile(const JubQuadTreeNodePtr& node, const JubCommonAncestorPtr& ancestor,
-                                           const JubTileId& frameTileId, float distanceSqr, bool loadTile,
-                                           int layer) {
-    return JubFrameTilePtr(new JubQuadTreeFrameTile(m_file, node, ancestor, frameTileId, distanceSqr, loadTile, layer));
+JubFrameTilePtr JubQuadTree::makeFrameTile(const JubQuadTreeNodePtr& node,
+                                           const JubCommonAncestorPtr& ancestor, const JubTileId& frameTileId,
+                                           float distanceSqr, bool loadTile, int layer) {
+    return JubFrameTilePtr(
+        new JubQuadTreeFrameTile(m_file, node, ancestor, frameTileId, distanceSqr, loadTile, layer));
 }
 
 std::vector<JubFrameTilePtr> JubQuadTree::GetFrameTiles(JubTileFilterPtr filter, int layer,

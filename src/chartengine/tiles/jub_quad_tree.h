@@ -96,7 +96,8 @@ public:
     virtual JubQuadTreeNodePtr getLeafNode(JubTilePointF point, int layer) = 0;
     virtual QVector<JubQuadTreeNodePtr> getNodesToLeaf(JubTilePointF point, int layer) = 0;
     // The frame tiles at the filter's level under root, nearest the filter's centre first.
-    virtual std::vector<JubFrameTilePtr> GetFrameTiles(JubTileFilterPtr filter, int layer, JubTileId& root) = 0;
+    virtual std::vector<JubFrameTilePtr> GetFrameTiles(JubTileFilterPtr filter, int layer,
+                                                       JubTileId& root) = 0;
     virtual std::vector<JubFrameTilePtr> GetFrameTiles(JubTileFilterPtr filter, int layer) = 0;
     // The stored nodes the filter needs, no deeper than its level, nearest first.
     virtual std::vector<JubQuadTreeNodePtr> GetNodes(JubTileFilterPtr filter, int layer, JubTileId& root) = 0;
@@ -142,8 +143,9 @@ private:
 
 class JubQuadTreeFrameTile : public JubFrameTileInterface {
 public:
-    JubQuadTreeFrameTile(JubFileWeakPtr file, const JubQuadTreeNodePtr& node, const JubCommonAncestorPtr& ancestor,
-                         JubTileId frameTileId, float distanceSqr, bool loadTile, int layer);
+    JubQuadTreeFrameTile(JubFileWeakPtr file, const JubQuadTreeNodePtr& node,
+                         const JubCommonAncestorPtr& ancestor, JubTileId frameTileId, float distanceSqr,
+                         bool loadTile, int layer);
 
     JubTileId getFrameTileId() override { return *m_frameTileIdPtr; }
     TileIdPtr getFrameTileIdPtr() override { return m_frameTileIdPtr; }
@@ -192,21 +194,25 @@ public:
 protected:
     // tileIndexRules: the tile-index tree's walk (every over-zoomed quadrant its own ancestor,
     // no leaf or base-map test, sub tiles always loaded, the root of a point path tested).
-    explicit JubIndexTreeBase(JubFileWeakPtr file, bool tileIndexRules) : m_file(file), m_tileIndexRules(tileIndexRules) {}
+    explicit JubIndexTreeBase(JubFileWeakPtr file, bool tileIndexRules)
+        : m_file(file), m_tileIndexRules(tileIndexRules) {}
 
     // The node at an offset (the root's offset for the root) under the id.
     virtual JubQuadTreeNodePtr readNode(Int64 offset, const JubTileId& tileId, float distanceSqr) = 0;
     virtual Int64 rootOffset() const = 0;
-    virtual JubFrameTilePtr makeFrameTile(const JubQuadTreeNodePtr& node, const JubCommonAncestorPtr& ancestor,
-                                          const JubTileId& frameTileId, float distanceSqr, bool loadTile, int layer) = 0;
+    virtual JubFrameTilePtr makeFrameTile(const JubQuadTreeNodePtr& node,
+                                          const JubCommonAncestorPtr& ancestor, const JubTileId& frameTileId,
+                                          float distanceSqr, bool loadTile, int layer) = 0;
     // Held over every whole query; null when the index reads through a self-locking source.
     virtual QMutex* queryMutex() { return nullptr; }
 
-    void getFrameTiles(JubTileFilterPtr& filter, int layer, JubQuadTreeNodePtr& node, std::vector<JubFrameTilePtr>& out);
+    void getFrameTiles(JubTileFilterPtr& filter, int layer, JubQuadTreeNodePtr& node,
+                       std::vector<JubFrameTilePtr>& out);
     void getSubTiles(JubTileFilterPtr& filter, int layer, JubQuadTreeNodePtr& source,
-                     const JubCommonAncestorPtr& ancestor, JubTileId& tileId, std::vector<JubFrameTilePtr>& out,
-                     bool loadSubTileData);
-    void getNodes(JubTileFilterPtr& filter, int layer, JubQuadTreeNodePtr node, std::vector<JubQuadTreeNodePtr>& out);
+                     const JubCommonAncestorPtr& ancestor, JubTileId& tileId,
+                     std::vector<JubFrameTilePtr>& out, bool loadSubTileData);
+    void getNodes(JubTileFilterPtr& filter, int layer, JubQuadTreeNodePtr node,
+                  std::vector<JubQuadTreeNodePtr>& out);
     // The filter's level, never below 0 or beyond level 30.
     static int walkLevel(JubTileFilterPtr& filter);
     // The chart is the internal base map (product family's low 16 bits 0).
@@ -219,7 +225,8 @@ protected:
     bool m_tileIndexRules;
 
 private:
-    std::vector<JubFrameTilePtr> frameTilesUnlocked(JubTileFilterPtr filter, int layer, const JubTileId& root);
+    std::vector<JubFrameTilePtr> frameTilesUnlocked(JubTileFilterPtr filter, int layer,
+                                                    const JubTileId& root);
 };
 
 class JubQuadTree : public JubIndexTreeBase {
@@ -230,14 +237,16 @@ public:
 
     // Every query of the frame's view at once, the root copies west or east of the date line
     // after the main world's (at most one copy); the list does not change the result.
-    std::vector<JubFrameTilePtr> GetFrameTiles(JubTileFilterPtr filter, int layer, std::vector<JubTileId> list);
+    std::vector<JubFrameTilePtr> GetFrameTiles(JubTileFilterPtr filter, int layer,
+                                               std::vector<JubTileId> list);
     using JubIndexTreeBase::GetFrameTiles;
 
 protected:
     JubQuadTreeNodePtr readNode(Int64 offset, const JubTileId& tileId, float distanceSqr) override;
     Int64 rootOffset() const override { return 0; }
     JubFrameTilePtr makeFrameTile(const JubQuadTreeNodePtr& node, const JubCommonAncestorPtr& ancestor,
-                                  const JubTileId& frameTileId, float distanceSqr, bool loadTile, int layer) override;
+                                  const JubTileId& frameTileId, float distanceSqr, bool loadTile,
+                                  int layer) override;
     QMutex* queryMutex() override { return &m_fileMutex; }
 
 private:

@@ -49,7 +49,8 @@ void JubRasterTile::construct(int layer, JubBlockPtr block, JubFileWeakPtr file)
 
 JubTilePtr JubRasterTile::Create(JubTileId tileId, int layer, JubBlockPtr block, JubFileWeakPtr file,
                                  JubRenderAssetsPtr renderAssets, Int64 loadTime, bool isLeaf) {
-    QSharedPointer<JubRasterTile> tile(new JubRasterTile(tileId, layer, block, file, renderAssets, loadTime, isLeaf));
+    QSharedPointer<JubRasterTile> tile(
+        new JubRasterTile(tileId, layer, block, file, renderAssets, loadTime, isLeaf));
     tile->SetSelf(tile.toWeakRef());
     return tile;
 }
@@ -79,8 +80,8 @@ void JubRasterTile::PreRender(const JubTileId&, double) {
     if (reader.read(&decoded)) m_image = decoded;
 }
 
-void JubRasterTile::Render(QPainter& painter, double, const JubTileId& targetTileId, bool, bool, bool directRender,
-                           QTransform) const {
+void JubRasterTile::Render(QPainter& painter, double, const JubTileId& targetTileId, bool, bool,
+                           bool directRender, QTransform) const {
     PainterState state(painter);
     if (!m_tileId.isChild(targetTileId)) throw JubException("Target tile is not a child of this tile!");
     if (!m_loaded) return;
@@ -118,12 +119,15 @@ void JubRasterTile::Render(QPainter& painter, int, double, bool, bool, bool, QTr
 
 void JubRasterTile::RenderZOrder(QPainter& painter, int targetTileLevel, double scaleFactor, double zOrder,
                                  bool directRender, QTransform transform) const {
-    if (zOrder == double(m_zorder)) Render(painter, targetTileLevel, scaleFactor, false, true, directRender, transform);
+    if (zOrder == double(m_zorder))
+        Render(painter, targetTileLevel, scaleFactor, false, true, directRender, transform);
 }
 
-void JubRasterTile::RenderZOrder(QPainter& painter, double scaleFactor, double zOrder, const JubTileId& targetTileId,
-                                 bool directRender, QTransform transform) const {
-    if (zOrder == double(m_zorder)) Render(painter, scaleFactor, targetTileId, false, true, directRender, transform);
+void JubRasterTile::RenderZOrder(QPainter& painter, double scaleFactor, double zOrder,
+                                 const JubTileId& targetTileId, bool directRender,
+                                 QTransform transform) const {
+    if (zOrder == double(m_zorder))
+        Render(painter, scaleFactor, targetTileId, false, true, directRender, transform);
 }
 
 }  // namespace JubLib

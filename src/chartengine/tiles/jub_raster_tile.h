@@ -39,13 +39,15 @@ public:
     qreal GetZOrder() const override { return m_zorder; }
     void Render(QPainter& painter, int targetTileLevel, double scaleFactor, bool debug, bool hideTileId,
                 bool directRender, QTransform transform) const override;
-    void Render(QPainter& painter, double scaleFactor, const JubTileId& targetTileId, bool debug, bool hideTileId,
-                bool directRender, QTransform transform) const override;
+    void Render(QPainter& painter, double scaleFactor, const JubTileId& targetTileId, bool debug,
+                bool hideTileId, bool directRender, QTransform transform) const override;
     // Decodes the picture, format from its bytes, unless decoded already.
     void PreRender(const JubTileId& targetTileId, double encScaleFactor) override;
     JubTileId TileId() override { return m_tileId; }
     JubRenderItemVectorPtr GetRenderItems() override { return JubRenderItemVectorPtr(); }
-    JubRenderItemVectorPtr GetRenderItems(QSharedPointer<JubTileId>) override { return JubRenderItemVectorPtr(); }
+    JubRenderItemVectorPtr GetRenderItems(QSharedPointer<JubTileId>) override {
+        return JubRenderItemVectorPtr();
+    }
     JubRenderItemVectorPtr GetEncRenderItems() override { return JubRenderItemVectorPtr(); }
     QList<JubVectorObject> GetObjects() const override { return m_objects; }
     Int64 getDecodeMSecs() const override { return m_decodeSeconds; }
@@ -54,8 +56,8 @@ public:
     bool isRaster() const override { return true; }
     bool opaque() const override { return m_opaque; }
     double GetNextObjectZOrder(double) override { return m_zorder; }
-    void RenderZOrder(QPainter& painter, int targetTileLevel, double scaleFactor, double zOrder, bool directRender,
-                      QTransform transform) const override;
+    void RenderZOrder(QPainter& painter, int targetTileLevel, double scaleFactor, double zOrder,
+                      bool directRender, QTransform transform) const override;
     void RenderZOrder(QPainter& painter, double scaleFactor, double zOrder, const JubTileId& targetTileId,
                       bool directRender, QTransform transform) const override;
     void AddEncRenderItem(JubRenderItem, QSharedPointer<JubFeature>) override {}

@@ -10,8 +10,9 @@ namespace JubLib {
 
 class JubTileIndexFrameTile : public JubQuadTreeFrameTile {
 public:
-    JubTileIndexFrameTile(JubQuadTreeNodePtr node, const JubCommonAncestorPtr& ancestor, JubTileId frameTileId,
-                          float distanceSqr, JubFileWeakPtr file, bool loadTile, int layer)
+    JubTileIndexFrameTile(JubQuadTreeNodePtr node, const JubCommonAncestorPtr& ancestor,
+                          JubTileId frameTileId, float distanceSqr, JubFileWeakPtr file, bool loadTile,
+                          int layer)
         : JubQuadTreeFrameTile(file, node, ancestor, frameTileId, distanceSqr, loadTile, layer) {}
 
     // Always false, whatever the source node.
@@ -34,7 +35,8 @@ protected:
     JubQuadTreeNodePtr readNode(Int64 offset, const JubTileId& tileId, float distanceSqr) override;
     Int64 rootOffset() const override { return m_rootOffset; }
     JubFrameTilePtr makeFrameTile(const JubQuadTreeNodePtr& node, const JubCommonAncestorPtr& ancestor,
-                                  const JubTileId& frameTileId, float distanceSqr, bool loadTile, int layer) override {
+                                  const JubTileId& frameTileId, float distanceSqr, bool loadTile,
+                                  int layer) override {
         return JubFrameTilePtr(
             new JubTileIndexFrameTile(node, ancestor, frameTileId, distanceSqr, m_file, loadTile, layer));
     }

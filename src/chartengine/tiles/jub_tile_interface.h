@@ -27,8 +27,8 @@ enum JubTileOptions : unsigned int {
 class JubTileInterface {
 public:
     virtual qreal GetZOrder() const = 0;
-    virtual void Render(QPainter& painter, int targetTileLevel, double scaleFactor, bool debug, bool hideTileId,
-                        bool directRender, QTransform transform) const = 0;
+    virtual void Render(QPainter& painter, int targetTileLevel, double scaleFactor, bool debug,
+                        bool hideTileId, bool directRender, QTransform transform) const = 0;
     // Draws the part of the tile that covers targetTileId; throws JubException "Target tile is
     // not a child of this tile!" for a target outside the tile.
     virtual void Render(QPainter& painter, double scaleFactor, const JubTileId& targetTileId, bool debug,
@@ -49,8 +49,9 @@ public:
     virtual double GetNextObjectZOrder(double currentObjectZOrder) = 0;
     virtual void RenderZOrder(QPainter& painter, int targetTileLevel, double scaleFactor, double zOrder,
                               bool directRender, QTransform transform) const = 0;
-    virtual void RenderZOrder(QPainter& painter, double scaleFactor, double zOrder, const JubTileId& targetTileId,
-                              bool directRender, QTransform transform) const = 0;
+    virtual void RenderZOrder(QPainter& painter, double scaleFactor, double zOrder,
+                              const JubTileId& targetTileId, bool directRender,
+                              QTransform transform) const = 0;
     virtual void AddEncRenderItem(JubRenderItem item, QSharedPointer<JubFeature> feature) = 0;
     virtual JubFileWeakPtr file() const = 0;
 

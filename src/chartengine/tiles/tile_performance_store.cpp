@@ -15,8 +15,9 @@ bool TileRenderPerformanceStore::add(JubTileId tileId, TilePerformanceMetricPtr 
     }
     m_store.insert(tileId, performanceMetrics);
     m_orderedStore.append(QSharedPointer<TileRenderPerformanceItem>::create(tileId, performanceMetrics));
-    std::sort(m_orderedStore.begin(), m_orderedStore.end(),
-              m_worstToBest ? TileRenderPerformanceItem::greaterComparer : TileRenderPerformanceItem::lessComparer);
+    std::sort(
+        m_orderedStore.begin(), m_orderedStore.end(),
+        m_worstToBest ? TileRenderPerformanceItem::greaterComparer : TileRenderPerformanceItem::lessComparer);
     return true;
 }
 

@@ -50,7 +50,8 @@ public:
     JubTileId tileId() const { return m_tileId; }
     TilePerformanceMetricPtr tilePerformanceMetrics() const { return m_tilePerformanceMetrics; }
 
-    static bool lessComparer(QSharedPointer<TileRenderPerformanceItem> a, QSharedPointer<TileRenderPerformanceItem> b) {
+    static bool lessComparer(QSharedPointer<TileRenderPerformanceItem> a,
+                             QSharedPointer<TileRenderPerformanceItem> b) {
         return a->renderTime() < b->renderTime();
     }
     static bool greaterComparer(QSharedPointer<TileRenderPerformanceItem> a,
@@ -66,7 +67,8 @@ private:
 class TileRenderPerformanceStore {
 public:
     // limit: at least 1. worstToBest: slowest first.
-    TileRenderPerformanceStore(int limit, bool worstToBest) : m_limit(qMax(1, limit)), m_worstToBest(worstToBest) {}
+    TileRenderPerformanceStore(int limit, bool worstToBest)
+        : m_limit(qMax(1, limit)), m_worstToBest(worstToBest) {}
 
     // False, changing nothing, for a tile kept already.
     bool add(JubTileId tileId, TilePerformanceMetricPtr performanceMetrics);

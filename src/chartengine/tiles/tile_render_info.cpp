@@ -18,7 +18,8 @@ void TileRenderInfo::DebugDisplay() const {
         return;
     }
     qDebug() << "Frame Tile source id: " << m_frameTile->getSourceTileIdPtr()->ToString() << "Frame tile id"
-             << m_frameTile->getFrameTileIdPtr()->ToString() << "layer: " << m_layer << " offset: " << m_blockOffset;
+             << m_frameTile->getFrameTileIdPtr()->ToString() << "layer: " << m_layer
+             << " offset: " << m_blockOffset;
 }
 
 }  // namespace JubLib
