@@ -5,7 +5,8 @@
 //   chart_gen large DIR     large.jub: 100 MiB in 1 MiB segments (k01 ... k63)
 //   chart_gen image DIR     the small charts and a five-segment chart as single logical images,
 //                           the seed inputs of the chart fuzz targets
-// and the charts of dictionaries and records (chart_gen_records.cpp).
+// and the charts of dictionaries and records (chart_gen_records.cpp) and of tile indexes and
+// raster tiles (chart_gen_tiles.cpp).
 
 #include <stdio.h>
 #include <string.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "chart_gen_records.h"
+#include "chart_gen_tiles.h"
 #include "fixtures/chart_samples.h"
 
 using namespace tessix_test;
@@ -42,7 +44,7 @@ bool writeImage(ChartWriter w, const std::string& path) {
 }
 
 int usage() {
-    fprintf(stderr, "usage: chart_gen small|segments|large|image|dicts|records|features DIR\n");
+    fprintf(stderr, "usage: chart_gen small|segments|large|image|dicts|records|features|tiles DIR\n");
     return 1;
 }
 
@@ -67,7 +69,9 @@ int main(int argc, char** argv) {
              writeImage(sampleSegments(4), dir + "/segments5.img");
     }
     const int records = chartGenRecords(what, dir, writeChart, writeImage);
-    if (records < 0 && what != "small" && what != "segments" && what != "large" && what != "image")
+    const int tiles = chartGenTiles(what, dir, writeChart, writeImage);
+    if (records < 0 && tiles < 0 && what != "small" && what != "segments" && what != "large" &&
+        what != "image")
         return usage();
-    return ok && records <= 0 ? 0 : 1;
+    return ok && records <= 0 && tiles <= 0 ? 0 : 1;
 }
