@@ -6,33 +6,11 @@
 #include "chartengine/files/jub_file.h"
 #include "chartengine/tiles/jub_quad_tree.h"
 #include "fixtures/chart_tiles.h"
+#include "fixtures/tile_filter.h"
 
 namespace chart_test {
 
-// Tiles that overlap the open rectangle, down to a level (the root at least); the date-line
-// flags follow from the rectangle.
-class AreaFilter : public JubLib::JubTileFilterInterface {
-public:
-    AreaFilter(double left, double top, double right, double bottom, int level,
-               QPointF centre = QPointF(0.5, 0.5))
-        : m_left(left), m_top(top), m_right(right), m_bottom(bottom), m_level(level), m_centre(centre) {}
-
-    bool Includes(JubLib::JubTileId id) override {
-        return id.GetLevel() <= std::max(m_level, 0) && id.Right() > m_left && id.Left() < m_right &&
-               id.Bottom() > m_top && id.Top() < m_bottom;
-    }
-    int MinRootX() override { return int(std::floor(m_left)); }
-    bool DateLineCrossEtoW() const override { return m_left < 0; }
-    int MaxRootX() override { return int(std::floor(m_right)); }
-    bool DateLineCrossWtoE() const override { return m_right > 1; }
-    int MaxLevel() override { return m_level; }
-    QPointF CenterRoot() override { return m_centre; }
-
-private:
-    double m_left, m_top, m_right, m_bottom;
-    int m_level;
-    QPointF m_centre;
-};
+using tessix_test::AreaFilter;
 
 inline JubLib::JubTileFilterPtr area(double left, double top, double right, double bottom, int level,
                                      QPointF centre = QPointF(0.5, 0.5)) {
