@@ -27,19 +27,15 @@ JubQuadTreePtr JubFile::GetQuadTree(JubFileWeakPtr self) {
     if (m_quadTree) return m_quadTree;
     JubFileHeaderStruct header;
     m_source->GetFileHeader(&header, sizeof header);
+    m_quadTree = m_source->GetQuadTree(self, header.TileOffset);
+    if (m_quadTree) return m_quadTree;
     Int64 tileIndex = 0;
     QSet<Int64> seen;
-    for (Int64 offset = header.TileOffset;
-         offset > 0 && !seen.contains(offset) && seen.size() < JubFileSourceFile::MaxChainBlocks;) {
+    for (Int64 offset = header.TileOffset; offset > 0 && tileIndex == 0 && !seen.contains(offset) &&
+                                           seen.size() < JubFileSourceFile::MaxChainBlocks;) {
         seen.insert(offset);
         const JubBlockHeaderStruct block = m_source->GetBlockHeader(offset, JubBlockId_ANY);
-        const JubBlockId id = (JubBlockId)block.CompactBlockHeader.BlockId;
-        if (id == JubBlockId_QuadTree) {
-            const JubBlockPtr tree = m_source->GetBlock(offset, JubBlockId_ANY);
-            m_quadTree.reset(new JubQuadTree(self, tree->Buffer(), tree->data().size()));
-            return m_quadTree;
-        }
-        if (id == JubBlockId_TileIndex && tileIndex == 0) tileIndex = offset;
+        if (block.CompactBlockHeader.BlockId == JubBlockId_TileIndex) tileIndex = offset;
         offset = block.NextBlockOffset;
     }
     if (tileIndex > 0) m_quadTree.reset(new JubTileIndexQuadTree(m_source, tileIndex, self));

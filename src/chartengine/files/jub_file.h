@@ -14,10 +14,6 @@
 
 namespace JubLib {
 
-class JubFile;
-typedef QWeakPointer<JubFile> JubFileWeakPtr;
-class JubQuadTreeInterface;
-typedef QSharedPointer<JubQuadTreeInterface> JubQuadTreePtr;
 class JubFrameTileInterface;
 typedef QSharedPointer<JubFrameTileInterface> JubFrameTilePtr;
 class JubTileFilterInterface;
@@ -43,7 +39,7 @@ public:
     JubFileSourcePtr GetFileSource() const { return m_source; }
     // The low 32 bits of the header's tile size: a raster tile's edge in pixels.
     int TileSize();
-    // The tile index, made on first use: the chart's quad-tree block on the tile chain, else a
+    // The tile index, made on first use: the file source's quad tree on the tile chain, else a
     // tile-index tree over the chain's first tile-index block; null when it has neither. self is
     // the weak pointer the index hands to its frame tiles.
     JubQuadTreePtr GetQuadTree(JubFileWeakPtr self);
