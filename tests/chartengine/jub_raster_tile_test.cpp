@@ -191,6 +191,11 @@ TEST(RasterTile, NothingDrawn) {
     for (uint8_t b : {8, 6, 0, 0, 0}) huge.push_back(b);
     const uLong crc = crc32(0, huge.data() + 12, 17);
     for (int s = 24; s >= 0; s -= 8) huge.push_back(uint8_t(crc >> s));
+    // A text chunk after the header that claims far more bytes than the picture holds.
+    std::vector<uint8_t> longChunk(png.begin(), png.begin() + 33);
+    for (int b : std::initializer_list<int>{0x36, 0x00, 0x00, 0x25, 't', 'E', 'X', 't'})
+        longChunk.push_back(uint8_t(b));
+    longChunk.insert(longChunk.end(), png.begin() + 33, png.end());
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
@@ -200,6 +205,7 @@ TEST(RasterTile, NothingDrawn) {
     } cases[] = {
         {"not a picture", chart_test::pattern(300), 256, JubTileId::Root()},
         {"a header too large to decode", huge, 256, JubTileId::Root()},
+        {"a chunk longer than the picture", longChunk, 256, JubTileId::Root()},
         {"tile size 0", png, 0, JubTileId::Root()},
         {"tile size below 0", png, -256, JubTileId::Root()},
         // Directly onto a target so deep that the picture's square shrinks to nothing.

@@ -1,5 +1,7 @@
 #include "chartengine/tiles/jub_raster_tile.h"
 
+#include <string.h>
+
 #include <QtCore/QBuffer>
 #include <QtCore/QElapsedTimer>
 #include <QtGui/QImageReader>
@@ -24,6 +26,22 @@ QSharedPointer<JubFile> lockFile(const JubFileWeakPtr& file) {
     QSharedPointer<JubFile> strong = file.toStrongRef();
     if (!strong) throw JubException("file lost");
     return strong;
+}
+
+// False for a PNG file with a chunk longer than the bytes that follow it: the decoder would
+// allocate what the length claims before finding the data short.
+bool pngChunksFit(const QByteArray& data) {
+    static const char signature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1A', '\n'};
+    if (data.size() < 8 || memcmp(data.constData(), signature, 8) != 0) return true;
+    qint64 at = 8;
+    while (at + 8 <= data.size()) {
+        const uchar* p = reinterpret_cast<const uchar*>(data.constData()) + at;
+        const qint64 length = qint64(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
+        if (length > data.size() - at - 12) return false;
+        if (memcmp(p + 4, "IEND", 4) == 0) break;
+        at += 12 + length;
+    }
+    return true;
 }
 
 }  // namespace
@@ -69,7 +87,7 @@ void JubRasterTile::load(JubTileId, int, JubBlockPtr block, JubFileWeakPtr file)
 }
 
 void JubRasterTile::PreRender(const JubTileId&, double) {
-    if (!m_loaded || !m_image.isNull()) return;
+    if (!m_loaded || !m_image.isNull() || !pngChunksFit(m_imageData)) return;
     QBuffer buffer(&m_imageData);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
