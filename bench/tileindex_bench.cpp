@@ -52,7 +52,7 @@ struct Charts {
         fd = open(treePath.c_str(), O_RDONLY);
         fdatasync(fd);
         treeSource = JubFileSourceFile::Create(QString::fromStdString(treePath));
-        treeFile.reset(new JubFile(treeSource));
+        treeFile = JubFile::Create(treeSource);
         JubFileHeaderStruct header;
         treeSource->GetFileHeader(&header, sizeof header);
         payload = header.TileOffset + 16;
@@ -62,7 +62,7 @@ struct Charts {
         const std::string rasterPath = dir + "/raster.jub";
         if (!raster.write(rasterPath)) abort();
         rasterSource = JubFileSourceFile::Create(QString::fromStdString(rasterPath));
-        rasterFile.reset(new JubFile(rasterSource));
+        rasterFile = JubFile::Create(rasterSource);
         png = rasterSource->GetBlock(raster.offsetOf(0), JubBlockId_ANY);
         pngBytes = png->data();
     }
@@ -113,7 +113,7 @@ void BM_FrameTiles(benchmark::State& state) {
     const bool cold = state.range(0) != 0;
     Charts& c = charts();
     const QSharedPointer<JubView> view = levelFourteenView();
-    const JubQuadTreePtr tree = c.treeFile->GetQuadTree(c.treeFile.toWeakRef());
+    const JubQuadTreePtr tree = c.treeFile->GetQuadTree();
     size_t found = tree->GetFrameTiles(view, 0).size();
     const std::vector<Int64> offsets = nodesRead(tree->GetFrameTiles(view, 0));
     std::vector<U8> junk(cold ? tessix_bench::kFlushBytes : 0, 1);

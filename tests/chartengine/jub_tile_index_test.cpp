@@ -244,8 +244,7 @@ TEST_P(TileIndexKinds, DateLineCopies) {
         {0.6, 1.2, 1, {{2, 0}, {2, 1}}},
     };
     for (const Case& c : cases) {
-        const auto tiles =
-            b.chart.file->GetFrameTiles(b.chart.file.toWeakRef(), area(c.left, 0, c.right, 1, 1), 0);
+        const auto tiles = b.chart.file->GetFrameTiles(area(c.left, 0, c.right, 1, 1), 0);
         std::set<std::pair<int, int>> copy;
         for (const auto& t : tiles) {
             const JubTileId id = t->getFrameTileId();

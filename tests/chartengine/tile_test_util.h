@@ -29,9 +29,9 @@ struct OpenChart {
     void open(tessix_test::ChartWriter& w, const std::string& name = "c.jub") {
         ASSERT_TRUE(w.write(dir.file(name)));
         source = JubLib::JubFileSourceFile::Create(qpath(dir.file(name)));
-        file.reset(new JubLib::JubFile(source));
+        file = JubLib::JubFile::Create(source);
     }
-    JubLib::JubQuadTreePtr tree() { return file->GetQuadTree(file.toWeakRef()); }
+    JubLib::JubQuadTreePtr tree() { return file->GetQuadTree(); }
 };
 
 }  // namespace chart_test

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     w.setChain(tessix_test::ChainField::Info, w.add(tessix_test::dataBlock(2, {0})));
     const std::string chart = chart_fuzz::folder() + "/raster.jub";
     if (!w.write(chart)) abort();
-    s_file.reset(new JubFile(JubFileSourceFile::Create(QString::fromStdString(chart))));
+    s_file = JubFile::Create(JubFileSourceFile::Create(QString::fromStdString(chart)));
     return 0;
 }
 

@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const JubException&) {
         return 0;
     }
-    QSharedPointer<JubFile> file(new JubFile(source));
+    const QSharedPointer<JubFile> file = JubFile::Create(source);
     const int layer = p[0] & 3;
     const int level = p[1] % 36;
     const double tile = std::ldexp(1.0, -std::min(level, 30));
@@ -44,9 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const JubTileFilterPtr filter(new tessix_test::AreaFilter(left, top, left + width, top + height, level,
                                                               QPointF(left + width / 2, top + height / 2)));
     try {
-        const JubQuadTreePtr tree = file->GetQuadTree(file.toWeakRef());
+        const JubQuadTreePtr tree = file->GetQuadTree();
         if (!tree) return 0;
-        for (const auto& t : file->GetFrameTiles(file.toWeakRef(), filter, layer)) {
+        for (const auto& t : file->GetFrameTiles(filter, layer)) {
             t->getOffset();
             t->isLeaf();
         }

@@ -33,8 +33,8 @@ struct Chart {
 // The chart and its tile index; false after a message when it has none.
 bool openChart(const char* path, Chart* chart) {
     chart->source = JubFileSourceFile::Create(QString::fromLocal8Bit(path));
-    chart->file.reset(new JubFile(chart->source));
-    chart->tree = chart->file->GetQuadTree(chart->file.toWeakRef());
+    chart->file = JubFile::Create(chart->source);
+    chart->tree = chart->file->GetQuadTree();
     if (!chart->tree) {
         fprintf(stderr, "chart_dump: %s has no tile index\n", path);
         return false;
@@ -119,7 +119,7 @@ int chartDumpFrames(int argc, char** argv) {
     if (!view.view) return framesUsage();
     Chart chart;
     if (!openChart(argv[0], &chart)) return 1;
-    const auto tiles = chart.file->GetFrameTiles(chart.file.toWeakRef(), view.view, layer);
+    const auto tiles = chart.file->GetFrameTiles(view.view, layer);
     printf("level %d, layer %d: %zu frame tiles, nearest the centre first in each world copy\n",
            view.view->MaxLevel(), layer, tiles.size());
     std::map<JubCommonAncestor*, int> ancestors;

@@ -23,11 +23,11 @@ int JubFile::TileSize() {
     return Int32(header.TileSize);
 }
 
-JubQuadTreePtr JubFile::GetQuadTree(JubFileWeakPtr self) {
+JubQuadTreePtr JubFile::GetQuadTree() {
     if (m_quadTree) return m_quadTree;
     JubFileHeaderStruct header;
     m_source->GetFileHeader(&header, sizeof header);
-    m_quadTree = m_source->GetQuadTree(self, header.TileOffset);
+    m_quadTree = m_source->GetQuadTree(m_self, header.TileOffset);
     if (m_quadTree) return m_quadTree;
     Int64 tileIndex = 0;
     QSet<Int64> seen;
@@ -38,13 +38,13 @@ JubQuadTreePtr JubFile::GetQuadTree(JubFileWeakPtr self) {
         if (block.CompactBlockHeader.BlockId == JubBlockId_TileIndex) tileIndex = offset;
         offset = block.NextBlockOffset;
     }
-    if (tileIndex > 0) m_quadTree.reset(new JubTileIndexQuadTree(m_source, tileIndex, self));
+    if (tileIndex > 0) m_quadTree.reset(new JubTileIndexQuadTree(m_source, tileIndex, m_self));
     return m_quadTree;
 }
 
-std::vector<JubFrameTilePtr> JubFile::GetFrameTiles(JubFileWeakPtr self, JubTileFilterPtr filter, int layer) {
+std::vector<JubFrameTilePtr> JubFile::GetFrameTiles(JubTileFilterPtr filter, int layer) {
     std::vector<JubFrameTilePtr> out;
-    const JubQuadTreePtr tree = GetQuadTree(self);
+    const JubQuadTreePtr tree = GetQuadTree();
     if (!tree) return out;
     for (int copy : {0, -1, 1}) {
         if ((copy == -1 && !filter->DateLineCrossEtoW()) || (copy == 1 && !filter->DateLineCrossWtoE()))

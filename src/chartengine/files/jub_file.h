@@ -22,6 +22,13 @@ typedef QSharedPointer<JubTileFilterInterface> JubTileFilterPtr;
 class JubFile {
 public:
     explicit JubFile(JubFileSourcePtr source) : m_source(source) {}
+    // A chart file that knows its own weak pointer, which its tile index hands to frame tiles.
+    static QSharedPointer<JubFile> Create(JubFileSourcePtr source) {
+        QSharedPointer<JubFile> file(new JubFile(source));
+        file->SetSelf(file.toWeakRef());
+        return file;
+    }
+    void SetSelf(const QWeakPointer<JubFile>& self) { m_self = self; }
 
     // Made on first use from the feature chain with the chart's selected dictionary; never null
     // (empty when the chain has no category block). Throws what the chain walk throws.
@@ -40,12 +47,11 @@ public:
     // The low 32 bits of the header's tile size: a raster tile's edge in pixels.
     int TileSize();
     // The tile index, made on first use: the file source's quad tree on the tile chain, else a
-    // tile-index tree over the chain's first tile-index block; null when it has neither. self is
-    // the weak pointer the index hands to its frame tiles.
-    JubQuadTreePtr GetQuadTree(JubFileWeakPtr self);
+    // tile-index tree over the chain's first tile-index block; null when it has neither.
+    JubQuadTreePtr GetQuadTree();
     // The index's frame tiles under the main world's root, then under the copy west and the copy
     // east of the date line when the filter reaches there.
-    std::vector<JubFrameTilePtr> GetFrameTiles(JubFileWeakPtr self, JubTileFilterPtr filter, int layer);
+    std::vector<JubFrameTilePtr> GetFrameTiles(JubTileFilterPtr filter, int layer);
     // 0 until set: the layer information is not read yet.
     qreal GetLayerZOrder(int layerIndex) const { return m_layerZOrders.value(layerIndex, 0.0); }
     void SetLayerZOrder(int layerIndex, qreal zOrder) { m_layerZOrders[layerIndex] = zOrder; }
@@ -54,6 +60,7 @@ private:
     JubFeatureCategoriesPtr categories(JubFeatureCategoriesPtr& table, JubBlockId id);
 
     JubFileSourcePtr m_source;
+    QWeakPointer<JubFile> m_self;
     JubFeatureCategoriesPtr m_featureCategories;
     JubFeatureCategoriesPtr m_findNearestCategories;
     JubQuadTreePtr m_quadTree;
