@@ -24,13 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     memcpy(p, data + size - 12, 12);
     const int layer = p[0] & 3;
     const int level = p[1] % 40;  // beyond level 30 too
-    // An area a few tiles across at that level, anywhere in the three world copies.
-    const double tile = std::ldexp(1.0, -std::min(level, 30));
-    const double left = (p[2] | p[3] << 8) / 65536.0 * 3 - 1, top = (p[4] | p[5] << 8) / 65536.0;
-    const double width = tile * (1 + p[6] % 4), height = tile * (1 + p[7] % 4);
-    const JubTileFilterPtr filter(new tessix_test::AreaFilter(left, top, left + width, top + height, level,
-                                                              QPointF(left + width / 2, top + height / 2)));
-
+    const JubTileFilterPtr filter = tessix_test::viewSizedArea(p + 2, level);
+    const double left = filter->CenterRoot().x();
     QSharedPointer<QBuffer> buffer(new QBuffer);
     buffer->setData(reinterpret_cast<const char*>(data), (qsizetype)(size - 12));
     buffer->open(QIODevice::ReadOnly);
