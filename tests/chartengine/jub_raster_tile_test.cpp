@@ -152,6 +152,10 @@ TEST(RasterTile, DrawnLikePilCrops) {
         ASSERT_FALSE(picture.empty());
         const std::string path = r.chart.dir.file(std::string("p.") + c.format);
         tessix_test::writeFile(path, std::string(picture.begin(), picture.end()));
+        if (std::string(c.format) == "png" && haveProgram("/usr/bin/pngcheck")) {
+            std::string out;
+            EXPECT_EQ(runProgram({"/usr/bin/pngcheck", "-q", path}, "", &out), 0) << out;
+        }
         r.open(256, {dataBlock(c.id, picture)});
         const auto tile = r.tile(0, c.tileId);
         tile->PreRender(c.target, 1);
