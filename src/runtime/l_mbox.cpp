@@ -54,6 +54,31 @@ MsgHeader* receiveWait(MBOX mbox, const struct timespec* deadline) {
     return msg;
 }
 
+BOOLEAN acked(const MsgHeader* msg) {
+    return __atomic_load_n(&msg->MsgAcked, __ATOMIC_ACQUIRE);
+}
+
+// Waits until msg itself is acknowledged: the semaphore also fires for a late acknowledgement of
+// an earlier message that timed out, and the message is still the receiver's then. A zero end
+// waits without limit.
+S32 awaitAck(MsgHeader* msg, SEMA sema, U64 endTicks) {
+    while (!acked(msg)) {
+        if (!endTicks) {
+            S32 rc = L_SEMA_Wait(sema);
+            if (rc != lsSUCCESS) return rc;
+            continue;
+        }
+        U64 now = L_CLOCK_qwGetTimeInTicks();
+        S32 rc = now < endTicks ? L_SEMA_WaitTicks(sema, (TICKS)(endTicks - now)) : -lsTIMEOUT;
+        if (rc != lsSUCCESS) return acked(msg) ? lsSUCCESS : rc;
+    }
+    return lsSUCCESS;
+}
+
+U64 endOf(U64 ticks) {
+    return L_CLOCK_qwGetTimeInTicks() + ticks + 1;
+}
+
 }  // namespace
 
 S32 MBOX_Init(void) {
@@ -71,6 +96,7 @@ S32 L_MBOX_Send(MBOX mbox, MsgHeader* msg, PRIORITY priority, SEMA sema) {
     MBOX_INFO* r = rec(mbox);
     pthread_mutex_lock(&r->MboxMutex);
     msg->sema = sema;
+    __atomic_store_n(&msg->MsgAcked, 0, __ATOMIC_RELAXED);
     msg->MsgPriority = priority;
     msg->task = L_TASK_GetID(0);
     MsgHeader* head = r->MboxHeadPtr;
@@ -101,21 +127,27 @@ S32 L_MBOX_Send(MBOX mbox, MsgHeader* msg, PRIORITY priority, SEMA sema) {
 
 void L_MBOX_SendWait(MBOX mbox, MsgHeader* msg, PRIORITY priority, SEMA sema) {
     L_SEMA_SetPending(sema);
-    if (L_MBOX_Send(mbox, msg, priority, sema) == lsSUCCESS) L_SEMA_Wait(sema);
+    if (L_MBOX_Send(mbox, msg, priority, sema) == lsSUCCESS) awaitAck(msg, sema, 0);
 }
 
 S32 L_MBOX_SendWaitTicks(MBOX mbox, MsgHeader* msg, PRIORITY priority, SEMA sema, TICKS ticks) {
+    U64 end = endOf(ticks);
     L_SEMA_SetPending(sema);
     S32 rc = L_MBOX_Send(mbox, msg, priority, sema);
     if (rc != lsSUCCESS) return rc;
-    return L_SEMA_WaitTicks(sema, ticks);
+    return awaitAck(msg, sema, end);
 }
 
 S32 L_MBOX_SendWaitSeconds(MBOX mbox, MsgHeader* msg, PRIORITY priority, SEMA sema, U32 seconds) {
+    U64 end = endOf((U64)seconds * 1000);
     L_SEMA_SetPending(sema);
     S32 rc = L_MBOX_Send(mbox, msg, priority, sema);
     if (rc != lsSUCCESS) return rc;
-    return L_SEMA_WaitSeconds(sema, (S32)seconds);
+    return awaitAck(msg, sema, end);
+}
+
+S32 L_MBOX_WaitAck(MsgHeader* msg) {
+    return awaitAck(msg, msg->sema, 0);
 }
 
 MsgHeader* L_MBOX_Receive(MBOX mbox) {
@@ -144,7 +176,10 @@ MsgHeader* L_MBOX_ReceiveWaitSeconds(MBOX mbox, U32 seconds) {
 }
 
 S32 L_MBOX_AckMessage(MsgHeader* msg) {
-    return L_SEMA_Signal(msg->sema);
+    // Read first: once the flag is set the sender may free the message.
+    SEMA sema = msg->sema;
+    if (sema) __atomic_store_n(&msg->MsgAcked, 1, __ATOMIC_RELEASE);
+    return L_SEMA_Signal(sema);
 }
 
 S32 L_MBOX_DefineSema(MBOX mbox, SEMA sema) {

@@ -19,7 +19,8 @@ S32 MBOX_Init(void);
 // bound semaphore (an overrun is ignored: the receiver drains the mailbox when woken). Never
 // blocks. 0, or -lsMBOX_INVALID (msg untouched, still the caller's).
 S32 L_MBOX_Send(MBOX mbox, MsgHeader* msg, PRIORITY priority, SEMA sema);
-// Clears sema, sends and waits without limit until the receiver acknowledges (signals sema); the
+// Clears sema, sends and waits without limit until the receiver acknowledges this very message
+// (a late acknowledgement of an earlier message on the same sema does not end the wait); the
 // receiver may have written its reply into msg meanwhile. A send that fails (invalid mailbox) is
 // dropped silently: no wait, no result, msg stays the caller's and must be freed by it. sema must
 // belong to the caller alone; the caller frees msg after the return.
@@ -29,6 +30,9 @@ void L_MBOX_SendWait(MBOX mbox, MsgHeader* msg, PRIORITY priority, SEMA sema);
 // and the caller must neither free nor reuse it until it is acknowledged.
 S32 L_MBOX_SendWaitTicks(MBOX mbox, MsgHeader* msg, PRIORITY priority, SEMA sema, TICKS ticks);
 S32 L_MBOX_SendWaitSeconds(MBOX mbox, MsgHeader* msg, PRIORITY priority, SEMA sema, U32 seconds);
+// For a message already sent with an acknowledgement semaphore: waits without limit until it is
+// acknowledged. L_SEMA_Wait's error, else 0.
+S32 L_MBOX_WaitAck(MsgHeader* msg);
 // Takes the first message off the list (the caller now handles it; see H_MEMORY_vDumpMail), or
 // none when the mailbox is empty or invalid. Never blocks.
 MsgHeader* L_MBOX_Receive(MBOX mbox);
@@ -37,8 +41,9 @@ MsgHeader* L_MBOX_ReceiveWait(MBOX mbox);
 // Blocks at most the given time; none when it runs out (or for an invalid mailbox).
 MsgHeader* L_MBOX_ReceiveWaitTicks(MBOX mbox, TICKS ticks);
 MsgHeader* L_MBOX_ReceiveWaitSeconds(MBOX mbox, U32 seconds);
-// Signals the message's acknowledgement semaphore; L_SEMA_Signal's result (-lsSEMA_INVALID for
-// sema 0). Leaves the message to the sender.
+// Marks the message acknowledged and signals its acknowledgement semaphore; L_SEMA_Signal's
+// result (-lsSEMA_INVALID for sema 0). Leaves the message to the sender: the receiver must not
+// touch it afterwards.
 S32 L_MBOX_AckMessage(MsgHeader* msg);
 // Binds sema (0: none) to the mailbox. 0, -lsMBOX_INVALID, or -lsSEMA_INVALID outside 0 to 339.
 S32 L_MBOX_DefineSema(MBOX mbox, SEMA sema);

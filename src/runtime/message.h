@@ -9,8 +9,12 @@ struct MsgHeader {
     MsgHeader* MsgNext;
     SEMA sema;  // acknowledgement semaphore; 0 when the sender does not wait
     PRIORITY MsgPriority;
+    // Set by the acknowledgement. A waiting sender checks it, since a late acknowledgement of an
+    // earlier message that timed out fires the same semaphore. In what was padding.
+    U8 MsgAcked;
     TASK task;  // the sender, filled in by the send
 };
+static_assert(sizeof(MsgHeader) == (sizeof(void*) == 8 ? 24 : 16), "the flag takes no room");
 typedef MsgHeader MSGHEADER;
 typedef MsgHeader KERNELMSG;
 

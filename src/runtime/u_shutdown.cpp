@@ -53,7 +53,7 @@ S32 U_SHUTDOWN_vShutdown(const FOURCHARID* keepList) {
         H_MEMORY_vFree(msg);
         return rc;
     }
-    rc = L_SEMA_Wait(SEMA_SHUTDOWN_KEYB);
+    rc = L_MBOX_WaitAck(&msg->msghdr);
     H_MEMORY_vFree(msg);
     return rc;
 }

@@ -6,13 +6,16 @@
 
 #include <QtCore/QBuffer>
 #include <functional>
+#include <tuple>
 
 #include "chart_test_util.h"
+#include "chartengine/files/jub_block.h"
 #include "chartengine/files/jub_feature_structs.h"
 #include "chartengine/files/jub_info_structs.h"
 #include "chartengine/files/jub_presentation_structs.h"
 #include "chartengine/files/jub_symbol_structs.h"
 #include "chartengine/files/jub_tile_structs.h"
+#include "fixtures/chart_record_samples.h"
 #include "fixtures/chart_records.h"
 
 using namespace JubLib;
@@ -341,8 +344,13 @@ TEST(Records, DefaultRecordsHoldTheirTabledValues) {
 }
 
 TEST(Records, ShortFeatureDefinitionHeaderHasNoHazardsRenderFlagsOrObjectClass) {
-    const std::vector<uint8_t> stored = storedRecord(pattern(72, 1), 48, 2);
-    const JubFeatureDefinitionHeaderStruct h(bufferOf(stored));
+    tessix_test::FeatureDefinition d;
+    d.hazardPoint = d.hazardLine = d.hazardArea = 7;
+    d.renderFlags = 1;
+    d.sourceId = 42;
+    d.dataCreditIndex = 9;
+    d.headerSize = 48;
+    const JubFeatureDefinitionHeaderStruct h(bufferOf(tessix_test::featureDefinition(d)));
     EXPECT_EQ(h.HeaderSize, 48);
     EXPECT_EQ(h.HazardPointDefinitionIndex, -1);
     EXPECT_EQ(h.HazardLineDefinitionIndex, -1);
@@ -368,11 +376,17 @@ TEST(Records, VectorTileHeadersBackFillTheOffsetsTheyLack) {
         {"SizeZero", 0, 400, 0, 0, 0, false, 0, 0, 0, 0},
     };
     for (const auto& c : cases) {
-        Bytes b;
-        b.u8(c.stored).u8(2).u8(3).u8(0).i32(100).i32(200).i32(300).i32(350).i32(380).i32(c.sounding);
-        b.i32(c.feature).i32(c.attribute).i32(c.end).fill(8, 0x77);
-        std::vector<uint8_t> data = b;
-        data.resize(std::max(c.stored, 28) + 4);
+        // The header as the writer stores it, with the offsets of the case in place of its own.
+        tessix_test::VectorTile t;
+        t.vertexEncoding = JubVertexEncoding_U32;
+        t.insignificantBits = 3;
+        t.headerSize = std::max(c.stored, 40);
+        std::vector<uint8_t> data = tessix_test::vectorTilePayload(t);
+        const int32_t offsets[] = {100, 200, 300, 350, 380, c.sounding, c.feature, c.attribute, c.end};
+        for (int i = 0; i < 9; i++)
+            for (int k = 0; k < 4; k++) data[4 + 4 * i + k] = (uint8_t)((uint32_t)offsets[i] >> (8 * k));
+        data[0] = (uint8_t)c.stored;
+        data.resize(std::max(c.stored, 28) + 4, 0x77);
         VectorTileHeaderStruct h;
         JubQBufferPtr buffer = bufferOf(data);
         EXPECT_EQ(h.Read(buffer), c.ok) << c.name;
@@ -386,18 +400,224 @@ TEST(Records, VectorTileHeadersBackFillTheOffsetsTheyLack) {
     }
 }
 
-TEST(Records, SoundingsAndTileKeysDecodeTheirFields) {
-    const Sounding8 s(bufferOf(Bytes().u8(10).u8(20).i32(12345)));
-    EXPECT_EQ(s.Vertex.X, 10);
-    EXPECT_EQ(s.Vertex.Y, 20);
-    const Int32 depth = s.Depth.Value;  // packed: read by value
-    EXPECT_EQ(depth, 12345);
-    const JubQuadTreeTileKey key(bufferOf(Bytes().u64((uint64_t(3) << 48) | 4096)));
-    EXPECT_EQ(key.key >> 48, 3u);
-    EXPECT_EQ(key.key & ((uint64_t(1) << 48) - 1), 4096u);
-    const JubQuadTreeNodeHeader node(bufferOf(Bytes().i32(0).i32(40).i32(-1).i32(80).u16(2).u16(0)), 20);
-    EXPECT_EQ(node.children[1], 40);
-    EXPECT_EQ(node.layerCount, 2);
+// What the writers store field by field reads back field by field: each kind of record one after
+// another from one payload, at stored sizes shorter, equal and longer where the size is stored.
+TEST(Records, TileAndFeatureRecordsReadWhatTheWritersStored) {
+    using namespace tessix_test;
+    {
+        const JubQBufferPtr b = bufferOf(Bytes()
+                                             .raw(sounding(8, 10, 20, 12345))
+                                             .raw(sounding(16, 65535, 7, -5))
+                                             .raw(sounding(32, 1u << 31, 3, 0)));
+        const Sounding8 s8(b);
+        const Sounding16 s16(b);
+        const Sounding32 s32(b);
+        const Int32 d8 = s8.Depth.Value, d16 = s16.Depth.Value, d32 = s32.Depth.Value;  // packed: by value
+        EXPECT_EQ(std::make_tuple(s8.Vertex.X, s8.Vertex.Y, d8), std::make_tuple(10, 20, 12345));
+        EXPECT_EQ(std::make_tuple(s16.Vertex.X, s16.Vertex.Y, d16), std::make_tuple(65535, 7, -5));
+        EXPECT_EQ(std::make_tuple(s32.Vertex.X, s32.Vertex.Y, d32), std::make_tuple(1u << 31, 3u, 0));
+        EXPECT_TRUE(b->atEnd());
+    }
+    {
+        const JubQBufferPtr b = bufferOf(Bytes()
+                                             .raw(tilePointer(3, 0x81, 0x123456789A))
+                                             .raw(quadTreeTileKey(3, 4096))
+                                             .raw(quadTreeTileKey(0xFFFF, (uint64_t(1) << 48) - 1))
+                                             .raw(vectorObject(7, -1, 300, 2, JubGeometryType_VirtualArea63))
+                                             .raw(textHint(9, 12))
+                                             .raw(featureRecord(4, 0xFFFFFFFF))
+                                             .raw(attributeRecord(11, 0x8105, 8, 3))
+                                             .raw(s52Instruction(5, 77)));
+        const TilePointerStruct p(b);
+        EXPECT_EQ(std::make_tuple(p.LayerId, p.Flags, p.Offset), std::make_tuple(3, 0x81u, 0x123456789ALL));
+        const JubQuadTreeTileKey k1(b), k2(b);
+        EXPECT_EQ(k1.key >> 48, 3u);
+        EXPECT_EQ(k1.key & ((uint64_t(1) << 48) - 1), 4096u);
+        EXPECT_EQ(k2.key, ~uint64_t(0));
+        const VectorObjectStruct o(b);
+        EXPECT_EQ(std::make_tuple(o.FeatureId, o.GeometryIndex, o.Count, o.RenderHints, o.GeometryType),
+                  std::make_tuple(7, -1, (UInt16)300, (byte)2, (byte)JubGeometryType_VirtualArea63));
+        const TextHintStruct t(b);
+        EXPECT_EQ(std::make_tuple(t.FeatureId, t.VertexOffset), std::make_tuple(9, 12));
+        const JubFeatureStruct f(b);
+        EXPECT_EQ(std::make_tuple(f.m_vectorSourceIndex, f.m_attributeOffset), std::make_tuple(4u, kNone));
+        const JubAttributeStruct a(b);
+        EXPECT_EQ(std::make_tuple(a.NameIndex, a.Flags, a.ValueSize, a.ProcessingFlags),
+                  std::make_tuple(11u, (UInt16)0x8105, (byte)8, (byte)3));
+        const JubS52SymbologyStruct i(b);
+        EXPECT_EQ(std::make_tuple(i.Command, i.InstructionIndex), std::make_tuple((byte)5, 77u));
+        EXPECT_TRUE(b->atEnd());
+    }
+    for (int size : {12, 16, 20}) {
+        SCOPED_TRACE(size);
+        const JubQBufferPtr b = bufferOf(vectorSource(5, 6, 1.5f, {attributeRecord(1, 2, 4, 0)}, size));
+        const JubVectorSourceHeaderStruct h(b, size);
+        EXPECT_EQ(std::make_tuple(h.HeaderSize, h.AttributesSize, h.NameIndex, h.AttributionIndex),
+                  std::make_tuple((UInt16)size, (UInt16)8, 5u, size > 8 ? 6u : 0u));
+        EXPECT_EQ(h.Priority, size >= 16 ? 1.5f : 0.0f);
+        EXPECT_EQ(JubAttributeStruct(b).NameIndex, 1u);
+        EXPECT_TRUE(b->atEnd());
+    }
+    for (int size : {28, 40, 44}) {
+        SCOPED_TRACE(size);
+        QuadTreeNode n;
+        n.children = {-1, 28, 0, 64};
+        n.tiles = {{1, 4096}, {2, 8192}};
+        n.headerSize = size;
+        const JubQBufferPtr b = bufferOf(quadTreeNode(n));
+        const JubQuadTreeNodeHeader h(b, size);
+        EXPECT_EQ(std::vector<Int32>(h.children, h.children + 4), std::vector<Int32>({-1, 28, 0, 64}));
+        EXPECT_EQ(h.layerCount, 2);
+        EXPECT_EQ(JubQuadTreeTileKey(b).key, (uint64_t(1) << 48) | 4096);
+        EXPECT_EQ(JubQuadTreeTileKey(b).key, (uint64_t(2) << 48) | 8192);
+        EXPECT_TRUE(b->atEnd());
+    }
+}
+
+// A feature definition is its header at its stored size, then its attributes and its S-52
+// instructions: the reader leaves the device at the first attribute.
+TEST(Records, FeatureDefinitionsAtEveryStoredSizeLeadToTheirAttributes) {
+    using namespace tessix_test;
+    for (int size : {36, 48, 64, 72, 80}) {
+        SCOPED_TRACE(size);
+        FeatureDefinition d;
+        d.headerSize = size;
+        d.nameIndex = 3;
+        d.priority = 2.5f;
+        d.featureType = 4;
+        d.minLevel = 2;
+        d.maxLevel = 20;
+        d.queryFlags = JubQueryFlags_FindNearest;
+        d.categories = 0x12;
+        d.featureNameIndex = 8;
+        d.zOrder = 4.0f;
+        d.hazardPoint = 0;
+        d.hazardLine = 1;
+        d.hazardArea = 2;
+        d.renderFlags = JubRenderFlags_DepthFilter;
+        d.definitionFlags = JubFeatureDefinitionFlags_ENC_Group1_Water;
+        d.sourceId = 42;
+        d.findNearestCategories = 0x8;
+        d.dataCreditIndex = 6;
+        d.attributes = {attributeRecord(20, 2, 4, 1), attributeRecord(21, 1, 4, 0)};
+        d.instructions = {s52Instruction(3, 30)};
+        const JubQBufferPtr b = bufferOf(featureDefinition(d));
+        const JubFeatureDefinitionHeaderStruct h(b);
+        EXPECT_EQ(h.HeaderSize, size);
+        EXPECT_EQ(b->pos(), size);
+        EXPECT_EQ(std::make_tuple(h.AttributesSize, h.NameIndex, h.FeatureType, h.MinLevel, h.MaxLevel,
+                                  h.S52SymbologyCount, h.FeatureNameIndex),
+                  std::make_tuple((UInt16)16, 3u, 4, (sbyte)2, (sbyte)20, (byte)1, size > 40 ? 8 : -1));
+        const bool hazards = size >= 64;  // through SourceId
+        EXPECT_EQ(std::make_tuple(h.HazardPointDefinitionIndex, h.HazardLineDefinitionIndex,
+                                  h.HazardAreaDefinitionIndex, h.RenderFlags, h.SourceId),
+                  hazards ? std::make_tuple(0, 1, 2, (byte)1, (UInt16)42)
+                          : std::make_tuple(-1, -1, -1, (byte)0, (UInt16)0xFFFF));
+        EXPECT_EQ(h.DataCreditIndex, size >= 72 ? 6u : kNone);
+        for (int i = 0; i < h.AttributesSize / 8; i++) EXPECT_EQ(JubAttributeStruct(b).NameIndex, 20u + i);
+        EXPECT_EQ(JubS52SymbologyStruct(b).InstructionIndex, 30u);
+        EXPECT_TRUE(b->atEnd());
+    }
+}
+
+// The vector tile writer's offsets name each table, and its records read from there.
+TEST(Records, VectorTileTablesStartWhereTheHeaderSays) {
+    using namespace tessix_test;
+    for (int size : {28, 40, 44}) {
+        SCOPED_TRACE(size);
+        VectorTile t;
+        t.headerSize = size;
+        t.objects = {vectorObject(0, 0, 2, 0, JubGeometryType_Line)};
+        t.vertices = Bytes().u16(1).u16(2).u16(3).u16(4);
+        t.textHints = {textHint(0, 1)};
+        t.soundings = {sounding(16, 5, 6, 700)};
+        t.features = {featureRecord(1, 0)};
+        t.attributeValues = Bytes().i32(99);
+        const std::vector<uint8_t> payload = vectorTilePayload(t);
+        const JubQBufferPtr b = bufferOf(payload);
+        VectorTileHeaderStruct h;
+        ASSERT_TRUE(h.Read(b));
+        EXPECT_EQ(b->pos(), size);
+        EXPECT_EQ(h.m_objectTableOffset, size);
+        b->seek(h.m_objectTableOffset);
+        EXPECT_EQ(VectorObjectStruct(b).GeometryType, JubGeometryType_Line);
+        EXPECT_EQ(h.m_vertexTableOffset - h.m_chainTableOffset, 0);
+        b->seek(h.m_textHintTableOffset);
+        EXPECT_EQ(TextHintStruct(b).VertexOffset, 1);
+        b->seek(h.m_soundingTablesOffset);
+        const Int32 depth = Sounding16(b).Depth.Value;
+        EXPECT_EQ(depth, 700);
+        // A short header cannot name the tile's own features: their table is empty.
+        EXPECT_EQ(h.m_attributeValueTableOffset - h.m_featureTableOffset, size >= 40 ? 8 : 0);
+        EXPECT_EQ(h.m_endOfTablesOffset, size >= 40 ? (Int32)payload.size() : h.m_soundingTablesOffset);
+        if (size >= 40) {
+            b->seek(h.m_featureTableOffset);
+            EXPECT_EQ(JubFeatureStruct(b).m_vectorSourceIndex, 1u);
+        }
+    }
+}
+
+// The sample chart's tile index and quad tree name its vector tiles, and its feature definition
+// blocks read definition after definition to their ends.
+TEST(Records, SampleChartTileIndexesLeadToTilesAndFeatureDefinitionsReadToTheirEnds) {
+    tessix_test::ChartWriter w = tessix_test::sampleRecords();
+    const QByteArray image = qbytes(w.image());
+    JubFileHeaderStruct header;
+    memcpy(&header, image.constData(), sizeof header);
+    auto blockAt = [&](Int64 offset) { return JubBlock(image, offset); };
+    auto tileAt = [&](Int64 offset) {
+        const JubBlock tile = blockAt(offset);
+        EXPECT_TRUE(tile.blockId() == JubBlockId_VectorTile || tile.blockId() == JubBlockId_EncTile)
+            << offset;
+        VectorTileHeaderStruct h;
+        EXPECT_TRUE(h.Read(tile.Buffer())) << offset;
+        // A short header's offsets end where its sounding table starts.
+        if (h.m_headerSize >= 40) {
+            EXPECT_EQ(h.m_endOfTablesOffset, tile.data().size()) << offset;
+        }
+        EXPECT_LE(h.m_endOfTablesOffset, tile.data().size()) << offset;
+    };
+
+    const JubBlock index = blockAt(header.TileOffset);
+    ASSERT_EQ(index.blockId(), JubBlockId_TileIndex);
+    const JubQBufferPtr pointers = index.Buffer();
+    pointers->seek(sizeof(JubTileIndexStruct));
+    int tiles = 0;
+    for (; !pointers->atEnd(); tiles++) tileAt(TilePointerStruct(pointers).Offset);
+    EXPECT_EQ(tiles, 4);
+
+    const JubBlock quadTree = blockAt(index.NextBlockOffset());
+    ASSERT_EQ(quadTree.blockId(), JubBlockId_QuadTree);
+    const JubQBufferPtr nodes = quadTree.Buffer();
+    std::vector<Int32> todo = {0};
+    int keys = 0;
+    while (!todo.empty()) {
+        nodes->seek(todo.back());
+        todo.pop_back();
+        const JubQuadTreeNodeHeader node(nodes, 20);
+        for (Int32 child : node.children)
+            if (child > 0) todo.push_back(child);
+        for (int k = 0; k < node.layerCount; k++, keys++)
+            tileAt((Int64)(JubQuadTreeTileKey(nodes).key & ((uint64_t(1) << 48) - 1)));
+    }
+    EXPECT_EQ(keys, 3);
+
+    int definitions = 0;
+    for (Int64 offset = header.FeatureOffset; offset > 0;) {
+        const JubBlock block = blockAt(offset);
+        offset = block.NextBlockOffset();
+        if (block.blockId() != JubBlockId_FeatureDefinitions &&
+            block.blockId() != JubBlockId_EncFeatureDefinitions)
+            continue;
+        const JubQBufferPtr b = block.Buffer();
+        while (!b->atEnd()) {
+            const JubFeatureDefinitionHeaderStruct d(b);
+            for (int i = 0; i < d.AttributesSize / 8; i++) JubAttributeStruct{b};
+            for (int i = 0; i < d.S52SymbologyCount; i++) EXPECT_GT(JubS52SymbologyStruct(b).Command, 0);
+            definitions++;
+        }
+    }
+    EXPECT_EQ(definitions, 8);
 }
 
 TEST(Records, ArrayFormsNeverReadPastTheArray) {

@@ -486,9 +486,9 @@ def case_chart_tools(co, blocks):
     out = co.shell(chains)
     expect("DictionaryOffset" in out and "Compressed" in out and "24 compact+uuid" in out, out)
     out = co.shell(dicts)
-    expect(out.strip(), "chart_dump dict printed nothing")
+    expect("language  0 Unknown" in out and "hex 61 62 63 00 64 65 66" in out, out)
     out = co.shell(records)
-    expect(out.strip(), "chart_dump records printed nothing")
+    expect("isOrientationNorthUp()" in out and '"BCNSHP"' in out and "stake, pole, perch, post" in out, out)
 
 
 def case_chart_features(co, blocks):

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -140,4 +141,64 @@ TEST(Mailbox, TimedWaits) {
     L_CLOCK_Sleep(20);
     L_MBOX_Send(M_KDEBUG, &newMsg('w')->hdr.msghdr, 3, 0);
     receiver.Join();
+}
+
+// A sender gave up on its first message; its receiver acknowledges it only once the second one,
+// sent with the same semaphore, is queued. That late acknowledgement must not end the second wait:
+// the second message is still in its receiver's hands.
+TEST(Mailbox, LateAcknowledgementOfAnEarlierMessageDoesNotEndTheWait) {
+    struct Case {
+        const char* name;
+        std::function<S32(MsgHeader*)> send;
+        bool acknowledged;
+        S32 want;
+    };
+    const Case cases[] = {
+        {"without limit", [](MsgHeader* m) { return L_MBOX_SendWait(M_KDEBUG, m, 3, KDEBUGSEMA), 0; }, true,
+         0},
+        {"ticks", [](MsgHeader* m) { return L_MBOX_SendWaitTicks(M_KDEBUG, m, 3, KDEBUGSEMA, 10000); }, true,
+         0},
+        {"seconds", [](MsgHeader* m) { return L_MBOX_SendWaitSeconds(M_KDEBUG, m, 3, KDEBUGSEMA, 10); }, true,
+         0},
+        {"send then wait",
+         [](MsgHeader* m) {
+             L_SEMA_SetPending(KDEBUGSEMA);
+             EXPECT_EQ(L_MBOX_Send(M_KDEBUG, m, 3, KDEBUGSEMA), 0);
+             return L_MBOX_WaitAck(m);
+         },
+         true, 0},
+        {"never acknowledged",
+         [](MsgHeader* m) { return L_MBOX_SendWaitTicks(M_KDEBUG, m, 3, KDEBUGSEMA, 50); }, false,
+         -lsTIMEOUT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vInitRuntime();
+        MsgHeader* held = nullptr;
+        TaskRunner receiver(kTestTasks[3], [&] {
+            MsgHeader* second = L_MBOX_ReceiveWaitTicks(M_KDEBUG, 10000);
+            ASSERT_NE(second, nullptr);
+            MsgHeader* first = L_MBOX_Receive(M_DUMMY);
+            ASSERT_NE(first, nullptr);
+            H_MEMORY_vDumpMail(first);
+            if (!c.acknowledged) {
+                held = second;
+                return;
+            }
+            reinterpret_cast<TextMsg*>(second)->tag = 'R';
+            H_MEMORY_vDumpMail(second);
+        });
+        TextMsg* first = newMsg('1');
+        TextMsg* second = newMsg('2');
+        vRunAsTask(kTestTasks[2], [&] {
+            ASSERT_EQ(L_MBOX_SendWaitTicks(M_DUMMY, &first->hdr.msghdr, 3, KDEBUGSEMA, 1), -lsTIMEOUT);
+            EXPECT_EQ(c.send(&second->hdr.msghdr), c.want);
+            // Read at once: a wait that ended early would see the message before the reply.
+            EXPECT_EQ(second->tag, c.acknowledged ? 'R' : '2');
+        });
+        receiver.Join();
+        EXPECT_EQ(held, c.acknowledged ? nullptr : &second->hdr.msghdr);
+        H_MEMORY_vFree(first);
+        H_MEMORY_vFree(second);
+    }
 }

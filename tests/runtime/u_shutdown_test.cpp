@@ -6,10 +6,13 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -221,6 +224,63 @@ TEST_F(PowerOff, TaskThatNeverAcknowledgesIsPassedOverAfter500Ticks) {
         if (r.key == FCC("TSLO")) bAfter = true;
     }
     H_MEMORY_vFree(m_held);
+}
+
+// A task that acknowledges just after its time ran out must not release the message the next
+// task still holds: the broadcast would pass that message on while it is queued or in use there.
+TEST_F(PowerOff, LateAcknowledgementDoesNotReleaseTheNextTasksMessage) {
+    const FOURCHARID slow = FCC("TSLO"), next = FCC("TNXT");
+    H_DATABASE_bUpdateValueU32(slow, 0, P_NORMAL);
+    H_DATABASE_bUpdateValueU32(next, 0, P_NORMAL);
+    const std::vector<FOURCHARID> order = storeOrder();
+    const bool slowFirst =
+        std::find(order.begin(), order.end(), slow) < std::find(order.begin(), order.end(), next);
+    const FOURCHARID first = slowFirst ? slow : next, second = slowFirst ? next : slow;
+    std::atomic<bool> lateAckDone{false};
+    std::mutex heldMutex;
+    std::set<MsgHeader*> held;  // received and not yet acknowledged
+    std::atomic<int> overlaps{0};
+    auto run = [&](TASK id, FOURCHARID key, MBOX mbox, std::function<void()> beforeAck) {
+        H_DATABASE_bUpdateValueU32(key, (U32)mbox, P_NORMAL);
+        m_tasks.push_back(std::make_unique<TaskRunner>(id, [&, key, mbox, beforeAck] {
+            MsgHeader* msg = L_MBOX_ReceiveWaitTicks(mbox, 4000);
+            if (!msg) return;
+            {
+                std::lock_guard<std::mutex> lock(heldMutex);
+                if (!held.insert(msg).second) overlaps++;
+            }
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_received.push_back({key, msg});
+            }
+            beforeAck();
+            {
+                std::lock_guard<std::mutex> lock(heldMutex);
+                held.erase(msg);
+            }
+            H_MEMORY_vDumpMail(msg);
+        }));
+    };
+    run(kTestTasks[0], first, M_DEVELOPMENT, [&] {
+        tessix_test::sleepMs((int)SHUTDOWN_ACK_TICKS + 100);
+        lateAckDone = true;
+    });
+    // Holds its message until the late acknowledgement has come, and a little longer.
+    run(kTestTasks[1], second, M_DOWNRIGGER, [&] {
+        ASSERT_TRUE(tessix_test::eventually([&] { return lateAckDone.load(); }));
+        tessix_test::sleepMs(50);
+    });
+    run(kTestTasks[2], FCC("TNVR"), M_BATHYMETRY, [] {});
+    S32 rc = -99;
+    tessix_test::vRunAsTask(kTestTasks[10], [&] { rc = U_SHUTDOWN_vShutdown(kKeep); });
+    EXPECT_EQ(rc, 0);
+    for (auto& t : m_tasks) t->Join();
+    EXPECT_EQ(overlaps.load(), 0);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ASSERT_EQ(m_received.size(), 3u);
+    EXPECT_EQ(m_received.back().key, FCC("TNVR"));
+    // The message the late task kept stays with it: the broadcast left it behind.
+    H_MEMORY_vFree(m_received.front().msg);
 }
 
 TEST_F(PowerOff, WithoutSettingsTaskTheBroadcastReturnsZero) {

@@ -359,6 +359,7 @@ void contourIntervals(const JubQBufferPtr& b, const Texts&) {
     field("JubIntervalSize", h.JubIntervalSize);
     field("Count", h.Count);
     b->seek(h.JubContourIntervalSetCollectionHeaderSize);
+    // Records of stored size 0 would not move the position: a damaged count must not print 2^31 times.
     for (int i = 0; i < h.Count && b->pos() < b->size(); i++) {
         const qint64 at = b->pos();
         const JubContourIntervalSetHeaderStruct s(b, h.JubContourIntervalSetHeaderSize);
@@ -371,12 +372,19 @@ void contourIntervals(const JubQBufferPtr& b, const Texts&) {
         field("ShallowDepth", depth(s.ShallowDepth));
         field("Count", s.Count);
         b->seek(at + h.JubContourIntervalSetHeaderSize);
-        for (int k = 0; k < s.Count && b->pos() < b->size(); k++) {
+        if (s.Count > 0 && h.JubIntervalSize <= 0)
+            printf("      no intervals (stored size %d)\n", h.JubIntervalSize);
+        for (int k = 0; k < s.Count && h.JubIntervalSize > 0 && b->pos() < b->size(); k++) {
             const qint64 from = b->pos();
             const JubContourIntervalStruct c(b, h.JubIntervalSize);
             printf("      interval %d: MinDepth %s MaxDepth %s Interval %s\n", k, depth(c.MinDepth).c_str(),
                    depth(c.MaxDepth).c_str(), depth(c.Interval).c_str());
             b->seek(from + h.JubIntervalSize);
+        }
+        if (b->pos() <= at) {
+            printf("    interval sets end: stored size %d does not move on\n",
+                   h.JubContourIntervalSetHeaderSize);
+            break;
         }
     }
 }

@@ -5,12 +5,14 @@
 //   chart_gen large DIR     large.jub: 100 MiB in 1 MiB segments (k01 ... k63)
 //   chart_gen image DIR     the small charts and a five-segment chart as single logical images,
 //                           the seed inputs of the chart fuzz targets
+//   chart_gen seeds DIR     every chart fuzz target's seeds in DIR/<target> (tests/fuzz/corpus)
 // and the charts of dictionaries and records (chart_gen_records.cpp) and of tile indexes and
 // raster tiles (chart_gen_tiles.cpp).
 
 #include <stdio.h>
 #include <string.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -44,7 +46,7 @@ bool writeImage(ChartWriter w, const std::string& path) {
 }
 
 int usage() {
-    fprintf(stderr, "usage: chart_gen small|segments|large|image|dicts|records|features|tiles DIR\n");
+    fprintf(stderr, "usage: chart_gen small|segments|large|image|seeds|dicts|records|features|tiles DIR\n");
     return 1;
 }
 
@@ -67,6 +69,14 @@ int main(int argc, char** argv) {
              writeImage(sampleBasemap2010(), dir + "/basemap2010.img") &&
              writeImage(sampleShortHeader(), dir + "/short_header.img") &&
              writeImage(sampleSegments(4), dir + "/segments5.img");
+    } else if (what == "seeds") {
+        const std::string chain = dir + "/chart_chain";
+        std::error_code ec;
+        std::filesystem::create_directories(chain, ec);
+        ok = !ec && writeImage(sampleForms(), chain + "/forms.img") &&
+             writeImage(sampleBasemap2010(), chain + "/basemap2010.img") &&
+             writeImage(sampleShortHeader(), chain + "/short_header.img") &&
+             writeImage(sampleSegments(4), chain + "/segments5.img");
     }
     const int records = chartGenRecords(what, dir, writeChart, writeImage);
     const int tiles = chartGenTiles(what, dir, writeChart, writeImage);

@@ -1,0 +1,131 @@
+// chart_gen's dictionary and record charts as chart_dump prints them: the chosen dictionary's
+// language, count and entries, the records' fields and predicates, the enumerations' texts from
+// gdal-data, and damaged contour interval blocks that must end rather than print for ever.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "chart_test_util.h"
+#include "fixtures/chart_records.h"
+#include "fixtures/run_program.h"
+
+namespace {
+
+struct ToolRun {
+    int status;
+    std::string out;
+};
+
+ToolRun run(const std::vector<std::string>& args) {
+    ToolRun r;
+    r.status = tessix_test::runProgram(args, "", &r.out);
+    return r;
+}
+
+// Whether `lines` start lines of `out` (after their indentation) in this order; one that ends in
+// a newline must be the whole line.
+bool linesInOrder(const std::string& out, const std::vector<std::string>& lines) {
+    size_t at = 0;
+    for (const std::string& line : lines) {
+        size_t found = std::string::npos;
+        for (size_t from = at; (found = out.find(line, from)) != std::string::npos; from = found + 1) {
+            const size_t start = out.rfind('\n', found);
+            const size_t begin = start == std::string::npos ? 0 : start + 1;
+            if (out.find_first_not_of(' ', begin) == found) break;
+        }
+        if (found == std::string::npos) return false;
+        at = found + line.size();
+    }
+    return true;
+}
+
+class ChartTools : public ::testing::Test {
+protected:
+    tessix_test::TempDir dir;
+};
+
+TEST_F(ChartTools, DictPrintsTheChosenDictionaryItsCountAndEntries) {
+    ASSERT_EQ(run({CHART_GEN_BIN, "dicts", dir.path()}).status, 0);
+    const std::string chart = dir.file("dicts.jub");
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {{"--lang", "Unknown"},
+         {"language  0 Unknown\n", "count     9\n", "0       22 bytes  \"Sample chart (Unknown)\"\n",
+          "2        0 bytes  \"\"\n", "3        7 bytes  hex 61 62 63 00 64 65 66\n",
+          "4       21 bytes  \"\xC3\x9C"
+          "ber 10 m \xE2\x9C\x93 \xE6\xB0\xB4\xE6\xB7\xB1\"",
+          "6       12 bytes  hex 00 61 66 74 65 72 20 61 20 4e 55 4c\n"}},
+        {{"--lang", "7", "1", "3"},
+         {"language  7 other\n", "count     9\n", "1       10 bytes  \"Part Seven\"\n",
+          "3        7 bytes  hex 61 62 63 00 64 65 66\n"}},
+        {{"--lang", "English", "8"},
+         {"language  1 English\n", "8   600000 bytes  \"English depth contour English"}},
+        {{"--block", "2048"}, {"count     3\n", "1       12 bytes  \"Beacon shape\"\n"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {CHART_DUMP_BIN, "dict", chart};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ToolRun r = run(args);
+        SCOPED_TRACE(c.args.front() + " " + c.args.at(1));
+        EXPECT_EQ(r.status, 0);
+        EXPECT_TRUE(linesInOrder(r.out, c.lines)) << r.out.substr(0, 2000);
+    }
+}
+
+TEST_F(ChartTools, RecordsPrintFieldsPredicatesAndEnumerationTexts) {
+    struct stat st;
+    if (stat("/usr/share/gdal/s57expectedinput.csv", &st) != 0) GTEST_SKIP() << "no gdal-data";
+    ASSERT_EQ(run({CHART_GEN_BIN, "records", dir.path()}).status, 0);
+    const ToolRun r = run({CHART_DUMP_BIN, "records", dir.file("records.jub")});
+    EXPECT_EQ(r.status, 0);
+    const std::vector<std::vector<std::string>> expected = {
+        // A point definition stored in 12 bytes: the display name it lacks is none.
+        {"DefinitionSize               12", "point definition 1", "Flags                        0x41",
+         "DisplayNameIndex             -1 (none)", "HasSvgIcon()                 true",
+         "isOrientationNorthUp()       true"},
+        // Mariner settings stored in 20 bytes: what they lack is 0.
+        {"DataSize                     20", "SAFETY_CONTOUR               12.5",
+         "DEEP_CONTOUR                 0", "DISTANCE_TAGS                0", "TIME_TAGS                    0",
+         "LightsNominalRange           0", "DataSize                     36",
+         "DEEP_CONTOUR                 40"},
+        {"enumeration 0: 4 \"BCNSHP\", 5 \"Beacon shape\", 8 values", "1  stake, pole, perch, post"},
+        {"interval 1: MinDepth 100000 (10.0000 m) MaxDepth 500000 (50.0000 m) Interval 50000 (5.0000 m)"},
+    };
+    for (const auto& lines : expected) EXPECT_TRUE(linesInOrder(r.out, lines)) << lines.front();
+}
+
+// Set headers or intervals of stored size 0 under counts of 2^31 - 1: the dump ends at once.
+TEST_F(ChartTools, ContourIntervalsOfStoredSizeZeroEnd) {
+    using tessix_test::ContourSet;
+    const std::vector<ContourSet> sets = {{1, 0, 10, 20000, {{0, 100000, 20000}}}};
+    const struct {
+        const char* name;
+        int setHeaderSize, intervalSize;
+        size_t countAt;  // the count set to 2^31 - 1
+        const char* line;
+    } cases[] = {
+        {"SetHeaderSizeZero", 0, 12, 12, "interval sets end: stored size 0 does not move on"},
+        {"IntervalSizeZero", 20, 0, 16 + 16, "no intervals (stored size 0)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> data = tessix_test::contourPayload(sets, 16, c.setHeaderSize, c.intervalSize);
+        for (int i = 0; i < 4; i++) data.at(c.countAt + i) = (uint8_t)(0x7FFFFFFFu >> (8 * i));
+        tessix_test::ChartWriter w;
+        tessix_test::ChartBlock b;
+        b.id = 781;
+        b.data = data;
+        w.setChain(tessix_test::ChainField::Presentation, w.add(b));
+        ASSERT_TRUE(w.write(dir.file("contours.jub")));
+        const ToolRun r = run({CHART_DUMP_BIN, "records", dir.file("contours.jub")});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_TRUE(linesInOrder(r.out, {"Count                        2147483647", c.line})) << r.out;
+        EXPECT_LT(r.out.size(), 2000u);
+    }
+}
+
+}  // namespace
