@@ -513,6 +513,21 @@ def case_chart_views(co, blocks):
     expect(os.path.getsize(co.path("var/map.bin")) > 0, "no coverage map written")
 
 
+def case_chart_tile_index(co, blocks):
+    (block,) = blocks
+    make, frames, nodes, raster = block.split("\n")
+    co.shell(make)
+    out = co.shell(frames)
+    expect("frame tiles" in out and "sub tile" in out and "ancestor" in out, out)
+    out = co.shell(nodes)
+    expect("getNodesToLeaf  4 nodes" in out and "(3, 3) [3]" in out, out)
+    out = co.shell(raster)
+    expect("PNG tile (0, 0) [0] drawn into (5, 9) [5]" in out, out)
+    if shutil.which("pngcheck"):
+        check = subprocess.run(["pngcheck", co.path("var/raster.png")], capture_output=True, text=True)
+        expect(check.returncode == 0, check.stdout + check.stderr)
+
+
 # Each case: the blocks it runs as (heading, first-line start), and its function.
 CASES = {
     "first_start": ([("Starting on a PC", "scripts/run"),
@@ -540,13 +555,16 @@ CASES = {
     "chart_tools": ([("Chart files", "mkdir -p var/charts")], case_chart_tools),
     "chart_views": ([("Chart tiles and views", "build/release/tools/chart_dump view")], case_chart_views),
     "chart_features": ([("Chart features", "build/release/tools/chart_gen features")], case_chart_features),
+    "chart_tile_index": ([("Chart tiles and views", "mkdir -p var/charts && build/release/tools/chart_gen tiles")],
+                         case_chart_tile_index),
 }
 
 # Programs a case runs besides tessix and set_setting.
 EXTRA_PROGRAMS = {"sonar_tools": ["tools/tx_block", "tools/sonar_chain"],
                   "chart_tools": ["tools/chart_gen", "tools/chart_dump"],
                   "chart_views": ["tools/chart_dump"],
-                  "chart_features": ["tools/chart_gen", "tools/chart_dump"]}
+                  "chart_features": ["tools/chart_gen", "tools/chart_dump"],
+                  "chart_tile_index": ["tools/chart_gen", "tools/chart_dump"]}
 SKIPPED = 77
 
 # Blocks that are not how-tos to run here, with the reason.

@@ -6,6 +6,8 @@
 //   chart_dump view ...      a chart window's view: level, root corners and bounds, date-line
 //                            flags and the tiles it needs (chart_dump_tiles.cpp)
 //   chart_dump tilemap ...   reads, prints and writes tile coverage maps
+//   chart_dump frames|nodes|raster ...  a chart's tile index and raster tiles
+//                            (chart_dump_tileindex.cpp)
 // the feature views of chart_dump_features.cpp (features, categories, light)
 // and the dictionary and record views of chart_dump_records.cpp (dict, records).
 // Exit status 1 when the file is not a valid chart or a chain could not be walked.
@@ -19,6 +21,7 @@
 
 #include "chart_dump_features.h"
 #include "chart_dump_records.h"
+#include "chart_dump_tileindex.h"
 #include "chart_dump_tiles.h"
 #include "chartengine/files/jub_exception.h"
 #include "chartengine/files/jub_file_source.h"
@@ -295,6 +298,9 @@ int main(int argc, char** argv) {
     try {
         if (argc >= 2 && strcmp(argv[1], "view") == 0) return chartDumpView(argc - 2, argv + 2);
         if (argc >= 2 && strcmp(argv[1], "tilemap") == 0) return chartDumpTilemap(argc - 2, argv + 2);
+        if (argc >= 2 && strcmp(argv[1], "frames") == 0) return chartDumpFrames(argc - 2, argv + 2);
+        if (argc >= 2 && strcmp(argv[1], "nodes") == 0) return chartDumpNodes(argc - 2, argv + 2);
+        if (argc >= 2 && strcmp(argv[1], "raster") == 0) return chartDumpRaster(argc - 2, argv + 2);
         if (argc >= 3 && strcmp(argv[1], "dict") == 0) return chartDumpDict(argc - 2, argv + 2);
         if (argc == 3 && strcmp(argv[1], "records") == 0)
             return chartDumpRecords(QString::fromLocal8Bit(argv[2]));
@@ -311,7 +317,7 @@ int main(int argc, char** argv) {
                 "       chart_dump dict FILE [--block ID] [--lang L] [INDEX...]\n"
                 "       chart_dump features FILE [N...] | categories FILE\n"
                 "       chart_dump light CATLIT LITCHR SIGGRP COLOUR SIGPER HEIGHT VALNMR STATUS\n"
-                "       chart_dump view|tilemap ...\n");
+                "       chart_dump view|tilemap|frames|nodes|raster ...\n");
         return 2;
     }
     const QString path = QString::fromLocal8Bit(argv[2]);

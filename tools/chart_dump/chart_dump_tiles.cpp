@@ -56,7 +56,7 @@ int viewUsage() {
 
 }  // namespace
 
-int chartDumpView(int argc, char** argv) {
+ViewArgs parseViewOptions(int argc, char** argv, const char* command) {
     double lat = NAN, lon = NAN, mpp = NAN, width = NAN, height = NAN, rot = 0;
     int minTile = 192;
     for (int i = 0; i < argc; i++) {
@@ -78,14 +78,23 @@ int chartDumpView(int argc, char** argv) {
             ok = false;
         }
         if (!ok) {
-            fprintf(stderr, "chart_dump view: bad %s \"%s\"\n", opt, value);
-            return viewUsage();
+            fprintf(stderr, "chart_dump %s: bad %s \"%s\"\n", command, opt, value);
+            return {};
         }
     }
-    if (std::isnan(lat) || std::isnan(mpp) || std::isnan(width)) return viewUsage();
+    if (std::isnan(lat) || std::isnan(mpp) || std::isnan(width)) return {};
+    ViewArgs args;
+    args.view = QSharedPointer<JubView>::create(
+        (int)width, (int)height, mpp, rot * WebMercator::degreesToRadians, JubLocation(lat, lon), minTile);
+    args.lat = lat, args.lon = lon, args.rot = rot;
+    return args;
+}
 
-    JubView view((int)width, (int)height, mpp, rot * WebMercator::degreesToRadians, JubLocation(lat, lon),
-                 minTile);
+int chartDumpView(int argc, char** argv) {
+    const ViewArgs parsed = parseViewOptions(argc, argv, "view");
+    if (!parsed.view) return viewUsage();
+    JubView& view = *parsed.view;
+    const double lat = parsed.lat, lon = parsed.lon, rot = parsed.rot;
     const JubMMPointF c = view.GetCenterPoint();
     const QPointF cr = view.CenterRoot();
     printf("centre        %.9f, %.9f  Mercator (%.3f, %.3f)  root (%.9f, %.9f)\n", lat, lon, c.x, c.y, cr.x(),

@@ -26,6 +26,10 @@ class JubFileSource;
 class JubFileSourceFile;
 class JubFeatureTableInterface;
 typedef QSharedPointer<JubFeatureTableInterface> JubFeatureTablePtr;
+class JubFile;
+typedef QWeakPointer<JubFile> JubFileWeakPtr;
+class JubQuadTreeInterface;
+typedef QSharedPointer<JubQuadTreeInterface> JubQuadTreePtr;
 typedef QSharedPointer<JubFileSource> JubFileSourcePtr;
 typedef QSharedPointer<JubFileSourceFile> JubFileSourceFilePtr;
 typedef QSharedPointer<JubFileSourceHeaderStruct> JubFileSourceHeaderPtr;
@@ -74,6 +78,10 @@ public:
     // The ENC feature table (blocks 529, 530 and 528), or null when the chain has none. Throws
     // "Dictionary has not been loaded" without the ENC dictionary.
     virtual JubFeatureTablePtr GetEncFeatureTable(Int64 offset, JubDictionaryPtr encDictionary) = 0;
+    // The quad-tree index over the first quad-tree block (6) of the chain from offset, reading its
+    // nodes through a file handle of its own positioned at the payload (a compressed block is
+    // inflated into memory); null when the chain has none.
+    virtual JubQuadTreePtr GetQuadTree(JubFileWeakPtr file, Int64 offset) = 0;
     virtual QString GetFilename() const = 0;
 
     virtual Int32 SoftwareVersionMajor() = 0;
@@ -126,6 +134,7 @@ public:
     JubSettingsPtr GetJubSettings() override { return m_jubSettings; }
     JubFeatureTablePtr GetFeatureTable(Int64 offset, JubDictionaryPtr encDictionary) override;
     JubFeatureTablePtr GetEncFeatureTable(Int64 offset, JubDictionaryPtr encDictionary) override;
+    JubQuadTreePtr GetQuadTree(JubFileWeakPtr file, Int64 offset) override;
     QString GetFilename() const override { return m_fileName; }
 
     Int32 SoftwareVersionMajor() override { return m_fileHeader.SoftwareVersionMajor; }

@@ -27,6 +27,7 @@ void JubSettings::load(const QString& path) {
         for (const QString& layer : settings.value("disabled_layers").toStringList())
             m_disabledLayers.push_back(layer.toInt());
     }
+    m_rasterTransparency = settings.value("use_raster_transparency", m_rasterTransparency).toBool();
     settings.endGroup();
 }
 

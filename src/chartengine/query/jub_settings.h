@@ -27,6 +27,8 @@ public:
     QString m_defaultChart;
     QString m_defaultTheme;
     std::vector<int> m_disabledLayers;
+    // "use_raster_transparency": raster tiles are blended at opacity 0.5.
+    bool m_rasterTransparency = false;
 };
 
 typedef QSharedPointer<JubSettings> JubSettingsPtr;

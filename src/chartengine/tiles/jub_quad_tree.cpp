@@ -1,0 +1,295 @@
+#include "chartengine/tiles/jub_quad_tree.h"
+
+#include <QtCore/QMutexLocker>
+#include <algorithm>
+
+#include "chartengine/files/jub_exception.h"
+
+namespace JubLib {
+
+namespace {
+
+// The quadrant of t's ancestor at the level below `level` that leads to t.
+Quadrant quadrantTowards(const JubTileId& t, int level) {
+    const int s = std::min(t.GetLevel() - level - 1, 31);
+    return 2 * (JubShiftRight(t.GetY(), s) & 1) + (JubShiftRight(t.GetX(true), s) & 1);
+}
+
+JubTileId startId(const JubTileId& t) {
+    const int s = std::min(t.GetLevel(), 31);
+    return JubTileId(JubShiftRight(t.GetX(), s), JubShiftRight(t.GetY(), s), 0);
+}
+
+// Descents toward t stop at t's level and at level 30.
+int descentLevel(const JubTileId& t) {
+    return std::min(t.GetLevel(), JubQuadTreeMaxLevel);
+}
+
+}  // namespace
+
+JubQuadTreeNode::JubQuadTreeNode(JubQDevicePtr file, JubTileId tileId, float distanceSqr)
+    : m_tileId(new JubTileId(tileId)), m_distanceSqr(distanceSqr) {
+    if (!Read(file)) throw JubException("Error reading quad tree node");
+}
+
+JubQuadTreeNode::JubQuadTreeNode(const JubQuadTreeNodeHeader& header, const JubQDevicePtr& file,
+                                 const JubTileId& tileId)
+    : m_header(header), m_tileId(new JubTileId(tileId)) {
+    readKeys(file);
+}
+
+bool JubQuadTreeNode::Read(JubQDevicePtr file) {
+    if (!m_header.Read(file, sizeof(JubQuadTreeNodeHeader))) return false;
+    readKeys(file);
+    return true;
+}
+
+void JubQuadTreeNode::readKeys(const JubQDevicePtr& file) {
+    for (int i = 0; i < m_header.layerCount; ++i) {
+        const JubQuadTreeTileKey key(file);
+        m_keys[int(key.key >> 48)] = key;
+    }
+}
+
+void JubQuadTreeNode::dropChildrenBeyond(Int64 payloadSize) {
+    for (Int32& child : m_header.children)
+        if (child > 0 && Int64(child) > payloadSize - Int64(sizeof(JubQuadTreeNodeHeader))) child = 0;
+}
+
+bool JubQuadTreeNode::isLeaf() {
+    for (Int32 child : m_header.children)
+        if (child > 0) return false;
+    return true;
+}
+
+Int64 JubQuadTreeNode::getLayerOffset(Int32 layer) {
+    const auto found = m_keys.find(layer);
+    if (found == m_keys.end()) throw JubException("Layer does not exist!");
+    return Int64(found->second.key & 0xFFFFFFFFFFFFULL);
+}
+
+JubQuadTreeFrameTile::JubQuadTreeFrameTile(JubFileWeakPtr file, const JubQuadTreeNodePtr& node,
+                                           const JubCommonAncestorPtr& ancestor, JubTileId frameTileId,
+                                           float distanceSqr, bool loadTile, int layer)
+    : m_file(file),
+      m_node(node),
+      m_ancestor(ancestor),
+      m_frameTileIdPtr(new JubTileId(frameTileId)),
+      m_distanceSqr(distanceSqr),
+      m_loadTile(loadTile),
+      m_layer(layer) {}
+
+void JubQuadTreeFrameTile::setTile(JubTilePtr tile) {
+    if (!m_ancestor) m_ancestor.reset(new JubCommonAncestor);
+    m_ancestor->setTile(tile);
+}
+
+QString JubQuadTreeFrameTile::ToString() {
+    return QString("[%1,%2]").arg(m_node->getTileId().ToString(), m_frameTileIdPtr->ToString());
+}
+
+int JubIndexTreeBase::walkLevel(JubTileFilterPtr& filter) {
+    return std::max(0, std::min(filter->MaxLevel(), JubQuadTreeMaxLevel));
+}
+
+bool JubIndexTreeBase::isBaseMap() {
+    const QSharedPointer<JubFile> file = m_file.toStrongRef();
+    return file && file->GetFileSource() && (file->GetFileSource()->ProductFamily() & 0xFFFF) == 0;
+}
+
+bool JubIndexTreeBase::compareFrameTileDistance(JubFrameTilePtr a, JubFrameTilePtr b) {
+    return a->getDistanceSqr() < b->getDistanceSqr();
+}
+
+bool JubIndexTreeBase::compareNodeDistance(JubQuadTreeNodePtr a, JubQuadTreeNodePtr b) {
+    return a->getDistanceSqr() < b->getDistanceSqr();
+}
+
+JubQuadTreeNodePtr JubIndexTreeBase::getNode(JubTileId& t) {
+    QMutexLocker lock(queryMutex());
+    JubTileId id = startId(t);
+    JubQuadTreeNodePtr node = readNode(rootOffset(), id, 0.0f);
+    while (descentLevel(t) > id.GetLevel()) {
+        const Quadrant q = quadrantTowards(t, id.GetLevel());
+        if (!node->hasChild(q)) break;
+        id = id.Child(q);
+        node = readNode(node->getChildOffset(q), id, 0.0f);
+    }
+    return node;
+}
+
+JubQuadTreeNodePtr JubIndexTreeBase::getNode(JubTileId t, int layer) {
+    QMutexLocker lock(queryMutex());
+    JubQuadTreeNodePtr node = readNode(rootOffset(), startId(t), 0.0f);
+    if (!node->containsLayer(layer)) return JubQuadTreeNodePtr();
+    while (descentLevel(t) > node->getTileId().GetLevel()) {
+        const JubTileId id = node->getTileId();
+        const Quadrant q = quadrantTowards(t, id.GetLevel());
+        if (!node->hasChild(q)) break;
+        JubQuadTreeNodePtr child = readNode(node->getChildOffset(q), id.Child(q), 0.0f);
+        if (!child->containsLayer(layer)) break;
+        node = child;
+    }
+    return node;
+}
+
+QVector<JubQuadTreeNodePtr> JubIndexTreeBase::getNodesToLeaf(JubTilePointF p, int layer) {
+    QMutexLocker lock(queryMutex());
+    QVector<JubQuadTreeNodePtr> path;
+    if (!(p.x >= 0 && p.x <= 1 && p.y >= 0 && p.y <= 1)) return path;
+    JubQuadTreeNodePtr node = readNode(rootOffset(), JubTileId::Root(), 0.0f);
+    if (m_tileIndexRules && !node->containsLayer(layer)) return path;
+    path.append(node);
+    while (node->getTileId().GetLevel() < JubQuadTreeMaxLevel) {
+        const JubTileId id = node->getTileId();
+        const Quadrant q = id.GetQuadrant(p);
+        if (!node->hasChild(q)) break;
+        JubQuadTreeNodePtr child = readNode(node->getChildOffset(q), id.Child(q), 0.0f);
+        if (!child->containsLayer(layer)) break;
+        node = child;
+        path.append(node);
+    }
+    return path;
+}
+
+JubQuadTreeNodePtr JubIndexTreeBase::getLeafNode(JubTilePointF point, int layer) {
+    const QVector<JubQuadTreeNodePtr> path = getNodesToLeaf(point, layer);
+    return path.isEmpty() ? JubQuadTreeNodePtr() : path.last();
+}
+
+std::vector<JubFrameTilePtr> JubIndexTreeBase::frameTilesUnlocked(JubTileFilterPtr filter, int layer,
+                                                                  const JubTileId& root) {
+    std::vector<JubFrameTilePtr> out;
+    if (!filter->Includes(root)) return out;
+    JubQuadTreeNodePtr node = readNode(rootOffset(), root, 0.0f);
+    getFrameTiles(filter, layer, node, out);
+    std::sort(out.begin(), out.end(), compareFrameTileDistance);
+    return out;
+}
+
+std::vector<JubFrameTilePtr> JubIndexTreeBase::GetFrameTiles(JubTileFilterPtr filter, int layer,
+                                                             JubTileId& root) {
+    QMutexLocker lock(queryMutex());
+    return frameTilesUnlocked(filter, layer, root);
+}
+
+std::vector<JubFrameTilePtr> JubIndexTreeBase::GetFrameTiles(JubTileFilterPtr filter, int layer) {
+    JubTileId root = JubTileId::Root();
+    return GetFrameTiles(filter, layer, root);
+}
+
+void JubIndexTreeBase::getFrameTiles(JubTileFilterPtr& filter, int layer, JubQuadTreeNodePtr& node,
+                                     std::vector<JubFrameTilePtr>& out) {
+    const JubTileId id = node->getTileId();
+    if (!filter->Includes(id) || !node->containsLayer(layer)) return;
+    const QPointF centre = filter->CenterRoot();
+    if (id.GetLevel() >= walkLevel(filter)) {
+        out.push_back(makeFrameTile(node, JubCommonAncestorPtr(new JubCommonAncestor), id,
+                                    float(id.DistanceSqr(centre)), true, layer));
+        return;
+    }
+    const JubCommonAncestorPtr nodeAncestor(new JubCommonAncestor);
+    for (Quadrant q : JubQuandrants) {
+        JubTileId c = id.Child(q);
+        if (!filter->Includes(c)) continue;
+        const Int64 off = node->getChildOffset(q);
+        if (off > 0) {
+            JubQuadTreeNodePtr child = readNode(off, c, 0.0f);
+            if (child->containsLayer(layer)) {
+                getFrameTiles(filter, layer, child, out);
+                continue;
+            }
+        }
+        if (m_tileIndexRules) {
+            getSubTiles(filter, layer, node, JubCommonAncestorPtr(new JubCommonAncestor), c, out, true);
+        } else if (node->isLeaf() || isBaseMap()) {
+            getSubTiles(filter, layer, node, nodeAncestor, c, out, off > 0);
+        }
+    }
+}
+
+void JubIndexTreeBase::getSubTiles(JubTileFilterPtr& filter, int layer, JubQuadTreeNodePtr& source,
+                                   const JubCommonAncestorPtr& ancestor, JubTileId& t,
+                                   std::vector<JubFrameTilePtr>& out, bool loadSubTileData) {
+    if (t.GetLevel() >= walkLevel(filter)) {
+        out.push_back(
+            makeFrameTile(source, ancestor, t, float(t.DistanceSqrCenter(filter)), loadSubTileData, layer));
+        return;
+    }
+    for (Quadrant q : JubQuandrants) {
+        JubTileId c = t.Child(q);
+        if (filter->Includes(c)) getSubTiles(filter, layer, source, ancestor, c, out, loadSubTileData);
+    }
+}
+
+std::vector<JubQuadTreeNodePtr> JubIndexTreeBase::GetNodes(JubTileFilterPtr filter, int layer,
+                                                           JubTileId& root) {
+    QMutexLocker lock(queryMutex());
+    std::vector<JubQuadTreeNodePtr> out;
+    if (!filter->Includes(root)) return out;
+    getNodes(filter, layer, readNode(rootOffset(), root, float(root.DistanceSqrCenter(filter))), out);
+    std::sort(out.begin(), out.end(), compareNodeDistance);
+    return out;
+}
+
+void JubIndexTreeBase::getNodes(JubTileFilterPtr& filter, int layer, JubQuadTreeNodePtr node,
+                                std::vector<JubQuadTreeNodePtr>& out) {
+    const JubTileId id = node->getTileId();
+    if (!filter->Includes(id) || !node->containsLayer(layer)) return;
+    if (id.GetLevel() >= walkLevel(filter)) {
+        out.push_back(node);
+        return;
+    }
+    for (Quadrant q : JubQuandrants) {
+        const JubTileId c = id.Child(q);
+        if (!filter->Includes(c)) continue;
+        const Int64 off = node->getChildOffset(q);
+        if (off <= 0) {
+            out.push_back(node);
+            return;
+        }
+        JubQuadTreeNodePtr child = readNode(off, c, float(c.DistanceSqrCenter(filter)));
+        if (!child->containsLayer(layer)) {
+            out.push_back(node);
+            return;
+        }
+        getNodes(filter, layer, child, out);
+    }
+}
+
+JubQuadTree::JubQuadTree(JubFileWeakPtr file, JubQDevicePtr filePtr, Int64 payloadSize)
+    : JubIndexTreeBase(file, false), m_filePtr(filePtr), m_rootPosition(filePtr ? filePtr->pos() : 0) {
+    m_payloadSize = payloadSize >= 0 ? payloadSize : (filePtr ? filePtr->size() - m_rootPosition : 0);
+}
+
+JubQuadTreeNodePtr JubQuadTree::readNode(Int64 offset, const JubTileId& tileId, float distanceSqr) {
+    if (!m_filePtr || !m_filePtr->seek(m_rootPosition + offset))
+        throw JubException("Error reading quad tree node");
+    QSharedPointer<JubQuadTreeNode> node(new JubQuadTreeNode(m_filePtr, tileId, distanceSqr));
+    node->dropChildrenBeyond(m_payloadSize);
+    return node;
+}
+
+JubFrameTilePtr JubQuadTree::makeFrameTile(const JubQuadTreeNodePtr& node,
+                                           const JubCommonAncestorPtr& ancestor, const JubTileId& frameTileId,
+                                           float distanceSqr, bool loadTile, int layer) {
+    return JubFrameTilePtr(
+        new JubQuadTreeFrameTile(m_file, node, ancestor, frameTileId, distanceSqr, loadTile, layer));
+}
+
+std::vector<JubFrameTilePtr> JubQuadTree::GetFrameTiles(JubTileFilterPtr filter, int layer,
+                                                        std::vector<JubTileId>) {
+    QMutexLocker lock(&m_fileMutex);
+    std::vector<JubFrameTilePtr> out;
+    JubQuadTreeNodePtr root = readNode(0, JubTileId::Root(), 0.0f);
+    getFrameTiles(filter, layer, root, out);
+    const int copy = filter->DateLineCrossEtoW() ? -1 : filter->DateLineCrossWtoE() ? 1 : 0;
+    if (copy != 0) {
+        JubQuadTreeNodePtr shifted = readNode(0, JubTileId::Root(copy), 0.0f);
+        getFrameTiles(filter, layer, shifted, out);
+    }
+    std::sort(out.begin(), out.end(), compareFrameTileDistance);
+    return out;
+}
+
+}  // namespace JubLib
