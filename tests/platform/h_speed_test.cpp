@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
+#include "fixtures/test_clock.h"
 #include "fixtures/test_runtime.h"
 #include "platform/dd_speed.h"
 #include "runtime/u_convert.h"
@@ -53,19 +52,20 @@ protected:
 TEST_F(PaddleWheel, CountsBetweenPollsBecomeASpeed) {
     EXPECT_EXIT(
         {
+            // The unit's clock, not the machine's: a loaded machine must not change the rate.
+            tessix_test::TestClock clock;
             count(0xFFFFFFF0);
             H_SPEED_vInit();
             float speed = -1;
             EXPECT_FALSE(H_SPEED_bGetSpeed(&speed)) << "the first poll only starts measuring";
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            clock.advance(100);
             count(0xFFFFFFF0);
             EXPECT_FALSE(H_SPEED_bGetSpeed(&speed));
             EXPECT_EQ(speed, 0.0f);
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
-            count(4);  // 20 pulses across the wrap
+            clock.advance(500);
+            count(4);  // 20 pulses across the wrap in 500 ms: 40 Hz
             EXPECT_TRUE(H_SPEED_bGetSpeed(&speed));
-            EXPECT_GT(speed, 3.0f);
-            EXPECT_LT(speed, 5.0f);
+            EXPECT_NEAR(speed, 3.353f, 0.01f);
             _exit(::testing::Test::HasFailure() ? 1 : 0);
         },
         ::testing::ExitedWithCode(0), "");
