@@ -45,7 +45,7 @@ void vPublishBoolean(const char (&key)[5], bool b) {
 S32 s32TimeTo(double dMetres, double dClosing) {
     if (!(dClosing > 0)) return -1;
     const double t = dMetres / dClosing;
-    if (!(t <= kMaxTimeToGo)) return -1;
+    if (!(t < kMaxTimeToGo + 1.0)) return -1;
     const S32 r = (S32)lround(t);
     return r <= kMaxTimeToGo ? r : -1;
 }
