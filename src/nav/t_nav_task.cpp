@@ -113,7 +113,7 @@ void vCreateMOBName(char* pcName) {
         const time_t t = (time_t)now;
         struct tm tm;
         gmtime_r(&t, &tm);
-        char digits[16];
+        char digits[48];
         if (wide) {
             snprintf(digits, sizeof digits, "%02d", tm.tm_min);
             U_WSTRING_vAscii2UnicodeCat(name, digits, 24);
@@ -130,7 +130,7 @@ void vCreateMOBName(char* pcName) {
 
 void T_NAV_vInit(void) {
     s_clkAutoZoom = L_TIMER_Allocate();
-    if (s_clkAutoZoom) L_TIMER_InitTimer(s_clkAutoZoom, NAVTASK);
+    if (s_clkAutoZoom) L_TIMER_InitTimer(s_clkAutoZoom, L_TASK_GetID(0));
     if (H_DATABASE_bUpdateEverythingU32(FCC("TNAV"), M_NAV, P_NORMAL, D_MAILBOX, nullptr, DB_NO_TIMEOUT))
         ERROR_error("t_nav", __LINE__, "Somebody else registered the Nav Task Mailbox");
     s_fDistTraveled = -1.0f;
@@ -139,7 +139,7 @@ void T_NAV_vInit(void) {
     s_pUpdateHideStatusTimer = L_TIMER_Allocate();
     if (!s_pUpdateHideStatusTimer)
         ERROR_error("t_nav", __LINE__, "Could allocate waypoint management hide status timer");
-    L_TIMER_InitTimer(s_pUpdateHideStatusTimer, NAVTASK);
+    L_TIMER_InitTimer(s_pUpdateHideStatusTimer, L_TASK_GetID(0));
 
     H_DATABASE_bFetchU32(FCC("SLNG"), &s_u32CurrentLanguage);
     vSubscribe("SLNG", true);
@@ -204,7 +204,7 @@ void T_NAV_vStartUpdateTimer(void) {
     if (s_pUpdateTimer) return;
     s_pUpdateTimer = L_TIMER_Allocate();
     if (!s_pUpdateTimer) return;
-    L_TIMER_InitTimer(s_pUpdateTimer, NAVTASK);
+    L_TIMER_InitTimer(s_pUpdateTimer, L_TASK_GetID(0));
     L_TIMER_Start(s_pUpdateTimer, 1000, 1000, SEMA_TIMER_NAV);
 }
 
