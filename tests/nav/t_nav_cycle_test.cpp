@@ -16,6 +16,7 @@
 #include "fixtures/test_runtime.h"
 #include "nav/t_nav.h"
 #include "nav/t_nav_internal.h"
+#include "nav_unit.h"
 #include "navstore/t_nav_nvram.h"
 #include "navstore/t_nav_twr.h"
 #include "runtime/fs.h"
@@ -104,23 +105,8 @@ std::vector<ALARM_PRIORITY> raised() {
     return out;
 }
 
-void noFlush() {}
-
-class NavUnit : public ::testing::Test {
+class NavUnit : public navtest::NavUnit {
 protected:
-    void SetUp() override {
-        setenv("TESSIX_ROOT", m_root.path().c_str(), 1);
-        setenv("TESSIX_CWD", m_data.path().c_str(), 1);
-        tessix_test::vInitRuntime();
-        H_DATABASE_vInit();
-        U_CONVERT_vInitialiseConversionUtility();
-        FS_vSetFlushFunction(noFlush);
-        H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_NORMAL_RUN, P_NORMAL);
-        H_DATABASE_bUpdateEverythingU32(FCC("TALR"), M_ALARM, P_NORMAL, D_MAILBOX, nullptr, DB_NO_TIMEOUT);
-        T_NAV_NVRAM_vInit();
-        T_NAV_vInitTracksWaypointsRoutes();
-        U_NAV_vClearTrack(&s_CurrentTrack.sHeader);
-    }
     void TearDown() override { raised(); }
     static void runCycle() {
         tessix_test::vRunAsTask(tessix_test::kTestTasks[0], [] { T_NAV_vHandleUpdateTimer(); });
@@ -129,7 +115,6 @@ protected:
         H_DATABASE_bUpdateValueS32(FCC("ILAT"), p.y, P_NORMAL);
         H_DATABASE_bUpdateValueS32(FCC("ILON"), p.x, P_NORMAL);
     }
-    tessix_test::TempDir m_root, m_data;
 };
 
 class NavCycle : public NavUnit {

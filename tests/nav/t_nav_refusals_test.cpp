@@ -7,6 +7,7 @@
 #include "fixtures/test_clock.h"
 #include "fixtures/test_runtime.h"
 #include "nav/t_nav.h"
+#include "nav_unit.h"
 #include "navstore/t_nav_nvram.h"
 #include "navstore/t_nav_twr.h"
 #include "runtime/fs.h"
@@ -23,8 +24,6 @@
 namespace {
 
 TESSIX_PROCESS_PER_TEST(NavRefusals);
-
-void noFlush() {}
 
 bool fired(SEMA s) {
     const bool f = L_SEMA_GetWaitingTaskID(s) == -lsSEMA_DONE;
@@ -43,22 +42,9 @@ std::vector<std::string> notes() {
     return out;
 }
 
-class NavRefusals : public ::testing::Test {
+class NavRefusals : public navtest::NavUnit {
 protected:
-    void SetUp() override {
-        setenv("TESSIX_ROOT", m_root.path().c_str(), 1);
-        setenv("TESSIX_CWD", m_data.path().c_str(), 1);
-        tessix_test::vInitRuntime();
-        H_DATABASE_vInit();
-        U_CONVERT_vInitialiseConversionUtility();
-        FS_vSetFlushFunction(noFlush);
-        H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_NORMAL_RUN, P_NORMAL);
-        H_DATABASE_bUpdateEverythingU32(FCC("TALR"), M_ALARM, P_NORMAL, D_MAILBOX, nullptr, DB_NO_TIMEOUT);
-        T_NAV_NVRAM_vInit();
-        T_NAV_vInitTracksWaypointsRoutes();
-    }
     void TearDown() override { notes(); }
-    tessix_test::TempDir m_root, m_data;
 };
 
 TEST_F(NavRefusals, ManOverboardWithTheStoreFullNavigatesNowhere) {

@@ -11,6 +11,7 @@
 #include "fixtures/test_clock.h"
 #include "fixtures/test_runtime.h"
 #include "nav/t_nav.h"
+#include "nav_unit.h"
 #include "navstore/t_nav_nvram.h"
 #include "navstore/t_nav_twr.h"
 #include "runtime/fs.h"
@@ -25,29 +26,20 @@ namespace {
 
 TESSIX_PROCESS_PER_TEST(NavTask);
 
-void noFlush() {}
-
 void put(std::vector<U8>& v, U32 x, int bytes) {
     for (int i = 0; i < bytes; i++) v.push_back((U8)(x >> (8 * i)));
 }
 
-class NavTask : public ::testing::Test {
+class NavTask : public navtest::NavUnit {
 protected:
     void SetUp() override {
-        setenv("TESSIX_ROOT", m_root.path().c_str(), 1);
-        setenv("TESSIX_CWD", m_data.path().c_str(), 1);
-        tessix_test::vInitRuntime();
-        H_DATABASE_vInit();
-        U_CONVERT_vInitialiseConversionUtility();
-        FS_vSetFlushFunction(noFlush);
+        NavUnit::SetUp();
+        H_DATABASE_vDeleteEntry(FCC("TALR"));
         L_MBOX_DefineSema(M_NAV, SEMA_MBOX_NAV);
-        H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_NORMAL_RUN, P_NORMAL);
-        T_NAV_NVRAM_vInit();
     }
     static void mail(CMD_ID cmd) {
         U_MAIL_bPost(M_NAV, U_MAIL_pNew<GENERIC_MESSAGE>(cmd), MSG_PRIORITY_NORMAL);
     }
-    tessix_test::TempDir m_root, m_data;
 };
 
 TEST_F(NavTask, StartsReplaysRecordsAndMarksManOverboard) {
