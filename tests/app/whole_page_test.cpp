@@ -16,6 +16,7 @@
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
 #include "menu/t_menu.h"
+#include "menu/t_messagebox.h"
 #include "platform/dd_display_pc.h"
 #include "platform/dd_keyboard.h"
 #include "platform/dd_lcd.h"
@@ -33,7 +34,8 @@ using tessix_test::KeyDevice;
 using tessix_test::TempDir;
 
 constexpr U16 kMarker = 0xF81F;
-constexpr U32 kTransducer = 31;  // 2D, side-looking and down-looking imaging
+constexpr U32 kTransducer = 31;   // 2D, side-looking and down-looking imaging
+constexpr U32 kTransducer2D = 1;  // 2D only
 
 U32 fetch(const char (&k)[5]) {
     U32 v = 0xDEAD;
@@ -120,6 +122,23 @@ TEST_F(WholePage, EveryViewOfANormalStartPaintsTheWholePage) {
         EXPECT_TRUE(eventually([v] { return T_VIEW_eCurrentLayer() == v; })) << "view " << v;
         EXPECT_EQ(markerShown(), 0u) << "view " << v;
     }
+
+    // Over the sonar view: a message box, then the main menu, under which the transducer changes
+    // (as from the Sonar tab), which takes views away and brings others.
+    T_VIEW_vWriteCurrentView(SONAR_VIEW_PRIORITY);
+    ASSERT_TRUE(eventually([] { return T_VIEW_eCurrentLayer() == SONAR_VIEW_PRIORITY; }));
+    T_MESSAGEBOX_vSetupBasicMessage("Whole page", 2);
+    EXPECT_EQ(markerShown(), 0u) << "message box";
+    tap(DKEY_MENU);
+    ASSERT_TRUE(eventually([] { return fetch("CMNU") == MAIN_MENU || fetch("CMNU") == ESKERRIT_MENU; }));
+    EXPECT_EQ(markerShown(), 0u) << "menu " << fetch("CMNU");
+    H_DATABASE_bUpdateValueU32(FCC("SSTS"), kTransducer2D, P_NORMAL);
+    ASSERT_TRUE(eventually(
+        [&all] {
+            return std::any_of(all.begin(), all.end(), [](LAYER_ID v) { return !T_VIEW_bIsLayerActive(v); });
+        },
+        20000));
+    EXPECT_EQ(markerShown(), 0u) << "menu over view " << T_VIEW_eCurrentLayer() << " after the change";
 }
 
 }  // namespace
