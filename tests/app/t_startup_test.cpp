@@ -89,14 +89,17 @@ protected:
     }
 
     void start(Unit unit) {
+        launch(unit);
+        ASSERT_TRUE(eventually([] { return (bool)bStartupTaskInitialized; }, 30000));
+        settle();
+    }
+    static void launch(Unit unit) {
         if (unit.transducer)
             setenv("TESSIX_SONAR", "sim", 1);
         else
             unsetenv("TESSIX_SONAR");
         if (unit.serial) H_DATABASE_bUpdateValueU32(FCC("SENU"), 1234, P_NORMAL);
         ASSERT_EQ(L_TASK_Start(STARTTASK), lsSUCCESS);
-        ASSERT_TRUE(eventually([] { return (bool)bStartupTaskInitialized; }, 30000));
-        settle();
     }
 
     // The first start restores the factory defaults, whose reset mail moves the view-key task to
@@ -305,12 +308,7 @@ TEST_F(StartupTest, UnattendedSplashProceedsAfterTwelveSeconds) {
 class StartTiming : public StartupTest {
 protected:
     void start(Unit unit) {
-        if (unit.transducer)
-            setenv("TESSIX_SONAR", "sim", 1);
-        else
-            unsetenv("TESSIX_SONAR");
-        if (unit.serial) H_DATABASE_bUpdateValueU32(FCC("SENU"), 1234, P_NORMAL);
-        ASSERT_EQ(L_TASK_Start(STARTTASK), lsSUCCESS);
+        launch(unit);
         ASSERT_TRUE(TestClock::advanceUntil([] { return (bool)bStartupTaskInitialized; }, 10000));
         settle();
     }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/u_nav_twr.h"
+#include "fixtures/key_clicks.h"
 #include "fixtures/test_clock.h"
 #include "menu/menu_fixture.h"
 #include "menu/t_menu.h"
@@ -20,15 +21,6 @@ const MENU_TEXT kChoices[] = {kA, kB, kC};
 const U32 kValues[] = {0, 1, 2};
 const MENU_LIMITS kHundred[] = {{U_NONE, 0.0f, 100.0f, 1.0f}};
 
-struct Clicks {
-    bool good, bad;
-    bool operator==(const Clicks& o) const { return good == o.good && bad == o.bad; }
-};
-std::ostream& operator<<(std::ostream& os, const Clicks& c) {
-    return os << "{good " << c.good << ", bad " << c.bad << "}";
-}
-constexpr Clicks kGood{true, false}, kBad{false, true}, kNone{false, false};
-
 class MenuKeyTiming : public MenuTaskTest {
 protected:
     void SetUp() override {
@@ -40,14 +32,7 @@ protected:
         clicks();
     }
 
-    // Which clicks were given since the last call (a semaphore records one signal at most).
-    static Clicks clicks() {
-        const Clicks c{L_SEMA_GetWaitingTaskID(SEMA_KEYCLICK_GOOD) == -lsSEMA_DONE,
-                       L_SEMA_GetWaitingTaskID(SEMA_KEYCLICK_BAD) == -lsSEMA_DONE};
-        L_SEMA_SetPending(SEMA_KEYCLICK_GOOD);
-        L_SEMA_SetPending(SEMA_KEYCLICK_BAD);
-        return c;
-    }
+    static Clicks clicks() { return takeClicks(); }
 
     // Key withdrawals mailed to the keyboard task since the last call, as "-<keys>".
     static std::vector<std::string> withdrawals() {
@@ -117,7 +102,8 @@ TEST_F(MenuKeyTiming, HeldRepeatsStepFasterAndClickOnce) {
         U32 repeat;
         U32 value;  // after the event
         Clicks click;
-    } kSlider[] = {{1, 11, kGood}, {2, 12, kNone}, {20, 13, kNone}, {21, 15, kNone}, {30, 26, kNone}};
+    } kSlider[] = {
+        {1, 11, kGood}, {2, 12, kNoClick}, {20, 13, kNoClick}, {21, 15, kNoClick}, {30, 26, kNoClick}};
     for (const auto& r : kSlider) {
         cursor(CURSOR_EAST, r.repeat);
         EXPECT_EQ(highlighted()->value.u32Val, r.value) << "repeat " << r.repeat;
@@ -137,7 +123,7 @@ TEST_F(MenuKeyTiming, HeldRepeatsStepFasterAndClickOnce) {
         U32 repeat;
         U32 value;
         Clicks click;
-    } kSelector[] = {{1, 1, kGood}, {2, 2, kNone}, {3, 2, kBad}};
+    } kSelector[] = {{1, 1, kGood}, {2, 2, kNoClick}, {3, 2, kBad}};
     for (const auto& r : kSelector) {
         cursor(CURSOR_EAST, r.repeat);
         EXPECT_EQ(fetch("STSE"), r.value) << "repeat " << r.repeat;
@@ -169,7 +155,7 @@ TEST_F(MenuKeyTiming, ExitIsHeldForFourHundredMillisecondsAfterClosing) {
         if (c.key) press(c.key);
         sync();
         if (c.key == KEYBIT_EXIT) {
-            EXPECT_EQ(clicks(), kNone) << "swallowed";
+            EXPECT_EQ(clicks(), kNoClick) << "swallowed";
         }
         if (c.heldUntilTimeOut) {
             EXPECT_TRUE(withdrawals().empty()) << c.keyAfter;
