@@ -1,6 +1,6 @@
 #include "chartengine/query/console_logger.h"
 
-#include <QtCore/QDebug>
+#include <QtCore/QtGlobal>
 
 namespace JubLib {
 
@@ -30,11 +30,12 @@ QDateTime ConsoleLogger::now() {
 }
 
 // One QDebug line: each item followed by a space, after "Qj ", the time and the indentation.
+// Items are Latin-1: what Latin-1 lacks reads as a question mark.
 void ConsoleLogger::writeItems(const QByteArray* items, int count) {
-    QDebug out(QtDebugMsg);
-    out << "Qj " << now().toString("yyyy-MM-dd hh:mm:ss.zzz").toLatin1().constData()
-        << m_nestString.toLatin1().constData();
-    for (int i = 0; i < count; i++) out << items[i].constData();
+    QString line = "Qj  " + now().toString("yyyy-MM-dd hh:mm:ss.zzz") + ' ' + m_nestString + ' ';
+    for (int i = 0; i < count; i++) line += QString::fromLatin1(items[i]) + ' ';
+    // Straight to the message output: a QDebug stream would drop the last item's space.
+    qt_message_output(QtDebugMsg, QMessageLogContext(), line);
 }
 
 ConsoleLogger::ConsoleLogger(int line, const QString& timerMessage)

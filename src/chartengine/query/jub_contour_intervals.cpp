@@ -58,10 +58,9 @@ JubContourIntervalSetCollection::JubContourIntervalSetCollection(JubBlockPtr blo
     const JubQDevicePtr device = block->Buffer();
     device->seek(0);
     const JubContourIntervalSetCollectionHeaderStruct header(device);
-    // Every set takes at least its header and one record.
+    // Every set takes at least its header.
     const Int32 setSize = header.JubContourIntervalSetHeaderSize;
-    if (setSize < 1 || header.JubIntervalSize < 1 ||
-        !fits(device, header.Count, (Int32)std::min<qint64>((qint64)setSize + header.JubIntervalSize, INT32_MAX)))
+    if (header.JubIntervalSize < 1 || !fits(device, header.Count, setSize))
         throw JubException("Error reading JubContourIntervalSetCollectionHeaderStruct");
     m_intervalSets.reserve((size_t)header.Count);
     for (Int32 i = 0; i < header.Count; i++)

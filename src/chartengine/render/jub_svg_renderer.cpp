@@ -74,6 +74,14 @@ int copy(const QByteArray& bytes, byte* buffer, int capacity) {
 
 }  // namespace
 
+QRectF JubSvgRenderer::ViewBox(const QByteArray& svg, bool trimmed, bool offset) {
+    QSvgRenderer renderer;
+    load(renderer, svg);
+    if (!renderer.isValid()) return QRectF();
+    trim(renderer, trimmed, offset);
+    return renderer.viewBoxF();
+}
+
 bool JubSvgRenderer::IsSelfContained(const QByteArray& svg) {
     QXmlStreamReader xml(svg);
     while (!xml.atEnd()) {

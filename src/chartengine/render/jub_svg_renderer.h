@@ -52,6 +52,10 @@ public:
     // A texture brush at the document's own size; null when the document is not valid.
     static QBrushPtr BrushFromSvg(const QByteArray& svg);
 
+    // The view box the main and transformed forms draw: the document's, or trimmed to the
+    // drawn content with a margin of one unit (offset: by the same margin on both sides). Null
+    // when the document is not valid.
+    static QRectF ViewBox(const QByteArray& svg, bool trimmed, bool offset);
     // Whether the document refers to nothing outside itself and is well-formed.
     static bool IsSelfContained(const QByteArray& svg);
 };
