@@ -133,6 +133,11 @@ TEST(JubContourIntervals, TinyStepsOverDeepBandsStayQuick) {
     EXPECT_EQ(c->maxDepth().ToInt(), JubDepth::FromFeet(36000).ToInt());
     EXPECT_TRUE(checker.shouldDrawContour(m(100), 7));
     EXPECT_FALSE(checker.shouldDrawContour(m(105), 7));
+    // With the finest user interval the list stops when full, and everything deeper is drawn.
+    const JubContourIntervalSetChecker finest(collection({set}), JubDepth(1), JubDepth::MaxDepth());
+    EXPECT_EQ(finest.checker(0)->shownIntervals().size(), JubContourMaxShown);
+    EXPECT_EQ(finest.checker(0)->maxDepth().ToInt(), (Int32)JubContourMaxShown);
+    EXPECT_TRUE(finest.shouldDrawContour(JubDepth(1000000), 0));
 }
 
 TEST(JubContourIntervals, FaultyBlocks) {

@@ -126,6 +126,7 @@ JubContourIntervalCheckerPtr JubContourIntervalSetChecker::getContours(JubContou
         while (d < band->maxDepth() && d < maxDepth) {
             const JubDepth wanted = last + userContourInterval;
             if (d >= wanted) {
+                if (c->shownCount() >= JubContourMaxShown) break;
                 c->addInterval(d);
                 last = d;
                 d = d + step;
@@ -136,6 +137,7 @@ JubContourIntervalCheckerPtr JubContourIntervalSetChecker::getContours(JubContou
             const qint64 steps = (target - d.ToInt() + step.ToInt() - 1) / step.ToInt();
             d = JubDepth((Int32)std::min<qint64>((qint64)d.ToInt() + steps * step.ToInt(), JubDepth::maxDepthValue));
         }
+        if (c->shownCount() >= JubContourMaxShown) break;
     }
     c->setMaxDepth(d);
     return c;

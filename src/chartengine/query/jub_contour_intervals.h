@@ -15,6 +15,9 @@
 namespace JubLib {
 
 constexpr Int32 JubContourMaxLevel = 30;
+// A checker lists at most this many shallower contours; from the depth where the list is full on,
+// every contour is drawn.
+constexpr size_t JubContourMaxShown = 65536;
 
 class JubContourInterval {
 public:
@@ -88,6 +91,7 @@ public:
     explicit JubContourIntervalChecker(JubDepth maxDepth) : m_maxDepth(maxDepth) {}
 
     bool shouldDrawContour(const JubDepth& depth) const { return m_shownIntervals.count(depth.ToInt()) != 0; }
+    size_t shownCount() const { return m_shownIntervals.size(); }
     void addInterval(const JubDepth& depth) { m_shownIntervals.insert(depth.ToInt()); }
     void setMaxDepth(const JubDepth& depth) { m_maxDepth = depth; }
     JubDepth maxDepth() const { return m_maxDepth; }

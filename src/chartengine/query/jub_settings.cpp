@@ -83,6 +83,7 @@ void JubSettings::load(const QString& path) {
     if (chosen.isEmpty() || !QFileInfo(chosen).isFile()) return;
 
     m_jubIniFound = true;
+    m_settingsFile = chosen;
     QSettings s(chosen, QSettings::IniFormat);
     s.beginGroup("JubLib");
     m_displayTileId = s.value("display_tile_id", m_displayTileId).toBool();

@@ -45,6 +45,8 @@ public:
     bool outputRenderTimes() const { return !m_renderTimesFilename.isEmpty(); }
 
     bool jubIniFound() const { return m_jubIniFound; }
+    // The settings file load read; empty when none was chosen.
+    QString settingsFile() const { return m_settingsFile; }
     bool displayTileId() const { return m_displayTileId; }
     bool displayRenderTime() const { return m_displayRenderTime; }
     bool displayPivotPoint() const { return m_displayPivotPoint; }
@@ -125,6 +127,7 @@ private:
     bool m_renderHdBoundary = false;
     QColor m_backgroundColor;
     int m_maxContourDepthFeet = 36000;
+    QString m_settingsFile;
 };
 
 typedef QSharedPointer<JubSettings> JubSettingsPtr;
