@@ -99,8 +99,8 @@ TEST(JubSvgRenderer, DocumentsThatAreRefused) {
         "<image xlink:href='file:///tmp/x.png' width='9' height='9'/></svg>",
         "<!DOCTYPE svg [<!ENTITY e SYSTEM 'file:///etc/passwd'>]><svg xmlns='http://www.w3.org/2000/svg' "
         "viewBox='0 0 9 9'><text>&e;</text></svg>",
-        "not svg at all",
-        "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 9 9'><rect",
+        "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 9 9'><a href='#x'><rect",
+        QByteArray("\x1f\x8b\x08\x00", 4) + doc(9, 9, "<rect width='9' height='9'/>"),
     };
     for (const QByteArray& svg : outside) {
         EXPECT_FALSE(JubSvgRenderer::IsSelfContained(svg)) << svg.constData();
@@ -110,6 +110,11 @@ TEST(JubSvgRenderer, DocumentsThatAreRefused) {
         const JubQImagePtr sized = JubSvgRenderer::RenderSvg(svg, 8, 6, QTransform());
         EXPECT_EQ(sized->size(), QSize(8, 6));
         EXPECT_TRUE(chart_test::inkBox(*sized).isNull());
+    }
+    // Documents Qt does not accept render nothing.
+    for (const QByteArray& svg : {QByteArray("not svg at all"), QByteArray("<svg")}) {
+        EXPECT_FALSE(JubSvgRenderer::RenderSvg(svg, 1, false, false, kWhole, kNoShift)) << svg.constData();
+        EXPECT_FALSE(JubSvgRenderer::BrushFromSvg(svg));
     }
     // References inside the document are kept.
     const QByteArray inside = doc(20, 20,

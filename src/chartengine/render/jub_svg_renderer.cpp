@@ -83,6 +83,10 @@ QRectF JubSvgRenderer::ViewBox(const QByteArray& svg, bool trimmed, bool offset)
 }
 
 bool JubSvgRenderer::IsSelfContained(const QByteArray& svg) {
+    // Qt would inflate a compressed document that no check here could read.
+    if (svg.startsWith("\x1f\x8b")) return false;
+    // Only a link or a declaration can reach outside; documents without either need no parse.
+    if (!svg.contains("href") && !svg.contains("HREF") && !svg.contains("<!")) return true;
     QXmlStreamReader xml(svg);
     while (!xml.atEnd()) {
         xml.readNext();

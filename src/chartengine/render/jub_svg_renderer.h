@@ -2,8 +2,9 @@
 // Turns the SVG documents of a chart's presentation into images (ARGB32, transparent where
 // nothing is drawn), texture brushes and PNG bytes, with Qt's SVG renderer. Stateless.
 // Documents come from chart files: one that refers to anything outside itself (an href other
-// than "#..." or "data:", an external entity) or that is not well-formed XML is not loaded, and
-// no image is larger than JubMaxSvgImageSide a side.
+// than "#..." or "data:", an external entity; with links or declarations, one that is not
+// well-formed XML) or that is compressed is not loaded, and no image is larger than
+// JubMaxSvgImageSide a side.
 
 #include <QtCore/QByteArray>
 #include <QtCore/QRectF>
@@ -56,7 +57,7 @@ public:
     // drawn content with a margin of one unit (offset: by the same margin on both sides). Null
     // when the document is not valid.
     static QRectF ViewBox(const QByteArray& svg, bool trimmed, bool offset);
-    // Whether the document refers to nothing outside itself and is well-formed.
+    // Whether the document refers to nothing outside itself and is not compressed.
     static bool IsSelfContained(const QByteArray& svg);
 };
 
