@@ -39,7 +39,8 @@ void BM_GetBrush(benchmark::State& state) {
     }
     for (int i = 0; i < 10; i++) bands.push_back({i * 100000, (i + 1) * 100000});
     std::vector<Area> areas;
-    for (int i = 0; i < kAreas; i++) areas.push_back({JubDepth((i * 7919) % 2000000), JubDepth((i * 7919) % 2000000 + 50000)});
+    for (int i = 0; i < kAreas; i++)
+        areas.push_back({JubDepth((i * 7919) % 2000000), JubDepth((i * 7919) % 2000000 + 50000)});
     const QBrushPtr none;
     double seconds = tessix_bench::againstReference(
         state, "vs_loop", [](int) {},
@@ -96,7 +97,10 @@ void BM_SymbolAt135(benchmark::State& state) {
     const bool trimmed = state.range(0);
     tessix_bench::againstReference(
         state, "vs_qsvg", [](int) {},
-        [&](int) { benchmark::DoNotOptimize(JubSvgRenderer::RenderSvg(svg, 1.35f, trimmed, false, QRectF(0, 0, 1, 1), QRectF())); },
+        [&](int) {
+            benchmark::DoNotOptimize(
+                JubSvgRenderer::RenderSvg(svg, 1.35f, trimmed, false, QRectF(0, 0, 1, 1), QRectF()));
+        },
         [&](int) {
             QSvgRenderer renderer(svg);
             QImage image(33, 33, QImage::Format_ARGB32);

@@ -37,18 +37,21 @@ TEST_F(PresentationTools, Settings) {
         std::vector<std::string> has;
     } cases[] = {
         {dir.path(),
-         {"settings file              " + dir.file("jub.ini") + "\n", "defaultChart               \"lake.jub\"\n",
-          "boundaryPenColor           #00FF00 alpha 128\n", "disabledLayers             3 5 0\n",
-          "minimumZOrder              0 (used)\n", "hazardTextPen              #FF0000 alpha 255\n",
-          "backgroundColor            invalid\n", "maxContourDepth            1000 ft (304.8000 m)\n"}},
+         {"settings file              " + dir.file("jub.ini") + "\n",
+          "defaultChart               \"lake.jub\"\n", "boundaryPenColor           #00FF00 alpha 128\n",
+          "disabledLayers             3 5 0\n", "minimumZOrder              0 (used)\n",
+          "hazardTextPen              #FF0000 alpha 255\n", "backgroundColor            invalid\n",
+          "maxContourDepth            1000 ft (304.8000 m)\n"}},
         {dir.file("lake.jub"),
          {"settings file              " + dir.file("lake.ini") + "\n", "defaultTheme               \"DAY\"\n",
           "renderFishing              no\n", "defaultChart               \"test.jub\"\n"}},
         {dir.file("odd.jub"),
          {"defaultChart               \"test.jub\"\n", "contourGridSize            4\n",
-          "contourOverzoomLevels      3\n", "contourDistanceBetween     60\n", "contourGridDeadspace       0.3\n",
-          "drawBoundaryPen            no\n", "antiAlias                  no\n"}},
-        {dir.file("missing.jub"), {"settings file              none\n", "defaultChart               (null)\n"}},
+          "contourOverzoomLevels      3\n", "contourDistanceBetween     60\n",
+          "contourGridDeadspace       0.3\n", "drawBoundaryPen            no\n",
+          "antiAlias                  no\n"}},
+        {dir.file("missing.jub"),
+         {"settings file              none\n", "defaultChart               (null)\n"}},
     };
     for (const auto& c : cases) {
         const ToolRun r = run({CHART_DUMP_BIN, "settings", c.path});
@@ -72,7 +75,8 @@ TEST_F(PresentationTools, TablesOfThePresentationChart) {
          {"kind 1 point, theme 2\n", "\"BOYCAN01\" -> svg 1\n", "kind 2 line", "\"DEPCNT02\" -> svg 5\n",
           "kind 3 area", "\"DIAMOND1\" -> svg 0\n"}},
         {{"contours", chart},
-         {"checker for 2 m down to 36000 ft: 9 levels\n", "level 2: every contour from 0.0000 m; nothing shallower\n",
+         {"checker for 2 m down to 36000 ft: 9 levels\n",
+          "level 2: every contour from 0.0000 m; nothing shallower\n",
           "level 4: every contour from 10.0000 m; shallower: 0.0000 m 2.0000 m 4.0000 m 6.0000 m 8.0000 m\n",
           "2.0000 m to 10.0000 m every invalid\n"}},
         {{"contours", chart, "0.5"}, {"level 4: every contour from 0.0000 m; nothing shallower\n"}},

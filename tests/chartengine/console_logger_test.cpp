@@ -54,8 +54,13 @@ TEST_F(Logger, LevelsAndLineForms) {
     ConsoleLogger::WriteLine("a/b.cpp", "F", 9, "msg");
     ConsoleLogger::WriteLine("a/b.cpp", "F", 0, "msg");
     ConsoleLogger::WriteLine("b.cpp", "F", "x=1", 9, QString::fromUtf8("msg %1 \u00e9 \u4e2d"));
-    const QStringList want = {" d [3] ",          " w [4] ",         " e [5] ", " Loading [42] ",
-                              " F a/b.cpp[9] msg ", " F a/b.cpp msg ", QString::fromUtf8(" F(x=1) b.cpp[9] msg %1 \u00e9 ? ")};
+    const QStringList want = {" d [3] ",
+                              " w [4] ",
+                              " e [5] ",
+                              " Loading [42] ",
+                              " F a/b.cpp[9] msg ",
+                              " F a/b.cpp msg ",
+                              QString::fromUtf8(" F(x=1) b.cpp[9] msg %1 \u00e9 ? ")};
     ASSERT_EQ(s_lines.size(), want.size());
     for (int i = 0; i < want.size(); i++) EXPECT_EQ(body(s_lines[i]), want[i]) << i;
 }
@@ -73,9 +78,7 @@ TEST_F(Logger, ScopesIndentRestoreAndTime) {
         ConsoleLogger::DebugMsg(2, "inside");
     }
     EXPECT_EQ(ConsoleLogger::debugLevel(), JubLib::DEBUGLEVEL_DEBUG);
-    {
-        ConsoleLogger quiet("name.ext", "G", 3, JubLib::DEBUGLEVEL_ERROR);
-    }
+    { ConsoleLogger quiet("name.ext", "G", 3, JubLib::DEBUGLEVEL_ERROR); }
     ConsoleLogger::Info(3, "after");
     ASSERT_EQ(s_lines.size(), 6);
     // Times come from the clock: the lines below were written at +15 and +30 ms.
@@ -89,7 +92,8 @@ TEST_F(Logger, ScopesIndentRestoreAndTime) {
 TEST_F(Logger, IndentationStopsAtFourteenLevels) {
     {
         std::vector<std::unique_ptr<ConsoleLogger>> scopes;
-        for (int i = 0; i < 16; i++) scopes.emplace_back(new ConsoleLogger("f.cpp", "F", i + 1, QString::number(i)));
+        for (int i = 0; i < 16; i++)
+            scopes.emplace_back(new ConsoleLogger("f.cpp", "F", i + 1, QString::number(i)));
         ConsoleLogger::WriteLine(1, "deep");
         EXPECT_EQ(body(s_lines.last()), QString(28, ' ') + " deep [1] ");
         EXPECT_EQ(body(s_lines[15]), QString(28, ' ') + " F(15) f.cpp[16] >>> ");

@@ -20,8 +20,9 @@ JubDepth m(double meters) {
 
 JubContourIntervalSetCollectionPtr collection(const std::vector<ContourSet>& sets, int collectionHeader = 16,
                                               int setHeader = 20, int interval = 12) {
-    return JubContourIntervalSetCollectionPtr(new JubContourIntervalSetCollection(chart_test::block(
-        JubBlockId_ContourIntervals, tessix_test::contourPayload(sets, collectionHeader, setHeader, interval))));
+    return JubContourIntervalSetCollectionPtr(new JubContourIntervalSetCollection(
+        chart_test::block(JubBlockId_ContourIntervals,
+                          tessix_test::contourPayload(sets, collectionHeader, setHeader, interval))));
 }
 
 // Shallow step 1 m; 1 m steps from 2 m to 10 m, 5 m steps from 10 m to 50 m; levels 3 to 5.
@@ -57,12 +58,13 @@ TEST(JubContourIntervals, NextDeeperContour) {
     const struct {
         JubDepth depth;
         int32_t next;
-    } cases[] = {{m(0.5), kM},      {m(3.2), 4 * kM}, {m(4), 5 * kM},           {m(12), 15 * kM},
-                 {m(-3), kM},       {m(0), kM},       {m(60), 2147483647},     {JubDepth(), 2147483647}};
+    } cases[] = {{m(0.5), kM}, {m(3.2), 4 * kM}, {m(4), 5 * kM},      {m(12), 15 * kM},
+                 {m(-3), kM},  {m(0), kM},       {m(60), 2147483647}, {JubDepth(), 2147483647}};
     for (const auto& t : cases) EXPECT_EQ(s.nextDeeperContour(t.depth).ToInt(), t.next) << t.depth.ToInt();
     // A band without a positive step answers the maximum depth instead of dividing by zero.
     const auto zero = collection({{1, 0, 1, kM, {{2 * kM, 10 * kM, 0}, {10 * kM, 20 * kM, -5}}}});
-    for (double d : {3.0, 12.0}) EXPECT_EQ(zero->intervalSetBegin()->nextDeeperContour(m(d)).ToInt(), 2147483647);
+    for (double d : {3.0, 12.0})
+        EXPECT_EQ(zero->intervalSetBegin()->nextDeeperContour(m(d)).ToInt(), 2147483647);
 }
 
 TEST(JubContourIntervals, CheckerThinsToTheUserInterval) {
@@ -78,8 +80,8 @@ TEST(JubContourIntervals, CheckerThinsToTheUserInterval) {
         int32_t level;
         bool drawn;
     } cases[] = {
-        {3, 4, false},  {9, 4, false},  {8, 4, true},  {10, 4, true},   {15, 3, true}, {200, 5, true},
-        {0.5, 0, true},  {0, 0, true},  {7, 2, true},  {-1, 1, false}, {8, 6, false}, {8, -1, false},
+        {3, 4, false},  {9, 4, false}, {8, 4, true}, {10, 4, true},  {15, 3, true}, {200, 5, true},
+        {0.5, 0, true}, {0, 0, true},  {7, 2, true}, {-1, 1, false}, {8, 6, false}, {8, -1, false},
     };
     for (const auto& t : cases)
         EXPECT_EQ(checker.shouldDrawContour(m(t.depth), t.level), t.drawn) << t.depth << " m at " << t.level;
@@ -157,7 +159,8 @@ TEST(JubContourIntervals, FaultyBlocks) {
     // Counts beyond the payload are refused before anything is reserved.
     std::vector<uint8_t> many = good;
     many[12] = 0xFF, many[13] = 0xFF, many[14] = 0xFF, many[15] = 0x7F;
-    EXPECT_EQ(read(JubBlockId_ContourIntervals, many), "Error reading JubContourIntervalSetCollectionHeaderStruct");
+    EXPECT_EQ(read(JubBlockId_ContourIntervals, many),
+              "Error reading JubContourIntervalSetCollectionHeaderStruct");
     std::vector<uint8_t> negative = good;
     negative[15] = 0x80;
     EXPECT_EQ(read(JubBlockId_ContourIntervals, negative),

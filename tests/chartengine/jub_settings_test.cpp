@@ -4,10 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
+#include <cmath>
 
 #include "chart_test_util.h"
-
-#include <cmath>
 
 using chart_test::qpath;
 using JubLib::JubSettings;
@@ -39,8 +38,18 @@ TEST(JubSettingsLoad, TheChartsOwnIniBeforeTheFoldersJubIni) {
          ""},
         {"Folder", {{"jub.ini", folder}}, ".", true, "sub/folder.jub", ""},
         {"FolderWithoutJubIni", {{"c.ini", own}}, ".", false, "", ""},
-        {"AbsoluteChartRefused", {{"jub.ini", "[JubLib]\ndefault_chart=/etc/passwd\n"}}, ".", true, "test.jub", ""},
-        {"ChartOutsideRefused", {{"jub.ini", "[JubLib]\ndefault_chart=a/../../x.jub\n"}}, ".", true, "test.jub", ""},
+        {"AbsoluteChartRefused",
+         {{"jub.ini", "[JubLib]\ndefault_chart=/etc/passwd\n"}},
+         ".",
+         true,
+         "test.jub",
+         ""},
+        {"ChartOutsideRefused",
+         {{"jub.ini", "[JubLib]\ndefault_chart=a/../../x.jub\n"}},
+         ".",
+         true,
+         "test.jub",
+         ""},
         {"MissingPath", {{"jub.ini", folder}}, "gone.jub", false, "", ""},
     };
     for (const Case& c : cases) {
@@ -113,10 +122,14 @@ TEST(JubSettingsLoad, ColourTexts) {
         const char* text;
         QColor colour;
     } cases[] = {
-        {"FF8000", QColor(255, 128, 0, 255)}, {"FFFF8000", QColor(255, 128, 0, 255)},
-        {"80FF8000", QColor(255, 128, 0, 128)}, {"0", fallback},
-        {"#FFCC99", fallback},                {"", fallback},
-        {"xyz", fallback},                    {"1FFFFFFFF", fallback},
+        {"FF8000", QColor(255, 128, 0, 255)},
+        {"FFFF8000", QColor(255, 128, 0, 255)},
+        {"80FF8000", QColor(255, 128, 0, 128)},
+        {"0", fallback},
+        {"#FFCC99", fallback},
+        {"", fallback},
+        {"xyz", fallback},
+        {"1FFFFFFFF", fallback},
         {"1", QColor(0, 0, 1, 255)},
     };
     for (const auto& c : cases) EXPECT_EQ(s.getColor(c.text, fallback), c.colour) << c.text;

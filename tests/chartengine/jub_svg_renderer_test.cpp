@@ -7,6 +7,7 @@
 #include <QtCore/QFile>
 #include <sstream>
 
+#include "fixtures/chart_presentation_samples.h"
 #include "fixtures/run_program.h"
 #include "render_test_util.h"
 
@@ -23,31 +24,20 @@ int run(const std::vector<std::string>& argv) {
 
 QByteArray doc(int w, int h, const std::string& body) {
     return QByteArray::fromStdString("<svg xmlns='http://www.w3.org/2000/svg' width='" + std::to_string(w) +
-                                     "' height='" + std::to_string(h) + "' viewBox='0 0 " + std::to_string(w) +
-                                     " " + std::to_string(h) + "'>" + body + "</svg>");
+                                     "' height='" + std::to_string(h) + "' viewBox='0 0 " +
+                                     std::to_string(w) + " " + std::to_string(h) + "'>" + body + "</svg>");
 }
 
 QByteArray square(int x, int y, int w, int h) {
-    return doc(100, 100, "<rect x='" + std::to_string(x) + "' y='" + std::to_string(y) + "' width='" +
-                             std::to_string(w) + "' height='" + std::to_string(h) + "' fill='black'/>");
+    return doc(100, 100,
+               "<rect x='" + std::to_string(x) + "' y='" + std::to_string(y) + "' width='" +
+                   std::to_string(w) + "' height='" + std::to_string(h) + "' fill='black'/>");
 }
 
-// Chart symbols as a chart's presentation would hold them: a can buoy, a light flare, a beacon
-// with a topmark and a wreck, each in a 25 x 25 box.
 std::vector<QByteArray> symbols() {
-    return {
-        doc(25, 25,
-            "<path d='M7 20 L9 8 L17 8 L19 20 Z' fill='#d11' stroke='#000' stroke-width='1'/>"
-            "<line x1='3' y1='21' x2='22' y2='21' stroke='#000' stroke-width='1.5'/>"),
-        doc(25, 25, "<path d='M12.5 22 C8 14 10 6 12.5 3 C15 6 17 14 12.5 22 Z' fill='#f0c000' stroke='#333'/>"),
-        doc(25, 25,
-            "<rect x='11' y='9' width='3' height='13' fill='#000'/><circle cx='12.5' cy='5' r='3.5' fill='#0a0' "
-            "stroke='#000' stroke-width='0.8'/>"),
-        doc(25, 25,
-            "<ellipse cx='12.5' cy='14' rx='9' ry='4' fill='none' stroke='#000' stroke-width='1.2'/>"
-            "<line x1='12.5' y1='8' x2='12.5' y2='20' stroke='#000'/><line x1='7' y1='11' x2='7' y2='17' "
-            "stroke='#000'/><line x1='18' y1='11' x2='18' y2='17' stroke='#000'/>"),
-    };
+    std::vector<QByteArray> out;
+    for (const std::string& svg : tessix_test::sampleSymbolSvgs()) out.push_back(QByteArray::fromStdString(svg));
+    return out;
 }
 
 TEST(JubSvgRenderer, TrimmingAndSections) {
@@ -64,15 +54,26 @@ TEST(JubSvgRenderer, TrimmingAndSections) {
         {"trimmed evenly", square(40, 40, 20, 20), 1, true, true, kWhole, {22, 22}},
         {"trimmed by the tighter margin", square(10, 40, 20, 20), 1, true, true, kWhole, {82, 22}},
         {"margin of 2 keeps the document's box", square(2, 40, 20, 20), 1, true, true, kWhole, {100, 100}},
-        {"right half", doc(20, 20, "<rect width='20' height='20'/>"), 1, false, false, QRectF(0.5, 0, 0.5, 1),
+        {"right half",
+         doc(20, 20, "<rect width='20' height='20'/>"),
+         1,
+         false,
+         false,
+         QRectF(0.5, 0, 0.5, 1),
          {10, 20}},
-        {"section of no width", doc(20, 20, "<rect width='20' height='20'/>"), 1.5f, false, false,
-         QRectF(0, 0, 0, 1), {1, 30}},
+        {"section of no width",
+         doc(20, 20, "<rect width='20' height='20'/>"),
+         1.5f,
+         false,
+         false,
+         QRectF(0, 0, 0, 1),
+         {1, 30}},
         {"too large", square(0, 0, 10, 10), 41, false, false, kWhole, {0, 0}},
         {"too small", square(0, 0, 10, 10), 0.001f, false, false, kWhole, {0, 0}},
     };
     for (const auto& c : cases) {
-        const JubQImagePtr image = JubSvgRenderer::RenderSvg(c.svg, c.scale, c.trimmed, c.offset, c.section, kNoShift);
+        const JubQImagePtr image =
+            JubSvgRenderer::RenderSvg(c.svg, c.scale, c.trimmed, c.offset, c.section, kNoShift);
         ASSERT_TRUE(image) << c.name;
         EXPECT_EQ(image->size(), c.size) << c.name;
         if (!image->isNull()) {
@@ -83,11 +84,12 @@ TEST(JubSvgRenderer, TrimmingAndSections) {
     EXPECT_EQ(JubSvgRenderer::ViewBox(square(10, 40, 20, 20), false, true), QRectF(0, 0, 100, 100));
     EXPECT_TRUE(JubSvgRenderer::ViewBox("<svg", true, true).isNull());
     // The trimmed square fills its image but for a one-unit margin.
-    const JubQImagePtr trimmed = JubSvgRenderer::RenderSvg(square(40, 40, 20, 20), 2, true, false, kWhole, kNoShift);
+    const JubQImagePtr trimmed =
+        JubSvgRenderer::RenderSvg(square(40, 40, 20, 20), 2, true, false, kWhole, kNoShift);
     EXPECT_EQ(chart_test::inkBox(*trimmed), QRect(2, 2, 40, 40));
     // A shift moves and widens the section.
-    const JubQImagePtr shifted = JubSvgRenderer::RenderSvg(square(0, 0, 10, 10), 1, false, false, kWhole,
-                                                           QRectF(-5, -5, 10, 10));
+    const JubQImagePtr shifted =
+        JubSvgRenderer::RenderSvg(square(0, 0, 10, 10), 1, false, false, kWhole, QRectF(-5, -5, 10, 10));
     EXPECT_EQ(shifted->size(), QSize(105, 105));
     EXPECT_EQ(chart_test::inkBox(*shifted), QRect(5, 5, 10, 10));
 }
@@ -95,7 +97,8 @@ TEST(JubSvgRenderer, TrimmingAndSections) {
 TEST(JubSvgRenderer, DocumentsThatAreRefused) {
     const QByteArray outside[] = {
         doc(20, 20, "<image href='/etc/hosts' width='20' height='20'/>"),
-        "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' viewBox='0 0 9 9'>"
+        "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' viewBox='0 0 9 "
+        "9'>"
         "<image xlink:href='file:///tmp/x.png' width='9' height='9'/></svg>",
         "<!DOCTYPE svg [<!ENTITY e SYSTEM 'file:///etc/passwd'>]><svg xmlns='http://www.w3.org/2000/svg' "
         "viewBox='0 0 9 9'><text>&e;</text></svg>",
@@ -133,7 +136,8 @@ TEST(JubSvgRenderer, TransformedAndSizedForms) {
     EXPECT_EQ(natural->size(), QSize(100, 100));
     EXPECT_EQ(chart_test::inkBox(*natural), QRect(40, 40, 20, 20));
     // Trimmed, the view box's own coordinates stay where the transform puts them.
-    const JubQImagePtr trimmed = JubSvgRenderer::RenderSvg(svg, QTransform::fromTranslate(-39, -39), true, false);
+    const JubQImagePtr trimmed =
+        JubSvgRenderer::RenderSvg(svg, QTransform::fromTranslate(-39, -39), true, false);
     EXPECT_EQ(trimmed->size(), QSize(22, 22));
     EXPECT_EQ(chart_test::inkBox(*trimmed), QRect(1, 1, 20, 20));
     const JubQImagePtr sized = JubSvgRenderer::RenderSvg(QString::fromLatin1(svg), 50, 25, QTransform());
@@ -154,18 +158,19 @@ TEST(JubSvgRenderer, PngForms) {
     JubSvgRenderer::RenderSvgToArray(array, svg, 40, 30, 1, 0, 0, 0, 1, 0, 0, 0, 1);
     EXPECT_EQ(array, bytes);
     std::vector<byte> buffer(4096, 0xAA);
-    EXPECT_EQ(JubSvgRenderer::RenderSvgToArray(buffer.data(), (int)buffer.size(), svg, 40, 30, 1, 0, 0, 0, 1, 0, 0,
-                                               0, 1),
+    EXPECT_EQ(JubSvgRenderer::RenderSvgToArray(buffer.data(), (int)buffer.size(), svg, 40, 30, 1, 0, 0, 0, 1,
+                                               0, 0, 0, 1),
               bytes.size());
     EXPECT_EQ(memcmp(buffer.data(), bytes.constData(), (size_t)bytes.size()), 0);
     // A buffer too small for the PNG is left alone.
     std::vector<byte> small(16, 0xAA);
     EXPECT_EQ(JubSvgRenderer::RenderSvgToArray(small.data(), 16, svg, 40, 30, 1, 0, 0, 0, 1, 0, 0, 0, 1), -1);
     EXPECT_EQ(small, std::vector<byte>(16, 0xAA));
-    const int natural = JubSvgRenderer::RenderSvgToArray(buffer.data(), (int)buffer.size(), svg, 2, 0, 0, 0, 2, 0,
-                                                         0, 0, 1);
+    const int natural =
+        JubSvgRenderer::RenderSvgToArray(buffer.data(), (int)buffer.size(), svg, 2, 0, 0, 0, 2, 0, 0, 0, 1);
     EXPECT_GT(natural, 8);
-    EXPECT_EQ(JubSvgRenderer::RenderSvgToArray(buffer.data(), (int)buffer.size(), "<svg", 1, 0, 0, 0, 1, 0, 0, 0, 1),
+    EXPECT_EQ(JubSvgRenderer::RenderSvgToArray(buffer.data(), (int)buffer.size(), "<svg", 1, 0, 0, 0, 1, 0, 0,
+                                               0, 1),
               -1);
 
     if (!tessix_test::haveProgram("/usr/bin/pngcheck") || !tessix_test::haveProgram("/usr/bin/python3"))
@@ -198,34 +203,40 @@ TEST(JubSvgRenderer, SymbolsAgreeWithOutsideRenderers) {
         const std::string svgFile = dir.file("s" + std::to_string(n) + ".svg");
         ASSERT_TRUE(tessix_test::writeFile(svgFile, svgs[n].toStdString()));
         for (float scale : {1.0f, 1.35f, 2.0f}) {
-            const JubQImagePtr ours = JubSvgRenderer::RenderSvg(svgs[n], scale, false, false, kWhole, kNoShift);
+            const JubQImagePtr ours =
+                JubSvgRenderer::RenderSvg(svgs[n], scale, false, false, kWhole, kNoShift);
             ASSERT_TRUE(ours && !ours->isNull());
             const std::string w = std::to_string(ours->width()), h = std::to_string(ours->height());
             const std::string rsvgPng = dir.file("r.png"), cairoPng = dir.file("c.png");
-            ASSERT_EQ(run({"/usr/bin/rsvg-convert", "-w", w, "-h", h, "-o", rsvgPng, svgFile}),
-                      0);
+            ASSERT_EQ(run({"/usr/bin/rsvg-convert", "-w", w, "-h", h, "-o", rsvgPng, svgFile}), 0);
             ASSERT_EQ(run({"/usr/bin/python3", "-c",
-                                               "import sys, cairosvg\ncairosvg.svg2png(url=sys.argv[1], "
-                                               "write_to=sys.argv[2], output_width=int(sys.argv[3]), "
-                                               "output_height=int(sys.argv[4]))",
-                                               svgFile, cairoPng, w, h}),
+                           "import sys, cairosvg\ncairosvg.svg2png(url=sys.argv[1], "
+                           "write_to=sys.argv[2], output_width=int(sys.argv[3]), "
+                           "output_height=int(sys.argv[4]))",
+                           svgFile, cairoPng, w, h}),
                       0);
             for (const std::string& png : {rsvgPng, cairoPng}) {
                 const QImage theirs(QString::fromStdString(png));
                 ASSERT_EQ(theirs.size(), ours->size()) << png;
-                EXPECT_LT(chart_test::alphaDifference(*ours, theirs), 0.03) << png << " symbol " << n << " at " << scale;
+                EXPECT_LT(chart_test::alphaDifference(*ours, theirs), 0.03)
+                    << png << " symbol " << n << " at " << scale;
                 // The trimmed box is the content with one unit of margin: each edge of the ink the
                 // outside renderer shows lies within a unit of it (and half a pixel, the ink box's
                 // own precision).
                 const QRectF box = JubSvgRenderer::ViewBox(svgs[n], true, false).adjusted(1, 1, -1, -1);
                 const QRect ink = chart_test::inkBox(theirs, 128);
                 const double slack = 1.0 + 0.5 / scale;
-                EXPECT_NEAR(ink.left() / scale, box.left(), slack) << png << " symbol " << n << " at " << scale;
-                EXPECT_NEAR((ink.right() + 1) / scale, box.right(), slack) << png << " symbol " << n << " at " << scale;
+                EXPECT_NEAR(ink.left() / scale, box.left(), slack)
+                    << png << " symbol " << n << " at " << scale;
+                EXPECT_NEAR((ink.right() + 1) / scale, box.right(), slack)
+                    << png << " symbol " << n << " at " << scale;
                 EXPECT_NEAR(ink.top() / scale, box.top(), slack) << png << " symbol " << n << " at " << scale;
-                EXPECT_NEAR((ink.bottom() + 1) / scale, box.bottom(), slack) << png << " symbol " << n << " at " << scale;
-                const JubQImagePtr trimmed = JubSvgRenderer::RenderSvg(svgs[n], scale, true, false, kWhole, kNoShift);
-                EXPECT_EQ(trimmed->size(), QSize((int)(scale * (box.width() + 2)), (int)(scale * (box.height() + 2))));
+                EXPECT_NEAR((ink.bottom() + 1) / scale, box.bottom(), slack)
+                    << png << " symbol " << n << " at " << scale;
+                const JubQImagePtr trimmed =
+                    JubSvgRenderer::RenderSvg(svgs[n], scale, true, false, kWhole, kNoShift);
+                EXPECT_EQ(trimmed->size(),
+                          QSize((int)(scale * (box.width() + 2)), (int)(scale * (box.height() + 2))));
             }
         }
     }

@@ -1,7 +1,5 @@
 // Text definitions (block 776): the table, the fonts and pens a definition gives, and the text
 // utilities that measure, anchor and draw labels, checked against python3-pil's DejaVu Sans.
-#include "chartengine/render/jub_text_definition_table.h"
-
 #include <gtest/gtest.h>
 
 #include <QtCore/QFile>
@@ -9,6 +7,7 @@
 #include <sstream>
 
 #include "chartengine/render/jub_font_weight.h"
+#include "chartengine/render/jub_text_definition_table.h"
 #include "chartengine/render/jub_text_utils.h"
 #include "fixtures/run_program.h"
 #include "render_test_util.h"
@@ -33,12 +32,18 @@ std::vector<uint8_t> record(const Definition& d) {
     Bytes b;
     b.i32(d.font).u16((uint16_t)d.color).u16(0).u16(0).u16((uint16_t)d.outline);
     b.u8(d.outlineThickness).u8(0).u8(0).u8(0).u8(0).u8(0).u8(d.justification).u8(0);
-    b.u8((uint8_t)d.horizontal).u8((uint8_t)d.vertical).u8(0).u8(0).u16((uint16_t)d.size).u8((uint8_t)d.spacing);
+    b.u8((uint8_t)d.horizontal)
+        .u8((uint8_t)d.vertical)
+        .u8(0)
+        .u8(0)
+        .u16((uint16_t)d.size)
+        .u8((uint8_t)d.spacing);
     b.u8(d.style);
     return b;
 }
 
-std::vector<uint8_t> payload(const std::vector<Definition>& defs, int32_t recordSize = 28, int32_t headerSize = 12) {
+std::vector<uint8_t> payload(const std::vector<Definition>& defs, int32_t recordSize = 28,
+                             int32_t headerSize = 12) {
     Bytes b;
     b.i32(headerSize).u32(3).i32(recordSize).fill(headerSize > 12 ? headerSize - 12 : 0, 0xEE);
     for (const Definition& d : defs) b.raw(tessix_test::storedRecord(record(d), recordSize));
@@ -148,15 +153,17 @@ TEST(JubFontWeight, LegacyScale) {
     const struct {
         int legacy;
         QFont::Weight weight;
-    } cases[] = {{0, QFont::Thin},    {25, QFont::Light}, {50, QFont::Normal},    {63, QFont::DemiBold},
-                 {75, QFont::Bold},   {87, QFont::Black}, {99, QFont::Black},     {70, QFont::Bold},
-                 {61, QFont::DemiBold}, {-5, QFont::Thin}, {54, QFont::Medium}};
+    } cases[] = {{0, QFont::Thin},      {25, QFont::Light}, {50, QFont::Normal}, {63, QFont::DemiBold},
+                 {75, QFont::Bold},     {87, QFont::Black}, {99, QFont::Black},  {70, QFont::Bold},
+                 {61, QFont::DemiBold}, {-5, QFont::Thin},  {54, QFont::Medium}};
     for (const auto& c : cases) EXPECT_EQ(JubWeightFromLegacy(c.legacy), c.weight) << c.legacy;
-    for (int legacy : {0, 12, 25, 50, 57, 63, 75, 81, 87}) EXPECT_EQ(JubLegacyFromWeight(JubWeightFromLegacy(legacy)), legacy);
+    for (int legacy : {0, 12, 25, 50, 57, 63, 75, 81, 87})
+        EXPECT_EQ(JubLegacyFromWeight(JubWeightFromLegacy(legacy)), legacy);
 }
 
 TEST(JubTextDefinitionTable, Pens) {
-    const JubColorTablePtr colours(new JubColorTable({QColor(Qt::black), QColor(Qt::white), QColor(Qt::red)}));
+    const JubColorTablePtr colours(
+        new JubColorTable({QColor(Qt::black), QColor(Qt::white), QColor(Qt::red)}));
     Definition plain, outlined, badColour, badOutline;
     outlined.outlineThickness = 3;
     outlined.color = 2;
@@ -202,7 +209,8 @@ TEST_F(TextDefinitions, Anchors) {
     }
     JubTextDefinitionStruct bad;
     bad.TextJustification = 3;
-    EXPECT_EQ(thrownText([&] { JubTextUtils::GetTextAnchor("x", metrics, bad); }), "invalid text justification");
+    EXPECT_EQ(thrownText([&] { JubTextUtils::GetTextAnchor("x", metrics, bad); }),
+              "invalid text justification");
     JubTextDefinitionStruct centred;
     centred.TextJustification = 1;
     const QRect r = JubTextUtils::GetTextRectangle("Depth", metrics, 0);
@@ -213,9 +221,8 @@ TEST_F(TextDefinitions, Anchors) {
 TEST(JubTextUtils, StringStrip) {
     const struct {
         const char *source, *delimiter, *result;
-    } cases[] = {{"|abc|", "|", "abc"}, {"abc", "|", "abc"}, {"ab|cd", "|", "cd"},
-                 {"|a|b|", "|", "a|b"}, {"", "|", ""},       {"x'y'z", "'", "y"},
-                 {"A|b", "a", "A|b"}};
+    } cases[] = {{"|abc|", "|", "abc"}, {"abc", "|", "abc"}, {"ab|cd", "|", "cd"}, {"|a|b|", "|", "a|b"},
+                 {"", "|", ""},         {"x'y'z", "'", "y"}, {"A|b", "a", "A|b"}};
     for (const auto& c : cases)
         EXPECT_EQ(JubTextUtils::StringStrip(c.source, c.delimiter), c.result) << c.source;
 }

@@ -23,7 +23,8 @@ std::vector<uint8_t> tablePayload(uint8_t kind, const std::vector<std::pair<uint
 }
 
 JubVectorSymbolTablePtr table(const std::vector<uint8_t>& payload) {
-    static const JubDictionaryPtr names = chart_test::dictionary({"BOYCAN01", "LIGHTS11", "BOYCAN01", "DASH01"});
+    static const JubDictionaryPtr names =
+        chart_test::dictionary({"BOYCAN01", "LIGHTS11", "BOYCAN01", "DASH01"});
     return JubVectorSymbolTablePtr(
         new JubVectorSymbolTable(chart_test::block(JubBlockId_VectorSymbolTable, payload), names));
 }
@@ -57,11 +58,13 @@ TEST(JubVectorSymbolTable, LaterRecordsWin) {
 
 TEST(JubVectorSymbolTable, FaultyBlocks) {
     auto read = [](JubBlockId id, const std::vector<uint8_t>& payload) {
-        return thrownText([&] { JubVectorSymbolTable t(chart_test::block(id, payload), JubDictionaryPtr()); });
+        return thrownText(
+            [&] { JubVectorSymbolTable t(chart_test::block(id, payload), JubDictionaryPtr()); });
     };
     EXPECT_EQ(read(JubBlockId_TextDefinitions, tablePayload(1, {})), "Not a vector symbol table block");
     EXPECT_EQ(read(JubBlockId_VectorSymbolTable, tablePayload(1, {{0, 1}}, 0)), "Error in JubVectorSymbol");
-    EXPECT_EQ(read(JubBlockId_VectorSymbolTable, {8, 0, 0}), "Error reading JubVectorSymbolTableHeaderStruct");
+    EXPECT_EQ(read(JubBlockId_VectorSymbolTable, {8, 0, 0}),
+              "Error reading JubVectorSymbolTableHeaderStruct");
     std::vector<uint8_t> cut = tablePayload(1, {{0, 1}, {1, 2}});
     cut.pop_back();
     EXPECT_EQ(read(JubBlockId_VectorSymbolTable, cut), "Error reading vector symbol record");
@@ -73,7 +76,8 @@ TEST(JubVectorSymbolTables, OneTablePerKind) {
               "There are no vector symbols present!");
     tables.Add(table(tablePayload(1, {{0, 1}})));
     tables.Add(table(tablePayload(2, {{0, 2}})));
-    tables.Add(chart_test::block(JubBlockId_VectorSymbolTable, tablePayload(2, {{0, 3}})), JubDictionaryPtr());
+    tables.Add(chart_test::block(JubBlockId_VectorSymbolTable, tablePayload(2, {{0, 3}})),
+               JubDictionaryPtr());
     EXPECT_EQ(tables.GetSvgIndex(JubVectorSymbolType_Point, "BOYCAN01"), 1u);
     EXPECT_EQ(tables.GetSvgIndex(JubVectorSymbolType_Line, 0u), 3u);
     EXPECT_FALSE(tables.GetTable(JubVectorSymbolType_Area));
@@ -81,7 +85,9 @@ TEST(JubVectorSymbolTables, OneTablePerKind) {
               "There are no vector symbols present!");
     // Kinds outside 1 to 3 neither write past the slots nor leave the collection changed.
     for (uint8_t kind : {0, 4, 255}) {
-        EXPECT_EQ(thrownText([&] { tables.Add(table(tablePayload(kind, {{0, 9}}))); }),
+        EXPECT_EQ(thrownText([&] {
+                      tables.Add(table(tablePayload(kind, {{0, 9}})));
+                  }),
                   "Unknown vector symbol type!")
             << (int)kind;
         EXPECT_EQ(thrownText([&] { tables.GetSvgIndex((JubVectorSymbolType)kind, "BOYCAN01"); }),

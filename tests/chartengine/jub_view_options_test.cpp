@@ -32,7 +32,8 @@ TEST(JubViewOptions, Defaults) {
     EXPECT_FALSE(o.landaBrush());
     EXPECT_EQ(o.contourLinesColor(), QColor(0, 45, 100, 255));
     EXPECT_TRUE(o.lightSectorTextEnabled() && o.lightSectorsVisible() && o.navaidLabelsVisible());
-    EXPECT_TRUE(o.pointsOfInterestVisible() && o.pointsOfInterestLabelsVisible() && o.useSatelliteDerivedData());
+    EXPECT_TRUE(o.pointsOfInterestVisible() && o.pointsOfInterestLabelsVisible() &&
+                o.useSatelliteDerivedData());
     EXPECT_FALSE(o.natureOfSeabedEnabled() || o.useFishingBoundaries() || o.forcedHazards());
     EXPECT_EQ(o.getDepthSources(), 0);
     EXPECT_FLOAT_EQ(o.textScaleFactor(), 1.0f);
@@ -57,9 +58,10 @@ const Change kChanges[] = {
     {"depth shading", [](JubViewOptions& o) { o.enableDepthShading(); }, true, false},
     {"depth areas", [](JubViewOptions& o) { o.addDepthAreaMeters(0, 2, QColor(Qt::blue)); }, true, false},
     {"depth highlights switch", [](JubViewOptions& o) { o.enableDepthHighlights(); }, true, false},
-    {"depth highlights", [](JubViewOptions& o) { o.addDepthHighlightMeters(0, 2, QColor(Qt::blue)); }, true, false},
-    {"depth filters", [](JubViewOptions& o) { o.addDepthFilter(JubFeatureTypes_DepthSounding, JubDepthRange()); },
-     true, true},
+    {"depth highlights", [](JubViewOptions& o) { o.addDepthHighlightMeters(0, 2, QColor(Qt::blue)); }, true,
+     false},
+    {"depth filters",
+     [](JubViewOptions& o) { o.addDepthFilter(JubFeatureTypes_DepthSounding, JubDepthRange()); }, true, true},
     {"ENC depth filters", [](JubViewOptions& o) { o.clearEncDepthFilters(42); }, true, true},
     {"hazard types", [](JubViewOptions& o) { o.addHazardType(JubFeatureTypes_TideStation); }, true, true},
     {"hazard categories", [](JubViewOptions& o) { o.addHazardCategory(8); }, true, true},
@@ -70,8 +72,10 @@ const Change kChanges[] = {
     {"shallow water switch", [](JubViewOptions& o) { o.enableShallowWaterHighlight(); }, true, false},
     {"shallow water depth", [](JubViewOptions& o) { o.setShallowWaterDepth(3); }, true, false},
     {"shallow water colour", [](JubViewOptions& o) { o.setShallowWaterColor(0x00FF00); }, true, false},
-    {"shallow water colour, same", [](JubViewOptions& o) { o.setShallowWaterColor(0x12FF0000); }, false, false},
-    {"land brush", [](JubViewOptions& o) { o.setLandaBrush(QBrushPtr(new QBrush(Qt::green))); }, false, false},
+    {"shallow water colour, same", [](JubViewOptions& o) { o.setShallowWaterColor(0x12FF0000); }, false,
+     false},
+    {"land brush", [](JubViewOptions& o) { o.setLandaBrush(QBrushPtr(new QBrush(Qt::green))); }, false,
+     false},
     {"safety depth", [](JubViewOptions& o) { o.setSafetyDepth(5); }, true, true},
     {"symbol highlight", [](JubViewOptions& o) { o.enableSymbolHighlight(); }, true, true},
     {"light sector text", [](JubViewOptions& o) { o.disableLightSectorText(); }, true, true},
@@ -207,7 +211,8 @@ TEST(JubViewOptions, DepthBandSetters) {
     EXPECT_EQ(it->m_range.m_deep.ToInt(), 201);
     ++it;
     EXPECT_EQ(it->m_range.m_deep.ToInt(), 6096);
-    EXPECT_EQ(chart_test::thrownText([&] { o.setDepthAreaMeters(3, 0, 1, QColor(Qt::red)); }), "Out of range");
+    EXPECT_EQ(chart_test::thrownText([&] { o.setDepthAreaMeters(3, 0, 1, QColor(Qt::red)); }),
+              "Out of range");
     EXPECT_EQ(chart_test::thrownText([&] { o.setDepthHighlightMeters(0, 0, 1, QColor(Qt::red)); }),
               "Out of range");
     o.setDepthAreaMeters(2, 0, 1, QColor(Qt::red));

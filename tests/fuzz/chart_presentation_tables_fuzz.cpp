@@ -26,7 +26,8 @@ namespace {
 JubDictionaryPtr names() {
     static const JubDictionaryPtr dictionary = [] {
         QSharedPointer<QBuffer> b(new QBuffer);
-        const std::vector<uint8_t> payload = tessix_test::dictionaryPayload(1, {"BOYCAN01", "LIGHTS11", "DASH01"});
+        const std::vector<uint8_t> payload =
+            tessix_test::dictionaryPayload(1, {"BOYCAN01", "LIGHTS11", "DASH01"});
         b->setData(QByteArray((const char*)payload.data(), (qsizetype)payload.size()));
         b->open(QIODevice::ReadOnly);
         return JubDictionaryPtr(new JubDictionaryReader(b, 0));
@@ -81,8 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         memcpy(&maxDepth, data + size - 4, 4);
         payload -= 8;
     }
-    const JubBlockPtr block(new JubBlock(QByteArray((const char*)data + 1, (qsizetype)payload), id,
-                                         JubBlockFlags_None, 0));
+    const JubBlockPtr block(
+        new JubBlock(QByteArray((const char*)data + 1, (qsizetype)payload), id, JubBlockFlags_None, 0));
     try {
         if (id == JubBlockId_TextDefinitions) textDefinitions(block);
         if (id == JubBlockId_VectorSymbolTable) symbols(block);

@@ -51,8 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!sized) abort();
     JubSvgRenderer::ViewBox(svg, trimmed, offset);
     static byte buffer[1 << 16];
-    const int n = JubSvgRenderer::RenderSvgToArray(buffer, (int)sizeof buffer, QString::fromLatin1(svg), width,
-                                                   height, 1, 0, 0, 0, 1, 0, 0, 0, 1);
+    const int n = JubSvgRenderer::RenderSvgToArray(buffer, (int)sizeof buffer, QString::fromLatin1(svg),
+                                                   width, height, 1, 0, 0, 0, 1, 0, 0, 0, 1);
     if (n > (int)sizeof buffer) abort();
     if (n > 0 && memcmp(buffer, "\x89PNG", 4) != 0) abort();
     JubSvgRenderer::BrushFromSvg(svg);

@@ -57,8 +57,8 @@ const char* yes(bool b) {
 }
 
 // Calls fn with each block of id in the presentation chain; false when the chain cannot be read.
-bool eachBlock(const QString& path, JubBlockId id, const std::function<void(JubBlockPtr, JubDictionaryPtr)>& fn,
-               int& status) {
+bool eachBlock(const QString& path, JubBlockId id,
+               const std::function<void(JubBlockPtr, JubDictionaryPtr)>& fn, int& status) {
     if (!JubFileSourceFile::IsValid(path)) {
         fprintf(stderr, "chart_dump: %s is not a valid chart file\n", path.toLocal8Bit().constData());
         return false;
@@ -105,11 +105,12 @@ int textDefinitions(const QString& path, int ppm) {
                    t.TextDefinitionSize(), t.Count());
             for (Int32 i = 0; i < t.Count(); i++) {
                 const JubTextDefinitionStruct d = t.TextDefinition(i);
-                printf("  %d: font entry %d size %d style 0x%02X spacing %d colour %d outline %d/%d background "
-                       "%d type %u justification %u upper %u offset %d,%d levels %d..%d\n",
-                       i, d.QuilletFont, d.BrevanFontSize, d.FontStyle, d.FontSpacing, d.ColorIndex,
-                       d.OutlineColorIndex, d.OutlineThickness, d.Background, d.TextType, d.TextJustification,
-                       d.UpperCase, d.HorizontalOffset, d.VerticalOffset, d.MinLevel, d.MaxLevel);
+                printf(
+                    "  %d: font entry %d size %d style 0x%02X spacing %d colour %d outline %d/%d background "
+                    "%d type %u justification %u upper %u offset %d,%d levels %d..%d\n",
+                    i, d.QuilletFont, d.BrevanFontSize, d.FontStyle, d.FontSpacing, d.ColorIndex,
+                    d.OutlineColorIndex, d.OutlineThickness, d.Background, d.TextType, d.TextJustification,
+                    d.UpperCase, d.HorizontalOffset, d.VerticalOffset, d.MinLevel, d.MaxLevel);
                 try {
                     const QFontPtr f = t.GetFont(i, ppm);
                     if (!f) {
@@ -142,7 +143,8 @@ int symbols(const QString& path) {
             const unsigned kind = t->VectorSymbolType();
             printf("  kind %u %s, theme %u\n", kind, kind < 4 ? kinds[kind] : "invalid", t->ThemeNameIndex());
             for (const auto& [name, svg] : t->nameIndexes())
-                printf("  %u %s -> svg %u\n", name, names ? str(names->Lookup((Int32)name)).c_str() : "", svg);
+                printf("  %u %s -> svg %u\n", name, names ? str(names->Lookup((Int32)name)).c_str() : "",
+                       svg);
             tables.Add(t);
         },
         status);
@@ -157,15 +159,16 @@ int contours(const QString& path, double intervalMeters, int maxFeet) {
             const JubContourIntervalSetCollectionPtr c(new JubContourIntervalSetCollection(block));
             printf("  %d sets\n", c->count());
             for (auto set = c->intervalSetBegin(); set != c->intervalSetEnd(); ++set) {
-                printf("  set units %u levels %d..%d initial %s\n", set->units(), set->minLevel(), set->maxLevel(),
-                       depth(set->initialInterval()).c_str());
+                printf("  set units %u levels %d..%d initial %s\n", set->units(), set->minLevel(),
+                       set->maxLevel(), depth(set->initialInterval()).c_str());
                 for (auto band = set->intervalBegin(); band != set->intervalEnd(); ++band)
-                    printf("    %s to %s every %s\n", depth(band->minDepth()).c_str(), depth(band->maxDepth()).c_str(),
-                           depth(band->interval()).c_str());
+                    printf("    %s to %s every %s\n", depth(band->minDepth()).c_str(),
+                           depth(band->maxDepth()).c_str(), depth(band->interval()).c_str());
             }
             const JubContourIntervalSetChecker checker(c, JubDepth::FromMeters(intervalMeters),
                                                        JubDepth::FromFeet(maxFeet));
-            printf("  checker for %g m down to %d ft: %d levels\n", intervalMeters, maxFeet, checker.levelCount());
+            printf("  checker for %g m down to %d ft: %d levels\n", intervalMeters, maxFeet,
+                   checker.levelCount());
             for (int level = 0; level < checker.levelCount(); level++) {
                 const JubContourIntervalCheckerPtr l = checker.checker(level);
                 std::string shown;
@@ -187,7 +190,8 @@ int chartDumpSettings(int argc, char** argv) {
     }
     JubSettings s;
     s.load(QString::fromLocal8Bit(argv[0]));
-    printf("settings file              %s\n", s.jubIniFound() ? s.settingsFile().toLocal8Bit().constData() : "none");
+    printf("settings file              %s\n",
+           s.jubIniFound() ? s.settingsFile().toLocal8Bit().constData() : "none");
     printf("jubIniFound                %s\n", yes(s.jubIniFound()));
     printf("displayTileId              %s\n", yes(s.displayTileId()));
     printf("displayRenderTime          %s\n", yes(s.displayRenderTime()));
@@ -209,7 +213,8 @@ int chartDumpSettings(int argc, char** argv) {
     printf("contourOverzoomLevels      %d\n", s.contourOverzoomLevels());
     printf("renderTimesFilename        %s\n", str(s.renderTimesFilename()).c_str());
     printf("encMinLevelAdjustment      %d\n", s.encMinLevelAdjustment());
-    printf("minimumZOrder              %g (%s)\n", s.minimumZOrder(), s.useMinimumZOrder() ? "used" : "not used");
+    printf("minimumZOrder              %g (%s)\n", s.minimumZOrder(),
+           s.useMinimumZOrder() ? "used" : "not used");
     std::string layers;
     for (int l : s.disabledLayers()) layers += " " + std::to_string(l);
     printf("disabledLayers            %s\n", layers.empty() ? " none" : layers.c_str());
@@ -227,14 +232,17 @@ int chartDumpSettings(int argc, char** argv) {
     printf("renderFishing              %s\n", yes(s.renderFishing()));
     printf("renderHdBoundary           %s\n", yes(s.renderHdBoundary()));
     printf("backgroundColor            %s\n", colour(s.getBackgroundColor(QColor())).c_str());
-    printf("maxContourDepth            %d ft (%s)\n", s.maxContourDepthFeet(), depth(s.maxContourDepth()).c_str());
+    printf("maxContourDepth            %d ft (%s)\n", s.maxContourDepthFeet(),
+           depth(s.maxContourDepth()).c_str());
     return 0;
 }
 
 int chartDumpPresentation(const char* what, int argc, char** argv) {
     const std::string w = what;
     if (argc < 1) {
-        fprintf(stderr, "usage: chart_dump textdefs FILE [PPM] | symbols FILE | contours FILE [INTERVAL_M [MAX_FEET]]\n");
+        fprintf(
+            stderr,
+            "usage: chart_dump textdefs FILE [PPM] | symbols FILE | contours FILE [INTERVAL_M [MAX_FEET]]\n");
         return 1;
     }
     const QString path = QString::fromLocal8Bit(argv[0]);
@@ -250,6 +258,7 @@ int chartDumpPresentation(const char* what, int argc, char** argv) {
     if (w == "symbols" && argc == 1) return symbols(path);
     if (w == "contours" && argc <= 3)
         return contours(path, argc >= 2 ? atof(argv[1]) : 2.0, argc == 3 ? atoi(argv[2]) : 36000);
-    fprintf(stderr, "usage: chart_dump textdefs FILE [PPM] | symbols FILE | contours FILE [INTERVAL_M [MAX_FEET]]\n");
+    fprintf(stderr,
+            "usage: chart_dump textdefs FILE [PPM] | symbols FILE | contours FILE [INTERVAL_M [MAX_FEET]]\n");
     return 1;
 }

@@ -47,7 +47,9 @@ bool writeImage(ChartWriter w, const std::string& path) {
 }
 
 int usage() {
-    fprintf(stderr, "usage: chart_gen small|segments|large|image|seeds|dicts|records|features|tiles|presentation|settings DIR\n");
+    fprintf(stderr,
+            "usage: chart_gen "
+            "small|segments|large|image|seeds|dicts|records|features|tiles|presentation|settings DIR\n");
     return 1;
 }
 
@@ -82,8 +84,8 @@ int main(int argc, char** argv) {
     const int records = chartGenRecords(what, dir, writeChart, writeImage);
     const int tiles = chartGenTiles(what, dir, writeChart, writeImage);
     const int presentation = chartGenPresentation(what, dir, writeChart);
-    if (records < 0 && tiles < 0 && presentation < 0 && what != "small" && what != "segments" && what != "large" &&
-        what != "image")
+    if (records < 0 && tiles < 0 && presentation < 0 && what != "small" && what != "segments" &&
+        what != "large" && what != "image")
         return usage();
     return ok && records <= 0 && tiles <= 0 && presentation <= 0 ? 0 : 1;
 }

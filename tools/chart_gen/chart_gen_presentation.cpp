@@ -50,8 +50,8 @@ bool seeds(const std::string& dir) {
         seed.append(payload.begin(), payload.end());
         // Contour seeds end with a user interval of 2 m and the deepest contour of 36000 ft.
         if (id == 781) seed += std::string("\x20\x4E\x00\x00\x00\x3B\x8A\x06", 8);
-        ok = ok && writeFile(dir + "/chart_presentation_tables/" + std::to_string(id) + "_" + std::to_string(n++) +
-                                 ".bin",
+        ok = ok && writeFile(dir + "/chart_presentation_tables/" + std::to_string(id) + "_" +
+                                 std::to_string(n++) + ".bin",
                              seed);
     }
     const std::string options[] = {std::string("\x00\x00\x10\x10", 4), std::string("\x09\x01\x20\x08", 4),

@@ -65,7 +65,9 @@ ConsoleLogger::ConsoleLogger(const char* file, const char* function, int line, c
 ConsoleLogger::~ConsoleLogger() {
     const qint64 elapsed = m_startTime.msecsTo(now());
     if (m_isTimer) {
-        const QByteArray item = QString("%1 [%2] === %3 ms").arg(m_arg, QString::number(m_line), QString::number(elapsed)).toLatin1();
+        const QByteArray item = QString("%1 [%2] === %3 ms")
+                                    .arg(m_arg, QString::number(m_line), QString::number(elapsed))
+                                    .toLatin1();
         writeItems(&item, 1);
         return;
     }
@@ -101,18 +103,20 @@ void ConsoleLogger::WriteLine(int line, const QString& logMessage) {
 }
 
 void ConsoleLogger::WriteLine(const char* file, const char* function, int line, const QString& logMessage) {
-    const QByteArray items[] = {QByteArray(function),
-                                line != 0 ? QString("%1[%2]").arg(QString::fromLatin1(file), QString::number(line)).toLatin1()
-                                          : QByteArray(file),
-                                logMessage.toLatin1()};
+    const QByteArray items[] = {
+        QByteArray(function),
+        line != 0 ? QString("%1[%2]").arg(QString::fromLatin1(file), QString::number(line)).toLatin1()
+                  : QByteArray(file),
+        logMessage.toLatin1()};
     writeItems(items, 3);
 }
 
 void ConsoleLogger::WriteLine(const char* file, const char* function, const QString& arg, int line,
                               const QString& logMessage) {
-    const QByteArray items[] = {QString("%1(%2)").arg(QString::fromLatin1(function), arg).toLatin1(),
-                                QString("%1[%2]").arg(QString::fromLatin1(file), QString::number(line)).toLatin1(),
-                                logMessage.toLatin1()};
+    const QByteArray items[] = {
+        QString("%1(%2)").arg(QString::fromLatin1(function), arg).toLatin1(),
+        QString("%1[%2]").arg(QString::fromLatin1(file), QString::number(line)).toLatin1(),
+        logMessage.toLatin1()};
     writeItems(items, 3);
 }
 

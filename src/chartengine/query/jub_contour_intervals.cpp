@@ -37,8 +37,8 @@ JubContourIntervalSet::JubContourIntervalSet(const JubQDevicePtr& device, Int32 
     if (header.Count < 1 || !fits(device, header.Count, intervalSize)) throw JubException(kIntervalError);
     m_intervals.reserve((size_t)header.Count + 1);
     for (Int32 i = 0; i < header.Count; i++) m_intervals.push_back(JubContourInterval(device, intervalSize));
-    m_intervals.insert(m_intervals.begin(), JubContourInterval(JubDepth(0), m_intervals.front().minDepth(),
-                                                               m_initialInterval));
+    m_intervals.insert(m_intervals.begin(),
+                       JubContourInterval(JubDepth(0), m_intervals.front().minDepth(), m_initialInterval));
 }
 
 JubDepth JubContourIntervalSet::nextDeeperContour(const JubDepth& depth) const {
@@ -54,7 +54,8 @@ JubDepth JubContourIntervalSet::nextDeeperContour(const JubDepth& depth) const {
 }
 
 JubContourIntervalSetCollection::JubContourIntervalSetCollection(JubBlockPtr block) {
-    if (!block || block->blockId() != JubBlockId_ContourIntervals) throw JubException("Not a contour interval block!");
+    if (!block || block->blockId() != JubBlockId_ContourIntervals)
+        throw JubException("Not a contour interval block!");
     const JubQDevicePtr device = block->Buffer();
     device->seek(0);
     const JubContourIntervalSetCollectionHeaderStruct header(device);
@@ -92,7 +93,8 @@ JubContourIntervalCheckerPtr JubContourIntervalSetChecker::checker(Int32 level) 
 }
 
 void JubContourIntervalSetChecker::addContours(JubContourIntervalSetCollectionPtr collection,
-                                               const JubDepth& userContourInterval, const JubDepth& maxDepth) {
+                                               const JubDepth& userContourInterval,
+                                               const JubDepth& maxDepth) {
     if (!collection) return;
     const JubContourIntervalCheckerPtr all(new JubContourIntervalChecker(JubDepth(0)));
     for (auto set = collection->intervalSetBegin(); set != collection->intervalSetEnd(); ++set) {
@@ -135,7 +137,8 @@ JubContourIntervalCheckerPtr JubContourIntervalSetChecker::getContours(JubContou
             const JubDepth stop = band->maxDepth() < maxDepth ? band->maxDepth() : maxDepth;
             const qint64 target = wanted.IsValid() && wanted < stop ? wanted.ToInt() : stop.ToInt();
             const qint64 steps = (target - d.ToInt() + step.ToInt() - 1) / step.ToInt();
-            d = JubDepth((Int32)std::min<qint64>((qint64)d.ToInt() + steps * step.ToInt(), JubDepth::maxDepthValue));
+            d = JubDepth(
+                (Int32)std::min<qint64>((qint64)d.ToInt() + steps * step.ToInt(), JubDepth::maxDepthValue));
         }
         if (c->shownCount() >= JubContourMaxShown) break;
     }

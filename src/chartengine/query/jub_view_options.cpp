@@ -204,20 +204,23 @@ bool JubViewOptions::filterFeature(const JubFeatureDefinition* featureDefinition
 }
 
 bool JubViewOptions::NeedsChartReload(const JubViewOptions& o) const {
-    return m_spotSoundingVisible != o.m_spotSoundingVisible || m_contourLinesVisible != o.m_contourLinesVisible ||
-           m_contourInterval != o.m_contourInterval || m_tideStationsVisible != o.m_tideStationsVisible ||
+    return m_spotSoundingVisible != o.m_spotSoundingVisible ||
+           m_contourLinesVisible != o.m_contourLinesVisible || m_contourInterval != o.m_contourInterval ||
+           m_tideStationsVisible != o.m_tideStationsVisible ||
            m_detailedTideStations != o.m_detailedTideStations || m_useDepthAreas != o.m_useDepthAreas ||
            m_depthAreas != o.m_depthAreas || m_useDepthHighlights != o.m_useDepthHighlights ||
            m_depthHighlights != o.m_depthHighlights || m_depthFilters != o.m_depthFilters ||
            m_encDepthFilters != o.m_encDepthFilters || m_hazardTypes != o.m_hazardTypes ||
            m_hazardCategories != o.m_hazardCategories || m_displayCategories != o.m_displayCategories ||
            m_offset != o.m_offset || m_depthUnits != o.m_depthUnits || m_speedUnits != o.m_speedUnits ||
-           m_shallowWaterHighlight != o.m_shallowWaterHighlight || m_shallowWaterDepth != o.m_shallowWaterDepth ||
-           m_shallowWaterBrush->color() != o.m_shallowWaterBrush->color() || m_safetyDepth != o.m_safetyDepth ||
-           m_symbolHighlight != o.m_symbolHighlight || m_lightSectorText != o.m_lightSectorText ||
-           m_lightSectors != o.m_lightSectors || m_navaidLabels != o.m_navaidLabels ||
-           !(m_textScaleFactor == o.m_textScaleFactor) || !(m_symbolScaleFactor == o.m_symbolScaleFactor) ||
-           m_natureOfSeabed != o.m_natureOfSeabed || m_pointsOfInterest != o.m_pointsOfInterest ||
+           m_shallowWaterHighlight != o.m_shallowWaterHighlight ||
+           m_shallowWaterDepth != o.m_shallowWaterDepth ||
+           m_shallowWaterBrush->color() != o.m_shallowWaterBrush->color() ||
+           m_safetyDepth != o.m_safetyDepth || m_symbolHighlight != o.m_symbolHighlight ||
+           m_lightSectorText != o.m_lightSectorText || m_lightSectors != o.m_lightSectors ||
+           m_navaidLabels != o.m_navaidLabels || !(m_textScaleFactor == o.m_textScaleFactor) ||
+           !(m_symbolScaleFactor == o.m_symbolScaleFactor) || m_natureOfSeabed != o.m_natureOfSeabed ||
+           m_pointsOfInterest != o.m_pointsOfInterest ||
            m_pointsOfInterestLabels != o.m_pointsOfInterestLabels ||
            m_satelliteDerivedData != o.m_satelliteDerivedData || m_fishingBoundary != o.m_fishingBoundary ||
            m_contourLinesColor != o.m_contourLinesColor ||
@@ -230,7 +233,8 @@ bool JubViewOptions::NeedsChartUpdate(const JubViewOptions& other) const {
 }
 
 bool JubViewOptions::NeedsRenderItemsUpdate(const JubViewOptions& o) const {
-    return m_spotSoundingVisible != o.m_spotSoundingVisible || m_tideStationsVisible != o.m_tideStationsVisible ||
+    return m_spotSoundingVisible != o.m_spotSoundingVisible ||
+           m_tideStationsVisible != o.m_tideStationsVisible ||
            m_detailedTideStations != o.m_detailedTideStations || m_depthFilters != o.m_depthFilters ||
            m_encDepthFilters != o.m_encDepthFilters || m_hazardTypes != o.m_hazardTypes ||
            m_hazardCategories != o.m_hazardCategories || m_displayCategories != o.m_displayCategories ||

@@ -157,8 +157,12 @@ public:
     // The key stays, with an empty list.
     void clearDepthFilters(JubFeatureTypes type) { m_depthFilters[type].clear(); }
     void clearEncDepthFilters(JubEncObjl objl) { m_encDepthFilters[objl].clear(); }
-    std::vector<JubDepthRange> getDepthFilters(JubFeatureTypes type) const { return m_depthFilters.value(type); }
-    std::vector<JubDepthRange> getEncDepthFilters(JubEncObjl objl) const { return m_encDepthFilters.value(objl); }
+    std::vector<JubDepthRange> getDepthFilters(JubFeatureTypes type) const {
+        return m_depthFilters.value(type);
+    }
+    std::vector<JubDepthRange> getEncDepthFilters(JubEncObjl objl) const {
+        return m_encDepthFilters.value(objl);
+    }
 
     void setTextScaleFactor(float f) { m_textScaleFactor = f; }
     float textScaleFactor() const { return m_textScaleFactor; }
@@ -197,7 +201,8 @@ public:
     void addDepthAreaMeters(double shallow, byte red, byte green, byte blue, byte alpha);
     void setDepthArea(int index, JubDepthRange range, QColor color);
     void setDepthAreaFeet(int index, double shallow, double deep, QColor color);
-    void setDepthAreaFeet(int index, double shallow, double deep, byte red, byte green, byte blue, byte alpha);
+    void setDepthAreaFeet(int index, double shallow, double deep, byte red, byte green, byte blue,
+                          byte alpha);
     void setDepthAreaMeters(int index, double shallow, double deep, QColor color);
     void setDepthAreaMeters(int index, double shallow, double deep, byte red, byte green, byte blue,
                             byte alpha);

@@ -12,8 +12,9 @@ struct WeightPair {
 };
 
 const WeightPair kWeights[] = {
-    {0, QFont::Thin},    {12, QFont::ExtraLight}, {25, QFont::Light},     {50, QFont::Normal}, {57, QFont::Medium},
-    {63, QFont::DemiBold}, {75, QFont::Bold},     {81, QFont::ExtraBold}, {87, QFont::Black},
+    {0, QFont::Thin},    {12, QFont::ExtraLight}, {25, QFont::Light},
+    {50, QFont::Normal}, {57, QFont::Medium},     {63, QFont::DemiBold},
+    {75, QFont::Bold},   {81, QFont::ExtraBold},  {87, QFont::Black},
 };
 
 }  // namespace

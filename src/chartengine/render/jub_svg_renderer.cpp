@@ -97,7 +97,8 @@ bool JubSvgRenderer::IsSelfContained(const QByteArray& svg) {
             for (const QXmlStreamAttribute& a : xml.attributes()) {
                 if (a.name() != QLatin1String("href")) continue;
                 const QStringView v = a.value().trimmed();
-                if (!v.startsWith('#') && !v.startsWith(QLatin1String("data:"), Qt::CaseInsensitive)) return false;
+                if (!v.startsWith('#') && !v.startsWith(QLatin1String("data:"), Qt::CaseInsensitive))
+                    return false;
             }
         }
     }
@@ -120,7 +121,8 @@ JubQImagePtr JubSvgRenderer::RenderSvg(const QByteArray& svg, float scaleFactor,
                       (rednerShift.x() + rednerShift.width()) + sectionW,
                       (rednerShift.y() + rednerShift.height()) + sectionH);
     renderer.setViewBox(view);
-    const JubQImagePtr image = transparentImage(side(scaleFactor * view.width()), side(scaleFactor * view.height()));
+    const JubQImagePtr image =
+        transparentImage(side(scaleFactor * view.width()), side(scaleFactor * view.height()));
     if (image->isNull()) return image;
     QPainter painter(image.data());
     renderer.render(&painter);
@@ -143,7 +145,8 @@ JubQImagePtr JubSvgRenderer::RenderSvg(const QByteArray& svg, QTransform transfo
     return image;
 }
 
-JubQImagePtr JubSvgRenderer::RenderSvg(const QByteArray& svg, int width, int height, QTransform transformMatrix) {
+JubQImagePtr JubSvgRenderer::RenderSvg(const QByteArray& svg, int width, int height,
+                                       QTransform transformMatrix) {
     const JubQImagePtr image = transparentImage(width, height);
     if (image->isNull()) return image;
     QSvgRenderer renderer;
@@ -155,13 +158,14 @@ JubQImagePtr JubSvgRenderer::RenderSvg(const QByteArray& svg, int width, int hei
     return image;
 }
 
-JubQImagePtr JubSvgRenderer::RenderSvg(const QString& svg, int width, int height, QTransform transformMatrix) {
+JubQImagePtr JubSvgRenderer::RenderSvg(const QString& svg, int width, int height,
+                                       QTransform transformMatrix) {
     return RenderSvg(svg.toLocal8Bit(), width, height, transformMatrix);
 }
 
 void JubSvgRenderer::RenderSvgToArray(QByteArray& array, const QString& svg, int width, int height, float m11,
-                                      float m12, float m13, float m21, float m22, float m23, float m31, float m32,
-                                      float m33) {
+                                      float m12, float m13, float m21, float m22, float m23, float m31,
+                                      float m32, float m33) {
     array = png(RenderSvg(svg, width, height, matrix(m11, m12, m13, m21, m22, m23, m31, m32, m33)));
 }
 
@@ -172,16 +176,18 @@ QByteArray JubSvgRenderer::RenderSvgToArray(const QString& svg, int width, int h
 }
 
 int JubSvgRenderer::RenderSvgToArray(byte* buffer, int capacity, const QString& svg, int width, int height,
-                                     float m11, float m12, float m13, float m21, float m22, float m23, float m31,
-                                     float m32, float m33) {
+                                     float m11, float m12, float m13, float m21, float m22, float m23,
+                                     float m31, float m32, float m33) {
     return copy(RenderSvgToArray(svg, width, height, m11, m12, m13, m21, m22, m23, m31, m32, m33), buffer,
                 capacity);
 }
 
 int JubSvgRenderer::RenderSvgToArray(byte* buffer, int capacity, const QString& svg, float m11, float m12,
-                                     float m13, float m21, float m22, float m23, float m31, float m32, float m33) {
-    return copy(png(RenderSvg(svg.toLocal8Bit(), matrix(m11, m12, m13, m21, m22, m23, m31, m32, m33), false, false)),
-                buffer, capacity);
+                                     float m13, float m21, float m22, float m23, float m31, float m32,
+                                     float m33) {
+    return copy(
+        png(RenderSvg(svg.toLocal8Bit(), matrix(m11, m12, m13, m21, m22, m23, m31, m32, m33), false, false)),
+        buffer, capacity);
 }
 
 QBrushPtr JubSvgRenderer::BrushFromSvg(const QString& svg, int width, int height) {

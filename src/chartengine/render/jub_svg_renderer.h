@@ -27,7 +27,8 @@ public:
     static JubQImagePtr RenderSvg(const QByteArray& svg, float scaleFactor, bool trimmed, bool offset,
                                   QRectF renderSection, QRectF rednerShift);
     // An image of the (trimmed) view box's size with the view box drawn through transformMatrix.
-    static JubQImagePtr RenderSvg(const QByteArray& svg, QTransform transformMatrix, bool trimmed, bool offset);
+    static JubQImagePtr RenderSvg(const QByteArray& svg, QTransform transformMatrix, bool trimmed,
+                                  bool offset);
     // An image of width x height with the view box mapped onto it through transformMatrix;
     // transparent for a document that is not valid. Never a null pointer.
     static JubQImagePtr RenderSvg(const QByteArray& svg, int width, int height, QTransform transformMatrix);
@@ -37,16 +38,17 @@ public:
     static void RenderSvgToArray(QByteArray& array, const QString& svg, int width, int height, float m11,
                                  float m12, float m13, float m21, float m22, float m23, float m31, float m32,
                                  float m33);
-    static QByteArray RenderSvgToArray(const QString& svg, int width, int height, float m11, float m12, float m13,
-                                       float m21, float m22, float m23, float m31, float m32, float m33);
+    static QByteArray RenderSvgToArray(const QString& svg, int width, int height, float m11, float m12,
+                                       float m13, float m21, float m22, float m23, float m31, float m32,
+                                       float m33);
     // The same into buffer, which holds capacity bytes: the number of PNG bytes written, or -1
     // (nothing written) when they do not fit or there is no image.
-    static int RenderSvgToArray(byte* buffer, int capacity, const QString& svg, int width, int height, float m11,
-                                float m12, float m13, float m21, float m22, float m23, float m31, float m32,
-                                float m33);
+    static int RenderSvgToArray(byte* buffer, int capacity, const QString& svg, int width, int height,
+                                float m11, float m12, float m13, float m21, float m22, float m23, float m31,
+                                float m32, float m33);
     // At the document's own size (untrimmed transformed form); -1 for a document that is not valid.
-    static int RenderSvgToArray(byte* buffer, int capacity, const QString& svg, float m11, float m12, float m13,
-                                float m21, float m22, float m23, float m31, float m32, float m33);
+    static int RenderSvgToArray(byte* buffer, int capacity, const QString& svg, float m11, float m12,
+                                float m13, float m21, float m22, float m23, float m31, float m32, float m33);
 
     // A texture brush of the sized form; never null.
     static QBrushPtr BrushFromSvg(const QString& svg, int width, int height);

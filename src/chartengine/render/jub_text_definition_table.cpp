@@ -58,7 +58,8 @@ JubTextDefinitionTable::JubTextDefinitionTable(JubBlockPtr block) {
     buffer->seek(m_header.HeaderSize);
     m_definitionsCount = (Int32)((size - m_header.HeaderSize) / m_header.TextDefinitionSize);
     m_definitions.reserve((size_t)m_definitionsCount);
-    while (!buffer->atEnd()) m_definitions.push_back(JubTextDefinitionStruct(buffer, m_header.TextDefinitionSize));
+    while (!buffer->atEnd())
+        m_definitions.push_back(JubTextDefinitionStruct(buffer, m_header.TextDefinitionSize));
 }
 
 JubTextDefinitionStruct JubTextDefinitionTable::TextDefinition(Int32 index) const {

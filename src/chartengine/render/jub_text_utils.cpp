@@ -90,14 +90,15 @@ JubQImagePtr JubTextUtils::getTextImage(const QString& text, QFontPtr font, QFon
     const int grow = outlinePen ? 2 : 0;
     const qint64 w = (qint64)r.right() - 2 * (qint64)r.left() + 1 + grow;
     const qint64 h = (qint64)r.bottom() - r.top() + 1 + grow;
-    const JubQImagePtr image = transparentImage(w <= JubMaxTextImageSide ? (int)w : 0,
-                                                h <= JubMaxTextImageSide ? (int)h : 0);
+    const JubQImagePtr image =
+        transparentImage(w <= JubMaxTextImageSide ? (int)w : 0, h <= JubMaxTextImageSide ? (int)h : 0);
     if (image->isNull() || !font || !foregroundPen) return image;
     QPainter painter(image.data());
     painter.setFont(*font);
     if (outlinePen) {
         painter.setPen(*outlinePen);
-        for (const auto& d : kOutline) painter.drawText(QPointF(1 - r.left() + d[0], 1 - r.top() + d[1]), text);
+        for (const auto& d : kOutline)
+            painter.drawText(QPointF(1 - r.left() + d[0], 1 - r.top() + d[1]), text);
         painter.setPen(*foregroundPen);
         painter.drawText(QPointF(1 - r.left(), 1 - r.top()), text);
     } else {

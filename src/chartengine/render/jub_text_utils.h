@@ -36,8 +36,8 @@ public:
     static int ToQtAlignment(byte horizontal, byte vertical);
     // The text drawn into rect (an image of rect's size) with flags, outlined when outlinePen is
     // set. Never larger than JubMaxTextImageSide a side: a larger rect gives a null image.
-    static JubQImagePtr getTextImage(const QString& text, QFontPtr font, QPenPtr foregroundPen, QPenPtr outlinePen,
-                                     QRectF rect, int flags);
+    static JubQImagePtr getTextImage(const QString& text, QFontPtr font, QPenPtr foregroundPen,
+                                     QPenPtr outlinePen, QRectF rect, int flags);
     // The text drawn into an image sized from its bounding rectangle, one pixel wider each side
     // when outlined.
     static JubQImagePtr getTextImage(const QString& text, QFontPtr font, QFontMetricsPtr fontMetrics,

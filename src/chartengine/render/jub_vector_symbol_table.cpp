@@ -36,7 +36,8 @@ JubVectorSymbolTable::JubVectorSymbolTable(JubBlockPtr block, JubDictionaryPtr d
     while (!buffer->atEnd()) {
         const JubVectorSymbolRecord record(buffer, m_header.RecordSize);
         m_nameIndexToSvgIndexTable[record.NameIndex()] = record.SvgIndex();
-        if (dictionary) m_nameToSvgIndexTable.insert(dictionary->Lookup((Int32)record.NameIndex()), record.SvgIndex());
+        if (dictionary)
+            m_nameToSvgIndexTable.insert(dictionary->Lookup((Int32)record.NameIndex()), record.SvgIndex());
     }
 }
 
