@@ -11,16 +11,8 @@
 
 namespace {
 
-struct ToolRun {
-    int status;
-    std::string out;
-};
-
-ToolRun run(const std::vector<std::string>& args) {
-    ToolRun r;
-    r.status = tessix_test::runProgram(args, "", &r.out);
-    return r;
-}
+using chart_test::run;
+using chart_test::ToolRun;
 
 class PresentationTools : public ::testing::Test {
 protected:
