@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "app/app_main.h"
 #include "fixtures/key_device.h"
+#include "fixtures/test_clock.h"
 #include "fixtures/test_runtime.h"
 #include "graphics/canvas.h"
 #include "graphics/g_color.h"
@@ -21,6 +23,7 @@
 #include "platform/dd_keyboard.h"
 #include "platform/h_display.h"
 #include "runtime/h_database.h"
+#include "runtime/l_clock.h"
 #include "runtime/l_log.h"
 #include "runtime/l_mutex.h"
 #include "runtime/lsvc.h"
@@ -90,7 +93,7 @@ protected:
             unsetenv("TESSIX_SONAR");
         if (unit.serial) H_DATABASE_bUpdateValueU32(FCC("SENU"), 1234, P_NORMAL);
         ASSERT_EQ(L_TASK_Start(STARTTASK), lsSUCCESS);
-        ASSERT_TRUE(eventually([] { return (bool)bStartupTaskInitialized; }, 30000));
+        ASSERT_TRUE(until([] { return (bool)bStartupTaskInitialized; }, 30000));
         settle();
     }
 
@@ -116,8 +119,13 @@ protected:
         usleep(150000);
     }
 
+    // Waits for cond: on the test clock when a test runs on it, else in real time.
+    static bool until(const std::function<bool()>& cond, int ms) {
+        return L_CLOCK_bTestClock() ? tessix_test::TestClock::advanceUntil(cond, (U32)ms)
+                                    : eventually(cond, ms);
+    }
     static bool stateBecomes(SYSTEM_STATE s) {
-        return eventually([s] { return fetch(FCC("CCST")) == (U32)s; }, 20000);
+        return until([s] { return fetch(FCC("CCST")) == (U32)s; }, 20000);
     }
     static bool viewBecomes(LAYER_ID v) {
         return eventually([v] { return (S32)fetch(FCC("CVEW")) == v; }, 15000);
@@ -289,8 +297,11 @@ TEST_F(StartupTest, FirstStartOffersTheNamedTransducersInTheQuickSetUp) {
 }
 
 TEST_F(StartupTest, UnattendedSplashProceedsAfterTwelveSeconds) {
+    tessix_test::TestClock clock;
+    const U64 t0 = clock.nowMs();
     start({false, true});
     EXPECT_TRUE(stateBecomes(STATE_POINT_OF_SALE));
+    EXPECT_GE(clock.nowMs() - t0, 12000u);
 }
 
 // --- The screens on the presented page ---
