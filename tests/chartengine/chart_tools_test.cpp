@@ -129,3 +129,28 @@ TEST_F(ChartTools, ContourIntervalsOfStoredSizeZeroEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ChartTools, SetOfTheCataloguedFolders) {
+    ASSERT_EQ(run({CHART_GEN_BIN, "sets", dir.path()}).status, 0);
+    const std::string internal = dir.file("internal"), card = dir.file("card");
+    const ToolRun catalogue = run({CHART_DUMP_BIN, "catalogue", internal, card});
+    ASSERT_EQ(catalogue.status, 0) << catalogue.out;
+    EXPECT_TRUE(linesInOrder(catalogue.out, {"2 folders, 3 charts\n", internal + "/basemap.jub\n"}))
+        << catalogue.out;
+    EXPECT_EQ(catalogue.out.find("deeper"), std::string::npos) << catalogue.out;
+
+    const ToolRun set = run({CHART_DUMP_BIN, "set", internal, card, "--view", "--center", "10,20", "--mpp",
+                             "20000", "--size", "400x300"});
+    ASSERT_EQ(set.status, 0) << set.out;
+    // The last catalogued chart is one of the card's two, each with its layers after the base map.
+    EXPECT_TRUE(
+        linesInOrder(set.out, {"settings: jub.ini found, default theme \"Day\", disabled layers [2]\n",
+                               "chart 0: " + internal + "/basemap.jub, tile size 256, 1 layers\n",
+                               "0 Base Layer   z-order 0 enabled\n", "chart 1: ", "chart 1: ", "layer ",
+                               "distance map, nearest first:\n"}))
+        << set.out;
+}
+
+}  // namespace

@@ -425,13 +425,13 @@ TEST(JubFile, CategoryMasksOfTheSample) {
     JubFileHeaderStruct header;
     source->GetFileHeader(&header, (int)JubFileHeaderSize);
     source->SetLanguage(header.DictionaryOffset, DictionaryLanguage_English);
-    JubFile file(source);
-    EXPECT_EQ(file.GetFeatureCategoryMaskByCategories(JubMivrenFeatureCategories_Wrecks |
-                                                      JubMivrenFeatureCategories_Rocks),
+    const JubFilePtr file = JubFile::Create(source);
+    EXPECT_EQ(file->GetFeatureCategoryMaskByCategories(JubMivrenFeatureCategories_Wrecks |
+                                                       JubMivrenFeatureCategories_Rocks),
               0xAu);
-    EXPECT_EQ(file.GetFeatureCategories(), file.GetFeatureCategories());
-    EXPECT_EQ(file.GetFindNearestCategories()->Count(), 2);
-    EXPECT_EQ(file.GetFindNearestCategories()->mask(QString("Wrecks")), 2u);
+    EXPECT_EQ(file->GetFeatureCategories(), file->GetFeatureCategories());
+    EXPECT_EQ(file->GetFindNearestCategories()->Count(), 2);
+    EXPECT_EQ(file->GetFindNearestCategories()->mask(QString("Wrecks")), 2u);
 }
 
 }  // namespace

@@ -30,6 +30,8 @@ struct RasterChart {
         w.header.tileSize = tileSize;
         for (const ChartBlock& b : list) blocks.push_back(w.add(b));
         if (!ini.empty()) tessix_test::writeFile(chart.dir.file("jub.ini"), ini);
+        // Layers 1 and 2 for the z-order of a tile's layer.
+        tessix_test::addLayers(w, {{"L1", "One"}, {"L2", "Two"}});
         chart.open(w);
     }
     JubBlockPtr block(int i) { return chart.source->GetBlock(w.offsetOf(blocks.at(i)), JubBlockId_ANY); }
@@ -108,7 +110,7 @@ TEST(RasterTile, OneZOrderFromItsLayer) {
     const std::vector<uint8_t> png = rasterPicture(16, "png");
     ASSERT_FALSE(png.empty());
     r.open(16, {dataBlock(256, png)});
-    r.chart.file->SetLayerZOrder(2, 5);
+    r.chart.file->setZOrder(2, 5);
     const auto tile = r.tile(0, JubTileId::Root(), 2);
     EXPECT_EQ(tile->GetZOrder(), 5);
     for (double asked : {-100.0, 5.0, 7.0}) EXPECT_EQ(tile->GetNextObjectZOrder(asked), 5.0);

@@ -5,6 +5,7 @@
 #include "chart_test_util.h"
 #include "chartengine/files/jub_file.h"
 #include "chartengine/tiles/jub_quad_tree.h"
+#include "fixtures/chart_layers.h"
 #include "fixtures/chart_tiles.h"
 #include "fixtures/tile_filter.h"
 
@@ -26,7 +27,9 @@ struct OpenChart {
     JubLib::JubFileSourceFilePtr source;
     QSharedPointer<JubLib::JubFile> file;
 
+    // A chart without a text dictionary gets one: a chart file object needs it.
     void open(tessix_test::ChartWriter& w, const std::string& name = "c.jub") {
+        if (!w.hasChain(tessix_test::ChainField::Dictionary)) tessix_test::addChartDictionary(w);
         ASSERT_TRUE(w.write(dir.file(name)));
         source = JubLib::JubFileSourceFile::Create(qpath(dir.file(name)));
         file = JubLib::JubFile::Create(source);

@@ -67,9 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         } catch (const JubException&) {
         }
         if (enc) askTable(source->GetEncFeatureTable(header.FeatureOffset, enc), data, size);
-        JubFile file(source);
-        file.GetFeatureCategoryMaskByCategories(0xFFFF);
-        file.GetFindNearestCategories()->Count();
+        const JubFilePtr file = JubFile::Create(source);
+        file->GetFeatureCategoryMaskByCategories(0xFFFF);
+        file->GetFindNearestCategories()->Count();
     } catch (const JubException&) {
     }
     return 0;

@@ -9,6 +9,7 @@
 #include "chart_fuzz_files.h"
 #include "chartengine/files/jub_exception.h"
 #include "chartengine/tiles/jub_raster_tile.h"
+#include "fixtures/chart_layers.h"
 
 using namespace JubLib;
 
@@ -21,6 +22,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     tessix_test::ChartWriter w;
     w.header.tileSize = 32;
     w.setChain(tessix_test::ChainField::Info, w.add(tessix_test::dataBlock(2, {0})));
+    tessix_test::addChartDictionary(w);
     const std::string chart = chart_fuzz::folder() + "/raster.jub";
     if (!w.write(chart)) abort();
     s_file = JubFile::Create(JubFileSourceFile::Create(QString::fromStdString(chart)));

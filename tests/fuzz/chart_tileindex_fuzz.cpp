@@ -35,11 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const JubException&) {
         return 0;
     }
-    const QSharedPointer<JubFile> file = JubFile::Create(source);
     const int layer = p[0] & 3;
     const int level = p[1] % 36;
     const JubTileFilterPtr filter = tessix_test::viewSizedArea(p + 2, level);
     try {
+        const QSharedPointer<JubFile> file = JubFile::Create(source);
         const JubQuadTreePtr tree = file->GetQuadTree();
         if (!tree) return 0;
         for (const auto& t : file->GetFrameTiles(filter, layer)) {

@@ -528,6 +528,16 @@ def case_chart_tile_index(co, blocks):
         expect(check.returncode == 0, check.stdout + check.stderr)
 
 
+def case_chart_sets(co, blocks):
+    (block,) = blocks
+    make, catalogue, chart_set = block.split("\n")
+    co.shell(make)
+    out = co.shell(catalogue)
+    expect("2 folders, 3 charts" in out and "toolchain 2.005" in out and "deeper" not in out, out)
+    out = co.shell(chart_set)
+    expect("disabled layers [2]" in out and "distance map, nearest first" in out and "Depth" in out, out)
+
+
 # Each case: the blocks it runs as (heading, first-line start), and its function.
 CASES = {
     "first_start": ([("Starting on a PC", "scripts/run"),
@@ -557,6 +567,7 @@ CASES = {
     "chart_features": ([("Chart features", "build/release/tools/chart_gen features")], case_chart_features),
     "chart_tile_index": ([("Chart tiles and views", "mkdir -p var/charts && build/release/tools/chart_gen tiles")],
                          case_chart_tile_index),
+    "chart_sets": ([("Chart sets and the chart catalogue", "mkdir -p var/sets")], case_chart_sets),
 }
 
 # Programs a case runs besides tessix and set_setting.
@@ -564,7 +575,8 @@ EXTRA_PROGRAMS = {"sonar_tools": ["tools/tx_block", "tools/sonar_chain"],
                   "chart_tools": ["tools/chart_gen", "tools/chart_dump"],
                   "chart_views": ["tools/chart_dump"],
                   "chart_features": ["tools/chart_gen", "tools/chart_dump"],
-                  "chart_tile_index": ["tools/chart_gen", "tools/chart_dump"]}
+                  "chart_tile_index": ["tools/chart_gen", "tools/chart_dump"],
+                  "chart_sets": ["tools/chart_gen", "tools/chart_dump"]}
 SKIPPED = 77
 
 # Blocks that are not how-tos to run here, with the reason.
@@ -573,6 +585,7 @@ NOT_RUN = [
     ("The two commands", "ctest -R", "runs the tests themselves"),
     ("Sonar processing", "tx_block FILE", "the tools' synopsis; their example is run"),
     ("Chart files", "chart_gen small DIR", "the tools' synopsis; their example is run"),
+    ("Chart sets and the chart catalogue", "chart_gen sets DIR", "the tools' synopsis; their example is run"),
     ("Chart tiles and views", "chart_dump view --center", "the tools' synopsis; their example is run"),
     ("Chart features", "chart_gen features DIR", "the tools' synopsis; their example is run"),
 ]

@@ -8,6 +8,8 @@
 //   chart_dump tilemap ...   reads, prints and writes tile coverage maps
 //   chart_dump frames|nodes|raster ...  a chart's tile index and raster tiles
 //                            (chart_dump_tileindex.cpp)
+//   chart_dump catalogue|set ...  the chart catalogue of chart folders and the chart set built from
+//                            it (chart_dump_sets.cpp)
 // the feature views of chart_dump_features.cpp (features, categories, light)
 // and the dictionary and record views of chart_dump_records.cpp (dict, records).
 // Exit status 1 when the file is not a valid chart or a chain could not be walked.
@@ -21,6 +23,7 @@
 
 #include "chart_dump_features.h"
 #include "chart_dump_records.h"
+#include "chart_dump_sets.h"
 #include "chart_dump_tileindex.h"
 #include "chart_dump_tiles.h"
 #include "chartengine/files/jub_exception.h"
@@ -296,6 +299,8 @@ int chains(const QString& path) {
 
 int main(int argc, char** argv) {
     try {
+        if (argc >= 2 && strcmp(argv[1], "catalogue") == 0) return chartDumpCatalogue(argc - 2, argv + 2);
+        if (argc >= 2 && strcmp(argv[1], "set") == 0) return chartDumpSet(argc - 2, argv + 2);
         if (argc >= 2 && strcmp(argv[1], "view") == 0) return chartDumpView(argc - 2, argv + 2);
         if (argc >= 2 && strcmp(argv[1], "tilemap") == 0) return chartDumpTilemap(argc - 2, argv + 2);
         if (argc >= 2 && strcmp(argv[1], "frames") == 0) return chartDumpFrames(argc - 2, argv + 2);

@@ -222,7 +222,8 @@ int chartDumpCategories(int argc, char** argv) {
     if (argc != 1) return 2;
     Chart c;
     if (!open(argv[0], c)) return 1;
-    JubFile file(c.source);
+    const JubFilePtr opened = JubFile::Create(c.source);
+    JubFile& file = *opened;
     const struct {
         const char* title;
         JubFeatureCategoriesPtr table;

@@ -19,6 +19,7 @@
 #include "chartengine/files/jub_dictionary.h"
 #include "chartengine/files/jub_file_structs.h"
 #include "chartengine/query/jub_settings.h"
+#include "chartengine/tiles/jub_tile_id.h"
 
 namespace JubLib {
 
@@ -34,6 +35,13 @@ typedef QSharedPointer<JubFileSource> JubFileSourcePtr;
 typedef QSharedPointer<JubFileSourceFile> JubFileSourceFilePtr;
 typedef QSharedPointer<JubFileSourceHeaderStruct> JubFileSourceHeaderPtr;
 typedef QMap<QString, JubQFilePtr> JubSegments;
+class JubEncMarinerSettings;
+typedef QSharedPointer<JubEncMarinerSettings> JubEncMarinerSettingsPtr;
+class JubEnumCollection;
+typedef QSharedPointer<JubEnumCollection> JubEnumCollectionPtr;
+
+// True when the path exists and is a folder.
+bool dirExists(const QString& path);
 
 // Every failure throws JubException with a fixed text. Block, chain and header reads hold the
 // source's recursive lock while they move the shared segment files.
@@ -83,6 +91,10 @@ public:
     // inflated into memory); null when the chain has none.
     virtual JubQuadTreePtr GetQuadTree(JubFileWeakPtr file, Int64 offset) = 0;
     virtual QString GetFilename() const = 0;
+    // New readers of one block: "Block is not ENC mariner settings" for another id; the
+    // enumeration collection throws what its reading throws.
+    virtual JubEncMarinerSettingsPtr GetJubEncMarinerSettings(JubBlockPtr block) = 0;
+    virtual JubEnumCollectionPtr GetJubEnumCollection(JubBlockPtr block, JubDictionaryPtr dictionary) = 0;
 
     virtual Int32 SoftwareVersionMajor() = 0;
     virtual Int32 SoftwareVersionMinor() = 0;
@@ -136,6 +148,15 @@ public:
     JubFeatureTablePtr GetEncFeatureTable(Int64 offset, JubDictionaryPtr encDictionary) override;
     JubQuadTreePtr GetQuadTree(JubFileWeakPtr file, Int64 offset) override;
     QString GetFilename() const override { return m_fileName; }
+    JubEncMarinerSettingsPtr GetJubEncMarinerSettings(JubBlockPtr block) override;
+    JubEnumCollectionPtr GetJubEnumCollection(JubBlockPtr block, JubDictionaryPtr dictionary) override;
+
+    // A tile-index block with the tile it indexes and its squared distance from a view
+    // (jub_file_source_tile_index.h).
+    class TileIdIndex;
+    typedef QSharedPointer<TileIdIndex> TileIdIndexPtr;
+    // Nearer first.
+    static bool compareTileIdIndex(TileIdIndexPtr left, TileIdIndexPtr right);
 
     Int32 SoftwareVersionMajor() override { return m_fileHeader.SoftwareVersionMajor; }
     Int32 SoftwareVersionMinor() override { return m_fileHeader.SoftwareVersionMinor; }
@@ -195,6 +216,9 @@ protected:
     // A private handle on the segment file positioned at offset; null for offset <= 0; throws
     // "Cannot open segment" when it cannot be opened.
     JubQFilePtr getBlockQFilePtr(Int64 offset);
+    // The offset of the tile-index node of a tile and layer, walking down from the node at
+    // offset (the tile's root node for a level-0 tile); 0 when a node on the way lacks the layer.
+    Int64 tileIndex(JubTileId tileId, int layer, Int64 offset);
 
     const QString KEY_PREFIX_K;
     const QString KEY_PREFIX_KX;
