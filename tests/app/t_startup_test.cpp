@@ -8,6 +8,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,6 +25,7 @@
 #include "platform/h_display.h"
 #include "runtime/h_database.h"
 #include "runtime/h_tick.h"
+#include "runtime/l_clock.h"
 #include "runtime/l_log.h"
 #include "runtime/l_mutex.h"
 #include "runtime/lsvc.h"
@@ -90,7 +92,7 @@ protected:
 
     void start(Unit unit) {
         launch(unit);
-        ASSERT_TRUE(eventually([] { return (bool)bStartupTaskInitialized; }, 30000));
+        ASSERT_TRUE(until([] { return (bool)bStartupTaskInitialized; }, 30000));
         settle();
     }
     static void launch(Unit unit) {
@@ -124,8 +126,13 @@ protected:
         usleep(150000);
     }
 
+    // Waits for cond: on the test clock when a test runs on it, else in real time.
+    static bool until(const std::function<bool()>& cond, int ms) {
+        return L_CLOCK_bTestClock() ? tessix_test::TestClock::advanceUntil(cond, (U32)ms)
+                                    : eventually(cond, ms);
+    }
     static bool stateBecomes(SYSTEM_STATE s) {
-        return eventually([s] { return fetch(FCC("CCST")) == (U32)s; }, 20000);
+        return until([s] { return fetch(FCC("CCST")) == (U32)s; }, 20000);
     }
     static bool viewBecomes(LAYER_ID v) {
         return eventually([v] { return (S32)fetch(FCC("CVEW")) == v; }, 15000);
@@ -297,8 +304,11 @@ TEST_F(StartupTest, FirstStartOffersTheNamedTransducersInTheQuickSetUp) {
 }
 
 TEST_F(StartupTest, UnattendedSplashProceedsAfterTwelveSeconds) {
+    tessix_test::TestClock clock;
+    const U64 t0 = clock.nowMs();
     start({false, true});
     EXPECT_TRUE(stateBecomes(STATE_POINT_OF_SALE));
+    EXPECT_GE(clock.nowMs() - t0, 12000u);
 }
 
 // --- Start-up timing on the test clock ---

@@ -6,12 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 #include <vector>
 
 #include "menu/menu_fixture.h"
 #include "menu/t_menu.h"
+#include "runtime/l_clock.h"
 #include "texts/u_text_info.h"
 #include "texts/u_text_menu.h"
 #include "texts/u_text_startup.h"
@@ -32,8 +31,7 @@ protected:
                                             valid ? DB_NO_TIMEOUT : 1);
         // A value with a time-out of a second is invalid once that second has passed.
         BOOLEAN bValid = valid;
-        while (!valid && H_DATABASE_bFetchBoolean(FCC(k), nullptr, &bValid) && bValid)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        while (!valid && H_DATABASE_bFetchBoolean(FCC(k), nullptr, &bValid) && bValid) L_CLOCK_Sleep(50);
     }
     static void open() {
         GUI_vUnRegisterSelectViewMenu();

@@ -1,14 +1,14 @@
 #pragma once
-// The menu task running in the test process, driven through its mailbox like any other task.
+// The menu task running in the test process, driven through its mailbox like any other task, on
+// the runtime's test clock: its guards and time-outs pass only when a test moves the clock on.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <chrono>
 #include <memory>
-#include <thread>
 #include <vector>
 
+#include "fixtures/test_clock.h"
 #include "fixtures/test_runtime.h"
 #include "menu/t_menu.h"
 #include "menu/u_menu.h"
@@ -43,9 +43,7 @@ protected:
         U_CONVERT_vInitialiseConversionUtility();
         L_MBOX_DefineSema(M_MENU, SEMA_MBOX_MENU);
         ASSERT_EQ(L_TASK_Start(MENUTASK), lsSUCCESS);
-        for (int i = 0; i < 5000 && !H_DATABASE_bFetchU32(FCC("TMNU"), nullptr); i++)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        ASSERT_TRUE(H_DATABASE_bFetchU32(FCC("TMNU"), nullptr));
+        ASSERT_TRUE(TestClock::advanceUntil([] { return H_DATABASE_bFetchU32(FCC("TMNU"), nullptr); }));
         sync();  // the rest of the start-up is done once mail is handled
     }
 
@@ -80,7 +78,7 @@ protected:
     static void cursor(CURSOR_POSITION dir, U32 count = 1) { key(KEYBIT_CURSOR, KEY_DOWN, dir, count); }
     static void release(CURSOR_POSITION dir) { key(KEYBIT_CURSOR, KEY_UP, dir); }
     // Left and right are ignored for a moment after up, down or the opening of a menu.
-    static void waitGuard() { std::this_thread::sleep_for(std::chrono::milliseconds(550)); }
+    static void waitGuard() { TestClock::advance(550); }
 
     static U32 fetch(const char (&k)[5], U32 fallback = 0xDEAD) {
         U32 v = fallback;
@@ -108,6 +106,7 @@ protected:
     }
 
     std::unique_ptr<TempDir> m_root, m_data;
+    TestClock m_clock;
 };
 
 }  // namespace tessix_test

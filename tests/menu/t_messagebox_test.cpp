@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "fixtures/test_clock.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
 #include "graphics/canvas.h"
@@ -137,6 +138,8 @@ protected:
 
     std::unique_ptr<tessix_test::TempDir> m_root, m_data;
     Canvas m_canvas{800, 480, 0x1234};
+    // Time-outs of boxes pass on the test clock only.
+    tessix_test::TestClock m_clock;
 };
 
 // The task keeps its state in its module for the life of the process, as on the unit: each test
@@ -156,7 +159,7 @@ TEST_F(MessageBoxTask, TwoBoxesAnsweredInTurnAndTheSecondTimesOutOnlyOnceShown) 
     EXPECT_FALSE(local);
 
     // The second box's second runs only from its first drawing as head.
-    tessix_test::sleepMs(1100);
+    m_clock.advance(1100);
     draw();
     EXPECT_EQ(queued(), 2u);
 
@@ -168,7 +171,7 @@ TEST_F(MessageBoxTask, TwoBoxesAnsweredInTurnAndTheSecondTimesOutOnlyOnceShown) 
         << "an answer releases the keys until the next drawing";
 
     clicks();
-    EXPECT_TRUE(eventually([&] {
+    EXPECT_TRUE(m_clock.advanceUntil([&] {
         draw();
         return queued() == 0;
     }));
@@ -405,7 +408,7 @@ TEST_F(MessageBoxTask, NotificationShowsOverTheQuestionAndTimesOutAlone) {
     T_MESSAGEBOX_vSetupConfMessageWithTitle("question", noAction, yesAction, TRUE, 0);
     T_MESSAGEBOX_vSetupInfoMessageWithIcon("call", INFO_ICON_INCOMING_CALL, 1);
     T_MESSAGEBOX_vSetupInfoMessage("later", 0);
-    EXPECT_TRUE(eventually([&] {
+    EXPECT_TRUE(m_clock.advanceUntil([&] {
         draw();
         return head(MESSAGEBOX_QUEUE_INFO) == "later";
     }));

@@ -8,13 +8,25 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
 
 #include "fixtures/test_runtime.h"
+#include "fixtures/test_util.h"
 #include "runtime/l_sema.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The inotify watches this process holds (from its descriptors' information in /proc).
+int inotifyWatches() {
+    int n = 0;
+    for (const auto& fd : fs::directory_iterator("/proc/self/fdinfo")) {
+        std::ifstream in(fd.path());
+        for (std::string line; std::getline(in, line);) n += line.rfind("inotify wd:", 0) == 0;
+    }
+    return n;
+}
 
 class CardSlots : public ::testing::Test {
 protected:
@@ -45,10 +57,12 @@ protected:
 
 TEST_F(CardSlots, ACardFolderAppearingAndDisappearingWakesTheCardTaskOnceEach) {
     isolated([&] {
+        const int watches = inotifyWatches();
         DD_SD_vInit();
         EXPECT_FALSE(DD_SD_bIsCardPresent(1));
         EXPECT_EQ(DD_SD_eReadCardType(1), NO_CARD_PRESENT);
-        usleep(100000);  // let the watcher start watching
+        // A folder made before the watcher watches would never be seen.
+        ASSERT_TRUE(tessix_test::eventually([&] { return inotifyWatches() > watches; }));
 
         fs::create_directory(at("/dev/mmcblk2"));
         fs::create_directory(at("/dev/mmcblk2p1"));

@@ -6,13 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <thread>
 #include <vector>
 
+#include "fixtures/test_clock.h"
 #include "fixtures/test_runtime.h"
 #include "platform/dd_sonar_sim.h"
 #include "platform/h_xmitpower.h"
@@ -155,6 +154,7 @@ TEST_F(Coprocessor, SimulatedCoprocessorRepeatsItsLastSetUntilANewOne) {
 TEST_F(Coprocessor, AnalogueInputsAreReadAtMostEvery500msAndOnlyAfterRealBlocks) {
     isolated([&] {
         setenv("TESSIX_SONAR", "sim", 1);
+        tessix_test::TestClock clock;  // the 500 ms pass only when the test says so
         adc(100, 200, 300);
         H_COPROC_vInitialize();
         H_COPROC_vReadAdcInputs();
@@ -163,7 +163,10 @@ TEST_F(Coprocessor, AnalogueInputsAreReadAtMostEvery500msAndOnlyAfterRealBlocks)
         H_COPROC_vReadAdcInputs();
         EXPECT_EQ(key(FCC("AD05")), 100u << 4) << "read again within 500 ms";
 
-        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        clock.advance(499);
+        H_COPROC_vReadAdcInputs();
+        EXPECT_EQ(key(FCC("AD05")), 100u << 4) << "read again within 500 ms";
+        clock.advance(101);
         auto tx = txBlock({{100, 10}});
         H_COPROC_s32Transfer(tx.data(), COPROC_TX_BLOCK_SIZE, SEND_TO_COPROC);
         EXPECT_EQ(H_COPROC_s32Transfer(m_rx.data(), 8, RECEIVE_FROM_COPROC), 8);

@@ -8,7 +8,9 @@
 #include <thread>
 #include <vector>
 
+#include "fixtures/test_clock.h"
 #include "fixtures/test_runtime.h"
+#include "runtime/l_clock.h"
 #include "runtime/model.h"
 
 namespace {
@@ -111,9 +113,10 @@ TEST_F(Database, RefusedWriteOfTheStoredValueReportsNoDifference) {
 }
 
 TEST_F(Database, WeakerWriteIsAcceptedOnceTheValueExpiredAndKeepsItsPriority) {
+    tessix_test::TestClock clock;
     H_DATABASE_bUpdateEverythingU32(kKey, 1, P_NORMAL, D_UNKNOWN, nullptr, 1);
     EXPECT_TRUE(H_DATABASE_bUpdateValueU32(kKey, 2, P_DEFAULT_SETTING));
-    usleep(1100 * 1000);
+    clock.advance(1100);
     BOOLEAN bValid = TRUE;
     ASSERT_TRUE(H_DATABASE_bFetchU32(kKey, nullptr, &bValid));
     EXPECT_FALSE(bValid);
@@ -286,14 +289,18 @@ TEST_F(Database, IterationVisitsEveryKeyOfTheLetterOnce) {
 TEST_F(Database, SweepMarksExpiredValuesOnceAndKeepsThem) {
     // Time stamps are whole seconds of the calendar clock: start just after a second begins, so
     // that the first sweep cannot already see the value as two seconds old.
-    for (time_t t0 = time(nullptr); time(nullptr) == t0;) usleep(1000);
+    tessix_test::TestClock clock;
+    for (const time_t t0 = L_CLOCK_tGetWallTime(); L_CLOCK_tGetWallTime() == t0;) clock.advance(1);
     H_DATABASE_bUpdateEverythingU32(kKey, 5, P_HIGHEST, D_UNKNOWN, nullptr, 2);
     H_DATABASE_bUpdateValueU32(FCC("SFOR"), 1, P_HIGHEST);  // never expires
     H_DATABASE_bRegisterForDataWithConditions(kKey, kBoxA, FALSE, TRUE, FALSE);
     H_DATABASE_bRegisterForDataWithConditions(FCC("SFOR"), kBoxA, TRUE, TRUE, TRUE);
     H_DATABASE_vSendAllInvalidData();
     EXPECT_TRUE(drain(kBoxA).empty());
-    usleep(2100 * 1000);
+    clock.advance(1999);
+    H_DATABASE_vSendAllInvalidData();
+    EXPECT_TRUE(drain(kBoxA).empty()) << "not two seconds old yet";
+    clock.advance(1);
     H_DATABASE_vSendAllInvalidData();
     H_DATABASE_vSendAllInvalidData();
     auto n = drain(kBoxA);

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -17,12 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/test_clock.h"
 #include "fixtures/test_paths.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
 #include "runtime/error.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
+#include "runtime/l_clock.h"
 #include "runtime/u_reset.h"
 
 namespace {
@@ -158,7 +159,7 @@ protected:
                     return;
                 }
             }
-            usleep(ackDelayMs * 1000);
+            L_CLOCK_Sleep((TICKS)ackDelayMs);
             H_MEMORY_vDumpMail(msg);
         }));
     }
@@ -176,6 +177,8 @@ protected:
     std::mutex m_mutex;
     std::vector<Received> m_received;
     MsgHeader* m_held = nullptr;
+    // Acknowledgements come after the unit's time, and its time-outs pass, on the test clock.
+    tessix_test::TestClock m_clock;
 };
 
 const FOURCHARID kKeep[] = {FCC("TDSP"), FCC("TKBD"), FCC("TSND"), 0};
@@ -208,11 +211,9 @@ TEST_F(PowerOff, TaskThatNeverAcknowledgesIsPassedOverAfter500Ticks) {
     task(kTestTasks[0], FCC("TSLO"), M_DEVELOPMENT, -1);
     task(kTestTasks[1], FCC("TFST"), M_DOWNRIGGER);
     task(kTestTasks[2], FCC("TNVR"), M_BATHYMETRY);
-    auto t0 = std::chrono::steady_clock::now();
+    const U64 t0 = L_CLOCK_qwGetTimeInMillis();
     tessix_test::vRunAsTask(kTestTasks[10], [&] { U_SHUTDOWN_vShutdown(kKeep); });
-    auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
-    EXPECT_GE(ms, 450);
+    EXPECT_GE(L_CLOCK_qwGetTimeInMillis() - t0, (U64)SHUTDOWN_ACK_TICKS);
     std::lock_guard<std::mutex> lock(m_mutex);
     ASSERT_EQ(m_received.size(), 3u);
     ASSERT_NE(m_held, nullptr);
@@ -263,13 +264,13 @@ TEST_F(PowerOff, LateAcknowledgementDoesNotReleaseTheNextTasksMessage) {
         }));
     };
     run(kTestTasks[0], first, M_DEVELOPMENT, [&] {
-        tessix_test::sleepMs((int)SHUTDOWN_ACK_TICKS + 100);
+        L_CLOCK_Sleep(SHUTDOWN_ACK_TICKS + 100);
         lateAckDone = true;
     });
     // Holds its message until the late acknowledgement has come, and a little longer.
     run(kTestTasks[1], second, M_DOWNRIGGER, [&] {
-        ASSERT_TRUE(tessix_test::eventually([&] { return lateAckDone.load(); }));
-        tessix_test::sleepMs(50);
+        while (!lateAckDone) L_CLOCK_Sleep(1);
+        L_CLOCK_Sleep(50);
     });
     run(kTestTasks[2], FCC("TNVR"), M_BATHYMETRY, [] {});
     S32 rc = -99;
