@@ -128,6 +128,7 @@ void JubTideIntervalPredictor::readHeader(const QByteArray& series) {
     m_interval = JubTimeSpan(m_header.Interval);
     m_heightFactor = m_header.HeightFactor;
     m_mllwDatumOffset = JubHeight((int)m_header.MllwDatumOffset);
+    if (m_header.Encoding != JubTideEncoding_Interval001) throw JubException("can't understand encoding");
     // Walks by time divide by the interval.
     if (m_header.Interval <= 0) throw JubTideCurrentException("Error reading tide prediction header struct.");
 }
