@@ -342,6 +342,13 @@ TEST(JubTideCurrent, SlackIsPlacedByTheSpeeds) {
     EXPECT_TRUE(p->GetPrevious().IsSlack());
     EXPECT_TRUE(p->GetPrevious().IsFlood());
     EXPECT_EQ(p->PredictionCount(), 3);
+    // The later prediction keeps its time where single precision would round both parts up.
+    const auto sixths =
+        JubTideCurrentPredictor::Create(q(currentSeries(currentHeader(), {{0, -1}, {30, 5}, {30, 6}})));
+    sixths->GetFirst();
+    EXPECT_EQ(sixths->GetNext().GetDateTime().msecSinceEpoch(), kDay0 + 5 * kMinute);
+    EXPECT_EQ(sixths->GetNext().GetDateTime().msecSinceEpoch(), kDay0 + 30 * kMinute);
+    EXPECT_EQ(sixths->GetNext().GetDateTime().msecSinceEpoch(), kDay0 + 60 * kMinute);
     // No reversal into a slack: nothing inserted, the slack has 0 knots.
     for (int8_t slack : {63, 0}) {
         const auto s =

@@ -9,7 +9,8 @@
 //   chart_dump frames|nodes|raster ...  a chart's tile index and raster tiles
 //                            (chart_dump_tileindex.cpp)
 // the feature views of chart_dump_features.cpp (features, categories, light)
-// and the dictionary and record views of chart_dump_records.cpp (dict, records).
+// the dictionary and record views of chart_dump_records.cpp (dict, records) and the tide tables
+// of chart_dump_tides.cpp (tides).
 // Exit status 1 when the file is not a valid chart or a chain could not be walked.
 
 #include <stdio.h>
@@ -21,6 +22,7 @@
 
 #include "chart_dump_features.h"
 #include "chart_dump_records.h"
+#include "chart_dump_tides.h"
 #include "chart_dump_tileindex.h"
 #include "chart_dump_tiles.h"
 #include "chartengine/files/jub_exception.h"
@@ -297,6 +299,7 @@ int chains(const QString& path) {
 int main(int argc, char** argv) {
     try {
         if (argc >= 2 && strcmp(argv[1], "view") == 0) return chartDumpView(argc - 2, argv + 2);
+        if (argc >= 2 && strcmp(argv[1], "tides") == 0) return chartDumpTides(argc - 2, argv + 2);
         if (argc >= 2 && strcmp(argv[1], "tilemap") == 0) return chartDumpTilemap(argc - 2, argv + 2);
         if (argc >= 2 && strcmp(argv[1], "frames") == 0) return chartDumpFrames(argc - 2, argv + 2);
         if (argc >= 2 && strcmp(argv[1], "nodes") == 0) return chartDumpNodes(argc - 2, argv + 2);
@@ -317,7 +320,8 @@ int main(int argc, char** argv) {
                 "       chart_dump dict FILE [--block ID] [--lang L] [INDEX...]\n"
                 "       chart_dump features FILE [N...] | categories FILE\n"
                 "       chart_dump light CATLIT LITCHR SIGGRP COLOUR SIGPER HEIGHT VALNMR STATUS\n"
-                "       chart_dump view|tilemap|frames|nodes|raster ...\n");
+                "       chart_dump view|tilemap|frames|nodes|raster ...\n"
+                "       chart_dump tides FILE [--station N] --date YYYY-MM-DDTHH:MM [--days n]\n");
         return 2;
     }
     const QString path = QString::fromLocal8Bit(argv[2]);

@@ -6,8 +6,8 @@
 //   chart_gen image DIR     the small charts and a five-segment chart as single logical images,
 //                           the seed inputs of the chart fuzz targets
 //   chart_gen seeds DIR     every chart fuzz target's seeds in DIR/<target> (tests/fuzz/corpus)
-// and the charts of dictionaries and records (chart_gen_records.cpp) and of tile indexes and
-// raster tiles (chart_gen_tiles.cpp).
+// and the charts of dictionaries and records (chart_gen_records.cpp), of tile indexes and
+// raster tiles (chart_gen_tiles.cpp) and of tide tables (chart_gen_tides.cpp).
 
 #include <stdio.h>
 #include <string.h>
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "chart_gen_records.h"
+#include "chart_gen_tides.h"
 #include "chart_gen_tiles.h"
 #include "fixtures/chart_samples.h"
 
@@ -46,7 +47,8 @@ bool writeImage(ChartWriter w, const std::string& path) {
 }
 
 int usage() {
-    fprintf(stderr, "usage: chart_gen small|segments|large|image|seeds|dicts|records|features|tiles DIR\n");
+    fprintf(stderr,
+            "usage: chart_gen small|segments|large|image|seeds|dicts|records|features|tiles|tides DIR\n");
     return 1;
 }
 
@@ -80,8 +82,9 @@ int main(int argc, char** argv) {
     }
     const int records = chartGenRecords(what, dir, writeChart, writeImage);
     const int tiles = chartGenTiles(what, dir, writeChart, writeImage);
-    if (records < 0 && tiles < 0 && what != "small" && what != "segments" && what != "large" &&
+    const int tides = chartGenTides(what, dir, writeChart, writeImage);
+    if (records < 0 && tiles < 0 && tides < 0 && what != "small" && what != "segments" && what != "large" &&
         what != "image")
         return usage();
-    return ok && records <= 0 && tiles <= 0 ? 0 : 1;
+    return ok && records <= 0 && tiles <= 0 && tides <= 0 ? 0 : 1;
 }

@@ -79,7 +79,9 @@ Int16 JubTideCurrentPredictor::insertSlack(Int32 later, byte earlierSpeed, byte 
     const int sum = (int)earlierSpeed + (int)laterSpeed;
     const float f = (float)laterSpeed / (float)sum;
     const Int16 laterPart = (Int16)std::floor(f * (float)r.Interval);
-    const Int16 slackPart = (Int16)std::ceil((1.0f - f) * (float)r.Interval);
+    // ceil((1 - f) * I) in exact arithmetic; in single precision it can round one unit high
+    // (f = 5/6, I = 30 gives 25 and 6), which would move every later prediction.
+    const Int16 slackPart = (Int16)(r.Interval - laterPart);
     r.Interval = laterPart;
     memcpy(m_currentData.data() + (qsizetype)later * 4, &r, 4);
     JubTideCurrent001Prediction slack;
