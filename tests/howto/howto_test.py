@@ -504,6 +504,17 @@ def case_chart_features(co, blocks):
     expect(out.strip() == "Dir Fl(3)WR 10s12m15M (occas)", out)
 
 
+def case_tide_tables(co, blocks):
+    (block,) = blocks
+    make, harbour, current = block.split("\n")
+    co.shell(make)
+    out = co.shell(harbour)
+    expect("stations  2" in out and "heights every 6 minutes: 241" in out and "  high  " in out
+           and "moon phases" in out, out)
+    out = co.shell(current)
+    expect("current (flood 65, ebb 245)" in out and "slack" in out, out)
+
+
 def case_chart_views(co, blocks):
     (block,) = blocks
     view, tilemap = block.split("\n")
@@ -557,6 +568,8 @@ CASES = {
     "chart_features": ([("Chart features", "build/release/tools/chart_gen features")], case_chart_features),
     "chart_tile_index": ([("Chart tiles and views", "mkdir -p var/charts && build/release/tools/chart_gen tiles")],
                          case_chart_tile_index),
+    "tide_tables": ([("Tide tables", "mkdir -p var/charts && build/release/tools/chart_gen tides")],
+                    case_tide_tables),
 }
 
 # Programs a case runs besides tessix and set_setting.
@@ -564,7 +577,8 @@ EXTRA_PROGRAMS = {"sonar_tools": ["tools/tx_block", "tools/sonar_chain"],
                   "chart_tools": ["tools/chart_gen", "tools/chart_dump"],
                   "chart_views": ["tools/chart_dump"],
                   "chart_features": ["tools/chart_gen", "tools/chart_dump"],
-                  "chart_tile_index": ["tools/chart_gen", "tools/chart_dump"]}
+                  "chart_tile_index": ["tools/chart_gen", "tools/chart_dump"],
+                  "tide_tables": ["tools/chart_gen", "tools/chart_dump"]}
 SKIPPED = 77
 
 # Blocks that are not how-tos to run here, with the reason.
@@ -575,6 +589,7 @@ NOT_RUN = [
     ("Chart files", "chart_gen small DIR", "the tools' synopsis; their example is run"),
     ("Chart tiles and views", "chart_dump view --center", "the tools' synopsis; their example is run"),
     ("Chart features", "chart_gen features DIR", "the tools' synopsis; their example is run"),
+    ("Tide tables", "chart_gen tides DIR", "the tools' synopsis; their example is run"),
 ]
 
 
