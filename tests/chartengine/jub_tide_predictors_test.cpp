@@ -495,3 +495,20 @@ TEST(JubRiseSet, MarkersMeanTheBodyStaysUpOrDown) {
     const auto none = JubMoonSunPredictor::Create(q(eventsSeries(eventsHeader(4, 128), {1})));
     EXPECT_EQ(thrown([&] { none->GetFirstAfter(JubDateTime(kDay0)); }), "no first flag for sun?");
 }
+
+// A height step beyond 32 bits makes the height invalid, the same whether walked or searched.
+TEST(JubTideInterval, HeightsBeyondThirtyTwoBitsAreInvalid) {
+    TideHeader h = intervalHeader();
+    h.heightFactor = 100000000;
+    const auto p = JubTideIntervalPredictor::Create(q(intervalSeries(h, {0, 1, 30, -31, 0, 3})));
+    std::vector<JubTideIntervalPrediction> walked;
+    for (auto x = p->GetFirst(); x.IsValid(); x = p->GetNext()) walked.push_back(x);
+    ASSERT_EQ(walked.size(), 5u);
+    EXPECT_EQ(walked[1].GetHeight().ToInt(), 100010000);
+    EXPECT_FALSE(walked[2].GetHeight().IsValid());
+    for (size_t k = 0; k < walked.size(); k++) {
+        const auto found = p->GetFirstAfter(walked[k].GetDateTime());
+        EXPECT_EQ(found.GetDateTime(), walked[k].GetDateTime()) << k;
+        EXPECT_EQ(found.GetHeight(), walked[k].GetHeight()) << k;
+    }
+}

@@ -1,5 +1,6 @@
 #include "chartengine/files/jub_tide_height_predictors.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "chartengine/files/jub_exception.h"
@@ -227,11 +228,26 @@ JubTideIntervalPrediction JubTideIntervalPredictor::GetFirstAfter(JubDateTime wh
     }
     if (limit <= 0) limit = 1;
     GetFirst();
-    JubDateTime t = m_previousPrediction.GetDateTime();
+    const Int32 count = (Int32)limit;
+    // Repeated addition of the interval wraps exactly as one product does.
+    const JubDateTime t = later(m_previousPrediction.GetDateTime(), wrappedProduct(interval, count - 1));
     JubHeight h = m_previousPrediction.GetHeight();
-    for (Int32 k = 1; k < (Int32)limit; k++) {
-        t = later(t, interval);
-        h = JubTideHeightStep(h, stepAt(k));
+    // The bytes' running sum, and the height after every step from it when none leaves 32 bits;
+    // else step by step, where such a height turns invalid.
+    const sbyte* d = reinterpret_cast<const sbyte*>(m_deltaData.constData());
+    Int64 sum = 0, low = 0, high = 0;
+    for (Int32 k = 1; k < count; k++) {
+        sum += d[k];
+        low = std::min(low, sum);
+        high = std::max(high, sum);
+    }
+    const __int128 base = h.ToInt(), factor = m_heightFactor;
+    const __int128 a = base + factor * low, b = base + factor * high;
+    const __int128 lowest = std::numeric_limits<Int32>::min(), highest = std::numeric_limits<Int32>::max();
+    if (a >= lowest && a <= highest && b >= lowest && b <= highest) {
+        h = JubHeight((int)(base + factor * sum));
+    } else {
+        for (Int32 k = 1; k < count; k++) h = JubTideHeightStep(h, stepAt(k));
     }
     m_previousPrediction = JubTideIntervalPrediction(t, h);
     m_previousPredictionIndex = (Int32)limit;
