@@ -513,6 +513,17 @@ def case_chart_presentation(co, blocks):
     expect("lake.ini" in out and '"DAY"' in out, out)
 
 
+def case_tide_tables(co, blocks):
+    (block,) = blocks
+    make, harbour, current = block.split("\n")
+    co.shell(make)
+    out = co.shell(harbour)
+    expect("stations  2" in out and "heights every 6 minutes: 241" in out and "  high  " in out
+           and "moon phases" in out, out)
+    out = co.shell(current)
+    expect("current (flood 65, ebb 245)" in out and "slack" in out, out)
+
+
 def case_chart_views(co, blocks):
     (block,) = blocks
     view, tilemap = block.split("\n")
@@ -579,6 +590,8 @@ CASES = {
     "chart_sets": ([("Chart sets and the chart catalogue", "mkdir -p var/sets")], case_chart_sets),
     "chart_presentation": ([("Chart presentation tables and settings", "mkdir -p var/charts")],
                            case_chart_presentation),
+    "tide_tables": ([("Tide tables", "mkdir -p var/charts && build/release/tools/chart_gen tides")],
+                    case_tide_tables),
 }
 
 # Programs a case runs besides tessix and set_setting.
@@ -588,7 +601,8 @@ EXTRA_PROGRAMS = {"sonar_tools": ["tools/tx_block", "tools/sonar_chain"],
                   "chart_features": ["tools/chart_gen", "tools/chart_dump"],
                   "chart_tile_index": ["tools/chart_gen", "tools/chart_dump"],
                   "chart_sets": ["tools/chart_gen", "tools/chart_dump"],
-                  "chart_presentation": ["tools/chart_gen", "tools/chart_dump"]}
+                  "chart_presentation": ["tools/chart_gen", "tools/chart_dump"],
+                  "tide_tables": ["tools/chart_gen", "tools/chart_dump"]}
 SKIPPED = 77
 
 # Blocks that are not how-tos to run here, with the reason.
@@ -602,6 +616,7 @@ NOT_RUN = [
     ("Chart features", "chart_gen features DIR", "the tools' synopsis; their example is run"),
     ("Chart presentation tables and settings", "chart_gen presentation DIR",
      "the tools' synopsis; their example is run"),
+    ("Tide tables", "chart_gen tides DIR", "the tools' synopsis; their example is run"),
 ]
 
 

@@ -12,7 +12,8 @@
 //   chart_dump catalogue|set ...  the chart catalogue of chart folders and the chart set built from
 //                            it (chart_dump_sets.cpp)
 // the feature views of chart_dump_features.cpp (features, categories, light)
-// and the dictionary and record views of chart_dump_records.cpp (dict, records).
+// the dictionary and record views of chart_dump_records.cpp (dict, records) and the tide tables
+// of chart_dump_tides.cpp (tides).
 // Exit status 1 when the file is not a valid chart or a chain could not be walked.
 
 #include <stdio.h>
@@ -26,6 +27,7 @@
 #include "chart_dump_presentation.h"
 #include "chart_dump_records.h"
 #include "chart_dump_sets.h"
+#include "chart_dump_tides.h"
 #include "chart_dump_tileindex.h"
 #include "chart_dump_tiles.h"
 #include "chartengine/files/jub_exception.h"
@@ -304,6 +306,7 @@ int main(int argc, char** argv) {
         if (argc >= 2 && strcmp(argv[1], "catalogue") == 0) return chartDumpCatalogue(argc - 2, argv + 2);
         if (argc >= 2 && strcmp(argv[1], "set") == 0) return chartDumpSet(argc - 2, argv + 2);
         if (argc >= 2 && strcmp(argv[1], "view") == 0) return chartDumpView(argc - 2, argv + 2);
+        if (argc >= 2 && strcmp(argv[1], "tides") == 0) return chartDumpTides(argc - 2, argv + 2);
         if (argc >= 2 && strcmp(argv[1], "tilemap") == 0) return chartDumpTilemap(argc - 2, argv + 2);
         if (argc >= 2 && strcmp(argv[1], "frames") == 0) return chartDumpFrames(argc - 2, argv + 2);
         if (argc >= 2 && strcmp(argv[1], "nodes") == 0) return chartDumpNodes(argc - 2, argv + 2);
@@ -330,6 +333,7 @@ int main(int argc, char** argv) {
                 "       chart_dump light CATLIT LITCHR SIGGRP COLOUR SIGPER HEIGHT VALNMR STATUS\n"
                 "       chart_dump view|tilemap|frames|nodes|raster ...\n"
                 "       chart_dump settings PATH | textdefs|symbols|contours FILE ...\n");
+                "       chart_dump tides FILE [--station N] --date YYYY-MM-DDTHH:MM [--days n]\n");
         return 2;
     }
     const QString path = QString::fromLocal8Bit(argv[2]);

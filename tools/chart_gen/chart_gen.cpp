@@ -7,8 +7,8 @@
 //                           the seed inputs of the chart fuzz targets
 //   chart_gen seeds DIR     every chart fuzz target's seeds in DIR/<target> (tests/fuzz/corpus)
 // and the charts of dictionaries and records (chart_gen_records.cpp), of tile indexes and raster
-// tiles (chart_gen_tiles.cpp), of presentation tables and settings (chart_gen_presentation.cpp)
-// and the chart folders of a chart set (chart_gen_sets.cpp).
+// tiles (chart_gen_tiles.cpp), of presentation tables and settings (chart_gen_presentation.cpp),
+// of tide tables (chart_gen_tides.cpp) and the chart folders of a chart set (chart_gen_sets.cpp).
 
 #include <stdio.h>
 #include <string.h>
@@ -20,6 +20,7 @@
 #include "chart_gen_presentation.h"
 #include "chart_gen_records.h"
 #include "chart_gen_sets.h"
+#include "chart_gen_tides.h"
 #include "chart_gen_tiles.h"
 #include "fixtures/chart_samples.h"
 
@@ -51,7 +52,8 @@ bool writeImage(ChartWriter w, const std::string& path) {
 int usage() {
     fprintf(stderr,
             "usage: chart_gen "
-            "small|segments|large|image|seeds|dicts|records|features|tiles|presentation|settings|sets DIR\n");
+            "small|segments|large|image|seeds|dicts|records|features|tiles|presentation|settings|sets|tides "
+            "DIR\n");
     return 1;
 }
 
@@ -87,8 +89,9 @@ int main(int argc, char** argv) {
     const int tiles = chartGenTiles(what, dir, writeChart, writeImage);
     const int presentation = chartGenPresentation(what, dir, writeChart);
     const int sets = chartGenSets(what, dir);
-    if (records < 0 && tiles < 0 && presentation < 0 && sets < 0 && what != "small" && what != "segments" &&
-        what != "large" && what != "image")
+    const int tides = chartGenTides(what, dir, writeChart, writeImage);
+    if (records < 0 && tiles < 0 && presentation < 0 && sets < 0 && tides < 0 && what != "small" &&
+        what != "segments" && what != "large" && what != "image")
         return usage();
-    return ok && records <= 0 && tiles <= 0 && presentation <= 0 && sets <= 0 ? 0 : 1;
+    return ok && records <= 0 && tiles <= 0 && presentation <= 0 && sets <= 0 && tides <= 0 ? 0 : 1;
 }

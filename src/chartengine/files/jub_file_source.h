@@ -31,6 +31,10 @@ class JubFile;
 typedef QWeakPointer<JubFile> JubFileWeakPtr;
 class JubQuadTreeInterface;
 typedef QSharedPointer<JubQuadTreeInterface> JubQuadTreePtr;
+class JubTideStationReader;
+typedef QSharedPointer<JubTideStationReader> JubTideStationReaderPtr;
+class JubMoonPhasePredictor;
+typedef QSharedPointer<JubMoonPhasePredictor> JubMoonPhasePredictorPtr;
 typedef QSharedPointer<JubFileSource> JubFileSourcePtr;
 typedef QSharedPointer<JubFileSourceFile> JubFileSourceFilePtr;
 typedef QSharedPointer<JubFileSourceHeaderStruct> JubFileSourceHeaderPtr;
@@ -90,6 +94,10 @@ public:
     // nodes through a file handle of its own positioned at the payload (a compressed block is
     // inflated into memory); null when the chain has none.
     virtual JubQuadTreePtr GetQuadTree(JubFileWeakPtr file, Int64 offset) = 0;
+    // The tide station table and the moon-phase table filled from the tide chain at offset;
+    // null for a source without a header or of Version below 8. Throw what the walk throws.
+    virtual JubTideStationReaderPtr GetTideStationReader(Int64 offset) = 0;
+    virtual JubMoonPhasePredictorPtr GetMoonPhases(Int64 offset) = 0;
     virtual QString GetFilename() const = 0;
     // New readers of one block: "Block is not ENC mariner settings" for another id; the
     // enumeration collection throws what its reading throws.
@@ -147,6 +155,8 @@ public:
     JubFeatureTablePtr GetFeatureTable(Int64 offset, JubDictionaryPtr encDictionary) override;
     JubFeatureTablePtr GetEncFeatureTable(Int64 offset, JubDictionaryPtr encDictionary) override;
     JubQuadTreePtr GetQuadTree(JubFileWeakPtr file, Int64 offset) override;
+    JubTideStationReaderPtr GetTideStationReader(Int64 offset) override;
+    JubMoonPhasePredictorPtr GetMoonPhases(Int64 offset) override;
     QString GetFilename() const override { return m_fileName; }
     JubEncMarinerSettingsPtr GetJubEncMarinerSettings(JubBlockPtr block) override;
     JubEnumCollectionPtr GetJubEnumCollection(JubBlockPtr block, JubDictionaryPtr dictionary) override;

@@ -1,0 +1,5 @@
+#pragma once
+// chart_dump's view of a chart's tide tables.
+
+// chart_dump tides FILE [--station N] --date D [--days n]: args are the words after "tides".
+int chartDumpTides(int argc, char** argv);
