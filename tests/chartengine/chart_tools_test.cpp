@@ -159,14 +159,15 @@ TEST_F(ChartTools, TidesPrintsStationsHeightsCurrentsAndSky) {
     EXPECT_NE(harbour.out.find("  rise\n"), std::string::npos);
     EXPECT_NE(harbour.out.find("  new moon\n"), std::string::npos);
     // The current station over two days: slacks between the streams, every stream on the half hour.
-    const ToolRun narrows = run({CHART_DUMP_BIN, "tides", chart, "--station", "1", "--date", "2024-06-01T12:00",
-                                 "--days", "2"});
+    const ToolRun narrows =
+        run({CHART_DUMP_BIN, "tides", chart, "--station", "1", "--date", "2024-06-01T12:00", "--days", "2"});
     ASSERT_EQ(narrows.status, 0) << narrows.out;
     EXPECT_TRUE(linesInOrder(narrows.out, {"station 1 Harbour Narrows", "current (flood 65, ebb 245)"}));
     EXPECT_NE(narrows.out.find("  slack  0.00 kn\n"), std::string::npos);
     EXPECT_NE(narrows.out.find("current at 2024-06-01 12:00:"), std::string::npos);
     size_t streams = 0;
-    for (size_t at = narrows.out.find(" kn  "); at != std::string::npos; at = narrows.out.find(" kn  ", at + 1)) {
+    for (size_t at = narrows.out.find(" kn  "); at != std::string::npos;
+         at = narrows.out.find(" kn  ", at + 1)) {
         const size_t line = narrows.out.rfind('\n', at) + 1;
         const std::string minute = narrows.out.substr(line + 16, 2);
         EXPECT_TRUE(minute == "00" || minute == "30") << narrows.out.substr(line, at - line);
@@ -176,7 +177,8 @@ TEST_F(ChartTools, TidesPrintsStationsHeightsCurrentsAndSky) {
     // Bad arguments and a station that is not there.
     EXPECT_EQ(run({CHART_DUMP_BIN, "tides", chart}).status, 2);
     EXPECT_EQ(run({CHART_DUMP_BIN, "tides", chart, "--date", "yesterday"}).status, 2);
-    EXPECT_EQ(run({CHART_DUMP_BIN, "tides", chart, "--station", "5", "--date", "2024-06-01T00:00"}).status, 1);
+    EXPECT_EQ(run({CHART_DUMP_BIN, "tides", chart, "--station", "5", "--date", "2024-06-01T00:00"}).status,
+              1);
 }
 
 }  // namespace

@@ -332,7 +332,8 @@ int main(int argc, char** argv) {
                 "       chart_dump features FILE [N...] | categories FILE\n"
                 "       chart_dump light CATLIT LITCHR SIGGRP COLOUR SIGPER HEIGHT VALNMR STATUS\n"
                 "       chart_dump view|tilemap|frames|nodes|raster ...\n"
-                "       chart_dump settings PATH | textdefs|symbols|contours FILE ...\n");
+                "       chart_dump settings PATH | textdefs|symbols|contours FILE ...\n"
+                "       chart_dump catalogue DIR... | set DIR... [--view ...]\n"
                 "       chart_dump tides FILE [--station N] --date YYYY-MM-DDTHH:MM [--days n]\n");
         return 2;
     }

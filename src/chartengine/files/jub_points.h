@@ -4,6 +4,8 @@
 // Mercator square as 0 to 1 from west to east and from north to south; frame pixels have x to the
 // right.
 
+class QPointF;
+
 namespace JubLib {
 
 struct JubLocation {
@@ -11,6 +13,8 @@ struct JubLocation {
     JubLocation(double latitude, double longitude) : lat(latitude), lon(longitude) {}
     double lat;
     double lon;
+    // Web Mercator root coordinates, each rounded to float as the unit's qreal is.
+    QPointF ToRoot() const;
 };
 typedef JubLocation JubLocation_tag;
 

@@ -9,7 +9,7 @@ namespace JubLib {
 
 Int64 JubTimeSpan::invalidValue = -9223372036854775807LL - 1;
 
-QPointF JubLocation_tag::ToRoot() const {
+QPointF JubLocation::ToRoot() const {
     const double x = WebMercator::LonToX(lon, true) / WebMercator::ec + 0.5;
     const double y = 0.5 - WebMercator::LatToY(lat) / WebMercator::ec;
     return QPointF((float)x, (float)y);

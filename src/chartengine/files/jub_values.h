@@ -8,6 +8,7 @@
 
 #include "chartengine/features/jub_height.h"
 #include "chartengine/files/jub_file_structs.h"
+#include "chartengine/files/jub_points.h"
 #include "chartengine/query/jub_datetime.h"
 
 namespace JubLib {
@@ -66,15 +67,6 @@ inline JubDateTime operator-(const JubDateTime& t, const JubTimeSpan& s) {
     return t - s.Milliseconds();
 }
 
-typedef struct JubLocation_tag {
-    double lat = 0;
-    double lon = 0;
-    JubLocation_tag() = default;
-    JubLocation_tag(double latitude, double longitude) : lat(latitude), lon(longitude) {}
-    // Web Mercator root coordinates, each rounded to float as the unit's qreal is.
-    QPointF ToRoot() const;
-} JubLocation;
-
 enum JubSpeedUnits : byte {
     JubSpeedUnits_MilesPerHour = 0,
     JubSpeedUnits_KilometersPerHour = 1,
@@ -85,11 +77,6 @@ class JubSpeed {
 public:
     // value divided by the unit pair's divisor in single precision; unknown units divide by 1.
     static float Convert(JubSpeedUnits from, JubSpeedUnits to, float value);
-};
-
-struct JubMMPointF {
-    double x = 0;
-    double y = 0;
 };
 
 // Declared, never implemented: every operation throws JubNotImplementedException.
