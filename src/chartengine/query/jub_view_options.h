@@ -18,6 +18,7 @@ public:
     bool filterFeature(const JubFeatureDefinition* featureDefinition) const;
 
     bool m_spotSoundingVisible = true;
+    bool m_forceHazards = false;
     bool m_tideStationsVisible = true;
     QSet<int> m_hazardTypes;
     UInt32 m_hazardCategories = 0;
