@@ -42,7 +42,8 @@ struct TileChart {
     ChartWriter w;
     int stored = -1;  // a vector tile block in the file
 
-    explicit TileChart(std::optional<float> encZOrder = {}) : w(sampleTileFeatures(kZOrders, encZOrder)) {
+    explicit TileChart(std::optional<float> encZOrder = {}, const std::vector<int32_t>& types = {})
+        : w(sampleTileFeatures(kZOrders, encZOrder, types)) {
         stored = w.add(dataBlock(JubBlockId_VectorTile, {1, 0}));
         chart.open(w);
     }
@@ -370,6 +371,33 @@ TEST(VectorTile, ObjectsRunByRisingZOrder) {
         std::vector<double> zs;
         for (const auto& r : k.runs) zs.push_back(r[0]);
         EXPECT_EQ(walked, zs);
+    }
+}
+
+// Feature 1 is a tide station, which the view hides: filtered loads leave its object out.
+TEST(VectorTile, FilteredLoadsKeepWhatTheViewShows) {
+    VectorTile t = pointTile(JubVertexEncoding_U8, 0, {0, 0}, 1);
+    t.objects = {vectorObject(0, 0, 1, 0, JubGeometryType_Point),
+                 vectorObject(1, 0, 1, 0, JubGeometryType_Point),
+                 vectorObject(2, 0, 1, 0, JubGeometryType_Point)};
+    const QSharedPointer<JubViewOptions> view(new JubViewOptions);
+    view->m_tideStationsVisible = false;
+    const JubRenderAssetsPtr assets(new JubRenderAssets);
+    assets->m_viewOptions = view;
+    const struct {
+        unsigned options;
+        std::vector<float> zOrders;
+    } cases[] = {
+        {JubTileOptions_FilterObjects, {1, 3}},
+        {JubTileOptions_FilterObjects | JubTileOptions_RenderItems, {1, 3}},
+        {JubTileOptions_None, {1, 2, 3}},
+    };
+    for (const auto& k : cases) {
+        TileChart c({}, {0, 7, 0});
+        const auto tile = c.load(vectorTilePayload(t), JubBlockId_VectorTile, k.options, assets);
+        std::vector<float> zOrders;
+        for (const JubVectorObject& o : tile->objects()) zOrders.push_back(o.feature()->zOrder());
+        EXPECT_EQ(zOrders, k.zOrders) << k.options;
     }
 }
 
