@@ -20,6 +20,22 @@ JubSounding::JubSounding(const JubQBufferPtr& buffer, const VectorTileHeaderStru
     if (!Read(buffer, tileHeader, tileVertexRange)) throw JubException("Error reading Sounding");
 }
 
+Int64 JubSounding::RecordSize(byte vertexEncoding) {
+    switch (vertexEncoding) {
+        case JubVertexEncoding_U8:
+        case JubVertexEncoding_Delta8:
+            return sizeof(Sounding8);
+        case JubVertexEncoding_U16:
+        case JubVertexEncoding_Delta16:
+            return sizeof(Sounding16);
+        case JubVertexEncoding_U32:
+        case JubVertexEncoding_Delta32:
+            return sizeof(Sounding32);
+        default:
+            return 0;
+    }
+}
+
 bool JubSounding::Read(const JubQBufferPtr& buffer, const VectorTileHeaderStruct& tileHeader,
                        qreal tileVertexRange) {
     if (!buffer || !buffer->isOpen()) return false;

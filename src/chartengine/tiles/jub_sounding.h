@@ -21,6 +21,8 @@ public:
     JubSounding(const JubQBufferPtr& buffer, const VectorTileHeaderStruct& tileHeader, qreal tileVertexRange);
 
     bool Read(const JubQBufferPtr& buffer, const VectorTileHeaderStruct& tileHeader, qreal tileVertexRange);
+    // The stored record's size under a vertex encoding; 0 for encodings without soundings.
+    static Int64 RecordSize(byte vertexEncoding);
 
     QPointF position() const { return m_position; }
     JubDepth depth() const { return m_depth; }

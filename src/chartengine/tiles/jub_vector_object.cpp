@@ -6,23 +6,6 @@ namespace JubLib {
 
 namespace {
 
-// Sounding record size by vertex encoding; 0 where the tile has no soundings.
-Int64 soundingRecordSize(byte encoding) {
-    switch (encoding) {
-        case JubVertexEncoding_U8:
-        case JubVertexEncoding_Delta8:
-            return sizeof(Sounding8);
-        case JubVertexEncoding_U16:
-        case JubVertexEncoding_Delta16:
-            return sizeof(Sounding16);
-        case JubVertexEncoding_U32:
-        case JubVertexEncoding_Delta32:
-            return sizeof(Sounding32);
-        default:
-            return 0;
-    }
-}
-
 void checkInside(const VectorObjectStruct& object, Int64 tableSize) {
     if (object.Count == 0) return;
     if (object.GeometryIndex < 0 || (Int64)object.GeometryIndex + object.Count > tableSize)
@@ -56,7 +39,7 @@ JubVectorObject::JubVectorObject(QSharedPointer<JubFeature> feature, VectorObjec
                         tableCount(header.m_ringTableOffset, header.m_chainTableOffset, sizeof(RingStruct)));
             break;
         case JubGeometryType_Sounding: {
-            const Int64 size = soundingRecordSize(header.m_vertexEncoding);
+            const Int64 size = JubSounding::RecordSize(header.m_vertexEncoding);
             checkInside(
                 object,
                 size ? tableCount(header.m_soundingTablesOffset, header.m_featureTableOffset, size) : 0);

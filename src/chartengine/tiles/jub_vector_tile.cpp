@@ -306,23 +306,8 @@ void JubVectorTile::decodeSoundings(const JubQBufferPtr& buffer, std::vector<Jub
 
 void JubVectorTile::decodeSoundings(const JubQBufferPtr& buffer, Int64 payloadStart,
                                     std::vector<JubSounding>& soundings) const {
-    Int64 size = 0;
-    switch (m_header.m_vertexEncoding) {
-        case JubVertexEncoding_U8:
-        case JubVertexEncoding_Delta8:
-            size = sizeof(Sounding8);
-            break;
-        case JubVertexEncoding_U16:
-        case JubVertexEncoding_Delta16:
-            size = sizeof(Sounding16);
-            break;
-        case JubVertexEncoding_U32:
-        case JubVertexEncoding_Delta32:
-            size = sizeof(Sounding32);
-            break;
-        default:
-            return;
-    }
+    const Int64 size = JubSounding::RecordSize(m_header.m_vertexEncoding);
+    if (size == 0) return;
     const Int64 count = ((Int64)m_header.m_featureTableOffset - m_header.m_soundingTablesOffset) / size;
     if (count <= 0) return;
     soundings.clear();
