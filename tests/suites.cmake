@@ -1,6 +1,7 @@
 # Run by ctest (TEST_INCLUDE_FILES): one test per GoogleTest suite of a test program, which runs
 # the suite's cases in one process (suites that ask for it, a process per case: see
 # fixtures/test_main.cpp). The cases are listed when ctest starts, so the list follows the program.
+set(_tessix_lsan_suppressions "${CMAKE_CURRENT_LIST_DIR}/lsan.supp")
 function(tessix_add_suites folder program)
   if(NOT EXISTS "${program}")
     add_test("${folder}.NOT_BUILT" "${program}")
@@ -21,7 +22,7 @@ function(tessix_add_suites folder program)
       set(suite "${CMAKE_MATCH_1}")
       add_test("${folder}.${suite}" "${program}" "--gtest_filter=${suite}.*")
       set_tests_properties("${folder}.${suite}" PROPERTIES LABELS "${folder}" TIMEOUT 600
-                                                          ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+                                                          ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${_tessix_lsan_suppressions}")
     endif()
   endforeach()
 endfunction()

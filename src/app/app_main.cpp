@@ -112,6 +112,11 @@ void MAIN_vBindMailboxes(void) {
 
 void Main(void) {
     H_DATABASE_vInit();
+    MAIN_vStart();
+    for (;;) sleep(3600);
+}
+
+void MAIN_vStart(void) {
     srand((unsigned)time(nullptr));
     static const H_PLATFORM_CHART_STEPS kChartSteps = {U_CHART_CACHE_vInit, plt_InstallPatternsAndBitmaps,
                                                        T_CHART_3D_vInitImageToolkit};
@@ -131,5 +136,4 @@ void Main(void) {
     for (TASK t : kMainStartOrder) {
         if (present(t)) L_TASK_Start(t);
     }
-    for (;;) sleep(3600);
 }

@@ -11,4 +11,8 @@ extern std::atomic<BOOLEAN> bStartupTaskInitialized;
 // The standing mailbox-to-semaphore bindings; Main makes them before any task runs.
 void MAIN_vBindMailboxes(void);
 
+// Initialises the settings database, then MAIN_vStart, then sleeps for ever.
 void Main(void);
+// Main's work after the settings database is initialised: the platform set-up, the mailbox
+// bindings and the start of every task, in order. Returns once all are started.
+void MAIN_vStart(void);

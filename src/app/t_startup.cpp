@@ -18,6 +18,7 @@
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/h_tick.h"
+#include "runtime/l_clock.h"
 #include "runtime/l_log.h"
 #include "runtime/l_mbox.h"
 #include "runtime/l_sema.h"
@@ -398,7 +399,7 @@ void acceptIceTransducer() {
 // Waits until 6 s after process start (at most 3 s), so the splash stays readable.
 void holdSplash() {
     const S32 d = kExitWaitMs - (S32)H_TICK_u32ReadFreeRunningTimerInMilliSeconds();
-    if (d > 0) usleep((useconds_t)std::min(d, 3000) * 1000);
+    if (d > 0) L_CLOCK_Sleep((TICKS)std::min(d, 3000));
 }
 
 void startIceNotification() {

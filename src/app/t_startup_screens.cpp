@@ -238,7 +238,11 @@ U32 T_STARTUP_u32SplitPersonalText(const char* pText, char (*pLines)[STARTUP_PER
 
 void T_STARTUP_vDisplaySplashScreen(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER) {
     const bool full = g_sStartup.bDisplayFullSplashScreen;
-    if (!full && g_sStartup.eState != STATE_POINT_OF_SALE) return;
+    if (!full && g_sStartup.eState != STATE_POINT_OF_SALE) {
+        // Menus such as the quick set-up show over it: the page keeps no older frame.
+        fill(pBitmap, 34);
+        return;
+    }
     const POINT origin = {0, 0};
     G_IMAGE32_vPut(pBitmap, &kSplashImage, &origin);
     U32 lang = 0, model = 0;

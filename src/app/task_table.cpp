@@ -12,7 +12,7 @@
 #include "menu/t_info.h"
 #include "menu/t_menu.h"
 #include "menu/t_messagebox.h"
-#include "nav/standin_tasks.h"
+#include "nav/t_nav_main.h"
 #include "pilotbook/standin_tasks.h"
 #include "runtime/l_utils.h"
 #include "runtime/lsvc_objects.h"

@@ -9,7 +9,7 @@
 #include "history/t_n_history_cursor.h"
 #include "history/t_n_history_state.h"
 #include "history/t_n_history_windows.h"
-#include "nav/standin_cursor.h"
+#include "nav/t_nav.h"
 #include "runtime/h_database.h"
 #include "runtime/l_log.h"
 #include "runtime/l_mutex.h"

@@ -17,7 +17,6 @@
 #include "history/t_n_history_enhance.h"
 #include "menu/t_info_icons.h"
 #include "menu/t_info_layers_internal.h"
-#include "nav/standin_databox.h"
 #include "nav/t_nav.h"
 #include "nav/t_nav_icons.h"
 #include "navscreens/standin_databox.h"

@@ -18,7 +18,6 @@
 #include "menu/t_info_icons.h"
 #include "menu/t_info_layers.h"
 #include "menu/t_info_layers_internal.h"
-#include "nav/standin_databox.h"
 #include "nav/t_nav.h"
 #include "navscreens/standin_databox.h"
 #include "texts/u_text_info.h"

@@ -14,6 +14,7 @@
 #include "graphics/g_truetype.h"
 #include "menu/t_menu_internal.h"
 #include "menu/t_messagebox.h"
+#include "nav/standin_goto.h"
 #include "nav/t_nav.h"
 #include "navscreens/t_nav_group.h"
 #include "runtime/error.h"
@@ -93,6 +94,7 @@ S32 s_u32LastMainMenuIndex = 0;
 BOOLEAN s_bShowMenuList = TRUE;
 BOOLEAN s_bConfirmActive = FALSE;
 BOOLEAN s_repeatActive = FALSE;
+U32 s_u32EditRepeat = 1;  // repeat count of the left/right event being handled
 U32 s_u32LastCursorDown = CURSOR_ILLEGAL;
 U32 s_timer = 0;
 BOOLEAN s_bLoopSelections = FALSE;
@@ -452,6 +454,20 @@ void closeChoiceList(MENU_ITEM* pItem) {
             break;
         default:
             break;
+    }
+}
+
+bool choiceListOpen(const MENU_ITEM* p) {
+    if (!p) return false;
+    switch (p->control) {
+        case M_SUB_MENU:
+        case M_SUB_MENU_HOT:
+            return p->parameters.submenu.bIsActive;
+        case M_ACTION_LIST:
+        case M_ACTION_LIST_SHRUNKEN:
+            return p->parameters.actionList.bIsActive;
+        default:
+            return false;
     }
 }
 
@@ -1296,6 +1312,13 @@ void T_MENU_vRemoveMenus(void) {
     removeMenusClearingGoTo();
 }
 
+void T_MENU_vRemoveHotMenuListIfActive(MENU_TEXT pTitle) {
+    MenuLock lock;
+    if (s_activeMenu != ESKERRIT_MENU || s_bShowMenuList) return;
+    const MENU_ITEM* p = highlightedItem();
+    if (p && p->pMenuTitle == pTitle) doRemoveMenus(false);
+}
+
 void T_MENU_vUpdateActivateMenu(ACTIVE_MENU state) {
     MenuLock lock;
     if (state != NO_MENU) doRemoveMenus(true);
@@ -1841,6 +1864,10 @@ namespace {
 void goodTone() {
     L_SEMA_Signal(SEMA_KEYCLICK_GOOD);
 }
+// A held left or right clicks on the first step of the press only.
+void editTone() {
+    if (s_u32EditRepeat <= 1) goodTone();
+}
 void badTone() {
     L_SEMA_Signal(SEMA_KEYCLICK_BAD);
 }
@@ -2180,7 +2207,7 @@ void stepNumeric(MENU_ITEM* p, bool bRight, U32 count) {
             if (!bMoved) return badTone();
             break;
     }
-    if (s_repeatActive && count == 1) goodTone();
+    editTone();
 }
 
 void stepSelection(MENU_ITEM* p, bool bRight) {
@@ -2199,7 +2226,7 @@ void stepSelection(MENU_ITEM* p, bool bRight) {
     }
     writeSelection(p);
     T_MENU_vUpdateDisplayStrings(p, TRUE);
-    goodTone();
+    editTone();
 }
 
 void runAction(MENU_ACTION fn, BOOLEAN bConfirm, bool bRight) {
@@ -2229,6 +2256,7 @@ void runAction(MENU_ACTION fn, BOOLEAN bConfirm, bool bRight) {
 void leftRight(bool bRight, U32 repeat) {
     const U32 now = H_TICK_u32ReadFreeRunningTimerInMilliSeconds();
     if (now - s_timer <= kLeftRightGuardMs) return;
+    s_u32EditRepeat = repeat;
     if (s_activeMenu == MAIN_MENU && !s_bMenuItemActive) return stepTab(bRight);
     if (s_activeMenu == MAIN_TAB_MENU && !s_bTabMenuItemActive) return stepTabMenuTab(bRight);
     MENU_ITEM* p = highlightedItem();
@@ -2397,9 +2425,7 @@ void handleExit() {
         return goodTone();
     }
     MENU_ITEM* p = highlightedItem();
-    const bool bChoiceOpen = p && ((p->control == M_SUB_MENU && p->parameters.submenu.bIsActive) ||
-                                   ((p->control == M_ACTION_LIST || p->control == M_ACTION_LIST_SHRUNKEN) &&
-                                    p->parameters.actionList.bIsActive));
+    const bool bChoiceOpen = choiceListOpen(p);
     if (s_bConfirmActive) {
         s_bConfirmActive = FALSE;
         removeLayer(CONFIRM_MENU_LAYER);
@@ -2468,6 +2494,15 @@ void handleKeys(const MSG_KEY_CHANGE* k) {
         const MENU_ACTION fn = s_floatingMenus[s_activeFloatingMenu].GoToKeyHandler;
         if (!fn) return badTone();
         return fn();
+    }
+    if (k->key == KEYBIT_GOTO && s_activeMenu == INFO_MENU) {
+        const MENU_ITEM* p = highlightedItem();
+        if (p && p->priority >= MENU_GO_TO_WAYPOINT && p->priority <= MENU_GOTO_ROUTE4) {
+            T_NAV_vGoToWaypointInMenu();
+            // Mailed, not done here: the action may itself have closed or reopened menus.
+            U_MAIL_bPost(M_MENU, U_MAIL_pNew<GENERIC_MESSAGE>(CMD_ID_CLEAR_MENU), MSG_PRIORITY_NORMAL);
+            return goodTone();
+        }
     }
     if (k->key == KEYBIT_MARK && s_activeMenu == FLOATING_MENU &&
         s_floatingMenus[s_activeFloatingMenu].GoToKeyHandler)

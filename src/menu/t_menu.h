@@ -222,6 +222,9 @@ void T_MENU_vCancelLanguageModeChange(void);
 // Calls of other tasks; each takes RES_MENU.
 // Closes every menu unless the quick set-up menu shows.
 void T_MENU_vRemoveMenus(void);
+// Closes the menus when the hot menu shows only its highlighted item (while it is edited) and
+// that item has the given title.
+void T_MENU_vRemoveHotMenuListIfActive(MENU_TEXT pTitle);
 // Sets the open state and publishes it; a state other than NO_MENU closes the open menus first.
 void T_MENU_vUpdateActivateMenu(ACTIVE_MENU state);
 void T_MENU_vActivateQuickMenu(void);

@@ -290,7 +290,8 @@ void drawMainMenu(BITMAP* b) {
     const MENU_TAB& active = s_mainMenuTabs[s_activeTab];
     char title[kTitleSize];
     titleText(title, active.pTabTitle, true);
-    S32 A = width(r17, title) + iconW(active.pTabIcon) + 36;
+    // Measured in the face the title is drawn in.
+    S32 A = width(b17, title) + iconW(active.pTabIcon) + 36;
     if (A < 185) A = 185;
     const S32 tabsWidth = A + 54 * (N > 0 ? N - 1 : 0);
     const S32 listWidth = (S32)T_MENU_u32FindMinMenuWidths(s_numActiveMenuItems);

@@ -174,7 +174,8 @@ U32 rowWidth(MENU_ITEM* p, S32 row) {
                 s_minSelectorWidth = S;
                 B = S + 2 * A + 28;
             } else {
-                B = width(r17, p->value_string) + 20;
+                // Measured in the face the row draws it in.
+                B = width(b17, p->value_string) + 20;
             }
             break;
         case M_LEFT_RIGHT_ACTION: {

@@ -1,4 +1,4 @@
-// Stand-in: the AIS menus are only remembered, and no view counts as a chart or sky view.
+// Stand-in: the AIS menus are only remembered.
 #include "nav/standin_nmea.h"
 
 #include <atomic>
@@ -13,12 +13,4 @@ void T_NAV_vSetupAISMenuItems(void) {
 
 BOOLEAN T_NAV_bAISMenusRegistered(void) {
     return s_bAISMenus;
-}
-
-BOOLEAN T_NAV_bIsMyChartView(LAYER_ID) {
-    return FALSE;
-}
-
-BOOLEAN T_NAV_bIsMySkyViewView(LAYER_ID) {
-    return FALSE;
 }

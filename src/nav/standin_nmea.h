@@ -1,12 +1,10 @@
 #pragma once
-// Stand-ins of the navigation task's services that the NMEA task calls, until that task is built.
+// Stand-in of the navigation task's AIS menus, which the NMEA task asks for, until the go-to,
+// info and AIS actions are built. The view predicates it also asks for are in nav/t_nav.h.
 
+#include "nav/t_nav.h"
 #include "runtime/types.h"
-#include "view/u_view.h"
 
 // Registers the AIS menus; here only remembered.
 void T_NAV_vSetupAISMenuItems(void);
 BOOLEAN T_NAV_bAISMenusRegistered(void);
-// Whether the view (UNKNOWN_VIEW: the current one) shows a chart, or the sky view.
-BOOLEAN T_NAV_bIsMyChartView(LAYER_ID eView);
-BOOLEAN T_NAV_bIsMySkyViewView(LAYER_ID eView);

@@ -1,5 +1,6 @@
-// Stand-in of the navigation task's initialisation: the raster symbols its overlays select by
-// table number. The symbols are simple shapes in the library's 4-bit format (rows of
+// The raster symbols the navigation overlays select by table number, and the services of the
+// navigation task whose Parts are not built yet (stand-ins: no snapshot preview, go-to menu or hot
+// menu exists). The symbols are simple shapes in the library's 4-bit format (rows of
 // (width + 1) / 2 bytes, bottom row first, left pixel in the high nibble); value 15 is the
 // background, which the overlays print as transparent.
 
@@ -69,7 +70,7 @@ UCHAR s_aucTrackPoint[6], s_aucTrackPoint2[6], s_aucSavedTrackPoint[231], s_aucB
 
 }  // namespace
 
-void T_NAV_vInit(void) {
+void T_NAV_vRegisterNavBitmaps(void) {
     GR_CONTEXT gc{};
     gr_InitPattern(s_aucNavPatterns, 49, 8, 8, 8);
     struct {
@@ -90,25 +91,10 @@ void T_NAV_vInit(void) {
     }
 }
 
-BOOLEAN T_NAV_bIsMyInstrumentView(LAYER_ID eView) {
-    if (eView == UNKNOWN_VIEW) eView = U_VIEW_eCurrentView();
-    return eView == CHART_INSTRUMENT_VIEW_PRIORITY || eView == CHART_PLUS_SKYVIEW_INSTRUMENT_VIEW_PRIORITY;
-}
-
 // No snapshot preview is ever shown until the navigation task exists.
 void T_NAV_vUnRegisterSnapshotPreviewLayer(void) {}
 
 void T_NAV_vClearGoToMenu(void) {}
-
-BOOLEAN T_NAV_bGPSDetected(void) {
-    return FALSE;
-}
-
-BOOLEAN T_NAV_bIsMySkyViewCursorView(S32, S32) {
-    return FALSE;
-}
-
-ROUTE s_CurrentRoute;
 
 void T_NAV_vUpdateCursorWaypoint(U16 u16Waypoint) {
     H_DATABASE_bUpdateValueU32(FCC("ICWP"), u16Waypoint, P_NORMAL);

@@ -65,3 +65,29 @@ int T_NAV_NVRAM_vRemoveDir(const char* pcDirectory);
 
 // The record file of an index, "<data folder>/<dir>/<index>", in a buffer of u32Size bytes.
 void T_NAV_NVRAM_vRecordPath(NAV_FILE_TYPE eType, U32 u32Index, char* pcPath, U32 u32Size);
+
+// Current-track log: "cr_track/track.1" (the older half) and "cr_track/track.2" (being appended),
+// each a 10-byte base point (S32 x, S32 y, U16 depth) followed by 6-byte ring entries (S16 dx,
+// S16 dy, U16 depth), little-endian. All calls come from the navigation task holding mutex 9.
+
+// Logs ring entry nDeltaIndex of pTrack (with bGapPoint the gap's three entries from there);
+// nLastDeltaIndex is the ring index of the newest entry, NAV_NO_INDEX while the ring holds only
+// its first point. A file that starts with this call gets the point of that entry as its base.
+// A log that cannot be opened loses the point; write errors are not reported.
+void T_NAV_NVRAM_vAddCurrentTrackPoint(TRACK* pTrack, U16 nDeltaIndex, U16 nLastDeltaIndex,
+                                       BOOLEAN bGapPoint);
+// In STATE_NORMAL_RUN only: clears the track and rebuilds it from track.1 then track.2;
+// appending then continues after the last whole record of track.2.
+void T_NAV_NVRAM_vScanCurrentTrack(TRACK* pTrack);
+// Replays one log file into the track; the bytes taken (10 + 6 per whole record), 0 when the file
+// is missing, empty or rejected (a base point off the plane or a gap marker in its place, which
+// deletes the file). A record cut short by a power loss is dropped and cut off the file.
+U32 T_NAV_NVRAM_vScanCurrentTrackFile(TRACK* pTrack, const char* pcPath);
+// The replay of a log held in memory (no file is touched); *pbReject is set when the whole log
+// must be discarded.
+U32 T_NAV_NVRAM_u32ReplayCurrentTrack(TRACK* pTrack, const U8* pu8Log, U32 u32Size, BOOLEAN* pbReject);
+// In STATE_NORMAL_RUN only: deletes both files; the next point starts a new track.2.
+void T_NAV_NVRAM_vEraseCurrentTrack(void);
+
+// Bytes of a log file beyond which the next point rotates the log: a base point and one full ring.
+constexpr S32 NAV_CURRENT_TRACK_ROTATE = 10 + MAX_TRACK_DELTAS * 6 - 1;

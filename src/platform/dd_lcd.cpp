@@ -22,6 +22,8 @@ std::mutex s_lock;
 S32 s_s32SetUpFd = -1;
 // After the power-down blanking nothing is leased or presented until the next set-up.
 bool s_bBlanked = false;
+bool s_bFillLeased = false;
+U16 s_u16LeaseFill = 0;
 
 // Set up by this driver and still holding its own descriptor and pages.
 bool ready() {
@@ -117,10 +119,18 @@ U32* DD_LCD_pu32GetDisplayBuffer(void) {
     for (DISPLAY_BUF& b : g_displayBuffers) {
         if (b.bufferStatus == BUFFER_IS_IDLE) {
             b.bufferStatus = BUFFER_IS_ALLOCATED;
+            if (s_bFillLeased)
+                std::fill_n(reinterpret_cast<U16*>(b.buf.buffer), DD_LCD_SCREEN_BYTES / 2, s_u16LeaseFill);
             return reinterpret_cast<U32*>(b.buf.buffer);
         }
     }
     return nullptr;
+}
+
+void DD_LCD_vFillLeasedPages(BOOLEAN bFill, U16 u16Colour) {
+    std::lock_guard<std::mutex> g(s_lock);
+    s_bFillLeased = bFill;
+    s_u16LeaseFill = u16Colour;
 }
 
 void DD_LCD_vFreeDisplayBuffer(U32* pu32Buffer) {

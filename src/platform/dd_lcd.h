@@ -45,6 +45,9 @@ void DD_LCD_vClose(void);
 // Leases the first idle page: its pixels, or null when the display is not set up, has been
 // blanked for power-down, or no page is idle (the caller then skips its frame). Never waits.
 U32* DD_LCD_pu32GetDisplayBuffer(void);
+// From now on every leased page is first filled with that RGB565 colour (bFill FALSE: leased
+// pages keep their older frame, as on the unit). For checks that a frame paints its whole page.
+void DD_LCD_vFillLeasedPages(BOOLEAN bFill, U16 u16Colour);
 // Makes every page at that address idle, the page on display included; other addresses change
 // nothing. Never waits.
 void DD_LCD_vFreeDisplayBuffer(U32* pu32Buffer);

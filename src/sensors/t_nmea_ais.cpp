@@ -33,13 +33,6 @@ struct Removal {
 Removal s_aRemovals[AIS_MAX_TARGETS];
 U32 s_u32Removals = 0;
 
-// Alarm texts handed to the alarm task outlive the pool entry they came from, which removal
-// moves or reuses; a ring of copies keeps each one stable until many alarms later.
-constexpr U32 kAlarmTexts = 16;
-constexpr U32 kAlarmTextSize = sizeof(((ais_DeviceInfo*)nullptr)->sAlarmString) + 1;
-char s_aAlarmTexts[kAlarmTexts][kAlarmTextSize];
-U32 s_u32NextAlarmText = 0;
-
 S32 s32Clamp(S64 v) {
     if (v > INT32_MAX) return INT32_MAX;
     if (v < INT32_MIN) return INT32_MIN;
@@ -77,59 +70,6 @@ double dKnots(float fInternalSpeed) {
 double dOwnKnots(float fInternalSpeed) {
     const double knots = dKnots(fInternalSpeed);
     return knots <= 0.25 ? 0.0 : knots;
-}
-
-void vMakeAlarmText(ais_DeviceInfo* p) {
-    char* s = p->sAlarmString;
-    const U32 size = sizeof p->sAlarmString;
-    const char* text = Ais_Alarm[nCurrentLanguage()];
-    char number[16];
-    snprintf(number, sizeof number, " <%lu>", (unsigned long)p->aisInfo.MMSI);
-    memset(s, 0, size);
-    if (!U_WSTRING_bIsUnicodeLanguage()) {
-        snprintf(s, size, "%s%s", text, number);
-        return;
-    }
-    // Two-byte characters: the whole text ends in two zero bytes within the field.
-    U32 n = 0;
-    for (U32 i = 0; n + 3 < size && (text[i] || text[i + 1]); i += 2, n += 2) {
-        s[n] = text[i];
-        s[n + 1] = text[i + 1];
-    }
-    for (U32 i = 0; n + 3 < size && number[i]; i++, n += 2) {
-        s[n] = 0;
-        s[n + 1] = number[i];
-    }
-}
-
-const char* pcCopyAlarmText(const char* s) {
-    char* copy = s_aAlarmTexts[s_u32NextAlarmText++ % kAlarmTexts];
-    memset(copy, 0, kAlarmTextSize);
-    memcpy(copy, s, kAlarmTextSize - 1);
-    return copy;
-}
-
-void vRaiseAlarm(const char* pText) {
-    const MBOX mbox = U_MAIL_mbxTaskMailbox(FCC("TALR"));
-    if (!mbox) return;
-    auto* m = U_MAIL_pNew<ALARM_SET_MESSAGE>(CMD_ID_SET_ALARM);
-    if (!m) return;
-    m->Priority = AIS_CPA_ALARM;
-    m->pMessageString = pText;
-    m->InitialToneID = TONE_GENERAL_ALERT;
-    m->ReminderToneID = TONE_USE_CUSTOM;
-    m->pReminderCustomTone = nullptr;
-    m->pFunctionAlarmCancel = T_NMEA_vAisAlarmCancelled;
-    U_MAIL_bPost(mbox, m, MSG_PRIORITY_NORMAL);
-}
-
-void vClearAlarm() {
-    const MBOX mbox = U_MAIL_mbxTaskMailbox(FCC("TALR"));
-    if (!mbox) return;
-    auto* m = U_MAIL_pNew<ALARM_CLEAR_MESSAGE>(CMD_ID_CLEAR_ALARM);
-    if (!m) return;
-    m->Priority = AIS_CPA_ALARM;
-    U_MAIL_bPost(mbox, m, MSG_PRIORITY_NORMAL);
 }
 
 }  // namespace
@@ -301,39 +241,4 @@ void T_NMEA_vAisFlushRemovals(void) {
     s_u32Removals = 0;
     L_MUTEX_Unlock(RES_AIS_DATA);
     for (U32 i = 0; i < n; i++) T_NAV_vDeleteTargetListIndex(list[i].u32MMSI, list[i].u32Index);
-}
-
-void T_NMEA_vAisUpdateAlarm(BOOLEAN bAisAlarm, ais_DeviceInfo* pAisInfo) {
-    if (!pAisInfo) return;
-    if (bAisAlarm && !pAisInfo->bAisAlarmActive) {
-        vMakeAlarmText(pAisInfo);
-        pAisInfo->bAisAlarmActive = TRUE;
-        vRaiseAlarm(pcCopyAlarmText(pAisInfo->sAlarmString));
-    } else if (!bAisAlarm && pAisInfo->bAisAlarmActive) {
-        pAisInfo->bAisAlarmActive = FALSE;
-        if (pAisInfo->bAisAlarmCleared)
-            pAisInfo->bAisAlarmCleared = FALSE;
-        else
-            vClearAlarm();
-    }
-}
-
-void T_NMEA_vAisSweep(void) {
-    L_MUTEX_LockWait(RES_AIS_DATA);
-    ais_DeviceInfo* p = nullptr;
-    for (U32 i = 0; T_NMEA_bScanAisPoints(i, &p);) {
-        if (T_NMEA_bAisCheckTimeout(p, i)) continue;  // the next target now sits at i
-        T_NMEA_vAisUpdateAlarm(T_NMEA_bAisHasAlarm(p), p);
-        i++;
-    }
-    L_MUTEX_Unlock(RES_AIS_DATA);
-    T_NMEA_vAisFlushRemovals();
-}
-
-void T_NMEA_vAisAlarmCancelled(void) {
-    L_MUTEX_LockWait(RES_AIS_DATA);
-    ais_DeviceInfo* p = nullptr;
-    for (U32 i = 0; T_NMEA_bScanAisPoints(i, &p); i++)
-        if (p->bAisAlarmActive) p->bAisAlarmCleared = TRUE;
-    L_MUTEX_Unlock(RES_AIS_DATA);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The AIS target pool of the NMEA task: closest-approach values, time-outs, the collision test,
-// accessors for the navigation screens and overlays, and the navigation cycle's sweep with its
-// alarms. Unless a comment says otherwise the caller holds RES_AIS_DATA (mutex 68).
+// accessors for the navigation screens and overlays and the navigation cycle's AIS scan. Unless a comment
+// says otherwise the caller holds RES_AIS_DATA (mutex 68).
 
 #include "base/gp_navig.h"
 #include "runtime/types.h"
@@ -37,11 +37,3 @@ void T_NMEA_vCalculateDistance(const POINT* pFrom, const POINT* pTo, double* pdD
 // Tells the target list of the navigation screens about the removals recorded since the last
 // call. The caller must NOT hold RES_AIS_DATA: the list takes RES_NAV_EDIT before it.
 void T_NMEA_vAisFlushRemovals(void);
-// The navigation cycle's AIS scan: drops timed-out targets, raises and clears the AIS alarm per
-// target, then flushes the removals. Takes RES_AIS_DATA itself; the caller must not hold it.
-void T_NMEA_vAisSweep(void);
-// The alarm bookkeeping of one target for the sweep.
-void T_NMEA_vAisUpdateAlarm(BOOLEAN bAisAlarm, ais_DeviceInfo* pAisInfo);
-// The alarm task's acknowledgement: every active target alarm counts as cleared. Takes
-// RES_AIS_DATA itself.
-void T_NMEA_vAisAlarmCancelled(void);

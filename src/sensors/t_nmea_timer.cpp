@@ -25,7 +25,6 @@ S8 timerCtr = 1;
 S32 s_nTimeDivider = 2;
 BOOLEAN s_bPortScanTimeOut = FALSE;
 U32 s_u32AcquisitionTimeOut = 40;
-U32 s_u32AisDivider = 0;
 
 bool bServiceState() {
     return s_u32SystemState == STATE_POINT_OF_SALE || s_u32SystemState == STATE_PC_CONNECT ||
@@ -340,10 +339,6 @@ void T_NMEA_vHandleTimer(SEMA* wait_list) {
         T_NMEA_vHandlePortStateMachine(p);
     }
     T_NMEA_vCompassNormalModeRetry();
-    // The AIS scan belongs to the navigation cycle; while the navigation task is a stand-in it
-    // runs here, once a second.
-    BOOLEAN ais = FALSE;
-    if ((s_u32AisDivider ^= 1) == 0 && H_DATABASE_bFetchBoolean(FCC("SAIS"), &ais) && ais) T_NMEA_vAisSweep();
     if (bServiceState()) return;
     if (s_s8AcquisitionPeriod >= 0) {
         if (--s_s8AcquisitionPeriod == 0) {

@@ -10,8 +10,8 @@ const char* const Sonar_Side_View[NUMBER_OF_LANGUAGES] =
 const char* const Sonar_Unknown[NUMBER_OF_LANGUAGES] =
     TEXT27("Unknown", "\000U\000n\000k\000n\000o\000w\000n\000");
 const char* const Sonar_Xdcr_1[NUMBER_OF_LANGUAGES] =
-    TEXT27("Dual Frequency 83/200 kHz",
-           "\000D\000u\000a\000l\000 \000F\000r\000e\000q\000u\000e\000n\000c\000y\000 "
+    TEXT27("Dual-Frequency 83/200 kHz",
+           "\000D\000u\000a\000l\000-\000F\000r\000e\000q\000u\000e\000n\000c\000y\000 "
            "\0008\0003\000/\0002\0000\0000\000 \000k\000H\000z\000");
 const char* const Sonar_Xdcr_2[NUMBER_OF_LANGUAGES] =
     TEXT27("83/200 kHz with Quad Side Beams",
@@ -22,67 +22,74 @@ const char* const Sonar_Xdcr_3[NUMBER_OF_LANGUAGES] =
            "\0008\0003\000/\0002\0000\0000\000 \000k\000H\000z\000 \000w\000i\000t\000h\000 "
            "\000W\000i\000d\000e\000 \000S\000i\000d\000e\000 \000B\000e\000a\000m\000s\000");
 const char* const Sonar_Xdcr_4[NUMBER_OF_LANGUAGES] =
-    TEXT27("Dual Frequency 50/200 kHz",
-           "\000D\000u\000a\000l\000 \000F\000r\000e\000q\000u\000e\000n\000c\000y\000 "
+    TEXT27("Dual-Frequency 50/200 kHz",
+           "\000D\000u\000a\000l\000-\000F\000r\000e\000q\000u\000e\000n\000c\000y\000 "
            "\0005\0000\000/\0002\0000\0000\000 \000k\000H\000z\000");
 const char* const Sonar_Xdcr_5[NUMBER_OF_LANGUAGES] =
-    TEXT27("50/200 kHz with Side Imaging 262/455 kHz",
+    TEXT27("50/200 kHz with 262/455 kHz Side-Looking Imaging",
            "\0005\0000\000/\0002\0000\0000\000 \000k\000H\000z\000 \000w\000i\000t\000h\000 "
-           "\000S\000i\000d\000e\000 \000I\000m\000a\000g\000i\000n\000g\000 "
-           "\0002\0006\0002\000/\0004\0005\0005\000 \000k\000H\000z\000");
+           "\0002\0006\0002\000/\0004\0005\0005\000 \000k\000H\000z\000 "
+           "\000S\000i\000d\000e\000-\000L\000o\000o\000k\000i\000n\000g\000 "
+           "\000I\000m\000a\000g\000i\000n\000g\000");
 const char* const Sonar_Xdcr_6[NUMBER_OF_LANGUAGES] =
     TEXT27("3D Transducer", "\0003\000D\000 \000T\000r\000a\000n\000s\000d\000u\000c\000e\000r\000");
 const char* const Sonar_Xdcr_7[NUMBER_OF_LANGUAGES] = TEXT27(
-    "Single Beam 200 kHz",
-    "\000S\000i\000n\000g\000l\000e\000 \000B\000e\000a\000m\000 \0002\0000\0000\000 \000k\000H\000z\000");
+    "Single-Beam 200 kHz",
+    "\000S\000i\000n\000g\000l\000e\000-\000B\000e\000a\000m\000 \0002\0000\0000\000 \000k\000H\000z\000");
 const char* const Sonar_Xdcr_8[NUMBER_OF_LANGUAGES] =
-    TEXT27("Dual Frequency 50/200 kHz Deep Water",
-           "\000D\000u\000a\000l\000 \000F\000r\000e\000q\000u\000e\000n\000c\000y\000 "
-           "\0005\0000\000/\0002\0000\0000\000 \000k\000H\000z\000 \000D\000e\000e\000p\000 "
+    TEXT27("Dual-Frequency 50/200 kHz, Deep Water",
+           "\000D\000u\000a\000l\000-\000F\000r\000e\000q\000u\000e\000n\000c\000y\000 "
+           "\0005\0000\000/\0002\0000\0000\000 \000k\000H\000z\000,\000 \000D\000e\000e\000p\000 "
            "\000W\000a\000t\000e\000r\000");
 const char* const Sonar_Xdcr_9[NUMBER_OF_LANGUAGES] =
-    TEXT27("Compact Side Imaging",
-           "\000C\000o\000m\000p\000a\000c\000t\000 \000S\000i\000d\000e\000 "
+    TEXT27("Compact Side-Looking Imaging",
+           "\000C\000o\000m\000p\000a\000c\000t\000 "
+           "\000S\000i\000d\000e\000-\000L\000o\000o\000k\000i\000n\000g\000 "
            "\000I\000m\000a\000g\000i\000n\000g\000");
 const char* const Sonar_Xdcr_10[NUMBER_OF_LANGUAGES] =
-    TEXT27("High Definition Side Imaging",
-           "\000H\000i\000g\000h\000 \000D\000e\000f\000i\000n\000i\000t\000i\000o\000n\000 "
-           "\000S\000i\000d\000e\000 \000I\000m\000a\000g\000i\000n\000g\000");
+    TEXT27("High-Definition Side-Looking Imaging",
+           "\000H\000i\000g\000h\000-\000D\000e\000f\000i\000n\000i\000t\000i\000o\000n\000 "
+           "\000S\000i\000d\000e\000-\000L\000o\000o\000k\000i\000n\000g\000 "
+           "\000I\000m\000a\000g\000i\000n\000g\000");
 const char* const Sonar_Xdcr_11[NUMBER_OF_LANGUAGES] =
-    TEXT27("83/200 kHz Universal Adapter",
-           "\0008\0003\000/\0002\0000\0000\000 \000k\000H\000z\000 "
+    TEXT27("83/200 kHz on the Universal Adapter",
+           "\0008\0003\000/\0002\0000\0000\000 \000k\000H\000z\000 \000o\000n\000 \000t\000h\000e\000 "
            "\000U\000n\000i\000v\000e\000r\000s\000a\000l\000 \000A\000d\000a\000p\000t\000e\000r\000");
-const char* const Sonar_Xdcr_15[NUMBER_OF_LANGUAGES] =
-    TEXT27("Down Imaging 200/455 kHz",
-           "\000D\000o\000w\000n\000 \000I\000m\000a\000g\000i\000n\000g\000 "
-           "\0002\0000\0000\000/\0004\0005\0005\000 \000k\000H\000z\000");
+const char* const Sonar_Xdcr_15[NUMBER_OF_LANGUAGES] = TEXT27(
+    "Down-Looking Imaging 200/455 kHz",
+    "\000D\000o\000w\000n\000-\000L\000o\000o\000k\000i\000n\000g\000 "
+    "\000I\000m\000a\000g\000i\000n\000g\000 \0002\0000\0000\000/\0004\0005\0005\000 \000k\000H\000z\000");
 const char* const Sonar_Xdcr_16[NUMBER_OF_LANGUAGES] =
-    TEXT27("Rotating Imaging 455 kHz",
+    TEXT27("Rotating Imaging Accessory, 455 kHz",
            "\000R\000o\000t\000a\000t\000i\000n\000g\000 \000I\000m\000a\000g\000i\000n\000g\000 "
-           "\0004\0005\0005\000 \000k\000H\000z\000");
+           "\000A\000c\000c\000e\000s\000s\000o\000r\000y\000,\000 \0004\0005\0005\000 \000k\000H\000z\000");
 const char* const Sonar_Xdcr_17[NUMBER_OF_LANGUAGES] =
-    TEXT27("Down Imaging 83/200 kHz",
-           "\000D\000o\000w\000n\000 \000I\000m\000a\000g\000i\000n\000g\000 "
-           "\0008\0003\000/\0002\0000\0000\000 \000k\000H\000z\000");
+    TEXT27("Down-Looking Imaging 83/200 kHz",
+           "\000D\000o\000w\000n\000-\000L\000o\000o\000k\000i\000n\000g\000 "
+           "\000I\000m\000a\000g\000i\000n\000g\000 \0008\0003\000/\0002\0000\0000\000 \000k\000H\000z\000");
 const char* const Sonar_Xdcr_18[NUMBER_OF_LANGUAGES] =
-    TEXT27("Down Imaging 50/200 kHz",
-           "\000D\000o\000w\000n\000 \000I\000m\000a\000g\000i\000n\000g\000 "
-           "\0005\0000\000/\0002\0000\0000\000 \000k\000H\000z\000");
+    TEXT27("Down-Looking Imaging 50/200 kHz",
+           "\000D\000o\000w\000n\000-\000L\000o\000o\000k\000i\000n\000g\000 "
+           "\000I\000m\000a\000g\000i\000n\000g\000 \0005\0000\000/\0002\0000\0000\000 \000k\000H\000z\000");
 const char* const Sonar_Xdcr_19[NUMBER_OF_LANGUAGES] =
-    TEXT27("Other Make Low Frequency",
-           "\000O\000t\000h\000e\000r\000 \000M\000a\000k\000e\000 \000L\000o\000w\000 "
+    TEXT27("Other-Make Transducer, Low Frequency",
+           "\000O\000t\000h\000e\000r\000-\000M\000a\000k\000e\000 "
+           "\000T\000r\000a\000n\000s\000d\000u\000c\000e\000r\000,\000 \000L\000o\000w\000 "
            "\000F\000r\000e\000q\000u\000e\000n\000c\000y\000");
 const char* const Sonar_Xdcr_20[NUMBER_OF_LANGUAGES] =
-    TEXT27("Other Make Medium Frequency",
-           "\000O\000t\000h\000e\000r\000 \000M\000a\000k\000e\000 \000M\000e\000d\000i\000u\000m\000 "
+    TEXT27("Other-Make Transducer, Medium Frequency",
+           "\000O\000t\000h\000e\000r\000-\000M\000a\000k\000e\000 "
+           "\000T\000r\000a\000n\000s\000d\000u\000c\000e\000r\000,\000 \000M\000e\000d\000i\000u\000m\000 "
            "\000F\000r\000e\000q\000u\000e\000n\000c\000y\000");
 const char* const Sonar_Xdcr_21[NUMBER_OF_LANGUAGES] =
-    TEXT27("Other Make High Frequency",
-           "\000O\000t\000h\000e\000r\000 \000M\000a\000k\000e\000 \000H\000i\000g\000h\000 "
+    TEXT27("Other-Make Transducer, High Frequency",
+           "\000O\000t\000h\000e\000r\000-\000M\000a\000k\000e\000 "
+           "\000T\000r\000a\000n\000s\000d\000u\000c\000e\000r\000,\000 \000H\000i\000g\000h\000 "
            "\000F\000r\000e\000q\000u\000e\000n\000c\000y\000");
 const char* const Sonar_Xdcr_22[NUMBER_OF_LANGUAGES] =
-    TEXT27("Other Make 50/200 kHz",
-           "\000O\000t\000h\000e\000r\000 \000M\000a\000k\000e\000 \0005\0000\000/\0002\0000\0000\000 "
+    TEXT27("Other-Make Transducer, 50/200 kHz",
+           "\000O\000t\000h\000e\000r\000-\000M\000a\000k\000e\000 "
+           "\000T\000r\000a\000n\000s\000d\000u\000c\000e\000r\000,\000 \0005\0000\000/\0002\0000\0000\000 "
            "\000k\000H\000z\000");
 const char* const Sonar_Xdcr_23[NUMBER_OF_LANGUAGES] =
     TEXT27("Generic 50/83 kHz",
@@ -91,81 +98,101 @@ const char* const Sonar_Xdcr_24[NUMBER_OF_LANGUAGES] =
     TEXT27("Generic 83/200 kHz",
            "\000G\000e\000n\000e\000r\000i\000c\000 \0008\0003\000/\0002\0000\0000\000 \000k\000H\000z\000");
 const char* const Sonar_Xdcr_25[NUMBER_OF_LANGUAGES] =
-    TEXT27("50/200 kHz with CHIRP Side Imaging 455 kHz",
+    TEXT27("50/200 kHz with 455 kHz CHIRP Side-Looking Imaging",
            "\0005\0000\000/\0002\0000\0000\000 \000k\000H\000z\000 \000w\000i\000t\000h\000 "
-           "\000C\000H\000I\000R\000P\000 \000S\000i\000d\000e\000 \000I\000m\000a\000g\000i\000n\000g\000 "
-           "\0004\0005\0005\000 \000k\000H\000z\000");
-const char* const Sonar_Xdcr_26[NUMBER_OF_LANGUAGES] =
-    TEXT27("83/200 kHz with HD Side and Down Imaging",
-           "\0008\0003\000/\0002\0000\0000\000 \000k\000H\000z\000 \000w\000i\000t\000h\000 \000H\000D\000 "
-           "\000S\000i\000d\000e\000 \000a\000n\000d\000 \000D\000o\000w\000n\000 "
+           "\0004\0005\0005\000 \000k\000H\000z\000 \000C\000H\000I\000R\000P\000 "
+           "\000S\000i\000d\000e\000-\000L\000o\000o\000k\000i\000n\000g\000 "
            "\000I\000m\000a\000g\000i\000n\000g\000");
+const char* const Sonar_Xdcr_26[NUMBER_OF_LANGUAGES] = TEXT27(
+    "83/200 kHz with High-Frequency Side and Down-Looking Imaging",
+    "\0008\0003\000/\0002\0000\0000\000 \000k\000H\000z\000 \000w\000i\000t\000h\000 "
+    "\000H\000i\000g\000h\000-\000F\000r\000e\000q\000u\000e\000n\000c\000y\000 \000S\000i\000d\000e\000 "
+    "\000a\000n\000d\000 \000D\000o\000w\000n\000-\000L\000o\000o\000k\000i\000n\000g\000 "
+    "\000I\000m\000a\000g\000i\000n\000g\000");
 const char* const Sonar_Xdcr_27[NUMBER_OF_LANGUAGES] =
-    TEXT27("Ice Fishing CHIRP",
-           "\000I\000c\000e\000 \000F\000i\000s\000h\000i\000n\000g\000 \000C\000H\000I\000R\000P\000");
-const char* const Sonar_Xdcr_28[NUMBER_OF_LANGUAGES] =
-    TEXT27("Wide Band CHIRP with HD Down Imaging",
-           "\000W\000i\000d\000e\000 \000B\000a\000n\000d\000 \000C\000H\000I\000R\000P\000 "
-           "\000w\000i\000t\000h\000 \000H\000D\000 \000D\000o\000w\000n\000 "
-           "\000I\000m\000a\000g\000i\000n\000g\000");
+    TEXT27("Ice-Fishing CHIRP Transducer",
+           "\000I\000c\000e\000-\000F\000i\000s\000h\000i\000n\000g\000 \000C\000H\000I\000R\000P\000 "
+           "\000T\000r\000a\000n\000s\000d\000u\000c\000e\000r\000");
+const char* const Sonar_Xdcr_28[NUMBER_OF_LANGUAGES] = TEXT27(
+    "Wide-Band CHIRP with High-Frequency Down-Looking Imaging",
+    "\000W\000i\000d\000e\000-\000B\000a\000n\000d\000 \000C\000H\000I\000R\000P\000 "
+    "\000w\000i\000t\000h\000 \000H\000i\000g\000h\000-\000F\000r\000e\000q\000u\000e\000n\000c\000y\000 "
+    "\000D\000o\000w\000n\000-\000L\000o\000o\000k\000i\000n\000g\000 "
+    "\000I\000m\000a\000g\000i\000n\000g\000");
 const char* const Sonar_Xdcr_29[NUMBER_OF_LANGUAGES] = TEXT27(
-    "Wide Band CHIRP", "\000W\000i\000d\000e\000 \000B\000a\000n\000d\000 \000C\000H\000I\000R\000P\000");
-const char* const Sonar_Xdcr_30[NUMBER_OF_LANGUAGES] =
-    TEXT27("Wide Band CHIRP with HD Down Imaging (2)",
-           "\000W\000i\000d\000e\000 \000B\000a\000n\000d\000 \000C\000H\000I\000R\000P\000 "
-           "\000w\000i\000t\000h\000 \000H\000D\000 \000D\000o\000w\000n\000 "
-           "\000I\000m\000a\000g\000i\000n\000g\000 \000(\0002\000)\000");
-const char* const Sonar_Xdcr_31[NUMBER_OF_LANGUAGES] =
-    TEXT27("Wide Band CHIRP with HD Side and Down Imaging",
-           "\000W\000i\000d\000e\000 \000B\000a\000n\000d\000 \000C\000H\000I\000R\000P\000 "
-           "\000w\000i\000t\000h\000 \000H\000D\000 \000S\000i\000d\000e\000 \000a\000n\000d\000 "
-           "\000D\000o\000w\000n\000 \000I\000m\000a\000g\000i\000n\000g\000");
-const char* const Sonar_Xdcr_33[NUMBER_OF_LANGUAGES] =
-    TEXT27("Wide Band CHIRP with Down Imaging 1200/455 kHz",
-           "\000W\000i\000d\000e\000 \000B\000a\000n\000d\000 \000C\000H\000I\000R\000P\000 "
-           "\000w\000i\000t\000h\000 \000D\000o\000w\000n\000 \000I\000m\000a\000g\000i\000n\000g\000 "
-           "\0001\0002\0000\0000\000/\0004\0005\0005\000 \000k\000H\000z\000");
-const char* const Sonar_Xdcr_34[NUMBER_OF_LANGUAGES] =
-    TEXT27("Wide Band CHIRP with Side Imaging 1200/455 kHz",
-           "\000W\000i\000d\000e\000 \000B\000a\000n\000d\000 \000C\000H\000I\000R\000P\000 "
-           "\000w\000i\000t\000h\000 \000S\000i\000d\000e\000 \000I\000m\000a\000g\000i\000n\000g\000 "
-           "\0001\0002\0000\0000\000/\0004\0005\0005\000 \000k\000H\000z\000");
+    "Wide-Band CHIRP", "\000W\000i\000d\000e\000-\000B\000a\000n\000d\000 \000C\000H\000I\000R\000P\000");
+const char* const Sonar_Xdcr_30[NUMBER_OF_LANGUAGES] = TEXT27(
+    "Wide-Band CHIRP with High-Frequency Down-Looking Imaging (2)",
+    "\000W\000i\000d\000e\000-\000B\000a\000n\000d\000 \000C\000H\000I\000R\000P\000 "
+    "\000w\000i\000t\000h\000 \000H\000i\000g\000h\000-\000F\000r\000e\000q\000u\000e\000n\000c\000y\000 "
+    "\000D\000o\000w\000n\000-\000L\000o\000o\000k\000i\000n\000g\000 "
+    "\000I\000m\000a\000g\000i\000n\000g\000 \000(\0002\000)\000");
+const char* const Sonar_Xdcr_31[NUMBER_OF_LANGUAGES] = TEXT27(
+    "Wide-Band CHIRP with High-Frequency Side and Down-Looking Imaging",
+    "\000W\000i\000d\000e\000-\000B\000a\000n\000d\000 \000C\000H\000I\000R\000P\000 "
+    "\000w\000i\000t\000h\000 \000H\000i\000g\000h\000-\000F\000r\000e\000q\000u\000e\000n\000c\000y\000 "
+    "\000S\000i\000d\000e\000 \000a\000n\000d\000 "
+    "\000D\000o\000w\000n\000-\000L\000o\000o\000k\000i\000n\000g\000 "
+    "\000I\000m\000a\000g\000i\000n\000g\000");
+const char* const Sonar_Xdcr_33[NUMBER_OF_LANGUAGES] = TEXT27(
+    "Wide-Band CHIRP with High-Frequency Down-Looking Imaging 1200/455 kHz",
+    "\000W\000i\000d\000e\000-\000B\000a\000n\000d\000 \000C\000H\000I\000R\000P\000 "
+    "\000w\000i\000t\000h\000 \000H\000i\000g\000h\000-\000F\000r\000e\000q\000u\000e\000n\000c\000y\000 "
+    "\000D\000o\000w\000n\000-\000L\000o\000o\000k\000i\000n\000g\000 "
+    "\000I\000m\000a\000g\000i\000n\000g\000 \0001\0002\0000\0000\000/\0004\0005\0005\000 "
+    "\000k\000H\000z\000");
+const char* const Sonar_Xdcr_34[NUMBER_OF_LANGUAGES] = TEXT27(
+    "Wide-Band CHIRP with High-Frequency Side-Looking Imaging 1200/455 kHz",
+    "\000W\000i\000d\000e\000-\000B\000a\000n\000d\000 \000C\000H\000I\000R\000P\000 "
+    "\000w\000i\000t\000h\000 \000H\000i\000g\000h\000-\000F\000r\000e\000q\000u\000e\000n\000c\000y\000 "
+    "\000S\000i\000d\000e\000-\000L\000o\000o\000k\000i\000n\000g\000 "
+    "\000I\000m\000a\000g\000i\000n\000g\000 \0001\0002\0000\0000\000/\0004\0005\0005\000 "
+    "\000k\000H\000z\000");
 const char* const Sonar_Xdcr_35[NUMBER_OF_LANGUAGES] =
-    TEXT27("Built-in Wide Band CHIRP with HD Down Imaging",
-           "\000B\000u\000i\000l\000t\000-\000i\000n\000 \000W\000i\000d\000e\000 \000B\000a\000n\000d\000 "
-           "\000C\000H\000I\000R\000P\000 \000w\000i\000t\000h\000 \000H\000D\000 \000D\000o\000w\000n\000 "
+    TEXT27("Built-in Wide-Band CHIRP with High-Frequency Down-Looking Imaging",
+           "\000B\000u\000i\000l\000t\000-\000i\000n\000 \000W\000i\000d\000e\000-\000B\000a\000n\000d\000 "
+           "\000C\000H\000I\000R\000P\000 \000w\000i\000t\000h\000 "
+           "\000H\000i\000g\000h\000-\000F\000r\000e\000q\000u\000e\000n\000c\000y\000 "
+           "\000D\000o\000w\000n\000-\000L\000o\000o\000k\000i\000n\000g\000 "
            "\000I\000m\000a\000g\000i\000n\000g\000");
-const char* const Sonar_Xdcr_36[NUMBER_OF_LANGUAGES] =
-    TEXT27("Built-in Wide Band CHIRP with HD Side and Down Imaging",
-           "\000B\000u\000i\000l\000t\000-\000i\000n\000 \000W\000i\000d\000e\000 \000B\000a\000n\000d\000 "
-           "\000C\000H\000I\000R\000P\000 \000w\000i\000t\000h\000 \000H\000D\000 \000S\000i\000d\000e\000 "
-           "\000a\000n\000d\000 \000D\000o\000w\000n\000 \000I\000m\000a\000g\000i\000n\000g\000");
-const char* const Sonar_Xdcr_37[NUMBER_OF_LANGUAGES] =
-    TEXT27("Wide Band CHIRP with HD Side and Down Imaging (3)",
-           "\000W\000i\000d\000e\000 \000B\000a\000n\000d\000 \000C\000H\000I\000R\000P\000 "
-           "\000w\000i\000t\000h\000 \000H\000D\000 \000S\000i\000d\000e\000 \000a\000n\000d\000 "
-           "\000D\000o\000w\000n\000 \000I\000m\000a\000g\000i\000n\000g\000 \000(\0003\000)\000");
+const char* const Sonar_Xdcr_36[NUMBER_OF_LANGUAGES] = TEXT27(
+    "Built-in Wide-Band CHIRP with High-Frequency Side and Down-Looking Imaging",
+    "\000B\000u\000i\000l\000t\000-\000i\000n\000 \000W\000i\000d\000e\000-\000B\000a\000n\000d\000 "
+    "\000C\000H\000I\000R\000P\000 \000w\000i\000t\000h\000 "
+    "\000H\000i\000g\000h\000-\000F\000r\000e\000q\000u\000e\000n\000c\000y\000 \000S\000i\000d\000e\000 "
+    "\000a\000n\000d\000 \000D\000o\000w\000n\000-\000L\000o\000o\000k\000i\000n\000g\000 "
+    "\000I\000m\000a\000g\000i\000n\000g\000");
+const char* const Sonar_Xdcr_37[NUMBER_OF_LANGUAGES] = TEXT27(
+    "Wide-Band CHIRP with High-Frequency Side and Down-Looking Imaging (3)",
+    "\000W\000i\000d\000e\000-\000B\000a\000n\000d\000 \000C\000H\000I\000R\000P\000 "
+    "\000w\000i\000t\000h\000 \000H\000i\000g\000h\000-\000F\000r\000e\000q\000u\000e\000n\000c\000y\000 "
+    "\000S\000i\000d\000e\000 \000a\000n\000d\000 "
+    "\000D\000o\000w\000n\000-\000L\000o\000o\000k\000i\000n\000g\000 "
+    "\000I\000m\000a\000g\000i\000n\000g\000 \000(\0003\000)\000");
 const char* const Sonar_Xdcr_38[NUMBER_OF_LANGUAGES] =
-    TEXT27("Rotating HD Imaging Unit",
-           "\000R\000o\000t\000a\000t\000i\000n\000g\000 \000H\000D\000 "
+    TEXT27("Rotating High-Frequency Imaging Unit",
+           "\000R\000o\000t\000a\000t\000i\000n\000g\000 "
+           "\000H\000i\000g\000h\000-\000F\000r\000e\000q\000u\000e\000n\000c\000y\000 "
            "\000I\000m\000a\000g\000i\000n\000g\000 \000U\000n\000i\000t\000");
 const char* const Sonar_Rotating_Alone[NUMBER_OF_LANGUAGES] =
     TEXT27("Rotating Imaging",
            "\000R\000o\000t\000a\000t\000i\000n\000g\000 \000I\000m\000a\000g\000i\000n\000g\000");
 const char* const Sonar_Rotating_Chirp[NUMBER_OF_LANGUAGES] =
-    TEXT27("Rotating Imaging + Wide Band CHIRP",
+    TEXT27("Rotating Imaging + Wide-Band CHIRP",
            "\000R\000o\000t\000a\000t\000i\000n\000g\000 \000I\000m\000a\000g\000i\000n\000g\000 \000+\000 "
-           "\000W\000i\000d\000e\000 \000B\000a\000n\000d\000 \000C\000H\000I\000R\000P\000");
+           "\000W\000i\000d\000e\000-\000B\000a\000n\000d\000 \000C\000H\000I\000R\000P\000");
 const char* const Sonar_Rotating_Chirp_Down[NUMBER_OF_LANGUAGES] =
-    TEXT27("Rotating Imaging + Wide Band CHIRP + Down Imaging",
+    TEXT27("Rotating Imaging + Wide-Band CHIRP + Down-Looking Imaging",
            "\000R\000o\000t\000a\000t\000i\000n\000g\000 \000I\000m\000a\000g\000i\000n\000g\000 \000+\000 "
-           "\000W\000i\000d\000e\000 \000B\000a\000n\000d\000 \000C\000H\000I\000R\000P\000 \000+\000 "
-           "\000D\000o\000w\000n\000 \000I\000m\000a\000g\000i\000n\000g\000");
+           "\000W\000i\000d\000e\000-\000B\000a\000n\000d\000 \000C\000H\000I\000R\000P\000 \000+\000 "
+           "\000D\000o\000w\000n\000-\000L\000o\000o\000k\000i\000n\000g\000 "
+           "\000I\000m\000a\000g\000i\000n\000g\000");
 const char* const Sonar_Rotating_Builtin_Down[NUMBER_OF_LANGUAGES] =
-    TEXT27("Rotating Imaging + Built-in CHIRP + Down Imaging",
+    TEXT27("Rotating Imaging + Built-in CHIRP + Down-Looking Imaging",
            "\000R\000o\000t\000a\000t\000i\000n\000g\000 \000I\000m\000a\000g\000i\000n\000g\000 \000+\000 "
            "\000B\000u\000i\000l\000t\000-\000i\000n\000 \000C\000H\000I\000R\000P\000 \000+\000 "
-           "\000D\000o\000w\000n\000 \000I\000m\000a\000g\000i\000n\000g\000");
+           "\000D\000o\000w\000n\000-\000L\000o\000o\000k\000i\000n\000g\000 "
+           "\000I\000m\000a\000g\000i\000n\000g\000");
 const char* const Sonar_Connected_Transducer[NUMBER_OF_LANGUAGES] =
     TEXT27("Connected Transducer",
            "\000C\000o\000n\000n\000e\000c\000t\000e\000d\000 "

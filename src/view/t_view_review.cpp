@@ -793,6 +793,8 @@ void T_VIEW_vUpdateThumbnails(void) {
 
 void T_VIEW_vDrawCaptureReviewView(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER) {
     linkSlots();
+    // The page comes from the pool with an older frame on it.
+    G_BMP_vSet(pBitmap, ct(34));
     const SR_VIEW_STATE st = (SR_VIEW_STATE)s_eSRViewState.load();
     if (st == SR_VIEW_INIT) return;
     THUMBNAIL_SCROLL_INFO& si = s_ScreenCaptureScrollInfo;

@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "app/app_main.h"
 #include "fixtures/key_device.h"
+#include "fixtures/test_clock.h"
 #include "fixtures/test_runtime.h"
 #include "graphics/canvas.h"
 #include "graphics/g_color.h"
@@ -21,6 +23,7 @@
 #include "platform/dd_keyboard.h"
 #include "platform/h_display.h"
 #include "runtime/h_database.h"
+#include "runtime/h_tick.h"
 #include "runtime/l_log.h"
 #include "runtime/l_mutex.h"
 #include "runtime/lsvc.h"
@@ -29,6 +32,8 @@
 #include "view/view_fixture.h"
 
 namespace {
+
+using tessix_test::TestClock;
 
 using tessix_test::eventually;
 using tessix_test::KeyDevice;
@@ -84,14 +89,17 @@ protected:
     }
 
     void start(Unit unit) {
+        launch(unit);
+        ASSERT_TRUE(eventually([] { return (bool)bStartupTaskInitialized; }, 30000));
+        settle();
+    }
+    static void launch(Unit unit) {
         if (unit.transducer)
             setenv("TESSIX_SONAR", "sim", 1);
         else
             unsetenv("TESSIX_SONAR");
         if (unit.serial) H_DATABASE_bUpdateValueU32(FCC("SENU"), 1234, P_NORMAL);
         ASSERT_EQ(L_TASK_Start(STARTTASK), lsSUCCESS);
-        ASSERT_TRUE(eventually([] { return (bool)bStartupTaskInitialized; }, 30000));
-        settle();
     }
 
     // The first start restores the factory defaults, whose reset mail moves the view-key task to
@@ -291,6 +299,64 @@ TEST_F(StartupTest, FirstStartOffersTheNamedTransducersInTheQuickSetUp) {
 TEST_F(StartupTest, UnattendedSplashProceedsAfterTwelveSeconds) {
     start({false, true});
     EXPECT_TRUE(stateBecomes(STATE_POINT_OF_SALE));
+}
+
+// --- Start-up timing on the test clock ---
+
+// The unit's clock stands still unless the test moves it: the keyboard scans, the start-up
+// timers and the splash hold follow it.
+class StartTiming : public StartupTest {
+protected:
+    void start(Unit unit) {
+        launch(unit);
+        ASSERT_TRUE(TestClock::advanceUntil([] { return (bool)bStartupTaskInitialized; }, 10000));
+        settle();
+    }
+    void tap(U32 raw) {
+        m_keys->Press(raw);
+        ASSERT_TRUE(tessix_test::WaitKeyScanned(raw, TRUE));
+        m_clock.advance(50);
+        m_keys->Release(raw);
+        ASSERT_TRUE(tessix_test::WaitKeyScanned(raw, FALSE));
+        m_clock.advance(50);
+    }
+    static U32 now() { return H_TICK_u32ReadFreeRunningTimerInMilliSeconds(); }
+    static bool viewIs(LAYER_ID v) { return (S32)fetch(FCC("CVEW")) == v; }
+    TestClock m_clock;
+};
+TESSIX_PROCESS_PER_TEST(StartTiming);
+
+TEST_F(StartTiming, TheStartMenuConfirmsItsLineFiveSecondsAfterTheLastKey) {
+    start({true, true});
+    tap(DKEY_MENU);
+    ASSERT_TRUE(TestClock::advanceUntil([] { return viewIs(STARTUP_MENU_VIEW_PRIORITY); }, 1000));
+    const U32 before = now();  // the key is scanned in the next 50 ms
+    tap(DKEY_CURSOR_DOWN);     // Simulator; the key restarts the wait
+    m_clock.advance(before + 4950 - now());
+    EXPECT_TRUE(viewIs(STARTUP_MENU_VIEW_PRIORITY)) << "confirmed before 5 s had passed";
+    ASSERT_TRUE(TestClock::advanceUntil([] { return viewIs(STARTUP_CHART_DISCLAIMER); }, 400));
+    EXPECT_GE(now() - before, 5000u);
+    tap(DKEY_EXIT);
+    EXPECT_TRUE(TestClock::advanceUntil([] { return fetch(FCC("CCST")) == STATE_SIMULATION; }, 5000));
+}
+
+TEST_F(StartTiming, TheDemonstrationSplashHoldsExitUntilSixSecondsAfterStart) {
+    start({false, true});
+    ASSERT_LT(now(), 4000u) << "the start took too long on the unit's clock for this check";
+    const U32 before = now();  // EXIT is scanned in the next 50 ms
+    tap(DKEY_EXIT);
+    // Held until 6 s after start, at most 3 s.
+    const U32 until = before + std::min<U32>(6000 - before, 3000);
+    m_clock.advance(until - 100 - now());
+    EXPECT_EQ(fetch(FCC("CCST")), (U32)STATE_STARTUP) << "went on before the hold ended";
+    EXPECT_TRUE(TestClock::advanceUntil([] { return fetch(FCC("CCST")) == STATE_POINT_OF_SALE; }, 1000));
+}
+
+TEST_F(StartTiming, AnUnattendedSplashGoesOnAfterTwelveSeconds) {
+    start({true, true});
+    m_clock.advance(11000 - std::min<U32>(now(), 11000));
+    EXPECT_EQ(fetch(FCC("CCST")), (U32)STATE_STARTUP);
+    EXPECT_TRUE(TestClock::advanceUntil([] { return viewIs(STARTUP_CHART_DISCLAIMER); }, 2000));
 }
 
 // --- The screens on the presented page ---

@@ -12,6 +12,7 @@
 #include "chartengine/files/jub_file_source.h"
 #include "fixtures/chart_probe.h"
 #include "fixtures/chart_writer.h"
+#include "fixtures/run_program.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
 
@@ -43,6 +44,18 @@ inline std::string thrownText(const std::function<void()>& fn) {
         return "other";
     }
     return "";
+}
+
+// A tool run as a user would: its exit status and what it wrote to standard output.
+struct ToolRun {
+    int status;
+    std::string out;
+};
+
+inline ToolRun run(const std::vector<std::string>& args) {
+    ToolRun r;
+    r.status = tessix_test::runProgram(args, "", &r.out);
+    return r;
 }
 
 }  // namespace chart_test

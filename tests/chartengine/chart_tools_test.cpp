@@ -13,16 +13,8 @@
 
 namespace {
 
-struct ToolRun {
-    int status;
-    std::string out;
-};
-
-ToolRun run(const std::vector<std::string>& args) {
-    ToolRun r;
-    r.status = tessix_test::runProgram(args, "", &r.out);
-    return r;
-}
+using chart_test::run;
+using chart_test::ToolRun;
 
 // Whether `lines` start lines of `out` (after their indentation) in this order; one that ends in
 // a newline must be the whole line.

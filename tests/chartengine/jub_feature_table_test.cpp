@@ -258,7 +258,7 @@ TEST_F(FeatureChart, EncFeatures) {
 
 TEST_F(FeatureChart, HiddenFeaturesAreDroppedAndNotCached) {
     JubViewOptions options;
-    options.m_spotSoundingVisible = false;
+    options.disableSpotSoundings();
     std::vector<VectorObjectStruct> objects(3), kept;
     objects[0].FeatureId = 0;  // a spot sounding
     objects[1].FeatureId = 4;
@@ -268,12 +268,12 @@ TEST_F(FeatureChart, HiddenFeaturesAreDroppedAndNotCached) {
     EXPECT_EQ(kept[0].FeatureId, 4);
     EXPECT_FALSE(table->getFeature(0, true));
     // A hazard type is never hidden.
-    options.m_hazardTypes.insert(JubFeatureTypes_DepthSounding);
+    options.addHazardType(JubFeatureTypes_DepthSounding);
     kept.clear();
     table->loadFeatureCache(objects.data(), 1, kept, &options);
     EXPECT_EQ(kept.size(), 1u);
     // Once cached, a feature passes whatever the options say.
-    options.m_hazardTypes.clear();
+    options.clearHazardTypes();
     kept.clear();
     table->loadFeatureCache(objects.data(), 3, kept, &options);
     EXPECT_EQ(kept.size(), 3u);
@@ -284,16 +284,16 @@ TEST_F(FeatureChart, HiddenFeaturesAreDroppedAndNotCached) {
 
 TEST(JubViewOptions, FilterFeatureByTypeAndHazards) {
     JubViewOptions o;
-    o.m_spotSoundingVisible = false;
-    o.m_tideStationsVisible = false;
-    o.m_depthSources = 0;
+    o.disableSpotSoundings();
+    o.disableTideStations();
+    o.setDepthSources(0);
     struct {
         int type;
         UInt32 categories;
         bool hidden;
     } cases[] = {{1, 0, true},  {18, 0, true}, {5, 0, true},  {6, 0, true},  {7, 0, true},  {8, 0, true},
                  {9, 0, false}, {16, 0, true}, {17, 0, true}, {0, 0, false}, {1, 4, false}, {16, 12, false}};
-    o.m_hazardCategories = 4;
+    o.addHazardCategory(4);
     for (const auto& c : cases) {
         DefinitionRecord r;
         r.featureType = c.type;
@@ -302,7 +302,7 @@ TEST(JubViewOptions, FilterFeatureByTypeAndHazards) {
         EXPECT_EQ(o.filterFeature(d.data()), c.hidden) << c.type;
     }
     JubViewOptions shown;
-    shown.m_depthSources = 3;
+    shown.setDepthSources(3);
     for (int type : {1, 5, 7, 16}) {
         DefinitionRecord r;
         r.featureType = type;

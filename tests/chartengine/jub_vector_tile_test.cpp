@@ -306,8 +306,11 @@ TEST(VectorTile, SoundingsAreDecodedWhenTheViewWantsThem) {
         {"no render assets", true, false, 0, JubTileOptions_RenderItems, false},
     };
     for (const auto& k : cases) {
-        view->m_spotSoundingVisible = k.spot;
-        view->m_forceHazards = k.force;
+        view->SetSpotSounding(k.spot);
+        if (k.force)
+            view->enableForcedHazards();
+        else
+            view->disableFrocedHazards();
         const auto tile = c.load(payload, JubBlockId_VectorTile, k.options,
                                  k.assets == 2   ? assets
                                  : k.assets == 1 ? JubRenderAssetsPtr(new JubRenderAssets)
@@ -381,7 +384,7 @@ TEST(VectorTile, FilteredLoadsKeepWhatTheViewShows) {
                  vectorObject(1, 0, 1, 0, JubGeometryType_Point),
                  vectorObject(2, 0, 1, 0, JubGeometryType_Point)};
     const QSharedPointer<JubViewOptions> view(new JubViewOptions);
-    view->m_tideStationsVisible = false;
+    view->disableTideStations();
     const JubRenderAssetsPtr assets(new JubRenderAssets);
     assets->m_viewOptions = view;
     const struct {

@@ -36,7 +36,7 @@ void askTable(const JubFeatureTablePtr& table, const uint8_t* data, size_t size)
     std::vector<VectorObjectStruct> objects(std::min<size_t>(size / 4, 32)), kept;
     for (size_t i = 0; i < objects.size(); i++) memcpy(&objects[i].FeatureId, data + 4 * i, 4);
     JubViewOptions options;
-    options.m_spotSoundingVisible = false;
+    options.disableSpotSoundings();
     try {
         table->loadFeatureCache(objects.data(), (int)objects.size(), kept, &options);
     } catch (const JubException&) {

@@ -33,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const JubBlockFlags flags = (control & 2) ? JubBlockFlags_Opaque : JubBlockFlags_None;
     const unsigned options = (control >> 2) & 3;
     const QSharedPointer<JubViewOptions> view(new JubViewOptions);
-    view->m_spotSoundingVisible = control & 16;
-    view->m_forceHazards = control & 32;
+    view->SetSpotSounding(control & 16);
+    if (control & 32) view->enableForcedHazards();
     JubRenderAssetsPtr assets;
     if (control & 64) {
         assets.reset(new JubRenderAssets);

@@ -74,7 +74,7 @@ TEST_F(RasterBitmap, PartlyOutsideTheClipWarns) {
 }
 
 TEST(RasterSymbolTables, NavigationAndChartKitInstallTheirTables) {
-    T_NAV_vInit();
+    T_NAV_vRegisterNavBitmaps();
     EXPECT_EQ(PatternInfo[49].width, 8);
     EXPECT_EQ(PatternInfo[49].bytes, 8);
     struct Geometry {

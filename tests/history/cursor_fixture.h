@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/key_clicks.h"
 #include "history/history_fixture.h"
 #include "history/t_n_history.h"
 #include "history/t_n_history_cursor.h"
@@ -22,14 +23,11 @@
 
 namespace history_test {
 
-struct Clicks {
-    bool good, bad;
-    bool operator==(const Clicks& o) const { return good == o.good && bad == o.bad; }
-};
-inline std::ostream& operator<<(std::ostream& os, const Clicks& c) {
-    return os << "{good " << c.good << " bad " << c.bad << "}";
-}
-constexpr Clicks kNoClick{false, false}, kGood{true, false}, kBad{false, true}, kBoth{true, true};
+using tessix_test::Clicks;
+using tessix_test::kBad;
+using tessix_test::kBoth;
+using tessix_test::kGood;
+using tessix_test::kNoClick;
 
 class CursorTest : public HistoryTest {
 protected:
@@ -79,13 +77,7 @@ protected:
     }
 
     // Which clicks were given since the last call (a semaphore records one signal at most).
-    static Clicks clicks() {
-        const Clicks c{L_SEMA_GetWaitingTaskID(SEMA_KEYCLICK_GOOD) == -lsSEMA_DONE,
-                       L_SEMA_GetWaitingTaskID(SEMA_KEYCLICK_BAD) == -lsSEMA_DONE};
-        L_SEMA_SetPending(SEMA_KEYCLICK_GOOD);
-        L_SEMA_SetPending(SEMA_KEYCLICK_BAD);
-        return c;
-    }
+    static Clicks clicks() { return tessix_test::takeClicks(); }
 
     static MSG_KEY_CHANGE keyMsg(U32 key, CURSOR_POSITION d = CURSOR_UP, U32 count = 1,
                                  KEY_STATE state = KEY_DOWN) {

@@ -504,6 +504,15 @@ def case_chart_features(co, blocks):
     expect(out.strip() == "Dir Fl(3)WR 10s12m15M (occas)", out)
 
 
+def case_chart_presentation(co, blocks):
+    (block,) = blocks
+    contours, settings = block.split("\n")
+    out = co.shell(contours)
+    expect("level 4: every contour from 10.0000 m; shallower: 0.0000 m 2.0000 m 4.0000 m 6.0000 m 8.0000 m" in out, out)
+    out = co.shell(settings)
+    expect("lake.ini" in out and '"DAY"' in out, out)
+
+
 def case_chart_views(co, blocks):
     (block,) = blocks
     view, tilemap = block.split("\n")
@@ -568,6 +577,8 @@ CASES = {
     "chart_tile_index": ([("Chart tiles and views", "mkdir -p var/charts && build/release/tools/chart_gen tiles")],
                          case_chart_tile_index),
     "chart_sets": ([("Chart sets and the chart catalogue", "mkdir -p var/sets")], case_chart_sets),
+    "chart_presentation": ([("Chart presentation tables and settings", "mkdir -p var/charts")],
+                           case_chart_presentation),
 }
 
 # Programs a case runs besides tessix and set_setting.
@@ -576,7 +587,8 @@ EXTRA_PROGRAMS = {"sonar_tools": ["tools/tx_block", "tools/sonar_chain"],
                   "chart_views": ["tools/chart_dump"],
                   "chart_features": ["tools/chart_gen", "tools/chart_dump"],
                   "chart_tile_index": ["tools/chart_gen", "tools/chart_dump"],
-                  "chart_sets": ["tools/chart_gen", "tools/chart_dump"]}
+                  "chart_sets": ["tools/chart_gen", "tools/chart_dump"],
+                  "chart_presentation": ["tools/chart_gen", "tools/chart_dump"]}
 SKIPPED = 77
 
 # Blocks that are not how-tos to run here, with the reason.
@@ -588,6 +600,8 @@ NOT_RUN = [
     ("Chart sets and the chart catalogue", "chart_gen sets DIR", "the tools' synopsis; their example is run"),
     ("Chart tiles and views", "chart_dump view --center", "the tools' synopsis; their example is run"),
     ("Chart features", "chart_gen features DIR", "the tools' synopsis; their example is run"),
+    ("Chart presentation tables and settings", "chart_gen presentation DIR",
+     "the tools' synopsis; their example is run"),
 ]
 
 

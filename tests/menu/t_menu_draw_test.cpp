@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "fixtures/test_runtime.h"
 #include "graphics/canvas.h"
+#include "graphics/g_color.h"
 #include "graphics/g_fonts.h"
 #include "graphics/g_icon.h"
 #include "graphics/g_string.h"
@@ -146,6 +149,40 @@ TEST_F(MenuDrawTest, TheMainMenuIsAsWideAsItsTabsAndFramesItsRows) {
     EXPECT_EQ(c.At(x, 450), kGrey);
     EXPECT_EQ(c.At(L + 1, 400), kAmber);
     EXPECT_EQ(c.At(L + W, 400), kAmber);
+}
+
+// Bold titles and values are measured in bold: the active tab's frame and the panel hold them.
+TEST_F(MenuDrawTest, TheActiveTabAndSelectorValuesFitTheirFrames) {
+    static const MenuText kLong("Accessories and Sensors"), kWide("Down-Looking Imaging 200/455 kHz"),
+        kShort("Off");
+    static const MENU_TEXT kChoices[] = {kWide, kShort};
+    static const U32 kValues[] = {0, 1};
+    H_DATABASE_bUpdateEverythingU32(FCC("STSE"), 0, P_DEFAULT_SETTING, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+    U_MENU_bRegisterTab(kLong, SETUP_TAB_PRIORITY, nullptr, M_BASIC);
+    U_MENU_bRegisterMainActionMenu(kA, kLong, (MENU_PRIORITY)1, nullptr, FALSE, M_BASIC);
+    U_MENU_bRegisterMainSelectorMenu(kB, kLong, (MENU_PRIORITY)2, FCC("STSE"), 2, kChoices, kValues, M_BASIC);
+    press(KEYBIT_MENU);
+    ASSERT_EQ(fetch("CMNU"), (U32)MAIN_MENU);
+    Canvas c(800, 480, kBackground);
+    draw(T_MENU_vDrawMainMenuLayer, c);
+    const COLOR kWhite = gCOLOR_pcolColorTable[35];
+    auto extent = [&c](COLOR colour, PIXEL y0, PIXEL y1) {
+        PIXEL lo = 800, hi = -1;
+        for (PIXEL y = y0; y <= y1; y++)
+            for (PIXEL x = 0; x < 800; x++)
+                if (c.At(x, y) == colour) lo = std::min(lo, x), hi = std::max(hi, x);
+        return std::make_pair(lo, hi);
+    };
+    // The focused active tab: an amber frame three pixels thick, the title in white inside it.
+    const auto frame = extent(kAmber, 460, 460);
+    const auto title = extent(kWhite, 445, 475);
+    ASSERT_LT(frame.first, frame.second);
+    EXPECT_LT(title.second, frame.second - 2) << "the tab title runs over its frame";
+    // The second row's value, right-aligned in amber, starts inside the panel's left edge.
+    const auto panel = extent(kBlack, 360, 360);
+    const auto value = extent(kAmber, 334, 365);
+    ASSERT_LE(value.first, value.second);
+    EXPECT_GT(value.first, panel.first + 2) << "the value runs over the panel's edge";
 }
 
 TEST_F(MenuDrawTest, AListLongerThanSevenRowsGetsAFooter) {

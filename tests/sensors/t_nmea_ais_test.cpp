@@ -12,6 +12,8 @@
 
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
+#include "nav/t_nav.h"
+#include "nav/t_nav_alarm.h"
 #include "navscreens/standin_receiver.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
@@ -204,7 +206,7 @@ TEST_F(AisPool, TimeOutsRemoveAndTellTheTargetListAfterTheLock) {
     add(13, 0, 50, 0, 0, 10000 - 959);
     add(14, 0, 50, 0, 0, 10000 - 5000);
     const U32 before = T_NAV_u32DeletedTargetCount();
-    T_NMEA_vAisSweep();
+    T_NAV_vCheckAisAlarms();
     ASSERT_EQ(T_NMEA_u32GetAisNumOfTargets(), 1u)
         << "the sweep looks at the same index again after a removal";
     EXPECT_EQ(s_aAisDB.TargetStruct[0].aisInfo.MMSI, 13u);
@@ -213,7 +215,7 @@ TEST_F(AisPool, TimeOutsRemoveAndTellTheTargetListAfterTheLock) {
 
     H_DATABASE_vInit();
     s_aAisDB.TargetStruct[0].ReceiveLastTime = 0;
-    T_NMEA_vAisSweep();
+    T_NAV_vCheckAisAlarms();
     EXPECT_EQ(T_NMEA_u32GetAisNumOfTargets(), 1u) << "without a clock nothing is timed out";
 }
 
@@ -235,7 +237,7 @@ TEST_F(AisPool, SweepAndTargetListTogetherDoNotDeadlock) {
             L_MUTEX_LockWait(RES_AIS_DATA);
             for (U32 i = 0; i < 5; i++) add(100 + i, 0, 1, 0, 0, 0);
             L_MUTEX_Unlock(RES_AIS_DATA);
-            T_NMEA_vAisSweep();
+            T_NAV_vCheckAisAlarms();
         }
     });
     EXPECT_TRUE(sweep.WaitFor(60000)) << "deadlock";
@@ -301,7 +303,8 @@ protected:
     struct Mail {
         CMD_ID cmd = CMD_ID_INVALID_ID;
         ALARM_PRIORITY prio = ALARM_PRIORITY_NONE;
-        const char* text = nullptr;
+        std::string text;  // the message carries its own copy
+        bool hasText = false;
     };
     static Mail next() {
         Mail m;
@@ -312,9 +315,10 @@ protected:
         if (m.cmd == CMD_ID_SET_ALARM) {
             auto* s = reinterpret_cast<ALARM_SET_MESSAGE*>(h);
             m.prio = s->Priority;
-            m.text = s->pMessageString;
+            m.hasText = s->pMessageString != nullptr;
+            if (m.hasText) m.text = s->pMessageString;
             EXPECT_EQ(s->InitialToneID, TONE_GENERAL_ALERT);
-            EXPECT_EQ(s->pFunctionAlarmCancel, &T_NMEA_vAisAlarmCancelled);
+            EXPECT_EQ(s->pFunctionAlarmCancel, &T_NAV_vAisAlarmCancelled);
         } else if (m.cmd == CMD_ID_CLEAR_ALARM) {
             m.prio = reinterpret_cast<ALARM_CLEAR_MESSAGE*>(h)->Priority;
         }
@@ -326,47 +330,46 @@ protected:
     }
 };
 
-TEST_F(AisAlarm, RaisedOnceClearedWhenTheRiskEndsAndTheTextOutlivesItsTarget) {
+TEST_F(AisAlarm, RaisedOnceWithTheWholeMmsiAndClearedWhenTheRiskEnds) {
     add(123456789, 0, 0.5, 180, 10, 5000);
     add(222, 90, 40, 0, 0, 5000);
     compute();
-    T_NMEA_vAisSweep();
+    T_NAV_vCheckAisAlarms();
     Mail m = next();
     ASSERT_EQ(m.cmd, CMD_ID_SET_ALARM);
     EXPECT_EQ(m.prio, AIS_CPA_ALARM);
-    ASSERT_NE(m.text, nullptr);
+    ASSERT_TRUE(m.hasText);
     const std::string shown = m.text;
-    EXPECT_EQ(shown, "AIS Alarm for <12345") << "cut to the 20 characters of the pool's text";
+    EXPECT_EQ(shown, "AIS Alarm for <123456789>") << "the MMSI whole";
     EXPECT_EQ(next().cmd, CMD_ID_INVALID_ID) << "one alarm, one target";
-    T_NMEA_vAisSweep();
+    T_NAV_vCheckAisAlarms();
     EXPECT_EQ(next().cmd, CMD_ID_INVALID_ID) << "raised once while the risk lasts";
 
-    // The target goes silent and is removed; the text handed out stays as it was.
+    // The target goes silent and is removed.
     H_DATABASE_bUpdateValueU32(FCC("IDTM"), 5000 + 960, P_NORMAL);
-    T_NMEA_vAisSweep();
+    T_NAV_vCheckAisAlarms();
     EXPECT_EQ(T_NMEA_u32GetAisNumOfTargets(), 0u);
-    EXPECT_EQ(std::string(m.text), shown);
 
     // A new risk that ends while showing is cleared; one the user acknowledged is not.
     H_DATABASE_bUpdateValueU32(FCC("IDTM"), 9000, P_NORMAL);
     ais_DeviceInfo& t = add(333, 0, 0.5, 180, 10, 9000);
     compute();
-    T_NMEA_vAisSweep();
+    T_NAV_vCheckAisAlarms();
     EXPECT_EQ(next().cmd, CMD_ID_SET_ALARM);
     t.aisInfo.Latitude += 1;
     compute();
-    T_NMEA_vAisSweep();
+    T_NAV_vCheckAisAlarms();
     m = next();
     EXPECT_EQ(m.cmd, CMD_ID_CLEAR_ALARM);
     EXPECT_EQ(m.prio, AIS_CPA_ALARM);
     t.aisInfo.Latitude -= 1;
     compute();
-    T_NMEA_vAisSweep();
+    T_NAV_vCheckAisAlarms();
     EXPECT_EQ(next().cmd, CMD_ID_SET_ALARM);
-    T_NMEA_vAisAlarmCancelled();
+    T_NAV_vAisAlarmCancelled();
     t.aisInfo.Latitude += 1;
     compute();
-    T_NMEA_vAisSweep();
+    T_NAV_vCheckAisAlarms();
     EXPECT_EQ(next().cmd, CMD_ID_INVALID_ID) << "acknowledged: nothing to clear";
     EXPECT_FALSE(t.bAisAlarmCleared);
 }

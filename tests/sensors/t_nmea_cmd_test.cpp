@@ -1,5 +1,6 @@
 // The NMEA task's commands, the compass requests and menus, and the supervision timer's rows,
 // each run as the task runs them.
+#include "nav/t_nav.h"
 #include "nmea_fixture.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_mbox.h"
@@ -309,21 +310,20 @@ TEST_F(SupervisionTimer, OutputStartsAfterTheAcquisitionPeriod) {
 
 namespace {
 
-TEST_F(SupervisionTimer, AisTargetsTimeOutOnceASecondWhileAisIsOn) {
+// The AIS scan runs once a second in the navigation cycle, never in the NMEA timer as well.
+TEST_F(SupervisionTimer, AisTargetsAreLeftToTheNavigationCycle) {
     ais_InitStruct(&s_aAisDB);
     s_aAisDB.NumOfTargets = 1;
     s_aAisDB.TargetStruct[0].aisInfo.validTarget = TRUE;
     s_aAisDB.TargetStruct[0].ReceiveLastTime = 0;
     H_DATABASE_bUpdateValueU32(FCC("IDTM"), 5000, P_NORMAL);
+    H_DATABASE_bUpdateValueBoolean(FCC("SAIS"), TRUE, P_NORMAL);
     SEMA list[2] = {SEMA_TIMER_NMEA, 0};
     run([&] {
         for (int i = 0; i < 4; i++) T_NMEA_vHandleTimer(list);
     });
-    EXPECT_EQ(s_aAisDB.NumOfTargets, 1u) << "AIS off";
-    H_DATABASE_bUpdateValueBoolean(FCC("SAIS"), TRUE, P_NORMAL);
-    run([&] {
-        for (int i = 0; i < 2; i++) T_NMEA_vHandleTimer(list);
-    });
+    EXPECT_EQ(s_aAisDB.NumOfTargets, 1u);
+    run([&] { T_NAV_vCheckAisAlarms(); });
     EXPECT_EQ(s_aAisDB.NumOfTargets, 0u);
 }
 

@@ -310,6 +310,11 @@ const std::vector<ReceiverCase>& receiverCases() {
 
 class ReceiverLogs : public NmeaTask, public ::testing::WithParamInterface<size_t> {};
 
+// The NMEA task keeps its ports and sentence state in its module for the life of the process, as
+// on the unit: each test runs in a process of its own.
+TESSIX_PROCESS_PER_TEST(NmeaTask);
+TESSIX_PROCESS_PER_TEST(ReceiverLogs);
+
 // The sentences the unit sends that carry its own talker, each with a good checksum.
 std::vector<std::string> ownSentences(const std::string& bytes) {
     std::vector<std::string> out;

@@ -268,6 +268,29 @@ const U32 kMasks[S_TRANSDUCER_COUNT] = {
     0x63,      0x4001455,  0x6CF06C63, 0x41,       0x60F00041, 0x41,       0x60F00041, 0x6CF06C41,
     0x0,       0x40E00041, 0x4006441,  0x60F00041, 0x6CF06C41, 0x6CF06C41, 0x7066400};
 
+// Every language slot of a transducer's name holds the same words: the narrow ones as written,
+// the wide ones as their 2-byte form, ended by a 2-byte terminator; the names say "side-looking"
+// and "down-looking" imaging.
+TEST(TransducerTable, NamesAreTheSameWordsInEveryLanguageSlot) {
+    for (U8 id = 0; id <= 38; id++) {
+        const TRANSDUCER_TEXT name = S_TRANSDUCER_psSpecifics(id)->pString;
+        if (!name) continue;
+        const std::string english = name[0];
+        std::string wide;
+        for (char c : english) wide += std::string(1, '\0') + c;
+        for (U32 lang = 1; lang < NUMBER_OF_LANGUAGES; lang++) {
+            if (name[lang][0] != '\0') {
+                EXPECT_EQ(name[lang], english) << "id " << id << " language " << lang;
+                continue;
+            }
+            EXPECT_EQ(std::string(name[lang], wide.size() + 2), wide + std::string(2, '\0'))
+                << "id " << id << " language " << lang;
+        }
+        for (const char* word : {"Side Imaging", "Down Imaging", "Side and Down Imaging"})
+            EXPECT_EQ(english.find(word), std::string::npos) << english;
+    }
+}
+
 TEST(TransducerBeams, MasksOfEveryIdAndSource) {
     RegistrationCapture c;
     for (int id = 0; id < 256; id++) {

@@ -7,10 +7,15 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "fixtures/test_runtime.h"
+#include "graphics/g_fonts.h"
+#include "graphics/g_string.h"
+#include "graphics/g_truetype.h"
 #include "runtime/h_database.h"
 #include "runtime/l_sema.h"
 #include "runtime/system_state.h"
@@ -141,6 +146,48 @@ TEST_F(Demonstration, BuiltInEnglishTutorialRunsWithoutErrors) {
         EXPECT_GE(st().exitBoxAnchor.x, 0);
         T_KEYBOARD_vRestartTutorial();
     });
+}
+
+// Each balloon of the built-in tutorial holds its text lines, measured in the face the balloon
+// draws them in (annotations included), and stays on the screen.
+TEST(BuiltInTutorial, BalloonsAreSizedToTheirText) {
+    ASSERT_TRUE(G_TRUETYPE_bInit());
+    const TUTORIAL_DATA* script = T_KEYBOARD_psInternalScript(0);
+    ASSERT_NE(script, nullptr);
+    std::istringstream in(std::string(reinterpret_cast<const char*>(script->data), script->dataSize));
+    std::string line;
+    int balloons = 0;
+    while (std::getline(in, line)) {
+        if (line.rfind("BALLOON ", 0) != 0) continue;
+        balloons++;
+        int x = 0, y = 0, width = 0, lines = 0;
+        ASSERT_EQ(sscanf(line.c_str(), "BALLOON %d %d %d %d", &x, &y, &width, &lines), 4) << line;
+        int count = 0, widest = 0;
+        while (std::getline(in, line) && line != "ENDBALLOON") {
+            count++;
+            int w = 0;
+            std::string text;
+            for (size_t i = 0; i < line.size(); i++) {
+                if (line[i] != '[') {
+                    text += line[i];
+                    continue;
+                }
+                const size_t end = line.find(']', i);
+                const std::string note = line.substr(i + 1, end - i - 1);
+                w += note == "BU" ? 20 : note.rfind("HS", 0) == 0 ? atoi(note.c_str() + 2) : 0;
+                i = end;
+                while (i + 1 < line.size() && line[i + 1] == ' ') i++;
+            }
+            w += (int)G_STRING_u32GetWidth(sans_size17_font_def_ptr, (const BYTE*)text.c_str());
+            widest = std::max(widest, w);
+        }
+        EXPECT_EQ(count, lines) << "lines of the balloon at " << x << ", " << y;
+        EXPECT_LE(widest, width) << "text of the balloon at " << x << ", " << y;
+        const int height = std::max(34 * lines + 20, 43) + 55;
+        EXPECT_LE(x + width + 36, 800);
+        EXPECT_LE(y + height, 480);
+    }
+    EXPECT_GT(balloons, 0);
 }
 
 TEST_F(Demonstration, KeysDuringTheTutorial) {

@@ -13,6 +13,7 @@
 #include "fixtures/review_cards.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
+#include "graphics/g_bmp.h"
 #include "graphics/g_buffers.h"
 #include "graphics/g_png.h"
 #include "menu/u_menu.h"
@@ -201,6 +202,38 @@ TEST_F(Review, DrawsTheThumbnailsIntoTheirSlots) {
         EXPECT_EQ(at(120, 20), 0x1111);
         EXPECT_NE(at(120, 200), 0x8888);  // the recording has no picture
         EXPECT_EQ(T_VIEW_psScrollInfo()->nThumbNailsDisplayed, 3u);
+        G_BUFFERS_vFreeFullScreenBitmap(b);
+    });
+}
+
+// Pages come from the pool with an older frame on them: every state paints the whole page.
+TEST_F(Review, EveryStatePaintsTheWholePage) {
+    standardCard();
+    inTask([] {
+        constexpr COLOR kMarker = 0xF81F;
+        BITMAP* b = G_BUFFERS_pCreateFullScreenBitmap();
+        auto markerLeft = [b] {
+            G_BMP_vSet(b, kMarker);
+            WINDOW_SPECIFICATION w = {};
+            w.currentLayer = CAPTURE_REVIEW_VIEW_PRIORITY;
+            T_VIEW_vDrawCaptureReviewView(b, &w);
+            flushCard();
+            const U16* px = reinterpret_cast<const U16*>(b->pBuffer);
+            size_t n = 0;
+            for (U32 y = 0; y < 480; y++)
+                for (U32 x = 0; x < 800; x++) n += px[(size_t)y * b->__u32PixelWidthOfBuffer + x] == kMarker;
+            return n;
+        };
+        EXPECT_EQ(markerLeft(), 0u) << "before the first update";
+        T_VIEW_vUpdateSnapshotMenu();
+        draw();
+        EXPECT_EQ(markerLeft(), 0u) << "thumbnails";
+        EXPECT_EQ(key(CURSOR_SOUTH), 'G');  // the recording comes second
+        draw();
+        EXPECT_EQ(markerLeft(), 0u) << "thumbnails with a recording";
+        T_VIEW_vSetSRViewState(SR_VIEW_RECORDING);
+        EXPECT_EQ(markerLeft(), 0u) << "recording";
+        T_VIEW_vSetSRViewState(SR_VIEW_THUMBNAILS);
         G_BUFFERS_vFreeFullScreenBitmap(b);
     });
 }

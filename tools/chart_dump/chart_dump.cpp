@@ -7,6 +7,7 @@
 //                            flags and the tiles it needs (chart_dump_tiles.cpp)
 //   chart_dump tilemap ...   reads, prints and writes tile coverage maps
 //   chart_dump frames|nodes|raster ...  a chart's tile index and raster tiles
+//   chart_dump settings|textdefs|symbols|contours ...  the settings file and presentation tables
 //                            (chart_dump_tileindex.cpp)
 //   chart_dump catalogue|set ...  the chart catalogue of chart folders and the chart set built from
 //                            it (chart_dump_sets.cpp)
@@ -22,6 +23,7 @@
 #include <string>
 
 #include "chart_dump_features.h"
+#include "chart_dump_presentation.h"
 #include "chart_dump_records.h"
 #include "chart_dump_sets.h"
 #include "chart_dump_tileindex.h"
@@ -312,6 +314,10 @@ int main(int argc, char** argv) {
         if (argc >= 3 && strcmp(argv[1], "features") == 0) return chartDumpFeatures(argc - 2, argv + 2);
         if (argc == 3 && strcmp(argv[1], "categories") == 0) return chartDumpCategories(argc - 2, argv + 2);
         if (argc == 10 && strcmp(argv[1], "light") == 0) return chartDumpLight(argc - 2, argv + 2);
+        if (argc >= 2 && strcmp(argv[1], "settings") == 0) return chartDumpSettings(argc - 2, argv + 2);
+        if (argc >= 2 && (strcmp(argv[1], "textdefs") == 0 || strcmp(argv[1], "symbols") == 0 ||
+                          strcmp(argv[1], "contours") == 0))
+            return chartDumpPresentation(argv[1], argc - 2, argv + 2);
     } catch (const std::exception& e) {
         fprintf(stderr, "chart_dump: %s\n", e.what());
         return 1;
@@ -322,7 +328,8 @@ int main(int argc, char** argv) {
                 "       chart_dump dict FILE [--block ID] [--lang L] [INDEX...]\n"
                 "       chart_dump features FILE [N...] | categories FILE\n"
                 "       chart_dump light CATLIT LITCHR SIGGRP COLOUR SIGPER HEIGHT VALNMR STATUS\n"
-                "       chart_dump view|tilemap|frames|nodes|raster ...\n");
+                "       chart_dump view|tilemap|frames|nodes|raster ...\n"
+                "       chart_dump settings PATH | textdefs|symbols|contours FILE ...\n");
         return 2;
     }
     const QString path = QString::fromLocal8Bit(argv[2]);

@@ -6,8 +6,9 @@
 //   chart_gen image DIR     the small charts and a five-segment chart as single logical images,
 //                           the seed inputs of the chart fuzz targets
 //   chart_gen seeds DIR     every chart fuzz target's seeds in DIR/<target> (tests/fuzz/corpus)
-// and the charts of dictionaries and records (chart_gen_records.cpp) and of tile indexes and
-// raster tiles (chart_gen_tiles.cpp), and the chart folders of a chart set (chart_gen_sets.cpp).
+// and the charts of dictionaries and records (chart_gen_records.cpp), of tile indexes and raster
+// tiles (chart_gen_tiles.cpp), of presentation tables and settings (chart_gen_presentation.cpp)
+// and the chart folders of a chart set (chart_gen_sets.cpp).
 
 #include <stdio.h>
 #include <string.h>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "chart_gen_presentation.h"
 #include "chart_gen_records.h"
 #include "chart_gen_sets.h"
 #include "chart_gen_tiles.h"
@@ -48,7 +50,8 @@ bool writeImage(ChartWriter w, const std::string& path) {
 
 int usage() {
     fprintf(stderr,
-            "usage: chart_gen small|segments|large|image|seeds|dicts|records|features|tiles|sets DIR\n");
+            "usage: chart_gen "
+            "small|segments|large|image|seeds|dicts|records|features|tiles|presentation|settings|sets DIR\n");
     return 1;
 }
 
@@ -82,9 +85,10 @@ int main(int argc, char** argv) {
     }
     const int records = chartGenRecords(what, dir, writeChart, writeImage);
     const int tiles = chartGenTiles(what, dir, writeChart, writeImage);
+    const int presentation = chartGenPresentation(what, dir, writeChart);
     const int sets = chartGenSets(what, dir);
-    if (records < 0 && tiles < 0 && sets < 0 && what != "small" && what != "segments" && what != "large" &&
-        what != "image")
+    if (records < 0 && tiles < 0 && presentation < 0 && sets < 0 && what != "small" && what != "segments" &&
+        what != "large" && what != "image")
         return usage();
-    return ok && records <= 0 && tiles <= 0 && sets <= 0 ? 0 : 1;
+    return ok && records <= 0 && tiles <= 0 && presentation <= 0 && sets <= 0 ? 0 : 1;
 }

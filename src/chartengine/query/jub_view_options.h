@@ -1,28 +1,286 @@
 #pragma once
-// Stand-in until the view options are built: the fields the feature table's filter reads, with
-// their defaults, and the filter itself.
+// The display choices of a chart view. A plain value: renders work on copies, and the three
+// change tests tell the render driver how much of a frame a change invalidates. Brushes are
+// shared between copies and never changed in place; every setter of a fill makes a new brush.
 
+#include <QtCore/QHash>
 #include <QtCore/QSet>
+#include <QtCore/QSharedPointer>
+#include <QtGui/QBrush>
+#include <QtGui/QColor>
+#include <vector>
 
+#include "chartengine/features/jub_depth.h"
+#include "chartengine/features/jub_depth_shading.h"
+#include "chartengine/features/jub_feature_definition.h"
 #include "chartengine/files/jub_types.h"
+#include "chartengine/query/jub_datetime.h"
 
 namespace JubLib {
 
 class JubFeatureDefinition;
 
+enum JubSpeedUnits : byte {
+    JubSpeedUnits_MilesPerHour = 0,
+    JubSpeedUnits_KilometersPerHour = 1,
+    JubSpeedUnits_Knots = 2,
+};
+
+typedef UInt16 JubEncObjl;
+typedef std::vector<JubDepthRangeShading>::const_iterator JubDepthRangeShadingIter;
+
 class JubViewOptions {
 public:
-    // True when features of this definition are hidden in the window: spot soundings, depth
-    // data of a source switched off, tide and current stations; never hazard types or
-    // hazard categories.
+    JubViewOptions();
+    JubViewOptions(const JubViewOptions& other) = default;
+    JubViewOptions& operator=(const JubViewOptions& other) = default;
+    ~JubViewOptions() = default;
+
+    void enableSpotSoundings() { m_spotSoundingVisible = true; }
+    void disableSpotSoundings() { m_spotSoundingVisible = false; }
+    bool GetSpotSounding() const { return m_spotSoundingVisible; }
+    void SetSpotSounding(bool on) { m_spotSoundingVisible = on; }
+    void enableContourLines() { m_contourLinesVisible = true; }
+    void disableContourLines() { m_contourLinesVisible = false; }
+    bool GetContourLinesVisibility() const { return m_contourLinesVisible; }
+    void SetContourLinesVisibility(bool on) { m_contourLinesVisible = on; }
+    void enableDepthShading() { m_useDepthAreas = true; }
+    void disableDepthShading() { m_useDepthAreas = false; }
+    bool depthShading() const { return m_useDepthAreas; }
+    void enableDepthHighlights() { m_useDepthHighlights = true; }
+    void disableDepthHighlights() { m_useDepthHighlights = false; }
+    bool depthHighlights() const { return m_useDepthHighlights; }
+    void enableTideStations() { m_tideStationsVisible = true; }
+    void disableTideStations() { m_tideStationsVisible = false; }
+    bool tideStationsVisible() const { return m_tideStationsVisible; }
+    void enableDetailedTideStations() { m_detailedTideStations = true; }
+    void disableDetailedTideStations() { m_detailedTideStations = false; }
+    bool detailedTideStations() const { return m_detailedTideStations; }
+    void enableShallowWaterHighlight() { m_shallowWaterHighlight = true; }
+    void disableShallowWaterHighlight() { m_shallowWaterHighlight = false; }
+    bool shallowWaterHighlight() const { return m_shallowWaterHighlight; }
+    void enableSymbolHighlight() { m_symbolHighlight = true; }
+    void disableSymbolHighlight() { m_symbolHighlight = false; }
+    bool symbolHighlightEnabled() const { return m_symbolHighlight; }
+    void enableLightSectorText() { m_lightSectorText = true; }
+    void disableLightSectorText() { m_lightSectorText = false; }
+    bool lightSectorTextEnabled() const { return m_lightSectorText; }
+    void enableNatureOfSeabed() { m_natureOfSeabed = true; }
+    void disableNatureOfSeabed() { m_natureOfSeabed = false; }
+    bool natureOfSeabedEnabled() const { return m_natureOfSeabed; }
+    void enableSatelliteDerivedData() { m_satelliteDerivedData = true; }
+    void disableSatelliteDerivedData() { m_satelliteDerivedData = false; }
+    bool useSatelliteDerivedData() const { return m_satelliteDerivedData; }
+    void enableFishingBoundaries() { m_fishingBoundary = true; }
+    void disableFishingBoundaries() { m_fishingBoundary = false; }
+    bool useFishingBoundaries() const { return m_fishingBoundary; }
+    void enableContourLinesColorByDepth() { m_contourLinesColorByDepth = true; }
+    void disableContourLinesColorByDepth() { m_contourLinesColorByDepth = false; }
+    bool contourLinesColorByDepth() const { return m_contourLinesColorByDepth; }
+    void enableForcedHazards() { m_forceHazards = true; }
+    void disableFrocedHazards() { m_forceHazards = false; }
+    bool forcedHazards() const { return m_forceHazards; }
+    void enableLightSectors() { m_lightSectors = true; }
+    void disableLightSectors() { m_lightSectors = false; }
+    bool lightSectorsVisible() const { return m_lightSectors; }
+    void enableNavaidLabels() { m_navaidLabels = true; }
+    void disableNavaidLabels() { m_navaidLabels = false; }
+    bool navaidLabelsVisible() const { return m_navaidLabels; }
+    void enablePointsOfInterest() { m_pointsOfInterest = true; }
+    void disablePointsOfInterest() { m_pointsOfInterest = false; }
+    bool pointsOfInterestVisible() const { return m_pointsOfInterest; }
+    void enablePointsOfInterestLabels() { m_pointsOfInterestLabels = true; }
+    void disablePointsOfInterestLabels() { m_pointsOfInterestLabels = false; }
+    bool pointsOfInterestLabelsVisible() const { return m_pointsOfInterestLabels; }
+
+    JubDepth offset() const { return m_offset; }
+    // NaN while the offset is invalid.
+    double offsetFeet() const { return m_offset.Feet(); }
+    double offsetMeters() const { return m_offset.Meters(); }
+    // 0.1 mm units, rounded to the nearest; NaN gives the invalid depth.
+    void setOffset(double offset) { m_offset = JubDepth(offset); }
+    void setOffsetFeet(double offset) { m_offset = JubDepth::FromFeet(offset); }
+    void setOffsetMeters(double offset) { m_offset = JubDepth::FromMeters(offset); }
+
+    void setDepthUnitsFeet() { m_depthUnits = JubDepthUnits_Feet; }
+    void setDepthUnitsMeters() { m_depthUnits = JubDepthUnits_Meters; }
+    void setDepthUnitsFathoms() { m_depthUnits = JubDepthUnits_Fathoms; }
+    JubDepthUnits depthUnits() const { return m_depthUnits; }
+    void setSpeedUnits(JubSpeedUnits units) { m_speedUnits = units; }
+    void setSpeedUnitsMPH() { m_speedUnits = JubSpeedUnits_MilesPerHour; }
+    void setSpeedUnitsKPH() { m_speedUnits = JubSpeedUnits_KilometersPerHour; }
+    void setSpeedUnitsKnots() { m_speedUnits = JubSpeedUnits_Knots; }
+    JubSpeedUnits speedUnits() const { return m_speedUnits; }
+
+    void setSafetyDepth(double meters) { m_safetyDepth = JubDepth::FromMeters(meters); }
+    JubDepth safetyDepth() const { return m_safetyDepth; }
+    void setShallowWaterDepth(double meters) { m_shallowWaterDepth = JubDepth::FromMeters(meters); }
+    JubDepth shallowWaterDepth() const { return m_shallowWaterDepth; }
+    // 0xRRGGBB; the top byte is ignored and the colour is opaque.
+    void setShallowWaterColor(int rgb);
+    QBrushPtr shallowWaterBrush() const { return m_shallowWaterBrush; }
+
+    // Keeps the interval in force until now as the previous one.
+    void SetContourIntervalInMeters(double meters);
+    void SetContourIntervalInFeet(double feet);
+    JubDepth ContourInterval() const { return m_contourInterval; }
+    double GetContourIntervalInMeters() const { return m_contourInterval.Meters(); }
+    JubDepth previousContourInterval() const { return m_previousContourInterval; }
+    void resetPreviousContourInterval() { m_previousContourInterval = m_contourInterval; }
+    // True while the interval differs from the one before the last change.
+    bool contourIntervalChanged() const { return m_contourInterval != m_previousContourInterval; }
+
+    void setContourLinesColor(int rgb);
+    QColor contourLinesColor() const { return m_contourLinesColor; }
+
+    void setDisplayCategories(UInt32 bits) { m_displayCategories = bits; }
+    void addDisplayCategories(UInt32 bits) { m_displayCategories |= bits; }
+    void removeDisplayCategories(UInt32 bits) { m_displayCategories &= ~bits; }
+    UInt32 getDisplayCategories() const { return m_displayCategories; }
+    void addHazardType(JubFeatureTypes type) { m_hazardTypes.insert(type); }
+    void removeHazardType(JubFeatureTypes type) { m_hazardTypes.remove(type); }
+    void clearHazardTypes() { m_hazardTypes.clear(); }
+    QSet<int> getHazardTypes() const { return m_hazardTypes; }
+    void addHazardCategory(UInt32 bits) { m_hazardCategories |= bits; }
+    void removeHazardCategory(UInt32 bits) { m_hazardCategories &= ~bits; }
+    void clearHazardCategories() { m_hazardCategories = 0; }
+    UInt32 getHazardCategories() const { return m_hazardCategories; }
+    void addDepthSource(Int32 bits) { m_depthSources |= bits; }
+    void removeDepthSource(Int32 bits) { m_depthSources &= ~bits; }
+    void setDepthSources(Int32 bits) { m_depthSources = bits; }
+    Int32 getDepthSources() const { return m_depthSources; }
+    bool hdDepthSourcesVisible() const;
+    bool encDepthSourcesVisible() const;
+
+    void addDepthFilter(JubFeatureTypes type, JubDepthRange range) { m_depthFilters[type].push_back(range); }
+    void addEncDepthFilter(JubEncObjl objl, JubDepthRange range) { m_encDepthFilters[objl].push_back(range); }
+    // The key stays, with an empty list.
+    void clearDepthFilters(JubFeatureTypes type) { m_depthFilters[type].clear(); }
+    void clearEncDepthFilters(JubEncObjl objl) { m_encDepthFilters[objl].clear(); }
+    std::vector<JubDepthRange> getDepthFilters(JubFeatureTypes type) const {
+        return m_depthFilters.value(type);
+    }
+    std::vector<JubDepthRange> getEncDepthFilters(JubEncObjl objl) const {
+        return m_encDepthFilters.value(objl);
+    }
+
+    void setTextScaleFactor(float f) { m_textScaleFactor = f; }
+    float textScaleFactor() const { return m_textScaleFactor; }
+    // Records whether this call changed the factor (not whether any call did).
+    void setSymbolScaleFactor(float f);
+    float symbolScaleFactor() const { return m_symbolScaleFactor; }
+    bool scaleFactorChanged() const { return m_scaleFactorChanged; }
+    void resetScaleFactorChanged() { m_scaleFactorChanged = false; }
+
+    void setGpsTime(Int64 msecsSinceEpoch) { m_gpsDateTime = JubDateTime(msecsSinceEpoch); }
+    JubDateTime gpsDateTime() const { return m_gpsDateTime; }
+    void setLandaBrush(QBrushPtr brush) { m_landaBrush = brush; }
+    QBrushPtr landaBrush() const { return m_landaBrush; }
+
+    JubDepthRangeShadingIter depthAreasBegin() const { return m_depthAreas.m_shadings.begin(); }
+    JubDepthRangeShadingIter depthAreasEnd() const { return m_depthAreas.m_shadings.end(); }
+    JubDepthRangeShadingIter depthHighlightsBegin() const { return m_depthHighlights.m_shadings.begin(); }
+    JubDepthRangeShadingIter depthHighlightsEnd() const { return m_depthHighlights.m_shadings.end(); }
+
+    // The switches of the lists are left as they are.
+    void clearDepthAreas() { m_depthAreas.m_shadings.clear(); }
+    void clearDepthHighlights() { m_depthHighlights.m_shadings.clear(); }
+    // Empties both lists, hides spot soundings and makes the offset invalid; nothing else.
+    void clear();
+
+    // Append a band (add...) or replace band `index` (set..., JubException "Out of range" when
+    // there is none; the list is then unchanged). Depths without a unit are 0.1 mm counts.
+    void addDepthArea(JubDepthRange range, QColor color);
+    void addDepthArea(double shallow, double deep, QColor color);
+    void addDepthArea(double shallow, double deep, byte red, byte green, byte blue, byte alpha);
+    void addDepthAreaFeet(double shallow, double deep, QColor color);
+    void addDepthAreaFeet(double shallow, double deep, byte red, byte green, byte blue, byte alpha);
+    void addDepthAreaMeters(double shallow, double deep, QColor color);
+    void addDepthAreaMeters(double shallow, double deep, byte red, byte green, byte blue, byte alpha);
+    // From shallow down to the maximum depth.
+    void addDepthAreaMeters(double shallow, byte red, byte green, byte blue, byte alpha);
+    void setDepthArea(int index, JubDepthRange range, QColor color);
+    void setDepthAreaFeet(int index, double shallow, double deep, QColor color);
+    void setDepthAreaFeet(int index, double shallow, double deep, byte red, byte green, byte blue,
+                          byte alpha);
+    void setDepthAreaMeters(int index, double shallow, double deep, QColor color);
+    void setDepthAreaMeters(int index, double shallow, double deep, byte red, byte green, byte blue,
+                            byte alpha);
+    void addDepthHighlight(JubDepthRange range, QColor color);
+    void addDepthHighlight(double shallow, double deep, QColor color);
+    void addDepthHighlight(double shallow, double deep, byte red, byte green, byte blue, byte alpha);
+    void addDepthHighlightFeet(double shallow, double deep, QColor color);
+    void addDepthHighlightFeet(double shallow, double deep, byte red, byte green, byte blue, byte alpha);
+    void addDepthHighlightMeters(double shallow, double deep, QColor color);
+    void addDepthHighlightMeters(double shallow, double deep, byte red, byte green, byte blue, byte alpha);
+    void addDepthHighlightMeters(double shallow, byte red, byte green, byte blue, byte alpha);
+    void setDepthHighlight(int index, JubDepthRange range, QColor color);
+    void setDepthHighlightFeet(int index, double shallow, double deep, QColor color);
+    void setDepthHighlightFeet(int index, double shallow, double deep, byte red, byte green, byte blue,
+                               byte alpha);
+    void setDepthHighlightMeters(int index, double shallow, double deep, QColor color);
+    void setDepthHighlightMeters(int index, double shallow, double deep, byte red, byte green, byte blue,
+                                 byte alpha);
+
+    // The fill of a depth area from shallow to deep: shallow water, then land, then the first
+    // matching highlight band, then the first depth-area band; empty when none applies.
+    // checkAll tries every step whatever its switch says. Never allocates.
+    QBrushPtr getBrush(const JubDepth& shallow, const JubDepth& deep, bool checkAll) const;
+    // True when features of this definition are not to be loaded; hazard types and hazard
+    // categories always are.
     bool filterFeature(const JubFeatureDefinition* featureDefinition) const;
+    // True at the first field of the respective set in which other differs. Reload and update
+    // test the same fields; render items test a subset and the GPS time.
+    bool NeedsChartReload(const JubViewOptions& other) const;
+    bool NeedsChartUpdate(const JubViewOptions& other) const;
+    bool NeedsRenderItemsUpdate(const JubViewOptions& other) const;
+
+private:
+    static JubDepthRangeShading shading(const JubDepthRange& range, const QColor& color);
+    static void set(JubDepthRangeShadings& list, int index, const JubDepthRange& range, const QColor& color);
 
     bool m_spotSoundingVisible = true;
-    bool m_forceHazards = false;
+    bool m_contourLinesVisible = true;
+    JubDepth m_contourInterval{JubTenthMillimetres::UnitsPerFoot};
+    JubDepth m_previousContourInterval;
     bool m_tideStationsVisible = true;
+    bool m_detailedTideStations = true;
+    bool m_useDepthAreas = false;
+    JubDepthRangeShadings m_depthAreas;
+    bool m_useDepthHighlights = false;
+    JubDepthRangeShadings m_depthHighlights;
+    QHash<int, std::vector<JubDepthRange>> m_depthFilters;
+    QHash<UInt16, std::vector<JubDepthRange>> m_encDepthFilters;
     QSet<int> m_hazardTypes;
     UInt32 m_hazardCategories = 0;
-    Int32 m_depthSources = 0;  // JubDepthSource bits
+    UInt32 m_displayCategories = 0xFFFFFFFF;
+    JubDepth m_offset{0};
+    JubDepthUnits m_depthUnits = JubDepthUnits_Meters;
+    JubSpeedUnits m_speedUnits = JubSpeedUnits_MilesPerHour;
+    bool m_shallowWaterHighlight = false;
+    JubDepth m_shallowWaterDepth{0};
+    QBrushPtr m_shallowWaterBrush;
+    QBrushPtr m_landaBrush;
+    JubDepth m_safetyDepth{0};
+    bool m_symbolHighlight = false;
+    bool m_lightSectorText = true;
+    bool m_lightSectors = true;
+    bool m_navaidLabels = true;
+    float m_textScaleFactor = 1.0f;
+    float m_symbolScaleFactor = 1.0f;
+    bool m_scaleFactorChanged = false;
+    JubDateTime m_gpsDateTime;
+    bool m_natureOfSeabed = false;
+    bool m_pointsOfInterest = true;
+    bool m_pointsOfInterestLabels = true;
+    bool m_satelliteDerivedData = true;
+    bool m_fishingBoundary = false;
+    QColor m_contourLinesColor{0, 45, 100, 255};
+    bool m_contourLinesColorByDepth = false;
+    Int32 m_depthSources = 0;
+    bool m_forceHazards = false;
 };
+
+typedef QSharedPointer<JubViewOptions> JubViewOptionsPtr;
 
 }  // namespace JubLib

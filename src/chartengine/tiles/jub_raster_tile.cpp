@@ -104,7 +104,7 @@ void JubRasterTile::Render(QPainter& painter, double, const JubTileId& targetTil
     if (!m_tileId.isChild(targetTileId)) throw JubException("Target tile is not a child of this tile!");
     if (!m_loaded) return;
     const JubSettingsPtr settings = lockFile(m_file)->GetFileSource()->GetJubSettings();
-    if (settings && settings->m_rasterTransparency) {
+    if (settings && settings->rasterTransparency()) {
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         painter.setOpacity(0.5);
     }

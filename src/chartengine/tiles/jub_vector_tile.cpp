@@ -215,7 +215,7 @@ void JubVectorTile::Load(JubTileId, int, JubQBufferPtr buffer, JubFileWeakPtr, u
     if (renderItems(loadOptions) && m_renderAssets) {
         // Without view options nothing asks for soundings.
         const QSharedPointer<JubViewOptions> view = m_renderAssets->viewOptions();
-        if (view && (view->m_spotSoundingVisible || view->m_forceHazards))
+        if (view && (view->GetSpotSounding() || view->forcedHazards()))
             decodeSoundings(buffer, start, soundings);
     }
 

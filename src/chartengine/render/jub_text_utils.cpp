@@ -1,0 +1,111 @@
+#include "chartengine/render/jub_text_utils.h"
+
+#include <QtGui/QPainter>
+
+#include "chartengine/files/jub_exception.h"
+
+namespace JubLib {
+
+namespace {
+
+// The eight neighbours the outline is drawn at, in drawing order.
+const int kOutline[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}};
+
+JubQImagePtr transparentImage(int width, int height) {
+    if (width <= 0 || height <= 0 || width > JubMaxTextImageSide || height > JubMaxTextImageSide)
+        return JubQImagePtr(new QImage());
+    JubQImagePtr image(new QImage(width, height, QImage::Format_ARGB32_Premultiplied));
+    image->fill(Qt::transparent);
+    return image;
+}
+
+}  // namespace
+
+QRect JubTextUtils::GetTextRectangle(const QString& text, QFontMetricsPtr fontMetrics, int padding) {
+    const QRect first = fontMetrics->boundingRect(text);
+    QRect r = fontMetrics->boundingRect(first, 0, text);
+    r.adjust(-padding, -padding, padding, padding);
+    return r;
+}
+
+JubPixelPoint JubTextUtils::GetTextAnchor(const QString&, QRect textRect, QFontMetricsPtr fontMetrics,
+                                          JubTextDefinitionStruct& textDefinition) {
+    const int w = textRect.right() - textRect.left() + 1;
+    JubPixelPoint p;
+    switch (textDefinition.TextJustification) {
+        case JubTextJustificationType_Left:
+            p.x = 0;
+            break;
+        case JubTextJustificationType_Centered:
+            p.x = w / 2;
+            break;
+        case JubTextJustificationType_Right:
+            p.x = w;
+            break;
+        default:
+            throw JubException("invalid text justification");
+    }
+    p.x -= textDefinition.HorizontalOffset;
+    p.y = textDefinition.VerticalOffset - fontMetrics->ascent() / 2;
+    return p;
+}
+
+JubPixelPoint JubTextUtils::GetTextAnchor(const QString& text, QFontMetricsPtr fontMetrics,
+                                          JubTextDefinitionStruct& textDefinition) {
+    return GetTextAnchor(text, GetTextRectangle(text, fontMetrics, 0), fontMetrics, textDefinition);
+}
+
+QString JubTextUtils::StringStrip(const QString& source, const QString& delimiterCharacter) {
+    const qsizetype first = source.indexOf(delimiterCharacter, 0, Qt::CaseSensitive);
+    const qsizetype last = source.lastIndexOf(delimiterCharacter, -1, Qt::CaseSensitive);
+    return source.mid(first + 1, last - first - 1);
+}
+
+int JubTextUtils::ToQtAlignment(byte horizontal, byte vertical) {
+    static const int h[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+    static const int v[] = {Qt::AlignBottom, Qt::AlignVCenter, Qt::AlignTop};
+    return (horizontal < 3 ? h[horizontal] : 0) | (vertical < 3 ? v[vertical] : 0);
+}
+
+JubQImagePtr JubTextUtils::getTextImage(const QString& text, QFontPtr font, QPenPtr foregroundPen,
+                                        QPenPtr outlinePen, QRectF rect, int flags) {
+    const double w = rect.width(), h = rect.height();
+    const JubQImagePtr image = transparentImage(w >= 1 && w <= JubMaxTextImageSide ? (int)w : 0,
+                                                h >= 1 && h <= JubMaxTextImageSide ? (int)h : 0);
+    if (image->isNull() || !font || !foregroundPen) return image;
+    QPainter painter(image.data());
+    painter.setFont(*font);
+    if (outlinePen) {
+        painter.setPen(*outlinePen);
+        for (const auto& d : kOutline) painter.drawText(rect.translated(d[0], d[1]), flags, text);
+    }
+    painter.setPen(*foregroundPen);
+    painter.drawText(rect, flags, text);
+    return image;
+}
+
+JubQImagePtr JubTextUtils::getTextImage(const QString& text, QFontPtr font, QFontMetricsPtr fontMetrics,
+                                        QPenPtr foregroundPen, QPenPtr outlinePen) {
+    const QRect r = GetTextRectangle(text, fontMetrics, 0);
+    const int grow = outlinePen ? 2 : 0;
+    const qint64 w = (qint64)r.right() - 2 * (qint64)r.left() + 1 + grow;
+    const qint64 h = (qint64)r.bottom() - r.top() + 1 + grow;
+    const JubQImagePtr image =
+        transparentImage(w <= JubMaxTextImageSide ? (int)w : 0, h <= JubMaxTextImageSide ? (int)h : 0);
+    if (image->isNull() || !font || !foregroundPen) return image;
+    QPainter painter(image.data());
+    painter.setFont(*font);
+    if (outlinePen) {
+        painter.setPen(*outlinePen);
+        for (const auto& d : kOutline)
+            painter.drawText(QPointF(1 - r.left() + d[0], 1 - r.top() + d[1]), text);
+        painter.setPen(*foregroundPen);
+        painter.drawText(QPointF(1 - r.left(), 1 - r.top()), text);
+    } else {
+        painter.setPen(*foregroundPen);
+        painter.drawText(QPointF(-r.left(), -r.top()), text);
+    }
+    return image;
+}
+
+}  // namespace JubLib

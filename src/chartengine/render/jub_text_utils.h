@@ -1,0 +1,49 @@
+#pragma once
+// Measuring, anchoring and drawing chart labels: text rectangles from font metrics, the anchor
+// of a justified text, Qt alignment flags of the stored justification codes, and labels drawn
+// into images of their own with an optional one-pixel outline.
+
+#include <QtCore/QRect>
+#include <QtCore/QRectF>
+#include <QtCore/QString>
+
+#include "chartengine/files/jub_points.h"
+#include "chartengine/files/jub_presentation_structs.h"
+#include "chartengine/render/jub_render_types.h"
+
+namespace JubLib {
+
+enum JubTextVerticalJustificationType : byte {
+    JubTextVerticalJustificationType_Bottom = 0,
+    JubTextVerticalJustificationType_Centered = 1,
+    JubTextVerticalJustificationType_Top = 2,
+};
+
+class JubTextUtils {
+public:
+    // The laid-out bounding rectangle of text, grown by padding on every side.
+    static QRect GetTextRectangle(const QString& text, QFontMetricsPtr fontMetrics, int padding);
+    // The point of the text that sits on its anchor; throws "invalid text justification" for a
+    // justification other than left, centred and right.
+    static JubPixelPoint GetTextAnchor(const QString& text, QRect textRect, QFontMetricsPtr fontMetrics,
+                                       JubTextDefinitionStruct& textDefinition);
+    static JubPixelPoint GetTextAnchor(const QString& text, QFontMetricsPtr fontMetrics,
+                                       JubTextDefinitionStruct& textDefinition);
+    // The part of source between the first and the last delimiterCharacter; the part after it
+    // with only one, and all of source without any.
+    static QString StringStrip(const QString& source, const QString& delimiterCharacter);
+    // Horizontal code 0 to 2 and vertical code 0 to 2 as Qt alignment flags; other codes add none.
+    static int ToQtAlignment(byte horizontal, byte vertical);
+    // The text drawn into rect (an image of rect's size) with flags, outlined when outlinePen is
+    // set. Never larger than JubMaxTextImageSide a side: a larger rect gives a null image.
+    static JubQImagePtr getTextImage(const QString& text, QFontPtr font, QPenPtr foregroundPen,
+                                     QPenPtr outlinePen, QRectF rect, int flags);
+    // The text drawn into an image sized from its bounding rectangle, one pixel wider each side
+    // when outlined.
+    static JubQImagePtr getTextImage(const QString& text, QFontPtr font, QFontMetricsPtr fontMetrics,
+                                     QPenPtr foregroundPen, QPenPtr outlinePen);
+};
+
+constexpr int JubMaxTextImageSide = 4096;
+
+}  // namespace JubLib

@@ -1,0 +1,6 @@
+#pragma once
+// Entry of the navigation task (mailbox 16, "TNAV"); the rest of the task is in nav/t_nav.h.
+
+// Start-up, then the loop on its semaphores; never returns (the wipe command ends the process
+// with status 5).
+void T_NAV_vMain(void);

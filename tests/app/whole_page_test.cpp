@@ -1,0 +1,158 @@
+// The whole unit started as scripts/run starts it: every view it registers paints its whole page.
+// Pages leased for a frame are filled with a marker colour first; a marker pixel on a presented
+// page is a pixel of an older frame that the view left standing.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app_main.h"
+#include "app/t_startup.h"
+#include "fixtures/key_device.h"
+#include "fixtures/test_runtime.h"
+#include "fixtures/test_util.h"
+#include "menu/t_menu.h"
+#include "menu/t_messagebox.h"
+#include "platform/dd_display_pc.h"
+#include "platform/dd_keyboard.h"
+#include "platform/dd_lcd.h"
+#include "platform/h_display.h"
+#include "runtime/h_database.h"
+#include "runtime/l_mutex.h"
+#include "runtime/lsvc_objects.h"
+#include "runtime/system_state.h"
+#include "view/t_view.h"
+
+namespace {
+
+using tessix_test::eventually;
+using tessix_test::KeyDevice;
+using tessix_test::TempDir;
+
+constexpr U16 kMarker = 0xF81F;
+constexpr U32 kTransducer = 31;   // 2D, side-looking and down-looking imaging
+constexpr U32 kTransducer2D = 1;  // 2D only
+
+U32 fetch(const char (&k)[5]) {
+    U32 v = 0xDEAD;
+    H_DATABASE_bFetchU32(FCC(k), &v);
+    return v;
+}
+
+class WholePage : public ::testing::Test {
+protected:
+    void SetUp() override {
+#if defined(__SANITIZE_THREAD__)
+        // The whole unit under ThreadSanitizer meets a known race outside these screens: the
+        // sonar history lays out its windows on a view change in the view task while the process
+        // task adds columns to them. Its own tests cover the history; this check runs under ASan.
+        GTEST_SKIP() << "the history's window layout races with column intake on a view change";
+#endif
+        setenv("TESSIX_ROOT", m_root.path().c_str(), 1);
+        setenv("TESSIX_CWD", m_data.path().c_str(), 1);
+        setenv("TESSIX_DISPLAY", "none", 1);
+        setenv("TESSIX_SONAR", "sim", 1);
+        unsetenv("TESSIX_SCREENSHOT");
+        tessix_test::vInitRuntime();
+        H_DATABASE_vInit();
+        H_DATABASE_bUpdateValueU32(FCC("SENU"), 12345, P_NORMAL);  // a unit that left the factory
+        m_keys = std::make_unique<KeyDevice>(m_root.path());
+        MAIN_vStart();
+    }
+    void TearDown() override {
+        DD_LCD_vFillLeasedPages(FALSE, 0);
+    }
+
+    void tap(U32 raw) {
+        m_keys->Press(raw);
+        ASSERT_TRUE(tessix_test::WaitKeyScanned(raw, TRUE));
+        m_keys->Release(raw);
+        ASSERT_TRUE(tessix_test::WaitKeyScanned(raw, FALSE));
+    }
+
+    // Background views in list order, each shown by its display key.
+    static std::vector<LAYER_ID> views() {
+        std::vector<LAYER_ID> out;
+        std::vector<FOURCHARID> keys;
+        L_MUTEX_LockWait(RES_VIEW_LIST);
+        for (const LAYER_ITEM* p = T_VIEW_psLayerList(); p; p = p->next) {
+            if (p->where_used != USED_BY_NONE) continue;
+            out.push_back(p->layer);
+            if (p->fcidDisplay) keys.push_back(p->fcidDisplay);
+        }
+        L_MUTEX_Unlock(RES_VIEW_LIST);
+        for (FOURCHARID k : keys) H_DATABASE_bUpdateValueU32(k, 1, P_NORMAL);
+        return out;
+    }
+
+    // Marker pixels on a page presented after two more frames of the current view.
+    static size_t markerShown() {
+        const U32 pans = DD_DISPLAY_PC_u32PanCount();
+        EXPECT_TRUE(eventually([pans] {
+            T_VIEW_vRequestExpeditedViewUpdate();
+            return DD_DISPLAY_PC_u32PanCount() >= pans + 2;
+        }));
+        std::vector<U16> page(800 * 480);
+        H_DISPLAY_vScreenDump(reinterpret_cast<SCREEN_BUFFER*>(page.data()));
+        return (size_t)std::count(page.begin(), page.end(), kMarker);
+    }
+
+    TempDir m_root, m_data;
+    std::unique_ptr<KeyDevice> m_keys;
+};
+
+// The unit's tasks run for the life of the process.
+TESSIX_PROCESS_PER_TEST(WholePage);
+
+TEST_F(WholePage, EveryViewOfANormalStartPaintsTheWholePage) {
+    DD_LCD_vFillLeasedPages(TRUE, kMarker);
+    ASSERT_TRUE(eventually([] { return (bool)bStartupTaskInitialized; }, 30000));
+    // The start-up screens: splash, start menu, chart disclaimer.
+    EXPECT_EQ(markerShown(), 0u) << "splash";
+    tap(DKEY_MENU);
+    ASSERT_TRUE(eventually([] { return fetch("CVEW") == STARTUP_MENU_VIEW_PRIORITY; }, 20000));
+    EXPECT_EQ(markerShown(), 0u) << "start menu";
+    tap(DKEY_CURSOR_RIGHT);  // Normal
+    ASSERT_TRUE(eventually([] { return fetch("CVEW") == STARTUP_CHART_DISCLAIMER; }, 20000));
+    EXPECT_EQ(markerShown(), 0u) << "chart disclaimer";
+    tap(DKEY_EXIT);  // the disclaimer accepted
+    ASSERT_TRUE(eventually([] { return fetch("CMNU") == QUICK_SETUP_MENU; }, 20000));
+    EXPECT_EQ(markerShown(), 0u) << "quick set-up over view " << fetch("CVEW") << " drawn "
+                                 << T_VIEW_eCurrentLayer();
+    tap(DKEY_EXIT);  // the quick set-up closed
+    ASSERT_TRUE(eventually([] { return fetch("SQCD") == 1 && fetch("CCST") == STATE_NORMAL_RUN; }));
+    EXPECT_EQ(markerShown(), 0u) << "first view " << fetch("CVEW");
+
+    // The sonar views come with the transducer chosen; one with both imaging beams brings most.
+    H_DATABASE_bUpdateValueU32(FCC("SSTS"), kTransducer, P_NORMAL);
+    ASSERT_TRUE(eventually([] { return T_VIEW_bIsLayerActive(SONAR_VIEW_PRIORITY); }, 20000));
+    const std::vector<LAYER_ID> all = views();
+    for (LAYER_ID v : all) {
+        T_VIEW_vWriteCurrentView(v);
+        EXPECT_TRUE(eventually([v] { return T_VIEW_eCurrentLayer() == v; })) << "view " << v;
+        EXPECT_EQ(markerShown(), 0u) << "view " << v;
+    }
+
+    // Over the sonar view: a message box, then the main menu, under which the transducer changes
+    // (as from the Sonar tab), which takes views away and brings others.
+    T_VIEW_vWriteCurrentView(SONAR_VIEW_PRIORITY);
+    ASSERT_TRUE(eventually([] { return T_VIEW_eCurrentLayer() == SONAR_VIEW_PRIORITY; }));
+    T_MESSAGEBOX_vSetupBasicMessage("Whole page", 2);
+    EXPECT_EQ(markerShown(), 0u) << "message box";
+    tap(DKEY_MENU);
+    ASSERT_TRUE(eventually([] { return fetch("CMNU") == MAIN_MENU || fetch("CMNU") == ESKERRIT_MENU; }));
+    EXPECT_EQ(markerShown(), 0u) << "menu " << fetch("CMNU");
+    H_DATABASE_bUpdateValueU32(FCC("SSTS"), kTransducer2D, P_NORMAL);
+    ASSERT_TRUE(eventually(
+        [&all] {
+            return std::any_of(all.begin(), all.end(), [](LAYER_ID v) { return !T_VIEW_bIsLayerActive(v); });
+        },
+        20000));
+    EXPECT_EQ(markerShown(), 0u) << "menu over view " << T_VIEW_eCurrentLayer() << " after the change";
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+// The presentation tables and the engine settings file:
+//   chart_gen presentation DIR  presentation.jub: text definitions, vector symbol tables and
+//                               contour intervals at shorter, equal and longer stored sizes
+//   chart_gen settings DIR      a chart folder's settings: jub.ini with every key, lake.jub with
+//                               lake.ini, odd.jub with odd.ini holding values that are refused
+//   chart_gen seeds DIR         the seeds of jub_settings (the settings files),
+//                               chart_presentation_tables (each block's selector byte and payload)
+//                               and svg_render (chart symbols behind their option bytes)
+
+#include "chart_gen_presentation.h"
+
+#include <stdio.h>
+
+#include <filesystem>
+
+#include "fixtures/chart_presentation_samples.h"
+
+using namespace tessix_test;
+
+namespace {
+
+bool writeFile(const std::string& path, const std::string& data) {
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool ok = fwrite(data.data(), 1, data.size(), f) == data.size();
+    if (fclose(f) != 0 || !ok) return false;
+    printf("%s: %zu bytes\n", path.c_str(), data.size());
+    return true;
+}
+
+bool settings(const std::string& dir) {
+    for (const auto& [name, text] : sampleSettingsFiles())
+        if (!writeFile(dir + "/" + name, text)) return false;
+    return true;
+}
+
+bool seeds(const std::string& dir) {
+    for (const char* target : {"jub_settings", "chart_presentation_tables", "svg_render"}) {
+        std::error_code ec;
+        std::filesystem::create_directories(dir + "/" + target, ec);
+        if (ec) return false;
+    }
+    bool ok = true;
+    for (const auto& [name, text] : sampleSettingsFiles())
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".ini") == 0)
+            ok = ok && writeFile(dir + "/jub_settings/" + name, text);
+    int n = 0;
+    for (const auto& [id, payload] : samplePresentationPayloads()) {
+        std::string seed(1, (char)(id == 776 ? 0 : id == 779 ? 1 : 2));
+        seed.append(payload.begin(), payload.end());
+        // Contour seeds end with a user interval of 2 m and the deepest contour of 36000 ft.
+        if (id == 781) seed += std::string("\x20\x4E\x00\x00\x00\x3B\x8A\x06", 8);
+        ok = ok && writeFile(dir + "/chart_presentation_tables/" + std::to_string(id) + "_" +
+                                 std::to_string(n++) + ".bin",
+                             seed);
+    }
+    const std::string options[] = {std::string("\x00\x00\x10\x10", 4), std::string("\x09\x01\x20\x08", 4),
+                                   std::string("\x1A\x02\x00\x00", 4), std::string("\x02\x03\x40\x40", 4)};
+    const std::vector<std::string> svgs = sampleSymbolSvgs();
+    for (size_t i = 0; i < svgs.size(); i++)
+        ok = ok && writeFile(dir + "/svg_render/symbol" + std::to_string(i) + ".bin", options[i] + svgs[i]);
+    return ok;
+}
+
+}  // namespace
+
+int chartGenPresentation(const std::string& what, const std::string& dir, const ChartGenWrite& chart) {
+    if (what == "presentation") return chart(samplePresentation(), dir + "/presentation.jub") ? 0 : 1;
+    if (what == "settings") return settings(dir) ? 0 : 1;
+    if (what == "seeds") return seeds(dir) ? 0 : 1;
+    return -1;
+}
