@@ -277,8 +277,11 @@ TEST(JubFile, VectorTileOfANode) {
     EXPECT_EQ(tile->TileId(), JubTileId(0, 0, 1));
     const auto* vector = dynamic_cast<JubVectorTile*>(tile.data());
     ASSERT_NE(vector, nullptr);
-    EXPECT_EQ(vector->block()->data(), QByteArray("\x01\x00", 2));
-    EXPECT_TRUE(vector->isLeaf());
+    // The node's block holds a one-byte header and no tables: an empty, loaded tile.
+    EXPECT_TRUE(vector->loaded());
+    EXPECT_TRUE(vector->objects().empty());
+    EXPECT_EQ(vector->GetLayer(), 1);
+    EXPECT_TRUE(vector->IsLeaf());
     EXPECT_EQ(tile->file().toStrongRef(), o.file);
 }
 

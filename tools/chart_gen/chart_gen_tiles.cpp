@@ -1,13 +1,13 @@
-// The sample charts of tile indexes and raster tiles:
+// The sample charts of tile indexes, raster tiles and vector tile blocks:
 //   chart_gen tiles DIR   quadtree.jub and tileindex.jub: the same tree of six tile blocks in a
 //                         quad-tree block and in tile-index blocks (layers missing below nodes,
 //                         gaps, a repeated key, a raw offset); basemap.jub: the quad tree as the
 //                         internal base map; raster.jub: PNG and JPEG raster tiles made by
 //                         ImageMagick
 //   chart_gen image DIR   also writes the two index charts and the raster chart as images
-//   chart_gen seeds DIR   the seeds of chart_quadtree, chart_tileindex and chart_raster: the
-//                         sample blocks and charts with the trailing or leading bytes each
-//                         target reads as its query
+//   chart_gen seeds DIR   the seeds of chart_quadtree, chart_tileindex, chart_raster and
+//                         chart_vector_tile: the sample blocks and charts with the trailing or
+//                         leading bytes each target reads as its query
 
 #include "chart_gen_tiles.h"
 
@@ -49,7 +49,7 @@ Bytes node(std::initializer_list<uint32_t> children, uint64_t key) {
 }
 
 bool writeTileSeeds(const std::string& dir) {
-    for (const char* target : {"chart_quadtree", "chart_tileindex", "chart_raster"}) {
+    for (const char* target : {"chart_quadtree", "chart_tileindex", "chart_raster", "chart_vector_tile"}) {
         std::error_code ec;
         std::filesystem::create_directories(dir + "/" + target, ec);
         if (ec) return false;
@@ -86,6 +86,12 @@ bool writeTileSeeds(const std::string& dir) {
                    join({2, 0, 0, 0}, Bytes(png.begin(), png.begin() + png.size() / 2))) &&
          writeSeed(dir + "/chart_raster/jpg_cut",
                    join({3, 0, 0, 0}, Bytes(jpg.begin(), jpg.begin() + jpg.size() / 2)));
+    // Vector tiles behind their control byte: plain; ENC and opaque; and loaded for a view that
+    // shows spot soundings, with render items and filtered objects.
+    for (const auto& [name, payload] : sampleVectorTilePayloads())
+        for (const auto& [suffix, control] :
+             {std::pair<const char*, uint8_t>{"", 0}, {"_enc", 3}, {"_view", 0xDC}})
+            ok = ok && writeSeed(dir + "/chart_vector_tile/" + name + suffix, join({control}, payload));
     return ok;
 }
 

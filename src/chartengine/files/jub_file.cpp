@@ -129,7 +129,9 @@ JubFeaturePtr JubFile::GetFeature(int index, bool onlyCached) {
 JubFeaturePtr JubFile::GetEncFeature(int index, bool onlyCached) {
     const JubFeatureTablePtr enc = GetEncFeatureTable();
     if (!enc) return JubFeaturePtr();
-    if (JubFeaturePtr feature = enc->getFeature(index, onlyCached)) return feature;
+    // Numbers past the ENC table are the chart table's, where the ENC tile's load cached them.
+    if (index >= 0 && index < enc->count())
+        if (JubFeaturePtr feature = enc->getFeature(index, onlyCached)) return feature;
     const JubFeatureTablePtr table = GetFeatureTable();
     return table ? table->getFeature(index, onlyCached) : JubFeaturePtr();
 }

@@ -8,8 +8,15 @@
 
 namespace JubLib {
 
-// The render assets of a frame.
-class JubRenderAssets {};
+class JubViewOptions;
+
+// The render assets of a frame: so far only the view options in force (null when none were set).
+class JubRenderAssets {
+public:
+    QSharedPointer<JubViewOptions> viewOptions() const { return m_viewOptions; }
+
+    QSharedPointer<JubViewOptions> m_viewOptions;
+};
 typedef QSharedPointer<JubRenderAssets> JubRenderAssetsPtr;
 
 // Per-tile render assets: the tile's origin in tile-size units and a fudge factor.

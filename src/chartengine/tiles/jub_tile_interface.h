@@ -20,6 +20,7 @@ namespace JubLib {
 class JubFeature;
 
 enum JubTileOptions : unsigned int {
+    JubTileOptions_None = 0,
     JubTileOptions_RenderItems = 1,
     JubTileOptions_FilterObjects = 2,
 };
@@ -56,6 +57,7 @@ public:
     virtual JubFileWeakPtr file() const = 0;
 
     static bool renderItems(unsigned int options) { return options & JubTileOptions_RenderItems; }
+    static bool filterObjects(unsigned int options) { return options & JubTileOptions_FilterObjects; }
 };
 typedef QSharedPointer<JubTileInterface> JubTilePtr;
 

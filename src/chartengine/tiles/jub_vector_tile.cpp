@@ -1,16 +1,336 @@
 #include "chartengine/tiles/jub_vector_tile.h"
 
+#include <string.h>
+
+#include "chartengine/features/jub_feature.h"
+#include "chartengine/query/jub_view_options.h"
+
 namespace JubLib {
 
-JubTilePtr JubVectorTile::Create(JubTileId tileId, int layer, JubBlockPtr block, JubFileWeakPtr file,
-                                 bool isLeaf, unsigned int) {
-    QSharedPointer<JubVectorTile> tile(new JubVectorTile);
-    tile->m_tileId = tileId;
-    tile->m_layer = layer;
-    tile->m_block = block;
-    tile->m_file = file;
-    tile->m_isLeaf = isLeaf;
+namespace {
+
+// Fills the low n bits of a coordinate the writer left zero from its top bits, so that the
+// largest stored value still reaches the tile's edge; a vertex with any low bit set is exact.
+template <typename T>
+void fillInsignificant(T& x, T& y, int n) {
+    constexpr int W = sizeof(T) * 8;
+    if (n < 1 || n >= W) return;
+    const T mask = (T)((T(1) << n) - 1);
+    if ((x & mask) || (y & mask)) return;
+    x = (T)(x | (x >> (W - n)));
+    y = (T)(y | (y >> (W - n)));
+}
+
+template <typename T>
+T readLe(const byte* p) {
+    T v;
+    memcpy(&v, p, sizeof v);
+    return v;
+}
+
+Int64 vertexRecordSize(byte encoding) {
+    switch (encoding) {
+        case JubVertexEncoding_U8:
+        case JubVertexEncoding_Delta8:
+            return 2;
+        case JubVertexEncoding_U16:
+        case JubVertexEncoding_Delta16:
+            return 4;
+        case JubVertexEncoding_U32:
+        case JubVertexEncoding_Delta32:
+            return 8;
+        default:
+            throw JubNotImplementedException("Unsupported vertex encoding");
+    }
+}
+
+void decodeU8(const byte* p, Int64 count, std::vector<QPointF>& points) {
+    const float f = 256.0f / 255.0f;
+    for (Int64 i = 0; i < count; i++, p += 2) points[(size_t)i] = QPointF((float)p[0] * f, (float)p[1] * f);
+}
+
+void decodeU16(const byte* p, Int64 count, int n, std::vector<QPointF>& points) {
+    const double f = 256.0 / 65535.0;
+    for (Int64 i = 0; i < count; i++, p += 4) {
+        UInt16 x = readLe<UInt16>(p), y = readLe<UInt16>(p + 2);
+        fillInsignificant(x, y, n);
+        points[(size_t)i] = QPointF((float)(x * f), (float)(y * f));
+    }
+}
+
+void decodeU32(const byte* p, Int64 count, int n, std::vector<QPointF>& points) {
+    for (Int64 i = 0; i < count; i++, p += 8) {
+        UInt32 x = readLe<UInt32>(p), y = readLe<UInt32>(p + 4);
+        fillInsignificant(x, y, n);
+        points[(size_t)i] = QPointF((float)(x / 4294967295.0) * 256.0f, (float)(y / 4294967295.0) * 256.0f);
+    }
+}
+
+void decodeDelta8(const byte* p, Int64 count, std::vector<QPointF>& points) {
+    const float f = 256.0f / 255.0f;
+    byte x = 0, y = 0;
+    for (Int64 i = 0; i < count; i++, p += 2) {
+        x = (byte)(x + p[0]);
+        y = (byte)(y + p[1]);
+        points[(size_t)i] = QPointF((float)x * f, (float)y * f);
+    }
+}
+
+// The sums run on unfilled; only the values scaled are filled.
+void decodeDelta16(const byte* p, Int64 count, int n, std::vector<QPointF>& points) {
+    const float f = 256.0f / 65535.0f;
+    UInt16 sx = 0, sy = 0;
+    for (Int64 i = 0; i < count; i++, p += 4) {
+        sx = (UInt16)(sx + readLe<UInt16>(p));
+        sy = (UInt16)(sy + readLe<UInt16>(p + 2));
+        UInt16 x = sx, y = sy;
+        fillInsignificant(x, y, n);
+        points[(size_t)i] = QPointF((float)x * f, (float)y * f);
+    }
+}
+
+void decodeDelta32(const byte* p, Int64 count, int n, std::vector<QPointF>& points) {
+    const float f = 1.0f / 16777216.0f;
+    UInt32 sx = 0, sy = 0;
+    for (Int64 i = 0; i < count; i++, p += 8) {
+        sx += readLe<UInt32>(p);
+        sy += readLe<UInt32>(p + 4);
+        UInt32 x = sx, y = sy;
+        fillInsignificant(x, y, n);
+        points[(size_t)i] = QPointF((float)x * f, (float)y * f);
+    }
+}
+
+template <typename T>
+std::vector<T> copyTable(const char* payload, Int32 from, Int32 to) {
+    std::vector<T> records((size_t)JubVectorObject::tableCount(from, to, sizeof(T)));
+    if (!records.empty())
+        memcpy(static_cast<void*>(records.data()), payload + from, records.size() * sizeof(T));
+    return records;
+}
+
+}  // namespace
+
+JubBaseVectorTile::JubBaseVectorTile(JubTileId tileId, JubFileWeakPtr file, double, bool isLeaf)
+    : m_tileId(tileId), m_isLeaf(isLeaf), m_jubFile(file) {}
+
+JubBaseVectorTile::JubBaseVectorTile(JubTileId tileId, JubFileWeakPtr file, JubRenderAssetsPtr renderAssets,
+                                     Int64, double, bool isLeaf)
+    : m_tileId(tileId), m_isLeaf(isLeaf), m_jubFile(file), m_renderAssets(renderAssets) {}
+
+JubVectorTile::JubVectorTile(JubTileId tileId, int layer, JubFileWeakPtr file,
+                             JubRenderAssetsPtr renderAssets, bool isLeaf)
+    : JubBaseVectorTile(tileId, file, renderAssets, 0, 0, isLeaf), m_layer(layer) {
+    lockFile();
+}
+
+QSharedPointer<JubVectorTile> JubVectorTile::Create(JubTileId tileId, int layer, JubBlockPtr block,
+                                                    JubFileWeakPtr file, JubRenderAssetsPtr renderAssets,
+                                                    Int64, bool isLeaf, unsigned int loadOptions) {
+    QSharedPointer<JubVectorTile> tile(new JubVectorTile(tileId, layer, file, renderAssets, isLeaf));
+    tile->SetSelf(tile);
+    tile->Load(tileId, layer, block, file, loadOptions);
     return tile;
+}
+
+QSharedPointer<JubVectorTile> JubVectorTile::Create(JubTileId tileId, int layer, JubBlockPtr block,
+                                                    JubFileWeakPtr file, bool isLeaf,
+                                                    unsigned int loadOptions) {
+    return Create(tileId, layer, block, file, JubRenderAssetsPtr(), 0, isLeaf, loadOptions);
+}
+
+QSharedPointer<JubVectorTile> JubVectorTile::Create(JubTileId tileId, int layer, JubFileWeakPtr file,
+                                                    Int64 offset, bool isLeaf) {
+    QSharedPointer<JubVectorTile> tile(new JubVectorTile(tileId, layer, file, JubRenderAssetsPtr(), isLeaf));
+    tile->SetSelf(tile);
+    const JubFilePtr f = tile->lockFile();
+    tile->m_tileSize = f->TileSize();
+    tile->m_tileRenderAssets.reset(new JubTileRenderAssets);
+    tile->m_tileRenderAssets->m_xOffset = tileId.GetX(true) * tile->m_tileSize;
+    tile->m_tileRenderAssets->m_yOffset = tileId.GetY() * tile->m_tileSize;
+    tile->m_presentation = f->GetPresentation();
+    if (const JubFileSourcePtr source = f->GetFileSource()) {
+        tile->m_jubSettings = source->GetJubSettings();
+        source->GetBlock(offset, JubBlockId_ANY);
+    }
+    tile->m_renderItems.reset(new QList<JubRenderItem>);
+    tile->m_encRenderItems.reset(new QList<JubRenderItem>);
+    return tile;
+}
+
+QSharedPointer<JubVectorTile> JubVectorTile::Create() {
+    QSharedPointer<JubVectorTile> tile(new JubVectorTile);
+    tile->SetSelf(tile);
+    return tile;
+}
+
+JubFilePtr JubVectorTile::lockFile() const {
+    const JubFilePtr file = m_jubFile.toStrongRef();
+    if (!file) throw JubException("file lost");
+    return file;
+}
+
+void JubVectorTile::Load(JubTileId tileId, int layer, JubBlockPtr block, JubFileWeakPtr file,
+                         unsigned int loadOptions) {
+    if (!block) throw JubException("Invalid vector tile block");
+    m_useEnc = block->blockId() == JubBlockId_EncTile;
+    m_opaque = block->Opaque();
+    Load(tileId, layer, block->Buffer(), file, loadOptions);
+}
+
+void JubVectorTile::checkTables(Int64 payloadSize) const {
+    const Int32 offsets[] = {
+        m_header.m_objectTableOffset,  m_header.m_ringTableOffset,           m_header.m_chainTableOffset,
+        m_header.m_vertexTableOffset,  m_header.m_textHintTableOffset,       m_header.m_soundingTablesOffset,
+        m_header.m_featureTableOffset, m_header.m_attributeValueTableOffset, m_header.m_endOfTablesOffset};
+    Int64 previous = 0;
+    for (Int32 offset : offsets) {
+        if (offset < previous) throw JubException("Vector tile tables out of order");
+        previous = offset;
+    }
+    if (previous > payloadSize) throw JubException("Vector tile tables beyond the block");
+}
+
+void JubVectorTile::Load(JubTileId, int, JubQBufferPtr buffer, JubFileWeakPtr, unsigned int loadOptions) {
+    if (m_loaded) throw JubException("Tile already loaded");
+    const JubFilePtr file = lockFile();
+    const JubFileSourcePtr source = file->GetFileSource();
+    m_tileSize = file->TileSize();
+    m_productFamily = source ? source->ProductFamily() : JubProductFamily_Test;
+    m_tileRenderAssets.reset(new JubTileRenderAssets);
+    m_tileRenderAssets->m_xOffset = m_tileId.GetX(true) * m_tileSize;
+    m_tileRenderAssets->m_yOffset = m_tileId.GetY() * m_tileSize;
+    m_tileRenderAssets->m_fudgeFactor = 1.0;
+
+    const Int64 start = buffer && buffer->isOpen() ? buffer->pos() : 0;
+    if (!m_header.Read(buffer)) throw JubException("Error reading vector tile header");
+    const QByteArray& bytes = buffer->data();
+    const char* payload = bytes.constData() + start;
+    checkTables(bytes.size() - start);
+
+    std::vector<QPointF> vertices;
+    decodePoints(reinterpret_cast<const byte*>(payload) + m_header.m_vertexTableOffset, vertices);
+
+    std::vector<JubSounding> soundings;
+    if (renderItems(loadOptions) && m_renderAssets) {
+        // Without view options nothing asks for soundings.
+        const QSharedPointer<JubViewOptions> view = m_renderAssets->viewOptions();
+        if (view && (view->GetSpotSounding() || view->forcedHazards()))
+            decodeSoundings(buffer, start, soundings);
+    }
+
+    const std::vector<VectorObjectStruct> records =
+        copyTable<VectorObjectStruct>(payload, m_header.m_objectTableOffset, m_header.m_ringTableOffset);
+    const std::vector<RingStruct> rings =
+        copyTable<RingStruct>(payload, m_header.m_ringTableOffset, m_header.m_chainTableOffset);
+    const std::vector<ChainStruct> chains =
+        copyTable<ChainStruct>(payload, m_header.m_chainTableOffset, m_header.m_vertexTableOffset);
+    const int objectCount = (int)records.size();
+    m_objects.reserve(records.size());
+
+    const JubViewOptions* viewOptions =
+        filterObjects(loadOptions) && m_renderAssets ? m_renderAssets->viewOptions().data() : nullptr;
+    std::vector<VectorObjectStruct> filtered;
+    // A tile without objects needs no features, so a chart without feature tables can hold it.
+    if (objectCount > 0 && (Int64)m_header.m_attributeValueTableOffset - m_header.m_featureTableOffset ==
+                               (Int64)objectCount * 8) {
+        const std::vector<JubFeatureStruct> features = copyTable<JubFeatureStruct>(
+            payload, m_header.m_featureTableOffset, m_header.m_attributeValueTableOffset);
+        const QByteArray values(
+            payload + m_header.m_attributeValueTableOffset,
+            (qsizetype)m_header.m_endOfTablesOffset - m_header.m_attributeValueTableOffset);
+        file->LoadFeatureCache(records.data(), objectCount, filtered, features.data(), values, viewOptions);
+    } else if (objectCount > 0) {
+        file->LoadFeatureCache(records.data(), objectCount, filtered, viewOptions);
+    }
+
+    const bool onlyCached = filterObjects(loadOptions);
+    double runZOrder = 0;
+    int runStart = 0;
+    for (size_t i = 0; i < filtered.size(); i++) {
+        const VectorObjectStruct& record = filtered[i];
+        const JubFeaturePtr feature = m_useEnc ? file->GetEncFeature(record.FeatureId, onlyCached)
+                                               : file->GetFeature(record.FeatureId, onlyCached);
+        if (!feature) continue;
+        m_objects.emplace_back(feature, record, m_header, rings.data(), chains.data(), vertices, soundings,
+                               file, m_useEnc);
+        const int at = (int)m_objects.size() - 1;
+        const double zOrder = feature->zOrder();
+        if (i == 0) {
+            runZOrder = zOrder;
+        } else if (zOrder > runZOrder) {
+            if (at > runStart) m_zOrders.push_back({runZOrder, runStart, at});
+            runStart = at;
+            runZOrder = zOrder;
+        }
+    }
+    if ((int)m_objects.size() > runStart) m_zOrders.push_back({runZOrder, runStart, (int)m_objects.size()});
+
+    m_presentation = file->GetPresentation();
+    m_jubSettings = source ? source->GetJubSettings() : JubSettingsPtr();
+    createRenderItems(true);
+    m_loaded = true;
+}
+
+void JubVectorTile::decodePoints(const byte* vertexTable, std::vector<QPointF>& points) const {
+    const byte encoding = m_header.m_vertexEncoding;
+    const Int64 count = JubVectorObject::tableCount(
+        m_header.m_vertexTableOffset, m_header.m_textHintTableOffset, vertexRecordSize(encoding));
+    if ((Int64)points.size() < count) points.resize((size_t)count);
+    const int n = m_header.m_insignificantBits;
+    switch (encoding) {
+        case JubVertexEncoding_U8:
+            decodeU8(vertexTable, count, points);
+            break;
+        case JubVertexEncoding_U16:
+            decodeU16(vertexTable, count, n, points);
+            break;
+        case JubVertexEncoding_U32:
+            decodeU32(vertexTable, count, n, points);
+            break;
+        case JubVertexEncoding_Delta8:
+            decodeDelta8(vertexTable, count, points);
+            break;
+        case JubVertexEncoding_Delta16:
+            decodeDelta16(vertexTable, count, n, points);
+            break;
+        default:
+            decodeDelta32(vertexTable, count, n, points);
+            break;
+    }
+}
+
+void JubVectorTile::decodeSoundings(const JubQBufferPtr& buffer, std::vector<JubSounding>& soundings) const {
+    decodeSoundings(buffer, 0, soundings);
+}
+
+void JubVectorTile::decodeSoundings(const JubQBufferPtr& buffer, Int64 payloadStart,
+                                    std::vector<JubSounding>& soundings) const {
+    const Int64 size = JubSounding::RecordSize(m_header.m_vertexEncoding);
+    if (size == 0) return;
+    const Int64 count = ((Int64)m_header.m_featureTableOffset - m_header.m_soundingTablesOffset) / size;
+    if (count <= 0) return;
+    soundings.clear();
+    soundings.reserve((size_t)count);
+    if (!buffer || !buffer->seek(payloadStart + m_header.m_soundingTablesOffset))
+        throw JubException("Error reading Sounding");
+    for (Int64 i = 0; i < count; i++) soundings.emplace_back(buffer, m_header, 256.0);
+}
+
+double JubVectorTile::GetNextObjectZOrder(double currentObjectZOrder) {
+    double next = currentObjectZOrder;
+    bool found = false;
+    for (const VectorTileZOrderTracker& t : m_zOrders)
+        if (t.m_zOrder > currentObjectZOrder && (!found || t.m_zOrder < next)) {
+            next = t.m_zOrder;
+            found = true;
+        }
+    return next;
+}
+
+void JubVectorTile::createRenderItems(bool) {
+    m_renderItems.reset(new QList<JubRenderItem>);
+    m_encRenderItems.reset(new QList<JubRenderItem>);
 }
 
 }  // namespace JubLib

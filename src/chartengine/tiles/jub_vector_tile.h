@@ -1,50 +1,139 @@
 #pragma once
-// Stand-in until vector tiles are loaded: a vector tile made from its block keeps the block and
-// answers as a tile without objects, render items or drawing.
+// Vector tiles (blocks 516 and 531): the block is read once when the tile is created into its
+// objects and their runs of rising z-order; the tile keeps no reference to the block's bytes.
+// Every table offset and every element an object names is checked against the payload, so a
+// damaged block is refused with a JubException instead of being read out of bounds.
+// Drawing, render items and PreRender are stand-ins that draw and prepare nothing yet.
+
+#include <QtCore/QBuffer>
+#include <QtCore/QWeakPointer>
+#include <vector>
 
 #include "chartengine/files/jub_block.h"
+#include "chartengine/files/jub_file_structs.h"
+#include "chartengine/files/jub_tile_structs.h"
+#include "chartengine/query/jub_settings.h"
+#include "chartengine/tiles/jub_sounding.h"
 #include "chartengine/tiles/jub_tile_interface.h"
 
 namespace JubLib {
 
-class JubVectorTile : public JubTileInterface {
-public:
-    // The query form: no render assets; loadOptions as the chart file passes them (1).
-    static JubTilePtr Create(JubTileId tileId, int layer, JubBlockPtr block, JubFileWeakPtr file, bool isLeaf,
-                             unsigned int loadOptions);
+// The objects m_begin up to, not including, m_end share the run's z-order.
+struct VectorTileZOrderTracker {
+    double m_zOrder = 0;
+    int m_begin = 0;
+    int m_end = 0;
+};
 
-    qreal GetZOrder() const override { return 0; }
+class JubBaseVectorTile : public JubTileInterface {
+public:
+    JubBaseVectorTile() = default;
+    JubBaseVectorTile(JubTileId tileId, JubFileWeakPtr file, double zOrder, bool isLeaf);
+    JubBaseVectorTile(JubTileId tileId, JubFileWeakPtr file, JubRenderAssetsPtr renderAssets,
+                      Int64 loadTimeNSec, double zOrder, bool isLeaf);
+
+    qreal GetZOrder() const override { return m_zOrder; }
+    void SetZOrder(qreal zOrder) { m_zOrder = zOrder; }
+    JubTileId TileId() override { return m_tileId; }
+    JubRenderItemVectorPtr GetRenderItems() override { return m_renderItems; }
+    JubRenderItemVectorPtr GetRenderItems(QSharedPointer<JubTileId>) override { return m_renderItems; }
+    QList<JubVectorObject> GetObjects() const override {
+        return QList<JubVectorObject>(m_objects.begin(), m_objects.end());
+    }
+    Int64 getDecodeMSecs() const override { return m_decodeMSecs; }
+    void SetRenderAssets(JubRenderAssetsPtr renderAssets) override { m_renderAssets = renderAssets; }
+    void SetJubTileRenderAssets(QSharedPointer<JubTileRenderAssets> assets) override {
+        m_tileRenderAssets = assets;
+    }
+    bool isRaster() const override { return false; }
+    bool opaque() const override { return m_opaque; }
+    JubFileWeakPtr file() const override { return m_jubFile; }
+    bool loaded() const { return m_loaded; }
+    const std::vector<JubVectorObject>& objects() const { return m_objects; }
+    JubProductFamily productFamily() const { return m_productFamily; }
+    QSharedPointer<JubTileRenderAssets> tileRenderAssets() const { return m_tileRenderAssets; }
+
+protected:
+    JubTileId m_tileId;
+    bool m_loaded = false;
+    Int64 m_loadMSecs = 0;
+    Int64 m_decodeMSecs = 0;
+    int m_tileSize = 0;
+    bool m_isLeaf = false;
+    qreal m_zOrder = 0;
+    bool m_opaque = false;
+    std::vector<JubVectorObject> m_objects;
+    JubFileWeakPtr m_jubFile;
+    JubPresentationPtr m_presentation;
+    JubRenderAssetsPtr m_renderAssets;
+    JubSettingsPtr m_jubSettings;
+    JubRenderItemVectorPtr m_renderItems;
+    qreal m_currentObjectZOrder = 0;
+    QSharedPointer<JubTileRenderAssets> m_tileRenderAssets;
+    JubProductFamily m_productFamily = JubProductFamily_Test;
+};
+
+class JubVectorTile : public JubBaseVectorTile {
+public:
+    // Loaded tiles (the chart road's form, and one without render assets). Exceptions of the
+    // load pass: "file lost", the header's and the tables' JubException, and
+    // JubNotImplementedException for encodings and geometry types without decoders.
+    static QSharedPointer<JubVectorTile> Create(JubTileId tileId, int layer, JubBlockPtr block,
+                                                JubFileWeakPtr file, JubRenderAssetsPtr renderAssets,
+                                                Int64 loadTime, bool isLeaf, unsigned int loadOptions);
+    static QSharedPointer<JubVectorTile> Create(JubTileId tileId, int layer, JubBlockPtr block,
+                                                JubFileWeakPtr file, bool isLeaf, unsigned int loadOptions);
+    // Unloaded: fetches the block at the offset (any id) and drops it.
+    static QSharedPointer<JubVectorTile> Create(JubTileId tileId, int layer, JubFileWeakPtr file,
+                                                Int64 offset, bool isLeaf);
+    static QSharedPointer<JubVectorTile> Create();
+
+    void Load(JubTileId tileId, int layer, JubBlockPtr block, JubFileWeakPtr file, unsigned int loadOptions);
+    // From a buffer opened at the start of the payload; the tile id and layer are its own.
+    void Load(JubTileId tileId, int layer, JubQBufferPtr buffer, JubFileWeakPtr file,
+              unsigned int loadOptions);
+
+    // Decodes the vertex table of m_header from vertexTable (its extent bytes, already checked
+    // against the payload) into the first points; a longer vector keeps its tail. Throws
+    // JubNotImplementedException "Unsupported vertex encoding".
+    void decodePoints(const byte* vertexTable, std::vector<QPointF>& points) const;
+    void decodeSoundings(const JubQBufferPtr& buffer, std::vector<JubSounding>& soundings) const;
+
+    void SetSelf(QWeakPointer<JubVectorTile> self) { m_self = self; }
+    byte GetVertexEncoding() const { return m_header.m_vertexEncoding; }
+    int GetLayer() const { return m_layer; }
+    bool IsLeaf() const { return m_isLeaf; }
+    const VectorTileHeaderStruct& header() const { return m_header; }
+    bool useEnc() const { return m_useEnc; }
+    const std::vector<VectorTileZOrderTracker>& zOrders() const { return m_zOrders; }
+
+    // Drawing is not built yet: these draw and prepare nothing.
     void Render(QPainter&, int, double, bool, bool, bool, QTransform) const override {}
     void Render(QPainter&, double, const JubTileId&, bool, bool, bool, QTransform) const override {}
     void PreRender(const JubTileId&, double) override {}
-    JubTileId TileId() override { return m_tileId; }
-    JubRenderItemVectorPtr GetRenderItems() override {
-        return JubRenderItemVectorPtr(new QList<JubRenderItem>);
-    }
-    JubRenderItemVectorPtr GetRenderItems(QSharedPointer<JubTileId>) override { return GetRenderItems(); }
-    JubRenderItemVectorPtr GetEncRenderItems() override { return GetRenderItems(); }
-    QList<JubVectorObject> GetObjects() const override { return {}; }
-    Int64 getDecodeMSecs() const override { return 0; }
-    void SetRenderAssets(JubRenderAssetsPtr) override {}
-    void SetJubTileRenderAssets(QSharedPointer<JubTileRenderAssets>) override {}
-    bool isRaster() const override { return false; }
-    bool opaque() const override { return false; }
-    double GetNextObjectZOrder(double current) override { return current; }
     void RenderZOrder(QPainter&, int, double, double, bool, QTransform) const override {}
     void RenderZOrder(QPainter&, double, double, const JubTileId&, bool, QTransform) const override {}
+    JubRenderItemVectorPtr GetEncRenderItems() override { return m_encRenderItems; }
     void AddEncRenderItem(JubRenderItem, QSharedPointer<JubFeature>) override {}
-    JubFileWeakPtr file() const override { return m_file; }
-
-    int layer() const { return m_layer; }
-    JubBlockPtr block() const { return m_block; }
-    bool isLeaf() const { return m_isLeaf; }
+    // The lowest run z-order above the argument, else the argument.
+    double GetNextObjectZOrder(double currentObjectZOrder) override;
 
 private:
-    JubTileId m_tileId;
+    JubVectorTile() = default;
+    JubVectorTile(JubTileId tileId, int layer, JubFileWeakPtr file, JubRenderAssetsPtr renderAssets,
+                  bool isLeaf);
+    JubFilePtr lockFile() const;
+    void createRenderItems(bool);
+    void checkTables(Int64 payloadSize) const;
+    void decodeSoundings(const JubQBufferPtr& buffer, Int64 payloadStart,
+                         std::vector<JubSounding>& soundings) const;
+
+    QWeakPointer<JubVectorTile> m_self;
+    VectorTileHeaderStruct m_header;
     int m_layer = 0;
-    JubBlockPtr m_block;
-    JubFileWeakPtr m_file;
-    bool m_isLeaf = false;
+    bool m_useEnc = false;
+    std::vector<VectorTileZOrderTracker> m_zOrders;
+    JubRenderItemVectorPtr m_encRenderItems;
 };
 
 }  // namespace JubLib

@@ -1,0 +1,59 @@
+// Vector tile blocks loaded against a chart of nine features and an ENC table: the input's first
+// byte chooses the block id, the opaque flag, the load options and what the view shows; the rest
+// is the payload.
+
+#include <stdint.h>
+
+#include "chart_fuzz_files.h"
+#include "chartengine/files/jub_exception.h"
+#include "chartengine/query/jub_view_options.h"
+#include "chartengine/tiles/jub_vector_tile.h"
+#include "fixtures/chart_features.h"
+
+using namespace JubLib;
+
+namespace {
+QSharedPointer<JubFile> s_file;
+volatile double s_sink;  // keeps the reads
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    chart_fuzz::quietQt();
+    tessix_test::ChartWriter w = tessix_test::sampleTileFeatures({1, 2, 3, 5, -1, 0, 4, 7, 6}, 9.0f);
+    const std::string chart = chart_fuzz::folder() + "/vector.jub";
+    if (!w.write(chart)) abort();
+    s_file = JubFile::Create(JubFileSourceFile::Create(QString::fromStdString(chart)));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1) return 0;
+    const uint8_t control = data[0];
+    const JubBlockId id = (control & 1) ? JubBlockId_EncTile : JubBlockId_VectorTile;
+    const JubBlockFlags flags = (control & 2) ? JubBlockFlags_Opaque : JubBlockFlags_None;
+    const unsigned options = (control >> 2) & 3;
+    const QSharedPointer<JubViewOptions> view(new JubViewOptions);
+    view->SetSpotSounding(control & 16);
+    if (control & 32) view->enableForcedHazards();
+    JubRenderAssetsPtr assets;
+    if (control & 64) {
+        assets.reset(new JubRenderAssets);
+        if (control & 128) assets->m_viewOptions = view;
+    }
+    const QByteArray bytes(reinterpret_cast<const char*>(data + 1), (qsizetype)(size - 1));
+    const JubBlockPtr block(new JubBlock(bytes, id, flags, 0));
+    try {
+        const QSharedPointer<JubVectorTile> tile =
+            JubVectorTile::Create(JubTileId(1, 1, 1), 0, block, s_file.toWeakRef(), assets, 0, true, options);
+        double sum = 0;
+        for (const JubVectorObject& o : tile->objects()) {
+            for (const QPointF& p : o.points()) sum += p.x() + p.y();
+            for (const JubSounding& s : o.soundings()) sum += s.position().x() + s.depth().ToInt();
+        }
+        for (double z = -100, next; (next = tile->GetNextObjectZOrder(z)) > z; z = next) sum += next;
+        s_sink = sum;
+    } catch (const JubException&) {
+    } catch (const JubNotImplementedException&) {
+    }
+    return 0;
+}
