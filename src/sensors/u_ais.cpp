@@ -316,6 +316,7 @@ U32 u32ApplyToPool(AISPOOL* pool, const AIS_MESSAGE& m, U32 time) {
     }
     vApply(m, &e->aisInfo);
     e->ReceiveLastTime = time;
+    pool->s32LastApplied = (S32)(e - pool->TargetStruct);
     return AIS_STATUS_OK;
 }
 
@@ -394,6 +395,7 @@ void ais_InitStruct(AISPOOL* pPool) {
     for (ais_DeviceInfo& e : pPool->TargetStruct) vEmptyEntry(&e);
     pPool->NumOfTargets = 0;
     memset(pPool->Fragments, 0, sizeof pPool->Fragments);
+    pPool->s32LastApplied = -1;
 }
 
 U32 U_AIS_u32DecodePayload(const char* pPayload, U32 u32Chars, U32 u32FillBits, AIS_MESSAGE* pMsg) {
@@ -408,6 +410,7 @@ U32 U_AIS_u32DecodePayload(const char* pPayload, U32 u32Chars, U32 u32FillBits, 
 U32 ais_DecodeVDM(AISPOOL* pPool, U32* pu32SentenceNumber, U32* pu32SentenceCount, const char* pSentence,
                   const U32* pTime) {
     Sentence s;
+    if (pPool) pPool->s32LastApplied = -1;
     if (!pPool || !pSentence || !bSplit(pSentence, &s)) return AIS_STATUS_BAD_SENTENCE;
     if (pu32SentenceNumber) *pu32SentenceNumber = s.number;
     if (pu32SentenceCount) *pu32SentenceCount = s.count;
@@ -446,6 +449,7 @@ U32 ais_DecodeVDM(AISPOOL* pPool, U32* pu32SentenceNumber, U32* pu32SentenceCoun
 
 void ais_RemoveTarget(AISPOOL* pPool, U32 nIndex) {
     if (!pPool || nIndex >= pPool->NumOfTargets || pPool->NumOfTargets > AIS_MAX_TARGETS) return;
+    pPool->s32LastApplied = -1;
     const U32 n = pPool->NumOfTargets;
     memmove(&pPool->TargetStruct[nIndex], &pPool->TargetStruct[nIndex + 1],
             (n - nIndex - 1) * sizeof(ais_DeviceInfo));
