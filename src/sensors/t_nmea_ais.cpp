@@ -153,10 +153,14 @@ struct {
     float sog = 0, course = 0;
 } s_lastPass;
 
+// The own motion of the last whole-pool pass, for the targets of the messages until the next fix.
+OwnMotion s_lastOwn;
+
 void vWholePool(const OwnMotion& m) {
     for (U32 i = 0; i < AIS_MAX_TARGETS && s_aAisDB.TargetStruct[i].aisInfo.validTarget; i++)
         vCollisionValue(m, s_aAisDB.TargetStruct[i].aisInfo);
     s_lastPass = {true, m.lat, m.lon, m.sog, m.course};
+    s_lastOwn = m;
 }
 
 }  // namespace
@@ -167,15 +171,25 @@ void T_NMEA_vAisCalculateCollisionValue(void) {
 }
 
 void T_NMEA_vAisCalculateCollisionValueOf(S32 nIndex) {
-    OwnMotion m;
-    if (nIndex < 0 || (U32)nIndex >= AIS_MAX_TARGETS || !bOwnMotion(&m)) return;
+    if (nIndex < 0 || (U32)nIndex >= AIS_MAX_TARGETS) return;
     aisTargetINFO& t = s_aAisDB.TargetStruct[nIndex].aisInfo;
-    if (t.validTarget) vCollisionValue(m, t);
+    if (!t.validTarget) return;
+    // Messages come far more often than fixes: they use the own motion of the last fix, which the
+    // next fix's whole-pool pass brings up to date.
+    if (s_lastPass.bValid) {
+        vCollisionValue(s_lastOwn, t);
+        return;
+    }
+    OwnMotion m;
+    if (bOwnMotion(&m)) vCollisionValue(m, t);
 }
 
 void T_NMEA_vAisOwnFixCollisionValues(void) {
     OwnMotion m;
-    if (!bOwnMotion(&m)) return;
+    if (!bOwnMotion(&m)) {
+        s_lastPass.bValid = false;
+        return;
+    }
     // The values are a function of the own motion and each target's: while the own motion is the
     // one of the last pass (several sentences of one fix), every target is up to date already.
     if (s_lastPass.bValid && s_lastPass.lat == m.lat && s_lastPass.lon == m.lon && s_lastPass.sog == m.sog &&

@@ -42,17 +42,23 @@ struct Bits {
 
 bool bArmour(const char* p, U32 n, Bits* b) {
     if (n > kMaxPayloadChars) return false;
-    memset(b->au8, 0, sizeof b->au8);
-    U32 bit = 0;
+    // Six bits a character into a running word, a byte out whenever eight are there.
+    U32 acc = 0, held = 0, out = 0;
     for (U32 i = 0; i < n; i++) {
         const U8 c = (U8)p[i];
         if (c < '0' || c > 'w' || (c > 'W' && c < '`')) return false;
         U32 v = c - 48u;
         if (v > 40) v -= 8;
-        for (int k = 5; k >= 0; k--, bit++)
-            if (v & (1u << k)) b->au8[bit >> 3] |= (U8)(0x80u >> (bit & 7));
+        acc = acc << 6 | v;
+        held += 6;
+        if (held >= 8) {
+            held -= 8;
+            b->au8[out++] = (U8)(acc >> held);
+        }
     }
-    b->u32Count = bit;
+    if (held) b->au8[out++] = (U8)(acc << (8 - held));
+    memset(b->au8 + out, 0, sizeof b->au8 - out);
+    b->u32Count = n * 6;
     return true;
 }
 
