@@ -1,6 +1,9 @@
 // The presentation tables and the engine settings file:
 //   chart_gen presentation DIR  presentation.jub: text definitions, vector symbol tables and
 //                               contour intervals at shorter, equal and longer stored sizes
+//   chart_gen themes DIR        themes.jub: a presentation chain of five themes with every
+//                               accepted block, icon sheets drawn by python3-pil and the S-52
+//                               symbols, line styles and patterns of tests/fixtures/s52
 //   chart_gen settings DIR      a chart folder's settings: jub.ini with every key, lake.jub with
 //                               lake.ini, odd.jub with odd.ini holding values that are refused
 //   chart_gen seeds DIR         the seeds of jub_settings (the settings files),
@@ -14,6 +17,7 @@
 #include <filesystem>
 
 #include "fixtures/chart_presentation_samples.h"
+#include "fixtures/chart_themes.h"
 
 using namespace tessix_test;
 
@@ -66,6 +70,11 @@ bool seeds(const std::string& dir) {
 
 int chartGenPresentation(const std::string& what, const std::string& dir, const ChartGenWrite& chart) {
     if (what == "presentation") return chart(samplePresentation(), dir + "/presentation.jub") ? 0 : 1;
+    if (what == "themes") {
+        const ThemedChart themes = sampleThemes(TESSIX_FIXTURE_DIR);
+        if (!themes.sheetsDrawn) fprintf(stderr, "chart_gen: python3-pil did not draw the icon sheets\n");
+        return themes.sheetsDrawn && chart(themes.writer, dir + "/themes.jub") ? 0 : 1;
+    }
     if (what == "settings") return settings(dir) ? 0 : 1;
     if (what == "seeds") return seeds(dir) ? 0 : 1;
     return -1;

@@ -1,0 +1,139 @@
+#include "chartengine/render/jub_icon_table.h"
+
+#include <QtGui/QPainter>
+#include <exception>
+
+#include "chartengine/files/jub_exception.h"
+
+namespace JubLib {
+
+namespace {
+
+constexpr qint64 kHeader = 8;
+constexpr qint64 kRecord = 24;
+const char kHeaderError[] = "Error reading Texture Map Header.";
+
+// The header, with IconCount checked against what the payload holds before anything is reserved.
+TextureMapHeaderStruct readHeader(const JubBlockPtr& block) {
+    if (!block || block->blockId() != JubBlockId_TextureMap)
+        throw JubException("Not a texture map table block");
+    const QByteArray& data = block->data();
+    const TextureMapHeaderStruct header(data, kHeader);
+    if (header.IconCount < 0 || header.IconCount > (data.size() - kHeader) / kRecord)
+        throw JubException(kHeaderError);
+    return header;
+}
+
+}  // namespace
+
+JubIconTable::JubIconTable(JubBlockPtr block) : m_header(readHeader(block)) {
+    const JubQBufferPtr buffer = block->Buffer();
+    buffer->seek(kHeader);
+    m_icons.reserve((size_t)m_header.IconCount);
+    for (Int32 k = 0; k < m_header.IconCount; k++) m_icons.push_back(TextureInfoStruct(buffer));
+    if (block->IncludesUuid()) {
+        m_uuid = block->getUuid();
+    } else {
+        m_uuid = QUuid::createUuid();
+        m_uuidWasGenerated = true;
+    }
+}
+
+TextureInfoStruct JubIconTable::Icon(int index) const {
+    if (index < 0 || (size_t)index >= m_icons.size()) return TextureInfoStruct();
+    return m_icons[(size_t)index];
+}
+
+JubQImagePtr JubIconTable::GetIconTextureMap(JubBlockPtr block) {
+    const TextureMapHeaderStruct header = readHeader(block);
+    const qint64 at = kHeader + kRecord * header.IconCount;
+    const QByteArray& data = block->data();
+    JubQImagePtr image(new QImage);
+    image->loadFromData(QByteArrayView(data.constData() + at, data.size() - at));
+    return image;
+}
+
+JubQImagePtr getIconImage(const JubQImagePtr& textureMap, const TextureInfoStruct& info) {
+    if (!textureMap || textureMap->isNull()) return JubQImagePtr();
+    const QRect rect = QRect(info.OriginX, info.OriginY, info.Width, info.Height) & textureMap->rect();
+    if (rect.isEmpty()) return JubQImagePtr();
+    return JubQImagePtr(new QImage(textureMap->copy(rect)));
+}
+
+JubDynamicTextureMap::JubDynamicTextureMap(const QString& characters) {
+    createBlankMap(characters);
+}
+
+JubDynamicTextureMap::JubDynamicTextureMap(const QString& characters, const QFont& font,
+                                           const QFontMetrics& metrics, const QPenPtr& foreground,
+                                           const QPenPtr& outline) {
+    try {
+        init(characters, font, metrics, foreground, outline);
+    } catch (...) {
+        m_charMap.clear();
+        createBlankMap(characters);
+    }
+}
+
+int JubDynamicTextureMap::next2power(int v) {
+    int p = 1;
+    while (p < v && p < (1 << 30)) p <<= 1;
+    return p;
+}
+
+int JubDynamicTextureMap::charactersPerRow(const QString& characters) {
+    const int n = (int)characters.size();
+    if (n <= 1) return n;
+    for (int i = 2; i < n; i++)
+        if (n < (i * i) / 2) return i;
+    return n;
+}
+
+void JubDynamicTextureMap::createBlankMap(const QString& characters) {
+    m_image.reset(new QImage(2, 2, QImage::Format_ARGB32_Premultiplied));
+    m_image->fill(0u);
+    for (const QChar c : characters) m_charMap.insert(QString(c), JubSoundingsTextureInfo{0, 0, 1, 1, 0});
+}
+
+void JubDynamicTextureMap::init(const QString& characters, const QFont& font, const QFontMetrics& metrics,
+                                const QPenPtr& foreground, const QPenPtr& outline) {
+    const bool outlined = !outline.isNull();
+    const int startX = outlined ? 1 : 0;
+    const int spacing = outlined ? std::max(4, 2 * (outline->width() + 1)) : 2;
+    const int baseline = metrics.ascent() + (outlined ? 1 : 0);
+    const int entryHeight = metrics.ascent() + (outlined ? 2 : 0);
+    const int originShift = outlined ? -1 : 0, extraWidth = outlined ? 3 : 0, extraAdvance = outlined ? 2 : 0;
+    const int extraHeight = outlined ? 2 : 0;
+
+    qint64 sum = 0;
+    for (int i = 0; i < characters.size(); i++) {
+        sum += metrics.boundingRect(characters[i]).width();
+        if (i > 0) sum += spacing;
+    }
+    if (sum > (1 << 20)) throw std::length_error("glyph atlas too wide");
+    m_image.reset(new QImage(next2power((int)sum), next2power(metrics.height() + extraHeight),
+                             QImage::Format_ARGB32_Premultiplied));
+    if (m_image->isNull()) throw std::bad_alloc();
+    m_image->fill(0u);
+    QPainter painter(m_image.data());
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(font);
+    int x = startX;
+    for (const QChar c : characters) {
+        const int w = metrics.boundingRect(c).width();
+        if (outlined) {
+            painter.setPen(*outline);
+            for (int dx = -1; dx <= 1; dx++)
+                for (int dy = -1; dy <= 1; dy++)
+                    if (dx || dy) painter.drawText(x + dx, baseline + dy, QString(c));
+        }
+        painter.setPen(foreground ? *foreground : QPen(Qt::black));
+        painter.drawText(x, baseline, QString(c));
+        m_charMap.insert(QString(c), JubSoundingsTextureInfo{x + originShift, 1, w + extraWidth, entryHeight,
+                                                             w + extraAdvance});
+        x += w + spacing;
+    }
+}
+
+}  // namespace JubLib
