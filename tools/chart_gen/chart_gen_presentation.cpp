@@ -85,8 +85,8 @@ bool themeSeeds(const std::string& dir) {
 }
 
 bool seeds(const std::string& dir) {
-    for (const char* target : {"jub_settings", "chart_presentation_tables", "svg_render", "chart_presentation_chain",
-                               "chart_presentation_blocks"}) {
+    for (const char* target : {"jub_settings", "chart_presentation_tables", "svg_render",
+                               "chart_presentation_chain", "chart_presentation_blocks"}) {
         std::error_code ec;
         std::filesystem::create_directories(dir + "/" + target, ec);
         if (ec) return false;

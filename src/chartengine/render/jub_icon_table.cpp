@@ -55,9 +55,14 @@ JubQImagePtr JubIconTable::GetIconTextureMap(JubBlockPtr block) {
 
 JubQImagePtr getIconImage(const JubQImagePtr& textureMap, const TextureInfoStruct& info) {
     if (!textureMap || textureMap->isNull()) return JubQImagePtr();
-    const QRect rect = QRect(info.OriginX, info.OriginY, info.Width, info.Height) & textureMap->rect();
-    if (rect.isEmpty()) return JubQImagePtr();
-    return JubQImagePtr(new QImage(textureMap->copy(rect)));
+    // Clipped in 64 bits: stored rectangles may reach past the ends of int.
+    if (info.Width <= 0 || info.Height <= 0) return JubQImagePtr();
+    const qint64 x0 = std::max<qint64>(0, info.OriginX), y0 = std::max<qint64>(0, info.OriginY);
+    const qint64 x1 = std::min<qint64>(textureMap->width(), (qint64)info.OriginX + info.Width);
+    const qint64 y1 = std::min<qint64>(textureMap->height(), (qint64)info.OriginY + info.Height);
+    if (x1 <= x0 || y1 <= y0) return JubQImagePtr();
+    return JubQImagePtr(
+        new QImage(textureMap->copy(QRect((int)x0, (int)y0, (int)(x1 - x0), (int)(y1 - y0)))));
 }
 
 JubDynamicTextureMap::JubDynamicTextureMap(const QString& characters) {

@@ -292,6 +292,13 @@ bool JubPresentation::SelectTheme(QString themeName, JubFileSourcePtr source) {
     return true;
 }
 
+QStringList JubPresentation::ThemeNames() const {
+    QStringList names;
+    for (auto it = m_themeNameToIndex.cbegin(); it != m_themeNameToIndex.cend(); ++it)
+        if (!it.key().isEmpty()) names.append(it.key());
+    return names;
+}
+
 bool JubPresentation::SelectTheme(QUuid uuid, JubFileSourcePtr source) {
     if (!m_uuidToTheme.contains(uuid)) return false;
     return SelectTheme(m_uuidToTheme.value(uuid), source);

@@ -66,6 +66,9 @@ public:
     // False for an unknown UUID; the null UUID selects the unnamed theme.
     bool SelectTheme(QUuid uuid, JubFileSourcePtr source);
     QString currentTheme() const { return m_indexToThemeName.value(m_themeNameIndex); }
+    // The named themes in matching order.
+    QStringList ThemeNames() const;
+    QUuid ThemeIconTableUuid(const QString& themeName) const { return m_themeToUuid.value(themeName); }
     Int32 themeNameIndex() const { return m_themeNameIndex; }
     byte themeType() const { return m_themeType; }
     bool themeSetsTextSize() const { return m_themeType & JubThemeType_Text; }
