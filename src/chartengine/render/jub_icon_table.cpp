@@ -1,7 +1,10 @@
 #include "chartengine/render/jub_icon_table.h"
 
+#include <QtGui/QGlyphRun>
 #include <QtGui/QPainter>
+#include <QtGui/QRawFont>
 #include <exception>
+#include <vector>
 
 #include "chartengine/files/jub_exception.h"
 
@@ -110,10 +113,12 @@ void JubDynamicTextureMap::init(const QString& characters, const QFont& font, co
     const int originShift = outlined ? -1 : 0, extraWidth = outlined ? 3 : 0, extraAdvance = outlined ? 2 : 0;
     const int extraHeight = outlined ? 2 : 0;
 
+    // Each glyph is measured once: the widths serve both the layout and the drawing.
+    std::vector<int> widths((size_t)characters.size());
     qint64 sum = 0;
     for (int i = 0; i < characters.size(); i++) {
-        sum += metrics.boundingRect(characters[i]).width();
-        if (i > 0) sum += spacing;
+        widths[(size_t)i] = metrics.boundingRect(characters[i]).width();
+        sum += widths[(size_t)i] + (i > 0 ? spacing : 0);
     }
     if (sum > (1 << 20)) throw std::length_error("glyph atlas too wide");
     m_image.reset(new QImage(next2power((int)sum), next2power(metrics.height() + extraHeight),
@@ -124,21 +129,42 @@ void JubDynamicTextureMap::init(const QString& characters, const QFont& font, co
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(font);
+    // All glyphs go out in one run per pen rather than one text layout per character.
+    const QRawFont raw = QRawFont::fromFont(font);
+    const QList<quint32> glyphs = raw.isValid() ? raw.glyphIndexesForString(characters) : QList<quint32>();
+    const bool asRun = glyphs.size() == characters.size();
+    QList<QPointF> positions;
     int x = startX;
-    for (const QChar c : characters) {
-        const int w = metrics.boundingRect(c).width();
-        if (outlined) {
-            painter.setPen(*outline);
-            for (int dx = -1; dx <= 1; dx++)
-                for (int dy = -1; dy <= 1; dy++)
-                    if (dx || dy) painter.drawText(x + dx, baseline + dy, QString(c));
-        }
-        painter.setPen(foreground ? *foreground : QPen(Qt::black));
-        painter.drawText(x, baseline, QString(c));
+    for (int i = 0; i < characters.size(); i++) {
+        const QChar c = characters[i];
+        const int w = widths[(size_t)i];
+        positions.append(QPointF(x, baseline));
         m_charMap.insert(QString(c), JubSoundingsTextureInfo{x + originShift, 1, w + extraWidth, entryHeight,
                                                              w + extraAdvance});
         x += w + spacing;
     }
+    auto draw = [&](int dx, int dy) {
+        if (asRun) {
+            QGlyphRun run;
+            run.setRawFont(raw);
+            run.setGlyphIndexes(glyphs);
+            QList<QPointF> moved = positions;
+            for (QPointF& p : moved) p += QPointF(dx, dy);
+            run.setPositions(moved);
+            painter.drawGlyphRun(QPointF(0, 0), run);
+        } else {
+            for (int i = 0; i < characters.size(); i++)
+                painter.drawText(positions[i] + QPointF(dx, dy), QString(characters[i]));
+        }
+    };
+    if (outlined) {
+        painter.setPen(*outline);
+        for (int dx = -1; dx <= 1; dx++)
+            for (int dy = -1; dy <= 1; dy++)
+                if (dx || dy) draw(dx, dy);
+    }
+    painter.setPen(foreground ? *foreground : QPen(Qt::black));
+    draw(0, 0);
 }
 
 }  // namespace JubLib
