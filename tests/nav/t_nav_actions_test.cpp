@@ -336,6 +336,39 @@ TEST_F(NavCursor, ReleaseSnapsToANearbyWaypointAndTheFifthRepeatLeavesIt) {
     EXPECT_GT(y(), kBoatY + 8);
 }
 
+TEST_F(NavCursor, TheTaskReplaysTheReleaseAfter600TicksToSnap) {
+    H_DATABASE_vDeleteEntry(FCC("TNAV"));
+    L_MBOX_DefineSema(M_NAV, SEMA_MBOX_NAV);
+    tessix_test::TestClock clock;
+    tessix_test::TaskRunner task(tessix_test::kTestTasks[0], T_NAV_vMain);
+    task.Abandon();
+    ASSERT_TRUE(clock.advanceUntil([] { return H_DATABASE_bFetchU32(FCC("TNAV"), nullptr); }, 1000));
+    const U16 w = waypoint(0, 9);
+    auto mail = [](KEY_STATE state, U32 count) {
+        auto* m = U_MAIL_pNew<MSG_KEY_CHANGE>(CMD_ID_KEY_CHANGE);
+        m->key = KEYBIT_CURSOR;
+        m->state = state;
+        m->cursor = CURSOR_NORTH;
+        m->count = count;
+        U_MAIL_bPost(M_NAV, m, KEY_MAIL_PRIORITY);
+    };
+    mail(KEY_DOWN, 1);
+    mail(KEY_UP, 1);
+    ASSERT_TRUE(clock.advanceUntil([] { return y() == kBoatY + 1; }, 100));
+    clock.advance(590);
+    EXPECT_EQ(u32("ICWP"), NAV_NO_INDEX) << "not before the cursor stopped";
+    ASSERT_TRUE(clock.advanceUntil([w] { return u32("ICWP") == w; }, 100));
+    EXPECT_EQ(y(), kBoatY + 9);
+    // A press within the 600 ticks stops the replay.
+    mail(KEY_DOWN, 1);
+    mail(KEY_UP, 1);
+    clock.advance(300);
+    const S32 at = y();
+    mail(KEY_DOWN, 1);
+    clock.advance(1000);
+    EXPECT_EQ(y(), at + 1) << "moved once, no snap back";
+}
+
 TEST_F(NavCursor, WithoutAScaleOrOutsideAChartTheKeyIsRefused) {
     H_DATABASE_bUpdateValueS32(FCC("ICPM"), 0, P_NORMAL);
     key(KEYBIT_CURSOR, KEY_DOWN, CURSOR_NORTH, 1);
