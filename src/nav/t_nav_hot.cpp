@@ -173,6 +173,23 @@ void vName(U16 u16Slot, char* pcName) {
     if (const WAYPOINT* p = pWaypoint(u16Slot)) memcpy(pcName, p->sName, NAV_WAYPOINT_NAME_SIZE);
 }
 
+bool bFixOrRefuse(POINT* pt) {
+    if (bBoat(pt)) return true;
+    T_NAV_vSetNavUIError(GPS_Fix_Required);
+    vBad();
+    return false;
+}
+
+void vRegisterRoutesOfWaypoint(LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit, U16 u16Waypoint) {
+    L_MUTEX_LockWait(RES_NAV_DATA);
+    T_NAV_vGetRoutesUsingWaypoint(u16Waypoint, s_aRoutesUnderCursor);
+    L_MUTEX_Unlock(RES_NAV_DATA);
+    for (U32 i = 0; i < 5; i++)
+        if (s_aRoutesUnderCursor[i] >= 0)
+            T_NAV_vRegister_Routes_Under_Cursor_Menu((U32)eView, (U32)eSplit, i,
+                                                     (U32)s_aRoutesUnderCursor[i]);
+}
+
 FOURCHARID fccRouteSlot(U32 u32Slot) {
     return MAKE_FOURCHARID('I', 'R', 'T', (char)('0' + u32Slot));
 }
@@ -251,12 +268,7 @@ void T_NAV_vUnregister_Last_Saved_Route_Menu(void) {
             const LAYER_ID v = eView();
             const SPLIT_WINDOW_TYPE s = eHotSplit();
             T_NAV_vUnregister_Routes_Under_Cursor_Menu((U32)v, (U32)s, -1);
-            L_MUTEX_LockWait(RES_NAV_DATA);
-            T_NAV_vGetRoutesUsingWaypoint((U16)cursor, s_aRoutesUnderCursor);
-            L_MUTEX_Unlock(RES_NAV_DATA);
-            for (U32 i = 0; i < 5; i++)
-                if (s_aRoutesUnderCursor[i] >= 0)
-                    T_NAV_vRegister_Routes_Under_Cursor_Menu((U32)v, (U32)s, i, (U32)s_aRoutesUnderCursor[i]);
+            vRegisterRoutesOfWaypoint(v, s, (U16)cursor);
         }
     }
     s_bLastRouteMenuCreated = FALSE;

@@ -67,6 +67,10 @@ SPLIT_WINDOW_TYPE eHotSplit();
 SYSTEM_STATE eState();
 // A store name as text for the notes (the record's own form; see T_NAV_vSetNavUINote).
 void vName(U16 u16Slot, char* pcName);
+// The boat position; without a fix the error "GPS Fix required for this operation" and the bad click.
+bool bFixOrRefuse(POINT* pt);
+// Lists the routes through the waypoint into s_aRoutesUnderCursor and registers an entry for each.
+void vRegisterRoutesOfWaypoint(LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit, U16 u16Waypoint);
 // "IRT0" to "IRT4".
 FOURCHARID fccRouteSlot(U32 u32Slot);
 // Removes every queued question with that statement, in any language.

@@ -287,12 +287,7 @@ void T_NAV_vUpdateCursorWaypoint(U16 u16Waypoint) {
     static const BOOLEAN kConfirm[5] = {FALSE, TRUE, FALSE, FALSE, FALSE};
     U_MENU_bRegisterHotActionListMenu(Waypoint_Item, &Zvl_Zorvu_Cursor_Wpt, MENU_MARK, kChoices, kActions, 5,
                                       M_BASIC, v, s, FCC("ICWP"), kConfirm);
-    L_MUTEX_LockWait(RES_NAV_DATA);
-    T_NAV_vGetRoutesUsingWaypoint(u16Waypoint, s_aRoutesUnderCursor);
-    L_MUTEX_Unlock(RES_NAV_DATA);
-    for (U32 i = 0; i < 5; i++)
-        if (s_aRoutesUnderCursor[i] >= 0)
-            T_NAV_vRegister_Routes_Under_Cursor_Menu((U32)v, (U32)s, i, (U32)s_aRoutesUnderCursor[i]);
+    vRegisterRoutesOfWaypoint(v, s, u16Waypoint);
 }
 
 void T_NAV_vCursorToWaypoint(U16 u16Waypoint) {
@@ -534,11 +529,7 @@ void T_NAV_vHandleMarkPreCheck(void) {
     }
     s_bMarkMenu = FALSE;
     POINT boat;
-    if (!bBoat(&boat)) {
-        T_NAV_vSetNavUIError(GPS_Fix_Required);
-        vBad();
-        return;
-    }
+    if (!bFixOrRefuse(&boat)) return;
     if (bTrue("STOS")) {
         T_NAV_GROUP_vSelectWaypointIconForMark();
         return;
@@ -552,11 +543,7 @@ void T_NAV_vBTRemoteHandleMarkPreCheck(U32) {
 
 void T_NAV_vHandleMarkKey(void) {
     POINT boat;
-    if (!bBoat(&boat)) {
-        T_NAV_vSetNavUIError(GPS_Fix_Required);
-        vBad();
-        return;
-    }
+    if (!bFixOrRefuse(&boat)) return;
     const bool cursor = bCursorActive();
     s_bMarkMenu = FALSE;
     if (!cursor && s_bInIceMode) {
@@ -589,11 +576,7 @@ void T_NAV_vHandleMarkAtPosition(void) {
         return;
     }
     POINT boat;
-    if (!bBoat(&boat)) {
-        T_NAV_vSetNavUIError(GPS_Fix_Required);
-        vBad();
-        return;
-    }
+    if (!bFixOrRefuse(&boat)) return;
     T_NAV_TWR_vTemporarilyEnableCLWCUpdateForAllModels(TRUE);
     vMarkAt(boat, bCursorActive() ? 0 : T_NAV_u16GetDepth(), nullptr, u8DefaultIcon(), false);
     T_NAV_TWR_vTemporarilyEnableCLWCUpdateForAllModels(FALSE);
@@ -714,11 +697,7 @@ void T_NAV_vHandleGoTo(void) {
         return;
     }
     POINT boat;
-    if (!bBoat(&boat)) {
-        T_NAV_vSetNavUIError(GPS_Fix_Required);
-        vBad();
-        return;
-    }
+    if (!bFixOrRefuse(&boat)) return;
     s_bSonarCursorView = T_N_HISTORY_bIsMyCursorView(v, s);
     const bool chartCursor = T_NAV_bIsMyChartCursorView(v, s);
     if ((!s_bSonarCursorView && !chartCursor) || !bCursorActive()) {

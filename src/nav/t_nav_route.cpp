@@ -899,12 +899,7 @@ void T_NAV_vDeleteCursoredRoute(U32 u32Slot) {
     if (route >= 0) T_NAV_bDeleteRoute((U16)route, FALSE);
     U32 cursor = NAV_NO_INDEX;
     H_DATABASE_bFetchU32(FCC("ICWP"), &cursor);
-    L_MUTEX_LockWait(RES_NAV_DATA);
-    T_NAV_vGetRoutesUsingWaypoint((U16)cursor, s_aRoutesUnderCursor);
-    L_MUTEX_Unlock(RES_NAV_DATA);
-    for (U32 i = 0; i < 5; i++)
-        if (s_aRoutesUnderCursor[i] >= 0)
-            T_NAV_vRegister_Routes_Under_Cursor_Menu((U32)v, (U32)s, i, (U32)s_aRoutesUnderCursor[i]);
+    vRegisterRoutesOfWaypoint(v, s, (U16)cursor);
 }
 
 void T_NAV_vTravelForward(void) {
