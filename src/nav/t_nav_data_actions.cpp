@@ -231,7 +231,6 @@ void T_NAV_vEditLastWaypoint(void) {
 }
 
 void T_NAV_vHandleGoTo_Common(BOOLEAN bCursorActive) {
-    U_MENU_bUnregisterFloatingMenu(Go_To_Menu);
     U_MENU_bRegisterFloatingMenu(Go_To_Menu, bCursorActive ? T_NAV_vHandleGoTo_GoToCursorPosition : nullptr,
                                  nullptr, FALSE, nullptr);
     U_MENU_bRegisterFloatingActionMenu(Go_To_Menu, Nav_Data, nullptr, MENU_GOTO_NAV,

@@ -120,8 +120,12 @@ void vSkyViewCursor(CURSOR_POSITION k, KEY_STATE s, POINT boat) {
     }
     if (s == KEY_DOWN) {
         S32 ibpm = 0;
-        H_DATABASE_bFetchS32(FCC("IBPM"), &ibpm);
-        S32 d = ibpm > 0 ? 8388608 / ibpm : 32767;
+        // A view that has not told its scale cannot turn a step into metres.
+        if (!H_DATABASE_bFetchS32(FCC("IBPM"), &ibpm) || ibpm <= 0) {
+            vBad();
+            return;
+        }
+        S32 d = 8388608 / ibpm;
         d = d < 1 ? 1 : (d > 32767 ? 32767 : d);
         const S32 hd = ((S32)lround(h) % 360 + 360) % 360;
         const S64 dx = ((S64)d * U_NAV_nIntSin(hd) + 32768) >> 16,

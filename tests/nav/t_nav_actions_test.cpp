@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "base/gp_navig.h"
@@ -465,6 +466,58 @@ TEST_F(NavActions, TrackSaveAndTheFiftyFirstTrackIsRefused) {
     T_NAV_vSaveCurrentTrack();
     EXPECT_EQ(takeClicks(), kBad);
     EXPECT_EQ(s_CurrentTrack.sHeader.u16Count, 1u) << "kept when it cannot be saved";
+}
+
+TEST_F(NavActions, ExportRequestsGoToTheCardTaskWhenItIsKnown) {
+    T_NAV_vDoExportAllNavData();  // no "TMMC": dropped, still accepted
+    EXPECT_EQ(takeClicks(), kGood);
+    H_DATABASE_bUpdateEverythingU32(FCC("TMMC"), M_ALARM, P_NORMAL, D_MAILBOX, nullptr, DB_NO_TIMEOUT);
+    T_NAV_vExportAllNavData();
+    EXPECT_EQ(T_NAV_CONF_u32Count(), 1u) << "asked first";
+    T_NAV_vDoExportAllNavData();
+    EXPECT_EQ(T_NAV_CONF_u32Count(), 0u) << "the question goes with the answer";
+    T_NAV_vExportSelectNavData();
+    std::vector<CMD_ID> sent;
+    while (MsgHeader* h = L_MBOX_Receive(M_ALARM)) {
+        sent.push_back(reinterpret_cast<GENERIC_MESSAGE*>(h)->Cmd);
+        H_MEMORY_vDumpMail(h);
+    }
+    EXPECT_EQ(sent, (std::vector<CMD_ID>{CMD_ID_EXPORT_NAV_DATA, CMD_ID_EXPORT_SELECTED_NAV_DATA}));
+}
+
+TEST_F(NavCursor, MarkAtTheCursorHasNoDepthAndBecomesTheCursorWaypoint) {
+    H_DATABASE_bUpdateValueFloat(FCC("IDEP"), 700.0f, P_NORMAL);
+    key(KEYBIT_MARK, KEY_DOWN);
+    key(KEYBIT_MARK, KEY_UP);
+    const U16 atBoat = T_NAV_nFindWaypointAtPosition(POINT{kBoatX, kBoatY}, FALSE);
+    ASSERT_NE(atBoat, NAV_NO_INDEX);
+    EXPECT_EQ(T_NAV_pGetWaypoint(atBoat)->u16Depth, 65535) << "700 m is kept as 655.35 m";
+    key(KEYBIT_CURSOR, KEY_DOWN, CURSOR_EAST, 3);
+    key(KEYBIT_MARK, KEY_DOWN);
+    key(KEYBIT_MARK, KEY_UP);
+    const U16 atCursor = T_NAV_nFindWaypointAtPosition(POINT{kBoatX + 13, kBoatY}, FALSE);
+    ASSERT_NE(atCursor, NAV_NO_INDEX);
+    EXPECT_EQ(T_NAV_pGetWaypoint(atCursor)->u16Depth, 0);
+    EXPECT_EQ(u32("ICWP"), atCursor);
+}
+
+TEST(NavProximity, OrdersByEachDistanceAndPutsUnorderedValuesFirst) {
+    struct Entry {
+        float boat, centre;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        Entry a, b;
+        int byBoat, byCentre;
+    } const cases[] = {
+        {{1, 5}, {2, 4}, -1, 1},
+        {{3, 3}, {3, 3}, 0, 0},
+        {{nan, 1}, {1, nan}, -1, -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(T_NAV_iProximitySortBoat(&c.a, &c.b), c.byBoat);
+        EXPECT_EQ(T_NAV_iProximitySortCenter(&c.a, &c.b), c.byCentre);
+    }
 }
 
 }  // namespace

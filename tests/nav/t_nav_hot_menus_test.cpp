@@ -131,6 +131,37 @@ TEST_F(NavHotMenus, CursorWaypointCarriesItsMenuAndItsRoutes) {
     EXPECT_EQ(fetch("IRT7"), 0xDEADu);
 }
 
+TEST_F(NavHotMenus, GoToMenuOffersWhatTheNavigationAllows) {
+    // The menu as shown; closed again, as EXIT would, so that the next key builds it anew.
+    auto floating = [] {
+        sync();
+        const MENU_MODEL m = T_MENU_sGetModel();
+        std::vector<MENU_TEXT> items;
+        for (U32 i = 0; i < MENU_NUM_FLOATING_MENUS; i++)
+            if (m.pFloatingMenus[i].pFloatingMenuName == Go_To_Menu)
+                items = titles(m.pFloatingMenus[i].pFirstItem);
+        command(CMD_ID_CLEAR_MENU);
+        return items;
+    };
+    const U16 a = waypoint(1000), b = waypoint(2000);
+    T_NAV_vHandleGoTo_Common(FALSE);
+    EXPECT_EQ(floating(), std::vector<MENU_TEXT>{Nav_Data});
+    T_NAV_vGoToWaypoint(a);
+    put("IPNE", FALSE);
+    T_NAV_vHandleGoTo_Common(TRUE);
+    auto items = floating();
+    EXPECT_TRUE(has(items, GoTo_Position));
+    EXPECT_TRUE(has(items, Cancel_Navigation));
+    EXPECT_TRUE(has(items, Reset_XTE));
+    EXPECT_FALSE(has(items, Skip_Next_Waypoint)) << "a go-to has nothing to skip";
+    T_NAV_vGoToWaypoint(b);
+    put("IPNE", TRUE);  // a trolling motor steers: no cancel here
+    T_NAV_vHandleGoTo_Common(FALSE);
+    items = floating();
+    EXPECT_FALSE(has(items, Cancel_Navigation));
+    EXPECT_TRUE(has(items, Skip_Next_Waypoint));
+}
+
 TEST_F(NavHotMenus, RunSystemRegistersTheGoToInfoMenu) {
     T_NAV_vRegisterRunSystemMenus();
     const auto items = infoItems(GoTo_Info_Menu);
