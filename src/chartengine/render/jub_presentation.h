@@ -12,6 +12,7 @@
 
 #include "chartengine/files/jub_block.h"
 #include "chartengine/files/jub_dictionary.h"
+#include "chartengine/query/jub_contour_intervals.h"
 
 namespace JubLib {
 
@@ -38,6 +39,10 @@ public:
     // block not found." when the block at its offset is not a texture map.
     bool SelectTheme(QString themeName, JubFileSourcePtr source);
     QString currentTheme() const { return m_currentTheme; }
+
+    // The chart's contour-interval sets (null when it has none) and their checker.
+    JubContourIntervalSetCollectionPtr m_contourIntervals;
+    QSharedPointer<JubContourIntervalSetChecker> m_contourIntervalChecker;
 
 private:
     JubDictionaryPtr m_dictionary;

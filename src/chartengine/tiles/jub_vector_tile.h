@@ -6,12 +6,15 @@
 // Drawing, render items and PreRender are stand-ins that draw and prepare nothing yet.
 
 #include <QtCore/QBuffer>
+#include <QtCore/QHash>
+#include <QtCore/QVector>
 #include <QtCore/QWeakPointer>
 #include <vector>
 
 #include "chartengine/files/jub_block.h"
 #include "chartengine/files/jub_file_structs.h"
 #include "chartengine/files/jub_tile_structs.h"
+#include "chartengine/query/jub_contour_label.h"
 #include "chartengine/query/jub_settings.h"
 #include "chartengine/tiles/jub_sounding.h"
 #include "chartengine/tiles/jub_tile_interface.h"
@@ -132,8 +135,10 @@ private:
     VectorTileHeaderStruct m_header;
     int m_layer = 0;
     bool m_useEnc = false;
+    JubContourLabel m_contourLabel;
     std::vector<VectorTileZOrderTracker> m_zOrders;
     JubRenderItemVectorPtr m_encRenderItems;
+    QHash<Int32, QVector<JubRenderItem>> m_contourLabelRenderItems;
 };
 
 }  // namespace JubLib
