@@ -182,3 +182,50 @@ TEST_F(ChartTools, TidesPrintsStationsHeightsCurrentsAndSky) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ChartTools, TilePrintsObjectsChainsSoundingsRunsAndChoices) {
+    ASSERT_EQ(run({CHART_GEN_BIN, "tiles", dir.path()}).status, 0);
+    const std::string chart = dir.file("vectortiles.jub");
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {{"1,0,4"},
+         0,
+         {"tile (1, 0) [4] layer 0: block 516, 236 bytes, leaf\n",
+          "header: 40 bytes, encoding U16 (1), insignificant bits 4\n",
+          "object 1: feature 1 (Feature 1, type 3, class 65535) z-order 2, geometry line (2), index 0 count "
+          "3",
+          "chain 1: flags 2 reversed, extensions 384 640, offset 0, 2 points: (116.029114, 28.0043335) "
+          "(153.037491, 119.02916)\n",
+          "chain 2: flags 1 masked, extensions 0 0, offset 0.0029297322, 3 points:", "ring 1: 2 chains\n",
+          "(0.0039063096, 0.00781261921) depth 12345\n", "(0.0117189288, 0.0156252384) depth invalid\n",
+          "visible no, feature visible yes, prepared: none (drawn by its geometry)\n",
+          "run: z-order 5 objects 3 to 4\n", "run: z-order 7 objects 5 to 5\n"}},
+        {{"1,0,4", "--no-spots"},
+         0,
+         {"object 3:", "soundings: 0 (not decoded for this view)\n",
+          "visible no, feature visible yes, prepared: none (drawn by its geometry)\n"}},
+        {{"0,0,4", "--layer", "1"},
+         0,
+         {"tile (0, 0) [4] layer 1: block 531 (ENC), 236 bytes, opaque, leaf\n",
+          "object 0: feature 0 (ENC feature, type 0, class 65535) z-order 9"}},
+        {{"9,0,4"}, 0, {"header: 40 bytes, encoding U8 (0)", "points: (128.501968, 64.2509842)\n"}},
+        {{"9,0,5"}, 1, {}},
+        {{"9,0"}, 2, {}},
+        {{"1,0,4", "--safety"}, 2, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {CHART_DUMP_BIN, "tile", chart};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ToolRun r = run(args);
+        SCOPED_TRACE(c.args.front() + (c.args.size() > 1 ? " " + c.args[1] : ""));
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_TRUE(linesInOrder(r.out, c.lines)) << r.out.substr(0, 3000);
+    }
+}
+
+}  // namespace
