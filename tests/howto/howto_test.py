@@ -548,6 +548,16 @@ def case_chart_tile_index(co, blocks):
         expect(check.returncode == 0, check.stdout + check.stderr)
 
 
+def case_chart_vector_tiles(co, blocks):
+    (block,) = blocks
+    make, u16, enc = block.split("\n")
+    co.shell(make)
+    out = co.shell(u16)
+    expect("encoding U16 (1)" in out and "extensions 384 640" in out and "run: z-order 7 objects 5 to 5" in out, out)
+    out = co.shell(enc)
+    expect("block 531 (ENC)" in out and "not decoded for this view" in out, out)
+
+
 def case_chart_sets(co, blocks):
     (block,) = blocks
     make, catalogue, chart_set = block.split("\n")
@@ -587,6 +597,7 @@ CASES = {
     "chart_features": ([("Chart features", "build/release/tools/chart_gen features")], case_chart_features),
     "chart_tile_index": ([("Chart tiles and views", "mkdir -p var/charts && build/release/tools/chart_gen tiles")],
                          case_chart_tile_index),
+    "chart_vector_tiles": ([("Chart tiles and views", "mkdir -p var/vtiles")], case_chart_vector_tiles),
     "chart_sets": ([("Chart sets and the chart catalogue", "mkdir -p var/sets")], case_chart_sets),
     "chart_presentation": ([("Chart presentation tables and settings", "mkdir -p var/charts")],
                            case_chart_presentation),
@@ -600,6 +611,7 @@ EXTRA_PROGRAMS = {"sonar_tools": ["tools/tx_block", "tools/sonar_chain"],
                   "chart_views": ["tools/chart_dump"],
                   "chart_features": ["tools/chart_gen", "tools/chart_dump"],
                   "chart_tile_index": ["tools/chart_gen", "tools/chart_dump"],
+                  "chart_vector_tiles": ["tools/chart_gen", "tools/chart_dump"],
                   "chart_sets": ["tools/chart_gen", "tools/chart_dump"],
                   "chart_presentation": ["tools/chart_gen", "tools/chart_dump"],
                   "tide_tables": ["tools/chart_gen", "tools/chart_dump"]}
