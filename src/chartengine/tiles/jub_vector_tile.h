@@ -16,10 +16,13 @@
 #include "chartengine/files/jub_tile_structs.h"
 #include "chartengine/query/jub_contour_label.h"
 #include "chartengine/query/jub_settings.h"
+#include "chartengine/query/jub_view_options.h"
 #include "chartengine/tiles/jub_sounding.h"
 #include "chartengine/tiles/jub_tile_interface.h"
 
 namespace JubLib {
+
+class JubObjectFilterInterface;
 
 // The objects m_begin up to, not including, m_end share the run's z-order.
 struct VectorTileZOrderTracker {
@@ -120,6 +123,21 @@ public:
     void AddEncRenderItem(JubRenderItem, QSharedPointer<JubFeature>) override {}
     // The lowest run z-order above the argument, else the argument.
     double GetNextObjectZOrder(double currentObjectZOrder) override;
+
+    // Copies, in stored order, of the objects shown at the level whose geometry type and feature
+    // type are listed (an empty list takes any).
+    std::vector<JubVectorObject> SelectObjects(Int32 level, const std::vector<byte>& geometryTypes,
+                                               const std::vector<Int32>& featureTypes) const;
+    // The points (of the general, sounding, station and ENC point types) or lines of the S-57
+    // class (0xFFFF: any) shown at the level. Other geometry types throw JubNotImplementedException
+    // "Not implemented yet!" at the first object they would take.
+    std::vector<JubVectorObject> SelectObjects(Int32 level, byte geometryType, JubEncObjl objl) const;
+    // Has the filter measure every object of the given object's feature against the location (root
+    // coordinates, inside the tile, edges included); the last object that came closer fills the
+    // outputs. False, with nothing written, when none did.
+    bool RefineObjectLocation(JubVectorObject& object, QPointF& location,
+                              QSharedPointer<JubObjectFilterInterface> filter, int& vertexIndexOut,
+                              int& chainIndexOut, int& ringIndexOut) const;
 
 private:
     JubVectorTile() = default;
