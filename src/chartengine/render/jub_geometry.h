@@ -1,11 +1,13 @@
 #pragma once
 // Stand-in until the geometries are built: the chains, rings and the four geometry classes a
 // vector object is made of, holding their elements and drawing nothing yet. Render is virtual so
-// that the drawing code can be handed any geometry.
+// that the drawing code can be handed any geometry; until geometries draw, a process-wide hook
+// (set by tests only) answers their Render calls.
 
 #include <QtCore/QPointF>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QVector>
+#include <functional>
 
 #include "chartengine/files/jub_tile_structs.h"
 #include "chartengine/tiles/jub_sounding.h"
@@ -50,15 +52,24 @@ public:
 };
 typedef QSharedPointer<JubGeometryInterface> JubGeometryPtr;
 
+// What a stand-in geometry's Render answers: the hook's answer when one is set, else true.
+typedef std::function<bool(const JubGeometryInterface& geometry, QPainter& painter, double scaleFactor,
+                           int pass)>
+    JubGeometryRenderHook;
+void JubSetGeometryRenderHook(JubGeometryRenderHook hook);
+bool JubCallGeometryRenderHook(const JubGeometryInterface& geometry, QPainter& painter, double scaleFactor,
+                               int pass);
+
 // The four geometry classes share their shape: a type byte and a vector of elements.
 template <typename Element>
 class JubElementGeometry : public JubGeometryInterface {
 public:
     JubElementGeometry(byte type, QVector<Element> elements)
         : m_type(type), m_elements(std::move(elements)) {}
-    bool Render(QPainter&, double, QSharedPointer<JubRenderAssets>, QSharedPointer<JubFeature>,
-                QSharedPointer<JubTileRenderAssets>, QSharedPointer<JubContext>, int) const override {
-        return true;
+    bool Render(QPainter& painter, double scaleFactor, QSharedPointer<JubRenderAssets>,
+                QSharedPointer<JubFeature>, QSharedPointer<JubTileRenderAssets>, QSharedPointer<JubContext>,
+                int pass) const override {
+        return JubCallGeometryRenderHook(*this, painter, scaleFactor, pass);
     }
     JubGeometryType Type() const override { return (JubGeometryType)m_type; }
     const QVector<Element>& elements() const { return m_elements; }

@@ -8,6 +8,7 @@
 #include <QtCore/QSet>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QUuid>
+#include <QtGui/QBrush>
 #include <QtGui/QImage>
 
 #include "chartengine/files/jub_block.h"
@@ -39,6 +40,9 @@ public:
     // block not found." when the block at its offset is not a texture map.
     bool SelectTheme(QString themeName, JubFileSourcePtr source);
     QString currentTheme() const { return m_currentTheme; }
+
+    // The chart background is not read yet: null, so tiles use their own.
+    QSharedPointer<QBrush> GetChartBackgroundBrush() const { return QSharedPointer<QBrush>(); }
 
     // The chart's contour-interval sets (null when it has none) and their checker.
     JubContourIntervalSetCollectionPtr m_contourIntervals;

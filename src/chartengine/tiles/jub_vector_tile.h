@@ -59,6 +59,21 @@ public:
     JubProductFamily productFamily() const { return m_productFamily; }
     QSharedPointer<JubTileRenderAssets> tileRenderAssets() const { return m_tileRenderAssets; }
 
+    // Backgrounds and overlays in the painter's current coordinates, over the unit square.
+    void renderBackground(QPainter& painter, double scaleFactor) const;
+    void renderBackgroundTestPattern(QPainter& painter, double scaleFactor) const;
+    void renderTileBoundary(QPainter& painter, double scaleFactor) const;
+    void displayTileInfo(QPainter& painter, double scaleFactor, const JubTileId& targetTileId,
+                         bool hideTileId) const;
+    void RenderTileId(QPainter& painter, double scaleFactor, const JubTileId& tileId,
+                      const QString& extraInfo, bool isSubTile) const;
+    // The transform that draws the source tile into the deeper target tile through `transform`.
+    QTransform getSubTileTransform(QTransform transform, const JubTileId& sourceTileId,
+                                   const JubTileId& targetTileId) const;
+    QTransform getSubTileTransform(QTransform transform, const JubTileId& targetTileId) const {
+        return getSubTileTransform(transform, m_tileId, targetTileId);
+    }
+
 protected:
     JubTileId m_tileId;
     bool m_loaded = false;
@@ -113,12 +128,30 @@ public:
     bool useEnc() const { return m_useEnc; }
     const std::vector<VectorTileZOrderTracker>& zOrders() const { return m_zOrders; }
 
-    // Drawing is not built yet: these draw and prepare nothing.
-    void Render(QPainter&, int, double, bool, bool, bool, QTransform) const override {}
-    void Render(QPainter&, double, const JubTileId&, bool, bool, bool, QTransform) const override {}
+    // The whole tile at the target level, or into a deeper target tile inside it (JubException
+    // "Target tile is not a child of this tile!" for any other).
+    void Render(QPainter& painter, int targetTileLevel, double scaleFactor, bool debug, bool hideTileId,
+                bool directRender, QTransform transform) const override;
+    void Render(QPainter& painter, double scaleFactor, const JubTileId& targetTileId, bool debug,
+                bool hideTileId, bool directRender, QTransform transform) const override;
+    // Render items are not built yet: nothing is prepared.
     void PreRender(const JubTileId&, double) override {}
-    void RenderZOrder(QPainter&, int, double, double, bool, QTransform) const override {}
-    void RenderZOrder(QPainter&, double, double, const JubTileId&, bool, QTransform) const override {}
+    // The run of one z-order (compared in single precision); nothing when no run has it.
+    void RenderZOrder(QPainter& painter, int targetTileLevel, double scaleFactor, double zOrder,
+                      bool directRender, QTransform transform) const override;
+    void RenderZOrder(QPainter& painter, double scaleFactor, double zOrder, const JubTileId& targetTileId,
+                      bool directRender, QTransform tileTransform) const override;
+    // Draws objects in stored order: each feature draws itself, or the tile draws its lines and
+    // areas, finishing each run of one line definition with passes 0 and 1.
+    void RenderObjectRange(QPainter& painter, std::vector<JubVectorObject>::const_iterator begin,
+                           std::vector<JubVectorObject>::const_iterator end, int targetTileLevel,
+                           double scaleFactor) const;
+    void RenderBackground(QPainter& painter, double scaleFactor, const JubTileId& targetTileId) const;
+    using JubBaseVectorTile::GetObjects;
+    std::vector<JubVectorObject> GetObjects(QTransform) const { return {}; }
+    static QSharedPointer<JubViewOptions> viewOptions(const JubRenderAssetsPtr& renderAssets) {
+        return renderAssets ? renderAssets->viewOptions() : QSharedPointer<JubViewOptions>();
+    }
     JubRenderItemVectorPtr GetEncRenderItems() override { return m_encRenderItems; }
     void AddEncRenderItem(JubRenderItem, QSharedPointer<JubFeature>) override {}
     // The lowest run z-order above the argument, else the argument.
