@@ -10,6 +10,7 @@
 #include "chart_test_util.h"
 #include "fixtures/chart_records.h"
 #include "fixtures/run_program.h"
+#include "fixtures/test_util.h"
 
 namespace {
 
@@ -226,6 +227,75 @@ TEST_F(ChartTools, TilePrintsObjectsChainsSoundingsRunsAndChoices) {
         EXPECT_EQ(r.status, c.status);
         EXPECT_TRUE(linesInOrder(r.out, c.lines)) << r.out.substr(0, 3000);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Pixels of PNG files read back by python3-pil: "FILE X Y" gives the colour there, "FILE blue"
+// and "FILE black" count the pure blue and black pixels of the top-left text corner.
+std::string pixels(const std::vector<std::string>& queries) {
+    std::string script =
+        "import sys\nfrom PIL import Image\n"
+        "for q in sys.argv[1:]:\n"
+        "    f, *rest = q.split(' ')\n"
+        "    im = Image.open(f).convert('RGB')\n"
+        "    if rest[0] in ('blue', 'black'):\n"
+        "        want = (0, 0, 255) if rest[0] == 'blue' else (0, 0, 0)\n"
+        "        n = sum(1 for x in range(1, 120) for y in range(2, 30) if im.getpixel((x, y)) == want)\n"
+        "        print(rest[0], n)\n"
+        "    else:\n"
+        "        print('%d %d %d' % im.getpixel((int(rest[0]), int(rest[1]))))\n";
+    std::vector<std::string> args = {"/usr/bin/python3", "-c", script};
+    args.insert(args.end(), queries.begin(), queries.end());
+    std::string out;
+    if (tessix_test::runProgram(args, "", &out) != 0) return "python failed: " + out;
+    return out;
+}
+
+TEST_F(ChartTools, RenderDrawsTestPatternsBackgroundsAndTileIds) {
+    ASSERT_EQ(run({CHART_GEN_BIN, "tiles", dir.path()}).status, 0);
+    const std::string chart = dir.file("vectortiles.jub");
+    const struct {
+        std::vector<std::string> args;
+        std::string png;
+    } renders[] = {
+        {{"1,0,4", "--debug"}, "even_odd.png"},
+        {{"0,0,4", "--debug"}, "even_even.png"},
+        {{"1,1,3", "--debug"}, "odd_even.png"},
+        {{"0,1,3", "--debug"}, "odd_odd.png"},
+        {{"1,0,4"}, "chart.png"},
+        {{"1,0,4", "--target", "2,0,5", "--debug"}, "sub.png"},
+        {{"0,0,4", "--layer", "1", "--debug"}, "enc.png"},
+    };
+    for (int withId = 0; withId < 2; withId++) {
+        if (withId) tessix_test::writeFile(dir.file("jub.ini"), "[JubLib]\ndisplay_tile_id=true\n");
+        for (const auto& r : renders) {
+            std::vector<std::string> args = {CHART_DUMP_BIN, "render", chart};
+            args.insert(args.end(), r.args.begin(), r.args.end());
+            args.push_back(dir.file(std::to_string(withId) + r.png));
+            const ToolRun done = run(args);
+            ASSERT_EQ(done.status, 0) << done.out;
+        }
+    }
+    const auto at = [&](const char* png) { return dir.file(png) + " 128 128"; };
+    // RGB16 keeps 5 and 6 bits: 128 reads back as 132 (red, blue) and 130 (green), 64 as 66 and 65.
+    EXPECT_EQ(pixels({at("0even_odd.png"), at("0even_even.png"), at("0odd_even.png"), at("0odd_odd.png"),
+                      at("0chart.png"), at("0sub.png"), at("0enc.png")}),
+              "132 130 255\n66 65 255\n255 65 66\n255 130 132\n255 255 0\n132 130 255\n66 65 255\n");
+    EXPECT_EQ(pixels({dir.file("0sub.png") + " blue", dir.file("0even_odd.png") + " black"}),
+              "blue 0\nblack 0\n");
+    const std::string ids =
+        pixels({dir.file("1sub.png") + " blue", dir.file("1sub.png") + " black",
+                dir.file("1even_odd.png") + " blue", dir.file("1even_odd.png") + " black"});
+    int subBlue = 0, subBlack = 0, ownBlue = 0, ownBlack = 0;
+    ASSERT_EQ(
+        sscanf(ids.c_str(), "blue %d black %d blue %d black %d", &subBlue, &subBlack, &ownBlue, &ownBlack), 4)
+        << ids;
+    EXPECT_GT(subBlue, 20);  // the sub tile's id is blue
+    EXPECT_EQ(ownBlue, 0);
+    EXPECT_GT(ownBlack, 20);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Vector tile blocks loaded against a chart of nine features and an ENC table: the input's first
 // byte chooses the block id, the opaque flag, the load options and what the view shows; the rest
-// is the payload. Every accepted tile's objects are asked whether they show and are prepared and
-// drawn into a small image.
+// is the payload. Every accepted tile's objects are asked whether they show and are prepared, the
+// tile is drawn whole and by run into a small image, and its objects are selected.
 
 #include <stdint.h>
 
@@ -69,7 +69,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             sum += f->PreRender(0, drawing, o.geometry(), tile, QTransform(), 1.0);
             sum += f->Render(painter, 1.0 / 8, drawing, o.geometry(), tile->tileRenderAssets(), context);
         }
-        for (double z = -100, next; (next = tile->GetNextObjectZOrder(z)) > z; z = next) sum += next;
+        tile->SetRenderAssets(drawing);
+        painter.scale(8, 8);
+        tile->Render(painter, 1.0 / 8, JubTileId(2, 3, 2), control & 1, false, true, QTransform());
+        for (double z = -100, next; (next = tile->GetNextObjectZOrder(z)) > z; z = next) {
+            sum += next;
+            tile->RenderZOrder(painter, 1.0 / 8, next, JubTileId(1, 1, 1), control & 2,
+                               QTransform::fromScale(2, 2));
+        }
+        sum += tile->SelectObjects(3, {}, {}).size() +
+               tile->SelectObjects(3, JubGeometryType_Line, 0xFFFF).size();
         s_sink = sum;
     } catch (const JubException&) {
     } catch (const JubNotImplementedException&) {

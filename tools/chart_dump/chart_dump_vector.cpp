@@ -1,6 +1,8 @@
 // chart_dump tile: a vector tile of a chart's tile index: its header, its objects with their
 // points, chains and rings, its soundings and z-order runs, and how each object shows and is
 // prepared under the view options given.
+// chart_dump render: a vector tile drawn into itself or a deeper target tile, as an RGB16 PNG.
+// chart_dump select: the objects a query's selection takes from a vector tile.
 
 #include "chart_dump_vector.h"
 
@@ -8,6 +10,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <cmath>
@@ -93,6 +96,43 @@ std::string preRenderChoice(const JubFeaturePtr& f, bool result) {
     return "nothing to prepare";
 }
 
+// The vector tile at the tile's node of the layer, loaded for the render assets; null after a
+// message.
+QSharedPointer<JubVectorTile> loadTile(const Chart& chart, const JubTileId& tile, int layer,
+                                       const JubRenderAssetsPtr& assets, JubBlockPtr* blockOut = nullptr) {
+    // The tile itself, whether or not its ancestors hold the layer.
+    JubTileId wanted = tile;
+    const JubQuadTreeNodePtr node = chart.tree->getNode(wanted);
+    if (!node || node->getTileId() != tile || !node->containsLayer(layer)) {
+        fprintf(stderr, "chart_dump: no tile %s in layer %d\n", tile.ToString().toStdString().c_str(), layer);
+        return {};
+    }
+    const JubBlockPtr block = chart.source->GetBlock(node->getLayerOffset(layer), JubBlockId_ANY);
+    if (!block || (block->blockId() != JubBlockId_VectorTile && block->blockId() != JubBlockId_EncTile)) {
+        fprintf(stderr, "chart_dump: tile %s of layer %d is not a vector tile\n",
+                tile.ToString().toStdString().c_str(), layer);
+        return {};
+    }
+    if (blockOut) *blockOut = block;
+    try {
+        return JubVectorTile::Create(tile, layer, block, chart.file.toWeakRef(), assets, 0, node->isLeaf(),
+                                     JubTileOptions_RenderItems);
+    } catch (const JubException& e) {
+        fprintf(stderr, "chart_dump: tile refused: %s\n", e.what());
+    } catch (const JubNotImplementedException& e) {
+        fprintf(stderr, "chart_dump: tile refused: %s\n", e.what());
+    }
+    return {};
+}
+
+JubRenderAssetsPtr assetsOf(const Chart& chart, const QSharedPointer<JubViewOptions>& view) {
+    const JubRenderAssetsPtr assets(new JubRenderAssets);
+    assets->m_viewOptions = view;
+    assets->m_settings = chart.source->GetJubSettings();
+    assets->m_presentation = chart.file->GetPresentation();
+    return assets;
+}
+
 }  // namespace
 
 int chartDumpTile(int argc, char** argv) {
@@ -157,40 +197,16 @@ int chartDumpTile(int argc, char** argv) {
 
     Chart chart;
     if (!openChart(argv[0], &chart)) return 1;
-    // The tile itself, whether or not its ancestors hold the layer.
-    JubTileId wanted = tile;
-    const JubQuadTreeNodePtr node = chart.tree->getNode(wanted);
-    if (!node || node->getTileId() != tile || !node->containsLayer(layer)) {
-        fprintf(stderr, "chart_dump: no tile %s in layer %d\n", tile.ToString().toStdString().c_str(), layer);
-        return 1;
-    }
-    const JubBlockPtr block = chart.source->GetBlock(node->getLayerOffset(layer), JubBlockId_ANY);
-    if (!block || (block->blockId() != JubBlockId_VectorTile && block->blockId() != JubBlockId_EncTile)) {
-        fprintf(stderr, "chart_dump: tile %s of layer %d is not a vector tile\n",
-                tile.ToString().toStdString().c_str(), layer);
-        return 1;
-    }
-    const JubRenderAssetsPtr assets(new JubRenderAssets);
-    assets->m_viewOptions = view;
-    assets->m_settings = chart.source->GetJubSettings();
-    assets->m_presentation = chart.file->GetPresentation();
+    const JubRenderAssetsPtr assets = assetsOf(chart, view);
     const JubContextPtr context(new JubContext(assets->m_presentation, view, assets->m_settings, (int)level));
-    QSharedPointer<JubVectorTile> vector;
-    try {
-        vector = JubVectorTile::Create(tile, layer, block, chart.file.toWeakRef(), assets, 0, node->isLeaf(),
-                                       JubTileOptions_RenderItems);
-    } catch (const JubException& e) {
-        fprintf(stderr, "chart_dump: tile refused: %s\n", e.what());
-        return 1;
-    } catch (const JubNotImplementedException& e) {
-        fprintf(stderr, "chart_dump: tile refused: %s\n", e.what());
-        return 1;
-    }
+    JubBlockPtr block;
+    const QSharedPointer<JubVectorTile> vector = loadTile(chart, tile, layer, assets, &block);
+    if (!vector) return 1;
 
     const VectorTileHeaderStruct& h = vector->header();
     printf("tile %s layer %d: block %d%s, %d bytes%s, %s\n", tile.ToString().toStdString().c_str(), layer,
            (int)block->blockId(), vector->useEnc() ? " (ENC)" : "", (int)block->Buffer()->size(),
-           vector->opaque() ? ", opaque" : "", node->isLeaf() ? "leaf" : "not a leaf");
+           vector->opaque() ? ", opaque" : "", vector->IsLeaf() ? "leaf" : "not a leaf");
     printf("header: %d bytes, encoding %s (%d), insignificant bits %d\n", (int)h.m_headerSize,
            encodingName(h.m_vertexEncoding), (int)h.m_vertexEncoding, (int)h.m_insignificantBits);
     printf(
@@ -240,5 +256,109 @@ int chartDumpTile(int argc, char** argv) {
     }
     for (const VectorTileZOrderTracker& t : vector->zOrders())
         printf("run: z-order %.9g objects %d to %d\n", t.m_zOrder, t.m_begin, t.m_end - 1);
+    return 0;
+}
+
+int chartDumpRender(int argc, char** argv) {
+    JubTileId tile, target;
+    JubTilePointF unused;
+    bool isTile = false, debug = false, ok = argc >= 3;
+    int layer = 0;
+    const char* out = nullptr;
+    ok = ok && tileOrPoint(argv[1], &tile, &unused, &isTile) && isTile;
+    target = tile;
+    for (int i = 2; ok && i < argc; ++i) {
+        if (!strcmp(argv[i], "--layer") && i + 1 < argc)
+            ok = layerOption(argv[++i], &layer);
+        else if (!strcmp(argv[i], "--target") && i + 1 < argc)
+            ok = tileOrPoint(argv[++i], &target, &unused, &isTile) && isTile;
+        else if (!strcmp(argv[i], "--debug"))
+            debug = true;
+        else if (!out && argv[i][0] != '-')
+            out = argv[i];
+        else
+            ok = false;
+    }
+    if (!ok || !out) {
+        fprintf(
+            stderr,
+            "usage: chart_dump render FILE X,Y,LEVEL [--layer L] [--target X,Y,LEVEL] [--debug] OUT.png\n");
+        return 2;
+    }
+    // Texts need a GUI application; without a display it draws offscreen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    int appArgc = 1;
+    char appName[] = "chart_dump";
+    char* appArgv[] = {appName, nullptr};
+    QGuiApplication app(appArgc, appArgv);
+
+    Chart chart;
+    if (!openChart(argv[0], &chart)) return 1;
+    const QSharedPointer<JubViewOptions> view(new JubViewOptions);
+    const QSharedPointer<JubVectorTile> vector = loadTile(chart, tile, layer, assetsOf(chart, view));
+    if (!vector) return 1;
+    if (!tile.isChild(target)) {
+        fprintf(stderr, "chart_dump: %s is not inside %s\n", target.ToString().toStdString().c_str(),
+                tile.ToString().toStdString().c_str());
+        return 1;
+    }
+    const int size = chart.file->TileSize() > 0 ? chart.file->TileSize() : 256;
+    QImage picture(size, size, QImage::Format_RGB16);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.scale(size, size);
+    vector->Render(painter, 1.0 / size, target, debug, false, true, QTransform());
+    painter.end();
+    if (!picture.save(QString::fromLocal8Bit(out), "PNG")) {
+        fprintf(stderr, "chart_dump: cannot write %s\n", out);
+        return 1;
+    }
+    printf("%s: vector tile %s drawn into %s, %d x %d pixels%s\n", out, tile.ToString().toStdString().c_str(),
+           target.ToString().toStdString().c_str(), size, size, debug ? " over the test pattern" : "");
+    return 0;
+}
+
+int chartDumpSelect(int argc, char** argv) {
+    JubTileId tile;
+    JubTilePointF unused;
+    bool isTile = false, ok = argc >= 2 && tileOrPoint(argv[1], &tile, &unused, &isTile) && isTile;
+    int layer = 0;
+    long level = -1, type = -1, objl = 0xFFFF;
+    for (int i = 2; ok && i + 1 < argc; i += 2) {
+        if (!strcmp(argv[i], "--layer"))
+            ok = layerOption(argv[i + 1], &layer);
+        else if (!strcmp(argv[i], "--level"))
+            ok = integer(argv[i + 1], 0, 30, &level);
+        else if (!strcmp(argv[i], "--type"))
+            ok = integer(argv[i + 1], 0, 255, &type);
+        else if (!strcmp(argv[i], "--class"))
+            ok = integer(argv[i + 1], 0, 0xFFFF, &objl);
+        else
+            ok = false;
+    }
+    if (!ok || argc % 2 || level < 0 || type < 0) {
+        fprintf(stderr,
+                "usage: chart_dump select FILE X,Y,LEVEL --level N --type T [--class C] [--layer L]\n"
+                "  T: geometry type (1 point, 2 line); C: S-57 object class, 65535 for any\n");
+        return 2;
+    }
+    Chart chart;
+    if (!openChart(argv[0], &chart)) return 1;
+    const QSharedPointer<JubViewOptions> view(new JubViewOptions);
+    const QSharedPointer<JubVectorTile> vector = loadTile(chart, tile, layer, assetsOf(chart, view));
+    if (!vector) return 1;
+    std::vector<JubVectorObject> selected;
+    try {
+        selected = vector->SelectObjects((Int32)level, (byte)type, (JubEncObjl)objl);
+    } catch (const JubNotImplementedException& e) {
+        fprintf(stderr, "chart_dump: %s\n", e.what());
+        return 1;
+    }
+    printf("%zu of %zu objects at level %ld, geometry type %ld, class %ld\n", selected.size(),
+           vector->objects().size(), level, type, objl);
+    for (const JubVectorObject& o : selected)
+        printf("  feature %d (%s, type %d) geometry %d, index %d count %d\n", o.featureId(),
+               o.feature()->name().toStdString().c_str(), (int)o.feature()->featureType(),
+               (int)o.geometryType(), o.record().GeometryIndex, (int)o.record().Count);
     return 0;
 }

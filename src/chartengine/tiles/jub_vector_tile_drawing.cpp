@@ -89,6 +89,10 @@ void JubBaseVectorTile::RenderTileId(QPainter& painter, double, const JubTileId&
         QPen(QBrush(isSubTile ? Qt::blue : Qt::black), 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
     QString id = tileId.ToString();
     if (m_productFamily != JubProductFamily_InternalBaseMap) id += "*";
+    // The square's corner is in tile fractions; the text is set in pixels from there.
+    const QPointF corner = painter.transform().map(QPointF(0, 0));
+    painter.resetTransform();
+    painter.translate(corner);
     const qreal h = QFontMetricsF(font, painter.device()).height();
     painter.drawText(QPointF(0.25 * h, h), id);
     if (!extraInfo.isNull()) painter.drawText(QPointF(0.25 * h, 2 * h), extraInfo);
