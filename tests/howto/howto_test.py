@@ -550,12 +550,19 @@ def case_chart_tile_index(co, blocks):
 
 def case_chart_vector_tiles(co, blocks):
     (block,) = blocks
-    make, u16, enc = block.split("\n")
+    make, u16, enc, render, select = block.split("\n")
     co.shell(make)
     out = co.shell(u16)
     expect("encoding U16 (1)" in out and "extensions 384 640" in out and "run: z-order 7 objects 5 to 5" in out, out)
     out = co.shell(enc)
     expect("block 531 (ENC)" in out and "not decoded for this view" in out, out)
+    out = co.shell(render)
+    expect("drawn into (2, 0) [5], 256 x 256 pixels over the test pattern" in out, out)
+    if shutil.which("pngcheck"):
+        check = subprocess.run(["pngcheck", co.path("var/vtile.png")], capture_output=True, text=True)
+        expect(check.returncode == 0, check.stdout + check.stderr)
+    out = co.shell(select)
+    expect("1 of 6 objects at level 4, geometry type 2" in out and "feature 1 (Feature 1, type 3)" in out, out)
 
 
 def case_chart_sets(co, blocks):
