@@ -7,6 +7,8 @@
 #include <cmath>
 #include <fstream>
 
+#include "chartengine/features/jub_feature.h"
+#include "chartengine/features/jub_s52_symbology.h"
 #include "chartengine/query/jub_settings.h"
 #include "chartengine/query/jub_view_options.h"
 #include "chartengine/tiles/jub_vector_tile.h"
@@ -215,6 +217,34 @@ TEST(VectorTileDrawing, DeeperTargetsAndZOrderRuns) {
         EXPECT_EQ(painter.transform(), QTransform());
         EXPECT_FALSE(painter.hasClipping());
     }
+}
+
+TEST(VectorTileDrawing, PreRenderPreparesTheFeaturesReachedAndZOrderQueries) {
+    DefinitionRecord enc = definition(12, -1, -1, 3.5f);
+    enc.sourceId = 42;
+    enc.s52 = {{JubS52SymbologyCommand_AreaColor, 1}};
+    DefinitionRecord deeper = enc;
+    deeper.zOrder = 1.25f;
+    DrawTile d({enc, deeper});
+    const auto tile = d.load({{0, A, 0}, {1, A, 6}});
+    tile->PreRender(JubTileId(3, 5, 4), 1.0);
+    EXPECT_TRUE(tile->objects()[0].feature()->s52Symbology());
+    EXPECT_FALSE(tile->objects()[1].feature()->s52Symbology());  // below its level at the target
+    tile->PreRender(JubTileId(13, 21, 6), 1.0);
+    EXPECT_TRUE(tile->objects()[1].feature()->s52Symbology());
+
+    tile->AddEncRenderItem(JubRenderItem(), {});
+    tile->AddEncRenderItem(JubRenderItem(), {});
+    EXPECT_EQ(tile->GetEncRenderItems()->size(), 2);
+
+    // Runs answer the lowest z-order above; the objects' own walk answers the first one above.
+    EXPECT_EQ(tile->GetNextObjectZOrder(-100), 3.5);
+    EXPECT_EQ(tile->GetNextObjectZOrder(3.5), 3.5);
+    EXPECT_EQ(tile->JubBaseVectorTile::GetNextObjectZOrder(-100), 3.5);
+    EXPECT_EQ(tile->JubBaseVectorTile::GetNextObjectZOrder(3.5), 3.5);
+    EXPECT_EQ(tile->JubBaseVectorTile::GetNextObjectZOrder(1), 3.5);
+    tile->SetZOrder(0.1);
+    EXPECT_EQ(tile->GetZOrder(), (qreal)0.1f);
 }
 
 }  // namespace

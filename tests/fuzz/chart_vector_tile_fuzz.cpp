@@ -70,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             sum += f->Render(painter, 1.0 / 8, drawing, o.geometry(), tile->tileRenderAssets(), context);
         }
         tile->SetRenderAssets(drawing);
+        tile->PreRender(JubTileId(2, 3, 2), 1.0);
         painter.scale(8, 8);
         tile->Render(painter, 1.0 / 8, JubTileId(2, 3, 2), control & 1, false, true, QTransform());
         for (double z = -100, next; (next = tile->GetNextObjectZOrder(z)) > z; z = next) {

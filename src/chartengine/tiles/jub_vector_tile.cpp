@@ -321,6 +321,23 @@ void JubVectorTile::decodeSoundings(const JubQBufferPtr& buffer, Int64 payloadSt
     for (Int64 i = 0; i < count; i++) soundings.emplace_back(buffer, m_header, 256.0);
 }
 
+double JubBaseVectorTile::GetNextObjectZOrder(double currentObjectZOrder) {
+    for (const JubVectorObject& o : m_objects)
+        if (o.feature() && o.feature()->zOrder() > currentObjectZOrder) return o.feature()->zOrder();
+    return currentObjectZOrder;
+}
+
+void JubVectorTile::PreRender(const JubTileId& targetTileId, double encScaleFactor) {
+    const QTransform transform = m_tileId.GetTransform(targetTileId);
+    const QSharedPointer<JubVectorTile> self = m_self.toStrongRef();
+    for (const JubVectorObject& o : m_objects) {
+        if (targetTileId.GetLevel() < o.minLevel()) continue;
+        // Points would be tested against the target by their first render position; geometries
+        // have none yet, and a geometry without one is not skipped.
+        o.feature()->PreRender(o.featureId(), m_renderAssets, o.geometry(), self, transform, encScaleFactor);
+    }
+}
+
 double JubVectorTile::GetNextObjectZOrder(double currentObjectZOrder) {
     double next = currentObjectZOrder;
     bool found = false;

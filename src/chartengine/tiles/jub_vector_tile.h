@@ -39,7 +39,10 @@ public:
                       Int64 loadTimeNSec, double zOrder, bool isLeaf);
 
     qreal GetZOrder() const override { return m_zOrder; }
-    void SetZOrder(qreal zOrder) { m_zOrder = zOrder; }
+    void SetZOrder(double zOrder) { m_zOrder = (float)zOrder; }
+    void SetNextObjectZOrder(double zOrder) { m_currentObjectZOrder = (float)zOrder; }
+    // The first object's definition z-order above the argument, in stored order; else the argument.
+    double GetNextObjectZOrder(double currentObjectZOrder) override;
     JubTileId TileId() override { return m_tileId; }
     JubRenderItemVectorPtr GetRenderItems() override { return m_renderItems; }
     JubRenderItemVectorPtr GetRenderItems(QSharedPointer<JubTileId>) override { return m_renderItems; }
@@ -134,8 +137,8 @@ public:
                 bool directRender, QTransform transform) const override;
     void Render(QPainter& painter, double scaleFactor, const JubTileId& targetTileId, bool debug,
                 bool hideTileId, bool directRender, QTransform transform) const override;
-    // Render items are not built yet: nothing is prepared.
-    void PreRender(const JubTileId&, double) override {}
+    // Has every feature reached at the target's level prepare its S-52 objects for the target.
+    void PreRender(const JubTileId& targetTileId, double encScaleFactor) override;
     // The run of one z-order (compared in single precision); nothing when no run has it.
     void RenderZOrder(QPainter& painter, int targetTileLevel, double scaleFactor, double zOrder,
                       bool directRender, QTransform transform) const override;
@@ -153,7 +156,10 @@ public:
         return renderAssets ? renderAssets->viewOptions() : QSharedPointer<JubViewOptions>();
     }
     JubRenderItemVectorPtr GetEncRenderItems() override { return m_encRenderItems; }
-    void AddEncRenderItem(JubRenderItem, QSharedPointer<JubFeature>) override {}
+    void AddEncRenderItem(JubRenderItem item, QSharedPointer<JubFeature>) override {
+        if (!m_encRenderItems) m_encRenderItems.reset(new QList<JubRenderItem>);
+        m_encRenderItems->append(item);
+    }
     // The lowest run z-order above the argument, else the argument.
     double GetNextObjectZOrder(double currentObjectZOrder) override;
 
