@@ -86,21 +86,7 @@ struct DrawTile {
         assets->m_settings = chart.source->GetJubSettings();
     }
     QSharedPointer<JubVectorTile> load(const std::vector<std::tuple<int, uint8_t, uint8_t>>& objects) {
-        VectorTile t;
-        t.vertexEncoding = JubVertexEncoding_U8;
-        for (size_t i = 0; i < objects.size(); i++) {
-            const auto [featureId, type, hints] = objects[i];
-            t.vertices.push_back((uint8_t)i);
-            t.vertices.push_back((uint8_t)i);
-            t.chains.push_back(chainPointer(1, (int32_t)i));
-            t.rings.push_back(ringRecord(1, (int32_t)i));
-            t.objects.push_back(vectorObject(featureId, (int32_t)i, 1, hints, type));
-        }
-        const std::vector<uint8_t> payload = vectorTilePayload(t);
-        const JubBlockPtr block(
-            new JubBlock(chart_test::qbytes(payload), JubBlockId_VectorTile, JubBlockFlags_None, 0));
-        return JubVectorTile::Create(JubTileId(3, 5, 4), 0, block, chart.file.toWeakRef(), assets, 0, true,
-                                     JubTileOptions_None);
+        return chart_test::indexedTile(chart, objects, assets);
     }
 };
 
