@@ -14,14 +14,10 @@ class JubLineGeometry;
 class JubContourLabel {
 public:
     JubContourLabel() = default;
-    JubContourLabel(int gridSize, double deadspace, int chainsPerFeature, int labelsPerChain,
-                    int distanceBetween, int overzoomLevels)
-        : m_gridSize(gridSize),
-          m_deadspace(deadspace),
-          m_chainsPerFeature(chainsPerFeature),
-          m_labelsPerChain(labelsPerChain),
-          m_distanceBetween(distanceBetween),
-          m_levelCount(overzoomLevels < 0 ? 1 : overzoomLevels + 1) {}
+    // The placer's grid and spacing are not used until labels are placed.
+    JubContourLabel(int /*gridSize*/, double /*deadspace*/, int /*chainsPerFeature*/, int /*labelsPerChain*/,
+                    int /*distanceBetween*/, int overzoomLevels)
+        : m_levelCount(overzoomLevels < 0 ? 1 : overzoomLevels + 1) {}
 
     void InitRenderPositions() {
         m_positions.clear();
@@ -36,11 +32,6 @@ public:
     int levelCount() const { return m_levelCount; }
 
 private:
-    int m_gridSize = 0;
-    double m_deadspace = 0;
-    int m_chainsPerFeature = 0;
-    int m_labelsPerChain = 0;
-    int m_distanceBetween = 0;
     int m_levelCount = 1;
     QList<JubRenderPositionVectorPtr> m_positions;
 };
