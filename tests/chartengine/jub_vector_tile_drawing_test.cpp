@@ -30,6 +30,14 @@ DefinitionRecord definition(int32_t type, int32_t line, int8_t minLevel = -1, fl
     return d;
 }
 
+// An ENC line of a class its S-52 instructions draw, in the run of line definition 7.
+DefinitionRecord encLine() {
+    DefinitionRecord d = definition(11, 7);
+    d.sourceId = 1;
+    d.s52 = {{JubS52SymbologyCommand_Symbol, 1}};
+    return d;
+}
+
 // Object i of a tile has the vertex (i, i), so that a geometry tells which object it is.
 int objectOf(const JubGeometryInterface& g) {
     QPointF p;
@@ -94,10 +102,11 @@ const uint8_t L = JubGeometryType_Line, A = JubGeometryType_Area, P = JubGeometr
 
 const std::vector<DefinitionRecord> kFeatures = {definition(0, -1), definition(0, 5), definition(0, 5),
                                                  definition(0, 7),  definition(3, 7), definition(0, 7, 12),
-                                                 definition(7, 7)};
+                                                 definition(7, 7),  encLine()};
 const std::vector<std::tuple<int, uint8_t, uint8_t>> kObjects = {
-    {0, L, 0}, {1, L, 0}, {2, A, 0}, {1, JubGeometryType_VirtualLine, 0}, {3, L, 0}, {4, L, 0}, {5, L, 0},
-    {6, L, 0}, {3, P, 0}, {3, L, 11}};
+    {0, L, 0}, {1, L, 0},  {2, A, 0}, {1, JubGeometryType_VirtualLine, 0},
+    {3, L, 0}, {4, L, 0},  {5, L, 0}, {6, L, 0},
+    {3, P, 0}, {3, L, 11}, {7, L, 0}};
 
 TEST(VectorTileDrawing, ObjectsInStoredOrderWithRunsFinishedInTwoPasses) {
     const struct {
@@ -108,7 +117,8 @@ TEST(VectorTileDrawing, ObjectsInStoredOrderWithRunsFinishedInTwoPasses) {
         std::vector<Call> want;
     } cases[] = {
         // 0 belongs to no run; the run of 1 and 2 is finished when 4 starts another; 5 is a contour
-        // its feature draws; 6 is below its level, 7 a hidden station, 8 a point, 9 below its hint.
+        // its feature draws; 6 is below its level, 7 a hidden station, 8 a point, 9 below its hint,
+        // 10 drawn by its S-52 instructions.
         {"casings", "", {1}, 10, {{0, 0}, {1, 0}, {2, 0}, {1, 0}, {2, 0}, {1, 1}, {2, 1}, {4, 0}, {5, 1}}},
         {"the last run finished",
          "",
@@ -133,6 +143,12 @@ TEST(VectorTileDrawing, ObjectsInStoredOrderWithRunsFinishedInTwoPasses) {
           {6, 1},
           {9, 1}}},
         {"lake vectors off", "render_xqvector=false\n", {1, 4}, 10, {}},
+        // 10, an ENC line switched off, and 5, drawn by its feature, stay out of the last run's passes.
+        {"ENC features off",
+         "render_enc=false\n",
+         {4},
+         10,
+         {{0, 0}, {1, 0}, {2, 0}, {4, 0}, {5, 1}, {4, 0}, {4, 1}}},
         {"no run ever started", "", {0}, 10, {{0, 0}, {1, 0}, {2, 0}, {4, 0}, {5, 1}}},
     };
     for (const auto& c : cases) {
