@@ -135,8 +135,8 @@ bool JubFeature::isVisible(QSharedPointer<JubContext> context,
         case JubFeatureTypes_TarnmarkContour: {
             const JubPresentation* presentation = context->m_presentation.data();
             if (view.hdDepthSourcesVisible() && hasJubDepth() && presentation &&
-                presentation->m_contourIntervals && presentation->m_contourIntervalChecker &&
-                !presentation->m_contourIntervalChecker->shouldDrawContour(jubDepth(), context->m_level))
+                presentation->GetContourIntervals() && presentation->jubContourIntervalSetChecker() &&
+                !presentation->jubContourIntervalSetChecker()->shouldDrawContour(jubDepth(), context->m_level))
                 return false;
             break;
         }
