@@ -81,6 +81,9 @@ void T_NAV_DATA_vSaveBufferSegment(U32 u32Count, U8* pu8Buffer, void* pParam);
 BOOLEAN T_NAV_DATA_bSaveBufferComplete(void);
 void T_NAV_DATA_vSaveBufferFree(void);
 
+// The card export of the whole store into the card folder "TESSIX" (card task); ends with a note.
+void T_NAV_DATA_vExportAllTracksWaypointsRoutes(void);
+
 // Points, count, first delta and date-time equal and the names equal as dual-width text.
 BOOLEAN T_NAV_DATA_bTrackCompareEX(const TRACK* pTrack1, const TRACK* pTrack2);
 // The same comparison of two headers.

@@ -5,11 +5,15 @@
 #include "navstore/t_nav_data.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <string.h>
+#include <sys/resource.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "fixtures/test_paths.h"
@@ -407,6 +411,88 @@ TEST_F(NavItems, CardItemsAreReadByTheirShape) {
         free(h);
         fclose(f);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The card of slot 0 under the unit's device root: its "TESSIX" folder.
+std::string cardFolder(const std::string& root) {
+    const std::string folder = root + "/mnt/mmc0/TESSIX";
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+void writeBytes(const std::string& path, const Bytes& b) {
+    std::ofstream(path, std::ios::binary).write((const char*)b.data(), (std::streamsize)b.size());
+}
+
+std::set<std::string> namesIn(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.insert(e.path().filename());
+    return names;
+}
+
+class NavExport : public NavItems {
+protected:
+    void SetUp() override {
+        NavItems::SetUp();
+        folder = cardFolder(m_root->path());
+        writeBytes(folder + "/012.ZJ", Bytes(100, 1));
+        writeBytes(folder + "/old.qnv", Bytes(10, 2));
+        writeBytes(folder + "/notes.txt", Bytes(3, 3));
+        writeBytes(folder + "/007.ZJ", Bytes(5, 4));
+    }
+    // DATA.QNV as the format has it for the store: its slots, then its routes.
+    Bytes expectedData() {
+        Bytes host;
+        for (U16 i = 0; i < MAX_WAYPOINTS; i++) {
+            const WAYPOINT* w = T_NAV_pGetWaypoint(i);
+            if (w->u8Status != WPT_STATUS_FREE) addItem(&host, 2, 3, NAV_ITEM_WAYPOINT_SIZE, i, w, sizeof *w);
+        }
+        addItem(&host, 3, 3, NAV_ITEM_ROUTE_SIZE, 2, &route, sizeof route);
+        return convert(host, "--to-big", 7);
+    }
+    std::string folder;
+};
+
+TEST_F(NavExport, TheStoreGoesToTheCardFolderAndReplacesTheOldExport) {
+    ASSERT_TRUE(receive(big));
+    T_NAV_DATA_vExportAllTracksWaypointsRoutes();
+    EXPECT_EQ(namesIn(folder), (std::set<std::string>{"DATA.QNV", "007.ZJ", "notes.txt"}));
+    EXPECT_TRUE(readBytes(folder + "/DATA.QNV") == expectedData());
+    EXPECT_TRUE(readBytes(folder + "/007.ZJ") == Bytes(big.begin(), big.begin() + NAV_ITEM_TRACK_SIZE));
+}
+
+TEST_F(NavExport, AnEmptyStoreWritesAnEmptyDataFile) {
+    T_NAV_DATA_vExportAllTracksWaypointsRoutes();
+    EXPECT_EQ(namesIn(folder), (std::set<std::string>{"DATA.QNV", "notes.txt"}));
+    EXPECT_TRUE(readBytes(folder + "/DATA.QNV").empty());
+}
+
+TEST(NavExportChild, DISABLED_ExportOntoAFullCard) {
+    vSetUpUnit(getenv("CARD_ROOT"), getenv("TESSIX_CWD"));
+    T_NAV_vInitTracksWaypointsRoutes();
+    ASSERT_TRUE(receive(readBytes(getenv("STREAM"))));
+    // Room for the data file, not for a track file.
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit = {100000, 100000};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    T_NAV_DATA_vExportAllTracksWaypointsRoutes();
+}
+
+TEST_F(NavExport, ACardThatFillsUpKeepsTheOldTrackFiles) {
+    tessix_test::TempDir work;
+    writeBytes(work.file("stream"), big);
+    const pid_t pid = spawnChild("NavExportChild.DISABLED_ExportOntoAFullCard",
+                                 {{"CARD_ROOT", m_root->path()}, {"STREAM", work.file("stream")}});
+    ASSERT_EQ(waitChild(pid), 0);
+    EXPECT_EQ(namesIn(folder),
+              (std::set<std::string>{"DATA.QNV", "007.ZJ", "012.ZJ", "old.qnv", "notes.txt"}))
+        << "nothing half-written, nothing old removed";
+    EXPECT_TRUE(readBytes(folder + "/007.ZJ") == Bytes(5, 4));
+    EXPECT_EQ(readBytes(folder + "/DATA.QNV").size(), 6 * NAV_ITEM_WAYPOINT_SIZE + NAV_ITEM_ROUTE_SIZE);
 }
 
 }  // namespace
