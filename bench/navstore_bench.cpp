@@ -21,6 +21,7 @@
 
 #include "base/u_nav.h"
 #include "bench_task.h"
+#include "navstore/t_nav_data.h"
 #include "navstore/t_nav_group_data.h"
 #include "navstore/t_nav_nvram.h"
 #include "navstore/t_nav_twr.h"
@@ -403,5 +404,47 @@ void BM_NavStoreAdd(benchmark::State& state) {
     if (plainSeconds > 0) state.counters["vs_plain_write"] = addSeconds / plainSeconds;
 }
 BENCHMARK(BM_NavStoreAdd)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The whole store sent as a transfer stream (tracks loaded from their files, items converted) and
+// taken in again by the receiver's reassembly and staging (not stored), against a plain copy of
+// the same bytes in 1024-byte segments.
+void BM_NavStoreStream(benchmark::State& state) {
+    if (!fillStore()) {
+        state.SkipWithError("no store of its own");
+        return;
+    }
+    std::vector<U8> stream;
+    double streamSeconds = 0, plainSeconds = 0;
+    for (auto _ : state) {
+        stream.clear();
+        const auto t0 = Clock::now();
+        T_NAV_DATA_vFillBufferInit();
+        U8 segment[NAV_SEGMENT_SIZE];
+        while (const U32 n = T_NAV_DATA_u32FillBufferSegment(segment, nullptr)) {
+            stream.insert(stream.end(), segment, segment + n);
+        }
+        stream.resize((stream.size() + NAV_SEGMENT_SIZE - 1) / NAV_SEGMENT_SIZE * NAV_SEGMENT_SIZE, 0x1A);
+        T_NAV_DATA_vSaveBufferInit();
+        for (size_t at = 0; at < stream.size(); at += NAV_SEGMENT_SIZE)
+            T_NAV_DATA_vSaveBufferSegment(NAV_SEGMENT_SIZE, &stream[at], nullptr);
+        T_NAV_DATA_vSaveBufferFree();
+        const auto t1 = Clock::now();
+        std::vector<U8> back(stream.size());
+        const auto t2 = Clock::now();
+        for (size_t at = 0; at < stream.size(); at += NAV_SEGMENT_SIZE) {
+            memcpy(segment, &stream[at], NAV_SEGMENT_SIZE);
+            memcpy(&back[at], segment, NAV_SEGMENT_SIZE);
+        }
+        benchmark::DoNotOptimize(back.data());
+        const auto t3 = Clock::now();
+        const double each = std::chrono::duration<double>(t1 - t0).count();
+        streamSeconds += each;
+        plainSeconds += std::chrono::duration<double>(t3 - t2).count();
+        state.SetIterationTime(each);
+    }
+    state.counters["bytes"] = (double)stream.size();
+    state.counters["vs_memcpy"] = plainSeconds / streamSeconds;
+}
+BENCHMARK(BM_NavStoreStream)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

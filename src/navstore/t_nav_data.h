@@ -1,8 +1,10 @@
 #pragma once
-// Card files and transfer items (stand-in until the card export and import exist): the item
-// header, the conversion of current-version items to host order and into store records, the
-// track comparison the group tree uses, and the start-up rewrite of waypoint files of an older
-// record version, which keeps the older files as they are.
+// Card files and transfer items: the big-endian item format of the card files and the transfer
+// stream, its conversion to host order and from older record versions, the track comparison the
+// group tree uses, and the start-up rewrite of waypoint files of an older record version (still a
+// stand-in that keeps the older files as they are).
+
+#include <stdio.h>
 
 #include "base/u_nav_twr.h"
 
@@ -16,13 +18,71 @@ typedef struct {
 } NAV_DATA_STRUCTURE_HEADER;
 static_assert(sizeof(NAV_DATA_STRUCTURE_HEADER) == 8, "item header layout");
 
-// Converts an item's header (size, index) and data from file order to host order. Only current
-// records are converted (tracks and routes of version 3, waypoint-table slots up to version 3);
-// any other shape keeps its data and gets type 0, which callers skip.
+// Item sizes as written: a track's 131080 bytes do not fit the 16-bit size, which is then 0.
+constexpr U32 NAV_ITEM_WAYPOINT_SIZE = 8 + sizeof(WAYPOINT);
+constexpr U32 NAV_ITEM_ROUTE_SIZE = 8 + sizeof(ROUTE);
+constexpr U32 NAV_ITEM_TRACK_SIZE = 8 + sizeof(TRACK);
+
+// One host-order item (header, then a current record of type 1, 2 or 3) to file order in place;
+// other types get only their header converted.
+void T_NAV_DATA_vHostToBigEndian(U8* pSource);
+// Converts an item's header (size, index) and data from file order to host order by type and
+// version; a type other than 1-3 or a version above 3 keeps its data and gets type 0 (skip).
 void T_NAV_DATA_vBigEndianToHost(NAV_DATA_STRUCTURE_HEADER* pHeader, U8* pSource);
+// The same field rules on a bare record: 1 track, 2 slot (by status), 3 route, 16 group header,
+// 17 group body; other types are left alone. The version is not used.
+void T_NAV_DATA_vGNDHostToBigEndian(U8 DataType, U8* pSource);
+void T_NAV_DATA_vGNDBigEndianToHost(U8 dataVersion, U8 dataType, U8* pSource);
 // A host-order item (header and data) as a current record at pDestData, its new header at
 // pDestHeader (when given); the new item size: 36, 136, or 0 for tracks and anything else.
+// Older routes keep their own hide and lock bits and at most 20 points; older tracks become
+// linear rings with their counts bounded by the old ring and the rest of the ring zeroed.
 int T_NAV_DATA_nConvertRecord(void* pDestHeader, void* pDestData, const U8* pSource);
+void vConvertV2ToV3Track(const TRACK_V2* pOldTrack, TRACK_V3* pNewTrack);
+void vConvertV1ToV3Track(const TRACK_V1* pOldTrack, TRACK_V3* pNewTrack);
+
+// The 8-byte header of the next item of a card file, in file order, in a new block (null at the
+// end of the file); the caller frees it.
+NAV_DATA_STRUCTURE_HEADER* T_NAV_DATA_pheaderReadHeader(FILE* pFile);
+// The data of the item whose header (file order) was just read, in host order and the current
+// version, in a new block the caller frees; null for a shape cards do not carry or a short read.
+// The header is left in host order (a type-4 item comes back as type 0).
+void* T_NAV_DATA_pvReadItem(FILE* pFile, NAV_DATA_STRUCTURE_HEADER* pHeader);
+
+// Big-endian values and records of a byte buffer.
+U16 U_ACCESSORY_vExtractBigendianU16(U8* pu8Buffer);
+U32 U_ACCESSORY_vExtractBigendianU32(U8* pu8Buffer);
+void U_ACCESSORY_vReverseGroupWaypoint(WAYPOINT* pWaypointDest);
+void U_ACCESSORY_vReverseGroupHeader(GROUP_HEADER* pGroupDest);
+void U_ACCESSORY_vReverseGroupBody(GROUP_BODY* pGroupDest);
+
+// The transfer stream: the whole store as concatenated items in 1024-byte segments.
+constexpr U32 NAV_SEGMENT_SIZE = 1024;
+// A producer run: tracks, then waypoint-table slots, then routes. Holds mutex 9 until the fill
+// call that returns 0 (or T_NAV_DATA_vFillBufferAbandon).
+void T_NAV_DATA_vFillBufferInit(void);
+// Fills one segment; the bytes placed (1024, fewer for the last, 0 at the end).
+U32 T_NAV_DATA_u32FillBufferSegment(U8* pu8Buffer, void* pParam);
+// As above without group slots; waypoints go visible and icons above 30 become 0.
+U32 T_NAV_DATA_u32FillNoGroupBufferSegment(U8* pu8Buffer, void* pParam);
+// Slots and routes of a data space (the store when null); starts at the slots.
+U32 T_NAV_DATA_u32FillSelectedBufferSegment(NAV_DATA_SPACE* pData, U8* pu8Buffer);
+// Starts a run at the slots (the card's data file).
+void T_NAV_DATA_vFillBufferInitWaypoints(void);
+// Ends a run the transport gave up: block freed, mutex 9 released.
+void T_NAV_DATA_vFillBufferAbandon(void);
+
+// A receive: items are staged and replace the store only once the transport reports the stream
+// complete (T_NAV_DATA_bSaveBufferComplete); a receive that fails or stops keeps the store.
+void T_NAV_DATA_vSaveBufferInit(void);
+void T_NAV_DATA_vSaveBufferSegment(U32 u32Count, U8* pu8Buffer, void* pParam);
+// The transport got the whole stream: when every item was sound, the store is deleted and the
+// staged items stored; FALSE (store kept) when the stream was damaged.
+BOOLEAN T_NAV_DATA_bSaveBufferComplete(void);
+void T_NAV_DATA_vSaveBufferFree(void);
+
+// The card export of the whole store into the card folder "TESSIX" (card task); ends with a note.
+void T_NAV_DATA_vExportAllTracksWaypointsRoutes(void);
 
 // Points, count, first delta and date-time equal and the names equal as dual-width text.
 BOOLEAN T_NAV_DATA_bTrackCompareEX(const TRACK* pTrack1, const TRACK* pTrack2);

@@ -21,6 +21,7 @@
 #include "runtime/l_mbox.h"
 #include "runtime/l_sema.h"
 #include "runtime/lsvc_objects.h"
+#include "storage/standin_card.h"
 #include "texts/u_text_view.h"
 #include "view/t_view.h"
 
@@ -434,7 +435,8 @@ void T_MMC_vMain(void) {
     for (;;) {
         L_SEMA_WaitMultiple(waitList);
         while (MsgHeader* msg = L_MBOX_Receive(M_MMC)) {
-            T_MMC_bHandleReviewMail(reinterpret_cast<GENERIC_MESSAGE*>(msg));
+            if (!T_MMC_bHandleNavMail(reinterpret_cast<GENERIC_MESSAGE*>(msg)))
+                T_MMC_bHandleReviewMail(reinterpret_cast<GENERIC_MESSAGE*>(msg));
             H_MEMORY_vDumpMail(msg);
         }
     }

@@ -126,6 +126,8 @@ NAV_TEXT(Stop_Tracking, "Stop Tracking");
 NAV_TEXT(Start_Tracking, "Start Tracking");
 NAV_TEXT(Go_To_Menu, "Go To");
 NAV_TEXT(Nav_Data, "Nav Data");
+NAV_TEXT(Export_Success, "Nav data successfully exported to MMC/SD card.");
+NAV_TEXT(Export_Fail, "Export to MMC/SD card failed.");
 NAV_TEXT(GoTo_Position, "GoTo Position");
 NAV_TEXT(Reset_XTE, "Reset XTE");
 NAV_TEXT(Select_Point_To_Go_To, "Select Point to Go To");

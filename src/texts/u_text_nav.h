@@ -97,6 +97,8 @@ extern const char* const Stop_Tracking[NUMBER_OF_LANGUAGES];
 extern const char* const Start_Tracking[NUMBER_OF_LANGUAGES];
 extern const char* const Go_To_Menu[NUMBER_OF_LANGUAGES];
 extern const char* const Nav_Data[NUMBER_OF_LANGUAGES];
+extern const char* const Export_Success[NUMBER_OF_LANGUAGES];
+extern const char* const Export_Fail[NUMBER_OF_LANGUAGES];
 extern const char* const GoTo_Position[NUMBER_OF_LANGUAGES];
 extern const char* const Reset_XTE[NUMBER_OF_LANGUAGES];
 extern const char* const Select_Point_To_Go_To[NUMBER_OF_LANGUAGES];

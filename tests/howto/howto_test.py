@@ -477,6 +477,21 @@ def case_navigation_data(co, blocks):
         co.shell(line.split("  ")[0])
 
 
+def case_card_items(co, blocks):
+    (block,) = blocks
+    # A data file of one waypoint item, as an export writes it.
+    folder = co.path("var/root/mnt/mmc0/TESSIX")
+    os.makedirs(folder, exist_ok=True)
+    record = struct.pack(">BBHIii12s", 1, 7, 100, 1000, -123456, 7654321, b"PIKE")
+    with open(os.path.join(folder, "DATA.QNV"), "wb") as f:
+        f.write(struct.pack(">BBHHH", 2, 3, 36, 4, 0) + record)
+    out = co.shell(block)
+    expect(out.strip() == "1", f"one item converted: {out}")
+    data = open(co.path("data.le"), "rb").read()
+    expect(struct.unpack_from("<HH", data, 2) == (36, 4) and struct.unpack_from("<i", data, 16)[0] == -123456,
+           "the item in the unit's byte order")
+
+
 def case_chart_tools(co, blocks):
     (block,) = blocks
     make, header, chains, dicts, records = block.split("\n")
@@ -612,6 +627,7 @@ CASES = {
     "sonar_tools": ([("Sonar processing", "BUILD_TYPE=Release")], case_sonar_tools),
     "quit_seconds": ([], case_quit_seconds),
     "navigation_data": ([("Navigation data", "python3 tests/navstore/tools/navfiles.py")], case_navigation_data),
+    "card_items": ([("Navigation data", "python3 tests/navstore/tools/navitems.py")], case_card_items),
     "chart_tools": ([("Chart files", "mkdir -p var/charts")], case_chart_tools),
     "chart_views": ([("Chart tiles and views", "build/release/tools/chart_dump view")], case_chart_views),
     "chart_features": ([("Chart features", "build/release/tools/chart_gen features")], case_chart_features),

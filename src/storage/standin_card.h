@@ -1,0 +1,16 @@
+#pragma once
+// Stand-in until the card task's folder handling exists: the card folder the navigation export
+// and import use.
+
+#include "runtime/message.h"
+#include "runtime/types.h"
+
+// The folder of the first name of the null-terminated list found on a card (slot 0, then 1; a
+// card is the folder "/mnt/mmcN" of the device tree), made on the first card when no card holds
+// any of them; its device path in a new block the caller frees, or none without a usable card.
+// The free-space list is not checked by the stand-in.
+char* T_MMC_pcDeviceMakeDirectory(const char* const* ppcFolders, const U32* pu32FreeSpace);
+
+// The navigation export command of the card task ("CSNE" set, then the whole-store export);
+// FALSE for any other command.
+BOOLEAN T_MMC_bHandleNavMail(GENERIC_MESSAGE* pMsg);

@@ -1,0 +1,498 @@
+// Navigation items in the byte order of cards and transfers, checked against an independent
+// converter of the format tables (tools/navitems.py), and the transfer stream through a pump
+// that cuts it into 1024-byte segments as the transport does.
+
+#include "navstore/t_nav_data.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <string.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "fixtures/test_paths.h"
+#include "nav_store_fixture.h"
+#include "navstore/t_nav_nvram.h"
+#include "navstore/t_nav_twr.h"
+
+using namespace navtest;
+
+namespace {
+
+using Bytes = std::vector<U8>;
+
+const std::string kConverter = std::string(TESSIX_SOURCE_DIR) + "/tests/navstore/tools/navitems.py";
+
+// A host-order item: little-endian header and the record as it lies in memory.
+void addItem(Bytes* out, U8 type, U8 version, U16 size, U16 index, const void* record, size_t length) {
+    const NAV_DATA_STRUCTURE_HEADER h = {type, version, size, index, 0};
+    const U8* p = reinterpret_cast<const U8*>(&h);
+    out->insert(out->end(), p, p + sizeof h);
+    p = static_cast<const U8*>(record);
+    out->insert(out->end(), p, p + length);
+}
+
+Bytes readBytes(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(f), {});
+}
+
+// The items converted by the independent converter ("--to-big" or "--to-host").
+Bytes convert(const Bytes& in, const char* direction, int items) {
+    tessix_test::TempDir dir;
+    std::ofstream(dir.file("in"), std::ios::binary).write((const char*)in.data(), (std::streamsize)in.size());
+    const std::string cmd =
+        "/usr/bin/python3 " + kConverter + " " + direction + " " + dir.file("in") + " " + dir.file("out");
+    FILE* p = popen(cmd.c_str(), "r");
+    char line[64] = {};
+    const bool got = fgets(line, sizeof line, p) != nullptr;
+    EXPECT_EQ(pclose(p), 0);
+    EXPECT_TRUE(got);
+    EXPECT_EQ(atoi(line), items) << "items the converter understood";
+    return readBytes(dir.file("out"));
+}
+
+// The transport's side: 1024-byte segments, the last padded with 0x1A.
+std::vector<Bytes> segments(const Bytes& stream) {
+    std::vector<Bytes> out;
+    for (size_t at = 0; at < stream.size(); at += NAV_SEGMENT_SIZE) {
+        Bytes s(stream.begin() + at, stream.begin() + std::min(stream.size(), at + NAV_SEGMENT_SIZE));
+        s.resize(NAV_SEGMENT_SIZE, 0x1A);
+        out.push_back(s);
+    }
+    return out;
+}
+
+// A whole receive; whether the store was replaced.
+bool receive(const Bytes& stream, bool complete = true) {
+    T_NAV_DATA_vSaveBufferInit();
+    for (Bytes& s : segments(stream)) T_NAV_DATA_vSaveBufferSegment(NAV_SEGMENT_SIZE, s.data(), nullptr);
+    const bool stored = complete && T_NAV_DATA_bSaveBufferComplete();
+    T_NAV_DATA_vSaveBufferFree();
+    return stored;
+}
+
+// A whole producer run, segment by segment.
+template <typename FILL>
+Bytes produce(FILL fill, std::vector<U32>* pSizes = nullptr) {
+    Bytes out;
+    U8 seg[NAV_SEGMENT_SIZE];
+    for (;;) {
+        const U32 n = fill(seg);
+        if (pSizes) pSizes->push_back(n);
+        if (n == 0) return out;
+        out.insert(out.end(), seg, seg + n);
+    }
+}
+
+Bytes produceAll(std::vector<U32>* pSizes = nullptr) {
+    T_NAV_DATA_vFillBufferInit();
+    return produce([](U8* s) { return T_NAV_DATA_u32FillBufferSegment(s, nullptr); }, pSizes);
+}
+
+// An item of a type the intake ignores, as big-endian bytes, so that what follows starts at the
+// offset wanted.
+Bytes filler(U32 size) {
+    Bytes b(size, 0x55);
+    b[0] = 9;
+    b[1] = 3;
+    b[2] = (U8)(size >> 8);
+    b[3] = (U8)size;
+    return b;
+}
+
+GROUP_HEADER groupHeader() {
+    GROUP_HEADER g = makeGroup("FISH", false, 0x8000);
+    g.u16FirstBodyIndex = 0x8006;
+    g.u16Depth = 0x1234;
+    g.u32DateTime = 0x0A0B0C0D;
+    return g;
+}
+
+class NavItems : public NavStore {
+protected:
+    void SetUp() override {
+        NavStore::SetUp();
+        track = makeTrack({{1000, 2000}, {1500, 2600}, {900, 2400}, {-300, 7000}});
+        track->sHeader.u32DateTime = 0x01020304;
+        setName(track->sHeader.sName, NAV_TRACK_NAME_SIZE, "TRACK");
+        wpt = makeWaypoint(WPT_STATUS_WAYPOINT, -123456, 7654321, "PIKE", true, 0x11223344);
+        wpt.u8Icon = 45;
+        wpt.bHide = 1;
+        wpt.u16Depth = 0x0102;
+        header = groupHeader();
+        GROUP_SLOT b = makeBody({5, 0x8003, 0xC0FE}, 0x8009);
+        body = b.body;
+        route = makeRoute({5, 7, 5}, "HOME RUN", true, 0x55667788);
+        // In the order the full producer makes them.
+        addItem(&host, 1, 3, 0, 7, track.get(), sizeof(TRACK));
+        addItem(&host, 2, 3, NAV_ITEM_WAYPOINT_SIZE, 5, &header, sizeof header);
+        addItem(&host, 2, 3, NAV_ITEM_WAYPOINT_SIZE, 6, &body, sizeof body);
+        addItem(&host, 2, 3, NAV_ITEM_WAYPOINT_SIZE, 7, &wpt, sizeof wpt);
+        addItem(&host, 3, 3, NAV_ITEM_ROUTE_SIZE, 2, &route, sizeof route);
+        big = convert(host, "--to-big", 5);
+    }
+
+    void expectStored() {
+        EXPECT_EQ(memcmp(T_NAV_pGetWaypoint(7), &wpt, sizeof wpt), 0);
+        EXPECT_EQ(memcmp(T_NAV_pGetWaypoint(5), &header, sizeof header), 0);
+        EXPECT_EQ(memcmp(T_NAV_pGetWaypoint(6), &body, sizeof body), 0);
+        EXPECT_EQ(memcmp(T_NAV_pGetRoute(2), &route, sizeof route), 0);
+        EXPECT_EQ(memcmp(T_NAV_pGetTrackHeader(7), &track->sHeader, sizeof track->sHeader), 0);
+        TRACK* t = T_NAV_NVRAM_pLoadTrack(7);
+        EXPECT_EQ(memcmp(t->aDelta, track->aDelta, sizeof t->aDelta), 0);
+        T_NAV_NVRAM_vReleaseTrack();
+    }
+
+    std::unique_ptr<TRACK> track;
+    WAYPOINT wpt;
+    GROUP_HEADER header;
+    GROUP_BODY body;
+    ROUTE route;
+    Bytes host, big;
+};
+
+TEST_F(NavItems, ConversionBothWaysMatchesTheFormatTables) {
+    // Our writer's conversion against the converter's, and back.
+    Bytes ours = host;
+    for (size_t at = 0; at < ours.size();) {
+        const size_t length = ours[0 + at] == 1 ? NAV_ITEM_TRACK_SIZE : ours[at + 2] | ours[at + 3] << 8;
+        T_NAV_DATA_vHostToBigEndian(&ours[at]);
+        at += length;
+    }
+    EXPECT_TRUE(ours == big);
+    EXPECT_TRUE(convert(big, "--to-host", 5) == host);
+    for (size_t at = 0; at < big.size();) {
+        NAV_DATA_STRUCTURE_HEADER h;
+        memcpy(&h, &big[at], sizeof h);
+        EXPECT_EQ(h.u16Reserved, 0);
+        const size_t length = h.u8Type == 1 ? NAV_ITEM_TRACK_SIZE : (size_t)(big[at + 2] << 8 | big[at + 3]);
+        T_NAV_DATA_vBigEndianToHost(&h, &big[at + 8]);
+        memcpy(&big[at], &h, sizeof h);
+        at += length;
+    }
+    EXPECT_TRUE(big == host);
+}
+
+TEST_F(NavItems, AStoreStreamsAndComesBackWhole) {
+    ASSERT_TRUE(receive(big));
+    expectStored();
+    EXPECT_TRUE(T_NAV_bGetTrackVisibility(7));
+    // The store now holds the new root group of the receive too: every used slot, in order.
+    Bytes expected;
+    addItem(&expected, 1, 3, 0, 7, track.get(), sizeof(TRACK));
+    for (U16 i = 0; i < MAX_WAYPOINTS; i++) {
+        const WAYPOINT* w = T_NAV_pGetWaypoint(i);
+        if (w->u8Status != WPT_STATUS_FREE) addItem(&expected, 2, 3, NAV_ITEM_WAYPOINT_SIZE, i, w, sizeof *w);
+    }
+    addItem(&expected, 3, 3, NAV_ITEM_ROUTE_SIZE, 2, &route, sizeof route);
+    const size_t items =
+        (expected.size() - NAV_ITEM_TRACK_SIZE - NAV_ITEM_ROUTE_SIZE) / NAV_ITEM_WAYPOINT_SIZE;
+    ASSERT_EQ(items, 6u) << "three slots of ours, three of the root";
+    expected = convert(expected, "--to-big", 8);
+    std::vector<U32> sizes;
+    const Bytes again = produceAll(&sizes);
+    EXPECT_TRUE(again == expected) << again.size() << " bytes streamed, " << expected.size() << " expected";
+    // 128 full segments of the track, its last 8 bytes opening segment 129 with the slots after.
+    ASSERT_EQ(sizes.size(), 130u);
+    EXPECT_EQ(sizes[127], NAV_SEGMENT_SIZE);
+    EXPECT_EQ(sizes[128], expected.size() - 128 * NAV_SEGMENT_SIZE);
+    EXPECT_EQ(sizes.back(), 0u);
+
+    // Every header cut: the stream moved along by a foreign item the intake skips.
+    for (U32 cut : {1u, 3u, 4u, 5u, 7u, 8u}) {
+        SCOPED_TRACE(cut);
+        T_NAV_vDeleteAllTracksWaypointsRoutes(TRUE);
+        Bytes stream = filler(NAV_SEGMENT_SIZE - cut);
+        // The slots first so that a short item straddles the boundary, the track behind.
+        stream.insert(stream.end(), big.begin() + NAV_ITEM_TRACK_SIZE, big.end());
+        stream.insert(stream.end(), big.begin(), big.begin() + NAV_ITEM_TRACK_SIZE);
+        ASSERT_TRUE(receive(stream));
+        expectStored();
+    }
+}
+
+TEST_F(NavItems, AnEmptyStoreStreamsNothing) {
+    std::vector<U32> sizes;
+    EXPECT_TRUE(produceAll(&sizes).empty());
+    EXPECT_EQ(sizes, std::vector<U32>{0});
+    // The producer let go of the store: another task can take it.
+    EXPECT_TRUE(receive(Bytes{}));
+}
+
+TEST_F(NavItems, TheNoGroupStreamShowsEveryWaypointPlainly) {
+    ASSERT_TRUE(receive(big));
+    T_NAV_DATA_vFillBufferInit();
+    const Bytes plain = produce([](U8* s) { return T_NAV_DATA_u32FillNoGroupBufferSegment(s, nullptr); });
+    const Bytes hostOrder = convert(plain, "--to-host", 3);
+    ASSERT_EQ(hostOrder.size(), NAV_ITEM_TRACK_SIZE + NAV_ITEM_WAYPOINT_SIZE + NAV_ITEM_ROUTE_SIZE);
+    WAYPOINT w;
+    memcpy(&w, &hostOrder[NAV_ITEM_TRACK_SIZE + 8], sizeof w);
+    EXPECT_EQ(hostOrder[NAV_ITEM_TRACK_SIZE + 4], 7);
+    EXPECT_EQ(w.bHide, 0);
+    EXPECT_EQ(w.u8Icon, 0);
+    EXPECT_EQ(w.bWpNotShared, 1);
+}
+
+TEST_F(NavItems, OlderRecordsComeInConverted) {
+    // A version-2 track whose ring starts at 1500 and is full.
+    auto old = std::make_unique<TRACK_V2>();
+    memset(old.get(), 0, sizeof *old);
+    old->u16Count = 1999;
+    old->u16FirstDelta = 1500;
+    old->u32DateTime = 77;
+    old->ptFirst = {20038000, 100};
+    old->ptLast = {0, 0};
+    setName(old->sName, 20, "OLD");
+    for (int i = 0; i < 1999; i++) old->aDelta[i] = {(S16)(i == 1500 ? 600 : 1), (S16)(i % 7)};
+    // A version-1 route with its own hide and lock bits, and one with a count past its 20 points.
+    ROUTE_V1 r1;
+    memset(&r1, 0, sizeof r1);
+    r1.nCount = 3;
+    r1.bHide = 1;
+    r1.u32DateTime = 99;
+    r1.anWaypoint[0] = 4;
+    r1.anWaypoint[1] = 5;
+    r1.anWaypoint[2] = 6;
+    setName(r1.sName, 20, "OLD ROUTE");
+    ROUTE_V1 r2 = r1;
+    r2.bHide = 0;
+    r2.nCount = 1000;
+    Bytes hostItems;
+    addItem(&hostItems, 1, 2, 8 + sizeof(TRACK_V2), 1, old.get(), sizeof *old);
+    addItem(&hostItems, 3, 1, 8 + sizeof(ROUTE_V1), 3, &r1, sizeof r1);
+    addItem(&hostItems, 3, 2, 8 + sizeof(ROUTE_V1), 4, &r2, sizeof r2);
+    // The destination held a locked route before; the record's bits win.
+    ROUTE locked = makeRoute({1}, "LOCKED", true);
+    locked.bHide = 1;
+    T_NAV_vSaveRouteEX(nullptr, 3, &locked, TRUE);
+    ASSERT_TRUE(receive(convert(hostItems, "--to-big", 3)));
+
+    const TRACK_HEADER* h = T_NAV_pGetTrackHeader(1);
+    EXPECT_EQ(h->u16Count, 1999);
+    EXPECT_EQ(h->u16FirstDelta, 0);
+    EXPECT_EQ(h->u32DateTime, 77u);
+    // Crossing the meridian: the box holds wrapped positions only.
+    EXPECT_GE(h->ptLowerLeft.x, -20038300);
+    EXPECT_LE(h->ptUpperRight.x, 20038300);
+    EXPECT_LT(h->ptLowerLeft.x, 0);
+    TRACK* t = T_NAV_NVRAM_pLoadTrack(1);
+    EXPECT_EQ(t->aDelta[0].x, 600) << "the oldest entry first";
+    EXPECT_EQ(t->aDelta[498].y, 1998 % 7) << "the old ring wraps after 1998";
+    EXPECT_EQ(t->aDelta[499].y, 0);
+    EXPECT_EQ(t->aDelta[1999].x, 0) << "nothing past the old ring";
+    T_NAV_NVRAM_vReleaseTrack();
+
+    const ROUTE* r = T_NAV_pGetRoute(3);
+    EXPECT_EQ(r->nCount, 3u);
+    EXPECT_EQ(r->bHide, 1u);
+    EXPECT_EQ(r->bRtNotShared, 0u);
+    EXPECT_EQ(r->anWaypoint[2], 6);
+    EXPECT_EQ(r->anWaypoint[3], 0);
+    EXPECT_EQ(T_NAV_pGetRoute(4)->nCount, 20u);
+}
+
+TEST(NavTrackConversion, CountsAndFirstDeltasStayInTheOldRing) {
+    auto old = std::make_unique<TRACK_V1>();
+    memset(old.get(), 0, sizeof *old);
+    for (int i = 0; i < 699; i++) old->aDelta[i] = {(S16)(i + 1), 0};
+    const struct {
+        U16 count, first;
+        U16 wantCount;
+        S16 wantFirstX;
+    } cases[] = {{5, 0, 5, 1}, {5, 700, 5, 2}, {9000, 698, 700, 699}, {700, 0, 700, 1}};
+    auto t = std::make_unique<TRACK>();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        old->u16Count = c.count;
+        old->u16FirstDelta = c.first;
+        memset(t.get(), 0xEE, sizeof *t);
+        vConvertV1ToV3Track(old.get(), t.get());
+        EXPECT_EQ(t->sHeader.u16Count, c.wantCount);
+        EXPECT_EQ(t->aDelta[0].x, c.wantFirstX);
+        const U32 n = std::min<U32>(c.wantCount, 699);
+        EXPECT_EQ(t->aDelta[n].x, 0);
+        EXPECT_EQ(t->aDelta[MAX_TRACK_DELTAS - 1].u16Depth, 0);
+    }
+}
+
+TEST_F(NavItems, ADamagedStreamKeepsTheStore) {
+    ASSERT_TRUE(receive(big));
+    const Bytes slots(big.begin() + NAV_ITEM_TRACK_SIZE, big.end());
+    auto withHeader = [&](U8 type, U8 version, U16 size) {
+        Bytes b = slots;
+        const U8 h[8] = {type, version, (U8)(size >> 8), (U8)size, 0, 1, 0, 0};
+        b.insert(b.end(), h, h + 8);
+        b.resize(b.size() + 200, 0x33);
+        return b;
+    };
+    // A cut track: the padding cannot complete it (a short item can be, a transport matter).
+    Bytes cut = slots;
+    cut.insert(cut.end(), big.begin(), big.begin() + 5000);
+    const struct {
+        const char* name;
+        Bytes stream;
+        bool complete;
+    } cases[] = {
+        {"Size1", withHeader(2, 3, 1), true},
+        {"Size7", withHeader(3, 3, 7), true},
+        {"SlotOf40", withHeader(2, 3, 40), true},
+        {"RouteV3Of76", withHeader(3, 3, 76), true},
+        {"TrackV2Of100", withHeader(1, 2, 100), true},
+        {"CutTrack", cut, true},
+        {"TransportFailed", slots, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(receive(c.stream, c.complete));
+        expectStored();
+    }
+}
+
+TEST_F(NavItems, CardItemsAreReadByTheirShape) {
+    WAYPOINT tk = makeWaypoint(WPT_STATUS_WAYPOINT, 1, 2, "TKNOT");
+    tk.u8Icon = 31;
+    WAYPOINT ntk = makeWaypoint(WPT_STATUS_WAYPOINT, 1, 2, "NOTK");
+    ntk.u8Icon = 31;
+    WENDLE_V1 wendle;
+    memset(&wendle, 0, sizeof wendle);
+    Bytes items;
+    addItem(&items, 2, 2, NAV_ITEM_WAYPOINT_SIZE, 8, &tk, sizeof tk);
+    addItem(&items, 2, 2, NAV_ITEM_WAYPOINT_SIZE, 9, &ntk, sizeof ntk);
+    const Bytes file = convert(items, "--to-big", 2);
+    Bytes withWendle = file;
+    const U8 wh[8] = {4, 1, 3080 >> 8, 3080 & 255, 0, 0, 0, 0};
+    withWendle.insert(withWendle.end(), wh, wh + 8);
+    withWendle.insert(withWendle.end(), (const U8*)&wendle, (const U8*)&wendle + sizeof wendle);
+    withWendle.insert(withWendle.end(), file.begin(), file.begin() + 20);  // cut short
+
+    tessix_test::TempDir dir;
+    std::ofstream(dir.file("DATA.QNV"), std::ios::binary)
+        .write((const char*)withWendle.data(), (std::streamsize)withWendle.size());
+    FILE* f = fopen(dir.file("DATA.QNV").c_str(), "rb");
+    std::vector<std::pair<U8, U8>> got;  // type, icon
+    while (NAV_DATA_STRUCTURE_HEADER* h = T_NAV_DATA_pheaderReadHeader(f)) {
+        void* rec = T_NAV_DATA_pvReadItem(f, h);
+        if (rec) got.push_back({h->u8Type, h->u8Type == 2 ? ((WAYPOINT*)rec)->u8Icon : (U8)0});
+        if (rec && h->u8Type == 2) {
+            EXPECT_EQ(h->u8Version, 3);
+        }
+        free(rec);
+        free(h);
+        if (!rec) break;
+    }
+    fclose(f);
+    EXPECT_EQ(got, (std::vector<std::pair<U8, U8>>{{2, 71}, {2, 31}, {0, 0}}));
+
+    // A current track is read only as the whole of its file.
+    for (long extra : {0L, -1L, 1L}) {
+        SCOPED_TRACE(extra);
+        Bytes track;
+        addItem(&track, 1, 3, 0, 0, this->track.get(), sizeof(TRACK));
+        track = convert(track, "--to-big", 1);
+        track.resize(track.size() + extra, 0);
+        std::ofstream(dir.file("000.ZJ"), std::ios::binary)
+            .write((const char*)track.data(), (std::streamsize)track.size());
+        f = fopen(dir.file("000.ZJ").c_str(), "rb");
+        NAV_DATA_STRUCTURE_HEADER* h = T_NAV_DATA_pheaderReadHeader(f);
+        ASSERT_NE(h, nullptr);
+        void* rec = T_NAV_DATA_pvReadItem(f, h);
+        EXPECT_EQ(rec != nullptr, extra == 0);
+        if (rec) {
+            EXPECT_EQ(memcmp(rec, this->track.get(), sizeof(TRACK)), 0);
+        }
+        free(rec);
+        free(h);
+        fclose(f);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The card of slot 0 under the unit's device root: its "TESSIX" folder.
+std::string cardFolder(const std::string& root) {
+    const std::string folder = root + "/mnt/mmc0/TESSIX";
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+void writeBytes(const std::string& path, const Bytes& b) {
+    std::ofstream(path, std::ios::binary).write((const char*)b.data(), (std::streamsize)b.size());
+}
+
+std::set<std::string> namesIn(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.insert(e.path().filename());
+    return names;
+}
+
+class NavExport : public NavItems {
+protected:
+    void SetUp() override {
+        NavItems::SetUp();
+        folder = cardFolder(m_root->path());
+        writeBytes(folder + "/012.ZJ", Bytes(100, 1));
+        writeBytes(folder + "/old.qnv", Bytes(10, 2));
+        writeBytes(folder + "/notes.txt", Bytes(3, 3));
+        writeBytes(folder + "/007.ZJ", Bytes(5, 4));
+    }
+    // DATA.QNV as the format has it for the store: its slots, then its routes.
+    Bytes expectedData() {
+        Bytes host;
+        for (U16 i = 0; i < MAX_WAYPOINTS; i++) {
+            const WAYPOINT* w = T_NAV_pGetWaypoint(i);
+            if (w->u8Status != WPT_STATUS_FREE) addItem(&host, 2, 3, NAV_ITEM_WAYPOINT_SIZE, i, w, sizeof *w);
+        }
+        addItem(&host, 3, 3, NAV_ITEM_ROUTE_SIZE, 2, &route, sizeof route);
+        return convert(host, "--to-big", 7);
+    }
+    std::string folder;
+};
+
+TEST_F(NavExport, TheStoreGoesToTheCardFolderAndReplacesTheOldExport) {
+    ASSERT_TRUE(receive(big));
+    T_NAV_DATA_vExportAllTracksWaypointsRoutes();
+    EXPECT_EQ(namesIn(folder), (std::set<std::string>{"DATA.QNV", "007.ZJ", "notes.txt"}));
+    EXPECT_TRUE(readBytes(folder + "/DATA.QNV") == expectedData());
+    EXPECT_TRUE(readBytes(folder + "/007.ZJ") == Bytes(big.begin(), big.begin() + NAV_ITEM_TRACK_SIZE));
+}
+
+TEST_F(NavExport, AnEmptyStoreWritesAnEmptyDataFile) {
+    T_NAV_DATA_vExportAllTracksWaypointsRoutes();
+    EXPECT_EQ(namesIn(folder), (std::set<std::string>{"DATA.QNV", "notes.txt"}));
+    EXPECT_TRUE(readBytes(folder + "/DATA.QNV").empty());
+}
+
+TEST(NavExportChild, DISABLED_ExportOntoAFullCard) {
+    vSetUpUnit(getenv("CARD_ROOT"), getenv("TESSIX_CWD"));
+    T_NAV_vInitTracksWaypointsRoutes();
+    ASSERT_TRUE(receive(readBytes(getenv("STREAM"))));
+    // Room for the data file, not for a track file.
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit = {100000, 100000};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    T_NAV_DATA_vExportAllTracksWaypointsRoutes();
+}
+
+TEST_F(NavExport, ACardThatFillsUpKeepsTheOldTrackFiles) {
+    tessix_test::TempDir work;
+    writeBytes(work.file("stream"), big);
+    const pid_t pid = spawnChild("NavExportChild.DISABLED_ExportOntoAFullCard",
+                                 {{"CARD_ROOT", m_root->path()}, {"STREAM", work.file("stream")}});
+    ASSERT_EQ(waitChild(pid), 0);
+    EXPECT_EQ(namesIn(folder),
+              (std::set<std::string>{"DATA.QNV", "007.ZJ", "012.ZJ", "old.qnv", "notes.txt"}))
+        << "nothing half-written, nothing old removed";
+    EXPECT_TRUE(readBytes(folder + "/007.ZJ") == Bytes(5, 4));
+    EXPECT_EQ(readBytes(folder + "/DATA.QNV").size(), 6 * NAV_ITEM_WAYPOINT_SIZE + NAV_ITEM_ROUTE_SIZE);
+}
+
+}  // namespace
