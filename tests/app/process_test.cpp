@@ -242,23 +242,16 @@ TEST(Process, InterruptDumpsAndEndsWithStatus2) {
 }
 
 TEST(Process, SignalsThatArriveBeforeStartUpEndTheRunWithStatus2) {
-    // Held pending from the first instruction on: the handlers must be in place to receive them.
-    for (int sig : {SIGINT, SIGTERM}) {
-        RunOptions opt;
-        opt.heldSignal = sig;
-        ProcessRun r = runTessix({}, opt);
-        EXPECT_EQ(r.status, 2) << sig;
-        EXPECT_NE((r.out + r.err).find("status 2"), std::string::npos) << sig;
-    }
-}
-
-TEST(Process, SignalsDuringTheLoadingOfTheLibrariesEndTheRunWithStatus2) {
-    for (int sig : {SIGINT, SIGTERM}) {
-        RunOptions opt;
-        opt.loadSignal = sig;
-        ProcessRun r = runTessix({}, opt);
-        EXPECT_EQ(r.status, 2) << sig;
-        EXPECT_NE((r.out + r.err).find("status 2"), std::string::npos) << sig;
+    // Held pending from the first instruction on, or raised while the libraries are set up before
+    // main: the handlers must be in place to receive them.
+    for (bool whileLoading : {false, true}) {
+        for (int sig : {SIGINT, SIGTERM}) {
+            RunOptions opt;
+            (whileLoading ? opt.loadSignal : opt.heldSignal) = sig;
+            ProcessRun r = runTessix({}, opt);
+            EXPECT_EQ(r.status, 2) << sig << (whileLoading ? " while loading" : " held");
+            EXPECT_NE((r.out + r.err).find("status 2"), std::string::npos) << sig;
+        }
     }
 }
 

@@ -108,15 +108,20 @@ void draw() {
     flushCard();
 }
 
+// The runtime, settings and display of a unit whose file tree is under root.
+void startUnit(const TempDir& root, const TempDir& cwd) {
+    setenv("TESSIX_ROOT", root.path().c_str(), 1);
+    setenv("TESSIX_CWD", cwd.path().c_str(), 1);
+    setenv("TESSIX_DISPLAY", "none", 1);
+    tessix_test::vInitRuntime();
+    H_DATABASE_vInit();
+    H_DISPLAY_vInitScreen(M_DISPLAY);
+}
+
 class Review : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("TESSIX_ROOT", m_root.path().c_str(), 1);
-        setenv("TESSIX_CWD", m_cwd.path().c_str(), 1);
-        setenv("TESSIX_DISPLAY", "none", 1);
-        tessix_test::vInitRuntime();
-        H_DATABASE_vInit();
-        H_DISPLAY_vInitScreen(M_DISPLAY);
+        startUnit(m_root, m_cwd);
         // A card in slot 0 before the start: the card task mounts it at "/mnt/mmc0".
         m_card = m_root.path() + "/dev/mmcblk0";
         tessix_test::makeFolder(m_card + "/SNAPSHOT");
@@ -626,12 +631,7 @@ TEST_F(Review, DeletingNeverFollowsALinkOffTheCard) {
 class HeldCard : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("TESSIX_ROOT", m_root.path().c_str(), 1);
-        setenv("TESSIX_CWD", m_cwd.path().c_str(), 1);
-        setenv("TESSIX_DISPLAY", "none", 1);
-        tessix_test::vInitRuntime();
-        H_DATABASE_vInit();
-        H_DISPLAY_vInitScreen(M_DISPLAY);
+        startUnit(m_root, m_cwd);
         const std::string card = m_root.path() + "/mnt/mmc0/SNAPSHOT";
         tessix_test::makeFolder(card);
         tessix_test::writeSnapshotThumbnail(card + "/S00001.DAT", 0x1111);
