@@ -468,22 +468,26 @@ void loadBitmap(MSG_LOAD_BITMAP* m) {
 void followCards() {
     static bool s_abMounted[DD_SD_SLOTS];
     static bool s_bAnnounced = false;
+    bool was[DD_SD_SLOTS];
     for (U8 slot = 0; slot < DD_SD_SLOTS; slot++) {
         const bool present = DD_SD_bIsCardPresent(slot);
-        const bool was = s_abMounted[slot];
-        if (present && !was) {
+        was[slot] = s_abMounted[slot];
+        if (present && !was[slot]) {
             s_abMounted[slot] = DD_SD_bInitCard(slot);
             if (!s_abMounted[slot]) log_me("card in slot %d cannot be mounted", slot);
-        } else if (!present && was) {
+        } else if (!present && was[slot]) {
             DD_SD_vUmount(slot);
             s_abMounted[slot] = false;
         }
-        if (!s_bAnnounced || s_abMounted[slot] != was)
+    }
+    // The list first: whoever follows "CSD0" and "CSD1" finds it up to date.
+    T_MMC_vRescanThumbnails();
+    for (U8 slot = 0; slot < DD_SD_SLOTS; slot++) {
+        if (!s_bAnnounced || s_abMounted[slot] != was[slot])
             H_DATABASE_bUpdateValueBoolean(slot == 0 ? FCC("CSD0") : FCC("CSD1"),
                                            s_abMounted[slot] ? TRUE : FALSE, P_NORMAL);
     }
     s_bAnnounced = true;
-    T_MMC_vRescanThumbnails();
 }
 
 }  // namespace

@@ -487,15 +487,16 @@ struct SpeedCase {
     U32 to;  // 0: no step
 };
 
-// Slot 1 is the device folder "mmcblk2"; the slot watcher's signal is given by hand.
-void cardEvent() {
-    L_SEMA_Signal(SEMA_TIMER_MMC);
-    flushCard();
-}
-
 bool fetchBool(FOURCHARID key) {
     BOOLEAN b = FALSE, valid = FALSE;
     return H_DATABASE_bFetchBoolean(key, &b, &valid) && valid && b;
+}
+
+// The slot watcher's signal, given by hand; true once the card task has followed it as far as the
+// slot's "CSD0"/"CSD1" (written after the list is scanned again). Slot 1 is the device "mmcblk2".
+bool cardEvent(FOURCHARID slotKey, bool present) {
+    L_SEMA_Signal(SEMA_TIMER_MMC);
+    return tessix_test::eventually([&] { return fetchBool(slotKey) == present; });
 }
 
 bool isLink(const std::string& path) {
@@ -512,22 +513,19 @@ TEST_F(Review, CardsAreMountedInsertedBeforeOrAfterTheStartAndUnmountedWhenTaken
 
     tessix_test::makeFolder(root + "/dev/mmcblk2/SNAPSHOT");
     tessix_test::writeSnapshotThumbnail(root + "/dev/mmcblk2/SNAPSHOT/S00005.DAT", 0x5555);
-    cardEvent();
-    EXPECT_TRUE(fetchBool(FCC("CSD1")));
+    ASSERT_TRUE(cardEvent(FCC("CSD1"), true));
     EXPECT_TRUE(isLink(root + "/mnt/mmc1"));
     EXPECT_EQ(T_MMC_u32ThumbNailsInList(), 1u);  // the list follows the card without a look at it
 
     ASSERT_EQ(rename((root + "/dev/mmcblk2").c_str(), (root + "/taken").c_str()), 0);
-    cardEvent();
-    EXPECT_FALSE(fetchBool(FCC("CSD1")));
+    ASSERT_TRUE(cardEvent(FCC("CSD1"), false));
     EXPECT_FALSE(isLink(root + "/mnt/mmc1"));
     EXPECT_EQ(T_MMC_u32ThumbNailsInList(), 0u);
 
     // A write-protected card is mounted read-only.
     ASSERT_EQ(chmod((root + "/taken").c_str(), 0555), 0);
     ASSERT_EQ(rename((root + "/taken").c_str(), (root + "/dev/mmcblk2").c_str()), 0);
-    cardEvent();
-    EXPECT_TRUE(fetchBool(FCC("CSD1")));
+    ASSERT_TRUE(cardEvent(FCC("CSD1"), true));
     EXPECT_FALSE(DD_SD_bIsHardwareWriteEnabled(1));
     EXPECT_EQ(T_MMC_u32ThumbNailsInList(), 1u);
 }
@@ -549,10 +547,10 @@ TEST_P(SnapshotFault, IsReportedAndLeavesNothing) {
     if (GetParam() == CardFault::ReadOnly) {
         const std::string away = m_root.path() + "/away";
         ASSERT_EQ(rename(card.c_str(), away.c_str()), 0);
-        cardEvent();
+        ASSERT_TRUE(cardEvent(FCC("CSD0"), false));
         ASSERT_EQ(chmod(away.c_str(), 0555), 0);
         ASSERT_EQ(rename(away.c_str(), card.c_str()), 0);
-        cardEvent();
+        ASSERT_TRUE(cardEvent(FCC("CSD0"), true));
         ASSERT_FALSE(DD_SD_bIsHardwareWriteEnabled(0));
     } else {
         // A card with room for a few kilobytes: writing past that fails as on a full card.
