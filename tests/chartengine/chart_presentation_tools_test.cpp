@@ -84,3 +84,31 @@ TEST_F(PresentationTools, TablesOfThePresentationChart) {
 }
 
 }  // namespace
+
+// The themed chart under a theme: its type, colours, pens and the icons written as PNG files that
+// python3-pil reads at their tabled sizes.
+TEST(ThemeTools, PresentationUnderAThemeWithItsIcons) {
+    tessix_test::TempDir dir;
+    ASSERT_EQ(run({CHART_GEN_BIN, "themes", dir.path()}).status, 0);
+    const std::string icons = dir.file("icons");
+    const ToolRun r = run({CHART_DUMP_BIN, "presentation", dir.file("themes.jub"), "--theme",
+                           "Large-Icons_Small-Text_Day_USA", "--icons", icons});
+    ASSERT_EQ(r.status, 0) << r.out;
+    for (const char* has :
+         {"  _USA icons {a3a2a1a0-a5a4-a7a6-a8a9-aaabacadaeaf}\n",
+          "theme: \"Large-Icons_Small-Text_Day\" type 5 day text\n", "  4 #FFF01515\n",
+          "  1: pen #FFF01515 width 512 dashes 4 2 1 4 2 1 background #FFBFBE8F width 1024 dashes 6 3\n",
+          "  2: pen none background none\n", "ENC symbols: 26, palette 1\n",
+          "mariner settings: flags 0x22 safety depth 12 shallow 3 safety 12 deep 40 lights 9\n",
+          "  6: 192,0 0x0 delta -16,-32\n"})
+        EXPECT_NE(r.out.find(has), std::string::npos) << has << r.out;
+    const ToolRun pil = run({"/usr/bin/python3", "-c",
+                             "import sys\nfrom PIL import Image\n"
+                             "for k, size in ((0, (32, 32)), (4, (16, 17)), (9, (16, 17))):\n"
+                             "    im = Image.open('%s/icon%d.png' % (sys.argv[1], k))\n"
+                             "    assert im.size == size, (k, im.size)\n"
+                             "    assert im.getchannel('A').getextrema()[1] == 255, k\n",
+                             icons});
+    EXPECT_EQ(pil.status, 0) << pil.out;
+    EXPECT_EQ(run({CHART_DUMP_BIN, "presentation", dir.file("themes.jub"), "--theme"}).status, 1);
+}

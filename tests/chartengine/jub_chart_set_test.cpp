@@ -298,8 +298,11 @@ TEST(JubChartSet, SelectThemeStopsAtAFailingChart) {
     std::filesystem::resize_file(middle, 100);
     EXPECT_FALSE(set->SelectTheme("Day"));
     EXPECT_EQ(set->file(0)->GetPresentation()->currentTheme(), "Day");
+    // The failing chart keeps its whole previous theme; the chart after it was not asked.
+    EXPECT_EQ(set->file(1)->GetPresentation()->currentTheme(), "Night");
     EXPECT_EQ(set->file(2)->GetPresentation()->currentTheme(), "");
-    EXPECT_FALSE(set->SelectTheme("Night"));
+    EXPECT_FALSE(set->SelectTheme("Day"));
+    EXPECT_TRUE(set->SelectTheme("Night"));
     EXPECT_EQ(set->file(0)->GetPresentation()->currentTheme(), "Night");
 }
 

@@ -513,15 +513,28 @@ def case_chart_presentation(co, blocks):
     expect("lake.ini" in out and '"DAY"' in out, out)
 
 
-def case_tide_tables(co, blocks):
+def case_chart_themes(co, blocks):
     (block,) = blocks
+    make, dump = block.split("\n")
+    co.shell(make)
+    out = co.shell(dump)
+    expect('theme: "Large-Icons_Large-Text_Night" type 22 night text' in out
+           and "-> var/icons/icon0.png" in out and "dashes 4 2 1 4 2 1" in out, out)
+
+
+def case_tide_tables(co, blocks):
+    block, harmonic = blocks
     make, harbour, current = block.split("\n")
     co.shell(make)
     out = co.shell(harbour)
     expect("stations  2" in out and "heights every 6 minutes: 241" in out and "  high  " in out
-           and "moon phases" in out, out)
+           and "moon phases" in out and "Boston" in out, out)
     out = co.shell(current)
     expect("current (flood 65, ebb 245)" in out and "slack" in out, out)
+    out = co.shell(harmonic)
+    lines = out.split("\n")
+    expect(sum(line.startswith("h ") for line in lines) == 241
+           and sum(line.startswith("x ") for line in lines) >= 3, out)
 
 
 def case_chart_views(co, blocks):
@@ -590,8 +603,10 @@ CASES = {
     "chart_sets": ([("Chart sets and the chart catalogue", "mkdir -p var/sets")], case_chart_sets),
     "chart_presentation": ([("Chart presentation tables and settings", "mkdir -p var/charts")],
                            case_chart_presentation),
-    "tide_tables": ([("Tide tables", "mkdir -p var/charts && build/release/tools/chart_gen tides")],
+    "tide_tables": ([("Tide tables", "mkdir -p var/charts && build/release/tools/chart_gen tides"),
+                     ("Tide tables", "/usr/bin/python3 tests/chartengine/tools/harmonic_tide.py")],
                     case_tide_tables),
+    "chart_themes": ([("Chart presentation and themes", "mkdir -p var/charts")], case_chart_themes),
 }
 
 # Programs a case runs besides tessix and set_setting.
@@ -602,7 +617,8 @@ EXTRA_PROGRAMS = {"sonar_tools": ["tools/tx_block", "tools/sonar_chain"],
                   "chart_tile_index": ["tools/chart_gen", "tools/chart_dump"],
                   "chart_sets": ["tools/chart_gen", "tools/chart_dump"],
                   "chart_presentation": ["tools/chart_gen", "tools/chart_dump"],
-                  "tide_tables": ["tools/chart_gen", "tools/chart_dump"]}
+                  "tide_tables": ["tools/chart_gen", "tools/chart_dump"],
+                  "chart_themes": ["tools/chart_gen", "tools/chart_dump"]}
 SKIPPED = 77
 
 # Blocks that are not how-tos to run here, with the reason.
@@ -617,6 +633,7 @@ NOT_RUN = [
     ("Chart presentation tables and settings", "chart_gen presentation DIR",
      "the tools' synopsis; their example is run"),
     ("Tide tables", "chart_gen tides DIR", "the tools' synopsis; their example is run"),
+    ("Chart presentation and themes", "chart_gen themes DIR", "the tools' synopsis; their example is run"),
 ]
 
 

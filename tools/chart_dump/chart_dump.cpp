@@ -8,6 +8,7 @@
 //   chart_dump tilemap ...   reads, prints and writes tile coverage maps
 //   chart_dump frames|nodes|raster ...  a chart's tile index and raster tiles
 //   chart_dump settings|textdefs|symbols|contours ...  the settings file and presentation tables
+//   chart_dump presentation FILE [--theme NAME] [--icons DIR]  the presentation under a theme
 //                            (chart_dump_tileindex.cpp)
 //   chart_dump catalogue|set ...  the chart catalogue of chart folders and the chart set built from
 //                            it (chart_dump_sets.cpp)
@@ -317,6 +318,7 @@ int main(int argc, char** argv) {
         if (argc >= 3 && strcmp(argv[1], "features") == 0) return chartDumpFeatures(argc - 2, argv + 2);
         if (argc == 3 && strcmp(argv[1], "categories") == 0) return chartDumpCategories(argc - 2, argv + 2);
         if (argc == 10 && strcmp(argv[1], "light") == 0) return chartDumpLight(argc - 2, argv + 2);
+        if (argc >= 3 && strcmp(argv[1], "presentation") == 0) return chartDumpThemes(argc - 2, argv + 2);
         if (argc >= 2 && strcmp(argv[1], "settings") == 0) return chartDumpSettings(argc - 2, argv + 2);
         if (argc >= 2 && (strcmp(argv[1], "textdefs") == 0 || strcmp(argv[1], "symbols") == 0 ||
                           strcmp(argv[1], "contours") == 0))
@@ -333,6 +335,7 @@ int main(int argc, char** argv) {
                 "       chart_dump light CATLIT LITCHR SIGGRP COLOUR SIGPER HEIGHT VALNMR STATUS\n"
                 "       chart_dump view|tilemap|frames|nodes|raster ...\n"
                 "       chart_dump settings PATH | textdefs|symbols|contours FILE ...\n"
+                "       chart_dump presentation FILE [--theme NAME] [--icons DIR]\n"
                 "       chart_dump catalogue DIR... | set DIR... [--view ...]\n"
                 "       chart_dump tides FILE [--station N] --date YYYY-MM-DDTHH:MM [--days n]\n");
         return 2;

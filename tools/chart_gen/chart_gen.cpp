@@ -52,7 +52,8 @@ bool writeImage(ChartWriter w, const std::string& path) {
 int usage() {
     fprintf(stderr,
             "usage: chart_gen "
-            "small|segments|large|image|seeds|dicts|records|features|tiles|presentation|settings|sets|tides "
+            "small|segments|large|image|seeds|dicts|records|features|tiles|presentation|themes|settings|sets|"
+            "tides "
             "DIR\n");
     return 1;
 }

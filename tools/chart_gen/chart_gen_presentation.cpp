@@ -1,11 +1,16 @@
 // The presentation tables and the engine settings file:
 //   chart_gen presentation DIR  presentation.jub: text definitions, vector symbol tables and
 //                               contour intervals at shorter, equal and longer stored sizes
+//   chart_gen themes DIR        themes.jub: a presentation chain of five themes with every
+//                               accepted block, icon sheets drawn by python3-pil and the S-52
+//                               symbols, line styles and patterns of tests/fixtures/s52
 //   chart_gen settings DIR      a chart folder's settings: jub.ini with every key, lake.jub with
 //                               lake.ini, odd.jub with odd.ini holding values that are refused
 //   chart_gen seeds DIR         the seeds of jub_settings (the settings files),
 //                               chart_presentation_tables (each block's selector byte and payload)
-//                               and svg_render (chart symbols behind their option bytes)
+//                               and svg_render (chart symbols behind their option bytes),
+//                               chart_presentation_chain (the themed chart's blocks behind their
+//                               selectors) and chart_presentation_blocks (each reader's blocks)
 
 #include "chart_gen_presentation.h"
 
@@ -14,6 +19,7 @@
 #include <filesystem>
 
 #include "fixtures/chart_presentation_samples.h"
+#include "fixtures/chart_themes.h"
 
 using namespace tessix_test;
 
@@ -34,8 +40,53 @@ bool settings(const std::string& dir) {
     return true;
 }
 
+// The presentation fuzz targets' inputs, cut from the themed chart.
+bool themeSeeds(const std::string& dir) {
+    static const uint16_t chainIds[] = {768, 769, 771, 772, 773, 774, 776, 777, 778, 779, 780,
+                                        781, 784, 785, 786, 787, 788, 789, 790, 791, 792, 800};
+    static const uint16_t readerIds[] = {768, 773, 772, 771, 777, 785, 792, 774, 769};
+    ThemedChart themes = sampleThemes(TESSIX_FIXTURE_DIR);
+    ChartWriter& w = themes.writer;
+    auto record = [](std::string& out, uint8_t selector, const std::vector<uint8_t>& payload) {
+        out.push_back((char)selector);
+        out.push_back((char)(payload.size() & 0xFF));
+        out.push_back((char)(payload.size() >> 8));
+        out.append(payload.begin(), payload.end());
+    };
+    // Whole chains (with three selections picked by the trailing bytes), and one without sheets.
+    std::string whole(1, '\x03'), small(1, '\x02');
+    int n = 0;
+    bool ok = true;
+    for (int h = 0; h < w.blockCount(); h++) {
+        const ChartBlock& b = w.block(h);
+        if (b.id == 3) {
+            record(whole, 255, b.data);
+            record(small, 255, b.data);
+            continue;
+        }
+        for (uint8_t k = 0; k < sizeof chainIds / sizeof chainIds[0]; k++)
+            if (chainIds[k] == b.id) {
+                record(whole, k, b.data);
+                if (b.id != 769) record(small, k, b.data);
+            }
+        for (uint8_t k = 0; k < sizeof readerIds / sizeof readerIds[0]; k++)
+            if (readerIds[k] == b.id && n < 40) {
+                std::string seed(1, (char)k);
+                seed.append(b.data.begin(), b.data.end());
+                ok = ok && writeFile(dir + "/chart_presentation_blocks/" + std::to_string(b.id) + "_" +
+                                         std::to_string(n++) + ".bin",
+                                     seed);
+            }
+    }
+    whole += std::string("\x00\x83\x04", 3);
+    small += std::string("\x01\x05", 2);
+    return ok && writeFile(dir + "/chart_presentation_chain/themes.bin", whole) &&
+           writeFile(dir + "/chart_presentation_chain/themes_no_icons.bin", small);
+}
+
 bool seeds(const std::string& dir) {
-    for (const char* target : {"jub_settings", "chart_presentation_tables", "svg_render"}) {
+    for (const char* target : {"jub_settings", "chart_presentation_tables", "svg_render",
+                               "chart_presentation_chain", "chart_presentation_blocks"}) {
         std::error_code ec;
         std::filesystem::create_directories(dir + "/" + target, ec);
         if (ec) return false;
@@ -59,13 +110,18 @@ bool seeds(const std::string& dir) {
     const std::vector<std::string> svgs = sampleSymbolSvgs();
     for (size_t i = 0; i < svgs.size(); i++)
         ok = ok && writeFile(dir + "/svg_render/symbol" + std::to_string(i) + ".bin", options[i] + svgs[i]);
-    return ok;
+    return ok && themeSeeds(dir);
 }
 
 }  // namespace
 
 int chartGenPresentation(const std::string& what, const std::string& dir, const ChartGenWrite& chart) {
     if (what == "presentation") return chart(samplePresentation(), dir + "/presentation.jub") ? 0 : 1;
+    if (what == "themes") {
+        const ThemedChart themes = sampleThemes(TESSIX_FIXTURE_DIR);
+        if (!themes.sheetsDrawn) fprintf(stderr, "chart_gen: python3-pil did not draw the icon sheets\n");
+        return themes.sheetsDrawn && chart(themes.writer, dir + "/themes.jub") ? 0 : 1;
+    }
     if (what == "settings") return settings(dir) ? 0 : 1;
     if (what == "seeds") return seeds(dir) ? 0 : 1;
     return -1;

@@ -1,7 +1,13 @@
 #pragma once
-// Stand-in until the presentation tables are built: of a chart's presentation chain only the
-// icon tables (texture map blocks, 769) are taken, with their themes, so that the chart set can
-// find which chart holds an icon table, select themes and cut icons out of a table's image.
+// The presentation of one chart file: what its presentation blocks (768 to 800) say about how its
+// contents look, per theme. The chart file walks its presentation chain through ProcessBlock; the
+// rest of the engine reads the tables through the getters. Only the current theme's tables are
+// built while the chain is walked; other themes' blocks are remembered by offset and read when
+// selected. No lock of its own: callers serialise (the caches change in getters).
+//
+// The blocks come from a card: out-of-range colour indexes give null pens and brushes, a theme
+// switch reads the new theme whole before anything changes, and a theme lacking some vector
+// symbol kinds loads those it has.
 
 #include <QtCore/QHash>
 #include <QtCore/QMap>
@@ -12,41 +18,220 @@
 
 #include "chartengine/files/jub_block.h"
 #include "chartengine/files/jub_dictionary.h"
+#include "chartengine/files/jub_enum_collection.h"
+#include "chartengine/query/jub_contour_intervals.h"
+#include "chartengine/render/jub_color_table.h"
+#include "chartengine/render/jub_definitions.h"
+#include "chartengine/render/jub_enc_mariner_settings.h"
+#include "chartengine/render/jub_enc_svg_definition.h"
+#include "chartengine/render/jub_icon_table.h"
+#include "chartengine/render/jub_render_types.h"
+#include "chartengine/render/jub_text_definition_table.h"
+#include "chartengine/render/jub_vector_symbol_table.h"
+#include "chartengine/tiles/jub_sounding_texture.h"
+#include "chartengine/tiles/jub_vector_options.h"
 
 namespace JubLib {
 
 class JubFileSource;
 typedef QSharedPointer<JubFileSource> JubFileSourcePtr;
-typedef QSharedPointer<QImage> JubQImagePtr;
+
+enum JubThemeType : byte {
+    JubThemeType_Unknown = 0,
+    JubThemeType_Day = 1,
+    JubThemeType_Night = 2,
+    JubThemeType_Text = 4,
+    JubThemeType_SmallText = 12,
+    JubThemeType_LargeText = 20,
+};
 
 class JubPresentation : public JubBlockProcessorInterface {
 public:
-    explicit JubPresentation(JubDictionaryPtr dictionary);
+    static constexpr float DepthSoundingSubscriptRatio = 0.7f;
 
+    explicit JubPresentation(JubDictionaryPtr dictionary);
+    ~JubPresentation() override = default;
+
+    // True for the accepted presentation block ids.
     bool CheckBlockId(JubBlockId blockId) override;
+    // Always true; the table readers' exceptions pass through, leaving the member the block would
+    // have replaced as it was.
     bool ProcessBlock(JubBlockPtr block, Int64 offset, QSharedPointer<JubFileSource> source) override;
 
-    // The ENC attribute acronyms are not read yet: null.
-    JubDictionaryPtr EncAttributeAcronymDictionary() const { return JubDictionaryPtr(); }
-    // Every icon table's identifier and the null identifier of the unnamed theme.
-    QSet<QUuid> GetAllIconTableUuids(JubFileSourcePtr source) const;
-    // Icon index of the table with that identifier, cut out of the table's image; null when
-    // the table, the icon or the image is missing. Cached per table and index.
-    JubQImagePtr GetIconImage(JubFileSourcePtr fileSource, QUuid uuid, Int32 index);
-    // The first theme name, in ascending order, that the request begins or ends with; none
-    // selects the unnamed theme. Re-reads the theme's icon table block and throws "Theme %1 icon
-    // block not found." when the block at its offset is not a texture map.
+    // Themes. The first theme name (in QString order) that the request ends or begins with wins;
+    // none selects the unnamed theme. Throws "Theme %1 color block not found.", "Theme %1 text
+    // definition block not found.", "Theme %1 vector symbol block not found.", the icon table
+    // errors and the readers' errors; on a throw nothing has changed.
     bool SelectTheme(QString themeName, JubFileSourcePtr source);
-    QString currentTheme() const { return m_currentTheme; }
+    // False for an unknown UUID; the null UUID selects the unnamed theme.
+    bool SelectTheme(QUuid uuid, JubFileSourcePtr source);
+    QString currentTheme() const { return m_indexToThemeName.value(m_themeNameIndex); }
+    // The named themes in matching order.
+    QStringList ThemeNames() const;
+    QUuid ThemeIconTableUuid(const QString& themeName) const { return m_themeToUuid.value(themeName); }
+    Int32 themeNameIndex() const { return m_themeNameIndex; }
+    byte themeType() const { return m_themeType; }
+    bool themeSetsTextSize() const { return m_themeType & JubThemeType_Text; }
+    bool isNightTheme() const { return m_themeType & JubThemeType_Night; }
+    bool themeChanged() const { return m_themeChanged; }
+    void resetThemeChanged() { m_themeChanged = false; }
+    void clearCache();
+
+    // Tables. Records by index carry their table's index check; counts are 0 without a table.
+    JubAreaDefinitionStruct GetAreaDefinition(int index) const;
+    JubLineDefinitionStruct GetLineDefinition(int index) const;
+    JubPointDefinitionStruct GetPointDefinition(int index) const;
+    // Throws "Index is out of bounds.".
+    JubTextDefinitionStruct GetTextDefinition(int index) const;
+    int GetAreaDefinitionCount() const { return m_areaDefinitionTable ? m_areaDefinitionTable->Count() : 0; }
+    int GetLineDefinitionCount() const { return m_lineDefinitions ? m_lineDefinitions->Count() : 0; }
+    int GetPointDefinitionCount() const { return m_pointDefinitions ? m_pointDefinitions->Count() : 0; }
+    int GetTextDefinitionCount() const { return m_textDefinitionTable ? m_textDefinitionTable->Count() : 0; }
+    // Null without line definitions.
+    QPenPtr GetPen(int index, float scaleFactor) const;
+    JubColorTablePtr ColorTable() const { return m_colorTable; }
+    JubAreaDefinitionPtr AreaDefinitions() const { return m_areaDefinitionTable; }
+    JubLineDefinitionPtr LineDefinitions() const { return m_lineDefinitions; }
+    JubPointDefinitionPtr PointDefinitions() const { return m_pointDefinitions; }
+    JubTextDefinitionTablePtr TextDefinitionTable() const { return m_textDefinitionTable; }
+    JubVectorOptionsPtr VectorOptions() const { return m_vectorOptions; }
+    JubEncMarinerSettingsPtr EncMarinerSettings() const { return m_encMarinerSettings; }
+    JubEncSvgDefinitionPtr SvgSymbolDefinitions() const { return m_svgSymbolDefinitions; }
+    JubEncSvgDefinitionPtr SvgLinesDefinitions() const { return m_svgLinesDefinitions; }
+    JubEncSvgDefinitionPtr SvgPatternDefinitions() const { return m_svgPatternDefinitions; }
+    JubVectorSymbolTablesPtr VectorSymbolTables() const { return m_vectorSymbolTables; }
+
+    // S-52 colours: 0 for a token the chart does not list (0 is also a colour).
+    int EncColourIndex(const QString& token) const { return m_encColourNameIndex.value(token, 0); }
+    int EncColourCount() const { return (int)m_encColourNameIndex.size(); }
+    // Cosmetic solid pen / solid brush with that alpha; null for a colour the table lacks.
+    QPenPtr GetEncPen(unsigned index) const;
+    QBrushPtr GetEncBrush(unsigned index, byte alpha) const;
+    QColor GetChartBackgroundColor() const;
+    QBrushPtr GetChartBackgroundBrush() const;
+
+    // SVG numbers of vector symbols; the name forms fall back to the ENC definitions (-1 without).
+    UInt32 GetSvgVectorSymbol(int symbolNameIndex) const;
+    int GetSvgVectorSymbol(const QString& name) const;
+    int GetSvgVectorLine(const QString& name) const;
+    int GetSvgVectorPattern(const QString& name) const;
+    QString GetSvgText(unsigned index) const;
+    QByteArray GetSvgBytes(unsigned index) const;
+
+    JubDictionaryPtr Dictionary() const { return m_dictionary; }
+    JubDictionaryPtr SvgDictionary() const { return m_svgDictionary; }
+    JubDictionaryPtr EncObjectDescriptionDictionary() const { return m_encObjectDescriptionDictionary; }
+    JubDictionaryPtr EncObjectAcronymDictionary() const { return m_encObjectAcronymDictionary; }
+    JubDictionaryPtr EncAttributeDescriptionDictionary() const { return m_encAttributeDescriptionDictionary; }
+    JubDictionaryPtr EncAttributeAcronymDictionary() const { return m_encAttributeAcronymDictionary; }
+    JubDictionaryPtr EncAssetLookupDictionary() const { return m_encAssetLookupDictionary; }
+    JubEnumCollectionPtr EncAttributeEnums() const { return m_encAttributeEnums; }
+    JubContourIntervalSetCollectionPtr GetContourIntervals() const { return m_contourIntervals; }
+    JubContourIntervalSetCheckerPtr jubContourIntervalSetChecker() const { return m_contourIntervalChecker; }
+    void SetJubContourIntervalSetChecker(JubContourIntervalSetCheckerPtr checker) {
+        m_contourIntervalChecker = checker;
+    }
+    // -1 without vector options.
+    Int32 GetDepthSoundingTextIndex() const {
+        return m_vectorOptions ? m_vectorOptions->SoundingTextIndex() : -1;
+    }
+    Int32 GetDefaultTextIndex() const { return m_vectorOptions ? m_vectorOptions->DefaultTextIndex() : -1; }
+    bool hasDefaultTextIndex() const { return m_vectorOptions && m_vectorOptions->hasDefaultTextIndex(); }
+    int displayPixelsPerMeter() const { return m_displayPixelsPerMeter; }
+
+    // Icons by table UUID (tables, sheets and icons read on first demand and cached).
+    QSet<QUuid> GetAllIconTableUuids(JubFileSourcePtr source) const;
+    JubIconTablePtr GetIconTable(JubFileSourcePtr source, QUuid uuid);
+    TextureInfoStruct GetIcon(JubFileSourcePtr source, QUuid uuid, int index);
+    int GetIconCount(JubFileSourcePtr source, QUuid uuid);
+    JubQImagePtr GetIconTextureMap(JubFileSourcePtr source, QUuid uuid);
+    JubQImagePtr GetIconImage(JubFileSourcePtr source, QUuid uuid, int index);
+    // The current theme's icon, not cached.
+    JubQImagePtr GetIconImage(int index) const;
+    JubIconTablePtr CurrentIconTable() const { return m_iconTable; }
+    JubQImagePtr CurrentIconTextureMap() const { return m_iconTextureMap; }
+    // Throw "Theme index %1 not found".
+    QUuid getIconTableUuidByThemeNameIndex(JubFileSourcePtr source, int themeNameIndex);
+    JubQImagePtr getIconTextureMapByThemeNameIndex(JubFileSourcePtr source, int themeNameIndex);
+    void createQueryIconTable(JubFileSourcePtr source);
+    void createQueryIconTable(JubFileSourcePtr source, QUuid uuid);
+    QUuid GetQueryIconTableUuid(JubFileSourcePtr source);
+    JubQImagePtr GetQueryIconTextureMap(JubFileSourcePtr source);
+    JubQImagePtr GetQueryIconTextureMap(JubFileSourcePtr source, QUuid uuid);
+
+    // Glyph atlases; blank without text definitions or a font for the style.
+    JubDynamicTextureMapPtr GetTextureMappedCharacters(const QString& characters, int textStyle,
+                                                       double scaleFactor, QPenPtr foreground,
+                                                       QPenPtr outline) const;
+    JubDynamicTextureMapPtr GetTextureMappedDigits(int textStyle, double scaleFactor) const;
+    // A new texture each call.
+    JubSoundingTexturePtr GetSoundingTexture(int textStyle, float scaleFactor, QColor colour) const;
+    // The key of the texture for the style, scale and colour, made and kept on first demand.
+    QUuid GetSoundingTextureUuid(int textStyle, float scaleFactor, QColor colour);
+    QUuid GetHazardSoundingTextureUuid(float scaleFactor);
+    // Null for a key that was not handed out (or was dropped with the caches).
+    JubSoundingTexturePtr GetSoundingTexture(QUuid uuid) const { return m_soundingTextureMap.value(uuid); }
+    // ENC SVG symbol `index` rendered. Untrimmed or with offset: cached by index, scale and flags.
+    JubQImagePtr GetIconImageFromSvg(unsigned index, float scaleFactor, bool trimmed, bool offset);
 
 private:
+    Int32 blockThemeIndex(const JubBlockPtr& block) const;
+    void clearCaches();
+    void rebuildBackgroundBrush();
+    JubBlockPtr themeBlock(const JubFileSourcePtr& source, Int64 offset, JubBlockId id, const char* message,
+                           const QString& name) const;
+    QByteArray svgDocument(unsigned entry) const;
+    int encDefinitionIndex(const JubEncSvgDefinitionPtr& definitions, const QString& name) const;
+    int vectorOrEnc(JubVectorSymbolType kind, const QString& name,
+                    const JubEncSvgDefinitionPtr& definitions) const;
+
     JubDictionaryPtr m_dictionary;
-    QMap<QString, Int64> m_iconTableOffsets;  // theme name -> texture map block
+    JubDictionaryPtr m_svgDictionary;
+    JubDictionaryPtr m_encObjectDescriptionDictionary;
+    JubDictionaryPtr m_encObjectAcronymDictionary;
+    JubDictionaryPtr m_encAttributeDescriptionDictionary;
+    JubDictionaryPtr m_encAttributeAcronymDictionary;
+    JubDictionaryPtr m_encAssetLookupDictionary;
+    JubEnumCollectionPtr m_encAttributeEnums;
+    JubEncSvgDefinitionPtr m_svgSymbolDefinitions, m_svgLinesDefinitions, m_svgPatternDefinitions;
+    Int32 m_themeNameIndex = -1;
+    EncColorPaletteId m_colourPalette = 1;
+    QMap<QString, int> m_themeNameToIndex;
+    QMap<int, QString> m_indexToThemeName;
+    QHash<QString, int> m_encColourNameIndex;
+    QMap<int, Int64> m_vectorSymbolSymbolTableOffsets, m_vectorSymbolPatternTableOffsets,
+        m_vectorSymbolLineTableOffsets;
+    QMap<QString, Int64> m_colorTableOffsets;
+    JubColorTablePtr m_colorTable;
+    JubPointDefinitionPtr m_pointDefinitions;
+    JubLineDefinitionPtr m_lineDefinitions;
+    JubAreaDefinitionPtr m_areaDefinitionTable;
+    JubQImagePtr m_iconTextureMap;
+    QMap<QString, Int64> m_iconTableOffsets;
     QHash<QUuid, Int64> m_uuidToTableOffset;
     QHash<QUuid, QString> m_uuidToTheme;
     QHash<QString, QUuid> m_themeToUuid;
-    QHash<QPair<QUuid, Int32>, JubQImagePtr> m_iconImages;
-    QString m_currentTheme;
+    QHash<QUuid, JubIconTablePtr> m_iconTables;
+    QHash<QUuid, JubQImagePtr> m_textureMaps;
+    QHash<QUuid, QHash<int, JubQImagePtr>> m_iconImages;
+    // Keyed by symbol index, scale and flags, so a symbol asked at another size is rendered anew.
+    QHash<QString, JubQImagePtr> m_svgIconImages;
+    int m_displayPixelsPerMeter = -1;
+    QHash<QString, QUuid> m_soundingTextureUuidMap;
+    QHash<QUuid, JubSoundingTexturePtr> m_soundingTextureMap;
+    JubIconTablePtr m_iconTable, m_queryIconTable;
+    JubVectorOptionsPtr m_vectorOptions;
+    QMap<QString, Int64> m_textDefinitionTableOffsets;
+    JubTextDefinitionTablePtr m_textDefinitionTable;
+    JubEncMarinerSettingsPtr m_encMarinerSettings;
+    JubVectorSymbolTablesPtr m_vectorSymbolTables;
+    JubContourIntervalSetCollectionPtr m_contourIntervals;
+    JubContourIntervalSetCheckerPtr m_contourIntervalChecker;
+    byte m_themeType = JubThemeType_Unknown;
+    bool m_themeChanged = false;
+    QBrushPtr m_chartBackgroundBrush;
+    // Line patterns met before any line definitions, attached when these arrive.
+    JubLinePatternInterfacePtr m_pendingLinePatterns;
 };
 typedef QSharedPointer<JubPresentation> JubPresentationPtr;
 

@@ -2,6 +2,7 @@
 // Shared pointers of the Qt drawing objects the engine hands out.
 
 #include <QtCore/QSharedPointer>
+#include <QtGui/QBrush>
 #include <QtGui/QFont>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QImage>
@@ -13,6 +14,7 @@ namespace JubLib {
 
 typedef QSharedPointer<QFont> QFontPtr;
 typedef QSharedPointer<QPen> QPenPtr;
+typedef QSharedPointer<QBrush> QBrushPtr;
 typedef QSharedPointer<QFontMetrics> QFontMetricsPtr;
 typedef QSharedPointer<QImage> JubQImagePtr;
 
