@@ -325,8 +325,24 @@ U32 T_N_HISTORY_u32LastTotalUpdateColumns(void) {
     return s_u32LastTotalUpdateColumns;
 }
 
+namespace {
+void totalScreenUpdate(SONAR_WINDOW* pSonarWindow, U32 u32ScreenHeight, U32 u32Width,
+                       POST_PROCESS_MODE BottomView, BOOLEAN bBottomLockZoom);
+}  // namespace
+
 void vTotalScreenUpdate(SONAR_WINDOW* pSonarWindow, U32 u32ScreenHeight, U32 u32Width,
                         POST_PROCESS_MODE BottomView, BOOLEAN bBottomLockZoom) {
+    // The rebuild reads the shared layout (beams, heights, the composed picture's window) that the
+    // history task lays out again on a settings change: mutex 28 first, then the ring and store
+    // locks, in the order the column intake takes them.
+    L_MUTEX_LockWait(RES_S_INFO);
+    totalScreenUpdate(pSonarWindow, u32ScreenHeight, u32Width, BottomView, bBottomLockZoom);
+    L_MUTEX_Unlock(RES_S_INFO);
+}
+
+namespace {
+void totalScreenUpdate(SONAR_WINDOW* pSonarWindow, U32 u32ScreenHeight, U32 u32Width,
+                       POST_PROCESS_MODE BottomView, BOOLEAN bBottomLockZoom) {
     s_u32LastTotalUpdateColumns = 0;
     if (!pSonarWindow || pSonarWindow->Beam >= HISTORY_BEAMS || !pSonarWindow->ScreenHistory.pBmp) return;
     HISTORY_STATE& h = g_sHistory;
@@ -503,3 +519,4 @@ void vTotalScreenUpdate(SONAR_WINDOW* pSonarWindow, U32 u32ScreenHeight, U32 u32
         s_u32LastTotalUpdateColumns = col + 1;
     }
 }
+}  // namespace

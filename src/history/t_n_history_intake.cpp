@@ -229,21 +229,20 @@ void T_N_HISTORY_vAddColumns(U32 u32NumColumns, BEAM Beam, U8) {
         T_N_PROCESS_vClearAllAccumulators();
         return;
     }
+    // The windows, their beams and ranges are laid out again on a view or settings change by the
+    // history and view tasks under mutex 28; the columns go in under it too, so that a step never
+    // meets a half-built layout. Taken before the stores and rings (27, 4), as the renderers do.
+    L_MUTEX_LockWait(RES_S_INFO);
     for (U32 i = 0; i < u32NumColumns; i++) columnStep(Beam);
     vProcessTemperature();
     SONAR_WINDOW& w0 = h.SonarViewInfo.Window[0];
     const LAYER_ID view = h.CurrentView;
     if (!w0.bManualDepthRange) {
-        L_MUTEX_LockWait(RES_S_INFO);
         vAutoSelectLowerDepthRange();
         vCalculateDisplayedDepthRanges(0);
         if ((int)view == 33 || (int)view == 74) vSetSplitSonarRange();
-        L_MUTEX_Unlock(RES_S_INFO);
     }
-    if ((int)view == 32 || (int)view == 69 || (int)view == 72) {
-        L_MUTEX_LockWait(RES_S_INFO);
-        vSetupZoomRange(0, 0);
-        L_MUTEX_Unlock(RES_S_INFO);
-    }
+    if ((int)view == 32 || (int)view == 69 || (int)view == 72) vSetupZoomRange(0, 0);
+    L_MUTEX_Unlock(RES_S_INFO);
     if (isSonarView(view)) L_SEMA_Signal(SEMA_VIEW_UPDATE);
 }

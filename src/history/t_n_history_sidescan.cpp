@@ -243,10 +243,14 @@ void T_N_HISTORY_vDrawVerticalScrollView(BITMAP* pBitmap, WINDOW_SPECIFICATION_P
         vCopyHistoryToBitmapGeneric(pBitmap, &win[i], &deep[i], &shallow[i], DRAW_HISTORY_ONLY_OLDEST_STRIP);
         L_MUTEX_Unlock(win[i].ScreenHistory.Resource);
     }
-    for (U32 i = 0; i < 2; i++)
-        if (shown[i])
-            vCopyHistoryToBitmapGeneric(pBitmap, &win[i], &deep[i], &shallow[i],
-                                        DRAW_HISTORY_EXCEPT_OLDEST_STRIP);
+    for (U32 i = 0; i < 2; i++) {
+        if (!shown[i]) continue;
+        // The history task reshapes and clears the rings on a settings change.
+        L_MUTEX_LockWait(win[i].ScreenHistory.Resource);
+        vCopyHistoryToBitmapGeneric(pBitmap, &win[i], &deep[i], &shallow[i],
+                                    DRAW_HISTORY_EXCEPT_OLDEST_STRIP);
+        L_MUTEX_Unlock(win[i].ScreenHistory.Resource);
+    }
     if (pescal)
         for (U32 i = 0; i < 2; i++)
             if (shown[i] && win[i].Beam < STORED_BEAMS)

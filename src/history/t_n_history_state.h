@@ -158,24 +158,24 @@ struct HISTORY_STATE {
     FULL_SCREEN_TSU TSUStore[STORED_BEAMS];
     BITMAP aHistoryBitmap[SONAR_WINDOWS];
     BOOLEAN gbSonarWindowsSetup;
-    LAYER_ID CurrentView;
-    std::atomic<COLOR> BackGroundColor;  // read by the view task while the history task sets palettes
+    std::atomic<LAYER_ID> CurrentView;    // read by the renderers on the view task outside mutex 28
+    std::atomic<COLOR> BackGroundColor;   // read by the view task while the history task sets palettes
     std::atomic<COLOR> BackGroundColor2;  // the view task also installs imaging palettes
 
     // settings copies of the history task
-    BEAM beamSelect;              // "SSSV" or the chirp type's beam
-    U32 db_u32SideBeamView;       // "SSWV"
-    U32 db_u32SideBeamViewUpper;  // "SSWU"
-    U32 db_u32SideBeamViewLower;  // "SSWL"
-    DATA_BOXES_OPTION eDataBoxOption;
-    BOOLEAN bVKDataBoxColumn;  // "VKRO"
+    BEAM beamSelect;                                // "SSSV" or the chirp type's beam
+    U32 db_u32SideBeamView;                         // "SSWV"
+    U32 db_u32SideBeamViewUpper;                    // "SSWU"
+    U32 db_u32SideBeamViewLower;                    // "SSWL"
+    std::atomic<DATA_BOXES_OPTION> eDataBoxOption;  // read by the renderers as well
+    BOOLEAN bVKDataBoxColumn;                       // "VKRO"
     BOOLEAN bAnyDataBoxOn;
     BOOLEAN bFlasherICEOn;
     BOOLEAN bSelectTvgView;               // "STVG"
     std::atomic<BOOLEAN> bReverseScroll;  // playback scrolls backwards (t_n_history_playback)
     BOOLEAN bDrawDepthLine;
     BOOLEAN bSonarDoNotDisplayScale;
-    BOOLEAN bTerrainMode;
+    std::atomic<BOOLEAN> bTerrainMode;  // read by the renderers
     U32 u32SideScanColor, u32SideScanGamma, u32SideScanSensitivity, u32SideScanContrast;
     U32 u32WKColor, u32WKGammaCorrection, u32WKSensitivity, u32WKContrast;
     FOURCHARID fcidSideScanFrequency, fcidWKFrequency;

@@ -6,6 +6,7 @@
 #include <linux/input.h>
 #include <pthread.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -87,26 +88,34 @@ void* DD_KEYBOARD_vThread(void*) {
     pthread_detach(pthread_self());
     show_linux_priority("key thread");
     const std::string path = DD_PATH_sDevicePath(devname);
-    int fd;
-    do {
-        fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        log_me("%s: %s", path.c_str(), strerror(errno));
-        s_bReading = false;
-        return nullptr;
-    }
-    struct input_event ev;
-    while (readRecord(fd, &ev)) {
-        if (ev.type != EV_KEY || (ev.value != 0 && ev.value != 1)) continue;
-        for (U32 i = 0; i < DKEY_NUM_KEYS; i++) {
-            if (dev_key_codes[i] == ev.code) setKey(i, (BOOLEAN)ev.value);
+    for (;;) {
+        int fd;
+        do {
+            fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        } while (fd < 0 && errno == EINTR);
+        if (fd < 0) {
+            log_me("%s: %s", path.c_str(), strerror(errno));
+            s_bReading = false;
+            return nullptr;
         }
+        struct stat st;
+        const bool fifo = fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode);
+        struct input_event ev;
+        while (readRecord(fd, &ev)) {
+            if (ev.type != EV_KEY || (ev.value != 0 && ev.value != 1)) continue;
+            for (U32 i = 0; i < DKEY_NUM_KEYS; i++) {
+                if (dev_key_codes[i] == ev.code) setKey(i, (BOOLEAN)ev.value);
+            }
+        }
+        log_me("%s closed", path.c_str());
+        close(fd);
+        if (!fifo) break;
+        // The PC's key device is a FIFO whose writer went away: what it held is let go, and the
+        // next writer is read (the open waits for it).
+        for (U32 i = 0; i < DKEY_NUM_KEYS; i++) setKey(i, FALSE);
     }
-    log_me("%s closed", path.c_str());
     // Gone before the device is let go: a later start opens it again.
     s_bReading = false;
-    close(fd);
     return nullptr;
 }
 

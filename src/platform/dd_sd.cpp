@@ -29,8 +29,9 @@ struct SD_STATUS {
     char cFullName[12];
     char dir_name[256];
     int nLogicalID;
-    CARD_PRESENT eCardPresent;
-    BOOLEAN bReadOnly;
+    // Written by the card task, read by any task.
+    std::atomic<CARD_PRESENT> eCardPresent;
+    std::atomic<BOOLEAN> bReadOnly;
     BOOLEAN bStandIn;  // found as a folder, not through sysfs
 };
 
@@ -210,7 +211,11 @@ void DD_SD_vInit(void) {
     }
     for (U8 slot = 0; slot < DD_SD_SLOTS; slot++) {
         SD_STATUS* s = &s_sSDStatus[slot];
-        memset(s, 0, sizeof *s);
+        memset(s->cDeviceName, 0, sizeof s->cDeviceName);
+        memset(s->cFullName, 0, sizeof s->cFullName);
+        memset(s->dir_name, 0, sizeof s->dir_name);
+        s->nLogicalID = 0;
+        s->bStandIn = FALSE;
         snprintf(s->cDeviceName, sizeof s->cDeviceName, "mmc%1d", slot == 0 ? 0 : 2);
         s->eCardPresent = NO_CARD_PRESENT;
         s->bReadOnly = TRUE;
@@ -317,7 +322,7 @@ void DD_SD_vUmount(U8 slot) {
 
 CARD_PRESENT DD_SD_eReadCardType(U8 slot) {
     SD_STATUS* s = slotOf(slot);
-    return s ? s->eCardPresent : NO_CARD_PRESENT;
+    return s ? s->eCardPresent.load() : NO_CARD_PRESENT;
 }
 
 void DD_SD_vWriteProtect(U8) {}

@@ -182,6 +182,16 @@ bool failed(const char* what) {
     return false;
 }
 
+// Renames a damaged entry to its NVR_DAMAGED_SUFFIX name; earlier damaged copies are kept as well.
+bool setAside(const std::string& path) {
+    std::string aside = path + NVR_DAMAGED_SUFFIX;
+    for (int n = 2; exists(aside) && n <= 9; n++) aside = path + NVR_DAMAGED_SUFFIX + "." + std::to_string(n);
+    if (exists(aside) || rename(path.c_str(), aside.c_str()) != 0)
+        return failed(("setting aside " + path).c_str());
+    log_me("NVRAM - damaged %s kept as %s", path.c_str(), aside.c_str());
+    return true;
+}
+
 void closeBatch(bool bUnlink) {
     if (s_fdNewEntries >= 0) close(s_fdNewEntries);
     if (s_fdNewStatbit >= 0) close(s_fdNewStatbit);
@@ -401,6 +411,9 @@ NVR_STATE H_NVRAM_eInit(void) {
     makeDirectories();
     struct stat st;
     if (stat(L_UTILS_cpGetPathnamePtr(), &st) != 0 || !S_ISDIR(st.st_mode)) return STATE_HARDWARE_FAILURE;
+    // Anything but a plain file under the marker's name would refuse every commit for good.
+    if (lstat(pathOf(kCommitMarker).c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        setAside(pathOf(kCommitMarker));
     recover();
     if (stat(pathOf(nfFCID_STATBIT).c_str(), &st) != 0 || st.st_size == 0) return STATE_VIRGIN;
     return STATE_ACTIVE;
@@ -438,16 +451,7 @@ BOOLEAN H_NVRAM_bSetAsideStore(void) {
     bool ok = true;
     for (const std::string& path : {pathOf(nfFCID_ENTRIES), pathOf(nfFCID_STATBIT), newPathOf(nfFCID_ENTRIES),
                                     newPathOf(nfFCID_STATBIT), pathOf(kCommitMarker)}) {
-        if (!exists(path)) continue;
-        // Earlier damaged copies are kept as well.
-        std::string aside = path + NVR_DAMAGED_SUFFIX;
-        for (int n = 2; exists(aside) && n <= 9; n++)
-            aside = path + NVR_DAMAGED_SUFFIX + "." + std::to_string(n);
-        if (exists(aside) || rename(path.c_str(), aside.c_str()) != 0) {
-            ok = failed(("setting aside " + path).c_str());
-            continue;
-        }
-        log_me("NVRAM - damaged %s kept as %s", path.c_str(), aside.c_str());
+        if (exists(path) && !setAside(path)) ok = false;
     }
     fsyncDataDir();
     memset(s_au8Entries, 0, sizeof s_au8Entries);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -48,6 +49,15 @@ static_assert(sizeof task_disabled / sizeof task_disabled[0] == kRecords, "one f
 constexpr size_t kStackExtra = 16384;
 
 TASK_INFO* s_tasks = nullptr;
+
+// A task's priority is changed by other tasks (the view refresh raises and lowers the view task's)
+// while the task's own thread or a starter reads it.
+std::mutex s_priorityLock;
+
+PRIORITY priorityOf(const TASK_INFO* rec) {
+    std::lock_guard<std::mutex> lock(s_priorityLock);
+    return rec->TaskParam.TParamPriority;
+}
 // Held for a whole start: the creator's wait below releases KickOffMutex, and a second start
 // slipping in there would reset the handshake flag and take the only wake-up.
 pthread_mutex_t StartMutex = PTHREAD_MUTEX_INITIALIZER;
@@ -132,7 +142,7 @@ void* TASK_KickOff(void* arg) {
     rec->activ_time = L_CLOCK_qwGetTimeInMicros();
     rec->active_count++;
     pthread_detach(pthread_self());
-    applyScheduling(pthread_self(), rec->TaskParam.TParamPriority);
+    applyScheduling(pthread_self(), priorityOf(rec));
 
     pthread_mutex_lock(&KickOffMutex);
     s_bKickedOff = TRUE;
@@ -278,7 +288,7 @@ S32 L_TASK_Start(TASK task) {
     pthread_attr_init(&attr);
     struct sched_param sp;
     memset(&sp, 0, sizeof sp);
-    sp.sched_priority = rec->TaskParam.TParamPriority;
+    sp.sched_priority = priorityOf(rec);
     if (pthread_attr_setstack(&attr, rec->TaskStackPtr, rec->TaskStackSize) != 0 ||
         pthread_attr_setschedpolicy(&attr, sp.sched_priority ? SCHED_FIFO : SCHED_OTHER) != 0 ||
         pthread_attr_setschedparam(&attr, &sp) != 0) {
@@ -414,13 +424,15 @@ S32 L_TASK_WaitConditionalTimed(TASK task, const struct timespec* deadline) {
 S32 L_TASK_GetPriority(TASK task) {
     task = resolve(task);
     if (!validTask(task)) return -lsTASK_INVALID;
-    return 100 - recordOf(task)->TaskParam.TParamPriority;
+    return 100 - priorityOf(recordOf(task));
 }
 
 S32 L_TASK_SetPriority(TASK task, PRIORITY priority) {
     task = resolve(task);
     if (!validTask(task)) return -lsTASK_INVALID;
     TASK_INFO* rec = recordOf(task);
+    // Held across the system call so that two setters leave the record and the thread agreeing.
+    std::lock_guard<std::mutex> lock(s_priorityLock);
     if (priority != 0) rec->TaskParam.TParamPriority = (PRIORITY)mapPriority(priority);
     pthread_t thread = rec->ThreadID.load();
     if (thread) {

@@ -97,6 +97,9 @@ void loadStoredKeys() {
     for (U32 i = 0; H_NVRAM_bReadSEntry(i, &e) && e.id != NVR_NO_KEY; i++) loadIntoDatabase(e);
 }
 
+// The store could not be written at the start; saves set it up first.
+bool s_bStoreUnwritable = false;
+
 void writeNewVersion() {
     writeSlot(FCC("NVER"), DB_dbFromU32(NVR_VERSION));
     H_NVRAM_vFlashWriteBack();
@@ -197,13 +200,27 @@ void T_NVRAM_vInitHardware(void) {
     }
     H_NVRAM_eInit();
     writeNewVersion();
-    // Not even a new store can be written.
-    if (!H_NVRAM_bReadUnitHeaderEntry(0, &e)) ERROR_FATAL("NVRAM - no NVR version number");
+    // Not even a new store can be written (a read-only or full data folder): the unit runs on its
+    // defaults, and every save tries again.
+    if (!H_NVRAM_bReadUnitHeaderEntry(0, &e)) {
+        log_me("NVRAM - settings cannot be saved: the store cannot be written");
+        s_bStoreUnwritable = true;
+    }
 }
 
 BOOLEAN T_NVRAM_vHandleDataSave(void) {
     U32 state;
     if (!H_DATABASE_bFetchU32(FCC("CCST"), &state)) return TRUE;
+    if (s_bStoreUnwritable) {
+        NVR_ENTRY e;
+        writeNewVersion();
+        if (!H_NVRAM_bReadUnitHeaderEntry(0, &e)) {
+            log_me("NVRAM - settings save failed");
+            return FALSE;
+        }
+        log_me("NVRAM - the store can be written again");
+        s_bStoreUnwritable = false;
+    }
     bool bRestricted = state == kStatePointOfSale || state == kStateBurnIn;
     // A failed write fails every later one too (the same two files): the pass stops there.
     bool bWritten = true;

@@ -1,6 +1,8 @@
 #include "storage/standin_review.h"
 
 #include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -8,19 +10,25 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "graphics/g_bmp.h"
 #include "graphics/g_color.h"
 #include "graphics/g_png.h"
+#include "menu/t_messagebox.h"
 #include "platform/dd_path.h"
+#include "platform/dd_sd.h"
 #include "runtime/error.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
+#include "runtime/l_log.h"
 #include "runtime/l_mbox.h"
 #include "runtime/l_sema.h"
 #include "runtime/lsvc_objects.h"
+#include "runtime/model.h"
 #include "storage/standin_card.h"
 #include "texts/u_text_view.h"
 #include "view/t_view.h"
@@ -55,15 +63,45 @@ bool endsWithDat(const char* name) {
     return n > 4 && strcasecmp(name + n - 4, ".DAT") == 0;
 }
 
+// Card contents are outside input: only a regular file is read, and opening never waits (a FIFO
+// or a device named like a snapshot would block the task for good). -1 for anything else.
+int openRegularAt(int dirFd, const char* name) {
+    const int fd = openat(dirFd, name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Up to max bytes of a regular file; false when it is not one or cannot be read.
+bool readRegular(const std::string& devicePath, std::vector<U8>& out, size_t max) {
+    const int fd = openRegularAt(AT_FDCWD, devicePath.c_str());
+    if (fd < 0) return false;
+    out.resize(max);
+    size_t got = 0;
+    while (got < max) {
+        const ssize_t n = read(fd, out.data() + got, max - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += (size_t)n;
+    }
+    close(fd);
+    out.resize(got);
+    return true;
+}
+
 // Waypoint validity and time from the first bytes of a thumbnail or recording summary file.
-void readWaypointTime(ENTRY& e) {
+void readWaypointTime(int dirFd, ENTRY& e) {
     U8 head[32];
-    FILE* f = fopen(device(e.path).c_str(), "rb");
     e.valid = false;
     e.time = 0;
-    if (!f) return;
-    const size_t n = fread(head, 1, sizeof head, f);
-    fclose(f);
+    const int fd = openRegularAt(dirFd, e.file.c_str());
+    if (fd < 0) return;
+    const ssize_t n = read(fd, head, sizeof head);
+    close(fd);
     if (e.type == THUMBNAIL_RECORDING_TYPE) {
         if (n >= 24 && head[3]) e.valid = true, e.time = be32(head + 20);
     } else if (n >= 12 && head[1]) {
@@ -71,30 +109,39 @@ void readWaypointTime(ENTRY& e) {
     }
 }
 
-// Rebuilt at every look-up: the stand-in keeps no list that could go stale.
+// The entries of one card folder. A folder that is a link is not followed: nothing the browser
+// shows or deletes may lie outside the card.
+void scanFolder(const std::string& unitFolder, std::vector<ENTRY>& list) {
+    const int dirFd = open(device(unitFolder).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dirFd < 0) return;
+    DIR* d = fdopendir(dirFd);
+    if (!d) {
+        close(dirFd);
+        return;
+    }
+    while (dirent* de = readdir(d)) {
+        if (!endsWithDat(de->d_name)) continue;
+        struct stat st;
+        if (fstatat(dirFd, de->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+        ENTRY e;
+        e.file = de->d_name;
+        e.path = unitFolder + "/" + de->d_name;
+        if (e.path.size() >= THUMBNAIL_NAME_SIZE) continue;
+        e.type =
+            (de->d_name[0] == 'R' || de->d_name[0] == 'r') ? THUMBNAIL_RECORDING_TYPE : THUMBNAIL_IMAGE_TYPE;
+        readWaypointTime(dirFd, e);
+        list.push_back(e);
+    }
+    closedir(d);
+}
+
 std::vector<ENTRY> buildList() {
     std::vector<ENTRY> list;
     for (int slot = 0; slot < 2; slot++) {
         char mount[24];
         snprintf(mount, sizeof mount, "/mnt/mmc%d", slot);
         if (!isDirectory(device(mount))) continue;
-        for (const char* folder : kFolders) {
-            const std::string unitFolder = std::string(mount) + "/" + folder;
-            DIR* d = opendir(device(unitFolder).c_str());
-            if (!d) continue;
-            while (dirent* de = readdir(d)) {
-                if (!endsWithDat(de->d_name)) continue;
-                ENTRY e;
-                e.file = de->d_name;
-                e.path = unitFolder + "/" + de->d_name;
-                if (e.path.size() >= THUMBNAIL_NAME_SIZE) continue;
-                e.type = (de->d_name[0] == 'R' || de->d_name[0] == 'r') ? THUMBNAIL_RECORDING_TYPE
-                                                                        : THUMBNAIL_IMAGE_TYPE;
-                readWaypointTime(e);
-                list.push_back(e);
-            }
-            closedir(d);
-        }
+        for (const char* folder : kFolders) scanFolder(std::string(mount) + "/" + folder, list);
     }
     std::stable_sort(list.begin(), list.end(), [](const ENTRY& a, const ENTRY& b) {
         if (a.valid != b.valid) return a.valid;
@@ -104,6 +151,11 @@ std::vector<ENTRY> buildList() {
     });
     return list;
 }
+
+// The thumbnail list, kept between look-ups (the view task asks several times a frame) and built
+// again by the card task when a card comes or goes and after it saves or deletes.
+std::mutex s_listLock;
+std::vector<ENTRY> s_list;
 
 THUMBNAIL_TYPE give(const std::vector<ENTRY>& list, size_t i, char* name, U32* pos) {
     if (name) snprintf(name, THUMBNAIL_NAME_SIZE, "%s", list[i].path.c_str());
@@ -122,7 +174,8 @@ bool imagesOnly(const ENTRY& e) {
 }
 
 THUMBNAIL_TYPE findEnd(bool last, bool images, char* name, U32* pos) {
-    const std::vector<ENTRY> list = buildList();
+    std::lock_guard<std::mutex> lock(s_listLock);
+    const std::vector<ENTRY>& list = s_list;
     if (last) {
         for (size_t i = list.size(); i-- > 0;)
             if (!images || imagesOnly(list[i])) return give(list, i, name, pos);
@@ -134,7 +187,8 @@ THUMBNAIL_TYPE findEnd(bool last, bool images, char* name, U32* pos) {
 }
 
 THUMBNAIL_TYPE findStep(const char* current, int step, bool images, char* name, U32* pos) {
-    const std::vector<ENTRY> list = buildList();
+    std::lock_guard<std::mutex> lock(s_listLock);
+    const std::vector<ENTRY>& list = s_list;
     for (size_t i = 0; i < list.size(); i++) {
         if (list[i].path != current) continue;
         for (long j = (long)i + step; j >= 0 && j < (long)list.size(); j += step)
@@ -167,12 +221,7 @@ void readWaypoint(const U8* p, WAYPOINT_V2* w) {
 }
 
 bool readWhole(const std::string& unitPath, std::vector<U8>& out, size_t expected) {
-    FILE* f = fopen(device(unitPath).c_str(), "rb");
-    if (!f) return false;
-    out.resize(expected + 1);
-    const size_t n = fread(out.data(), 1, expected + 1, f);
-    fclose(f);
-    return n == expected;
+    return readRegular(device(unitPath), out, expected + 1) && out.size() == expected;
 }
 
 void loadThumbnail(MSG_LOAD_THUMBNAIL* m) {
@@ -226,25 +275,40 @@ std::string withoutExtension(const std::string& path) {
 
 void deleteEntry(const ENTRY& e) {
     const std::string base = withoutExtension(e.path);
+    // unlink removes a link itself, never what it points to.
     unlink(device(e.path).c_str());
     if (e.type == THUMBNAIL_IMAGE_TYPE) {
         unlink(device(base + ".PNG").c_str());
         return;
     }
-    // A recording's beam files live in the folder named after it.
+    // A recording's beam files live in the folder named after it; a link in its place is removed,
+    // not followed, and so are links inside it.
     const std::string folder = device(base);
-    if (DIR* d = opendir(folder.c_str())) {
+    struct stat st;
+    if (lstat(folder.c_str(), &st) != 0) return;
+    if (!S_ISDIR(st.st_mode)) {
+        unlink(folder.c_str());
+        return;
+    }
+    const int dirFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dirFd < 0) return;
+    if (DIR* d = fdopendir(dirFd)) {
         while (dirent* de = readdir(d)) {
-            if (de->d_name[0] == '.') continue;
-            unlink((folder + "/" + de->d_name).c_str());
+            if (strcmp(de->d_name, ".") == 0 || strcmp(de->d_name, "..") == 0) continue;
+            struct stat inner;
+            if (fstatat(dirFd, de->d_name, &inner, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(inner.st_mode))
+                unlinkat(dirFd, de->d_name, 0);
         }
         closedir(d);
-        rmdir(folder.c_str());
+    } else {
+        close(dirFd);
     }
+    rmdir(folder.c_str());
 }
 
 void deleteImage(MSG_DELETE_IMAGE* m) {
     m->FileName[sizeof m->FileName - 1] = '\0';
+    // From a fresh scan: what is deleted is what the card holds now.
     const std::vector<ENTRY> list = buildList();
     const bool allImages = strcmp(m->FileName, "all images") == 0;
     const bool allRecordings = strcmp(m->FileName, "all recordings") == 0;
@@ -254,87 +318,190 @@ void deleteImage(MSG_DELETE_IMAGE* m) {
             (!allImages && !allRecordings && e.path == m->FileName))
             deleteEntry(e);
     }
+    T_MMC_vRescanThumbnails();
     if (allImages || allRecordings)
         T_VIEW_vDeleteAllComplete();
     else
         T_VIEW_vDeleteComplete();
 }
 
-// The first card slot that is mounted, or -1.
+// The first card slot holding a mounted card that takes writing, or -1.
 int writableSlot() {
-    for (int slot = 0; slot < 2; slot++) {
-        char mount[24];
-        snprintf(mount, sizeof mount, "/mnt/mmc%d", slot);
-        if (isDirectory(device(mount))) return slot;
+    for (U8 slot = 0; slot < DD_SD_SLOTS; slot++) {
+        const CARD_PRESENT c = DD_SD_eReadCardType(slot);
+        if ((c == SD_CARD_PRESENT || c == MMC_CARD_PRESENT || c == HCSD_CARD_PRESENT) &&
+            DD_SD_bIsHardwareWriteEnabled(slot))
+            return slot;
     }
     return -1;
 }
 
-void saveSnapshot(MSG_GET_SCREEN_DUMP* m) {
-    const BITMAP* b = m->pBitmap;
+// The thumbnail file of a screen: 200 x 120 pixels, every fourth, the first stored row drawn lowest.
+std::vector<U8> thumbnailFile(const BITMAP* b) {
+    std::vector<U8> file(THUMBNAIL_FILE_SIZE, 0);
+    file[0] = 1;
+    const U16* px = reinterpret_cast<const U16*>(b->pBuffer);
+    const U32 pitch = b->__u32PixelWidthOfBuffer;
+    const U32 rows = (U32)b->pixels_high;
+    for (U32 ty = 0; ty < THUMBNAIL_HEIGHT; ty++) {
+        const U32 logicalY = ty * 4;
+        if (logicalY >= rows) break;
+        const U16* row = px + (size_t)(rows - 1 - logicalY) * pitch;
+        for (U32 tx = 0; tx < THUMBNAIL_WIDTH && tx * 4 < (U32)b->pixels_wide; tx++) {
+            const U16 c = row[tx * 4];
+            U8* out = &file[32 + 2 * (ty * THUMBNAIL_WIDTH + tx)];
+            out[0] = (U8)(c >> 8);
+            out[1] = (U8)c;
+        }
+    }
+    return file;
+}
+
+bool writeFile(const std::string& devicePath, const std::vector<U8>& data) {
+    const int fd = open(devicePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += (size_t)n;
+    }
+    const bool ok = done == data.size() && fsync(fd) == 0;
+    return close(fd) == 0 && ok;
+}
+
+// Both files go under temporary names first and are renamed when whole, the thumbnail (what the
+// list shows) last: a full or failing card leaves nothing behind and "SFID" is not advanced.
+bool saveSnapshotFiles(const BITMAP* b) {
     const int slot = writableSlot();
-    if (b && slot >= 0) {
-        char folder[32];
-        snprintf(folder, sizeof folder, "/mnt/mmc%d/SNAPSHOT", slot);
-        mkdir(device(folder).c_str(), 0777);
-        U32 last = 0;
-        H_DATABASE_bFetchU32(FCC("SFID"), &last);
-        U32 number = 0;
-        for (U32 k = 1; k <= 99999 && number == 0; k++) {
-            const U32 candidate = (last + k - 1) % 99999 + 1;
-            char name[64];
-            snprintf(name, sizeof name, "%s/S%05u.DAT", folder, (unsigned)candidate);
-            if (access(device(name).c_str(), F_OK) != 0) number = candidate;
-        }
-        if (number != 0) {
-            char base[64];
-            snprintf(base, sizeof base, "%s/S%05u", folder, (unsigned)number);
-            G_PNG_bWriteBitmap(device(std::string(base) + ".PNG").c_str(), b);
-            std::vector<U8> file(THUMBNAIL_FILE_SIZE, 0);
-            file[0] = 1;
-            const U16* px = reinterpret_cast<const U16*>(b->pBuffer);
-            const U32 pitch = b->__u32PixelWidthOfBuffer;
-            const U32 rows = (U32)b->pixels_high;
-            for (U32 ty = 0; ty < THUMBNAIL_HEIGHT; ty++) {
-                // The first stored row is drawn lowest: it comes from the bottom of the screen.
-                const U32 logicalY = ty * 4;
-                if (logicalY >= rows) break;
-                const U16* row = px + (size_t)(rows - 1 - logicalY) * pitch;
-                for (U32 tx = 0; tx < THUMBNAIL_WIDTH && tx * 4 < (U32)b->pixels_wide; tx++) {
-                    const U16 c = row[tx * 4];
-                    U8* out = &file[32 + 2 * (ty * THUMBNAIL_WIDTH + tx)];
-                    out[0] = (U8)(c >> 8);
-                    out[1] = (U8)c;
-                }
-            }
-            if (FILE* f = fopen(device(std::string(base) + ".DAT").c_str(), "wb")) {
-                fwrite(file.data(), 1, file.size(), f);
-                fclose(f);
-            }
-            H_DATABASE_bUpdateValueU32(FCC("SFID"), number, P_NORMAL);
-        }
+    if (!b || slot < 0) {
+        log_me("snapshot not saved: no writable card");
+        return false;
+    }
+    char folder[32];
+    snprintf(folder, sizeof folder, "/mnt/mmc%d/SNAPSHOT", slot);
+    if (mkdir(device(folder).c_str(), 0777) != 0 && errno != EEXIST) {
+        log_me("snapshot not saved: %s: %s", folder, strerror(errno));
+        return false;
+    }
+    U32 last = 0;
+    H_DATABASE_bFetchU32(FCC("SFID"), &last);
+    U32 number = 0;
+    for (U32 k = 1; k <= 99999 && number == 0; k++) {
+        const U32 candidate = (last + k - 1) % 99999 + 1;
+        char name[64];
+        snprintf(name, sizeof name, "%s/S%05u.DAT", folder, (unsigned)candidate);
+        struct stat st;
+        if (lstat(device(name).c_str(), &st) != 0 && errno == ENOENT) number = candidate;
+    }
+    if (number == 0) {
+        log_me("snapshot not saved: no free number");
+        return false;
+    }
+    char base[64];
+    snprintf(base, sizeof base, "%s/S%05u", folder, (unsigned)number);
+    const std::string picture = device(std::string(base) + ".PNG"),
+                      thumb = device(std::string(base) + ".DAT");
+    const std::string pictureTemp = device(std::string(base) + ".PTM"),
+                      thumbTemp = device(std::string(base) + ".TTM");
+    const bool ok = G_PNG_bWriteBitmap(pictureTemp.c_str(), b) && writeFile(thumbTemp, thumbnailFile(b)) &&
+                    rename(pictureTemp.c_str(), picture.c_str()) == 0 &&
+                    rename(thumbTemp.c_str(), thumb.c_str()) == 0;
+    if (!ok) {
+        log_me("snapshot not saved: %s: %s", base, strerror(errno));
+        unlink(pictureTemp.c_str());
+        unlink(thumbTemp.c_str());
+        // The picture alone is no snapshot: the list shows the thumbnail.
+        struct stat st;
+        if (lstat(thumb.c_str(), &st) != 0) unlink(picture.c_str());
+        return false;
+    }
+    H_DATABASE_bUpdateValueU32(FCC("SFID"), number, P_NORMAL);
+    return true;
+}
+
+void saveSnapshot(MSG_GET_SCREEN_DUMP* m) {
+    const bool saved = saveSnapshotFiles(m->pBitmap);
+    if (saved) {
+        T_MMC_vRescanThumbnails();
+        L_SEMA_Signal(SEMA_KEYCLICK_GOOD);
+    } else {
+        L_SEMA_Signal(SEMA_KEYCLICK_BAD);
+        T_MESSAGEBOX_vSetupInfoMessage(Snapshot_Not_Saved[nCurrentLanguage()], 3);
     }
     L_SEMA_Signal(SEMA_VIEW_UPDATE);
     L_SEMA_Signal(SEMA_VIEW_RELEASE_BITMAP);
-    T_VIEW_vSnapshotSaveComplete();
+    // Capturing is allowed again either way; only a saved snapshot is jumped to.
+    if (saved)
+        T_VIEW_vSnapshotSaveComplete();
+    else
+        T_VIEW_vSnapshotSaveFailed();
 }
 
+// A load runs under this lock, and a page's cancellation takes it, so that a page given back is
+// never written afterwards: requests for it up to the noted number are dropped.
+std::mutex s_loadLock;
+std::map<const BITMAP*, U32> s_cancelledUpTo;
+
+constexpr size_t kMaxPictureFile = 16u << 20;
+
 void loadBitmap(MSG_LOAD_BITMAP* m) {
-    const bool stale = m->pu32LatestRequestID && m->pu32LatestRequestID->load() != m->u32RequestID;
-    if (!stale && m->pBitmap && m->pFileName) {
-        BITMAP* b = m->pBitmap;
-        G_BMP_vSet(b, gCOLOR_pcolColorTable[34]);
-        G_PNG_bReadRGB565(device(m->pFileName).c_str(), reinterpret_cast<U16*>(b->pBuffer),
-                          (U32)b->pixels_wide, (U32)b->pixels_high, b->__u32PixelWidthOfBuffer);
+    {
+        std::lock_guard<std::mutex> lock(s_loadLock);
+        const bool stale = m->pu32LatestRequestID && m->pu32LatestRequestID->load() != m->u32RequestID;
+        const auto cancelled = s_cancelledUpTo.find(m->pBitmap);
+        const bool gone = cancelled != s_cancelledUpTo.end() && m->u32RequestID <= cancelled->second;
+        if (!stale && !gone && m->pBitmap && m->pFileName) {
+            BITMAP* b = m->pBitmap;
+            G_BMP_vSet(b, gCOLOR_pcolColorTable[34]);
+            std::vector<U8> data;
+            if (readRegular(device(m->pFileName), data, kMaxPictureFile) && data.size() < kMaxPictureFile)
+                G_PNG_bDecodeRGB565(data.data(), data.size(), reinterpret_cast<U16*>(b->pBuffer),
+                                    (U32)b->pixels_wide, (U32)b->pixels_high, b->__u32PixelWidthOfBuffer);
+        }
     }
     if (m->ackSema) L_SEMA_Signal(m->ackSema);
     L_SEMA_Signal(SEMA_VIEW_UPDATE);
 }
 
+// Mounts a card that came and unmounts one that went; "CSD0" and "CSD1" tell the other tasks.
+void followCards() {
+    static bool s_abMounted[DD_SD_SLOTS];
+    static bool s_bAnnounced = false;
+    bool was[DD_SD_SLOTS];
+    for (U8 slot = 0; slot < DD_SD_SLOTS; slot++) {
+        const bool present = DD_SD_bIsCardPresent(slot);
+        was[slot] = s_abMounted[slot];
+        if (present && !was[slot]) {
+            s_abMounted[slot] = DD_SD_bInitCard(slot);
+            if (!s_abMounted[slot]) log_me("card in slot %d cannot be mounted", slot);
+        } else if (!present && was[slot]) {
+            DD_SD_vUmount(slot);
+            s_abMounted[slot] = false;
+        }
+    }
+    // The list first: whoever follows "CSD0" and "CSD1" finds it up to date.
+    T_MMC_vRescanThumbnails();
+    for (U8 slot = 0; slot < DD_SD_SLOTS; slot++) {
+        if (!s_bAnnounced || s_abMounted[slot] != was[slot])
+            H_DATABASE_bUpdateValueBoolean(slot == 0 ? FCC("CSD0") : FCC("CSD1"),
+                                           s_abMounted[slot] ? TRUE : FALSE, P_NORMAL);
+    }
+    s_bAnnounced = true;
+}
+
 }  // namespace
 
 U32 T_MMC_u32ThumbNailsInList(void) {
-    return (U32)buildList().size();
+    std::lock_guard<std::mutex> lock(s_listLock);
+    return (U32)s_list.size();
+}
+
+void T_MMC_vRescanThumbnails(void) {
+    std::vector<ENTRY> list = buildList();
+    std::lock_guard<std::mutex> lock(s_listLock);
+    s_list.swap(list);
 }
 
 THUMBNAIL_TYPE T_MMC_eFindFirstThumbNail(char* name, U32* pos) {
@@ -372,11 +539,17 @@ THUMBNAIL_TYPE T_MMC_eFindLatestThumbnail(char* name, THUMBNAIL_TYPE type, U32* 
         return THUMBNAIL_NONE;
     char file[16];
     snprintf(file, sizeof file, "%c%05u.DAT", type == THUMBNAIL_IMAGE_TYPE ? 'S' : 'R', (unsigned)counter);
-    const std::vector<ENTRY> list = buildList();
+    std::lock_guard<std::mutex> lock(s_listLock);
+    const std::vector<ENTRY>& list = s_list;
     for (size_t i = 0; i < list.size(); i++)
         if (list[i].type == type && strcasecmp(list[i].file.c_str(), file) == 0)
             return give(list, i, name, pos);
     return THUMBNAIL_NONE;
+}
+
+void T_MMC_vCancelImageLoads(const BITMAP* pBitmap, U32 u32UpToRequestID) {
+    std::lock_guard<std::mutex> lock(s_loadLock);
+    s_cancelledUpTo[pBitmap] = u32UpToRequestID;
 }
 
 BOOLEAN T_MMC_bOpenPlaybackFile(BOOLEAN bOpenFile, char* pFilename) {
@@ -431,9 +604,13 @@ BOOLEAN T_MMC_bHandleReviewMail(GENERIC_MESSAGE* pMsg) {
 void T_MMC_vMain(void) {
     if (H_DATABASE_bUpdateEverythingU32(FCC("TMMC"), M_MMC, P_NORMAL, D_MAILBOX, nullptr, DB_NO_TIMEOUT))
         ERROR_FATAL("Somebody else registered the SD Card Task Mailbox");
-    const SEMA waitList[] = {SEMA_MBOX_MMC, 0};
+    // Cards already in their slots are mounted now; the slot watcher wakes us for later ones.
+    followCards();
+    // A card change first: mail that follows it may be about the new card.
+    const SEMA waitList[] = {SEMA_TIMER_MMC, SEMA_MBOX_MMC, 0};
     for (;;) {
-        L_SEMA_WaitMultiple(waitList);
+        const S32 woken = L_SEMA_WaitMultiple(waitList);
+        if (woken == (S32)SEMA_TIMER_MMC) followCards();
         while (MsgHeader* msg = L_MBOX_Receive(M_MMC)) {
             if (!T_MMC_bHandleNavMail(reinterpret_cast<GENERIC_MESSAGE*>(msg)))
                 T_MMC_bHandleReviewMail(reinterpret_cast<GENERIC_MESSAGE*>(msg));

@@ -100,13 +100,20 @@ struct MSG_LOAD_THUMBNAIL {
     THUMBNAIL_HEADER_TYPE* pThumbnailDestination;
 };
 
-// The card task: publishes "TMMC" and serves the mail above.
+// The card task: publishes "TMMC", mounts the cards in the slots at its start and whenever the slot
+// watcher signals SEMA_TIMER_MMC (writing "CSD0" and "CSD1"), and serves the mail above. A
+// snapshot is written under temporary names and renamed when whole; the card task then gives the
+// good key click, or on failure the bad one and a notice, leaving nothing on the card.
 void T_MMC_vMain(void);
 // One message of the review screen; FALSE for any other command. Card task (or a test's thread).
 BOOLEAN T_MMC_bHandleReviewMail(GENERIC_MESSAGE* pMsg);
 
 // The thumbnail list: ".DAT" files of "IMAGES", "SNAPSHOT" and "RECORD" on both cards, with a valid
-// waypoint newest first, the others by file name. Positions are 1-based. Any task.
+// waypoint newest first, the others by file name. Positions are 1-based. Any task; the look-ups
+// read the list kept by the last scan and never touch the card.
+// Scans the cards again (regular files only; folders that are links are not followed). Blocks
+// for the scan: the card task calls it on card changes and after saving and deleting.
+void T_MMC_vRescanThumbnails(void);
 U32 T_MMC_u32ThumbNailsInList(void);
 THUMBNAIL_TYPE T_MMC_eFindFirstThumbNail(char* pFirstThumbNailName, U32* u32PositionInList);
 THUMBNAIL_TYPE T_MMC_eFindLastThumbNail(char* pLastThumbNailName, U32* u32PositionInList);
@@ -123,6 +130,9 @@ THUMBNAIL_TYPE T_MMC_eFindPreviousThumbNailImage(const char* pCurrentThumbNailNa
 // The snapshot "S" + "SFID" or the recording "R" + the recording counter, in five digits.
 THUMBNAIL_TYPE T_MMC_eFindLatestThumbnail(char* pCurrentThumbNailName, THUMBNAIL_TYPE eThumbNailType,
                                           U32* u32PositionInList);
+// Drops every picture load into pBitmap numbered up to u32UpToRequestID, waiting for one under way:
+// afterwards the card task no longer writes the page, and it may be given back. Any task.
+void T_MMC_vCancelImageLoads(const BITMAP* pBitmap, U32 u32UpToRequestID);
 // Opens the beam files "<path cut at its first '.'>/B%03d.SON" and ".IDX" of a recording; with
 // bOpenFile false closes them. TRUE when at least one beam opened (or on closing).
 BOOLEAN T_MMC_bOpenPlaybackFile(BOOLEAN bOpenFile, char* pFilename);

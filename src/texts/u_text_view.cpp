@@ -47,6 +47,8 @@ const char* const Demo_Balloons[NUMBER_OF_LANGUAGES] =
     TEXT27("Demo Balloons", "\0D\0e\0m\0o\0 \0B\0a\0l\0l\0o\0o\0n\0s\0");
 const char* const ScreenCapture_View[NUMBER_OF_LANGUAGES] =
     TEXT27("Screen Snapshot View", "\0S\0c\0r\0e\0e\0n\0 \0S\0n\0a\0p\0s\0h\0o\0t\0 \0V\0i\0e\0w\0");
+const char* const Snapshot_Not_Saved[NUMBER_OF_LANGUAGES] =
+    TEXT27("Snapshot Not Saved", "\0S\0n\0a\0p\0s\0h\0o\0t\0 \0N\0o\0t\0 \0S\0a\0v\0e\0d\0");
 const char* const No_Images_Found[NUMBER_OF_LANGUAGES] =
     TEXT27("No Images Found", "\0N\0o\0 \0I\0m\0a\0g\0e\0s\0 \0F\0o\0u\0n\0d\0");
 const char* const Playback_Paused[NUMBER_OF_LANGUAGES] =

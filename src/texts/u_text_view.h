@@ -37,6 +37,7 @@ extern const char* const Press_for_more_information[NUMBER_OF_LANGUAGES];
 extern const char* const Demo_Balloons[NUMBER_OF_LANGUAGES];
 extern const char* const ScreenCapture_View[NUMBER_OF_LANGUAGES];
 extern const char* const No_Images_Found[NUMBER_OF_LANGUAGES];
+extern const char* const Snapshot_Not_Saved[NUMBER_OF_LANGUAGES];
 extern const char* const Playback_Paused[NUMBER_OF_LANGUAGES];
 extern const char* const Start_Recording[NUMBER_OF_LANGUAGES];
 extern const char* const Stop_Recording[NUMBER_OF_LANGUAGES];

@@ -186,6 +186,8 @@ void T_VIEW_vDeleteAllRecordings(void);
 void T_VIEW_vToggleRecordingState(void);
 // Card task callbacks.
 void T_VIEW_vSnapshotSaveComplete(void);
+// The card task could not save the snapshot: capturing is allowed again, nothing new is shown.
+void T_VIEW_vSnapshotSaveFailed(void);
 void T_VIEW_vRecordingSaveComplete(void);
 void T_VIEW_vDeleteComplete(void);
 void T_VIEW_vDeleteAllComplete(void);

@@ -750,6 +750,10 @@ void T_VIEW_vSnapshotSaveComplete(void) {
     s_bOkToCapture = true;
 }
 
+void T_VIEW_vSnapshotSaveFailed(void) {
+    s_bOkToCapture = true;
+}
+
 void T_VIEW_vRecordingSaveComplete(void) {
     s_eLatestThumbNailType = THUMBNAIL_RECORDING_TYPE;
     s_bOkToCapture = true;
@@ -955,7 +959,7 @@ void T_VIEW_vScreenCapture(void) {
     if (s_pFrozenTimer) L_TIMER_Start(s_pFrozenTimer, 500, 500, SEMA_TIMER_VIEW_UPDATE);
     T_VIEW_vSetFrozenBitmap(s_pFrozenBitmap);
     s_bOkToCapture = false;
-    click(true);
+    // The card task gives the click once it knows whether the snapshot was saved.
     const MBOX mmc = U_MAIL_mbxTaskMailbox(FCC("TMMC"));
     auto* m = mmc ? U_MAIL_pNew<MSG_GET_SCREEN_DUMP>(CMD_ID_SCREEN_DUMP) : nullptr;
     if (m) m->pBitmap = s_pFrozenBitmap;
@@ -963,6 +967,7 @@ void T_VIEW_vScreenCapture(void) {
         // Nobody will save it: unfreeze at once.
         T_VIEW_vHandleReleaseBitmap();
         s_bOkToCapture = true;
+        click(false);
     }
 }
 
@@ -1012,6 +1017,8 @@ BOOLEAN T_VIEW_bRequestSnapshotImage(BITMAP** pBitmap, char* sName, SEMA sema) {
 
 void T_VIEW_vFreeSnapshotImage(BITMAP* pBitmap) {
     if (!pBitmap) return;
+    // A load still queued or running for this page must not write it once it is given back.
+    T_MMC_vCancelImageLoads(pBitmap, s_u32LatestRequestID.load());
     H_DISPLAY_vFreeDisplayBuffer(pBitmap->pBuffer);
     G_BUFFERS_vFreeFullScreenBitmapHeader(pBitmap);
 }

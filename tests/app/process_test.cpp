@@ -64,6 +64,7 @@ struct RunOptions {
     void (*during)(pid_t) = nullptr;    // runs with the child's pid once its first line has arrived
     const char* duringAfter = nullptr;  // ... or once a line containing this has arrived
     int heldSignal = 0;                 // blocked and pending when the program starts
+    int loadSignal = 0;                 // raised while the program's libraries are set up
     double killAfter = 60;              // seconds
 };
 
@@ -82,6 +83,12 @@ ProcessRun runTessix(const std::vector<std::string>& args, const RunOptions& opt
         setenv("TESSIX_CWD", dir.path().c_str(), 1);
         setenv("TESSIX_ROOT", dir.path().c_str(), 1);
         setenv("TESSIX_DISPLAY", "none", 1);
+        if (opt.loadSignal) {
+            setenv("LD_PRELOAD", tessix_test::kSignalAtLoad, 1);
+            setenv("TESSIX_TEST_LOAD_SIGNAL", std::to_string(opt.loadSignal).c_str(), 1);
+            // The preloaded library comes before the sanitizer's runtime; that is harmless here.
+            setenv("ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0", 1);
+        }
         if (opt.heldSignal) {
             sigset_t set;
             sigemptyset(&set);
@@ -235,13 +242,16 @@ TEST(Process, InterruptDumpsAndEndsWithStatus2) {
 }
 
 TEST(Process, SignalsThatArriveBeforeStartUpEndTheRunWithStatus2) {
-    // Held pending from the first instruction on: the handlers must be in place to receive them.
-    for (int sig : {SIGINT, SIGTERM}) {
-        RunOptions opt;
-        opt.heldSignal = sig;
-        ProcessRun r = runTessix({}, opt);
-        EXPECT_EQ(r.status, 2) << sig;
-        EXPECT_NE((r.out + r.err).find("status 2"), std::string::npos) << sig;
+    // Held pending from the first instruction on, or raised while the libraries are set up before
+    // main: the handlers must be in place to receive them.
+    for (bool whileLoading : {false, true}) {
+        for (int sig : {SIGINT, SIGTERM}) {
+            RunOptions opt;
+            (whileLoading ? opt.loadSignal : opt.heldSignal) = sig;
+            ProcessRun r = runTessix({}, opt);
+            EXPECT_EQ(r.status, 2) << sig << (whileLoading ? " while loading" : " held");
+            EXPECT_NE((r.out + r.err).find("status 2"), std::string::npos) << sig;
+        }
     }
 }
 

@@ -46,12 +46,6 @@ U32 fetch(const char (&k)[5]) {
 class WholePage : public ::testing::Test {
 protected:
     void SetUp() override {
-#if defined(__SANITIZE_THREAD__)
-        // The whole unit under ThreadSanitizer meets a known race outside these screens: the
-        // sonar history lays out its windows on a view change in the view task while the process
-        // task adds columns to them. Its own tests cover the history; this check runs under ASan.
-        GTEST_SKIP() << "the history's window layout races with column intake on a view change";
-#endif
         setenv("TESSIX_ROOT", m_root.path().c_str(), 1);
         setenv("TESSIX_CWD", m_data.path().c_str(), 1);
         setenv("TESSIX_DISPLAY", "none", 1);

@@ -68,6 +68,9 @@ protected:
     tessix_test::TestClock m_clock;
 };
 
+// The driver's reader stays with its device for the life of the process, as on the unit.
+TESSIX_PROCESS_PER_TEST(KeyEvents);
+
 TEST_F(KeyEvents, KeyHeldAtStartGivesNoPressButItsRelease) {
     Set({DKEY_MENU}, TRUE);
     H_KEYBOARD_vInit();
@@ -179,14 +182,19 @@ TEST_F(KeyEvents, KernelRepeatsUnknownCodesAndSplitRecordsAreHandled) {
     EXPECT_EQ(ev[0].key, (U32)HKEY_MARK);
 }
 
-TEST_F(KeyEvents, StatesStayWhenTheDeviceGoesAway) {
+TEST_F(KeyEvents, AWriterClosingReleasesItsKeysAndTheNextWriterIsRead) {
     H_KEYBOARD_vInit();
     Set({DKEY_GOTO}, TRUE);
     m_device->Close();
-    tessix_test::sleepMs(100);
-    const auto ev = Scan();
-    ASSERT_EQ(ev.size(), 1u);
-    EXPECT_TRUE(H_KEYBOARD_bIsDown(HKEY_GOTO));
+    ASSERT_TRUE(WaitRawKey(DKEY_GOTO, FALSE));
+    Scan();
+    EXPECT_FALSE(H_KEYBOARD_bIsDown(HKEY_GOTO));
+    ASSERT_TRUE(m_device->Reopen());
+    Set({DKEY_MARK}, TRUE);
+    Set({DKEY_MARK}, FALSE);
+    m_device->Close();  // a second time, with nothing held
+    ASSERT_TRUE(m_device->Reopen());
+    Set({DKEY_INFO}, TRUE);
 }
 
 TEST_F(KeyEvents, FakeKeyPressesItselfOverAndOver) {

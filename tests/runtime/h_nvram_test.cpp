@@ -244,11 +244,14 @@ TEST_F(Nvram, FolderUnderTheMarkerNameNeitherCommitsNorCompletesACommit) {
     std::string log = ::testing::internal::GetCapturedStdout();
     EXPECT_NE(log.find("NVRAM - creating the commit marker failed"), std::string::npos) << log;
     EXPECT_EQ(readBytes(file("nvr_entries.dat")), committed);
-    // Nor is a working copy beside it put in place at the next start.
+    // Nor is a working copy beside it put in place at the next start, which sets the folder aside.
     writeBytes(file("nvr_entries.dat.new"), {1, 2, 3});
     EXPECT_EQ(H_NVRAM_eInit(), STATE_ACTIVE);
     EXPECT_EQ(readBytes(file("nvr_entries.dat")), committed);
-    ASSERT_EQ(rmdir(file("nvr_commit").c_str()), 0);
+    struct stat st;
+    EXPECT_NE(lstat(file("nvr_commit").c_str(), &st), 0);
+    ASSERT_EQ(stat(file("nvr_commit.damaged").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_TRUE(H_NVRAM_vFlashWriteBack()) << "the batch waits for the next commit";
     EXPECT_EQ(wordAt(readBytes(file("nvr_entries.dat")), 4 * 16438), 2u);
 }

@@ -452,6 +452,50 @@ TEST_P(DamagedStore, IsSetAsideAndANewStoreStarts) {
 INSTANTIATE_TEST_SUITE_P(Store, DamagedStore, ::testing::ValuesIn(kStoreDamage),
                          [](const ::testing::TestParamInfo<StoreDamage>& info) { return info.param.name; });
 
+TEST_F(NvramTask, AFolderNamedLikeTheCommitMarkerIsSetAsideAtStart) {
+    writeStore({{"NVER", 0xFFFFFFF8}, {"SLNG", 5}});
+    ASSERT_EQ(mkdir(file("nvr_commit").c_str(), 0755), 0);
+    start();
+    U32 v = 0;
+    EXPECT_TRUE(H_DATABASE_bFetchU32(FCC("SLNG"), &v));
+    EXPECT_EQ(v, 5u) << "the store itself is sound";
+    struct stat st;
+    ASSERT_EQ(stat(file("nvr_commit.damaged").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    H_DATABASE_bUpdateValueU32(FCC("CCST"), 3, P_NORMAL);
+    H_DATABASE_bUpdateValueU32(FCC("SLNG"), 2, P_NORMAL);
+    shutdownSave();
+    EXPECT_TRUE(stored("SLNG", &v));
+    EXPECT_EQ(v, 2u);
+}
+
+TEST_F(NvramTask, AStoreThatCannotBeWrittenStartsOnDefaultsAndKeepsTrying) {
+    // Every write of a file fails, as on a full or read-only data folder.
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit;
+    getrlimit(RLIMIT_FSIZE, &limit);
+    rlimit none = limit;
+    none.rlim_cur = 0;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+    start();  // no fatal error
+    H_DATABASE_bUpdateValueU32(FCC("CCST"), 3, P_NORMAL);
+    H_DATABASE_bUpdateValueU32(FCC("SLNG"), 2, P_NORMAL);
+    shutdownSave();
+    EXPECT_FALSE(stored("NVER"));
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    // The log could not be captured while nothing could be written; this line tells the same.
+    ::testing::internal::CaptureStdout();
+    shutdownSave();
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("the store can be written again"), std::string::npos) << log;
+    U32 v = 0;
+    EXPECT_TRUE(stored("NVER", &v));
+    EXPECT_EQ(v, 0xFFFFFFF8u);
+    EXPECT_TRUE(stored("SLNG", &v));
+    EXPECT_EQ(v, 2u);
+    signal(SIGXFSZ, SIG_DFL);
+}
+
 std::string fatalLog(const std::string& dir) {
     return tessix_test::readFile(dir + "/FATAL.LOG");
 }

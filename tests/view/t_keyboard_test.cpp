@@ -333,6 +333,7 @@ protected:
         publish("TVUE", M_VIEW);
     }
 };
+TESSIX_PROCESS_PER_TEST(PowerKey);
 
 TEST_F(PowerKey, HoldingPowerShowsTheCountDownUntilReleased) {
     Press({DKEY_POWER});

@@ -2,10 +2,15 @@
 // capture (with the card task's stand-in serving the mail), recording and playback states, speed
 // steps and the banners' timing, driven tick by tick.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,6 +22,7 @@
 #include "graphics/g_buffers.h"
 #include "graphics/g_png.h"
 #include "menu/u_menu.h"
+#include "platform/dd_sd.h"
 #include "platform/h_display.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
@@ -102,29 +108,38 @@ void draw() {
     flushCard();
 }
 
+// The runtime, settings and display of a unit whose file tree is under root.
+void startUnit(const TempDir& root, const TempDir& cwd) {
+    setenv("TESSIX_ROOT", root.path().c_str(), 1);
+    setenv("TESSIX_CWD", cwd.path().c_str(), 1);
+    setenv("TESSIX_DISPLAY", "none", 1);
+    tessix_test::vInitRuntime();
+    H_DATABASE_vInit();
+    H_DISPLAY_vInitScreen(M_DISPLAY);
+}
+
 class Review : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("TESSIX_ROOT", m_root.path().c_str(), 1);
-        setenv("TESSIX_CWD", m_cwd.path().c_str(), 1);
-        setenv("TESSIX_DISPLAY", "none", 1);
-        tessix_test::vInitRuntime();
-        H_DATABASE_vInit();
-        H_DISPLAY_vInitScreen(M_DISPLAY);
-        m_card = m_root.path() + "/mnt/mmc0";
+        startUnit(m_root, m_cwd);
+        // A card in slot 0 before the start: the card task mounts it at "/mnt/mmc0".
+        m_card = m_root.path() + "/dev/mmcblk0";
         tessix_test::makeFolder(m_card + "/SNAPSHOT");
         tessix_test::makeFolder(m_card + "/RECORD");
         L_MBOX_DefineSema(M_MMC, SEMA_MBOX_MMC);
         ASSERT_EQ(L_TASK_Start(MMCTASK), lsSUCCESS);
         ASSERT_TRUE(tessix_test::eventually([] { return H_DATABASE_bFetchU32(FCC("TMMC"), nullptr); }));
+        flushCard();
         put(FCC("CCST"), STATE_NORMAL_RUN);
     }
     void snapshot(const char* name, U16 colour, CardWaypoint wp = {}, size_t bytes = 48032) {
         tessix_test::writeSnapshotThumbnail(m_card + "/SNAPSHOT/" + name, colour, wp, bytes);
+        T_MMC_vRescanThumbnails();  // as after a card change
     }
     void recording(const char* name, U32 beamMask = 0) {
         tessix_test::writeRecordingSummary(m_card + "/RECORD/" + name, 50, 125000, 4096, beamMask,
                                            {true, 50, "TRIP.1"});
+        T_MMC_vRescanThumbnails();
     }
     // Five entries: two with waypoints (newest first), then by file name.
     void standardCard() {
@@ -310,8 +325,8 @@ TEST_F(Review, CaptureSavesASnapshotThatTheListThenShows) {
         T_VIEW_vUpdateSnapshotMenu();
         clearClicks();
         T_VIEW_vHandleLongMark();
-        EXPECT_EQ(click(), 'G');
         flushCard();
+        EXPECT_EQ(click(), 'G');
         T_VIEW_vHandleReleaseBitmap();
         EXPECT_EQ(fetch(FCC("SFID")), 1u);
         struct stat st;
@@ -471,6 +486,199 @@ struct SpeedCase {
     CURSOR_POSITION direction;
     U32 to;  // 0: no step
 };
+
+bool fetchBool(FOURCHARID key) {
+    BOOLEAN b = FALSE, valid = FALSE;
+    return H_DATABASE_bFetchBoolean(key, &b, &valid) && valid && b;
+}
+
+// The slot watcher's signal, given by hand; true once the card task has followed it as far as the
+// slot's "CSD0"/"CSD1" (written after the list is scanned again). Slot 1 is the device "mmcblk2".
+bool cardEvent(FOURCHARID slotKey, bool present) {
+    L_SEMA_Signal(SEMA_TIMER_MMC);
+    return tessix_test::eventually([&] { return fetchBool(slotKey) == present; });
+}
+
+bool isLink(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+TEST_F(Review, CardsAreMountedInsertedBeforeOrAfterTheStartAndUnmountedWhenTaken) {
+    const std::string root = m_root.path();
+    EXPECT_TRUE(fetchBool(FCC("CSD0")));
+    EXPECT_TRUE(isLink(root + "/mnt/mmc0"));
+    EXPECT_TRUE(DD_SD_bIsHardwareWriteEnabled(0));
+    EXPECT_FALSE(fetchBool(FCC("CSD1")));
+
+    tessix_test::makeFolder(root + "/dev/mmcblk2/SNAPSHOT");
+    tessix_test::writeSnapshotThumbnail(root + "/dev/mmcblk2/SNAPSHOT/S00005.DAT", 0x5555);
+    ASSERT_TRUE(cardEvent(FCC("CSD1"), true));
+    EXPECT_TRUE(isLink(root + "/mnt/mmc1"));
+    EXPECT_EQ(T_MMC_u32ThumbNailsInList(), 1u);  // the list follows the card without a look at it
+
+    ASSERT_EQ(rename((root + "/dev/mmcblk2").c_str(), (root + "/taken").c_str()), 0);
+    ASSERT_TRUE(cardEvent(FCC("CSD1"), false));
+    EXPECT_FALSE(isLink(root + "/mnt/mmc1"));
+    EXPECT_EQ(T_MMC_u32ThumbNailsInList(), 0u);
+
+    // A write-protected card is mounted read-only.
+    ASSERT_EQ(chmod((root + "/taken").c_str(), 0555), 0);
+    ASSERT_EQ(rename((root + "/taken").c_str(), (root + "/dev/mmcblk2").c_str()), 0);
+    ASSERT_TRUE(cardEvent(FCC("CSD1"), true));
+    EXPECT_FALSE(DD_SD_bIsHardwareWriteEnabled(1));
+    EXPECT_EQ(T_MMC_u32ThumbNailsInList(), 1u);
+}
+
+// Files in a card folder, sorted.
+std::vector<std::string> filesIn(const std::string& folder) {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) out.push_back(e.path().filename());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+enum class CardFault { ReadOnly, Full };
+
+class SnapshotFault : public Review, public ::testing::WithParamInterface<CardFault> {};
+
+TEST_P(SnapshotFault, IsReportedAndLeavesNothing) {
+    const std::string card = m_card;
+    if (GetParam() == CardFault::ReadOnly) {
+        const std::string away = m_root.path() + "/away";
+        ASSERT_EQ(rename(card.c_str(), away.c_str()), 0);
+        ASSERT_TRUE(cardEvent(FCC("CSD0"), false));
+        ASSERT_EQ(chmod(away.c_str(), 0555), 0);
+        ASSERT_EQ(rename(away.c_str(), card.c_str()), 0);
+        ASSERT_TRUE(cardEvent(FCC("CSD0"), true));
+        ASSERT_FALSE(DD_SD_bIsHardwareWriteEnabled(0));
+    } else {
+        // A card with room for a few kilobytes: writing past that fails as on a full card.
+        signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit limit = {16384, RLIM_INFINITY};
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+    inTask([card] {
+        T_VIEW_vUpdateSnapshotMenu();
+        for (int round = 0; round < 2; round++) {  // capturing is allowed again after a failure
+            clearClicks();
+            T_VIEW_vHandleLongMark();
+            flushCard();
+            EXPECT_EQ(click(), 'B');
+            T_VIEW_vHandleReleaseBitmap();
+        }
+        EXPECT_EQ(filesIn(card + "/SNAPSHOT"), std::vector<std::string>{});
+        EXPECT_EQ(fetch(FCC("SFID")), 0xDEADu);
+        EXPECT_EQ(T_MMC_u32ThumbNailsInList(), 0u);
+    });
+    const struct rlimit none = {RLIM_INFINITY, RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &none);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, SnapshotFault, ::testing::Values(CardFault::ReadOnly, CardFault::Full));
+
+TEST_F(Review, NothingOnTheCardBlocksTheCardTask) {
+    snapshot("S00001.DAT", 0x1111);
+    const std::string folder = m_card + "/SNAPSHOT/";
+    // Named like snapshots: a FIFO thumbnail, a FIFO picture behind a good thumbnail, a link.
+    ASSERT_EQ(mkfifo((folder + "S00002.DAT").c_str(), 0644), 0);
+    ASSERT_EQ(mkfifo((folder + "S00001.PNG").c_str(), 0644), 0);
+    ASSERT_EQ(symlink("/dev/zero", (folder + "S00003.DAT").c_str()), 0);
+    ASSERT_EQ(symlink("S00001.DAT", (folder + "S00004.DAT").c_str()), 0);
+    T_MMC_vRescanThumbnails();
+    EXPECT_EQ(T_MMC_u32ThumbNailsInList(), 1u);
+    inTask([] {
+        T_VIEW_vUpdateSnapshotMenu();
+        draw();
+        EXPECT_EQ(shown(), "S00001,-,-");
+        EXPECT_EQ(key(CURSOR_EAST), 'G');  // its picture is a FIFO: the load gives up at once
+        EXPECT_EQ(key(CURSOR_WEST), 'G');
+    });
+}
+
+TEST_F(Review, DeletingNeverFollowsALinkOffTheCard) {
+    const std::string outside = m_cwd.path() + "/outside";
+    tessix_test::makeFolder(outside);
+    tessix_test::writeSnapshotThumbnail(outside + "/KEEP.SON", 0, {}, 10);
+    tessix_test::makeFolder(m_card + "/RECORD/R00001");
+    ASSERT_EQ(symlink(outside.c_str(), (m_card + "/RECORD/R00001/INNER").c_str()), 0);
+    ASSERT_EQ(symlink((outside + "/KEEP.SON").c_str(), (m_card + "/RECORD/R00001/B000.SON").c_str()), 0);
+    ASSERT_EQ(symlink(outside.c_str(), (m_card + "/RECORD/R00002").c_str()), 0);
+    recording("R00001.DAT");
+    recording("R00002.DAT");
+    // A folder that is a link is not browsed at all.
+    ASSERT_EQ(symlink(outside.c_str(), (m_card + "/IMAGES").c_str()), 0);
+    tessix_test::writeSnapshotThumbnail(outside + "/S00007.DAT", 0x7777);
+    T_MMC_vRescanThumbnails();
+    EXPECT_EQ(T_MMC_u32ThumbNailsInList(), 2u);
+    const std::string card = m_card;
+    inTask([] {
+        T_VIEW_vUpdateSnapshotMenu();
+        draw();
+        T_VIEW_vDeleteAllRecordings();
+        draw();
+        draw();
+        EXPECT_EQ(T_MMC_u32ThumbNailsInList(), 0u);
+    });
+    EXPECT_EQ(filesIn(outside), (std::vector<std::string>{"KEEP.SON", "S00007.DAT"}));
+    EXPECT_FALSE(exists(card + "/RECORD/R00001"));
+    EXPECT_FALSE(isLink(card + "/RECORD/R00002"));
+}
+
+// The card task left unstarted, so that its mail waits until the test hands it over.
+class HeldCard : public ::testing::Test {
+protected:
+    void SetUp() override {
+        startUnit(m_root, m_cwd);
+        const std::string card = m_root.path() + "/mnt/mmc0/SNAPSHOT";
+        tessix_test::makeFolder(card);
+        tessix_test::writeSnapshotThumbnail(card + "/S00001.DAT", 0x1111);
+        tessix_test::writeSnapshotThumbnail(card + "/S00002.DAT", 0x2222);
+        std::vector<U16> picture(800 * 480, 0x1234);
+        for (const char* name : {"/S00001.PNG", "/S00002.PNG"})
+            ASSERT_TRUE(G_PNG_bWriteRGB565((card + name).c_str(), picture.data(), 800, 480, 800));
+        T_MMC_vRescanThumbnails();
+        H_DATABASE_bUpdateEverythingU32(FCC("TMMC"), M_MMC, P_NORMAL, D_MAILBOX, nullptr, DB_NO_TIMEOUT);
+    }
+    TempDir m_root, m_cwd;
+};
+
+// Hands every waiting message to the card task's handler on this thread.
+void serveHeldMail() {
+    while (MsgHeader* msg = L_MBOX_Receive(M_MMC)) {
+        auto* m = reinterpret_cast<GENERIC_MESSAGE*>(msg);
+        if (!T_MMC_bHandleReviewMail(m)) ADD_FAILURE() << "unexpected mail " << m->Cmd;
+        H_MEMORY_vDumpMail(msg);
+    }
+}
+
+void heldKey(CURSOR_POSITION c) {
+    MSG_KEY_CHANGE m = {};
+    m.key = KEYBIT_CURSOR;
+    m.state = KEY_DOWN;
+    m.cursor = c;
+    T_VIEW_vHandleReviewKey(&m);
+}
+
+TEST_F(HeldCard, LeavingTheFullImageDropsTheLoadsStillQueuedForItsPage) {
+    tessix_test::vRunAsTask(tessix_test::kTestTasks[0], [] {
+        T_VIEW_vUpdateSnapshotMenu();
+        T_VIEW_vUpdateThumbnails();
+        serveHeldMail();
+        heldKey(CURSOR_EAST);  // full size: a load of S00001.PNG waits in the mailbox
+        heldKey(CURSOR_SOUTH);
+        heldKey(CURSOR_WEST);  // leaves the full image and gives its page back
+        // The page is leased again at once, as by the next snapshot view; the stale loads must
+        // not reach it.
+        U32* page = H_DISPLAY_pu32GetDisplayBuffer();
+        ASSERT_NE(page, nullptr);
+        U16* px = reinterpret_cast<U16*>(page);
+        std::fill(px, px + 800 * 480, (U16)0x0042);
+        serveHeldMail();
+        EXPECT_EQ(std::count(px, px + 800 * 480, (U16)0x0042), 800 * 480);
+        H_DISPLAY_vFreeDisplayBuffer(page);
+    });
+}
 
 TEST(PlaybackSpeed, OneStepPerCursorKey) {
     TempDir root, cwd;
