@@ -19,15 +19,17 @@ void T_NAV_vHandleNewData(const MESSAGE_NEW_DATA* pMsg) {
     if (pMsg->FourCharId == FCC("SICE")) s_bInIceMode = pMsg->bValid && pMsg->dbValue.u32Val;
 }
 
-void T_NAV_vSetDefaultSettings(BOOLEAN bRestore) {
-    const U32 p = bRestore ? P_NORMAL : P_DEFAULT_SETTING;
-    H_DATABASE_bUpdateEverythingS32(FCC("SNTI"), 1, p, D_TIME, nullptr, DB_NO_TIMEOUT);
-    H_DATABASE_bUpdateEverythingFloat(FCC("SNTD"), 5.0f, p, D_DISTANCE, nullptr, DB_NO_TIMEOUT);
-    H_DATABASE_bUpdateEverythingFloat(FCC("SNAO"), 100.0f, p, D_DISTANCE, nullptr, DB_NO_TIMEOUT);
-    H_DATABASE_bUpdateEverythingFloat(FCC("SNAA"), 50.0f, p, D_DISTANCE, nullptr, DB_NO_TIMEOUT);
-    H_DATABASE_bUpdateEverythingFloat(FCC("CNDA"), 0.0f, p, D_DISTANCE, nullptr, DB_NO_TIMEOUT);
-    H_DATABASE_bUpdateEverythingU32(FCC("SNCM"), FALSE, p, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+void T_NAV_vSetChartObjectDefaults(BOOLEAN) {}
+void T_NAV_vSetDepthContourLinesDefaults(BOOLEAN) {}
+void T_NAV_vSetDepthDataSourceDefaults(BOOLEAN) {}
+
+void T_NAV_vRawOrMapData(void) {
+    U32 mode = 0;
+    H_DATABASE_bFetchU32(FCC("SACM"), &mode);
+    H_DATABASE_bUpdateValueU32(FCC("SACM"), mode == 0 ? 1 : 0, P_NORMAL);
 }
+
+void T_NAV_vSetupZVLChartMenus(void) {}
 
 void T_NAV_vHandleGPSDetected(void) {
     if (!s_b_GPSDetected) {

@@ -13,6 +13,7 @@
 #include "base/u_nav.h"
 #include "base/u_wstring.h"
 #include "nav/standin_navigation.h"
+#include "nav/t_nav_defaults.h"
 #include "nav/t_nav.h"
 #include "nav/t_nav_actions.h"
 #include "nav/t_nav_alarm.h"
