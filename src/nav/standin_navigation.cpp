@@ -6,17 +6,13 @@
 #include "nav/t_nav.h"
 #include "nav/t_nav_conf.h"
 #include "runtime/l_clock.h"
+#include "runtime/l_log.h"
 #include "runtime/l_mutex.h"
 #include "runtime/lsvc_objects.h"
 #include "view/u_keyboard.h"
 
 namespace {
 std::atomic<bool> s_b_GPSDetected{false};
-}
-
-void T_NAV_vHandleNewData(const MESSAGE_NEW_DATA* pMsg) {
-    if (pMsg->FourCharId == FCC("CCST") && pMsg->bValid) s_eCurrentState = (SYSTEM_STATE)pMsg->dbValue.u32Val;
-    if (pMsg->FourCharId == FCC("SICE")) s_bInIceMode = pMsg->bValid && pMsg->dbValue.u32Val;
 }
 
 void T_NAV_vSetChartObjectDefaults(BOOLEAN) {}
@@ -30,6 +26,30 @@ void T_NAV_vRawOrMapData(void) {
 }
 
 void T_NAV_vSetupZVLChartMenus(void) {}
+
+void T_NAV_vSetupFlatruleSourceMenus(U32) {}
+void T_NAV_vZQLContourIntervalsMenu(void) {}
+void T_NAV_vZQLBottomOptionsMenu(void) {}
+void T_NAV_vShowContourLinesMenus(void) {}
+void T_NAV_vShowDepthPaletteMenus(void) {}
+void T_NAV_vShowDepthHighlightMenus(U32, bool) {}
+void T_NAV_vSetupDepthHighlightMenus(U32) {}
+void T_NAV_vSetupChartStyleDependentMenus(U32) {}
+void T_NAV_vChartOptionMenu(FOURCHARID, U32) {}
+void T_NAV_vRefreshSkyViewsViews(void) {}
+void T_NAV_vUpdateChartMenu(void) {}
+void T_NAV_vRegisterPremiumMenus(bool) {}
+void T_NAV_vSetupShorelineReference(bool) {}
+void T_NAV_vEnableSonarDisplays(BOOLEAN, U32) {}
+void T_NAV_vRegisterHTMLView(bool) {}
+
+void T_NAV_vCardsChanged(FOURCHARID id, U32 u32Value) {
+    log_me("[%d]%s: %08X = %u", __LINE__, __func__, (unsigned)id, (unsigned)u32Value);
+}
+
+void T_NAV_vShowWaterLevelOffset(float fOffset) {
+    log_me("[%d]%s: water level offset %.2f", __LINE__, __func__, (double)fOffset);
+}
 
 void T_NAV_vHandleGPSDetected(void) {
     if (!s_b_GPSDetected) {

@@ -39,3 +39,5 @@ void T_NAV_INFO_vSetup(U32 u32Mode, U32 u32Page);
 void T_NAV_EDIT_vReset(U32 u32Priority);
 void T_NAV_GROUP_vReset(U32 u32Priority);
 void T_NAV_INFO_vReset(void);
+// The waypoint manager's share of a settings notice: nothing while it is never open.
+void T_NAV_GROUP_vHandleNewData(const struct MESSAGE_NEW_DATA* pMsg);

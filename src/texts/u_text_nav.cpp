@@ -155,3 +155,5 @@ NAV_TEXT(Chart_Sonar_Combo_View, "Chart/Sonar Combo View");
 NAV_TEXT(Chart_2D_Combo_View, "Chart/2D Combo View");
 NAV_TEXT(Chart_Down_Combo_View, "Chart/Down Combo View");
 NAV_TEXT(Chart_Sonar_Down_Combo_View, "Chart/Sonar/Down Combo View");
+NAV_TEXT(Overlay_Transparency, "Overlay Transparency");
+NAV_TEXT(Water_Level_Offset_Set, "Water Level Offset is set to {XXXXX}");

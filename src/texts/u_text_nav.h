@@ -122,3 +122,7 @@ extern const char* const Chart_Sonar_Combo_View[NUMBER_OF_LANGUAGES];
 extern const char* const Chart_2D_Combo_View[NUMBER_OF_LANGUAGES];
 extern const char* const Chart_Down_Combo_View[NUMBER_OF_LANGUAGES];
 extern const char* const Chart_Sonar_Down_Combo_View[NUMBER_OF_LANGUAGES];
+// Hot slider of the aerial photo overlay.
+extern const char* const Overlay_Transparency[NUMBER_OF_LANGUAGES];
+// Warning on the first perspective view while a water-level offset is set.
+extern const char* const Water_Level_Offset_Set[NUMBER_OF_LANGUAGES];
