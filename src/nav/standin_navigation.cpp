@@ -15,10 +15,6 @@ namespace {
 std::atomic<bool> s_b_GPSDetected{false};
 }
 
-void T_NAV_vSetChartObjectDefaults(BOOLEAN) {}
-void T_NAV_vSetDepthContourLinesDefaults(BOOLEAN) {}
-void T_NAV_vSetDepthDataSourceDefaults(BOOLEAN) {}
-
 void T_NAV_vRawOrMapData(void) {
     U32 mode = 0;
     H_DATABASE_bFetchU32(FCC("SACM"), &mode);

@@ -5,10 +5,6 @@
 
 #include "runtime/h_database.h"
 
-// Chart object, contour line and depth source defaults of the chart presets: nothing yet.
-void T_NAV_vSetChartObjectDefaults(BOOLEAN bForceFactoryDefaults);
-void T_NAV_vSetDepthContourLinesDefaults(BOOLEAN bForceFactoryDefaults);
-void T_NAV_vSetDepthDataSourceDefaults(BOOLEAN bForceFactoryDefaults);
 // Raw or map data of the live map: the mode "SACM" becomes 1 - mode (above 1: 0); no menu item yet.
 void T_NAV_vRawOrMapData(void);
 // The chart option menus after a restore: nothing yet.

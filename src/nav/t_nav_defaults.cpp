@@ -360,9 +360,9 @@ void T_NAV_vSetDefaultSettings(BOOLEAN bForceFactoryDefaults) {
     U32 mode = 1;
     if (H_DATABASE_bFetchU32(FCC("SACM"), &mode) && mode == 0) T_NAV_vRawOrMapData();
     vSeedHighlights(s);
-    T_NAV_vSetChartObjectDefaults(bForceFactoryDefaults);
-    T_NAV_vSetDepthContourLinesDefaults(bForceFactoryDefaults);
-    T_NAV_vSetDepthDataSourceDefaults(bForceFactoryDefaults);
+    T_NAV_vSetChartObjectDefaults(bForceFactoryDefaults, FALSE);
+    T_NAV_vSetDepthContourLinesDefaults(bForceFactoryDefaults, FALSE);
+    T_NAV_vSetDepthDataSourceDefaults(bForceFactoryDefaults, FALSE);
     s.vWrite(kSafeDepth);
     for (const char* k : {"SRDS", "SCCS", "SSDS"}) vSubscribe(k, false);
     s.vWrite(B("SNSC", 0));

@@ -8,3 +8,11 @@
 void T_NAV_vSetDefaultSettings(BOOLEAN bForceFactoryDefaults);
 // The default waypoint icon of ice mode.
 U32 T_NAV_u32FirstIceIcon(void);
+
+// The chart presets' keys: all three presets, or only the one in use ("SCCS"); a whole seeding also
+// sets both panes to the fishing preset.
+void T_NAV_vSetChartObjectDefaults(BOOLEAN bForceFactoryDefaults, BOOLEAN bCurrentPresetOnly);
+void T_NAV_vSetDepthContourLinesDefaults(BOOLEAN bForceFactoryDefaults, BOOLEAN bCurrentPresetOnly);
+void T_NAV_vSetDepthDataSourceDefaults(BOOLEAN bForceFactoryDefaults, BOOLEAN bCurrentPresetOnly);
+// Menu action: the factory values of the preset in use, then the chart menus again.
+void T_NAV_vRestorePreset(void);

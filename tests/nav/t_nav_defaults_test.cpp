@@ -193,4 +193,53 @@ TEST_F(NavDefaults, AResetClearsTargetGridAndManOverboard) {
     EXPECT_EQ(s_u16MOBWaypoint, 0xFFFF);
 }
 
+struct PresetRow {
+    const char* key3;
+    bool depth;  // a float in metres, else a switch or number
+    float fishing, navigation, user;
+};
+// A sample of each preset table on a non-domestic model.
+const PresetRow kPresetRows[] = {
+    {"SYB", false, 0, 1, 1},         {"SYA", false, 1, 1, 1},   {"SYH", true, 3, 0, 0},
+    {"SZA", false, 0, 1, 1},         {"SDW", true, 15, 30, 30}, {"SDY", false, 4, 3, 1},
+    {"SDw", true, 5400, 5400, 5400}, {"SDt", false, 1, 0, 1},   {"SFB", false, 0, 0, 1},
+    {"SDZ", false, 20, 20, 20},
+};
+
+float presetValue(const PresetRow& r, char d) {
+    DB_DATA_TYPE v;
+    EXPECT_TRUE(H_DATABASE_bFetch(MAKE_FOURCHARID(r.key3[0], r.key3[1], r.key3[2], d), &v)) << r.key3 << d;
+    return r.depth ? v.fVal : (float)v.u32Val;
+}
+
+TEST_F(NavDefaults, PresetsAreSeededFromTheirTables) {
+    model(MODEL_DEFAULT);
+    T_NAV_vSetDefaultSettings(FALSE);
+    for (const PresetRow& r : kPresetRows) {
+        EXPECT_NEAR(presetValue(r, '0'), r.fishing, 1e-4) << r.key3;
+        EXPECT_NEAR(presetValue(r, '1'), r.navigation, 1e-4) << r.key3;
+        EXPECT_NEAR(presetValue(r, '2'), r.user, 1e-4) << r.key3;
+    }
+    EXPECT_EQ(s("SCCS"), 0);
+    EXPECT_EQ(s("SCCR"), 0);
+}
+
+TEST_F(NavDefaults, ARestoreRewritesThePresetInUseOnly) {
+    T_NAV_vSetDefaultSettings(FALSE);
+    for (char d : {'0', '1', '2'}) {
+        H_DATABASE_bUpdateValueU32(MAKE_FOURCHARID('S', 'Y', 'B', d), 0, P_NORMAL);
+        H_DATABASE_bUpdateValueU32(MAKE_FOURCHARID('S', 'D', 'Y', d), 5, P_NORMAL);
+    }
+    H_DATABASE_bUpdateValueU32(FCC("SCCS"), 1, P_NORMAL);
+    T_NAV_vRestorePreset();
+    EXPECT_EQ(s("SYB1"), 1);
+    EXPECT_EQ(s("SDY1"), 3);
+    EXPECT_EQ(s("SDY0"), 5) << "the other presets are left alone";
+    EXPECT_EQ(s("SDY2"), 5);
+    EXPECT_EQ(s("SCCS"), 1) << "the preset in use stays";
+    T_NAV_vSetDefaultSettings(TRUE);
+    EXPECT_EQ(s("SDY0"), 4);
+    EXPECT_EQ(s("SCCS"), 0) << "a factory reset goes back to the fishing preset";
+}
+
 }  // namespace
