@@ -9,14 +9,23 @@
 #include <QtCore/QDataStream>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QWeakPointer>
+#include <QtGui/QTransform>
 #include <vector>
 
 #include "chartengine/features/jub_attribute.h"
 #include "chartengine/features/jub_feature_definition.h"
 
+class QPainter;
+
 namespace JubLib {
 
+class JubBaseVectorTile;
+class JubContext;
+class JubGeometryInterface;
+class JubRenderAssets;
 class JubS52Symbology;
+class JubTileRenderAssets;
+class JubViewOptions;
 
 enum JubDepthSource : Int32 {
     JubDepthSource_None = 0,
@@ -155,6 +164,23 @@ public:
     // HazardDepth attribute. Throws JubException "no depth??" without either, "depths must be
     // floating point" for another value type.
     double depth() const;
+
+    // Whether an object of this feature is drawn at the context's level and options.
+    bool isVisible(QSharedPointer<JubContext> context, QSharedPointer<JubGeometryInterface> geometry) const;
+    // The depth filters of the feature's type.
+    bool shouldDrawContour(QSharedPointer<JubViewOptions> viewOptions) const;
+    // Prepares the S-52 objects the feature draws with; false for a chart feature, which has
+    // none. Nothing is prepared when the tile's chart file is gone at the category test.
+    bool PreRender(Int32 id, QSharedPointer<JubRenderAssets> renderAssets,
+                   QSharedPointer<JubGeometryInterface> geometry,
+                   QSharedPointer<JubBaseVectorTile> vectorTile, QTransform transform, double encScaleFactor);
+    // True when the feature drew its object here.
+    bool Render(QPainter& painter, double scaleFactor, QSharedPointer<JubRenderAssets> renderAssets,
+                QSharedPointer<JubGeometryInterface> geometry,
+                QSharedPointer<JubTileRenderAssets> tileRenderAssets,
+                QSharedPointer<JubContext> context) const;
+    // The conditional procedure object the last PreRender chose; null when none.
+    QSharedPointer<JubS52Symbology> s52Symbology() const { return m_s52Symbology; }
 
 private:
     typedef JubAttributeVector::const_iterator Position;

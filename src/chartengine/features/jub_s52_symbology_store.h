@@ -1,10 +1,13 @@
 #pragma once
-// Stand-in until the S-52 symbology is built: the process-wide cache of parsed S-52 instructions,
-// which holds nothing yet; a new chart set empties it.
+// Stand-in until the S-52 symbology is built: the process-wide cache of S-52 instruction objects,
+// one per instruction index, made on first use (see jub_s52_symbology.h); a new chart set empties
+// it.
 
 #include <QtCore/QHash>
+#include <QtCore/QMutex>
 #include <QtCore/QSharedPointer>
-#include <QtCore/QString>
+
+#include "chartengine/features/jub_s52_symbology.h"
 
 namespace JubLib {
 
@@ -12,11 +15,14 @@ class JubS52SymbologyStore {
 public:
     // Created empty on first use.
     static QSharedPointer<JubS52SymbologyStore> instance();
-    void Clear() { m_instructions.clear(); }
-    int count() const { return m_instructions.size(); }
+    void Clear();
+    int count() const;
+    // The instruction object of the record's instruction index.
+    JubS52SymbologyPtr Get(const JubS52SymbologyStruct& record, QSharedPointer<JubRenderAssets> renderAssets);
 
 private:
-    QHash<QString, QString> m_instructions;
+    mutable QMutex m_mutex;
+    QHash<UInt32, JubS52SymbologyPtr> m_instructions;
 };
 
 }  // namespace JubLib

@@ -8,14 +8,20 @@
 
 namespace JubLib {
 
+class JubPresentation;
+class JubSettings;
 class JubViewOptions;
 
-// The render assets of a frame: so far only the view options in force (null when none were set).
+// The render assets of a frame: the presentation, view options (null when none were set) and
+// engine settings in force.
 class JubRenderAssets {
 public:
+    QSharedPointer<JubPresentation> presentation() const { return m_presentation; }
     QSharedPointer<JubViewOptions> viewOptions() const { return m_viewOptions; }
 
+    QSharedPointer<JubPresentation> m_presentation;
     QSharedPointer<JubViewOptions> m_viewOptions;
+    QSharedPointer<JubSettings> m_settings;
 };
 typedef QSharedPointer<JubRenderAssets> JubRenderAssetsPtr;
 
@@ -29,6 +35,9 @@ public:
 
 // A point symbol, text or mark a tile produced.
 class JubRenderItem {};
+// Where and at which angle an item is drawn.
+class JubRenderPosition {};
+typedef QSharedPointer<QList<JubRenderPosition>> JubRenderPositionVectorPtr;
 typedef QSharedPointer<QList<JubRenderItem>> JubRenderItemVectorPtr;
 
 }  // namespace JubLib
