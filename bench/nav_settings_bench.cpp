@@ -9,6 +9,9 @@
 #include "navstore/t_nav_nvram.h"
 #include "navstore/t_nav_twr.h"
 #include "runtime/h_database.h"
+#include "runtime/h_memory.h"
+#include "runtime/l_mbox.h"
+#include "runtime/lsvc_objects.h"
 #include "runtime/system_state.h"
 #include "runtime/u_convert.h"
 
@@ -43,10 +46,18 @@ void writeOneKey() {
     H_DATABASE_bUpdateEverythingU32(FCC("BNCH"), ++n, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
 }
 
+// The notices a seeding sends the navigation and chart tasks, taken as those tasks take them.
+void drain() {
+    for (MBOX box : {M_NAV, M_CHART})
+        while (MsgHeader* m = L_MBOX_Receive(box)) H_MEMORY_vDumpMail(m);
+}
+
 void BM_NavForcedSeeding(benchmark::State& state) {
     setUp();
-    const double ratio =
-        bench::ratioToReference(state, true, writeOneKey, [] { T_NAV_vSetDefaultSettings(TRUE); });
+    const double ratio = bench::ratioToReference(state, true, writeOneKey, [] {
+        T_NAV_vSetDefaultSettings(TRUE);
+        drain();
+    });
     // Against writing the same number of keys in a plain loop (target at most 1.5).
     state.counters["vs_plain_key_writes"] = ratio / s_u32SeededKeys;
     state.counters["keys"] = s_u32SeededKeys;
@@ -63,6 +74,7 @@ void BM_NavLiveMapNotice(benchmark::State& state) {
         T_NAV_vHandleNewData(&m);
     });
     state.counters["vs_one_key_write"] = ratio;
+    drain();
 }
 BENCHMARK(BM_NavLiveMapNotice)->Unit(benchmark::kMicrosecond);
 
