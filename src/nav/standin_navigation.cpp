@@ -6,6 +6,7 @@
 #include "nav/t_nav.h"
 #include "nav/t_nav_conf.h"
 #include "runtime/l_clock.h"
+#include "runtime/l_log.h"
 #include "runtime/l_mutex.h"
 #include "runtime/lsvc_objects.h"
 #include "view/u_keyboard.h"
@@ -14,19 +15,36 @@ namespace {
 std::atomic<bool> s_b_GPSDetected{false};
 }
 
-void T_NAV_vHandleNewData(const MESSAGE_NEW_DATA* pMsg) {
-    if (pMsg->FourCharId == FCC("CCST") && pMsg->bValid) s_eCurrentState = (SYSTEM_STATE)pMsg->dbValue.u32Val;
-    if (pMsg->FourCharId == FCC("SICE")) s_bInIceMode = pMsg->bValid && pMsg->dbValue.u32Val;
+void T_NAV_vRawOrMapData(void) {
+    U32 mode = 0;
+    H_DATABASE_bFetchU32(FCC("SACM"), &mode);
+    H_DATABASE_bUpdateValueU32(FCC("SACM"), mode == 0 ? 1 : 0, P_NORMAL);
 }
 
-void T_NAV_vSetDefaultSettings(BOOLEAN bRestore) {
-    const U32 p = bRestore ? P_NORMAL : P_DEFAULT_SETTING;
-    H_DATABASE_bUpdateEverythingS32(FCC("SNTI"), 1, p, D_TIME, nullptr, DB_NO_TIMEOUT);
-    H_DATABASE_bUpdateEverythingFloat(FCC("SNTD"), 5.0f, p, D_DISTANCE, nullptr, DB_NO_TIMEOUT);
-    H_DATABASE_bUpdateEverythingFloat(FCC("SNAO"), 100.0f, p, D_DISTANCE, nullptr, DB_NO_TIMEOUT);
-    H_DATABASE_bUpdateEverythingFloat(FCC("SNAA"), 50.0f, p, D_DISTANCE, nullptr, DB_NO_TIMEOUT);
-    H_DATABASE_bUpdateEverythingFloat(FCC("CNDA"), 0.0f, p, D_DISTANCE, nullptr, DB_NO_TIMEOUT);
-    H_DATABASE_bUpdateEverythingU32(FCC("SNCM"), FALSE, p, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+void T_NAV_vSetupZVLChartMenus(void) {}
+
+void T_NAV_vSetupFlatruleSourceMenus(U32) {}
+void T_NAV_vZQLContourIntervalsMenu(void) {}
+void T_NAV_vZQLBottomOptionsMenu(void) {}
+void T_NAV_vShowContourLinesMenus(void) {}
+void T_NAV_vShowDepthPaletteMenus(void) {}
+void T_NAV_vShowDepthHighlightMenus(U32, bool) {}
+void T_NAV_vSetupDepthHighlightMenus(U32) {}
+void T_NAV_vSetupChartStyleDependentMenus(U32) {}
+void T_NAV_vChartOptionMenu(FOURCHARID, U32) {}
+void T_NAV_vRefreshSkyViewsViews(void) {}
+void T_NAV_vUpdateChartMenu(void) {}
+void T_NAV_vRegisterPremiumMenus(bool) {}
+void T_NAV_vSetupShorelineReference(bool) {}
+void T_NAV_vEnableSonarDisplays(BOOLEAN, U32) {}
+void T_NAV_vRegisterHTMLView(bool) {}
+
+void T_NAV_vCardsChanged(FOURCHARID id, U32 u32Value) {
+    log_me("[%d]%s: %08X = %u", __LINE__, __func__, (unsigned)id, (unsigned)u32Value);
+}
+
+void T_NAV_vShowWaterLevelOffset(float fOffset) {
+    log_me("[%d]%s: water level offset %.2f", __LINE__, __func__, (double)fOffset);
 }
 
 void T_NAV_vHandleGPSDetected(void) {

@@ -137,6 +137,11 @@ void T_NAV_vRemoveGridNow(void);
 // Hot menus of the last waypoint, the cursor-to-waypoint action and the last saved route.
 void T_NAV_vUnregister_Last_Waypoint_Menu(void);
 void T_NAV_vUpdateCursorToWaypointMenuRegistration(void);
+// First registrations of the hot lists of the last waypoint, the last saved route and the route
+// being travelled, as their keys appear.
+void T_NAV_vRegister_Last_Waypoint_Menu(void);
+void T_NAV_vRegister_Last_Saved_Route_Menu(void);
+void T_NAV_vRegister_Current_Traveling_Route_Menu(void);
 void T_NAV_vUnregister_Last_Saved_Route_Menu(void);
 // A deleted waypoint leaves the route being navigated: its first occurrence among points 1 on
 // (never point 0) is removed. Takes mutex 9.

@@ -425,3 +425,60 @@ void T_NAV_vRegisterRunSystemMenus(void) {
     U_MENU_bRegisterMainActionMenu(Format_Nav_Directories, Setup, MENU_WIPE_NAV_ALL, T_NAV_vWipeNav, FALSE,
                                    M_ADVANCED);
 }
+
+void T_NAV_vRegister_Last_Waypoint_Menu(void) {
+    U32 last = NAV_NO_INDEX;
+    if (!s_bLastWaypointMenuCreated && H_DATABASE_bFetchU32(FCC("CLWC"), &last)) {
+        static const MENU_TEXT kChoices[5] = {Edit_Item, Delete_Item, Go_To_Item, Target_Item, Grid_Item};
+        static const MENU_ACTION kActions[5] = {T_NAV_vEditLastWaypoint, T_NAV_vDeleteLastWaypoint,
+                                                T_NAV_vGoToLastWaypoint, T_NAV_vTargetLastWaypoint,
+                                                T_NAV_vGridLastWaypoint};
+        static const BOOLEAN kConfirm[5] = {FALSE, TRUE, FALSE, FALSE, FALSE};
+        for (const VIEW_AND_SPLIT& v : s_aNavViews)
+            U_MENU_bRegisterHotActionListMenu(Waypoint_Item, nullptr, MENU_LAST_CREATED_WYPT, kChoices,
+                                              kActions, 5, M_BASIC, v.eView, v.eSplit, FCC("CLWC"), kConfirm);
+        s_bLastWaypointMenuCreated = TRUE;
+    }
+    T_NAV_vUpdateCursorToWaypointMenuRegistration();
+}
+
+void T_NAV_vRegister_Last_Saved_Route_Menu(void) {
+    if (!s_bLastRouteMenuCreated) {
+        static const MENU_ACTION kActions[4] = {T_NAV_vTravelForward, T_NAV_vTravelReverse,
+                                                T_NAV_vEditLastSavedRoute, T_NAV_vDeleteLastSavedRoute};
+        for (const VIEW_AND_SPLIT& v : s_aNavViews)
+            U_MENU_bRegisterHotActionListMenu(Route_Item, nullptr, MENU_LAST_SAVED_ROUTE, kHotChoices,
+                                              kActions, 4, M_BASIC, v.eView, v.eSplit, FCC("CLRT"),
+                                              kHotConfirm);
+    }
+    U32 cursor = NAV_NO_INDEX;
+    if (bU32("ICWP", &cursor) && cursor != NAV_NO_INDEX) {
+        S32 view = 0;
+        H_DATABASE_bFetchS32(FCC("CVEW"), &view);
+        S32 split = SPLIT_FULL_WINDOW;
+        if (view == CHART_VIEW_PRIORITY || view == CHART_ICE_VIEW_PRIORITY)
+            split = 1;
+        else
+            H_DATABASE_bFetchS32(FCC("CVAS"), &split);
+        T_NAV_vUnregister_Routes_Under_Cursor_Menu((U32)view, (U32)split, -1);
+        vRegisterRoutesOfWaypoint((LAYER_ID)view, (SPLIT_WINDOW_TYPE)split, (U16)cursor);
+    }
+    s_bLastRouteMenuCreated = TRUE;
+}
+
+void T_NAV_vRegister_Current_Traveling_Route_Menu(void) {
+    S32 route = -1;
+    if (!bS32("CCRT", &route) || route < 0) return;
+    if (!s_bCurrentActiveRouteMenuCreated) {
+        T_NAV_vRegisterHotActionInViews(Reverse, MENU_CURRENT_ACTIVE_ROUTE, T_NAV_vReverseRoute, FALSE, 0,
+                                        NAV_VIEW_COUNT - 1);
+        s_bCurrentActiveRouteMenuCreated = TRUE;
+    }
+    for (U32 k = 0; k < 5; k++) {
+        if (s_aRoutesUnderCursor[k] != route) continue;
+        const LAYER_ID v = eView();
+        const SPLIT_WINDOW_TYPE s = eHotSplit();
+        T_NAV_vUnregister_Routes_Under_Cursor_Menu((U32)v, (U32)s, (S32)k);
+        T_NAV_vRegister_Routes_Under_Cursor_Menu((U32)v, (U32)s, k, (U32)route);
+    }
+}

@@ -79,3 +79,13 @@ void vRemoveQuestions(const char* const* pStatement);
 double dBearing(POINT a, POINT b);
 
 }  // namespace navact
+
+// Task copies of settings (the navigation task's own).
+extern U32 s_u32CurrentLanguage;
+extern U32 s_eCurrentMenu;
+extern U32 s_u32CurrentDepthUnit;
+extern U32 s_eSlotType[2];
+// The live-map settings the overlays read: TRUE when the key is one of them (transparencies are
+// kept as 100 minus the value).
+bool T_NAV_bStoreLiveSetting(FOURCHARID id, U32 u32Value);
+U32 T_NAV_u32LiveSetting(FOURCHARID id);

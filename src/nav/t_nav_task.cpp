@@ -16,6 +16,8 @@
 #include "nav/t_nav.h"
 #include "nav/t_nav_actions.h"
 #include "nav/t_nav_alarm.h"
+#include "nav/t_nav_defaults.h"
+#include "nav/t_nav_newdata.h"
 #include "navscreens/standin_navtask.h"
 #include "navscreens/t_nav_group.h"
 #include "navstore/t_nav_group_data.h"
@@ -50,15 +52,16 @@ SYSTEM_STATE s_eCurrentState = STATE_STARTUP;
 BOOLEAN s_bInIceMode = FALSE;
 BOOLEAN s_bUpdateHideStatus = TRUE;
 
+U32 s_u32CurrentLanguage = 0;
+U32 s_eCurrentMenu = 0;
+U32 s_u32CurrentDepthUnit = 0;
+U32 s_eSlotType[2] = {0, 0};
+
 namespace {
 
 TIMER_INFO* s_clkAutoZoom = nullptr;
 TIMER_INFO* s_pUpdateHideStatusTimer = nullptr;
-U32 s_u32CurrentLanguage = 0;
-U32 s_eCurrentMenu = 0;
-U32 s_u32CurrentDepthUnit = 0;
 U32 s_u32Tresset = 0;
-U32 s_eSlotType[2] = {0, 0};
 
 // Live-map and bottom-layer settings the overlays of the main and right panes read; the
 // transparencies are kept as 100 minus the opacity the settings hold.
@@ -128,6 +131,21 @@ void vCreateMOBName(char* pcName) {
 }
 
 }  // namespace
+
+bool T_NAV_bStoreLiveSetting(FOURCHARID id, U32 u32Value) {
+    for (size_t i = 0; i < sizeof kLiveSettings / sizeof kLiveSettings[0]; i++) {
+        if (fcc(kLiveSettings[i].pcKey) != id) continue;
+        s_au32LiveSettings[i] = kLiveSettings[i].bTransparency ? 100 - u32Value : u32Value;
+        return true;
+    }
+    return false;
+}
+
+U32 T_NAV_u32LiveSetting(FOURCHARID id) {
+    for (size_t i = 0; i < sizeof kLiveSettings / sizeof kLiveSettings[0]; i++)
+        if (fcc(kLiveSettings[i].pcKey) == id) return s_au32LiveSettings[i];
+    return 0;
+}
 
 void T_NAV_vInit(void) {
     s_clkAutoZoom = L_TIMER_Allocate();

@@ -60,3 +60,8 @@ void T_NAV_GROUP_vDeleteAllInstancesFromGroup(U16 u16Group, U16 u16Link) {
 }
 
 void T_NAV_INFO_vSetup(U32, U32) {}
+
+void T_NAV_EDIT_vReset(U32) {}
+void T_NAV_GROUP_vReset(U32) {}
+void T_NAV_INFO_vReset(void) {}
+void T_NAV_GROUP_vHandleNewData(const MESSAGE_NEW_DATA*) {}

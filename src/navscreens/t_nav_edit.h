@@ -34,3 +34,10 @@ char* T_NAV_GROUP_pGetDefaultRouteName(void);
 void T_NAV_GROUP_vDeleteAllInstancesFromGroup(U16 u16Group, U16 u16Link);
 // The navigation information window at the boat.
 void T_NAV_INFO_vSetup(U32 u32Mode, U32 u32Page);
+// Settings of the screens restored with the navigation defaults (priority of the writer); the
+// screens keep no settings yet, so these do nothing.
+void T_NAV_EDIT_vReset(U32 u32Priority);
+void T_NAV_GROUP_vReset(U32 u32Priority);
+void T_NAV_INFO_vReset(void);
+// The waypoint manager's share of a settings notice: nothing while it is never open.
+void T_NAV_GROUP_vHandleNewData(const struct MESSAGE_NEW_DATA* pMsg);

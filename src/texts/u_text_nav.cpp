@@ -151,3 +151,11 @@ NAV_TEXT(Route_Entry_3, "Route");
 NAV_TEXT(Route_Entry_4, "Route");
 const char* const* const Route_Entries[5] = {Route_Entry_0, Route_Entry_1, Route_Entry_2, Route_Entry_3,
                                              Route_Entry_4};
+NAV_TEXT(Chart_Pilot_Book_View, "Chart/Pilot Book View");
+NAV_TEXT(Chart_Chart_Combo_View, "Chart/Chart Combo View");
+NAV_TEXT(Chart_Sonar_Combo_View, "Chart/Sonar Combo View");
+NAV_TEXT(Chart_2D_Combo_View, "Chart/2D Combo View");
+NAV_TEXT(Chart_Down_Combo_View, "Chart/Down Combo View");
+NAV_TEXT(Chart_Sonar_Down_Combo_View, "Chart/Sonar/Down Combo View");
+NAV_TEXT(Overlay_Transparency, "Overlay Transparency");
+NAV_TEXT(Water_Level_Offset_Set, "Water Level Offset is set to {XXXXX}");

@@ -117,3 +117,14 @@ extern const char* const Cursor_To_Waypoint[NUMBER_OF_LANGUAGES];
 extern const char* const Select_Waypoint_To_Cursor[NUMBER_OF_LANGUAGES];
 // "Route" once per route entry of the cursor waypoint: a menu item is known by its title's address.
 extern const char* const* const Route_Entries[5];
+// Names of the chart views the navigation task enables (the rest are the view task's).
+extern const char* const Chart_Pilot_Book_View[NUMBER_OF_LANGUAGES];
+extern const char* const Chart_Chart_Combo_View[NUMBER_OF_LANGUAGES];
+extern const char* const Chart_Sonar_Combo_View[NUMBER_OF_LANGUAGES];
+extern const char* const Chart_2D_Combo_View[NUMBER_OF_LANGUAGES];
+extern const char* const Chart_Down_Combo_View[NUMBER_OF_LANGUAGES];
+extern const char* const Chart_Sonar_Down_Combo_View[NUMBER_OF_LANGUAGES];
+// Hot slider of the aerial photo overlay.
+extern const char* const Overlay_Transparency[NUMBER_OF_LANGUAGES];
+// Warning on the first perspective view while a water-level offset is set.
+extern const char* const Water_Level_Offset_Set[NUMBER_OF_LANGUAGES];

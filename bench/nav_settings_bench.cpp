@@ -1,0 +1,81 @@
+// The navigation settings: a forced seeding (factory reset) beside writing as many keys one by one,
+// and a live-map notice (family A) beside one key write.
+
+#include <benchmark/benchmark.h>
+
+#include "bench_task.h"
+#include "nav/t_nav_defaults.h"
+#include "nav/t_nav_newdata.h"
+#include "navstore/t_nav_nvram.h"
+#include "navstore/t_nav_twr.h"
+#include "runtime/h_database.h"
+#include "runtime/h_memory.h"
+#include "runtime/l_mbox.h"
+#include "runtime/lsvc_objects.h"
+#include "runtime/system_state.h"
+#include "runtime/u_convert.h"
+
+namespace {
+
+U32 s_u32SeededKeys = 0;
+
+U32 keyCount() {
+    U32 n = 0;
+    for (U8 letter = 'A'; letter <= 'Z'; letter++) {
+        MULTI_FETCH_CONTROL_STRUCTURE c{};
+        c.cMatch = letter;
+        while (H_DATABASE_bFetchNextBeginningWith(&c)) n++;
+    }
+    return n;
+}
+
+void setUp() {
+    if (s_u32SeededKeys) return;
+    H_DATABASE_vInit();
+    U_CONVERT_vInitialiseConversionUtility();
+    T_NAV_NVRAM_vInit();
+    T_NAV_vInitTracksWaypointsRoutes();
+    H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_NORMAL_RUN, P_NORMAL);
+    const U32 before = keyCount();
+    T_NAV_vSetDefaultSettings(FALSE);
+    s_u32SeededKeys = keyCount() - before;
+}
+
+void writeOneKey() {
+    static U32 n = 0;
+    H_DATABASE_bUpdateEverythingU32(FCC("BNCH"), ++n, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+}
+
+// The notices a seeding sends the navigation and chart tasks, taken as those tasks take them.
+void drain() {
+    for (MBOX box : {M_NAV, M_CHART})
+        while (MsgHeader* m = L_MBOX_Receive(box)) H_MEMORY_vDumpMail(m);
+}
+
+void BM_NavForcedSeeding(benchmark::State& state) {
+    setUp();
+    const double ratio = bench::ratioToReference(state, true, writeOneKey, [] {
+        T_NAV_vSetDefaultSettings(TRUE);
+        drain();
+    });
+    // Against writing the same number of keys in a plain loop (target at most 1.5).
+    state.counters["vs_plain_key_writes"] = ratio / s_u32SeededKeys;
+    state.counters["keys"] = s_u32SeededKeys;
+}
+BENCHMARK(BM_NavForcedSeeding)->Unit(benchmark::kMicrosecond);
+
+void BM_NavLiveMapNotice(benchmark::State& state) {
+    setUp();
+    MESSAGE_NEW_DATA m{};
+    m.FourCharId = FCC("SACT");
+    m.bValid = TRUE;
+    const double ratio = bench::ratioToReference(state, true, writeOneKey, [&] {
+        m.dbValue.u32Val = (m.dbValue.u32Val + 1) % 100;
+        T_NAV_vHandleNewData(&m);
+    });
+    state.counters["vs_one_key_write"] = ratio;
+    drain();
+}
+BENCHMARK(BM_NavLiveMapNotice)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,8 @@
+#pragma once
+// The live-map generator's redraw notice (stand-in until the map generator is built: the chart is
+// told directly through its keys).
+
+#include "runtime/types.h"
+
+// "CALL" and "CACD" become TRUE so that both panes draw the live map again.
+BOOLEAN U_MAPGENERATOR_bSetZqlUpdated(void);

@@ -1,0 +1,193 @@
+// Settings notices of the navigation task: the live-map copies and redraw notice, contour
+// intervals, depth ranges kept open, settings that follow each other, presets, the drift centre
+// and the ice-mode switch.
+
+#include "nav/t_nav_newdata.h"
+
+#include <gtest/gtest.h>
+
+#include "chartengine/standin_highlight.h"
+#include "nav/t_nav.h"
+#include "nav/t_nav_internal.h"
+#include "nav_unit.h"
+#include "runtime/h_database.h"
+
+namespace {
+
+TESSIX_PROCESS_PER_TEST(NavNewData);
+
+FOURCHARID id(const char* k) {
+    return MAKE_FOURCHARID(k[0], k[1], k[2], k[3]);
+}
+
+class NavNewData : public navtest::NavUnit {
+protected:
+    // Writes the key as a user would and hands its notice to the task.
+    static void notice(const char* k, U32 v) {
+        H_DATABASE_bUpdateEverythingU32(id(k), v, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+        DB_DATA_TYPE d;
+        d.u32Val = v;
+        send(k, d);
+    }
+    static void noticeFloat(const char* k, float v) {
+        H_DATABASE_bUpdateEverythingFloat(id(k), v, P_NORMAL, D_DEPTH, nullptr, DB_NO_TIMEOUT);
+        DB_DATA_TYPE d;
+        d.fVal = v;
+        send(k, d);
+    }
+    static void send(const char* k, DB_DATA_TYPE v) {
+        MESSAGE_NEW_DATA m{};
+        m.FourCharId = id(k);
+        m.dbValue = v;
+        m.bValid = TRUE;
+        T_NAV_vHandleNewData(&m);
+    }
+    static float f(const char* k) {
+        float v = -1;
+        EXPECT_TRUE(H_DATABASE_bFetchFloat(id(k), &v)) << k;
+        return v;
+    }
+    static U32 u(const char* k) {
+        U32 v = 0xDEAD;
+        EXPECT_TRUE(H_DATABASE_bFetchU32(id(k), &v)) << k;
+        return v;
+    }
+    static void put(const char* k, float v) {
+        H_DATABASE_bUpdateEverythingFloat(id(k), v, P_NORMAL, D_DEPTH, nullptr, DB_NO_TIMEOUT);
+    }
+};
+
+TEST_F(NavNewData, EveryKeyOfTheFiveFamiliesHasAReaction) {
+    EXPECT_EQ(T_NAV_u32ReactionCount(), 154u);
+    notice("ZZZZ", 1);  // unknown keys are ignored
+}
+
+TEST_F(NavNewData, LiveMapValuesAreCopiedAndOnlyMainPaneOnesRedraw) {
+    H_DATABASE_bUpdateValueBoolean(FCC("CALL"), FALSE, P_NORMAL);
+    notice("SART", 30);
+    EXPECT_EQ(T_NAV_u32LiveSetting(FCC("SART")), 70u) << "transparency kept as 100 minus the value";
+    EXPECT_EQ(u("CALL"), 0u) << "right-pane values do not redraw";
+    notice("SACT", 25);
+    EXPECT_EQ(T_NAV_u32LiveSetting(FCC("SACT")), 75u);
+    EXPECT_EQ(u("CALL"), 1u);
+    EXPECT_EQ(u("CACD"), 1u);
+    EXPECT_TRUE(s_bZQLSettingUpdated);
+    notice("SACL", 7);
+    EXPECT_EQ(T_NAV_u32LiveSetting(FCC("SACL")), 1u) << "stored as a Boolean";
+}
+
+struct IntervalCase {
+    U32 unit;
+    U32 index;
+    double metres;
+};
+// The interval the chosen text names; an index past the list falls back to the default.
+const IntervalCase kIntervals[] = {
+    {U_FEET, 3, 5 * 0.3048},      {U_FEET, 6, 100 * 0.3048}, {U_METRES, 5, 15},
+    {U_METRES, 0, 0.25},          {U_METRES, 9, 0.25},       {U_FEET, 200, 0.3048},
+    {U_FATHOMS, 4, 1.5 * 1.8288},
+};
+
+TEST_F(NavNewData, ContourIntervalsFollowTheTextOfTheChoice) {
+    for (const IntervalCase& c : kIntervals) {
+        notice("SUDP", c.unit);
+        notice("SACI", c.index);
+        EXPECT_NEAR(s_fZQLContourIntervalValue, c.metres, 1e-4) << c.unit << " " << c.index;
+        notice("SARI", c.index);
+        EXPECT_NEAR(s_fZQLContourIntervalValueRight, c.metres, 1e-4);
+    }
+    notice("SUDP", U_METRES);
+    notice("SCCI", 77);
+    EXPECT_NEAR(s_fLakeContourIntervalValue, 1.5, 1e-6) << "the lake default index 3";
+}
+
+struct RangeCase {
+    const char *changed, *other;
+    U32 unit;
+    float value, otherBefore, otherAfter;  // metres
+};
+const RangeCase kRanges[] = {
+    {"SACN", "SACX", U_METRES, 10, 10.2f, 10.25f},
+    {"SACN", "SACX", U_METRES, 500, 510, 530},
+    {"SACN", "SACX", U_METRES, 10, 40, 40},  // far enough apart
+    {"SACX", "SACN", U_METRES, 10, 9.9f, 9.75f},
+    {"SACX", "SACN", U_METRES, 0.1f, 0.05f, 0},  // never below the slider's minimum
+    {"SDX1", "SDW1", U_FEET, 3.048f, 3.048f, 3.3528f},
+    {"SM32", "SX32", U_METRES, 20, 20, 20.25f},
+    {"SX10", "SM10", U_METRES, 6, 6, 5.75f},
+};
+
+TEST_F(NavNewData, DepthRangesStayOpenByAGapThatGrowsWithDepth) {
+    for (const RangeCase& c : kRanges) {
+        notice("SUDP", c.unit);
+        put(c.other, c.otherBefore);
+        noticeFloat(c.changed, c.value);
+        EXPECT_NEAR(f(c.other), c.otherAfter, 1e-4) << c.changed << "=" << c.value;
+    }
+}
+
+TEST_F(NavNewData, SafeDepthAndShallowHighlightFollowEachOtherWhileLinked) {
+    notice("SCCS", 1);
+    for (bool linked : {false, true}) {
+        notice("SSDS", linked);
+        put("SRDS", 2);
+        put("SWH1", 3);
+        noticeFloat("SWH2", 4);
+        EXPECT_FLOAT_EQ(f("SRDS"), linked ? 4 : 2);
+        noticeFloat("SRDS", 5);
+        EXPECT_FLOAT_EQ(f("SWH1"), linked ? 5 : 3) << "the current preset's key";
+    }
+}
+
+TEST_F(NavNewData, PresetsChooseTheLiveMapPanes) {
+    notice("SDz1", TRUE);
+    EXPECT_EQ(u("SACH"), 1u);
+    notice("SDz0", FALSE);
+    EXPECT_EQ(u("SACH"), 0u);
+    notice("SCCR", 1);
+    EXPECT_EQ(u("SACH"), 1u) << "SDz1";
+    H_DATABASE_bUpdateValueBoolean(FCC("SDU2"), TRUE, P_NORMAL);
+    H_DATABASE_bUpdateValueBoolean(FCC("SDU0"), FALSE, P_NORMAL);
+    notice("SCCS", 2);
+    EXPECT_EQ(u("SARO"), 1u);
+    notice("SCCS", 9);
+    EXPECT_EQ(u("SARO"), 0u) << "an unknown preset counts as the first";
+}
+
+TEST_F(NavNewData, HighlightOneWaitsForDepthHighlighting) {
+    notice("SH10", 1);
+    EXPECT_EQ(u32DepthHighlight(1), 0u);
+    notice("SDH0", 1);
+    notice("SH10", 1);
+    EXPECT_EQ(u32DepthHighlight(1), 1u);
+    notice("SDH0", 0);
+    notice("SH31", 1);
+    EXPECT_EQ(u32DepthHighlight(3), 1u) << "the other ranges do not wait";
+}
+
+TEST_F(NavNewData, DriftCentreNeedsAFix) {
+    notice("CNDA", 0);
+    U32 unused;
+    EXPECT_FALSE(H_DATABASE_bFetchU32(FCC("IDLT"), &unused)) << "no fix: centre unchanged";
+    H_DATABASE_bUpdateValueS32(FCC("ILAT"), 5000000, P_NORMAL);
+    H_DATABASE_bUpdateValueS32(FCC("ILON"), -800000, P_NORMAL);
+    notice("CNDA", 0);
+    EXPECT_EQ((S32)u("IDLT"), 5000000);
+    EXPECT_EQ((S32)u("IDLN"), -800000);
+}
+
+TEST_F(NavNewData, IceModeRestoresTheDefaultsOfTheMode) {
+    H_DATABASE_bUpdateValueU32(FCC("SMDL"), 644, P_NORMAL);  // an ice model
+    H_DATABASE_bUpdateEverythingU32(FCC("SV17"), FALSE, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+    notice("SICE", TRUE);
+    EXPECT_TRUE(s_bInIceMode);
+    EXPECT_EQ(u("SV17"), 1u);
+    EXPECT_EQ(u("SVNA"), 0u);
+    EXPECT_EQ(u("SWDI"), 82u);
+    EXPECT_EQ((S32)u("SNLT"), 5796519);
+    notice("SICE", FALSE);
+    EXPECT_EQ(u("SV17"), 0u);
+    EXPECT_EQ(u("SWDI"), 0u);
+}
+
+}  // namespace
