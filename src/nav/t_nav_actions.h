@@ -135,6 +135,13 @@ float T_NAV_vGetTargetBearing(U32 u32Point);
 void T_NAV_vSetMapOffset(void);
 void T_NAV_vClearMapOffset(void);
 void T_NAV_vSelectWaypointToCursorTo(void);
+// Cursor to a lake of the lake-chart or fishing-spot lake lists.
+void T_NAV_vCursorToLakeList(S32 s32Lake);
+void T_NAV_vSelectLakeListToCursorTo(void);
+void T_NAV_vSelectLQLakeListToCursorTo(void);
+void T_NAV_vSelectLQLake(void);
+void T_NAV_vCursorToLQLakeList(S32 s32Lake);
+BOOLEAN T_NAV_vLoadVydLakelist(U32 u32Card0, U32 u32Card1);
 void T_NAV_vEditCursorWaypoint(void);
 void T_NAV_vDeleteCursorWaypoint(void);
 

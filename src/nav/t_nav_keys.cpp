@@ -13,6 +13,7 @@
 #include "charttask/standin_rerender.h"
 #include "graphics/raster/gp_gl.h"
 #include "history/t_n_history_cursor.h"
+#include "lakechart/standin_lakelist.h"
 #include "livemap/standin_icerecord.h"
 #include "menu/t_menu.h"
 #include "menu/u_menu_icons.h"
@@ -376,6 +377,77 @@ void T_NAV_vSelectWaypointToCursorTo(void) {
         T_NAV_vSetNavUIError(No_Saved_Waypoints);
         vBad();
     }
+}
+
+void T_NAV_vCursorToLakeList(S32 s32Lake) {
+    U_MENU_vClearMenus();
+    POINT boat, pt;
+    S32 scale = 0;
+    if (!bBoat(&boat) || !bHeading() || !T_NAV_vCopyLakeListPoint(s32Lake, &pt, &scale)) {
+        vBad();
+        return;
+    }
+    T_NAV_vUnRegisterSnapshotPreviewLayer();
+    vActivate();
+    S32 offX = 0, offY = 0;
+    if (H_DATABASE_bFetchS32(FCC("SCON"), &offX)) {
+        H_DATABASE_bFetchS32(FCC("SCOT"), &offY);
+        pt.x = s32Wrap(pt.x - offX);
+        pt.y -= offY;
+    }
+    if (scale > 0) {
+        const LAYER_ID v = eView();
+        const bool left = eSplit() == SPLIT_LEFT_WINDOW &&
+                          (v == CHART_PLUS_CHART_VIEW_PRIORITY || v == CHART_PLUS_CHART_ICE_VIEW_PRIORITY ||
+                           v == CHART_PLUS_2D_PLUS_NADRELIMAGING_VIEW_PRIORITY ||
+                           v == CHART_ON_LEFT_PLUS_VK_WK_ON_RIGHT_VIEW_PRIORITY);
+        H_DATABASE_bUpdateValueU32(left ? FCC("SNCL") : FCC("SNCS"), (U32)scale, P_NORMAL);
+    }
+    vPublishCursor(pt);
+    vWriteFloat("ICHD", fHeading(), D_HEADING);
+    vGood();
+}
+
+void T_NAV_vSelectLakeListToCursorTo(void) {
+    if (T_NAV_EDIT_bSelectLakeListSetup(Select_Lake_To_Cursor, T_NAV_vCursorToLakeList)) {
+        vGood();
+    } else {
+        T_NAV_vSetNavUIError(Lake_List_Empty);
+        vBad();
+    }
+}
+
+void T_NAV_vSelectLQLakeListToCursorTo(void) {
+    if (T_NAV_EDIT_bSelectLQLakeListSetup(Select_Lake, T_NAV_vCursorToLQLakeList)) {
+        vGood();
+    } else {
+        T_NAV_vSetNavUIError(Lake_List_Empty);
+        vBad();
+    }
+}
+
+void T_NAV_vSelectLQLake(void) {
+    char name[64];
+    vGetVydStatus(name, sizeof name, nullptr);
+    const S32 index = Vyd_IsLakeLoaded() ? U_VYD_s32ExistingLakeIndex(name, -1) : -1;
+    if (index >= 0) {
+        log_me("[%d]%s: lake %s previously loaded at index %d\n", __LINE__, __func__, name, (int)index);
+        T_NAV_vCursorToLQLakeList(index);
+        return;
+    }
+    T_NAV_vSelectLQLakeListToCursorTo();
+}
+
+void T_NAV_vCursorToLQLakeList(S32 s32Lake) {
+    log_me("[%d]%s: s32Index = %d\n", __LINE__, __func__, (int)s32Lake);
+    U_MENU_vClearMenus();
+    T_LURE_CAST_vSetupLurecastMenu(s32Lake);
+}
+
+BOOLEAN T_NAV_vLoadVydLakelist(U32 u32Card0, U32 u32Card1) {
+    U32 cards = 1;
+    if (u32Card0 == 1) cards = u32Card1 == 1 ? 2 : 0;
+    return U_VYD_bLoadLakeList(cards);
 }
 
 void T_NAV_vEditCursorWaypoint(void) {

@@ -28,6 +28,33 @@ BOOLEAN T_NAV_EDIT_bSelectTWRPointSetup(const char* const*, NAV_SELECT_POINT_FN)
 
 void T_NAV_EDIT_vCurrentTrackAppearanceSetup(void) {}
 
+namespace {
+struct LAKE {
+    S32 index = -1;
+    POINT pt{};
+    S32 scale = 0;
+} s_lake;
+}  // namespace
+
+BOOLEAN T_NAV_EDIT_bSelectLakeListSetup(const char* const*, NAV_SELECT_LAKE_FN) {
+    return s_lake.index >= 0;
+}
+
+BOOLEAN T_NAV_EDIT_bSelectLQLakeListSetup(const char* const*, NAV_SELECT_LAKE_FN) {
+    return s_lake.index >= 0;
+}
+
+BOOLEAN T_NAV_vCopyLakeListPoint(S32 s32Lake, POINT* pPoint, S32* pScale) {
+    if (s32Lake < 0 || s32Lake != s_lake.index) return FALSE;
+    if (pPoint) *pPoint = s_lake.pt;
+    if (pScale) *pScale = s_lake.scale;
+    return TRUE;
+}
+
+void T_NAV_EDIT_vSetLakeForTest(S32 s32Lake, POINT pt, S32 s32Scale) {
+    s_lake = LAKE{s32Lake, pt, s32Scale};
+}
+
 BOOLEAN T_NAV_GROUP_bVerifyAndEditSpecifiedWaypoint_Setup(U16) {
     return FALSE;
 }

@@ -10,6 +10,7 @@
 
 typedef void (*NAV_SELECT_WAYPOINT_FN)(U16 u16Waypoint);
 typedef void (*NAV_SELECT_POINT_FN)(ST_POINT_TYPE_INDEX sPoint);
+typedef void (*NAV_SELECT_LAKE_FN)(S32 s32Lake);
 
 // Keys for a shown screen; TRUE when it took the key.
 BOOLEAN T_NAV_EDIT_bHandleKeys(const MSG_KEY_CHANGE* pMsg);
@@ -19,6 +20,13 @@ BOOLEAN T_NAV_INFO_bHandleKeys(const MSG_KEY_CHANGE* pMsg);
 BOOLEAN T_NAV_EDIT_bSelectWaypointSetup(const char* const* pTitle, NAV_SELECT_WAYPOINT_FN pCallback);
 BOOLEAN T_NAV_EDIT_bSelectTWRPointSetup(const char* const* pTitle, NAV_SELECT_POINT_FN pCallback);
 void T_NAV_EDIT_vCurrentTrackAppearanceSetup(void);
+// The lake-chart and fishing-spot lake lists; without the lake charts both are empty.
+BOOLEAN T_NAV_EDIT_bSelectLakeListSetup(const char* const* pTitle, NAV_SELECT_LAKE_FN pCallback);
+BOOLEAN T_NAV_EDIT_bSelectLQLakeListSetup(const char* const* pTitle, NAV_SELECT_LAKE_FN pCallback);
+// A lake's position (Mercator metres) and chart scale; FALSE when the list has no such lake.
+BOOLEAN T_NAV_vCopyLakeListPoint(S32 s32Lake, POINT* pPoint, S32* pScale);
+// Tests give the lake list one lake (scale 0 or more) or empty it (a negative index).
+void T_NAV_EDIT_vSetLakeForTest(S32 s32Lake, POINT pt, S32 s32Scale);
 // Editors of one stored waypoint or route; FALSE when nothing opened.
 BOOLEAN T_NAV_GROUP_bVerifyAndEditSpecifiedWaypoint_Setup(U16 u16Waypoint);
 BOOLEAN T_NAV_GROUP_bVerifyAndEditSpecifiedRoute_Setup(U16 u16Route);

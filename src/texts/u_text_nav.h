@@ -115,6 +115,9 @@ extern const char* const Route_Item[NUMBER_OF_LANGUAGES];
 extern const char* const Format_Nav_Directories[NUMBER_OF_LANGUAGES];
 extern const char* const Cursor_To_Waypoint[NUMBER_OF_LANGUAGES];
 extern const char* const Select_Waypoint_To_Cursor[NUMBER_OF_LANGUAGES];
+extern const char* const Select_Lake_To_Cursor[NUMBER_OF_LANGUAGES];
+extern const char* const Select_Lake[NUMBER_OF_LANGUAGES];
+extern const char* const Lake_List_Empty[NUMBER_OF_LANGUAGES];
 // "Route" once per route entry of the cursor waypoint: a menu item is known by its title's address.
 extern const char* const* const Route_Entries[5];
 // Names of the chart views the navigation task enables (the rest are the view task's).

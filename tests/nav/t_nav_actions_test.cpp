@@ -13,8 +13,10 @@
 #include "fixtures/key_clicks.h"
 #include "fixtures/test_clock.h"
 #include "fixtures/test_runtime.h"
+#include "lakechart/standin_lakelist.h"
 #include "nav/t_nav_conf.h"
 #include "nav_unit.h"
+#include "navscreens/t_nav_edit.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_mbox.h"
 #include "runtime/l_mutex.h"
@@ -395,6 +397,57 @@ TEST_F(NavCursor, MapOffsetIsTheCursorLessTheBoat) {
     H_DATABASE_vDeleteEntry(FCC("ICLT"));
     T_NAV_vSetMapOffset();
     EXPECT_EQ(takeClicks(), kBad);
+}
+
+TEST_F(NavCursor, CursorToALakeTakesItsPositionLessTheMapOffsetAndItsScale) {
+    T_NAV_EDIT_vSetLakeForTest(-1, POINT{}, 0);
+    T_NAV_vSelectLakeListToCursorTo();
+    T_NAV_vSelectLQLakeListToCursorTo();
+    EXPECT_EQ(takeClicks(), kBad) << "both lists empty";
+
+    const POINT lake{kBoatX + 5000, kBoatY - 3000};
+    T_NAV_EDIT_vSetLakeForTest(4, lake, 12);
+    T_NAV_vSelectLakeListToCursorTo();
+    EXPECT_EQ(takeClicks(), kGood);
+    T_NAV_vCursorToLakeList(3);
+    EXPECT_EQ(takeClicks(), kBad) << "no such lake";
+    H_DATABASE_bUpdateValueS32(FCC("SCON"), 100, P_NORMAL);
+    H_DATABASE_bUpdateValueS32(FCC("SCOT"), -40, P_NORMAL);
+    T_NAV_vCursorToLakeList(4);
+    EXPECT_EQ(takeClicks(), kGood);
+    EXPECT_EQ(u32("ICAC"), (U32)TRUE);
+    EXPECT_EQ(s32("ICLN"), lake.x - 100);
+    EXPECT_EQ(s32("ICLT"), lake.y + 40);
+    EXPECT_EQ(u32("SNCS"), 12u);
+    // The left pane of a chart-and-chart view keeps its own scale.
+    H_DATABASE_bUpdateValueS32(FCC("CVEW"), CHART_PLUS_CHART_VIEW_PRIORITY, P_NORMAL);
+    H_DATABASE_bUpdateValueS32(FCC("CVAS"), SPLIT_LEFT_WINDOW, P_NORMAL);
+    T_NAV_EDIT_vSetLakeForTest(4, lake, 14);
+    T_NAV_vCursorToLakeList(4);
+    EXPECT_EQ(u32("SNCL"), 14u);
+    EXPECT_EQ(u32("SNCS"), 12u);
+    EXPECT_EQ(takeClicks(), kGood);
+    noFix();
+    T_NAV_vCursorToLakeList(4);
+    EXPECT_EQ(takeClicks(), kBad) << "no fix";
+    T_NAV_EDIT_vSetLakeForTest(-1, POINT{}, 0);
+    H_DATABASE_bUpdateValueS32(FCC("SCON"), 0, P_NORMAL);
+    H_DATABASE_bUpdateValueS32(FCC("SCOT"), 0, P_NORMAL);
+}
+
+TEST(NavLakeLists, CardFlagsChooseTheListsToLoad) {
+    struct Case {
+        U32 card0, card1;
+        S32 selection;
+    } const cases[] = {{1, 0, 0}, {1, 1, 2}, {0, 1, 1}, {0, 0, 1}};
+    for (const Case& c : cases) {
+        EXPECT_FALSE(T_NAV_vLoadVydLakelist(c.card0, c.card1));
+        EXPECT_EQ(U_VYD_s32LastLoadSelection(), c.selection) << c.card0 << c.card1;
+    }
+    // Without loaded lake data the fishing-spot choice opens the list, which is empty.
+    T_NAV_vSelectLQLake();
+    T_NAV_vCursorToLQLakeList(7);
+    EXPECT_EQ(T_LURE_CAST_s32LastMenuLake(), 7);
 }
 
 TEST_F(NavActions, ZoomStepsWithinItsRange) {

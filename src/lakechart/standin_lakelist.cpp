@@ -1,0 +1,41 @@
+#include "lakechart/standin_lakelist.h"
+
+#include <atomic>
+
+#include "runtime/l_log.h"
+
+namespace {
+std::atomic<S32> s_s32LoadSelection{-1};
+std::atomic<S32> s_s32MenuLake{-1};
+}  // namespace
+
+BOOLEAN U_VYD_bLoadLakeList(U32 u32Cards) {
+    s_s32LoadSelection = (S32)u32Cards;
+    return FALSE;
+}
+
+S32 U_VYD_s32ExistingLakeIndex(const char*, S32) {
+    return -1;
+}
+
+BOOLEAN Vyd_IsLakeLoaded(void) {
+    return FALSE;
+}
+
+void vGetVydStatus(char* pcName, U32 u32Size, U32* pu32Progress) {
+    if (pcName && u32Size) pcName[0] = '\0';
+    if (pu32Progress) *pu32Progress = 0;
+}
+
+void T_LURE_CAST_vSetupLurecastMenu(S32 s32Lake) {
+    s_s32MenuLake = s32Lake;
+    log_me("fishing-spot search of lake %d is not available\n", (int)s32Lake);
+}
+
+S32 U_VYD_s32LastLoadSelection(void) {
+    return s_s32LoadSelection;
+}
+
+S32 T_LURE_CAST_s32LastMenuLake(void) {
+    return s_s32MenuLake;
+}

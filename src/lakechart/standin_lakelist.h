@@ -1,0 +1,19 @@
+#pragma once
+// Stand-in until the lake charts and fishing-spot search are built: no card holds a fishing-spot
+// set, so no lake list ever loads, no lake data is loaded and no lake name is found.
+
+#include "runtime/types.h"
+
+// Card selection: 0 the first card, 1 the second, 2 both. TRUE when a list was loaded.
+BOOLEAN U_VYD_bLoadLakeList(U32 u32Cards);
+// The next lake-list record after s32Start whose name starts with pcName, -1 when none.
+S32 U_VYD_s32ExistingLakeIndex(const char* pcName, S32 s32Start);
+BOOLEAN Vyd_IsLakeLoaded(void);
+// The loaded lake's name (empty when none) and the load progress in percent.
+void vGetVydStatus(char* pcName, U32 u32Size, U32* pu32Progress);
+// Opens the fishing-spot search menu of a lake-list record.
+void T_LURE_CAST_vSetupLurecastMenu(S32 s32Lake);
+
+// What the stand-in was last asked, for tests.
+S32 U_VYD_s32LastLoadSelection(void);
+S32 T_LURE_CAST_s32LastMenuLake(void);
