@@ -6,15 +6,27 @@
 #include <QtCore/QSharedPointer>
 #include <QtCore/QtGlobal>
 
+#include "chartengine/render/jub_render_types.h"
+
 namespace JubLib {
 
 class JubViewOptions;
+class JubPresentation;
 
-// The render assets of a frame: so far only the view options in force (null when none were set).
+// The render assets of a chart file: its presentation and the view options in force (either may
+// be null).
 class JubRenderAssets {
 public:
-    QSharedPointer<JubViewOptions> viewOptions() const { return m_viewOptions; }
+    JubRenderAssets() = default;
+    explicit JubRenderAssets(QSharedPointer<JubPresentation> presentation) : m_presentation(presentation) {}
 
+    QSharedPointer<JubPresentation> presentation() const { return m_presentation; }
+    QSharedPointer<JubViewOptions> viewOptions() const { return m_viewOptions; }
+    // The presentation's S-52 pen and brush; throw "Object is not initialized yet!" without one.
+    QPenPtr GetEncPen(unsigned colourIndex) const;
+    QBrushPtr GetEncBrush(unsigned colourIndex, unsigned char alpha) const;
+
+    QSharedPointer<JubPresentation> m_presentation;
     QSharedPointer<JubViewOptions> m_viewOptions;
 };
 typedef QSharedPointer<JubRenderAssets> JubRenderAssetsPtr;
