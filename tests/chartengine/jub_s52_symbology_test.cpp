@@ -14,6 +14,7 @@
 #include "chartengine/query/jub_view_options.h"
 #include "chartengine/render/jub_render_assets.h"
 #include "chartengine/tiles/jub_tile_id.h"
+#include "fixtures/run_program.h"
 #include "presentation_test_util.h"
 
 namespace {
@@ -314,6 +315,70 @@ TEST(JubS52Symbology, SymbolOrientationPlacementAndOrder) {
 
     const std::pair<UInt16, int> orders[] = {{75, 2}, {144, 1}, {39, 1}, {17, 0}, {0xFFFF, 0}};
     for (const auto& o : orders) EXPECT_EQ(JubS52SymbologySY::RenderOrder(o.first), o.second) << o.first;
+}
+
+// Formats of texts shown with their values, against python's % formatting of the same values.
+TEST(JubS52Symbology, TextFormatsMatchPython) {
+    const struct {
+        const char* format;
+        int kind;  // 1 text, 2 integer, 5 number
+        const char* text;
+        double value;
+    } cases[] = {
+        {"%03.0lf deg", 5, "", 45}, {"%4.1lf", 5, "", 12.5},
+        {"%4.1lf m", 4, "", 3.25},  {"%5.1lf kn", 5, "", -0.04},
+        {"%+.2e", 5, "", 1234.5},   {"%G", 5, "", 1e-10},
+        {"%f", 5, "", INFINITY},    {"%s", 1, "Harbour", 0},
+        {"Nr %s", 1, "17", 0},      {"%8s|", 1, "ab", 0},
+        {"%-6s|", 1, "ab", 0},      {"ch %s", 1, "16", 0},
+        {"%d", 2, "", 45},          {"%-6d|", 2, "", -3},
+        {"%05i", 3, "", 42},        {"%x", 2, "", 255},
+        {"%#x", 2, "", 255},        {"%ld m", 2, "", 7},
+        {"%o", 2, "", 8},           {"%%%d", 2, "", 5},
+        {"%3d%%", 2, "", 99},       {"(%s)", 1, "Mud", 0},
+    };
+    std::string input;
+    for (const auto& c : cases) {
+        const bool text = c.kind == 1;
+        input += std::string(c.format) + "\t" +
+                 (text          ? "s"
+                  : c.kind <= 3 ? "i"
+                                : "f") +
+                 "\t" + (text ? c.text : QString::number(c.value, 'g', 17).toStdString()) + "\n";
+    }
+    std::string out;
+    const int status =
+        tessix_test::runProgram({"/usr/bin/python3", "-c",
+                                 "import sys\n"
+                                 "for line in sys.stdin.read().splitlines():\n"
+                                 "    f, k, v = line.split('\\t')\n"
+                                 "    v = v if k == 's' else int(float(v)) if k == 'i' else float(v)\n"
+                                 "    print(f % v)\n"},
+                                input, &out);
+    ASSERT_EQ(status, 0) << out;
+    const QStringList expected = QString::fromStdString(out).split('\n');
+    for (size_t i = 0; i < std::size(cases); i++) {
+        const auto& c = cases[i];
+        EXPECT_EQ(JubS52SymbologyTE::FormatValue(c.format, c.kind, c.text, (qint32)c.value, c.value),
+                  expected.value((int)i))
+            << c.format;
+    }
+}
+
+TEST(JubS52Symbology, TextFormatsThatDoNotFitShowTheTextAlone) {
+    const struct {
+        const char* format;
+        int kind;
+    } cases[] = {{"%s%s", 1}, {"%n", 2},  {"%s %n", 1}, {"%*d", 2}, {"%5$s", 1},  {"%d", 1},
+                 {"%s", 2},   {"%f", 2},  {"%d", 5},    {"%ls", 1}, {"%100d", 2}, {"%.100f", 5},
+                 {"%", 1},    {"deg", 5}, {"%Lf", 5},   {"%p", 2},  {"%c", 2},    {"%s\0%s", 1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(JubS52SymbologyTE::FormatValue(c.format, c.kind, "12.5", 12, 12.5), "12.5") << c.format;
+    // printf would end the format at the NUL.
+    EXPECT_EQ(JubS52SymbologyTE::FormatValue(QString("%s") + QChar(0) + "%s", 1, "12.5", 0, 0), "12.5");
+    // NaN numbers show nothing; long results are bounded.
+    EXPECT_EQ(JubS52SymbologyTE::FormatValue("%4.1lf", 5, "nan", 0, NAN), "");
+    EXPECT_EQ(JubS52SymbologyTE::FormatValue("%99s", 1, QString(2000, 'x'), 0, 0).size(), 511);
 }
 
 TEST(JubS52SymbologyStore, OneObjectPerPresentationIndexAndCommand) {

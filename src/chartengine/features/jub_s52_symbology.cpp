@@ -1,6 +1,8 @@
 #include "chartengine/features/jub_s52_symbology.h"
 
 #include <math.h>
+#include <stdio.h>
+#include <string.h>
 
 #include "chartengine/features/jub_feature.h"
 #include "chartengine/features/jub_s52_symbology_cs.h"
@@ -313,6 +315,74 @@ void JubS52SymbologySY::PreRender(int, QSharedPointer<JubRenderAssets>, QSharedP
 
 JubS52SymbologyTX::JubS52SymbologyTX(QString instruction, QSharedPointer<JubRenderAssets>)
     : m_instruction(instruction) {}
+
+namespace {
+
+// The one conversion of a format: its character and whether it is the only one (%% aside).
+struct Conversion {
+    char kind = 0;
+    bool longModifier = false;
+    bool valid = false;
+};
+
+Conversion oneConversion(const QByteArray& f) {
+    Conversion c;
+    int count = 0;
+    for (int i = 0; i < f.size(); i++) {
+        if (f[i] != '%') continue;
+        if (i + 1 < f.size() && f[i + 1] == '%') {
+            i++;
+            continue;
+        }
+        if (++count > 1) return Conversion();
+        i++;
+        while (i < f.size() && strchr("-+ #0", f[i])) i++;
+        int digits = 0;
+        while (i < f.size() && f[i] >= '0' && f[i] <= '9') i++, digits++;
+        if (digits > 2) return Conversion();
+        if (i < f.size() && f[i] == '.') {
+            i++;
+            digits = 0;
+            while (i < f.size() && f[i] >= '0' && f[i] <= '9') i++, digits++;
+            if (digits > 2) return Conversion();
+        }
+        if (i < f.size() && f[i] == 'l') i++, c.longModifier = true;
+        if (i >= f.size()) return Conversion();
+        c.kind = f[i];
+    }
+    c.valid = count == 1;
+    return c;
+}
+
+}  // namespace
+
+QString JubS52SymbologyTE::FormatValue(const QString& format, int kind, const QString& text, qint32 integer,
+                                       double number) {
+    if ((kind == 4 || kind == 5) && std::isnan(number)) return QString();
+    const QByteArray f = format.toLocal8Bit();
+    // printf would stop at a NUL that the scan above went past.
+    if (f.contains('\0')) return text;
+    const Conversion c = oneConversion(f);
+    char out[512];
+    int n = -1;
+    if (c.valid && kind == 1 && c.kind == 's' && !c.longModifier) {
+        const QByteArray value = text.toLocal8Bit();
+        n = snprintf(out, sizeof out, f.constData(), value.constData());
+    } else if (c.valid && (kind == 2 || kind == 3) && strchr("di", c.kind)) {
+        n = c.longModifier ? snprintf(out, sizeof out, f.constData(), (long)integer)
+                           : snprintf(out, sizeof out, f.constData(), (int)integer);
+    } else if (c.valid && (kind == 2 || kind == 3) && strchr("uxXo", c.kind)) {
+        n = c.longModifier ? snprintf(out, sizeof out, f.constData(), (unsigned long)(unsigned)integer)
+                           : snprintf(out, sizeof out, f.constData(), (unsigned)integer);
+    } else if (c.valid && (kind == 4 || kind == 5) && strchr("fFeEgG", c.kind)) {
+        n = snprintf(out, sizeof out, f.constData(), number);
+    } else {
+        return text;
+    }
+    if (n < 0) return text;
+    // Longer results are cut at the buffer.
+    return QString::fromLocal8Bit(out, qMin(n, (int)sizeof out - 1));
+}
 
 // ---- factory and look-ups
 

@@ -273,6 +273,13 @@ class JubS52SymbologyTE : public JubS52SymbologyTX {
 public:
     using JubS52SymbologyTX::JubS52SymbologyTX;
     JubS52SymbologyType Type() const override { return JubS52SymbologyCommand_TE; }
+
+    // A card's printf format applied to an attribute of value kind `kind` (1 text, 2 and 3
+    // integers, 4 and 5 numbers): taken only with exactly one conversion that fits the value (s;
+    // d i u x X o; f F e E g G with or without l), flags, width and precision up to 99, else the
+    // text is shown unformatted. A NaN number shows nothing.
+    static QString FormatValue(const QString& format, int kind, const QString& text, qint32 integer,
+                               double number);
 };
 
 class JubS52SymbologyFactory {
