@@ -317,6 +317,86 @@ TEST(JubS52Symbology, SymbolOrientationPlacementAndOrder) {
     for (const auto& o : orders) EXPECT_EQ(JubS52SymbologySY::RenderOrder(o.first), o.second) << o.first;
 }
 
+TEST(JubS52Symbology, TextInstructions) {
+    Themed t;
+    JubS52SymbologyTX tx("TX(OBJNAM,1,2,3,'15112',2,-1,CHBLK,26)", t.assets);
+    EXPECT_EQ(tx.text(), "OBJNAM");
+    EXPECT_EQ(tx.acronym(), JubEncAttributeAcronym_UNKNOWN);
+    EXPECT_EQ(tx.horizontalJustification(), 1);
+    EXPECT_EQ(tx.verticalJustification(), 2);
+    EXPECT_EQ(tx.characterSpacing(), 3);
+    EXPECT_EQ(tx.characterSpecification().m_size, 12);
+    EXPECT_EQ(tx.xoffset(), 24);
+    EXPECT_EQ(tx.yoffset(), -12);
+    EXPECT_EQ(tx.colourIndex(), t.o.p->EncColourIndex("CHBLK"));
+    EXPECT_EQ(tx.textGrouping(), 26);
+    ASSERT_TRUE(tx.font());
+    EXPECT_EQ(tx.font()->family(), "DejaVu Sans");
+    // One font for the whole process, whatever resolution later callers have.
+    t.assets->m_dpiImage = QImage(1, 1, QImage::Format_ARGB32);
+    t.assets->m_dpiImage.setDotsPerMeterX(20000);
+    EXPECT_EQ(JubS52SymbologyTX("TX('x',1,1,2,'15110',0,0,CHBLK,26)", t.assets).font(), tx.font());
+
+    const struct {
+        const char* text;
+        const char* format;
+        const char* attribute;
+    } formats[] = {{"TE('bn %s',OBJNAM,1,1,2,'15110',0,0,CHBLK,26)", "%s", "OBJNAM"},
+                   {"TE('%4.1lf m','VERCLR',1,1,2,'15110',0,0,CHBLK,26)", "%4.1lf m", "VERCLR"},
+                   {"TE('bnx%d',COMCHA,1,1,2,'15110',0,0,CHBLK,26,9)", "%d", "COMCHA"},
+                   {"TE('',OBJNAM,1,1,2,'15110',0,0,CHBLK,26)", "", "OBJNAM"},
+                   {"TE('b',OBJNAM,1,1,2,'15110',0,0,CHBLK,26)", "b", "OBJNAM"}};
+    for (const auto& f : formats) {
+        JubS52SymbologyTE te(f.text, t.assets);
+        EXPECT_EQ(te.format(), f.format) << f.text;
+        EXPECT_EQ(te.text(), f.attribute) << f.text;
+        EXPECT_EQ(te.Type(), JubS52SymbologyCommand_TE);
+    }
+    const char* const shortTx = "TX(OBJNAM,1,2,3,'15112',2,-1,CHBLK)";
+    const char* const shortTe = "TE('%s',OBJNAM,1,2,3,'15112',2,-1,CHBLK)";
+    EXPECT_EQ(thrownText([&] { JubS52SymbologyTX(shortTx, t.assets); }),
+              std::string("Invalid TX instruction") + shortTx);
+    EXPECT_EQ(thrownText([&] { JubS52SymbologyTX(shortTx, t.assets, JubEncAttributeAcronym_OBJNAM); }),
+              "Invalid TX instruction");
+    EXPECT_EQ(thrownText([&] { JubS52SymbologyTE(shortTe, t.assets); }),
+              std::string("Invalid TE instruction") + shortTe);
+    EXPECT_EQ(thrownText([&] { JubS52SymbologyTE(shortTe, t.assets, JubEncAttributeAcronym_OBJNAM); }),
+              "Invalid TE instruction");
+    EXPECT_EQ(JubS52SymbologyTE("TE('%s',OBJNAM,1,1,2,'15110',0,0,CHBLK,26)", t.assets,
+                                JubEncAttributeAcronym_VERCLR)
+                  .acronym(),
+              JubEncAttributeAcronym_VERCLR);
+}
+
+TEST(JubS52Symbology, TextCodes) {
+    const struct {
+        const char* chars;
+        int style, weight, width, size;
+    } specs[] = {{"'15110'", 1, 5, 1, 10}, {"'15112'", 1, 5, 1, 12}, {"'26320'", 2, 6, 1, 20},
+                 {"'14x'", 1, 4, 1, 10},   {"'1'", 1, 5, 1, 10},     {"''", 0, 5, 1, 10},
+                 {"'151ab'", 1, 5, 1, 0},  {"'151300'", 1, 5, 1, 44}};  // 300 kept in 8 bits
+    for (const auto& c : specs) {
+        const TextCharacterSpecification s = JubS52SymbologyTX::ReadCharacterSpecification(c.chars);
+        EXPECT_EQ(s.m_style, c.style) << c.chars;
+        EXPECT_EQ(s.m_weight, c.weight) << c.chars;
+        EXPECT_EQ(s.m_width, c.width) << c.chars;
+        EXPECT_EQ(s.m_size, c.size) << c.chars;
+    }
+    const std::pair<int, const char*> words[] = {{1, "Mud"},   {4, "Sand"},   {9, "Rock"},   {10, ""},
+                                                 {11, "Lava"}, {14, "Coral"}, {17, "Shell"}, {18, "Boulder"},
+                                                 {0, ""},      {255, ""}};
+    for (const auto& w : words) EXPECT_EQ(JubS52SymbologyTX::toNatureOfSeabedAbbreviated(w.first), w.second);
+    const int horizontal[] = {0, 1, 2, 0, 0};  // Left, Centered, Right, Left, Left
+    const int vertical[] = {2, 0, 1, 2, 2};    // Top, Bottom, Centered, Top, Top
+    for (int code = 0; code < 5; code++) {
+        EXPECT_EQ(JubS52SymbologyTX::toJubTextJustification(code), horizontal[code]) << code;
+        EXPECT_EQ(JubS52SymbologyTX::toJubTextVerticalJustification(code), vertical[code]) << code;
+    }
+    EXPECT_EQ(JubS52SymbologyTX::FoldAngle(2.0f), 0.42920366f);
+    EXPECT_EQ(JubS52SymbologyTX::FoldAngle(-2.0f), -0.42920366f);
+    EXPECT_EQ(JubS52SymbologyTX::FoldAngle(1.5f), 1.5f);
+}
+
 // Formats of texts shown with their values, against python's % formatting of the same values.
 TEST(JubS52Symbology, TextFormatsMatchPython) {
     const struct {

@@ -11,6 +11,7 @@
 #include "chartengine/render/jub_presentation.h"
 #include "chartengine/render/jub_render_assets.h"
 #include "chartengine/render/jub_svg_renderer.h"
+#include "chartengine/render/jub_text_utils.h"
 #include "chartengine/tiles/jub_tile_id.h"
 
 namespace JubLib {
@@ -313,8 +314,150 @@ void JubS52SymbologySY::PreRender(int, QSharedPointer<JubRenderAssets>, QSharedP
 
 // ---- texts
 
-JubS52SymbologyTX::JubS52SymbologyTX(QString instruction, QSharedPointer<JubRenderAssets>)
-    : m_instruction(instruction) {}
+QSharedPointer<QFont> ENC_FONT(float dpi) {
+    static const QSharedPointer<QFont> font([dpi] {
+        // A display without a resolution still gets a usable font.
+        const long points = qMax(1L, lroundf(dpi * 10));
+        return new QFont("DejaVu Sans", (int)qMin(points, 1000L), QFont::Normal, false);
+    }());
+    return font;
+}
+
+namespace {
+
+// A decimal number, 0 when the text is not one.
+long number(const QString& text) {
+    bool ok = false;
+    const long v = text.toLong(&ok, 10);
+    return ok ? v : 0;
+}
+
+}  // namespace
+
+TextCharacterSpecification JubS52SymbologyTX::ReadCharacterSpecification(const QString& chars) {
+    TextCharacterSpecification c;
+    const QByteArray bytes = JubTextUtils::StringStrip(chars, "'").toUtf8();
+    // Codes the text is too short for keep their defaults.
+    auto digit = [&](int i, byte& field) {
+        if (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9') field = (byte)(bytes[i] - '0');
+    };
+    digit(0, c.m_style);
+    digit(1, c.m_weight);
+    digit(2, c.m_width);
+    if (c.m_width > 1) c.m_width = 1;
+    if (bytes.size() > 3) c.m_size = (byte)number(QString::fromUtf8(bytes.mid(3)));
+    return c;
+}
+
+void JubS52SymbologyTX::init(const QStringList& p, const QSharedPointer<JubRenderAssets>& renderAssets,
+                             int index) {
+    m_horizontalJustification = (byte)number(p.at(index));
+    m_verticalJustification = (byte)number(p.at(index + 1));
+    m_characterSpacing = (byte)number(p.at(index + 2));
+    m_characterSpecification = ReadCharacterSpecification(p.at(index + 3));
+    m_xoffset = (signed char)(number(p.at(index + 4)) * m_characterSpecification.m_size);
+    m_yoffset = (signed char)(number(p.at(index + 5)) * m_characterSpecification.m_size);
+    m_colourIndex = (short)presentationOf(renderAssets)->EncColourIndex(p.at(index + 6));
+    if (m_colourIndex < 0) throw JubException("Invalid colour index.");
+    m_textGrouping = (signed char)number(p.at(index + 7));
+    const float dpmX =
+        renderAssets->m_dpiImage.isNull() ? 0.0f : (float)renderAssets->m_dpiImage.dotsPerMeterX();
+    m_font = ENC_FONT(dpmX * 0.00035277758727788065f);
+}
+
+JubS52SymbologyTX::JubS52SymbologyTX(QString instruction, QSharedPointer<JubRenderAssets> renderAssets)
+    : m_instruction(instruction) {
+    const QStringList p = parse(instruction);
+    if (p.size() != 9) throw JubException(QString("Invalid TX instruction") + instruction);
+    m_text = p.at(0);
+    init(p, renderAssets, 1);
+}
+
+JubS52SymbologyTX::JubS52SymbologyTX(QString instruction, QSharedPointer<JubRenderAssets> renderAssets,
+                                     JubEncAttributeAcronym acronym)
+    : m_instruction(instruction) {
+    const QStringList p = parse(instruction);
+    if (p.size() != 9) throw JubException("Invalid TX instruction");
+    m_text = p.at(0);
+    m_acronym = acronym;
+    init(p, renderAssets, 1);
+}
+
+void JubS52SymbologyTE::build(const QString& instruction, const QSharedPointer<JubRenderAssets>& renderAssets,
+                              bool withText) {
+    m_instruction = instruction;
+    const QStringList p = parse(instruction);
+    if (p.size() < 10)
+        throw withText ? JubException(QString("Invalid TE instruction") + instruction)
+                       : JubException("Invalid TE instruction");
+    m_format = JubTextUtils::StringStrip(p.at(0), "'");
+    if (m_format.startsWith("bn")) m_format = m_format.mid(3);
+    m_text = JubTextUtils::StringStrip(p.at(1), "'");
+    init(p, renderAssets, 2);
+}
+
+JubS52SymbologyTE::JubS52SymbologyTE(QString instruction, QSharedPointer<JubRenderAssets> renderAssets) {
+    build(instruction, renderAssets, true);
+}
+
+JubS52SymbologyTE::JubS52SymbologyTE(QString instruction, QSharedPointer<JubRenderAssets> renderAssets,
+                                     JubEncAttributeAcronym acronym) {
+    build(instruction, renderAssets, false);
+    m_acronym = acronym;
+}
+
+QString JubS52SymbologyTX::toNatureOfSeabedAbbreviated(byte natsur) {
+    switch (natsur) {
+        case 1:
+            return "Mud";
+        case 2:
+            return "Clay";
+        case 3:
+            return "Silt";
+        case 4:
+            return "Sand";
+        case 5:
+            return "Stones";
+        case 6:
+            return "Gravel";
+        case 7:
+            return "Pebbles";
+        case 8:
+            return "Cobbles";
+        case 9:
+            return "Rock";
+        case 11:
+            return "Lava";
+        case 14:
+            return "Coral";
+        case 17:
+            return "Shell";
+        case 18:
+            return "Boulder";
+        default:
+            return "";
+    }
+}
+
+byte JubS52SymbologyTX::toJubTextJustification(byte justification) {
+    if (justification == JubEncText_HJustCentre) return JubTextJustificationType_Centered;
+    if (justification == JubEncText_HJustRight) return JubTextJustificationType_Right;
+    return JubTextJustificationType_Left;
+}
+
+byte JubS52SymbologyTX::toJubTextVerticalJustification(byte justification) {
+    if (justification == JubEncText_VJustBottom) return JubTextVerticalJustificationType_Bottom;
+    if (justification == JubEncText_VJustCentre) return JubTextVerticalJustificationType_Centered;
+    return JubTextVerticalJustificationType_Top;
+}
+
+float JubS52SymbologyTX::FoldAngle(float angleRad) {
+    const double quarter = 1.5707963267948966;
+    const double a = angleRad;
+    if (a < -quarter) return (float)(a + quarter);
+    if (a > quarter) return (float)(a - quarter);
+    return angleRad;
+}
 
 namespace {
 

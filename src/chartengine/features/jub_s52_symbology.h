@@ -12,6 +12,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtGui/QBrush>
+#include <QtGui/QFont>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtGui/QPen>
@@ -248,11 +249,41 @@ private:
     bool m_useOrientation = false;
 };
 
-// TX(...) and TE(...): the instruction text is kept; labels come with the render items.
+// S-52 CHARS: style, weight (4 light, 5 medium, 6 bold), width (at most 1) and body size.
+struct TextCharacterSpecification {
+    byte m_style = 0;
+    byte m_weight = 5;
+    byte m_width = 1;
+    byte m_size = 10;
+};
+
+enum JubEncTextHJust : byte {
+    JubEncText_HJustNone = 0,
+    JubEncText_HJustCentre = 1,
+    JubEncText_HJustRight = 2,
+    JubEncText_HJustLeft = 3,
+};
+enum JubEncTextVJust : byte {
+    JubEncText_VJustNone = 0,
+    JubEncText_VJustBottom = 1,
+    JubEncText_VJustCentre = 2,
+    JubEncText_VJustTop = 3,
+};
+
+// The font of S-52 texts: "DejaVu Sans" sized by the first caller, the same for the whole process.
+QSharedPointer<QFont> ENC_FONT(float dpi);
+
+// TX(STRING,HJUST,VJUST,SPACE,CHARS,XOFFS,YOFFS,COLOUR,DISPLAY). The label's render item comes
+// with the render items; PreRender hands out nothing yet.
 class JubS52SymbologyTX : public JubS52Symbology {
 public:
     JubS52SymbologyTX() = default;
+    explicit JubS52SymbologyTX(JubEncAttributeAcronym acronym) : m_acronym(acronym) {}
+    // Throws "Invalid TX instruction" followed by the text, and "Invalid colour index.".
     JubS52SymbologyTX(QString instruction, QSharedPointer<JubRenderAssets> renderAssets);
+    // Throws "Invalid TX instruction" alone.
+    JubS52SymbologyTX(QString instruction, QSharedPointer<JubRenderAssets> renderAssets,
+                      JubEncAttributeAcronym acronym);
 
     JubS52SymbologyType Type() const override { return JubS52SymbologyCommand_TX; }
     void Render(QPainter&, double, QSharedPointer<JubRenderAssets>, QSharedPointer<JubFeature>,
@@ -263,16 +294,58 @@ public:
     }
     void ClearPrerenderedAssets() override {}
 
+    static TextCharacterSpecification ReadCharacterSpecification(const QString& chars);
+    static QString toNatureOfSeabedAbbreviated(byte natsur);
+    static byte toJubTextJustification(byte justification);
+    static byte toJubTextVerticalJustification(byte justification);
+    // A label's angle turned by a quarter at most, so that it reads left to right.
+    static float FoldAngle(float angleRad);
+
     QString instruction() const { return m_instruction; }
+    QString text() const { return m_text; }
+    byte horizontalJustification() const { return m_horizontalJustification; }
+    byte verticalJustification() const { return m_verticalJustification; }
+    byte characterSpacing() const { return m_characterSpacing; }
+    TextCharacterSpecification characterSpecification() const { return m_characterSpecification; }
+    signed char xoffset() const { return m_xoffset; }
+    signed char yoffset() const { return m_yoffset; }
+    short colourIndex() const { return m_colourIndex; }
+    signed char textGrouping() const { return m_textGrouping; }
+    JubEncAttributeAcronym acronym() const { return m_acronym; }
+    QSharedPointer<QFont> font() const { return m_font; }
 
 protected:
+    // The eight display parameters from p[index] on.
+    void init(const QStringList& parsed, const QSharedPointer<JubRenderAssets>& renderAssets, int index);
+
     QString m_instruction;
+    QString m_text;
+    byte m_horizontalJustification = 0;
+    byte m_verticalJustification = 0;
+    byte m_characterSpacing = 0;
+    TextCharacterSpecification m_characterSpecification;
+    signed char m_xoffset = 0;
+    signed char m_yoffset = 0;
+    short m_colourIndex = -1;
+    signed char m_textGrouping = -1;
+    JubEncAttributeAcronym m_acronym = JubEncAttributeAcronym_UNKNOWN;
+    QSharedPointer<QFont> m_font;
+    QSharedPointer<QPen> m_foregroundPen;
+    QSharedPointer<QPen> m_outlinePen;
 };
 
+// TE(FORMAT,ATTRIBUTES,HJUST,VJUST,SPACE,CHARS,XOFFS,YOFFS,COLOUR,DISPLAY)
 class JubS52SymbologyTE : public JubS52SymbologyTX {
 public:
-    using JubS52SymbologyTX::JubS52SymbologyTX;
+    JubS52SymbologyTE() = default;
+    // Throws "Invalid TE instruction" followed by the text, and "Invalid colour index.".
+    JubS52SymbologyTE(QString instruction, QSharedPointer<JubRenderAssets> renderAssets);
+    // Throws "Invalid TE instruction" alone.
+    JubS52SymbologyTE(QString instruction, QSharedPointer<JubRenderAssets> renderAssets,
+                      JubEncAttributeAcronym acronym);
     JubS52SymbologyType Type() const override { return JubS52SymbologyCommand_TE; }
+
+    QString format() const { return m_format; }
 
     // A card's printf format applied to an attribute of value kind `kind` (1 text, 2 and 3
     // integers, 4 and 5 numbers): taken only with exactly one conversion that fits the value (s;
@@ -280,6 +353,12 @@ public:
     // text is shown unformatted. A NaN number shows nothing.
     static QString FormatValue(const QString& format, int kind, const QString& text, qint32 integer,
                                double number);
+
+private:
+    void build(const QString& instruction, const QSharedPointer<JubRenderAssets>& renderAssets,
+               bool withText);
+
+    QString m_format;
 };
 
 class JubS52SymbologyFactory {

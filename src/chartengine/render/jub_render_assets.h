@@ -13,8 +13,8 @@ namespace JubLib {
 class JubViewOptions;
 class JubPresentation;
 
-// The render assets of a chart file: its presentation and the view options in force (either may
-// be null).
+// The render assets of a chart file: its presentation, the view options in force (either may be
+// null) and an image of the display's resolution.
 class JubRenderAssets {
 public:
     JubRenderAssets() = default;
@@ -28,6 +28,7 @@ public:
 
     QSharedPointer<JubPresentation> m_presentation;
     QSharedPointer<JubViewOptions> m_viewOptions;
+    QImage m_dpiImage;  // its dotsPerMeterX is the display's resolution
 };
 typedef QSharedPointer<JubRenderAssets> JubRenderAssetsPtr;
 
