@@ -1,5 +1,6 @@
 // Chart files, the chart catalogue and chart sets:
-// - OpenChart: JubFile::Create on a 100 MiB chart of 100 segments with a quad tree, warm and cold
+// - OpenChart: JubFile::Create on a 100 MiB chart of 100 segments with a quad tree and a table of
+//   200 tide stations (each with four weeks of 6-minute heights and its sun events), warm and cold
 //   (pages dropped and CPU caches flushed first), against opening the chart file and reading its
 //   two headers with pread (vs_open_pread: its time over ours). Target: 5 ms per open.
 // - ScanCharts: registering a folder of 50 charts with the catalogue (a full scan), warm and cold,
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 #include <QtCore/QDirIterator>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -27,6 +29,7 @@
 #include "fixtures/chart_layers.h"
 #include "fixtures/chart_samples.h"
 #include "fixtures/chart_tile_samples.h"
+#include "fixtures/tide_tables.h"
 #include "frame_timing.h"
 
 using namespace JubLib;
@@ -34,7 +37,33 @@ using tessix_bench::againstReference;
 
 namespace {
 
-constexpr int kLevel = 12, kX = 2200, kY = 1375, kSpan = 40, kCharts = 50;
+constexpr int kLevel = 12, kX = 2200, kY = 1375, kSpan = 40, kCharts = 50, kStations = 200;
+
+tessix_test::TideChain stations() {
+    constexpr int64_t kMinute = 60000, kDay = 86400000, kStart = 1717200000000LL;
+    tessix_test::TideChain c;
+    for (int i = 0; i < kStations; i++) {
+        std::vector<int32_t> h;
+        for (int k = 0; k <= 28 * 240; k++)
+            h.push_back((int32_t)std::lround(15000 + 10000 * std::cos(k * 0.0506 + i * 0.1)));
+        std::vector<tessix_test::SkyEvent> sun;
+        for (int d = 0; d < 28; d++) sun.push_back({kStart + d * kDay + 300 * kMinute + i * kMinute});
+        c.series.push_back(tessix_test::encodeHeights(kStart, 6 * kMinute, h, 10, true));
+        c.series.push_back(tessix_test::encodeSkyEvents(4, 8, sun, 60000, true));
+        c.texts.push_back("S" + std::to_string(i));
+        c.texts.push_back("Station " + std::to_string(i));
+        tessix_test::StationRecord r;
+        r.id = 2 * i;
+        r.name = 2 * i + 1;
+        r.lat = 50 + i * 0.01;
+        r.interval = 2 * i;
+        r.sun = 2 * i + 1;
+        c.stations.push_back(r);
+    }
+    c.moonPhases =
+        tessix_test::encodeSkyEvents(5, 128, {{kStart}, {kStart + 7 * kDay}, {kStart + 15 * kDay}}, 60000);
+    return c;
+}
 
 struct Files {
     std::string dir, large, folder, layered;
@@ -45,6 +74,7 @@ struct Files {
         tessix_test::LargeChart big = tessix_test::sampleLarge();
         tessix_test::addChartDictionary(big.writer);
         tessix_test::addLayerTiles(big.writer, {0, 1, 2});
+        tessix_test::addTideChain(big.writer, stations());
         large = dir + "/large.jub";
         if (!big.writer.write(large)) abort();
         folder = dir + "/charts";
@@ -99,6 +129,7 @@ void BM_OpenChart(benchmark::State& state) {
         [&](int) {
             const JubFilePtr file = JubFile::Create(JubFileSourceFile::Create(path));
             benchmark::DoNotOptimize(file->GetQuadTree().data());
+            if (file->GetTideStationCount() != kStations) abort();
         },
         [&](int) { readHeaders(f.large); });
     state.counters["ms_per_open"] = seconds * 1e3 / state.iterations();

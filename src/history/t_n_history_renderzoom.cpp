@@ -321,15 +321,24 @@ void T_N_HISTORY_vDrawZoomSonar(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER ps
         vDrawDepthLines(pBitmap, main.u32DepthLines, 0, (U32)(796 - S - o), kRows, 0, Z.u32UpperDigits,
                         Z.u32LowerDigits, FALSE);
 
-    if (W != 0 && main.RTSBeam < STORED_BEAMS) {
-        T_N_HISTORY_vFillRtsValues(u8RtsValues, main.RTSBeam, M.u32UpperSample, M.u32LowerSample,
-                                   RTS_SOURCE_PLAYBACK);
-        T_N_HISTORY_vFillRtsValues(u8ZoomRtsValues, main.RTSBeam, bandStart, bandEnd, RTS_SOURCE_PLAYBACK);
-        if (U != 0)
-            T_N_HISTORY_vDrawRtsStyle(pBitmap, u8RtsValues, main.u32RTSWidth, (U32)(800 - W), w,
+    if (W != 0) {
+        // The strips' width is the zoom view's own, their style the 2D window's: a style that draws
+        // nothing (the 2D RTS off, as in ice mode) or no RTS beam would leave the previous view's
+        // pixels in the reserved columns, so they get the background first.
+        const COLOR background = h.BackGroundColor;
+        if (U != 0) filled(pBitmap, background, 800 - W, 0, w, kRows);
+        filled(pBitmap, background, 798 - S - W, 0, w, kRows);
+        if (main.RTSBeam < STORED_BEAMS) {
+            T_N_HISTORY_vFillRtsValues(u8RtsValues, main.RTSBeam, M.u32UpperSample, M.u32LowerSample,
+                                       RTS_SOURCE_PLAYBACK);
+            T_N_HISTORY_vFillRtsValues(u8ZoomRtsValues, main.RTSBeam, bandStart, bandEnd,
+                                       RTS_SOURCE_PLAYBACK);
+            if (U != 0)
+                T_N_HISTORY_vDrawRtsStyle(pBitmap, u8RtsValues, main.u32RTSWidth, (U32)(800 - W), w,
+                                          main.s8RtsGain);
+            T_N_HISTORY_vDrawRtsStyle(pBitmap, u8ZoomRtsValues, main.u32RTSWidth, (U32)(798 - S - W), w,
                                       main.s8RtsGain);
-        T_N_HISTORY_vDrawRtsStyle(pBitmap, u8ZoomRtsValues, main.u32RTSWidth, (U32)(798 - S - W), w,
-                                  main.s8RtsGain);
+        }
         vline(pBitmap, colour(35), 797 - S, 0, 480);
         vline(pBitmap, colour(131), 798 - S, 0, 480);
         vline(pBitmap, colour(35), 799 - S, 0, 480);

@@ -91,38 +91,5 @@ void T_NAV_vRegisterNavBitmaps(void) {
     }
 }
 
-// No snapshot preview is ever shown until the navigation task exists.
+// No snapshot preview is ever shown until the snapshot preview exists.
 void T_NAV_vUnRegisterSnapshotPreviewLayer(void) {}
-
-void T_NAV_vClearGoToMenu(void) {}
-
-void T_NAV_vUpdateCursorWaypoint(U16 u16Waypoint) {
-    H_DATABASE_bUpdateValueU32(FCC("ICWP"), u16Waypoint, P_NORMAL);
-}
-
-void T_NAV_vRemoveTargetNow(void) {
-    H_DATABASE_bUpdateValueU32(FCC("ITWP"), NAV_NO_INDEX, P_NORMAL);
-}
-
-void T_NAV_vRemoveGridNow(void) {
-    H_DATABASE_bUpdateValueU32(FCC("IGWP"), NAV_NO_INDEX, P_NORMAL);
-}
-
-void T_NAV_vUnregister_Last_Waypoint_Menu(void) {}
-
-void T_NAV_vUpdateCursorToWaypointMenuRegistration(void) {}
-
-void T_NAV_vUnregister_Last_Saved_Route_Menu(void) {}
-
-void T_NAV_vUpdateCurrentRouteArray(U16 u16Waypoint) {
-    L_MUTEX_LockWait(RES_NAV_DATA);
-    ROUTE& r = s_CurrentRoute;
-    const U32 n = r.nCount < MAX_ROUTE_POINTS ? r.nCount : MAX_ROUTE_POINTS;
-    for (U32 i = 1; i < n; i++) {
-        if (r.anWaypoint[i] != u16Waypoint) continue;
-        memmove(&r.anWaypoint[i], &r.anWaypoint[i + 1], (n - 1 - i) * sizeof(U16));
-        r.nCount = n - 1;
-        break;
-    }
-    L_MUTEX_Unlock(RES_NAV_DATA);
-}

@@ -5,6 +5,7 @@
 
 #include "base/gp_navig.h"
 #include "nav/standin_navigation.h"
+#include "nav/t_nav_actions.h"
 #include "nav/t_nav_alarm.h"
 #include "nav/t_nav_internal.h"
 #include "navscreens/standin_navtask.h"

@@ -9,6 +9,7 @@
 #include "base/u_nav.h"
 #include "livemap/standin_simulation.h"
 #include "nav/standin_navigation.h"
+#include "nav/t_nav_actions.h"
 #include "nav/t_nav_alarm.h"
 #include "nav/t_nav_internal.h"
 #include "navstore/t_nav_twr.h"

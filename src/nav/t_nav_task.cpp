@@ -14,6 +14,7 @@
 #include "base/u_wstring.h"
 #include "nav/standin_navigation.h"
 #include "nav/t_nav.h"
+#include "nav/t_nav_actions.h"
 #include "nav/t_nav_alarm.h"
 #include "navscreens/standin_navtask.h"
 #include "navscreens/t_nav_group.h"
@@ -47,12 +48,12 @@ U32 s_u32NavStartTime = 0;
 float s_fDistTraveled = -1.0f;
 SYSTEM_STATE s_eCurrentState = STATE_STARTUP;
 BOOLEAN s_bInIceMode = FALSE;
+BOOLEAN s_bUpdateHideStatus = TRUE;
 
 namespace {
 
 TIMER_INFO* s_clkAutoZoom = nullptr;
 TIMER_INFO* s_pUpdateHideStatusTimer = nullptr;
-BOOLEAN s_bUpdateHideStatus = TRUE;
 U32 s_u32CurrentLanguage = 0;
 U32 s_eCurrentMenu = 0;
 U32 s_u32CurrentDepthUnit = 0;
@@ -260,6 +261,7 @@ void T_NAV_vHandleMessage(MsgHeader* pMsg) {
             break;
         case CMD_ID_RUN_SYSTEM:
             T_NAV_vHandleRunSystem();
+            T_NAV_vRegisterRunSystemMenus();
             break;
         case CMD_ID_NAV_WIPE_FLASH:
             H_MEMORY_vDumpMail(pMsg);
@@ -291,13 +293,7 @@ void T_NAV_vStartMOB(void) {
         added = true;
         s_u16MOBWaypoint = slot;
         T_NAV_GROUP_DATA_bAddLink(T_NAV_GROUP_DATA_nGetRootGroup(), slot);
-        H_DATABASE_bUpdateEverythingU32(FCC("ITWP"), slot, P_NORMAL, D_WAYPOINT, nullptr, DB_NO_TIMEOUT);
-        T_NAV_vRegisterRemoveTarget();
-        U32 grid = NAV_NO_INDEX;
-        if (H_DATABASE_bFetchU32(FCC("IGWP"), &grid) && grid != NAV_NO_INDEX)
-            T_NAV_vRemoveGridNow();
-        else
-            L_SEMA_Signal(SEMA_KEYCLICK_GOOD);
+        T_NAV_vAddWaypointTarget(slot);
         POSITION pos;
         nv_MeterToDegr(&w.pt, &pos);
         H_DATABASE_bUpdateEverythingFloat(FCC("MOBX"), (float)pos.lat, P_NORMAL, D_POSITION_LAT, nullptr,
@@ -318,10 +314,6 @@ void T_NAV_vStartMOB(void) {
     else
         T_VIEW_vSetBackgroundLayer(s_bInIceMode ? CHART_ICE_VIEW_PRIORITY : CHART_VIEW_PRIORITY);
     T_NAV_vSetNavUINote(MOB_Navigation_Started, nullptr, FALSE);
-}
-
-BOOLEAN T_NAV_bIsMOBInProgress(void) {
-    return s_u16MOBWaypoint != NAV_NO_INDEX;
 }
 
 void T_NAV_vRestoreAutoZoom(void) {

@@ -7,6 +7,7 @@
 #include "base/u_nav.h"
 #include "nav/standin_navigation.h"
 #include "nav/t_nav.h"
+#include "nav/t_nav_actions.h"
 #include "nav/t_nav_internal.h"
 #include "navstore/t_nav_nvram.h"
 #include "runtime/h_database.h"

@@ -19,7 +19,7 @@
 #include "menu/t_menu.h"
 #include "menu/u_dialog.h"
 #include "menu/u_info.h"
-#include "nav/standin_remote.h"
+#include "nav/t_nav_actions.h"
 #include "platform/dd_power.h"
 #include "runtime/error.h"
 #include "runtime/h_database.h"

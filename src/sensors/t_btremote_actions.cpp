@@ -16,7 +16,7 @@
 #include "menu/t_menu.h"
 #include "menu/t_messagebox.h"
 #include "menu/u_dialog.h"
-#include "nav/standin_remote.h"
+#include "nav/t_nav_actions.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_log.h"
 #include "runtime/l_mbox.h"

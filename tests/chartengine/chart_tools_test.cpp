@@ -137,12 +137,19 @@ TEST_F(ChartTools, SetOfTheCataloguedFolders) {
                              "20000", "--size", "400x300"});
     ASSERT_EQ(set.status, 0) << set.out;
     // The last catalogued chart is one of the card's two, each with its layers after the base map.
-    EXPECT_TRUE(
-        linesInOrder(set.out, {"settings: jub.ini found, default theme \"Day\", disabled layers [2]\n",
-                               "chart 0: " + internal + "/basemap.jub, tile size 256, 1 layers\n",
-                               "0 Base Layer   z-order 0 enabled\n", "chart 1: ", "chart 1: ", "layer ",
-                               "distance map, nearest first:\n"}))
+    EXPECT_TRUE(linesInOrder(
+        set.out, {"settings: jub.ini found, default theme \"Day\", disabled layers [2]\n",
+                  "chart 0: " + internal + "/basemap.jub, tile size 256, 1 layers, 0 tide stations\n",
+                  "0 Base Layer   z-order 0 enabled\n", "chart 1: ", "chart 1: ", "layer ",
+                  "distance map, nearest first:\n"}))
         << set.out;
+    // The harbour chart carries tide tables.
+    const ToolRun tides =
+        run({CHART_DUMP_BIN, "tides", card + "/harbour.jub", "--station", "1", "--date", "2024-06-02T00:00"});
+    ASSERT_EQ(tides.status, 0) << tides.out;
+    EXPECT_TRUE(linesInOrder(tides.out, {"stations  2\n", "station 1 Harbour Mouth",
+                                         "heights every 6 minutes: 241\n", "sun", "moon phases"}))
+        << tides.out;
 }
 
 TEST_F(ChartTools, TidesPrintsStationsHeightsCurrentsAndSky) {
@@ -150,9 +157,10 @@ TEST_F(ChartTools, TidesPrintsStationsHeightsCurrentsAndSky) {
     const std::string chart = dir.file("tides.jub");
     const ToolRun harbour = run({CHART_DUMP_BIN, "tides", chart, "--date", "2024-06-01T12:00"});
     ASSERT_EQ(harbour.status, 0) << harbour.out;
-    EXPECT_TRUE(linesInOrder(harbour.out, {"stations  2\n", "0  HB01", "1  CS01", "station 0 Harbour North",
-                                           "high and low water", "heights every 6 minutes: 241\n",
-                                           "height at 2024-06-01 12:00:", "sun", "moon", "moon phases"}))
+    EXPECT_TRUE(linesInOrder(
+        harbour.out, {"stations  2\n", "0  HB01", "1  CS01", "station 0 Boston, Boston Harbor, Massachusetts",
+                      "high and low water", "heights every 6 minutes: 241\n",
+                      "height at 2024-06-01 12:00:", "sun", "moon", "moon phases"}))
         << harbour.out;
     EXPECT_NE(harbour.out.find("  high  "), std::string::npos);
     EXPECT_NE(harbour.out.find("  low   "), std::string::npos);

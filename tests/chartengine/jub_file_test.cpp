@@ -14,6 +14,7 @@
 #include "fixtures/chart_layers.h"
 #include "fixtures/chart_records.h"
 #include "fixtures/chart_tile_samples.h"
+#include "fixtures/tide_tables.h"
 #include "tile_test_util.h"
 
 using namespace JubLib;
@@ -155,6 +156,59 @@ TEST(JubFile, EmptyChartFile) {
         EXPECT_EQ(file->GetFeatureCategories()->Count(), 0);
         EXPECT_TRUE(file->SelectTheme("Day"));
     }
+}
+
+TEST(JubFile, TideTablesAreReadWhenOpening) {
+    constexpr int64_t kMinute = 60000, kDay = 86400000, kDay0 = 1700006400000LL;
+    TideChain chain;
+    chain.texts = {"S0", "South", "S1", "North"};
+    std::vector<int32_t> heights;
+    for (int i = 0; i <= 240 * 60; i++)
+        heights.push_back(20000 + (i % 240 < 120 ? i % 240 : 240 - i % 240) * 50);
+    chain.series = {encodeHeights(kDay0 - 30 * kDay, 6 * kMinute, heights, 10, true)};
+    for (uint32_t name : {1u, 3u}) {
+        StationRecord r;
+        r.name = name;
+        r.interval = 0;
+        chain.stations.push_back(r);
+    }
+    chain.moonPhases = encodeSkyEvents(5, 128, {{kDay0}, {kDay0 + 7 * kDay}, {kDay0 + 15 * kDay}}, 60000);
+    Opened o;
+    ChartWriter w;
+    addChartDictionary(w);
+    addTideChain(w, chain);
+    o.write(w);
+    o.file = JubFile::Create(o.source);
+    ASSERT_EQ(o.file->GetTideStationCount(), 2);
+    const JubTideStationPtr north = o.file->GetTideStation(1);
+    ASSERT_TRUE(north);
+    EXPECT_EQ(north->name(), "North");
+    EXPECT_EQ(o.file->GetTideStation(1), north);
+    EXPECT_THROW(o.file->GetTideStation(2), JubTideCurrentException);
+    // Both stations read one series: the windowed one gives the whole one's heights.
+    const JubDateTime noon(kDay0 + kDay / 2);
+    const JubTideStationPtr windowed =
+        o.file->GetTideStation(0, noon, JubTimeSpan(7 * kDay), JubTimeSpan(7 * kDay));
+    ASSERT_TRUE(windowed);
+    EXPECT_EQ(windowed->name(), "South");
+    const JubDateTime end(kDay0 + kDay);
+    EXPECT_EQ(windowed->GetTidePredictionRange(noon, end, JubTimeSpan(7 * kMinute)),
+              north->GetTidePredictionRange(noon, end, JubTimeSpan(7 * kMinute)));
+    const JubMoonPhasePredictorPtr phases = o.file->GetMoonPhasePredictor();
+    ASSERT_TRUE(phases);
+    EXPECT_EQ(phases->FirstPredictionDateTime().msecSinceEpoch(), kDay0);
+    EXPECT_EQ(phases->LastPredictionDateTime().msecSinceEpoch(), kDay0 + 15 * kDay);
+
+    // No tide chain: no stations; an empty chart file has no tables at all.
+    Opened plain;
+    ChartWriter p = layeredChart(0x10001, {});
+    plain.write(p);
+    EXPECT_EQ(JubFile::Create(plain.source)->GetTideStationCount(), 0);
+    const JubFilePtr empty = JubFile::Create();
+    EXPECT_EQ(empty->GetTideStationCount(), 0);
+    EXPECT_FALSE(empty->GetTideStation(0));
+    EXPECT_FALSE(empty->GetTideStation(0, noon, JubTimeSpan(kDay), JubTimeSpan(kDay)));
+    EXPECT_FALSE(empty->GetMoonPhasePredictor());
 }
 
 TEST(JubFile, ChartErrorTexts) {

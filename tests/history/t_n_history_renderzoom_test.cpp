@@ -65,6 +65,29 @@ TEST_F(ZoomView, PartsSitSideBySideForTheUnzoomedAndStripWidths) {
     }
 }
 
+// The strips keep the zoom view's width whatever the 2D window's RTS style: one that draws nothing,
+// or no RTS beam, leaves them in the background, never showing what the page held before.
+TEST_F(ZoomView, StripsThatShowNoValuesAreBackground) {
+    struct Case {
+        U32 style;
+        BEAM beam;
+    } const cases[] = {{0, 0}, {55, 0}, {66, NO_BEAM}};
+    for (const Case& c : cases) {
+        showZoom(320, 66, 1.0f);
+        g_sHistory.SonarViewInfo.u32RTSWidth = c.style;
+        g_sHistory.SonarViewInfo.RTSBeam = c.beam;
+        G_BMP_vSet(frame(), kFrame);
+        draw();
+        for (S32 y : {5, 160, 300, 470}) {
+            for (S32 x = 349; x < 414; x++)
+                ASSERT_EQ(at(x, y), kBackground) << c.style << " " << x << "," << y;
+            for (S32 x = 734; x < 800; x++)
+                ASSERT_EQ(at(x, y), kBackground) << c.style << " " << x << "," << y;
+            EXPECT_EQ(at(414, y), kWhite);
+        }
+    }
+}
+
 TEST_F(ZoomView, BoxFramesTheMagnifiedBandInTheUnzoomedStrip) {
     showZoom(320, 66, 0.0f);
     draw();

@@ -523,14 +523,18 @@ def case_chart_themes(co, blocks):
 
 
 def case_tide_tables(co, blocks):
-    (block,) = blocks
+    block, harmonic = blocks
     make, harbour, current = block.split("\n")
     co.shell(make)
     out = co.shell(harbour)
     expect("stations  2" in out and "heights every 6 minutes: 241" in out and "  high  " in out
-           and "moon phases" in out, out)
+           and "moon phases" in out and "Boston" in out, out)
     out = co.shell(current)
     expect("current (flood 65, ebb 245)" in out and "slack" in out, out)
+    out = co.shell(harmonic)
+    lines = out.split("\n")
+    expect(sum(line.startswith("h ") for line in lines) == 241
+           and sum(line.startswith("x ") for line in lines) >= 3, out)
 
 
 def case_chart_views(co, blocks):
@@ -599,7 +603,8 @@ CASES = {
     "chart_sets": ([("Chart sets and the chart catalogue", "mkdir -p var/sets")], case_chart_sets),
     "chart_presentation": ([("Chart presentation tables and settings", "mkdir -p var/charts")],
                            case_chart_presentation),
-    "tide_tables": ([("Tide tables", "mkdir -p var/charts && build/release/tools/chart_gen tides")],
+    "tide_tables": ([("Tide tables", "mkdir -p var/charts && build/release/tools/chart_gen tides"),
+                     ("Tide tables", "/usr/bin/python3 tests/chartengine/tools/harmonic_tide.py")],
                     case_tide_tables),
     "chart_themes": ([("Chart presentation and themes", "mkdir -p var/charts")], case_chart_themes),
 }

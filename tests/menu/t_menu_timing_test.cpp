@@ -174,7 +174,9 @@ TEST_F(MenuKeyTiming, ExitIsHeldForFourHundredMillisecondsAfterClosing) {
     }
 }
 
-// GO TO in an info menu starts navigation to the cursor waypoint for the go-to items only.
+// GO TO in an info menu starts navigation to the cursor waypoint for the go-to items only. The
+// waypoint named here is not in the (empty) store and there is no cursor position, so the go-to,
+// once started, refuses with its own click after the menu's.
 TEST_F(MenuKeyTiming, GoToInAnInfoMenuNavigatesForTheGoToItems) {
     static const MenuText kInfo("GoTo");
     U_MENU_bRegisterInfoMenu(kInfo);
@@ -188,7 +190,6 @@ TEST_F(MenuKeyTiming, GoToInAnInfoMenuNavigatesForTheGoToItems) {
     for (const auto& c : kCases) {
         U_MENU_bRegisterInfoActionMenu(kA, kInfo, c.priority, nullptr, FALSE, M_BASIC);
         put("ICWP", 7);
-        put("ITWP", NAV_NO_INDEX);
         static const MENU_TEXT kShown[] = {kA};
         U_MENU_ActivateInfoMenu(kInfo, kShown, 1, FALSE, nullptr);
         sync();
@@ -196,9 +197,8 @@ TEST_F(MenuKeyTiming, GoToInAnInfoMenuNavigatesForTheGoToItems) {
         clicks();
         press(KEYBIT_GOTO);
         sync();  // the clearing mail
-        EXPECT_EQ(fetch("ITWP"), c.navigates ? 7u : (U32)NAV_NO_INDEX) << c.priority;
         EXPECT_EQ(fetch("CMNU"), c.navigates ? (U32)NO_MENU : (U32)INFO_MENU) << c.priority;
-        EXPECT_EQ(clicks(), c.navigates ? kGood : kBad) << c.priority;
+        EXPECT_EQ(clicks(), c.navigates ? tessix_test::kBoth : kBad) << c.priority;
         if (!c.navigates) press(KEYBIT_EXIT);
         m_clock.advance(401);
     }

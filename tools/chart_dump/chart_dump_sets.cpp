@@ -55,8 +55,9 @@ void printRecords() {
 }
 
 void printLayers(int position, const JubFilePtr& file) {
-    printf("chart %d: %s, tile size %d, %d layers\n", position,
-           text(file->GetFileSource()->GetFilename()).c_str(), file->TileSize(), file->GetTileLayerCount());
+    printf("chart %d: %s, tile size %d, %d layers, %d tide stations\n", position,
+           text(file->GetFileSource()->GetFilename()).c_str(), file->TileSize(), file->GetTileLayerCount(),
+           file->GetTideStationCount());
     const JubFileLayers layers = file->GetTileLayers();
     for (const JubLayerInfoPtr& layer : layers)
         printf("  %d %-12s z-order %g %s%s\n", layer->index(), text(layer->name()).c_str(), layer->zorder(),

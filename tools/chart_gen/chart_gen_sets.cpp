@@ -1,8 +1,8 @@
 // chart_gen's chart folders:
 //   chart_gen sets DIR    DIR/internal/basemap.jub (product family 0) and DIR/card/ with two charts
 //                         with layers, z-order tables, coverage maps and icon tables ("harbour.jub",
-//                         "COAST.JUB"), a "jub.ini" (disabled_layers, default_theme), a junk
-//                         "junk.jub" and a chart in the sub-folder "sub"
+//                         with tide tables, and "COAST.JUB"), a "jub.ini" (disabled_layers, default_theme), a
+//                         junk "junk.jub" and a chart in the sub-folder "sub"
 //   chart_gen seeds DIR   the seeds of chart_layers: the length of the layer records, the records,
 //                         then the z-order table
 

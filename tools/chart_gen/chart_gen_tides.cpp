@@ -1,12 +1,19 @@
 // tides.jub: a harbour station with 6-minute heights and its high and low waters for the 2024
-// season from a harmonic sum of the main constituents, a current station whose stream follows the
-// same tide, sun and moon rises and sets from day-by-day approximations, and the moon's mean
-// phases. The series are coded from plain lists by the tests' tide table writer.
+// season from the harmonic constants of a real reference station (read from Debian's xtide-data
+// with libtcd), a current station whose stream follows the same tide, sun and moon rises and sets
+// from day-by-day approximations, and the moon's mean phases. The series are coded from plain
+// lists by the tests' tide table writer. The constants used go beside the chart as text, so that
+// another program can compute the same tide.
 
 #include "chart_gen_tides.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 
+#include "fixtures/chart_layers.h"
+#include "fixtures/harmonic_tide.h"
 #include "fixtures/tide_tables.h"
 
 using namespace tessix_test;
@@ -18,19 +25,12 @@ constexpr int64_t kMinute = 60000, kHour = 60 * kMinute, kDay = 24 * kHour;
 constexpr int64_t kStart = 1709251200000LL;
 constexpr int kDays = 120;
 
-// Height in 0.1 mm above chart datum: M2, S2, N2, K1, O1 (period in hours, amplitude in m, phase).
+const char* const kHarmonicStation = "Boston, Boston Harbor, Massachusetts";
+HarmonicStation s_station;
+
+// Height in 0.1 mm above chart datum.
 double tide(int64_t t) {
-    static const struct {
-        double period, amplitude, phase;
-    } c[] = {{12.4206012, 1.45, 0.3},
-             {12.0, 0.48, 1.1},
-             {12.65834751, 0.28, 2.0},
-             {23.93447213, 0.12, 0.7},
-             {25.81933871, 0.09, 4.2}};
-    const double hours = (double)(t - kStart) / kHour;
-    double h = 2.6;
-    for (const auto& k : c) h += k.amplitude * std::cos(2 * M_PI * hours / k.period + k.phase);
-    return h * 10000;
+    return harmonicHeight(s_station, t) * 10000;
 }
 
 TideBytes heights() {
@@ -43,9 +43,12 @@ TideBytes heights() {
 // Turning points of the sum, found on a one-minute grid.
 std::vector<Extreme> extremes() {
     std::vector<Extreme> out;
+    double a = tide(kStart), b = tide(kStart + kMinute);
     for (int64_t t = kStart + kMinute; t < kStart + kDays * kDay; t += kMinute) {
-        const double a = tide(t - kMinute), b = tide(t), c = tide(t + kMinute);
+        const double c = tide(t + kMinute);
         if ((b >= a && b > c) || (b <= a && b < c)) out.push_back({t, (int32_t)std::lround(b), b > a});
+        a = b;
+        b = c;
     }
     return out;
 }
@@ -95,14 +98,21 @@ std::vector<SkyEvent> phases() {
 int chartGenTides(const std::string& what, const std::string& dir, const ChartGenWrite& chart,
                   const ChartGenWrite&) {
     if (what != "tides") return -1;
+    std::string error;
+    const std::string harmonics = defaultHarmonicsFile();
+    if (harmonics.empty() || !readHarmonicStation(harmonics, kHarmonicStation, 2024, s_station, &error)) {
+        std::fprintf(stderr, "chart_gen: no harmonic constants (xtide-data): %s\n", error.c_str());
+        return 1;
+    }
+    std::ofstream(dir + "/tides_constants.txt") << harmonicConstantsText(s_station);
     TideChain c;
-    c.texts = {"HB01", "Harbour North", "CS01", "Harbour Narrows"};
+    c.texts = {"HB01", s_station.name, "CS01", "Harbour Narrows"};
     c.series = {heights(), encodeExtremes(extremes(), 60000, 10, true),
                 encodeCurrents(currents(), 60000, 10, 65, 245, true),
                 encodeSkyEvents(4, 8, sun(), 60000, true), encodeSkyEvents(4, 8, moon(), 60000, true)};
     StationRecord harbour;
-    harbour.lat = 50.9;
-    harbour.lon = -1.4;
+    harbour.lat = s_station.latitude;
+    harbour.lon = s_station.longitude;
     harbour.id = 0;
     harbour.name = 1;
     harbour.interval = 0;
@@ -110,8 +120,8 @@ int chartGenTides(const std::string& what, const std::string& dir, const ChartGe
     harbour.sun = 3;
     harbour.moon = 4;
     StationRecord narrows;
-    narrows.lat = 50.88;
-    narrows.lon = -1.38;
+    narrows.lat = s_station.latitude - 0.02;
+    narrows.lon = s_station.longitude + 0.02;
     narrows.id = 2;
     narrows.name = 3;
     narrows.reference = 0;
@@ -121,6 +131,7 @@ int chartGenTides(const std::string& what, const std::string& dir, const ChartGe
     c.stations = {harbour, narrows};
     c.moonPhases = encodeSkyEvents(5, 128, phases(), 60000);
     ChartWriter w;
+    addChartDictionary(w, {"tides"});
     addTideChain(w, c);
     return chart(w, dir + "/tides.jub") ? 0 : 1;
 }

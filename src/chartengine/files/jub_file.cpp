@@ -20,6 +20,8 @@ JubFilePtr JubFile::Create(JubFileSourcePtr fileSource) {
     const JubSettingsPtr settings = fileSource->GetJubSettings();
     if (settings && !settings->defaultTheme().isNull()) file->SelectTheme(settings->defaultTheme());
     file->m_quadTree = file->GetQuadTree();
+    file->m_tideStationReader = fileSource->GetTideStationReader(file->m_fileHeader.TidesAndCurrentsOffset);
+    file->m_moonPhasePredictor = fileSource->GetMoonPhases(file->m_fileHeader.TidesAndCurrentsOffset);
     return file;
 }
 
@@ -75,6 +77,20 @@ QString JubFile::JubChartErrorToString(JubChartError errorCode) {
             return QStringLiteral("JubChartError_ChartError");
     }
     return QStringLiteral("Unknown errorcode");
+}
+
+int JubFile::GetTideStationCount() const {
+    return m_tideStationReader ? m_tideStationReader->Count() : 0;
+}
+
+JubTideStationPtr JubFile::GetTideStation(int index) {
+    return m_tideStationReader ? m_tideStationReader->ReadTideStation(index) : JubTideStationPtr();
+}
+
+JubTideStationPtr JubFile::GetTideStation(int index, JubDateTime dateTime, JubTimeSpan before,
+                                          JubTimeSpan after) {
+    if (!m_tideStationReader) return JubTideStationPtr();
+    return m_tideStationReader->ReadTideStation(index, dateTime, before, after);
 }
 
 int JubFile::TileSize() const {

@@ -15,6 +15,8 @@
 #include "chartengine/features/jub_feature_categories.h"
 #include "chartengine/files/jub_file_source.h"
 #include "chartengine/files/jub_layer_info.h"
+#include "chartengine/files/jub_moon_sun_predictors.h"
+#include "chartengine/files/jub_tide_station.h"
 #include "chartengine/query/jub_query.h"
 #include "chartengine/render/jub_presentation.h"
 #include "chartengine/tiles/jub_tile_id.h"
@@ -141,6 +143,14 @@ public:
     // The vector tile of the index's node for tileId and layer; null without index or node.
     JubTilePtr GetVectorTile(JubTileId tileId, int layer);
 
+    // The station table read at opening: 0 stations without one. A station is asked for below the
+    // count; an index outside the table throws JubTideCurrentException, no table gives null.
+    int GetTideStationCount() const;
+    JubTideStationPtr GetTideStation(int index);
+    JubTideStationPtr GetTideStation(int index, JubDateTime dateTime, JubTimeSpan before, JubTimeSpan after);
+    // Null when the chart has no moon-phase table.
+    JubMoonPhasePredictorPtr GetMoonPhasePredictor() const { return m_moonPhasePredictor; }
+
     // Layers, loaded on the first layer call (again while the chart has none).
     void resetTileLayers();
     bool layerEnabled(int layerIndex);
@@ -180,6 +190,8 @@ private:
     JubPresentationPtr m_presentation;
     JubFeatureTablePtr m_featureTable;
     JubQuadTreePtr m_quadTree;
+    JubTideStationReaderPtr m_tideStationReader;
+    JubMoonPhasePredictorPtr m_moonPhasePredictor;
     JubFeatureCategoriesPtr m_featureCategories;
     JubFeatureCategoriesPtr m_findNearestCategories;
     QWeakPointer<JubFile> m_self;

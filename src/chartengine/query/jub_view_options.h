@@ -14,17 +14,12 @@
 #include "chartengine/features/jub_depth_shading.h"
 #include "chartengine/features/jub_feature_definition.h"
 #include "chartengine/files/jub_types.h"
+#include "chartengine/files/jub_values.h"
 #include "chartengine/query/jub_datetime.h"
 
 namespace JubLib {
 
 class JubFeatureDefinition;
-
-enum JubSpeedUnits : byte {
-    JubSpeedUnits_MilesPerHour = 0,
-    JubSpeedUnits_KilometersPerHour = 1,
-    JubSpeedUnits_Knots = 2,
-};
 
 typedef UInt16 JubEncObjl;
 typedef std::vector<JubDepthRangeShading>::const_iterator JubDepthRangeShadingIter;
