@@ -352,6 +352,10 @@ TEST(JubS52Symbology, TextInstructions) {
         EXPECT_EQ(te.text(), f.attribute) << f.text;
         EXPECT_EQ(te.Type(), JubS52SymbologyCommand_TE);
     }
+    // Offsets wrap into their 8 bits however large the card's number.
+    EXPECT_EQ(JubS52SymbologyTX("TX(x,1,1,2,'15110',2111111111111111111,0,CHBLK,26)", t.assets).xoffset(),
+              -58);
+
     const char* const shortTx = "TX(OBJNAM,1,2,3,'15112',2,-1,CHBLK)";
     const char* const shortTe = "TE('%s',OBJNAM,1,2,3,'15112',2,-1,CHBLK)";
     EXPECT_EQ(thrownText([&] { JubS52SymbologyTX(shortTx, t.assets); }),

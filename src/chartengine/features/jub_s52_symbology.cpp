@@ -355,8 +355,10 @@ void JubS52SymbologyTX::init(const QStringList& p, const QSharedPointer<JubRende
     m_verticalJustification = (byte)number(p.at(index + 1));
     m_characterSpacing = (byte)number(p.at(index + 2));
     m_characterSpecification = ReadCharacterSpecification(p.at(index + 3));
-    m_xoffset = (signed char)(number(p.at(index + 4)) * m_characterSpecification.m_size);
-    m_yoffset = (signed char)(number(p.at(index + 5)) * m_characterSpecification.m_size);
+    // Kept in 8 bits: the product wraps as the field would, without overflowing on the way.
+    const unsigned long size = m_characterSpecification.m_size;
+    m_xoffset = (signed char)(byte)((unsigned long)number(p.at(index + 4)) * size);
+    m_yoffset = (signed char)(byte)((unsigned long)number(p.at(index + 5)) * size);
     m_colourIndex = (short)presentationOf(renderAssets)->EncColourIndex(p.at(index + 6));
     if (m_colourIndex < 0) throw JubException("Invalid colour index.");
     m_textGrouping = (signed char)number(p.at(index + 7));
