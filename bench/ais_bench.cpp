@@ -2,7 +2,9 @@
 // them) decoded into the target pool through the sentence path, against one pass reading the same
 // sentence bytes (counter vs_read_pass), warm and with the caches flushed; and the closest-approach
 // values of a full pool of 150 targets against 150 direct distance calls of the navigation library
-// (counter vs_distance_calls).
+// (counter vs_distance_calls). Then the same messages through the path the NMEA task takes them:
+// the external port's receive queue, the receive machine, the sentence dispatch and the decoder,
+// into a pool already holding 150 ships, with the own boat known (counter vs_read_pass).
 
 #include <benchmark/benchmark.h>
 #include <stdio.h>
@@ -15,8 +17,11 @@
 
 #include "base/gp_navig.h"
 #include "runtime/h_database.h"
+#include "runtime/l_queue.h"
 #include "runtime/u_convert.h"
+#include "sensors/t_nmea.h"
 #include "sensors/t_nmea_ais.h"
+#include "sensors/t_nmea_internal.h"
 
 namespace {
 
@@ -53,7 +58,8 @@ const std::vector<std::string>& sentences() {
             const long long mmsi = 211000000 + (long long)(m % 140) * 1013;
             std::vector<int> bits;
             if (m % 20 == 19) {  // a static report over two sentences
-                put(bits, 5, 6), put(bits, 0, 2), put(bits, mmsi, 30), put(bits, 0, 2), put(bits, 9074729, 30);
+                put(bits, 5, 6), put(bits, 0, 2), put(bits, mmsi, 30), put(bits, 0, 2),
+                    put(bits, 9074729, 30);
                 for (int i = 0; i < 7 + 20; i++) put(bits, 1 + (int)(rng() % 26), 6);
                 put(bits, 70, 8), put(bits, 100, 9), put(bits, 20, 9), put(bits, 5, 6), put(bits, 6, 6);
                 put(bits, 1, 4), put(bits, 6, 4), put(bits, 14, 5), put(bits, 8, 5), put(bits, 30, 6);
@@ -67,8 +73,10 @@ const std::vector<std::string>& sentences() {
             }
             put(bits, 1, 6), put(bits, 0, 2), put(bits, mmsi, 30), put(bits, 0, 4), put(bits, 0, 8);
             put(bits, (long long)(rng() % 300), 10), put(bits, 1, 1);
-            put(bits, (long long)(rng() % 12000000) + 6000000, 28), put(bits, (long long)(rng() % 6000000) + 30000000, 27);
-            put(bits, (long long)(rng() % 3600), 12), put(bits, (long long)(rng() % 360), 9), put(bits, 30, 6);
+            put(bits, (long long)(rng() % 12000000) + 6000000, 28),
+                put(bits, (long long)(rng() % 6000000) + 30000000, 27);
+            put(bits, (long long)(rng() % 3600), 12), put(bits, (long long)(rng() % 360), 9),
+                put(bits, 30, 6);
             put(bits, 0, 25);
             out.push_back(sentence("AIVDM,1,1,,B," + armour(bits) + ",0"));
         }
@@ -189,6 +197,82 @@ void BM_AisCollisionValues150(benchmark::State& state) {
     state.SetItemsProcessed((int64_t)state.iterations() * AIS_MAX_TARGETS);
     state.counters["vs_distance_calls"] = total / (double)state.iterations() / best;
 }
-BENCHMARK(BM_AisCollisionValues150)->ArgName("cold")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AisCollisionValues150)
+    ->ArgName("cold")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// The bytes of every sentence with its line end, as a receiver sends them.
+const std::string& sentenceBytes() {
+    static const std::string bytes = [] {
+        std::string out;
+        for (const std::string& l : sentences()) out += l + "\r\n";
+        return out;
+    }();
+    return bytes;
+}
+
+// A pool of 150 ships: the 140 of the messages and ten more.
+void fillPool() {
+    memset(&s_aAisDB, 0, sizeof s_aAisDB);
+    ais_InitStruct(&s_aAisDB);
+    U32 time = 1000, n, c;
+    for (const std::string& l : sentences()) ais_DecodeVDM(&s_aAisDB, &n, &c, l.c_str(), &time);
+    for (U32 i = s_aAisDB.NumOfTargets; i < AIS_MAX_TARGETS; i++) {
+        aisTargetINFO& t = s_aAisDB.TargetStruct[i].aisInfo;
+        t.validTarget = TRUE;
+        t.MMSI = 219000000 + i;
+        t.Latitude = 55.05;
+        t.Longitude = 11.0 + i * 0.001;
+        t.Sog = 12;
+        t.Cog = 200;
+    }
+    s_aAisDB.NumOfTargets = AIS_MAX_TARGETS;
+    T_NMEA_vAisCalculateCollisionValue();
+}
+
+void BM_AisMessagesThroughReceive(benchmark::State& state) {
+    init();
+    H_DATABASE_bUpdateValueBoolean(FCC("SAIS"), TRUE, P_NORMAL);
+    NMEA_PORT_INFO* port = T_NMEA_pInitPortInfo(ID_EXTERNAL_GPS);
+    const QUEUE queue = port->pSerialInfo->RxDataQueue;
+    const bool cold = state.range(0) != 0;
+    const std::string& bytes = sentenceBytes();
+    const double reference = readPass(sentences(), cold);
+    fillPool();
+    double total = 0;
+    for (auto _ : state) {
+        if (cold) flushCaches();
+        double t = 0;
+        size_t i = 0;
+        U16 block[256];
+        while (i < bytes.size()) {
+            // Blocks, as the UART task queues what its driver read.
+            for (;;) {
+                U32 n = 0;
+                while (n < 256 && i + n < bytes.size()) block[n] = (U8)bytes[i + n], n++;
+                const S32 put = n ? L_QUEUE_PutMultiple(queue, block, n) : 0;
+                i += put > 0 ? (size_t)put : 0;
+                if (put < (S32)n || n == 0) break;
+            }
+            t += seconds([&] {
+                while (nmea::bReceivePending(port)) T_NMEA_vHandleReceive(FALSE, port);
+            });
+        }
+        if (s_aAisDB.NumOfTargets != AIS_MAX_TARGETS) state.SkipWithError("the pool lost ships");
+        state.SetIterationTime(t);
+        total += t;
+    }
+    state.SetItemsProcessed((int64_t)state.iterations() * kMessages);
+    state.counters["vs_read_pass"] = total / (double)state.iterations() / reference;
+}
+BENCHMARK(BM_AisMessagesThroughReceive)
+    ->ArgName("cold")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

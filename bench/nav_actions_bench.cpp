@@ -58,6 +58,19 @@ void setUp() {
     H_DATABASE_bUpdateValueS32(FCC("CCRT"), -1, P_NORMAL);
 }
 
+// The store is emptied after each benchmark: the store benchmarks that run after these in the
+// same program need a data folder of their own making.
+void tearDown() {
+    T_NAV_vDeleteAllTracksWaypointsRoutes(TRUE);
+    s_slots.clear();
+    s_u16Route = NAV_NO_INDEX;
+}
+
+struct Store {
+    Store() { setUp(); }
+    ~Store() { tearDown(); }
+};
+
 void nearest() {
     S32 y = s_ptBoat.y, x = s_ptBoat.x;
     H_DATABASE_bFetchS32(FCC("ICLT"), &y);
@@ -66,7 +79,7 @@ void nearest() {
 }
 
 void BM_NavCursorRepeat(benchmark::State& state) {
-    setUp();
+    const Store store;
     U32 n = 0;
     const double ratio = bench::ratioToReference(state, true, nearest, [&] {
         // A held key, north then back south, its repeat count climbing.
@@ -78,7 +91,7 @@ void BM_NavCursorRepeat(benchmark::State& state) {
 BENCHMARK(BM_NavCursorRepeat)->Unit(benchmark::kMicrosecond);
 
 void BM_NavCursorReleaseWithSearch(benchmark::State& state) {
-    setUp();
+    const Store store;
     U32 n = 0;
     const double ratio = bench::ratioToReference(state, true, nearest, [&] {
         // A press and its release: the release looks for a waypoint to snap to.
@@ -91,7 +104,7 @@ void BM_NavCursorReleaseWithSearch(benchmark::State& state) {
 BENCHMARK(BM_NavCursorReleaseWithSearch)->Unit(benchmark::kMicrosecond);
 
 void BM_NavTravel50PointRoute(benchmark::State& state) {
-    setUp();
+    const Store store;
     const double ratio = bench::ratioToReference(
         state, true,
         [] {

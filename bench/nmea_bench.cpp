@@ -1,6 +1,7 @@
 // One megabyte of mixed receiver output through a port's receive queue, the receive machine and
 // the sentence parsers, against memcpy of the same megabyte (counter vs_memcpy), with warm caches
-// and with the caches flushed before each pass.
+// and with the caches flushed before each pass; with an empty AIS pool and with a full one of 150
+// ships, whose closest-approach values each new fix brings up to date.
 
 #include <benchmark/benchmark.h>
 #include <string.h>
@@ -13,6 +14,7 @@
 #include "runtime/l_queue.h"
 #include "runtime/u_convert.h"
 #include "sensors/t_nmea.h"
+#include "sensors/t_nmea_ais.h"
 #include "sensors/t_nmea_internal.h"
 
 namespace {
@@ -60,10 +62,15 @@ NMEA_PORT_INFO* setUp() {
 double feed(NMEA_PORT_INFO* port, const std::string& bytes) {
     double seconds = 0;
     size_t i = 0;
+    U16 block[256];
     while (i < bytes.size()) {
-        for (; i < bytes.size(); i++) {
-            const U16 element = (U8)bytes[i];
-            if (L_QUEUE_Put(Q_RECEIVE_UART1, &element) != 0) break;
+        // Blocks, as the UART task queues what its driver read.
+        for (;;) {
+            U32 n = 0;
+            while (n < 256 && i + n < bytes.size()) block[n] = (U8)bytes[i + n], n++;
+            const S32 put = n ? L_QUEUE_PutMultiple(Q_RECEIVE_UART1, block, n) : 0;
+            i += put > 0 ? (size_t)put : 0;
+            if (put < (S32)n || n == 0) break;
         }
         const auto t0 = std::chrono::steady_clock::now();
         while (nmea::bReceivePending(port)) T_NMEA_vHandleReceive(FALSE, port);
@@ -92,9 +99,27 @@ double memcpySeconds(const std::string& src, bool cold) {
     return best;
 }
 
+// Empty, or 150 ships around the receiver's track.
+void setPool(bool full) {
+    memset(&s_aAisDB, 0, sizeof s_aAisDB);
+    ais_InitStruct(&s_aAisDB);
+    if (!full) return;
+    for (U32 i = 0; i < AIS_MAX_TARGETS; i++) {
+        aisTargetINFO& t = s_aAisDB.TargetStruct[i].aisInfo;
+        t.validTarget = TRUE;
+        t.MMSI = 219000000 + i;
+        t.Latitude = 48.0 + (i % 15) * 0.01;
+        t.Longitude = 11.45 + (i / 15) * 0.01;
+        t.Sog = 3 + i % 20;
+        t.Cog = (i * 37) % 360;
+    }
+    s_aAisDB.NumOfTargets = AIS_MAX_TARGETS;
+}
+
 void BM_NmeaParseMegabyte(benchmark::State& state) {
     NMEA_PORT_INFO* port = setUp();
     const bool cold = state.range(0) != 0;
+    setPool(state.range(1) != 0);
     const std::string data = mixedMegabyte();
     const double reference = memcpySeconds(data, cold);
     double total = 0;
@@ -106,11 +131,14 @@ void BM_NmeaParseMegabyte(benchmark::State& state) {
     }
     state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)data.size());
     state.counters["vs_memcpy"] = total / (double)state.iterations() / reference;
+    setPool(false);
 }
 BENCHMARK(BM_NmeaParseMegabyte)
-    ->ArgName("cold")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"cold", "ais"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,6 @@
 // One full refresh of a view whose layers draw (a filled background with a grid of lines, a
-// column of text, a menu of boxes), against memcpy of as many whole pages as there are layers.
+// column of text, a menu of boxes), against memcpy of one whole page: what presenting a finished
+// frame costs at the least.
 // The present at the end is a page flip of the PC stand-in, which has no vertical sync to wait for.
 
 #include <benchmark/benchmark.h>
@@ -96,32 +97,32 @@ void setUp() {
     T_VIEW_vUpdateView(CHART_VIEW_PRIORITY);
 }
 
-struct Pages {
-    std::vector<U8> from = std::vector<U8>(kLayers * DD_LCD_SCREEN_BYTES, 0x5A);
-    std::vector<U8> to = std::vector<U8>(kLayers * DD_LCD_SCREEN_BYTES, 0);
+struct Page {
+    std::vector<U8> from = std::vector<U8>(DD_LCD_SCREEN_BYTES, 0x5A);
+    std::vector<U8> to = std::vector<U8>(DD_LCD_SCREEN_BYTES, 0);
     void copy() {
         memcpy(to.data(), from.data(), to.size());
         benchmark::ClobberMemory();
     }
 };
 
-void BM_MemcpyViewPages(benchmark::State& state) {
-    Pages pages;
-    for (auto _ : state) pages.copy();
-    state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)pages.to.size());
+void BM_MemcpyViewPage(benchmark::State& state) {
+    Page page;
+    for (auto _ : state) page.copy();
+    state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)page.to.size());
 }
-BENCHMARK(BM_MemcpyViewPages);
+BENCHMARK(BM_MemcpyViewPage);
 
 // Lease a page, draw the view and its two overlays, flip. The counter is the cost of a frame in
-// units of a memcpy of one page per layer, measured in the same run.
+// units of a memcpy of one page, measured in the same run.
 void BM_ViewRefreshDrawingLayers(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     setUp();
-    Pages pages;
-    constexpr int kReferenceRounds = 50;
-    pages.copy();
+    Page page;
+    constexpr int kReferenceRounds = 150;
+    page.copy();
     const auto r0 = Clock::now();
-    for (int i = 0; i < kReferenceRounds; i++) pages.copy();
+    for (int i = 0; i < kReferenceRounds; i++) page.copy();
     const double reference = std::chrono::duration<double>(Clock::now() - r0).count() / kReferenceRounds;
 
     const auto t0 = Clock::now();
@@ -131,7 +132,7 @@ void BM_ViewRefreshDrawingLayers(benchmark::State& state) {
     }
     const double perFrame =
         std::chrono::duration<double>(Clock::now() - t0).count() / (double)state.iterations();
-    state.counters["vs_memcpy_pages"] = perFrame / reference;
+    state.counters["vs_memcpy_page"] = perFrame / reference;
 }
 BENCHMARK(BM_ViewRefreshDrawingLayers)->Unit(benchmark::kMicrosecond);
 

@@ -4,6 +4,9 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <condition_variable>
+#include <mutex>
+
 #include "chartsource/u_chart_cache.h"
 #include "charttask/t_chart_3d.h"
 #include "platform/h_platform.h"
@@ -16,6 +19,9 @@
 std::atomic<BOOLEAN> bStartupTaskInitialized{FALSE};
 
 namespace {
+
+std::mutex s_startupMutex;
+std::condition_variable s_startupCond;
 
 struct Binding {
     MBOX mbox;
@@ -116,6 +122,12 @@ void Main(void) {
     for (;;) sleep(3600);
 }
 
+void MAIN_vStartupTaskInitialized(void) {
+    std::lock_guard<std::mutex> lock(s_startupMutex);
+    bStartupTaskInitialized = TRUE;
+    s_startupCond.notify_all();
+}
+
 void MAIN_vStart(void) {
     srand((unsigned)time(nullptr));
     static const H_PLATFORM_CHART_STEPS kChartSteps = {U_CHART_CACHE_vInit, plt_InstallPatternsAndBitmaps,
@@ -131,7 +143,8 @@ void MAIN_vStart(void) {
     if (present(UARTTASK)) L_TASK_Start(UARTTASK);
     if (present(STARTTASK)) {
         L_TASK_Start(STARTTASK);
-        while (!bStartupTaskInitialized) usleep(1);
+        std::unique_lock<std::mutex> lock(s_startupMutex);
+        s_startupCond.wait(lock, [] { return (bool)bStartupTaskInitialized; });
     }
     for (TASK t : kMainStartOrder) {
         if (present(t)) L_TASK_Start(t);

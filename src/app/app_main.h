@@ -5,8 +5,12 @@
 
 #include "runtime/types.h"
 
-// Set by the start-up task once its own initialisation is done.
+// Set by the start-up task once its own initialisation is done, through
+// MAIN_vStartupTaskInitialized.
 extern std::atomic<BOOLEAN> bStartupTaskInitialized;
+
+// Sets bStartupTaskInitialized and wakes MAIN_vStart, which waits for it.
+void MAIN_vStartupTaskInitialized(void);
 
 // The standing mailbox-to-semaphore bindings; Main makes them before any task runs.
 void MAIN_vBindMailboxes(void);

@@ -839,7 +839,7 @@ void T_STARTUP_vStartSystem(void) {
 void T_STARTUP_vMain(void) {
     log_me("[%d]%s: LWP ID %ld", __LINE__, "T_STARTUP_vMain", (long)syscall(SYS_gettid));
     T_STARTUP_vInit();
-    bStartupTaskInitialized = TRUE;
+    MAIN_vStartupTaskInitialized();
     const SEMA waitList[] = {SEMA_MBOX_STARTUP, SEMA_TIMER_DBPOLL, SEMA_TIMER_STARTUP, SEMA_PERSONAL_DATA, 0};
     for (;;) {
         switch (L_SEMA_WaitMultiple(waitList)) {

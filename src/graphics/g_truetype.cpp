@@ -9,6 +9,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include "base/u_unicode.h"
@@ -65,6 +66,11 @@ FTC_CMapCache s_cmap_cache = nullptr;
 FTC_ImageCache s_image_cache = nullptr;
 bool s_bInitDone = false;
 BOOLEAN s_bInitResult = FALSE;
+// One frame draws in half a dozen sizes of two or three faces: each keeps its sized face, whose
+// hinting set-up is made once, and its glyphs (the large depth digits alone take some 100 KB).
+// A cache of one size re-ran the font's hinting program at every change of size.
+constexpr FT_UInt kCachedSizes = 24;
+constexpr FT_ULong kCachedBytes = 2u << 20;
 
 // FreeType's memory comes back zero-filled whatever the heap held before: the cache manager
 // leaves its running weight as it finds it, and with a stale weight the cache throws away
@@ -263,6 +269,24 @@ COLOR blend(COLOR text, COLOR bg, U32 a) {
     return G_COLOR_colorFromChannels(r, g, b);
 }
 
+// blend() without branches, so that the edges of large glyphs cost no mispredictions: coverage 0
+// keeps the background and 255 gives the text colour exactly, as x / 255 is exact here (x is at
+// most 255 * 63).
+__attribute__((always_inline)) inline U16 blendExact(U32 tr, U32 tg, U32 tb, U16 bg, U32 a) {
+    const U32 na = 255 - a;
+    const auto div255 = [](U32 x) { return (x + 1 + (x >> 8)) >> 8; };
+    const U32 r = div255(a * tr + na * G_COLOR_u32Red(bg));
+    const U32 g = div255(a * tg + na * G_COLOR_u32Green(bg));
+    const U32 b = div255(a * tb + na * G_COLOR_u32Blue(bg));
+    return G_COLOR_colorFromChannels(r, g, b);
+}
+
+// One row of a glyph; vectorised, since large digits are drawn five times over for their outline.
+__attribute__((optimize("tree-vectorize"))) void blendRow(U16* dst, const U8* src, int n, U32 tr, U32 tg,
+                                                          U32 tb) {
+    for (int c = 0; c < n; c++) dst[c] = blendExact(tr, tg, tb, dst[c], src[c]);
+}
+
 void putLocked(BITMAP* pBmp, const char* pText, POINT* pAnchor, COLOR colorText, const FONT_DEF* pFont) {
     if (!pBmp || !pAnchor || !pText) return;
     if (pAnchor->x < pBmp->s32ClipLeft || pAnchor->x > pBmp->s32ClipRight) return;
@@ -273,20 +297,19 @@ void putLocked(BITMAP* pBmp, const char* pText, POINT* pAnchor, COLOR colorText,
     const U32 width = widthLocked(pText, pFont);
     if ((S64)pAnchor->x + width == 0 || pAnchor->x >= pBmp->pixels_wide) return;
     const S32 baseline = pAnchor->y;
+    const U32 tr = G_COLOR_u32Red(colorText), tg = G_COLOR_u32Green(colorText),
+              tb = G_COLOR_u32Blue(colorText);
     const S32 x = w.walk(pText, pAnchor->x, [&](S32 gx, const GlyphBits& g) {
         const S32 y0 = baseline + g.top - g.rows;
         if (y0 < 0 || y0 + g.rows >= pBmp->pixels_high) return false;
+        // The columns inside the bitmap, once per glyph rather than per pixel.
+        const int c0 = gx < 0 ? -gx : 0;
+        const int c1 = std::min<S64>(g.width, (S64)pBmp->pixels_wide - gx);
         for (int r = 0; r < g.rows; r++) {
             // Bitmap rows run top first; the screen row y0 takes the glyph's bottom row.
             const U8* src = g.buffer + (ptrdiff_t)(g.rows - 1 - r) * g.pitch;
-            U16* dst = G_PIXEL_pu16Logical(pBmp, 0, y0 + r);
-            for (int c = 0; c < g.width; c++) {
-                const S32 px = gx + c;
-                if (px >= pBmp->pixels_wide) break;
-                const U32 a = src[c];
-                if (a == 0 || px < 0) continue;
-                dst[px] = a == 255 ? colorText : blend(colorText, dst[px], a);
-            }
+            U16* dst = G_PIXEL_pu16Logical(pBmp, gx, y0 + r);
+            blendRow(dst + c0, src + c0, c1 - c0, tr, tg, tb);
         }
         return true;
     });
@@ -511,13 +534,12 @@ BOOLEAN G_TRUETYPE_bInit(void) {
             rows[f][i].u32Height = i;
         }
     }
-    const bool ok =
-        newLibrary(&s_FontLibrary) &&
-        FTC_Manager_New(s_FontLibrary, domestic ? 2 : 3, domestic ? 4 : 1, domestic ? 262144 : 32768,
-                        G_TRUETYPE_FaceRequester, nullptr, &s_ftc_Manager) == 0 &&
-        FTC_SBitCache_New(s_ftc_Manager, &s_sbits_cache) == 0 &&
-        FTC_CMapCache_New(s_ftc_Manager, &s_cmap_cache) == 0 &&
-        FTC_ImageCache_New(s_ftc_Manager, &s_image_cache) == 0;
+    const bool ok = newLibrary(&s_FontLibrary) &&
+                    FTC_Manager_New(s_FontLibrary, faces, kCachedSizes, kCachedBytes,
+                                    G_TRUETYPE_FaceRequester, nullptr, &s_ftc_Manager) == 0 &&
+                    FTC_SBitCache_New(s_ftc_Manager, &s_sbits_cache) == 0 &&
+                    FTC_CMapCache_New(s_ftc_Manager, &s_cmap_cache) == 0 &&
+                    FTC_ImageCache_New(s_ftc_Manager, &s_image_cache) == 0;
     if (!ok) {
         s_ftc_Manager = nullptr;
         return s_bInitResult = FALSE;

@@ -595,6 +595,7 @@ FLASHER_CONE T_N_HISTORY_eFlasherCone(U32 u32Transducer, U32 u32Rejection, U32 u
 }
 
 void T_N_HISTORY_vDrawCircularFlasher(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec) {
+    T_N_HISTORY_vPaintFlasherIcons();
     const LAYER_ID layer = psWindowSpec->currentLayer;
     const bool full = layer == SONAR_FLASHER_ICE_PRIORITY;
     Snapshot s;

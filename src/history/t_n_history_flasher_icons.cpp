@@ -1,11 +1,15 @@
 #include "history/t_n_history_flasher_icons.h"
 
 #include <cmath>
+#include <mutex>
+#include <utility>
 
 #include "sonar/s_sonar_icons.h"
 
 // Rules give an icon-palette colour per pixel (x right, y down from the top row). The pictures
-// are painted once during static initialisation; their buffers live as long as the program.
+// are painted when the flasher is first drawn (T_N_HISTORY_vPaintFlasherIcons), not at start-up:
+// the dials and arcs take most of the program's start otherwise. Their buffers live as long as the
+// program.
 namespace {
 
 constexpr U8 K = 0, D = 1, M = 2, L = 3, W = 4, R = 5, O = 6, Y = 7, G = 10, T = 15;
@@ -15,15 +19,21 @@ constexpr int sq(int v) {
     return v * v;
 }
 
-template <typename Rule>
-ICON paint(S32 w, S32 h, Rule rule) {
+constexpr ICON blank(S32 w, S32 h) {
+    return {nullptr, &kTransparent, w, h, ICON_TRANSPARENT_COLOR};
+}
+
+using Rule = U8 (*)(int x, int y);
+
+void paint(ICON* icon, Rule rule) {
+    const S32 w = icon->nWidth, h = icon->nHeight;
     const size_t n = (size_t)w * (size_t)h;
     U8* px = new U8[(n + 1) / 2]();
     for (size_t i = 0; i < n; i++) {
         const U8 v = rule((int)(i % (size_t)w), (int)(i / (size_t)w));
         px[i / 2] = (U8)(px[i / 2] | (i % 2 == 0 ? v << 4 : v));
     }
-    return {px, &kTransparent, w, h, ICON_TRANSPARENT_COLOR};
+    icon->pBitmap = px;
 }
 
 // The dial face about (cx, 240): dark inside, the three circles, ten tick marks outside the
@@ -119,66 +129,116 @@ U8 zoomArc(int x, int y, int p) {
 
 }  // namespace
 
-const ICON Ice_Flasher_Full_Background =
-    paint(800, 480, [](int x, int y) { return dial(x, y, FLASHER_FULL_CENTRE_X); });
-const ICON Ice_Flasher_Half_Background = paint(FLASHER_HALF_PANE_WIDTH, 480, [](int x, int y) {
-    return x == FLASHER_HALF_PANE_WIDTH - 1 ? K : dial(x, y, FLASHER_HALF_CENTRE_X);
-});
-const ICON Ice_Flasher_Zoom_Ring_0 =
-    paint(kArcSide, kArcSide, [](int x, int y) { return zoomArc(x, y, -1); });
-const ICON Ice_Flasher_Range_Mode_Auto = paint(20, 20, [](int x, int y) { return badge(x, y, kLetterA, G); });
-const ICON Ice_Flasher_Range_Mode_Manual =
-    paint(20, 20, [](int x, int y) { return badge(x, y, kLetterM, O); });
-
-#define FLASHER_LEVELS(F) \
-    { F(1), F(2), F(3), F(4), F(5), F(6) }
-#define FULL_CHIRP(n) paint(60, 24, [](int x, int y) { return chirp(x, y, 60, 24, n); })
-#define HALF_CHIRP(n) paint(42, 16, [](int x, int y) { return chirp(x, y, 42, 16, n); })
-const ICON Ice_Flasher_CHIRP_Icon_Full[FLASHER_CHIRP_LEVELS] = FLASHER_LEVELS(FULL_CHIRP);
-const ICON Ice_Flasher_CHIRP_Icon_Full_Off = FULL_CHIRP(0);
-const ICON Ice_Flasher_CHIRP_Icon_Full_Large =
-    paint(72, 48, [](int x, int y) { return chirp(x, y, 72, 48, 6); });
-const ICON Ice_Flasher_CHIRP_Icon_Half[FLASHER_CHIRP_LEVELS] = FLASHER_LEVELS(HALF_CHIRP);
-const ICON Ice_Flasher_CHIRP_Icon_Half_Off = HALF_CHIRP(0);
-const ICON Ice_Flasher_CHIRP_Icon_Half_Small =
-    paint(30, 12, [](int x, int y) { return chirp(x, y, 30, 12, 6); });
-#undef FULL_CHIRP
-#undef HALF_CHIRP
-#undef FLASHER_LEVELS
-
-const ICON Ice_Flasher_Cone_Angle_Wide = paint(48, 48, [](int x, int y) { return cone(x, y, 48, 9, 0); });
-const ICON Ice_Flasher_Cone_Angle_Narrow = paint(48, 48, [](int x, int y) { return cone(x, y, 48, 0, 3); });
-const ICON Ice_Flasher_Cone_Angle_Dual = paint(48, 48, [](int x, int y) { return cone(x, y, 48, 9, 3); });
-const ICON Ice_Flasher_Half_Cone_Angle_Wide =
-    paint(28, 28, [](int x, int y) { return cone(x, y, 28, 9, 0); });
-const ICON Ice_Flasher_Half_Cone_Angle_Narrow =
-    paint(28, 28, [](int x, int y) { return cone(x, y, 28, 0, 3); });
-const ICON Ice_Flasher_Half_Cone_Angle_Dual =
-    paint(28, 28, [](int x, int y) { return cone(x, y, 28, 9, 3); });
+ICON Ice_Flasher_Full_Background = blank(800, 480);
+ICON Ice_Flasher_Half_Background = blank(FLASHER_HALF_PANE_WIDTH, 480);
+ICON Ice_Flasher_Zoom_Ring_0 = blank(kArcSide, kArcSide);
+ICON Ice_Flasher_Range_Mode_Auto = blank(20, 20);
+ICON Ice_Flasher_Range_Mode_Manual = blank(20, 20);
+#define SIX(w, h) \
+    { blank(w, h), blank(w, h), blank(w, h), blank(w, h), blank(w, h), blank(w, h) }
+ICON Ice_Flasher_CHIRP_Icon_Full[FLASHER_CHIRP_LEVELS] = SIX(60, 24);
+ICON Ice_Flasher_CHIRP_Icon_Full_Off = blank(60, 24);
+ICON Ice_Flasher_CHIRP_Icon_Full_Large = blank(72, 48);
+ICON Ice_Flasher_CHIRP_Icon_Half[FLASHER_CHIRP_LEVELS] = SIX(42, 16);
+#undef SIX
+ICON Ice_Flasher_CHIRP_Icon_Half_Off = blank(42, 16);
+ICON Ice_Flasher_CHIRP_Icon_Half_Small = blank(30, 12);
+ICON Ice_Flasher_Cone_Angle_Wide = blank(48, 48);
+ICON Ice_Flasher_Cone_Angle_Narrow = blank(48, 48);
+ICON Ice_Flasher_Cone_Angle_Dual = blank(48, 48);
+ICON Ice_Flasher_Half_Cone_Angle_Wide = blank(28, 28);
+ICON Ice_Flasher_Half_Cone_Angle_Narrow = blank(28, 28);
+ICON Ice_Flasher_Half_Cone_Angle_Dual = blank(28, 28);
 
 namespace {
 
-#define ZOOM_LEVEL(n) paint(48, 24, [](int x, int y) { return zoomLevel(x, y, n); })
-const ICON kZoomLevels[FLASHER_ZOOM_LEVELS] = {ZOOM_LEVEL(0), ZOOM_LEVEL(1), ZOOM_LEVEL(2)};
-#undef ZOOM_LEVEL
+ICON kZoomLevels[FLASHER_ZOOM_LEVELS] = {blank(48, 24), blank(48, 24), blank(48, 24)};
+ICON kZoomArcs[FLASHER_ZOOM_POSITIONS] = {
+    blank(kArcSide, kArcSide), blank(kArcSide, kArcSide), blank(kArcSide, kArcSide),
+    blank(kArcSide, kArcSide), blank(kArcSide, kArcSide), blank(kArcSide, kArcSide),
+    blank(kArcSide, kArcSide), blank(kArcSide, kArcSide), blank(kArcSide, kArcSide),
+    blank(kArcSide, kArcSide), blank(kArcSide, kArcSide)};
+ICON kBattery[FLASHER_BATTERY_ICONS] = {
+    blank(40, 18), blank(40, 18), blank(40, 18), blank(40, 18), blank(40, 18), blank(40, 18), blank(40, 18),
+    blank(40, 18), blank(40, 18), blank(40, 18), blank(40, 18), blank(40, 18), blank(40, 18)};
+ICON kGain[FLASHER_GAIN_ICONS] = {blank(60, 16), blank(60, 16), blank(60, 16), blank(60, 16), blank(60, 16),
+                                  blank(60, 16), blank(60, 16), blank(60, 16), blank(60, 16), blank(60, 16),
+                                  blank(60, 16), blank(60, 16), blank(60, 16), blank(60, 16), blank(60, 16),
+                                  blank(60, 16), blank(60, 16), blank(60, 16), blank(60, 16), blank(60, 16)};
 
-#define ARC(p) paint(kArcSide, kArcSide, [](int x, int y) { return zoomArc(x, y, p); })
-const ICON kZoomArcs[FLASHER_ZOOM_POSITIONS] = {ARC(0), ARC(1), ARC(2), ARC(3), ARC(4), ARC(5),
-                                                ARC(6), ARC(7), ARC(8), ARC(9), ARC(10)};
-#undef ARC
+// The rules of the numbered series take their number as a template argument, so that each is a
+// plain function.
+template <int N>
+U8 fullChirp(int x, int y) {
+    return chirp(x, y, 60, 24, N);
+}
+template <int N>
+U8 halfChirp(int x, int y) {
+    return chirp(x, y, 42, 16, N);
+}
+template <int N>
+U8 zoomLevelOf(int x, int y) {
+    return zoomLevel(x, y, N);
+}
+template <int N>
+U8 arcOf(int x, int y) {
+    return zoomArc(x, y, N);
+}
+template <int N>
+U8 batteryOf(int x, int y) {
+    return battery(x, y, N);
+}
+template <int N>
+U8 gainOf(int x, int y) {
+    return gain(x, y, N);
+}
 
-#define BAT(n) paint(40, 18, [](int x, int y) { return battery(x, y, n); })
-const ICON kBattery[FLASHER_BATTERY_ICONS] = {BAT(0), BAT(1), BAT(2), BAT(3),  BAT(4),  BAT(5), BAT(6),
-                                              BAT(7), BAT(8), BAT(9), BAT(10), BAT(11), BAT(12)};
-#undef BAT
+template <int... N, typename F>
+void paintSeries(ICON* icons, std::integer_sequence<int, N...>, F rule) {
+    int i = 0;
+    ((paint(&icons[i++], rule(std::integral_constant<int, N>()))), ...);
+}
 
-#define GAIN(v) paint(60, 16, [](int x, int y) { return gain(x, y, v); })
-const ICON kGain[FLASHER_GAIN_ICONS] = {GAIN(1),  GAIN(2),  GAIN(3),  GAIN(4),  GAIN(5),  GAIN(6),  GAIN(7),
-                                        GAIN(8),  GAIN(9),  GAIN(10), GAIN(11), GAIN(12), GAIN(13), GAIN(14),
-                                        GAIN(15), GAIN(16), GAIN(17), GAIN(18), GAIN(19), GAIN(20)};
-#undef GAIN
+void paintAll() {
+    paint(&Ice_Flasher_Full_Background, [](int x, int y) { return dial(x, y, FLASHER_FULL_CENTRE_X); });
+    paint(&Ice_Flasher_Half_Background, [](int x, int y) {
+        return x == FLASHER_HALF_PANE_WIDTH - 1 ? K : dial(x, y, FLASHER_HALF_CENTRE_X);
+    });
+    paint(&Ice_Flasher_Zoom_Ring_0, [](int x, int y) { return zoomArc(x, y, -1); });
+    paint(&Ice_Flasher_Range_Mode_Auto, [](int x, int y) { return badge(x, y, kLetterA, G); });
+    paint(&Ice_Flasher_Range_Mode_Manual, [](int x, int y) { return badge(x, y, kLetterM, O); });
+    paintSeries(Ice_Flasher_CHIRP_Icon_Full, std::integer_sequence<int, 1, 2, 3, 4, 5, 6>(),
+                [](auto n) { return &fullChirp<decltype(n)::value>; });
+    paint(&Ice_Flasher_CHIRP_Icon_Full_Off, &fullChirp<0>);
+    paint(&Ice_Flasher_CHIRP_Icon_Full_Large, [](int x, int y) { return chirp(x, y, 72, 48, 6); });
+    paintSeries(Ice_Flasher_CHIRP_Icon_Half, std::integer_sequence<int, 1, 2, 3, 4, 5, 6>(),
+                [](auto n) { return &halfChirp<decltype(n)::value>; });
+    paint(&Ice_Flasher_CHIRP_Icon_Half_Off, &halfChirp<0>);
+    paint(&Ice_Flasher_CHIRP_Icon_Half_Small, [](int x, int y) { return chirp(x, y, 30, 12, 6); });
+    paint(&Ice_Flasher_Cone_Angle_Wide, [](int x, int y) { return cone(x, y, 48, 9, 0); });
+    paint(&Ice_Flasher_Cone_Angle_Narrow, [](int x, int y) { return cone(x, y, 48, 0, 3); });
+    paint(&Ice_Flasher_Cone_Angle_Dual, [](int x, int y) { return cone(x, y, 48, 9, 3); });
+    paint(&Ice_Flasher_Half_Cone_Angle_Wide, [](int x, int y) { return cone(x, y, 28, 9, 0); });
+    paint(&Ice_Flasher_Half_Cone_Angle_Narrow, [](int x, int y) { return cone(x, y, 28, 0, 3); });
+    paint(&Ice_Flasher_Half_Cone_Angle_Dual, [](int x, int y) { return cone(x, y, 28, 9, 3); });
+    paintSeries(kZoomLevels, std::make_integer_sequence<int, FLASHER_ZOOM_LEVELS>(),
+                [](auto n) { return &zoomLevelOf<decltype(n)::value>; });
+    paintSeries(kZoomArcs, std::make_integer_sequence<int, FLASHER_ZOOM_POSITIONS>(),
+                [](auto n) { return &arcOf<decltype(n)::value>; });
+    paintSeries(kBattery, std::make_integer_sequence<int, FLASHER_BATTERY_ICONS>(),
+                [](auto n) { return &batteryOf<decltype(n)::value>; });
+    paintSeries(
+        kGain,
+        std::integer_sequence<int, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20>(),
+        [](auto n) { return &gainOf<decltype(n)::value>; });
+}
 
 }  // namespace
+
+void T_N_HISTORY_vPaintFlasherIcons(void) {
+    static std::once_flag once;
+    std::call_once(once, paintAll);
+}
 
 const ICON* const s_pZoomFlasherIconList480x800[FLASHER_ZOOM_LEVELS] = {&kZoomLevels[0], &kZoomLevels[1],
                                                                         &kZoomLevels[2]};

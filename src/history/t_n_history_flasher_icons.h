@@ -17,23 +17,27 @@ constexpr U32 FLASHER_GAIN_ICONS = 20;
 constexpr U32 FLASHER_PALETTE_ICONS = 22;
 constexpr U32 FLASHER_CHIRP_LEVELS = 6;
 
-extern const ICON Ice_Flasher_Full_Background;  // 800 x 480, centre (400, 240)
-extern const ICON Ice_Flasher_Half_Background;  // 496 x 480, centre (247, 240)
-extern const ICON Ice_Flasher_Zoom_Ring_0;      // the size every band arc is centred by
-extern const ICON Ice_Flasher_Range_Mode_Auto;
-extern const ICON Ice_Flasher_Range_Mode_Manual;
-extern const ICON Ice_Flasher_CHIRP_Icon_Full[FLASHER_CHIRP_LEVELS];  // levels 1 to 6
-extern const ICON Ice_Flasher_CHIRP_Icon_Full_Off;
-extern const ICON Ice_Flasher_CHIRP_Icon_Full_Large;
-extern const ICON Ice_Flasher_CHIRP_Icon_Half[FLASHER_CHIRP_LEVELS];
-extern const ICON Ice_Flasher_CHIRP_Icon_Half_Off;
-extern const ICON Ice_Flasher_CHIRP_Icon_Half_Small;
-extern const ICON Ice_Flasher_Cone_Angle_Wide;
-extern const ICON Ice_Flasher_Cone_Angle_Narrow;
-extern const ICON Ice_Flasher_Cone_Angle_Dual;
-extern const ICON Ice_Flasher_Half_Cone_Angle_Wide;
-extern const ICON Ice_Flasher_Half_Cone_Angle_Narrow;
-extern const ICON Ice_Flasher_Half_Cone_Angle_Dual;
+// The pictures below hold their sizes from the start and their pixels once painted.
+// Paints them all, once; every drawing of them calls it first.
+void T_N_HISTORY_vPaintFlasherIcons(void);
+
+extern ICON Ice_Flasher_Full_Background;  // 800 x 480, centre (400, 240)
+extern ICON Ice_Flasher_Half_Background;  // 496 x 480, centre (247, 240)
+extern ICON Ice_Flasher_Zoom_Ring_0;      // the size every band arc is centred by
+extern ICON Ice_Flasher_Range_Mode_Auto;
+extern ICON Ice_Flasher_Range_Mode_Manual;
+extern ICON Ice_Flasher_CHIRP_Icon_Full[FLASHER_CHIRP_LEVELS];  // levels 1 to 6
+extern ICON Ice_Flasher_CHIRP_Icon_Full_Off;
+extern ICON Ice_Flasher_CHIRP_Icon_Full_Large;
+extern ICON Ice_Flasher_CHIRP_Icon_Half[FLASHER_CHIRP_LEVELS];
+extern ICON Ice_Flasher_CHIRP_Icon_Half_Off;
+extern ICON Ice_Flasher_CHIRP_Icon_Half_Small;
+extern ICON Ice_Flasher_Cone_Angle_Wide;
+extern ICON Ice_Flasher_Cone_Angle_Narrow;
+extern ICON Ice_Flasher_Cone_Angle_Dual;
+extern ICON Ice_Flasher_Half_Cone_Angle_Wide;
+extern ICON Ice_Flasher_Half_Cone_Angle_Narrow;
+extern ICON Ice_Flasher_Half_Cone_Angle_Dual;
 
 extern const ICON* const s_pZoomFlasherIconList480x800[FLASHER_ZOOM_LEVELS];
 // Arc of the magnified band for zoom positions 0 to 10, the size of Ice_Flasher_Zoom_Ring_0.

@@ -1,6 +1,7 @@
 #include "platform/dd_display_pc.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 #include <errno.h>
 #include <linux/omapfb.h>
 #include <signal.h>
@@ -14,6 +15,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "graphics/g_png.h"
@@ -65,39 +67,81 @@ void writeScreenshot(const std::string& path, const std::vector<U16>& frame) {
         unlink(tmp.c_str());
 }
 
+// SDL and the many libraries behind it are loaded only when a window is opened: a headless run
+// (the unit's own case) does not pay for them at start-up.
+struct Sdl {
+    decltype(&SDL_Init) Init = nullptr;
+    decltype(&SDL_GetError) GetError = nullptr;
+    decltype(&SDL_CreateWindow) CreateWindow = nullptr;
+    decltype(&SDL_CreateRenderer) CreateRenderer = nullptr;
+    decltype(&SDL_CreateTexture) CreateTexture = nullptr;
+    decltype(&SDL_UpdateTexture) UpdateTexture = nullptr;
+    decltype(&SDL_RenderClear) RenderClear = nullptr;
+    decltype(&SDL_RenderCopy) RenderCopy = nullptr;
+    decltype(&SDL_RenderPresent) RenderPresent = nullptr;
+    decltype(&SDL_PollEvent) PollEvent = nullptr;
+
+    bool load() {
+        void* lib = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) {
+            log_me("display window unavailable: %s", dlerror());
+            return false;
+        }
+        bool ok = true;
+        auto get = [&](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+            ok = ok && fn;
+        };
+        get(Init, "SDL_Init");
+        get(GetError, "SDL_GetError");
+        get(CreateWindow, "SDL_CreateWindow");
+        get(CreateRenderer, "SDL_CreateRenderer");
+        get(CreateTexture, "SDL_CreateTexture");
+        get(UpdateTexture, "SDL_UpdateTexture");
+        get(RenderClear, "SDL_RenderClear");
+        get(RenderCopy, "SDL_RenderCopy");
+        get(RenderPresent, "SDL_RenderPresent");
+        get(PollEvent, "SDL_PollEvent");
+        if (!ok) log_me("display window unavailable: SDL lacks a function");
+        return ok;
+    }
+};
+
 struct Window {
+    Sdl sdl;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
 
     bool open() {
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-            log_me("display window unavailable: %s", SDL_GetError());
+        if (!sdl.load()) return false;
+        if (sdl.Init(SDL_INIT_VIDEO) != 0) {
+            log_me("display window unavailable: %s", sdl.GetError());
             return false;
         }
         window =
-            SDL_CreateWindow("tessix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight, 0);
-        if (window) renderer = SDL_CreateRenderer(window, -1, 0);
+            sdl.CreateWindow("tessix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight, 0);
+        if (window) renderer = sdl.CreateRenderer(window, -1, 0);
         if (renderer)
-            texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, kWidth,
+            texture = sdl.CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, kWidth,
                                         kHeight);
         if (!texture) {
-            log_me("display window unavailable: %s", SDL_GetError());
+            log_me("display window unavailable: %s", sdl.GetError());
             return false;
         }
         return true;
     }
 
     void show(const std::vector<U16>& frame) {
-        SDL_UpdateTexture(texture, nullptr, frame.data(), kLineLength);
-        SDL_RenderClear(renderer);
-        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-        SDL_RenderPresent(renderer);
+        sdl.UpdateTexture(texture, nullptr, frame.data(), kLineLength);
+        sdl.RenderClear(renderer);
+        sdl.RenderCopy(renderer, texture, nullptr, nullptr);
+        sdl.RenderPresent(renderer);
     }
 
     void pumpEvents() {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {
+        while (sdl.PollEvent(&e)) {
             if (e.type == SDL_QUIT) {
                 // Closing the window ends the run as a termination signal does.
                 kill(getpid(), SIGTERM);

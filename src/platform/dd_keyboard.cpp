@@ -15,6 +15,7 @@
 #include "platform/dd_path.h"
 #include "runtime/l_clock.h"
 #include "runtime/l_log.h"
+#include "runtime/l_sema.h"
 #include "runtime/l_utils.h"
 
 const U8 dev_key_codes[DKEY_NUM_KEYS] = {46, 50, 30, 28, 106, 103, 36, 18, 24, 105, 108, 23, 49};
@@ -24,6 +25,7 @@ namespace {
 // Written by the reader thread and the display window, read by the keyboard task.
 std::atomic<BOOLEAN> s_state[DKEY_NUM_KEYS];
 std::atomic<bool> s_bReading{false};  // the reader thread runs
+std::atomic<SEMA> s_wakeSema{0};      // signalled when a key changes
 const char devname[] = "/dev/input/event6";
 
 // The "fake_key" switch: released 250 ms, pressed 100 ms, over and over.
@@ -57,6 +59,11 @@ const PcKey kPcKeys[] = {
     {SDLK_LEFT, DKEY_CURSOR_LEFT},
     {SDLK_RIGHT, DKEY_CURSOR_RIGHT},
 };
+
+void setKey(U32 raw, BOOLEAN pressed) {
+    if (s_state[raw].exchange(pressed) == pressed) return;
+    if (const SEMA s = s_wakeSema.load()) L_SEMA_Signal(s);
+}
 
 // Reads one whole record; false at end of file or on an error other than an interruption.
 bool readRecord(int fd, struct input_event* ev) {
@@ -93,7 +100,7 @@ void* DD_KEYBOARD_vThread(void*) {
     while (readRecord(fd, &ev)) {
         if (ev.type != EV_KEY || (ev.value != 0 && ev.value != 1)) continue;
         for (U32 i = 0; i < DKEY_NUM_KEYS; i++) {
-            if (dev_key_codes[i] == ev.code) s_state[i] = (BOOLEAN)ev.value;
+            if (dev_key_codes[i] == ev.code) setKey(i, (BOOLEAN)ev.value);
         }
     }
     log_me("%s closed", path.c_str());
@@ -131,8 +138,16 @@ void DD_KEYBOARD_vGetState(BOOLEAN* pbList) {
 
 void DD_KEYBOARD_vPhasedScan(void) {}
 
+void DD_KEYBOARD_vSetWakeSema(SEMA sema) {
+    s_wakeSema = sema;
+}
+
+BOOLEAN DD_KEYBOARD_bNeedsPolling(void) {
+    return opt_fakekey < DKEY_NUM_KEYS;
+}
+
 void DD_KEYBOARD_vPcKey(S32 s32KeyCode, BOOLEAN bPressed) {
     for (const PcKey& k : kPcKeys) {
-        if (k.sdl == s32KeyCode) s_state[k.raw] = bPressed ? 1 : 0;
+        if (k.sdl == s32KeyCode) setKey(k.raw, bPressed ? 1 : 0);
     }
 }

@@ -32,6 +32,11 @@ void DD_KEYBOARD_vInit(void);
 void DD_KEYBOARD_vGetState(BOOLEAN* pbList);
 // For keypads that need a phased scan; this one does not.
 void DD_KEYBOARD_vPhasedScan(void);
+// The semaphore signalled whenever a raw key state changes (0: none), so that the keyboard task
+// can sleep while nothing is pressed instead of polling.
+void DD_KEYBOARD_vSetWakeSema(SEMA sema);
+// True while the states change without input (the "fake_key" switch): they must be polled.
+BOOLEAN DD_KEYBOARD_bNeedsPolling(void);
 // A PC key (SDL key code) pressed or released in the display window; keys outside the map
 // are ignored.
 void DD_KEYBOARD_vPcKey(S32 s32KeyCode, BOOLEAN bPressed);

@@ -6,6 +6,7 @@
 #include <pthread.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -23,9 +24,9 @@
 
 namespace {
 
-constexpr U32 kRingSize = 256;
-// How often a waiting reader looks whether its port is being closed.
-constexpr int kReaderPollMs = 50;
+constexpr U32 kRingSize = DD_UART_RING_SIZE;
+static_assert((kRingSize & (kRingSize - 1)) == 0, "the ring's indices wrap by masking");
+constexpr U32 kRingMask = kRingSize - 1;
 
 struct UART_INFO {
     UART_INFO(const char* name, SEMA sema) : dev_name(name), receive_sema(sema) {}
@@ -36,6 +37,9 @@ struct UART_INFO {
     pthread_t uart_read_thread = 0;
     std::atomic<bool> reader_running{false};
     std::atomic<bool> stop{false};
+    // Wakes the reader from its wait: closing, or room in a ring that was full.
+    int wake_fd = -1;
+    std::atomic<bool> waiting_room{false};
     std::atomic<U32> getidx{0};
     std::atomic<U32> putidx{0};
     U8 qbuffer[kRingSize] = {};
@@ -121,28 +125,61 @@ int openStandIn(UART_INFO* u, const std::string& path) {
     return master;
 }
 
+void wakeReader(UART_INFO* u) {
+    const uint64_t one = 1;
+    if (write(u->wake_fd, &one, sizeof one) < 0) {
+        // The counter is far from full; a failed write still leaves it non-zero.
+    }
+}
+
+void drainWake(UART_INFO* u) {
+    uint64_t count;
+    if (read(u->wake_fd, &count, sizeof count) < 0) {
+        // Non-blocking: nothing was pending.
+    }
+}
+
+// Reads what the device holds, as much as fits up to the ring's end, and signals once per read.
+// It sleeps in poll() until bytes come, the port closes or a full ring gets room.
 void* readerThread(void* arg) {
     UART_INFO* u = static_cast<UART_INFO*>(arg);
     const int fd = u->dev_handle.load();
-    for (;;) {
-        struct pollfd p = {fd, POLLIN, 0};
-        const int ready = poll(&p, 1, kReaderPollMs);
-        if (u->stop.load()) break;
-        if (ready < 0 && errno != EINTR) break;
-        if (ready <= 0) continue;
+    while (!u->stop.load()) {
         const U32 put = u->putidx.load(std::memory_order_relaxed);
-        const ssize_t n = read(fd, &u->qbuffer[put], 1);
+        const U32 room = (u->getidx.load() - put - 1) & kRingMask;
+        if (room == 0) {
+            // A full ring holds the bytes back in the device until the consumer takes some.
+            u->waiting_room.store(true);
+            if (((u->getidx.load() - put - 1) & kRingMask) == 0 && !u->stop.load()) {
+                struct pollfd w = {u->wake_fd, POLLIN, 0};
+                poll(&w, 1, -1);
+                drainWake(u);
+            }
+            u->waiting_room.store(false);
+            continue;
+        }
+        struct pollfd p[2] = {{fd, POLLIN, 0}, {u->wake_fd, POLLIN, 0}};
+        if (poll(p, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        if (p[1].revents) drainWake(u);
+        if (u->stop.load()) break;
+        if (!p[0].revents) continue;
+        const U32 run = room < kRingSize - put ? room : kRingSize - put;
+        const ssize_t n = read(fd, &u->qbuffer[put], run);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (n <= 0) break;
-        const U32 next = (put + 1) & (kRingSize - 1);
-        // A full ring holds the byte back until the consumer takes one.
-        while (next == u->getidx.load(std::memory_order_acquire) && !u->stop.load()) usleep(1);
-        if (u->stop.load()) break;
-        u->putidx.store(next, std::memory_order_release);
+        u->putidx.store((put + (U32)n) & kRingMask, std::memory_order_release);
         L_SEMA_Signal(u->receive_sema);
     }
     u->reader_running = false;
     return nullptr;
+}
+
+// After the consumer advanced getidx: a reader waiting for room may go on.
+void roomMade(UART_INFO* u) {
+    if (u->waiting_room.load()) wakeReader(u);
 }
 
 void closeStandIn(UART_INFO* u) {
@@ -194,6 +231,8 @@ void DD_UART_vInit(U8 port, U32, U32) {
     if (!u->reader_running) {
         // A reader that ended by itself (its read failed) is collected first.
         if (u->uart_read_thread) pthread_join(u->uart_read_thread, nullptr);
+        if (u->wake_fd < 0) u->wake_fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        drainWake(u);
         u->stop = false;
         u->reader_running = true;
         // A thread of its own rather than a simple helper thread: the port joins it on closing,
@@ -216,8 +255,24 @@ U8 DD_UART_u8Getch(U8 port) {
     const U32 get = u->getidx.load(std::memory_order_relaxed);
     if (get == u->putidx.load(std::memory_order_acquire)) return 255;
     const U8 byte = u->qbuffer[get];
-    u->getidx.store((get + 1) & (kRingSize - 1), std::memory_order_release);
+    u->getidx.store((get + 1) & kRingMask);
+    roomMade(u);
     return byte;
+}
+
+U32 DD_UART_u32Receive(U8 port, U8* pu8Bytes, U32 u32Max) {
+    UART_INFO* u = info(port);
+    if (!u || u->dev_handle == 0) return 0;
+    const U32 get = u->getidx.load(std::memory_order_relaxed);
+    const U32 held = (u->putidx.load(std::memory_order_acquire) - get) & kRingMask;
+    const U32 n = held < u32Max ? held : u32Max;
+    if (n == 0) return 0;
+    const U32 first = n < kRingSize - get ? n : kRingSize - get;
+    memcpy(pu8Bytes, &u->qbuffer[get], first);
+    memcpy(pu8Bytes + first, u->qbuffer, n - first);
+    u->getidx.store((get + n) & kRingMask);
+    roomMade(u);
+    return n;
 }
 
 BOOLEAN DD_UART_bRxCharAvail(U8 port) {
@@ -299,6 +354,7 @@ void DD_UART_vKill(U8 port) {
     // The reader stops before its handle closes, so it never reads a handle reused elsewhere.
     if (u->uart_read_thread) {
         u->stop = true;
+        wakeReader(u);
         pthread_join(u->uart_read_thread, nullptr);
         u->uart_read_thread = 0;
         u->reader_running = false;

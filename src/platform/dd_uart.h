@@ -1,6 +1,7 @@
 #pragma once
-// The serial ports 0 to 2: one reader thread and one 256-byte receive ring per port. Every call
-// ignores a port above 2 and gives its neutral result.
+// The serial ports 0 to 2: one reader thread and one receive ring per port. The reader
+// sleeps until the device has bytes, reads all that fit at once and signals the port's receive
+// semaphore once per read. Every call ignores a port above 2 and gives its neutral result.
 //
 // On a PC with TESSIX_ROOT set, a port whose device path is absent gets a pseudo-terminal instead:
 // its other end is linked at the path (under TESSIX_ROOT) and logged, so that a GPS replay or a
@@ -11,6 +12,9 @@
 #include "runtime/types.h"
 
 constexpr U8 DD_UART_PORTS = 3;
+// Bytes a port's receive ring holds: one second at 38400 baud, so that the UART task takes a
+// receiver's burst in one piece; a full ring holds back one byte less than this.
+constexpr U32 DD_UART_RING_SIZE = 4096;
 
 // Opens the port raw (8N1) when not open and starts its reader thread when none runs. The two
 // further arguments have no effect.
@@ -18,6 +22,9 @@ void DD_UART_vInit(U8 port, U32 u32Unused1 = 0, U32 u32Unused2 = 0);
 // The next received byte; 255 when none is there (test DD_UART_bRxCharAvail first, 0xFF is data).
 U8 DD_UART_u8Getch(U8 port);
 BOOLEAN DD_UART_bRxCharAvail(U8 port);
+// Takes up to u32Max received bytes in order into pu8Bytes; the number taken, 0 when none are
+// there or the port is closed. Never blocks.
+U32 DD_UART_u32Receive(U8 port, U8* pu8Bytes, U32 u32Max);
 // Written only while the port is open and transmission is enabled; dropped otherwise. A stand-in
 // pseudo-terminal nobody reads drops bytes once its buffer is full instead of blocking.
 void DD_UART_vSendByte(U8 port, U8 byte);

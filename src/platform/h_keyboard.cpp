@@ -111,6 +111,17 @@ U32 H_KEYBOARD_u32Scans(void) {
     return s_scans.load(std::memory_order_acquire);
 }
 
+void H_KEYBOARD_vSetWakeSema(SEMA sema) {
+    DD_KEYBOARD_vSetWakeSema(sema);
+}
+
+BOOLEAN H_KEYBOARD_bNeedsPolling(void) {
+    if (DD_KEYBOARD_bNeedsPolling()) return TRUE;
+    for (U32 i = 0; i < DKEY_NUM_KEYS; i++)
+        if (s_bState[i]) return TRUE;
+    return FALSE;
+}
+
 BOOLEAN H_KEYBOARD_bFetchKeyEvent(U32* phKey, KEY_STATE* pState, U32* pu32RepeatCount,
                                   CURSOR_POSITION* pCursor) {
     for (U32 h = 0; h < HKEY_NUM_KEYS; h++) {

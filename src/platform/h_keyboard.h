@@ -63,6 +63,12 @@ void H_KEYBOARD_vInit(void);
 BOOLEAN H_KEYBOARD_bProcessKeys(void);
 // Scans of the keypad so far; a press shorter than one scan period is never seen.
 U32 H_KEYBOARD_u32Scans(void);
+// The semaphore the driver signals when a raw key state changes: the scan's trigger while the
+// keypad is not polled.
+void H_KEYBOARD_vSetWakeSema(SEMA sema);
+// True while periodic scans are needed: a key is held (repeats, long presses) or the states
+// change without input.
+BOOLEAN H_KEYBOARD_bNeedsPolling(void);
 // The pending event of the first key in HKEY_ID order; false when none is pending.
 BOOLEAN H_KEYBOARD_bFetchKeyEvent(U32* phKey, KEY_STATE* pState, U32* pu32RepeatCount,
                                   CURSOR_POSITION* pCursor);

@@ -2,7 +2,10 @@
 
 #include <errno.h>
 #include <pthread.h>
+#include <sched.h>
 #include <stdlib.h>
+
+#include <atomic>
 
 #include "runtime/l_clock.h"
 #include "runtime/l_log.h"
@@ -27,7 +30,10 @@ struct MAP_INFO {
     // a freed block's memory stays untouched (and poisoned by the pools).
     U32* MapNextFree;
     U32 MapFreeHead;
-    U32 MapWaiters;  // allocations waiting on MapCond
+    // Taking and giving back a block is a few instructions: a spin lock costs a fraction of the
+    // mutex's pair of calls. The mutex and condition serve only allocations that wait.
+    std::atomic<bool> MapLock;
+    std::atomic<U32> MapWaiters;  // allocations waiting on MapCond
     pthread_mutex_t MapMutex;
     pthread_condattr_t MapCondAttr;
     pthread_cond_t MapCond;
@@ -36,11 +42,42 @@ struct MAP_INFO {
 MAP_INFO* s_maps = nullptr;
 pthread_mutex_t s_createMutex = PTHREAD_MUTEX_INITIALIZER;
 
+inline void cpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__) || defined(__arm__)
+    asm volatile("yield");
+#endif
+}
+
+class SpinGuard {
+public:
+    explicit SpinGuard(std::atomic<bool>& lock) : m_lock(lock) {
+        for (U32 spins = 0; m_lock.exchange(true, std::memory_order_acquire);) {
+            // The holder runs a few instructions; one preempted (a single core) gets the processor.
+            while (m_lock.load(std::memory_order_relaxed)) {
+                if (++spins < 64) {
+                    cpuRelax();
+                } else {
+                    sched_yield();
+                    spins = 0;
+                }
+            }
+        }
+    }
+    ~SpinGuard() { m_lock.store(false, std::memory_order_release); }
+    SpinGuard(const SpinGuard&) = delete;
+    SpinGuard& operator=(const SpinGuard&) = delete;
+
+private:
+    std::atomic<bool>& m_lock;
+};
+
 BOOLEAN valid(MAP m) {
     return s_maps && m >= 1 && m <= (MAP)LSVC_DNMAPS && s_maps[m - 1].MapParam.MParamBlockMax;
 }
 
-// Takes the most recently freed block (at first the lowest); the map's mutex is held.
+// Takes the most recently freed block (at first the lowest); the map's lock is held.
 void* takeLocked(MAP_INFO* r, TASK owner) {
     U32 i = r->MapFreeHead;
     if (i == kNoBlock) return nullptr;
@@ -55,10 +92,20 @@ void* allocateWait(MAP map, const struct timespec* deadline) {
     MAP_INFO* r = &s_maps[map - 1];
     L_TASK_ExitIfTerminated();
     TASK owner = L_TASK_GetID(0);
+    auto take = [r, owner] {
+        SpinGuard guard(r->MapLock);
+        return takeLocked(r, owner);
+    };
     pthread_mutex_lock(&r->MapMutex);
     void* block;
-    while (!(block = takeLocked(r, owner))) {
+    for (;;) {
+        // Counted before the try: a free after it sees the waiter and wakes it through the mutex,
+        // which the waiter holds until it sleeps.
         r->MapWaiters++;
+        if ((block = take())) {
+            r->MapWaiters--;
+            break;
+        }
         int rc = L_TASK_CondWait(&r->MapCond, &r->MapMutex, deadline);
         r->MapWaiters--;
         if (rc == ECANCELED) {
@@ -66,7 +113,7 @@ void* allocateWait(MAP map, const struct timespec* deadline) {
             L_TASK_ExitIfTerminated();
         }
         if (rc == ETIMEDOUT) {
-            block = takeLocked(r, owner);
+            block = take();
             break;
         }
     }
@@ -123,10 +170,8 @@ void* L_MEM_Allocate(MAP map) {
     if (!valid(map)) return nullptr;
     MAP_INFO* r = &s_maps[map - 1];
     TASK owner = L_TASK_GetID(0);
-    pthread_mutex_lock(&r->MapMutex);
-    void* block = takeLocked(r, owner);
-    pthread_mutex_unlock(&r->MapMutex);
-    return block;
+    SpinGuard guard(r->MapLock);
+    return takeLocked(r, owner);
 }
 
 void* L_MEM_AllocateWait(MAP map) {
@@ -150,20 +195,28 @@ S32 L_MEM_Free(MAP map, void* block) {
     MAP_INFO* r = &s_maps[map - 1];
     U8* p = static_cast<U8*>(block);
     if (p < r->MapBlockArray) return -lsMAP_CROSSED;
-    size_t offset = (size_t)(p - r->MapBlockArray);
-    size_t index = offset / r->MapParam.MParamBlockSize;
-    if (offset % r->MapParam.MParamBlockSize != 0 || index >= r->MapParam.MParamBlockMax)
-        return -lsMAP_CROSSED;
-    pthread_mutex_lock(&r->MapMutex);
-    // A block freed twice goes on the stack once.
-    if (r->MapCtrlArray[index].BlockOwner != 0) {
-        r->MapCtrlArray[index].BlockOwner = 0;
-        r->MapNextFree[index] = r->MapFreeHead;
-        r->MapFreeHead = (U32)index;
-        r->MapFree++;
+    const size_t offset = (size_t)(p - r->MapBlockArray);
+    const U32 size = r->MapParam.MParamBlockSize;
+    if (offset >= (size_t)size * r->MapParam.MParamBlockMax) return -lsMAP_CROSSED;
+    // Inside a map of the pools the offset fits 32 bits, whose division costs half the 64-bit one.
+    const bool narrow = (U64)size * r->MapParam.MParamBlockMax <= UINT32_MAX;
+    const size_t index = narrow ? (U32)offset / size : offset / size;
+    if (offset - index * size != 0) return -lsMAP_CROSSED;
+    {
+        SpinGuard guard(r->MapLock);
+        // A block freed twice goes on the stack once.
+        if (r->MapCtrlArray[index].BlockOwner != 0) {
+            r->MapCtrlArray[index].BlockOwner = 0;
+            r->MapNextFree[index] = r->MapFreeHead;
+            r->MapFreeHead = (U32)index;
+            r->MapFree++;
+        }
     }
-    if (r->MapWaiters) L_TASK_CondWake(&r->MapCond, FALSE);
-    pthread_mutex_unlock(&r->MapMutex);
+    if (r->MapWaiters.load()) {
+        pthread_mutex_lock(&r->MapMutex);
+        L_TASK_CondWake(&r->MapCond, FALSE);
+        pthread_mutex_unlock(&r->MapMutex);
+    }
     return lsSUCCESS;
 }
 
@@ -177,7 +230,7 @@ void L_MEM_Debug(void) {
     log_me("memory block information (%d static %d dynamic)", 0, (int)LSVC_DNMAPS);
     for (U32 i = 0; i < LSVC_DNMAPS; i++) {
         MAP_INFO* r = &s_maps[i];
-        int locked = L_OS_iIsLocked(&r->MapMutex);
+        int locked = L_OS_iIsLocked(&r->MapMutex) || r->MapLock.load() ? 1 : 0;
         log_me("  %02d %s: available %d size %d max %d mutex.lock %d", (int)i + 1, get_memory_name(i + 1),
                (int)r->MapFree, (int)r->MapParam.MParamBlockSize, (int)r->MapParam.MParamBlockMax, locked);
         for (U32 b = 0; b < r->MapParam.MParamBlockMax; b++) {

@@ -144,6 +144,38 @@ S32 L_QUEUE_Put(QUEUE queue, const void* element) {
     return rc;
 }
 
+S32 L_QUEUE_PutMultiple(QUEUE queue, const void* elements, U32 u32Count) {
+    if (!valid(queue)) return -lsQUEUE_INVALID;
+    QUEUE_INFO* r = &s_queues[queue - 1];
+    const U32 width = r->QueueParam.QParamWidth;
+    const U8* in = static_cast<const U8*>(elements);
+    U32 n = 0;
+    pthread_mutex_lock(&r->QueueMutex);
+    if (!ensureBuffer(r)) {
+        pthread_mutex_unlock(&r->QueueMutex);
+        return -lsQUEUE_INVALID;
+    }
+    // At most two runs: up to the end of the ring, then from its start.
+    while (n < u32Count && r->QueueCount < r->QueueParam.QParamDepth) {
+        U32 run = (U32)(r->ptrQueueEnd - r->ptrQueuePut) / width;
+        if (run > r->QueueParam.QParamDepth - r->QueueCount) run = r->QueueParam.QParamDepth - r->QueueCount;
+        if (run > u32Count - n) run = u32Count - n;
+        memcpy(r->ptrQueuePut, in, (size_t)run * width);
+        in += (size_t)run * width;
+        r->ptrQueuePut += (size_t)run * width;
+        if (r->ptrQueuePut >= r->ptrQueueEnd) r->ptrQueuePut = r->ptrQueueBase;
+        r->QueueCount += run;
+        n += run;
+    }
+    if (n > 0) {
+        signalCond(r, QNE);
+        if (r->QueueCount == r->QueueParam.QParamDepth) signalCond(r, QF);
+        L_TASK_CondWake(&r->QueueCond, TRUE);
+    }
+    pthread_mutex_unlock(&r->QueueMutex);
+    return (S32)n;
+}
+
 S32 L_QUEUE_PutWait(QUEUE queue, const void* element) {
     return putWait(queue, element, nullptr);
 }

@@ -8,6 +8,9 @@ enum QUEUE_CONDITION { QNE = 0, QNF = 1, QF = 2, QE = 3, QCOND_COUNT = 4 };
 
 S32 QUEUE_Init(void);
 S32 L_QUEUE_Put(QUEUE queue, const void* element);
+// Puts up to u32Count elements in order under one lock, as many L_QUEUE_Put calls would, and
+// signals each condition once; stops at a full queue. The number put or -lsQUEUE_INVALID.
+S32 L_QUEUE_PutMultiple(QUEUE queue, const void* elements, U32 u32Count);
 S32 L_QUEUE_PutWait(QUEUE queue, const void* element);
 S32 L_QUEUE_PutWaitTicks(QUEUE queue, const void* element, TICKS ticks);
 S32 L_QUEUE_PutWaitSeconds(QUEUE queue, const void* element, U32 seconds);

@@ -2,7 +2,6 @@
 
 #include <errno.h>
 #include <pthread.h>
-#include <sched.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -27,18 +26,9 @@ struct SEMA_INFO {
 };
 
 SEMA_INFO* s_semas = nullptr;
-U64 s_spinNanos = 0;
 
 // Longest list a wait accepts; every semaphore at most once.
 constexpr U32 kMaxList = LSVC_NSEMAS;
-
-inline void cpuRelax() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#elif defined(__aarch64__) || defined(__arm__)
-    asm volatile("yield");
-#endif
-}
 
 BOOLEAN valid(SEMA s) {
     return s >= 1 && s <= (SEMA)LSVC_NSEMAS;
@@ -103,16 +93,8 @@ S32 waitList(const SEMA* list, const struct timespec* deadline) {
     }
     unlockAll(sorted, n);
 
-    // Replies to a request often come within microseconds; catching them without going to sleep
-    // saves a wake-up. Only where another processor can do the signalling meanwhile.
-    if (s_spinNanos && !anyFired(sorted, n)) {
-        // Real time: the test clock stands still meanwhile.
-        U64 until = CLOCK_qwRealNans() + s_spinNanos;
-        for (U32 i = 1; !anyFired(sorted, n); i++) {
-            cpuRelax();
-            if ((i & 63) == 0 && CLOCK_qwRealNans() >= until) break;
-        }
-    }
+    // No spinning before sleeping: on the unit's single core, and on a loaded PC, a spinning
+    // waiter only takes the time its signaller needs.
     L_TASK_LockMutex(me);
 
     // A signaller takes our task lock before it wakes us, so a signal between the test and
@@ -194,9 +176,6 @@ S32 signalOne(SEMA sema) {
 }  // namespace
 
 S32 SEMA_Init(void) {
-    cpu_set_t cpus;
-    BOOLEAN several = sched_getaffinity(0, sizeof cpus, &cpus) == 0 && CPU_COUNT(&cpus) > 1;
-    s_spinNanos = several ? 20000 : 0;
     s_semas = new SEMA_INFO[LSVC_NSEMAS];
     for (U32 i = 0; i < LSVC_NSEMAS; i++) {
         s_semas[i].u8SemaState = 0;

@@ -95,42 +95,107 @@ void T_NMEA_vCalculateDistance(const POINT* pFrom, const POINT* pTo, double* pdD
     *pdDistance = distance * kDistanceFactor;
 }
 
-void T_NMEA_vAisCalculateCollisionValue(void) {
-    float sog, course;
+namespace {
+
+// The own boat's motion as the collision values use it.
+struct OwnMotion {
     S32 lat, lon;
-    if (!H_DATABASE_bFetchFloat(FCC("ISOG"), &sog) || !bOwnCourse(&course) ||
-        !H_DATABASE_bFetchS32(FCC("ILAT"), &lat) || !H_DATABASE_bFetchS32(FCC("ILON"), &lon))
-        return;
-    const POINT own = {lon, lat};
-    const double knots = dOwnKnots(sog);
-    const float v0 = (float)(knots * kVelocityFactor * U_NAV_u16ScalingMMPerKm(lat));
-    const S32 h0 = (S32)lrintf(course);
-    const S32 sin0 = U_NAV_nIntSin(h0), cos0 = U_NAV_nIntCos(h0);
-    for (U32 i = 0; i < AIS_MAX_TARGETS && s_aAisDB.TargetStruct[i].aisInfo.validTarget; i++) {
-        aisTargetINFO& t = s_aAisDB.TargetStruct[i].aisInfo;
-        const POINT tp = ptTarget(t);
-        const float vt = (float)(t.Sog * kVelocityFactor * U_NAV_u16ScalingMMPerKm(tp.y));
-        const S32 ht = (S32)lrint(t.Cog);
-        const S64 rx = s64Component(vt, U_NAV_nIntSin(ht)) - s64Component(v0, sin0);
-        const S64 ry = s64Component(vt, U_NAV_nIntCos(ht)) - s64Component(v0, cos0);
-        const double b = (double)rx * rx + (double)ry * ry;
-        // A stopped own boat still meets a moving ship; only without relative motion is there no
-        // closest approach ahead.
-        double tcpa = 0;
-        if (b > 0.0001)
-            tcpa = ((double)ry * ((double)own.y - tp.y) + (double)rx * ((double)own.x - tp.x)) / b;
-        if (tcpa > 0) {
-            POINT ownFuture, targetFuture;
-            T_NMEA_vCalFuturePos(&own, &ownFuture, knots, h0, tcpa);
-            T_NMEA_vCalFuturePos(&tp, &targetFuture, t.Sog, ht, tcpa);
-            T_NMEA_vCalculateDistance(&ownFuture, &targetFuture, &t.CPA);
-            t.TCPA = tcpa;
-        } else {
-            T_NMEA_vCalculateDistance(&own, &tp, &t.CPA);
-            t.TCPA = 0;
-        }
-        t.validityFlag[AIS_VALID_CPA] = TRUE;
+    float sog, course;
+    POINT own;
+    double knots;
+    float v0;
+    S32 h0, sin0, cos0;
+};
+
+bool bOwnMotion(OwnMotion* m) {
+    if (!H_DATABASE_bFetchFloat(FCC("ISOG"), &m->sog) || !bOwnCourse(&m->course) ||
+        !H_DATABASE_bFetchS32(FCC("ILAT"), &m->lat) || !H_DATABASE_bFetchS32(FCC("ILON"), &m->lon))
+        return false;
+    m->own = {m->lon, m->lat};
+    m->knots = dOwnKnots(m->sog);
+    m->v0 = (float)(m->knots * kVelocityFactor * U_NAV_u16ScalingMMPerKm(m->lat));
+    m->h0 = (S32)lrintf(m->course);
+    m->sin0 = U_NAV_nIntSin(m->h0);
+    m->cos0 = U_NAV_nIntCos(m->h0);
+    return true;
+}
+
+void vCollisionValue(const OwnMotion& m, aisTargetINFO& t) {
+    const POINT tp = ptTarget(t);
+    const float vt = (float)(t.Sog * kVelocityFactor * U_NAV_u16ScalingMMPerKm(tp.y));
+    const S32 ht = (S32)lrint(t.Cog);
+    const S64 rx = s64Component(vt, U_NAV_nIntSin(ht)) - s64Component(m.v0, m.sin0);
+    const S64 ry = s64Component(vt, U_NAV_nIntCos(ht)) - s64Component(m.v0, m.cos0);
+    const double b = (double)rx * rx + (double)ry * ry;
+    // A stopped own boat still meets a moving ship; only without relative motion is there no
+    // closest approach ahead.
+    double tcpa = 0;
+    if (b > 0.0001)
+        tcpa = ((double)ry * ((double)m.own.y - tp.y) + (double)rx * ((double)m.own.x - tp.x)) / b;
+    if (tcpa > 0) {
+        POINT ownFuture, targetFuture;
+        T_NMEA_vCalFuturePos(&m.own, &ownFuture, m.knots, m.h0, tcpa);
+        T_NMEA_vCalFuturePos(&tp, &targetFuture, t.Sog, ht, tcpa);
+        T_NMEA_vCalculateDistance(&ownFuture, &targetFuture, &t.CPA);
+        t.TCPA = tcpa;
+    } else {
+        T_NMEA_vCalculateDistance(&m.own, &tp, &t.CPA);
+        t.TCPA = 0;
     }
+    t.validityFlag[AIS_VALID_CPA] = TRUE;
+}
+
+// The own values of the last whole-pool pass; guarded by RES_AIS_DATA. Targets decoded since were
+// computed one by one against the values current then.
+struct {
+    bool bValid = false;
+    S32 lat = 0, lon = 0;
+    float sog = 0, course = 0;
+} s_lastPass;
+
+// The own motion of the last whole-pool pass, for the targets of the messages until the next fix.
+OwnMotion s_lastOwn;
+
+void vWholePool(const OwnMotion& m) {
+    for (U32 i = 0; i < AIS_MAX_TARGETS && s_aAisDB.TargetStruct[i].aisInfo.validTarget; i++)
+        vCollisionValue(m, s_aAisDB.TargetStruct[i].aisInfo);
+    s_lastPass = {true, m.lat, m.lon, m.sog, m.course};
+    s_lastOwn = m;
+}
+
+}  // namespace
+
+void T_NMEA_vAisCalculateCollisionValue(void) {
+    OwnMotion m;
+    if (bOwnMotion(&m)) vWholePool(m);
+}
+
+void T_NMEA_vAisCalculateCollisionValueOf(S32 nIndex) {
+    if (nIndex < 0 || (U32)nIndex >= AIS_MAX_TARGETS) return;
+    aisTargetINFO& t = s_aAisDB.TargetStruct[nIndex].aisInfo;
+    if (!t.validTarget) return;
+    // Messages come far more often than fixes: they use the own motion of the last fix, which the
+    // next fix's whole-pool pass brings up to date.
+    if (s_lastPass.bValid) {
+        vCollisionValue(s_lastOwn, t);
+        return;
+    }
+    OwnMotion m;
+    if (bOwnMotion(&m)) vCollisionValue(m, t);
+}
+
+void T_NMEA_vAisOwnFixCollisionValues(void) {
+    OwnMotion m;
+    if (!bOwnMotion(&m)) {
+        s_lastPass.bValid = false;
+        return;
+    }
+    // The values are a function of the own motion and each target's: while the own motion is the
+    // one of the last pass (several sentences of one fix), every target is up to date already.
+    if (s_lastPass.bValid && s_lastPass.lat == m.lat && s_lastPass.lon == m.lon && s_lastPass.sog == m.sog &&
+        s_lastPass.course == m.course)
+        return;
+    vWholePool(m);
 }
 
 BOOLEAN T_NMEA_bAisCheckTimeout(ais_DeviceInfo* pAisInfo, U32 nIndex) {

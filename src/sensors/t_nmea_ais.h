@@ -15,6 +15,12 @@ extern AISPOOL s_aAisDB;
 // Recomputes CPA and TCPA of every target against the own boat ("ISOG", "IHDG" or "IHDC",
 // "ILAT", "ILON"); nothing changes without them.
 void T_NMEA_vAisCalculateCollisionValue(void);
+// The same for entry nIndex alone, after a message changed that target: against the own motion
+// of the last whole-pool pass while there is one (the next fix brings it up to date).
+void T_NMEA_vAisCalculateCollisionValueOf(S32 nIndex);
+// After a position fix: the whole pool, unless the own values are those of the last whole-pool
+// pass (then every target is up to date already).
+void T_NMEA_vAisOwnFixCollisionValues(void);
 // Removes the target when "IDTM" is AIS_TARGET_TIMEOUT_S or more past its last message and
 // records the removal for T_NMEA_vAisFlushRemovals; true when it was removed.
 BOOLEAN T_NMEA_bAisCheckTimeout(ais_DeviceInfo* pAisInfo, U32 nIndex);

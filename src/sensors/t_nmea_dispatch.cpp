@@ -354,8 +354,10 @@ void vDecodeVDM(const char* pSentence) {
     U32 time = 0, number = 0, count = 0;
     H_DATABASE_bFetchU32(FCC("IDTM"), &time);
     L_MUTEX_LockWait(RES_AIS_DATA);
+    // Only the target the message changed moves; the others keep their values until the own fix
+    // moves.
     if (ais_DecodeVDM(&s_aAisDB, &number, &count, pSentence, &time) == 0x80000000u)
-        T_NMEA_vAisCalculateCollisionValue();
+        T_NMEA_vAisCalculateCollisionValueOf(s_aAisDB.s32LastApplied);
     L_MUTEX_Unlock(RES_AIS_DATA);
 }
 

@@ -95,7 +95,7 @@ void T_NMEA_vGPSDetected(NMEA_PORT_INFO* pNMEAPortInfo) {
 
     // Trying first spares the uncontended case the waiting path's bookkeeping.
     if (L_MUTEX_Lock(RES_AIS_DATA) == -lsMUTEX_BUSY) L_MUTEX_LockWait(RES_AIS_DATA);
-    T_NMEA_vAisCalculateCollisionValue();
+    T_NMEA_vAisOwnFixCollisionValues();
     L_MUTEX_Unlock(RES_AIS_DATA);
 }
 

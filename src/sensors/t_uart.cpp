@@ -120,35 +120,39 @@ void armTurnAround(U8 port) {
     H_TICK_vSetFineTimer(port, turnAroundTicks(port), kTurnAround[port]);
 }
 
-void putReceived(CHANNEL_CONTROL& c, U16 element) {
-    L_QUEUE_Put(c.queueReceive, &element);
-}
-
+// Takes what the driver holds in blocks and queues each block's kept bytes with one put.
 void T_UART_vHandleReceive(U8 port) {
     CHANNEL_CONTROL& c = s_sControl[port];
-    while (DD_UART_bRxCharAvail(port)) {
-        const U16 element = (U16)(H_UART_u16FetchRx(port) & 0xFF) | (U16)(DD_UART_u8GetRxStatus() << 8);
-        const U8 byte = (U8)element;
+    U8 bytes[1024];
+    U16 kept[1024];
+    while (const U32 n = DD_UART_u32Receive(port, bytes, sizeof bytes)) {
+        const U16 status = (U16)(DD_UART_u8GetRxStatus() << 8);
         if (s_bInitPeriod) continue;
-        if (c.bFindInitialCR) {
-            if (isLineEnd(byte)) {
-                c.bFindInitialCR = FALSE;
-                c.bLastCharCR = TRUE;
+        U32 m = 0;
+        for (U32 i = 0; i < n; i++) {
+            const U8 byte = bytes[i];
+            if (c.bFindInitialCR) {
+                if (isLineEnd(byte)) {
+                    c.bFindInitialCR = FALSE;
+                    c.bLastCharCR = TRUE;
+                }
+                continue;
             }
-            continue;
-        }
-        if (c.taskOwner != 0) {
-            putReceived(c, element);
-        } else if (c.bLastCharCR) {
-            for (CONDITIONAL_CHANNEL_LOCK* p = c.pConditionalList; p; p = p->pNext) {
-                if (p->cTriggerCharacter != byte) continue;
-                L_SEMA_Signal(p->semaNotify);
-                putReceived(c, element);
-                c.taskOwner = p->taskOwner;
-                break;
+            if (c.taskOwner != 0) {
+                kept[m++] = (U16)(byte | status);
+            } else if (c.bLastCharCR) {
+                for (CONDITIONAL_CHANNEL_LOCK* p = c.pConditionalList; p; p = p->pNext) {
+                    if (p->cTriggerCharacter != byte) continue;
+                    L_SEMA_Signal(p->semaNotify);
+                    kept[m++] = (U16)(byte | status);
+                    c.taskOwner = p->taskOwner;
+                    break;
+                }
             }
+            c.bLastCharCR = isLineEnd(byte);
         }
-        c.bLastCharCR = isLineEnd(byte);
+        // A full queue drops the rest, as a byte put into it would be.
+        if (m) L_QUEUE_PutMultiple(c.queueReceive, kept, m);
     }
 }
 

@@ -42,17 +42,23 @@ struct Bits {
 
 bool bArmour(const char* p, U32 n, Bits* b) {
     if (n > kMaxPayloadChars) return false;
-    memset(b->au8, 0, sizeof b->au8);
-    U32 bit = 0;
+    // Six bits a character into a running word, a byte out whenever eight are there.
+    U32 acc = 0, held = 0, out = 0;
     for (U32 i = 0; i < n; i++) {
         const U8 c = (U8)p[i];
         if (c < '0' || c > 'w' || (c > 'W' && c < '`')) return false;
         U32 v = c - 48u;
         if (v > 40) v -= 8;
-        for (int k = 5; k >= 0; k--, bit++)
-            if (v & (1u << k)) b->au8[bit >> 3] |= (U8)(0x80u >> (bit & 7));
+        acc = acc << 6 | v;
+        held += 6;
+        if (held >= 8) {
+            held -= 8;
+            b->au8[out++] = (U8)(acc >> held);
+        }
     }
-    b->u32Count = bit;
+    if (held) b->au8[out++] = (U8)(acc << (8 - held));
+    memset(b->au8 + out, 0, sizeof b->au8 - out);
+    b->u32Count = n * 6;
     return true;
 }
 
@@ -316,6 +322,7 @@ U32 u32ApplyToPool(AISPOOL* pool, const AIS_MESSAGE& m, U32 time) {
     }
     vApply(m, &e->aisInfo);
     e->ReceiveLastTime = time;
+    pool->s32LastApplied = (S32)(e - pool->TargetStruct);
     return AIS_STATUS_OK;
 }
 
@@ -394,6 +401,7 @@ void ais_InitStruct(AISPOOL* pPool) {
     for (ais_DeviceInfo& e : pPool->TargetStruct) vEmptyEntry(&e);
     pPool->NumOfTargets = 0;
     memset(pPool->Fragments, 0, sizeof pPool->Fragments);
+    pPool->s32LastApplied = -1;
 }
 
 U32 U_AIS_u32DecodePayload(const char* pPayload, U32 u32Chars, U32 u32FillBits, AIS_MESSAGE* pMsg) {
@@ -408,6 +416,7 @@ U32 U_AIS_u32DecodePayload(const char* pPayload, U32 u32Chars, U32 u32FillBits, 
 U32 ais_DecodeVDM(AISPOOL* pPool, U32* pu32SentenceNumber, U32* pu32SentenceCount, const char* pSentence,
                   const U32* pTime) {
     Sentence s;
+    if (pPool) pPool->s32LastApplied = -1;
     if (!pPool || !pSentence || !bSplit(pSentence, &s)) return AIS_STATUS_BAD_SENTENCE;
     if (pu32SentenceNumber) *pu32SentenceNumber = s.number;
     if (pu32SentenceCount) *pu32SentenceCount = s.count;
@@ -446,6 +455,7 @@ U32 ais_DecodeVDM(AISPOOL* pPool, U32* pu32SentenceNumber, U32* pu32SentenceCoun
 
 void ais_RemoveTarget(AISPOOL* pPool, U32 nIndex) {
     if (!pPool || nIndex >= pPool->NumOfTargets || pPool->NumOfTargets > AIS_MAX_TARGETS) return;
+    pPool->s32LastApplied = -1;
     const U32 n = pPool->NumOfTargets;
     memmove(&pPool->TargetStruct[nIndex], &pPool->TargetStruct[nIndex + 1],
             (n - nIndex - 1) * sizeof(ais_DeviceInfo));

@@ -140,6 +140,8 @@ struct AISPOOL {
     UINT NumOfTargets;
     // The decoder's own state: messages spread over several sentences.
     AIS_FRAGMENTS Fragments[11];
+    // The entry the last decoded message went to, -1 when the last sentence changed none.
+    S32 s32LastApplied;
 };
 
 // One decoded message, before it is applied to the pool.
@@ -157,7 +159,7 @@ void ais_InitStruct(AISPOOL* pPool);
 // The counters get the sentence's number and count. AIS_STATUS_OK when the sentence was taken
 // (a non-final part too); the pool then holds the message when it was the last part. Any other
 // status leaves the targets as they were. A new MMSI in a full pool replaces the target heard
-// longest ago.
+// longest ago. s32LastApplied names the entry the message changed (-1 when none did).
 U32 ais_DecodeVDM(AISPOOL* pPool, U32* pu32SentenceNumber, U32* pu32SentenceCount, const char* pSentence,
                   const U32* pTime);
 // Removes entry nIndex; later entries move down one place.

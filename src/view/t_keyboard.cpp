@@ -67,6 +67,12 @@ const CROSS_KEY* crossOfBit(U32 bit) {
 }
 
 TIMER_INFO* s_pPollTimer = nullptr;
+// The keypad is polled while a key is held and for a few scans after the last change; otherwise
+// the driver's wake-up starts a scan, and an idle unit does not wake for the keys at all.
+constexpr U32 kPollMs = 25;
+constexpr U32 kQuietScansBeforeSleep = 8;
+U32 s_u32QuietScans = 0;
+bool s_bPolling = false;
 TICKS power_down_timer, goto_timer, mark_key_timer;
 TICKS s_gotoMeasured, s_markMeasured;
 bool s_bGotoTriggered, s_bMarkTriggered;
@@ -237,8 +243,22 @@ bool accepts(const KEY_USER* head, KEY_STATE state) {
     return head->state == state;
 }
 
+void T_KEYBOARD_vKeepPolling(bool bActive) {
+    s_u32QuietScans = bActive ? 0 : s_u32QuietScans + 1;
+    const bool poll = s_u32QuietScans < kQuietScansBeforeSleep;
+    if (poll == s_bPolling) return;
+    s_bPolling = poll;
+    // A wake-up cleared by the start is caught by the scan the timer makes 10 ms later.
+    if (poll)
+        L_TIMER_Start(s_pPollTimer, 10, kPollMs, SEMA_TIMER_KEYB);
+    else
+        L_TIMER_Stop(s_pPollTimer);
+}
+
 void T_KEYBOARD_vPollKeys() {
-    if (H_KEYBOARD_bProcessKeys()) {
+    const bool changed = H_KEYBOARD_bProcessKeys();
+    T_KEYBOARD_vKeepPolling(changed || H_KEYBOARD_bNeedsPolling());
+    if (changed) {
         U32 hKey;
         KEY_STATE state;
         U32 count;
@@ -345,8 +365,11 @@ void T_KEYBOARD_vInit() {
     H_KEYBOARD_vInit();
     setSetting(FCC("CKCK"), 1);
     s_pPollTimer = L_TIMER_Allocate();
-    if (!s_pPollTimer || !L_TIMER_Start(s_pPollTimer, 10, 25, SEMA_TIMER_KEYB))
+    if (!s_pPollTimer || !L_TIMER_Start(s_pPollTimer, 10, kPollMs, SEMA_TIMER_KEYB))
         ERROR_FATAL("No key poll timer");
+    s_bPolling = true;
+    s_u32QuietScans = 0;
+    H_KEYBOARD_vSetWakeSema(SEMA_TIMER_KEYB);
     setSetting(FCC("CDSM"), 0);
     setSetting(FCC("PPOS"), 0);
     POS_SCRIPT_STATE* pos = T_KEYBOARD_psPOSScriptState();

@@ -10,6 +10,7 @@
 #include "chart_test_util.h"
 #include "fixtures/chart_records.h"
 #include "fixtures/run_program.h"
+#include "fixtures/test_util.h"
 
 namespace {
 
@@ -187,6 +188,122 @@ TEST_F(ChartTools, TidesPrintsStationsHeightsCurrentsAndSky) {
     EXPECT_EQ(run({CHART_DUMP_BIN, "tides", chart, "--date", "yesterday"}).status, 2);
     EXPECT_EQ(run({CHART_DUMP_BIN, "tides", chart, "--station", "5", "--date", "2024-06-01T00:00"}).status,
               1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ChartTools, TilePrintsObjectsChainsSoundingsRunsAndChoices) {
+    ASSERT_EQ(run({CHART_GEN_BIN, "tiles", dir.path()}).status, 0);
+    const std::string chart = dir.file("vectortiles.jub");
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {{"1,0,4"},
+         0,
+         {"tile (1, 0) [4] layer 0: block 516, 236 bytes, leaf\n",
+          "header: 40 bytes, encoding U16 (1), insignificant bits 4\n",
+          "object 1: feature 1 (Feature 1, type 3, class 65535) z-order 2, geometry line (2), index 0 count "
+          "3",
+          "chain 1: flags 2 reversed, extensions 384 640, offset 0, 2 points: (116.029114, 28.0043335) "
+          "(153.037491, 119.02916)\n",
+          "chain 2: flags 1 masked, extensions 0 0, offset 0.0029297322, 3 points:", "ring 1: 2 chains\n",
+          "(0.0039063096, 0.00781261921) depth 12345\n", "(0.0117189288, 0.0156252384) depth invalid\n",
+          "visible no, feature visible yes, prepared: none (drawn by its geometry)\n",
+          "run: z-order 5 objects 3 to 4\n", "run: z-order 7 objects 5 to 5\n"}},
+        {{"1,0,4", "--no-spots"},
+         0,
+         {"object 3:", "soundings: 0 (not decoded for this view)\n",
+          "visible no, feature visible yes, prepared: none (drawn by its geometry)\n"}},
+        {{"0,0,4", "--layer", "1"},
+         0,
+         {"tile (0, 0) [4] layer 1: block 531 (ENC), 236 bytes, opaque, leaf\n",
+          "object 0: feature 0 (ENC feature, type 0, class 65535) z-order 9"}},
+        {{"9,0,4"}, 0, {"header: 40 bytes, encoding U8 (0)", "points: (128.501968, 64.2509842)\n"}},
+        {{"9,0,5"}, 1, {}},
+        {{"9,0"}, 2, {}},
+        {{"1,0,4", "--safety"}, 2, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {CHART_DUMP_BIN, "tile", chart};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ToolRun r = run(args);
+        SCOPED_TRACE(c.args.front() + (c.args.size() > 1 ? " " + c.args[1] : ""));
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_TRUE(linesInOrder(r.out, c.lines)) << r.out.substr(0, 3000);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Pixels of PNG files read back by python3-pil: "FILE X Y" gives the colour there, "FILE blue"
+// and "FILE black" count the pure blue and black pixels of the top-left text corner.
+std::string pixels(const std::vector<std::string>& queries) {
+    std::string script =
+        "import sys\nfrom PIL import Image\n"
+        "for q in sys.argv[1:]:\n"
+        "    f, *rest = q.split(' ')\n"
+        "    im = Image.open(f).convert('RGB')\n"
+        "    if rest[0] in ('blue', 'black'):\n"
+        "        want = (0, 0, 255) if rest[0] == 'blue' else (0, 0, 0)\n"
+        "        n = sum(1 for x in range(1, 120) for y in range(2, 30) if im.getpixel((x, y)) == want)\n"
+        "        print(rest[0], n)\n"
+        "    else:\n"
+        "        print('%d %d %d' % im.getpixel((int(rest[0]), int(rest[1]))))\n";
+    std::vector<std::string> args = {"/usr/bin/python3", "-c", script};
+    args.insert(args.end(), queries.begin(), queries.end());
+    std::string out;
+    if (tessix_test::runProgram(args, "", &out) != 0) return "python failed: " + out;
+    return out;
+}
+
+TEST_F(ChartTools, RenderDrawsTestPatternsBackgroundsAndTileIds) {
+    ASSERT_EQ(run({CHART_GEN_BIN, "tiles", dir.path()}).status, 0);
+    const std::string chart = dir.file("vectortiles.jub");
+    const struct {
+        std::vector<std::string> args;
+        std::string png;
+    } renders[] = {
+        {{"1,0,4", "--debug"}, "even_odd.png"},
+        {{"0,0,4", "--debug"}, "even_even.png"},
+        {{"1,1,3", "--debug"}, "odd_even.png"},
+        {{"0,1,3", "--debug"}, "odd_odd.png"},
+        {{"1,0,4"}, "chart.png"},
+        {{"1,0,4", "--target", "2,0,5", "--debug"}, "sub.png"},
+        {{"0,0,4", "--layer", "1", "--debug"}, "enc.png"},
+    };
+    for (int withId = 0; withId < 2; withId++) {
+        if (withId) tessix_test::writeFile(dir.file("jub.ini"), "[JubLib]\ndisplay_tile_id=true\n");
+        for (const auto& r : renders) {
+            std::vector<std::string> args = {CHART_DUMP_BIN, "render", chart};
+            args.insert(args.end(), r.args.begin(), r.args.end());
+            args.push_back(dir.file(std::to_string(withId) + r.png));
+            const ToolRun done = run(args);
+            ASSERT_EQ(done.status, 0) << done.out;
+        }
+    }
+    const auto at = [&](const char* png) { return dir.file(png) + " 128 128"; };
+    // RGB16 keeps 5 and 6 bits: 128 reads back as 132 (red, blue) and 130 (green), 64 as 66 and 65.
+    EXPECT_EQ(pixels({at("0even_odd.png"), at("0even_even.png"), at("0odd_even.png"), at("0odd_odd.png"),
+                      at("0chart.png"), at("0sub.png"), at("0enc.png")}),
+              "132 130 255\n66 65 255\n255 65 66\n255 130 132\n255 255 0\n132 130 255\n66 65 255\n");
+    EXPECT_EQ(pixels({dir.file("0sub.png") + " blue", dir.file("0even_odd.png") + " black"}),
+              "blue 0\nblack 0\n");
+    const std::string ids =
+        pixels({dir.file("1sub.png") + " blue", dir.file("1sub.png") + " black",
+                dir.file("1even_odd.png") + " blue", dir.file("1even_odd.png") + " black"});
+    int subBlue = 0, subBlack = 0, ownBlue = 0, ownBlack = 0;
+    ASSERT_EQ(
+        sscanf(ids.c_str(), "blue %d black %d blue %d black %d", &subBlue, &subBlack, &ownBlue, &ownBlack), 4)
+        << ids;
+    EXPECT_GT(subBlue, 20);  // the sub tile's id is blue
+    EXPECT_EQ(ownBlue, 0);
+    EXPECT_GT(ownBlack, 20);
 }
 
 }  // namespace

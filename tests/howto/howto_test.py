@@ -561,6 +561,23 @@ def case_chart_tile_index(co, blocks):
         expect(check.returncode == 0, check.stdout + check.stderr)
 
 
+def case_chart_vector_tiles(co, blocks):
+    (block,) = blocks
+    make, u16, enc, render, select = block.split("\n")
+    co.shell(make)
+    out = co.shell(u16)
+    expect("encoding U16 (1)" in out and "extensions 384 640" in out and "run: z-order 7 objects 5 to 5" in out, out)
+    out = co.shell(enc)
+    expect("block 531 (ENC)" in out and "not decoded for this view" in out, out)
+    out = co.shell(render)
+    expect("drawn into (2, 0) [5], 256 x 256 pixels over the test pattern" in out, out)
+    if shutil.which("pngcheck"):
+        check = subprocess.run(["pngcheck", co.path("var/vtile.png")], capture_output=True, text=True)
+        expect(check.returncode == 0, check.stdout + check.stderr)
+    out = co.shell(select)
+    expect("1 of 6 objects at level 4, geometry type 2" in out and "feature 1 (Feature 1, type 3)" in out, out)
+
+
 def case_chart_sets(co, blocks):
     (block,) = blocks
     make, catalogue, chart_set = block.split("\n")
@@ -600,6 +617,7 @@ CASES = {
     "chart_features": ([("Chart features", "build/release/tools/chart_gen features")], case_chart_features),
     "chart_tile_index": ([("Chart tiles and views", "mkdir -p var/charts && build/release/tools/chart_gen tiles")],
                          case_chart_tile_index),
+    "chart_vector_tiles": ([("Chart tiles and views", "mkdir -p var/vtiles")], case_chart_vector_tiles),
     "chart_sets": ([("Chart sets and the chart catalogue", "mkdir -p var/sets")], case_chart_sets),
     "chart_presentation": ([("Chart presentation tables and settings", "mkdir -p var/charts")],
                            case_chart_presentation),
@@ -615,6 +633,7 @@ EXTRA_PROGRAMS = {"sonar_tools": ["tools/tx_block", "tools/sonar_chain"],
                   "chart_views": ["tools/chart_dump"],
                   "chart_features": ["tools/chart_gen", "tools/chart_dump"],
                   "chart_tile_index": ["tools/chart_gen", "tools/chart_dump"],
+                  "chart_vector_tiles": ["tools/chart_gen", "tools/chart_dump"],
                   "chart_sets": ["tools/chart_gen", "tools/chart_dump"],
                   "chart_presentation": ["tools/chart_gen", "tools/chart_dump"],
                   "tide_tables": ["tools/chart_gen", "tools/chart_dump"],

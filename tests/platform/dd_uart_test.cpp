@@ -123,14 +123,24 @@ TEST_F(SerialPort, AFullRingHoldsBytesBackWithoutLosingAny) {
     attachPeer();
     H_UART_u32Setup(kPort, 4800, FALSE);
     std::string sent;
-    for (int i = 0; i < 700; i++) sent += (char)(i * 7);
+    for (U32 i = 0; i < DD_UART_RING_SIZE * 2 + 700; i++) sent += (char)(i * 7);
     ASSERT_EQ(write(m_master, sent.data(), sent.size()), (ssize_t)sent.size());
     // Let the reader fill the ring and wait on it.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // Single bytes and blocks of several sizes, taken in turn, across the ring's wrap-around.
+    const U32 kTakes[] = {1, DD_UART_RING_SIZE + 10, 7, 1, 300};
     std::string got;
-    while (got.size() < sent.size()) {
+    for (size_t turn = 0; got.size() < sent.size(); turn++) {
         ASSERT_TRUE(waitFor([] { return DD_UART_bRxCharAvail(kPort) != 0; })) << "after " << got.size();
-        got += (char)DD_UART_u8Getch(kPort);
+        const U32 take = kTakes[turn % (sizeof kTakes / sizeof kTakes[0])];
+        if (take == 1) {
+            got += (char)DD_UART_u8Getch(kPort);
+            continue;
+        }
+        U8 block[DD_UART_RING_SIZE + 10];
+        const U32 n = DD_UART_u32Receive(kPort, block, take);
+        EXPECT_LT(n, DD_UART_RING_SIZE) << "a full ring holds one byte less than its size";
+        got.append((const char*)block, n);
     }
     EXPECT_EQ(got, sent);
 }

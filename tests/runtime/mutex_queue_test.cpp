@@ -129,6 +129,33 @@ TEST(Queue, GetMultipleTakesInOrderAcrossTheWrapAround) {
     });
 }
 
+// Putting several at once keeps their order across the wrap-around, stops at a full queue and
+// signals the edges as single puts would.
+TEST(Queue, PutMultipleKeepsOrderAndStopsWhenFull) {
+    vInitRuntime();
+    vRunAsTask(kTestTasks[0], [] {
+        const QUEUE q = Q_SOUND;  // width 2, depth 16
+        const SEMA qne = 100, qf = 102;
+        ASSERT_EQ(L_QUEUE_DefineSema(q, qne, QNE), 0);
+        ASSERT_EQ(L_QUEUE_DefineSema(q, qf, QF), 0);
+        auto fired = [](SEMA s) { return L_SEMA_GetWaitingTaskID(s) == -lsSEMA_DONE; };
+        U16 in[20], got[16];
+        for (U16 i = 0; i < 20; i++) in[i] = (U16)(1000 + i);
+        ASSERT_EQ(L_QUEUE_PutMultiple(q, in, 10), 10);
+        EXPECT_TRUE(fired(qne));
+        EXPECT_FALSE(fired(qf));
+        ASSERT_EQ(L_QUEUE_GetMultiple(q, got, 10), 10);
+        L_SEMA_SetPendingMultiple((const SEMA[]){qne, qf, 0});
+        EXPECT_EQ(L_QUEUE_PutMultiple(q, in, 20), 16) << "the rest finds no room";
+        EXPECT_TRUE(fired(qne));
+        EXPECT_TRUE(fired(qf));
+        EXPECT_EQ(L_QUEUE_PutMultiple(q, in, 1), 0);
+        ASSERT_EQ(L_QUEUE_GetMultiple(q, got, 16), 16);
+        for (int i = 0; i < 16; i++) EXPECT_EQ(got[i], in[i]) << i;
+        EXPECT_EQ(L_QUEUE_PutMultiple(0, in, 1), -lsQUEUE_INVALID);
+    });
+}
+
 TEST(Queue, DefineGivesANewShape) {
     vInitRuntime();
     void* cells[12] = {};

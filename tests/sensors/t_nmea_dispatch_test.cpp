@@ -382,6 +382,38 @@ TEST_F(NmeaParse, AisSentencesOpenTheAisMenusAndLeaveTheirPortsGpsAlone) {
     EXPECT_EQ(m_ext->nDataTimeout, 0) << "AIS sentences keep their port alive";
 }
 
+// Each message gives its own target fresh values and each new own fix the whole pool: after
+// either, the pool holds what a whole-pool pass computes.
+TEST_F(NmeaParse, AisCollisionValuesFollowEachMessageAndEachNewFix) {
+    H_DATABASE_bUpdateValueBoolean(FCC("SAIS"), TRUE, P_NORMAL);
+    H_DATABASE_bUpdateValueFloat(FCC("IHDG"), 45.0f, P_NORMAL);
+    parse(m_ext, "GPRMC,101500.00,A,5430.0000,N,01000.0000,E,12.0,45.0,120624,,,A*00");
+    const char* payloads[] = {"15M67FC000G?ufbE`FepT@3n00Sa", "13u?etPv2;0n:dDPwUM1U1Cb069D"};
+    for (const char* p : payloads) {
+        const std::string vdm = withChecksum(std::string("AIVDM,1,1,,A,") + p + ",0", '!');
+        parse(m_ext, vdm.substr(1, vdm.size() - 3));
+    }
+    ASSERT_EQ(s_aAisDB.NumOfTargets, 2u);
+    auto expectWholePoolValues = [](const char* when) {
+        double cpa[2], tcpa[2];
+        for (int i = 0; i < 2; i++) {
+            EXPECT_TRUE(s_aAisDB.TargetStruct[i].aisInfo.validityFlag[AIS_VALID_CPA]) << when;
+            cpa[i] = s_aAisDB.TargetStruct[i].aisInfo.CPA;
+            tcpa[i] = s_aAisDB.TargetStruct[i].aisInfo.TCPA;
+        }
+        T_NMEA_vAisCalculateCollisionValue();
+        for (int i = 0; i < 2; i++) {
+            EXPECT_EQ(cpa[i], s_aAisDB.TargetStruct[i].aisInfo.CPA) << when << ", target " << i;
+            EXPECT_EQ(tcpa[i], s_aAisDB.TargetStruct[i].aisInfo.TCPA) << when << ", target " << i;
+        }
+    };
+    expectWholePoolValues("after the messages");
+    const double before = s_aAisDB.TargetStruct[0].aisInfo.CPA;
+    parse(m_ext, "GPRMC,101501.00,A,5431.0000,N,01002.0000,E,12.0,45.0,120624,,,A*00");
+    EXPECT_NE(s_aAisDB.TargetStruct[0].aisInfo.CPA, before) << "the own boat moved";
+    expectWholePoolValues("after a new fix");
+}
+
 TEST_F(NmeaParse, SentencesAreDroppedInPlaybackAndSimulation) {
     s_u32SystemState = STATE_PLAYBACK;
     parse(m_ext, "GPHDT,10.0,T*00");

@@ -15,6 +15,7 @@
 #include "menu/u_dialog.h"
 #include "menu/u_menu.h"
 #include "platform/dd_keyboard.h"
+#include "platform/h_keyboard.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/h_tick.h"
@@ -218,6 +219,29 @@ TEST_F(KeyboardTask, TheHeadOwnerGetsPressesAndReleases) {
     EXPECT_EQ(keysWithin(kOwnerA, 1000), want);
 }
 
+// An idle keypad costs no scans; a key's change wakes the task, which polls while it is held
+// (repeats, long presses) and stops again once all are released.
+TEST_F(KeyboardTask, AnIdleKeypadIsNotPolledAndAKeyWakesTheScan) {
+    Register(kOwnerA, KEYBIT_MENU, KEY_CHANGE, REGISTER_VIEW);
+    m_clock.advance(1000);
+    const U32 idle = H_KEYBOARD_u32Scans();
+    m_clock.advance(2000);
+    EXPECT_EQ(H_KEYBOARD_u32Scans(), idle) << "scanned while nothing was pressed";
+    m_device->Keys({DKEY_MENU}, 1);
+    ASSERT_TRUE(tessix_test::WaitKeyScanned(DKEY_MENU, TRUE));
+    const U32 held = H_KEYBOARD_u32Scans();
+    m_clock.advance(1000);
+    EXPECT_GE(H_KEYBOARD_u32Scans() - held, 30u) << "a held key is polled every 25 ms";
+    Release({DKEY_MENU});
+    m_clock.advance(1000);
+    const U32 released = H_KEYBOARD_u32Scans();
+    m_clock.advance(2000);
+    EXPECT_EQ(H_KEYBOARD_u32Scans(), released) << "still polling after the release";
+    const std::vector<Key> want = {{KEYBIT_MENU, KEY_DOWN, 0, CURSOR_UP, 0},
+                                   {KEYBIT_MENU, KEY_UP, 0, CURSOR_UP, 0}};
+    EXPECT_EQ(keysWithin(kOwnerA, 1000), want);
+}
+
 TEST_F(KeyboardTask, NewerAndStrongerOwnersTakeTheKeyAndGiveItBack) {
     Register(kOwnerA, KEYBIT_EXIT, KEY_CHANGE, REGISTER_BASIC);
     Register(kOwnerC, KEYBIT_EXIT, KEY_CHANGE, REGISTER_DIALOG_BOX);
@@ -293,7 +317,7 @@ TEST_F(KeyboardTask, LongGoToAndMarkSignalOncePerPress) {
         Tap(c.raw);
         EXPECT_NE(L_SEMA_WaitTicks(c.sema, 1700), lsSUCCESS) << "a short press";
         m_device->Press(c.raw);
-        ASSERT_TRUE(tessix_test::WaitRawKey(c.raw, TRUE));  // before the clock moves on
+        ASSERT_TRUE(tessix_test::WaitKeyScanned(c.raw, TRUE));  // before the clock moves on
         const U32 start = nowMs();
         ASSERT_EQ(L_SEMA_WaitTicks(c.sema, 6000), lsSUCCESS);
         EXPECT_GE(nowMs() - start, 1400u);
@@ -446,7 +470,7 @@ TEST_F(KeyboardEnds, HoldingPowerThreeSecondsPowersOff) {
             KeyDevice device(getenv("TESSIX_ROOT"));
             StartTask();
             device.Press(DKEY_POWER);
-            if (!tessix_test::WaitRawKey(DKEY_POWER, TRUE)) abort();
+            if (!tessix_test::WaitKeyScanned(DKEY_POWER, TRUE)) abort();
             clock.advance(3600);
             device.Release(DKEY_POWER);
             clock.advance(20000);

@@ -7,6 +7,9 @@
 //                            flags and the tiles it needs (chart_dump_tiles.cpp)
 //   chart_dump tilemap ...   reads, prints and writes tile coverage maps
 //   chart_dump frames|nodes|raster ...  a chart's tile index and raster tiles
+//   chart_dump tile|render|select ...  a vector tile's header, objects, soundings and runs, its
+//                            drawing, and selections of its objects
+//                            (chart_dump_vector.cpp)
 //   chart_dump settings|textdefs|symbols|contours ...  the settings file and presentation tables
 //   chart_dump presentation FILE [--theme NAME] [--icons DIR]  the presentation under a theme
 //                            (chart_dump_tileindex.cpp)
@@ -31,6 +34,7 @@
 #include "chart_dump_tides.h"
 #include "chart_dump_tileindex.h"
 #include "chart_dump_tiles.h"
+#include "chart_dump_vector.h"
 #include "chartengine/files/jub_exception.h"
 #include "chartengine/files/jub_file_source.h"
 #include "chartengine/query/jub_datetime.h"
@@ -312,6 +316,9 @@ int main(int argc, char** argv) {
         if (argc >= 2 && strcmp(argv[1], "frames") == 0) return chartDumpFrames(argc - 2, argv + 2);
         if (argc >= 2 && strcmp(argv[1], "nodes") == 0) return chartDumpNodes(argc - 2, argv + 2);
         if (argc >= 2 && strcmp(argv[1], "raster") == 0) return chartDumpRaster(argc - 2, argv + 2);
+        if (argc >= 2 && strcmp(argv[1], "tile") == 0) return chartDumpTile(argc - 2, argv + 2);
+        if (argc >= 2 && strcmp(argv[1], "render") == 0) return chartDumpRender(argc - 2, argv + 2);
+        if (argc >= 2 && strcmp(argv[1], "select") == 0) return chartDumpSelect(argc - 2, argv + 2);
         if (argc >= 3 && strcmp(argv[1], "dict") == 0) return chartDumpDict(argc - 2, argv + 2);
         if (argc == 3 && strcmp(argv[1], "records") == 0)
             return chartDumpRecords(QString::fromLocal8Bit(argv[2]));
@@ -333,7 +340,7 @@ int main(int argc, char** argv) {
                 "       chart_dump dict FILE [--block ID] [--lang L] [INDEX...]\n"
                 "       chart_dump features FILE [N...] | categories FILE\n"
                 "       chart_dump light CATLIT LITCHR SIGGRP COLOUR SIGPER HEIGHT VALNMR STATUS\n"
-                "       chart_dump view|tilemap|frames|nodes|raster ...\n"
+                "       chart_dump view|tilemap|frames|nodes|raster|tile|render|select ...\n"
                 "       chart_dump settings PATH | textdefs|symbols|contours FILE ...\n"
                 "       chart_dump presentation FILE [--theme NAME] [--icons DIR]\n"
                 "       chart_dump catalogue DIR... | set DIR... [--view ...]\n"

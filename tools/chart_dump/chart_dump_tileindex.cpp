@@ -22,14 +22,6 @@
 
 using namespace JubLib;
 
-namespace {
-
-struct Chart {
-    JubFileSourceFilePtr source;
-    QSharedPointer<JubFile> file;
-    JubQuadTreePtr tree;
-};
-
 // The chart and its tile index; false after a message when it has none.
 bool openChart(const char* path, Chart* chart) {
     chart->source = JubFileSourceFile::Create(QString::fromLocal8Bit(path));
@@ -79,6 +71,8 @@ bool tileOrPoint(const char* text, JubTileId* tile, JubTilePointF* point, bool* 
     *isTile = false;
     return true;
 }
+
+namespace {
 
 std::string text(const QString& s) {
     return s.toStdString();

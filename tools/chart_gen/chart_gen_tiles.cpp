@@ -3,7 +3,8 @@
 //                         quad-tree block and in tile-index blocks (layers missing below nodes,
 //                         gaps, a repeated key, a raw offset); basemap.jub: the quad tree as the
 //                         internal base map; raster.jub: PNG and JPEG raster tiles made by
-//                         ImageMagick
+//                         ImageMagick; vectortiles.jub: vector tiles of every vertex encoding
+//                         over nine features, one of them also as an ENC tile
 //   chart_gen image DIR   also writes the two index charts and the raster chart as images
 //   chart_gen seeds DIR   the seeds of chart_quadtree, chart_tileindex, chart_raster and
 //                         chart_vector_tile: the sample blocks and charts with the trailing or
@@ -103,7 +104,8 @@ int chartGenTiles(const std::string& what, const std::string& dir, const ChartGe
         return chart(sampleTileTree(TileIndexKind::QuadTree), dir + "/quadtree.jub") &&
                        chart(sampleTileTree(TileIndexKind::TileIndex), dir + "/tileindex.jub") &&
                        chart(sampleTileTree(TileIndexKind::QuadTree, 0), dir + "/basemap.jub") &&
-                       chart(sampleRasterTiles(), dir + "/raster.jub")
+                       chart(sampleRasterTiles(), dir + "/raster.jub") &&
+                       chart(sampleVectorTileChart(), dir + "/vectortiles.jub")
                    ? 0
                    : 1;
     if (what == "image")

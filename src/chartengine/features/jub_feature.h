@@ -9,14 +9,23 @@
 #include <QtCore/QDataStream>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QWeakPointer>
+#include <QtGui/QTransform>
 #include <vector>
 
 #include "chartengine/features/jub_attribute.h"
 #include "chartengine/features/jub_feature_definition.h"
 
+class QPainter;
+
 namespace JubLib {
 
-class JubS52Symbology;
+class JubBaseVectorTile;
+class JubContext;
+class JubGeometryInterface;
+class JubRenderAssets;
+class JubS52SymbologyConditional;
+class JubTileRenderAssets;
+class JubViewOptions;
 
 enum JubDepthSource : Int32 {
     JubDepthSource_None = 0,
@@ -156,6 +165,23 @@ public:
     // floating point" for another value type.
     double depth() const;
 
+    // Whether an object of this feature is drawn at the context's level and options.
+    bool isVisible(QSharedPointer<JubContext> context, QSharedPointer<JubGeometryInterface> geometry) const;
+    // The depth filters of the feature's type.
+    bool shouldDrawContour(QSharedPointer<JubViewOptions> viewOptions) const;
+    // Prepares the S-52 objects the feature draws with; false for a chart feature, which has
+    // none. Nothing is prepared when the tile's chart file is gone at the category test.
+    bool PreRender(Int32 id, QSharedPointer<JubRenderAssets> renderAssets,
+                   QSharedPointer<JubGeometryInterface> geometry,
+                   QSharedPointer<JubBaseVectorTile> vectorTile, QTransform transform, double encScaleFactor);
+    // True when the feature drew its object here.
+    bool Render(QPainter& painter, double scaleFactor, QSharedPointer<JubRenderAssets> renderAssets,
+                QSharedPointer<JubGeometryInterface> geometry,
+                QSharedPointer<JubTileRenderAssets> tileRenderAssets,
+                QSharedPointer<JubContext> context) const;
+    // The conditional procedure object the last PreRender chose; null when none.
+    QSharedPointer<JubS52SymbologyConditional> s52Symbology() const { return m_s52Symbology; }
+
 private:
     typedef JubAttributeVector::const_iterator Position;
 
@@ -181,7 +207,7 @@ private:
     Position m_jubDepthAttributeIterator;
     Position m_jubShallowDepthAttributeIterator;
     Position m_jubDeepDepthAttributeIterator;
-    QSharedPointer<JubS52Symbology> m_s52Symbology;
+    QSharedPointer<JubS52SymbologyConditional> m_s52Symbology;
     Int32 m_DepthSource = JubDepthSource_None;
 };
 

@@ -29,7 +29,8 @@ JubS52SymbologyPtr JubS52SymbologyStore::Get(JubS52SymbologyStruct symbologyStru
                                              QSharedPointer<JubRenderAssets> renderAssets) {
     const Key key = keyOf(symbologyStruct, renderAssets);
     if (const Entry* e = find(key)) return e->object;
-    JubS52SymbologyPtr object = JubS52SymbologyFactory::Create(symbologyStruct, renderAssets);
+    JubS52SymbologyPtr object = m_maker ? m_maker(symbologyStruct, renderAssets)
+                                        : JubS52SymbologyFactory::Create(symbologyStruct, renderAssets);
     Entry entry;
     if (renderAssets) entry.presentation = renderAssets->presentation().toWeakRef();
     entry.object = object;

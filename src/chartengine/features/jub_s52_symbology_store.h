@@ -8,6 +8,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QWeakPointer>
+#include <functional>
 
 #include "chartengine/features/jub_s52_symbology.h"
 
@@ -32,6 +33,13 @@ public:
     void ClearPrerenderedAssets();
     int count() const { return m_table.size(); }
 
+    // What makes the objects the store does not hold yet: JubS52SymbologyFactory::Create, or for
+    // tests one that records what it made; an empty one puts the factory back.
+    typedef std::function<JubS52SymbologyPtr(const JubS52SymbologyStruct&,
+                                             const QSharedPointer<JubRenderAssets>&)>
+        Maker;
+    void SetMaker(Maker maker) { m_maker = std::move(maker); }
+
     struct Key {
         const JubPresentation* presentation;
         UInt32 index;
@@ -51,6 +59,7 @@ private:
     const Entry* find(const Key& key) const;
 
     QHash<Key, Entry> m_table;
+    Maker m_maker;
 };
 
 inline size_t qHash(const JubS52SymbologyStore::Key& k, size_t seed = 0) {

@@ -10,11 +10,12 @@
 
 namespace JubLib {
 
-class JubViewOptions;
 class JubPresentation;
+class JubSettings;
+class JubViewOptions;
 
-// The render assets of a chart file: its presentation, the view options in force (either may be
-// null) and an image of the display's resolution.
+// The render assets of a chart file: its presentation, the view options and engine settings in
+// force (any may be null) and an image of the display's resolution.
 class JubRenderAssets {
 public:
     JubRenderAssets() = default;
@@ -28,6 +29,7 @@ public:
 
     QSharedPointer<JubPresentation> m_presentation;
     QSharedPointer<JubViewOptions> m_viewOptions;
+    QSharedPointer<JubSettings> m_settings;
     QImage m_dpiImage;  // its dotsPerMeterX is the display's resolution
 };
 typedef QSharedPointer<JubRenderAssets> JubRenderAssetsPtr;
@@ -42,6 +44,9 @@ public:
 
 // A point symbol, text or mark a tile produced.
 class JubRenderItem {};
+// Where and at which angle an item is drawn.
+class JubRenderPosition {};
+typedef QSharedPointer<QList<JubRenderPosition>> JubRenderPositionVectorPtr;
 typedef QSharedPointer<QList<JubRenderItem>> JubRenderItemVectorPtr;
 
 }  // namespace JubLib

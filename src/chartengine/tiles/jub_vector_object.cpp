@@ -1,57 +1,257 @@
 #include "chartengine/tiles/jub_vector_object.h"
 
 #include "chartengine/features/jub_feature.h"
+#include "chartengine/files/jub_file.h"
+#include "chartengine/files/jub_file_source.h"
+#include "chartengine/query/jub_view_options.h"
+#include "chartengine/render/jub_render_assets.h"
 
 namespace JubLib {
 
 namespace {
 
-void checkInside(const VectorObjectStruct& object, Int64 tableSize) {
-    if (object.Count == 0) return;
-    if (object.GeometryIndex < 0 || (Int64)object.GeometryIndex + object.Count > tableSize)
-        throw JubException("Vector object outside its tables");
+void outside() {
+    throw JubException("Vector object outside its tables");
+}
+
+// first .. first + count - 1 inside a table of size records.
+void checkRange(Int64 first, Int64 count, Int64 size) {
+    if (count <= 0) return;
+    if (first < 0 || first + count > size) outside();
+}
+
+bool isGeometryType(byte type) {
+    return type == JubGeometryType_None ||
+           (type >= JubGeometryType_Point && type <= JubGeometryType_Sounding) ||
+           (type >= JubGeometryType_VirtualPoint && type <= JubGeometryType_VirtualSounding);
+}
+
+// The scale of an offset record: the reciprocal of the encoding's largest coordinate.
+float offsetScale(byte encoding) {
+    switch (encoding) {
+        case JubVertexEncoding_U32:
+        case JubVertexEncoding_Delta32:
+            return 1.0f / 4294967296.0f;
+        case JubVertexEncoding_U16:
+        case JubVertexEncoding_Delta16:
+            return 1.0f / 65535.0f;
+        case JubVertexEncoding_U8:
+        case JubVertexEncoding_Delta8:
+            return 1.0f / 255.0f;
+        default:
+            return 0;
+    }
 }
 
 }  // namespace
 
 JubVectorObject::JubVectorObject(QSharedPointer<JubFeature> feature, VectorObjectStruct object,
-                                 VectorTileHeaderStruct header, const RingStruct*, const ChainStruct*,
-                                 const std::vector<QPointF>& vertices,
-                                 const std::vector<JubSounding>& soundings, QSharedPointer<JubFile>, bool)
-    : m_feature(feature), m_object(object) {
+                                 VectorTileHeaderStruct header, const RingStruct* rings,
+                                 const ChainStruct* chains, const std::vector<QPointF>& vertices,
+                                 const std::vector<JubSounding>& soundings, QSharedPointer<JubFile> file,
+                                 bool)
+    : m_objectStruct(object), m_feature(feature) {
     const byte type = object.GeometryType;
-    if (type != JubGeometryType_None &&
-        !((type >= JubGeometryType_Point && type <= JubGeometryType_Sounding) ||
-          (type >= JubGeometryType_VirtualPoint && type <= JubGeometryType_VirtualSounding)))
-        throw JubNotImplementedException("Unsupported geometry type.");
+    if (!isGeometryType(type)) throw JubNotImplementedException("Unsupported geometry type.");
+    if (type == JubGeometryType_None) return;
+
+    int defaultLineOffset = -1, tileSize = 256;
+    if (file) {
+        tileSize = file->TileSize();
+        if (const JubFileSourcePtr source = file->GetFileSource())
+            if (const JubSettingsPtr settings = source->GetJubSettings())
+                defaultLineOffset = settings->defaultLineOffset();
+    }
+    const Int64 chainCount =
+        tableCount(header.m_chainTableOffset, header.m_vertexTableOffset, sizeof(ChainStruct));
+    const Int64 ringCount =
+        tableCount(header.m_ringTableOffset, header.m_chainTableOffset, sizeof(RingStruct));
+
     switch (type & JubGeometryType_Type) {
-        case JubGeometryType_Point:
-            checkInside(object, (Int64)vertices.size());
-            for (int i = 0; i < object.Count; i++)
-                m_points.append(vertices[(size_t)object.GeometryIndex + i]);
-            break;
-        case JubGeometryType_Line:
-            checkInside(object, tableCount(header.m_chainTableOffset, header.m_vertexTableOffset,
-                                           sizeof(ChainStruct)));
-            break;
-        case JubGeometryType_Area:
-            checkInside(object,
-                        tableCount(header.m_ringTableOffset, header.m_chainTableOffset, sizeof(RingStruct)));
-            break;
-        case JubGeometryType_Sounding: {
-            const Int64 size = JubSounding::RecordSize(header.m_vertexEncoding);
-            checkInside(
-                object,
-                size ? tableCount(header.m_soundingTablesOffset, header.m_featureTableOffset, size) : 0);
-            // Soundings the view did not ask for were not decoded.
-            if ((Int64)soundings.size() >= (Int64)object.GeometryIndex + object.Count)
-                for (int i = 0; i < object.Count; i++)
-                    m_soundings.append(soundings[(size_t)object.GeometryIndex + i]);
+        case JubGeometryType_Point: {
+            checkRange(object.GeometryIndex, object.Count, (Int64)vertices.size());
+            QVector<QPointF> points;
+            points.reserve(object.Count);
+            for (int i = 0; i < object.Count; i++) points.append(vertices[(size_t)object.GeometryIndex + i]);
+            m_geometry.reset(new JubPointGeometry(type, points));
             break;
         }
-        default:
+        case JubGeometryType_Line:
+            m_geometry.reset(
+                new JubLineGeometry(type, walkChains(chains, chainCount, object.GeometryIndex, object.Count,
+                                                     header, vertices, defaultLineOffset, tileSize)));
             break;
+        case JubGeometryType_Area: {
+            checkRange(object.GeometryIndex, object.Count, ringCount);
+            QVector<JubRing> areaRings;
+            areaRings.reserve(object.Count);
+            for (int i = 0; i < object.Count; i++) {
+                const RingStruct& ring = rings[(size_t)object.GeometryIndex + i];
+                areaRings.append(walkChains(chains, chainCount, ring.ChainIndex, ring.Count, header, vertices,
+                                            defaultLineOffset, tileSize));
+            }
+            m_geometry.reset(new JubAreaGeometry(type, areaRings));
+            break;
+        }
+        default: {  // soundings
+            const Int64 size = JubSounding::RecordSize(header.m_vertexEncoding);
+            checkRange(
+                object.GeometryIndex, object.Count,
+                size ? tableCount(header.m_soundingTablesOffset, header.m_featureTableOffset, size) : 0);
+            QVector<JubSounding> own;
+            // Soundings the view did not ask for were not decoded.
+            if (!soundings.empty() && (Int64)soundings.size() >= (Int64)object.GeometryIndex + object.Count)
+                for (int i = 0; i < object.Count; i++)
+                    own.append(soundings[(size_t)object.GeometryIndex + i]);
+            m_geometry.reset(new JubSoundingGeometry(type, own));
+            break;
+        }
     }
+}
+
+QVector<JubChain> JubVectorObject::walkChains(const ChainStruct* chains, Int64 chainCount, Int64 first,
+                                              Int64 wanted, const VectorTileHeaderStruct& header,
+                                              const std::vector<QPointF>& vertices, int defaultLineOffset,
+                                              int tileSize) const {
+    QVector<JubChain> out;
+    if (wanted <= 0) return out;
+    if (first < 0) outside();
+    float startExtension = 0, endExtension = 0, lineOffset = 0;
+    // Modifier records apply to the next pointer record only.
+    for (Int64 i = first; out.size() < wanted; i++) {
+        if (i >= chainCount) outside();
+        const ChainStruct& chain = chains[i];
+        switch (chain.VertexPointer.Type) {
+            case JubChainType_Padding:
+                startExtension = chain.Padding.StartExtension * 256.0f;
+                endExtension = chain.Padding.EndExtension * 256.0f;
+                break;
+            case JubChainType_Offset:
+                if (header.m_vertexEncoding <= JubVertexEncoding_Delta32 &&
+                    header.m_vertexEncoding != JubVertexEncoding_Root63)
+                    lineOffset = chain.Offset.Offset * offsetScale(header.m_vertexEncoding);
+                break;
+            case JubChainType_Pointer:
+                if (defaultLineOffset != -1) lineOffset = (float)defaultLineOffset;
+                out.append(
+                    decodeChain(chain, vertices, startExtension, endExtension, (qreal)tileSize * lineOffset));
+                startExtension = endExtension = lineOffset = 0;
+                break;
+            default:
+                break;
+        }
+    }
+    return out;
+}
+
+JubChain JubVectorObject::decodeChain(const ChainStruct& chain, const std::vector<QPointF>& vertices,
+                                      qreal startExtension, qreal endExtension, qreal startOffset) {
+    const ChainPointerStruct& pointer = chain.VertexPointer;
+    if (pointer.Count < 0) outside();
+    checkRange(pointer.VertexIndex, pointer.Count, (Int64)vertices.size());
+    QVector<QPointF> points;
+    points.reserve(pointer.Count);
+    for (Int32 i = 0; i < pointer.Count; i++) points.append(vertices[(size_t)pointer.VertexIndex + i]);
+    JubChain out(pointer.Flags, points);
+    if (points.size() >= 2) {
+        out.m_startExtension = startExtension;
+        out.m_endExtension = endExtension;
+        out.m_startOffset = startOffset;
+    }
+    return out;
+}
+
+QVector<QPointF> JubVectorObject::points() const {
+    const auto* g = dynamic_cast<const JubPointGeometry*>(m_geometry.data());
+    return g ? g->elements() : QVector<QPointF>();
+}
+
+QVector<JubSounding> JubVectorObject::soundings() const {
+    const auto* g = dynamic_cast<const JubSoundingGeometry*>(m_geometry.data());
+    return g ? g->elements() : QVector<JubSounding>();
+}
+
+float JubVectorObject::zOrder() const {
+    return m_feature ? m_feature->zOrder() : 0.0f;
+}
+
+bool JubVectorObject::isVisible(QSharedPointer<JubFile> file, QSharedPointer<JubContext> context,
+                                QSharedPointer<JubRenderAssets> renderAssets) const {
+    if (!m_feature || !renderAssets || !renderAssets->viewOptions()) return false;
+    const JubViewOptions& view = *renderAssets->viewOptions();
+    const JubFeatureDefinitionPtr definition = m_feature->definition();
+    const JubFeatureTypes type = definition->featureType();
+    const JubDepth offset = view.offset();
+    const JubDepth safety = view.safetyDepth();
+
+    std::vector<JubDepthRange> ranges = view.getDepthFilters(type);
+    if (m_feature->hasEncObjl()) {
+        const std::vector<JubDepthRange> enc = view.getEncDepthFilters((JubEncObjl)m_feature->EncObjl());
+        ranges.insert(ranges.end(), enc.begin(), enc.end());
+    }
+    const bool relevant = view.getHazardTypes().contains(type) ||
+                          (definition->categories() & view.getHazardCategories()) || view.forcedHazards() ||
+                          !ranges.empty();
+
+    JubDepth depth, shallow, deep;
+    bool hazard = false;
+    if (relevant) {
+        if (m_feature->hasJubDepth() || m_feature->hasHazardJubDepth()) {
+            depth = m_feature->jubDepth();
+        } else if (definition->depthAttributeIndex() >= 0 || m_feature->hasHazardDepth()) {
+            // A depth attribute of another value kind is a missing depth, not a failed frame.
+            try {
+                depth.setMeters(m_feature->depth());
+            } catch (const JubException&) {
+                depth = JubDepth();
+            }
+        }
+        if (depth.IsValid()) depth = depth + offset;
+        if (m_feature->hasJubShallowDepth()) shallow = m_feature->jubShallowDepth() + offset;
+        if (m_feature->hasJubDeepDepth()) deep = m_feature->jubDeepDepth() + offset;
+        if (safety.IsValid())
+            hazard = (depth.IsValid() && depth <= safety) || (shallow.IsValid() && shallow <= safety);
+    }
+
+    if (!m_feature->isVisible(context, m_geometry)) return false;
+
+    bool shown = true;
+    if (type == JubFeatureTypes_DepthSounding) {
+        shown = view.GetSpotSounding();
+        hazard = false;
+    }
+    if (definition->categories() != 0 && file &&
+        !(file->GetFeatureCategories()->maskByCategories(view.getDisplayCategories()) &
+          definition->categories()) &&
+        !hazard)
+        return false;
+
+    const byte geometryType = m_geometry ? (byte)m_geometry->Type() : (byte)JubGeometryType_None;
+    if (geometryType == JubGeometryType_Sounding || geometryType == JubGeometryType_VirtualSounding) {
+        if (!view.forcedHazards() && !view.GetSpotSounding()) return false;
+    } else if (!hazard) {
+        if (!shown) return false;
+        if (!ranges.empty() && (depth.IsValid() || shallow.IsValid() || deep.IsValid())) {
+            bool inside = false;
+            for (const JubDepthRange& range : ranges) {
+                for (const JubDepth* d : {&depth, &shallow, &deep})
+                    if (d->IsValid() && range.contains(*d)) {
+                        inside = true;
+                        break;
+                    }
+                if (inside) break;
+            }
+            if (!inside) return false;
+            return isGeometryType(geometryType) && geometryType != JubGeometryType_None;
+        }
+    }
+    if (!shown && !(hazard && view.forcedHazards())) return false;
+    return isGeometryType(geometryType) && geometryType != JubGeometryType_None;
+}
+
+bool JubVectorObject::checkQueryFlags(byte queryFlags, JubPresentation*) const {
+    if (queryFlags & JubQueryFlags_FindNearest) return true;
+    return m_feature && (queryFlags & m_feature->queryFlags());
 }
 
 }  // namespace JubLib

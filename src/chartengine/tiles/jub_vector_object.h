@@ -1,38 +1,63 @@
 #pragma once
-// Stand-in until vector objects build their geometries: an object keeps its feature and record,
-// the points of a point object and the soundings of a sounding object, and checks that every
-// element it names lies inside its table. Chain walks, drawing and visibility come later.
+// One drawable object of a vector tile: its record, its feature and the geometry built from the
+// tile's vertex, chain, ring and sounding tables. Every element the record names is checked
+// against its table, so a damaged tile is refused instead of being read out of bounds.
 
 #include <QtCore/QPointF>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QVector>
+#include <QtGui/QTransform>
 #include <vector>
 
 #include "chartengine/files/jub_tile_structs.h"
+#include "chartengine/render/jub_geometry.h"
 #include "chartengine/tiles/jub_sounding.h"
 
 namespace JubLib {
 
 class JubFeature;
 class JubFile;
+class JubPresentation;
+class JubRenderAssets;
 
 class JubVectorObject {
 public:
     JubVectorObject() = default;
     // The vertices and soundings are the tile's decoded tables (soundings may be left undecoded:
-    // empty); the ring and chain records those of the header's tables. Throws
-    // JubNotImplementedException "Unsupported geometry type." for types without objects and
-    // JubException "Vector object outside its tables" for elements beyond their table.
+    // empty); rings and chains the records of the header's tables. Throws
+    // JubNotImplementedException "Unsupported geometry type." and JubException "Vector object
+    // outside its tables" for an object, ring or chain naming an element beyond its table.
     JubVectorObject(QSharedPointer<JubFeature> feature, VectorObjectStruct object,
                     VectorTileHeaderStruct header, const RingStruct* rings, const ChainStruct* chains,
                     const std::vector<QPointF>& vertices, const std::vector<JubSounding>& soundings,
                     QSharedPointer<JubFile> file, bool useEnc);
 
+    // The chain of a pointer record; its vertex range must lie in the vertices.
+    static JubChain decodeChain(const ChainStruct& chain, const std::vector<QPointF>& vertices,
+                                qreal startExtension, qreal endExtension, qreal startOffset);
+
     QSharedPointer<JubFeature> feature() const { return m_feature; }
-    const VectorObjectStruct& record() const { return m_object; }
-    JubGeometryType geometryType() const { return (JubGeometryType)m_object.GeometryType; }
-    const QVector<QPointF>& points() const { return m_points; }
-    const QVector<JubSounding>& soundings() const { return m_soundings; }
+    JubGeometryPtr geometry() const { return m_geometry; }
+    const VectorObjectStruct& record() const { return m_objectStruct; }
+    JubGeometryType geometryType() const { return (JubGeometryType)m_objectStruct.GeometryType; }
+    Int32 featureId() const { return m_objectStruct.FeatureId; }
+    int minLevel() const { return m_objectStruct.RenderHints & 0x1F; }
+    bool hideLabel() const { return m_objectStruct.RenderHints & 0x40; }
+    float zOrder() const;
+    // The elements of a point or of a sounding geometry; empty for the other kinds.
+    QVector<QPointF> points() const;
+    QVector<JubSounding> soundings() const;
+    const QTransform& transform() const { return m_transform; }
+    void SetTransform(QTransform transform) { m_transform = transform; }
+
+    // Whether the object shows under the render assets' view options (which must be set); the
+    // file gives the display categories, and may be null.
+    bool isVisible(QSharedPointer<JubFile> file, QSharedPointer<JubContext> context,
+                   QSharedPointer<JubRenderAssets> renderAssets) const;
+    bool checkQueryFlags(byte queryFlags, JubPresentation* presentation) const;
+
+    bool operator>(const JubVectorObject& other) const { return zOrder() > other.zOrder(); }
+    bool operator==(const JubVectorObject& other) const { return zOrder() == other.zOrder(); }
 
     // Records in a table running between two header offsets (a negative extent holds none).
     static Int64 tableCount(Int32 from, Int32 to, Int64 recordSize) {
@@ -40,10 +65,14 @@ public:
     }
 
 private:
+    QVector<JubChain> walkChains(const ChainStruct* chains, Int64 chainCount, Int64 first, Int64 wanted,
+                                 const VectorTileHeaderStruct& header, const std::vector<QPointF>& vertices,
+                                 int defaultLineOffset, int tileSize) const;
+
+    VectorObjectStruct m_objectStruct;
     QSharedPointer<JubFeature> m_feature;
-    VectorObjectStruct m_object;
-    QVector<QPointF> m_points;
-    QVector<JubSounding> m_soundings;
+    JubGeometryPtr m_geometry;
+    QTransform m_transform;
 };
 
 }  // namespace JubLib

@@ -2,7 +2,11 @@
 
 #include <string.h>
 
+#include <QtCore/QtDebug>
+#include <algorithm>
+
 #include "chartengine/features/jub_feature.h"
+#include "chartengine/query/jub_object_filter.h"
 #include "chartengine/query/jub_view_options.h"
 
 namespace JubLib {
@@ -317,6 +321,23 @@ void JubVectorTile::decodeSoundings(const JubQBufferPtr& buffer, Int64 payloadSt
     for (Int64 i = 0; i < count; i++) soundings.emplace_back(buffer, m_header, 256.0);
 }
 
+double JubBaseVectorTile::GetNextObjectZOrder(double currentObjectZOrder) {
+    for (const JubVectorObject& o : m_objects)
+        if (o.feature() && o.feature()->zOrder() > currentObjectZOrder) return o.feature()->zOrder();
+    return currentObjectZOrder;
+}
+
+void JubVectorTile::PreRender(const JubTileId& targetTileId, double encScaleFactor) {
+    const QTransform transform = m_tileId.GetTransform(targetTileId);
+    const QSharedPointer<JubVectorTile> self = m_self.toStrongRef();
+    for (const JubVectorObject& o : m_objects) {
+        if (targetTileId.GetLevel() < o.minLevel()) continue;
+        // Points would be tested against the target by their first render position; geometries
+        // have none yet, and a geometry without one is not skipped.
+        o.feature()->PreRender(o.featureId(), m_renderAssets, o.geometry(), self, transform, encScaleFactor);
+    }
+}
+
 double JubVectorTile::GetNextObjectZOrder(double currentObjectZOrder) {
     double next = currentObjectZOrder;
     bool found = false;
@@ -331,6 +352,89 @@ double JubVectorTile::GetNextObjectZOrder(double currentObjectZOrder) {
 void JubVectorTile::createRenderItems(bool) {
     m_renderItems.reset(new QList<JubRenderItem>);
     m_encRenderItems.reset(new QList<JubRenderItem>);
+}
+
+template <typename T>
+static bool listed(const std::vector<T>& list, T value) {
+    return list.empty() || std::find(list.begin(), list.end(), value) != list.end();
+}
+
+std::vector<JubVectorObject> JubVectorTile::SelectObjects(Int32 level, const std::vector<byte>& geometryTypes,
+                                                          const std::vector<Int32>& featureTypes) const {
+    std::vector<JubVectorObject> out;
+    out.reserve(m_objects.size());
+    for (const JubVectorObject& o : m_objects) {
+        if (level < o.minLevel() || level < o.feature()->minLevel()) continue;
+        const byte type = o.geometry() ? (byte)o.geometry()->Type() : (byte)JubGeometryType_None;
+        if (!listed(geometryTypes, type) || !listed(featureTypes, (Int32)o.feature()->featureType()))
+            continue;
+        out.push_back(o);
+    }
+    return out;
+}
+
+std::vector<JubVectorObject> JubVectorTile::SelectObjects(Int32 level, byte geometryType,
+                                                          JubEncObjl objl) const {
+    std::vector<JubVectorObject> out;
+    out.reserve(m_objects.size());
+    for (const JubVectorObject& o : m_objects) {
+        const JubFeature& f = *o.feature();
+        if (objl != JubEncObjl_None && (!f.hasEnc() || f.EncObjl() != objl)) continue;
+        if (level < o.minLevel()) continue;
+        const byte type = o.geometry() ? (byte)o.geometry()->Type() : (byte)JubGeometryType_None;
+        if (type != geometryType || level < f.minLevel()) continue;
+        if (geometryType == JubGeometryType_Line) {
+            out.push_back(o);
+        } else if (geometryType == JubGeometryType_Point) {
+            switch (f.featureType()) {
+                case JubFeatureTypes_General:
+                case JubFeatureTypes_DepthSounding:
+                case JubFeatureTypes_TideStation:
+                case JubFeatureTypes_CurrentStation:
+                case JubFeatureTypes_TideCurrentStation:
+                case JubFeatureTypes_ENC_Point:
+                case JubFeatureTypes_ENC:
+                    out.push_back(o);
+                    break;
+                default:
+                    break;
+            }
+        } else {
+            qCritical("%s %s %s %d", "SelectObjects", "Not Implemented.", __FILE__, __LINE__);
+            throw JubNotImplementedException("Not implemented yet!");
+        }
+    }
+    return out;
+}
+
+bool JubVectorTile::RefineObjectLocation(JubVectorObject& object, QPointF& location,
+                                         QSharedPointer<JubObjectFilterInterface> filter, int& vertexIndexOut,
+                                         int& chainIndexOut, int& ringIndexOut) const {
+    const double n = std::ldexp(1.0, m_tileId.GetLevel());
+    const double x = m_tileId.GetX(), y = m_tileId.GetY();
+    if (!(location.x() >= x / n && location.x() <= (x + 1) / n && location.y() >= y / n &&
+          location.y() <= (y + 1) / n))
+        return false;
+    const Int32 featureId = object.featureId();
+    const QSharedPointer<JubTileId> tileId(new JubTileId(m_tileId));
+    QPointF closestRoot(0, 0);
+    double closestSqr = 1.0;
+    int vertexIndex = vertexIndexOut, chainIndex = chainIndexOut, ringIndex = ringIndexOut;
+    bool found = false;
+    for (const JubVectorObject& o : m_objects) {
+        if (o.featureId() != featureId) continue;
+        JubVectorObject candidate = o;
+        if (!filter->FindObjectDistance(tileId, location, candidate, closestRoot, closestSqr, vertexIndex,
+                                        chainIndex, ringIndex))
+            continue;
+        object = o;
+        location = closestRoot;
+        vertexIndexOut = vertexIndex;
+        chainIndexOut = chainIndex;
+        ringIndexOut = ringIndex;
+        found = true;
+    }
+    return found;
 }
 
 }  // namespace JubLib

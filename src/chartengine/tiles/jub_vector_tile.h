@@ -6,17 +6,23 @@
 // Drawing, render items and PreRender are stand-ins that draw and prepare nothing yet.
 
 #include <QtCore/QBuffer>
+#include <QtCore/QHash>
+#include <QtCore/QVector>
 #include <QtCore/QWeakPointer>
 #include <vector>
 
 #include "chartengine/files/jub_block.h"
 #include "chartengine/files/jub_file_structs.h"
 #include "chartengine/files/jub_tile_structs.h"
+#include "chartengine/query/jub_contour_label.h"
 #include "chartengine/query/jub_settings.h"
+#include "chartengine/query/jub_view_options.h"
 #include "chartengine/tiles/jub_sounding.h"
 #include "chartengine/tiles/jub_tile_interface.h"
 
 namespace JubLib {
+
+class JubObjectFilterInterface;
 
 // The objects m_begin up to, not including, m_end share the run's z-order.
 struct VectorTileZOrderTracker {
@@ -33,7 +39,10 @@ public:
                       Int64 loadTimeNSec, double zOrder, bool isLeaf);
 
     qreal GetZOrder() const override { return m_zOrder; }
-    void SetZOrder(qreal zOrder) { m_zOrder = zOrder; }
+    void SetZOrder(double zOrder) { m_zOrder = (float)zOrder; }
+    void SetNextObjectZOrder(double zOrder) { m_currentObjectZOrder = (float)zOrder; }
+    // The first object's definition z-order above the argument, in stored order; else the argument.
+    double GetNextObjectZOrder(double currentObjectZOrder) override;
     JubTileId TileId() override { return m_tileId; }
     JubRenderItemVectorPtr GetRenderItems() override { return m_renderItems; }
     JubRenderItemVectorPtr GetRenderItems(QSharedPointer<JubTileId>) override { return m_renderItems; }
@@ -52,6 +61,21 @@ public:
     const std::vector<JubVectorObject>& objects() const { return m_objects; }
     JubProductFamily productFamily() const { return m_productFamily; }
     QSharedPointer<JubTileRenderAssets> tileRenderAssets() const { return m_tileRenderAssets; }
+
+    // Backgrounds and overlays in the painter's current coordinates, over the unit square.
+    void renderBackground(QPainter& painter, double scaleFactor) const;
+    void renderBackgroundTestPattern(QPainter& painter, double scaleFactor) const;
+    void renderTileBoundary(QPainter& painter, double scaleFactor) const;
+    void displayTileInfo(QPainter& painter, double scaleFactor, const JubTileId& targetTileId,
+                         bool hideTileId) const;
+    void RenderTileId(QPainter& painter, double scaleFactor, const JubTileId& tileId,
+                      const QString& extraInfo, bool isSubTile) const;
+    // The transform that draws the source tile into the deeper target tile through `transform`.
+    QTransform getSubTileTransform(QTransform transform, const JubTileId& sourceTileId,
+                                   const JubTileId& targetTileId) const;
+    QTransform getSubTileTransform(QTransform transform, const JubTileId& targetTileId) const {
+        return getSubTileTransform(transform, m_tileId, targetTileId);
+    }
 
 protected:
     JubTileId m_tileId;
@@ -107,16 +131,52 @@ public:
     bool useEnc() const { return m_useEnc; }
     const std::vector<VectorTileZOrderTracker>& zOrders() const { return m_zOrders; }
 
-    // Drawing is not built yet: these draw and prepare nothing.
-    void Render(QPainter&, int, double, bool, bool, bool, QTransform) const override {}
-    void Render(QPainter&, double, const JubTileId&, bool, bool, bool, QTransform) const override {}
-    void PreRender(const JubTileId&, double) override {}
-    void RenderZOrder(QPainter&, int, double, double, bool, QTransform) const override {}
-    void RenderZOrder(QPainter&, double, double, const JubTileId&, bool, QTransform) const override {}
+    // The whole tile at the target level, or into a deeper target tile inside it (JubException
+    // "Target tile is not a child of this tile!" for any other).
+    void Render(QPainter& painter, int targetTileLevel, double scaleFactor, bool debug, bool hideTileId,
+                bool directRender, QTransform transform) const override;
+    void Render(QPainter& painter, double scaleFactor, const JubTileId& targetTileId, bool debug,
+                bool hideTileId, bool directRender, QTransform transform) const override;
+    // Has every feature reached at the target's level prepare its S-52 objects for the target.
+    void PreRender(const JubTileId& targetTileId, double encScaleFactor) override;
+    // The run of one z-order (compared in single precision); nothing when no run has it.
+    void RenderZOrder(QPainter& painter, int targetTileLevel, double scaleFactor, double zOrder,
+                      bool directRender, QTransform transform) const override;
+    void RenderZOrder(QPainter& painter, double scaleFactor, double zOrder, const JubTileId& targetTileId,
+                      bool directRender, QTransform tileTransform) const override;
+    // Draws objects in stored order: each feature draws itself, or the tile draws its lines and
+    // areas, finishing each run of one line definition with passes 0 and 1.
+    void RenderObjectRange(QPainter& painter, std::vector<JubVectorObject>::const_iterator begin,
+                           std::vector<JubVectorObject>::const_iterator end, int targetTileLevel,
+                           double scaleFactor) const;
+    void RenderBackground(QPainter& painter, double scaleFactor, const JubTileId& targetTileId) const;
+    using JubBaseVectorTile::GetObjects;
+    std::vector<JubVectorObject> GetObjects(QTransform) const { return {}; }
+    static QSharedPointer<JubViewOptions> viewOptions(const JubRenderAssetsPtr& renderAssets) {
+        return renderAssets ? renderAssets->viewOptions() : QSharedPointer<JubViewOptions>();
+    }
     JubRenderItemVectorPtr GetEncRenderItems() override { return m_encRenderItems; }
-    void AddEncRenderItem(JubRenderItem, QSharedPointer<JubFeature>) override {}
+    void AddEncRenderItem(JubRenderItem item, QSharedPointer<JubFeature>) override {
+        if (!m_encRenderItems) m_encRenderItems.reset(new QList<JubRenderItem>);
+        m_encRenderItems->append(item);
+    }
     // The lowest run z-order above the argument, else the argument.
     double GetNextObjectZOrder(double currentObjectZOrder) override;
+
+    // Copies, in stored order, of the objects shown at the level whose geometry type and feature
+    // type are listed (an empty list takes any).
+    std::vector<JubVectorObject> SelectObjects(Int32 level, const std::vector<byte>& geometryTypes,
+                                               const std::vector<Int32>& featureTypes) const;
+    // The points (of the general, sounding, station and ENC point types) or lines of the S-57
+    // class (0xFFFF: any) shown at the level. Other geometry types throw JubNotImplementedException
+    // "Not implemented yet!" at the first object they would take.
+    std::vector<JubVectorObject> SelectObjects(Int32 level, byte geometryType, JubEncObjl objl) const;
+    // Has the filter measure every object of the given object's feature against the location (root
+    // coordinates, inside the tile, edges included); the last object that came closer fills the
+    // outputs. False, with nothing written, when none did.
+    bool RefineObjectLocation(JubVectorObject& object, QPointF& location,
+                              QSharedPointer<JubObjectFilterInterface> filter, int& vertexIndexOut,
+                              int& chainIndexOut, int& ringIndexOut) const;
 
 private:
     JubVectorTile() = default;
@@ -132,8 +192,10 @@ private:
     VectorTileHeaderStruct m_header;
     int m_layer = 0;
     bool m_useEnc = false;
+    JubContourLabel m_contourLabel;
     std::vector<VectorTileZOrderTracker> m_zOrders;
     JubRenderItemVectorPtr m_encRenderItems;
+    QHash<Int32, QVector<JubRenderItem>> m_contourLabelRenderItems;
 };
 
 }  // namespace JubLib

@@ -1,0 +1,261 @@
+// Drawing of vector tiles: whole tiles or one z-order run, for the tile itself or into a deeper
+// frame tile inside it, and the backgrounds and overlays the settings ask for.
+
+#include <QtGui/QPainter>
+#include <QtGui/QPolygonF>
+#include <cmath>
+#include <set>
+
+#include "chartengine/features/jub_feature.h"
+#include "chartengine/query/jub_settings.h"
+#include "chartengine/query/jub_view_options.h"
+#include "chartengine/render/jub_context.h"
+#include "chartengine/render/jub_font_weight.h"
+#include "chartengine/render/jub_presentation.h"
+#include "chartengine/tiles/jub_vector_tile.h"
+
+namespace JubLib {
+
+namespace {
+
+const QPolygonF& tileSquare() {
+    static const QPolygonF square({QPointF(0, 0), QPointF(0, 1), QPointF(1, 1), QPointF(1, 0)});
+    return square;
+}
+
+bool isLineOrArea(const JubVectorObject& o) {
+    const byte type = o.geometry() ? (byte)o.geometry()->Type() : (byte)JubGeometryType_None;
+    return type == JubGeometryType_Line || type == JubGeometryType_Area;
+}
+
+bool reachesLevel(const JubVectorObject& o, int level) {
+    return level >= o.minLevel() && level >= o.feature()->minLevel();
+}
+
+void checkTarget(const JubTileId& tile, const JubTileId& target) {
+    if (!tile.isChild(target)) throw JubException("Target tile is not a child of this tile!");
+}
+
+}  // namespace
+
+void JubBaseVectorTile::renderBackground(QPainter& painter, double) const {
+    painter.save();
+    const QSharedPointer<QBrush> chart = m_presentation ? m_presentation->GetChartBackgroundBrush() : nullptr;
+    painter.setBrush(chart ? *chart : QBrush(QColor(255, 255, 0, 255)));
+    painter.setPen(Qt::NoPen);
+    painter.drawPolygon(tileSquare());
+    painter.restore();
+}
+
+void JubBaseVectorTile::renderBackgroundTestPattern(QPainter& painter, double scaleFactor) const {
+    painter.save();
+    const bool odd = ((m_tileId.GetX(true) + m_tileId.GetY()) & 1) != 0;
+    const QColor colour = m_tileId.GetLevel() % 2 == 0 ? (odd ? QColor(128, 128, 255) : QColor(64, 64, 255))
+                                                       : (odd ? QColor(255, 128, 128) : QColor(255, 64, 64));
+    painter.setPen(QPen(QBrush(Qt::black), scaleFactor, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    painter.setBrush(QBrush(colour));
+    painter.drawPolygon(tileSquare());
+    painter.restore();
+}
+
+void JubBaseVectorTile::renderTileBoundary(QPainter& painter, double scaleFactor) const {
+    if (!m_jubSettings) return;
+    painter.save();
+    painter.setPen(*m_jubSettings->getBoundaryPen(m_tileSize, scaleFactor));
+    const QPointF outline[] = {QPointF(0, 0), QPointF(0, 1), QPointF(1, 1), QPointF(1, 0), QPointF(0, 0)};
+    painter.drawPolyline(outline, 5);
+    painter.restore();
+}
+
+void JubBaseVectorTile::displayTileInfo(QPainter& painter, double scaleFactor, const JubTileId& targetTileId,
+                                        bool hideTileId) const {
+    if (hideTileId || !m_jubSettings || !m_jubSettings->displayTileId()) return;
+    QString extra;
+    if (m_jubSettings->displayRenderTime())
+        extra = QString("Load: %1 ms + %2 ms")
+                    .arg((double)m_loadMSecs, 0, 'f', 0)
+                    .arg((double)m_decodeMSecs, 0, 'f', 0);
+    RenderTileId(painter, scaleFactor, targetTileId, extra, targetTileId != m_tileId);
+}
+
+void JubBaseVectorTile::RenderTileId(QPainter& painter, double, const JubTileId& tileId,
+                                     const QString& extraInfo, bool isSubTile) const {
+    painter.save();
+    QFont font("DejaVu Sans", 9);
+    JubSetLegacyWeight(font, 75);
+    font.setItalic(false);
+    painter.setFont(font);
+    painter.setPen(
+        QPen(QBrush(isSubTile ? Qt::blue : Qt::black), 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    QString id = tileId.ToString();
+    if (m_productFamily != JubProductFamily_InternalBaseMap) id += "*";
+    // The square's corner is in tile fractions; the text is set in pixels from there.
+    const QPointF corner = painter.transform().map(QPointF(0, 0));
+    painter.resetTransform();
+    painter.translate(corner);
+    const qreal h = QFontMetricsF(font, painter.device()).height();
+    painter.drawText(QPointF(0.25 * h, h), id);
+    if (!extraInfo.isNull()) painter.drawText(QPointF(0.25 * h, 2 * h), extraInfo);
+    painter.restore();
+}
+
+QTransform JubBaseVectorTile::getSubTileTransform(QTransform transform, const JubTileId& sourceTileId,
+                                                  const JubTileId& targetTileId) const {
+    const int d = targetTileId.GetLevel() - sourceTileId.GetLevel();
+    const double n = std::ldexp(1.0, d);
+    transform.translate(m_tileSize * (sourceTileId.GetX(true) * n - targetTileId.GetX(true)),
+                        m_tileSize * (sourceTileId.GetY() * n - targetTileId.GetY()));
+    transform.scale(n, n);
+    return transform;
+}
+
+void JubVectorTile::RenderBackground(QPainter& painter, double scaleFactor,
+                                     const JubTileId& targetTileId) const {
+    renderBackground(painter, scaleFactor);
+    displayTileInfo(painter, scaleFactor, targetTileId, false);
+}
+
+void JubVectorTile::Render(QPainter& painter, int targetTileLevel, double scaleFactor, bool debug,
+                           bool hideTileId, bool, QTransform) const {
+    painter.save();
+    if (debug)
+        renderBackgroundTestPattern(painter, scaleFactor);
+    else
+        renderBackground(painter, scaleFactor);
+    painter.save();
+    if (m_jubSettings && m_jubSettings->antiAlias()) painter.setRenderHint(QPainter::Antialiasing, true);
+    if (!m_objects.empty())
+        RenderObjectRange(painter, m_objects.begin(), m_objects.end(), targetTileLevel, scaleFactor);
+    painter.restore();
+    displayTileInfo(painter, scaleFactor, m_tileId, hideTileId);
+    if (m_jubSettings && m_jubSettings->drawBoundaryPen()) renderTileBoundary(painter, scaleFactor);
+    painter.restore();
+}
+
+void JubVectorTile::Render(QPainter& painter, double scaleFactor, const JubTileId& targetTileId, bool debug,
+                           bool hideTileId, bool, QTransform) const {
+    checkTarget(m_tileId, targetTileId);
+    if (m_loaded) {
+        const int d = targetTileId.GetLevel() - m_tileId.GetLevel();
+        const QTransform combined = getSubTileTransform(painter.transform(), targetTileId);
+        painter.save();
+        painter.setTransform(combined);
+        Render(painter, targetTileId.GetLevel(), scaleFactor / std::ldexp(1.0, d), debug, true, false,
+               QTransform());
+        painter.restore();
+    } else {
+        renderBackground(painter, scaleFactor);
+    }
+    displayTileInfo(painter, scaleFactor, targetTileId, hideTileId);
+}
+
+void JubVectorTile::RenderZOrder(QPainter& painter, double scaleFactor, double zOrder,
+                                 const JubTileId& targetTileId, bool directRender,
+                                 QTransform tileTransform) const {
+    checkTarget(m_tileId, targetTileId);
+    if (!m_loaded) {
+        renderBackground(painter, scaleFactor);
+        return;
+    }
+    painter.save();
+    const qreal m11 = tileTransform.m11();
+    if (directRender) {
+        if (m11 > 1) painter.setClipRect(QRect(0, 0, 1, 1));
+    } else if (m11 > 1) {
+        tileTransform.translate(m_tileSize * tileTransform.dx() / m11, m_tileSize * tileTransform.dy() / m11);
+    }
+    const int d = targetTileId.GetLevel() - m_tileId.GetLevel();
+    RenderZOrder(painter, targetTileId.GetLevel(), scaleFactor / std::ldexp(1.0, d), zOrder, directRender,
+                 tileTransform);
+    painter.restore();
+}
+
+void JubVectorTile::RenderZOrder(QPainter& painter, int targetTileLevel, double scaleFactor, double zOrder,
+                                 bool directRender, QTransform transform) const {
+    const VectorTileZOrderTracker* run = nullptr;
+    for (const VectorTileZOrderTracker& t : m_zOrders)
+        if ((float)t.m_zOrder == (float)zOrder) {
+            run = &t;
+            break;
+        }
+    if (!run) return;
+    if (directRender && m_tileSize > 0) {
+        transform = transform * painter.transform();
+        transform = QTransform::fromScale(1.0 / m_tileSize, 1.0 / m_tileSize) * transform;
+    }
+    painter.setTransform(transform);
+    RenderObjectRange(painter, m_objects.begin() + run->m_begin, m_objects.begin() + run->m_end,
+                      targetTileLevel, scaleFactor);
+}
+
+void JubVectorTile::RenderObjectRange(QPainter& painter, std::vector<JubVectorObject>::const_iterator begin,
+                                      std::vector<JubVectorObject>::const_iterator end, int targetTileLevel,
+                                      double scaleFactor) const {
+    const QSharedPointer<JubViewOptions> view = viewOptions(m_renderAssets);
+    const JubSettingsPtr settings =
+        m_renderAssets && m_renderAssets->m_settings ? m_renderAssets->m_settings : m_jubSettings;
+    const JubContextPtr context(new JubContext(m_presentation, view, settings, targetTileLevel));
+    const JubFilePtr file = m_jubFile.toStrongRef();
+    const bool renderEnc = settings && settings->renderENC();
+    const bool renderLakes = settings && settings->renderXQvector();
+
+    std::set<Int32> skippedFeatureIds;
+    // Objects their switch leaves out or their feature drew stay out of the finishing passes too.
+    std::vector<char> leftOut((size_t)(end - begin), 0);
+    bool allRendered = true;
+    Int32 lastLineDefinitionIndex = -1;
+    auto featureBegin = end;
+    // Passes 0 and 1 over a run, stopping once nothing is left for a later pass.
+    const auto finish = [&](std::vector<JubVectorObject>::const_iterator from,
+                            std::vector<JubVectorObject>::const_iterator to) {
+        for (int pass = 0; pass < 2 && !allRendered; pass++) {
+            allRendered = true;
+            for (auto o = from; o != to; ++o) {
+                if (!reachesLevel(*o, targetTileLevel) || skippedFeatureIds.count(o->featureId()) ||
+                    leftOut[(size_t)(o - begin)] || !isLineOrArea(*o))
+                    continue;
+                if (!o->geometry()->Render(painter, scaleFactor, m_renderAssets, o->feature(),
+                                           m_tileRenderAssets, context, pass))
+                    allRendered = false;
+            }
+        }
+    };
+
+    for (auto o = begin; o != end; ++o) {
+        const JubFeaturePtr& feature = o->feature();
+        if (!reachesLevel(*o, targetTileLevel)) continue;
+        if (feature->hasEnc() ? !renderEnc : !renderLakes) {
+            leftOut[(size_t)(o - begin)] = 1;
+            continue;
+        }
+        if (!view || !feature->isVisible(context, o->geometry())) {
+            skippedFeatureIds.insert(o->featureId());
+            continue;
+        }
+        if (feature->hasCategories() && view &&
+            !(feature->categories() &
+              (file ? file->GetFeatureCategoryMaskByCategories(view->getDisplayCategories()) : 0))) {
+            skippedFeatureIds.insert(o->featureId());
+            continue;
+        }
+        if (feature->Render(painter, scaleFactor, m_renderAssets, o->geometry(), m_tileRenderAssets,
+                            context)) {
+            leftOut[(size_t)(o - begin)] = 1;
+            continue;
+        }
+
+        const Int32 lineDefinition = feature->lineDefinitionIndex();
+        if (lineDefinition != lastLineDefinitionIndex) {
+            if (featureBegin == end) allRendered = true;
+            finish(featureBegin == end ? o : featureBegin, o);
+            lastLineDefinitionIndex = lineDefinition;
+            featureBegin = o;
+        }
+        if (isLineOrArea(*o) && !o->geometry()->Render(painter, scaleFactor, m_renderAssets, feature,
+                                                       m_tileRenderAssets, context, 0))
+            allRendered = false;
+    }
+    if (featureBegin != end && !allRendered) finish(featureBegin, end);
+}
+
+}  // namespace JubLib

@@ -1,0 +1,252 @@
+// Vector tile drawing: the order of objects and passes as stand-in geometries see it, sub-tile
+// transforms, z-order runs and the checks on target tiles.
+
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <cmath>
+#include <fstream>
+
+#include "chartengine/features/jub_feature.h"
+#include "chartengine/features/jub_s52_symbology.h"
+#include "chartengine/query/jub_settings.h"
+#include "chartengine/query/jub_view_options.h"
+#include "chartengine/tiles/jub_vector_tile.h"
+#include "fixtures/chart_features.h"
+#include "fixtures/chart_records.h"
+#include "tile_test_util.h"
+
+using namespace JubLib;
+using namespace tessix_test;
+
+namespace {
+
+DefinitionRecord definition(int32_t type, int32_t line, int8_t minLevel = -1, float zOrder = 0) {
+    DefinitionRecord d;
+    d.featureType = type;
+    d.line = line;
+    d.minLevel = minLevel;
+    d.zOrder = zOrder;
+    return d;
+}
+
+// An ENC line of a class its S-52 instructions draw, in the run of line definition 7.
+DefinitionRecord encLine() {
+    DefinitionRecord d = definition(11, 7);
+    d.sourceId = 1;
+    d.s52 = {{JubS52SymbologyCommand_Symbol, 1}};
+    return d;
+}
+
+// Object i of a tile has the vertex (i, i), so that a geometry tells which object it is.
+int objectOf(const JubGeometryInterface& g) {
+    QPointF p;
+    if (const auto* line = dynamic_cast<const JubLineGeometry*>(&g))
+        p = line->elements().at(0).m_points.at(0);
+    else if (const auto* area = dynamic_cast<const JubAreaGeometry*>(&g))
+        p = area->elements().at(0).at(0).m_points.at(0);
+    else if (const auto* point = dynamic_cast<const JubPointGeometry*>(&g))
+        p = point->elements().at(0);
+    return (int)std::lround(p.x() * 255 / 256);
+}
+
+struct Call {
+    int object, pass;
+    bool operator==(const Call& o) const { return object == o.object && pass == o.pass; }
+};
+std::ostream& operator<<(std::ostream& out, const Call& c) {
+    return out << "(" << c.object << ", " << c.pass << ")";
+}
+
+// Records every geometry drawing; pass 0 of the listed objects leaves work for pass 1.
+struct Recorder {
+    std::vector<Call> calls;
+    std::vector<QTransform> transforms;
+    std::vector<double> scales;
+    std::vector<QRectF> clips;  // in device pixels
+    explicit Recorder(std::set<int> needPass1 = {}) {
+        JubSetGeometryRenderHook([this, needPass1](const JubGeometryInterface& g, QPainter& painter,
+                                                   double scale, int pass) {
+            const int o = objectOf(g);
+            calls.push_back({o, pass});
+            transforms.push_back(painter.transform());
+            scales.push_back(scale);
+            clips.push_back(painter.hasClipping() ? painter.transform().map(painter.clipPath()).boundingRect()
+                                                  : QRectF());
+            return !(pass == 0 && needPass1.count(o));
+        });
+    }
+    ~Recorder() { JubSetGeometryRenderHook(nullptr); }
+};
+
+struct DrawTile {
+    chart_test::OpenChart chart;
+    JubRenderAssetsPtr assets{new JubRenderAssets};
+
+    DrawTile(const std::vector<DefinitionRecord>& features, const std::string& ini = "") {
+        ChartWriter w = tileFeatureChart(features);
+        chart.open(w);
+        if (!ini.empty()) {
+            std::ofstream(chart.dir.file("jub.ini")) << "[JubLib]\n" << ini;
+            chart.source->GetJubSettings()->load(chart_test::qpath(chart.dir.path()));
+        }
+        assets->m_viewOptions.reset(new JubViewOptions);
+        assets->m_settings = chart.source->GetJubSettings();
+    }
+    QSharedPointer<JubVectorTile> load(const std::vector<std::tuple<int, uint8_t, uint8_t>>& objects) {
+        return chart_test::indexedTile(chart, objects, assets);
+    }
+};
+
+const uint8_t L = JubGeometryType_Line, A = JubGeometryType_Area, P = JubGeometryType_Point;
+
+const std::vector<DefinitionRecord> kFeatures = {definition(0, -1), definition(0, 5), definition(0, 5),
+                                                 definition(0, 7),  definition(3, 7), definition(0, 7, 12),
+                                                 definition(7, 7),  encLine()};
+const std::vector<std::tuple<int, uint8_t, uint8_t>> kObjects = {
+    {0, L, 0}, {1, L, 0},  {2, A, 0}, {1, JubGeometryType_VirtualLine, 0},
+    {3, L, 0}, {4, L, 0},  {5, L, 0}, {6, L, 0},
+    {3, P, 0}, {3, L, 11}, {7, L, 0}};
+
+TEST(VectorTileDrawing, ObjectsInStoredOrderWithRunsFinishedInTwoPasses) {
+    const struct {
+        const char* what;
+        std::string ini;
+        std::set<int> needPass1;
+        int level;
+        std::vector<Call> want;
+    } cases[] = {
+        // 0 belongs to no run; the run of 1 and 2 is finished when 4 starts another; 5 is a contour
+        // its feature draws; 6 is below its level, 7 a hidden station, 8 a point, 9 below its hint,
+        // 10 drawn by its S-52 instructions.
+        {"casings", "", {1}, 10, {{0, 0}, {1, 0}, {2, 0}, {1, 0}, {2, 0}, {1, 1}, {2, 1}, {4, 0}, {5, 1}}},
+        {"the last run finished",
+         "",
+         {1, 4},
+         10,
+         {{0, 0}, {1, 0}, {2, 0}, {1, 0}, {2, 0}, {1, 1}, {2, 1}, {4, 0}, {5, 1}, {4, 0}, {4, 1}}},
+        {"deeper levels",
+         "",
+         {4},
+         12,
+         {{0, 0},
+          {1, 0},
+          {2, 0},
+          {4, 0},
+          {5, 1},
+          {6, 0},
+          {9, 0},
+          {4, 0},
+          {6, 0},
+          {9, 0},
+          {4, 1},
+          {6, 1},
+          {9, 1}}},
+        {"lake vectors off", "render_xqvector=false\n", {1, 4}, 10, {}},
+        // 10, an ENC line switched off, and 5, drawn by its feature, stay out of the last run's passes.
+        {"ENC features off",
+         "render_enc=false\n",
+         {4},
+         10,
+         {{0, 0}, {1, 0}, {2, 0}, {4, 0}, {5, 1}, {4, 0}, {4, 1}}},
+        {"no run ever started", "", {0}, 10, {{0, 0}, {1, 0}, {2, 0}, {4, 0}, {5, 1}}},
+    };
+    for (const auto& c : cases) {
+        DrawTile d(kFeatures, c.ini);
+        d.assets->m_viewOptions->disableTideStations();
+        const auto tile = d.load(kObjects);
+        Recorder r(c.needPass1);
+        QImage image(16, 16, QImage::Format_RGB16);
+        QPainter painter(&image);
+        tile->Render(painter, c.level, 1.0 / 16, false, true, false, QTransform());
+        EXPECT_EQ(r.calls, c.want) << c.what;
+    }
+}
+
+TEST(VectorTileDrawing, DeeperTargetsAndZOrderRuns) {
+    DrawTile d({definition(0, 5, -1, 0.1f), definition(0, 6, -1, 2.5f)});
+    const auto tile = d.load({{0, L, 0}, {0, A, 0}, {1, L, 0}});
+    QImage image(16, 16, QImage::Format_RGB16);
+    QPainter painter(&image);
+
+    const JubTileId target(13, 21, 6);  // two levels below (3, 5, 4)
+    const QTransform sub = tile->getSubTileTransform(QTransform(), target);
+    EXPECT_EQ(sub.map(QPointF(10, 20)), QPointF(40 - 256, 80 - 256));
+    {
+        Recorder r;
+        tile->Render(painter, 1.0, target, false, true, false, QTransform());
+        ASSERT_EQ(r.calls.size(), 3u);
+        EXPECT_EQ(r.transforms[0], sub) << r.transforms[0].dx() << " " << r.transforms[0].m11();
+        EXPECT_EQ(r.scales[0], 0.25);
+        EXPECT_EQ(painter.transform(), QTransform());
+    }
+    for (const JubTileId& outside : {JubTileId(1, 2, 3), JubTileId(16, 20, 6), JubTileId(4, 5, 4)}) {
+        try {
+            tile->Render(painter, 1.0, outside, false, true, false, QTransform());
+            ADD_FAILURE() << "drawn into " << outside.ToString().toStdString();
+        } catch (const JubException& e) {
+            EXPECT_STREQ(e.what(), "Target tile is not a child of this tile!");
+        }
+    }
+
+    const struct {
+        double zOrder;
+        bool direct;
+        QTransform tileTransform;
+        std::vector<Call> want;
+        QTransform painterTransform;
+        QRectF clip;
+    } runs[] = {
+        {0.1, false, QTransform(), {{0, 0}, {1, 0}}, QTransform(), QRectF()},
+        {2.5, false, QTransform(), {{2, 0}}, QTransform(), QRectF()},
+        {0.2, false, QTransform(), {}, QTransform(), QRectF()},
+        {2.5, false, QTransform(2, 0, 0, 2, 10, 20), {{2, 0}}, QTransform(2, 0, 0, 2, 2570, 5140), QRectF()},
+        {2.5,
+         true,
+         QTransform(2, 0, 0, 2, 10, 20),
+         {{2, 0}},
+         QTransform::fromScale(1.0 / 256, 1.0 / 256) * QTransform(2, 0, 0, 2, 10, 20),
+         QRectF(0, 0, 1, 1)},
+    };
+    for (const auto& run : runs) {
+        Recorder r;
+        tile->RenderZOrder(painter, 1.0, run.zOrder, JubTileId(3, 5, 4), run.direct, run.tileTransform);
+        EXPECT_EQ(r.calls, run.want) << run.zOrder;
+        if (!r.calls.empty()) {
+            EXPECT_EQ(r.transforms[0], run.painterTransform) << run.zOrder;
+            EXPECT_EQ(r.clips[0], run.clip) << run.zOrder;
+        }
+        EXPECT_EQ(painter.transform(), QTransform());
+        EXPECT_FALSE(painter.hasClipping());
+    }
+}
+
+TEST(VectorTileDrawing, PreRenderPreparesTheFeaturesReachedAndZOrderQueries) {
+    DefinitionRecord enc = definition(12, -1, -1, 3.5f);
+    enc.sourceId = 42;
+    enc.s52 = {{JubS52SymbologyCommand_AreaColor, 1}};
+    DefinitionRecord deeper = enc;
+    deeper.zOrder = 1.25f;
+    DrawTile d({enc, deeper});
+    const auto tile = d.load({{0, A, 0}, {1, A, 6}});
+    tile->PreRender(JubTileId(3, 5, 4), 1.0);
+    EXPECT_TRUE(tile->objects()[0].feature()->s52Symbology());
+    EXPECT_FALSE(tile->objects()[1].feature()->s52Symbology());  // below its level at the target
+    tile->PreRender(JubTileId(13, 21, 6), 1.0);
+    EXPECT_TRUE(tile->objects()[1].feature()->s52Symbology());
+
+    tile->AddEncRenderItem(JubRenderItem(), {});
+    tile->AddEncRenderItem(JubRenderItem(), {});
+    EXPECT_EQ(tile->GetEncRenderItems()->size(), 2);
+
+    // Runs answer the lowest z-order above; the objects' own walk answers the first one above.
+    EXPECT_EQ(tile->GetNextObjectZOrder(-100), 3.5);
+    EXPECT_EQ(tile->GetNextObjectZOrder(3.5), 3.5);
+    EXPECT_EQ(tile->JubBaseVectorTile::GetNextObjectZOrder(-100), 3.5);
+    EXPECT_EQ(tile->JubBaseVectorTile::GetNextObjectZOrder(3.5), 3.5);
+    EXPECT_EQ(tile->JubBaseVectorTile::GetNextObjectZOrder(1), 3.5);
+    tile->SetZOrder(0.1);
+    EXPECT_EQ(tile->GetZOrder(), (qreal)0.1f);
+}
+
+}  // namespace

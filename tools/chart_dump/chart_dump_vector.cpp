@@ -1,0 +1,364 @@
+// chart_dump tile: a vector tile of a chart's tile index: its header, its objects with their
+// points, chains and rings, its soundings and z-order runs, and how each object shows and is
+// prepared under the view options given.
+// chart_dump render: a vector tile drawn into itself or a deeper target tile, as an RGB16 PNG.
+// chart_dump select: the objects a query's selection takes from a vector tile.
+
+#include "chart_dump_vector.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <cmath>
+#include <string>
+
+#include "chart_dump_tileindex.h"
+#include "chartengine/features/jub_feature.h"
+#include "chartengine/features/jub_s52_conditional.h"
+#include "chartengine/query/jub_settings.h"
+#include "chartengine/query/jub_view_options.h"
+#include "chartengine/render/jub_context.h"
+#include "chartengine/tiles/jub_vector_tile.h"
+
+using namespace JubLib;
+
+namespace {
+
+int tileUsage() {
+    fprintf(
+        stderr,
+        "usage: chart_dump tile FILE X,Y,LEVEL [--layer L] [--level N] [--safety M] [--offset M]\n"
+        "         [--hazard-type T]... [--filter T,SHALLOW,DEEP]... [--categories BITS] [--sources BITS]\n"
+        "         [--forced] [--no-spots] [--no-contours] [--no-tides] [--fishing-boundaries]\n"
+        "  depths in metres; T: feature type; BITS: decimal or 0x hexadecimal\n");
+    return 2;
+}
+
+bool number(const char* text, double* out) {
+    char* end = nullptr;
+    const double v = strtod(text, &end);
+    if (!*text || *end || !std::isfinite(v)) return false;
+    *out = v;
+    return true;
+}
+
+bool integer(const char* text, long lo, long hi, long* out) {
+    char* end = nullptr;
+    const long long v = strtoll(text, &end, 0);
+    if (!*text || *end || v < lo || v > hi) return false;
+    *out = (long)v;
+    return true;
+}
+
+const char* encodingName(int encoding) {
+    static const char* names[] = {"U8", "U16", "U32", "Root63", "Delta8", "Delta16", "Delta32"};
+    return encoding >= 0 && encoding <= 6 ? names[encoding] : "unknown";
+}
+
+const char* geometryName(int type) {
+    switch (type & JubGeometryType_Type) {
+        case JubGeometryType_None:
+            return "none";
+        case JubGeometryType_Point:
+            return "point";
+        case JubGeometryType_Line:
+            return "line";
+        case JubGeometryType_Area:
+            return "area";
+        default:
+            return "sounding";
+    }
+}
+
+void printPoints(const QVector<QPointF>& points) {
+    for (const QPointF& p : points) printf(" (%.9g, %.9g)", p.x(), p.y());
+    printf("\n");
+}
+
+void printChain(const char* indent, int i, const JubChain& c) {
+    printf("%schain %d: flags %d%s%s, extensions %.9g %.9g, offset %.9g, %d points:", indent, i,
+           (int)c.m_flags, (c.m_flags & JubChainFlags_Masked) ? " masked" : "",
+           (c.m_flags & JubChainFlags_Reversed) ? " reversed" : "", c.m_startExtension, c.m_endExtension,
+           c.m_startOffset, (int)c.m_points.size());
+    printPoints(c.m_points);
+}
+
+// What PreRender chose for the object's feature.
+std::string preRenderChoice(const JubFeaturePtr& f, bool result) {
+    if (!result) return "none (drawn by its geometry)";
+    if (const JubS52SymbologyConditionalPtr s = f->s52Symbology())
+        return "procedure " + s->procedure().toStdString();
+    if (f->hasEnc()) return std::to_string(f->s52Symbologies().size()) + " S-52 instructions";
+    return "nothing to prepare";
+}
+
+// The vector tile at the tile's node of the layer, loaded for the render assets; null after a
+// message.
+QSharedPointer<JubVectorTile> loadTile(const Chart& chart, const JubTileId& tile, int layer,
+                                       const JubRenderAssetsPtr& assets, JubBlockPtr* blockOut = nullptr) {
+    // The tile itself, whether or not its ancestors hold the layer.
+    JubTileId wanted = tile;
+    const JubQuadTreeNodePtr node = chart.tree->getNode(wanted);
+    if (!node || node->getTileId() != tile || !node->containsLayer(layer)) {
+        fprintf(stderr, "chart_dump: no tile %s in layer %d\n", tile.ToString().toStdString().c_str(), layer);
+        return {};
+    }
+    const JubBlockPtr block = chart.source->GetBlock(node->getLayerOffset(layer), JubBlockId_ANY);
+    if (!block || (block->blockId() != JubBlockId_VectorTile && block->blockId() != JubBlockId_EncTile)) {
+        fprintf(stderr, "chart_dump: tile %s of layer %d is not a vector tile\n",
+                tile.ToString().toStdString().c_str(), layer);
+        return {};
+    }
+    if (blockOut) *blockOut = block;
+    try {
+        return JubVectorTile::Create(tile, layer, block, chart.file.toWeakRef(), assets, 0, node->isLeaf(),
+                                     JubTileOptions_RenderItems);
+    } catch (const JubException& e) {
+        fprintf(stderr, "chart_dump: tile refused: %s\n", e.what());
+    } catch (const JubNotImplementedException& e) {
+        fprintf(stderr, "chart_dump: tile refused: %s\n", e.what());
+    }
+    return {};
+}
+
+JubRenderAssetsPtr assetsOf(const Chart& chart, const QSharedPointer<JubViewOptions>& view) {
+    const JubRenderAssetsPtr assets(new JubRenderAssets);
+    assets->m_viewOptions = view;
+    assets->m_settings = chart.source->GetJubSettings();
+    assets->m_presentation = chart.file->GetPresentation();
+    return assets;
+}
+
+}  // namespace
+
+int chartDumpTile(int argc, char** argv) {
+    if (argc < 2) return tileUsage();
+    JubTileId tile;
+    JubTilePointF unused;
+    bool isTile = false;
+    if (!tileOrPoint(argv[1], &tile, &unused, &isTile) || !isTile) return tileUsage();
+    int layer = 0;
+    long level = tile.GetLevel(), value = 0;
+    double metres = 0;
+    const QSharedPointer<JubViewOptions> view(new JubViewOptions);
+    for (int i = 2; i < argc; ++i) {
+        const char* a = argv[i];
+        const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (!strcmp(a, "--forced")) {
+            view->enableForcedHazards();
+        } else if (!strcmp(a, "--no-spots")) {
+            view->disableSpotSoundings();
+        } else if (!strcmp(a, "--no-contours")) {
+            view->disableContourLines();
+        } else if (!strcmp(a, "--no-tides")) {
+            view->disableTideStations();
+        } else if (!strcmp(a, "--fishing-boundaries")) {
+            view->enableFishingBoundaries();
+        } else if (!next) {
+            return tileUsage();
+        } else if (!strcmp(a, "--layer")) {
+            if (!layerOption(argv[++i], &layer)) return tileUsage();
+        } else if (!strcmp(a, "--level")) {
+            if (!integer(argv[++i], 0, 30, &level)) return tileUsage();
+        } else if (!strcmp(a, "--safety")) {
+            if (!number(argv[++i], &metres)) return tileUsage();
+            view->setSafetyDepth(metres);
+        } else if (!strcmp(a, "--offset")) {
+            if (!number(argv[++i], &metres)) return tileUsage();
+            view->setOffsetMeters(metres);
+        } else if (!strcmp(a, "--hazard-type")) {
+            if (!integer(argv[++i], 0, 255, &value)) return tileUsage();
+            view->addHazardType((JubFeatureTypes)value);
+        } else if (!strcmp(a, "--categories")) {
+            if (!integer(argv[++i], 0, 0xFFFFFFFFL, &value)) return tileUsage();
+            view->setDisplayCategories((UInt32)value);
+        } else if (!strcmp(a, "--sources")) {
+            if (!integer(argv[++i], 0, 3, &value)) return tileUsage();
+            view->setDepthSources((Int32)value);
+        } else if (!strcmp(a, "--filter")) {
+            double v[3];
+            const std::string text = argv[++i];
+            const size_t c1 = text.find(','), c2 = text.find(',', c1 == std::string::npos ? c1 : c1 + 1);
+            if (c1 == std::string::npos || c2 == std::string::npos ||
+                !number(text.substr(0, c1).c_str(), &v[0]) ||
+                !number(text.substr(c1 + 1, c2 - c1 - 1).c_str(), &v[1]) ||
+                !number(text.substr(c2 + 1).c_str(), &v[2]) || v[0] != std::floor(v[0]) || v[0] < 0 ||
+                v[0] > 255)
+                return tileUsage();
+            view->addDepthFilter((JubFeatureTypes)v[0], JubDepthRange::FromMeters(v[1], v[2]));
+        } else {
+            return tileUsage();
+        }
+    }
+
+    Chart chart;
+    if (!openChart(argv[0], &chart)) return 1;
+    const JubRenderAssetsPtr assets = assetsOf(chart, view);
+    const JubContextPtr context(new JubContext(assets->m_presentation, view, assets->m_settings, (int)level));
+    JubBlockPtr block;
+    const QSharedPointer<JubVectorTile> vector = loadTile(chart, tile, layer, assets, &block);
+    if (!vector) return 1;
+
+    const VectorTileHeaderStruct& h = vector->header();
+    printf("tile %s layer %d: block %d%s, %d bytes%s, %s\n", tile.ToString().toStdString().c_str(), layer,
+           (int)block->blockId(), vector->useEnc() ? " (ENC)" : "", (int)block->Buffer()->size(),
+           vector->opaque() ? ", opaque" : "", vector->IsLeaf() ? "leaf" : "not a leaf");
+    printf("header: %d bytes, encoding %s (%d), insignificant bits %d\n", (int)h.m_headerSize,
+           encodingName(h.m_vertexEncoding), (int)h.m_vertexEncoding, (int)h.m_insignificantBits);
+    printf(
+        "tables: objects %d rings %d chains %d vertices %d text hints %d soundings %d features %d values %d "
+        "end %d\n",
+        h.m_objectTableOffset, h.m_ringTableOffset, h.m_chainTableOffset, h.m_vertexTableOffset,
+        h.m_textHintTableOffset, h.m_soundingTablesOffset, h.m_featureTableOffset,
+        h.m_attributeValueTableOffset, h.m_endOfTablesOffset);
+    printf("view: level %ld; %zu objects\n", level, vector->objects().size());
+
+    QImage image(1, 1, QImage::Format_RGB16);
+    QPainter painter(&image);
+    int i = 0;
+    for (const JubVectorObject& o : vector->objects()) {
+        const JubFeaturePtr f = o.feature();
+        const VectorObjectStruct& r = o.record();
+        printf(
+            "object %d: feature %d (%s, type %d, class %d) z-order %.9g, geometry %s (%d), index %d count "
+            "%d, "
+            "hints 0x%02x\n",
+            i++, r.FeatureId, f->name().toStdString().c_str(), (int)f->featureType(), (int)f->EncObjl(),
+            (double)f->zOrder(), geometryName(r.GeometryType), (int)r.GeometryType, r.GeometryIndex,
+            (int)r.Count, (unsigned)r.RenderHints);
+        if (const auto* g = dynamic_cast<const JubPointGeometry*>(o.geometry().data())) {
+            printf("  points:");
+            printPoints(g->elements());
+        } else if (const auto* g = dynamic_cast<const JubLineGeometry*>(o.geometry().data())) {
+            for (int c = 0; c < g->elements().size(); c++) printChain("  ", c, g->elements()[c]);
+        } else if (const auto* g = dynamic_cast<const JubAreaGeometry*>(o.geometry().data())) {
+            for (int ring = 0; ring < g->elements().size(); ring++) {
+                printf("  ring %d: %d chains\n", ring, (int)g->elements()[ring].size());
+                for (int c = 0; c < g->elements()[ring].size(); c++)
+                    printChain("    ", c, g->elements()[ring][c]);
+            }
+        } else if (const auto* g = dynamic_cast<const JubSoundingGeometry*>(o.geometry().data())) {
+            printf("  soundings: %d%s\n", (int)g->elements().size(),
+                   g->elements().isEmpty() && r.Count ? " (not decoded for this view)" : "");
+            for (const JubSounding& s : g->elements())
+                printf("    (%.9g, %.9g) depth %s\n", s.position().x(), s.position().y(),
+                       s.depth().IsValid() ? std::to_string(s.depth().ToInt()).c_str() : "invalid");
+        }
+        const bool visible = o.isVisible(chart.file, context, assets);
+        const bool featureVisible = f->isVisible(context, o.geometry());
+        const bool prepared = f->PreRender(0, assets, o.geometry(), vector, QTransform(), 1.0);
+        printf("  visible %s, feature visible %s, prepared: %s\n", visible ? "yes" : "no",
+               featureVisible ? "yes" : "no", preRenderChoice(f, prepared).c_str());
+    }
+    for (const VectorTileZOrderTracker& t : vector->zOrders())
+        printf("run: z-order %.9g objects %d to %d\n", t.m_zOrder, t.m_begin, t.m_end - 1);
+    return 0;
+}
+
+int chartDumpRender(int argc, char** argv) {
+    JubTileId tile, target;
+    JubTilePointF unused;
+    bool isTile = false, debug = false, ok = argc >= 3;
+    int layer = 0;
+    const char* out = nullptr;
+    ok = ok && tileOrPoint(argv[1], &tile, &unused, &isTile) && isTile;
+    target = tile;
+    for (int i = 2; ok && i < argc; ++i) {
+        if (!strcmp(argv[i], "--layer") && i + 1 < argc)
+            ok = layerOption(argv[++i], &layer);
+        else if (!strcmp(argv[i], "--target") && i + 1 < argc)
+            ok = tileOrPoint(argv[++i], &target, &unused, &isTile) && isTile;
+        else if (!strcmp(argv[i], "--debug"))
+            debug = true;
+        else if (!out && argv[i][0] != '-')
+            out = argv[i];
+        else
+            ok = false;
+    }
+    if (!ok || !out) {
+        fprintf(
+            stderr,
+            "usage: chart_dump render FILE X,Y,LEVEL [--layer L] [--target X,Y,LEVEL] [--debug] OUT.png\n");
+        return 2;
+    }
+    // Texts need a GUI application; without a display it draws offscreen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    int appArgc = 1;
+    char appName[] = "chart_dump";
+    char* appArgv[] = {appName, nullptr};
+    QGuiApplication app(appArgc, appArgv);
+
+    Chart chart;
+    if (!openChart(argv[0], &chart)) return 1;
+    const QSharedPointer<JubViewOptions> view(new JubViewOptions);
+    const QSharedPointer<JubVectorTile> vector = loadTile(chart, tile, layer, assetsOf(chart, view));
+    if (!vector) return 1;
+    if (!tile.isChild(target)) {
+        fprintf(stderr, "chart_dump: %s is not inside %s\n", target.ToString().toStdString().c_str(),
+                tile.ToString().toStdString().c_str());
+        return 1;
+    }
+    const int size = chart.file->TileSize() > 0 ? chart.file->TileSize() : 256;
+    QImage picture(size, size, QImage::Format_RGB16);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.scale(size, size);
+    vector->Render(painter, 1.0 / size, target, debug, false, true, QTransform());
+    painter.end();
+    if (!picture.save(QString::fromLocal8Bit(out), "PNG")) {
+        fprintf(stderr, "chart_dump: cannot write %s\n", out);
+        return 1;
+    }
+    printf("%s: vector tile %s drawn into %s, %d x %d pixels%s\n", out, tile.ToString().toStdString().c_str(),
+           target.ToString().toStdString().c_str(), size, size, debug ? " over the test pattern" : "");
+    return 0;
+}
+
+int chartDumpSelect(int argc, char** argv) {
+    JubTileId tile;
+    JubTilePointF unused;
+    bool isTile = false, ok = argc >= 2 && tileOrPoint(argv[1], &tile, &unused, &isTile) && isTile;
+    int layer = 0;
+    long level = -1, type = -1, objl = 0xFFFF;
+    for (int i = 2; ok && i + 1 < argc; i += 2) {
+        if (!strcmp(argv[i], "--layer"))
+            ok = layerOption(argv[i + 1], &layer);
+        else if (!strcmp(argv[i], "--level"))
+            ok = integer(argv[i + 1], 0, 30, &level);
+        else if (!strcmp(argv[i], "--type"))
+            ok = integer(argv[i + 1], 0, 255, &type);
+        else if (!strcmp(argv[i], "--class"))
+            ok = integer(argv[i + 1], 0, 0xFFFF, &objl);
+        else
+            ok = false;
+    }
+    if (!ok || argc % 2 || level < 0 || type < 0) {
+        fprintf(stderr,
+                "usage: chart_dump select FILE X,Y,LEVEL --level N --type T [--class C] [--layer L]\n"
+                "  T: geometry type (1 point, 2 line); C: S-57 object class, 65535 for any\n");
+        return 2;
+    }
+    Chart chart;
+    if (!openChart(argv[0], &chart)) return 1;
+    const QSharedPointer<JubViewOptions> view(new JubViewOptions);
+    const QSharedPointer<JubVectorTile> vector = loadTile(chart, tile, layer, assetsOf(chart, view));
+    if (!vector) return 1;
+    std::vector<JubVectorObject> selected;
+    try {
+        selected = vector->SelectObjects((Int32)level, (byte)type, (JubEncObjl)objl);
+    } catch (const JubNotImplementedException& e) {
+        fprintf(stderr, "chart_dump: %s\n", e.what());
+        return 1;
+    }
+    printf("%zu of %zu objects at level %ld, geometry type %ld, class %ld\n", selected.size(),
+           vector->objects().size(), level, type, objl);
+    for (const JubVectorObject& o : selected)
+        printf("  feature %d (%s, type %d) geometry %d, index %d count %d\n", o.featureId(),
+               o.feature()->name().toStdString().c_str(), (int)o.feature()->featureType(),
+               (int)o.geometryType(), o.record().GeometryIndex, (int)o.record().Count);
+    return 0;
+}
