@@ -98,7 +98,7 @@ TEST(ThemeTools, PresentationUnderAThemeWithItsIcons) {
          {"  _USA icons {a3a2a1a0-a5a4-a7a6-a8a9-aaabacadaeaf}\n",
           "theme: \"Large-Icons_Small-Text_Day\" type 5 day text\n", "  4 #FFF01515\n",
           "  1: pen #FFF01515 width 512 dashes 4 2 1 4 2 1 background #FFBFBE8F width 1024 dashes 6 3\n",
-          "  2: pen none background none\n", "ENC symbols: 26, palette 1\n",
+          "  2: pen none background none\n", "ENC symbols: 70, palette 1\n",
           "mariner settings: flags 0x22 safety depth 12 shallow 3 safety 12 deep 40 lights 9\n",
           "  6: 192,0 0x0 delta -16,-32\n"})
         EXPECT_NE(r.out.find(has), std::string::npos) << has << r.out;

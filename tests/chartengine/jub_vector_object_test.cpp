@@ -6,8 +6,10 @@
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <fstream>
+#include <map>
 
 #include "chartengine/features/jub_feature.h"
+#include "chartengine/features/jub_s52_conditional.h"
 #include "chartengine/features/jub_s52_symbology_store.h"
 #include "chartengine/query/jub_settings.h"
 #include "chartengine/query/jub_view_options.h"
@@ -535,12 +537,50 @@ std::vector<S52Record> records(std::initializer_list<uint8_t> commands, uint32_t
     return out;
 }
 
-int instructionCount(const JubFeaturePtr& f, int (JubS52Symbology::*count)() const) {
-    int n = 0;
-    for (const JubS52SymbologyStruct& r : f->s52Symbologies())
-        n += (*JubS52SymbologyStore::instance()->Get(r, {}).*count)();
-    return n;
-}
+// An instruction object that counts the calls it is given.
+class CountingInstruction : public JubS52Symbology {
+public:
+    JubS52SymbologyType Type() const override { return JubS52SymbologyCommand_SY; }
+    void Render(QPainter&, double, QSharedPointer<JubRenderAssets>, QSharedPointer<JubFeature>,
+                QSharedPointer<JubGeometryInterface>, QSharedPointer<JubTileRenderAssets>,
+                QSharedPointer<JubContext>) const override {
+        renders++;
+    }
+    void PreRender(int, QSharedPointer<JubRenderAssets>, QSharedPointer<JubFeature>,
+                   QSharedPointer<JubGeometryInterface>, QSharedPointer<JubBaseVectorTile>, double) override {
+        preRenders++;
+    }
+    void ClearPrerenderedAssets() override {}
+
+    int preRenders = 0;
+    mutable int renders = 0;
+};
+
+// While it lives, the store makes counting objects, kept by instruction index.
+struct RecordingStore {
+    std::map<uint32_t, QSharedPointer<CountingInstruction>> made;
+    RecordingStore() {
+        JubS52SymbologyStore::instance()->Clear();
+        JubS52SymbologyStore::instance()->SetMaker(
+            [this](const JubS52SymbologyStruct& r, const QSharedPointer<JubRenderAssets>&) {
+                QSharedPointer<CountingInstruction>& o = made[r.InstructionIndex];
+                if (!o) o.reset(new CountingInstruction);
+                return o.staticCast<JubS52Symbology>();
+            });
+    }
+    ~RecordingStore() {
+        JubS52SymbologyStore::instance()->SetMaker({});
+        JubS52SymbologyStore::instance()->Clear();
+    }
+    int count(const JubFeaturePtr& f, int CountingInstruction::*calls) const {
+        int n = 0;
+        for (const JubS52SymbologyStruct& r : f->s52Symbologies()) {
+            const auto it = made.find(r.InstructionIndex);
+            if (it != made.end()) n += *it->second.*calls;
+        }
+        return n;
+    }
+};
 
 constexpr uint8_t CS = JubS52SymbologyCommand_ConditionalSymbology, SY = JubS52SymbologyCommand_Symbol,
                   AC = JubS52SymbologyCommand_AreaColor;
@@ -585,6 +625,7 @@ TEST(FeatureDrawing, PreRenderChoosesTheConditionalProcedure) {
         {12, 42, A, {AC}, true, nullptr, kNone, 1},  // the tile's chart file is gone
     };
     uint32_t index = 5000;
+    RecordingStore store;
     View view;
     view.options->setDepthSources(JubDepthSource_ENC);
     for (const Case& c : cases) {
@@ -599,17 +640,17 @@ TEST(FeatureDrawing, PreRenderChoosesTheConditionalProcedure) {
         const JubFeaturePtr f = feature(withDepths(r, values, kNone, kNone, kNone, c.sources), values);
         const QSharedPointer<RecordingGeometry> g(new RecordingGeometry(c.geometry));
         EXPECT_EQ(f->PreRender(7, view.assets(), g, {}, QTransform(), 1.0), c.result) << what;
-        const JubS52SymbologyPtr chosen = f->s52Symbology();
+        const JubS52SymbologyConditionalPtr chosen = f->s52Symbology();
         if (!c.procedure || !*c.procedure) {
             EXPECT_FALSE(chosen) << what;
-            EXPECT_EQ(instructionCount(f, &JubS52Symbology::preRenderCount),
+            EXPECT_EQ(store.count(f, &CountingInstruction::preRenders),
                       c.procedure ? (int)c.commands.size() : 0)
                 << what;
         } else {
             ASSERT_TRUE(chosen) << what;
             EXPECT_EQ(chosen->procedure().toStdString(), c.procedure) << what;
             EXPECT_EQ(chosen->preRenderCount(), 1) << what;
-            EXPECT_EQ(instructionCount(f, &JubS52Symbology::preRenderCount), 0) << what;
+            EXPECT_EQ(store.count(f, &CountingInstruction::preRenders), 0) << what;
         }
     }
 }
@@ -675,6 +716,7 @@ TEST(FeatureDrawing, RenderByFeatureTypeAndClass) {
         {2, 0xFFFF, A, {AC, SY}, true, true, {}, false, true},
     };
     uint32_t index = 7000;
+    RecordingStore store;
     QImage image(4, 4, QImage::Format_RGB16);
     QPainter painter(&image);
     for (const Case& c : cases) {
@@ -695,9 +737,30 @@ TEST(FeatureDrawing, RenderByFeatureTypeAndClass) {
             EXPECT_EQ(g->handedFeature, f) << what;
         }
         EXPECT_EQ(f->s52Symbology() && f->s52Symbology()->renderCount() == 1, c.procedureDraws) << what;
-        EXPECT_EQ(instructionCount(f, &JubS52Symbology::renderCount),
+        EXPECT_EQ(store.count(f, &CountingInstruction::renders),
                   c.instructionsDraw ? (int)c.commands.size() : 0)
             << what;
+    }
+}
+
+TEST(FeatureDrawing, InstructionsTheStoreCannotMakeAreSkipped) {
+    // No presentation, so no dictionary to read an instruction from; commands 0 and 9 are unknown.
+    uint32_t index = 8000;
+    View view;
+    QImage image(4, 4, QImage::Format_RGB16);
+    QPainter painter(&image);
+    for (uint8_t command : {uint8_t(0), AC, SY, CS, uint8_t(9)}) {
+        DefinitionRecord r;
+        r.featureType = 12;
+        r.sourceId = 1;
+        r.s52 = records({command, AC}, index);
+        const JubFeaturePtr f = feature(r);
+        const QSharedPointer<RecordingGeometry> g(new RecordingGeometry(JubGeometryType_Area));
+        EXPECT_NO_THROW(EXPECT_TRUE(f->PreRender(0, view.assets(), g, {}, QTransform(), 1.0)))
+            << (int)command;
+        EXPECT_NO_THROW(EXPECT_TRUE(f->Render(painter, 1.0, view.assets(), g, {}, view.context())))
+            << (int)command;
+        EXPECT_TRUE(g->passes.empty()) << (int)command;
     }
 }
 

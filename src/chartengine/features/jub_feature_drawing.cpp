@@ -4,7 +4,9 @@
 #include <QtGui/QPainter>
 
 #include "chartengine/features/jub_feature.h"
+#include "chartengine/features/jub_s52_conditional.h"
 #include "chartengine/features/jub_s52_symbology_store.h"
+#include "chartengine/files/jub_exception.h"
 #include "chartengine/files/jub_file.h"
 #include "chartengine/query/jub_settings.h"
 #include "chartengine/query/jub_view_options.h"
@@ -53,36 +55,47 @@ bool isPointOrSounding(JubGeometryType type) {
 
 // The conditional procedure of a plain point, line or area of the class; null when the
 // instruction records draw it.
-JubS52SymbologyPtr conditionalProcedure(JubGeometryType type, UInt16 objl,
-                                        const std::vector<JubS52SymbologyStruct>& records) {
+JubS52SymbologyConditionalPtr conditionalProcedure(JubGeometryType type, UInt16 objl,
+                                                   const std::vector<JubS52SymbologyStruct>& records) {
     switch (type) {
         case JubGeometryType_Line:
             if (objl == Objl_COALNE || objl == Objl_LNDARE)
-                return JubS52SymbologyPtr(new JubS52SymbologyQualin01);
-            if (objl == Objl_SLCONS) return JubS52SymbologyPtr(new JubS52SymbologySlcons03);
+                return JubS52SymbologyConditionalPtr(new JubS52SymbologyQualin01);
+            if (objl == Objl_SLCONS) return JubS52SymbologyConditionalPtr(new JubS52SymbologySlcons03);
             break;
         case JubGeometryType_Area:
             if (objl == Objl_DEPARE || objl == Objl_DRGARE)
-                return JubS52SymbologyPtr(new JubS52SymbologyDepare02);
+                return JubS52SymbologyConditionalPtr(new JubS52SymbologyDepare02);
             if (objl == Objl_OBSTRN || objl == Objl_UWTROC)
-                return JubS52SymbologyPtr(new JubS52SymbologyObstrn06);
+                return JubS52SymbologyConditionalPtr(new JubS52SymbologyObstrn06);
             if (objl == Objl_RESARE && records.size() == 1)
-                return JubS52SymbologyPtr(new JubS52SymbologyResarea03);
-            if (objl == Objl_SLCONS) return JubS52SymbologyPtr(new JubS52SymbologySlcons03);
-            if (objl == Objl_WRECKS) return JubS52SymbologyPtr(new JubS52SymbologyWrecks04);
+                return JubS52SymbologyConditionalPtr(new JubS52SymbologyResarea03);
+            if (objl == Objl_SLCONS) return JubS52SymbologyConditionalPtr(new JubS52SymbologySlcons03);
+            if (objl == Objl_WRECKS) return JubS52SymbologyConditionalPtr(new JubS52SymbologyWrecks04);
             break;
         case JubGeometryType_Point:
-            if (objl == Objl_LIGHTS) return JubS52SymbologyPtr(new JubS52SymbologyLights05);
+            if (objl == Objl_LIGHTS) return JubS52SymbologyConditionalPtr(new JubS52SymbologyLights05);
             if ((objl == Objl_OBSTRN || objl == Objl_UWTROC) && !records.empty() &&
                 records.front().Command == JubS52SymbologyCommand_ConditionalSymbology)
-                return JubS52SymbologyPtr(new JubS52SymbologyObstrn06);
-            if (objl == Objl_TOPMAR) return JubS52SymbologyPtr(new JubS52SymbologyTopmar01);
-            if (objl == Objl_WRECKS) return JubS52SymbologyPtr(new JubS52SymbologyWrecks04);
+                return JubS52SymbologyConditionalPtr(new JubS52SymbologyObstrn06);
+            if (objl == Objl_TOPMAR) return JubS52SymbologyConditionalPtr(new JubS52SymbologyTopmar01);
+            if (objl == Objl_WRECKS) return JubS52SymbologyConditionalPtr(new JubS52SymbologyWrecks04);
             break;
         default:
             break;
     }
-    return JubS52SymbologyPtr();
+    return JubS52SymbologyConditionalPtr();
+}
+
+// The store's object of the record; null for a record of no known command or one whose instruction
+// cannot be made (no dictionary yet, a malformed text in the chart file), which draws nothing.
+JubS52SymbologyPtr instructionOf(const JubS52SymbologyStruct& record,
+                                 const QSharedPointer<JubRenderAssets>& renderAssets) {
+    try {
+        return JubS52SymbologyStore::instance()->Get(record, renderAssets);
+    } catch (const JubException&) {
+        return JubS52SymbologyPtr();
+    }
 }
 
 }  // namespace
@@ -136,7 +149,8 @@ bool JubFeature::isVisible(QSharedPointer<JubContext> context,
             const JubPresentation* presentation = context->m_presentation.data();
             if (view.hdDepthSourcesVisible() && hasJubDepth() && presentation &&
                 presentation->GetContourIntervals() && presentation->jubContourIntervalSetChecker() &&
-                !presentation->jubContourIntervalSetChecker()->shouldDrawContour(jubDepth(), context->m_level))
+                !presentation->jubContourIntervalSetChecker()->shouldDrawContour(jubDepth(),
+                                                                                 context->m_level))
                 return false;
             break;
         }
@@ -192,17 +206,16 @@ bool JubFeature::PreRender(Int32 id, QSharedPointer<JubRenderAssets> renderAsset
         return true;
     if (!hasEnc()) return false;
     if (geometry) {
-        if (const JubS52SymbologyPtr procedure =
+        if (const JubS52SymbologyConditionalPtr procedure =
                 conditionalProcedure(geometry->Type(), EncObjl(), m_s52Symbologies)) {
             m_s52Symbology = procedure;
             m_s52Symbology->PreRender(id, renderAssets, me, geometry, vectorTile, encScaleFactor);
             return true;
         }
     }
-    const QSharedPointer<JubS52SymbologyStore> store = JubS52SymbologyStore::instance();
     for (const JubS52SymbologyStruct& record : m_s52Symbologies)
-        store->Get(record, renderAssets)
-            ->PreRender(id, renderAssets, me, geometry, vectorTile, encScaleFactor);
+        if (const JubS52SymbologyPtr instruction = instructionOf(record, renderAssets))
+            instruction->PreRender(id, renderAssets, me, geometry, vectorTile, encScaleFactor);
     return true;
 }
 
@@ -221,10 +234,10 @@ bool JubFeature::Render(QPainter& painter, double scaleFactor, QSharedPointer<Ju
         return true;
     };
     auto drawInstructions = [&]() {
-        const QSharedPointer<JubS52SymbologyStore> store = JubS52SymbologyStore::instance();
         for (const JubS52SymbologyStruct& record : m_s52Symbologies)
-            store->Get(record, renderAssets)
-                ->Render(painter, scaleFactor, renderAssets, me, geometry, tileRenderAssets, context);
+            if (const JubS52SymbologyPtr instruction = instructionOf(record, renderAssets))
+                instruction->Render(painter, scaleFactor, renderAssets, me, geometry, tileRenderAssets,
+                                    context);
         return true;
     };
 
