@@ -102,7 +102,7 @@ const IMAGE32 kPadImage = {kPad.data(), nullptr, (S32)kPadSize, (S32)kPadSize, 0
 // --- Text helpers ---
 
 COLOR colour(U32 entry) {
-    return gCOLOR_pcolColorTable[entry];
+    return COLOR_colEntry(entry);
 }
 
 const FONT_DEF* bold(U32 size) {

@@ -65,7 +65,9 @@ void COLOR_vFetchColorTableSection(U32 u32StartIndex, U32 u32Count, COLOR* pcolo
 
 void COLOR_vCopyColorTableSection(U32 u32SourceIndex, U32 u32DestinationIndex, U32 u32Count) {
     for (U32 i = 0; i < u32Count; i++)
-        s_colorLookupTable[u32DestinationIndex + i] = s_colorLookupTable[u32SourceIndex + i];
+        __atomic_store_n(&s_colorLookupTable[u32DestinationIndex + i],
+                         __atomic_load_n(&s_colorLookupTable[u32SourceIndex + i], __ATOMIC_RELAXED),
+                         __ATOMIC_RELAXED);
 }
 
 void COLOR_vSetPOSPalette(void) {

@@ -1,6 +1,6 @@
 #pragma once
 // The system's table of 256 RGB565 colours. Drawing code reads colour i as
-// gCOLOR_pcolColorTable[i]; entries change only through the section operations, whose callers
+// COLOR_colEntry(i); entries change only through the section operations, whose callers
 // keep start + count within 256.
 //
 // Sections: 0-31 2D sonar palette, 80-95 icon palette, 96-111 chart colours, 128-131 info-bar
@@ -15,6 +15,11 @@ constexpr U32 COLOR_RASTER_PALETTE_INDEX = 148;
 constexpr U32 COLOR_RASTER_PALETTE_SIZE = 48;
 
 extern COLOR* gCOLOR_pcolColorTable;
+
+// Other tasks change sections while a task draws: an entry is read whole, never torn.
+inline COLOR COLOR_colEntry(U32 u32Index) {
+    return __atomic_load_n(&gCOLOR_pcolColorTable[u32Index], __ATOMIC_RELAXED);
+}
 
 void COLOR_vSetColorTableSection(U32 u32StartIndex, U32 u32Count, const COLOR* pcolorSource);
 void COLOR_vFetchColorTableSection(U32 u32StartIndex, U32 u32Count, COLOR* pcolorDest);

@@ -29,7 +29,7 @@ void vDrawMonoAScopeRTS(BITMAP* pBitmap, const U8* pu8DirectData, U32 u32XOffset
     U32 palette = 0;
     H_DATABASE_bFetchU32(FCC("SSPL"), &palette);
     const bool light = (palette >= 8 && palette <= 17) || (palette >= 19 && palette <= 22);
-    const COLOR bar = gCOLOR_pcolColorTable[light ? 35 : 32];
+    const COLOR bar = COLOR_colEntry(light ? 35 : 32);
     const POINT at = {(S32)u32XOffset, 0};
     G_BOX_vDrawFilled(pBitmap, h.BackGroundColor, &at, u32Width, kRows);
     for (U32 i = 0; i < kRows; i++) {
@@ -52,7 +52,7 @@ void vDrawColorAScopeRTS(BITMAP* pBitmap, const U8* pu8DirectData, U16 u16XOffse
         if (b == w) {
             line(pBitmap, colour, x0, x0 + w - 1, y);
         } else if (b < 1) {
-            line(pBitmap, colour != 0 ? gCOLOR_pcolColorTable[35] : bg, x0, x0 + w - 1, y);
+            line(pBitmap, colour != 0 ? COLOR_colEntry(35) : bg, x0, x0 + w - 1, y);
         } else {
             const S32 c = x0 + (w - b) / 2;
             line(pBitmap, colour, c, c + b - 1, y);

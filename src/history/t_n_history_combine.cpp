@@ -16,8 +16,8 @@
 #include "runtime/l_mutex.h"
 #include "sonar/s_filter.h"
 #include "sonar/s_fresamp.h"
-#include "sonar/t_n_process.h"
 #include "sonar/t_n_ping.h"
+#include "sonar/t_n_process.h"
 
 const U8 s_u8WkZoomTable[4] = {0, 2, 4, 6};
 
@@ -216,7 +216,7 @@ BOOLEAN T_N_HISTORY_bUpdateWkZoomWindow(WINDOW_SPECIFICATION_POINTER psWindowSpe
             z.pBitmap->pixels_high != z.s32ZoomHeight)
             z.pBitmap = G_BUFFERS_pCreateBitmap((U32)z.s32ZoomWidth, (U32)z.s32ZoomHeight, &h.WkZoomBitmap,
                                                 h.au32WkZoomBuffer);
-        G_BMP_vSet(z.pBitmap, gCOLOR_pcolColorTable[0]);
+        G_BMP_vSet(z.pBitmap, COLOR_colEntry(0));
     }
     T_N_HISTORY_vSetSonarColorTable(h.u32WKColor, h.u32WKGammaCorrection);
 
@@ -247,7 +247,7 @@ BOOLEAN T_N_HISTORY_bUpdateWkZoomWindow(WINDOW_SPECIFICATION_POINTER psWindowSpe
     const U32 percent = splitPercent(passed);
     const double paneWidth = percent < 100 ? (double)z.s32Width * 100.0 / (100.0 - percent) : z.s32Width;
     const bool filterOn = h.u32NadrelImagingFilter != 0 && pMain->u32HistoryHeight <= 480;
-    const COLOR lineColour = gCOLOR_pcolColorTable[h.u32WKColor == 2 ? 32 : 35];
+    const COLOR lineColour = COLOR_colEntry(h.u32WKColor == 2 ? 32 : 35);
     S32 lastPrev = -1;
     for (S32 i = 0; i < z.s32ZoomWidth; i++) {
         double Z = 8 - cursor.x + paneWidth - (double)(z.ptWindow.x - cursor.x + i) / zf;

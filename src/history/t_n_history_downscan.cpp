@@ -26,7 +26,7 @@ const U32 T_N_HISTORY_au32DovrigColumnWidth[4] = {36, 69, 102, 135};
 namespace {
 
 COLOR colour(U32 entry) {
-    return gCOLOR_pcolColorTable[entry];
+    return COLOR_colEntry(entry);
 }
 
 void vline(BITMAP* b, COLOR c, S32 x, S32 y0, S32 y1) {

@@ -295,7 +295,7 @@ void vDrawSonarWindow(BITMAP* pBitmap, SONAR_WINDOW* pWindow, U32 u32LeftPixel, 
             S_PESCAL_vDrawStandardFishHistory(pBitmap, &h.sBeamInfo[b].FishHistory, (PIXEL)u32LeftPixel,
                                               (PIXEL)u32RightPixel, (PIXEL)(480 - u32Height), 479,
                                               pWindow->u32UpperSample, pWindow->u32LowerSample, unitsDepth,
-                                              gCOLOR_pcolColorTable[35], 0);
+                                              COLOR_colEntry(35), 0);
         };
         if (pWindow->Beam == BEAM_COMBINED_2D) {
             fish(0);
@@ -405,7 +405,7 @@ void totalScreenUpdate(SONAR_WINDOW* pSonarWindow, U32 u32ScreenHeight, U32 u32W
         BottomBlack black{H};
         Trace trace;
         const bool blackOn = BottomView == POST_PROCESS_BOTTOM_BLACK && beam != 2 && beam != 3;
-        const COLOR traceColour = gCOLOR_pcolColorTable[beam <= 1 ? 32 : 35];
+        const COLOR traceColour = COLOR_colEntry(beam <= 1 ? 32 : 35);
         for (U32 col = 0; col < W; col++) {
             if (viewChanged(col)) return;
             const TSU_STORE_COLUMN& c = store->aTsuStore[si];
@@ -500,7 +500,7 @@ void totalScreenUpdate(SONAR_WINDOW* pSonarWindow, U32 u32ScreenHeight, U32 u32W
             }
             S_GRAYSCALE_vCategorize(values, ColorTsuRedrawColumn, nullptr, H, table, black[b].row, gain[b]);
             if (beam == BEAM_NADREL_PICTURE && drawDepthLine)
-                trace.paint(ColorTsuRedrawColumn, H, w, c.fDepthMetres, gCOLOR_pcolColorTable[35]);
+                trace.paint(ColorTsuRedrawColumn, H, w, c.fDepthMetres, COLOR_colEntry(35));
             if (!bi.pfBlend) continue;
             const U32 span = w.u32LowerSample > w.u32UpperSample ? w.u32LowerSample - w.u32UpperSample : 0;
             const U32 step = H ? (span * 256) / H : 0;

@@ -89,7 +89,7 @@ void click(bool good) {
 }
 
 COLOR colour(U32 entry) {
-    return gCOLOR_pcolColorTable[entry];
+    return COLOR_colEntry(entry);
 }
 
 const FONT_DEF* font(U32 size, bool bold) {

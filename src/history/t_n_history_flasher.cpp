@@ -75,7 +75,7 @@ struct {
 } s_zoomLabelKey;
 
 COLOR tableColour(U32 i) {
-    return gCOLOR_pcolColorTable[i];
+    return COLOR_colEntry(i);
 }
 
 [[noreturn]] void fatal(const char* what) {

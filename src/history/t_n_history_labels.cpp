@@ -293,7 +293,7 @@ void drawLabel(BITMAP* pBitmap, U32 u32x, U32 u32y, U32 u32xEnd, const char* pTe
         G_BOX_vDrawFilledAlpha(pBitmap, kBoxColor, &at, w + 5, (U32)boxHeight,
                                T_INFO_u8ConvertAlphaVector(kAlphaVector));
     POINT pen = {(S32)u32x + 3, (S32)u32y + 3 + s32Drop};
-    G_STRING_vPut(pBitmap, gCOLOR_pcolColorTable[35], &pen, f, pText);
+    G_STRING_vPut(pBitmap, COLOR_colEntry(35), &pen, f, pText);
     publishLabel(TRUE);
 }
 

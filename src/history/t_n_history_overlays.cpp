@@ -163,7 +163,7 @@ void scaleLabel(BITMAP* pBitmap, const FONT_DEF* f, const char* pUnit, S32 value
         G_BOX_vDrawFilledAlpha(pBitmap, kLabelBoxColor, &at, width, (U32)height,
                                T_INFO_u8ConvertAlphaVector(kLabelAlphaVector));
     }
-    const COLOR white = gCOLOR_pcolColorTable[35];
+    const COLOR white = COLOR_colEntry(35);
     POINT pen = {boxX + 4, textY};
     G_STRING_vPut(pBitmap, white, &pen, f, number);
     pen.x += 2;
@@ -201,7 +201,7 @@ void vDrawDovrigWeight(BITMAP* pBitmap, const DOVRIG_DISPLAY* pDovrigControl, U3
                        float fUpperDisplayedMetres, float fLowerDisplayedMetres) {
     const DOVRIG_DISPLAY& d = *pDovrigControl;
     if (!d.bCwEnable) return;
-    COLOR outline = gCOLOR_pcolColorTable[35];
+    COLOR outline = COLOR_colEntry(35);
     const COLOR fill = T_INFO_u32GetVantrekOverlayColor(U_VIEW_eCurrentView(), &outline);
     // An empty depth span places nothing.
     if (!(fUpperDisplayedMetres != fLowerDisplayedMetres)) return;
@@ -229,7 +229,7 @@ void T_N_HISTORY_vDrawTemperatureChart(BITMAP* pBitmap, POINT* pt, U32 u32Temper
     const bool wide = U_WSTRING_bIsUnicodeLanguage();
     const FONT_DEF* font = wide ? wide_size14_font_def_ptr : sans_bold_size14_font_def_ptr;
     char unit[8] = "\xBA";
-    const COLOR black = gCOLOR_pcolColorTable[32], white = gCOLOR_pcolColorTable[35];
+    const COLOR black = COLOR_colEntry(32), white = COLOR_colEntry(35);
     COLOR C;
     if (U_VIEW_eCurrentView() == NADRELIMAGING_VIEW_PRIORITY)
         C = h.u32WKColor == 2 ? black : white;

@@ -33,7 +33,7 @@ COLOR ColorRTSColumn[kRows];
 U8 u8RtsValues[kRows];
 
 COLOR colour(U32 entry) {
-    return gCOLOR_pcolColorTable[entry];
+    return COLOR_colEntry(entry);
 }
 
 void column(BITMAP* pBitmap, COLOR c, S32 x) {

@@ -176,7 +176,7 @@ void T_N_HISTORY_vDrawBivrelView(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER p
             const U32 tw = G_STRING_u32GetWidth(f, text);
             T_N_HISTORY_vDrawLabelBox(pBitmap, (S32)xs[i], 0, tw + 5, (U32)std::max(1, boxH));
             POINT at = {(S32)xs[i] + 2, 3};
-            G_STRING_vPut(pBitmap, gCOLOR_pcolColorTable[35], &at, f, text);
+            G_STRING_vPut(pBitmap, COLOR_colEntry(35), &at, f, text);
         }
     } else {
         T_N_HISTORY_vDrawSonar2DFreqency(pBitmap, a, 0, h.u32ScaleBoxLeft,
@@ -223,7 +223,7 @@ void T_N_HISTORY_vDrawComboViewSonarOverlay(BITMAP* pBitmap, WINDOW_SPECIFICATIO
                         snap.Window.u32LowerDigits, H, 0, snap.Window.bManualDepthRange, FALSE, FALSE);
         if (suppressed) {
             POINT a = {(S32)(798 - w), (S32)(kRows - H)}, b = {(S32)(798 - w), (S32)kRows};
-            G_LINE_vDraw(pBitmap, gCOLOR_pcolColorTable[131], &a, &b);
+            G_LINE_vDraw(pBitmap, COLOR_colEntry(131), &a, &b);
         }
     }
     h.bSonarDoNotDisplayScale = FALSE;

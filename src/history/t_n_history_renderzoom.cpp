@@ -62,7 +62,7 @@ U8 u8RtsValues[kRows];
 U8 u8ZoomRtsValues[kRows];
 
 COLOR colour(U32 entry) {
-    return gCOLOR_pcolColorTable[entry];
+    return COLOR_colEntry(entry);
 }
 
 void vline(BITMAP* pBitmap, COLOR c, S32 x, S32 y1, S32 y2) {

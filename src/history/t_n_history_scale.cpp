@@ -45,7 +45,7 @@ void label(BITMAP* pBitmap, S32 boxX, S32 y, const char* text) {
     const U32 width = G_STRING_u32GetWidth(f, text);
     box(pBitmap, boxX, y - 9, width + 5, 23 - (S32)G_FONTS_u32GetAscenderHeight(f));
     POINT at = {boxX + 3, y - 6};
-    G_STRING_vPut(pBitmap, gCOLOR_pcolColorTable[35], &at, f, text);
+    G_STRING_vPut(pBitmap, COLOR_colEntry(35), &at, f, text);
 }
 
 void row(BITMAP* pBitmap, COLOR colour, S32 x1, S32 x2, S32 y) {
@@ -76,8 +76,8 @@ void drawLines(BITMAP* pBitmap, U32 u32DepthLines, U32 u32LeftPixel, U32 u32Righ
     const U32 n = T_N_HISTORY_u32DepthLines(lines, 32, u32DepthLines, u32Height, u32TopOffset, u32UpperDigits,
                                             u32LowerDigits);
     const COLOR bg = g_sHistory.BackGroundColor;
-    COLOR colour = gCOLOR_pcolColorTable[bg == 0xFFFF ? 32 : 35];
-    if (white) colour = gCOLOR_pcolColorTable[g_sHistory.u32WKColor == 2 ? 32 : 35];
+    COLOR colour = COLOR_colEntry(bg == 0xFFFF ? 32 : 35);
+    if (white) colour = COLOR_colEntry(g_sHistory.u32WKColor == 2 ? 32 : 35);
     const FONT_DEF* f = font(14);
     for (U32 i = 0; i < n; i++) {
         const S32 y = lines[i].s32Row;
@@ -184,8 +184,7 @@ void vDrawDepthScale(BITMAP* pBitmap, U32 u32LeftPixel, U32 u32RightPixel, U32 u
         xLower = (S32)u32RightPixel - wL - 1;
     }
     if (!bSuppressDivider && u32RightPixel != 799) {
-        const COLOR colours[3] = {gCOLOR_pcolColorTable[35], gCOLOR_pcolColorTable[131],
-                                  gCOLOR_pcolColorTable[35]};
+        const COLOR colours[3] = {COLOR_colEntry(35), COLOR_colEntry(131), COLOR_colEntry(35)};
         for (S32 i = 0; i < 3; i++) {
             POINT a = {(S32)u32RightPixel - i, yLower},
                   b = {(S32)u32RightPixel - i, yLower + (S32)u32Height - 1};
@@ -202,7 +201,7 @@ void vDrawDepthScale(BITMAP* pBitmap, U32 u32LeftPixel, U32 u32RightPixel, U32 u
     h.u32ScaleBoxLeft = (U32)std::max(xUpper, 0);
 
     if (!T_N_HISTORY_bSimplifiedSonar()) {
-        const COLOR text = gCOLOR_pcolColorTable[35];
+        const COLOR text = COLOR_colEntry(35);
         box(pBitmap, xUpper, yUpper, (U32)wU + 5, 32 - A);
         box(pBitmap, xLower, yLower, (U32)wL + 5, 32 - A);
         POINT at = {xUpper + 3, yUpper + 3};
@@ -216,6 +215,6 @@ void vDrawDepthScale(BITMAP* pBitmap, U32 u32LeftPixel, U32 u32RightPixel, U32 u
         char mark[8];
         numberText(mark, sizeof mark, "M");
         POINT at = {xLower + 3 - (S32)G_STRING_u32GetWidth(small, mark) - 3, yLower + 3 - 3};
-        G_STRING_vPut(pBitmap, gCOLOR_pcolColorTable[35], &at, small, mark);
+        G_STRING_vPut(pBitmap, COLOR_colEntry(35), &at, small, mark);
     }
 }

@@ -68,7 +68,7 @@ constexpr std::array<U8, (kBoatW * kBoatH + 1) / 2> makeBoat() {
 constexpr auto kBoat = makeBoat();
 
 COLOR colour(U32 entry) {
-    return gCOLOR_pcolColorTable[entry];
+    return COLOR_colEntry(entry);
 }
 
 const FONT_DEF* font14() {

@@ -61,7 +61,7 @@ void T_N_HISTORY_vCreateHistoryBitmaps(void) {
     for (U32 i = 0; i < SONAR_WINDOWS; i++) {
         BITMAP* pBmp = G_BUFFERS_pCreateBitmap(HISTORY_BITMAP_COLUMNS, HISTORY_BITMAP_ROWS,
                                                &h.aHistoryBitmap[i], au32HistoryBuffer[i]);
-        G_BMP_vSet(pBmp, gCOLOR_pcolColorTable[0]);
+        G_BMP_vSet(pBmp, COLOR_colEntry(0));
         SONAR_HISTORY& r = h.SonarViewInfo.Window[i].ScreenHistory;
         r.pBmp = pBmp;
         r.u16NextFreeColumn = 0;

@@ -114,7 +114,7 @@ void paintBottomTrace(BEAM b, const TSU_STORE_COLUMN& c, const SONAR_WINDOW* w, 
         from = std::min(p - 2, q);
         to = p;
     }
-    const COLOR colour = gCOLOR_pcolColorTable[b < 2 ? BOTTOM_TRACE_2D_ENTRY : BOTTOM_TRACE_SIDE_ENTRY];
+    const COLOR colour = COLOR_colEntry(b < 2 ? BOTTOM_TRACE_2D_ENTRY : BOTTOM_TRACE_SIDE_ENTRY);
     for (S32 r = std::max<S32>(from, 0); r <= to && r < (S32)H; r++) pColumn[r] = colour;
     lastDepthSample[b] = p;
 }

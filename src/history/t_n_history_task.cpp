@@ -102,7 +102,7 @@ void startUp() {
     h.WkZoomWin.bActive = FALSE;
     h.WkZoomWin.bForceUpdate = TRUE;
     h.WkZoomWin.pBitmap = G_BUFFERS_pCreateBitmap(320, 240, &h.WkZoomBitmap, h.au32WkZoomBuffer);
-    if (h.WkZoomWin.pBitmap) G_BMP_vSet(h.WkZoomWin.pBitmap, gCOLOR_pcolColorTable[0]);
+    if (h.WkZoomWin.pBitmap) G_BMP_vSet(h.WkZoomWin.pBitmap, COLOR_colEntry(0));
     // The windows of the view on screen exist before the process task adds columns.
     h.CurrentView = NO_VIEW_PRIORITY;
     vVerifyAndUpdateWindowSettings(U_VIEW_eCurrentView());

@@ -87,7 +87,7 @@ void vSetupSonarWindows(void) {
         w.bVerticalScroll = FALSE;
         if (w.ScreenHistory.pBmp) {
             L_MUTEX_LockWait(w.ScreenHistory.Resource);
-            G_BMP_vSet(w.ScreenHistory.pBmp, gCOLOR_pcolColorTable[0]);
+            G_BMP_vSet(w.ScreenHistory.pBmp, COLOR_colEntry(0));
             L_MUTEX_Unlock(w.ScreenHistory.Resource);
         }
     }

@@ -17,7 +17,7 @@
 namespace tinfo_layers {
 
 inline COLOR colour(U32 entry) {
-    return gCOLOR_pcolColorTable[entry];
+    return COLOR_colEntry(entry);
 }
 
 // The bold data-box face of a pixel size in the current language's form.

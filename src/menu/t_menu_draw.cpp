@@ -44,7 +44,7 @@ public:
 };
 
 COLOR colour(U32 entry) {
-    return gCOLOR_pcolColorTable[entry];
+    return COLOR_colEntry(entry);
 }
 
 const char* textOf(MENU_TEXT text) {

@@ -211,7 +211,7 @@ constexpr U32 kPanelHeight = 269;
 constexpr U32 kFill = 129, kOutline = 67, kText = 68, kSelection = 64, kArrow = 131, kQuestionFill = 71;
 
 COLOR colour(U32 entry) {
-    return gCOLOR_pcolColorTable[entry];
+    return COLOR_colEntry(entry);
 }
 
 bool wide() {

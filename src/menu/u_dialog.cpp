@@ -38,7 +38,7 @@ POINT s_ptPopupBox = {0, 0};
 U32 s_u32PopupBoxHeight = 0;
 
 COLOR colour(U32 entry) {
-    return gCOLOR_pcolColorTable[entry];
+    return COLOR_colEntry(entry);
 }
 
 bool wide() {

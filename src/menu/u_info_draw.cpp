@@ -19,7 +19,7 @@ namespace {
 constexpr COLOR kBoxText = 35;
 
 COLOR colour(U32 entry) {
-    return gCOLOR_pcolColorTable[entry];
+    return COLOR_colEntry(entry);
 }
 
 U32 langOf(U32 u32Lang) {

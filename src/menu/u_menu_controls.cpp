@@ -25,7 +25,7 @@ constexpr U32 kValueTextSize = 20;   // limit and value texts
 constexpr U32 kActionTextSize = 40;  // left/right action texts
 
 COLOR colour(U32 entry) {
-    return gCOLOR_pcolColorTable[entry];
+    return COLOR_colEntry(entry);
 }
 
 const char* textOf(MENU_TEXT text) {

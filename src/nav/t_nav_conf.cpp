@@ -46,7 +46,7 @@ CONF_INFO_NODE* s_pConf = nullptr;
 char cBuffer[102];
 
 COLOR colour(U32 entry) {
-    return gCOLOR_pcolColorTable[entry];
+    return COLOR_colEntry(entry);
 }
 
 // Frees the node after pPrev (the head when pPrev is null); an empty queue gives its keys and

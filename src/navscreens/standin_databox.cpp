@@ -138,9 +138,9 @@ void IBRF_vRenderTimeOnlyZavnInfoBox(BITMAP* pBitmap, POINT* pPoint, U32 u32Lang
     const FONT_DEF* small = wide ? &wide_fonts[0][17] : &sans_fonts[0][17];
     const U32 lang = u32Lang < NUMBER_OF_LANGUAGES ? u32Lang : 0;
     POINT title = {pPoint->x + 5, pPoint->y + (S32)u32Height - 26};
-    G_STRING_vPut(pBitmap, gCOLOR_pcolColorTable[35], &title, small, Info_Title_Time[lang]);
+    G_STRING_vPut(pBitmap, COLOR_colEntry(35), &title, small, Info_Title_Time[lang]);
     POINT at = {pPoint->x + (S32)u32Width - (S32)G_STRING_u32GetWidth(big, text) - 5, pPoint->y + 6};
-    G_STRING_vPut(pBitmap, gCOLOR_pcolColorTable[35], &at, big, text);
+    G_STRING_vPut(pBitmap, COLOR_colEntry(35), &at, big, text);
 }
 
 void IBRF_vAddAmPm(char* pcSuffix, const struct tm* pTime) {

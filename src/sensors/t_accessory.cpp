@@ -181,7 +181,7 @@ U8 unitIdOf(FOURCHARID key) {
 // ---- drawing ----
 
 COLOR colour(U32 entry) {
-    return gCOLOR_pcolColorTable[entry];
+    return COLOR_colEntry(entry);
 }
 
 void line(BITMAP* b, U32 entry, S32 x1, S32 y1, S32 x2, S32 y2) {

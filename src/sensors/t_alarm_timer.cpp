@@ -255,10 +255,10 @@ void vDrawRow(BITMAP* pBitmap, S32 x0, S32 bottom, U32 item, MENU_TEXT label, S3
     const FONT_DEF* pRegular = U_MENU_pRegular17();
     const FONT_DEF* pBold = U_MENU_pBold17();
     POINT at = {x0 + 11, bottom + 54 - (S32)G_FONTS_u32GetHeight(pRegular)};
-    G_STRING_vPut(pBitmap, gCOLOR_pcolColorTable[35], &at, pRegular, (const BYTE*)label[l]);
+    G_STRING_vPut(pBitmap, COLOR_colEntry(35), &at, pRegular, (const BYTE*)label[l]);
     POINT from = {x0 + 11, bottom};
     POINT to = {x0 + 399, bottom};
-    G_LINE_vDraw(pBitmap, gCOLOR_pcolColorTable[236], &from, &to);
+    G_LINE_vDraw(pBitmap, COLOR_colEntry(236), &from, &to);
     if (value >= 0) {
         char text[32];
         snprintf(text, sizeof text, "%d", (int)value);
@@ -266,7 +266,7 @@ void vDrawRow(BITMAP* pBitmap, S32 x0, S32 bottom, U32 item, MENU_TEXT label, S3
         const S32 width = (S32)G_STRING_u32GetWidth(pBold, (const BYTE*)text);
         if (!bHighlighted) {
             POINT v = {x0 + 399 - width, bottom + 8};
-            G_STRING_vPut(pBitmap, gCOLOR_pcolColorTable[241], &v, pBold, (const BYTE*)text);
+            G_STRING_vPut(pBitmap, COLOR_colEntry(241), &v, pBold, (const BYTE*)text);
         } else {
             const U32 max = item == ITEM_HOURS ? kMaxHours : kMaxMinutes;
             POINT v = {x0 + (410 - width) / 2, bottom + 10};
@@ -274,7 +274,7 @@ void vDrawRow(BITMAP* pBitmap, S32 x0, S32 bottom, U32 item, MENU_TEXT label, S3
                 POINT a = {v.x - (S32)G_ICON_u32GetWidth(&Zvl_Zorvu_Selection_Arrow_Left) - 4, bottom + 12};
                 G_ICON_vPut(pBitmap, &Zvl_Zorvu_Selection_Arrow_Left, &a);
             }
-            G_STRING_vPut(pBitmap, gCOLOR_pcolColorTable[35], &v, pBold, (const BYTE*)text);
+            G_STRING_vPut(pBitmap, COLOR_colEntry(35), &v, pBold, (const BYTE*)text);
             if ((U32)value < max) {
                 POINT a = {v.x + 4, bottom + 12};
                 G_ICON_vPut(pBitmap, &Zvl_Zorvu_Selection_Arrow_Right, &a);
@@ -287,7 +287,7 @@ void vDrawRow(BITMAP* pBitmap, S32 x0, S32 bottom, U32 item, MENU_TEXT label, S3
     if (bHighlighted)
         for (S32 i = 0; i < 3; i++) {
             POINT corner = {x0 + 1 + i, bottom + i};
-            G_BOX_vDraw(pBitmap, gCOLOR_pcolColorTable[241], &corner, 408 - 2 * i, 54 - 2 * i);
+            G_BOX_vDraw(pBitmap, COLOR_colEntry(241), &corner, 408 - 2 * i, 54 - 2 * i);
         }
 }
 
@@ -446,16 +446,16 @@ void T_ALARM_vDrawTimer(BITMAP* pBitmap, WINDOW_SPECIFICATION*) {
     const S32 x0 = xOrigin + (390 - xOrigin) / 2;
     T_MENU_vDrawMaskBackground(pBitmap);
     POINT frame = {x0, 170};
-    G_BOX_vDrawFilled(pBitmap, gCOLOR_pcolColorTable[237], &frame, 410, 310);
-    G_BOX_vDraw(pBitmap, gCOLOR_pcolColorTable[32], &frame, 410, 310);
+    G_BOX_vDrawFilled(pBitmap, COLOR_colEntry(237), &frame, 410, 310);
+    G_BOX_vDraw(pBitmap, COLOR_colEntry(32), &frame, 410, 310);
     POINT bar = {x0 + 1, 440};
-    G_BOX_vDrawFilled(pBitmap, gCOLOR_pcolColorTable[238], &bar, 408, 38);
+    G_BOX_vDrawFilled(pBitmap, COLOR_colEntry(238), &bar, 408, 38);
     POINT a = {x0 + 1, 440}, b = {x0 + 408, 440};
-    G_LINE_vDraw(pBitmap, gCOLOR_pcolColorTable[239], &a, &b);
+    G_LINE_vDraw(pBitmap, COLOR_colEntry(239), &a, &b);
     a.y = b.y = 477;
-    G_LINE_vDraw(pBitmap, gCOLOR_pcolColorTable[236], &a, &b);
+    G_LINE_vDraw(pBitmap, COLOR_colEntry(236), &a, &b);
     POINT title = {x0 + 11, 452};
-    G_STRING_vPut(pBitmap, gCOLOR_pcolColorTable[35], &title, U_MENU_pBold17(),
+    G_STRING_vPut(pBitmap, COLOR_colEntry(35), &title, U_MENU_pBold17(),
                   (const BYTE*)Sensors_Timer_Setup[lang()]);
     vDrawRow(pBitmap, x0, 386, ITEM_HOURS, Sensors_Hours, (S32)s_u32TimerValueHours);
     vDrawRow(pBitmap, x0, 332, ITEM_MINUTES, Sensors_Minutes, (S32)s_u32TimerValueMinutes);

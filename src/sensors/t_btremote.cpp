@@ -434,7 +434,7 @@ void readViewSettings() {
 // ---- drawing ----
 
 COLOR colour(U32 entry) {
-    return gCOLOR_pcolColorTable[entry];
+    return COLOR_colEntry(entry);
 }
 
 void drawDataBox(BITMAP* b, S32 x, S32 y, FOURCHARID boxKey, MENU_TEXT title, bool flash) {

@@ -623,7 +623,7 @@ void T_BTREMOTE_vRenderMessageBox(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER)
     POINT anchor = {x0 + (800 - x0 - (S32)width) / 2, (480 - (S32)height) / 2};
     U_DIALOG_vDrawBorderAndTitle(pBitmap, &anchor, title, JUSTIFICATION_CENTER, width, height, 80, FALSE);
     POINT value = {anchor.x + ((S32)width - (S32)vw) / 2, anchor.y + 28};
-    G_STRING_vPut(pBitmap, gCOLOR_pcolColorTable[35], &value, valueFont, box->cStatement);
+    G_STRING_vPut(pBitmap, COLOR_colEntry(35), &value, valueFont, box->cStatement);
 }
 
 void T_BTREMOTE_vChartZoom(void) {

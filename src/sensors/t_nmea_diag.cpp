@@ -153,7 +153,7 @@ void placeLabels(SAT_INFO* s, S32 m) {
 // ---- drawing helpers -------------------------------------------------------------------------
 
 COLOR colour(U32 entry) {
-    return gCOLOR_pcolColorTable[entry];
+    return COLOR_colEntry(entry);
 }
 
 struct Fonts {

@@ -330,13 +330,13 @@ void IBRF_vRenderTripLogInfoBox(BITMAP* pBitmap, const POINT* ppt, U32, U32 nLan
     const S32 x = ppt->x, y = ppt->y;
     T_INFO_vDrawInfoBar(pBitmap, 158, 94, x, y, IBS_SEMITRANSPARENT_ZORVU_DARK_GRAY_BAR);
     POINT line = {x + 4, y + 59};
-    G_BOX_vDrawFilled(pBitmap, gCOLOR_pcolColorTable[236], &line, 150, 2);
+    G_BOX_vDrawFilled(pBitmap, COLOR_colEntry(236), &line, 150, 2);
     POINT icon = {x + 4, y + 90 - (S32)G_ICON_u32GetHeight(&triplog_icon)};
     G_ICON_vPut(pBitmap, &triplog_icon, &icon);
     T_INFO_nDrawInfoBox(pBitmap, 158, 33, x, y + 61, FCC("STLT"), bold21, bold21, IBS_NONE,
                         INSTRUMENTATION_JUSTIFY_RIGHT, nLang);
     POINT divider = {x + 78, y + 4};
-    G_BOX_vDrawFilled(pBitmap, gCOLOR_pcolColorTable[236], &divider, 2, 55);
+    G_BOX_vDrawFilled(pBitmap, COLOR_colEntry(236), &divider, 2, 55);
     float distance = 0.0f;
     H_DATABASE_bFetchFloat(FCC("STLD"), &distance);
     const UNIT_TYPE unit = H_DATABASE_CurrentUnits(D_DISTANCE);

@@ -454,7 +454,7 @@ void loadBitmap(MSG_LOAD_BITMAP* m) {
         const bool gone = cancelled != s_cancelledUpTo.end() && m->u32RequestID <= cancelled->second;
         if (!stale && !gone && m->pBitmap && m->pFileName) {
             BITMAP* b = m->pBitmap;
-            G_BMP_vSet(b, gCOLOR_pcolColorTable[34]);
+            G_BMP_vSet(b, COLOR_colEntry(34));
             std::vector<U8> data;
             if (readRegular(device(m->pFileName), data, kMaxPictureFile) && data.size() < kMaxPictureFile)
                 G_PNG_bDecodeRGB565(data.data(), data.size(), reinterpret_cast<U16*>(b->pBuffer),

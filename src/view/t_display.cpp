@@ -86,7 +86,7 @@ const U32 kSonarValues[] = {0, 1};
 const U32 kPaletteValues[] = {kPaletteDay, kPaletteNight};
 
 COLOR colour(U32 entry) {
-    return gCOLOR_pcolColorTable[entry];
+    return COLOR_colEntry(entry);
 }
 
 const char* text(MENU_TEXT t) {

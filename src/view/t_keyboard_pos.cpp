@@ -176,21 +176,21 @@ void drawExitBox(BITMAP* b, POINT at) {
     const U32 w = exitTextWidth();
     const S32 x = at.x, y = at.y;
     POINT p = {x, y};
-    G_BOX_vDrawFilled(b, gCOLOR_pcolColorTable[32], &p, 2, 37);
+    G_BOX_vDrawFilled(b, COLOR_colEntry(32), &p, 2, 37);
     p = {x, y + 35};
-    G_BOX_vDrawFilled(b, gCOLOR_pcolColorTable[32], &p, w + 34, 2);
+    G_BOX_vDrawFilled(b, COLOR_colEntry(32), &p, w + 34, 2);
     p = {x + (S32)w + 32, y};
-    G_BOX_vDrawFilled(b, gCOLOR_pcolColorTable[32], &p, 2, 37);
+    G_BOX_vDrawFilled(b, COLOR_colEntry(32), &p, 2, 37);
     p = {x + 2, y};
-    G_BOX_vDrawFilled(b, gCOLOR_pcolColorTable[236], &p, 1, 35);
+    G_BOX_vDrawFilled(b, COLOR_colEntry(236), &p, 1, 35);
     p = {x + 2, y + 34};
-    G_BOX_vDrawFilled(b, gCOLOR_pcolColorTable[236], &p, w + 30, 1);
+    G_BOX_vDrawFilled(b, COLOR_colEntry(236), &p, w + 30, 1);
     p = {x + (S32)w + 31, y};
-    G_BOX_vDrawFilled(b, gCOLOR_pcolColorTable[239], &p, 1, 34);
+    G_BOX_vDrawFilled(b, COLOR_colEntry(239), &p, 1, 34);
     p = {x + 3, y};
-    G_BOX_vDrawFilledAlpha(b, gCOLOR_pcolColorTable[238], &p, w + 28, 34, 63);
+    G_BOX_vDrawFilledAlpha(b, COLOR_colEntry(238), &p, w + 28, 34, 63);
     p = {(S32)(800 - w) / 2, y + 10};
-    G_STRING_vPut(b, gCOLOR_pcolColorTable[35], &p, font17(true),
+    G_STRING_vPut(b, COLOR_colEntry(35), &p, font17(true),
                   (const BYTE*)Press_exit_to_leave_demo[nCurrentLanguage()]);
 }
 
@@ -200,7 +200,7 @@ void drawBalloon(BITMAP* b, D_BALLOON& bal) {
     U_DIALOG_vDrawBorderAndTitle(b, &bal.llAnchor, bal.title, JUSTIFICATION_CENTER, bal.widthPixels + 36,
                                  h + 55, h, FALSE);
     const FONT_DEF* font = font17(false);
-    const COLOR ink = gCOLOR_pcolColorTable[35];
+    const COLOR ink = COLOR_colEntry(35);
     POINT pen = {bal.llAnchor.x + 18, bal.llAnchor.y + 34 * bal.heightLines - 5};
     for (const char* c = bal.text; *c && *c != '\r'; c++) {
         if (*c == '\n') {

@@ -46,7 +46,7 @@ constexpr U32 kHighlightInner = 32;
 constexpr LAYER_ID kFrozenLayers[] = {ALARM_LAYER, MMC_MESSAGE_LAYER, MMC_ZADAVEZOR_MESSAGE};
 
 COLOR colour(U32 entry) {
-    return gCOLOR_pcolColorTable[entry];
+    return COLOR_colEntry(entry);
 }
 
 TICKS now() {

@@ -138,7 +138,7 @@ void T_VIEW_vRequestThumbnailLoad(THUMBNAIL_HEADER_TYPE* t) {
         cmd = CMD_ID_LOAD_RECORDING;
     } else {
         t->snapshot->Header.WaypointValid = FALSE;
-        for (COLOR& c : t->snapshot->ImageData) c = gCOLOR_pcolColorTable[34];
+        for (COLOR& c : t->snapshot->ImageData) c = COLOR_colEntry(34);
         cmd = CMD_ID_LOAD_THUMBNAIL;
     }
     const MBOX mmc = U_MAIL_mbxTaskMailbox(FCC("TMMC"));
@@ -240,7 +240,7 @@ const FONT_DEF* font(int size, bool bold) {
 }
 
 COLOR ct(int i) {
-    return gCOLOR_pcolColorTable[i];
+    return COLOR_colEntry(i);
 }
 
 void outlines(BITMAP* b, COLOR c, S32 x, S32 y) {
