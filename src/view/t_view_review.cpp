@@ -34,8 +34,9 @@
 #include "texts/u_text_system.h"
 #include "texts/u_text_view.h"
 #include "view/t_view.h"
+#include "view/t_view_review_internal.h"
 
-namespace {
+namespace treview {
 
 constexpr S32 kSlotAnchorY[3] = {324, 156, 12};
 constexpr S32 kSlotAnchorX = 35;
@@ -92,6 +93,12 @@ bool s_bReviewStarted = false;
 
 const U32 kSpeedValues[11] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
 
+}  // namespace treview
+
+using namespace treview;
+
+namespace treview {
+
 void click(bool good) {
     L_SEMA_Signal(good ? SEMA_KEYCLICK_GOOD : SEMA_KEYCLICK_BAD);
 }
@@ -115,6 +122,10 @@ void linkSlots() {
     s_psNextThumbnail = &s_slotStore[1];
     s_psNextNextThumbnail = &s_slotStore[2];
 }
+
+}  // namespace treview
+
+namespace {
 
 void emptySlot(THUMBNAIL_HEADER_TYPE* t) {
     t->eType = THUMBNAIL_NONE;
@@ -239,9 +250,17 @@ const FONT_DEF* font(int size, bool bold) {
     return bold ? sans_bold_size17_font_def_ptr : sans_size17_font_def_ptr;
 }
 
+}  // namespace
+
+namespace treview {
+
 COLOR ct(int i) {
     return COLOR_colEntry(i);
 }
+
+}  // namespace treview
+
+namespace {
 
 void outlines(BITMAP* b, COLOR c, S32 x, S32 y) {
     for (int k = 0; k < 3; k++) {
@@ -447,6 +466,10 @@ void drawEmptySlot(BITMAP* b) {
     centredText(b, No_Images_Found[nCurrentLanguage()], font(14, true), ct(241), 38, 200, 341);
 }
 
+}  // namespace
+
+namespace treview {
+
 void leaveFullImage() {
     if (s_pFileImage) T_VIEW_vFreeSnapshotImage(s_pFileImage);
     s_pFileImage = nullptr;
@@ -459,6 +482,10 @@ std::string cutWithExtension(const char* path, const char* ext) {
     if (dot != std::string::npos) s.resize(dot);
     return s + "." + ext;
 }
+
+}  // namespace treview
+
+namespace {
 
 void loadFullImage() {
     const std::string name = cutWithExtension(s_psCurrentThumbnail->sName, "PNG");
@@ -582,71 +609,6 @@ bool keyFullImage(CURSOR_POSITION c) {
     noteImageNeighbours();
     loadFullImage();
     return true;
-}
-
-// --- Banners ---
-
-bool bannerState(U32 state) {
-    return state == STATE_SIMULATION || state == STATE_POINT_OF_SALE || state == STATE_PLAYBACK;
-}
-
-void hideBanner() {
-    if (s_pSimMessageTimer) L_TIMER_Stop(s_pSimMessageTimer);
-    if (s_bannerKind.exchange(0) != 0) U_VIEW_bUnRegisterLayer(SIMULATION_MESSAGE_LAYER);
-    s_bDisplaySimMessage = false;
-    L_SEMA_Signal(SEMA_VIEW_UPDATE);
-}
-
-void showBanner(U32 kind) {
-    if (!s_pSimMessageTimer) s_pSimMessageTimer = L_TIMER_Allocate();
-    if (s_pSimMessageTimer) L_TIMER_Start(s_pSimMessageTimer, 1000, 1000, SEMA_TIMER_SIM_MSG);
-    if (s_bannerKind.exchange(kind) != 0) U_VIEW_bUnRegisterLayer(SIMULATION_MESSAGE_LAYER);
-    U_VIEW_bRegisterLayer(kind == 2 ? T_VIEW_vDrawRecordingMessage : T_VIEW_vDrawSimMessage,
-                          SIMULATION_MESSAGE_LAYER, USED_BY_ALL, 0, 0, TRUE, nullptr, nullptr, nullptr);
-    s_bDisplaySimMessage = true;
-    s_u32BannerTicks = 0;
-    L_SEMA_Signal(SEMA_VIEW_UPDATE);
-}
-
-const LAYER_ITEM* shownBackground(LAYER_ID current) {
-    for (const LAYER_ITEM* c = T_VIEW_psLayerList(); c; c = c->next)
-        if (c->layer == current) return c->bCurrentDisplayMode ? c : nullptr;
-    return nullptr;
-}
-
-void restorePlaybackSettings() {
-    setU32(FCC("SCFE"), s_bChirpOnSaved);
-    setU32(FCC("SCFT"), s_u32ChirpMode);
-    setU32(FCC("SCIE"), !s_bImagingWKChirpOnSaved);
-    setU32(FCC("SCIE"), s_bImagingWKChirpOnSaved);
-    if (s_fcidCurrentWKFrequency) {
-        setU32(s_fcidCurrentWKFrequency, s_u32ImagingWKFreq);
-        setU32(FCC("SWKF"), s_fcidCurrentWKFrequency);
-    }
-    setU32(FCC("SCJE"), !s_bImagingVKChirpOnSaved);
-    setU32(FCC("SCJE"), s_bImagingVKChirpOnSaved);
-    if (s_fcidCurrentVKFrequency) {
-        setU32(s_fcidCurrentVKFrequency, s_u32ImagingVKFreq);
-        setU32(FCC("SVKF"), s_fcidCurrentVKFrequency);
-    }
-}
-
-// The down-looking frequency key and value chosen by a 3-bit code of the beam mask.
-void frequencyOf(U32 code, FOURCHARID* key, U32* value) {
-    switch (code) {
-        case 1:
-            *key = FCC("SSF3"), *value = 262;
-            break;
-        case 3:
-            *key = FCC("SSF5"), *value = 812;
-            break;
-        case 4:
-            *key = FCC("SSF1"), *value = 1210;
-            break;
-        default:
-            *key = FCC("SSF4"), *value = 462;
-            break;
-    }
 }
 
 }  // namespace
@@ -939,97 +901,6 @@ void T_VIEW_vUpdateSnapshotMenu(void) {
     s_menuSpeedList = s_u32PlaybackSpeedMenu;
 }
 
-// --- Capture ---
-
-void T_VIEW_vScreenCapture(void) {
-    if (!s_bOkToCapture) {
-        click(false);
-        return;
-    }
-    if (s_eSRViewState.load() == SR_VIEW_PLAYBACK) setU32(FCC("CPSP"), PLAYBACK_MODE_PAUSED);
-    U32* page = H_DISPLAY_pu32GetDisplayBuffer();
-    if (!page) {
-        click(false);
-        return;
-    }
-    s_pFrozenBitmap = G_BUFFERS_pCreateFullScreenBitmapHeader();
-    s_pFrozenBitmap->pBuffer = page;
-    H_DISPLAY_vScreenDump(reinterpret_cast<SCREEN_BUFFER*>(page));
-    if (!s_pFrozenTimer) s_pFrozenTimer = L_TIMER_Allocate();
-    if (s_pFrozenTimer) L_TIMER_Start(s_pFrozenTimer, 500, 500, SEMA_TIMER_VIEW_UPDATE);
-    T_VIEW_vSetFrozenBitmap(s_pFrozenBitmap);
-    s_bOkToCapture = false;
-    // The card task gives the click once it knows whether the snapshot was saved.
-    const MBOX mmc = U_MAIL_mbxTaskMailbox(FCC("TMMC"));
-    auto* m = mmc ? U_MAIL_pNew<MSG_GET_SCREEN_DUMP>(CMD_ID_SCREEN_DUMP) : nullptr;
-    if (m) m->pBitmap = s_pFrozenBitmap;
-    if (!m || !U_MAIL_bPost(mmc, m, MSG_PRIORITY_NORMAL)) {
-        // Nobody will save it: unfreeze at once.
-        T_VIEW_vHandleReleaseBitmap();
-        s_bOkToCapture = true;
-        click(false);
-    }
-}
-
-void T_VIEW_vHandleLongMark(void) {
-    if (s_eSRViewState.load() == SR_VIEW_RECORDING || !s_bOkToCapture) {
-        click(false);
-        return;
-    }
-    T_VIEW_vScreenCapture();
-}
-
-void T_VIEW_vHandleReleaseBitmap(void) {
-    if (!s_pFrozenBitmap) return;
-    if (s_pFrozenTimer) L_TIMER_Stop(s_pFrozenTimer);
-    T_VIEW_vSetFrozenBitmap(nullptr);
-    H_DISPLAY_vFreeDisplayBuffer(s_pFrozenBitmap->pBuffer);
-    G_BUFFERS_vFreeFullScreenBitmapHeader(s_pFrozenBitmap);
-    s_pFrozenBitmap = nullptr;
-}
-
-BOOLEAN T_VIEW_bRequestSnapshotImage(BITMAP** pBitmap, char* sName, SEMA sema) {
-    if (!*pBitmap) {
-        U32* page = H_DISPLAY_pu32GetDisplayBuffer();
-        if (!page) return FALSE;
-        *pBitmap = G_BUFFERS_pCreateFullScreenBitmapHeader();
-        (*pBitmap)->pBuffer = page;
-        G_BMP_vSet(*pBitmap, ct(34));
-    }
-    // A page already handed to the card task is filled there, before the picture is decoded into it,
-    // so that only one task writes it.
-    const std::string name = cutWithExtension(sName, "PNG");
-    const U32 id = s_u32LatestRequestID.fetch_add(1) + 1;
-    const MBOX mmc = U_MAIL_mbxTaskMailbox(FCC("TMMC"));
-    if (!mmc) {
-        if (sema) L_SEMA_Signal(sema);
-        return TRUE;
-    }
-    auto* m = U_MAIL_pNew<MSG_LOAD_BITMAP>(CMD_ID_LOAD_BMP);
-    m->pBitmap = *pBitmap;
-    m->pFileName = U_UTILS_strdup(name.c_str());
-    m->u32RequestID = id;
-    m->pu32LatestRequestID = &s_u32LatestRequestID;
-    m->ackSema = sema;
-    if (!U_MAIL_bPost(mmc, m, MSG_PRIORITY_NORMAL) && sema) L_SEMA_Signal(sema);
-    return TRUE;
-}
-
-void T_VIEW_vFreeSnapshotImage(BITMAP* pBitmap) {
-    if (!pBitmap) return;
-    // A load still queued or running for this page must not write it once it is given back.
-    T_MMC_vCancelImageLoads(pBitmap, s_u32LatestRequestID.load());
-    H_DISPLAY_vFreeDisplayBuffer(pBitmap->pBuffer);
-    G_BUFFERS_vFreeFullScreenBitmapHeader(pBitmap);
-}
-
-void T_VIEW_vDrawSnapshotPreviewBorder(BITMAP* pBitmap) {
-    for (S32 k = 0; k < 3; k++) {
-        POINT p = {k, k};
-        G_BOX_vDraw(pBitmap, ct(241), &p, (U32)(800 - 2 * k), (U32)(480 - 2 * k));
-    }
-}
-
 // --- Review view state used by the view keys ---
 
 BOOLEAN T_VIEW_bPlaybackRunning(void) {
@@ -1039,300 +910,6 @@ BOOLEAN T_VIEW_bPlaybackRunning(void) {
 void T_VIEW_vResetViewScreenshot(void) {
     leaveFullImage();
     if (s_eSRViewState.load() == SR_VIEW_FULLIMAGE) s_eSRViewState = SR_VIEW_THUMBNAILS;
-}
-
-// --- Recording and playback ---
-
-void T_VIEW_vToggleRecordingState(void) {
-    const S32 st = s_eSRViewState.load();
-    if (st == SR_VIEW_THUMBNAILS || st == SR_VIEW_FULLIMAGE) {
-        leaveFullImage();
-        T_VIEW_vSetSRViewState(SR_VIEW_RECORDING);
-    } else if (st == SR_VIEW_RECORDING) {
-        T_VIEW_vSetSRViewState(SR_VIEW_THUMBNAILS);
-        click(true);
-    }
-}
-
-void T_VIEW_vStartPlayback(void) {
-    linkSlots();
-    const std::string name = cutWithExtension(s_psCurrentThumbnail->sName, "SON");
-    snprintf(s_sPlaybackFile, sizeof s_sPlaybackFile, "%s", name.c_str());
-    snprintf(s_sRecordingName, sizeof s_sRecordingName, "%s",
-             s_psCurrentThumbnail->recording->RecordingStartWaypoint.sName);
-    T_VIEW_vSetSRViewState(SR_VIEW_PLAYBACK);
-    if (!T_MMC_bOpenPlaybackFile(TRUE, s_sPlaybackFile)) {
-        click(false);
-        return;
-    }
-    const U32 m = s_psCurrentThumbnail->recording->u32BeamMask;
-    S_TRANSDUCER_vUpdateChirpFreqMenu();
-    BOOLEAN b = FALSE;
-    H_DATABASE_bFetchBoolean(FCC("SCFE"), &b);
-    s_bChirpOnSaved = b;
-    s_u32ChirpMode = fetchU32(FCC("SCFT"), 0);
-    if (m <= 0x100000) {
-        setU32(FCC("SCFE"), FALSE);
-    } else {
-        setU32(FCC("SCFE"), TRUE);
-        setU32(FCC("SCFT"), (m >> 16) & 0xF);
-    }
-    // The recorded configuration stays as it is while it plays.
-    for (MENU_TEXT item :
-         {Sonar_Imaging_Display_Frequency, Sonar_Imaging_CHIRP_Display_Frequency, Sonar_VK_Display_Frequency,
-          Sonar_VK_CHIRP_Display_Frequency, Sonar_WK_Display_Frequency, Sonar_WK_CHIRP_Display_Frequency})
-        U_MENU_bUnregisterMainMenuItem(item, Sonar);
-    b = FALSE;
-    H_DATABASE_bFetchBoolean(FCC("SCIE"), &b);
-    s_bImagingWKChirpOnSaved = b;
-    s_fcidCurrentWKFrequency = fetchU32(FCC("SWKF"), 0);
-    s_u32ImagingWKFreq = s_fcidCurrentWKFrequency ? fetchU32(s_fcidCurrentWKFrequency, 0) : 0;
-    b = FALSE;
-    H_DATABASE_bFetchBoolean(FCC("SCJE"), &b);
-    s_bImagingVKChirpOnSaved = b;
-    s_fcidCurrentVKFrequency = fetchU32(FCC("SVKF"), 0);
-    s_u32ImagingVKFreq = s_fcidCurrentVKFrequency ? fetchU32(s_fcidCurrentVKFrequency, 0) : 0;
-
-    setU32(FCC("SCIE"), (m >> 27) & 1);
-    FOURCHARID key;
-    U32 value;
-    frequencyOf((m >> 24) & 7, &key, &value);
-    setU32(FCC("SWKF"), key);
-    setU32(key, value);
-
-    setU32(FCC("SCJE"), (m >> 28) & 1);
-    const U32 side = (m >> 28) & 0xE;
-    if (side == 4) {
-        key = FCC("SSF1"), value = 1210;
-    } else if (side == 2) {
-        key = FCC("SSF4"), value = 462;
-    } else {
-        frequencyOf((m >> 24) & 0xF, &key, &value);
-        setU32(FCC("SCIE"), TRUE);
-        setU32(FCC("SWKF"), key);
-        setU32(key, value);
-    }
-    setU32(FCC("SVKF"), key);
-    setU32(key, value);
-    click(true);
-}
-
-void T_VIEW_vStopPlayback(void) {
-    if (s_eSRViewState.load() != SR_VIEW_PLAYBACK) {
-        click(false);
-        return;
-    }
-    const bool onReview = T_VIEW_eCurrentLayer() == CAPTURE_REVIEW_VIEW_PRIORITY;
-    if (!onReview) {
-        const MBOX menu = U_MAIL_mbxTaskMailbox(FCC("TMNU"));
-        if (menu) {
-            auto* k = U_MAIL_pNew<MSG_KEY_CHANGE>(CMD_ID_KEY_CHANGE);
-            k->key = KEYBIT_EXIT;
-            k->state = KEY_DOWN;
-            k->count = 0;
-            k->cursor = CURSOR_ILLEGAL;
-            U_MAIL_bPost(menu, k, MSG_PRIORITY_NORMAL);
-        }
-    }
-    T_MENU_vRemoveMenus();
-    T_VIEW_vSetSRViewState(SR_VIEW_THUMBNAILS);
-    T_MMC_bOpenPlaybackFile(FALSE, nullptr);
-    restorePlaybackSettings();
-    S_TRANSDUCER_vUpdateChirpImagingWKFreqMenu(fetchU32(FCC("YST2"), 0));
-    S_TRANSDUCER_vUpdateChirpImagingVKFreqMenu(fetchU32(FCC("YST3"), 0));
-    S_TRANSDUCER_vUpdateChirpImaging360FreqMenu(fetchU32(FCC("YST4"), 0));
-    S_TRANSDUCER_vUpdateChirpFreqMenu();
-    if (onReview) click(true);
-}
-
-BOOLEAN T_VIEW_bUpdatePlaybackMode(U32 u32Direction) {
-    const U32 mode = fetchU32(FCC("CPSP"), 0);
-    U32 next = 0;
-    if (mode == PLAYBACK_MODE_PAUSED_BEGIN) {
-        if (u32Direction == CURSOR_EAST) next = PLAYBACK_MODE_FORWARD_SLOW;
-    } else if (mode == PLAYBACK_MODE_PAUSED_END) {
-        if (u32Direction == CURSOR_WEST) next = PLAYBACK_MODE_REVERSE_SLOW;
-    } else if (mode >= PLAYBACK_MODE_4XREVERSE && mode <= PLAYBACK_MODE_4XFORWARD) {
-        if (u32Direction == CURSOR_EAST && mode < PLAYBACK_MODE_4XFORWARD) next = mode + 1;
-        if (u32Direction == CURSOR_WEST && mode > PLAYBACK_MODE_4XREVERSE) next = mode - 1;
-    }
-    L_SEMA_Signal(next ? SEMA_KEYCLICK_GOOD : SEMA_KEYCLICK_BAD);
-    if (!next) return FALSE;
-    setU32(FCC("CPSP"), next);
-    return TRUE;
-}
-
-void T_VIEW_vUpdatePlaybackSpeedState(BOOLEAN bCPSPChanged, BOOLEAN bCPSMChanged) {
-    const U32 cpsp = fetchU32(FCC("CPSP"), 0);
-    const U32 cpsm = fetchU32(FCC("CPSM"), 0);
-    if (cpsp == cpsm) return;
-    if (bCPSMChanged) {
-        if ((cpsm >= 1 && cpsm <= 5) || (cpsm >= 7 && cpsm <= 11)) {
-            setU32(FCC("CPSP"), cpsm);
-        } else if (cpsm == PLAYBACK_MODE_PAUSED && cpsp != PLAYBACK_MODE_PAUSED_BEGIN &&
-                   cpsp != PLAYBACK_MODE_PAUSED_END) {
-            setU32(FCC("CPSP"), cpsm);
-        }
-    }
-    if (bCPSPChanged) {
-        if (cpsp >= 1 && cpsp <= 11)
-            setU32(FCC("CPSM"), cpsp);
-        else if (cpsp == PLAYBACK_MODE_PAUSED_BEGIN || cpsp == PLAYBACK_MODE_PAUSED_END)
-            setU32(FCC("CPSM"), PLAYBACK_MODE_PAUSED);
-    }
-}
-
-void T_VIEW_vUpdateProgressIcons(PLAYBACK_MODE_TYPE ePlaybackMode) {
-    for (PROGRESS_ICON_STATE& s : s_pProgressIcon) s = PROGRESS_INACTIVE;
-    enum { REW, PLAYREV, SLOWREV, PAUSE, SLOWPLAY, PLAY, FFW, REC, STOP };
-    switch (ePlaybackMode) {
-        case 2:
-        case 3:
-            s_pProgressIcon[REW] = PROGRESS_ACTIVE;
-            break;
-        case 4:
-            s_pProgressIcon[PLAYREV] = PROGRESS_ACTIVE;
-            break;
-        case 5:
-            s_pProgressIcon[SLOWREV] = PROGRESS_ACTIVE;
-            break;
-        case 6:
-        case 12:
-            s_pProgressIcon[PAUSE] = PROGRESS_ACTIVE;
-            break;
-        case 7:
-            s_pProgressIcon[SLOWPLAY] = PROGRESS_ACTIVE;
-            break;
-        case 8:
-            s_pProgressIcon[PLAY] = PROGRESS_ACTIVE;
-            break;
-        case 9:
-        case 10:
-            s_pProgressIcon[FFW] = PROGRESS_ACTIVE;
-            break;
-        case 13:
-            s_pProgressIcon[STOP] = PROGRESS_ACTIVE;
-            break;
-        case 14:
-            s_pProgressIcon[REC] = PROGRESS_ACTIVE;
-            break;
-        case 15:
-            s_pProgressIcon[PAUSE] = PROGRESS_ACTIVE;
-            s_pProgressIcon[REW] = s_pProgressIcon[PLAYREV] = s_pProgressIcon[SLOWREV] =
-                PROGRESS_NOT_AVAILABLE;
-            break;
-        case 16:
-            s_pProgressIcon[PAUSE] = PROGRESS_ACTIVE;
-            s_pProgressIcon[SLOWPLAY] = s_pProgressIcon[PLAY] = s_pProgressIcon[FFW] = PROGRESS_NOT_AVAILABLE;
-            break;
-        default:
-            break;
-    }
-}
-
-const PROGRESS_ICON_STATE* T_VIEW_pProgressIcons(void) {
-    return s_pProgressIcon;
-}
-
-PLAYBACK_MENU_TYPE T_VIEW_ePlaybackSpeedMenu(void) {
-    return s_u32PlaybackSpeedMenu;
-}
-
-void T_VIEW_vRunningValues(RUNNING_VALUES* v) {
-    linkSlots();
-    *v = {};
-    BOOLEAN latValid = FALSE, lonValid = FALSE;
-    U32 ignored;
-    v->bPositionValid = H_DATABASE_bFetchU32(FCC("ILAT"), &ignored, &latValid) && latValid &&
-                        H_DATABASE_bFetchU32(FCC("ILON"), &ignored, &lonValid) && lonValid;
-    v->u32TimeFromStartMs = fetchU32(FCC("CRTS"), 0);
-    v->u32SizeFromStartKB = fetchU32(FCC("CRBS"), 0) / 1024;
-    v->u32CurrentPingMs = fetchU32(FCC("CRCP"), 0);
-    v->u32AveragePingMs = fetchU32(FCC("CRAV"), 0);
-    const U32 mode = fetchU32(FCC("CPSP"), 0);
-    const U32 perPing = fetchU32(FCC("CRPB"), 0);
-    if (s_eSRViewState.load() == SR_VIEW_PLAYBACK) {
-        const SONAR_RECORD_THUMB_HEADER* r = s_psCurrentThumbnail->recording;
-        v->u32TotalTimeMs = r->u32TotalTimeMs;
-        v->u32TotalSizeKB = (U32)((U64)r->u32NumberOfPings * r->u32PingSizeBytes / 1024);
-        if (mode == PLAYBACK_MODE_END_FILL ||
-            (mode >= PLAYBACK_MODE_4XREVERSE && mode <= PLAYBACK_MODE_REVERSE_SLOW)) {
-            v->s32RemainingSizeKB = (S32)v->u32SizeFromStartKB;
-            v->s32RemainingTimeMs = (S32)v->u32TimeFromStartMs;
-        } else {
-            v->s32RemainingTimeMs = (S32)(v->u32TotalTimeMs - v->u32TimeFromStartMs);
-            v->s32RemainingSizeKB = (S32)(v->u32TotalSizeKB - v->u32SizeFromStartKB);
-        }
-    } else if (perPing != 0) {
-        v->s32RemainingSizeKB = (S32)(s_u32CardFreeKB - v->u32SizeFromStartKB);
-        // Milliseconds of recording per KB at the present rate.
-        const U64 g = (U64)v->u32AveragePingMs * 1024 / perPing;
-        v->u32TotalSizeKB = s_u32CardSizeKB;
-        v->u32TotalTimeMs = (U32)std::min<U64>(g * s_u32CardSizeKB, 0xFFFFFFFFu);
-        v->s32RemainingTimeMs =
-            (S32)std::min<U64>(g * (U64)(v->s32RemainingSizeKB > 0 ? v->s32RemainingSizeKB : 0), 0x7FFFFFFF);
-    }
-}
-
-void T_VIEW_vHandlePingStart(const MSG_PING_VIEW_START* pMsg) {
-    s_u32StartDateTime = pMsg->u32StartDateTime;
-    if (s_eSRViewState.load() != SR_VIEW_RECORDING) return;
-    s_u8DeviceNumber = pMsg->u8DeviceNumber;
-    s_u32CardFreeKB = pMsg->u32CardAvailableKB;
-    s_u32CardSizeKB = pMsg->u32CardSizeKB;
-    snprintf(s_sRecordingName, sizeof s_sRecordingName, "%.8s.SON", pMsg->sFileName);
-}
-
-// --- Banners ---
-
-void T_VIEW_vDrawSimMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec) {
-    BOOLEAN demo = FALSE;
-    if ((H_DATABASE_bFetchBoolean(FCC("CDSM"), &demo) && demo) || !s_bDisplaySimMessage) return;
-    const LAYER_ITEM* layer = shownBackground(psWindowSpec->currentLayer);
-    if (!layer) return;
-    const U32 state = fetchU32(FCC("CCST"), 0);
-    VIEW_TEXT text = nullptr;
-    if (state == STATE_POINT_OF_SALE) {
-        text = layer->pPOSString;
-    } else if (state == STATE_PLAYBACK) {
-        const U32 mode = fetchU32(FCC("CPSP"), 0);
-        text = (mode == PLAYBACK_MODE_PAUSED || mode == PLAYBACK_MODE_PAUSED_BEGIN ||
-                mode == PLAYBACK_MODE_PAUSED_END)
-                   ? Playback_Paused
-                   : layer->pPlaybackString;
-    } else if (state == STATE_SIMULATION) {
-        text = layer->pSimString;
-    }
-    if (text) U_DIALOG_vDrawDialogGenericNotification(pBitmap, text[nCurrentLanguage()]);
-}
-
-void T_VIEW_vDrawRecordingMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec) {
-    if (!s_bDisplaySimMessage) return;
-    if (!shownBackground(psWindowSpec->currentLayer)) return;
-    U_DIALOG_vDrawDialogGenericNotification(pBitmap, Recording_Banner[nCurrentLanguage()]);
-}
-
-void T_VIEW_vSimMessageTick(void) {
-    if (s_bannerKind.load() == 0) return;
-    s_u32BannerTicks++;
-    const bool visible = s_bDisplaySimMessage;
-    if (visible && s_u32BannerTicks >= 3) {
-        s_bDisplaySimMessage = false;
-        s_u32BannerTicks = 0;
-        L_SEMA_Signal(SEMA_VIEW_UPDATE);
-    } else if (!visible && s_u32BannerTicks >= 8) {
-        s_bDisplaySimMessage = true;
-        s_u32BannerTicks = 0;
-        L_SEMA_Signal(SEMA_VIEW_UPDATE);
-    }
-}
-
-BOOLEAN T_VIEW_bBannerVisible(void) {
-    return s_bannerKind.load() != 0 && s_bDisplaySimMessage;
-}
-
-U32 T_VIEW_u32BannerKind(void) {
-    return s_bannerKind.load();
 }
 
 void T_VIEW_vReviewNewData(FOURCHARID key, U32 value) {
