@@ -134,17 +134,8 @@ protected:
     static bool stateBecomes(SYSTEM_STATE s) {
         return until([s] { return fetch(FCC("CCST")) == (U32)s; }, 20000);
     }
-    static bool viewBecomes(LAYER_ID v, int ms = 15000) {
-        return eventually([v] { return (S32)fetch(FCC("CVEW")) == v; }, ms);
-    }
-    // On a loaded machine a MENU scanned before the splash takes keys goes nowhere (seen once in
-    // many parallel runs): pressed again, as a user would.
-    void openStartMenu() {
-        for (int i = 0; i < 3; i++) {
-            press(DKEY_MENU);
-            if (viewBecomes(STARTUP_MENU_VIEW_PRIORITY, 5000)) return;
-        }
-        FAIL() << "the start menu did not open";
+    static bool viewBecomes(LAYER_ID v) {
+        return eventually([v] { return (S32)fetch(FCC("CVEW")) == v; }, 15000);
     }
 
     std::unique_ptr<TempDir> m_root, m_data;
@@ -232,7 +223,8 @@ class StartMenuTest : public StartupTest, public ::testing::WithParamInterface<M
 TEST_P(StartMenuTest, RightConfirmsTheHighlightedLine) {
     const MenuCase& c = GetParam();
     start({true, true});
-    ASSERT_NO_FATAL_FAILURE(openStartMenu());
+    press(DKEY_MENU);
+    ASSERT_TRUE(viewBecomes(STARTUP_MENU_VIEW_PRIORITY));
     for (int i = 0; i < c.downs; i++) press(DKEY_CURSOR_DOWN);
     press(DKEY_CURSOR_RIGHT);
     if (c.state != STATE_DIAGNOSTIC) {
@@ -257,7 +249,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(StartupTest, WithoutTransducerTheMenuOpensOnSimulator) {
     start({false, true});
-    ASSERT_NO_FATAL_FAILURE(openStartMenu());
+    press(DKEY_MENU);
+    ASSERT_TRUE(viewBecomes(STARTUP_MENU_VIEW_PRIORITY));
     press(DKEY_CURSOR_RIGHT);
     ASSERT_TRUE(viewBecomes(STARTUP_CHART_DISCLAIMER));
     press(DKEY_EXIT);
@@ -383,7 +376,7 @@ TEST_F(StartupTest, ScreensFollowTheSequence) {
     // Splash: the picture, and the "Press MENU" strip along the bottom.
     EXPECT_TRUE(shows(400, 300, G_COLOR_colorFromRGB888(4 + 300 / 6, 30 + 300 / 3, 70 + 300 / 3)));
     EXPECT_TRUE(shows(2, 30, entry(199)));
-    ASSERT_NO_FATAL_FAILURE(openStartMenu());
+    press(DKEY_MENU);
     // Start menu: its background, the first line highlighted, the second filled plainly.
     EXPECT_TRUE(shows(10, 10, entry(77)));
     EXPECT_TRUE(shows(266, 247, entry(241)));
@@ -398,7 +391,7 @@ TEST_F(StartupTest, ScreensFollowTheSequence) {
 
 TEST_F(StartupTest, SystemStatusPageShows) {
     start({true, true});
-    ASSERT_NO_FATAL_FAILURE(openStartMenu());
+    press(DKEY_MENU);
     press(DKEY_CURSOR_DOWN);
     press(DKEY_CURSOR_DOWN);
     press(DKEY_CURSOR_RIGHT);
