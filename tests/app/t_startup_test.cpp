@@ -137,6 +137,12 @@ protected:
     static bool viewBecomes(LAYER_ID v) {
         return eventually([v] { return (S32)fetch(FCC("CVEW")) == v; }, 15000);
     }
+    // The view task names the splash as its first view; a MENU taken before that would have its
+    // start menu's view overwritten by the splash's.
+    void openStartMenu() {
+        ASSERT_TRUE(viewBecomes(STARTUP_SPLASH_VIEW_PRIORITY));
+        press(DKEY_MENU);
+    }
 
     std::unique_ptr<TempDir> m_root, m_data;
     std::unique_ptr<KeyDevice> m_keys;
@@ -223,7 +229,7 @@ class StartMenuTest : public StartupTest, public ::testing::WithParamInterface<M
 TEST_P(StartMenuTest, RightConfirmsTheHighlightedLine) {
     const MenuCase& c = GetParam();
     start({true, true});
-    press(DKEY_MENU);
+    ASSERT_NO_FATAL_FAILURE(openStartMenu());
     ASSERT_TRUE(viewBecomes(STARTUP_MENU_VIEW_PRIORITY));
     for (int i = 0; i < c.downs; i++) press(DKEY_CURSOR_DOWN);
     press(DKEY_CURSOR_RIGHT);
@@ -249,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(StartupTest, WithoutTransducerTheMenuOpensOnSimulator) {
     start({false, true});
-    press(DKEY_MENU);
+    ASSERT_NO_FATAL_FAILURE(openStartMenu());
     ASSERT_TRUE(viewBecomes(STARTUP_MENU_VIEW_PRIORITY));
     press(DKEY_CURSOR_RIGHT);
     ASSERT_TRUE(viewBecomes(STARTUP_CHART_DISCLAIMER));
@@ -376,7 +382,7 @@ TEST_F(StartupTest, ScreensFollowTheSequence) {
     // Splash: the picture, and the "Press MENU" strip along the bottom.
     EXPECT_TRUE(shows(400, 300, G_COLOR_colorFromRGB888(4 + 300 / 6, 30 + 300 / 3, 70 + 300 / 3)));
     EXPECT_TRUE(shows(2, 30, entry(199)));
-    press(DKEY_MENU);
+    ASSERT_NO_FATAL_FAILURE(openStartMenu());
     // Start menu: its background, the first line highlighted, the second filled plainly.
     EXPECT_TRUE(shows(10, 10, entry(77)));
     EXPECT_TRUE(shows(266, 247, entry(241)));
@@ -391,7 +397,7 @@ TEST_F(StartupTest, ScreensFollowTheSequence) {
 
 TEST_F(StartupTest, SystemStatusPageShows) {
     start({true, true});
-    press(DKEY_MENU);
+    ASSERT_NO_FATAL_FAILURE(openStartMenu());
     press(DKEY_CURSOR_DOWN);
     press(DKEY_CURSOR_DOWN);
     press(DKEY_CURSOR_RIGHT);
