@@ -1,21 +1,37 @@
 #pragma once
-// What the chart fuzz targets share: a folder of their own for the chart files they write, and
-// Qt's warnings kept quiet.
+// What the chart fuzz targets share: a folder of their own for the chart files they write, a
+// small name dictionary, and Qt's warnings kept quiet.
 
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
 
+#include <QtCore/QBuffer>
 #include <QtCore/QtGlobal>
 #include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "chartengine/files/jub_dictionary.h"
+#include "fixtures/chart_records.h"
 #include "fixtures/chart_writer.h"
 #include "fixtures/test_util.h"
 
 namespace chart_fuzz {
+
+// Three symbol names that presentation records can point at.
+inline JubLib::JubDictionaryPtr names() {
+    static const JubLib::JubDictionaryPtr dictionary = [] {
+        QSharedPointer<QBuffer> b(new QBuffer);
+        const std::vector<uint8_t> payload =
+            tessix_test::dictionaryPayload(1, {"BOYCAN01", "LIGHTS11", "DASH01"});
+        b->setData(QByteArray((const char*)payload.data(), (qsizetype)payload.size()));
+        b->open(QIODevice::ReadOnly);
+        return JubLib::JubDictionaryPtr(new JubLib::JubDictionaryReader(b, 0));
+    }();
+    return dictionary;
+}
 
 // A folder under TMPDIR (or /tmp), removed when the process ends (the name outlives every
 // static, so that the removal at exit can still read it).

@@ -26,17 +26,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 namespace {
 
-JubDictionaryPtr names() {
-    static const JubDictionaryPtr dictionary = [] {
-        QSharedPointer<QBuffer> b(new QBuffer);
-        const std::vector<uint8_t> payload =
-            tessix_test::dictionaryPayload(1, {"BOYCAN01", "LIGHTS11", "DASH01"});
-        b->setData(QByteArray((const char*)payload.data(), (qsizetype)payload.size()));
-        b->open(QIODevice::ReadOnly);
-        return JubDictionaryPtr(new JubDictionaryReader(b, 0));
-    }();
-    return dictionary;
-}
+using chart_fuzz::names;
 
 const JubColorTablePtr& colours() {
     static const JubColorTablePtr table(
