@@ -31,16 +31,47 @@ using namespace tessix_test;
 using chart_test::thrownText;
 
 enum : uint16_t {
-    CATLIT = 37, CATOBS = 42, CATREA = 56, CATSLC = 60, CATWRK = 71, COLOUR = 75, CONDTN = 81,
-    DRVAL1 = 87, DRVAL2 = 88, EXPSOU = 93, LITVIS = 108, ORIENT = 117, QUAPOS = 402, RESTRN = 131,
-    SECTR1 = 136, SECTR2 = 137, TOPSHP = 171, VALSOU = 179, WATLEV = 187, KFLOAT = 65001,
-    NOSECTOR = 65002, EXTENDED = 65003, SURROUNDING = 65005,
+    CATLIT = 37,
+    CATOBS = 42,
+    CATREA = 56,
+    CATSLC = 60,
+    CATWRK = 71,
+    COLOUR = 75,
+    CONDTN = 81,
+    DRVAL1 = 87,
+    DRVAL2 = 88,
+    EXPSOU = 93,
+    LITVIS = 108,
+    ORIENT = 117,
+    QUAPOS = 402,
+    RESTRN = 131,
+    SECTR1 = 136,
+    SECTR2 = 137,
+    TOPSHP = 171,
+    VALSOU = 179,
+    WATLEV = 187,
+    KFLOAT = 65001,
+    NOSECTOR = 65002,
+    EXTENDED = 65003,
+    SURROUNDING = 65005,
 };
-enum : uint16_t { COALNE = 30, DEPARE = 42, DRGARE = 46, LIGHTS = 75, OBSTRN = 86, RESARE = 112,
-                  SLCONS = 122, TOPMAR = 144, UWTROC = 153, UNSARE = 154, WRECKS = 159 };
+enum : uint16_t {
+    COALNE = 30,
+    DEPARE = 42,
+    DRGARE = 46,
+    LIGHTS = 75,
+    OBSTRN = 86,
+    RESARE = 112,
+    SLCONS = 122,
+    TOPMAR = 144,
+    UWTROC = 153,
+    UNSARE = 154,
+    WRECKS = 159
+};
 const int32_t P = 10, L = 11, A = 12;
 
-JubFeaturePtr encFeature(int32_t type, uint16_t objl, const std::vector<EncValue>& values, uint32_t categories = 0) {
+JubFeaturePtr encFeature(int32_t type, uint16_t objl, const std::vector<EncValue>& values,
+                         uint32_t categories = 0) {
     DefinitionRecord d;
     d.featureType = type;
     d.sourceId = objl;
@@ -75,7 +106,9 @@ struct Chart {
     Chart() { assets->m_viewOptions = view; }
 };
 
-double metres(JubDepth d) { return d.IsValid() ? d.Meters() : NAN; }
+double metres(JubDepth d) {
+    return d.IsValid() ? d.Meters() : NAN;
+}
 
 // The handed items as "SYMBOL" or "SYMBOL@depth".
 std::vector<std::string> items(const JubS52SymbologyCS& cs) {
@@ -209,7 +242,18 @@ TEST(S52Procedures, DepthAndDredgedAreas) {
         {"depth-area type of another class", 16, 1, 0, 1, 0, 2, false, "water-level offset", "", "", {}, ""},
         {"other class", A, 1, -1, 1, 0, 2, false, "", "", "", {}, ""},
         {"dredged", A, DRGARE, none, none, 0, 2, false, "", "DASH,1,CHGRF", "DRGARE01", {}, ""},
-        {"dredged, entry restricted", A, DRGARE, 3, 5, 0, 2, false, "", "DASH,1,CHGRF", "DRGARE01", {7, 5},
+        {"dredged, entry restricted",
+         A,
+         DRGARE,
+         3,
+         5,
+         0,
+         2,
+         false,
+         "",
+         "DASH,1,CHGRF",
+         "DRGARE01",
+         {7, 5},
          "ENTRES51"},
         // Compared, not subtracted: -200 km minus +200 km leaves 32 bits.
         {"extreme depths", A, DEPARE, 0, -200000, 0, 200000, false, "water-level offset", "", "", {}, ""},
@@ -226,7 +270,7 @@ TEST(S52Procedures, DepthAndDredgedAreas) {
         cs.PreRender(1, c.assets, encFeature(k.type, k.objl, v), geometry(k.type == 16 ? P : A), {}, 1.0);
         EXPECT_EQ(cs.dryingArea(), k.drying) << k.what;
         const std::string brush = !cs.choice().colour.isEmpty() ? cs.choice().colour.toStdString()
-                                                                 : cs.choice().brush.toStdString();
+                                                                : cs.choice().brush.toStdString();
         EXPECT_EQ(brush, k.brush) << k.what;
         EXPECT_EQ(cs.choice().pen.toStdString(), k.pen) << k.what;
         EXPECT_EQ(cs.choice().pattern.toStdString(), k.pattern) << k.what;
@@ -254,8 +298,8 @@ TEST(S52Procedures, DepthAreaDrawing) {
     painter.scale(2, 2);
     {
         JubS52SymbologyDepare02 drying;
-        drying.PreRender(1, c.assets, encFeature(A, DEPARE, {encReal(DRVAL1, -1), encReal(DRVAL2, 1)}), geometry(A),
-                         {}, 1.0);
+        drying.PreRender(1, c.assets, encFeature(A, DEPARE, {encReal(DRVAL1, -1), encReal(DRVAL2, 1)}),
+                         geometry(A), {}, 1.0);
         const JubS52EncDrawing d = drying.encDrawing(painter, 2.0, c.assets, geometry(A));
         EXPECT_TRUE(d.encForm);
         EXPECT_DOUBLE_EQ(d.scale, 768.0);
@@ -266,8 +310,8 @@ TEST(S52Procedures, DepthAreaDrawing) {
     }
     {
         JubS52SymbologyDepare02 shallow;
-        shallow.PreRender(1, c.assets, encFeature(A, DEPARE, {encReal(DRVAL1, 0), encReal(DRVAL2, 0)}), geometry(A),
-                          {}, 1.0);
+        shallow.PreRender(1, c.assets, encFeature(A, DEPARE, {encReal(DRVAL1, 0), encReal(DRVAL2, 0)}),
+                          geometry(A), {}, 1.0);
         const JubS52EncDrawing d = shallow.encDrawing(painter, 1.0, c.assets, geometry(A));
         ASSERT_TRUE(d.brush);
         EXPECT_FALSE(d.overlayBrush);
@@ -302,7 +346,8 @@ TEST(S52Procedures, DepthValuesOfIsolatedDangers) {
         JubS52SymbologyCS cs;
         JubDepth seabed(12345), least(12345);
         cs.processDepval02(0, encFeature(P, k.objl, v), seabed, least);
-        const std::string what = std::to_string(k.objl) + "/" + std::to_string(k.expsou) + "/" + std::to_string(k.watlev);
+        const std::string what =
+            std::to_string(k.objl) + "/" + std::to_string(k.expsou) + "/" + std::to_string(k.watlev);
         EXPECT_TRUE(std::isnan(k.least) ? !least.IsValid() : metres(least) == k.least) << what;
         EXPECT_TRUE(std::isnan(k.seabed) ? !seabed.IsValid() : metres(seabed) == k.seabed) << what;
     }
@@ -340,42 +385,142 @@ TEST(S52Procedures, ObstructionAndRockPoints) {
         std::vector<std::string> items;  // those the chart can draw
         uint32_t categories = 0;
     } cases[] = {
-        {"shoal obstruction", OBSTRN, {encReal(VALSOU, 5), encInt(WATLEV, 3)}, {}, "ISODGR01", "DANGER01", 5,
+        {"shoal obstruction",
+         OBSTRN,
+         {encReal(VALSOU, 5), encInt(WATLEV, 3)},
+         {},
+         "ISODGR01",
+         "DANGER01",
+         5,
          {"ISODGR01", "DANGER01@5"}},
         {"deep obstruction", OBSTRN, {encReal(VALSOU, 12), encInt(WATLEV, 3)}, {}, "", "DANGER02", 12, {}},
         {"drying obstruction", OBSTRN, {encReal(VALSOU, 5), encInt(WATLEV, 1)}, {}, "", "OBSTRN11", 5, {}},
-        {"covers and uncovers", OBSTRN, {encReal(VALSOU, 5), encInt(WATLEV, 4)}, {}, "ISODGR01", "DANGER03", 5,
+        {"covers and uncovers",
+         OBSTRN,
+         {encReal(VALSOU, 5), encInt(WATLEV, 4)},
+         {},
+         "ISODGR01",
+         "DANGER03",
+         5,
          {"ISODGR01"}},
-        {"foul ground with a depth", OBSTRN, {encReal(VALSOU, 5), encInt(CATOBS, 6)}, {}, "", "DANGER02", 5, {}},
+        {"foul ground with a depth",
+         OBSTRN,
+         {encReal(VALSOU, 5), encInt(CATOBS, 6)},
+         {},
+         "",
+         "DANGER02",
+         5,
+         {}},
         {"no WATLEV", OBSTRN, {encReal(VALSOU, 5)}, {}, "", "DANGER01", 5, {"DANGER01@5"}},
-        {"offset lifts the sounding", OBSTRN, {encReal(VALSOU, 9.5), encInt(WATLEV, 3)}, {10, -0.5}, "ISODGR01",
-         "DANGER01", 9.5, {"ISODGR01", "DANGER01@9"}},
-        {"offset deepens past safety", OBSTRN, {encReal(VALSOU, 9.5), encInt(WATLEV, 3)}, {10, 1}, "", "DANGER02",
-         9.5, {}},
-        {"highlight off", OBSTRN, {encReal(VALSOU, 5), encInt(WATLEV, 3)}, {10, 0, false}, "", "DANGER01", 5,
+        {"offset lifts the sounding",
+         OBSTRN,
+         {encReal(VALSOU, 9.5), encInt(WATLEV, 3)},
+         {10, -0.5},
+         "ISODGR01",
+         "DANGER01",
+         9.5,
+         {"ISODGR01", "DANGER01@9"}},
+        {"offset deepens past safety",
+         OBSTRN,
+         {encReal(VALSOU, 9.5), encInt(WATLEV, 3)},
+         {10, 1},
+         "",
+         "DANGER02",
+         9.5,
+         {}},
+        {"highlight off",
+         OBSTRN,
+         {encReal(VALSOU, 5), encInt(WATLEV, 3)},
+         {10, 0, false},
+         "",
+         "DANGER01",
+         5,
          {"DANGER01@5"}},
-        {"rock under water", UWTROC, {encInt(WATLEV, 3)}, {}, "ISODGR01", "UWTROC03", 0.01, {"ISODGR01", "UWTROC03"}},
+        {"rock under water",
+         UWTROC,
+         {encInt(WATLEV, 3)},
+         {},
+         "ISODGR01",
+         "UWTROC03",
+         0.01,
+         {"ISODGR01", "UWTROC03"}},
         {"rock without WATLEV", UWTROC, {}, {}, "", "UWTROC04", -15, {"UWTROC04"}},
-        {"awash rock with depth", UWTROC, {encReal(VALSOU, 3), encInt(WATLEV, 5)}, {}, "ISODGR01", "UWTROC04", 3,
+        {"awash rock with depth",
+         UWTROC,
+         {encReal(VALSOU, 3), encInt(WATLEV, 5)},
+         {},
+         "ISODGR01",
+         "UWTROC04",
+         3,
          {"ISODGR01", "UWTROC04"}},
-        {"rock with depth", UWTROC, {encReal(VALSOU, 3), encInt(WATLEV, 3)}, {}, "ISODGR01", "DANGER01", 3,
+        {"rock with depth",
+         UWTROC,
+         {encReal(VALSOU, 3), encInt(WATLEV, 3)},
+         {},
+         "ISODGR01",
+         "DANGER01",
+         3,
          {"ISODGR01", "DANGER01@3"}},
         {"unknown WATLEV", OBSTRN, {encInt(WATLEV, 6)}, {}, "", "", none, {}},
         {"foul ground", OBSTRN, {encInt(CATOBS, 6)}, {}, "", "OBSTRN01", 0.1, {"OBSTRN01"}},
-        {"awash, no depth", OBSTRN, {encInt(WATLEV, 5)}, {}, "ISODGR01", "OBSTRN03", 0, {"ISODGR01", "OBSTRN03"}},
+        {"awash, no depth",
+         OBSTRN,
+         {encInt(WATLEV, 5)},
+         {},
+         "ISODGR01",
+         "OBSTRN03",
+         0,
+         {"ISODGR01", "OBSTRN03"}},
         {"no attributes", OBSTRN, {}, {}, "", "", -15, {}},
-        {"least depth of its area", OBSTRN, {encInt(WATLEV, 3), encReal(SURROUNDING, 4), encInt(EXPSOU, 1)}, {},
-         "ISODGR01", "OBSTRN01", 4, {"ISODGR01", "OBSTRN01"}},
-        {"outside the depth filter", OBSTRN, {encReal(VALSOU, 8), encInt(WATLEV, 3)},
-         {10, 0, true, false, std::make_pair(0.0, 5.0)}, "ISODGR01", "ISODGR01", 8, {"ISODGR01"}},
-        {"forced past the filter", OBSTRN, {encReal(VALSOU, 8), encInt(WATLEV, 3)},
-         {10, 0, true, true, std::make_pair(0.0, 5.0)}, "ISODGR01", "DANGER01", 8, {"ISODGR01", "DANGER01@8"}},
-        {"forced, deeper than safety", OBSTRN, {encReal(VALSOU, 8), encInt(WATLEV, 3)},
-         {5, 0, true, true, std::make_pair(0.0, 5.0)}, "", "", 8, {}},
-        {"inside the depth filter", OBSTRN, {encReal(VALSOU, 4), encInt(WATLEV, 3)},
-         {10, 0, true, false, std::make_pair(0.0, 5.0)}, "ISODGR01", "DANGER01", 4, {"ISODGR01", "DANGER01@4"}},
-        {"category not displayed", OBSTRN, {encReal(VALSOU, 5), encInt(WATLEV, 3)}, {}, "ISODGR01", "ISODGR01", 5,
-         {"ISODGR01"}, 1},
+        {"least depth of its area",
+         OBSTRN,
+         {encInt(WATLEV, 3), encReal(SURROUNDING, 4), encInt(EXPSOU, 1)},
+         {},
+         "ISODGR01",
+         "OBSTRN01",
+         4,
+         {"ISODGR01", "OBSTRN01"}},
+        {"outside the depth filter",
+         OBSTRN,
+         {encReal(VALSOU, 8), encInt(WATLEV, 3)},
+         {10, 0, true, false, std::make_pair(0.0, 5.0)},
+         "ISODGR01",
+         "ISODGR01",
+         8,
+         {"ISODGR01"}},
+        {"forced past the filter",
+         OBSTRN,
+         {encReal(VALSOU, 8), encInt(WATLEV, 3)},
+         {10, 0, true, true, std::make_pair(0.0, 5.0)},
+         "ISODGR01",
+         "DANGER01",
+         8,
+         {"ISODGR01", "DANGER01@8"}},
+        {"forced, deeper than safety",
+         OBSTRN,
+         {encReal(VALSOU, 8), encInt(WATLEV, 3)},
+         {5, 0, true, true, std::make_pair(0.0, 5.0)},
+         "",
+         "",
+         8,
+         {}},
+        {"inside the depth filter",
+         OBSTRN,
+         {encReal(VALSOU, 4), encInt(WATLEV, 3)},
+         {10, 0, true, false, std::make_pair(0.0, 5.0)},
+         "ISODGR01",
+         "DANGER01",
+         4,
+         {"ISODGR01", "DANGER01@4"}},
+        {"category not displayed",
+         OBSTRN,
+         {encReal(VALSOU, 5), encInt(WATLEV, 3)},
+         {},
+         "ISODGR01",
+         "ISODGR01",
+         5,
+         {"ISODGR01"},
+         1},
     };
     for (const auto& k : cases) {
         Chart c;
@@ -384,7 +529,8 @@ TEST(S52Procedures, ObstructionAndRockPoints) {
         cs.PreRender(3, c.assets, encFeature(P, k.objl, k.values, k.categories), geometry(P), {}, 1.0);
         EXPECT_EQ(cs.choice().danger.toStdString(), k.danger) << k.what;
         EXPECT_EQ(cs.choice().symbol.toStdString(), k.symbol) << k.what;
-        EXPECT_TRUE(std::isnan(k.d0) ? !cs.choice().hazardDepth.IsValid() : metres(cs.choice().hazardDepth) == k.d0)
+        EXPECT_TRUE(std::isnan(k.d0) ? !cs.choice().hazardDepth.IsValid()
+                                     : metres(cs.choice().hazardDepth) == k.d0)
             << k.what;
         EXPECT_EQ(items(cs), k.items) << k.what;
         for (const JubS52HandedItem& i : cs.handedItems()) {
@@ -416,9 +562,9 @@ TEST(S52Procedures, ObstructionLinesAndAreas) {
         double valsou, safety;
         const char *pen, *pattern;
     } cases[] = {
-        {L, 20, 10, "DOTT,2,CHBLK", ""},   {L, 20.1, 10, "DASH,2,CHBLK", ""}, {L, none, 10, "DOTT,2,CHBLK", ""},
-        {A, 10, 10, "DOTT,2,CHBLK", "FOULAR01"}, {A, 10.1, 10, "DOTT,2,CHBLK", ""},
-        {A, none, 10, "DOTT,2,CHBLK", "FOULAR01"},
+        {L, 20, 10, "DOTT,2,CHBLK", ""},   {L, 20.1, 10, "DASH,2,CHBLK", ""},
+        {L, none, 10, "DOTT,2,CHBLK", ""}, {A, 10, 10, "DOTT,2,CHBLK", "FOULAR01"},
+        {A, 10.1, 10, "DOTT,2,CHBLK", ""}, {A, none, 10, "DOTT,2,CHBLK", "FOULAR01"},
     };
     QImage image(8, 8, QImage::Format_ARGB32);
     QPainter painter(&image);
@@ -448,7 +594,8 @@ TEST(S52Procedures, ObstructionLinesAndAreas) {
     Chart c;
     apply(c, {}, OBSTRN);
     JubS52SymbologyObstrn06 area;
-    area.PreRender(3, c.assets, encFeature(A, OBSTRN, {encReal(VALSOU, 2), encInt(WATLEV, 3)}), geometry(A), {}, 1.0);
+    area.PreRender(3, c.assets, encFeature(A, OBSTRN, {encReal(VALSOU, 2), encInt(WATLEV, 3)}), geometry(A),
+                   {}, 1.0);
     EXPECT_EQ(area.choice().danger, "ISODGR01");
     EXPECT_TRUE(area.image());
     EXPECT_TRUE(area.handedItems().isEmpty());
@@ -461,9 +608,9 @@ TEST(S52Procedures, UnderwaterHazardTest) {
         int watlev;  // 0 absent
         bool highlight;
         bool danger;
-    } cases[] = {{5, 3, true, true},   {10, 3, true, true}, {10.0001, 3, true, false}, {5, 0, true, false},
-                 {5, 1, true, false},  {5, 2, true, false}, {5, 4, true, true},        {5, 3, false, false},
-                 {NAN, 3, true, false}};
+    } cases[] = {{5, 3, true, true},  {10, 3, true, true},  {10.0001, 3, true, false},
+                 {5, 0, true, false}, {5, 1, true, false},  {5, 2, true, false},
+                 {5, 4, true, true},  {5, 3, false, false}, {NAN, 3, true, false}};
     c.view->setSafetyDepth(10);
     for (const auto& k : cases) {
         if (k.highlight)
@@ -493,29 +640,83 @@ TEST(S52Procedures, Wrecks) {
         {"shoal wreck", P, {encReal(VALSOU, 15)}, {}, "DANGER01", 15, {"DANGER01@15"}},
         {"shoal wreck, offset", P, {encReal(VALSOU, 15)}, {10, 0.5}, "DANGER01", 15, {"DANGER01@15.5"}},
         {"deep wreck", P, {encReal(VALSOU, 25)}, {30}, "DANGER02", 25, {}},
-        {"dangerous shoal wreck", P, {encReal(VALSOU, 5), encInt(WATLEV, 3)}, {}, "DANGER01", 5,
+        {"dangerous shoal wreck",
+         P,
+         {encReal(VALSOU, 5), encInt(WATLEV, 3)},
+         {},
+         "DANGER01",
+         5,
          {"ISODGR01", "DANGER01@5"}},
         {"non-dangerous", P, {encInt(CATWRK, 1)}, {}, "WRECKS05", 20.1, {"WRECKS05"}},
-        {"non-dangerous under water", P, {encInt(CATWRK, 1), encInt(WATLEV, 3)}, {}, "WRECKS04", 20.1, {"WRECKS04"}},
-        {"non-dangerous, partly submerged", P, {encInt(CATWRK, 1), encInt(WATLEV, 1)}, {}, "WRECKS01", 20.1,
+        {"non-dangerous under water",
+         P,
+         {encInt(CATWRK, 1), encInt(WATLEV, 3)},
+         {},
+         "WRECKS04",
+         20.1,
+         {"WRECKS04"}},
+        {"non-dangerous, partly submerged",
+         P,
+         {encInt(CATWRK, 1), encInt(WATLEV, 1)},
+         {},
+         "WRECKS01",
+         20.1,
          {"WRECKS01"}},
-        {"seabed 90 m", P, {encInt(CATWRK, 1), encReal(SURROUNDING, 90), encInt(EXPSOU, 2)}, {}, "WRECKS05", 24,
+        {"seabed 90 m",
+         P,
+         {encInt(CATWRK, 1), encReal(SURROUNDING, 90), encInt(EXPSOU, 2)},
+         {},
+         "WRECKS05",
+         24,
          {"WRECKS05"}},
-        {"seabed 80 m", P, {encInt(CATWRK, 1), encReal(SURROUNDING, 80), encInt(EXPSOU, 2)}, {}, "WRECKS05", 20.1,
+        {"seabed 80 m",
+         P,
+         {encInt(CATWRK, 1), encReal(SURROUNDING, 80), encInt(EXPSOU, 2)},
+         {},
+         "WRECKS05",
+         20.1,
          {"WRECKS05"}},
-        {"seabed beyond 32 bits below 66 m", P,
-         {encInt(CATWRK, 1), encReal(SURROUNDING, -214700), encInt(EXPSOU, 2)}, {}, "WRECKS05", 20.1, {"WRECKS05"}},
-        {"least depth of its area", P, {encInt(CATWRK, 1), encReal(SURROUNDING, 7), encInt(EXPSOU, 1),
-                                        encInt(WATLEV, 3)},
-         {}, "WRECKS04", 7, {"ISODGR01", "WRECKS04"}},
+        {"seabed beyond 32 bits below 66 m",
+         P,
+         {encInt(CATWRK, 1), encReal(SURROUNDING, -214700), encInt(EXPSOU, 2)},
+         {},
+         "WRECKS05",
+         20.1,
+         {"WRECKS05"}},
+        {"least depth of its area",
+         P,
+         {encInt(CATWRK, 1), encReal(SURROUNDING, 7), encInt(EXPSOU, 1), encInt(WATLEV, 3)},
+         {},
+         "WRECKS04",
+         7,
+         {"ISODGR01", "WRECKS04"}},
         {"no category, no WATLEV", P, {}, {}, "WRECKS05", -15, {"WRECKS05"}},
-        {"dangerous wreck", P, {encInt(CATWRK, 2), encInt(WATLEV, 3)}, {}, "WRECKS05", -15, {"ISODGR01", "WRECKS05"}},
+        {"dangerous wreck",
+         P,
+         {encInt(CATWRK, 2), encInt(WATLEV, 3)},
+         {},
+         "WRECKS05",
+         -15,
+         {"ISODGR01", "WRECKS05"}},
         {"hull showing, no WATLEV", P, {encInt(CATWRK, 4)}, {}, "WRECKS05", -15, {"WRECKS05"}},
-        {"hull showing, WATLEV 2", P, {encInt(CATWRK, 4), encInt(WATLEV, 2)}, {}, "WRECKS01", -15, {"WRECKS01"}},
+        {"hull showing, WATLEV 2",
+         P,
+         {encInt(CATWRK, 4), encInt(WATLEV, 2)},
+         {},
+         "WRECKS01",
+         -15,
+         {"WRECKS01"}},
         {"mast showing", P, {encInt(CATWRK, 5)}, {}, "WRECKS01", -15, {"WRECKS01"}},
         {"under water, no category", P, {encInt(WATLEV, 3)}, {}, "WRECKS05", 0, {"ISODGR01", "WRECKS05"}},
         {"area deeper than safety", A, {encReal(VALSOU, 15)}, {}, "", 15, {}},
-        {"area, dangerous", A, {encReal(VALSOU, 5), encInt(WATLEV, 3)}, {}, "ISODGR01", 5, {"ISODGR01"}, "FOULAR01"},
+        {"area, dangerous",
+         A,
+         {encReal(VALSOU, 5), encInt(WATLEV, 3)},
+         {},
+         "ISODGR01",
+         5,
+         {"ISODGR01"},
+         "FOULAR01"},
         {"area, covers and uncovers", A, {encInt(WATLEV, 4)}, {}, "", -15, {}, "drying"},
         {"area without attributes", A, {}, {}, "", -15, {}, "FOULAR01"},
         {"area, partly submerged", A, {encInt(WATLEV, 1)}, {}, "", -15, {}, "CHBRN"},
@@ -527,7 +728,8 @@ TEST(S52Procedures, Wrecks) {
         JubS52SymbologyWrecks04 cs;
         cs.PreRender(5, c.assets, encFeature(k.type, WRECKS, k.values), geometry(k.type), {}, 1.0);
         EXPECT_EQ(cs.choice().symbol.toStdString(), k.symbol) << k.what;
-        EXPECT_TRUE(std::isnan(k.d0) ? !cs.choice().hazardDepth.IsValid() : metres(cs.choice().hazardDepth) == k.d0)
+        EXPECT_TRUE(std::isnan(k.d0) ? !cs.choice().hazardDepth.IsValid()
+                                     : metres(cs.choice().hazardDepth) == k.d0)
             << k.what << " " << metres(cs.choice().hazardDepth);
         EXPECT_EQ(items(cs), k.items) << k.what;
         if (k.type == A) {
@@ -540,8 +742,9 @@ TEST(S52Procedures, Wrecks) {
     }
     Chart c;
     JubS52SymbologyWrecks04 line;
-    EXPECT_EQ(thrownText([&] { line.PreRender(5, c.assets, encFeature(L, WRECKS, {}), geometry(L), {}, 1.0); }),
-              "This geometry type is not supported for WRECKS04");
+    EXPECT_EQ(
+        thrownText([&] { line.PreRender(5, c.assets, encFeature(L, WRECKS, {}), geometry(L), {}, 1.0); }),
+        "This geometry type is not supported for WRECKS04");
 }
 
 TEST(S52Procedures, Lights) {
@@ -557,47 +760,218 @@ TEST(S52Procedures, Lights) {
         int side;  // of the sector image, 0 without
         const char* heading = "";
     } cases[] = {
-        {"white", {encList(COLOUR, {1})}, true, true, "LIGHTS_WHITE", 135, JubPointFlags_ORIENTATION_CONDITIONAL,
-         false, true, 0},
-        {"white alone at its position", {encList(COLOUR, {1}), encInt(NOSECTOR, 1)}, true, true, "LIGHTS_WHITE", 45,
-         JubPointFlags_ORIENTATION_CONDITIONAL, false, true, 0},
-        {"green alone at its position", {encList(COLOUR, {4}), encInt(NOSECTOR, 1)}, true, true, "LIGHTS_GREEN", 135,
-         JubPointFlags_ORIENTATION_CONDITIONAL, false, true, 0},
-        {"orange alone", {encList(COLOUR, {11}), encInt(NOSECTOR, 1)}, true, true, "LIGHTS_ORANGE", 45,
-         JubPointFlags_ORIENTATION_CONDITIONAL, false, true, 0},
-        {"white and red", {encList(COLOUR, {1, 3})}, true, true, "LIGHTS_WHITE_RED", 135,
-         JubPointFlags_ORIENTATION_CONDITIONAL, false, true, 0},
-        {"red", {encList(COLOUR, {3})}, true, false, "LIGHTS_RED", 135, JubPointFlags_ORIENTATION_CONDITIONAL, false,
-         false, 0},
-        {"white and green", {encList(COLOUR, {4, 1})}, true, true, "LIGHTS_WHITE_GREEN", 135,
-         JubPointFlags_ORIENTATION_CONDITIONAL, false, true, 0},
-        {"yellow", {encList(COLOUR, {6})}, true, true, "LIGHTS_YELLOW", 135, JubPointFlags_ORIENTATION_CONDITIONAL,
-         false, true, 0},
-        {"no colour", {}, true, true, "LIGHTS_GENERAL", 135, JubPointFlags_ORIENTATION_CONDITIONAL, false, true, 0},
-        {"directional", {encInt(CATLIT, 1), encReal(ORIENT, 45), encList(COLOUR, {1})}, true, true, "LIGHTS_WHITE",
-         45, JubPointFlags_ORIENTATION_CONDITIONAL, false, true, 0, "045 deg"},
-        {"moire", {encInt(CATLIT, 16), encReal(ORIENT, 135.4)}, true, true, "LIGHTS_GENERAL", 135.4,
-         JubPointFlags_ORIENTATION_CONDITIONAL, false, true, 0, "135 deg"},
-        {"directional without ORIENT", {encInt(CATLIT, 1)}, true, true, "LIGHTS_GENERAL", 0,
-         JubPointFlags_ORIENTATION_SCREEN_UP, false, true, 0},
-        {"all-round as a sector", {encReal(SECTR1, 0), encReal(SECTR2, 0), encList(COLOUR, {4})}, true, true,
-         "LIGHTS_GREEN", 135, JubPointFlags_ORIENTATION_NORTH_UP, false, true, 0},
-        {"sector over north", {encReal(SECTR1, 300), encReal(SECTR2, 60), encList(COLOUR, {1, 3})}, true, true,
-         "sector 300-420 #ff0000", 0, JubPointFlags_ORIENTATION_NORTH_UP, true, true, 260},
-        {"extended radius", {encReal(SECTR1, 90), encReal(SECTR2, 180), encInt(EXTENDED, 1)}, true, true,
-         "sector 90-180 #c64dbb", 0, JubPointFlags_ORIENTATION_NORTH_UP, true, true, 300},
-        {"obscured", {encReal(SECTR1, 10), encReal(SECTR2, 40), encInt(LITVIS, 7)}, true, true, "sector 10-40 obscured",
-         0, JubPointFlags_ORIENTATION_NORTH_UP, true, false, 260},
-        {"visible", {encReal(SECTR1, 10), encReal(SECTR2, 40), encInt(LITVIS, 1)}, true, true, "sector 10-40", 0,
-         JubPointFlags_ORIENTATION_NORTH_UP, false, false, 0},
-        {"sectors off", {encReal(SECTR1, 300), encReal(SECTR2, 60), encList(COLOUR, {1, 3})}, false, true,
-         "sector 300-420", 0, JubPointFlags_ORIENTATION_NORTH_UP, false, false, 0},
-        {"floodlight", {encInt(CATLIT, 8)}, true, true, "LIGHTS82", 0, JubPointFlags_ORIENTATION_SCREEN_UP, false,
-         false, 0},
-        {"spotlight", {encInt(CATLIT, 11)}, true, true, "LIGHTS82", 0, JubPointFlags_ORIENTATION_SCREEN_UP, false,
-         false, 0},
-        {"strip light", {encInt(CATLIT, 9)}, true, true, "LIGHTS81", 0, JubPointFlags_ORIENTATION_SCREEN_UP, false,
-         false, 0},
+        {"white",
+         {encList(COLOUR, {1})},
+         true,
+         true,
+         "LIGHTS_WHITE",
+         135,
+         JubPointFlags_ORIENTATION_CONDITIONAL,
+         false,
+         true,
+         0},
+        {"white alone at its position",
+         {encList(COLOUR, {1}), encInt(NOSECTOR, 1)},
+         true,
+         true,
+         "LIGHTS_WHITE",
+         45,
+         JubPointFlags_ORIENTATION_CONDITIONAL,
+         false,
+         true,
+         0},
+        {"green alone at its position",
+         {encList(COLOUR, {4}), encInt(NOSECTOR, 1)},
+         true,
+         true,
+         "LIGHTS_GREEN",
+         135,
+         JubPointFlags_ORIENTATION_CONDITIONAL,
+         false,
+         true,
+         0},
+        {"orange alone",
+         {encList(COLOUR, {11}), encInt(NOSECTOR, 1)},
+         true,
+         true,
+         "LIGHTS_ORANGE",
+         45,
+         JubPointFlags_ORIENTATION_CONDITIONAL,
+         false,
+         true,
+         0},
+        {"white and red",
+         {encList(COLOUR, {1, 3})},
+         true,
+         true,
+         "LIGHTS_WHITE_RED",
+         135,
+         JubPointFlags_ORIENTATION_CONDITIONAL,
+         false,
+         true,
+         0},
+        {"red",
+         {encList(COLOUR, {3})},
+         true,
+         false,
+         "LIGHTS_RED",
+         135,
+         JubPointFlags_ORIENTATION_CONDITIONAL,
+         false,
+         false,
+         0},
+        {"white and green",
+         {encList(COLOUR, {4, 1})},
+         true,
+         true,
+         "LIGHTS_WHITE_GREEN",
+         135,
+         JubPointFlags_ORIENTATION_CONDITIONAL,
+         false,
+         true,
+         0},
+        {"yellow",
+         {encList(COLOUR, {6})},
+         true,
+         true,
+         "LIGHTS_YELLOW",
+         135,
+         JubPointFlags_ORIENTATION_CONDITIONAL,
+         false,
+         true,
+         0},
+        {"no colour",
+         {},
+         true,
+         true,
+         "LIGHTS_GENERAL",
+         135,
+         JubPointFlags_ORIENTATION_CONDITIONAL,
+         false,
+         true,
+         0},
+        {"directional",
+         {encInt(CATLIT, 1), encReal(ORIENT, 45), encList(COLOUR, {1})},
+         true,
+         true,
+         "LIGHTS_WHITE",
+         45,
+         JubPointFlags_ORIENTATION_CONDITIONAL,
+         false,
+         true,
+         0,
+         "045 deg"},
+        {"moire",
+         {encInt(CATLIT, 16), encReal(ORIENT, 135.4)},
+         true,
+         true,
+         "LIGHTS_GENERAL",
+         135.4,
+         JubPointFlags_ORIENTATION_CONDITIONAL,
+         false,
+         true,
+         0,
+         "135 deg"},
+        {"directional without ORIENT",
+         {encInt(CATLIT, 1)},
+         true,
+         true,
+         "LIGHTS_GENERAL",
+         0,
+         JubPointFlags_ORIENTATION_SCREEN_UP,
+         false,
+         true,
+         0},
+        {"all-round as a sector",
+         {encReal(SECTR1, 0), encReal(SECTR2, 0), encList(COLOUR, {4})},
+         true,
+         true,
+         "LIGHTS_GREEN",
+         135,
+         JubPointFlags_ORIENTATION_NORTH_UP,
+         false,
+         true,
+         0},
+        {"sector over north",
+         {encReal(SECTR1, 300), encReal(SECTR2, 60), encList(COLOUR, {1, 3})},
+         true,
+         true,
+         "sector 300-420 #ff0000",
+         0,
+         JubPointFlags_ORIENTATION_NORTH_UP,
+         true,
+         true,
+         260},
+        {"extended radius",
+         {encReal(SECTR1, 90), encReal(SECTR2, 180), encInt(EXTENDED, 1)},
+         true,
+         true,
+         "sector 90-180 #c64dbb",
+         0,
+         JubPointFlags_ORIENTATION_NORTH_UP,
+         true,
+         true,
+         300},
+        {"obscured",
+         {encReal(SECTR1, 10), encReal(SECTR2, 40), encInt(LITVIS, 7)},
+         true,
+         true,
+         "sector 10-40 obscured",
+         0,
+         JubPointFlags_ORIENTATION_NORTH_UP,
+         true,
+         false,
+         260},
+        {"visible",
+         {encReal(SECTR1, 10), encReal(SECTR2, 40), encInt(LITVIS, 1)},
+         true,
+         true,
+         "sector 10-40",
+         0,
+         JubPointFlags_ORIENTATION_NORTH_UP,
+         false,
+         false,
+         0},
+        {"sectors off",
+         {encReal(SECTR1, 300), encReal(SECTR2, 60), encList(COLOUR, {1, 3})},
+         false,
+         true,
+         "sector 300-420",
+         0,
+         JubPointFlags_ORIENTATION_NORTH_UP,
+         false,
+         false,
+         0},
+        {"floodlight",
+         {encInt(CATLIT, 8)},
+         true,
+         true,
+         "LIGHTS82",
+         0,
+         JubPointFlags_ORIENTATION_SCREEN_UP,
+         false,
+         false,
+         0},
+        {"spotlight",
+         {encInt(CATLIT, 11)},
+         true,
+         true,
+         "LIGHTS82",
+         0,
+         JubPointFlags_ORIENTATION_SCREEN_UP,
+         false,
+         false,
+         0},
+        {"strip light",
+         {encInt(CATLIT, 9)},
+         true,
+         true,
+         "LIGHTS81",
+         0,
+         JubPointFlags_ORIENTATION_SCREEN_UP,
+         false,
+         false,
+         0},
     };
     (void)none;
     for (const auto& k : cases) {
@@ -621,14 +995,16 @@ TEST(S52Procedures, Lights) {
 TEST(S52Procedures, LightPreparationHandsImagesAndTexts) {
     Chart c;
     JubS52SymbologyLights05 sector;
-    const JubFeaturePtr f = encFeature(P, LIGHTS, {encReal(SECTR1, 300), encReal(SECTR2, 60), encList(COLOUR, {1, 3}),
-                                                   encInt(107, 2), encReal(142, 5), encReal(178, 10)});
+    const JubFeaturePtr f = encFeature(P, LIGHTS,
+                                       {encReal(SECTR1, 300), encReal(SECTR2, 60), encList(COLOUR, {1, 3}),
+                                        encInt(107, 2), encReal(142, 5), encReal(178, 10)});
     sector.PreRender(2, c.assets, f, geometry(P), {}, 1.0);
     sector.PreRender(2, c.assets, f, geometry(P), {}, 1.0);
     EXPECT_EQ(sector.name(), "Lights05");
     ASSERT_EQ(sector.handedItems().size(), 2);
     EXPECT_EQ(sector.handedItems()[0].pointFlags, (UInt32)JubPointFlags_ORIENTATION_NORTH_UP);
-    EXPECT_EQ(sector.handedItems()[1].pointFlags, (UInt32)JubPointFlags_ORIENTATION_SCREEN_UP);  // not run again
+    EXPECT_EQ(sector.handedItems()[1].pointFlags,
+              (UInt32)JubPointFlags_ORIENTATION_SCREEN_UP);  // not run again
     for (const JubS52HandedItem& i : sector.handedItems()) {
         EXPECT_TRUE(i.lightSector);
         EXPECT_EQ(i.renderOrder, 2);
@@ -645,8 +1021,8 @@ TEST(S52Procedures, LightPreparationHandsImagesAndTexts) {
     EXPECT_EQ(tx->textGrouping(), 23);
 
     // A comma stays in the text: the instruction is not parsed from a pasted text.
-    const auto fields = JubS52SymbologyTX::WithFields("Fl(2,1)", {"3", "2", "3", "'15110'", "2", "0", "CHBLK", "23"},
-                                                      c.assets);
+    const auto fields = JubS52SymbologyTX::WithFields(
+        "Fl(2,1)", {"3", "2", "3", "'15110'", "2", "0", "CHBLK", "23"}, c.assets);
     EXPECT_EQ(fields->text(), "Fl(2,1)");
     EXPECT_EQ(fields->verticalJustification(), 2);
     EXPECT_EQ(fields->xoffset(), 20);
@@ -654,9 +1030,9 @@ TEST(S52Procedures, LightPreparationHandsImagesAndTexts) {
 
 TEST(S52Procedures, LightDescriptionIsCutAt29Characters) {
     const JubFeaturePtr f =
-        encFeature(P, LIGHTS, {encInt(CATLIT, 1), encInt(107, 26), encText(141, "(2+1)"),
-                               encList(COLOUR, {1, 3, 4}), encReal(142, 10.5), encReal(95, 123.4),
-                               encReal(178, 25.5), encText(149, "8")});
+        encFeature(P, LIGHTS,
+                   {encInt(CATLIT, 1), encInt(107, 26), encText(141, "(2+1)"), encList(COLOUR, {1, 3, 4}),
+                    encReal(142, 10.5), encReal(95, 123.4), encReal(178, 25.5), encText(149, "8")});
     const QString text = JubS52SymbologyLights05::getLightSectorText(f);
     const unsigned char colours[] = {1, 3, 4};
     const int litchr = 26;
@@ -683,19 +1059,19 @@ TEST(S52Procedures, LightSectorImagesReadByPil) {
         {200, 100, 75, 150, QColor(255, 127, 0), true, "255,127,0"},
     };
     for (const auto& k : cases) {
-        const JubQImagePtr image =
-            JubS52SymbologyLights05::drawLightSector(k.s1, k.s2 < k.s1 ? k.s2 + 360 : k.s2, k.radius, k.leg, k.colour,
-                                                     k.full);
+        const JubQImagePtr image = JubS52SymbologyLights05::drawLightSector(
+            k.s1, k.s2 < k.s1 ? k.s2 + 360 : k.s2, k.radius, k.leg, k.colour, k.full);
         ASSERT_TRUE(image);
         EXPECT_EQ(image->size(), QSize(2 * k.leg, 2 * k.leg));
         const std::string png = dir.file("sector.png");
         ASSERT_TRUE(image->save(QString::fromStdString(png), "PNG"));
         std::string out;
-        const int status = runProgram({"/usr/bin/python3",
-                                       std::string(TESSIX_SOURCE_DIR) + "/tests/chartengine/tools/light_sector_check.py",
-                                       png, std::to_string(k.s1), std::to_string(k.s2), std::to_string(k.radius),
-                                       std::to_string(k.leg), k.check},
-                                      "", &out);
+        const int status =
+            runProgram({"/usr/bin/python3",
+                        std::string(TESSIX_SOURCE_DIR) + "/tests/chartengine/tools/light_sector_check.py",
+                        png, std::to_string(k.s1), std::to_string(k.s2), std::to_string(k.radius),
+                        std::to_string(k.leg), k.check},
+                       "", &out);
         EXPECT_EQ(status, 0) << k.s1 << "-" << k.s2 << ": " << out;
     }
 }
@@ -815,8 +1191,10 @@ TEST(S52Framework, PlacementOfSymbolsAndHazards) {
     for (const auto& k : cases) {
         Probe p;
         p.set(image, k.rotation);
-        p.addImage(9, encFeature(k.type, k.objl, {}), geometry(k.type), tile(k.tileX, k.tileY), k.orientation);
-        const std::string what = std::to_string(k.objl) + " at " + std::to_string(k.tileX) + "," + std::to_string(k.tileY);
+        p.addImage(9, encFeature(k.type, k.objl, {}), geometry(k.type), tile(k.tileX, k.tileY),
+                   k.orientation);
+        const std::string what =
+            std::to_string(k.objl) + " at " + std::to_string(k.tileX) + "," + std::to_string(k.tileY);
         ASSERT_EQ(p.handedItems().size(), k.placed ? 1 : 0) << what;
         if (!k.placed) continue;
         const JubS52HandedItem& i = p.handedItems()[0];
@@ -832,7 +1210,8 @@ TEST(S52Framework, PlacementOfSymbolsAndHazards) {
     Probe hazard;
     hazard.set(image, 0);
     hazard.addHazard(1, JubDepth(), encFeature(A, LIGHTS, {}), c.assets, geometry(A), tile(3, 5), 0);
-    hazard.addHazard(1, JubDepth::FromMeters(10), encFeature(P, LIGHTS, {}), c.assets, geometry(P), tile(3, 5), 0);
+    hazard.addHazard(1, JubDepth::FromMeters(10), encFeature(P, LIGHTS, {}), c.assets, geometry(P),
+                     tile(3, 5), 0);
     ASSERT_EQ(hazard.handedItems().size(), 2);
     EXPECT_FALSE(hazard.handedItems()[0].hasDepth);
     EXPECT_EQ(hazard.handedItems()[1].renderOrder, 0);
@@ -865,7 +1244,8 @@ TEST(S52Framework, ImagesPatternsAndUnprocessedDrawing) {
     QPainter painter(&image);
     for (bool on : {false, true}) {
         TempDir dir;
-        std::ofstream(dir.file("jub.ini")) << "[JubLib]\nrender_unprocessed_enc_cs=" << (on ? "true" : "false") << "\n";
+        std::ofstream(dir.file("jub.ini"))
+            << "[JubLib]\nrender_unprocessed_enc_cs=" << (on ? "true" : "false") << "\n";
         c.assets->m_settings.reset(new JubSettings(QString::fromStdString(dir.path())));
         const JubS52SymbologyCS unknown("CS(NOSUCH01)", c.assets);
         const JubS52EncDrawing line = unknown.encDrawing(painter, 1.0, c.assets, geometry(L));
@@ -919,9 +1299,19 @@ TEST(S52Procedures, AgainstThePublishedProcedures) {
         {"TOPMAR01", P, TOPMAR, {encInt(TOPSHP, 7), encInt(KFLOAT, 1)}, "SY", "TOPMAR65", nullptr},
         {"TOPMAR01", P, TOPMAR, {encInt(TOPSHP, 15)}, "SY", "TOPMAR88", nullptr},
         {"TOPMAR01", P, TOPMAR, {}, "SY", "QUESMRK1", ""},  // no shape: no symbol
-        {"DEPVAL02", P, OBSTRN, {encReal(SURROUNDING, 2), encInt(EXPSOU, 1), encInt(WATLEV, 3)}, "DV", "2/2",
+        {"DEPVAL02",
+         P,
+         OBSTRN,
+         {encReal(SURROUNDING, 2), encInt(EXPSOU, 1), encInt(WATLEV, 3)},
+         "DV",
+         "2/2",
          nullptr},
-        {"DEPVAL02", P, OBSTRN, {encReal(SURROUNDING, 2), encInt(EXPSOU, 2), encInt(WATLEV, 3)}, "DV", "-/2",
+        {"DEPVAL02",
+         P,
+         OBSTRN,
+         {encReal(SURROUNDING, 2), encInt(EXPSOU, 2), encInt(WATLEV, 3)},
+         "DV",
+         "-/2",
          nullptr},
         {"DEPVAL02", P, OBSTRN, {encReal(SURROUNDING, 2)}, "DV", "-/2", "2/-"},  // stops without EXPSOU
         {"OBSTRN06", P, OBSTRN, {encReal(VALSOU, 5), encInt(WATLEV, 3)}, "SY", "DANGER01", nullptr},
@@ -936,15 +1326,18 @@ TEST(S52Procedures, AgainstThePublishedProcedures) {
         {"WRECKS04", P, WRECKS, {encReal(VALSOU, 25)}, "SY", "DANGER02", nullptr},
         {"WRECKS04", P, WRECKS, {encInt(CATWRK, 1), encInt(WATLEV, 3)}, "SY", "WRECKS04", nullptr},
         {"WRECKS04", P, WRECKS, {encInt(CATWRK, 5)}, "SY", "WRECKS01", nullptr},
-        {"WRECKS04", P, WRECKS, {encInt(CATWRK, 4)}, "SY", "WRECKS01", "WRECKS05"},  // hull showing not listed
+        {"WRECKS04", P, WRECKS, {encInt(CATWRK, 4)}, "SY", "WRECKS01", "WRECKS05"},  // hull showing not
+                                                                                     // listed
         {"LIGHTS05", P, LIGHTS, {encInt(CATLIT, 8)}, "SY", "LIGHTS82", nullptr},
         {"LIGHTS05", P, LIGHTS, {encInt(CATLIT, 9)}, "SY", "LIGHTS81", nullptr},
         {"LIGHTS05", P, LIGHTS, {encList(COLOUR, {3})}, "SY", "LIGHTS11", "LIGHTS_RED"},  // own flare names
         {"LIGHTS05", P, LIGHTS, {encList(COLOUR, {1})}, "SY", "LIGHTS13", "LIGHTS_WHITE"},
         {"SLCONS03", L, SLCONS, {encInt(CATSLC, 6)}, "LS", "SOLD,4,CSTLN", nullptr},
         {"SLCONS03", L, SLCONS, {encInt(CATSLC, 1)}, "LS", "SOLD,2,CSTLN", nullptr},
-        {"SLCONS03", L, SLCONS, {encInt(CONDTN, 1)}, "LS", "DASH,1,CSTLN", "SOLD,2,CSTLN"},  // any CONDTN: solid 2
-        {"SLCONS03", L, SLCONS, {encInt(WATLEV, 3)}, "LS", "DASH,2,CSTLN", "SOLD,2,CSTLN"},  // WATLEV not read
+        {"SLCONS03", L, SLCONS, {encInt(CONDTN, 1)}, "LS", "DASH,1,CSTLN", "SOLD,2,CSTLN"},  // any CONDTN:
+                                                                                             // solid 2
+        {"SLCONS03", L, SLCONS, {encInt(WATLEV, 3)}, "LS", "DASH,2,CSTLN", "SOLD,2,CSTLN"},  // WATLEV not
+                                                                                             // read
         {"QUALIN01", L, COALNE, {}, "LS", "SOLD,1,CSTLN", nullptr},
         {"QUALIN01", L, COALNE, {encInt(QUAPOS, 4)}, "LC", "LOWACC21", ""},  // quality not read
     };
@@ -969,7 +1362,9 @@ TEST(S52Procedures, AgainstThePublishedProcedures) {
             JubS52SymbologyCS dv;
             JubDepth seabed, least;
             dv.processDepval02(0, f, seabed, least);
-            auto text = [](JubDepth d) { return d.IsValid() ? std::to_string((int)d.Meters()) : std::string("-"); };
+            auto text = [](JubDepth d) {
+                return d.IsValid() ? std::to_string((int)d.Meters()) : std::string("-");
+            };
             got = text(least) + "/" + text(seabed);
         } else {
             ASSERT_TRUE(cs) << procedure;

@@ -65,11 +65,11 @@ struct Reader {
     int16_t i16() { return (int16_t)(byte() | byte() << 8); }
 };
 
-const uint16_t kCodes[] = {37, 42, 56, 60, 71, 75, 81, 87, 88, 93, 95, 107, 108, 117, 131, 136, 137, 141, 142, 149,
-                           171, 178, 179, 187, 65001, 65002, 65003, 65004, 65005};
+const uint16_t kCodes[] = {37,  42,  56,  60,  71,  75,  81,  87,  88,  93,    95,    107,   108,   117,  131,
+                           136, 137, 141, 142, 149, 171, 178, 179, 187, 65001, 65002, 65003, 65004, 65005};
 const uint16_t kClasses[] = {30, 39, 42, 46, 71, 75, 86, 112, 122, 144, 153, 154, 159, 1};
 // Value kinds and their stored sizes.
-const std::pair<uint16_t, uint8_t> kKinds[] = {{1, 4}, {2, 4}, {3, 8}, {4, 4}, {5, 8},
+const std::pair<uint16_t, uint8_t> kKinds[] = {{1, 4},      {2, 4},      {3, 8},      {4, 4},     {5, 8},
                                                {0x1502, 4}, {0x1503, 8}, {0x1602, 4}, {0x1603, 8}};
 
 JubGeometryPtr geometryOf(uint8_t kind, Reader& r) {
@@ -77,26 +77,42 @@ JubGeometryPtr geometryOf(uint8_t kind, Reader& r) {
     const int count = r.byte() % 4;
     for (int i = 0; i < count; i++) points.append(QPointF(r.i16() / 64.0, r.i16() / 64.0));
     switch (kind % 6) {
-        case 0: return JubGeometryPtr(new JubPointGeometry(JubGeometryType_Point, points));
-        case 1: return JubGeometryPtr(new JubLineGeometry(JubGeometryType_Line, {JubChain(0, points)}));
-        case 2: return JubGeometryPtr(new JubAreaGeometry(JubGeometryType_Area, {JubRing{JubChain(0, points)}}));
-        case 3: return JubGeometryPtr(new JubSoundingGeometry(JubGeometryType_Sounding, {JubSounding(QPointF(1, 2), 30)}));
-        case 4: return JubGeometryPtr(new JubLineGeometry(JubGeometryType_Line63, {JubChain(0, points)}));
-        default: return JubGeometryPtr(new JubPointGeometry(JubGeometryType_VirtualPoint, points));
+        case 0:
+            return JubGeometryPtr(new JubPointGeometry(JubGeometryType_Point, points));
+        case 1:
+            return JubGeometryPtr(new JubLineGeometry(JubGeometryType_Line, {JubChain(0, points)}));
+        case 2:
+            return JubGeometryPtr(new JubAreaGeometry(JubGeometryType_Area, {JubRing{JubChain(0, points)}}));
+        case 3:
+            return JubGeometryPtr(
+                new JubSoundingGeometry(JubGeometryType_Sounding, {JubSounding(QPointF(1, 2), 30)}));
+        case 4:
+            return JubGeometryPtr(new JubLineGeometry(JubGeometryType_Line63, {JubChain(0, points)}));
+        default:
+            return JubGeometryPtr(new JubPointGeometry(JubGeometryType_VirtualPoint, points));
     }
 }
 
 QSharedPointer<JubS52SymbologyCS> procedureOf(uint8_t selector, const QString& name) {
     switch (selector % 10) {
-        case 0: return QSharedPointer<JubS52SymbologyCS>(new JubS52SymbologyDepare02);
-        case 1: return QSharedPointer<JubS52SymbologyCS>(new JubS52SymbologyObstrn06);
-        case 2: return QSharedPointer<JubS52SymbologyCS>(new JubS52SymbologyWrecks04);
-        case 3: return QSharedPointer<JubS52SymbologyCS>(new JubS52SymbologyLights05);
-        case 4: return QSharedPointer<JubS52SymbologyCS>(new JubS52SymbologySlcons03);
-        case 5: return QSharedPointer<JubS52SymbologyCS>(new JubS52SymbologyQualin01);
-        case 6: return QSharedPointer<JubS52SymbologyCS>(new JubS52SymbologyResarea03);
-        case 7: return QSharedPointer<JubS52SymbologyCS>(new JubS52SymbologyTopmar01);
-        default: return QSharedPointer<JubS52SymbologyCS>(new JubS52SymbologyCS("CS(" + name + ")", s_assets));
+        case 0:
+            return QSharedPointer<JubS52SymbologyCS>(new JubS52SymbologyDepare02);
+        case 1:
+            return QSharedPointer<JubS52SymbologyCS>(new JubS52SymbologyObstrn06);
+        case 2:
+            return QSharedPointer<JubS52SymbologyCS>(new JubS52SymbologyWrecks04);
+        case 3:
+            return QSharedPointer<JubS52SymbologyCS>(new JubS52SymbologyLights05);
+        case 4:
+            return QSharedPointer<JubS52SymbologyCS>(new JubS52SymbologySlcons03);
+        case 5:
+            return QSharedPointer<JubS52SymbologyCS>(new JubS52SymbologyQualin01);
+        case 6:
+            return QSharedPointer<JubS52SymbologyCS>(new JubS52SymbologyResarea03);
+        case 7:
+            return QSharedPointer<JubS52SymbologyCS>(new JubS52SymbologyTopmar01);
+        default:
+            return QSharedPointer<JubS52SymbologyCS>(new JubS52SymbologyCS("CS(" + name + ")", s_assets));
     }
 }
 
@@ -132,7 +148,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (switches & 2) view.enableForcedHazards();
     if (switches & 4) view.disableLightSectors();
     if (switches & 8) view.disableLightSectorText();
-    if (switches & 16) view.addEncDepthFilter((JubEncObjl)kClasses[objlIndex % 14], JubDepthRange::FromMeters(0, 5));
+    if (switches & 16)
+        view.addEncDepthFilter((JubEncObjl)kClasses[objlIndex % 14], JubDepthRange::FromMeters(0, 5));
     view.setSymbolScaleFactor(0.5f + ((switches >> 5) & 3) * 0.5f);
 
     // The feature: an ENC definition of the chosen class and its attributes.
@@ -153,7 +170,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (kind.first == 1) {
             const int length = r.byte() % 40;
             const std::vector<uint8_t> t = r.bytes((size_t)length);
-            texts[(int)texts.size()] = QString::fromUtf8(reinterpret_cast<const char*>(t.data()), (qsizetype)t.size());
+            texts[(int)texts.size()] =
+                QString::fromUtf8(reinterpret_cast<const char*>(t.data()), (qsizetype)t.size());
             values.i32((int32_t)texts.size() - 1);
         } else {
             values.raw(r.bytes(kind.second));
@@ -162,12 +180,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tessix_test::Bytes b;
     b.raw(tessix_test::definitionRecord(d));
     const QByteArray definitionBytes(reinterpret_cast<const char*>(b.data().data()), (qsizetype)b.size());
-    const JubBlockPtr block(new JubBlock(definitionBytes, JubBlockId_FeatureDefinitions, JubBlockFlags_None, 0));
+    const JubBlockPtr block(
+        new JubBlock(definitionBytes, JubBlockId_FeatureDefinitions, JubBlockFlags_None, 0));
     JubFeaturePtr feature;
     try {
         const JubFeatureDefinitionPtr definition(new JubFeatureDefinition(block->Buffer(), {}));
         feature = JubFeature::Create(
-            definition, QByteArray(reinterpret_cast<const char*>(values.data().data()), (qsizetype)values.size()),
+            definition,
+            QByteArray(reinterpret_cast<const char*>(values.data().data()), (qsizetype)values.size()),
             JubDictionaryPtr(new Texts(texts)), {});
     } catch (const JubException&) {
         return 0;
@@ -176,7 +196,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto tile = JubVectorTile::Create(JubTileId(r.byte(), r.byte(), 5), 0, s_file.toWeakRef(), 0, true);
 
     int sum = 0;
-    static const char* const names[] = {"DEPARE02", "WRECKS04", "UDWHAZ04", "RESTRN01", "SNDFRM03", "LIGHTS05"};
+    static const char* const names[] = {"DEPARE02", "WRECKS04", "UDWHAZ04",
+                                        "RESTRN01", "SNDFRM03", "LIGHTS05"};
     const QSharedPointer<JubS52SymbologyCS> cs = procedureOf(selector, names[(selector >> 4) % 6]);
     QImage image(16, 16, QImage::Format_RGB16);
     QPainter painter(&image);
@@ -200,8 +221,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     sum += helper.processRescsp02(0, s_assets, feature, geometry, tile).size();
     sum += helper.getLightSymbol(feature->encAttribute((JubEncAttributeAcronym)75)).size();
     sum += JubS52SymbologyLights05::getLightSectorText(feature).size();
-    const JubQImagePtr sector = JubS52SymbologyLights05::drawLightSector(r.i16(), r.i16(), r.byte(), r.byte(),
-                                                                         QColor(r.byte(), 0, 0), r.byte() & 1);
+    const JubQImagePtr sector = JubS52SymbologyLights05::drawLightSector(
+        r.i16(), r.i16(), r.byte(), r.byte(), QColor(r.byte(), 0, 0), r.byte() & 1);
     sum += sector ? sector->width() : 0;
     s_sink = sum;
     return 0;

@@ -28,9 +28,9 @@
 #include <string>
 
 #include "chart_dump_features.h"
-#include "chart_dump_s52.h"
 #include "chart_dump_presentation.h"
 #include "chart_dump_records.h"
+#include "chart_dump_s52.h"
 #include "chart_dump_sets.h"
 #include "chart_dump_tides.h"
 #include "chart_dump_tileindex.h"

@@ -29,11 +29,12 @@ using namespace JubLib;
 namespace {
 
 int usage() {
-    fprintf(stderr,
-            "usage: chart_dump s52 FILE [--presentation FILE] [--safety M] [--shallow M] [--offset M]\n"
-            "         [--highlight] [--forced] [--no-sectors] [--no-light-text] [--tile X,Y] [--sectors DIR]\n"
-            "  depths in metres; --presentation takes the symbols of another chart; --sectors writes\n"
-            "  each light sector image as DIR/<feature>.png\n");
+    fprintf(
+        stderr,
+        "usage: chart_dump s52 FILE [--presentation FILE] [--safety M] [--shallow M] [--offset M]\n"
+        "         [--highlight] [--forced] [--no-sectors] [--no-light-text] [--tile X,Y] [--sectors DIR]\n"
+        "  depths in metres; --presentation takes the symbols of another chart; --sectors writes\n"
+        "  each light sector image as DIR/<feature>.png\n");
     return 2;
 }
 
@@ -66,7 +67,8 @@ JubGeometryPtr geometryOf(JubFeatureTypes type) {
         case JubFeatureTypes_ENC_LINE:
             return JubGeometryPtr(new JubLineGeometry(JubGeometryType_Line, {JubChain(0, {a, c})}));
         default:
-            return JubGeometryPtr(new JubAreaGeometry(JubGeometryType_Area, {JubRing{JubChain(0, {a, b, c, d, a})}}));
+            return JubGeometryPtr(
+                new JubAreaGeometry(JubGeometryType_Area, {JubRing{JubChain(0, {a, b, c, d, a})}}));
     }
 }
 
@@ -131,7 +133,8 @@ int chartDumpS52(int argc, char** argv) {
     const JubRenderAssetsPtr assets(new JubRenderAssets(symbols->GetPresentation()));
     assets->m_viewOptions = view;
     printf("symbols from %s; tile %d,%d\n",
-           assets->m_presentation ? (presentationPath ? presentationPath : "the chart") : "nowhere", tileX, tileY);
+           assets->m_presentation ? (presentationPath ? presentationPath : "the chart") : "nowhere", tileX,
+           tileY);
     const auto tile = JubVectorTile::Create(JubTileId(tileX, tileY, 5), 0, file.toWeakRef(), 0, true);
     int status = 0;
     // The ENC table's features up to the first number it refuses.
@@ -179,8 +182,8 @@ int chartDumpS52(int argc, char** argv) {
         printf("%s\n", out.c_str());
         for (const JubS52HandedItem& item : cs->handedItems()) {
             printf("   item %s%s order %d flags %u image %dx%d", item.symbol.toStdString().c_str(),
-                   item.hazard ? " (hazard)" : "", (int)item.renderOrder, (unsigned)item.pointFlags, item.width,
-                   item.height);
+                   item.hazard ? " (hazard)" : "", (int)item.renderOrder, (unsigned)item.pointFlags,
+                   item.width, item.height);
             if (item.hasDepth) printf(" depth %s", depthText(item.depth).c_str());
             if (item.positions && !item.positions->isEmpty())
                 printf(" angle %.7g", (double)item.positions->at(0).angleRad);

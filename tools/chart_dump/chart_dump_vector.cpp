@@ -90,8 +90,7 @@ void printChain(const char* indent, int i, const JubChain& c) {
 // What PreRender chose for the object's feature.
 std::string preRenderChoice(const JubFeaturePtr& f, bool result) {
     if (!result) return "none (drawn by its geometry)";
-    if (const JubS52SymbologyCSPtr s = f->s52Symbology())
-        return "procedure " + s->procedure().toStdString();
+    if (const JubS52SymbologyCSPtr s = f->s52Symbology()) return "procedure " + s->procedure().toStdString();
     if (f->hasEnc()) return std::to_string(f->s52Symbologies().size()) + " S-52 instructions";
     return "nothing to prepare";
 }

@@ -53,11 +53,12 @@ bool writeImage(ChartWriter w, const std::string& path) {
 }
 
 int usage() {
-    fprintf(stderr,
-            "usage: chart_gen "
-            "small|segments|large|image|seeds|enc|dicts|records|features|tiles|presentation|themes|settings|sets|"
-            "tides "
-            "DIR\n");
+    fprintf(
+        stderr,
+        "usage: chart_gen "
+        "small|segments|large|image|seeds|enc|dicts|records|features|tiles|presentation|themes|settings|sets|"
+        "tides "
+        "DIR\n");
     return 1;
 }
 

@@ -56,7 +56,7 @@ bool isPointOrSounding(JubGeometryType type) {
 // The conditional procedure of a plain point, line or area of the class; null when the
 // instruction records draw it.
 JubS52SymbologyCSPtr conditionalProcedure(JubGeometryType type, UInt16 objl,
-                                                   const std::vector<JubS52SymbologyStruct>& records) {
+                                          const std::vector<JubS52SymbologyStruct>& records) {
     switch (type) {
         case JubGeometryType_Line:
             if (objl == Objl_COALNE || objl == Objl_LNDARE)

@@ -4,14 +4,16 @@
 #include <math.h>
 
 #include <algorithm>
+#include <deque>
+#include <mutex>
 
 #include "chartengine/features/jub_feature.h"
+#include "chartengine/features/jub_feature_categories.h"
 #include "chartengine/features/jub_s52_symbology_assets.h"
 #include "chartengine/features/jub_s52_symbology_cs.h"
 #include "chartengine/features/litdsn01.h"
 #include "chartengine/files/jub_exception.h"
 #include "chartengine/files/jub_file.h"
-#include "chartengine/features/jub_feature_categories.h"
 #include "chartengine/query/jub_view_options.h"
 #include "chartengine/render/jub_geometry.h"
 #include "chartengine/render/jub_render_assets.h"
@@ -39,7 +41,9 @@ int intOf(const QSharedPointer<JubFeature>& feature, UInt16 code, int absent = 0
     return a ? a->toInt() : absent;
 }
 
-JubDepth depthOf(const JubAttributePtr& a) { return a ? a->toJubDepth() : JubDepth(); }
+JubDepth depthOf(const JubAttributePtr& a) {
+    return a ? a->toJubDepth() : JubDepth();
+}
 
 const JubViewOptions& viewOf(const QSharedPointer<JubRenderAssets>& renderAssets) {
     static const JubViewOptions defaults;
@@ -72,6 +76,33 @@ QString restrictionSymbol(const QString& base, const QSet<int>& restrn, std::ini
     return base + "51";
 }
 
+// Sector images are the same for every light of one shape and colour; each tile preparation asks
+// again, so the last few are kept (shared and never changed).
+JubQImagePtr sectorImage(int s1, int s2, int radius, int leg, QColor colour, bool full) {
+    struct Key {
+        int s1, s2, radius, leg;
+        QRgb colour;
+        bool full;
+        bool operator==(const Key& o) const {
+            return s1 == o.s1 && s2 == o.s2 && radius == o.radius && leg == o.leg && colour == o.colour &&
+                   full == o.full;
+        }
+    };
+    static std::mutex mutex;
+    static std::deque<std::pair<Key, JubQImagePtr>> kept;
+    const Key key{s1, s2, radius, leg, colour.rgba(), full};
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (const auto& k : kept)
+            if (k.first == key) return k.second;
+    }
+    const JubQImagePtr image = JubS52SymbologyLights05::drawLightSector(s1, s2, radius, leg, colour, full);
+    std::lock_guard<std::mutex> lock(mutex);
+    kept.emplace_front(key, image);
+    if (kept.size() > 32) kept.pop_back();
+    return image;
+}
+
 }  // namespace
 
 // ---- restricted areas
@@ -80,13 +111,16 @@ QPair<QString, QString> JubS52SymbologyCS::resare04Choice(bool hasRestrn, const 
                                                           const QSet<int>& catrea) {
     if (hasRestrn) {
         if (anyOf(restrn, kEntry))
-            return {restrictionSymbol("ENTRES", restrn, {1, 2, 3, 4, 5, 6, 13, 16, 17, 23, 24, 25, 26, 27}, &catrea),
+            return {restrictionSymbol("ENTRES", restrn, {1, 2, 3, 4, 5, 6, 13, 16, 17, 23, 24, 25, 26, 27},
+                                      &catrea),
                     "ENTRES51"};
         if (anyOf(restrn, kAnchoring))
-            return {restrictionSymbol("ACHRES", restrn, {3, 4, 5, 6, 13, 16, 17, 23, 24, 25, 26, 27}, &catrea),
-                    "ACHRES51"};
+            return {
+                restrictionSymbol("ACHRES", restrn, {3, 4, 5, 6, 13, 16, 17, 23, 24, 25, 26, 27}, &catrea),
+                "ACHRES51"};
         if (anyOf(restrn, kFishing))
-            return {restrictionSymbol("FSHRES", restrn, {13, 16, 17, 23, 24, 25, 26, 27}, &catrea), "FSHRES51"};
+            return {restrictionSymbol("FSHRES", restrn, {13, 16, 17, 23, 24, 25, 26, 27}, &catrea),
+                    "FSHRES51"};
         if (anyOf(restrn, kCaution)) {
             const bool info = anyOf(restrn, kInformation) || anyOf(catrea, kCatreaInformation);
             return {info ? "CTYARE71" : "CTYARE51", "CTYARE51"};
@@ -104,14 +138,16 @@ QString JubS52SymbologyCS::rescsp02Symbol(const QSet<int>& restrn) {
     if (anyOf(restrn, kEntry)) return restrictionSymbol("ENTRES", restrn, {1, 2, 3, 4}, nullptr);
     if (anyOf(restrn, kAnchoring))
         return restrictionSymbol("ACHRES", restrn, {3, 4, 5, 6, 13, 16, 17, 23, 24, 25, 26, 27}, nullptr);
-    if (anyOf(restrn, kFishing)) return restrictionSymbol("FSHRES", restrn, {13, 16, 17, 23, 25, 26, 27}, nullptr);
+    if (anyOf(restrn, kFishing))
+        return restrictionSymbol("FSHRES", restrn, {13, 16, 17, 23, 25, 26, 27}, nullptr);
     if (anyOf(restrn, kCaution)) return anyOf(restrn, kInformation) ? "CTYARE71" : "CTYARE51";
     if (anyOf(restrn, kInformation)) return "INFARE51";
     return "RSRDEF51";
 }
 
 void JubS52SymbologyCS::processResare04(int, QSharedPointer<JubRenderAssets> renderAssets,
-                                        QSharedPointer<JubFeature> feature, QSharedPointer<JubGeometryInterface>,
+                                        QSharedPointer<JubFeature> feature,
+                                        QSharedPointer<JubGeometryInterface>,
                                         QSharedPointer<JubBaseVectorTile>) {
     const JubAttributePtr restrn = attr(feature, S52Attr_RESTRN);
     const QPair<QString, QString> chosen =
@@ -128,8 +164,10 @@ void JubS52SymbologyCS::processResare04(int, QSharedPointer<JubRenderAssets> ren
     m_image = renderSymbolSvg(chosen.first, renderAssets, symbolScaleFactorOf(renderAssets));
 }
 
-QString JubS52SymbologyCS::processRescsp02(int, QSharedPointer<JubRenderAssets>, QSharedPointer<JubFeature> feature,
-                                           QSharedPointer<JubGeometryInterface>, QSharedPointer<JubBaseVectorTile>) {
+QString JubS52SymbologyCS::processRescsp02(int, QSharedPointer<JubRenderAssets>,
+                                           QSharedPointer<JubFeature> feature,
+                                           QSharedPointer<JubGeometryInterface>,
+                                           QSharedPointer<JubBaseVectorTile>) {
     const JubAttributePtr restrn = attr(feature, S52Attr_RESTRN);
     return restrn ? rescsp02Symbol(codesOf(restrn)) : QString();
 }
@@ -156,34 +194,38 @@ JubS52EncDrawing JubS52SymbologyResarea03::encDrawing(const QPainter& painter, d
 }
 
 void JubS52SymbologyResarea03::Render(QPainter& painter, double scaleFactor,
-                                      QSharedPointer<JubRenderAssets> renderAssets, QSharedPointer<JubFeature> feature,
+                                      QSharedPointer<JubRenderAssets> renderAssets,
+                                      QSharedPointer<JubFeature> feature,
                                       QSharedPointer<JubGeometryInterface> geometry,
                                       QSharedPointer<JubTileRenderAssets> tileRenderAssets,
                                       QSharedPointer<JubContext> context) const {
-    draw(encDrawing(painter, scaleFactor, renderAssets, geometry), painter, scaleFactor, renderAssets, feature,
-         geometry, tileRenderAssets, context);
+    draw(encDrawing(painter, scaleFactor, renderAssets, geometry), painter, scaleFactor, renderAssets,
+         feature, geometry, tileRenderAssets, context);
 }
 
 // ---- top marks
 
 QString JubS52SymbologyCS::topmar01Symbol(int topshp, bool floating) {
     static const char* const table[33][2] = {
-        {"TOPMAR02", "TOPMAR22"}, {"TOPMAR04", "TOPMAR24"}, {"TOPMAR10", "TOPMAR30"}, {"TOPMAR12", "TOPMAR32"},
-        {"TOPMAR13", "TOPMAR33"}, {"TOPMAR14", "TOPMAR34"}, {"TOPMAR65", "TOPMAR85"}, {"TOPMAR17", "TOPMAR86"},
-        {"TOPMAR16", "TOPMAR36"}, {"TOPMAR08", "TOPMAR28"}, {"TOPMAR07", "TOPMAR27"}, {"TOPMAR14", "TOPMAR14"},
-        {"TOPMAR05", "TOPMAR25"}, {"TOPMAR06", "TOPMAR26"}, {"TMARDEF2", "TOPMAR88"}, {"TMARDEF2", "TOPMAR87"},
-        {"TMARDEF2", "TMARDEF1"}, {"TOPMAR10", "TOPMAR30"}, {"TOPMAR13", "TOPMAR33"}, {"TOPMAR14", "TOPMAR34"},
-        {"TOPMAR13", "TOPMAR33"}, {"TOPMAR14", "TOPMAR34"}, {"TOPMAR14", "TOPMAR22"}, {"TOPMAR02", "TOPMAR22"},
-        {"TOPMAR04", "TOPMAR24"}, {"TOPMAR10", "TOPMAR30"}, {"TOPMAR17", "TOPMAR86"}, {"TOPMAR18", "TOPMAR89"},
-        {"TOPMAR02", "TOPMAR22"}, {"TOPMAR17", "TOPMAR86"}, {"TOPMAR14", "TOPMAR14"}, {"TOPMAR10", "TOPMAR30"},
-        {"TMARDEF2", "TMARDEF1"},
+        {"TOPMAR02", "TOPMAR22"}, {"TOPMAR04", "TOPMAR24"}, {"TOPMAR10", "TOPMAR30"},
+        {"TOPMAR12", "TOPMAR32"}, {"TOPMAR13", "TOPMAR33"}, {"TOPMAR14", "TOPMAR34"},
+        {"TOPMAR65", "TOPMAR85"}, {"TOPMAR17", "TOPMAR86"}, {"TOPMAR16", "TOPMAR36"},
+        {"TOPMAR08", "TOPMAR28"}, {"TOPMAR07", "TOPMAR27"}, {"TOPMAR14", "TOPMAR14"},
+        {"TOPMAR05", "TOPMAR25"}, {"TOPMAR06", "TOPMAR26"}, {"TMARDEF2", "TOPMAR88"},
+        {"TMARDEF2", "TOPMAR87"}, {"TMARDEF2", "TMARDEF1"}, {"TOPMAR10", "TOPMAR30"},
+        {"TOPMAR13", "TOPMAR33"}, {"TOPMAR14", "TOPMAR34"}, {"TOPMAR13", "TOPMAR33"},
+        {"TOPMAR14", "TOPMAR34"}, {"TOPMAR14", "TOPMAR22"}, {"TOPMAR02", "TOPMAR22"},
+        {"TOPMAR04", "TOPMAR24"}, {"TOPMAR10", "TOPMAR30"}, {"TOPMAR17", "TOPMAR86"},
+        {"TOPMAR18", "TOPMAR89"}, {"TOPMAR02", "TOPMAR22"}, {"TOPMAR17", "TOPMAR86"},
+        {"TOPMAR14", "TOPMAR14"}, {"TOPMAR10", "TOPMAR30"}, {"TMARDEF2", "TMARDEF1"},
     };
     if (topshp < 1 || topshp > 33) return floating ? "TMARDEF2" : "TMARDEF1";
     return table[topshp - 1][floating ? 0 : 1];
 }
 
 void JubS52SymbologyCS::processTopmar01(int, QSharedPointer<JubRenderAssets> renderAssets,
-                                        QSharedPointer<JubFeature> feature, QSharedPointer<JubGeometryInterface>,
+                                        QSharedPointer<JubFeature> feature,
+                                        QSharedPointer<JubGeometryInterface>,
                                         QSharedPointer<JubBaseVectorTile>) {
     if (m_image) return;
     const JubAttributePtr topshp = attr(feature, S52Attr_TOPSHP);
@@ -202,16 +244,17 @@ void JubS52SymbologyTopmar01::PreRender(int featureId, QSharedPointer<JubRenderA
     addImage(featureId, feature, geometry, vectorTile, 0);
 }
 
-JubS52EncDrawing JubS52SymbologyTopmar01::encDrawing(const QPainter&, double, const QSharedPointer<JubRenderAssets>&,
+JubS52EncDrawing JubS52SymbologyTopmar01::encDrawing(const QPainter&, double,
+                                                     const QSharedPointer<JubRenderAssets>&,
                                                      const QSharedPointer<JubGeometryInterface>&) const {
     JubS52EncDrawing d;
     d.nothing = true;
     return d;
 }
 
-void JubS52SymbologyTopmar01::Render(QPainter&, double, QSharedPointer<JubRenderAssets>, QSharedPointer<JubFeature>,
-                                     QSharedPointer<JubGeometryInterface>, QSharedPointer<JubTileRenderAssets>,
-                                     QSharedPointer<JubContext>) const {}
+void JubS52SymbologyTopmar01::Render(QPainter&, double, QSharedPointer<JubRenderAssets>,
+                                     QSharedPointer<JubFeature>, QSharedPointer<JubGeometryInterface>,
+                                     QSharedPointer<JubTileRenderAssets>, QSharedPointer<JubContext>) const {}
 
 // ---- depth areas and depth values
 
@@ -221,7 +264,8 @@ void JubS52SymbologyCS::processDepare02(int featureId, QSharedPointer<JubRenderA
                                         QSharedPointer<JubBaseVectorTile> vectorTile, float encScaleFactor) {
     if (!feature) return;
     const UInt16 objl = feature->EncObjl();
-    if (objl != S52Objl_DEPARE && objl != S52Objl_DRGARE && feature->featureType() != JubFeatureTypes_ENC_DEPARE)
+    if (objl != S52Objl_DEPARE && objl != S52Objl_DRGARE &&
+        feature->featureType() != JubFeatureTypes_ENC_DEPARE)
         return;
     const JubAttributePtr drval1 = attr(feature, S52Attr_DRVAL1), drval2 = attr(feature, S52Attr_DRVAL2);
     const JubViewOptions& view = viewOf(renderAssets);
@@ -241,15 +285,18 @@ void JubS52SymbologyCS::processDepare02(int featureId, QSharedPointer<JubRenderA
         }
     }
     if (area == Colour) {
-        if (const QBrushPtr b = colourBrush(renderAssets, "LANDA", encScaleFactor, feature, !m_dryingArea)) m_brush = b;
+        if (const QBrushPtr b = colourBrush(renderAssets, "LANDA", encScaleFactor, feature, !m_dryingArea))
+            m_brush = b;
     } else if (area == Pattern) {
-        if (const QBrushPtr b = patternBrush(renderAssets, "DRGARE01", encScaleFactor, feature, !m_dryingArea))
+        if (const QBrushPtr b =
+                patternBrush(renderAssets, "DRGARE01", encScaleFactor, feature, !m_dryingArea))
             m_brush = b;
     }
     m_choice.dryingArea = m_dryingArea;
     if (m_dryingArea) m_choice.overlay = "drying";
     const QString restriction = processRescsp02(featureId, renderAssets, feature, geometry, vectorTile);
-    if (!restriction.isEmpty()) m_image = renderSymbolSvg(restriction, renderAssets, symbolScaleFactorOf(renderAssets));
+    if (!restriction.isEmpty())
+        m_image = renderSymbolSvg(restriction, renderAssets, symbolScaleFactorOf(renderAssets));
 }
 
 void JubS52SymbologyCS::processDepval02(int, QSharedPointer<JubFeature> feature, JubDepth& seabedDepth,
@@ -295,18 +342,21 @@ JubS52EncDrawing JubS52SymbologyDepare02::encDrawing(const QPainter& painter, do
     return d;
 }
 
-void JubS52SymbologyDepare02::Render(QPainter& painter, double scaleFactor, QSharedPointer<JubRenderAssets> renderAssets,
-                                     QSharedPointer<JubFeature> feature, QSharedPointer<JubGeometryInterface> geometry,
+void JubS52SymbologyDepare02::Render(QPainter& painter, double scaleFactor,
+                                     QSharedPointer<JubRenderAssets> renderAssets,
+                                     QSharedPointer<JubFeature> feature,
+                                     QSharedPointer<JubGeometryInterface> geometry,
                                      QSharedPointer<JubTileRenderAssets> tileRenderAssets,
                                      QSharedPointer<JubContext> context) const {
-    draw(encDrawing(painter, scaleFactor, renderAssets, geometry), painter, scaleFactor, renderAssets, feature,
-         geometry, tileRenderAssets, context);
+    draw(encDrawing(painter, scaleFactor, renderAssets, geometry), painter, scaleFactor, renderAssets,
+         feature, geometry, tileRenderAssets, context);
 }
 
 // ---- obstructions and isolated dangers
 
 QString JubS52SymbologyCS::processUdwhaz04(int, QSharedPointer<JubRenderAssets> renderAssets,
-                                           QSharedPointer<JubFeature> feature, QSharedPointer<JubGeometryInterface>,
+                                           QSharedPointer<JubFeature> feature,
+                                           QSharedPointer<JubGeometryInterface>,
                                            QSharedPointer<JubBaseVectorTile>, JubDepth depthValue) {
     const JubViewOptions& view = viewOf(renderAssets);
     const JubAttributePtr watlev = attr(feature, S52Attr_WATLEV);
@@ -405,7 +455,8 @@ void JubS52SymbologyCS::processObstrn06(int featureId, QSharedPointer<JubRenderA
             symbol = watlev == 3 ? "UWTROC03" : "UWTROC04";
         }
         if (symbol.isEmpty()) return;
-        m_image = renderSymbolSvg(symbol, renderAssets, sounding ? viewOf(renderAssets).textScaleFactor() : symbolScale);
+        m_image = renderSymbolSvg(symbol, renderAssets,
+                                  sounding ? viewOf(renderAssets).textScaleFactor() : symbolScale);
         addHazard(featureId, sounding ? d0 : JubDepth(), feature, renderAssets, geometry, vectorTile, 0);
     } else if (geometry->isLine()) {
         const bool dashed = valsou && !(d0 <= JubDepth(k20m));
@@ -442,12 +493,14 @@ JubS52EncDrawing JubS52SymbologyObstrn06::encDrawing(const QPainter& painter, do
     return d;
 }
 
-void JubS52SymbologyObstrn06::Render(QPainter& painter, double scaleFactor, QSharedPointer<JubRenderAssets> renderAssets,
-                                     QSharedPointer<JubFeature> feature, QSharedPointer<JubGeometryInterface> geometry,
+void JubS52SymbologyObstrn06::Render(QPainter& painter, double scaleFactor,
+                                     QSharedPointer<JubRenderAssets> renderAssets,
+                                     QSharedPointer<JubFeature> feature,
+                                     QSharedPointer<JubGeometryInterface> geometry,
                                      QSharedPointer<JubTileRenderAssets> tileRenderAssets,
                                      QSharedPointer<JubContext> context) const {
-    draw(encDrawing(painter, scaleFactor, renderAssets, geometry), painter, scaleFactor, renderAssets, feature,
-         geometry, tileRenderAssets, context);
+    draw(encDrawing(painter, scaleFactor, renderAssets, geometry), painter, scaleFactor, renderAssets,
+         feature, geometry, tileRenderAssets, context);
 }
 
 // ---- wrecks
@@ -553,12 +606,14 @@ JubS52EncDrawing JubS52SymbologyWrecks04::encDrawing(const QPainter& painter, do
     return d;
 }
 
-void JubS52SymbologyWrecks04::Render(QPainter& painter, double scaleFactor, QSharedPointer<JubRenderAssets> renderAssets,
-                                     QSharedPointer<JubFeature> feature, QSharedPointer<JubGeometryInterface> geometry,
+void JubS52SymbologyWrecks04::Render(QPainter& painter, double scaleFactor,
+                                     QSharedPointer<JubRenderAssets> renderAssets,
+                                     QSharedPointer<JubFeature> feature,
+                                     QSharedPointer<JubGeometryInterface> geometry,
                                      QSharedPointer<JubTileRenderAssets> tileRenderAssets,
                                      QSharedPointer<JubContext> context) const {
-    draw(encDrawing(painter, scaleFactor, renderAssets, geometry), painter, scaleFactor, renderAssets, feature,
-         geometry, tileRenderAssets, context);
+    draw(encDrawing(painter, scaleFactor, renderAssets, geometry), painter, scaleFactor, renderAssets,
+         feature, geometry, tileRenderAssets, context);
 }
 
 // ---- lights
@@ -592,7 +647,8 @@ QColor JubS52SymbologyLights05::sectorColour(const QSet<int>& c) {
 void JubS52SymbologyCS::processLights05(int featureId, QSharedPointer<JubRenderAssets> renderAssets,
                                         QSharedPointer<JubFeature> feature,
                                         QSharedPointer<JubGeometryInterface> geometry,
-                                        QSharedPointer<JubBaseVectorTile> vectorTile, JubPointFlags& orientationFlag) {
+                                        QSharedPointer<JubBaseVectorTile> vectorTile,
+                                        JubPointFlags& orientationFlag) {
     const JubViewOptions& view = viewOf(renderAssets);
     const float symbolScale = symbolScaleFactorOf(renderAssets);
     const JubAttributePtr catlit = attr(feature, S52Attr_CATLIT), colour = attr(feature, S52Attr_COLOUR);
@@ -625,7 +681,7 @@ void JubS52SymbologyCS::processLights05(int featureId, QSharedPointer<JubRenderA
         if (litvis) {
             const int v = litvis->toInt();
             if ((v == 3 || v == 7 || v == 8) && view.lightSectorsVisible()) {
-                m_image = JubS52SymbologyLights05::drawLightSector(s1, s2, radius, leg, Qt::black, false);
+                m_image = sectorImage(s1, s2, radius, leg, Qt::black, false);
                 m_lightsector = true;
                 m_choice.symbol += " obscured";
             }
@@ -633,7 +689,7 @@ void JubS52SymbologyCS::processLights05(int featureId, QSharedPointer<JubRenderA
         }
         if (view.lightSectorsVisible()) {
             const QColor arc = JubS52SymbologyLights05::sectorColour(codesOf(colour));
-            m_image = JubS52SymbologyLights05::drawLightSector(s1, s2, radius, leg, arc, true);
+            m_image = sectorImage(s1, s2, radius, leg, arc, true);
             m_lightsector = true;
             m_choice.symbol += " " + arc.name();
             if (view.lightSectorTextEnabled()) m_renderLightSectorText = true;
@@ -648,8 +704,8 @@ void JubS52SymbologyCS::processLights05(int featureId, QSharedPointer<JubRenderA
         if (orient) {
             m_rotation = orient->toDouble();
             handText(featureId, JubS52SymbologyTE::FormatValue("%03.0lf deg", 5, QString(), 0, m_rotation),
-                     "%03.0lf deg", "ORIENT", {"3", "3", "3", "'15110'", "3", "1", "CHBLK", "23"}, renderAssets,
-                     feature, geometry, vectorTile);
+                     "%03.0lf deg", "ORIENT", {"3", "3", "3", "'15110'", "3", "1", "CHBLK", "23"},
+                     renderAssets, feature, geometry, vectorTile);
         }
     } else {
         m_rotation = flareAt45 ? 45 : 135;
@@ -671,7 +727,8 @@ void JubS52SymbologyLights05::PreRender(int featureId, QSharedPointer<JubRenderA
     addImage(featureId, feature, geometry, vectorTile, flag);
     if (viewOf(renderAssets).lightSectorTextEnabled() && m_renderLightSectorText)
         handText(featureId, getLightSectorText(feature), QString(), QString(),
-                 {"3", "2", "3", "'15110'", "2", "0", "CHBLK", "23"}, renderAssets, feature, geometry, vectorTile);
+                 {"3", "2", "3", "'15110'", "2", "0", "CHBLK", "23"}, renderAssets, feature, geometry,
+                 vectorTile);
 }
 
 JubQImagePtr JubS52SymbologyLights05::drawLightSector(int sectr1, int sectr2, int radius, int leglineLength,
@@ -719,7 +776,8 @@ QString JubS52SymbologyLights05::getLightSectorText(QSharedPointer<JubFeature> f
     const int litchr = intOf(feature, S52Attr_LITCHR, 0);
     std::vector<unsigned char> colours;
     if (const JubAttributePtr colour = attr(feature, S52Attr_COLOUR)) colour->toBytes(colours);
-    const float sigper = number(S52Attr_SIGPER), height = number(S52Attr_HEIGHT), valnmr = number(S52Attr_VALNMR);
+    const float sigper = number(S52Attr_SIGPER), height = number(S52Attr_HEIGHT),
+                valnmr = number(S52Attr_VALNMR);
     char litdsn[30] = {0};
     litdsn01_ex(catlit.constData(), &litchr, siggrp.constData(), colours.data(), (int)colours.size(), &sigper,
                 &height, &valnmr, status.constData(), litdsn, sizeof(litdsn));
@@ -732,7 +790,8 @@ void JubS52SymbologyCS::processSlcons03(int, QSharedPointer<JubRenderAssets> ren
                                         QSharedPointer<JubFeature> feature,
                                         QSharedPointer<JubGeometryInterface> geometry,
                                         QSharedPointer<JubBaseVectorTile>) {
-    if (!geometry || (geometry->Type() != JubGeometryType_Line && geometry->Type() != JubGeometryType_Area)) return;
+    if (!geometry || (geometry->Type() != JubGeometryType_Line && geometry->Type() != JubGeometryType_Area))
+        return;
     const int catslc = intOf(feature, S52Attr_CATSLC, -1);
     const bool wharf = catslc == 6 || catslc == 15 || catslc == 16;
     const int width = attr(feature, S52Attr_CONDTN) ? 2 : wharf ? 4 : 2;
@@ -745,7 +804,8 @@ void JubS52SymbologyCS::processQualin01(int, QSharedPointer<JubRenderAssets> ren
                                         QSharedPointer<JubBaseVectorTile>) {
     if (!geometry || !geometry->isLine() || !feature) return;
     const UInt16 objl = feature->EncObjl();
-    if (objl == S52Objl_COALNE || objl == S52Objl_LNDARE) m_pen = linePen(renderAssets, LineStyle_Solid, 1, "CSTLN");
+    if (objl == S52Objl_COALNE || objl == S52Objl_LNDARE)
+        m_pen = linePen(renderAssets, LineStyle_Solid, 1, "CSTLN");
 }
 
 void JubS52SymbologySlcons03::PreRender(int featureId, QSharedPointer<JubRenderAssets> renderAssets,
@@ -780,20 +840,24 @@ JubS52EncDrawing JubS52SymbologyQualin01::encDrawing(const QPainter& painter, do
     return d;
 }
 
-void JubS52SymbologySlcons03::Render(QPainter& painter, double scaleFactor, QSharedPointer<JubRenderAssets> renderAssets,
-                                     QSharedPointer<JubFeature> feature, QSharedPointer<JubGeometryInterface> geometry,
+void JubS52SymbologySlcons03::Render(QPainter& painter, double scaleFactor,
+                                     QSharedPointer<JubRenderAssets> renderAssets,
+                                     QSharedPointer<JubFeature> feature,
+                                     QSharedPointer<JubGeometryInterface> geometry,
                                      QSharedPointer<JubTileRenderAssets> tileRenderAssets,
                                      QSharedPointer<JubContext> context) const {
-    draw(encDrawing(painter, scaleFactor, renderAssets, geometry), painter, scaleFactor, renderAssets, feature,
-         geometry, tileRenderAssets, context);
+    draw(encDrawing(painter, scaleFactor, renderAssets, geometry), painter, scaleFactor, renderAssets,
+         feature, geometry, tileRenderAssets, context);
 }
 
-void JubS52SymbologyQualin01::Render(QPainter& painter, double scaleFactor, QSharedPointer<JubRenderAssets> renderAssets,
-                                     QSharedPointer<JubFeature> feature, QSharedPointer<JubGeometryInterface> geometry,
+void JubS52SymbologyQualin01::Render(QPainter& painter, double scaleFactor,
+                                     QSharedPointer<JubRenderAssets> renderAssets,
+                                     QSharedPointer<JubFeature> feature,
+                                     QSharedPointer<JubGeometryInterface> geometry,
                                      QSharedPointer<JubTileRenderAssets> tileRenderAssets,
                                      QSharedPointer<JubContext> context) const {
-    draw(encDrawing(painter, scaleFactor, renderAssets, geometry), painter, scaleFactor, renderAssets, feature,
-         geometry, tileRenderAssets, context);
+    draw(encDrawing(painter, scaleFactor, renderAssets, geometry), painter, scaleFactor, renderAssets,
+         feature, geometry, tileRenderAssets, context);
 }
 
 }  // namespace JubLib

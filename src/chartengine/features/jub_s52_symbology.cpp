@@ -385,8 +385,8 @@ JubS52SymbologyTX::JubS52SymbologyTX(QString instruction, QSharedPointer<JubRend
     init(p, renderAssets, 1);
 }
 
-QSharedPointer<JubS52SymbologyTX> JubS52SymbologyTX::WithFields(const QString& text, const QStringList& display,
-                                                               const QSharedPointer<JubRenderAssets>& renderAssets) {
+QSharedPointer<JubS52SymbologyTX> JubS52SymbologyTX::WithFields(
+    const QString& text, const QStringList& display, const QSharedPointer<JubRenderAssets>& renderAssets) {
     if (display.size() != 8) throw JubException("Invalid TX instruction");
     QSharedPointer<JubS52SymbologyTX> tx(new JubS52SymbologyTX);
     tx->m_text = text;
@@ -394,9 +394,9 @@ QSharedPointer<JubS52SymbologyTX> JubS52SymbologyTX::WithFields(const QString& t
     return tx;
 }
 
-QSharedPointer<JubS52SymbologyTX> JubS52SymbologyTE::WithFields(const QString& format, const QString& attribute,
-                                                               const QStringList& display,
-                                                               const QSharedPointer<JubRenderAssets>& renderAssets) {
+QSharedPointer<JubS52SymbologyTX> JubS52SymbologyTE::WithFields(
+    const QString& format, const QString& attribute, const QStringList& display,
+    const QSharedPointer<JubRenderAssets>& renderAssets) {
     if (display.size() != 8) throw JubException("Invalid TE instruction");
     QSharedPointer<JubS52SymbologyTE> te(new JubS52SymbologyTE);
     te->m_format = format;

@@ -28,7 +28,8 @@ const char* const ENC_SYMBOL_DEFAULT =
     "-.01 0z'/></svg>";
 
 float textScaleFactorOf(const QSharedPointer<JubRenderAssets>& renderAssets) {
-    return renderAssets && renderAssets->viewOptions() ? renderAssets->viewOptions()->textScaleFactor() : 1.0f;
+    return renderAssets && renderAssets->viewOptions() ? renderAssets->viewOptions()->textScaleFactor()
+                                                       : 1.0f;
 }
 
 bool renderUnprocessed(const QSharedPointer<JubRenderAssets>& renderAssets) {
@@ -91,7 +92,8 @@ JubS52SymbologyCS::JubS52SymbologyCS(QString instruction, QSharedPointer<JubRend
 }
 
 void JubS52SymbologyCS::PreRender(int featureId, QSharedPointer<JubRenderAssets> renderAssets,
-                                  QSharedPointer<JubFeature> feature, QSharedPointer<JubGeometryInterface> geometry,
+                                  QSharedPointer<JubFeature> feature,
+                                  QSharedPointer<JubGeometryInterface> geometry,
                                   QSharedPointer<JubBaseVectorTile> vectorTile, double encScaleFactor) {
     if (!m_processed) {
         if (m_name == "DEPARE02")
@@ -116,7 +118,8 @@ JubS52EncDrawing JubS52SymbologyCS::encDrawing(const QPainter&, double scaleFact
     d.encForm = true;
     d.scale = scaleFactor;
     const bool fallback = renderUnprocessed(renderAssets);
-    QPenPtr fallbackPen(new QPen(QBrush(QColor(0, 231, 252)), 2.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    QPenPtr fallbackPen(
+        new QPen(QBrush(QColor(0, 231, 252)), 2.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
     if (!geometry) {
         d.nothing = true;
     } else if (geometry->isPoint()) {
@@ -124,8 +127,8 @@ JubS52EncDrawing JubS52SymbologyCS::encDrawing(const QPainter&, double scaleFact
             d.nothing = true;
         } else {
             d.areaImage = JubSvgRenderer::RenderSvg(QByteArray(ENC_SYMBOL_DEFAULT),
-                                                    (float)(scaleFactor * symbolScaleFactorOf(renderAssets)), false,
-                                                    false, QRectF(0, 0, 1, 1), QRectF(0, 0, 0, 0));
+                                                    (float)(scaleFactor * symbolScaleFactorOf(renderAssets)),
+                                                    false, false, QRectF(0, 0, 1, 1), QRectF(0, 0, 0, 0));
         }
     } else if (geometry->isLine()) {
         if (m_pen)
@@ -152,12 +155,14 @@ JubS52EncDrawing JubS52SymbologyCS::encDrawing(const QPainter&, double scaleFact
     return d;
 }
 
-void JubS52SymbologyCS::Render(QPainter& painter, double scaleFactor, QSharedPointer<JubRenderAssets> renderAssets,
-                               QSharedPointer<JubFeature> feature, QSharedPointer<JubGeometryInterface> geometry,
+void JubS52SymbologyCS::Render(QPainter& painter, double scaleFactor,
+                               QSharedPointer<JubRenderAssets> renderAssets,
+                               QSharedPointer<JubFeature> feature,
+                               QSharedPointer<JubGeometryInterface> geometry,
                                QSharedPointer<JubTileRenderAssets> tileRenderAssets,
                                QSharedPointer<JubContext> context) const {
-    draw(encDrawing(painter, scaleFactor, renderAssets, geometry), painter, scaleFactor, renderAssets, feature,
-         geometry, tileRenderAssets, context);
+    draw(encDrawing(painter, scaleFactor, renderAssets, geometry), painter, scaleFactor, renderAssets,
+         feature, geometry, tileRenderAssets, context);
 }
 
 void JubS52SymbologyCS::draw(const JubS52EncDrawing& drawing, QPainter& painter, double scaleFactor,
@@ -168,7 +173,8 @@ void JubS52SymbologyCS::draw(const JubS52EncDrawing& drawing, QPainter& painter,
                              const QSharedPointer<JubContext>& context) {
     if (drawing.nothing || !geometry) return;
     // The S-52 form waits for the geometries to draw pens, brushes and images.
-    if (!drawing.encForm) geometry->Render(painter, scaleFactor, renderAssets, feature, tileRenderAssets, context, 0);
+    if (!drawing.encForm)
+        geometry->Render(painter, scaleFactor, renderAssets, feature, tileRenderAssets, context, 0);
 }
 
 JubS52EncDrawing JubS52SymbologyCS::encForm(const QPainter& painter, double scaleFactor,
@@ -195,7 +201,8 @@ JubQImagePtr JubS52SymbologyCS::renderSymbolSvg(QString svgName, QSharedPointer<
     const JubPresentationPtr presentation = renderAssets->presentation();
     const int index = presentation->GetSvgVectorSymbol(svgName);
     if (index < 0) return JubQImagePtr();
-    const JubQImagePtr image = presentation->GetIconImageFromSvg((unsigned)index, (float)scaleFactor, true, true);
+    const JubQImagePtr image =
+        presentation->GetIconImageFromSvg((unsigned)index, (float)scaleFactor, true, true);
     return image && !image->isNull() ? image : JubQImagePtr();
 }
 
@@ -214,7 +221,8 @@ JubQImagePtr JubS52SymbologyCS::renderSymbolSvg(byte assetId, QSharedPointer<Jub
     return renderSymbolSvg(name, renderAssets, encScaleFactor);
 }
 
-JubQImagePtr JubS52SymbologyCS::renderPatternSvg(QString svgName, QSharedPointer<JubRenderAssets> renderAssets,
+JubQImagePtr JubS52SymbologyCS::renderPatternSvg(QString svgName,
+                                                 QSharedPointer<JubRenderAssets> renderAssets,
                                                  double encScaleFactor) {
     if (svgName.isEmpty()) return JubQImagePtr();
     if (!renderAssets || !renderAssets->presentation()) throw JubException("Object is not initialized yet!");
@@ -222,7 +230,8 @@ JubQImagePtr JubS52SymbologyCS::renderPatternSvg(QString svgName, QSharedPointer
         throw JubException(QString("renderPatternSvg") + "invalid pattern name:" + svgName);
     // The pattern instruction finds the pattern's own document and renders its whole tile.
     JubS52SymbologyAP pattern(renderAssets, svgName);
-    const QBrushPtr brush = pattern.GetBrush(encScaleFactor, renderAssets, QSharedPointer<JubFeature>(), false);
+    const QBrushPtr brush =
+        pattern.GetBrush(encScaleFactor, renderAssets, QSharedPointer<JubFeature>(), false);
     if (!brush || brush->textureImage().isNull()) return JubQImagePtr();
     return JubQImagePtr(new QImage(brush->textureImage()));
 }
@@ -238,10 +247,13 @@ void JubS52SymbologyCS::addImage(int featureId, QSharedPointer<JubFeature> featu
         if (((long long)tile.GetX(true) + tile.GetY()) % 2 == 0) return;
     }
     if ((orientationFlag & JubPointFlags_ORIENTATION_MASK) == JubPointFlags_ORIENTATION_CONDITIONAL)
-        for (JubS52Position& p : *positions) p.angleRad = (float)(-m_rotation * (1.0 / 180.0) * 3.141592653589793);
+        for (JubS52Position& p : *positions)
+            p.angleRad = (float)(-m_rotation * (1.0 / 180.0) * 3.141592653589793);
     JubS52HandedItem item;
     const UInt16 objl = feature->EncObjl();
-    item.renderOrder = objl == S52Objl_LIGHTS ? 2 : (objl == S52Objl_TOPMAR || objl == S52Objl_DAYMAR) ? 1 : 0;
+    item.renderOrder = objl == S52Objl_LIGHTS                               ? 2
+                       : (objl == S52Objl_TOPMAR || objl == S52Objl_DAYMAR) ? 1
+                                                                            : 0;
     item.featureId = featureId;
     item.symbol = m_choice.symbol;
     item.image = m_image;
@@ -263,7 +275,8 @@ void JubS52SymbologyCS::addHazard(int featureId, JubDepth depth, QSharedPointer<
     const JubS52PositionsPtr positions = renderPositionsOf(geometry);
     if (positions->isEmpty()) return;
     if ((orientationFlag & JubPointFlags_ORIENTATION_MASK) == JubPointFlags_ORIENTATION_CONDITIONAL)
-        for (JubS52Position& p : *positions) p.angleRad = (float)(-m_rotation * (1.0 / 180.0) * 3.141592653589793);
+        for (JubS52Position& p : *positions)
+            p.angleRad = (float)(-m_rotation * (1.0 / 180.0) * 3.141592653589793);
     JubS52HandedItem item;
     item.featureId = featureId;
     item.hazard = true;
@@ -287,7 +300,8 @@ void JubS52SymbologyCS::addHazard(int featureId, JubDepth depth, QSharedPointer<
 }
 
 void JubS52SymbologyCS::addText(int featureId, QString text, QSharedPointer<JubFeature>,
-                                QSharedPointer<JubRenderAssets>, QSharedPointer<JubGeometryInterface> geometry,
+                                QSharedPointer<JubRenderAssets>,
+                                QSharedPointer<JubGeometryInterface> geometry,
                                 QSharedPointer<JubBaseVectorTile>) {
     if (renderPositionsOf(geometry)->isEmpty()) return;
     JubS52HandedText t;

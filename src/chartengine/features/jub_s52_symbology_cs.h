@@ -122,9 +122,9 @@ struct JubS52Choice {
 
 // The assets Render hands the geometry's S-52 drawing form.
 struct JubS52EncDrawing {
-    bool encForm = false;     // else the render-assets form, pass 0
-    bool nothing = false;     // nothing is drawn
-    double scale = 0;         // of the S-52 form
+    bool encForm = false;  // else the render-assets form, pass 0
+    bool nothing = false;  // nothing is drawn
+    double scale = 0;      // of the S-52 form
     QPenPtr pen;
     QBrushPtr brush;
     QBrushPtr overlayBrush;
@@ -166,10 +166,12 @@ public:
     // Throws "renderPatternSvginvalid pattern:<name>" for a pattern the presentation lacks.
     JubQImagePtr renderPatternSvg(QString svgName, QSharedPointer<JubRenderAssets> renderAssets,
                                   double encScaleFactor);
-    void addImage(int featureId, QSharedPointer<JubFeature> feature, QSharedPointer<JubGeometryInterface> geometry,
-                  QSharedPointer<JubBaseVectorTile> vectorTile, int orientationFlag);
+    void addImage(int featureId, QSharedPointer<JubFeature> feature,
+                  QSharedPointer<JubGeometryInterface> geometry, QSharedPointer<JubBaseVectorTile> vectorTile,
+                  int orientationFlag);
     void addHazard(int featureId, JubDepth depth, QSharedPointer<JubFeature> feature,
-                   QSharedPointer<JubRenderAssets> renderAssets, QSharedPointer<JubGeometryInterface> geometry,
+                   QSharedPointer<JubRenderAssets> renderAssets,
+                   QSharedPointer<JubGeometryInterface> geometry,
                    QSharedPointer<JubBaseVectorTile> vectorTile, int orientationFlag);
     void addText(int featureId, QString text, QSharedPointer<JubFeature> feature,
                  QSharedPointer<JubRenderAssets> renderAssets, QSharedPointer<JubGeometryInterface> geometry,
@@ -218,7 +220,8 @@ public:
     // The symbol of the RESTRN codes alone (RESCSP02); empty without RESTRN.
     static QString rescsp02Symbol(const QSet<int>& restrn);
     // RESARE04's symbol and line of RESTRN and CATREA (missing: empty sets).
-    static QPair<QString, QString> resare04Choice(bool hasRestrn, const QSet<int>& restrn, const QSet<int>& catrea);
+    static QPair<QString, QString> resare04Choice(bool hasRestrn, const QSet<int>& restrn,
+                                                  const QSet<int>& catrea);
     // TOPMAR01's symbol of a shape, floating or fixed.
     static QString topmar01Symbol(int topshp, bool floating);
     // The codes of a list attribute (a list, comma-separated text or a single number); empty when
@@ -255,17 +258,20 @@ protected:
     void refuse(const QString& instruction, const QString& why);
     // The S-52 form over pen, brush and images, the brush given the painter's 1/m11 scale.
     JubS52EncDrawing encForm(const QPainter& painter, double scaleFactor,
-                             const QSharedPointer<JubRenderAssets>& renderAssets, bool withBrushTransform) const;
+                             const QSharedPointer<JubRenderAssets>& renderAssets,
+                             bool withBrushTransform) const;
     // Hands the drawing to the geometry: the render-assets form now, the S-52 form once geometries
     // have one.
     static void draw(const JubS52EncDrawing& drawing, QPainter& painter, double scaleFactor,
-                     const QSharedPointer<JubRenderAssets>& renderAssets, const QSharedPointer<JubFeature>& feature,
+                     const QSharedPointer<JubRenderAssets>& renderAssets,
+                     const QSharedPointer<JubFeature>& feature,
                      const QSharedPointer<JubGeometryInterface>& geometry,
                      const QSharedPointer<JubTileRenderAssets>& tileRenderAssets,
                      const QSharedPointer<JubContext>& context);
     void handText(int featureId, const QString& text, const QString& format, const QString& attribute,
                   const QStringList& display, const QSharedPointer<JubRenderAssets>& renderAssets,
-                  const QSharedPointer<JubFeature>& feature, const QSharedPointer<JubGeometryInterface>& geometry,
+                  const QSharedPointer<JubFeature>& feature,
+                  const QSharedPointer<JubGeometryInterface>& geometry,
                   const QSharedPointer<JubBaseVectorTile>& vectorTile);
 
     short m_symbolIndex = -1;
@@ -286,20 +292,20 @@ protected:
 };
 typedef QSharedPointer<JubS52SymbologyCS> JubS52SymbologyCSPtr;
 
-#define JUB_S52_PROCEDURE_CLASS(Name, Procedure)                                                              \
-    class Name : public JubS52SymbologyCS {                                                                   \
-    public:                                                                                                   \
-        void Render(QPainter& painter, double scaleFactor, QSharedPointer<JubRenderAssets> renderAssets,      \
-                    QSharedPointer<JubFeature> feature, QSharedPointer<JubGeometryInterface> geometry,        \
-                    QSharedPointer<JubTileRenderAssets> tileRenderAssets,                                     \
-                    QSharedPointer<JubContext> context) const override;                                       \
-        void PreRender(int featureId, QSharedPointer<JubRenderAssets> renderAssets,                           \
-                       QSharedPointer<JubFeature> feature, QSharedPointer<JubGeometryInterface> geometry,     \
-                       QSharedPointer<JubBaseVectorTile> vectorTile, double encScaleFactor) override;         \
-        JubS52EncDrawing encDrawing(const QPainter& painter, double scaleFactor,                              \
-                                    const QSharedPointer<JubRenderAssets>& renderAssets,                      \
-                                    const QSharedPointer<JubGeometryInterface>& geometry) const override;     \
-        QString procedure() const override { return QStringLiteral(Procedure); }                             \
+#define JUB_S52_PROCEDURE_CLASS(Name, Procedure)                                                          \
+    class Name : public JubS52SymbologyCS {                                                               \
+    public:                                                                                               \
+        void Render(QPainter& painter, double scaleFactor, QSharedPointer<JubRenderAssets> renderAssets,  \
+                    QSharedPointer<JubFeature> feature, QSharedPointer<JubGeometryInterface> geometry,    \
+                    QSharedPointer<JubTileRenderAssets> tileRenderAssets,                                 \
+                    QSharedPointer<JubContext> context) const override;                                   \
+        void PreRender(int featureId, QSharedPointer<JubRenderAssets> renderAssets,                       \
+                       QSharedPointer<JubFeature> feature, QSharedPointer<JubGeometryInterface> geometry, \
+                       QSharedPointer<JubBaseVectorTile> vectorTile, double encScaleFactor) override;     \
+        JubS52EncDrawing encDrawing(const QPainter& painter, double scaleFactor,                          \
+                                    const QSharedPointer<JubRenderAssets>& renderAssets,                  \
+                                    const QSharedPointer<JubGeometryInterface>& geometry) const override; \
+        QString procedure() const override { return QStringLiteral(Procedure); }                          \
     };
 
 JUB_S52_PROCEDURE_CLASS(JubS52SymbologyDepare02, "DEPARE02")
@@ -329,8 +335,8 @@ public:
 
     // The sector seen from seaward: an arc from bearing sectr1 + 180 to sectr2 + 180 clockwise from
     // the top, and its two legs; square, 2 x max(radius, leg) pixels.
-    static JubQImagePtr drawLightSector(int sectr1, int sectr2, int radius, int leglineLength, QColor arcColor,
-                                        bool fullSector);
+    static JubQImagePtr drawLightSector(int sectr1, int sectr2, int radius, int leglineLength,
+                                        QColor arcColor, bool fullSector);
     // The light description, at most 29 characters.
     static QString getLightSectorText(QSharedPointer<JubFeature> feature);
     // The arc colour of a sector light's colours.
