@@ -1,0 +1,30 @@
+// Stand-in of the chart panes (see the header).
+#include "charttask/standin_chartview.h"
+
+#include "graphics/g_box.h"
+
+namespace {
+
+// Open water of a paper chart, and a darker tone for the perspective sky-view.
+constexpr COLOR kChartWater = G_COLOR_colorFromRGB888(0xC8, 0xE6, 0xF5);
+constexpr COLOR kSkyViewWater = G_COLOR_colorFromRGB888(0x5A, 0x8C, 0xBE);
+
+void vFillPane(BITMAP* pBitmap, const WINDOW_SPECIFICATION* ps, COLOR color) {
+    const WINDOW_LOCATION& w = ps->drawWindow;
+    if (w.s32ClipRight < w.s32ClipLeft || w.s32ClipTop < w.s32ClipBottom) return;
+    const POINT at = {w.s32ClipLeft, w.s32ClipBottom};
+    G_BOX_vDrawFilled(pBitmap, color, &at, (U32)(w.s32ClipRight - w.s32ClipLeft + 1),
+                      (U32)(w.s32ClipTop - w.s32ClipBottom + 1));
+}
+
+}  // namespace
+
+void T_CHART_vDrawChartView(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec) {
+    vFillPane(pBitmap, psWindowSpec, kChartWater);
+}
+
+void T_CHART_3D_vDrawPremium(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec) {
+    vFillPane(pBitmap, psWindowSpec, kSkyViewWater);
+}
+
+void T_CHART_vCallRegisterTressetMenuItem(void) {}
