@@ -3,6 +3,7 @@
 
 #include <atomic>
 
+#include "chartsource/standin_databox.h"
 #include "nav/t_nav.h"
 #include "nav/t_nav_conf.h"
 #include "runtime/l_clock.h"
@@ -28,7 +29,9 @@ void T_NAV_vShowDepthHighlightMenus(U32, bool) {}
 void T_NAV_vSetupDepthHighlightMenus(U32) {}
 void T_NAV_vSetupChartStyleDependentMenus(U32) {}
 void T_NAV_vChartOptionMenu(FOURCHARID, U32) {}
-void T_NAV_vUpdateChartMenu(void) {}
+void T_NAV_vUpdateChartMenu(void) {
+    s_eCurrentMapSource = U_CHART_GENERIC_eGetChartSourceMode();
+}
 void T_NAV_vRegisterPremiumMenus(bool) {}
 void T_NAV_vSetupShorelineReference(bool) {}
 void T_NAV_vSetupTarnmarkMenus(BOOLEAN) {}

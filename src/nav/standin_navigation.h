@@ -19,6 +19,7 @@ void T_NAV_vShowDepthHighlightMenus(U32 u32Highlight, bool bShow);
 void T_NAV_vSetupDepthHighlightMenus(U32 u32SubMenu);
 void T_NAV_vSetupChartStyleDependentMenus(U32 u32SubMenu);
 void T_NAV_vChartOptionMenu(FOURCHARID id, U32 u32Value);
+// Only takes the chart source in use as the task's copy.
 void T_NAV_vUpdateChartMenu(void);
 void T_NAV_vRegisterPremiumMenus(bool bOn);
 void T_NAV_vSetupShorelineReference(bool bBlankCard);
