@@ -38,3 +38,17 @@ void U_CHART_GENERIC_vSetLakeListRecords(U32 u32List, S32 s32Records) {
 }
 
 void T_CHART_SELECT_vCleanUp(void) {}
+
+BOOLEAN T_CHART_bZadavezorCardAvailable(void) {
+    return FALSE;
+}
+
+BOOLEAN T_CHART_bZadavezorInlandCardCardAvailable(void) {
+    return FALSE;
+}
+
+BOOLEAN T_CHART_LAYER_bIsCustomNeeded(void) {
+    return FALSE;
+}
+
+void T_CHART_LAYER_vSetupCustomChartLayerMenu(BOOLEAN) {}

@@ -15,3 +15,9 @@ S32 U_CHART_GENERIC_nLakeListGetNumberOfRecords(U32 u32List);
 void U_CHART_GENERIC_vSetLakeListRecords(U32 u32List, S32 s32Records);
 // The chart selection screen does not exist yet: nothing to close.
 void T_CHART_SELECT_vCleanUp(void);
+// No Zadavezor card of either kind is found yet.
+BOOLEAN T_CHART_bZadavezorCardAvailable(void);
+BOOLEAN T_CHART_bZadavezorInlandCardCardAvailable(void);
+// The chart layers never need a custom set yet, so there are no custom layer items.
+BOOLEAN T_CHART_LAYER_bIsCustomNeeded(void);
+void T_CHART_LAYER_vSetupCustomChartLayerMenu(BOOLEAN bEnable);

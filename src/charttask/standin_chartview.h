@@ -1,9 +1,14 @@
 #pragma once
 // Stand-in until the chart tasks are built: the chart panes' draw functions fill their pane with
-// a plain chart colour, and the chart selection item of the Chart tab is not offered.
+// a plain chart colour, the chart selection item of the Chart tab is not offered, and the chart
+// menu actions have no chart to act on.
 
 #include "view/u_view.h"
 
 DRAW_FUNCTION T_CHART_vDrawChartView;
 DRAW_FUNCTION T_CHART_3D_vDrawPremium;
 void T_CHART_vCallRegisterTressetMenuItem(void);
+// Menu action: toggles chart decluttering (nothing to declutter yet).
+void T_CHART_vChartDeclutter(void);
+// Closes and sets up the chart sources again in a language (there are none yet).
+void T_CHART_vReloadCharts(U32 u32Language);

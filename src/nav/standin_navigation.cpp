@@ -3,7 +3,6 @@
 
 #include <atomic>
 
-#include "chartsource/standin_databox.h"
 #include "nav/t_nav.h"
 #include "nav/t_nav_conf.h"
 #include "runtime/l_clock.h"
@@ -18,20 +17,9 @@ void T_NAV_vRawOrMapData(void) {
     H_DATABASE_bUpdateValueU32(FCC("SACM"), mode == 0 ? 1 : 0, P_NORMAL);
 }
 
-void T_NAV_vSetupZVLChartMenus(void) {}
-
 void T_NAV_vSetupFlatruleSourceMenus(U32) {}
 void T_NAV_vZQLContourIntervalsMenu(void) {}
 void T_NAV_vZQLBottomOptionsMenu(void) {}
-void T_NAV_vShowContourLinesMenus(void) {}
-void T_NAV_vShowDepthPaletteMenus(void) {}
-void T_NAV_vShowDepthHighlightMenus(U32, bool) {}
-void T_NAV_vSetupDepthHighlightMenus(U32) {}
-void T_NAV_vSetupChartStyleDependentMenus(U32) {}
-void T_NAV_vChartOptionMenu(FOURCHARID, U32) {}
-void T_NAV_vUpdateChartMenu(void) {
-    s_eCurrentMapSource = U_CHART_GENERIC_eGetChartSourceMode();
-}
 void T_NAV_vRegisterPremiumMenus(bool) {}
 void T_NAV_vSetupShorelineReference(bool) {}
 void T_NAV_vSetupTarnmarkMenus(BOOLEAN) {}

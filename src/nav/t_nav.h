@@ -76,6 +76,18 @@ BOOLEAN T_NAV_bIsMyChartPlusChartView(LAYER_ID eView);
 BOOLEAN T_NAV_bIsMyChartPlusChartLeftView(S32 s32View, S32 s32Split);
 BOOLEAN T_NAV_bIsMyInstrumentView(LAYER_ID eView);
 
+// One row of scale-bar lengths: the texts of the three divisions, the unit and the metres of the
+// first division.
+struct SCALE_BAR_LENGTHS {
+    const char* sNumber;
+    const char* sNumber2;
+    const char* sNumber3;
+    const char* const* sUnits;
+    U32 nMeters;
+};
+// The row of a chart scale (8 to 25; a scale outside is taken as the nearest end, with a log
+// line) for the distance unit in use. Never null.
+const SCALE_BAR_LENGTHS* T_NAV_pGetScaleBarLengths(S32 s32ChartScale);
 // True once a GPS receiver has been detected since start.
 BOOLEAN T_NAV_bGPSDetected(void);
 // SEMA_GPS_DETECTED: registers the chart views, data boxes, tabs, menu items, hot items, the GO TO
