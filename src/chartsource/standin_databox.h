@@ -13,5 +13,7 @@ enum CHART_SOURCE_MODE : U32 {
     CSM_UNKNOWN = 5,
 };
 
-// The source of the main chart window; the normal source until chart sources exist.
+// The source of the main chart window; the normal source until chart sources exist or a test
+// sets another.
 CHART_SOURCE_MODE U_CHART_GENERIC_eGetChartSourceMode(void);
+void U_CHART_GENERIC_vSetChartSourceMode(CHART_SOURCE_MODE eMode);

@@ -91,6 +91,37 @@ const Highlight kHighlights[4] = {
     {Highlight_4, Highlight_4_Min, Highlight_4_Max, Highlight_4_Color},
 };
 
+struct ObjectItem {
+    MENU_TEXT tab, name;
+    MENU_PRIORITY priority;
+    const char* stem;
+    const char* shownWhen;  // stem of the check mark that must be on, or null
+};
+const ObjectItem kObjectItems[] = {
+    {Objects_Navigation, Navaids, MENU_QUARVIS_CO_NAVAID, "SYA", nullptr},
+    {Objects_Navigation, Navaid_Labels, MENU_QUARVIS_CO_NAVAID_LABELS, "SYB", "SYA"},
+    {Objects_Navigation, Light_Sectors, MENU_QUARVIS_CO_LIGHT_SECTORS, "SYI", "SYA"},
+    {Objects_Navigation, Light_Descriptions, MENU_QUARVIS_CO_LIGHT_DESCRIPTIONS, "SYJ", "SYA"},
+    {Objects_Navigation, Anchorage, MENU_QUARVIS_CO_ANCHORAGE, "SYC", nullptr},
+    {Objects_Navigation, Caution_And_Routing_Data, MENU_QUARVIS_CO_CAUTION, "SYD", nullptr},
+    {Objects_Navigation, Nautical_Objects, MENU_QUARVIS_CO_NAUTICAL_OBJECTS, "SYE", nullptr},
+    {Objects_Navigation, Tides_And_Currents, MENU_QUARVIS_CO_TIDES_CURRENTS, "SYF", nullptr},
+    {Objects_Navigation, Spot_Soundings, MENU_QUARVIS_CO_SPOT_SOUNDINGS, "SYG", nullptr},
+    {Objects_Navigation, Oil_Gas_Production_Areas, MENU_QUARVIS_CO_OIL_PRODUCTION_AREAS, "SZA", nullptr},
+    {Objects_Water, Wrecks, MENU_QUARVIS_CO_WRECKS, "SYL", nullptr},
+    {Objects_Water, Rocks_Item, MENU_QUARVIS_CO_ROCKS, "SYM", nullptr},
+    {Objects_Water, Obstructions, MENU_QUARVIS_CO_OBSTRUCTIONS, "SYO", nullptr},
+    {Objects_Water, Natural_Water_Features, MENU_QUARVIS_CO_NATURAL_FEATURES, "SYQ", nullptr},
+    {Objects_Water, Fishing_Objects, MENU_QUARVIS_CO_FISHING_OBJECTS, "SYR", nullptr},
+    {Objects_Water, Nature_Of_Seabed, MENU_QUARVIS_CO_SEABED, "SYS", nullptr},
+    {Objects_Land, Ports, MENU_QUARVIS_CO_PORTS, "SYT", nullptr},
+    {Objects_Land, Shoreline_Objects, MENU_QUARVIS_CO_SHORE_OBJECTS, "SYU", nullptr},
+    {Objects_Land, Roads, MENU_QUARVIS_CO_ROADS, "SYV", nullptr},
+    {Objects_Land, POIs, MENU_QUARVIS_CO_POI, "SYW", nullptr},
+    {Objects_Land, POI_Labels, MENU_QUARVIS_CO_POI_LABELS, "SYX", "SYW"},
+    {Objects_Land, Natural_Land_Features, MENU_QUARVIS_CO_LAND_FEATURES, "SYZ", nullptr},
+};
+
 FOURCHARID fccRange(char c0, U32 u32Range) {
     return MAKE_FOURCHARID('S', c0, (char)('0' + u32Range), '0');
 }
@@ -186,15 +217,16 @@ void T_NAV_vSetupZVLChartMenus(void) {
 
 void T_NAV_vSetupZVLChartNonVectorMenus(BOOLEAN bEnable) {
     if (!bEnable) {
-        for (MENU_TEXT t : {Shallow_Water_Highlight, Highlight_1, Highlight_1_Min, Highlight_1_Max})
+        for (MENU_TEXT t : {Shallow_Water_Highlight, Shallow_Water_Highlight_Slider, Highlight_1,
+                            Highlight_1_Min, Highlight_1_Max})
             U_MENU_bUnregisterMainMenuItem(t, Zvl_Chart_Tab);
         return;
     }
     U_MENU_bRegisterMainMenuCheckMarkMenu(Shallow_Water_Highlight, Zvl_Chart_Tab,
                                           MENU_QUARVIS_DH_SHALLOW_HIGHLIGHT, FCC("SHP0"), M_BASIC);
-    // The slider shares the check mark's text: it replaces or removes it by its own priority.
+    // The slider's text reads like the check mark's but is its own, so neither replaces the other.
     if (bOn(FCC("SHP0")))
-        U_MENU_bRegisterMainSliderMenu(Shallow_Water_Highlight, Zvl_Chart_Tab,
+        U_MENU_bRegisterMainSliderMenu(Shallow_Water_Highlight_Slider, Zvl_Chart_Tab,
                                        MENU_QUARVIS_DH_SHALLOW_HIGHLIGHT2, FCC("SWH0"), &kShallow, nullptr,
                                        nullptr, nullptr, M_BASIC);
     U_MENU_bRegisterMainMenuCheckMarkMenu(Highlight_1, Zvl_Chart_Tab, MENU_QUARVIS_HIGHLIGHT_1, FCC("SH10"),
@@ -266,44 +298,15 @@ void T_NAV_vSetupChartStyleDependentMenus(U32 u32ChartStyle, BOOLEAN bEnable) {
 
 void T_NAV_vSetupChartObjectsMenu(BOOLEAN bEnable) {
     static const MENU_TEXT kTabs[] = {Objects_Navigation, Objects_Water, Objects_Land};
-    if (!bEnable) {
-        U_MENU_bUnregisterMainMenuItem(Chart_Objects, Zvl_Chart_Tab);
-        return;
-    }
+    U_MENU_bUnregisterMainMenuItem(Chart_Objects, Zvl_Chart_Tab);
+    for (const ObjectItem& i : kObjectItems) U_MENU_bUnregisterTabMenuItem(i.name, Chart_Objects, i.tab);
+    U_MENU_bUnregisterTabMenuItem(Soundings_Filter, Chart_Objects, Objects_Navigation);
+    U_MENU_bUnregisterTabMenuItem(Rock_Filter, Chart_Objects, Objects_Water);
+    if (!bEnable) return;
     U_MENU_bRegisterMainTabMenu(Chart_Objects, Zvl_Chart_Tab, MENU_QUARVIS_CHART_OBJECTS, kTabs, 3, nullptr,
                                 nullptr, nullptr, nullptr, M_BASIC);
     const U32 preset = T_NAV_u32ChartPreset();
-    struct Item {
-        MENU_TEXT tab, name;
-        MENU_PRIORITY priority;
-        const char* stem;
-        const char* shownWhen;  // stem of the check mark that must be on, or null
-    };
-    static const Item kItems[] = {
-        {Objects_Navigation, Navaids, MENU_QUARVIS_CO_NAVAID, "SYA", nullptr},
-        {Objects_Navigation, Navaid_Labels, MENU_QUARVIS_CO_NAVAID_LABELS, "SYB", "SYA"},
-        {Objects_Navigation, Light_Sectors, MENU_QUARVIS_CO_LIGHT_SECTORS, "SYI", "SYA"},
-        {Objects_Navigation, Light_Descriptions, MENU_QUARVIS_CO_LIGHT_DESCRIPTIONS, "SYJ", "SYA"},
-        {Objects_Navigation, Anchorage, MENU_QUARVIS_CO_ANCHORAGE, "SYC", nullptr},
-        {Objects_Navigation, Caution_And_Routing_Data, MENU_QUARVIS_CO_CAUTION, "SYD", nullptr},
-        {Objects_Navigation, Nautical_Objects, MENU_QUARVIS_CO_NAUTICAL_OBJECTS, "SYE", nullptr},
-        {Objects_Navigation, Tides_And_Currents, MENU_QUARVIS_CO_TIDES_CURRENTS, "SYF", nullptr},
-        {Objects_Navigation, Spot_Soundings, MENU_QUARVIS_CO_SPOT_SOUNDINGS, "SYG", nullptr},
-        {Objects_Navigation, Oil_Gas_Production_Areas, MENU_QUARVIS_CO_OIL_PRODUCTION_AREAS, "SZA", nullptr},
-        {Objects_Water, Wrecks, MENU_QUARVIS_CO_WRECKS, "SYL", nullptr},
-        {Objects_Water, Rocks_Item, MENU_QUARVIS_CO_ROCKS, "SYM", nullptr},
-        {Objects_Water, Obstructions, MENU_QUARVIS_CO_OBSTRUCTIONS, "SYO", nullptr},
-        {Objects_Water, Natural_Water_Features, MENU_QUARVIS_CO_NATURAL_FEATURES, "SYQ", nullptr},
-        {Objects_Water, Fishing_Objects, MENU_QUARVIS_CO_FISHING_OBJECTS, "SYR", nullptr},
-        {Objects_Water, Nature_Of_Seabed, MENU_QUARVIS_CO_SEABED, "SYS", nullptr},
-        {Objects_Land, Ports, MENU_QUARVIS_CO_PORTS, "SYT", nullptr},
-        {Objects_Land, Shoreline_Objects, MENU_QUARVIS_CO_SHORE_OBJECTS, "SYU", nullptr},
-        {Objects_Land, Roads, MENU_QUARVIS_CO_ROADS, "SYV", nullptr},
-        {Objects_Land, POIs, MENU_QUARVIS_CO_POI, "SYW", nullptr},
-        {Objects_Land, POI_Labels, MENU_QUARVIS_CO_POI_LABELS, "SYX", "SYW"},
-        {Objects_Land, Natural_Land_Features, MENU_QUARVIS_CO_LAND_FEATURES, "SYZ", nullptr},
-    };
-    for (const Item& i : kItems)
+    for (const ObjectItem& i : kObjectItems)
         if (!i.shownWhen || bOn(fccPreset(i.shownWhen, preset)))
             U_MENU_bRegisterTabMenuCheckMarkMenu(i.name, Chart_Objects, i.tab, i.priority,
                                                  fccPreset(i.stem, preset), M_BASIC);
@@ -314,7 +317,11 @@ void T_NAV_vSetupChartObjectsMenu(BOOLEAN bEnable) {
 void T_NAV_vSetupSafeDepthMenus(BOOLEAN bEnable) {
     static const MENU_TEXT kName[] = {Safe_Depth};
     vSubMenu(kName, Zvl_Chart_Tab, MENU_SAFE_DEPTH, bEnable);
-    if (!bEnable) return;
+    if (!bEnable) {
+        for (MENU_TEXT t : {Safe_Depth, Sounding_Highlight, Symbol_Highlight, Always_Show_Hazards})
+            U_MENU_bUnregisterSubMenuItem(Safe_Depth, t);
+        return;
+    }
     U_MENU_bRegisterSubMenuSliderMenu(Safe_Depth, Safe_Depth, nullptr, MENU_SAFE_DEPTH, FCC("SRDS"),
                                       &kShallow, nullptr, nullptr, nullptr, M_BASIC);
     U_MENU_bRegisterSubMenuSelectorMenu(Sounding_Highlight, Safe_Depth, nullptr, MENU_SOUNDINGS_RED,
@@ -328,7 +335,13 @@ void T_NAV_vSetupSafeDepthMenus(BOOLEAN bEnable) {
 void T_NAV_vSetupDepthContourLinesMenus(BOOLEAN bEnable) {
     static const MENU_TEXT kName[] = {Depth_Contours};
     vSubMenu(kName, Zvl_Chart_Tab, MENU_QUARVIS_CONTOUR_LINE, bEnable);
-    if (!bEnable) return;
+    if (!bEnable) {
+        for (MENU_TEXT t :
+             {Contour_Lines, Contour_Intervals, Contour_Max_Range, Contour_Color, Depth_Palettes,
+              Palette_Max_Range, Palette_Min_Range, Palette_Choice, Blue_Palette_Colors})
+            U_MENU_bUnregisterSubMenuItem(Depth_Contours, t);
+        return;
+    }
     const U32 preset = T_NAV_u32ChartPreset();
     U_MENU_bRegisterSubMenuCheckMarkMenu(Contour_Lines, Depth_Contours, MENU_QUARVIS_CONTOUR_LINE,
                                          fccPreset("SCL", preset), M_BASIC);
@@ -373,6 +386,8 @@ void T_NAV_vSetupDepthDataSourceMenus(BOOLEAN bEnable) {
     static const MENU_TEXT kName[] = {Depth_Contour_Source};
     if (!bEnable) {
         U_MENU_bUnregisterSubMenuItem(Depth_Contours, Depth_Contour_Source);
+        for (MENU_TEXT t : {Quarvis_Source, Fishing_Bathymetry, Nautical_Bathymetry, HD_Boundaries})
+            U_MENU_bUnregisterSubMenuItem(Depth_Contour_Source, t);
         return;
     }
     U_MENU_bRegisterSubMenuSubMenu(Depth_Contour_Source, Depth_Contours, nullptr,
@@ -391,19 +406,21 @@ void T_NAV_vSetupDepthDataSourceMenus(BOOLEAN bEnable) {
 void T_NAV_vSetupDepthHighlightMenus(BOOLEAN bEnable) {
     static const MENU_TEXT kName[] = {Depth_Highlights};
     vSubMenu(kName, Zvl_Chart_Tab, MENU_QUARVIS_DEPTH_HIGHLIGHT, bEnable);
+    U_MENU_bUnregisterSubMenuItem(Depth_Highlights, Depth_Highlights);
+    for (MENU_TEXT t :
+         {Shallow_Water_Highlight, Shallow_Water_Highlight_Slider, Shallow_Water_Highlight_Color})
+        U_MENU_bUnregisterSubMenuItem(Depth_Highlights, t);
+    for (const Highlight& h : kHighlights)
+        for (MENU_TEXT t : {h.on, h.min, h.max, h.color}) U_MENU_bUnregisterSubMenuItem(Depth_Highlights, t);
     if (!bEnable) return;
     U_MENU_bRegisterSubMenuSelectorMenu(Depth_Highlights, Depth_Highlights, nullptr,
                                         MENU_QUARVIS_DEPTH_HIGHLIGHT, FCC("SDH0"), 2, kOffOn, kZeroOne,
                                         M_BASIC);
-    for (MENU_TEXT t : {Shallow_Water_Highlight, Shallow_Water_Highlight_Color})
-        U_MENU_bUnregisterSubMenuItem(Depth_Highlights, t);
-    for (const Highlight& h : kHighlights)
-        for (MENU_TEXT t : {h.on, h.min, h.max, h.color}) U_MENU_bUnregisterSubMenuItem(Depth_Highlights, t);
     if (!T_NAV_bDepthHighlightOn()) return;
     U_MENU_bRegisterSubMenuCheckMarkMenu(Shallow_Water_Highlight, Depth_Highlights,
                                          MENU_QUARVIS_DH_SHALLOW_HIGHLIGHT, FCC("SHP0"), M_BASIC);
     if (bOn(FCC("SHP0")))
-        U_MENU_bRegisterSubMenuSliderMenu(Shallow_Water_Highlight, Depth_Highlights, nullptr,
+        U_MENU_bRegisterSubMenuSliderMenu(Shallow_Water_Highlight_Slider, Depth_Highlights, nullptr,
                                           MENU_QUARVIS_DH_SHALLOW_HIGHLIGHT2, FCC("SWH0"), &kShallow, nullptr,
                                           nullptr, nullptr, M_BASIC);
     for (U32 n = 1; n <= 4; n++)

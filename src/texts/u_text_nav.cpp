@@ -414,3 +414,4 @@ NAV_TEXT(Map_Datum_28, "Tokyo Mean");
 NAV_TEXT(Map_Datum_29, "WGS 84 (Default)");
 const char* const* const Map_Datums[30] = {Map_Datum_0, Map_Datum_1, Map_Datum_2, Map_Datum_3, Map_Datum_4, Map_Datum_5, Map_Datum_6, Map_Datum_7, Map_Datum_8, Map_Datum_9, Map_Datum_10, Map_Datum_11, Map_Datum_12, Map_Datum_13, Map_Datum_14, Map_Datum_15, Map_Datum_16, Map_Datum_17, Map_Datum_18, Map_Datum_19, Map_Datum_20, Map_Datum_21, Map_Datum_22, Map_Datum_23, Map_Datum_24, Map_Datum_25, Map_Datum_26, Map_Datum_27, Map_Datum_28, Map_Datum_29};
 const unsigned Map_Datum_Values[30] = {7, 8, 10, 11, 1, 2, 3, 12, 4, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 5, 27, 6, 28, 9, 29, 0};
+NAV_TEXT(Shallow_Water_Highlight_Slider, "Shallow Water Highlight");

@@ -322,3 +322,5 @@ extern const char* const Map_Overlay[NUMBER_OF_LANGUAGES];
 // The 30 map datums in menu order, and their "SDTM" values.
 extern const char* const* const Map_Datums[30];
 extern const unsigned Map_Datum_Values[30];
+// The depth slider beside the check mark of the same name.
+extern const char* const Shallow_Water_Highlight_Slider[NUMBER_OF_LANGUAGES];
