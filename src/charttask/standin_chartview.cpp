@@ -32,3 +32,5 @@ void T_CHART_vCallRegisterTressetMenuItem(void) {}
 void T_CHART_vChartDeclutter(void) {}
 
 void T_CHART_vReloadCharts(U32) {}
+
+void T_CHART_INFO_vAddNearestTargetVessel(void) {}

@@ -12,3 +12,5 @@ void T_CHART_vCallRegisterTressetMenuItem(void);
 void T_CHART_vChartDeclutter(void);
 // Closes and sets up the chart sources again in a language (there are none yet).
 void T_CHART_vReloadCharts(U32 u32Language);
+// The chart info has no pages yet, so no nearest-vessel page is added.
+void T_CHART_INFO_vAddNearestTargetVessel(void);

@@ -2,6 +2,7 @@
 
 #include "nav/t_nav_chartmenus.h"
 
+#include <atomic>
 #include <initializer_list>
 
 #include "chartsource/standin_cards.h"
@@ -16,6 +17,7 @@
 #include "nav/t_nav_newdata.h"
 #include "runtime/h_database.h"
 #include "runtime/l_log.h"
+#include "texts/u_text_menu.h"
 #include "texts/u_text_nav.h"
 #include "texts/u_text_view.h"
 
@@ -125,6 +127,8 @@ const ObjectItem kObjectItems[] = {
 FOURCHARID fccRange(char c0, U32 u32Range) {
     return MAKE_FOURCHARID('S', c0, (char)('0' + u32Range), '0');
 }
+
+std::atomic<bool> s_bAISMenusRegistered{false};
 
 }  // namespace
 
@@ -608,4 +612,26 @@ void T_NAV_vChartOptionMenu(FOURCHARID id, U32 u32Value) {
         return;
     }
     log_me("[%d]%s: %08X = %u has no menu yet\n", __LINE__, __func__, (unsigned)id, (unsigned)u32Value);
+}
+
+void T_NAV_vSetupAISMenuItems(void) {
+    static const MENU_TEXT kName[] = {AIS_Menu};
+    static const MENU_LIMITS kCourseLine = {U_NONE, 0, 3600, 10};
+    vSubMenu(kName, Accessories, MENU_AIS, TRUE);
+    U_MENU_bRegisterSubMenuSelectorMenu(Tracking_Target, AIS_Menu, nullptr, MENU_AIS_TRACK_OPTION,
+                                        FCC("SAIS"), 2, kOffOn, kZeroOne, M_BASIC);
+    U_MENU_bRegisterSubMenuActionMenu(CPA_Limits, AIS_Menu, nullptr, MENU_AIS_CPA_LIMIT, T_NAV_vAisCPALimit,
+                                      FALSE, M_BASIC);
+    U_MENU_bRegisterSubMenuActionMenu(Target_List_Item, AIS_Menu, nullptr, MENU_AIS_TARGET_LIST,
+                                      T_NAV_vAisTargetList, FALSE, M_BASIC);
+    U_MENU_bRegisterSubMenuSliderMenu(Target_Course_Line, AIS_Menu, nullptr, MENU_AIS_COURSE_LINE,
+                                      FCC("STCL"), &kCourseLine, Off, Course_Line_Max, nullptr, M_BASIC);
+    U_MENU_bRegisterSubMenuSelectorMenu(MMSI_Label, AIS_Menu, nullptr, MENU_AIS_LABEL_OPTION, FCC("SLBL"), 2,
+                                        kHiddenVisible, kZeroOne, M_BASIC);
+    T_CHART_INFO_vAddNearestTargetVessel();
+    s_bAISMenusRegistered = true;
+}
+
+BOOLEAN T_NAV_bAISMenusRegistered(void) {
+    return s_bAISMenusRegistered;
 }

@@ -30,6 +30,10 @@ void T_NAV_vRegisterChartDetailMenuItem(void);
 void T_NAV_vChartOptionMenu(FOURCHARID id, U32 u32Value);
 // "Base/Overlay Reset": the lake-chart base and overlay choices back to none, charts reloaded.
 void T_NAV_vResetBaseOverlaySelections(void);
+// The AIS sub-menu of the Accessories tab and the chart info's nearest-vessel page (once the NMEA
+// task has seen AIS).
+void T_NAV_vSetupAISMenuItems(void);
+BOOLEAN T_NAV_bAISMenusRegistered(void);
 // "SCCS" as a preset 0 to 2 (out of range: 0, with a log line).
 U32 T_NAV_u32ChartPreset(void);
 // The selection "SCSL" with "automatic" resolved by the cards present.

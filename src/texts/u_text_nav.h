@@ -324,3 +324,11 @@ extern const char* const* const Map_Datums[30];
 extern const unsigned Map_Datum_Values[30];
 // The depth slider beside the check mark of the same name.
 extern const char* const Shallow_Water_Highlight_Slider[NUMBER_OF_LANGUAGES];
+// The AIS sub-menu of the Accessories tab.
+extern const char* const AIS_Menu[NUMBER_OF_LANGUAGES];
+extern const char* const Tracking_Target[NUMBER_OF_LANGUAGES];
+extern const char* const CPA_Limits[NUMBER_OF_LANGUAGES];
+extern const char* const Target_List_Item[NUMBER_OF_LANGUAGES];
+extern const char* const Target_Course_Line[NUMBER_OF_LANGUAGES];
+extern const char* const MMSI_Label[NUMBER_OF_LANGUAGES];
+extern const char* const Course_Line_Max[NUMBER_OF_LANGUAGES];

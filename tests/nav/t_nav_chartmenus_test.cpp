@@ -19,6 +19,7 @@
 #include "nav/t_nav_newdata.h"
 #include "runtime/h_database.h"
 #include "runtime/u_convert.h"
+#include "texts/u_text_menu.h"
 #include "texts/u_text_nav.h"
 
 namespace {
@@ -196,6 +197,17 @@ TEST_F(NavChartMenus, ObjectFiltersComeAndGoWithTheirSwitch) {
         m_capture->run([id] { T_NAV_vChartOptionMenu(id, 0); });
         EXPECT_FALSE(has(c.line)) << c.key;
     }
+}
+
+TEST_F(NavChartMenus, AISSubMenuOnceAISIsSeen) {
+    m_capture->addTab(Accessories);
+    EXPECT_FALSE(T_NAV_bAISMenusRegistered());
+    m_capture->run(T_NAV_vSetupAISMenuItems);
+    for (const char* line : {"main \"Accessories\" \"AIS\" -", "sub \"AIS\" \"Tracking Target\" SAIS",
+                             "sub \"AIS\" \"CPA Limits\" -", "sub \"AIS\" \"Target List\" -",
+                             "sub \"AIS\" \"Target Course Line\" STCL", "sub \"AIS\" \"MMSI Label\" SLBL"})
+        EXPECT_TRUE(has(line)) << line;
+    EXPECT_TRUE(T_NAV_bAISMenusRegistered());
 }
 
 }  // namespace
