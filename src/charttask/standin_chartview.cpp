@@ -5,8 +5,7 @@
 
 namespace {
 
-// Open water of a paper chart, and a darker tone for the perspective sky-view.
-constexpr COLOR kChartWater = G_COLOR_colorFromRGB888(0xC8, 0xE6, 0xF5);
+// A darker tone than the 2D chart's water.
 constexpr COLOR kSkyViewWater = G_COLOR_colorFromRGB888(0x5A, 0x8C, 0xBE);
 
 void vFillPane(BITMAP* pBitmap, const WINDOW_SPECIFICATION* ps, COLOR color) {
@@ -18,10 +17,6 @@ void vFillPane(BITMAP* pBitmap, const WINDOW_SPECIFICATION* ps, COLOR color) {
 }
 
 }  // namespace
-
-void T_CHART_vDrawChartView(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec) {
-    vFillPane(pBitmap, psWindowSpec, kChartWater);
-}
 
 void T_CHART_3D_vDrawPremium(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec) {
     vFillPane(pBitmap, psWindowSpec, kSkyViewWater);

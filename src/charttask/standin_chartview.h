@@ -1,11 +1,11 @@
 #pragma once
-// Stand-in until the chart tasks are built: the chart panes' draw functions fill their pane with
-// a plain chart colour, the chart selection item of the Chart tab is not offered, and the chart
+// Stand-in until the chart tasks are built: the perspective pane's draw function fills its pane
+// with a plain water colour, the chart selection item of the Chart tab is not offered, and the chart
 // menu actions have no chart to act on.
 
+#include "charttask/t_chart_view.h"
 #include "view/u_view.h"
 
-DRAW_FUNCTION T_CHART_vDrawChartView;
 DRAW_FUNCTION T_CHART_3D_vDrawPremium;
 void T_CHART_vCallRegisterTressetMenuItem(void);
 // Menu action: toggles chart decluttering (nothing to declutter yet).
