@@ -79,6 +79,12 @@ U64 endOf(U64 ticks) {
     return L_CLOCK_qwGetTimeInTicks() + ticks + 1;
 }
 
+// The receiver's semaphore (0: none) and the receivers waiting on the mailbox itself.
+void wakeReceiver(MBOX_INFO* r, SEMA sema) {
+    if (sema) L_SEMA_Signal(sema);
+    L_TASK_CondWake(&r->MboxCond, FALSE);
+}
+
 }  // namespace
 
 S32 MBOX_Init(void) {
@@ -114,14 +120,15 @@ S32 L_MBOX_Send(MBOX mbox, MsgHeader* msg, PRIORITY priority, SEMA sema) {
         msg->MsgNext = at->MsgNext;
         at->MsgNext = msg;
     }
+    // On the test clock the receiver is woken before the mail can be seen, as in L_SEMA_Signal: a
+    // later sender finds the mailbox not empty and wakes nobody.
+    const bool wakeUnderLock = wake >= 0 && L_CLOCK_bTestClock();
+    if (wakeUnderLock) wakeReceiver(r, wake);
     pthread_mutex_unlock(&r->MboxMutex);
     // Signalled after the lock is released so that the woken receiver does not block on it. A
     // receiver that drained the mailbox meanwhile only wakes once more and finds it empty; an
     // overrun (still signalled) merges, since the receiver drains everything when it wakes.
-    if (wake >= 0) {
-        if (wake) L_SEMA_Signal(wake);
-        L_TASK_CondWake(&r->MboxCond, FALSE);
-    }
+    if (wake >= 0 && !wakeUnderLock) wakeReceiver(r, wake);
     return lsSUCCESS;
 }
 

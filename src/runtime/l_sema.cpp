@@ -165,11 +165,16 @@ S32 signalOne(SEMA sema) {
     r->u64FireTimestamp = CLOCK_qwRealNans();
     r->u8SemaState.fetch_or(kFired);
     TASK waiter = (state & kWaiting) ? r->WaitingTaskID.load() : 0;
+    // On the test clock the waiter is woken before the fired bit can be seen: a signaller that is
+    // not a task, held up between the two, would leave the waiter counted as blocked while the
+    // clock's own signals merge into this one, and the clock would run on without it.
+    const bool wakeUnderLock = waiter && L_CLOCK_bTestClock();
+    if (wakeUnderLock) L_TASK_SignalConditional(waiter);
     pthread_mutex_unlock(&r->SemaMutex);
-    // Woken after our lock is released, so that the waiter does not run into it at once. The
-    // fired bit is already visible: a waiter that has not slept yet sees it, and a stale wake
-    // of a task that has moved on only makes it look again.
-    if (waiter) L_TASK_SignalConditional(waiter);
+    // Otherwise woken after our lock is released, so that the waiter does not run into it at
+    // once. The fired bit is already visible: a waiter that has not slept yet sees it, and a
+    // stale wake of a task that has moved on only makes it look again.
+    if (waiter && !wakeUnderLock) L_TASK_SignalConditional(waiter);
     return lsSUCCESS;
 }
 

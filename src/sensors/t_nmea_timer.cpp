@@ -333,9 +333,11 @@ void T_NMEA_vHandleTimer(SEMA* wait_list) {
         }
     }
     for (NMEA_PORT_INFO* p : s_NMEAPortInfo) {
-        // While a service tool talks to the internal receiver through the external port, the
-        // receiver is the tool's: no probes or set-up in between.
-        if (s_bEchoReceivedData && p == s_NMEAPortInfo[PORT_INDEX_INTERNAL_GPS]) continue;
+        // While a service tool talks to the internal receiver through the external port, both
+        // ends are the tool's: no probes, set-up or purges in between.
+        if (s_bEchoReceivedData &&
+            (p == s_NMEAPortInfo[PORT_INDEX_INTERNAL_GPS] || p == s_NMEAPortInfo[PORT_INDEX_EXTERNAL_GPS]))
+            continue;
         T_NMEA_vHandlePortStateMachine(p);
     }
     T_NMEA_vCompassNormalModeRetry();

@@ -85,6 +85,12 @@ float frequencyOf(const TONE_PULSE& pulse) {
     }
 }
 
+// A pitch below the range is taken as the highest, one above as the lowest.
+TONE_PITCH pitchInRange(U32 value) {
+    if (value < PITCH_HIGH) return PITCH_HIGH;
+    return value > PITCH_LOW ? PITCH_LOW : (TONE_PITCH)value;
+}
+
 bool bIdle() {
     return !s_bPlaying;
 }
@@ -121,10 +127,16 @@ void T_TONE_vInit() {
         U_RESET_vReset(FALSE, FALSE);
     }
     vWriteDefaults(P_DEFAULT_SETTING);
-    U32 value = PITCH_NORMAL;
-    if (H_DATABASE_bFetchU32(FCC("STON"), &value) && value >= PITCH_HIGH && value <= PITCH_LOW)
-        s_eTonePitch = (TONE_PITCH)value;
+    // Registered before the readings: a change made in between still arrives.
     H_DATABASE_bRegisterForDataWithConditions(FCC("STON"), M_TONE, TRUE, FALSE, FALSE);
+    H_DATABASE_bRegisterForDataWithConditions(FCC("STMD"), M_TONE, TRUE, FALSE, FALSE);
+    H_DATABASE_bRegisterForDataWithConditions(FCC("SICE"), M_TONE, TRUE, FALSE, FALSE);
+    U32 value = PITCH_NORMAL;
+    if (H_DATABASE_bFetchU32(FCC("STON"), &value)) {
+        s_eTonePitch = pitchInRange(value);
+        // A stored pitch out of range is corrected without a preview: nobody chose it now.
+        if (s_eTonePitch != value) H_DATABASE_bUpdateValueU32(FCC("STON"), s_eTonePitch, P_NORMAL);
+    }
     if (H_DATABASE_bFetchU32(FCC("STMD"), &value)) {
         s_eToneMode = value;
     } else {
@@ -133,8 +145,6 @@ void T_TONE_vInit() {
         s_eToneMode = bIce ? TONE_MODE_ALARMS_ONLY : TONE_MODE_ALL;
         H_DATABASE_bUpdateValueU32(FCC("STMD"), s_eToneMode, P_NORMAL);
     }
-    H_DATABASE_bRegisterForDataWithConditions(FCC("STMD"), M_TONE, TRUE, FALSE, FALSE);
-    H_DATABASE_bRegisterForDataWithConditions(FCC("SICE"), M_TONE, TRUE, FALSE, FALSE);
     s_bKeyclickOn = TRUE;
     H_DATABASE_bUpdateEverythingBoolean(FCC("CKCK"), TRUE, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
     H_DATABASE_bRegisterForDataWithConditions(FCC("CKCK"), M_TONE, TRUE, FALSE, FALSE);
@@ -160,8 +170,8 @@ void T_TONE_vHandleNewData(const MESSAGE_NEW_DATA* pMsg) {
     } else if (pMsg->FourCharId == FCC("CKCK")) {
         s_bKeyclickOn = (value & 0xFF) != 0;
     } else if (pMsg->FourCharId == FCC("STON")) {
-        if (value < PITCH_HIGH || value > PITCH_LOW) {
-            H_DATABASE_bUpdateValueU32(FCC("STON"), value == 0 ? PITCH_HIGH : PITCH_LOW, P_NORMAL);
+        if (pitchInRange(value) != value) {
+            H_DATABASE_bUpdateValueU32(FCC("STON"), pitchInRange(value), P_NORMAL);
         } else if (value != s_eTonePitch) {
             // The pitch follows the setting in silent mode too; only the preview needs sound.
             s_eTonePitch = (TONE_PITCH)value;

@@ -1,6 +1,7 @@
 // Chirp configuration: mode selectors, frequency-spectrum sub-menus, the reset of the bands and the
 // imaging display-frequency selectors.
 
+#include <atomic>
 #include <vector>
 
 #include "history/t_n_history.h"
@@ -16,7 +17,8 @@
 namespace {
 
 BOOLEAN s_bChirpConfigMenuRegistered = FALSE;
-BOOLEAN s_bChirpMenusRegistered = FALSE;
+// Set by the ping task, read by the history task when it sets up its beam selector.
+std::atomic<BOOLEAN> s_bChirpMenusRegistered{FALSE};
 
 const MENU_TEXT kOffOn[] = {Off, On};
 const U32 kOffOnValues[] = {0, 1};

@@ -117,6 +117,16 @@ protected:
         }
     }
 
+    // The start task sets the state before it tells the tasks to run and starts its own timer; a
+    // test that ends on the state waits for the rest, or the runtime's reset takes the timer away
+    // under it.
+    static void waitForTheStartTask() {
+        auto* m = static_cast<GENERIC_MESSAGE*>(H_MEMORY_pvCalloc(1, sizeof(GENERIC_MESSAGE)));
+        m->Cmd = CMD_ID_USER_TEST;
+        L_MBOX_SendWait(M_STARTUP, &m->msghdr, MSG_PRIORITY_NORMAL, SEMA_USER_TEST);
+        H_MEMORY_vFree(m);
+    }
+
     void press(U32 raw) {
         m_keys->Press(raw);
         ASSERT_TRUE(tessix_test::WaitKeyScanned(raw, TRUE));
@@ -178,6 +188,7 @@ TEST_P(StartStateTest, ExitOnTheSplashStartsInTheStateOfTheTransducerCheckAndSer
     }
     EXPECT_TRUE(stateBecomes(c.state));
     EXPECT_EQ(T_STARTUP_bIsSonarTransducerDetected(), c.state != STATE_POINT_OF_SALE);
+    waitForTheStartTask();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -242,6 +253,7 @@ TEST_P(StartMenuTest, RightConfirmsTheHighlightedLine) {
         EXPECT_TRUE(viewBecomes(c.finalView));
         EXPECT_EQ(fetch(FCC("SVST")), 1u) << "the system status page is shown";
     }
+    waitForTheStartTask();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -293,12 +293,17 @@ def case_sensors(co, blocks):
     unit = co.start("nodisclaimer")
     unit.leave_splash()
     co.shell(moving)
-    time.sleep(2.5)
-    expect(int(open(co.path("var/root/dev/paddlewheel")).read()) >= 100, "the paddle wheel did not turn")
+    expect(co.eventually(lambda: paddle_count(co) >= 100), "the paddle wheel did not turn")
     expect(unit.proc.poll() is None, "the unit ended at 11.5 V")
     co.shell(dead)
     unit.wait_exit(POWER_OFF_STATUS)
     expect("powering off" in unit.log(), "no power-off line")
+
+
+def paddle_count(co):
+    """The paddle wheel's count as the loop last wrote it; -1 while echo has emptied the file."""
+    text = co.read("var/root/dev/paddlewheel").strip()
+    return int(text) if text.isdigit() else -1
 
 
 def case_alarm_limit(co, blocks):

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -16,6 +17,7 @@
 
 #include "fixtures/nmea_frames.h"
 #include "fixtures/test_runtime.h"
+#include "fixtures/test_util.h"
 #include "platform/dd_uart.h"
 #include "platform/h_uart.h"
 #include "runtime/h_database.h"
@@ -62,6 +64,7 @@ protected:
                     }
                     T_UART_vHandleTransmit(port);
                 }
+                m_pumpRounds++;
                 L_CLOCK_Sleep(1);
             }
         });
@@ -106,7 +109,19 @@ protected:
         return got;
     }
 
+    // Takes what the port has sent so far, once nothing more is queued for it: for a test that
+    // knows nothing else is sent now and compares what comes next.
+    std::string drainOutput(U8 port) {
+        const QUEUE tx = (QUEUE)T_UART_nGetQueue(port, TRUE);
+        EXPECT_TRUE(eventually([tx] { return L_QUEUE_Inquire(tx) == 0; }));
+        // The pump's round under way may still hold some; the next ends with them written.
+        const U32 round = m_pumpRounds;
+        EXPECT_TRUE(eventually([this, round] { return m_pumpRounds - round >= 2; }));
+        return received(port, SIZE_MAX, 0);
+    }
+
     std::unique_ptr<TempDir> m_root;
+    std::atomic<U32> m_pumpRounds{0};
     int m_master[3] = {-1, -1, -1};
     int m_slave[3] = {-1, -1, -1};
     std::atomic<bool> m_stop{false};

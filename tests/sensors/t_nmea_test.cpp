@@ -7,6 +7,7 @@
 #include <math.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -69,6 +70,13 @@ protected:
     static void runSystem(U32 state) {
         H_DATABASE_bUpdateValueU32(FCC("CCST"), state, P_NORMAL);
         command(CMD_ID_RUN_SYSTEM);
+    }
+
+    // Every byte written to the port has been read from the device and taken from its queue.
+    bool inputConsumed(U8 port, QUEUE queue) const {
+        int pending = -1;
+        return ioctl(m_slave[port], FIONREAD, &pending) == 0 && pending == 0 && !DD_UART_bRxCharAvail(port) &&
+               L_QUEUE_Inquire(queue) == 0;
     }
 
     static float flt(const char (&k)[5]) {
@@ -151,10 +159,16 @@ TEST_F(NmeaTask, PassThroughToTheInternalReceiverOnlyInServiceStates) {
         parsed = eventually([] { return flt("IHDT") == 77.0f; }, 200);
     }
     ASSERT_TRUE(parsed) << "the external port is parsed";
+    // A sentence is taken at its checksum: its line end, and copies sent again, must be read
+    // before the pass-through opens, or they would go through ahead of what follows.
+    ASSERT_TRUE(eventually([this] { return inputConsumed(2, Q_RECEIVE_UART2); }));
 
     H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_PC_CONNECT, P_NORMAL);
     sync();
     openChannel();
+    // What the supervision sent the two receivers before is not part of the exchange.
+    drainOutput(1);
+    drainOutput(2);
     const std::string config = withChecksum("PUBX,41,1,0007,0003,38400,0");
     send(2, config);
     EXPECT_EQ(received(1, config.size()), config) << "external bytes reach the internal receiver unchanged";

@@ -200,6 +200,17 @@ TEST_F(ToneTask, PitchOutOfRangeIsWrittenBackAndANewPitchIsPreviewed) {
     EXPECT_TRUE(first == 875 || first == 2575) << "the test burst previews the new pitch: " << first;
 }
 
+// As a setting read back from storage: corrected at the start, and the alarms sound at it.
+TEST_F(ToneTask, AStoredPitchOutOfRangeIsCorrectedAtTheStart) {
+    H_DATABASE_bUpdateValueU32(FCC("STMD"), TONE_MODE_ALARMS_ONLY, P_NORMAL);
+    H_DATABASE_bUpdateValueU32(FCC("STON"), 7, P_NORMAL);
+    start(T_TONE_vMain, FCC("TTON"));
+    ASSERT_TRUE(eventually([] { return fetchU32(FCC("STON")) == PITCH_LOW; }));
+    L_SEMA_Signal(SEMA_FISH_ALARM_LARGE);
+    ASSERT_TRUE(eventually([] { return heardCount() >= 8; }));
+    EXPECT_EQ(heard(), (std::vector<int>{1390, 0, 1390, 0, 1390, 0, 1390, 0})) << "no preview, the low pitch";
+}
+
 TEST_F(ToneTask, AKeyClickDuringAFishAlarmIsDropped) {
     H_DATABASE_bUpdateValueU32(FCC("STMD"), TONE_MODE_ALARMS_ONLY, P_NORMAL);
     H_DATABASE_bUpdateValueU32(FCC("STON"), PITCH_LOW, P_NORMAL);
