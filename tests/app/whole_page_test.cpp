@@ -57,9 +57,7 @@ protected:
         m_keys = std::make_unique<KeyDevice>(m_root.path());
         MAIN_vStart();
     }
-    void TearDown() override {
-        DD_LCD_vFillLeasedPages(FALSE, 0);
-    }
+    void TearDown() override { DD_LCD_vFillLeasedPages(FALSE, 0); }
 
     void tap(U32 raw) {
         m_keys->Press(raw);
@@ -123,7 +121,7 @@ TEST_F(WholePage, EveryViewOfANormalStartPaintsTheWholePage) {
 
     // The sonar views come with the transducer chosen; one with both imaging beams brings most.
     H_DATABASE_bUpdateValueU32(FCC("SSTS"), kTransducer, P_NORMAL);
-    ASSERT_TRUE(eventually([] { return T_VIEW_bIsLayerActive(SONAR_VIEW_PRIORITY); }, 20000));
+    ASSERT_TRUE(eventually([] { return T_VIEW_bIsLayerActive(SONAR_VIEW_PRIORITY); }, 60000));
     const std::vector<LAYER_ID> all = views();
     for (LAYER_ID v : all) {
         T_VIEW_vWriteCurrentView(v);
@@ -145,7 +143,7 @@ TEST_F(WholePage, EveryViewOfANormalStartPaintsTheWholePage) {
         [&all] {
             return std::any_of(all.begin(), all.end(), [](LAYER_ID v) { return !T_VIEW_bIsLayerActive(v); });
         },
-        20000));
+        60000));  // the history task's redraws behind it take seconds each under ThreadSanitizer
     EXPECT_EQ(markerShown(), 0u) << "menu over view " << T_VIEW_eCurrentLayer() << " after the change";
 }
 
