@@ -3,12 +3,14 @@
 
 #include <atomic>
 
+#include "charttask/t_chart_view.h"
 #include "nav/t_nav.h"
 #include "nav/t_nav_conf.h"
 #include "runtime/l_clock.h"
 #include "runtime/l_log.h"
 #include "runtime/l_mutex.h"
 #include "runtime/lsvc_objects.h"
+#include "texts/u_text_startup.h"
 #include "view/u_keyboard.h"
 
 namespace {
@@ -55,6 +57,9 @@ void T_NAV_vHandleGPSDetected(void) {
                                  REGISTER_EXCLUSIVE);
     }
     s_b_GPSDetected = true;
+    // The full chart view; its panes, the split views and the data boxes come with the view table.
+    U_VIEW_bRegisterLayer(T_CHART_vDrawChartView, CHART_VIEW_PRIORITY, USED_BY_NONE, 0, FCC("SVNA"), TRUE,
+                          Playback, Simulation, Simulation);
     T_NAV_vStartUpdateTimer();
 }
 
