@@ -55,29 +55,6 @@ S32 s32CircleShift(S32 nPixelsPerMMM) {
     return nPixelsPerMMM > 0xFFFF ? U_NAV_nIntLog2(nPixelsPerMMM) - 15 : 0;
 }
 
-void vPen(NAV_VIEW_INFO* pNVI, U32 colour, DRAWING_TOOL tool, S32 size) {
-    gr_SetColor(&pNVI->GrContext, colour);
-    gr_SetDrawingTool(&pNVI->GrContext, tool);
-    gr_SetPixelSize(&pNVI->GrContext, size);
-}
-
-void vPenReset(NAV_VIEW_INFO* pNVI) {
-    gr_SetDrawingTool(&pNVI->GrContext, STD_PEN);
-    gr_SetPixelSize(&pNVI->GrContext, 1);
-}
-
-// A segment of Mercator offsets clipped to [-L, L] and drawn when all four ends lie inside.
-void vClippedSegment(NAV_VIEW_INFO* pNVI, POINT a, POINT b, S32 nLimit) {
-    U_NAV_vClipLineToBox(&a, &b, -nLimit, nLimit);
-    auto in = [nLimit](POINT p) {
-        return p.x >= -nLimit && p.x <= nLimit && p.y >= -nLimit && p.y <= nLimit;
-    };
-    if (!in(a) || !in(b)) return;
-    const POINT pa = T_NAV_ptToPixel(pNVI, a), pb = T_NAV_ptToPixel(pNVI, b);
-    gr_SetAbsPenPos(&pNVI->GrContext, pa.x, pa.y);
-    gr_DrawAbsLine(&pNVI->GrContext, pb.x, pb.y);
-}
-
 // Arc of a circle about a Mercator offset from angle a to b (degrees, step 5), scaled as circles are.
 // Returns whether any point was inside.
 BOOLEAN bArcMM(NAV_VIEW_INFO* pNVI, POINT c, S32 r, S32 a, S32 b) {
@@ -108,26 +85,13 @@ S32 s32TrueToMM(const NAV_VIEW_INFO* pNVI, double dMetres) {
     return (S32)std::max(-1e9, std::min(1e9, v));
 }
 
-// A number text in a filled box centred on x (the ring and grid labels).
-void vBoxedLabel(NAV_VIEW_INFO* pNVI, POINT p, const char* pcText) {
-    char text[64];
-    snprintf(text, sizeof text / 2 - 1, "%s", pcText);
-    if (U_WSTRING_bIsUnicodeLanguage()) U_WSTRING_vReplaceNarrowWithWide(text);
-    const FONT_DEF* font = U_MENU_pBold14();
-    const S32 w = (S32)G_STRING_u32GetWidth(font, text);
-    const POINT box{p.x - w / 2 + 4, p.y - 3};
-    G_BOX_vDrawFilled(pNVI->pBitmap, COLOR_colEntry(238), &box, (U32)(w + 8), 19);
-    POINT at{p.x - w / 2 + 8, p.y + 1};
-    G_STRING_vPut(pNVI->pBitmap, COLOR_colEntry(35), &at, font, text);
-}
-
 void vTargetRings(NAV_VIEW_INFO* pNVI, const WAYPOINT* pWpt) {
     const SCALE_BAR_LENGTHS* row = T_NAV_pGetScaleBarLengths(pNVI->nChartScale);
     if (!row) return;
     const S32 d = (S32)(((U32)U_NAV_u16ScalingMMPerKm(pNVI->ptCenterMM.y) * row->nMeters) >> 10);
     const POINT c = T_NAV_ptOffset(pNVI, pWpt->pt);
     const char* texts[3] = {row->sNumber, row->sNumber2, row->sNumber3};
-    vPen(pNVI, 23, BRUSH, 2);
+    T_NAV_vSetPen(pNVI, 23, BRUSH, 2);
     for (S32 k = 1; k <= 3; k++) {
         if (!T_NAV_bDrawCircleMM(pNVI, c, k * d)) continue;
         // The label sits below the centre by the radius.
@@ -135,22 +99,22 @@ void vTargetRings(NAV_VIEW_INFO* pNVI, const WAYPOINT* pWpt) {
         p.y -= (S32)(((S64)k * d * pNVI->nPixelsPerMMM) >> 20);
         if (p.x < -32 || p.x > pNVI->nWindowWidth + 32 || p.y < -32 || p.y > pNVI->nWindowHeight + 32)
             continue;
-        vBoxedLabel(pNVI, p, texts[k - 1]);
+        T_NAV_vBoxedLabel(pNVI, p, texts[k - 1]);
     }
-    vPenReset(pNVI);
+    T_NAV_vResetPen(pNVI);
 }
 
 void vDriftCircle(NAV_VIEW_INFO* pNVI, float fRadius, S32 x, S32 y) {
-    vPen(pNVI, 20, BRUSH, 2);
+    T_NAV_vSetPen(pNVI, 20, BRUSH, 2);
     T_NAV_bDrawCircleMM(pNVI, T_NAV_ptOffset(pNVI, POINT{x, y}), s32TrueToMM(pNVI, (double)(S32)fRadius));
-    vPenReset(pNVI);
+    T_NAV_vResetPen(pNVI);
 }
 
 void vArrivalAndCorridor(NAV_VIEW_INFO* pNVI, U32 inip, float fOffCourse, float fArrival) {
-    vPen(pNVI, 20, BRUSH, 2);
+    T_NAV_vSetPen(pNVI, 20, BRUSH, 2);
     BOOLEAN bDone = FALSE;
     if (H_DATABASE_bFetchBoolean(FCC("CCNC"), &bDone) && bDone) {
-        vPenReset(pNVI);
+        T_NAV_vResetPen(pNVI);
         return;
     }
     const WAYPOINT* end = inip < MAX_ROUTE_POINTS && inip < s_CurrentRoute.nCount
@@ -171,14 +135,13 @@ void vArrivalAndCorridor(NAV_VIEW_INFO* pNVI, U32 inip, float fOffCourse, float 
         const S32 a = (S32)trk - 90;
         bArcMM(pNVI, e, r, a, a + 180);
         bArcMM(pNVI, b, r, a + 180, a + 360);
-        const S32 L = T_NAV_s32ClipLimit(pNVI);
         for (S32 t : {a, a + 180}) {
             const S32 sx = (S32)(((S64)r * U_NAV_nIntSin(t)) >> 16),
                       sy = (S32)(((S64)r * U_NAV_nIntCos(t)) >> 16);
-            vClippedSegment(pNVI, POINT{b.x + sx, b.y + sy}, POINT{e.x + sx, e.y + sy}, L);
+            T_NAV_vClippedSegment(pNVI, POINT{b.x + sx, b.y + sy}, POINT{e.x + sx, e.y + sy});
         }
     }
-    vPenReset(pNVI);
+    T_NAV_vResetPen(pNVI);
 }
 
 // The ground area of the sky-view view, projected back onto this chart.
@@ -276,9 +239,9 @@ void vSkyViewOutline(NAV_VIEW_INFO* pNVI) {
         U_NAV_vRotatePoint(&rc, &pts[j], &r);
         pts[j] = POINT{r.x + off.x, r.y + off.y};
     }
-    vPen(pNVI, 32, BRUSH, 2);
+    T_NAV_vSetPen(pNVI, 32, BRUSH, 2);
     T_NAV_vRenderPolyLineMM(pts, n, pNVI);
-    vPenReset(pNVI);
+    T_NAV_vResetPen(pNVI);
 }
 
 bool bTwoChartView(LAYER_ID v) {
@@ -337,6 +300,39 @@ void vProximityFlags(NAV_VIEW_INFO* pNVI, BOOLEAN bCursor) {
 }
 
 }  // namespace
+
+void T_NAV_vSetPen(NAV_VIEW_INFO* pNVI, U32 u32Colour, DRAWING_TOOL eTool, S32 s32Size) {
+    gr_SetColor(&pNVI->GrContext, u32Colour);
+    gr_SetDrawingTool(&pNVI->GrContext, eTool);
+    gr_SetPixelSize(&pNVI->GrContext, s32Size);
+}
+
+void T_NAV_vResetPen(NAV_VIEW_INFO* pNVI) {
+    gr_SetDrawingTool(&pNVI->GrContext, STD_PEN);
+    gr_SetPixelSize(&pNVI->GrContext, 1);
+}
+
+void T_NAV_vClippedSegment(NAV_VIEW_INFO* pNVI, POINT a, POINT b) {
+    const S32 L = T_NAV_s32ClipLimit(pNVI);
+    U_NAV_vClipLineToBox(&a, &b, -L, L);
+    auto in = [L](POINT p) { return p.x >= -L && p.x <= L && p.y >= -L && p.y <= L; };
+    if (!in(a) || !in(b)) return;
+    const POINT pa = T_NAV_ptToPixel(pNVI, a), pb = T_NAV_ptToPixel(pNVI, b);
+    gr_SetAbsPenPos(&pNVI->GrContext, pa.x, pa.y);
+    gr_DrawAbsLine(&pNVI->GrContext, pb.x, pb.y);
+}
+
+void T_NAV_vBoxedLabel(NAV_VIEW_INFO* pNVI, POINT p, const char* pcText) {
+    char text[64];
+    snprintf(text, sizeof text / 2 - 1, "%s", pcText);
+    if (U_WSTRING_bIsUnicodeLanguage()) U_WSTRING_vReplaceNarrowWithWide(text);
+    const FONT_DEF* font = U_MENU_pBold14();
+    const S32 w = (S32)G_STRING_u32GetWidth(font, text);
+    const POINT box{p.x - w / 2 + 4, p.y - 3};
+    G_BOX_vDrawFilled(pNVI->pBitmap, COLOR_colEntry(238), &box, (U32)(w + 8), 19);
+    POINT at{p.x - w / 2 + 8, p.y + 1};
+    G_STRING_vPut(pNVI->pBitmap, COLOR_colEntry(35), &at, font, text);
+}
 
 void T_NAV_vBindContext(NAV_VIEW_INFO* pNVI) {
     const BITMAP* b = pNVI->pBitmap;

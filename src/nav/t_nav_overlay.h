@@ -57,6 +57,15 @@ COLOR T_NAV_colPalette(U32 u32Index);
 // Returns whether any point of it was inside the limit.
 BOOLEAN T_NAV_bDrawCircleMM(NAV_VIEW_INFO* pNVI, POINT ptCentreOffset, S32 nRadiusMM);
 
+// Pen of the raster context: a colour value (palette index, or GL_DIRECT_COLOUR | RGB565), the tool and
+// the width; the reset leaves the thin one-pixel pen.
+void T_NAV_vSetPen(NAV_VIEW_INFO* pNVI, U32 u32Colour, DRAWING_TOOL eTool, S32 s32Size);
+void T_NAV_vResetPen(NAV_VIEW_INFO* pNVI);
+// A segment of Mercator offsets clipped to the clip limit, drawn when both ends land inside it.
+void T_NAV_vClippedSegment(NAV_VIEW_INFO* pNVI, POINT a, POINT b);
+// A number text (narrow) in a filled box centred on p.x, as the ring and grid labels are.
+void T_NAV_vBoxedLabel(NAV_VIEW_INFO* pNVI, POINT p, const char* pcText);
+
 // Waypoints (mutex 9 held by the caller).
 void T_NAV_vRenderWaypoint(U16 nIndex, WAYPOINT* pWaypoint, NAV_VIEW_INFO* pNVI, S32 s32DeclutterWaypoint);
 void T_NAV_vRenderCursorWaypoint(NAV_VIEW_INFO* pNVI);

@@ -88,29 +88,8 @@ void vShorten(const char* name, S32 avail, char* out, size_t outSize) {
     memcpy(out + n, dots, std::min(outSize - n, sizeof dots));
 }
 
-void vPen(NAV_VIEW_INFO* pNVI, U32 colour, DRAWING_TOOL tool, S32 size) {
-    gr_SetColor(&pNVI->GrContext, colour);
-    gr_SetDrawingTool(&pNVI->GrContext, tool);
-    gr_SetPixelSize(&pNVI->GrContext, size);
-}
-
-void vPenReset(NAV_VIEW_INFO* pNVI) {
-    gr_SetDrawingTool(&pNVI->GrContext, STD_PEN);
-    gr_SetPixelSize(&pNVI->GrContext, 1);
-}
-
 U32 u32Table(U32 n) {
     return GL_DIRECT_COLOUR | COLOR_colEntry(n);
-}
-
-void vSegment(NAV_VIEW_INFO* pNVI, POINT a, POINT b) {
-    const S32 L = T_NAV_s32ClipLimit(pNVI);
-    U_NAV_vClipLineToBox(&a, &b, -L, L);
-    auto in = [L](POINT p) { return p.x >= -L && p.x <= L && p.y >= -L && p.y <= L; };
-    if (!in(a) || !in(b)) return;
-    const POINT pa = T_NAV_ptToPixel(pNVI, a), pb = T_NAV_ptToPixel(pNVI, b);
-    gr_SetAbsPenPos(&pNVI->GrContext, pa.x, pa.y);
-    gr_DrawAbsLine(&pNVI->GrContext, pb.x, pb.y);
 }
 
 // The visibility box of routes and tracks: the larger image side in Mercator metres.
@@ -209,29 +188,20 @@ void T_NAV_vRenderWaypointGrid(NAV_VIEW_INFO* pNVI) {
         U_NAV_vRotatePoint(&rc, &q, &r);
         return POINT{r.x + origin.x, r.y + origin.y};
     };
-    vPen(pNVI, 23, BRUSH, 2);
+    T_NAV_vSetPen(pNVI, 23, BRUSH, 2);
     for (S32 k = 3; k >= -3; k--) {
         const S32 t = k * d;
-        vSegment(pNVI, place(POINT{-3 * d, t}), place(POINT{3 * d, t}));
-        vSegment(pNVI, place(POINT{t, -3 * d}), place(POINT{t, 3 * d}));
+        T_NAV_vClippedSegment(pNVI, place(POINT{-3 * d, t}), place(POINT{3 * d, t}));
+        T_NAV_vClippedSegment(pNVI, place(POINT{t, -3 * d}), place(POINT{t, 3 * d}));
     }
     const S32 L = T_NAV_s32ClipLimit(pNVI);
     const char* texts[3] = {row->sNumber, row->sNumber2, row->sNumber3};
-    const FONT_DEF* font = U_MENU_pBold14();
     for (S32 k = 1; k <= 3; k++) {
         const POINT q = place(POINT{0, -k * d});
         if (q.x < -L || q.x > L || q.y < -L || q.y > L) continue;
-        const POINT p = T_NAV_ptToPixel(pNVI, q);
-        char text[32];
-        snprintf(text, 15, "%s", texts[k - 1]);
-        if (U_WSTRING_bIsUnicodeLanguage()) U_WSTRING_vReplaceNarrowWithWide(text);
-        const S32 W = (S32)G_STRING_u32GetWidth(font, text);
-        const POINT box{p.x - W / 2 + 4, p.y - 3};
-        G_BOX_vDrawFilled(pNVI->pBitmap, COLOR_colEntry(238), &box, (U32)(W + 8), 19);
-        POINT at{p.x - W / 2 + 8, p.y + 1};
-        G_STRING_vPut(pNVI->pBitmap, COLOR_colEntry(35), &at, font, text);
+        T_NAV_vBoxedLabel(pNVI, T_NAV_ptToPixel(pNVI, q), texts[k - 1]);
     }
-    vPenReset(pNVI);
+    T_NAV_vResetPen(pNVI);
 }
 
 void T_NAV_vRenderRoute(NAV_VIEW_INFO* pNVI) {
@@ -244,8 +214,8 @@ void T_NAV_vRenderRoute(NAV_VIEW_INFO* pNVI) {
     BOOLEAN done = FALSE;
     if (s_u16MOBWaypoint == 0xFFFF && H_DATABASE_bFetchBoolean(FCC("CCNC"), &done) && done) {
         if (!last) return;
-        vPen(pNVI, 20, BRUSH, 1);
-        vSegment(pNVI, T_NAV_ptOffset(pNVI, pNVI->ptBoatMM), T_NAV_ptOffset(pNVI, last->pt));
+        T_NAV_vSetPen(pNVI, 20, BRUSH, 1);
+        T_NAV_vClippedSegment(pNVI, T_NAV_ptOffset(pNVI, pNVI->ptBoatMM), T_NAV_ptOffset(pNVI, last->pt));
         legColour = GL_DIRECT_COLOUR | 0;
     } else {
         if (s_pCurrentRoute) {
@@ -264,14 +234,14 @@ void T_NAV_vRenderRoute(NAV_VIEW_INFO* pNVI) {
                 if (w) pts[i] = T_NAV_ptOffset(pNVI, w->pt);
             }
             if (n > 0) skipped[0] = true;
-            vPen(pNVI, 7, BRUSH, 2);
+            T_NAV_vSetPen(pNVI, 7, BRUSH, 2);
             const WAYPOINT* first = navact::pWaypoint(s_CurrentRoute.anWaypoint[0]);
             if (n > 0 && skipped[0] && first && have[0])
-                vSegment(pNVI, T_NAV_ptOffset(pNVI, first->pt), pts[0]);
+                T_NAV_vClippedSegment(pNVI, T_NAV_ptOffset(pNVI, first->pt), pts[0]);
             for (U32 i = 0; i + 1 < n; i++)
                 if ((skipped[i] || skipped[i + 1]) && have[i] && have[i + 1])
-                    vSegment(pNVI, pts[i], pts[i + 1]);
-            vPenReset(pNVI);
+                    T_NAV_vClippedSegment(pNVI, pts[i], pts[i + 1]);
+            T_NAV_vResetPen(pNVI);
         }
         POINT pts[MAX_ROUTE_POINTS];
         const S32 used = std::max<S32>(0, std::min<S32>(s_nRoutePointUsed, MAX_ROUTE_POINTS));
@@ -287,16 +257,16 @@ void T_NAV_vRenderRoute(NAV_VIEW_INFO* pNVI) {
         U32 inip = 0;
         bFetchU32("INIP", &inip);
         if (s_bStartedRouteInMiddle) {
-            if (used > 0 && (S32)inip < used) vSegment(pNVI, pts[0], pts[inip]);
+            if (used > 0 && (S32)inip < used) T_NAV_vClippedSegment(pNVI, pts[0], pts[inip]);
         } else if (target >= 1 && target < used) {
-            vSegment(pNVI, pts[target - 1], pts[target]);
+            T_NAV_vClippedSegment(pNVI, pts[target - 1], pts[target]);
         }
         if (target < used) {
             gr_SetColor(&pNVI->GrContext, u32Table(238));
             T_NAV_vRenderPolyLineMM(&pts[target], used - target, pNVI);
         }
     }
-    vPenReset(pNVI);
+    T_NAV_vResetPen(pNVI);
     if (pNVI->bCursorActive && last) {
         GR_CONTEXT* gc = &pNVI->GrContext;
         gr_SetColor(gc, legColour);
@@ -341,7 +311,7 @@ void T_NAV_vRenderSavedRoute(ROUTE* pRoute, NAV_VIEW_INFO* pNVI, BOOLEAN bHighli
     gr_SetDrawingTool(gc, BRUSH);
     gr_SetPixelSize(gc, 2);
     T_NAV_vRenderPolyLineMM(ptRoutePoint, (S32)m, pNVI);
-    vPenReset(pNVI);
+    T_NAV_vResetPen(pNVI);
 
     const WAYPOINT* first = navact::pWaypoint(pRoute->anWaypoint[0]);
     if (!first) return;
@@ -379,9 +349,9 @@ void T_NAV_vRenderRouteForPopupWindow(ROUTE* pRoute, NAV_VIEW_INFO* pNVI) {
     }
     U32 pal = 0;
     bFetchU32("SPAL", &pal);
-    vPen(pNVI, u32Table(pal == 1 ? 32 : 236), BRUSH, 2);
+    T_NAV_vSetPen(pNVI, u32Table(pal == 1 ? 32 : 236), BRUSH, 2);
     T_NAV_vRenderPolyLineMM(pts, m, pNVI);
-    vPenReset(pNVI);
+    T_NAV_vResetPen(pNVI);
 }
 
 void T_NAV_vRenderTrack(TRACK_V3* pTrack, NAV_VIEW_INFO* pNVI, BOOLEAN bCurrentTrack, U32 u32Style,
@@ -458,7 +428,7 @@ void T_NAV_vRenderTrack(TRACK_V3* pTrack, NAV_VIEW_INFO* pNVI, BOOLEAN bCurrentT
         }
     }
     gr_SetPatternStatus(gc, FALSE);
-    vPenReset(pNVI);
+    T_NAV_vResetPen(pNVI);
 }
 
 void T_NAV_vRenderSavedTracks(NAV_VIEW_INFO* pNVI) {

@@ -262,6 +262,73 @@ TEST_F(Overlay, CastingRingsOnlyAtCloseScales) {
     }
 }
 
+// ---- Target rings, waypoint grid, arrival circle and off-course corridor.
+
+// Mercator metres of d true metres at the view centre, in pixels.
+double pixelsOf(const NAV_VIEW_INFO& v, double metres) {
+    return metres * U_NAV_u16ScalingMMPerKm(v.ptCenterMM.y) / 1024.0 * v.nPixelsPerMMM / 1048576.0;
+}
+
+TEST_F(Overlay, TargetRingsAndGridFollowTheScaleBar) {
+    H_DATABASE_bUpdateEverythingU32(FCC("SUDS"), U_KM, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+    view(POINT{kLon10, kLat45}, 14);  // 250 m divisions
+    const U16 w = waypoint(m_nvi.ptCenterMM);
+    const double d = pixelsOf(m_nvi, T_NAV_pGetScaleBarLengths(14)->nMeters);
+    setU32("ITWP", w);
+    draw();
+    for (S32 k = 1; k <= 3; k++) {
+        SCOPED_TRACE(k);
+        const S32 r = (S32)(k * d);
+        if (kCx + r < 800) {
+            EXPECT_TRUE(near(kCx + r, kCy, 2, pal(23))) << "ring " << r;
+        }
+        if (kCy - r >= 0) {
+            EXPECT_TRUE(near(kCx, kCy - r + 3, 3, COLOR_colEntry(238))) << "its label box below";
+        }
+    }
+    clear();
+    setU32("ITWP", NAV_NO_INDEX);
+    setU32("IGWP", w);
+    setF("SNGA", 0.0f);
+    draw();
+    for (S32 k = -3; k <= 3; k++) {
+        const S32 t = (S32)std::lround(k * d);
+        if (kCy + t < 0 || kCy + t > 479) continue;
+        EXPECT_TRUE(near(kCx + 150, kCy + t, 1, pal(23))) << "row " << k;
+    }
+    EXPECT_FALSE(near(kCx + 150, kCy + (S32)(d / 2), 2, pal(23))) << "nothing between the rows";
+}
+
+TEST_F(Overlay, ArrivalCircleAndCorridorOfTheActiveLeg) {
+    const U16 a = waypoint(mmAt(-200, 0)), b = waypoint(mmAt(200, 0));
+    s_CurrentRoute = ROUTE{};
+    s_CurrentRoute.nCount = 2;
+    s_CurrentRoute.anWaypoint[0] = a, s_CurrentRoute.anWaypoint[1] = b;
+    setU32("INIP", 1);
+    setF("ITRK", 90.0f);
+    setF("SNAA", 300.0f);
+    setF("SNAO", 300.0f);
+    const S32 r = (S32)pixelsOf(m_nvi, 300);
+    struct {
+        const char* name;
+        bool completed, mob, shown;
+    } const cases[] = {{"navigating", false, false, true},
+                       {"completed", true, false, false},
+                       {"overboard", false, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear();
+        H_DATABASE_bUpdateValueBoolean(FCC("CCNC"), c.completed, P_NORMAL);
+        s_u16MOBWaypoint = c.mob ? a : NAV_NO_INDEX;
+        draw();
+        EXPECT_EQ(near(kCx, kCy + r, 1, pal(20)), c.shown) << "corridor edge north of the leg";
+        EXPECT_EQ(near(kCx, kCy - r, 1, pal(20)), c.shown) << "and south of it";
+        EXPECT_EQ(near(kCx + 200 - r, kCy, 2, pal(20)), c.shown) << "arrival circle short of the target";
+    }
+    s_u16MOBWaypoint = NAV_NO_INDEX;
+    s_CurrentRoute = ROUTE{};
+}
+
 // ---- North arrow per pane.
 
 TEST_F(Overlay, NorthArrowInViewsAndPanes) {
