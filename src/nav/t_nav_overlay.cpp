@@ -340,6 +340,10 @@ void T_NAV_vBindContext(NAV_VIEW_INFO* pNVI) {
               b->pBuffer);
     gr_SetClipArea(&pNVI->GrContext, b->s32ClipLeft, b->s32ClipBottom, b->s32ClipRight - b->s32ClipLeft + 1,
                    b->s32ClipTop - b->s32ClipBottom + 1);
+    // Track dots and dashes at their own size.
+    gr_SetBitmapZoom(&pNVI->GrContext, 1, 1);
+    gr_SetBitmapDirection(&pNVI->GrContext, 0);
+    gr_SetPatternZoom(&pNVI->GrContext, 1, 1);
 }
 
 S32 T_NAV_s32ClipLimit(const NAV_VIEW_INFO* pNVI) {

@@ -46,6 +46,7 @@ protected:
         G_TRUETYPE_vSelectFontSet(0);
         G_TRUETYPE_vSetASCIIMode(FALSE);
         m_bmp = G_BUFFERS_pCreateBitmap(800, 480, nullptr, nullptr);
+        T_NAV_vRegisterNavBitmaps();
         clear();
         for (FOURCHARID k : {FCC("SNWD"), FCC("SNWP"), FCC("SAIS"), FCC("SNUP"), FCC("ICAC"), FCC("SCCP"),
                              FCC("SPAL"), FCC("SLBL")})
@@ -583,6 +584,62 @@ TEST_F(Overlay, CourseMarksAtScale20InStatuteMiles) {
         EXPECT_TRUE(near(kCx - 14, y, 2, COLOR_colEntry(39))) << "tick west of the course line";
         EXPECT_TRUE(near(kCx + 14, y, 2, COLOR_colEntry(39))) << "tick east of the course line";
     }
+}
+
+TEST_F(Overlay, BoatIconTurnsInTenDegreeSteps) {
+    setF("ISOG", 2.0f);
+    m_nvi.ptBoatMM = m_nvi.ptCenterMM;
+    auto picture = [&](float heading) {
+        clear();
+        m_nvi.fBoatHeading = heading;
+        draw();
+        return crop(kCx - 20, kCy - 20, 41, 41);
+    };
+    EXPECT_EQ(picture(4.9f), picture(0));
+    EXPECT_EQ(picture(5), picture(10));
+    EXPECT_NE(picture(0), picture(10));
+}
+
+// ---- Tracks: lines break at gaps, dots keep their distance.
+
+TEST_F(Overlay, TrackLinesBreakAtGapsAndDotsKeepApart) {
+    setU32("SNCC", 23);
+    // West to east along the centre row, with a gap in the middle.
+    for (S32 x = -300; x <= 300; x += 2) U_NAV_vAddTrackPoint(&s_CurrentTrack, mmAt(x, 0), 0, x == 100);
+    m_nvi.ptBoatMM = mmAt(300, 100);
+    setU32("SNCP", 2);
+    draw();
+    EXPECT_EQ(px(kCx - 100, kCy), pal(23));
+    EXPECT_NE(px(kCx + 99, kCy), pal(23)) << "no line across the gap";
+    EXPECT_EQ(px(kCx + 200, kCy), pal(23));
+    EXPECT_TRUE(near(kCx + 300, kCy + 50, 1, pal(23))) << "the line on to the boat";
+
+    clear();
+    setU32("SNCP", 0);
+    draw();
+    std::vector<S32> dots;
+    auto dotAt = [&](S32 x) { return px(x, kCy - 1) != kBg || px(x, kCy) != kBg || px(x, kCy + 1) != kBg; };
+    for (S32 x = kCx - 310; x <= kCx + 310; x++)
+        if (dotAt(x) && !dotAt(x - 1)) dots.push_back(x);
+    ASSERT_GT(dots.size(), 100u);
+    for (size_t i = 1; i < dots.size(); i++) EXPECT_GE(dots[i] - dots[i - 1], 4) << dots[i];
+    EXPECT_TRUE(blank(kCx + 302, kCy + 5, kCx + 310, kCy + 80)) << "no line to the boat";
+}
+
+TEST_F(Overlay, CompletedRouteShowsOnlyTheLineFromTheBoat) {
+    const POINT a = mmAt(-200, 0), b = mmAt(200, 0);
+    const U16 wa = waypoint(a), wb = waypoint(b);
+    s_CurrentRoute = ROUTE{};
+    s_CurrentRoute.nCount = 2;
+    s_CurrentRoute.anWaypoint[0] = wa, s_CurrentRoute.anWaypoint[1] = wb;
+    s_ptRoutePoint[0] = a, s_ptRoutePoint[1] = b;
+    s_nRoutePointUsed = 2, s_nRoutePointTarget = 1;
+    m_nvi.ptBoatMM = mmAt(200, -200);
+    H_DATABASE_bUpdateValueBoolean(FCC("CCNC"), TRUE, P_NORMAL);
+    draw();
+    EXPECT_EQ(px(kCx + 200, kCy - 100), pal(20)) << "boat to the last waypoint";
+    EXPECT_NE(px(kCx, kCy), COLOR_colEntry(35)) << "no leg";
+    s_CurrentRoute = ROUTE{};
 }
 
 // ---- Geometry at the ends of the number range runs clean.
