@@ -177,6 +177,6 @@ void BM_NavOverlayFrame(benchmark::State& state) {
     U_NAV_vClearTrack(&s_CurrentTrack.sHeader);
     s_aAisDB.NumOfTargets = 0;
 }
-BENCHMARK(BM_NavOverlayFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_NavOverlayFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <iterator>
 
+#include "base/gp_navig.h"
 #include "chartsource/u_chart_generic.h"
 #include "charttask/t_chart_3d.h"
 #include "charttask/t_chart_view.h"
@@ -274,9 +275,14 @@ struct ProxEntry {
 };
 static_assert(sizeof(ProxEntry) == 16, "one proximity entry");
 
+// Metres along the course from a to b, as the navigation library measures it in nautical miles.
 float fDistance(POINT a, POINT b) {
-    double metres = 0, bearing = 0;
-    return T_NAV_bRhumbLine(a, b, &bearing, &metres) ? (float)metres : 3.4e38f;
+    double bearing = 0, nm = 0;
+    POSITION pa, pb;
+    if (!NV_bSucceeded(nv_RouteAngle(&a, &b, &bearing)) || !NV_bSucceeded(nv_MeterToDegr(&a, &pa)) ||
+        !NV_bSucceeded(nv_MeterToDegr(&b, &pb)) || !NV_bSucceeded(nv_CalcDistance(&pa, &pb, bearing, &nm)))
+        return 3.4e38f;
+    return (float)dConvertToInternal(nm, D_DISTANCE, U_NAUT_MILES);
 }
 
 void vProximityFlags(NAV_VIEW_INFO* pNVI, BOOLEAN bCursor) {
