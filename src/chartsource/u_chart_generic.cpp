@@ -21,3 +21,7 @@ void U_CHART_GENERIC_vSetPOSMode(BOOLEAN bOn) {
 BOOLEAN U_CHART_GENERIC_bGetPOSMode(void) {
     return s_bPOSMode.load();
 }
+
+BOOLEAN U_CHART_GENERIC_bIsPOSMode(void) {
+    return s_bPOSMode.load();
+}

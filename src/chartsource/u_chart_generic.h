@@ -10,3 +10,5 @@ const char* U_CHART_GENERIC_pcGetVossartDataCurrentSoftwareNumber(void);
 // The lake-chart demonstration mode of the point-of-sale tutorial; the stand-in only keeps it.
 void U_CHART_GENERIC_vSetPOSMode(BOOLEAN bOn);
 BOOLEAN U_CHART_GENERIC_bGetPOSMode(void);
+// Whether the chart shows the point-of-sale demonstration (the kept mode).
+BOOLEAN U_CHART_GENERIC_bIsPOSMode(void);

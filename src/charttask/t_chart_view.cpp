@@ -1,17 +1,85 @@
-// Stand-in of the 2D chart pane (see the header).
 #include "charttask/t_chart_view.h"
 
 #include "graphics/g_box.h"
+#include "graphics/g_color.h"
+#include "nav/t_nav_overlay.h"
+#include "runtime/h_database.h"
+
+S32 s_s32hasQuarvisOnChartImageMain;
+S32 s_s32hasQuarvisOnChartImageRight;
 
 namespace {
-// Open water of a paper chart.
-constexpr COLOR kChartWater = G_COLOR_colorFromRGB888(0xC8, 0xE6, 0xF5);
+
+constexpr COLOR kSea = 0x3A9C;
+
+bool bFetchPoint(const char (&x)[5], const char (&y)[5], POINT* p) {
+    S32 vx = 0, vy = 0;
+    BOOLEAN okx = FALSE, oky = FALSE;
+    if (!H_DATABASE_bFetchS32(FCC(x), &vx, &okx) || !H_DATABASE_bFetchS32(FCC(y), &vy, &oky) || !okx || !oky)
+        return false;
+    *p = POINT{vx, vy};
+    return true;
+}
+
 }  // namespace
 
+BOOLEAN T_CHART_bGPSNoFix(void) {
+    U32 fix = 0;
+    BOOLEAN fixValid = FALSE, latValid = FALSE, lonValid = FALSE, hdgValid = FALSE;
+    S32 v = 0;
+    float h = 0;
+    H_DATABASE_bFetchU32(FCC("IPFI"), &fix, &fixValid);
+    H_DATABASE_bFetchS32(FCC("ILAT"), &v, &latValid);
+    H_DATABASE_bFetchS32(FCC("ILON"), &v, &lonValid);
+    H_DATABASE_bFetchFloat(FCC("IHDG"), &h, &hdgValid);
+    if (fixValid && fix != 0 && latValid && lonValid) return !hdgValid;
+    return fixValid;
+}
+
 void T_CHART_vDrawChartView(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec) {
-    const WINDOW_LOCATION& w = psWindowSpec->drawWindow;
-    if (w.s32ClipRight < w.s32ClipLeft || w.s32ClipTop < w.s32ClipBottom) return;
-    const POINT at = {w.s32ClipLeft, w.s32ClipBottom};
-    G_BOX_vDrawFilled(pBitmap, kChartWater, &at, (U32)(w.s32ClipRight - w.s32ClipLeft + 1),
-                      (U32)(w.s32ClipTop - w.s32ClipBottom + 1));
+    const POINT ll{pBitmap->s32ClipLeft, pBitmap->s32ClipBottom};
+    const S32 width = pBitmap->s32ClipRight - pBitmap->s32ClipLeft + 1;
+    const S32 height = pBitmap->s32ClipTop - pBitmap->s32ClipBottom + 1;
+    G_BOX_vDrawFilled(pBitmap, kSea, &ll, (U32)width, (U32)height);
+
+    const bool left = psWindowSpec && psWindowSpec->drawWindowType == SPLIT_LEFT_WINDOW;
+    static NAV_VIEW_INFO nvi;
+    nvi = NAV_VIEW_INFO{};
+    nvi.pBitmap = pBitmap;
+    T_NAV_vBindContext(&nvi);
+    U32 zoom = 20;
+    H_DATABASE_bFetchU32(FCC(left ? "SNCL" : "SNCS"), &zoom);
+    zoom = zoom < 8 ? 8 : zoom > 25 ? 25 : zoom;
+    nvi.nChartScale = (S32)zoom;
+    nvi.nPixelsPerMMM = (S32)(1u << (32 - zoom) >> 0);
+    H_DATABASE_bUpdateValueU32(FCC("ICPM"), (U32)nvi.nPixelsPerMMM, P_NORMAL);
+
+    POINT boat{0, 0};
+    const bool haveBoat = bFetchPoint("ILON", "ILAT", &boat);
+    float heading = 0;
+    H_DATABASE_bFetchFloat(FCC("IHDG"), &heading);
+    nvi.ptBoatMM = boat;
+    nvi.fBoatHeading = heading;
+    BOOLEAN cursor = FALSE;
+    POINT centre = boat;
+    if (H_DATABASE_bFetchBoolean(FCC("ICAC"), &cursor) && cursor && bFetchPoint("ICLN", "ICLT", &centre))
+        nvi.bCursorActive = TRUE;
+    else if (!haveBoat)
+        return;
+    nvi.ptCenterMM = centre;
+    nvi.ptOffsetCenterMM = centre;
+    nvi.CenterOffset = POINT{pBitmap->s32ClipLeft + width / 2, pBitmap->s32ClipBottom + height / 2};
+    nvi.nWindowWidth = width;
+    nvi.nWindowHeight = height;
+    U32 orientation = 0;
+    H_DATABASE_bFetchU32(FCC("SCOR"), &orientation);
+    gr_ResetRotationContext(&nvi.RotContext);
+    if (orientation == 1 || orientation == 2) {
+        float up = heading;
+        if (orientation == 1) H_DATABASE_bFetchFloat(FCC("IHDC"), &up);
+        nvi.nChartRotation = (S32)up;
+        // A bearing of nChartRotation points up the screen.
+        gr_SetRotationAngle(&nvi.RotContext, (double)nvi.nChartRotation);
+    }
+    T_NAV_vDrawChartOverlay(&nvi, TRUE, left ? TRUE : FALSE);
 }

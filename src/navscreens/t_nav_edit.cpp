@@ -2,7 +2,10 @@
 #include "navscreens/t_nav_edit.h"
 
 #include <stdio.h>
+#include <string.h>
 
+#include "base/u_wstring.h"
+#include "graphics/g_string.h"
 #include "navstore/t_nav_group_data.h"
 #include "runtime/h_database.h"
 
@@ -92,3 +95,36 @@ void T_NAV_EDIT_vReset(U32) {}
 void T_NAV_GROUP_vReset(U32) {}
 void T_NAV_INFO_vReset(void) {}
 void T_NAV_GROUP_vHandleNewData(const MESSAGE_NEW_DATA*) {}
+
+namespace {
+// A bounded, terminated copy of a name field.
+void vNameCopy(const char* pcName, char (&out)[2 * NAV_WAYPOINT_NAME_SIZE + 2]) {
+    memset(out, 0, sizeof out);
+    if (!pcName) return;
+    size_t n = 0;
+    if (U_WSTRING_bIsUnicodeLanguage()) {
+        while (n + 1 < NAV_WAYPOINT_NAME_SIZE && (pcName[n] || pcName[n + 1])) n += 2;
+    } else {
+        n = strnlen(pcName, NAV_WAYPOINT_NAME_SIZE);
+    }
+    memcpy(out, pcName, n);
+}
+}  // namespace
+
+U32 T_NAV_EDIT_u32GetWidthWaypointName(const FONT_DEF* pFont, const char* pcName) {
+    char name[2 * NAV_WAYPOINT_NAME_SIZE + 2];
+    vNameCopy(pcName, name);
+    return G_STRING_u32GetWidth(pFont, name);
+}
+
+U32 T_NAV_EDIT_u32GetWidthChineseWypt(const FONT_DEF* pFont, const char* pcCharacter) {
+    const char one[4] = {pcCharacter[0], pcCharacter[1], 0, 0};
+    return G_STRING_u32GetWidth(pFont, one);
+}
+
+void T_NAV_EDIT_vRenderWyptRteTrkName(BITMAP* pBitmap, COLOR color, POINT* pPoint, const FONT_DEF* pFont,
+                                      const char* pcName) {
+    char name[2 * NAV_WAYPOINT_NAME_SIZE + 2];
+    vNameCopy(pcName, name);
+    G_STRING_vPut(pBitmap, color, pPoint, pFont, name);
+}

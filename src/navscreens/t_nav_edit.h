@@ -4,6 +4,7 @@
 // opened; the current-track appearance screen and the info window open nothing).
 
 #include "base/u_nav_twr.h"
+#include "graphics/g_fonts.h"
 #include "navstore/t_nav_twr.h"
 #include "runtime/types.h"
 #include "view/u_keyboard.h"
@@ -49,3 +50,11 @@ void T_NAV_GROUP_vReset(U32 u32Priority);
 void T_NAV_INFO_vReset(void);
 // The waypoint manager's share of a settings notice: nothing while it is never open.
 void T_NAV_GROUP_vHandleNewData(const struct MESSAGE_NEW_DATA* pMsg);
+
+// Names of waypoints, routes and tracks as the overlays show them: narrow text, or 2-byte
+// big-endian characters in a wide-character language (up to 12 bytes, ending at a zero).
+U32 T_NAV_EDIT_u32GetWidthWaypointName(const FONT_DEF* pFont, const char* pcName);
+// Width of the one 2-byte character at pcCharacter.
+U32 T_NAV_EDIT_u32GetWidthChineseWypt(const FONT_DEF* pFont, const char* pcCharacter);
+void T_NAV_EDIT_vRenderWyptRteTrkName(BITMAP* pBitmap, COLOR color, POINT* pPoint, const FONT_DEF* pFont,
+                                      const char* pcName);

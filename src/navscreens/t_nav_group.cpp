@@ -3,6 +3,7 @@
 #include <stdio.h>
 
 #include "base/u_wstring.h"
+#include "navstore/t_nav_group_data.h"
 #include "navstore/t_nav_twr.h"
 #include "runtime/h_database.h"
 #include "runtime/l_log.h"
@@ -69,4 +70,8 @@ U16 T_NAV_GROUP_u16CopyContentForAddLink(BOOLEAN, U16, U16 u16Link) {
         return r && (r->nCount != 0 || r->u32DateTime != 0) ? u16Link : NAV_NO_INDEX;
     }
     return u16Link;
+}
+
+BOOLEAN T_NAV_GROUP_bCheckWaypointIsInVisibleGroup(U16 u16Waypoint) {
+    return T_NAV_GROUP_DATA_bIsInAnyVisibleGroup(u16Waypoint);
 }

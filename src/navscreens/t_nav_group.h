@@ -26,3 +26,5 @@ void T_NAV_GROUP_vRefreshData(void);
 // The manager's copy of an item of the other zone for linking into a group; the link itself
 // while the manager is closed, NAV_NO_INDEX for a waypoint or route link that names nothing.
 U16 T_NAV_GROUP_u16CopyContentForAddLink(BOOLEAN bNotShared, U16 u16Group, U16 u16Link);
+// Whether the waypoint lies in a group the user has not hidden (the store's own membership test).
+BOOLEAN T_NAV_GROUP_bCheckWaypointIsInVisibleGroup(U16 u16Waypoint);
