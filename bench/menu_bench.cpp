@@ -1,11 +1,15 @@
 // Drawing the main menu of 20 rows and a sub-menu panel of 20 rows, against memcpy of one
 // screen page; then rebuilding the rows of the main menu's largest tab after 500 items were
 // registered across the fourteen tabs, against a plain std::stable_sort of the same 500 records.
+// The rows need no sort because registration keeps each list in order: registering 100, 500 and
+// 800 items into one list (the insertion registration does, duplicates looked for) is timed
+// against a stable sort of as many records.
 
 #include <benchmark/benchmark.h>
 #include <string.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -15,6 +19,7 @@
 #include "menu/t_menu.h"
 #include "menu/u_menu.h"
 #include "runtime/h_database.h"
+#include "runtime/h_memory.h"
 #include "runtime/lsvc_objects.h"
 #include "view/u_keyboard.h"
 
@@ -242,5 +247,63 @@ void BM_MenuActiveListRebuild(benchmark::State& state) {
     state.counters["rows"] = T_MENU_sGetModel().numActiveMenuItems;
 }
 BENCHMARK(BM_MenuActiveListRebuild);
+
+// Counters: the whole registration of n items in units of one stable sort of n records, and
+// the time of one insertion.
+void BM_MenuRegisterIntoOneList(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    initOnce();
+    const U32 n = (U32)state.range(0);
+    static std::vector<std::string> s_names;
+    static std::vector<std::array<const char*, 27>> s_titles;
+    if (s_names.size() < n) {
+        s_names.resize(n);
+        s_titles.resize(n);
+        for (U32 i = 0; i < n; i++) {
+            s_names[i] = "Registered row " + std::to_string(i);
+            s_titles[i].fill(s_names[i].c_str());
+        }
+    }
+    // The items live outside the pools, which the other menu benchmarks fill; each is made as
+    // registration makes it. Titles differ, so insertion frees none of them.
+    std::vector<MENU_ITEM> store(n);
+    std::vector<MENU_ITEM*> items(n);
+    std::vector<Record> records(n), work;
+    U32 seed = 4321;
+    for (U32 i = 0; i < n; i++) {
+        seed = seed * 1103515245u + 12345u;
+        MSG_ADD_MENU_ITEM m = {};
+        m.descriptor.pMenuName = s_titles[i].data();
+        m.descriptor.menuPriority = (MENU_PRIORITY)((seed >> 8) % NUM_MENU_PRIORITIES);
+        m.descriptor.menuUserLevel = M_BASIC;
+        m.descriptor.control = M_ACTION;
+        MENU_ITEM* made = T_MENU_pMenuItemInitEntry(&m);
+        if (!made) {
+            state.SkipWithError("no memory for an item");
+            return;
+        }
+        store[i] = *made;
+        H_MEMORY_vFree(made);
+        items[i] = &store[i];
+        records[i] = {m.descriptor.menuPriority, i};
+    }
+    double registering = 0, sorting = 0;
+    for (auto _ : state) {
+        MENU_ITEM *pFirst = nullptr, *pLast = nullptr;
+        auto t0 = Clock::now();
+        for (MENU_ITEM* p : items) T_MENU_bInsertItem(&pFirst, &pLast, p);
+        benchmark::DoNotOptimize(pFirst);
+        registering += std::chrono::duration<double>(Clock::now() - t0).count();
+        t0 = Clock::now();
+        work = records;
+        std::stable_sort(work.begin(), work.end(),
+                         [](const Record& a, const Record& b) { return a.priority < b.priority; });
+        benchmark::DoNotOptimize(work.data());
+        sorting += std::chrono::duration<double>(Clock::now() - t0).count();
+    }
+    state.counters["vs_stable_sort"] = registering / sorting;
+    state.counters["insert_ns"] = registering / ((double)state.iterations() * n) * 1e9;
+}
+BENCHMARK(BM_MenuRegisterIntoOneList)->Arg(100)->Arg(500)->Arg(800);
 
 }  // namespace

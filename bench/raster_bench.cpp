@@ -42,11 +42,13 @@ double secondsPerCall(int n, F&& f) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / n;
 }
 
-// The reference for the fill: an ordinary even-odd scanline fill straight into the picture. Each
-// row takes the crossing of every edge with it, sorts the crossings and paints the spans between
-// pairs, with the library's conventions (row r = height - 1 - y, an edge covers its upper row
-// and not its lower one, a span covers [first, second)).
-class ScanlineFill {
+// The reference for the fill: an even-odd scanline fill with an active-edge table, straight into
+// the picture. Edges are bucketed by their first row; each row adds the edges that start there,
+// drops those that end, steps every active crossing by its slope, keeps the crossings sorted (an
+// insertion sort: they barely change order from one row to the next) and paints the spans
+// between pairs. The library's conventions: row r = height - 1 - y, an edge covers its upper row
+// and not its lower one, a span covers [first, second).
+class ActiveEdgeFill {
 public:
     void fill(const std::vector<PIXELPOS>& v, Screen& s, UINT16 colour) {
         edges_.clear();
@@ -56,17 +58,33 @@ public:
             const PIXELPOS& up = ra < rb ? v[i] : v[i + 1];
             const PIXELPOS& lo = ra < rb ? v[i + 1] : v[i];
             const int r0 = std::min(ra, rb), r1 = std::max(ra, rb);
-            edges_.push_back({r0, r1, up.px * 65536 + 32768, (lo.px - up.px) * 65536 / (r1 - r0)});
+            if (r1 <= 0 || r0 >= kH) continue;
+            const int slope = (lo.px - up.px) * 65536 / (r1 - r0);
+            // An edge that starts above the picture enters it at row 0, already stepped.
+            const int first = std::max(r0, 0);
+            edges_.push_back({first, r1, up.px * 65536 + 32768 + (first - r0) * slope, slope});
         }
+        std::sort(edges_.begin(), edges_.end(), [](const Edge& a, const Edge& b) { return a.r0 < b.r0; });
+        active_.clear();
+        size_t next = 0;
         UINT16* pic = reinterpret_cast<UINT16*>(s.pixels.data());
         for (int r = 0; r < kH; ++r) {
-            xs_.clear();
-            for (const Edge& e : edges_)
-                if (r >= e.r0 && r < e.r1) xs_.push_back((e.x0 + (r - e.r0) * e.slope) >> 16);
-            std::sort(xs_.begin(), xs_.end());
+            size_t kept = 0;
+            for (size_t i = 0; i < active_.size(); ++i) {
+                Edge e = active_[i];
+                if (e.r1 <= r) continue;
+                e.x0 += e.slope;
+                active_[kept++] = e;
+            }
+            active_.resize(kept);
+            for (; next < edges_.size() && edges_[next].r0 == r; ++next) active_.push_back(edges_[next]);
+            for (size_t i = 1; i < active_.size(); ++i)
+                for (size_t j = i; j > 0 && (active_[j - 1].x0 >> 16) > (active_[j].x0 >> 16); --j)
+                    std::swap(active_[j - 1], active_[j]);
             UINT16* row = pic + (size_t)r * kW;
-            for (size_t i = 0; i + 1 < xs_.size(); i += 2) {
-                const int a = std::max(xs_[i], 0), b = std::min(xs_[i + 1], (int)kW);
+            for (size_t i = 0; i + 1 < active_.size(); i += 2) {
+                const int a = std::max(active_[i].x0 >> 16, 0),
+                          b = std::min(active_[i + 1].x0 >> 16, (int)kW);
                 if (a < b) std::fill(row + a, row + b, colour);
             }
         }
@@ -75,14 +93,13 @@ public:
 private:
     struct Edge {
         int r0, r1;
-        int x0, slope;  // 16.16 fixed point, x0 rounded
+        int x0, slope;  // 16.16 fixed point, x0 rounded; x0 is the crossing of the current row
     };
-    std::vector<Edge> edges_;
-    std::vector<int> xs_;
+    std::vector<Edge> edges_, active_;
 };
 
 // Start, clip, scan and paint of one area, as the chart's area layer does it. Counters: the time
-// against the reference scanline fill of the same outline and against a memset of the picture.
+// against the reference active-edge fill of the same outline and against a memset of the picture.
 void BM_RasterPolyFill2000Edges(benchmark::State& state) {
     static auto pf = std::make_unique<GL_POLYFILL>();
     std::vector<UINT32> mask((size_t)(kW + 31) / 32 * kH);
@@ -101,9 +118,9 @@ void BM_RasterPolyFill2000Edges(benchmark::State& state) {
     for (auto _ : state) fill();
 
     constexpr int kRounds = 200;
-    ScanlineFill reference;
+    ActiveEdgeFill reference;
     const double library = secondsPerCall(kRounds, fill);
-    const double scanline = secondsPerCall(kRounds, [&] {
+    const double activeEdge = secondsPerCall(kRounds, [&] {
         reference.fill(v, s, 0x07E0);
         benchmark::DoNotOptimize(s.pixels.data());
         benchmark::ClobberMemory();
@@ -113,7 +130,14 @@ void BM_RasterPolyFill2000Edges(benchmark::State& state) {
         benchmark::DoNotOptimize(s.pixels.data());
         benchmark::ClobberMemory();
     });
-    state.counters["vs_scanline_fill"] = library / scanline;
+    // Both paint the same pixels, or the ratio would compare different work.
+    std::fill(s.pixels.begin(), s.pixels.end(), 0);
+    fill();
+    const std::vector<UINT32> painted = s.pixels;
+    std::fill(s.pixels.begin(), s.pixels.end(), 0);
+    reference.fill(v, s, 0x07E0);
+    if (s.pixels != painted) state.SkipWithError("the reference paints another picture");
+    state.counters["vs_active_edge_fill"] = library / activeEdge;
     state.counters["vs_memset_page"] = library / page;
 }
 BENCHMARK(BM_RasterPolyFill2000Edges)->Unit(benchmark::kMillisecond);

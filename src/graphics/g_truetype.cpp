@@ -51,7 +51,12 @@ struct FontInfo {
 FontFaceDescriptor s_FontFaceDesciptor[FACE_COUNT];
 FontInfo s_FontInfo[FACE_COUNT][TTF_SIZE_COUNT];
 S32 s_s32Heights[TTF_SIZE_COUNT];
+// Measured on first use (under the text lock): measuring all at start-up ran the hinting
+// programs of some 480 sizes, most of which no screen shows.
 S32 s_s32FixedWidths[3][256];
+bool s_bFixedWidthKnown[3][256];
+bool s_bFixedWide = false;      // the language at set-up decides the digits' face
+bool s_bFixedDomestic = false;  // domestic models have no third set
 
 std::atomic<int> s_nCharmap{0};
 std::atomic<BOOLEAN> s_bASCII{FALSE};
@@ -553,12 +558,8 @@ BOOLEAN G_TRUETYPE_bInit(void) {
             rows[f][i].u32MaxWidth = (U32)(size->metrics.max_advance / 64);
         }
     }
-    const bool wide = U_WSTRING_bIsUnicodeLanguage();
-    for (int set = 0; set < 3; set++) {
-        if (set == 2 && domestic) break;
-        FONT_DEF* src = wide ? wide_fonts[0] : set == 1 ? sans_fonts[1] : sans_fonts[0];
-        for (U32 i = 1; i < TTF_SIZE_COUNT; i++) s_s32FixedWidths[set][i] = (S32)widthLocked("0", &src[i]);
-    }
+    s_bFixedWide = U_WSTRING_bIsUnicodeLanguage();
+    s_bFixedDomestic = domestic;
     return s_bInitResult = TRUE;
 }
 
@@ -641,6 +642,13 @@ U32 G_TRUETYPE_u32GetWidthNumWidthFixed(const char* pText, U32 u32Height, U32 u3
 
 S32 G_TRUETYPE_s32FixedDigitWidth(U32 u32Set, U32 u32Size) {
     if (u32Set > 2 || u32Size < 1 || u32Size > TTF_SIZE_161) return 0;
+    TextLock lock;
+    if (!s_bInitDone || !s_bInitResult || (u32Set == 2 && s_bFixedDomestic)) return 0;
+    if (!s_bFixedWidthKnown[u32Set][u32Size]) {
+        const FONT_DEF* src = s_bFixedWide ? wide_fonts[0] : u32Set == 1 ? sans_fonts[1] : sans_fonts[0];
+        s_s32FixedWidths[u32Set][u32Size] = (S32)widthLocked("0", &src[u32Size]);
+        s_bFixedWidthKnown[u32Set][u32Size] = true;
+    }
     return s_s32FixedWidths[u32Set][u32Size];
 }
 

@@ -655,7 +655,18 @@ MENU_ITEM* T_MENU_pMenuItemInitEntry(const MSG_ADD_MENU_ITEM* pMsg) {
 }
 
 BOOLEAN T_MENU_bInsertItem(MENU_ITEM** ppFirst, MENU_ITEM** ppLast, MENU_ITEM* pNew) {
+    // One walk both looks for the title and finds where a new item goes: after the head and the
+    // run of later items of a priority below the new one's. A list of hundreds makes a second
+    // walk cost as much as the first.
+    MENU_ITEM* pAfter = *ppFirst;
+    bool bInRun = true;
     for (MENU_ITEM* p = *ppFirst; p; p = p->pNextMenu) {
+        if (p != *ppFirst && bInRun) {
+            if (p->priority != NO_PRIORITY && p->priority < pNew->priority)
+                pAfter = p;
+            else
+                bInRun = false;
+        }
         if (p->pMenuTitle != pNew->pMenuTitle) continue;
         MENU_ITEM* next = p->pNextMenu;
         const BOOLEAN bUncounted = p->bUncounted;
@@ -676,16 +687,10 @@ BOOLEAN T_MENU_bInsertItem(MENU_ITEM** ppFirst, MENU_ITEM** ppLast, MENU_ITEM* p
         pNew->pNextMenu = *ppFirst;
         *ppFirst = pNew;
     } else {
-        // Before the first later item of no or equal-or-higher priority; never before the head.
-        MENU_ITEM* prev = *ppFirst;
-        MENU_ITEM* cur = prev->pNextMenu;
-        while (cur && cur->priority != NO_PRIORITY && cur->priority < pNew->priority) {
-            prev = cur;
-            cur = cur->pNextMenu;
-        }
-        pNew->pNextMenu = cur;
-        prev->pNextMenu = pNew;
-        if (!cur) *ppLast = pNew;
+        // Never before the head.
+        pNew->pNextMenu = pAfter->pNextMenu;
+        pAfter->pNextMenu = pNew;
+        if (!pNew->pNextMenu) *ppLast = pNew;
     }
     return TRUE;
 }

@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -293,9 +294,12 @@ int pcIoctl(int fd, unsigned long request, void* arg) {
 void* pcMap(size_t length, int fd) {
     if (fd != kFd || length > (size_t)kLineLength * kHeight * OMAPFB_PAGES) return nullptr;
     if (!s_state->memory) {
-        s_state->memory = static_cast<U8*>(aligned_alloc(64, (size_t)kLineLength * kHeight * OMAPFB_PAGES));
-        if (!s_state->memory) return nullptr;
-        memset(s_state->memory, 0, (size_t)kLineLength * kHeight * OMAPFB_PAGES);
+        // Fresh anonymous pages read as zero and cost nothing until drawn on: clearing four
+        // pages up front faulted all of them in before the first picture.
+        void* m = mmap(nullptr, (size_t)kLineLength * kHeight * OMAPFB_PAGES, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (m == MAP_FAILED) return nullptr;
+        s_state->memory = static_cast<U8*>(m);
     }
     startPresenter();
     s_state->size = length;

@@ -30,6 +30,9 @@ struct MAP_INFO {
     // a freed block's memory stays untouched (and poisoned by the pools).
     U32* MapNextFree;
     U32 MapFreeHead;
+    // ceil(2^64 / block size): for offsets below 2^32 the high half of the product is the block
+    // index, a multiplication where a division costs tens of cycles. 0: divide.
+    U64 MapReciprocal;
     // Taking and giving back a block is a few instructions: a spin lock costs a fraction of the
     // mutex's pair of calls. The mutex and condition serve only allocations that wait.
     std::atomic<bool> MapLock;
@@ -159,6 +162,11 @@ MAP L_MEM_Create(U8* body, U32 blockSize, U32 blockCount) {
         r->MapFree = blockCount;
         r->MapParam.MParamBlockSize = blockSize;
         r->MapParam.MParamBlockMax = blockCount;
+        r->MapReciprocal = 0;
+#if defined(__SIZEOF_INT128__)
+        if (blockSize > 1 && (U64)blockSize * blockCount <= UINT32_MAX)
+            r->MapReciprocal = UINT64_MAX / blockSize + 1;
+#endif
         id = (MAP)i + 1;
         break;
     }
@@ -198,9 +206,12 @@ S32 L_MEM_Free(MAP map, void* block) {
     const size_t offset = (size_t)(p - r->MapBlockArray);
     const U32 size = r->MapParam.MParamBlockSize;
     if (offset >= (size_t)size * r->MapParam.MParamBlockMax) return -lsMAP_CROSSED;
-    // Inside a map of the pools the offset fits 32 bits, whose division costs half the 64-bit one.
-    const bool narrow = (U64)size * r->MapParam.MParamBlockMax <= UINT32_MAX;
-    const size_t index = narrow ? (U32)offset / size : offset / size;
+#if defined(__SIZEOF_INT128__)
+    const size_t index =
+        r->MapReciprocal ? (size_t)(((unsigned __int128)offset * r->MapReciprocal) >> 64) : offset / size;
+#else
+    const size_t index = offset / size;
+#endif
     if (offset - index * size != 0) return -lsMAP_CROSSED;
     {
         SpinGuard guard(r->MapLock);

@@ -235,6 +235,54 @@ bool elongationTestPasses(const PING_DESCRIPTOR* pPing, U32 u32ElongationUs, U32
     return u32ElongationUs >= bounds[tier];
 }
 
+typedef U8 V8U8 __attribute__((vector_size(8)));
+typedef S16 V8S16 __attribute__((vector_size(16)));
+
+// Moves i (and S with it) to the first position whose window sum reaches the threshold, eight
+// positions at a time while it can: almost the whole ping is such water, and one sample at a
+// time was most of the finder's time. Window sums and scaled thresholds are at most 64 * 255.
+void skipQuietBlocks(const U8* tvg, const Threshold& thr, U32 N, U32 shift, U32 limit, U32& i, U32& S) {
+    const V8S16 zero = {};
+    // The window reaches back before the first sample here: the first sample stands for those.
+    for (; i < N && i < limit; i++) {
+        if ((S >> shift) >= thr.at(i)) return;
+        S += tvg[i + N];
+        S -= tvg[0];
+    }
+    // The running sum stays in a vector: a round trip through a scalar register per block
+    // would be the loop's critical path.
+    V8S16 base = zero + (S16)S;
+    while (i + 8 <= limit) {
+        V8U8 in8, out8, thr8;
+        memcpy(&in8, tvg + i + N, 8);
+        memcpy(&out8, tvg + i - N, 8);
+        if (thr.bArray)
+            memcpy(&thr8, u8Threshold + i, 8);
+        else
+            thr8 = (V8U8){} + thr.u8Single;
+        // Inclusive running sum of what each step adds, then shifted one lane: the sum before it.
+        V8S16 run = __builtin_convertvector(in8, V8S16) - __builtin_convertvector(out8, V8S16);
+        run += __builtin_shufflevector(run, zero, 8, 0, 1, 2, 3, 4, 5, 6);
+        run += __builtin_shufflevector(run, zero, 8, 8, 0, 1, 2, 3, 4, 5);
+        run += __builtin_shufflevector(run, zero, 8, 8, 8, 8, 0, 1, 2, 3);
+        const V8S16 sums = base + __builtin_shufflevector(run, zero, 8, 0, 1, 2, 3, 4, 5, 6);
+        const V8S16 below = sums < __builtin_convertvector(thr8, V8S16) << (S16)shift;
+        U64 lanes[2];
+        memcpy(lanes, &below, 16);
+        if ((lanes[0] & lanes[1]) != ~0ull) {
+            // Straight to the first position at or above the threshold.
+            const U32 k =
+                ~lanes[0] ? (U32)__builtin_ctzll(~lanes[0]) / 16 : 4 + (U32)__builtin_ctzll(~lanes[1]) / 16;
+            S = (U32)sums[k];
+            i += k;
+            return;
+        }
+        base += __builtin_shufflevector(run, run, 7, 7, 7, 7, 7, 7, 7, 7);
+        i += 8;
+    }
+    S = (U32)base[0];
+}
+
 // Finds the echoes above the threshold from sample s on and ranks them into pList.
 U32 findCandidates(const PING_DESCRIPTOR* pPing, const Threshold& thr, U32 i, float fLowerRangeMetres,
                    TARGETCANDIDATE* pList) {
@@ -270,6 +318,7 @@ U32 findCandidates(const PING_DESCRIPTOR* pPing, const Threshold& thr, U32 i, fl
             S -= tvg[i >= N ? i - N : 0];
             i++;
         };
+        skipQuietBlocks(tvg, thr, N, shift, limit, i, S);
         while (i < limit && (S >> shift) < thr.at(i)) slide();
         if (i >= limit) break;
 
@@ -775,37 +824,82 @@ namespace {
 
 constexpr U8 kMinThreshold = 10;
 
-// Median of 25 samples taken every step samples from a on, at least the floor.
-// The 13th smallest of 25 bytes, the same value the partitioning selection gives, found without
-// branches: it is the largest value with at most 12 others below it. The curve takes one per point
-// along the whole ping, and the partitioning's mispredicted branches on noise cost most of the
-// curve's time. Two 16-byte vectors: the widest every target has.
-U8 median25(const U8* v) {
-    U8 padded[32] = {};
-    memcpy(padded, v, 25);
-    V16U8 lo, hi;
-    memcpy(&lo, padded, 16);
-    memcpy(&hi, padded + 16, 16);
-    V16U8 belowLo = {}, belowHi = {};
-    for (int j = 0; j < 25; j++) {
-        const V16U8 x = (V16U8){} + v[j];  // v[j] in every lane
-        belowLo -= (V16U8)(x < lo);
-        belowHi -= (V16U8)(x < hi);
-    }
-    U8 below[32];
-    memcpy(below, &belowLo, 16);
-    memcpy(below + 16, &belowHi, 16);
-    U8 best = 0;
-    for (int i = 0; i < 25; i++) best = below[i] <= 12 && v[i] > best ? v[i] : best;
-    return best;
+// Comparators of a sorting network over 32 lanes (Batcher's odd-even merge sort), reduced to
+// those the 13th smallest depends on: the median of 25 with seven lanes held at 255.
+struct MedianNetwork {
+    U8 u8Count = 0;
+    U8 u8Low[200];
+    U8 u8High[200];
+};
+
+MedianNetwork buildMedianNetwork() {
+    U8 low[200], high[200];
+    U32 all = 0;
+    for (U32 p = 1; p < 32; p <<= 1)
+        for (U32 k = p; k >= 1; k >>= 1)
+            for (U32 j = k % p; j + k < 32; j += 2 * k)
+                for (U32 i = 0; i < k && i + j + k < 32; i++)
+                    if ((i + j) / (2 * p) == (i + j + k) / (2 * p)) {
+                        low[all] = (U8)(i + j);
+                        high[all] = (U8)(i + j + k);
+                        all++;
+                    }
+    bool bNeeded[32] = {};
+    bNeeded[12] = true;
+    bool bKeep[200] = {};
+    for (U32 c = all; c-- > 0;)
+        if (bNeeded[low[c]] || bNeeded[high[c]]) bKeep[c] = bNeeded[low[c]] = bNeeded[high[c]] = true;
+    MedianNetwork net;
+    for (U32 c = 0; c < all; c++)
+        if (bKeep[c]) {
+            net.u8Low[net.u8Count] = low[c];
+            net.u8High[net.u8Count] = high[c];
+            net.u8Count++;
+        }
+    return net;
 }
 
-U8 windowMedian(const U8* pData, S32 n, S32 a, S32 step) {
-    static U8 u8Array[31];
-    S_DEPTH_vMemCopyWithStep(u8Array, pData + a, n - a, 25, step);
-    const U8 v = median25(u8Array);
-    return v < kMinThreshold ? kMinThreshold : v;
+// Medians of 25 samples taken every step[w] samples from start[w] on (samples past n count as 0),
+// at least the floor, sixteen windows at once: the curve needs one per point along the whole
+// ping, and one window at a time cost most of the finder's time. The 13th smallest is the value
+// the partitioning selection gives.
+void windowMedians(const U8* pData, S32 n, const S32* start, const U8* step, U32 count, U8* out) {
+    static const MedianNetwork s_net = buildMedianNetwork();
+    for (U32 w0 = 0; w0 < count; w0 += 16) {
+        U8 lanes[32][16];
+        memset(lanes[25], 255, sizeof lanes - sizeof lanes[0] * 25);
+        const U32 m = count - w0 < 16 ? count - w0 : 16;
+        for (U32 w = 0; w < 16; w++) {
+            const S32 a = start[w0 + (w < m ? w : 0)];
+            const S32 s = step[w0 + (w < m ? w : 0)];
+            if (a + 24 * s < n) {
+                const U8* p = pData + a;
+                for (S32 j = 0; j < 25; j++, p += s) lanes[j][w] = *p;
+            } else {
+                for (S32 j = 0; j < 25; j++) lanes[j][w] = a + j * s < n ? pData[a + j * s] : 0;
+            }
+        }
+        V16U8 v[32];
+        memcpy(v, lanes, sizeof v);
+        for (U32 c = 0; c < s_net.u8Count; c++) {
+            const V16U8 x = v[s_net.u8Low[c]], y = v[s_net.u8High[c]];
+            v[s_net.u8Low[c]] = x < y ? x : y;
+            v[s_net.u8High[c]] = x < y ? y : x;
+        }
+        const V16U8 floor = (V16U8){} + kMinThreshold;
+        const V16U8 r = v[12] < floor ? floor : v[12];
+        U8 lane[16];
+        memcpy(lane, &r, 16);
+        memcpy(out + w0, lane, m);
+    }
 }
+
+// Points of one curve: where each lies, where its window starts, its step and its median.
+constexpr U32 kMaxCurvePoints = PING_MAX_SAMPLES / 20 + 8;
+S32 s_s32PointAt[kMaxCurvePoints];
+S32 s_s32PointStart[kMaxCurvePoints];
+U8 s_u8PointStep[kMaxCurvePoints];
+U8 s_u8PointMedian[kMaxCurvePoints];
 
 U8 clampU8(S32 v) {
     return (U8)(v < 0 ? 0 : v > 255 ? 255 : v);
@@ -839,17 +933,15 @@ void S_DEPTH_vMedianThresholdDepthDep2018b(const PING_DESCRIPTOR* pPing, U8* cur
     if (n <= 0) return;
     S32 step = 10, skip = 20, half = 120, length = 250;
 
-    const U8 first = windowMedian(pData, n, 0, step);
-    for (S32 i = 0; i <= 121 && i < n; i++) curve[i] = first;
-
-    S32 q = 120;
-    U8 last = first;
-    auto same = [](U8 v) { return v; };
+    // Where the points lie and how their windows are spaced does not depend on the data.
+    U32 points = 0;
+    s_s32PointAt[points] = 120;
+    s_s32PointStart[points] = 0;
+    s_u8PointStep[points++] = (U8)step;
     for (S32 ti = 140; ti < n - half;) {
-        const U8 v = windowMedian(pData, n, ti - half, step);
-        curve[ti] = v;
-        drawLine(curve, q, ti, curve[q], v, same);
-        last = v;
+        s_s32PointAt[points] = ti;
+        s_s32PointStart[points] = ti - half;
+        s_u8PointStep[points++] = (U8)step;
         if (ti < n / 2) {
             if (skip != 50) {
                 const S32 s = ((ti - 120) * 30 - 600) / 360 + 20;
@@ -865,19 +957,40 @@ void S_DEPTH_vMedianThresholdDepthDep2018b(const PING_DESCRIPTOR* pPing, U8* cur
                 length = 25 * step;
             }
         }
-        q = ti;
         ti += skip;
+    }
+    windowMedians(pData, n, s_s32PointStart, s_u8PointStep, points, s_u8PointMedian);
+
+    const U8 first = s_u8PointMedian[0];
+    for (S32 i = 0; i <= 121 && i < n; i++) curve[i] = first;
+    S32 q = 120;
+    U8 last = first;
+    auto same = [](U8 v) { return v; };
+    for (U32 k = 1; k < points; k++) {
+        const S32 ti = s_s32PointAt[k];
+        const U8 v = s_u8PointMedian[k];
+        curve[ti] = v;
+        drawLine(curve, q, ti, curve[q], v, same);
+        last = v;
+        q = ti;
     }
     for (S32 i = q + 1; i < n; i++) curve[i] = last;
 
     if (n - length > 0) {
         // Without branches: on noise, whether a sample lies above the curve is a coin toss.
+        // Runs of 256 fit 16-bit sums, which keeps eight samples to a vector.
         U64 sumExcess = 0;
         U32 above = 0;
-        for (S32 l = 120; l < n - half; l++) {
-            const S32 d = (S32)pData[l] - curve[l];
-            sumExcess += (U32)(d > 0 ? d : 0);
-            above += d > 0;
+        for (S32 l0 = 120; l0 < n - half; l0 += 256) {
+            const S32 end = n - half - l0 < 256 ? n - half : l0 + 256;
+            U16 runExcess = 0, runAbove = 0;
+            for (S32 l = l0; l < end; l++) {
+                const U8 e = pData[l] > curve[l] ? (U8)(pData[l] - curve[l]) : 0;
+                runExcess = (U16)(runExcess + e);
+                runAbove = (U16)(runAbove + (e != 0));
+            }
+            sumExcess += runExcess;
+            above += runAbove;
         }
         U64 avg = 0;
         if (above) {
@@ -921,19 +1034,25 @@ void S_DEPTH_vMedianThreshold(const PING_DESCRIPTOR* pPing, U8* curve, const U8*
         return s < kMinThreshold ? kMinThreshold : s;
     };
 
-    U8 median = windowMedian(pData, n, 0, step);
+    U32 points = 0;
+    s_s32PointStart[points] = 0;
+    s_u8PointStep[points++] = (U8)step;
+    for (S32 a = 1; a < lastStart && a + leadIn < n; a += dist) {
+        s_s32PointStart[points] = a;
+        s_u8PointStep[points++] = (U8)step;
+    }
+    windowMedians(pData, n, s_s32PointStart, s_u8PointStep, points, s_u8PointMedian);
+
+    U8 median = s_u8PointMedian[0];
     for (S32 i = 0; i <= leadIn && i < n; i++) curve[i] = scale(median);
     S32 lastPoint = leadIn;
-    bool bFirst = true;
-    for (S32 a = 1; a < lastStart; a += dist) {
-        const U8 v = windowMedian(pData, n, a, step);
-        const S32 at = a + leadIn;
-        if (at >= n) break;
-        if (!bFirst) drawLine(curve, lastPoint, at, median, v, scale);
+    for (U32 k = 1; k < points; k++) {
+        const U8 v = s_u8PointMedian[k];
+        const S32 at = s_s32PointStart[k] + leadIn;
+        if (k > 1) drawLine(curve, lastPoint, at, median, v, scale);
         curve[at] = scale(v);
         median = v;
         lastPoint = at;
-        bFirst = false;
     }
     for (S32 i = lastPoint; i < n; i++) curve[i] = scale(median);
 
