@@ -19,38 +19,7 @@ using namespace tessix_test;
 
 namespace {
 
-enum : int { kSoundingText = 1 };
-
-// Text styles 0 and 1; points: 0 text, 1 linked icon, 2 SVG icon, 3 nothing, 4 text and icon;
-// lines: 0 and 6 labelled in style 1, 1 unlabelled, 2 labelled in style 0; areas: 0 labelled,
-// 1 unlabelled, 2 labelled in style 1; icon 1 anchored at (-8, -3.6).
-std::vector<ChartBlock> presentationBlocks() {
-    std::vector<ChartBlock> blocks;
-    Bytes icons;
-    icons.u32(0).i32(3);
-    for (int i = 0; i < 3; i++)
-        icons.i32(i * 16).i32(0).i32(16).i32(16).f32(i == 1 ? -8.0f : 0).f32(i == 1 ? -3.6f : 0);
-    blocks.push_back(dataBlock(769, icons.data()));
-    Bytes texts;
-    texts.i32(12).u32(0).i32(28);
-    for (int i = 0; i < 2; i++) texts.raw(textDefinition(1, 0, -1, -1, 5, 0, 0, 0, 127, 10, 0, 0));
-    blocks.push_back(dataBlock(776, texts.data()));
-    blocks.push_back(
-        dataBlock(771, definitionBlock({pointDefinition(0, -1, 0, -1, -1), pointDefinition(-1, 1, 16, -1, -1),
-                                        pointDefinition(-1, -5, 64, -1, -1),
-                                        pointDefinition(-1, -1, 0, -1, -1), pointDefinition(0, 2, 0, -1, -1)},
-                                       20)));
-    std::vector<std::vector<uint8_t>> lines;
-    for (int32_t text : {1, -1, 0, -1, -1, -1, 1})
-        lines.push_back(lineDefinition(text, 1, 1, -1, 0, 0xFFFF, 0, 0xFFFF, 0, -1, 0xFFFFFFFF, 0xFFFFFFFF));
-    blocks.push_back(dataBlock(772, definitionBlock(lines, 40)));
-    blocks.push_back(dataBlock(
-        773, definitionBlock({areaDefinition(0, 1, -1), areaDefinition(-1, 1, -1), areaDefinition(1, 1, -1)},
-                             12)));
-    blocks.push_back(
-        dataBlock(774, Bytes().i32(8).i32(20).raw(vectorOptions(1, 3, 0, kSoundingText, 0)).data()));
-    return blocks;
-}
+enum : int { kSoundingText = 1 };  // of the item presentation
 
 // What a feature carries besides its definition.
 struct Values {
@@ -128,7 +97,7 @@ struct ItemTile {
         DefinitionRecord general;
         general.point = 1;
         ChartWriter w = tileFeatureChart({general});
-        w.setChain(ChainField::Presentation, w.chain(presentationBlocks()));
+        w.setChain(ChainField::Presentation, w.chain(itemPresentationBlocks()));
         chart.open(w);
         view->setDepthSources(JubDepthSource_ENC | JubDepthSource_HD);
         assets->m_viewOptions = view;
