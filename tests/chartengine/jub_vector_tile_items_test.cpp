@@ -2,10 +2,13 @@
 // contour labels per level, and the items a deeper target tile is handed.
 
 #include <QtCore/QtMath>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
 #include <functional>
 
 #include "chartengine/features/jub_feature.h"
 #include "chartengine/query/jub_view_options.h"
+#include "chartengine/render/jub_geometry.h"
 #include "chartengine/render/jub_presentation.h"
 #include "chartengine/tiles/jub_vector_tile.h"
 #include "feature_test_util.h"
@@ -91,12 +94,16 @@ struct ItemTile {
     JubRenderAssetsPtr assets{new JubRenderAssets};
     QSharedPointer<JubVectorTile> tile;
 
+    // Chart feature 0 takes the linked icon, unless features are given.
     explicit ItemTile(bool leaf = true, std::vector<std::vector<uint8_t>> objects = {},
-                      std::vector<uint8_t> vertices = {}) {
+                      std::vector<uint8_t> vertices = {}, std::vector<std::vector<uint8_t>> chains = {},
+                      std::vector<DefinitionRecord> features = {}) {
         chart_test::guiApp();  // sounding digits are drawn in the presentation's font
-        DefinitionRecord general;
-        general.point = 1;
-        ChartWriter w = tileFeatureChart({general});
+        if (features.empty()) {
+            features.resize(1);
+            features[0].point = 1;
+        }
+        ChartWriter w = tileFeatureChart(features);
         w.setChain(ChainField::Presentation, w.chain(itemPresentationBlocks()));
         chart.open(w);
         view->setDepthSources(JubDepthSource_ENC | JubDepthSource_HD);
@@ -107,6 +114,7 @@ struct ItemTile {
         t.vertexEncoding = JubVertexEncoding_U8;
         t.objects = std::move(objects);
         t.vertices = std::move(vertices);
+        t.chains = std::move(chains);
         const JubBlockPtr block(new JubBlock(chart_test::qbytes(vectorTilePayload(t)), JubBlockId_VectorTile,
                                              JubBlockFlags_None, 0));
         tile = JubVectorTile::Create(JubTileId(3, 5, 4), 0, block, chart.file.toWeakRef(), assets, 0, leaf,
@@ -492,6 +500,42 @@ TEST(VectorTileItems, CreatingItemsNeedsRenderAssets) {
     EXPECT_EQ(before->size(), 1);
     EXPECT_EQ(loaded->GetRenderItems()->size(), 1);
     EXPECT_TRUE(loaded->GetEncRenderItems()->isEmpty());
+}
+
+TEST(VectorTileItems, ContourLabelsAreDrawnRightAfterTheirContourFromTheirLevel) {
+    // A contour its feature draws (its depth attribute reads the stored zero), then a plain line.
+    DefinitionRecord contour = def(JubFeatureTypes_DepthContour, -1, 0), line = def(0, -1, 1);
+    contour.attributes.push_back({0, JubAttributeFlag_Depth, 4});
+    ItemTile t(
+        true,
+        {vectorObject(0, 0, 1, 0, JubGeometryType_Line), vectorObject(1, 1, 1, 0, JubGeometryType_Line)},
+        {10, 10, 50, 50, 60, 60, 90, 90}, {chainPointer(2, 0), chainPointer(2, 2)}, {contour, line});
+    ASSERT_EQ(t.tile->contourLabelRenderItems().value(0).size(), 4);
+    std::vector<std::string> calls;
+    std::vector<QTransform> transforms;
+    JubSetGeometryRenderHook([&](const JubGeometryInterface& g, QPainter&, double, int pass) {
+        const auto& chain = static_cast<const JubLineGeometry&>(g).elements().at(0);
+        calls.push_back(
+            QString("line %1 pass %2").arg(chain.m_points.at(0).x() < 20 ? 0 : 1).arg(pass).toStdString());
+        return true;
+    });
+    JubSetRenderItemRenderHook(
+        [&](const JubRenderItem& item, QPainter& painter, const QTransform& transform, int level) {
+            calls.push_back(QString("label %1 at %2").arg(item.m_minLevel).arg(level).toStdString());
+            transforms.push_back(transform);
+            EXPECT_TRUE(painter.transform().isIdentity());
+        });
+    QImage image(64, 64, QImage::Format_RGB16);
+    QPainter painter(&image);
+    painter.scale(64, 64);
+    t.tile->Render(painter, 5, 1.0 / 64, false, true, true, QTransform());
+    JubSetGeometryRenderHook(nullptr);
+    JubSetRenderItemRenderHook(nullptr);
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"line 0 pass 1", "label 4 at 5", "label 5 at 5", "line 1 pass 0"}));
+    // Tile fractions to the pixels of the painter the contour was drawn with.
+    ASSERT_EQ(transforms.size(), 2u);
+    EXPECT_EQ(transforms[0], QTransform::fromScale(256, 256) * QTransform::fromScale(64, 64));
 }
 
 }  // namespace

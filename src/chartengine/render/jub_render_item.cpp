@@ -10,6 +10,20 @@
 
 namespace JubLib {
 
+namespace {
+JubRenderItemRenderHook s_hook;
+}  // namespace
+
+void JubSetRenderItemRenderHook(JubRenderItemRenderHook hook) {
+    s_hook = std::move(hook);
+}
+
+void JubRenderItem::Render(QPainter& painter, QTransform transform, QSharedPointer<JubPresentation>,
+                           QSharedPointer<JubRenderAssets>, int level, double,
+                           QSharedPointer<JubTextPlotInterface>) {
+    if (s_hook) s_hook(*this, painter, transform, level);
+}
+
 JubRenderItem::JubRenderItem(const JubVectorObject& object, QSharedPointer<JubFile>, JubTileId)
     : m_minLevel((sbyte)(object.record().RenderHints & 0x1F)), m_featureId(object.featureId()) {
     if (const QSharedPointer<JubFeature> feature = object.feature()) {

@@ -1,22 +1,28 @@
 #pragma once
 // Stand-in until render items are drawn: the items and placements a vector tile builds, with the
 // fields the tile sets and reads, the vector-object constructor and the sounding factory. Items
-// are values; placements are shared lists that the tile replaces, never edits.
+// are values; placements are shared lists that the tile replaces, never edits. Render draws
+// nothing yet: a process-wide hook (set by tests only) sees its calls.
 
 #include <QtCore/QList>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
 #include <QtCore/QUuid>
+#include <QtGui/QTransform>
+#include <functional>
 
 #include "chartengine/features/jub_depth.h"
 #include "chartengine/features/jub_feature_definition.h"
 #include "chartengine/files/jub_points.h"
 #include "chartengine/files/jub_types.h"
 
+class QPainter;
+
 namespace JubLib {
 
 class JubFile;
 class JubPresentation;
+class JubTextPlotInterface;
 class JubRenderAssets;
 class JubSounding;
 class JubTileId;
@@ -52,6 +58,11 @@ public:
     }
     // One line for dumps and test failures.
     QString ToString() const;
+    // Draws the item through the transform (tile fractions to the painter) at the level, its
+    // texts checked against the others of the checker.
+    void Render(QPainter& painter, QTransform transform, QSharedPointer<JubPresentation> presentation,
+                QSharedPointer<JubRenderAssets> renderAssets, int level, double rotation,
+                QSharedPointer<JubTextPlotInterface> textPlot);
 
     JubRenderPositionVectorPtr m_positions{new QList<JubRenderPosition>};
     bool m_hasText = false;
@@ -82,6 +93,11 @@ public:
     bool m_hasContourLabel = false;
 };
 typedef QSharedPointer<QList<JubRenderItem>> JubRenderItemVectorPtr;
+
+typedef std::function<void(const JubRenderItem& item, QPainter& painter, const QTransform& transform,
+                           int level)>
+    JubRenderItemRenderHook;
+void JubSetRenderItemRenderHook(JubRenderItemRenderHook hook);
 
 class JubRenderItemFactory {
 public:

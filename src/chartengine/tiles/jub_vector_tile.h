@@ -145,12 +145,15 @@ public:
                       bool directRender, QTransform transform) const override;
     void RenderZOrder(QPainter& painter, double scaleFactor, double zOrder, const JubTileId& targetTileId,
                       bool directRender, QTransform tileTransform) const override;
-    // Draws objects in stored order: each feature draws itself, or the tile draws its lines and
-    // areas, finishing each run of one line definition with passes 0 and 1.
+    // Draws objects in stored order: each feature draws itself (and its contour labels right
+    // after), or the tile draws its lines and areas, finishing each run of one line definition with
+    // passes 0 and 1.
     void RenderObjectRange(QPainter& painter, std::vector<JubVectorObject>::const_iterator begin,
                            std::vector<JubVectorObject>::const_iterator end, int targetTileLevel,
                            double scaleFactor) const;
     void RenderBackground(QPainter& painter, double scaleFactor, const JubTileId& targetTileId) const;
+    // The labels of a contour its feature drew, reached at the level, in painter pixels.
+    void renderContourLabels(QPainter& painter, Int32 featureId, int targetTileLevel) const;
     using JubBaseVectorTile::GetObjects;
     std::vector<JubVectorObject> GetObjects(QTransform) const { return {}; }
     static QSharedPointer<JubViewOptions> viewOptions(const JubRenderAssetsPtr& renderAssets) {
