@@ -1,6 +1,7 @@
 // Render items and drawing of a vector tile of 2,000 objects (1,000 lines of one 10-vertex chain
-// over about 20 units, labelled with their depth; 1,000 icon points of 10 vertices), warm and with
-// the caches flushed:
+// over about 20 units, labelled with their depth; 1,000 points of 10 vertices whose features name
+// point definitions -1 to 5: icons, an SVG symbol, an unlabelled text, none), warm and with the
+// caches flushed:
 // - VectorTileRenderItems: createRenderItems(true) under default view options (ms_per_tile, target
 //   1 ms), against copying the objects and appending as many empty items (vs_plain: its time over
 //   ours).
@@ -113,7 +114,8 @@ void BM_VectorTileRenderItems(benchmark::State& state) {
     Chart& c = chart();
     Cold cold(state.range(0) != 0);
     c.tile->createRenderItems(true);
-    const int items = (int)c.tile->GetRenderItems()->size();
+    int icons = 0, labels = 0;
+    for (const JubRenderItem& item : *c.tile->GetRenderItems()) (item.m_hasIcon ? icons : labels)++;
     std::vector<JubVectorObject> copy;
     QList<JubRenderItem> plain;
     const double seconds = againstReference(
@@ -126,7 +128,8 @@ void BM_VectorTileRenderItems(benchmark::State& state) {
             benchmark::DoNotOptimize(plain.data());
         });
     state.counters["ms_per_tile"] = seconds * 1e3 / (double)state.iterations();
-    state.counters["items"] = items;
+    state.counters["icon_items"] = icons;
+    state.counters["line_items"] = labels;
 }
 BENCHMARK(BM_VectorTileRenderItems)
     ->ArgName("cold")

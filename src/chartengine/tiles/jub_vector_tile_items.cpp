@@ -173,8 +173,9 @@ void JubVectorTile::addPointRenderItem(const JubVectorObject& object, JubRenderI
         const JubPointDefinitionStruct point = m_presentation->GetPointDefinition(index);
         if (!point.HasText() && !point.HasIcon() && !point.HasVectorSymbolNameIndex() && !hasDepthAttribute)
             return;
-        const bool isPoi = file && (feature.categories() &
-                                    file->GetFeatureCategoryMaskByCategories(JubMivrenFeatureCategories_POI));
+        const bool isPoi =
+            feature.categories() && file &&
+            (feature.categories() & file->GetFeatureCategoryMaskByCategories(JubMivrenFeatureCategories_POI));
         if (isPoi && !view.pointsOfInterestVisible()) return;
         if (point.TextIndex >= 0 && point.TextIndex < m_presentation->GetTextDefinitionCount() &&
             (!isPoi || view.pointsOfInterestLabelsVisible())) {
@@ -218,7 +219,7 @@ void JubVectorTile::addPointRenderItem(const JubVectorObject& object, JubRenderI
     const JubRenderPositionVectorPtr positions = object.geometry()->GetRenderPositions();
     if (!hasPositions(positions)) return;
     item.m_positions = positions;
-    renderItems->append(item);
+    renderItems->append(std::move(item));
 }
 
 void JubVectorTile::addLineRenderItem(const JubVectorObject& object, JubRenderItemVectorPtr renderItems,
@@ -275,7 +276,7 @@ void JubVectorTile::addLineRenderItem(const JubVectorObject& object, JubRenderIt
     const JubRenderPositionVectorPtr positions = object.geometry()->GetRenderPositions();
     if (!hasPositions(positions)) return;
     item.m_positions = positions;
-    renderItems->append(item);
+    renderItems->append(std::move(item));
 }
 
 void JubVectorTile::addAreaRenderItem(const JubVectorObject& object, JubRenderItemVectorPtr renderItems,
@@ -300,7 +301,7 @@ void JubVectorTile::addAreaRenderItem(const JubVectorObject& object, JubRenderIt
     const JubRenderPositionVectorPtr positions = object.geometry()->GetRenderPositions();
     if (!hasPositions(positions)) return;
     item.m_positions = positions;
-    renderItems->append(item);
+    renderItems->append(std::move(item));
 }
 
 void JubVectorTile::addSoundingRenderItem(const JubVectorObject& object, JubRenderItemVectorPtr renderItems,
