@@ -306,4 +306,32 @@ TEST_F(ChartTools, RenderDrawsTestPatternsBackgroundsAndTileIds) {
     EXPECT_GT(ownBlack, 20);
 }
 
+TEST_F(ChartTools, RenderItemsListsTheItemsTheTargetIsHanded) {
+    ASSERT_EQ(run({CHART_GEN_BIN, "tiles", dir.path()}).status, 0);
+    const std::string chart = dir.file("vectortiles.jub");
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {{"0,0,4"},
+         {"render items for (0, 0) [4]: 2",
+          "feature 3 type 1 level 0 depth 1.2345 m: (0.0039, 0.0078) 0.000 rad",
+          "feature 3 type 1 level 0 depth nan m: (0.0118, 0.0157) 0.000 rad", "contour labels: 0 features"}},
+        {{"0,0,4", "--target", "0,0,5"},
+         {"render items for (0, 0) [5]: 2",
+          "feature 3 type 1 level 0 depth 1.2345 m: (0.0078, 0.0157) 0.000 rad"}},
+        {{"0,0,4", "--target", "1,1,5"}, {"render items for (1, 1) [5]: 0", "contour labels: 0 features"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {CHART_DUMP_BIN, "render", chart};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.push_back("--items");
+        args.push_back(dir.file("items.png"));
+        const ToolRun r = run(args);
+        SCOPED_TRACE(c.args.back());
+        EXPECT_EQ(r.status, 0);
+        EXPECT_TRUE(linesInOrder(r.out, c.lines)) << r.out;
+    }
+}
+
 }  // namespace

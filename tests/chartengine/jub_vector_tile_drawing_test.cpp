@@ -249,4 +249,21 @@ TEST(VectorTileDrawing, PreRenderPreparesTheFeaturesReachedAndZOrderQueries) {
     EXPECT_EQ(tile->GetZOrder(), (qreal)0.1f);
 }
 
+TEST(VectorTileDrawing, S52PointsOutsideADeeperTargetPrepareNothingForIt) {
+    DefinitionRecord light = definition(10, -1);
+    light.sourceId = 75;  // LIGHTS
+    light.s52 = {{JubS52SymbologyCommand_ConditionalSymbology, 1}};
+    const struct {
+        JubTileId target;
+        bool prepared;
+    } cases[] = {{JubTileId(7, 11, 5), false}, {JubTileId(6, 10, 5), true}, {JubTileId(3, 5, 4), true}};
+    for (const auto& c : cases) {
+        DrawTile d({light});
+        // At the tile's top-left corner: on the closed edge of the first child.
+        const auto tile = d.load({{0, P, 0}});
+        tile->PreRender(c.target, 1.0);
+        EXPECT_EQ(!tile->objects()[0].feature()->s52Symbology().isNull(), c.prepared) << c.target.GetX();
+    }
+}
+
 }  // namespace

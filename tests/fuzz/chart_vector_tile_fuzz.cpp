@@ -1,10 +1,12 @@
 // Vector tile blocks loaded against a chart of nine features and an ENC table: the input's first
 // byte chooses the block id, the opaque flag, the load options and what the view shows; the rest
-// is the payload. Every accepted tile's objects are asked whether they show and are prepared, the
-// tile is drawn whole and by run into a small image, and its objects are selected.
+// is the payload. Every accepted tile's objects are asked whether they show and are prepared, its
+// render items are built and handed to a deeper tile, the tile is drawn whole and by run into a
+// small image, and its objects are selected.
 
 #include <stdint.h>
 
+#include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 
@@ -26,7 +28,30 @@ volatile double s_sink;  // keeps the reads
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     chart_fuzz::quietQt();
-    tessix_test::ChartWriter w = tessix_test::sampleTileFeatures({1, 2, 3, 5, -1, 0, 4, 7, 6}, 9.0f);
+    // Sounding figures are drawn in the presentation's fonts.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "chart_vector_tile_fuzz";
+    static char* argv[] = {name, nullptr};
+    new QGuiApplication(argc, argv);
+    // Nine chart features of mixed types, symbols, labels and hazard definitions, one ENC feature.
+    const float zOrders[] = {1, 2, 3, 5, -1, 0, 4, 7, 6};
+    const int32_t types[] = {0, 1, 3, 5, 7, 17, 18, 0, 8};
+    std::vector<tessix_test::DefinitionRecord> chartFeatures(9), enc(1);
+    for (int i = 0; i < 9; i++) {
+        tessix_test::DefinitionRecord& d = chartFeatures[(size_t)i];
+        d.zOrder = zOrders[i];
+        d.featureType = types[i];
+        d.point = i % 5;
+        d.line = i % 7;
+        d.area = i % 3;
+        d.hazardPoint = i % 2 ? 4 : -1;
+        d.hazardLine = i % 3 ? 2 : -1;
+        d.hazardArea = i % 4 ? 2 : -1;
+    }
+    enc[0].zOrder = 9;
+    tessix_test::ChartWriter w = tessix_test::tileFeatureChart(chartFeatures, enc);
+    w.setChain(tessix_test::ChainField::Presentation, w.chain(tessix_test::itemPresentationBlocks()));
     const std::string chart = chart_fuzz::folder() + "/vector.jub";
     if (!w.write(chart)) abort();
     s_file = JubFile::Create(JubFileSourceFile::Create(QString::fromStdString(chart)));
@@ -58,6 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             for (const JubSounding& s : o.soundings()) sum += s.position().x() + s.depth().ToInt();
         }
         const JubRenderAssetsPtr drawing(new JubRenderAssets);
+        view->setSafetyDepth(5);
+        view->addHazardType(JubFeatureTypes_General);
+        if (control & 8) view->enableSymbolHighlight();
         drawing->m_viewOptions = view;
         drawing->m_settings.reset(new JubSettings);
         const JubContextPtr context(new JubContext({}, view, drawing->m_settings, 1));
@@ -69,7 +97,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             sum += f->PreRender(0, drawing, o.geometry(), tile, QTransform(), 1.0);
             sum += f->Render(painter, 1.0 / 8, drawing, o.geometry(), tile->tileRenderAssets(), context);
         }
+        drawing->m_presentation = s_file->GetPresentation();
         tile->SetRenderAssets(drawing);
+        tile->createRenderItems(true);
+        const JubRenderItemVectorPtr items =
+            tile->GetRenderItems(QSharedPointer<JubTileId>(new JubTileId(2, 3, 2)));
+        for (const JubRenderItem& item : *items)
+            for (const JubRenderPosition& p : *item.m_positions)
+                sum += p.m_location.x + item.m_jubDepth.ToInt();
+        sum += tile->contourLabelRenderItems().size();
         tile->PreRender(JubTileId(2, 3, 2), 1.0);
         painter.scale(8, 8);
         tile->Render(painter, 1.0 / 8, JubTileId(2, 3, 2), control & 1, false, true, QTransform());

@@ -591,6 +591,7 @@ def case_chart_vector_tiles(co, blocks):
     expect("block 531 (ENC)" in out and "not decoded for this view" in out, out)
     out = co.shell(render)
     expect("drawn into (2, 0) [5], 256 x 256 pixels over the test pattern" in out, out)
+    expect("render items for (2, 0) [5]: 2" in out and "depth 1.2345 m" in out and "contour labels: 0" in out, out)
     if shutil.which("pngcheck"):
         check = subprocess.run(["pngcheck", co.path("var/vtile.png")], capture_output=True, text=True)
         expect(check.returncode == 0, check.stdout + check.stderr)

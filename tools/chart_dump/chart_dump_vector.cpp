@@ -13,7 +13,9 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "chart_dump_tileindex.h"
@@ -132,6 +134,15 @@ JubRenderAssetsPtr assetsOf(const Chart& chart, const QSharedPointer<JubViewOpti
     return assets;
 }
 
+// Texts and sounding figures need a GUI application; without a display it draws offscreen.
+std::unique_ptr<QGuiApplication> guiApplication() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "chart_dump";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
 }  // namespace
 
 int chartDumpTile(int argc, char** argv) {
@@ -194,6 +205,7 @@ int chartDumpTile(int argc, char** argv) {
         }
     }
 
+    const std::unique_ptr<QGuiApplication> app = guiApplication();
     Chart chart;
     if (!openChart(argv[0], &chart)) return 1;
     const JubRenderAssetsPtr assets = assetsOf(chart, view);
@@ -258,10 +270,47 @@ int chartDumpTile(int argc, char** argv) {
     return 0;
 }
 
+namespace {
+
+void printItem(const JubRenderItem& item) {
+    printf("  feature %d type %d%s level %d", item.m_featureId, (int)item.m_featureType,
+           item.m_isHazard ? " hazard" : "", (int)item.m_minLevel);
+    if (item.m_hasText)
+        printf(" text \"%s\" style %d", item.m_text.toUtf8().constData(), item.m_textStyleIndex);
+    if (item.m_hasIcon)
+        printf(" icon %d at (%d, %d)%s", item.m_iconIndex, item.m_iconPixelOffset.x, item.m_iconPixelOffset.y,
+               item.m_linkTextAndIcon ? " linked" : "");
+    if (item.m_svgSymbolIndex >= 0) printf(" svg %d", item.m_svgSymbolIndex);
+    if (item.m_hasDepth) printf(" depth %g m", item.m_jubDepth.Meters());
+    if (item.m_tideStationId >= 0) printf(" station %d", item.m_tideStationId);
+    printf(":");
+    for (const JubRenderPosition& p : *item.m_positions)
+        printf(" (%.4f, %.4f) %.3f rad", p.m_location.x, p.m_location.y, (double)p.m_angleRad);
+    printf("\n");
+}
+
+// The items the target is handed, then the tile's contour labels by feature and level.
+void printItems(JubVectorTile& vector, const JubTileId& target) {
+    const JubRenderItemVectorPtr items =
+        vector.GetRenderItems(QSharedPointer<JubTileId>(new JubTileId(target)));
+    printf("render items for %s: %d\n", target.ToString().toStdString().c_str(),
+           items ? (int)items->size() : 0);
+    if (items)
+        for (const JubRenderItem& item : *items) printItem(item);
+    const QHash<Int32, QVector<JubRenderItem>>& labels = vector.contourLabelRenderItems();
+    QList<Int32> features = labels.keys();
+    std::sort(features.begin(), features.end());
+    printf("contour labels: %d features\n", (int)features.size());
+    for (Int32 feature : features)
+        for (const JubRenderItem& item : labels.value(feature)) printItem(item);
+}
+
+}  // namespace
+
 int chartDumpRender(int argc, char** argv) {
     JubTileId tile, target;
     JubTilePointF unused;
-    bool isTile = false, debug = false, ok = argc >= 3;
+    bool isTile = false, debug = false, items = false, ok = argc >= 3;
     int layer = 0;
     const char* out = nullptr;
     ok = ok && tileOrPoint(argv[1], &tile, &unused, &isTile) && isTile;
@@ -273,6 +322,8 @@ int chartDumpRender(int argc, char** argv) {
             ok = tileOrPoint(argv[++i], &target, &unused, &isTile) && isTile;
         else if (!strcmp(argv[i], "--debug"))
             debug = true;
+        else if (!strcmp(argv[i], "--items"))
+            items = true;
         else if (!out && argv[i][0] != '-')
             out = argv[i];
         else
@@ -281,15 +332,11 @@ int chartDumpRender(int argc, char** argv) {
     if (!ok || !out) {
         fprintf(
             stderr,
-            "usage: chart_dump render FILE X,Y,LEVEL [--layer L] [--target X,Y,LEVEL] [--debug] OUT.png\n");
+            "usage: chart_dump render FILE X,Y,LEVEL [--layer L] [--target X,Y,LEVEL] [--debug] [--items] "
+            "OUT.png\n");
         return 2;
     }
-    // Texts need a GUI application; without a display it draws offscreen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    int appArgc = 1;
-    char appName[] = "chart_dump";
-    char* appArgv[] = {appName, nullptr};
-    QGuiApplication app(appArgc, appArgv);
+    const std::unique_ptr<QGuiApplication> app = guiApplication();
 
     Chart chart;
     if (!openChart(argv[0], &chart)) return 1;
@@ -314,6 +361,7 @@ int chartDumpRender(int argc, char** argv) {
     }
     printf("%s: vector tile %s drawn into %s, %d x %d pixels%s\n", out, tile.ToString().toStdString().c_str(),
            target.ToString().toStdString().c_str(), size, size, debug ? " over the test pattern" : "");
+    if (items) printItems(*vector, target);
     return 0;
 }
 
@@ -341,6 +389,7 @@ int chartDumpSelect(int argc, char** argv) {
                 "  T: geometry type (1 point, 2 line); C: S-57 object class, 65535 for any\n");
         return 2;
     }
+    const std::unique_ptr<QGuiApplication> app = guiApplication();
     Chart chart;
     if (!openChart(argv[0], &chart)) return 1;
     const QSharedPointer<JubViewOptions> view(new JubViewOptions);

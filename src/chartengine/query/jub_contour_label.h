@@ -1,10 +1,11 @@
 #pragma once
 // Stand-in until contour labels are built: the label placer a vector tile keeps, with its level
-// count and an empty list of positions per level; it places no label yet.
+// count and a list of positions per level; a line gets its one label position at every level.
 
 #include <QtCore/QList>
 #include <QtCore/QSharedPointer>
 
+#include "chartengine/render/jub_geometry.h"
 #include "chartengine/render/jub_render_assets.h"
 
 namespace JubLib {
@@ -24,7 +25,11 @@ public:
         for (int i = 0; i < m_levelCount; i++)
             m_positions.append(JubRenderPositionVectorPtr(new QList<JubRenderPosition>));
     }
-    void Add(JubLineGeometry&) {}
+    void Add(JubLineGeometry& line) {
+        const JubRenderPositionVectorPtr positions = line.GetRenderPositions();
+        if (!positions) return;
+        for (const JubRenderPositionVectorPtr& level : m_positions) level->append(*positions);
+    }
     // Null for a level the placer does not hold.
     JubRenderPositionVectorPtr GetRenderPositions(int level) const {
         return level >= 0 && level < m_positions.size() ? m_positions[level] : JubRenderPositionVectorPtr();

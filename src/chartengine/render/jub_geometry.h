@@ -1,8 +1,8 @@
 #pragma once
 // Stand-in until the geometries are built: the chains, rings and the four geometry classes a
-// vector object is made of, holding their elements and drawing nothing yet. Render is virtual so
-// that the drawing code can be handed any geometry; until geometries draw, a process-wide hook
-// (set by tests only) answers their Render calls.
+// vector object is made of, holding their elements and their label positions, and drawing nothing
+// yet. Render is virtual so that the drawing code can be handed any geometry; until geometries
+// draw, a process-wide hook (set by tests only) answers their Render calls.
 
 #include <QtCore/QPointF>
 #include <QtCore/QSharedPointer>
@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "chartengine/files/jub_tile_structs.h"
+#include "chartengine/render/jub_render_item.h"
 #include "chartengine/tiles/jub_sounding.h"
 
 class QPainter;
@@ -46,6 +47,10 @@ public:
                         QSharedPointer<JubTileRenderAssets> tileRenderAssets,
                         QSharedPointer<JubContext> context, int pass) const = 0;
     virtual JubGeometryType Type() const = 0;
+    // Made on first demand, then the same list on every call: one per point or sounding, the
+    // middle of the first unmasked chain's middle segment for a line, the centroid of a large
+    // enough outer ring for an area. Null for a geometry without positions.
+    virtual JubRenderPositionVectorPtr GetRenderPositions() const { return {}; }
     bool isPoint() const { return (Type() & JubGeometryType_Type) == JubGeometryType_Point; }
     bool isLine() const { return (Type() & JubGeometryType_Type) == JubGeometryType_Line; }
     bool isArea() const { return (Type() & JubGeometryType_Type) == JubGeometryType_Area; }
@@ -60,6 +65,12 @@ void JubSetGeometryRenderHook(JubGeometryRenderHook hook);
 bool JubCallGeometryRenderHook(const JubGeometryInterface& geometry, QPainter& painter, double scaleFactor,
                                int pass);
 
+// The label positions of each element kind.
+JubRenderPositionVectorPtr JubCreateRenderPositions(const QVector<QPointF>& points);
+JubRenderPositionVectorPtr JubCreateRenderPositions(const QVector<JubChain>& chains);
+JubRenderPositionVectorPtr JubCreateRenderPositions(const QVector<JubRing>& rings);
+JubRenderPositionVectorPtr JubCreateRenderPositions(const QVector<JubSounding>& soundings);
+
 // The four geometry classes share their shape: a type byte and a vector of elements.
 template <typename Element>
 class JubElementGeometry : public JubGeometryInterface {
@@ -72,11 +83,16 @@ public:
         return JubCallGeometryRenderHook(*this, painter, scaleFactor, pass);
     }
     JubGeometryType Type() const override { return (JubGeometryType)m_type; }
+    JubRenderPositionVectorPtr GetRenderPositions() const override {
+        if (!m_renderPositions) m_renderPositions = JubCreateRenderPositions(m_elements);
+        return m_renderPositions;
+    }
     const QVector<Element>& elements() const { return m_elements; }
 
 private:
     byte m_type;
     QVector<Element> m_elements;
+    mutable JubRenderPositionVectorPtr m_renderPositions;
 };
 
 class JubPointGeometry : public JubElementGeometry<QPointF> {

@@ -578,10 +578,8 @@ JubSoundingTexturePtr JubPresentation::GetSoundingTexture(int textStyle, float s
 }
 
 QUuid JubPresentation::GetSoundingTextureUuid(int textStyle, float scaleFactor, QColor colour) {
-    const QString key = QStringLiteral("%1/%2/%3")
-                            .arg(textStyle)
-                            .arg((double)scaleFactor, 0, 'g', 9)
-                            .arg(colour.isValid() ? colour.name(QColor::HexArgb) : QStringLiteral("none"));
+    const JubSoundingTextureKey key{textStyle, scaleFactor, colour.isValid() ? colour.rgba() : 0u,
+                                    colour.isValid()};
     const auto it = m_soundingTextureUuidMap.constFind(key);
     if (it != m_soundingTextureUuidMap.constEnd()) return it.value();
     const QUuid uuid = QUuid::createUuid();

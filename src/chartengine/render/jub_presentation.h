@@ -45,6 +45,24 @@ enum JubThemeType : byte {
     JubThemeType_LargeText = 20,
 };
 
+// What a sounding texture is made for: style, scale and colour (argb unused when invalid).
+struct JubSoundingTextureKey {
+    int textStyle;
+    float scaleFactor;
+    QRgb argb;
+    bool colourValid;
+    bool operator==(const JubSoundingTextureKey& o) const {
+        return textStyle == o.textStyle &&
+               (scaleFactor == o.scaleFactor ||
+                (scaleFactor != scaleFactor && o.scaleFactor != o.scaleFactor)) &&
+               colourValid == o.colourValid && (!colourValid || argb == o.argb);
+    }
+};
+inline size_t qHash(const JubSoundingTextureKey& k, size_t seed = 0) {
+    return qHashMulti(seed, k.textStyle, k.scaleFactor == k.scaleFactor ? k.scaleFactor : 0.0f, k.colourValid,
+                      k.colourValid ? k.argb : 0u);
+}
+
 class JubPresentation : public JubBlockProcessorInterface {
 public:
     static constexpr float DepthSoundingSubscriptRatio = 0.7f;
@@ -217,7 +235,7 @@ private:
     // Keyed by symbol index, scale and flags, so a symbol asked at another size is rendered anew.
     QHash<QString, JubQImagePtr> m_svgIconImages;
     int m_displayPixelsPerMeter = -1;
-    QHash<QString, QUuid> m_soundingTextureUuidMap;
+    QHash<JubSoundingTextureKey, QUuid> m_soundingTextureUuidMap;
     QHash<QUuid, JubSoundingTexturePtr> m_soundingTextureMap;
     JubIconTablePtr m_iconTable, m_queryIconTable;
     JubVectorOptionsPtr m_vectorOptions;

@@ -1,11 +1,11 @@
 #pragma once
-// Stand-in until frame rendering is built: the render assets and render items that tiles are
-// handed and hand out, with nothing in them yet.
+// Stand-in until frame rendering is built: the render assets that tiles are handed.
 
 #include <QtCore/QList>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QtGlobal>
 
+#include "chartengine/render/jub_render_item.h"
 #include "chartengine/render/jub_render_types.h"
 
 namespace JubLib {
@@ -41,12 +41,5 @@ public:
     int m_yOffset = 0;
     qreal m_fudgeFactor = 1.0;
 };
-
-// A point symbol, text or mark a tile produced.
-class JubRenderItem {};
-// Where and at which angle an item is drawn.
-class JubRenderPosition {};
-typedef QSharedPointer<QList<JubRenderPosition>> JubRenderPositionVectorPtr;
-typedef QSharedPointer<QList<JubRenderItem>> JubRenderItemVectorPtr;
 
 }  // namespace JubLib

@@ -176,7 +176,7 @@ float JubVectorObject::zOrder() const {
 }
 
 bool JubVectorObject::isVisible(QSharedPointer<JubFile> file, QSharedPointer<JubContext> context,
-                                QSharedPointer<JubRenderAssets> renderAssets) const {
+                                QSharedPointer<JubRenderAssets> renderAssets, bool* isHazard) const {
     if (!m_feature || !renderAssets || !renderAssets->viewOptions()) return false;
     const JubViewOptions& view = *renderAssets->viewOptions();
     const JubFeatureDefinitionPtr definition = m_feature->definition();
@@ -220,6 +220,7 @@ bool JubVectorObject::isVisible(QSharedPointer<JubFile> file, QSharedPointer<Jub
         shown = view.GetSpotSounding();
         hazard = false;
     }
+    if (isHazard) *isHazard = hazard;
     if (definition->categories() != 0 && file &&
         !(file->GetFeatureCategories()->maskByCategories(view.getDisplayCategories()) &
           definition->categories()) &&

@@ -51,9 +51,10 @@ public:
     void SetTransform(QTransform transform) { m_transform = transform; }
 
     // Whether the object shows under the render assets' view options (which must be set); the
-    // file gives the display categories, and may be null.
+    // file gives the display categories, and may be null. isHazard, when given, tells whether a
+    // visible object is marked as a hazard.
     bool isVisible(QSharedPointer<JubFile> file, QSharedPointer<JubContext> context,
-                   QSharedPointer<JubRenderAssets> renderAssets) const;
+                   QSharedPointer<JubRenderAssets> renderAssets, bool* isHazard = nullptr) const;
     bool checkQueryFlags(byte queryFlags, JubPresentation* presentation) const;
 
     bool operator>(const JubVectorObject& other) const { return zOrder() > other.zOrder(); }

@@ -272,7 +272,8 @@ void JubVectorTile::Load(JubTileId, int, JubQBufferPtr buffer, JubFileWeakPtr, u
 
     m_presentation = file->GetPresentation();
     m_jubSettings = source ? source->GetJubSettings() : JubSettingsPtr();
-    createRenderItems(true);
+    // A load without render assets (tools, selection) has no view to build items for.
+    createRenderItems(!m_renderAssets.isNull());
     m_loaded = true;
 }
 
@@ -332,8 +333,15 @@ void JubVectorTile::PreRender(const JubTileId& targetTileId, double encScaleFact
     const QSharedPointer<JubVectorTile> self = m_self.toStrongRef();
     for (const JubVectorObject& o : m_objects) {
         if (targetTileId.GetLevel() < o.minLevel()) continue;
-        // Points would be tested against the target by their first render position; geometries
-        // have none yet, and a geometry without one is not skipped.
+        // S-52 points outside a deeper target prepare nothing for it.
+        if (o.feature()->hasEnc() && o.geometry() && o.geometry()->isPoint() && transform.m11() != 1) {
+            const JubRenderPositionVectorPtr positions = o.geometry()->GetRenderPositions();
+            if (positions && !positions->isEmpty()) {
+                const JubTilePointF p = positions->first().m_location;
+                const QPointF m = transform.map(QPointF(p.x, p.y));
+                if (m.x() < 0 || m.x() > 1 || m.y() < 0 || m.y() > 1) continue;
+            }
+        }
         o.feature()->PreRender(o.featureId(), m_renderAssets, o.geometry(), self, transform, encScaleFactor);
     }
 }
@@ -341,17 +349,14 @@ void JubVectorTile::PreRender(const JubTileId& targetTileId, double encScaleFact
 double JubVectorTile::GetNextObjectZOrder(double currentObjectZOrder) {
     double next = currentObjectZOrder;
     bool found = false;
-    for (const VectorTileZOrderTracker& t : m_zOrders)
-        if (t.m_zOrder > currentObjectZOrder && (!found || t.m_zOrder < next)) {
-            next = t.m_zOrder;
+    for (const VectorTileZOrderTracker& t : m_zOrders) {
+        const float z = (float)t.m_zOrder;
+        if (z > currentObjectZOrder && (!found || z < next)) {
+            next = z;
             found = true;
         }
+    }
     return next;
-}
-
-void JubVectorTile::createRenderItems(bool) {
-    m_renderItems.reset(new QList<JubRenderItem>);
-    m_encRenderItems.reset(new QList<JubRenderItem>);
 }
 
 template <typename T>

@@ -3,7 +3,6 @@
 // objects and their runs of rising z-order; the tile keeps no reference to the block's bytes.
 // Every table offset and every element an object names is checked against the payload, so a
 // damaged block is refused with a JubException instead of being read out of bounds.
-// Drawing, render items and PreRender are stand-ins that draw and prepare nothing yet.
 
 #include <QtCore/QBuffer>
 #include <QtCore/QHash>
@@ -45,7 +44,9 @@ public:
     double GetNextObjectZOrder(double currentObjectZOrder) override;
     JubTileId TileId() override { return m_tileId; }
     JubRenderItemVectorPtr GetRenderItems() override { return m_renderItems; }
-    JubRenderItemVectorPtr GetRenderItems(QSharedPointer<JubTileId>) override { return m_renderItems; }
+    // The stored list for the tile itself; for a deeper target, copies of the items that keep a
+    // position strictly inside it, mapped into it.
+    JubRenderItemVectorPtr GetRenderItems(QSharedPointer<JubTileId> targetTileId) override;
     QList<JubVectorObject> GetObjects() const override {
         return QList<JubVectorObject>(m_objects.begin(), m_objects.end());
     }
@@ -144,12 +145,15 @@ public:
                       bool directRender, QTransform transform) const override;
     void RenderZOrder(QPainter& painter, double scaleFactor, double zOrder, const JubTileId& targetTileId,
                       bool directRender, QTransform tileTransform) const override;
-    // Draws objects in stored order: each feature draws itself, or the tile draws its lines and
-    // areas, finishing each run of one line definition with passes 0 and 1.
+    // Draws objects in stored order: each feature draws itself (and its contour labels right
+    // after), or the tile draws its lines and areas, finishing each run of one line definition with
+    // passes 0 and 1.
     void RenderObjectRange(QPainter& painter, std::vector<JubVectorObject>::const_iterator begin,
                            std::vector<JubVectorObject>::const_iterator end, int targetTileLevel,
                            double scaleFactor) const;
     void RenderBackground(QPainter& painter, double scaleFactor, const JubTileId& targetTileId) const;
+    // The labels of a contour its feature drew, reached at the level, in painter pixels.
+    void renderContourLabels(QPainter& painter, Int32 featureId, int targetTileLevel) const;
     using JubBaseVectorTile::GetObjects;
     std::vector<JubVectorObject> GetObjects(QTransform) const { return {}; }
     static QSharedPointer<JubViewOptions> viewOptions(const JubRenderAssetsPtr& renderAssets) {
@@ -162,6 +166,21 @@ public:
     }
     // The lowest run z-order above the argument, else the argument.
     double GetNextObjectZOrder(double currentObjectZOrder) override;
+
+    // New empty item lists; with `create`, the items of the tile's objects. Throws JubException
+    // "Render items need render assets" when asked to create without render assets.
+    void createRenderItems(bool create);
+    // The ordinary items of the objects (under the render assets' view options, which must be
+    // set); contour labels go to the per-feature lists instead.
+    JubRenderItemVectorPtr createRenderItems(std::vector<JubVectorObject> objects);
+    void addPointRenderItem(const JubVectorObject& object, JubRenderItemVectorPtr renderItems, bool hazard);
+    void addLineRenderItem(const JubVectorObject& object, JubRenderItemVectorPtr renderItems, bool hazard);
+    void addAreaRenderItem(const JubVectorObject& object, JubRenderItemVectorPtr renderItems, bool hazard);
+    void addSoundingRenderItem(const JubVectorObject& object, JubRenderItemVectorPtr renderItems,
+                               const std::vector<JubDepthRange>& depthRanges);
+    const QHash<Int32, QVector<JubRenderItem>>& contourLabelRenderItems() const {
+        return m_contourLabelRenderItems;
+    }
 
     // Copies, in stored order, of the objects shown at the level whose geometry type and feature
     // type are listed (an empty list takes any).
@@ -183,7 +202,8 @@ private:
     JubVectorTile(JubTileId tileId, int layer, JubFileWeakPtr file, JubRenderAssetsPtr renderAssets,
                   bool isLeaf);
     JubFilePtr lockFile() const;
-    void createRenderItems(bool);
+    // The scale of depth figures: 1 when the theme sets text sizes.
+    float textScale(const JubPresentationPtr& presentation, const JubViewOptions& view) const;
     void checkTables(Int64 payloadSize) const;
     void decodeSoundings(const JubQBufferPtr& buffer, Int64 payloadStart,
                          std::vector<JubSounding>& soundings) const;

@@ -11,6 +11,7 @@
 #include "chartengine/query/jub_view_options.h"
 #include "chartengine/render/jub_context.h"
 #include "chartengine/render/jub_font_weight.h"
+#include "chartengine/render/jub_frame.h"
 #include "chartengine/render/jub_presentation.h"
 #include "chartengine/tiles/jub_vector_tile.h"
 
@@ -188,6 +189,26 @@ void JubVectorTile::RenderZOrder(QPainter& painter, int targetTileLevel, double 
                       targetTileLevel, scaleFactor);
 }
 
+void JubVectorTile::renderContourLabels(QPainter& painter, Int32 featureId, int targetTileLevel) const {
+    const auto labels = m_contourLabelRenderItems.constFind(featureId);
+    if (labels == m_contourLabelRenderItems.constEnd()) return;
+    const QTransform coordinateTransform = QTransform::fromScale(256, 256) * painter.transform();
+    // Checked only against each other: the frame's items come later.
+    const QSharedPointer<JubTextPlotInterface> overlapChecker(
+        new JubFrame::RotatedRectangleOverlapChecker(QRectF(0, 0, 1, 1)));
+    const JubPresentationPtr presentation =
+        m_renderAssets ? m_renderAssets->presentation() : JubPresentationPtr();
+    painter.save();
+    painter.setTransform(QTransform());
+    for (const JubRenderItem& label : *labels) {
+        if (label.m_minLevel > targetTileLevel || !label.NeedsRendering()) continue;
+        JubRenderItem item = label;
+        item.Render(painter, coordinateTransform, presentation, m_renderAssets, targetTileLevel, 0.0,
+                    overlapChecker);
+    }
+    painter.restore();
+}
+
 void JubVectorTile::RenderObjectRange(QPainter& painter, std::vector<JubVectorObject>::const_iterator begin,
                                       std::vector<JubVectorObject>::const_iterator end, int targetTileLevel,
                                       double scaleFactor) const {
@@ -241,6 +262,7 @@ void JubVectorTile::RenderObjectRange(QPainter& painter, std::vector<JubVectorOb
         if (feature->Render(painter, scaleFactor, m_renderAssets, o->geometry(), m_tileRenderAssets,
                             context)) {
             leftOut[(size_t)(o - begin)] = 1;
+            renderContourLabels(painter, o->featureId(), targetTileLevel);
             continue;
         }
 
