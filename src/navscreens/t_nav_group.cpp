@@ -2,6 +2,8 @@
 
 #include <stdio.h>
 
+#include <atomic>
+
 #include "base/u_wstring.h"
 #include "navstore/t_nav_twr.h"
 #include "runtime/h_database.h"
@@ -58,6 +60,18 @@ int T_NAV_GROUP_vKeepInputStateMode(void) {
 }
 
 void T_NAV_GROUP_vRefreshData(void) {}
+
+namespace {
+std::atomic<U32> s_u32GroupNameCounter{1};
+}
+
+void T_NAV_GROUP_vUpdateGroupNameCounter(void) {
+    s_u32GroupNameCounter++;
+}
+
+U32 T_NAV_GROUP_u32GetGroupNameCounter(void) {
+    return s_u32GroupNameCounter;
+}
 
 U16 T_NAV_GROUP_u16CopyContentForAddLink(BOOLEAN, U16, U16 u16Link) {
     if (NAV_bIsWaypointLink(u16Link)) {

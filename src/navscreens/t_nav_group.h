@@ -21,6 +21,10 @@ U16 T_NAV_GROUP_u16FindWaypoint(const WAYPOINT* pWaypoint);
 void T_NAV_GROUP_vSetNavUIRawNoteWithTimeout(const char* pcText, U32 u32Ticks);
 // 1 while the manager is closed, 0 while it browses or edits.
 int T_NAV_GROUP_vKeepInputStateMode(void);
+// Advances the number the manager gives its next default group name.
+void T_NAV_GROUP_vUpdateGroupNameCounter(void);
+// That number (1 at start).
+U32 T_NAV_GROUP_u32GetGroupNameCounter(void);
 // Re-enters the manager's default group.
 void T_NAV_GROUP_vRefreshData(void);
 // The manager's copy of an item of the other zone for linking into a group; the link itself

@@ -9,17 +9,26 @@
 #include <string.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
+#include <numeric>
 #include <set>
 #include <vector>
 
 #include "fixtures/test_paths.h"
 #include "nav_store_fixture.h"
+#include "navstore/t_nav_group_data.h"
 #include "navstore/t_nav_nvram.h"
 #include "navstore/t_nav_twr.h"
+#include "runtime/h_database.h"
+#include "runtime/h_memory.h"
+#include "runtime/l_mbox.h"
+#include "runtime/message.h"
+#include "sensors/t_alarm.h"
 
 using namespace navtest;
 
@@ -493,6 +502,323 @@ TEST_F(NavExport, ACardThatFillsUpKeepsTheOldTrackFiles) {
         << "nothing half-written, nothing old removed";
     EXPECT_TRUE(readBytes(folder + "/007.ZJ") == Bytes(5, 4));
     EXPECT_EQ(readBytes(folder + "/DATA.QNV").size(), 6 * NAV_ITEM_WAYPOINT_SIZE + NAV_ITEM_ROUTE_SIZE);
+}
+
+// ---- Card import ----------------------------------------------------------------------------
+
+// The notes the navigation popups mailed to the alarm task since the last call.
+std::vector<std::string> notes() {
+    std::vector<std::string> out;
+    while (MsgHeader* h = L_MBOX_Receive(M_ALARM)) {
+        auto* g = reinterpret_cast<GENERIC_MESSAGE*>(h);
+        if (g->Cmd == CMD_ID_SET_ALARM) {
+            auto* m = reinterpret_cast<ALARM_SET_MESSAGE*>(h);
+            out.push_back(m->pMessageString ? m->pMessageString : "");
+        }
+        H_MEMORY_vDumpMail(h);
+    }
+    return out;
+}
+
+std::string nameOf(const char* field, size_t size) {
+    return std::string(field, strnlen(field, size));
+}
+
+// The store as a user sees it: items by content, each group with the names of what it holds.
+std::vector<std::string> describe() {
+    std::vector<std::string> out;
+    auto itemName = [](U16 link) -> std::string {
+        if (NAV_bIsWaypointLink(link)) {
+            const WAYPOINT* w = T_NAV_pGetWaypoint(link);
+            return "W" + nameOf(w->sName, sizeof w->sName);
+        }
+        if (NAV_bIsGroupLink(link) && link != NAV_LINK_ROOT_LOCKED_BODY) {
+            const GROUP_SLOT* s = T_NAV_pGetGroupSlot(link);
+            return s ? "G" + nameOf(s->header.sName, sizeof s->header.sName) : "G?";
+        }
+        if (NAV_bIsRouteLink(link)) return "R" + nameOf(T_NAV_pGetRoute(NAV_u16RouteIndex(link))->sName, 16);
+        if ((link & 0xC800) == NAV_LINK_TRACK)
+            return "T" + nameOf(T_NAV_pGetTrackHeader(link & 0x3F)->sName, NAV_TRACK_NAME_SIZE);
+        return "?";
+    };
+    for (U16 i = 0; i < MAX_WAYPOINTS; i++) {
+        const WAYPOINT* w = T_NAV_pGetWaypoint(i);
+        if (w->u8Status == WPT_STATUS_WAYPOINT || w->u8Status == WPT_STATUS_MOB) {
+            out.push_back("W" + nameOf(w->sName, sizeof w->sName) + " " + std::to_string(w->pt.x) + " " +
+                          std::to_string(w->bWpNotShared));
+        } else if (w->u8Status == WPT_STATUS_GROUP_HEADER) {
+            const GROUP_SLOT* g = T_NAV_pGetGroupSlot((U16)(NAV_LINK_GROUP | i));
+            std::string line = "G" + nameOf(g->header.sName, sizeof g->header.sName) + ":";
+            std::vector<std::string> items;
+            U16 next = g->header.u16FirstBodyIndex;
+            for (int guard = 0; next != NAV_NO_INDEX && guard < 100; guard++) {
+                const GROUP_SLOT* b = T_NAV_pGetGroupSlot(next);
+                if (!b) break;
+                for (U16 item : b->body.u16Item)
+                    if (item != NAV_NO_INDEX) items.push_back(itemName(item));
+                next = b->body.u16NextIndex;
+            }
+            std::sort(items.begin(), items.end());
+            for (const std::string& it : items) line += " " + it;
+            out.push_back(line);
+        }
+    }
+    for (U16 i = 0; i < MAX_ROUTES; i++) {
+        const ROUTE* r = T_NAV_pGetRoute(i);
+        if (r->nCount == 0 && r->u32DateTime == 0) continue;
+        std::string line = "R" + nameOf(r->sName, sizeof r->sName);
+        for (U32 p = 0; p < r->nCount; p++) line += " " + itemName(r->anWaypoint[p]);
+        out.push_back(line);
+    }
+    for (U16 i = 0; i < MAX_TRACKS; i++) {
+        const TRACK_HEADER* t = T_NAV_pGetTrackHeader(i);
+        if (t->u16Count == 0) continue;
+        TRACK* full = T_NAV_NVRAM_pLoadTrack(i);
+        const U32 sum = std::accumulate(full->aDelta, full->aDelta + t->u16Count, 0u,
+                                        [](U32 a, const TRACK_DELTA_DEPTH_TRIPLE& d) {
+                                            return a * 31 + (U16)d.x * 7 + (U16)d.y * 3 + d.u16Depth;
+                                        });
+        T_NAV_NVRAM_vReleaseTrack();
+        out.push_back("T" + nameOf(t->sName, sizeof t->sName) + " " + std::to_string(t->u16Count) + " " +
+                      std::to_string(t->u32DateTime) + " " + std::to_string(sum));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+U32 s_u32Waited = 0;
+std::function<void(U32)> s_onWait;
+void countWait(U32 ms) {
+    s_u32Waited += ms;
+    if (s_onWait) s_onWait(s_u32Waited);
+}
+
+class NavImport : public NavTree {
+protected:
+    void SetUp() override {
+        NavTree::SetUp();
+        H_DATABASE_bUpdateEverythingU32(FCC("TALR"), M_ALARM, P_NORMAL, D_MAILBOX, nullptr, DB_NO_TIMEOUT);
+        folder = cardFolder(m_root->path());
+        s_u32Waited = 0;
+        s_onWait = nullptr;
+        T_NAV_DATA_vSetImportWait(countWait);
+    }
+    void TearDown() override {
+        T_NAV_DATA_vSetImportWait(nullptr);
+        s_onWait = nullptr;
+        notes();
+        NavTree::TearDown();
+    }
+    // Groups two deep in both zones, a route over both zones, a track in a group.
+    void vFillUnit() {
+        const U16 root = T_NAV_GROUP_DATA_nGetRootGroup();
+        const U16 fish = newGroup(root, "FISH");
+        const U16 deep = newGroup(fish, "DEEP");
+        const U16 pike = newWaypoint(fish, 1000, "PIKE");
+        newWaypoint(deep, 2000, "CARP");
+        const U16 perch = newWaypoint(root, 3000, "PERCH");
+        newWaypoint(root, 4000, "TENCH", true);
+        ROUTE r = makeRoute({pike, perch}, "RUN");
+        const U16 ri = T_NAV_nAddRoute(&r);
+        ASSERT_NE(ri, NAV_NO_INDEX);
+        ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(root, (U16)(NAV_LINK_ROUTE | ri)));
+        std::unique_ptr<TRACK> t = makeTrack({{1000, 2000}, {1500, 2600}, {900, 2400}});
+        const U16 ti = T_NAV_nAddTrack(t.get(), 777, "TROLL", FALSE);
+        ASSERT_NE(ti, NAV_NO_INDEX);
+        ASSERT_TRUE(
+            T_NAV_GROUP_DATA_bAddLink(deep, (U16)(NAV_LINK_TRACK | T_NAV_GROUP_DATA_u16Getu7UnitID() | ti)));
+    }
+    std::string folder;
+};
+
+TEST_F(NavImport, AnExportComesBackWholeAndASecondImportAddsNothing) {
+    vFillUnit();
+    const std::vector<std::string> before = describe();
+    T_NAV_DATA_vExportAllTracksWaypointsRoutes();
+    T_NAV_vDeleteAllTracksWaypointsRoutes(TRUE);
+    notes();
+    T_NAV_DATA_vDoImportFromMMC();
+    EXPECT_EQ(describe(), before);
+    EXPECT_EQ(notes(), (std::vector<std::string>{"Loaded 1 tracks, 4 waypoints 1 routes and 2 groups."}));
+    EXPECT_FALSE(T_NAV_DATA_vGetMMCLoading());
+    T_NAV_DATA_vDoImportFromMMC();
+    EXPECT_EQ(describe(), before);
+    EXPECT_EQ(notes(), (std::vector<std::string>{"No new nav data found."}));
+}
+
+TEST_F(NavImport, WhatTheUnitHoldsIsLinkedNotCopied) {
+    vFillUnit();
+    T_NAV_DATA_vExportAllTracksWaypointsRoutes();
+    T_NAV_vDeleteAllTracksWaypointsRoutes(TRUE);
+    const U16 root = T_NAV_GROUP_DATA_nGetRootGroup();
+    newWaypoint(newGroup(root, "OTHER"), 1000, "PIKE");
+    T_NAV_DATA_vDoImportFromMMC();
+    const std::vector<std::string> got = describe();
+    EXPECT_EQ(
+        std::count_if(got.begin(), got.end(), [](const std::string& l) { return l.rfind("WPIKE ", 0) == 0; }),
+        1);
+    EXPECT_NE(std::find(got.begin(), got.end(), "GOTHER: WPIKE"), got.end());
+    EXPECT_NE(std::find(got.begin(), got.end(), "GFISH: GDEEP WPIKE"), got.end());
+}
+
+TEST_F(NavImport, ACardRemovedBeforeItsTracksAreReadKeepsTheRest) {
+    vFillUnit();
+    T_NAV_DATA_vExportAllTracksWaypointsRoutes();
+    T_NAV_vDeleteAllTracksWaypointsRoutes(TRUE);
+    // The reading waits 600 ms once; the next wait is the track's scan.
+    notes();
+    s_onWait = [this](U32 waited) {
+        if (waited > 600) std::filesystem::remove_all(folder);
+    };
+    T_NAV_DATA_vDoImportFromMMC();
+    EXPECT_EQ(notes(), (std::vector<std::string>{"Loaded 0 tracks, 4 waypoints 1 routes and 2 groups."}));
+    EXPECT_EQ(T_NAV_nGetTracksCount(), 0);
+}
+
+// Card files written item by item (by the independent converter), merged flat without a root.
+TEST_F(NavImport, DamagedCardFilesAreBoundedAndTheRestIsKept) {
+    const WAYPOINT a = makeWaypoint(WPT_STATUS_WAYPOINT, 100, 100, "A");
+    const WAYPOINT b = makeWaypoint(WPT_STATUS_WAYPOINT, 200, 200, "B");
+    ROUTE ab = makeRoute({4, 5}, "AB");
+    ROUTE missing = makeRoute({4, 9, 5}, "MISS");  // slot 9 is not on the card
+    ROUTE undated = makeRoute({4, 9}, "NODATE", false, 0);
+    ROUTE wild = makeRoute({4, 0xFFFE, 5}, "WILD");
+    ROUTE sixty = makeRoute({4, 5}, "SIXTY");
+    sixty.nCount = 60;
+    GROUP_HEADER foreign = makeGroup("Heim");  // another language's root: merged flat
+    const GROUP_SLOT foreignBody = makeBody({4, 5});
+    foreign.u16FirstBodyIndex = NAV_LINK_GROUP | 1;
+    GROUP_HEADER home = makeGroup("Home");
+    home.u16FirstBodyIndex = NAV_LINK_GROUP | 1;
+    const GROUP_SLOT homeBody = makeBody({4, NAV_LINK_GROUP | 2}, NAV_LINK_GROUP | 1);
+    GROUP_HEADER loop = makeGroup("LOOP", false, NAV_LINK_GROUP);
+    loop.u16FirstBodyIndex = NAV_LINK_GROUP | 3;
+    const GROUP_SLOT loopBody = makeBody({5, NAV_LINK_GROUP | 2}, NAV_LINK_GROUP | 3);
+    struct Case {
+        const char* what;
+        std::function<void(Bytes*)> items;
+        int count;
+        size_t cut;  // bytes taken off the end
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"index 3000 and a route of 60 points are left out",
+         [&](Bytes* o) {
+             addItem(o, 2, 3, NAV_ITEM_WAYPOINT_SIZE, 4, &a, sizeof a);
+             addItem(o, 2, 3, NAV_ITEM_WAYPOINT_SIZE, 3000, &b, sizeof b);
+             addItem(o, 3, 3, NAV_ITEM_ROUTE_SIZE, 1, &sixty, sizeof sixty);
+         },
+         3,
+         0,
+         {"GHome: WA", "WA 100 0"}},
+        {"route points the card lacks are left out, an undated such route dropped",
+         [&](Bytes* o) {
+             addItem(o, 2, 3, NAV_ITEM_WAYPOINT_SIZE, 4, &a, sizeof a);
+             addItem(o, 2, 3, NAV_ITEM_WAYPOINT_SIZE, 5, &b, sizeof b);
+             addItem(o, 3, 3, NAV_ITEM_ROUTE_SIZE, 0, &missing, sizeof missing);
+             addItem(o, 3, 3, NAV_ITEM_ROUTE_SIZE, 1, &undated, sizeof undated);
+             addItem(o, 3, 3, NAV_ITEM_ROUTE_SIZE, 2, &wild, sizeof wild);
+             addItem(o, 3, 3, NAV_ITEM_ROUTE_SIZE, 3, &ab, sizeof ab);
+         },
+         6,
+         0,
+         {"GHome: RAB RMISS RWILD WA WB", "RAB WA WB", "RMISS WA WB", "RWILD WA WB", "WA 100 0", "WB 200 0"}},
+        {"a cut item ends the file, what came before stays",
+         [&](Bytes* o) {
+             addItem(o, 2, 3, NAV_ITEM_WAYPOINT_SIZE, 4, &a, sizeof a);
+             addItem(o, 2, 3, NAV_ITEM_WAYPOINT_SIZE, 5, &b, sizeof b);
+         },
+         2,
+         5,
+         {"GHome: WA", "WA 100 0"}},
+        {"a root of another language merges flat",
+         [&](Bytes* o) {
+             addItem(o, 2, 3, NAV_ITEM_WAYPOINT_SIZE, 0, &foreign, sizeof foreign);
+             addItem(o, 2, 3, NAV_ITEM_WAYPOINT_SIZE, 1, &foreignBody, sizeof foreignBody);
+             addItem(o, 2, 3, NAV_ITEM_WAYPOINT_SIZE, 4, &a, sizeof a);
+             addItem(o, 2, 3, NAV_ITEM_WAYPOINT_SIZE, 5, &b, sizeof b);
+         },
+         4,
+         0,
+         {"GHome: WA WB", "WA 100 0", "WB 200 0"}},
+        {"group chains and groups that hold themselves end",
+         [&](Bytes* o) {
+             addItem(o, 2, 3, NAV_ITEM_WAYPOINT_SIZE, 0, &home, sizeof home);
+             addItem(o, 2, 3, NAV_ITEM_WAYPOINT_SIZE, 1, &homeBody, sizeof homeBody);
+             addItem(o, 2, 3, NAV_ITEM_WAYPOINT_SIZE, 2, &loop, sizeof loop);
+             addItem(o, 2, 3, NAV_ITEM_WAYPOINT_SIZE, 3, &loopBody, sizeof loopBody);
+             addItem(o, 2, 3, NAV_ITEM_WAYPOINT_SIZE, 4, &a, sizeof a);
+             addItem(o, 2, 3, NAV_ITEM_WAYPOINT_SIZE, 5, &b, sizeof b);
+         },
+         6,
+         0,
+         {"GHome: GLOOP WA", "GLOOP: WB", "WA 100 0", "WB 200 0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        T_NAV_vDeleteAllTracksWaypointsRoutes(TRUE);
+        Bytes host;
+        c.items(&host);
+        Bytes big = convert(host, "--to-big", c.count);
+        big.resize(big.size() - c.cut);
+        writeBytes(folder + "/DATA.QNV", big);
+        T_NAV_DATA_vDoImportFromMMC();
+        EXPECT_EQ(describe(), c.expected);
+    }
+}
+
+TEST_F(NavImport, DamagedTrackFilesAreIgnored) {
+    std::unique_ptr<TRACK> t = makeTrack({{1000, 2000}, {1500, 2600}, {900, 2400}});
+    t->sHeader.u32DateTime = 5;
+    Bytes host;
+    addItem(&host, 1, 3, 0, 3, t.get(), sizeof(TRACK));
+    const Bytes good = convert(host, "--to-big", 1);
+    writeBytes(folder + "/003.ZJ", Bytes(good.begin(), good.end() - 1));  // 131,079 bytes
+    t->sHeader.u16Count = 30000;
+    host.clear();
+    addItem(&host, 1, 3, 0, 4, t.get(), sizeof(TRACK));
+    writeBytes(folder + "/004.ZJ", convert(host, "--to-big", 1));
+    writeBytes(folder + "/005.ZJ", Bytes(7, 1));
+    T_NAV_DATA_vDoImportFromMMC();
+    EXPECT_EQ(notes(), (std::vector<std::string>{"No new nav data found."}));
+    EXPECT_EQ(T_NAV_nGetTracksCount(), 0);
+    writeBytes(folder + "/006.ZJ", good);
+    T_NAV_DATA_vDoImportFromMMC();
+    EXPECT_EQ(notes(), (std::vector<std::string>{"Loaded 1 tracks."}));
+}
+
+TEST_F(NavImport, TheNoteCountsWhatWasLoaded) {
+    const struct {
+        U32 groups, waypoints, routes, tracks;
+        bool full;
+        const char* note;
+    } cases[] = {
+        {0, 0, 0, 0, false, "No new nav data found."},
+        {0, 0, 0, 3, false, "Loaded 3 tracks."},
+        {0, 2, 0, 0, false, "Loaded 0 tracks, 2 waypoints and 0 routes."},
+        {1, 0, 0, 0, false, "Loaded 0 tracks, 0 waypoints 0 routes and 1 groups."},
+        {0, 12, 1, 2, true,
+         "Loaded 2 tracks, 12 waypoints and 1 routes. Not enough memory to load all nav data."},
+    };
+    for (const auto& c : cases) {
+        T_NAV_DATA_vShowImportStatus(c.groups, c.waypoints, c.routes, c.tracks, c.full);
+        EXPECT_EQ(notes(), (std::vector<std::string>{c.note}));
+    }
+    const struct {
+        const char* text;
+        int maxMessage, maxStrings, markers;
+        const char* last;
+    } splits[] = {
+        {"", 254, 5, 1, ""},       {"a#b#c", 254, 1, 1, "a#b#c"},   {"a#b#c", 0, 5, 1, "a#b#c"},
+        {"a#b#c", 254, 5, 3, "c"}, {"a#b#c#d", 254, 2, 2, "b#c#d"}, {"a#b#c", 2, 5, 2, "b#c"},
+    };
+    for (const auto& c : splits) {
+        char buf[32];
+        snprintf(buf, sizeof buf, "%s", c.text);
+        char* m[6];
+        EXPECT_EQ(T_NAV_DATA_nSplitString(buf, m, c.maxMessage, c.maxStrings), c.markers) << c.text;
+        EXPECT_STREQ(m[c.markers - 1], c.last) << c.text;
+    }
 }
 
 }  // namespace
