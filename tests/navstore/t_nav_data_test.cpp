@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "fixtures/test_paths.h"
+#include "menu/t_messagebox.h"
 #include "nav_store_fixture.h"
 #include "navstore/t_nav_group_data.h"
 #include "navstore/t_nav_nvram.h"
@@ -29,6 +30,7 @@
 #include "runtime/l_mbox.h"
 #include "runtime/message.h"
 #include "sensors/t_alarm.h"
+#include "storage/standin_card.h"
 
 using namespace navtest;
 
@@ -818,6 +820,34 @@ TEST_F(NavImport, TheNoteCountsWhatWasLoaded) {
         char* m[6];
         EXPECT_EQ(T_NAV_DATA_nSplitString(buf, m, c.maxMessage, c.maxStrings), c.markers) << c.text;
         EXPECT_STREQ(m[c.markers - 1], c.last) << c.text;
+    }
+}
+
+TEST_F(NavImport, ACardWithNavDataIsOfferedOnceMounted) {
+    const struct {
+        const char* file;
+        U32 mounting;
+        U32 offers;
+    } cases[] = {
+        {"notes.txt", 0, 0},
+        {"DATA.QNV", 1, 0},  // still mounting
+        {"DATA.QNV", 0, 1},
+        {"001.zj", 0, 1},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        writeBytes(folder + "/" + c.file, Bytes(8, 0));
+        const U32 before = T_MESSAGEBOX_u32Queued(MESSAGEBOX_QUEUE_CONF);
+        H_DATABASE_bUpdateValueU32(FCC("CBMI"), c.mounting, P_NORMAL);
+        T_MMC_vOfferNavImport(0);
+        EXPECT_EQ(T_MESSAGEBOX_u32Queued(MESSAGEBOX_QUEUE_CONF) - before, c.offers) << c.file << c.mounting;
+        if (c.offers) {
+            char head[128];
+            T_MESSAGEBOX_bHeadStatement(MESSAGEBOX_QUEUE_CONF, head, sizeof head);
+            EXPECT_STREQ(head, "Upload Nav Data from SD card?");
+            T_MESSAGEBOX_vRemoveAllMatching("Upload Nav Data from SD card?");
+        }
     }
 }
 
