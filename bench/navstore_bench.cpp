@@ -447,4 +447,81 @@ void BM_NavStoreStream(benchmark::State& state) {
 }
 BENCHMARK(BM_NavStoreStream)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The card import of the whole store: its export read from the card folder and merged, into an
+// empty unit (everything copied, every file written) and into the unit that holds it already
+// (everything found and linked). The Part's deliberate waits (600 ms before the reading and
+// before each track-file scan) are counted apart ("waits_s"), not slept; the reference is a plain
+// read of the same card files.
+U32 s_u32ImportWaited = 0;
+void countImportWait(U32 ms) {
+    s_u32ImportWaited += ms;
+}
+
+std::string cardFolder() {
+    const char* root = getenv("TESSIX_ROOT");
+    return std::string(root ? root : "") + "/mnt/mmc0/TESSIX";
+}
+
+double plainCardRead() {
+    static std::vector<char> buf(NAV_ITEM_TRACK_SIZE + 1024);
+    const auto t0 = Clock::now();
+    for (const auto& e : std::filesystem::directory_iterator(cardFolder())) {
+        const int fd = open(e.path().c_str(), O_RDONLY | O_CLOEXEC);
+        while (read(fd, buf.data(), buf.size()) > 0) {
+        }
+        close(fd);
+    }
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+void BM_NavStoreImport(benchmark::State& state) {
+    if (!fillStore()) {
+        state.SkipWithError("no store of its own");
+        return;
+    }
+    // A card of its own, under a device root of its own.
+    static struct Card {
+        std::string root;
+        Card() {
+            char tmpl[] = "/tmp/tessix-navcard-XXXXXX";
+            if (!mkdtemp(tmpl)) abort();
+            root = tmpl;
+            setenv("TESSIX_ROOT", tmpl, 1);
+            std::filesystem::create_directories(cardFolder());
+            T_NAV_DATA_vExportAllTracksWaypointsRoutes();
+        }
+        ~Card() {
+            std::error_code ec;
+            std::filesystem::remove_all(root, ec);
+        }
+    } s_card;
+    const bool again = state.range(0) != 0;
+    T_NAV_DATA_vSetImportWait(countImportWait);
+    double importSeconds = 0, plainSeconds = 0, waited = 0;
+    for (auto _ : state) {
+        if (!again) T_NAV_vDeleteAllTracksWaypointsRoutes(TRUE);
+        s_u32ImportWaited = 0;
+        const auto t0 = Clock::now();
+        T_NAV_DATA_vDoImportFromMMC();
+        const auto t1 = Clock::now();
+        const double each = std::chrono::duration<double>(t1 - t0).count();
+        importSeconds += each;
+        waited += s_u32ImportWaited / 1000.0;
+        plainSeconds += plainCardRead();
+        state.SetIterationTime(each);
+    }
+    T_NAV_DATA_vSetImportWait(nullptr);
+    state.counters["waits_s"] = waited / (double)state.iterations();
+    state.counters["waypoints"] = T_NAV_TWR_nGetWaypointCount();
+    state.counters["tracks"] = T_NAV_nGetTracksCount();
+    state.counters["vs_plain_read"] = importSeconds / plainSeconds;
+}
+// Last of the store's benchmarks: it replaces the store the others built.
+BENCHMARK(BM_NavStoreImport)
+    ->ArgName("again")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace

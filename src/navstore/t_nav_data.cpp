@@ -349,6 +349,14 @@ void* T_NAV_DATA_pvReadItem(FILE* pFile, NAV_DATA_STRUCTURE_HEADER* pHeader) {
     return block;
 }
 
+void T_NAV_DATA_vTrackHeaderToHost(TRACK_HEADER* pHeader) {
+    U8* p = reinterpret_cast<U8*>(pHeader);
+    vSwap16(p);
+    vSwap16(p + 2);
+    for (size_t o = offsetof(TRACK_HEADER, u32DateTime); o < offsetof(TRACK_HEADER, sName); o += 4)
+        vSwap32(p + o);
+}
+
 BOOLEAN T_NAV_DATA_bTrackHeaderCompare(const TRACK_HEADER* pA, const TRACK_HEADER* pB) {
     auto same = [](const POINT& a, const POINT& b) { return a.x == b.x && a.y == b.y; };
     if (!same(pA->ptFirst, pB->ptFirst) || !same(pA->ptLast, pB->ptLast) ||

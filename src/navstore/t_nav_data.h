@@ -50,6 +50,9 @@ NAV_DATA_STRUCTURE_HEADER* T_NAV_DATA_pheaderReadHeader(FILE* pFile);
 // The header is left in host order (a type-4 item comes back as type 0).
 void* T_NAV_DATA_pvReadItem(FILE* pFile, NAV_DATA_STRUCTURE_HEADER* pHeader);
 
+// The header of a current track item's record, file order to host order.
+void T_NAV_DATA_vTrackHeaderToHost(TRACK_HEADER* pHeader);
+
 // Big-endian values and records of a byte buffer.
 U16 U_ACCESSORY_vExtractBigendianU16(U8* pu8Buffer);
 U32 U_ACCESSORY_vExtractBigendianU32(U8* pu8Buffer);

@@ -314,18 +314,37 @@ bool bMergeRoute(U16 cardIndex, U16 parent) {
         T_NAV_GROUP_DATA_bAddLink(parent, (U16)(NAV_LINK_ROUTE | same));
         return true;
     }
-    // Only points that name a waypoint of the card are placed; the count follows them.
-    U32 usable = 0;
-    for (U32 i = 0; i < cr->nCount; i++)
-        if (bCardWaypoint(T_NAV_pGetWaypointFromMMC(cr->anWaypoint[i]))) usable++;
     ROUTE r;
     memset(&r, 0, sizeof r);
     memset(r.anWaypoint, 0xFF, sizeof r.anWaypoint);
-    r.nCount = usable;
     r.bHide = cr->bHide;
     r.bRtNotShared = cr->bRtNotShared;
     r.u32DateTime = cr->u32DateTime;
     memcpy(r.sName, cr->sName, sizeof r.sName);
+    // The points first, each a waypoint of the route's own zone (found or copied), a point equal
+    // to the one before left out; points the card does not hold are left out. The route is then
+    // written once, not once per point.
+    bool full = false;
+    U32 n = 0;
+    for (U32 i = 0; i < cr->nCount; i++) {
+        const WAYPOINT* cw = T_NAV_pGetWaypointFromMMC(cr->anWaypoint[i]);
+        if (!bCardWaypoint(cw)) continue;
+        WAYPOINT inZone = *cw;
+        inZone.bWpNotShared = r.bRtNotShared;
+        bool added = false;
+        const U16 slot = u16UnitWaypoint(&inZone, &added);
+        if (slot == NAV_NO_INDEX) {
+            s_bOutOfMemoryForLoading = TRUE;
+            full = true;
+            break;
+        }
+        if (added) s_nWaypointsLoadedFromMMC++;
+        if (n > 0 &&
+            T_NAV_bWaypointCompare(T_NAV_pGetWaypoint(r.anWaypoint[n - 1]), T_NAV_pGetWaypoint(slot)))
+            continue;
+        r.anWaypoint[n++] = slot;
+    }
+    r.nCount = n;
     vLock();
     const U16 index = T_NAV_u16FindAvailableRoute(r.bRtNotShared);
     if (index != NAV_NO_INDEX) T_NAV_vRouteStore(index, &r, TRUE);
@@ -334,39 +353,10 @@ bool bMergeRoute(U16 cardIndex, U16 parent) {
         s_bOutOfMemoryForLoading = TRUE;
         return false;
     }
-    const U16 link = (U16)(NAV_LINK_ROUTE | index);
-    if (!T_NAV_GROUP_DATA_bAddLink(parent, link)) {
+    if (T_NAV_GROUP_DATA_bAddLink(parent, (U16)(NAV_LINK_ROUTE | index)))
+        s_nRoutesLoadedFromMMC++;
+    else
         s_bOutOfMemoryForLoading = TRUE;
-        return true;
-    }
-    s_nRoutesLoadedFromMMC++;
-    S32 at = 0;
-    U16 last = NAV_NO_INDEX;
-    U32 placed = 0;
-    bool full = false;
-    for (U32 i = 0; i < cr->nCount && !full; i++) {
-        const WAYPOINT* cw = T_NAV_pGetWaypointFromMMC(cr->anWaypoint[i]);
-        if (!bCardWaypoint(cw)) continue;
-        bool added = false;
-        const U16 slot = u16UnitWaypoint(cw, &added);
-        if (slot == NAV_NO_INDEX) {
-            s_bOutOfMemoryForLoading = TRUE;
-            full = true;
-            break;
-        }
-        if (added) s_nWaypointsLoadedFromMMC++;
-        T_NAV_GROUP_DATA_bRouteAddLinkOnline(link, slot, placed, &at, &last);
-        placed++;
-    }
-    // Points refused or never reached leave no holes behind the count.
-    vLock();
-    ROUTE* stored = T_NAV_pGetRoute(index);
-    if (stored && stored->nCount != (U32)at) {
-        ROUTE fixed = *stored;
-        fixed.nCount = (U32)at;
-        T_NAV_vRouteStore(index, &fixed, TRUE);
-    }
-    vUnlock();
     return !full;
 }
 
@@ -506,6 +496,28 @@ void vMerge(void) {
                                  s_nTracksLoadedFromMMC, s_bOutOfMemoryForLoading);
 }
 
+// A current track file is told by its header before its 131 KB are read and converted.
+bool bTrackFileMatches(FILE* f, const TRACK_HEADER* pWanted, TRACK* pOut) {
+    NAV_DATA_STRUCTURE_HEADER* h = T_NAV_DATA_pheaderReadHeader(f);
+    if (!h) return false;
+    if (h->u8Type == NAV_FILE_TRACK && h->u8Version == 3 && h->u16Size == 0) {
+        TRACK_HEADER th;
+        const bool peeked = fread(&th, sizeof th, 1, f) == 1;
+        if (peeked) T_NAV_DATA_vTrackHeaderToHost(&th);
+        if (!peeked || !T_NAV_DATA_bTrackHeaderCompare(&th, pWanted) || fseek(f, sizeof *h, SEEK_SET) != 0) {
+            free(h);
+            return false;
+        }
+    }
+    void* item = T_NAV_DATA_pvReadItem(f, h);
+    const bool match = item && h->u8Type == NAV_FILE_TRACK &&
+                       T_NAV_DATA_bTrackHeaderCompare(&static_cast<TRACK*>(item)->sHeader, pWanted);
+    if (match) memcpy(pOut, item, sizeof(TRACK));
+    free(item);
+    free(h);
+    return match;
+}
+
 bool bSharingOn(void) {
     BOOLEAN send = FALSE;
     return H_DATABASE_bFetchBoolean(FCC("SEND"), &send) && send;
@@ -583,14 +595,8 @@ void T_NAV_DATA_vGetTrackFromMMCByTrackHeader(int nDeviceID, TRACK_HEADER* pTrac
         }
         FILE* f = fopen((dir + "/" + name).c_str(), "rb");
         if (!f) continue;
-        if (NAV_DATA_STRUCTURE_HEADER* h = T_NAV_DATA_pheaderReadHeader(f)) {
-            void* item = T_NAV_DATA_pvReadItem(f, h);
-            if (item && h->u8Type == NAV_FILE_TRACK &&
-                T_NAV_DATA_bTrackHeaderCompare(&static_cast<TRACK*>(item)->sHeader, pTrackHeader))
-                memcpy(pGetTrack, item, sizeof(TRACK));
-            free(item);
-            free(h);
-        }
+        // Every file is read: when several match, the last one wins.
+        bTrackFileMatches(f, pTrackHeader, pGetTrack);
         fclose(f);
     }
     if (locked) vUnlock();
