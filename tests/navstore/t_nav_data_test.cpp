@@ -28,6 +28,7 @@
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_mbox.h"
+#include "runtime/l_mutex.h"
 #include "runtime/message.h"
 #include "sensors/t_alarm.h"
 #include "storage/standin_card.h"
@@ -849,6 +850,152 @@ TEST_F(NavImport, ACardWithNavDataIsOfferedOnceMounted) {
             T_MESSAGEBOX_vRemoveAllMatching("Upload Nav Data from SD card?");
         }
     }
+}
+
+// ---- The shared zone as one buffer --------------------------------------------------------------
+
+U32 be32(const U8* p) {
+    return (U32)p[0] << 24 | (U32)p[1] << 16 | (U32)p[2] << 8 | p[3];
+}
+
+// zlib's CRC-32 of a file, as python computes it.
+U32 pythonCrc(const Bytes& b) {
+    tessix_test::TempDir dir;
+    writeBytes(dir.file("in"), b);
+    const std::string cmd =
+        "/usr/bin/python3 -c \"import sys, zlib; print(zlib.crc32(open(sys.argv[1], 'rb').read()))\" " +
+        dir.file("in");
+    FILE* p = popen(cmd.c_str(), "r");
+    char line[32] = {};
+    EXPECT_TRUE(fgets(line, sizeof line, p));
+    pclose(p);
+    return (U32)strtoul(line, nullptr, 10);
+}
+
+class NavSharedZone : public NavTree {
+protected:
+    // The shared zone's records as the independent converter writes them (item headers dropped).
+    Bytes expectedRecords() {
+        Bytes host;
+        int items = 0;
+        for (S32 i = 0; i <= T_NAV_s16GetMaxShareWaypointIndex(); i++, items++)
+            addItem(&host, 2, 3, NAV_ITEM_WAYPOINT_SIZE, (U16)i, T_NAV_pGetWaypoint((U16)i),
+                    sizeof(WAYPOINT));
+        for (S32 i = 0; i <= T_NAV_s16GetMaxShareRouteIndex(); i++, items++)
+            addItem(&host, 3, 3, NAV_ITEM_ROUTE_SIZE, (U16)i, T_NAV_pGetRoute((U16)i), sizeof(ROUTE));
+        const Bytes big = convert(host, "--to-big", items);
+        Bytes out;
+        for (size_t at = 0; at < big.size();) {
+            const size_t size = (size_t)big[at + 2] << 8 | big[at + 3];
+            out.insert(out.end(), big.begin() + (long)at + 8, big.begin() + (long)(at + size));
+            at += size;
+        }
+        return out;
+    }
+    void vStatistics() {
+        T_NAV_TWR_vStatisticWaypointStore(TRUE);
+        L_MUTEX_LockWait(RES_NAV_DATA);
+        T_NAV_TWR_vStatisticRouteStore(TRUE);
+        L_MUTEX_Unlock(RES_NAV_DATA);
+    }
+    Bytes buffer = Bytes(12 + MAX_WAYPOINTS * sizeof(WAYPOINT) + MAX_ROUTES * sizeof(ROUTE));
+};
+
+TEST_F(NavSharedZone, TheBufferHoldsTheSharedZoneWithZlibsCrc) {
+    const U16 root = T_NAV_GROUP_DATA_nGetRootGroup();
+    const U16 a = newWaypoint(root, 100, "A");
+    const U16 b = newWaypoint(root, 200, "B");
+    newWaypoint(root, 300, "LOCKED", true);
+    ROUTE r = makeRoute({a, b}, "AB");
+    ASSERT_NE(T_NAV_nAddRoute(&r), NAV_NO_INDEX);
+    vStatistics();
+    const U8* end = T_NAV_pBufferSendSyncedGroupNavDataToTandrel(buffer.data());
+    const Bytes records = expectedRecords();
+    ASSERT_EQ((size_t)(end - buffer.data()), 12 + records.size());
+    EXPECT_EQ(buffer[4] << 8 | buffer[5], T_NAV_s16GetMaxShareWaypointIndex() + 1);
+    EXPECT_EQ(buffer[6] << 8 | buffer[7], T_NAV_s16GetMaxShareRouteIndex() + 1);
+    EXPECT_TRUE(Bytes(buffer.begin() + 12, buffer.begin() + 12 + (long)records.size()) == records);
+    const U32 crc = be32(buffer.data());
+    EXPECT_EQ(crc, pythonCrc(records));
+    EXPECT_EQ(crc, T_NAV_u32HashAllSharedNavData());
+    EXPECT_EQ(crc, T_NAV_u32HashAllSharedNavDataInBuffer(buffer.data() + 12));
+    EXPECT_NE(T_NAV_u32HashAllNavData(), crc) << "the locked zone counts there";
+    // A buffer of a peer with a smaller zone is hashed by its own counts.
+    buffer[5] = 1;
+    buffer[7] = 0;
+    EXPECT_EQ(T_NAV_u32HashAllSharedNavDataInBuffer(buffer.data() + 12),
+              pythonCrc(Bytes(records.begin(), records.begin() + sizeof(WAYPOINT))));
+}
+
+class NavSharedZoneEmpty : public NavStore {};
+
+TEST_F(NavSharedZoneEmpty, AnEmptyZoneIsTwelveBytesWithTheCrcOfNothing) {
+    std::vector<U8> b(64, 0xEE);
+    EXPECT_EQ(T_NAV_pGetGroupNavData(b.data()) - b.data(), 12);
+    EXPECT_TRUE(std::all_of(b.begin(), b.begin() + 12, [](U8 v) { return v == 0; }));
+    EXPECT_EQ(b[12], 0xEE);
+}
+
+TEST_F(NavSharedZone, AReceivedZoneReplacesTheSharedOneButNeverTheLockedOne) {
+    const U16 root = T_NAV_GROUP_DATA_nGetRootGroup();
+    for (int i = 0; i < 6; i++) newWaypoint(root, 100 * i, ("W" + std::to_string(i)).c_str());
+    const U16 locked = newWaypoint(root, 999, "LOCKED", true);
+    vStatistics();
+    const S32 oldBound = T_NAV_s16GetMaxShareWaypointIndex();
+    ASSERT_GE(oldBound, 7);
+    // A peer's zone of five slots: its root, body and three waypoints, and one route.
+    WAYPOINT slots[5];
+    for (int i = 0; i < 5; i++) slots[i] = *T_NAV_pGetWaypoint((U16)i);
+    Bytes host;
+    for (int i = 0; i < 5; i++)
+        addItem(&host, 2, 3, NAV_ITEM_WAYPOINT_SIZE, (U16)i, &slots[i], sizeof slots[i]);
+    ROUTE r = makeRoute({2, 3}, "PEER");
+    ROUTE wild = makeRoute({2}, "WILD");
+    wild.nCount = 60;
+    addItem(&host, 3, 3, NAV_ITEM_ROUTE_SIZE, 0, &r, sizeof r);
+    addItem(&host, 3, 3, NAV_ITEM_ROUTE_SIZE, 1, &wild, sizeof wild);
+    const Bytes big = convert(host, "--to-big", 7);
+    Bytes slotBytes, routeBytes;
+    for (int i = 0; i < 5; i++)
+        slotBytes.insert(slotBytes.end(), big.begin() + (long)(i * NAV_ITEM_WAYPOINT_SIZE + 8),
+                         big.begin() + (long)((i + 1) * NAV_ITEM_WAYPOINT_SIZE));
+    for (int i = 0; i < 2; i++) {
+        const long at = 5 * NAV_ITEM_WAYPOINT_SIZE + i * NAV_ITEM_ROUTE_SIZE;
+        routeBytes.insert(routeBytes.end(), big.begin() + at + 8, big.begin() + at + NAV_ITEM_ROUTE_SIZE);
+    }
+    EXPECT_FALSE(
+        T_NAV_vStoreAllSyncedGroupNavDataReceived(slotBytes.data(), MAX_WAYPOINTS, routeBytes.data(), 1))
+        << "a zone reaching the locked slots";
+    EXPECT_STREQ(T_NAV_pGetWaypoint(locked)->sName, "LOCKED");
+    EXPECT_TRUE(T_NAV_vStoreAllSyncedGroupNavDataReceived(slotBytes.data(), 5, routeBytes.data(), 2));
+    for (int i = 0; i < 5; i++) EXPECT_EQ(memcmp(T_NAV_pGetWaypoint((U16)i), &slots[i], sizeof(WAYPOINT)), 0);
+    for (S32 i = 5; i <= oldBound; i++) {
+        EXPECT_EQ(T_NAV_pGetWaypoint((U16)i)->u8Status, WPT_STATUS_FREE) << i;
+        EXPECT_FALSE(exists("wpts", (U32)i)) << i;
+    }
+    EXPECT_EQ(memcmp(T_NAV_pGetRoute(0), &r, sizeof r), 0);
+    EXPECT_TRUE(exists("routes", 0));
+    EXPECT_EQ(T_NAV_pGetRoute(1)->nCount, 0u) << "a route of 60 points is not taken";
+    EXPECT_STREQ(T_NAV_pGetWaypoint(locked)->sName, "LOCKED");
+}
+
+TEST_F(NavSharedZone, ADataSpaceReplacesTheZoneWhenItStaysBelowTheLockedOne) {
+    newWaypoint(T_NAV_GROUP_DATA_nGetRootGroup(), 999, "LOCKED", true);
+    vStatistics();
+    T_NAV_vInitializeNavDataBuffer();
+    NAV_DATA_SPACE* space = T_NAV_nGetSelectNavDataSpace();
+    EXPECT_FALSE(T_NAV_bReplaceSharedNavDataSpace(space)) << "3000 slots reach the locked one";
+    EXPECT_FALSE(T_NAV_bReplaceSharedNavDataSpace(nullptr));
+    space->pWaypoint[0] = makeWaypoint(WPT_STATUS_WAYPOINT, 5, 5, "S");
+    space->pRoute[0] = makeRoute({0}, "SR");
+    space->u16WaypointCount = 4;
+    space->u16RouteCount = 1;
+    EXPECT_TRUE(T_NAV_bReplaceSharedNavDataSpace(space));
+    EXPECT_STREQ(T_NAV_pGetWaypoint(0)->sName, "S");
+    EXPECT_TRUE(exists("wpts", 0));
+    EXPECT_EQ(T_NAV_s16GetMaxShareWaypointIndex(), 3);
+    EXPECT_TRUE(exists("routes", 0));
+    T_NAV_vFreeNavDataBuffer();
 }
 
 }  // namespace
