@@ -3,6 +3,8 @@
 #include <stdio.h>
 
 #include <atomic>
+#include <mutex>
+#include <vector>
 
 #include "base/u_wstring.h"
 #include "navstore/t_nav_twr.h"
@@ -63,7 +65,24 @@ void T_NAV_GROUP_vRefreshData(void) {}
 
 namespace {
 std::atomic<U32> s_u32GroupNameCounter{1};
+std::mutex s_selectionLock;
+std::vector<U16> s_selection;
+}  // namespace
+
+void T_NAV_GROUP_vExportSelectedDataItems(SELECT_EXPORT_DATA* pSelection) {
+    if (!pSelection) return;
+    std::lock_guard<std::mutex> lock(s_selectionLock);
+    const size_t n = s_selection.size() < MAX_WAYPOINTS ? s_selection.size() : MAX_WAYPOINTS;
+    pSelection->SelectedExportCount = (U16)n;
+    for (size_t i = 0; i < n; i++) pSelection->SelectedExportIDs[i] = s_selection[i];
 }
+
+void T_NAV_GROUP_vSetSelectedDataItems(const U16* pu16Links, U16 u16Count) {
+    std::lock_guard<std::mutex> lock(s_selectionLock);
+    s_selection.assign(pu16Links, pu16Links + (pu16Links ? u16Count : 0));
+}
+
+void T_NAV_GROUP_vReturnToBrowseState(void) {}
 
 void T_NAV_GROUP_vUpdateGroupNameCounter(void) {
     s_u32GroupNameCounter++;

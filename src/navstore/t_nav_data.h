@@ -85,8 +85,18 @@ void T_NAV_DATA_vSaveBufferSegment(U32 u32Count, U8* pu8Buffer, void* pParam);
 BOOLEAN T_NAV_DATA_bSaveBufferComplete(void);
 void T_NAV_DATA_vSaveBufferFree(void);
 
-// The card export of the whole store into the card folder "TESSIX" (card task); ends with a note.
+// The card export of the whole store into the card folder "TESSIX" (card task), with the saving
+// dialog; ends with a note.
 void T_NAV_DATA_vExportAllTracksWaypointsRoutes(void);
+// The same for the waypoint manager's selection, copied first into the selection space (waypoints
+// shared, groups with everything below them, routes with their waypoints, this unit's tracks).
+void T_NAV_DATA_vExportSelectedTracksWaypointsRoutes(void);
+void T_NAV_DATA_vCopySelectedBufferSegment(NAV_DATA_SPACE* pData);
+// Copies the store's group with everything below it under the space's group; the last link's
+// result (FALSE when the source is no group).
+BOOLEAN T_NAV_DATA_vCopySelectedGroupBufferSegment(NAV_DATA_SPACE* pData, U16 FromIndexGroup,
+                                                   U16 ToIndexGroup);
+void T_NAV_DATA_vDrawSavingMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec);
 
 // ---- Card import ----
 // The loading indicator's state while a card import runs.

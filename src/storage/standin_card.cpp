@@ -62,8 +62,15 @@ void T_MMC_vOfferNavImport(int nSlot) {
 }
 
 BOOLEAN T_MMC_bHandleNavMail(GENERIC_MESSAGE* pMsg) {
-    if (!pMsg || pMsg->Cmd != CMD_ID_EXPORT_NAV_DATA) return FALSE;
-    H_DATABASE_bUpdateValueBoolean(FCC("CSNE"), TRUE, P_NORMAL);
-    T_NAV_DATA_vExportAllTracksWaypointsRoutes();
-    return TRUE;
+    if (!pMsg) return FALSE;
+    if (pMsg->Cmd == CMD_ID_EXPORT_NAV_DATA) {
+        H_DATABASE_bUpdateValueBoolean(FCC("CSNE"), TRUE, P_NORMAL);
+        T_NAV_DATA_vExportAllTracksWaypointsRoutes();
+        return TRUE;
+    }
+    if (pMsg->Cmd == CMD_ID_EXPORT_SELECTED_NAV_DATA) {
+        T_NAV_DATA_vExportSelectedTracksWaypointsRoutes();
+        return TRUE;
+    }
+    return FALSE;
 }

@@ -15,6 +15,6 @@ char* T_MMC_pcDeviceMakeDirectory(const char* const* ppcFolders, const U32* pu32
 // file, the navigation import is offered for it.
 void T_MMC_vOfferNavImport(int nSlot);
 
-// The navigation export command of the card task ("CSNE" set, then the whole-store export);
-// FALSE for any other command.
+// The navigation export commands of the card task ("CSNE" set, then the whole-store export; the
+// selection export); FALSE for any other command.
 BOOLEAN T_MMC_bHandleNavMail(GENERIC_MESSAGE* pMsg);

@@ -128,6 +128,7 @@ NAV_TEXT(Go_To_Menu, "Go To");
 NAV_TEXT(Nav_Data, "Nav Data");
 NAV_TEXT(Export_Success, "Nav data successfully exported to MMC/SD card.");
 NAV_TEXT(Export_Fail, "Export to MMC/SD card failed.");
+NAV_TEXT(Chartplotter_saving, "Saving tracks, waypoints and routes to MMC/SD card. Please wait.");
 NAV_TEXT(Load_data_confirm, "Upload Nav Data from SD card?");
 NAV_TEXT(Loading_Data3, "Loading tracks, waypoints and routes from MMC/SD card.  Please wait...");
 NAV_TEXT(No_new_nav_data_found, "No new nav data found.");

@@ -99,6 +99,7 @@ extern const char* const Go_To_Menu[NUMBER_OF_LANGUAGES];
 extern const char* const Nav_Data[NUMBER_OF_LANGUAGES];
 extern const char* const Export_Success[NUMBER_OF_LANGUAGES];
 extern const char* const Export_Fail[NUMBER_OF_LANGUAGES];
+extern const char* const Chartplotter_saving[NUMBER_OF_LANGUAGES];
 extern const char* const Load_data_confirm[NUMBER_OF_LANGUAGES];
 extern const char* const Loading_Data3[NUMBER_OF_LANGUAGES];
 extern const char* const No_new_nav_data_found[NUMBER_OF_LANGUAGES];

@@ -50,9 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static WAYPOINT kept = *T_NAV_pGetWaypoint(unit.locked);
     static std::vector<U8> buffer(12 + MAX_WAYPOINTS * sizeof(WAYPOINT) + MAX_ROUTES * sizeof(ROUTE));
     if (size < 12) return 0;
-    std::vector<U8> in(data, data + size);
+    // The transport receives into a buffer of the largest zone's size.
+    std::vector<U8> in(buffer.size(), 0);
+    memcpy(in.data(), data, size < in.size() ? size : in.size());
     T_NAV_u32HashAllSharedNavDataInBuffer(in.data() + 12);
-    const U32 room = (U32)(size - 12);
+    const U32 room = (U32)((size < in.size() ? size : in.size()) - 12);
     U32 slots = (U32)in[4] << 8 | in[5];
     U32 routes = (U32)in[6] << 8 | in[7];
     // The transport hands over no more records than it received.

@@ -22,6 +22,7 @@
 #include "fixtures/test_paths.h"
 #include "menu/t_messagebox.h"
 #include "nav_store_fixture.h"
+#include "navscreens/t_nav_group.h"
 #include "navstore/t_nav_group_data.h"
 #include "navstore/t_nav_nvram.h"
 #include "navstore/t_nav_twr.h"
@@ -598,6 +599,11 @@ void countWait(U32 ms) {
 
 class NavImport : public NavTree {
 protected:
+    static const GROUP_HEADER& headerNamed(const char* name) {
+        static GROUP_HEADER h;
+        h = makeGroup(name);
+        return h;
+    }
     void SetUp() override {
         NavTree::SetUp();
         H_DATABASE_bUpdateEverythingU32(FCC("TALR"), M_ALARM, P_NORMAL, D_MAILBOX, nullptr, DB_NO_TIMEOUT);
@@ -676,6 +682,31 @@ TEST_F(NavImport, ACardRemovedBeforeItsTracksAreReadKeepsTheRest) {
     T_NAV_DATA_vDoImportFromMMC();
     EXPECT_EQ(notes(), (std::vector<std::string>{"Loaded 0 tracks, 4 waypoints 1 routes and 2 groups."}));
     EXPECT_EQ(T_NAV_nGetTracksCount(), 0);
+}
+
+TEST_F(NavImport, ASelectionExportCarriesTheSelectedItemsWithWhatTheyHold) {
+    vFillUnit();
+    const U16 fish = T_NAV_u16FindInGroup(FIND_GROUPHEADER_IN_GROUP, &headerNamed("FISH"),
+                                          T_NAV_GROUP_DATA_nGetRootGroup());
+    ASSERT_NE(fish, NAV_NO_INDEX);
+    U16 tench = NAV_NO_INDEX, run = NAV_NO_INDEX;
+    for (U16 i = 0; i < MAX_WAYPOINTS; i++)
+        if (strncmp(T_NAV_pGetWaypoint(i)->sName, "TENCH", 12) == 0) tench = i;
+    for (U16 i = 0; i < MAX_ROUTES; i++)
+        if (strncmp(T_NAV_pGetRoute(i)->sName, "RUN", 20) == 0) run = i;
+    const U16 selection[] = {(U16)(NAV_LINK_ROUTE | run), fish, tench};
+    T_NAV_GROUP_vSetSelectedDataItems(selection, 3);
+    T_NAV_DATA_vExportSelectedTracksWaypointsRoutes();
+    T_NAV_GROUP_vSetSelectedDataItems(nullptr, 0);
+    EXPECT_EQ(notes(), (std::vector<std::string>{"Nav data successfully exported to MMC/SD card."}));
+    T_NAV_vDeleteAllTracksWaypointsRoutes(TRUE);
+    T_NAV_DATA_vDoImportFromMMC();
+    notes();
+    EXPECT_EQ(describe(), (std::vector<std::string>{"GDEEP: TTROLL WCARP", "GFISH: GDEEP WPIKE",
+                                                    "GHome: GFISH RRUN WTENCH", "RRUN WPIKE WPERCH",
+                                                    "TTROLL 3 777 25270890", "WCARP 2000 0", "WPERCH 3000 0",
+                                                    "WPIKE 1000 0", "WTENCH 4000 0"}))
+        << "the locked waypoint goes out shared";
 }
 
 // Card files written item by item (by the independent converter), merged flat without a root.
