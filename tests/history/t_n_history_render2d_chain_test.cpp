@@ -92,11 +92,14 @@ TEST_F(HistoryToPage, PingsWithABottomShowItAtItsRowOnTheDisplayedPage) {
             if (page[(size_t)(479 - y) * 800 + (size_t)x] == kEcho) return y;
         return (PIXEL)-1;
     };
+    // Plain frames, as the process task asks for them: expedited ones leave the whole-picture
+    // redraw for later, so a stream of them can keep the columns off the page. The picture
+    // scrolls in over several frames.
     EXPECT_TRUE(eventually([&] {
-        T_VIEW_vRequestExpeditedViewUpdate();
-        return std::abs(firstEchoRow(790) - bottomRow) <= 2;
-    })) << firstEchoRow(790);
-    EXPECT_NEAR(firstEchoRow(700), bottomRow, 2);
+        L_SEMA_Signal(SEMA_VIEW_UPDATE);
+        return std::abs(firstEchoRow(790) - bottomRow) <= 2 && std::abs(firstEchoRow(700) - bottomRow) <= 2;
+    })) << firstEchoRow(790)
+        << " " << firstEchoRow(700);
     EXPECT_NE(shownPixel(790, bottomRow + 40), kEcho);
     // Older than the 200 columns taken: no echo.
     EXPECT_EQ(firstEchoRow(500), -1);
