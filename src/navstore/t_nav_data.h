@@ -1,8 +1,8 @@
 #pragma once
 // Card files and transfer items: the big-endian item format of the card files and the transfer
 // stream, its conversion to host order and from older record versions, the track comparison the
-// group tree uses, and the start-up rewrite of waypoint files of an older record version (still a
-// stand-in that keeps the older files as they are).
+// group tree uses, the card export and import, and the start-up rewrite of waypoint files of an
+// older record version.
 
 #include <stdio.h>
 
