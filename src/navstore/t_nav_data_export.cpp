@@ -284,11 +284,7 @@ void T_NAV_DATA_vDrawSavingMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER
 
 void T_NAV_DATA_vExportAllTracksWaypointsRoutes(void) {
     const std::string dir = sFolder();
-    if (dir.empty()) {
-        H_DATABASE_bUpdateValueBoolean(FCC("CSNE"), FALSE, P_NORMAL);
-        T_NAV_vSetNavUINote(Export_Fail, nullptr, FALSE);
-        return;
-    }
+    if (dir.empty()) return vEnd(false);
     vShowSaving();
     vLock();
     const bool ok = bExportFiles(dir, nullptr);
@@ -298,11 +294,7 @@ void T_NAV_DATA_vExportAllTracksWaypointsRoutes(void) {
 
 void T_NAV_DATA_vExportSelectedTracksWaypointsRoutes(void) {
     const std::string dir = sFolder();
-    if (dir.empty()) {
-        H_DATABASE_bUpdateValueBoolean(FCC("CSNE"), FALSE, P_NORMAL);
-        T_NAV_vSetNavUINote(Export_Fail, nullptr, FALSE);
-        return;
-    }
+    if (dir.empty()) return vEnd(false);
     vShowSaving();
     T_NAV_vInitializeNavDataBuffer();
     NAV_DATA_SPACE* space = T_NAV_nGetSelectNavDataSpace();

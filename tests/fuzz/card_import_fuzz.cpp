@@ -10,33 +10,18 @@
 #include <filesystem>
 #include <string>
 
-#include "fixtures/test_runtime.h"
+#include "nav_fuzz_unit.h"
 #include "navstore/t_nav_data.h"
 #include "navstore/t_nav_group_data.h"
 #include "navstore/t_nav_twr.h"
-#include "runtime/fs.h"
-#include "runtime/h_database.h"
-#include "runtime/l_log.h"
-#include "runtime/system_state.h"
 
 namespace {
 
-void noFlush() {}
 void noWait(U32) {}
 
-struct Unit {
-    tessix_test::TempDir root, data;
+struct Unit : navfuzz::Unit {
     std::string folder;
     Unit() {
-        opt_nolog = TRUE;
-        setenv("TESSIX_ROOT", root.path().c_str(), 1);
-        setenv("TESSIX_CWD", data.path().c_str(), 1);
-        tessix_test::vInitRuntime();
-        H_DATABASE_vInit();
-        FS_vSetFlushFunction(noFlush);
-        H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_NORMAL_RUN, P_NORMAL);
-        H_DATABASE_bUpdateValueBoolean(FCC("SAIS"), FALSE, P_NORMAL);
-        T_NAV_vInitTracksWaypointsRoutes();
         T_NAV_DATA_vSetImportWait(noWait);
         folder = root.path() + "/mnt/mmc0/TESSIX";
         std::filesystem::create_directories(folder);

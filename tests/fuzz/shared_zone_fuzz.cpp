@@ -8,32 +8,17 @@
 
 #include <vector>
 
-#include "fixtures/test_runtime.h"
+#include "nav_fuzz_unit.h"
 #include "navstore/t_nav_group_data.h"
 #include "navstore/t_nav_twr.h"
-#include "runtime/fs.h"
-#include "runtime/h_database.h"
-#include "runtime/l_log.h"
 #include "runtime/l_mutex.h"
-#include "runtime/system_state.h"
 
 namespace {
 
-void noFlush() {}
-
-struct Unit {
-    tessix_test::TempDir root, data;
+// With one locked waypoint that no peer may touch.
+struct Unit : navfuzz::Unit {
     U16 locked = NAV_NO_INDEX;
     Unit() {
-        opt_nolog = TRUE;
-        setenv("TESSIX_ROOT", root.path().c_str(), 1);
-        setenv("TESSIX_CWD", data.path().c_str(), 1);
-        tessix_test::vInitRuntime();
-        H_DATABASE_vInit();
-        FS_vSetFlushFunction(noFlush);
-        H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_NORMAL_RUN, P_NORMAL);
-        H_DATABASE_bUpdateValueBoolean(FCC("SAIS"), FALSE, P_NORMAL);
-        T_NAV_vInitTracksWaypointsRoutes();
         WAYPOINT w = {};
         w.u8Status = WPT_STATUS_WAYPOINT;
         w.bWpNotShared = 1;
