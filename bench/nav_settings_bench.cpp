@@ -1,9 +1,11 @@
 // The navigation settings: a forced seeding (factory reset) beside writing as many keys one by one,
-// and a live-map notice (family A) beside one key write.
+// a live-map notice (family A) beside one key write, and the registrations of a GPS detection
+// beside posting as many mails.
 
 #include <benchmark/benchmark.h>
 
 #include "bench_task.h"
+#include "nav/t_nav.h"
 #include "nav/t_nav_defaults.h"
 #include "nav/t_nav_newdata.h"
 #include "navstore/t_nav_nvram.h"
@@ -14,6 +16,7 @@
 #include "runtime/lsvc_objects.h"
 #include "runtime/system_state.h"
 #include "runtime/u_convert.h"
+#include "runtime/u_mail.h"
 
 namespace {
 
@@ -77,5 +80,40 @@ void BM_NavLiveMapNotice(benchmark::State& state) {
     drain();
 }
 BENCHMARK(BM_NavLiveMapNotice)->Unit(benchmark::kMicrosecond);
+
+// The menu and view tasks' mail, taken as those tasks take it (their handling is not timed).
+U32 drainRegistrations() {
+    U32 n = 0;
+    while (MsgHeader* m = L_MBOX_Receive(M_MENU)) {
+        H_MEMORY_vDumpMail(m);
+        n++;
+    }
+    return n;
+}
+
+void postOneMail() {
+    U_MAIL_bPost(M_MENU, U_MAIL_pNew<GENERIC_MESSAGE>(CMD_ID_USER_TEST), MSG_PRIORITY_NORMAL);
+    drainRegistrations();
+}
+
+// A detection after the first: every view, layer, item and data-box key again (target under 20 ms).
+void BM_NavGPSDetectedRegistration(benchmark::State& state) {
+    setUp();
+    for (const char* k : {"TMNU", "TVUE"})
+        H_DATABASE_bUpdateEverythingU32(MAKE_FOURCHARID(k[0], k[1], k[2], k[3]), M_MENU, P_NORMAL, D_MAILBOX,
+                                        nullptr, DB_NO_TIMEOUT);
+    U32 mails = 0;
+    bench::run(true, [&] {
+        T_NAV_vHandleGPSDetected();
+        mails = drainRegistrations();
+    });
+    const double ratio = bench::ratioToReference(state, true, postOneMail, [] {
+        T_NAV_vHandleGPSDetected();
+        drainRegistrations();
+    });
+    state.counters["mails"] = mails;
+    state.counters["vs_posted_mails"] = mails ? ratio / mails : 0;
+}
+BENCHMARK(BM_NavGPSDetectedRegistration)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -39,3 +39,5 @@ S32 U_VYD_s32LastLoadSelection(void) {
 S32 T_LURE_CAST_s32LastMenuLake(void) {
     return s_s32MenuLake;
 }
+
+void T_LURE_CAST_vResetLurecastMenuStatus(BOOLEAN) {}

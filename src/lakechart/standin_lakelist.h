@@ -14,6 +14,9 @@ void vGetVydStatus(char* pcName, U32 u32Size, U32* pu32Progress);
 // Opens the fishing-spot search menu of a lake-list record.
 void T_LURE_CAST_vSetupLurecastMenu(S32 s32Lake);
 
+// Resets the fishing-spot menu state: there is none yet.
+void T_LURE_CAST_vResetLurecastMenuStatus(BOOLEAN bState);
+
 // What the stand-in was last asked, for tests.
 S32 U_VYD_s32LastLoadSelection(void);
 S32 T_LURE_CAST_s32LastMenuLake(void);

@@ -11,32 +11,19 @@
 #include "runtime/lsvc_objects.h"
 #include "view/u_keyboard.h"
 
-namespace {
-std::atomic<bool> s_b_GPSDetected{false};
-}
-
 void T_NAV_vRawOrMapData(void) {
     U32 mode = 0;
     H_DATABASE_bFetchU32(FCC("SACM"), &mode);
     H_DATABASE_bUpdateValueU32(FCC("SACM"), mode == 0 ? 1 : 0, P_NORMAL);
 }
 
-void T_NAV_vSetupZVLChartMenus(void) {}
-
 void T_NAV_vSetupFlatruleSourceMenus(U32) {}
 void T_NAV_vZQLContourIntervalsMenu(void) {}
 void T_NAV_vZQLBottomOptionsMenu(void) {}
-void T_NAV_vShowContourLinesMenus(void) {}
-void T_NAV_vShowDepthPaletteMenus(void) {}
-void T_NAV_vShowDepthHighlightMenus(U32, bool) {}
-void T_NAV_vSetupDepthHighlightMenus(U32) {}
-void T_NAV_vSetupChartStyleDependentMenus(U32) {}
-void T_NAV_vChartOptionMenu(FOURCHARID, U32) {}
-void T_NAV_vRefreshSkyViewsViews(void) {}
-void T_NAV_vUpdateChartMenu(void) {}
 void T_NAV_vRegisterPremiumMenus(bool) {}
 void T_NAV_vSetupShorelineReference(bool) {}
-void T_NAV_vEnableSonarDisplays(BOOLEAN, U32) {}
+void T_NAV_vSetupTarnmarkMenus(BOOLEAN) {}
+void T_NAV_vSetupChartInfo(void) {}
 void T_NAV_vRegisterHTMLView(bool) {}
 
 void T_NAV_vCardsChanged(FOURCHARID id, U32 u32Value) {
@@ -45,19 +32,4 @@ void T_NAV_vCardsChanged(FOURCHARID id, U32 u32Value) {
 
 void T_NAV_vShowWaterLevelOffset(float fOffset) {
     log_me("[%d]%s: water level offset %.2f", __LINE__, __func__, (double)fOffset);
-}
-
-void T_NAV_vHandleGPSDetected(void) {
-    if (!s_b_GPSDetected) {
-        U_KEYBOARD_bRegisterKeys(M_NAV, KEYBIT_GOTO, KEY_DOWN, FALSE, FALSE, NOT_CURSOR_KEY,
-                                 REGISTER_EXCLUSIVE);
-        U_KEYBOARD_bRegisterKeys(M_NAV, KEYBIT_MARK, KEY_CHANGE, FALSE, FALSE, NOT_CURSOR_KEY,
-                                 REGISTER_EXCLUSIVE);
-    }
-    s_b_GPSDetected = true;
-    T_NAV_vStartUpdateTimer();
-}
-
-BOOLEAN T_NAV_bGPSDetected(void) {
-    return s_b_GPSDetected;
 }

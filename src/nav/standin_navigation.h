@@ -1,36 +1,25 @@
 #pragma once
-// Stand-ins until the navigation task's chart preset defaults, chart and live-map menus, view
-// registrations and GPS detection are built: what the task calls of them, each doing the least the
-// loop and the cycle rely on.
+// Stand-ins until the navigation task's chart and live-map menus are built: what the task calls of them, each
+// doing the least the loop and the cycle rely on.
 
+#include "nav/t_nav_chartmenus.h"
 #include "runtime/h_database.h"
 
 // Raw or map data of the live map: the mode "SACM" becomes 1 - mode (above 1: 0); no menu item yet.
 void T_NAV_vRawOrMapData(void);
-// The chart option menus after a restore: nothing yet.
-void T_NAV_vSetupZVLChartMenus(void);
 
 // Chart and live-map option menus that follow settings: not registered yet, so these do nothing.
 void T_NAV_vSetupFlatruleSourceMenus(U32 u32ShorelineReference);
 void T_NAV_vZQLContourIntervalsMenu(void);
 void T_NAV_vZQLBottomOptionsMenu(void);
-void T_NAV_vShowContourLinesMenus(void);
-void T_NAV_vShowDepthPaletteMenus(void);
-void T_NAV_vShowDepthHighlightMenus(U32 u32Highlight, bool bShow);
-void T_NAV_vSetupDepthHighlightMenus(U32 u32SubMenu);
-void T_NAV_vSetupChartStyleDependentMenus(U32 u32SubMenu);
-void T_NAV_vChartOptionMenu(FOURCHARID id, U32 u32Value);
-void T_NAV_vRefreshSkyViewsViews(void);
-void T_NAV_vUpdateChartMenu(void);
 void T_NAV_vRegisterPremiumMenus(bool bOn);
 void T_NAV_vSetupShorelineReference(bool bBlankCard);
-// The chart-plus-sonar split views: not registered yet.
-void T_NAV_vEnableSonarDisplays(BOOLEAN bEnable, U32 u32Transducer);
 // The pilot-book split view: not registered yet.
 void T_NAV_vRegisterHTMLView(bool bAvailable);
 // Card presence and layer changes: logged.
 void T_NAV_vCardsChanged(FOURCHARID id, U32 u32Value);
 // The water-level offset warning: logged.
 void T_NAV_vShowWaterLevelOffset(float fOffset);
-// First GPS detection: the one-second timer starts and the GO TO and MARK keys are registered.
-void T_NAV_vHandleGPSDetected(void);
+// Lake-chart layer items and the chart info menu: not registered yet.
+void T_NAV_vSetupTarnmarkMenus(BOOLEAN bEnable);
+void T_NAV_vSetupChartInfo(void);

@@ -76,8 +76,32 @@ BOOLEAN T_NAV_bIsMyChartPlusChartView(LAYER_ID eView);
 BOOLEAN T_NAV_bIsMyChartPlusChartLeftView(S32 s32View, S32 s32Split);
 BOOLEAN T_NAV_bIsMyInstrumentView(LAYER_ID eView);
 
+// One row of scale-bar lengths: the texts of the three divisions, the unit and the metres of the
+// first division.
+struct SCALE_BAR_LENGTHS {
+    const char* sNumber;
+    const char* sNumber2;
+    const char* sNumber3;
+    const char* const* sUnits;
+    U32 nMeters;
+};
+// The row of a chart scale (8 to 25; a scale outside is taken as the nearest end, with a log
+// line) for the distance unit in use. Never null.
+const SCALE_BAR_LENGTHS* T_NAV_pGetScaleBarLengths(S32 s32ChartScale);
 // True once a GPS receiver has been detected since start.
 BOOLEAN T_NAV_bGPSDetected(void);
+// SEMA_GPS_DETECTED: registers the chart views, data boxes, tabs, menu items, hot items, the GO TO
+// and MARK keys and the one-second timer; once-only steps are skipped on later calls.
+void T_NAV_vHandleGPSDetected(void);
+// Registers (or removes) the chart-plus-sonar split views for the transducer.
+void T_NAV_vEnableSonarDisplays(BOOLEAN bEnable, U32 u32Transducer);
+// Registers or removes the perspective views for the chart source in use.
+void T_NAV_vRefreshSkyViewsViews(void);
+// Menu action: opens the saved-track defaults screen.
+void T_NAV_vTrackDefaults(void);
+// The task's copy of the chart source (CHART_SOURCE_MODE), and whether a fishing-spot card was found.
+extern U32 s_eCurrentMapSource;
+extern BOOLEAN s_bLurecastAvailable;
 // True while a man-overboard waypoint exists.
 BOOLEAN T_NAV_bIsMOBInProgress(void);
 

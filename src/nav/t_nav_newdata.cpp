@@ -255,8 +255,7 @@ void vChartOptions(const MESSAGE_NEW_DATA* m) {
     }
     if (id == FCC("SDH0")) {
         s_bDepthHighLightOn = m->dbValue.u32Val != 0;
-        T_NAV_vSetupDepthHighlightMenus(0);
-        if (T_NAV_u32GetMapSource() == 4) T_NAV_vSetupDepthHighlightMenus(1);
+        if (T_NAV_u32GetMapSource() == 4) T_NAV_vSetupDepthHighlightMenus(TRUE);
         vNotifyLiveMap();
         return;
     }
@@ -290,8 +289,7 @@ void vChartOptions(const MESSAGE_NEW_DATA* m) {
             log_me("[%d]%s: SCCS %u out of range, preset 0 used", __LINE__, __func__, (unsigned)preset);
             preset = 0;
         }
-        T_NAV_vSetupChartStyleDependentMenus(0);
-        if (T_NAV_u32GetMapSource() == 4) T_NAV_vSetupChartStyleDependentMenus(1);
+        if (T_NAV_u32GetMapSource() == 4) T_NAV_vSetupChartStyleDependentMenus(preset, TRUE);
         BOOLEAN right = FALSE;
         H_DATABASE_bFetchBoolean(fccDigit("SDU", (char)('0' + preset)), &right);
         H_DATABASE_bUpdateEverythingBoolean(FCC("SARO"), right, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
@@ -520,6 +518,10 @@ void T_NAV_vSetOpenPilotBook(BOOLEAN bOpening) {
 
 BOOLEAN T_NAV_bHeadingLine(void) {
     return s_bHeadingLine;
+}
+
+void T_NAV_vSetDepthHighlightOn(BOOLEAN bOn) {
+    s_bDepthHighLightOn = bOn;
 }
 
 BOOLEAN T_NAV_bDepthHighlightOn(void) {

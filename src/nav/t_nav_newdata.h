@@ -28,6 +28,7 @@ U32 T_NAV_u32GetMapSource(void);
 void T_NAV_vSetOpenPilotBook(BOOLEAN bOpening);
 BOOLEAN T_NAV_bHeadingLine(void);
 BOOLEAN T_NAV_bDepthHighlightOn(void);
+void T_NAV_vSetDepthHighlightOn(BOOLEAN bOn);
 
 // Keeping a live-map or highlight depth range open (values in internal units, tables per depth unit).
 void T_NAV_vAdjustMaxRange(FOURCHARID maxKey, const MENU_LIMITS* pLimits, const MENU_STEP_LEVELS* pSteps,

@@ -1,9 +1,15 @@
 // Depth ranges kept open: the other bound moves when a new bound comes too close, by a gap that
 // grows with the depth.
+#include <initializer_list>
+
+#include "charttask/standin_chartview.h"
+#include "menu/u_menu.h"
+#include "nav/t_nav_chartmenus.h"
 #include "nav/t_nav_internal.h"
 #include "nav/t_nav_newdata.h"
 #include "runtime/h_database.h"
 #include "runtime/u_convert.h"
+#include "texts/u_text_nav.h"
 
 namespace {
 
@@ -55,4 +61,13 @@ void T_NAV_vAdjustMinRange(FOURCHARID minKey, const MENU_LIMITS* pLimits, const 
     double v = mx - gap;
     if (v < pLimits[i].fMinimum) v = pLimits[i].fMinimum;
     H_DATABASE_bUpdateValueFloat(minKey, (float)dConvertToInternal(v, D_DEPTH, eUnit()), P_NORMAL);
+}
+
+void T_NAV_vResetBaseOverlaySelections(void) {
+    for (FOURCHARID id : {FCC("SCB1"), FCC("SCB2"), FCC("SCO1"), FCC("SCO2"), FCC("SO1R"), FCC("SO2R")})
+        H_DATABASE_bUpdateValueS32(id, -1, P_NORMAL);
+    for (FOURCHARID id : {FCC("SCB3"), FCC("SCO3"), FCC("SO3R")})
+        H_DATABASE_bUpdateValueVoidPointer(id, nullptr, P_NORMAL);
+    T_CHART_vReloadCharts(s_u32CurrentLanguage);
+    U_MENU_bUnregisterMainMenuItem(Base_Overlay_Reset, Zvl_Chart_Tab);
 }

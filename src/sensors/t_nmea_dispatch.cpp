@@ -7,7 +7,8 @@
 
 #include "base/u_datum.h"
 #include "base/u_magvar.h"
-#include "nav/standin_nmea.h"
+#include "nav/t_nav.h"
+#include "nav/t_nav_chartmenus.h"
 #include "runtime/h_memory.h"
 #include "runtime/h_tick.h"
 #include "runtime/l_mutex.h"

@@ -9,7 +9,7 @@
 #include <map>
 
 #include "chartengine/features/jub_feature.h"
-#include "chartengine/features/jub_s52_conditional.h"
+#include "chartengine/features/jub_s52_symbology_cs.h"
 #include "chartengine/features/jub_s52_symbology_store.h"
 #include "chartengine/query/jub_settings.h"
 #include "chartengine/query/jub_view_options.h"
@@ -605,7 +605,7 @@ TEST(FeatureDrawing, PreRenderChoosesTheConditionalProcedure) {
         {11, 122, L, {SY}, true, "SLCONS03"},
         {12, 86, A, {AC}, true, "OBSTRN06"},
         {12, 153, A, {AC}, true, "OBSTRN06"},
-        {12, 112, A, {AC}, true, "RESARE03"},
+        {12, 112, A, {AC}, true, "RESARE04"},
         {12, 112, A, {AC, SY}, true, ""},
         {12, 122, A, {AC}, true, "SLCONS03"},
         {12, 159, A, {AC}, true, "WRECKS04"},
@@ -640,7 +640,7 @@ TEST(FeatureDrawing, PreRenderChoosesTheConditionalProcedure) {
         const JubFeaturePtr f = feature(withDepths(r, values, kNone, kNone, kNone, c.sources), values);
         const QSharedPointer<RecordingGeometry> g(new RecordingGeometry(c.geometry));
         EXPECT_EQ(f->PreRender(7, view.assets(), g, {}, QTransform(), 1.0), c.result) << what;
-        const JubS52SymbologyConditionalPtr chosen = f->s52Symbology();
+        const JubS52SymbologyCSPtr chosen = f->s52Symbology();
         if (!c.procedure || !*c.procedure) {
             EXPECT_FALSE(chosen) << what;
             EXPECT_EQ(store.count(f, &CountingInstruction::preRenders),
@@ -649,7 +649,7 @@ TEST(FeatureDrawing, PreRenderChoosesTheConditionalProcedure) {
         } else {
             ASSERT_TRUE(chosen) << what;
             EXPECT_EQ(chosen->procedure().toStdString(), c.procedure) << what;
-            EXPECT_EQ(chosen->preRenderCount(), 1) << what;
+            EXPECT_TRUE(chosen->processed()) << what;
             EXPECT_EQ(store.count(f, &CountingInstruction::preRenders), 0) << what;
         }
     }
@@ -685,7 +685,7 @@ TEST(FeatureDrawing, RenderByFeatureTypeAndClass) {
         bool prepared;  // PreRender first
         bool result;
         std::vector<int> passes;
-        bool procedureDraws;
+        bool withProcedure;  // a procedure object is kept (it draws lines and areas without a pen in pass 0)
         bool instructionsDraw;
         std::string ini = "";
     };
@@ -698,20 +698,20 @@ TEST(FeatureDrawing, RenderByFeatureTypeAndClass) {
         {20, 0xFFFF, L, {}, false, true, {1}, false, false},
         {21, 0xFFFF, A, {}, false, true, {0}, false, false},
         {16, 42, A, {AC}, false, true, {0}, false, false},
-        {16, 42, A, {AC}, true, true, {}, true, false},
+        {16, 42, A, {AC}, true, true, {0}, true, false},
         {0, 0xFFFF, A, {}, false, false, {}, false, false},
-        {12, 42, A, {AC}, true, false, {}, false, false, "render_enc=false\n"},
-        {12, 42, A, {AC}, true, true, {}, true, false},
+        {12, 42, A, {AC}, true, false, {}, true, false, "render_enc=false\n"},
+        {12, 42, A, {AC}, true, true, {0}, true, false},
         {12, 46, JubGeometryType_VirtualArea, {AC}, true, true, {0}, false, false},
         {12, 43, A, {AC}, true, true, {0}, false, false},
         {10, 75, P, {SY}, true, true, {}, true, false},
         {10, 75, JubGeometryType_VirtualPoint, {SY}, true, true, {}, false, false},
         {11, 122, JubGeometryType_VirtualLine, {SY}, true, true, {0}, false, false},
         {10, 122, JubGeometryType_VirtualPoint, {SY}, true, true, {}, false, false},
-        {11, 122, L, {SY}, true, true, {}, true, false},
+        {11, 122, L, {SY}, true, true, {0}, true, false},
         {12, 11, A, {AC, SY}, true, true, {}, false, true},
-        {11, 30, L, {SY}, true, true, {}, true, false},
-        {12, 153, A, {AC}, true, true, {}, false, true},
+        {11, 30, L, {SY}, true, true, {0}, true, false},
+        {12, 153, A, {AC}, true, true, {}, true, true},  // kept, but the rock area draws its records
         {12, 1, A, {AC}, true, true, {}, false, true},
         {2, 0xFFFF, A, {AC, SY}, true, true, {}, false, true},
     };
@@ -736,7 +736,7 @@ TEST(FeatureDrawing, RenderByFeatureTypeAndClass) {
         if (!g->passes.empty()) {
             EXPECT_EQ(g->handedFeature, f) << what;
         }
-        EXPECT_EQ(f->s52Symbology() && f->s52Symbology()->renderCount() == 1, c.procedureDraws) << what;
+        EXPECT_EQ((bool)f->s52Symbology(), c.withProcedure) << what;
         EXPECT_EQ(store.count(f, &CountingInstruction::renders),
                   c.instructionsDraw ? (int)c.commands.size() : 0)
             << what;

@@ -593,6 +593,16 @@ def case_chart_vector_tiles(co, blocks):
     expect("1 of 6 objects at level 4, geometry type 2" in out and "feature 1 (Feature 1, type 3)" in out, out)
 
 
+def case_chart_s52(co, blocks):
+    (block,) = blocks
+    make, dump = block.split("\n")
+    co.shell(make)
+    out = co.shell(dump)
+    expect("OBSTRN06, symbol DANGER01, danger ISODGR01, hazard depth 5.0000 m" in out
+           and "LIGHTS05, symbol sector 300-420 #ff0000, sector image 260x260" in out, out)
+    expect(os.path.getsize(co.path("var/s52/16.png")) > 0, "no sector image written")
+
+
 def case_chart_sets(co, blocks):
     (block,) = blocks
     make, catalogue, chart_set = block.split("\n")
@@ -641,6 +651,7 @@ CASES = {
                      ("Tide tables", "/usr/bin/python3 tests/chartengine/tools/harmonic_tide.py")],
                     case_tide_tables),
     "chart_themes": ([("Chart presentation and themes", "mkdir -p var/charts")], case_chart_themes),
+    "chart_s52": ([("Chart presentation and themes", "mkdir -p var/s52")], case_chart_s52),
 }
 
 # Programs a case runs besides tessix and set_setting.
@@ -653,7 +664,8 @@ EXTRA_PROGRAMS = {"sonar_tools": ["tools/tx_block", "tools/sonar_chain"],
                   "chart_sets": ["tools/chart_gen", "tools/chart_dump"],
                   "chart_presentation": ["tools/chart_gen", "tools/chart_dump"],
                   "tide_tables": ["tools/chart_gen", "tools/chart_dump"],
-                  "chart_themes": ["tools/chart_gen", "tools/chart_dump"]}
+                  "chart_themes": ["tools/chart_gen", "tools/chart_dump"],
+                  "chart_s52": ["tools/chart_gen", "tools/chart_dump"]}
 SKIPPED = 77
 
 # Blocks that are not how-tos to run here, with the reason.
@@ -669,6 +681,7 @@ NOT_RUN = [
      "the tools' synopsis; their example is run"),
     ("Tide tables", "chart_gen tides DIR", "the tools' synopsis; their example is run"),
     ("Chart presentation and themes", "chart_gen themes DIR", "the tools' synopsis; their example is run"),
+    ("Chart presentation and themes", "chart_gen enc DIR", "the tools' synopsis; their example is run"),
 ]
 
 

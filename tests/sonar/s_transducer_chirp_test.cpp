@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "registration_capture.h"
+#include "fixtures/registration_capture.h"
 #include "runtime/h_database.h"
 #include "sonar/s_transducer.h"
 #include "sonar/s_transducer_menus.h"

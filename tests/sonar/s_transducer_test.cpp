@@ -10,7 +10,7 @@
 
 #include "fixtures/test_paths.h"
 #include "fixtures/test_runtime.h"
-#include "registration_capture.h"
+#include "fixtures/registration_capture.h"
 #include "runtime/h_database.h"
 #include "runtime/system_state.h"
 #include "texts/u_text_sonar.h"

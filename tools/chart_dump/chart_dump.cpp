@@ -30,6 +30,7 @@
 #include "chart_dump_features.h"
 #include "chart_dump_presentation.h"
 #include "chart_dump_records.h"
+#include "chart_dump_s52.h"
 #include "chart_dump_sets.h"
 #include "chart_dump_tides.h"
 #include "chart_dump_tileindex.h"
@@ -317,6 +318,7 @@ int main(int argc, char** argv) {
         if (argc >= 2 && strcmp(argv[1], "nodes") == 0) return chartDumpNodes(argc - 2, argv + 2);
         if (argc >= 2 && strcmp(argv[1], "raster") == 0) return chartDumpRaster(argc - 2, argv + 2);
         if (argc >= 2 && strcmp(argv[1], "tile") == 0) return chartDumpTile(argc - 2, argv + 2);
+        if (argc >= 2 && strcmp(argv[1], "s52") == 0) return chartDumpS52(argc - 2, argv + 2);
         if (argc >= 2 && strcmp(argv[1], "render") == 0) return chartDumpRender(argc - 2, argv + 2);
         if (argc >= 2 && strcmp(argv[1], "select") == 0) return chartDumpSelect(argc - 2, argv + 2);
         if (argc >= 3 && strcmp(argv[1], "dict") == 0) return chartDumpDict(argc - 2, argv + 2);
@@ -340,7 +342,7 @@ int main(int argc, char** argv) {
                 "       chart_dump dict FILE [--block ID] [--lang L] [INDEX...]\n"
                 "       chart_dump features FILE [N...] | categories FILE\n"
                 "       chart_dump light CATLIT LITCHR SIGGRP COLOUR SIGPER HEIGHT VALNMR STATUS\n"
-                "       chart_dump view|tilemap|frames|nodes|raster|tile|render|select ...\n"
+                "       chart_dump view|tilemap|frames|nodes|raster|tile|render|select|s52 ...\n"
                 "       chart_dump settings PATH | textdefs|symbols|contours FILE ...\n"
                 "       chart_dump presentation FILE [--theme NAME] [--icons DIR]\n"
                 "       chart_dump catalogue DIR... | set DIR... [--view ...]\n"

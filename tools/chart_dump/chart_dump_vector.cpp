@@ -18,7 +18,7 @@
 
 #include "chart_dump_tileindex.h"
 #include "chartengine/features/jub_feature.h"
-#include "chartengine/features/jub_s52_conditional.h"
+#include "chartengine/features/jub_s52_symbology_cs.h"
 #include "chartengine/query/jub_settings.h"
 #include "chartengine/query/jub_view_options.h"
 #include "chartengine/render/jub_context.h"
@@ -90,8 +90,7 @@ void printChain(const char* indent, int i, const JubChain& c) {
 // What PreRender chose for the object's feature.
 std::string preRenderChoice(const JubFeaturePtr& f, bool result) {
     if (!result) return "none (drawn by its geometry)";
-    if (const JubS52SymbologyConditionalPtr s = f->s52Symbology())
-        return "procedure " + s->procedure().toStdString();
+    if (const JubS52SymbologyCSPtr s = f->s52Symbology()) return "procedure " + s->procedure().toStdString();
     if (f->hasEnc()) return std::to_string(f->s52Symbologies().size()) + " S-52 instructions";
     return "nothing to prepare";
 }

@@ -6,6 +6,8 @@
 //   chart_gen image DIR     the small charts and a five-segment chart as single logical images,
 //                           the seed inputs of the chart fuzz targets
 //   chart_gen seeds DIR     every chart fuzz target's seeds in DIR/<target> (tests/fuzz/corpus)
+//   chart_gen enc DIR       s52.jub: ENC features for each conditional procedure, with the engine
+//                           attributes 65001 to 65005
 // and the charts of dictionaries and records (chart_gen_records.cpp), of tile indexes and raster
 // tiles (chart_gen_tiles.cpp), of presentation tables and settings (chart_gen_presentation.cpp),
 // of tide tables (chart_gen_tides.cpp) and the chart folders of a chart set (chart_gen_sets.cpp).
@@ -22,6 +24,7 @@
 #include "chart_gen_sets.h"
 #include "chart_gen_tides.h"
 #include "chart_gen_tiles.h"
+#include "fixtures/chart_enc_samples.h"
 #include "fixtures/chart_samples.h"
 
 using namespace tessix_test;
@@ -50,11 +53,12 @@ bool writeImage(ChartWriter w, const std::string& path) {
 }
 
 int usage() {
-    fprintf(stderr,
-            "usage: chart_gen "
-            "small|segments|large|image|seeds|dicts|records|features|tiles|presentation|themes|settings|sets|"
-            "tides "
-            "DIR\n");
+    fprintf(
+        stderr,
+        "usage: chart_gen "
+        "small|segments|large|image|seeds|enc|dicts|records|features|tiles|presentation|themes|settings|sets|"
+        "tides "
+        "DIR\n");
     return 1;
 }
 
@@ -68,6 +72,8 @@ int main(int argc, char** argv) {
         ok = writeChart(sampleForms(), dir + "/forms.jub") &&
              writeChart(sampleBasemap2010(), dir + "/basemap2010.jub") &&
              writeChart(sampleShortHeader(), dir + "/short_header.jub");
+    } else if (what == "enc") {
+        ok = writeChart(encProcedureChart(), dir + "/s52.jub");
     } else if (what == "segments") {
         ok = writeChart(sampleSegments(), dir + "/segments.jub");
     } else if (what == "large") {
@@ -92,7 +98,7 @@ int main(int argc, char** argv) {
     const int sets = chartGenSets(what, dir);
     const int tides = chartGenTides(what, dir, writeChart, writeImage);
     if (records < 0 && tiles < 0 && presentation < 0 && sets < 0 && tides < 0 && what != "small" &&
-        what != "segments" && what != "large" && what != "image")
+        what != "segments" && what != "large" && what != "image" && what != "enc")
         return usage();
     return ok && records <= 0 && tiles <= 0 && presentation <= 0 && sets <= 0 && tides <= 0 ? 0 : 1;
 }

@@ -23,7 +23,7 @@ class JubBaseVectorTile;
 class JubContext;
 class JubGeometryInterface;
 class JubRenderAssets;
-class JubS52SymbologyConditional;
+class JubS52SymbologyCS;
 class JubTileRenderAssets;
 class JubViewOptions;
 
@@ -180,7 +180,7 @@ public:
                 QSharedPointer<JubTileRenderAssets> tileRenderAssets,
                 QSharedPointer<JubContext> context) const;
     // The conditional procedure object the last PreRender chose; null when none.
-    QSharedPointer<JubS52SymbologyConditional> s52Symbology() const { return m_s52Symbology; }
+    QSharedPointer<JubS52SymbologyCS> s52Symbology() const { return m_s52Symbology; }
 
 private:
     typedef JubAttributeVector::const_iterator Position;
@@ -207,7 +207,7 @@ private:
     Position m_jubDepthAttributeIterator;
     Position m_jubShallowDepthAttributeIterator;
     Position m_jubDeepDepthAttributeIterator;
-    QSharedPointer<JubS52SymbologyConditional> m_s52Symbology;
+    QSharedPointer<JubS52SymbologyCS> m_s52Symbology;
     Int32 m_DepthSource = JubDepthSource_None;
 };
 

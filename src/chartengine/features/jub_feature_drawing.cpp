@@ -4,7 +4,7 @@
 #include <QtGui/QPainter>
 
 #include "chartengine/features/jub_feature.h"
-#include "chartengine/features/jub_s52_conditional.h"
+#include "chartengine/features/jub_s52_symbology_cs.h"
 #include "chartengine/features/jub_s52_symbology_store.h"
 #include "chartengine/files/jub_exception.h"
 #include "chartengine/files/jub_file.h"
@@ -55,36 +55,36 @@ bool isPointOrSounding(JubGeometryType type) {
 
 // The conditional procedure of a plain point, line or area of the class; null when the
 // instruction records draw it.
-JubS52SymbologyConditionalPtr conditionalProcedure(JubGeometryType type, UInt16 objl,
-                                                   const std::vector<JubS52SymbologyStruct>& records) {
+JubS52SymbologyCSPtr conditionalProcedure(JubGeometryType type, UInt16 objl,
+                                          const std::vector<JubS52SymbologyStruct>& records) {
     switch (type) {
         case JubGeometryType_Line:
             if (objl == Objl_COALNE || objl == Objl_LNDARE)
-                return JubS52SymbologyConditionalPtr(new JubS52SymbologyQualin01);
-            if (objl == Objl_SLCONS) return JubS52SymbologyConditionalPtr(new JubS52SymbologySlcons03);
+                return JubS52SymbologyCSPtr(new JubS52SymbologyQualin01);
+            if (objl == Objl_SLCONS) return JubS52SymbologyCSPtr(new JubS52SymbologySlcons03);
             break;
         case JubGeometryType_Area:
             if (objl == Objl_DEPARE || objl == Objl_DRGARE)
-                return JubS52SymbologyConditionalPtr(new JubS52SymbologyDepare02);
+                return JubS52SymbologyCSPtr(new JubS52SymbologyDepare02);
             if (objl == Objl_OBSTRN || objl == Objl_UWTROC)
-                return JubS52SymbologyConditionalPtr(new JubS52SymbologyObstrn06);
+                return JubS52SymbologyCSPtr(new JubS52SymbologyObstrn06);
             if (objl == Objl_RESARE && records.size() == 1)
-                return JubS52SymbologyConditionalPtr(new JubS52SymbologyResarea03);
-            if (objl == Objl_SLCONS) return JubS52SymbologyConditionalPtr(new JubS52SymbologySlcons03);
-            if (objl == Objl_WRECKS) return JubS52SymbologyConditionalPtr(new JubS52SymbologyWrecks04);
+                return JubS52SymbologyCSPtr(new JubS52SymbologyResarea03);
+            if (objl == Objl_SLCONS) return JubS52SymbologyCSPtr(new JubS52SymbologySlcons03);
+            if (objl == Objl_WRECKS) return JubS52SymbologyCSPtr(new JubS52SymbologyWrecks04);
             break;
         case JubGeometryType_Point:
-            if (objl == Objl_LIGHTS) return JubS52SymbologyConditionalPtr(new JubS52SymbologyLights05);
+            if (objl == Objl_LIGHTS) return JubS52SymbologyCSPtr(new JubS52SymbologyLights05);
             if ((objl == Objl_OBSTRN || objl == Objl_UWTROC) && !records.empty() &&
                 records.front().Command == JubS52SymbologyCommand_ConditionalSymbology)
-                return JubS52SymbologyConditionalPtr(new JubS52SymbologyObstrn06);
-            if (objl == Objl_TOPMAR) return JubS52SymbologyConditionalPtr(new JubS52SymbologyTopmar01);
-            if (objl == Objl_WRECKS) return JubS52SymbologyConditionalPtr(new JubS52SymbologyWrecks04);
+                return JubS52SymbologyCSPtr(new JubS52SymbologyObstrn06);
+            if (objl == Objl_TOPMAR) return JubS52SymbologyCSPtr(new JubS52SymbologyTopmar01);
+            if (objl == Objl_WRECKS) return JubS52SymbologyCSPtr(new JubS52SymbologyWrecks04);
             break;
         default:
             break;
     }
-    return JubS52SymbologyConditionalPtr();
+    return JubS52SymbologyCSPtr();
 }
 
 // The store's object of the record; null for a record of no known command or one whose instruction
@@ -206,7 +206,7 @@ bool JubFeature::PreRender(Int32 id, QSharedPointer<JubRenderAssets> renderAsset
         return true;
     if (!hasEnc()) return false;
     if (geometry) {
-        if (const JubS52SymbologyConditionalPtr procedure =
+        if (const JubS52SymbologyCSPtr procedure =
                 conditionalProcedure(geometry->Type(), EncObjl(), m_s52Symbologies)) {
             m_s52Symbology = procedure;
             m_s52Symbology->PreRender(id, renderAssets, me, geometry, vectorTile, encScaleFactor);

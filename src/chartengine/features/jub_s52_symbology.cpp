@@ -385,6 +385,27 @@ JubS52SymbologyTX::JubS52SymbologyTX(QString instruction, QSharedPointer<JubRend
     init(p, renderAssets, 1);
 }
 
+QSharedPointer<JubS52SymbologyTX> JubS52SymbologyTX::WithFields(
+    const QString& text, const QStringList& display, const QSharedPointer<JubRenderAssets>& renderAssets) {
+    if (display.size() != 8) throw JubException("Invalid TX instruction");
+    QSharedPointer<JubS52SymbologyTX> tx(new JubS52SymbologyTX);
+    tx->m_text = text;
+    tx->init(QStringList() << text << display, renderAssets, 1);
+    return tx;
+}
+
+QSharedPointer<JubS52SymbologyTX> JubS52SymbologyTE::WithFields(
+    const QString& format, const QString& attribute, const QStringList& display,
+    const QSharedPointer<JubRenderAssets>& renderAssets) {
+    if (display.size() != 8) throw JubException("Invalid TE instruction");
+    QSharedPointer<JubS52SymbologyTE> te(new JubS52SymbologyTE);
+    te->m_format = format;
+    te->m_text = attribute;
+    te->m_acronym = TextToAttribute::toJubEncAttributeAcronym(attribute);
+    te->init(QStringList() << format << attribute << display, renderAssets, 2);
+    return te;
+}
+
 void JubS52SymbologyTE::build(const QString& instruction, const QSharedPointer<JubRenderAssets>& renderAssets,
                               bool withText) {
     m_instruction = instruction;

@@ -294,6 +294,9 @@ public:
     }
     void ClearPrerenderedAssets() override {}
 
+    // A text and its eight display parameters as fields: a comma in the text stays in the text.
+    static QSharedPointer<JubS52SymbologyTX> WithFields(const QString& text, const QStringList& display,
+                                                        const QSharedPointer<JubRenderAssets>& renderAssets);
     static TextCharacterSpecification ReadCharacterSpecification(const QString& chars);
     static QString toNatureOfSeabedAbbreviated(byte natsur);
     static byte toJubTextJustification(byte justification);
@@ -346,6 +349,10 @@ public:
     JubS52SymbologyType Type() const override { return JubS52SymbologyCommand_TE; }
 
     QString format() const { return m_format; }
+    // A format, the attribute it shows and the eight display parameters as fields.
+    static QSharedPointer<JubS52SymbologyTX> WithFields(const QString& format, const QString& attribute,
+                                                        const QStringList& display,
+                                                        const QSharedPointer<JubRenderAssets>& renderAssets);
 
     // A card's printf format applied to an attribute of value kind `kind` (1 text, 2 and 3
     // integers, 4 and 5 numbers): taken only with exactly one conversion that fits the value (s;

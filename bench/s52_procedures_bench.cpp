@@ -1,0 +1,179 @@
+// The S-52 conditional procedures as a tile's preparation runs them: 2,000 ENC features of which
+// half run a procedure (the ENC procedure samples over and over, on point, line and area stand-in
+// geometries) and half have no S-52 instructions, prepared by the features themselves over the
+// themed chart's presentation. Cold: a presentation of its own, so every symbol image is rendered
+// from SVG; warm: its image caches filled. Counters: ms_per_tile and vs_target (the time over the
+// 8 ms target: below 1 meets it). A light sector image against QPainter drawing the same arcs and
+// legs into a new image directly (vs_qpainter, target 1.5).
+
+#include <benchmark/benchmark.h>
+
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QPainter>
+#include <chrono>
+#include <cmath>
+
+#include "chartengine/features/jub_feature.h"
+#include "chartengine/features/jub_s52_symbology_cs.h"
+#include "chartengine/files/jub_block.h"
+#include "chartengine/files/jub_file.h"
+#include "chartengine/files/jub_file_source.h"
+#include "chartengine/query/jub_view_options.h"
+#include "chartengine/render/jub_geometry.h"
+#include "chartengine/render/jub_presentation.h"
+#include "chartengine/render/jub_render_assets.h"
+#include "chartengine/tiles/jub_vector_tile.h"
+#include "fixtures/chart_enc_samples.h"
+#include "fixtures/chart_themes.h"
+
+using namespace JubLib;
+
+namespace {
+
+struct Chart {
+    QTemporaryDir dir;
+    tessix_test::ThemedChart themes = tessix_test::sampleThemes(TESSIX_FIXTURE_DIR);
+    QString path = dir.filePath("themes.jub");
+    Chart() {
+        if (!QGuiApplication::instance()) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            static int argc = 1;
+            static char name[] = "tessix_bench";
+            static char* argv[] = {name, nullptr};
+            new QGuiApplication(argc, argv);
+        }
+        themes.writer.write(path.toStdString());
+    }
+};
+
+Chart& chart() {
+    static Chart c;
+    return c;
+}
+
+JubFeaturePtr feature(const tessix_test::EncSample& sample, bool withInstructions) {
+    tessix_test::DefinitionRecord d;
+    d.featureType = sample.featureType;
+    d.sourceId = withInstructions ? sample.objl : 1;
+    if (withInstructions) d.s52 = {{8, 0}};
+    tessix_test::Bytes bytes, b;
+    tessix_test::encAttributes(sample.values, d, bytes);
+    b.raw(tessix_test::definitionRecord(d));
+    const JubBlockPtr block(
+        new JubBlock(QByteArray(reinterpret_cast<const char*>(b.data().data()), (int)b.size()),
+                     JubBlockId_FeatureDefinitions, JubBlockFlags_None, 0));
+    const JubFeatureDefinitionPtr definition(new JubFeatureDefinition(block->Buffer(), {}));
+    const JubFeaturePtr f = JubFeature::Create(
+        definition, QByteArray(reinterpret_cast<const char*>(bytes.data().data()), (int)bytes.size()), {},
+        {});
+    return f;
+}
+
+JubGeometryPtr geometry(int32_t type, int i) {
+    const double x = 8 + (i * 37) % 240, y = 8 + (i * 53) % 240;
+    const QPointF a(x, y), b(x + 6, y), c(x + 6, y + 6);
+    if (type == 10) return JubGeometryPtr(new JubPointGeometry(JubGeometryType_Point, {a}));
+    if (type == 11)
+        return JubGeometryPtr(new JubLineGeometry(JubGeometryType_Line, {JubChain(0, {a, b, c})}));
+    return JubGeometryPtr(new JubAreaGeometry(JubGeometryType_Area, {JubRing{JubChain(0, {a, b, c, a})}}));
+}
+
+struct Tile {
+    std::vector<JubFeaturePtr> features;
+    std::vector<JubGeometryPtr> geometries;
+    Tile() {
+        const std::vector<tessix_test::EncSample> samples = tessix_test::encProcedureSamples();
+        for (int i = 0; i < 2000; i++) {
+            const tessix_test::EncSample& s = samples[(size_t)(i / 2) % samples.size()];
+            features.push_back(feature(s, i % 2 == 0));
+            geometries.push_back(geometry(s.featureType, i));
+        }
+    }
+};
+
+template <typename F>
+double seconds(F&& f) {
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void BM_S52TilePreparation(benchmark::State& state) {
+    const bool cold = state.range(0) == 0;
+    static Tile tile;
+    const JubFilePtr file = JubFile::Create(JubFileSourceFile::Create(chart().path));
+    const QSharedPointer<JubViewOptions> view(new JubViewOptions);
+    view->setSafetyDepth(10);
+    view->enableSymbolHighlight();
+    JubRenderAssetsPtr assets;
+    auto fresh = [&] {
+        // A presentation of its own: nothing rendered from SVG yet.
+        const JubFilePtr own = JubFile::Create(JubFileSourceFile::Create(chart().path));
+        assets.reset(new JubRenderAssets(own->GetPresentation()));
+        assets->m_viewOptions = view;
+    };
+    fresh();
+    const auto vectorTile = JubVectorTile::Create(JubTileId(1, 2, 5), 0, file.toWeakRef(), 0, true);
+    double total = 0;
+    int prepared = 0;
+    for (auto _ : state) {
+        if (cold) fresh();
+        const double each = seconds([&] {
+            for (size_t i = 0; i < tile.features.size(); i++)
+                prepared += tile.features[i]->PreRender((Int32)i, assets, tile.geometries[i], vectorTile,
+                                                        QTransform(), 1.0);
+        });
+        total += each;
+        state.SetIterationTime(each);
+    }
+    benchmark::DoNotOptimize(prepared);
+    const double ms = total * 1e3 / (double)state.iterations();
+    state.counters["ms_per_tile"] = ms;
+    state.counters["vs_target"] = ms / 8.0;
+}
+BENCHMARK(BM_S52TilePreparation)
+    ->ArgName("warm")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_LightSector(benchmark::State& state) {
+    const int s1 = 300, s2 = 420, radius = 65, leg = 130;
+    double ours = 0, reference = 0;
+    int sink = 0;
+    for (auto _ : state) {
+        const double a = seconds([&] {
+            const JubQImagePtr image =
+                JubS52SymbologyLights05::drawLightSector(s1, s2, radius, leg, QColor(255, 0, 0), true);
+            sink += image->width();
+        });
+        const double b = seconds([&] {
+            QImage image(2 * leg, 2 * leg, QImage::Format_ARGB32);
+            image.fill(Qt::transparent);
+            QPainter p(&image);
+            const QPointF c(leg, leg);
+            const QRectF arc(c.x() - radius, c.y() - radius, 2.0 * radius, 2.0 * radius);
+            p.setPen(QPen(QBrush(Qt::black), 8, Qt::SolidLine, Qt::FlatCap));
+            p.drawArc(arc, (-s2 - 90) * 16, (s2 - s1) * 16);
+            p.setPen(QPen(QBrush(QColor(255, 0, 0)), 4, Qt::SolidLine, Qt::FlatCap));
+            p.drawArc(arc, (-s2 - 90) * 16, (s2 - s1) * 16);
+            p.setPen(QPen(QBrush(Qt::black), 2, Qt::DashLine, Qt::SquareCap, Qt::BevelJoin));
+            for (int s : {s1, s2}) {
+                const double r = (-s - 90) * M_PI / 180.0;
+                p.drawLine(c, c + QPointF(std::cos(r), -std::sin(r)) * leg);
+            }
+            p.end();
+            sink += image.width();
+        });
+        ours += a;
+        reference += b;
+        state.SetIterationTime(a);
+    }
+    benchmark::DoNotOptimize(sink);
+    state.counters["vs_qpainter"] = reference > 0 ? ours / reference : 0;
+}
+BENCHMARK(BM_LightSector)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace

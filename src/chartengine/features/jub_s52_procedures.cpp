@@ -1,0 +1,863 @@
+// The conditional procedures' decisions: restricted areas, top marks, depth areas and depth values,
+// obstructions and isolated dangers, wrecks, lights and shoreline lines. Depths stay in 0.1 mm.
+
+#include <math.h>
+
+#include <algorithm>
+#include <deque>
+#include <mutex>
+
+#include "chartengine/features/jub_feature.h"
+#include "chartengine/features/jub_feature_categories.h"
+#include "chartengine/features/jub_s52_symbology_assets.h"
+#include "chartengine/features/jub_s52_symbology_cs.h"
+#include "chartengine/features/litdsn01.h"
+#include "chartengine/files/jub_exception.h"
+#include "chartengine/files/jub_file.h"
+#include "chartengine/query/jub_view_options.h"
+#include "chartengine/render/jub_geometry.h"
+#include "chartengine/render/jub_render_assets.h"
+#include "chartengine/tiles/jub_vector_tile.h"
+
+namespace JubLib {
+
+namespace {
+
+// Thresholds in 0.1 mm.
+constexpr Int32 kMinus15m = -150000;
+constexpr Int32 k0_01m = 100;
+constexpr Int32 k0_1m = 1000;
+constexpr Int32 k20m = 200000;
+constexpr Int32 k20_1m = 201000;
+constexpr Int32 k66m = 660000;
+
+JubAttributePtr attr(const QSharedPointer<JubFeature>& feature, UInt16 code) {
+    return feature ? feature->encAttribute((JubEncAttributeAcronym)code) : JubAttributePtr();
+}
+
+// The attribute as an integer; `absent` when it is missing.
+int intOf(const QSharedPointer<JubFeature>& feature, UInt16 code, int absent = 0) {
+    const JubAttributePtr a = attr(feature, code);
+    return a ? a->toInt() : absent;
+}
+
+JubDepth depthOf(const JubAttributePtr& a) {
+    return a ? a->toJubDepth() : JubDepth();
+}
+
+const JubViewOptions& viewOf(const QSharedPointer<JubRenderAssets>& renderAssets) {
+    static const JubViewOptions defaults;
+    return renderAssets && renderAssets->viewOptions() ? *renderAssets->viewOptions() : defaults;
+}
+
+bool anyOf(const QSet<int>& codes, std::initializer_list<int> values) {
+    for (int v : values)
+        if (codes.contains(v)) return true;
+    return false;
+}
+
+// RESTRN and CATREA value groups.
+const std::initializer_list<int> kEntry = {7, 8, 14};
+const std::initializer_list<int> kAnchoring = {1, 2};
+const std::initializer_list<int> kFishing = {3, 4, 5, 6, 24};
+const std::initializer_list<int> kCaution = {13, 16, 17, 23, 25, 26, 27};
+const std::initializer_list<int> kInformation = {9, 10, 11, 12, 15, 18, 19, 20, 21, 22};
+const std::initializer_list<int> kCatreaCaution = {1, 8, 9, 12, 14, 18, 19, 21, 24, 25, 26};
+const std::initializer_list<int> kCatreaInformation = {4, 5, 6, 7, 10, 20, 22, 23};
+
+// The symbol of a restriction group: "61" when RESTRN holds a stronger restriction, "71" with
+// information, then by CATREA (RESARE04 only), else "51".
+QString restrictionSymbol(const QString& base, const QSet<int>& restrn, std::initializer_list<int> stronger,
+                          const QSet<int>* catrea) {
+    if (anyOf(restrn, stronger)) return base + "61";
+    if (anyOf(restrn, kInformation)) return base + "71";
+    if (catrea && anyOf(*catrea, kCatreaCaution)) return base + "61";
+    if (catrea && anyOf(*catrea, kCatreaInformation)) return base + "71";
+    return base + "51";
+}
+
+// Sector images are the same for every light of one shape and colour; each tile preparation asks
+// again, so the last few are kept (shared and never changed).
+JubQImagePtr sectorImage(int s1, int s2, int radius, int leg, QColor colour, bool full) {
+    struct Key {
+        int s1, s2, radius, leg;
+        QRgb colour;
+        bool full;
+        bool operator==(const Key& o) const {
+            return s1 == o.s1 && s2 == o.s2 && radius == o.radius && leg == o.leg && colour == o.colour &&
+                   full == o.full;
+        }
+    };
+    static std::mutex mutex;
+    static std::deque<std::pair<Key, JubQImagePtr>> kept;
+    const Key key{s1, s2, radius, leg, colour.rgba(), full};
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (const auto& k : kept)
+            if (k.first == key) return k.second;
+    }
+    const JubQImagePtr image = JubS52SymbologyLights05::drawLightSector(s1, s2, radius, leg, colour, full);
+    std::lock_guard<std::mutex> lock(mutex);
+    kept.emplace_front(key, image);
+    if (kept.size() > 32) kept.pop_back();
+    return image;
+}
+
+}  // namespace
+
+// ---- restricted areas
+
+QPair<QString, QString> JubS52SymbologyCS::resare04Choice(bool hasRestrn, const QSet<int>& restrn,
+                                                          const QSet<int>& catrea) {
+    if (hasRestrn) {
+        if (anyOf(restrn, kEntry))
+            return {restrictionSymbol("ENTRES", restrn, {1, 2, 3, 4, 5, 6, 13, 16, 17, 23, 24, 25, 26, 27},
+                                      &catrea),
+                    "ENTRES51"};
+        if (anyOf(restrn, kAnchoring))
+            return {
+                restrictionSymbol("ACHRES", restrn, {3, 4, 5, 6, 13, 16, 17, 23, 24, 25, 26, 27}, &catrea),
+                "ACHRES51"};
+        if (anyOf(restrn, kFishing))
+            return {restrictionSymbol("FSHRES", restrn, {13, 16, 17, 23, 24, 25, 26, 27}, &catrea),
+                    "FSHRES51"};
+        if (anyOf(restrn, kCaution)) {
+            const bool info = anyOf(restrn, kInformation) || anyOf(catrea, kCatreaInformation);
+            return {info ? "CTYARE71" : "CTYARE51", "CTYARE51"};
+        }
+        if (anyOf(restrn, kInformation)) return {"INFARE51", "CTYARE51"};
+        return {"RSRDEF51", "CTYARE51"};
+    }
+    if (anyOf(catrea, kCatreaCaution))
+        return {anyOf(catrea, kCatreaInformation) ? "CTYARE71" : "CTYARE51", "CTYARE51"};
+    if (anyOf(catrea, kCatreaInformation)) return {"INFARE51", "CTYARE51"};
+    return {"RSRDEF51", "CTYARE51"};
+}
+
+QString JubS52SymbologyCS::rescsp02Symbol(const QSet<int>& restrn) {
+    if (anyOf(restrn, kEntry)) return restrictionSymbol("ENTRES", restrn, {1, 2, 3, 4}, nullptr);
+    if (anyOf(restrn, kAnchoring))
+        return restrictionSymbol("ACHRES", restrn, {3, 4, 5, 6, 13, 16, 17, 23, 24, 25, 26, 27}, nullptr);
+    if (anyOf(restrn, kFishing))
+        return restrictionSymbol("FSHRES", restrn, {13, 16, 17, 23, 25, 26, 27}, nullptr);
+    if (anyOf(restrn, kCaution)) return anyOf(restrn, kInformation) ? "CTYARE71" : "CTYARE51";
+    if (anyOf(restrn, kInformation)) return "INFARE51";
+    return "RSRDEF51";
+}
+
+void JubS52SymbologyCS::processResare04(int, QSharedPointer<JubRenderAssets> renderAssets,
+                                        QSharedPointer<JubFeature> feature,
+                                        QSharedPointer<JubGeometryInterface>,
+                                        QSharedPointer<JubBaseVectorTile>) {
+    const JubAttributePtr restrn = attr(feature, S52Attr_RESTRN);
+    const QPair<QString, QString> chosen =
+        resare04Choice((bool)restrn, codesOf(restrn), codesOf(attr(feature, S52Attr_CATREA)));
+    m_choice.line = chosen.second;
+    try {
+        JubS52SymbologyLC line(renderAssets, chosen.second);
+        // At the symbol scale alone: the line instruction's window without an ENC scale.
+        line.PreRender(0, renderAssets, feature, {}, {}, 1.0);
+        m_lineImage = line.image();
+    } catch (const JubException& e) {
+        refuse("LC(" + chosen.second + ")", QString::fromLatin1(e.what()));
+    }
+    m_image = renderSymbolSvg(chosen.first, renderAssets, symbolScaleFactorOf(renderAssets));
+}
+
+QString JubS52SymbologyCS::processRescsp02(int, QSharedPointer<JubRenderAssets>,
+                                           QSharedPointer<JubFeature> feature,
+                                           QSharedPointer<JubGeometryInterface>,
+                                           QSharedPointer<JubBaseVectorTile>) {
+    const JubAttributePtr restrn = attr(feature, S52Attr_RESTRN);
+    return restrn ? rescsp02Symbol(codesOf(restrn)) : QString();
+}
+
+void JubS52SymbologyResarea03::PreRender(int featureId, QSharedPointer<JubRenderAssets> renderAssets,
+                                         QSharedPointer<JubFeature> feature,
+                                         QSharedPointer<JubGeometryInterface> geometry,
+                                         QSharedPointer<JubBaseVectorTile> vectorTile, double) {
+    if (!geometry || !geometry->isArea()) return;
+    processResare04(featureId, renderAssets, feature, geometry, vectorTile);
+    m_processed = true;
+}
+
+JubS52EncDrawing JubS52SymbologyResarea03::encDrawing(const QPainter& painter, double scaleFactor,
+                                                      const QSharedPointer<JubRenderAssets>& renderAssets,
+                                                      const QSharedPointer<JubGeometryInterface>&) const {
+    if (!m_image && !m_lineImage) return JubS52EncDrawing();
+    JubS52EncDrawing d = encForm(painter, scaleFactor, renderAssets, false);
+    // The feature's own line pen joins once render assets keep line definition pens.
+    d.pen.reset();
+    d.brush.reset();
+    d.lineImage = m_lineImage;
+    return d;
+}
+
+void JubS52SymbologyResarea03::Render(QPainter& painter, double scaleFactor,
+                                      QSharedPointer<JubRenderAssets> renderAssets,
+                                      QSharedPointer<JubFeature> feature,
+                                      QSharedPointer<JubGeometryInterface> geometry,
+                                      QSharedPointer<JubTileRenderAssets> tileRenderAssets,
+                                      QSharedPointer<JubContext> context) const {
+    draw(encDrawing(painter, scaleFactor, renderAssets, geometry), painter, scaleFactor, renderAssets,
+         feature, geometry, tileRenderAssets, context);
+}
+
+// ---- top marks
+
+QString JubS52SymbologyCS::topmar01Symbol(int topshp, bool floating) {
+    static const char* const table[33][2] = {
+        {"TOPMAR02", "TOPMAR22"}, {"TOPMAR04", "TOPMAR24"}, {"TOPMAR10", "TOPMAR30"},
+        {"TOPMAR12", "TOPMAR32"}, {"TOPMAR13", "TOPMAR33"}, {"TOPMAR14", "TOPMAR34"},
+        {"TOPMAR65", "TOPMAR85"}, {"TOPMAR17", "TOPMAR86"}, {"TOPMAR16", "TOPMAR36"},
+        {"TOPMAR08", "TOPMAR28"}, {"TOPMAR07", "TOPMAR27"}, {"TOPMAR14", "TOPMAR14"},
+        {"TOPMAR05", "TOPMAR25"}, {"TOPMAR06", "TOPMAR26"}, {"TMARDEF2", "TOPMAR88"},
+        {"TMARDEF2", "TOPMAR87"}, {"TMARDEF2", "TMARDEF1"}, {"TOPMAR10", "TOPMAR30"},
+        {"TOPMAR13", "TOPMAR33"}, {"TOPMAR14", "TOPMAR34"}, {"TOPMAR13", "TOPMAR33"},
+        {"TOPMAR14", "TOPMAR34"}, {"TOPMAR14", "TOPMAR22"}, {"TOPMAR02", "TOPMAR22"},
+        {"TOPMAR04", "TOPMAR24"}, {"TOPMAR10", "TOPMAR30"}, {"TOPMAR17", "TOPMAR86"},
+        {"TOPMAR18", "TOPMAR89"}, {"TOPMAR02", "TOPMAR22"}, {"TOPMAR17", "TOPMAR86"},
+        {"TOPMAR14", "TOPMAR14"}, {"TOPMAR10", "TOPMAR30"}, {"TMARDEF2", "TMARDEF1"},
+    };
+    if (topshp < 1 || topshp > 33) return floating ? "TMARDEF2" : "TMARDEF1";
+    return table[topshp - 1][floating ? 0 : 1];
+}
+
+void JubS52SymbologyCS::processTopmar01(int, QSharedPointer<JubRenderAssets> renderAssets,
+                                        QSharedPointer<JubFeature> feature,
+                                        QSharedPointer<JubGeometryInterface>,
+                                        QSharedPointer<JubBaseVectorTile>) {
+    if (m_image) return;
+    const JubAttributePtr topshp = attr(feature, S52Attr_TOPSHP);
+    if (!topshp) return;
+    const JubAttributePtr floating = attr(feature, S52Attr_kfloat);
+    const QString name = topmar01Symbol(topshp->toInt(), floating && floating->toInt() == 1);
+    m_image = renderSymbolSvg(name, renderAssets, symbolScaleFactorOf(renderAssets));
+}
+
+void JubS52SymbologyTopmar01::PreRender(int featureId, QSharedPointer<JubRenderAssets> renderAssets,
+                                        QSharedPointer<JubFeature> feature,
+                                        QSharedPointer<JubGeometryInterface> geometry,
+                                        QSharedPointer<JubBaseVectorTile> vectorTile, double) {
+    processTopmar01(featureId, renderAssets, feature, geometry, vectorTile);
+    m_processed = true;
+    addImage(featureId, feature, geometry, vectorTile, 0);
+}
+
+JubS52EncDrawing JubS52SymbologyTopmar01::encDrawing(const QPainter&, double,
+                                                     const QSharedPointer<JubRenderAssets>&,
+                                                     const QSharedPointer<JubGeometryInterface>&) const {
+    JubS52EncDrawing d;
+    d.nothing = true;
+    return d;
+}
+
+void JubS52SymbologyTopmar01::Render(QPainter&, double, QSharedPointer<JubRenderAssets>,
+                                     QSharedPointer<JubFeature>, QSharedPointer<JubGeometryInterface>,
+                                     QSharedPointer<JubTileRenderAssets>, QSharedPointer<JubContext>) const {}
+
+// ---- depth areas and depth values
+
+void JubS52SymbologyCS::processDepare02(int featureId, QSharedPointer<JubRenderAssets> renderAssets,
+                                        QSharedPointer<JubFeature> feature,
+                                        QSharedPointer<JubGeometryInterface> geometry,
+                                        QSharedPointer<JubBaseVectorTile> vectorTile, float encScaleFactor) {
+    if (!feature) return;
+    const UInt16 objl = feature->EncObjl();
+    if (objl != S52Objl_DEPARE && objl != S52Objl_DRGARE &&
+        feature->featureType() != JubFeatureTypes_ENC_DEPARE)
+        return;
+    const JubAttributePtr drval1 = attr(feature, S52Attr_DRVAL1), drval2 = attr(feature, S52Attr_DRVAL2);
+    const JubViewOptions& view = viewOf(renderAssets);
+    enum { None, Colour, Pattern } area = None;
+    if (objl == S52Objl_DRGARE) {
+        m_pen = linePen(renderAssets, LineStyle_Dashed, 1, "CHGRF");
+        area = Pattern;
+    } else if (drval1 && drval2) {
+        const JubDepth d1 = drval1->toJubDepth(), d2 = drval2->toJubDepth();
+        if (d1 < 0) {
+            m_dryingArea = true;
+            if (d1 + view.offset() < 0) area = Colour;
+        } else if (d2 <= view.shallowWaterDepth()) {
+            // Compared, not subtracted: the difference of two extreme depths leaves 32 bits.
+            m_brush = JubS52SymbologyAssets::instance().WaterLevelOffsetAreaBrush(renderAssets);
+            m_choice.brush = "water-level offset";
+        }
+    }
+    if (area == Colour) {
+        if (const QBrushPtr b = colourBrush(renderAssets, "LANDA", encScaleFactor, feature, !m_dryingArea))
+            m_brush = b;
+    } else if (area == Pattern) {
+        if (const QBrushPtr b =
+                patternBrush(renderAssets, "DRGARE01", encScaleFactor, feature, !m_dryingArea))
+            m_brush = b;
+    }
+    m_choice.dryingArea = m_dryingArea;
+    if (m_dryingArea) m_choice.overlay = "drying";
+    const QString restriction = processRescsp02(featureId, renderAssets, feature, geometry, vectorTile);
+    if (!restriction.isEmpty())
+        m_image = renderSymbolSvg(restriction, renderAssets, symbolScaleFactorOf(renderAssets));
+}
+
+void JubS52SymbologyCS::processDepval02(int, QSharedPointer<JubFeature> feature, JubDepth& seabedDepth,
+                                        JubDepth& leastDepth) {
+    seabedDepth = JubDepth();
+    leastDepth = JubDepth();
+    const JubAttributePtr surrounding = attr(feature, S52Attr_SurroundingDepth);
+    const JubAttributePtr watlev = attr(feature, S52Attr_WATLEV), expsou = attr(feature, S52Attr_EXPSOU);
+    if (!feature || feature->EncObjl() == S52Objl_UNSARE) return;
+    if (surrounding) leastDepth = surrounding->toJubDepth();
+    if (!expsou || !leastDepth.IsValid()) return;
+    seabedDepth = leastDepth;
+    const int e = expsou->toInt();
+    if (!(watlev && watlev->toInt() == 3 && (e == 1 || e == 3))) leastDepth = JubDepth();
+}
+
+void JubS52SymbologyDepare02::PreRender(int featureId, QSharedPointer<JubRenderAssets> renderAssets,
+                                        QSharedPointer<JubFeature> feature,
+                                        QSharedPointer<JubGeometryInterface> geometry,
+                                        QSharedPointer<JubBaseVectorTile> vectorTile, double encScaleFactor) {
+    processDepare02(featureId, renderAssets, feature, geometry, vectorTile, (float)encScaleFactor);
+    m_processed = true;
+}
+
+JubS52EncDrawing JubS52SymbologyDepare02::encDrawing(const QPainter& painter, double scaleFactor,
+                                                     const QSharedPointer<JubRenderAssets>& renderAssets,
+                                                     const QSharedPointer<JubGeometryInterface>&) const {
+    if (!m_pen && !m_brush && !m_dryingArea) return JubS52EncDrawing();
+    JubS52EncDrawing d = encForm(painter, scaleFactor, renderAssets, false);
+    const double m11 = painter.transform().m11();
+    const QTransform brushTransform = m11 != 0 ? QTransform::fromScale(1.0 / m11, 1.0 / m11) : QTransform();
+    if (m_dryingArea) {
+        const QBrushPtr drying = JubS52SymbologyAssets::instance().DryingAreaBrush(renderAssets);
+        if (drying) {
+            d.overlayBrush.reset(new QBrush(drying->textureImage()));
+            d.overlayBrush->setTransform(brushTransform);
+            d.overlayViewBox = QRect(0, 0, drying->textureImage().width(), drying->textureImage().height());
+        }
+    } else if (m_brush) {
+        d.viewBox = QRect(0, 0, m_brush->textureImage().width(), m_brush->textureImage().height());
+        m_brush->setTransform(brushTransform);
+    }
+    return d;
+}
+
+void JubS52SymbologyDepare02::Render(QPainter& painter, double scaleFactor,
+                                     QSharedPointer<JubRenderAssets> renderAssets,
+                                     QSharedPointer<JubFeature> feature,
+                                     QSharedPointer<JubGeometryInterface> geometry,
+                                     QSharedPointer<JubTileRenderAssets> tileRenderAssets,
+                                     QSharedPointer<JubContext> context) const {
+    draw(encDrawing(painter, scaleFactor, renderAssets, geometry), painter, scaleFactor, renderAssets,
+         feature, geometry, tileRenderAssets, context);
+}
+
+// ---- obstructions and isolated dangers
+
+QString JubS52SymbologyCS::processUdwhaz04(int, QSharedPointer<JubRenderAssets> renderAssets,
+                                           QSharedPointer<JubFeature> feature,
+                                           QSharedPointer<JubGeometryInterface>,
+                                           QSharedPointer<JubBaseVectorTile>, JubDepth depthValue) {
+    const JubViewOptions& view = viewOf(renderAssets);
+    const JubAttributePtr watlev = attr(feature, S52Attr_WATLEV);
+    if (depthValue <= view.safetyDepth() && view.symbolHighlightEnabled() && watlev && watlev->toInt() != 1 &&
+        watlev->toInt() != 2)
+        return "ISODGR01";
+    return QString();
+}
+
+void JubS52SymbologyCS::processObstrn06(int featureId, QSharedPointer<JubRenderAssets> renderAssets,
+                                        QSharedPointer<JubFeature> feature,
+                                        QSharedPointer<JubGeometryInterface> geometry,
+                                        QSharedPointer<JubBaseVectorTile> vectorTile, bool obstrn06) {
+    if (!feature) return;
+    const JubViewOptions& view = viewOf(renderAssets);
+    const JubAttributePtr valsou = attr(feature, S52Attr_VALSOU), watlevAttr = attr(feature, S52Attr_WATLEV);
+    const int watlev = watlevAttr ? watlevAttr->toInt() : -1;
+    const int catobs = intOf(feature, S52Attr_CATOBS, -1);
+    JubDepth d0;
+    if (valsou) {
+        d0 = valsou->toJubDepth();
+    } else {
+        JubDepth seabed, least;
+        processDepval02(featureId, feature, seabed, least);
+        if (least.IsValid())
+            d0 = least;
+        else if (catobs == 6)
+            d0 = JubDepth(k0_1m);
+        else if (!watlevAttr)
+            d0 = JubDepth(kMinus15m);
+        else if (watlev == 5)
+            d0 = JubDepth(0);
+        else if (watlev == 3)
+            d0 = JubDepth(k0_01m);
+        else if (watlev == 4 || watlev == 1 || watlev == 2)
+            d0 = JubDepth(kMinus15m);
+    }
+    m_choice.hazardDepth = d0;
+    const JubDepth depth = d0.IsValid() ? d0 + view.offset() : JubDepth();
+    const QString danger = processUdwhaz04(featureId, renderAssets, feature, geometry, vectorTile, depth);
+    m_choice.danger = danger;
+    const float symbolScale = symbolScaleFactorOf(renderAssets);
+    if (!geometry) return;
+    if (geometry->isPoint()) {
+        if (!danger.isEmpty()) {
+            m_image = renderSymbolSvg(danger, renderAssets, symbolScale);
+            addHazard(featureId, JubDepth(), feature, renderAssets, geometry, vectorTile, 0);
+        }
+        bool shown = feature->categories() == 0;
+        if (!shown) {
+            const JubFilePtr file = vectorTile ? vectorTile->file().toStrongRef() : JubFilePtr();
+            const UInt32 mask =
+                file && file->GetFeatureCategories()
+                    ? file->GetFeatureCategories()->maskByCategories(view.getDisplayCategories())
+                    : 0;
+            shown = (feature->categories() & mask) != 0;
+        }
+        bool inRange = !depth.IsValid();
+        const std::vector<JubDepthRange> ranges = view.getEncDepthFilters((JubEncObjl)feature->EncObjl());
+        inRange = inRange || ranges.empty();
+        for (const JubDepthRange& r : ranges) inRange = inRange || r.contains(depth);
+        if (!(shown && inRange) && !(depth <= view.safetyDepth() && view.forcedHazards())) return;
+
+        QString symbol;
+        bool sounding = false;
+        if (valsou && depth.IsValid()) {
+            sounding = true;
+            if (!(depth <= view.safetyDepth()))
+                symbol = "DANGER02";
+            else if (obstrn06) {
+                if (catobs == 6)
+                    symbol = "DANGER02";
+                else if (watlev == 1 || watlev == 2)
+                    symbol = "OBSTRN11", sounding = false;
+                else if (watlev == 3)
+                    symbol = "DANGER01";
+                else if (watlev == 4 || watlev == 5)
+                    symbol = "DANGER03";
+                else
+                    symbol = "DANGER01";
+            } else if (watlev == 4 || watlev == 5) {
+                symbol = "UWTROC04", sounding = false;
+            } else {
+                symbol = "DANGER01";
+            }
+        } else if (obstrn06) {
+            if (catobs == 6)
+                symbol = "OBSTRN01";
+            else if (watlev == 1 || watlev == 2)
+                symbol = "OBSTRN11";
+            else if (watlev == 3)
+                symbol = "OBSTRN01";
+            else if (watlev == 4 || watlev == 5)
+                symbol = "OBSTRN03";
+        } else {
+            symbol = watlev == 3 ? "UWTROC03" : "UWTROC04";
+        }
+        if (symbol.isEmpty()) return;
+        m_image = renderSymbolSvg(symbol, renderAssets,
+                                  sounding ? viewOf(renderAssets).textScaleFactor() : symbolScale);
+        addHazard(featureId, sounding ? d0 : JubDepth(), feature, renderAssets, geometry, vectorTile, 0);
+    } else if (geometry->isLine()) {
+        const bool dashed = valsou && !(d0 <= JubDepth(k20m));
+        m_pen = linePen(renderAssets, dashed ? LineStyle_Dashed : LineStyle_Dotted, 2, "CHBLK");
+        if (!danger.isEmpty()) m_image = renderSymbolSvg("ISODGR01", renderAssets, symbolScale);
+    } else if (geometry->isArea()) {
+        m_pen = linePen(renderAssets, LineStyle_Dotted, 2, "CHBLK");
+        const bool validValsou = valsou && d0.IsValid();
+        if (!danger.isEmpty() || (validValsou && d0 <= view.safetyDepth()) || !validValsou)
+            m_brush = patternBrush(renderAssets, "FOULAR01", symbolScale, feature, true);
+        if (!danger.isEmpty()) m_image = renderSymbolSvg(danger, renderAssets, symbolScale);
+    }
+}
+
+void JubS52SymbologyObstrn06::PreRender(int featureId, QSharedPointer<JubRenderAssets> renderAssets,
+                                        QSharedPointer<JubFeature> feature,
+                                        QSharedPointer<JubGeometryInterface> geometry,
+                                        QSharedPointer<JubBaseVectorTile> vectorTile, double) {
+    processObstrn06(featureId, renderAssets, feature, geometry, vectorTile,
+                    feature && feature->EncObjl() == S52Objl_OBSTRN);
+    m_processed = true;
+}
+
+JubS52EncDrawing JubS52SymbologyObstrn06::encDrawing(const QPainter& painter, double scaleFactor,
+                                                     const QSharedPointer<JubRenderAssets>& renderAssets,
+                                                     const QSharedPointer<JubGeometryInterface>&) const {
+    JubS52EncDrawing d;
+    if (!m_pen) {
+        d.nothing = true;
+        return d;
+    }
+    d = encForm(painter, scaleFactor, renderAssets, true);
+    d.areaImage.reset();
+    return d;
+}
+
+void JubS52SymbologyObstrn06::Render(QPainter& painter, double scaleFactor,
+                                     QSharedPointer<JubRenderAssets> renderAssets,
+                                     QSharedPointer<JubFeature> feature,
+                                     QSharedPointer<JubGeometryInterface> geometry,
+                                     QSharedPointer<JubTileRenderAssets> tileRenderAssets,
+                                     QSharedPointer<JubContext> context) const {
+    draw(encDrawing(painter, scaleFactor, renderAssets, geometry), painter, scaleFactor, renderAssets,
+         feature, geometry, tileRenderAssets, context);
+}
+
+// ---- wrecks
+
+void JubS52SymbologyCS::processWrecks04(int featureId, QSharedPointer<JubRenderAssets> renderAssets,
+                                        QSharedPointer<JubFeature> feature,
+                                        QSharedPointer<JubGeometryInterface> geometry,
+                                        QSharedPointer<JubBaseVectorTile> vectorTile) {
+    if (!feature) return;
+    const JubViewOptions& view = viewOf(renderAssets);
+    const JubAttributePtr valsou = attr(feature, S52Attr_VALSOU), catwrkAttr = attr(feature, S52Attr_CATWRK);
+    const JubAttributePtr watlevAttr = attr(feature, S52Attr_WATLEV);
+    const int catwrk = catwrkAttr ? catwrkAttr->toInt() : 0, watlev = watlevAttr ? watlevAttr->toInt() : 0;
+    JubDepth d0 = depthOf(valsou);
+    const bool validValsou = d0.IsValid();
+    if (!validValsou) {
+        JubDepth seabed, least;
+        processDepval02(featureId, feature, seabed, least);
+        if (least.IsValid()) {
+            d0 = least;
+        } else if (catwrkAttr && catwrk == 1) {
+            d0 = JubDepth(k20_1m);
+            if (seabed.IsValid()) {
+                // In 64 bits: a difference that leaves 32 bits is no depth.
+                const long long below = (long long)seabed.ToInt() - k66m;
+                if (below >= k20_1m && below <= INT32_MAX) d0 = JubDepth((int)below);
+            }
+        } else if (catwrkAttr) {
+            d0 = JubDepth(kMinus15m);
+        } else {
+            d0 = JubDepth(watlev == 3 || watlev == 5 ? 0 : kMinus15m);
+        }
+    }
+    m_choice.hazardDepth = d0;
+    const JubDepth depth = d0.IsValid() ? d0 + view.offset() : JubDepth();
+    const QString danger = processUdwhaz04(featureId, renderAssets, feature, geometry, vectorTile, depth);
+    m_choice.danger = danger;
+    const float symbolScale = symbolScaleFactorOf(renderAssets);
+    if (geometry && geometry->isPoint()) {
+        if (!danger.isEmpty()) {
+            m_image = renderSymbolSvg(danger, renderAssets, symbolScale);
+            addHazard(featureId, JubDepth(), feature, renderAssets, geometry, vectorTile, 0);
+        }
+        QString symbol;
+        JubDepth hazard;
+        if (validValsou) {
+            symbol = d0 <= JubDepth(k20m) ? "DANGER01" : "DANGER02";
+            hazard = d0;
+        } else if (catwrk == 1 && watlev == 3) {
+            symbol = "WRECKS04";
+        } else if (catwrk == 2 && watlev == 3) {
+            symbol = "WRECKS05";
+        } else if (catwrk == 5 || watlev == 1 || watlev == 2 || watlev == 4 || watlev == 5) {
+            symbol = "WRECKS01";
+        } else {
+            symbol = "WRECKS05";
+        }
+        m_image = renderSymbolSvg(symbol, renderAssets, symbolScale);
+        addHazard(featureId, hazard, feature, renderAssets, geometry, vectorTile, 0);
+    } else if (geometry && geometry->isArea()) {
+        m_pen = linePen(renderAssets, LineStyle_Dotted, 2, "CHBLK");
+        QString symbol;
+        JubDepth hazard = d0;
+        enum { None, Colour, Pattern } area = None;
+        if (validValsou) {
+            if (!danger.isEmpty()) symbol = danger, hazard = JubDepth();
+            if (d0 <= view.safetyDepth()) area = Pattern;
+        } else if (watlev == 1 || watlev == 2) {
+            area = Colour;
+        } else if (watlev == 4) {
+            m_brush = JubS52SymbologyAssets::instance().DryingAreaBrush(renderAssets);
+            m_choice.brush = "drying";
+        } else {
+            area = Pattern;
+        }
+        if (area == Colour) m_brush = colourBrush(renderAssets, "CHBRN", symbolScale, feature, true);
+        if (area == Pattern) m_brush = patternBrush(renderAssets, "FOULAR01", symbolScale, feature, true);
+        if (!symbol.isEmpty()) m_image = renderSymbolSvg(symbol, renderAssets, symbolScale);
+        addHazard(featureId, hazard, feature, renderAssets, geometry, vectorTile, 0);
+    } else {
+        throw JubException("This geometry type is not supported for WRECKS04");
+    }
+}
+
+void JubS52SymbologyWrecks04::PreRender(int featureId, QSharedPointer<JubRenderAssets> renderAssets,
+                                        QSharedPointer<JubFeature> feature,
+                                        QSharedPointer<JubGeometryInterface> geometry,
+                                        QSharedPointer<JubBaseVectorTile> vectorTile, double) {
+    processWrecks04(featureId, renderAssets, feature, geometry, vectorTile);
+    m_processed = true;
+}
+
+JubS52EncDrawing JubS52SymbologyWrecks04::encDrawing(const QPainter& painter, double scaleFactor,
+                                                     const QSharedPointer<JubRenderAssets>& renderAssets,
+                                                     const QSharedPointer<JubGeometryInterface>&) const {
+    JubS52EncDrawing d;
+    if (!m_pen) {
+        d.nothing = true;
+        return d;
+    }
+    d = encForm(painter, scaleFactor, renderAssets, true);
+    d.areaImage.reset();
+    return d;
+}
+
+void JubS52SymbologyWrecks04::Render(QPainter& painter, double scaleFactor,
+                                     QSharedPointer<JubRenderAssets> renderAssets,
+                                     QSharedPointer<JubFeature> feature,
+                                     QSharedPointer<JubGeometryInterface> geometry,
+                                     QSharedPointer<JubTileRenderAssets> tileRenderAssets,
+                                     QSharedPointer<JubContext> context) const {
+    draw(encDrawing(painter, scaleFactor, renderAssets, geometry), painter, scaleFactor, renderAssets,
+         feature, geometry, tileRenderAssets, context);
+}
+
+// ---- lights
+
+QString JubS52SymbologyCS::getLightSymbol(QSharedPointer<JubAttributeBase> colour) {
+    const QSet<int> c = codesOf(colour);
+    if (c.contains(1) && c.contains(3)) return "LIGHTS_WHITE_RED";
+    if (c.contains(3)) return "LIGHTS_RED";
+    if (c.contains(1) && c.contains(4)) return "LIGHTS_WHITE_GREEN";
+    if (c.contains(4)) return "LIGHTS_GREEN";
+    if (c.contains(11)) return "LIGHTS_ORANGE";
+    if (c.contains(6)) return "LIGHTS_YELLOW";
+    if (c.contains(1)) return "LIGHTS_WHITE";
+    return "LIGHTS_GENERAL";
+}
+
+bool JubS52SymbologyCS::hasNoSectorLights(QSharedPointer<JubFeature> feature) {
+    const JubAttributePtr a = attr(feature, S52Attr_NoSectorLights);
+    return a && a->toInt() != 0;
+}
+
+QColor JubS52SymbologyLights05::sectorColour(const QSet<int>& c) {
+    if (c.contains(3)) return QColor(255, 0, 0);
+    if (c.contains(4)) return QColor(0, 255, 0);
+    if (c.contains(11)) return QColor(255, 127, 0);
+    if (c.contains(6)) return QColor(255, 255, 0);
+    if (c.contains(1)) return QColor(255, 255, 255);
+    return QColor(198, 77, 187);
+}
+
+void JubS52SymbologyCS::processLights05(int featureId, QSharedPointer<JubRenderAssets> renderAssets,
+                                        QSharedPointer<JubFeature> feature,
+                                        QSharedPointer<JubGeometryInterface> geometry,
+                                        QSharedPointer<JubBaseVectorTile> vectorTile,
+                                        JubPointFlags& orientationFlag) {
+    const JubViewOptions& view = viewOf(renderAssets);
+    const float symbolScale = symbolScaleFactorOf(renderAssets);
+    const JubAttributePtr catlit = attr(feature, S52Attr_CATLIT), colour = attr(feature, S52Attr_COLOUR);
+    const int category = catlit ? catlit->toInt() : -1;
+    if (category == 8 || category == 11) {
+        m_image = renderSymbolSvg("LIGHTS82", renderAssets, symbolScale);
+        return;
+    }
+    if (category == 9) {
+        m_image = renderSymbolSvg("LIGHTS81", renderAssets, symbolScale);
+        return;
+    }
+    const JubAttributePtr sectr1 = attr(feature, S52Attr_SECTR1), sectr2 = attr(feature, S52Attr_SECTR2);
+    if (sectr1 && sectr2) {
+        const int s1 = sectr1->toInt();
+        int s2 = sectr2->toInt();
+        orientationFlag = JubPointFlags_ORIENTATION_NORTH_UP;
+        if (s1 == s2) {
+            m_image = renderSymbolSvg(getLightSymbol(colour), renderAssets, symbolScale);
+            m_rotation = 135;
+            if (view.lightSectorTextEnabled()) m_renderLightSectorText = true;
+            return;
+        }
+        if (s2 < s1) s2 += 360;
+        const JubAttributePtr extendedAttr = attr(feature, S52Attr_ExtendedArcRadius);
+        const bool extended = extendedAttr && extendedAttr->toInt() != 0;
+        const int radius = extended ? 75 : 65, leg = extended ? 150 : 130;
+        const JubAttributePtr litvis = attr(feature, S52Attr_LITVIS);
+        m_choice.symbol = QString("sector %1-%2").arg(s1).arg(s2);
+        if (litvis) {
+            const int v = litvis->toInt();
+            if ((v == 3 || v == 7 || v == 8) && view.lightSectorsVisible()) {
+                m_image = sectorImage(s1, s2, radius, leg, Qt::black, false);
+                m_lightsector = true;
+                m_choice.symbol += " obscured";
+            }
+            return;
+        }
+        if (view.lightSectorsVisible()) {
+            const QColor arc = JubS52SymbologyLights05::sectorColour(codesOf(colour));
+            m_image = sectorImage(s1, s2, radius, leg, arc, true);
+            m_lightsector = true;
+            m_choice.symbol += " " + arc.name();
+            if (view.lightSectorTextEnabled()) m_renderLightSectorText = true;
+        }
+        return;
+    }
+    const QSet<int> colours = codesOf(colour);
+    const bool flareAt45 = hasNoSectorLights(feature) && (colours.contains(1) || colours.contains(11));
+    m_image = renderSymbolSvg(getLightSymbol(colour), renderAssets, symbolScale);
+    if (category == 1 || category == 16) {
+        const JubAttributePtr orient = attr(feature, S52Attr_ORIENT);
+        if (orient) {
+            m_rotation = orient->toDouble();
+            handText(featureId, JubS52SymbologyTE::FormatValue("%03.0lf deg", 5, QString(), 0, m_rotation),
+                     "%03.0lf deg", "ORIENT", {"3", "3", "3", "'15110'", "3", "1", "CHBLK", "23"},
+                     renderAssets, feature, geometry, vectorTile);
+        }
+    } else {
+        m_rotation = flareAt45 ? 45 : 135;
+    }
+    if (view.lightSectorTextEnabled()) m_renderLightSectorText = true;
+    if (m_rotation != 0) orientationFlag = JubPointFlags_ORIENTATION_CONDITIONAL;
+}
+
+void JubS52SymbologyLights05::PreRender(int featureId, QSharedPointer<JubRenderAssets> renderAssets,
+                                        QSharedPointer<JubFeature> feature,
+                                        QSharedPointer<JubGeometryInterface> geometry,
+                                        QSharedPointer<JubBaseVectorTile> vectorTile, double) {
+    JubPointFlags flag = JubPointFlags_ORIENTATION_SCREEN_UP;
+    if (!m_processed) {
+        processLights05(featureId, renderAssets, feature, geometry, vectorTile, flag);
+        m_processed = true;
+        m_name = "Lights05";
+    }
+    addImage(featureId, feature, geometry, vectorTile, flag);
+    if (viewOf(renderAssets).lightSectorTextEnabled() && m_renderLightSectorText)
+        handText(featureId, getLightSectorText(feature), QString(), QString(),
+                 {"3", "2", "3", "'15110'", "2", "0", "CHBLK", "23"}, renderAssets, feature, geometry,
+                 vectorTile);
+}
+
+JubQImagePtr JubS52SymbologyLights05::drawLightSector(int sectr1, int sectr2, int radius, int leglineLength,
+                                                      QColor arcColor, bool fullSector) {
+    // Sizes come from the procedure (65 to 150 pixels); anything else is kept to a sane image.
+    radius = qBound(0, radius, 2048);
+    leglineLength = qBound(0, leglineLength, 2048);
+    const int side = std::max(1, 2 * std::max(radius, leglineLength));
+    JubQImagePtr image(new QImage(side, side, QImage::Format_ARGB32));
+    image->fill(Qt::transparent);
+    QPainter painter(image.data());
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const QPointF c(image->width() * 0.5, image->height() / 2);
+    const QRectF arc(c.x() - radius, c.y() - radius, 2.0 * radius, 2.0 * radius);
+    const long long start = (-(long long)sectr2 - 90) * 16, span = ((long long)sectr2 - sectr1) * 16;
+    const int a = (int)(start % (360 * 16)), alen = (int)std::max(-360LL * 16, std::min(360LL * 16, span));
+    if (fullSector) {
+        painter.setPen(QPen(QBrush(Qt::black), 8, Qt::SolidLine, Qt::FlatCap));
+        painter.drawArc(arc, a, alen);
+        painter.setPen(QPen(QBrush(arcColor), 4, Qt::SolidLine, Qt::FlatCap));
+        painter.drawArc(arc, a, alen);
+    } else {
+        painter.setPen(QPen(QBrush(Qt::black), 2, Qt::DashLine, Qt::FlatCap));
+        painter.drawArc(arc, a, alen);
+    }
+    painter.setPen(QPen(QBrush(Qt::black), 2, Qt::DashLine, Qt::SquareCap, Qt::BevelJoin));
+    for (int s : {sectr1, sectr2}) {
+        const double rad = (double)((-(long long)s - 90) % 360) * M_PI / 180.0;
+        painter.drawLine(c, c + QPointF(cos(rad), -sin(rad)) * leglineLength);
+    }
+    return image;
+}
+
+QString JubS52SymbologyLights05::getLightSectorText(QSharedPointer<JubFeature> feature) {
+    auto text = [&](UInt16 code) {
+        const JubAttributePtr a = attr(feature, code);
+        return a ? a->toString().toLocal8Bit() : QByteArray();
+    };
+    auto number = [&](UInt16 code) {
+        const JubAttributePtr a = attr(feature, code);
+        const float v = a ? a->toFloat() : 0.0f;
+        return std::isfinite(v) ? v : 0.0f;  // a value that is no number is not given
+    };
+    QByteArray catlit = text(S52Attr_CATLIT), siggrp = text(S52Attr_SIGGRP), status = text(S52Attr_STATUS);
+    const int litchr = intOf(feature, S52Attr_LITCHR, 0);
+    std::vector<unsigned char> colours;
+    if (const JubAttributePtr colour = attr(feature, S52Attr_COLOUR)) colour->toBytes(colours);
+    const float sigper = number(S52Attr_SIGPER), height = number(S52Attr_HEIGHT),
+                valnmr = number(S52Attr_VALNMR);
+    char litdsn[30] = {0};
+    litdsn01_ex(catlit.constData(), &litchr, siggrp.constData(), colours.data(), (int)colours.size(), &sigper,
+                &height, &valnmr, status.constData(), litdsn, sizeof(litdsn));
+    return QString::fromLocal8Bit(litdsn, (int)strnlen(litdsn, sizeof(litdsn)));
+}
+
+// ---- shoreline constructions and coastline quality
+
+void JubS52SymbologyCS::processSlcons03(int, QSharedPointer<JubRenderAssets> renderAssets,
+                                        QSharedPointer<JubFeature> feature,
+                                        QSharedPointer<JubGeometryInterface> geometry,
+                                        QSharedPointer<JubBaseVectorTile>) {
+    if (!geometry || (geometry->Type() != JubGeometryType_Line && geometry->Type() != JubGeometryType_Area))
+        return;
+    const int catslc = intOf(feature, S52Attr_CATSLC, -1);
+    const bool wharf = catslc == 6 || catslc == 15 || catslc == 16;
+    const int width = attr(feature, S52Attr_CONDTN) ? 2 : wharf ? 4 : 2;
+    m_pen = linePen(renderAssets, LineStyle_Solid, (signed char)width, "CSTLN");
+}
+
+void JubS52SymbologyCS::processQualin01(int, QSharedPointer<JubRenderAssets> renderAssets,
+                                        QSharedPointer<JubFeature> feature,
+                                        QSharedPointer<JubGeometryInterface> geometry,
+                                        QSharedPointer<JubBaseVectorTile>) {
+    if (!geometry || !geometry->isLine() || !feature) return;
+    const UInt16 objl = feature->EncObjl();
+    if (objl == S52Objl_COALNE || objl == S52Objl_LNDARE)
+        m_pen = linePen(renderAssets, LineStyle_Solid, 1, "CSTLN");
+}
+
+void JubS52SymbologySlcons03::PreRender(int featureId, QSharedPointer<JubRenderAssets> renderAssets,
+                                        QSharedPointer<JubFeature> feature,
+                                        QSharedPointer<JubGeometryInterface> geometry,
+                                        QSharedPointer<JubBaseVectorTile> vectorTile, double) {
+    processSlcons03(featureId, renderAssets, feature, geometry, vectorTile);
+    m_processed = true;
+}
+
+void JubS52SymbologyQualin01::PreRender(int featureId, QSharedPointer<JubRenderAssets> renderAssets,
+                                        QSharedPointer<JubFeature> feature,
+                                        QSharedPointer<JubGeometryInterface> geometry,
+                                        QSharedPointer<JubBaseVectorTile> vectorTile, double) {
+    processQualin01(featureId, renderAssets, feature, geometry, vectorTile);
+    m_processed = true;
+}
+
+JubS52EncDrawing JubS52SymbologySlcons03::encDrawing(const QPainter& painter, double scaleFactor,
+                                                     const QSharedPointer<JubRenderAssets>& renderAssets,
+                                                     const QSharedPointer<JubGeometryInterface>&) const {
+    if (!m_pen && !m_brush) return JubS52EncDrawing();
+    return encForm(painter, scaleFactor, renderAssets, false);
+}
+
+JubS52EncDrawing JubS52SymbologyQualin01::encDrawing(const QPainter& painter, double scaleFactor,
+                                                     const QSharedPointer<JubRenderAssets>& renderAssets,
+                                                     const QSharedPointer<JubGeometryInterface>&) const {
+    if (!m_pen && !m_brush) return JubS52EncDrawing();
+    JubS52EncDrawing d = encForm(painter, scaleFactor, renderAssets, false);
+    d.areaImage.reset();
+    return d;
+}
+
+void JubS52SymbologySlcons03::Render(QPainter& painter, double scaleFactor,
+                                     QSharedPointer<JubRenderAssets> renderAssets,
+                                     QSharedPointer<JubFeature> feature,
+                                     QSharedPointer<JubGeometryInterface> geometry,
+                                     QSharedPointer<JubTileRenderAssets> tileRenderAssets,
+                                     QSharedPointer<JubContext> context) const {
+    draw(encDrawing(painter, scaleFactor, renderAssets, geometry), painter, scaleFactor, renderAssets,
+         feature, geometry, tileRenderAssets, context);
+}
+
+void JubS52SymbologyQualin01::Render(QPainter& painter, double scaleFactor,
+                                     QSharedPointer<JubRenderAssets> renderAssets,
+                                     QSharedPointer<JubFeature> feature,
+                                     QSharedPointer<JubGeometryInterface> geometry,
+                                     QSharedPointer<JubTileRenderAssets> tileRenderAssets,
+                                     QSharedPointer<JubContext> context) const {
+    draw(encDrawing(painter, scaleFactor, renderAssets, geometry), painter, scaleFactor, renderAssets,
+         feature, geometry, tileRenderAssets, context);
+}
+
+}  // namespace JubLib

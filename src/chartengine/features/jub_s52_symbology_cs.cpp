@@ -1,0 +1,399 @@
+#include "chartengine/features/jub_s52_symbology_cs.h"
+
+#include <QtCore/QDebug>
+#include <mutex>
+
+#include "chartengine/features/jub_feature.h"
+#include "chartengine/files/jub_exception.h"
+#include "chartengine/files/jub_file.h"
+#include "chartengine/query/jub_settings.h"
+#include "chartengine/query/jub_view_options.h"
+#include "chartengine/render/jub_geometry.h"
+#include "chartengine/render/jub_presentation.h"
+#include "chartengine/render/jub_render_assets.h"
+#include "chartengine/render/jub_svg_renderer.h"
+#include "chartengine/tiles/jub_vector_tile.h"
+
+namespace JubLib {
+
+namespace {
+
+// The placeholder of procedures without an implementation: a cog wheel of eight teeth.
+const char* const ENC_SYMBOL_DEFAULT =
+    "<svg xmlns='http://www.w3.org/2000/svg' width='25' height='25' viewBox='0 0 25 25'>"
+    "<path fill='#F1AC1E' fill-rule='evenodd' d='M11 2h3l.6 3 2.2.9 2.5-1.7 2.1 2.1-1.7 2.5.9 2.2 3 .6v3"
+    "l-3 .6-.9 2.2 1.7 2.5-2.1 2.1-2.5-1.7-2.2.9-.6 3h-3l-.6-3-2.2-.9-2.5 1.7-2.1-2.1 1.7-2.5-.9-2.2-3-.6"
+    "v-3l3-.6.9-2.2-1.7-2.5 2.1-2.1 2.5 1.7 2.2-.9zM12.5 5.5a7 7 0 1 0 .01 0z'/>"
+    "<path fill='#F1AC1E' fill-rule='evenodd' d='M12.5 6.97a5.53 5.53 0 1 0 .01 0zM12.5 9.8a2.7 2.7 0 1 1"
+    "-.01 0z'/></svg>";
+
+float textScaleFactorOf(const QSharedPointer<JubRenderAssets>& renderAssets) {
+    return renderAssets && renderAssets->viewOptions() ? renderAssets->viewOptions()->textScaleFactor()
+                                                       : 1.0f;
+}
+
+bool renderUnprocessed(const QSharedPointer<JubRenderAssets>& renderAssets) {
+    return renderAssets && renderAssets->m_settings && renderAssets->m_settings->renderUnprocessedEncCS();
+}
+
+QRect textureRect(const QBrushPtr& brush) {
+    if (!brush) return QRect();
+    const QImage texture = brush->textureImage();
+    return QRect(0, 0, texture.width(), texture.height());
+}
+
+// Until the geometries give their render positions: a point geometry's points, else the centre of
+// the vertices' bounding box.
+JubS52PositionsPtr renderPositionsOf(const QSharedPointer<JubGeometryInterface>& geometry) {
+    JubS52PositionsPtr out(new QList<JubS52Position>);
+    if (!geometry) return out;
+    QRectF box;
+    bool any = false;
+    auto take = [&](const QPointF& p) {
+        box = any ? box.united(QRectF(p, QSizeF(0, 0))) : QRectF(p, QSizeF(0, 0));
+        any = true;
+    };
+    if (const auto* points = dynamic_cast<const JubPointGeometry*>(geometry.data())) {
+        for (const QPointF& p : points->elements()) out->append({p / 256.0, 0.0f});
+        return out;
+    }
+    if (const auto* lines = dynamic_cast<const JubLineGeometry*>(geometry.data())) {
+        for (const JubChain& c : lines->elements())
+            for (const QPointF& p : c.m_points) take(p);
+    } else if (const auto* areas = dynamic_cast<const JubAreaGeometry*>(geometry.data())) {
+        for (const JubRing& r : areas->elements())
+            for (const JubChain& c : r)
+                for (const QPointF& p : c.m_points) take(p);
+    } else if (const auto* soundings = dynamic_cast<const JubSoundingGeometry*>(geometry.data())) {
+        for (const JubSounding& s : soundings->elements()) out->append({s.position() / 256.0, 0.0f});
+        return out;
+    }
+    if (any) out->append({box.center() / 256.0, 0.0f});
+    return out;
+}
+
+// Instructions a chart cannot make are logged once per text for the process.
+void logRefusedOnce(const QString& instruction, const QString& why) {
+    static std::mutex mutex;
+    static QSet<QString> logged;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (logged.contains(instruction)) return;
+    logged.insert(instruction);
+    qDebug() << "S-52 instruction left out:" << instruction << why;
+}
+
+}  // namespace
+
+JubS52SymbologyCS::JubS52SymbologyCS(QString instruction, QSharedPointer<JubRenderAssets>) {
+    const QStringList p = parse(instruction);
+    if (p.size() != 1) throw JubException("Invalid CS instruction");
+    m_instruction = instruction;
+    m_name = p.at(0);
+}
+
+void JubS52SymbologyCS::PreRender(int featureId, QSharedPointer<JubRenderAssets> renderAssets,
+                                  QSharedPointer<JubFeature> feature,
+                                  QSharedPointer<JubGeometryInterface> geometry,
+                                  QSharedPointer<JubBaseVectorTile> vectorTile, double encScaleFactor) {
+    if (!m_processed) {
+        if (m_name == "DEPARE02")
+            processDepare02(featureId, renderAssets, feature, geometry, vectorTile, (float)encScaleFactor);
+        else if (m_name == "WRECKS04")
+            processWrecks04(featureId, renderAssets, feature, geometry, vectorTile);
+        else if (m_name == "UDWHAZ04")
+            processUdwhaz04(featureId, renderAssets, feature, geometry, vectorTile, JubDepth());
+        else if (m_name == "RESTRN01")
+            processResare04(featureId, renderAssets, feature, geometry, vectorTile);
+        else if (m_name == "SNDFRM03")
+            processSndfrm03(featureId, renderAssets, feature, geometry, vectorTile);
+        m_processed = true;
+    }
+    addImage(featureId, feature, geometry, vectorTile, 0);
+}
+
+JubS52EncDrawing JubS52SymbologyCS::encDrawing(const QPainter&, double scaleFactor,
+                                               const QSharedPointer<JubRenderAssets>& renderAssets,
+                                               const QSharedPointer<JubGeometryInterface>& geometry) const {
+    JubS52EncDrawing d;
+    d.encForm = true;
+    d.scale = scaleFactor;
+    const bool fallback = renderUnprocessed(renderAssets);
+    QPenPtr fallbackPen(
+        new QPen(QBrush(QColor(0, 231, 252)), 2.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    if (!geometry) {
+        d.nothing = true;
+    } else if (geometry->isPoint()) {
+        if (m_image || !fallback) {
+            d.nothing = true;
+        } else {
+            d.areaImage = JubSvgRenderer::RenderSvg(QByteArray(ENC_SYMBOL_DEFAULT),
+                                                    (float)(scaleFactor * symbolScaleFactorOf(renderAssets)),
+                                                    false, false, QRectF(0, 0, 1, 1), QRectF(0, 0, 0, 0));
+        }
+    } else if (geometry->isLine()) {
+        if (m_pen)
+            d.pen = m_pen;
+        else if (fallback)
+            d.pen = fallbackPen;
+        else
+            d.nothing = true;
+    } else if (geometry->isArea()) {
+        if (m_brush) {
+            d.pen = m_pen;
+            d.brush = m_brush;
+            d.areaImage = m_image;
+        } else if (fallback) {
+            d.pen = fallbackPen;
+            d.brush.reset(new QBrush(QColor(233, 255, 0)));
+            d.areaImage = m_image;
+        } else {
+            d.nothing = true;
+        }
+    } else {
+        d.nothing = true;
+    }
+    return d;
+}
+
+void JubS52SymbologyCS::Render(QPainter& painter, double scaleFactor,
+                               QSharedPointer<JubRenderAssets> renderAssets,
+                               QSharedPointer<JubFeature> feature,
+                               QSharedPointer<JubGeometryInterface> geometry,
+                               QSharedPointer<JubTileRenderAssets> tileRenderAssets,
+                               QSharedPointer<JubContext> context) const {
+    draw(encDrawing(painter, scaleFactor, renderAssets, geometry), painter, scaleFactor, renderAssets,
+         feature, geometry, tileRenderAssets, context);
+}
+
+void JubS52SymbologyCS::draw(const JubS52EncDrawing& drawing, QPainter& painter, double scaleFactor,
+                             const QSharedPointer<JubRenderAssets>& renderAssets,
+                             const QSharedPointer<JubFeature>& feature,
+                             const QSharedPointer<JubGeometryInterface>& geometry,
+                             const QSharedPointer<JubTileRenderAssets>& tileRenderAssets,
+                             const QSharedPointer<JubContext>& context) {
+    if (drawing.nothing || !geometry) return;
+    // The S-52 form waits for the geometries to draw pens, brushes and images.
+    if (!drawing.encForm)
+        geometry->Render(painter, scaleFactor, renderAssets, feature, tileRenderAssets, context, 0);
+}
+
+JubS52EncDrawing JubS52SymbologyCS::encForm(const QPainter& painter, double scaleFactor,
+                                            const QSharedPointer<JubRenderAssets>& renderAssets,
+                                            bool withBrushTransform) const {
+    JubS52EncDrawing d;
+    d.encForm = true;
+    d.scale = (double)symbolScaleFactorOf(renderAssets) * 256.0 * scaleFactor;
+    d.pen = m_pen;
+    d.brush = m_brush;
+    d.areaImage = m_image;
+    if (m_brush && withBrushTransform) {
+        const double m11 = painter.transform().m11();
+        if (m11 != 0) m_brush->setTransform(QTransform::fromScale(1.0 / m11, 1.0 / m11));
+        d.viewBox = textureRect(m_brush);
+    }
+    return d;
+}
+
+JubQImagePtr JubS52SymbologyCS::renderSymbolSvg(QString svgName, QSharedPointer<JubRenderAssets> renderAssets,
+                                                double scaleFactor) {
+    m_choice.symbol = svgName;
+    if (svgName.isEmpty() || !renderAssets || !renderAssets->presentation()) return JubQImagePtr();
+    const JubPresentationPtr presentation = renderAssets->presentation();
+    const int index = presentation->GetSvgVectorSymbol(svgName);
+    if (index < 0) return JubQImagePtr();
+    const JubQImagePtr image =
+        presentation->GetIconImageFromSvg((unsigned)index, (float)scaleFactor, true, true);
+    return image && !image->isNull() ? image : JubQImagePtr();
+}
+
+JubQImagePtr JubS52SymbologyCS::renderSymbolSvg(byte assetId, QSharedPointer<JubRenderAssets> renderAssets,
+                                                double encScaleFactor) {
+    // The presentation leaves its asset dictionary unset: no name, no image.
+    if (!renderAssets || !renderAssets->presentation()) return JubQImagePtr();
+    const JubDictionaryPtr lookup = renderAssets->presentation()->EncAssetLookupDictionary();
+    if (!lookup) return JubQImagePtr();
+    QString name;
+    try {
+        name = lookup->Lookup(assetId);
+    } catch (const JubException&) {
+        return JubQImagePtr();
+    }
+    return renderSymbolSvg(name, renderAssets, encScaleFactor);
+}
+
+JubQImagePtr JubS52SymbologyCS::renderPatternSvg(QString svgName,
+                                                 QSharedPointer<JubRenderAssets> renderAssets,
+                                                 double encScaleFactor) {
+    if (svgName.isEmpty()) return JubQImagePtr();
+    if (!renderAssets || !renderAssets->presentation()) throw JubException("Object is not initialized yet!");
+    if (renderAssets->presentation()->GetSvgVectorPattern(svgName) < 0)
+        throw JubException(QString("renderPatternSvg") + "invalid pattern name:" + svgName);
+    // The pattern instruction finds the pattern's own document and renders its whole tile.
+    JubS52SymbologyAP pattern(renderAssets, svgName);
+    const QBrushPtr brush =
+        pattern.GetBrush(encScaleFactor, renderAssets, QSharedPointer<JubFeature>(), false);
+    if (!brush || brush->textureImage().isNull()) return JubQImagePtr();
+    return JubQImagePtr(new QImage(brush->textureImage()));
+}
+
+void JubS52SymbologyCS::addImage(int featureId, QSharedPointer<JubFeature> feature,
+                                 QSharedPointer<JubGeometryInterface> geometry,
+                                 QSharedPointer<JubBaseVectorTile> vectorTile, int orientationFlag) {
+    if (!m_image || !feature) return;
+    const JubS52PositionsPtr positions = renderPositionsOf(geometry);
+    if (positions->isEmpty()) return;
+    if (geometry->isArea()) {
+        const JubTileId tile = vectorTile ? vectorTile->TileId() : JubTileId();
+        if (((long long)tile.GetX(true) + tile.GetY()) % 2 == 0) return;
+    }
+    if ((orientationFlag & JubPointFlags_ORIENTATION_MASK) == JubPointFlags_ORIENTATION_CONDITIONAL)
+        for (JubS52Position& p : *positions)
+            p.angleRad = (float)(-m_rotation * (1.0 / 180.0) * 3.141592653589793);
+    JubS52HandedItem item;
+    const UInt16 objl = feature->EncObjl();
+    item.renderOrder = objl == S52Objl_LIGHTS                               ? 2
+                       : (objl == S52Objl_TOPMAR || objl == S52Objl_DAYMAR) ? 1
+                                                                            : 0;
+    item.featureId = featureId;
+    item.symbol = m_choice.symbol;
+    item.image = m_image;
+    item.width = m_image->width();
+    item.height = m_image->height();
+    item.x = -(item.width / 2);
+    item.y = -(item.height / 2);
+    item.positions = positions;
+    item.lightSector = m_lightsector;
+    item.pointFlags = (UInt32)orientationFlag & JubPointFlags_ORIENTATION_MASK;
+    m_handedItems.append(item);
+}
+
+void JubS52SymbologyCS::addHazard(int featureId, JubDepth depth, QSharedPointer<JubFeature> feature,
+                                  QSharedPointer<JubRenderAssets> renderAssets,
+                                  QSharedPointer<JubGeometryInterface> geometry,
+                                  QSharedPointer<JubBaseVectorTile>, int orientationFlag) {
+    if (!m_image || !feature) return;
+    const JubS52PositionsPtr positions = renderPositionsOf(geometry);
+    if (positions->isEmpty()) return;
+    if ((orientationFlag & JubPointFlags_ORIENTATION_MASK) == JubPointFlags_ORIENTATION_CONDITIONAL)
+        for (JubS52Position& p : *positions)
+            p.angleRad = (float)(-m_rotation * (1.0 / 180.0) * 3.141592653589793);
+    JubS52HandedItem item;
+    item.featureId = featureId;
+    item.hazard = true;
+    item.symbol = m_choice.symbol;
+    item.image = m_image;
+    item.width = m_image->width();
+    item.height = m_image->height();
+    item.x = -(item.width / 2);
+    item.y = -(item.height / 2);
+    item.positions = positions;
+    if (depth.IsValid()) {
+        const QSharedPointer<JubViewOptions> view = renderAssets ? renderAssets->viewOptions() : nullptr;
+        item.depth = depth + (view ? view->offset() : JubDepth(0));
+        item.hasDepth = true;
+        item.textScaleFactor = textScaleFactorOf(renderAssets);
+        const JubPresentationPtr presentation = renderAssets ? renderAssets->presentation() : nullptr;
+        item.textStyleIndex = presentation ? presentation->GetDepthSoundingTextIndex() : -1;
+    }
+    item.pointFlags = (UInt32)orientationFlag & JubPointFlags_ORIENTATION_MASK;
+    m_handedItems.append(item);
+}
+
+void JubS52SymbologyCS::addText(int featureId, QString text, QSharedPointer<JubFeature>,
+                                QSharedPointer<JubRenderAssets>,
+                                QSharedPointer<JubGeometryInterface> geometry,
+                                QSharedPointer<JubBaseVectorTile>) {
+    if (renderPositionsOf(geometry)->isEmpty()) return;
+    JubS52HandedText t;
+    t.text = text;
+    Q_UNUSED(featureId);
+    m_handedTexts.append(t);
+}
+
+void JubS52SymbologyCS::handText(int featureId, const QString& text, const QString& format,
+                                 const QString& attribute, const QStringList& display,
+                                 const QSharedPointer<JubRenderAssets>& renderAssets,
+                                 const QSharedPointer<JubFeature>& feature,
+                                 const QSharedPointer<JubGeometryInterface>& geometry,
+                                 const QSharedPointer<JubBaseVectorTile>& vectorTile) {
+    JubS52HandedText t;
+    t.text = text;
+    t.format = format;
+    try {
+        t.instruction = format.isEmpty()
+                            ? JubS52SymbologyTX::WithFields(text, display, renderAssets)
+                            : JubS52SymbologyTE::WithFields(format, attribute, display, renderAssets);
+        t.instruction->PreRender(featureId, renderAssets, feature, geometry, vectorTile, 1.0);
+    } catch (const JubException& e) {
+        refuse(format.isEmpty() ? "TX(" + text + ")" : "TE(" + format + ")", QString::fromLatin1(e.what()));
+        return;
+    }
+    m_handedTexts.append(t);
+}
+
+void JubS52SymbologyCS::refuse(const QString& instruction, const QString& why) {
+    m_choice.refused.append(instruction);
+    logRefusedOnce(instruction, why);
+}
+
+QPenPtr JubS52SymbologyCS::linePen(const QSharedPointer<JubRenderAssets>& renderAssets, byte style,
+                                   signed char width, const QString& colour) {
+    static const char* const styles[] = {"", "SOLD", "DASH", "DOTT"};
+    m_choice.pen = QString("%1,%2,%3").arg(styles[style & 3]).arg((int)width).arg(colour);
+    try {
+        JubS52SymbologyLS line(renderAssets, style, width, colour);
+        const QPenPtr pen = line.GetPen(1.0, renderAssets, QSharedPointer<JubFeature>());
+        if (pen) return pen;
+    } catch (const JubException& e) {
+        refuse("LS(" + m_choice.pen + ")", QString::fromLatin1(e.what()));
+    }
+    return QPenPtr();
+}
+
+QBrushPtr JubS52SymbologyCS::patternBrush(const QSharedPointer<JubRenderAssets>& renderAssets,
+                                          const QString& pattern, double scale,
+                                          const QSharedPointer<JubFeature>& feature, bool useTransparency) {
+    m_choice.pattern = pattern;
+    try {
+        JubS52SymbologyAP area(renderAssets, pattern);
+        return area.GetBrush(scale, renderAssets, feature, useTransparency);
+    } catch (const JubException& e) {
+        refuse("AP(" + pattern + ")", QString::fromLatin1(e.what()));
+    }
+    return QBrushPtr();
+}
+
+QBrushPtr JubS52SymbologyCS::colourBrush(const QSharedPointer<JubRenderAssets>& renderAssets,
+                                         const QString& colour, double scale,
+                                         const QSharedPointer<JubFeature>& feature, bool useTransparency) {
+    m_choice.colour = colour;
+    try {
+        JubS52SymbologyAC area(renderAssets, colour, 0);
+        return area.GetBrush(scale, renderAssets, feature, useTransparency);
+    } catch (const JubException& e) {
+        refuse("AC(" + colour + ")", QString::fromLatin1(e.what()));
+    }
+    return QBrushPtr();
+}
+
+QSet<int> JubS52SymbologyCS::codesOf(const QSharedPointer<JubAttributeBase>& attribute) {
+    QSet<int> out;
+    if (!attribute) return out;
+    const QVariant v = attribute->value();
+    if (v.typeId() == QMetaType::QVariantList) {
+        for (const QVariant& e : v.toList()) out.insert(e.toInt());
+    } else if (v.typeId() == QMetaType::QString) {
+        for (const QString& part : v.toString().split(',', Qt::SkipEmptyParts)) {
+            bool ok = false;
+            const int code = part.trimmed().toInt(&ok, 10);
+            if (ok) out.insert(code);
+        }
+    } else {
+        bool ok = false;
+        const int code = v.toInt(&ok);
+        if (ok) out.insert(code);
+    }
+    return out;
+}
+
+}  // namespace JubLib

@@ -1,0 +1,16 @@
+#pragma once
+// Stand-in until the chart tasks are built: the perspective pane's draw function fills its pane
+// with a plain water colour, the chart selection item of the Chart tab is not offered, and the chart
+// menu actions have no chart to act on.
+
+#include "charttask/t_chart_view.h"
+#include "view/u_view.h"
+
+DRAW_FUNCTION T_CHART_3D_vDrawPremium;
+void T_CHART_vCallRegisterTressetMenuItem(void);
+// Menu action: toggles chart decluttering (nothing to declutter yet).
+void T_CHART_vChartDeclutter(void);
+// Closes and sets up the chart sources again in a language (there are none yet).
+void T_CHART_vReloadCharts(U32 u32Language);
+// The chart info has no pages yet, so no nearest-vessel page is added.
+void T_CHART_INFO_vAddNearestTargetVessel(void);

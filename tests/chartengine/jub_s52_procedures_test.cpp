@@ -1,0 +1,1388 @@
+// S-52 conditional procedures over ENC features written in their stored layout and the themed
+// sample chart's presentation: which symbol, line, pattern, pen and hazard depth each chooses, the
+// framework's placement of symbols and hazard marks, light sector images (checked by python3-pil)
+// and a table written from the published procedures.
+
+#include <gtest/gtest.h>
+#include <math.h>
+
+#include <QtGui/QPainter>
+#include <fstream>
+
+#include "chart_test_util.h"
+#include "chartengine/features/jub_feature.h"
+#include "chartengine/features/jub_s52_symbology_cs.h"
+#include "chartengine/features/litdsn01.h"
+#include "chartengine/files/jub_block.h"
+#include "chartengine/query/jub_settings.h"
+#include "chartengine/query/jub_view_options.h"
+#include "chartengine/render/jub_geometry.h"
+#include "chartengine/render/jub_render_assets.h"
+#include "chartengine/tiles/jub_vector_tile.h"
+#include "feature_test_util.h"
+#include "fixtures/chart_enc_samples.h"
+#include "fixtures/test_paths.h"
+#include "presentation_test_util.h"
+
+namespace {
+
+using namespace JubLib;
+using namespace tessix_test;
+using chart_test::thrownText;
+
+enum : uint16_t {
+    CATLIT = 37,
+    CATOBS = 42,
+    CATREA = 56,
+    CATSLC = 60,
+    CATWRK = 71,
+    COLOUR = 75,
+    CONDTN = 81,
+    DRVAL1 = 87,
+    DRVAL2 = 88,
+    EXPSOU = 93,
+    LITVIS = 108,
+    ORIENT = 117,
+    QUAPOS = 402,
+    RESTRN = 131,
+    SECTR1 = 136,
+    SECTR2 = 137,
+    TOPSHP = 171,
+    VALSOU = 179,
+    WATLEV = 187,
+    KFLOAT = 65001,
+    NOSECTOR = 65002,
+    EXTENDED = 65003,
+    SURROUNDING = 65005,
+};
+enum : uint16_t {
+    COALNE = 30,
+    DEPARE = 42,
+    DRGARE = 46,
+    LIGHTS = 75,
+    OBSTRN = 86,
+    RESARE = 112,
+    SLCONS = 122,
+    TOPMAR = 144,
+    UWTROC = 153,
+    UNSARE = 154,
+    WRECKS = 159
+};
+const int32_t P = 10, L = 11, A = 12;
+
+JubFeaturePtr encFeature(int32_t type, uint16_t objl, const std::vector<EncValue>& values,
+                         uint32_t categories = 0) {
+    DefinitionRecord d;
+    d.featureType = type;
+    d.sourceId = objl;
+    d.categories = categories;
+    d.s52 = {{8, 0}};
+    Bytes bytes;
+    DictionaryTexts texts;
+    encAttributes(values, d, bytes, &texts);
+    std::map<int, std::string> entries;
+    for (size_t i = 0; i < texts.entries().size(); i++) entries[(int)i] = texts.entries()[i];
+    Bytes b;
+    b.raw(definitionRecord(d));
+    const JubBlockPtr block(
+        new JubBlock(chart_test::qbytes(b.data()), JubBlockId_FeatureDefinitions, JubBlockFlags_None, 0));
+    const JubFeatureDefinitionPtr definition(new JubFeatureDefinition(block->Buffer(), {}));
+    return JubFeature::Create(definition, chart_test::qbytesOf(bytes),
+                              JubDictionaryPtr(new chart_test::TextDictionary(entries)), {});
+}
+
+JubGeometryPtr geometry(int32_t type) {
+    const QPointF a(64, 64), b(192, 64), c(192, 192), d(64, 192);
+    if (type == P) return JubGeometryPtr(new JubPointGeometry(JubGeometryType_Point, {QPointF(128, 64)}));
+    if (type == L) return JubGeometryPtr(new JubLineGeometry(JubGeometryType_Line, {JubChain(0, {a, c})}));
+    return JubGeometryPtr(new JubAreaGeometry(JubGeometryType_Area, {JubRing{JubChain(0, {a, b, c, d, a})}}));
+}
+
+// The themed chart's presentation ("_USA") with view options of their defaults.
+struct Chart {
+    presentation_test::Opened o = presentation_test::open(presentation_test::themed().path);
+    JubRenderAssetsPtr assets{new JubRenderAssets(o.p)};
+    QSharedPointer<JubViewOptions> view{new JubViewOptions};
+    Chart() { assets->m_viewOptions = view; }
+};
+
+double metres(JubDepth d) {
+    return d.IsValid() ? d.Meters() : NAN;
+}
+
+// The handed items as "SYMBOL" or "SYMBOL@depth".
+std::vector<std::string> items(const JubS52SymbologyCS& cs) {
+    std::vector<std::string> out;
+    for (const JubS52HandedItem& i : cs.handedItems()) {
+        std::string s = i.symbol.toStdString();
+        if (i.hasDepth) {
+            char buf[32];
+            snprintf(buf, sizeof buf, "@%g", i.depth.Meters());
+            s += buf;
+        }
+        out.push_back(s);
+    }
+    return out;
+}
+
+TEST(S52Procedures, RestrictedAreasByRestrictionAndCategory) {
+    Chart c;
+    const struct {
+        std::optional<std::vector<int>> restrn, catrea;
+        const char *resare, *line, *rescsp;
+    } cases[] = {
+        {std::vector<int>{7}, {}, "ENTRES51", "ENTRES51", "ENTRES51"},
+        {std::vector<int>{7}, std::vector<int>{9}, "ENTRES61", "ENTRES51", "ENTRES51"},
+        {std::vector<int>{7}, std::vector<int>{4}, "ENTRES71", "ENTRES51", "ENTRES51"},
+        {std::vector<int>{7, 9}, std::vector<int>{1}, "ENTRES71", "ENTRES51", "ENTRES71"},
+        {std::vector<int>{7, 5}, {}, "ENTRES61", "ENTRES51", "ENTRES51"},
+        {std::vector<int>{8, 3}, {}, "ENTRES61", "ENTRES51", "ENTRES61"},
+        {std::vector<int>{3, 24}, {}, "FSHRES61", "FSHRES51", "FSHRES51"},
+        {std::vector<int>{24}, {}, "FSHRES61", "FSHRES51", "FSHRES51"},
+        {std::vector<int>{4, 13}, {}, "FSHRES61", "FSHRES51", "FSHRES61"},
+        {std::vector<int>{5}, std::vector<int>{4}, "FSHRES71", "FSHRES51", "FSHRES51"},
+        {std::vector<int>{1, 24}, {}, "ACHRES61", "ACHRES51", "ACHRES61"},
+        {std::vector<int>{2}, std::vector<int>{1}, "ACHRES61", "ACHRES51", "ACHRES51"},
+        {std::vector<int>{2, 10}, {}, "ACHRES71", "ACHRES51", "ACHRES71"},
+        {std::vector<int>{13}, std::vector<int>{1}, "CTYARE51", "CTYARE51", "CTYARE51"},
+        {std::vector<int>{13}, std::vector<int>{4}, "CTYARE71", "CTYARE51", "CTYARE51"},
+        {std::vector<int>{27, 12}, {}, "CTYARE71", "CTYARE51", "CTYARE71"},
+        {std::vector<int>{22}, std::vector<int>{1}, "INFARE51", "CTYARE51", "INFARE51"},
+        {std::vector<int>{9}, {}, "INFARE51", "CTYARE51", "INFARE51"},
+        {std::vector<int>{28}, std::vector<int>{1}, "RSRDEF51", "CTYARE51", "RSRDEF51"},
+        {{}, std::vector<int>{1, 4}, "CTYARE71", "CTYARE51", ""},
+        {{}, std::vector<int>{1}, "CTYARE51", "CTYARE51", ""},
+        {{}, std::vector<int>{4}, "INFARE51", "CTYARE51", ""},
+        {{}, std::vector<int>{2}, "RSRDEF51", "CTYARE51", ""},
+        {{}, {}, "RSRDEF51", "CTYARE51", ""},
+    };
+    for (const auto& k : cases) {
+        std::vector<EncValue> v;
+        if (k.restrn) v.push_back(encList(RESTRN, *k.restrn));
+        if (k.catrea) v.push_back(encList(CATREA, *k.catrea));
+        const JubFeaturePtr f = encFeature(A, RESARE, v);
+        JubS52SymbologyResarea03 cs;
+        cs.PreRender(1, c.assets, f, geometry(A), {}, 1.0);
+        const std::string what = std::string(k.resare) + "/" + k.rescsp;
+        EXPECT_TRUE(cs.processed()) << what;
+        EXPECT_EQ(cs.choice().symbol.toStdString(), k.resare) << what;
+        EXPECT_EQ(cs.choice().line.toStdString(), k.line) << what;
+        EXPECT_EQ(cs.processRescsp02(1, c.assets, f, {}, {}).toStdString(), k.rescsp) << what;
+        // The chart has none of these lines: the boundary is left out, nothing thrown.
+        EXPECT_TRUE(cs.choice().refused.contains("LC(" + cs.choice().line + ")")) << what;
+        EXPECT_FALSE(cs.lineImage()) << what;
+    }
+    // Points and lines are not restricted areas to this procedure.
+    for (int32_t type : {P, L}) {
+        JubS52SymbologyResarea03 cs;
+        cs.PreRender(1, c.assets, encFeature(type, RESARE, {encList(RESTRN, {7})}), geometry(type), {}, 1.0);
+        EXPECT_FALSE(cs.processed());
+        EXPECT_TRUE(cs.choice().symbol.isEmpty());
+        QImage image(4, 4, QImage::Format_ARGB32);
+        QPainter painter(&image);
+        EXPECT_FALSE(cs.encDrawing(painter, 1.0, c.assets, geometry(type)).encForm);
+    }
+}
+
+TEST(S52Procedures, TopMarksByShapeOnFloatingAndFixedStructures) {
+    Chart c;
+    const int absent = -1;
+    const struct {
+        int topshp, kfloat;
+        const char* symbol;
+    } cases[] = {
+        {3, 1, "TOPMAR10"},  {3, 0, "TOPMAR30"},  {3, absent, "TOPMAR30"}, {3, 2, "TOPMAR30"},
+        {1, 1, "TOPMAR02"},  {1, 0, "TOPMAR22"},  {12, 1, "TOPMAR14"},     {12, 0, "TOPMAR14"},
+        {31, 1, "TOPMAR14"}, {31, 0, "TOPMAR14"}, {17, 1, "TMARDEF2"},     {17, 0, "TMARDEF1"},
+        {15, 1, "TMARDEF2"}, {15, 0, "TOPMAR88"}, {23, 0, "TOPMAR22"},     {28, 1, "TOPMAR18"},
+        {33, 0, "TMARDEF1"}, {0, 1, "TMARDEF2"},  {0, 0, "TMARDEF1"},      {34, 1, "TMARDEF2"},
+        {34, 0, "TMARDEF1"}, {absent, 1, ""},
+    };
+    for (const auto& k : cases) {
+        std::vector<EncValue> v;
+        if (k.topshp != absent) v.push_back(encInt(TOPSHP, k.topshp));
+        if (k.kfloat != absent) v.push_back(encInt(KFLOAT, k.kfloat));
+        JubS52SymbologyTopmar01 cs;
+        cs.PreRender(4, c.assets, encFeature(P, TOPMAR, v), geometry(P), {}, 1.0);
+        EXPECT_EQ(cs.choice().symbol.toStdString(), k.symbol) << k.topshp << "/" << k.kfloat;
+    }
+    // TOPMAR10 is drawn by the chart: one item per preparation, rendered once.
+    JubS52SymbologyTopmar01 cs;
+    const JubFeaturePtr f = encFeature(P, TOPMAR, {encInt(TOPSHP, 3), encInt(KFLOAT, 1)});
+    cs.PreRender(4, c.assets, f, geometry(P), {}, 1.0);
+    ASSERT_EQ(cs.handedItems().size(), 1);
+    const JubQImagePtr first = cs.image();
+    cs.PreRender(4, c.assets, f, geometry(P), {}, 1.0);
+    ASSERT_EQ(cs.handedItems().size(), 2);
+    EXPECT_EQ(cs.image(), first);
+    EXPECT_EQ(cs.handedItems()[1].renderOrder, 1);
+    EXPECT_EQ(cs.handedItems()[1].pointFlags, 0u);
+    EXPECT_EQ(cs.handedItems()[1].positions->at(0).location, QPointF(0.5, 0.25));
+}
+
+TEST(S52Procedures, DepthAndDredgedAreas) {
+    const double none = NAN;
+    const struct {
+        const char* what;
+        int32_t type;
+        uint16_t objl;
+        double drval1, drval2, offset, shallow;
+        bool drying;
+        const char *brush, *pen, *pattern;
+        std::vector<int> restrn;
+        const char* symbol;
+    } cases[] = {
+        {"drying, offset 0", A, DEPARE, -0.5, 1, 0, 2, true, "LANDA", "", "", {}, ""},
+        {"drying under +1 m", A, DEPARE, -0.5, 1, 1, 2, true, "", "", "", {}, ""},
+        {"zero is not drying", A, DEPARE, 0, 2, 0, 2, false, "water-level offset", "", "", {}, ""},
+        {"deeper than shallow water", A, DEPARE, 0, 2.1, 0, 2, false, "", "", "", {}, ""},
+        {"only DRVAL1", A, DEPARE, 1, none, 0, 2, false, "", "", "", {}, ""},
+        {"neither", A, DEPARE, none, none, 0, 2, false, "", "", "", {}, ""},
+        {"depth-area type as a point", 16, DEPARE, -1, 1, 0, 2, true, "LANDA", "", "", {}, ""},
+        {"depth-area type of another class", 16, 1, 0, 1, 0, 2, false, "water-level offset", "", "", {}, ""},
+        {"other class", A, 1, -1, 1, 0, 2, false, "", "", "", {}, ""},
+        {"dredged", A, DRGARE, none, none, 0, 2, false, "", "DASH,1,CHGRF", "DRGARE01", {}, ""},
+        {"dredged, entry restricted",
+         A,
+         DRGARE,
+         3,
+         5,
+         0,
+         2,
+         false,
+         "",
+         "DASH,1,CHGRF",
+         "DRGARE01",
+         {7, 5},
+         "ENTRES51"},
+        // Compared, not subtracted: -200 km minus +200 km leaves 32 bits.
+        {"extreme depths", A, DEPARE, 0, -200000, 0, 200000, false, "water-level offset", "", "", {}, ""},
+    };
+    for (const auto& k : cases) {
+        Chart c;
+        c.view->setOffsetMeters(k.offset);
+        c.view->setShallowWaterDepth(k.shallow);
+        std::vector<EncValue> v;
+        if (!std::isnan(k.drval1)) v.push_back(encReal(DRVAL1, k.drval1));
+        if (!std::isnan(k.drval2)) v.push_back(encReal(DRVAL2, k.drval2));
+        if (!k.restrn.empty()) v.push_back(encList(RESTRN, k.restrn));
+        JubS52SymbologyDepare02 cs;
+        cs.PreRender(1, c.assets, encFeature(k.type, k.objl, v), geometry(k.type == 16 ? P : A), {}, 1.0);
+        EXPECT_EQ(cs.dryingArea(), k.drying) << k.what;
+        const std::string brush = !cs.choice().colour.isEmpty() ? cs.choice().colour.toStdString()
+                                                                : cs.choice().brush.toStdString();
+        EXPECT_EQ(brush, k.brush) << k.what;
+        EXPECT_EQ(cs.choice().pen.toStdString(), k.pen) << k.what;
+        EXPECT_EQ(cs.choice().pattern.toStdString(), k.pattern) << k.what;
+        EXPECT_EQ(cs.choice().symbol.toStdString(), k.symbol) << k.what;
+        if (std::string(k.brush) == "LANDA") {
+            ASSERT_TRUE(cs.brush()) << k.what;
+            EXPECT_EQ(cs.brush()->color().alpha(), 255) << k.what;  // opaque under the drying overlay
+        }
+        EXPECT_EQ((bool)cs.brush(), *k.brush != 0) << k.what;
+        // The chart holds no DRGARE01 pattern: the fill is left out, logged; an unknown colour token
+        // is colour 0.
+        if (k.objl == DRGARE) {
+            EXPECT_EQ(cs.choice().refused, QStringList{"AP(DRGARE01)"}) << k.what;
+            EXPECT_TRUE(cs.pen()) << k.what;
+        }
+        EXPECT_TRUE(cs.processed());
+    }
+}
+
+TEST(S52Procedures, DepthAreaDrawing) {
+    Chart c;
+    c.view->setSymbolScaleFactor(1.5f);
+    QImage image(8, 8, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    painter.scale(2, 2);
+    {
+        JubS52SymbologyDepare02 drying;
+        drying.PreRender(1, c.assets, encFeature(A, DEPARE, {encReal(DRVAL1, -1), encReal(DRVAL2, 1)}),
+                         geometry(A), {}, 1.0);
+        const JubS52EncDrawing d = drying.encDrawing(painter, 2.0, c.assets, geometry(A));
+        EXPECT_TRUE(d.encForm);
+        EXPECT_DOUBLE_EQ(d.scale, 768.0);
+        ASSERT_TRUE(d.overlayBrush);
+        EXPECT_EQ(d.overlayViewBox.size(), d.overlayBrush->textureImage().size());
+        EXPECT_DOUBLE_EQ(d.overlayBrush->transform().m11(), 0.5);
+        EXPECT_EQ(d.brush, drying.brush());  // the LANDA colour passes unchanged
+    }
+    {
+        JubS52SymbologyDepare02 shallow;
+        shallow.PreRender(1, c.assets, encFeature(A, DEPARE, {encReal(DRVAL1, 0), encReal(DRVAL2, 0)}),
+                          geometry(A), {}, 1.0);
+        const JubS52EncDrawing d = shallow.encDrawing(painter, 1.0, c.assets, geometry(A));
+        ASSERT_TRUE(d.brush);
+        EXPECT_FALSE(d.overlayBrush);
+        EXPECT_EQ(d.viewBox.size(), d.brush->textureImage().size());
+        EXPECT_DOUBLE_EQ(d.brush->transform().m11(), 0.5);
+    }
+    // A restriction symbol alone is not drawn: the render-assets form, pass 0.
+    JubS52SymbologyDepare02 symbolOnly;
+    symbolOnly.PreRender(1, c.assets, encFeature(A, DEPARE, {encList(RESTRN, {7})}), geometry(A), {}, 1.0);
+    EXPECT_EQ(symbolOnly.choice().symbol, "ENTRES51");
+    EXPECT_FALSE(symbolOnly.encDrawing(painter, 1.0, c.assets, geometry(A)).encForm);
+    EXPECT_FALSE(symbolOnly.encDrawing(painter, 1.0, c.assets, geometry(A)).nothing);
+}
+
+TEST(S52Procedures, DepthValuesOfIsolatedDangers) {
+    const double none = NAN;
+    const struct {
+        uint16_t objl;
+        double surrounding;
+        int expsou, watlev;  // 0: absent
+        double least, seabed;
+    } cases[] = {
+        {UNSARE, 2, 1, 3, none, none}, {OBSTRN, none, 1, 3, none, none}, {OBSTRN, 2, 0, 3, 2, none},
+        {OBSTRN, 2, 1, 3, 2, 2},       {OBSTRN, 2, 3, 3, 2, 2},          {OBSTRN, 2, 1, 2, none, 2},
+        {OBSTRN, 2, 2, 3, none, 2},    {OBSTRN, 2, 1, 0, none, 2},
+    };
+    for (const auto& k : cases) {
+        std::vector<EncValue> v;
+        if (!std::isnan(k.surrounding)) v.push_back(encReal(SURROUNDING, k.surrounding));
+        if (k.expsou) v.push_back(encInt(EXPSOU, k.expsou));
+        if (k.watlev) v.push_back(encInt(WATLEV, k.watlev));
+        JubS52SymbologyCS cs;
+        JubDepth seabed(12345), least(12345);
+        cs.processDepval02(0, encFeature(P, k.objl, v), seabed, least);
+        const std::string what =
+            std::to_string(k.objl) + "/" + std::to_string(k.expsou) + "/" + std::to_string(k.watlev);
+        EXPECT_TRUE(std::isnan(k.least) ? !least.IsValid() : metres(least) == k.least) << what;
+        EXPECT_TRUE(std::isnan(k.seabed) ? !seabed.IsValid() : metres(seabed) == k.seabed) << what;
+    }
+}
+
+struct HazardView {
+    HazardView(double safety = 10, double offset = 0, bool highlight = true, bool forced = false,
+               std::optional<std::pair<double, double>> filter = {})
+        : safety(safety), offset(offset), highlight(highlight), forced(forced), filter(filter) {}
+    double safety, offset;
+    bool highlight, forced;
+    std::optional<std::pair<double, double>> filter;  // of the object's class
+};
+
+void apply(Chart& c, const HazardView& h, uint16_t objl) {
+    c.view->setSafetyDepth(h.safety);
+    c.view->setOffsetMeters(h.offset);
+    if (h.highlight) c.view->enableSymbolHighlight();
+    if (h.forced) c.view->enableForcedHazards();
+    c.view->setTextScaleFactor(2.0f);
+    if (h.filter)
+        c.view->addEncDepthFilter((JubEncObjl)objl, JubDepthRange(JubDepth::FromMeters(h.filter->first),
+                                                                  JubDepth::FromMeters(h.filter->second)));
+}
+
+TEST(S52Procedures, ObstructionAndRockPoints) {
+    const double none = NAN;
+    const struct {
+        const char* what;
+        uint16_t objl;
+        std::vector<EncValue> values;
+        HazardView view;
+        const char *danger, *symbol;
+        double d0;
+        std::vector<std::string> items;  // those the chart can draw
+        uint32_t categories = 0;
+    } cases[] = {
+        {"shoal obstruction",
+         OBSTRN,
+         {encReal(VALSOU, 5), encInt(WATLEV, 3)},
+         {},
+         "ISODGR01",
+         "DANGER01",
+         5,
+         {"ISODGR01", "DANGER01@5"}},
+        {"deep obstruction", OBSTRN, {encReal(VALSOU, 12), encInt(WATLEV, 3)}, {}, "", "DANGER02", 12, {}},
+        {"drying obstruction", OBSTRN, {encReal(VALSOU, 5), encInt(WATLEV, 1)}, {}, "", "OBSTRN11", 5, {}},
+        {"covers and uncovers",
+         OBSTRN,
+         {encReal(VALSOU, 5), encInt(WATLEV, 4)},
+         {},
+         "ISODGR01",
+         "DANGER03",
+         5,
+         {"ISODGR01"}},
+        {"foul ground with a depth",
+         OBSTRN,
+         {encReal(VALSOU, 5), encInt(CATOBS, 6)},
+         {},
+         "",
+         "DANGER02",
+         5,
+         {}},
+        {"no WATLEV", OBSTRN, {encReal(VALSOU, 5)}, {}, "", "DANGER01", 5, {"DANGER01@5"}},
+        {"offset lifts the sounding",
+         OBSTRN,
+         {encReal(VALSOU, 9.5), encInt(WATLEV, 3)},
+         {10, -0.5},
+         "ISODGR01",
+         "DANGER01",
+         9.5,
+         {"ISODGR01", "DANGER01@9"}},
+        {"offset deepens past safety",
+         OBSTRN,
+         {encReal(VALSOU, 9.5), encInt(WATLEV, 3)},
+         {10, 1},
+         "",
+         "DANGER02",
+         9.5,
+         {}},
+        {"highlight off",
+         OBSTRN,
+         {encReal(VALSOU, 5), encInt(WATLEV, 3)},
+         {10, 0, false},
+         "",
+         "DANGER01",
+         5,
+         {"DANGER01@5"}},
+        {"rock under water",
+         UWTROC,
+         {encInt(WATLEV, 3)},
+         {},
+         "ISODGR01",
+         "UWTROC03",
+         0.01,
+         {"ISODGR01", "UWTROC03"}},
+        {"rock without WATLEV", UWTROC, {}, {}, "", "UWTROC04", -15, {"UWTROC04"}},
+        {"awash rock with depth",
+         UWTROC,
+         {encReal(VALSOU, 3), encInt(WATLEV, 5)},
+         {},
+         "ISODGR01",
+         "UWTROC04",
+         3,
+         {"ISODGR01", "UWTROC04"}},
+        {"rock with depth",
+         UWTROC,
+         {encReal(VALSOU, 3), encInt(WATLEV, 3)},
+         {},
+         "ISODGR01",
+         "DANGER01",
+         3,
+         {"ISODGR01", "DANGER01@3"}},
+        {"unknown WATLEV", OBSTRN, {encInt(WATLEV, 6)}, {}, "", "", none, {}},
+        {"foul ground", OBSTRN, {encInt(CATOBS, 6)}, {}, "", "OBSTRN01", 0.1, {"OBSTRN01"}},
+        {"awash, no depth",
+         OBSTRN,
+         {encInt(WATLEV, 5)},
+         {},
+         "ISODGR01",
+         "OBSTRN03",
+         0,
+         {"ISODGR01", "OBSTRN03"}},
+        {"no attributes", OBSTRN, {}, {}, "", "", -15, {}},
+        {"least depth of its area",
+         OBSTRN,
+         {encInt(WATLEV, 3), encReal(SURROUNDING, 4), encInt(EXPSOU, 1)},
+         {},
+         "ISODGR01",
+         "OBSTRN01",
+         4,
+         {"ISODGR01", "OBSTRN01"}},
+        {"outside the depth filter",
+         OBSTRN,
+         {encReal(VALSOU, 8), encInt(WATLEV, 3)},
+         {10, 0, true, false, std::make_pair(0.0, 5.0)},
+         "ISODGR01",
+         "ISODGR01",
+         8,
+         {"ISODGR01"}},
+        {"forced past the filter",
+         OBSTRN,
+         {encReal(VALSOU, 8), encInt(WATLEV, 3)},
+         {10, 0, true, true, std::make_pair(0.0, 5.0)},
+         "ISODGR01",
+         "DANGER01",
+         8,
+         {"ISODGR01", "DANGER01@8"}},
+        {"forced, deeper than safety",
+         OBSTRN,
+         {encReal(VALSOU, 8), encInt(WATLEV, 3)},
+         {5, 0, true, true, std::make_pair(0.0, 5.0)},
+         "",
+         "",
+         8,
+         {}},
+        {"inside the depth filter",
+         OBSTRN,
+         {encReal(VALSOU, 4), encInt(WATLEV, 3)},
+         {10, 0, true, false, std::make_pair(0.0, 5.0)},
+         "ISODGR01",
+         "DANGER01",
+         4,
+         {"ISODGR01", "DANGER01@4"}},
+        {"category not displayed",
+         OBSTRN,
+         {encReal(VALSOU, 5), encInt(WATLEV, 3)},
+         {},
+         "ISODGR01",
+         "ISODGR01",
+         5,
+         {"ISODGR01"},
+         1},
+    };
+    for (const auto& k : cases) {
+        Chart c;
+        apply(c, k.view, k.objl);
+        JubS52SymbologyObstrn06 cs;
+        cs.PreRender(3, c.assets, encFeature(P, k.objl, k.values, k.categories), geometry(P), {}, 1.0);
+        EXPECT_EQ(cs.choice().danger.toStdString(), k.danger) << k.what;
+        EXPECT_EQ(cs.choice().symbol.toStdString(), k.symbol) << k.what;
+        EXPECT_TRUE(std::isnan(k.d0) ? !cs.choice().hazardDepth.IsValid()
+                                     : metres(cs.choice().hazardDepth) == k.d0)
+            << k.what;
+        EXPECT_EQ(items(cs), k.items) << k.what;
+        for (const JubS52HandedItem& i : cs.handedItems()) {
+            EXPECT_TRUE(i.hazard) << k.what;
+            EXPECT_EQ(i.renderOrder, 0) << k.what;
+        }
+    }
+}
+
+TEST(S52Procedures, SoundingSymbolsAreDrawnAtTheTextScale) {
+    Chart c;
+    apply(c, {}, OBSTRN);
+    JubS52SymbologyObstrn06 sounding, plain;
+    sounding.PreRender(3, c.assets, encFeature(P, OBSTRN, {encReal(VALSOU, 5)}), geometry(P), {}, 1.0);
+    plain.PreRender(3, c.assets, encFeature(P, OBSTRN, {encInt(CATOBS, 6)}), geometry(P), {}, 1.0);
+    ASSERT_EQ(sounding.handedItems().size(), 1);
+    ASSERT_EQ(plain.handedItems().size(), 1);
+    const JubS52HandedItem &a = sounding.handedItems()[0], &b = plain.handedItems()[0];
+    EXPECT_EQ(a.symbol, "DANGER01");
+    EXPECT_EQ(b.symbol, "OBSTRN01");
+    EXPECT_GT(a.width, b.width);  // both drawings are 25 units wide
+    EXPECT_EQ(a.textScaleFactor, 2.0f);
+}
+
+TEST(S52Procedures, ObstructionLinesAndAreas) {
+    const double none = NAN;
+    const struct {
+        int32_t type;
+        double valsou, safety;
+        const char *pen, *pattern;
+    } cases[] = {
+        {L, 20, 10, "DOTT,2,CHBLK", ""},   {L, 20.1, 10, "DASH,2,CHBLK", ""},
+        {L, none, 10, "DOTT,2,CHBLK", ""}, {A, 10, 10, "DOTT,2,CHBLK", "FOULAR01"},
+        {A, 10.1, 10, "DOTT,2,CHBLK", ""}, {A, none, 10, "DOTT,2,CHBLK", "FOULAR01"},
+    };
+    QImage image(8, 8, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    painter.scale(4, 4);
+    for (const auto& k : cases) {
+        Chart c;
+        apply(c, {k.safety}, OBSTRN);
+        std::vector<EncValue> v;
+        if (!std::isnan(k.valsou)) v.push_back(encReal(VALSOU, k.valsou));
+        JubS52SymbologyObstrn06 cs;
+        cs.PreRender(3, c.assets, encFeature(k.type, OBSTRN, v), geometry(k.type), {}, 1.0);
+        const std::string what = std::to_string(k.type) + "/" + std::to_string(k.valsou);
+        EXPECT_EQ(cs.choice().pen.toStdString(), k.pen) << what;
+        EXPECT_EQ(cs.choice().pattern.toStdString(), k.pattern) << what;
+        ASSERT_TRUE(cs.pen()) << what;
+        EXPECT_EQ((bool)cs.brush(), *k.pattern != 0) << what;
+        EXPECT_TRUE(cs.handedItems().isEmpty()) << what;
+        const JubS52EncDrawing d = cs.encDrawing(painter, 1.0, c.assets, geometry(k.type));
+        EXPECT_TRUE(d.encForm && !d.nothing) << what;
+        EXPECT_DOUBLE_EQ(d.scale, 256.0);
+        if (d.brush) {
+            EXPECT_DOUBLE_EQ(d.brush->transform().m11(), 0.25) << what;
+            EXPECT_EQ(d.viewBox.size(), d.brush->textureImage().size()) << what;
+        }
+    }
+    // An isolated danger drawn as a line or area keeps its mark ready, hands out no item.
+    Chart c;
+    apply(c, {}, OBSTRN);
+    JubS52SymbologyObstrn06 area;
+    area.PreRender(3, c.assets, encFeature(A, OBSTRN, {encReal(VALSOU, 2), encInt(WATLEV, 3)}), geometry(A),
+                   {}, 1.0);
+    EXPECT_EQ(area.choice().danger, "ISODGR01");
+    EXPECT_TRUE(area.image());
+    EXPECT_TRUE(area.handedItems().isEmpty());
+}
+
+TEST(S52Procedures, UnderwaterHazardTest) {
+    Chart c;
+    const struct {
+        double depth;
+        int watlev;  // 0 absent
+        bool highlight;
+        bool danger;
+    } cases[] = {{5, 3, true, true},  {10, 3, true, true},  {10.0001, 3, true, false},
+                 {5, 0, true, false}, {5, 1, true, false},  {5, 2, true, false},
+                 {5, 4, true, true},  {5, 3, false, false}, {NAN, 3, true, false}};
+    c.view->setSafetyDepth(10);
+    for (const auto& k : cases) {
+        if (k.highlight)
+            c.view->enableSymbolHighlight();
+        else
+            c.view->disableSymbolHighlight();
+        std::vector<EncValue> v;
+        if (k.watlev) v.push_back(encInt(WATLEV, k.watlev));
+        JubS52SymbologyCS cs;
+        const QString name =
+            cs.processUdwhaz04(0, c.assets, encFeature(P, OBSTRN, v), {}, {}, JubDepth::FromMeters(k.depth));
+        EXPECT_EQ(name, k.danger ? "ISODGR01" : "") << k.depth << "/" << k.watlev;
+    }
+}
+
+TEST(S52Procedures, Wrecks) {
+    const struct {
+        const char* what;
+        int32_t type;
+        std::vector<EncValue> values;
+        HazardView view;
+        const char* symbol;
+        double d0;
+        std::vector<std::string> items;
+        const char* fill = "";
+    } cases[] = {
+        {"shoal wreck", P, {encReal(VALSOU, 15)}, {}, "DANGER01", 15, {"DANGER01@15"}},
+        {"shoal wreck, offset", P, {encReal(VALSOU, 15)}, {10, 0.5}, "DANGER01", 15, {"DANGER01@15.5"}},
+        {"deep wreck", P, {encReal(VALSOU, 25)}, {30}, "DANGER02", 25, {}},
+        {"dangerous shoal wreck",
+         P,
+         {encReal(VALSOU, 5), encInt(WATLEV, 3)},
+         {},
+         "DANGER01",
+         5,
+         {"ISODGR01", "DANGER01@5"}},
+        {"non-dangerous", P, {encInt(CATWRK, 1)}, {}, "WRECKS05", 20.1, {"WRECKS05"}},
+        {"non-dangerous under water",
+         P,
+         {encInt(CATWRK, 1), encInt(WATLEV, 3)},
+         {},
+         "WRECKS04",
+         20.1,
+         {"WRECKS04"}},
+        {"non-dangerous, partly submerged",
+         P,
+         {encInt(CATWRK, 1), encInt(WATLEV, 1)},
+         {},
+         "WRECKS01",
+         20.1,
+         {"WRECKS01"}},
+        {"seabed 90 m",
+         P,
+         {encInt(CATWRK, 1), encReal(SURROUNDING, 90), encInt(EXPSOU, 2)},
+         {},
+         "WRECKS05",
+         24,
+         {"WRECKS05"}},
+        {"seabed 80 m",
+         P,
+         {encInt(CATWRK, 1), encReal(SURROUNDING, 80), encInt(EXPSOU, 2)},
+         {},
+         "WRECKS05",
+         20.1,
+         {"WRECKS05"}},
+        {"seabed beyond 32 bits below 66 m",
+         P,
+         {encInt(CATWRK, 1), encReal(SURROUNDING, -214700), encInt(EXPSOU, 2)},
+         {},
+         "WRECKS05",
+         20.1,
+         {"WRECKS05"}},
+        {"least depth of its area",
+         P,
+         {encInt(CATWRK, 1), encReal(SURROUNDING, 7), encInt(EXPSOU, 1), encInt(WATLEV, 3)},
+         {},
+         "WRECKS04",
+         7,
+         {"ISODGR01", "WRECKS04"}},
+        {"no category, no WATLEV", P, {}, {}, "WRECKS05", -15, {"WRECKS05"}},
+        {"dangerous wreck",
+         P,
+         {encInt(CATWRK, 2), encInt(WATLEV, 3)},
+         {},
+         "WRECKS05",
+         -15,
+         {"ISODGR01", "WRECKS05"}},
+        {"hull showing, no WATLEV", P, {encInt(CATWRK, 4)}, {}, "WRECKS05", -15, {"WRECKS05"}},
+        {"hull showing, WATLEV 2",
+         P,
+         {encInt(CATWRK, 4), encInt(WATLEV, 2)},
+         {},
+         "WRECKS01",
+         -15,
+         {"WRECKS01"}},
+        {"mast showing", P, {encInt(CATWRK, 5)}, {}, "WRECKS01", -15, {"WRECKS01"}},
+        {"under water, no category", P, {encInt(WATLEV, 3)}, {}, "WRECKS05", 0, {"ISODGR01", "WRECKS05"}},
+        {"area deeper than safety", A, {encReal(VALSOU, 15)}, {}, "", 15, {}},
+        {"area, dangerous",
+         A,
+         {encReal(VALSOU, 5), encInt(WATLEV, 3)},
+         {},
+         "ISODGR01",
+         5,
+         {"ISODGR01"},
+         "FOULAR01"},
+        {"area, covers and uncovers", A, {encInt(WATLEV, 4)}, {}, "", -15, {}, "drying"},
+        {"area without attributes", A, {}, {}, "", -15, {}, "FOULAR01"},
+        {"area, partly submerged", A, {encInt(WATLEV, 1)}, {}, "", -15, {}, "CHBRN"},
+        {"area, dangerous without a depth", A, {encInt(WATLEV, 3)}, {}, "", 0, {}, "FOULAR01"},
+    };
+    for (const auto& k : cases) {
+        Chart c;
+        apply(c, k.view, WRECKS);
+        JubS52SymbologyWrecks04 cs;
+        cs.PreRender(5, c.assets, encFeature(k.type, WRECKS, k.values), geometry(k.type), {}, 1.0);
+        EXPECT_EQ(cs.choice().symbol.toStdString(), k.symbol) << k.what;
+        EXPECT_TRUE(std::isnan(k.d0) ? !cs.choice().hazardDepth.IsValid()
+                                     : metres(cs.choice().hazardDepth) == k.d0)
+            << k.what << " " << metres(cs.choice().hazardDepth);
+        EXPECT_EQ(items(cs), k.items) << k.what;
+        if (k.type == A) {
+            EXPECT_EQ(cs.choice().pen, "DOTT,2,CHBLK") << k.what;
+            const QString fill = !cs.choice().pattern.isEmpty()  ? cs.choice().pattern
+                                 : !cs.choice().colour.isEmpty() ? cs.choice().colour
+                                                                 : cs.choice().brush;
+            EXPECT_EQ(fill.toStdString(), k.fill) << k.what;
+        }
+    }
+    Chart c;
+    JubS52SymbologyWrecks04 line;
+    EXPECT_EQ(
+        thrownText([&] { line.PreRender(5, c.assets, encFeature(L, WRECKS, {}), geometry(L), {}, 1.0); }),
+        "This geometry type is not supported for WRECKS04");
+}
+
+TEST(S52Procedures, Lights) {
+    const double none = NAN;
+    const struct {
+        const char* what;
+        std::vector<EncValue> values;
+        bool sectors, texts;
+        const char* symbol;
+        double rotation;
+        JubPointFlags flag;
+        bool lightSector, describe;
+        int side;  // of the sector image, 0 without
+        const char* heading = "";
+    } cases[] = {
+        {"white",
+         {encList(COLOUR, {1})},
+         true,
+         true,
+         "LIGHTS_WHITE",
+         135,
+         JubPointFlags_ORIENTATION_CONDITIONAL,
+         false,
+         true,
+         0},
+        {"white alone at its position",
+         {encList(COLOUR, {1}), encInt(NOSECTOR, 1)},
+         true,
+         true,
+         "LIGHTS_WHITE",
+         45,
+         JubPointFlags_ORIENTATION_CONDITIONAL,
+         false,
+         true,
+         0},
+        {"green alone at its position",
+         {encList(COLOUR, {4}), encInt(NOSECTOR, 1)},
+         true,
+         true,
+         "LIGHTS_GREEN",
+         135,
+         JubPointFlags_ORIENTATION_CONDITIONAL,
+         false,
+         true,
+         0},
+        {"orange alone",
+         {encList(COLOUR, {11}), encInt(NOSECTOR, 1)},
+         true,
+         true,
+         "LIGHTS_ORANGE",
+         45,
+         JubPointFlags_ORIENTATION_CONDITIONAL,
+         false,
+         true,
+         0},
+        {"white and red",
+         {encList(COLOUR, {1, 3})},
+         true,
+         true,
+         "LIGHTS_WHITE_RED",
+         135,
+         JubPointFlags_ORIENTATION_CONDITIONAL,
+         false,
+         true,
+         0},
+        {"red",
+         {encList(COLOUR, {3})},
+         true,
+         false,
+         "LIGHTS_RED",
+         135,
+         JubPointFlags_ORIENTATION_CONDITIONAL,
+         false,
+         false,
+         0},
+        {"white and green",
+         {encList(COLOUR, {4, 1})},
+         true,
+         true,
+         "LIGHTS_WHITE_GREEN",
+         135,
+         JubPointFlags_ORIENTATION_CONDITIONAL,
+         false,
+         true,
+         0},
+        {"yellow",
+         {encList(COLOUR, {6})},
+         true,
+         true,
+         "LIGHTS_YELLOW",
+         135,
+         JubPointFlags_ORIENTATION_CONDITIONAL,
+         false,
+         true,
+         0},
+        {"no colour",
+         {},
+         true,
+         true,
+         "LIGHTS_GENERAL",
+         135,
+         JubPointFlags_ORIENTATION_CONDITIONAL,
+         false,
+         true,
+         0},
+        {"directional",
+         {encInt(CATLIT, 1), encReal(ORIENT, 45), encList(COLOUR, {1})},
+         true,
+         true,
+         "LIGHTS_WHITE",
+         45,
+         JubPointFlags_ORIENTATION_CONDITIONAL,
+         false,
+         true,
+         0,
+         "045 deg"},
+        {"moire",
+         {encInt(CATLIT, 16), encReal(ORIENT, 135.4)},
+         true,
+         true,
+         "LIGHTS_GENERAL",
+         135.4,
+         JubPointFlags_ORIENTATION_CONDITIONAL,
+         false,
+         true,
+         0,
+         "135 deg"},
+        {"directional without ORIENT",
+         {encInt(CATLIT, 1)},
+         true,
+         true,
+         "LIGHTS_GENERAL",
+         0,
+         JubPointFlags_ORIENTATION_SCREEN_UP,
+         false,
+         true,
+         0},
+        {"all-round as a sector",
+         {encReal(SECTR1, 0), encReal(SECTR2, 0), encList(COLOUR, {4})},
+         true,
+         true,
+         "LIGHTS_GREEN",
+         135,
+         JubPointFlags_ORIENTATION_NORTH_UP,
+         false,
+         true,
+         0},
+        {"sector over north",
+         {encReal(SECTR1, 300), encReal(SECTR2, 60), encList(COLOUR, {1, 3})},
+         true,
+         true,
+         "sector 300-420 #ff0000",
+         0,
+         JubPointFlags_ORIENTATION_NORTH_UP,
+         true,
+         true,
+         260},
+        {"extended radius",
+         {encReal(SECTR1, 90), encReal(SECTR2, 180), encInt(EXTENDED, 1)},
+         true,
+         true,
+         "sector 90-180 #c64dbb",
+         0,
+         JubPointFlags_ORIENTATION_NORTH_UP,
+         true,
+         true,
+         300},
+        {"obscured",
+         {encReal(SECTR1, 10), encReal(SECTR2, 40), encInt(LITVIS, 7)},
+         true,
+         true,
+         "sector 10-40 obscured",
+         0,
+         JubPointFlags_ORIENTATION_NORTH_UP,
+         true,
+         false,
+         260},
+        {"visible",
+         {encReal(SECTR1, 10), encReal(SECTR2, 40), encInt(LITVIS, 1)},
+         true,
+         true,
+         "sector 10-40",
+         0,
+         JubPointFlags_ORIENTATION_NORTH_UP,
+         false,
+         false,
+         0},
+        {"sectors off",
+         {encReal(SECTR1, 300), encReal(SECTR2, 60), encList(COLOUR, {1, 3})},
+         false,
+         true,
+         "sector 300-420",
+         0,
+         JubPointFlags_ORIENTATION_NORTH_UP,
+         false,
+         false,
+         0},
+        {"floodlight",
+         {encInt(CATLIT, 8)},
+         true,
+         true,
+         "LIGHTS82",
+         0,
+         JubPointFlags_ORIENTATION_SCREEN_UP,
+         false,
+         false,
+         0},
+        {"spotlight",
+         {encInt(CATLIT, 11)},
+         true,
+         true,
+         "LIGHTS82",
+         0,
+         JubPointFlags_ORIENTATION_SCREEN_UP,
+         false,
+         false,
+         0},
+        {"strip light",
+         {encInt(CATLIT, 9)},
+         true,
+         true,
+         "LIGHTS81",
+         0,
+         JubPointFlags_ORIENTATION_SCREEN_UP,
+         false,
+         false,
+         0},
+    };
+    (void)none;
+    for (const auto& k : cases) {
+        Chart c;
+        if (!k.sectors) c.view->disableLightSectors();
+        if (!k.texts) c.view->disableLightSectorText();
+        JubS52SymbologyCS cs;
+        JubPointFlags flag = JubPointFlags_ORIENTATION_SCREEN_UP;
+        cs.processLights05(2, c.assets, encFeature(P, LIGHTS, k.values), geometry(P), {}, flag);
+        EXPECT_EQ(cs.choice().symbol.toStdString(), k.symbol) << k.what;
+        EXPECT_EQ(cs.rotation(), k.rotation) << k.what;
+        EXPECT_EQ(flag, k.flag) << k.what;
+        EXPECT_EQ(cs.lightSector(), k.lightSector) << k.what;
+        EXPECT_EQ(cs.renderLightSectorText(), k.describe) << k.what;
+        EXPECT_EQ(cs.image() && cs.lightSector() ? cs.image()->width() : 0, k.side) << k.what;
+        const std::string heading = cs.handedTexts().isEmpty() ? "" : cs.handedTexts()[0].text.toStdString();
+        EXPECT_EQ(heading, k.heading) << k.what;
+    }
+}
+
+TEST(S52Procedures, LightPreparationHandsImagesAndTexts) {
+    Chart c;
+    JubS52SymbologyLights05 sector;
+    const JubFeaturePtr f = encFeature(P, LIGHTS,
+                                       {encReal(SECTR1, 300), encReal(SECTR2, 60), encList(COLOUR, {1, 3}),
+                                        encInt(107, 2), encReal(142, 5), encReal(178, 10)});
+    sector.PreRender(2, c.assets, f, geometry(P), {}, 1.0);
+    sector.PreRender(2, c.assets, f, geometry(P), {}, 1.0);
+    EXPECT_EQ(sector.name(), "Lights05");
+    ASSERT_EQ(sector.handedItems().size(), 2);
+    EXPECT_EQ(sector.handedItems()[0].pointFlags, (UInt32)JubPointFlags_ORIENTATION_NORTH_UP);
+    EXPECT_EQ(sector.handedItems()[1].pointFlags,
+              (UInt32)JubPointFlags_ORIENTATION_SCREEN_UP);  // not run again
+    for (const JubS52HandedItem& i : sector.handedItems()) {
+        EXPECT_TRUE(i.lightSector);
+        EXPECT_EQ(i.renderOrder, 2);
+        EXPECT_EQ(i.x, -130);
+        EXPECT_EQ(i.positions->at(0).angleRad, 0.0f);
+    }
+    // The description, once per preparation, built from its fields.
+    ASSERT_EQ(sector.handedTexts().size(), 2);
+    const QSharedPointer<JubS52SymbologyTX> tx = sector.handedTexts()[0].instruction;
+    ASSERT_TRUE(tx);
+    EXPECT_EQ(tx->text(), JubS52SymbologyLights05::getLightSectorText(f));
+    EXPECT_FALSE(tx->text().isEmpty());
+    EXPECT_EQ(tx->horizontalJustification(), 3);
+    EXPECT_EQ(tx->textGrouping(), 23);
+
+    // A comma stays in the text: the instruction is not parsed from a pasted text.
+    const auto fields = JubS52SymbologyTX::WithFields(
+        "Fl(2,1)", {"3", "2", "3", "'15110'", "2", "0", "CHBLK", "23"}, c.assets);
+    EXPECT_EQ(fields->text(), "Fl(2,1)");
+    EXPECT_EQ(fields->verticalJustification(), 2);
+    EXPECT_EQ(fields->xoffset(), 20);
+}
+
+TEST(S52Procedures, LightDescriptionIsCutAt29Characters) {
+    const JubFeaturePtr f =
+        encFeature(P, LIGHTS,
+                   {encInt(CATLIT, 1), encInt(107, 26), encText(141, "(2+1)"), encList(COLOUR, {1, 3, 4}),
+                    encReal(142, 10.5), encReal(95, 123.4), encReal(178, 25.5), encText(149, "8")});
+    const QString text = JubS52SymbologyLights05::getLightSectorText(f);
+    const unsigned char colours[] = {1, 3, 4};
+    const int litchr = 26;
+    const float sigper = 10.5f, height = 123.4f, valnmr = 25.5f;
+    char whole[256] = {0};
+    litdsn01_ex("1", &litchr, "(2+1)", colours, 3, &sigper, &height, &valnmr, "8", whole, sizeof whole);
+    ASSERT_GT(strlen(whole), 29u);
+    EXPECT_EQ(text.size(), 29);
+    EXPECT_TRUE(QString::fromLatin1(whole).startsWith(text));
+}
+
+TEST(S52Procedures, LightSectorImagesReadByPil) {
+    TempDir dir;
+    const struct {
+        int s1, s2, radius, leg;
+        QColor colour;
+        bool full;
+        const char* check;
+    } cases[] = {
+        {300, 60, 65, 130, QColor(255, 0, 0), true, "255,0,0"},
+        {300, 420, 75, 150, QColor(0, 255, 0), true, "0,255,0"},
+        {90, 180, 65, 130, QColor(198, 77, 187), true, "198,77,187"},
+        {10, 40, 65, 130, Qt::black, false, "dashed"},
+        {200, 100, 75, 150, QColor(255, 127, 0), true, "255,127,0"},
+    };
+    for (const auto& k : cases) {
+        const JubQImagePtr image = JubS52SymbologyLights05::drawLightSector(
+            k.s1, k.s2 < k.s1 ? k.s2 + 360 : k.s2, k.radius, k.leg, k.colour, k.full);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->size(), QSize(2 * k.leg, 2 * k.leg));
+        const std::string png = dir.file("sector.png");
+        ASSERT_TRUE(image->save(QString::fromStdString(png), "PNG"));
+        std::string out;
+        const int status =
+            runProgram({"/usr/bin/python3",
+                        std::string(TESSIX_SOURCE_DIR) + "/tests/chartengine/tools/light_sector_check.py",
+                        png, std::to_string(k.s1), std::to_string(k.s2), std::to_string(k.radius),
+                        std::to_string(k.leg), k.check},
+                       "", &out);
+        EXPECT_EQ(status, 0) << k.s1 << "-" << k.s2 << ": " << out;
+    }
+}
+
+TEST(S52Procedures, ShorelineConstructionsAndCoastlines) {
+    Chart c;
+    const struct {
+        const char* what;
+        bool slcons;
+        int32_t type;
+        uint16_t objl;
+        std::vector<EncValue> values;
+        const char* pen;
+    } cases[] = {
+        {"wharf", true, L, SLCONS, {encInt(CATSLC, 6)}, "SOLD,4,CSTLN"},
+        {"solid face wharf", true, L, SLCONS, {encInt(CATSLC, 15)}, "SOLD,4,CSTLN"},
+        {"open face wharf as an area", true, A, SLCONS, {encInt(CATSLC, 16)}, "SOLD,4,CSTLN"},
+        {"wharf under construction", true, L, SLCONS, {encInt(CATSLC, 6), encInt(CONDTN, 1)}, "SOLD,2,CSTLN"},
+        {"breakwater", true, L, SLCONS, {encInt(CATSLC, 1)}, "SOLD,2,CSTLN"},
+        {"nothing known", true, A, SLCONS, {}, "SOLD,2,CSTLN"},
+        {"point", true, P, SLCONS, {encInt(CATSLC, 6)}, ""},
+        {"coastline", false, L, COALNE, {}, "SOLD,1,CSTLN"},
+        {"land area outline", false, L, 71, {}, "SOLD,1,CSTLN"},
+        {"coastline as an area", false, A, COALNE, {}, ""},
+        {"other class", false, L, SLCONS, {}, ""},
+    };
+    QImage image(8, 8, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    for (const auto& k : cases) {
+        QSharedPointer<JubS52SymbologyCS> cs(k.slcons ? (JubS52SymbologyCS*)new JubS52SymbologySlcons03
+                                                      : new JubS52SymbologyQualin01);
+        cs->PreRender(6, c.assets, encFeature(k.type, k.objl, k.values), geometry(k.type), {}, 1.0);
+        EXPECT_EQ(cs->choice().pen.toStdString(), k.pen) << k.what;
+        EXPECT_TRUE(cs->processed()) << k.what;
+        EXPECT_EQ((bool)cs->pen(), *k.pen != 0) << k.what;
+        if (cs->pen()) {
+            EXPECT_EQ(cs->pen()->width(), k.pen[5] - '0') << k.what;
+            EXPECT_EQ(cs->pen()->style(), Qt::SolidLine) << k.what;
+        }
+        // With a pen the S-52 form at the symbol scale, else the geometry draws itself (pass 0).
+        const JubS52EncDrawing d = cs->encDrawing(painter, 2.0, c.assets, geometry(k.type));
+        EXPECT_EQ(d.encForm, *k.pen != 0) << k.what;
+        if (d.encForm) {
+            EXPECT_DOUBLE_EQ(d.scale, 512.0) << k.what;
+        }
+    }
+}
+
+// Placement and the generic instruction.
+struct Probe : JubS52SymbologyCS {
+    void set(JubQImagePtr image, double rotation) {
+        m_image = image;
+        m_rotation = rotation;
+    }
+};
+
+TEST(S52Framework, GenericInstruction) {
+    Chart c;
+    const JubS52SymbologyCS cs("CS(DEPARE02)", c.assets);
+    EXPECT_EQ(cs.name(), "DEPARE02");
+    EXPECT_EQ(cs.Type(), 8);
+    EXPECT_EQ(thrownText([&] { JubS52SymbologyCS("CS(DEPARE02,1)", c.assets); }), "Invalid CS instruction");
+    EXPECT_EQ(thrownText([&] { JubS52SymbologyCS("CS()x", c.assets); }), "");
+
+    for (const char* name : {"CS(TOPMAR01)", "CS(SNDFRM03)", "CS(LIGHTS05)", "CS(UDWHAZ04)"}) {
+        JubS52SymbologyCS generic(name, c.assets);
+        generic.PreRender(1, c.assets, encFeature(P, TOPMAR, {encInt(TOPSHP, 3)}), geometry(P), {}, 1.0);
+        EXPECT_TRUE(generic.processed()) << name;
+        EXPECT_FALSE(generic.image()) << name;
+        EXPECT_TRUE(generic.handedItems().isEmpty()) << name;
+    }
+    // The procedure runs once until its assets are dropped; the symbol is handed out every time.
+    apply(c, {}, WRECKS);
+    JubS52SymbologyCS wreck("CS(WRECKS04)", c.assets);
+    const JubFeaturePtr f = encFeature(P, WRECKS, {encReal(VALSOU, 15)});
+    wreck.PreRender(1, c.assets, f, geometry(P), {}, 1.0);
+    EXPECT_EQ(items(wreck), (std::vector<std::string>{"DANGER01@15", "DANGER01"}));
+    wreck.PreRender(1, c.assets, f, geometry(P), {}, 1.0);
+    EXPECT_EQ(wreck.handedItems().size(), 3);
+    wreck.ClearPrerenderedAssets();
+    EXPECT_FALSE(wreck.processed());
+    wreck.PreRender(1, c.assets, f, geometry(P), {}, 1.0);
+    EXPECT_EQ(wreck.handedItems().size(), 5);
+
+    JubS52SymbologyCS restriction("CS(RESTRN01)", c.assets);
+    restriction.PreRender(1, c.assets, encFeature(A, RESARE, {encList(RESTRN, {13})}), geometry(A),
+                          JubVectorTile::Create(JubTileId(3, 4, 5), 0, c.o.file.toWeakRef(), 0, true), 1.0);
+    EXPECT_EQ(restriction.choice().symbol, "CTYARE51");
+}
+
+TEST(S52Framework, PlacementOfSymbolsAndHazards) {
+    Chart c;
+    const JubQImagePtr image(new QImage(25, 17, QImage::Format_ARGB32));
+    auto tile = [&](int x, int y) {
+        return JubVectorTile::Create(JubTileId(x, y, 5), 0, c.o.file.toWeakRef(), 0, true);
+    };
+    const struct {
+        int32_t type;
+        uint16_t objl;
+        int tileX, tileY;
+        int orientation;
+        double rotation;
+        bool placed;
+        float angle;
+        byte order;
+    } cases[] = {
+        {A, RESARE, 3, 4, 0, 0, true, 0, 0},
+        {A, RESARE, 3, 5, 0, 0, false, 0, 0},
+        {A, RESARE, -29, 4, 0, 0, true, 0, 0},  // the column wraps to 3
+        {A, RESARE, -30, 4, 0, 0, false, 0, 0},
+        {P, LIGHTS, 3, 5, 4, 90, true, -1.5707964f, 2},
+        {P, LIGHTS, 3, 5, 1, 90, true, 0, 2},
+        {L, TOPMAR, 3, 5, 0, 0, true, 0, 1},
+        {P, 39, 0, 0, 4 | 16, 45, true, -0.7853982f, 1},
+        {P, WRECKS, 0, 0, 0, 0, true, 0, 0},
+    };
+    for (const auto& k : cases) {
+        Probe p;
+        p.set(image, k.rotation);
+        p.addImage(9, encFeature(k.type, k.objl, {}), geometry(k.type), tile(k.tileX, k.tileY),
+                   k.orientation);
+        const std::string what =
+            std::to_string(k.objl) + " at " + std::to_string(k.tileX) + "," + std::to_string(k.tileY);
+        ASSERT_EQ(p.handedItems().size(), k.placed ? 1 : 0) << what;
+        if (!k.placed) continue;
+        const JubS52HandedItem& i = p.handedItems()[0];
+        EXPECT_EQ(i.x, -12) << what;
+        EXPECT_EQ(i.y, -8) << what;
+        EXPECT_EQ(i.renderOrder, k.order) << what;
+        EXPECT_EQ(i.pointFlags, (UInt32)(k.orientation & 15)) << what;
+        EXPECT_EQ(i.positions->at(0).angleRad, k.angle) << what;
+        EXPECT_EQ(i.featureId, 9) << what;
+    }
+    // Hazards: no tile test, order 0, the depth with the water-level offset.
+    c.view->setOffsetMeters(-0.5);
+    Probe hazard;
+    hazard.set(image, 0);
+    hazard.addHazard(1, JubDepth(), encFeature(A, LIGHTS, {}), c.assets, geometry(A), tile(3, 5), 0);
+    hazard.addHazard(1, JubDepth::FromMeters(10), encFeature(P, LIGHTS, {}), c.assets, geometry(P),
+                     tile(3, 5), 0);
+    ASSERT_EQ(hazard.handedItems().size(), 2);
+    EXPECT_FALSE(hazard.handedItems()[0].hasDepth);
+    EXPECT_EQ(hazard.handedItems()[1].renderOrder, 0);
+    EXPECT_TRUE(hazard.handedItems()[1].hasDepth);
+    EXPECT_EQ(hazard.handedItems()[1].depth, JubDepth::FromMeters(9.5));
+    EXPECT_EQ(hazard.handedItems()[1].textStyleIndex, c.o.p->GetDepthSoundingTextIndex());
+    // Nothing without an image or positions.
+    Probe empty;
+    empty.addImage(1, encFeature(P, LIGHTS, {}), geometry(P), tile(0, 0), 0);
+    empty.set(image, 0);
+    empty.addHazard(1, JubDepth(), encFeature(P, LIGHTS, {}), c.assets,
+                    JubGeometryPtr(new JubPointGeometry(JubGeometryType_Point, {})), tile(0, 0), 0);
+    EXPECT_TRUE(empty.handedItems().isEmpty());
+}
+
+TEST(S52Framework, ImagesPatternsAndUnprocessedDrawing) {
+    Chart c;
+    JubS52SymbologyCS cs;
+    EXPECT_FALSE(cs.renderSymbolSvg(QString(), c.assets, 1.0));
+    EXPECT_FALSE(cs.renderSymbolSvg("NOSUCH01", c.assets, 1.0));
+    const JubQImagePtr danger = cs.renderSymbolSvg("DANGER01", c.assets, 1.0);
+    ASSERT_TRUE(danger);
+    EXPECT_FALSE(cs.renderSymbolSvg((byte)3, c.assets, 1.0));  // the chart has no asset dictionary
+    EXPECT_FALSE(cs.renderPatternSvg(QString(), c.assets, 1.0));
+    ASSERT_TRUE(cs.renderPatternSvg("FOULAR01", c.assets, 2.0));
+    EXPECT_EQ(thrownText([&] { cs.renderPatternSvg("DRGARE01", c.assets, 1.0); }),
+              "renderPatternSvginvalid pattern name:DRGARE01");
+
+    QImage image(8, 8, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    for (bool on : {false, true}) {
+        TempDir dir;
+        std::ofstream(dir.file("jub.ini"))
+            << "[JubLib]\nrender_unprocessed_enc_cs=" << (on ? "true" : "false") << "\n";
+        c.assets->m_settings.reset(new JubSettings(QString::fromStdString(dir.path())));
+        const JubS52SymbologyCS unknown("CS(NOSUCH01)", c.assets);
+        const JubS52EncDrawing line = unknown.encDrawing(painter, 1.0, c.assets, geometry(L));
+        const JubS52EncDrawing area = unknown.encDrawing(painter, 1.0, c.assets, geometry(A));
+        const JubS52EncDrawing point = unknown.encDrawing(painter, 2.0, c.assets, geometry(P));
+        EXPECT_EQ(line.nothing, !on);
+        EXPECT_EQ(area.nothing, !on);
+        EXPECT_EQ(point.nothing, !on);
+        if (!on) continue;
+        ASSERT_TRUE(line.pen);
+        EXPECT_EQ(line.pen->color(), QColor(0, 231, 252));
+        EXPECT_EQ(line.pen->widthF(), 2.0);
+        ASSERT_TRUE(area.brush);
+        EXPECT_EQ(area.brush->color(), QColor(233, 255, 0));
+        ASSERT_TRUE(point.areaImage);
+        EXPECT_EQ(point.areaImage->size(), QSize(50, 50));  // the placeholder at scale 2
+    }
+}
+
+// The same features against the published procedures, written from them independently. Rows where
+// this engine keeps its own rules on purpose carry what the engine gives instead.
+TEST(S52Procedures, AgainstThePublishedProcedures) {
+    const struct {
+        const char* procedure;
+        int32_t type;
+        uint16_t objl;
+        std::vector<EncValue> values;
+        const char* output;     // SY LC LS AC or DV (least/seabed)
+        const char* published;  // as the published procedure gives it
+        const char* engine;     // null: the same; else what this engine gives
+    } cases[] = {
+        {"RESARE04", A, RESARE, {encList(RESTRN, {7}), encList(CATREA, {9})}, "SY", "ENTRES61", nullptr},
+        {"RESARE04", A, RESARE, {encList(RESTRN, {7})}, "LC", "ENTRES51", nullptr},
+        {"RESARE04", A, RESARE, {encList(RESTRN, {1})}, "SY", "ACHRES51", nullptr},
+        {"RESARE04", A, RESARE, {encList(RESTRN, {3}), encList(CATREA, {4})}, "SY", "FSHRES71", nullptr},
+        {"RESARE04", A, RESARE, {encList(RESTRN, {13})}, "SY", "CTYARE51", nullptr},
+        {"RESARE04", A, RESARE, {encList(CATREA, {1})}, "SY", "CTYARE51", nullptr},
+        {"RESARE04", A, RESARE, {encList(CATREA, {4})}, "SY", "INFARE51", nullptr},
+        {"RESARE04", A, RESARE, {}, "SY", "RSRDEF51", nullptr},
+        // RESCSP02 through the dredged area.
+        {"DEPARE02", A, DRGARE, {encList(RESTRN, {7})}, "SY", "ENTRES51", nullptr},
+        {"DEPARE02", A, DRGARE, {encList(RESTRN, {1})}, "SY", "ACHRES51", nullptr},
+        {"DEPARE02", A, DRGARE, {encList(RESTRN, {7, 5})}, "SY", "ENTRES61", "ENTRES51"},  // shorter list
+        {"DEPARE02", A, DRGARE, {encList(RESTRN, {24})}, "SY", "FSHRES61", "FSHRES51"},    // 24 left out
+        {"DEPARE02", A, DRGARE, {}, "LS", "DASH,1,CHGRF", nullptr},
+        // Depth bands are the area geometry's; drying areas get land colour under an overlay.
+        {"DEPARE02", A, DEPARE, {encReal(DRVAL1, 12), encReal(DRVAL2, 20)}, "AC", "DEPMD", ""},
+        {"DEPARE02", A, DEPARE, {encReal(DRVAL1, -1), encReal(DRVAL2, 2)}, "AC", "DEPIT", "LANDA"},
+        {"TOPMAR01", P, TOPMAR, {encInt(TOPSHP, 1), encInt(KFLOAT, 1)}, "SY", "TOPMAR02", nullptr},
+        {"TOPMAR01", P, TOPMAR, {encInt(TOPSHP, 1)}, "SY", "TOPMAR22", nullptr},
+        {"TOPMAR01", P, TOPMAR, {encInt(TOPSHP, 7), encInt(KFLOAT, 1)}, "SY", "TOPMAR65", nullptr},
+        {"TOPMAR01", P, TOPMAR, {encInt(TOPSHP, 15)}, "SY", "TOPMAR88", nullptr},
+        {"TOPMAR01", P, TOPMAR, {}, "SY", "QUESMRK1", ""},  // no shape: no symbol
+        {"DEPVAL02",
+         P,
+         OBSTRN,
+         {encReal(SURROUNDING, 2), encInt(EXPSOU, 1), encInt(WATLEV, 3)},
+         "DV",
+         "2/2",
+         nullptr},
+        {"DEPVAL02",
+         P,
+         OBSTRN,
+         {encReal(SURROUNDING, 2), encInt(EXPSOU, 2), encInt(WATLEV, 3)},
+         "DV",
+         "-/2",
+         nullptr},
+        {"DEPVAL02", P, OBSTRN, {encReal(SURROUNDING, 2)}, "DV", "-/2", "2/-"},  // stops without EXPSOU
+        {"OBSTRN06", P, OBSTRN, {encReal(VALSOU, 5), encInt(WATLEV, 3)}, "SY", "DANGER01", nullptr},
+        {"OBSTRN06", P, OBSTRN, {encReal(VALSOU, 25)}, "SY", "DANGER02", nullptr},
+        {"OBSTRN06", P, UWTROC, {encInt(WATLEV, 3)}, "SY", "UWTROC03", nullptr},
+        {"OBSTRN06", P, UWTROC, {encInt(WATLEV, 4)}, "SY", "UWTROC04", nullptr},
+        {"OBSTRN06", P, OBSTRN, {encInt(WATLEV, 4)}, "SY", "OBSTRN03", nullptr},
+        {"OBSTRN06", P, OBSTRN, {}, "SY", "OBSTRN01", ""},  // no WATLEV: no symbol
+        {"OBSTRN06", L, OBSTRN, {encReal(VALSOU, 25)}, "LS", "DASH,2,CHBLK", nullptr},
+        {"OBSTRN06", L, OBSTRN, {encReal(VALSOU, 5)}, "LS", "DOTT,2,CHBLK", nullptr},
+        {"WRECKS04", P, WRECKS, {encReal(VALSOU, 15)}, "SY", "DANGER01", nullptr},
+        {"WRECKS04", P, WRECKS, {encReal(VALSOU, 25)}, "SY", "DANGER02", nullptr},
+        {"WRECKS04", P, WRECKS, {encInt(CATWRK, 1), encInt(WATLEV, 3)}, "SY", "WRECKS04", nullptr},
+        {"WRECKS04", P, WRECKS, {encInt(CATWRK, 5)}, "SY", "WRECKS01", nullptr},
+        {"WRECKS04", P, WRECKS, {encInt(CATWRK, 4)}, "SY", "WRECKS01", "WRECKS05"},  // hull showing not
+                                                                                     // listed
+        {"LIGHTS05", P, LIGHTS, {encInt(CATLIT, 8)}, "SY", "LIGHTS82", nullptr},
+        {"LIGHTS05", P, LIGHTS, {encInt(CATLIT, 9)}, "SY", "LIGHTS81", nullptr},
+        {"LIGHTS05", P, LIGHTS, {encList(COLOUR, {3})}, "SY", "LIGHTS11", "LIGHTS_RED"},  // own flare names
+        {"LIGHTS05", P, LIGHTS, {encList(COLOUR, {1})}, "SY", "LIGHTS13", "LIGHTS_WHITE"},
+        {"SLCONS03", L, SLCONS, {encInt(CATSLC, 6)}, "LS", "SOLD,4,CSTLN", nullptr},
+        {"SLCONS03", L, SLCONS, {encInt(CATSLC, 1)}, "LS", "SOLD,2,CSTLN", nullptr},
+        {"SLCONS03", L, SLCONS, {encInt(CONDTN, 1)}, "LS", "DASH,1,CSTLN", "SOLD,2,CSTLN"},  // any CONDTN:
+                                                                                             // solid 2
+        {"SLCONS03", L, SLCONS, {encInt(WATLEV, 3)}, "LS", "DASH,2,CSTLN", "SOLD,2,CSTLN"},  // WATLEV not
+                                                                                             // read
+        {"QUALIN01", L, COALNE, {}, "LS", "SOLD,1,CSTLN", nullptr},
+        {"QUALIN01", L, COALNE, {encInt(QUAPOS, 4)}, "LC", "LOWACC21", ""},  // quality not read
+    };
+    for (const auto& k : cases) {
+        Chart c;
+        apply(c, {}, k.objl);
+        c.view->setShallowWaterDepth(2);
+        const JubFeaturePtr f = encFeature(k.type, k.objl, k.values);
+        const JubGeometryPtr g = geometry(k.type);
+        const std::string procedure = k.procedure;
+        QSharedPointer<JubS52SymbologyCS> cs;
+        if (procedure == "RESARE04") cs.reset(new JubS52SymbologyResarea03);
+        if (procedure == "DEPARE02") cs.reset(new JubS52SymbologyDepare02);
+        if (procedure == "TOPMAR01") cs.reset(new JubS52SymbologyTopmar01);
+        if (procedure == "OBSTRN06") cs.reset(new JubS52SymbologyObstrn06);
+        if (procedure == "WRECKS04") cs.reset(new JubS52SymbologyWrecks04);
+        if (procedure == "LIGHTS05") cs.reset(new JubS52SymbologyLights05);
+        if (procedure == "SLCONS03") cs.reset(new JubS52SymbologySlcons03);
+        if (procedure == "QUALIN01") cs.reset(new JubS52SymbologyQualin01);
+        std::string got;
+        if (procedure == "DEPVAL02") {
+            JubS52SymbologyCS dv;
+            JubDepth seabed, least;
+            dv.processDepval02(0, f, seabed, least);
+            auto text = [](JubDepth d) {
+                return d.IsValid() ? std::to_string((int)d.Meters()) : std::string("-");
+            };
+            got = text(least) + "/" + text(seabed);
+        } else {
+            ASSERT_TRUE(cs) << procedure;
+            cs->PreRender(1, c.assets, f, g, {}, 1.0);
+            const JubS52Choice& ch = cs->choice();
+            const std::string output = k.output;
+            got = (output == "SY"   ? ch.symbol
+                   : output == "LC" ? ch.line
+                   : output == "LS" ? ch.pen
+                                    : ch.colour)
+                      .toStdString();
+        }
+        const std::string what = procedure + " " + k.output + " " + k.published;
+        EXPECT_EQ(got, k.engine ? k.engine : k.published) << what;
+        if (k.engine) {
+            EXPECT_NE(got, k.published) << what;
+        }
+    }
+}
+
+}  // namespace

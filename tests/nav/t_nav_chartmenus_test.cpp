@@ -1,0 +1,213 @@
+// The chart option menus as the menu task is left with them: by chart source, by chart selection
+// and cards, by preset, and the items that come and go with their switches.
+
+#include "nav/t_nav_chartmenus.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "chartsource/standin_cards.h"
+#include "chartsource/standin_databox.h"
+#include "fixtures/registration_capture.h"
+#include "fixtures/test_runtime.h"
+#include "nav/t_nav.h"
+#include "nav/t_nav_newdata.h"
+#include "runtime/h_database.h"
+#include "runtime/u_convert.h"
+#include "texts/u_text_menu.h"
+#include "texts/u_text_nav.h"
+
+namespace {
+
+using tessix_test::RegistrationCapture;
+
+TESSIX_PROCESS_PER_TEST(NavChartMenus);
+
+class NavChartMenus : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("TESSIX_ROOT", m_root.path().c_str(), 1);
+        setenv("TESSIX_CWD", m_data.path().c_str(), 1);
+        m_capture = std::make_unique<RegistrationCapture>();
+        U_CONVERT_vInitialiseConversionUtility();
+        m_capture->addTab(Chart_Tab);
+        m_capture->addTab(Zvl_Chart_Tab);
+    }
+    void TearDown() override {
+        T_CHART_vSetZVLLegacyCardAvailable(FALSE);
+        T_CHART_vSetZVLVectorCardAvailable(FALSE);
+        U_CHART_GENERIC_vSetLakeListRecords(0, 0);
+        U_CHART_GENERIC_vSetChartSourceMode(CSM_NORMAL);
+    }
+    static void put(const char (&k)[5], U32 v) { H_DATABASE_bUpdateValueU32(FCC(k), v, P_NORMAL); }
+    void update() { m_capture->run(T_NAV_vUpdateChartMenu); }
+    bool has(const std::string& line) const {
+        const auto l = m_capture->lines();
+        return std::find(l.begin(), l.end(), line) != l.end();
+    }
+    size_t count(const std::string& prefix) const {
+        const auto l = m_capture->lines();
+        return (size_t)std::count_if(l.begin(), l.end(),
+                                     [&](const std::string& s) { return s.rfind(prefix, 0) == 0; });
+    }
+
+    tessix_test::TempDir m_root, m_data;
+    std::unique_ptr<RegistrationCapture> m_capture;
+};
+
+TEST_F(NavChartMenus, ChartSourceItems) {
+    update();
+    for (const char* line :
+         {"main \"Chart\" \"Map Datum\" SDTM", "main \"Chart\" \"Shaded Depth\" SCSD",
+          "main \"Chart\" \"Lat/Lon Grid\" SCLG", "main \"Chart\" \"Chart Detail Level\" SCDL",
+          "hot CHART_VIEW_PRIORITY/full \"Chart Declutter\" -",
+          "hot CHART_PLUS_SKYVIEW_VIEW_PRIORITY/right \"Chart Declutter\" -"})
+        EXPECT_TRUE(has(line)) << line;
+    EXPECT_FALSE(has("hot SKYVIEW_VIEW_PRIORITY/full \"Chart Declutter\" -"));
+    EXPECT_FALSE(has("hot CHART_PLUS_SKYVIEW_VIEW_PRIORITY/left \"Chart Declutter\" -"));
+    EXPECT_FALSE(has("main \"Chart\" \"Text Size\" SCTS"));
+
+    U_CHART_GENERIC_vSetChartSourceMode(CSM_VOSSARTBASEMAP);
+    update();
+    EXPECT_TRUE(has("main \"Chart\" \"Text Size\" SCTS"));
+    EXPECT_TRUE(has("main \"Chart\" \"Symbol Size\" SCYS"));
+    EXPECT_EQ(count("main \"Chart\" \"Map Datum\""), 0u);
+    EXPECT_EQ(count("main \"Chart\" \"Shaded Depth\""), 0u);
+    EXPECT_EQ(count("hot CHART_VIEW_PRIORITY/full \"Chart Declutter\""), 0u);
+    EXPECT_EQ(s_eCurrentMapSource, (U32)CSM_VOSSARTBASEMAP);
+
+    // The lake-chart library keeps the shared items but has no shaded depth.
+    U_CHART_GENERIC_vSetChartSourceMode(CSM_TARNMARK);
+    update();
+    EXPECT_TRUE(has("main \"Chart\" \"Lat/Lon Grid\" SCLG"));
+    EXPECT_EQ(count("main \"Chart\" \"Shaded Depth\""), 0u);
+    EXPECT_EQ(count("main \"Chart\" \"Text Size\""), 0u);
+}
+
+TEST_F(NavChartMenus, AutomaticSelectionWithALegacyLakeCard) {
+    put("SCSL", 0);
+    T_CHART_vSetZVLLegacyCardAvailable(TRUE);
+    U_CHART_GENERIC_vSetLakeListRecords(0, 2);
+    put("SHP0", 1);
+    update();
+    for (const char* line :
+         {"main \"Zvl Chart\" \"Depth Colors\" SCOC", "main \"Zvl Chart\" \"Shallow Water Highlight\" SHP0",
+          "main \"Zvl Chart\" \"Shallow Water Highlight\" SWH0", "main \"Zvl Chart\" \"Highlight 1\" SH10",
+          "main \"Zvl Chart\" \"Lake List\" -"})
+        EXPECT_TRUE(has(line)) << line;
+    EXPECT_EQ(count("main \"Zvl Chart\" \"Chart Preset\""), 0u);
+    EXPECT_EQ(count("main \"Zvl Chart\" \"Highlight 1 Min\""), 0u) << "highlight 1 is off";
+    EXPECT_TRUE(T_NAV_bDepthHighlightOn());
+
+    // A vector card takes over the automatic selection.
+    T_CHART_vSetZVLVectorCardAvailable(TRUE);
+    update();
+    EXPECT_EQ(count("main \"Zvl Chart\" \"Depth Colors\""), 0u);
+    EXPECT_EQ(count("main \"Zvl Chart\" \"Lake List\""), 1u)
+        << "the lake list stays until a lake selection drops it";
+    EXPECT_TRUE(has("main \"Zvl Chart\" \"Chart Preset\" SCCS"));
+}
+
+TEST_F(NavChartMenus, VectorItemsFollowThePreset) {
+    put("SCSL", 4);
+    put("SCCS", 1);
+    put("SYA1", 1);
+    put("SYW1", 0);
+    update();
+    for (const char* line : {
+             "main \"Zvl Chart\" \"Restore Navigation Preset\" -",
+             "hot CHART_VIEW_PRIORITY/full \"Chart Preset\" SCCS",
+             "hot CHART_PLUS_CHART_VIEW_PRIORITY/right \"Right Pane Chart Preset\" SCCR",
+             "tabmenu \"Chart Objects\"/\"Navigation\" \"Navaids\" SYA1",
+             "tabmenu \"Chart Objects\"/\"Navigation\" \"Navaid Labels\" SYB1",
+             "tabmenu \"Chart Objects\"/\"Land\" \"POIs\" SYW1",
+             "sub \"Safe Depth\" \"Safe Depth\" SRDS",
+             "sub \"Depth/Contours\" \"Contour Lines\" SCL1",
+             "sub \"Depth/Contour Source\" \"Fishing Bathymetry\" SDt1",
+         })
+        EXPECT_TRUE(has(line)) << line;
+    EXPECT_FALSE(has("hot CHART_PLUS_CHART_VIEW_PRIORITY/right \"Chart Preset\" SCCS"));
+    EXPECT_EQ(count("tabmenu \"Chart Objects\"/\"Land\" \"POI Labels\""), 0u);
+    EXPECT_EQ(count("main \"Zvl Chart\" \"Restore Fishing Preset\""), 0u);
+
+    // Navaids off: its labels and lights go at the next rebuild.
+    put("SYA1", 0);
+    update();
+    for (const char* gone : {"Navaid Labels", "Light Sectors", "Light Descriptions"})
+        EXPECT_EQ(count(std::string("tabmenu \"Chart Objects\"/\"Navigation\" \"") + gone), 0u) << gone;
+
+    // A stored preset out of range counts as the first.
+    put("SCCS", 7);
+    update();
+    EXPECT_TRUE(has("tabmenu \"Chart Objects\"/\"Navigation\" \"Navaids\" SYA0"));
+    EXPECT_TRUE(has("main \"Zvl Chart\" \"Restore Fishing Preset\" -"));
+}
+
+TEST_F(NavChartMenus, BluePaletteColorsFromPaletteFour) {
+    put("SCSL", 4);
+    put("SCCS", 0);
+    put("SDS0", 1);
+    for (U32 palette : {3u, 4u, 5u, 1u}) {
+        put("SDY0", palette);
+        update();
+        EXPECT_EQ(has("sub \"Depth/Contours\" \"Blue Palette Colors\" SDZ0"), palette >= 4) << palette;
+        EXPECT_TRUE(has("sub \"Depth/Contours\" \"Palette Max Range\" SDW0"));
+    }
+    put("SDS0", 0);
+    update();
+    EXPECT_EQ(count("sub \"Depth/Contours\" \"Palette"), 0u);
+}
+
+TEST_F(NavChartMenus, DepthHighlightSubMenuFollowsItsSwitches) {
+    put("SCSL", 4);
+    put("SDH0", 1);
+    put("SH20", 1);
+    update();
+    EXPECT_TRUE(has("sub \"Depth Highlights\" \"Depth Highlights\" SDH0"));
+    EXPECT_TRUE(has("sub \"Depth Highlights\" \"Highlight 2\" SH20"));
+    EXPECT_TRUE(has("sub \"Depth Highlights\" \"Highlight 2 Min\" SM20"));
+    EXPECT_EQ(count("sub \"Depth Highlights\" \"Highlight 1 Min\""), 0u);
+    put("SDH0", 0);
+    update();
+    EXPECT_TRUE(has("sub \"Depth Highlights\" \"Depth Highlights\" SDH0"));
+    EXPECT_EQ(count("sub \"Depth Highlights\" \"Highlight"), 0u);
+}
+
+TEST_F(NavChartMenus, ObjectFiltersComeAndGoWithTheirSwitch) {
+    put("SCSL", 4);
+    update();
+    struct Case {
+        const char* key;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"SYG0", "tabmenu \"Chart Objects\"/\"Navigation\" \"Soundings Filter\" SYH0"},
+        {"SYM0", "tabmenu \"Chart Objects\"/\"Water\" \"Rock Filter\" SYN0"},
+        {"SYW0", "tabmenu \"Chart Objects\"/\"Land\" \"POI Labels\" SYX0"},
+    };
+    for (const Case& c : cases) {
+        const FOURCHARID id = MAKE_FOURCHARID(c.key[0], c.key[1], c.key[2], c.key[3]);
+        m_capture->run([id] { T_NAV_vChartOptionMenu(id, 1); });
+        EXPECT_TRUE(has(c.line)) << c.key;
+        m_capture->run([id] { T_NAV_vChartOptionMenu(id, 0); });
+        EXPECT_FALSE(has(c.line)) << c.key;
+    }
+}
+
+TEST_F(NavChartMenus, AISSubMenuOnceAISIsSeen) {
+    m_capture->addTab(Accessories);
+    EXPECT_FALSE(T_NAV_bAISMenusRegistered());
+    m_capture->run(T_NAV_vSetupAISMenuItems);
+    for (const char* line : {"main \"Accessories\" \"AIS\" -", "sub \"AIS\" \"Tracking Target\" SAIS",
+                             "sub \"AIS\" \"CPA Limits\" -", "sub \"AIS\" \"Target List\" -",
+                             "sub \"AIS\" \"Target Course Line\" STCL", "sub \"AIS\" \"MMSI Label\" SLBL"})
+        EXPECT_TRUE(has(line)) << line;
+    EXPECT_TRUE(T_NAV_bAISMenusRegistered());
+}
+
+}  // namespace
