@@ -15,6 +15,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -446,5 +448,132 @@ void BM_NavStoreStream(benchmark::State& state) {
     state.counters["vs_memcpy"] = plainSeconds / streamSeconds;
 }
 BENCHMARK(BM_NavStoreStream)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A card of its own, under a device root of its own.
+void vCard() {
+    static struct Card {
+        std::string root;
+        Card() {
+            char tmpl[] = "/tmp/tessix-navcard-XXXXXX";
+            if (!mkdtemp(tmpl)) abort();
+            root = tmpl;
+            setenv("TESSIX_ROOT", tmpl, 1);
+            std::filesystem::create_directories(root + "/mnt/mmc0/TESSIX");
+        }
+        ~Card() {
+            std::error_code ec;
+            std::filesystem::remove_all(root, ec);
+        }
+    } s_card;
+}
+
+// The whole store exported to the card (tracks loaded from their files, items converted, files
+// written under temporary names and renamed) against a plain write of the same files' bytes.
+void BM_NavStoreExport(benchmark::State& state) {
+    if (!fillStore()) {
+        state.SkipWithError("no store of its own");
+        return;
+    }
+    vCard();
+    const std::string card = std::string(getenv("TESSIX_ROOT")) + "/mnt/mmc0/TESSIX";
+    const std::string plain = std::string(getenv("TESSIX_ROOT")) + "/plain";
+    std::filesystem::create_directories(plain);
+    double exportSeconds = 0, plainSeconds = 0;
+    size_t bytes = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        T_NAV_DATA_vExportAllTracksWaypointsRoutes();
+        const auto t1 = Clock::now();
+        std::vector<std::pair<std::string, std::vector<char>>> files;
+        for (const auto& e : std::filesystem::directory_iterator(card)) {
+            std::ifstream in(e.path(), std::ios::binary);
+            files.emplace_back(e.path().filename(),
+                               std::vector<char>(std::istreambuf_iterator<char>(in), {}));
+        }
+        bytes = 0;
+        const auto t2 = Clock::now();
+        for (const auto& [name, data] : files) {
+            FILE* f = fopen((plain + "/" + name).c_str(), "wb");
+            fwrite(data.data(), 1, data.size(), f);
+            fclose(f);
+            bytes += data.size();
+        }
+        const auto t3 = Clock::now();
+        const double each = std::chrono::duration<double>(t1 - t0).count();
+        exportSeconds += each;
+        plainSeconds += std::chrono::duration<double>(t3 - t2).count();
+        state.SetIterationTime(each);
+    }
+    state.counters["bytes"] = (double)bytes;
+    state.counters["vs_plain_write"] = plainSeconds / exportSeconds;
+}
+BENCHMARK(BM_NavStoreExport)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The card import of the whole store: its export read from the card folder and merged, into an
+// empty unit (everything copied, every file written) and into the unit that holds it already
+// (everything found and linked). The Part's deliberate waits (600 ms before the reading and
+// before each track-file scan) are counted apart ("waits_s"), not slept; the reference is a plain
+// read of the same card files.
+U32 s_u32ImportWaited = 0;
+void countImportWait(U32 ms) {
+    s_u32ImportWaited += ms;
+}
+
+std::string cardFolder() {
+    const char* root = getenv("TESSIX_ROOT");
+    return std::string(root ? root : "") + "/mnt/mmc0/TESSIX";
+}
+
+double plainCardRead() {
+    static std::vector<char> buf(NAV_ITEM_TRACK_SIZE + 1024);
+    const auto t0 = Clock::now();
+    for (const auto& e : std::filesystem::directory_iterator(cardFolder())) {
+        const int fd = open(e.path().c_str(), O_RDONLY | O_CLOEXEC);
+        while (read(fd, buf.data(), buf.size()) > 0) {
+        }
+        close(fd);
+    }
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+void BM_NavStoreImport(benchmark::State& state) {
+    if (!fillStore()) {
+        state.SkipWithError("no store of its own");
+        return;
+    }
+    vCard();
+    static bool s_exported = false;
+    if (!s_exported) {
+        T_NAV_DATA_vExportAllTracksWaypointsRoutes();
+        s_exported = true;
+    }
+    const bool again = state.range(0) != 0;
+    T_NAV_DATA_vSetImportWait(countImportWait);
+    double importSeconds = 0, plainSeconds = 0, waited = 0;
+    for (auto _ : state) {
+        if (!again) T_NAV_vDeleteAllTracksWaypointsRoutes(TRUE);
+        s_u32ImportWaited = 0;
+        const auto t0 = Clock::now();
+        T_NAV_DATA_vDoImportFromMMC();
+        const auto t1 = Clock::now();
+        const double each = std::chrono::duration<double>(t1 - t0).count();
+        importSeconds += each;
+        waited += s_u32ImportWaited / 1000.0;
+        plainSeconds += plainCardRead();
+        state.SetIterationTime(each);
+    }
+    T_NAV_DATA_vSetImportWait(nullptr);
+    state.counters["waits_s"] = waited / (double)state.iterations();
+    state.counters["waypoints"] = T_NAV_TWR_nGetWaypointCount();
+    state.counters["tracks"] = T_NAV_nGetTracksCount();
+    state.counters["vs_plain_read"] = importSeconds / plainSeconds;
+}
+// Last of the store's benchmarks: it replaces the store the others built.
+BENCHMARK(BM_NavStoreImport)
+    ->ArgName("again")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

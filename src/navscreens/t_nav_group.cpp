@@ -2,6 +2,10 @@
 
 #include <stdio.h>
 
+#include <atomic>
+#include <mutex>
+#include <vector>
+
 #include "base/u_wstring.h"
 #include "navstore/t_nav_group_data.h"
 #include "navstore/t_nav_twr.h"
@@ -59,6 +63,35 @@ int T_NAV_GROUP_vKeepInputStateMode(void) {
 }
 
 void T_NAV_GROUP_vRefreshData(void) {}
+
+namespace {
+std::atomic<U32> s_u32GroupNameCounter{1};
+std::mutex s_selectionLock;
+std::vector<U16> s_selection;
+}  // namespace
+
+void T_NAV_GROUP_vExportSelectedDataItems(SELECT_EXPORT_DATA* pSelection) {
+    if (!pSelection) return;
+    std::lock_guard<std::mutex> lock(s_selectionLock);
+    const size_t n = s_selection.size() < MAX_WAYPOINTS ? s_selection.size() : MAX_WAYPOINTS;
+    pSelection->SelectedExportCount = (U16)n;
+    for (size_t i = 0; i < n; i++) pSelection->SelectedExportIDs[i] = s_selection[i];
+}
+
+void T_NAV_GROUP_vSetSelectedDataItems(const U16* pu16Links, U16 u16Count) {
+    std::lock_guard<std::mutex> lock(s_selectionLock);
+    s_selection.assign(pu16Links, pu16Links + (pu16Links ? u16Count : 0));
+}
+
+void T_NAV_GROUP_vReturnToBrowseState(void) {}
+
+void T_NAV_GROUP_vUpdateGroupNameCounter(void) {
+    s_u32GroupNameCounter++;
+}
+
+U32 T_NAV_GROUP_u32GetGroupNameCounter(void) {
+    return s_u32GroupNameCounter;
+}
 
 U16 T_NAV_GROUP_u16CopyContentForAddLink(BOOLEAN, U16, U16 u16Link) {
     if (NAV_bIsWaypointLink(u16Link)) {

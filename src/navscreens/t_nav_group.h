@@ -21,6 +21,21 @@ U16 T_NAV_GROUP_u16FindWaypoint(const WAYPOINT* pWaypoint);
 void T_NAV_GROUP_vSetNavUIRawNoteWithTimeout(const char* pcText, U32 u32Ticks);
 // 1 while the manager is closed, 0 while it browses or edits.
 int T_NAV_GROUP_vKeepInputStateMode(void);
+// The items selected in the manager for an export: links in the order chosen.
+typedef struct {
+    U16 SelectedExportCount;
+    U16 SelectedExportIDs[MAX_WAYPOINTS];
+} SELECT_EXPORT_DATA;
+// Fills the list with the manager's selection (what T_NAV_GROUP_vSetSelectedDataItems last set,
+// the manager being never shown).
+void T_NAV_GROUP_vExportSelectedDataItems(SELECT_EXPORT_DATA* pSelection);
+void T_NAV_GROUP_vSetSelectedDataItems(const U16* pu16Links, U16 u16Count);
+// Returns the manager to browse mode (nothing to do while it is never shown).
+void T_NAV_GROUP_vReturnToBrowseState(void);
+// Advances the number the manager gives its next default group name.
+void T_NAV_GROUP_vUpdateGroupNameCounter(void);
+// That number (1 at start).
+U32 T_NAV_GROUP_u32GetGroupNameCounter(void);
 // Re-enters the manager's default group.
 void T_NAV_GROUP_vRefreshData(void);
 // The manager's copy of an item of the other zone for linking into a group; the link itself

@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "base/u_wstring.h"
+#include "navstore/t_nav_nvram.h"
 #include "navstore/t_nav_twr.h"
 #include "runtime/fs.h"
 
@@ -349,6 +350,14 @@ void* T_NAV_DATA_pvReadItem(FILE* pFile, NAV_DATA_STRUCTURE_HEADER* pHeader) {
     return block;
 }
 
+void T_NAV_DATA_vTrackHeaderToHost(TRACK_HEADER* pHeader) {
+    U8* p = reinterpret_cast<U8*>(pHeader);
+    vSwap16(p);
+    vSwap16(p + 2);
+    for (size_t o = offsetof(TRACK_HEADER, u32DateTime); o < offsetof(TRACK_HEADER, sName); o += 4)
+        vSwap32(p + o);
+}
+
 BOOLEAN T_NAV_DATA_bTrackHeaderCompare(const TRACK_HEADER* pA, const TRACK_HEADER* pB) {
     auto same = [](const POINT& a, const POINT& b) { return a.x == b.x && a.y == b.y; };
     if (!same(pA->ptFirst, pB->ptFirst) || !same(pA->ptLast, pB->ptLast) ||
@@ -366,6 +375,26 @@ BOOLEAN T_NAV_DATA_bTrackCompareEX(const TRACK* pTrack1, const TRACK* pTrack2) {
     return T_NAV_DATA_bTrackHeaderCompare(&pTrack1->sHeader, &pTrack2->sHeader);
 }
 
-void T_NAV_DATA_vFixBadTallekIcon(U16, U8, WAYPOINT*) {}
+namespace {
+// The highest file version seen per slot during the start-up scan; only then allocated.
+U8* s_u8RewriteWaypointFlags = nullptr;
+}  // namespace
 
-void T_NAV_DATA_vRewriteFlaggedWaypoints(WAYPOINT*) {}
+void T_NAV_DATA_vFixBadTallekIcon(U16 u16Index, U8 u8Version, WAYPOINT*) {
+    if (u16Index >= MAX_WAYPOINTS) return;
+    if (!s_u8RewriteWaypointFlags) s_u8RewriteWaypointFlags = static_cast<U8*>(calloc(MAX_WAYPOINTS, 1));
+    if (!s_u8RewriteWaypointFlags) return;
+    if (s_u8RewriteWaypointFlags[u16Index] < u8Version) s_u8RewriteWaypointFlags[u16Index] = u8Version;
+}
+
+void T_NAV_DATA_vRewriteFlaggedWaypoints(WAYPOINT* pWaypoints) {
+    if (!s_u8RewriteWaypointFlags) return;
+    for (U16 i = 0; pWaypoints && i < MAX_WAYPOINTS; i++) {
+        const U8 flag = s_u8RewriteWaypointFlags[i];
+        const U8 status = pWaypoints[i].u8Status;
+        if (flag != 0 && flag != 3 && status != WPT_STATUS_FREE && status != WPT_STATUS_TEMPORARY)
+            T_NAV_NVRAM_vSaveWaypoint(&pWaypoints[i], i, TRUE);
+    }
+    free(s_u8RewriteWaypointFlags);
+    s_u8RewriteWaypointFlags = nullptr;
+}

@@ -1,12 +1,13 @@
 #pragma once
 // Card files and transfer items: the big-endian item format of the card files and the transfer
 // stream, its conversion to host order and from older record versions, the track comparison the
-// group tree uses, and the start-up rewrite of waypoint files of an older record version (still a
-// stand-in that keeps the older files as they are).
+// group tree uses, the card export and import, and the start-up rewrite of waypoint files of an
+// older record version.
 
 #include <stdio.h>
 
 #include "base/u_nav_twr.h"
+#include "view/u_view.h"
 
 // The 8-byte header in front of every card-file and stream item; big-endian on the wire.
 typedef struct {
@@ -49,6 +50,9 @@ NAV_DATA_STRUCTURE_HEADER* T_NAV_DATA_pheaderReadHeader(FILE* pFile);
 // The header is left in host order (a type-4 item comes back as type 0).
 void* T_NAV_DATA_pvReadItem(FILE* pFile, NAV_DATA_STRUCTURE_HEADER* pHeader);
 
+// The header of a current track item's record, file order to host order.
+void T_NAV_DATA_vTrackHeaderToHost(TRACK_HEADER* pHeader);
+
 // Big-endian values and records of a byte buffer.
 U16 U_ACCESSORY_vExtractBigendianU16(U8* pu8Buffer);
 U32 U_ACCESSORY_vExtractBigendianU32(U8* pu8Buffer);
@@ -81,8 +85,56 @@ void T_NAV_DATA_vSaveBufferSegment(U32 u32Count, U8* pu8Buffer, void* pParam);
 BOOLEAN T_NAV_DATA_bSaveBufferComplete(void);
 void T_NAV_DATA_vSaveBufferFree(void);
 
-// The card export of the whole store into the card folder "TESSIX" (card task); ends with a note.
+// The card export of the whole store into the card folder "TESSIX" (card task), with the saving
+// dialog; ends with a note.
 void T_NAV_DATA_vExportAllTracksWaypointsRoutes(void);
+// The same for the waypoint manager's selection, copied first into the selection space (waypoints
+// shared, groups with everything below them, routes with their waypoints, this unit's tracks).
+void T_NAV_DATA_vExportSelectedTracksWaypointsRoutes(void);
+void T_NAV_DATA_vCopySelectedBufferSegment(NAV_DATA_SPACE* pData);
+// Copies the store's group with everything below it under the space's group; the last link's
+// result (FALSE when the source is no group).
+BOOLEAN T_NAV_DATA_vCopySelectedGroupBufferSegment(NAV_DATA_SPACE* pData, U16 FromIndexGroup,
+                                                   U16 ToIndexGroup);
+void T_NAV_DATA_vDrawSavingMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec);
+
+// ---- Card import ----
+// The loading indicator's state while a card import runs.
+enum GROUP_MMC_DISPLAY_STRING : U32 {
+    MMC_STRING_INITIAL = 0,
+    MMC_STRING_ONE_DOT = 1,
+    MMC_STRING_TWO_DOT = 2,
+    MMC_STRING_THREE_DOT = 3,
+};
+// Offers the import of the card in slot nDeviceID (0 or 1) with a question; nothing while a card
+// is being mounted ("CBMI" not 0).
+void T_NAV_DATA_vImportFromMMC(int nDeviceID);
+// The import itself (the question's Yes): reads the card's folder "TESSIX" and merges it below the
+// unit's root, then shows the result note.
+void T_NAV_DATA_vDoImportFromMMC(void);
+// Merges the import buffer's group (a null group: the whole buffer flat) below the unit's group.
+void T_NAV_DATA_vInsertNewToUnit(GROUP_HEADER* pGroupHeader, U16 u16ParentIndex);
+// The merge of the import buffer with its note.
+void T_NAV_DATA_vInsertFromRootToUnit(void);
+// Copies into pGetTrack the track of the card's track files whose header equals pTrackHeader; the
+// block stays as it was when none does.
+void T_NAV_DATA_vGetTrackFromMMCByTrackHeader(int nDeviceID, TRACK_HEADER* pTrackHeader, TRACK* pGetTrack);
+// Headers, then the ring entries by position, then the names; the date-time is not compared.
+BOOLEAN T_NAV_DATA_bTrackCompare(const TRACK* pTrack1, const TRACK* pTrack2);
+// The import's result note.
+void T_NAV_DATA_vShowImportStatus(U32 nGroups, U32 nWaypoints, U32 nRoutes, U32 nTracks,
+                                  BOOLEAN bOutOfMemory);
+// Cuts the template at each "#" (made 0): marker 0 is the template, each further one follows a
+// "#"; at most nMaxStrings markers within nMaxMessage bytes. The number of markers.
+int T_NAV_DATA_nSplitString(char* pTemplate, char** pStringMarkers, int nMaxMessage, int nMaxStrings);
+void T_NAV_DATA_vDrawLoadingMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec);
+void T_NAV_DATA_vStartDisplayMMCLoading(void);
+GROUP_MMC_DISPLAY_STRING T_NAV_DATA_vDisplayMMCLoading(void);
+void T_NAV_DATA_vStopDisplayMMCLoading(void);
+BOOLEAN T_NAV_DATA_vGetMMCLoading(void);
+// The import's deliberate waits (the loading dialog's 600 ms before reading and before each
+// track-file scan) go through this function; null restores the runtime's sleep.
+void T_NAV_DATA_vSetImportWait(void (*pfnWait)(U32 u32Ms));
 
 // Points, count, first delta and date-time equal and the names equal as dual-width text.
 BOOLEAN T_NAV_DATA_bTrackCompareEX(const TRACK* pTrack1, const TRACK* pTrack2);

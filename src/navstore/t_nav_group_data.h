@@ -104,6 +104,20 @@ BOOLEAN T_NAV_GROUP_DATA_bRemoveDuplicateItemReference(BOOLEAN bLocked, BOOLEAN 
 // TRUE when the tree below the group is well formed (a null space checks the store).
 BOOLEAN T_NAV_GROUP_DATA_bIsGroupNavDataIntegralEX(const NAV_DATA_SPACE* pData, U16 u16Group);
 
+// ---- Merge of a data space --------------------------------------------------------------------
+
+// Folds the shared part of the space's group (pHeader, a slot of the space) into the store's group
+// u16Target: items of equal content are linked, not copied; locked items are skipped. FALSE when
+// the store ran out of room. The first form takes mutex 9 around the second.
+BOOLEAN T_NAV_GROUP_DATA_vMergeGroupedNavDataToLocal(NAV_DATA_SPACE* pSpace, GROUP_HEADER* pHeader,
+                                                     U16 u16Target);
+BOOLEAN T_NAV_GROUP_DATA_vDoMergeGroupedNavDataToLocal(NAV_DATA_SPACE* pSpace, GROUP_HEADER* pHeader,
+                                                       U16 u16Target);
+// With the store's root link: the space's waypoints and routes that the space's group of that
+// link does not reach are copied into the store and filed into the root (route points become the
+// store's slots of those waypoints). Other links do nothing.
+void T_NAV_GROUP_DATA_vScanGroupForAddLinkIndependentNavData(U16 u16Group, NAV_DATA_SPACE* pSpace);
+
 // ---- Group records and membership ----------------------------------------------------------
 
 // A new, unlinked group from a full header (status 16) in the zone of its not-shared bit; its

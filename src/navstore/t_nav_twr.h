@@ -363,6 +363,31 @@ BOOLEAN T_NAV_bBackupAllWaypointsRoutes(void);
 BOOLEAN T_NAV_bRestoreAllWaypointsRoutes(void);
 // Writes every slot and route to flash again. Caller holds mutex 9.
 void T_NAV_vSolidStoreAllWaypointsRoutes(void);
+// ---- The shared zone of networked units --------------------------------------------------
+// The buffer: CRC-32 (zlib's, over the records), slot count and route count, two zero half-words,
+// then slots 0 up to the shared bound and routes 0 up to the route shared bound, all big-endian
+// (room for 12 + 3000 * 28 + 50 * 128 bytes). The answer points past the last record. The first
+// builder expects mutex 9 held, the other two take it.
+U8* T_NAV_pGetGroupNavData(U8* pu8Buffer);
+U8* T_NAV_pBufferSendSyncedGroupNavDataBack(U8* pu8Buffer);
+U8* T_NAV_pBufferSendSyncedGroupNavDataToTandrel(U8* pu8Buffer);
+// CRC-32 of the shared zone as it would be sent, and of all slots and routes. Caller holds mutex 9.
+U32 T_NAV_u32HashAllSharedNavData(void);
+U32 T_NAV_u32HashAllNavData(void);
+// CRC-32 of a received buffer's records (pu8Records is the buffer + 12) by the buffer's own counts.
+U32 T_NAV_u32HashAllSharedNavDataInBuffer(const U8* pu8Records);
+// A peer's shared zone (big-endian) replaces this unit's: slots 0 up and routes 0 up, the rest of
+// the old zone cleared, with their files. FALSE, nothing changed, when it would reach into the
+// locked zone. Locks.
+BOOLEAN T_NAV_vStoreAllSyncedGroupNavDataReceived(const U8* pu8Slots, U32 u32Slots, const U8* pu8Routes,
+                                                  U32 u32Routes);
+// The space's slots and routes over the shared zone; FALSE when it has no slots or would reach
+// the locked zone. Locks.
+BOOLEAN T_NAV_bReplaceSharedNavDataSpace(const NAV_DATA_SPACE* pSpace);
+// Single received records (big-endian) into their slot and file; no hashes, bounds or declutter.
+void T_NAV_vSaveGpWpSlot(U16 u16Slot, const U8* pu8Record);
+void T_NAV_vSaveRouteSlot(U16 u16Index, const ROUTE* pRoute);
+void T_NAV_vDeleteRouteSlot(U16 u16Index);
 // Clears a slot and deletes its file (a waypoint leaves the route being navigated first); no
 // hashes, bounds or declutter. Caller holds mutex 9.
 void T_NAV_vDeleteGpWpSlot(U16 u16Slot);

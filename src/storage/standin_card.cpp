@@ -7,8 +7,10 @@
 
 #include <string>
 
+#include "base/u_file.h"
 #include "navstore/t_nav_data.h"
 #include "platform/dd_path.h"
+#include "runtime/fs.h"
 #include "runtime/h_database.h"
 
 namespace {
@@ -44,9 +46,31 @@ char* T_MMC_pcDeviceMakeDirectory(const char* const* ppcFolders, const U32*) {
     return pcCopy(folder);
 }
 
+void T_MMC_vOfferNavImport(int nSlot) {
+    char mount[24];
+    snprintf(mount, sizeof mount, "/mnt/mmc%d/TESSIX", nSlot);
+    bool found = false;
+    if (FS_DIR* d = FS_OpenDir(DD_PATH_sDevicePath(mount).c_str())) {
+        while (TESSIX_DIRENT* e = FS_ReadDir(d)) {
+            char name[256];
+            FS_DirEnt2Name(e, name);
+            if (U_FILE_bCheckExtension(name, "QNV") || U_FILE_bCheckExtension(name, "ZJ")) found = true;
+        }
+        FS_CloseDir(d);
+    }
+    if (found) T_NAV_DATA_vImportFromMMC(nSlot);
+}
+
 BOOLEAN T_MMC_bHandleNavMail(GENERIC_MESSAGE* pMsg) {
-    if (!pMsg || pMsg->Cmd != CMD_ID_EXPORT_NAV_DATA) return FALSE;
-    H_DATABASE_bUpdateValueBoolean(FCC("CSNE"), TRUE, P_NORMAL);
-    T_NAV_DATA_vExportAllTracksWaypointsRoutes();
-    return TRUE;
+    if (!pMsg) return FALSE;
+    if (pMsg->Cmd == CMD_ID_EXPORT_NAV_DATA) {
+        H_DATABASE_bUpdateValueBoolean(FCC("CSNE"), TRUE, P_NORMAL);
+        T_NAV_DATA_vExportAllTracksWaypointsRoutes();
+        return TRUE;
+    }
+    if (pMsg->Cmd == CMD_ID_EXPORT_SELECTED_NAV_DATA) {
+        T_NAV_DATA_vExportSelectedTracksWaypointsRoutes();
+        return TRUE;
+    }
+    return FALSE;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Stand-in until the card task's folder handling exists: the card folder the navigation export
-// and import use.
+// and import use, and the offer of the import for a card with navigation data.
 
 #include "runtime/message.h"
 #include "runtime/types.h"
@@ -11,6 +11,10 @@
 // The free-space list is not checked by the stand-in.
 char* T_MMC_pcDeviceMakeDirectory(const char* const* ppcFolders, const U32* pu32FreeSpace);
 
-// The navigation export command of the card task ("CSNE" set, then the whole-store export);
-// FALSE for any other command.
+// A card just mounted in the slot: when its folder "TESSIX" holds a navigation data or track
+// file, the navigation import is offered for it.
+void T_MMC_vOfferNavImport(int nSlot);
+
+// The navigation export commands of the card task ("CSNE" set, then the whole-store export; the
+// selection export); FALSE for any other command.
 BOOLEAN T_MMC_bHandleNavMail(GENERIC_MESSAGE* pMsg);

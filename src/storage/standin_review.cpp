@@ -474,8 +474,11 @@ void followCards() {
         const bool present = DD_SD_bIsCardPresent(slot);
         was[slot] = s_abMounted[slot];
         if (present && !was[slot]) {
+            H_DATABASE_bUpdateValueU32(FCC("CBMI"), (U32)slot + 1, P_NORMAL);
             s_abMounted[slot] = DD_SD_bInitCard(slot);
+            H_DATABASE_bUpdateValueU32(FCC("CBMI"), 0, P_NORMAL);
             if (!s_abMounted[slot]) log_me("card in slot %d cannot be mounted", slot);
+            if (s_abMounted[slot]) T_MMC_vOfferNavImport(slot);
         } else if (!present && was[slot]) {
             DD_SD_vUmount(slot);
             s_abMounted[slot] = false;

@@ -9,17 +9,30 @@
 #include <string.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
+#include <numeric>
 #include <set>
 #include <vector>
 
 #include "fixtures/test_paths.h"
+#include "menu/t_messagebox.h"
 #include "nav_store_fixture.h"
+#include "navscreens/t_nav_group.h"
+#include "navstore/t_nav_group_data.h"
 #include "navstore/t_nav_nvram.h"
 #include "navstore/t_nav_twr.h"
+#include "runtime/h_database.h"
+#include "runtime/h_memory.h"
+#include "runtime/l_mbox.h"
+#include "runtime/l_mutex.h"
+#include "runtime/message.h"
+#include "sensors/t_alarm.h"
+#include "storage/standin_card.h"
 
 using namespace navtest;
 
@@ -493,6 +506,527 @@ TEST_F(NavExport, ACardThatFillsUpKeepsTheOldTrackFiles) {
         << "nothing half-written, nothing old removed";
     EXPECT_TRUE(readBytes(folder + "/007.ZJ") == Bytes(5, 4));
     EXPECT_EQ(readBytes(folder + "/DATA.QNV").size(), 6 * NAV_ITEM_WAYPOINT_SIZE + NAV_ITEM_ROUTE_SIZE);
+}
+
+// ---- Card import ----------------------------------------------------------------------------
+
+// The notes the navigation popups mailed to the alarm task since the last call.
+std::vector<std::string> notes() {
+    std::vector<std::string> out;
+    while (MsgHeader* h = L_MBOX_Receive(M_ALARM)) {
+        auto* g = reinterpret_cast<GENERIC_MESSAGE*>(h);
+        if (g->Cmd == CMD_ID_SET_ALARM) {
+            auto* m = reinterpret_cast<ALARM_SET_MESSAGE*>(h);
+            out.push_back(m->pMessageString ? m->pMessageString : "");
+        }
+        H_MEMORY_vDumpMail(h);
+    }
+    return out;
+}
+
+std::string nameOf(const char* field, size_t size) {
+    return std::string(field, strnlen(field, size));
+}
+
+// The store as a user sees it: items by content, each group with the names of what it holds.
+std::vector<std::string> describe() {
+    std::vector<std::string> out;
+    auto itemName = [](U16 link) -> std::string {
+        if (NAV_bIsWaypointLink(link)) {
+            const WAYPOINT* w = T_NAV_pGetWaypoint(link);
+            return "W" + nameOf(w->sName, sizeof w->sName);
+        }
+        if (NAV_bIsGroupLink(link) && link != NAV_LINK_ROOT_LOCKED_BODY) {
+            const GROUP_SLOT* s = T_NAV_pGetGroupSlot(link);
+            return s ? "G" + nameOf(s->header.sName, sizeof s->header.sName) : "G?";
+        }
+        if (NAV_bIsRouteLink(link)) return "R" + nameOf(T_NAV_pGetRoute(NAV_u16RouteIndex(link))->sName, 16);
+        if ((link & 0xC800) == NAV_LINK_TRACK)
+            return "T" + nameOf(T_NAV_pGetTrackHeader(link & 0x3F)->sName, NAV_TRACK_NAME_SIZE);
+        return "?";
+    };
+    for (U16 i = 0; i < MAX_WAYPOINTS; i++) {
+        const WAYPOINT* w = T_NAV_pGetWaypoint(i);
+        if (w->u8Status == WPT_STATUS_WAYPOINT || w->u8Status == WPT_STATUS_MOB) {
+            out.push_back("W" + nameOf(w->sName, sizeof w->sName) + " " + std::to_string(w->pt.x) + " " +
+                          std::to_string(w->bWpNotShared));
+        } else if (w->u8Status == WPT_STATUS_GROUP_HEADER) {
+            const GROUP_SLOT* g = T_NAV_pGetGroupSlot((U16)(NAV_LINK_GROUP | i));
+            std::string line = "G" + nameOf(g->header.sName, sizeof g->header.sName) + ":";
+            std::vector<std::string> items;
+            U16 next = g->header.u16FirstBodyIndex;
+            for (int guard = 0; next != NAV_NO_INDEX && guard < 100; guard++) {
+                const GROUP_SLOT* b = T_NAV_pGetGroupSlot(next);
+                if (!b) break;
+                for (U16 item : b->body.u16Item)
+                    if (item != NAV_NO_INDEX) items.push_back(itemName(item));
+                next = b->body.u16NextIndex;
+            }
+            std::sort(items.begin(), items.end());
+            for (const std::string& it : items) line += " " + it;
+            out.push_back(line);
+        }
+    }
+    for (U16 i = 0; i < MAX_ROUTES; i++) {
+        const ROUTE* r = T_NAV_pGetRoute(i);
+        if (r->nCount == 0 && r->u32DateTime == 0) continue;
+        std::string line = "R" + nameOf(r->sName, sizeof r->sName);
+        for (U32 p = 0; p < r->nCount; p++) line += " " + itemName(r->anWaypoint[p]);
+        out.push_back(line);
+    }
+    for (U16 i = 0; i < MAX_TRACKS; i++) {
+        const TRACK_HEADER* t = T_NAV_pGetTrackHeader(i);
+        if (t->u16Count == 0) continue;
+        TRACK* full = T_NAV_NVRAM_pLoadTrack(i);
+        const U32 sum = std::accumulate(full->aDelta, full->aDelta + t->u16Count, 0u,
+                                        [](U32 a, const TRACK_DELTA_DEPTH_TRIPLE& d) {
+                                            return a * 31 + (U16)d.x * 7 + (U16)d.y * 3 + d.u16Depth;
+                                        });
+        T_NAV_NVRAM_vReleaseTrack();
+        out.push_back("T" + nameOf(t->sName, sizeof t->sName) + " " + std::to_string(t->u16Count) + " " +
+                      std::to_string(t->u32DateTime) + " " + std::to_string(sum));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+U32 s_u32Waited = 0;
+std::function<void(U32)> s_onWait;
+void countWait(U32 ms) {
+    s_u32Waited += ms;
+    if (s_onWait) s_onWait(s_u32Waited);
+}
+
+class NavImport : public NavTree {
+protected:
+    static const GROUP_HEADER& headerNamed(const char* name) {
+        static GROUP_HEADER h;
+        h = makeGroup(name);
+        return h;
+    }
+    void SetUp() override {
+        NavTree::SetUp();
+        H_DATABASE_bUpdateEverythingU32(FCC("TALR"), M_ALARM, P_NORMAL, D_MAILBOX, nullptr, DB_NO_TIMEOUT);
+        folder = cardFolder(m_root->path());
+        s_u32Waited = 0;
+        s_onWait = nullptr;
+        T_NAV_DATA_vSetImportWait(countWait);
+    }
+    void TearDown() override {
+        T_NAV_DATA_vSetImportWait(nullptr);
+        s_onWait = nullptr;
+        notes();
+        NavTree::TearDown();
+    }
+    // Groups two deep in both zones, a route over both zones, a track in a group.
+    void vFillUnit() {
+        const U16 root = T_NAV_GROUP_DATA_nGetRootGroup();
+        const U16 fish = newGroup(root, "FISH");
+        const U16 deep = newGroup(fish, "DEEP");
+        const U16 pike = newWaypoint(fish, 1000, "PIKE");
+        newWaypoint(deep, 2000, "CARP");
+        const U16 perch = newWaypoint(root, 3000, "PERCH");
+        newWaypoint(root, 4000, "TENCH", true);
+        ROUTE r = makeRoute({pike, perch}, "RUN");
+        const U16 ri = T_NAV_nAddRoute(&r);
+        ASSERT_NE(ri, NAV_NO_INDEX);
+        ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(root, (U16)(NAV_LINK_ROUTE | ri)));
+        std::unique_ptr<TRACK> t = makeTrack({{1000, 2000}, {1500, 2600}, {900, 2400}});
+        const U16 ti = T_NAV_nAddTrack(t.get(), 777, "TROLL", FALSE);
+        ASSERT_NE(ti, NAV_NO_INDEX);
+        ASSERT_TRUE(
+            T_NAV_GROUP_DATA_bAddLink(deep, (U16)(NAV_LINK_TRACK | T_NAV_GROUP_DATA_u16Getu7UnitID() | ti)));
+    }
+    std::string folder;
+};
+
+TEST_F(NavImport, AnExportComesBackWholeAndASecondImportAddsNothing) {
+    vFillUnit();
+    const std::vector<std::string> before = describe();
+    T_NAV_DATA_vExportAllTracksWaypointsRoutes();
+    T_NAV_vDeleteAllTracksWaypointsRoutes(TRUE);
+    notes();
+    T_NAV_DATA_vDoImportFromMMC();
+    EXPECT_EQ(describe(), before);
+    EXPECT_EQ(notes(), (std::vector<std::string>{"Loaded 1 tracks, 4 waypoints 1 routes and 2 groups."}));
+    EXPECT_FALSE(T_NAV_DATA_vGetMMCLoading());
+    T_NAV_DATA_vDoImportFromMMC();
+    EXPECT_EQ(describe(), before);
+    EXPECT_EQ(notes(), (std::vector<std::string>{"No new nav data found."}));
+}
+
+TEST_F(NavImport, WhatTheUnitHoldsIsLinkedNotCopied) {
+    vFillUnit();
+    T_NAV_DATA_vExportAllTracksWaypointsRoutes();
+    T_NAV_vDeleteAllTracksWaypointsRoutes(TRUE);
+    const U16 root = T_NAV_GROUP_DATA_nGetRootGroup();
+    newWaypoint(newGroup(root, "OTHER"), 1000, "PIKE");
+    T_NAV_DATA_vDoImportFromMMC();
+    const std::vector<std::string> got = describe();
+    EXPECT_EQ(
+        std::count_if(got.begin(), got.end(), [](const std::string& l) { return l.rfind("WPIKE ", 0) == 0; }),
+        1);
+    EXPECT_NE(std::find(got.begin(), got.end(), "GOTHER: WPIKE"), got.end());
+    EXPECT_NE(std::find(got.begin(), got.end(), "GFISH: GDEEP WPIKE"), got.end());
+}
+
+TEST_F(NavImport, ACardRemovedBeforeItsTracksAreReadKeepsTheRest) {
+    vFillUnit();
+    T_NAV_DATA_vExportAllTracksWaypointsRoutes();
+    T_NAV_vDeleteAllTracksWaypointsRoutes(TRUE);
+    // The reading waits 600 ms once; the next wait is the track's scan.
+    notes();
+    s_onWait = [this](U32 waited) {
+        if (waited > 600) std::filesystem::remove_all(folder);
+    };
+    T_NAV_DATA_vDoImportFromMMC();
+    EXPECT_EQ(notes(), (std::vector<std::string>{"Loaded 0 tracks, 4 waypoints 1 routes and 2 groups."}));
+    EXPECT_EQ(T_NAV_nGetTracksCount(), 0);
+}
+
+TEST_F(NavImport, ASelectionExportCarriesTheSelectedItemsWithWhatTheyHold) {
+    vFillUnit();
+    const U16 fish = T_NAV_u16FindInGroup(FIND_GROUPHEADER_IN_GROUP, &headerNamed("FISH"),
+                                          T_NAV_GROUP_DATA_nGetRootGroup());
+    ASSERT_NE(fish, NAV_NO_INDEX);
+    U16 tench = NAV_NO_INDEX, run = NAV_NO_INDEX;
+    for (U16 i = 0; i < MAX_WAYPOINTS; i++)
+        if (strncmp(T_NAV_pGetWaypoint(i)->sName, "TENCH", 12) == 0) tench = i;
+    for (U16 i = 0; i < MAX_ROUTES; i++)
+        if (strncmp(T_NAV_pGetRoute(i)->sName, "RUN", 20) == 0) run = i;
+    const U16 selection[] = {(U16)(NAV_LINK_ROUTE | run), fish, tench};
+    T_NAV_GROUP_vSetSelectedDataItems(selection, 3);
+    T_NAV_DATA_vExportSelectedTracksWaypointsRoutes();
+    T_NAV_GROUP_vSetSelectedDataItems(nullptr, 0);
+    EXPECT_EQ(notes(), (std::vector<std::string>{"Nav data successfully exported to MMC/SD card."}));
+    T_NAV_vDeleteAllTracksWaypointsRoutes(TRUE);
+    T_NAV_DATA_vDoImportFromMMC();
+    notes();
+    EXPECT_EQ(describe(), (std::vector<std::string>{"GDEEP: TTROLL WCARP", "GFISH: GDEEP WPIKE",
+                                                    "GHome: GFISH RRUN WTENCH", "RRUN WPIKE WPERCH",
+                                                    "TTROLL 3 777 25270890", "WCARP 2000 0", "WPERCH 3000 0",
+                                                    "WPIKE 1000 0", "WTENCH 4000 0"}))
+        << "the locked waypoint goes out shared";
+}
+
+// Card files written item by item (by the independent converter), merged flat without a root.
+TEST_F(NavImport, DamagedCardFilesAreBoundedAndTheRestIsKept) {
+    const WAYPOINT a = makeWaypoint(WPT_STATUS_WAYPOINT, 100, 100, "A");
+    const WAYPOINT b = makeWaypoint(WPT_STATUS_WAYPOINT, 200, 200, "B");
+    ROUTE ab = makeRoute({4, 5}, "AB");
+    ROUTE missing = makeRoute({4, 9, 5}, "MISS");  // slot 9 is not on the card
+    ROUTE undated = makeRoute({4, 9}, "NODATE", false, 0);
+    ROUTE wild = makeRoute({4, 0xFFFE, 5}, "WILD");
+    ROUTE sixty = makeRoute({4, 5}, "SIXTY");
+    sixty.nCount = 60;
+    GROUP_HEADER foreign = makeGroup("Heim");  // another language's root: merged flat
+    const GROUP_SLOT foreignBody = makeBody({4, 5});
+    foreign.u16FirstBodyIndex = NAV_LINK_GROUP | 1;
+    GROUP_HEADER home = makeGroup("Home");
+    home.u16FirstBodyIndex = NAV_LINK_GROUP | 1;
+    const GROUP_SLOT homeBody = makeBody({4, NAV_LINK_GROUP | 2}, NAV_LINK_GROUP | 1);
+    GROUP_HEADER loop = makeGroup("LOOP", false, NAV_LINK_GROUP);
+    loop.u16FirstBodyIndex = NAV_LINK_GROUP | 3;
+    const GROUP_SLOT loopBody = makeBody({5, NAV_LINK_GROUP | 2}, NAV_LINK_GROUP | 3);
+    struct Case {
+        const char* what;
+        std::function<void(Bytes*)> items;
+        int count;
+        size_t cut;  // bytes taken off the end
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"index 3000 and a route of 60 points are left out",
+         [&](Bytes* o) {
+             addItem(o, 2, 3, NAV_ITEM_WAYPOINT_SIZE, 4, &a, sizeof a);
+             addItem(o, 2, 3, NAV_ITEM_WAYPOINT_SIZE, 3000, &b, sizeof b);
+             addItem(o, 3, 3, NAV_ITEM_ROUTE_SIZE, 1, &sixty, sizeof sixty);
+         },
+         3,
+         0,
+         {"GHome: WA", "WA 100 0"}},
+        {"route points the card lacks are left out, an undated such route dropped",
+         [&](Bytes* o) {
+             addItem(o, 2, 3, NAV_ITEM_WAYPOINT_SIZE, 4, &a, sizeof a);
+             addItem(o, 2, 3, NAV_ITEM_WAYPOINT_SIZE, 5, &b, sizeof b);
+             addItem(o, 3, 3, NAV_ITEM_ROUTE_SIZE, 0, &missing, sizeof missing);
+             addItem(o, 3, 3, NAV_ITEM_ROUTE_SIZE, 1, &undated, sizeof undated);
+             addItem(o, 3, 3, NAV_ITEM_ROUTE_SIZE, 2, &wild, sizeof wild);
+             addItem(o, 3, 3, NAV_ITEM_ROUTE_SIZE, 3, &ab, sizeof ab);
+         },
+         6,
+         0,
+         {"GHome: RAB RMISS RWILD WA WB", "RAB WA WB", "RMISS WA WB", "RWILD WA WB", "WA 100 0", "WB 200 0"}},
+        {"a cut item ends the file, what came before stays",
+         [&](Bytes* o) {
+             addItem(o, 2, 3, NAV_ITEM_WAYPOINT_SIZE, 4, &a, sizeof a);
+             addItem(o, 2, 3, NAV_ITEM_WAYPOINT_SIZE, 5, &b, sizeof b);
+         },
+         2,
+         5,
+         {"GHome: WA", "WA 100 0"}},
+        {"a root of another language merges flat",
+         [&](Bytes* o) {
+             addItem(o, 2, 3, NAV_ITEM_WAYPOINT_SIZE, 0, &foreign, sizeof foreign);
+             addItem(o, 2, 3, NAV_ITEM_WAYPOINT_SIZE, 1, &foreignBody, sizeof foreignBody);
+             addItem(o, 2, 3, NAV_ITEM_WAYPOINT_SIZE, 4, &a, sizeof a);
+             addItem(o, 2, 3, NAV_ITEM_WAYPOINT_SIZE, 5, &b, sizeof b);
+         },
+         4,
+         0,
+         {"GHome: WA WB", "WA 100 0", "WB 200 0"}},
+        {"group chains and groups that hold themselves end",
+         [&](Bytes* o) {
+             addItem(o, 2, 3, NAV_ITEM_WAYPOINT_SIZE, 0, &home, sizeof home);
+             addItem(o, 2, 3, NAV_ITEM_WAYPOINT_SIZE, 1, &homeBody, sizeof homeBody);
+             addItem(o, 2, 3, NAV_ITEM_WAYPOINT_SIZE, 2, &loop, sizeof loop);
+             addItem(o, 2, 3, NAV_ITEM_WAYPOINT_SIZE, 3, &loopBody, sizeof loopBody);
+             addItem(o, 2, 3, NAV_ITEM_WAYPOINT_SIZE, 4, &a, sizeof a);
+             addItem(o, 2, 3, NAV_ITEM_WAYPOINT_SIZE, 5, &b, sizeof b);
+         },
+         6,
+         0,
+         {"GHome: GLOOP WA", "GLOOP: WB", "WA 100 0", "WB 200 0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        T_NAV_vDeleteAllTracksWaypointsRoutes(TRUE);
+        Bytes host;
+        c.items(&host);
+        Bytes big = convert(host, "--to-big", c.count);
+        big.resize(big.size() - c.cut);
+        writeBytes(folder + "/DATA.QNV", big);
+        T_NAV_DATA_vDoImportFromMMC();
+        EXPECT_EQ(describe(), c.expected);
+    }
+}
+
+TEST_F(NavImport, DamagedTrackFilesAreIgnored) {
+    std::unique_ptr<TRACK> t = makeTrack({{1000, 2000}, {1500, 2600}, {900, 2400}});
+    t->sHeader.u32DateTime = 5;
+    Bytes host;
+    addItem(&host, 1, 3, 0, 3, t.get(), sizeof(TRACK));
+    const Bytes good = convert(host, "--to-big", 1);
+    writeBytes(folder + "/003.ZJ", Bytes(good.begin(), good.end() - 1));  // 131,079 bytes
+    t->sHeader.u16Count = 30000;
+    host.clear();
+    addItem(&host, 1, 3, 0, 4, t.get(), sizeof(TRACK));
+    writeBytes(folder + "/004.ZJ", convert(host, "--to-big", 1));
+    writeBytes(folder + "/005.ZJ", Bytes(7, 1));
+    T_NAV_DATA_vDoImportFromMMC();
+    EXPECT_EQ(notes(), (std::vector<std::string>{"No new nav data found."}));
+    EXPECT_EQ(T_NAV_nGetTracksCount(), 0);
+    writeBytes(folder + "/006.ZJ", good);
+    T_NAV_DATA_vDoImportFromMMC();
+    EXPECT_EQ(notes(), (std::vector<std::string>{"Loaded 1 tracks."}));
+}
+
+TEST_F(NavImport, TheNoteCountsWhatWasLoaded) {
+    const struct {
+        U32 groups, waypoints, routes, tracks;
+        bool full;
+        const char* note;
+    } cases[] = {
+        {0, 0, 0, 0, false, "No new nav data found."},
+        {0, 0, 0, 3, false, "Loaded 3 tracks."},
+        {0, 2, 0, 0, false, "Loaded 0 tracks, 2 waypoints and 0 routes."},
+        {1, 0, 0, 0, false, "Loaded 0 tracks, 0 waypoints 0 routes and 1 groups."},
+        {0, 12, 1, 2, true,
+         "Loaded 2 tracks, 12 waypoints and 1 routes. Not enough memory to load all nav data."},
+    };
+    for (const auto& c : cases) {
+        T_NAV_DATA_vShowImportStatus(c.groups, c.waypoints, c.routes, c.tracks, c.full);
+        EXPECT_EQ(notes(), (std::vector<std::string>{c.note}));
+    }
+    const struct {
+        const char* text;
+        int maxMessage, maxStrings, markers;
+        const char* last;
+    } splits[] = {
+        {"", 254, 5, 1, ""},       {"a#b#c", 254, 1, 1, "a#b#c"},   {"a#b#c", 0, 5, 1, "a#b#c"},
+        {"a#b#c", 254, 5, 3, "c"}, {"a#b#c#d", 254, 2, 2, "b#c#d"}, {"a#b#c", 2, 5, 2, "b#c"},
+    };
+    for (const auto& c : splits) {
+        char buf[32];
+        snprintf(buf, sizeof buf, "%s", c.text);
+        char* m[6];
+        EXPECT_EQ(T_NAV_DATA_nSplitString(buf, m, c.maxMessage, c.maxStrings), c.markers) << c.text;
+        EXPECT_STREQ(m[c.markers - 1], c.last) << c.text;
+    }
+}
+
+TEST_F(NavImport, ACardWithNavDataIsOfferedOnceMounted) {
+    const struct {
+        const char* file;
+        U32 mounting;
+        U32 offers;
+    } cases[] = {
+        {"notes.txt", 0, 0},
+        {"DATA.QNV", 1, 0},  // still mounting
+        {"DATA.QNV", 0, 1},
+        {"001.zj", 0, 1},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        writeBytes(folder + "/" + c.file, Bytes(8, 0));
+        const U32 before = T_MESSAGEBOX_u32Queued(MESSAGEBOX_QUEUE_CONF);
+        H_DATABASE_bUpdateValueU32(FCC("CBMI"), c.mounting, P_NORMAL);
+        T_MMC_vOfferNavImport(0);
+        EXPECT_EQ(T_MESSAGEBOX_u32Queued(MESSAGEBOX_QUEUE_CONF) - before, c.offers) << c.file << c.mounting;
+        if (c.offers) {
+            char head[128];
+            T_MESSAGEBOX_bHeadStatement(MESSAGEBOX_QUEUE_CONF, head, sizeof head);
+            EXPECT_STREQ(head, "Upload Nav Data from SD card?");
+            T_MESSAGEBOX_vRemoveAllMatching("Upload Nav Data from SD card?");
+        }
+    }
+}
+
+// ---- The shared zone as one buffer --------------------------------------------------------------
+
+U32 be32(const U8* p) {
+    return (U32)p[0] << 24 | (U32)p[1] << 16 | (U32)p[2] << 8 | p[3];
+}
+
+// zlib's CRC-32 of a file, as python computes it.
+U32 pythonCrc(const Bytes& b) {
+    tessix_test::TempDir dir;
+    writeBytes(dir.file("in"), b);
+    const std::string cmd =
+        "/usr/bin/python3 -c \"import sys, zlib; print(zlib.crc32(open(sys.argv[1], 'rb').read()))\" " +
+        dir.file("in");
+    FILE* p = popen(cmd.c_str(), "r");
+    char line[32] = {};
+    EXPECT_TRUE(fgets(line, sizeof line, p));
+    pclose(p);
+    return (U32)strtoul(line, nullptr, 10);
+}
+
+class NavSharedZone : public NavTree {
+protected:
+    // The shared zone's records as the independent converter writes them (item headers dropped).
+    Bytes expectedRecords() {
+        Bytes host;
+        int items = 0;
+        for (S32 i = 0; i <= T_NAV_s16GetMaxShareWaypointIndex(); i++, items++)
+            addItem(&host, 2, 3, NAV_ITEM_WAYPOINT_SIZE, (U16)i, T_NAV_pGetWaypoint((U16)i),
+                    sizeof(WAYPOINT));
+        for (S32 i = 0; i <= T_NAV_s16GetMaxShareRouteIndex(); i++, items++)
+            addItem(&host, 3, 3, NAV_ITEM_ROUTE_SIZE, (U16)i, T_NAV_pGetRoute((U16)i), sizeof(ROUTE));
+        const Bytes big = convert(host, "--to-big", items);
+        Bytes out;
+        for (size_t at = 0; at < big.size();) {
+            const size_t size = (size_t)big[at + 2] << 8 | big[at + 3];
+            out.insert(out.end(), big.begin() + (long)at + 8, big.begin() + (long)(at + size));
+            at += size;
+        }
+        return out;
+    }
+    void vStatistics() {
+        T_NAV_TWR_vStatisticWaypointStore(TRUE);
+        L_MUTEX_LockWait(RES_NAV_DATA);
+        T_NAV_TWR_vStatisticRouteStore(TRUE);
+        L_MUTEX_Unlock(RES_NAV_DATA);
+    }
+    Bytes buffer = Bytes(12 + MAX_WAYPOINTS * sizeof(WAYPOINT) + MAX_ROUTES * sizeof(ROUTE));
+};
+
+TEST_F(NavSharedZone, TheBufferHoldsTheSharedZoneWithZlibsCrc) {
+    const U16 root = T_NAV_GROUP_DATA_nGetRootGroup();
+    const U16 a = newWaypoint(root, 100, "A");
+    const U16 b = newWaypoint(root, 200, "B");
+    newWaypoint(root, 300, "LOCKED", true);
+    ROUTE r = makeRoute({a, b}, "AB");
+    ASSERT_NE(T_NAV_nAddRoute(&r), NAV_NO_INDEX);
+    vStatistics();
+    const U8* end = T_NAV_pBufferSendSyncedGroupNavDataToTandrel(buffer.data());
+    const Bytes records = expectedRecords();
+    ASSERT_EQ((size_t)(end - buffer.data()), 12 + records.size());
+    EXPECT_EQ(buffer[4] << 8 | buffer[5], T_NAV_s16GetMaxShareWaypointIndex() + 1);
+    EXPECT_EQ(buffer[6] << 8 | buffer[7], T_NAV_s16GetMaxShareRouteIndex() + 1);
+    EXPECT_TRUE(Bytes(buffer.begin() + 12, buffer.begin() + 12 + (long)records.size()) == records);
+    const U32 crc = be32(buffer.data());
+    EXPECT_EQ(crc, pythonCrc(records));
+    EXPECT_EQ(crc, T_NAV_u32HashAllSharedNavData());
+    EXPECT_EQ(crc, T_NAV_u32HashAllSharedNavDataInBuffer(buffer.data() + 12));
+    EXPECT_NE(T_NAV_u32HashAllNavData(), crc) << "the locked zone counts there";
+    // A buffer of a peer with a smaller zone is hashed by its own counts.
+    buffer[5] = 1;
+    buffer[7] = 0;
+    EXPECT_EQ(T_NAV_u32HashAllSharedNavDataInBuffer(buffer.data() + 12),
+              pythonCrc(Bytes(records.begin(), records.begin() + sizeof(WAYPOINT))));
+}
+
+class NavSharedZoneEmpty : public NavStore {};
+
+TEST_F(NavSharedZoneEmpty, AnEmptyZoneIsTwelveBytesWithTheCrcOfNothing) {
+    std::vector<U8> b(64, 0xEE);
+    EXPECT_EQ(T_NAV_pGetGroupNavData(b.data()) - b.data(), 12);
+    EXPECT_TRUE(std::all_of(b.begin(), b.begin() + 12, [](U8 v) { return v == 0; }));
+    EXPECT_EQ(b[12], 0xEE);
+}
+
+TEST_F(NavSharedZone, AReceivedZoneReplacesTheSharedOneButNeverTheLockedOne) {
+    const U16 root = T_NAV_GROUP_DATA_nGetRootGroup();
+    for (int i = 0; i < 6; i++) newWaypoint(root, 100 * i, ("W" + std::to_string(i)).c_str());
+    const U16 locked = newWaypoint(root, 999, "LOCKED", true);
+    vStatistics();
+    const S32 oldBound = T_NAV_s16GetMaxShareWaypointIndex();
+    ASSERT_GE(oldBound, 7);
+    // A peer's zone of five slots: its root, body and three waypoints, and one route.
+    WAYPOINT slots[5];
+    for (int i = 0; i < 5; i++) slots[i] = *T_NAV_pGetWaypoint((U16)i);
+    Bytes host;
+    for (int i = 0; i < 5; i++)
+        addItem(&host, 2, 3, NAV_ITEM_WAYPOINT_SIZE, (U16)i, &slots[i], sizeof slots[i]);
+    ROUTE r = makeRoute({2, 3}, "PEER");
+    ROUTE wild = makeRoute({2}, "WILD");
+    wild.nCount = 60;
+    addItem(&host, 3, 3, NAV_ITEM_ROUTE_SIZE, 0, &r, sizeof r);
+    addItem(&host, 3, 3, NAV_ITEM_ROUTE_SIZE, 1, &wild, sizeof wild);
+    const Bytes big = convert(host, "--to-big", 7);
+    Bytes slotBytes, routeBytes;
+    for (int i = 0; i < 5; i++)
+        slotBytes.insert(slotBytes.end(), big.begin() + (long)(i * NAV_ITEM_WAYPOINT_SIZE + 8),
+                         big.begin() + (long)((i + 1) * NAV_ITEM_WAYPOINT_SIZE));
+    for (int i = 0; i < 2; i++) {
+        const long at = 5 * NAV_ITEM_WAYPOINT_SIZE + i * NAV_ITEM_ROUTE_SIZE;
+        routeBytes.insert(routeBytes.end(), big.begin() + at + 8, big.begin() + at + NAV_ITEM_ROUTE_SIZE);
+    }
+    EXPECT_FALSE(
+        T_NAV_vStoreAllSyncedGroupNavDataReceived(slotBytes.data(), MAX_WAYPOINTS, routeBytes.data(), 1))
+        << "a zone reaching the locked slots";
+    EXPECT_STREQ(T_NAV_pGetWaypoint(locked)->sName, "LOCKED");
+    EXPECT_TRUE(T_NAV_vStoreAllSyncedGroupNavDataReceived(slotBytes.data(), 5, routeBytes.data(), 2));
+    for (int i = 0; i < 5; i++) EXPECT_EQ(memcmp(T_NAV_pGetWaypoint((U16)i), &slots[i], sizeof(WAYPOINT)), 0);
+    for (S32 i = 5; i <= oldBound; i++) {
+        EXPECT_EQ(T_NAV_pGetWaypoint((U16)i)->u8Status, WPT_STATUS_FREE) << i;
+        EXPECT_FALSE(exists("wpts", (U32)i)) << i;
+    }
+    EXPECT_EQ(memcmp(T_NAV_pGetRoute(0), &r, sizeof r), 0);
+    EXPECT_TRUE(exists("routes", 0));
+    EXPECT_EQ(T_NAV_pGetRoute(1)->nCount, 0u) << "a route of 60 points is not taken";
+    EXPECT_STREQ(T_NAV_pGetWaypoint(locked)->sName, "LOCKED");
+}
+
+TEST_F(NavSharedZone, ADataSpaceReplacesTheZoneWhenItStaysBelowTheLockedOne) {
+    newWaypoint(T_NAV_GROUP_DATA_nGetRootGroup(), 999, "LOCKED", true);
+    vStatistics();
+    T_NAV_vInitializeNavDataBuffer();
+    NAV_DATA_SPACE* space = T_NAV_nGetSelectNavDataSpace();
+    EXPECT_FALSE(T_NAV_bReplaceSharedNavDataSpace(space)) << "3000 slots reach the locked one";
+    EXPECT_FALSE(T_NAV_bReplaceSharedNavDataSpace(nullptr));
+    space->pWaypoint[0] = makeWaypoint(WPT_STATUS_WAYPOINT, 5, 5, "S");
+    space->pRoute[0] = makeRoute({0}, "SR");
+    space->u16WaypointCount = 4;
+    space->u16RouteCount = 1;
+    EXPECT_TRUE(T_NAV_bReplaceSharedNavDataSpace(space));
+    EXPECT_STREQ(T_NAV_pGetWaypoint(0)->sName, "S");
+    EXPECT_TRUE(exists("wpts", 0));
+    EXPECT_EQ(T_NAV_s16GetMaxShareWaypointIndex(), 3);
+    EXPECT_TRUE(exists("routes", 0));
+    T_NAV_vFreeNavDataBuffer();
 }
 
 }  // namespace

@@ -319,6 +319,19 @@ TEST_F(NavFiles, TheHeaderNotTheNameSaysWhichSlotAFileFills) {
     EXPECT_EQ(T_NAV_nGetWaypointsCount(), 6);
 }
 
+TEST_F(NavFiles, WaypointFilesOfAnOlderVersionAreWrittenAgainOnce) {
+    std::vector<U8> older = waypointFile(5);
+    older[5] = 2;
+    ASSERT_TRUE(writeBytes(file("wpts", 5), older));
+    ASSERT_TRUE(writeBytes(file("wpts", 6), waypointFile(6)));
+    vRestart();
+    std::vector<U8> expected = older;
+    expected[5] = NAV_FS_RECORD_VERSION;
+    EXPECT_EQ(readBytes(file("wpts", 5)), expected) << "the record as it was, in the current version";
+    EXPECT_EQ(readBytes(file("wpts", 6)), waypointFile(6));
+    EXPECT_EQ(T_NAV_pGetWaypoint(5)->u8Status, WPT_STATUS_WAYPOINT);
+}
+
 TEST_F(NavFiles, AnUnfinishedSaveIsRemovedAndTheRecordKept) {
     WAYPOINT w = makeWaypoint(WPT_STATUS_WAYPOINT, 1, 2, "KEPT");
     const U16 slot = T_NAV_nAddWaypoint(&w, TRUE);
