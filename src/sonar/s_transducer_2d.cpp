@@ -1,5 +1,7 @@
 // The 2D sonar views and their menu items.
 
+#include <atomic>
+
 #include "history/t_n_history.h"
 #include "menu/t_info_layers.h"
 #include "runtime/h_database.h"
@@ -14,7 +16,8 @@ namespace {
 
 BOOLEAN s_bSuperUserMenusEnabled = FALSE;
 BOOLEAN bRegistered2D = FALSE;
-U32 s_eInterferenceRejection = 1;  // IR_Setting1
+// Set by the history task's menu updates, read by the ping task.
+std::atomic<U32> s_eInterferenceRejection{1};  // IR_Setting1
 
 const MENU_TEXT kOffOn[] = {Off, On};
 const U32 kOffOnValues[] = {0, 1};
@@ -214,7 +217,7 @@ void hotActionsResetAndCursor(LAYER_ID view, SPLIT_WINDOW_TYPE pane) {
 }  // namespace
 
 U32 S_TRANSDUCER_u32InterferenceRejection(void) {
-    return s_eInterferenceRejection;
+    return s_eInterferenceRejection.load(std::memory_order_relaxed);
 }
 
 void vView2D(BOOLEAN bEnable) {
@@ -637,7 +640,7 @@ void S_TRANSDUCER_vUpdateICEMenus(U32 u32Item, BOOLEAN bOn, U32 u32Parameter) {
         return;
     }
     if (u32Item == 1) {
-        s_eInterferenceRejection = u32Parameter;
+        s_eInterferenceRejection.store(u32Parameter, std::memory_order_relaxed);
         log_me("[%d]%s: call vMenuChirpConfig(%d,%d)", __LINE__, __func__, (int)bOn, (int)u32Parameter);
         vMenuChirpConfig(bOn);
     }
