@@ -127,10 +127,9 @@ QSharedPointer<JubVectorTile> loadTile(const Chart& chart, const JubTileId& tile
 }
 
 JubRenderAssetsPtr assetsOf(const Chart& chart, const QSharedPointer<JubViewOptions>& view) {
-    const JubRenderAssetsPtr assets(new JubRenderAssets);
-    assets->m_viewOptions = view;
-    assets->m_settings = chart.source->GetJubSettings();
-    assets->m_presentation = chart.file->GetPresentation();
+    const JubRenderAssetsPtr assets(
+        new JubRenderAssets(chart.file->GetPresentation(), chart.source->GetJubSettings()));
+    assets->SetViewOptions(view);
     return assets;
 }
 

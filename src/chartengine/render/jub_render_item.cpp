@@ -1,9 +1,13 @@
 #include "chartengine/render/jub_render_item.h"
 
+#include <QtGui/QPainter>
+
 #include "chartengine/features/jub_feature.h"
+#include "chartengine/files/jub_exception.h"
 #include "chartengine/query/jub_view_options.h"
 #include "chartengine/render/jub_presentation.h"
 #include "chartengine/render/jub_render_assets.h"
+#include "chartengine/render/jub_text_utils.h"
 #include "chartengine/tiles/jub_sounding.h"
 #include "chartengine/tiles/jub_tile_id.h"
 #include "chartengine/tiles/jub_vector_object.h"
@@ -69,6 +73,35 @@ JubRenderItem JubRenderItemFactory::CreateFromSounding(const JubVectorObject& ob
     item.m_textureMapUuid =
         presentation->GetSoundingTextureUuid(textIndex, scale, unsafe ? QColor(255, 64, 0) : QColor());
     return item;
+}
+
+void JubRenderItem::RenderText(QPainter& painter, QPointF anchorLocation, JubPixelPoint offset,
+                               const QString& text, QSharedPointer<QFont> font,
+                               QSharedPointer<QPen> foregroundPen, QSharedPointer<QPen> outlinePen,
+                               QSharedPointer<QFontMetrics>) {
+    if (!font) throw JubException("Font is missing");
+    if (!foregroundPen) return;
+    painter.setFont(*font);
+    JubTextUtils::drawOutlinedText(painter, anchorLocation - QPointF(offset.x, offset.y), text,
+                                   *foregroundPen, outlinePen.data());
+}
+
+void JubRenderItem::RenderText(QPainter& painter, QRectF rect, int flags, const QString& text,
+                               QSharedPointer<QFont> font, QSharedPointer<QPen> foregroundPen,
+                               QSharedPointer<QPen> outlinePen) {
+    if (!font || !foregroundPen) return;
+    painter.setFont(*font);
+    JubTextUtils::drawOutlinedText(painter, rect, flags, text, *foregroundPen, outlinePen.data());
+}
+
+void JubRenderItem::RenderIcon(QPainter& painter, QPointF anchorLocation,
+                               QSharedPointer<QImage> iconTextureMap, const TextureInfoStruct& textureInfo) {
+    if (!iconTextureMap) return;
+    painter.drawImage(
+        QRectF(anchorLocation.x() + textureInfo.DeltaX, anchorLocation.y() + textureInfo.DeltaY,
+               textureInfo.Width, textureInfo.Height),
+        *iconTextureMap,
+        QRectF(textureInfo.OriginX, textureInfo.OriginY, textureInfo.Width, textureInfo.Height));
 }
 
 }  // namespace JubLib

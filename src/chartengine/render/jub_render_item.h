@@ -8,12 +8,17 @@
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
 #include <QtCore/QUuid>
+#include <QtGui/QFont>
+#include <QtGui/QFontMetrics>
+#include <QtGui/QImage>
+#include <QtGui/QPen>
 #include <QtGui/QTransform>
 #include <functional>
 
 #include "chartengine/features/jub_depth.h"
 #include "chartengine/features/jub_feature_definition.h"
 #include "chartengine/files/jub_points.h"
+#include "chartengine/files/jub_presentation_structs.h"
 #include "chartengine/files/jub_types.h"
 
 class QPainter;
@@ -63,6 +68,19 @@ public:
     void Render(QPainter& painter, QTransform transform, QSharedPointer<JubPresentation> presentation,
                 QSharedPointer<JubRenderAssets> renderAssets, int level, double rotation,
                 QSharedPointer<JubTextPlotInterface> textPlot);
+
+    // Outlined text with its baseline at anchorLocation - offset; throws "Font is missing" without
+    // a font, draws nothing without a pen.
+    static void RenderText(QPainter& painter, QPointF anchorLocation, JubPixelPoint offset,
+                           const QString& text, QSharedPointer<QFont> font,
+                           QSharedPointer<QPen> foregroundPen, QSharedPointer<QPen> outlinePen,
+                           QSharedPointer<QFontMetrics> fontMetrics);
+    static void RenderText(QPainter& painter, QRectF rect, int flags, const QString& text,
+                           QSharedPointer<QFont> font, QSharedPointer<QPen> foregroundPen,
+                           QSharedPointer<QPen> outlinePen);
+    // The icon's cell of the texture map with its top-left corner at the anchor plus the cell's delta.
+    static void RenderIcon(QPainter& painter, QPointF anchorLocation, QSharedPointer<QImage> iconTextureMap,
+                           const TextureInfoStruct& textureInfo);
 
     JubRenderPositionVectorPtr m_positions{new QList<JubRenderPosition>};
     bool m_hasText = false;

@@ -75,13 +75,28 @@ JubQImagePtr JubTextUtils::getTextImage(const QString& text, QFontPtr font, QPen
     if (image->isNull() || !font || !foregroundPen) return image;
     QPainter painter(image.data());
     painter.setFont(*font);
+    drawOutlinedText(painter, rect, flags, text, *foregroundPen, outlinePen.data());
+    return image;
+}
+
+void JubTextUtils::drawOutlinedText(QPainter& painter, QPointF p, const QString& text,
+                                    const QPen& foregroundPen, const QPen* outlinePen) {
+    if (outlinePen) {
+        painter.setPen(*outlinePen);
+        for (const auto& d : kOutline) painter.drawText(p + QPointF(d[0], d[1]), text);
+    }
+    painter.setPen(foregroundPen);
+    painter.drawText(p, text);
+}
+
+void JubTextUtils::drawOutlinedText(QPainter& painter, QRectF rect, int flags, const QString& text,
+                                    const QPen& foregroundPen, const QPen* outlinePen) {
     if (outlinePen) {
         painter.setPen(*outlinePen);
         for (const auto& d : kOutline) painter.drawText(rect.translated(d[0], d[1]), flags, text);
     }
-    painter.setPen(*foregroundPen);
+    painter.setPen(foregroundPen);
     painter.drawText(rect, flags, text);
-    return image;
 }
 
 JubQImagePtr JubTextUtils::getTextImage(const QString& text, QFontPtr font, QFontMetricsPtr fontMetrics,
@@ -96,11 +111,8 @@ JubQImagePtr JubTextUtils::getTextImage(const QString& text, QFontPtr font, QFon
     QPainter painter(image.data());
     painter.setFont(*font);
     if (outlinePen) {
-        painter.setPen(*outlinePen);
-        for (const auto& d : kOutline)
-            painter.drawText(QPointF(1 - r.left() + d[0], 1 - r.top() + d[1]), text);
-        painter.setPen(*foregroundPen);
-        painter.drawText(QPointF(1 - r.left(), 1 - r.top()), text);
+        drawOutlinedText(painter, QPointF(1 - r.left(), 1 - r.top()), text, *foregroundPen,
+                         outlinePen.data());
     } else {
         painter.setPen(*foregroundPen);
         painter.drawText(QPointF(-r.left(), -r.top()), text);

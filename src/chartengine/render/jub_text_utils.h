@@ -34,6 +34,12 @@ public:
     static QString StringStrip(const QString& source, const QString& delimiterCharacter);
     // Horizontal code 0 to 2 and vertical code 0 to 2 as Qt alignment flags; other codes add none.
     static int ToQtAlignment(byte horizontal, byte vertical);
+    // The text with its baseline at p (or inside rect with flags), first in outlinePen at the eight
+    // neighbouring pixels when outlinePen is set, then in foregroundPen.
+    static void drawOutlinedText(QPainter& painter, QPointF p, const QString& text, const QPen& foregroundPen,
+                                 const QPen* outlinePen);
+    static void drawOutlinedText(QPainter& painter, QRectF rect, int flags, const QString& text,
+                                 const QPen& foregroundPen, const QPen* outlinePen);
     // The text drawn into rect (an image of rect's size) with flags, outlined when outlinePen is
     // set. Never larger than JubMaxTextImageSide a side: a larger rect gives a null image.
     static JubQImagePtr getTextImage(const QString& text, QFontPtr font, QPenPtr foregroundPen,
