@@ -7,6 +7,7 @@
 #include "chartsource/standin_cards.h"
 #include "livemap/standin_mapgenerator.h"
 #include "menu/t_menu.h"
+#include "nav/t_nav.h"
 #include "nav/t_nav_actions.h"
 #include "nav/t_nav_chartmenus.h"
 #include "nav/t_nav_internal.h"
@@ -148,7 +149,7 @@ void T_NAV_vRegisterQuarvisLiveMenus(void) {
     U_MENU_bRegisterSubMenuSelectorMenu(Contour_Colors, Quarvis_Options, nullptr, MENU_QUARVIS_CONTOUR_COLORS,
                                         FCC("SAC4"), 4, kContourColors, kOneToFour, M_BASIC);
     T_NAV_vSetupShorelineReference(s_eSlotType[0] == 2 || s_eSlotType[1] == 2);
-    if (!bOn("SICE"))
+    if (!s_bInIceMode)
         U_MENU_bRegisterSubMenuSelectorMenu(Record_Item, Quarvis_Source, nullptr, MENU_QUARVIS_RECORD,
                                             FCC("CACL"), 2, kOffOn, kZeroOne, M_BASIC);
     T_NAV_vUpdateQuarvisLiveItems();
