@@ -2,18 +2,25 @@
 
 #include "nav/t_nav_livemenus.h"
 
+#include <stdio.h>
+#include <sys/stat.h>
+
 #include <atomic>
+#include <string>
 
 #include "chartsource/standin_cards.h"
 #include "livemap/standin_mapgenerator.h"
+#include "livemap/standin_tasks.h"
 #include "menu/t_menu.h"
 #include "nav/t_nav.h"
 #include "nav/t_nav_actions.h"
 #include "nav/t_nav_chartmenus.h"
 #include "nav/t_nav_internal.h"
+#include "platform/dd_path.h"
 #include "runtime/l_log.h"
 #include "runtime/l_sema.h"
 #include "runtime/lsvc_objects.h"
+#include "storage/standin_card.h"
 #include "texts/u_text_nav.h"
 #include "texts/u_text_view.h"
 
@@ -123,6 +130,33 @@ bool bRightChartPane(const VIEW_AND_SPLIT& p) {
            p.eSplit == SPLIT_RIGHT_WINDOW;
 }
 
+bool bLiveMapCard(U32 u32Slot) {
+    U32 flag = 0;
+    if (!H_DATABASE_bFetchU32(u32Slot == 0 ? FCC("CSD0") : FCC("CSD1"), &flag) || flag == 0) return false;
+    char mount[16];
+    snprintf(mount, sizeof mount, "/mnt/mmc%u/", (unsigned)u32Slot);
+    char file[64];
+    snprintf(file, sizeof file, "%s/Tkmark/qzgrddef.bin", mount);
+    struct stat st;
+    if (stat(DD_PATH_sDevicePath(file).c_str(), &st) == 0 && S_ISREG(st.st_mode)) return true;
+    log_me("[%d]%s: card in slot %d is a not flatrule tarnmark card, invalidate for quarvis live\n", __LINE__,
+           "T_NAV_vUpdateZQLSaveLocations", (int)u32Slot);
+    return false;
+}
+
+const MENU_TEXT kSaveChoices[] = {SD_Card_1, SD_Card_2, Internal_Choice};
+const U32 kSaveValues[] = {0, 1, 2};
+
+void vSaveLocationItem(U32 u32First, U32 u32Count) {
+    U_MENU_bRegisterSubMenuSelectorMenu(Save_Location, Quarvis_Source, nullptr, MENU_QUARVIS_SAVE_LOCATION,
+                                        FCC("SACS"), u32Count, &kSaveChoices[u32First],
+                                        &kSaveValues[u32First], M_BASIC);
+}
+
+void vWriteSaveLocation(U32 u32Value) {
+    H_DATABASE_bUpdateValueU32(FCC("SACS"), u32Value, P_NORMAL);
+}
+
 }  // namespace
 
 const MENU_TEXT* T_NAV_pContourIntervalTexts(U32 u32DepthUnit) {
@@ -157,6 +191,7 @@ void T_NAV_vRegisterQuarvisLiveMenus(void) {
     U_MENU_bRegisterSubMenuCheckMarkMenu(Bottom_Layer, Quarvis_Source, MENU_QUARVIS_BOTTOM_LAYER, FCC("SABL"),
                                          M_BASIC);
     T_NAV_vZQLBottomOptionsMenu();
+    T_NAV_vUpdateZQLSaveLocations();
     U_MENU_bRegisterSubMenuSelectorMenu(Quarvis_Color_Bar, Quarvis_Source, nullptr,
                                         MENU_QUARVIS_ZQL_COLOR_BAR, FCC("SACB"), 3, kColorBar, kZeroToTwo,
                                         M_BASIC);
@@ -375,4 +410,58 @@ void T_NAV_vRegisterZQLBottomOptionsFloatingMenus(void) {
                                            nullptr, nullptr, nullptr, M_BASIC);
     U_MENU_ActivateFloatingMenu(b.options);
     s_u32RighPaneBottomOptionRegisterStatus = type;
+}
+
+void T_NAV_vUpdateZQLSaveLocations(void) {
+    if (!s_bQuarvisRegistered) return;
+    const U32 slot0 = bLiveMapCard(0) ? 1 : 0;
+    const U32 slot1 = bLiveMapCard(1) ? 1 : 0;
+    T_NAV_vAddZQLSaveLocationsMenu(slot0, slot1);
+}
+
+void T_NAV_vAddZQLSaveLocationsMenu(U32 u32Slot0, U32 u32Slot1) {
+    U32 current = 2;
+    H_DATABASE_bFetchU32(FCC("SACS"), &current);
+    const bool w0 = u32Slot0 == 1 && T_MMC_bIsCardWriteable(0);
+    const bool w1 = u32Slot1 == 1 && T_MMC_bIsCardWriteable(1);
+    if (u32Slot0 == 1 && u32Slot1 == 1) {
+        if (w0 && w1) {
+            vSaveLocationItem(0, 2);
+            log_me("[%d]%s: both cards in, current save location = %d\n", __LINE__, __func__, (int)current);
+        } else if (w0) {
+            vSaveLocationItem(0, 1);
+            vWriteSaveLocation(0);
+            log_me("[%d]%s: SD card 2 locked\n", __LINE__, __func__);
+        } else if (w1) {
+            vSaveLocationItem(1, 1);
+            vWriteSaveLocation(1);
+            log_me("[%d]%s: SD card 1 locked\n", __LINE__, __func__);
+        } else {
+            log_me("[%d]%s: both cards are locked\n", __LINE__, __func__);
+            T_QUARVIS_LIVE_vAddMessage(ZQL_CARD_LOCKED);
+        }
+        return;
+    }
+    if (u32Slot0 == 1 || u32Slot1 == 1) {
+        const U32 slot = u32Slot0 == 1 ? 0 : 1;
+        if (slot == 0 ? w0 : w1) {
+            vSaveLocationItem(slot, 1);
+            vWriteSaveLocation(slot);
+            log_me(slot == 0 ? "[%d]%s: left cards in, new save location = %d\n"
+                             : "[%d]%s: right cards in, new save location = %d\n",
+                   __LINE__, __func__, (int)slot);
+            return;
+        }
+        vSaveLocationItem(2, 1);
+        if (current == 2) return;
+        vWriteSaveLocation(2);
+        log_me(slot == 0 ? "[%d]%s: SD card 1 locked\n" : "[%d]%s: SD card 2 locked\n", __LINE__, __func__);
+        T_QUARVIS_LIVE_vAddMessage(ZQL_CARD_LOCKED);
+        return;
+    }
+    vSaveLocationItem(2, 1);
+    if (current == 2) return;
+    vWriteSaveLocation(2);
+    log_me("[%d]%s: no cards in, current save location = %d\n", __LINE__, __func__, 2);
+    if (T_NAV_bGPSDetected()) T_QUARVIS_LIVE_vAddMessage(ZQL_CARD_REMOVED);
 }

@@ -20,6 +20,11 @@ void T_NAV_vUpdateQuarvis_Live_LayerMenu(void);
 void T_NAV_vUpdateQuarvisLiveItems(void);
 // Raw soundings or map data: flips "SACM" and swaps the item offering the other mode.
 void T_NAV_vRawOrMapData(void);
+// "Save Location" from the two slot flags (1: a blank live-map card in the slot) and the cards'
+// write protection; the live-map task hears of locked or removed cards.
+void T_NAV_vAddZQLSaveLocationsMenu(U32 u32Slot0, U32 u32Slot1);
+// Reads the slot flags "CSD0"/"CSD1", checks each card for the live-map folder, then the above.
+void T_NAV_vUpdateZQLSaveLocations(void);
 // Hot action: jumps into the "Quarvis" sub-menu.
 void T_NAV_vRegisterZQLFloatingMenus(void);
 // Hot action of the right pane of the chart-plus-chart views: the floating menu "Quarvis".

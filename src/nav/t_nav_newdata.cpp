@@ -428,9 +428,11 @@ void vSystem(const MESSAGE_NEW_DATA* m) {
             T_NAV_vUpdateChartMenu();
             return;
         case FCC("CSLR"):
+            return T_NAV_vCardsChanged(id, m->dbValue.u32Val);
         case FCC("CSD0"):
         case FCC("CSD1"):
-            return T_NAV_vCardsChanged(id, m->dbValue.u32Val);
+            T_NAV_vCardsChanged(id, m->dbValue.u32Val);
+            return T_NAV_vUpdateZQLSaveLocations();
         default:
             return;
     }

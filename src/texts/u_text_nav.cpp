@@ -494,3 +494,6 @@ NAV_TEXT(Interval_0p8fthm, ".8fthm");
 NAV_TEXT(Interval_1p5fthm, "1.5fthm");
 NAV_TEXT(Interval_8fthm, "8fthm");
 NAV_TEXT(Interval_17fthm, "17fthm");
+NAV_TEXT(SD_Card_1, "SD Card (1)");
+NAV_TEXT(SD_Card_2, "SD Card (2)");
+NAV_TEXT(Internal_Choice, "Internal");

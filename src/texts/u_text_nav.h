@@ -404,3 +404,6 @@ extern const char* const Interval_0p8fthm[NUMBER_OF_LANGUAGES];
 extern const char* const Interval_1p5fthm[NUMBER_OF_LANGUAGES];
 extern const char* const Interval_8fthm[NUMBER_OF_LANGUAGES];
 extern const char* const Interval_17fthm[NUMBER_OF_LANGUAGES];
+extern const char* const SD_Card_1[NUMBER_OF_LANGUAGES];
+extern const char* const SD_Card_2[NUMBER_OF_LANGUAGES];
+extern const char* const Internal_Choice[NUMBER_OF_LANGUAGES];

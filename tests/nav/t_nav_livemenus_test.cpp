@@ -4,9 +4,11 @@
 #include "nav/t_nav_livemenus.h"
 
 #include <gtest/gtest.h>
+#include <stdio.h>
 #include <stdlib.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,10 +17,12 @@
 #include "fixtures/registration_capture.h"
 #include "fixtures/test_runtime.h"
 #include "livemap/standin_mapgenerator.h"
+#include "livemap/standin_tasks.h"
 #include "nav/t_nav.h"
 #include "nav/t_nav_internal.h"
 #include "runtime/h_database.h"
 #include "runtime/u_convert.h"
+#include "storage/standin_card.h"
 #include "texts/u_text_nav.h"
 
 namespace {
@@ -123,6 +127,8 @@ protected:
         s_bInIceMode = FALSE;
         s_eSlotType[0] = s_eSlotType[1] = 0;
         U_SOCIALDATAMNG_vSetHasSocialData(FALSE);
+        T_MMC_vSetCardLocked(0, FALSE);
+        T_MMC_vSetCardLocked(1, FALSE);
     }
     static void put(const char* k, U32 v) {
         H_DATABASE_bUpdateValueU32(MAKE_FOURCHARID(k[0], k[1], k[2], k[3]), v, P_NORMAL);
@@ -185,6 +191,73 @@ TEST_F(NavLiveMenus, LaterChangesReplaceTheirItems) {
     s_eSlotType[0] = 0;
     m_capture->run([] { T_NAV_vSetupShorelineReference(false); });
     for (const std::string& l : m_capture->lines()) EXPECT_EQ(l.find("Shoreline"), std::string::npos) << l;
+}
+
+struct SaveCase {
+    U32 slot0, slot1;
+    bool locked0, locked1;
+    U32 before, after;
+    bool itemShown;
+    U32 message;  // 0: none
+};
+
+// The save location follows the usable cards; locked or vanished cards are told to the live map,
+// but a save location already internal is left alone.
+TEST_F(NavLiveMenus, SaveLocationFollowsTheCards) {
+    const SaveCase cases[] = {
+        {1, 1, false, false, 1, 1, true, 0},
+        {1, 1, false, true, 1, 0, true, 0},
+        {1, 1, true, false, 0, 1, true, 0},
+        {1, 1, true, true, 0, 0, false, ZQL_CARD_LOCKED},
+        {1, 0, false, false, 2, 0, true, 0},
+        {1, 0, true, false, 0, 2, true, ZQL_CARD_LOCKED},
+        {1, 0, true, false, 2, 2, true, 0},
+        {0, 1, false, false, 2, 1, true, 0},
+        {0, 1, false, true, 1, 2, true, ZQL_CARD_LOCKED},
+        {0, 0, false, false, 2, 2, true, 0},
+        {0, 0, false, false, 1, 2, true, 0},  // no receiver seen yet: nobody to tell
+    };
+    for (const SaveCase& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.slot0 << c.slot1 << c.locked0 << c.locked1 << " from " << c.before);
+        auto capture = std::make_unique<RegistrationCapture>();
+        T_MMC_vSetCardLocked(0, c.locked0 ? TRUE : FALSE);
+        T_MMC_vSetCardLocked(1, c.locked1 ? TRUE : FALSE);
+        put("SACS", c.before);
+        const U32 messages = T_QUARVIS_LIVE_u32MessageCount();
+        capture->run([&] { T_NAV_vAddZQLSaveLocationsMenu(c.slot0, c.slot1); });
+        U32 now = 99;
+        H_DATABASE_bFetchU32(FCC("SACS"), &now);
+        EXPECT_EQ(now, c.after);
+        const auto l = capture->lines();
+        EXPECT_EQ(std::find(l.begin(), l.end(), "sub \"Quarvis\" \"Save Location\" SACS") != l.end(),
+                  c.itemShown);
+        EXPECT_EQ(T_QUARVIS_LIVE_u32MessageCount() - messages, c.message ? 1u : 0u);
+        if (c.message) {
+            EXPECT_EQ(T_QUARVIS_LIVE_u32LastMessage(), c.message);
+        }
+    }
+}
+
+// A card counts for the live map only with the live-map folder on it.
+TEST_F(NavLiveMenus, OnlyLiveMapCardsAreSaveLocations) {
+    const std::string card = m_root.path() + "/mnt/mmc1/Tkmark";
+    std::filesystem::create_directories(m_root.path() + "/mnt/mmc0");
+    std::filesystem::create_directories(card);
+    put("CSD0", 1);
+    put("CSD1", 1);
+    put("SACS", 0);
+    m_capture->run(T_NAV_vRegisterQuarvisLiveMenus);
+    U32 now = 99;
+    H_DATABASE_bFetchU32(FCC("SACS"), &now);
+    EXPECT_EQ(now, 2u) << "neither card holds the live-map file";
+
+    FILE* f = fopen((card + "/qzgrddef.bin").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fclose(f);
+    m_capture->run(T_NAV_vUpdateZQLSaveLocations);
+    H_DATABASE_bFetchU32(FCC("SACS"), &now);
+    EXPECT_EQ(now, 1u);
 }
 
 }  // namespace
