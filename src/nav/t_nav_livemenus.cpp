@@ -16,6 +16,7 @@
 #include "nav/t_nav_actions.h"
 #include "nav/t_nav_chartmenus.h"
 #include "nav/t_nav_internal.h"
+#include "nav/t_nav_newdata.h"
 #include "platform/dd_path.h"
 #include "runtime/l_log.h"
 #include "runtime/l_sema.h"
@@ -318,8 +319,19 @@ void T_NAV_vUpdateQuarvisLiveItems(void) {
 void T_NAV_vRawOrMapData(void) {
     U32 mode = 0;
     H_DATABASE_bFetchU32(FCC("SACM"), &mode);
-    H_DATABASE_bUpdateValueU32(FCC("SACM"), mode == 0 ? 1 : 0, P_NORMAL);
+    mode = mode == 0 ? 1 : 0;
+    H_DATABASE_bUpdateValueU32(FCC("SACM"), mode, P_NORMAL);
     T_NAV_vUpdateQuarvisLiveItems();
+    if (s_bQuarvisRegistered) {
+        U_MENU_bUnregisterFloatingMenuItem(Quarvis_Source, mode == 1 ? Show_Map_Data : Show_Raw_Data);
+        U_MENU_bRegisterFloatingActionMenu(
+            Quarvis_Source, mode == 1 ? Show_Raw_Data : Show_Map_Data, nullptr,
+            mode == 1 ? MENU_QUARVIS_SHOW_RAW_DATA : MENU_QUARVIS_SHOW_MAP_DATA, T_NAV_vRawOrMapData, FALSE,
+            M_BASIC);
+    }
+    // The live map draws again from the other data.
+    s_bZQLSettingUpdated = TRUE;
+    U_MAPGENERATOR_bSetZqlUpdated();
 }
 
 void T_NAV_vRegisterZQLFloatingMenus(void) {

@@ -186,6 +186,15 @@ TEST_F(NavLiveMenus, LaterChangesReplaceTheirItems) {
     EXPECT_EQ(mode, 1u);
     EXPECT_TRUE(has("sub \"Quarvis\" \"Show Raw Data\" -"));
     EXPECT_FALSE(has("sub \"Quarvis\" \"Show Map Data\" -"));
+    m_capture->run(T_NAV_vRawOrMapData);
+    EXPECT_TRUE(H_DATABASE_bFetchU32(FCC("SACM"), &mode));
+    EXPECT_EQ(mode, 0u);
+    EXPECT_TRUE(has("sub \"Quarvis\" \"Show Map Data\" -"));
+    EXPECT_FALSE(has("sub \"Quarvis\" \"Show Raw Data\" -"));
+    put("SACM", 5);
+    m_capture->run(T_NAV_vRawOrMapData);
+    EXPECT_TRUE(H_DATABASE_bFetchU32(FCC("SACM"), &mode));
+    EXPECT_EQ(mode, 0u) << "a mode above 1 becomes raw data";
 
     // The card leaves: the shoreline items go with it.
     s_eSlotType[0] = 0;
