@@ -7,6 +7,7 @@
 #include "base/u_nav_twr.h"
 #include "graphics/g_types.h"
 #include "graphics/raster/gp_gl.h"
+#include "livemap/u_mapgenerator_overlay.h"
 #include "nav/t_nav.h"
 #include "view/u_view.h"
 
@@ -95,7 +96,6 @@ void T_NAV_vDrawChartTwrSelected(NAV_VIEW_INFO* pNVI, U16* pTwrItemsSelected);
 void T_NAV_vDrawPreviewThumbnail(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec);
 void T_NAV_vRenderViewSnapshot(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec);
 
-
 // Waypoints collected for proximity flags during one pass.
 constexpr U32 NAV_PROX_TABLE_SIZE = 3000;
 extern S16 s_ProxTable[NAV_PROX_TABLE_SIZE];
@@ -109,5 +109,14 @@ extern BOOLEAN s_bRegisterThumbnailLayer;
 extern BITMAP* s_pSnapshotPreviewImage;
 
 // Live-map colour bar and shared-data tile frames of the overlay pass (drawn by their own modules).
+// Depth labels of the live map over pBitmap; dScale is pixels per grid cell (fewer labels when
+// small). A label's Mercator point is stored back into the record once converted.
+void T_NAV_vRenderZQLLabel(NAV_VIEW_INFO* pNVI, BITMAP* pBitmap, ZQL_OVERLAY* pZqlOverlay,
+                           int ChartRelativeCenterX, int ChartRelativeCenterY, int s32ScreenClipXLeft,
+                           int s32ScreenClipYBottom, int s32ScreenClipWidth, int s32ScreenClipHeight,
+                           double dScale);
+// The text angle of a label in radians: chart rotation less the contour direction, kept in -90..90
+// degrees.
+double T_NAV_dZQLLabelAngle(double dChartRotationRad, double dContourDeg);
 void T_NAV_vRenderZQLColorBar(NAV_VIEW_INFO* pNVI, U32 u32Pane);
 void T_NAV_vRenderSocialFrames(NAV_VIEW_INFO* pNVI, BOOLEAN bFlag);
