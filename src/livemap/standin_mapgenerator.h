@@ -6,3 +6,8 @@
 
 // "CALL" and "CACD" become TRUE so that both panes draw the live map again.
 BOOLEAN U_MAPGENERATOR_bSetZqlUpdated(void);
+
+// Whether shared map data are on the cards: none until the shared-data manager is built; tests and
+// the simulator may set it.
+BOOLEAN U_SOCIALDATAMNG_bHasSocialData(void);
+void U_SOCIALDATAMNG_vSetHasSocialData(BOOLEAN bHas);

@@ -11,17 +11,7 @@
 #include "runtime/lsvc_objects.h"
 #include "view/u_keyboard.h"
 
-void T_NAV_vRawOrMapData(void) {
-    U32 mode = 0;
-    H_DATABASE_bFetchU32(FCC("SACM"), &mode);
-    H_DATABASE_bUpdateValueU32(FCC("SACM"), mode == 0 ? 1 : 0, P_NORMAL);
-}
-
-void T_NAV_vSetupFlatruleSourceMenus(U32) {}
-void T_NAV_vZQLContourIntervalsMenu(void) {}
-void T_NAV_vZQLBottomOptionsMenu(void) {}
 void T_NAV_vRegisterPremiumMenus(bool) {}
-void T_NAV_vSetupShorelineReference(bool) {}
 void T_NAV_vSetupTarnmarkMenus(BOOLEAN) {}
 void T_NAV_vSetupChartInfo(void) {}
 void T_NAV_vRegisterHTMLView(bool) {}

@@ -158,7 +158,8 @@ void vLiveMapRedraw(const MESSAGE_NEW_DATA* m) {
     } else if (id == FCC("SACI")) {
         vSetInterval("SACI", m->dbValue.u32Val, 0, &s_fZQLContourIntervalValue);
     } else if (id == FCC("SACR")) {
-        T_NAV_vSetupFlatruleSourceMenus(m->dbValue.u32Val);
+        T_NAV_vSetupFlatruleSourceMenus(m->dbValue.u32Val == 2 &&
+                                        (s_eSlotType[0] == 2 || s_eSlotType[1] == 2));
     } else if (id == FCC("SM10")) {
         vLimitMax(FCC("SX10"), fValue(m));
     } else if (id == FCC("SX10")) {
@@ -224,6 +225,9 @@ void vLiveMapMenus(const MESSAGE_NEW_DATA* m) {
         U32 mode = 0;
         H_DATABASE_bFetchU32(FCC("SACM"), &mode);
         if (mode != 1) T_NAV_vRawOrMapData();
+        T_NAV_vUpdateQuarvisLiveItems();
+    } else if (id == FCC("SACH")) {
+        T_NAV_vUpdateQuarvisLiveItems();
     } else if (id == FCC("SABL") || id == FCC("SABT")) {
         T_NAV_vZQLBottomOptionsMenu();
     }
@@ -424,9 +428,11 @@ void vSystem(const MESSAGE_NEW_DATA* m) {
             T_NAV_vUpdateChartMenu();
             return;
         case FCC("CSLR"):
+            return T_NAV_vCardsChanged(id, m->dbValue.u32Val);
         case FCC("CSD0"):
         case FCC("CSD1"):
-            return T_NAV_vCardsChanged(id, m->dbValue.u32Val);
+            T_NAV_vCardsChanged(id, m->dbValue.u32Val);
+            return T_NAV_vUpdateZQLSaveLocations();
         default:
             return;
     }

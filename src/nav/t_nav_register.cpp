@@ -425,6 +425,7 @@ void T_NAV_vHandleGPSDetected(void) {
         s_bZvlTabRegistered = true;
         U_MENU_bRegisterTab(Zvl_Chart_Tab, ZVL_CARTOGRAPHY_TAB_PRIORITY, &Vorlane_Cartography_icon, M_BASIC);
         T_NAV_vSetupZVLChartMenus();
+        T_NAV_vRegisterQuarvisLiveMenus();
         static const MENU_LIMITS kOffset = {U_METRES, -60, 20, 0.25f};
         U_MENU_bRegisterMainSliderMenu(Water_Level_Offset, Zvl_Chart_Tab, MENU_LAKE_LEVEL_OFFSET, FCC("SCLO"),
                                        &kOffset, nullptr, nullptr, nullptr, M_BASIC);

@@ -5,6 +5,7 @@
 #include <string.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <string>
 
 #include "base/u_file.h"
@@ -73,4 +74,16 @@ BOOLEAN T_MMC_bHandleNavMail(GENERIC_MESSAGE* pMsg) {
         return TRUE;
     }
     return FALSE;
+}
+
+namespace {
+std::atomic<BOOLEAN> s_abCardLocked[2] = {{FALSE}, {FALSE}};
+}
+
+BOOLEAN T_MMC_bIsCardWriteable(U32 u32Slot) {
+    return u32Slot < 2 && !s_abCardLocked[u32Slot].load();
+}
+
+void T_MMC_vSetCardLocked(U32 u32Slot, BOOLEAN bLocked) {
+    if (u32Slot < 2) s_abCardLocked[u32Slot].store(bLocked);
 }

@@ -18,3 +18,8 @@ void T_MMC_vOfferNavImport(int nSlot);
 // The navigation export commands of the card task ("CSNE" set, then the whole-store export; the
 // selection export); FALSE for any other command.
 BOOLEAN T_MMC_bHandleNavMail(GENERIC_MESSAGE* pMsg);
+
+// Whether the card in the slot (0 or 1) may be written: the simulator's cards have no write-protect
+// switch, so a card is writable unless a test locks it.
+BOOLEAN T_MMC_bIsCardWriteable(U32 u32Slot);
+void T_MMC_vSetCardLocked(U32 u32Slot, BOOLEAN bLocked);
