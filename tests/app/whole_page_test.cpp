@@ -138,10 +138,13 @@ TEST_F(WholePage, EveryViewOfANormalStartPaintsTheWholePage) {
     tap(DKEY_MENU);
     ASSERT_TRUE(eventually([] { return fetch("CMNU") == MAIN_MENU || fetch("CMNU") == ESKERRIT_MENU; }));
     EXPECT_EQ(markerShown(), 0u) << "menu " << fetch("CMNU");
+    // The views as they stand now: those the first transducer brought late are not in the list above.
+    const std::vector<LAYER_ID> before = views();
     H_DATABASE_bUpdateValueU32(FCC("SSTS"), kTransducer2D, P_NORMAL);
     ASSERT_TRUE(eventually(
-        [&all] {
-            return std::any_of(all.begin(), all.end(), [](LAYER_ID v) { return !T_VIEW_bIsLayerActive(v); });
+        [&before] {
+            return std::any_of(before.begin(), before.end(),
+                               [](LAYER_ID v) { return !T_VIEW_bIsLayerActive(v); });
         },
         60000));  // the history task's redraws behind it take seconds each under ThreadSanitizer
     EXPECT_EQ(markerShown(), 0u) << "menu over view " << T_VIEW_eCurrentLayer() << " after the change";
