@@ -2,7 +2,9 @@
 
 #include "graphics/g_box.h"
 #include "graphics/g_color.h"
+#include "nav/t_nav.h"
 #include "nav/t_nav_overlay.h"
+#include "nav/t_nav_zql.h"
 #include "runtime/h_database.h"
 
 S32 s_s32hasQuarvisOnChartImageMain;
@@ -81,5 +83,9 @@ void T_CHART_vDrawChartView(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec)
         // A bearing of nChartRotation points up the screen.
         gr_SetRotationAngle(&nvi.RotContext, (double)nvi.nChartRotation);
     }
+    // The live map lies under the navigation overlays; the left image of two charts is the main pane.
+    const bool main = !T_NAV_bIsMyChartPlusChartView(U_VIEW_eCurrentView()) || left;
+    T_NAV_vRenderZQL(&nvi, pBitmap, centre.x, centre.y, pBitmap->s32ClipLeft, pBitmap->s32ClipBottom, width, height,
+                     main ? TRUE : FALSE);
     T_NAV_vDrawChartOverlay(&nvi, TRUE, left ? TRUE : FALSE);
 }
