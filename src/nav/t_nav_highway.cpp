@@ -452,8 +452,8 @@ void T_NAV_vDrawHighwayOverlay(NAV_VIEW_INFO* pNVI) {
     T_NAV_vRenderPerspectiveBoat(pNVI);
 }
 
-void T_NAV_vDrawHighwayCompass(NAV_VIEW_INFO* pNVI) {
-    if (!pNVI || !pNVI->pBitmap || !std::isfinite(pNVI->fHeading)) return;
+U32 T_NAV_u32HighwayCompassPosts(const NAV_VIEW_INFO* pNVI, NAV_COMPASS_POST aPosts[17]) {
+    if (!pNVI || !std::isfinite(pNVI->fHeading)) return 0;
     S32 m = 0;
     U32 unit = 0;
     float var = 0;
@@ -464,8 +464,8 @@ void T_NAV_vDrawHighwayCompass(NAV_VIEW_INFO* pNVI) {
     S32 b = (((h - m) / 5 * 5 + 320) % 360 + 360) % 360;
     const NAV_PERSPECTIVE P(pNVI);
     const S32 scale = pNVI->nChartScale;
-    const FONT_DEF* font = U_MENU_pBold14();
-    for (S32 n = 0; n < 17; n++, b = (b + 5) % 360) {
+    U32 n = 0;
+    for (S32 k = 0; k < 17; k++, b = (b + 5) % 360) {
         const S32 a = ((b + m) % 360 + 360) % 360;
         S64 x = 4 * (S64)U_NAV_nIntSin(a), y = 4 * (S64)U_NAV_nIntCos(a);
         if (scale < 22) {
@@ -481,10 +481,23 @@ void T_NAV_vDrawHighwayCompass(NAV_VIEW_INFO* pNVI) {
                 !T_CHART_3D_bIn3DView(&q, T_CHART_3D_CLIP_LEFT, pNVI))
                 continue;
         } else {
+            // Side edges only: a post behind the eye still counts.
             const U32 f = P.u32Flags(q);
             if (!(f & NAV_PERSP_RIGHT) || !(f & NAV_PERSP_LEFT)) continue;
         }
-        POINT s = P.ptProject(q);
+        aPosts[n++] = NAV_COMPASS_POST{b, a, P.ptProject(q)};
+    }
+    return n;
+}
+
+void T_NAV_vDrawHighwayCompass(NAV_VIEW_INFO* pNVI) {
+    if (!pNVI || !pNVI->pBitmap) return;
+    NAV_COMPASS_POST posts[17];
+    const U32 n = T_NAV_u32HighwayCompassPosts(pNVI, posts);
+    const FONT_DEF* font = U_MENU_pBold14();
+    for (U32 i = 0; i < n; i++) {
+        const S32 b = posts[i].s32Bearing;
+        POINT s = posts[i].ptScreen;
         // Only ever lowered; both drawing tasks may race here.
         U32 edge = s_u32SkyviewEdge.load();
         while ((U32)s.y < edge && !s_u32SkyviewEdge.compare_exchange_weak(edge, (U32)s.y)) {
@@ -500,16 +513,21 @@ void T_NAV_vDrawHighwayCompass(NAV_VIEW_INFO* pNVI) {
         }
         G_ICON_vPut(pNVI->pBitmap, &PostLrg_icon, &ll);
         char label[2 * 8 + 2] = {};
-        const U32 lang = s_u32CurrentLanguage < NUMBER_OF_LANGUAGES ? s_u32CurrentLanguage : 0;
-        const char* const* named = b == 0 ? Direction_N : b == 90 ? Direction_E : b == 180 ? Direction_S
-                                                           : b == 270 ? Direction_W : nullptr;
-        if (named) {
-            U_WSTRING_vw_strncpy(label, named[lang], 16, FALSE);
-        } else {
-            snprintf(label, 8, "%03d", (int)b);
-            if (U_WSTRING_bIsUnicodeLanguage()) U_WSTRING_vReplaceNarrowWithWide(label);
-        }
+        T_NAV_vHighwayCompassLabel(b, label);
         POINT at{ll.x + 5 - (S32)G_STRING_u32GetWidth(font, (const BYTE*)label) / 2, ll.y + PostLrg_icon.nHeight + 4};
         G_STRING_vPut(pNVI->pBitmap, COLOR_colEntry(35), &at, font, label);
+    }
+}
+
+void T_NAV_vHighwayCompassLabel(S32 s32Bearing, char* pcLabel) {
+    const U32 lang = s_u32CurrentLanguage < NUMBER_OF_LANGUAGES ? s_u32CurrentLanguage : 0;
+    const S32 b = s32Bearing;
+    const char* const* named = b == 0 ? Direction_N : b == 90 ? Direction_E : b == 180 ? Direction_S
+                                                       : b == 270 ? Direction_W : nullptr;
+    if (named) {
+        U_WSTRING_vw_strncpy(pcLabel, named[lang], 16, FALSE);
+    } else {
+        snprintf(pcLabel, 8, "%03d", (int)((b % 360 + 360) % 360));
+        if (U_WSTRING_bIsUnicodeLanguage()) U_WSTRING_vReplaceNarrowWithWide(pcLabel);
     }
 }

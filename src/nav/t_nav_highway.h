@@ -37,6 +37,16 @@ void T_NAV_vRenderPerspectiveSkipedLeg(ROUTE_V3* pRoute, NAV_VIEW_INFO* pNVI);
 void T_NAV_vDrawHighwayOverlay(NAV_VIEW_INFO* pNVI);
 // The compass ribbon; reads keys only.
 void T_NAV_vDrawHighwayCompass(NAV_VIEW_INFO* pNVI);
+// Its posts within the side edges, left to right: label bearing, true bearing, projected point.
+struct NAV_COMPASS_POST {
+    S32 s32Bearing;
+    S32 s32True;
+    POINT ptScreen;
+};
+U32 T_NAV_u32HighwayCompassPosts(const NAV_VIEW_INFO* pNVI, NAV_COMPASS_POST aPosts[17]);
+// The post label: the direction text at 0, 90, 180 and 270, else "%03d" (wide in Unicode
+// languages); pcLabel holds 18 bytes.
+void T_NAV_vHighwayCompassLabel(S32 s32Bearing, char* pcLabel);
 // Lowest screen y of the compass posts so far (the boat stays below); written by both drawing tasks.
 extern std::atomic<U32> s_u32SkyviewEdge;
 // The AIS icon by ship type; iState 2 alarm (red), 1 silent for more than 659 s (grey), else normal.
