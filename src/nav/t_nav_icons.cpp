@@ -401,8 +401,8 @@ ICON trackDot(U32 index, U8 ink) {
 }
 
 ICON pin(U8 head, U8 edgeInk) {
-    Art a(15, 28);
-    a.rect(DARK, 6, 13, 8, 27);
+    Art a(16, 28);  // 4-bit rows are drawn two pixels a byte: keep the width even
+    a.rect(DARK, 7, 13, 8, 27);
     a.paint(head, [](double u, double v) { return u * u + (v - 0.45) * (v - 0.45) * 3.3 <= 0.8; });
     a.edge(edgeInk);
     return palette(a);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/gp_navig.h"
+#include "charttask/standin_chartview.h"
 #include "graphics/g_buffers.h"
 #include "graphics/g_color.h"
 #include "graphics/g_pixel.h"
@@ -431,6 +432,44 @@ TEST_F(Highway, PremiumRenderGoesThroughTheThreeDView) {
     T_NAV_vRenderPerspectivePolyLineMM(pts, 2, &m_nvi);
     EXPECT_TRUE(near(POINT{400, 200}, 1, pal(7)));
     EXPECT_TRUE(blank(0, 0, 799, 190));
+}
+
+}  // namespace
+
+// ---- The perspective pane of the PC: sky, water, the geometry for "SNBS" and the overlays.
+
+namespace {
+
+class SkyViewPane : public Highway {};
+TESSIX_PROCESS_PER_TEST(SkyViewPane);
+
+TEST_F(SkyViewPane, PaintsItsWholePaneAndPublishesItsGeometry) {
+    H_DATABASE_bUpdateValueS32(FCC("SNBS"), 18, P_NORMAL);
+    H_DATABASE_bUpdateValueS32(FCC("ILAT"), kLat45, P_NORMAL);
+    H_DATABASE_bUpdateValueS32(FCC("ILON"), kLon10, P_NORMAL);
+    H_DATABASE_bUpdateValueFloat(FCC("IHDG"), 30, P_NORMAL);
+    // A target ahead of the boat and a route through it.
+    const S32 ahead = 6000;
+    const POINT t{kLon10 + (S32)(ahead * 0.5), kLat45 + (S32)(ahead * 0.866)};
+    WAYPOINT w{};
+    w.u8Status = WPT_STATUS_TEMPORARY;
+    w.pt = t;
+    memcpy(w.sName, "TARGET", 6);
+    set("ITWP", T_NAV_nAddWaypoint(&w, FALSE));
+    WINDOW_SPECIFICATION spec{};
+    spec.drawWindow.s32ClipLeft = 0;
+    spec.drawWindow.s32ClipRight = 799;
+    spec.drawWindow.s32ClipBottom = 0;
+    spec.drawWindow.s32ClipTop = 479;
+    T_CHART_3D_vDrawPremium(&m_bmp, &spec);
+    S32 v = 0;
+    ASSERT_TRUE(H_DATABASE_bFetchS32(FCC("IBPM"), &v));
+    EXPECT_EQ(14 << (32 - 18), v);
+    ASSERT_TRUE(H_DATABASE_bFetchS32(FCC("IBEO"), &v));
+    EXPECT_EQ(1 << 12, v);
+    for (S32 y = 0; y < 480; y += 7)
+        for (S32 x = 0; x < 800; x += 7) ASSERT_NE(kBg, px(x, y)) << x << "," << y;
+    if (getenv("HIGHWAY_PNG")) G_PNG_bWriteBitmap(getenv("HIGHWAY_PNG"), &m_bmp);
 }
 
 }  // namespace
