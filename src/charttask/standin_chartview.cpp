@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "charttask/t_chart_view.h"
 #include "graphics/g_box.h"
 #include "graphics/g_color.h"
 #include "menu/t_info.h"
@@ -20,15 +21,6 @@ void vFill(BITMAP* pBitmap, COLOR color, S32 left, S32 bottom, S32 right, S32 to
     if (right < left || top < bottom) return;
     const POINT at = {left, bottom};
     G_BOX_vDrawFilled(pBitmap, color, &at, (U32)(right - left + 1), (U32)(top - bottom + 1));
-}
-
-bool bFetchPoint(const char (&x)[5], const char (&y)[5], POINT* p) {
-    S32 vx = 0, vy = 0;
-    BOOLEAN okx = FALSE, oky = FALSE;
-    if (!H_DATABASE_bFetchS32(FCC(x), &vx, &okx) || !H_DATABASE_bFetchS32(FCC(y), &vy, &oky) || !okx || !oky)
-        return false;
-    *p = POINT{vx, vy};
-    return true;
 }
 
 void vPublish(const char (&key)[5], S32 v) {
@@ -50,8 +42,9 @@ void T_CHART_3D_vDrawPremium(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWin
     const U32 x0 = T_INFO_u32XOrigin();
     const bool full = U_VIEW_eCurrentView() == SKYVIEW_VIEW_PRIORITY;
     const S32 d = w.s32ClipLeft > 160 ? w.s32ClipLeft : 160;
-    nvi.CenterOffset = x0 != 0 ? POINT{full ? 496 : d + (w.s32ClipRight - d) / 2, 455}
-                               : POINT{full ? 400 : w.s32ClipLeft + (w.s32ClipRight - w.s32ClipLeft) / 2, 551};
+    nvi.CenterOffset = x0 != 0
+                           ? POINT{full ? 496 : d + (w.s32ClipRight - d) / 2, 455}
+                           : POINT{full ? 400 : w.s32ClipLeft + (w.s32ClipRight - w.s32ClipLeft) / 2, 551};
     nvi.nChartScale = scale;
     nvi.nEyeOffsetMM = 1 << (scale - 6);
     nvi.nPixelsPerMMM = (S32)((U32)((859 - x0) / 60) << (32 - scale));
@@ -70,7 +63,7 @@ void T_CHART_3D_vDrawPremium(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWin
           w.s32ClipRight, w.s32ClipTop);
 
     POINT boat{0, 0};
-    if (!bFetchPoint("ILON", "ILAT", &boat)) return;
+    if (!T_CHART_bFetchPoint("ILON", "ILAT", &boat)) return;
     float heading = 0;
     H_DATABASE_bFetchFloat(FCC("IHDG"), &heading);
     if (!std::isfinite(heading)) heading = 0;
@@ -79,8 +72,9 @@ void T_CHART_3D_vDrawPremium(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWin
     POINT centre = boat;
     float view = heading, ichd = 0;
     BOOLEAN cursor = FALSE;
-    if (T_NAV_bIsMySkyViewCursorView(UNKNOWN_VIEW, UNKNOWN_VIEW) && H_DATABASE_bFetchBoolean(FCC("ICAC"), &cursor) &&
-        cursor && bFetchPoint("ICLN", "ICLT", &centre) && H_DATABASE_bFetchFloat(FCC("ICHD"), &ichd) &&
+    if (T_NAV_bIsMySkyViewCursorView(UNKNOWN_VIEW, UNKNOWN_VIEW) &&
+        H_DATABASE_bFetchBoolean(FCC("ICAC"), &cursor) && cursor &&
+        T_CHART_bFetchPoint("ICLN", "ICLT", &centre) && H_DATABASE_bFetchFloat(FCC("ICHD"), &ichd) &&
         std::isfinite(ichd))
         view = ichd;
     nvi.ptCenterMM = centre;

@@ -175,7 +175,8 @@ BOOLEAN U_SOCIALDATAMNG_bDisplayChartTiles(S32 nPixelsPerMMM) {
 
 S32 U_SOCIALDATAMNG_s32EnumerateChartTiles(double dMinLat, double dMaxLat, double dMinLon, double dMaxLon) {
     s_nx = s_ny = s_next = 0;
-    if (!std::isfinite(dMinLat) || !std::isfinite(dMaxLat) || !std::isfinite(dMinLon) || !std::isfinite(dMaxLon))
+    if (!std::isfinite(dMinLat) || !std::isfinite(dMaxLat) || !std::isfinite(dMinLon) ||
+        !std::isfinite(dMaxLon))
         return 0;
     const S32 z = s_s32Zoom;
     const S64 n = (S64)1 << z;
@@ -190,7 +191,8 @@ S32 U_SOCIALDATAMNG_s32EnumerateChartTiles(double dMinLat, double dMaxLat, doubl
     return (S32)(s_nx * s_ny);
 }
 
-U32 U_SOCIALDATAMNG_u32GetNextChartTile(double* pdMinLat, double* pdMaxLat, double* pdMinLon, double* pdMaxLon) {
+U32 U_SOCIALDATAMNG_u32GetNextChartTile(double* pdMinLat, double* pdMaxLat, double* pdMinLon,
+                                        double* pdMaxLon) {
     if (s_next >= s_nx * s_ny) return SOCIAL_TILE_LAST;
     const S64 n = (S64)1 << s_s32Zoom;
     const S64 x = s_x0 + s_next % s_nx, y = s_y0 + s_next / s_nx;

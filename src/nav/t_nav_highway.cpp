@@ -2,6 +2,8 @@
 // AIS targets and the boat, then the compass ribbon. Lines go through the perspective pen of
 // t_nav_perspective; circles are sampled from Q16 sines at close range with rescaled geometry so
 // that the integer projection keeps its precision.
+#include "nav/t_nav_highway.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -17,7 +19,6 @@
 #include "graphics/g_string.h"
 #include "menu/t_info.h"
 #include "menu/u_menu_fonts.h"
-#include "nav/t_nav_highway.h"
 #include "nav/t_nav_icons.h"
 #include "nav/t_nav_internal.h"
 #include "navscreens/t_nav_edit.h"
@@ -62,8 +63,8 @@ struct CircleGroup {
     NAV_PERSPECTIVE p;
     S32 nShift = 0;
 
-    CircleGroup(const NAV_VIEW_INFO* pNVI, std::initializer_list<S32> radii, std::initializer_list<POINT> centres,
-                bool bLimitByRadius)
+    CircleGroup(const NAV_VIEW_INFO* pNVI, std::initializer_list<S32> radii,
+                std::initializer_list<POINT> centres, bool bLimitByRadius)
         : p(pNVI) {
         if (pNVI->bPremiumRender || pNVI->nPixelsPerMMM < 65536) return;
         S32 s = U_NAV_nIntLog2(pNVI->nPixelsPerMMM) - 15;
@@ -84,7 +85,8 @@ struct CircleGroup {
 };
 
 POINT ptOnCircle(POINT c, S32 r, S32 a) {
-    return POINT{(S32)(c.x + (((S64)r * U_NAV_nIntSin(a)) >> 16)), (S32)(c.y + (((S64)r * U_NAV_nIntCos(a)) >> 16))};
+    return POINT{(S32)(c.x + (((S64)r * U_NAV_nIntSin(a)) >> 16)),
+                 (S32)(c.y + (((S64)r * U_NAV_nIntCos(a)) >> 16))};
 }
 
 // Target rings keep the radius below 2^15 before the Q16 product.
@@ -211,8 +213,8 @@ void T_NAV_vRenderPerspectiveAlarmLimits(NAV_VIEW_INFO* pNVI) {
     GR_CONTEXT* gc = &pNVI->GrContext;
     float drift = 0;
     S32 dlt = 0, dln = 0;
-    if (bKeyFloat("CNDA", &drift) && std::isfinite(drift) && drift > 0 && H_DATABASE_bFetchS32(FCC("IDLT"), &dlt) &&
-        H_DATABASE_bFetchS32(FCC("IDLN"), &dln)) {
+    if (bKeyFloat("CNDA", &drift) && std::isfinite(drift) && drift > 0 &&
+        H_DATABASE_bFetchS32(FCC("IDLT"), &dlt) && H_DATABASE_bFetchS32(FCC("IDLN"), &dln)) {
         const S32 r = s32Scaled(pNVI, (S64)drift);
         const POINT c = T_NAV_ptOffset(pNVI, POINT{dln, dlt});
         const CircleGroup g(pNVI, {r}, {c}, true);
@@ -249,8 +251,10 @@ void T_NAV_vRenderPerspectiveAlarmLimits(NAV_VIEW_INFO* pNVI) {
             vClippedLine(g.p, gc, POINT{gs.x + o.x, gs.y + o.y}, POINT{gt.x + o.x, gt.y + o.y});
         }
     }
-    if ((S32)snao != 0) vResetAfterGroup(pNVI);
-    else T_NAV_vResetPen(pNVI);
+    if ((S32)snao != 0)
+        vResetAfterGroup(pNVI);
+    else
+        T_NAV_vResetPen(pNVI);
 }
 
 void T_NAV_vRenderPerspectiveRoute(NAV_VIEW_INFO* pNVI) {
@@ -261,7 +265,8 @@ void T_NAV_vRenderPerspectiveRoute(NAV_VIEW_INFO* pNVI) {
         const WAYPOINT* last = pLiveWaypoint(s_CurrentRoute.anWaypoint[count - 1]);
         if (!last) return;
         T_NAV_vSetPen(pNVI, 20, BRUSH, 1);
-        vClippedLine(NAV_PERSPECTIVE(pNVI), gc, T_NAV_ptOffset(pNVI, pNVI->ptBoatMM), T_NAV_ptOffset(pNVI, last->pt));
+        vClippedLine(NAV_PERSPECTIVE(pNVI), gc, T_NAV_ptOffset(pNVI, pNVI->ptBoatMM),
+                     T_NAV_ptOffset(pNVI, last->pt));
         T_NAV_vResetPen(pNVI);
         return;
     }
@@ -292,7 +297,8 @@ POINT ptOverPin(POINT ll, const ICON* icon, U32 u32TextWidth) {
     return POINT{ll.x + (icon->nWidth - 1) / 2 - (S32)u32TextWidth / 2 + 1, ll.y + icon->nHeight + 1};
 }
 
-void T_NAV_vRenderPerspectiveWaypoint(NAV_VIEW_INFO* pNVI, U16 u16Index, const WAYPOINT* w, U32 pal, bool bHavePal) {
+void T_NAV_vRenderPerspectiveWaypoint(NAV_VIEW_INFO* pNVI, U16 u16Index, const WAYPOINT* w, U32 pal,
+                                      bool bHavePal) {
     const POINT rel = T_NAV_ptOffset(pNVI, w->pt);
     const NAV_PERSPECTIVE P(pNVI);
     if (!P.bVisible(rel)) return;
@@ -300,8 +306,12 @@ void T_NAV_vRenderPerspectiveWaypoint(NAV_VIEW_INFO* pNVI, U16 u16Index, const W
     const bool isStart = count > 1 && s_CurrentRoute.anWaypoint[0] == u16Index;
     const bool isEnd = count > 1 && s_CurrentRoute.anWaypoint[count - 1] == u16Index;
     const bool light = bHavePal && pal == 1;
-    const ICON* icon = light ? (isStart ? &Wpt_pin_start_icon : isEnd ? &Wpt_pin_end_icon : &Wpt_pin_blk_icon)
-                             : (isStart ? &Wpt_pin_end_wht_icon : isEnd ? &Wpt_pin_start_wht_icon : &Wpt_pin_icon);
+    const ICON* icon = light ? (isStart ? &Wpt_pin_start_icon
+                                : isEnd ? &Wpt_pin_end_icon
+                                        : &Wpt_pin_blk_icon)
+                             : (isStart ? &Wpt_pin_end_wht_icon
+                                : isEnd ? &Wpt_pin_start_wht_icon
+                                        : &Wpt_pin_icon);
     const POINT ll = ptPinCorner(P.ptProject(rel), icon);
     G_ICON_vPut(pNVI->pBitmap, icon, &ll);
     // Names show ten bytes at most; the stored record is left as it is.
@@ -355,9 +365,9 @@ void T_NAV_vRenderPerspectiveAis(NAV_VIEW_INFO* pNVI, const ais_DeviceInfo* t, b
     const POINT rel = T_NAV_ptOffset(pNVI, mm);
     const NAV_PERSPECTIVE P(pNVI);
     if (!P.bVisible(rel)) return;
-    const int state = t->bAisAlarmActive                                                           ? 2
+    const int state = t->bAisAlarmActive                                                                ? 2
                       : (bHaveNow && u32Now >= t->ReceiveLastTime && u32Now - t->ReceiveLastTime > 659) ? 1
-                                                                                                       : 0;
+                                                                                                        : 0;
     const ICON* icon = T_NAV_sGetAisPerspetiveIcon(info.ShipType, state);
     const POINT ll = ptPinCorner(P.ptProject(rel), icon);
     G_ICON_vPut(pNVI->pBitmap, icon, &ll);
@@ -378,7 +388,8 @@ void T_NAV_vRenderPerspectiveBoat(NAV_VIEW_INFO* pNVI) {
     float ichd = 0;
     if (T_NAV_bIsMySkyViewCursorView(UNKNOWN_VIEW, UNKNOWN_VIEW) && bKeyFloat("ICHD", &ichd) && ichd != 0 &&
         std::isfinite(ichd) && std::isfinite(pNVI->fBoatHeading)) {
-        const double rel = std::fmod(std::fmod((double)pNVI->fBoatHeading - ichd + 360.0, 360.0) + 365.0, 360.0);
+        const double rel =
+            std::fmod(std::fmod((double)pNVI->fBoatHeading - ichd + 360.0, 360.0) + 365.0, 360.0);
         index = (U32)(std::max(0.0, rel) * 0.1);
         if (index > 35) index = 0;
     }
@@ -412,7 +423,8 @@ void T_NAV_vDrawHighwayOverlay(NAV_VIEW_INFO* pNVI) {
     const S64 limit = pNVI->bPremiumRender ? pNVI->nHorizonMM : 4 * (S64)pNVI->nEyeOffsetMM;
     S32 slot = -1;
     TRACK_HEADER* header = nullptr;
-    while (T_NAV_bScanVisibleTracks(&pNVI->ptCenterMM, (S32)std::min<S64>(limit, 0x7FFFFFFF), &slot, &header)) {
+    while (
+        T_NAV_bScanVisibleTracks(&pNVI->ptCenterMM, (S32)std::min<S64>(limit, 0x7FFFFFFF), &slot, &header)) {
         TRACK_V3* track = T_NAV_NVRAM_pLoadTrack(slot);
         if (track)
             T_NAV_vRenderPerspectiveTrack(track, pNVI, FALSE, (U32)T_NAV_nGetTrackStyle((U16)slot),
@@ -432,9 +444,9 @@ void T_NAV_vDrawHighwayOverlay(NAV_VIEW_INFO* pNVI) {
         if (!w || index < 0) continue;
         const U32 st = w->u8Status;
         if (st != WPT_STATUS_WAYPOINT && st != WPT_STATUS_TEMPORARY && st != WPT_STATUS_MOB) continue;
-        const bool shown = w->bHide ? st == WPT_STATUS_TEMPORARY
-                                    : (st == WPT_STATUS_TEMPORARY ||
-                                       T_NAV_GROUP_bCheckWaypointIsInVisibleGroup((U16)index));
+        const bool shown =
+            w->bHide ? st == WPT_STATUS_TEMPORARY
+                     : (st == WPT_STATUS_TEMPORARY || T_NAV_GROUP_bCheckWaypointIsInVisibleGroup((U16)index));
         if (shown) T_NAV_vRenderPerspectiveWaypoint(pNVI, (U16)index, w, pal, havePal);
     }
 
@@ -514,7 +526,8 @@ void T_NAV_vDrawHighwayCompass(NAV_VIEW_INFO* pNVI) {
         G_ICON_vPut(pNVI->pBitmap, &PostLrg_icon, &ll);
         char label[2 * 8 + 2] = {};
         T_NAV_vHighwayCompassLabel(b, label);
-        POINT at{ll.x + 5 - (S32)G_STRING_u32GetWidth(font, (const BYTE*)label) / 2, ll.y + PostLrg_icon.nHeight + 4};
+        POINT at{ll.x + 5 - (S32)G_STRING_u32GetWidth(font, (const BYTE*)label) / 2,
+                 ll.y + PostLrg_icon.nHeight + 4};
         G_STRING_vPut(pNVI->pBitmap, COLOR_colEntry(35), &at, font, label);
     }
 }
@@ -522,8 +535,11 @@ void T_NAV_vDrawHighwayCompass(NAV_VIEW_INFO* pNVI) {
 void T_NAV_vHighwayCompassLabel(S32 s32Bearing, char* pcLabel) {
     const U32 lang = s_u32CurrentLanguage < NUMBER_OF_LANGUAGES ? s_u32CurrentLanguage : 0;
     const S32 b = s32Bearing;
-    const char* const* named = b == 0 ? Direction_N : b == 90 ? Direction_E : b == 180 ? Direction_S
-                                                       : b == 270 ? Direction_W : nullptr;
+    const char* const* named = b == 0     ? Direction_N
+                               : b == 90  ? Direction_E
+                               : b == 180 ? Direction_S
+                               : b == 270 ? Direction_W
+                                          : nullptr;
     if (named) {
         U_WSTRING_vw_strncpy(pcLabel, named[lang], 16, FALSE);
     } else {

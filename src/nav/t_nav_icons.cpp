@@ -427,7 +427,8 @@ ICON skyviewArrow(S32 iDegrees) {
 ICON post(bool bLarge) {
     Art a(10, 21);
     a.rect(bLarge ? WHITE : LIGHT, 4, bLarge ? 3 : 9, 5, 20);
-    if (bLarge) a.paint(YELLOW, [](double u, double v) { return u * u + (v - 0.75) * (v - 0.75) * 4 <= 0.5; });
+    if (bLarge)
+        a.paint(YELLOW, [](double u, double v) { return u * u + (v - 0.75) * (v - 0.75) * 4 <= 0.5; });
     a.edge();
     return palette(a);
 }
@@ -456,11 +457,11 @@ ICON colourBar(std::initializer_list<U32> stops) {
 
 }  // namespace
 
-#define NAV_DOTS(name, ink)                                                                                 \
-    const ICON name##1 = trackDot(0, ink), name##2 = trackDot(1, ink), name##3 = trackDot(2, ink),          \
-               name##4 = trackDot(3, ink), name##5 = trackDot(4, ink), name##6 = trackDot(5, ink),          \
-               name##7 = trackDot(6, ink), name##8 = trackDot(7, ink), name##9 = trackDot(8, ink),          \
-               name##10 = trackDot(9, ink), name##11 = trackDot(10, ink);                                   \
+#define NAV_DOTS(name, ink)                                                                                \
+    const ICON name##1 = trackDot(0, ink), name##2 = trackDot(1, ink), name##3 = trackDot(2, ink),         \
+               name##4 = trackDot(3, ink), name##5 = trackDot(4, ink), name##6 = trackDot(5, ink),         \
+               name##7 = trackDot(6, ink), name##8 = trackDot(7, ink), name##9 = trackDot(8, ink),         \
+               name##10 = trackDot(9, ink), name##11 = trackDot(10, ink);                                  \
     const ICON* const s_p##name##Icons[11] = {&name##1, &name##2, &name##3, &name##4,  &name##5, &name##6, \
                                               &name##7, &name##8, &name##9, &name##10, &name##11};
 NAV_DOTS(Wpt_Temp, ORANGE)
@@ -473,9 +474,9 @@ const ICON Wpt_pin_icon = pin(WHITE, BLACK), Wpt_pin_blk_icon = pin(BLACK, WHITE
 const ICON Wpt_pin_start_icon = pin(GREEN, BLACK), Wpt_pin_end_icon = pin(RED, BLACK);
 const ICON Wpt_pin_start_wht_icon = pin(GREEN, WHITE), Wpt_pin_end_wht_icon = pin(RED, WHITE);
 
-#define AIS_SKYVIEW(name, family, ink)                             \
-    const ICON name##_boat_skyview = aisIcon(family, ink);         \
-    const ICON name##_boat_skyview_grey = aisIcon(family, GREY);   \
+#define AIS_SKYVIEW(name, family, ink)                           \
+    const ICON name##_boat_skyview = aisIcon(family, ink);       \
+    const ICON name##_boat_skyview_grey = aisIcon(family, GREY); \
     const ICON name##_boat_skyview_red = aisIcon(family, RED);
 AIS_SKYVIEW(cargo, CARGO, GREEN)
 AIS_SKYVIEW(dredge, DREDGE, ORANGE)

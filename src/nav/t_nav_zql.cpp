@@ -1,6 +1,8 @@
 // The live depth and bottom maps over a 2D chart pane: per pane one image pair that the map
 // generator fills for the pane's geometry and settings, blended into the chart with the depth
 // labels; the delete action over mapped data; the colour bar that explains the colours.
+#include "nav/t_nav_zql.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -8,8 +10,8 @@
 
 #include "base/gp_navig.h"
 #include "base/u_wstring.h"
-#include "charttask/t_chart_view.h"
 #include "chartsource/standin_cards.h"
+#include "charttask/t_chart_view.h"
 #include "graphics/g_box.h"
 #include "graphics/g_color.h"
 #include "graphics/g_icon.h"
@@ -22,7 +24,6 @@
 #include "nav/t_nav_livemap_blit.h"
 #include "nav/t_nav_newdata.h"
 #include "nav/t_nav_overlay.h"
-#include "nav/t_nav_zql.h"
 #include "runtime/h_database.h"
 #include "runtime/l_log.h"
 #include "runtime/u_convert.h"
@@ -69,12 +70,16 @@ U32 u32Live(const char (&k)[5]) {
 
 Pane pane(bool bLeft) {
     if (bLeft)
-        return Pane{u32Live("SACT"), u32Live("SAHL"), u32Live("SAVL"), u32Live("SAC4"), &s_bShowZQLData,
-                    u32Live("SABL") != 0, u32Live("SACL") != 0, u32Live("SACD") != 0, s_fZQLContourIntervalValue,
-                    pQuarvisOverlay, pBTOverlay, &QuarvisRenderingOverlay, &BTRenderingOverlay};
-    return Pane{u32Live("SART"), u32Live("SARH"), u32Live("SARV"), u32Live("SARC"), &s_bShowZQLRightPaneData,
-                u32Live("SABR") != 0, u32Live("SARL") != 0, u32Live("SARD") != 0, s_fZQLContourIntervalValueRight,
-                pQuarvisOverlayRight, pBTOverlayRight, &QuarvisRenderingOverlayRight, &BTRenderingOverlayRight};
+        return Pane{u32Live("SACT"),      u32Live("SAHL"),      u32Live("SAVL"),
+                    u32Live("SAC4"),      &s_bShowZQLData,      u32Live("SABL") != 0,
+                    u32Live("SACL") != 0, u32Live("SACD") != 0, s_fZQLContourIntervalValue,
+                    pQuarvisOverlay,      pBTOverlay,           &QuarvisRenderingOverlay,
+                    &BTRenderingOverlay};
+    return Pane{u32Live("SART"),         u32Live("SARH"),          u32Live("SARV"),
+                u32Live("SARC"),         &s_bShowZQLRightPaneData, u32Live("SABR") != 0,
+                u32Live("SARL") != 0,    u32Live("SARD") != 0,     s_fZQLContourIntervalValueRight,
+                pQuarvisOverlayRight,    pBTOverlayRight,          &QuarvisRenderingOverlayRight,
+                &BTRenderingOverlayRight};
 }
 
 bool bBottomDrawn(const Pane& p) {
@@ -120,10 +125,12 @@ void vDeleteMenu(const NAV_VIEW_INFO* pNVI) {
             if (U_LIVEMAPPER_bRawDataCloseToCursor(lat, lon, diameter) == 1) {
                 offer = true;
                 if (!s_bZQLDeleteMenuRegistered) {
-                    U_MENU_bRegisterSubMenuActionMenu(Delete_Item, Quarvis_Source, nullptr, MENU_QUARVIS_DELETE,
-                                                      T_NAV_vDeleteZQLData, FALSE, M_BASIC);
-                    U_MENU_bRegisterFloatingActionMenu(Quarvis_Source, Delete_Item, nullptr, MENU_QUARVIS_DELETE,
-                                                       T_NAV_vDeleteZQLData, FALSE, M_BASIC);
+                    U_MENU_bRegisterSubMenuActionMenu(Delete_Item, Quarvis_Source, nullptr,
+                                                      MENU_QUARVIS_DELETE, T_NAV_vDeleteZQLData, FALSE,
+                                                      M_BASIC);
+                    U_MENU_bRegisterFloatingActionMenu(Quarvis_Source, Delete_Item, nullptr,
+                                                       MENU_QUARVIS_DELETE, T_NAV_vDeleteZQLData, FALSE,
+                                                       M_BASIC);
                     s_bZQLDeleteMenuRegistered = TRUE;
                 }
                 s_dZQLDeleteDataLat = lat;
@@ -194,9 +201,9 @@ void T_NAV_vDeleteZQLData(void) {
     U_MAPGENERATOR_bSetZqlUpdated();
 }
 
-void T_NAV_vRenderZQL(NAV_VIEW_INFO* pNVI, BITMAP* pBitmap, int ChartRelativeCenterX, int ChartRelativeCenterY,
-                      int s32ScreenClipXLeft, int s32ScreenClipYBottom, int s32ScreenClipWidth,
-                      int s32ScreenClipHeight, BOOLEAN bLeftPane) {
+void T_NAV_vRenderZQL(NAV_VIEW_INFO* pNVI, BITMAP* pBitmap, int ChartRelativeCenterX,
+                      int ChartRelativeCenterY, int s32ScreenClipXLeft, int s32ScreenClipYBottom,
+                      int s32ScreenClipWidth, int s32ScreenClipHeight, BOOLEAN bLeftPane) {
     if (pBitmap == nullptr) {
         log_me("[%d]%s: ZQL will fail because pBitmap is NULL", __LINE__, __func__);
         return;
@@ -210,7 +217,8 @@ void T_NAV_vRenderZQL(NAV_VIEW_INFO* pNVI, BITMAP* pBitmap, int ChartRelativeCen
         if (T_NAV_u32GetMapSource() == 4) {
             U32 preset = 0;
             H_DATABASE_bFetchU32(FCC(left ? "SCCS" : "SCCR"), &preset);
-            key = left ? MAKE_FOURCHARID('S', 'D', 'z', '0' + preset) : MAKE_FOURCHARID('S', 'D', 'U', '0' + preset);
+            key = left ? MAKE_FOURCHARID('S', 'D', 'z', '0' + preset)
+                       : MAKE_FOURCHARID('S', 'D', 'U', '0' + preset);
         }
         if (H_DATABASE_bFetchBoolean(key, &show)) *p.pbShow = show;
     }
@@ -243,8 +251,10 @@ void T_NAV_vRenderZQL(NAV_VIEW_INFO* pNVI, BITMAP* pBitmap, int ChartRelativeCen
         const POINT llRel = ptRelative(llMM, ChartRelativeCenterX, ChartRelativeCenterY);
         const POINT urRel = ptRelative(urMM, ChartRelativeCenterX, ChartRelativeCenterY);
         POINT ll = llRel, ur = urRel;
-        U_NAV_vConvertMMToPixelZQL(&ll, pNVI->nPixelsPerMMM, pBitmap->pixels_wide / 2, pBitmap->pixels_high / 2);
-        U_NAV_vConvertMMToPixelZQL(&ur, pNVI->nPixelsPerMMM, pBitmap->pixels_wide / 2, pBitmap->pixels_high / 2);
+        U_NAV_vConvertMMToPixelZQL(&ll, pNVI->nPixelsPerMMM, pBitmap->pixels_wide / 2,
+                                   pBitmap->pixels_high / 2);
+        U_NAV_vConvertMMToPixelZQL(&ur, pNVI->nPixelsPerMMM, pBitmap->pixels_wide / 2,
+                                   pBitmap->pixels_high / 2);
         const S32 W = pBitmap->pixels_wide, H = pBitmap->pixels_high;
         if ((ll.x < 50 && ur.x < 50) || (ll.x >= W - 49 && ur.x >= W - 49) || (ll.y < 50 && ur.y < 50) ||
             (ll.y >= H - 49 && ur.y >= H - 49) || ur.x < ll.x || ur.y < ll.y)
@@ -258,14 +268,16 @@ void T_NAV_vRenderZQL(NAV_VIEW_INFO* pNVI, BITMAP* pBitmap, int ChartRelativeCen
         b->dScale = 1.0 / dScale;
         const double a = pNVI->RotContext.AngleRad;
         const double dx = s32ScreenClipXLeft + s32ScreenClipWidth / 2 - pBitmap->pixels_wide_full_screen / 2;
-        const double dy = s32ScreenClipYBottom + s32ScreenClipHeight / 2 - pBitmap->pixels_high_full_screen / 2;
+        const double dy =
+            s32ScreenClipYBottom + s32ScreenClipHeight / 2 - pBitmap->pixels_high_full_screen / 2;
         const double ppm = pNVI->nPixelsPerMMM / 1048576.0;
         const S64 cxRel = std::llround((std::cos(a) * dx + std::sin(a) * dy) / ppm);
         const S64 cyRel = std::llround((-std::sin(a) * dx + std::cos(a) * dy) / ppm);
         S64 cx = ChartRelativeCenterX + cxRel;
         if (cx > kHalfWorld) cx -= kWorld;
         if (cx < -kHalfWorld) cx += kWorld;
-        const POINT centreMM{(S32)cx, (S32)std::max<S64>(INT32_MIN, std::min<S64>(INT32_MAX, ChartRelativeCenterY + cyRel))};
+        const POINT centreMM{
+            (S32)cx, (S32)std::max<S64>(INT32_MIN, std::min<S64>(INT32_MAX, ChartRelativeCenterY + cyRel))};
         POSITION centre{};
         nv_MeterToDegr(&centreMM, &centre);
         z->dChartCenterLat = centre.lat;
@@ -305,8 +317,9 @@ void T_NAV_vRenderZQL(NAV_VIEW_INFO* pNVI, BITMAP* pBitmap, int ChartRelativeCen
             T_NAV_vUpdateZQLNeonColorPaletteVector(z->m_QuarvisColor, z->s32QuarvisActiveColorNumber);
             vPutRotatedZQL_V2(pBitmap, &sZqlOverlayIcon, angle, s32ScreenClipXLeft, s32ScreenClipYBottom,
                               s32ScreenClipWidth, s32ScreenClipHeight, z);
-            T_NAV_vRenderZQLLabel(pNVI, pBitmap, z, ChartRelativeCenterX, ChartRelativeCenterY, s32ScreenClipXLeft,
-                                  s32ScreenClipYBottom, s32ScreenClipWidth, s32ScreenClipHeight, dScale);
+            T_NAV_vRenderZQLLabel(pNVI, pBitmap, z, ChartRelativeCenterX, ChartRelativeCenterY,
+                                  s32ScreenClipXLeft, s32ScreenClipYBottom, s32ScreenClipWidth,
+                                  s32ScreenClipHeight, dScale);
         };
         const auto drawBottom = [&] {
             if (bottomOn)
@@ -329,35 +342,50 @@ void T_NAV_vRenderZQL(NAV_VIEW_INFO* pNVI, BITMAP* pBitmap, int ChartRelativeCen
 
 const ICON* T_NAV_pZQLDepthColorBar(U32 u32Palette) {
     switch (u32Palette) {
-        case 1: return &Quarvis_Generic_Palette_1;
-        case 2: return &Quarvis_Generic_Palette_2;
-        case 3: return &Quarvis_Generic_Palette_3;
-        case 6: return &Quarvis_Generic_Palette_4;
-        case 8: return &Quarvis_Generic_Palette_5;
-        case 9: return &Quarvis_Generic_Palette_6;
-        case 10: return &Quarvis_Generic_Palette_7;
-        case 11: return &Quarvis_Generic_Palette_8;
-        case 31: return &Quarvis_Generic_Palette_9;
-        case 32: return &Quarvis_Generic_Palette_10;
-        case 33: return &Quarvis_Generic_Palette_11;
-        case 34: return &Quarvis_Generic_Palette_12;
-        default: return &Quarvis_Range_ColorBar;
+        case 1:
+            return &Quarvis_Generic_Palette_1;
+        case 2:
+            return &Quarvis_Generic_Palette_2;
+        case 3:
+            return &Quarvis_Generic_Palette_3;
+        case 6:
+            return &Quarvis_Generic_Palette_4;
+        case 8:
+            return &Quarvis_Generic_Palette_5;
+        case 9:
+            return &Quarvis_Generic_Palette_6;
+        case 10:
+            return &Quarvis_Generic_Palette_7;
+        case 11:
+            return &Quarvis_Generic_Palette_8;
+        case 31:
+            return &Quarvis_Generic_Palette_9;
+        case 32:
+            return &Quarvis_Generic_Palette_10;
+        case 33:
+            return &Quarvis_Generic_Palette_11;
+        case 34:
+            return &Quarvis_Generic_Palette_12;
+        default:
+            return &Quarvis_Range_ColorBar;
     }
 }
 
 namespace {
 
 // A palette setting outside its table falls back to the setting's default.
-const ICON* pBottomBar(const ICON* const* table, U32 u32Count, U32 u32Setting, U32 u32Default, const char* pcKey) {
+const ICON* pBottomBar(const ICON* const* table, U32 u32Count, U32 u32Setting, U32 u32Default,
+                       const char* pcKey) {
     if (u32Setting < 1 || u32Setting > u32Count) {
-        log_me("[%d]%s: %s palette %u outside 1-%u, using %u", __LINE__, __func__, pcKey, (unsigned)u32Setting,
-               (unsigned)u32Count, (unsigned)u32Default);
+        log_me("[%d]%s: %s palette %u outside 1-%u, using %u", __LINE__, __func__, pcKey,
+               (unsigned)u32Setting, (unsigned)u32Count, (unsigned)u32Default);
         u32Setting = u32Default;
     }
     return table[u32Setting - 1];
 }
 
-void vRangeLabel(BITMAP* b, const char* pcKey, double dDefault, S32 s32X, S32 s32Y, bool bRightEnd, S32 s32BarWidth) {
+void vRangeLabel(BITMAP* b, const char* pcKey, double dDefault, S32 s32X, S32 s32Y, bool bRightEnd,
+                 S32 s32BarWidth) {
     float v = (float)dDefault;
     H_DATABASE_bFetchFloat(MAKE_FOURCHARID(pcKey[0], pcKey[1], pcKey[2], pcKey[3]), &v);
     double d = v;
@@ -382,10 +410,12 @@ POINT T_NAV_ptZQLColorBarPosition(const BITMAP* pBitmap, const ICON* pBar, BOOLE
     const LAYER_ID view = U_VIEW_eCurrentView();
     BOOLEAN nup = FALSE;
     H_DATABASE_bFetchBoolean(FCC("SNUP"), &nup);
-    const bool instruments = view == CHART_INSTRUMENT_VIEW_PRIORITY || view == CHART_PLUS_SKYVIEW_INSTRUMENT_VIEW_PRIORITY;
+    const bool instruments =
+        view == CHART_INSTRUMENT_VIEW_PRIORITY || view == CHART_PLUS_SKYVIEW_INSTRUMENT_VIEW_PRIORITY;
     const S32 right = pBitmap->s32ClipRight;
     POINT p{right - pBar->nWidth - 10, 73};
-    if ((!bRightPane && (view == CHART_PLUS_CHART_VIEW_PRIORITY || view == CHART_PLUS_CHART_ICE_VIEW_PRIORITY)) ||
+    if ((!bRightPane &&
+         (view == CHART_PLUS_CHART_VIEW_PRIORITY || view == CHART_PLUS_CHART_ICE_VIEW_PRIORITY)) ||
         !nup) {
         p.y = 10;
         if (instruments) p = POINT{right - pBar->nWidth - (nup ? 123 : 10), 96};

@@ -13,9 +13,9 @@ extern S32 s_s32BTDisplayMinRange;
 
 // ChartRelativeCenterX/Y: the Mercator point at the bitmap's centre; the clip rectangle is the
 // part of the bitmap to cover. Writes "CALL" (left pane) or "CACD" FALSE once drawn.
-void T_NAV_vRenderZQL(NAV_VIEW_INFO* pNVI, BITMAP* pBitmap, int ChartRelativeCenterX, int ChartRelativeCenterY,
-                      int s32ScreenClipXLeft, int s32ScreenClipYBottom, int s32ScreenClipWidth,
-                      int s32ScreenClipHeight, BOOLEAN bLeftPane);
+void T_NAV_vRenderZQL(NAV_VIEW_INFO* pNVI, BITMAP* pBitmap, int ChartRelativeCenterX,
+                      int ChartRelativeCenterY, int s32ScreenClipXLeft, int s32ScreenClipYBottom,
+                      int s32ScreenClipWidth, int s32ScreenClipHeight, BOOLEAN bLeftPane);
 // Action of the delete item: the soundings of the stored area go.
 void T_NAV_vDeleteZQLData(void);
 // Whether a colour bar will show (the chart task moves its scale display out of its way).

@@ -78,7 +78,9 @@ protected:
         m_nvi.nChartScale = 14;
         gr_ResetRotationContext(&m_nvi.RotContext);
     }
-    POINT rel(double x, double y) const { return POINT{(S32)std::lround(x * m_e), (S32)std::lround(y * m_e)}; }
+    POINT rel(double x, double y) const {
+        return POINT{(S32)std::lround(x * m_e), (S32)std::lround(y * m_e)};
+    }
     POINT abs(POINT r) const { return POINT{m_nvi.ptCenterMM.x + r.x, m_nvi.ptCenterMM.y + r.y}; }
     POINT screen(POINT r) const {
         U_NAV_vConvertMMToHighwayViewPixel(&r, 0, &m_nvi.RotContext, &m_nvi.CenterOffset, m_nvi.nPixelsPerMMM,
@@ -159,11 +161,13 @@ INSTANTIATE_TEST_SUITE_P(
         // Behind the eye to ahead: starts on the near line (y = 40 on screen).
         LineCase{"FromBehindTheEye", {{0, -2}, {0, 2}}, {{0, -0.5}, {0, 2}}, 36, 799},
         // From outside the right edge: ends on it (x = 600 on screen).
-        LineCase{"AcrossTheRightEdge", {{3, -0.25}, {0, 2}}, {{21.0 / 11 * 4 / 7, 13.0 / 11}, {0, 2}}, -1, 603},
+        LineCase{
+            "AcrossTheRightEdge", {{3, -0.25}, {0, 2}}, {{21.0 / 11 * 4 / 7, 13.0 / 11}, {0, 2}}, -1, 603},
         // Both ends beyond 4 E between the edges: nothing, though the segment cuts the far circle.
         LineCase{"BeyondTheFarLimit", {{-1.5, 3.8}, {1.5, 3.8}}, {}, 479, 799},
         LineCase{"BothBehindTheNearLine", {{-0.2, -0.7}, {0.2, -0.8}}, {}, 479, 799},
-        LineCase{"InsideThroughout", {{-0.5, 0}, {0.5, 1}, {0, 2.5}}, {{-0.5, 0}, {0.5, 1}, {0, 2.5}}, -1, 799}),
+        LineCase{
+            "InsideThroughout", {{-0.5, 0}, {0.5, 1}, {0, 2.5}}, {{-0.5, 0}, {0.5, 1}, {0, 2.5}}, -1, 799}),
     [](const ::testing::TestParamInfo<LineCase>& i) { return std::string(i.param.name); });
 
 // ---- Tracks: gaps, the current track's switch and the palette's colour swaps.
@@ -176,9 +180,7 @@ TEST_F(Highway, TrackBreaksAtGapsAndFollowsThePalette) {
     U_NAV_vAddTrackPoint(track, abs(rel(0.45, 1.5)), 0, TRUE);
     U_NAV_vAddTrackPoint(track, abs(rel(0.45, 0.5)), 0, FALSE);
     U_NAV_vAddTrackPoint(track, abs(rel(0.45, 0.1)), 0, FALSE);
-    const struct {
-        U32 spal, colour, drawn;
-    } cases[] = {{1, 15, 0}, {2, 12, 15}, {3, 0, 15}, {2, 5, 5}};
+    const struct { U32 spal, colour, drawn; } cases[] = {{1, 15, 0}, {2, 12, 15}, {3, 0, 15}, {2, 5, 5}};
     for (const auto& c : cases) {
         std::fill(m_pixels.begin(), m_pixels.end(), kBg * 0x10001u);
         set("SPAL", c.spal);
@@ -341,9 +343,10 @@ TEST_F(Highway, AisLabelIsTheCallSignOrTheMmsi) {
         U32 type;
         int state;
         const ICON* icon;
-    } icons[] = {{52, 0, &tug_boat_skyview},       {35, 1, &law_boat_skyview_grey}, {36, 2, &sail_boat_skyview_red},
-                 {75, 0, &cargo_boat_skyview},      {57, 0, &dredge_boat_skyview},   {64, 1, &passenger_boat_skyview_grey},
-                 {31, 0, &tow_boat_skyview},        {99, 0, &unknown_boat_skyview}};
+    } icons[] = {{52, 0, &tug_boat_skyview},      {35, 1, &law_boat_skyview_grey},
+                 {36, 2, &sail_boat_skyview_red}, {75, 0, &cargo_boat_skyview},
+                 {57, 0, &dredge_boat_skyview},   {64, 1, &passenger_boat_skyview_grey},
+                 {31, 0, &tow_boat_skyview},      {99, 0, &unknown_boat_skyview}};
     for (const auto& i : icons) EXPECT_EQ(i.icon, T_NAV_sGetAisPerspetiveIcon(i.type, i.state)) << i.type;
 }
 

@@ -89,7 +89,9 @@ protected:
         s_eCurrentMenu = 0;
         s_u32CurrentDepthUnit = U_METRES;
     }
-    static void live(const char* k, U32 v) { T_NAV_bStoreLiveSetting(MAKE_FOURCHARID(k[0], k[1], k[2], k[3]), v); }
+    static void live(const char* k, U32 v) {
+        T_NAV_bStoreLiveSetting(MAKE_FOURCHARID(k[0], k[1], k[2], k[3]), v);
+    }
     // A grid box of +-dHalf degrees about (lon0, 0), or none.
     void grid(double dHalf, double lon0 = 0, double lonWidth = -1) {
         MAPGENERATOR_STANDIN s{};
@@ -152,7 +154,8 @@ TEST_P(LiveMapPlace, PlacedOnThePane) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LiveMapPlace,
-    ::testing::Values(PlaceCase{"OnScreen", 0.002, 0, -1, true, true}, PlaceCase{"NoGrid", 0, 0, -1, false, true},
+    ::testing::Values(PlaceCase{"OnScreen", 0.002, 0, -1, true, true},
+                      PlaceCase{"NoGrid", 0, 0, -1, false, true},
                       PlaceCase{"WhollyLeftOfTheMargin", 0.0002, -0.0037, -1, false, false},
                       PlaceCase{"OnePixelColumn", 0.002, 0.0001, 0, false, false}),
     [](const ::testing::TestParamInfo<PlaceCase>& i) { return std::string(i.param.name); });
@@ -214,7 +217,8 @@ TEST_F(LiveMap, DeleteOfferedAtCloseRangeOverMappedData) {
         BOOLEAN cursor;
         S32 ppm;
         BOOLEAN offered;
-    } cases[] = {{TRUE, 1 << 20, TRUE}, {TRUE, 1 << 19, FALSE}, {FALSE, 1 << 20, FALSE}, {TRUE, 1 << 21, TRUE}};
+    } cases[] = {
+        {TRUE, 1 << 20, TRUE}, {TRUE, 1 << 19, FALSE}, {FALSE, 1 << 20, FALSE}, {TRUE, 1 << 21, TRUE}};
     for (const auto& c : cases) {
         m_nvi.bCursorActive = c.cursor;
         m_nvi.nPixelsPerMMM = c.ppm;
@@ -253,18 +257,20 @@ TEST_P(ColorBar, Position) {
     EXPECT_EQ(c.y, p.y);
 }
 
-INSTANTIATE_TEST_SUITE_P(Views, ColorBar,
-                         ::testing::Values(BarCase{47, FALSE, TRUE, 10, 10}, BarCase{47, TRUE, TRUE, 10, 73},
-                                           BarCase{78, FALSE, TRUE, 10, 10}, BarCase{40, FALSE, FALSE, 10, 10},
-                                           BarCase{40, FALSE, TRUE, 10, 73}, BarCase{42, FALSE, FALSE, 10, 96},
-                                           BarCase{42, FALSE, TRUE, 123, 96}, BarCase{49, TRUE, TRUE, 123, 96}));
+INSTANTIATE_TEST_SUITE_P(
+    Views, ColorBar,
+    ::testing::Values(BarCase{47, FALSE, TRUE, 10, 10}, BarCase{47, TRUE, TRUE, 10, 73},
+                      BarCase{78, FALSE, TRUE, 10, 10}, BarCase{40, FALSE, FALSE, 10, 10},
+                      BarCase{40, FALSE, TRUE, 10, 73}, BarCase{42, FALSE, FALSE, 10, 96},
+                      BarCase{42, FALSE, TRUE, 123, 96}, BarCase{49, TRUE, TRUE, 123, 96}));
 
 TEST_F(LiveMap, ColorBarImageAndRangeLabels) {
     const struct {
         U32 palette;
         const ICON* bar;
-    } images[] = {{4, &Quarvis_Range_ColorBar},     {5, &Quarvis_Range_ColorBar},     {7, &Quarvis_Range_ColorBar},
-                  {6, &Quarvis_Generic_Palette_4}, {34, &Quarvis_Generic_Palette_12}, {1, &Quarvis_Generic_Palette_1}};
+    } images[] = {{4, &Quarvis_Range_ColorBar},      {5, &Quarvis_Range_ColorBar},
+                  {7, &Quarvis_Range_ColorBar},      {6, &Quarvis_Generic_Palette_4},
+                  {34, &Quarvis_Generic_Palette_12}, {1, &Quarvis_Generic_Palette_1}};
     for (const auto& i : images) EXPECT_EQ(i.bar, T_NAV_pZQLDepthColorBar(i.palette)) << i.palette;
 
     H_DATABASE_bUpdateValueS32(FCC("CVEW"), 40, P_NORMAL);
@@ -305,8 +311,11 @@ TEST_F(LiveMap, WillRenderLooksAtTheMainPaneOnly) {
         S32 main, right;
         U32 transparency;
         BOOLEAN shown, expect;
-    } cases[] = {{15, 0, 0, TRUE, TRUE},  {0, 3, 0, TRUE, TRUE},   {0, 0, 0, TRUE, FALSE},
-                 {15, 0, 100, TRUE, FALSE}, {15, 0, 0, FALSE, FALSE}};
+    } cases[] = {{15, 0, 0, TRUE, TRUE},
+                 {0, 3, 0, TRUE, TRUE},
+                 {0, 0, 0, TRUE, FALSE},
+                 {15, 0, 100, TRUE, FALSE},
+                 {15, 0, 0, FALSE, FALSE}};
     for (const auto& c : cases) {
         s_s32hasQuarvisOnChartImageMain = c.main;
         s_s32hasQuarvisOnChartImageRight = c.right;
