@@ -1,6 +1,7 @@
 // Perspective polylines, tracks and skipped route legs of the highway and 3D views: point tests,
 // trivial rejection and clipping before anything is projected, all in integers.
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "charttask/t_chart_3d.h"
@@ -20,15 +21,18 @@ U32 NAV_PERSPECTIVE::u32Flags(POINT ptRel) const {
         if (T_CHART_3D_bIn3DView(&ptRel, 0, pNVI)) f |= NAV_PERSP_HORIZON;
         return f;
     }
-    POINT r;
-    U_NAV_vRotatePoint(&pNVI->RotContext, &ptRel, &r);
-    const S64 e = nEyeOffsetMM, x = r.x, y = r.y;
+    // U_NAV_vRotatePoint's rounding, inline: this runs for every track point of a frame.
+    const S64 c = pNVI->RotContext.IntCosAngle, sn = pNVI->RotContext.IntSinAngle;
+    const S64 x = (c * ptRel.x - sn * ptRel.y + 512) >> 10, y = (sn * ptRel.x + c * ptRel.y + 512) >> 10;
+    const S64 e = nEyeOffsetMM;
     U32 f = 0;
     if (2 * x - y <= e) f |= NAV_PERSP_RIGHT;
     if (2 * x + y >= -e) f |= NAV_PERSP_LEFT;
     if (2 * y >= -e) f |= NAV_PERSP_NEAR;
-    const S64 far = std::min<S64>(4 * e, 0x7FFFFFFF);
-    if (U_NAV_bDistanceLessThanOrEqual(ptRel, (S32)far)) f |= NAV_PERSP_HORIZON;
+    // The far limit matters only between the side edges (visibility and the rejection test).
+    if ((f & (NAV_PERSP_RIGHT | NAV_PERSP_LEFT)) == (NAV_PERSP_RIGHT | NAV_PERSP_LEFT) &&
+        U_NAV_bDistanceLessThanOrEqual(ptRel, (S32)std::min<S64>(4 * e, 0x7FFFFFFF)))
+        f |= NAV_PERSP_HORIZON;
     return f;
 }
 
@@ -48,6 +52,15 @@ bool NAV_PERSPECTIVE::bClip(POINT* ppt0, POINT* ppt1) const {
 }
 
 namespace {
+
+// T_NAV_ptOffset inline, for every point of a track.
+inline POINT ptRelative(const NAV_VIEW_INFO* pNVI, POINT pt) {
+    S64 dx = (S64)pt.x - pNVI->ptCenterMM.x;
+    if (dx > 20038300) dx -= 40076600;
+    if (dx < -20038300) dx += 40076600;
+    const S64 dy = (S64)pt.y - pNVI->ptCenterMM.y;
+    return POINT{(S32)dx, (S32)std::max<S64>(INT32_MIN, std::min<S64>(INT32_MAX, dy))};
+}
 
 // The pen of a perspective line: valid while the last point was fully visible.
 class PerspectivePen {
@@ -116,7 +129,7 @@ void vTrackDots(TRACK_V3* pTrack, NAV_VIEW_INFO* pNVI, BOOLEAN bCurrentTrack) {
     for (;;) {
         const TRACKPOINT_TYPE t = U_NAV_eScanTrack(pTrack, &it, &pt, &depth);
         if (t == TRACKPOINT_INVALID) break;
-        const POINT rel = T_NAV_ptOffset(pNVI, pt);
+        const POINT rel = ptRelative(pNVI, pt);
         if (!persp.bVisible(rel)) continue;
         const POINT s = persp.ptProject(rel);
         if (std::abs(s.x - last.x) <= 3 && std::abs(s.y - last.y) <= 3) continue;
@@ -172,7 +185,7 @@ void T_NAV_vRenderPerspectiveTrack(TRACK_V3* pTrack, NAV_VIEW_INFO* pNVI, BOOLEA
     for (;;) {
         const TRACKPOINT_TYPE t = U_NAV_eScanTrack(pTrack, &it, &pt, &depth);
         if (t == TRACKPOINT_INVALID) break;
-        const POINT rel = T_NAV_ptOffset(pNVI, pt);
+        const POINT rel = ptRelative(pNVI, pt);
         const bool normal = t == TRACKPOINT_NORMAL;
         if (!first && normal && prevNormal)
             pen.line(rel);
