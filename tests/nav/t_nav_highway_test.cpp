@@ -226,6 +226,20 @@ TEST_F(Highway, TargetRingEndsWithinADegreeOfTheEdge) {
     EXPECT_GE(crossings, 2);
 }
 
+// The coarsest scales have no scale-bar row two below them: the table's first row serves.
+TEST_F(Highway, TargetRingsAtTheCoarsestScales) {
+    for (S32 scale : {8, 9}) {
+        std::fill(m_pixels.begin(), m_pixels.end(), kBg * 0x10001u);
+        const S32 r =
+            (S32)((S64)U_NAV_u16ScalingMMPerKm(kLat45) * T_NAV_pGetScaleBarLengths(8)->nMeters / 1024);
+        geometry(6 * r);
+        m_nvi.nChartScale = scale;
+        set("ITWP", waypoint(rel(0, 0.5)));
+        T_NAV_vDrawHighwayOverlay(&m_nvi);
+        EXPECT_TRUE(near(screen(rel(0, 0.5 + 1.0 / 6)), 2, pal(23))) << scale;
+    }
+}
+
 // ---- The compass ribbon.
 
 struct CompassCase {
