@@ -32,7 +32,7 @@ bool isStation(JubFeatureTypes type) {
 }
 
 QString labelOf(const JubFeature& feature) {
-    const JubAttributePtr label = feature.textLabel();
+    const JubAttributePtr& label = feature.textLabel();
     return label ? label->toString() : QString();
 }
 
@@ -86,7 +86,7 @@ void JubVectorTile::createRenderItems(bool create) {
     m_renderItems = createRenderItems(m_objects);
 }
 
-JubRenderItemVectorPtr JubVectorTile::createRenderItems(std::vector<JubVectorObject> objects) {
+JubRenderItemVectorPtr JubVectorTile::createRenderItems(const std::vector<JubVectorObject>& objects) {
     JubRenderItemVectorPtr items(new QList<JubRenderItem>);
     items->reserve((qsizetype)objects.size());
     const JubSettings defaults;
@@ -198,7 +198,7 @@ void JubVectorTile::addPointRenderItem(const JubVectorObject& object, JubRenderI
         item.m_linkTextAndIcon = point.Flags & JubPointFlags_LINK_TEXT;
         item.m_pointFlags = point.Flags;
     }
-    const JubPresentationPtr figures = m_renderAssets->presentation();
+    const JubPresentationPtr& figures = m_renderAssets->m_presentation;
     if (depthFigure && hasDepthAttribute && figures) {
         const float scale = textScale(figures, view);
         JubDepth depth = depthOf(feature);
@@ -247,7 +247,7 @@ void JubVectorTile::addLineRenderItem(const JubVectorObject& object, JubRenderIt
             item.m_hasDepth = true;
         }
         if (feature.hasJubDepth() && feature.jubDepth().IsValid()) item.SetDepth(feature.jubDepth() + offset);
-        const JubPresentationPtr figures = m_renderAssets->presentation();
+        const JubPresentationPtr& figures = m_renderAssets->m_presentation;
         if (item.m_hasDepth && figures)
             item.m_textureMapUuid =
                 figures->GetSoundingTextureUuid(line.TextIndex, textScale(figures, view), QColor());
