@@ -158,7 +158,7 @@ bool JubFeature::isVisible(const QSharedPointer<JubContext>& context,
             break;
     }
 
-    if (hasJubDepth() && geometry && isPointOrSounding(geometry->Type())) {
+    if (geometry && isPointOrSounding(geometry->Type()) && hasJubDepth()) {
         const JubDepth d = jubDepth();
         if (d.IsValid()) {
             const std::vector<JubDepthRange> ranges = view.getEncDepthFilters((JubEncObjl)EncObjl());
