@@ -483,7 +483,10 @@ void vMerge(void) {
     const U16 parent = T_NAV_GROUP_DATA_vGetRootGroupIndex();
     GROUP_HEADER* root = T_NAV_pGetRootSlotFromMMC();
     T_NAV_TWR_vTemporarilyDisableCLWCUpdate(TRUE);
+    // A group body takes many links in one import: each is written once at the end.
+    T_NAV_NVRAM_vHoldGroupSlots(TRUE);
     T_NAV_DATA_vInsertNewToUnit(root, parent);
+    T_NAV_NVRAM_vHoldGroupSlots(FALSE);
     s_nImportedMMCDeviceID = kNoCard;
     T_NAV_TWR_vTemporarilyDisableCLWCUpdate(FALSE);
     vUnlock();
