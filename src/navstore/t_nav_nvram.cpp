@@ -371,8 +371,7 @@ void T_NAV_NVRAM_vScan(TRACK_HEADER* pTrackHeaders, WAYPOINT* pWaypoints, S32* p
     T_NAV_NVRAM_vScanData(pTrackHeaders, path, nullptr);
 }
 
-TRACK_V3* T_NAV_NVRAM_pLoadTrack(S32 s32Index) {
-    L_MUTEX_LockWait(RES_STATIC_TRACK);
+BOOLEAN T_NAV_NVRAM_bReadTrack(S32 s32Index, TRACK_V3* pTrack) {
     bool ok = false;
     if (s32Index >= 0 && s32Index < MAX_TRACKS) {
         char path[kPathSize];
@@ -381,13 +380,19 @@ TRACK_V3* T_NAV_NVRAM_pLoadTrack(S32 s32Index) {
             FILE_HEADER h;
             ok = fread(&h, sizeof h, 1, f) == 1 && h.U32FSVersion == NAV_FS_VERSION &&
                  h.u8Type == NAV_FILE_TRACK && h.u16Index == s32Index &&
-                 fread(&s_sTrack, sizeof s_sTrack, 1, f) == 1 && fgetc(f) == EOF &&
-                 bRecordFits(NAV_FILE_TRACK, (const U8*)&s_sTrack.sHeader);
+                 fread(pTrack, sizeof *pTrack, 1, f) == 1 && fgetc(f) == EOF &&
+                 bRecordFits(NAV_FILE_TRACK, (const U8*)&pTrack->sHeader);
             fclose(f);
             if (!ok) log_me("NAV - %s: damaged track file; loaded empty", path);
         }
     }
-    if (!ok) memset(&s_sTrack, 0, sizeof s_sTrack);
+    if (!ok) memset(pTrack, 0, sizeof *pTrack);
+    return ok ? TRUE : FALSE;
+}
+
+TRACK_V3* T_NAV_NVRAM_pLoadTrack(S32 s32Index) {
+    L_MUTEX_LockWait(RES_STATIC_TRACK);
+    T_NAV_NVRAM_bReadTrack(s32Index, &s_sTrack);
     return &s_sTrack;
 }
 

@@ -63,6 +63,8 @@ void T_NAV_NVRAM_vScanData(void* pTableBase, const char* pcDirectory, S32* pCoun
 // track and then calls T_NAV_NVRAM_vReleaseTrack once per load.
 TRACK_V3* T_NAV_NVRAM_pLoadTrack(S32 s32Index);
 void T_NAV_NVRAM_vReleaseTrack(void);
+// The same load into the caller's buffer (no lock); FALSE when it loaded as empty.
+BOOLEAN T_NAV_NVRAM_bReadTrack(S32 s32Index, TRACK_V3* pTrack);
 
 // Creates the missing ones of the four directories (mode 0755).
 void T_NAV_NVRAM_vInit(void);
