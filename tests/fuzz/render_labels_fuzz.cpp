@@ -95,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     view->setTextScaleFactor(in.take<float>());
     view->setSymbolScaleFactor(in.take<float>());
     const double rotation = in.take<float>();
-    const JubRenderAssetsPtr assets(new JubRenderAssets(JubPresentationPtr(new JubPresentation(JubDictionaryPtr()))));
+    const JubRenderAssetsPtr assets(
+        new JubRenderAssets(JubPresentationPtr(new JubPresentation(JubDictionaryPtr()))));
     assets->SetViewOptions(view);
     assets->m_settings.reset(new JubSettings);
 
@@ -110,11 +111,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const uint8_t flags = in.u8();
         QString text;
         for (int n = in.u8() % 8; n > 0; n--) text += QChar((ushort)(0x20 + in.u8() % 0x60));
-        const RenderTextInfoPtr info(new RenderTextInfo(text, (JubTextJustificationType)(flags % 4),
-                                                        (JubTextJustificationType)(in.u8() % 4), 10, 0,
-                                                        (Int16)(int8_t)in.u8(), (Int16)(int8_t)in.u8(),
-                                                        flags & 4 ? font : QFontPtr(), pen,
-                                                        flags & 8 ? outline : QPenPtr()));
+        const RenderTextInfoPtr info(new RenderTextInfo(
+            text, (JubTextJustificationType)(flags % 4), (JubTextJustificationType)(in.u8() % 4), 10, 0,
+            (Int16)(int8_t)in.u8(), (Int16)(int8_t)in.u8(), flags & 4 ? font : QFontPtr(), pen,
+            flags & 8 ? outline : QPenPtr()));
         try {
             JubRenderItem item(1, 0, JubFeatureTypes_ENC_Point, QSharedPointer<JubFile>(), info, 0);
             item.m_linkTextAndIcon = flags & 16;

@@ -150,6 +150,7 @@ bool JubRenderItem::Render(QPainter& painter, QTransform coordinateTransform, QS
         const QPointF pt =
             coordinateTransform.map(QPointF((float)placement.m_location.x, (float)placement.m_location.y));
         const double a = placement.m_angleRad;
+        if (!std::isfinite(pt.x()) || !std::isfinite(pt.y()) || !std::isfinite(a)) continue;
         if (m_hasEncText && a != 0) angled = true;
 
         double r;
@@ -271,8 +272,11 @@ QRect JubRenderItem::GetTextCollisionRectangle(QSharedPointer<JubPresentation> p
     }
     const JubTilePointF l = m_positions->first().m_location;
     const QPointF pt = tileToFrame.map(QPointF((float)l.x, (float)l.y));
-    const int x = (int)std::floor((float)pt.x() - anchor.x + rect.left() - padding);
-    const int y = (int)std::floor((float)pt.y() - anchor.y + rect.top() - padding);
+    const float fx = std::floor((float)pt.x() - anchor.x + rect.left() - padding);
+    const float fy = std::floor((float)pt.y() - anchor.y + rect.top() - padding);
+    // A placement far off the frame (or not a number) covers nothing of it.
+    if (!(std::fabs(fx) < 1e9f && std::fabs(fy) < 1e9f)) return QRect();
+    const int x = (int)fx, y = (int)fy;
     return QRect(QPoint(x, y), QPoint(x + rect.right() - rect.left() + 2 * padding,
                                       y + rect.bottom() - rect.top() + 2 * padding));
 }
