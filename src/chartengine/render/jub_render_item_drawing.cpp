@@ -128,7 +128,10 @@ bool JubRenderItem::Render(QPainter& painter, QTransform coordinateTransform, QS
     QFontMetricsPtr metrics;
     if (sharedFont) {
         font.reset(new QFont(*sharedFont));
-        if (font->pointSizeF() > 0) font->setPointSizeF(font->pointSizeF() * s);
+        if (font->pointSizeF() > 0)
+            font->setPointSizeF(font->pointSizeF() * s);
+        else if (font->pixelSize() > 0 && s > 0 && s < 100)
+            font->setPixelSize(std::max(1, (int)std::lround(font->pixelSize() * s)));
         metrics.reset(painter.device() ? new QFontMetrics(*font, painter.device()) : new QFontMetrics(*font));
     }
     bool drawText = false;
