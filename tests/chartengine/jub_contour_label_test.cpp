@@ -75,6 +75,9 @@ TEST(ContourLabel, CandidatesAlongChainsAtTheirSpacing) {
     QVector<QPointF> steps;
     for (int i = 0; i <= 25; i++) steps.append(QPointF(i * 10, 50));
     EXPECT_EQ(along(steps), (std::vector<double>{1, 61, 121, 181, 241}));
+    // Segments reaching far off the tile keep their spacing and end.
+    EXPECT_EQ(along({{0, 100}, {1e9, 100}}), (std::vector<double>{1, 61, 121, 181, 241}));
+    EXPECT_EQ(along({{-1048576, 100}, {250, 100}}), (std::vector<double>{45, 105, 165, 225}));
     EXPECT_TRUE(along({{5, 5}}).empty());
     JubContourLabel silent(1, 0.0, 100, 0, 60, 8);
     silent.add(QVector<QPointF>{{0, 100}, {200, 100}});

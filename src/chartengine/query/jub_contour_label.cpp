@@ -38,6 +38,28 @@ auto flagsOf(const C& chain, long) -> decltype((int)chain.m_flags) {
     return (int)chain.m_flags;
 }
 
+// The distances along a to b (of the given length) between which the segment lies over the tile,
+// a little beyond its edges; false when it misses the tile.
+bool clipToTile(QPointF a, QPointF b, double length, double& from, double& to) {
+    double t0 = 0, t1 = 1;
+    const double d[2] = {b.x() - a.x(), b.y() - a.y()}, p[2] = {a.x(), a.y()};
+    for (int axis = 0; axis < 2; axis++) {
+        const double lo = -1 - p[axis], hi = 257 - p[axis];
+        if (d[axis] == 0) {
+            if (lo > 0 || hi < 0) return false;
+            continue;
+        }
+        double e = lo / d[axis], x = hi / d[axis];
+        if (e > x) std::swap(e, x);
+        t0 = std::max(t0, e);
+        t1 = std::min(t1, x);
+    }
+    if (t0 > t1) return false;
+    from = t0 * length;
+    to = t1 * length;
+    return true;
+}
+
 }  // namespace
 
 void DepthContourCallback::ContourLabelCallback(int level, double x, double y, double angle) {
@@ -152,15 +174,24 @@ void JubContourLabel::add(const QVector<QPointF>& points) {
         else if (angle > (float)M_PI_2)
             angle -= (float)M_PI;
         const double first = spacing - std::fmod(walked, spacing);
-        double last = -1;
-        for (double f = first; f <= length; f += spacing) {
+        if (first > length) {
+            walked += length;
+            continue;
+        }
+        // Only the candidates on the tile can fit: a segment reaching far off it is walked
+        // through its part over the tile, the spacing kept.
+        double from = 0, to = length;
+        if (!clipToTile(a, b, length, from, to)) from = to = -1;
+        const double steps = std::floor((length - first) / spacing);
+        for (double k = std::max(0.0, std::ceil((from - first) / spacing)); k <= steps && from >= 0; k++) {
+            const double f = first + k * spacing;
+            if (f > to) break;
             const double t = f / length;
             JubTilePointF p{(float)(a.x() + t * (b.x() - a.x())) * 0.00390625,
                             (float)(a.y() + t * (b.y() - a.y())) * 0.00390625};
             add(p, angle);
-            last = f;
         }
-        walked = last >= 0 ? length - last : walked + length;
+        walked = length - (first + steps * spacing);
     }
 }
 
