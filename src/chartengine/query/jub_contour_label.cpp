@@ -183,15 +183,18 @@ void JubContourLabel::add(const QVector<QPointF>& points) {
         double from = 0, to = length;
         if (!clipToTile(a, b, length, from, to)) from = to = -1;
         const double steps = std::floor((length - first) / spacing);
-        for (double k = std::max(0.0, std::ceil((from - first) / spacing)); k <= steps && from >= 0; k++) {
-            const double f = first + k * spacing;
-            if (f > to) break;
+        const double k0 = std::max(0.0, std::ceil((from - first) / spacing));
+        const double k1 = std::min(steps, std::floor((to - first) / spacing));
+        // Counted in integers: at large distances a step no longer changes a double.
+        const int count = from >= 0 && k1 >= k0 ? (int)std::min(k1 - k0 + 1, 1024.0) : 0;
+        for (int i = 0; i < count; i++) {
+            const double f = first + (k0 + i) * spacing;
             const double t = f / length;
             JubTilePointF p{(float)(a.x() + t * (b.x() - a.x())) * 0.00390625,
                             (float)(a.y() + t * (b.y() - a.y())) * 0.00390625};
             add(p, angle);
         }
-        walked = length - (first + steps * spacing);
+        walked = std::clamp(length - (first + steps * spacing), 0.0, spacing);
     }
 }
 
