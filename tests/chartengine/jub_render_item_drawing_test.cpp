@@ -12,6 +12,7 @@
 #include "chartengine/render/jub_frame.h"
 #include "chartengine/render/jub_render_assets.h"
 #include "chartengine/render/jub_render_item.h"
+#include "chartengine/render/jub_text_utils.h"
 #include "chartengine/tiles/jub_sounding_texture.h"
 #include "presentation_test_util.h"
 #include "render_test_util.h"
@@ -363,6 +364,59 @@ TEST(RenderItemDrawing, PreRenderedImagesAndSvgSymbols) {
     EXPECT_EQ(symbol("missing", 1), QRect(15, 15, 10, 10));
     EXPECT_EQ(symbol("corner", 1), QRect(21, 21, 4, 4));
     EXPECT_EQ(symbol("", 2), QRect(10, 10, 20, 20));
+}
+
+TEST(RenderItemDrawing, OutlinedTextDrawsAsPlainTextWould) {
+    chart_test::guiApp();
+    const QPen black(Qt::black), white(Qt::white);
+    const struct {
+        const char* text;
+        int flags;
+        QRectF rect;
+    } cases[] = {
+        {"Harbour", Qt::AlignLeft | Qt::AlignBottom, QRectF(5, 5, 60, 20)},
+        {"Mg 12", Qt::AlignHCenter | Qt::AlignVCenter, QRectF(3, 2, 70, 30)},
+        {"WWW", Qt::AlignRight | Qt::AlignTop, QRectF(10, 4, 50, 14)},
+        {"ÄÖ fjord", Qt::AlignLeft | Qt::AlignVCenter, QRectF(2, 2, 30, 8)},  // wider than its rectangle
+        {"two\nlines", Qt::AlignLeft | Qt::AlignTop, QRectF(2, 2, 70, 36)},
+    };
+    for (int pixels : {9, 13, 20}) {
+        QFont font("DejaVu Sans");
+        font.setPixelSize(pixels);
+        for (const auto& c : cases)
+            for (const QPen* outline : {(const QPen*)nullptr, &white}) {
+                QImage ours = clearImage(80, 40), plain = clearImage(80, 40);
+                {
+                    QPainter painter(&ours);
+                    painter.setFont(font);
+                    JubTextUtils::drawOutlinedText(painter, c.rect, c.flags, c.text, black, outline);
+                    JubTextUtils::drawOutlinedText(painter, QPointF(4, 36), c.text, black, outline);
+                }
+                {
+                    QPainter painter(&plain);
+                    painter.setFont(font);
+                    for (int pass = 0; pass < 2; pass++) {
+                        if (outline) {
+                            painter.setPen(white);
+                            for (int dx = -1; dx <= 1; dx++)
+                                for (int dy = -1; dy <= 1; dy++)
+                                    if (dx || dy) {
+                                        if (pass == 0)
+                                            painter.drawText(c.rect.translated(dx, dy), c.flags, c.text);
+                                        else
+                                            painter.drawText(QPointF(4 + dx, 36 + dy), c.text);
+                                    }
+                        }
+                        painter.setPen(black);
+                        if (pass == 0)
+                            painter.drawText(c.rect, c.flags, c.text);
+                        else
+                            painter.drawText(QPointF(4, 36), c.text);
+                    }
+                }
+                EXPECT_EQ(ours, plain) << c.text << " at " << pixels << (outline ? " outlined" : "");
+            }
+    }
 }
 
 }  // namespace

@@ -138,8 +138,8 @@ bool JubRenderItem::Render(QPainter& painter, QTransform coordinateTransform, QS
     if (m_hasEncText && metrics) {
         m_textRectangle = metrics->boundingRect(QRect(), Qt::AlignLeft | Qt::AlignBottom, text);
         m_textLocationSet = true;
-        m_textPixelOffset =
-            m_renderTextInfo->GetTextAnchor(JubTextUtils::GetTextRectangle(text, metrics, 0), metrics);
+        // The anchor needs only the text's width, which the alignment does not change.
+        m_textPixelOffset = m_renderTextInfo->GetTextAnchor(m_textRectangle, metrics);
         drawText = textPen != nullptr;
     }
     if (m_hasText && levelPassed && hasDefinition && metrics && textPen) {
