@@ -379,6 +379,12 @@ public:
                                             QSharedPointer<JubRenderAssets> renderAssets);
 };
 
+// A scale factor from the view options as drawing takes it: one that is not a number above 0 and
+// up to 16 would make nothing readable (or take seconds to draw), so it counts as 1.
+inline float JubSensibleScale(float scale) {
+    return scale > 0 && scale <= 16 ? scale : 1.0f;
+}
+
 // Station glyphs around the painter's origin: a gauge box filled to offset (0 to 1) and a current
 // arrow turned by rotation degrees.
 void renderTide(QPainter& painter, QColor color, float offset, bool small, bool falling, bool rising);

@@ -38,7 +38,11 @@ private:
 
 float textScale(const JubPresentationPtr& presentation, const QSharedPointer<JubViewOptions>& view) {
     if (presentation && presentation->themeSetsTextSize()) return 1.0f;
-    return view ? view->textScaleFactor() : 1.0f;
+    return view ? JubSensibleScale(view->textScaleFactor()) : 1.0f;
+}
+
+float symbolScale(const QSharedPointer<JubViewOptions>& view) {
+    return view ? JubSensibleScale(view->symbolScaleFactor()) : 1.0f;
 }
 
 bool drawsFraction(const JubDepth& depth, const QSharedPointer<JubViewOptions>& view) {
@@ -63,9 +67,8 @@ bool JubRenderItem::Render(QPainter& painter, QTransform coordinateTransform, QS
     const JubPresentationPtr presentation = renderAssets->presentation();
     const QSharedPointer<JubSettings> settings = renderAssets->settings();
 
-    float s = (m_hasText || m_hasEncText || m_linkTextAndIcon || m_hasDepth)
-                  ? textScale(presentation, view)
-                  : (view ? view->symbolScaleFactor() : 1.0f);
+    float s = (m_hasText || m_hasEncText || m_linkTextAndIcon || m_hasDepth) ? textScale(presentation, view)
+                                                                             : symbolScale(view);
 
     if (!m_vectorSymbolName.isEmpty() && presentation)
         m_svgSymbolIndex = presentation->GetSvgVectorSymbol(m_vectorSymbolName);
@@ -214,7 +217,7 @@ bool JubRenderItem::Render(QPainter& painter, QTransform coordinateTransform, QS
                                                                              : JubCurrentDefaultRenderer(),
                                 QString());
             } else {
-                if (maxLevel >= 16) s = view->textScaleFactor();
+                if (maxLevel >= 16) s = JubSensibleScale(view->textScaleFactor());
                 const bool small = maxLevel < 16;
                 if (m_featureType == JubFeatureTypes_TideStation)
                     RenderTide(painter, renderAssets, s, small, view->depthUnits(), view->gpsDateTime());
@@ -296,7 +299,7 @@ JubQImagePtr JubRenderItem::GetIcon(QSharedPointer<JubRenderAssets> renderAssets
     }
     const float s = (m_hasText || m_hasEncText || m_linkTextAndIcon || m_hasDepth)
                         ? textScale(presentation, view)
-                        : (view ? view->symbolScaleFactor() : 1.0f);
+                        : symbolScale(view);
     if (!m_vectorSymbolName.isEmpty() && m_svgSymbolIndex < 0)
         m_svgSymbolIndex = presentation->GetSvgVectorSymbol(m_vectorSymbolName);
     if (m_svgSymbolIndex >= 0) {
@@ -444,7 +447,7 @@ JubQImagePtr JubRenderItem::GetImage() const {
 
 void JubRenderItem::RenderSvgSymbol(QPainter& painter, QSharedPointer<JubRenderAssets>, float scaleFactor,
                                     QSvgRenderer& renderer, const QString& id) {
-    if (!renderer.isValid() || !(scaleFactor > 0) || !std::isfinite(scaleFactor)) return;
+    if (!renderer.isValid() || JubSensibleScale(scaleFactor) != scaleFactor) return;
     painter.scale(scaleFactor, scaleFactor);
     if (!id.isEmpty() && renderer.elementExists(id)) {
         const QRectF b = renderer.boundsOnElement(id);

@@ -199,7 +199,7 @@ void renderTide(QPainter& painter, QColor color, float offset, bool small, bool 
 
 void renderCurrent(QPainter& painter, float scaleFactor, QColor color, float offset, float rotation,
                    bool small) {
-    if (!(scaleFactor > 0) || !std::isfinite(scaleFactor) || !std::isfinite(rotation)) return;
+    if (JubSensibleScale(scaleFactor) != scaleFactor || !std::isfinite(rotation)) return;
     AntialiasGuard antialias(painter);
     painter.scale(scaleFactor, scaleFactor);
     painter.rotate(rotation);
@@ -251,7 +251,7 @@ JubHeight JubRenderItem::RenderTide(QPainter& painter, QSharedPointer<JubRenderA
         if (falling) colour = QColor(255, 0, 0);
         level = std::max(0.1f, (float)((height.Millimeters() - low.Millimeters()) / range));
     }
-    if (!(scaleFactor > 0) || !std::isfinite(scaleFactor)) return JubHeight();
+    if (JubSensibleScale(scaleFactor) != scaleFactor) return JubHeight();
     painter.scale(scaleFactor, scaleFactor);
     renderTide(painter, colour, level, smallIcon, falling, rising);
     painter.scale(1 / scaleFactor, 1 / scaleFactor);
@@ -318,11 +318,11 @@ JubQImagePtr JubRenderItem::RenderTideCurrentStation(QSharedPointer<JubRenderAss
     const bool small = maxLevel < 16;
     const bool detailed = viewOptions->detailedTideStations() && maxLevel > 12;
     QSize size = TIDE_CURRENT_DEFAULT_SIZE;
-    float scale = viewOptions->symbolScaleFactor();
+    float scale = JubSensibleScale(viewOptions->symbolScaleFactor());
     if (detailed) {
         size = tide ? (small ? TIDE_SMALL_SIZE : TIDE_LARGE_SIZE)
                     : (small ? CURRENT_SMALL_SIZE : CURRENT_LARGE_SIZE);
-        scale = small ? viewOptions->symbolScaleFactor() : viewOptions->textScaleFactor();
+        scale = JubSensibleScale(small ? viewOptions->symbolScaleFactor() : viewOptions->textScaleFactor());
     }
     const double w = scale * size.width(), h = scale * size.height();
     // A scale from the options that is not a sensible size makes no image.
