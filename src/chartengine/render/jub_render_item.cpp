@@ -75,22 +75,8 @@ QRect RenderTextInfo::GetTextRectangle() const {
 }
 
 JubPixelPoint RenderTextInfo::GetTextAnchor(QRect textRect, QFontMetricsPtr fontMetrics) const {
-    const int w = textRect.right() - textRect.left() + 1;
     JubPixelPoint p;
-    switch (m_textJustification) {
-        case JubTextJustificationType_Left:
-            p.x = 0;
-            break;
-        case JubTextJustificationType_Centered:
-            p.x = w / 2;
-            break;
-        case JubTextJustificationType_Right:
-            p.x = w;
-            break;
-        default:
-            throw JubException("invalid text justification");
-    }
-    p.x -= m_horizontalOffset;
+    p.x = JubTextUtils::AnchorX(textRect, m_textJustification, m_horizontalOffset);
     p.y = m_verticalOffset + (fontMetrics->ascent() + 1) / 2 - fontMetrics->height();
     return p;
 }

@@ -30,24 +30,24 @@ QRect JubTextUtils::GetTextRectangle(const QString& text, QFontMetricsPtr fontMe
     return r;
 }
 
-JubPixelPoint JubTextUtils::GetTextAnchor(const QString&, QRect textRect, QFontMetricsPtr fontMetrics,
-                                          JubTextDefinitionStruct& textDefinition) {
+int JubTextUtils::AnchorX(QRect textRect, byte justification, int horizontalOffset) {
     const int w = textRect.right() - textRect.left() + 1;
-    JubPixelPoint p;
-    switch (textDefinition.TextJustification) {
+    switch (justification) {
         case JubTextJustificationType_Left:
-            p.x = 0;
-            break;
+            return -horizontalOffset;
         case JubTextJustificationType_Centered:
-            p.x = w / 2;
-            break;
+            return w / 2 - horizontalOffset;
         case JubTextJustificationType_Right:
-            p.x = w;
-            break;
+            return w - horizontalOffset;
         default:
             throw JubException("invalid text justification");
     }
-    p.x -= textDefinition.HorizontalOffset;
+}
+
+JubPixelPoint JubTextUtils::GetTextAnchor(const QString&, QRect textRect, QFontMetricsPtr fontMetrics,
+                                          JubTextDefinitionStruct& textDefinition) {
+    JubPixelPoint p;
+    p.x = AnchorX(textRect, textDefinition.TextJustification, textDefinition.HorizontalOffset);
     p.y = textDefinition.VerticalOffset - fontMetrics->ascent() / 2;
     return p;
 }
