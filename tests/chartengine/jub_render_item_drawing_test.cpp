@@ -3,9 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QtGui/QPainter>
+#include <QtSvg/QSvgRenderer>
+#include <cmath>
 
 #include "chartengine/files/jub_exception.h"
+#include "chartengine/query/jub_settings.h"
+#include "chartengine/query/jub_view_options.h"
+#include "chartengine/render/jub_frame.h"
+#include "chartengine/render/jub_render_assets.h"
 #include "chartengine/render/jub_render_item.h"
+#include "chartengine/render/jub_text_utils.h"
+#include "chartengine/tiles/jub_sounding_texture.h"
+#include "presentation_test_util.h"
 #include "render_test_util.h"
 
 using namespace JubLib;
@@ -76,6 +85,338 @@ TEST(RenderItemDrawing, IconCellLandsAtTheAnchorPlusItsDelta) {
     EXPECT_EQ(count(image, qRgb(0, 0, 255)), 0);
     for (auto [x, y] : {std::pair{2, 6}, {3, 6}, {2, 7}, {3, 7}})
         EXPECT_EQ(image.pixel(x, y), qRgb(255, 0, 0));
+}
+
+// Render assets over a presentation (empty unless given) with their own view options.
+struct Drawing {
+    QSharedPointer<JubViewOptions> view{new JubViewOptions};
+    JubRenderAssetsPtr assets;
+    explicit Drawing(
+        JubPresentationPtr presentation = JubPresentationPtr(new JubPresentation(JubDictionaryPtr()))) {
+        chart_test::guiApp();
+        assets.reset(new JubRenderAssets(presentation, QSharedPointer<JubSettings>(new JubSettings)));
+        assets->SetViewOptions(view);
+    }
+    // The item drawn at its placements, mapped by scale to an image of that size.
+    QImage draw(JubRenderItem& item, int w, int h, double mapRotation = 0,
+                QSharedPointer<JubTextPlotInterface> checker = {}) {
+        QImage image = clearImage(w, h);
+        QPainter painter(&image);
+        item.Render(painter, QTransform::fromScale(w, h), assets->presentation(), assets, 14, mapRotation,
+                    checker);
+        return image;
+    }
+};
+
+// Refuses every label and keeps the rectangles it was asked about.
+class Refuser : public JubTextPlotInterface {
+public:
+    explicit Refuser(bool accept = false) : m_accept(accept) {}
+    void Clear() override {}
+    bool Check(const QString&, QRectF rect) override {
+        asked.append(rect);
+        return m_accept;
+    }
+    bool CheckAndAdd(const QString& text, QRectF rect) override { return Check(text, rect); }
+    void Add(const QString&, QRectF) override {}
+    QList<QRectF> asked;
+
+private:
+    bool m_accept;
+};
+
+JubRenderItem imageItem(QColor colour, int w, int h, Int16 x, Int16 y, float rotation = 0) {
+    const JubQImagePtr picture(new QImage(w, h, QImage::Format_ARGB32));
+    picture->fill(colour);
+    return JubRenderItem(1, 0, JubFeatureTypes_General, {},
+                         RenderImageInfoPtr(new RenderImageInfo(w, h, x, y, picture, rotation)), 0);
+}
+
+JubRenderItem encLabel(const QString& text, QFontPtr font, JubTextJustificationType justification) {
+    const RenderTextInfoPtr info(new RenderTextInfo(text, justification, JubTextJustificationType_Left, 10, 0,
+                                                    0, 0, font, QPenPtr(new QPen(Qt::black)), {}));
+    return JubRenderItem(1, 0, JubFeatureTypes_ENC_Point, {}, info, 0);
+}
+
+QFontPtr pixelFont(int size) {
+    const QFontPtr font(new QFont("DejaVu Sans"));
+    font->setPixelSize(size);
+    return font;
+}
+
+bool red(const QImage& image, int x, int y) {
+    const QRgb p = image.pixel(x, y);
+    return qAlpha(p) > 128 && qRed(p) > 128 && qBlue(p) < 100;
+}
+
+TEST(RenderItemDrawing, SymbolsTurnWithTheMapOnlyWhenNorthUp) {
+    Drawing d;
+    // A bar 20 high centred on the placement; its top end shows the turn.
+    for (Int32 orientation : {JubPointFlags_ORIENTATION_SCREEN_UP, JubPointFlags_ORIENTATION_NORTH_UP}) {
+        JubRenderItem bar = imageItem(Qt::red, 2, 20, -1, -10);
+        bar.m_pointFlags = orientation;
+        bar.AddRenderPosition(JubRenderPosition({0.5, 0.5}, 0.0f));
+        const QImage image = d.draw(bar, 64, 64, 0.5);
+        const bool turned = orientation == JubPointFlags_ORIENTATION_NORTH_UP;
+        // Turned by -0.5 rad, the top end lies at (32 - 10 sin 0.5, 32 - 10 cos 0.5) = (27.2, 23.2).
+        EXPECT_EQ(red(image, 28, 25), turned) << orientation;
+        EXPECT_EQ(red(image, 32, 24), !turned) << orientation;
+        EXPECT_EQ(red(image, 31, 45) || red(image, 32, 45), false);
+    }
+}
+
+TEST(RenderItemDrawing, AngledLabelsAreTurnedToReadUpright) {
+    Drawing d;
+    const auto drawn = [&](float angle) {
+        JubRenderItem label = encLabel("Tg", pixelFont(14), JubTextJustificationType_Centered);
+        label.AddRenderPosition(JubRenderPosition({0.5, 0.5}, angle));
+        return d.draw(label, 64, 64);
+    };
+    // 2.0 rad gives -2.0, folded to 1.14159: the same as a placement at -1.14159.
+    const QImage folded = drawn(2.0f);
+    EXPECT_GT(chart_test::inkBox(folded).width(), 4);
+    EXPECT_EQ(chart_test::alphaDifference(folded, drawn(-1.1415927f), 16), 0.0);
+    EXPECT_GT(chart_test::alphaDifference(folded, drawn(-2.0f), 16), 0.0);
+    EXPECT_GT(chart_test::alphaDifference(folded, drawn(0.0f), 16), 0.0);
+}
+
+TEST(RenderItemDrawing, RefusedLabelsKeepTheirIconUnlessLinked) {
+    presentation_test::Opened o = presentation_test::open(presentation_test::themed().path);
+    if (!presentation_test::themed().chart.sheetsDrawn) GTEST_SKIP() << "python3-pil did not draw the sheets";
+    Drawing d(o.p);
+    const auto& theme = presentation_test::theme("_USA");
+    int icon = 0;
+    while (icon < (int)theme.icons.size() && (theme.icons[icon].width == 0 || theme.icons[icon].height == 0))
+        icon++;
+    ASSERT_LT(icon, (int)theme.icons.size());
+    const struct {
+        const char* what;
+        bool text, linked, accept;
+        bool wantIcon, wantText;
+    } cases[] = {
+        {"refused text, icon kept", true, false, false, true, false},
+        {"refused linked text, neither drawn", true, true, false, false, false},
+        {"accepted linked text, both drawn", true, true, true, true, true},
+        {"icon alone is never checked", false, false, false, true, false},
+    };
+    for (const auto& c : cases) {
+        JubRenderItem item =
+            c.text ? encLabel("WWWW", pixelFont(12), JubTextJustificationType_Left) : JubRenderItem();
+        item.m_jubFile = o.file;
+        item.m_hasIcon = true;
+        item.m_textureMapUuid = presentation_test::uuidOf(theme.uuid);
+        item.m_iconIndex = icon;
+        item.m_linkTextAndIcon = c.linked;
+        // The icon sits around the placement at the image's left, the text runs to the right.
+        item.AddRenderPosition(JubRenderPosition({20.0 / 160, 0.5}, 0.0f));
+        item.m_textPixelOffset = {-30, 0};
+        const QSharedPointer<Refuser> checker(new Refuser(c.accept));
+        const QImage image = d.draw(item, 160, 40, 0, checker);
+        const QRect ink = chart_test::inkBox(image);
+        EXPECT_EQ(!ink.isNull() && ink.left() < 45, c.wantIcon) << c.what;
+        EXPECT_EQ(!ink.isNull() && ink.right() > 60, c.wantText) << c.what;
+        EXPECT_EQ(checker->asked.size(), c.text ? 1 : 0) << c.what;
+    }
+}
+
+TEST(RenderItemDrawing, SoundingDigitsByUnitAndDepth) {
+    presentation_test::Opened o = presentation_test::open(presentation_test::themed().path);
+    Drawing d(o.p);
+    const Int32 style = o.p->GetDepthSoundingTextIndex();
+    ASSERT_GE(style, 0);
+    const QUuid texture = o.p->GetSoundingTextureUuid(style, 1.0f, QColor());
+    const JubSoundingTexturePtr cells = o.p->GetSoundingTexture(texture);
+    ASSERT_TRUE(cells);
+    const auto width = [&](const QString& whole, const QString& fraction) {
+        int w = 0;
+        for (QChar c : whole) w += cells->GetTextureInfo(QString(c), false).CharacterWidth;
+        for (QChar c : fraction) w += cells->GetTextureInfo(QString(c), true).CharacterWidth;
+        return w;
+    };
+    const struct {
+        double metres;
+        bool feet;
+        const char *whole, *fraction;
+    } cases[] = {
+        {12.34, false, "12", "3"},  // subscript tenths below 30 m
+        {42.5, false, "42", ""},
+        {12.34, true, "40", ""},  // never in feet
+        {7.0, false, "7", ""},
+    };
+    for (const auto& c : cases) {
+        if (c.feet)
+            d.view->setDepthUnitsFeet();
+        else
+            d.view->setDepthUnitsMeters();
+        JubRenderItem item;
+        item.SetDepth(JubDepth::FromMeters(c.metres));
+        item.m_textureMapUuid = texture;
+        item.AddRenderPosition(JubRenderPosition({0.5, 0.5}, 0.0f));
+        const QRect ink = chart_test::inkBox(d.draw(item, 120, 60), 8);
+        const int w = width(c.whole, c.fraction);
+        // Centred on the placement, as wide as the digits' advances.
+        EXPECT_NEAR(ink.width(), w, 3) << c.metres << " " << c.feet;
+        EXPECT_NEAR(ink.left(), 60 - w / 2, 3) << c.metres << " " << c.feet;
+    }
+    // A depth without texture draws nothing.
+    JubRenderItem bare;
+    bare.SetDepth(JubDepth::FromMeters(3));
+    bare.AddRenderPosition(JubRenderPosition({0.5, 0.5}, 0.0f));
+    EXPECT_TRUE(chart_test::inkBox(d.draw(bare, 40, 40)).isNull());
+}
+
+TEST(RenderItemDrawing, ContourLabelsNearTheTileEdgesAreSkipped) {
+    Drawing d;
+    JubRenderItem label = imageItem(Qt::red, 2, 2, -1, -1);
+    label.m_hasContourLabel = true;
+    label.SetDepth(JubDepth());
+    for (double x : {0.02, 0.5, 0.97}) label.AddRenderPosition(JubRenderPosition({x, 0.5}, 0.0f));
+    const QImage image = d.draw(label, 200, 20);
+    EXPECT_EQ(chart_test::inkBox(image), QRect(99, 9, 2, 2));
+}
+
+TEST(RenderItemDrawing, CollisionRectangleCoversTheDrawnLabel) {
+    Drawing d;
+    JubRenderItem label = encLabel("Harbour", pixelFont(13), JubTextJustificationType_Centered);
+    EXPECT_TRUE(label.GetTextCollisionRectangle({}, *d.assets, QTransform(), 2).isNull());
+    label.AddRenderPosition(JubRenderPosition({100.4 / 200, 50.6 / 100}, 0.0f));
+    const QTransform toFrame = QTransform::fromScale(200, 100);
+    const QRect rect = label.GetTextCollisionRectangle({}, *d.assets, toFrame, 0);
+    const QRect ink = chart_test::inkBox(d.draw(label, 200, 100));
+    ASSERT_FALSE(ink.isNull());
+    EXPECT_TRUE(rect.adjusted(-1, -1, 1, 1).contains(ink))
+        << rect.x() << "," << rect.y() << " " << rect.width() << "x" << rect.height() << " ink " << ink.x()
+        << "," << ink.y() << " " << ink.width() << "x" << ink.height();
+    EXPECT_EQ(label.GetTextCollisionRectangle({}, *d.assets, toFrame, 2), rect.adjusted(-2, -2, 2, 2));
+}
+
+TEST(RenderItemDrawing, LabelsAreDrawnWithAScaledCopyOfTheirFont) {
+    Drawing d;
+    d.view->setTextScaleFactor(1.5f);
+    const QFontPtr font = pixelFont(10);
+    JubRenderItem label = encLabel("Mm", font, JubTextJustificationType_Left);
+    const int unscaled = label.m_textRectangle.height();
+    for (double x : {0.25, 0.75}) label.AddRenderPosition(JubRenderPosition({x, 0.5}, 0.0f));
+    const QImage image = d.draw(label, 200, 40);
+    EXPECT_EQ(font->pixelSize(), 10);
+    EXPECT_GT(label.m_textRectangle.height(), unscaled);
+    // Both placements drawn with the enlarged font.
+    const QRect left = chart_test::inkBox(image.copy(0, 0, 100, 40)),
+                right = chart_test::inkBox(image.copy(100, 0, 100, 40));
+    EXPECT_EQ(left.size(), right.size());
+    EXPECT_GE(left.height(), 10);
+    // A label that cannot be laid out throws and leaves the shared font as it was.
+    JubRenderItem odd = encLabel("Mm", font, JubTextJustificationType_Left);
+    odd.m_renderTextInfo->m_textJustification = 5;
+    odd.AddRenderPosition(JubRenderPosition({0.5, 0.5}, 0.0f));
+    EXPECT_EQ(chart_test::thrownText([&] { d.draw(odd, 40, 40); }), "invalid text justification");
+    EXPECT_EQ(font->pixelSize(), 10);
+}
+
+TEST(RenderItemDrawing, PreRenderedImagesAndSvgSymbols) {
+    // Left half red, right half blue.
+    const JubQImagePtr picture(new QImage(4, 2, QImage::Format_ARGB32));
+    picture->fill(Qt::blue);
+    for (int y = 0; y < 2; y++)
+        for (int x = 0; x < 2; x++) picture->setPixel(x, y, qRgb(255, 0, 0));
+    for (float rotation : {0.0f, 90.0f}) {
+        const JubRenderItem item(1, 0, JubFeatureTypes_General, {},
+                                 RenderImageInfoPtr(new RenderImageInfo(4, 2, 3, 5, picture, rotation)), 0);
+        QImage image = clearImage(20, 20);
+        {
+            QPainter painter(&image);
+            item.RenderImage(painter, QPointF(10, 10));
+        }
+        if (rotation == 0) {
+            EXPECT_EQ(chart_test::inkBox(image), QRect(13, 15, 4, 2));
+            EXPECT_EQ(image.pixel(13, 15), qRgb(255, 0, 0));
+        } else {  // centred on the anchor, turned clockwise: red on top
+            EXPECT_EQ(chart_test::inkBox(image), QRect(9, 8, 2, 4));
+            EXPECT_EQ(image.pixel(9, 8), qRgb(255, 0, 0));
+            EXPECT_EQ(image.pixel(9, 11), qRgb(0, 0, 255));
+        }
+        EXPECT_EQ(item.GetImage()->size(), QSize(4, 2));
+    }
+    const JubRenderItem none;
+    QImage image = clearImage(4, 4);
+    QPainter painter(&image);
+    EXPECT_EQ(chart_test::thrownText([&] { none.RenderImage(painter, QPointF()); }),
+              "Image info is not yet set...");
+    EXPECT_EQ(chart_test::thrownText([&] { none.GetImage(); }), "Image info is not yet set...");
+    const JubRenderItem empty(1, 0, JubFeatureTypes_General, {},
+                              RenderImageInfoPtr(new RenderImageInfo(4, 2, 0, 0, {}, 0)), 0);
+    EXPECT_EQ(chart_test::thrownText([&] { empty.RenderImage(painter, QPointF()); }),
+              "There is no image present.");
+    painter.end();
+
+    QSvgRenderer svg(
+        QByteArray("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'>"
+                   "<rect id='all' width='10' height='10' fill='#000'/>"
+                   "<rect id='corner' x='6' y='6' width='4' height='4' fill='#f00'/></svg>"));
+    const auto symbol = [&](const QString& id, float scale) {
+        QImage out = clearImage(40, 40);
+        QPainter p(&out);
+        p.translate(20, 20);
+        JubRenderItem::RenderSvgSymbol(p, {}, scale, svg, id);
+        EXPECT_EQ(p.transform(), QTransform::fromTranslate(20, 20));
+        return chart_test::inkBox(out);
+    };
+    EXPECT_EQ(symbol("missing", 1), QRect(15, 15, 10, 10));
+    EXPECT_EQ(symbol("corner", 1), QRect(21, 21, 4, 4));
+    EXPECT_EQ(symbol("", 2), QRect(10, 10, 20, 20));
+}
+
+TEST(RenderItemDrawing, OutlinedTextDrawsAsPlainTextWould) {
+    chart_test::guiApp();
+    const QPen black(Qt::black), white(Qt::white);
+    const struct {
+        const char* text;
+        int flags;
+        QRectF rect;
+    } cases[] = {
+        {"Harbour", Qt::AlignLeft | Qt::AlignBottom, QRectF(5, 5, 60, 20)},
+        {"Mg 12", Qt::AlignHCenter | Qt::AlignVCenter, QRectF(3, 2, 70, 30)},
+        {"WWW", Qt::AlignRight | Qt::AlignTop, QRectF(10, 4, 50, 14)},
+        {"ÄÖ fjord", Qt::AlignLeft | Qt::AlignVCenter, QRectF(2, 2, 30, 8)},  // wider than its rectangle
+        {"two\nlines", Qt::AlignLeft | Qt::AlignTop, QRectF(2, 2, 70, 36)},
+    };
+    for (int pixels : {9, 13, 20}) {
+        QFont font("DejaVu Sans");
+        font.setPixelSize(pixels);
+        for (const auto& c : cases)
+            for (const QPen* outline : {(const QPen*)nullptr, &white}) {
+                QImage ours = clearImage(80, 40), plain = clearImage(80, 40);
+                {
+                    QPainter painter(&ours);
+                    painter.setFont(font);
+                    JubTextUtils::drawOutlinedText(painter, c.rect, c.flags, c.text, black, outline);
+                    JubTextUtils::drawOutlinedText(painter, QPointF(4, 36), c.text, black, outline);
+                }
+                {
+                    QPainter painter(&plain);
+                    painter.setFont(font);
+                    for (int pass = 0; pass < 2; pass++) {
+                        if (outline) {
+                            painter.setPen(white);
+                            for (int dx = -1; dx <= 1; dx++)
+                                for (int dy = -1; dy <= 1; dy++)
+                                    if (dx || dy) {
+                                        if (pass == 0)
+                                            painter.drawText(c.rect.translated(dx, dy), c.flags, c.text);
+                                        else
+                                            painter.drawText(QPointF(4 + dx, 36 + dy), c.text);
+                                    }
+                        }
+                        painter.setPen(black);
+                        if (pass == 0)
+                            painter.drawText(c.rect, c.flags, c.text);
+                        else
+                            painter.drawText(QPointF(4, 36), c.text);
+                    }
+                }
+                EXPECT_EQ(ours, plain) << c.text << " at " << pixels << (outline ? " outlined" : "");
+            }
+    }
 }
 
 }  // namespace

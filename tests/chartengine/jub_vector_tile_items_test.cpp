@@ -423,10 +423,11 @@ TEST(VectorTileItems, ContourLabelsPerLevelOnlyOnLeaves) {
         int32_t type;
         std::vector<int> levels;
     } cases[] = {
-        {"leaf: the tile's level and three over-zoomed ones", true, 0, L, 3, {4, 5, 6, 7}},
+        // The line's two candidates fit first at the tile's level and one over-zoomed level.
+        {"leaf: over-zoomed levels too", true, 0, L, 3, {4, 5}},
         {"not a leaf: its own level only", false, 0, L, 3, {4}},
-        {"levels below the object's minimum skipped", true, 6, L, 3, {6, 7}},
-        {"HD contours take the default contour line", true, 0, L, 5, {4, 5, 6, 7}},
+        {"levels below the object's minimum skipped", true, 5, L, 3, {5}},
+        {"HD contours take the default contour line", true, 0, L, 5, {4, 5}},
         {"virtual contours get none", true, 0, JubGeometryType_VirtualLine, 3, {}},
     };
     for (const auto& c : cases) {
@@ -509,14 +510,14 @@ TEST(VectorTileItems, ContourLabelsAreDrawnRightAfterTheirContourFromTheirLevel)
     ItemTile t(
         true,
         {vectorObject(0, 0, 1, 0, JubGeometryType_Line), vectorObject(1, 1, 1, 0, JubGeometryType_Line)},
-        {10, 10, 50, 50, 60, 60, 90, 90}, {chainPointer(2, 0), chainPointer(2, 2)}, {contour, line});
-    ASSERT_EQ(t.tile->contourLabelRenderItems().value(0).size(), 4);
+        {32, 32, 96, 96, 100, 100, 120, 120}, {chainPointer(2, 0), chainPointer(2, 2)}, {contour, line});
+    ASSERT_EQ(t.tile->contourLabelRenderItems().value(0).size(), 2);
     std::vector<std::string> calls;
     std::vector<QTransform> transforms;
     JubSetGeometryRenderHook([&](const JubGeometryInterface& g, QPainter&, double, int pass) {
         const auto& chain = static_cast<const JubLineGeometry&>(g).elements().at(0);
         calls.push_back(
-            QString("line %1 pass %2").arg(chain.m_points.at(0).x() < 20 ? 0 : 1).arg(pass).toStdString());
+            QString("line %1 pass %2").arg(chain.m_points.at(0).x() < 50 ? 0 : 1).arg(pass).toStdString());
         return true;
     });
     JubSetRenderItemRenderHook(

@@ -544,13 +544,18 @@ def case_chart_themes(co, blocks):
 
 def case_tide_tables(co, blocks):
     block, harmonic = blocks
-    make, harbour, current = block.split("\n")
+    make, harbour, current, station = block.split("\n")
     co.shell(make)
     out = co.shell(harbour)
     expect("stations  2" in out and "heights every 6 minutes: 241" in out and "  high  " in out
            and "moon phases" in out and "Boston" in out, out)
     out = co.shell(current)
     expect("current (flood 65, ebb 245)" in out and "slack" in out, out)
+    out = co.shell(station)
+    expect("tide station 0" in out and "large gauge glyph, 48 x 78 pixels" in out, out)
+    if shutil.which("pngcheck"):
+        check = subprocess.run(["pngcheck", co.path("var/station.png")], capture_output=True, text=True)
+        expect(check.returncode == 0, check.stdout + check.stderr)
     out = co.shell(harmonic)
     lines = out.split("\n")
     expect(sum(line.startswith("h ") for line in lines) == 241
@@ -592,6 +597,7 @@ def case_chart_vector_tiles(co, blocks):
     out = co.shell(render)
     expect("drawn into (2, 0) [5], 256 x 256 pixels over the test pattern" in out, out)
     expect("render items for (2, 0) [5]: 2" in out and "depth 1.2345 m" in out and "contour labels: 0" in out, out)
+    expect("labels: " in out and "items drawn over it" in out, out)
     if shutil.which("pngcheck"):
         check = subprocess.run(["pngcheck", co.path("var/vtile.png")], capture_output=True, text=True)
         expect(check.returncode == 0, check.stdout + check.stderr)

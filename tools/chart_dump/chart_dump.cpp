@@ -17,7 +17,7 @@
 //                            it (chart_dump_sets.cpp)
 // the feature views of chart_dump_features.cpp (features, categories, light)
 // the dictionary and record views of chart_dump_records.cpp (dict, records) and the tide tables
-// of chart_dump_tides.cpp (tides).
+// of chart_dump_tides.cpp (tides, station: one tide or current station's glyph drawn).
 // Exit status 1 when the file is not a valid chart or a chain could not be walked.
 
 #include <stdio.h>
@@ -313,6 +313,7 @@ int main(int argc, char** argv) {
         if (argc >= 2 && strcmp(argv[1], "set") == 0) return chartDumpSet(argc - 2, argv + 2);
         if (argc >= 2 && strcmp(argv[1], "view") == 0) return chartDumpView(argc - 2, argv + 2);
         if (argc >= 2 && strcmp(argv[1], "tides") == 0) return chartDumpTides(argc - 2, argv + 2);
+        if (argc >= 2 && strcmp(argv[1], "station") == 0) return chartDumpStation(argc - 2, argv + 2);
         if (argc >= 2 && strcmp(argv[1], "tilemap") == 0) return chartDumpTilemap(argc - 2, argv + 2);
         if (argc >= 2 && strcmp(argv[1], "frames") == 0) return chartDumpFrames(argc - 2, argv + 2);
         if (argc >= 2 && strcmp(argv[1], "nodes") == 0) return chartDumpNodes(argc - 2, argv + 2);
@@ -346,7 +347,8 @@ int main(int argc, char** argv) {
                 "       chart_dump settings PATH | textdefs|symbols|contours FILE ...\n"
                 "       chart_dump presentation FILE [--theme NAME] [--icons DIR]\n"
                 "       chart_dump catalogue DIR... | set DIR... [--view ...]\n"
-                "       chart_dump tides FILE [--station N] --date YYYY-MM-DDTHH:MM [--days n]\n");
+                "       chart_dump tides FILE [--station N] --date YYYY-MM-DDTHH:MM [--days n]\n"
+                "       chart_dump station FILE N --time YYYY-MM-DDTHH:MM --level L [--scale S] OUT.png\n");
         return 2;
     }
     const QString path = QString::fromLocal8Bit(argv[2]);

@@ -11,11 +11,17 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QTimeZone>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
 #include <string>
 
 #include "chartengine/files/jub_exception.h"
 #include "chartengine/files/jub_file_source.h"
+#include "chartengine/files/jub_file.h"
 #include "chartengine/files/jub_tide_station.h"
+#include "chartengine/query/jub_view_options.h"
+#include "chartengine/render/jub_render_assets.h"
+#include "chartengine/render/jub_render_item.h"
 
 using namespace JubLib;
 
@@ -168,6 +174,88 @@ int chartDumpTides(int argc, char** argv) {
                 printf("moon phases: none\n");
             }
         }
+    } catch (const JubException& e) {
+        fprintf(stderr, "chart_dump: %s\n", e.what());
+        return 1;
+    } catch (const JubTideCurrentException& e) {
+        fprintf(stderr, "chart_dump: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
+
+// chart_dump station FILE N --time T --level L [--scale S] [--rotation R] OUT.png
+// Draws station N's glyph at time T for view level L (text and symbol scale S, map turned by R
+// radians) as the chart window would, and prints what it drew.
+int chartDumpStation(int argc, char** argv) {
+    const auto usage = [] {
+        fprintf(stderr,
+                "usage: chart_dump station FILE N --time YYYY-MM-DDTHH:MM --level L [--scale S] "
+                "[--rotation RAD] OUT.png\n");
+        return 2;
+    };
+    if (argc < 2) return usage();
+    char* end = nullptr;
+    const long index = strtol(argv[1], &end, 10);
+    if (!end || *end || index < 0) return usage();
+    QDateTime date;
+    long level = -1;
+    double scale = 1, rotation = 0;
+    const char* out = nullptr;
+    for (int i = 2; i < argc; i++) {
+        const bool hasValue = i + 1 < argc;
+        if (!strcmp(argv[i], "--time") && hasValue)
+            date = QDateTime::fromString(QString::fromLatin1(argv[++i]), Qt::ISODate);
+        else if (!strcmp(argv[i], "--level") && hasValue)
+            level = strtol(argv[++i], &end, 10);
+        else if (!strcmp(argv[i], "--scale") && hasValue)
+            scale = strtod(argv[++i], &end);
+        else if (!strcmp(argv[i], "--rotation") && hasValue)
+            rotation = strtod(argv[++i], &end);
+        else if (!out && argv[i][0] != '-')
+            out = argv[i];
+        else
+            return usage();
+    }
+    if (!date.isValid() || level < 0 || level > 30 || !out || !(scale > 0.1 && scale <= 8)) return usage();
+    date = QDateTime(date.date(), date.time(), QTimeZone::utc());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int appArgc = 1;
+    static char name[] = "chart_dump";
+    static char* appArgv[] = {name, nullptr};
+    QGuiApplication app(appArgc, appArgv);
+    try {
+        const JubFilePtr file = JubFile::Create(JubFileSourceFile::Create(QString::fromLocal8Bit(argv[0])));
+        if (index >= file->GetTideStationCount()) {
+            fprintf(stderr, "chart_dump: no station %ld (the chart has %d)\n", index, file->GetTideStationCount());
+            return 1;
+        }
+        const JubTideStationPtr station = file->GetTideStation((int)index);
+        const bool current = station && station->TideCurrentPredictor();
+        const bool heights = station && (station->TideIntervalPredictor() || station->TideExtremesPredictor());
+        JubRenderItem item;
+        item.m_featureType = current ? (heights ? JubFeatureTypes_TideCurrentStation : JubFeatureTypes_CurrentStation)
+                                     : JubFeatureTypes_TideStation;
+        item.m_tideStationId = (Int32)index;
+        item.m_jubFile = file;
+        QSharedPointer<JubViewOptions> view(new JubViewOptions);
+        view->setTextScaleFactor((float)scale);
+        view->setSymbolScaleFactor((float)scale);
+        view->setGpsTime(date.toMSecsSinceEpoch());
+        view->setSpeedUnitsKnots();
+        const JubRenderAssetsPtr assets(new JubRenderAssets(file->GetPresentation()));
+        assets->SetViewOptions(view);
+        const JubQImagePtr image = JubRenderItem::RenderTideCurrentStation(assets, item, view, rotation, (int)level);
+        if (!image || !image->save(QString::fromLocal8Bit(out), "PNG")) {
+            fprintf(stderr, "chart_dump: cannot write %s\n", out);
+            return 1;
+        }
+        const bool detailed = level > 12;
+        printf("%s: %s station %ld (%s) at %s, level %ld: %s %s glyph, %d x %d pixels\n", out,
+               current ? "current" : "tide", index, station ? station->name().toUtf8().constData() : "",
+               date.toString(Qt::ISODate).toUtf8().constData(), level,
+               !detailed ? "default" : (level < 16 ? "small" : "large"), current ? "arrow" : "gauge", image->width(),
+               image->height());
     } catch (const JubException& e) {
         fprintf(stderr, "chart_dump: %s\n", e.what());
         return 1;

@@ -24,6 +24,8 @@
 #include "chartengine/query/jub_settings.h"
 #include "chartengine/query/jub_view_options.h"
 #include "chartengine/render/jub_context.h"
+#include "chartengine/render/jub_frame.h"
+#include "chartengine/render/jub_presentation.h"
 #include "chartengine/tiles/jub_vector_tile.h"
 
 using namespace JubLib;
@@ -140,6 +142,30 @@ std::unique_ptr<QGuiApplication> guiApplication() {
     static char name[] = "chart_dump";
     static char* argv[] = {name, nullptr};
     return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+// The items the tile hands the target, drawn over it as a frame draws them: by z-order, labels
+// kept apart, lines' labels left to the tile.
+int drawLabels(QPainter& painter, JubVectorTile& vector, const JubTileId& target, int size,
+               const JubRenderAssetsPtr& assets) {
+    const JubRenderItemVectorPtr items = vector.GetRenderItems(QSharedPointer<JubTileId>(new JubTileId(target)));
+    if (!items) return 0;
+    std::vector<JubRenderItem> sorted;
+    for (const JubRenderItem& item : *items)
+        if (item.NeedsRendering(target.GetLevel()) && item.RenderPositionCount() > 0) sorted.push_back(item);
+    std::sort(sorted.begin(), sorted.end(), JubRenderItem::SortByZOrder);
+    const JubPresentationPtr presentation = assets ? assets->presentation() : JubPresentationPtr();
+    const QSharedPointer<JubTextPlotInterface> checker(
+        new JubFrame::RotatedRectangleOverlapChecker(QRectF(0, 0, size, size)));
+    painter.resetTransform();
+    int drawn = 0;
+    for (JubRenderItem& item : sorted) {
+        if (item.IsAngledText(presentation)) continue;
+        item.Render(painter, QTransform::fromScale(size, size), presentation, assets, target.GetLevel(), 0.0,
+                    checker);
+        drawn++;
+    }
+    return drawn;
 }
 
 }  // namespace
@@ -309,7 +335,7 @@ void printItems(JubVectorTile& vector, const JubTileId& target) {
 int chartDumpRender(int argc, char** argv) {
     JubTileId tile, target;
     JubTilePointF unused;
-    bool isTile = false, debug = false, items = false, ok = argc >= 3;
+    bool isTile = false, debug = false, items = false, labels = false, ok = argc >= 3;
     int layer = 0;
     const char* out = nullptr;
     ok = ok && tileOrPoint(argv[1], &tile, &unused, &isTile) && isTile;
@@ -323,6 +349,8 @@ int chartDumpRender(int argc, char** argv) {
             debug = true;
         else if (!strcmp(argv[i], "--items"))
             items = true;
+        else if (!strcmp(argv[i], "--labels"))
+            labels = true;
         else if (!out && argv[i][0] != '-')
             out = argv[i];
         else
@@ -332,7 +360,7 @@ int chartDumpRender(int argc, char** argv) {
         fprintf(
             stderr,
             "usage: chart_dump render FILE X,Y,LEVEL [--layer L] [--target X,Y,LEVEL] [--debug] [--items] "
-            "OUT.png\n");
+            "[--labels] OUT.png\n");
         return 2;
     }
     const std::unique_ptr<QGuiApplication> app = guiApplication();
@@ -340,7 +368,8 @@ int chartDumpRender(int argc, char** argv) {
     Chart chart;
     if (!openChart(argv[0], &chart)) return 1;
     const QSharedPointer<JubViewOptions> view(new JubViewOptions);
-    const QSharedPointer<JubVectorTile> vector = loadTile(chart, tile, layer, assetsOf(chart, view));
+    const JubRenderAssetsPtr assets = assetsOf(chart, view);
+    const QSharedPointer<JubVectorTile> vector = loadTile(chart, tile, layer, assets);
     if (!vector) return 1;
     if (!tile.isChild(target)) {
         fprintf(stderr, "chart_dump: %s is not inside %s\n", target.ToString().toStdString().c_str(),
@@ -353,6 +382,8 @@ int chartDumpRender(int argc, char** argv) {
     QPainter painter(&picture);
     painter.scale(size, size);
     vector->Render(painter, 1.0 / size, target, debug, false, true, QTransform());
+    int drawn = 0;
+    if (labels) drawn = drawLabels(painter, *vector, target, size, assets);
     painter.end();
     if (!picture.save(QString::fromLocal8Bit(out), "PNG")) {
         fprintf(stderr, "chart_dump: cannot write %s\n", out);
@@ -360,6 +391,7 @@ int chartDumpRender(int argc, char** argv) {
     }
     printf("%s: vector tile %s drawn into %s, %d x %d pixels%s\n", out, tile.ToString().toStdString().c_str(),
            target.ToString().toStdString().c_str(), size, size, debug ? " over the test pattern" : "");
+    if (labels) printf("labels: %d items drawn over it\n", drawn);
     if (items) printItems(*vector, target);
     return 0;
 }

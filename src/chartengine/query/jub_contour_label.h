@@ -1,44 +1,93 @@
 #pragma once
-// Stand-in until contour labels are built: the label placer a vector tile keeps, with its level
-// count and a list of positions per level; a line gets its one label position at every level.
+// Where depth contour labels go inside one vector tile: candidates at a fixed spacing along each
+// chain, thinned by a nest of occupancy grids so that each cell holds one label, finer grids for
+// the deeper zoom levels; each accepted label is kept for the level at which it first fits.
 
 #include <QtCore/QList>
+#include <QtCore/QPointF>
 #include <QtCore/QSharedPointer>
+#include <vector>
 
-#include "chartengine/render/jub_geometry.h"
-#include "chartengine/render/jub_render_assets.h"
+#include "chartengine/render/jub_render_item.h"
 
 namespace JubLib {
 
+class JubChain;
 class JubLineGeometry;
+
+class JubContourLabelCallbackInterface {
+public:
+    virtual void ContourLabelCallback(int level, double x, double y, double angle) = 0;
+    virtual ~JubContourLabelCallbackInterface() = default;
+};
+typedef QSharedPointer<JubContourLabelCallbackInterface> JubContourLabelCallbackPtr;
+
+// Records each label in the list of the level it was added at.
+class DepthContourCallback : public JubContourLabelCallbackInterface {
+public:
+    explicit DepthContourCallback(JubRenderPositionVectorsPtr positions)
+        : m_positions(std::move(positions)) {}
+    void ContourLabelCallback(int level, double x, double y, double angle) override;
+
+    JubRenderPositionVectorsPtr m_positions;
+};
+
+class JubGridNest {
+public:
+    JubGridNest() : JubGridNest(4, 0.3, 0, JubContourLabelCallbackPtr()) {}
+    JubGridNest(int gridSize, double deadspace, int overzoomLevels, JubContourLabelCallbackPtr callback);
+
+    // The lowest level at which a label at (x, y) (tile fractions) fits, or -1.
+    int LowestFit(double x, double y) const;
+    // Fits at level and every finer level.
+    bool Fits(int level, double x, double y) const;
+    // Occupies the label's cell at level and every finer level.
+    void Add(int level, double x, double y, double angle);
+    int levels() const { return m_levels; }
+
+private:
+    struct Cell {
+        int row, column;
+        double insideX, insideY;
+    };
+    Cell cellOf(int level, double x, double y) const;
+    bool fitsAt(int level, double x, double y) const;
+
+    int m_gridSize;
+    int m_levels;
+    double m_deadspace;
+    std::vector<std::vector<bool>> m_grids;  // per level, row-major bit sets
+    JubContourLabelCallbackPtr m_callback;
+};
 
 class JubContourLabel {
 public:
-    JubContourLabel() = default;
-    // The placer's grid and spacing are not used until labels are placed.
-    JubContourLabel(int /*gridSize*/, double /*deadspace*/, int /*chainsPerFeature*/, int /*labelsPerChain*/,
-                    int /*distanceBetween*/, int overzoomLevels)
-        : m_levelCount(overzoomLevels < 0 ? 1 : overzoomLevels + 1) {}
+    JubContourLabel() : JubContourLabel(4, 0.3, 100, 6, 60, 0) {}
+    JubContourLabel(int gridSize, double deadspace, int chainsPerFeature, int labelsPerChain,
+                    int distanceBetween, int overzoomLevels);
 
-    void InitRenderPositions() {
-        m_positions.clear();
-        for (int i = 0; i < m_levelCount; i++)
-            m_positions.append(JubRenderPositionVectorPtr(new QList<JubRenderPosition>));
-    }
-    void Add(JubLineGeometry& line) {
-        const JubRenderPositionVectorPtr positions = line.GetRenderPositions();
-        if (!positions) return;
-        for (const JubRenderPositionVectorPtr& level : m_positions) level->append(*positions);
-    }
-    // Null for a level the placer does not hold.
-    JubRenderPositionVectorPtr GetRenderPositions(int level) const {
-        return level >= 0 && level < m_positions.size() ? m_positions[level] : JubRenderPositionVectorPtr();
-    }
+    // Empties the per-level lists; the occupied cells stay.
+    void InitRenderPositions();
+    void Add(JubLineGeometry& line);
+    int GetLevelCount() const { return m_levelCount; }
     int levelCount() const { return m_levelCount; }
+    // The shared list of a level; null for a level the placer does not hold.
+    JubRenderPositionVectorPtr GetRenderPositions(int level) const;
+
+    void add(const JubChain& chain);
+    void add(const QVector<QPointF>& points);
+    // Offers one label at a point in tile fractions.
+    void add(JubTilePointF& point, double angle);
+    static QPointF betweenPoint(QPointF& start, QPointF& end, double t) { return t * start + (1 - t) * end; }
+    const JubGridNest& gridNest() const { return m_gridNest; }
 
 private:
-    int m_levelCount = 1;
-    QList<JubRenderPositionVectorPtr> m_positions;
+    JubGridNest m_gridNest;
+    int m_chainsPerFeature;
+    int m_labelsPerChain;
+    int m_distanceBetween;
+    int m_levelCount;
+    JubRenderPositionVectorsPtr m_positions;
 };
 
 }  // namespace JubLib

@@ -1,9 +1,11 @@
 #include "chartengine/render/jub_render_item.h"
 
 #include <QtGui/QPainter>
+#include <cmath>
 
 #include "chartengine/features/jub_feature.h"
 #include "chartengine/files/jub_exception.h"
+#include "chartengine/files/jub_file.h"
 #include "chartengine/query/jub_view_options.h"
 #include "chartengine/render/jub_presentation.h"
 #include "chartengine/render/jub_render_assets.h"
@@ -11,30 +13,142 @@
 #include "chartengine/tiles/jub_sounding.h"
 #include "chartengine/tiles/jub_tile_id.h"
 #include "chartengine/tiles/jub_vector_object.h"
+#include "chartengine/tiles/jub_view.h"
 
 namespace JubLib {
 
-namespace {
-JubRenderItemRenderHook s_hook;
-}  // namespace
+std::atomic<UInt32> RenderItemBase::UNIQUE_ID{0};
 
-void JubSetRenderItemRenderHook(JubRenderItemRenderHook hook) {
-    s_hook = std::move(hook);
+void JubRenderPosition::AdjustLocation(const QTransform& transform) {
+    const QPointF p = transform.map(QPointF((float)m_location.x, (float)m_location.y));
+    m_location = {(float)p.x(), (float)p.y()};
 }
 
-void JubRenderItem::Render(QPainter& painter, QTransform transform, QSharedPointer<JubPresentation>,
-                           QSharedPointer<JubRenderAssets>, int level, double,
-                           QSharedPointer<JubTextPlotInterface>) {
-    if (s_hook) s_hook(*this, painter, transform, level);
+QString JubRenderPosition::ToString() const {
+    return QStringLiteral("JubRenderPosition:: location: %1, angle(rad): %2")
+        .arg(QStringLiteral("(%1,%2)").arg(m_location.x).arg(m_location.y))
+        .arg(m_angleRad);
 }
 
-JubRenderItem::JubRenderItem(const JubVectorObject& object, QSharedPointer<JubFile>, JubTileId)
-    : m_minLevel((sbyte)(object.record().RenderHints & 0x1F)), m_featureId(object.featureId()) {
+RenderTextInfo::RenderTextInfo(const QString& text, const JubTextDefinitionStruct& d)
+    : m_quilletFont(d.QuilletFont),
+      m_colorIndex(d.ColorIndex),
+      m_outlineColorIndex(d.OutlineColorIndex),
+      m_outlineThickness(d.OutlineThickness),
+      m_backgroundColorIndex(d.BackgroundColorIndex),
+      m_backgroundOutlineColorIndex(d.BackgroundOutlineColorIndex),
+      m_background(d.Background != 0),
+      m_backgroundPadding(d.BackgroundPadding),
+      m_backgroundOutlineThickness(d.BackgroundOutlineThickness),
+      m_backgroundTransparency(d.BackgroundTransparency),
+      m_textType((JubTextLayoutType)d.TextType),
+      m_textJustification(d.TextJustification),
+      m_textVerticalJustification(0),
+      m_displayUpperCase(d.UpperCase != 0),
+      m_horizontalOffset(d.HorizontalOffset),
+      m_verticalOffset(d.VerticalOffset),
+      m_minLevel(d.MinLevel),
+      m_maxLevel(d.MaxLevel),
+      m_brevanFontSize(d.BrevanFontSize),
+      m_fontSpacing(d.FontSpacing),
+      m_brevanFontStyle(d.FontStyle),
+      m_text(text.trimmed()) {}
+
+RenderTextInfo::RenderTextInfo(const QString& text, JubTextJustificationType horizontalJustification,
+                               JubTextJustificationType verticalJustification, Int16 fontSize,
+                               byte characterSpacing, Int16 horizontalOffset, Int16 verticalOffset,
+                               QFontPtr font, QPenPtr fontPen, QPenPtr outlinePen)
+    : m_textJustification(horizontalJustification),
+      m_textVerticalJustification(verticalJustification),
+      m_horizontalOffset((sbyte)horizontalOffset),
+      m_verticalOffset((sbyte)-verticalOffset),
+      m_brevanFontSize(fontSize),
+      m_fontSpacing((sbyte)characterSpacing),
+      m_text(text),
+      m_font(std::move(font)),
+      m_fontPen(std::move(fontPen)),
+      m_outlinePen(std::move(outlinePen)) {}
+
+QRect RenderTextInfo::GetTextRectangle() const {
+    if (!m_font) return QRect();
+    return QFontMetrics(*m_font).boundingRect(QRect(), Qt::AlignLeft | Qt::AlignBottom, m_text);
+}
+
+JubPixelPoint RenderTextInfo::GetTextAnchor(QRect textRect, QFontMetricsPtr fontMetrics) const {
+    JubPixelPoint p;
+    p.x = JubTextUtils::AnchorX(textRect, m_textJustification, m_horizontalOffset);
+    p.y = m_verticalOffset + (fontMetrics->ascent() + 1) / 2 - fontMetrics->height();
+    return p;
+}
+
+JubPixelPoint RenderTextInfo::GetTextAnchor(QFontMetricsPtr fontMetrics) const {
+    return GetTextAnchor(JubTextUtils::GetTextRectangle(m_text, fontMetrics, 0), fontMetrics);
+}
+
+JubPixelPoint RenderTextInfo::GetTextAnchor() const {
+    if (!m_font) return {};
+    return GetTextAnchor(QFontMetricsPtr(new QFontMetrics(*m_font)));
+}
+
+RenderItemBase::RenderItemBase() : m_uniqueId(nextUniqueId()) {}
+
+RenderItemBase::RenderItemBase(const JubVectorObject& object, QWeakPointer<JubFile> file, JubTileId)
+    : m_jubFile(std::move(file)),
+      m_uniqueId(nextUniqueId()),
+      m_minLevel((sbyte)(object.record().RenderHints & 0x1F)) {
     if (const JubFeature* feature = object.feature().data()) {
         m_maxLevel = feature->maxLevel();
         m_zOrder = feature->zOrder();
-        m_featureType = feature->featureType();
     }
+}
+
+JubRenderItem::JubRenderItem(Int32 featureId, qreal zOrder, JubFeatureTypes featureType)
+    : m_featureId(featureId), m_featureType(featureType), m_textGrouping(0) {
+    m_zOrder = (float)zOrder;
+}
+
+JubRenderItem::JubRenderItem(Int32 featureId, qreal zOrder, JubFeatureTypes featureType,
+                             QSharedPointer<JubFile> file, RenderImageInfoPtr renderImageInfo,
+                             byte renderOrder)
+    : m_featureId(featureId),
+      m_featureType(featureType),
+      m_renderImageInfo(std::move(renderImageInfo)),
+      m_textGrouping(0),
+      m_renderOrder(renderOrder) {
+    m_zOrder = (float)zOrder;
+    m_jubFile = file;
+    if (m_renderImageInfo) {
+        m_hasImage = m_renderImageInfo->hasImage();
+        m_iconPixelOffset = {-m_renderImageInfo->x(), -m_renderImageInfo->y()};
+    }
+}
+
+JubRenderItem::JubRenderItem(Int32 featureId, qreal zOrder, JubFeatureTypes featureType,
+                             QSharedPointer<JubFile> file, RenderTextInfoPtr renderTextInfo,
+                             byte textGrouping)
+    : m_featureId(featureId),
+      m_featureType(featureType),
+      m_renderTextInfo(std::move(renderTextInfo)),
+      m_textGrouping(textGrouping) {
+    m_zOrder = (float)zOrder;
+    m_jubFile = file;
+    if (m_renderTextInfo && m_renderTextInfo->hasText()) {
+        m_hasEncText = true;
+        m_textLocationSet = true;
+        m_textRectangle = m_renderTextInfo->GetTextRectangle();
+        m_textPixelOffset = m_renderTextInfo->GetTextAnchor();
+    }
+}
+
+JubRenderItem::JubRenderItem(const JubVectorObject& object, QSharedPointer<JubFile> file, JubTileId tileId)
+    : RenderItemBase(object, file, tileId), m_featureId(object.featureId()) {
+    if (const JubFeature* feature = object.feature().data()) m_featureType = feature->featureType();
+}
+
+JubRenderItem::JubRenderItem(const JubRenderItem& other) : RenderItemBase(other) {
+    *this = other;
+    nextUniqueId();  // a copy still takes a number, but keeps its source's
+    m_positions.reset(new QList<JubRenderPosition>(*other.m_positions));
 }
 
 void JubRenderItem::SetText(const QString& text) {
@@ -42,12 +156,89 @@ void JubRenderItem::SetText(const QString& text) {
     m_hasText = !m_text.isEmpty();
 }
 
+QString JubRenderItem::GetText(QSharedPointer<JubPresentation> presentation) const {
+    if (m_textStyleIndex >= 0 && presentation && presentation->TextDefinitionTable() &&
+        m_textStyleIndex < presentation->GetTextDefinitionCount())
+        return presentation->GetTextDefinition(m_textStyleIndex).UpperCase ? m_text.toUpper() : m_text;
+    if (m_hasEncText) return m_renderTextInfo->text();
+    return QString();
+}
+
+void JubRenderItem::SetTextLocation(const QString& text, QFontMetricsPtr fontMetrics,
+                                    JubTextDefinitionStruct textDefinition) {
+    const QRect rectangle = JubTextUtils::GetTextRectangle(text, fontMetrics, 0);
+    const JubPixelPoint anchor = JubTextUtils::GetTextAnchor(text, rectangle, fontMetrics, textDefinition);
+    m_textRectangle = rectangle;
+    m_textPixelOffset = anchor;
+    m_textLocationSet = true;
+}
+
+bool JubRenderItem::NeedsRendering(QSharedPointer<JubViewOptions>,
+                                   const QSharedPointer<JubView>& view) const {
+    return view && NeedsRendering(view->MaxLevel());
+}
+
+bool JubRenderItem::IsAngledText(QSharedPointer<JubPresentation> presentation) const {
+    switch (m_featureType) {
+        case JubFeatureTypes_General:
+        case JubFeatureTypes_DepthSounding:
+        case JubFeatureTypes_DepthArea:
+        case JubFeatureTypes_DepthContour:
+        case JubFeatureTypes_TarnmarkContour:
+        case JubFeatureTypes_ENC_DEPCNT:
+            if (!m_hasText) return false;
+            break;
+        default:
+            break;
+    }
+    if (m_textStyleIndex < 0 || !presentation || !presentation->TextDefinitionTable() ||
+        m_textStyleIndex >= presentation->GetTextDefinitionCount())
+        return false;
+    const byte type = presentation->GetTextDefinition(m_textStyleIndex).TextType;
+    return type == JubTextLayoutType_Line || type == JubTextLayoutType_Splined;
+}
+
+void JubRenderItem::AdjustRenderPositions(const QTransform& transform) {
+    for (JubRenderPosition& p : *m_positions) p.AdjustLocation(transform);
+}
+
+namespace {
+
+// NaN keys sort last and equal to each other, so that a chart's odd values keep the order strict.
+int compareKeys(double a, double b) {
+    const bool na = std::isnan(a), nb = std::isnan(b);
+    if (na || nb) return na == nb ? 0 : (na ? 1 : -1);
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+}  // namespace
+
+bool JubRenderItem::SortByZOrder(const JubRenderItem& a, const JubRenderItem& b) {
+    if (const int c = compareKeys(a.m_zOrder, b.m_zOrder)) return c < 0;
+    const bool pa = !a.m_positions->isEmpty(), pb = !b.m_positions->isEmpty();
+    if (pa != pb) return pb;  // an item without placements first
+    if (pa) {
+        const JubTilePointF la = a.m_positions->first().m_location, lb = b.m_positions->first().m_location;
+        if (const int c = compareKeys(la.y, lb.y)) return c < 0;
+        if (const int c = compareKeys(la.x, lb.x)) return c < 0;
+    }
+    return a.m_renderOrder < b.m_renderOrder;
+}
+
 QString JubRenderItem::ToString() const {
     QString s = QStringLiteral("feature: %1").arg(m_featureId);
     s += m_hasText ? QStringLiteral(", text: %1").arg(m_text) : QStringLiteral(", (no text)");
     s += QStringLiteral(", textIndex: %1").arg(m_textStyleIndex);
     s += m_hasIcon ? QStringLiteral(", iconIndex: %1").arg(m_iconIndex) : QStringLiteral(", (no icon)");
-    s += m_hasDepth ? QStringLiteral(", depth: %1").arg(m_jubDepth.Meters()) : QStringLiteral(", (no depth)");
+    s += m_hasDepth ? QStringLiteral(", depth: %1").arg(QStringLiteral("%1").arg(m_jubDepth.Meters()))
+                    : QStringLiteral(", (no depth)");
+    s += QStringLiteral(", UniqueId: %1").arg(m_uniqueId);
+    return s;
+}
+
+QString JubRenderItem::ToStringWithLocations() const {
+    QString s = ToString();
+    for (const JubRenderPosition& p : *m_positions) s += QLatin1Char(' ') + p.ToString();
     return s;
 }
 
@@ -73,35 +264,6 @@ JubRenderItem JubRenderItemFactory::CreateFromSounding(const JubVectorObject& ob
     item.m_textureMapUuid =
         presentation->GetSoundingTextureUuid(textIndex, scale, unsafe ? QColor(255, 64, 0) : QColor());
     return item;
-}
-
-void JubRenderItem::RenderText(QPainter& painter, QPointF anchorLocation, JubPixelPoint offset,
-                               const QString& text, QSharedPointer<QFont> font,
-                               QSharedPointer<QPen> foregroundPen, QSharedPointer<QPen> outlinePen,
-                               QSharedPointer<QFontMetrics>) {
-    if (!font) throw JubException("Font is missing");
-    if (!foregroundPen) return;
-    painter.setFont(*font);
-    JubTextUtils::drawOutlinedText(painter, anchorLocation - QPointF(offset.x, offset.y), text,
-                                   *foregroundPen, outlinePen.data());
-}
-
-void JubRenderItem::RenderText(QPainter& painter, QRectF rect, int flags, const QString& text,
-                               QSharedPointer<QFont> font, QSharedPointer<QPen> foregroundPen,
-                               QSharedPointer<QPen> outlinePen) {
-    if (!font || !foregroundPen) return;
-    painter.setFont(*font);
-    JubTextUtils::drawOutlinedText(painter, rect, flags, text, *foregroundPen, outlinePen.data());
-}
-
-void JubRenderItem::RenderIcon(QPainter& painter, QPointF anchorLocation,
-                               QSharedPointer<QImage> iconTextureMap, const TextureInfoStruct& textureInfo) {
-    if (!iconTextureMap) return;
-    painter.drawImage(
-        QRectF(anchorLocation.x() + textureInfo.DeltaX, anchorLocation.y() + textureInfo.DeltaY,
-               textureInfo.Width, textureInfo.Height),
-        *iconTextureMap,
-        QRectF(textureInfo.OriginX, textureInfo.OriginY, textureInfo.Width, textureInfo.Height));
 }
 
 }  // namespace JubLib

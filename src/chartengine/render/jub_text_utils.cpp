@@ -1,6 +1,8 @@
 #include "chartengine/render/jub_text_utils.h"
 
+#include <QtGui/QGlyphRun>
 #include <QtGui/QPainter>
+#include <QtGui/QTextLayout>
 
 #include "chartengine/files/jub_exception.h"
 
@@ -28,24 +30,24 @@ QRect JubTextUtils::GetTextRectangle(const QString& text, QFontMetricsPtr fontMe
     return r;
 }
 
-JubPixelPoint JubTextUtils::GetTextAnchor(const QString&, QRect textRect, QFontMetricsPtr fontMetrics,
-                                          JubTextDefinitionStruct& textDefinition) {
+int JubTextUtils::AnchorX(QRect textRect, byte justification, int horizontalOffset) {
     const int w = textRect.right() - textRect.left() + 1;
-    JubPixelPoint p;
-    switch (textDefinition.TextJustification) {
+    switch (justification) {
         case JubTextJustificationType_Left:
-            p.x = 0;
-            break;
+            return -horizontalOffset;
         case JubTextJustificationType_Centered:
-            p.x = w / 2;
-            break;
+            return w / 2 - horizontalOffset;
         case JubTextJustificationType_Right:
-            p.x = w;
-            break;
+            return w - horizontalOffset;
         default:
             throw JubException("invalid text justification");
     }
-    p.x -= textDefinition.HorizontalOffset;
+}
+
+JubPixelPoint JubTextUtils::GetTextAnchor(const QString&, QRect textRect, QFontMetricsPtr fontMetrics,
+                                          JubTextDefinitionStruct& textDefinition) {
+    JubPixelPoint p;
+    p.x = AnchorX(textRect, textDefinition.TextJustification, textDefinition.HorizontalOffset);
     p.y = textDefinition.VerticalOffset - fontMetrics->ascent() / 2;
     return p;
 }
@@ -79,8 +81,43 @@ JubQImagePtr JubTextUtils::getTextImage(const QString& text, QFontPtr font, QPen
     return image;
 }
 
+namespace {
+
+// Shaping is most of what a label costs: the text is shaped once and its glyphs drawn nine times.
+void drawShaped(QPainter& painter, QPointF baseline, const QString& text, const QPen& foregroundPen,
+                const QPen* outlinePen) {
+    QTextLayout layout(text, painter.font(), painter.device());
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid()) return;
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    const QPointF origin = baseline - QPointF(0, line.ascent());
+    if (outlinePen) {
+        painter.setPen(*outlinePen);
+        for (const auto& d : kOutline)
+            for (const QGlyphRun& run : runs) painter.drawGlyphRun(origin + QPointF(d[0], d[1]), run);
+    }
+    painter.setPen(foregroundPen);
+    for (const QGlyphRun& run : runs) painter.drawGlyphRun(origin, run);
+}
+
+bool singleLine(const QString& text) {
+    for (const QChar c : text)
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator || c == QLatin1Char('\t'))
+            return false;
+    return true;
+}
+
+}  // namespace
+
 void JubTextUtils::drawOutlinedText(QPainter& painter, QPointF p, const QString& text,
                                     const QPen& foregroundPen, const QPen* outlinePen) {
+    if (singleLine(text)) {
+        drawShaped(painter, p, text, foregroundPen, outlinePen);
+        return;
+    }
     if (outlinePen) {
         painter.setPen(*outlinePen);
         for (const auto& d : kOutline) painter.drawText(p + QPointF(d[0], d[1]), text);
@@ -91,6 +128,17 @@ void JubTextUtils::drawOutlinedText(QPainter& painter, QPointF p, const QString&
 
 void JubTextUtils::drawOutlinedText(QPainter& painter, QRectF rect, int flags, const QString& text,
                                     const QPen& foregroundPen, const QPen* outlinePen) {
+    if (singleLine(text) && !(flags & (Qt::TextWordWrap | Qt::TextWrapAnywhere | Qt::TextShowMnemonic))) {
+        // Laid out once to find where the line's baseline falls in the rectangle.
+        const QRectF laidOut = painter.boundingRect(rect, flags, text);
+        // A text larger than its rectangle is clipped to it: left to the painter.
+        if ((flags & Qt::TextDontClip) || rect.contains(laidOut)) {
+            const qreal ascent = QFontMetricsF(painter.font(), painter.device()).ascent();
+            drawShaped(painter, QPointF(laidOut.left(), laidOut.top() + ascent), text, foregroundPen,
+                       outlinePen);
+            return;
+        }
+    }
     if (outlinePen) {
         painter.setPen(*outlinePen);
         for (const auto& d : kOutline) painter.drawText(rect.translated(d[0], d[1]), flags, text);

@@ -29,6 +29,8 @@ public:
                                        JubTextDefinitionStruct& textDefinition);
     static JubPixelPoint GetTextAnchor(const QString& text, QFontMetricsPtr fontMetrics,
                                        JubTextDefinitionStruct& textDefinition);
+    // The anchor's x for a text of textRect's width; throws "invalid text justification".
+    static int AnchorX(QRect textRect, byte justification, int horizontalOffset);
     // The part of source between the first and the last delimiterCharacter; the part after it
     // with only one, and all of source without any.
     static QString StringStrip(const QString& source, const QString& delimiterCharacter);

@@ -1,0 +1,486 @@
+#include <QtGui/QPainter>
+#include <QtSvg/QSvgRenderer>
+#include <cmath>
+
+#include "chartengine/files/jub_exception.h"
+#include "chartengine/files/jub_file.h"
+#include "chartengine/query/jub_settings.h"
+#include "chartengine/query/jub_view_options.h"
+#include "chartengine/render/jub_frame.h"
+#include "chartengine/render/jub_presentation.h"
+#include "chartengine/render/jub_render_assets.h"
+#include "chartengine/render/jub_render_item.h"
+#include "chartengine/render/jub_text_utils.h"
+#include "chartengine/tiles/jub_sounding_texture.h"
+
+namespace JubLib {
+
+namespace {
+
+constexpr double kDegreesPerRadian = 57.29577951308232;
+constexpr double kPi = 3.14159265358979323846;
+// Contour labels closer than this to a tile edge would be cut by the neighbouring tile.
+constexpr double kContourMargin = 0.035;
+
+JubRenderItemRenderHook s_hook;
+
+// Restores the painter even when a placement throws.
+class PainterStateGuard {
+public:
+    explicit PainterStateGuard(QPainter& painter) : m_painter(painter) { m_painter.save(); }
+    ~PainterStateGuard() { m_painter.restore(); }
+    PainterStateGuard(const PainterStateGuard&) = delete;
+    PainterStateGuard& operator=(const PainterStateGuard&) = delete;
+
+private:
+    QPainter& m_painter;
+};
+
+float textScale(const JubPresentationPtr& presentation, const QSharedPointer<JubViewOptions>& view) {
+    if (presentation && presentation->themeSetsTextSize()) return 1.0f;
+    return view ? JubSensibleScale(view->textScaleFactor()) : 1.0f;
+}
+
+float symbolScale(const QSharedPointer<JubViewOptions>& view) {
+    return view ? JubSensibleScale(view->symbolScaleFactor()) : 1.0f;
+}
+
+bool drawsFraction(const JubDepth& depth, const QSharedPointer<JubViewOptions>& view) {
+    const JubDepthUnits units = view ? view->depthUnits() : JubDepthUnits_Meters;
+    return depth < JubDepth::FromMeters(30) && units != JubDepthUnits_Feet;
+}
+
+const int kOutline[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}};
+
+}  // namespace
+
+void JubSetRenderItemRenderHook(JubRenderItemRenderHook hook) {
+    s_hook = std::move(hook);
+}
+
+bool JubRenderItem::Render(QPainter& painter, QTransform coordinateTransform, QSharedPointer<JubPresentation>,
+                           QSharedPointer<JubRenderAssets> renderAssets, int maxLevel, double mapRotation,
+                           QSharedPointer<JubTextPlotInterface> overlapCheck) {
+    if (s_hook) s_hook(*this, painter, coordinateTransform, maxLevel);
+    if (!renderAssets) return false;
+    const QSharedPointer<JubViewOptions> view = renderAssets->viewOptions();
+    const JubPresentationPtr presentation = renderAssets->presentation();
+    const QSharedPointer<JubSettings> settings = renderAssets->settings();
+
+    float s = (m_hasText || m_hasEncText || m_linkTextAndIcon || m_hasDepth) ? textScale(presentation, view)
+                                                                             : symbolScale(view);
+
+    if (!m_vectorSymbolName.isEmpty() && presentation)
+        m_svgSymbolIndex = presentation->GetSvgVectorSymbol(m_vectorSymbolName);
+
+    JubQImagePtr iconImage;
+    TextureInfoStruct cell;
+    bool drawIcon = false, svgFallback = false;
+    if (m_svgSymbolIndex >= 0 && presentation) {
+        iconImage = presentation->GetIconImageFromSvg((unsigned)m_svgSymbolIndex, s, true, true);
+        if (!iconImage || iconImage->isNull()) {
+            iconImage.reset();
+            svgFallback = true;
+        } else {
+            cell.Width = iconImage->width();
+            cell.Height = iconImage->height();
+            cell.DeltaX = (float)-(cell.Width / 2);
+            cell.DeltaY = (float)-(cell.Height / 2);
+            drawIcon = cell.Width != 0 || cell.Height != 0;
+        }
+    }
+    if (m_hasIcon) {
+        if (const QSharedPointer<JubFile> file = m_jubFile.toStrongRef()) {
+            iconImage = file->GetIconImage(m_textureMapUuid, m_iconIndex);
+            cell = file->GetPresentation()->GetIcon(file->GetFileSource(), m_textureMapUuid, m_iconIndex);
+            drawIcon = (cell.Width != 0 || cell.Height != 0) && iconImage;
+        }
+    }
+    const bool drawImage = m_renderImageInfo && m_renderImageInfo->hasImage();
+
+    // Text style; a missing or unknown style passes the level test and is not angled.
+    QPenPtr textPen, outlinePen;
+    QFontPtr sharedFont;
+    JubTextDefinitionStruct definition;
+    bool hasDefinition = false, levelPassed = true, angled = false;
+    if (presentation && m_textStyleIndex >= 0 && presentation->TextDefinitionTable() &&
+        m_textStyleIndex < presentation->GetTextDefinitionCount()) {
+        textPen = renderAssets->GetTextPen(m_textStyleIndex);
+        outlinePen = renderAssets->GetTextOutlinePen(m_textStyleIndex);
+        sharedFont = renderAssets->GetFont(m_textStyleIndex);
+        definition = presentation->GetTextDefinition(m_textStyleIndex);
+        hasDefinition = true;
+        levelPassed =
+            maxLevel >= definition.MinLevel && (definition.MaxLevel >= maxLevel || definition.MaxLevel < 1);
+        angled =
+            definition.TextType == JubTextLayoutType_Line || definition.TextType == JubTextLayoutType_Splined;
+    }
+    if (m_isHazard && settings) {
+        textPen = settings->getHazardTextPen();
+        outlinePen = settings->getHazardTextOutlinePen();
+    }
+    QString text;
+    if (m_hasEncText) {
+        text = m_renderTextInfo->text();
+        textPen = m_renderTextInfo->fontPen();
+        outlinePen = m_renderTextInfo->outlinePen();
+        sharedFont = m_renderTextInfo->font();
+    }
+    // A scaled copy: the shared font keeps its size whatever happens while drawing.
+    QFontPtr font;
+    QFontMetricsPtr metrics;
+    if (sharedFont) {
+        font.reset(new QFont(*sharedFont));
+        if (font->pointSizeF() > 0)
+            font->setPointSizeF(font->pointSizeF() * s);
+        else if (font->pixelSize() > 0 && s > 0 && s < 100)
+            font->setPixelSize(std::max(1, (int)std::lround(font->pixelSize() * s)));
+        metrics.reset(painter.device() ? new QFontMetrics(*font, painter.device()) : new QFontMetrics(*font));
+    }
+    bool drawText = false;
+    if (m_hasEncText && metrics) {
+        m_textRectangle = metrics->boundingRect(QRect(), Qt::AlignLeft | Qt::AlignBottom, text);
+        m_textLocationSet = true;
+        // The anchor needs only the text's width, which the alignment does not change.
+        m_textPixelOffset = m_renderTextInfo->GetTextAnchor(m_textRectangle, metrics);
+        drawText = textPen != nullptr;
+    }
+    if (m_hasText && levelPassed && hasDefinition && metrics && textPen) {
+        text = GetText(presentation);
+        drawText = true;
+        if (!m_textLocationSet) SetTextLocation(text, metrics, definition);
+    }
+    const bool drawDepth = m_hasDepth && levelPassed;
+
+    for (const JubRenderPosition& placement : *m_positions) {
+        const QPointF pt =
+            coordinateTransform.map(QPointF((float)placement.m_location.x, (float)placement.m_location.y));
+        const double a = placement.m_angleRad;
+        if (!std::isfinite(pt.x()) || !std::isfinite(pt.y()) || !std::isfinite(a)) continue;
+        if (m_hasEncText && a != 0) angled = true;
+
+        double r;
+        if (drawText) {
+            r = 0;
+            if (angled) {
+                r = -a - mapRotation;
+                if (r > kPi / 2)
+                    r -= kPi;
+                else if (r < -kPi / 2)
+                    r += kPi;
+            }
+        } else {
+            r = -a;
+            if ((m_pointFlags & JubPointFlags_ORIENTATION_MASK) == JubPointFlags_ORIENTATION_NORTH_UP)
+                r -= mapRotation;
+        }
+
+        bool textHere = drawText, iconHere = drawIcon, svgHere = svgFallback;
+        if (drawText && overlapCheck) {
+            QRectF rect;
+            if (m_textLocationSet)
+                rect = QRectF(pt.x() - m_textPixelOffset.x + m_textRectangle.left(),
+                              pt.y() - m_textPixelOffset.y + m_textRectangle.top(), m_textRectangle.width(),
+                              m_textRectangle.height());
+            else
+                rect = QRectF(pt.x() - m_textPixelOffset.x, pt.y() - m_textPixelOffset.y, 0, 0);
+            if (angled) {
+                const QRectF box = QTransform().rotateRadians(r).mapRect(rect);
+                rect = QRectF(pt.x() - box.width() / 2, pt.y() - box.height() / 2, box.width(), box.height());
+            }
+            if (!overlapCheck->CheckAndAdd(text, rect)) {
+                textHere = false;
+                if (m_linkTextAndIcon) iconHere = svgHere = false;
+            }
+        }
+        if (m_hasContourLabel && drawDepth) {
+            const JubTilePointF l = placement.m_location;
+            if (l.x < kContourMargin || l.x > 1 - kContourMargin || l.y < kContourMargin ||
+                l.y > 1 - kContourMargin)
+                continue;
+        }
+
+        PainterStateGuard guard(painter);
+        painter.translate(pt);
+        if (r != 0) painter.rotate(r * kDegreesPerRadian);
+        if (drawImage) RenderImage(painter, QPointF(0, 0));
+        if (svgHere) {
+            QSvgRenderer empty;  // no document: draws nothing
+            RenderSvgSymbol(painter, renderAssets, s, empty, QString());
+        }
+        if (m_tideStationId >= 0 && presentation) {
+            const Int32 soundingIndex = presentation->GetDepthSoundingTextIndex();
+            m_textureMapUuid = presentation->GetSoundingTextureUuid(soundingIndex, s, QColor());
+            if (!view || !view->detailedTideStations() || maxLevel <= 12) {
+                RenderSvgSymbol(painter, renderAssets, s,
+                                m_featureType == JubFeatureTypes_TideStation ? JubTideDefaultRenderer()
+                                                                             : JubCurrentDefaultRenderer(),
+                                QString());
+            } else {
+                if (maxLevel >= 16) s = JubSensibleScale(view->textScaleFactor());
+                const bool small = maxLevel < 16;
+                if (m_featureType == JubFeatureTypes_TideStation)
+                    RenderTide(painter, renderAssets, s, small, view->depthUnits(), view->gpsDateTime());
+                else
+                    RenderCurrent(painter, renderAssets, s, (float)mapRotation, small, view->speedUnits(),
+                                  view->gpsDateTime());
+            }
+        }
+        if (iconHere) painter.drawImage(QPointF(cell.DeltaX, cell.DeltaY), *iconImage);
+        if (drawDepth) {
+            const JubSoundingTexturePtr texture =
+                presentation ? presentation->GetSoundingTexture(m_textureMapUuid) : JubSoundingTexturePtr();
+            RenderDepth(painter, renderAssets, m_jubDepth, view ? view->depthUnits() : JubDepthUnits_Meters,
+                        texture, s, drawsFraction(m_jubDepth, view));
+        } else if (textHere) {
+            if (m_renderTextInfo) {
+                const QRect t = m_textLocationSet ? m_textRectangle : QRect();
+                const QRectF target(t.left() - m_textPixelOffset.x, t.top() - m_textPixelOffset.y,
+                                    t.right() - t.left() + 1, t.bottom() - t.top() + 1);
+                RenderText(painter, target,
+                           JubTextUtils::ToQtAlignment(m_renderTextInfo->textJustification(),
+                                                       m_renderTextInfo->textVerticalJustification()),
+                           text, font, textPen, outlinePen);
+            } else {
+                RenderText(painter, QPointF(0, 0), m_textPixelOffset, text, font, textPen, outlinePen,
+                           metrics);
+            }
+        }
+    }
+    return false;
+}
+
+QRect JubRenderItem::GetTextCollisionRectangle(QSharedPointer<JubPresentation> presentation,
+                                               JubRenderAssets& renderAssets, QTransform tileToFrame,
+                                               int padding) const {
+    if (m_positions->isEmpty()) return QRect();
+    const QString text = GetText(presentation);
+    QFontMetricsPtr metrics;
+    QPenPtr outlinePen;
+    JubPixelPoint anchor;
+    if (m_hasEncText) {
+        if (!m_renderTextInfo->font()) return QRect();
+        metrics.reset(new QFontMetrics(
+            *m_renderTextInfo->font(),
+            renderAssets.getDpiImage()->isNull() ? nullptr : (QPaintDevice*)renderAssets.getDpiImage()));
+    } else {
+        metrics = renderAssets.GetFontMetrics(m_textStyleIndex);
+        outlinePen = renderAssets.GetTextOutlinePen(m_textStyleIndex);
+        if (!metrics || !presentation || m_textStyleIndex >= presentation->GetTextDefinitionCount())
+            return QRect();
+    }
+    const QRect rect = JubTextUtils::GetTextRectangle(text, metrics, outlinePen ? 1 : 0);
+    if (m_hasEncText) {
+        anchor = m_renderTextInfo->GetTextAnchor(metrics);
+    } else {
+        JubTextDefinitionStruct definition = presentation->GetTextDefinition(m_textStyleIndex);
+        anchor = JubTextUtils::GetTextAnchor(text, metrics, definition);
+    }
+    const JubTilePointF l = m_positions->first().m_location;
+    const QPointF pt = tileToFrame.map(QPointF((float)l.x, (float)l.y));
+    const float fx = std::floor((float)pt.x() - anchor.x + rect.left() - padding);
+    const float fy = std::floor((float)pt.y() - anchor.y + rect.top() - padding);
+    // A placement far off the frame (or not a number) covers nothing of it.
+    if (!(std::fabs(fx) < 1e9f && std::fabs(fy) < 1e9f)) return QRect();
+    const int x = (int)fx, y = (int)fy;
+    return QRect(QPoint(x, y), QPoint(x + rect.right() - rect.left() + 2 * padding,
+                                      y + rect.bottom() - rect.top() + 2 * padding));
+}
+
+JubQImagePtr JubRenderItem::GetIcon(QSharedPointer<JubRenderAssets> renderAssets, int mapRotation,
+                                    int maxLevel) {
+    JubQImagePtr result;
+    if (!renderAssets || !renderAssets->presentation()) return result;
+    const JubPresentationPtr presentation = renderAssets->presentation();
+    const QSharedPointer<JubViewOptions> view = renderAssets->viewOptions();
+    if (m_tideStationId >= 0 && view) {
+        result = RenderTideCurrentStation(renderAssets, *this, view, mapRotation, maxLevel);
+        if (result) m_iconPixelOffset = {result->width() / 2, result->height() / 2};
+    }
+    const float s = (m_hasText || m_hasEncText || m_linkTextAndIcon || m_hasDepth)
+                        ? textScale(presentation, view)
+                        : symbolScale(view);
+    if (!m_vectorSymbolName.isEmpty() && m_svgSymbolIndex < 0)
+        m_svgSymbolIndex = presentation->GetSvgVectorSymbol(m_vectorSymbolName);
+    if (m_svgSymbolIndex >= 0) {
+        if (JubQImagePtr svg =
+                presentation->GetIconImageFromSvg((unsigned)m_svgSymbolIndex, s, true, false)) {
+            result = svg;
+            m_iconPixelOffset = {result->width() / 2, result->height() / 2};
+        }
+    }
+    if (m_hasIcon) {
+        if (const QSharedPointer<JubFile> file = m_jubFile.toStrongRef())
+            result = file->GetIconImage(m_textureMapUuid, m_iconIndex);
+    }
+    if (m_renderImageInfo && m_renderImageInfo->hasImage()) {
+        result = m_renderImageInfo->image();
+        m_iconPixelOffset = {-m_renderImageInfo->x(), -m_renderImageInfo->y()};
+    }
+    if (m_hasDepth && result && !result->isNull()) {
+        JubQImagePtr composite(new QImage(result->size(), result->format()));
+        composite->fill(Qt::transparent);
+        QPainter painter(composite.data());
+        painter.drawImage(QPointF(0, 0), *result);
+        painter.translate(m_iconPixelOffset.x, m_iconPixelOffset.y);
+        RenderDepth(painter, renderAssets, m_jubDepth, view ? view->depthUnits() : JubDepthUnits_Meters,
+                    presentation->GetSoundingTexture(m_textureMapUuid), s, drawsFraction(m_jubDepth, view));
+        painter.end();
+        result = composite;
+        m_jubDepth = JubDepth();  // drawn into the icon: a later Render draws no digits
+        m_hasDepth = true;
+    }
+    return result;
+}
+
+void JubRenderItem::RenderDepth(QPainter& painter, QSharedPointer<JubRenderAssets>, JubDepth depth,
+                                JubDepthUnits depthUnit, QSharedPointer<JubSoundingTexture> texture, float,
+                                bool drawFractional) {
+    const QPainter::RenderHints hints = painter.renderHints();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    const JubQImagePtr image = texture ? texture->GetImage() : JubQImagePtr();
+    if (image && !image->isNull()) {
+        const QString whole = depth.ToStringWhole(depthUnit);
+        const QString fraction = drawFractional ? depth.ToStringFractional(depthUnit, 1) : QString();
+        int width = 0;
+        for (const QChar c : whole) width += texture->GetTextureInfo(QString(c), false).CharacterWidth;
+        for (const QChar c : fraction) width += texture->GetTextureInfo(QString(c), true).CharacterWidth;
+        int x = -(width / 2);
+        auto draw = [&](const QString& digits, bool subscript) {
+            for (const QChar c : digits) {
+                const JubSoundingsTextureInfo cell = texture->GetTextureInfo(QString(c), subscript);
+                const int top = subscript ? 3 - cell.Height / 2 : -(cell.Height / 2);
+                painter.drawImage(QPointF(x, top), *image,
+                                  QRectF(cell.OriginX, cell.OriginY, cell.Width, cell.Height));
+                x += cell.CharacterWidth;
+            }
+        };
+        draw(whole, false);
+        draw(fraction, true);
+    }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, hints.testFlag(QPainter::SmoothPixmapTransform));
+}
+
+void JubRenderItem::RenderDepth(QPainter& painter, QPointF anchorLocation, JubPixelPoint offset,
+                                QFontPtr font, QFontPtr subscriptFont, QPenPtr foregroundPen,
+                                QPenPtr outlinePen, QFontMetricsPtr fontMetrics, JubDepthUnits depthUnits,
+                                JubDepth depth, bool includeFractional) {
+    if (!font || !subscriptFont || !foregroundPen || !fontMetrics) return;
+    const QString whole = depth.ToStringWhole(depthUnits);
+    const QString fraction = depth.ToStringFractional(depthUnits, 1);
+    const int w = fontMetrics->horizontalAdvance(whole);
+    const QPointF p = anchorLocation - QPointF(offset.x, offset.y);
+    const QPointF f = p + QPointF(w, 2);
+    if (outlinePen) {
+        painter.setPen(*outlinePen);
+        for (const auto& d : kOutline) {
+            painter.setFont(*font);
+            painter.drawText(p + QPointF(d[0], d[1]), whole);
+            if (includeFractional) {
+                painter.setFont(*subscriptFont);
+                painter.drawText(f + QPointF(d[0], d[1]), fraction);
+            }
+        }
+    }
+    painter.setPen(*foregroundPen);
+    painter.setFont(*font);
+    painter.drawText(p, whole);
+    if (includeFractional) {
+        painter.setFont(*subscriptFont);
+        painter.drawText(f, fraction);
+    }
+}
+
+void JubRenderItem::RenderText(QPainter& painter, QPointF anchorLocation, JubPixelPoint offset,
+                               const QString& text, QFontPtr font, QPenPtr foregroundPen, QPenPtr outlinePen,
+                               QFontMetricsPtr) {
+    if (!font) throw JubException("Font is missing");
+    if (!foregroundPen) return;
+    painter.setFont(*font);
+    JubTextUtils::drawOutlinedText(painter, anchorLocation - QPointF(offset.x, offset.y), text,
+                                   *foregroundPen, outlinePen.data());
+}
+
+void JubRenderItem::RenderText(QPainter& painter, QRectF rect, int flags, const QString& text, QFontPtr font,
+                               QPenPtr foregroundPen, QPenPtr outlinePen) {
+    if (!font || !foregroundPen) return;
+    painter.setFont(*font);
+    JubTextUtils::drawOutlinedText(painter, rect, flags, text, *foregroundPen, outlinePen.data());
+}
+
+void JubRenderItem::RenderIcon(QPainter& painter, QPointF anchorLocation, JubQImagePtr iconTextureMap,
+                               const TextureInfoStruct& textureInfo) {
+    if (!iconTextureMap) return;
+    painter.drawImage(
+        QRectF(anchorLocation.x() + textureInfo.DeltaX, anchorLocation.y() + textureInfo.DeltaY,
+               textureInfo.Width, textureInfo.Height),
+        *iconTextureMap,
+        QRectF(textureInfo.OriginX, textureInfo.OriginY, textureInfo.Width, textureInfo.Height));
+}
+
+void JubRenderItem::RenderImage(QPainter& painter, QPointF anchorLocation) const {
+    if (!m_renderImageInfo) throw JubException("Image info is not yet set...");
+    const RenderImageInfo& info = *m_renderImageInfo;
+    if (!info.image() || info.image()->isNull()) throw JubException("There is no image present.");
+    if (info.rotation() == 0) {
+        painter.drawImage(
+            QRectF(anchorLocation.x() + info.x(), anchorLocation.y() + info.y(), info.width(), info.height()),
+            *info.image());
+        return;
+    }
+    PainterStateGuard guard(painter);
+    painter.translate(anchorLocation);
+    painter.rotate(info.rotation());
+    painter.drawImage(QPointF(-(info.width() / 2), -(info.height() / 2)), *info.image());
+}
+
+JubQImagePtr JubRenderItem::GetImage() const {
+    if (!m_renderImageInfo) throw JubException("Image info is not yet set...");
+    JubQImagePtr image(
+        new QImage(m_renderImageInfo->width(), m_renderImageInfo->height(), QImage::Format_ARGB32));
+    image->fill(Qt::transparent);
+    if (image->isNull()) return image;
+    QPainter painter(image.data());
+    RenderImage(painter, QPointF(0, 0));
+    return image;
+}
+
+void JubRenderItem::RenderSvgSymbol(QPainter& painter, QSharedPointer<JubRenderAssets>, float scaleFactor,
+                                    QSvgRenderer& renderer, const QString& id) {
+    if (!renderer.isValid() || JubSensibleScale(scaleFactor) != scaleFactor) return;
+    painter.scale(scaleFactor, scaleFactor);
+    if (!id.isEmpty() && renderer.elementExists(id)) {
+        const QRectF b = renderer.boundsOnElement(id);
+        const QRectF v = renderer.viewBoxF();
+        renderer.render(
+            &painter, id,
+            QRectF(b.x() - v.x() - v.width() / 2, b.y() - v.y() - v.height() / 2, b.width(), b.height()));
+    } else {
+        const QRect v = renderer.viewBox();
+        renderer.render(&painter, QRectF(-v.width() / 2, -v.height() / 2, v.width(), v.height()));
+    }
+    painter.scale(1 / scaleFactor, 1 / scaleFactor);
+}
+
+JubQImagePtr RenderTextInfo::GetImage(QFontMetricsPtr fontMetrics, QFontPtr font, QPenPtr foregroundPen,
+                                      QPenPtr outlinePen) const {
+    if (!fontMetrics || !font || !foregroundPen) return JubQImagePtr(new QImage());
+    const QRect r = JubTextUtils::GetTextRectangle(m_text, fontMetrics, 0);
+    int width = r.right() + 1 - 2 * r.left(), height = r.height();
+    QPointF origin(-r.left(), -r.top());
+    if (outlinePen) {
+        width += 2;
+        height += 2;
+        origin += QPointF(1, 1);
+    }
+    if (width <= 0 || height <= 0 || width > JubMaxTextImageSide || height > JubMaxTextImageSide)
+        return JubQImagePtr(new QImage());
+    JubQImagePtr image(new QImage(width, height, QImage::Format_ARGB32_Premultiplied));
+    image->fill(Qt::transparent);
+    QPainter painter(image.data());
+    painter.setFont(*font);
+    JubTextUtils::drawOutlinedText(painter, origin, m_text, *foregroundPen, outlinePen.data());
+    return image;
+}
+
+}  // namespace JubLib
