@@ -51,15 +51,20 @@ bool pair(const char* text, char sep, double* a, double* b) {
 int usage() {
     fprintf(stderr,
             "usage: chart_render DIR... --center LAT,LON (--mpp M | --level L) --size WxH --out FILE.png\n"
-            "                    [--rot DEG] [--stop-after N] [--override-level L] [--repeat N] [--theme NAME]\n");
+            "                    [--rot DEG] [--stop-after N] [--override-level L] [--repeat N] [--theme "
+            "NAME]\n");
     return 2;
 }
 
 // Draws each tile into the frame as the chart task's callback does; stops after a number of tiles.
 class FrameTileCallback : public JubTileCallbackInterface {
 public:
-    FrameTileCallback(JubFrame& frame, QPainter& painter, JubViewOptionsPtr options, int overrideLevel, int stopAfter)
-        : m_frame(frame), m_painter(painter), m_options(options), m_overrideLevel(overrideLevel),
+    FrameTileCallback(JubFrame& frame, QPainter& painter, JubViewOptionsPtr options, int overrideLevel,
+                      int stopAfter)
+        : m_frame(frame),
+          m_painter(painter),
+          m_options(options),
+          m_overrideLevel(overrideLevel),
           m_stopAfter(stopAfter) {}
 
     bool TileCallback(TileIdPtr tileId, JubTileRenderInfoPtr renderInfo) override {
@@ -110,7 +115,8 @@ int main(int argc, char** argv) {
     int level = -1, stopAfter = 0, overrideLevel = -1, repeat = 1;
     QString out, theme;
     int i = 1;
-    for (; i < argc && strncmp(argv[i], "--", 2) != 0; i++) folders.push_back(QString::fromLocal8Bit(argv[i]));
+    for (; i < argc && strncmp(argv[i], "--", 2) != 0; i++)
+        folders.push_back(QString::fromLocal8Bit(argv[i]));
     for (; i < argc; i++) {
         const char* opt = argv[i];
         const char* value = i + 1 < argc ? argv[++i] : "";
@@ -122,8 +128,8 @@ int main(int argc, char** argv) {
         else if (!strcmp(opt, "--level"))
             ok = integer(value, 0, 30, &level);
         else if (!strcmp(opt, "--size"))
-            ok = pair(value, 'x', &width, &height) && width >= 1 && height >= 1 && width <= 8192 && height <= 8192 &&
-                 width == std::floor(width) && height == std::floor(height);
+            ok = pair(value, 'x', &width, &height) && width >= 1 && height >= 1 && width <= 8192 &&
+                 height <= 8192 && width == std::floor(width) && height == std::floor(height);
         else if (!strcmp(opt, "--rot"))
             ok = number(value, &rot);
         else if (!strcmp(opt, "--stop-after"))
@@ -143,7 +149,8 @@ int main(int argc, char** argv) {
             return usage();
         }
     }
-    if (folders.empty() || std::isnan(lat) || std::isnan(width) || out.isEmpty() || (std::isnan(mpp) == (level < 0)))
+    if (folders.empty() || std::isnan(lat) || std::isnan(width) || out.isEmpty() ||
+        (std::isnan(mpp) == (level < 0)))
         return usage();
 
     const QSharedPointer<JubChartStore> store = JubChartStore::instance();
@@ -161,8 +168,8 @@ int main(int argc, char** argv) {
         fprintf(stderr, "chart_render: %s\n", e.what());
         return 1;
     }
-    if (!theme.isEmpty() && !set->SelectTheme(theme)) fprintf(stderr, "chart_render: theme \"%s\" refused\n",
-                                                               theme.toLocal8Bit().constData());
+    if (!theme.isEmpty() && !set->SelectTheme(theme))
+        fprintf(stderr, "chart_render: theme \"%s\" refused\n", theme.toLocal8Bit().constData());
 
     const JubViewPtr view(new JubView((int)width, (int)height, std::isnan(mpp) ? 1.0 : mpp,
                                       rot * WebMercator::degreesToRadians, JubLocation(lat, lon), 192));
@@ -184,10 +191,11 @@ int main(int argc, char** argv) {
         const QVector<JubTilePtr> tiles = frame.GetRenderedTiles();
         frame.RenderRenderItems(painter, options, tiles, QUuid());
         painter.end();
-        printf("render %d: level %d, view changed %s, tiles %d, cached first %d, drawn %d, oversampled %d, %s\n", r,
-               overrideLevel >= 0 ? overrideLevel : view->MaxLevel(), changed ? "yes" : "no",
-               progress->m_tileCount, progress->m_cachedCount, callback->m_drawn, callback->m_oversampled,
-               result ? "complete" : "stopped");
+        printf(
+            "render %d: level %d, view changed %s, tiles %d, cached first %d, drawn %d, oversampled %d, %s\n",
+            r, overrideLevel >= 0 ? overrideLevel : view->MaxLevel(), changed ? "yes" : "no",
+            progress->m_tileCount, progress->m_cachedCount, callback->m_drawn, callback->m_oversampled,
+            result ? "complete" : "stopped");
     }
     if (!image->save(out, "PNG")) {
         fprintf(stderr, "chart_render: cannot write %s\n", out.toLocal8Bit().constData());
