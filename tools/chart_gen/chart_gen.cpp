@@ -97,6 +97,12 @@ int main(int argc, char** argv) {
              writeImage(sampleBasemap2010(), chain + "/basemap2010.img") &&
              writeImage(sampleShortHeader(), chain + "/short_header.img") &&
              writeImage(sampleSegments(4), chain + "/segments5.img");
+        tessix_test::FrameChartSpec small;
+        small.level = 2;
+        small.areasPerTile = 3;
+        small.pointsPerTile = 1;
+        std::filesystem::create_directories(dir + "/chart_frame", ec);
+        ok = ok && !ec && writeImage(tessix_test::frameChart(small), dir + "/chart_frame/frames.img");
     }
     const int records = chartGenRecords(what, dir, writeChart, writeImage);
     const int tiles = chartGenTiles(what, dir, writeChart, writeImage);
