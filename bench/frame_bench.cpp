@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
@@ -123,7 +124,7 @@ void BM_FrameRender(benchmark::State& state) {
     const bool cold = state.range(0) != 0;
     const JubQImagePtr image(new QImage(kWidth, kHeight, QImage::Format_RGB16));
     const JubViewOptionsPtr options(new JubViewOptions);
-    std::vector<U16> src(kWidth * kHeight, 3), dst(kWidth * kHeight, 4);
+    std::vector<uint16_t> src(kWidth * kHeight, 3), dst(kWidth * kHeight, 4);
     QSharedPointer<JubFrame> frame(new JubFrame);
     renderFrame(*frame, c.set, view(0), image, options);
     double ours = 0, fill = 0, copy = 0;
