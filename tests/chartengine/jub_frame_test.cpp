@@ -439,6 +439,53 @@ JubRenderItem item(float zOrder, const QString& text,
     return i;
 }
 
+TEST(JubFrame, WhatCannotBeDrawnKeepsTheBackground) {
+    FrameChart chart;
+    JubFrame frame;
+    frame.SetFile(chart.set);
+    frame.SetView(viewAt(3, 0.5, 0.5));
+    Render r;
+    ASSERT_TRUE(r.run(frame));
+    const JubTileId id = r.callback->tiles.front();
+    const JubFrameTilePtr frameTile = frame.m_cachedLayerFrameTiles.at(id).front();
+    const JubTileRenderInfoPtr info(new TileRenderInfo(0, 0, frameTile));
+    const uint chartBackground = JubFrame::packed565(tessix_test::kFrameChartColours[1]);
+    const struct {
+        const char* what;
+        std::function<void(JubFrame&)> spoil;
+        uint fill;
+        bool drawn;
+    } cases[] = {
+        {"no layers for the tile", [&](JubFrame& f) { f.m_cachedLayerFrameTiles.erase(id); }, chartBackground,
+         false},
+        {"no tile size", [&](JubFrame& f) { f.m_tileSize = 0; }, chartBackground, false},
+        // Drawn from the tiles its frame tiles hold, on the fallback colour.
+        {"no render assets", [&](JubFrame& f) { f.m_renderAssets->clear(); }, 0xFABF, true},
+    };
+    for (const auto& c : cases) {
+        JubFrame spoilt;
+        spoilt.SetFile(chart.set);
+        spoilt.SetView(frame.m_view);
+        spoilt.m_cachedLayerFrameTiles = frame.m_cachedLayerFrameTiles;
+        spoilt.m_renderAssets = JubRenderAssetsMapPtr(new JubRenderAssetsMap(*frame.GetRenderAssetsMap()));
+        c.spoil(spoilt);
+        JubTilePtr rendered;
+        const JubQImagePtr image =
+            spoilt.RenderTile(r.options, TileIdPtr(new JubTileId(id)), info, rendered, true, true, 32, 0);
+        ASSERT_TRUE(image) << c.what;
+        EXPECT_EQ(!rendered.isNull(), c.drawn) << c.what;
+        EXPECT_EQ(reinterpret_cast<const quint16*>(image->constScanLine(20))[20], c.fill) << c.what;
+        EXPECT_EQ(spoilt.m_cachedTileImages.size(), c.drawn ? 1 : 0) << c.what;
+        EXPECT_EQ(spoilt.m_renderTileIds->size(), c.drawn ? 1u : 0u) << c.what;
+    }
+    // A frame tile whose chart file has gone away.
+    const JubFrameTilePtr orphan(new FakeFrameTile(id, id, JubFilePtr(), JubTilePtr()));
+    JubTilePtr rendered;
+    frame.RenderTile(r.options, TileIdPtr(new JubTileId(id)),
+                     JubTileRenderInfoPtr(new TileRenderInfo(0, 0, orphan)), rendered, false, false, 16, 0);
+    EXPECT_FALSE(rendered);
+}
+
 TEST(JubCompositeTile, SourceTilesMapIntoTheCompositeSquare) {
     const JubFilePtr file = JubFile::Create();
     const JubTileId target(1, 1, 6);
