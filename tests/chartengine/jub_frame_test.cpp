@@ -239,6 +239,13 @@ TEST(JubFrame, AnExceptionEndsTheRenderAndFreesTheFrame) {
     EXPECT_FALSE(r.run(frame));
     r.callback->answer = [](int) { return true; };
     EXPECT_TRUE(r.run(frame));
+    // Without a view or chart set there is nothing to render.
+    JubFrame empty;
+    EXPECT_FALSE(r.run(empty));
+    empty.SetFile(chart.set);
+    EXPECT_FALSE(r.run(empty));
+    EXPECT_FALSE(empty.RenderTiles(r.options, 0, r.callback, 256, 1));
+    EXPECT_FALSE(empty.m_rendering);
 }
 
 TEST(JubFrame, OverrideLevelUsesCoarserTiles) {

@@ -237,6 +237,7 @@ bool JubFrame::HasViewChanged() const {
 }
 
 void JubFrame::generateFrameTiles(int layer, int fileIndex, bool forceNewRender) {
+    if (!m_view || !m_file) throw JubException("Frame has no view or chart set");
     const JubTileIdVectorPtr nativeTiles = m_view->GetNativeTiles(JubTileId::Root(), m_view->MaxLevel());
     if (!forceNewRender && !hasViewChanged(nativeTiles)) return;
     Clear();
@@ -402,6 +403,7 @@ bool JubFrame::RenderTiles(JubViewOptionsPtr viewOptions, int layer, JubTileCall
 void JubFrame::generateLayeredTilesToProcess(
     std::map<JubTileId, std::vector<JubFrameTilePtr>>& frameTilesToProcess, bool forceNewRender,
     int overrideLevel) {
+    if (!m_view || !m_file) throw JubException("Frame has no view or chart set");
     const int level = overrideLevel >= 0 ? overrideLevel : m_view->MaxLevel();
     const JubTileIdVectorPtr nativeTiles = m_view->GetNativeTiles(JubTileId::Root(), level);
     JubTileFilterPtr filter = m_view;

@@ -224,7 +224,8 @@ public:
     void AddTile(JubFrameTilePtr tileToRender, QHash<JubTileId, bool>& tilesInFrame);
     void AddTile(JubFrameTilePtr tileToRender);
     void AddTiles(std::vector<JubFrameTilePtr> tilesToRender);
-    // Throws JubException "Invalid chart index" for a file the set does not hold.
+    // Throws JubException "Invalid chart index" for a file the set does not hold, and without a
+    // view or chart set.
     void generateFrameTiles(int layer, int fileIndex, bool forceNewRender);
     // True when the view covers a tile of its level that the tile set lacks.
     bool HasViewChanged() const;
