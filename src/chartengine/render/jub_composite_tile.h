@@ -93,7 +93,7 @@ private:
 
     QWeakPointer<JubCompositeTile> m_self;
     JubRenderAssetsMapPtr m_renderAssetsMap;
-    bool m_useEnc = false;
+    [[maybe_unused]] bool m_useEnc = false;
     std::vector<JubSourceTile> m_sourceTiles;
     std::vector<JubRenderTile> m_renderTiles;
     std::map<float, std::vector<JubTilePtr>> m_zOrdersToTileMap;

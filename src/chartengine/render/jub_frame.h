@@ -134,7 +134,7 @@ public:
     bool ProcessRenderTile(JubFrameTilePtr frameTile) override;
 
 private:
-    JubFrame* m_frame;
+    [[maybe_unused]] JubFrame* m_frame;
     const JubFileWithBackgroundPtr m_jubFile;
     JubTileCallbackPtr m_callback;
     int m_layer;
@@ -150,7 +150,7 @@ public:
     bool ProcessRenderTiles(std::vector<JubFrameTilePtr> frameTiles) override;
 
 private:
-    JubFrame* m_frame;
+    [[maybe_unused]] JubFrame* m_frame;
     const JubFileWithBackgroundPtr m_jubFile;
     JubTileCallbackPtr m_callback;
 };

@@ -150,8 +150,8 @@ JubTilePtr JubFrame::RenderCompositeTile(QPainter& painter, JubViewOptionsPtr vi
     composite->PreRender(*tileId, 1.0);
     const int s = (int)(painter.worldTransform().m11() * m_tileSize);
     QSharedPointer<JubTileRenderAssets> tileAssets(new JubTileRenderAssets);
-    tileAssets->m_xOffset = s * tileId->GetX(true);
-    tileAssets->m_yOffset = s * tileId->GetY();
+    tileAssets->m_xOffset = JubTileRenderAssets::pixelOffset(tileId->GetX(true), s);
+    tileAssets->m_yOffset = JubTileRenderAssets::pixelOffset(tileId->GetY(), s);
     tileAssets->m_fudgeFactor = 1.0;
     composite->SetJubTileRenderAssets(tileAssets);
     const int maxLevel = m_view ? m_view->MaxLevel() : tileId->GetLevel();
