@@ -12,6 +12,7 @@
 #include "chartengine/render/jub_composite_tile.h"
 #include "chartengine/tiles/web_mercator.h"
 #include "fixtures/chart_frames.h"
+#include "presentation_test_util.h"
 #include "render_test_util.h"
 #include "tile_test_util.h"
 
@@ -300,6 +301,29 @@ TEST(JubFrame, AnotherChartSetDropsTheOldSetsWork) {
     ASSERT_TRUE(r.run(frame));
     EXPECT_EQ(frame.m_renderAssets->count(other.set->file(0)), 1u);
     EXPECT_EQ(frame.m_cachedTileImages.size(), (int)r.callback->tiles.size());
+}
+
+TEST(JubFrame, TheSameChartSetResetsTheAssetsOfChangedThemes) {
+    FrameChart chart;
+    const JubFilePtr themed = presentation_test::open(presentation_test::themed().path).file;
+    chart.set->AddFile(themed);
+    JubFrame frame;
+    frame.SetFile(chart.set);
+    const JubRenderAssetsMapPtr map = frame.GetRenderAssetsMap();
+    const JubRenderAssetsPtr changed = map->at(themed), kept = map->at(chart.set->file(0));
+    const QBrushPtr changedBrush = changed->GetBrush(0), keptBrush = kept->GetBrush(0);
+    ASSERT_TRUE(changedBrush && keptBrush);
+    ASSERT_EQ(changed->GetBrush(0), changedBrush);
+    ASSERT_TRUE(themed->SelectTheme("Night"));
+    ASSERT_TRUE(themed->GetPresentation()->themeChanged());
+    frame.SetFile(chart.set);
+    EXPECT_FALSE(themed->GetPresentation()->themeChanged());
+    EXPECT_EQ(frame.m_renderAssets, map);
+    const QBrushPtr rebuilt = changed->GetBrush(0);
+    EXPECT_NE(rebuilt, changedBrush);
+    EXPECT_EQ(kept->GetBrush(0), keptBrush);
+    frame.SetFile(chart.set);
+    EXPECT_EQ(changed->GetBrush(0), rebuilt);
 }
 
 TEST(JubFrame, TheHundredAndFirstTileEvictsTheLeastRecentlyUsed) {
