@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "../tool_args.h"
 #include "chartengine/files/jub_chart_store.h"
 #include "chartengine/files/jub_exception.h"
 #include "chartengine/render/jub_frame.h"
@@ -24,29 +25,6 @@
 using namespace JubLib;
 
 namespace {
-
-bool number(const char* text, double* out) {
-    char* end = nullptr;
-    const double v = strtod(text, &end);
-    if (!*text || *end || !std::isfinite(v)) return false;
-    *out = v;
-    return true;
-}
-
-bool integer(const char* text, long lo, long hi, int* out) {
-    char* end = nullptr;
-    const long v = strtol(text, &end, 10);
-    if (!*text || *end || v < lo || v > hi) return false;
-    *out = (int)v;
-    return true;
-}
-
-bool pair(const char* text, char sep, double* a, double* b) {
-    const char* at = strchr(text, sep);
-    if (!at) return false;
-    const std::string first(text, at);
-    return number(first.c_str(), a) && number(at + 1, b);
-}
 
 int usage() {
     fprintf(stderr,
@@ -122,22 +100,22 @@ int main(int argc, char** argv) {
         const char* value = i + 1 < argc ? argv[++i] : "";
         bool ok;
         if (!strcmp(opt, "--center"))
-            ok = pair(value, ',', &lat, &lon) && std::fabs(lat) <= 90;
+            ok = TOOL_bPair(value, ',', &lat, &lon) && std::fabs(lat) <= 90;
         else if (!strcmp(opt, "--mpp"))
-            ok = number(value, &mpp) && mpp > 0;
+            ok = TOOL_bReal(value, &mpp) && mpp > 0;
         else if (!strcmp(opt, "--level"))
-            ok = integer(value, 0, 30, &level);
+            ok = TOOL_bInteger(value, 0, 30, &level);
         else if (!strcmp(opt, "--size"))
-            ok = pair(value, 'x', &width, &height) && width >= 1 && height >= 1 && width <= 8192 &&
+            ok = TOOL_bPair(value, 'x', &width, &height) && width >= 1 && height >= 1 && width <= 8192 &&
                  height <= 8192 && width == std::floor(width) && height == std::floor(height);
         else if (!strcmp(opt, "--rot"))
-            ok = number(value, &rot);
+            ok = TOOL_bReal(value, &rot);
         else if (!strcmp(opt, "--stop-after"))
-            ok = integer(value, 1, 1000000, &stopAfter);
+            ok = TOOL_bInteger(value, 1, 1000000, &stopAfter);
         else if (!strcmp(opt, "--override-level"))
-            ok = integer(value, 0, 30, &overrideLevel);
+            ok = TOOL_bInteger(value, 0, 30, &overrideLevel);
         else if (!strcmp(opt, "--repeat"))
-            ok = integer(value, 1, 1000, &repeat);
+            ok = TOOL_bInteger(value, 1, 1000, &repeat);
         else if (!strcmp(opt, "--out"))
             ok = *value && (out = QString::fromLocal8Bit(value), true);
         else if (!strcmp(opt, "--theme"))
