@@ -615,6 +615,16 @@ def case_chart_s52(co, blocks):
     expect(os.path.getsize(co.path("var/s52/16.png")) > 0, "no sector image written")
 
 
+def case_chart_frames(co, blocks):
+    (block,) = blocks
+    make, render = block.split("\n")
+    co.shell(make)
+    out = co.shell(render)
+    expect("render 1: level 4, view changed yes, tiles 11, cached first 0, drawn 3, oversampled 0, stopped" in out
+           and "render 2: level 4, view changed no, tiles 11, cached first 3, drawn 3" in out, out)
+    expect(os.path.getsize(co.path("var/frames/frame.png")) > 0, "no frame written")
+
+
 def case_chart_sets(co, blocks):
     (block,) = blocks
     make, catalogue, chart_set = block.split("\n")
@@ -664,6 +674,7 @@ CASES = {
                     case_tide_tables),
     "chart_themes": ([("Chart presentation and themes", "mkdir -p var/charts")], case_chart_themes),
     "chart_s52": ([("Chart presentation and themes", "mkdir -p var/s52")], case_chart_s52),
+    "chart_frames": ([("Chart frames", "mkdir -p var/frames")], case_chart_frames),
 }
 
 # Programs a case runs besides tessix and set_setting.
@@ -677,7 +688,8 @@ EXTRA_PROGRAMS = {"sonar_tools": ["tools/tx_block", "tools/sonar_chain"],
                   "chart_presentation": ["tools/chart_gen", "tools/chart_dump"],
                   "tide_tables": ["tools/chart_gen", "tools/chart_dump"],
                   "chart_themes": ["tools/chart_gen", "tools/chart_dump"],
-                  "chart_s52": ["tools/chart_gen", "tools/chart_dump"]}
+                  "chart_s52": ["tools/chart_gen", "tools/chart_dump"],
+                  "chart_frames": ["tools/chart_gen", "tools/chart_render"]}
 SKIPPED = 77
 
 # Blocks that are not how-tos to run here, with the reason.
@@ -694,6 +706,7 @@ NOT_RUN = [
     ("Tide tables", "chart_gen tides DIR", "the tools' synopsis; their example is run"),
     ("Chart presentation and themes", "chart_gen themes DIR", "the tools' synopsis; their example is run"),
     ("Chart presentation and themes", "chart_gen enc DIR", "the tools' synopsis; their example is run"),
+    ("Chart frames", "chart_gen frames DIR", "the tools' synopsis; their example is run"),
 ]
 
 

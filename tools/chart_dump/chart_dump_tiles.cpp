@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../tool_args.h"
 #include "chartengine/files/jub_exception.h"
 #include "chartengine/tiles/jub_tile_map.h"
 #include "chartengine/tiles/jub_view.h"
@@ -21,31 +22,6 @@
 using namespace JubLib;
 
 namespace {
-
-// Whole text as a finite double.
-bool number(const char* text, double* out) {
-    char* end = nullptr;
-    const double v = strtod(text, &end);
-    if (!*text || *end || !std::isfinite(v)) return false;
-    *out = v;
-    return true;
-}
-
-bool integer(const char* text, long lo, long hi, int* out) {
-    char* end = nullptr;
-    const long v = strtol(text, &end, 10);
-    if (!*text || *end || v < lo || v > hi) return false;
-    *out = (int)v;
-    return true;
-}
-
-// "A<sep>B" as two numbers.
-bool pair(const char* text, char sep, double* a, double* b) {
-    const char* at = strchr(text, sep);
-    if (!at) return false;
-    const std::string first(text, at);
-    return number(first.c_str(), a) && number(at + 1, b);
-}
 
 int viewUsage() {
     fprintf(stderr,
@@ -64,16 +40,16 @@ ViewArgs parseViewOptions(int argc, char** argv, const char* command) {
         const char* value = i + 1 < argc ? argv[++i] : "";
         bool ok;
         if (!strcmp(opt, "--center")) {
-            ok = pair(value, ',', &lat, &lon) && std::fabs(lat) <= 90;
+            ok = TOOL_bPair(value, ',', &lat, &lon) && std::fabs(lat) <= 90;
         } else if (!strcmp(opt, "--mpp")) {
-            ok = number(value, &mpp) && mpp > 0;
+            ok = TOOL_bReal(value, &mpp) && mpp > 0;
         } else if (!strcmp(opt, "--size")) {
-            ok = pair(value, 'x', &width, &height) && width >= 1 && height >= 1 && width <= 100000 &&
+            ok = TOOL_bPair(value, 'x', &width, &height) && width >= 1 && height >= 1 && width <= 100000 &&
                  height <= 100000 && width == std::floor(width) && height == std::floor(height);
         } else if (!strcmp(opt, "--rot")) {
-            ok = number(value, &rot);
+            ok = TOOL_bReal(value, &rot);
         } else if (!strcmp(opt, "--min-tile")) {
-            ok = integer(value, 1, 65536, &minTile);
+            ok = TOOL_bInteger(value, 1, 65536, &minTile);
         } else {
             ok = false;
         }
@@ -181,7 +157,7 @@ void printMap(const JubTileMap& map) {
 
 int tilemapPrint(int argc, char** argv) {
     int offset = 0;
-    if (argc < 1 || argc > 2 || (argc == 2 && !integer(argv[1], 0, 0x7FFFFFFF, &offset)))
+    if (argc < 1 || argc > 2 || (argc == 2 && !TOOL_bInteger(argv[1], 0, 0x7FFFFFFF, &offset)))
         return tilemapUsage();
     QFile file(QString::fromLocal8Bit(argv[0]));
     if (!file.open(QIODevice::ReadOnly)) {
@@ -197,7 +173,7 @@ int tilemapPrint(int argc, char** argv) {
 
 int tilemapMake(int argc, char** argv) {
     int depth = 0;
-    if (argc < 2 || !integer(argv[1], 0, JubTileMap::MaxDepth, &depth)) return tilemapUsage();
+    if (argc < 2 || !TOOL_bInteger(argv[1], 0, JubTileMap::MaxDepth, &depth)) return tilemapUsage();
     JubTileMap map(depth);
     for (int i = 2; i < argc; i++) {
         const char* cell = argv[i];
@@ -206,7 +182,7 @@ int tilemapMake(int argc, char** argv) {
         for (const char* at = cell + remove; n < 3;) {
             const char* end = strchr(at, ',');
             const std::string part = end ? std::string(at, end) : std::string(at);
-            if (!integer(part.c_str(), 0, 0x7FFFFFFF, &v[n++])) return tilemapUsage();
+            if (!TOOL_bInteger(part.c_str(), 0, 0x7FFFFFFF, &v[n++])) return tilemapUsage();
             if (!end) break;
             at = end + 1;
         }

@@ -25,6 +25,7 @@
 #include "chart_gen_tides.h"
 #include "chart_gen_tiles.h"
 #include "fixtures/chart_enc_samples.h"
+#include "fixtures/chart_frames.h"
 #include "fixtures/chart_samples.h"
 
 using namespace tessix_test;
@@ -53,12 +54,12 @@ bool writeImage(ChartWriter w, const std::string& path) {
 }
 
 int usage() {
-    fprintf(
-        stderr,
-        "usage: chart_gen "
-        "small|segments|large|image|seeds|enc|dicts|records|features|tiles|presentation|themes|settings|sets|"
-        "tides "
-        "DIR\n");
+    fprintf(stderr,
+            "usage: chart_gen "
+            "small|frames|segments|large|image|seeds|enc|dicts|records|features|tiles|presentation|themes|"
+            "settings|sets|"
+            "tides "
+            "DIR\n");
     return 1;
 }
 
@@ -74,6 +75,11 @@ int main(int argc, char** argv) {
              writeChart(sampleShortHeader(), dir + "/short_header.jub");
     } else if (what == "enc") {
         ok = writeChart(encProcedureChart(), dir + "/s52.jub");
+    } else if (what == "frames") {
+        // Depth areas, land and points on every tile down to level 4; level 6 for benchmarks.
+        tessix_test::FrameChartSpec spec;
+        spec.level = 4;
+        ok = writeChart(tessix_test::frameChart(spec), dir + "/frames.jub");
     } else if (what == "segments") {
         ok = writeChart(sampleSegments(), dir + "/segments.jub");
     } else if (what == "large") {
@@ -91,6 +97,12 @@ int main(int argc, char** argv) {
              writeImage(sampleBasemap2010(), chain + "/basemap2010.img") &&
              writeImage(sampleShortHeader(), chain + "/short_header.img") &&
              writeImage(sampleSegments(4), chain + "/segments5.img");
+        tessix_test::FrameChartSpec small;
+        small.level = 2;
+        small.areasPerTile = 3;
+        small.pointsPerTile = 1;
+        std::filesystem::create_directories(dir + "/chart_frame", ec);
+        ok = ok && !ec && writeImage(tessix_test::frameChart(small), dir + "/chart_frame/frames.img");
     }
     const int records = chartGenRecords(what, dir, writeChart, writeImage);
     const int tiles = chartGenTiles(what, dir, writeChart, writeImage);
@@ -98,7 +110,7 @@ int main(int argc, char** argv) {
     const int sets = chartGenSets(what, dir);
     const int tides = chartGenTides(what, dir, writeChart, writeImage);
     if (records < 0 && tiles < 0 && presentation < 0 && sets < 0 && tides < 0 && what != "small" &&
-        what != "segments" && what != "large" && what != "image" && what != "enc")
+        what != "segments" && what != "large" && what != "image" && what != "enc" && what != "frames")
         return usage();
     return ok && records <= 0 && tiles <= 0 && presentation <= 0 && sets <= 0 && tides <= 0 ? 0 : 1;
 }

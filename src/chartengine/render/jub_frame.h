@@ -1,38 +1,322 @@
 #pragma once
-// Stand-in until frame rendering is built: the text overlap checker a vector tile hands its
-// contour labels, over a rectangle, accepting every label yet.
+// The drawing state of one chart window: its chart set, view and image, the frame tiles of the
+// view in drawing order, the caches that let the next render reuse the last one's work, and the
+// label overlap checkers. One render of a frame at a time: a second RenderTiles while one runs is
+// refused; everything else is used by the one rendering thread, serialised by the engine's
+// callers.
 
+#include <QtCore/QCache>
+#include <QtCore/QHash>
+#include <QtCore/QMap>
+#include <QtCore/QMultiMap>
+#include <QtCore/QMutex>
+#include <QtCore/QQueue>
 #include <QtCore/QRectF>
+#include <QtCore/QSet>
 #include <QtCore/QSharedPointer>
-#include <QtCore/QString>
+#include <QtCore/QUuid>
+#include <QtCore/QVector>
+#include <QtGui/QColor>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtGui/QTransform>
+#include <map>
+#include <vector>
+
+#include "chartengine/files/jub_file_with_background.h"
+#include "chartengine/query/jub_contour_intervals.h"
+#include "chartengine/query/jub_view_options.h"
+#include "chartengine/render/jub_render_assets.h"
+#include "chartengine/render/jub_render_item.h"
+#include "chartengine/render/jub_render_types.h"
+#include "chartengine/tiles/jub_quad_tree.h"
+#include "chartengine/tiles/jub_tile_interface.h"
+#include "chartengine/tiles/jub_view.h"
+#include "chartengine/tiles/tile_render_info.h"
 
 namespace JubLib {
 
+class JubFrame;
+typedef QSharedPointer<JubView> JubViewPtr;
+typedef QSharedPointer<JubFrame> JubFramePtr;
+
+// One render assets object per chart file of a chart set, ordered by the file pointer.
+typedef std::map<JubFilePtr, JubRenderAssetsPtr> JubRenderAssetsMap;
+typedef QSharedPointer<JubRenderAssetsMap> JubRenderAssetsMapPtr;
+
+// The engine's millisecond clock: wall-clock milliseconds since 1970.
+Int64 GetCurrentTimeMSec();
+// The same from a time of day, for the clock's arithmetic alone.
+Int64 JubTimeMSec(Int64 seconds, Int64 microseconds);
+
+// What a label or icon asks before it takes a rectangle.
 class JubTextPlotInterface {
 public:
-    virtual void Clear() {}
-    virtual bool Check(const QString&, QRectF) { return true; }
-    virtual bool CheckAndAdd(const QString& text, QRectF occupies) {
-        const bool free = Check(text, occupies);
-        if (free) Add(text, occupies);
-        return free;
-    }
-    virtual void Add(const QString&, QRectF) {}
+    virtual void Clear() = 0;
+    virtual bool Check(const QString& text, QRectF occupies) = 0;
+    // Check, and on success Add.
+    virtual bool CheckAndAdd(const QString& text, QRectF occupies) = 0;
+    virtual void Add(const QString& text, QRectF occupies) = 0;
     virtual ~JubTextPlotInterface() = default;
 };
-typedef QSharedPointer<JubTextPlotInterface> JubTextPlotPtr;
 typedef QSharedPointer<JubTextPlotInterface> JubOverlapCheckCallbackPtr;
+typedef JubOverlapCheckCallbackPtr JubTextPlotPtr;
+
+// Told the tile to draw; false stops the render.
+class JubTileCallbackInterface {
+public:
+    virtual bool TileCallback(TileIdPtr tileId, JubTileRenderInfoPtr renderInfo) = 0;
+    virtual ~JubTileCallbackInterface() = default;
+};
+typedef QSharedPointer<JubTileCallbackInterface> JubTileCallbackPtr;
+
+// Called before every tile of a render and once at its end.
+class JubRenderProgressCallbackInterface {
+public:
+    virtual ~JubRenderProgressCallbackInterface() = default;
+    virtual void RenderProgressCallback() = 0;
+
+    float getPercentageComplete() const { return m_percentageComplete; }
+    void setPercentageComplete(float value) { m_percentageComplete = value; }
+    int getTileCount() const { return m_tileCount; }
+    void setTileCount(int value) { m_tileCount = value; }
+    int getTileIndex() const { return m_tileIndex; }
+    void setTileIndex(int value) { m_tileIndex = value; }
+    int getCachedCount() const { return m_cachedCount; }
+    void setCachedCount(int value) { m_cachedCount = value; }
+    JubFrame* getFrame() const { return m_frame; }
+    void setFrame(JubFrame* frame) { m_frame = frame; }
+
+    float m_percentageComplete = 0;
+    int m_tileCount = 0;
+    int m_tileIndex = 0;
+    int m_cachedCount = 0;
+    JubFrame* m_frame = nullptr;
+};
+typedef QSharedPointer<JubRenderProgressCallbackInterface> JubRenderProgressCallbackPtr;
+
+// A label already placed in the frame.
+struct JubPlottedItem {
+    JubTileId m_sourceTile;
+    Int32 m_featureId = 0;
+    QRect m_pixelLocation;
+};
+
+enum ChildQuadrant { ChildQuadrant_NW = 0, ChildQuadrant_NE = 1, ChildQuadrant_SW = 2, ChildQuadrant_SE = 3 };
+
+class JubTileProcessorInterface {
+public:
+    virtual bool ProcessTile(TileIdPtr tileId, Int64 blockOffset, ChildQuadrant quadrant) = 0;
+    virtual ~JubTileProcessorInterface() = default;
+};
+
+class JubRenderTileProcessorInterface {
+public:
+    virtual bool ProcessRenderTile(JubFrameTilePtr frameTile) = 0;
+    virtual ~JubRenderTileProcessorInterface() = default;
+};
+typedef QSharedPointer<JubRenderTileProcessorInterface> JubRenderTileProcessorPtr;
+
+class JubRenderCompositeTileProcessorInterface {
+public:
+    virtual bool ProcessRenderTiles(std::vector<JubFrameTilePtr> frameTiles) = 0;
+    virtual ~JubRenderCompositeTileProcessorInterface() = default;
+};
+typedef QSharedPointer<JubRenderCompositeTileProcessorInterface> JubRenderCompositeTileProcessorPtr;
+
+// One layer of a frame tile per callback.
+class TileRenderTileProcessor : public JubTileProcessorInterface, public JubRenderTileProcessorInterface {
+public:
+    TileRenderTileProcessor(JubFrame* frame, JubFileWithBackgroundPtr file, JubTileCallbackPtr callback,
+                            int layer)
+        : m_frame(frame), m_jubFile(file), m_callback(callback), m_layer(layer) {}
+    bool ProcessTile(TileIdPtr tileId, Int64 blockOffset, ChildQuadrant quadrant) override;
+    bool ProcessRenderTile(JubFrameTilePtr frameTile) override;
+
+private:
+    [[maybe_unused]] JubFrame* m_frame;
+    const JubFileWithBackgroundPtr m_jubFile;
+    JubTileCallbackPtr m_callback;
+    int m_layer;
+};
+
+// All layers of a frame tile in one callback.
+class CompositeTileRenderProcessor : public JubTileProcessorInterface,
+                                     public JubRenderCompositeTileProcessorInterface {
+public:
+    CompositeTileRenderProcessor(JubFrame* frame, JubFileWithBackgroundPtr file, JubTileCallbackPtr callback)
+        : m_frame(frame), m_jubFile(file), m_callback(callback) {}
+    bool ProcessTile(TileIdPtr tileId, Int64 blockOffset, ChildQuadrant quadrant) override;
+    bool ProcessRenderTiles(std::vector<JubFrameTilePtr> frameTiles) override;
+
+private:
+    [[maybe_unused]] JubFrame* m_frame;
+    const JubFileWithBackgroundPtr m_jubFile;
+    JubTileCallbackPtr m_callback;
+};
+
+class RenderAssetsMapFactory {
+public:
+    // Render assets for every chart file of the set, measuring fonts at the settings' display
+    // resolution.
+    static JubRenderAssetsMapPtr Create(JubFileWithBackgroundPtr file);
+};
 
 class JubFrame {
 public:
+    // Axis-aligned rectangles, a text once per frame or per tile when asked.
+    class RectangleOverlapChecker : public JubTextPlotInterface {
+    public:
+        RectangleOverlapChecker() = default;
+        RectangleOverlapChecker(QRectF tileBoundary, bool onePerTile, bool onePerFrame)
+            : m_tileBoundary(tileBoundary), m_onePerTile(onePerTile), m_onePerFrame(onePerFrame) {}
+        // Keeps the recorded texts.
+        void Clear() override { m_occupied = QVector<QRectF>(); }
+        bool Check(const QString& text, QRectF occupies) override;
+        bool CheckAndAdd(const QString& text, QRectF occupies) override;
+        void Add(const QString& text, QRectF occupies) override;
+
+        QVector<QRectF> m_occupied;
+        QRectF m_tileBoundary;
+        QRectF m_frameBoundary;
+        QSet<QString> m_tileStrings;
+        QSet<QString> m_frameStrings;
+        bool m_onePerTile = false;
+        bool m_onePerFrame = true;
+    };
+
+    // Axis-aligned rectangles that must also lie wholly inside the bounding box; texts repeat.
     class RotatedRectangleOverlapChecker : public JubTextPlotInterface {
     public:
-        explicit RotatedRectangleOverlapChecker(QRectF rect) : m_rect(rect) {}
-        QRectF rect() const { return m_rect; }
+        explicit RotatedRectangleOverlapChecker(QRectF boundingBox) : m_boundingBox(boundingBox) {}
+        void Clear() override { m_occupied = QVector<QRectF>(); }
+        bool Check(const QString& text, QRectF occupies) override;
+        bool CheckAndAdd(const QString& text, QRectF occupies) override;
+        void Add(const QString& text, QRectF occupies) override;
+        QRectF rect() const { return m_boundingBox; }
 
-    private:
-        QRectF m_rect;
+        QVector<QRectF> m_occupied;
+        QRectF m_boundingBox;
+        QTransform m_undoChartRotation;
+        QSet<QString> m_tileStrings;
+        QSet<QString> m_frameStrings;
     };
+
+    static const int renderItemCacheLimit = 200;
+    static const QColor m_defaultBackgroundColor;
+
+    JubFrame();
+    JubFrame(JubFileWithBackgroundPtr file, JubViewPtr view);
+    ~JubFrame();
+    JubFrame(const JubFrame&) = delete;
+    JubFrame& operator=(const JubFrame&) = delete;
+
+    // Another chart set also drops the render assets, caches and tile set of the old one; the
+    // same set resets the render assets whose theme changed.
+    void SetFile(JubFileWithBackgroundPtr file);
+    void SetView(JubViewPtr view);
+    // A null image is ignored; otherwise it is filled with the background.
+    void SetImage(JubQImagePtr image);
+    void initBlankImage();
+    void ClearImage();
+    void Clear();
+
+    void AddTile(JubFrameTilePtr tileToRender, QHash<JubTileId, bool>& tilesInFrame);
+    void AddTile(JubFrameTilePtr tileToRender);
+    void AddTiles(std::vector<JubFrameTilePtr> tilesToRender);
+    // Throws JubException "Invalid chart index" for a file the set does not hold, and without a
+    // view or chart set.
+    void generateFrameTiles(int layer, int fileIndex, bool forceNewRender);
+    // True when the view covers a tile of its level that the tile set lacks.
+    bool HasViewChanged() const;
+    bool hasViewChanged(JubTileIdVectorPtr viewTiles) const;
+    JubTileIdVectorPtr GetTiles() const;
+    QVector<JubTilePtr> GetRenderedTiles();
+
+    // Refused (false, nothing touched) while another render of this frame runs; an exception
+    // ends the render with false. A false from the tile callback stops it after that tile.
+    bool RenderTiles(JubViewOptionsPtr viewOptions, JubTileCallbackPtr callback,
+                     JubRenderProgressCallbackPtr progressCallback, int tileSize, int forceNewRender,
+                     int overrideLevel);
+    bool RenderTiles(JubViewOptionsPtr viewOptions, int layer, JubTileCallbackPtr callback, int tileSize,
+                     int forceNewRender);
+    bool ResumeRender(JubViewOptionsPtr viewOptions, JubTileCallbackPtr callback,
+                      JubRenderProgressCallbackPtr progressCallback, int tileSize);
+    bool ResumeRender(JubViewOptionsPtr viewOptions, int layer, JubTileCallbackPtr callback, int tileSize);
+    void generateLayeredTilesToProcess(std::map<JubTileId, std::vector<JubFrameTilePtr>>& frameTilesToProcess,
+                                       bool forceNewRender, int overrideLevel);
+    void setContourIntervals(JubViewOptionsPtr viewOptions);
+    void addViewOptionsToRenderAssets(JubViewOptionsPtr viewOptions);
+    JubRenderAssetsMapPtr GetRenderAssetsMap();
+    void CancelRenderChartToFrame() { m_cancelFrameRendering = true; }
+
+    // The tile's image, tileSize pixels square in RGB16, or the cached image of an ancestor up to
+    // oversampleLimit levels up; renderedTile receives the tile whose image it is.
+    JubQImagePtr RenderTile(JubViewOptionsPtr viewOptions, TileIdPtr tileId, JubTileRenderInfoPtr renderInfo,
+                            JubTilePtr& renderedTile, bool useLayers, bool useCache, int tileSize,
+                            int oversampleLimit);
+    JubTilePtr RenderTileToDevice(QPaintDevice* paintDevice, JubViewOptionsPtr viewOptions, TileIdPtr tileId,
+                                  JubTileRenderInfoPtr renderInfo, bool useLayers, QTransform transform);
+    JubTilePtr RenderCompositeTile(QPainter& painter, JubViewOptionsPtr viewOptions, TileIdPtr tileId,
+                                   JubTileRenderInfoPtr renderInfo, bool directRender);
+    JubTilePtr RenderTile(QPainter& painter, JubViewOptionsPtr viewOptions, TileIdPtr tileId,
+                          JubTileRenderInfoPtr renderInfo);
+
+    // Draws the tile's line and splined texts now; returns every item of the tile left to draw.
+    JubRenderItemVectorPtr plotTextItems(QPainter& painter, TileIdPtr tileId, JubViewOptionsPtr viewOptions,
+                                         JubTilePtr vectorTile, JubFilePtr tileFile);
+    // The tiles' remaining items over the frame, by ascending z-order, labels checked per tile.
+    void RenderRenderItems(QPainter& painter, JubViewOptionsPtr viewOptions, QVector<JubTilePtr> tiles,
+                           QUuid uuid);
+
+    // The fill value of the background in the image's pixel format.
+    uint backgroundValue(QImage::Format format) const;
+    // (red, green, blue) of a colour packed as RGB565 and RGB555.
+    static uint packed565(uint rgb);
+    static uint packed555(uint rgb);
+
+    JubFileWithBackgroundPtr m_file;
+    JubViewPtr m_view;
+    JubQImagePtr m_image;
+    JubViewOptionsPtr m_previousOptions;
+    int m_tileSize = 256;
+    JubTileIdVectorPtr m_renderTileIds;
+    QVector<JubPlottedItem> m_plottedItems;
+    QHash<JubTileId, JubRenderItemVectorPtr> m_renderItems;
+    QQueue<JubTileId> m_cachedTileIds;
+    QHash<QString, int> m_framePlottedStrings;
+    QHash<JubTileId, bool> m_tilesInFrame;
+    std::vector<JubFrameTilePtr> m_cachedFrameTiles;
+    std::map<JubTileId, std::vector<JubFrameTilePtr>> m_cachedLayerFrameTiles;
+    QMultiMap<float, JubTileId> m_cachedTilesByDistance;
+    JubRenderAssetsMapPtr m_renderAssets;
+    Int64 m_lastRenderTimeMSec = 0;
+    Int64 m_lastTileRenderStartTimeMSec = 0;
+    Int64 m_lastLoadTimeMSec = 0;
+    Int64 m_lastDecodeTimeMSec = 0;
+    Int64 m_lastTextRenderTimeMSec = 0;
+    JubTileId m_lastTileRendered;
+    QMutex m_fillMutex;
+    QMutex m_renderMutex;
+    bool m_rendering = false;
+    bool m_cancelFrameRendering = false;
+    QMap<JubTileId, JubTilePtr> m_cachedCompositeTiles;
+    QCache<JubTileId, JubTilePtr> m_cachedTiles;
+    QCache<JubTileId, JubQImagePtr> m_cachedTileImages;
+    JubContourIntervalSetCheckerPtr m_contourIntervalChecker;
+    int m_tileRenderCount = 0;
+    QColor m_backgroundColor;
+    uint m_backgroundColorValue32 = 0xFFFFFFFF;
+    uint m_backgroundColorValue565 = 0xFFFF;
+    uint m_backgroundColorValue555 = 0x7FFF;
+    QCache<uint, JubQImagePtr> m_textImageCache;
+
+private:
+    void init();
+    void setBackgroundColor(QColor color);
+    void recordTile(QPainter& painter, TileIdPtr tileId, JubViewOptionsPtr viewOptions, JubTilePtr tile,
+                    JubFilePtr tileFile, JubFrameTilePtr frameTile);
+    JubRenderAssetsPtr assetsOf(const JubFilePtr& file);
 };
 
 }  // namespace JubLib

@@ -202,8 +202,9 @@ void JubVectorTile::Load(JubTileId, int, JubQBufferPtr buffer, JubFileWeakPtr, u
     m_tileSize = file->TileSize();
     m_productFamily = source ? source->ProductFamily() : JubProductFamily_Test;
     m_tileRenderAssets.reset(new JubTileRenderAssets);
-    m_tileRenderAssets->m_xOffset = m_tileId.GetX(true) * m_tileSize;
-    m_tileRenderAssets->m_yOffset = m_tileId.GetY() * m_tileSize;
+    // A tile size from a damaged header must not overflow the offsets.
+    m_tileRenderAssets->m_xOffset = JubTileRenderAssets::pixelOffset(m_tileId.GetX(true), m_tileSize);
+    m_tileRenderAssets->m_yOffset = JubTileRenderAssets::pixelOffset(m_tileId.GetY(), m_tileSize);
     m_tileRenderAssets->m_fudgeFactor = 1.0;
 
     const Int64 start = buffer && buffer->isOpen() ? buffer->pos() : 0;

@@ -1,0 +1,265 @@
+#include "chartengine/render/jub_composite_tile.h"
+
+#include <QtCore/QDebug>
+#include <QtCore/QElapsedTimer>
+#include <algorithm>
+
+#include "chartengine/files/jub_exception.h"
+#include "chartengine/query/jub_settings.h"
+#include "chartengine/tiles/jub_raster_tile.h"
+
+namespace JubLib {
+
+namespace {
+
+bool inUnitSquare(const JubTilePointF& p) {
+    return p.x >= 0 && p.x <= 1 && p.y >= 0 && p.y <= 1;
+}
+
+bool timersOn(const JubSettingsPtr& settings) {
+    return settings && settings->displayTileId() && settings->displayRenderTime();
+}
+
+}  // namespace
+
+JubCompositeTilePtr JubCompositeTile::Create(std::vector<JubFrameTilePtr> frameTiles,
+                                             JubRenderAssetsMapPtr renderAssets, Int64, bool isLeaf) {
+    JubCompositeTilePtr tile(new JubCompositeTile(std::move(frameTiles), renderAssets, 0, isLeaf));
+    tile->m_self = tile;
+    return tile;
+}
+
+JubCompositeTile::JubCompositeTile(std::vector<JubFrameTilePtr> frameTiles,
+                                   JubRenderAssetsMapPtr renderAssets, Int64, bool isLeaf)
+    : m_renderAssetsMap(renderAssets) {
+    if (frameTiles.empty() || frameTiles.front().isNull()) throw JubException("No frame tiles");
+    m_tileId = frameTiles.front()->getFrameTileId();
+    m_isLeaf = isLeaf;
+    generateSourceTiles(frameTiles);
+    m_renderItems = JubRenderItemVectorPtr(new QList<JubRenderItem>);
+}
+
+JubCompositeTile::~JubCompositeTile() = default;
+
+void JubCompositeTile::generateSourceTiles(const std::vector<JubFrameTilePtr>& frameTiles) {
+    m_sourceTiles.reserve(m_sourceTiles.size() + frameTiles.size());
+    for (const JubFrameTilePtr& frameTile : frameTiles) {
+        if (frameTile.isNull()) continue;
+        const TileIdPtr source = frameTile->getSourceTileIdPtr();
+        m_sourceTiles.emplace_back(frameTile, source ? source->GetTransform(m_tileId) : QTransform());
+    }
+}
+
+bool JubCompositeTile::verifyChild(JubTileId target) const {
+    if (m_tileId.isChild(target)) return true;
+    for (const JubSourceTile& s : m_sourceTiles)
+        if (s.sourceTile()->getSourceTileId().isChild(target)) return true;
+    return false;
+}
+
+JubRenderAssetsPtr JubCompositeTile::assetsOf(const JubFilePtr& file) const {
+    if (!m_renderAssetsMap) return JubRenderAssetsPtr();
+    const auto it = m_renderAssetsMap->find(file);
+    return it == m_renderAssetsMap->end() ? JubRenderAssetsPtr() : it->second;
+}
+
+JubTilePtr JubCompositeTile::loadSourceTile(const JubFrameTilePtr& frameTile, const JubFilePtr& file,
+                                            unsigned int loadOptions, bool timers, bool single) {
+    const JubRenderAssetsPtr assets = assetsOf(file);
+    QElapsedTimer timer;
+    if (timers) timer.start();
+    const int layer = frameTile->layer();
+    const JubBlockPtr block = file->GetFileSource()->GetBlock(
+        single ? frameTile->getOffset() : frameTile->getOffset(layer), JubBlockId_ANY);
+    if (timers) {
+        if (single)
+            m_loadMSecs = timer.restart();
+        else
+            m_loadMSecs += timer.restart();
+    }
+    const JubTileId source = frameTile->getSourceTileId();
+    JubTilePtr tile;
+    if (block && (block->blockId() & 0x100))
+        tile = JubRasterTile::Create(source, layer, block, file.toWeakRef(), assets, 0, true);
+    else
+        tile = JubVectorTile::Create(source, layer, block, file.toWeakRef(), assets, single ? m_loadMSecs : 0,
+                                     true, loadOptions);
+    if (timers) {
+        if (single)
+            m_decodeMSecs = timer.elapsed();
+        else
+            m_decodeMSecs += timer.elapsed();
+    }
+    return tile;
+}
+
+void JubCompositeTile::Load(unsigned int loadOptions) {
+    m_objects.clear();
+    const bool single = m_sourceTiles.size() == 1;
+    if (!single) m_loadMSecs = m_decodeMSecs = 0;
+    bool timers = false;
+    for (size_t i = 0; i < m_sourceTiles.size(); i++) {
+        const JubSourceTile& source = m_sourceTiles[i];
+        const JubFrameTilePtr frameTile = source.sourceTile();
+        const JubFilePtr file = frameTile->getFile().toStrongRef();
+        if (!file) continue;
+        if (i == 0) {
+            m_tileSize = file->TileSize();
+            m_presentation = file->GetPresentation();
+            m_jubSettings =
+                file->GetFileSource() ? file->GetFileSource()->GetJubSettings() : JubSettingsPtr();
+            if (single && file->GetFileSource()) m_productFamily = file->GetFileSource()->ProductFamily();
+            timers = timersOn(m_jubSettings);
+        }
+        JubTilePtr tile;
+        if (frameTile->sourceTileLoaded()) {
+            tile = frameTile->getTile();
+        } else {
+            if (!assetsOf(file)) {
+                qDebug() << "JubCompositeTile" << m_tileId.ToString() << "no render assets for a chart file";
+                continue;
+            }
+            tile = loadSourceTile(frameTile, file, loadOptions, timers, single);
+            if (!single || tile) frameTile->setTile(tile);
+        }
+        if (!tile) continue;
+        m_renderTiles.emplace_back(tile, source.transform());
+        adjustRenderItemPositions(tile, frameTile->getSourceTileIdPtr());
+        generateZOrderTileMap(tile);
+    }
+    m_loaded = true;
+}
+
+void JubCompositeTile::generateZOrderTileMap(JubTilePtr tile) {
+    float current = -100;
+    float next = (float)tile->GetNextObjectZOrder(-100.0);
+    while (next > current) {
+        m_zOrdersToTileMap[next].push_back(tile);
+        current = next;
+        next = (float)tile->GetNextObjectZOrder(current);
+    }
+    if (tile->opaque()) m_minimumZOrder = std::min(m_minimumZOrder, current);
+}
+
+void JubCompositeTile::adjustRenderItemPositions(JubTilePtr tile, TileIdPtr sourceTileId) {
+    const JubTileId source = sourceTileId ? *sourceTileId : m_tileId;
+    const QTransform t = source.GetTransform(m_tileId);
+    if (!m_renderItems) m_renderItems = JubRenderItemVectorPtr(new QList<JubRenderItem>);
+    const JubRenderItemVectorPtr items = tile->GetRenderItems();
+    if (!items) return;
+    m_renderItems->reserve(m_renderItems->size() + items->size());
+    const bool same = m_tileId == source;
+    for (const JubRenderItem& item : *items) {
+        JubRenderItem copy = item;
+        copy.m_positions = JubRenderPositionVectorPtr(new QList<JubRenderPosition>);
+        if (item.m_positions)
+            for (const JubRenderPosition& p : *item.m_positions) {
+                JubTilePointF at = p.m_location;
+                if (!same) {
+                    const float x = (float)at.x, y = (float)at.y;
+                    at.x = (float)(t.m11() * x + t.m21() * y + t.dx());
+                    at.y = (float)(t.m12() * x + t.m22() * y + t.dy());
+                }
+                if (inUnitSquare(at)) copy.m_positions->append(JubRenderPosition(at, p.m_angleRad));
+            }
+        if (!copy.m_positions->isEmpty()) m_renderItems->append(copy);
+    }
+}
+
+void JubCompositeTile::PreRender(const JubTileId& target, double scaleFactor) {
+    if (!m_loaded) Load(JubTileOptions_RenderItems | JubTileOptions_FilterObjects);
+    for (const JubRenderTile& renderTile : m_renderTiles) {
+        renderTile.tile()->PreRender(target, scaleFactor);
+        const JubRenderItemVectorPtr enc = renderTile.tile()->GetEncRenderItems();
+        if (!enc) continue;
+        m_renderItems->reserve(m_renderItems->size() + enc->size());
+        bool added = false;
+        for (const JubRenderItem& item : *enc) {
+            JubRenderItem copy = item;
+            copy.m_positions = JubRenderPositionVectorPtr(new QList<JubRenderPosition>);
+            bool inside = false;
+            if (item.m_positions)
+                for (const JubRenderPosition& p : *item.m_positions) {
+                    const QPointF at = renderTile.transform().map(QPointF(p.m_location.x, p.m_location.y));
+                    const JubTilePointF location{at.x(), at.y()};
+                    inside = inside || inUnitSquare(location);
+                    copy.m_positions->append(JubRenderPosition(location, p.m_angleRad));
+                }
+            if (!inside) continue;
+            m_renderItems->append(copy);
+            added = true;
+        }
+        if (added)
+            std::stable_sort(
+                m_renderItems->begin(), m_renderItems->end(),
+                [](const JubRenderItem& a, const JubRenderItem& b) { return a.m_zOrder < b.m_zOrder; });
+    }
+}
+
+JubRenderItemVectorPtr JubCompositeTile::GetRenderItems() {
+    if (!m_loaded) Load(JubTileOptions_RenderItems);
+    return m_renderItems;
+}
+
+JubRenderItemVectorPtr JubCompositeTile::GetRenderItems(QSharedPointer<JubTileId> target) {
+    if (!m_loaded) Load(JubTileOptions_RenderItems);
+    JubRenderItemVectorPtr result(new QList<JubRenderItem>);
+    for (const JubRenderTile& renderTile : m_renderTiles) {
+        const JubRenderItemVectorPtr items = renderTile.tile()->GetRenderItems(target);
+        if (items) result->append(*items);
+    }
+    return result;
+}
+
+void JubCompositeTile::AddEncRenderItem(JubRenderItem item, QSharedPointer<JubFeature>) {
+    m_renderItems->append(item);
+    std::stable_sort(
+        m_renderItems->begin(), m_renderItems->end(),
+        [](const JubRenderItem& a, const JubRenderItem& b) { return a.m_textGrouping < b.m_textGrouping; });
+}
+
+void JubCompositeTile::Render(QPainter& painter, double scaleFactor, const JubTileId& target, bool debug,
+                              bool, bool directRender, QTransform) const {
+    if (!verifyChild(target)) throw JubException("Target tile is not a child of this tile!");
+    if (m_loaded) {
+        if (m_jubSettings && m_jubSettings->antiAlias()) painter.setRenderHint(QPainter::Antialiasing, true);
+        for (const JubRenderTile& renderTile : m_renderTiles) {
+            renderTile.tile()->SetJubTileRenderAssets(m_tileRenderAssets);
+            renderTile.tile()->Render(painter, scaleFactor, target, debug, true, directRender,
+                                      renderTile.transform());
+        }
+    } else {
+        renderBackground(painter, scaleFactor);
+    }
+    displayTileInfo(painter, scaleFactor, m_tileId, false);
+    if (m_jubSettings && m_jubSettings->drawBoundaryPen()) renderTileBoundary(painter, scaleFactor);
+}
+
+void JubCompositeTile::Render(QPainter& painter, int targetTileLevel, double scaleFactor, bool debug,
+                              bool hideTileId, bool directRender, QTransform transform) const {
+    painter.save();
+    if (debug)
+        renderBackgroundTestPattern(painter, scaleFactor);
+    else
+        renderBackground(painter, scaleFactor);
+    if (m_jubSettings && m_jubSettings->antiAlias()) painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setTransform(QTransform::fromScale(0.00390625, 0.00390625) * painter.transform());
+    for (const auto& group : m_zOrdersToTileMap) {
+        if (group.first < m_minimumZOrder) continue;
+        for (const JubTilePtr& tile : group.second)
+            tile->RenderZOrder(painter, targetTileLevel, scaleFactor, group.first, directRender, transform);
+    }
+    displayTileInfo(painter, scaleFactor, m_tileId, hideTileId);
+    if (m_jubSettings && m_jubSettings->drawBoundaryPen()) renderTileBoundary(painter, scaleFactor);
+    painter.restore();
+}
+
+void JubCompositeTile::RenderZOrder(QPainter&, int, double, double, bool, QTransform) const {
+    throw JubNotImplementedException("JubCompositeTile::RenderZOrder not implemented yet");
+}
+
+void JubCompositeTile::RenderZOrder(QPainter&, double, double, const JubTileId&, bool, QTransform) const {
+    throw JubNotImplementedException("JubCompositeTile::RenderZOrder not implemented yet");
+}
+
+}  // namespace JubLib

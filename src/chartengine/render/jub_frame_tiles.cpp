@@ -1,0 +1,326 @@
+// Tile images of a frame with their caches, and the render items drawn over the frame.
+
+#include <QtCore/QDebug>
+#include <QtCore/QElapsedTimer>
+#include <QtGui/QFontMetricsF>
+#include <algorithm>
+#include <cmath>
+
+#include "chartengine/files/jub_exception.h"
+#include "chartengine/query/jub_settings.h"
+#include "chartengine/render/jub_composite_tile.h"
+#include "chartengine/render/jub_font_weight.h"
+#include "chartengine/render/jub_frame.h"
+#include "chartengine/render/jub_presentation.h"
+#include "chartengine/tiles/jub_vector_tile.h"
+
+namespace JubLib {
+
+namespace {
+
+bool timersOn(const JubFilePtr& file) {
+    const JubSettingsPtr settings =
+        file->GetFileSource() ? file->GetFileSource()->GetJubSettings() : JubSettingsPtr();
+    return settings && settings->displayTileId() && settings->displayRenderTime();
+}
+
+QFont overlayFont() {
+    QFont font("DejaVu Sans", 9);
+    JubSetLegacyWeight(font, 75);
+    return font;
+}
+
+bool hasSomethingToDraw(const JubRenderItem& item) {
+    return item.m_render &&
+           (item.m_hasText || item.m_hasIcon || item.m_tideStationId >= 0 || item.m_svgSymbolIndex >= 0 ||
+            !item.m_vectorSymbolName.isEmpty() || item.m_hasDepth || item.m_hasImage || item.m_hasEncText);
+}
+
+// A text laid along a line is drawn with its tile, not over the frame.
+bool isLineText(const JubRenderItem& item, const JubPresentationPtr& presentation) {
+    if (!item.m_hasText || item.m_textStyleIndex < 0 || !presentation) return false;
+    if (!presentation->TextDefinitionTable() ||
+        item.m_textStyleIndex >= presentation->GetTextDefinitionCount())
+        return false;
+    const int type = presentation->GetTextDefinition(item.m_textStyleIndex).TextType;
+    return type == 1 || type == 2;
+}
+
+bool needsRenderingAt(const JubRenderItem& item, int maxLevel) {
+    if (maxLevel < item.m_minLevel) return false;
+    if (item.m_maxLevel >= 1 && item.m_maxLevel < maxLevel) return false;
+    return hasSomethingToDraw(item);
+}
+
+}  // namespace
+
+JubQImagePtr JubFrame::RenderTile(JubViewOptionsPtr viewOptions, TileIdPtr tileId,
+                                  JubTileRenderInfoPtr renderInfo, JubTilePtr& renderedTile, bool useLayers,
+                                  bool useCache, int tileSize, int oversampleLimit) {
+    JubQImagePtr result;
+    const JubTileId id = *tileId;
+    if (useCache) {
+        JubQImagePtr* image = m_cachedTileImages.object(id);
+        JubTilePtr* tile = m_cachedTiles.object(id);
+        if (image && tile) {
+            result = *image;
+            renderedTile = *tile;
+            m_cachedCompositeTiles[id] = renderedTile;
+        } else if (oversampleLimit > 0 && id.GetLevel() > 0) {
+            JubTileId ancestor = id.Parent();
+            for (int n = 0; n < oversampleLimit && ancestor.GetLevel() >= 0;
+                 n++, ancestor = ancestor.Parent()) {
+                JubQImagePtr* ancestorImage = m_cachedTileImages.object(ancestor);
+                JubTilePtr* ancestorTile = m_cachedTiles.object(ancestor);
+                if (ancestorImage && ancestorTile) {
+                    result = *ancestorImage;
+                    renderedTile = *ancestorTile;
+                    break;
+                }
+            }
+        }
+    }
+    m_lastTileRenderStartTimeMSec = GetCurrentTimeMSec();
+    m_lastTileRendered = id;
+    if (result) return result;
+    // Nothing can be drawn into an image without pixels.
+    if (tileSize <= 0) {
+        renderedTile.clear();
+        return result;
+    }
+    QColor fill(255, 85, 255);
+    result = JubQImagePtr(new QImage(tileSize, tileSize, QImage::Format_RGB16));
+    if (m_renderAssets && renderInfo && renderInfo->frameTilePtr()) {
+        const JubFilePtr file = renderInfo->frameTilePtr()->getFile().toStrongRef();
+        const auto it = file ? m_renderAssets->find(file) : m_renderAssets->end();
+        if (file && it != m_renderAssets->end() && it->second && it->second->presentation()) {
+            const JubPresentationPtr presentation = it->second->presentation();
+            fill = presentation->GetChartBackgroundColor();
+            if (viewOptions)
+                viewOptions->setLandaBrush(
+                    it->second->GetEncBrush(presentation->EncColourIndex("LANDA"), 255));
+        }
+    }
+    const uint rgb = fill.rgb() & 0xFFFFFF;
+    result->fill(result->format() == QImage::Format_RGB16 ? packed565(rgb) : rgb);
+    JubTilePtr drawn;
+    if (m_tileSize > 0) {
+        const qreal scale = (float)tileSize / (float)m_tileSize;
+        drawn = RenderTileToDevice(result.data(), viewOptions, tileId, renderInfo, useLayers,
+                                   QTransform::fromScale(scale, scale));
+    }
+    if (useCache && drawn) {
+        m_cachedTileImages.insert(id, new JubQImagePtr(result), 1);
+        m_cachedTiles.insert(id, new JubTilePtr(drawn), 1);
+    }
+    renderedTile = drawn;
+    return result;
+}
+
+JubTilePtr JubFrame::RenderTileToDevice(QPaintDevice* paintDevice, JubViewOptionsPtr viewOptions,
+                                        TileIdPtr tileId, JubTileRenderInfoPtr renderInfo, bool useLayers,
+                                        QTransform transform) {
+    QPainter painter(paintDevice);
+    painter.setWorldTransform(transform, false);
+    JubTilePtr tile;
+    if (useLayers) {
+        tile = RenderCompositeTile(painter, viewOptions, tileId, renderInfo, true);
+        if (tile) m_cachedCompositeTiles[*tileId] = tile;
+    } else {
+        tile = RenderTile(painter, viewOptions, tileId, renderInfo);
+    }
+    painter.end();
+    return tile;
+}
+
+JubTilePtr JubFrame::RenderCompositeTile(QPainter& painter, JubViewOptionsPtr viewOptions, TileIdPtr tileId,
+                                         JubTileRenderInfoPtr renderInfo, bool directRender) {
+    // Without its frame tile, chart file or layers the tile keeps its background.
+    const JubFrameTilePtr frameTile = renderInfo ? renderInfo->frameTilePtr() : JubFrameTilePtr();
+    const JubFilePtr file = frameTile ? frameTile->getFile().toStrongRef() : JubFilePtr();
+    if (!frameTile || !file || m_tileSize <= 0) return JubTilePtr();
+    const auto layers = m_cachedLayerFrameTiles.find(*tileId);
+    if (layers == m_cachedLayerFrameTiles.end()) return JubTilePtr();
+    const bool timers = timersOn(file);
+    const JubCompositeTilePtr composite =
+        JubCompositeTile::Create(layers->second, GetRenderAssetsMap(), 0, frameTile->isLeaf());
+    painter.save();
+    QElapsedTimer timer;
+    if (timers) timer.start();
+    composite->PreRender(*tileId, 1.0);
+    const int s = (int)(painter.worldTransform().m11() * m_tileSize);
+    QSharedPointer<JubTileRenderAssets> tileAssets(new JubTileRenderAssets);
+    tileAssets->m_xOffset = JubTileRenderAssets::pixelOffset(tileId->GetX(true), s);
+    tileAssets->m_yOffset = JubTileRenderAssets::pixelOffset(tileId->GetY(), s);
+    tileAssets->m_fudgeFactor = 1.0;
+    composite->SetJubTileRenderAssets(tileAssets);
+    const int maxLevel = m_view ? m_view->MaxLevel() : tileId->GetLevel();
+    const double scaleFactor = 1.0 / (m_tileSize * std::ldexp(1.0, maxLevel - tileId->GetLevel()));
+    composite->Render(painter, scaleFactor, *tileId, false, false, directRender, QTransform());
+    if (timers) m_lastRenderTimeMSec = timer.elapsed();
+    qDebug() << "TileId" << tileId->ToString() << "RenderTime:" << m_lastRenderTimeMSec;
+    if (timers) {
+        const QFont font = overlayFont();
+        painter.setFont(font);
+        const qreal h = QFontMetricsF(font).height();
+        painter.drawText(QPointF(0.25 * h, 3 * h), QString("Render: %1 ms").arg(m_lastRenderTimeMSec));
+        painter.drawText(QPointF(0.25 * h, 4 * h),
+                         "Tile render count: " + QString::number(m_tileRenderCount++));
+    }
+    painter.restore();
+    recordTile(painter, tileId, viewOptions, composite, file, frameTile);
+    return composite;
+}
+
+JubTilePtr JubFrame::RenderTile(QPainter& painter, JubViewOptionsPtr viewOptions, TileIdPtr tileId,
+                                JubTileRenderInfoPtr renderInfo) {
+    const JubFrameTilePtr frameTile = renderInfo ? renderInfo->frameTilePtr() : JubFrameTilePtr();
+    const JubFilePtr file = frameTile ? frameTile->getFile().toStrongRef() : JubFilePtr();
+    if (!frameTile || !file || m_tileSize <= 0) return JubTilePtr();
+    const bool timers = timersOn(file);
+    const JubRenderAssetsPtr assets = assetsOf(file);
+    JubTilePtr tile;
+    if (frameTile->sourceTileLoaded()) {
+        tile = frameTile->getTile();
+        if (tile) tile->SetRenderAssets(assets);
+    } else {
+        QElapsedTimer load;
+        if (timers) load.start();
+        const JubBlockPtr block =
+            file->GetFileSource()->GetBlock(frameTile->getOffset(renderInfo->layer()), JubBlockId_ANY);
+        tile = JubVectorTile::Create(frameTile->getSourceTileId(), renderInfo->layer(), block,
+                                     file.toWeakRef(), assets, timers ? load.elapsed() : 0,
+                                     frameTile->isLeaf(), JubTileOptions_RenderItems);
+        frameTile->setTile(tile);
+    }
+    if (!tile) return tile;
+    painter.save();
+    QElapsedTimer timer;
+    if (timers) timer.start();
+    painter.setWorldTransform(QTransform::fromScale(m_tileSize, m_tileSize), false);
+    const int maxLevel = m_view ? m_view->MaxLevel() : tileId->GetLevel();
+    const double scaleFactor = 1.0 / (m_tileSize * std::ldexp(1.0, maxLevel - tileId->GetLevel()));
+    tile->PreRender(*tileId, 1.0);
+    tile->Render(painter, scaleFactor, *tileId, false, false, false, QTransform());
+    if (timers) {
+        m_lastRenderTimeMSec = timer.elapsed();
+        const QFont font = overlayFont();
+        painter.setFont(font);
+        const qreal h = QFontMetricsF(font).height();
+        painter.drawText(QPointF(0.25 * h, 3 * h), QString("Render: %1 ms").arg(m_lastRenderTimeMSec));
+        painter.drawText(QPointF(0.25 * h, 4 * h),
+                         QString("x: %1 y: %2").arg(tileId->GetX(true)).arg(tileId->GetY()));
+    }
+    painter.restore();
+    recordTile(painter, tileId, viewOptions, tile, file, frameTile);
+    return tile;
+}
+
+void JubFrame::recordTile(QPainter& painter, TileIdPtr tileId, JubViewOptionsPtr viewOptions, JubTilePtr tile,
+                          JubFilePtr tileFile, JubFrameTilePtr frameTile) {
+    const JubRenderItemVectorPtr items = plotTextItems(painter, tileId, viewOptions, tile, tileFile);
+    m_renderTileIds->push_back(*tileId);
+    m_renderItems[*tileId] = items;
+    m_tilesInFrame[*tileId] = true;
+    const JubTileId frameId = frameTile->getFrameTileId();
+    for (const JubFrameTilePtr& cached : m_cachedFrameTiles)
+        if (cached && cached->getFrameTileId() == frameId) {
+            cached->setAncestor(JubCommonAncestorPtr());
+            break;
+        }
+}
+
+JubRenderItemVectorPtr JubFrame::plotTextItems(QPainter& painter, TileIdPtr tileId, JubViewOptionsPtr,
+                                               JubTilePtr vectorTile, JubFilePtr tileFile) {
+    const JubPresentationPtr presentation = tileFile ? tileFile->GetPresentation() : JubPresentationPtr();
+    const JubRenderItemVectorPtr items =
+        vectorTile ? vectorTile->GetRenderItems(tileId) : JubRenderItemVectorPtr();
+    if (!items) return items;
+    JubRenderItemVectorPtr result(new QList<JubRenderItem>);
+    const QTransform coordinateTransform = QTransform::fromScale(m_tileSize, m_tileSize);
+    const JubOverlapCheckCallbackPtr checker(
+        new RotatedRectangleOverlapChecker(QRectF(0, 0, m_tileSize, m_tileSize)));
+    const int maxLevel = m_view ? m_view->MaxLevel() : (tileId ? tileId->GetLevel() : 0);
+    const JubRenderAssetsPtr assets = tileFile ? assetsOf(tileFile) : JubRenderAssetsPtr();
+    painter.save();
+    for (int i = (int)items->size() - 1; i >= 0; i--) {
+        JubRenderItem& item = (*items)[i];
+        if (item.m_minLevel > maxLevel) continue;
+        if (!hasSomethingToDraw(item)) continue;
+        result->append(item);
+        if (isLineText(item, presentation)) {
+            item.Render(painter, coordinateTransform, presentation, assets, maxLevel, 0.0, checker);
+            item.m_render = false;
+        }
+    }
+    painter.restore();
+    return result;
+}
+
+void JubFrame::RenderRenderItems(QPainter& painter, JubViewOptionsPtr viewOptions, QVector<JubTilePtr> tiles,
+                                 QUuid) {
+    struct TileItems {
+        QList<JubRenderItem> items;
+        int position = 0;
+        QTransform transform;
+        JubOverlapCheckCallbackPtr rotated;
+        JubOverlapCheckCallbackPtr rectangles;
+        JubFileWeakPtr file;
+    };
+    if (!m_view) return;
+    const int maxLevel = m_view->MaxLevel();
+    const double rotation = m_view->GetRotation();
+    std::vector<TileItems> work;
+    float current = -100;
+    bool first = true;
+    for (const JubTilePtr& tile : tiles) {
+        const JubRenderItemVectorPtr items = tile ? tile->GetRenderItems() : JubRenderItemVectorPtr();
+        if (!items || items->isEmpty()) continue;
+        TileItems t;
+        // The merge walks every tile in ascending z-order; composite tiles are not always sorted.
+        t.items = *items;
+        std::stable_sort(t.items.begin(), t.items.end(), [](const JubRenderItem& a, const JubRenderItem& b) {
+            return a.m_zOrder < b.m_zOrder;
+        });
+        current = first ? t.items.front().m_zOrder : std::min(current, t.items.front().m_zOrder);
+        first = false;
+        QTransform rotate;
+        rotate.rotateRadians(-2 * (float)rotation, Qt::ZAxis);
+        t.transform = rotate * m_view->TileToFrame(tile->TileId());
+        const QRectF box = t.transform.mapRect(QRectF(0, 0, 1, 1));
+        t.rotated = JubOverlapCheckCallbackPtr(new RotatedRectangleOverlapChecker(box));
+        t.rectangles = JubOverlapCheckCallbackPtr(new RectangleOverlapChecker(box, false, false));
+        t.file = tile->file();
+        // Items carry no chart file of their own yet; a composite tile's are its first chart's.
+        if (const auto* composite = dynamic_cast<const JubCompositeTile*>(tile.data()))
+            if (t.file.isNull()) t.file = composite->sourceFile();
+        work.push_back(std::move(t));
+    }
+    // Each round draws every item at the lowest z-order left, so each round advances.
+    while (!work.empty()) {
+        float next = 0;
+        bool haveNext = false;
+        for (int i = (int)work.size() - 1; i >= 0; i--) {
+            TileItems& t = work[i];
+            while (t.position < t.items.size()) {
+                JubRenderItem& item = t.items[t.position];
+                if (item.m_zOrder > current) {
+                    if (!haveNext || item.m_zOrder < next) next = item.m_zOrder;
+                    haveNext = true;
+                    break;
+                }
+                const JubFilePtr file = t.file.toStrongRef();
+                const JubPresentationPtr presentation = file ? file->GetPresentation() : JubPresentationPtr();
+                if (presentation && !isLineText(item, presentation) && needsRenderingAt(item, maxLevel))
+                    item.Render(painter, t.transform, presentation, assetsOf(file), maxLevel, rotation,
+                                t.rectangles);
+                t.position++;
+            }
+            if (t.position >= t.items.size()) work.erase(work.begin() + i);
+        }
+        if (haveNext) current = next;
+    }
+    Q_UNUSED(viewOptions);
+}
+
+}  // namespace JubLib

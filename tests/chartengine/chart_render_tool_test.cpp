@@ -1,0 +1,82 @@
+// chart_render as a user runs it on a generated chart: whole frames, rotated ones included, read
+// back with python3-pil for seams between tiles, cut-short renders, reuse and coarser levels.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "chart_test_util.h"
+#include "fixtures/test_paths.h"
+
+using chart_test::run;
+
+namespace {
+
+struct Frames {
+    tessix_test::TempDir dir;
+    std::string script = std::string(tessix_test::kSourceDir) + "/tests/chartengine/tools/frame_check.py";
+
+    Frames() { EXPECT_EQ(run({CHART_GEN_BIN, "frames", dir.path()}).status, 0); }
+
+    chart_test::ToolRun render(std::vector<std::string> extra, const std::string& size = "320x240",
+                               const std::string& png = "f.png") {
+        std::vector<std::string> args = {CHART_RENDER_BIN, dir.path(), "--center", "10,20",
+                                         "--size",         size,       "--out",    dir.file(png)};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return run(args);
+    }
+    // Width, height and white pixels of a written frame.
+    std::vector<int> check(const std::string& png = "f.png") {
+        const chart_test::ToolRun r = run({"/usr/bin/python3", script, dir.file(png)});
+        EXPECT_EQ(r.status, 0) << r.out;
+        std::istringstream in(r.out);
+        std::vector<int> v(3, -1);
+        in >> v[0] >> v[1] >> v[2];
+        return v;
+    }
+};
+
+bool has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+TEST(ChartRender, WholeFramesWithoutSeams) {
+    Frames f;
+    for (const char* rot : {"0", "20", "45", "133.7", "-90"}) {
+        const chart_test::ToolRun r = f.render({"--level", "4", "--rot", rot});
+        ASSERT_EQ(r.status, 0) << rot << r.out;
+        EXPECT_TRUE(has(r.out, "render 1: level 4, view changed yes")) << r.out;
+        EXPECT_TRUE(has(r.out, "complete")) << r.out;
+        EXPECT_EQ(f.check(), (std::vector<int>{320, 240, 0})) << rot;
+    }
+}
+
+TEST(ChartRender, StopsReusesAndGoesCoarser) {
+    Frames f;
+    // Cut short twice: the second render walks the three cached tiles first.
+    chart_test::ToolRun r = f.render({"--level", "4", "--stop-after", "3", "--repeat", "2"}, "800x480");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(
+        has(r.out,
+            "render 1: level 4, view changed yes, tiles 12, cached first 0, drawn 3, oversampled 0, stopped"))
+        << r.out;
+    EXPECT_TRUE(
+        has(r.out,
+            "render 2: level 4, view changed no, tiles 12, cached first 3, drawn 3, oversampled 0, stopped"))
+        << r.out;
+    EXPECT_GT(f.check()[2], 0);
+    r = f.render({"--level", "4", "--repeat", "2"}, "800x480");
+    EXPECT_TRUE(has(r.out, "render 2: level 4, view changed no, tiles 12, cached first 12, drawn 12"))
+        << r.out;
+    r = f.render({"--level", "4", "--override-level", "2"});
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(has(r.out, "render 1: level 2,")) << r.out;
+    EXPECT_EQ(f.check()[2], 0);
+    for (const std::vector<std::string>& bad :
+         std::vector<std::vector<std::string>>{{"--level", "31"},
+                                               {"--level", "4", "--mpp", "3"},
+                                               {"--level", "4", "--size", "0x5"},
+                                               {"--bogus", "1"}})
+        EXPECT_EQ(f.render(bad).status, 2) << bad[0];
+}
+
+}  // namespace

@@ -1,0 +1,718 @@
+// Frames: background fills, the tile set and its change test, the render order, progress, stops
+// and refusals of the render loop, the tile image caches and their ancestors, composite tiles,
+// the merge of render items, and the label overlap checkers.
+#include "chartengine/render/jub_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QSettings>
+#include <functional>
+
+#include "chartengine/files/jub_file_source.h"
+#include "chartengine/render/jub_composite_tile.h"
+#include "chartengine/tiles/web_mercator.h"
+#include "fixtures/chart_frames.h"
+#include "presentation_test_util.h"
+#include "render_test_util.h"
+#include "tile_test_util.h"
+
+using namespace JubLib;
+using chart_test::qpath;
+
+namespace {
+
+JubMMPointF mm(double x, double y) {
+    JubMMPointF p;
+    p.x = x;
+    p.y = y;
+    return p;
+}
+
+// A view of w x h pixels at the level whose tiles are 256 pixels, centred at a world fraction.
+JubViewPtr viewAt(int level, double fx, double fy, int w = 512, int h = 384, double rotation = 0) {
+    const double ec = WebMercator::ec;
+    return JubViewPtr(
+        new JubView(w, h, ec / (256.0 * (1 << level)), rotation, mm((fx - 0.5) * ec, (0.5 - fy) * ec), 192));
+}
+
+// A chart set of one generated chart.
+struct FrameChart {
+    tessix_test::TempDir dir;
+    JubFileWithBackgroundPtr set = JubFileWithBackground::Create();
+
+    explicit FrameChart(const tessix_test::FrameChartSpec& spec = {}, const std::string& ini = "") {
+        tessix_test::ChartWriter w = tessix_test::frameChart(spec);
+        EXPECT_TRUE(w.write(dir.file("frame.jub")));
+        set->AddFile(JubFile::Create(JubFileSourceFile::Create(qpath(dir.file("frame.jub")))));
+        if (!ini.empty()) {
+            tessix_test::writeFile(dir.file("jub.ini"), "[JubLib]\n" + ini + "\n");
+            set->settings()->load(qpath(dir.path()));
+        }
+    }
+};
+
+// Records the tiles handed over; draws them like the task interface when asked.
+class Callback : public JubTileCallbackInterface {
+public:
+    JubFrame* frame = nullptr;
+    bool draw = false;
+    std::vector<JubTileId> tiles;
+    std::function<bool(int)> answer = [](int) { return true; };
+
+    bool TileCallback(TileIdPtr tileId, JubTileRenderInfoPtr info) override {
+        tiles.push_back(*tileId);
+        if (draw) {
+            JubTilePtr rendered;
+            frame->RenderTile(frame->m_previousOptions, tileId, info, rendered, true, true, 256, 0);
+        }
+        return answer((int)tiles.size());
+    }
+};
+
+class Progress : public JubRenderProgressCallbackInterface {
+public:
+    std::vector<std::pair<int, float>> calls;  // tile index, percentage
+    void RenderProgressCallback() override { calls.push_back({m_tileIndex, m_percentageComplete}); }
+};
+
+struct Render {
+    QSharedPointer<Callback> callback{new Callback};
+    QSharedPointer<Progress> progress{new Progress};
+    JubViewOptionsPtr options{new JubViewOptions};
+
+    bool run(JubFrame& frame, int overrideLevel = -1) {
+        callback->frame = &frame;
+        callback->tiles.clear();
+        progress->calls.clear();
+        return frame.RenderTiles(options, callback, progress, 256, 0, overrideLevel);
+    }
+};
+
+TEST(JubFrame, BackgroundFillsInEachPixelFormat) {
+    const struct {
+        std::string ini;
+        uint v565, v555, v32;
+    } cases[] = {
+        {"", 0xFFFF, 0x7FFF, 0xFFFFFFFF},
+        {"background_color=0x123456", 0x11AA, 0x08CA, 0xFF123456},
+    };
+    for (const auto& c : cases) {
+        FrameChart chart({}, c.ini);
+        JubFrame frame;
+        frame.SetFile(chart.set);
+        EXPECT_EQ(frame.m_backgroundColorValue565, c.v565) << c.ini;
+        EXPECT_EQ(frame.m_backgroundColorValue555, c.v555) << c.ini;
+        EXPECT_EQ(frame.m_backgroundColorValue32, c.v32) << c.ini;
+        for (QImage::Format f : {QImage::Format_RGB16, QImage::Format_RGB555, QImage::Format_ARGB32}) {
+            JubQImagePtr image(new QImage(4, 3, f));
+            image->fill(0);
+            frame.SetImage(image);
+            const uint want = f == QImage::Format_RGB16    ? c.v565
+                              : f == QImage::Format_RGB555 ? c.v555
+                                                           : c.v32;
+            const uint got = f == QImage::Format_ARGB32
+                                 ? image->pixel(3, 2)
+                                 : reinterpret_cast<const quint16*>(image->constScanLine(2))[3];
+            EXPECT_EQ(got, want) << c.ini << " format " << f;
+        }
+        // A null image leaves the frame's own.
+        const JubQImagePtr kept = frame.m_image;
+        frame.SetImage(JubQImagePtr());
+        EXPECT_EQ(frame.m_image, kept);
+    }
+}
+
+TEST(JubFrame, ClockAndTileIdOrder) {
+    EXPECT_EQ(JubTimeMSec(1700000000, 999999), 1700000000999LL);
+    EXPECT_GT(GetCurrentTimeMSec(), JubTimeMSec(1700000000, 0));
+    EXPECT_FALSE(JubTileId(3, 0, 2) < JubTileId(-1, 0, 2));
+    EXPECT_FALSE(JubTileId(-1, 0, 2) < JubTileId(3, 0, 2));
+    EXPECT_TRUE(JubTileId(1, 1, 1) < JubTileId(0, 0, 2));
+}
+
+TEST(JubFrame, ViewChangesOnlyWhenItCoversANewTile) {
+    FrameChart chart;
+    JubFrame frame;
+    frame.SetFile(chart.set);
+    frame.SetView(viewAt(3, 0.5, 0.5, 1024, 768));
+    EXPECT_TRUE(frame.HasViewChanged());
+    Render r;
+    ASSERT_TRUE(r.run(frame));
+    EXPECT_FALSE(frame.HasViewChanged());
+    // Panning within the tile set, and a smaller view inside it.
+    frame.SetView(viewAt(3, 0.52, 0.5, 1024, 768));
+    EXPECT_FALSE(frame.HasViewChanged());
+    frame.SetView(viewAt(3, 0.5, 0.5, 256, 256));
+    EXPECT_FALSE(frame.HasViewChanged());
+    frame.SetView(viewAt(3, 0.8, 0.5, 1024, 768));
+    EXPECT_TRUE(frame.HasViewChanged());
+    frame.SetView(viewAt(3, 0.5, 0.5, 256, 256));
+    frame.Clear();
+    EXPECT_TRUE(frame.HasViewChanged());
+}
+
+TEST(JubFrame, CachedTilesFirstThenByDistance) {
+    FrameChart chart;
+    JubFrame frame;
+    frame.SetFile(chart.set);
+    frame.SetView(viewAt(3, 0.47, 0.45));
+    Render r;
+    ASSERT_TRUE(r.run(frame));
+    const std::vector<JubTileId> first = r.callback->tiles;
+    ASSERT_GE(first.size(), 4u);
+    // Ascending distance from the centre.
+    const QPointF centre = frame.m_view->CenterRoot();
+    for (size_t i = 1; i < first.size(); i++)
+        EXPECT_LE(first[i - 1].DistanceSqr(centre), first[i].DistanceSqr(centre) + 1e-12) << i;
+    EXPECT_EQ(r.progress->calls.size(), first.size() + 1);
+    for (size_t i = 0; i < r.progress->calls.size(); i++) {
+        EXPECT_EQ(r.progress->calls[i].first, (int)i);
+        EXPECT_NEAR(r.progress->calls[i].second, 100.0 * i / first.size(), 1e-3);
+    }
+    // C and D (third and fourth) have images: C, D, A, B, then the rest.
+    for (int k : {2, 3})
+        frame.m_cachedTileImages.insert(first[k], new JubQImagePtr(new QImage(1, 1, QImage::Format_RGB16)));
+    ASSERT_TRUE(r.run(frame));
+    std::vector<JubTileId> want = {first[2], first[3], first[0], first[1]};
+    want.insert(want.end(), first.begin() + 4, first.end());
+    EXPECT_EQ(r.callback->tiles, want);
+    EXPECT_EQ(r.progress->m_cachedCount, 2);
+}
+
+TEST(JubFrame, StopsWhenTheCallbackSaysSo) {
+    FrameChart chart;
+    JubFrame frame;
+    frame.SetFile(chart.set);
+    frame.SetView(viewAt(3, 0.5, 0.5));
+    Render r;
+    r.callback->answer = [](int n) { return n != 3; };
+    EXPECT_FALSE(r.run(frame));
+    EXPECT_EQ(r.callback->tiles.size(), 3u);
+    EXPECT_EQ(r.progress->calls.size(), 3u);
+    EXPECT_EQ(r.progress->m_tileIndex, 2);
+    // The next render starts over and is not refused.
+    r.callback->answer = [](int) { return true; };
+    EXPECT_TRUE(r.run(frame));
+    EXPECT_FALSE(frame.m_rendering);
+}
+
+TEST(JubFrame, ASecondRenderWhileOneRunsIsRefusedUntouched) {
+    FrameChart chart;
+    JubFrame frame;
+    frame.SetFile(chart.set);
+    frame.SetView(viewAt(3, 0.5, 0.5));
+    Render r;
+    r.callback->draw = true;
+    JubViewOptionsPtr other(new JubViewOptions);
+    other->setDepthUnitsFathoms();
+    ASSERT_TRUE(other->NeedsChartUpdate(*r.options));
+    int inner = -1;
+    size_t drawnBefore = 0;
+    r.callback->answer = [&](int n) {
+        if (n == 2) {
+            drawnBefore = frame.m_renderTileIds->size();
+            QSharedPointer<Callback> second(new Callback);
+            inner =
+                frame.RenderTiles(other, second, QSharedPointer<Progress>(new Progress), 128, 1, -1) ? 1 : 0;
+            EXPECT_TRUE(second->tiles.empty());
+        }
+        return true;
+    };
+    EXPECT_TRUE(r.run(frame));
+    EXPECT_EQ(inner, 0);
+    // Neither cleared nor reconfigured by the refused call.
+    EXPECT_EQ(drawnBefore, 2u);
+    EXPECT_EQ(frame.m_renderTileIds->size(), r.callback->tiles.size());
+    EXPECT_EQ(frame.m_tileSize, 256);
+    EXPECT_FALSE(frame.m_previousOptions->NeedsChartUpdate(*r.options));
+}
+
+TEST(JubFrame, AnExceptionEndsTheRenderAndFreesTheFrame) {
+    FrameChart chart;
+    JubFrame frame;
+    frame.SetFile(chart.set);
+    frame.SetView(viewAt(3, 0.5, 0.5));
+    Render r;
+    r.callback->answer = [](int n) -> bool {
+        if (n == 1) throw JubException("broken");
+        return true;
+    };
+    EXPECT_FALSE(r.run(frame));
+    r.callback->answer = [](int) { return true; };
+    EXPECT_TRUE(r.run(frame));
+    // Without a view or chart set there is nothing to render.
+    JubFrame empty;
+    EXPECT_FALSE(r.run(empty));
+    empty.SetFile(chart.set);
+    EXPECT_FALSE(r.run(empty));
+    EXPECT_FALSE(empty.RenderTiles(r.options, 0, r.callback, 256, 1));
+    EXPECT_FALSE(empty.m_rendering);
+}
+
+TEST(JubFrame, OverrideLevelUsesCoarserTiles) {
+    FrameChart chart;
+    JubFrame frame;
+    frame.SetFile(chart.set);
+    frame.SetView(viewAt(3, 0.5, 0.5, 1024, 1024));
+    Render r;
+    ASSERT_TRUE(r.run(frame, 1));
+    ASSERT_FALSE(r.callback->tiles.empty());
+    for (const JubTileId& id : r.callback->tiles) EXPECT_EQ(id.GetLevel(), 1) << id.ToString().toStdString();
+    EXPECT_TRUE(frame.HasViewChanged());
+    ASSERT_TRUE(r.run(frame));
+    for (const JubTileId& id : r.callback->tiles) EXPECT_EQ(id.GetLevel(), 3);
+}
+
+TEST(JubFrame, SecondRenderReusesTheTileSetAndImages) {
+    FrameChart chart;
+    JubFrame frame;
+    frame.SetFile(chart.set);
+    frame.SetView(viewAt(3, 0.5, 0.5));
+    Render r;
+    r.callback->draw = true;
+    ASSERT_TRUE(r.run(frame));
+    const int drawn = (int)r.callback->tiles.size();
+    EXPECT_EQ(frame.m_cachedTileImages.size(), drawn);
+    EXPECT_EQ(frame.GetRenderedTiles().size(), drawn);
+    ASSERT_TRUE(r.run(frame));
+    EXPECT_EQ(r.progress->m_cachedCount, drawn);
+    // Options that change the chart clear the caches first.
+    r.options->setDepthUnitsFathoms();
+    frame.m_cachedTileImages.insert(JubTileId(0, 0, 9),
+                                    new JubQImagePtr(new QImage(1, 1, QImage::Format_RGB16)));
+    ASSERT_TRUE(r.run(frame));
+    EXPECT_FALSE(frame.m_cachedTileImages.contains(JubTileId(0, 0, 9)));
+    EXPECT_EQ(r.progress->m_cachedCount, 0);
+}
+
+TEST(JubFrame, AnotherChartSetDropsTheOldSetsWork) {
+    FrameChart chart, other;
+    JubFrame frame;
+    frame.SetFile(chart.set);
+    frame.SetView(viewAt(3, 0.5, 0.5));
+    Render r;
+    r.callback->draw = true;
+    ASSERT_TRUE(r.run(frame));
+    ASSERT_TRUE(frame.m_renderAssets);
+    frame.SetFile(other.set);
+    EXPECT_FALSE(frame.m_renderAssets);
+    EXPECT_EQ(frame.m_cachedTileImages.size(), 0);
+    EXPECT_TRUE(frame.m_tilesInFrame.isEmpty());
+    ASSERT_TRUE(r.run(frame));
+    EXPECT_EQ(frame.m_renderAssets->count(other.set->file(0)), 1u);
+    EXPECT_EQ(frame.m_cachedTileImages.size(), (int)r.callback->tiles.size());
+}
+
+TEST(JubFrame, TheSameChartSetResetsTheAssetsOfChangedThemes) {
+    FrameChart chart;
+    const JubFilePtr themed = presentation_test::open(presentation_test::themed().path).file;
+    chart.set->AddFile(themed);
+    JubFrame frame;
+    frame.SetFile(chart.set);
+    const JubRenderAssetsMapPtr map = frame.GetRenderAssetsMap();
+    const JubRenderAssetsPtr changed = map->at(themed), kept = map->at(chart.set->file(0));
+    const QBrushPtr changedBrush = changed->GetBrush(0), keptBrush = kept->GetBrush(0);
+    ASSERT_TRUE(changedBrush && keptBrush);
+    ASSERT_EQ(changed->GetBrush(0), changedBrush);
+    ASSERT_TRUE(themed->SelectTheme("Night"));
+    ASSERT_TRUE(themed->GetPresentation()->themeChanged());
+    frame.SetFile(chart.set);
+    EXPECT_FALSE(themed->GetPresentation()->themeChanged());
+    EXPECT_EQ(frame.m_renderAssets, map);
+    const QBrushPtr rebuilt = changed->GetBrush(0);
+    EXPECT_NE(rebuilt, changedBrush);
+    EXPECT_EQ(kept->GetBrush(0), keptBrush);
+    frame.SetFile(chart.set);
+    EXPECT_EQ(changed->GetBrush(0), rebuilt);
+}
+
+TEST(JubFrame, TheHundredAndFirstTileEvictsTheLeastRecentlyUsed) {
+    FrameChart chart({4, 1, 0, 1});
+    JubFrame frame;
+    frame.SetFile(chart.set);
+    frame.SetView(viewAt(4, 0.5, 0.5, 4096, 4096));
+    Render r;
+    r.callback->draw = true;
+    r.callback->answer = [](int n) { return n < 101; };
+    EXPECT_FALSE(r.run(frame));
+    ASSERT_EQ(r.callback->tiles.size(), 101u);
+    EXPECT_EQ(frame.m_cachedTileImages.size(), 100);
+    EXPECT_EQ(frame.m_cachedTiles.size(), 100);
+    EXPECT_FALSE(frame.m_cachedTileImages.contains(r.callback->tiles[0]));
+    EXPECT_FALSE(frame.m_cachedTiles.contains(r.callback->tiles[0]));
+    for (size_t i = 1; i < 101; i++)
+        EXPECT_TRUE(frame.m_cachedTileImages.contains(r.callback->tiles[i])) << i;
+}
+
+TEST(JubFrame, AncestorImagesServeUpToTheLimit) {
+    const JubTileId tile(11, 13, 5);
+    const struct {
+        std::vector<int> imageUp, tileUp;  // levels above the tile cached in each cache
+        int limit;
+        int servedUp;  // -1: drawn anew
+    } cases[] = {
+        {{0}, {0}, 0, 0},  {{0}, {}, 3, -1},       {{}, {0}, 0, -1},  {{1}, {1}, 3, 1}, {{3}, {3}, 3, 3},
+        {{4}, {4}, 3, -1}, {{2, 3}, {2, 3}, 3, 2}, {{2}, {2}, 1, -1}, {{1}, {}, 3, -1}, {{5}, {5}, 9, 5},
+    };
+    for (const auto& c : cases) {
+        JubFrame frame;
+        std::map<int, JubQImagePtr> images;
+        std::map<int, JubTilePtr> tiles;
+        const auto up = [&](int k) {
+            JubTileId id = tile;
+            for (int i = 0; i < k; i++) id = id.Parent();
+            return id;
+        };
+        for (int k : c.imageUp) {
+            images[k] = JubQImagePtr(new QImage(1, 1, QImage::Format_RGB16));
+            frame.m_cachedTileImages.insert(up(k), new JubQImagePtr(images[k]));
+        }
+        for (int k : c.tileUp) {
+            tiles[k] = JubVectorTile::Create();
+            frame.m_cachedTiles.insert(up(k), new JubTilePtr(tiles[k]));
+        }
+        JubTilePtr rendered;
+        const JubQImagePtr image =
+            frame.RenderTile(JubViewOptionsPtr(new JubViewOptions), TileIdPtr(new JubTileId(tile)),
+                             JubTileRenderInfoPtr(), rendered, true, true, 64, c.limit);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(frame.m_lastTileRendered, tile);
+        if (c.servedUp >= 0) {
+            EXPECT_EQ(image, images[c.servedUp]) << c.servedUp;
+            EXPECT_EQ(rendered, tiles[c.servedUp]);
+            EXPECT_EQ(frame.m_cachedCompositeTiles.contains(tile), c.servedUp == 0);
+        } else {
+            // Drawn without render assets: the fallback colour, nothing recorded or cached.
+            EXPECT_EQ(image->size(), QSize(64, 64));
+            EXPECT_EQ(reinterpret_cast<const quint16*>(image->constScanLine(63))[63], 0xFABF);
+            EXPECT_FALSE(rendered);
+        }
+    }
+    // The root never looks further up.
+    JubFrame frame;
+    JubTilePtr rendered;
+    const JubQImagePtr image =
+        frame.RenderTile(JubViewOptionsPtr(), TileIdPtr(new JubTileId(JubTileId::Root())),
+                         JubTileRenderInfoPtr(), rendered, true, true, 8, 3);
+    EXPECT_EQ(image->size(), QSize(8, 8));
+    // A tile size without pixels draws nothing.
+    EXPECT_FALSE(frame.RenderTile(JubViewOptionsPtr(), TileIdPtr(new JubTileId(tile)), JubTileRenderInfoPtr(),
+                                  rendered, true, true, 0, 0));
+}
+
+// ---- composite tiles and render items
+
+class FakeFrameTile : public JubFrameTileInterface {
+public:
+    FakeFrameTile(JubTileId frameId, JubTileId sourceId, JubFilePtr file, JubTilePtr tile)
+        : m_frame(frameId), m_source(sourceId), m_file(file), m_tile(tile) {}
+    JubTileId getFrameTileId() override { return m_frame; }
+    TileIdPtr getFrameTileIdPtr() override { return TileIdPtr(new JubTileId(m_frame)); }
+    JubTileId getSourceTileId() override { return m_source; }
+    TileIdPtr getSourceTileIdPtr() override { return TileIdPtr(new JubTileId(m_source)); }
+    Int64 getOffset(int) override { return 0; }
+    Int64 getOffset() override { return 0; }
+    JubTilePtr getTile() override { return m_tile; }
+    JubFileWeakPtr getFile() override { return m_file; }
+    void setTile(JubTilePtr tile) override { m_tile = tile; }
+    bool sourceTileLoaded() override { return !m_tile.isNull(); }
+    bool loadTile() override { return false; }
+    bool isSubtile() override { return m_frame != m_source; }
+    bool isLeaf() override { return true; }
+    JubCommonAncestorPtr getAncestor() override { return {}; }
+    void setAncestor(JubCommonAncestorPtr) override {}
+    void removeAncestor() override {}
+    int layer() override { return 0; }
+    void setLayer(int) override {}
+    float getDistanceSqr() override { return 0; }
+    QString ToString() override { return m_frame.ToString(); }
+
+    JubTileId m_frame, m_source;
+    JubFileWeakPtr m_file;
+    JubTilePtr m_tile;
+};
+
+// A loaded tile of given object z-orders and render items.
+class FakeTile : public JubBaseVectorTile {
+public:
+    FakeTile(JubTileId id, JubFilePtr file, std::vector<float> zOrders, QList<JubRenderItem> items,
+             bool opaque = false)
+        : JubBaseVectorTile(id, file, 0, true), m_zs(std::move(zOrders)) {
+        m_renderItems = JubRenderItemVectorPtr(new QList<JubRenderItem>(items));
+        m_opaque = opaque;
+        m_loaded = true;
+    }
+    double GetNextObjectZOrder(double current) override {
+        for (float z : m_zs)
+            if (z > current) return z;
+        return current;
+    }
+    void Render(QPainter&, int, double, bool, bool, bool, QTransform) const override {}
+    void Render(QPainter&, double, const JubTileId&, bool, bool, bool, QTransform) const override {
+        renders++;
+    }
+    void PreRender(const JubTileId&, double) override {}
+    JubRenderItemVectorPtr GetEncRenderItems() override { return JubRenderItemVectorPtr(); }
+    void RenderZOrder(QPainter&, int, double, double, bool, QTransform) const override {}
+    void RenderZOrder(QPainter&, double, double, const JubTileId&, bool, QTransform) const override {}
+    void AddEncRenderItem(JubRenderItem, QSharedPointer<JubFeature>) override {}
+
+    std::vector<float> m_zs;
+    mutable int renders = 0;
+};
+
+JubRenderItem item(float zOrder, const QString& text,
+                   std::vector<std::pair<double, double>> at = {{0.5, 0.5}}) {
+    JubRenderItem i;
+    i.m_zOrder = zOrder;
+    i.SetText(text);
+    for (const auto& [x, y] : at) i.m_positions->append(JubRenderPosition(JubTilePointF{x, y}, 0));
+    return i;
+}
+
+TEST(JubFrame, WhatCannotBeDrawnKeepsTheBackground) {
+    FrameChart chart;
+    JubFrame frame;
+    frame.SetFile(chart.set);
+    frame.SetView(viewAt(3, 0.5, 0.5));
+    Render r;
+    ASSERT_TRUE(r.run(frame));
+    const JubTileId id = r.callback->tiles.front();
+    const JubFrameTilePtr frameTile = frame.m_cachedLayerFrameTiles.at(id).front();
+    const JubTileRenderInfoPtr info(new TileRenderInfo(0, 0, frameTile));
+    const uint chartBackground = JubFrame::packed565(tessix_test::kFrameChartColours[1]);
+    const struct {
+        const char* what;
+        std::function<void(JubFrame&)> spoil;
+        uint fill;
+        bool drawn;
+    } cases[] = {
+        {"no layers for the tile", [&](JubFrame& f) { f.m_cachedLayerFrameTiles.erase(id); }, chartBackground,
+         false},
+        {"no tile size", [&](JubFrame& f) { f.m_tileSize = 0; }, chartBackground, false},
+        // Drawn from the tiles its frame tiles hold, on the fallback colour.
+        {"no render assets", [&](JubFrame& f) { f.m_renderAssets->clear(); }, 0xFABF, true},
+    };
+    for (const auto& c : cases) {
+        JubFrame spoilt;
+        spoilt.SetFile(chart.set);
+        spoilt.SetView(frame.m_view);
+        spoilt.m_cachedLayerFrameTiles = frame.m_cachedLayerFrameTiles;
+        spoilt.m_renderAssets = JubRenderAssetsMapPtr(new JubRenderAssetsMap(*frame.GetRenderAssetsMap()));
+        c.spoil(spoilt);
+        JubTilePtr rendered;
+        const JubQImagePtr image =
+            spoilt.RenderTile(r.options, TileIdPtr(new JubTileId(id)), info, rendered, true, true, 32, 0);
+        ASSERT_TRUE(image) << c.what;
+        EXPECT_EQ(!rendered.isNull(), c.drawn) << c.what;
+        EXPECT_EQ(reinterpret_cast<const quint16*>(image->constScanLine(20))[20], c.fill) << c.what;
+        EXPECT_EQ(spoilt.m_cachedTileImages.size(), c.drawn ? 1 : 0) << c.what;
+        EXPECT_EQ(spoilt.m_renderTileIds->size(), c.drawn ? 1u : 0u) << c.what;
+    }
+    // A frame tile whose chart file has gone away.
+    const JubFrameTilePtr orphan(new FakeFrameTile(id, id, JubFilePtr(), JubTilePtr()));
+    JubTilePtr rendered;
+    frame.RenderTile(r.options, TileIdPtr(new JubTileId(id)),
+                     JubTileRenderInfoPtr(new TileRenderInfo(0, 0, orphan)), rendered, false, false, 16, 0);
+    EXPECT_FALSE(rendered);
+}
+
+TEST(JubCompositeTile, SourceTilesMapIntoTheCompositeSquare) {
+    const JubFilePtr file = JubFile::Create();
+    const JubTileId target(1, 1, 6);
+    const struct {
+        JubTileId source;
+        double x, y;
+        bool kept;
+        double wantX, wantY;
+    } cases[] = {
+        {JubTileId(0, 0, 5), 0.75, 0.5, true, 0.5, 0.0}, {JubTileId(0, 0, 5), 0.25, 0.25, false, 0, 0},
+        {JubTileId(0, 0, 5), 1.0, 1.0, true, 1.0, 1.0},  {JubTileId(1, 1, 6), 0.0, 1.0, true, 0.0, 1.0},
+        {JubTileId(1, 1, 6), 0.3, 0.7, true, 0.3, 0.7},  {JubTileId(0, 0, 4), 0.25, 0.375, true, 0.0, 0.5},
+        {JubTileId(0, 0, 4), 0.3, 0.1875, false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const JubTilePtr source(new FakeTile(c.source, file, {1}, {item(1, "a", {{c.x, c.y}})}));
+        const JubFrameTilePtr frameTile(new FakeFrameTile(target, c.source, file, source));
+        const JubCompositeTilePtr tile =
+            JubCompositeTile::Create({frameTile}, JubRenderAssetsMapPtr(new JubRenderAssetsMap), 0, true);
+        const JubRenderItemVectorPtr items = tile->GetRenderItems();
+        ASSERT_EQ(items->size(), c.kept ? 1 : 0) << c.source.ToString().toStdString() << " " << c.x;
+        if (!c.kept) continue;
+        ASSERT_EQ(items->front().m_positions->size(), 1);
+        EXPECT_NEAR(items->front().m_positions->front().m_location.x, c.wantX, 1e-6);
+        EXPECT_NEAR(items->front().m_positions->front().m_location.y, c.wantY, 1e-6);
+    }
+}
+
+TEST(JubCompositeTile, ZOrderGroupsTargetsAndRefusals) {
+    const JubFilePtr file = JubFile::Create();
+    const JubTileId id(2, 3, 4);
+    const QSharedPointer<FakeTile> a(new FakeTile(id, file, {1, 2}, {}, true));
+    const QSharedPointer<FakeTile> b(new FakeTile(JubTileId(1, 1, 3), file, {2, 5}, {}));
+    const QSharedPointer<FakeTile> empty(new FakeTile(id, file, {}, {}));
+    const JubCompositeTilePtr tile =
+        JubCompositeTile::Create({JubFrameTilePtr(new FakeFrameTile(id, id, file, a)),
+                                  JubFrameTilePtr(new FakeFrameTile(id, b->TileId(), file, b)),
+                                  JubFrameTilePtr(new FakeFrameTile(id, id, file, empty))},
+                                 JubRenderAssetsMapPtr(new JubRenderAssetsMap), 0, true);
+    tile->PreRender(id, 1.0);
+    std::map<float, std::vector<JubTilePtr>> want = {{1, {a}}, {2, {a, b}}, {5, {b}}};
+    EXPECT_EQ(tile->zOrdersToTileMap(), want);
+    EXPECT_EQ(tile->minimumZOrder(), -100);
+    EXPECT_EQ(tile->renderTiles().size(), 3u);
+    EXPECT_TRUE(tile->GetEncRenderItems()->isEmpty());
+    // Itself, below it, and below a source tile outside it.
+    for (const JubTileId& t : {id, JubTileId(5, 7, 5), JubTileId(2, 2, 4), JubTileId(12, 9, 6)})
+        EXPECT_TRUE(tile->verifyChild(t)) << t.ToString().toStdString();
+    EXPECT_FALSE(tile->verifyChild(JubTileId(0, 0, 4)));
+    QImage image(8, 8, QImage::Format_RGB16);
+    QPainter painter(&image);
+    tile->Render(painter, 1.0, id, false, false, true, QTransform());
+    EXPECT_EQ(a->renders + b->renders + empty->renders, 3);
+    EXPECT_EQ(chart_test::thrownText(
+                  [&] { tile->Render(painter, 1.0, JubTileId(0, 0, 4), false, false, true, {}); }),
+              "Target tile is not a child of this tile!");
+    try {
+        tile->RenderZOrder(painter, 4, 1.0, 1.0, true, {});
+        ADD_FAILURE() << "drawn";
+    } catch (const JubNotImplementedException& e) {
+        EXPECT_STREQ(e.what(), "JubCompositeTile::RenderZOrder not implemented yet");
+    }
+}
+
+TEST(JubCompositeTile, ASourceWithoutRenderAssetsIsSkipped) {
+    FrameChart chart;
+    const JubFilePtr file = chart.set->file(0);
+    const JubTileId id(0, 0, 1);
+    const QSharedPointer<FakeTile> loaded(new FakeTile(id, file, {1}, {}));
+    JubRenderAssetsMapPtr assets(new JubRenderAssetsMap);
+    // The unloaded source would need its chart's assets, which the map lacks.
+    const JubFrameTilePtr unloaded(new FakeFrameTile(id, id, file, JubTilePtr()));
+    const JubCompositeTilePtr tile = JubCompositeTile::Create(
+        {JubFrameTilePtr(new FakeFrameTile(id, id, file, loaded)), unloaded}, assets, 0, true);
+    tile->PreRender(id, 1.0);
+    ASSERT_EQ(tile->renderTiles().size(), 1u);
+    EXPECT_EQ(tile->renderTiles()[0].tile(), loaded);
+}
+
+TEST(JubFrame, RenderItemsMergeByZOrderAcrossTiles) {
+    chart_test::guiApp();
+    const JubFilePtr file = JubFile::Create();
+    std::vector<std::string> drawn;
+    JubSetRenderItemRenderHook([&](const JubRenderItem& i, QPainter&, const QTransform&, int) {
+        drawn.push_back(i.m_text.toStdString());
+    });
+    const struct {
+        std::vector<std::vector<std::pair<float, const char*>>> tiles;
+        std::vector<std::string> order;
+    } cases[] = {
+        {{{{1, "1A"}, {3, "3A"}}, {{2, "2B"}, {3, "3B"}}}, {"1A", "2B", "3B", "3A"}},
+        {{{{4, "a"}, {4, "b"}, {4, "c"}}}, {"a", "b", "c"}},
+        // Not in z-order: sorted first, so the merge ends.
+        {{{{3, "3A"}, {1, "1A"}}, {{2, "2B"}}}, {"1A", "2B", "3A"}},
+        {{{{-5, "low"}}, {}}, {"low"}},
+        {{}, {}},
+    };
+    for (const auto& c : cases) {
+        JubFrame frame;
+        frame.SetView(viewAt(3, 0.5, 0.5));
+        QVector<JubTilePtr> tiles;
+        for (size_t t = 0; t < c.tiles.size(); t++) {
+            QList<JubRenderItem> items;
+            for (const auto& [z, text] : c.tiles[t]) items.append(item(z, text));
+            tiles.append(JubTilePtr(new FakeTile(JubTileId((int)t, 0, 3), file, {}, items)));
+        }
+        QImage image(16, 16, QImage::Format_RGB16);
+        QPainter painter(&image);
+        drawn.clear();
+        frame.RenderRenderItems(painter, JubViewOptionsPtr(new JubViewOptions), tiles, QUuid());
+        EXPECT_EQ(drawn, c.order);
+    }
+    JubSetRenderItemRenderHook(nullptr);
+}
+
+TEST(JubFrame, ItemsBeyondTheViewLevelAreNeitherDrawnNorKept) {
+    chart_test::guiApp();
+    const JubFilePtr file = JubFile::Create();
+    int calls = 0;
+    JubSetRenderItemRenderHook([&](const JubRenderItem&, QPainter&, const QTransform&, int) { calls++; });
+    QList<JubRenderItem> items = {item(1, "near"), item(1, "far"), item(1, "")};
+    items[1].m_minLevel = 9;
+    JubFrame frame;
+    frame.SetView(viewAt(3, 0.5, 0.5));
+    const JubTilePtr tile(new FakeTile(JubTileId(1, 1, 3), file, {}, items));
+    QImage image(16, 16, QImage::Format_RGB16);
+    QPainter painter(&image);
+    const JubRenderItemVectorPtr kept =
+        frame.plotTextItems(painter, TileIdPtr(new JubTileId(1, 1, 3)), JubViewOptionsPtr(), tile, file);
+    ASSERT_EQ(kept->size(), 1);
+    EXPECT_EQ(kept->front().m_text, "near");
+    EXPECT_EQ(calls, 0);
+    frame.RenderRenderItems(painter, JubViewOptionsPtr(), {tile}, QUuid());
+    EXPECT_EQ(calls, 1);
+    JubSetRenderItemRenderHook(nullptr);
+}
+
+// ---- overlap checkers
+
+TEST(JubOverlapCheckers, RectanglesEdgesAndTexts) {
+    const QRectF held(10, 10, 10, 10);
+    const struct {
+        QRectF r;
+        bool free;
+    } rects[] = {
+        {QRectF(20, 10, 5, 5), true},       // shares an edge
+        {QRectF(20, 20, 5, 5), true},       // a corner
+        {QRectF(19.5, 19.5, 5, 5), false},  // any positive area
+        {QRectF(12, 12, 0, 5), true},       // no width
+        {QRectF(12, 12, 5, 0), true},       // no height
+        {QRectF(0, 0, 40, 40), false},      // around it
+        {QRectF(12, 12, 1, 1), false},      // inside it
+    };
+    for (const auto& c : rects) {
+        JubFrame::RectangleOverlapChecker tile(QRectF(0, 0, 64, 64), false, false);
+        tile.Add("held", held);
+        EXPECT_EQ(tile.Check("other", c.r), c.free) << c.r.x() << "," << c.r.y();
+        EXPECT_EQ(tile.Check("other", c.r), c.free);
+        EXPECT_EQ(tile.CheckAndAdd("held", c.r), c.free);
+    }
+    // Once per frame by default, even after Clear.
+    JubFrame::RectangleOverlapChecker frame;
+    EXPECT_TRUE(frame.CheckAndAdd("Harbour", QRectF(0, 0, 0, 0)));
+    EXPECT_FALSE(frame.CheckAndAdd("Harbour", QRectF(100, 100, 5, 5)));
+    frame.Clear();
+    EXPECT_FALSE(frame.Check("Harbour", QRectF(100, 100, 5, 5)));
+    EXPECT_TRUE(frame.CheckAndAdd("Bay", QRectF(100, 100, 5, 5)));
+    EXPECT_TRUE(frame.Check("", QRectF(200, 200, 1, 1)));
+    JubFrame::RectangleOverlapChecker perTile(QRectF(), true, false);
+    EXPECT_TRUE(perTile.CheckAndAdd("x", QRectF(0, 0, 1, 1)));
+    EXPECT_FALSE(perTile.CheckAndAdd("x", QRectF(5, 5, 1, 1)));
+    EXPECT_TRUE(perTile.CheckAndAdd("harbour", QRectF(5, 5, 1, 1)));
+}
+
+TEST(JubOverlapCheckers, RotatedCheckerKeepsInsideItsBox) {
+    const struct {
+        QRectF r;
+        bool ok;
+    } cases[] = {
+        {QRectF(0, 0, 256, 256), true},    {QRectF(0, 0, 10, 10), true},
+        {QRectF(246, 246, 10, 10), true},  {QRectF(-0.01, 5, 10, 10), false},
+        {QRectF(5, -0.01, 10, 10), false}, {QRectF(247, 5, 10, 10), false},
+        {QRectF(5, 247, 10, 10), false},   {QRectF(300, 300, 1, 1), false},
+        {QRectF(-20, -20, 5, 5), false},   {QRectF(100, 100, 0, 0), true},
+        {QRectF(300, 100, 0, 0), false},
+    };
+    for (const auto& c : cases) {
+        JubFrame::RotatedRectangleOverlapChecker checker(QRectF(0, 0, 256, 256));
+        EXPECT_EQ(checker.CheckAndAdd("same", c.r), c.ok) << c.r.x() << "," << c.r.y();
+    }
+    JubFrame::RotatedRectangleOverlapChecker checker(QRectF(0, 0, 256, 256));
+    EXPECT_TRUE(checker.CheckAndAdd("same", QRectF(0, 0, 10, 10)));
+    EXPECT_TRUE(checker.CheckAndAdd("same", QRectF(10, 0, 10, 10)));
+    EXPECT_FALSE(checker.CheckAndAdd("other", QRectF(5, 5, 10, 10)));
+    checker.Clear();
+    EXPECT_TRUE(checker.CheckAndAdd("other", QRectF(5, 5, 10, 10)));
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+// Renders chart folders, as one chart set, into a 16-bit frame the way the chart task does: the
+// frame's render loop hands each tile to a callback that draws the tile image (or a cached
+// ancestor's) into the frame, then the labels go on top, and the frame is written as PNG.
+//
+//   chart_render DIR... --center LAT,LON (--mpp M | --level L) --size WxH --out FILE.png
+//                [--rot DEG] [--stop-after N] [--override-level L] [--repeat N] [--theme NAME]
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <QtCore/QDir>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QPainter>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "../tool_args.h"
+#include "chartengine/files/jub_chart_store.h"
+#include "chartengine/files/jub_exception.h"
+#include "chartengine/render/jub_frame.h"
+#include "chartengine/tiles/web_mercator.h"
+
+using namespace JubLib;
+
+namespace {
+
+int usage() {
+    fprintf(stderr,
+            "usage: chart_render DIR... --center LAT,LON (--mpp M | --level L) --size WxH --out FILE.png\n"
+            "                    [--rot DEG] [--stop-after N] [--override-level L] [--repeat N] [--theme "
+            "NAME]\n");
+    return 2;
+}
+
+// Draws each tile into the frame as the chart task's callback does; stops after a number of tiles.
+class FrameTileCallback : public JubTileCallbackInterface {
+public:
+    FrameTileCallback(JubFrame& frame, QPainter& painter, JubViewOptionsPtr options, int overrideLevel,
+                      int stopAfter)
+        : m_frame(frame),
+          m_painter(painter),
+          m_options(options),
+          m_overrideLevel(overrideLevel),
+          m_stopAfter(stopAfter) {}
+
+    bool TileCallback(TileIdPtr tileId, JubTileRenderInfoPtr renderInfo) override {
+        const JubViewPtr view = m_frame.m_view;
+        const int tileSize = (int)std::ceil(view->GetFrameTileSize(*tileId).width());
+        int oversample = 3;
+        if (m_overrideLevel >= 0) oversample = std::max(0, oversample + m_overrideLevel - view->MaxLevel());
+        JubTilePtr rendered;
+        const JubQImagePtr image =
+            m_frame.RenderTile(m_options, tileId, renderInfo, rendered, true, true, tileSize, oversample);
+        if (image && rendered) {
+            m_painter.save();
+            m_painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+            m_painter.setWorldTransform(view->QPainterTileToFrame(rendered->TileId()));
+            m_painter.drawImage(QRectF(0, 0, 1, 1), *image);
+            m_painter.restore();
+            if (rendered->TileId() != *tileId) m_oversampled++;
+        }
+        m_drawn++;
+        return m_stopAfter <= 0 || m_drawn < m_stopAfter;
+    }
+
+    int m_drawn = 0;
+    int m_oversampled = 0;
+
+private:
+    JubFrame& m_frame;
+    QPainter& m_painter;
+    JubViewOptionsPtr m_options;
+    int m_overrideLevel;
+    int m_stopAfter;
+};
+
+class Progress : public JubRenderProgressCallbackInterface {
+public:
+    void RenderProgressCallback() override { m_calls++; }
+    int m_calls = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int appArgc = 1;
+    QGuiApplication app(appArgc, argv);
+    std::vector<QString> folders;
+    double lat = NAN, lon = NAN, mpp = NAN, width = NAN, height = NAN, rot = 0;
+    int level = -1, stopAfter = 0, overrideLevel = -1, repeat = 1;
+    QString out, theme;
+    int i = 1;
+    for (; i < argc && strncmp(argv[i], "--", 2) != 0; i++)
+        folders.push_back(QString::fromLocal8Bit(argv[i]));
+    for (; i < argc; i++) {
+        const char* opt = argv[i];
+        const char* value = i + 1 < argc ? argv[++i] : "";
+        bool ok;
+        if (!strcmp(opt, "--center"))
+            ok = TOOL_bPair(value, ',', &lat, &lon) && std::fabs(lat) <= 90;
+        else if (!strcmp(opt, "--mpp"))
+            ok = TOOL_bReal(value, &mpp) && mpp > 0;
+        else if (!strcmp(opt, "--level"))
+            ok = TOOL_bInteger(value, 0, 30, &level);
+        else if (!strcmp(opt, "--size"))
+            ok = TOOL_bPair(value, 'x', &width, &height) && width >= 1 && height >= 1 && width <= 8192 &&
+                 height <= 8192 && width == std::floor(width) && height == std::floor(height);
+        else if (!strcmp(opt, "--rot"))
+            ok = TOOL_bReal(value, &rot);
+        else if (!strcmp(opt, "--stop-after"))
+            ok = TOOL_bInteger(value, 1, 1000000, &stopAfter);
+        else if (!strcmp(opt, "--override-level"))
+            ok = TOOL_bInteger(value, 0, 30, &overrideLevel);
+        else if (!strcmp(opt, "--repeat"))
+            ok = TOOL_bInteger(value, 1, 1000, &repeat);
+        else if (!strcmp(opt, "--out"))
+            ok = *value && (out = QString::fromLocal8Bit(value), true);
+        else if (!strcmp(opt, "--theme"))
+            ok = *value && (theme = QString::fromLocal8Bit(value), true);
+        else
+            ok = false;
+        if (!ok) {
+            fprintf(stderr, "chart_render: bad %s \"%s\"\n", opt, value);
+            return usage();
+        }
+    }
+    if (folders.empty() || std::isnan(lat) || std::isnan(width) || out.isEmpty() ||
+        (std::isnan(mpp) == (level < 0)))
+        return usage();
+
+    const QSharedPointer<JubChartStore> store = JubChartStore::instance();
+    store->clear();
+    for (const QString& folder : folders) store->add(folder);
+    const std::vector<QString> names = store->chartFilenames();
+    if (names.empty()) {
+        fprintf(stderr, "chart_render: no charts in the folders\n");
+        return 1;
+    }
+    const JubFileWithBackgroundPtr set = JubFileWithBackground::Create();
+    try {
+        for (const QString& name : names) set->AddFile(JubFile::Create(JubFileSourceFile::Create(name)));
+    } catch (const std::exception& e) {
+        fprintf(stderr, "chart_render: %s\n", e.what());
+        return 1;
+    }
+    if (!theme.isEmpty() && !set->SelectTheme(theme))
+        fprintf(stderr, "chart_render: theme \"%s\" refused\n", theme.toLocal8Bit().constData());
+
+    const JubViewPtr view(new JubView((int)width, (int)height, std::isnan(mpp) ? 1.0 : mpp,
+                                      rot * WebMercator::degreesToRadians, JubLocation(lat, lon), 192));
+    if (level >= 0) view->SetLevel(level);
+    const JubViewOptionsPtr options(new JubViewOptions);
+    const JubQImagePtr image(new QImage((int)width, (int)height, QImage::Format_RGB16));
+    JubFrame frame;
+    bool result = false;
+    for (int r = 1; r <= repeat; r++) {
+        frame.SetFile(set);
+        frame.SetView(view);
+        const bool changed = frame.HasViewChanged();
+        frame.SetImage(image);
+        QPainter painter(image.data());
+        const QSharedPointer<FrameTileCallback> callback(
+            new FrameTileCallback(frame, painter, options, overrideLevel, stopAfter));
+        const QSharedPointer<Progress> progress(new Progress);
+        result = frame.RenderTiles(options, callback, progress, 256, 0, overrideLevel);
+        const QVector<JubTilePtr> tiles = frame.GetRenderedTiles();
+        frame.RenderRenderItems(painter, options, tiles, QUuid());
+        painter.end();
+        printf(
+            "render %d: level %d, view changed %s, tiles %d, cached first %d, drawn %d, oversampled %d, %s\n",
+            r, overrideLevel >= 0 ? overrideLevel : view->MaxLevel(), changed ? "yes" : "no",
+            progress->m_tileCount, progress->m_cachedCount, callback->m_drawn, callback->m_oversampled,
+            result ? "complete" : "stopped");
+    }
+    if (!image->save(out, "PNG")) {
+        fprintf(stderr, "chart_render: cannot write %s\n", out.toLocal8Bit().constData());
+        return 1;
+    }
+    printf("%s: %d x %d\n", out.toLocal8Bit().constData(), image->width(), image->height());
+    return 0;
+}
