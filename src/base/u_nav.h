@@ -65,8 +65,8 @@ inline void vRotate(const GP_ROTCONTEXT* rc, S32 x, S32 y, S32* px, S32* py) {
 
 // Mercator offset from the view centre to a pixel; nPixelsPerMMM has 20 fraction bits. Inline,
 // since the overlays convert every track point of every frame.
-inline void U_NAV_vConvertMMToPixel(POINT* pPoint, const GP_ROTCONTEXT* pRotContext, const POINT* pCenterOffset,
-                                    S32 nPixelsPerMMM) {
+inline void U_NAV_vConvertMMToPixel(POINT* pPoint, const GP_ROTCONTEXT* pRotContext,
+                                    const POINT* pCenterOffset, S32 nPixelsPerMMM) {
     using namespace u_nav_detail;
     S32 x = pPoint->x, y = pPoint->y;
     // At large scales the rotation works in sixteenths of a metre.

@@ -55,7 +55,8 @@ protected:
             U16 bit = 0;
             POINT last{};
             size_t k = 0;
-            for (U32 n; (n = U_NAV_u32ScanTrackPoints(track.get(), &bit, &last, pts.data(), types.data(), block)) > 0;) {
+            for (U32 n; (n = U_NAV_u32ScanTrackPoints(track.get(), &bit, &last, pts.data(), types.data(),
+                                                      block)) > 0;) {
                 for (U32 j = 0; j < n; j++, k++) {
                     if (k >= out.size()) break;
                     EXPECT_EQ(pts[j], out[k].pt) << "block " << block << " point " << k;

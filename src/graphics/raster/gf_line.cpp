@@ -357,7 +357,8 @@ UINT32 gf_DrawBrushLine(GRCONTEXTPTR gc, SINT x0, SINT r0, SINT x1, SINT r1) {
     const bool fromPen = x0 == gc->cp.px && r0 == gc->cp.py;
     if (k >= 0 && std::min(x0, x1) - k >= gc->cliporig.px && std::max(x0, x1) + k <= gc->cliplim.px &&
         std::min(r0, r1) - k >= gc->cliporig.py && std::max(r0, r1) + k <= gc->cliplim.py) {
-        gf_vWithMode(gc->mode, [&](auto m) { vBrushInside<decltype(m)::value>(gc, x0, r0, x1, r1, fromPen, k, c); });
+        gf_vWithMode(gc->mode,
+                     [&](auto m) { vBrushInside<decltype(m)::value>(gc, x0, r0, x1, r1, fromPen, k, c); });
         gc->cp = {x1, r1};
         return GL_OK;
     }
