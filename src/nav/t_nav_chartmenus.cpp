@@ -519,6 +519,110 @@ void T_NAV_vRegisterLakeList(void) {
         U_MENU_bUnregisterMainMenuItem(Lake_List, Zvl_Chart_Tab);
 }
 
+namespace {
+
+const MENU_TEXT kOverlayOptions[] = {Overlay_Options};
+const MENU_LIMITS kTransparency = {U_NONE, 0, 100, 10};
+
+// An overlay index the lake library no longer holds means no overlay.
+void vCheckOverlayIndex(FOURCHARID id) {
+    S32 index = -1;
+    if (!H_DATABASE_bFetchS32(id, &index)) return;
+    if (index < -1 || index >= (S32)U_CHART_GENERIC_u32NumOfRecords())
+        H_DATABASE_bUpdateValueS32(id, -1, P_NORMAL);
+}
+
+void vOverlayHotItem(BOOLEAN bEnable) {
+    for (LAYER_ID view : {CHART_PLUS_CHART_VIEW_PRIORITY, CHART_PLUS_CHART_ICE_VIEW_PRIORITY}) {
+        U_MENU_bUnregisterHotMenuItem(Overlay_Options, view, SPLIT_RIGHT_WINDOW);
+        if (bEnable && (view == CHART_PLUS_CHART_ICE_VIEW_PRIORITY) == (s_bInIceMode != FALSE))
+            U_MENU_bRegisterHotActionMenu(Overlay_Options, nullptr, MENU_QUARVIS_OVERLAY_LAYER_MENU,
+                                          T_NAV_vRegisterXQFloatingMenus, FALSE, M_BASIC, view,
+                                          SPLIT_RIGHT_WINDOW);
+    }
+}
+
+bool bAnyCard() {
+    return bOn(FCC("CSD0")) || bOn(FCC("CSD1"));
+}
+
+}  // namespace
+
+void T_NAV_vSetupTarnmarkMenus(BOOLEAN bEnable) {
+    const bool lake = bLakeChartSelection(u32Get(FCC("SCSL"), 0));
+    if (!bEnable) {
+        for (MENU_TEXT t : {Map_Overlay, Overlay_Transparency})
+            U_MENU_bUnregisterSubMenuItem(Overlay_Options, t);
+        for (MENU_TEXT t : {Base_Layer, Overlay_Options, Base_Overlay_Reset, Lake_List, Contour_Lines})
+            U_MENU_bUnregisterMainMenuItem(t, Zvl_Chart_Tab);
+        vOverlayHotItem(FALSE);
+        T_CHART_bSetTransparencyRegister(FALSE, FALSE);
+        return;
+    }
+    const bool layers = U_CHART_GENERIC_u32NumOfRecords() >= 2 || bAnyCard();
+    if (!layers) vOverlayHotItem(FALSE);
+    if (layers) {
+        if (lake) {
+            U_MENU_bRegisterMainActionMenu(Base_Layer, Zvl_Chart_Tab, MENU_QUARVIS_BASE_LAYER_MENU,
+                                           T_CHART_SELECT_vSetupMenuBase, FALSE, M_BASIC);
+            U_MENU_bRegisterMainSubMenu(Overlay_Options, Zvl_Chart_Tab, MENU_QUARVIS_OVERLAY_LAYER_MENU,
+                                        kOverlayOptions, kOverlayOptions, nullptr, 1, M_BASIC);
+            S32 base = -1;
+            if (H_DATABASE_bFetchS32(FCC("SCB1"), &base) && base >= 0)
+                U_MENU_bRegisterMainActionMenu(Base_Overlay_Reset, Zvl_Chart_Tab,
+                                               MENU_BASE_OVERLAY_RESET_MENU,
+                                               T_NAV_vResetBaseOverlaySelections, FALSE, M_BASIC);
+        }
+        U_MENU_bRegisterSubMenuActionMenu(Map_Overlay, Overlay_Options, nullptr, MENU_OVERLAY_LAYER_MENU,
+                                          T_CHART_SELECT_vSetupMenuOverlayMain, FALSE, M_BASIC);
+        U_MENU_bRegisterSubMenuSliderMenu(Overlay_Transparency, Overlay_Options, nullptr,
+                                          MENU_QUARVIS_MAIN_TRANSPARENCY, FCC("CALT"), &kTransparency,
+                                          nullptr, nullptr, nullptr, M_BASIC);
+        vCheckOverlayIndex(FCC("CLMO"));
+        T_CHART_bSetTransparencyRegister(TRUE, FALSE);
+        vOverlayHotItem(TRUE);
+    }
+    if (!lake) return;
+    T_NAV_vRegisterLakeList();
+    U_MENU_bRegisterMainMenuCheckMarkMenu(Contour_Lines, Zvl_Chart_Tab, MENU_CONTOUR_LINES, FCC("SCCL"),
+                                          M_BASIC);
+}
+
+void T_NAV_vRegisterXQFloatingMenus(void) {
+    static const MENU_LIMITS kDepthColors = {U_NONE, -1, 10, 1};
+    static const MENU_LIMITS kShallowOverlay = {U_METRES, 0, 10, 0.25f};
+    U_MENU_vClearMenus();
+    U_MENU_bRegisterFloatingMenu(Overlay_Options, nullptr, nullptr, FALSE, nullptr);
+    U_MENU_bRegisterFloatingCheckMarkMenu(Contour_Lines, Overlay_Options, nullptr, MENU_CONTOUR_LINES,
+                                          FCC("SCRL"), M_BASIC);
+    U_MENU_bRegisterFloatingActionMenu(Overlay_Options, Map_Overlay, nullptr, MENU_OVERLAY_LAYER_MENU,
+                                       T_CHART_SELECT_vSetupMenuOverlayEskerrit, FALSE, M_BASIC);
+    vCheckOverlayIndex(FCC("CLRO"));
+    U_MENU_bRegisterFloatingMenuSliderItem(Overlay_Options, Overlay_Transparency, nullptr,
+                                           MENU_QUARVIS_MAIN_TRANSPARENCY, FCC("CART"), &kTransparency,
+                                           nullptr, nullptr, nullptr, M_BASIC);
+    T_CHART_bSetTransparencyRegister(TRUE, TRUE);
+    U_MENU_bRegisterFloatingMenuSliderItem(Overlay_Options, Depth_Colors, nullptr, MENU_DEPTH_COLORS,
+                                           FCC("SCRC"), &kDepthColors, Off, nullptr, nullptr, M_BASIC);
+    U_MENU_bRegisterFloatingCheckMarkMenu(Shallow_Water_Highlight, Overlay_Options, nullptr,
+                                          MENU_SAFETY_DEPTH, FCC("SCRZ"), M_BASIC);
+    U_MENU_bRegisterFloatingMenuSliderItem(Overlay_Options, Shallow_Water_Highlight_Slider, nullptr,
+                                           MENU_SAFETY_DEPTH_RANGE, FCC("SCOZ"), &kShallowOverlay, nullptr,
+                                           nullptr, nullptr, M_BASIC);
+    U_MENU_bRegisterFloatingCheckMarkMenu(Highlight_1, Overlay_Options, nullptr, MENU_HIGHLIGHT_DEPTH,
+                                          FCC("SCHD"), M_BASIC);
+    U_MENU_bRegisterFloatingMenuSliderItem(Overlay_Options, Highlight_1_Min, nullptr, MENU_HIGHLIGHT_DEPTH_M,
+                                           FCC("SCRD"), &kDepth, nullptr, nullptr, nullptr, M_BASIC);
+    U_MENU_bRegisterFloatingMenuSliderItem(Overlay_Options, Highlight_1_Max, nullptr, MENU_HIGHLIGHT_DEPTH_X,
+                                           FCC("SCRQ"), &kDepth, nullptr, nullptr, nullptr, M_BASIC);
+    S32 base = -1, overlay = -1;
+    H_DATABASE_bFetchS32(FCC("SCB1"), &base);
+    H_DATABASE_bFetchS32(FCC("CLRO"), &overlay);
+    log_me("[%d]%s: u32BaseLayerIndex %d, s32OverlayLayerIndexR %d", __LINE__, __func__, (int)base,
+           (int)overlay);
+    U_MENU_ActivateFloatingMenu(Overlay_Options);
+}
+
 void T_NAV_vRegisterChartDetailMenuItem(void) {
     U_MENU_bUnregisterMainMenuItem(Chart_Detail_Level, Chart_Tab);
     U32 source = 0;

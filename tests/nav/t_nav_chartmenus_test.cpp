@@ -13,6 +13,7 @@
 
 #include "chartsource/standin_cards.h"
 #include "chartsource/standin_databox.h"
+#include "charttask/standin_chartview.h"
 #include "fixtures/registration_capture.h"
 #include "fixtures/test_runtime.h"
 #include "nav/t_nav.h"
@@ -211,3 +212,126 @@ TEST_F(NavChartMenus, AISSubMenuOnceAISIsSeen) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr U32 kLegacy = 5;  // legacy lake charts
+
+// Lake-chart layer items by selection, layer records and cards.
+struct LakeCase {
+    const char* name;
+    U32 selection;  // "SCSL"
+    U32 records;    // layers in the lake library
+    bool card;      // a card in slot 0
+    S32 base;       // "SCB1"
+    bool ice;
+    std::vector<const char*> present, absent;
+};
+
+class NavLakeChartItems : public NavChartMenus, public ::testing::WithParamInterface<LakeCase> {};
+
+TEST_P(NavLakeChartItems, FollowTheLayersAndTheSelection) {
+    const LakeCase& c = GetParam();
+    put("SCSL", c.selection);
+    U_CHART_GENERIC_vSetNumOfRecords(c.records);
+    U_CHART_GENERIC_vSetLakeListRecords(0, 3);
+    H_DATABASE_bUpdateValueBoolean(FCC("CSD0"), c.card ? TRUE : FALSE, P_NORMAL);
+    H_DATABASE_bUpdateValueS32(FCC("SCB1"), c.base, P_NORMAL);
+    H_DATABASE_bUpdateValueS32(FCC("CLMO"), 7, P_NORMAL);
+    s_bInIceMode = c.ice ? TRUE : FALSE;
+    m_capture->run([] { T_NAV_vSetupTarnmarkMenus(TRUE); });
+    s_bInIceMode = FALSE;
+    for (const char* line : c.present) EXPECT_TRUE(has(line)) << c.name << ": " << line;
+    for (const char* prefix : c.absent) EXPECT_EQ(count(prefix), 0u) << c.name << ": " << prefix;
+
+    // Everything registered goes again.
+    m_capture->run([] { T_NAV_vSetupTarnmarkMenus(FALSE); });
+    for (const char* line : c.present) EXPECT_FALSE(has(line)) << c.name << " after removal: " << line;
+    EXPECT_FALSE(T_CHART_bTransparencyRegistered(FALSE));
+}
+
+const char* const kBase = "main \"Zvl Chart\" \"Base Layer\" -";
+const char* const kOverlay = "main \"Zvl Chart\" \"Overlay Options\" -";
+const char* const kReset = "main \"Zvl Chart\" \"Base/Overlay Reset\" -";
+const char* const kMapOverlay = "sub \"Overlay Options\" \"Map Overlay\" -";
+const char* const kTransparency = "sub \"Overlay Options\" \"Overlay Transparency\" CALT";
+const char* const kHot = "hot CHART_PLUS_CHART_VIEW_PRIORITY/right \"Overlay Options\" -";
+const char* const kHotIce = "hot CHART_PLUS_CHART_ICE_VIEW_PRIORITY/right \"Overlay Options\" -";
+const char* const kLakeList = "main \"Zvl Chart\" \"Lake List\" -";
+const char* const kContours = "main \"Zvl Chart\" \"Contour Lines\" SCCL";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NavLakeChartItems,
+    ::testing::Values(
+        LakeCase{"lake selection with layers",
+                 kLegacy,
+                 9,
+                 false,
+                 2,
+                 false,
+                 {kBase, kOverlay, kReset, kMapOverlay, kTransparency, kHot, kLakeList, kContours},
+                 {"hot CHART_PLUS_CHART_ICE_VIEW_PRIORITY"}},
+        LakeCase{"no reset without a base",
+                 kLegacy,
+                 9,
+                 false,
+                 -1,
+                 true,
+                 {kBase, kOverlay, kHotIce, kContours},
+                 {kReset, "hot CHART_PLUS_CHART_VIEW_PRIORITY/right \"Overlay"}},
+        LakeCase{"one layer and no card: lake list and contours only",
+                 kLegacy,
+                 1,
+                 false,
+                 2,
+                 false,
+                 {kLakeList, kContours},
+                 {kBase, kOverlay, kReset, "sub \"Overlay Options\"", "hot "}},
+        LakeCase{
+            "a card makes the layers", kLegacy, 1, true, 2, false, {kBase, kOverlay, kMapOverlay, kHot}, {}},
+        LakeCase{"other selection: overlay items without base or lake list",
+                 7,
+                 9,
+                 false,
+                 2,
+                 false,
+                 {kMapOverlay, kTransparency, kHot},
+                 {kBase, kOverlay, kReset, kLakeList, kContours}}),
+    [](const ::testing::TestParamInfo<LakeCase>& i) { return "case" + std::to_string(i.index); });
+
+}  // namespace
+
+TEST_F(NavChartMenus, OverlayIndexOutsideTheLibraryBecomesNone) {
+    for (S32 stored : {-2, -1, 0, 8, 9, 40}) {
+        put("SCSL", kLegacy);
+        U_CHART_GENERIC_vSetNumOfRecords(9);
+        H_DATABASE_bUpdateValueS32(FCC("CLMO"), stored, P_NORMAL);
+        H_DATABASE_bUpdateValueS32(FCC("CLRO"), stored, P_NORMAL);
+        m_capture->run([] {
+            T_NAV_vSetupTarnmarkMenus(TRUE);
+            T_NAV_vRegisterXQFloatingMenus();
+        });
+        const S32 want = stored < -1 || stored >= 9 ? -1 : stored;
+        S32 main = 0, right = 0;
+        H_DATABASE_bFetchS32(FCC("CLMO"), &main);
+        H_DATABASE_bFetchS32(FCC("CLRO"), &right);
+        EXPECT_EQ(main, want) << stored;
+        EXPECT_EQ(right, want) << stored;
+    }
+}
+
+TEST_F(NavChartMenus, RightPaneOverlayFloatingMenu) {
+    m_capture->run(T_NAV_vRegisterXQFloatingMenus);
+    for (const char* line :
+         {"floating \"Overlay Options\"", "float \"Overlay Options\" \"Contour Lines\" SCRL",
+          "float \"Overlay Options\" \"Map Overlay\" -",
+          "float \"Overlay Options\" \"Overlay Transparency\" CART",
+          "float \"Overlay Options\" \"Depth Colors\" SCRC",
+          "float \"Overlay Options\" \"Shallow Water Highlight\" SCRZ",
+          "float \"Overlay Options\" \"Shallow Water Highlight\" SCOZ",
+          "float \"Overlay Options\" \"Highlight 1\" SCHD",
+          "float \"Overlay Options\" \"Highlight 1 Min\" SCRD",
+          "float \"Overlay Options\" \"Highlight 1 Max\" SCRQ", "active \"Overlay Options\""})
+        EXPECT_TRUE(has(line)) << line;
+    EXPECT_TRUE(T_CHART_bTransparencyRegistered(TRUE));
+}
