@@ -5,18 +5,24 @@
 #include <atomic>
 #include <initializer_list>
 
+#include "base/u_wstring.h"
 #include "chartsource/standin_cards.h"
 #include "chartsource/standin_databox.h"
 #include "charttask/standin_chartview.h"
+#include "lakechart/standin_lakelist.h"
+#include "menu/t_menu.h"
 #include "menu/u_menu.h"
 #include "nav/standin_navigation.h"
 #include "nav/t_nav.h"
 #include "nav/t_nav_actions.h"
+#include "nav/t_nav_alarm.h"
 #include "nav/t_nav_defaults.h"
 #include "nav/t_nav_internal.h"
 #include "nav/t_nav_newdata.h"
 #include "runtime/h_database.h"
 #include "runtime/l_log.h"
+#include "runtime/l_sema.h"
+#include "runtime/lsvc_objects.h"
 #include "texts/u_text_menu.h"
 #include "texts/u_text_nav.h"
 #include "texts/u_text_view.h"
@@ -621,6 +627,42 @@ void T_NAV_vRegisterXQFloatingMenus(void) {
     log_me("[%d]%s: u32BaseLayerIndex %d, s32OverlayLayerIndexR %d", __LINE__, __func__, (int)base,
            (int)overlay);
     U_MENU_ActivateFloatingMenu(Overlay_Options);
+}
+
+void T_NAV_vSetupChartInfo(void) {
+    if (!s_bLurecastAvailable) {
+        const bool first = bOn(FCC("CSD0")) && U_VYD_bIsLurecastCard(0);
+        const bool second = bOn(FCC("CSD1")) && U_VYD_bIsLurecastCard(1);
+        if ((first || second) && !U_WSTRING_bIsUnicodeLanguage()) {
+            s_bLurecastAvailable = TRUE;
+            U_VYD_bLoadLakeList(first && second ? 2 : (first ? 0 : 1));
+        }
+    }
+    if (s_eCurrentMenu == INFO_MENU) T_MENU_vRemoveMenus();
+    const CHART_SOURCE_MODE source = U_CHART_GENERIC_eGetChartSourceMode();
+    // The menu task reads the list after this returns.
+    static MENU_TEXT pages[4];
+    U8 n = 0;
+    if (s_bLurecastAvailable && source == CSM_TARNMARK) {
+        pages[n++] = Lurecast;
+    } else if (s_bLurecastAvailable || (source != CSM_TARNMARK && source != CSM_VOSSARTBASEMAP)) {
+        pages[n++] = Nearest_Port;
+        pages[n++] = Nearest_Tide_Station;
+        pages[n++] = Nearest_Current_Station;
+    }
+    if (T_NAV_bAISMenusRegistered()) pages[n++] = Nearest_Target_Vessel;
+    BOOLEAN bValid = FALSE;
+    S32 lat = 0;
+    if (!H_DATABASE_bFetchS32(FCC("ILAT"), &lat, &bValid) || !bValid) {
+        T_NAV_vSetNavUIError(GPS_Fix_Required);
+        L_SEMA_Signal(SEMA_KEYCLICK_BAD);
+        return;
+    }
+    if (n == 0) {
+        L_SEMA_Signal(SEMA_KEYCLICK_BAD);
+        return;
+    }
+    U_MENU_ActivateInfoMenu(Chart_Info, pages, n, FALSE, nullptr);
 }
 
 void T_NAV_vRegisterChartDetailMenuItem(void) {

@@ -16,6 +16,7 @@
 #include "charttask/standin_chartview.h"
 #include "fixtures/registration_capture.h"
 #include "fixtures/test_runtime.h"
+#include "lakechart/standin_lakelist.h"
 #include "nav/t_nav.h"
 #include "nav/t_nav_newdata.h"
 #include "runtime/h_database.h"
@@ -334,4 +335,58 @@ TEST_F(NavChartMenus, RightPaneOverlayFloatingMenu) {
           "float \"Overlay Options\" \"Highlight 1 Max\" SCRQ", "active \"Overlay Options\""})
         EXPECT_TRUE(has(line)) << line;
     EXPECT_TRUE(T_CHART_bTransparencyRegistered(TRUE));
+}
+
+namespace {
+
+// The chart info pages by fishing-spot cards, chart source and AIS.
+struct InfoCase {
+    const char* name;
+    bool lurecastCard;
+    CHART_SOURCE_MODE source;
+    bool ais;
+    const char* want;  // the info line, or nullptr for none
+};
+
+// Without AIS first: the AIS items stay once registered.
+const InfoCase kInfoCases[] = {
+    {"fishing spots elsewhere", true, CSM_NORMAL, false,
+     "info \"Chart Info\": \"Nearest Port\" \"Nearest Tide Station\" \"Nearest Current Station\""},
+    {"no fishing spots, lake chart, no AIS", false, CSM_TARNMARK, false, nullptr},
+    {"fishing spots on a lake chart", true, CSM_TARNMARK, true,
+     "info \"Chart Info\": \"Lurecast\" \"Nearest Target Vessel\""},
+    {"no fishing spots, plain source", false, CSM_NORMAL, true,
+     "info \"Chart Info\": \"Nearest Port\" \"Nearest Tide Station\" \"Nearest Current Station\" "
+     "\"Nearest Target Vessel\""},
+    {"no fishing spots, base map", false, CSM_VOSSARTBASEMAP, true,
+     "info \"Chart Info\": \"Nearest Target Vessel\""},
+};
+
+}  // namespace
+
+TEST_F(NavChartMenus, ChartInfoPages) {
+    for (const InfoCase& c : kInfoCases) {
+        m_capture = std::make_unique<RegistrationCapture>();  // a fresh database and menu model
+        s_bLurecastAvailable = FALSE;
+        U_VYD_vSetLurecastCard(1, c.lurecastCard ? TRUE : FALSE);
+        H_DATABASE_bUpdateValueBoolean(FCC("CSD1"), TRUE, P_NORMAL);
+        U_CHART_GENERIC_vSetChartSourceMode(c.source);
+        H_DATABASE_bUpdateValueS32(FCC("ILAT"), 5000000, P_NORMAL);
+        if (c.ais && !T_NAV_bAISMenusRegistered()) m_capture->run(T_NAV_vSetupAISMenuItems);
+        m_capture->run(T_NAV_vSetupChartInfo);
+        if (c.want)
+            EXPECT_TRUE(has(c.want)) << c.name;
+        else
+            EXPECT_EQ(count("info"), 0u) << c.name;
+        if (c.lurecastCard) {
+            EXPECT_EQ(U_VYD_s32LastLoadSelection(), 1) << c.name << ": only the second card";
+        }
+    }
+    U_VYD_vSetLurecastCard(1, FALSE);
+}
+
+TEST_F(NavChartMenus, ChartInfoNeedsAPosition) {
+    U_CHART_GENERIC_vSetChartSourceMode(CSM_NORMAL);  // pages to show, but no "ILAT" yet
+    m_capture->run(T_NAV_vSetupChartInfo);
+    EXPECT_EQ(count("info"), 0u);
 }
