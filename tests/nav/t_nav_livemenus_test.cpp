@@ -175,9 +175,6 @@ TEST_F(NavLiveMenus, LaterChangesReplaceTheirItems) {
     EXPECT_FALSE(has("sub \"Quarvis\" \"Hardness Transparency\" SAHL"));
     EXPECT_FALSE(has("sub \"Hardness Options\" \"Min Hardness\" SABI"));
     EXPECT_FALSE(has("sub \"Hardness Options\" \"Hardness Color\" SABC"));
-    // The right pane's floating menu offers the same colours on the same key.
-    m_capture->run(T_NAV_vRegisterZQLBottomOptionsFloatingMenus);
-    EXPECT_TRUE(has("float \"Vegetation Options\" \"Vegetation Color\" SAVC"));
 
     put("SABL", 0);
     m_capture->run(T_NAV_vZQLBottomOptionsMenu);
@@ -206,6 +203,11 @@ TEST_F(NavLiveMenus, LaterChangesReplaceTheirItems) {
     s_eSlotType[0] = 0;
     m_capture->run([] { T_NAV_vSetupShorelineReference(false); });
     for (const std::string& l : m_capture->lines()) EXPECT_EQ(l.find("Shoreline"), std::string::npos) << l;
+
+    // The right pane's floating menu offers the same colours on the same key.
+    put("SABL", 1);
+    m_capture->run(T_NAV_vRegisterZQLBottomOptionsFloatingMenus);
+    EXPECT_TRUE(has("float \"Vegetation Options\" \"Vegetation Color\" SAVC"));
 }
 
 struct SaveCase {
