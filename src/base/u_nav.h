@@ -48,9 +48,37 @@ S32 U_NAV_s32LineSegmentIntersection(POINT pt1, POINT pt2, POINT pt3, POINT pt4,
 void U_NAV_vClipLineToBox(POINT* ppt0, POINT* ppt1, S32 nLowerLimit, S32 nUpperLimit);
 // Only IntCosAngle and IntSinAngle (1024 = 1) of the context are used.
 void U_NAV_vRotatePoint(const GP_ROTCONTEXT* pRotInfo, const POINT* pptBefore, POINT* pptAfter);
-// Mercator offset from the view centre to a pixel; nPixelsPerMMM has 20 fraction bits.
-void U_NAV_vConvertMMToPixel(POINT* pPoint, const GP_ROTCONTEXT* pRotContext, const POINT* pCenterOffset,
-                             S32 nPixelsPerMMM);
+namespace u_nav_detail {
+// The unit's 32-bit products and sums wrap; so do these, without undefined behaviour.
+inline S32 s32Mul(S32 a, S32 b) {
+    return (S32)((U32)a * (U32)b);
+}
+inline S32 s32Add(S32 a, S32 b) {
+    return (S32)((U32)a + (U32)b);
+}
+inline void vRotate(const GP_ROTCONTEXT* rc, S32 x, S32 y, S32* px, S32* py) {
+    const S64 c = rc->IntCosAngle, s = rc->IntSinAngle;
+    *px = (S32)((c * x - s * y + 512) >> 10);
+    *py = (S32)((s * x + c * y + 512) >> 10);
+}
+}  // namespace u_nav_detail
+
+// Mercator offset from the view centre to a pixel; nPixelsPerMMM has 20 fraction bits. Inline,
+// since the overlays convert every track point of every frame.
+inline void U_NAV_vConvertMMToPixel(POINT* pPoint, const GP_ROTCONTEXT* pRotContext,
+                                    const POINT* pCenterOffset, S32 nPixelsPerMMM) {
+    using namespace u_nav_detail;
+    S32 x = pPoint->x, y = pPoint->y;
+    // At large scales the rotation works in sixteenths of a metre.
+    if (nPixelsPerMMM > 0x10000) {
+        x = s32Mul(x, 16);
+        y = s32Mul(y, 16);
+        nPixelsPerMMM /= 16;
+    }
+    if (pRotContext) vRotate(pRotContext, x, y, &x, &y);
+    pPoint->x = s32Add(s32Add(s32Mul(nPixelsPerMMM, x), 0x80000) >> 20, pCenterOffset->x);
+    pPoint->y = s32Add(s32Add(s32Mul(nPixelsPerMMM, y), 0x80000) >> 20, pCenterOffset->y);
+}
 void U_NAV_vConvertMMToPixelNoRotation(POINT* pPoint, const POINT* pCenterOffset, S32 nPixelsPerMMM);
 // Perspective of an eye nEyeOffsetMM behind the view centre and half that above the ground.
 void U_NAV_vConvertMMToHighwayViewPixel(POINT* pPoint, S32 nAltitude, const GP_ROTCONTEXT* pRotContext,
@@ -78,4 +106,8 @@ void U_NAV_vAddTrackPoint(TRACK* pTrack, POINT ptNew, U16 u16Depth, BOOLEAN bGap
 BOOLEAN U_NAV_bRemoveTrackPoint(TRACK* pTrack, POINT ptRemove);
 // Start with *pu16Iterator 0 and keep *ppt untouched between calls.
 TRACKPOINT_TYPE U_NAV_eScanTrack(const TRACK* pTrack, U16* pu16Iterator, POINT* ppt, U16* pu16Depth);
+// Up to u32Max further points of the scan above at once, without depths; *ppt carries the last
+// point between calls. Fewer than u32Max only at the end of the track.
+U32 U_NAV_u32ScanTrackPoints(const TRACK* pTrack, U16* pu16Iterator, POINT* ppt, POINT* aPoints,
+                             TRACKPOINT_TYPE* aTypes, U32 u32Max);
 BOOLEAN U_NAV_bTrackDeltaIsGapPoint(const TRACK* pTrack, U16 nDeltaIndex);

@@ -56,14 +56,9 @@ S32 nSin(S64 a) {
     return bNegative ? -anSinTable[m] : anSinTable[m];
 }
 
-// The unit's 32-bit products wrap; so do these, without undefined behaviour.
-S32 s32Mul(S32 a, S32 b) {
-    return (S32)((U32)a * (U32)b);
-}
-
-S32 s32Add(S32 a, S32 b) {
-    return (S32)((U32)a + (U32)b);
-}
+using u_nav_detail::s32Add;
+using u_nav_detail::s32Mul;
+using u_nav_detail::vRotate;
 
 S64 s64Mul(S64 a, S64 b) {
     return (S64)((U64)a * (U64)b);
@@ -84,12 +79,6 @@ S32 nLog2U64(U64 v) {
         }
     }
     return r;
-}
-
-void vRotate(const GP_ROTCONTEXT* rc, S32 x, S32 y, S32* px, S32* py) {
-    S64 c = rc->IntCosAngle, s = rc->IntSinAngle;
-    *px = (S32)((c * x - s * y + 512) >> 10);
-    *py = (S32)((s * x + c * y + 512) >> 10);
 }
 
 // num / den rounded to nearest, halves away from zero; den > 0.
@@ -213,20 +202,6 @@ void U_NAV_vRotatePoint(const GP_ROTCONTEXT* pRotInfo, const POINT* pptBefore, P
     S32 x, y;
     vRotate(pRotInfo, pptBefore->x, pptBefore->y, &x, &y);
     *pptAfter = POINT{x, y};
-}
-
-void U_NAV_vConvertMMToPixel(POINT* pPoint, const GP_ROTCONTEXT* pRotContext, const POINT* pCenterOffset,
-                             S32 nPixelsPerMMM) {
-    S32 x = pPoint->x, y = pPoint->y;
-    // At large scales the rotation works in sixteenths of a metre.
-    if (nPixelsPerMMM > 0x10000) {
-        x = s32Mul(x, 16);
-        y = s32Mul(y, 16);
-        nPixelsPerMMM /= 16;
-    }
-    if (pRotContext) vRotate(pRotContext, x, y, &x, &y);
-    pPoint->x = s32Add(s32Add(s32Mul(nPixelsPerMMM, x), 0x80000) >> 20, pCenterOffset->x);
-    pPoint->y = s32Add(s32Add(s32Mul(nPixelsPerMMM, y), 0x80000) >> 20, pCenterOffset->y);
 }
 
 void U_NAV_vConvertMMToPixelNoRotation(POINT* pPoint, const POINT* pCenterOffset, S32 nPixelsPerMMM) {

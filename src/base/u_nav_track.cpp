@@ -146,6 +146,39 @@ TRACKPOINT_TYPE U_NAV_eScanTrack(const TRACK* pTrack, U16* pu16Iterator, POINT* 
     return eType;
 }
 
+U32 U_NAV_u32ScanTrackPoints(const TRACK* pTrack, U16* pu16Iterator, POINT* ppt, POINT* aPoints,
+                             TRACKPOINT_TYPE* aTypes, U32 u32Max) {
+    const TRACK_HEADER& h = pTrack->sHeader;
+    const U32 count = h.u16Count;
+    U32 n = 0, i = *pu16Iterator;
+    if (i == 0 && count > 0 && u32Max > 0) {
+        *ppt = h.ptFirst;
+        aPoints[n] = *ppt;
+        aTypes[n++] = TRACKPOINT_NORMAL;
+        i = 1;
+    }
+    // The same steps as the scan above, with the ring slot counted along instead of divided out.
+    U32 slot = i >= 1 ? u32Slot(h, i - 1) : 0;
+    POINT pt = *ppt;
+    for (; n < u32Max && i < count; i++, n++) {
+        const TRACK_DELTA_DEPTH_TRIPLE* d = &pTrack->aDelta[slot];
+        TRACKPOINT_TYPE eType = TRACKPOINT_NORMAL;
+        if (bIsMarkerStart(*d) && i + 2 < count && bMarkerAt(pTrack, i - 1)) {
+            i += 2;
+            slot = u32Slot(h, i - 1);
+            d = &pTrack->aDelta[slot];
+            eType = TRACKPOINT_GAP;
+        }
+        pt = ptMove(pt, d->x, d->y);
+        aPoints[n] = pt;
+        aTypes[n] = eType;
+        if (++slot == (U32)kRing) slot = 0;
+    }
+    *ppt = pt;
+    *pu16Iterator = (U16)i;
+    return n;
+}
+
 BOOLEAN U_NAV_bRemoveTrackPoint(TRACK* pTrack, POINT ptRemove) {
     TRACK_HEADER& h = pTrack->sHeader;
     if (h.u16Count == 0) return FALSE;

@@ -13,8 +13,15 @@ BOOLEAN U_CHART_GENERIC_bLoadXQLakeList(void);
 // 0: the lake-chart list, 1: the fishing-spot list.
 S32 U_CHART_GENERIC_nLakeListGetNumberOfRecords(U32 u32List);
 void U_CHART_GENERIC_vSetLakeListRecords(U32 u32List, S32 s32Records);
-// The chart selection screen does not exist yet: nothing to close.
+// The chart selection screen does not exist yet: nothing to close, and its base and overlay
+// layer selections open nothing.
 void T_CHART_SELECT_vCleanUp(void);
+void T_CHART_SELECT_vSetupMenuBase(void);
+void T_CHART_SELECT_vSetupMenuOverlayMain(void);
+void T_CHART_SELECT_vSetupMenuOverlayEskerrit(void);
+// Records of the lake library's layer list: what a test set.
+U32 U_CHART_GENERIC_u32NumOfRecords(void);
+void U_CHART_GENERIC_vSetNumOfRecords(U32 u32Records);
 // No Zadavezor card of either kind is found yet.
 BOOLEAN T_CHART_bZadavezorCardAvailable(void);
 BOOLEAN T_CHART_bZadavezorInlandCardCardAvailable(void);

@@ -1,6 +1,7 @@
 // Stand-in of the chart panes (see the header).
 #include "charttask/standin_chartview.h"
 
+#include <atomic>
 #include <cmath>
 
 #include "charttask/t_chart_view.h"
@@ -91,5 +92,18 @@ void T_CHART_vCallRegisterTressetMenuItem(void) {}
 void T_CHART_vChartDeclutter(void) {}
 
 void T_CHART_vReloadCharts(U32) {}
+
+namespace {
+std::atomic<BOOLEAN> s_abTransparency[2] = {{FALSE}, {FALSE}};
+}  // namespace
+
+BOOLEAN T_CHART_bSetTransparencyRegister(BOOLEAN bRegister, BOOLEAN bRightPane) {
+    s_abTransparency[bRightPane ? 1 : 0] = bRegister ? TRUE : FALSE;
+    return TRUE;
+}
+
+BOOLEAN T_CHART_bTransparencyRegistered(BOOLEAN bRightPane) {
+    return s_abTransparency[bRightPane ? 1 : 0].load();
+}
 
 void T_CHART_INFO_vAddNearestTargetVessel(void) {}

@@ -84,16 +84,25 @@ void G_ICON_vDecompressAndPutIndirect(BITMAP* pDest, const ICON* pIcon, const PO
     // Visits every pixel, top data row first; value() and hidden() read the next value. A
     // run-length stream that ends early sets ended, and nothing more is drawn.
     bool ended = false;
-    auto visit = [&](auto value, auto hidden) {
+    auto walk = [&](auto value, auto hidden, auto put) {
         for (S32 r = 0; r < h; r++) {
             const S32 y = h - 1 - r;
             for (S32 x = 0; x < w; x++) {
                 const U8 v = value(x, r);
                 const bool skip = hidden(x, r, v);
                 if (ended) return;
-                if (!skip) pPutPixel(pDest, pptAnchor, x, y, s_pcolorLookup[v], vpOther);
+                if (!skip) put(pDest, pptAnchor, x, y, s_pcolorLookup[v], vpOther);
             }
         }
+    };
+    // The upright put is called in line: map overlays put thousands of icons a frame.
+    auto visit = [&](auto value, auto hidden) {
+        if (pPutPixel == G_ICON_vRot0PutPixel)
+            walk(value, hidden, [](BITMAP* d, const POINT* a, S32 x, S32 y, COLOR c, void*) {
+                G_PIXEL_vPut(d, a->x + x, a->y + y, c);
+            });
+        else
+            walk(value, hidden, pPutPixel);
     };
     auto next = [&](NIBBLE_RLE_STATE* s) {
         const U8 v = U_RLE_NIBBLE_u8GetNext(s);

@@ -7,7 +7,16 @@
 namespace {
 std::atomic<S32> s_s32LoadSelection{-1};
 std::atomic<S32> s_s32MenuLake{-1};
+std::atomic<BOOLEAN> s_abLurecastCard[2] = {{FALSE}, {FALSE}};
 }  // namespace
+
+BOOLEAN U_VYD_bIsLurecastCard(U32 u32Slot) {
+    return u32Slot < 2 ? s_abLurecastCard[u32Slot].load() : FALSE;
+}
+
+void U_VYD_vSetLurecastCard(U32 u32Slot, BOOLEAN bSet) {
+    if (u32Slot < 2) s_abLurecastCard[u32Slot] = bSet;
+}
 
 BOOLEAN U_VYD_bLoadLakeList(U32 u32Cards) {
     s_s32LoadSelection = (S32)u32Cards;

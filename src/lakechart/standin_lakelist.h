@@ -11,6 +11,9 @@ S32 U_VYD_s32ExistingLakeIndex(const char* pcName, S32 s32Start);
 BOOLEAN Vyd_IsLakeLoaded(void);
 // The loaded lake's name (empty when none) and the load progress in percent.
 void vGetVydStatus(char* pcName, U32 u32Size, U32* pu32Progress);
+// Whether a card slot holds a fishing-spot set: none does unless a test says so.
+BOOLEAN U_VYD_bIsLurecastCard(U32 u32Slot);
+void U_VYD_vSetLurecastCard(U32 u32Slot, BOOLEAN bSet);
 // Opens the fishing-spot search menu of a lake-list record.
 void T_LURE_CAST_vSetupLurecastMenu(S32 s32Lake);
 

@@ -12,8 +12,6 @@
 #include "view/u_keyboard.h"
 
 void T_NAV_vRegisterPremiumMenus(bool) {}
-void T_NAV_vSetupTarnmarkMenus(BOOLEAN) {}
-void T_NAV_vSetupChartInfo(void) {}
 void T_NAV_vRegisterHTMLView(bool) {}
 
 void T_NAV_vCardsChanged(FOURCHARID id, U32 u32Value) {

@@ -14,6 +14,3 @@ void T_NAV_vRegisterHTMLView(bool bAvailable);
 void T_NAV_vCardsChanged(FOURCHARID id, U32 u32Value);
 // The water-level offset warning: logged.
 void T_NAV_vShowWaterLevelOffset(float fOffset);
-// Lake-chart layer items and the chart info menu: not registered yet.
-void T_NAV_vSetupTarnmarkMenus(BOOLEAN bEnable);
-void T_NAV_vSetupChartInfo(void);

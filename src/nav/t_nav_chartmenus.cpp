@@ -5,18 +5,24 @@
 #include <atomic>
 #include <initializer_list>
 
+#include "base/u_wstring.h"
 #include "chartsource/standin_cards.h"
 #include "chartsource/standin_databox.h"
 #include "charttask/standin_chartview.h"
+#include "lakechart/standin_lakelist.h"
+#include "menu/t_menu.h"
 #include "menu/u_menu.h"
 #include "nav/standin_navigation.h"
 #include "nav/t_nav.h"
 #include "nav/t_nav_actions.h"
+#include "nav/t_nav_alarm.h"
 #include "nav/t_nav_defaults.h"
 #include "nav/t_nav_internal.h"
 #include "nav/t_nav_newdata.h"
 #include "runtime/h_database.h"
 #include "runtime/l_log.h"
+#include "runtime/l_sema.h"
+#include "runtime/lsvc_objects.h"
 #include "texts/u_text_menu.h"
 #include "texts/u_text_nav.h"
 #include "texts/u_text_view.h"
@@ -517,6 +523,146 @@ void T_NAV_vRegisterLakeList(void) {
                                        T_NAV_vSelectLakeListToCursorTo, FALSE, M_BASIC);
     else
         U_MENU_bUnregisterMainMenuItem(Lake_List, Zvl_Chart_Tab);
+}
+
+namespace {
+
+const MENU_TEXT kOverlayOptions[] = {Overlay_Options};
+const MENU_LIMITS kTransparency = {U_NONE, 0, 100, 10};
+
+// An overlay index the lake library no longer holds means no overlay.
+void vCheckOverlayIndex(FOURCHARID id) {
+    S32 index = -1;
+    if (!H_DATABASE_bFetchS32(id, &index)) return;
+    if (index < -1 || index >= (S32)U_CHART_GENERIC_u32NumOfRecords())
+        H_DATABASE_bUpdateValueS32(id, -1, P_NORMAL);
+}
+
+void vOverlayHotItem(BOOLEAN bEnable) {
+    for (LAYER_ID view : {CHART_PLUS_CHART_VIEW_PRIORITY, CHART_PLUS_CHART_ICE_VIEW_PRIORITY}) {
+        U_MENU_bUnregisterHotMenuItem(Overlay_Options, view, SPLIT_RIGHT_WINDOW);
+        if (bEnable && (view == CHART_PLUS_CHART_ICE_VIEW_PRIORITY) == (s_bInIceMode != FALSE))
+            U_MENU_bRegisterHotActionMenu(Overlay_Options, nullptr, MENU_QUARVIS_OVERLAY_LAYER_MENU,
+                                          T_NAV_vRegisterXQFloatingMenus, FALSE, M_BASIC, view,
+                                          SPLIT_RIGHT_WINDOW);
+    }
+}
+
+bool bAnyCard() {
+    return bOn(FCC("CSD0")) || bOn(FCC("CSD1"));
+}
+
+}  // namespace
+
+void T_NAV_vSetupTarnmarkMenus(BOOLEAN bEnable) {
+    const bool lake = bLakeChartSelection(u32Get(FCC("SCSL"), 0));
+    if (!bEnable) {
+        for (MENU_TEXT t : {Map_Overlay, Overlay_Transparency})
+            U_MENU_bUnregisterSubMenuItem(Overlay_Options, t);
+        for (MENU_TEXT t : {Base_Layer, Overlay_Options, Base_Overlay_Reset, Lake_List, Contour_Lines})
+            U_MENU_bUnregisterMainMenuItem(t, Zvl_Chart_Tab);
+        vOverlayHotItem(FALSE);
+        T_CHART_bSetTransparencyRegister(FALSE, FALSE);
+        return;
+    }
+    const bool layers = U_CHART_GENERIC_u32NumOfRecords() >= 2 || bAnyCard();
+    if (!layers) vOverlayHotItem(FALSE);
+    if (layers) {
+        if (lake) {
+            U_MENU_bRegisterMainActionMenu(Base_Layer, Zvl_Chart_Tab, MENU_QUARVIS_BASE_LAYER_MENU,
+                                           T_CHART_SELECT_vSetupMenuBase, FALSE, M_BASIC);
+            U_MENU_bRegisterMainSubMenu(Overlay_Options, Zvl_Chart_Tab, MENU_QUARVIS_OVERLAY_LAYER_MENU,
+                                        kOverlayOptions, kOverlayOptions, nullptr, 1, M_BASIC);
+            S32 base = -1;
+            if (H_DATABASE_bFetchS32(FCC("SCB1"), &base) && base >= 0)
+                U_MENU_bRegisterMainActionMenu(Base_Overlay_Reset, Zvl_Chart_Tab,
+                                               MENU_BASE_OVERLAY_RESET_MENU,
+                                               T_NAV_vResetBaseOverlaySelections, FALSE, M_BASIC);
+        }
+        U_MENU_bRegisterSubMenuActionMenu(Map_Overlay, Overlay_Options, nullptr, MENU_OVERLAY_LAYER_MENU,
+                                          T_CHART_SELECT_vSetupMenuOverlayMain, FALSE, M_BASIC);
+        U_MENU_bRegisterSubMenuSliderMenu(Overlay_Transparency, Overlay_Options, nullptr,
+                                          MENU_QUARVIS_MAIN_TRANSPARENCY, FCC("CALT"), &kTransparency,
+                                          nullptr, nullptr, nullptr, M_BASIC);
+        vCheckOverlayIndex(FCC("CLMO"));
+        T_CHART_bSetTransparencyRegister(TRUE, FALSE);
+        vOverlayHotItem(TRUE);
+    }
+    if (!lake) return;
+    T_NAV_vRegisterLakeList();
+    U_MENU_bRegisterMainMenuCheckMarkMenu(Contour_Lines, Zvl_Chart_Tab, MENU_CONTOUR_LINES, FCC("SCCL"),
+                                          M_BASIC);
+}
+
+void T_NAV_vRegisterXQFloatingMenus(void) {
+    static const MENU_LIMITS kDepthColors = {U_NONE, -1, 10, 1};
+    static const MENU_LIMITS kShallowOverlay = {U_METRES, 0, 10, 0.25f};
+    U_MENU_vClearMenus();
+    U_MENU_bRegisterFloatingMenu(Overlay_Options, nullptr, nullptr, FALSE, nullptr);
+    U_MENU_bRegisterFloatingCheckMarkMenu(Contour_Lines, Overlay_Options, nullptr, MENU_CONTOUR_LINES,
+                                          FCC("SCRL"), M_BASIC);
+    U_MENU_bRegisterFloatingActionMenu(Overlay_Options, Map_Overlay, nullptr, MENU_OVERLAY_LAYER_MENU,
+                                       T_CHART_SELECT_vSetupMenuOverlayEskerrit, FALSE, M_BASIC);
+    vCheckOverlayIndex(FCC("CLRO"));
+    U_MENU_bRegisterFloatingMenuSliderItem(Overlay_Options, Overlay_Transparency, nullptr,
+                                           MENU_QUARVIS_MAIN_TRANSPARENCY, FCC("CART"), &kTransparency,
+                                           nullptr, nullptr, nullptr, M_BASIC);
+    T_CHART_bSetTransparencyRegister(TRUE, TRUE);
+    U_MENU_bRegisterFloatingMenuSliderItem(Overlay_Options, Depth_Colors, nullptr, MENU_DEPTH_COLORS,
+                                           FCC("SCRC"), &kDepthColors, Off, nullptr, nullptr, M_BASIC);
+    U_MENU_bRegisterFloatingCheckMarkMenu(Shallow_Water_Highlight, Overlay_Options, nullptr,
+                                          MENU_SAFETY_DEPTH, FCC("SCRZ"), M_BASIC);
+    U_MENU_bRegisterFloatingMenuSliderItem(Overlay_Options, Shallow_Water_Highlight_Slider, nullptr,
+                                           MENU_SAFETY_DEPTH_RANGE, FCC("SCOZ"), &kShallowOverlay, nullptr,
+                                           nullptr, nullptr, M_BASIC);
+    U_MENU_bRegisterFloatingCheckMarkMenu(Highlight_1, Overlay_Options, nullptr, MENU_HIGHLIGHT_DEPTH,
+                                          FCC("SCHD"), M_BASIC);
+    U_MENU_bRegisterFloatingMenuSliderItem(Overlay_Options, Highlight_1_Min, nullptr, MENU_HIGHLIGHT_DEPTH_M,
+                                           FCC("SCRD"), &kDepth, nullptr, nullptr, nullptr, M_BASIC);
+    U_MENU_bRegisterFloatingMenuSliderItem(Overlay_Options, Highlight_1_Max, nullptr, MENU_HIGHLIGHT_DEPTH_X,
+                                           FCC("SCRQ"), &kDepth, nullptr, nullptr, nullptr, M_BASIC);
+    S32 base = -1, overlay = -1;
+    H_DATABASE_bFetchS32(FCC("SCB1"), &base);
+    H_DATABASE_bFetchS32(FCC("CLRO"), &overlay);
+    log_me("[%d]%s: u32BaseLayerIndex %d, s32OverlayLayerIndexR %d", __LINE__, __func__, (int)base,
+           (int)overlay);
+    U_MENU_ActivateFloatingMenu(Overlay_Options);
+}
+
+void T_NAV_vSetupChartInfo(void) {
+    if (!s_bLurecastAvailable) {
+        const bool first = bOn(FCC("CSD0")) && U_VYD_bIsLurecastCard(0);
+        const bool second = bOn(FCC("CSD1")) && U_VYD_bIsLurecastCard(1);
+        if ((first || second) && !U_WSTRING_bIsUnicodeLanguage()) {
+            s_bLurecastAvailable = TRUE;
+            U_VYD_bLoadLakeList(first && second ? 2 : (first ? 0 : 1));
+        }
+    }
+    if (s_eCurrentMenu == INFO_MENU) T_MENU_vRemoveMenus();
+    const CHART_SOURCE_MODE source = U_CHART_GENERIC_eGetChartSourceMode();
+    // The menu task reads the list after this returns.
+    static MENU_TEXT pages[4];
+    U8 n = 0;
+    if (s_bLurecastAvailable && source == CSM_TARNMARK) {
+        pages[n++] = Lurecast;
+    } else if (s_bLurecastAvailable || (source != CSM_TARNMARK && source != CSM_VOSSARTBASEMAP)) {
+        pages[n++] = Nearest_Port;
+        pages[n++] = Nearest_Tide_Station;
+        pages[n++] = Nearest_Current_Station;
+    }
+    if (T_NAV_bAISMenusRegistered()) pages[n++] = Nearest_Target_Vessel;
+    BOOLEAN bValid = FALSE;
+    S32 lat = 0;
+    if (!H_DATABASE_bFetchS32(FCC("ILAT"), &lat, &bValid) || !bValid) {
+        T_NAV_vSetNavUIError(GPS_Fix_Required);
+        L_SEMA_Signal(SEMA_KEYCLICK_BAD);
+        return;
+    }
+    if (n == 0) {
+        L_SEMA_Signal(SEMA_KEYCLICK_BAD);
+        return;
+    }
+    U_MENU_ActivateInfoMenu(Chart_Info, pages, n, FALSE, nullptr);
 }
 
 void T_NAV_vRegisterChartDetailMenuItem(void) {

@@ -25,6 +25,15 @@ void T_NAV_vShowDepthHighlightMenus(U32 u32Range, bool bShow);
 void T_NAV_vSetupDevediroChartMenu(BOOLEAN bEnable);
 void T_NAV_vSetupTarnmarkZadavezoRhareMenu(BOOLEAN bEnable, BOOLEAN bTarnmark);
 void T_NAV_vRegisterLakeList(void);
+// Lake-chart layer items of the "Zvl Chart" tab: base layer, overlay options and the right pane's
+// hot "Overlay Options".
+void T_NAV_vSetupTarnmarkMenus(BOOLEAN bEnable);
+// Hot action of the right chart pane: the floating menu "Overlay Options" of the right pane's lake
+// chart overlay.
+void T_NAV_vRegisterXQFloatingMenus(void);
+// Opens the info menu "Chart Info" with the pages the cards, the chart source and AIS allow (needs
+// a position).
+void T_NAV_vSetupChartInfo(void);
 void T_NAV_vRegisterChartDetailMenuItem(void);
 // The items that follow one chart option key of family D (object filters, bathymetry, palette).
 void T_NAV_vChartOptionMenu(FOURCHARID id, U32 u32Value);

@@ -312,7 +312,8 @@ BOOLEAN T_NAV_bCursorToWaypointMenuCreated(void) {
 }
 
 void T_NAV_vActivateGoToMenu(U32 u32RoutesUsingWP) {
-    MENU_TEXT active[16];
+    // The menu task reads the list after this returns.
+    static MENU_TEXT active[16];
     U8 n = 0;
     S32 travelled = -1;
     bS32("CCRT", &travelled);

@@ -15,6 +15,7 @@
 #include "nav/t_nav.h"
 #include "nav/t_nav_actions.h"
 #include "nav/t_nav_chartmenus.h"
+#include "nav/t_nav_icons.h"
 #include "nav/t_nav_internal.h"
 #include "nav/t_nav_newdata.h"
 #include "platform/dd_path.h"
@@ -62,15 +63,27 @@ const MENU_LIMITS kGain = {U_NONE, -20, 20, 1};
 
 // The items of one bottom type; 1 is hardness, 2 vegetation.
 struct BottomItems {
-    MENU_TEXT transparency, options, min, max;
-    FOURCHARID transparencyKey, rightTransparencyKey, minKey, maxKey;
+    MENU_TEXT transparency, options, min, max, colour;
+    FOURCHARID transparencyKey, rightTransparencyKey, minKey, maxKey, colourKey;
+    U32 u32Palettes;
+    const ICON* const* pPaletteIcons;
 };
 const BottomItems kBottom[2] = {
-    {Hardness_Transparency, Hardness_Options, Min_Hardness, Max_Hardness, FCC("SAHL"), FCC("SARH"),
-     FCC("SABI"), FCC("SABA")},
-    {Vegetation_Transparency, Vegetation_Options, Min_Vegetation, Max_Vegetation, FCC("SAVL"), FCC("SARV"),
-     FCC("SAVI"), FCC("SAVA")},
+    {Hardness_Transparency, Hardness_Options, Min_Hardness, Max_Hardness, Hardness_Color, FCC("SAHL"),
+     FCC("SARH"), FCC("SABI"), FCC("SABA"), FCC("SABC"), 6, g_ZQL_Hardness_Palette},
+    {Vegetation_Transparency, Vegetation_Options, Min_Vegetation, Max_Vegetation, Vegetation_Color,
+     FCC("SAVL"), FCC("SARV"), FCC("SAVI"), FCC("SAVA"), FCC("SAVC"), 7, g_ZQL_Vegetaion_Palette},
 };
+// Bottom palettes are numbered from 1.
+const U32 kPaletteNumbers[] = {1, 2, 3, 4, 5, 6, 7};
+
+// The live map's depth palettes in menu order, with their numbers.
+const ICON* const kDepthPalettes[] = {
+    &Quarvis_Generic_Palette_1,  &Quarvis_Generic_Palette_2,  &Quarvis_Generic_Palette_3,
+    &Quarvis_Generic_Palette_4,  &Quarvis_Generic_Palette_5,  &Quarvis_Generic_Palette_6,
+    &Quarvis_Generic_Palette_7,  &Quarvis_Generic_Palette_8,  &Quarvis_Generic_Palette_9,
+    &Quarvis_Generic_Palette_10, &Quarvis_Generic_Palette_11, &Quarvis_Generic_Palette_12};
+const U32 kDepthPaletteValues[] = {1, 2, 3, 6, 8, 9, 10, 11, 31, 32, 33, 34};
 
 U32 s_u32BottomOptionRegisterStatus = 0;
 U32 s_u32RighPaneBottomOptionRegisterStatus = 0;
@@ -114,6 +127,7 @@ void vRemoveBottomItems(U32 u32Type) {
     U_MENU_bUnregisterSubMenuItem(Quarvis_Source, b.transparency);
     U_MENU_bUnregisterSubMenuItem(b.options, b.min);
     U_MENU_bUnregisterSubMenuItem(b.options, b.max);
+    U_MENU_bUnregisterSubMenuItem(b.options, b.colour);
     U_MENU_bUnregisterSubMenuItem(b.options, Gain_Offset);
     U_MENU_bUnregisterSubMenuItem(Quarvis_Source, b.options);
 }
@@ -176,6 +190,9 @@ void T_NAV_vRegisterQuarvisLiveMenus(void) {
                                       FCC("SACN"), &kMinRange, nullptr, nullptr, nullptr, M_BASIC);
     U_MENU_bRegisterSubMenuSliderMenu(Max_Range, Quarvis_Options, nullptr, MENU_QUARVIS_MAX_RANGE,
                                       FCC("SACX"), &kMaxRange, nullptr, nullptr, nullptr, M_BASIC);
+    U_MENU_bRegisterSubMenuIconSelectorMenu(Color_Palette, Quarvis_Options, nullptr,
+                                            MENU_QUARVIS_COLOR_PALETTE, FCC("SAC1"), 12, kDepthPalettes,
+                                            kDepthPaletteValues, M_BASIC);
     U_MENU_bRegisterSubMenuCheckMarkMenu(Depth_Colors, Quarvis_Options, MENU_QUARVIS_DEPTH_COLORS,
                                          FCC("SACD"), M_BASIC);
     U_MENU_bRegisterSubMenuCheckMarkMenu(Contour_Lines, Quarvis_Options, MENU_QUARVIS_CONTOUR_LINES,
@@ -235,6 +252,9 @@ void T_NAV_vZQLBottomOptionsMenu(void) {
                                       b.minKey, &kMinBottom, nullptr, nullptr, nullptr, M_BASIC);
     U_MENU_bRegisterSubMenuSliderMenu(b.max, b.options, nullptr, MENU_QUARVIS_MAX_HARDNESS_VEGETATION,
                                       b.maxKey, &kMaxBottom, nullptr, nullptr, nullptr, M_BASIC);
+    U_MENU_bRegisterSubMenuIconSelectorMenu(b.colour, b.options, nullptr,
+                                            MENU_QUARVIS_HARDNESS_VEGETATION_COLOR, b.colourKey,
+                                            b.u32Palettes, b.pPaletteIcons, kPaletteNumbers, M_BASIC);
     U_MENU_bRegisterSubMenuSliderMenu(Gain_Offset, b.options, nullptr,
                                       MENU_QUARVIS_HARDNESS_VEGETATION_GAIN_OFFSET, FCC("SACG"), &kGain,
                                       nullptr, nullptr, nullptr, M_BASIC);
@@ -417,6 +437,9 @@ void T_NAV_vRegisterZQLBottomOptionsFloatingMenus(void) {
                                            b.minKey, &kMinBottom, nullptr, nullptr, nullptr, M_BASIC);
     U_MENU_bRegisterFloatingMenuSliderItem(b.options, b.max, nullptr, MENU_QUARVIS_MAX_HARDNESS_VEGETATION,
                                            b.maxKey, &kMaxBottom, nullptr, nullptr, nullptr, M_BASIC);
+    U_MENU_bRegisterFloatingIconSelectorMenu(b.options, b.colour, nullptr,
+                                             MENU_QUARVIS_HARDNESS_VEGETATION_COLOR, b.colourKey,
+                                             b.u32Palettes, b.pPaletteIcons, kPaletteNumbers, M_BASIC);
     U_MENU_bRegisterFloatingMenuSliderItem(b.options, Gain_Offset, nullptr,
                                            MENU_QUARVIS_HARDNESS_VEGETATION_GAIN_OFFSET, FCC("SACG"), &kGain,
                                            nullptr, nullptr, nullptr, M_BASIC);

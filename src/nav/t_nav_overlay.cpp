@@ -38,15 +38,6 @@ BITMAP* s_pSnapshotPreviewImage;
 
 namespace {
 
-constexpr S32 kWrap = 20038300;
-constexpr S32 kWorld = 40076600;
-
-S32 s32Saturate(S64 v) {
-    // Far beyond any clip limit; leaves room for the sums the layers make.
-    constexpr S64 kMax = 0x3FFFFFFF;
-    return (S32)std::max(-kMax, std::min(kMax, v));
-}
-
 BOOLEAN bFetchU32(const char (&key)[5], U32* p) {
     return H_DATABASE_bFetchU32(FCC(key), p);
 }
@@ -356,23 +347,8 @@ S32 T_NAV_s32ClipLimit(const NAV_VIEW_INFO* pNVI) {
     return pNVI->nPixelsPerMMM > 0 ? 0x32000000 / pNVI->nPixelsPerMMM : 0;
 }
 
-POINT T_NAV_ptOffset(const NAV_VIEW_INFO* pNVI, POINT pt) {
-    S64 dx = (S64)pt.x - pNVI->ptCenterMM.x;
-    const S64 dy = (S64)pt.y - pNVI->ptCenterMM.y;
-    if (dx > kWrap)
-        dx -= kWorld;
-    else if (dx < -kWrap)
-        dx += kWorld;
-    return POINT{s32Saturate(dx), s32Saturate(dy)};
-}
-
 BOOLEAN T_NAV_bInsideLimit(POINT p, S32 L) {
     return p.x > -L && p.x < L && p.y > -L && p.y < L;
-}
-
-POINT T_NAV_ptToPixel(const NAV_VIEW_INFO* pNVI, POINT p) {
-    U_NAV_vConvertMMToPixel(&p, &pNVI->RotContext, &pNVI->CenterOffset, pNVI->nPixelsPerMMM);
-    return p;
 }
 
 COLOR T_NAV_colPalette(U32 u32Index) {

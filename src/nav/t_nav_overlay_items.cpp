@@ -392,14 +392,30 @@ void T_NAV_vRenderTrack(TRACK_V3* pTrack, NAV_VIEW_INFO* pNVI, BOOLEAN bCurrentT
     } else {
         gr_SetColor(gc, colour);
     }
-    U16 it = 0, depth = 0;
+    U16 it = 0;
     POINT pt{0, 0};
     POINT lastDot{-1000, -1000};
     bool prevVisible = false, prevNormal = false;
+    // Decoded a block at a time: the walk over every point is most of a frame.
+    constexpr U32 kBlock = 256;
+    POINT aPoints[kBlock];
+    TRACKPOINT_TYPE aTypes[kBlock];
+    U32 n = 0, next = 0;
+    // Connected points are drawn as one polyline.
+    PIXELPOS run[kBlock];
+    SINT runLength = 0;
+    auto flush = [&] {
+        gr_DrawAbsPolyLine(gc, run, runLength);
+        runLength = 0;
+    };
     for (;;) {
-        const TRACKPOINT_TYPE t = U_NAV_eScanTrack(pTrack, &it, &pt, &depth);
-        if (t == TRACKPOINT_INVALID) break;
-        const POINT o = T_NAV_ptOffset(pNVI, pt);
+        if (next == n) {
+            n = U_NAV_u32ScanTrackPoints(pTrack, &it, &pt, aPoints, aTypes, kBlock);
+            next = 0;
+            if (n == 0) break;
+        }
+        const TRACKPOINT_TYPE t = aTypes[next];
+        const POINT o = T_NAV_ptOffset(pNVI, aPoints[next++]);
         if (!inside(o)) {
             prevVisible = false;
             continue;
@@ -412,14 +428,17 @@ void T_NAV_vRenderTrack(TRACK_V3* pTrack, NAV_VIEW_INFO* pNVI, BOOLEAN bCurrentT
                 lastDot = p;
             }
         } else if (t == TRACKPOINT_NORMAL && prevVisible) {
-            gr_DrawAbsLine(gc, p.x, p.y);
+            run[runLength++] = PIXELPOS{p.x, p.y};
+            if (runLength == (SINT)kBlock) flush();
         } else {
+            flush();
             gr_SetAbsPenPos(gc, p.x, p.y);
         }
         prevVisible = true;
         prevNormal = t == TRACKPOINT_NORMAL;
     }
     if (dots) return;
+    flush();
     if (bCurrentTrack && prevVisible && prevNormal) {
         const POINT b = T_NAV_ptOffset(pNVI, pNVI->ptBoatMM);
         if (inside(b)) {

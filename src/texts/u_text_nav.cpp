@@ -142,6 +142,11 @@ NAV_TEXT(Select_Point_To_Go_To, "Select Point to Go To");
 NAV_TEXT(No_Saved_Waypoints, "No Saved Waypoints Available");
 NAV_TEXT(Waypoint_Info, "Waypoint Info");
 NAV_TEXT(Chart_Info, "Chart Info");
+NAV_TEXT(Lurecast, "Lurecast");
+NAV_TEXT(Nearest_Port, "Nearest Port");
+NAV_TEXT(Nearest_Tide_Station, "Nearest Tide Station");
+NAV_TEXT(Nearest_Current_Station, "Nearest Current Station");
+NAV_TEXT(Nearest_Target_Vessel, "Nearest Target Vessel");
 NAV_TEXT(View_Snapshot, "View Snapshot");
 NAV_TEXT(GoTo_Info_Menu, "GoTo Menu");
 NAV_TEXT(Forward_From_Point, "Forward from Point");
@@ -281,7 +286,12 @@ NAV_TEXT(Time_Zone_31, "NZST (UTC+12)");
 NAV_TEXT(Time_Zone_32, "CHAST (UTC+12:45)");
 NAV_TEXT(Time_Zone_33, "UTC+13");
 NAV_TEXT(Time_Zone_34, "UTC+14");
-const char* const* const Time_Zones[35] = {Time_Zone_0, Time_Zone_1, Time_Zone_2, Time_Zone_3, Time_Zone_4, Time_Zone_5, Time_Zone_6, Time_Zone_7, Time_Zone_8, Time_Zone_9, Time_Zone_10, Time_Zone_11, Time_Zone_12, Time_Zone_13, Time_Zone_14, Time_Zone_15, Time_Zone_16, Time_Zone_17, Time_Zone_18, Time_Zone_19, Time_Zone_20, Time_Zone_21, Time_Zone_22, Time_Zone_23, Time_Zone_24, Time_Zone_25, Time_Zone_26, Time_Zone_27, Time_Zone_28, Time_Zone_29, Time_Zone_30, Time_Zone_31, Time_Zone_32, Time_Zone_33, Time_Zone_34};
+const char* const* const Time_Zones[35] = {
+    Time_Zone_0,  Time_Zone_1,  Time_Zone_2,  Time_Zone_3,  Time_Zone_4,  Time_Zone_5,  Time_Zone_6,
+    Time_Zone_7,  Time_Zone_8,  Time_Zone_9,  Time_Zone_10, Time_Zone_11, Time_Zone_12, Time_Zone_13,
+    Time_Zone_14, Time_Zone_15, Time_Zone_16, Time_Zone_17, Time_Zone_18, Time_Zone_19, Time_Zone_20,
+    Time_Zone_21, Time_Zone_22, Time_Zone_23, Time_Zone_24, Time_Zone_25, Time_Zone_26, Time_Zone_27,
+    Time_Zone_28, Time_Zone_29, Time_Zone_30, Time_Zone_31, Time_Zone_32, Time_Zone_33, Time_Zone_34};
 NAV_TEXT(Spot_Soundings, "Spot Soundings");
 NAV_TEXT(Shallow_Water_Highlight, "Shallow Water Highlight");
 NAV_TEXT(Shallow_Water_Highlight_Color, "Shallow Water Highlight Color");
@@ -420,8 +430,14 @@ NAV_TEXT(Map_Datum_26, "S American 1969 Mean");
 NAV_TEXT(Map_Datum_27, "Swiss CH 1903");
 NAV_TEXT(Map_Datum_28, "Tokyo Mean");
 NAV_TEXT(Map_Datum_29, "WGS 84 (Default)");
-const char* const* const Map_Datums[30] = {Map_Datum_0, Map_Datum_1, Map_Datum_2, Map_Datum_3, Map_Datum_4, Map_Datum_5, Map_Datum_6, Map_Datum_7, Map_Datum_8, Map_Datum_9, Map_Datum_10, Map_Datum_11, Map_Datum_12, Map_Datum_13, Map_Datum_14, Map_Datum_15, Map_Datum_16, Map_Datum_17, Map_Datum_18, Map_Datum_19, Map_Datum_20, Map_Datum_21, Map_Datum_22, Map_Datum_23, Map_Datum_24, Map_Datum_25, Map_Datum_26, Map_Datum_27, Map_Datum_28, Map_Datum_29};
-const unsigned Map_Datum_Values[30] = {7, 8, 10, 11, 1, 2, 3, 12, 4, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 5, 27, 6, 28, 9, 29, 0};
+const char* const* const Map_Datums[30] = {
+    Map_Datum_0,  Map_Datum_1,  Map_Datum_2,  Map_Datum_3,  Map_Datum_4,  Map_Datum_5,
+    Map_Datum_6,  Map_Datum_7,  Map_Datum_8,  Map_Datum_9,  Map_Datum_10, Map_Datum_11,
+    Map_Datum_12, Map_Datum_13, Map_Datum_14, Map_Datum_15, Map_Datum_16, Map_Datum_17,
+    Map_Datum_18, Map_Datum_19, Map_Datum_20, Map_Datum_21, Map_Datum_22, Map_Datum_23,
+    Map_Datum_24, Map_Datum_25, Map_Datum_26, Map_Datum_27, Map_Datum_28, Map_Datum_29};
+const unsigned Map_Datum_Values[30] = {7,  8,  10, 11, 1,  2,  3,  12, 4, 13, 14, 15, 16, 17, 18,
+                                       19, 20, 21, 22, 23, 24, 25, 26, 5, 27, 6,  28, 9,  29, 0};
 NAV_TEXT(Shallow_Water_Highlight_Slider, "Shallow Water Highlight");
 NAV_TEXT(AIS_Menu, "AIS");
 NAV_TEXT(Tracking_Target, "Tracking Target");

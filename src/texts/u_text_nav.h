@@ -113,6 +113,12 @@ extern const char* const Select_Point_To_Go_To[NUMBER_OF_LANGUAGES];
 extern const char* const No_Saved_Waypoints[NUMBER_OF_LANGUAGES];
 extern const char* const Waypoint_Info[NUMBER_OF_LANGUAGES];
 extern const char* const Chart_Info[NUMBER_OF_LANGUAGES];
+// Pages of the chart info menu.
+extern const char* const Lurecast[NUMBER_OF_LANGUAGES];
+extern const char* const Nearest_Port[NUMBER_OF_LANGUAGES];
+extern const char* const Nearest_Tide_Station[NUMBER_OF_LANGUAGES];
+extern const char* const Nearest_Current_Station[NUMBER_OF_LANGUAGES];
+extern const char* const Nearest_Target_Vessel[NUMBER_OF_LANGUAGES];
 extern const char* const View_Snapshot[NUMBER_OF_LANGUAGES];
 extern const char* const GoTo_Info_Menu[NUMBER_OF_LANGUAGES];
 extern const char* const Forward_From_Point[NUMBER_OF_LANGUAGES];

@@ -48,6 +48,24 @@ protected:
             if (t == TRACKPOINT_INVALID) break;
             out.push_back({pt, depth, t});
         }
+        // The block scan must give the same points, also when a block ends inside a gap.
+        for (U32 block : {1u, 3u, 256u}) {
+            std::vector<POINT> pts(block);
+            std::vector<TRACKPOINT_TYPE> types(block);
+            U16 bit = 0;
+            POINT last{};
+            size_t k = 0;
+            for (U32 n; (n = U_NAV_u32ScanTrackPoints(track.get(), &bit, &last, pts.data(), types.data(),
+                                                      block)) > 0;) {
+                for (U32 j = 0; j < n; j++, k++) {
+                    if (k >= out.size()) break;
+                    EXPECT_EQ(pts[j], out[k].pt) << "block " << block << " point " << k;
+                    EXPECT_EQ(types[j], out[k].type) << "block " << block << " point " << k;
+                }
+                if (n < block) break;
+            }
+            EXPECT_EQ(k, out.size()) << "block " << block;
+        }
         return out;
     }
 

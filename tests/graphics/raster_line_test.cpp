@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "graphics/raster/gp_gl.h"
@@ -259,6 +260,71 @@ TEST_F(RasterLine, CrossTickLineWithGaps) {
     gr_SetPatternStatus(&d.gc, TRUE);
     gr_SetAbsPenPos(&d.gc, 5, 1);
     EXPECT_EQ(gr_DrawAbsLine(&d.gc, 15, 1), GL_WARN_OUTSIDE_CLIP) << "the tick at y = -1 lies outside";
+}
+
+}  // namespace
+
+namespace {
+
+// Every direction and length around the short-line limit, from a point well inside.
+std::vector<std::pair<int, int>> steps() {
+    std::vector<std::pair<int, int>> s;
+    for (int dy = -10; dy <= 10; ++dy)
+        for (int dx = -10; dx <= 10; ++dx) s.push_back({dx, dy});
+    s.push_back({27, -5});
+    s.push_back({-3, 29});
+    return s;
+}
+
+TEST(RasterLineWays, ReplaceOnBlankPaintsWhatOrPaints) {
+    // Or-ing onto black takes the general walk; replace takes the short and inside ways.
+    for (auto [dx, dy] : steps()) {
+        Canvas a(64, 64), b(64, 64);
+        for (Canvas* k : {&a, &b}) {
+            gr_SetColor(&k->gc, direct(0x07E0));
+            gr_SetGMode(&k->gc, k == &a ? GL_MODE_REPLACE : GL_MODE_OR);
+            gr_SetAbsPenPos(&k->gc, 32, 32);
+            gr_DrawAbsLine(&k->gc, 32 + dx, 32 + dy);
+        }
+        EXPECT_EQ(a.painted(), b.painted()) << dx << "," << dy << "\n" << a.picture() << "\n" << b.picture();
+    }
+}
+
+TEST(RasterLineWays, BrushInsideTheClipPaintsWhatAClippedOnePaints) {
+    // A clip one pixel short on the right and top sends the line through per-pixel clipping.
+    for (SINT size : {2, 3}) {
+        for (auto [dx, dy] : steps()) {
+            // Columns and rows up to one short of the brush's far edge.
+            const int right = std::max(32, 32 + dx) + size - 1, top = std::max(32, 32 + dy) + size - 1;
+            Canvas a(64, 64), b(64, 64);
+            for (Canvas* k : {&a, &b}) {
+                gr_SetColor(&k->gc, direct(0x001F));
+                gr_SetDrawingTool(&k->gc, BRUSH);
+                gr_SetPixelSize(&k->gc, size);
+                if (k == &b) gr_SetClipArea(&k->gc, 0, 0, right, top);
+                gr_SetAbsPenPos(&k->gc, 32, 32);
+                gr_DrawAbsLine(&k->gc, 32 + dx, 32 + dy);
+            }
+            Points want;
+            for (auto p : a.painted())
+                if (p.first < right && p.second < top) want.insert(p);
+            EXPECT_EQ(b.painted(), want) << size << ": " << dx << "," << dy;
+        }
+    }
+}
+
+TEST(RasterLineWays, PolyLineDrawsEachLineInTurn) {
+    const PIXELPOS pts[] = {{12, 40}, {13, 41}, {30, 35}, {30, 35}, {-5, 90}, {60, 2}};
+    Canvas a(64, 64), b(64, 64);
+    for (Canvas* k : {&a, &b}) {
+        gr_SetColor(&k->gc, direct(0xFFFF));
+        gr_SetAbsPenPos(&k->gc, 10, 10);
+    }
+    for (const PIXELPOS& p : pts) gr_DrawAbsLine(&a.gc, p.px, p.py);
+    gr_DrawAbsPolyLine(&b.gc, pts, 6);
+    EXPECT_EQ(a.painted(), b.painted());
+    EXPECT_EQ(a.gc.cp.px, b.gc.cp.px);
+    EXPECT_EQ(a.gc.cp.py, b.gc.cp.py);
 }
 
 }  // namespace

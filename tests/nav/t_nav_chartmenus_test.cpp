@@ -13,8 +13,10 @@
 
 #include "chartsource/standin_cards.h"
 #include "chartsource/standin_databox.h"
+#include "charttask/standin_chartview.h"
 #include "fixtures/registration_capture.h"
 #include "fixtures/test_runtime.h"
+#include "lakechart/standin_lakelist.h"
 #include "nav/t_nav.h"
 #include "nav/t_nav_newdata.h"
 #include "runtime/h_database.h"
@@ -211,3 +213,180 @@ TEST_F(NavChartMenus, AISSubMenuOnceAISIsSeen) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr U32 kLegacy = 5;  // legacy lake charts
+
+// Lake-chart layer items by selection, layer records and cards.
+struct LakeCase {
+    const char* name;
+    U32 selection;  // "SCSL"
+    U32 records;    // layers in the lake library
+    bool card;      // a card in slot 0
+    S32 base;       // "SCB1"
+    bool ice;
+    std::vector<const char*> present, absent;
+};
+
+class NavLakeChartItems : public NavChartMenus, public ::testing::WithParamInterface<LakeCase> {};
+
+TEST_P(NavLakeChartItems, FollowTheLayersAndTheSelection) {
+    const LakeCase& c = GetParam();
+    put("SCSL", c.selection);
+    U_CHART_GENERIC_vSetNumOfRecords(c.records);
+    U_CHART_GENERIC_vSetLakeListRecords(0, 3);
+    H_DATABASE_bUpdateValueBoolean(FCC("CSD0"), c.card ? TRUE : FALSE, P_NORMAL);
+    H_DATABASE_bUpdateValueS32(FCC("SCB1"), c.base, P_NORMAL);
+    H_DATABASE_bUpdateValueS32(FCC("CLMO"), 7, P_NORMAL);
+    s_bInIceMode = c.ice ? TRUE : FALSE;
+    m_capture->run([] { T_NAV_vSetupTarnmarkMenus(TRUE); });
+    s_bInIceMode = FALSE;
+    for (const char* line : c.present) EXPECT_TRUE(has(line)) << c.name << ": " << line;
+    for (const char* prefix : c.absent) EXPECT_EQ(count(prefix), 0u) << c.name << ": " << prefix;
+
+    // Everything registered goes again.
+    m_capture->run([] { T_NAV_vSetupTarnmarkMenus(FALSE); });
+    for (const char* line : c.present) EXPECT_FALSE(has(line)) << c.name << " after removal: " << line;
+    EXPECT_FALSE(T_CHART_bTransparencyRegistered(FALSE));
+}
+
+const char* const kBase = "main \"Zvl Chart\" \"Base Layer\" -";
+const char* const kOverlay = "main \"Zvl Chart\" \"Overlay Options\" -";
+const char* const kReset = "main \"Zvl Chart\" \"Base/Overlay Reset\" -";
+const char* const kMapOverlay = "sub \"Overlay Options\" \"Map Overlay\" -";
+const char* const kTransparency = "sub \"Overlay Options\" \"Overlay Transparency\" CALT";
+const char* const kHot = "hot CHART_PLUS_CHART_VIEW_PRIORITY/right \"Overlay Options\" -";
+const char* const kHotIce = "hot CHART_PLUS_CHART_ICE_VIEW_PRIORITY/right \"Overlay Options\" -";
+const char* const kLakeList = "main \"Zvl Chart\" \"Lake List\" -";
+const char* const kContours = "main \"Zvl Chart\" \"Contour Lines\" SCCL";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NavLakeChartItems,
+    ::testing::Values(
+        LakeCase{"lake selection with layers",
+                 kLegacy,
+                 9,
+                 false,
+                 2,
+                 false,
+                 {kBase, kOverlay, kReset, kMapOverlay, kTransparency, kHot, kLakeList, kContours},
+                 {"hot CHART_PLUS_CHART_ICE_VIEW_PRIORITY"}},
+        LakeCase{"no reset without a base",
+                 kLegacy,
+                 9,
+                 false,
+                 -1,
+                 true,
+                 {kBase, kOverlay, kHotIce, kContours},
+                 {kReset, "hot CHART_PLUS_CHART_VIEW_PRIORITY/right \"Overlay"}},
+        LakeCase{"one layer and no card: lake list and contours only",
+                 kLegacy,
+                 1,
+                 false,
+                 2,
+                 false,
+                 {kLakeList, kContours},
+                 {kBase, kOverlay, kReset, "sub \"Overlay Options\"", "hot "}},
+        LakeCase{
+            "a card makes the layers", kLegacy, 1, true, 2, false, {kBase, kOverlay, kMapOverlay, kHot}, {}},
+        LakeCase{"other selection: overlay items without base or lake list",
+                 7,
+                 9,
+                 false,
+                 2,
+                 false,
+                 {kMapOverlay, kTransparency, kHot},
+                 {kBase, kOverlay, kReset, kLakeList, kContours}}),
+    [](const ::testing::TestParamInfo<LakeCase>& i) { return "case" + std::to_string(i.index); });
+
+}  // namespace
+
+TEST_F(NavChartMenus, OverlayIndexOutsideTheLibraryBecomesNone) {
+    for (S32 stored : {-2, -1, 0, 8, 9, 40}) {
+        put("SCSL", kLegacy);
+        U_CHART_GENERIC_vSetNumOfRecords(9);
+        H_DATABASE_bUpdateValueS32(FCC("CLMO"), stored, P_NORMAL);
+        H_DATABASE_bUpdateValueS32(FCC("CLRO"), stored, P_NORMAL);
+        m_capture->run([] {
+            T_NAV_vSetupTarnmarkMenus(TRUE);
+            T_NAV_vRegisterXQFloatingMenus();
+        });
+        const S32 want = stored < -1 || stored >= 9 ? -1 : stored;
+        S32 main = 0, right = 0;
+        H_DATABASE_bFetchS32(FCC("CLMO"), &main);
+        H_DATABASE_bFetchS32(FCC("CLRO"), &right);
+        EXPECT_EQ(main, want) << stored;
+        EXPECT_EQ(right, want) << stored;
+    }
+}
+
+TEST_F(NavChartMenus, RightPaneOverlayFloatingMenu) {
+    m_capture->run(T_NAV_vRegisterXQFloatingMenus);
+    for (const char* line :
+         {"floating \"Overlay Options\"", "float \"Overlay Options\" \"Contour Lines\" SCRL",
+          "float \"Overlay Options\" \"Map Overlay\" -",
+          "float \"Overlay Options\" \"Overlay Transparency\" CART",
+          "float \"Overlay Options\" \"Depth Colors\" SCRC",
+          "float \"Overlay Options\" \"Shallow Water Highlight\" SCRZ",
+          "float \"Overlay Options\" \"Shallow Water Highlight\" SCOZ",
+          "float \"Overlay Options\" \"Highlight 1\" SCHD",
+          "float \"Overlay Options\" \"Highlight 1 Min\" SCRD",
+          "float \"Overlay Options\" \"Highlight 1 Max\" SCRQ", "active \"Overlay Options\""})
+        EXPECT_TRUE(has(line)) << line;
+    EXPECT_TRUE(T_CHART_bTransparencyRegistered(TRUE));
+}
+
+namespace {
+
+// The chart info pages by fishing-spot cards, chart source and AIS.
+struct InfoCase {
+    const char* name;
+    bool lurecastCard;
+    CHART_SOURCE_MODE source;
+    bool ais;
+    const char* want;  // the info line, or nullptr for none
+};
+
+// Without AIS first: the AIS items stay once registered.
+const InfoCase kInfoCases[] = {
+    {"fishing spots elsewhere", true, CSM_NORMAL, false,
+     "info \"Chart Info\": \"Nearest Port\" \"Nearest Tide Station\" \"Nearest Current Station\""},
+    {"no fishing spots, lake chart, no AIS", false, CSM_TARNMARK, false, nullptr},
+    {"fishing spots on a lake chart", true, CSM_TARNMARK, true,
+     "info \"Chart Info\": \"Lurecast\" \"Nearest Target Vessel\""},
+    {"no fishing spots, plain source", false, CSM_NORMAL, true,
+     "info \"Chart Info\": \"Nearest Port\" \"Nearest Tide Station\" \"Nearest Current Station\" "
+     "\"Nearest Target Vessel\""},
+    {"no fishing spots, base map", false, CSM_VOSSARTBASEMAP, true,
+     "info \"Chart Info\": \"Nearest Target Vessel\""},
+};
+
+}  // namespace
+
+TEST_F(NavChartMenus, ChartInfoPages) {
+    for (const InfoCase& c : kInfoCases) {
+        m_capture = std::make_unique<RegistrationCapture>();  // a fresh database and menu model
+        s_bLurecastAvailable = FALSE;
+        U_VYD_vSetLurecastCard(1, c.lurecastCard ? TRUE : FALSE);
+        H_DATABASE_bUpdateValueBoolean(FCC("CSD1"), TRUE, P_NORMAL);
+        U_CHART_GENERIC_vSetChartSourceMode(c.source);
+        H_DATABASE_bUpdateValueS32(FCC("ILAT"), 5000000, P_NORMAL);
+        if (c.ais && !T_NAV_bAISMenusRegistered()) m_capture->run(T_NAV_vSetupAISMenuItems);
+        m_capture->run(T_NAV_vSetupChartInfo);
+        if (c.want)
+            EXPECT_TRUE(has(c.want)) << c.name;
+        else
+            EXPECT_EQ(count("info"), 0u) << c.name;
+        if (c.lurecastCard) {
+            EXPECT_EQ(U_VYD_s32LastLoadSelection(), 1) << c.name << ": only the second card";
+        }
+    }
+    U_VYD_vSetLurecastCard(1, FALSE);
+}
+
+TEST_F(NavChartMenus, ChartInfoNeedsAPosition) {
+    U_CHART_GENERIC_vSetChartSourceMode(CSM_NORMAL);  // pages to show, but no "ILAT" yet
+    m_capture->run(T_NAV_vSetupChartInfo);
+    EXPECT_EQ(count("info"), 0u);
+}

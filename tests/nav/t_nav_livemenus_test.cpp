@@ -52,9 +52,9 @@ const Case kCases[] = {
      {"main \"Zvl Chart\" \"Quarvis\" -", "sub \"Quarvis\" \"Record\" CACL",
       "sub \"Quarvis\" \"Quarvis\" SACH", "sub \"Quarvis\" \"Quarvis Transparency\" SACT",
       "sub \"Quarvis\" \"Show Map Data\" -", "sub \"Quarvis Options\" \"Min Range\" SACN",
-      "sub \"Quarvis Options\" \"Contour Intervals\" SACI", "sub \"Quarvis Options\" \"Contour Colors\" SAC4",
-      "sub \"Quarvis\" \"Bottom Layer\" SABL", "sub \"Quarvis\" \"Quarvis Color Bar\" SACB",
-      "hot CHART_VIEW_PRIORITY/full \"Quarvis\" -",
+      "sub \"Quarvis Options\" \"Color Palette\" SAC1", "sub \"Quarvis Options\" \"Contour Intervals\" SACI",
+      "sub \"Quarvis Options\" \"Contour Colors\" SAC4", "sub \"Quarvis\" \"Bottom Layer\" SABL",
+      "sub \"Quarvis\" \"Quarvis Color Bar\" SACB", "hot CHART_VIEW_PRIORITY/full \"Quarvis\" -",
       "hot CHART_PLUS_SKYVIEW_VIEW_PRIORITY/right \"Quarvis\" -",
       "hot CHART_PLUS_CHART_VIEW_PRIORITY/right \"Quarvis\" -"},
      {"sub \"Quarvis\" \"Show Raw Data\" -", "sub \"Quarvis\" \"Bottom Type\" SABT",
@@ -91,7 +91,8 @@ const Case kCases[] = {
      {{"SABL", 1}, {"SABT", 0}},
      {"sub \"Quarvis\" \"Bottom Type\" SABT", "sub \"Quarvis\" \"Hardness Transparency\" SAHL",
       "sub \"Quarvis\" \"Hardness Options\" -", "sub \"Hardness Options\" \"Min Hardness\" SABI",
-      "sub \"Hardness Options\" \"Max Hardness\" SABA", "sub \"Hardness Options\" \"Gain Offset\" SACG"},
+      "sub \"Hardness Options\" \"Max Hardness\" SABA", "sub \"Hardness Options\" \"Gain Offset\" SACG",
+      "sub \"Hardness Options\" \"Hardness Color\" SABC"},
      {"sub \"Quarvis\" \"Vegetation Transparency\" SAVL", "sub \"Quarvis\" \"Vegetation Options\" -"}},
     {"vegetation, blank card with manual shoreline, shared data",
      false,
@@ -170,8 +171,10 @@ TEST_F(NavLiveMenus, LaterChangesReplaceTheirItems) {
     put("SABT", 2);
     m_capture->run(T_NAV_vZQLBottomOptionsMenu);
     EXPECT_TRUE(has("sub \"Vegetation Options\" \"Gain Offset\" SACG"));
+    EXPECT_TRUE(has("sub \"Vegetation Options\" \"Vegetation Color\" SAVC"));
     EXPECT_FALSE(has("sub \"Quarvis\" \"Hardness Transparency\" SAHL"));
     EXPECT_FALSE(has("sub \"Hardness Options\" \"Min Hardness\" SABI"));
+    EXPECT_FALSE(has("sub \"Hardness Options\" \"Hardness Color\" SABC"));
 
     put("SABL", 0);
     m_capture->run(T_NAV_vZQLBottomOptionsMenu);
@@ -200,6 +203,11 @@ TEST_F(NavLiveMenus, LaterChangesReplaceTheirItems) {
     s_eSlotType[0] = 0;
     m_capture->run([] { T_NAV_vSetupShorelineReference(false); });
     for (const std::string& l : m_capture->lines()) EXPECT_EQ(l.find("Shoreline"), std::string::npos) << l;
+
+    // The right pane's floating menu offers the same colours on the same key.
+    put("SABL", 1);
+    m_capture->run(T_NAV_vRegisterZQLBottomOptionsFloatingMenus);
+    EXPECT_TRUE(has("float \"Vegetation Options\" \"Vegetation Color\" SAVC"));
 }
 
 struct SaveCase {

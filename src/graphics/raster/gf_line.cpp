@@ -1,7 +1,10 @@
 // Back-end lines: thin solid and patterned lines, brush lines, line clipping and the two chart
 // line styles (undulating and cross-tick).
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "graphics/raster/gf_priv.h"
 
@@ -145,18 +148,35 @@ void vSolidSegment(const GR_CONTEXT* gc, SINT x0, SINT r0, SINT x1, SINT r1, boo
     SINT d = 2 * minor - major;
     const SINT incboth = 2 * (minor - major), incmajor = 2 * minor;
     const SINT last = withend ? major : major - 1;
-    for (SINT i = 0;; ++i) {
-        if (i > 0 || withstart) *p = gf_Rop<M>(*p, c);
-        if (i >= last) break;
-        if (d >= 0) {
-            p += sboth;
-            d += incboth;
-        } else {
-            p += smajor;
-            d += incmajor;
-        }
+    if (withstart) *p = gf_Rop<M>(*p, c);
+    // Selects rather than branches: the minor steps of short lines are not predictable.
+    for (SINT i = 1; i <= last; ++i) {
+        const bool both = d >= 0;
+        p += both ? sboth : smajor;
+        d += both ? incboth : incmajor;
+        *p = gf_Rop<M>(*p, c);
     }
 }
+
+// The pixels of every line within kShort on both axes, as drawn from its start without its end
+// (an inside line's), padded with the start: replaced in a fixed number of stores without
+// branches, since the steps of short lines (track points) are not predictable.
+constexpr SINT kShort = 8;
+struct ShortLines {
+    int8_t step[2 * kShort + 1][2 * kShort + 1][kShort][2] = {};
+    ShortLines() {
+        for (SINT dr = -kShort; dr <= kShort; ++dr) {
+            for (SINT dx = -kShort; dx <= kShort; ++dx) {
+                auto& e = step[dr + kShort][dx + kShort];
+                int n = 0;
+                vWalk(0, 0, dx, dr, true, false, [&](SINT x, SINT r, SINT, SINT, bool) {
+                    e[n][0] = (int8_t)x;
+                    e[n++][1] = (int8_t)r;
+                });
+            }
+        }
+    }
+};
 
 bool bShortLine(SINT x0, SINT r0, SINT x1, SINT r1) {
     return std::llabs((S64)x1 - x0) <= 1 && std::llabs((S64)r1 - r0) <= 1;
@@ -200,6 +220,39 @@ void vBrushEdge(const GR_CONTEXT* gc, SINT x, SINT r, SINT sx, SINT sr, SINT k, 
     gf_bClippedColumn(gc, x + sx * k, r - k, r + k, c);
 }
 
+// Brush line whose every pixel lies inside the clip: the edges go straight to the buffer.
+template <int M>
+void vBrushInside(const GR_CONTEXT* gc, SINT x0, SINT r0, SINT x1, SINT r1, bool fromPen, SINT k, UINT16 c) {
+    const ptrdiff_t pitch = gf_Pitch(gc);
+    // Brush edges are a few pixels: a plain loop beats the word-aligned span.
+    auto span = [&](SINT xa, SINT xb, SINT r) {
+        GF_PIX* p = gf_pPixel(gc, xa, r);
+        for (SINT x = xa; x <= xb; ++x, ++p) *p = gf_Rop<M>(*p, c);
+    };
+    auto column = [&](SINT x, SINT ra, SINT rb) {
+        GF_PIX* p = gf_pPixel(gc, x, ra);
+        for (SINT r = ra; r <= rb; ++r, p += pitch) *p = gf_Rop<M>(*p, c);
+    };
+    vWalk(x0, r0, x1, r1, true, false, [&](SINT x, SINT r, SINT sx, SINT sr, bool) {
+        if (sx == 0 && sr == 0) {
+            if (fromPen && x == x0 && r == r0)
+                for (SINT row = r - k; row <= r + k; ++row) span(x - k, x + k, row);
+            return;
+        }
+        if (sx == 0) {
+            span(x - k, x + k, r + sr * k);
+            return;
+        }
+        if (sr != 0) {
+            if (sx > 0)
+                span(x - k, x + k - 1, r + sr * k);
+            else
+                span(x - k + 1, x + k, r + sr * k);
+        }
+        column(x + sx * k, r - k, r + k);
+    });
+}
+
 bool bPlotClipped(const GR_CONTEXT* gc, SINT x, SINT r, UINT16 c) {
     if (!gf_bInClip(gc, x, r)) return false;
     gf_vPutPixelColour(gc, x, r, c);
@@ -215,21 +268,38 @@ UINT32 gf_ClipLine(GRCONTEXTPTR gc, SINT* x0, SINT* r0, SINT* x1, SINT* r1, SINT
     return GL_OK;
 }
 
-UINT32 gf_DrawSolidLine(GRCONTEXTPTR gc, SINT x0, SINT r0, SINT x1, SINT r1, SINT clip) {
+UINT32 gf_DrawSolidLine(GRCONTEXTPTR gc, SINT x0, SINT r0, SINT x1, SINT r1, SINT) {
     gc->cp = {x1, r1};
     const UINT16 c = (UINT16)gc->colour;
+    const S64 dx = (S64)x1 - x0, dr = (S64)r1 - r0;
+    if (gc->mode == GL_MODE_REPLACE && dx >= -kShort && dx <= kShort && dr >= -kShort && dr <= kShort &&
+        bInsideClip(gc, x0, r0, x1, r1)) {
+        static const ShortLines lines;
+        // Read the whole entry before the stores, which the compiler cannot tell apart from it.
+        int8_t e[kShort][2];
+        std::memcpy(e, lines.step[dr + kShort][dx + kShort], sizeof e);
+        GF_PIX* p = gf_pPixel(gc, x0, r0);
+        const ptrdiff_t pitch = gf_Pitch(gc);
+        for (int i = 0; i < kShort; ++i) p[e[i][0] + e[i][1] * pitch] = c;
+        return GL_OK;
+    }
     if (bShortLine(x0, r0, x1, r1)) {
         if (!gf_bInClip(gc, x0, r0)) return GL_WARN_OUTSIDE_CLIP;
         gf_vPutPixelColour(gc, x0, r0, c);
         return GL_OK;
     }
     SINT sc = 0, ec = 0;
-    // A caller's promise of an inside line is checked, so that no line leaves the buffer.
-    if (clip || !bInsideClip(gc, x0, r0, x1, r1)) {
+    // A line inside the clip comes out of clipping unchanged; a caller's promise of an inside
+    // line is checked all the same, so that no line leaves the buffer.
+    if (!bInsideClip(gc, x0, r0, x1, r1)) {
         UINT32 st = gf_ClipLine(gc, &x0, &r0, &x1, &r1, &sc, &ec);
         if (st != GL_OK) return st;
     }
     const Segment s = segClipped(x0, r0, x1, r1, sc, ec);
+    if (gc->mode == GL_MODE_REPLACE) {
+        vSolidSegment<GL_MODE_REPLACE>(gc, s.x0, s.r0, s.x1, s.r1, s.withstart, s.withend, c);
+        return GL_OK;
+    }
     gf_vWithMode(gc->mode, [&](auto m) {
         vSolidSegment<decltype(m)::value>(gc, s.x0, s.r0, s.x1, s.r1, s.withstart, s.withend, c);
     });
@@ -285,6 +355,13 @@ UINT32 gf_DrawBrushLine(GRCONTEXTPTR gc, SINT x0, SINT r0, SINT x1, SINT r1) {
     // off keeps far-away lines from being walked pixel by pixel.
     SINT cx0 = x0, cr0 = r0, cx1 = x1, cr1 = r1, sc = 0, ec = 0;
     const bool fromPen = x0 == gc->cp.px && r0 == gc->cp.py;
+    if (k >= 0 && std::min(x0, x1) - k >= gc->cliporig.px && std::max(x0, x1) + k <= gc->cliplim.px &&
+        std::min(r0, r1) - k >= gc->cliporig.py && std::max(r0, r1) + k <= gc->cliplim.py) {
+        gf_vWithMode(gc->mode,
+                     [&](auto m) { vBrushInside<decltype(m)::value>(gc, x0, r0, x1, r1, fromPen, k, c); });
+        gc->cp = {x1, r1};
+        return GL_OK;
+    }
     if (!gf_bClipEmpty(gc) &&
         bClipToRect((S64)gc->cliporig.px - k, (S64)gc->cliporig.py - k, (S64)gc->cliplim.px + k,
                     (S64)gc->cliplim.py + k, &cx0, &cr0, &cx1, &cr1, &sc, &ec)) {
@@ -306,6 +383,16 @@ UINT32 gf_DrawAbsLine(GRCONTEXTPTR gc, SINT x, SINT r) {
         return gf_DrawSolidLine(gc, gc->cp.px, gc->cp.py, x, r);
     }
     return gf_DrawPttrnLine(gc, gc->cp.px, gc->cp.py, x, r);
+}
+
+UINT32 gf_DrawAbsPolyLine(GRCONTEXTPTR gc, const PIXELPOS* points, SINT n, SINT bottom) {
+    UINT32 st = GL_OK;
+    for (SINT i = 0; i < n; ++i) {
+        const SINT r = bottom - points[i].py;
+        st = gf_DrawAbsLine(gc, points[i].px, r);
+        gc->cp = {points[i].px, r};
+    }
+    return st;
 }
 
 UINT32 gf_DrawRelLine(GRCONTEXTPTR gc, SINT dx, SINT dr) {

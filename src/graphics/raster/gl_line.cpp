@@ -115,6 +115,10 @@ UINT32 gr_DrawAbsLine(GRCONTEXTPTR gc, SINT x, SINT y) {
     return drawTo(gc, x, gc->pixdim.ph - 1 - y);
 }
 
+UINT32 gr_DrawAbsPolyLine(GRCONTEXTPTR gc, const PIXELPOS* points, SINT n) {
+    return gf_DrawAbsPolyLine(gc, points, n, gc->pixdim.ph - 1);
+}
+
 UINT32 gr_DrawRelLine(GRCONTEXTPTR gc, SINT dx, SINT dy) {
     return drawTo(gc, gc->cp.px + dx, gc->cp.py - dy);
 }

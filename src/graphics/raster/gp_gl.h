@@ -198,6 +198,8 @@ UINT16 gf_GetPixel(GRCONTEXTPTR gc, SINT x, SINT r);
 
 UINT32 gr_DrawAbsLine(GRCONTEXTPTR gc, SINT x, SINT y);
 UINT32 gr_DrawRelLine(GRCONTEXTPTR gc, SINT dx, SINT dy);
+// gr_DrawAbsLine to each of the n points in turn; the status of the last.
+UINT32 gr_DrawAbsPolyLine(GRCONTEXTPTR gc, const PIXELPOS* points, SINT n);
 UINT32 gr_ClipAndDrawAbsLine(GRCONTEXTPTR gc, SINT x, SINT y, SINT clip);
 UINT32 gr_SmartDrawLine(GRCONTEXTPTR gc, SINT clip, SINT x0, SINT y0, SINT x1, SINT y1);
 UINT32 gr_DrawRectangle(GRCONTEXTPTR gc, SINT x, SINT y, SINT width, SINT height);
@@ -205,6 +207,8 @@ UINT32 gr_DrawArc(GRCONTEXTPTR gc, SINT dx, SINT dy, DOUBLE start, DOUBLE end, S
 
 UINT32 gf_DrawAbsLine(GRCONTEXTPTR gc, SINT x, SINT r);
 UINT32 gf_DrawRelLine(GRCONTEXTPTR gc, SINT dx, SINT dr);
+// gf_DrawAbsLine to each point, its row taken as bottom - y.
+UINT32 gf_DrawAbsPolyLine(GRCONTEXTPTR gc, const PIXELPOS* points, SINT n, SINT bottom);
 UINT32 gf_DrawSolidLine(GRCONTEXTPTR gc, SINT x0, SINT r0, SINT x1, SINT r1, SINT clip);
 UINT32 gf_DrawSolidLine(GRCONTEXTPTR gc, SINT x0, SINT r0, SINT x1, SINT r1);
 UINT32 gf_DrawPttrnLine(GRCONTEXTPTR gc, SINT x0, SINT r0, SINT x1, SINT r1, SINT clip);
