@@ -51,6 +51,35 @@ bool NAV_PERSPECTIVE::bClip(POINT* ppt0, POINT* ppt1) const {
     return U_NAV_bClipLineToHighwayView(ppt0, ppt1, &pNVI->RotContext, nEyeOffsetMM);
 }
 
+bool NAV_PERSPECTIVE::bBoxRejected(POINT ptLow, POINT ptHigh) const {
+    if (pNVI->bPremiumRender) return false;
+    // The edge forms are linear, so their extremes over the box lie at its corners. They are taken
+    // unrounded (x1024); the point test rounds each rotated coordinate by at most half a metre,
+    // hence the margin of two metres.
+    const S64 c = pNVI->RotContext.IntCosAngle, sn = pNVI->RotContext.IntSinAngle;
+    const S64 e = nEyeOffsetMM, inner = 1024 * (e - 2), outer = 1024 * (e + 2);
+    S64 minR = INT64_MAX, maxR = INT64_MIN, minL = INT64_MAX, maxL = INT64_MIN, maxY = INT64_MIN;
+    for (const S64 x : {(S64)ptLow.x, (S64)ptHigh.x})
+        for (const S64 y : {(S64)ptLow.y, (S64)ptHigh.y}) {
+            const S64 rx = c * x - sn * y, ry = sn * x + c * y;
+            minR = std::min(minR, 2 * rx - ry), maxR = std::max(maxR, 2 * rx - ry);
+            minL = std::min(minL, 2 * rx + ry), maxL = std::max(maxL, 2 * rx + ry);
+            maxY = std::max(maxY, ry);
+        }
+    if (minR > outer || maxL < -outer || 2 * maxY < -outer) return true;
+    if (maxR >= inner || minL <= -inner) return false;
+    // Both side flags everywhere: rejected when the box is wholly beyond the horizon distance.
+    // U_NAV_bDistanceLessThanOrEqual drops low bits from large limits, each worth at most one step.
+    const S64 t = std::min<S64>(4 * e, 0x7FFFFFFF);
+    const S64 slack = t >= 32768 ? (S64)1 << (U_NAV_nIntLog2((S32)t) - 14) : 0;
+    const auto nearest = [&](S64 lo, S64 hi) {
+        const S64 m = lo > 0 ? lo : hi < 0 ? -hi : 0;
+        return (U64)std::max<S64>(0, m - slack);
+    };
+    const U64 mx = nearest(ptLow.x, ptHigh.x), my = nearest(ptLow.y, ptHigh.y);
+    return (unsigned __int128)mx * mx + (unsigned __int128)my * my > (unsigned __int128)(t * t);
+}
+
 namespace {
 
 // T_NAV_ptOffset inline, for every point of a track.
@@ -61,6 +90,32 @@ inline POINT ptRelative(const NAV_VIEW_INFO* pNVI, POINT pt) {
     const S64 dy = (S64)pt.y - pNVI->ptCenterMM.y;
     return POINT{(S32)dx, (S32)std::max<S64>(INT32_MIN, std::min<S64>(INT32_MAX, dy))};
 }
+
+// Track points decoded a run at a time with their bounding box, so that runs wholly off the view
+// skip the point tests.
+struct TrackRun {
+    static constexpr int kMax = 32;
+    POINT rel[kMax];
+    TRACKPOINT_TYPE type[kMax];
+    POINT lo, hi;
+    int n = 0;
+
+    bool read(TRACK_V3* pTrack, const NAV_VIEW_INFO* pNVI, U16* pIt, POINT* pPt) {
+        n = 0;
+        U16 depth = 0;
+        while (n < kMax) {
+            const TRACKPOINT_TYPE t = U_NAV_eScanTrack(pTrack, pIt, pPt, &depth);
+            if (t == TRACKPOINT_INVALID) break;
+            const POINT r = ptRelative(pNVI, *pPt);
+            if (n == 0) lo = hi = r;
+            lo.x = std::min(lo.x, r.x), lo.y = std::min(lo.y, r.y);
+            hi.x = std::max(hi.x, r.x), hi.y = std::max(hi.y, r.y);
+            rel[n] = r;
+            type[n++] = t;
+        }
+        return n > 0;
+    }
+};
 
 // The pen of a perspective line: valid while the last point was fully visible.
 class PerspectivePen {
@@ -124,21 +179,22 @@ void vTrackDots(TRACK_V3* pTrack, NAV_VIEW_INFO* pNVI, BOOLEAN bCurrentTrack) {
     const NAV_PERSPECTIVE persp(pNVI);
     const ICON* const* icons = bCurrentTrack ? s_pCurrentTrackpointIcons : s_pSavedTrackpointIcons;
     POINT last{-1000, -1000};
-    U16 it = 0, depth = 0;
+    U16 it = 0;
     POINT pt{0, 0};
-    for (;;) {
-        const TRACKPOINT_TYPE t = U_NAV_eScanTrack(pTrack, &it, &pt, &depth);
-        if (t == TRACKPOINT_INVALID) break;
-        const POINT rel = ptRelative(pNVI, pt);
-        if (!persp.bVisible(rel)) continue;
-        const POINT s = persp.ptProject(rel);
-        if (std::abs(s.x - last.x) <= 3 && std::abs(s.y - last.y) <= 3) continue;
-        last = s;
-        if (t != TRACKPOINT_NORMAL) continue;
-        S32 index = pNVI->CenterOffset.y > 0 ? (S32)((S64)s.y * 11 / pNVI->CenterOffset.y) : 10;
-        index = std::max<S32>(0, std::min<S32>(10, index));
-        const POINT ll{s.x - 1, s.y - 1};
-        G_ICON_vPut(pNVI->pBitmap, icons[index], &ll);
+    TrackRun run;
+    while (run.read(pTrack, pNVI, &it, &pt)) {
+        if (persp.bBoxRejected(run.lo, run.hi)) continue;
+        for (int i = 0; i < run.n; i++) {
+            if (!persp.bVisible(run.rel[i])) continue;
+            const POINT s = persp.ptProject(run.rel[i]);
+            if (std::abs(s.x - last.x) <= 3 && std::abs(s.y - last.y) <= 3) continue;
+            last = s;
+            if (run.type[i] != TRACKPOINT_NORMAL) continue;
+            S32 index = pNVI->CenterOffset.y > 0 ? (S32)((S64)s.y * 11 / pNVI->CenterOffset.y) : 10;
+            index = std::max<S32>(0, std::min<S32>(10, index));
+            const POINT ll{s.x - 1, s.y - 1};
+            G_ICON_vPut(pNVI->pBitmap, icons[index], &ll);
+        }
     }
 }
 
@@ -179,13 +235,10 @@ void T_NAV_vRenderPerspectiveTrack(TRACK_V3* pTrack, NAV_VIEW_INFO* pNVI, BOOLEA
     }
     const NAV_PERSPECTIVE persp(pNVI);
     PerspectivePen pen(persp, gc);
-    U16 it = 0, depth = 0;
+    U16 it = 0;
     POINT pt{0, 0};
     bool first = true, prevNormal = false;
-    for (;;) {
-        const TRACKPOINT_TYPE t = U_NAV_eScanTrack(pTrack, &it, &pt, &depth);
-        if (t == TRACKPOINT_INVALID) break;
-        const POINT rel = ptRelative(pNVI, pt);
+    const auto step = [&](POINT rel, TRACKPOINT_TYPE t) {
         const bool normal = t == TRACKPOINT_NORMAL;
         if (!first && normal && prevNormal)
             pen.line(rel);
@@ -193,6 +246,17 @@ void T_NAV_vRenderPerspectiveTrack(TRACK_V3* pTrack, NAV_VIEW_INFO* pNVI, BOOLEA
             pen.move(rel);
         first = false;
         prevNormal = normal;
+    };
+    TrackRun run;
+    while (run.read(pTrack, pNVI, &it, &pt)) {
+        if (run.n > 2 && persp.bBoxRejected(run.lo, run.hi)) {
+            // Only the step into the run can draw; the pen then rests on its last point, invalid.
+            step(run.rel[0], run.type[0]);
+            pen.move(run.rel[run.n - 1]);
+            prevNormal = run.type[run.n - 1] == TRACKPOINT_NORMAL;
+            continue;
+        }
+        for (int i = 0; i < run.n; i++) step(run.rel[i], run.type[i]);
     }
     if (bCurrentTrack && !first && prevNormal) pen.line(T_NAV_ptOffset(pNVI, pNVI->ptBoatMM));
     gr_SetPatternStatus(gc, FALSE);
