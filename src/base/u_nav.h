@@ -78,4 +78,7 @@ void U_NAV_vAddTrackPoint(TRACK* pTrack, POINT ptNew, U16 u16Depth, BOOLEAN bGap
 BOOLEAN U_NAV_bRemoveTrackPoint(TRACK* pTrack, POINT ptRemove);
 // Start with *pu16Iterator 0 and keep *ppt untouched between calls.
 TRACKPOINT_TYPE U_NAV_eScanTrack(const TRACK* pTrack, U16* pu16Iterator, POINT* ppt, U16* pu16Depth);
+// The next points of the same scan, up to u32Max at once (fewer only at the end), with their types.
+U32 U_NAV_u32ScanTrackRun(const TRACK* pTrack, U16* pu16Iterator, POINT* ppt, POINT* aptOut,
+                          TRACKPOINT_TYPE* aeType, U32 u32Max);
 BOOLEAN U_NAV_bTrackDeltaIsGapPoint(const TRACK* pTrack, U16 nDeltaIndex);

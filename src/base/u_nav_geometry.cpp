@@ -97,6 +97,12 @@ S64 s64DivRound(__int128 num, S64 den) {
     // The wide division is a library call; most quotients of a frame fit in 64 bits.
     if (num >= -((__int128)1 << 61) && num <= ((__int128)1 << 61)) {
         const S64 n = (S64)num, h = den / 2;
+        // A 32-bit division is several times quicker still, and most quotients fit it.
+        const U64 m = (U64)(n >= 0 ? n : -n) + (U64)h;
+        if (m <= 0xFFFFFFFFu && (U64)den <= 0xFFFFFFFFu) {
+            const S64 q = (S64)((U32)m / (U32)den);
+            return n >= 0 ? q : -q;
+        }
         return n >= 0 ? (n + h) / den : (n - h) / den;
     }
     __int128 half = den / 2;

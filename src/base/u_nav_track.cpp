@@ -146,6 +146,45 @@ TRACKPOINT_TYPE U_NAV_eScanTrack(const TRACK* pTrack, U16* pu16Iterator, POINT* 
     return eType;
 }
 
+U32 U_NAV_u32ScanTrackRun(const TRACK* pTrack, U16* pu16Iterator, POINT* ppt, POINT* aptOut,
+                          TRACKPOINT_TYPE* aeType, U32 u32Max) {
+    const TRACK_HEADER& h = pTrack->sHeader;
+    const U32 count = h.u16Count;
+    U32 i = *pu16Iterator, n = 0;
+    if (n < u32Max && i == 0 && count > 0) {
+        *ppt = h.ptFirst;
+        aptOut[n] = *ppt;
+        aeType[n++] = TRACKPOINT_NORMAL;
+        i = 1;
+    }
+    if (i >= count || n >= u32Max) {
+        *pu16Iterator = (U16)i;
+        return n;
+    }
+    // The ring slot follows the iterator; stepping it saves a division a point.
+    U32 slot = u32Slot(h, i - 1);
+    const auto next = [](U32 s) { return s + 1 == (U32)kRing ? 0 : s + 1; };
+    POINT pt = *ppt;
+    while (n < u32Max && i < count) {
+        TRACKPOINT_TYPE eType = TRACKPOINT_NORMAL;
+        if (i + 2 < count && bIsMarkerStart(pTrack->aDelta[slot]) &&
+            bIsMarkerEnd(pTrack->aDelta[next(slot)])) {
+            slot = next(next(slot));
+            i += 2;
+            eType = TRACKPOINT_GAP;
+        }
+        const TRACK_DELTA_DEPTH_TRIPLE& d = pTrack->aDelta[slot];
+        pt = ptMove(pt, d.x, d.y);
+        aptOut[n] = pt;
+        aeType[n++] = eType;
+        i++;
+        slot = next(slot);
+    }
+    *ppt = pt;
+    *pu16Iterator = (U16)i;
+    return n;
+}
+
 BOOLEAN U_NAV_bRemoveTrackPoint(TRACK* pTrack, POINT ptRemove) {
     TRACK_HEADER& h = pTrack->sHeader;
     if (h.u16Count == 0) return FALSE;

@@ -101,19 +101,18 @@ struct TrackRun {
     int n = 0;
 
     bool read(TRACK_V3* pTrack, const NAV_VIEW_INFO* pNVI, U16* pIt, POINT* pPt) {
-        n = 0;
-        U16 depth = 0;
-        while (n < kMax) {
-            const TRACKPOINT_TYPE t = U_NAV_eScanTrack(pTrack, pIt, pPt, &depth);
-            if (t == TRACKPOINT_INVALID) break;
-            const POINT r = ptRelative(pNVI, *pPt);
-            if (n == 0) lo = hi = r;
-            lo.x = std::min(lo.x, r.x), lo.y = std::min(lo.y, r.y);
-            hi.x = std::max(hi.x, r.x), hi.y = std::max(hi.y, r.y);
-            rel[n] = r;
-            type[n++] = t;
+        n = (int)U_NAV_u32ScanTrackRun(pTrack, pIt, pPt, rel, type, kMax);
+        if (n == 0) return false;
+        // Plain locals: reading back what was just stored stalls each point.
+        S32 x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
+        for (int i = 0; i < n; i++) {
+            const POINT r = ptRelative(pNVI, rel[i]);
+            rel[i] = r;
+            x0 = std::min(x0, r.x), y0 = std::min(y0, r.y);
+            x1 = std::max(x1, r.x), y1 = std::max(y1, r.y);
         }
-        return n > 0;
+        lo = POINT{x0, y0}, hi = POINT{x1, y1};
+        return true;
     }
 };
 
