@@ -80,6 +80,24 @@ bool NAV_PERSPECTIVE::bBoxRejected(POINT ptLow, POINT ptHigh) const {
     return (unsigned __int128)mx * mx + (unsigned __int128)my * my > (unsigned __int128)(t * t);
 }
 
+bool NAV_PERSPECTIVE::bBoxVisible(POINT ptLow, POINT ptHigh) const {
+    if (pNVI->bPremiumRender) return false;
+    // As bBoxRejected: corners unrounded (x1024), two metres of margin for the point test's rounding.
+    const S64 c = pNVI->RotContext.IntCosAngle, sn = pNVI->RotContext.IntSinAngle;
+    const S64 e = nEyeOffsetMM, inner = 1024 * (e - 2);
+    for (const S64 x : {(S64)ptLow.x, (S64)ptHigh.x})
+        for (const S64 y : {(S64)ptLow.y, (S64)ptHigh.y}) {
+            const S64 rx = c * x - sn * y, ry = sn * x + c * y;
+            if (2 * rx - ry > inner || 2 * rx + ry < -inner || 2 * ry < -inner) return false;
+        }
+    const S64 t = std::min<S64>(4 * e, 0x7FFFFFFF);
+    const S32 shift = t >= 32768 ? U_NAV_nIntLog2((S32)t) - 14 : 0;
+    const S64 slack = shift > 0 ? (S64)1 << shift : 0, limit = (t >> shift) << shift;
+    const auto farthest = [&](S64 lo, S64 hi) { return (U64)(std::max(std::abs(lo), std::abs(hi)) + slack); };
+    const U64 fx = farthest(ptLow.x, ptHigh.x), fy = farthest(ptLow.y, ptHigh.y);
+    return (unsigned __int128)fx * fx + (unsigned __int128)fy * fy <= (unsigned __int128)(limit * limit);
+}
+
 namespace {
 
 // T_NAV_ptOffset inline, for every point of a track.
@@ -121,8 +139,12 @@ class PerspectivePen {
 public:
     PerspectivePen(const NAV_PERSPECTIVE& p, GR_CONTEXT* gc) : m_p(p), m_gc(gc) {}
 
-    void move(POINT pt) {
-        m_flags = m_p.u32Flags(pt);
+    void move(POINT pt) { move(pt, m_p.u32Flags(pt)); }
+    void line(POINT pt) { line(pt, m_p.u32Flags(pt)); }
+
+    // With the point's flags already known.
+    void move(POINT pt, U32 f) {
+        m_flags = f;
         m_prev = pt;
         m_valid = m_flags == NAV_PERSP_ALL;
         if (m_valid) {
@@ -131,8 +153,7 @@ public:
         }
     }
 
-    void line(POINT pt) {
-        const U32 f = m_p.u32Flags(pt);
+    void line(POINT pt, U32 f) {
         if (f == NAV_PERSP_ALL && m_valid) {
             const POINT s = m_p.ptProject(pt);
             gr_DrawAbsLine(m_gc, s.x, s.y);
@@ -183,8 +204,9 @@ void vTrackDots(TRACK_V3* pTrack, NAV_VIEW_INFO* pNVI, BOOLEAN bCurrentTrack) {
     TrackRun run;
     while (run.read(pTrack, pNVI, &it, &pt)) {
         if (persp.bBoxRejected(run.lo, run.hi)) continue;
+        const bool visible = persp.bBoxVisible(run.lo, run.hi);
         for (int i = 0; i < run.n; i++) {
-            if (!persp.bVisible(run.rel[i])) continue;
+            if (!visible && !persp.bVisible(run.rel[i])) continue;
             const POINT s = persp.ptProject(run.rel[i]);
             if (std::abs(s.x - last.x) <= 3 && std::abs(s.y - last.y) <= 3) continue;
             last = s;
@@ -237,12 +259,12 @@ void T_NAV_vRenderPerspectiveTrack(TRACK_V3* pTrack, NAV_VIEW_INFO* pNVI, BOOLEA
     U16 it = 0;
     POINT pt{0, 0};
     bool first = true, prevNormal = false;
-    const auto step = [&](POINT rel, TRACKPOINT_TYPE t) {
+    const auto step = [&](POINT rel, TRACKPOINT_TYPE t, U32 f) {
         const bool normal = t == TRACKPOINT_NORMAL;
         if (!first && normal && prevNormal)
-            pen.line(rel);
+            pen.line(rel, f);
         else
-            pen.move(rel);
+            pen.move(rel, f);
         first = false;
         prevNormal = normal;
     };
@@ -250,12 +272,14 @@ void T_NAV_vRenderPerspectiveTrack(TRACK_V3* pTrack, NAV_VIEW_INFO* pNVI, BOOLEA
     while (run.read(pTrack, pNVI, &it, &pt)) {
         if (run.n > 2 && persp.bBoxRejected(run.lo, run.hi)) {
             // Only the step into the run can draw; the pen then rests on its last point, invalid.
-            step(run.rel[0], run.type[0]);
+            step(run.rel[0], run.type[0], persp.u32Flags(run.rel[0]));
             pen.move(run.rel[run.n - 1]);
             prevNormal = run.type[run.n - 1] == TRACKPOINT_NORMAL;
             continue;
         }
-        for (int i = 0; i < run.n; i++) step(run.rel[i], run.type[i]);
+        const bool visible = persp.bBoxVisible(run.lo, run.hi);
+        for (int i = 0; i < run.n; i++)
+            step(run.rel[i], run.type[i], visible ? NAV_PERSP_ALL : persp.u32Flags(run.rel[i]));
     }
     if (bCurrentTrack && !first && prevNormal) pen.line(T_NAV_ptOffset(pNVI, pNVI->ptBoatMM));
     gr_SetPatternStatus(gc, FALSE);
