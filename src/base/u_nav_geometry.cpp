@@ -119,8 +119,10 @@ void vDivRoundPair(__int128 num1, __int128 num2, S64 den, S64* pq1, S64* pq2) {
         const auto one = [&](__int128 n) {
             const S64 m = (S64)(magnitude(n) + h);
             S64 q = (S64)((double)m * inv), r = m - q * den;
-            if (r < 0) q--;
-            else if (r >= den) q++;
+            if (r < 0)
+                q--;
+            else if (r >= den)
+                q++;
             return n >= 0 ? q : -q;
         };
         *pq1 = one(num1);
