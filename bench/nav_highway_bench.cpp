@@ -163,7 +163,6 @@ void BM_NavHighwayFrame(benchmark::State& state) {
     };
     const auto c0 = Clock::now();
     frame();
-    if (const char* dump = getenv("HW_DUMP")) { FILE* fp = fopen(dump, "wb"); fwrite(f.pixels.data(), 4, f.pixels.size(), fp); fclose(fp); }
     const double coldMs = std::chrono::duration<double, std::milli>(Clock::now() - c0).count();
     const Direct direct(f);
     double refMs = 1e300;
