@@ -86,10 +86,40 @@ S64 s64DivRound(__int128 num, S64 den) {
     // The wide division is a library call; most quotients of a frame fit in 64 bits.
     if (num >= -((__int128)1 << 61) && num <= ((__int128)1 << 61)) {
         const S64 n = (S64)num, h = den / 2;
+        // A 32-bit division is several times quicker still, and most quotients fit it.
+        const U64 m = (U64)(n >= 0 ? n : -n) + (U64)h;
+        if (m <= 0xFFFFFFFFu && (U64)den <= 0xFFFFFFFFu) {
+            const S64 q = (S64)((U32)m / (U32)den);
+            return n >= 0 ? q : -q;
+        }
         return n >= 0 ? (n + h) / den : (n - h) / den;
     }
     __int128 half = den / 2;
     return (S64)(num >= 0 ? (num + half) / den : (num - half) / den);
+}
+
+// s64DivRound of two numerators over one denominator. When all fit 32 bits, one reciprocal serves
+// both: the estimate is within one of the quotient and the remainder puts it right.
+void vDivRoundPair(__int128 num1, __int128 num2, S64 den, S64* pq1, S64* pq2) {
+    const auto magnitude = [](__int128 n) { return n >= 0 ? (unsigned __int128)n : (unsigned __int128)(-n); };
+    const U64 h = (U64)(den / 2);
+    if ((U64)den <= 0xFFFFFFFFu && magnitude(num1) + h <= 0xFFFFFFFFu && magnitude(num2) + h <= 0xFFFFFFFFu) {
+        const double inv = 1.0 / (double)den;
+        const auto one = [&](__int128 n) {
+            const S64 m = (S64)(magnitude(n) + h);
+            S64 q = (S64)((double)m * inv), r = m - q * den;
+            if (r < 0)
+                q--;
+            else if (r >= den)
+                q++;
+            return n >= 0 ? q : -q;
+        };
+        *pq1 = one(num1);
+        *pq2 = one(num2);
+        return;
+    }
+    *pq1 = s64DivRound(num1, den);
+    *pq2 = s64DivRound(num2, den);
 }
 
 // Parameter (2.30) of the crossing of `limit` on an axis from `start` over `d`.
@@ -225,8 +255,8 @@ void U_NAV_vConvertMMToHighwayViewPixel(POINT* pPoint, S32 nAltitude, const GP_R
         return;
     }
     S64 d = y + e;
-    S64 px = s64DivRound((__int128)e * x, d);
-    S64 py = s64DivRound((__int128)e * ((S64)nAltitude - e / 2), d);
+    S64 px, py;
+    vDivRoundPair((__int128)e * x, (__int128)e * ((S64)nAltitude - e / 2), d, &px, &py);
     pPoint->x = (S32)(pCenterOffset->x + ((s64Mul(px, nPixelsPerMMM) + 0x80000) >> 20));
     pPoint->y = (S32)(pCenterOffset->y + ((s64Mul(py, nPixelsPerMMM) + 0x80000) >> 20));
 }

@@ -24,6 +24,11 @@ struct NAV_PERSPECTIVE {
     POINT ptProject(POINT ptRel) const;
     // FALSE when nothing of the segment is in view.
     bool bClip(POINT* ppt0, POINT* ppt1) const;
+    // TRUE when every point of the box [ptLow, ptHigh] lacks one same flag, or all have both side
+    // flags and lack the horizon: no segment between such points can pass the rejection test.
+    bool bBoxRejected(POINT ptLow, POINT ptHigh) const;
+    // TRUE when every point of the box is visible.
+    bool bBoxVisible(POINT ptLow, POINT ptHigh) const;
 };
 
 // Open polyline through relative points; leaves drawing tool 1 and pixel size 2 set.

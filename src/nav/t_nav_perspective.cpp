@@ -51,6 +51,53 @@ bool NAV_PERSPECTIVE::bClip(POINT* ppt0, POINT* ppt1) const {
     return U_NAV_bClipLineToHighwayView(ppt0, ppt1, &pNVI->RotContext, nEyeOffsetMM);
 }
 
+bool NAV_PERSPECTIVE::bBoxRejected(POINT ptLow, POINT ptHigh) const {
+    if (pNVI->bPremiumRender) return false;
+    // The edge forms are linear, so their extremes over the box lie at its corners. They are taken
+    // unrounded (x1024); the point test rounds each rotated coordinate by at most half a metre,
+    // hence the margin of two metres.
+    const S64 c = pNVI->RotContext.IntCosAngle, sn = pNVI->RotContext.IntSinAngle;
+    const S64 e = nEyeOffsetMM, inner = 1024 * (e - 2), outer = 1024 * (e + 2);
+    S64 minR = INT64_MAX, maxR = INT64_MIN, minL = INT64_MAX, maxL = INT64_MIN, maxY = INT64_MIN;
+    for (const S64 x : {(S64)ptLow.x, (S64)ptHigh.x})
+        for (const S64 y : {(S64)ptLow.y, (S64)ptHigh.y}) {
+            const S64 rx = c * x - sn * y, ry = sn * x + c * y;
+            minR = std::min(minR, 2 * rx - ry), maxR = std::max(maxR, 2 * rx - ry);
+            minL = std::min(minL, 2 * rx + ry), maxL = std::max(maxL, 2 * rx + ry);
+            maxY = std::max(maxY, ry);
+        }
+    if (minR > outer || maxL < -outer || 2 * maxY < -outer) return true;
+    if (maxR >= inner || minL <= -inner) return false;
+    // Both side flags everywhere: rejected when the box is wholly beyond the horizon distance.
+    // U_NAV_bDistanceLessThanOrEqual drops low bits from large limits, each worth at most one step.
+    const S64 t = std::min<S64>(4 * e, 0x7FFFFFFF);
+    const S64 slack = t >= 32768 ? (S64)1 << (U_NAV_nIntLog2((S32)t) - 14) : 0;
+    const auto nearest = [&](S64 lo, S64 hi) {
+        const S64 m = lo > 0 ? lo : hi < 0 ? -hi : 0;
+        return (U64)std::max<S64>(0, m - slack);
+    };
+    const U64 mx = nearest(ptLow.x, ptHigh.x), my = nearest(ptLow.y, ptHigh.y);
+    return (unsigned __int128)mx * mx + (unsigned __int128)my * my > (unsigned __int128)(t * t);
+}
+
+bool NAV_PERSPECTIVE::bBoxVisible(POINT ptLow, POINT ptHigh) const {
+    if (pNVI->bPremiumRender) return false;
+    // As bBoxRejected: corners unrounded (x1024), two metres of margin for the point test's rounding.
+    const S64 c = pNVI->RotContext.IntCosAngle, sn = pNVI->RotContext.IntSinAngle;
+    const S64 e = nEyeOffsetMM, inner = 1024 * (e - 2);
+    for (const S64 x : {(S64)ptLow.x, (S64)ptHigh.x})
+        for (const S64 y : {(S64)ptLow.y, (S64)ptHigh.y}) {
+            const S64 rx = c * x - sn * y, ry = sn * x + c * y;
+            if (2 * rx - ry > inner || 2 * rx + ry < -inner || 2 * ry < -inner) return false;
+        }
+    const S64 t = std::min<S64>(4 * e, 0x7FFFFFFF);
+    const S32 shift = t >= 32768 ? U_NAV_nIntLog2((S32)t) - 14 : 0;
+    const S64 slack = shift > 0 ? (S64)1 << shift : 0, limit = (t >> shift) << shift;
+    const auto farthest = [&](S64 lo, S64 hi) { return (U64)(std::max(std::abs(lo), std::abs(hi)) + slack); };
+    const U64 fx = farthest(ptLow.x, ptHigh.x), fy = farthest(ptLow.y, ptHigh.y);
+    return (unsigned __int128)fx * fx + (unsigned __int128)fy * fy <= (unsigned __int128)(limit * limit);
+}
+
 namespace {
 
 // T_NAV_ptOffset inline, for every point of a track.
@@ -62,13 +109,42 @@ inline POINT ptRelative(const NAV_VIEW_INFO* pNVI, POINT pt) {
     return POINT{(S32)dx, (S32)std::max<S64>(INT32_MIN, std::min<S64>(INT32_MAX, dy))};
 }
 
+// Track points decoded a run at a time with their bounding box, so that runs wholly off the view
+// skip the point tests.
+struct TrackRun {
+    static constexpr int kMax = 32;
+    POINT rel[kMax];
+    TRACKPOINT_TYPE type[kMax];
+    POINT lo, hi;
+    int n = 0;
+
+    bool read(TRACK_V3* pTrack, const NAV_VIEW_INFO* pNVI, U16* pIt, POINT* pPt) {
+        n = (int)U_NAV_u32ScanTrackRun(pTrack, pIt, pPt, rel, type, kMax);
+        if (n == 0) return false;
+        // Plain locals: reading back what was just stored stalls each point.
+        S32 x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
+        for (int i = 0; i < n; i++) {
+            const POINT r = ptRelative(pNVI, rel[i]);
+            rel[i] = r;
+            x0 = std::min(x0, r.x), y0 = std::min(y0, r.y);
+            x1 = std::max(x1, r.x), y1 = std::max(y1, r.y);
+        }
+        lo = POINT{x0, y0}, hi = POINT{x1, y1};
+        return true;
+    }
+};
+
 // The pen of a perspective line: valid while the last point was fully visible.
 class PerspectivePen {
 public:
     PerspectivePen(const NAV_PERSPECTIVE& p, GR_CONTEXT* gc) : m_p(p), m_gc(gc) {}
 
-    void move(POINT pt) {
-        m_flags = m_p.u32Flags(pt);
+    void move(POINT pt) { move(pt, m_p.u32Flags(pt)); }
+    void line(POINT pt) { line(pt, m_p.u32Flags(pt)); }
+
+    // With the point's flags already known.
+    void move(POINT pt, U32 f) {
+        m_flags = f;
         m_prev = pt;
         m_valid = m_flags == NAV_PERSP_ALL;
         if (m_valid) {
@@ -77,8 +153,7 @@ public:
         }
     }
 
-    void line(POINT pt) {
-        const U32 f = m_p.u32Flags(pt);
+    void line(POINT pt, U32 f) {
         if (f == NAV_PERSP_ALL && m_valid) {
             const POINT s = m_p.ptProject(pt);
             gr_DrawAbsLine(m_gc, s.x, s.y);
@@ -124,21 +199,23 @@ void vTrackDots(TRACK_V3* pTrack, NAV_VIEW_INFO* pNVI, BOOLEAN bCurrentTrack) {
     const NAV_PERSPECTIVE persp(pNVI);
     const ICON* const* icons = bCurrentTrack ? s_pCurrentTrackpointIcons : s_pSavedTrackpointIcons;
     POINT last{-1000, -1000};
-    U16 it = 0, depth = 0;
+    U16 it = 0;
     POINT pt{0, 0};
-    for (;;) {
-        const TRACKPOINT_TYPE t = U_NAV_eScanTrack(pTrack, &it, &pt, &depth);
-        if (t == TRACKPOINT_INVALID) break;
-        const POINT rel = ptRelative(pNVI, pt);
-        if (!persp.bVisible(rel)) continue;
-        const POINT s = persp.ptProject(rel);
-        if (std::abs(s.x - last.x) <= 3 && std::abs(s.y - last.y) <= 3) continue;
-        last = s;
-        if (t != TRACKPOINT_NORMAL) continue;
-        S32 index = pNVI->CenterOffset.y > 0 ? (S32)((S64)s.y * 11 / pNVI->CenterOffset.y) : 10;
-        index = std::max<S32>(0, std::min<S32>(10, index));
-        const POINT ll{s.x - 1, s.y - 1};
-        G_ICON_vPut(pNVI->pBitmap, icons[index], &ll);
+    TrackRun run;
+    while (run.read(pTrack, pNVI, &it, &pt)) {
+        if (persp.bBoxRejected(run.lo, run.hi)) continue;
+        const bool visible = persp.bBoxVisible(run.lo, run.hi);
+        for (int i = 0; i < run.n; i++) {
+            if (!visible && !persp.bVisible(run.rel[i])) continue;
+            const POINT s = persp.ptProject(run.rel[i]);
+            if (std::abs(s.x - last.x) <= 3 && std::abs(s.y - last.y) <= 3) continue;
+            last = s;
+            if (run.type[i] != TRACKPOINT_NORMAL) continue;
+            S32 index = pNVI->CenterOffset.y > 0 ? (S32)((S64)s.y * 11 / pNVI->CenterOffset.y) : 10;
+            index = std::max<S32>(0, std::min<S32>(10, index));
+            const POINT ll{s.x - 1, s.y - 1};
+            G_ICON_vPut(pNVI->pBitmap, icons[index], &ll);
+        }
     }
 }
 
@@ -179,20 +256,30 @@ void T_NAV_vRenderPerspectiveTrack(TRACK_V3* pTrack, NAV_VIEW_INFO* pNVI, BOOLEA
     }
     const NAV_PERSPECTIVE persp(pNVI);
     PerspectivePen pen(persp, gc);
-    U16 it = 0, depth = 0;
+    U16 it = 0;
     POINT pt{0, 0};
     bool first = true, prevNormal = false;
-    for (;;) {
-        const TRACKPOINT_TYPE t = U_NAV_eScanTrack(pTrack, &it, &pt, &depth);
-        if (t == TRACKPOINT_INVALID) break;
-        const POINT rel = ptRelative(pNVI, pt);
+    const auto step = [&](POINT rel, TRACKPOINT_TYPE t, U32 f) {
         const bool normal = t == TRACKPOINT_NORMAL;
         if (!first && normal && prevNormal)
-            pen.line(rel);
+            pen.line(rel, f);
         else
-            pen.move(rel);
+            pen.move(rel, f);
         first = false;
         prevNormal = normal;
+    };
+    TrackRun run;
+    while (run.read(pTrack, pNVI, &it, &pt)) {
+        if (run.n > 2 && persp.bBoxRejected(run.lo, run.hi)) {
+            // Only the step into the run can draw; the pen then rests on its last point, invalid.
+            step(run.rel[0], run.type[0], persp.u32Flags(run.rel[0]));
+            pen.move(run.rel[run.n - 1]);
+            prevNormal = run.type[run.n - 1] == TRACKPOINT_NORMAL;
+            continue;
+        }
+        const bool visible = persp.bBoxVisible(run.lo, run.hi);
+        for (int i = 0; i < run.n; i++)
+            step(run.rel[i], run.type[i], visible ? NAV_PERSP_ALL : persp.u32Flags(run.rel[i]));
     }
     if (bCurrentTrack && !first && prevNormal) pen.line(T_NAV_ptOffset(pNVI, pNVI->ptBoatMM));
     gr_SetPatternStatus(gc, FALSE);

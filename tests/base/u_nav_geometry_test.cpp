@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <random>
 
 #include "base/u_nav.h"
 
@@ -209,6 +210,32 @@ TEST(NavGeometry, PerspectiveProjection) {
         POINT p = c.in;
         U_NAV_vConvertMMToHighwayViewPixel(&p, c.altitude, c.rc, c.centre, c.scale, c.eye);
         EXPECT_EQ(p, c.out) << c.in.x << "," << c.in.y;
+    }
+}
+
+TEST(NavGeometry, PerspectiveProjectionRoundsLikeWideArithmetic) {
+    // Eye offsets and points spanning the 32-bit, 64-bit and 128-bit quotient paths.
+    const POINT origin{0, 0};
+    std::mt19937 rng(7);
+    for (const S32 eye : {3, 1000, 4096, 1 << 20, 1 << 27, 0x7FFFFFFF}) {
+        std::uniform_int_distribution<S32> d(-eye, eye), wide(INT32_MIN / 2, INT32_MAX / 2);
+        for (int i = 0; i < 2000; i++) {
+            const POINT in = i % 2 ? POINT{d(rng), d(rng)} : POINT{wide(rng), wide(rng)};
+            const S32 altitude = i % 3 == 0 ? d(rng) : 0;
+            POINT p = in;
+            // The largest scale without the sixteenfold prescale: a pixel is a quarter metre.
+            U_NAV_vConvertMMToHighwayViewPixel(&p, altitude, nullptr, &origin, 0x40000, eye);
+            const S64 den = (S64)in.y + eye;
+            if (den <= 0) continue;
+            const auto pixel = [&](__int128 num) {
+                const __int128 half = den / 2;
+                const S64 q = (S64)(num >= 0 ? (num + half) / den : (num - half) / den);
+                return (S32)((S64)(((U64)q << 18) + 0x80000) >> 20);
+            };
+            EXPECT_EQ(p,
+                      (POINT{pixel((__int128)eye * in.x), pixel((__int128)eye * ((S64)altitude - eye / 2))}))
+                << eye << ": " << in.x << "," << in.y << " at " << altitude;
+        }
     }
 }
 

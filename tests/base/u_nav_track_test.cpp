@@ -355,3 +355,27 @@ TEST_F(TrackStore, GapTest) {
 }
 
 }  // namespace
+
+TEST_F(TrackStore, RunScanMatchesThePointByPointScan) {
+    // Gaps, a damaged marker at the very end and the ring wrapping, read in runs of every size.
+    h().u16FirstDelta = MAX_TRACK_DELTAS - 40;
+    for (int i = 0; i < 200; i++) add(i * 7, -i * 3, 0, i % 17 == 5);
+    track->aDelta[(h().u16FirstDelta + h().u16Count - 3) % MAX_TRACK_DELTAS] = {0x7FFF, 0x7FFF, 0};
+    track->aDelta[(h().u16FirstDelta + h().u16Count - 2) % MAX_TRACK_DELTAS] = {(S16)0x8000, (S16)0x8000, 0};
+    const auto expected = scan();
+    for (const U32 size : {1u, 2u, 3u, 32u, 1000u}) {
+        U16 it = 0;
+        POINT pt{}, run[1000];
+        TRACKPOINT_TYPE type[1000];
+        std::vector<Scanned> got;
+        while (const U32 n = U_NAV_u32ScanTrackRun(track.get(), &it, &pt, run, type, size)) {
+            ASSERT_LE(n, size);
+            for (U32 i = 0; i < n; i++) got.push_back({run[i], 0, type[i]});
+        }
+        ASSERT_EQ(got.size(), expected.size()) << size;
+        for (size_t i = 0; i < got.size(); i++) {
+            EXPECT_EQ(got[i].pt, expected[i].pt) << size << " " << i;
+            EXPECT_EQ(got[i].type, expected[i].type) << size << " " << i;
+        }
+    }
+}
