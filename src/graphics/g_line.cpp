@@ -13,8 +13,8 @@ inline PIXEL clampTo(PIXEL v, PIXEL lo, PIXEL hi) {
     return v < lo ? lo : (v > hi ? hi : v);
 }
 
-// Per-pixel blend over a run; written so that the compiler vectorises it.
-void blendRun(U16* p, S32 n, COLOR color, U8 u8Alpha) {
+// Per-pixel blend over a run, vectorised: the cursor bar and shaded boxes blend long runs.
+__attribute__((optimize("tree-vectorize"))) void blendRun(U16* p, S32 n, COLOR color, U8 u8Alpha) {
     const U32 a = u8Alpha, na = 256 - a;
     const U32 r = G_COLOR_u32Red(color) * na, g = G_COLOR_u32Green(color) * na,
               b = G_COLOR_u32Blue(color) * na;

@@ -299,8 +299,9 @@ void putLocked(BITMAP* pBmp, const char* pText, POINT* pAnchor, COLOR colorText,
     if (!fontInfoOf(pFont, &face, &size)) return;
     Walker w(face, size, pFont->u32Height, false, s_bASCII.load(std::memory_order_relaxed));
     if (!w.ok()) return;
-    const U32 width = widthLocked(pText, pFont);
-    if ((S64)pAnchor->x + width == 0 || pAnchor->x >= pBmp->pixels_wide) return;
+    // Measuring walks the whole text again, and only an anchor left of the bitmap needs it.
+    if (pAnchor->x >= pBmp->pixels_wide) return;
+    if (pAnchor->x <= 0 && (S64)pAnchor->x + widthLocked(pText, pFont) == 0) return;
     const S32 baseline = pAnchor->y;
     const U32 tr = G_COLOR_u32Red(colorText), tg = G_COLOR_u32Green(colorText),
               tb = G_COLOR_u32Blue(colorText);
