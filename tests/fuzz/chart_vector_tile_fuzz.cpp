@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (control & 8) view->enableSymbolHighlight();
         drawing->m_viewOptions = view;
         drawing->m_settings.reset(new JubSettings);
-        const JubContextPtr context(new JubContext({}, view, drawing->m_settings, 1));
+        const JubContextPtr context = JubContextIfComplete(s_file->GetPresentation(), view, drawing->m_settings, 1);
         QImage image(8, 8, QImage::Format_RGB16);
         QPainter painter(&image);
         for (const JubVectorObject& o : tile->objects()) {

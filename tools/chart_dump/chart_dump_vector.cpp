@@ -208,7 +208,8 @@ int chartDumpTile(int argc, char** argv) {
     Chart chart;
     if (!openChart(argv[0], &chart)) return 1;
     const JubRenderAssetsPtr assets = assetsOf(chart, view);
-    const JubContextPtr context(new JubContext(assets->m_presentation, view, assets->m_settings, (int)level));
+    const JubContextPtr context =
+        JubContextIfComplete(assets->m_presentation, view, assets->m_settings, (int)level);
     JubBlockPtr block;
     const QSharedPointer<JubVectorTile> vector = loadTile(chart, tile, layer, assets, &block);
     if (!vector) return 1;
@@ -242,19 +243,19 @@ int chartDumpTile(int argc, char** argv) {
             (int)r.Count, (unsigned)r.RenderHints);
         if (const auto* g = dynamic_cast<const JubPointGeometry*>(o.geometry().data())) {
             printf("  points:");
-            printPoints(g->elements());
+            printPoints(g->points());
         } else if (const auto* g = dynamic_cast<const JubLineGeometry*>(o.geometry().data())) {
-            for (int c = 0; c < g->elements().size(); c++) printChain("  ", c, g->elements()[c]);
+            for (size_t c = 0; c < g->chains().size(); c++) printChain("  ", (int)c, g->chains()[c]);
         } else if (const auto* g = dynamic_cast<const JubAreaGeometry*>(o.geometry().data())) {
-            for (int ring = 0; ring < g->elements().size(); ring++) {
-                printf("  ring %d: %d chains\n", ring, (int)g->elements()[ring].size());
-                for (int c = 0; c < g->elements()[ring].size(); c++)
-                    printChain("    ", c, g->elements()[ring][c]);
+            for (size_t ring = 0; ring < g->rings().size(); ring++) {
+                const std::vector<JubChain>& chains = g->rings()[ring].chains();
+                printf("  ring %d: %d chains\n", (int)ring, (int)chains.size());
+                for (size_t c = 0; c < chains.size(); c++) printChain("    ", (int)c, chains[c]);
             }
         } else if (const auto* g = dynamic_cast<const JubSoundingGeometry*>(o.geometry().data())) {
-            printf("  soundings: %d%s\n", (int)g->elements().size(),
-                   g->elements().isEmpty() && r.Count ? " (not decoded for this view)" : "");
-            for (const JubSounding& s : g->elements())
+            printf("  soundings: %d%s\n", (int)g->GetSoundings().size(),
+                   g->GetSoundings().isEmpty() && r.Count ? " (not decoded for this view)" : "");
+            for (const JubSounding& s : g->GetSoundings())
                 printf("    (%.9g, %.9g) depth %s\n", s.position().x(), s.position().y(),
                        s.depth().IsValid() ? std::to_string(s.depth().ToInt()).c_str() : "invalid");
         }

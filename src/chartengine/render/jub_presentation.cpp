@@ -319,7 +319,7 @@ void JubPresentation::clearCaches() {
     m_svgIconImages.clear();
     m_soundingTextureMap.clear();
     m_soundingTextureUuidMap.clear();
-    JubS52SymbologyAssets::instance().clear();
+    JubS52SymbologyAssets::instance()->clear();
 }
 
 void JubPresentation::clearCache() {
