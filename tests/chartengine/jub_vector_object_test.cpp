@@ -232,31 +232,9 @@ TEST(VectorObject, TheSettingsDefaultLineOffsetReplacesOffsetRecords) {
     }
 }
 
-// Features made from one definition and its attribute values.
-JubFeaturePtr feature(const DefinitionRecord& r, const Bytes& values = Bytes()) {
-    Bytes b;
-    b.raw(definitionRecord(r));
-    const JubBlockPtr block(
-        new JubBlock(chart_test::qbytes(b.data()), JubBlockId_FeatureDefinitions, JubBlockFlags_None, 0));
-    const JubFeatureDefinitionPtr definition(new JubFeatureDefinition(block->Buffer(), {}));
-    return JubFeature::Create(definition, chart_test::qbytesOf(values), {}, {});
-}
-
-// Depths in 0.1 mm as the attribute kinds of chart features store them; INT32_MIN leaves one out.
-constexpr int32_t kNone = INT32_MIN;
-DefinitionRecord withDepths(DefinitionRecord r, Bytes& values, int32_t depth, int32_t shallow = kNone,
-                            int32_t deep = kNone, int32_t sources = kNone) {
-    const std::pair<uint16_t, int32_t> kinds[] = {{JubAttributeFlag_JubDepth, depth},
-                                                  {JubAttributeFlag_JubShallowDepth, shallow},
-                                                  {JubAttributeFlag_JubDeepDepth, deep},
-                                                  {JubAttributeFlag_DepthSources, sources}};
-    for (const auto& [kind, v] : kinds)
-        if (v != kNone) {
-            r.attributes.push_back({(uint32_t)r.attributes.size(), kind, 4});
-            values.i32(v);
-        }
-    return r;
-}
+using chart_test::feature;
+using chart_test::kNone;
+using chart_test::withDepths;
 
 JubSettingsPtr settingsFrom(const std::string& ini) {
     TempDir dir;
