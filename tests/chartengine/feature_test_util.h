@@ -44,19 +44,20 @@ inline QByteArray qbytesOf(const tessix_test::Bytes& b) {
 
 // Features made from one definition and its attribute values.
 inline JubLib::JubFeaturePtr feature(const tessix_test::DefinitionRecord& r,
-                                        const tessix_test::Bytes& values = tessix_test::Bytes()) {
+                                     const tessix_test::Bytes& values = tessix_test::Bytes()) {
     tessix_test::Bytes b;
     b.raw(tessix_test::definitionRecord(r));
-    const JubLib::JubBlockPtr block(new JubLib::JubBlock(qbytes(b.data()), JubLib::JubBlockId_FeatureDefinitions,
-                                                          JubLib::JubBlockFlags_None, 0));
+    const JubLib::JubBlockPtr block(new JubLib::JubBlock(
+        qbytes(b.data()), JubLib::JubBlockId_FeatureDefinitions, JubLib::JubBlockFlags_None, 0));
     const JubLib::JubFeatureDefinitionPtr definition(new JubLib::JubFeatureDefinition(block->Buffer(), {}));
     return JubLib::JubFeature::Create(definition, qbytesOf(values), {}, {});
 }
 
 // Depths in 0.1 mm as the attribute kinds of chart features store them; INT32_MIN leaves one out.
 constexpr int32_t kNone = INT32_MIN;
-inline tessix_test::DefinitionRecord withDepths(tessix_test::DefinitionRecord r, tessix_test::Bytes& values, int32_t depth, int32_t shallow = kNone,
-                            int32_t deep = kNone, int32_t sources = kNone) {
+inline tessix_test::DefinitionRecord withDepths(tessix_test::DefinitionRecord r, tessix_test::Bytes& values,
+                                                int32_t depth, int32_t shallow = kNone, int32_t deep = kNone,
+                                                int32_t sources = kNone) {
     const std::pair<uint16_t, int32_t> kinds[] = {{JubLib::JubAttributeFlag_JubDepth, depth},
                                                   {JubLib::JubAttributeFlag_JubShallowDepth, shallow},
                                                   {JubLib::JubAttributeFlag_JubDeepDepth, deep},

@@ -27,11 +27,11 @@ TEST(Line, IntersectionKindsAndPoints) {
     } cases[] = {
         {{0, 0, 10, 0}, {5, -5, 5, 5}, BoundedIntersection, 5, 0},
         {{0, 0, 10, 0}, {0, 1, 10, 1}, NoIntersection, kNaN, kNaN},
-        {{0, 0, 10, 0}, {10, 0, 20, 0}, NoIntersection, kNaN, kNaN},    // collinear, touching
-        {{0, 0, 1, 0}, {5, -5, 5, 5}, UnboundedIntersection, kNaN, kNaN}, // t = 5
-        {{0, 0, 10, 0}, {10, -5, 10, 5}, BoundedIntersection, 10, 0},   // t = 1 counts
-        {{0, 0, 10, 0}, {3, 1, 3, 8}, UnboundedIntersection, kNaN, kNaN}, // u outside
-        {{1, 1, 1, 1}, {0, 0, 5, 5}, NoIntersection, kNaN, kNaN},       // zero length
+        {{0, 0, 10, 0}, {10, 0, 20, 0}, NoIntersection, kNaN, kNaN},       // collinear, touching
+        {{0, 0, 1, 0}, {5, -5, 5, 5}, UnboundedIntersection, kNaN, kNaN},  // t = 5
+        {{0, 0, 10, 0}, {10, -5, 10, 5}, BoundedIntersection, 10, 0},      // t = 1 counts
+        {{0, 0, 10, 0}, {3, 1, 3, 8}, UnboundedIntersection, kNaN, kNaN},  // u outside
+        {{1, 1, 1, 1}, {0, 0, 5, 5}, NoIntersection, kNaN, kNaN},          // zero length
         {{0, 0, kNaN, 0}, {5, -5, 5, 5}, UnboundedIntersection, kNaN, kNaN},
     };
     for (const auto& c : cases) {
@@ -51,8 +51,8 @@ TEST(Line, ClosestPointsDistancesAndDirections) {
         JubLine line;
         double x, y, cx, cy, distance;
     } cases[] = {
-        {{0, 0, 10, 0}, 5, 3, 5, 0, 3},   {{0, 0, 10, 0}, -3, 4, 0, 0, 5}, {{0, 0, 10, 0}, 13, 4, 10, 0, 5},
-        {{1, 1, 1, 1}, 4, 5, 1, 1, 5},     {{0, 0, 0, 10}, 2, 10, 0, 10, 2},
+        {{0, 0, 10, 0}, 5, 3, 5, 0, 3}, {{0, 0, 10, 0}, -3, 4, 0, 0, 5},  {{0, 0, 10, 0}, 13, 4, 10, 0, 5},
+        {{1, 1, 1, 1}, 4, 5, 1, 1, 5},  {{0, 0, 0, 10}, 2, 10, 0, 10, 2},
     };
     for (const auto& c : cases) {
         const JubVertex closest = c.line.Closest(JubVertex(c.x, c.y));
@@ -90,13 +90,13 @@ TEST(Line, SegmentsAndRingCentroidsAgreeWithShapely) {
         JubVertex p;
         const IntersectType kind = a.intersect(b, p);
         bounded += kind == BoundedIntersection;
-        out << "X " << a.Start().x() << " " << a.Start().y() << " " << a.End().x() << " " << a.End().y() << " "
-            << b.Start().x() << " " << b.Start().y() << " " << b.End().x() << " " << b.End().y() << " " << kind
-            << " " << p.x() << " " << p.y() << "\n";
+        out << "X " << a.Start().x() << " " << a.Start().y() << " " << a.End().x() << " " << a.End().y()
+            << " " << b.Start().x() << " " << b.Start().y() << " " << b.End().x() << " " << b.End().y() << " "
+            << kind << " " << p.x() << " " << p.y() << "\n";
         const double x = r(), y = r();
         const JubVertex c = a.Closest(JubVertex(x, y));
-        out << "C " << a.Start().x() << " " << a.Start().y() << " " << a.End().x() << " " << a.End().y() << " " << x
-            << " " << y << " " << c.x() << " " << c.y() << " " << a.Distance(x, y) << "\n";
+        out << "C " << a.Start().x() << " " << a.Start().y() << " " << a.End().x() << " " << a.End().y()
+            << " " << x << " " << y << " " << c.x() << " " << c.y() << " " << a.Distance(x, y) << "\n";
     }
     EXPECT_GT(bounded, 100);  // both kinds are exercised
     // Star-shaped rings around the tile centre, both ways round, split into two chains.
@@ -108,11 +108,12 @@ TEST(Line, SegmentsAndRingCentroidsAgreeWithShapely) {
         if (i % 2) std::reverse(angles.begin(), angles.end());
         QVector<QPointF> points;
         for (double t : angles)
-            points.append(QPointF((float)(128 + radius(random) * std::cos(t)), (float)(128 + radius(random) * std::sin(t))));
+            points.append(QPointF((float)(128 + radius(random) * std::cos(t)),
+                                  (float)(128 + radius(random) * std::sin(t))));
         points.append(points.first());
         const int split = points.size() / 2;
-        const JubAreaGeometry area(JubGeometryType_Area,
-                                   {JubRing{JubChain(0, points.mid(0, split + 1)), JubChain(0, points.mid(split))}});
+        const JubAreaGeometry area(JubGeometryType_Area, {JubRing{JubChain(0, points.mid(0, split + 1)),
+                                                                  JubChain(0, points.mid(split))}});
         const bool labelled = area.GetRenderPositionCount(false) == 1;
         ASSERT_EQ(area.GetRenderPositionCount(true), 1);
         const JubRenderPosition position = area.GetRenderPosition(0);

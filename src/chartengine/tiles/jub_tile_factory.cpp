@@ -10,8 +10,10 @@ JubTilePtr JubTileFactory::Create(JubTileId tileId, int layer, JubBlockPtr block
                                   JubRenderAssetsPtr renderAssets, Int64 loadTimeNSec, bool isLeaf,
                                   JubTileOptions loadOptions) {
     if (!block) throw JubException("Block is missing");
-    if (isRaster(block)) return JubRasterTile::Create(tileId, layer, block, jubFile, renderAssets, loadTimeNSec, isLeaf);
-    return JubVectorTile::Create(tileId, layer, block, jubFile, renderAssets, loadTimeNSec, isLeaf, loadOptions);
+    if (isRaster(block))
+        return JubRasterTile::Create(tileId, layer, block, jubFile, renderAssets, loadTimeNSec, isLeaf);
+    return JubVectorTile::Create(tileId, layer, block, jubFile, renderAssets, loadTimeNSec, isLeaf,
+                                 loadOptions);
 }
 
 }  // namespace JubLib
