@@ -410,3 +410,76 @@ int chartDumpSelect(int argc, char** argv) {
                (int)o.geometryType(), o.record().GeometryIndex, (int)o.record().Count);
     return 0;
 }
+
+namespace {
+
+void printPositions(const char* what, const JubRenderPositionVectorPtr& positions) {
+    printf("  %s:", what);
+    if (!positions || positions->isEmpty()) printf(" none");
+    for (const JubRenderPosition& p : *positions)
+        printf(" (%.9g, %.9g) angle %.6g", p.m_location.x, p.m_location.y, (double)p.m_angleRad);
+    printf("\n");
+}
+
+int geometryUsage() {
+    fprintf(stderr, "usage: chart_dump geometry FILE X,Y,LEVEL N [--layer L]\n");
+    return 2;
+}
+
+}  // namespace
+
+int chartDumpGeometry(int argc, char** argv) {
+    if (argc < 3) return geometryUsage();
+    JubTileId tile;
+    JubTilePointF unused;
+    bool isTile = false;
+    long index = 0, layerNumber = 0;
+    if (!tileOrPoint(argv[1], &tile, &unused, &isTile) || !isTile || !integer(argv[2], 0, 0x7FFFFFFF, &index))
+        return geometryUsage();
+    for (int i = 3; i < argc; i++) {
+        if (!strcmp(argv[i], "--layer") && i + 1 < argc && integer(argv[i + 1], 0, 255, &layerNumber))
+            i++;
+        else
+            return geometryUsage();
+    }
+    const std::unique_ptr<QGuiApplication> app = guiApplication();
+    Chart chart;
+    if (!openChart(argv[0], &chart)) return 1;
+    const QSharedPointer<JubViewOptions> view(new JubViewOptions);
+    const QSharedPointer<JubVectorTile> vector =
+        loadTile(chart, tile, (int)layerNumber, assetsOf(chart, view));
+    if (!vector) return 1;
+    if (index >= (long)vector->objects().size()) {
+        fprintf(stderr, "chart_dump: the tile has %zu objects\n", vector->objects().size());
+        return 1;
+    }
+    const JubGeometryPtr g = vector->objects()[(size_t)index].geometry();
+    printf("object %ld: geometry %s (byte %d, kind %d)\n", index, geometryName(g->geometryByte()),
+           (int)g->geometryByte(), (int)g->Type());
+    if (const auto* points = dynamic_cast<const JubPointGeometry*>(g.data())) {
+        printf("  points:");
+        printPoints(points->points());
+    } else if (const auto* line = dynamic_cast<const JubLineGeometry*>(g.data())) {
+        for (size_t c = 0; c < line->chains().size(); c++) {
+            printChain("  ", (int)c, line->chains()[c]);
+            printf("    extended:");
+            printPoints(line->chains()[c].linePoints());
+        }
+        printPositions("label", line->GetRenderPositions());
+        printPositions("contour label candidates", line->CreateContourLinePossibilities());
+    } else if (const auto* area = dynamic_cast<const JubAreaGeometry*>(g.data())) {
+        for (size_t r = 0; r < area->rings().size(); r++) {
+            const std::vector<JubChain>& chains = area->rings()[r].chains();
+            printf("  ring %d: %d chains, %d polygon points\n", (int)r, (int)chains.size(),
+                   (int)area->rings()[r].toQPolygonF().size());
+            for (size_t c = 0; c < chains.size(); c++) printChain("    ", (int)c, chains[c]);
+        }
+        printPositions("label", area->GetRenderPositions());
+        area->GetRenderPositionCount(true);
+        printPositions("centroid", area->GetRenderPositions());
+    } else if (const auto* soundings = dynamic_cast<const JubSoundingGeometry*>(g.data())) {
+        printf("  soundings: %d\n", (int)soundings->GetSoundings().size());
+        printPositions("positions", soundings->GetRenderPositions());
+    }
+    return 0;
+}

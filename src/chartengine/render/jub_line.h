@@ -61,13 +61,21 @@ public:
         }
         const double ox = other.m_start.m_x - m_start.m_x;
         const double oy = other.m_start.m_y - m_start.m_y;
-        const double t = (ox * other.m_deltaY - oy * other.m_deltaX) / cross;
-        const double u = (ox * m_deltaY - oy * m_deltaX) / cross;
+        // t and u scaled by cross: compared against it, so that only a crossing pays a division.
+        double tScaled = ox * other.m_deltaY - oy * other.m_deltaX;
+        double uScaled = ox * m_deltaY - oy * m_deltaX;
+        double scale = cross;
+        if (scale < 0) {
+            tScaled = -tScaled;
+            uScaled = -uScaled;
+            scale = -scale;
+        }
         // Written so that NaN parameters fail too.
-        if (!(t >= 0 && t <= 1 && u >= 0 && u <= 1)) {
+        if (!(tScaled >= 0 && tScaled <= scale && uScaled >= 0 && uScaled <= scale)) {
             intersectionPoint = JubVertex();
             return UnboundedIntersection;
         }
+        const double t = tScaled / scale;
         intersectionPoint = JubVertex(m_start.m_x + t * m_deltaX, m_start.m_y + t * m_deltaY);
         return BoundedIntersection;
     }
