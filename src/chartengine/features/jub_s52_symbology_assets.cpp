@@ -4,6 +4,7 @@
 
 #include "chartengine/features/jub_feature.h"
 #include "chartengine/features/jub_s52_symbology.h"
+#include "chartengine/features/jub_s57_values.h"
 #include "chartengine/files/jub_exception.h"
 #include "chartengine/render/jub_presentation.h"
 #include "chartengine/render/jub_render_assets.h"
