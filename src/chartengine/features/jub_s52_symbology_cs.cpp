@@ -173,7 +173,9 @@ void JubS52SymbologyCS::draw(const JubS52EncDrawing& drawing, QPainter& painter,
                              const QSharedPointer<JubContext>& context) {
     if (drawing.nothing || !geometry) return;
     if (!drawing.encForm) {
-        geometry->Render(painter, scaleFactor, renderAssets, feature, tileRenderAssets, context, 0);
+        // Points have no render-assets form: their symbols are render items.
+        if (!geometry->isPoint())
+            geometry->Render(painter, scaleFactor, renderAssets, feature, tileRenderAssets, context, 0);
         return;
     }
     const JubEncRenderAssetsPtr enc(new JubEncRenderAssets(renderAssets, drawing.pen, drawing.brush,
