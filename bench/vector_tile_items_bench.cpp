@@ -146,14 +146,14 @@ void BM_VectorTileRender(benchmark::State& state) {
     std::vector<QPolygonF> lines;
     for (const JubVectorObject& o : c.tile->objects())
         if (const auto* line = dynamic_cast<const JubLineGeometry*>(o.geometry().data()))
-            for (const JubChain& chain : line->elements()) lines.push_back(QPolygonF(chain.m_points));
+            for (const JubChain& chain : line->chains()) lines.push_back(QPolygonF(chain.m_points));
     // The geometries draw their chains in tile units, as the lines will.
     JubSetGeometryRenderHook([&](const JubGeometryInterface& g, QPainter& painter, double, int) {
         if (const auto* line = dynamic_cast<const JubLineGeometry*>(&g)) {
             painter.save();
             painter.setPen(pen);
             painter.scale(1.0 / 256, 1.0 / 256);
-            for (const JubChain& chain : line->elements())
+            for (const JubChain& chain : line->chains())
                 painter.drawPolyline(chain.m_points.data(), chain.m_points.size());
             painter.restore();
         }

@@ -155,7 +155,7 @@ TEST(JubPresentationThemes, ReselectionOnlyRenewsTheBackgroundBrush) {
     const JubQImagePtr icon = p.GetIconImage(o.source, uuid, 0);
     const QBrushPtr brush = p.GetChartBackgroundBrush();
     const JubColorTablePtr colours = p.ColorTable();
-    const int clears = JubS52SymbologyAssets::instance().clearCount();
+    const int clears = JubS52SymbologyAssets::instance()->clearCount();
     ASSERT_TRUE(brush);
     EXPECT_EQ(brush->color(), argb(theme("Large-Icons_Large-Text_Night").colours[2]));
 
@@ -164,14 +164,14 @@ TEST(JubPresentationThemes, ReselectionOnlyRenewsTheBackgroundBrush) {
     EXPECT_EQ(p.GetIconImage(o.source, uuid, 0), icon);
     EXPECT_EQ(p.ColorTable(), colours);
     EXPECT_NE(p.GetChartBackgroundBrush(), brush);
-    EXPECT_EQ(JubS52SymbologyAssets::instance().clearCount(), clears);
+    EXPECT_EQ(JubS52SymbologyAssets::instance()->clearCount(), clears);
 
     // By UUID: an unknown one changes nothing, the null UUID is the unnamed theme.
     EXPECT_FALSE(p.SelectTheme(QUuid::createUuid(), o.source));
     EXPECT_EQ(p.currentTheme(), "Large-Icons_Large-Text_Night");
     EXPECT_TRUE(p.SelectTheme(uuidOf(theme("Small-Icons").uuid), o.source));
     EXPECT_EQ(p.currentTheme(), "Small-Icons");
-    EXPECT_GT(JubS52SymbologyAssets::instance().clearCount(), clears);
+    EXPECT_GT(JubS52SymbologyAssets::instance()->clearCount(), clears);
     EXPECT_NE(p.GetIconImage(o.source, uuid, 0), icon);  // the caches went with the switch
     EXPECT_TRUE(p.SelectTheme(QUuid(), o.source));
     EXPECT_EQ(p.currentTheme(), "");

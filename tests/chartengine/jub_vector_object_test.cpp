@@ -65,8 +65,8 @@ std::vector<QPointF> someVertices(int n) {
     return v;
 }
 
-const QVector<JubChain>& lineChains(const JubVectorObject& o) {
-    return static_cast<const JubLineGeometry&>(*o.geometry()).elements();
+const std::vector<JubChain>& lineChains(const JubVectorObject& o) {
+    return static_cast<const JubLineGeometry&>(*o.geometry()).chains();
 }
 
 struct ChainExpect {
@@ -75,10 +75,11 @@ struct ChainExpect {
     byte flags = 0;
 };
 
-void expectChains(const QVector<JubChain>& chains, const std::vector<ChainExpect>& want, const char* what) {
-    ASSERT_EQ(chains.size(), (int)want.size()) << what;
+void expectChains(const std::vector<JubChain>& chains, const std::vector<ChainExpect>& want,
+                  const char* what) {
+    ASSERT_EQ(chains.size(), want.size()) << what;
     for (size_t i = 0; i < want.size(); i++) {
-        const JubChain& c = chains[(int)i];
+        const JubChain& c = chains[i];
         EXPECT_EQ(c.m_points.size(), want[i].points) << what << " chain " << i;
         EXPECT_FLOAT_EQ(c.m_startExtension, want[i].start) << what << " chain " << i;
         EXPECT_FLOAT_EQ(c.m_endExtension, want[i].end) << what << " chain " << i;
@@ -151,12 +152,12 @@ TEST(VectorObject, AreasWalkEachRingFromItsChainIndex) {
     t.rings = {{3, 0}, {1, 5}};
     t.vertices = someVertices(8);
     const JubVectorObject o = t.make(JubGeometryType_VirtualArea, 0, 2);
-    ASSERT_EQ(o.geometry()->Type(), JubGeometryType_VirtualArea);
-    const QVector<JubRing>& rings = static_cast<const JubAreaGeometry&>(*o.geometry()).elements();
-    ASSERT_EQ(rings.size(), 2);
-    expectChains(rings[0], {{2, 0, 0, 0}, {3, 256, 512, 0}, {2, 0, 0, 256}}, "first ring");
-    expectChains(rings[1], {{4, 0, 0, 0}}, "second ring");
-    EXPECT_EQ(rings[0][1].m_points.front(), QPointF(2, 4));
+    ASSERT_EQ(o.geometry()->geometryByte(), JubGeometryType_VirtualArea);
+    const std::vector<JubRing>& rings = static_cast<const JubAreaGeometry&>(*o.geometry()).rings();
+    ASSERT_EQ(rings.size(), 2u);
+    expectChains(rings[0].chains(), {{2, 0, 0, 0}, {3, 256, 512, 0}, {2, 0, 0, 256}}, "first ring");
+    expectChains(rings[1].chains(), {{4, 0, 0, 0}}, "second ring");
+    EXPECT_EQ(rings[0].chains()[1].m_points.front(), QPointF(2, 4));
 
     const JubVectorObject points = t.make(JubGeometryType_Point, 6, 2);
     EXPECT_EQ(points.points(), QVector<QPointF>({QPointF(6, 12), QPointF(7, 14)}));
@@ -231,31 +232,9 @@ TEST(VectorObject, TheSettingsDefaultLineOffsetReplacesOffsetRecords) {
     }
 }
 
-// Features made from one definition and its attribute values.
-JubFeaturePtr feature(const DefinitionRecord& r, const Bytes& values = Bytes()) {
-    Bytes b;
-    b.raw(definitionRecord(r));
-    const JubBlockPtr block(
-        new JubBlock(chart_test::qbytes(b.data()), JubBlockId_FeatureDefinitions, JubBlockFlags_None, 0));
-    const JubFeatureDefinitionPtr definition(new JubFeatureDefinition(block->Buffer(), {}));
-    return JubFeature::Create(definition, chart_test::qbytesOf(values), {}, {});
-}
-
-// Depths in 0.1 mm as the attribute kinds of chart features store them; INT32_MIN leaves one out.
-constexpr int32_t kNone = INT32_MIN;
-DefinitionRecord withDepths(DefinitionRecord r, Bytes& values, int32_t depth, int32_t shallow = kNone,
-                            int32_t deep = kNone, int32_t sources = kNone) {
-    const std::pair<uint16_t, int32_t> kinds[] = {{JubAttributeFlag_JubDepth, depth},
-                                                  {JubAttributeFlag_JubShallowDepth, shallow},
-                                                  {JubAttributeFlag_JubDeepDepth, deep},
-                                                  {JubAttributeFlag_DepthSources, sources}};
-    for (const auto& [kind, v] : kinds)
-        if (v != kNone) {
-            r.attributes.push_back({(uint32_t)r.attributes.size(), kind, 4});
-            values.i32(v);
-        }
-    return r;
-}
+using chart_test::feature;
+using chart_test::kNone;
+using chart_test::withDepths;
 
 JubSettingsPtr settingsFrom(const std::string& ini) {
     TempDir dir;
@@ -277,7 +256,10 @@ struct View {
         return a;
     }
     JubContextPtr context() const {
-        return JubContextPtr(new JubContext(presentation, options, settings, level));
+        // The context refuses a missing presentation; an empty one stands in.
+        return JubContextPtr(new JubContext(
+            presentation ? presentation : QSharedPointer<JubPresentation>(new JubPresentation({})), options,
+            settings, level));
     }
 };
 
@@ -428,13 +410,24 @@ public:
         handedFeature = feature;
         return true;
     }
+    bool Render(QPainter&, double, QSharedPointer<JubEncRenderAssets>, QSharedPointer<JubFeature>,
+                QSharedPointer<JubTileRenderAssets>, QSharedPointer<JubContext>) const override {
+        return true;
+    }
     JubGeometryType Type() const override { return m_type; }
+    bool isPoint() const override { return (m_type & JubGeometryType_Type) == JubGeometryType_Point; }
+    bool isLine() const override { return (m_type & JubGeometryType_Type) == JubGeometryType_Line; }
+    bool isArea() const override { return (m_type & JubGeometryType_Type) == JubGeometryType_Area; }
+    JubRenderPositionVectorPtr GetRenderPositions() const override { return m_positions; }
+    JubRenderPosition GetRenderPosition(int index) const override { return m_positions->at(index); }
+    int GetRenderPositionCount(bool) const override { return m_positions->size(); }
 
     mutable std::vector<int> passes;
     mutable JubFeaturePtr handedFeature;
 
 private:
     JubGeometryType m_type;
+    JubRenderPositionVectorPtr m_positions{new QList<JubRenderPosition>};
 };
 
 enum : int32_t { kHd = JubDepthSource_HD };

@@ -42,11 +42,11 @@ DefinitionRecord encLine() {
 int objectOf(const JubGeometryInterface& g) {
     QPointF p;
     if (const auto* line = dynamic_cast<const JubLineGeometry*>(&g))
-        p = line->elements().at(0).m_points.at(0);
+        p = line->chains().at(0).m_points.at(0);
     else if (const auto* area = dynamic_cast<const JubAreaGeometry*>(&g))
-        p = area->elements().at(0).at(0).m_points.at(0);
+        p = area->rings().at(0).chains().at(0).m_points.at(0);
     else if (const auto* point = dynamic_cast<const JubPointGeometry*>(&g))
-        p = point->elements().at(0);
+        p = point->points().at(0);
     return (int)std::lround(p.x() * 255 / 256);
 }
 

@@ -515,7 +515,7 @@ TEST(VectorTileItems, ContourLabelsAreDrawnRightAfterTheirContourFromTheirLevel)
     std::vector<std::string> calls;
     std::vector<QTransform> transforms;
     JubSetGeometryRenderHook([&](const JubGeometryInterface& g, QPainter&, double, int pass) {
-        const auto& chain = static_cast<const JubLineGeometry&>(g).elements().at(0);
+        const auto& chain = static_cast<const JubLineGeometry&>(g).chains().at(0);
         calls.push_back(
             QString("line %1 pass %2").arg(chain.m_points.at(0).x() < 50 ? 0 : 1).arg(pass).toStdString());
         return true;

@@ -16,6 +16,8 @@
 #include "chartengine/query/jub_settings.h"
 #include "chartengine/query/jub_view_options.h"
 #include "chartengine/render/jub_context.h"
+#include "chartengine/render/jub_geometry.h"
+#include "chartengine/render/jub_render_assets.h"
 #include "chartengine/tiles/jub_vector_tile.h"
 #include "fixtures/chart_features.h"
 
@@ -23,6 +25,37 @@ using namespace JubLib;
 
 namespace {
 QSharedPointer<JubFile> s_file;
+
+// Every geometry in both drawing forms, with what an S-52 instruction would hand it.
+void drawGeometries(const JubVectorTile& tile, const JubRenderAssetsPtr& drawing, QPainter& painter,
+                    uint8_t control) {
+    static const JubQImagePtr symbol = [] {
+        JubQImagePtr image(new QImage(3, 2, QImage::Format_ARGB32));
+        image->fill(Qt::red);
+        return image;
+    }();
+    const JubEncRenderAssetsPtr enc(new JubEncRenderAssets(
+        drawing, QPenPtr(new QPen(Qt::blue, 0.5, Qt::DashLine)), QBrushPtr(new QBrush(*symbol)),
+        (control & 4) ? symbol : JubQImagePtr(), symbol));
+    enc->setViewBox(QRect(0, 0, 3, 2));
+    enc->setOverlayBrush(QBrushPtr(new QBrush(Qt::green, Qt::Dense4Pattern)));
+    const QSharedPointer<JubTileRenderAssets> tileAssets(new JubTileRenderAssets);
+    tileAssets->m_xOffset = 300;
+    for (const JubVectorObject& o : tile.objects()) {
+        const JubGeometryPtr g = o.geometry();
+        if (!g || !o.feature()) continue;
+        try {
+            for (int pass = 0; pass < 2 && !g->isPoint(); pass++)
+                g->Render(painter, 1.0, drawing, o.feature(), tileAssets, {}, pass);
+            g->Render(painter, 1.0, enc, o.feature(), tileAssets, {});
+        } catch (const JubException&) {
+            // Complex lines refuse chains of fewer than two points.
+        }
+        g->GetRenderPositionCount(true);
+        if (const auto* line = dynamic_cast<const JubLineGeometry*>(g.data()))
+            line->CreateContourLinePossibilities();
+    }
+}
 volatile double s_sink;  // keeps the reads
 }  // namespace
 
@@ -88,7 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (control & 8) view->enableSymbolHighlight();
         drawing->m_viewOptions = view;
         drawing->m_settings.reset(new JubSettings);
-        const JubContextPtr context(new JubContext({}, view, drawing->m_settings, 1));
+        const JubContextPtr context =
+            JubContextIfComplete(s_file->GetPresentation(), view, drawing->m_settings, 1);
         QImage image(8, 8, QImage::Format_RGB16);
         QPainter painter(&image);
         for (const JubVectorObject& o : tile->objects()) {
@@ -98,6 +132,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             sum += f->Render(painter, 1.0 / 8, drawing, o.geometry(), tile->tileRenderAssets(), context);
         }
         drawing->m_presentation = s_file->GetPresentation();
+        const JubRenderAssetsPtr sized(new JubRenderAssets(drawing->m_presentation, drawing->m_settings));
+        sized->SetViewOptions(view);
+        if (control & 16) view->enableDepthShading();
+        view->setDepthSources(control >> 6);
+        drawGeometries(*tile, sized, painter, control);
         tile->SetRenderAssets(drawing);
         tile->createRenderItems(true);
         const JubRenderItemVectorPtr items =

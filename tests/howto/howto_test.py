@@ -588,7 +588,7 @@ def case_chart_tile_index(co, blocks):
 
 def case_chart_vector_tiles(co, blocks):
     (block,) = blocks
-    make, u16, enc, render, select = block.split("\n")
+    make, u16, enc, render, select, geometry = block.split("\n")
     co.shell(make)
     out = co.shell(u16)
     expect("encoding U16 (1)" in out and "extensions 384 640" in out and "run: z-order 7 objects 5 to 5" in out, out)
@@ -603,6 +603,9 @@ def case_chart_vector_tiles(co, blocks):
         expect(check.returncode == 0, check.stdout + check.stderr)
     out = co.shell(select)
     expect("1 of 6 objects at level 4, geometry type 2" in out and "feature 1 (Feature 1, type 3)" in out, out)
+    out = co.shell(geometry)
+    expect("object 1: geometry line (byte 2, kind 2)" in out and "extended: (-28.5987606, -327.718567)" in out, out)
+    expect("label: (0.236377507, 0.576317996) angle -1.18464" in out, out)
 
 
 def case_chart_s52(co, blocks):

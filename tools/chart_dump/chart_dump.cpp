@@ -322,6 +322,7 @@ int main(int argc, char** argv) {
         if (argc >= 2 && strcmp(argv[1], "s52") == 0) return chartDumpS52(argc - 2, argv + 2);
         if (argc >= 2 && strcmp(argv[1], "render") == 0) return chartDumpRender(argc - 2, argv + 2);
         if (argc >= 2 && strcmp(argv[1], "select") == 0) return chartDumpSelect(argc - 2, argv + 2);
+        if (argc >= 2 && strcmp(argv[1], "geometry") == 0) return chartDumpGeometry(argc - 2, argv + 2);
         if (argc >= 3 && strcmp(argv[1], "dict") == 0) return chartDumpDict(argc - 2, argv + 2);
         if (argc == 3 && strcmp(argv[1], "records") == 0)
             return chartDumpRecords(QString::fromLocal8Bit(argv[2]));
@@ -343,7 +344,7 @@ int main(int argc, char** argv) {
                 "       chart_dump dict FILE [--block ID] [--lang L] [INDEX...]\n"
                 "       chart_dump features FILE [N...] | categories FILE\n"
                 "       chart_dump light CATLIT LITCHR SIGGRP COLOUR SIGPER HEIGHT VALNMR STATUS\n"
-                "       chart_dump view|tilemap|frames|nodes|raster|tile|render|select|s52 ...\n"
+                "       chart_dump view|tilemap|frames|nodes|raster|tile|render|select|geometry|s52 ...\n"
                 "       chart_dump settings PATH | textdefs|symbols|contours FILE ...\n"
                 "       chart_dump presentation FILE [--theme NAME] [--icons DIR]\n"
                 "       chart_dump catalogue DIR... | set DIR... [--view ...]\n"

@@ -234,7 +234,8 @@ int chartDumpTile(int argc, char** argv) {
     Chart chart;
     if (!openChart(argv[0], &chart)) return 1;
     const JubRenderAssetsPtr assets = assetsOf(chart, view);
-    const JubContextPtr context(new JubContext(assets->m_presentation, view, assets->m_settings, (int)level));
+    const JubContextPtr context =
+        JubContextIfComplete(assets->m_presentation, view, assets->m_settings, (int)level);
     JubBlockPtr block;
     const QSharedPointer<JubVectorTile> vector = loadTile(chart, tile, layer, assets, &block);
     if (!vector) return 1;
@@ -268,19 +269,19 @@ int chartDumpTile(int argc, char** argv) {
             (int)r.Count, (unsigned)r.RenderHints);
         if (const auto* g = dynamic_cast<const JubPointGeometry*>(o.geometry().data())) {
             printf("  points:");
-            printPoints(g->elements());
+            printPoints(g->points());
         } else if (const auto* g = dynamic_cast<const JubLineGeometry*>(o.geometry().data())) {
-            for (int c = 0; c < g->elements().size(); c++) printChain("  ", c, g->elements()[c]);
+            for (size_t c = 0; c < g->chains().size(); c++) printChain("  ", (int)c, g->chains()[c]);
         } else if (const auto* g = dynamic_cast<const JubAreaGeometry*>(o.geometry().data())) {
-            for (int ring = 0; ring < g->elements().size(); ring++) {
-                printf("  ring %d: %d chains\n", ring, (int)g->elements()[ring].size());
-                for (int c = 0; c < g->elements()[ring].size(); c++)
-                    printChain("    ", c, g->elements()[ring][c]);
+            for (size_t ring = 0; ring < g->rings().size(); ring++) {
+                const std::vector<JubChain>& chains = g->rings()[ring].chains();
+                printf("  ring %d: %d chains\n", (int)ring, (int)chains.size());
+                for (size_t c = 0; c < chains.size(); c++) printChain("    ", (int)c, chains[c]);
             }
         } else if (const auto* g = dynamic_cast<const JubSoundingGeometry*>(o.geometry().data())) {
-            printf("  soundings: %d%s\n", (int)g->elements().size(),
-                   g->elements().isEmpty() && r.Count ? " (not decoded for this view)" : "");
-            for (const JubSounding& s : g->elements())
+            printf("  soundings: %d%s\n", (int)g->GetSoundings().size(),
+                   g->GetSoundings().isEmpty() && r.Count ? " (not decoded for this view)" : "");
+            for (const JubSounding& s : g->GetSoundings())
                 printf("    (%.9g, %.9g) depth %s\n", s.position().x(), s.position().y(),
                        s.depth().IsValid() ? std::to_string(s.depth().ToInt()).c_str() : "invalid");
         }
@@ -439,5 +440,78 @@ int chartDumpSelect(int argc, char** argv) {
         printf("  feature %d (%s, type %d) geometry %d, index %d count %d\n", o.featureId(),
                o.feature()->name().toStdString().c_str(), (int)o.feature()->featureType(),
                (int)o.geometryType(), o.record().GeometryIndex, (int)o.record().Count);
+    return 0;
+}
+
+namespace {
+
+void printPositions(const char* what, const JubRenderPositionVectorPtr& positions) {
+    printf("  %s:", what);
+    if (!positions || positions->isEmpty()) printf(" none");
+    for (const JubRenderPosition& p : *positions)
+        printf(" (%.9g, %.9g) angle %.6g", p.m_location.x, p.m_location.y, (double)p.m_angleRad);
+    printf("\n");
+}
+
+int geometryUsage() {
+    fprintf(stderr, "usage: chart_dump geometry FILE X,Y,LEVEL N [--layer L]\n");
+    return 2;
+}
+
+}  // namespace
+
+int chartDumpGeometry(int argc, char** argv) {
+    if (argc < 3) return geometryUsage();
+    JubTileId tile;
+    JubTilePointF unused;
+    bool isTile = false;
+    long index = 0, layerNumber = 0;
+    if (!tileOrPoint(argv[1], &tile, &unused, &isTile) || !isTile || !integer(argv[2], 0, 0x7FFFFFFF, &index))
+        return geometryUsage();
+    for (int i = 3; i < argc; i++) {
+        if (!strcmp(argv[i], "--layer") && i + 1 < argc && integer(argv[i + 1], 0, 255, &layerNumber))
+            i++;
+        else
+            return geometryUsage();
+    }
+    const std::unique_ptr<QGuiApplication> app = guiApplication();
+    Chart chart;
+    if (!openChart(argv[0], &chart)) return 1;
+    const QSharedPointer<JubViewOptions> view(new JubViewOptions);
+    const QSharedPointer<JubVectorTile> vector =
+        loadTile(chart, tile, (int)layerNumber, assetsOf(chart, view));
+    if (!vector) return 1;
+    if (index >= (long)vector->objects().size()) {
+        fprintf(stderr, "chart_dump: the tile has %zu objects\n", vector->objects().size());
+        return 1;
+    }
+    const JubGeometryPtr g = vector->objects()[(size_t)index].geometry();
+    printf("object %ld: geometry %s (byte %d, kind %d)\n", index, geometryName(g->geometryByte()),
+           (int)g->geometryByte(), (int)g->Type());
+    if (const auto* points = dynamic_cast<const JubPointGeometry*>(g.data())) {
+        printf("  points:");
+        printPoints(points->points());
+    } else if (const auto* line = dynamic_cast<const JubLineGeometry*>(g.data())) {
+        for (size_t c = 0; c < line->chains().size(); c++) {
+            printChain("  ", (int)c, line->chains()[c]);
+            printf("    extended:");
+            printPoints(line->chains()[c].linePoints());
+        }
+        printPositions("label", line->GetRenderPositions());
+        printPositions("contour label candidates", line->CreateContourLinePossibilities());
+    } else if (const auto* area = dynamic_cast<const JubAreaGeometry*>(g.data())) {
+        for (size_t r = 0; r < area->rings().size(); r++) {
+            const std::vector<JubChain>& chains = area->rings()[r].chains();
+            printf("  ring %d: %d chains, %d polygon points\n", (int)r, (int)chains.size(),
+                   (int)area->rings()[r].toQPolygonF().size());
+            for (size_t c = 0; c < chains.size(); c++) printChain("    ", (int)c, chains[c]);
+        }
+        printPositions("label", area->GetRenderPositions());
+        area->GetRenderPositionCount(true);
+        printPositions("centroid", area->GetRenderPositions());
+    } else if (const auto* soundings = dynamic_cast<const JubSoundingGeometry*>(g.data())) {
+        printf("  soundings: %d\n", (int)soundings->GetSoundings().size());
+        printPositions("positions", soundings->GetRenderPositions());
+    }
     return 0;
 }

@@ -5,3 +5,4 @@
 int chartDumpTile(int argc, char** argv);
 int chartDumpRender(int argc, char** argv);
 int chartDumpSelect(int argc, char** argv);
+int chartDumpGeometry(int argc, char** argv);

@@ -158,7 +158,7 @@ bool JubFeature::isVisible(const QSharedPointer<JubContext>& context,
             break;
     }
 
-    if (geometry && isPointOrSounding(geometry->Type()) && hasJubDepth()) {
+    if (geometry && isPointOrSounding(geometry->geometryByte()) && hasJubDepth()) {
         const JubDepth d = jubDepth();
         if (d.IsValid()) {
             const std::vector<JubDepthRange> ranges = view.getEncDepthFilters((JubEncObjl)EncObjl());
@@ -207,7 +207,7 @@ bool JubFeature::PreRender(Int32 id, QSharedPointer<JubRenderAssets> renderAsset
     if (!hasEnc()) return false;
     if (geometry) {
         if (const JubS52SymbologyCSPtr procedure =
-                conditionalProcedure(geometry->Type(), EncObjl(), m_s52Symbologies)) {
+                conditionalProcedure(geometry->geometryByte(), EncObjl(), m_s52Symbologies)) {
             m_s52Symbology = procedure;
             m_s52Symbology->PreRender(id, renderAssets, me, geometry, vectorTile, encScaleFactor);
             return true;

@@ -259,7 +259,7 @@ void JubS52SymbologyCS::processDepare02(int featureId, QSharedPointer<JubRenderA
             if (d1 + view.offset() < 0) area = Colour;
         } else if (d2 <= view.shallowWaterDepth()) {
             // Compared, not subtracted: the difference of two extreme depths leaves 32 bits.
-            m_brush = JubS52SymbologyAssets::instance().WaterLevelOffsetAreaBrush(renderAssets);
+            m_brush = JubS52SymbologyAssets::instance()->WaterLevelOffsetAreaBrush(renderAssets);
             m_choice.brush = "water-level offset";
         }
     }
@@ -308,7 +308,7 @@ JubS52EncDrawing JubS52SymbologyDepare02::encDrawing(const QPainter& painter, do
     const double m11 = painter.transform().m11();
     const QTransform brushTransform = m11 != 0 ? QTransform::fromScale(1.0 / m11, 1.0 / m11) : QTransform();
     if (m_dryingArea) {
-        const QBrushPtr drying = JubS52SymbologyAssets::instance().DryingAreaBrush(renderAssets);
+        const QBrushPtr drying = JubS52SymbologyAssets::instance()->DryingAreaBrush(renderAssets);
         if (drying) {
             d.overlayBrush.reset(new QBrush(drying->textureImage()));
             d.overlayBrush->setTransform(brushTransform);
@@ -523,7 +523,7 @@ void JubS52SymbologyCS::processWrecks04(int featureId, QSharedPointer<JubRenderA
         } else if (watlev == 1 || watlev == 2) {
             area = Colour;
         } else if (watlev == 4) {
-            m_brush = JubS52SymbologyAssets::instance().DryingAreaBrush(renderAssets);
+            m_brush = JubS52SymbologyAssets::instance()->DryingAreaBrush(renderAssets);
             m_choice.brush = "drying";
         } else {
             area = Pattern;
@@ -725,7 +725,8 @@ void JubS52SymbologyCS::processSlcons03(int, QSharedPointer<JubRenderAssets> ren
                                         QSharedPointer<JubFeature> feature,
                                         QSharedPointer<JubGeometryInterface> geometry,
                                         QSharedPointer<JubBaseVectorTile>) {
-    if (!geometry || (geometry->Type() != JubGeometryType_Line && geometry->Type() != JubGeometryType_Area))
+    if (!geometry || (geometry->geometryByte() != JubGeometryType_Line &&
+                      geometry->geometryByte() != JubGeometryType_Area))
         return;
     const int catslc = intOf(feature, S52Attr_CATSLC, -1);
     const bool wharf = catslc == 6 || catslc == 15 || catslc == 16;

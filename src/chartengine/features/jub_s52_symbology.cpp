@@ -9,6 +9,7 @@
 #include "chartengine/features/jub_s52_symbology_cs.h"
 #include "chartengine/files/jub_exception.h"
 #include "chartengine/query/jub_view_options.h"
+#include "chartengine/render/jub_geometry.h"
 #include "chartengine/render/jub_presentation.h"
 #include "chartengine/render/jub_render_assets.h"
 #include "chartengine/render/jub_svg_renderer.h"
@@ -121,10 +122,15 @@ void JubS52SymbologyAC::PreRender(int, QSharedPointer<JubRenderAssets> renderAss
     GetBrush(symbolScaleFactorOf(renderAssets), renderAssets, feature, false);
 }
 
-void JubS52SymbologyAC::Render(QPainter&, double, QSharedPointer<JubRenderAssets>, QSharedPointer<JubFeature>,
-                               QSharedPointer<JubGeometryInterface>, QSharedPointer<JubTileRenderAssets>,
-                               QSharedPointer<JubContext>) const {
-    // Areas are filled by their geometry with the cached brush; no geometry draws yet.
+void JubS52SymbologyAC::Render(QPainter& painter, double, QSharedPointer<JubRenderAssets> renderAssets,
+                               QSharedPointer<JubFeature> feature,
+                               QSharedPointer<JubGeometryInterface> geometry,
+                               QSharedPointer<JubTileRenderAssets> tileRenderAssets,
+                               QSharedPointer<JubContext> context) const {
+    if (!geometry || !geometry->isArea()) return;
+    geometry->Render(painter, (double)symbolScaleFactorOf(renderAssets),
+                     JubEncRenderAssetsPtr(new JubEncRenderAssets(renderAssets, m_brush)), feature,
+                     tileRenderAssets, context);
 }
 
 // ---- area pattern
@@ -189,10 +195,17 @@ QBrush JubS52SymbologyAP::FillBrush(const QPainter& painter) const {
     return brush;
 }
 
-void JubS52SymbologyAP::Render(QPainter&, double, QSharedPointer<JubRenderAssets>, QSharedPointer<JubFeature>,
-                               QSharedPointer<JubGeometryInterface>, QSharedPointer<JubTileRenderAssets>,
-                               QSharedPointer<JubContext>) const {
-    // Areas are filled by their geometry with FillBrush; no geometry draws yet.
+void JubS52SymbologyAP::Render(QPainter& painter, double scaleFactor,
+                               QSharedPointer<JubRenderAssets> renderAssets,
+                               QSharedPointer<JubFeature> feature,
+                               QSharedPointer<JubGeometryInterface> geometry,
+                               QSharedPointer<JubTileRenderAssets> tileRenderAssets,
+                               QSharedPointer<JubContext> context) const {
+    if (!geometry || !geometry->isArea()) return;
+    const JubEncRenderAssetsPtr enc(
+        new JubEncRenderAssets(renderAssets, QBrushPtr(new QBrush(FillBrush(painter)))));
+    enc->setViewBox(m_viewBox);
+    geometry->Render(painter, scaleFactor, enc, feature, tileRenderAssets, context);
 }
 
 // ---- simple line
@@ -251,10 +264,16 @@ void JubS52SymbologyLS::PreRender(int, QSharedPointer<JubRenderAssets> renderAss
     GetPen(1.0, renderAssets, feature);
 }
 
-void JubS52SymbologyLS::Render(QPainter&, double, QSharedPointer<JubRenderAssets>, QSharedPointer<JubFeature>,
-                               QSharedPointer<JubGeometryInterface>, QSharedPointer<JubTileRenderAssets>,
-                               QSharedPointer<JubContext>) const {
-    // Lines are stroked by their geometry with the cached pen; no geometry draws yet.
+void JubS52SymbologyLS::Render(QPainter& painter, double scaleFactor,
+                               QSharedPointer<JubRenderAssets> renderAssets,
+                               QSharedPointer<JubFeature> feature,
+                               QSharedPointer<JubGeometryInterface> geometry,
+                               QSharedPointer<JubTileRenderAssets> tileRenderAssets,
+                               QSharedPointer<JubContext> context) const {
+    if (!geometry) return;
+    geometry->Render(painter, (double)symbolScaleFactorOf(renderAssets) * 256.0 * scaleFactor,
+                     JubEncRenderAssetsPtr(new JubEncRenderAssets(renderAssets, m_pen)), feature,
+                     tileRenderAssets, context);
 }
 
 // ---- complex line
@@ -304,10 +323,20 @@ void JubS52SymbologyLC::PreRender(int, QSharedPointer<JubRenderAssets> renderAss
     if (image && !image->isNull()) m_image = image;
 }
 
-void JubS52SymbologyLC::Render(QPainter&, double, QSharedPointer<JubRenderAssets>, QSharedPointer<JubFeature>,
-                               QSharedPointer<JubGeometryInterface>, QSharedPointer<JubTileRenderAssets>,
-                               QSharedPointer<JubContext>) const {
-    // The image is laid along the line by its geometry; no geometry draws yet.
+void JubS52SymbologyLC::Render(QPainter& painter, double scaleFactor,
+                               QSharedPointer<JubRenderAssets> renderAssets,
+                               QSharedPointer<JubFeature> feature,
+                               QSharedPointer<JubGeometryInterface> geometry,
+                               QSharedPointer<JubTileRenderAssets> tileRenderAssets,
+                               QSharedPointer<JubContext> context) const {
+    if (!m_image || !geometry) return;
+    QPenPtr pen;
+    if (feature && feature->lineDefinitionIndex() >= 0 && renderAssets)
+        pen = renderAssets->GetPen(feature->lineDefinitionIndex(), scaleFactor);
+    geometry->Render(
+        painter, scaleFactor * 256.0,
+        JubEncRenderAssetsPtr(new JubEncRenderAssets(renderAssets, pen, QBrushPtr(), m_image, {})), feature,
+        tileRenderAssets, context);
 }
 
 // ---- symbol

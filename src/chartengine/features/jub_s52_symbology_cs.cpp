@@ -54,18 +54,18 @@ JubS52PositionsPtr renderPositionsOf(const QSharedPointer<JubGeometryInterface>&
         any = true;
     };
     if (const auto* points = dynamic_cast<const JubPointGeometry*>(geometry.data())) {
-        for (const QPointF& p : points->elements()) out->append({p / 256.0, 0.0f});
+        for (const QPointF& p : points->points()) out->append({p / 256.0, 0.0f});
         return out;
     }
     if (const auto* lines = dynamic_cast<const JubLineGeometry*>(geometry.data())) {
-        for (const JubChain& c : lines->elements())
+        for (const JubChain& c : lines->chains())
             for (const QPointF& p : c.m_points) take(p);
     } else if (const auto* areas = dynamic_cast<const JubAreaGeometry*>(geometry.data())) {
-        for (const JubRing& r : areas->elements())
-            for (const JubChain& c : r)
+        for (const JubRing& r : areas->rings())
+            for (const JubChain& c : r.chains())
                 for (const QPointF& p : c.m_points) take(p);
     } else if (const auto* soundings = dynamic_cast<const JubSoundingGeometry*>(geometry.data())) {
-        for (const JubSounding& s : soundings->elements()) out->append({s.position() / 256.0, 0.0f});
+        for (const JubSounding& s : soundings->GetSoundings()) out->append({s.position() / 256.0, 0.0f});
         return out;
     }
     if (any) out->append({box.center() / 256.0, 0.0f});
@@ -172,9 +172,18 @@ void JubS52SymbologyCS::draw(const JubS52EncDrawing& drawing, QPainter& painter,
                              const QSharedPointer<JubTileRenderAssets>& tileRenderAssets,
                              const QSharedPointer<JubContext>& context) {
     if (drawing.nothing || !geometry) return;
-    // The S-52 form waits for the geometries to draw pens, brushes and images.
-    if (!drawing.encForm)
-        geometry->Render(painter, scaleFactor, renderAssets, feature, tileRenderAssets, context, 0);
+    if (!drawing.encForm) {
+        // Points have no render-assets form: their symbols are render items.
+        if (!geometry->isPoint())
+            geometry->Render(painter, scaleFactor, renderAssets, feature, tileRenderAssets, context, 0);
+        return;
+    }
+    const JubEncRenderAssetsPtr enc(new JubEncRenderAssets(renderAssets, drawing.pen, drawing.brush,
+                                                           drawing.lineImage, drawing.areaImage));
+    enc->setOverlayBrush(drawing.overlayBrush);
+    enc->setViewBox(drawing.viewBox);
+    enc->setOverlayViewBox(drawing.overlayViewBox);
+    geometry->Render(painter, drawing.scale, enc, feature, tileRenderAssets, context);
 }
 
 JubS52EncDrawing JubS52SymbologyCS::encForm(const QPainter& painter, double scaleFactor,

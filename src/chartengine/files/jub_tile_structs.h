@@ -189,6 +189,7 @@ enum JubChainType : byte {
 };
 
 enum JubChainFlags : byte {
+    JubChainFlags_None = 0,
     JubChainFlags_Masked = 1,
     JubChainFlags_Reversed = 2,
 };

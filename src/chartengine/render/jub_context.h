@@ -1,6 +1,6 @@
 #pragma once
-// Stand-in until frame rendering is built: the drawing context of features at a zoom level, its
-// four fields as the renderer fills them.
+// What drawing code needs to know about the rendering in progress: the presentation, the view
+// options, the engine settings and the zoom level of the tile being drawn.
 
 #include <QtCore/QSharedPointer>
 
@@ -12,9 +12,17 @@ class JubViewOptions;
 
 class JubContext {
 public:
+    // Throws "presentation cannot be null", "viewoptions cannot be null" or "settings cannot be
+    // null", checked in that order.
     JubContext(QSharedPointer<JubPresentation> presentation, QSharedPointer<JubViewOptions> viewOptions,
-               QSharedPointer<JubSettings> settings, int level)
-        : m_presentation(presentation), m_viewOptions(viewOptions), m_settings(settings), m_level(level) {}
+               QSharedPointer<JubSettings> settings, int level);
+    ~JubContext();
+
+    QSharedPointer<JubPresentation> presentation() const { return m_presentation; }
+    QSharedPointer<JubViewOptions> viewOptions() const { return m_viewOptions; }
+    QSharedPointer<JubSettings> settings() const { return m_settings; }
+    int level() const { return m_level; }
+    void setLevel(int level) { m_level = level; }
 
     QSharedPointer<JubPresentation> m_presentation;
     QSharedPointer<JubViewOptions> m_viewOptions;
@@ -22,5 +30,11 @@ public:
     int m_level = 0;
 };
 typedef QSharedPointer<JubContext> JubContextPtr;
+
+// For drawing code that goes on without a context (its features then draw nothing) when the
+// chart has no presentation or the view no settings.
+JubContextPtr JubContextIfComplete(QSharedPointer<JubPresentation> presentation,
+                                   QSharedPointer<JubViewOptions> viewOptions,
+                                   QSharedPointer<JubSettings> settings, int level);
 
 }  // namespace JubLib

@@ -1,111 +1,254 @@
 #pragma once
-// Stand-in until the geometries are built: the chains, rings and the four geometry classes a
-// vector object is made of, holding their elements and their label positions, and drawing nothing
-// yet. Render is virtual so that the drawing code can be handed any geometry; until geometries
-// draw, a process-wide hook (set by tests only) answers their Render calls.
+// The shape of a vector tile object in tile units (0 to 256, y downward) and its drawing: the
+// render-assets form (the chart's own definitions, in passes) and the ENC form (what one S-52
+// instruction draws). Points are single precision in the stored data; qreal is double here, so
+// every computation that the stored data fixes to floats rounds explicitly.
 
 #include <QtCore/QPointF>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QVector>
+#include <QtGui/QPolygonF>
 #include <functional>
+#include <initializer_list>
+#include <vector>
 
 #include "chartengine/files/jub_tile_structs.h"
 #include "chartengine/render/jub_render_item.h"
+#include "chartengine/render/jub_render_types.h"
 #include "chartengine/tiles/jub_sounding.h"
 
 class QPainter;
+class QLineF;
 
 namespace JubLib {
 
 class JubContext;
 class JubFeature;
 class JubRenderAssets;
+class JubEncRenderAssets;
 class JubTileRenderAssets;
+class JubViewOptions;
 
-// A run of vertices in tile units with the modifiers that apply to it when drawn.
+// One stretch of a line in one tile, with how far the line goes on beyond its ends and the dash
+// offset at its first point.
 class JubChain {
 public:
     JubChain() = default;
     JubChain(byte flags, QVector<QPointF> points)
         : m_flags((JubChainFlags)flags), m_points(std::move(points)) {}
+    JubChain(byte flags, QVector<QPointF> points, qreal startExtension, qreal endExtension, qreal startOffset)
+        : m_flags((JubChainFlags)flags),
+          m_points(std::move(points)),
+          m_startExtension(startExtension),
+          m_endExtension(endExtension),
+          m_startOffset(startOffset) {}
 
-    JubChainFlags m_flags = (JubChainFlags)0;
+    JubChainFlags flags() const { return m_flags; }
+    const QVector<QPointF>& points() const { return m_points; }
+    QPointF first() const { return m_points.first(); }
+    QPointF at(size_t index) const { return m_points.at((int)index); }
+    int count() const { return m_points.size(); }
+    qreal startExtension() const { return m_startExtension; }
+    qreal endExtension() const { return m_endExtension; }
+    qreal startOffset() const { return m_startOffset; }
+    bool masked() const { return m_flags & JubChainFlags_Masked; }
+    bool reversed() const { return m_flags & JubChainFlags_Reversed; }
+
+    // The points with the ends moved out by the extensions.
+    const QVector<QPointF> linePoints() const;
+    // Dash offset of the pen for this chain.
+    void useOffset(QPenPtr pen) const;
+    // The chain as a row of copies of image; segments too short for one copy are stroked with
+    // defaultPen. Throws "Insufficient points" for fewer than two points.
+    void drawLines(QPainter& painter, JubQImagePtr image, QPenPtr defaultPen, double scaleFactor) const;
+    // Copies of image along line; offset is the part of a copy drawn before the line.
+    void drawLines(QPainter& painter, JubQImagePtr image, QLineF line, qreal& offset,
+                   double scaleFactor) const;
+
+    JubChainFlags m_flags = JubChainFlags_None;
     QVector<QPointF> m_points;
     qreal m_startExtension = 0;
     qreal m_endExtension = 0;
     qreal m_startOffset = 0;
 };
-typedef QVector<JubChain> JubRing;
+
+// Chains that follow each other: the last point of one is the first of the next.
+class JubRing {
+public:
+    JubRing() = default;
+    explicit JubRing(std::vector<JubChain> chains) : m_chains(std::move(chains)) {}
+    JubRing(std::initializer_list<JubChain> chains) : m_chains(chains) {}
+    const std::vector<JubChain>& chains() const { return m_chains; }
+    const QPolygonF toQPolygonF() const;
+    void useOffsetForChains(QPenPtr pen) const;
+
+    std::vector<JubChain> m_chains;
+};
 
 class JubGeometryInterface {
 public:
     virtual ~JubGeometryInterface() = default;
-    // Pass 0 draws the background parts, pass 1 the foreground; true when nothing is left for a
-    // later pass.
+    // Pass 0 draws fills and background pens, pass 1 foreground pens; true when nothing is left
+    // for a later pass.
     virtual bool Render(QPainter& painter, double scaleFactor, QSharedPointer<JubRenderAssets> renderAssets,
                         QSharedPointer<JubFeature> feature,
                         QSharedPointer<JubTileRenderAssets> tileRenderAssets,
                         QSharedPointer<JubContext> context, int pass) const = 0;
+    // What one S-52 instruction draws.
+    virtual bool Render(QPainter& painter, double scaleFactor,
+                        QSharedPointer<JubEncRenderAssets> encRenderAssets,
+                        QSharedPointer<JubFeature> feature,
+                        QSharedPointer<JubTileRenderAssets> tileRenderAssets,
+                        QSharedPointer<JubContext> context) const = 0;
+    // The kind: the low four bits of the object's geometry byte.
     virtual JubGeometryType Type() const = 0;
-    // Made on first demand, then the same list on every call: one per point or sounding, the
-    // middle of the first unmasked chain's middle segment for a line, the centroid of a large
-    // enough outer ring for an area. Null for a geometry without positions.
-    virtual JubRenderPositionVectorPtr GetRenderPositions() const { return {}; }
-    bool isPoint() const { return (Type() & JubGeometryType_Type) == JubGeometryType_Point; }
-    bool isLine() const { return (Type() & JubGeometryType_Type) == JubGeometryType_Line; }
-    bool isArea() const { return (Type() & JubGeometryType_Type) == JubGeometryType_Area; }
+    // The whole byte, with the virtual and 63 bits the tile's selection and drawing read.
+    virtual JubGeometryType geometryByte() const { return Type(); }
+    virtual bool isPoint() const { return false; }
+    virtual bool isLine() const { return false; }
+    virtual bool isArea() const { return false; }
+    // Made on first demand, then the same list on every call.
+    virtual JubRenderPositionVectorPtr GetRenderPositions() const = 0;
+    virtual JubRenderPosition GetRenderPosition(int index) const = 0;
+    virtual int GetRenderPositionCount(bool forceCreation) const = 0;
 };
 typedef QSharedPointer<JubGeometryInterface> JubGeometryPtr;
 
-// What a stand-in geometry's Render answers: the hook's answer when one is set, else true.
+// Test seam: when set, it answers the render-assets form in place of drawing, so that the
+// tile's drawing order can be watched.
 typedef std::function<bool(const JubGeometryInterface& geometry, QPainter& painter, double scaleFactor,
                            int pass)>
     JubGeometryRenderHook;
 void JubSetGeometryRenderHook(JubGeometryRenderHook hook);
-bool JubCallGeometryRenderHook(const JubGeometryInterface& geometry, QPainter& painter, double scaleFactor,
-                               int pass);
 
-// The label positions of each element kind.
-JubRenderPositionVectorPtr JubCreateRenderPositions(const QVector<QPointF>& points);
-JubRenderPositionVectorPtr JubCreateRenderPositions(const QVector<JubChain>& chains);
-JubRenderPositionVectorPtr JubCreateRenderPositions(const QVector<JubRing>& rings);
-JubRenderPositionVectorPtr JubCreateRenderPositions(const QVector<JubSounding>& soundings);
-
-// The four geometry classes share their shape: a type byte and a vector of elements.
-template <typename Element>
-class JubElementGeometry : public JubGeometryInterface {
+class JubPointGeometry : public JubGeometryInterface {
 public:
-    JubElementGeometry(byte type, QVector<Element> elements)
-        : m_type(type), m_elements(std::move(elements)) {}
-    bool Render(QPainter& painter, double scaleFactor, QSharedPointer<JubRenderAssets>,
-                QSharedPointer<JubFeature>, QSharedPointer<JubTileRenderAssets>, QSharedPointer<JubContext>,
-                int pass) const override {
-        return JubCallGeometryRenderHook(*this, painter, scaleFactor, pass);
-    }
-    JubGeometryType Type() const override { return (JubGeometryType)m_type; }
-    JubRenderPositionVectorPtr GetRenderPositions() const override {
-        if (!m_renderPositions) m_renderPositions = JubCreateRenderPositions(m_elements);
-        return m_renderPositions;
-    }
-    const QVector<Element>& elements() const { return m_elements; }
+    JubPointGeometry(JubGeometryType type, const QVector<QPointF>& points) : m_type(type), m_points(points) {}
+    JubPointGeometry(byte type, const QVector<QPointF>& points)
+        : JubPointGeometry((JubGeometryType)type, points) {}
+    // Throws JubNotImplementedException: points are drawn as render items.
+    bool Render(QPainter&, double, QSharedPointer<JubRenderAssets>, QSharedPointer<JubFeature>,
+                QSharedPointer<JubTileRenderAssets>, QSharedPointer<JubContext>, int) const override;
+    // The area image at the first point.
+    bool Render(QPainter& painter, double scaleFactor, QSharedPointer<JubEncRenderAssets> encRenderAssets,
+                QSharedPointer<JubFeature> feature, QSharedPointer<JubTileRenderAssets>,
+                QSharedPointer<JubContext>) const override;
+    JubGeometryType Type() const override { return (JubGeometryType)(m_type & JubGeometryType_Type); }
+    JubGeometryType geometryByte() const override { return m_type; }
+    bool isPoint() const override { return true; }
+    JubRenderPositionVectorPtr GetRenderPositions() const override;
+    JubRenderPosition GetRenderPosition(int index) const override { return GetRenderPositions()->at(index); }
+    int GetRenderPositionCount(bool) const override { return GetRenderPositions()->size(); }
+    const QVector<QPointF>& points() const { return m_points; }
+    QPointF at(size_t index) const { return m_points.at((int)index); }
+    size_t size() const { return (size_t)m_points.size(); }
 
 private:
-    byte m_type;
-    QVector<Element> m_elements;
+    const JubGeometryType m_type;
+    const QVector<QPointF> m_points;
     mutable JubRenderPositionVectorPtr m_renderPositions;
 };
 
-class JubPointGeometry : public JubElementGeometry<QPointF> {
-    using JubElementGeometry::JubElementGeometry;
+class JubSoundingGeometry : public JubGeometryInterface {
+public:
+    JubSoundingGeometry(JubGeometryType type, const QVector<JubSounding>& soundings)
+        : m_type(type), m_soundings(soundings) {}
+    JubSoundingGeometry(byte type, const QVector<JubSounding>& soundings)
+        : JubSoundingGeometry((JubGeometryType)type, soundings) {}
+    // Soundings are drawn as render items: both forms draw nothing.
+    bool Render(QPainter&, double, QSharedPointer<JubRenderAssets>, QSharedPointer<JubFeature>,
+                QSharedPointer<JubTileRenderAssets>, QSharedPointer<JubContext>, int) const override {
+        return false;
+    }
+    bool Render(QPainter&, double, QSharedPointer<JubEncRenderAssets>, QSharedPointer<JubFeature>,
+                QSharedPointer<JubTileRenderAssets>, QSharedPointer<JubContext>) const override {
+        return false;
+    }
+    JubGeometryType Type() const override { return (JubGeometryType)(m_type & JubGeometryType_Type); }
+    JubGeometryType geometryByte() const override { return m_type; }
+    JubRenderPositionVectorPtr GetRenderPositions() const override;
+    JubRenderPosition GetRenderPosition(int index) const override { return GetRenderPositions()->at(index); }
+    int GetRenderPositionCount(bool) const override { return GetRenderPositions()->size(); }
+    const QVector<JubSounding>& GetSoundings() const { return m_soundings; }
+
+private:
+    const JubGeometryType m_type;
+    const QVector<JubSounding> m_soundings;
+    mutable JubRenderPositionVectorPtr m_renderPositions;
 };
-class JubLineGeometry : public JubElementGeometry<JubChain> {
-    using JubElementGeometry::JubElementGeometry;
+
+class JubLineGeometry : public JubGeometryInterface {
+public:
+    JubLineGeometry(JubGeometryType type, std::vector<JubChain> chains)
+        : m_type(type), m_chains(std::move(chains)) {}
+    JubLineGeometry(byte type, std::vector<JubChain> chains)
+        : JubLineGeometry((JubGeometryType)type, std::move(chains)) {}
+    bool Render(QPainter& painter, double scaleFactor, QSharedPointer<JubRenderAssets> renderAssets,
+                QSharedPointer<JubFeature> feature, QSharedPointer<JubTileRenderAssets> tileRenderAssets,
+                QSharedPointer<JubContext> context, int pass) const override;
+    bool Render(QPainter& painter, double scaleFactor, QSharedPointer<JubEncRenderAssets> encRenderAssets,
+                QSharedPointer<JubFeature> feature, QSharedPointer<JubTileRenderAssets> tileRenderAssets,
+                QSharedPointer<JubContext> context) const override;
+    JubGeometryType Type() const override { return (JubGeometryType)(m_type & JubGeometryType_Type); }
+    JubGeometryType geometryByte() const override { return m_type; }
+    bool isLine() const override { return true; }
+    // One position: the middle of the middle segment of the first drawable chain, kept upright.
+    JubRenderPositionVectorPtr GetRenderPositions() const override;
+    JubRenderPosition GetRenderPosition(int index) const override { return GetRenderPositions()->at(index); }
+    int GetRenderPositionCount(bool) const override { return GetRenderPositions()->size(); }
+    void createRenderPositions() const;
+    // Candidates for contour depth labels along the two longest chains.
+    JubRenderPositionVectorPtr CreateContourLinePossibilities() const;
+    void AddContourLinePossibilities(int chainIndex, JubRenderPositionVectorPtr result) const;
+    void AddContourLinePossibility(int chainIndex, int pointIndex, JubRenderPositionVectorPtr result) const;
+    const std::vector<JubChain>& chains() const { return m_chains; }
+    size_t size() const { return m_chains.size(); }
+
+private:
+    // Strokes every unmasked chain with its own dash offset.
+    void strokeChains(QPainter& painter, const QPenPtr& pen) const;
+
+    const JubGeometryType m_type;
+    const std::vector<JubChain> m_chains;
+    mutable JubRenderPositionVectorPtr m_renderPositions;
 };
-class JubAreaGeometry : public JubElementGeometry<JubRing> {
-    using JubElementGeometry::JubElementGeometry;
+
+class JubAreaGeometry : public JubGeometryInterface {
+public:
+    JubAreaGeometry(JubGeometryType type, std::vector<JubRing> rings)
+        : m_type(type), m_rings(std::move(rings)) {}
+    JubAreaGeometry(byte type, std::vector<JubRing> rings)
+        : JubAreaGeometry((JubGeometryType)type, std::move(rings)) {}
+    bool Render(QPainter& painter, double scaleFactor, QSharedPointer<JubRenderAssets> renderAssets,
+                QSharedPointer<JubFeature> feature, QSharedPointer<JubTileRenderAssets> tileRenderAssets,
+                QSharedPointer<JubContext> context, int pass) const override;
+    bool Render(QPainter& painter, double scaleFactor, QSharedPointer<JubEncRenderAssets> encRenderAssets,
+                QSharedPointer<JubFeature> feature, QSharedPointer<JubTileRenderAssets> tileRenderAssets,
+                QSharedPointer<JubContext> context) const override;
+    JubGeometryType Type() const override { return (JubGeometryType)(m_type & JubGeometryType_Type); }
+    JubGeometryType geometryByte() const override { return m_type; }
+    bool isArea() const override { return true; }
+    // At most one position: the centroid of the outer ring when it covers more than half the
+    // tile (or when forced) and runs clockwise on the screen.
+    JubRenderPositionVectorPtr GetRenderPositions() const override;
+    JubRenderPosition GetRenderPosition(int index) const override { return GetRenderPositions()->at(index); }
+    int GetRenderPositionCount(bool forceCreation) const override;
+    void createRenderPositions(bool forceCreation) const;
+    void useOffsetForChains(QPenPtr pen) const;
+    const std::vector<JubRing>& rings() const { return m_rings; }
+    // The path of every ring, filled odd-even so that inner rings cut holes.
+    QPainterPath path() const;
+
+private:
+    void strokeChains(QPainter& painter, const QPenPtr& pen, bool withOffsets) const;
+
+    const JubGeometryType m_type;
+    const std::vector<JubRing> m_rings;
+    mutable JubRenderPositionVectorPtr m_renderPositions;
 };
-class JubSoundingGeometry : public JubElementGeometry<JubSounding> {
-    using JubElementGeometry::JubElementGeometry;
-};
+
+// Whether a contour's depth (or its shallow or deep depth) lies in one of the view's depth
+// filters of its feature type; a contour above the datum never does.
+bool shouldDrawContour(QSharedPointer<JubFeature> feature, QSharedPointer<JubViewOptions> viewOptions);
 
 }  // namespace JubLib

@@ -321,7 +321,7 @@ void JubPresentation::clearCaches() {
     m_soundingTextureMap.clear();
     m_soundingTextureUuidMap.clear();
     forgetSymbolIndexes();
-    JubS52SymbologyAssets::instance().clear();
+    JubS52SymbologyAssets::instance()->clear();
 }
 
 void JubPresentation::forgetSymbolIndexes() {

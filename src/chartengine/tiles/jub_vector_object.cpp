@@ -83,12 +83,12 @@ JubVectorObject::JubVectorObject(QSharedPointer<JubFeature> feature, VectorObjec
             break;
         case JubGeometryType_Area: {
             checkRange(object.GeometryIndex, object.Count, ringCount);
-            QVector<JubRing> areaRings;
+            std::vector<JubRing> areaRings;
             areaRings.reserve(object.Count);
             for (int i = 0; i < object.Count; i++) {
                 const RingStruct& ring = rings[(size_t)object.GeometryIndex + i];
-                areaRings.append(walkChains(chains, chainCount, ring.ChainIndex, ring.Count, header, vertices,
-                                            defaultLineOffset, tileSize));
+                areaRings.emplace_back(walkChains(chains, chainCount, ring.ChainIndex, ring.Count, header,
+                                                  vertices, defaultLineOffset, tileSize));
             }
             m_geometry.reset(new JubAreaGeometry(type, areaRings));
             break;
@@ -109,16 +109,16 @@ JubVectorObject::JubVectorObject(QSharedPointer<JubFeature> feature, VectorObjec
     }
 }
 
-QVector<JubChain> JubVectorObject::walkChains(const ChainStruct* chains, Int64 chainCount, Int64 first,
-                                              Int64 wanted, const VectorTileHeaderStruct& header,
-                                              const std::vector<QPointF>& vertices, int defaultLineOffset,
-                                              int tileSize) const {
-    QVector<JubChain> out;
+std::vector<JubChain> JubVectorObject::walkChains(const ChainStruct* chains, Int64 chainCount, Int64 first,
+                                                  Int64 wanted, const VectorTileHeaderStruct& header,
+                                                  const std::vector<QPointF>& vertices, int defaultLineOffset,
+                                                  int tileSize) const {
+    std::vector<JubChain> out;
     if (wanted <= 0) return out;
     if (first < 0) outside();
     float startExtension = 0, endExtension = 0, lineOffset = 0;
     // Modifier records apply to the next pointer record only.
-    for (Int64 i = first; out.size() < wanted; i++) {
+    for (Int64 i = first; (Int64)out.size() < wanted; i++) {
         if (i >= chainCount) outside();
         const ChainStruct& chain = chains[i];
         switch (chain.VertexPointer.Type) {
@@ -133,7 +133,7 @@ QVector<JubChain> JubVectorObject::walkChains(const ChainStruct* chains, Int64 c
                 break;
             case JubChainType_Pointer:
                 if (defaultLineOffset != -1) lineOffset = (float)defaultLineOffset;
-                out.append(
+                out.push_back(
                     decodeChain(chain, vertices, startExtension, endExtension, (qreal)tileSize * lineOffset));
                 startExtension = endExtension = lineOffset = 0;
                 break;
@@ -163,12 +163,12 @@ JubChain JubVectorObject::decodeChain(const ChainStruct& chain, const std::vecto
 
 QVector<QPointF> JubVectorObject::points() const {
     const auto* g = dynamic_cast<const JubPointGeometry*>(m_geometry.data());
-    return g ? g->elements() : QVector<QPointF>();
+    return g ? g->points() : QVector<QPointF>();
 }
 
 QVector<JubSounding> JubVectorObject::soundings() const {
     const auto* g = dynamic_cast<const JubSoundingGeometry*>(m_geometry.data());
-    return g ? g->elements() : QVector<JubSounding>();
+    return g ? g->GetSoundings() : QVector<JubSounding>();
 }
 
 float JubVectorObject::zOrder() const {
@@ -228,7 +228,7 @@ bool JubVectorObject::isVisible(const QSharedPointer<JubFile>& file,
         !hazard)
         return false;
 
-    const byte geometryType = m_geometry ? (byte)m_geometry->Type() : (byte)JubGeometryType_None;
+    const byte geometryType = m_geometry ? (byte)m_geometry->geometryByte() : (byte)JubGeometryType_None;
     if (geometryType == JubGeometryType_Sounding || geometryType == JubGeometryType_VirtualSounding) {
         if (!view.forcedHazards() && !view.GetSpotSounding()) return false;
     } else if (!hazard) {

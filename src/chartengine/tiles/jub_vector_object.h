@@ -66,7 +66,7 @@ public:
     }
 
 private:
-    QVector<JubChain> walkChains(const ChainStruct* chains, Int64 chainCount, Int64 first, Int64 wanted,
+    std::vector<JubChain> walkChains(const ChainStruct* chains, Int64 chainCount, Int64 first, Int64 wanted,
                                  const VectorTileHeaderStruct& header, const std::vector<QPointF>& vertices,
                                  int defaultLineOffset, int tileSize) const;
 

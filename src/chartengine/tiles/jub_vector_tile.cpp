@@ -371,7 +371,7 @@ std::vector<JubVectorObject> JubVectorTile::SelectObjects(Int32 level, const std
     out.reserve(m_objects.size());
     for (const JubVectorObject& o : m_objects) {
         if (level < o.minLevel() || level < o.feature()->minLevel()) continue;
-        const byte type = o.geometry() ? (byte)o.geometry()->Type() : (byte)JubGeometryType_None;
+        const byte type = o.geometry() ? (byte)o.geometry()->geometryByte() : (byte)JubGeometryType_None;
         if (!listed(geometryTypes, type) || !listed(featureTypes, (Int32)o.feature()->featureType()))
             continue;
         out.push_back(o);
@@ -387,7 +387,7 @@ std::vector<JubVectorObject> JubVectorTile::SelectObjects(Int32 level, byte geom
         const JubFeature& f = *o.feature();
         if (objl != JubEncObjl_None && (!f.hasEnc() || f.EncObjl() != objl)) continue;
         if (level < o.minLevel()) continue;
-        const byte type = o.geometry() ? (byte)o.geometry()->Type() : (byte)JubGeometryType_None;
+        const byte type = o.geometry() ? (byte)o.geometry()->geometryByte() : (byte)JubGeometryType_None;
         if (type != geometryType || level < f.minLevel()) continue;
         if (geometryType == JubGeometryType_Line) {
             out.push_back(o);

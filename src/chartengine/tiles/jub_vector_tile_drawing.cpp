@@ -25,7 +25,7 @@ const QPolygonF& tileSquare() {
 }
 
 bool isLineOrArea(const JubVectorObject& o) {
-    const byte type = o.geometry() ? (byte)o.geometry()->Type() : (byte)JubGeometryType_None;
+    const byte type = o.geometry() ? (byte)o.geometry()->geometryByte() : (byte)JubGeometryType_None;
     return type == JubGeometryType_Line || type == JubGeometryType_Area;
 }
 
@@ -215,7 +215,7 @@ void JubVectorTile::RenderObjectRange(QPainter& painter, std::vector<JubVectorOb
     const QSharedPointer<JubViewOptions> view = viewOptions(m_renderAssets);
     const JubSettingsPtr settings =
         m_renderAssets && m_renderAssets->m_settings ? m_renderAssets->m_settings : m_jubSettings;
-    const JubContextPtr context(new JubContext(m_presentation, view, settings, targetTileLevel));
+    const JubContextPtr context = JubContextIfComplete(m_presentation, view, settings, targetTileLevel);
     const JubFilePtr file = m_jubFile.toStrongRef();
     const bool renderEnc = settings && settings->renderENC();
     const bool renderLakes = settings && settings->renderXQvector();

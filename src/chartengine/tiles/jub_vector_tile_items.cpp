@@ -97,8 +97,9 @@ JubRenderItemVectorPtr JubVectorTile::createRenderItems(const std::vector<JubVec
                         settings.contourDistanceBetween(), m_isLeaf ? settings.contourOverzoomLevels() : 0);
     const QSharedPointer<JubViewOptions> view = viewOptions(m_renderAssets);
     if (!view) return items;
-    const JubContextPtr context(
-        new JubContext(m_presentation, view, m_renderAssets->m_settings, m_tileId.GetLevel()));
+    const JubContextPtr context = JubContextIfComplete(
+        m_presentation, view, m_renderAssets->m_settings ? m_renderAssets->m_settings : m_jubSettings,
+        m_tileId.GetLevel());
     const JubFilePtr file = m_jubFile.toStrongRef();
     const bool highlight = view->symbolHighlightEnabled();
 
@@ -108,7 +109,7 @@ JubRenderItemVectorPtr JubVectorTile::createRenderItems(const std::vector<JubVec
         if (!o.isVisible(file, context, m_renderAssets, &hazard)) continue;
         const JubFeature& feature = *o.feature();
         const JubFeatureTypes type = feature.featureType();
-        switch ((byte)o.geometry()->Type()) {
+        switch ((byte)o.geometry()->geometryByte()) {
             case JubGeometryType_Point:
             case JubGeometryType_VirtualPoint: {
                 if (!hazard) {
@@ -264,7 +265,7 @@ void JubVectorTile::addLineRenderItem(const JubVectorObject& object, JubRenderIt
     if (isContourType(type) || feature.hasEncDepthContours()) {
         // Contour labels repeat along the line, one list per level, and are drawn with it.
         auto* geometry = dynamic_cast<JubLineGeometry*>(object.geometry().data());
-        if ((byte)object.geometry()->Type() != JubGeometryType_Line || !geometry) return;
+        if ((byte)object.geometry()->geometryByte() != JubGeometryType_Line || !geometry) return;
         m_contourLabel.InitRenderPositions();
         m_contourLabel.Add(*geometry);
         QVector<JubRenderItem> contourLabels;
