@@ -106,9 +106,9 @@ TEST(ContourLabel, AnglesReadLeftToRight) {
 }
 
 TEST(ContourLabel, LinesLabelTheirFirstUnmaskedChainsAndKeepTheirCells) {
-    QVector<JubChain> chains;
-    chains.append(JubChain(JubChainFlags_Masked, {{0, 20}, {250, 20}}));
-    for (int i = 0; i < 150; i++) chains.append(JubChain(0, {{0, 1.0 + i}, {2, 1.0 + i}}));
+    std::vector<JubChain> chains;
+    chains.push_back(JubChain(JubChainFlags_Masked, {{0, 20}, {250, 20}}));
+    for (int i = 0; i < 150; i++) chains.push_back(JubChain(0, {{0, 1.0 + i}, {2, 1.0 + i}}));
     JubLineGeometry line(JubGeometryType_Line, chains);
     JubContourLabel placer(1, 0.0, 100, 6, 60, 0);
     placer.Add(line);

@@ -75,14 +75,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const double deadspace = in.take<float>();
     JubContourLabel placer(grid, deadspace, chains, perChain, spacing, overzoom);
 
-    QVector<JubChain> lines;
+    std::vector<JubChain> lines;
     for (int c = in.u8() % 6; c > 0 && !in.empty(); c--) {
         QVector<QPointF> points;
         for (int n = in.u8() % 24; n > 0 && !in.empty(); n--) {
             const float x = in.take<float>(), y = in.take<float>();
             points.append(QPointF(x, y));
         }
-        lines.append(JubChain(in.u8() & 3, points));
+        lines.push_back(JubChain(in.u8() & 3, points));
     }
     JubLineGeometry geometry(JubGeometryType_Line, lines);
     placer.InitRenderPositions();
