@@ -151,7 +151,8 @@ int render(int width, int height, unsigned char* buffer, int viewId) {
                 const JubPixelPointF a = view->MMToPixel(predicted);
                 const JubPixelPointF b = view->MMToPixel(center);
                 const double distance = std::max(std::fabs(a.x - b.x), std::fabs(a.y - b.y));
-                const double steps = distance / (view->GetMinTileSize() * 1.25);
+                // Rounding of the pixel mapping must not decide a level: 480 px is two at 240 px each.
+                const double steps = distance / (view->GetMinTileSize() * 1.25) + 1e-9;
                 const int zoomDifference = std::isfinite(steps) ? (int)std::min(steps, 64.0) : 0;
                 if (zoomDifference >= 1) overrideLevel = std::max(0, view->MaxLevel() - zoomDifference);
                 frame->SetView(predictedView);
@@ -161,6 +162,7 @@ int render(int width, int height, unsigned char* buffer, int viewId) {
             frame->HasViewChanged() && (overrideLevel >= 0 || state.previousZoomLevel != view->MaxLevel());
     }
     state.bAllowOversampling = oversampling;
+    s.m_s32OverrideLevel = overrideLevel;
 
     frame->SetImage(image);
     const QSharedPointer<TileRenderCallback> callback(new TileRenderCallback);

@@ -57,6 +57,7 @@ struct JubCapiState {
     U32 m_u32StartRenderingTimer = 0;
     U32 m_u32PreviousPositionTime = 0;
     U32 RENDER_TIME_LIMIT = 400;
+    int m_s32OverrideLevel = -1;  // of the last render, for diagnostics
     BOOLEAN m_bNightMode = 0, m_bInternational = 0, m_bIconSize = 0, m_bTextSize = 0;
     Jub_Unit m_eDepthUnit = Jub_Feet;
     Jub_Speed_Unit m_eSpeedUnit = Jub_MilesPerHour;
