@@ -49,6 +49,11 @@ public:
             tileSize /= (double)(int)std::pow(2.0, std::min(levels, 30));
             oversample = std::max(0, oversample + m_overrideZoomLevel - m_view->MaxLevel());
         }
+        // A degenerate view has no tile size to draw at.
+        if (!std::isfinite(tileSize) || tileSize <= 0 || tileSize > 65536) {
+            m_renderedTileCount++;
+            return true;
+        }
         JubTilePtr rendered;
         const JubQImagePtr image = m_frame->RenderTile(m_viewOptions, tileId, renderInfo, rendered, true,
                                                        true, (int)std::ceil(tileSize), oversample);
@@ -99,11 +104,11 @@ int render(int width, int height, unsigned char* buffer, int viewId) {
     s.m_u32StartRenderingTimer = JubCapiTick();
     const U32 start = s.m_u32StartRenderingTimer;
     if (!s.m_pJubFileWithBackground) {
-        printf("%s:%d no file\n", __FILE__, __LINE__);
+        fprintf(stderr, "%s:%d no file\n", __FILE__, __LINE__);
         return 1;
     }
     if (!s.m_pJubView || !s.m_viewOptions) {
-        printf("%s:%d no view\n", __FILE__, __LINE__);
+        fprintf(stderr, "%s:%d no view\n", __FILE__, __LINE__);
         return 1;
     }
     const JubViewPtr view = s.m_pJubView;
