@@ -94,6 +94,11 @@ void vRotate(const GP_ROTCONTEXT* rc, S32 x, S32 y, S32* px, S32* py) {
 
 // num / den rounded to nearest, halves away from zero; den > 0.
 S64 s64DivRound(__int128 num, S64 den) {
+    // The wide division is a library call; most quotients of a frame fit in 64 bits.
+    if (num >= -((__int128)1 << 61) && num <= ((__int128)1 << 61)) {
+        const S64 n = (S64)num, h = den / 2;
+        return n >= 0 ? (n + h) / den : (n - h) / den;
+    }
     __int128 half = den / 2;
     return (S64)(num >= 0 ? (num + half) / den : (num - half) / den);
 }

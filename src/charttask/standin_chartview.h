@@ -1,7 +1,8 @@
 #pragma once
-// Stand-in until the chart tasks are built: the perspective pane's draw function fills its pane
-// with a plain water colour, the chart selection item of the Chart tab is not offered, and the chart
-// menu actions have no chart to act on.
+// Stand-in until the chart tasks are built: the perspective pane's draw function paints a plain sky
+// and water, publishes the perspective geometry ("IBCX", "IBCY", "IBEO", "IBPM", "IBCR") for the
+// scale "SNBS" and draws the navigation overlay and compass over it; the chart selection item of the Chart
+// tab is not offered, and the chart menu actions have no chart to act on.
 
 #include "charttask/t_chart_view.h"
 #include "view/u_view.h"

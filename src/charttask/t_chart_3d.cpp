@@ -1,5 +1,8 @@
-// Stand-in until the 3D chart task is built: no image toolkit to start and no 3D view yet.
+// Stand-in until the 3D chart task is built (see the header).
 #include "charttask/t_chart_3d.h"
+
+#include "base/u_nav.h"
+#include "nav/t_nav_overlay.h"
 
 void T_CHART_3D_vInitImageToolkit(void) {}
 
@@ -8,3 +11,28 @@ BOOLEAN T_CHART_3D_bGetCopyOfActiveNVIAndDisplay(tag_NAV_VIEW_INFO*, void*) {
 }
 
 void T_CHART_3D_vProjectPoint(POINT*, S32, POINT, POINT, void*) {}
+
+BOOLEAN T_CHART_3D_bIn3DView(const POINT* pPoint, U32 u32Mask, const tag_NAV_VIEW_INFO* pNVI) {
+    if (!pPoint || !pNVI) return FALSE;
+    if (u32Mask == 0) return U_NAV_bDistanceLessThanOrEqual(*pPoint, pNVI->nHorizonMM);
+    POINT r;
+    U_NAV_vRotatePoint(&pNVI->RotContext, pPoint, &r);
+    const S64 e = pNVI->nEyeOffsetMM, x = r.x, y = r.y;
+    bool in = true;
+    if (u32Mask & T_CHART_3D_CLIP_RIGHT) in = in && 2 * x - y <= e;
+    if (u32Mask & T_CHART_3D_CLIP_LEFT) in = in && 2 * x + y >= -e;
+    if ((u32Mask & T_CHART_3D_CLIP_NEAR) == T_CHART_3D_CLIP_NEAR) in = in && 2 * y >= -e;
+    if (u32Mask == T_CHART_3D_CLIP_ALL) in = in && U_NAV_bDistanceLessThanOrEqual(*pPoint, pNVI->nHorizonMM);
+    return in ? TRUE : FALSE;
+}
+
+BOOLEAN T_CHART_3D_bClipLineTo3DView(POINT* ppt0, POINT* ppt1, const GP_ROTCONTEXT* pRotContext,
+                                     const tag_NAV_VIEW_INFO* pNVI) {
+    if (!pNVI) return FALSE;
+    return U_NAV_bClipLineToHighwayView(ppt0, ppt1, pRotContext, pNVI->nEyeOffsetMM);
+}
+
+tag_NAV_VIEW_INFO* T_CHART_3D_pPop3DView(void) {
+    static NAV_VIEW_INFO s_Top;
+    return &s_Top;
+}

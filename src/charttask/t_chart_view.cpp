@@ -2,7 +2,9 @@
 
 #include "graphics/g_box.h"
 #include "graphics/g_color.h"
+#include "nav/t_nav.h"
 #include "nav/t_nav_overlay.h"
+#include "nav/t_nav_zql.h"
 #include "runtime/h_database.h"
 
 S32 s_s32hasQuarvisOnChartImageMain;
@@ -12,7 +14,9 @@ namespace {
 
 constexpr COLOR kSea = 0x3A9C;
 
-bool bFetchPoint(const char (&x)[5], const char (&y)[5], POINT* p) {
+}  // namespace
+
+bool T_CHART_bFetchPoint(const char (&x)[5], const char (&y)[5], POINT* p) {
     S32 vx = 0, vy = 0;
     BOOLEAN okx = FALSE, oky = FALSE;
     if (!H_DATABASE_bFetchS32(FCC(x), &vx, &okx) || !H_DATABASE_bFetchS32(FCC(y), &vy, &oky) || !okx || !oky)
@@ -20,8 +24,6 @@ bool bFetchPoint(const char (&x)[5], const char (&y)[5], POINT* p) {
     *p = POINT{vx, vy};
     return true;
 }
-
-}  // namespace
 
 BOOLEAN T_CHART_bGPSNoFix(void) {
     U32 fix = 0;
@@ -55,14 +57,15 @@ void T_CHART_vDrawChartView(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec)
     H_DATABASE_bUpdateValueU32(FCC("ICPM"), (U32)nvi.nPixelsPerMMM, P_NORMAL);
 
     POINT boat{0, 0};
-    const bool haveBoat = bFetchPoint("ILON", "ILAT", &boat);
+    const bool haveBoat = T_CHART_bFetchPoint("ILON", "ILAT", &boat);
     float heading = 0;
     H_DATABASE_bFetchFloat(FCC("IHDG"), &heading);
     nvi.ptBoatMM = boat;
     nvi.fBoatHeading = heading;
     BOOLEAN cursor = FALSE;
     POINT centre = boat;
-    if (H_DATABASE_bFetchBoolean(FCC("ICAC"), &cursor) && cursor && bFetchPoint("ICLN", "ICLT", &centre))
+    if (H_DATABASE_bFetchBoolean(FCC("ICAC"), &cursor) && cursor &&
+        T_CHART_bFetchPoint("ICLN", "ICLT", &centre))
         nvi.bCursorActive = TRUE;
     else if (!haveBoat)
         return;
@@ -81,5 +84,9 @@ void T_CHART_vDrawChartView(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec)
         // A bearing of nChartRotation points up the screen.
         gr_SetRotationAngle(&nvi.RotContext, (double)nvi.nChartRotation);
     }
+    // The live map lies under the navigation overlays; the left image of two charts is the main pane.
+    const bool main = !T_NAV_bIsMyChartPlusChartView(U_VIEW_eCurrentView()) || left;
+    T_NAV_vRenderZQL(&nvi, pBitmap, centre.x, centre.y, pBitmap->s32ClipLeft, pBitmap->s32ClipBottom, width,
+                     height, main ? TRUE : FALSE);
     T_NAV_vDrawChartOverlay(&nvi, TRUE, left ? TRUE : FALSE);
 }

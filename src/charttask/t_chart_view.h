@@ -9,6 +9,8 @@
 // the scale of "SNCS" ("SNCL" for the left pane of a split) as 2^(32 - zoom) pixels per 2^20
 // Mercator metres, the orientation "SCOR"; writes "ICPM" and draws the overlays.
 void T_CHART_vDrawChartView(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec);
+// A valid Mercator point from two S32 keys (x, y); FALSE leaves *pPoint alone.
+bool T_CHART_bFetchPoint(const char (&x)[5], const char (&y)[5], POINT* pPoint);
 // TRUE while the GPS has no usable fix (see "IPFI", "ILAT", "ILON", "IHDG").
 BOOLEAN T_CHART_bGPSNoFix(void);
 

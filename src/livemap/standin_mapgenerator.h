@@ -1,13 +1,58 @@
 #pragma once
-// The live-map generator's redraw notice (stand-in until the map generator is built: the chart is
-// told directly through its keys).
+// Stand-in until the live-mapping subsystem is built: the map generator's redraw notice (the chart
+// is told directly through its keys), the services the live-map overlay calls, and the shared-data
+// tile inventory. Without a map generator there is no grid; tests and the simulator may hand the
+// stand-in a grid box, images and tiles.
 
+#include "livemap/u_mapgenerator_overlay.h"
 #include "runtime/types.h"
 
 // "CALL" and "CACD" become TRUE so that both panes draw the live map again.
 BOOLEAN U_MAPGENERATOR_bSetZqlUpdated(void);
 
+void U_MAPGENERATOR_vInitQuarvisRendering(void);
+// Bind a record to its buffer (1600 x 1600 or 1024 x 1024) and set its defaults.
+BOOLEAN U_MAPGENERATOR_bInitZqlOverlay(ZQL_OVERLAY* pOverlay, U8* pu8Buffer);
+BOOLEAN U_MAPGENERATOR_bInitBtOverlay(BT_OVERLAY* pOverlay, U8* pu8Buffer);
+// The shared grid's box in degrees; FALSE when there is no grid.
+BOOLEAN U_MAPGENERATOR_bGetQuarvisBoundary(double* pdLeftLon, double* pdBottomLat, double* pdRightLon,
+                                           double* pdTopLat);
+// Fill the record's image for its view fields; TRUE when there is something to draw.
+BOOLEAN U_MAPGENERATOR_bUpdateZQLBufferResample_V2(ZQL_OVERLAY* pOverlay, BOOLEAN bMenuActive);
+BOOLEAN U_MAPGENERATOR_bUpdateBTBuffer(BT_OVERLAY* pOverlay, BOOLEAN bMenuActive);
+// TRUE when mapped data lie within the square of dDiameter grid cells around the position.
+BOOLEAN U_LIVEMAPPER_bRawDataCloseToCursor(double dLat, double dLon, double dDiameter);
+// Deletes the soundings of the area and asks for a new map.
+void U_LIVEMAPPER_vDeleteDataAndRefresh(double dLat, double dLon, double dDiameter);
+
+// What the stand-in answers.
+struct MAPGENERATOR_STANDIN {
+    BOOLEAN bHasGrid;
+    double dLeftLon, dBottomLat, dRightLon, dTopLat;
+    // Fill the images (may be null: no data); called with the records' view fields set.
+    BOOLEAN (*pfnZql)(ZQL_OVERLAY* pOverlay, BOOLEAN bMenuActive);
+    BOOLEAN (*pfnBt)(BT_OVERLAY* pOverlay, BOOLEAN bMenuActive);
+    BOOLEAN bRawDataNearCursor;
+};
+void U_MAPGENERATOR_vSetStandIn(const MAPGENERATOR_STANDIN* pStandIn);
+// The last area handed to U_LIVEMAPPER_vDeleteDataAndRefresh (diameter -1 before any).
+void U_LIVEMAPPER_vLastDeletion(double* pdLat, double* pdLon, double* pdDiameter);
+
 // Whether shared map data are on the cards: none until the shared-data manager is built; tests and
 // the simulator may set it.
 BOOLEAN U_SOCIALDATAMNG_bHasSocialData(void);
 void U_SOCIALDATAMNG_vSetHasSocialData(BOOLEAN bHas);
+
+// Shared-data tiles of the Web Mercator quad tree. Flags of a tile:
+constexpr U32 SOCIAL_TILE_LAST = 1, SOCIAL_TILE_PRESENT = 2, SOCIAL_TILE_LEFT_EDGE = 4,
+              SOCIAL_TILE_TOP_EDGE = 8;
+// TRUE when the inventory has tiles and 2^20 / nPixelsPerMMM metres per pixel lie between 3 and 800;
+// picks the zoom level of the enumeration.
+BOOLEAN U_SOCIALDATAMNG_bDisplayChartTiles(S32 nPixelsPerMMM);
+// Prepares the tiles covering the box (a minimum longitude above the maximum crosses the date line);
+// returns their count.
+S32 U_SOCIALDATAMNG_s32EnumerateChartTiles(double dMinLat, double dMaxLat, double dMinLon, double dMaxLon);
+U32 U_SOCIALDATAMNG_u32GetNextChartTile(double* pdMinLat, double* pdMaxLat, double* pdMinLon,
+                                        double* pdMaxLon);
+// The inventory: quadkeys of tiles holding shared data (replaces the previous one).
+void U_SOCIALDATAMNG_vSetInventory(const char* const* ppcQuadkeys, U32 u32Count);

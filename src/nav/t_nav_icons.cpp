@@ -3,8 +3,10 @@
 // symbol gets a black edge so it reads on any chart colour.
 #include "nav/t_nav_icons.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <list>
 #include <vector>
 
@@ -385,3 +387,152 @@ const ICON* const g_NAV_Icons_Large[NAV_NUM_LARGE_ICONS] = {
     &s_aWaypointIcons[72], &s_aWaypointIcons[73], &s_aWaypointIcons[74], &s_aWaypointIcons[75],
     &s_aWaypointIcons[76], &s_aWaypointIcons[77], &s_aWaypointIcons[78], &s_aWaypointIcons[79],
     &s_aWaypointIcons[80], &s_aWaypointIcons[81], &s_aWaypointIcons[82]};
+
+// ---- Perspective views: track dots, pins, AIS targets, the boat seen from behind, compass posts.
+
+namespace {
+
+// Nearer dots (lower on screen, smaller index) are fuller.
+ICON trackDot(U32 index, U8 ink) {
+    Art a(6, 6);
+    const double r = 0.95 - 0.05 * index;
+    a.paint(ink, [r](double u, double v) { return u * u + v * v <= r * r; });
+    return palette(a);
+}
+
+ICON pin(U8 head, U8 edgeInk) {
+    Art a(16, 28);  // 4-bit rows are drawn two pixels a byte: keep the width even
+    a.rect(DARK, 7, 13, 8, 27);
+    a.paint(head, [](double u, double v) { return u * u + (v - 0.45) * (v - 0.45) * 3.3 <= 0.8; });
+    a.edge(edgeInk);
+    return palette(a);
+}
+
+// The boat from behind on the water, turned by iDegrees of relative heading (clockwise).
+ICON skyviewArrow(S32 iDegrees) {
+    Art a(75, 75);
+    const double t = iDegrees * M_PI / 180, c = std::cos(t), s = std::sin(t);
+    a.paint(WHITE, [c, s](double u, double v) {
+        const double x = u * c - v * s, y = u * s + v * c;
+        return bHull(x / 0.6, y / 0.8);
+    });
+    a.paint(RED, [c, s](double u, double v) {
+        const double x = u * c - v * s, y = u * s + v * c;
+        return std::fabs(x) <= 0.06 && y > -0.4 && y < 0.5;
+    });
+    a.edge();
+    return rgba(a);
+}
+
+ICON post(bool bLarge) {
+    Art a(10, 21);
+    a.rect(bLarge ? WHITE : LIGHT, 4, bLarge ? 3 : 9, 5, 20);
+    if (bLarge)
+        a.paint(YELLOW, [](double u, double v) { return u * u + (v - 0.75) * (v - 0.75) * 4 <= 0.5; });
+    a.edge();
+    return palette(a);
+}
+
+// A horizontal colour ramp through the given stops (RGB888), with a dark frame.
+ICON colourBar(std::initializer_list<U32> stops) {
+    const S32 w = 180, h = 18;
+    std::vector<U8> bytes((size_t)(4 * w * h), 0);
+    const std::vector<U32> st(stops);
+    for (S32 y = 0; y < h; y++)
+        for (S32 x = 0; x < w; x++) {
+            U8* p = &bytes[(size_t)(4 * (y * w + x))];
+            p[3] = 255;
+            if (x == 0 || y == 0 || x == w - 1 || y == h - 1) continue;
+            const double f = (double)(x - 1) / (w - 3) * (double)(st.size() - 1);
+            const size_t i = std::min(st.size() - 2, (size_t)f);
+            const double k = f - (double)i;
+            for (int ch = 0; ch < 3; ch++) {
+                const double c0 = (st[i] >> (16 - 8 * ch)) & 0xFF, c1 = (st[i + 1] >> (16 - 8 * ch)) & 0xFF;
+                p[ch] = (U8)std::lround(c0 + (c1 - c0) * k);
+            }
+        }
+    store().push_back(std::move(bytes));
+    return ICON{store().back().data(), nullptr, w, h, ICON_PNG_IMAGE32};
+}
+
+}  // namespace
+
+#define NAV_DOTS(name, ink)                                                                                \
+    const ICON name##1 = trackDot(0, ink), name##2 = trackDot(1, ink), name##3 = trackDot(2, ink),         \
+               name##4 = trackDot(3, ink), name##5 = trackDot(4, ink), name##6 = trackDot(5, ink),         \
+               name##7 = trackDot(6, ink), name##8 = trackDot(7, ink), name##9 = trackDot(8, ink),         \
+               name##10 = trackDot(9, ink), name##11 = trackDot(10, ink);                                  \
+    const ICON* const s_p##name##Icons[11] = {&name##1, &name##2, &name##3, &name##4,  &name##5, &name##6, \
+                                              &name##7, &name##8, &name##9, &name##10, &name##11};
+NAV_DOTS(Wpt_Temp, ORANGE)
+NAV_DOTS(Wpt_Save, SKY)
+#undef NAV_DOTS
+const ICON* const* const s_pCurrentTrackpointIcons = s_pWpt_TempIcons;
+const ICON* const* const s_pSavedTrackpointIcons = s_pWpt_SaveIcons;
+
+const ICON Wpt_pin_icon = pin(WHITE, BLACK), Wpt_pin_blk_icon = pin(BLACK, WHITE);
+const ICON Wpt_pin_start_icon = pin(GREEN, BLACK), Wpt_pin_end_icon = pin(RED, BLACK);
+const ICON Wpt_pin_start_wht_icon = pin(GREEN, WHITE), Wpt_pin_end_wht_icon = pin(RED, WHITE);
+
+#define AIS_SKYVIEW(name, family, ink)                           \
+    const ICON name##_boat_skyview = aisIcon(family, ink);       \
+    const ICON name##_boat_skyview_grey = aisIcon(family, GREY); \
+    const ICON name##_boat_skyview_red = aisIcon(family, RED);
+AIS_SKYVIEW(cargo, CARGO, GREEN)
+AIS_SKYVIEW(dredge, DREDGE, ORANGE)
+AIS_SKYVIEW(law, LAW, SKY)
+AIS_SKYVIEW(passenger, PASSENGER, WHITE)
+AIS_SKYVIEW(sail, SAIL, YELLOW)
+AIS_SKYVIEW(tow, TOW, PINK)
+AIS_SKYVIEW(tug, TUG, BLUE)
+AIS_SKYVIEW(unknown, UNKNOWN, DKGREEN)
+#undef AIS_SKYVIEW
+
+namespace {
+ICON s_aSkyviewArrows[36];
+const bool s_bSkyviewArrowsPainted = [] {
+    for (S32 i = 0; i < 36; i++) s_aSkyviewArrows[i] = skyviewArrow(10 * i);
+    return true;
+}();
+}  // namespace
+const ICON* skyviewarrow(U32 u32Index) {
+    return &s_aSkyviewArrows[u32Index < 36 ? u32Index : 0];
+}
+
+const ICON PostSm_icon = post(false), PostLrg_icon = post(true);
+
+// ---- Live-map colour bars: depth palettes shallow (left) to deep, bottom hardness and vegetation.
+
+const ICON Quarvis_Generic_Palette_1 = colourBar({0xFF0000, 0xFFFF00, 0x00FF00, 0x00FFFF, 0x0000FF});
+const ICON Quarvis_Generic_Palette_2 = colourBar({0xFFFFFF, 0x80C0FF, 0x0040C0, 0x001040});
+const ICON Quarvis_Generic_Palette_3 = colourBar({0xFFE0A0, 0x60C0A0, 0x2080C0, 0x102060});
+const ICON Quarvis_Generic_Palette_4 = colourBar({0xFF8000, 0xFFFF80, 0x80FF80, 0x008080});
+const ICON Quarvis_Generic_Palette_5 = colourBar({0xFFFFFF, 0x808080, 0x000000});
+const ICON Quarvis_Generic_Palette_6 = colourBar({0xFF00FF, 0x8000FF, 0x0000FF, 0x000040});
+const ICON Quarvis_Generic_Palette_7 = colourBar({0xFFFF00, 0xFF8000, 0xFF0000, 0x400000});
+const ICON Quarvis_Generic_Palette_8 = colourBar({0x00FF00, 0x008000, 0x004000, 0x002000});
+const ICON Quarvis_Generic_Palette_9 = colourBar({0xC0FFFF, 0x40C0FF, 0x0060FF, 0x2000A0});
+const ICON Quarvis_Generic_Palette_10 = colourBar({0xFFC0C0, 0xFF6060, 0xA00000, 0x200000});
+const ICON Quarvis_Generic_Palette_11 = colourBar({0xE0FFE0, 0x60E060, 0x208020, 0x003000});
+const ICON Quarvis_Generic_Palette_12 = colourBar({0xFFFFC0, 0xC0A060, 0x805020, 0x301000});
+const ICON Quarvis_Range_ColorBar = colourBar({0xFF0000, 0x00FF00, 0x0000FF});
+const ICON Quarvis_Hardness_Palette_1 = colourBar({0xFFFF00, 0xFF0000});
+const ICON Quarvis_Hardness_Palette_2 = colourBar({0x00FFFF, 0x0000FF});
+const ICON Quarvis_Hardness_Palette_3 = colourBar({0xFFFFFF, 0x404040});
+const ICON Quarvis_Hardness_Palette_4 = colourBar({0x00FF00, 0xFFFF00, 0xFF0000});
+const ICON Quarvis_Hardness_Palette_5 = colourBar({0xFF80FF, 0x400040});
+const ICON Quarvis_Hardness_Palette_6 = colourBar({0xFFC080, 0x804000});
+const ICON Quarvis_Vegetation_Palette_1 = colourBar({0xC0FFC0, 0x008000});
+const ICON Quarvis_Vegetation_Palette_2 = colourBar({0xFFFF80, 0x408000});
+const ICON Quarvis_Vegetation_Palette_3 = colourBar({0x80FFFF, 0x008040});
+const ICON Quarvis_Vegetation_Palette_4 = colourBar({0xFFFFFF, 0x00A000});
+const ICON Quarvis_Vegetation_Palette_5 = colourBar({0xFFE0A0, 0x206000});
+const ICON Quarvis_Vegetation_Palette_6 = colourBar({0xA0FFA0, 0x004020});
+const ICON Quarvis_Vegetation_Palette_7 = colourBar({0xE0E0E0, 0x00C000, 0x004000});
+const ICON* const g_ZQL_Hardness_Palette[6] = {&Quarvis_Hardness_Palette_1, &Quarvis_Hardness_Palette_2,
+                                               &Quarvis_Hardness_Palette_3, &Quarvis_Hardness_Palette_4,
+                                               &Quarvis_Hardness_Palette_5, &Quarvis_Hardness_Palette_6};
+const ICON* const g_ZQL_Vegetaion_Palette[7] = {&Quarvis_Vegetation_Palette_1, &Quarvis_Vegetation_Palette_2,
+                                                &Quarvis_Vegetation_Palette_3, &Quarvis_Vegetation_Palette_4,
+                                                &Quarvis_Vegetation_Palette_5, &Quarvis_Vegetation_Palette_6,
+                                                &Quarvis_Vegetation_Palette_7};

@@ -26,3 +26,29 @@ extern const ICON AIS_circle, red_x_icon;
 
 extern const ICON NupBox, NupArrow;
 extern const ICON PBox_R, PBox_L, PBox_Middle, PBox_End_R, PBox_End_L;
+
+// Perspective views. Track dots by height on screen (index 0 at the bottom), 6 by 6.
+extern const ICON* const* const s_pCurrentTrackpointIcons;
+extern const ICON* const* const s_pSavedTrackpointIcons;
+extern const ICON Wpt_pin_icon, Wpt_pin_blk_icon, Wpt_pin_start_icon, Wpt_pin_end_icon,
+    Wpt_pin_start_wht_icon, Wpt_pin_end_wht_icon;
+extern const ICON cargo_boat_skyview, cargo_boat_skyview_grey, cargo_boat_skyview_red;
+extern const ICON dredge_boat_skyview, dredge_boat_skyview_grey, dredge_boat_skyview_red;
+extern const ICON law_boat_skyview, law_boat_skyview_grey, law_boat_skyview_red;
+extern const ICON passenger_boat_skyview, passenger_boat_skyview_grey, passenger_boat_skyview_red;
+extern const ICON sail_boat_skyview, sail_boat_skyview_grey, sail_boat_skyview_red;
+extern const ICON tow_boat_skyview, tow_boat_skyview_grey, tow_boat_skyview_red;
+extern const ICON tug_boat_skyview, tug_boat_skyview_grey, tug_boat_skyview_red;
+extern const ICON unknown_boat_skyview, unknown_boat_skyview_grey, unknown_boat_skyview_red;
+// skyviewarrow_0 .. skyviewarrow_350 by index 0..35 (75 by 75, RGBA); other indexes give the first.
+const ICON* skyviewarrow(U32 u32Index);
+extern const ICON PostSm_icon, PostLrg_icon;
+
+// Live-map colour bars (RGBA).
+extern const ICON Quarvis_Generic_Palette_1, Quarvis_Generic_Palette_2, Quarvis_Generic_Palette_3,
+    Quarvis_Generic_Palette_4, Quarvis_Generic_Palette_5, Quarvis_Generic_Palette_6,
+    Quarvis_Generic_Palette_7, Quarvis_Generic_Palette_8, Quarvis_Generic_Palette_9,
+    Quarvis_Generic_Palette_10, Quarvis_Generic_Palette_11, Quarvis_Generic_Palette_12,
+    Quarvis_Range_ColorBar;
+extern const ICON* const g_ZQL_Hardness_Palette[6];
+extern const ICON* const g_ZQL_Vegetaion_Palette[7];

@@ -29,13 +29,32 @@ inline COLOR pack565(U32 r, U32 g, U32 b) {
 
 // Destination scaled by 256 - alpha plus the premultiplied colour. A weighted sum rounding past
 // 255 is held at 255 so that it cannot carry into the next channel.
-inline COLOR blend(COLOR dst, U32 r, U32 g, U32 b, U32 u32Alpha) {
+inline COLOR blend(U32 dst, U32 r, U32 g, U32 b, U32 u32Alpha) {
+    // All in 32 bits: a 16-bit intermediate here costs a stalled store and reload per pixel.
     const U32 na = 256 - u32Alpha;
-    const U32 dr = (((dst >> 11) & 0x1F) << 3) * na >> 8;
-    const U32 dg = (((dst >> 5) & 0x3F) << 2) * na >> 8;
-    const U32 db = ((dst & 0x1F) << 3) * na >> 8;
-    return pack565(std::min<U32>(dr + r, 255), std::min<U32>(dg + g, 255), std::min<U32>(db + b, 255));
+    const U32 dr = std::min<U32>((((dst >> 8) & 0xF8) * na >> 8) + r, 255);
+    const U32 dg = std::min<U32>((((dst >> 3) & 0xFC) * na >> 8) + g, 255);
+    const U32 db = std::min<U32>((((dst << 3) & 0xF8) * na >> 8) + b, 255);
+    return (COLOR)(((dr & 0xF8) << 8) | ((dg & 0xFC) << 3) | (db >> 3));
 }
+
+// The blend at one opacity: the scaled destination channels come from tables.
+struct FixedBlend {
+    U8 r5[32], g6[64], b5[32];
+    explicit FixedBlend(U32 u32Alpha) {
+        const U32 na = 256 - u32Alpha;
+        for (U32 i = 0; i < 64; i++) {
+            g6[i] = (U8)((i << 2) * na >> 8);
+            if (i < 32) r5[i] = b5[i] = (U8)((i << 3) * na >> 8);
+        }
+    }
+    COLOR operator()(U32 dst, U32 r, U32 g, U32 b) const {
+        const U32 dr = std::min<U32>(r5[(dst >> 11) & 0x1F] + r, 255);
+        const U32 dg = std::min<U32>(g6[(dst >> 5) & 0x3F] + g, 255);
+        const U32 db = std::min<U32>(b5[dst & 0x1F] + b, 255);
+        return (COLOR)(((dr & 0xF8) << 8) | ((dg & 0xFC) << 3) | (db >> 3));
+    }
+};
 
 struct Box {
     S32 x0, y0, x1, y1;
@@ -137,47 +156,99 @@ void vPutRotatedZQL_V2(BITMAP* pDest, const IMAGE32* pImage32, double dRotateAng
         rowV += 0x7FFF;
     }
     const S64 cStep = (S64)(c * kOne), sStep = (S64)(s * kOne);
-    // Indexes past the palette carry no colour: drawn as no data.
-    auto clear = [&](U32 i) { return (int)i == transparent || i >= (U32)kPaletteSize; };
+    // Local lookups over every byte value: the stores into the image cannot alias them, and
+    // indexes past the palette (no colour) read as no data.
+    struct {
+        COLOR c565[256];
+        U8 r[256], g[256], b[256], clear[256];
+    } L;
+    for (U32 i = 0; i < 256; i++) {
+        const bool none = (int)i == transparent || i >= (U32)kPaletteSize;
+        L.clear[i] = none;
+        L.c565[i] = none ? 0 : s_QuarvisNeonLookup[i];
+        L.r[i] = none ? 0 : s_QuarvisNeonLookupRed[i];
+        L.g[i] = none ? 0 : s_QuarvisNeonLookupGreen[i];
+        L.b[i] = none ? 0 : s_QuarvisNeonLookupBlue[i];
+    }
+    const FixedBlend fixed(bOpaque ? 0 : alpha);
+    // Runs of one colour over one background repeat the last result.
+    U32 lastDst = 0x10000, lastIndex = 0, lastOut = 0;
+    const auto put = [&](U16* px, U32 i) {
+        if (bOpaque) {
+            *px = L.c565[i];
+            return;
+        }
+        const U32 dst = *px;
+        if (dst != lastDst || i != lastIndex) {
+            lastDst = dst;
+            lastIndex = i;
+            lastOut = fixed(dst, L.r[i], L.g[i], L.b[i]);
+        }
+        *px = (U16)lastOut;
+    };
 
-    for (S32 y = box.y0; y <= box.y1; y++, rowU += sStep, rowV += cStep) {
-        U16* px = G_PIXEL_pu16Logical(pDest, box.x0, y);
-        S64 u = rowU, v = rowV;
-        for (S32 x = box.x0; x <= box.x1; x++, px++, u += cStep, v -= sStep) {
-            const S64 iu = u >> 16, iv = v >> 16;
-            if (!bBilinear) {
-                if (iu < 0 || iv < 0 || iu >= w || iv >= h) continue;
-                const U32 i = data[iv * w + iu];
-                if (clear(i)) continue;
-                *px = bOpaque ? s_QuarvisNeonLookup[i]
-                              : blend(*px, s_QuarvisNeonLookupRed[i], s_QuarvisNeonLookupGreen[i],
-                                      s_QuarvisNeonLookupBlue[i], alpha);
-                continue;
+    if (!bBilinear && sStep == 0 && cStep == kOne) {
+        // Straight: one image row per screen row, one image column per pixel.
+        for (S32 y = box.y0; y <= box.y1; y++, rowV += kOne) {
+            const S64 iv = rowV >> 16;
+            if (iv < 0 || iv >= h) continue;
+            const S64 iu0 = rowU >> 16;
+            const S32 xs = (S32)std::max<S64>(box.x0, box.x0 - iu0);
+            const S32 xe = (S32)std::min<S64>(box.x1, box.x0 + (w - 1 - iu0));
+            if (xs > xe) continue;
+            const U8* src = data + iv * w + (iu0 + (xs - box.x0));
+            U16* px = G_PIXEL_pu16Logical(pDest, xs, y);
+            for (S32 n = xe - xs + 1; n > 0; n--, src++, px++) {
+                const U32 i = *src;
+                if (!L.clear[i]) put(px, i);
             }
-            if (u < 0 || v < 0 || iu >= w - 1 || iv >= h - 1) continue;
-            const U8* p = data + iv * w + iu;
-            const U32 idx[4] = {p[0], p[1], p[w], p[w + 1]};
-            const bool t[4] = {clear(idx[0]), clear(idx[1]), clear(idx[2]), clear(idx[3])};
-            if (t[0] && t[1] && t[2] && t[3]) continue;
-            if (!t[0] && idx[0] == idx[1] && idx[0] == idx[2] && idx[0] == idx[3]) {
-                const U32 i = idx[0];
-                *px = bOpaque ? s_QuarvisNeonLookup[i]
-                              : blend(*px, s_QuarvisNeonLookupRed[i], s_QuarvisNeonLookupGreen[i],
-                                      s_QuarvisNeonLookupBlue[i], alpha);
-                continue;
+        }
+        return;
+    }
+
+    // Turned, the image is read along slanted lines: narrow strips of the screen keep the lines
+    // one strip reads in the cache.
+    const S32 kStrip = 64;
+    for (S32 sx = box.x0; sx <= box.x1; sx += kStrip) {
+        const S32 ex = std::min(box.x1, sx + kStrip - 1);
+        S64 stripU = rowU + (S64)(sx - box.x0) * cStep, stripV = rowV - (S64)(sx - box.x0) * sStep;
+        for (S32 y = box.y0; y <= box.y1; y++, stripU += sStep, stripV += cStep) {
+            U16* px = G_PIXEL_pu16Logical(pDest, sx, y);
+            S64 u = stripU, v = stripV;
+            for (S32 x = sx; x <= ex; x++, px++, u += cStep, v -= sStep) {
+                const S64 iu = u >> 16, iv = v >> 16;
+                if (!bBilinear) {
+                    if (iu < 0 || iv < 0 || iu >= w || iv >= h) continue;
+                    const U32 i = data[iv * w + iu];
+                    if (!L.clear[i]) put(px, i);
+                    continue;
+                }
+                if (u < 0 || v < 0 || iu >= w - 1 || iv >= h - 1) continue;
+                const U8* p = data + iv * w + iu;
+                const U32 i0 = p[0], i1 = p[1], i2 = p[w], i3 = p[w + 1];
+                if (i0 == i1 && i0 == i2 && i0 == i3) {
+                    if (!L.clear[i0]) put(px, i0);
+                    continue;
+                }
+                const U64 fx = (U64)(u & 0xFFFF), fy = (U64)(v & 0xFFFF);
+                // Neighbours without data weigh nothing, so the edges fade out.
+                const U32 w0 = L.clear[i0] ? 0 : (U32)(((kOne - fx) * (kOne - fy)) >> 16);
+                const U32 w1 = L.clear[i1] ? 0 : (U32)((fx * (kOne - fy)) >> 16);
+                const U32 w2 = L.clear[i2] ? 0 : (U32)(((kOne - fx) * fy) >> 16);
+                const U32 w3 = L.clear[i3] ? 0 : (U32)((fx * fy) >> 16);
+                const U32 sum = w0 + w1 + w2 + w3;
+                if (sum == 0) continue;
+                const U32 r =
+                    (U32)(((U64)w0 * L.r[i0] + (U64)w1 * L.r[i1] + (U64)w2 * L.r[i2] + (U64)w3 * L.r[i3]) >>
+                          16);
+                const U32 g =
+                    (U32)(((U64)w0 * L.g[i0] + (U64)w1 * L.g[i1] + (U64)w2 * L.g[i2] + (U64)w3 * L.g[i3]) >>
+                          16);
+                const U32 b =
+                    (U32)(((U64)w0 * L.b[i0] + (U64)w1 * L.b[i1] + (U64)w2 * L.b[i2] + (U64)w3 * L.b[i3]) >>
+                          16);
+                *px = blend(*px, r, g, b, (U32)(((U64)alpha * sum) >> 16));
             }
-            const S64 fx = u & 0xFFFF, fy = v & 0xFFFF;
-            const S64 wt[4] = {((kOne - fx) * (kOne - fy)) >> 16, (fx * (kOne - fy)) >> 16,
-                               ((kOne - fx) * fy) >> 16, (fx * fy) >> 16};
-            S64 r = 0, g = 0, b = 0, sum = 0;
-            for (int k = 0; k < 4; k++) {
-                if (t[k]) continue;
-                r += wt[k] * s_QuarvisNeonLookupRed[idx[k]];
-                g += wt[k] * s_QuarvisNeonLookupGreen[idx[k]];
-                b += wt[k] * s_QuarvisNeonLookupBlue[idx[k]];
-                sum += wt[k];
-            }
-            *px = blend(*px, (U32)(r >> 16), (U32)(g >> 16), (U32)(b >> 16), (U32)((alpha * sum) >> 16));
         }
     }
 }

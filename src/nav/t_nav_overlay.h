@@ -118,5 +118,5 @@ void T_NAV_vRenderZQLLabel(NAV_VIEW_INFO* pNVI, BITMAP* pBitmap, ZQL_OVERLAY* pZ
 // The text angle of a label in radians: chart rotation less the contour direction, kept in -90..90
 // degrees.
 double T_NAV_dZQLLabelAngle(double dChartRotationRad, double dContourDeg);
-void T_NAV_vRenderZQLColorBar(NAV_VIEW_INFO* pNVI, U32 u32Pane);
+void T_NAV_vRenderZQLColorBar(NAV_VIEW_INFO* pNVI, BOOLEAN bRightPane);
 void T_NAV_vRenderSocialFrames(NAV_VIEW_INFO* pNVI, BOOLEAN bFlag);

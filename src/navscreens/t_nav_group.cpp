@@ -43,15 +43,7 @@ char* T_NAV_GROUP_pGetDefaultWaypointNameForUNICODE(void) {
 }
 
 U16 T_NAV_GROUP_u16FindWaypoint(const WAYPOINT* pWaypoint) {
-    if (!pWaypoint) return NAV_NO_INDEX;
-    for (U16 i = 0; i < MAX_WAYPOINTS; i++) {
-        const WAYPOINT* w = T_NAV_pGetWaypoint(i);
-        if ((w->u8Status == WPT_STATUS_WAYPOINT || w->u8Status == WPT_STATUS_MOB) &&
-            w->u8Status == pWaypoint->u8Status && w->bWpNotShared == pWaypoint->bWpNotShared &&
-            T_NAV_bWaypointCompare(w, pWaypoint))
-            return i;
-    }
-    return NAV_NO_INDEX;
+    return T_NAV_TWR_u16FindWaypointEX(nullptr, pWaypoint);
 }
 
 void T_NAV_GROUP_vSetNavUIRawNoteWithTimeout(const char* pcText, U32 u32Ticks) {

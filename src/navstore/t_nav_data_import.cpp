@@ -8,6 +8,7 @@
 #include <string.h>
 
 #include <atomic>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,9 @@ U16 s_au16TrackSlot[MAX_TRACKS];
 std::vector<U16> s_au16CardSlot;
 // Card groups merged during the current merge, so a looping card tree ends.
 std::vector<bool> s_abMerged;
+// The header of each whole-file track the current import has looked into, by path: every track
+// merged scans the card's track files, and a file whose header differs need not be opened again.
+std::map<std::string, TRACK_HEADER> s_peekedTracks;
 
 const char* pcText(const char* const* pText) {
     const int lang = nCurrentLanguage();
@@ -483,7 +487,10 @@ void vMerge(void) {
     const U16 parent = T_NAV_GROUP_DATA_vGetRootGroupIndex();
     GROUP_HEADER* root = T_NAV_pGetRootSlotFromMMC();
     T_NAV_TWR_vTemporarilyDisableCLWCUpdate(TRUE);
+    // A group body takes many links in one import: each is written once at the end.
+    T_NAV_NVRAM_vHoldGroupSlots(TRUE);
     T_NAV_DATA_vInsertNewToUnit(root, parent);
+    T_NAV_NVRAM_vHoldGroupSlots(FALSE);
     s_nImportedMMCDeviceID = kNoCard;
     T_NAV_TWR_vTemporarilyDisableCLWCUpdate(FALSE);
     vUnlock();
@@ -497,13 +504,16 @@ void vMerge(void) {
 }
 
 // A current track file is told by its header before its 131 KB are read and converted.
-bool bTrackFileMatches(FILE* f, const TRACK_HEADER* pWanted, TRACK* pOut) {
+bool bTrackFileMatches(FILE* f, const std::string& path, const TRACK_HEADER* pWanted, TRACK* pOut) {
     NAV_DATA_STRUCTURE_HEADER* h = T_NAV_DATA_pheaderReadHeader(f);
     if (!h) return false;
     if (h->u8Type == NAV_FILE_TRACK && h->u8Version == 3 && h->u16Size == 0) {
         TRACK_HEADER th;
         const bool peeked = fread(&th, sizeof th, 1, f) == 1;
-        if (peeked) T_NAV_DATA_vTrackHeaderToHost(&th);
+        if (peeked) {
+            T_NAV_DATA_vTrackHeaderToHost(&th);
+            s_peekedTracks[path] = th;
+        }
         if (!peeked || !T_NAV_DATA_bTrackHeaderCompare(&th, pWanted) || fseek(f, sizeof *h, SEEK_SET) != 0) {
             free(h);
             return false;
@@ -543,6 +553,7 @@ void T_NAV_DATA_vDoImportFromMMC(void) {
     const bool send = bSharingOn();
     if (send) T_NAV_TWR_vSetMultiWaypointFlag(FALSE);
     s_nImportedMMCDeviceID = s_s32DeviceID;
+    s_peekedTracks.clear();
     T_NAV_vInitializeImportingBuffer();
     s_bNavDataImportFromHere = FALSE;
     U_KEYBOARD_bRegisterKeys(M_NAV, kKeysButCursor, KEY_DOWN, FALSE, FALSE, NOT_CURSOR_KEY,
@@ -557,6 +568,7 @@ void T_NAV_DATA_vDoImportFromMMC(void) {
     else
         T_NAV_DATA_vShowImportStatus(0, 0, 0, 0, FALSE);
     s_nImportedMMCDeviceID = kNoCard;
+    s_peekedTracks.clear();
     T_NAV_TWR_vSetMultiWaypointFlag(FALSE);
     T_NAV_vFreeImportingBuffer();
     T_NAV_GROUP_vRefreshDirectory();
@@ -593,10 +605,14 @@ void T_NAV_DATA_vGetTrackFromMMCByTrackHeader(int nDeviceID, TRACK_HEADER* pTrac
             vLock();
             locked = true;
         }
-        FILE* f = fopen((dir + "/" + name).c_str(), "rb");
+        const std::string path = dir + "/" + name;
+        const auto peeked = s_peekedTracks.find(path);
+        if (peeked != s_peekedTracks.end() && !T_NAV_DATA_bTrackHeaderCompare(&peeked->second, pTrackHeader))
+            continue;
+        FILE* f = fopen(path.c_str(), "rb");
         if (!f) continue;
         // Every file is read: when several match, the last one wins.
-        bTrackFileMatches(f, pTrackHeader, pGetTrack);
+        bTrackFileMatches(f, path, pTrackHeader, pGetTrack);
         fclose(f);
     }
     if (locked) vUnlock();

@@ -1,6 +1,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "navstore/t_nav_data.h"
@@ -33,10 +35,11 @@ void vFillStart(FILL_BUFFER_STATE state) {
     s_bFillLocked = TRUE;
 }
 
+// The record already lies after the header's place (a null record).
 void vItem(U8 type, U16 index, U16 size, const void* record, U32 length) {
     const NAV_DATA_STRUCTURE_HEADER h = {type, 3, size, index, 0};
     memcpy(s_pu8FillBuffer, &h, sizeof h);
-    memcpy(s_pu8FillBuffer + sizeof h, record, length);
+    if (record) memcpy(s_pu8FillBuffer + sizeof h, record, length);
     T_NAV_DATA_vHostToBigEndian(s_pu8FillBuffer);
     s_nFillBufferPosition = 0;
     s_nFillBufferLength = (S32)(sizeof h + length);
@@ -56,9 +59,10 @@ bool bNextItem(Source source, const NAV_DATA_SPACE* pSpace) {
                 while (s_nFillIndex < MAX_TRACKS) {
                     const U16 i = (U16)s_nFillIndex++;
                     if (s_TrackHeader[i].u16Count == 0) continue;
-                    const TRACK* t = T_NAV_NVRAM_pLoadTrack(i);
-                    vItem(1, i, 0, t, sizeof(TRACK));
-                    T_NAV_NVRAM_vReleaseTrack();
+                    // Read in place: a track is most of the stream.
+                    T_NAV_NVRAM_bReadTrack(
+                        i, reinterpret_cast<TRACK*>(s_pu8FillBuffer + sizeof(NAV_DATA_STRUCTURE_HEADER)));
+                    vItem(1, i, 0, nullptr, sizeof(TRACK));
                     return true;
                 }
                 s_eFillBufferState = FBS_WAYPOINTS;
@@ -118,13 +122,23 @@ U32 u32Fill(U8* pu8Buffer, Source source, const NAV_DATA_SPACE* pSpace) {
     return 0;
 }
 
-// Receiver: one item reassembled at a time; complete items are staged in file order.
+// Receiver: one item reassembled at a time; complete items are staged in file order. The header
+// is gathered in the save buffer; an item to be staged is assembled straight into its own block.
 U8* s_pu8SaveBuffer = nullptr;
+U8* s_pu8Into = nullptr;  // where the current item is assembled
 S32 s_nSaveBufferPosition = 0;
 S32 s_nSaveBufferExpecting = 0;
 BOOLEAN s_bSaveLocked = FALSE;
 BOOLEAN s_bReceiveFailed = FALSE;
-std::vector<std::vector<U8>> s_Staged;
+struct Staged {
+    std::unique_ptr<U8[]> pu8Item;
+    U32 u32Length;
+};
+std::vector<Staged> s_Staged;
+
+bool bStagedType(const U8* h) {
+    return h[0] >= 1 && h[0] <= 3 && h[1] <= 3;
+}
 
 // The whole length of an item from its header (file order): 0 for a size-0 header that is no
 // current track, -1 for a shape the stream never carries.
@@ -145,15 +159,17 @@ S32 s32ItemLength(const U8* h) {
 }
 
 void vItemDone() {
-    const U8 type = s_pu8SaveBuffer[0];
-    if (type >= 1 && type <= 3 && s_pu8SaveBuffer[1] <= 3 && s_nSaveBufferPosition > 8)
-        s_Staged.emplace_back(s_pu8SaveBuffer, s_pu8SaveBuffer + s_nSaveBufferPosition);
+    if (s_pu8Into != s_pu8SaveBuffer) {
+        s_Staged.back().u32Length = (U32)s_nSaveBufferPosition;
+        s_pu8Into = s_pu8SaveBuffer;
+    }
     s_nSaveBufferPosition = 0;
     s_nSaveBufferExpecting = 0;
 }
 
 void vFail() {
     s_bReceiveFailed = TRUE;
+    s_pu8Into = s_pu8SaveBuffer;
     s_nSaveBufferPosition = 0;
     s_nSaveBufferExpecting = 0;
 }
@@ -163,8 +179,15 @@ void vStartItem(const U8* p, U32* pAt) {
     const S32 length = s32ItemLength(s_pu8SaveBuffer);
     if (length < 0) return vFail();
     S32 missing = length > 8 ? length - s_nSaveBufferPosition : 0;
+    if (missing > 0 && bStagedType(s_pu8SaveBuffer)) {
+        // Left without its length until whole, so that a cut item is never taken.
+        s_Staged.push_back({std::unique_ptr<U8[]>(new (std::nothrow) U8[length]), 0});
+        if (!s_Staged.back().pu8Item) return vFail();
+        s_pu8Into = s_Staged.back().pu8Item.get();
+        memcpy(s_pu8Into, s_pu8SaveBuffer, 8);
+    }
     const U32 n = (U32)missing < NAV_SEGMENT_SIZE - *pAt ? (U32)missing : NAV_SEGMENT_SIZE - *pAt;
-    memcpy(s_pu8SaveBuffer + s_nSaveBufferPosition, p + *pAt, n);
+    memcpy(s_pu8Into + s_nSaveBufferPosition, p + *pAt, n);
     s_nSaveBufferPosition += (S32)n;
     *pAt += n;
     missing -= (S32)n;
@@ -210,7 +233,7 @@ U32 T_NAV_DATA_u32FillSelectedBufferSegment(NAV_DATA_SPACE* pData, U8* pu8Buffer
 
 void T_NAV_DATA_vSaveBufferInit(void) {
     if (s_bSaveLocked) T_NAV_DATA_vSaveBufferFree();
-    s_pu8SaveBuffer = (U8*)malloc(NAV_ITEM_TRACK_SIZE);
+    s_pu8SaveBuffer = s_pu8Into = (U8*)malloc(NAV_ITEM_TRACK_SIZE);
     s_nSaveBufferPosition = s_nSaveBufferExpecting = 0;
     s_bReceiveFailed = s_pu8SaveBuffer == nullptr;
     s_Staged.clear();
@@ -225,7 +248,7 @@ void T_NAV_DATA_vSaveBufferSegment(U32 u32Count, U8* pu8Buffer, void*) {
         if (s_nSaveBufferExpecting > 0) {
             U32 n = NAV_SEGMENT_SIZE - at;
             if (n > (U32)s_nSaveBufferExpecting) n = (U32)s_nSaveBufferExpecting;
-            memcpy(s_pu8SaveBuffer + s_nSaveBufferPosition, pu8Buffer + at, n);
+            memcpy(s_pu8Into + s_nSaveBufferPosition, pu8Buffer + at, n);
             s_nSaveBufferPosition += (S32)n;
             s_nSaveBufferExpecting -= (S32)n;
             at += n;
@@ -274,9 +297,10 @@ BOOLEAN T_NAV_DATA_bSaveBufferComplete(void) {
     }
     T_NAV_vDeleteAllTracksWaypointsRoutes(TRUE);
     T_NAV_TWR_vSetMultiWaypointFlag(TRUE);
-    for (const auto& item : s_Staged) {
+    for (const Staged& item : s_Staged) {
+        if (item.u32Length == 0) continue;
         memset(s_pu8SaveBuffer, 0, NAV_ITEM_TRACK_SIZE);
-        memcpy(s_pu8SaveBuffer, item.data(), item.size());
+        memcpy(s_pu8SaveBuffer, item.pu8Item.get(), item.u32Length);
         T_NAV_vConvertAndSaveItem(s_pu8SaveBuffer);
     }
     T_NAV_TWR_vSetMultiWaypointFlag(FALSE);
@@ -289,7 +313,7 @@ void T_NAV_DATA_vSaveBufferFree(void) {
     s_Staged.clear();
     s_Staged.shrink_to_fit();
     free(s_pu8SaveBuffer);
-    s_pu8SaveBuffer = nullptr;
+    s_pu8SaveBuffer = s_pu8Into = nullptr;
     s_nSaveBufferPosition = s_nSaveBufferExpecting = 0;
     if (s_bSaveLocked) {
         s_bSaveLocked = FALSE;

@@ -9,6 +9,7 @@
 
 #include "navscreens/t_nav_group.h"
 #include "navstore/t_nav_group_data.h"
+#include "navstore/t_nav_nvram.h"
 #include "navstore/t_nav_twr.h"
 #include "navstore/t_nav_twr_internal.h"
 
@@ -190,7 +191,10 @@ BOOLEAN T_NAV_GROUP_DATA_vDoMergeGroupedNavDataToLocal(NAV_DATA_SPACE* pSpace, G
 BOOLEAN T_NAV_GROUP_DATA_vMergeGroupedNavDataToLocal(NAV_DATA_SPACE* pSpace, GROUP_HEADER* pHeader,
                                                      U16 u16Target) {
     vLock();
+    // Bodies take many links in one merge: each is written once at the end.
+    T_NAV_NVRAM_vHoldGroupSlots(TRUE);
     const BOOLEAN ok = T_NAV_GROUP_DATA_vDoMergeGroupedNavDataToLocal(pSpace, pHeader, u16Target);
+    T_NAV_NVRAM_vHoldGroupSlots(FALSE);
     vUnlock();
     return ok;
 }
@@ -199,6 +203,7 @@ void T_NAV_GROUP_DATA_vScanGroupForAddLinkIndependentNavData(U16 u16Group, NAV_D
     const U16 root = T_NAV_GROUP_DATA_nGetRootGroup();
     if (u16Group == NAV_NO_INDEX || u16Group != root || !pSpace || !T_NAV_pGetWaypointEX(pSpace, 0)) return;
     vLock();
+    T_NAV_NVRAM_vHoldGroupSlots(TRUE);
     std::vector<U32> marks(kMarks, 0);
     std::vector<bool> walked(MAX_WAYPOINTS, false);
     vMarkReached(pSpace, u16Group, marks, walked, 0);
@@ -240,5 +245,6 @@ void T_NAV_GROUP_DATA_vScanGroupForAddLinkIndependentNavData(U16 u16Group, NAV_D
         T_NAV_GROUP_DATA_bAddLink(root, index == NAV_NO_INDEX ? NAV_NO_INDEX : (U16)(NAV_LINK_ROUTE | index));
         if (index != NAV_NO_INDEX) T_NAV_bSaveRoute(index, &copy, FALSE);
     }
+    T_NAV_NVRAM_vHoldGroupSlots(FALSE);
     vUnlock();
 }

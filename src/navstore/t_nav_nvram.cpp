@@ -6,7 +6,10 @@
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
+
+#include <vector>
 
 #include "navstore/t_nav_data.h"
 #include "runtime/fs.h"
@@ -54,8 +57,40 @@ bool bFlashWritable(BOOLEAN bOverridePointOfSale) {
     return H_DATABASE_bFetchU32(FCC("CCST"), &state) && state != STATE_POINT_OF_SALE;
 }
 
-bool bWriteAll(FILE* f, const void* p, size_t n) {
-    return n == 0 || fwrite(p, n, 1, f) == 1;
+// Header and record in one call where the file system takes them whole.
+bool bWriteRecord(int fd, const FILE_HEADER& h, const void* pRecord, size_t n) {
+    iovec parts[2] = {{const_cast<FILE_HEADER*>(&h), sizeof h}, {const_cast<void*>(pRecord), n}};
+    iovec* at = parts;
+    int left = 2;
+    while (left > 0) {
+        const ssize_t done = writev(fd, at, left);
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) return false;
+        size_t d = (size_t)done;
+        while (left > 0 && d >= at->iov_len) {
+            d -= at->iov_len;
+            at++;
+            left--;
+        }
+        if (left > 0) {
+            at->iov_base = static_cast<char*>(at->iov_base) + d;
+            at->iov_len -= d;
+        }
+    }
+    return true;
+}
+
+// Writes and closes; the errno of the first failure in *pErr.
+bool bWriteAndClose(int fd, const FILE_HEADER& h, const void* pRecord, size_t n, int* pErr) {
+    errno = 0;
+    bool ok = bWriteRecord(fd, h, pRecord, n);
+    *pErr = ok ? 0 : errno;
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        *pErr = errno;
+    }
+    LS_sync();
+    return ok;
 }
 
 void vSave(NAV_FILE_TYPE eType, const void* pRecord, U16 u16Index, BOOLEAN bOverridePointOfSale) {
@@ -63,23 +98,108 @@ void vSave(NAV_FILE_TYPE eType, const void* pRecord, U16 u16Index, BOOLEAN bOver
     if (!pRecord || u16Index >= k->u32Entries || !bFlashWritable(bOverridePointOfSale)) return;
     char path[kPathSize], work[kPathSize + 8];
     T_NAV_NVRAM_vRecordPath(eType, u16Index, path, sizeof path);
-    snprintf(work, sizeof work, "%s%s", path, kNewSuffix);
     const FILE_HEADER h = {NAV_FS_VERSION, (U8)eType, NAV_FS_RECORD_VERSION, u16Index};
-    errno = 0;
-    FILE* f = fopen(work, "wb");
-    if (!f) {
+    int err = 0;
+    // A record without a file has no old content to keep: written in place, a process ending
+    // half way leaves a short file, which the scan deletes as it deletes a ".new" leftover.
+    int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        if (bWriteAndClose(fd, h, pRecord, k->u32RecordSize, &err)) return;
+        log_me("NAV - save of %s failed (%s); the old record stays", path, strerror(err));
+        unlink(path);
+        return;
+    }
+    snprintf(work, sizeof work, "%s%s", path, kNewSuffix);
+    fd = open(work, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
         log_me("NAV - cannot write %s (%s); the old record stays", path, strerror(errno));
         return;
     }
-    bool ok = bWriteAll(f, &h, sizeof h) && bWriteAll(f, pRecord, k->u32RecordSize) && fflush(f) == 0;
-    const int err = errno;
-    ok = LS_fclose(f) == 0 && ok;
+    bool ok = bWriteAndClose(fd, h, pRecord, k->u32RecordSize, &err);
     if (ok && rename(work, path) == 0) return;
     log_me("NAV - save of %s failed (%s); the old record stays", path, strerror(err ? err : errno));
     remove(work);
 }
 
+// Group-slot saves held back while a batch of links is filed: each slot's last content, written
+// once when the batch ends.
+struct Held {
+    int nDepth = 0;
+    std::vector<WAYPOINT> records;
+    std::vector<U8> marks;  // kHeld, kOverride, kWalked
+    std::vector<U16> order;
+};
+Held s_held;
+constexpr U8 kHeld = 1, kOverride = 2, kWalked = 4;
+
+bool bIsGroupRecord(const WAYPOINT& w) {
+    return w.u8Status == WPT_STATUS_GROUP_HEADER || w.u8Status == WPT_STATUS_GROUP_BODY;
+}
+
+// The held slot a link names, or none.
+U16 u16HeldSlot(U16 link) {
+    if (!NAV_bIsGroupLink(link)) return NAV_NO_INDEX;
+    const U16 slot = NAV_u16GroupSlot(link);
+    return slot < MAX_WAYPOINTS && (s_held.marks[slot] & kHeld) ? slot : NAV_NO_INDEX;
+}
+
+// Every held slot written, each after the held slots its links name, so that a process ending
+// half way leaves no link to a slot whose file is not written yet.
+void vWriteHeld() {
+    std::vector<std::pair<U16, U32>> stack;  // slot, next link to look at
+    for (const U16 start : s_held.order) {
+        if (!(s_held.marks[start] & kHeld) || (s_held.marks[start] & kWalked)) continue;
+        s_held.marks[start] |= kWalked;
+        stack.push_back({start, 0});
+        while (!stack.empty()) {
+            auto& [slot, next] = stack.back();
+            GROUP_SLOT g;
+            memcpy(&g, &s_held.records[slot], sizeof g);
+            const bool header = g.header.u8Status == WPT_STATUS_GROUP_HEADER;
+            const U32 links = header ? 1 : 1 + NAV_GROUP_BODY_ITEMS;
+            U16 below = NAV_NO_INDEX;
+            while (next < links && below == NAV_NO_INDEX) {
+                const U16 link = header      ? g.header.u16FirstBodyIndex
+                                 : next == 0 ? g.body.u16NextIndex
+                                             : g.body.u16Item[next - 1];
+                next++;
+                below = u16HeldSlot(link);
+                if (below != NAV_NO_INDEX && (s_held.marks[below] & kWalked)) below = NAV_NO_INDEX;
+            }
+            if (below != NAV_NO_INDEX) {
+                s_held.marks[below] |= kWalked;
+                stack.push_back({below, 0});
+                continue;
+            }
+            const U16 done = slot;
+            stack.pop_back();
+            vSave(NAV_FILE_WAYPOINT, &s_held.records[done], done, (s_held.marks[done] & kOverride) != 0);
+        }
+    }
+    for (const U16 slot : s_held.order) s_held.marks[slot] = 0;
+    s_held.order.clear();
+}
+
+// FALSE when the save is to be written now.
+bool bHold(const void* pRecord, U16 u16Index, BOOLEAN bOverridePointOfSale) {
+    if (s_held.nDepth == 0 || u16Index >= MAX_WAYPOINTS) return false;
+    WAYPOINT w;
+    memcpy(&w, pRecord, sizeof w);
+    U8& mark = s_held.marks[u16Index];
+    if (!bIsGroupRecord(w)) {
+        // A later plain record takes the slot's place.
+        mark &= (U8) ~(kHeld | kOverride);
+        return false;
+    }
+    if (!(mark & kHeld)) s_held.order.push_back(u16Index);
+    mark |= (U8)(kHeld | (bOverridePointOfSale ? kOverride : 0));
+    s_held.records[u16Index] = w;
+    return true;
+}
+
 void vDelete(NAV_FILE_TYPE eType, U16 u16Index, BOOLEAN bOverridePointOfSale) {
+    // A file goes only after whatever is held that may have stopped naming it.
+    if (!s_held.order.empty()) vWriteHeld();
     if (!bFlashWritable(bOverridePointOfSale)) return;
     char path[kPathSize];
     T_NAV_NVRAM_vRecordPath(eType, u16Index, path, sizeof path);
@@ -175,7 +295,20 @@ void T_NAV_NVRAM_vRecordPath(NAV_FILE_TYPE eType, U32 u32Index, char* pcPath, U3
 }
 
 void T_NAV_NVRAM_vSaveWaypoint(const void* pRecord, U16 u16Index, BOOLEAN bOverridePointOfSale) {
+    if (!pRecord || bHold(pRecord, u16Index, bOverridePointOfSale)) return;
     vSave(NAV_FILE_WAYPOINT, pRecord, u16Index, bOverridePointOfSale);
+}
+
+void T_NAV_NVRAM_vHoldGroupSlots(BOOLEAN bHold) {
+    if (bHold) {
+        if (s_held.nDepth++ == 0 && s_held.records.empty()) {
+            s_held.records.resize(MAX_WAYPOINTS);
+            s_held.marks.assign(MAX_WAYPOINTS, 0);
+        }
+        return;
+    }
+    if (s_held.nDepth == 0) return;
+    if (--s_held.nDepth == 0) vWriteHeld();
 }
 
 void T_NAV_NVRAM_vSaveRoute(const ROUTE_V3* pRoute, U16 u16Index, BOOLEAN bOverridePointOfSale) {
@@ -238,8 +371,7 @@ void T_NAV_NVRAM_vScan(TRACK_HEADER* pTrackHeaders, WAYPOINT* pWaypoints, S32* p
     T_NAV_NVRAM_vScanData(pTrackHeaders, path, nullptr);
 }
 
-TRACK_V3* T_NAV_NVRAM_pLoadTrack(S32 s32Index) {
-    L_MUTEX_LockWait(RES_STATIC_TRACK);
+BOOLEAN T_NAV_NVRAM_bReadTrack(S32 s32Index, TRACK_V3* pTrack) {
     bool ok = false;
     if (s32Index >= 0 && s32Index < MAX_TRACKS) {
         char path[kPathSize];
@@ -248,13 +380,19 @@ TRACK_V3* T_NAV_NVRAM_pLoadTrack(S32 s32Index) {
             FILE_HEADER h;
             ok = fread(&h, sizeof h, 1, f) == 1 && h.U32FSVersion == NAV_FS_VERSION &&
                  h.u8Type == NAV_FILE_TRACK && h.u16Index == s32Index &&
-                 fread(&s_sTrack, sizeof s_sTrack, 1, f) == 1 && fgetc(f) == EOF &&
-                 bRecordFits(NAV_FILE_TRACK, (const U8*)&s_sTrack.sHeader);
+                 fread(pTrack, sizeof *pTrack, 1, f) == 1 && fgetc(f) == EOF &&
+                 bRecordFits(NAV_FILE_TRACK, (const U8*)&pTrack->sHeader);
             fclose(f);
             if (!ok) log_me("NAV - %s: damaged track file; loaded empty", path);
         }
     }
-    if (!ok) memset(&s_sTrack, 0, sizeof s_sTrack);
+    if (!ok) memset(pTrack, 0, sizeof *pTrack);
+    return ok ? TRUE : FALSE;
+}
+
+TRACK_V3* T_NAV_NVRAM_pLoadTrack(S32 s32Index) {
+    L_MUTEX_LockWait(RES_STATIC_TRACK);
+    T_NAV_NVRAM_bReadTrack(s32Index, &s_sTrack);
     return &s_sTrack;
 }
 

@@ -5,7 +5,9 @@
 // in memory. A file is named by its index in decimal ("wpts/17").
 //
 // A record is replaced whole: written under the name "<index>.new" and renamed over the old
-// file, so an interrupted or refused write leaves the old file (and logs why). In the system
+// file, so an interrupted or refused write leaves the old file (and logs why). A record without
+// a file is written under its own name; a refused write removes it, an interrupted one leaves a
+// short file that the scan deletes. In the system
 // state STATE_POINT_OF_SALE, and while "CCST" cannot be read, saves and deletes change nothing
 // unless bOverridePointOfSale is set. No function reports failure to its caller; the store calls
 // them holding mutex 9 (RES_NAV_DATA).
@@ -39,6 +41,12 @@ void T_NAV_NVRAM_vDeleteWaypoint(U16 u16Index, BOOLEAN bOverridePointOfSale);
 void T_NAV_NVRAM_vDeleteRoute(U16 u16Index, BOOLEAN bOverridePointOfSale);
 void T_NAV_NVRAM_vDeleteTrack(U16 u16Index, BOOLEAN bOverridePointOfSale);
 
+// Between TRUE and FALSE (nesting), saves of group headers and bodies only change what will be
+// written: FALSE writes each held slot once with its last content, every slot after the held
+// slots its links name. A delete first writes what is held; a plain record saved to a held slot
+// replaces it.
+void T_NAV_NVRAM_vHoldGroupSlots(BOOLEAN bHold);
+
 // Reads every record file back into the tables (wpts, then routes, then tracks; of a track only
 // its header). *pnMaxUsedWaypoint is raised to one above every waypoint-table slot read. Files
 // with a foreign magic, an index beyond the table, a size other than their record's or counts
@@ -55,6 +63,8 @@ void T_NAV_NVRAM_vScanData(void* pTableBase, const char* pcDirectory, S32* pCoun
 // track and then calls T_NAV_NVRAM_vReleaseTrack once per load.
 TRACK_V3* T_NAV_NVRAM_pLoadTrack(S32 s32Index);
 void T_NAV_NVRAM_vReleaseTrack(void);
+// The same load into the caller's buffer (no lock); FALSE when it loaded as empty.
+BOOLEAN T_NAV_NVRAM_bReadTrack(S32 s32Index, TRACK_V3* pTrack);
 
 // Creates the missing ones of the four directories (mode 0755).
 void T_NAV_NVRAM_vInit(void);

@@ -165,8 +165,22 @@ BOOLEAN T_NAV_bWaypointsExistEX(const NAV_DATA_SPACE* pSpace) {
 }
 
 U16 T_NAV_TWR_u16FindWaypointEX(const NAV_DATA_SPACE* pSpace, const WAYPOINT* pWaypoint) {
-    if (!pSpace) return T_NAV_GROUP_u16FindWaypoint(pWaypoint);
     if (!pWaypoint) return NAV_NO_INDEX;
+    if (!pSpace) {
+        // Same status and zone too. Only a slot that agrees in the fixed fields has its name
+        // widened for the comparison: an import looks up thousands of waypoints.
+        const WAYPOINT& p = *pWaypoint;
+        for (U16 i = 0; i < MAX_WAYPOINTS; i++) {
+            const WAYPOINT& w = s_Waypoint[i];
+            if ((w.u8Status != WPT_STATUS_WAYPOINT && w.u8Status != WPT_STATUS_MOB) ||
+                w.u8Status != p.u8Status || w.bWpNotShared != p.bWpNotShared || w.pt.x != p.pt.x ||
+                w.pt.y != p.pt.y || w.u32DateTime != p.u32DateTime)
+                continue;
+            vWidenWaypointName(i);
+            if (T_NAV_bWaypointCompare(&w, &p)) return i;
+        }
+        return NAV_NO_INDEX;
+    }
     const Tables t = tablesOf(pSpace);
     for (U16 i = 0; i < t.u32Waypoints; i++)
         if (bIsPermanentStatus(t.pWaypoint[i].u8Status) && T_NAV_bWaypointCompare(&t.pWaypoint[i], pWaypoint))

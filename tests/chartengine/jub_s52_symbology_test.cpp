@@ -291,6 +291,26 @@ TEST(JubS52Symbology, ComplexLineImages) {
     EXPECT_EQ(pen->joinStyle(), Qt::RoundJoin);
 }
 
+// Procedures ask first instead of catching; the answer must be what making it would throw.
+TEST(JubS52Symbology, AskingForAPatternOrLineAnswersWhatMakingItThrows) {
+    Themed t;
+    const JubRenderAssetsPtr noPresentation(new JubRenderAssets);
+    const struct {
+        const char* name;
+        JubRenderAssetsPtr assets;
+    } cases[] = {{"DIAMOND1", t.assets}, {"NAVARE51", t.assets},       {"NOSUCH", t.assets},
+                 {"", t.assets},         {"DIAMOND1", noPresentation}, {"NAVARE51", JubRenderAssetsPtr()}};
+    for (const auto& c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        EXPECT_EQ(JubS52SymbologyAP::refusal(c.assets, name).toStdString(),
+                  thrownText([&] { JubS52SymbologyAP(c.assets, name); }))
+            << c.name;
+        EXPECT_EQ(JubS52SymbologyLC::refusal(c.assets, name).toStdString(),
+                  thrownText([&] { JubS52SymbologyLC(c.assets, name); }))
+            << c.name;
+    }
+}
+
 TEST(JubS52Symbology, SymbolOrientationPlacementAndOrder) {
     Themed t;
     EXPECT_TRUE(JubS52SymbologySY("SY(BOYCAN01,ORIENT)", t.assets).useOrientation());

@@ -1,16 +1,23 @@
 // A process killed at random points of scripted link and unlink operations: at the next start
 // every item filed before the interrupted operation is still reachable, in memory and as the
-// independent reader finds the files, and the tree passes the integrity check.
+// independent reader finds the files, and the tree passes the integrity check. Group slots held
+// back for a batch are written in an order that a kill cannot break.
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <random>
+#include <set>
 
 #include "nav_store_fixture.h"
 #include "navstore/t_nav_group_data.h"
+#include "navstore/t_nav_nvram.h"
 #include "navstore/t_nav_twr.h"
 
 using namespace navtest;
@@ -145,6 +152,103 @@ TEST_F(NavGroupCrash, AKilledProcessLeavesEveryFiledItemReachable) {
             EXPECT_TRUE(files.bHas(link)) << link;
         }
     }
+}
+
+// A batch as an import files it: groups two deep in both zones, each with enough waypoints for
+// several bodies, a route, and one waypoint taken out and deleted half way. Its filed links.
+std::vector<U16> fileBatch(U16 home) {
+    std::vector<U16> filed;
+    U16 gone = NAV_NO_INDEX, goneFrom = NAV_NO_INDEX;
+    for (int top = 0; top < 3; top++) {
+        const bool locked = top == 2;
+        const std::string name = "T" + std::to_string(top);
+        const U16 g = newGroup(home, name.c_str(), locked);
+        const U16 sub = newGroup(g, (name + "S").c_str(), locked);
+        filed.insert(filed.end(), {g, sub});
+        for (int i = 0; i < 30; i++) {
+            const U16 group = i % 3 ? sub : g;
+            const U16 w =
+                newWaypoint(group, 1000 * top + i, (name + "W" + std::to_string(i)).c_str(), locked);
+            if (top == 1 && i == 7) {
+                gone = w;
+                goneFrom = group;
+                continue;
+            }
+            filed.push_back(w);
+        }
+        if (top == 1) {
+            EXPECT_TRUE(T_NAV_GROUP_DATA_bRemoveLink(goneFrom, gone));
+            T_NAV_bDeleteWaypoint(gone, FALSE);
+        }
+    }
+    ROUTE r = makeRoute({filed[2], filed[3]}, "R");
+    const U16 route = NAV_LINK_ROUTE | T_NAV_u16RouteAdd(&r);
+    EXPECT_TRUE(T_NAV_GROUP_DATA_bAddLink(filed[1], route));
+    filed.push_back(route);
+    return filed;
+}
+
+// The slots a group slot's links name.
+std::vector<U16> namedSlots(const WAYPOINT& w) {
+    GROUP_SLOT g;
+    memcpy(&g, &w, sizeof g);
+    std::vector<U16> links;
+    if (g.header.u8Status == WPT_STATUS_GROUP_HEADER) links.push_back(g.header.u16FirstBodyIndex);
+    if (g.body.u8Status == WPT_STATUS_GROUP_BODY) {
+        links.push_back(g.body.u16NextIndex);
+        links.insert(links.end(), g.body.u16Item, g.body.u16Item + NAV_GROUP_BODY_ITEMS);
+    }
+    std::vector<U16> slots;
+    for (U16 l : links) {
+        if (NAV_bIsGroupLink(l)) slots.push_back(NAV_u16GroupSlot(l));
+        if (NAV_bIsWaypointLink(l)) slots.push_back(l);
+    }
+    return slots;
+}
+
+// The held slots are written once each when the outer hold ends, each only when every slot its
+// links name has its file (seen in the order the folder reports the files complete), and the
+// files then hold what the table holds.
+TEST_F(NavGroupCrash, HeldSlotsAreWrittenOnceAfterWhatTheyName) {
+    T_NAV_NVRAM_vHoldGroupSlots(TRUE);
+    T_NAV_NVRAM_vHoldGroupSlots(TRUE);
+    fileBatch(T_NAV_GROUP_DATA_nGetRootGroup());
+    T_NAV_NVRAM_vHoldGroupSlots(FALSE);
+    std::set<U16> onDisk;
+    for (const auto& e : std::filesystem::directory_iterator(data() + "/wpts"))
+        onDisk.insert((U16)std::stoul(e.path().filename().string()));
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, (data() + "/wpts").c_str(), IN_CLOSE_WRITE | IN_MOVED_TO), 0);
+    T_NAV_NVRAM_vHoldGroupSlots(FALSE);
+    std::vector<U16> written;
+    alignas(inotify_event) char buf[1 << 16];
+    for (ssize_t n; (n = read(watch, buf, sizeof buf)) > 0;)
+        for (char* p = buf; p < buf + n;
+             p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len) {
+            const std::string name = reinterpret_cast<inotify_event*>(p)->name;
+            if (name.find('.') == std::string::npos) written.push_back((U16)std::stoul(name));
+        }
+    close(watch);
+    ASSERT_GT(written.size(), 4u) << "held until the outer end";
+    EXPECT_EQ(std::set<U16>(written.begin(), written.end()).size(), written.size()) << "each once";
+    for (U16 slot : written) {
+        for (U16 named : namedSlots(*T_NAV_pGetWaypoint(slot)))
+            EXPECT_TRUE(onDisk.count(named)) << slot << " written before " << named;
+        onDisk.insert(slot);
+    }
+    for (U16 i = 0; i < MAX_WAYPOINTS; i++) {
+        const WAYPOINT w = *T_NAV_pGetWaypoint(i);
+        if (w.u8Status == WPT_STATUS_FREE) {
+            EXPECT_FALSE(exists("wpts", i)) << i;
+            continue;
+        }
+        std::ifstream in(file("wpts", i), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        ASSERT_EQ(bytes.size(), sizeof(FILE_HEADER) + sizeof w) << i;
+        EXPECT_EQ(memcmp(bytes.data() + sizeof(FILE_HEADER), &w, sizeof w), 0) << i;
+    }
+    EXPECT_TRUE(readTree(data()).problems.empty());
 }
 
 }  // namespace

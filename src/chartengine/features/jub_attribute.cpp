@@ -130,6 +130,10 @@ QString JubAttribute::name() {
 }
 
 QVariant JubAttribute::value() {
+    return resolved();
+}
+
+const QVariant& JubAttribute::resolved() {
     if (m_dictionaryIndex >= 0 && m_dictionary) {
         m_value = m_dictionary->Lookup(m_dictionaryIndex);
         m_dictionaryIndex = -1;

@@ -133,7 +133,11 @@ public:
     QString name() override;
     QString name(const JubDictionaryPtr&) override { return name(); }
     QVariant value() override;
-    QString toString() override { return value().toString(); }
+    // Read in place: depths and indexes are read for every object of every tile.
+    int toInt() override { return resolved().toInt(); }
+    float toFloat() override { return resolved().toFloat(); }
+    double toDouble() override { return resolved().toDouble(); }
+    QString toString() override { return resolved().toString(); }
     QString toString(JubEnumCollectionPtr) override { return toString(); }
     // Throws JubNotImplementedException "Not implemented yet!".
     void toBytes(std::vector<unsigned char>& bytes) override;
@@ -154,6 +158,7 @@ public:
 
 private:
     void releaseWhenResolved();
+    const QVariant& resolved();
 
     QString m_name;
     QVariant m_value;

@@ -76,7 +76,7 @@ public:
     // An S-52 feature: its definition carries S-52 instruction records.
     bool hasEnc() const { return !m_s52Symbologies.empty(); }
 
-    JubFeatureDefinitionPtr definition() const { return m_definition; }
+    const JubFeatureDefinitionPtr& definition() const { return m_definition; }
     JubFeatureTypes featureType() const { return m_definition->featureType(); }
     sbyte minLevel() const { return m_definition->minLevel(); }
     sbyte maxLevel() const { return m_definition->maxLevel(); }
@@ -143,8 +143,9 @@ public:
     Int32 textLabelAttributeIndex() const { return m_textLabelAttributeIndex; }
     Int32 colorDefinitionIndex() const { return m_colorDefinitionIndex; }
     Int32 textDefinitionIndex() const { return m_textDefinitionIndex; }
-    JubAttributePtr textLabel() const {
-        return m_textLabelAttributeIndex >= 0 ? m_attributes[m_textLabelAttributeIndex] : JubAttributePtr();
+    const JubAttributePtr& textLabel() const {
+        static const JubAttributePtr none;
+        return m_textLabelAttributeIndex >= 0 ? m_attributes[m_textLabelAttributeIndex] : none;
     }
     Int32 compilationScale() const { return m_compilationScale; }
 
@@ -166,7 +167,8 @@ public:
     double depth() const;
 
     // Whether an object of this feature is drawn at the context's level and options.
-    bool isVisible(QSharedPointer<JubContext> context, QSharedPointer<JubGeometryInterface> geometry) const;
+    bool isVisible(const QSharedPointer<JubContext>& context,
+                   const QSharedPointer<JubGeometryInterface>& geometry) const;
     // The depth filters of the feature's type.
     bool shouldDrawContour(QSharedPointer<JubViewOptions> viewOptions) const;
     // Prepares the S-52 objects the feature draws with; false for a chart feature, which has

@@ -123,8 +123,8 @@ bool JubFeature::shouldDrawContour(QSharedPointer<JubViewOptions> viewOptions) c
     return false;
 }
 
-bool JubFeature::isVisible(QSharedPointer<JubContext> context,
-                           QSharedPointer<JubGeometryInterface> geometry) const {
+bool JubFeature::isVisible(const QSharedPointer<JubContext>& context,
+                           const QSharedPointer<JubGeometryInterface>& geometry) const {
     if (!context || !context->m_viewOptions) return false;
     const JubViewOptions& view = *context->m_viewOptions;
     if (minLevel() > context->m_level) return false;
@@ -158,7 +158,7 @@ bool JubFeature::isVisible(QSharedPointer<JubContext> context,
             break;
     }
 
-    if (hasJubDepth() && geometry && isPointOrSounding(geometry->Type())) {
+    if (geometry && isPointOrSounding(geometry->Type()) && hasJubDepth()) {
         const JubDepth d = jubDepth();
         if (d.IsValid()) {
             const std::vector<JubDepthRange> ranges = view.getEncDepthFilters((JubEncObjl)EncObjl());

@@ -4,11 +4,10 @@
 #include <math.h>
 
 #include <algorithm>
-#include <deque>
-#include <mutex>
 
 #include "chartengine/features/jub_feature.h"
 #include "chartengine/features/jub_feature_categories.h"
+#include "chartengine/features/jub_kept_images.h"
 #include "chartengine/features/jub_s52_symbology_assets.h"
 #include "chartengine/features/jub_s52_symbology_cs.h"
 #include "chartengine/features/litdsn01.h"
@@ -88,19 +87,10 @@ JubQImagePtr sectorImage(int s1, int s2, int radius, int leg, QColor colour, boo
                    full == o.full;
         }
     };
-    static std::mutex mutex;
-    static std::deque<std::pair<Key, JubQImagePtr>> kept;
-    const Key key{s1, s2, radius, leg, colour.rgba(), full};
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        for (const auto& k : kept)
-            if (k.first == key) return k.second;
-    }
-    const JubQImagePtr image = JubS52SymbologyLights05::drawLightSector(s1, s2, radius, leg, colour, full);
-    std::lock_guard<std::mutex> lock(mutex);
-    kept.emplace_front(key, image);
-    if (kept.size() > 32) kept.pop_back();
-    return image;
+    static JubKeptImages<Key> kept(32);
+    return kept.get(Key{s1, s2, radius, leg, colour.rgba(), full}, [&] {
+        return JubS52SymbologyLights05::drawLightSector(s1, s2, radius, leg, colour, full);
+    });
 }
 
 }  // namespace
@@ -153,13 +143,18 @@ void JubS52SymbologyCS::processResare04(int, QSharedPointer<JubRenderAssets> ren
     const QPair<QString, QString> chosen =
         resare04Choice((bool)restrn, codesOf(restrn), codesOf(attr(feature, S52Attr_CATREA)));
     m_choice.line = chosen.second;
-    try {
-        JubS52SymbologyLC line(renderAssets, chosen.second);
-        // At the symbol scale alone: the line instruction's window without an ENC scale.
-        line.PreRender(0, renderAssets, feature, {}, {}, 1.0);
-        m_lineImage = line.image();
-    } catch (const JubException& e) {
-        refuse("LC(" + chosen.second + ")", QString::fromLatin1(e.what()));
+    const QString why = JubS52SymbologyLC::refusal(renderAssets, chosen.second);
+    if (!why.isEmpty()) {
+        refuse("LC(" + chosen.second + ")", why);
+    } else {
+        try {
+            JubS52SymbologyLC line(renderAssets, chosen.second);
+            // At the symbol scale alone: the line instruction's window without an ENC scale.
+            line.PreRender(0, renderAssets, feature, {}, {}, 1.0);
+            m_lineImage = line.image();
+        } catch (const JubException& e) {
+            refuse("LC(" + chosen.second + ")", QString::fromLatin1(e.what()));
+        }
     }
     m_image = renderSymbolSvg(chosen.first, renderAssets, symbolScaleFactorOf(renderAssets));
 }
@@ -191,16 +186,6 @@ JubS52EncDrawing JubS52SymbologyResarea03::encDrawing(const QPainter& painter, d
     d.brush.reset();
     d.lineImage = m_lineImage;
     return d;
-}
-
-void JubS52SymbologyResarea03::Render(QPainter& painter, double scaleFactor,
-                                      QSharedPointer<JubRenderAssets> renderAssets,
-                                      QSharedPointer<JubFeature> feature,
-                                      QSharedPointer<JubGeometryInterface> geometry,
-                                      QSharedPointer<JubTileRenderAssets> tileRenderAssets,
-                                      QSharedPointer<JubContext> context) const {
-    draw(encDrawing(painter, scaleFactor, renderAssets, geometry), painter, scaleFactor, renderAssets,
-         feature, geometry, tileRenderAssets, context);
 }
 
 // ---- top marks
@@ -247,14 +232,8 @@ void JubS52SymbologyTopmar01::PreRender(int featureId, QSharedPointer<JubRenderA
 JubS52EncDrawing JubS52SymbologyTopmar01::encDrawing(const QPainter&, double,
                                                      const QSharedPointer<JubRenderAssets>&,
                                                      const QSharedPointer<JubGeometryInterface>&) const {
-    JubS52EncDrawing d;
-    d.nothing = true;
-    return d;
+    return nothingDrawn();
 }
-
-void JubS52SymbologyTopmar01::Render(QPainter&, double, QSharedPointer<JubRenderAssets>,
-                                     QSharedPointer<JubFeature>, QSharedPointer<JubGeometryInterface>,
-                                     QSharedPointer<JubTileRenderAssets>, QSharedPointer<JubContext>) const {}
 
 // ---- depth areas and depth values
 
@@ -340,16 +319,6 @@ JubS52EncDrawing JubS52SymbologyDepare02::encDrawing(const QPainter& painter, do
         m_brush->setTransform(brushTransform);
     }
     return d;
-}
-
-void JubS52SymbologyDepare02::Render(QPainter& painter, double scaleFactor,
-                                     QSharedPointer<JubRenderAssets> renderAssets,
-                                     QSharedPointer<JubFeature> feature,
-                                     QSharedPointer<JubGeometryInterface> geometry,
-                                     QSharedPointer<JubTileRenderAssets> tileRenderAssets,
-                                     QSharedPointer<JubContext> context) const {
-    draw(encDrawing(painter, scaleFactor, renderAssets, geometry), painter, scaleFactor, renderAssets,
-         feature, geometry, tileRenderAssets, context);
 }
 
 // ---- obstructions and isolated dangers
@@ -483,24 +452,7 @@ void JubS52SymbologyObstrn06::PreRender(int featureId, QSharedPointer<JubRenderA
 JubS52EncDrawing JubS52SymbologyObstrn06::encDrawing(const QPainter& painter, double scaleFactor,
                                                      const QSharedPointer<JubRenderAssets>& renderAssets,
                                                      const QSharedPointer<JubGeometryInterface>&) const {
-    JubS52EncDrawing d;
-    if (!m_pen) {
-        d.nothing = true;
-        return d;
-    }
-    d = encForm(painter, scaleFactor, renderAssets, true);
-    d.areaImage.reset();
-    return d;
-}
-
-void JubS52SymbologyObstrn06::Render(QPainter& painter, double scaleFactor,
-                                     QSharedPointer<JubRenderAssets> renderAssets,
-                                     QSharedPointer<JubFeature> feature,
-                                     QSharedPointer<JubGeometryInterface> geometry,
-                                     QSharedPointer<JubTileRenderAssets> tileRenderAssets,
-                                     QSharedPointer<JubContext> context) const {
-    draw(encDrawing(painter, scaleFactor, renderAssets, geometry), painter, scaleFactor, renderAssets,
-         feature, geometry, tileRenderAssets, context);
+    return penForm(painter, scaleFactor, renderAssets);
 }
 
 // ---- wrecks
@@ -596,24 +548,7 @@ void JubS52SymbologyWrecks04::PreRender(int featureId, QSharedPointer<JubRenderA
 JubS52EncDrawing JubS52SymbologyWrecks04::encDrawing(const QPainter& painter, double scaleFactor,
                                                      const QSharedPointer<JubRenderAssets>& renderAssets,
                                                      const QSharedPointer<JubGeometryInterface>&) const {
-    JubS52EncDrawing d;
-    if (!m_pen) {
-        d.nothing = true;
-        return d;
-    }
-    d = encForm(painter, scaleFactor, renderAssets, true);
-    d.areaImage.reset();
-    return d;
-}
-
-void JubS52SymbologyWrecks04::Render(QPainter& painter, double scaleFactor,
-                                     QSharedPointer<JubRenderAssets> renderAssets,
-                                     QSharedPointer<JubFeature> feature,
-                                     QSharedPointer<JubGeometryInterface> geometry,
-                                     QSharedPointer<JubTileRenderAssets> tileRenderAssets,
-                                     QSharedPointer<JubContext> context) const {
-    draw(encDrawing(painter, scaleFactor, renderAssets, geometry), painter, scaleFactor, renderAssets,
-         feature, geometry, tileRenderAssets, context);
+    return penForm(painter, scaleFactor, renderAssets);
 }
 
 // ---- lights
@@ -827,37 +762,13 @@ void JubS52SymbologyQualin01::PreRender(int featureId, QSharedPointer<JubRenderA
 JubS52EncDrawing JubS52SymbologySlcons03::encDrawing(const QPainter& painter, double scaleFactor,
                                                      const QSharedPointer<JubRenderAssets>& renderAssets,
                                                      const QSharedPointer<JubGeometryInterface>&) const {
-    if (!m_pen && !m_brush) return JubS52EncDrawing();
-    return encForm(painter, scaleFactor, renderAssets, false);
+    return penOrBrushForm(painter, scaleFactor, renderAssets, true);
 }
 
 JubS52EncDrawing JubS52SymbologyQualin01::encDrawing(const QPainter& painter, double scaleFactor,
                                                      const QSharedPointer<JubRenderAssets>& renderAssets,
                                                      const QSharedPointer<JubGeometryInterface>&) const {
-    if (!m_pen && !m_brush) return JubS52EncDrawing();
-    JubS52EncDrawing d = encForm(painter, scaleFactor, renderAssets, false);
-    d.areaImage.reset();
-    return d;
-}
-
-void JubS52SymbologySlcons03::Render(QPainter& painter, double scaleFactor,
-                                     QSharedPointer<JubRenderAssets> renderAssets,
-                                     QSharedPointer<JubFeature> feature,
-                                     QSharedPointer<JubGeometryInterface> geometry,
-                                     QSharedPointer<JubTileRenderAssets> tileRenderAssets,
-                                     QSharedPointer<JubContext> context) const {
-    draw(encDrawing(painter, scaleFactor, renderAssets, geometry), painter, scaleFactor, renderAssets,
-         feature, geometry, tileRenderAssets, context);
-}
-
-void JubS52SymbologyQualin01::Render(QPainter& painter, double scaleFactor,
-                                     QSharedPointer<JubRenderAssets> renderAssets,
-                                     QSharedPointer<JubFeature> feature,
-                                     QSharedPointer<JubGeometryInterface> geometry,
-                                     QSharedPointer<JubTileRenderAssets> tileRenderAssets,
-                                     QSharedPointer<JubContext> context) const {
-    draw(encDrawing(painter, scaleFactor, renderAssets, geometry), painter, scaleFactor, renderAssets,
-         feature, geometry, tileRenderAssets, context);
+    return penOrBrushForm(painter, scaleFactor, renderAssets, false);
 }
 
 }  // namespace JubLib

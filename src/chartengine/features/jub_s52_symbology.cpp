@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "chartengine/features/jub_feature.h"
+#include "chartengine/features/jub_kept_images.h"
 #include "chartengine/features/jub_s52_symbology_cs.h"
 #include "chartengine/files/jub_exception.h"
 #include "chartengine/query/jub_view_options.h"
@@ -48,7 +49,18 @@ JubQImagePtr renderSvg(const QSharedPointer<JubRenderAssets>& renderAssets, UInt
     if (document == 0xFFFFFFFFu) return JubQImagePtr();
     const QByteArray svg = presentationOf(renderAssets)->GetSvgBytes(document);
     const float scale = (float)(encScaleFactor * (double)symbolScaleFactorOf(renderAssets));
-    return JubSvgRenderer::RenderSvg(svg, scale, false, false, section, shift);
+    // Every feature of a pattern or line style renders the same document at every preparation.
+    struct Key {
+        QByteArray svg;
+        float scale;
+        QRectF section, shift;
+        bool operator==(const Key& o) const {
+            return scale == o.scale && section == o.section && shift == o.shift && svg == o.svg;
+        }
+    };
+    static JubKeptImages<Key> kept(32);
+    return kept.get(Key{svg, scale, section, shift},
+                    [&] { return JubSvgRenderer::RenderSvg(svg, scale, false, false, section, shift); });
 }
 
 }  // namespace
@@ -137,6 +149,15 @@ JubS52SymbologyAP::JubS52SymbologyAP(QString instruction, QSharedPointer<JubRend
 JubS52SymbologyAP::JubS52SymbologyAP(QSharedPointer<JubRenderAssets> renderAssets, QString patternName) {
     if (!renderAssets) throw JubException("Render assets missing");
     setPattern(renderAssets, patternName);
+}
+
+QString JubS52SymbologyAP::refusal(const QSharedPointer<JubRenderAssets>& renderAssets,
+                                   const QString& patternName) {
+    if (!renderAssets) return QStringLiteral("Render assets missing");
+    if (!renderAssets->presentation()) return QStringLiteral("Object is not initialized yet!");
+    if ((short)renderAssets->presentation()->GetSvgVectorPattern(patternName) < 0)
+        return QStringLiteral("Invalid pattern.");
+    return QString();
 }
 
 QSharedPointer<QBrush> JubS52SymbologyAP::GetBrush(double encScaleFactor,
@@ -248,6 +269,15 @@ JubS52SymbologyLC::JubS52SymbologyLC(QString instruction, QSharedPointer<JubRend
 JubS52SymbologyLC::JubS52SymbologyLC(QSharedPointer<JubRenderAssets> renderAssets, QString linePattern) {
     setLine(renderAssets, linePattern);
     if (m_svgLineIndex == 0xFFFF) throw JubException(QString("Invalid line pattern name") + linePattern);
+}
+
+QString JubS52SymbologyLC::refusal(const QSharedPointer<JubRenderAssets>& renderAssets,
+                                   const QString& linePattern) {
+    if (!renderAssets || !renderAssets->presentation())
+        return QStringLiteral("Object is not initialized yet!");
+    const int index = renderAssets->presentation()->GetSvgVectorLine(linePattern);
+    if (index < 0 || (UInt16)index == 0xFFFF) return QString("Invalid line pattern name") + linePattern;
+    return QString();
 }
 
 void JubS52SymbologyLC::setLine(const QSharedPointer<JubRenderAssets>& renderAssets, const QString& name) {

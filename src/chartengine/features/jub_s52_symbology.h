@@ -115,6 +115,9 @@ public:
     JubS52SymbologyAP(QString instruction, QSharedPointer<JubRenderAssets> renderAssets);
     // Throws "Render assets missing" and "Invalid pattern.".
     JubS52SymbologyAP(QSharedPointer<JubRenderAssets> renderAssets, QString patternName);
+    // What that constructor would throw; empty when it makes the pattern. Procedures ask first, as
+    // a chart may lack a pattern for every feature of a tile.
+    static QString refusal(const QSharedPointer<JubRenderAssets>& renderAssets, const QString& patternName);
 
     JubS52SymbologyType Type() const override { return JubS52SymbologyCommand_AP; }
     void Render(QPainter& painter, double scaleFactor, QSharedPointer<JubRenderAssets> renderAssets,
@@ -192,6 +195,8 @@ public:
     JubS52SymbologyLC(QString instruction, QSharedPointer<JubRenderAssets> renderAssets);
     // Throws "Invalid line pattern name" followed by the name.
     JubS52SymbologyLC(QSharedPointer<JubRenderAssets> renderAssets, QString linePattern);
+    // What that constructor would throw; empty when it makes the line.
+    static QString refusal(const QSharedPointer<JubRenderAssets>& renderAssets, const QString& linePattern);
 
     JubS52SymbologyType Type() const override { return JubS52SymbologyCommand_LC; }
     void Render(QPainter& painter, double scaleFactor, QSharedPointer<JubRenderAssets> renderAssets,

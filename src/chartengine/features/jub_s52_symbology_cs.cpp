@@ -194,6 +194,23 @@ JubS52EncDrawing JubS52SymbologyCS::encForm(const QPainter& painter, double scal
     return d;
 }
 
+JubS52EncDrawing JubS52SymbologyCS::penForm(const QPainter& painter, double scaleFactor,
+                                            const QSharedPointer<JubRenderAssets>& renderAssets) const {
+    if (!m_pen) return nothingDrawn();
+    JubS52EncDrawing d = encForm(painter, scaleFactor, renderAssets, true);
+    d.areaImage.reset();
+    return d;
+}
+
+JubS52EncDrawing JubS52SymbologyCS::penOrBrushForm(const QPainter& painter, double scaleFactor,
+                                                   const QSharedPointer<JubRenderAssets>& renderAssets,
+                                                   bool withAreaImage) const {
+    if (!m_pen && !m_brush) return JubS52EncDrawing();
+    JubS52EncDrawing d = encForm(painter, scaleFactor, renderAssets, false);
+    if (!withAreaImage) d.areaImage.reset();
+    return d;
+}
+
 JubQImagePtr JubS52SymbologyCS::renderSymbolSvg(QString svgName, QSharedPointer<JubRenderAssets> renderAssets,
                                                 double scaleFactor) {
     m_choice.symbol = svgName;
@@ -354,6 +371,11 @@ QBrushPtr JubS52SymbologyCS::patternBrush(const QSharedPointer<JubRenderAssets>&
                                           const QString& pattern, double scale,
                                           const QSharedPointer<JubFeature>& feature, bool useTransparency) {
     m_choice.pattern = pattern;
+    const QString why = JubS52SymbologyAP::refusal(renderAssets, pattern);
+    if (!why.isEmpty()) {
+        refuse("AP(" + pattern + ")", why);
+        return QBrushPtr();
+    }
     try {
         JubS52SymbologyAP area(renderAssets, pattern);
         return area.GetBrush(scale, renderAssets, feature, useTransparency);

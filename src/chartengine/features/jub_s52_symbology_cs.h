@@ -260,6 +260,18 @@ protected:
     JubS52EncDrawing encForm(const QPainter& painter, double scaleFactor,
                              const QSharedPointer<JubRenderAssets>& renderAssets,
                              bool withBrushTransform) const;
+    static JubS52EncDrawing nothingDrawn() {
+        JubS52EncDrawing d;
+        d.nothing = true;
+        return d;
+    }
+    // Pen and brush without the area symbol; nothing at all without a pen.
+    JubS52EncDrawing penForm(const QPainter& painter, double scaleFactor,
+                             const QSharedPointer<JubRenderAssets>& renderAssets) const;
+    // The S-52 form when a pen or brush was made, else the render-assets form.
+    JubS52EncDrawing penOrBrushForm(const QPainter& painter, double scaleFactor,
+                                    const QSharedPointer<JubRenderAssets>& renderAssets,
+                                    bool withAreaImage) const;
     // Hands the drawing to the geometry: the render-assets form now, the S-52 form once geometries
     // have one.
     static void draw(const JubS52EncDrawing& drawing, QPainter& painter, double scaleFactor,
@@ -295,10 +307,6 @@ typedef QSharedPointer<JubS52SymbologyCS> JubS52SymbologyCSPtr;
 #define JUB_S52_PROCEDURE_CLASS(Name, Procedure)                                                          \
     class Name : public JubS52SymbologyCS {                                                               \
     public:                                                                                               \
-        void Render(QPainter& painter, double scaleFactor, QSharedPointer<JubRenderAssets> renderAssets,  \
-                    QSharedPointer<JubFeature> feature, QSharedPointer<JubGeometryInterface> geometry,    \
-                    QSharedPointer<JubTileRenderAssets> tileRenderAssets,                                 \
-                    QSharedPointer<JubContext> context) const override;                                   \
         void PreRender(int featureId, QSharedPointer<JubRenderAssets> renderAssets,                       \
                        QSharedPointer<JubFeature> feature, QSharedPointer<JubGeometryInterface> geometry, \
                        QSharedPointer<JubBaseVectorTile> vectorTile, double encScaleFactor) override;     \
@@ -319,17 +327,12 @@ JUB_S52_PROCEDURE_CLASS(JubS52SymbologyTopmar01, "TOPMAR01")
 
 class JubS52SymbologyLights05 : public JubS52SymbologyCS {
 public:
-    void Render(QPainter&, double, QSharedPointer<JubRenderAssets>, QSharedPointer<JubFeature>,
-                QSharedPointer<JubGeometryInterface>, QSharedPointer<JubTileRenderAssets>,
-                QSharedPointer<JubContext>) const override {}
     void PreRender(int featureId, QSharedPointer<JubRenderAssets> renderAssets,
                    QSharedPointer<JubFeature> feature, QSharedPointer<JubGeometryInterface> geometry,
                    QSharedPointer<JubBaseVectorTile> vectorTile, double encScaleFactor) override;
     JubS52EncDrawing encDrawing(const QPainter&, double, const QSharedPointer<JubRenderAssets>&,
                                 const QSharedPointer<JubGeometryInterface>&) const override {
-        JubS52EncDrawing d;
-        d.nothing = true;
-        return d;
+        return nothingDrawn();
     }
     QString procedure() const override { return QStringLiteral("LIGHTS05"); }
 

@@ -135,7 +135,7 @@ public:
     void addHazardType(JubFeatureTypes type) { m_hazardTypes.insert(type); }
     void removeHazardType(JubFeatureTypes type) { m_hazardTypes.remove(type); }
     void clearHazardTypes() { m_hazardTypes.clear(); }
-    QSet<int> getHazardTypes() const { return m_hazardTypes; }
+    const QSet<int>& getHazardTypes() const { return m_hazardTypes; }
     void addHazardCategory(UInt32 bits) { m_hazardCategories |= bits; }
     void removeHazardCategory(UInt32 bits) { m_hazardCategories &= ~bits; }
     void clearHazardCategories() { m_hazardCategories = 0; }

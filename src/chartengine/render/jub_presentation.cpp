@@ -75,6 +75,7 @@ Int32 JubPresentation::blockThemeIndex(const JubBlockPtr& block) const {
 
 bool JubPresentation::ProcessBlock(JubBlockPtr block, Int64 offset, QSharedPointer<JubFileSource> source) {
     if (!block) return true;
+    forgetSymbolIndexes();
     const JubBlockId id = block->blockId();
     const Int32 n = blockThemeIndex(block);
     QString name;
@@ -319,7 +320,13 @@ void JubPresentation::clearCaches() {
     m_svgIconImages.clear();
     m_soundingTextureMap.clear();
     m_soundingTextureUuidMap.clear();
+    forgetSymbolIndexes();
     JubS52SymbologyAssets::instance().clear();
+}
+
+void JubPresentation::forgetSymbolIndexes() {
+    std::lock_guard<std::mutex> lock(m_symbolIndexMutex);
+    m_symbolIndexes.clear();
 }
 
 void JubPresentation::clearCache() {
@@ -392,12 +399,22 @@ int JubPresentation::encDefinitionIndex(const JubEncSvgDefinitionPtr& definition
 
 int JubPresentation::vectorOrEnc(JubVectorSymbolType kind, const QString& name,
                                  const JubEncSvgDefinitionPtr& definitions) const {
+    const QPair<int, QString> key((int)kind, name);
+    {
+        std::lock_guard<std::mutex> lock(m_symbolIndexMutex);
+        const auto it = m_symbolIndexes.constFind(key);
+        if (it != m_symbolIndexes.constEnd()) return it.value();
+    }
+    int index = -1;
     // A kind the theme has no table of falls back to the ENC definitions.
     if (m_vectorSymbolTables && m_vectorSymbolTables->GetTable(kind)) {
         const UInt32 svg = m_vectorSymbolTables->GetSvgIndex(kind, name);
-        if (svg > 0 && svg <= 0x7FFFFFFF) return (int)svg;
+        if (svg > 0 && svg <= 0x7FFFFFFF) index = (int)svg;
     }
-    return encDefinitionIndex(definitions, name);
+    if (index < 0) index = encDefinitionIndex(definitions, name);
+    std::lock_guard<std::mutex> lock(m_symbolIndexMutex);
+    m_symbolIndexes.insert(key, index);
+    return index;
 }
 
 int JubPresentation::GetSvgVectorSymbol(const QString& name) const {
@@ -612,11 +629,9 @@ JubQImagePtr JubPresentation::GetIconImageFromSvg(unsigned index, float scaleFac
         }
     };
     if (!trimmed || offset) {
-        const QString key = QStringLiteral("%1/%2/%3%4")
-                                .arg(index)
-                                .arg((double)scaleFactor, 0, 'g', 9)
-                                .arg(trimmed ? 't' : 'u')
-                                .arg(offset ? 'o' : 'n');
+        quint32 bits = 0x7FC00000u;
+        if (!qIsNaN(scaleFactor)) memcpy(&bits, &scaleFactor, sizeof bits);
+        const JubSvgIconKey key{index, bits, trimmed, offset};
         if (const JubQImagePtr cached = m_svgIconImages.value(key)) return cached;
         unsigned entry = index;
         if (!symbolSvg(entry)) entry = index;

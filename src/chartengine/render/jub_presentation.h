@@ -15,6 +15,7 @@
 #include <QtCore/QSharedPointer>
 #include <QtCore/QUuid>
 #include <QtGui/QImage>
+#include <mutex>
 
 #include "chartengine/files/jub_block.h"
 #include "chartengine/files/jub_dictionary.h"
@@ -61,6 +62,19 @@ struct JubSoundingTextureKey {
 inline size_t qHash(const JubSoundingTextureKey& k, size_t seed = 0) {
     return qHashMulti(seed, k.textStyle, k.scaleFactor == k.scaleFactor ? k.scaleFactor : 0.0f, k.colourValid,
                       k.colourValid ? k.argb : 0u);
+}
+
+// An SVG symbol rendered at a scale (bit pattern; every NaN alike) with the trim and offset flags.
+struct JubSvgIconKey {
+    unsigned index;
+    quint32 scaleBits;
+    bool trimmed, offset;
+    bool operator==(const JubSvgIconKey& o) const {
+        return index == o.index && scaleBits == o.scaleBits && trimmed == o.trimmed && offset == o.offset;
+    }
+};
+inline size_t qHash(const JubSvgIconKey& k, size_t seed = 0) {
+    return qHashMulti(seed, k.index, k.scaleBits, k.trimmed, k.offset);
 }
 
 class JubPresentation : public JubBlockProcessorInterface {
@@ -195,6 +209,7 @@ public:
 private:
     Int32 blockThemeIndex(const JubBlockPtr& block) const;
     void clearCaches();
+    void forgetSymbolIndexes();
     void rebuildBackgroundBrush();
     JubBlockPtr themeBlock(const JubFileSourcePtr& source, Int64 offset, JubBlockId id, const char* message,
                            const QString& name) const;
@@ -233,7 +248,11 @@ private:
     QHash<QUuid, JubQImagePtr> m_textureMaps;
     QHash<QUuid, QHash<int, JubQImagePtr>> m_iconImages;
     // Keyed by symbol index, scale and flags, so a symbol asked at another size is rendered anew.
-    QHash<QString, JubQImagePtr> m_svgIconImages;
+    QHash<JubSvgIconKey, JubQImagePtr> m_svgIconImages;
+    // S-52 procedures ask for the same symbol names at every preparation; a name the theme lacks
+    // would otherwise be looked up, and logged, every time. Found from any thread.
+    mutable std::mutex m_symbolIndexMutex;
+    mutable QHash<QPair<int, QString>, int> m_symbolIndexes;
     int m_displayPixelsPerMeter = -1;
     QHash<JubSoundingTextureKey, QUuid> m_soundingTextureUuidMap;
     QHash<QUuid, JubSoundingTexturePtr> m_soundingTextureMap;

@@ -30,7 +30,7 @@ void JubRenderItem::Render(QPainter& painter, QTransform transform, QSharedPoint
 
 JubRenderItem::JubRenderItem(const JubVectorObject& object, QSharedPointer<JubFile>, JubTileId)
     : m_minLevel((sbyte)(object.record().RenderHints & 0x1F)), m_featureId(object.featureId()) {
-    if (const QSharedPointer<JubFeature> feature = object.feature()) {
+    if (const JubFeature* feature = object.feature().data()) {
         m_maxLevel = feature->maxLevel();
         m_zOrder = feature->zOrder();
         m_featureType = feature->featureType();

@@ -175,10 +175,11 @@ float JubVectorObject::zOrder() const {
     return m_feature ? m_feature->zOrder() : 0.0f;
 }
 
-bool JubVectorObject::isVisible(QSharedPointer<JubFile> file, QSharedPointer<JubContext> context,
-                                QSharedPointer<JubRenderAssets> renderAssets, bool* isHazard) const {
-    if (!m_feature || !renderAssets || !renderAssets->viewOptions()) return false;
-    const JubViewOptions& view = *renderAssets->viewOptions();
+bool JubVectorObject::isVisible(const QSharedPointer<JubFile>& file,
+                                const QSharedPointer<JubContext>& context,
+                                const QSharedPointer<JubRenderAssets>& renderAssets, bool* isHazard) const {
+    if (!m_feature || !renderAssets || !renderAssets->m_viewOptions) return false;
+    const JubViewOptions& view = *renderAssets->m_viewOptions;
     const JubFeatureDefinitionPtr definition = m_feature->definition();
     const JubFeatureTypes type = definition->featureType();
     const JubDepth offset = view.offset();

@@ -36,8 +36,8 @@ public:
     static JubChain decodeChain(const ChainStruct& chain, const std::vector<QPointF>& vertices,
                                 qreal startExtension, qreal endExtension, qreal startOffset);
 
-    QSharedPointer<JubFeature> feature() const { return m_feature; }
-    JubGeometryPtr geometry() const { return m_geometry; }
+    const QSharedPointer<JubFeature>& feature() const { return m_feature; }
+    const JubGeometryPtr& geometry() const { return m_geometry; }
     const VectorObjectStruct& record() const { return m_objectStruct; }
     JubGeometryType geometryType() const { return (JubGeometryType)m_objectStruct.GeometryType; }
     Int32 featureId() const { return m_objectStruct.FeatureId; }
@@ -53,8 +53,8 @@ public:
     // Whether the object shows under the render assets' view options (which must be set); the
     // file gives the display categories, and may be null. isHazard, when given, tells whether a
     // visible object is marked as a hazard.
-    bool isVisible(QSharedPointer<JubFile> file, QSharedPointer<JubContext> context,
-                   QSharedPointer<JubRenderAssets> renderAssets, bool* isHazard = nullptr) const;
+    bool isVisible(const QSharedPointer<JubFile>& file, const QSharedPointer<JubContext>& context,
+                   const QSharedPointer<JubRenderAssets>& renderAssets, bool* isHazard = nullptr) const;
     bool checkQueryFlags(byte queryFlags, JubPresentation* presentation) const;
 
     bool operator>(const JubVectorObject& other) const { return zOrder() > other.zOrder(); }

@@ -156,8 +156,9 @@ public:
     void renderContourLabels(QPainter& painter, Int32 featureId, int targetTileLevel) const;
     using JubBaseVectorTile::GetObjects;
     std::vector<JubVectorObject> GetObjects(QTransform) const { return {}; }
-    static QSharedPointer<JubViewOptions> viewOptions(const JubRenderAssetsPtr& renderAssets) {
-        return renderAssets ? renderAssets->viewOptions() : QSharedPointer<JubViewOptions>();
+    static const QSharedPointer<JubViewOptions>& viewOptions(const JubRenderAssetsPtr& renderAssets) {
+        static const QSharedPointer<JubViewOptions> none;
+        return renderAssets ? renderAssets->m_viewOptions : none;
     }
     JubRenderItemVectorPtr GetEncRenderItems() override { return m_encRenderItems; }
     void AddEncRenderItem(JubRenderItem item, QSharedPointer<JubFeature>) override {
@@ -172,7 +173,7 @@ public:
     void createRenderItems(bool create);
     // The ordinary items of the objects (under the render assets' view options, which must be
     // set); contour labels go to the per-feature lists instead.
-    JubRenderItemVectorPtr createRenderItems(std::vector<JubVectorObject> objects);
+    JubRenderItemVectorPtr createRenderItems(const std::vector<JubVectorObject>& objects);
     void addPointRenderItem(const JubVectorObject& object, JubRenderItemVectorPtr renderItems, bool hazard);
     void addLineRenderItem(const JubVectorObject& object, JubRenderItemVectorPtr renderItems, bool hazard);
     void addAreaRenderItem(const JubVectorObject& object, JubRenderItemVectorPtr renderItems, bool hazard);

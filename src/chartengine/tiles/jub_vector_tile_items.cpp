@@ -32,7 +32,7 @@ bool isStation(JubFeatureTypes type) {
 }
 
 QString labelOf(const JubFeature& feature) {
-    const JubAttributePtr label = feature.textLabel();
+    const JubAttributePtr& label = feature.textLabel();
     return label ? label->toString() : QString();
 }
 
@@ -86,7 +86,7 @@ void JubVectorTile::createRenderItems(bool create) {
     m_renderItems = createRenderItems(m_objects);
 }
 
-JubRenderItemVectorPtr JubVectorTile::createRenderItems(std::vector<JubVectorObject> objects) {
+JubRenderItemVectorPtr JubVectorTile::createRenderItems(const std::vector<JubVectorObject>& objects) {
     JubRenderItemVectorPtr items(new QList<JubRenderItem>);
     items->reserve((qsizetype)objects.size());
     const JubSettings defaults;
@@ -166,17 +166,25 @@ void JubVectorTile::addPointRenderItem(const JubVectorObject& object, JubRenderI
     const Int32 index =
         hazard && !depthFigure ? feature.hazardPointDefinitionIndex() : feature.pointDefinitionIndex();
     const JubFilePtr file = m_jubFile.toStrongRef();
-
-    JubRenderItem item(object, file, m_tileId);
-    item.m_isHazard = hazard;
-    if (index >= 0 && m_presentation && m_presentation->GetPointDefinitionCount() > index) {
-        const JubPointDefinitionStruct point = m_presentation->GetPointDefinition(index);
+    const JubPresentationPtr& figures = m_renderAssets->m_presentation;
+    const bool hasPoint = index >= 0 && m_presentation && m_presentation->GetPointDefinitionCount() > index;
+    // Without a definition, a depth figure or a station id the item would hold nothing to draw.
+    if (!hasPoint && !(depthFigure && hasDepthAttribute && figures) && !isStation(type)) return;
+    JubPointDefinitionStruct point;
+    bool isPoi = false;
+    if (hasPoint) {
+        point = m_presentation->GetPointDefinition(index);
         if (!point.HasText() && !point.HasIcon() && !point.HasVectorSymbolNameIndex() && !hasDepthAttribute)
             return;
-        const bool isPoi =
+        isPoi =
             feature.categories() && file &&
             (feature.categories() & file->GetFeatureCategoryMaskByCategories(JubMivrenFeatureCategories_POI));
         if (isPoi && !view.pointsOfInterestVisible()) return;
+    }
+
+    JubRenderItem item(object, file, m_tileId);
+    item.m_isHazard = hazard;
+    if (hasPoint) {
         if (point.TextIndex >= 0 && point.TextIndex < m_presentation->GetTextDefinitionCount() &&
             (!isPoi || view.pointsOfInterestLabelsVisible())) {
             item.m_textStyleIndex = point.TextIndex;
@@ -198,7 +206,6 @@ void JubVectorTile::addPointRenderItem(const JubVectorObject& object, JubRenderI
         item.m_linkTextAndIcon = point.Flags & JubPointFlags_LINK_TEXT;
         item.m_pointFlags = point.Flags;
     }
-    const JubPresentationPtr figures = m_renderAssets->presentation();
     if (depthFigure && hasDepthAttribute && figures) {
         const float scale = textScale(figures, view);
         JubDepth depth = depthOf(feature);
@@ -247,7 +254,7 @@ void JubVectorTile::addLineRenderItem(const JubVectorObject& object, JubRenderIt
             item.m_hasDepth = true;
         }
         if (feature.hasJubDepth() && feature.jubDepth().IsValid()) item.SetDepth(feature.jubDepth() + offset);
-        const JubPresentationPtr figures = m_renderAssets->presentation();
+        const JubPresentationPtr& figures = m_renderAssets->m_presentation;
         if (item.m_hasDepth && figures)
             item.m_textureMapUuid =
                 figures->GetSoundingTextureUuid(line.TextIndex, textScale(figures, view), QColor());

@@ -1,0 +1,402 @@
+// The live map over a chart pane (records filled by a fake map generator), its colour bar and the
+// shared-data tile frames, drawn into an 800 x 480 image at the equator, one metre a pixel.
+
+#include "nav/t_nav_zql.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "base/gp_navig.h"
+#include "charttask/t_chart_view.h"
+#include "graphics/g_buffers.h"
+#include "graphics/g_color.h"
+#include "graphics/g_pixel.h"
+#include "graphics/g_string.h"
+#include "graphics/g_truetype.h"
+#include "livemap/standin_mapgenerator.h"
+#include "menu/u_menu_fonts.h"
+#include "nav/t_nav_icons.h"
+#include "nav/t_nav_internal.h"
+#include "nav/t_nav_newdata.h"
+#include "nav_unit.h"
+
+namespace {
+
+constexpr U16 kBg = 0x1234;
+constexpr COLOR kRed = 0xF800, kGreen = 0x07E0;
+
+// What the fake map generator was asked and gives back.
+struct Fake {
+    std::vector<ZQL_OVERLAY> zql;
+    std::vector<BOOLEAN> menuActive;
+    bool depthData = true, bottomData = false;
+};
+Fake g_fake;
+
+BOOLEAN fakeZql(ZQL_OVERLAY* z, BOOLEAN bMenuActive) {
+    g_fake.menuActive.push_back(bMenuActive);
+    g_fake.zql.push_back(*z);
+    if (!g_fake.depthData) return FALSE;
+    std::fill(z->ps32QuarvisBuffer, z->ps32QuarvisBuffer + 1600 * 1600, 1);
+    for (Union_CLR& c : z->m_QuarvisColor) c.u32Color = 0xFF000000u;
+    z->m_QuarvisColor[1].rgba.r = 255;
+    z->s32QuarvisActiveColorNumber = 2;
+    z->s32QuarvisTransparentColorIndex = 0;
+    z->dScrCenterPixX = z->dScrCenterPixY = 800;
+    z->s32FrameMinX = z->s32FrameMinY = 0;
+    z->s32FrameMaxX = z->s32FrameMaxY = 1599;
+    return TRUE;
+}
+
+BOOLEAN fakeBt(BT_OVERLAY* b, BOOLEAN) {
+    if (!g_fake.bottomData) return FALSE;
+    std::fill(b->ps32BtBuffer, b->ps32BtBuffer + 1024 * 1024, 8 * (1 + 2));
+    b->BTColor[1].rgba.g = 255;
+    b->s32BTTransparentColorIndex = 0;
+    b->u16BTTransparency = 256;
+    b->bValidBT = TRUE;
+    return TRUE;
+}
+
+class LiveMap : public navtest::NavUnit {
+protected:
+    void SetUp() override {
+        NavUnit::SetUp();
+        ASSERT_TRUE(G_TRUETYPE_bInit());
+        G_TRUETYPE_vSelectFontSet(0);
+        G_TRUETYPE_vSetASCIIMode(FALSE);
+        G_BUFFERS_pCreateBitmap(800, 480, &m_bmp, m_pixels.data());
+        m_nvi.pBitmap = &m_bmp;
+        T_NAV_vBindContext(&m_nvi);
+        m_nvi.nPixelsPerMMM = 1 << 20;
+        m_nvi.nChartScale = 16;
+        m_nvi.CenterOffset = POINT{400, 240};
+        gr_ResetRotationContext(&m_nvi.RotContext);
+        g_fake = Fake{};
+        // Live settings as the task keeps them: the depth layer shown, opaque.
+        for (const char* k : {"SACT", "SART", "SAHL", "SARH", "SAVL", "SARV"}) live(k, 0);
+        for (const char* k : {"SABL", "SABR", "SACD", "SARD", "SACE", "SARE"}) live(k, 0);
+        live("SABT", 1);
+        H_DATABASE_bUpdateValueBoolean(FCC("SACH"), TRUE, P_NORMAL);
+        H_DATABASE_bUpdateValueU32(FCC("SCSL"), 1, P_NORMAL);
+        H_DATABASE_bUpdateValueBoolean(FCC("CALL"), TRUE, P_NORMAL);
+        H_DATABASE_bUpdateValueBoolean(FCC("CACD"), TRUE, P_NORMAL);
+        grid(0.002);
+        s_eCurrentMenu = 0;
+        s_u32CurrentDepthUnit = U_METRES;
+    }
+    static void live(const char* k, U32 v) {
+        T_NAV_bStoreLiveSetting(MAKE_FOURCHARID(k[0], k[1], k[2], k[3]), v);
+    }
+    // A grid box of +-dHalf degrees about (lon0, 0), or none.
+    void grid(double dHalf, double lon0 = 0, double lonWidth = -1) {
+        MAPGENERATOR_STANDIN s{};
+        s.bHasGrid = dHalf > 0;
+        s.dLeftLon = lon0 - (lonWidth < 0 ? dHalf : 0);
+        s.dRightLon = lon0 + (lonWidth < 0 ? dHalf : lonWidth);
+        s.dBottomLat = -dHalf;
+        s.dTopLat = dHalf;
+        s.pfnZql = fakeZql;
+        s.pfnBt = fakeBt;
+        s.bRawDataNearCursor = TRUE;
+        U_MAPGENERATOR_vSetStandIn(&s);
+    }
+    void render(BOOLEAN left = TRUE) { T_NAV_vRenderZQL(&m_nvi, &m_bmp, 0, 0, 0, 0, 800, 480, left); }
+    U16 px(S32 x, S32 y) const { return *G_PIXEL_pu16Logical(const_cast<BITMAP*>(&m_bmp), x, y); }
+    bool blank() const {
+        return std::all_of(m_pixels.begin(), m_pixels.end(), [](U32 v) { return v == kBg * 0x10001u; });
+    }
+    static bool redrawKey(const char (&k)[5]) {
+        BOOLEAN b = FALSE;
+        H_DATABASE_bFetchBoolean(FCC(k), &b);
+        return b != FALSE;
+    }
+
+    std::vector<U32> m_pixels = std::vector<U32>(800 * 480 / 2, kBg * 0x10001u);
+    BITMAP m_bmp{};
+    NAV_VIEW_INFO m_nvi{};
+};
+TESSIX_PROCESS_PER_TEST(LiveMap);
+
+TEST_F(LiveMap, NothingWithoutABitmapOrALayer) {
+    T_NAV_vRenderZQL(&m_nvi, nullptr, 0, 0, 0, 0, 800, 480, TRUE);
+    live("SACT", 100);  // fully transparent: off
+    render();
+    EXPECT_TRUE(blank());
+    EXPECT_TRUE(g_fake.zql.empty());
+    EXPECT_TRUE(redrawKey("CALL")) << "kept when no layer is drawn";
+}
+
+struct PlaceCase {
+    const char* name;
+    double half, lon0, lonWidth;
+    bool drawn, callWritten;
+};
+
+class LiveMapPlace : public LiveMap, public ::testing::WithParamInterface<PlaceCase> {};
+TESSIX_PROCESS_PER_TEST(LiveMapPlace);
+
+TEST_P(LiveMapPlace, PlacedOnThePane) {
+    const PlaceCase& c = GetParam();
+    grid(c.half, c.lon0, c.lonWidth);
+    render();
+    EXPECT_EQ(c.drawn, px(400, 240) == kRed);
+    EXPECT_EQ(c.callWritten, !redrawKey("CALL"));
+    EXPECT_TRUE(redrawKey("CACD")) << "the other pane's key";
+    if (c.drawn) {
+        EXPECT_EQ(15, s_s32hasQuarvisOnChartImageMain);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LiveMapPlace,
+    ::testing::Values(PlaceCase{"OnScreen", 0.002, 0, -1, true, true},
+                      PlaceCase{"NoGrid", 0, 0, -1, false, true},
+                      PlaceCase{"WhollyLeftOfTheMargin", 0.0002, -0.0037, -1, false, false},
+                      PlaceCase{"OnePixelColumn", 0.002, 0.0001, 0, false, false}),
+    [](const ::testing::TestParamInfo<PlaceCase>& i) { return std::string(i.param.name); });
+
+TEST_F(LiveMap, SettingsReachTheDepthRecord) {
+    live("SACT", 30);
+    H_DATABASE_bUpdateValueBoolean(FCC("SDH0"), FALSE, P_NORMAL);
+    H_DATABASE_bUpdateValueBoolean(FCC("SH10"), FALSE, P_NORMAL);
+    H_DATABASE_bUpdateValueBoolean(FCC("SHP0"), TRUE, P_NORMAL);
+    H_DATABASE_bUpdateValueFloat(FCC("SWH0"), 4.5f, P_NORMAL);
+    render();
+    ASSERT_EQ(1u, g_fake.zql.size());
+    const ZQL_OVERLAY& z = g_fake.zql[0];
+    // Not the system's own charts: the highlight master counts as on.
+    EXPECT_FALSE(z.m_bHighlightDepth);
+    EXPECT_TRUE(z.m_bShallowWaterHighlight);
+    EXPECT_DOUBLE_EQ(4.5, z.m_dShallowWaterHighlightMax);
+    EXPECT_NEAR(0.7, z.m_dTransparency, 1e-9);
+    EXPECT_EQ(800, z.s32ScreenW);
+    EXPECT_NEAR(0, z.dChartCenterLat, 1e-9);
+    // Grid cells per pixel: 1024 across the 0.004 degrees (445 pixels).
+    EXPECT_NEAR(1024.0 / 445, z.dScale, 0.02);
+    EXPECT_EQ(z.dScale, z.dScale2);
+}
+
+TEST_F(LiveMap, AnOpenMenuReusesTwoFramesOfThree) {
+    s_eCurrentMenu = 3;
+    for (int i = 0; i < 6; i++) render();
+    s_bZQLSettingUpdated = TRUE;
+    render();
+    s_eCurrentMenu = 0;
+    render();
+    const std::vector<BOOLEAN> expect = {TRUE, TRUE, FALSE, TRUE, TRUE, FALSE, FALSE, FALSE};
+    EXPECT_EQ(expect, g_fake.menuActive);
+}
+
+TEST_F(LiveMap, ShadingOfTheMainPaneOrdersTheLayersOfBoth) {
+    g_fake.bottomData = true;
+    live("SABL", 1);
+    live("SABR", 1);
+    H_DATABASE_bUpdateValueBoolean(FCC("SARO"), TRUE, P_NORMAL);
+    const struct {
+        U32 sacd, sard;
+        BOOLEAN left;
+        COLOR top;
+    } cases[] = {{1, 0, TRUE, kGreen}, {0, 1, TRUE, kRed}, {1, 0, FALSE, kGreen}, {0, 1, FALSE, kRed}};
+    for (const auto& c : cases) {
+        live("SACD", c.sacd);
+        live("SARD", c.sard);
+        render(c.left);
+        EXPECT_EQ(c.top, px(400, 240)) << c.sacd << " " << (int)c.left;
+    }
+}
+
+TEST_F(LiveMap, DeleteOfferedAtCloseRangeOverMappedData) {
+    H_DATABASE_bUpdateValueFloat(FCC("ICTD"), 0.001f, P_NORMAL);
+    H_DATABASE_bUpdateValueFloat(FCC("ICND"), 0.002f, P_NORMAL);
+    const struct {
+        BOOLEAN cursor;
+        S32 ppm;
+        BOOLEAN offered;
+    } cases[] = {
+        {TRUE, 1 << 20, TRUE}, {TRUE, 1 << 19, FALSE}, {FALSE, 1 << 20, FALSE}, {TRUE, 1 << 21, TRUE}};
+    for (const auto& c : cases) {
+        m_nvi.bCursorActive = c.cursor;
+        m_nvi.nPixelsPerMMM = c.ppm;
+        render();
+        EXPECT_EQ(c.offered, s_bZQLDeleteMenuRegistered) << c.ppm;
+    }
+    EXPECT_NEAR(0.001, s_dZQLDeleteDataLat, 1e-6);
+    EXPECT_NEAR(0.002, s_dZQLDeleteDataLong, 1e-6);
+    H_DATABASE_bUpdateValueBoolean(FCC("CALL"), FALSE, P_NORMAL);
+    T_NAV_vDeleteZQLData();
+    double lat = 0, lon = 0, d = 0;
+    U_LIVEMAPPER_vLastDeletion(&lat, &lon, &d);
+    EXPECT_NEAR(0.002, lon, 1e-6);
+    EXPECT_DOUBLE_EQ(s_dZQLDeleteDataDiameter, d);
+    EXPECT_TRUE(redrawKey("CALL"));
+    EXPECT_TRUE(s_bZQLSettingUpdated);
+}
+
+// ---- Colour bar.
+
+struct BarCase {
+    S32 view;
+    BOOLEAN rightPane, nup;
+    S32 fromRight, y;
+};
+
+class ColorBar : public LiveMap, public ::testing::WithParamInterface<BarCase> {};
+TESSIX_PROCESS_PER_TEST(ColorBar);
+
+TEST_P(ColorBar, Position) {
+    const BarCase& c = GetParam();
+    H_DATABASE_bUpdateValueS32(FCC("CVEW"), c.view, P_NORMAL);
+    H_DATABASE_bUpdateValueBoolean(FCC("SNUP"), c.nup, P_NORMAL);
+    const POINT p = T_NAV_ptZQLColorBarPosition(&m_bmp, &Quarvis_Range_ColorBar, c.rightPane);
+    EXPECT_EQ(799 - Quarvis_Range_ColorBar.nWidth - c.fromRight, p.x);
+    EXPECT_EQ(c.y, p.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, ColorBar,
+    ::testing::Values(BarCase{47, FALSE, TRUE, 10, 10}, BarCase{47, TRUE, TRUE, 10, 73},
+                      BarCase{78, FALSE, TRUE, 10, 10}, BarCase{40, FALSE, FALSE, 10, 10},
+                      BarCase{40, FALSE, TRUE, 10, 73}, BarCase{42, FALSE, FALSE, 10, 96},
+                      BarCase{42, FALSE, TRUE, 123, 96}, BarCase{49, TRUE, TRUE, 123, 96}));
+
+TEST_F(LiveMap, ColorBarImageAndRangeLabels) {
+    const struct {
+        U32 palette;
+        const ICON* bar;
+    } images[] = {{4, &Quarvis_Range_ColorBar},      {5, &Quarvis_Range_ColorBar},
+                  {7, &Quarvis_Range_ColorBar},      {6, &Quarvis_Generic_Palette_4},
+                  {34, &Quarvis_Generic_Palette_12}, {1, &Quarvis_Generic_Palette_1}};
+    for (const auto& i : images) EXPECT_EQ(i.bar, T_NAV_pZQLDepthColorBar(i.palette)) << i.palette;
+
+    H_DATABASE_bUpdateValueS32(FCC("CVEW"), 40, P_NORMAL);
+    H_DATABASE_bUpdateValueBoolean(FCC("SNUP"), FALSE, P_NORMAL);
+    live("SACB", 1);
+    live("SAC1", 4);
+    s_u32CurrentDepthUnit = U_FATHOMS;
+    H_DATABASE_bUpdateValueFloat(FCC("SACN"), 3.2f, P_NORMAL);
+    H_DATABASE_bUpdateValueFloat(FCC("SACX"), 20.0f, P_NORMAL);
+    T_NAV_vRenderZQLColorBar(&m_nvi, FALSE);
+    // Boxes of entry 237 as wide as the rounded fathoms "2" and "11" and 4 more, at the bar's ends.
+    const S32 x = 799 - Quarvis_Range_ColorBar.nWidth - 10, w = Quarvis_Range_ColorBar.nWidth;
+    auto run = [&](S32 from, S32 step) {
+        S32 n = 0;
+        while (px(from + n * step, 10) == COLOR_colEntry(237)) n++;
+        return n;
+    };
+    const FONT_DEF* f = U_MENU_pBold14();
+    EXPECT_EQ((S32)G_STRING_u32GetWidth(f, (const BYTE*)"2") + 4, run(x, 1));
+    EXPECT_EQ((S32)G_STRING_u32GetWidth(f, (const BYTE*)"11") + 4, run(x + w - 3, -1));
+}
+
+TEST_F(LiveMap, BottomBarFallsBackForAPaletteOutsideItsTable) {
+    H_DATABASE_bUpdateValueBoolean(FCC("SNUP"), FALSE, P_NORMAL);
+    live("SACB", 2);
+    live("SABL", 1);
+    live("SABT", 1);
+    live("SABC", 9);
+    T_NAV_vRenderZQLColorBar(&m_nvi, FALSE);
+    const ICON& expect = *g_ZQL_Hardness_Palette[3];  // the default, 4
+    const U8* rgba = static_cast<const U8*>(expect.pBitmap) + 4 * (5 * expect.nWidth + 20);
+    const COLOR c = (COLOR)((rgba[0] >> 3) << 11 | (rgba[1] >> 2) << 5 | rgba[2] >> 3);
+    EXPECT_EQ(c, px(799 - expect.nWidth - 10 + 20, 10 + 5));
+}
+
+TEST_F(LiveMap, WillRenderLooksAtTheMainPaneOnly) {
+    const struct {
+        S32 main, right;
+        U32 transparency;
+        BOOLEAN shown, expect;
+    } cases[] = {{15, 0, 0, TRUE, TRUE},
+                 {0, 3, 0, TRUE, TRUE},
+                 {0, 0, 0, TRUE, FALSE},
+                 {15, 0, 100, TRUE, FALSE},
+                 {15, 0, 0, FALSE, FALSE}};
+    for (const auto& c : cases) {
+        s_s32hasQuarvisOnChartImageMain = c.main;
+        s_s32hasQuarvisOnChartImageRight = c.right;
+        live("SACT", c.transparency);
+        s_bShowZQLData = c.shown;
+        EXPECT_EQ(c.expect, T_NAV_bWillRenderZQLColorBar()) << c.main << " " << c.right;
+    }
+}
+
+// ---- Shared-data tile frames.
+
+std::string quadkey(S64 x, S64 y, int z) {
+    std::string k;
+    for (int i = z; i > 0; i--) k += (char)('0' + ((x >> (i - 1)) & 1) + 2 * ((y >> (i - 1)) & 1));
+    return k;
+}
+
+class TileFrames : public LiveMap {
+protected:
+    void view(double lat, double lon, double metresPerPixel) {
+        const POSITION p{lat, lon};
+        nv_DegrToMeter(&p, &m_nvi.ptCenterMM);
+        m_nvi.nPixelsPerMMM = (S32)std::lround(1048576.0 / metresPerPixel);
+    }
+    POINT pixel(double lat, double lon) const {
+        const POSITION p{lat, lon};
+        POINT mm;
+        nv_DegrToMeter(&p, &mm);
+        POINT o = T_NAV_ptOffset(&m_nvi, mm);
+        U_NAV_vConvertMMToPixel(&o, &m_nvi.RotContext, &m_nvi.CenterOffset, m_nvi.nPixelsPerMMM);
+        return o;
+    }
+    bool line(POINT a, POINT b) const {
+        for (int i = 1; i < 10; i++) {
+            const S32 x = a.x + (b.x - a.x) * i / 10, y = a.y + (b.y - a.y) * i / 10;
+            bool hit = false;
+            for (S32 j = -1; j <= 1; j++)
+                for (S32 k = -1; k <= 1; k++) hit = hit || px(x + k, y + j) == COLOR_colEntry(148 + 9);
+            if (!hit) return false;
+        }
+        return true;
+    }
+};
+TESSIX_PROCESS_PER_TEST(TileFrames);
+
+TEST_F(TileFrames, TilesAcrossTheDateLineLieSideBySide) {
+    // Two tiles of zoom 15 on either side of longitude 180, just south of the equator.
+    const std::string keys[2] = {quadkey(32767, 16384, 15), quadkey(0, 16384, 15)};
+    const char* inventory[2] = {keys[0].c_str(), keys[1].c_str()};
+    U_SOCIALDATAMNG_vSetInventory(inventory, 2);
+    live("SACE", 1);
+    view(-0.005, 179.995, 10);
+    T_NAV_vRenderSocialFrames(&m_nvi, TRUE);
+    const double w = 360.0 / 32768, south = -std::atan(std::sinh(2 * M_PI / 32768)) * 180 / M_PI;
+    const POINT nw = pixel(0, 180 - w), ne = pixel(0, -180 + w), sw = pixel(south, 180 - w),
+                se = pixel(south, -180 + w), n = pixel(0, 180), s = pixel(south, 180);
+    ASSERT_GT(ne.x, nw.x + 200) << "wrapped next to the centre";
+    EXPECT_TRUE(line(nw, ne));
+    EXPECT_TRUE(line(sw, se));
+    EXPECT_TRUE(line(nw, sw));
+    EXPECT_TRUE(line(n, s));
+    EXPECT_TRUE(line(ne, se));
+    EXPECT_FALSE(line(pixel(0, 180 - 2 * w), pixel(south, 180 - 2 * w))) << "no tile west of them";
+}
+
+TEST_F(TileFrames, NothingWithTheOptionOffOrOutOfRange) {
+    const std::string key = quadkey(16384, 16383, 15);
+    const char* inventory[1] = {key.c_str()};
+    U_SOCIALDATAMNG_vSetInventory(inventory, 1);
+    const struct {
+        U32 option;
+        double mpp;
+        bool drawn;
+    } cases[] = {{1, 10, true}, {0, 10, false}, {1, 2, false}, {1, 900, false}};
+    for (const auto& c : cases) {
+        std::fill(m_pixels.begin(), m_pixels.end(), kBg * 0x10001u);
+        live("SACE", c.option);
+        view(0.005, 0.005, c.mpp);
+        T_NAV_vRenderSocialFrames(&m_nvi, TRUE);
+        EXPECT_EQ(c.drawn, !blank()) << c.option << " " << c.mpp;
+    }
+}
+
+}  // namespace
