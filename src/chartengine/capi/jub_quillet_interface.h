@@ -18,8 +18,15 @@ typedef int64_t S64;
 typedef U8 BOOLEAN;
 #endif
 
-typedef enum { Jub_Feet = 0, Jub_Meter = 1, Jub_Fathom = 2 } Jub_Unit;
-typedef enum { Jub_MilesPerHour = 0, Jub_KilometersPerHour = 1, Jub_Knots = 2 } Jub_Speed_Unit;
+/* C++ sees them with C's int representation, so any value a C caller passes is one. */
+#ifdef __cplusplus
+#define JUB_CAPI_ENUM(name) enum name : int
+#else
+#define JUB_CAPI_ENUM(name) enum name
+#endif
+typedef JUB_CAPI_ENUM(Jub_Unit_tag){Jub_Feet = 0, Jub_Meter = 1, Jub_Fathom = 2} Jub_Unit;
+typedef JUB_CAPI_ENUM(Jub_Speed_Unit_tag){Jub_MilesPerHour = 0, Jub_KilometersPerHour = 1,
+                                          Jub_Knots = 2} Jub_Speed_Unit;
 
 typedef struct s_JubMapDataInfo {
     int s32PartMajor;
