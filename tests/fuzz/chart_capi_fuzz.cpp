@@ -113,9 +113,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 const int w = 1 + in.byte() % 64, h = 1 + in.byte() % 64;
                 SetFastRendering(in.byte() & 1);
                 s_now += in.raw<uint16_t>();
-                if (form == 0)
-                    vRenderJubChart(in.raw<int>(), in.raw<int>(), frame.data(), 0);
-                else if (form == 1)
+                if (form == 0) {
+                    // Odd sizes, but never more pixels than the buffer holds: the interface trusts them.
+                    const int rw = in.raw<int>(), rh = in.raw<int>();
+                    if (rw <= 0 || rh <= 0 || (long long)rw * rh <= 64 * 64)
+                        vRenderJubChart(rw, rh, frame.data(), 0);
+                } else if (form == 1)
                     vRenderJubChart(w, h, nullptr, 0);
                 else
                     vRenderJubChart(w, h, frame.data(), form & 3);
