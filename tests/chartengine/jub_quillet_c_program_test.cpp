@@ -1,0 +1,70 @@
+// A chart task written in plain C: the header compiles as strict C99, and the program builds a
+// chart set of a base-map and a card folder and renders through the reuse rules.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "chart_test_util.h"
+#include "fixtures/chart_frames.h"
+#include "fixtures/test_paths.h"
+#include "fixtures/test_runtime.h"
+
+using chart_test::run;
+
+namespace {
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(QuilletCProgramTest, HeaderIsStrictC99) {
+    tessix_test::TempDir dir;
+    const std::string src = TESSIX_SOURCE_DIR;
+    std::filesystem::create_directories(dir.file("chartengine/capi"));
+    std::filesystem::copy_file(src + "/src/chartengine/capi/jub_quillet_interface.h",
+                               dir.file("chartengine/capi/jub_quillet_interface.h"));
+    std::filesystem::copy_file(src + "/tests/capi_program/capi_program.c", dir.file("capi_program.c"));
+    const chart_test::ToolRun r =
+        run({"/usr/bin/gcc", "-std=c99", "-Wall", "-Werror", "-pedantic", "-I", dir.path(), "-c",
+             dir.file("capi_program.c"), "-o", dir.file("capi_program.o")});
+    EXPECT_EQ(r.status, 0) << r.out;
+}
+
+TEST(QuilletCProgramTest, RendersThenReusesByteForByte) {
+    tessix_test::TempDir base, card, out;
+    tessix_test::FrameChartSpec spec;
+    ASSERT_TRUE(tessix_test::frameChart(spec).write(base.file("basemap.jub")));
+    spec.areasPerTile = 6;
+    ASSERT_TRUE(tessix_test::frameChart(spec).write(card.file("card.jub")));
+    // An odd width: the buffer's rows are width x 2 bytes, not padded.
+    const chart_test::ToolRun r = run(
+        {CAPI_PROGRAM_BIN, base.path(), card.path(), out.file("frame"), "201", "120", "10", "20", "20000"});
+    ASSERT_EQ(r.status, 0) << r.out;
+    const char* expected =
+        "percentage before 0\n"
+        "gps time 1\n"
+        "render 0: 0, percentage 90\n"
+        "render 1: 0, percentage 100\n"
+        "render 2: 0, percentage 100\n"
+        "render 3: 0, percentage 100\n"
+        "render 4: 0, percentage 100\n"
+        "percentage at night 0\n"
+        "render 5: 0, percentage 90\n"
+        "closed: 1\n";
+    std::string lines;
+    std::istringstream in(r.out);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("create map file", 0) != 0) lines += line + "\n";
+    EXPECT_EQ(lines, expected);
+    const std::string complete = slurp(out.file("frame2.raw"));
+    EXPECT_EQ(complete.size(), 201u * 120 * 2);
+    EXPECT_EQ(slurp(out.file("frame3.raw")), complete);
+    EXPECT_NE(slurp(out.file("frame0.raw")), std::string(201 * 120 * 2, '\0'));
+}
+
+}  // namespace

@@ -1,0 +1,505 @@
+// The chart engine's C interface: chart set build and chart information, theme names, depth
+// palettes, highlights and filters, the GPS time rule, and the render driver's reuse, prediction,
+// cut-short and budget rules on an injected millisecond clock.
+#include "chartengine/capi/jub_quillet_interface.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+#include "chart_test_util.h"
+#include "chartengine/capi/jub_quillet_state.h"
+#include "chartengine/tiles/web_mercator.h"
+#include "fixtures/chart_frames.h"
+#include "fixtures/run_program.h"
+#include "fixtures/test_runtime.h"
+#include "fixtures/test_util.h"
+
+using namespace JubLib;
+
+namespace {
+
+// Every test starts from the process's first engine state.
+TESSIX_PROCESS_PER_TEST(QuilletTest);
+TESSIX_PROCESS_PER_TEST(QuilletRenderTest);
+
+// The render driver's clock: stands still unless a test moves it or gives it a step per reading.
+U32 s_now = 1000, s_step = 0, s_reads = 0;
+U32 fakeTick() {
+    s_reads++;
+    const U32 t = s_now;
+    s_now += s_step;
+    return t;
+}
+
+char* c(const std::string& s) {
+    return const_cast<char*>(s.c_str());
+}
+
+// A folder holding one frame chart.
+struct ChartFolder {
+    tessix_test::TempDir dir;
+    std::string chart;
+    explicit ChartFolder(const std::string& name = "frame.jub", uint32_t build1000 = 0) {
+        tessix_test::FrameChartSpec spec;
+        tessix_test::ChartWriter w = tessix_test::frameChart(spec);
+        w.header.buildNumber = build1000;
+        w.header.buildNumberIndex = 0xFFFFFFFF;
+        chart = dir.file(name);
+        EXPECT_TRUE(w.write(chart));
+    }
+};
+
+void build(const std::vector<const ChartFolder*>& folders) {
+    vInitQt();
+    vInitJubChart();
+    for (const ChartFolder* f : folders) vAddMapFilePath(c(f->dir.path()));
+    vUpdateJubChartSource();
+}
+
+std::vector<QString> setFiles() {
+    std::vector<QString> names;
+    const JubFileWithBackgroundPtr set = JubCapi().m_pJubFileWithBackground;
+    for (int i = 0; set && i < set->fileCount(); i++)
+        names.push_back(set->file(i)->GetFileSource()->GetFilename());
+    return names;
+}
+
+int rgb(const QColor& colour) {
+    return (int)(colour.rgb() & 0xFFFFFF);
+}
+
+struct Area {
+    double shallow, deep;
+    int colour;
+};
+std::vector<Area> depthAreas() {
+    std::vector<Area> areas;
+    const JubViewOptions& o = *JubCapi().m_viewOptions;
+    for (auto i = o.depthAreasBegin(); i != o.depthAreasEnd(); ++i)
+        areas.push_back(
+            {i->m_range.shallow().Meters(), i->m_range.deep().Meters(), rgb(i->m_brush->color())});
+    return areas;
+}
+std::vector<Area> highlights() {
+    std::vector<Area> areas;
+    const JubViewOptions& o = *JubCapi().m_viewOptions;
+    for (auto i = o.depthHighlightsBegin(); i != o.depthHighlightsEnd(); ++i)
+        areas.push_back(
+            {i->m_range.shallow().Meters(), i->m_range.deep().Meters(), rgb(i->m_brush->color())});
+    return areas;
+}
+
+TEST(QuilletTest, ChartSetOpensTheFirstAndTheLastCataloguedFile) {
+    ChartFolder a("a.jub"), b("b.jub"), d("d.jub");
+    build({&a});
+    EXPECT_EQ(setFiles(), std::vector<QString>{chart_test::qpath(a.chart)});
+    build({&a, &b, &d});
+    EXPECT_EQ(setFiles(), (std::vector<QString>{chart_test::qpath(a.chart), chart_test::qpath(d.chart)}));
+    EXPECT_TRUE(JubCapi().m_pRenderAssets);
+    EXPECT_EQ(JubCapi().m_pJubFileWithBackground->settings()->displayPixelsPerMeter(), 4634);
+
+    // An empty catalogue leaves an empty set.
+    vInitJubChart();
+    vUpdateJubChartSource();
+    EXPECT_TRUE(setFiles().empty());
+}
+
+TEST(QuilletTest, ChartInformationAndVersions) {
+    ChartFolder a("a.jub", 1234);
+    vInitQt();
+    const JubMapDataInfo info = rGetVersions(c(a.chart));
+    EXPECT_EQ(info.s32BuildVersion1000, 1234);
+    EXPECT_STREQ(info.buildNumber, "1.234");
+    EXPECT_EQ(s32CheckJubFile(c(a.chart)), 1);
+    const JubMapDataInfo none = rGetVersions(c(a.dir.file("missing.jub")));
+    EXPECT_EQ(none.s32BuildVersion1000, 0);
+    EXPECT_EQ(s32CheckJubFile(nullptr), 0);
+    EXPECT_EQ(rGetVersions(nullptr).s32PartMajor, 0);
+
+    build({&a});
+    EXPECT_TRUE(bGetmapInfo(c(a.chart)));
+    EXPECT_NE(pGetVossartChartFamily(c(a.chart)), 0xFFFFFFFFu);
+    // A missing file is asked again each time and answers nothing both times.
+    for (int i = 0; i < 2; i++) {
+        EXPECT_FALSE(bGetmapInfo(c(a.dir.file("x.jub"))));
+        EXPECT_EQ(pGetVossartChartFamilyGroup(c(a.dir.file("x.jub"))), 0xFFFFFFFFu);
+        EXPECT_STREQ(pGetVossartChartVersion(c(a.dir.file("x.jub"))), "");
+        EXPECT_STREQ(pGetVossartChartPartName(nullptr), "");
+    }
+    EXPECT_STREQ(pGetVossartChartLayerNames(c(a.dir.file("x.jub"))), "");
+}
+
+TEST(QuilletTest, CategoryMasksAreTheBitOfTheIndex) {
+    EXPECT_EQ(u32GetVossartFeatureCategoryMask(5), 0u);  // no chart set
+    ChartFolder a;
+    build({&a});
+    const struct {
+        S32 index;
+        U32 mask;
+    } cases[] = {{0, 1}, {5, 32}, {31, 0x80000000u}, {32, 0}, {-1, 0}};
+    for (const auto& k : cases) {
+        EXPECT_EQ(u32GetVossartFeatureCategoryMask(k.index), k.mask) << k.index;
+        EXPECT_EQ(u32GetVossartFindNearestCategoryMask(k.index), k.mask) << k.index;
+    }
+    EXPECT_STREQ(pGetVossartFeatureCategoryName(-1), "");
+    EXPECT_STREQ(pGetVossartFindNearestCategoryName(1000), "");
+    EXPECT_EQ(u32GetVossartFeatureCategoryMaskByName(nullptr), 0u);
+    EXPECT_EQ(u32GetVossartFindNearestCategoryMaskByName(c("no such")), 0u);
+}
+
+TEST(QuilletTest, ThemeStrings) {
+    const struct {
+        BOOLEAN icons, text, night, international;
+        const char* theme;
+    } cases[] = {
+        {0, 0, 0, 0, "Small-Icons_Small-Text_Day_USA"},
+        {1, 0, 0, 0, "Large-Icons_Small-Text_Day_USA"},
+        {0, 1, 1, 0, "Small-Icons_Large-Text_Night_USA"},
+        {1, 1, 1, 1, "Large-Icons_Large-Text_Night_International"},
+    };
+    vInitQt();
+    vInitJubChart();
+    for (const auto& k : cases) {
+        vSetIconSize(k.icons);
+        vSetTextSize(k.text);
+        vSetNightMode(k.night);
+        vSetInternational(k.international);
+        EXPECT_EQ(rGetThemeString().toStdString(), k.theme);
+    }
+}
+
+TEST(QuilletTest, TraditionPaletteShadesTheRangeInFourBands) {
+    vInitQt();
+    vInitJubChart();
+    vSetDepthShadingColor(VOSSART_DEPTH_SHADING_TRADITION);
+    vSetDepthShadingMinRange(2);
+    vSetDepthShadingMaxRange(10);
+    vUpdateDepthShadingPalette();
+    const std::vector<Area> expected = {{0, 2, 0x7BC1F1}, {2, 4, 0x7BC1F1},  {4, 6, 0x98D3EF},
+                                        {6, 8, 0xB9E1DE}, {8, 10, 0xD8F4E1}, {10, 10000, 0xD8F4E1}};
+    std::vector<Area> areas = depthAreas();
+    ASSERT_EQ(areas.size(), expected.size());
+    for (size_t i = 0; i < areas.size(); i++) {
+        EXPECT_NEAR(areas[i].shallow, expected[i].shallow, 1e-3) << i;
+        EXPECT_NEAR(areas[i].deep, expected[i].deep, 1e-3) << i;
+        EXPECT_EQ(areas[i].colour, expected[i].colour) << i;
+    }
+    // The night form is empty: the day colours stay.
+    vSetNightMode(1);
+    vUpdateDepthShadingPalette();
+    EXPECT_EQ(depthAreas().size(), expected.size());
+    EXPECT_EQ(depthAreas()[2].colour, 0x98D3EF);
+    // From 0 there is no band above the first.
+    vSetDepthShadingMinRange(0);
+    vUpdateDepthShadingPalette();
+    EXPECT_EQ(depthAreas().size(), 5u);
+    EXPECT_EQ(depthAreas()[0].shallow, 0);
+}
+
+TEST(QuilletTest, BluePalettesMatchASinglePrecisionBlend) {
+    vInitQt();
+    vInitJubChart();
+    const char* script =
+        "import numpy as np, sys\n"
+        "pairs = [((220,235,247),(39,116,175)), ((143,153,161),(25,75,114)),\n"
+        "         ((39,116,175),(220,235,247)), ((25,75,114),(143,153,161))]\n"
+        "for n in (20, 5, 2):\n"
+        "  for s, e in pairs:\n"
+        "    out = []\n"
+        "    for i in range(n):\n"
+        "      t = np.float32(i) * (np.float32(1) / np.float32(n - 1))\n"
+        "      ch = [int(float(t * np.float32(ev)) + 0.5 + float((np.float32(1) - t) * np.float32(sv)))\n"
+        "            for sv, ev in zip(s, e)]\n"
+        "      out.append('%06X' % ((ch[0] << 16) | (ch[1] << 8) | ch[2]))\n"
+        "    print(' '.join(out))\n";
+    tessix_test::TempDir dir;
+    tessix_test::writeFile(dir.file("blue.py"), script);
+    std::string theirs;
+    ASSERT_EQ(tessix_test::runProgram({"/usr/bin/python3", dir.file("blue.py")}, "", &theirs), 0);
+    std::string ours;
+    JubCapiState& s = JubCapi();
+    for (int n : {20, 5, 2}) {
+        vSetDepthShadingColorBlue(n);
+        for (const ZQL_COLOR_PALETTE* p :
+             {&s.m_DepthShadingBlueDay, &s.m_DepthShadingBlueNight, &s.m_DepthShadingBlueInvertedDay,
+              &s.m_DepthShadingBlueInvertedNight}) {
+            ASSERT_EQ((int)p->size(), n);
+            for (size_t i = 0; i < p->size(); i++)
+                ours += QString::asprintf("%s%06X", i ? " " : "", (*p)[i]).toStdString();
+            ours += "\n";
+        }
+    }
+    EXPECT_EQ(ours, theirs);
+
+    // One shade is the start colour; none leaves the palette empty and shades nothing.
+    vSetDepthShadingColorBlue(1);
+    EXPECT_EQ(s.m_DepthShadingBlueDay, ZQL_COLOR_PALETTE{0xDCEBF7});
+    vSetDepthShadingColorBlue(-3);
+    EXPECT_TRUE(s.m_DepthShadingBlueNight.empty());
+    vSetDepthShadingColor(VOSSART_DEPTH_SHADING_BLUE);
+    vUpdateDepthShadingPalette();
+    EXPECT_TRUE(depthAreas().empty());
+}
+
+TEST(QuilletTest, HighlightColoursByDayAndNight) {
+    vInitQt();
+    vInitJubChart();
+    const struct {
+        int colour, day, night;
+    } cases[] = {{0x123456, 0xEC0005, 0x990003},
+                 {VOSSART_DEPTH_HIGHLIGHT_COLOR2, 0xF8B920, 0xA17815},
+                 {VOSSART_DEPTH_HIGHLIGHT_COLOR8, 0x00FFFF, 0x00A6A6},
+                 {-1, 0xEC0005, 0x990003}};
+    for (const auto& k : cases) {
+        vSetNightMode(0);
+        EXPECT_EQ(s32GetDepthHightlightColor(k.colour), k.day);
+        vSetNightMode(1);
+        EXPECT_EQ(s32GetDepthHightlightColor(k.colour), k.night);
+    }
+    vSetNightMode(0);
+    vSetDepthHighlight1Color(0x123456);
+    vSetDepthHighlight2MinRange(3);
+    vSetDepthHighlight2MaxRange(NAN);  // keeps 10
+    vSetDepthHighlight3(0);
+    vUpdateDepthHighlightPalette();
+    std::vector<Area> h = highlights();
+    ASSERT_EQ(h.size(), 3u);
+    EXPECT_EQ(h[0].colour, 0xEC0005);
+    EXPECT_NEAR(h[1].shallow, 3, 1e-3);
+    EXPECT_NEAR(h[1].deep, 10, 1e-3);
+    vSetDepthHighlight(0);
+    vUpdateDepthHighlightPalette();
+    EXPECT_TRUE(highlights().empty());
+    // The shallow-water highlight needs the master switch at the time it is set.
+    vSetShallowWaterHighlight(1);
+    EXPECT_FALSE(JubCapi().m_viewOptions->shallowWaterHighlight());
+    vSetDepthHighlight(1);
+    EXPECT_FALSE(JubCapi().m_viewOptions->shallowWaterHighlight());
+    vSetShallowWaterHighlight(1);
+    EXPECT_TRUE(JubCapi().m_viewOptions->shallowWaterHighlight());
+}
+
+TEST(QuilletTest, FiltersAreRebuiltFromTheirSwitches) {
+    vInitQt();
+    vInitJubChart();
+    const JubViewOptions& o = *JubCapi().m_viewOptions;
+    auto ranges = [](const std::vector<JubDepthRange>& list) {
+        std::vector<std::pair<double, double>> r;
+        for (const JubDepthRange& d : list) r.push_back({d.shallow().Meters(), d.deep().Meters()});
+        return r;
+    };
+    vSetVossartSoundingFilterRange(5);
+    vSetVossartRockFilterRange(7);
+    vUpdateSoundingFilter();
+    vUpdateRockFilter();
+    vUpdateSoundingFilter();  // rebuilt, not appended
+    using R = std::vector<std::pair<double, double>>;
+    EXPECT_EQ(ranges(o.getDepthFilters(JubFeatureTypes_DepthSounding)), (R{{0, 5}}));
+    EXPECT_EQ(ranges(o.getDepthFilters(JubFeatureTypes_ENC_SOUNDG)), (R{{0, 5}}));
+    EXPECT_EQ(ranges(o.getEncDepthFilters((JubEncObjl)129)), (R{{0, 5}}));
+    EXPECT_EQ(ranges(o.getEncDepthFilters((JubEncObjl)153)), (R{{0, 7}}));
+    vSetVossartSoundingFilter(0);
+    vUpdateSoundingFilter();
+    EXPECT_TRUE(o.getDepthFilters(JubFeatureTypes_DepthSounding).empty());
+    vSetContourLinesMinRange(2);
+    vSetContourLinesMaxRange(6);
+    EXPECT_EQ(ranges(o.getDepthFilters(JubFeatureTypes_ENC_DEPCNT)), (R{{2, 6}}));
+    EXPECT_EQ(ranges(o.getDepthFilters(JubFeatureTypes_TarnmarkContour)), (R{{2, 6}}));
+    vSetContourLinesFilter(0);
+    EXPECT_TRUE(o.getDepthFilters(JubFeatureTypes_ENC_DEPCNT).empty());
+}
+
+TEST(QuilletTest, ScalesMustBeFiniteAndAboveZero) {
+    vInitQt();
+    vInitJubChart();
+    const JubViewOptions& o = *JubCapi().m_viewOptions;
+    for (float bad : {0.0f, -1.0f, NAN, INFINITY}) {
+        vSetSymbolScale(bad);
+        vSetTextScale(bad);
+    }
+    EXPECT_EQ(o.symbolScaleFactor(), 1.0f);
+    EXPECT_EQ(o.textScaleFactor(), 1.0f);
+    vSetSymbolScale(2);
+    EXPECT_TRUE(o.scaleFactorChanged());
+    vSetSymbolScale(2);
+    EXPECT_FALSE(o.scaleFactorChanged());
+    vSetIconSize(1);
+    EXPECT_FLOAT_EQ(o.symbolScaleFactor(), 1.35f);
+}
+
+TEST(QuilletTest, GpsTimeMovesMoreThan359SecondsEitherWay) {
+    vInitQt();
+    EXPECT_FALSE(bSetVossartGPSTimeInSec(100000));  // before initialisation
+    vInitJubChart();
+    const struct {
+        U32 seconds;
+        bool taken;
+    } steps[] = {{359, false}, {360, true},       {360 + 359, false}, {720, true},
+                 {361, false}, {720 - 360, true}, {1000000, true},    {1000000 - 361, true}};
+    for (const auto& k : steps) EXPECT_EQ(bSetVossartGPSTimeInSec(k.seconds), k.taken) << k.seconds;
+    EXPECT_EQ(JubCapi().m_s64GpsTimeInMSec, (S64)(1000000 - 361) * 1000);
+}
+
+TEST(QuilletTest, EngineExceptionsBecomeFailureAnswers) {
+    EXPECT_EQ(JubCapiGuarded<int>("test", 7, []() -> int { throw std::runtime_error("boom"); }), 7);
+    // Setters before initialisation have no options to touch.
+    vSetDisplayRock(0);
+    vSetSymbolHighlight(1);
+    vSetDepthUnit(Jub_Fathom);
+    EXPECT_EQ(JubCapi().m_eDepthUnit, Jub_Fathom);
+}
+
+TEST(QuilletTest, BandSwitchesFromAnotherTaskWhileRendering) {
+    ChartFolder a;
+    build({&a});
+    SetViewSize(128, 96);
+    SetViewScale(WebMercator::ec / 2048);
+    vSetJubViews();
+    std::atomic<bool> stop{false};
+    std::thread other([&] {
+        for (U32 i = 0; !stop; i++) {
+            vSetDepthHighlight1(i & 1);
+            bSetVossartGPSTimeInSec(1000 + i * 400);
+        }
+    });
+    std::vector<unsigned char> buffer(128 * 96 * 2);
+    for (int i = 0; i < 3; i++) EXPECT_EQ(vRenderJubChart(128, 96, buffer.data(), 0), 0);
+    stop = true;
+    other.join();
+}
+
+// The render driver on a view of the frame chart at the level of 256-pixel tiles.
+class QuilletRenderTest : public ::testing::Test {
+protected:
+    static constexpr int W = 256, H = 192;
+    ChartFolder folder;
+    std::vector<unsigned char> buffer = std::vector<unsigned char>(W * H * 2);
+
+    void SetUp() override {
+        JubCapiSetTickSource(fakeTick);
+        build({&folder});
+        SetViewSize(W, H);
+        view(0);
+    }
+    void TearDown() override { JubCapiSetTickSource(nullptr); }
+
+    void view(double lon) {
+        SetViewPosition(0, lon);
+        SetViewScale(WebMercator::ec / 2048);
+        vSetJubViews();
+    }
+    int render(BOOLEAN fast, int viewId = 0, int w = W, int h = H) {
+        SetFastRendering(fast);
+        s_reads = 0;
+        return vRenderJubChart(w, h, buffer.data(), viewId);
+    }
+    JubRenderState& state(int viewId = 0) { return JubCapi().m_renderStateMap[viewId]; }
+    // Renders as the chart-source layer does until the view's image is reused.
+    void complete() {
+        for (int i = 0; i < 6 && !(state().bPreviousRenderFull && state().previousRender); i++)
+            render(GetRenderingPercentage(0) == 0);
+        ASSERT_TRUE(state().bPreviousRenderFull);
+    }
+};
+
+TEST_F(QuilletRenderTest, PercentageThenReuseByteForByte) {
+    EXPECT_EQ(GetRenderingPercentage(0), 0);
+    EXPECT_EQ(render(0), 0);
+    EXPECT_TRUE(state().bPreviousRenderFast);  // a first render is fast whatever was asked
+    EXPECT_EQ(GetRenderingPercentage(0), 90);
+    complete();
+    EXPECT_EQ(GetRenderingPercentage(0), 100);
+    const std::vector<unsigned char> image = buffer;
+    std::fill(buffer.begin(), buffer.end(), 0x55);
+    EXPECT_EQ(render(0), 0);
+    EXPECT_EQ(s_reads, 1u);  // the start tick only: nothing rendered
+    EXPECT_EQ(buffer, image);
+
+    // Another size is never served from the stored image.
+    std::vector<unsigned char> small((W - 1) * H * 2);
+    s_reads = 0;
+    EXPECT_EQ(vRenderJubChart(W - 1, H, small.data(), 0), 0);
+    EXPECT_GT(s_reads, 1u);
+
+    // A move forces a fast render again; night mode drops the records.
+    complete();
+    view(1);
+    render(0);
+    EXPECT_TRUE(state().bPreviousRenderFast);
+    vSetNightMode(1);
+    EXPECT_TRUE(JubCapi().m_renderStateMap.empty());
+    EXPECT_EQ(GetRenderingPercentage(0), 0);
+}
+
+TEST_F(QuilletRenderTest, RefusedCalls) {
+    const struct {
+        int w, h;
+        bool null;
+    } cases[] = {{0, H, false}, {W, -1, false}, {W, H, true}, {100000, H, false}};
+    for (const auto& k : cases)
+        EXPECT_EQ(vRenderJubChart(k.w, k.h, k.null ? nullptr : buffer.data(), 0), 1) << k.w << " " << k.h;
+    vCloseJubChart();
+    EXPECT_EQ(render(1), 1);
+}
+
+TEST_F(QuilletRenderTest, CutShortRendersDrawOneTileMoreEachTime) {
+    s_step = 100;  // every reading 100 ms on: over the budget after the first tile
+    std::vector<int> drawn;
+    for (int i = 0; i < 40 && GetRenderingPercentage(0) != 100; i++) {
+        render(1);
+        drawn.push_back(state().previousRenderedTileCount);
+    }
+    ASSERT_GE(drawn.size(), 3u);
+    EXPECT_EQ(drawn[0], 1);
+    for (size_t i = 1; i + 1 < drawn.size(); i++) {
+        if (drawn[i] != 0) {
+            EXPECT_GT(drawn[i], drawn[i - 1]) << i;
+        }
+    }
+    EXPECT_EQ(GetRenderingPercentage(0), 90);  // tiles complete, but over budget: no labels
+}
+
+TEST_F(QuilletRenderTest, OverBudgetCompleteRenderIsNotReused) {
+    complete();
+    view(0.5);
+    render(1);
+    render(1);
+    ASSERT_TRUE(state().bPreviousRenderAllTiles);
+    s_step = 1000;  // a detailed render is never cut, but takes too long for labels
+    render(0);
+    EXPECT_EQ(state().previousRenderedTileCount, 0);
+    EXPECT_EQ(GetRenderingPercentage(0), 90);
+    EXPECT_FALSE(state().bPreviousRenderFull);
+    s_step = 0;
+    render(0);
+    EXPECT_GT(s_reads, 1u);  // rendered again, not reused
+    EXPECT_EQ(GetRenderingPercentage(0), 100);
+}
+
+TEST_F(QuilletRenderTest, PredictionRendersCoarserWhileMovingFast) {
+    const double ec = WebMercator::ec;
+    const double mmpp = ec / 2048;
+    const struct {
+        double pixels;
+        U32 elapsed;
+        int coarser;
+    } cases[] = {{480, 600, 2}, {239, 600, 0}, {240, 600, 1}, {480, 0, 0}};
+    for (const auto& k : cases) {
+        vInitJubChart();
+        SetViewSize(W, H);
+        view(0);
+        render(1);
+        s_now += k.elapsed;
+        view(k.pixels * mmpp / ec * 360);
+        render(1);
+        const int level = JubCapi().m_pJubView->MaxLevel();
+        EXPECT_EQ(JubCapi().m_s32OverrideLevel, k.coarser ? level - k.coarser : -1)
+            << k.pixels << " " << k.elapsed;
+    }
+}
+
+}  // namespace
