@@ -1,6 +1,6 @@
 // The overlays of the perspective views: target rings, grid, alarm limits, route, tracks, pins,
 // AIS targets and the boat, then the compass ribbon. Lines go through the perspective pen of
-// t_nav_perspective; circles are sampled from Q16 sines at close range with rescaled geometry so
+// t_nav_highway_lines; circles are sampled from Q16 sines at close range with rescaled geometry so
 // that the integer projection keeps its precision.
 #include "nav/t_nav_highway.h"
 
