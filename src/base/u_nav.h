@@ -110,9 +110,4 @@ TRACKPOINT_TYPE U_NAV_eScanTrack(const TRACK* pTrack, U16* pu16Iterator, POINT* 
 // point between calls. Fewer than u32Max only at the end of the track.
 U32 U_NAV_u32ScanTrackPoints(const TRACK* pTrack, U16* pu16Iterator, POINT* ppt, POINT* aPoints,
                              TRACKPOINT_TYPE* aTypes, U32 u32Max);
-// The same, for the perspective overlay's runs.
-inline U32 U_NAV_u32ScanTrackRun(const TRACK* pTrack, U16* pu16Iterator, POINT* ppt, POINT* aptOut,
-                                 TRACKPOINT_TYPE* aeType, U32 u32Max) {
-    return U_NAV_u32ScanTrackPoints(pTrack, pu16Iterator, ppt, aptOut, aeType, u32Max);
-}
 BOOLEAN U_NAV_bTrackDeltaIsGapPoint(const TRACK* pTrack, U16 nDeltaIndex);

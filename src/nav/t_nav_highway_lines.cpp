@@ -119,7 +119,7 @@ struct TrackRun {
     int n = 0;
 
     bool read(TRACK_V3* pTrack, const NAV_VIEW_INFO* pNVI, U16* pIt, POINT* pPt) {
-        n = (int)U_NAV_u32ScanTrackRun(pTrack, pIt, pPt, rel, type, kMax);
+        n = (int)U_NAV_u32ScanTrackPoints(pTrack, pIt, pPt, rel, type, kMax);
         if (n == 0) return false;
         // Plain locals: reading back what was just stored stalls each point.
         S32 x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;

@@ -368,7 +368,7 @@ TEST_F(TrackStore, RunScanMatchesThePointByPointScan) {
         POINT pt{}, run[1000];
         TRACKPOINT_TYPE type[1000];
         std::vector<Scanned> got;
-        while (const U32 n = U_NAV_u32ScanTrackRun(track.get(), &it, &pt, run, type, size)) {
+        while (const U32 n = U_NAV_u32ScanTrackPoints(track.get(), &it, &pt, run, type, size)) {
             ASSERT_LE(n, size);
             for (U32 i = 0; i < n; i++) got.push_back({run[i], 0, type[i]});
         }
