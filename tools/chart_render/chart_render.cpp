@@ -4,6 +4,9 @@
 //
 //   chart_render DIR... --center LAT,LON (--mpp M | --level L) --size WxH --out FILE.png
 //                [--rot DEG] [--stop-after N] [--override-level L] [--repeat N] [--theme NAME]
+//   chart_render FILE.jub --whole-frame --center LAT,LON --level L --size WxH --out FILE.png [--rot DEG]
+//
+// The second form draws one chart file through the whole-frame renderer instead.
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -20,6 +23,7 @@
 #include "chartengine/files/jub_chart_store.h"
 #include "chartengine/files/jub_exception.h"
 #include "chartengine/render/jub_frame.h"
+#include "chartengine/render/jub_whole_frame_renderer.h"
 #include "chartengine/tiles/web_mercator.h"
 
 using namespace JubLib;
@@ -27,10 +31,13 @@ using namespace JubLib;
 namespace {
 
 int usage() {
-    fprintf(stderr,
-            "usage: chart_render DIR... --center LAT,LON (--mpp M | --level L) --size WxH --out FILE.png\n"
-            "                    [--rot DEG] [--stop-after N] [--override-level L] [--repeat N] [--theme "
-            "NAME]\n");
+    fprintf(
+        stderr,
+        "usage: chart_render DIR... --center LAT,LON (--mpp M | --level L) --size WxH --out FILE.png\n"
+        "                    [--rot DEG] [--stop-after N] [--override-level L] [--repeat N] [--theme "
+        "NAME]\n"
+        "       chart_render FILE.jub --whole-frame --center LAT,LON --level L --size WxH --out FILE.png\n"
+        "                    [--rot DEG]\n");
     return 2;
 }
 
@@ -82,6 +89,28 @@ public:
     int m_calls = 0;
 };
 
+// Room for any PNG of the frame: stored blocks cost a few bytes per 64 KiB and a byte per row.
+int renderWholeFrame(const QString& chart, double lat, double lon, int level, int width, int height,
+                     double rot, const QString& out) {
+    const size_t capacity = (size_t)width * (size_t)height * 4 + (size_t)height + (1u << 20);
+    std::vector<unsigned char> buffer(capacity);
+    const int n = JubFrameRenderer::RenderWholeFrame(buffer.data(), capacity, chart.toLatin1().constData(),
+                                                     lat, lon, level, width, height, rot);
+    if (n < 0) {
+        fprintf(stderr, "chart_render: whole frame of %s failed (%d)\n", chart.toLocal8Bit().constData(), n);
+        return 1;
+    }
+    FILE* f = fopen(out.toLocal8Bit().constData(), "wb");
+    bool written = f && fwrite(buffer.data(), 1, (size_t)n, f) == (size_t)n;
+    if (f) written = fclose(f) == 0 && written;
+    if (!written) {
+        fprintf(stderr, "chart_render: cannot write %s\n", out.toLocal8Bit().constData());
+        return 1;
+    }
+    printf("%s: %d x %d, %d bytes\n", out.toLocal8Bit().constData(), width, height, n);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -92,11 +121,16 @@ int main(int argc, char** argv) {
     double lat = NAN, lon = NAN, mpp = NAN, width = NAN, height = NAN, rot = 0;
     int level = -1, stopAfter = 0, overrideLevel = -1, repeat = 1;
     QString out, theme;
+    bool wholeFrame = false;
     int i = 1;
     for (; i < argc && strncmp(argv[i], "--", 2) != 0; i++)
         folders.push_back(QString::fromLocal8Bit(argv[i]));
     for (; i < argc; i++) {
         const char* opt = argv[i];
+        if (!strcmp(opt, "--whole-frame")) {
+            wholeFrame = true;
+            continue;
+        }
         const char* value = i + 1 < argc ? argv[++i] : "";
         bool ok;
         if (!strcmp(opt, "--center"))
@@ -130,6 +164,12 @@ int main(int argc, char** argv) {
     if (folders.empty() || std::isnan(lat) || std::isnan(width) || out.isEmpty() ||
         (std::isnan(mpp) == (level < 0)))
         return usage();
+    if (wholeFrame) {
+        if (folders.size() != 1 || level < 0 || stopAfter || overrideLevel >= 0 || repeat != 1 ||
+            !theme.isEmpty())
+            return usage();
+        return renderWholeFrame(folders[0], lat, lon, level, (int)width, (int)height, rot, out);
+    }
 
     const QSharedPointer<JubChartStore> store = JubChartStore::instance();
     store->clear();
