@@ -56,7 +56,12 @@ void JubFrame::drawTileIntoFrame(QPainter& painter, const JubTilePtr& tile, bool
     }
     painter.save();
     painter.setTransform(transform, false);
-    tile->Render(painter, m_view->MaxLevel(), scaleFactor, !raster, false, true, QTransform());
+    // A raster tile's level form places its picture in pixels; its own-target form fills the
+    // unit square the transform maps.
+    if (raster)
+        tile->Render(painter, scaleFactor, tile->TileId(), false, false, true, QTransform());
+    else
+        tile->Render(painter, m_view->MaxLevel(), scaleFactor, true, false, true, QTransform());
     painter.restore();
 }
 
@@ -67,6 +72,9 @@ void JubFrame::RenderChartToFrame(JubViewOptionsPtr viewOptions,
     m_cancelFrameRendering = false;
     if (progressCallback) progressCallback->m_frame = this;
     generateFrameTiles(layer, fileIndex, true);
+    // Tiles make their render items from the options their render assets hold.
+    if (!viewOptions) viewOptions = JubViewOptionsPtr(new JubViewOptions);
+    addViewOptionsToRenderAssets(viewOptions);
     // Ids of an earlier render would be met again, or drawn twice.
     m_cachedTilesByDistance.clear();
     QMap<JubTileId, JubFrameTilePtr> tilesToProcess;
