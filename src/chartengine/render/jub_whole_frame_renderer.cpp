@@ -40,6 +40,8 @@ int JubFrameRenderer::RenderWholeFrame(unsigned char* buffer, size_t bufferCapac
         if (!file) return CannotOpen;
         set = JubFileWithBackground::Create();
         set->AddFile(file);
+        // As the chart task does: the charts' default theme, which also sets the chart background.
+        set->SelectTheme(QString());
     } catch (const std::exception& e) {
         qDebug() << "JubFrameRenderer" << jubFilePath << e.what();
         return CannotOpen;
