@@ -40,6 +40,8 @@ struct Chart {
         chart_test::guiApp();
         EXPECT_TRUE(w.write(path));
         set->AddFile(JubFile::Create(JubFileSourceFile::Create(qpath(path))));
+        // The charts' default theme, as the chart task and the whole-frame renderer choose it.
+        set->SelectTheme(QString());
     }
 };
 
