@@ -87,12 +87,13 @@ struct Engine {
         if (vRenderJubChart(kWidth, kHeight, buffer.data(), 0) != 0) abort();
         return GetRenderingPercentage(0);
     }
-    // Calls until the view's image is complete and stored for reuse; the calls made.
+    // Calls until the view's image is complete and stored for reuse: a detailed render after a
+    // complete one. The calls made.
     int complete() {
         int calls = 0;
-        for (bool full = false; !full && calls < 20; calls++) {
-            const bool fast = GetRenderingPercentage(0) == 0;
-            full = render() == 100 && !fast;
+        for (int last = 0, now = 0; !(last == 100 && now == 100) && calls < 20; calls++) {
+            last = GetRenderingPercentage(0);
+            now = render();
         }
         return calls;
     }

@@ -73,9 +73,14 @@ TEST(QuilletCProgramTest, RendersThenReusesByteForByte) {
     // program's complete one pixel for pixel.
     const chart_test::ToolRun tool =
         run({CHART_RENDER_BIN, base.path(), card.path(), "--capi", "--center", "10,20", "--mpp", "20000",
-             "--size", "201x120", "--out", out.file("tool.png")});
+             "--size", "201x120", "--still-clock", "--out", out.file("tool.png")});
     ASSERT_EQ(tool.status, 0) << tool.out;
-    EXPECT_NE(tool.out.find("render 1: fast, result 0, percentage 90"), std::string::npos) << tool.out;
+    // The C program's percentages: fast 90, then complete 100 (forced fast), then detailed 100.
+    EXPECT_NE(tool.out.find("render 1: fast, result 0, percentage 90\n"
+                            "render 2: detailed, result 0, percentage 100\n"
+                            "render 3: detailed, result 0, percentage 100\n"),
+              std::string::npos)
+        << tool.out;
     const std::string script = std::string(TESSIX_SOURCE_DIR) + "/tests/chartengine/tools/frame_compare.py";
     const chart_test::ToolRun cmp =
         run({"/usr/bin/python3", script, out.file("frame2.raw"), "201x120", out.file("tool.png")});

@@ -3,12 +3,14 @@
 // ancestor's) into the frame, then the labels go on top, and the frame is written as PNG.
 // With --capi it makes the chart task's calls of the engine's C interface instead: the chart set
 // of the folders, the task's settings, a view of 1024 x 768 at M ground metres per pixel, and
-// renders into an RGB565 buffer until a detailed render completes (at most N, default 10).
+// renders into an RGB565 buffer until a detailed render completes (at most N, default 10);
+// --still-clock stands the engine's millisecond clock still, so no render runs over its budget and
+// the frame depends on the calls alone.
 //
 //   chart_render DIR... --center LAT,LON (--mpp M | --level L) --size WxH --out FILE.png
 //                [--rot DEG] [--stop-after N] [--override-level L] [--repeat N] [--theme NAME]
 //   chart_render DIR... --capi --center LAT,LON --mpp M --size WxH --out FILE.png [--rot DEG]
-//                [--repeat N]
+//                [--repeat N] [--still-clock]
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -23,6 +25,7 @@
 
 #include "../tool_args.h"
 #include "chart_task_settings.h"
+#include "chartengine/capi/jub_quillet_state.h"
 #include "chartengine/files/jub_chart_store.h"
 #include "chartengine/files/jub_exception.h"
 #include "chartengine/render/jub_frame.h"
@@ -39,12 +42,12 @@ int usage() {
             "NAME]\n"
             "       chart_render DIR... --capi --center LAT,LON --mpp M --size WxH --out FILE.png [--rot "
             "DEG]\n"
-            "                    [--repeat N]\n");
+            "                    [--repeat N] [--still-clock]\n");
     return 2;
 }
 
 // The chart task's sequence: build, settings, view, then fast renders until the percentage reads
-// above 0 and detailed ones until one reaches 100.
+// above 0 and detailed ones until one after a complete render completes too.
 int renderThroughCapi(const std::vector<QString>& folders, double lat, double lon, double mpp, double rot,
                       int width, int height, int tries, const QString& out) {
     vInitQt();
@@ -61,6 +64,7 @@ int renderThroughCapi(const std::vector<QString>& folders, double lat, double lo
     SetViewScale(mpp);
     std::vector<unsigned char> buffer((size_t)width * (size_t)height * 2);
     bool done = false;
+    int last = 0;
     for (int r = 1; r <= tries && !done; r++) {
         const bool fast = GetRenderingPercentage(0) == 0;
         SetFastRendering(fast);
@@ -72,7 +76,9 @@ int renderThroughCapi(const std::vector<QString>& folders, double lat, double lo
             fprintf(stderr, "chart_render: the engine refused the render\n");
             return 1;
         }
-        done = !fast && percentage == 100;
+        // A detailed request right after a complete render is really detailed: nothing moved.
+        done = !fast && percentage == 100 && last == 100;
+        last = percentage;
     }
     vCloseJubChart();
     if (!done) {
@@ -145,15 +151,15 @@ int main(int argc, char** argv) {
     std::vector<QString> folders;
     double lat = NAN, lon = NAN, mpp = NAN, width = NAN, height = NAN, rot = 0;
     int level = -1, stopAfter = 0, overrideLevel = -1, repeat = 0;
-    bool capi = false;
+    bool capi = false, stillClock = false;
     QString out, theme;
     int i = 1;
     for (; i < argc && strncmp(argv[i], "--", 2) != 0; i++)
         folders.push_back(QString::fromLocal8Bit(argv[i]));
     for (; i < argc; i++) {
         const char* opt = argv[i];
-        if (!strcmp(opt, "--capi")) {
-            capi = true;
+        if (!strcmp(opt, "--capi") || !strcmp(opt, "--still-clock")) {
+            (opt[2] == 'c' ? capi : stillClock) = true;
             continue;
         }
         const char* value = i + 1 < argc ? argv[++i] : "";
@@ -191,9 +197,11 @@ int main(int argc, char** argv) {
         return usage();
     if (capi) {
         if (level >= 0 || stopAfter || overrideLevel >= 0 || !theme.isEmpty()) return usage();
+        if (stillClock) JubCapiSetTickSource([]() -> U32 { return 5000; });
         return renderThroughCapi(folders, lat, lon, mpp, rot, (int)width, (int)height, repeat ? repeat : 10,
                                  out);
     }
+    if (stillClock) return usage();
     if (!repeat) repeat = 1;
 
     const QSharedPointer<JubChartStore> store = JubChartStore::instance();
