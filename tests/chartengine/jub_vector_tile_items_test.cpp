@@ -536,7 +536,7 @@ TEST(VectorTileItems, ContourLabelsAreDrawnRightAfterTheirContourFromTheirLevel)
               (std::vector<std::string>{"line 0 pass 1", "label 4 at 5", "label 5 at 5", "line 1 pass 0"}));
     // Tile fractions to the pixels of the painter the contour was drawn with.
     ASSERT_EQ(transforms.size(), 2u);
-    EXPECT_EQ(transforms[0], QTransform::fromScale(256, 256) * QTransform::fromScale(64, 64));
+    EXPECT_EQ(transforms[0], QTransform::fromScale(64, 64));
 }
 
 }  // namespace

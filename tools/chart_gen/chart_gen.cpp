@@ -53,6 +53,17 @@ bool writeImage(ChartWriter w, const std::string& path) {
     return true;
 }
 
+// The frame chart's areas as the generator lays them out, for checking drawn frames against:
+// one "left top right bottom feature" line each, in world fractions (0 to 1, y down).
+bool writeFrameAreas(const tessix_test::FrameChartSpec& spec, const std::string& dir) {
+    const std::string path = dir + "/frames_areas.txt";
+    FILE* f = fopen(path.c_str(), "w");
+    if (!f) return false;
+    for (const tessix_test::FrameArea& a : tessix_test::frameChartAreas(spec))
+        fprintf(f, "%.17g %.17g %.17g %.17g %d\n", a.left, a.top, a.right, a.bottom, a.feature);
+    return fclose(f) == 0;
+}
+
 int usage() {
     fprintf(stderr,
             "usage: chart_gen "
@@ -79,7 +90,7 @@ int main(int argc, char** argv) {
         // Depth areas, land and points on every tile down to level 4; level 6 for benchmarks.
         tessix_test::FrameChartSpec spec;
         spec.level = 4;
-        ok = writeChart(tessix_test::frameChart(spec), dir + "/frames.jub");
+        ok = writeChart(tessix_test::frameChart(spec), dir + "/frames.jub") && writeFrameAreas(spec, dir);
     } else if (what == "segments") {
         ok = writeChart(sampleSegments(), dir + "/segments.jub");
     } else if (what == "large") {

@@ -219,7 +219,9 @@ int main(int argc, char** argv) {
         fprintf(stderr, "chart_render: %s\n", e.what());
         return 1;
     }
-    if (!theme.isEmpty() && !set->SelectTheme(theme))
+    // As the chart task does: a theme is always selected (the empty name is the charts' default),
+    // which also sets up the chart background.
+    if (!set->SelectTheme(theme))
         fprintf(stderr, "chart_render: theme \"%s\" refused\n", theme.toLocal8Bit().constData());
 
     const JubViewPtr view(new JubView((int)width, (int)height, std::isnan(mpp) ? 1.0 : mpp,

@@ -46,6 +46,11 @@ bool isLineText(const JubRenderItem& item, const JubPresentationPtr& presentatio
     return type == 1 || type == 2;
 }
 
+// Labels and overlays are laid out in tile pixels, m_tileSize across the tile's unit square.
+QTransform unitToTilePixels(const QTransform& unitSquare, int tileSize) {
+    return tileSize > 0 ? QTransform::fromScale(1.0 / tileSize, 1.0 / tileSize) * unitSquare : unitSquare;
+}
+
 bool needsRenderingAt(const JubRenderItem& item, int maxLevel) {
     if (maxLevel < item.m_minLevel) return false;
     if (item.m_maxLevel >= 1 && item.m_maxLevel < maxLevel) return false;
@@ -104,11 +109,10 @@ JubQImagePtr JubFrame::RenderTile(JubViewOptionsPtr viewOptions, TileIdPtr tileI
     const uint rgb = fill.rgb() & 0xFFFFFF;
     result->fill(result->format() == QImage::Format_RGB16 ? packed565(rgb) : rgb);
     JubTilePtr drawn;
-    if (m_tileSize > 0) {
-        const qreal scale = (float)tileSize / (float)m_tileSize;
+    // Tiles draw into their unit square (geometries scale their tile units into it themselves).
+    if (m_tileSize > 0)
         drawn = RenderTileToDevice(result.data(), viewOptions, tileId, renderInfo, useLayers,
-                                   QTransform::fromScale(scale, scale));
-    }
+                                   QTransform::fromScale(tileSize, tileSize));
     if (useCache && drawn) {
         m_cachedTileImages.insert(id, new JubQImagePtr(result), 1);
         m_cachedTiles.insert(id, new JubTilePtr(drawn), 1);
@@ -148,7 +152,8 @@ JubTilePtr JubFrame::RenderCompositeTile(QPainter& painter, JubViewOptionsPtr vi
     QElapsedTimer timer;
     if (timers) timer.start();
     composite->PreRender(*tileId, 1.0);
-    const int s = (int)(painter.worldTransform().m11() * m_tileSize);
+    // The unit square's edge in output pixels.
+    const int s = (int)painter.worldTransform().m11();
     QSharedPointer<JubTileRenderAssets> tileAssets(new JubTileRenderAssets);
     tileAssets->m_xOffset = JubTileRenderAssets::pixelOffset(tileId->GetX(true), s);
     tileAssets->m_yOffset = JubTileRenderAssets::pixelOffset(tileId->GetY(), s);
@@ -162,6 +167,7 @@ JubTilePtr JubFrame::RenderCompositeTile(QPainter& painter, JubViewOptionsPtr vi
     if (timers) {
         const QFont font = overlayFont();
         painter.setFont(font);
+        painter.setTransform(unitToTilePixels(painter.transform(), m_tileSize));
         const qreal h = QFontMetricsF(font).height();
         painter.drawText(QPointF(0.25 * h, 3 * h), QString("Render: %1 ms").arg(m_lastRenderTimeMSec));
         painter.drawText(QPointF(0.25 * h, 4 * h),
@@ -206,6 +212,7 @@ JubTilePtr JubFrame::RenderTile(QPainter& painter, JubViewOptionsPtr viewOptions
         m_lastRenderTimeMSec = timer.elapsed();
         const QFont font = overlayFont();
         painter.setFont(font);
+        painter.setTransform(unitToTilePixels(painter.transform(), m_tileSize));
         const qreal h = QFontMetricsF(font).height();
         painter.drawText(QPointF(0.25 * h, 3 * h), QString("Render: %1 ms").arg(m_lastRenderTimeMSec));
         painter.drawText(QPointF(0.25 * h, 4 * h),
@@ -243,6 +250,7 @@ JubRenderItemVectorPtr JubFrame::plotTextItems(QPainter& painter, TileIdPtr tile
     const int maxLevel = m_view ? m_view->MaxLevel() : (tileId ? tileId->GetLevel() : 0);
     const JubRenderAssetsPtr assets = tileFile ? assetsOf(tileFile) : JubRenderAssetsPtr();
     painter.save();
+    painter.setTransform(unitToTilePixels(painter.transform(), m_tileSize));
     for (int i = (int)items->size() - 1; i >= 0; i--) {
         JubRenderItem& item = (*items)[i];
         if (item.m_minLevel > maxLevel) continue;
