@@ -86,10 +86,11 @@ TEST(QuilletCProgramTest, RendersThenReusesByteForByte) {
         run({"/usr/bin/python3", script, out.file("frame2.raw"), "201x120", out.file("tool.png")});
     ASSERT_EQ(cmp.status, 0) << cmp.out;
     std::istringstream counts(cmp.out);
-    int same = -1, different = -1;
-    counts >> same >> different;
+    int same = -1, different = -1, colours = -1;
+    counts >> same >> different >> colours;
     EXPECT_EQ(same, 201 * 120) << cmp.out;
     EXPECT_EQ(different, 0);
+    EXPECT_GT(colours, 2);  // the chart's areas, not the background alone
 }
 
 }  // namespace
