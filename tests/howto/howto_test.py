@@ -705,6 +705,7 @@ EXTRA_PROGRAMS = {"sonar_tools": ["tools/tx_block", "tools/sonar_chain"],
                   "chart_s52": ["tools/chart_gen", "tools/chart_dump"],
                   "chart_frames": ["tools/chart_gen", "tools/chart_render"],
                   "chart_whole_frame": ["tools/chart_gen", "tools/chart_render"]}
+                  "chart_capi": ["tools/chart_gen", "tools/chart_render"]}
 SKIPPED = 77
 
 # Blocks that are not how-tos to run here, with the reason.
