@@ -50,8 +50,9 @@ TEST(ChartRender, WholeFramesWithoutSeams) {
     }
 }
 
-// Every pixel away from an area's edge shows what the generator put there, tile borders and
-// rotations included; frame_areas_check.py draws the generator's rectangles with pyproj and PIL.
+// Every pixel away from an area's edge and the points' icons shows what the generator put there,
+// tile borders, rotations and tiles shown from a coarser level included; frame_areas_check.py
+// draws the generator's rectangles with pyproj and PIL.
 TEST(ChartRender, AreasMatchAnIndependentDrawing) {
     Frames f;
     const std::string check =
@@ -70,8 +71,11 @@ TEST(ChartRender, AreasMatchAnIndependentDrawing) {
             ASSERT_EQ(r.status, 0) << what << r.out;
             const std::string lat = std::string(v.center).substr(0, std::string(v.center).find(','));
             const std::string lon = std::string(v.center).substr(lat.size() + 1);
+            const size_t at = r.out.find("render 1: level ");
+            ASSERT_NE(at, std::string::npos) << r.out;
+            const std::string level = std::to_string(std::stoi(r.out.substr(at + 16)));
             const chart_test::ToolRun c = run({"/usr/bin/python3", check, f.dir.file("a.png"),
-                                               f.dir.file("frames_areas.txt"), lat, lon, v.mpp, rot});
+                                               f.dir.file("frames_areas.txt"), lat, lon, v.mpp, rot, level});
             ASSERT_EQ(c.status, 0) << c.out;
             std::istringstream in(c.out);
             int checked = -1, wrong = -1, deep = -1, shallow = -1, land = -1;

@@ -15,6 +15,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -53,14 +54,18 @@ bool writeImage(ChartWriter w, const std::string& path) {
     return true;
 }
 
-// The frame chart's areas as the generator lays them out, for checking drawn frames against:
-// one "left top right bottom feature" line each, in world fractions (0 to 1, y down).
+// The frame chart as the generator lays it out, for checking drawn frames against: "area left top
+// right bottom feature" lines in world fractions (0 to 1, y down), "point x y" lines in fractions
+// of every tile, and "levels N", the deepest level.
 bool writeFrameAreas(const tessix_test::FrameChartSpec& spec, const std::string& dir) {
     const std::string path = dir + "/frames_areas.txt";
     FILE* f = fopen(path.c_str(), "w");
     if (!f) return false;
+    fprintf(f, "levels %d\n", spec.level);
     for (const tessix_test::FrameArea& a : tessix_test::frameChartAreas(spec))
-        fprintf(f, "%.17g %.17g %.17g %.17g %d\n", a.left, a.top, a.right, a.bottom, a.feature);
+        fprintf(f, "area %.17g %.17g %.17g %.17g %d\n", a.left, a.top, a.right, a.bottom, a.feature);
+    for (const std::array<double, 2>& p : tessix_test::frameChartPoints(spec))
+        fprintf(f, "point %.17g %.17g\n", p[0], p[1]);
     return fclose(f) == 0;
 }
 

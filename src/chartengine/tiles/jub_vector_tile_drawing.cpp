@@ -43,12 +43,9 @@ void checkTarget(const JubTileId& tile, const JubTileId& target) {
 }  // namespace
 
 void JubBaseVectorTile::renderBackground(QPainter& painter, double) const {
-    painter.save();
     const QSharedPointer<QBrush> chart = m_presentation ? m_presentation->GetChartBackgroundBrush() : nullptr;
-    painter.setBrush(chart ? *chart : QBrush(QColor(255, 255, 0, 255)));
-    painter.setPen(Qt::NoPen);
-    painter.drawPolygon(tileSquare());
-    painter.restore();
+    // A rectangle fill: every layer of every tile starts with it.
+    painter.fillRect(QRectF(0, 0, 1, 1), chart ? *chart : QBrush(QColor(255, 255, 0, 255)));
 }
 
 void JubBaseVectorTile::renderBackgroundTestPattern(QPainter& painter, double scaleFactor) const {
