@@ -72,9 +72,10 @@ enum : uint16_t {
 const int32_t P = 10, L = 11, A = 12;
 
 JubFeaturePtr encFeature(int32_t type, uint16_t objl, const std::vector<EncValue>& values,
-                         uint32_t categories = 0) {
+                         uint32_t categories = 0, int32_t lineDefinition = 0) {
     DefinitionRecord d;
     d.featureType = type;
+    d.line = lineDefinition;
     d.sourceId = objl;
     d.categories = categories;
     d.s52 = {{8, 0}};
@@ -1386,6 +1387,46 @@ TEST(S52Procedures, AgainstThePublishedProcedures) {
         EXPECT_EQ(got, k.engine ? k.engine : k.published) << what;
         if (k.engine) {
             EXPECT_NE(got, k.published) << what;
+        }
+    }
+}
+
+// Hands on what the S-52 form of an area would draw with.
+struct WatchedArea : JubAreaGeometry {
+    WatchedArea()
+        : JubAreaGeometry(JubGeometryType_Area,
+                          {JubRing{JubChain(0, {{32, 32}, {224, 32}, {224, 224}, {32, 224}, {32, 32}})}}) {}
+    bool Render(QPainter&, double, QSharedPointer<JubEncRenderAssets> enc, QSharedPointer<JubFeature>,
+                QSharedPointer<JubTileRenderAssets>, QSharedPointer<JubContext>) const override {
+        pen = enc->GetPen();
+        drawn = true;
+        return true;
+    }
+    using JubAreaGeometry::Render;
+    mutable QPenPtr pen;
+    mutable bool drawn = false;
+};
+
+TEST(S52Procedures, RestrictedAreaBoundaryTakesTheFeaturesLinePen) {
+    Chart c;
+    QImage image(256, 256, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    for (int32_t line : {-1, 0}) {
+        const JubFeaturePtr f = encFeature(A, RESARE, {encList(RESTRN, {13})}, 0, line);
+        const QSharedPointer<WatchedArea> area(new WatchedArea);
+        // The themed chart has no restricted-area symbols: the area carries one of its own.
+        struct WithSymbol : JubS52SymbologyResarea03 {
+            void give(JubQImagePtr image) { m_image = image; }
+        } cs;
+        cs.PreRender(1, c.assets, f, area, {}, 1.0);
+        cs.give(JubQImagePtr(new QImage(8, 8, QImage::Format_ARGB32)));
+        cs.Render(painter, 2.0, c.assets, f, area, {}, {});
+        ASSERT_TRUE(area->drawn) << line;
+        if (line < 0) {
+            EXPECT_FALSE(area->pen);
+        } else {
+            ASSERT_TRUE(area->pen);
+            EXPECT_EQ(area->pen, c.assets->GetPen(line, 2.0f));
         }
     }
 }

@@ -160,8 +160,12 @@ void JubS52SymbologyCS::draw(const JubS52EncDrawing& drawing, QPainter& painter,
             geometry->Render(painter, scaleFactor, renderAssets, feature, tileRenderAssets, context, 0);
         return;
     }
-    const JubEncRenderAssetsPtr enc(new JubEncRenderAssets(renderAssets, drawing.pen, drawing.brush,
-                                                           drawing.lineImage, drawing.areaImage));
+    QPenPtr pen = drawing.pen;
+    if (drawing.featureLinePen && feature && renderAssets && renderAssets->presentation() &&
+        feature->lineDefinitionIndex() >= 0)
+        pen = renderAssets->GetPen(feature->lineDefinitionIndex(), (float)scaleFactor);
+    const JubEncRenderAssetsPtr enc(
+        new JubEncRenderAssets(renderAssets, pen, drawing.brush, drawing.lineImage, drawing.areaImage));
     enc->setOverlayBrush(drawing.overlayBrush);
     enc->setViewBox(drawing.viewBox);
     enc->setOverlayViewBox(drawing.overlayViewBox);

@@ -105,9 +105,10 @@ struct JubS52Choice {
 
 // The assets Render hands the geometry's S-52 drawing form.
 struct JubS52EncDrawing {
-    bool encForm = false;  // else the render-assets form, pass 0
-    bool nothing = false;  // nothing is drawn
-    double scale = 0;      // of the S-52 form
+    bool encForm = false;         // else the render-assets form, pass 0
+    bool nothing = false;         // nothing is drawn
+    bool featureLinePen = false;  // the pen is the feature's line definition's, if it has one
+    double scale = 0;             // of the S-52 form
     QPenPtr pen;
     QBrushPtr brush;
     QBrushPtr overlayBrush;
