@@ -1215,15 +1215,24 @@ TEST(S52Framework, PlacementOfSymbolsAndHazards) {
     c.view->setOffsetMeters(-0.5);
     Probe hazard;
     hazard.set(image, 0);
-    hazard.addHazard(1, JubDepth(), encFeature(A, LIGHTS, {}), c.assets, geometry(A), tile(3, 5), 0);
+    const auto hazardTile = tile(3, 5);
+    hazard.addHazard(1, JubDepth(), encFeature(A, LIGHTS, {}), c.assets, geometry(A), hazardTile, 0);
     hazard.addHazard(1, JubDepth::FromMeters(10), encFeature(P, LIGHTS, {}), c.assets, geometry(P),
-                     tile(3, 5), 0);
+                     hazardTile, 0);
     ASSERT_EQ(hazard.handedItems().size(), 2);
     EXPECT_FALSE(hazard.handedItems()[0].item.HasDepth());
     EXPECT_EQ(hazard.handedItems()[1].item.m_renderOrder, 0);
     EXPECT_TRUE(hazard.handedItems()[1].item.HasDepth());
     EXPECT_EQ(hazard.handedItems()[1].item.GetDepth(), JubDepth::FromMeters(9.5));
     EXPECT_EQ(hazard.handedItems()[1].item.m_textStyleIndex, c.o.p->GetDepthSoundingTextIndex());
+    // Drawn in sounding digits: the plain sounding texture of the view's text scale.
+    EXPECT_TRUE(hazard.handedItems()[0].item.m_textureMapUuid.isNull());
+    EXPECT_EQ(hazard.handedItems()[1].item.m_textureMapUuid,
+              c.o.p->GetSoundingTextureUuid(c.o.p->GetDepthSoundingTextIndex(), c.view->textScaleFactor(),
+                                            QColor()));
+    // Both went to the tile.
+    ASSERT_TRUE(hazardTile->GetEncRenderItems());
+    EXPECT_EQ(hazardTile->GetEncRenderItems()->size(), 2);
     // Nothing without an image or positions.
     Probe empty;
     empty.addImage(1, encFeature(P, LIGHTS, {}), geometry(P), tile(0, 0), 0);
