@@ -55,7 +55,7 @@ Chart& chart() {
 }
 
 JubFeaturePtr feature(const tessix_test::EncSample& sample, bool withInstructions,
-                      std::vector<std::pair<uint8_t, uint32_t>> records = {{8, 0}}) {
+                      std::vector<tessix_test::S52Record> records = {{8, 0}}) {
     tessix_test::DefinitionRecord d;
     d.featureType = sample.featureType;
     d.sourceId = withInstructions ? sample.objl : 1;
@@ -170,7 +170,7 @@ struct InstructionTile {
         const uint16_t OBJNAM = 116, ORIENT = 117, VERCLR = 181;
         const struct {
             EncSample sample;
-            std::vector<std::pair<uint8_t, uint32_t>> records;
+            std::vector<tessix_test::S52Record> records;
         } kinds[] = {
             {{"area", 12, 42, {encText(OBJNAM, "Bay")}}, {{1, 0}, {3, 2}, {7, 6}}},
             {{"pattern", 12, 46, {}}, {{2, 1}, {4, 3}}},
@@ -212,26 +212,8 @@ void BM_S52InstructionTile(benchmark::State& state) {
     const auto store = JubS52SymbologyStore::instance();
     store->Clear();
     store->SetMaker([&](const JubS52SymbologyStruct& record, const JubRenderAssetsPtr& renderAssets) {
-        const QString text = texts.value((int)record.InstructionIndex);
-        JubS52SymbologyStruct r = record;
-        switch (record.Command) {
-            case 1:
-                return JubS52SymbologyPtr(new JubS52SymbologyAC(text, renderAssets));
-            case 2:
-                return JubS52SymbologyPtr(new JubS52SymbologyAP(text, renderAssets));
-            case 3:
-                return JubS52SymbologyPtr(new JubS52SymbologyLS(text, renderAssets));
-            case 4:
-                return JubS52SymbologyPtr(new JubS52SymbologyLC(text, renderAssets));
-            case 5:
-                return JubS52SymbologyPtr(new JubS52SymbologySY(text, renderAssets));
-            case 6:
-                return JubS52SymbologyPtr(new JubS52SymbologyTE(text, renderAssets));
-            case 7:
-                return JubS52SymbologyPtr(new JubS52SymbologyTX(text, renderAssets));
-            default:
-                return JubS52SymbologyFactory::Create(r, renderAssets);
-        }
+        return JubS52SymbologyFactory::Create(record.Command, texts.value((int)record.InstructionIndex),
+                                              renderAssets);
     });
     const auto vectorTile = JubVectorTile::Create(JubTileId(1, 2, 5), 0, file.toWeakRef(), 0, true);
     auto prepare = [&](const std::vector<JubFeaturePtr>& features) {
@@ -245,15 +227,17 @@ void BM_S52InstructionTile(benchmark::State& state) {
     prepare(tile.features);
     double total = 0, reference = 0;
     int prepared = 0;
+    qsizetype items = 0;
     for (auto _ : state) {
         if (cold) store->Clear();
         const double each = seconds([&] { prepared += prepare(tile.features); });
+        items = vectorTile->GetEncRenderItems()->size();
         reference += seconds([&] { prepared += prepare(tile.plain); });
         total += each;
         state.SetIterationTime(each);
     }
     benchmark::DoNotOptimize(prepared);
-    state.counters["items"] = vectorTile->GetEncRenderItems() ? vectorTile->GetEncRenderItems()->size() : 0;
+    state.counters["items"] = (double)items;
     store->SetMaker({});
     store->Clear();
     const double ms = total * 1e3 / (double)state.iterations();

@@ -374,14 +374,13 @@ void JubS52SymbologySY::PreRender(int featureId, QSharedPointer<JubRenderAssets>
                                   QSharedPointer<JubGeometryInterface> geometry,
                                   QSharedPointer<JubBaseVectorTile> vectorTile, double) {
     if (!renderAssets || !renderAssets->presentation() || !renderAssets->presentation()->SvgDictionary() ||
-        m_symbolIndex < 0 || !feature || !geometry)
+        m_symbolIndex < 0 || !feature || !feature->definition() || !geometry)
         return;
     const JubRenderPositionVectorPtr positions = geometry->GetRenderPositions();
     if (!positions || positions->isEmpty()) return;
     if (geometry->isArea() && !PlacesAreaSymbolOn(vectorTile ? vectorTile->TileId() : JubTileId())) return;
     const JubFeatureDefinitionPtr& definition = feature->definition();
-    JubRenderItem item(featureId, definition ? definition->zorder() : 0.0,
-                       definition ? definition->featureType() : feature->featureType());
+    JubRenderItem item(featureId, definition->zorder(), definition->featureType());
     if (vectorTile) item.m_jubFile = vectorTile->file();
     item.m_svgSymbolIndex = m_symbolIndex;
     item.m_renderOrder = RenderOrder(feature->EncObjl());
@@ -396,7 +395,7 @@ void JubS52SymbologySY::PreRender(int featureId, QSharedPointer<JubRenderAssets>
         for (JubRenderPosition& p : *positions) p.m_angleRad = angle;
     }
     item.SetRenderPositions(positions);
-    if (vectorTile) vectorTile->AddEncRenderItem(item, feature);
+    if (vectorTile) vectorTile->AddEncRenderItem(std::move(item), feature);
 }
 
 // ---- texts
@@ -644,7 +643,7 @@ void JubS52SymbologyTX::CreateRenderItem(int featureId, QString textFormat,
                                          QSharedPointer<JubGeometryInterface> geometry,
                                          QSharedPointer<JubBaseVectorTile> vectorTile, double) {
     const QString text = GetText(textFormat, renderAssets, feature);
-    if (text.isEmpty() || !geometry) return;
+    if (text.isEmpty() || !geometry || !feature->definition()) return;
     JubRenderPositionVectorPtr positions(new QList<JubRenderPosition>);
     const JubAttributePtr xpos = feature->encAttribute((JubEncAttributeAcronym)65009);
     const JubAttributePtr ypos = feature->encAttribute((JubEncAttributeAcronym)65010);
@@ -663,7 +662,7 @@ void JubS52SymbologyTX::CreateRenderItem(int featureId, QString textFormat,
                            m_characterSpecification.m_size, m_characterSpacing, m_xoffset, m_yoffset, m_font,
                            m_foregroundPen, m_outlinePen));
     const JubFeatureDefinitionPtr& definition = feature->definition();
-    JubRenderItem item(featureId, definition ? definition->zorder() : 0.0, JubFeatureTypes_ENC,
+    JubRenderItem item(featureId, definition->zorder(), JubFeatureTypes_ENC,
                        vectorTile ? vectorTile->file().toStrongRef() : JubFilePtr(), info,
                        (byte)m_textGrouping);
     const bool chartUp = JubS52SymbologyAssets::forceChartUp(feature);
@@ -676,7 +675,7 @@ void JubS52SymbologyTX::CreateRenderItem(int featureId, QString textFormat,
     if (feature->encAttribute(JubEncAttributeAcronym_ORIENT))
         for (JubRenderPosition& p : *positions) p.m_angleRad = FoldAngle(p.m_angleRad);
     item.SetRenderPositions(positions);
-    if (vectorTile) vectorTile->AddEncRenderItem(item, feature);
+    if (vectorTile) vectorTile->AddEncRenderItem(std::move(item), feature);
 }
 
 void JubS52SymbologyTX::PreRender(int featureId, QSharedPointer<JubRenderAssets> renderAssets,
@@ -777,7 +776,11 @@ JubS52SymbologyPtr JubS52SymbologyFactory::Create(JubS52SymbologyStruct symbolog
     const JubPresentationPtr presentation = presentationOf(renderAssets);
     const JubDictionaryPtr dictionary = presentation->Dictionary();
     if (!dictionary) throw JubException("Object is not initialized yet!");
-    const QString text = dictionary->GetText(symbologyStruct.InstructionIndex);
+    return Create(command, dictionary->GetText(symbologyStruct.InstructionIndex), renderAssets);
+}
+
+JubS52SymbologyPtr JubS52SymbologyFactory::Create(byte command, const QString& text,
+                                                  QSharedPointer<JubRenderAssets> renderAssets) {
     switch (command) {
         case JubS52SymbologyCommand_AC:
             return JubS52SymbologyPtr(new JubS52SymbologyAC(text, renderAssets));
@@ -793,8 +796,10 @@ JubS52SymbologyPtr JubS52SymbologyFactory::Create(JubS52SymbologyStruct symbolog
             return JubS52SymbologyPtr(new JubS52SymbologyTE(text, renderAssets));
         case JubS52SymbologyCommand_TX:
             return JubS52SymbologyPtr(new JubS52SymbologyTX(text, renderAssets));
-        default:
+        case JubS52SymbologyCommand_CS:
             return JubS52SymbologyPtr(new JubS52SymbologyCS(text, renderAssets));
+        default:
+            return JubS52SymbologyPtr();
     }
 }
 

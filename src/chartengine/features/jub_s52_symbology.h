@@ -402,6 +402,9 @@ public:
     // exceptions pass through.
     static JubS52SymbologyPtr Create(JubS52SymbologyStruct symbologyStruct,
                                      QSharedPointer<JubRenderAssets> renderAssets);
+    // The object of a command from its instruction text; empty outside 1 to 8.
+    static JubS52SymbologyPtr Create(byte command, const QString& text,
+                                     QSharedPointer<JubRenderAssets> renderAssets);
 };
 
 class JubS52LineStyle {

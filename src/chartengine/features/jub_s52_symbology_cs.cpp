@@ -251,7 +251,7 @@ JubQImagePtr JubS52SymbologyCS::renderPatternSvg(QString svgName,
 void JubS52SymbologyCS::addImage(int featureId, QSharedPointer<JubFeature> feature,
                                  QSharedPointer<JubGeometryInterface> geometry,
                                  QSharedPointer<JubBaseVectorTile> vectorTile, int orientationFlag) {
-    if (!m_image || !feature) return;
+    if (!m_image || !feature || !feature->definition()) return;
     const JubRenderPositionVectorPtr positions = renderPositionsOf(geometry);
     if (!hasPositions(positions)) return;
     if (geometry->isArea()) {
@@ -279,8 +279,7 @@ JubS52HandedItem JubS52SymbologyCS::imageItem(int featureId, const QSharedPointe
     JubS52HandedItem handed;
     handed.symbol = m_choice.symbol;
     handed.item =
-        JubRenderItem(featureId, definition ? definition->zorder() : 0.0,
-                      definition ? definition->featureType() : feature->featureType(), fileOf(vectorTile),
+        JubRenderItem(featureId, definition->zorder(), definition->featureType(), fileOf(vectorTile),
                       RenderImageInfoPtr(new RenderImageInfo((UInt16)w, (UInt16)h, (Int16) - (w / 2),
                                                              (Int16) - (h / 2), m_image, 0.0f)),
                       renderOrder);
@@ -290,17 +289,18 @@ JubS52HandedItem JubS52SymbologyCS::imageItem(int featureId, const QSharedPointe
     return handed;
 }
 
-void JubS52SymbologyCS::handOver(const JubS52HandedItem& handed, const QSharedPointer<JubFeature>& feature,
+void JubS52SymbologyCS::handOver(JubS52HandedItem& handed, const QSharedPointer<JubFeature>& feature,
                                  const QSharedPointer<JubBaseVectorTile>& vectorTile) {
-    if (vectorTile) vectorTile->AddEncRenderItem(handed.item, feature);
+    // The record shares the item's placements with the one the tile gets.
     m_handedItems.append(handed);
+    if (vectorTile) vectorTile->AddEncRenderItem(std::move(handed.item), feature);
 }
 
 void JubS52SymbologyCS::addHazard(int featureId, JubDepth depth, QSharedPointer<JubFeature> feature,
                                   QSharedPointer<JubRenderAssets> renderAssets,
                                   QSharedPointer<JubGeometryInterface> geometry,
                                   QSharedPointer<JubBaseVectorTile> vectorTile, int orientationFlag) {
-    if (!m_image || !feature) return;
+    if (!m_image || !feature || !feature->definition()) return;
     const JubRenderPositionVectorPtr positions = renderPositionsOf(geometry);
     if (!hasPositions(positions)) return;
     JubS52HandedItem handed = imageItem(featureId, feature, positions, vectorTile, orientationFlag, 0);
@@ -324,7 +324,7 @@ void JubS52SymbologyCS::addText(int featureId, QString text, QSharedPointer<JubF
                                 QSharedPointer<JubRenderAssets> renderAssets,
                                 QSharedPointer<JubGeometryInterface> geometry,
                                 QSharedPointer<JubBaseVectorTile> vectorTile) {
-    if (!feature) return;
+    if (!feature || !feature->definition()) return;
     const JubRenderPositionVectorPtr positions = renderPositionsOf(geometry);
     if (!hasPositions(positions)) return;
     const JubS52TextStyle style = JubS52TextStyle::Of(renderAssets);
@@ -333,11 +333,10 @@ void JubS52SymbologyCS::addText(int featureId, QString text, QSharedPointer<JubF
                                                     (Int16)(style.font ? style.font->pointSize() : 0), 0, 0,
                                                     10, style.font, style.foregroundPen, style.outlinePen));
     const JubFeatureDefinitionPtr& definition = feature->definition();
-    JubRenderItem item(featureId, definition ? definition->zorder() : 0.0,
-                       definition ? definition->featureType() : feature->featureType(), fileOf(vectorTile),
-                       info, 23);
+    JubRenderItem item(featureId, definition->zorder(), definition->featureType(), fileOf(vectorTile), info,
+                       23);
     item.SetRenderPositions(positions);
-    if (vectorTile) vectorTile->AddEncRenderItem(item, feature);
+    if (vectorTile) vectorTile->AddEncRenderItem(std::move(item), feature);
     JubS52HandedText t;
     t.text = text;
     m_handedTexts.append(t);

@@ -246,7 +246,7 @@ protected:
                                const JubRenderPositionVectorPtr& positions,
                                const QSharedPointer<JubBaseVectorTile>& vectorTile, int orientationFlag,
                                byte renderOrder);
-    void handOver(const JubS52HandedItem& handed, const QSharedPointer<JubFeature>& feature,
+    void handOver(JubS52HandedItem& handed, const QSharedPointer<JubFeature>& feature,
                   const QSharedPointer<JubBaseVectorTile>& vectorTile);
     // The S-52 form over pen, brush and images, the brush given the painter's 1/m11 scale.
     JubS52EncDrawing encForm(const QPainter& painter, double scaleFactor,
