@@ -227,6 +227,8 @@ public:
     RenderItemBase(const JubVectorObject& object, QWeakPointer<JubFile> file, JubTileId tileId);
     RenderItemBase(const RenderItemBase&) = default;
     RenderItemBase& operator=(const RenderItemBase&) = default;
+    RenderItemBase(RenderItemBase&&) = default;
+    RenderItemBase& operator=(RenderItemBase&&) = default;
 
     // Tiles are built on several tasks, so the counter is atomic.
     static UInt32 nextUniqueId() { return UNIQUE_ID.fetch_add(1, std::memory_order_relaxed); }
@@ -277,6 +279,9 @@ public:
     JubRenderItem(const JubRenderItem& other) = default;
     // Shares the placements, image and text info with the source.
     JubRenderItem& operator=(const JubRenderItem& other) = default;
+    // Takes the source's number and placements as they are (shared lists stay shared).
+    JubRenderItem(JubRenderItem&& other) = default;
+    JubRenderItem& operator=(JubRenderItem&& other) = default;
 
     // Trimmed; an empty result clears the text.
     void SetText(const QString& text);
