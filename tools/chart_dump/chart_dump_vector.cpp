@@ -148,7 +148,8 @@ std::unique_ptr<QGuiApplication> guiApplication() {
 // kept apart, lines' labels left to the tile.
 int drawLabels(QPainter& painter, JubVectorTile& vector, const JubTileId& target, int size,
                const JubRenderAssetsPtr& assets) {
-    const JubRenderItemVectorPtr items = vector.GetRenderItems(QSharedPointer<JubTileId>(new JubTileId(target)));
+    const JubRenderItemVectorPtr items =
+        vector.GetRenderItems(QSharedPointer<JubTileId>(new JubTileId(target)));
     if (!items) return 0;
     std::vector<JubRenderItem> sorted;
     for (const JubRenderItem& item : *items)
@@ -331,6 +332,44 @@ void printItems(JubVectorTile& vector, const JubTileId& target) {
         for (const JubRenderItem& item : labels.value(feature)) printItem(item);
 }
 
+// The tile drawn into the target as the tile's own drawing does it, but with its objects mapped
+// from tile units (0 to size) onto the painter's tile fractions, as a frame maps each z-order run.
+void drawTile(QPainter& painter, const JubVectorTile& vector, const JubTileId& tile, const JubTileId& target,
+              int size, bool debug, const JubSettingsPtr& settings) {
+    const double n = std::ldexp(1.0, target.GetLevel() - tile.GetLevel()), scaleFactor = 1.0 / size;
+    painter.save();
+    painter.translate(tile.GetX(true) * n - target.GetX(true), tile.GetY() * n - target.GetY());
+    painter.scale(n, n);
+    if (debug)
+        vector.renderBackgroundTestPattern(painter, scaleFactor / n);
+    else
+        vector.renderBackground(painter, scaleFactor / n);
+    painter.save();
+    if (settings && settings->antiAlias()) painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.scale(1.0 / size, 1.0 / size);
+    vector.RenderObjectRange(painter, vector.objects().begin(), vector.objects().end(), target.GetLevel(),
+                             scaleFactor / n);
+    painter.restore();
+    if (settings && settings->drawBoundaryPen()) vector.renderTileBoundary(painter, scaleFactor / n);
+    painter.restore();
+    vector.displayTileInfo(painter, scaleFactor, target, false);
+}
+
+// "SHALLOW,DEEP,#RRGGBB", depths in metres, shallower first.
+bool shadeOption(const std::string& text, JubViewOptions& view) {
+    const size_t c1 = text.find(','), c2 = c1 == std::string::npos ? c1 : text.find(',', c1 + 1);
+    if (c2 == std::string::npos) return false;
+    double shallow = 0, deep = 0;
+    const QColor colour(QString::fromStdString(text.substr(c2 + 1)));
+    if (!number(text.substr(0, c1).c_str(), &shallow) ||
+        !number(text.substr(c1 + 1, c2 - c1 - 1).c_str(), &deep) || !(shallow < deep) || !colour.isValid() ||
+        text[c2 + 1] != '#')
+        return false;
+    view.enableDepthShading();
+    view.addDepthAreaMeters(shallow, deep, colour);
+    return true;
+}
+
 }  // namespace
 
 int chartDumpRender(int argc, char** argv) {
@@ -339,11 +378,14 @@ int chartDumpRender(int argc, char** argv) {
     bool isTile = false, debug = false, items = false, labels = false, ok = argc >= 3;
     int layer = 0;
     const char* out = nullptr;
+    const QSharedPointer<JubViewOptions> view(new JubViewOptions);
     ok = ok && tileOrPoint(argv[1], &tile, &unused, &isTile) && isTile;
     target = tile;
     for (int i = 2; ok && i < argc; ++i) {
         if (!strcmp(argv[i], "--layer") && i + 1 < argc)
             ok = layerOption(argv[++i], &layer);
+        else if (!strcmp(argv[i], "--shade") && i + 1 < argc)
+            ok = shadeOption(argv[++i], *view);
         else if (!strcmp(argv[i], "--target") && i + 1 < argc)
             ok = tileOrPoint(argv[++i], &target, &unused, &isTile) && isTile;
         else if (!strcmp(argv[i], "--debug"))
@@ -358,17 +400,15 @@ int chartDumpRender(int argc, char** argv) {
             ok = false;
     }
     if (!ok || !out) {
-        fprintf(
-            stderr,
-            "usage: chart_dump render FILE X,Y,LEVEL [--layer L] [--target X,Y,LEVEL] [--debug] [--items] "
-            "[--labels] OUT.png\n");
+        fprintf(stderr,
+                "usage: chart_dump render FILE X,Y,LEVEL [--layer L] [--target X,Y,LEVEL]\n"
+                "         [--shade SHALLOW,DEEP,#RRGGBB]... [--debug] [--items] [--labels] OUT.png\n");
         return 2;
     }
     const std::unique_ptr<QGuiApplication> app = guiApplication();
 
     Chart chart;
     if (!openChart(argv[0], &chart)) return 1;
-    const QSharedPointer<JubViewOptions> view(new JubViewOptions);
     const JubRenderAssetsPtr assets = assetsOf(chart, view);
     const QSharedPointer<JubVectorTile> vector = loadTile(chart, tile, layer, assets);
     if (!vector) return 1;
@@ -382,7 +422,7 @@ int chartDumpRender(int argc, char** argv) {
     picture.fill(Qt::white);
     QPainter painter(&picture);
     painter.scale(size, size);
-    vector->Render(painter, 1.0 / size, target, debug, false, true, QTransform());
+    drawTile(painter, *vector, tile, target, size, debug, chart.source->GetJubSettings());
     int drawn = 0;
     if (labels) drawn = drawLabels(painter, *vector, target, size, assets);
     painter.end();
