@@ -348,6 +348,10 @@ TEST_F(ChartTools, RenderShadesDepthAreasByTheViewsBands) {
     const std::string chart = dir.file("depths.jub");
     const std::vector<std::string> bands = {"--shade", "0,5,#c8e4f8",   "--shade", "5,10,#a0ccec",
                                             "--shade", "10,20,#80b4e0", "--shade", "20,100,#6898c8"};
+    const auto with = [&](std::vector<std::string> more) {
+        more.insert(more.begin(), bands.begin(), bands.end());
+        return more;
+    };
     const QRgb land = 0xe8d8a8, unshaded = 0xb0c8d8, contour = 0x002d64;
     // Along row 128 the band edges (and contours) lie at x 12, 49, 106, 140, 175 and 206.
     const struct {
@@ -366,6 +370,11 @@ TEST_F(ChartTools, RenderShadesDepthAreasByTheViewsBands) {
           {190, 0x6898c8},
           {230, 0x6898c8},
           {140, contour}}},
+        // Contours switched off or filtered: the bands of one shade on either side show through.
+        {"no_contours", with({"--no-contours"}), {{49, 0xc8e4f8}, {206, 0x6898c8}}},
+        {"filtered",
+         with({"--filter", "5,4,12"}),
+         {{49, 0xc8e4f8}, {106, contour}, {140, contour}, {206, 0x6898c8}}},
     };
     chart_test::PixelChecks pixels;
     for (const auto& c : cases) {
@@ -379,7 +388,7 @@ TEST_F(ChartTools, RenderShadesDepthAreasByTheViewsBands) {
             pixels.at(png, x, 128, stored(colour), std::string(c.what) + " x " + std::to_string(x));
     }
     pixels.verify();
-    for (const char* bad : {"5,0,#ffffff", "0,5", "0,5,red", "a,5,#ffffff", "0,5,#12345"})
+    for (const char* bad : {"5,0,#ffffff", "0,5", "0,5,red", "a,5,#ffffff", "0,5,#12345", ""})
         EXPECT_EQ(run({CHART_DUMP_BIN, "render", chart, "0,0,0", "--shade", bad, dir.file("bad.png")}).status,
                   2)
             << bad;
