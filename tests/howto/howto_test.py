@@ -588,7 +588,7 @@ def case_chart_tile_index(co, blocks):
 
 def case_chart_vector_tiles(co, blocks):
     (block,) = blocks
-    make, u16, enc, render, select, geometry = block.split("\n")
+    make, u16, enc, render, select, geometry, depths = block.split("\n")
     co.shell(make)
     out = co.shell(u16)
     expect("encoding U16 (1)" in out and "extensions 384 640" in out and "run: z-order 7 objects 5 to 5" in out, out)
@@ -606,6 +606,8 @@ def case_chart_vector_tiles(co, blocks):
     out = co.shell(geometry)
     expect("object 1: geometry line (byte 2, kind 2)" in out and "extended: (-28.5987606, -327.718567)" in out, out)
     expect("label: (0.236377507, 0.576317996) angle -1.18464" in out, out)
+    out = co.shell(depths)
+    expect("var/depths.png: vector tile (0, 0) [0] drawn into (0, 0) [0], 256 x 256 pixels" in out, out)
 
 
 def case_chart_s52(co, blocks):
