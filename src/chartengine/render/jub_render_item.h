@@ -84,6 +84,18 @@ public:
         m_made = true;
         return *this;
     }
+    // A moved item keeps its list as it was: shared lists stay shared, none is made.
+    JubRenderPositions(JubRenderPositions&& other) noexcept
+        : m_list(std::move(other.m_list)), m_made(other.m_made) {
+        other.m_made = false;
+    }
+    JubRenderPositions& operator=(JubRenderPositions&& other) noexcept {
+        if (this == &other) return *this;
+        m_list = std::move(other.m_list);
+        m_made = other.m_made;
+        other.m_made = false;
+        return *this;
+    }
     JubRenderPositions& operator=(JubRenderPositionVectorPtr list) {
         m_list = std::move(list);
         m_made = true;
