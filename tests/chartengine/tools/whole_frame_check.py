@@ -1,7 +1,8 @@
 """Compares a whole-frame PNG with the render loop's picture of the same view. Pixels within 1 px
 of a tile border of the view's level are left out: tile images meet there. Elsewhere a pixel may
 differ only where its colour lies within 1 px in the other picture (a turned tile image is
-sampled a little differently into 32-bit and 16-bit frames).
+sampled a little differently into 32-bit and 16-bit frames). Colours are compared at the 16-bit
+frame's 5-6-5 precision.
 Arguments: WHOLE.png LOOP.png LAT LON LEVEL ROTATION_DEG. Prints "checked shifted wrong colours"."""
 import math
 import sys
@@ -14,6 +15,13 @@ CIRCUMFERENCE = 40075016.68557849
 whole_png, loop_png = sys.argv[1], sys.argv[2]
 lat, lon, level, rotation = float(sys.argv[3]), float(sys.argv[4]), int(sys.argv[5]), float(sys.argv[6])
 whole, loop = Image.open(whole_png).convert("RGB"), Image.open(loop_png).convert("RGB")
+# PIL widens 5-6-5 with other rounding than the 32-bit drawing: compare the bits a 16-bit frame keeps.
+def to565(image):
+    r, g, b = image.split()
+    return Image.merge("RGB", (r.point(lambda v: v & 0xF8), g.point(lambda v: v & 0xFC), b.point(lambda v: v & 0xF8)))
+
+
+whole, loop = to565(whole), to565(loop)
 if whole.size != loop.size:
     sys.exit("sizes differ: %s %s" % (whole.size, loop.size))
 width, height = whole.size
