@@ -7,6 +7,7 @@
 #include <string.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -126,10 +127,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case 3:
                 vClearFtc();
                 break;
-            case 4:
-                SetViewScale(in.number());
+            case 4: {
+                // Scales the chart task sets (0.1 m to 100 km a pixel), or a refused one: at deeper
+                // view levels the search would enumerate millions of over-zoomed frame tiles.
+                const double scale = in.number();
+                SetViewScale(std::isfinite(scale) ? std::clamp(std::fabs(scale), 0.1, 1e5) : scale);
                 vSetJubViews();
                 break;
+            }
             default: {
                 const unsigned counts[3] = {s32GetLeftContourPointCount(), s32GetRightContourPointCount(),
                                             s32GetFTCContourPointCount()};

@@ -63,7 +63,7 @@ int chartDumpFtc(int argc, char** argv) {
     if (argc < 2) return usage();
     double lat = NAN, lon = NAN, radius = 20, offset = 0;
     int level = 16, option = 1;
-    if (!TOOL_bPair(argv[1], ',', &lat, &lon) || !(std::fabs(lat) < 90) || !std::isfinite(lon))
+    if (!TOOL_bPair(argv[1], ',', &lat, &lon) || !(std::fabs(lat) <= 85.0511287798066) || !std::isfinite(lon))
         return usage();
     for (int i = 2; i < argc; i++) {
         const char* opt = argv[i];

@@ -176,7 +176,7 @@ int main(int argc, char** argv) {
         else if (!strcmp(opt, "--out"))
             ok = *value && (out = QString::fromLocal8Bit(value), true);
         else if (!strcmp(opt, "--ftc"))
-            ok = ftcArgument(value, &ftcLat, &ftcLon, &ftcOffset) && std::fabs(ftcLat) <= 90 &&
+            ok = ftcArgument(value, &ftcLat, &ftcLon, &ftcOffset) && std::fabs(ftcLat) <= 85.0511287798066 &&
                  std::isfinite(ftcLon) && std::isfinite(ftcOffset);
         else if (!strcmp(opt, "--theme"))
             ok = *value && (theme = QString::fromLocal8Bit(value), true);

@@ -12,6 +12,8 @@ using namespace JubLib;
 
 namespace {
 
+constexpr double kMaxMercatorLatitude = 85.0511287798066;
+
 struct FtcState {
     std::unique_ptr<Vossart::JubChartFtc> m_pJubChartFtc;
     Vossart::JubChartContour m_JubHighlightContourLeft, m_JubHighlightContourRight,
@@ -49,7 +51,9 @@ BOOLEAN bInitFtc(double dLatitude, double dLongitude, double dRaidusInPixel) {
         double r = dRaidusInPixel * s.m_dMeterPerPixel;
         if (!(r >= 4)) r = 4;
         if (r > 100) r = 100;
-        if (!std::isfinite(dLatitude) || !std::isfinite(dLongitude) || std::fabs(dLatitude) > 90) return 0;
+        // Beyond the Mercator square's latitude no chart lies, and the radius in root units would
+        // grow without bound toward the poles.
+        if (!std::isfinite(dLongitude) || !(std::fabs(dLatitude) <= kMaxMercatorLatitude)) return 0;
         if (!s.m_pJubFileWithBackground || !s.m_pRenderAssets || !s.m_pJubView) return 0;
         // Ground metres to root units at this latitude.
         const double radius = r / (std::cos(dLatitude * WebMercator::degreesToRadians) * WebMercator::ec);
