@@ -31,7 +31,9 @@ JubLocation locationOf(int tile, double px, double py) {
     return JubLocation(lat, lon);
 }
 
-double wave(double x) { return 128 + 20 * std::sin(x / 17.0); }
+double wave(double x) {
+    return 128 + 20 * std::sin(x / 17.0);
+}
 
 struct Chart {
     std::string dir;
@@ -69,14 +71,21 @@ Chart& chart() {
 double plainLengths(const Vossart::JubChartContour& path) {
     double sum = 0;
     for (size_t i = 1; i < path.size(); i++)
-        sum += Vossart::JubChartFtc::dGetDistanceBetweenPoints(path[i - 1].originalPoint, path[i].originalPoint);
+        sum +=
+            Vossart::JubChartFtc::dGetDistanceBetweenPoints(path[i - 1].originalPoint, path[i].originalPoint);
     return sum;
 }
 
-void BM_FtcInit(benchmark::State& state) {
+// Warm: the chart set's blocks are read already. Cold: the chart set is built anew (untimed)
+// before each selection, as after the chart task changed the chart folders.
+void ftcInit(benchmark::State& state, bool cold) {
     Chart& c = chart();
     double ours = 0, plain = 0;
     for (auto _ : state) {
+        if (cold) {
+            vUpdateJubChartSource();
+            vSetJubViews();
+        }
         const auto t0 = std::chrono::steady_clock::now();
         const BOOLEAN found = bInitFtc(c.start.lat, c.start.lon, 10);
         const auto t1 = std::chrono::steady_clock::now();
@@ -102,14 +111,22 @@ void BM_FtcInit(benchmark::State& state) {
     state.counters["vs_plain"] = ours > 0 ? plain / ours : 0;
     vClearFtc();
 }
+
+void BM_FtcInit(benchmark::State& state) {
+    ftcInit(state, false);
+}
 BENCHMARK(BM_FtcInit)->UseManualTime()->Unit(benchmark::kMillisecond);
+void BM_FtcInitCold(benchmark::State& state) {
+    ftcInit(state, true);
+}
+BENCHMARK(BM_FtcInitCold)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_FtcFollowPath(benchmark::State& state) {
     Chart& c = chart();
     JubCapiState& s = JubCapi();
     const double radius = 10 / (std::cos(c.start.lat * WebMercator::degreesToRadians) * WebMercator::ec);
-    const JubContourFollowerPtr follower =
-        JubContourFollower::Create(s.m_pJubFileWithBackground, s.m_pRenderAssets, kLevel, c.start, 0, radius, {});
+    const JubContourFollowerPtr follower = JubContourFollower::Create(
+        s.m_pJubFileWithBackground, s.m_pRenderAssets, kLevel, c.start, 0, radius, {});
     if (!follower->Found()) {
         state.SkipWithError("no contour");
         return;
