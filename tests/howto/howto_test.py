@@ -628,6 +628,27 @@ def case_chart_frames(co, blocks):
     expect(os.path.getsize(co.path("var/frames/frame.png")) > 0, "no frame written")
 
 
+def case_chart_whole_frame(co, blocks):
+    (block,) = blocks
+    make, render = block.split("\n")
+    co.shell(make)
+    out = co.shell(render)
+    expect("var/whole/frame.png: 800 x 480," in out, out)
+    with open(co.path("var/whole/frame.png"), "rb") as f:
+        expect(f.read(8) == b"\x89PNG\r\n\x1a\n", "no PNG written")
+
+
+def case_chart_capi(co, blocks):
+    (block,) = blocks
+    make, render = block.split("\n")
+    co.shell(make)
+    out = co.shell(render)
+    expect(all(line in out for line in ("render 1: fast, result 0, percentage 90",
+                                        "render 2: detailed, result 0, percentage 100",
+                                        "render 3: detailed, result 0, percentage 100")), out)
+    expect(os.path.getsize(co.path("var/frames/capi.png")) > 0, "no frame written")
+
+
 def case_chart_sets(co, blocks):
     (block,) = blocks
     make, catalogue, chart_set = block.split("\n")
@@ -691,6 +712,8 @@ CASES = {
     "chart_themes": ([("Chart presentation and themes", "mkdir -p var/charts")], case_chart_themes),
     "chart_s52": ([("Chart presentation and themes", "mkdir -p var/s52")], case_chart_s52),
     "chart_frames": ([("Chart frames", "mkdir -p var/frames")], case_chart_frames),
+    "chart_whole_frame": ([("Chart frames", "mkdir -p var/whole")], case_chart_whole_frame),
+    "chart_capi": ([("The chart engine's C interface", "mkdir -p var/frames")], case_chart_capi),
     "chart_ftc": ([("Follow-the-contour", "mkdir -p var/contours")], case_chart_ftc),
 }
 
@@ -707,6 +730,8 @@ EXTRA_PROGRAMS = {"sonar_tools": ["tools/tx_block", "tools/sonar_chain"],
                   "chart_themes": ["tools/chart_gen", "tools/chart_dump"],
                   "chart_s52": ["tools/chart_gen", "tools/chart_dump"],
                   "chart_frames": ["tools/chart_gen", "tools/chart_render"],
+                  "chart_whole_frame": ["tools/chart_gen", "tools/chart_render"],
+                  "chart_capi": ["tools/chart_gen", "tools/chart_render"],
                   "chart_ftc": ["tools/chart_gen", "tools/chart_dump", "tools/chart_render"]}
 SKIPPED = 77
 
