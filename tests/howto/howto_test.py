@@ -661,6 +661,19 @@ def case_chart_sets(co, blocks):
     expect("disabled layers [2]" in out and "distance map, nearest first" in out and "Depth" in out, out)
 
 
+def case_chart_ftc(co, blocks):
+    (block,) = blocks
+    make, dump, render = block.split("\n")
+    co.shell(make)
+    out = co.shell(dump)
+    expect("depth 32.81 ft (10.00 m), ring yes, loop no, ring length 1002.78 m" in out
+           and "contour backward: 32 points" in out and "highlight right: 21 points" in out
+           and "follow path: 60 points" in out, out)
+    out = co.shell(render)
+    expect("ftc: depth 32.8 ft, contour 32 + 32 points, highlight 21 + 21, follow path 60" in out, out)
+    expect(os.path.getsize(co.path("var/contours/ftc.png")) > 0, "no frame written")
+
+
 # Each case: the blocks it runs as (heading, first-line start), and its function.
 CASES = {
     "first_start": ([("Starting on a PC", "scripts/run"),
@@ -703,6 +716,7 @@ CASES = {
     "chart_frames": ([("Chart frames", "mkdir -p var/frames")], case_chart_frames),
     "chart_whole_frame": ([("Chart frames", "mkdir -p var/whole")], case_chart_whole_frame),
     "chart_capi": ([("The chart engine's C interface", "mkdir -p var/frames")], case_chart_capi),
+    "chart_ftc": ([("Follow-the-contour", "mkdir -p var/contours")], case_chart_ftc),
 }
 
 # Programs a case runs besides tessix and set_setting.
@@ -719,7 +733,8 @@ EXTRA_PROGRAMS = {"sonar_tools": ["tools/tx_block", "tools/sonar_chain"],
                   "chart_s52": ["tools/chart_gen", "tools/chart_dump"],
                   "chart_frames": ["tools/chart_gen", "tools/chart_render"],
                   "chart_whole_frame": ["tools/chart_gen", "tools/chart_render"],
-                  "chart_capi": ["tools/chart_gen", "tools/chart_render"]}
+                  "chart_capi": ["tools/chart_gen", "tools/chart_render"],
+                  "chart_ftc": ["tools/chart_gen", "tools/chart_dump", "tools/chart_render"]}
 SKIPPED = 77
 
 # Blocks that are not how-tos to run here, with the reason.
@@ -737,6 +752,7 @@ NOT_RUN = [
     ("Chart presentation and themes", "chart_gen themes DIR", "the tools' synopsis; their example is run"),
     ("Chart presentation and themes", "chart_gen enc DIR", "the tools' synopsis; their example is run"),
     ("Chart frames", "chart_gen frames DIR", "the tools' synopsis; their example is run"),
+    ("Follow-the-contour", "chart_gen contours DIR", "the tools' synopsis; their example is run"),
 ]
 
 

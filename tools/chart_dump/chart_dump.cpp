@@ -17,7 +17,8 @@
 //                            it (chart_dump_sets.cpp)
 // the feature views of chart_dump_features.cpp (features, categories, light)
 // the dictionary and record views of chart_dump_records.cpp (dict, records) and the tide tables
-// of chart_dump_tides.cpp (tides, station: one tide or current station's glyph drawn).
+// of chart_dump_tides.cpp (tides, station: one tide or current station's glyph drawn), and
+// follow-the-contour on a chart (chart_dump_ftc.cpp, ftc).
 // Exit status 1 when the file is not a valid chart or a chain could not be walked.
 
 #include <stdio.h>
@@ -28,6 +29,7 @@
 #include <string>
 
 #include "chart_dump_features.h"
+#include "chart_dump_ftc.h"
 #include "chart_dump_presentation.h"
 #include "chart_dump_records.h"
 #include "chart_dump_s52.h"
@@ -323,6 +325,7 @@ int main(int argc, char** argv) {
         if (argc >= 2 && strcmp(argv[1], "render") == 0) return chartDumpRender(argc - 2, argv + 2);
         if (argc >= 2 && strcmp(argv[1], "select") == 0) return chartDumpSelect(argc - 2, argv + 2);
         if (argc >= 2 && strcmp(argv[1], "geometry") == 0) return chartDumpGeometry(argc - 2, argv + 2);
+        if (argc >= 2 && strcmp(argv[1], "ftc") == 0) return chartDumpFtc(argc - 2, argv + 2);
         if (argc >= 3 && strcmp(argv[1], "dict") == 0) return chartDumpDict(argc - 2, argv + 2);
         if (argc == 3 && strcmp(argv[1], "records") == 0)
             return chartDumpRecords(QString::fromLocal8Bit(argv[2]));
@@ -348,6 +351,7 @@ int main(int argc, char** argv) {
                 "       chart_dump settings PATH | textdefs|symbols|contours FILE ...\n"
                 "       chart_dump presentation FILE [--theme NAME] [--icons DIR]\n"
                 "       chart_dump catalogue DIR... | set DIR... [--view ...]\n"
+                "       chart_dump ftc FILE LAT,LON [--radius M] [--offset M] [--level L] [--option N]\n"
                 "       chart_dump tides FILE [--station N] --date YYYY-MM-DDTHH:MM [--days n]\n"
                 "       chart_dump station FILE N --time YYYY-MM-DDTHH:MM --level L [--scale S] OUT.png\n");
         return 2;

@@ -8,6 +8,7 @@
 //   chart_gen seeds DIR     every chart fuzz target's seeds in DIR/<target> (tests/fuzz/corpus)
 //   chart_gen enc DIR       s52.jub: ENC features for each conditional procedure, with the engine
 //                           attributes 65001 to 65005
+//   chart_gen contours DIR  contours.jub: lake depth contours near 45.2 N, 84.5 W at level 15
 // and the charts of dictionaries and records (chart_gen_records.cpp), of tile indexes and raster
 // tiles (chart_gen_tiles.cpp), of presentation tables and settings (chart_gen_presentation.cpp),
 // of tide tables (chart_gen_tides.cpp) and the chart folders of a chart set (chart_gen_sets.cpp).
@@ -25,6 +26,7 @@
 #include "chart_gen_sets.h"
 #include "chart_gen_tides.h"
 #include "chart_gen_tiles.h"
+#include "fixtures/chart_contours.h"
 #include "fixtures/chart_enc_samples.h"
 #include "fixtures/chart_frames.h"
 #include "fixtures/chart_samples.h"
@@ -72,7 +74,8 @@ bool writeFrameAreas(const tessix_test::FrameChartSpec& spec, const std::string&
 int usage() {
     fprintf(stderr,
             "usage: chart_gen "
-            "small|frames|segments|large|image|seeds|enc|dicts|records|features|tiles|presentation|themes|"
+            "small|frames|contours|segments|large|image|seeds|enc|dicts|records|features|tiles|presentation|"
+            "themes|"
             "settings|sets|"
             "tides "
             "DIR\n");
@@ -96,6 +99,8 @@ int main(int argc, char** argv) {
         tessix_test::FrameChartSpec spec;
         spec.level = 4;
         ok = writeChart(tessix_test::frameChart(spec), dir + "/frames.jub") && writeFrameAreas(spec, dir);
+    } else if (what == "contours") {
+        ok = writeChart(tessix_test::sampleContourChart(), dir + "/contours.jub");
     } else if (what == "segments") {
         ok = writeChart(sampleSegments(), dir + "/segments.jub");
     } else if (what == "large") {
@@ -126,7 +131,8 @@ int main(int argc, char** argv) {
     const int sets = chartGenSets(what, dir);
     const int tides = chartGenTides(what, dir, writeChart, writeImage);
     if (records < 0 && tiles < 0 && presentation < 0 && sets < 0 && tides < 0 && what != "small" &&
-        what != "segments" && what != "large" && what != "image" && what != "enc" && what != "frames")
+        what != "segments" && what != "large" && what != "image" && what != "enc" && what != "frames" &&
+        what != "contours")
         return usage();
     return ok && records <= 0 && tiles <= 0 && presentation <= 0 && sets <= 0 && tides <= 0 ? 0 : 1;
 }

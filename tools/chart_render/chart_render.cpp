@@ -9,11 +9,16 @@
 //
 //   chart_render DIR... --center LAT,LON (--mpp M | --level L) --size WxH --out FILE.png
 //                [--rot DEG] [--stop-after N] [--override-level L] [--repeat N] [--theme NAME]
+//                [--ftc LAT,LON[,OFFSET]]
 //   chart_render DIR... --capi --center LAT,LON --mpp M --size WxH --out FILE.png [--rot DEG]
 //                [--repeat N] [--still-clock]
 //   chart_render FILE.jub --whole-frame --center LAT,LON --level L --size WxH --out FILE.png [--rot DEG]
 //
 // The last form draws one chart file through the whole-frame renderer instead.
+//
+// With --ftc the depth contour nearest the position (within 20 pixels, held to 4..100 m) is
+// followed as the C interface does it and drawn over the chart: the walked contour in blue, both
+// highlight contours at the offset in orange and the follow path ahead in magenta.
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -22,6 +27,7 @@
 #include <QtCore/QDir>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -31,6 +37,7 @@
 #include "chartengine/capi/jub_quillet_state.h"
 #include "chartengine/files/jub_chart_store.h"
 #include "chartengine/files/jub_exception.h"
+#include "chartengine/query/jub_chart_ftc.h"
 #include "chartengine/render/jub_frame.h"
 #include "chartengine/render/jub_whole_frame_renderer.h"
 #include "chartengine/tiles/web_mercator.h"
@@ -44,6 +51,7 @@ int usage() {
             "usage: chart_render DIR... --center LAT,LON (--mpp M | --level L) --size WxH --out FILE.png\n"
             "                    [--rot DEG] [--stop-after N] [--override-level L] [--repeat N] [--theme "
             "NAME]\n"
+            "                    [--ftc LAT,LON[,OFFSET]]\n"
             "       chart_render DIR... --capi --center LAT,LON --mpp M --size WxH --out FILE.png [--rot "
             "DEG]\n"
             "                    [--repeat N] [--still-clock]\n"
@@ -149,6 +157,54 @@ public:
     int m_calls = 0;
 };
 
+bool ftcArgument(const char* text, double* lat, double* lon, double* offset) {
+    const std::string t = text;
+    const size_t second = t.find(',', t.find(',') + 1);
+    if (second == std::string::npos) return TOOL_bPair(text, ',', lat, lon);
+    return TOOL_bPair(t.substr(0, second).c_str(), ',', lat, lon) &&
+           TOOL_bReal(t.c_str() + second + 1, offset);
+}
+
+void drawPath(QPainter& painter, const JubView& view, int height, const Vossart::JubChartContour& path,
+              bool offsetPoints, QColor colour) {
+    QPolygonF line;
+    for (const Vossart::JubChartFtcPoint& p : path) {
+        const JubPixelPointF px = view.MMToPixel(offsetPoints ? p.offsetPoint : p.originalPoint);
+        line.append(QPointF(px.x, height - px.y));
+    }
+    painter.setPen(QPen(colour, 2));
+    painter.drawPolyline(line);
+    for (const QPointF& p : line) painter.drawEllipse(p, 2, 2);
+}
+
+// Follows the contour nearest the position and draws it; false when there is none.
+bool drawFtc(QPainter& painter, const JubFileWithBackgroundPtr& set, const JubViewPtr& view, int height,
+             double lat, double lon, double offset) {
+    QImage dpi(1, 1, QImage::Format_RGB32);
+    const JubRenderAssetsPtr assets(
+        new JubRenderAssets(set->file(0)->GetPresentation(), set->settings(), dpi));
+    assets->SetViewOptions(JubViewOptionsPtr(new JubViewOptions));
+    const double metres =
+        std::clamp(20 * view->GetMMPerPixel() * WebMercator::MetersPerMercatorMeter(lat), 4.0, 100.0);
+    const double radius = metres / (std::cos(lat * WebMercator::degreesToRadians) * WebMercator::ec);
+    const JubContourFollowerPtr follower =
+        JubContourFollower::Create(set, assets, view->MaxLevel(), JubLocation(lat, lon), 0, radius, {});
+    if (!follower->Found()) return false;
+    Vossart::JubChartFtc ftc(follower);
+    drawPath(painter, *view, height, ftc.rGetOriginalContourLeft(), false, QColor(0, 0, 160));
+    drawPath(painter, *view, height, ftc.rGetOriginalContourRight(), false, QColor(0, 0, 160));
+    ftc.vUpdateHighlightContour(offset);
+    drawPath(painter, *view, height, ftc.rGetHighlightContourLeft(), true, QColor(255, 140, 0));
+    drawPath(painter, *view, height, ftc.rGetHighlightContourRight(), true, QColor(255, 140, 0));
+    const Vossart::JubChartContour& path = ftc.rGetFTCContour(1, lat, lon, offset);
+    drawPath(painter, *view, height, path, true, Qt::magenta);
+    printf("ftc: depth %.1f ft, contour %zu + %zu points, highlight %zu + %zu, follow path %zu\n",
+           ftc.dGetContourDepth(), ftc.rGetOriginalContourLeft().size(),
+           ftc.rGetOriginalContourRight().size(), ftc.rGetHighlightContourLeft().size(),
+           ftc.rGetHighlightContourRight().size(), path.size());
+    return true;
+}
+
 // Room for any PNG of the frame: stored blocks cost a few bytes per 64 KiB and a byte per row.
 int renderWholeFrame(const QString& chart, double lat, double lon, int level, int width, int height,
                      double rot, const QString& out) {
@@ -179,6 +235,7 @@ int main(int argc, char** argv) {
     QGuiApplication app(appArgc, argv);
     std::vector<QString> folders;
     double lat = NAN, lon = NAN, mpp = NAN, width = NAN, height = NAN, rot = 0;
+    double ftcLat = NAN, ftcLon = NAN, ftcOffset = 0;
     int level = -1, stopAfter = 0, overrideLevel = -1, repeat = 0;
     bool capi = false, stillClock = false;
     QString out, theme;
@@ -217,6 +274,9 @@ int main(int argc, char** argv) {
             ok = TOOL_bInteger(value, 1, 1000, &repeat);
         else if (!strcmp(opt, "--out"))
             ok = *value && (out = QString::fromLocal8Bit(value), true);
+        else if (!strcmp(opt, "--ftc"))
+            ok = ftcArgument(value, &ftcLat, &ftcLon, &ftcOffset) && std::fabs(ftcLat) <= 85.0511287798066 &&
+                 std::isfinite(ftcLon) && std::isfinite(ftcOffset);
         else if (!strcmp(opt, "--theme"))
             ok = *value && (theme = QString::fromLocal8Bit(value), true);
         else
@@ -230,8 +290,8 @@ int main(int argc, char** argv) {
         (std::isnan(mpp) == (level < 0)))
         return usage();
     if (wholeFrame) {
-        if (folders.size() != 1 || level < 0 || stopAfter || overrideLevel >= 0 || repeat > 1 || capi || stillClock ||
-            !theme.isEmpty())
+        if (folders.size() != 1 || level < 0 || stopAfter || overrideLevel >= 0 || repeat > 1 || capi ||
+            stillClock || !theme.isEmpty())
             return usage();
         return renderWholeFrame(folders[0], lat, lon, level, (int)width, (int)height, rot, out);
     }
@@ -283,6 +343,15 @@ int main(int argc, char** argv) {
         result = frame.RenderTiles(options, callback, progress, 256, 0, overrideLevel);
         const QVector<JubTilePtr> tiles = frame.GetRenderedTiles();
         frame.RenderRenderItems(painter, options, tiles, QUuid());
+        if (r == repeat && !std::isnan(ftcLat)) {
+            Vossart::JubChartFtc::vSetTrace(false);
+            try {
+                if (!drawFtc(painter, set, view, (int)height, ftcLat, ftcLon, ftcOffset))
+                    printf("ftc: no contour near %.6f,%.6f\n", ftcLat, ftcLon);
+            } catch (const std::exception& e) {
+                printf("ftc: %s\n", e.what());
+            }
+        }
         painter.end();
         printf(
             "render %d: level %d, view changed %s, tiles %d, cached first %d, drawn %d, oversampled %d, %s\n",
