@@ -28,6 +28,8 @@ TEST(QuilletCProgramTest, HeaderIsStrictC99) {
     std::filesystem::create_directories(dir.file("chartengine/capi"));
     std::filesystem::copy_file(src + "/src/chartengine/capi/jub_quillet_interface.h",
                                dir.file("chartengine/capi/jub_quillet_interface.h"));
+    std::filesystem::copy_file(src + "/src/chartengine/capi/jub_quillet_query.h",
+                               dir.file("chartengine/capi/jub_quillet_query.h"));
     std::filesystem::copy_file(src + "/tests/capi_program/capi_program.c", dir.file("capi_program.c"));
     const chart_test::ToolRun r =
         run({"/usr/bin/gcc", "-std=c99", "-Wall", "-Werror", "-pedantic", "-I", dir.path(), "-c",
