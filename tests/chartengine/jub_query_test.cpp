@@ -268,7 +268,8 @@ TEST(QuilletQuery, ChartDumpQueryAgreesWithBruteForce) {
 // The plain C program and chart_dump query print the same items.
 TEST(QuilletQuery, PlainCProgramAgreesWithTheTool) {
     TempDir dir;
-    ASSERT_EQ(runProgram({CHART_GEN_BIN, "points", dir.path()}, "", nullptr), 0);
+    std::string generated;
+    ASSERT_EQ(runProgram({CHART_GEN_BIN, "points", dir.path()}, "", &generated), 0);
     const auto items = [](const std::string& out) {
         std::string kept;
         size_t at = out.find("found ");

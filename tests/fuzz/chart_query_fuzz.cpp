@@ -112,7 +112,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
             }
             case 5: {
+                // Untouched when the item is of another kind: the caller clears them.
                 VOSSARTINFO now, highLow[6];
+                memset(&now, 0, sizeof now);
                 memset(highLow, 0, sizeof highLow);
                 bGetVossartInfoTide(in.byte() % 12, &now, highLow, &count);
                 if (count > 6) abort();
@@ -122,9 +124,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
             case 6: {
                 VOSSARTINFO now, slack, ebbFlood[6];
+                memset(&now, 0, sizeof now);
+                memset(&slack, 0, sizeof slack);
+                memset(ebbFlood, 0, sizeof ebbFlood);
                 bGetVossartInfoCurrent(in.byte() % 12, &now, &slack, ebbFlood, &count);
                 if (count > 6) abort();
                 checkInfo(now);
+                checkInfo(slack);
                 for (U32 i = 0; i < count; i++) checkInfo(ebbFlood[i]);
                 break;
             }
