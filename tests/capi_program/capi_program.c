@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "chart_render/chart_task_settings.h"
 #include "chartengine/capi/jub_quillet_interface.h"
 
 static int s_frame = 0;
@@ -52,13 +53,7 @@ int main(int argc, char** argv) {
     SetViewSize(1024, 768);
     printf("percentage before %d\n", (int)GetRenderingPercentage(0));
 
-    vSetDepthUnit(Jub_Meter);
-    vSetSpeedUnit(Jub_Knots);
-    vSetDisplayRoads(0);
-    vSetDepthShading(1);
-    vSetDepthShadingColor(VOSSART_DEPTH_SHADING_BLUE);
-    vSetDepthHighlight1Color(VOSSART_DEPTH_HIGHLIGHT_COLOR3);
-    vSetVossartSoundingFilterRange(20.0);
+    vChartTaskSettings();
     printf("gps time %d\n", (int)bSetVossartGPSTimeInSec(1700000000u));
     SetViewPosition(lat, lon);
     SetViewRotation(0);

@@ -50,6 +50,44 @@ TEST(ChartRender, WholeFramesWithoutSeams) {
     }
 }
 
+// Every pixel away from an area's edge and the points' icons shows what the generator put there,
+// tile borders, rotations and tiles shown from a coarser level included; frame_areas_check.py
+// draws the generator's rectangles with pyproj and PIL.
+TEST(ChartRender, AreasMatchAnIndependentDrawing) {
+    Frames f;
+    const std::string check =
+        std::string(tessix_test::kSourceDir) + "/tests/chartengine/tools/frame_areas_check.py";
+    const struct {
+        const char* center;
+        const char* mpp;
+        bool deep, shallow, land;
+    } views[] = {{"56.3,-50.4", "15000", true, false, true}, {"-39.6,108", "6000", false, true, false}};
+    for (const auto& v : views)
+        for (const char* rot : {"0", "20", "133.7", "-90"}) {
+            const std::string what = std::string(v.center) + " rot " + rot;
+            const chart_test::ToolRun r =
+                run({CHART_RENDER_BIN, f.dir.path(), "--center", v.center, "--mpp", v.mpp, "--rot", rot,
+                     "--size", "320x240", "--out", f.dir.file("a.png")});
+            ASSERT_EQ(r.status, 0) << what << r.out;
+            const std::string lat = std::string(v.center).substr(0, std::string(v.center).find(','));
+            const std::string lon = std::string(v.center).substr(lat.size() + 1);
+            const size_t at = r.out.find("render 1: level ");
+            ASSERT_NE(at, std::string::npos) << r.out;
+            const std::string level = std::to_string(std::stoi(r.out.substr(at + 16)));
+            const chart_test::ToolRun c = run({"/usr/bin/python3", check, f.dir.file("a.png"),
+                                               f.dir.file("frames_areas.txt"), lat, lon, v.mpp, rot, level});
+            ASSERT_EQ(c.status, 0) << c.out;
+            std::istringstream in(c.out);
+            int checked = -1, wrong = -1, deep = -1, shallow = -1, land = -1;
+            in >> checked >> wrong >> deep >> shallow >> land;
+            EXPECT_GT(checked, 320 * 240 * 9 / 10) << what;
+            EXPECT_EQ(wrong, 0) << what;
+            EXPECT_EQ(deep > 0, v.deep) << what;
+            EXPECT_EQ(shallow > 0, v.shallow) << what;
+            EXPECT_EQ(land > 0, v.land) << what;
+        }
+}
+
 TEST(ChartRender, StopsReusesAndGoesCoarser) {
     Frames f;
     // Cut short twice: the second render walks the three cached tiles first.

@@ -30,6 +30,9 @@ TEST(QuilletCProgramTest, HeaderIsStrictC99) {
                                dir.file("chartengine/capi/jub_quillet_interface.h"));
     std::filesystem::copy_file(src + "/src/chartengine/capi/jub_quillet_query.h",
                                dir.file("chartengine/capi/jub_quillet_query.h"));
+    std::filesystem::create_directories(dir.file("chart_render"));
+    std::filesystem::copy_file(src + "/tools/chart_render/chart_task_settings.h",
+                               dir.file("chart_render/chart_task_settings.h"));
     std::filesystem::copy_file(src + "/tests/capi_program/capi_program.c", dir.file("capi_program.c"));
     const chart_test::ToolRun r =
         run({"/usr/bin/gcc", "-std=c99", "-Wall", "-Werror", "-pedantic", "-I", dir.path(), "-c",
@@ -67,6 +70,29 @@ TEST(QuilletCProgramTest, RendersThenReusesByteForByte) {
     EXPECT_EQ(complete.size(), 201u * 120 * 2);
     EXPECT_EQ(slurp(out.file("frame3.raw")), complete);
     EXPECT_NE(slurp(out.file("frame0.raw")), std::string(201 * 120 * 2, '\0'));
+
+    // chart_render --capi makes the same calls: its frame, read back with python3-pil, is the C
+    // program's complete one pixel for pixel.
+    const chart_test::ToolRun tool =
+        run({CHART_RENDER_BIN, base.path(), card.path(), "--capi", "--center", "10,20", "--mpp", "20000",
+             "--size", "201x120", "--still-clock", "--out", out.file("tool.png")});
+    ASSERT_EQ(tool.status, 0) << tool.out;
+    // The C program's percentages: fast 90, then complete 100 (forced fast), then detailed 100.
+    EXPECT_NE(tool.out.find("render 1: fast, result 0, percentage 90\n"
+                            "render 2: detailed, result 0, percentage 100\n"
+                            "render 3: detailed, result 0, percentage 100\n"),
+              std::string::npos)
+        << tool.out;
+    const std::string script = std::string(TESSIX_SOURCE_DIR) + "/tests/chartengine/tools/frame_compare.py";
+    const chart_test::ToolRun cmp =
+        run({"/usr/bin/python3", script, out.file("frame2.raw"), "201x120", out.file("tool.png")});
+    ASSERT_EQ(cmp.status, 0) << cmp.out;
+    std::istringstream counts(cmp.out);
+    int same = -1, different = -1, colours = -1;
+    counts >> same >> different >> colours;
+    EXPECT_EQ(same, 201 * 120) << cmp.out;
+    EXPECT_EQ(different, 0);
+    EXPECT_GT(colours, 2);  // the chart's areas, not the background alone
 }
 
 }  // namespace

@@ -5,9 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
-#include <thread>
 #include <vector>
 
 #include "chart_test_util.h"
@@ -342,6 +340,21 @@ TEST(QuilletTest, GpsTimeMovesMoreThan359SecondsEitherWay) {
                  {361, false}, {720 - 360, true}, {1000000, true},    {1000000 - 361, true}};
     for (const auto& k : steps) EXPECT_EQ(bSetVossartGPSTimeInSec(k.seconds), k.taken) << k.seconds;
     EXPECT_EQ(JubCapi().m_s64GpsTimeInMSec, (S64)(1000000 - 361) * 1000);
+
+    // New options get the time only once it has moved past the last one taken.
+    vInitJubChart();
+    const int64_t unset = JubCapi().m_viewOptions->gpsDateTime().msecSinceEpoch();
+    EXPECT_FALSE(bSetVossartGPSTimeInSec(1000000 - 361 + 100));
+    EXPECT_EQ(JubCapi().m_viewOptions->gpsDateTime().msecSinceEpoch(), unset);
+    EXPECT_TRUE(bSetVossartGPSTimeInSec(1000000));
+    EXPECT_EQ(JubCapi().m_viewOptions->gpsDateTime().msecSinceEpoch(), (int64_t)1000000 * 1000);
+}
+
+TEST(QuilletTest, NothingIsDrawnBeforeQtIsUp) {
+    std::vector<unsigned char> buffer(16 * 8 * 2, 0x5A);
+    EXPECT_EQ(vRenderJubChart(16, 8, buffer.data(), 0), 0);
+    EXPECT_EQ(buffer, std::vector<unsigned char>(16 * 8 * 2, 0x5A));
+    EXPECT_TRUE(JubCapi().m_renderStateMap.empty());
 }
 
 TEST(QuilletTest, EngineExceptionsBecomeFailureAnswers) {
@@ -351,25 +364,6 @@ TEST(QuilletTest, EngineExceptionsBecomeFailureAnswers) {
     vSetSymbolHighlight(1);
     vSetDepthUnit(Jub_Fathom);
     EXPECT_EQ(JubCapi().m_eDepthUnit, Jub_Fathom);
-}
-
-TEST(QuilletTest, BandSwitchesFromAnotherTaskWhileRendering) {
-    ChartFolder a;
-    build({&a});
-    SetViewSize(128, 96);
-    SetViewScale(WebMercator::ec / 2048);
-    vSetJubViews();
-    std::atomic<bool> stop{false};
-    std::thread other([&] {
-        for (U32 i = 0; !stop; i++) {
-            vSetDepthHighlight1(i & 1);
-            bSetVossartGPSTimeInSec(1000 + i * 400);
-        }
-    });
-    std::vector<unsigned char> buffer(128 * 96 * 2);
-    for (int i = 0; i < 3; i++) EXPECT_EQ(vRenderJubChart(128, 96, buffer.data(), 0), 0);
-    stop = true;
-    other.join();
 }
 
 // The render driver on a view of the frame chart at the level of 256-pixel tiles.
@@ -433,6 +427,41 @@ TEST_F(QuilletRenderTest, PercentageThenReuseByteForByte) {
     vSetNightMode(1);
     EXPECT_TRUE(JubCapi().m_renderStateMap.empty());
     EXPECT_EQ(GetRenderingPercentage(0), 0);
+}
+
+TEST_F(QuilletRenderTest, EachRenderBringsTheOptionsUpToDate) {
+    auto soundings = [] {
+        std::vector<std::pair<double, double>> r;
+        for (const JubDepthRange& d : JubCapi().m_viewOptions->getDepthFilters(JubFeatureTypes_DepthSounding))
+            r.push_back({d.shallow().Meters(), d.deep().Meters()});
+        return r;
+    };
+    using R = std::vector<std::pair<double, double>>;
+    vSetVossartSoundingFilterRange(5);
+    render(1);
+    EXPECT_EQ(soundings(), (R{{0, 5}}));
+    EXPECT_EQ(highlights().size(), 4u);
+    // A band switched off by another task, a new range: both taken by the next render, replaced.
+    vSetDepthHighlight2(0);
+    vSetVossartSoundingFilterRange(8);
+    render(1);
+    EXPECT_EQ(soundings(), (R{{0, 8}}));
+    EXPECT_EQ(highlights().size(), 3u);
+    render(0);
+    EXPECT_EQ(soundings(), (R{{0, 8}}));
+}
+
+TEST_F(QuilletRenderTest, InitialisingAgainDropsViewAndRecords) {
+    complete();
+    const JubView* first = JubCapi().m_pJubView.data();
+    vInitJubChart();
+    EXPECT_NE(JubCapi().m_pJubView.data(), first);
+    EXPECT_TRUE(JubCapi().m_renderStateMap.empty());
+    // The previous chart set serves until it is built again.
+    SetViewSize(W, H);
+    view(0);
+    EXPECT_EQ(render(0), 0);
+    EXPECT_TRUE(state().bPreviousRenderFast);
 }
 
 TEST_F(QuilletRenderTest, RefusedCalls) {
@@ -500,6 +529,12 @@ TEST_F(QuilletRenderTest, PredictionRendersCoarserWhileMovingFast) {
         EXPECT_EQ(JubCapi().m_s32OverrideLevel, k.coarser ? level - k.coarser : -1)
             << k.pixels << " " << k.elapsed;
     }
+    // The previous start is shared by the views, but a view's first render has no centre of its
+    // own to carry forward.
+    s_now += 600;
+    view(90);  // 512 px from the origin a new record might take for a centre
+    render(1, 1);
+    EXPECT_EQ(JubCapi().m_s32OverrideLevel, -1);
 }
 
 }  // namespace

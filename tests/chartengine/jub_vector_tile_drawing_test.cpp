@@ -171,12 +171,16 @@ TEST(VectorTileDrawing, DeeperTargetsAndZOrderRuns) {
 
     const JubTileId target(13, 21, 6);  // two levels below (3, 5, 4)
     const QTransform sub = tile->getSubTileTransform(QTransform(), target);
-    EXPECT_EQ(sub.map(QPointF(10, 20)), QPointF(40 - 256, 80 - 256));
+    // Unit squares: the target's lies at (1, 1) to (2, 2) of the source's four times enlarged.
+    EXPECT_EQ(sub.map(QPointF(0.25, 0.5)), QPointF(0, 1));
+    EXPECT_EQ(sub.map(QPointF(0.5, 0.5)), QPointF(1, 1));
     {
         Recorder r;
         tile->Render(painter, 1.0, target, false, true, false, QTransform());
         ASSERT_EQ(r.calls.size(), 3u);
-        EXPECT_EQ(r.transforms[0], sub) << r.transforms[0].dx() << " " << r.transforms[0].m11();
+        // Geometries draw in tile units, 256 across the source's unit square.
+        EXPECT_EQ(r.transforms[0], QTransform::fromScale(1.0 / 256, 1.0 / 256) * sub)
+            << r.transforms[0].dx() << " " << r.transforms[0].m11();
         EXPECT_EQ(r.scales[0], 0.25);
         EXPECT_EQ(painter.transform(), QTransform());
     }

@@ -536,7 +536,30 @@ TEST(VectorTileItems, ContourLabelsAreDrawnRightAfterTheirContourFromTheirLevel)
               (std::vector<std::string>{"line 0 pass 1", "label 4 at 5", "label 5 at 5", "line 1 pass 0"}));
     // Tile fractions to the pixels of the painter the contour was drawn with.
     ASSERT_EQ(transforms.size(), 2u);
-    EXPECT_EQ(transforms[0], QTransform::fromScale(256, 256) * QTransform::fromScale(64, 64));
+    EXPECT_EQ(transforms[0], QTransform::fromScale(64, 64));
+}
+
+TEST(VectorTileItems, ContourLabelsShowOnTheTileTheyLabel) {
+    // The labels' own overlap test works in output pixels: at every tile scale they are drawn.
+    DefinitionRecord contour = def(JubFeatureTypes_DepthContour, -1, 0);
+    contour.attributes.push_back({0, JubAttributeFlag_Depth, 4});
+    ItemTile t(true, {vectorObject(0, 0, 1, 0, JubGeometryType_Line)}, {32, 32, 224, 224},
+               {chainPointer(2, 0)}, {contour});
+    ASSERT_FALSE(t.tile->contourLabelRenderItems().value(0).isEmpty());
+    JubSetGeometryRenderHook([](const JubGeometryInterface&, QPainter&, double, int) { return true; });
+    for (int size : {256, 512}) {
+        QImage image(size, size, QImage::Format_RGB16);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.scale(size, size);
+        t.tile->Render(painter, 5, 1.0 / size, false, true, true, QTransform());
+        painter.end();
+        int marked = 0;
+        for (int y = 0; y < size; y++)
+            for (int x = 0; x < size; x++) marked += image.pixel(x, y) != image.pixel(0, 0);
+        EXPECT_GT(marked, 20) << size;
+    }
+    JubSetGeometryRenderHook(nullptr);
 }
 
 }  // namespace

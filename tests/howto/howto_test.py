@@ -637,6 +637,16 @@ def case_chart_query(co, blocks):
            and "tide series 241:" in out, out)
 
 
+def case_chart_whole_frame(co, blocks):
+    (block,) = blocks
+    make, render = block.split("\n")
+    co.shell(make)
+    out = co.shell(render)
+    expect("var/whole/frame.png: 800 x 480," in out, out)
+    with open(co.path("var/whole/frame.png"), "rb") as f:
+        expect(f.read(8) == b"\x89PNG\r\n\x1a\n", "no PNG written")
+
+
 def case_chart_sets(co, blocks):
     (block,) = blocks
     make, catalogue, chart_set = block.split("\n")
@@ -688,6 +698,7 @@ CASES = {
     "chart_s52": ([("Chart presentation and themes", "mkdir -p var/s52")], case_chart_s52),
     "chart_frames": ([("Chart frames", "mkdir -p var/frames")], case_chart_frames),
     "chart_query": ([("The chart engine's C interface", "mkdir -p var/points")], case_chart_query),
+    "chart_whole_frame": ([("Chart frames", "mkdir -p var/whole")], case_chart_whole_frame),
 }
 
 # Programs a case runs besides tessix and set_setting.
@@ -703,7 +714,9 @@ EXTRA_PROGRAMS = {"sonar_tools": ["tools/tx_block", "tools/sonar_chain"],
                   "chart_themes": ["tools/chart_gen", "tools/chart_dump"],
                   "chart_s52": ["tools/chart_gen", "tools/chart_dump"],
                   "chart_frames": ["tools/chart_gen", "tools/chart_render"],
-                  "chart_query": ["tools/chart_gen", "tools/chart_dump"]}
+                  "chart_query": ["tools/chart_gen", "tools/chart_dump"],
+                  "chart_whole_frame": ["tools/chart_gen", "tools/chart_render"],
+                  "chart_capi": ["tools/chart_gen", "tools/chart_render"]}
 SKIPPED = 77
 
 # Blocks that are not how-tos to run here, with the reason.

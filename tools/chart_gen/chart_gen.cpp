@@ -15,6 +15,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <array>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -93,6 +94,21 @@ bool writePoints(const std::string& dir) {
     return writeChart(tessix_test::pointChart(spec), dir + "/points.jub");
 }
 
+// The frame chart as the generator lays it out, for checking drawn frames against: "area left top
+// right bottom feature" lines in world fractions (0 to 1, y down), "point x y" lines in fractions
+// of every tile, and "levels N", the deepest level.
+bool writeFrameAreas(const tessix_test::FrameChartSpec& spec, const std::string& dir) {
+    const std::string path = dir + "/frames_areas.txt";
+    FILE* f = fopen(path.c_str(), "w");
+    if (!f) return false;
+    fprintf(f, "levels %d\n", spec.level);
+    for (const tessix_test::FrameArea& a : tessix_test::frameChartAreas(spec))
+        fprintf(f, "area %.17g %.17g %.17g %.17g %d\n", a.left, a.top, a.right, a.bottom, a.feature);
+    for (const std::array<double, 2>& p : tessix_test::frameChartPoints(spec))
+        fprintf(f, "point %.17g %.17g\n", p[0], p[1]);
+    return fclose(f) == 0;
+}
+
 int usage() {
     fprintf(
         stderr,
@@ -120,7 +136,7 @@ int main(int argc, char** argv) {
         // Depth areas, land and points on every tile down to level 4; level 6 for benchmarks.
         tessix_test::FrameChartSpec spec;
         spec.level = 4;
-        ok = writeChart(tessix_test::frameChart(spec), dir + "/frames.jub");
+        ok = writeChart(tessix_test::frameChart(spec), dir + "/frames.jub") && writeFrameAreas(spec, dir);
     } else if (what == "points") {
         ok = writePoints(dir);
     } else if (what == "segments") {

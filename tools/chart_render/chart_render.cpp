@@ -1,9 +1,19 @@
 // Renders chart folders, as one chart set, into a 16-bit frame the way the chart task does: the
 // frame's render loop hands each tile to a callback that draws the tile image (or a cached
 // ancestor's) into the frame, then the labels go on top, and the frame is written as PNG.
+// With --capi it makes the chart task's calls of the engine's C interface instead: the chart set
+// of the folders, the task's settings, a view of 1024 x 768 at M ground metres per pixel, and
+// renders into an RGB565 buffer until a detailed render completes (at most N, default 10);
+// --still-clock stands the engine's millisecond clock still, so no render runs over its budget and
+// the frame depends on the calls alone.
 //
 //   chart_render DIR... --center LAT,LON (--mpp M | --level L) --size WxH --out FILE.png
 //                [--rot DEG] [--stop-after N] [--override-level L] [--repeat N] [--theme NAME]
+//   chart_render DIR... --capi --center LAT,LON --mpp M --size WxH --out FILE.png [--rot DEG]
+//                [--repeat N] [--still-clock]
+//   chart_render FILE.jub --whole-frame --center LAT,LON --level L --size WxH --out FILE.png [--rot DEG]
+//
+// The last form draws one chart file through the whole-frame renderer instead.
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -17,9 +27,12 @@
 #include <vector>
 
 #include "../tool_args.h"
+#include "chart_task_settings.h"
+#include "chartengine/capi/jub_quillet_state.h"
 #include "chartengine/files/jub_chart_store.h"
 #include "chartengine/files/jub_exception.h"
 #include "chartengine/render/jub_frame.h"
+#include "chartengine/render/jub_whole_frame_renderer.h"
 #include "chartengine/tiles/web_mercator.h"
 
 using namespace JubLib;
@@ -30,8 +43,62 @@ int usage() {
     fprintf(stderr,
             "usage: chart_render DIR... --center LAT,LON (--mpp M | --level L) --size WxH --out FILE.png\n"
             "                    [--rot DEG] [--stop-after N] [--override-level L] [--repeat N] [--theme "
-            "NAME]\n");
+            "NAME]\n"
+            "       chart_render DIR... --capi --center LAT,LON --mpp M --size WxH --out FILE.png [--rot "
+            "DEG]\n"
+            "                    [--repeat N] [--still-clock]\n"
+            "       chart_render FILE.jub --whole-frame --center LAT,LON --level L --size WxH --out "
+            "FILE.png\n"
+            "                    [--rot DEG]\n");
     return 2;
+}
+
+// The chart task's sequence: build, settings, view, then fast renders until the percentage reads
+// above 0 and detailed ones until one after a complete render completes too.
+int renderThroughCapi(const std::vector<QString>& folders, double lat, double lon, double mpp, double rot,
+                      int width, int height, int tries, const QString& out) {
+    vInitQt();
+    vInitJubChart();
+    for (const QString& folder : folders) {
+        QByteArray path = folder.toLocal8Bit();
+        vAddMapFilePath(path.data());
+    }
+    vUpdateJubChartSource();
+    SetViewSize(1024, 768);
+    vChartTaskSettings();
+    SetViewPosition(lat, lon);
+    SetViewRotation(rot);
+    SetViewScale(mpp);
+    std::vector<unsigned char> buffer((size_t)width * (size_t)height * 2);
+    bool done = false;
+    int last = 0;
+    for (int r = 1; r <= tries && !done; r++) {
+        const bool fast = GetRenderingPercentage(0) == 0;
+        SetFastRendering(fast);
+        vSetJubViews();
+        const int rc = vRenderJubChart(width, height, buffer.data(), 0);
+        const int percentage = (int)GetRenderingPercentage(0);
+        printf("render %d: %s, result %d, percentage %d\n", r, fast ? "fast" : "detailed", rc, percentage);
+        if (rc != 0) {
+            fprintf(stderr, "chart_render: the engine refused the render\n");
+            return 1;
+        }
+        // A detailed request right after a complete render is really detailed: nothing moved.
+        done = !fast && percentage == 100 && last == 100;
+        last = percentage;
+    }
+    vCloseJubChart();
+    if (!done) {
+        fprintf(stderr, "chart_render: no complete render in %d tries\n", tries);
+        return 1;
+    }
+    const QImage image(buffer.data(), width, height, width * 2, QImage::Format_RGB16);
+    if (!image.save(out, "PNG")) {
+        fprintf(stderr, "chart_render: cannot write %s\n", out.toLocal8Bit().constData());
+        return 1;
+    }
+    printf("%s: %d x %d\n", out.toLocal8Bit().constData(), width, height);
+    return 0;
 }
 
 // Draws each tile into the frame as the chart task's callback does; stops after a number of tiles.
@@ -82,6 +149,28 @@ public:
     int m_calls = 0;
 };
 
+// Room for any PNG of the frame: stored blocks cost a few bytes per 64 KiB and a byte per row.
+int renderWholeFrame(const QString& chart, double lat, double lon, int level, int width, int height,
+                     double rot, const QString& out) {
+    const size_t capacity = (size_t)width * (size_t)height * 4 + (size_t)height + (1u << 20);
+    std::vector<unsigned char> buffer(capacity);
+    const int n = JubFrameRenderer::RenderWholeFrame(buffer.data(), capacity, chart.toLatin1().constData(),
+                                                     lat, lon, level, width, height, rot);
+    if (n < 0) {
+        fprintf(stderr, "chart_render: whole frame of %s failed (%d)\n", chart.toLocal8Bit().constData(), n);
+        return 1;
+    }
+    FILE* f = fopen(out.toLocal8Bit().constData(), "wb");
+    bool written = f && fwrite(buffer.data(), 1, (size_t)n, f) == (size_t)n;
+    if (f) written = fclose(f) == 0 && written;
+    if (!written) {
+        fprintf(stderr, "chart_render: cannot write %s\n", out.toLocal8Bit().constData());
+        return 1;
+    }
+    printf("%s: %d x %d, %d bytes\n", out.toLocal8Bit().constData(), width, height, n);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -90,13 +179,23 @@ int main(int argc, char** argv) {
     QGuiApplication app(appArgc, argv);
     std::vector<QString> folders;
     double lat = NAN, lon = NAN, mpp = NAN, width = NAN, height = NAN, rot = 0;
-    int level = -1, stopAfter = 0, overrideLevel = -1, repeat = 1;
+    int level = -1, stopAfter = 0, overrideLevel = -1, repeat = 0;
+    bool capi = false, stillClock = false;
     QString out, theme;
+    bool wholeFrame = false;
     int i = 1;
     for (; i < argc && strncmp(argv[i], "--", 2) != 0; i++)
         folders.push_back(QString::fromLocal8Bit(argv[i]));
     for (; i < argc; i++) {
         const char* opt = argv[i];
+        if (!strcmp(opt, "--whole-frame")) {
+            wholeFrame = true;
+            continue;
+        }
+        if (!strcmp(opt, "--capi") || !strcmp(opt, "--still-clock")) {
+            (opt[2] == 'c' ? capi : stillClock) = true;
+            continue;
+        }
         const char* value = i + 1 < argc ? argv[++i] : "";
         bool ok;
         if (!strcmp(opt, "--center"))
@@ -130,6 +229,20 @@ int main(int argc, char** argv) {
     if (folders.empty() || std::isnan(lat) || std::isnan(width) || out.isEmpty() ||
         (std::isnan(mpp) == (level < 0)))
         return usage();
+    if (wholeFrame) {
+        if (folders.size() != 1 || level < 0 || stopAfter || overrideLevel >= 0 || repeat > 1 || capi || stillClock ||
+            !theme.isEmpty())
+            return usage();
+        return renderWholeFrame(folders[0], lat, lon, level, (int)width, (int)height, rot, out);
+    }
+    if (capi) {
+        if (level >= 0 || stopAfter || overrideLevel >= 0 || !theme.isEmpty()) return usage();
+        if (stillClock) JubCapiSetTickSource([]() -> U32 { return 5000; });
+        return renderThroughCapi(folders, lat, lon, mpp, rot, (int)width, (int)height, repeat ? repeat : 10,
+                                 out);
+    }
+    if (stillClock) return usage();
+    if (!repeat) repeat = 1;
 
     const QSharedPointer<JubChartStore> store = JubChartStore::instance();
     store->clear();
@@ -146,7 +259,9 @@ int main(int argc, char** argv) {
         fprintf(stderr, "chart_render: %s\n", e.what());
         return 1;
     }
-    if (!theme.isEmpty() && !set->SelectTheme(theme))
+    // As the chart task does: a theme is always selected (the empty name is the charts' default),
+    // which also sets up the chart background.
+    if (!set->SelectTheme(theme))
         fprintf(stderr, "chart_render: theme \"%s\" refused\n", theme.toLocal8Bit().constData());
 
     const JubViewPtr view(new JubView((int)width, (int)height, std::isnan(mpp) ? 1.0 : mpp,

@@ -6,7 +6,7 @@
 
 #include "chartengine/files/jub_exception.h"
 #include "chartengine/query/jub_settings.h"
-#include "chartengine/tiles/jub_raster_tile.h"
+#include "chartengine/tiles/jub_tile_factory.h"
 
 namespace JubLib {
 
@@ -77,13 +77,9 @@ JubTilePtr JubCompositeTile::loadSourceTile(const JubFrameTilePtr& frameTile, co
         else
             m_loadMSecs += timer.restart();
     }
-    const JubTileId source = frameTile->getSourceTileId();
-    JubTilePtr tile;
-    if (block && (block->blockId() & 0x100))
-        tile = JubRasterTile::Create(source, layer, block, file.toWeakRef(), assets, 0, true);
-    else
-        tile = JubVectorTile::Create(source, layer, block, file.toWeakRef(), assets, single ? m_loadMSecs : 0,
-                                     true, loadOptions);
+    const JubTilePtr tile =
+        JubTileFactory::Create(frameTile->getSourceTileId(), layer, block, file.toWeakRef(), assets,
+                               single ? m_loadMSecs : 0, true, (JubTileOptions)loadOptions);
     if (timers) {
         if (single)
             m_decodeMSecs = timer.elapsed();

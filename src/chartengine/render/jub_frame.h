@@ -20,6 +20,7 @@
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtGui/QTransform>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -101,6 +102,36 @@ struct JubPlottedItem {
     Int32 m_featureId = 0;
     QRect m_pixelLocation;
 };
+
+// Whole-frame rendering reports no progress.
+class RenderProgressRenderAllFrames : public JubRenderProgressCallbackInterface {
+public:
+    void RenderProgressCallback() override {}
+};
+
+// The 32-bit hashes that make up a label image's key: float bits, XOR of the parts.
+UInt32 qrealHash(float value);
+UInt32 vectorHash(const QVector<float>& values);
+UInt32 rectHash(const QRect& rect);
+UInt32 fontHash(const QFont& font);
+UInt32 penHash(const QPen& pen);
+
+// What shapes a label image. The 32-bit key alone may collide, so entries compare all of it.
+struct JubTextImageKey {
+    QString text;
+    QFontPtr font;
+    QPenPtr foregroundPen;
+    QPenPtr outlinePen;
+    UInt32 size = 0;
+    int flags = 0;
+    bool operator==(const JubTextImageKey& other) const;
+    UInt32 hash() const;
+};
+struct JubTextImageEntry {
+    JubTextImageKey key;
+    JubQImagePtr image;
+};
+typedef QVector<JubTextImageEntry> JubTextImageBucket;
 
 enum ChildQuadrant { ChildQuadrant_NW = 0, ChildQuadrant_NE = 1, ChildQuadrant_SW = 2, ChildQuadrant_SE = 3 };
 
@@ -250,6 +281,46 @@ public:
     JubRenderAssetsMapPtr GetRenderAssetsMap();
     void CancelRenderChartToFrame() { m_cancelFrameRendering = true; }
 
+    // Single-call rendering into the frame's image, nearest tiles first, labels last; a cancel
+    // stops after the tile being drawn and skips the labels. Throws when the chart set, view or
+    // image is missing or the file index is not in the set.
+    void RenderChartToFrame(JubViewOptionsPtr viewOptions, JubRenderProgressCallbackPtr progressCallback,
+                            bool useLayers);
+    void RenderChartToFrame(JubViewOptionsPtr viewOptions, JubRenderProgressCallbackPtr progressCallback,
+                            int layer, int fileIndex);
+    // All layers through composite tiles, as the render loop draws them; default options when none.
+    void RenderLayeredChartToFrame(JubViewOptionsPtr viewOptions,
+                                   JubRenderProgressCallbackPtr progressCallback);
+    void RenderRasterChartToFrame(JubViewOptionsPtr viewOptions,
+                                  JubRenderProgressCallbackPtr progressCallback, int layer, int fileIndex);
+
+    // Label and icon images. The item's chart file must be alive and in the chart set.
+    JubQImagePtr GetTextImage(TileIdPtr tileId, JubRenderItem& renderItem);
+    JubQImagePtr getTextImage(JubRenderItem& renderItem, double scaleFactor);
+    // Station glyph, SVG symbol, file icon or image, with the depth drawn on; null when none.
+    JubQImagePtr GetIcon(JubRenderItem& renderItem);
+    // The frame rectangle of the icon at the first placement; empty for an icon index outside the
+    // table or an item without placements.
+    QRect GetIconRectangle(const JubRenderItem& renderItem, QTransform tileToFrame) const;
+    // Throws JubNotImplementedException.
+    QRect GetIconRectangle(const JubRenderItem& renderItem);
+    QRect getTextCollisionRectangle(JubPresentationPtr presentation, JubRenderAssets& renderAssets,
+                                    const JubRenderItem& renderItem, QTransform tileToFrame,
+                                    int padding) const;
+
+    // Per-tile render items, decluttered over the frame.
+    void saveRenderItems(JubTileId tileId, int layer, JubRenderItemVectorPtr renderItems);
+    JubRenderItemVectorPtr getRenderItems(const JubTileId& tileId, int layer);
+    bool plottedItemCollides(JubPlottedItem& candidate) const;
+    JubRenderItemVectorPtr FilterRenderItems(const JubTileId& tileId, JubFilePtr tileFile,
+                                             JubViewOptionsPtr viewOptions,
+                                             JubRenderItemVectorPtr rawRenderItems);
+    JubRenderItemVectorPtr GetFilteredRenderItems(const JubTileId& tileId, JubFilePtr tileFile, int layer,
+                                                  JubViewOptionsPtr viewOptions);
+    // Copies of the items with their placements in frame pixels ÷ 256; the cached items keep theirs.
+    JubRenderItemVectorPtr GetFilteredRenderItemsInFrameCoordinates(JubFrameTilePtr frameTile, int layer,
+                                                                    JubViewOptionsPtr viewOptions);
+
     // The tile's image, tileSize pixels square in RGB16, or the cached image of an ancestor up to
     // oversampleLimit levels up; renderedTile receives the tile whose image it is.
     JubQImagePtr RenderTile(JubViewOptionsPtr viewOptions, TileIdPtr tileId, JubTileRenderInfoPtr renderInfo,
@@ -309,7 +380,7 @@ public:
     uint m_backgroundColorValue32 = 0xFFFFFFFF;
     uint m_backgroundColorValue565 = 0xFFFF;
     uint m_backgroundColorValue555 = 0x7FFF;
-    QCache<uint, JubQImagePtr> m_textImageCache;
+    QCache<uint, JubTextImageBucket> m_textImageCache;
 
 private:
     void init();
@@ -317,6 +388,8 @@ private:
     void recordTile(QPainter& painter, TileIdPtr tileId, JubViewOptionsPtr viewOptions, JubTilePtr tile,
                     JubFilePtr tileFile, JubFrameTilePtr frameTile);
     JubRenderAssetsPtr assetsOf(const JubFilePtr& file);
+    JubQImagePtr cachedTextImage(const JubTextImageKey& key, const std::function<JubQImagePtr()>& draw);
+    void drawTileIntoFrame(QPainter& painter, const JubTilePtr& tile, bool raster);
 };
 
 }  // namespace JubLib

@@ -46,6 +46,11 @@ bool isLineText(const JubRenderItem& item, const JubPresentationPtr& presentatio
     return type == 1 || type == 2;
 }
 
+// Labels and overlays are laid out in tile pixels, m_tileSize across the tile's unit square.
+QTransform unitToTilePixels(const QTransform& unitSquare, int tileSize) {
+    return tileSize > 0 ? QTransform::fromScale(1.0 / tileSize, 1.0 / tileSize) * unitSquare : unitSquare;
+}
+
 bool needsRenderingAt(const JubRenderItem& item, int maxLevel) {
     if (maxLevel < item.m_minLevel) return false;
     if (item.m_maxLevel >= 1 && item.m_maxLevel < maxLevel) return false;
@@ -104,11 +109,10 @@ JubQImagePtr JubFrame::RenderTile(JubViewOptionsPtr viewOptions, TileIdPtr tileI
     const uint rgb = fill.rgb() & 0xFFFFFF;
     result->fill(result->format() == QImage::Format_RGB16 ? packed565(rgb) : rgb);
     JubTilePtr drawn;
-    if (m_tileSize > 0) {
-        const qreal scale = (float)tileSize / (float)m_tileSize;
+    // Tiles draw into their unit square (geometries scale their tile units into it themselves).
+    if (m_tileSize > 0)
         drawn = RenderTileToDevice(result.data(), viewOptions, tileId, renderInfo, useLayers,
-                                   QTransform::fromScale(scale, scale));
-    }
+                                   QTransform::fromScale(tileSize, tileSize));
     if (useCache && drawn) {
         m_cachedTileImages.insert(id, new JubQImagePtr(result), 1);
         m_cachedTiles.insert(id, new JubTilePtr(drawn), 1);
@@ -148,7 +152,8 @@ JubTilePtr JubFrame::RenderCompositeTile(QPainter& painter, JubViewOptionsPtr vi
     QElapsedTimer timer;
     if (timers) timer.start();
     composite->PreRender(*tileId, 1.0);
-    const int s = (int)(painter.worldTransform().m11() * m_tileSize);
+    // The unit square's edge in output pixels.
+    const int s = (int)painter.worldTransform().m11();
     QSharedPointer<JubTileRenderAssets> tileAssets(new JubTileRenderAssets);
     tileAssets->m_xOffset = JubTileRenderAssets::pixelOffset(tileId->GetX(true), s);
     tileAssets->m_yOffset = JubTileRenderAssets::pixelOffset(tileId->GetY(), s);
@@ -162,6 +167,7 @@ JubTilePtr JubFrame::RenderCompositeTile(QPainter& painter, JubViewOptionsPtr vi
     if (timers) {
         const QFont font = overlayFont();
         painter.setFont(font);
+        painter.setTransform(unitToTilePixels(painter.transform(), m_tileSize));
         const qreal h = QFontMetricsF(font).height();
         painter.drawText(QPointF(0.25 * h, 3 * h), QString("Render: %1 ms").arg(m_lastRenderTimeMSec));
         painter.drawText(QPointF(0.25 * h, 4 * h),
@@ -206,6 +212,7 @@ JubTilePtr JubFrame::RenderTile(QPainter& painter, JubViewOptionsPtr viewOptions
         m_lastRenderTimeMSec = timer.elapsed();
         const QFont font = overlayFont();
         painter.setFont(font);
+        painter.setTransform(unitToTilePixels(painter.transform(), m_tileSize));
         const qreal h = QFontMetricsF(font).height();
         painter.drawText(QPointF(0.25 * h, 3 * h), QString("Render: %1 ms").arg(m_lastRenderTimeMSec));
         painter.drawText(QPointF(0.25 * h, 4 * h),
@@ -237,12 +244,14 @@ JubRenderItemVectorPtr JubFrame::plotTextItems(QPainter& painter, TileIdPtr tile
         vectorTile ? vectorTile->GetRenderItems(tileId) : JubRenderItemVectorPtr();
     if (!items) return items;
     JubRenderItemVectorPtr result(new QList<JubRenderItem>);
+    result->reserve(items->size());
     const QTransform coordinateTransform = QTransform::fromScale(m_tileSize, m_tileSize);
     const JubOverlapCheckCallbackPtr checker(
         new RotatedRectangleOverlapChecker(QRectF(0, 0, m_tileSize, m_tileSize)));
     const int maxLevel = m_view ? m_view->MaxLevel() : (tileId ? tileId->GetLevel() : 0);
     const JubRenderAssetsPtr assets = tileFile ? assetsOf(tileFile) : JubRenderAssetsPtr();
     painter.save();
+    painter.setTransform(unitToTilePixels(painter.transform(), m_tileSize));
     for (int i = (int)items->size() - 1; i >= 0; i--) {
         JubRenderItem& item = (*items)[i];
         if (item.m_minLevel > maxLevel) continue;
@@ -260,12 +269,15 @@ JubRenderItemVectorPtr JubFrame::plotTextItems(QPainter& painter, TileIdPtr tile
 void JubFrame::RenderRenderItems(QPainter& painter, JubViewOptionsPtr viewOptions, QVector<JubTilePtr> tiles,
                                  QUuid) {
     struct TileItems {
-        QList<JubRenderItem> items;
+        JubRenderItemVectorPtr items;
+        std::vector<int> order;  // empty when the tile's items are in z-order already
         int position = 0;
         QTransform transform;
         JubOverlapCheckCallbackPtr rotated;
         JubOverlapCheckCallbackPtr rectangles;
         JubFileWeakPtr file;
+        JubPresentationPtr presentation;
+        JubRenderAssetsPtr assets;
     };
     if (!m_view) return;
     const int maxLevel = m_view->MaxLevel();
@@ -277,12 +289,20 @@ void JubFrame::RenderRenderItems(QPainter& painter, JubViewOptionsPtr viewOption
         const JubRenderItemVectorPtr items = tile ? tile->GetRenderItems() : JubRenderItemVectorPtr();
         if (!items || items->isEmpty()) continue;
         TileItems t;
-        // The merge walks every tile in ascending z-order; composite tiles are not always sorted.
-        t.items = *items;
-        std::stable_sort(t.items.begin(), t.items.end(), [](const JubRenderItem& a, const JubRenderItem& b) {
+        t.items = items;
+        // The merge walks every tile in ascending z-order; a composite tile's layers follow each
+        // other, so those are walked through a sorted index rather than copied.
+        const auto byZOrder = [](const JubRenderItem& a, const JubRenderItem& b) {
             return a.m_zOrder < b.m_zOrder;
-        });
-        current = first ? t.items.front().m_zOrder : std::min(current, t.items.front().m_zOrder);
+        };
+        if (!std::is_sorted(items->cbegin(), items->cend(), byZOrder)) {
+            t.order.resize((size_t)items->size());
+            for (int k = 0; k < items->size(); k++) t.order[(size_t)k] = k;
+            std::stable_sort(t.order.begin(), t.order.end(),
+                             [&](int a, int b) { return items->at(a).m_zOrder < items->at(b).m_zOrder; });
+        }
+        const float lowest = items->at(t.order.empty() ? 0 : t.order.front()).m_zOrder;
+        current = first ? lowest : std::min(current, lowest);
         first = false;
         QTransform rotate;
         rotate.rotateRadians(-2 * (float)rotation, Qt::ZAxis);
@@ -294,6 +314,11 @@ void JubFrame::RenderRenderItems(QPainter& painter, JubViewOptionsPtr viewOption
         // Items carry no chart file of their own yet; a composite tile's are its first chart's.
         if (const auto* composite = dynamic_cast<const JubCompositeTile*>(tile.data()))
             if (t.file.isNull()) t.file = composite->sourceFile();
+        // Items of a chart file that has gone away are not drawn.
+        if (const JubFilePtr file = t.file.toStrongRef()) {
+            t.presentation = file->GetPresentation();
+            t.assets = assetsOf(file);
+        }
         work.push_back(std::move(t));
     }
     // Each round draws every item at the lowest z-order left, so each round advances.
@@ -302,21 +327,19 @@ void JubFrame::RenderRenderItems(QPainter& painter, JubViewOptionsPtr viewOption
         bool haveNext = false;
         for (int i = (int)work.size() - 1; i >= 0; i--) {
             TileItems& t = work[i];
-            while (t.position < t.items.size()) {
-                JubRenderItem& item = t.items[t.position];
+            while (t.position < t.items->size()) {
+                JubRenderItem& item = (*t.items)[t.order.empty() ? t.position : t.order[(size_t)t.position]];
                 if (item.m_zOrder > current) {
                     if (!haveNext || item.m_zOrder < next) next = item.m_zOrder;
                     haveNext = true;
                     break;
                 }
-                const JubFilePtr file = t.file.toStrongRef();
-                const JubPresentationPtr presentation = file ? file->GetPresentation() : JubPresentationPtr();
-                if (presentation && !isLineText(item, presentation) && needsRenderingAt(item, maxLevel))
-                    item.Render(painter, t.transform, presentation, assetsOf(file), maxLevel, rotation,
+                if (t.presentation && !isLineText(item, t.presentation) && needsRenderingAt(item, maxLevel))
+                    item.Render(painter, t.transform, t.presentation, t.assets, maxLevel, rotation,
                                 t.rectangles);
                 t.position++;
             }
-            if (t.position >= t.items.size()) work.erase(work.begin() + i);
+            if (t.position >= t.items->size()) work.erase(work.begin() + i);
         }
         if (haveNext) current = next;
     }

@@ -19,6 +19,9 @@ namespace JubLib {
 
 namespace {
 
+// Geometries are in tile units, 0 to 256 across the tile; the painter maps the tile's unit square.
+constexpr double kTileUnits = 256.0;
+
 const QPolygonF& tileSquare() {
     static const QPolygonF square({QPointF(0, 0), QPointF(0, 1), QPointF(1, 1), QPointF(1, 0)});
     return square;
@@ -40,12 +43,9 @@ void checkTarget(const JubTileId& tile, const JubTileId& target) {
 }  // namespace
 
 void JubBaseVectorTile::renderBackground(QPainter& painter, double) const {
-    painter.save();
     const QSharedPointer<QBrush> chart = m_presentation ? m_presentation->GetChartBackgroundBrush() : nullptr;
-    painter.setBrush(chart ? *chart : QBrush(QColor(255, 255, 0, 255)));
-    painter.setPen(Qt::NoPen);
-    painter.drawPolygon(tileSquare());
-    painter.restore();
+    // A rectangle fill: every layer of every tile starts with it.
+    painter.fillRect(QRectF(0, 0, 1, 1), chart ? *chart : QBrush(QColor(255, 255, 0, 255)));
 }
 
 void JubBaseVectorTile::renderBackgroundTestPattern(QPainter& painter, double scaleFactor) const {
@@ -104,8 +104,9 @@ QTransform JubBaseVectorTile::getSubTileTransform(QTransform transform, const Ju
                                                   const JubTileId& targetTileId) const {
     const int d = targetTileId.GetLevel() - sourceTileId.GetLevel();
     const double n = std::ldexp(1.0, d);
-    transform.translate(m_tileSize * (sourceTileId.GetX(true) * n - targetTileId.GetX(true)),
-                        m_tileSize * (sourceTileId.GetY() * n - targetTileId.GetY()));
+    // Whole tiles: the painter maps the target's unit square.
+    transform.translate(sourceTileId.GetX(true) * n - targetTileId.GetX(true),
+                        sourceTileId.GetY() * n - targetTileId.GetY());
     transform.scale(n, n);
     return transform;
 }
@@ -125,6 +126,7 @@ void JubVectorTile::Render(QPainter& painter, int targetTileLevel, double scaleF
         renderBackground(painter, scaleFactor);
     painter.save();
     if (m_jubSettings && m_jubSettings->antiAlias()) painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setTransform(QTransform::fromScale(1 / kTileUnits, 1 / kTileUnits) * painter.transform());
     if (!m_objects.empty())
         RenderObjectRange(painter, m_objects.begin(), m_objects.end(), targetTileLevel, scaleFactor);
     painter.restore();
@@ -193,9 +195,10 @@ void JubVectorTile::renderContourLabels(QPainter& painter, Int32 featureId, int 
     const auto labels = m_contourLabelRenderItems.constFind(featureId);
     if (labels == m_contourLabelRenderItems.constEnd()) return;
     const QTransform coordinateTransform = QTransform::fromScale(256, 256) * painter.transform();
-    // Checked only against each other: the frame's items come later.
+    // Checked only against each other: the frame's items come later. Labels measure themselves
+    // in output pixels, so the box is the tile's square there.
     const QSharedPointer<JubTextPlotInterface> overlapChecker(
-        new JubFrame::RotatedRectangleOverlapChecker(QRectF(0, 0, 1, 1)));
+        new JubFrame::RotatedRectangleOverlapChecker(coordinateTransform.mapRect(QRectF(0, 0, 1, 1))));
     const JubPresentationPtr presentation =
         m_renderAssets ? m_renderAssets->presentation() : JubPresentationPtr();
     painter.save();

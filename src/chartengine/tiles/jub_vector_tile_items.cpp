@@ -2,6 +2,7 @@
 // the frame with overlap checks, and the contour labels the tile draws along its contours.
 
 #include <QtGui/QColor>
+#include <cmath>
 
 #include "chartengine/features/jub_feature.h"
 #include "chartengine/features/jub_feature_categories.h"
@@ -14,6 +15,13 @@
 namespace JubLib {
 
 namespace {
+
+// An icon's anchor from the chart's float deltas: a delta that is not a number or beyond any
+// pixel offset places the icon at its corner.
+int anchorOffset(float delta) {
+    const float v = 0.5f - delta;
+    return std::fabs(v) < 1e6f ? (int)v : 0;
+}
 
 // Points of these types carry their depth figure; their hazard item is the figure in hazard colour.
 bool isDepthFigure(JubFeatureTypes type) {
@@ -197,7 +205,7 @@ void JubVectorTile::addPointRenderItem(const JubVectorObject& object, JubRenderI
             if (const JubIconTablePtr icons = m_presentation->CurrentIconTable()) {
                 item.m_textureMapUuid = icons->uuid();
                 const TextureInfoStruct info = icons->Icon(point.IconIndex);
-                item.m_iconPixelOffset = {(int)(0.5f - info.DeltaX), (int)(0.5f - info.DeltaY)};
+                item.m_iconPixelOffset = {anchorOffset(info.DeltaX), anchorOffset(info.DeltaY)};
             }
         } else if (point.HasSvgIcon()) {
             item.m_svgSymbolIndex = -point.IconIndex;

@@ -1,0 +1,56 @@
+"""Compares a whole-frame PNG with the render loop's picture of the same view. Pixels within 1 px
+of a tile border of the view's level are left out: tile images meet there. Elsewhere a pixel may
+differ only where its colour lies within 1 px in the other picture (a turned tile image is
+sampled a little differently into 32-bit and 16-bit frames).
+Arguments: WHOLE.png LOOP.png LAT LON LEVEL ROTATION_DEG. Prints "checked shifted wrong colours"."""
+import math
+import sys
+
+from PIL import Image
+from pyproj import Transformer
+
+CIRCUMFERENCE = 40075016.68557849
+
+whole_png, loop_png = sys.argv[1], sys.argv[2]
+lat, lon, level, rotation = float(sys.argv[3]), float(sys.argv[4]), int(sys.argv[5]), float(sys.argv[6])
+whole, loop = Image.open(whole_png).convert("RGB"), Image.open(loop_png).convert("RGB")
+if whole.size != loop.size:
+    sys.exit("sizes differ: %s %s" % (whole.size, loop.size))
+width, height = whole.size
+tiles = 256 * 2**level
+mpp = CIRCUMFERENCE / tiles
+cx, cy = Transformer.from_crs("EPSG:4326", "EPSG:3857", always_xy=True).transform(lon, lat)
+# The view turns the chart the other way round.
+cos_r, sin_r = math.cos(math.radians(-rotation)), math.sin(math.radians(-rotation))
+
+
+def near_seam(x, y):
+    fx, fy = x + 0.5 - width / 2, y + 0.5 - height / 2
+    dx, dy = cos_r * fx + sin_r * fy, -sin_r * fx + cos_r * fy
+    px = (0.5 + (cx + dx * mpp) / CIRCUMFERENCE) * tiles
+    py = (0.5 - (cy - dy * mpp) / CIRCUMFERENCE) * tiles
+    return min(abs(px - round(px / 256) * 256), abs(py - round(py / 256) * 256)) < 1.5
+
+
+def within_1px(image, x, y, colour):
+    return any(
+        image[i, j] == colour
+        for i in range(max(0, x - 1), min(width, x + 2))
+        for j in range(max(0, y - 1), min(height, y + 2))
+    )
+
+
+checked = shifted = wrong = 0
+a, b = whole.load(), loop.load()
+for y in range(height):
+    for x in range(width):
+        if near_seam(x, y):
+            continue
+        checked += 1
+        if a[x, y] == b[x, y]:
+            continue
+        if within_1px(b, x, y, a[x, y]) and within_1px(a, x, y, b[x, y]):
+            shifted += 1
+        else:
+            wrong += 1
+print(checked, shifted, wrong, len(whole.getcolors(1 << 16)))
