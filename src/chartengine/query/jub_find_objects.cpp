@@ -88,10 +88,18 @@ JubQImagePtr JubFindObjects::getIcon(JubVectorObject& object, JubRenderAssetsPtr
 }
 
 bool JubFindObjects::findResult() {
-    JubTileFilterPtr filter(new JubFindObjects(*this));
+    // The chart set walks the tiles at the filter's level: a radius far wider than the view's tiles
+    // would ask for millions of them, so the walk stops where the circle spans 64 tiles.
+    QSharedPointer<JubFindObjects> filter(new JubFindObjects(*this));
+    if (m_radius > 0 && std::isfinite(m_radius)) {
+        const int widest = std::max(0, (int)std::floor(std::log2(64.0 / (2.0 * m_radius))));
+        if (filter->m_maxLevel > widest) filter->m_maxLevel = widest;
+    } else if (std::isinf(m_radius)) {
+        filter->m_maxLevel = 0;
+    }
     QMultiMap<float, JubTileId> tileDistanceMap;
     std::map<JubTileId, std::vector<JubFrameTilePtr>> frameTiles =
-        m_file->GetFrameTiles(filter, tileDistanceMap);
+        m_file->GetFrameTiles(filter.staticCast<JubTileFilterInterface>(), tileDistanceMap);
     std::set<JubTileId> handledTiles;
     bool stop = false;
     for (auto it = tileDistanceMap.constBegin(); it != tileDistanceMap.constEnd() && !stop; ++it) {
