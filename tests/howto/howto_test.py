@@ -628,6 +628,15 @@ def case_chart_frames(co, blocks):
     expect(os.path.getsize(co.path("var/frames/frame.png")) > 0, "no frame written")
 
 
+def case_chart_capi(co, blocks):
+    (block,) = blocks
+    make, render = block.split("\n")
+    co.shell(make)
+    out = co.shell(render)
+    expect("render 1: fast, result 0, percentage 90" in out and "render 2: detailed, result 0, percentage 100" in out,
+           out)
+
+
 def case_chart_query(co, blocks):
     (block,) = blocks
     make, query = block.split("\n")
@@ -698,6 +707,7 @@ CASES = {
     "chart_s52": ([("Chart presentation and themes", "mkdir -p var/s52")], case_chart_s52),
     "chart_frames": ([("Chart frames", "mkdir -p var/frames")], case_chart_frames),
     "chart_query": ([("The chart engine's C interface", "mkdir -p var/points")], case_chart_query),
+    "chart_capi": ([("The chart engine's C interface", "mkdir -p var/frames")], case_chart_capi),
     "chart_whole_frame": ([("Chart frames", "mkdir -p var/whole")], case_chart_whole_frame),
 }
 

@@ -92,7 +92,8 @@ bool JubFindObjects::findResult() {
     // would ask for millions of them, so the walk stops where the circle spans 64 tiles.
     QSharedPointer<JubFindObjects> filter(new JubFindObjects(*this));
     if (m_radius > 0 && std::isfinite(m_radius)) {
-        const int widest = std::max(0, (int)std::floor(std::log2(64.0 / (2.0 * m_radius))));
+        const double levels = std::floor(std::log2(64.0 / (2.0 * m_radius)));
+        const int widest = levels >= 30 ? 30 : levels <= 0 ? 0 : (int)levels;
         if (filter->m_maxLevel > widest) filter->m_maxLevel = widest;
     } else if (std::isinf(m_radius)) {
         filter->m_maxLevel = 0;
