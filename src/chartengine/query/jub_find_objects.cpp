@@ -91,11 +91,13 @@ bool JubFindObjects::findResult() {
     // The chart set walks the tiles at the filter's level: a radius far wider than the view's tiles
     // would ask for millions of them, so the walk stops where the circle spans 64 tiles.
     QSharedPointer<JubFindObjects> filter(new JubFindObjects(*this));
-    if (m_radius > 0 && std::isfinite(m_radius)) {
-        const double levels = std::floor(std::log2(64.0 / (2.0 * m_radius)));
+    // A negative radius reaches as far as its size: the distances compared are squared.
+    const double reach = std::fabs(m_radius);
+    if (reach > 0 && std::isfinite(reach)) {
+        const double levels = std::floor(std::log2(64.0 / (2.0 * reach)));
         const int widest = levels >= 30 ? 30 : levels <= 0 ? 0 : (int)levels;
         if (filter->m_maxLevel > widest) filter->m_maxLevel = widest;
-    } else if (std::isinf(m_radius)) {
+    } else if (std::isinf(reach)) {
         filter->m_maxLevel = 0;
     }
     QMultiMap<float, JubTileId> tileDistanceMap;
