@@ -1,8 +1,8 @@
 // Drawing render items and station glyphs, warm and with the caches flushed:
 // - RenderItems: 2,000 items (800 outlined labels, 600 icons, 600 soundings from the sounding
-//   texture) drawn with Render and the frame's overlap checker into an 800 x 480 RGB16 image
-//   (ms_per_frame, target 10 ms), against QPainter drawing the same texts and icons directly
-//   (vs_qpainter: its time over ours).
+//   texture) drawn as the frame's item pass draws them (a copy in z-order, Render with the frame's
+//   rectangle overlap checker) into an 800 x 480 RGB16 image (ms_per_frame, target 10 ms), against
+//   QPainter drawing the same texts and icons directly (vs_qpainter: its time over ours).
 // - TideGlyph: a live large tide glyph with its prediction (RenderTideCurrentStation at level 16;
 //   us_per_glyph, target 100 us; cold_read_us: the first glyph, which reads the station), against
 //   QPainter filling the same box and arrow directly (vs_qpainter).
@@ -13,6 +13,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <vector>
@@ -57,7 +58,7 @@ struct Scene {
     std::string dir;
     JubFilePtr file;
     JubRenderAssetsPtr assets;
-    std::vector<JubRenderItem> items;
+    QList<JubRenderItem> items;
     QFontPtr font;
     JubQImagePtr icon;
 
@@ -95,7 +96,7 @@ struct Scene {
                 item.m_zOrder = 2;
             }
             item.AddRenderPosition(JubRenderPosition(at, 0.0f));
-            items.push_back(item);
+            items.append(item);
         }
     }
     ~Scene() {
@@ -133,9 +134,15 @@ void BM_RenderItems(benchmark::State& state) {
         [&](int) {
             image.fill(Qt::white);
             QPainter painter(&image);
+            // As the frame's item pass draws a tile's items: a copy of them in z-order, labels
+            // checked against the rectangles already taken.
+            QList<JubRenderItem> items = s.items;
+            std::stable_sort(items.begin(), items.end(), [](const JubRenderItem& a, const JubRenderItem& b) {
+                return a.m_zOrder < b.m_zOrder;
+            });
             const QSharedPointer<JubTextPlotInterface> checker(
-                new JubFrame::RotatedRectangleOverlapChecker(QRectF(0, 0, 800, 480)));
-            for (JubRenderItem& item : s.items)
+                new JubFrame::RectangleOverlapChecker(QRectF(0, 0, 800, 480), false, false));
+            for (JubRenderItem& item : items)
                 item.Render(painter, toFrame, s.assets->presentation(), s.assets, 14, 0.0, checker);
         },
         [&](int) {

@@ -4,7 +4,8 @@
 // themed chart's presentation. Cold: a presentation of its own, so every symbol image is rendered
 // from SVG; warm: its image caches filled. Counters: ms_per_tile and vs_target (the time over the
 // 8 ms target: below 1 meets it). A light sector image against QPainter drawing the same arcs and
-// legs into a new image directly (vs_qpainter, target 1.5).
+// legs into a new image directly (vs_qpainter, target 1.5). A tile of the other instructions
+// (areas, lines, symbols, texts) against the same tile without them.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,7 @@
 
 #include "chartengine/features/jub_feature.h"
 #include "chartengine/features/jub_s52_symbology_cs.h"
+#include "chartengine/features/jub_s52_symbology_store.h"
 #include "chartengine/files/jub_block.h"
 #include "chartengine/files/jub_file.h"
 #include "chartengine/files/jub_file_source.h"
@@ -52,11 +54,12 @@ Chart& chart() {
     return c;
 }
 
-JubFeaturePtr feature(const tessix_test::EncSample& sample, bool withInstructions) {
+JubFeaturePtr feature(const tessix_test::EncSample& sample, bool withInstructions,
+                      std::vector<tessix_test::S52Record> records = {{8, 0}}) {
     tessix_test::DefinitionRecord d;
     d.featureType = sample.featureType;
     d.sourceId = withInstructions ? sample.objl : 1;
-    if (withInstructions) d.s52 = {{8, 0}};
+    if (withInstructions) d.s52 = records;
     tessix_test::Bytes bytes, b;
     tessix_test::encAttributes(sample.values, d, bytes);
     b.raw(tessix_test::definitionRecord(d));
@@ -119,6 +122,7 @@ void BM_S52TilePreparation(benchmark::State& state) {
     int prepared = 0;
     for (auto _ : state) {
         if (cold) fresh();
+        vectorTile->createRenderItems(false);
         const double each = seconds([&] {
             for (size_t i = 0; i < tile.features.size(); i++)
                 prepared += tile.features[i]->PreRender((Int32)i, assets, tile.geometries[i], vectorTile,
@@ -133,6 +137,115 @@ void BM_S52TilePreparation(benchmark::State& state) {
     state.counters["vs_target"] = ms / 8.0;
 }
 BENCHMARK(BM_S52TilePreparation)
+    ->ArgName("warm")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Instructions of every kind but CS, made from these texts by the store (its maker reads them here
+// instead of from a chart dictionary).
+QStringList instructionTexts() {
+    const tessix_test::ThemedChart& t = chart().themes;
+    const QString symbol = QString::fromStdString(t.symbols.at(0));
+    const QString pattern = QString::fromStdString(t.patterns.at(0));
+    const QString line = QString::fromStdString(t.lineStyles.at(0));
+    return {"AC(DEPVS)",
+            "AP(" + pattern + ")",
+            "LS(DASH,2,CHGRD)",
+            "LC(" + line + ")",
+            "SY(" + symbol + ",ORIENT)",
+            "SY(" + symbol + ")",
+            "TX(OBJNAM,1,2,0,'15110',0,0,CHBLK,26)",
+            "TE('%4.1lf m',VERCLR,3,1,2,'15112',2,-1,CHBLK,26)"};
+}
+
+// 2,000 ENC features of a chart's usual mix: areas filled and bounded, lines, named and turned point
+// symbols, clearances shown through a format.
+struct InstructionTile {
+    std::vector<JubFeaturePtr> features, plain;
+    std::vector<JubGeometryPtr> geometries;
+    InstructionTile() {
+        using namespace tessix_test;
+        const uint16_t OBJNAM = 116, ORIENT = 117, VERCLR = 181;
+        const struct {
+            EncSample sample;
+            std::vector<tessix_test::S52Record> records;
+        } kinds[] = {
+            {{"area", 12, 42, {encText(OBJNAM, "Bay")}}, {{1, 0}, {3, 2}, {7, 6}}},
+            {{"pattern", 12, 46, {}}, {{2, 1}, {4, 3}}},
+            {{"line", 11, 122, {}}, {{3, 2}}},
+            {{"buoy", 10, 17, {encText(OBJNAM, "No 3"), encReal(ORIENT, 45)}}, {{5, 4}, {7, 6}}},
+            {{"beacon", 10, 7, {}}, {{5, 5}}},
+            {{"bridge", 11, 11, {encReal(VERCLR, 12.5)}}, {{3, 2}, {6, 7}}},
+        };
+        for (int i = 0; i < 2000; i++) {
+            const auto& k = kinds[i % 6];
+            features.push_back(feature(k.sample, true, k.records));
+            plain.push_back(feature(k.sample, false));
+            // Areas large enough for a centroid.
+            const double x = 8 + (i * 37) % 200, y = 8 + (i * 53) % 200;
+            const QPointF a(x, y), b(x + 48, y), c(x + 48, y + 48), d(x, y + 48);
+            if (k.sample.featureType == 10)
+                geometries.push_back(JubGeometryPtr(new JubPointGeometry(JubGeometryType_Point, {a})));
+            else if (k.sample.featureType == 11)
+                geometries.push_back(
+                    JubGeometryPtr(new JubLineGeometry(JubGeometryType_Line, {JubChain(0, {a, b, c})})));
+            else
+                geometries.push_back(JubGeometryPtr(
+                    new JubAreaGeometry(JubGeometryType_Area, {JubRing{JubChain(0, {a, b, c, d, a})}})));
+        }
+    }
+};
+
+// The tile prepared by its features with the instruction store warm (its objects made) or cold
+// (emptied before every preparation), against the same tile's features without S-52 records.
+// Counters: ms_per_tile, vs_target (over the 4 ms target) and vs_plain (over the plain tile).
+void BM_S52InstructionTile(benchmark::State& state) {
+    const bool cold = state.range(0) == 0;
+    static InstructionTile tile;
+    const QStringList texts = instructionTexts();
+    const JubFilePtr file = JubFile::Create(JubFileSourceFile::Create(chart().path));
+    const QSharedPointer<JubViewOptions> view(new JubViewOptions);
+    const JubRenderAssetsPtr assets(new JubRenderAssets(file->GetPresentation()));
+    assets->m_viewOptions = view;
+    const auto store = JubS52SymbologyStore::instance();
+    store->Clear();
+    store->SetMaker([&](const JubS52SymbologyStruct& record, const JubRenderAssetsPtr& renderAssets) {
+        return JubS52SymbologyFactory::Create(record.Command, texts.value((int)record.InstructionIndex),
+                                              renderAssets);
+    });
+    const auto vectorTile = JubVectorTile::Create(JubTileId(1, 2, 5), 0, file.toWeakRef(), 0, true);
+    auto prepare = [&](const std::vector<JubFeaturePtr>& features) {
+        vectorTile->createRenderItems(false);
+        int prepared = 0;
+        for (size_t i = 0; i < features.size(); i++)
+            prepared +=
+                features[i]->PreRender((Int32)i, assets, tile.geometries[i], vectorTile, QTransform(), 1.0);
+        return prepared;
+    };
+    prepare(tile.features);
+    double total = 0, reference = 0;
+    int prepared = 0;
+    qsizetype items = 0;
+    for (auto _ : state) {
+        if (cold) store->Clear();
+        const double each = seconds([&] { prepared += prepare(tile.features); });
+        items = vectorTile->GetEncRenderItems()->size();
+        reference += seconds([&] { prepared += prepare(tile.plain); });
+        total += each;
+        state.SetIterationTime(each);
+    }
+    benchmark::DoNotOptimize(prepared);
+    state.counters["items"] = (double)items;
+    store->SetMaker({});
+    store->Clear();
+    const double ms = total * 1e3 / (double)state.iterations();
+    state.counters["ms_per_tile"] = ms;
+    state.counters["vs_target"] = ms / 4.0;
+    state.counters["vs_plain"] = reference > 0 ? total / reference : 0;
+}
+BENCHMARK(BM_S52InstructionTile)
     ->ArgName("warm")
     ->Arg(0)
     ->Arg(1)

@@ -425,7 +425,7 @@ void T_NAV_vDrawHighwayOverlay(NAV_VIEW_INFO* pNVI) {
     TRACK_HEADER* header = nullptr;
     while (
         T_NAV_bScanVisibleTracks(&pNVI->ptCenterMM, (S32)std::min<S64>(limit, 0x7FFFFFFF), &slot, &header)) {
-        TRACK_V3* track = T_NAV_NVRAM_pLoadTrack(slot);
+        TRACK_V3* track = T_NAV_NVRAM_pLoadTrackPoints(slot);
         if (track)
             T_NAV_vRenderPerspectiveTrack(track, pNVI, FALSE, (U32)T_NAV_nGetTrackStyle((U16)slot),
                                           (U32)T_NAV_nGetTrackColor((U16)slot));

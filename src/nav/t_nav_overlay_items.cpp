@@ -457,7 +457,7 @@ void T_NAV_vRenderSavedTracks(NAV_VIEW_INFO* pNVI) {
     TRACK_HEADER* header = nullptr;
     while (T_NAV_bScanVisibleTracks(&pNVI->ptCenterMM, T_NAV_s32ClipLimit(pNVI), &slot, &header)) {
         if (!header || header->u16Count == 0) continue;
-        TRACK_V3* track = T_NAV_NVRAM_pLoadTrack(slot);
+        TRACK_V3* track = T_NAV_NVRAM_pLoadTrackPoints(slot);
         if (track)
             T_NAV_vRenderTrack(track, pNVI, FALSE, (U32)T_NAV_nGetTrackStyle((U16)slot),
                                (U32)T_NAV_nGetTrackColor((U16)slot));

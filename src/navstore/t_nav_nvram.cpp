@@ -9,6 +9,8 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <vector>
 
 #include "navstore/t_nav_data.h"
@@ -388,6 +390,49 @@ BOOLEAN T_NAV_NVRAM_bReadTrack(S32 s32Index, TRACK_V3* pTrack) {
     }
     if (!ok) memset(pTrack, 0, sizeof *pTrack);
     return ok ? TRUE : FALSE;
+}
+
+namespace {
+
+bool bReadAt(int fd, void* pBuffer, size_t uSize, off_t offset) {
+    return uSize == 0 || pread(fd, pBuffer, uSize, offset) == (ssize_t)uSize;
+}
+
+// T_NAV_NVRAM_bReadTrack's checks, with only the used slots read: a frame draws every saved track
+// near the view, and most of a file is unused ring.
+bool bReadTrackPoints(S32 s32Index, TRACK_V3* pTrack) {
+    if (s32Index < 0 || s32Index >= MAX_TRACKS) return false;
+    char path[kPathSize];
+    T_NAV_NVRAM_vRecordPath(NAV_FILE_TRACK, (U32)s32Index, path, sizeof path);
+    const int fd = open(path, O_RDONLY);
+    if (fd < 0) return false;
+    FILE_HEADER h;
+    const off_t body = sizeof h, slots = body + (off_t)offsetof(TRACK_V3, aDelta);
+    bool ok = bReadAt(fd, &h, sizeof h, 0) && h.U32FSVersion == NAV_FS_VERSION &&
+              h.u8Type == NAV_FILE_TRACK && h.u16Index == s32Index &&
+              bSizeIs(fd, (U32)(sizeof h + sizeof *pTrack)) &&
+              bReadAt(fd, pTrack, offsetof(TRACK_V3, aDelta), body) &&
+              bRecordFits(NAV_FILE_TRACK, (const U8*)&pTrack->sHeader);
+    if (ok) {
+        // Points 1 to count - 1 are the slots from the first delta on, round the ring.
+        const U32 first = pTrack->sHeader.u16FirstDelta;
+        const U32 used = pTrack->sHeader.u16Count > 1 ? pTrack->sHeader.u16Count - 1u : 0u;
+        const U32 head = std::min<U32>(used, MAX_TRACK_DELTAS - first);
+        const size_t each = sizeof pTrack->aDelta[0];
+        ok = bReadAt(fd, &pTrack->aDelta[first], head * each, slots + (off_t)(first * each)) &&
+             bReadAt(fd, &pTrack->aDelta[0], (used - head) * each, slots);
+    }
+    close(fd);
+    if (!ok) log_me("NAV - %s: damaged track file; loaded empty", path);
+    return ok;
+}
+
+}  // namespace
+
+TRACK_V3* T_NAV_NVRAM_pLoadTrackPoints(S32 s32Index) {
+    L_MUTEX_LockWait(RES_STATIC_TRACK);
+    if (!bReadTrackPoints(s32Index, &s_sTrack)) memset(&s_sTrack, 0, sizeof s_sTrack);
+    return &s_sTrack;
 }
 
 TRACK_V3* T_NAV_NVRAM_pLoadTrack(S32 s32Index) {

@@ -62,6 +62,9 @@ void T_NAV_NVRAM_vScanData(void* pTableBase, const char* pcDirectory, S32* pCoun
 // buffer; a missing or damaged file loads as an empty track (all zero). The caller uses the
 // track and then calls T_NAV_NVRAM_vReleaseTrack once per load.
 TRACK_V3* T_NAV_NVRAM_pLoadTrack(S32 s32Index);
+// As T_NAV_NVRAM_pLoadTrack for code that only reads the track's points: the header and the ring
+// slots of its points are read, the other slots keep what the buffer held. Released the same way.
+TRACK_V3* T_NAV_NVRAM_pLoadTrackPoints(S32 s32Index);
 void T_NAV_NVRAM_vReleaseTrack(void);
 // The same load into the caller's buffer (no lock); FALSE when it loaded as empty.
 BOOLEAN T_NAV_NVRAM_bReadTrack(S32 s32Index, TRACK_V3* pTrack);

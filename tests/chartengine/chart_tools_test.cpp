@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QtGui/QImage>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "fixtures/chart_records.h"
 #include "fixtures/run_program.h"
 #include "fixtures/test_util.h"
+#include "pixel_checks.h"
 
 namespace {
 
@@ -332,6 +334,64 @@ TEST_F(ChartTools, RenderItemsListsTheItemsTheTargetIsHanded) {
         EXPECT_EQ(r.status, 0);
         EXPECT_TRUE(linesInOrder(r.out, c.lines)) << r.out;
     }
+}
+
+// As an RGB16 picture stores the colour.
+QRgb stored(QRgb colour) {
+    QImage image(1, 1, QImage::Format_RGB16);
+    image.setPixel(0, 0, colour);
+    return image.pixel(0, 0);
+}
+
+TEST_F(ChartTools, RenderShadesDepthAreasByTheViewsBands) {
+    ASSERT_EQ(run({CHART_GEN_BIN, "tiles", dir.path()}).status, 0);
+    const std::string chart = dir.file("depths.jub");
+    const std::vector<std::string> bands = {"--shade", "0,5,#c8e4f8",   "--shade", "5,10,#a0ccec",
+                                            "--shade", "10,20,#80b4e0", "--shade", "20,100,#6898c8"};
+    const auto with = [&](std::vector<std::string> more) {
+        more.insert(more.begin(), bands.begin(), bands.end());
+        return more;
+    };
+    const QRgb land = 0xe8d8a8, unshaded = 0xb0c8d8, contour = 0x002d64;
+    // Along row 128 the band edges (and contours) lie at x 12, 49, 106, 140, 175 and 206.
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        std::vector<std::pair<int, QRgb>> at;
+    } cases[] = {
+        {"unshaded", {}, {{5, land}, {30, unshaded}, {190, unshaded}, {49, contour}, {106, contour}}},
+        {"shaded",
+         bands,
+         {{5, land},
+          {30, 0xc8e4f8},
+          {80, 0xc8e4f8},
+          {123, 0xa0ccec},
+          {158, 0x80b4e0},
+          {190, 0x6898c8},
+          {230, 0x6898c8},
+          {140, contour}}},
+        // Contours switched off or filtered: the bands of one shade on either side show through.
+        {"no_contours", with({"--no-contours"}), {{49, 0xc8e4f8}, {206, 0x6898c8}}},
+        {"filtered",
+         with({"--filter", "5,4,12"}),
+         {{49, 0xc8e4f8}, {106, contour}, {140, contour}, {206, 0x6898c8}}},
+    };
+    chart_test::PixelChecks pixels;
+    for (const auto& c : cases) {
+        const std::string png = std::string(c.what) + ".png";
+        std::vector<std::string> args = {CHART_DUMP_BIN, "render", chart, "0,0,0"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.push_back(pixels.file(png));
+        const ToolRun r = run(args);
+        ASSERT_EQ(r.status, 0) << r.out;
+        for (const auto& [x, colour] : c.at)
+            pixels.at(png, x, 128, stored(colour), std::string(c.what) + " x " + std::to_string(x));
+    }
+    pixels.verify();
+    for (const char* bad : {"5,0,#ffffff", "0,5", "0,5,red", "a,5,#ffffff", "0,5,#12345", ""})
+        EXPECT_EQ(run({CHART_DUMP_BIN, "render", chart, "0,0,0", "--shade", bad, dir.file("bad.png")}).status,
+                  2)
+            << bad;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "chartengine/render/jub_presentation.h"
 #include "chartengine/render/jub_render_assets.h"
 #include "feature_test_util.h"
+#include "pixel_checks.h"
 #include "presentation_test_util.h"
 #include "recording_painter.h"
 
@@ -21,6 +22,7 @@ using namespace JubLib;
 using namespace tessix_test;
 using chart_test::feature;
 using chart_test::kNone;
+using chart_test::PixelChecks;
 using chart_test::RecordingDevice;
 using chart_test::thrownText;
 using chart_test::withDepths;
@@ -577,12 +579,33 @@ TEST(AreaGeometry, DepthShadingSourcesAndPasses) {
          {}},
         {"outline in pass 1", areaFeature(0, 0), kNone, kNone, kNone, nothing, 1, true, {}, {kForeground}},
     };
+    // The same drawing on pixels, read back by PIL: the square covers columns 3 to 12, and the
+    // outline alone reaches column 13.
+    PixelChecks pixels;
+    const QRgb unpainted = 0xffff00ff;
+    int index = 0;
     for (const Case& c : cases) {
         Bytes values;
         const JubFeaturePtr f =
             feature(withDepths(c.definition, values, kNone, c.shallow, c.deep, c.sources), values);
         Kit kit(pen(kForeground), {}, QBrushPtr(new QBrush(QColor(kArea))), chart.p);
         c.view(*kit.view);
+        {
+            QImage image(16, 16, QImage::Format_ARGB32);
+            image.fill(unpainted);
+            QPainter painter(&image);
+            painter.translate(3, 3);
+            square(0, 0, 10).Render(painter, 1.0, kit.assets, f, {}, {}, c.pass);
+            painter.end();
+            const std::string name = "shade" + std::to_string(index++) + ".png", what = c.what;
+            pixels.save(image, name);
+            const QRgb inside = c.fills.empty() ? unpainted : c.fills[0].brush;
+            QRgb edge = c.fills.empty() || !c.fills[0].pen ? unpainted : c.fills[0].pen;
+            if (!c.strokes.empty()) edge = c.strokes.back();
+            pixels.at(name, 8, 8, inside, "inside " + what);
+            pixels.at(name, 13, 8, edge, "outline " + what);
+            pixels.at(name, 14, 8, unpainted, "beyond " + what);
+        }
         RecordingDevice device;
         QPainter painter(&device);
         EXPECT_EQ(square(0, 0, 10).Render(painter, 1.0, kit.assets, f, {}, {}, c.pass), c.result) << c.what;
@@ -602,6 +625,7 @@ TEST(AreaGeometry, DepthShadingSourcesAndPasses) {
         for (const auto& st : device.engine.strokes) strokes.push_back(st.pen.color().rgba());
         EXPECT_EQ(strokes, c.strokes) << c.what;
     }
+    pixels.verify();
 }
 
 // An 8 x 8 checker pattern whose view box is its own size.
@@ -628,6 +652,22 @@ TEST(AreaGeometry, EncFillsOverlaysAndFrameAlignedPatterns) {
         painter.end();
         ASSERT_EQ(device.engine.fills.size(), 1u);
         EXPECT_EQ(device.engine.fills[0].brushOrigin, QPointF(-12, 0));
+    }
+    // The origin and the seam below on pixels, read back by PIL.
+    PixelChecks pixels;
+    pixels.save(checker()->textureImage(), "checker.png");
+    {
+        const JubEncRenderAssetsPtr enc(new JubEncRenderAssets(kit.assets, checker()));
+        enc->setViewBox(QRect(0, 0, 32, 32));
+        QSharedPointer<JubTileRenderAssets> tile(new JubTileRenderAssets);
+        tile->m_xOffset = 300;
+        QImage image(12, 12, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        EXPECT_TRUE(square(0, 0, 10).Render(painter, 1.0, enc, plain, tile, {}));
+        painter.end();
+        pixels.save(image, "origin.png");
+        pixels.tiled("origin.png", "checker.png", 12, 0, 0, 0, 10, 10, "brush origin -12");
     }
     {
         // ENC depths: the instruction's colour is laid over the shade of the single depth.
@@ -666,6 +706,9 @@ TEST(AreaGeometry, EncFillsOverlaysAndFrameAlignedPatterns) {
     }
     painter.end();
     for (int x = 0; x < 24; x++) EXPECT_EQ(frame.pixel(x, 1), (x % 8) < 4 ? 0xffffffffu : 0xff000000u) << x;
+    pixels.save(frame, "seam.png");
+    pixels.tiled("seam.png", "checker.png", 0, 0, 0, 0, 24, 8, "pattern across the seam");
+    pixels.verify();
 }
 
 TEST(AreaGeometry, CentroidsOfLargeClockwiseRings) {

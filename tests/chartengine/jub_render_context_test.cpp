@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <QtCore/QBuffer>
+#include <QtGui/QPainter>
 
 #include "chartengine/features/jub_s52_symbology_assets.h"
 #include "chartengine/files/jub_exception.h"
@@ -16,6 +17,7 @@
 #include "feature_test_util.h"
 #include "fixtures/test_paths.h"
 #include "fixtures/test_util.h"
+#include "pixel_checks.h"
 #include "presentation_test_util.h"
 #include "tile_test_util.h"
 
@@ -106,6 +108,7 @@ TEST(S52Assets, ThemeVariantsAndTheirLifetime) {
     Themes t;
     const QSharedPointer<JubS52SymbologyAssets> assets = JubS52SymbologyAssets::instance();
     EXPECT_EQ(JubS52SymbologyAssets::instance(), assets);
+    chart_test::PixelChecks pixels;
     const struct {
         const char* theme;
         int type;
@@ -124,7 +127,20 @@ TEST(S52Assets, ThemeVariantsAndTheirLifetime) {
         EXPECT_EQ(drying.pixel(3, 4), c.drying) << c.theme;     // on the band
         EXPECT_GT(qAlpha(drying.pixel(0, 0)), 200) << c.theme;  // corner triangle
         EXPECT_EQ(qAlpha(drying.pixel(3, 0)), 0) << c.theme;    // between band and corner
+        // Both drawn, and read back by PIL.
+        QImage line(8, 5, QImage::Format_ARGB32);
+        line.fill(Qt::transparent);
+        QPainter painter(&line);
+        painter.setPen(*assets->DefaultContourPen(t.assets));
+        painter.drawLine(0, 2, 8, 2);
+        painter.end();
+        const std::string name = std::to_string(c.type);
+        pixels.save(line, "contour" + name + ".png");
+        pixels.at("contour" + name + ".png", 4, 2, c.pen, std::string("contour pen ") + c.theme);
+        pixels.save(drying, "drying" + name + ".png");
+        pixels.at("drying" + name + ".png", 3, 4, c.drying, std::string("drying band ") + c.theme);
     }
+    pixels.verify();
     // A brush keeps the scale it was made at until cleared.
     t.select("Small-Icons");
     const QSharedPointer<QBrush> first = assets->DryingAreaBrush(t.assets);
@@ -165,6 +181,8 @@ TEST(S52Assets, PatternTilesMatchRsvg) {
     Themes t;
     const QSharedPointer<JubS52SymbologyAssets> assets = JubS52SymbologyAssets::instance();
     TempDir dir;
+    // Besides the comparison here, PIL reads both renderings back.
+    chart_test::PixelChecks pixels;
     for (const char* theme : {"Small-Icons", "Large-Icons_Large-Text_Night"})
         for (int scale : {1, 2})
             for (int asset = 0; asset < 3; asset++) {
@@ -188,6 +206,12 @@ TEST(S52Assets, PatternTilesMatchRsvg) {
                 theirs = theirs.convertToFormat(QImage::Format_ARGB32);
                 const std::string what =
                     std::string(theme) + " " + std::to_string(asset) + " x" + std::to_string(scale);
+                const std::string name = std::to_string(t.chart.p->themeType()) + "_" +
+                                         std::to_string(asset) + "_" + std::to_string(scale);
+                pixels.save(ours, "ours" + name + ".png");
+                pixels.save(theirs, "rsvg" + name + ".png");
+                pixels.like("ours" + name + ".png", "rsvg" + name + ".png", what);
+                if (asset == 0) pixels.size("ours" + name + ".png", 8 * scale, 8 * scale, what);
                 // rsvg rounds a fractional size up, our renderer down: the overlap is compared.
                 ASSERT_LE(std::abs(ours.width() - theirs.width()), 1) << what;
                 ASSERT_LE(std::abs(ours.height() - theirs.height()), 1) << what;
@@ -203,6 +227,7 @@ TEST(S52Assets, PatternTilesMatchRsvg) {
                 EXPECT_LE(differ, width * height / 20) << what;
             }
     assets->clear();
+    pixels.verify();
 }
 
 }  // namespace

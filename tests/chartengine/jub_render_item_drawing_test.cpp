@@ -417,6 +417,29 @@ TEST(RenderItemDrawing, OutlinedTextDrawsAsPlainTextWould) {
                 EXPECT_EQ(ours, plain) << c.text << " at " << pixels << (outline ? " outlined" : "");
             }
     }
+    // Layouts are kept between calls: a font in points must still follow each image's resolution.
+    QFont points("DejaVu Sans");
+    points.setPointSize(9);
+    for (int dotsPerMeter : {3780, 7559, 3780}) {
+        QImage ours = clearImage(80, 40), plain = clearImage(80, 40);
+        for (QImage* image : {&ours, &plain}) {
+            image->setDotsPerMeterX(dotsPerMeter);
+            image->setDotsPerMeterY(dotsPerMeter);
+        }
+        {
+            QPainter painter(&ours);
+            painter.setFont(points);
+            JubTextUtils::drawOutlinedText(painter, QRectF(2, 2, 76, 36), Qt::AlignCenter, "Harbour", black,
+                                           nullptr);
+        }
+        {
+            QPainter painter(&plain);
+            painter.setFont(points);
+            painter.setPen(black);
+            painter.drawText(QRectF(2, 2, 76, 36), Qt::AlignCenter, "Harbour");
+        }
+        EXPECT_EQ(ours, plain) << dotsPerMeter << " dots per metre";
+    }
 }
 
 }  // namespace

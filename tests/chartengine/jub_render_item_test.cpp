@@ -148,6 +148,30 @@ TEST(RenderItem, CopiesOwnTheirPlacementsAssignedItemsShareThem) {
     EXPECT_DOUBLE_EQ(source.m_positions->at(0).m_location.x, 0.5);
     EXPECT_DOUBLE_EQ(source.m_positions->at(0).m_location.y, 1.0);
 
+    // The same holds for items that never had a placement: the copy's list is its own, the
+    // assigned item's is shared, and a copy still takes a number from the counter.
+    const JubRenderPosition at({0.75, 0.125}, 1.0f);
+    JubRenderItem bare;
+    const UInt32 before = RenderItemBase::UNIQUE_ID.load();
+    JubRenderItem bareCopy(bare);
+    EXPECT_EQ(RenderItemBase::UNIQUE_ID.load(), before + 1);
+    JubRenderItem bareAssigned;
+    bareAssigned = bare;
+    bareCopy.AddRenderPosition(at);
+    EXPECT_EQ(bare.RenderPositionCount(), 0);
+    bare.AddRenderPosition(at);
+    EXPECT_EQ(bareCopy.RenderPositionCount(), 1);
+    EXPECT_EQ(bareAssigned.RenderPositionCount(), 1);
+    EXPECT_EQ(bareAssigned.GetRenderPositions(), bare.GetRenderPositions());
+    JubRenderItem handed;
+    const JubRenderPositionVectorPtr list(new QList<JubRenderPosition>{at});
+    handed.SetRenderPositions(list);
+    EXPECT_EQ(handed.GetRenderPositions(), list);
+    EXPECT_EQ(JubRenderItem(handed).RenderPositionCount(), 1);
+    EXPECT_NE(JubRenderItem(handed).GetRenderPositions(), list);
+    handed.SetRenderPositions({});
+    EXPECT_FALSE(JubRenderItem(handed).m_positions);
+
     // Items made on two tasks at once still get distinct numbers.
     std::vector<UInt32> a(5000), b(5000);
     std::thread first([&] {

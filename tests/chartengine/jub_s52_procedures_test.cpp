@@ -18,6 +18,7 @@
 #include "chartengine/query/jub_view_options.h"
 #include "chartengine/render/jub_geometry.h"
 #include "chartengine/render/jub_render_assets.h"
+#include "chartengine/render/jub_text_utils.h"
 #include "chartengine/tiles/jub_vector_tile.h"
 #include "feature_test_util.h"
 #include "fixtures/chart_enc_samples.h"
@@ -71,9 +72,10 @@ enum : uint16_t {
 const int32_t P = 10, L = 11, A = 12;
 
 JubFeaturePtr encFeature(int32_t type, uint16_t objl, const std::vector<EncValue>& values,
-                         uint32_t categories = 0) {
+                         uint32_t categories = 0, int32_t lineDefinition = 0) {
     DefinitionRecord d;
     d.featureType = type;
+    d.line = lineDefinition;
     d.sourceId = objl;
     d.categories = categories;
     d.s52 = {{8, 0}};
@@ -92,10 +94,12 @@ JubFeaturePtr encFeature(int32_t type, uint16_t objl, const std::vector<EncValue
 }
 
 JubGeometryPtr geometry(int32_t type) {
-    const QPointF a(64, 64), b(192, 64), c(192, 192), d(64, 192);
+    const QPointF a(64, 64), c(192, 192);
     if (type == P) return JubGeometryPtr(new JubPointGeometry(JubGeometryType_Point, {QPointF(128, 64)}));
     if (type == L) return JubGeometryPtr(new JubLineGeometry(JubGeometryType_Line, {JubChain(0, {a, c})}));
-    return JubGeometryPtr(new JubAreaGeometry(JubGeometryType_Area, {JubRing{JubChain(0, {a, b, c, d, a})}}));
+    // Large enough for the area to have a centroid.
+    const QPointF e(32, 32), f(224, 32), g(224, 224), h(32, 224);
+    return JubGeometryPtr(new JubAreaGeometry(JubGeometryType_Area, {JubRing{JubChain(0, {e, f, g, h, e})}}));
 }
 
 // The themed chart's presentation ("_USA") with view options of their defaults.
@@ -115,9 +119,9 @@ std::vector<std::string> items(const JubS52SymbologyCS& cs) {
     std::vector<std::string> out;
     for (const JubS52HandedItem& i : cs.handedItems()) {
         std::string s = i.symbol.toStdString();
-        if (i.hasDepth) {
+        if (i.item.HasDepth()) {
             char buf[32];
-            snprintf(buf, sizeof buf, "@%g", i.depth.Meters());
+            snprintf(buf, sizeof buf, "@%g", i.item.GetDepth().Meters());
             s += buf;
         }
         out.push_back(s);
@@ -215,9 +219,10 @@ TEST(S52Procedures, TopMarksByShapeOnFloatingAndFixedStructures) {
     cs.PreRender(4, c.assets, f, geometry(P), {}, 1.0);
     ASSERT_EQ(cs.handedItems().size(), 2);
     EXPECT_EQ(cs.image(), first);
-    EXPECT_EQ(cs.handedItems()[1].renderOrder, 1);
-    EXPECT_EQ(cs.handedItems()[1].pointFlags, 0u);
-    EXPECT_EQ(cs.handedItems()[1].positions->at(0).location, QPointF(0.5, 0.25));
+    EXPECT_EQ(cs.handedItems()[1].item.m_renderOrder, 1);
+    EXPECT_EQ(cs.handedItems()[1].item.m_pointFlags, 0);
+    EXPECT_EQ(cs.handedItems()[1].item.GetRenderPositions()->at(0).m_location.x, 0.5);
+    EXPECT_EQ(cs.handedItems()[1].item.GetRenderPositions()->at(0).m_location.y, 0.25);
 }
 
 TEST(S52Procedures, DepthAndDredgedAreas) {
@@ -535,7 +540,7 @@ TEST(S52Procedures, ObstructionAndRockPoints) {
         EXPECT_EQ(items(cs), k.items) << k.what;
         for (const JubS52HandedItem& i : cs.handedItems()) {
             EXPECT_TRUE(i.hazard) << k.what;
-            EXPECT_EQ(i.renderOrder, 0) << k.what;
+            EXPECT_EQ(i.item.m_renderOrder, 0) << k.what;
         }
     }
 }
@@ -551,7 +556,8 @@ TEST(S52Procedures, SoundingSymbolsAreDrawnAtTheTextScale) {
     const JubS52HandedItem &a = sounding.handedItems()[0], &b = plain.handedItems()[0];
     EXPECT_EQ(a.symbol, "DANGER01");
     EXPECT_EQ(b.symbol, "OBSTRN01");
-    EXPECT_GT(a.width, b.width);  // both drawings are 25 units wide
+    EXPECT_GT(a.item.GetImageInfo()->width(),
+              b.item.GetImageInfo()->width());  // both drawings are 25 units wide
     EXPECT_EQ(a.textScaleFactor, 2.0f);
 }
 
@@ -1002,14 +1008,14 @@ TEST(S52Procedures, LightPreparationHandsImagesAndTexts) {
     sector.PreRender(2, c.assets, f, geometry(P), {}, 1.0);
     EXPECT_EQ(sector.name(), "Lights05");
     ASSERT_EQ(sector.handedItems().size(), 2);
-    EXPECT_EQ(sector.handedItems()[0].pointFlags, (UInt32)JubPointFlags_ORIENTATION_NORTH_UP);
-    EXPECT_EQ(sector.handedItems()[1].pointFlags,
+    EXPECT_EQ(sector.handedItems()[0].item.m_pointFlags, (Int32)JubPointFlags_ORIENTATION_NORTH_UP);
+    EXPECT_EQ(sector.handedItems()[1].item.m_pointFlags,
               (UInt32)JubPointFlags_ORIENTATION_SCREEN_UP);  // not run again
     for (const JubS52HandedItem& i : sector.handedItems()) {
-        EXPECT_TRUE(i.lightSector);
-        EXPECT_EQ(i.renderOrder, 2);
-        EXPECT_EQ(i.x, -130);
-        EXPECT_EQ(i.positions->at(0).angleRad, 0.0f);
+        EXPECT_TRUE(i.item.m_isLightSector);
+        EXPECT_EQ(i.item.m_renderOrder, 2);
+        EXPECT_EQ(i.item.GetImageInfo()->x(), -130);
+        EXPECT_EQ(i.item.GetRenderPositions()->at(0).m_angleRad, 0.0f);
     }
     // The description, once per preparation, built from its fields.
     ASSERT_EQ(sector.handedTexts().size(), 2);
@@ -1184,7 +1190,7 @@ TEST(S52Framework, PlacementOfSymbolsAndHazards) {
         {A, RESARE, -30, 4, 0, 0, false, 0, 0},
         {P, LIGHTS, 3, 5, 4, 90, true, -1.5707964f, 2},
         {P, LIGHTS, 3, 5, 1, 90, true, 0, 2},
-        {L, TOPMAR, 3, 5, 0, 0, true, 0, 1},
+        {L, TOPMAR, 3, 5, 0, 0, true, -0.7853982f, 1},  // a line's position has its segment's angle
         {P, 39, 0, 0, 4 | 16, 45, true, -0.7853982f, 1},
         {P, WRECKS, 0, 0, 0, 0, true, 0, 0},
     };
@@ -1198,26 +1204,35 @@ TEST(S52Framework, PlacementOfSymbolsAndHazards) {
         ASSERT_EQ(p.handedItems().size(), k.placed ? 1 : 0) << what;
         if (!k.placed) continue;
         const JubS52HandedItem& i = p.handedItems()[0];
-        EXPECT_EQ(i.x, -12) << what;
-        EXPECT_EQ(i.y, -8) << what;
-        EXPECT_EQ(i.renderOrder, k.order) << what;
-        EXPECT_EQ(i.pointFlags, (UInt32)(k.orientation & 15)) << what;
-        EXPECT_EQ(i.positions->at(0).angleRad, k.angle) << what;
-        EXPECT_EQ(i.featureId, 9) << what;
+        EXPECT_EQ(i.item.GetImageInfo()->x(), -12) << what;
+        EXPECT_EQ(i.item.GetImageInfo()->y(), -8) << what;
+        EXPECT_EQ(i.item.m_renderOrder, k.order) << what;
+        EXPECT_EQ(i.item.m_pointFlags, k.orientation) << what;  // the flag joins whole
+        EXPECT_EQ(i.item.GetRenderPositions()->at(0).m_angleRad, k.angle) << what;
+        EXPECT_EQ(i.item.m_featureId, 9) << what;
     }
     // Hazards: no tile test, order 0, the depth with the water-level offset.
     c.view->setOffsetMeters(-0.5);
     Probe hazard;
     hazard.set(image, 0);
-    hazard.addHazard(1, JubDepth(), encFeature(A, LIGHTS, {}), c.assets, geometry(A), tile(3, 5), 0);
+    const auto hazardTile = tile(3, 5);
+    hazard.addHazard(1, JubDepth(), encFeature(A, LIGHTS, {}), c.assets, geometry(A), hazardTile, 0);
     hazard.addHazard(1, JubDepth::FromMeters(10), encFeature(P, LIGHTS, {}), c.assets, geometry(P),
-                     tile(3, 5), 0);
+                     hazardTile, 0);
     ASSERT_EQ(hazard.handedItems().size(), 2);
-    EXPECT_FALSE(hazard.handedItems()[0].hasDepth);
-    EXPECT_EQ(hazard.handedItems()[1].renderOrder, 0);
-    EXPECT_TRUE(hazard.handedItems()[1].hasDepth);
-    EXPECT_EQ(hazard.handedItems()[1].depth, JubDepth::FromMeters(9.5));
-    EXPECT_EQ(hazard.handedItems()[1].textStyleIndex, c.o.p->GetDepthSoundingTextIndex());
+    EXPECT_FALSE(hazard.handedItems()[0].item.HasDepth());
+    EXPECT_EQ(hazard.handedItems()[1].item.m_renderOrder, 0);
+    EXPECT_TRUE(hazard.handedItems()[1].item.HasDepth());
+    EXPECT_EQ(hazard.handedItems()[1].item.GetDepth(), JubDepth::FromMeters(9.5));
+    EXPECT_EQ(hazard.handedItems()[1].item.m_textStyleIndex, c.o.p->GetDepthSoundingTextIndex());
+    // Drawn in sounding digits: the plain sounding texture of the view's text scale.
+    EXPECT_TRUE(hazard.handedItems()[0].item.m_textureMapUuid.isNull());
+    EXPECT_EQ(hazard.handedItems()[1].item.m_textureMapUuid,
+              c.o.p->GetSoundingTextureUuid(c.o.p->GetDepthSoundingTextIndex(), c.view->textScaleFactor(),
+                                            QColor()));
+    // Both went to the tile.
+    ASSERT_TRUE(hazardTile->GetEncRenderItems());
+    EXPECT_EQ(hazardTile->GetEncRenderItems()->size(), 2);
     // Nothing without an image or positions.
     Probe empty;
     empty.addImage(1, encFeature(P, LIGHTS, {}), geometry(P), tile(0, 0), 0);
@@ -1382,6 +1397,275 @@ TEST(S52Procedures, AgainstThePublishedProcedures) {
         if (k.engine) {
             EXPECT_NE(got, k.published) << what;
         }
+    }
+}
+
+// Hands on what the S-52 form of an area would draw with.
+struct WatchedArea : JubAreaGeometry {
+    WatchedArea()
+        : JubAreaGeometry(JubGeometryType_Area,
+                          {JubRing{JubChain(0, {{32, 32}, {224, 32}, {224, 224}, {32, 224}, {32, 32}})}}) {}
+    bool Render(QPainter&, double, QSharedPointer<JubEncRenderAssets> enc, QSharedPointer<JubFeature>,
+                QSharedPointer<JubTileRenderAssets>, QSharedPointer<JubContext>) const override {
+        pen = enc->GetPen();
+        drawn = true;
+        return true;
+    }
+    using JubAreaGeometry::Render;
+    mutable QPenPtr pen;
+    mutable bool drawn = false;
+};
+
+TEST(S52Procedures, RestrictedAreaBoundaryTakesTheFeaturesLinePen) {
+    Chart c;
+    QImage image(256, 256, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    for (int32_t line : {-1, 0}) {
+        const JubFeaturePtr f = encFeature(A, RESARE, {encList(RESTRN, {13})}, 0, line);
+        const QSharedPointer<WatchedArea> area(new WatchedArea);
+        // The themed chart has no restricted-area symbols: the area carries one of its own.
+        struct WithSymbol : JubS52SymbologyResarea03 {
+            void give(JubQImagePtr image) { m_image = image; }
+        } cs;
+        cs.PreRender(1, c.assets, f, area, {}, 1.0);
+        cs.give(JubQImagePtr(new QImage(8, 8, QImage::Format_ARGB32)));
+        cs.Render(painter, 2.0, c.assets, f, area, {}, {});
+        ASSERT_TRUE(area->drawn) << line;
+        if (line < 0) {
+            EXPECT_FALSE(area->pen);
+        } else {
+            ASSERT_TRUE(area->pen);
+            EXPECT_EQ(area->pen, c.assets->GetPen(line, 2.0f));
+        }
+    }
+}
+
+// ---- symbol and text instructions handing their items to the tile
+
+typedef QSharedPointer<JubVectorTile> JubVectorTilePtr;
+
+JubVectorTilePtr itemTile(const Chart& c, int x, int y, int level = 5) {
+    return JubVectorTile::Create(JubTileId(x, y, level), 0, c.o.file.toWeakRef(), 0, true);
+}
+
+QList<JubRenderItem> itemsOf(const JubVectorTilePtr& tile) {
+    return tile->GetEncRenderItems() ? *tile->GetEncRenderItems() : QList<JubRenderItem>();
+}
+
+TEST(S52Items, SymbolsAtTheGeometrysPositions) {
+    Chart c;
+    const float quarter = -0.7853982f;  // the test line's own angle
+    const struct {
+        const char* instruction;
+        int32_t type;
+        uint16_t objl;
+        std::vector<EncValue> values;
+        int tileX, tileY;
+        bool placed;
+        float angle;
+        byte order;
+    } cases[] = {
+        {"SY(BOYCAN01)", P, 17, {}, 3, 3, true, 0, 0},
+        {"SY(BOYCAN01,ORIENT)", P, 17, {encReal(ORIENT, 90)}, 3, 3, true, -1.5707964f, 0},
+        {"SY(BOYCAN01,ORIENT)", P, 17, {encReal(ORIENT, 0)}, 3, 3, true, 0, 0},
+        {"SY(BOYCAN01,ORIENT)", L, 17, {encReal(ORIENT, 90)}, 3, 3, true, -1.5707964f, 0},
+        {"SY(BOYCAN01,ORIENT)", L, 17, {}, 3, 3, true, quarter, 0},  // no ORIENT: the line's angle
+        {"SY(BOYCAN01,orient)", L, 17, {encReal(ORIENT, 90)}, 3, 3, true, quarter, 0},
+        {"SY(BOYCAN01)", L, 11, {encReal(ORIENT, 90)}, 3, 3, true, 0, 0},             // bridges: chart-up
+        {"SY(BOYCAN01,ORIENT)", P, LIGHTS, {encReal(ORIENT, 90)}, 3, 3, true, 0, 2},  // lights too
+        {"SY(BOYCAN01)", P, TOPMAR, {}, 3, 3, true, 0, 1},
+        {"SY(BOYCAN01)", A, RESARE, {}, 3, 4, true, 0, 0},
+        {"SY(BOYCAN01)", A, RESARE, {}, 3, 3, false, 0, 0},
+        {"SY(BOYCAN01)", A, RESARE, {}, -29, 4, true, 0, 0},  // the column wraps to 3
+    };
+    for (const auto& k : cases) {
+        JubS52SymbologySY sy(k.instruction, c.assets);
+        const JubVectorTilePtr tile = itemTile(c, k.tileX, k.tileY);
+        sy.PreRender(7, c.assets, encFeature(k.type, k.objl, k.values), geometry(k.type), tile, 1.0);
+        const std::string what = std::string(k.instruction) + " on " + std::to_string(k.objl);
+        const QList<JubRenderItem> items = itemsOf(tile);
+        ASSERT_EQ(items.size(), k.placed ? 1 : 0) << what;
+        if (!k.placed) continue;
+        const JubRenderItem& i = items[0];
+        EXPECT_EQ(i.m_svgSymbolIndex, sy.symbolIndex()) << what;
+        EXPECT_EQ(i.m_renderOrder, k.order) << what;
+        EXPECT_EQ(i.m_featureId, 7) << what;
+        EXPECT_EQ(i.m_jubFile.toStrongRef(), c.o.file) << what;
+        ASSERT_EQ(i.RenderPositionCount(), 1) << what;
+        EXPECT_EQ(i.GetRenderPositions()->at(0).m_angleRad, k.angle) << what;
+    }
+    // A point's positions are the point's; a geometry without positions gets no item.
+    JubS52SymbologySY sy("SY(BOYCAN01)", c.assets);
+    const JubVectorTilePtr tile = itemTile(c, 0, 0);
+    sy.PreRender(1, c.assets, encFeature(P, 17, {}), geometry(P), tile, 1.0);
+    sy.PreRender(1, c.assets, encFeature(P, 17, {}),
+                 JubGeometryPtr(new JubPointGeometry(JubGeometryType_Point, {})), tile, 1.0);
+    ASSERT_EQ(itemsOf(tile).size(), 1);
+    EXPECT_EQ(itemsOf(tile)[0].GetRenderPositions()->at(0).m_location.x, 0.5);
+    EXPECT_EQ(itemsOf(tile)[0].GetRenderPositions()->at(0).m_location.y, 0.25);
+}
+
+TEST(S52Items, TextsOfFeatures) {
+    Chart c;
+    const uint16_t NATSUR = 113, OBJNAM = 116, VERCLR = 181, KTEDSC = 65004, BOYLAT = 17;
+    const char* const tx = "TX(%1,1,2,0,'15110',0,0,CHBLK,26)";
+    const struct {
+        std::string what;
+        std::string instruction;
+        uint16_t objl;
+        std::vector<EncValue> values;
+        bool seabed, navaid;
+        std::string text;
+    } cases[] = {
+        {"seabed words", "NATSUR", RESARE, {encText(NATSUR, "4,1")}, true, true, "Sand,Mud"},
+        {"12 adds an empty word", "NATSUR", RESARE, {encText(NATSUR, "4,12")}, true, true, "Sand,"},
+        {"not numbers skipped", "NATSUR", RESARE, {encText(NATSUR, "x,9")}, true, true, "Rock"},
+        {"a number", "NATSUR", RESARE, {encInt(NATSUR, 9)}, true, true, "Rock"},
+        {"seabed off", "NATSUR", RESARE, {encText(NATSUR, "4,1")}, false, true, ""},
+        {"seabed without labels", "NATSUR", BOYLAT, {encInt(NATSUR, 4)}, true, false, ""},
+        {"no NATSUR", "NATSUR", RESARE, {}, true, true, ""},
+        {"a name not looked up", "DRVAL1", RESARE, {encReal(DRVAL1, 3)}, true, true, "DRVAL1"},
+        {"a buoy's name", "OBJNAM", BOYLAT, {encText(OBJNAM, "No 3")}, false, true, "No 3"},
+        {"a buoy's name, labels off", "OBJNAM", BOYLAT, {encText(OBJNAM, "No 3")}, false, false, ""},
+        {"other names, labels off", "OBJNAM", RESARE, {encText(OBJNAM, "Zone")}, false, false, ""},
+        {"no name", "OBJNAM", RESARE, {}, false, true, ""},
+        {"extended text",
+         "OBJNAM",
+         RESARE,
+         {encText(KTEDSC, "Fl(2)R.5s"), encText(OBJNAM, "Zone")},
+         false,
+         true,
+         "Fl(2)R.5s"},
+        {"extended text, labels off", "OBJNAM", RESARE, {encText(KTEDSC, "Fl(2)R.5s")}, false, false, ""},
+        {"format",
+         "TE('%4.1lf',VERCLR,1,2,0,'15110',0,0,CHBLK,26)",
+         RESARE,
+         {encReal(VERCLR, 12.5)},
+         false,
+         true,
+         "12.5"},
+        {"format of NaN",
+         "TE('%4.1lf',VERCLR,1,2,0,'15110',0,0,CHBLK,26)",
+         RESARE,
+         {encReal(VERCLR, NAN)},
+         false,
+         true,
+         ""},
+        {"format of a name",
+         "TE('bn %s',OBJNAM,1,2,0,'15110',0,0,CHBLK,26)",
+         RESARE,
+         {encText(OBJNAM, "Zone")},
+         false,
+         true,
+         "Zone"},
+        {"format of a depth",
+         "TE('%03.0lf deg',ORIENT,1,2,0,'15110',0,0,CHBLK,26)",
+         RESARE,
+         {encReal(ORIENT, 45)},
+         false,
+         true,
+         "045 deg"},
+    };
+    for (const auto& k : cases) {
+        const QString instruction = k.instruction.rfind("TE(", 0) == 0
+                                        ? QString::fromStdString(k.instruction)
+                                        : QString(tx).arg(QString::fromStdString(k.instruction));
+        QSharedPointer<JubS52SymbologyTX> text;
+        if (instruction.startsWith("TE("))
+            text.reset(new JubS52SymbologyTE(instruction, c.assets));
+        else
+            text.reset(new JubS52SymbologyTX(instruction, c.assets));
+        k.seabed ? c.view->enableNatureOfSeabed() : c.view->disableNatureOfSeabed();
+        k.navaid ? c.view->enableNavaidLabels() : c.view->disableNavaidLabels();
+        const JubVectorTilePtr tile = itemTile(c, 3, 3);
+        text->PreRender(4, c.assets, encFeature(P, k.objl, k.values), geometry(P), tile, 1.0);
+        const QList<JubRenderItem> items = itemsOf(tile);
+        ASSERT_EQ(items.size(), k.text.empty() ? 0 : 1) << k.what;
+        if (k.text.empty()) continue;
+        ASSERT_TRUE(items[0].GetTextInfo()) << k.what;
+        EXPECT_EQ(items[0].GetTextInfo()->text().toStdString(), k.text) << k.what;
+        EXPECT_TRUE(items[0].HasEncText()) << k.what;
+    }
+}
+
+TEST(S52Items, TextItemsCarryTheirLayout) {
+    Chart c;
+    const uint16_t OBJNAM = 116, BRIDGE = 11;
+    const JubFeaturePtr named = encFeature(P, RESARE, {encText(OBJNAM, "Zone")});
+    JubS52SymbologyTX tx("TX(OBJNAM,3,1,2,'15112',2,-1,CHBLK,26)", c.assets);
+    JubVectorTilePtr tile = itemTile(c, 3, 3);
+    tx.PreRender(4, c.assets, named, geometry(P), tile, 1.0);
+    ASSERT_EQ(itemsOf(tile).size(), 1);
+    const JubRenderItem item = itemsOf(tile)[0];
+    const RenderTextInfoPtr info = item.GetTextInfo();
+    EXPECT_EQ(info->textJustification(), JubTextJustificationType_Left);
+    EXPECT_EQ(info->textVerticalJustification(), (byte)JubTextVerticalJustificationType_Bottom);
+    EXPECT_EQ(info->brevanFontSize(), 12);
+    EXPECT_EQ(info->fontSpacing(), 2);
+    EXPECT_EQ(info->horizontalOffset(), 24);
+    EXPECT_EQ(info->vertifcalOffset(), 12);  // the item counts downwards
+    EXPECT_EQ(info->font(), tx.font());
+    ASSERT_TRUE(info->fontPen() && info->outlinePen());
+    EXPECT_EQ(info->fontPen()->color(), QColor(Qt::black));
+    EXPECT_EQ(info->outlinePen()->color(), QColor(Qt::white));
+    EXPECT_EQ(item.m_textGrouping, 26);
+    EXPECT_EQ(item.m_featureType, JubFeatureTypes_ENC);
+    EXPECT_EQ(item.m_featureId, 4);
+
+    // Area texts take the even tiles, TE takes every tile.
+    JubS52SymbologyTE te("TE('%s',OBJNAM,1,2,0,'15110',0,0,CHBLK,26)", c.assets);
+    const JubFeaturePtr area = encFeature(A, RESARE, {encText(OBJNAM, "Zone")});
+    const struct {
+        int x, y;
+        int tx, te;
+    } tiles[] = {{2, 4, 1, 1}, {2, 5, 0, 1}};
+    for (const auto& t : tiles) {
+        JubVectorTilePtr a = itemTile(c, t.x, t.y), b = itemTile(c, t.x, t.y);
+        tx.PreRender(4, c.assets, area, geometry(A), a, 1.0);
+        te.PreRender(4, c.assets, area, geometry(A), b, 1.0);
+        EXPECT_EQ(itemsOf(a).size(), t.tx) << t.x << "," << t.y;
+        EXPECT_EQ(itemsOf(b).size(), t.te) << t.x << "," << t.y;
+    }
+
+    // A turned symbol's angle reads left to right in its label; chart-up classes stay upright.
+    JubS52SymbologySY sy("SY(BOYCAN01,ORIENT)", c.assets);
+    const JubFeaturePtr turned = encFeature(P, RESARE, {encReal(ORIENT, 114.59156), encText(OBJNAM, "Zone")});
+    const JubGeometryPtr shared = geometry(P);
+    tile = itemTile(c, 3, 3);
+    sy.PreRender(4, c.assets, turned, shared, tile, 1.0);
+    tx.PreRender(4, c.assets, turned, shared, tile, 1.0);
+    ASSERT_EQ(itemsOf(tile).size(), 2);
+    EXPECT_NEAR(itemsOf(tile)[0].GetRenderPositions()->at(0).m_angleRad, -2.0, 1e-6);
+    EXPECT_NEAR(itemsOf(tile)[1].GetRenderPositions()->at(0).m_angleRad, -0.42920366, 1e-6);
+    const JubFeaturePtr light = encFeature(L, LIGHTS, {encText(OBJNAM, "Zone")});
+    tile = itemTile(c, 3, 3);
+    tx.PreRender(4, c.assets, light, geometry(L), tile, 1.0);
+    ASSERT_EQ(itemsOf(tile).size(), 1);
+    EXPECT_EQ(itemsOf(tile)[0].GetRenderPositions()->at(0).m_angleRad, 0.0f);
+
+    // A bridge without positions shows its label at its stored point, strictly inside the tile.
+    const JubGeometryPtr none(new JubLineGeometry(JubGeometryType_Line, {}));
+    const struct {
+        int x, y, level;
+        int xpos, ypos;
+        bool placed;
+        double fx, fy;
+    } bridges[] = {
+        {0, 0, 0, 0x40000000, (int)0x80000000u, true, 0.25, 0.5},
+        {1, 0, 1, 0x40000000, 0x40000000, false, 0, 0},
+        {0, 0, 0, 0, 0x40000000, false, 0, 0},  // on the edge
+    };
+    for (const auto& b : bridges) {
+        const JubFeaturePtr bridge =
+            encFeature(L, BRIDGE, {encText(OBJNAM, "Span"), encInt(65009, b.xpos), encInt(65010, b.ypos)});
+        tile = itemTile(c, b.x, b.y, b.level);
+        te.PreRender(4, c.assets, bridge, none, tile, 1.0);
+        tx.PreRender(4, c.assets, bridge, none, tile, 1.0);  // TX wants positions
+        ASSERT_EQ(itemsOf(tile).size(), b.placed ? 1 : 0) << b.x << "," << b.level;
+        if (!b.placed) continue;
+        const JubRenderPosition p = itemsOf(tile)[0].GetRenderPositions()->at(0);
+        EXPECT_EQ(p.m_location.x, b.fx);
+        EXPECT_EQ(p.m_location.y, b.fy);
     }
 }
 

@@ -588,7 +588,7 @@ def case_chart_tile_index(co, blocks):
 
 def case_chart_vector_tiles(co, blocks):
     (block,) = blocks
-    make, u16, enc, render, select, geometry = block.split("\n")
+    make, u16, enc, render, select, geometry, depths = block.split("\n")
     co.shell(make)
     out = co.shell(u16)
     expect("encoding U16 (1)" in out and "extensions 384 640" in out and "run: z-order 7 objects 5 to 5" in out, out)
@@ -606,6 +606,8 @@ def case_chart_vector_tiles(co, blocks):
     out = co.shell(geometry)
     expect("object 1: geometry line (byte 2, kind 2)" in out and "extended: (-28.5987606, -327.718567)" in out, out)
     expect("label: (0.236377507, 0.576317996) angle -1.18464" in out, out)
+    out = co.shell(depths)
+    expect("var/depths.png: vector tile (0, 0) [0] drawn into (0, 0) [0], 256 x 256 pixels" in out, out)
 
 
 def case_chart_s52(co, blocks):
@@ -628,15 +630,6 @@ def case_chart_frames(co, blocks):
     expect(os.path.getsize(co.path("var/frames/frame.png")) > 0, "no frame written")
 
 
-def case_chart_capi(co, blocks):
-    (block,) = blocks
-    make, render = block.split("\n")
-    co.shell(make)
-    out = co.shell(render)
-    expect("render 1: fast, result 0, percentage 90" in out and "render 2: detailed, result 0, percentage 100" in out,
-           out)
-
-
 def case_chart_query(co, blocks):
     (block,) = blocks
     make, query = block.split("\n")
@@ -654,6 +647,17 @@ def case_chart_whole_frame(co, blocks):
     expect("var/whole/frame.png: 800 x 480," in out, out)
     with open(co.path("var/whole/frame.png"), "rb") as f:
         expect(f.read(8) == b"\x89PNG\r\n\x1a\n", "no PNG written")
+
+
+def case_chart_capi(co, blocks):
+    (block,) = blocks
+    make, render = block.split("\n")
+    co.shell(make)
+    out = co.shell(render)
+    expect(all(line in out for line in ("render 1: fast, result 0, percentage 90",
+                                        "render 2: detailed, result 0, percentage 100",
+                                        "render 3: detailed, result 0, percentage 100")), out)
+    expect(os.path.getsize(co.path("var/frames/capi.png")) > 0, "no frame written")
 
 
 def case_chart_sets(co, blocks):
@@ -707,8 +711,8 @@ CASES = {
     "chart_s52": ([("Chart presentation and themes", "mkdir -p var/s52")], case_chart_s52),
     "chart_frames": ([("Chart frames", "mkdir -p var/frames")], case_chart_frames),
     "chart_query": ([("The chart engine's C interface", "mkdir -p var/points")], case_chart_query),
-    "chart_capi": ([("The chart engine's C interface", "mkdir -p var/frames")], case_chart_capi),
     "chart_whole_frame": ([("Chart frames", "mkdir -p var/whole")], case_chart_whole_frame),
+    "chart_capi": ([("The chart engine's C interface", "mkdir -p var/frames")], case_chart_capi),
 }
 
 # Programs a case runs besides tessix and set_setting.

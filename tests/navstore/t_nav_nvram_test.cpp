@@ -14,7 +14,9 @@
 
 #include <atomic>
 #include <filesystem>
+#include <random>
 #include <thread>
+#include <vector>
 
 #include "base/u_nav.h"
 #include "fixtures/test_util.h"
@@ -449,19 +451,70 @@ class NavTrackLoad : public NavFiles, public ::testing::WithParamInterface<LoadC
 TEST_P(NavTrackLoad, GivesAnEmptyTrackNotTheLastOne) {
     auto t = makeTrack({{0, 0}, {100, 100}, {200, 150}});
     T_NAV_NVRAM_vSaveTrack(t.get(), 6, FALSE);
-    TRACK* loaded = T_NAV_NVRAM_pLoadTrack(6);
-    ASSERT_EQ(loaded->sHeader.u16Count, 3);
-    T_NAV_NVRAM_vReleaseTrack();
-
     if (GetParam().bytes) {
         ASSERT_TRUE(writeBytes(file("tracks", 7), GetParam().bytes()));
     }
-    loaded = T_NAV_NVRAM_pLoadTrack(7);
-    EXPECT_FALSE(trackBufferFree()) << "held until released";
-    static const TRACK kEmpty = {};
-    EXPECT_EQ(memcmp(loaded, &kEmpty, sizeof kEmpty), 0);
-    T_NAV_NVRAM_vReleaseTrack();
-    EXPECT_TRUE(trackBufferFree());
+    // Both loads: the whole record, and the points alone.
+    for (TRACK* (*load)(S32) : {T_NAV_NVRAM_pLoadTrack, T_NAV_NVRAM_pLoadTrackPoints}) {
+        TRACK* loaded = load(6);
+        ASSERT_EQ(loaded->sHeader.u16Count, 3);
+        T_NAV_NVRAM_vReleaseTrack();
+
+        loaded = load(7);
+        EXPECT_FALSE(trackBufferFree()) << "held until released";
+        static const TRACK kEmpty = {};
+        EXPECT_EQ(memcmp(loaded, &kEmpty, sizeof kEmpty), 0);
+        T_NAV_NVRAM_vReleaseTrack();
+        EXPECT_TRUE(trackBufferFree());
+    }
+}
+
+std::vector<std::pair<POINT, TRACKPOINT_TYPE>> scanned(const TRACK* t) {
+    std::vector<std::pair<POINT, TRACKPOINT_TYPE>> out;
+    U16 it = 0, depth;
+    POINT pt;
+    for (TRACKPOINT_TYPE e; (e = U_NAV_eScanTrack(t, &it, &pt, &depth)) != TRACKPOINT_INVALID;)
+        out.push_back({pt, e});
+    return out;
+}
+
+// The points load reads only the used slots, also where they run round the end of the ring; what
+// the buffer held before (a longer track) must not show through.
+TEST_F(NavFiles, PointsLoadScansAsTheWholeRecord) {
+    std::mt19937 rng(61);
+    std::uniform_int_distribution<S32> step(-500, 500);
+    const auto wander = [&](TRACK* t, int n, bool gaps) {
+        POINT p{1000, 2000};
+        for (int k = 0; k < n; k++) {
+            p = POINT{p.x + step(rng), p.y + step(rng)};
+            U_NAV_vAddTrackPoint(t, p, 0, gaps && k % 997 == 5);
+        }
+    };
+    auto full = makeTrack({});
+    wander(full.get(), MAX_TRACK_DELTAS, false);
+    T_NAV_NVRAM_vSaveTrack(full.get(), 3, FALSE);
+    const struct {
+        int points;
+        bool gaps;
+    } cases[] = {
+        {1, false}, {2, false}, {500, true}, {MAX_TRACK_DELTAS + 700, true}, {3 * MAX_TRACK_DELTAS, true}};
+    for (const auto& c : cases) {
+        auto t = makeTrack({});
+        wander(t.get(), c.points, c.gaps);
+        T_NAV_NVRAM_vSaveTrack(t.get(), 4, FALSE);
+        const auto want = scanned(T_NAV_NVRAM_pLoadTrack(4));
+        T_NAV_NVRAM_vReleaseTrack();
+        EXPECT_EQ(want.size(), scanned(t.get()).size()) << c.points;
+        T_NAV_NVRAM_pLoadTrack(3);
+        T_NAV_NVRAM_vReleaseTrack();
+        const auto got = scanned(T_NAV_NVRAM_pLoadTrackPoints(4));
+        T_NAV_NVRAM_vReleaseTrack();
+        ASSERT_EQ(got.size(), want.size()) << c.points;
+        for (size_t i = 0; i < got.size(); i++)
+            ASSERT_TRUE(got[i].first.x == want[i].first.x && got[i].first.y == want[i].first.y &&
+                        got[i].second == want[i].second)
+                << c.points << " point " << i;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(File, NavTrackLoad, ::testing::ValuesIn(kLoads),

@@ -60,7 +60,8 @@ JubFilePtr openFile(const char* path) {
 
 // A stand-in geometry of the feature's kind in tile units.
 JubGeometryPtr geometryOf(JubFeatureTypes type) {
-    const QPointF a(96, 96), b(160, 96), c(160, 160), d(96, 160);
+    // Large enough for the area to have a centroid.
+    const QPointF a(32, 32), b(224, 32), c(224, 224), d(32, 224);
     switch (type) {
         case JubFeatureTypes_ENC_Point:
             return JubGeometryPtr(new JubPointGeometry(JubGeometryType_Point, {QPointF(128, 128)}));
@@ -180,13 +181,15 @@ int chartDumpS52(int argc, char** argv) {
             out += ", sector image " + std::to_string(cs->image()->width()) + "x" +
                    std::to_string(cs->image()->height());
         printf("%s\n", out.c_str());
-        for (const JubS52HandedItem& item : cs->handedItems()) {
-            printf("   item %s%s order %d flags %u image %dx%d", item.symbol.toStdString().c_str(),
-                   item.hazard ? " (hazard)" : "", (int)item.renderOrder, (unsigned)item.pointFlags,
-                   item.width, item.height);
-            if (item.hasDepth) printf(" depth %s", depthText(item.depth).c_str());
-            if (item.positions && !item.positions->isEmpty())
-                printf(" angle %.7g", (double)item.positions->at(0).angleRad);
+        for (const JubS52HandedItem& handed : cs->handedItems()) {
+            const JubRenderItem& item = handed.item;
+            const RenderImageInfoPtr image = item.GetImageInfo();
+            printf("   item %s%s order %d flags %u image %dx%d", handed.symbol.toStdString().c_str(),
+                   handed.hazard ? " (hazard)" : "", (int)item.m_renderOrder, (unsigned)item.m_pointFlags,
+                   image ? (int)image->width() : 0, image ? (int)image->height() : 0);
+            if (item.HasDepth()) printf(" depth %s", depthText(item.GetDepth()).c_str());
+            if (item.RenderPositionCount() > 0)
+                printf(" angle %.7g", (double)item.GetRenderPositions()->at(0).m_angleRad);
             printf("\n");
         }
         for (const JubS52HandedText& t : cs->handedTexts())

@@ -32,13 +32,17 @@ using namespace JubLib;
 
 namespace {
 
+const char* const kViewOptions =
+    "  VIEW: [--safety M] [--offset M] [--hazard-type T]... [--filter T,SHALLOW,DEEP]...\n"
+    "        [--shade SHALLOW,DEEP,#RRGGBB]... [--categories BITS] [--sources BITS] [--forced]\n"
+    "        [--no-spots] [--no-contours] [--no-tides] [--fishing-boundaries]\n"
+    "  depths in metres; T: feature type; BITS: decimal or 0x hexadecimal\n";
+
 int tileUsage() {
-    fprintf(
-        stderr,
-        "usage: chart_dump tile FILE X,Y,LEVEL [--layer L] [--level N] [--safety M] [--offset M]\n"
-        "         [--hazard-type T]... [--filter T,SHALLOW,DEEP]... [--categories BITS] [--sources BITS]\n"
-        "         [--forced] [--no-spots] [--no-contours] [--no-tides] [--fishing-boundaries]\n"
-        "  depths in metres; T: feature type; BITS: decimal or 0x hexadecimal\n");
+    fprintf(stderr,
+            "usage: chart_dump tile FILE X,Y,LEVEL [--layer L] [--level N] VIEW...\n"
+            "%s",
+            kViewOptions);
     return 2;
 }
 
@@ -56,6 +60,78 @@ bool integer(const char* text, long lo, long hi, long* out) {
     if (!*text || *end || v < lo || v > hi) return false;
     *out = (long)v;
     return true;
+}
+
+// "SHALLOW,DEEP,#RRGGBB", depths in metres, shallower first.
+bool shadeOption(const std::string& text, JubViewOptions& view) {
+    const size_t c1 = text.find(','), c2 = c1 == std::string::npos ? c1 : text.find(',', c1 + 1);
+    if (c2 == std::string::npos) return false;
+    double shallow = 0, deep = 0;
+    const QColor colour(QString::fromStdString(text.substr(c2 + 1)));
+    if (!number(text.substr(0, c1).c_str(), &shallow) ||
+        !number(text.substr(c1 + 1, c2 - c1 - 1).c_str(), &deep) || !(shallow < deep) || !colour.isValid() ||
+        text[c2 + 1] != '#')
+        return false;
+    view.enableDepthShading();
+    view.addDepthAreaMeters(shallow, deep, colour);
+    return true;
+}
+
+// The view options tile and render share, at argv[*i]: 1 when taken (*i on its last word), 0
+// when it is not one of them, -1 when its value is refused.
+int viewOption(int argc, char** argv, int* i, JubViewOptions& view) {
+    const char* a = argv[*i];
+    if (!strcmp(a, "--forced")) {
+        view.enableForcedHazards();
+    } else if (!strcmp(a, "--no-spots")) {
+        view.disableSpotSoundings();
+    } else if (!strcmp(a, "--no-contours")) {
+        view.disableContourLines();
+    } else if (!strcmp(a, "--no-tides")) {
+        view.disableTideStations();
+    } else if (!strcmp(a, "--fishing-boundaries")) {
+        view.enableFishingBoundaries();
+    } else {
+        static const char* const withValue[] = {"--safety",  "--offset", "--hazard-type", "--categories",
+                                                "--sources", "--filter", "--shade"};
+        if (std::none_of(std::begin(withValue), std::end(withValue),
+                         [&](const char* o) { return !strcmp(a, o); }))
+            return 0;
+        if (*i + 1 >= argc) return -1;
+        const char* v = argv[++*i];
+        double metres = 0;
+        long value = 0;
+        if (!strcmp(a, "--safety")) {
+            if (!number(v, &metres)) return -1;
+            view.setSafetyDepth(metres);
+        } else if (!strcmp(a, "--offset")) {
+            if (!number(v, &metres)) return -1;
+            view.setOffsetMeters(metres);
+        } else if (!strcmp(a, "--hazard-type")) {
+            if (!integer(v, 0, 255, &value)) return -1;
+            view.addHazardType((JubFeatureTypes)value);
+        } else if (!strcmp(a, "--categories")) {
+            if (!integer(v, 0, 0xFFFFFFFFL, &value)) return -1;
+            view.setDisplayCategories((UInt32)value);
+        } else if (!strcmp(a, "--sources")) {
+            if (!integer(v, 0, 3, &value)) return -1;
+            view.setDepthSources((Int32)value);
+        } else if (!strcmp(a, "--filter")) {
+            double f[3];
+            const std::string text = v;
+            const size_t c1 = text.find(','), c2 = text.find(',', c1 == std::string::npos ? c1 : c1 + 1);
+            if (c1 == std::string::npos || c2 == std::string::npos ||
+                !number(text.substr(0, c1).c_str(), &f[0]) ||
+                !number(text.substr(c1 + 1, c2 - c1 - 1).c_str(), &f[1]) ||
+                !number(text.substr(c2 + 1).c_str(), &f[2]) || f[0] != std::floor(f[0]) || f[0] < 0 ||
+                f[0] > 255)
+                return -1;
+            view.addDepthFilter((JubFeatureTypes)f[0], JubDepthRange::FromMeters(f[1], f[2]));
+        } else if (!shadeOption(v, view)) {
+            return -1;
+        }
+    }
+    return 1;
 }
 
 const char* encodingName(int encoding) {
@@ -148,7 +224,8 @@ std::unique_ptr<QGuiApplication> guiApplication() {
 // kept apart, lines' labels left to the tile.
 int drawLabels(QPainter& painter, JubVectorTile& vector, const JubTileId& target, int size,
                const JubRenderAssetsPtr& assets) {
-    const JubRenderItemVectorPtr items = vector.GetRenderItems(QSharedPointer<JubTileId>(new JubTileId(target)));
+    const JubRenderItemVectorPtr items =
+        vector.GetRenderItems(QSharedPointer<JubTileId>(new JubTileId(target)));
     if (!items) return 0;
     std::vector<JubRenderItem> sorted;
     for (const JubRenderItem& item : *items)
@@ -177,54 +254,18 @@ int chartDumpTile(int argc, char** argv) {
     bool isTile = false;
     if (!tileOrPoint(argv[1], &tile, &unused, &isTile) || !isTile) return tileUsage();
     int layer = 0;
-    long level = tile.GetLevel(), value = 0;
-    double metres = 0;
+    long level = tile.GetLevel();
     const QSharedPointer<JubViewOptions> view(new JubViewOptions);
     for (int i = 2; i < argc; ++i) {
+        const int taken = viewOption(argc, argv, &i, *view);
+        if (taken < 0) return tileUsage();
+        if (taken > 0) continue;
         const char* a = argv[i];
-        const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (!strcmp(a, "--forced")) {
-            view->enableForcedHazards();
-        } else if (!strcmp(a, "--no-spots")) {
-            view->disableSpotSoundings();
-        } else if (!strcmp(a, "--no-contours")) {
-            view->disableContourLines();
-        } else if (!strcmp(a, "--no-tides")) {
-            view->disableTideStations();
-        } else if (!strcmp(a, "--fishing-boundaries")) {
-            view->enableFishingBoundaries();
-        } else if (!next) {
-            return tileUsage();
-        } else if (!strcmp(a, "--layer")) {
+        if (i + 1 >= argc) return tileUsage();
+        if (!strcmp(a, "--layer")) {
             if (!layerOption(argv[++i], &layer)) return tileUsage();
         } else if (!strcmp(a, "--level")) {
             if (!integer(argv[++i], 0, 30, &level)) return tileUsage();
-        } else if (!strcmp(a, "--safety")) {
-            if (!number(argv[++i], &metres)) return tileUsage();
-            view->setSafetyDepth(metres);
-        } else if (!strcmp(a, "--offset")) {
-            if (!number(argv[++i], &metres)) return tileUsage();
-            view->setOffsetMeters(metres);
-        } else if (!strcmp(a, "--hazard-type")) {
-            if (!integer(argv[++i], 0, 255, &value)) return tileUsage();
-            view->addHazardType((JubFeatureTypes)value);
-        } else if (!strcmp(a, "--categories")) {
-            if (!integer(argv[++i], 0, 0xFFFFFFFFL, &value)) return tileUsage();
-            view->setDisplayCategories((UInt32)value);
-        } else if (!strcmp(a, "--sources")) {
-            if (!integer(argv[++i], 0, 3, &value)) return tileUsage();
-            view->setDepthSources((Int32)value);
-        } else if (!strcmp(a, "--filter")) {
-            double v[3];
-            const std::string text = argv[++i];
-            const size_t c1 = text.find(','), c2 = text.find(',', c1 == std::string::npos ? c1 : c1 + 1);
-            if (c1 == std::string::npos || c2 == std::string::npos ||
-                !number(text.substr(0, c1).c_str(), &v[0]) ||
-                !number(text.substr(c1 + 1, c2 - c1 - 1).c_str(), &v[1]) ||
-                !number(text.substr(c2 + 1).c_str(), &v[2]) || v[0] != std::floor(v[0]) || v[0] < 0 ||
-                v[0] > 255)
-                return tileUsage();
-            view->addDepthFilter((JubFeatureTypes)v[0], JubDepthRange::FromMeters(v[1], v[2]));
         } else {
             return tileUsage();
         }
@@ -331,6 +372,29 @@ void printItems(JubVectorTile& vector, const JubTileId& target) {
         for (const JubRenderItem& item : labels.value(feature)) printItem(item);
 }
 
+// The tile drawn into the target as the tile's own drawing does it, but with its objects mapped
+// from tile units (0 to size) onto the painter's tile fractions, as a frame maps each z-order run.
+void drawTile(QPainter& painter, const JubVectorTile& vector, const JubTileId& tile, const JubTileId& target,
+              int size, bool debug, const JubSettingsPtr& settings) {
+    const double n = std::ldexp(1.0, target.GetLevel() - tile.GetLevel()), scaleFactor = 1.0 / size;
+    painter.save();
+    painter.translate(tile.GetX(true) * n - target.GetX(true), tile.GetY() * n - target.GetY());
+    painter.scale(n, n);
+    if (debug)
+        vector.renderBackgroundTestPattern(painter, scaleFactor / n);
+    else
+        vector.renderBackground(painter, scaleFactor / n);
+    painter.save();
+    if (settings && settings->antiAlias()) painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.scale(1.0 / size, 1.0 / size);
+    vector.RenderObjectRange(painter, vector.objects().begin(), vector.objects().end(), target.GetLevel(),
+                             scaleFactor / n);
+    painter.restore();
+    if (settings && settings->drawBoundaryPen()) vector.renderTileBoundary(painter, scaleFactor / n);
+    painter.restore();
+    vector.displayTileInfo(painter, scaleFactor, target, false);
+}
+
 }  // namespace
 
 int chartDumpRender(int argc, char** argv) {
@@ -339,10 +403,14 @@ int chartDumpRender(int argc, char** argv) {
     bool isTile = false, debug = false, items = false, labels = false, ok = argc >= 3;
     int layer = 0;
     const char* out = nullptr;
+    const QSharedPointer<JubViewOptions> view(new JubViewOptions);
     ok = ok && tileOrPoint(argv[1], &tile, &unused, &isTile) && isTile;
     target = tile;
     for (int i = 2; ok && i < argc; ++i) {
-        if (!strcmp(argv[i], "--layer") && i + 1 < argc)
+        const int taken = viewOption(argc, argv, &i, *view);
+        if (taken != 0)
+            ok = taken > 0;
+        else if (!strcmp(argv[i], "--layer") && i + 1 < argc)
             ok = layerOption(argv[++i], &layer);
         else if (!strcmp(argv[i], "--target") && i + 1 < argc)
             ok = tileOrPoint(argv[++i], &target, &unused, &isTile) && isTile;
@@ -358,17 +426,16 @@ int chartDumpRender(int argc, char** argv) {
             ok = false;
     }
     if (!ok || !out) {
-        fprintf(
-            stderr,
-            "usage: chart_dump render FILE X,Y,LEVEL [--layer L] [--target X,Y,LEVEL] [--debug] [--items] "
-            "[--labels] OUT.png\n");
+        fprintf(stderr,
+                "usage: chart_dump render FILE X,Y,LEVEL [--layer L] [--target X,Y,LEVEL] VIEW... [--debug]\n"
+                "         [--items] [--labels] OUT.png\n%s",
+                kViewOptions);
         return 2;
     }
     const std::unique_ptr<QGuiApplication> app = guiApplication();
 
     Chart chart;
     if (!openChart(argv[0], &chart)) return 1;
-    const QSharedPointer<JubViewOptions> view(new JubViewOptions);
     const JubRenderAssetsPtr assets = assetsOf(chart, view);
     const QSharedPointer<JubVectorTile> vector = loadTile(chart, tile, layer, assets);
     if (!vector) return 1;
@@ -382,7 +449,7 @@ int chartDumpRender(int argc, char** argv) {
     picture.fill(Qt::white);
     QPainter painter(&picture);
     painter.scale(size, size);
-    vector->Render(painter, 1.0 / size, target, debug, false, true, QTransform());
+    drawTile(painter, *vector, tile, target, size, debug, chart.source->GetJubSettings());
     int drawn = 0;
     if (labels) drawn = drawLabels(painter, *vector, target, size, assets);
     painter.end();

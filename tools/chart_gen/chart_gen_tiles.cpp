@@ -4,7 +4,8 @@
 //                         gaps, a repeated key, a raw offset); basemap.jub: the quad tree as the
 //                         internal base map; raster.jub: PNG and JPEG raster tiles made by
 //                         ImageMagick; vectortiles.jub: vector tiles of every vertex encoding
-//                         over nine features, one of them also as an ENC tile
+//                         over nine features, one of them also as an ENC tile; depths.jub: a
+//                         colour table and a root tile of depth areas, land and depth contours
 //   chart_gen image DIR   also writes the two index charts and the raster chart as images
 //   chart_gen seeds DIR   the seeds of chart_quadtree, chart_tileindex, chart_raster and
 //                         chart_vector_tile: the sample blocks and charts with the trailing or
@@ -105,7 +106,8 @@ int chartGenTiles(const std::string& what, const std::string& dir, const ChartGe
                        chart(sampleTileTree(TileIndexKind::TileIndex), dir + "/tileindex.jub") &&
                        chart(sampleTileTree(TileIndexKind::QuadTree, 0), dir + "/basemap.jub") &&
                        chart(sampleRasterTiles(), dir + "/raster.jub") &&
-                       chart(sampleVectorTileChart(), dir + "/vectortiles.jub")
+                       chart(sampleVectorTileChart(), dir + "/vectortiles.jub") &&
+                       chart(sampleDepthChart(), dir + "/depths.jub")
                    ? 0
                    : 1;
     if (what == "image")

@@ -181,8 +181,8 @@ JubS52EncDrawing JubS52SymbologyResarea03::encDrawing(const QPainter& painter, d
                                                       const QSharedPointer<JubGeometryInterface>&) const {
     if (!m_image && !m_lineImage) return JubS52EncDrawing();
     JubS52EncDrawing d = encForm(painter, scaleFactor, renderAssets, false);
-    // The feature's own line pen joins once render assets keep line definition pens.
     d.pen.reset();
+    d.featureLinePen = true;
     d.brush.reset();
     d.lineImage = m_lineImage;
     return d;

@@ -6,15 +6,19 @@
 
 #include "chartengine/features/jub_feature.h"
 #include "chartengine/features/jub_kept_images.h"
+#include "chartengine/features/jub_s52_symbology_assets.h"
 #include "chartengine/features/jub_s52_symbology_cs.h"
 #include "chartengine/files/jub_exception.h"
+#include "chartengine/files/jub_file.h"
 #include "chartengine/query/jub_view_options.h"
 #include "chartengine/render/jub_geometry.h"
 #include "chartengine/render/jub_presentation.h"
 #include "chartengine/render/jub_render_assets.h"
+#include "chartengine/render/jub_render_item.h"
 #include "chartengine/render/jub_svg_renderer.h"
 #include "chartengine/render/jub_text_utils.h"
 #include "chartengine/tiles/jub_tile_id.h"
+#include "chartengine/tiles/jub_vector_tile.h"
 
 namespace JubLib {
 
@@ -365,10 +369,33 @@ float JubS52SymbologySY::OrientationAngle(float degrees) {
     return (float)(-(double)turns * M_PI);
 }
 
-void JubS52SymbologySY::PreRender(int, QSharedPointer<JubRenderAssets>, QSharedPointer<JubFeature>,
-                                  QSharedPointer<JubGeometryInterface>, QSharedPointer<JubBaseVectorTile>,
-                                  double) {
-    // The render item needs the geometry's render positions; no geometry hands them out yet.
+void JubS52SymbologySY::PreRender(int featureId, QSharedPointer<JubRenderAssets> renderAssets,
+                                  QSharedPointer<JubFeature> feature,
+                                  QSharedPointer<JubGeometryInterface> geometry,
+                                  QSharedPointer<JubBaseVectorTile> vectorTile, double) {
+    if (!renderAssets || !renderAssets->presentation() || !renderAssets->presentation()->SvgDictionary() ||
+        m_symbolIndex < 0 || !feature || !feature->definition() || !geometry)
+        return;
+    const JubRenderPositionVectorPtr positions = geometry->GetRenderPositions();
+    if (!positions || positions->isEmpty()) return;
+    if (geometry->isArea() && !PlacesAreaSymbolOn(vectorTile ? vectorTile->TileId() : JubTileId())) return;
+    const JubFeatureDefinitionPtr& definition = feature->definition();
+    JubRenderItem item(featureId, definition->zorder(), definition->featureType());
+    if (vectorTile) item.m_jubFile = vectorTile->file();
+    item.m_svgSymbolIndex = m_symbolIndex;
+    item.m_renderOrder = RenderOrder(feature->EncObjl());
+    float orientation = NAN;
+    if (m_useOrientation) {
+        const JubAttributePtr orient = feature->encAttribute(JubEncAttributeAcronym_ORIENT);
+        if (orient) orientation = orient->toFloat();
+    }
+    if (JubS52SymbologyAssets::forceChartUp(feature)) orientation = 0;
+    if (!std::isnan(orientation)) {
+        const float angle = OrientationAngle(orientation);
+        for (JubRenderPosition& p : *positions) p.m_angleRad = angle;
+    }
+    item.SetRenderPositions(positions);
+    if (vectorTile) vectorTile->AddEncRenderItem(std::move(item), feature);
 }
 
 // ---- texts
@@ -421,9 +448,33 @@ void JubS52SymbologyTX::init(const QStringList& p, const QSharedPointer<JubRende
     m_colourIndex = (short)presentationOf(renderAssets)->EncColourIndex(p.at(index + 6));
     if (m_colourIndex < 0) throw JubException("Invalid colour index.");
     m_textGrouping = (signed char)number(p.at(index + 7));
-    const float dpmX =
-        renderAssets->m_dpiImage.isNull() ? 0.0f : (float)renderAssets->m_dpiImage.dotsPerMeterX();
-    m_font = ENC_FONT(dpmX * 0.00035277758727788065f);
+    const JubS52TextStyle style = JubS52TextStyle::Of(renderAssets);
+    m_font = style.font;
+    m_foregroundPen = style.foregroundPen;
+    m_outlinePen = style.outlinePen;
+}
+
+JubS52TextStyle JubS52TextStyle::Of(const QSharedPointer<JubRenderAssets>& renderAssets) {
+    // Shared by every text; nothing changes them after this.
+    static const QSharedPointer<QPen> foreground(new QPen(*ENC_FOREGROUND_PEN));
+    static const QSharedPointer<QPen> outline(new QPen(*ENC_OUTLINE_PEN));
+    JubS52TextStyle style;
+    const float dpmX = !renderAssets || renderAssets->m_dpiImage.isNull()
+                           ? 0.0f
+                           : (float)renderAssets->m_dpiImage.dotsPerMeterX();
+    style.font = ENC_FONT(dpmX * 0.00035277758727788065f);
+    style.foregroundPen = foreground;
+    style.outlinePen = outline;
+    const JubPresentationPtr presentation =
+        renderAssets ? renderAssets->presentation() : JubPresentationPtr();
+    const Int32 index = presentation ? presentation->GetDefaultTextIndex() : -1;
+    if (index > 0) {
+        // A theme index past its tables leaves the defaults.
+        if (const QFontPtr font = renderAssets->GetFont(index)) style.font = font;
+        if (const QPenPtr pen = renderAssets->GetTextPen(index)) style.foregroundPen = pen;
+        if (const QPenPtr pen = renderAssets->GetTextOutlinePen(index)) style.outlinePen = pen;
+    }
+    return style;
 }
 
 JubS52SymbologyTX::JubS52SymbologyTX(QString instruction, QSharedPointer<JubRenderAssets> renderAssets)
@@ -541,6 +592,112 @@ float JubS52SymbologyTX::FoldAngle(float angleRad) {
     return angleRad;
 }
 
+QString JubS52SymbologyTX::GetText(QString textFormat, QSharedPointer<JubRenderAssets> renderAssets,
+                                   QSharedPointer<JubFeature> feature) {
+    if (!feature) return QString();
+    const QSharedPointer<JubViewOptions> view = renderAssets ? renderAssets->viewOptions() : nullptr;
+    const bool navaidLabels = !view || view->navaidLabelsVisible();
+    if (feature->isEncObjlNavAid() && !navaidLabels) return QString();
+    if (const JubAttributePtr extended = feature->encAttribute((JubEncAttributeAcronym)65004))
+        return navaidLabels ? extended->toString() : QString();
+    if (m_acronym == JubEncAttributeAcronym_UNKNOWN)
+        m_acronym = TextToAttribute::toJubEncAttributeAcronym(m_text);
+    if (m_acronym == JubEncAttributeAcronym_NATSUR) {
+        const JubAttributePtr natsur = feature->encAttribute(JubEncAttributeAcronym_NATSUR);
+        if (!natsur || !view || !view->natureOfSeabedEnabled()) return QString();
+        if ((natsur->flags() & 15) != JubAttributeFlag_String)
+            return toNatureOfSeabedAbbreviated((byte)natsur->value().toInt());
+        QString out;
+        for (const QString& part : natsur->toString().split(',')) {
+            bool ok = false;
+            const int code = part.toInt(&ok, 10);
+            if (!ok) continue;
+            if (!out.isEmpty()) out += ',';
+            out += toNatureOfSeabedAbbreviated((byte)code);
+        }
+        return out;
+    }
+    if (m_acronym == JubEncAttributeAcronym_UNKNOWN) return m_text;
+    const JubAttributePtr attribute = feature->encAttribute(m_acronym);
+    if (!attribute || !navaidLabels) return QString();
+    const QString text = attribute->toString();
+    if (textFormat.isEmpty()) return text;
+    const int kind = attribute->flags() & 15;
+    switch (kind) {
+        case JubAttributeFlag_String:
+            return JubS52SymbologyTE::FormatValue(textFormat, 1, text, 0, 0);
+        case JubAttributeFlag_Integer:
+        case JubAttributeFlag_Int64:
+            return JubS52SymbologyTE::FormatValue(textFormat, kind, text, attribute->toInt(), 0);
+        case JubAttributeFlag_Single:
+        case JubAttributeFlag_Double:
+            return JubS52SymbologyTE::FormatValue(textFormat, kind, text, 0, attribute->toDouble());
+        default:
+            return text;
+    }
+}
+
+void JubS52SymbologyTX::CreateRenderItem(int featureId, QString textFormat,
+                                         QSharedPointer<JubRenderAssets> renderAssets,
+                                         QSharedPointer<JubFeature> feature,
+                                         QSharedPointer<JubGeometryInterface> geometry,
+                                         QSharedPointer<JubBaseVectorTile> vectorTile, double) {
+    const QString text = GetText(textFormat, renderAssets, feature);
+    if (text.isEmpty() || !geometry || !feature->definition()) return;
+    JubRenderPositionVectorPtr positions(new QList<JubRenderPosition>);
+    const JubAttributePtr xpos = feature->encAttribute((JubEncAttributeAcronym)65009);
+    const JubAttributePtr ypos = feature->encAttribute((JubEncAttributeAcronym)65010);
+    if (feature->EncObjl() == 11 && geometry->GetRenderPositionCount(false) < 1 && xpos && ypos &&
+        vectorTile) {
+        // The label point is kept as a fraction of the whole Mercator square in 32 bits.
+        const float x = (float)(UInt32)xpos->toInt() * (1.0f / 4294967296.0f);
+        const float y = (float)(UInt32)ypos->toInt() * (1.0f / 4294967296.0f);
+        const QPointF onTile = vectorTile->TileId().ToTile(QPointF(x, y)) / 256.0;
+        if (JubTileId::isPointOnSubTile(onTile.x(), onTile.y()))
+            positions->append(JubRenderPosition({onTile.x(), onTile.y()}, 0.0f));
+    }
+    const RenderTextInfoPtr info(
+        new RenderTextInfo(text, (JubTextJustificationType)toJubTextJustification(m_horizontalJustification),
+                           (JubTextJustificationType)toJubTextVerticalJustification(m_verticalJustification),
+                           m_characterSpecification.m_size, m_characterSpacing, m_xoffset, m_yoffset, m_font,
+                           m_foregroundPen, m_outlinePen));
+    const JubFeatureDefinitionPtr& definition = feature->definition();
+    JubRenderItem item(featureId, definition->zorder(), JubFeatureTypes_ENC,
+                       vectorTile ? vectorTile->file().toStrongRef() : JubFilePtr(), info,
+                       (byte)m_textGrouping);
+    const bool chartUp = JubS52SymbologyAssets::forceChartUp(feature);
+    if (const JubRenderPositionVectorPtr own = geometry->GetRenderPositions())
+        for (JubRenderPosition p : *own) {
+            if (chartUp) p.m_angleRad = 0;
+            positions->append(p);
+        }
+    if (positions->isEmpty()) return;
+    if (feature->encAttribute(JubEncAttributeAcronym_ORIENT))
+        for (JubRenderPosition& p : *positions) p.m_angleRad = FoldAngle(p.m_angleRad);
+    item.SetRenderPositions(positions);
+    if (vectorTile) vectorTile->AddEncRenderItem(std::move(item), feature);
+}
+
+void JubS52SymbologyTX::PreRender(int featureId, QSharedPointer<JubRenderAssets> renderAssets,
+                                  QSharedPointer<JubFeature> feature,
+                                  QSharedPointer<JubGeometryInterface> geometry,
+                                  QSharedPointer<JubBaseVectorTile> vectorTile, double encScaleFactor) {
+    if (!geometry || geometry->GetRenderPositionCount(false) <= 0) return;
+    if (geometry->isArea() &&
+        JubS52SymbologySY::PlacesAreaSymbolOn(vectorTile ? vectorTile->TileId() : JubTileId()))
+        return;
+    CreateRenderItem(featureId, QString(), renderAssets, feature, geometry, vectorTile, encScaleFactor);
+}
+
+void JubS52SymbologyTE::PreRender(int featureId, QSharedPointer<JubRenderAssets> renderAssets,
+                                  QSharedPointer<JubFeature> feature,
+                                  QSharedPointer<JubGeometryInterface> geometry,
+                                  QSharedPointer<JubBaseVectorTile> vectorTile, double encScaleFactor) {
+    if (!geometry || !feature) return;
+    if (geometry->GetRenderPositionCount(false) < 1 && feature->EncObjl() != 11) return;
+    CreateRenderItem(featureId, m_format, renderAssets, feature, geometry, vectorTile, encScaleFactor);
+}
+
 namespace {
 
 // The one conversion of a format: its character and whether it is the only one (%% aside).
@@ -619,7 +776,11 @@ JubS52SymbologyPtr JubS52SymbologyFactory::Create(JubS52SymbologyStruct symbolog
     const JubPresentationPtr presentation = presentationOf(renderAssets);
     const JubDictionaryPtr dictionary = presentation->Dictionary();
     if (!dictionary) throw JubException("Object is not initialized yet!");
-    const QString text = dictionary->GetText(symbologyStruct.InstructionIndex);
+    return Create(command, dictionary->GetText(symbologyStruct.InstructionIndex), renderAssets);
+}
+
+JubS52SymbologyPtr JubS52SymbologyFactory::Create(byte command, const QString& text,
+                                                  QSharedPointer<JubRenderAssets> renderAssets) {
     switch (command) {
         case JubS52SymbologyCommand_AC:
             return JubS52SymbologyPtr(new JubS52SymbologyAC(text, renderAssets));
@@ -635,8 +796,10 @@ JubS52SymbologyPtr JubS52SymbologyFactory::Create(JubS52SymbologyStruct symbolog
             return JubS52SymbologyPtr(new JubS52SymbologyTE(text, renderAssets));
         case JubS52SymbologyCommand_TX:
             return JubS52SymbologyPtr(new JubS52SymbologyTX(text, renderAssets));
-        default:
+        case JubS52SymbologyCommand_CS:
             return JubS52SymbologyPtr(new JubS52SymbologyCS(text, renderAssets));
+        default:
+            return JubS52SymbologyPtr();
     }
 }
 

@@ -4,9 +4,8 @@
 // factory that makes an object from a record. Objects are shared by every feature whose record
 // names the same instruction text, so nothing feature-specific is cached in them.
 //
-// Drawing into a tile goes through the geometries, which are not part of the engine yet: until
-// they are, Render draws nothing and the symbol instruction hands out no render item; what the
-// objects prepare (pens, brushes, images) and decide (angles, placement, order) is complete.
+// Symbols and texts are not drawn by Render: PreRender hands the tile render items, which the frame
+// draws above every tile.
 
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
@@ -278,8 +277,17 @@ enum JubEncTextVJust : byte {
 // The font of S-52 texts: "DejaVu Sans" sized by the first caller, the same for the whole process.
 QSharedPointer<QFont> ENC_FONT(float dpi);
 
-// TX(STRING,HJUST,VJUST,SPACE,CHARS,XOFFS,YOFFS,COLOUR,DISPLAY). The label's render item comes
-// with the render items; PreRender hands out nothing yet.
+// Font and pens of S-52 texts: ENC_FONT at the display's resolution with the default text pens,
+// or the theme's default text style when it names one.
+struct JubS52TextStyle {
+    QSharedPointer<QFont> font;
+    QSharedPointer<QPen> foregroundPen;
+    QSharedPointer<QPen> outlinePen;
+    static JubS52TextStyle Of(const QSharedPointer<JubRenderAssets>& renderAssets);
+};
+
+// TX(STRING,HJUST,VJUST,SPACE,CHARS,XOFFS,YOFFS,COLOUR,DISPLAY): PreRender hands the tile one
+// label item per feature.
 class JubS52SymbologyTX : public JubS52Symbology {
 public:
     JubS52SymbologyTX() = default;
@@ -294,10 +302,21 @@ public:
     void Render(QPainter&, double, QSharedPointer<JubRenderAssets>, QSharedPointer<JubFeature>,
                 QSharedPointer<JubGeometryInterface>, QSharedPointer<JubTileRenderAssets>,
                 QSharedPointer<JubContext>) const override {}
-    void PreRender(int, QSharedPointer<JubRenderAssets>, QSharedPointer<JubFeature>,
-                   QSharedPointer<JubGeometryInterface>, QSharedPointer<JubBaseVectorTile>, double) override {
-    }
+    // Area texts go on tiles whose (normalised) column plus row is even.
+    void PreRender(int featureId, QSharedPointer<JubRenderAssets> renderAssets,
+                   QSharedPointer<JubFeature> feature, QSharedPointer<JubGeometryInterface> geometry,
+                   QSharedPointer<JubBaseVectorTile> vectorTile, double encScaleFactor) override;
     void ClearPrerenderedAssets() override {}
+
+    // The text to show, empty for none: the extended description of a light, the seabed words of
+    // NATSUR, an attribute (through the format when one is given) or the fixed text.
+    QString GetText(QString textFormat, QSharedPointer<JubRenderAssets> renderAssets,
+                    QSharedPointer<JubFeature> feature);
+    // Hands the tile one text item at the geometry's positions (a bridge without them at its
+    // stored label point); nothing without a text or a position.
+    void CreateRenderItem(int featureId, QString textFormat, QSharedPointer<JubRenderAssets> renderAssets,
+                          QSharedPointer<JubFeature> feature, QSharedPointer<JubGeometryInterface> geometry,
+                          QSharedPointer<JubBaseVectorTile> vectorTile, double encScaleFactor);
 
     // A text and its eight display parameters as fields: a comma in the text stays in the text.
     static QSharedPointer<JubS52SymbologyTX> WithFields(const QString& text, const QStringList& display,
@@ -352,6 +371,10 @@ public:
     JubS52SymbologyTE(QString instruction, QSharedPointer<JubRenderAssets> renderAssets,
                       JubEncAttributeAcronym acronym);
     JubS52SymbologyType Type() const override { return JubS52SymbologyCommand_TE; }
+    // No tile test for areas; a bridge may show its label without positions.
+    void PreRender(int featureId, QSharedPointer<JubRenderAssets> renderAssets,
+                   QSharedPointer<JubFeature> feature, QSharedPointer<JubGeometryInterface> geometry,
+                   QSharedPointer<JubBaseVectorTile> vectorTile, double encScaleFactor) override;
 
     QString format() const { return m_format; }
     // A format, the attribute it shows and the eight display parameters as fields.
@@ -378,6 +401,9 @@ public:
     // Empty for a command outside 1 to 8 (the dictionary is not read then); constructor
     // exceptions pass through.
     static JubS52SymbologyPtr Create(JubS52SymbologyStruct symbologyStruct,
+                                     QSharedPointer<JubRenderAssets> renderAssets);
+    // The object of a command from its instruction text; empty outside 1 to 8.
+    static JubS52SymbologyPtr Create(byte command, const QString& text,
                                      QSharedPointer<JubRenderAssets> renderAssets);
 };
 

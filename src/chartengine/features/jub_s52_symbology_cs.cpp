@@ -42,34 +42,16 @@ QRect textureRect(const QBrushPtr& brush) {
     return QRect(0, 0, texture.width(), texture.height());
 }
 
-// Until the geometries give their render positions: a point geometry's points, else the centre of
-// the vertices' bounding box.
-JubS52PositionsPtr renderPositionsOf(const QSharedPointer<JubGeometryInterface>& geometry) {
-    JubS52PositionsPtr out(new QList<JubS52Position>);
-    if (!geometry) return out;
-    QRectF box;
-    bool any = false;
-    auto take = [&](const QPointF& p) {
-        box = any ? box.united(QRectF(p, QSizeF(0, 0))) : QRectF(p, QSizeF(0, 0));
-        any = true;
-    };
-    if (const auto* points = dynamic_cast<const JubPointGeometry*>(geometry.data())) {
-        for (const QPointF& p : points->points()) out->append({p / 256.0, 0.0f});
-        return out;
-    }
-    if (const auto* lines = dynamic_cast<const JubLineGeometry*>(geometry.data())) {
-        for (const JubChain& c : lines->chains())
-            for (const QPointF& p : c.m_points) take(p);
-    } else if (const auto* areas = dynamic_cast<const JubAreaGeometry*>(geometry.data())) {
-        for (const JubRing& r : areas->rings())
-            for (const JubChain& c : r.chains())
-                for (const QPointF& p : c.m_points) take(p);
-    } else if (const auto* soundings = dynamic_cast<const JubSoundingGeometry*>(geometry.data())) {
-        for (const JubSounding& s : soundings->GetSoundings()) out->append({s.position() / 256.0, 0.0f});
-        return out;
-    }
-    if (any) out->append({box.center() / 256.0, 0.0f});
-    return out;
+JubRenderPositionVectorPtr renderPositionsOf(const QSharedPointer<JubGeometryInterface>& geometry) {
+    return geometry ? geometry->GetRenderPositions() : JubRenderPositionVectorPtr();
+}
+
+bool hasPositions(const JubRenderPositionVectorPtr& positions) {
+    return positions && !positions->isEmpty();
+}
+
+JubFilePtr fileOf(const QSharedPointer<JubBaseVectorTile>& vectorTile) {
+    return vectorTile ? vectorTile->file().toStrongRef() : JubFilePtr();
 }
 
 // Instructions a chart cannot make are logged once per text for the process.
@@ -178,8 +160,12 @@ void JubS52SymbologyCS::draw(const JubS52EncDrawing& drawing, QPainter& painter,
             geometry->Render(painter, scaleFactor, renderAssets, feature, tileRenderAssets, context, 0);
         return;
     }
-    const JubEncRenderAssetsPtr enc(new JubEncRenderAssets(renderAssets, drawing.pen, drawing.brush,
-                                                           drawing.lineImage, drawing.areaImage));
+    QPenPtr pen = drawing.pen;
+    if (drawing.featureLinePen && feature && renderAssets && renderAssets->presentation() &&
+        feature->lineDefinitionIndex() >= 0)
+        pen = renderAssets->GetPen(feature->lineDefinitionIndex(), (float)scaleFactor);
+    const JubEncRenderAssetsPtr enc(
+        new JubEncRenderAssets(renderAssets, pen, drawing.brush, drawing.lineImage, drawing.areaImage));
     enc->setOverlayBrush(drawing.overlayBrush);
     enc->setViewBox(drawing.viewBox);
     enc->setOverlayViewBox(drawing.overlayViewBox);
@@ -265,74 +251,94 @@ JubQImagePtr JubS52SymbologyCS::renderPatternSvg(QString svgName,
 void JubS52SymbologyCS::addImage(int featureId, QSharedPointer<JubFeature> feature,
                                  QSharedPointer<JubGeometryInterface> geometry,
                                  QSharedPointer<JubBaseVectorTile> vectorTile, int orientationFlag) {
-    if (!m_image || !feature) return;
-    const JubS52PositionsPtr positions = renderPositionsOf(geometry);
-    if (positions->isEmpty()) return;
+    if (!m_image || !feature || !feature->definition()) return;
+    const JubRenderPositionVectorPtr positions = renderPositionsOf(geometry);
+    if (!hasPositions(positions)) return;
     if (geometry->isArea()) {
         const JubTileId tile = vectorTile ? vectorTile->TileId() : JubTileId();
         if (((long long)tile.GetX(true) + tile.GetY()) % 2 == 0) return;
     }
-    if ((orientationFlag & JubPointFlags_ORIENTATION_MASK) == JubPointFlags_ORIENTATION_CONDITIONAL)
-        for (JubS52Position& p : *positions)
-            p.angleRad = (float)(-m_rotation * (1.0 / 180.0) * 3.141592653589793);
-    JubS52HandedItem item;
     const UInt16 objl = feature->EncObjl();
-    item.renderOrder = objl == S52Objl_LIGHTS                               ? 2
+    const byte order = objl == S52Objl_LIGHTS                               ? 2
                        : (objl == S52Objl_TOPMAR || objl == S52Objl_DAYMAR) ? 1
                                                                             : 0;
-    item.featureId = featureId;
-    item.symbol = m_choice.symbol;
-    item.image = m_image;
-    item.width = m_image->width();
-    item.height = m_image->height();
-    item.x = -(item.width / 2);
-    item.y = -(item.height / 2);
-    item.positions = positions;
-    item.lightSector = m_lightsector;
-    item.pointFlags = (UInt32)orientationFlag & JubPointFlags_ORIENTATION_MASK;
-    m_handedItems.append(item);
+    JubS52HandedItem handed = imageItem(featureId, feature, positions, vectorTile, orientationFlag, order);
+    if (m_lightsector) handed.item.m_isLightSector = true;
+    handOver(handed, feature, vectorTile);
+}
+
+JubS52HandedItem JubS52SymbologyCS::imageItem(int featureId, const QSharedPointer<JubFeature>& feature,
+                                              const JubRenderPositionVectorPtr& positions,
+                                              const QSharedPointer<JubBaseVectorTile>& vectorTile,
+                                              int orientationFlag, byte renderOrder) {
+    if ((orientationFlag & JubPointFlags_ORIENTATION_MASK) == JubPointFlags_ORIENTATION_CONDITIONAL)
+        for (JubRenderPosition& p : *positions)
+            p.m_angleRad = (float)(-m_rotation * (1.0 / 180.0) * 3.141592653589793);
+    const JubFeatureDefinitionPtr& definition = feature->definition();
+    const int w = m_image->width(), h = m_image->height();
+    JubS52HandedItem handed;
+    handed.symbol = m_choice.symbol;
+    handed.item =
+        JubRenderItem(featureId, definition->zorder(), definition->featureType(), fileOf(vectorTile),
+                      RenderImageInfoPtr(new RenderImageInfo((UInt16)w, (UInt16)h, (Int16) - (w / 2),
+                                                             (Int16) - (h / 2), m_image, 0.0f)),
+                      renderOrder);
+    handed.item.SetRenderPositions(positions);
+    handed.item.m_pointFlags =
+        (handed.item.m_pointFlags & ~(Int32)JubPointFlags_ORIENTATION_MASK) | (Int32)orientationFlag;
+    return handed;
+}
+
+void JubS52SymbologyCS::handOver(JubS52HandedItem& handed, const QSharedPointer<JubFeature>& feature,
+                                 const QSharedPointer<JubBaseVectorTile>& vectorTile) {
+    // The record shares the item's placements with the one the tile gets.
+    m_handedItems.append(handed);
+    if (vectorTile) vectorTile->AddEncRenderItem(std::move(handed.item), feature);
 }
 
 void JubS52SymbologyCS::addHazard(int featureId, JubDepth depth, QSharedPointer<JubFeature> feature,
                                   QSharedPointer<JubRenderAssets> renderAssets,
                                   QSharedPointer<JubGeometryInterface> geometry,
-                                  QSharedPointer<JubBaseVectorTile>, int orientationFlag) {
-    if (!m_image || !feature) return;
-    const JubS52PositionsPtr positions = renderPositionsOf(geometry);
-    if (positions->isEmpty()) return;
-    if ((orientationFlag & JubPointFlags_ORIENTATION_MASK) == JubPointFlags_ORIENTATION_CONDITIONAL)
-        for (JubS52Position& p : *positions)
-            p.angleRad = (float)(-m_rotation * (1.0 / 180.0) * 3.141592653589793);
-    JubS52HandedItem item;
-    item.featureId = featureId;
-    item.hazard = true;
-    item.symbol = m_choice.symbol;
-    item.image = m_image;
-    item.width = m_image->width();
-    item.height = m_image->height();
-    item.x = -(item.width / 2);
-    item.y = -(item.height / 2);
-    item.positions = positions;
+                                  QSharedPointer<JubBaseVectorTile> vectorTile, int orientationFlag) {
+    if (!m_image || !feature || !feature->definition()) return;
+    const JubRenderPositionVectorPtr positions = renderPositionsOf(geometry);
+    if (!hasPositions(positions)) return;
+    JubS52HandedItem handed = imageItem(featureId, feature, positions, vectorTile, orientationFlag, 0);
+    handed.hazard = true;
     if (depth.IsValid()) {
         const QSharedPointer<JubViewOptions> view = renderAssets ? renderAssets->viewOptions() : nullptr;
-        item.depth = depth + (view ? view->offset() : JubDepth(0));
-        item.hasDepth = true;
-        item.textScaleFactor = textScaleFactorOf(renderAssets);
+        handed.item.SetDepth(depth + (view ? view->offset() : JubDepth(0)));
+        handed.textScaleFactor = textScaleFactorOf(renderAssets);
         const JubPresentationPtr presentation = renderAssets ? renderAssets->presentation() : nullptr;
-        item.textStyleIndex = presentation ? presentation->GetDepthSoundingTextIndex() : -1;
+        if (presentation) {
+            const Int32 style = presentation->GetDepthSoundingTextIndex();
+            handed.item.m_textureMapUuid =
+                presentation->GetSoundingTextureUuid(style, handed.textScaleFactor, QColor());
+            handed.item.m_textStyleIndex = style;
+        }
     }
-    item.pointFlags = (UInt32)orientationFlag & JubPointFlags_ORIENTATION_MASK;
-    m_handedItems.append(item);
+    handOver(handed, feature, vectorTile);
 }
 
-void JubS52SymbologyCS::addText(int featureId, QString text, QSharedPointer<JubFeature>,
-                                QSharedPointer<JubRenderAssets>,
+void JubS52SymbologyCS::addText(int featureId, QString text, QSharedPointer<JubFeature> feature,
+                                QSharedPointer<JubRenderAssets> renderAssets,
                                 QSharedPointer<JubGeometryInterface> geometry,
-                                QSharedPointer<JubBaseVectorTile>) {
-    if (renderPositionsOf(geometry)->isEmpty()) return;
+                                QSharedPointer<JubBaseVectorTile> vectorTile) {
+    if (!feature || !feature->definition()) return;
+    const JubRenderPositionVectorPtr positions = renderPositionsOf(geometry);
+    if (!hasPositions(positions)) return;
+    const JubS52TextStyle style = JubS52TextStyle::Of(renderAssets);
+    const RenderTextInfoPtr info(new RenderTextInfo(text, JubTextJustificationType_Centered,
+                                                    JubTextJustificationType_Centered,
+                                                    (Int16)(style.font ? style.font->pointSize() : 0), 0, 0,
+                                                    10, style.font, style.foregroundPen, style.outlinePen));
+    const JubFeatureDefinitionPtr& definition = feature->definition();
+    JubRenderItem item(featureId, definition->zorder(), definition->featureType(), fileOf(vectorTile), info,
+                       23);
+    item.SetRenderPositions(positions);
+    if (vectorTile) vectorTile->AddEncRenderItem(std::move(item), feature);
     JubS52HandedText t;
     t.text = text;
-    Q_UNUSED(featureId);
     m_handedTexts.append(t);
 }
 

@@ -5,11 +5,8 @@
 // it; PreRender keeps them in the object and hands symbols and hazard marks to the tile, Render
 // draws lines and areas through the feature's geometry.
 //
-// Two seams wait for the rest of the engine: render items (what addImage and addHazard hand
-// out is kept in handedItems() with everything the item will carry) and the geometries' S-52
-// drawing form (Render computes the assets it would hand over, encDrawing(), and draws nothing
-// but the render-assets form until geometries draw). Every decision is also written to choice()
-// for the tools.
+// Render items go to the tile and are also kept in handedItems() for the tools; Render hands
+// encDrawing() to the geometry. Every decision is also written to choice() for the tools.
 
 #include <QtCore/QList>
 #include <QtCore/QPointF>
@@ -19,6 +16,7 @@
 #include "chartengine/features/jub_depth.h"
 #include "chartengine/features/jub_s52_symbology.h"
 #include "chartengine/files/jub_presentation_structs.h"
+#include "chartengine/render/jub_render_item.h"
 
 namespace JubLib {
 
@@ -74,28 +72,13 @@ enum JubS52ProcedureClass : UInt16 {
     S52Objl_WRECKS = 159,
 };
 
-// Where and at which angle an item is drawn: tile fractions and radians.
-struct JubS52Position {
-    QPointF location;
-    float angleRad = 0;
-};
-typedef QSharedPointer<QList<JubS52Position>> JubS52PositionsPtr;
-
-// A symbol or hazard mark as the render item will carry it.
+// What a procedure handed the tile, as the tools print it: the render item itself and the symbol
+// name it was drawn from.
 struct JubS52HandedItem {
-    int featureId = 0;
     QString symbol;
-    JubQImagePtr image;
-    int width = 0, height = 0, x = 0, y = 0;  // the image centred on each position
-    byte renderOrder = 0;
+    JubRenderItem item;
     bool hazard = false;
-    bool lightSector = false;
-    UInt32 pointFlags = 0;
-    bool hasDepth = false;
-    JubDepth depth;           // with the water-level offset, drawn in sounding digits
-    int textStyleIndex = -1;  // the sounding text style
-    float textScaleFactor = 1;
-    JubS52PositionsPtr positions;
+    float textScaleFactor = 1;  // of the sounding digits of a hazard's depth
 };
 
 // A text a procedure shows (light description, heading), built from its fields.
@@ -122,9 +105,10 @@ struct JubS52Choice {
 
 // The assets Render hands the geometry's S-52 drawing form.
 struct JubS52EncDrawing {
-    bool encForm = false;  // else the render-assets form, pass 0
-    bool nothing = false;  // nothing is drawn
-    double scale = 0;      // of the S-52 form
+    bool encForm = false;         // else the render-assets form, pass 0
+    bool nothing = false;         // nothing is drawn
+    bool featureLinePen = false;  // the pen is the feature's line definition's, if it has one
+    double scale = 0;             // of the S-52 form
     QPenPtr pen;
     QBrushPtr brush;
     QBrushPtr overlayBrush;
@@ -256,6 +240,14 @@ protected:
     QBrushPtr colourBrush(const QSharedPointer<JubRenderAssets>& renderAssets, const QString& colour,
                           double scale, const QSharedPointer<JubFeature>& feature, bool useTransparency);
     void refuse(const QString& instruction, const QString& why);
+    // The item of m_image centred on each position (turned by m_rotation under the conditional
+    // orientation), from the feature's definition and the tile's file.
+    JubS52HandedItem imageItem(int featureId, const QSharedPointer<JubFeature>& feature,
+                               const JubRenderPositionVectorPtr& positions,
+                               const QSharedPointer<JubBaseVectorTile>& vectorTile, int orientationFlag,
+                               byte renderOrder);
+    void handOver(JubS52HandedItem& handed, const QSharedPointer<JubFeature>& feature,
+                  const QSharedPointer<JubBaseVectorTile>& vectorTile);
     // The S-52 form over pen, brush and images, the brush given the painter's 1/m11 scale.
     JubS52EncDrawing encForm(const QPainter& painter, double scaleFactor,
                              const QSharedPointer<JubRenderAssets>& renderAssets,

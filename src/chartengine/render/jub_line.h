@@ -55,29 +55,24 @@ public:
     // UnboundedIntersection when the lines meet outside a segment; point is invalid in both.
     IntersectType intersect(const JubLine& other, JubVertex& intersectionPoint) const {
         const double cross = other.m_deltaY * m_deltaX - other.m_deltaX * m_deltaY;
-        if (cross == 0) {
-            intersectionPoint = JubVertex();
-            return NoIntersection;
-        }
         const double ox = other.m_start.m_x - m_start.m_x;
         const double oy = other.m_start.m_y - m_start.m_y;
-        // t and u scaled by cross: compared against it, so that only a crossing pays a division.
-        double tScaled = ox * other.m_deltaY - oy * other.m_deltaX;
-        double uScaled = ox * m_deltaY - oy * m_deltaX;
-        double scale = cross;
-        if (scale < 0) {
-            tScaled = -tScaled;
-            uScaled = -uScaled;
-            scale = -scale;
-        }
+        // t and u scaled by cross and compared against it. Random segments cross about half the
+        // time, so the kind is chosen without branches: a mispredicted jump costs more than the
+        // division done for every pair.
+        const double sign = cross < 0 ? -1.0 : 1.0;
+        const double tScaled = sign * (ox * other.m_deltaY - oy * other.m_deltaX);
+        const double uScaled = sign * (ox * m_deltaY - oy * m_deltaX);
+        const double scale = sign * cross;
         // Written so that NaN parameters fail too.
-        if (!(tScaled >= 0 && tScaled <= scale && uScaled >= 0 && uScaled <= scale)) {
-            intersectionPoint = JubVertex();
-            return UnboundedIntersection;
-        }
+        const bool inside = (tScaled >= 0) & (tScaled <= scale) & (uScaled >= 0) & (uScaled <= scale);
+        const bool parallel = cross == 0;
+        const bool bounded = inside & !parallel;
         const double t = tScaled / scale;
-        intersectionPoint = JubVertex(m_start.m_x + t * m_deltaX, m_start.m_y + t * m_deltaY);
-        return BoundedIntersection;
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        intersectionPoint.m_x = bounded ? m_start.m_x + t * m_deltaX : nan;
+        intersectionPoint.m_y = bounded ? m_start.m_y + t * m_deltaY : nan;
+        return static_cast<IntersectType>(parallel ? NoIntersection : 2 - (int)bounded);
     }
 
     JubVertex Closest(JubVertex vertex) const {

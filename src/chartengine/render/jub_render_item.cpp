@@ -145,12 +145,6 @@ JubRenderItem::JubRenderItem(const JubVectorObject& object, QSharedPointer<JubFi
     if (const JubFeature* feature = object.feature().data()) m_featureType = feature->featureType();
 }
 
-JubRenderItem::JubRenderItem(const JubRenderItem& other) : RenderItemBase(other) {
-    *this = other;
-    nextUniqueId();  // a copy still takes a number, but keeps its source's
-    m_positions.reset(new QList<JubRenderPosition>(*other.m_positions));
-}
-
 void JubRenderItem::SetText(const QString& text) {
     m_text = text.trimmed();
     m_hasText = !m_text.isEmpty();
@@ -218,7 +212,8 @@ bool JubRenderItem::SortByZOrder(const JubRenderItem& a, const JubRenderItem& b)
     const bool pa = !a.m_positions->isEmpty(), pb = !b.m_positions->isEmpty();
     if (pa != pb) return pb;  // an item without placements first
     if (pa) {
-        const JubTilePointF la = a.m_positions->first().m_location, lb = b.m_positions->first().m_location;
+        const JubTilePointF la = a.m_positions->constFirst().m_location,
+                            lb = b.m_positions->constFirst().m_location;
         if (const int c = compareKeys(la.y, lb.y)) return c < 0;
         if (const int c = compareKeys(la.x, lb.x)) return c < 0;
     }

@@ -65,6 +65,63 @@ public:
 typedef QSharedPointer<QList<JubRenderPosition>> JubRenderPositionVectorPtr;
 typedef QSharedPointer<QList<JubRenderPositionVectorPtr>> JubRenderPositionVectorsPtr;
 
+// An item's placements: a shared list, made on first use, as most items are handed the list of
+// their geometry and a list of their own would only be thrown away. Assigning shares the list;
+// copy-constructing gives the new owner a copy of it, as item copies own their placements.
+// Reading an item's placements makes its list too, so an item is used by one task at a time (its
+// drawing changes it anyway).
+class JubRenderPositions {
+public:
+    using List = QList<JubRenderPosition>;
+    JubRenderPositions() = default;
+    JubRenderPositions(JubRenderPositionVectorPtr list) : m_list(std::move(list)), m_made(true) {}
+    JubRenderPositions(const JubRenderPositions& other)
+        : m_list(other.m_made && other.m_list ? JubRenderPositionVectorPtr::create(*other.m_list)
+                                              : JubRenderPositionVectorPtr()),
+          m_made(other.m_made) {}
+    JubRenderPositions& operator=(const JubRenderPositions& other) {
+        m_list = other.get();
+        m_made = true;
+        return *this;
+    }
+    // A moved item keeps its list as it was: shared lists stay shared, none is made.
+    JubRenderPositions(JubRenderPositions&& other) noexcept
+        : m_list(std::move(other.m_list)), m_made(other.m_made) {
+        other.m_made = false;
+    }
+    JubRenderPositions& operator=(JubRenderPositions&& other) noexcept {
+        if (this == &other) return *this;
+        m_list = std::move(other.m_list);
+        m_made = other.m_made;
+        other.m_made = false;
+        return *this;
+    }
+    JubRenderPositions& operator=(JubRenderPositionVectorPtr list) {
+        m_list = std::move(list);
+        m_made = true;
+        return *this;
+    }
+    void reset(List* list = nullptr) { *this = JubRenderPositionVectorPtr(list); }
+
+    const JubRenderPositionVectorPtr& get() const {
+        if (!m_made) {
+            m_list = JubRenderPositionVectorPtr::create();
+            m_made = true;
+        }
+        return m_list;
+    }
+    operator const JubRenderPositionVectorPtr&() const { return get(); }
+    List* data() const { return get().data(); }
+    List* operator->() const { return get().data(); }
+    List& operator*() const { return *get(); }
+    bool isNull() const { return m_made && !m_list; }
+    explicit operator bool() const { return !isNull(); }
+
+private:
+    mutable JubRenderPositionVectorPtr m_list;
+    mutable bool m_made = false;
+};
+
 // Text and style of a label that carries its own style instead of a text definition index.
 class RenderTextInfo {
 public:
@@ -182,6 +239,8 @@ public:
     RenderItemBase(const JubVectorObject& object, QWeakPointer<JubFile> file, JubTileId tileId);
     RenderItemBase(const RenderItemBase&) = default;
     RenderItemBase& operator=(const RenderItemBase&) = default;
+    RenderItemBase(RenderItemBase&&) = default;
+    RenderItemBase& operator=(RenderItemBase&&) = default;
 
     // Tiles are built on several tasks, so the counter is atomic.
     static UInt32 nextUniqueId() { return UNIQUE_ID.fetch_add(1, std::memory_order_relaxed); }
@@ -189,7 +248,7 @@ public:
 
     QWeakPointer<JubFile> m_jubFile;
     UInt32 m_uniqueId;
-    JubRenderPositionVectorPtr m_positions{new QList<JubRenderPosition>};
+    JubRenderPositions m_positions;
     bool m_hasText = false;
     QString m_text;
     Int32 m_textStyleIndex = -1;
@@ -229,9 +288,12 @@ public:
                   RenderTextInfoPtr renderTextInfo, byte textGrouping);
     JubRenderItem(const JubVectorObject& object, QSharedPointer<JubFile> file, JubTileId tileId);
     // Keeps the source's number but owns a copy of its placements.
-    JubRenderItem(const JubRenderItem& other);
+    JubRenderItem(const JubRenderItem& other) = default;
     // Shares the placements, image and text info with the source.
     JubRenderItem& operator=(const JubRenderItem& other) = default;
+    // Takes the source's number and placements as they are (shared lists stay shared).
+    JubRenderItem(JubRenderItem&& other) = default;
+    JubRenderItem& operator=(JubRenderItem&& other) = default;
 
     // Trimmed; an empty result clears the text.
     void SetText(const QString& text);
@@ -361,6 +423,15 @@ public:
     byte m_textGrouping = 127;
     byte m_renderOrder = 0;
     bool m_hasContourLabel = false;
+
+private:
+    // A copy still takes a number from the counter, though it keeps its source's.
+    struct CopyNumber {
+        CopyNumber() = default;
+        CopyNumber(const CopyNumber&) { nextUniqueId(); }
+        CopyNumber& operator=(const CopyNumber&) { return *this; }
+    };
+    [[no_unique_address]] CopyNumber m_copyNumber;
 };
 typedef QSharedPointer<QList<JubRenderItem>> JubRenderItemVectorPtr;
 

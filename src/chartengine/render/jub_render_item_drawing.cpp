@@ -1,6 +1,8 @@
+#include <QtCore/QVarLengthArray>
 #include <QtGui/QPainter>
 #include <QtSvg/QSvgRenderer>
 #include <cmath>
+#include <utility>
 
 #include "chartengine/files/jub_exception.h"
 #include "chartengine/files/jub_file.h"
@@ -139,7 +141,8 @@ bool JubRenderItem::Render(QPainter& painter, QTransform coordinateTransform, QS
     }
     bool drawText = false;
     if (m_hasEncText && metrics) {
-        m_textRectangle = metrics->boundingRect(QRect(), Qt::AlignLeft | Qt::AlignBottom, text);
+        m_textRectangle =
+            JubTextUtils::boundingRect(*font, painter.device(), Qt::AlignLeft | Qt::AlignBottom, text);
         m_textLocationSet = true;
         // The anchor needs only the text's width, which the alignment does not change.
         m_textPixelOffset = m_renderTextInfo->GetTextAnchor(m_textRectangle, metrics);
@@ -152,7 +155,7 @@ bool JubRenderItem::Render(QPainter& painter, QTransform coordinateTransform, QS
     }
     const bool drawDepth = m_hasDepth && levelPassed;
 
-    for (const JubRenderPosition& placement : *m_positions) {
+    for (const JubRenderPosition& placement : std::as_const(*m_positions)) {
         const QPointF pt =
             coordinateTransform.map(QPointF((float)placement.m_location.x, (float)placement.m_location.y));
         const double a = placement.m_angleRad;
@@ -276,7 +279,7 @@ QRect JubRenderItem::GetTextCollisionRectangle(QSharedPointer<JubPresentation> p
         JubTextDefinitionStruct definition = presentation->GetTextDefinition(m_textStyleIndex);
         anchor = JubTextUtils::GetTextAnchor(text, metrics, definition);
     }
-    const JubTilePointF l = m_positions->first().m_location;
+    const JubTilePointF l = m_positions->constFirst().m_location;
     const QPointF pt = tileToFrame.map(QPointF((float)l.x, (float)l.y));
     const float fx = std::floor((float)pt.x() - anchor.x + rect.left() - padding);
     const float fy = std::floor((float)pt.y() - anchor.y + rect.top() - padding);
@@ -342,21 +345,24 @@ void JubRenderItem::RenderDepth(QPainter& painter, QSharedPointer<JubRenderAsset
     if (image && !image->isNull()) {
         const QString whole = depth.ToStringWhole(depthUnit);
         const QString fraction = drawFractional ? depth.ToStringFractional(depthUnit, 1) : QString();
+        // Each cell is looked up once, for the width and for drawing.
+        QVarLengthArray<std::pair<JubSoundingsTextureInfo, bool>, 12> cells;
         int width = 0;
-        for (const QChar c : whole) width += texture->GetTextureInfo(QString(c), false).CharacterWidth;
-        for (const QChar c : fraction) width += texture->GetTextureInfo(QString(c), true).CharacterWidth;
-        int x = -(width / 2);
-        auto draw = [&](const QString& digits, bool subscript) {
-            for (const QChar c : digits) {
-                const JubSoundingsTextureInfo cell = texture->GetTextureInfo(QString(c), subscript);
-                const int top = subscript ? 3 - cell.Height / 2 : -(cell.Height / 2);
-                painter.drawImage(QPointF(x, top), *image,
-                                  QRectF(cell.OriginX, cell.OriginY, cell.Width, cell.Height));
-                x += cell.CharacterWidth;
+        auto look = [&](const QString& digits, bool subscript) {
+            for (const QChar& c : digits) {
+                cells.append({texture->GetTextureInfo(QString::fromRawData(&c, 1), subscript), subscript});
+                width += cells.last().first.CharacterWidth;
             }
         };
-        draw(whole, false);
-        draw(fraction, true);
+        look(whole, false);
+        look(fraction, true);
+        int x = -(width / 2);
+        for (const auto& [cell, subscript] : cells) {
+            const int top = subscript ? 3 - cell.Height / 2 : -(cell.Height / 2);
+            painter.drawImage(QPointF(x, top), *image,
+                              QRectF(cell.OriginX, cell.OriginY, cell.Width, cell.Height));
+            x += cell.CharacterWidth;
+        }
     }
     painter.setRenderHint(QPainter::SmoothPixmapTransform, hints.testFlag(QPainter::SmoothPixmapTransform));
 }

@@ -1,8 +1,12 @@
 #include "chartengine/render/jub_text_utils.h"
 
+#include <QtCore/QHash>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QGlyphRun>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
 #include <QtGui/QTextLayout>
+#include <atomic>
 
 #include "chartengine/files/jub_exception.h"
 
@@ -83,23 +87,112 @@ JubQImagePtr JubTextUtils::getTextImage(const QString& text, QFontPtr font, QPen
 
 namespace {
 
-// Shaping is most of what a label costs: the text is shaped once and its glyphs drawn nine times.
-void drawShaped(QPainter& painter, QPointF baseline, const QString& text, const QPen& foregroundPen,
-                const QPen* outlinePen) {
-    QTextLayout layout(text, painter.font(), painter.device());
+// Shaping and laying out a label costs far more than drawing its glyphs, and a chart draws the same
+// labels frame after frame: what they give is kept per task, as fonts and glyph runs belong to the
+// task that made them.
+struct LayoutKey {
+    QFont font;
+    int dpiX = 0, dpiY = 0, deviceType = 0;
+    QString text;
+    int flags = 0;
+    QRectF rect;
+    bool operator==(const LayoutKey& o) const {
+        return dpiX == o.dpiX && dpiY == o.dpiY && deviceType == o.deviceType && flags == o.flags &&
+               rect == o.rect && text == o.text && font == o.font;
+    }
+};
+
+size_t qHash(const LayoutKey& k, size_t seed = 0) {
+    return qHashMulti(seed, k.font, k.dpiX, k.dpiY, k.text, k.flags, k.rect.x(), k.rect.y(), k.rect.width(),
+                      k.rect.height());
+}
+
+LayoutKey layoutKey(const QFont& font, const QPaintDevice* device, const QString& text, int flags = 0,
+                    QRectF rect = QRectF()) {
+    LayoutKey k{font, -1, -1, 0, text, flags, rect};
+    if (device) {
+        k.dpiX = device->logicalDpiX();
+        k.dpiY = device->logicalDpiY();
+        k.deviceType = device->devType();
+    }
+    return k;
+}
+
+struct ShapedLine {
+    bool valid = false;
+    qreal ascent = 0;
+    QList<QGlyphRun> runs;
+};
+
+struct LayoutCache {
+    // Enough for every label of a few screens; beyond it the cache starts again.
+    static constexpr qsizetype kMaxEntries = 8192;
+    QHash<LayoutKey, ShapedLine> shaped;
+    QHash<LayoutKey, QRectF> bounds;
+    QHash<LayoutKey, QRect> metricsBounds;
+    int generation = 0;
+    template <typename T>
+    static void makeRoom(QHash<LayoutKey, T>& hash) {
+        if (hash.size() >= kMaxEntries) hash.clear();
+    }
+};
+
+// Fonts added to the application may change which font a family resolves to.
+std::atomic<int> s_fontGeneration{0};
+
+int fontGeneration() {
+    static const bool watching = [] {
+        if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            QObject::connect(app, &QGuiApplication::fontDatabaseChanged, [] { s_fontGeneration++; });
+        return true;
+    }();
+    (void)watching;
+    return s_fontGeneration.load();
+}
+
+LayoutCache& layoutCache() {
+    thread_local LayoutCache cache;
+    const int generation = fontGeneration();
+    if (cache.generation != generation) {
+        cache.shaped.clear();
+        cache.bounds.clear();
+        cache.metricsBounds.clear();
+        cache.generation = generation;
+    }
+    return cache;
+}
+
+const ShapedLine& shapedLine(const QFont& font, const QPaintDevice* device, const QString& text) {
+    LayoutCache& cache = layoutCache();
+    LayoutKey key = layoutKey(font, device, text);
+    if (const auto it = cache.shaped.constFind(key); it != cache.shaped.constEnd()) return *it;
+    ShapedLine shaped;
+    QTextLayout layout(text, font, device);
     layout.beginLayout();
     QTextLine line = layout.createLine();
     layout.endLayout();
-    if (!line.isValid()) return;
-    const QList<QGlyphRun> runs = layout.glyphRuns();
-    const QPointF origin = baseline - QPointF(0, line.ascent());
+    if (line.isValid()) {
+        shaped.valid = true;
+        shaped.ascent = line.ascent();
+        shaped.runs = layout.glyphRuns();
+    }
+    LayoutCache::makeRoom(cache.shaped);
+    return *cache.shaped.insert(std::move(key), std::move(shaped));
+}
+
+// The text is shaped once and its glyphs drawn nine times.
+void drawShaped(QPainter& painter, QPointF baseline, const QString& text, const QPen& foregroundPen,
+                const QPen* outlinePen) {
+    const ShapedLine& shaped = shapedLine(painter.font(), painter.device(), text);
+    if (!shaped.valid) return;
+    const QPointF origin = baseline - QPointF(0, shaped.ascent);
     if (outlinePen) {
         painter.setPen(*outlinePen);
         for (const auto& d : kOutline)
-            for (const QGlyphRun& run : runs) painter.drawGlyphRun(origin + QPointF(d[0], d[1]), run);
+            for (const QGlyphRun& run : shaped.runs) painter.drawGlyphRun(origin + QPointF(d[0], d[1]), run);
     }
     painter.setPen(foregroundPen);
-    for (const QGlyphRun& run : runs) painter.drawGlyphRun(origin, run);
+    for (const QGlyphRun& run : shaped.runs) painter.drawGlyphRun(origin, run);
 }
 
 bool singleLine(const QString& text) {
@@ -130,7 +223,7 @@ void JubTextUtils::drawOutlinedText(QPainter& painter, QRectF rect, int flags, c
                                     const QPen& foregroundPen, const QPen* outlinePen) {
     if (singleLine(text) && !(flags & (Qt::TextWordWrap | Qt::TextWrapAnywhere | Qt::TextShowMnemonic))) {
         // Laid out once to find where the line's baseline falls in the rectangle.
-        const QRectF laidOut = painter.boundingRect(rect, flags, text);
+        const QRectF laidOut = JubTextUtils::boundingRect(painter, rect, flags, text);
         // A text larger than its rectangle is clipped to it: left to the painter.
         if ((flags & Qt::TextDontClip) || rect.contains(laidOut)) {
             const qreal ascent = QFontMetricsF(painter.font(), painter.device()).ascent();
@@ -145,6 +238,28 @@ void JubTextUtils::drawOutlinedText(QPainter& painter, QRectF rect, int flags, c
     }
     painter.setPen(foregroundPen);
     painter.drawText(rect, flags, text);
+}
+
+QRectF JubTextUtils::boundingRect(QPainter& painter, QRectF rect, int flags, const QString& text) {
+    LayoutCache& cache = layoutCache();
+    LayoutKey key = layoutKey(painter.font(), painter.device(), text, flags, rect);
+    if (const auto it = cache.bounds.constFind(key); it != cache.bounds.constEnd()) return *it;
+    const QRectF r = painter.boundingRect(rect, flags, text);
+    LayoutCache::makeRoom(cache.bounds);
+    cache.bounds.insert(std::move(key), r);
+    return r;
+}
+
+QRect JubTextUtils::boundingRect(const QFont& font, const QPaintDevice* device, int flags,
+                                 const QString& text) {
+    LayoutCache& cache = layoutCache();
+    LayoutKey key = layoutKey(font, device, text, flags);
+    if (const auto it = cache.metricsBounds.constFind(key); it != cache.metricsBounds.constEnd()) return *it;
+    const QRect r =
+        (device ? QFontMetrics(font, device) : QFontMetrics(font)).boundingRect(QRect(), flags, text);
+    LayoutCache::makeRoom(cache.metricsBounds);
+    cache.metricsBounds.insert(std::move(key), r);
+    return r;
 }
 
 JubQImagePtr JubTextUtils::getTextImage(const QString& text, QFontPtr font, QFontMetricsPtr fontMetrics,

@@ -11,6 +11,8 @@
 #include "chartengine/files/jub_presentation_structs.h"
 #include "chartengine/render/jub_render_types.h"
 
+class QPaintDevice;
+
 namespace JubLib {
 
 enum JubTextVerticalJustificationType : byte {
@@ -42,6 +44,10 @@ public:
                                  const QPen* outlinePen);
     static void drawOutlinedText(QPainter& painter, QRectF rect, int flags, const QString& text,
                                  const QPen& foregroundPen, const QPen* outlinePen);
+    // painter.boundingRect(rect, flags, text) and QFontMetrics(font, device).boundingRect(QRect(),
+    // flags, text), remembered per task: a chart lays out the same labels every frame.
+    static QRectF boundingRect(QPainter& painter, QRectF rect, int flags, const QString& text);
+    static QRect boundingRect(const QFont& font, const QPaintDevice* device, int flags, const QString& text);
     // The text drawn into rect (an image of rect's size) with flags, outlined when outlinePen is
     // set. Never larger than JubMaxTextImageSide a side: a larger rect gives a null image.
     static JubQImagePtr getTextImage(const QString& text, QFontPtr font, QPenPtr foregroundPen,

@@ -163,7 +163,7 @@ public:
     JubRenderItemVectorPtr GetEncRenderItems() override { return m_encRenderItems; }
     void AddEncRenderItem(JubRenderItem item, QSharedPointer<JubFeature>) override {
         if (!m_encRenderItems) m_encRenderItems.reset(new QList<JubRenderItem>);
-        m_encRenderItems->append(item);
+        m_encRenderItems->append(std::move(item));
     }
     // The lowest run z-order above the argument, else the argument.
     double GetNextObjectZOrder(double currentObjectZOrder) override;
