@@ -320,31 +320,4 @@ TEST(JubChartSet, FrameTilesLastChartFirst) {
     EXPECT_FALSE(distances.isEmpty());
 }
 
-TEST(JubChartSet, QueriesGoToTheQueryModule) {
-    Folders f;
-    const JubFileWithBackgroundPtr set = JubFileWithBackground::Create();
-    set->AddFile(open(f.harbour));
-    JubLocation at(10, 20);
-    JubMMPointF mm;
-    const JubRenderAssetsPtr given(new JubRenderAssets);
-    set->Query(0.5, 3, at, 1, 10, JubQueryFlags_ChartInfo, 0xFF, {1, 2}, JubRenderAssetsPtr());
-    EXPECT_EQ(JubQuery::lastCall().renderAssets, JubQuery::GetDefaultRenderAssets(set));
-    EXPECT_EQ(JubQuery::lastCall().set, set);
-    EXPECT_EQ(JubQuery::lastCall().validFeatureTypes, QSet<int>({1, 2}));
-    set->Query(0.5, 3, mm, 1, 10, JubQueryFlags_ChartInfo, 0xFF, {1}, given);
-    EXPECT_EQ(JubQuery::lastCall().renderAssets, given);
-    set->Query(2, 3, at, 1, 10, JubQueryFlags_All, 0xFF, {4}, given);
-    EXPECT_EQ(JubQuery::lastCall().resultItemsLimit, 10);
-
-    const struct { double radius, level; } levels[] = {{0.5, 3.5}, {4.0, 0.5}, {0.0, 32.0}, {-1.0, 32.0}};
-    for (const auto& c : levels) {
-        set->QueryTideStations(c.radius, at, 2, 5, JubQueryFlags_None, 0, given);
-        EXPECT_EQ(JubQuery::lastCall().level, c.level);
-        EXPECT_EQ(JubQuery::lastCall().validFeatureTypes, QSet<int>({7, 8, 9}));
-    }
-    set->QueryTideStations(1.0, 6, at, 2, 5, JubQueryFlags_None, 0, JubRenderAssetsPtr());
-    EXPECT_EQ(JubQuery::lastCall().level, 6);
-    EXPECT_EQ(JubQuery::lastCall().renderAssets, JubQuery::GetDefaultRenderAssets(set));
-}
-
 }  // namespace

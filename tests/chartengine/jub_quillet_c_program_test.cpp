@@ -28,6 +28,8 @@ TEST(QuilletCProgramTest, HeaderIsStrictC99) {
     std::filesystem::create_directories(dir.file("chartengine/capi"));
     std::filesystem::copy_file(src + "/src/chartengine/capi/jub_quillet_interface.h",
                                dir.file("chartengine/capi/jub_quillet_interface.h"));
+    std::filesystem::copy_file(src + "/src/chartengine/capi/jub_quillet_query.h",
+                               dir.file("chartengine/capi/jub_quillet_query.h"));
     std::filesystem::create_directories(dir.file("chart_render"));
     std::filesystem::copy_file(src + "/tools/chart_render/chart_task_settings.h",
                                dir.file("chart_render/chart_task_settings.h"));

@@ -630,6 +630,15 @@ def case_chart_frames(co, blocks):
     expect(os.path.getsize(co.path("var/frames/frame.png")) > 0, "no frame written")
 
 
+def case_chart_query(co, blocks):
+    (block,) = blocks
+    make, query = block.split("\n")
+    co.shell(make)
+    out = co.shell(query)
+    expect("found 2" in out and "Slack:  01:00 AM 07:00 AM 01:00 PM" in out and "Low Tide: 04:50 AM 0.25m" in out
+           and "tide series 241:" in out, out)
+
+
 def case_chart_whole_frame(co, blocks):
     (block,) = blocks
     make, render = block.split("\n")
@@ -714,6 +723,7 @@ CASES = {
     "chart_themes": ([("Chart presentation and themes", "mkdir -p var/charts")], case_chart_themes),
     "chart_s52": ([("Chart presentation and themes", "mkdir -p var/s52")], case_chart_s52),
     "chart_frames": ([("Chart frames", "mkdir -p var/frames")], case_chart_frames),
+    "chart_query": ([("The chart engine's C interface", "mkdir -p var/points")], case_chart_query),
     "chart_whole_frame": ([("Chart frames", "mkdir -p var/whole")], case_chart_whole_frame),
     "chart_capi": ([("The chart engine's C interface", "mkdir -p var/frames")], case_chart_capi),
     "chart_ftc": ([("Follow-the-contour", "mkdir -p var/contours")], case_chart_ftc),
@@ -732,6 +742,7 @@ EXTRA_PROGRAMS = {"sonar_tools": ["tools/tx_block", "tools/sonar_chain"],
                   "chart_themes": ["tools/chart_gen", "tools/chart_dump"],
                   "chart_s52": ["tools/chart_gen", "tools/chart_dump"],
                   "chart_frames": ["tools/chart_gen", "tools/chart_render"],
+                  "chart_query": ["tools/chart_gen", "tools/chart_dump"],
                   "chart_whole_frame": ["tools/chart_gen", "tools/chart_render"],
                   "chart_capi": ["tools/chart_gen", "tools/chart_render"],
                   "chart_ftc": ["tools/chart_gen", "tools/chart_dump", "tools/chart_render"]}
@@ -753,6 +764,7 @@ NOT_RUN = [
     ("Chart presentation and themes", "chart_gen enc DIR", "the tools' synopsis; their example is run"),
     ("Chart frames", "chart_gen frames DIR", "the tools' synopsis; their example is run"),
     ("Follow-the-contour", "chart_gen contours DIR", "the tools' synopsis; their example is run"),
+    ("The chart engine's C interface", "chart_gen points DIR", "the tools' synopsis; their example is run"),
 ]
 
 

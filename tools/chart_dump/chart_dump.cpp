@@ -34,6 +34,7 @@
 #include "chart_dump_records.h"
 #include "chart_dump_s52.h"
 #include "chart_dump_sets.h"
+#include "chart_dump_query.h"
 #include "chart_dump_tides.h"
 #include "chart_dump_tileindex.h"
 #include "chart_dump_tiles.h"
@@ -315,6 +316,7 @@ int main(int argc, char** argv) {
         if (argc >= 2 && strcmp(argv[1], "set") == 0) return chartDumpSet(argc - 2, argv + 2);
         if (argc >= 2 && strcmp(argv[1], "view") == 0) return chartDumpView(argc - 2, argv + 2);
         if (argc >= 2 && strcmp(argv[1], "tides") == 0) return chartDumpTides(argc - 2, argv + 2);
+        if (argc >= 2 && strcmp(argv[1], "query") == 0) return chartDumpQuery(argc - 2, argv + 2);
         if (argc >= 2 && strcmp(argv[1], "station") == 0) return chartDumpStation(argc - 2, argv + 2);
         if (argc >= 2 && strcmp(argv[1], "tilemap") == 0) return chartDumpTilemap(argc - 2, argv + 2);
         if (argc >= 2 && strcmp(argv[1], "frames") == 0) return chartDumpFrames(argc - 2, argv + 2);
@@ -353,6 +355,7 @@ int main(int argc, char** argv) {
                 "       chart_dump catalogue DIR... | set DIR... [--view ...]\n"
                 "       chart_dump ftc FILE LAT,LON [--radius M] [--offset M] [--level L] [--option N]\n"
                 "       chart_dump tides FILE [--station N] --date YYYY-MM-DDTHH:MM [--days n]\n"
+                "       chart_dump query DIR... --at LAT,LON --radius M --mpp X [--tz S] [--now T]\n"
                 "       chart_dump station FILE N --time YYYY-MM-DDTHH:MM --level L [--scale S] OUT.png\n");
         return 2;
     }

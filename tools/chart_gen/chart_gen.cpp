@@ -18,6 +18,7 @@
 
 #include <array>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "fixtures/chart_contours.h"
 #include "fixtures/chart_enc_samples.h"
 #include "fixtures/chart_frames.h"
+#include "fixtures/chart_points.h"
 #include "fixtures/chart_samples.h"
 
 using namespace tessix_test;
@@ -56,6 +58,44 @@ bool writeImage(ChartWriter w, const std::string& path) {
     return true;
 }
 
+// Named point objects at random places inside one tile of level 12 off Plymouth, four on both
+// sides of the date line, a tide station (station 0) and a current station (1) at 10 N 10 E with
+// their tables from 2012-05-22; points.csv lists every object as feature,lat,lon.
+bool writePoints(const std::string& dir) {
+    tessix_test::PointChartSpec spec;
+    tessix_test::DefinitionRecord named, tide, current;
+    named.point = tide.point = current.point = 3;
+    named.queryFlags = tide.queryFlags = current.queryFlags = 1;
+    named.attributes = {{spec.texts.add("Name"), tessix_test::kAttrName, 4}};
+    tide.featureType = 7, current.featureType = 8;
+    tide.attributes = current.attributes = {{spec.texts.add("Index"), tessix_test::kAttrObjectIndex, 4}};
+    spec.definitions = {named, tide, current};
+    std::mt19937 random(2012);
+    std::uniform_real_distribution<double> lat(49.98, 50.0), lon(-4.02, -4.0);
+    std::vector<std::pair<double, double>> at;
+    for (int i = 0; i < 40; i++) at.push_back({lat(random), lon(random)});
+    for (double l : {179.999, 179.9995, -179.9995, -179.999}) at.push_back({0.0, l});
+    for (size_t i = 0; i < at.size(); i++) {
+        tessix_test::Bytes v;
+        v.u32(spec.texts.add("P" + std::to_string(i)));
+        spec.features.push_back({0, v.data()});
+        spec.points.push_back({at[i].first, at[i].second, (int)i});
+    }
+    for (int s = 0; s < 2; s++) {
+        tessix_test::Bytes v;
+        v.i32(s);
+        spec.features.push_back({(uint32_t)(1 + s), v.data()});
+        spec.points.push_back({10.0, 10.0 + 0.0005 * s, (int)spec.features.size() - 1});
+    }
+    spec.tides = tessix_test::sampleStations(1338508800000LL);
+    FILE* csv = fopen((dir + "/points.csv").c_str(), "w");
+    if (!csv) return false;
+    for (const tessix_test::PointObject& p : spec.points)
+        fprintf(csv, "%d,%.10f,%.10f\n", p.feature, p.lat, p.lon);
+    if (fclose(csv) != 0) return false;
+    return writeChart(tessix_test::pointChart(spec), dir + "/points.jub");
+}
+
 // The frame chart as the generator lays it out, for checking drawn frames against: "area left top
 // right bottom feature" lines in world fractions (0 to 1, y down), "point x y" lines in fractions
 // of every tile, and "levels N", the deepest level.
@@ -74,11 +114,8 @@ bool writeFrameAreas(const tessix_test::FrameChartSpec& spec, const std::string&
 int usage() {
     fprintf(stderr,
             "usage: chart_gen "
-            "small|frames|contours|segments|large|image|seeds|enc|dicts|records|features|tiles|presentation|"
-            "themes|"
-            "settings|sets|"
-            "tides "
-            "DIR\n");
+            "small|frames|contours|points|segments|large|image|seeds|enc|dicts|records|features|tiles|"
+            "presentation|themes|settings|sets|tides DIR\n");
     return 1;
 }
 
@@ -101,6 +138,8 @@ int main(int argc, char** argv) {
         ok = writeChart(tessix_test::frameChart(spec), dir + "/frames.jub") && writeFrameAreas(spec, dir);
     } else if (what == "contours") {
         ok = writeChart(tessix_test::sampleContourChart(), dir + "/contours.jub");
+    } else if (what == "points") {
+        ok = writePoints(dir);
     } else if (what == "segments") {
         ok = writeChart(sampleSegments(), dir + "/segments.jub");
     } else if (what == "large") {
@@ -132,7 +171,7 @@ int main(int argc, char** argv) {
     const int tides = chartGenTides(what, dir, writeChart, writeImage);
     if (records < 0 && tiles < 0 && presentation < 0 && sets < 0 && tides < 0 && what != "small" &&
         what != "segments" && what != "large" && what != "image" && what != "enc" && what != "frames" &&
-        what != "contours")
+        what != "contours" && what != "points")
         return usage();
     return ok && records <= 0 && tiles <= 0 && presentation <= 0 && sets <= 0 && tides <= 0 ? 0 : 1;
 }

@@ -189,4 +189,6 @@ BOOLEAN bSetVossartGPSTimeInSec(U32 u32GpsTimeInSec);
 #ifdef __cplusplus
 }
 #endif
+
+#include "chartengine/capi/jub_quillet_query.h"
 #endif

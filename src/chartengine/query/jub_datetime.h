@@ -1,5 +1,5 @@
 #pragma once
-// Stand-in until the engine's value types are built: a time as milliseconds since 1970 UTC.
+// A time as milliseconds since 1970-01-01 00:00 UTC.
 
 #include <stdint.h>
 
@@ -15,6 +15,8 @@ public:
     int64_t msecSinceEpoch() const { return m_msecSinceEpoch; }
     // 1970-01-01 00:00:00.000 UTC plus the milliseconds, in UTC.
     QDateTime toQDateTime() const;
+    // That UTC time as "yyyy-MM-dd hh:mm:ss".
+    QString toString() const;
 
     JubDateTime operator+(int64_t msecs) const { return JubDateTime(add(msecs)); }
     JubDateTime operator-(int64_t msecs) const { return JubDateTime(add(-(uint64_t)msecs)); }

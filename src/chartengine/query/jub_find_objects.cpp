@@ -88,10 +88,21 @@ JubQImagePtr JubFindObjects::getIcon(JubVectorObject& object, JubRenderAssetsPtr
 }
 
 bool JubFindObjects::findResult() {
-    JubTileFilterPtr filter(new JubFindObjects(*this));
+    // The chart set walks the tiles at the filter's level: a radius far wider than the view's tiles
+    // would ask for millions of them, so the walk stops where the circle spans 64 tiles.
+    QSharedPointer<JubFindObjects> filter(new JubFindObjects(*this));
+    // A negative radius reaches as far as its size: the distances compared are squared.
+    const double reach = std::fabs(m_radius);
+    if (reach > 0 && std::isfinite(reach)) {
+        const double levels = std::floor(std::log2(64.0 / (2.0 * reach)));
+        const int widest = levels >= 30 ? 30 : levels <= 0 ? 0 : (int)levels;
+        if (filter->m_maxLevel > widest) filter->m_maxLevel = widest;
+    } else if (std::isinf(reach)) {
+        filter->m_maxLevel = 0;
+    }
     QMultiMap<float, JubTileId> tileDistanceMap;
     std::map<JubTileId, std::vector<JubFrameTilePtr>> frameTiles =
-        m_file->GetFrameTiles(filter, tileDistanceMap);
+        m_file->GetFrameTiles(filter.staticCast<JubTileFilterInterface>(), tileDistanceMap);
     std::set<JubTileId> handledTiles;
     bool stop = false;
     for (auto it = tileDistanceMap.constBegin(); it != tileDistanceMap.constEnd() && !stop; ++it) {
