@@ -18,7 +18,7 @@ TEST(QuilletFtcProgramTest, HeaderIsStrictC99) {
     tessix_test::TempDir dir;
     const std::string src = TESSIX_SOURCE_DIR;
     std::filesystem::create_directories(dir.file("chartengine/capi"));
-    for (const char* header : {"jub_quillet_interface.h", "jub_quillet_ftc.h"})
+    for (const char* header : {"jub_quillet_interface.h", "jub_quillet_query.h", "jub_quillet_ftc.h"})
         std::filesystem::copy_file(src + "/src/chartengine/capi/" + header,
                                    dir.file(std::string("chartengine/capi/") + header));
     std::filesystem::copy_file(src + "/tests/capi_program/capi_ftc_program.c",
