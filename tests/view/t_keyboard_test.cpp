@@ -134,11 +134,14 @@ protected:
     // Holds the keys long enough for the task's scan to see them.
     void Press(std::initializer_list<U32> raws) {
         m_device->Keys(raws, 1);
+        // The driver first, so that no scan sees part of a chord.
+        for (U32 r : raws) ASSERT_TRUE(tessix_test::WaitRawKey(r, TRUE));
         for (U32 r : raws) ASSERT_TRUE(tessix_test::WaitKeyScanned(r, TRUE));
         m_clock.advance(100);
     }
     void Release(std::initializer_list<U32> raws) {
         m_device->Keys(raws, 0);
+        for (U32 r : raws) ASSERT_TRUE(tessix_test::WaitRawKey(r, FALSE));
         for (U32 r : raws) ASSERT_TRUE(tessix_test::WaitKeyScanned(r, FALSE));
         m_clock.advance(100);
     }
