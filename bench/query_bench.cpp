@@ -17,6 +17,7 @@
 
 #include "chartengine/files/jub_file_with_background.h"
 #include "chartengine/query/jub_query.h"
+#include "chartengine/query/jub_view_options.h"
 #include "fixtures/chart_points.h"
 
 using namespace JubLib;
