@@ -22,6 +22,7 @@
 #include "chartengine/capi/jub_quillet_interface.h"
 #include "chartengine/capi/jub_quillet_state.h"
 #include "chartengine/tiles/web_mercator.h"
+#include "detail_chart.h"
 #include "fixtures/chart_frames.h"
 #include "frame_timing.h"
 #include "runtime/h_tick.h"
@@ -46,15 +47,7 @@ struct Engine {
 
     Engine() {
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-        std::string templ = (std::filesystem::temp_directory_path() / "capi-bench-XXXXXX").string();
-        if (!mkdtemp(templ.data())) abort();
-        dir = templ;
-        tessix_test::FrameChartSpec spec;
-        spec.level = kLevel;
-        spec.layers = 3;
-        spec.detailAreas = 334;
-        spec.pointsPerTile = 67;
-        if (!tessix_test::frameChart(spec).write(dir + "/detail.jub")) abort();
+        dir = bench_chart::writeDetailChart("capi-bench", kLevel);
         JubCapiSetTickSource(tick);
         vInitQt();
         vInitJubChart();

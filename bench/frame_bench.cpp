@@ -24,6 +24,7 @@
 #include "chartengine/files/jub_file_source.h"
 #include "chartengine/render/jub_frame.h"
 #include "chartengine/tiles/web_mercator.h"
+#include "detail_chart.h"
 #include "fixtures/chart_frames.h"
 
 using namespace JubLib;
@@ -45,15 +46,7 @@ struct Chart {
             new QGuiApplication(argc, argv);
         }
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-        std::string templ = (std::filesystem::temp_directory_path() / "frame-bench-XXXXXX").string();
-        if (!mkdtemp(templ.data())) abort();
-        dir = templ;
-        tessix_test::FrameChartSpec spec;
-        spec.level = kLevel;
-        spec.layers = 3;
-        spec.detailAreas = 334;
-        spec.pointsPerTile = 67;
-        if (!tessix_test::frameChart(spec).write(dir + "/detail.jub")) abort();
+        dir = bench_chart::writeDetailChart("frame-bench", kLevel);
         set->AddFile(JubFile::Create(JubFileSourceFile::Create(QString::fromStdString(dir + "/detail.jub"))));
     }
     ~Chart() {

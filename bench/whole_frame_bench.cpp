@@ -23,6 +23,7 @@
 #include "chartengine/render/jub_frame.h"
 #include "chartengine/render/jub_whole_frame_renderer.h"
 #include "chartengine/tiles/web_mercator.h"
+#include "detail_chart.h"
 #include "fixtures/chart_frames.h"
 
 using namespace JubLib;
@@ -45,16 +46,8 @@ struct DetailChart {
             new QGuiApplication(argc, argv);
         }
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-        std::string templ = (std::filesystem::temp_directory_path() / "whole-frame-bench-XXXXXX").string();
-        if (!mkdtemp(templ.data())) abort();
-        dir = templ;
+        dir = bench_chart::writeDetailChart("whole-frame-bench", kLevel);
         path = dir + "/detail.jub";
-        tessix_test::FrameChartSpec spec;
-        spec.level = kLevel;
-        spec.layers = 3;
-        spec.detailAreas = 334;
-        spec.pointsPerTile = 67;
-        if (!tessix_test::frameChart(spec).write(path)) abort();
     }
     ~DetailChart() {
         std::error_code ec;
