@@ -4,6 +4,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <linux/input.h>
+#include <poll.h>
 #include <pthread.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -19,12 +20,15 @@
 #include "runtime/l_sema.h"
 #include "runtime/l_utils.h"
 
+static_assert(DKEY_NUM_KEYS <= 32, "one bit per key");
+
 const U8 dev_key_codes[DKEY_NUM_KEYS] = {46, 50, 30, 28, 106, 103, 36, 18, 24, 105, 108, 23, 49};
 
 namespace {
 
-// Written by the reader thread and the display window, read by the keyboard task.
-std::atomic<BOOLEAN> s_state[DKEY_NUM_KEYS];
+// One bit per raw key, written by the reader thread and the display window, read by the keyboard
+// task in one load so that a scan never sees half of a chord.
+std::atomic<U32> s_keys{0};
 std::atomic<bool> s_bReading{false};  // the reader thread runs
 std::atomic<SEMA> s_wakeSema{0};      // signalled when a key changes
 const char devname[] = "/dev/input/event6";
@@ -61,9 +65,23 @@ const PcKey kPcKeys[] = {
     {SDLK_RIGHT, DKEY_CURSOR_RIGHT},
 };
 
-void setKey(U32 raw, BOOLEAN pressed) {
-    if (s_state[raw].exchange(pressed) == pressed) return;
+// Sets the keys of mask to the state of the same bits in value; wakes the task on a change.
+void setKeys(U32 mask, U32 value) {
+    U32 old = s_keys.load();
+    while (!s_keys.compare_exchange_weak(old, (old & ~mask) | (value & mask))) {
+    }
+    if ((old & mask) == (value & mask)) return;
     if (const SEMA s = s_wakeSema.load()) L_SEMA_Signal(s);
+}
+
+void setKey(U32 raw, BOOLEAN pressed) {
+    setKeys(1u << raw, pressed ? 1u << raw : 0u);
+}
+
+// True when another record can be read without waiting.
+bool moreToRead(int fd) {
+    struct pollfd p = {fd, POLLIN, 0};
+    return poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
 }
 
 // Reads one whole record; false at end of file or on an error other than an interruption.
@@ -100,19 +118,31 @@ void* DD_KEYBOARD_vThread(void*) {
         }
         struct stat st;
         const bool fifo = fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode);
+        // A packet's key changes (up to its SYN_REPORT) are applied together; a writer that sends
+        // no SYN_REPORT has its records applied once nothing more is waiting.
         struct input_event ev;
+        U32 mask = 0, value = 0;
         while (readRecord(fd, &ev)) {
-            if (ev.type != EV_KEY || (ev.value != 0 && ev.value != 1)) continue;
-            for (U32 i = 0; i < DKEY_NUM_KEYS; i++) {
-                if (dev_key_codes[i] == ev.code) setKey(i, (BOOLEAN)ev.value);
+            if (ev.type == EV_KEY && (ev.value == 0 || ev.value == 1)) {
+                for (U32 i = 0; i < DKEY_NUM_KEYS; i++) {
+                    if (dev_key_codes[i] != ev.code) continue;
+                    mask |= 1u << i;
+                    value = ev.value ? value | 1u << i : value & ~(1u << i);
+                }
+            }
+            const bool report = ev.type == EV_SYN && ev.code == SYN_REPORT;
+            if (mask != 0 && (report || !moreToRead(fd))) {
+                setKeys(mask, value);
+                mask = value = 0;
             }
         }
+        if (mask != 0) setKeys(mask, value);
         log_me("%s closed", path.c_str());
         close(fd);
         if (!fifo) break;
         // The PC's key device is a FIFO whose writer went away: what it held is let go, and the
         // next writer is read (the open waits for it).
-        for (U32 i = 0; i < DKEY_NUM_KEYS; i++) setKey(i, FALSE);
+        setKeys(~0u, 0);
     }
     // Gone before the device is let go: a later start opens it again.
     s_bReading = false;
@@ -128,7 +158,7 @@ void pcHook(S32 s32KeyCode, BOOLEAN bPressed) {
 void DD_KEYBOARD_vInit(void) {
     bool idle = false;
     if (!s_bReading.compare_exchange_strong(idle, true)) return;
-    for (auto& s : s_state) s = 0;
+    s_keys = 0;
     DD_DISPLAY_PC_vSetKeyHook(pcHook);
     if (!L_UTILS_threadCreateSimpleThread("keyboard", DD_KEYBOARD_vThread, nullptr)) s_bReading = false;
 }
@@ -138,11 +168,17 @@ void DD_KEYBOARD_vGetState(BOOLEAN* pbList) {
         const U64 now = L_CLOCK_qwGetTimeInMillis();
         if (now > fk_lasttime) {
             fk_currstate = !fk_currstate;
-            s_state[opt_fakekey] = fk_currstate;
+            // Polled, so no wake.
+            if (fk_currstate) {
+                s_keys.fetch_or(1u << opt_fakekey);
+            } else {
+                s_keys.fetch_and(~(1u << opt_fakekey));
+            }
             fk_lasttime = now + fk_timeouts[fk_currstate];
         }
     }
-    for (U32 i = 0; i < DKEY_NUM_KEYS; i++) pbList[i] = s_state[i].load(std::memory_order_relaxed);
+    const U32 keys = s_keys.load();
+    for (U32 i = 0; i < DKEY_NUM_KEYS; i++) pbList[i] = (keys >> i) & 1u;
 }
 
 void DD_KEYBOARD_vPhasedScan(void) {}

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 #include "fixtures/key_device.h"
@@ -180,6 +182,29 @@ TEST_F(KeyEvents, KernelRepeatsUnknownCodesAndSplitRecordsAreHandled) {
     const auto ev = Scan();
     ASSERT_EQ(ev.size(), 1u);
     EXPECT_EQ(ev[0].key, (U32)HKEY_MARK);
+}
+
+TEST_F(KeyEvents, AChordIsNeverSeenHalfPressed) {
+    std::atomic<bool> stop{false};
+    std::atomic<int> halves{0};
+    std::thread watcher([&] {
+        while (!stop) {
+            BOOLEAN s[DKEY_NUM_KEYS];
+            DD_KEYBOARD_vGetState(s);
+            if (s[DKEY_CURSOR_UP] != s[DKEY_CURSOR_RIGHT]) halves++;
+        }
+    });
+    for (int i = 0; i < 200; i++) {
+        const BOOLEAN pressed = i % 2 == 0;
+        m_device->Keys({DKEY_CURSOR_UP, DKEY_CURSOR_RIGHT}, pressed ? 1 : 0);
+        if (!WaitRawKey(DKEY_CURSOR_UP, pressed) || !WaitRawKey(DKEY_CURSOR_RIGHT, pressed)) {
+            ADD_FAILURE() << "the driver missed a chord";
+            break;
+        }
+    }
+    stop = true;
+    watcher.join();
+    EXPECT_EQ(halves, 0);
 }
 
 TEST_F(KeyEvents, AWriterClosingReleasesItsKeysAndTheNextWriterIsRead) {
