@@ -13,16 +13,18 @@ inline PIXEL clampTo(PIXEL v, PIXEL lo, PIXEL hi) {
     return v < lo ? lo : (v > hi ? hi : v);
 }
 
-// Per-pixel blend over a run, vectorised: the cursor bar and shaded boxes blend long runs.
+// Per-pixel blend over a run, vectorised: the cursor bar and shaded boxes blend long runs. Every
+// intermediate fits 16 bits (63 * 256 + 63 * 255), so the run goes eight or more pixels to a vector
+// instruction, twice as many as in 32-bit lanes.
 __attribute__((optimize("tree-vectorize"))) void blendRun(U16* p, S32 n, COLOR color, U8 u8Alpha) {
-    const U32 a = u8Alpha, na = 256 - a;
-    const U32 r = G_COLOR_u32Red(color) * na, g = G_COLOR_u32Green(color) * na,
-              b = G_COLOR_u32Blue(color) * na;
+    const U16 a = u8Alpha, na = (U16)(256 - a);
+    const U16 r = (U16)(G_COLOR_u32Red(color) * na), g = (U16)(G_COLOR_u32Green(color) * na),
+              b = (U16)(G_COLOR_u32Blue(color) * na);
     for (S32 i = 0; i < n; i++) {
-        const U32 d = p[i];
-        const U32 rr = ((r + (d >> 11) * a) >> 8) & 0x1F;
-        const U32 gg = ((g + ((d >> 5) & 0x3F) * a) >> 8) & 0x3F;
-        const U32 bb = ((b + (d & 0x1F) * a) >> 8) & 0x1F;
+        const U16 d = p[i];
+        const U16 rr = (U16)((U16)(r + (U16)(d >> 11) * a) >> 8);
+        const U16 gg = (U16)((U16)(g + (U16)((d >> 5) & 0x3F) * a) >> 8);
+        const U16 bb = (U16)((U16)(b + (U16)(d & 0x1F) * a) >> 8);
         p[i] = (U16)((rr << 11) | (gg << 5) | bb);
     }
 }

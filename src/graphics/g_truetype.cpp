@@ -276,20 +276,20 @@ COLOR blend(COLOR text, COLOR bg, U32 a) {
 
 // blend() without branches, so that the edges of large glyphs cost no mispredictions: coverage 0
 // keeps the background and 255 gives the text colour exactly, as x / 255 is exact here (x is at
-// most 255 * 63).
-__attribute__((always_inline)) inline U16 blendExact(U32 tr, U32 tg, U32 tb, U16 bg, U32 a) {
-    const U32 na = 255 - a;
-    const auto div255 = [](U32 x) { return (x + 1 + (x >> 8)) >> 8; };
-    const U32 r = div255(a * tr + na * G_COLOR_u32Red(bg));
-    const U32 g = div255(a * tg + na * G_COLOR_u32Green(bg));
-    const U32 b = div255(a * tb + na * G_COLOR_u32Blue(bg));
-    return G_COLOR_colorFromChannels(r, g, b);
-}
-
-// One row of a glyph; vectorised, since large digits are drawn five times over for their outline.
-__attribute__((optimize("tree-vectorize"))) void blendRow(U16* dst, const U8* src, int n, U32 tr, U32 tg,
-                                                          U32 tb) {
-    for (int c = 0; c < n; c++) dst[c] = blendExact(tr, tg, tb, dst[c], src[c]);
+// most 255 * 63). Every intermediate fits 16 bits (255 * 63 + 1 + 62), so the row runs in 16-bit
+// lanes, eight or more pixels to a vector instruction; in 32-bit lanes it cost 4 to 5 ns a pixel.
+__attribute__((optimize("tree-vectorize"))) void blendRow(U16* __restrict dst, const U8* __restrict src, int n,
+                                                          U16 tr, U16 tg, U16 tb) {
+    for (int c = 0; c < n; c++) {
+        const U16 a = src[c], na = (U16)(255 - a), bg = dst[c];
+        U16 r = (U16)(a * tr + na * (U16)(bg >> 11));
+        U16 g = (U16)(a * tg + na * (U16)((bg >> 5) & 0x3F));
+        U16 b = (U16)(a * tb + na * (U16)(bg & 0x1F));
+        r = (U16)((U16)(r + 1 + (r >> 8)) >> 8);
+        g = (U16)((U16)(g + 1 + (g >> 8)) >> 8);
+        b = (U16)((U16)(b + 1 + (b >> 8)) >> 8);
+        dst[c] = (U16)(r << 11 | g << 5 | b);
+    }
 }
 
 void putLocked(BITMAP* pBmp, const char* pText, POINT* pAnchor, COLOR colorText, const FONT_DEF* pFont) {
@@ -303,8 +303,8 @@ void putLocked(BITMAP* pBmp, const char* pText, POINT* pAnchor, COLOR colorText,
     if (pAnchor->x >= pBmp->pixels_wide) return;
     if (pAnchor->x <= 0 && (S64)pAnchor->x + widthLocked(pText, pFont) == 0) return;
     const S32 baseline = pAnchor->y;
-    const U32 tr = G_COLOR_u32Red(colorText), tg = G_COLOR_u32Green(colorText),
-              tb = G_COLOR_u32Blue(colorText);
+    const U16 tr = (U16)G_COLOR_u32Red(colorText), tg = (U16)G_COLOR_u32Green(colorText),
+              tb = (U16)G_COLOR_u32Blue(colorText);
     const S32 x = w.walk(pText, pAnchor->x, [&](S32 gx, const GlyphBits& g) {
         const S32 y0 = baseline + g.top - g.rows;
         if (y0 < 0 || y0 + g.rows >= pBmp->pixels_high) return false;

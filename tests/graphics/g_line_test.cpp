@@ -102,6 +102,23 @@ TEST(Line, AlphaBlendsAxisLinesOnlyAndOpaqueIsPlain) {
     EXPECT_EQ(alpha0.At(5, 3), 0x1234);
 }
 
+// A long horizontal run blends every pixel as the single-pixel blend does, whatever the
+// channels and weights: the run is computed in narrow vector lanes.
+TEST(Line, AlphaRunMatchesThePixelBlend) {
+    constexpr int kWidth = 77;  // whole vectors and a remainder
+    for (COLOR ink : {(COLOR)0xFFFF, (COLOR)0x0000, (COLOR)0xF800, (COLOR)0x07E0, (COLOR)0x1234}) {
+        for (U8 alpha : {1, 77, 128, 200, 254, 255}) {
+            Canvas c(kWidth, 2);
+            for (int x = 0; x < kWidth; x++) c.Set(x, 1, (COLOR)(x * 0x0853 ^ 0xA5A5));
+            POINT a = {0, 1}, b = {kWidth - 1, 1};
+            G_LINE_vDrawAlpha(c.bitmap(), ink, &a, &b, alpha);
+            for (int x = 0; x < kWidth; x++)
+                ASSERT_EQ(c.At(x, 1), G_PIXEL_colorBlend(ink, (COLOR)(x * 0x0853 ^ 0xA5A5), alpha))
+                    << "ink " << ink << " alpha " << (int)alpha << " x " << x;
+        }
+    }
+}
+
 TEST(Line, PatternedLines) {
     Canvas c(40, 40);
     POINT a = {0, 5}, b = {19, 5};
