@@ -1,14 +1,14 @@
 // Blending the live depth layer into a chart pane, turned (bilinear) and straight (nearest
-// pixel), against a memcpy of the pane measured in the same run.
+// pixel), against a memcpy of the pane measured in the same run, both in thread CPU time.
 
 #include <benchmark/benchmark.h>
 #include <string.h>
 
-#include <chrono>
 #include <vector>
 
 #include "graphics/g_buffers.h"
 #include "nav/t_nav_livemap_blit.h"
+#include "thread_clock.h"
 
 namespace {
 
@@ -17,13 +17,13 @@ constexpr int kW = 800, kH = 480, kN = 1600;
 double memcpySecondsPerPane() {
     std::vector<U16> a(kW * kH, 0x1234), b(kW * kH);
     const int n = 2000;
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = tessix_bench::threadSeconds();
     for (int i = 0; i < n; ++i) {
         memcpy(b.data(), a.data(), a.size() * sizeof(U16));
         benchmark::DoNotOptimize(b.data());
         benchmark::ClobberMemory();
     }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / n;
+    return (tessix_bench::threadSeconds() - t0) / n;
 }
 
 void BM_LiveMapDepthBlend(benchmark::State& state) {
@@ -45,13 +45,12 @@ void BM_LiveMapDepthBlend(benchmark::State& state) {
     BITMAP bmp{};
     G_BUFFERS_pCreateBitmap(kW, kH, &bmp, pixels.data());
     const double reference = memcpySecondsPerPane();
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = tessix_bench::threadSeconds();
     for (auto _ : state) {
         vPutRotatedZQL_V2(&bmp, &image, angle, 0, 0, kW, kH, &zql);
         benchmark::ClobberMemory();
     }
-    const double each = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() /
-                        (double)state.iterations();
+    const double each = (tessix_bench::threadSeconds() - t0) / (double)state.iterations();
     state.counters["vs_memcpy"] = each / reference;
     state.counters["of_budget"] = each / budget;
 }

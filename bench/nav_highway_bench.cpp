@@ -3,12 +3,11 @@
 // 10,000 points loaded from flash each frame, a full current track, 150 AIS targets and the target
 // rings, all within the view's 4 eye offsets. Timed cold and warm against drawing the visible
 // segments, already projected, with the raster line routine (counter vs_direct_lines); the frame
-// budget is 10 ms.
+// budget is 10 ms. All in thread CPU time, which the machine's load leaves alone.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <random>
 #include <vector>
@@ -24,10 +23,11 @@
 #include "runtime/system_state.h"
 #include "runtime/u_convert.h"
 #include "sensors/t_nmea_ais.h"
+#include "thread_clock.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using tessix_bench::threadSeconds;
 constexpr S32 kScale = 18;  // "SNBS" default: the eye 4096 Mercator metres behind the boat
 
 struct Frame {
@@ -161,20 +161,19 @@ void BM_NavHighwayFrame(benchmark::State& state) {
         T_NAV_vDrawHighwayOverlay(&f.nvi);
         T_NAV_vDrawHighwayCompass(&f.nvi);
     };
-    const auto c0 = Clock::now();
+    const double c0 = threadSeconds();
     frame();
-    const double coldMs = std::chrono::duration<double, std::milli>(Clock::now() - c0).count();
+    const double coldMs = (threadSeconds() - c0) * 1e3;
     const Direct direct(f);
     double refMs = 1e300;
     for (int round = 0; round < 4; round++) {
-        const auto t0 = Clock::now();
+        const double t0 = threadSeconds();
         direct.draw(f);
-        refMs = std::min(refMs, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        refMs = std::min(refMs, (threadSeconds() - t0) * 1e3);
     }
-    const auto t0 = Clock::now();
+    const double t0 = threadSeconds();
     for (auto _ : state) frame();
-    const double ms =
-        std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / (double)state.iterations();
+    const double ms = (threadSeconds() - t0) * 1e3 / (double)state.iterations();
     state.counters["vs_direct_lines"] = ms / refMs;
     state.counters["cold_ms"] = coldMs;
     state.counters["of_10ms_budget"] = ms / 10.0;

@@ -410,6 +410,19 @@ void T_NAV_vRenderPerspectiveBoat(NAV_VIEW_INFO* pNVI) {
     G_IMAGE32_vPut(pNVI->pBitmap, &squashed, &ll);
 }
 
+// A saved track whose box every segment of it would be rejected in draws nothing in any style:
+// it is neither loaded nor decoded. Boxes across the date line are not judged.
+bool bTrackOffView(const NAV_VIEW_INFO* pNVI, const TRACK_HEADER& h) {
+    if (pNVI->bPremiumRender || h.ptLowerLeft.x > h.ptUpperRight.x || h.ptLowerLeft.y > h.ptUpperRight.y)
+        return false;
+    const POINT lo = T_NAV_ptOffset(pNVI, h.ptLowerLeft), hi = T_NAV_ptOffset(pNVI, h.ptUpperRight);
+    // Each point of the track is made relative with the same wrap as both corners only then.
+    if ((S64)hi.x - lo.x != (S64)h.ptUpperRight.x - h.ptLowerLeft.x ||
+        (S64)hi.y - lo.y != (S64)h.ptUpperRight.y - h.ptLowerLeft.y)
+        return false;
+    return NAV_PERSPECTIVE(pNVI).bBoxRejected(lo, hi);
+}
+
 }  // namespace
 
 void T_NAV_vDrawHighwayOverlay(NAV_VIEW_INFO* pNVI) {
@@ -425,6 +438,7 @@ void T_NAV_vDrawHighwayOverlay(NAV_VIEW_INFO* pNVI) {
     TRACK_HEADER* header = nullptr;
     while (
         T_NAV_bScanVisibleTracks(&pNVI->ptCenterMM, (S32)std::min<S64>(limit, 0x7FFFFFFF), &slot, &header)) {
+        if (header && bTrackOffView(pNVI, *header)) continue;
         TRACK_V3* track = T_NAV_NVRAM_pLoadTrackPoints(slot);
         if (track)
             T_NAV_vRenderPerspectiveTrack(track, pNVI, FALSE, (U32)T_NAV_nGetTrackStyle((U16)slot),

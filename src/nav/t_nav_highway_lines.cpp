@@ -36,14 +36,59 @@ U32 NAV_PERSPECTIVE::u32Flags(POINT ptRel) const {
     return f;
 }
 
+namespace {
+
+// n1 / d and n2 / d rounded half away from zero, d > 0, as the maths library's projection divides.
+// Below 2^52 one reciprocal's estimates are within one of the quotients; the remainders put them
+// right.
+inline void vDivRoundPair(S64 n1, S64 n2, S64 d, S64* pq1, S64* pq2) {
+    const U64 h = (U64)(d / 2);
+    const U64 m1 = (n1 >= 0 ? (U64)n1 : 0 - (U64)n1) + h, m2 = (n2 >= 0 ? (U64)n2 : 0 - (U64)n2) + h;
+    U64 q1, q2;
+    constexpr U64 kExact = (U64)1 << 52;
+    if (m1 < kExact && m2 < kExact && (U64)d < kExact) {
+        const double inv = 1.0 / (double)d;
+        const auto one = [&](U64 m) {
+            U64 q = (U64)(S64)((double)(S64)m * inv);
+            const S64 r = (S64)(m - q * (U64)d);
+            if (r < 0)
+                q--;
+            else if (r >= d)
+                q++;
+            return q;
+        };
+        q1 = one(m1), q2 = one(m2);
+    } else {
+        q1 = m1 / (U64)d, q2 = m2 / (U64)d;
+    }
+    *pq1 = n1 >= 0 ? (S64)q1 : -(S64)q1;
+    *pq2 = n2 >= 0 ? (S64)q2 : -(S64)q2;
+}
+
+}  // namespace
+
 POINT NAV_PERSPECTIVE::ptProject(POINT ptRel) const {
     if (pNVI->bPremiumRender) {
         T_CHART_3D_vProjectPoint(&ptRel, 0, pNVI->ptOffsetCenterMM, pNVI->ptDataOrigin, nullptr);
         return ptRel;
     }
-    U_NAV_vConvertMMToHighwayViewPixel(&ptRel, 0, &pNVI->RotContext, &pNVI->CenterOffset, nPixelsPerMMM,
-                                       nEyeOffsetMM);
-    return ptRel;
+    if (nPixelsPerMMM > 0x40000 || nEyeOffsetMM <= 0) {
+        U_NAV_vConvertMMToHighwayViewPixel(&ptRel, 0, &pNVI->RotContext, &pNVI->CenterOffset, nPixelsPerMMM,
+                                           nEyeOffsetMM);
+        return ptRel;
+    }
+    // U_NAV_vConvertMMToHighwayViewPixel at ground level without its fine-scale rescaling, inline:
+    // every visible track point of a frame comes here. Same rotation, rounding and wrap-around.
+    S32 x, y;
+    u_nav_detail::vRotate(&pNVI->RotContext, ptRel.x, ptRel.y, &x, &y);
+    const S64 e = nEyeOffsetMM;
+    if (y <= -e) return POINT{0, 0};
+    const S64 d = y + e;
+    S64 px, py;
+    vDivRoundPair(e * x, -e * (e / 2), d, &px, &py);
+    const S64 ppm = nPixelsPerMMM;
+    return POINT{(S32)(pNVI->CenterOffset.x + (((S64)((U64)px * (U64)ppm) + 0x80000) >> 20)),
+                 (S32)(pNVI->CenterOffset.y + (((S64)((U64)py * (U64)ppm) + 0x80000) >> 20))};
 }
 
 bool NAV_PERSPECTIVE::bClip(POINT* ppt0, POINT* ppt1) const {
@@ -132,6 +177,12 @@ struct TrackRun {
         lo = POINT{x0, y0}, hi = POINT{x1, y1};
         return true;
     }
+
+    // All points at once: the divisions of one point do not wait on the drawing of the last.
+    void project(const NAV_PERSPECTIVE& p) {
+        for (int i = 0; i < n; i++) px[i] = p.ptProject(rel[i]);
+    }
+    POINT px[kMax];
 };
 
 // The pen of a perspective line: valid while the last point was fully visible.
@@ -142,20 +193,20 @@ public:
     void move(POINT pt) { move(pt, m_p.u32Flags(pt)); }
     void line(POINT pt) { line(pt, m_p.u32Flags(pt)); }
 
-    // With the point's flags already known.
-    void move(POINT pt, U32 f) {
+    // With the point's flags already known, and its projection when it is fully visible.
+    void move(POINT pt, U32 f, const POINT* pScreen = nullptr) {
         m_flags = f;
         m_prev = pt;
         m_valid = m_flags == NAV_PERSP_ALL;
         if (m_valid) {
-            const POINT s = m_p.ptProject(pt);
+            const POINT s = pScreen ? *pScreen : m_p.ptProject(pt);
             gr_SetAbsPenPos(m_gc, s.x, s.y);
         }
     }
 
-    void line(POINT pt, U32 f) {
+    void line(POINT pt, U32 f, const POINT* pScreen = nullptr) {
         if (f == NAV_PERSP_ALL && m_valid) {
-            const POINT s = m_p.ptProject(pt);
+            const POINT s = pScreen ? *pScreen : m_p.ptProject(pt);
             gr_DrawAbsLine(m_gc, s.x, s.y);
         } else if (!bReject(m_flags, f)) {
             POINT a = m_prev, b = pt;
@@ -259,12 +310,12 @@ void T_NAV_vRenderPerspectiveTrack(TRACK_V3* pTrack, NAV_VIEW_INFO* pNVI, BOOLEA
     U16 it = 0;
     POINT pt{0, 0};
     bool first = true, prevNormal = false;
-    const auto step = [&](POINT rel, TRACKPOINT_TYPE t, U32 f) {
+    const auto step = [&](POINT rel, TRACKPOINT_TYPE t, U32 f, const POINT* pScreen = nullptr) {
         const bool normal = t == TRACKPOINT_NORMAL;
         if (!first && normal && prevNormal)
-            pen.line(rel, f);
+            pen.line(rel, f, pScreen);
         else
-            pen.move(rel, f);
+            pen.move(rel, f, pScreen);
         first = false;
         prevNormal = normal;
     };
@@ -277,9 +328,12 @@ void T_NAV_vRenderPerspectiveTrack(TRACK_V3* pTrack, NAV_VIEW_INFO* pNVI, BOOLEA
             prevNormal = run.type[run.n - 1] == TRACKPOINT_NORMAL;
             continue;
         }
-        const bool visible = persp.bBoxVisible(run.lo, run.hi);
-        for (int i = 0; i < run.n; i++)
-            step(run.rel[i], run.type[i], visible ? NAV_PERSP_ALL : persp.u32Flags(run.rel[i]));
+        if (persp.bBoxVisible(run.lo, run.hi)) {
+            run.project(persp);
+            for (int i = 0; i < run.n; i++) step(run.rel[i], run.type[i], NAV_PERSP_ALL, &run.px[i]);
+            continue;
+        }
+        for (int i = 0; i < run.n; i++) step(run.rel[i], run.type[i], persp.u32Flags(run.rel[i]));
     }
     if (bCurrentTrack && !first && prevNormal) pen.line(T_NAV_ptOffset(pNVI, pNVI->ptBoatMM));
     gr_SetPatternStatus(gc, FALSE);

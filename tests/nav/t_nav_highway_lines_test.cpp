@@ -1,8 +1,10 @@
 // Whole-box answers of the highway view's point tests must hold for every point in the box, or a
-// track run skipped by them would draw differently from one tested point by point.
+// track run skipped by them would draw differently from one tested point by point; and the view's
+// projection must be the maths library's.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "nav/t_nav_highway.h"
@@ -51,6 +53,38 @@ TEST(PerspectiveBox, AnswersHoldForEveryPointInTheBox) {
     // Both answers must actually come up, or the loop above proves nothing.
     EXPECT_GT(rejected, 1000);
     EXPECT_GT(visible, 200);
+}
+
+// The view's own projection must give the maths library's pixel for every point: rounding halves
+// (small eye offsets make many), both sides of the fine-scale rescaling, points at and behind the
+// eye and numerators too wide for the quick division.
+TEST(PerspectiveProjection, EqualsTheMathsLibrary) {
+    std::mt19937 rng(131);
+    for (const S32 eye : {1, 2, 3, 40, 4096, 1 << 16, 1 << 24, 0x7FFFFFFF}) {
+        for (const S32 ppm : {1, 1 << 10, 0x40000, 0x40001, 1 << 20, 0x7FFFFFFF}) {
+            for (const S32 angle : {0, 20, 137, 271}) {
+                NAV_VIEW_INFO nvi{};
+                nvi.nEyeOffsetMM = eye;
+                nvi.nPixelsPerMMM = ppm;
+                nvi.CenterOffset = POINT{400, 440};
+                gr_ResetRotationContext(&nvi.RotContext);
+                gr_SetRotationAngle(&nvi.RotContext, angle);
+                const NAV_PERSPECTIVE p(&nvi);
+                const S64 span = std::min<S64>(6LL * eye + 8, 0x7FFFFFFF);
+                std::uniform_int_distribution<S64> near(-span, span), any(INT32_MIN, INT32_MAX);
+                for (int k = 0; k < 300; k++) {
+                    const POINT q = k % 3 == 2 ? POINT{(S32)any(rng), (S32)any(rng)}
+                                               : POINT{(S32)near(rng), (S32)near(rng)};
+                    POINT want = q;
+                    U_NAV_vConvertMMToHighwayViewPixel(&want, 0, &nvi.RotContext, &nvi.CenterOffset, ppm,
+                                                       eye);
+                    const POINT got = p.ptProject(q);
+                    ASSERT_TRUE(got.x == want.x && got.y == want.y)
+                        << eye << " " << ppm << " " << angle << ": " << q.x << "," << q.y;
+                }
+            }
+        }
+    }
 }
 
 TEST(PerspectiveBox, The3DViewTestsEveryPoint) {

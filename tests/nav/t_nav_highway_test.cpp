@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "base/gp_navig.h"
@@ -196,6 +197,62 @@ TEST_F(Highway, TrackBreaksAtGapsAndFollowsThePalette) {
     for (U32 style = 0; style <= 3; style++) T_NAV_vRenderPerspectiveTrack(track, &m_nvi, TRUE, style, 5);
     EXPECT_TRUE(blank(0, 0, 799, 479));
     delete track;
+}
+
+// Saved tracks near the view draw as the track renderer draws them, whether their boxes let the
+// overlay skip loading them or not: in view, across an edge, wholly behind or beside the wedge,
+// and across the date line with the view beside it.
+TEST_F(Highway, SavedTracksDrawAsTheTrackRendererDrawsThem) {
+    struct Track {
+        U32 style, colour;
+        std::vector<std::pair<double, double>> points;  // in eye offsets, relative to the centre
+    };
+    const struct {
+        const char* name;
+        S32 centreX;
+        std::vector<Track> tracks;
+    } cases[] = {
+        {"NearTheView",
+         kLon10,
+         {{2, 5, {{-0.3, 0.2}, {0.3, 1.5}, {-0.2, 2.5}}},
+          {3, 7, {{-2, 1}, {0.4, 1.2}}},
+          {0, 12, {{-0.2, 0.4}, {-0.1, 0.45}, {0, 0.5}, {0.1, 0.55}, {0.6, 1.6}}},
+          {2, 9, {{-0.5, -2.5}, {0.5, -1.5}}},
+          {2, 3, {{1.5, 0}, {2, 0.5}, {3, 0.6}}}}},
+        // Its box's corners both lie right of the wedge once made relative, the track does not.
+        {"AcrossTheDateLine", 20038300 - 4096, {{2, 5, {{-0.3, 0.3}, {0.9, 0.3}, {2, 0.3}}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        T_NAV_vDeleteAllTracksWaypointsRoutes(TRUE);
+        m_nvi.ptCenterMM = m_nvi.ptOffsetCenterMM = POINT{c.centreX, kLat45};
+        m_nvi.ptBoatMM = abs(rel(0, -3));  // the boat stays off the picture
+        std::vector<std::unique_ptr<TRACK_V3>> made;
+        for (const Track& t : c.tracks) {
+            made.push_back(std::make_unique<TRACK_V3>());
+            TRACK_V3* track = made.back().get();
+            U_NAV_vClearTrack(&track->sHeader);
+            for (const auto& [x, y] : t.points) {
+                POINT a = abs(rel(x, y));
+                if (a.x > 20038300) a.x -= 40076600;
+                U_NAV_vAddTrackPoint(track, a, 0, FALSE);
+            }
+            TRACK_V3 stored = *track;
+            const U16 slot = T_NAV_nAddTrack(&stored, 0, "T", TRUE);
+            ASSERT_NE(NAV_NO_INDEX, slot);
+            T_NAV_bSetTrackStyle(slot, t.style);
+            T_NAV_bSetTrackColor(slot, t.colour);
+        }
+        std::fill(m_pixels.begin(), m_pixels.end(), kBg * 0x10001u);
+        T_NAV_vDrawHighwayOverlay(&m_nvi);
+        const std::vector<U32> overlay = m_pixels;
+        std::fill(m_pixels.begin(), m_pixels.end(), kBg * 0x10001u);
+        for (size_t i = 0; i < made.size(); i++)
+            T_NAV_vRenderPerspectiveTrack(made[i].get(), &m_nvi, FALSE, c.tracks[i].style,
+                                          c.tracks[i].colour);
+        EXPECT_FALSE(blank(0, 0, 799, 479));
+        EXPECT_TRUE(overlay == m_pixels);
+    }
 }
 
 // ---- Target rings: a ring cut by the region's edges ends on its last visible whole degree.
