@@ -45,18 +45,13 @@ void* DD_UTIL_Memcpy(void* dest, const void* src, U32 n) {
         copyN<8>(d, s);
         n -= 8;
     }
-    // 32-byte blocks, prefetching ahead of the source at a distance that grows to 320 bytes.
-    U32 distance = 32;
-    while (n >= 32 && n >= distance) {
-        __builtin_prefetch(s + distance);
-        copyN<32>(d, s);
-        n -= 32;
-        if (distance < 320) distance += 32;
-    }
-    while (n >= 32) {
-        copyN<32>(d, s);
-        n -= 32;
-    }
+    // The whole 32-byte blocks in one run: the C library's copy is this processor's widest vector
+    // copy, and its hardware prefetcher reads ahead on its own.
+    const U32 blocks = n & ~31u;
+    memcpy(d, s, blocks);
+    d += blocks;
+    s += blocks;
+    n -= blocks;
     if (n >= 16) {
         copyN<16>(d, s);
         n -= 16;

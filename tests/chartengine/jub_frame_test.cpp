@@ -151,6 +151,39 @@ TEST(JubFrame, ViewChangesOnlyWhenItCoversANewTile) {
     EXPECT_TRUE(frame.HasViewChanged());
 }
 
+TEST(JubFrame, NativeTilesFollowAViewChangedInPlace) {
+    FrameChart chart;
+    JubFrame frame;
+    frame.SetFile(chart.set);
+    const JubViewPtr view = viewAt(3, 0.5, 0.5, 1024, 768);
+    frame.SetView(view);
+    const double ec = WebMercator::ec;
+    const std::pair<const char*, std::function<void(JubView&)>> changes[] = {
+        {"centre", [&](JubView& v) { v.SetCenterPoint(mm(0.3 * ec, 0.1 * ec)); }},
+        {"rotation", [](JubView& v) { v.SetRotation(0.7); }},
+        {"scale", [&](JubView& v) { v.SetMMPerPixel(ec / (256.0 * 32)); }},
+        {"frame size", [](JubView& v) { v.SetFrameSize(300, 200); }},
+        {"level", [](JubView& v) { v.SetLevel(4); }},
+    };
+    for (const auto& k : changes) {
+        const JubTileIdVectorPtr before = frame.NativeTiles(view->MaxLevel());
+        ASSERT_TRUE(before);
+        EXPECT_EQ(frame.NativeTiles(view->MaxLevel()), before) << k.first;  // kept
+        k.second(*view);
+        const JubTileIdVectorPtr after = frame.NativeTiles(view->MaxLevel());
+        EXPECT_EQ(*after, *view->GetNativeTiles(JubTileId::Root(), view->MaxLevel())) << k.first;
+        EXPECT_NE(*after, *before) << k.first;
+        EXPECT_EQ(*frame.NativeTiles(view->MaxLevel() - 1),
+                  *view->GetNativeTiles(JubTileId::Root(), view->MaxLevel() - 1))
+            << k.first;
+    }
+    Render r;
+    ASSERT_TRUE(r.run(frame));
+    EXPECT_FALSE(frame.HasViewChanged());
+    view->SetCenterPoint(mm(-0.4 * ec, -0.2 * ec));
+    EXPECT_TRUE(frame.HasViewChanged());
+}
+
 TEST(JubFrame, CachedTilesFirstThenByDistance) {
     FrameChart chart;
     JubFrame frame;

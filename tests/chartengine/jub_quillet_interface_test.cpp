@@ -451,6 +451,38 @@ TEST_F(QuilletRenderTest, EachRenderBringsTheOptionsUpToDate) {
     EXPECT_EQ(soundings(), (R{{0, 8}}));
 }
 
+TEST_F(QuilletRenderTest, TheSameSettingsAgainKeepTheReuse) {
+    // The chart task copies every setting in before each render.
+    const auto settings = [](int highlight) {
+        vSetContourLinesMinRange(2);
+        vSetShallowWaterColor(0x336699);
+        vSetDepthHighlight1Color(highlight);
+        vSetSymbolHighlight(1);
+        vSetDisplayRock(1);
+        vSetSafeDepth(3);
+    };
+    settings(0xF8B920);
+    complete();
+    const std::vector<unsigned char> image = buffer;
+    settings(0xF8B920);
+    std::fill(buffer.begin(), buffer.end(), 0x55);
+    render(0);
+    EXPECT_EQ(s_reads, 1u);
+    EXPECT_EQ(buffer, image);
+    // Options changed behind the interface are rebuilt to what they were: still the same image.
+    JubCapi().m_viewOptions->clearDepthHighlights();
+    JubCapi().m_viewOptions->clearDepthAreas();
+    render(0);
+    EXPECT_EQ(s_reads, 1u);
+    EXPECT_EQ(highlights().size(), 4u);
+    EXPECT_FALSE(depthAreas().empty());
+    // A real change renders again, with the new colour in the options.
+    settings(0x0000FF);
+    render(0);
+    EXPECT_GT(s_reads, 1u);
+    EXPECT_EQ(highlights().at(0).colour, 0x0000FF);
+}
+
 TEST_F(QuilletRenderTest, InitialisingAgainDropsViewAndRecords) {
     complete();
     const JubView* first = JubCapi().m_pJubView.data();

@@ -107,7 +107,42 @@ TEST(JubViewOptions, ChangeTestsOneFieldAtATime) {
         EXPECT_EQ(base.NeedsChartUpdate(changed), c.reload) << c.field;
         EXPECT_EQ(changed.NeedsChartReload(base), c.reload) << c.field;
         EXPECT_EQ(base.NeedsRenderItemsUpdate(changed), c.renderItems) << c.field;
+        // The stamp moves exactly when a compared field does.
+        EXPECT_EQ(changed.stamp() != base.stamp(), c.reload || c.renderItems) << c.field;
     }
+}
+
+TEST(JubViewOptions, SettingWhatIsThereKeepsTheStamp) {
+    JubViewOptions o;
+    o.addHazardType(JubFeatureTypes_TideStation);
+    o.addDepthFilter(JubFeatureTypes_DepthSounding, JubDepthRange());
+    o.clearEncDepthFilters(129);
+    o.SetContourIntervalInMeters(2);
+    o.setGpsTime(5000);
+    const std::pair<const char*, std::function<void(JubViewOptions&)>> same[] = {
+        {"flag", [](JubViewOptions& x) { x.enableSpotSoundings(); }},
+        {"categories", [](JubViewOptions& x) { x.addDisplayCategories(1); }},
+        {"hazard type", [](JubViewOptions& x) { x.addHazardType(JubFeatureTypes_TideStation); }},
+        {"absent hazard type", [](JubViewOptions& x) { x.removeHazardType(JubFeatureTypes_CurrentStation); }},
+        {"empty ENC filter", [](JubViewOptions& x) { x.clearEncDepthFilters(129); }},
+        {"empty depth areas", [](JubViewOptions& x) { x.clearDepthAreas(); }},
+        {"contour interval", [](JubViewOptions& x) { x.SetContourIntervalInMeters(2); }},
+        {"shallow water colour", [](JubViewOptions& x) { x.setShallowWaterColor(0xFF0000); }},
+        {"GPS time", [](JubViewOptions& x) { x.setGpsTime(5000); }},
+        {"symbol scale", [](JubViewOptions& x) { x.setSymbolScaleFactor(1.0f); }},
+        {"land brush", [](JubViewOptions& x) { x.setLandaBrush(QBrushPtr(new QBrush(Qt::green))); }},
+    };
+    for (const auto& k : same) {
+        JubViewOptions copy(o);
+        k.second(copy);
+        EXPECT_EQ(copy.stamp(), o.stamp()) << k.first;
+    }
+    // A list that is emptied changes, and two options built apart never share a stamp.
+    JubViewOptions emptied(o);
+    emptied.clearDepthFilters(JubFeatureTypes_DepthSounding);
+    EXPECT_NE(emptied.stamp(), o.stamp());
+    EXPECT_TRUE(emptied.NeedsChartReload(o));
+    EXPECT_NE(JubViewOptions().stamp(), JubViewOptions().stamp());
 }
 
 TEST(JubViewOptions, ShallowWaterBrushesCompareByColourOnly) {

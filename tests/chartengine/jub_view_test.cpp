@@ -348,7 +348,8 @@ TEST(JubView, RefusesMeaninglessValues) {
         EXPECT_EQ(view.GetMinTileSize(), 192) << what;
         for (int i = 0; i < 5; i++) EXPECT_EQ(view.RootCoverage()[i].x(), before[i].x()) << what;
     };
-    for (double mpp : {0.0, -1.0, (double)NAN, (double)INFINITY, -(double)INFINITY}) {
+    // The smallest three would leave the frame's pixels at infinity (the tile sizes NaN).
+    for (double mpp : {0.0, -1.0, (double)NAN, (double)INFINITY, -(double)INFINITY, 1e-310, 5e-324, 8e-301}) {
         view.SetMMPerPixel(mpp);
         unchanged("scale");
     }
@@ -376,6 +377,9 @@ TEST(JubView, RefusesMeaninglessValues) {
     JubView fine(800, 480, 1e-9, 0, mm(0, 0), 192);
     EXPECT_EQ(fine.MaxLevel(), 30);
     EXPECT_FALSE(list(fine.GetNativeTiles(JubTileId::Root(), 30)).empty());
+    JubView finest(800, 480, 1e-300, 0, mm(0, 0), 192);
+    EXPECT_EQ(finest.GetMMPerPixel(), 1e-300);
+    EXPECT_FALSE(std::isnan(finest.GetFrameTileSize(JubTileId(0, 0, 30)).width()));
 }
 
 TEST(JubView, OperationsNotProvided) {

@@ -1,6 +1,7 @@
 // Display options, depth filters, depth-shading palettes, depth highlights and the GPS time.
 
 #include <QtGui/QColor>
+#include <array>
 #include <cmath>
 
 #include "chartengine/capi/jub_quillet_interface.h"
@@ -111,14 +112,41 @@ void depthFilters(std::initializer_list<JubFeatureTypes> types, std::initializer
                   double shallow, double deep) {
     JubViewOptions& o = *JubCapi().m_viewOptions;
     const JubDepthRange range = JubDepthRange::FromMeters(shallow, deep);
+    // A list that is already what it would become keeps the options' stamp.
+    const std::vector<JubDepthRange> wanted{range};
     for (JubFeatureTypes type : types) {
+        if (on && o.getDepthFilters(type) == wanted) continue;
         o.clearDepthFilters(type);
         if (on) o.addDepthFilter(type, range);
     }
     for (int objl : objls) {
+        if (on && o.getEncDepthFilters((JubEncObjl)objl) == wanted) continue;
         o.clearEncDepthFilters((JubEncObjl)objl);
         if (on) o.addEncDepthFilter((JubEncObjl)objl, range);
     }
+}
+
+std::array<double, 27> renderOptionInputs(const JubCapiState& s) {
+    std::array<double, 27> in{};
+    size_t i = 0;
+    in[i++] = s.m_bNightMode;
+    in[i++] = s.m_bDepthHighlight;
+    for (int band = 0; band < 4; band++) {
+        in[i++] = s.m_bDepthHighlightBand[band];
+        in[i++] = s.m_s32DepthHighlightColor[band];
+        in[i++] = s.m_dDepthHighlightMinRangeinMeter[band];
+        in[i++] = s.m_dDepthHighlightMaxRangeinMeter[band];
+    }
+    in[i++] = s.m_s32DepthShadingColor;
+    in[i++] = s.m_s32DepthShadingColorBlue;
+    in[i++] = s.m_dDepthShadingMinRangeinMeter;
+    in[i++] = s.m_dDepthShadingMaxRangeinMeter;
+    in[i++] = (double)s.m_ActiveDepthShadingColorPalette.size();
+    in[i++] = s.m_bSoundingFilter;
+    in[i++] = s.m_dSoundingFilterRange;
+    in[i++] = s.m_bRockFilter;
+    in[i++] = s.m_dRockFilterRange;
+    return in;
 }
 
 }  // namespace
@@ -213,6 +241,18 @@ void vUpdateSoundingFilter() {
 void vUpdateRockFilter() {
     const JubCapiState& s = JubCapi();
     depthFilters({}, {153}, s.m_bRockFilter, 0, s.m_dRockFilterRange);
+}
+
+void vUpdateRenderOptions() {
+    JubCapiState& s = JubCapi();
+    const std::array<double, 27> inputs = renderOptionInputs(s);
+    if (s.m_viewOptions->stamp() == s.m_u64RenderOptionStamp && inputs == s.m_renderOptionInputs) return;
+    vUpdateDepthHighlightPalette();
+    vUpdateDepthShadingPalette();
+    vUpdateSoundingFilter();
+    vUpdateRockFilter();
+    s.m_renderOptionInputs = renderOptionInputs(s);
+    s.m_u64RenderOptionStamp = s.m_viewOptions->stamp();
 }
 
 void vUpdateContourLinesFilter() {

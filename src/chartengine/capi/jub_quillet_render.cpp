@@ -114,10 +114,7 @@ int render(int width, int height, unsigned char* buffer, int viewId) {
     const JubViewPtr view = s.m_pJubView;
     const JubViewOptionsPtr options = s.m_viewOptions;
     const JubMMPointF center = view->GetCenterPoint();
-    vUpdateDepthHighlightPalette();
-    vUpdateDepthShadingPalette();
-    vUpdateSoundingFilter();
-    vUpdateRockFilter();
+    vUpdateRenderOptions();
 
     const JubFramePtr frame = state.frame;
     frame->SetFile(s.m_pJubFileWithBackground);

@@ -5,6 +5,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
+#include <array>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -84,6 +85,9 @@ struct JubCapiState {
         m_DepthShadingQz2Night, m_DepthShadingTraditionDay, m_DepthShadingTraditionNight,
         m_DepthShadingBlueDay, m_DepthShadingBlueNight, m_DepthShadingBlueInvertedDay,
         m_DepthShadingBlueInvertedNight, m_ActiveDepthShadingColorPalette;
+    // What the options were last brought up to date from, and their stamp right after.
+    std::array<double, 27> m_renderOptionInputs{};
+    U64 m_u64RenderOptionStamp = 0;
 };
 
 // The one engine state of the process.
@@ -130,4 +134,7 @@ int s32GetDepthHightlightColor(int s32ColorIndex);
 void vUpdateSoundingFilter();
 void vUpdateRockFilter();
 void vUpdateContourLinesFilter();
+// The four rebuilds a render starts with, skipped when neither their inputs nor the options have
+// changed since the last: they would rebuild what is there.
+void vUpdateRenderOptions();
 QString rGetThemeString();

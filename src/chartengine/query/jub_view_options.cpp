@@ -1,5 +1,7 @@
 #include "chartengine/query/jub_view_options.h"
 
+#include <atomic>
+
 #include "chartengine/features/jub_feature.h"
 #include "chartengine/files/jub_exception.h"
 
@@ -17,24 +19,31 @@ QColor rgba(byte red, byte green, byte blue, byte alpha) {
 
 }  // namespace
 
+UInt64 JubViewOptions::nextStamp() {
+    static std::atomic<UInt64> count{0};
+    return count.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 JubViewOptions::JubViewOptions() : m_shallowWaterBrush(new QBrush(Qt::red, Qt::SolidPattern)) {}
 
 void JubViewOptions::setShallowWaterColor(int rgb) {
-    m_shallowWaterBrush.reset(new QBrush(opaque(rgb), Qt::SolidPattern));
+    const QColor colour = opaque(rgb);
+    if (m_shallowWaterBrush->color() != colour) touch();
+    m_shallowWaterBrush.reset(new QBrush(colour, Qt::SolidPattern));
 }
 
 void JubViewOptions::SetContourIntervalInMeters(double meters) {
     m_previousContourInterval = m_contourInterval;
-    m_contourInterval = JubDepth::FromMeters(meters);
+    assign(m_contourInterval, JubDepth::FromMeters(meters));
 }
 
 void JubViewOptions::SetContourIntervalInFeet(double feet) {
     m_previousContourInterval = m_contourInterval;
-    m_contourInterval = JubDepth::FromFeet(feet);
+    assign(m_contourInterval, JubDepth::FromFeet(feet));
 }
 
 void JubViewOptions::setContourLinesColor(int rgb) {
-    m_contourLinesColor = opaque(rgb);
+    assign(m_contourLinesColor, opaque(rgb));
 }
 
 bool JubViewOptions::hdDepthSourcesVisible() const {
@@ -48,13 +57,14 @@ bool JubViewOptions::encDepthSourcesVisible() const {
 void JubViewOptions::setSymbolScaleFactor(float f) {
     m_scaleFactorChanged = f != m_symbolScaleFactor;
     m_symbolScaleFactor = f;
+    if (m_scaleFactorChanged) touch();
 }
 
 void JubViewOptions::clear() {
     clearDepthAreas();
     clearDepthHighlights();
-    m_spotSoundingVisible = false;
-    m_offset = JubDepth::InvalidDepth();
+    assign(m_spotSoundingVisible, false);
+    assign(m_offset, JubDepth::InvalidDepth());
 }
 
 JubDepthRangeShading JubViewOptions::shading(const JubDepthRange& range, const QColor& color) {
@@ -69,6 +79,7 @@ void JubViewOptions::set(JubDepthRangeShadings& list, int index, const JubDepthR
 
 void JubViewOptions::addDepthArea(JubDepthRange range, QColor color) {
     m_depthAreas.m_shadings.push_back(shading(range, color));
+    touch();
 }
 void JubViewOptions::addDepthArea(double shallow, double deep, QColor color) {
     addDepthArea(JubDepthRange(JubDepth(shallow), JubDepth(deep)), color);
@@ -96,6 +107,7 @@ void JubViewOptions::addDepthAreaMeters(double shallow, byte red, byte green, by
 }
 void JubViewOptions::setDepthArea(int index, JubDepthRange range, QColor color) {
     set(m_depthAreas, index, range, color);
+    touch();
 }
 void JubViewOptions::setDepthAreaFeet(int index, double shallow, double deep, QColor color) {
     setDepthArea(index, JubDepthRange::FromFeet(shallow, deep), color);
@@ -114,6 +126,7 @@ void JubViewOptions::setDepthAreaMeters(int index, double shallow, double deep, 
 
 void JubViewOptions::addDepthHighlight(JubDepthRange range, QColor color) {
     m_depthHighlights.m_shadings.push_back(shading(range, color));
+    touch();
 }
 void JubViewOptions::addDepthHighlight(double shallow, double deep, QColor color) {
     addDepthHighlight(JubDepthRange(JubDepth(shallow), JubDepth(deep)), color);
@@ -142,6 +155,7 @@ void JubViewOptions::addDepthHighlightMeters(double shallow, byte red, byte gree
 }
 void JubViewOptions::setDepthHighlight(int index, JubDepthRange range, QColor color) {
     set(m_depthHighlights, index, range, color);
+    touch();
 }
 void JubViewOptions::setDepthHighlightFeet(int index, double shallow, double deep, QColor color) {
     setDepthHighlight(index, JubDepthRange::FromFeet(shallow, deep), color);
@@ -204,6 +218,7 @@ bool JubViewOptions::filterFeature(const JubFeatureDefinition* featureDefinition
 }
 
 bool JubViewOptions::NeedsChartReload(const JubViewOptions& o) const {
+    if (m_stamp == o.m_stamp) return false;
     return m_spotSoundingVisible != o.m_spotSoundingVisible ||
            m_contourLinesVisible != o.m_contourLinesVisible || m_contourInterval != o.m_contourInterval ||
            m_tideStationsVisible != o.m_tideStationsVisible ||
@@ -233,6 +248,7 @@ bool JubViewOptions::NeedsChartUpdate(const JubViewOptions& other) const {
 }
 
 bool JubViewOptions::NeedsRenderItemsUpdate(const JubViewOptions& o) const {
+    if (m_stamp == o.m_stamp) return false;
     return m_spotSoundingVisible != o.m_spotSoundingVisible ||
            m_tideStationsVisible != o.m_tideStationsVisible ||
            m_detailedTideStations != o.m_detailedTideStations || m_depthFilters != o.m_depthFilters ||

@@ -31,61 +31,61 @@ public:
     JubViewOptions& operator=(const JubViewOptions& other) = default;
     ~JubViewOptions() = default;
 
-    void enableSpotSoundings() { m_spotSoundingVisible = true; }
-    void disableSpotSoundings() { m_spotSoundingVisible = false; }
+    void enableSpotSoundings() { assign(m_spotSoundingVisible, true); }
+    void disableSpotSoundings() { assign(m_spotSoundingVisible, false); }
     bool GetSpotSounding() const { return m_spotSoundingVisible; }
-    void SetSpotSounding(bool on) { m_spotSoundingVisible = on; }
-    void enableContourLines() { m_contourLinesVisible = true; }
-    void disableContourLines() { m_contourLinesVisible = false; }
+    void SetSpotSounding(bool on) { assign(m_spotSoundingVisible, on); }
+    void enableContourLines() { assign(m_contourLinesVisible, true); }
+    void disableContourLines() { assign(m_contourLinesVisible, false); }
     bool GetContourLinesVisibility() const { return m_contourLinesVisible; }
-    void SetContourLinesVisibility(bool on) { m_contourLinesVisible = on; }
-    void enableDepthShading() { m_useDepthAreas = true; }
-    void disableDepthShading() { m_useDepthAreas = false; }
+    void SetContourLinesVisibility(bool on) { assign(m_contourLinesVisible, on); }
+    void enableDepthShading() { assign(m_useDepthAreas, true); }
+    void disableDepthShading() { assign(m_useDepthAreas, false); }
     bool depthShading() const { return m_useDepthAreas; }
-    void enableDepthHighlights() { m_useDepthHighlights = true; }
-    void disableDepthHighlights() { m_useDepthHighlights = false; }
+    void enableDepthHighlights() { assign(m_useDepthHighlights, true); }
+    void disableDepthHighlights() { assign(m_useDepthHighlights, false); }
     bool depthHighlights() const { return m_useDepthHighlights; }
-    void enableTideStations() { m_tideStationsVisible = true; }
-    void disableTideStations() { m_tideStationsVisible = false; }
+    void enableTideStations() { assign(m_tideStationsVisible, true); }
+    void disableTideStations() { assign(m_tideStationsVisible, false); }
     bool tideStationsVisible() const { return m_tideStationsVisible; }
-    void enableDetailedTideStations() { m_detailedTideStations = true; }
-    void disableDetailedTideStations() { m_detailedTideStations = false; }
+    void enableDetailedTideStations() { assign(m_detailedTideStations, true); }
+    void disableDetailedTideStations() { assign(m_detailedTideStations, false); }
     bool detailedTideStations() const { return m_detailedTideStations; }
-    void enableShallowWaterHighlight() { m_shallowWaterHighlight = true; }
-    void disableShallowWaterHighlight() { m_shallowWaterHighlight = false; }
+    void enableShallowWaterHighlight() { assign(m_shallowWaterHighlight, true); }
+    void disableShallowWaterHighlight() { assign(m_shallowWaterHighlight, false); }
     bool shallowWaterHighlight() const { return m_shallowWaterHighlight; }
-    void enableSymbolHighlight() { m_symbolHighlight = true; }
-    void disableSymbolHighlight() { m_symbolHighlight = false; }
+    void enableSymbolHighlight() { assign(m_symbolHighlight, true); }
+    void disableSymbolHighlight() { assign(m_symbolHighlight, false); }
     bool symbolHighlightEnabled() const { return m_symbolHighlight; }
-    void enableLightSectorText() { m_lightSectorText = true; }
-    void disableLightSectorText() { m_lightSectorText = false; }
+    void enableLightSectorText() { assign(m_lightSectorText, true); }
+    void disableLightSectorText() { assign(m_lightSectorText, false); }
     bool lightSectorTextEnabled() const { return m_lightSectorText; }
-    void enableNatureOfSeabed() { m_natureOfSeabed = true; }
-    void disableNatureOfSeabed() { m_natureOfSeabed = false; }
+    void enableNatureOfSeabed() { assign(m_natureOfSeabed, true); }
+    void disableNatureOfSeabed() { assign(m_natureOfSeabed, false); }
     bool natureOfSeabedEnabled() const { return m_natureOfSeabed; }
-    void enableSatelliteDerivedData() { m_satelliteDerivedData = true; }
-    void disableSatelliteDerivedData() { m_satelliteDerivedData = false; }
+    void enableSatelliteDerivedData() { assign(m_satelliteDerivedData, true); }
+    void disableSatelliteDerivedData() { assign(m_satelliteDerivedData, false); }
     bool useSatelliteDerivedData() const { return m_satelliteDerivedData; }
-    void enableFishingBoundaries() { m_fishingBoundary = true; }
-    void disableFishingBoundaries() { m_fishingBoundary = false; }
+    void enableFishingBoundaries() { assign(m_fishingBoundary, true); }
+    void disableFishingBoundaries() { assign(m_fishingBoundary, false); }
     bool useFishingBoundaries() const { return m_fishingBoundary; }
-    void enableContourLinesColorByDepth() { m_contourLinesColorByDepth = true; }
-    void disableContourLinesColorByDepth() { m_contourLinesColorByDepth = false; }
+    void enableContourLinesColorByDepth() { assign(m_contourLinesColorByDepth, true); }
+    void disableContourLinesColorByDepth() { assign(m_contourLinesColorByDepth, false); }
     bool contourLinesColorByDepth() const { return m_contourLinesColorByDepth; }
-    void enableForcedHazards() { m_forceHazards = true; }
-    void disableFrocedHazards() { m_forceHazards = false; }
+    void enableForcedHazards() { assign(m_forceHazards, true); }
+    void disableFrocedHazards() { assign(m_forceHazards, false); }
     bool forcedHazards() const { return m_forceHazards; }
-    void enableLightSectors() { m_lightSectors = true; }
-    void disableLightSectors() { m_lightSectors = false; }
+    void enableLightSectors() { assign(m_lightSectors, true); }
+    void disableLightSectors() { assign(m_lightSectors, false); }
     bool lightSectorsVisible() const { return m_lightSectors; }
-    void enableNavaidLabels() { m_navaidLabels = true; }
-    void disableNavaidLabels() { m_navaidLabels = false; }
+    void enableNavaidLabels() { assign(m_navaidLabels, true); }
+    void disableNavaidLabels() { assign(m_navaidLabels, false); }
     bool navaidLabelsVisible() const { return m_navaidLabels; }
-    void enablePointsOfInterest() { m_pointsOfInterest = true; }
-    void disablePointsOfInterest() { m_pointsOfInterest = false; }
+    void enablePointsOfInterest() { assign(m_pointsOfInterest, true); }
+    void disablePointsOfInterest() { assign(m_pointsOfInterest, false); }
     bool pointsOfInterestVisible() const { return m_pointsOfInterest; }
-    void enablePointsOfInterestLabels() { m_pointsOfInterestLabels = true; }
-    void disablePointsOfInterestLabels() { m_pointsOfInterestLabels = false; }
+    void enablePointsOfInterestLabels() { assign(m_pointsOfInterestLabels, true); }
+    void disablePointsOfInterestLabels() { assign(m_pointsOfInterestLabels, false); }
     bool pointsOfInterestLabelsVisible() const { return m_pointsOfInterestLabels; }
 
     JubDepth offset() const { return m_offset; }
@@ -93,23 +93,23 @@ public:
     double offsetFeet() const { return m_offset.Feet(); }
     double offsetMeters() const { return m_offset.Meters(); }
     // 0.1 mm units, rounded to the nearest; NaN gives the invalid depth.
-    void setOffset(double offset) { m_offset = JubDepth(offset); }
-    void setOffsetFeet(double offset) { m_offset = JubDepth::FromFeet(offset); }
-    void setOffsetMeters(double offset) { m_offset = JubDepth::FromMeters(offset); }
+    void setOffset(double offset) { assign(m_offset, JubDepth(offset)); }
+    void setOffsetFeet(double offset) { assign(m_offset, JubDepth::FromFeet(offset)); }
+    void setOffsetMeters(double offset) { assign(m_offset, JubDepth::FromMeters(offset)); }
 
-    void setDepthUnitsFeet() { m_depthUnits = JubDepthUnits_Feet; }
-    void setDepthUnitsMeters() { m_depthUnits = JubDepthUnits_Meters; }
-    void setDepthUnitsFathoms() { m_depthUnits = JubDepthUnits_Fathoms; }
+    void setDepthUnitsFeet() { assign(m_depthUnits, JubDepthUnits_Feet); }
+    void setDepthUnitsMeters() { assign(m_depthUnits, JubDepthUnits_Meters); }
+    void setDepthUnitsFathoms() { assign(m_depthUnits, JubDepthUnits_Fathoms); }
     JubDepthUnits depthUnits() const { return m_depthUnits; }
-    void setSpeedUnits(JubSpeedUnits units) { m_speedUnits = units; }
-    void setSpeedUnitsMPH() { m_speedUnits = JubSpeedUnits_MilesPerHour; }
-    void setSpeedUnitsKPH() { m_speedUnits = JubSpeedUnits_KilometersPerHour; }
-    void setSpeedUnitsKnots() { m_speedUnits = JubSpeedUnits_Knots; }
+    void setSpeedUnits(JubSpeedUnits units) { assign(m_speedUnits, units); }
+    void setSpeedUnitsMPH() { assign(m_speedUnits, JubSpeedUnits_MilesPerHour); }
+    void setSpeedUnitsKPH() { assign(m_speedUnits, JubSpeedUnits_KilometersPerHour); }
+    void setSpeedUnitsKnots() { assign(m_speedUnits, JubSpeedUnits_Knots); }
     JubSpeedUnits speedUnits() const { return m_speedUnits; }
 
-    void setSafetyDepth(double meters) { m_safetyDepth = JubDepth::FromMeters(meters); }
+    void setSafetyDepth(double meters) { assign(m_safetyDepth, JubDepth::FromMeters(meters)); }
     JubDepth safetyDepth() const { return m_safetyDepth; }
-    void setShallowWaterDepth(double meters) { m_shallowWaterDepth = JubDepth::FromMeters(meters); }
+    void setShallowWaterDepth(double meters) { assign(m_shallowWaterDepth, JubDepth::FromMeters(meters)); }
     JubDepth shallowWaterDepth() const { return m_shallowWaterDepth; }
     // 0xRRGGBB; the top byte is ignored and the colour is opaque.
     void setShallowWaterColor(int rgb);
@@ -128,30 +128,46 @@ public:
     void setContourLinesColor(int rgb);
     QColor contourLinesColor() const { return m_contourLinesColor; }
 
-    void setDisplayCategories(UInt32 bits) { m_displayCategories = bits; }
-    void addDisplayCategories(UInt32 bits) { m_displayCategories |= bits; }
-    void removeDisplayCategories(UInt32 bits) { m_displayCategories &= ~bits; }
+    void setDisplayCategories(UInt32 bits) { assign(m_displayCategories, bits); }
+    void addDisplayCategories(UInt32 bits) { assign(m_displayCategories, m_displayCategories | bits); }
+    void removeDisplayCategories(UInt32 bits) { assign(m_displayCategories, m_displayCategories & ~bits); }
     UInt32 getDisplayCategories() const { return m_displayCategories; }
-    void addHazardType(JubFeatureTypes type) { m_hazardTypes.insert(type); }
-    void removeHazardType(JubFeatureTypes type) { m_hazardTypes.remove(type); }
-    void clearHazardTypes() { m_hazardTypes.clear(); }
+    void addHazardType(JubFeatureTypes type) {
+        if (m_hazardTypes.contains(type)) return;
+        m_hazardTypes.insert(type);
+        touch();
+    }
+    void removeHazardType(JubFeatureTypes type) {
+        if (m_hazardTypes.remove(type)) touch();
+    }
+    void clearHazardTypes() {
+        if (m_hazardTypes.isEmpty()) return;
+        m_hazardTypes.clear();
+        touch();
+    }
     const QSet<int>& getHazardTypes() const { return m_hazardTypes; }
-    void addHazardCategory(UInt32 bits) { m_hazardCategories |= bits; }
-    void removeHazardCategory(UInt32 bits) { m_hazardCategories &= ~bits; }
-    void clearHazardCategories() { m_hazardCategories = 0; }
+    void addHazardCategory(UInt32 bits) { assign(m_hazardCategories, m_hazardCategories | bits); }
+    void removeHazardCategory(UInt32 bits) { assign(m_hazardCategories, m_hazardCategories & ~bits); }
+    void clearHazardCategories() { assign(m_hazardCategories, (UInt32)0); }
     UInt32 getHazardCategories() const { return m_hazardCategories; }
-    void addDepthSource(Int32 bits) { m_depthSources |= bits; }
-    void removeDepthSource(Int32 bits) { m_depthSources &= ~bits; }
-    void setDepthSources(Int32 bits) { m_depthSources = bits; }
+    void addDepthSource(Int32 bits) { assign(m_depthSources, m_depthSources | bits); }
+    void removeDepthSource(Int32 bits) { assign(m_depthSources, m_depthSources & ~bits); }
+    void setDepthSources(Int32 bits) { assign(m_depthSources, bits); }
     Int32 getDepthSources() const { return m_depthSources; }
     bool hdDepthSourcesVisible() const;
     bool encDepthSourcesVisible() const;
 
-    void addDepthFilter(JubFeatureTypes type, JubDepthRange range) { m_depthFilters[type].push_back(range); }
-    void addEncDepthFilter(JubEncObjl objl, JubDepthRange range) { m_encDepthFilters[objl].push_back(range); }
+    void addDepthFilter(JubFeatureTypes type, JubDepthRange range) {
+        m_depthFilters[type].push_back(range);
+        touch();
+    }
+    void addEncDepthFilter(JubEncObjl objl, JubDepthRange range) {
+        m_encDepthFilters[objl].push_back(range);
+        touch();
+    }
     // The key stays, with an empty list.
-    void clearDepthFilters(JubFeatureTypes type) { m_depthFilters[type].clear(); }
-    void clearEncDepthFilters(JubEncObjl objl) { m_encDepthFilters[objl].clear(); }
+    void clearDepthFilters(JubFeatureTypes type) { clearList(m_depthFilters, type); }
+    void clearEncDepthFilters(JubEncObjl objl) { clearList(m_encDepthFilters, objl); }
     std::vector<JubDepthRange> getDepthFilters(JubFeatureTypes type) const {
         return m_depthFilters.value(type);
     }
@@ -159,7 +175,7 @@ public:
         return m_encDepthFilters.value(objl);
     }
 
-    void setTextScaleFactor(float f) { m_textScaleFactor = f; }
+    void setTextScaleFactor(float f) { assign(m_textScaleFactor, f); }
     float textScaleFactor() const { return m_textScaleFactor; }
     // Records whether this call changed the factor (not whether any call did).
     void setSymbolScaleFactor(float f);
@@ -167,7 +183,7 @@ public:
     bool scaleFactorChanged() const { return m_scaleFactorChanged; }
     void resetScaleFactorChanged() { m_scaleFactorChanged = false; }
 
-    void setGpsTime(Int64 msecsSinceEpoch) { m_gpsDateTime = JubDateTime(msecsSinceEpoch); }
+    void setGpsTime(Int64 msecsSinceEpoch) { assign(m_gpsDateTime, JubDateTime(msecsSinceEpoch)); }
     JubDateTime gpsDateTime() const { return m_gpsDateTime; }
     void setLandaBrush(QBrushPtr brush) { m_landaBrush = brush; }
     QBrushPtr landaBrush() const { return m_landaBrush; }
@@ -178,8 +194,8 @@ public:
     JubDepthRangeShadingIter depthHighlightsEnd() const { return m_depthHighlights.m_shadings.end(); }
 
     // The switches of the lists are left as they are.
-    void clearDepthAreas() { m_depthAreas.m_shadings.clear(); }
-    void clearDepthHighlights() { m_depthHighlights.m_shadings.clear(); }
+    void clearDepthAreas() { clearShadings(m_depthAreas); }
+    void clearDepthHighlights() { clearShadings(m_depthHighlights); }
     // Empties both lists, hides spot soundings and makes the offset invalid; nothing else.
     void clear();
 
@@ -229,8 +245,34 @@ public:
     bool NeedsChartReload(const JubViewOptions& other) const;
     bool NeedsChartUpdate(const JubViewOptions& other) const;
     bool NeedsRenderItemsUpdate(const JubViewOptions& other) const;
+    // A value taken from a process-wide count by every change of a field the change tests
+    // compare; copies keep it. Equal stamps mean equal fields, so the tests answer at once; a
+    // setter given the value already held keeps the stamp.
+    UInt64 stamp() const { return m_stamp; }
 
 private:
+    static UInt64 nextStamp();
+    void touch() { m_stamp = nextStamp(); }
+    // NaN never equals itself, so it always counts as a change.
+    template <typename T, typename V>
+    void assign(T& field, const V& value) {
+        const T v = static_cast<T>(value);
+        if (field == v) return;
+        field = v;
+        touch();
+    }
+    template <typename Hash, typename Key>
+    void clearList(Hash& lists, Key key) {
+        const auto it = lists.find(key);
+        if (it != lists.end() && it->empty()) return;
+        lists[key].clear();
+        touch();
+    }
+    void clearShadings(JubDepthRangeShadings& list) {
+        if (list.m_shadings.empty()) return;
+        list.m_shadings.clear();
+        touch();
+    }
     static JubDepthRangeShading shading(const JubDepthRange& range, const QColor& color);
     static void set(JubDepthRangeShadings& list, int index, const JubDepthRange& range, const QColor& color);
 
@@ -274,6 +316,7 @@ private:
     bool m_contourLinesColorByDepth = false;
     Int32 m_depthSources = 0;
     bool m_forceHazards = false;
+    UInt64 m_stamp = nextStamp();
 };
 
 typedef QSharedPointer<JubViewOptions> JubViewOptionsPtr;

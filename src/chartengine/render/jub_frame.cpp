@@ -154,9 +154,6 @@ void JubFrame::SetFile(JubFileWithBackgroundPtr file) {
 }
 
 void JubFrame::SetView(JubViewPtr view) {
-    qDebug() << "JubFrame"
-             << "SetView"
-             << "View Addr:" << (void*)view.data();
     if (view == m_view) return;
     QMutexLocker lock(&m_fillMutex);
     m_view = view;
@@ -233,13 +230,31 @@ bool JubFrame::hasViewChanged(JubTileIdVectorPtr viewTiles) const {
 
 bool JubFrame::HasViewChanged() const {
     if (!m_view) return true;
-    return hasViewChanged(m_view->GetNativeTiles(JubTileId::Root(), m_view->MaxLevel()));
+    return hasViewChanged(NativeTiles(m_view->MaxLevel()));
+}
+
+JubTileIdVectorPtr JubFrame::NativeTiles(int level) const {
+    if (!m_view) return JubTileIdVectorPtr();
+    const JubMMPointF centre = m_view->GetCenterPoint();
+    NativeTilesKey key;
+    key.x = centre.x;
+    key.y = centre.y;
+    key.rotation = m_view->GetRotation();
+    key.mmpp = m_view->GetMMPerPixel();
+    key.width = m_view->GetFrameWidth();
+    key.height = m_view->GetFrameHeight();
+    key.minTileSize = m_view->GetMinTileSize();
+    key.maxLevel = m_view->MaxLevel();
+    key.level = level;
+    if (m_nativeTiles && key == m_nativeTilesKey) return m_nativeTiles;
+    m_nativeTiles = m_view->GetNativeTiles(JubTileId::Root(), level);
+    m_nativeTilesKey = key;
+    return m_nativeTiles;
 }
 
 void JubFrame::generateFrameTiles(int layer, int fileIndex, bool forceNewRender) {
     if (!m_view || !m_file) throw JubException("Frame has no view or chart set");
-    const JubTileIdVectorPtr nativeTiles = m_view->GetNativeTiles(JubTileId::Root(), m_view->MaxLevel());
-    if (!forceNewRender && !hasViewChanged(nativeTiles)) return;
+    if (!forceNewRender && !hasViewChanged(NativeTiles(m_view->MaxLevel()))) return;
     Clear();
     const JubFilePtr file = m_file->file(fileIndex);
     m_cachedFrameTiles = file->GetFrameTiles(m_view, layer);
@@ -405,7 +420,7 @@ void JubFrame::generateLayeredTilesToProcess(
     int overrideLevel) {
     if (!m_view || !m_file) throw JubException("Frame has no view or chart set");
     const int level = overrideLevel >= 0 ? overrideLevel : m_view->MaxLevel();
-    const JubTileIdVectorPtr nativeTiles = m_view->GetNativeTiles(JubTileId::Root(), level);
+    const JubTileIdVectorPtr nativeTiles = NativeTiles(level);
     JubTileFilterPtr filter = m_view;
     if (overrideLevel >= 0) {
         const float d = (float)std::ldexp(1.0, m_view->MaxLevel() - overrideLevel);

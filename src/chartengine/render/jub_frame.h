@@ -260,6 +260,9 @@ public:
     void generateFrameTiles(int layer, int fileIndex, bool forceNewRender);
     // True when the view covers a tile of its level that the tile set lacks.
     bool HasViewChanged() const;
+    // The view's native tiles at a level; the last answer is kept while the view's geometry and
+    // the level stay the same. Null without an initialised view.
+    JubTileIdVectorPtr NativeTiles(int level) const;
     bool hasViewChanged(JubTileIdVectorPtr viewTiles) const;
     JubTileIdVectorPtr GetTiles() const;
     QVector<JubTilePtr> GetRenderedTiles();
@@ -383,6 +386,19 @@ public:
     QCache<uint, JubTextImageBucket> m_textImageCache;
 
 private:
+    // What a view's native tiles depend on.
+    struct NativeTilesKey {
+        double x = 0, y = 0, rotation = 0, mmpp = 0;
+        int width = 0, height = 0, minTileSize = 0, maxLevel = 0, level = -1;
+        bool operator==(const NativeTilesKey& o) const {
+            return x == o.x && y == o.y && rotation == o.rotation && mmpp == o.mmpp && width == o.width &&
+                   height == o.height && minTileSize == o.minTileSize && maxLevel == o.maxLevel &&
+                   level == o.level;
+        }
+    };
+    mutable NativeTilesKey m_nativeTilesKey;
+    mutable JubTileIdVectorPtr m_nativeTiles;
+
     void init();
     void setBackgroundColor(QColor color);
     void recordTile(QPainter& painter, TileIdPtr tileId, JubViewOptionsPtr viewOptions, JubTilePtr tile,

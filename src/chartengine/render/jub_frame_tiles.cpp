@@ -162,9 +162,9 @@ JubTilePtr JubFrame::RenderCompositeTile(QPainter& painter, JubViewOptionsPtr vi
     const int maxLevel = m_view ? m_view->MaxLevel() : tileId->GetLevel();
     const double scaleFactor = 1.0 / (m_tileSize * std::ldexp(1.0, maxLevel - tileId->GetLevel()));
     composite->Render(painter, scaleFactor, *tileId, false, false, directRender, QTransform());
-    if (timers) m_lastRenderTimeMSec = timer.elapsed();
-    qDebug() << "TileId" << tileId->ToString() << "RenderTime:" << m_lastRenderTimeMSec;
     if (timers) {
+        m_lastRenderTimeMSec = timer.elapsed();
+        qDebug() << "TileId" << tileId->ToString() << "RenderTime:" << m_lastRenderTimeMSec;
         const QFont font = overlayFont();
         painter.setFont(font);
         painter.setTransform(unitToTilePixels(painter.transform(), m_tileSize));

@@ -1,6 +1,7 @@
 #include "chartengine/tiles/jub_view.h"
 
 #include <QtCore/QDebug>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 
@@ -13,8 +14,10 @@ namespace {
 
 const double kDefaultMMPP = WebMercator::ec / 256;
 
+// The root transform's scale must be a normal number: a smaller one makes pixel positions
+// infinite, and the tile sizes taken from them NaN.
 bool validScale(double mmpp) {
-    return std::isfinite(mmpp) && mmpp > 0;
+    return std::isfinite(mmpp) && mmpp / WebMercator::ec >= DBL_MIN;
 }
 
 // floor(v) as an int; NaN gives 0 and values beyond the int range are clamped.
