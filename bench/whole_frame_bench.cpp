@@ -6,7 +6,8 @@
 //   time over ours);
 // - FilterRenderItems: 2,000 render items of the drawn tiles decluttered over a fresh frame
 //   (ms_per_pass, target 2 ms), half of them labelled, against a plain pass copying them
-//   (vs_plain: its time over ours).
+//   (vs_plain: its time over ours); cold (0: every label laid out again) and warm (1: the labels'
+//   boxes kept from the pass before, as when the same tiles are filtered frame after frame).
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -21,6 +22,7 @@
 
 #include "chartengine/files/jub_file_source.h"
 #include "chartengine/render/jub_frame.h"
+#include "chartengine/render/jub_text_box_cache.h"
 #include "chartengine/render/jub_whole_frame_renderer.h"
 #include "chartengine/tiles/web_mercator.h"
 #include "detail_chart.h"
@@ -141,15 +143,23 @@ void BM_FilterRenderItems(benchmark::State& state) {
         items += n;
     }
     const JubFilePtr file = set->file(0);
+    const bool warm = state.range(0) != 0;
     double ours = 0, plain = 0;
     int kept = 0;
+    // A fresh frame's declutter: nothing plotted yet.
+    const auto pass = [&] {
+        int n = 0;
+        for (const auto& [tile, list] : work)
+            n += (int)frame.FilterRenderItems(tile->TileId(), file, JubViewOptionsPtr(), list)->size();
+        return n;
+    };
+    if (warm) pass();
     for (auto _ : state) {
         frame.m_plottedItems.clear();
         frame.m_framePlottedStrings.clear();
+        if (!warm) JubTextBoxCache::Clear();
         const auto t0 = std::chrono::steady_clock::now();
-        kept = 0;
-        for (const auto& [tile, list] : work)
-            kept += (int)frame.FilterRenderItems(tile->TileId(), file, JubViewOptionsPtr(), list)->size();
+        kept = pass();
         const auto t1 = std::chrono::steady_clock::now();
         int copied = 0;
         for (const auto& entry : work) {
@@ -170,6 +180,6 @@ void BM_FilterRenderItems(benchmark::State& state) {
     state.counters["items"] = items;
     state.counters["kept"] = kept;
 }
-BENCHMARK(BM_FilterRenderItems)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterRenderItems)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -280,4 +280,26 @@ TEST(WholeFrame, PngOfTheLayeredRenderOrNothing) {
               JubFrameRenderer::BadArguments);
 }
 
+TEST(WholeFrame, PngKeepsEveryPixelOfEachFormat) {
+    chart_test::guiApp();
+    QImage gradient(37, 5, QImage::Format_ARGB32);
+    for (int y = 0; y < gradient.height(); y++)
+        for (int x = 0; x < gradient.width(); x++)
+            gradient.setPixel(x, y, qRgba(x * 7, y * 50, 255 - x * 3, (x * 40 + y * 13) % 256));
+    const QImage::Format formats[] = {
+        QImage::Format_RGB32, QImage::Format_ARGB32,     QImage::Format_ARGB32_Premultiplied,
+        QImage::Format_RGB16, QImage::Format_Grayscale8, QImage::Format_RGB888};
+    for (QImage::Format format : formats) {
+        const QImage source = gradient.convertToFormat(format);
+        const QByteArray png = JubFrameRenderer::EncodePng(source);
+        QImage decoded;
+        ASSERT_TRUE(decoded.loadFromData(png, "PNG")) << format;
+        EXPECT_EQ(decoded.hasAlphaChannel(), source.hasAlphaChannel()) << format;
+        EXPECT_TRUE(decoded.convertToFormat(QImage::Format_ARGB32) ==
+                    source.convertToFormat(QImage::Format_ARGB32))
+            << format;
+    }
+    EXPECT_TRUE(JubFrameRenderer::EncodePng(QImage()).isEmpty());
+}
+
 }  // namespace

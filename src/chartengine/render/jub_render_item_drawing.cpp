@@ -12,6 +12,7 @@
 #include "chartengine/render/jub_presentation.h"
 #include "chartengine/render/jub_render_assets.h"
 #include "chartengine/render/jub_render_item.h"
+#include "chartengine/render/jub_text_box_cache.h"
 #include "chartengine/render/jub_text_utils.h"
 #include "chartengine/tiles/jub_sounding_texture.h"
 
@@ -258,27 +259,21 @@ QRect JubRenderItem::GetTextCollisionRectangle(QSharedPointer<JubPresentation> p
                                                int padding) const {
     if (m_positions->isEmpty()) return QRect();
     const QString text = GetText(presentation);
-    QFontMetricsPtr metrics;
-    QPenPtr outlinePen;
-    JubPixelPoint anchor;
+    JubTextBox box;
+    int outline = 0;
     if (m_hasEncText) {
         if (!m_renderTextInfo->font()) return QRect();
-        metrics.reset(new QFontMetrics(
-            *m_renderTextInfo->font(),
-            renderAssets.getDpiImage()->isNull() ? nullptr : (QPaintDevice*)renderAssets.getDpiImage()));
+        const QImage* dpi = renderAssets.getDpiImage();
+        box = JubTextBoxCache::OwnStyleText(text, *m_renderTextInfo, dpi->isNull() ? nullptr : dpi);
     } else {
-        metrics = renderAssets.GetFontMetrics(m_textStyleIndex);
-        outlinePen = renderAssets.GetTextOutlinePen(m_textStyleIndex);
+        const QFontMetricsPtr metrics = renderAssets.GetFontMetrics(m_textStyleIndex);
+        if (renderAssets.GetTextOutlinePen(m_textStyleIndex)) outline = 1;
         if (!metrics || !presentation || m_textStyleIndex >= presentation->GetTextDefinitionCount())
             return QRect();
+        box = JubTextBoxCache::StyleText(text, metrics, presentation->GetTextDefinition(m_textStyleIndex));
     }
-    const QRect rect = JubTextUtils::GetTextRectangle(text, metrics, outlinePen ? 1 : 0);
-    if (m_hasEncText) {
-        anchor = m_renderTextInfo->GetTextAnchor(metrics);
-    } else {
-        JubTextDefinitionStruct definition = presentation->GetTextDefinition(m_textStyleIndex);
-        anchor = JubTextUtils::GetTextAnchor(text, metrics, definition);
-    }
+    const QRect rect = box.rectangle.adjusted(-outline, -outline, outline, outline);
+    const JubPixelPoint anchor = box.anchor;
     const JubTilePointF l = m_positions->constFirst().m_location;
     const QPointF pt = tileToFrame.map(QPointF((float)l.x, (float)l.y));
     const float fx = std::floor((float)pt.x() - anchor.x + rect.left() - padding);

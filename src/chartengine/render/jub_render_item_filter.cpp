@@ -40,6 +40,7 @@ JubRenderItemVectorPtr JubFrame::FilterRenderItems(const JubTileId& tileId, JubF
     const JubRenderAssetsPtr assets = assetsOf(tileFile);
     const JubTextDefinitionTablePtr definitions =
         presentation ? presentation->TextDefinitionTable() : JubTextDefinitionTablePtr();
+    const JubColorTablePtr colors = presentation ? presentation->ColorTable() : JubColorTablePtr();
     const int maxLevel = m_view->MaxLevel();
     const QTransform tileToFrame = m_view->TileToFrame(tileId);
     QHash<QString, int> tileStrings;
@@ -65,7 +66,9 @@ JubRenderItemVectorPtr JubFrame::FilterRenderItems(const JubTileId& tileId, JubF
             suppressed = maxLevel < definition.MinLevel ||
                          (definition.MaxLevel >= 1 && definition.MaxLevel < maxLevel) ||
                          (item.m_featureType == JubFeatureTypes_General && lineText);
-            if (!suppressed && definitions->GetOutlinePen(item.m_textStyleIndex, presentation->ColorTable()))
+            // Whether the table would make an outline pen, without making one.
+            if (!suppressed && definition.OutlineThickness != 0 && colors &&
+                colors->Contains(definition.OutlineColorIndex))
                 margin = 1;
         }
         JubPlottedItem candidate;

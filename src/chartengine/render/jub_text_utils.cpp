@@ -262,6 +262,10 @@ QRect JubTextUtils::boundingRect(const QFont& font, const QPaintDevice* device, 
     return r;
 }
 
+int JubTextUtils::FontGeneration() {
+    return fontGeneration();
+}
+
 JubQImagePtr JubTextUtils::getTextImage(const QString& text, QFontPtr font, QFontMetricsPtr fontMetrics,
                                         QPenPtr foregroundPen, QPenPtr outlinePen) {
     const QRect r = GetTextRectangle(text, fontMetrics, 0);

@@ -48,6 +48,8 @@ public:
     // flags, text), remembered per task: a chart lays out the same labels every frame.
     static QRectF boundingRect(QPainter& painter, QRectF rect, int flags, const QString& text);
     static QRect boundingRect(const QFont& font, const QPaintDevice* device, int flags, const QString& text);
+    // Counts the application's font database changes: layouts made before one may no longer hold.
+    static int FontGeneration();
     // The text drawn into rect (an image of rect's size) with flags, outlined when outlinePen is
     // set. Never larger than JubMaxTextImageSide a side: a larger rect gives a null image.
     static JubQImagePtr getTextImage(const QString& text, QFontPtr font, QPenPtr foregroundPen,

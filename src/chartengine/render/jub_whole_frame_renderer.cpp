@@ -1,9 +1,10 @@
 #include "chartengine/render/jub_whole_frame_renderer.h"
 
+#include <png.h>
 #include <string.h>
 
-#include <QtCore/QBuffer>
 #include <QtCore/QDebug>
+#include <QtCore/QSysInfo>
 #include <cmath>
 
 #include "chartengine/files/jub_file_source.h"
@@ -21,11 +22,53 @@ JubViewPtr JubFrameRenderer::MakeView(double lat, double lon, int level, int fra
                                   rotationDegrees * 0.017453292519943295, JubLocation(lat, lon), 256));
 }
 
+namespace {
+
+void appendPng(png_structp png, png_bytep data, png_size_t length) {
+    static_cast<QByteArray*>(png_get_io_ptr(png))
+        ->append(reinterpret_cast<const char*>(data), (qsizetype)length);
+}
+
+void flushPng(png_structp) {}
+
+}  // namespace
+
 QByteArray JubFrameRenderer::EncodePng(const QImage& image) {
+    if (image.isNull()) return QByteArray();
+    const bool alpha = image.hasAlphaChannel();
+    const QImage pixels = image.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     QByteArray bytes;
-    QBuffer device(&bytes);
-    device.open(QIODevice::WriteOnly);
-    if (!image.save(&device, "PNG")) return QByteArray();
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return QByteArray();
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return QByteArray();
+    }
+    png_set_write_fn(png, &bytes, appendPng, flushPng);
+    // The default compression; rows unfiltered: choosing a filter per row cost more than half the
+    // encoding and saved 2% of a chart picture's bytes.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_IHDR(png, info, (png_uint_32)pixels.width(), (png_uint_32)pixels.height(), 8,
+                 alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    // 32-bit pixels are B, G, R, A in memory on little-endian machines, A, R, G, B on big-endian.
+    if (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+        png_set_bgr(png);
+        if (!alpha) png_set_filler(png, 0, PNG_FILLER_AFTER);
+    } else if (alpha) {
+        png_set_swap_alpha(png);
+    } else {
+        png_set_filler(png, 0, PNG_FILLER_BEFORE);
+    }
+    for (int y = 0; y < pixels.height(); y++)
+        png_write_row(png, const_cast<png_bytep>(pixels.constScanLine(y)));
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
     return bytes;
 }
 

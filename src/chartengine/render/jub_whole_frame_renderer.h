@@ -28,6 +28,8 @@ public:
     // The view RenderWholeFrame draws; null for arguments it refuses.
     static JubViewPtr MakeView(double lat, double lon, int level, int frameWidth, int frameHeight,
                                double rotationDegrees);
+    // The image as a PNG file image (RGB, RGBA with an alpha channel); empty for a null image or
+    // when encoding fails.
     static QByteArray EncodePng(const QImage& image);
 };
 

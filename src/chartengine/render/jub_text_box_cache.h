@@ -1,0 +1,45 @@
+#pragma once
+// What laying out a label gives its collision rectangle: the text's rectangle and its anchor,
+// remembered per text and what measures it. Declutter asks again for the same labels frame after
+// frame, and shaping them costs far more than the rest of the test.
+
+#include <QtCore/QRect>
+#include <QtCore/QString>
+
+#include "chartengine/files/jub_points.h"
+#include "chartengine/files/jub_presentation_structs.h"
+#include "chartengine/render/jub_render_types.h"
+
+class QPaintDevice;
+
+namespace JubLib {
+
+class RenderTextInfo;
+
+struct JubTextBox {
+    QRect rectangle;  // as JubTextUtils::GetTextRectangle with no padding
+    JubPixelPoint anchor;
+};
+
+// Kept per task, as fonts belong to the task that uses them; bounded by count (beyond
+// MaxEntries a task's boxes start again) and dropped when the application's fonts change.
+class JubTextBoxCache {
+public:
+    static constexpr int MaxEntries = 8192;
+
+    // A label of a text style: measured with the style's metrics, anchored by its definition.
+    // Boxes hold the metrics they were measured with, so other metrics never meet them. Throws
+    // "invalid text justification" as the anchor does.
+    static JubTextBox StyleText(const QString& text, const QFontMetricsPtr& metrics,
+                                const JubTextDefinitionStruct& definition);
+    // A label with its own style: text measured with the info's font at device's resolution (null:
+    // the font's own), anchored by the info's text. The info must have a font.
+    static JubTextBox OwnStyleText(const QString& text, const RenderTextInfo& info,
+                                   const QPaintDevice* device);
+
+    // This task's boxes.
+    static int Size();
+    static void Clear();
+};
+
+}  // namespace JubLib
