@@ -456,6 +456,8 @@ void vRenderTrackPoints(NAV_VIEW_INFO* pNVI, BOOLEAN bCurrentTrack, U32 u32Style
 struct DecodedTrack {
     bool bKept = false;
     struct stat file {};
+    TRACK_HEADER header{};  // the store's, when decoded: a file deleted and written again within
+                            // one tick of the file times can come back with the same identity
     std::vector<POINT> points;
     std::vector<TRACKPOINT_TYPE> types;
 };
@@ -480,7 +482,8 @@ BOOLEAN T_NAV_bDecodedTrackPoints(S32 s32Slot, const POINT** ppPoints, const TRA
         d = DecodedTrack{};
         return FALSE;
     }
-    if (!d.bKept || !bSameFile(d.file, now)) {
+    const TRACK_HEADER* stored = T_NAV_pGetTrackHeader((U16)s32Slot);
+    if (!d.bKept || !bSameFile(d.file, now) || !stored || memcmp(&d.header, stored, sizeof d.header) != 0) {
         TRACK_V3* track = T_NAV_NVRAM_pLoadTrackPoints(s32Slot);
         const U32 count = track ? track->sHeader.u16Count : 0;
         d.points.resize(count);
@@ -493,6 +496,7 @@ BOOLEAN T_NAV_bDecodedTrackPoints(S32 s32Slot, const POINT** ppPoints, const TRA
         d.types.resize(n);
         T_NAV_NVRAM_vReleaseTrack();
         d.file = now;
+        if (stored) d.header = *stored;
         d.bKept = true;
     }
     *ppPoints = d.points.data();
