@@ -1,6 +1,7 @@
 // One overlay frame on an 800 x 480 chart image with everything in view: 3,000 waypoint-table
 // slots of waypoints, 50 routes of 50 points, 50 saved tracks of 10,000 points (loaded from their
-// flash files each frame, as the unit does), a full current track and 150 moving AIS targets. The
+// flash files on the first frame and kept decoded while the files stay the same), a full current
+// track and 150 moving AIS targets. The
 // frame is timed warm and cold (the first after the store was filled) against drawing the same
 // route and track segments, already in pixels, straight with the raster line routine (counter
 // vs_direct_lines). The frame budget is 20 ms.

@@ -1,8 +1,12 @@
-// The navigation settings: a forced seeding (factory reset) beside writing as many keys one by one,
+// The navigation settings: a forced seeding (factory reset) beside writing the keys it seeds one by
+// one through the same database call,
 // a live-map notice (family A) beside one key write, and the registrations of a GPS detection
 // beside posting as many mails.
 
 #include <benchmark/benchmark.h>
+
+#include <map>
+#include <vector>
 
 #include "bench_task.h"
 #include "nav/t_nav.h"
@@ -22,14 +26,22 @@ namespace {
 
 U32 s_u32SeededKeys = 0;
 
-U32 keyCount() {
-    U32 n = 0;
+// A key as the database holds it, to be written again with its own value and attributes.
+struct HeldKey {
+    FOURCHARID id;
+    DB_DATA_TYPE value;
+    DB_ATTRIBUTES attrs;
+};
+std::vector<HeldKey> s_seeded;
+
+std::map<FOURCHARID, HeldKey> allKeys() {
+    std::map<FOURCHARID, HeldKey> keys;
     for (U8 letter = 'A'; letter <= 'Z'; letter++) {
         MULTI_FETCH_CONTROL_STRUCTURE c{};
         c.cMatch = letter;
-        while (H_DATABASE_bFetchNextBeginningWith(&c)) n++;
+        while (H_DATABASE_bFetchNextBeginningWith(&c)) keys[c.id] = HeldKey{c.id, c.data, c.extras};
     }
-    return n;
+    return keys;
 }
 
 void setUp() {
@@ -39,9 +51,11 @@ void setUp() {
     T_NAV_NVRAM_vInit();
     T_NAV_vInitTracksWaypointsRoutes();
     H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_NORMAL_RUN, P_NORMAL);
-    const U32 before = keyCount();
+    const auto before = allKeys();
     T_NAV_vSetDefaultSettings(FALSE);
-    s_u32SeededKeys = keyCount() - before;
+    for (const auto& k : allKeys())
+        if (!before.count(k.first)) s_seeded.push_back(k.second);
+    s_u32SeededKeys = (U32)s_seeded.size();
 }
 
 void writeOneKey() {
@@ -55,13 +69,25 @@ void drain() {
         while (MsgHeader* m = L_MBOX_Receive(box)) H_MEMORY_vDumpMail(m);
 }
 
+// One seeded key written again as a seeding writes it, its subscribers' notices included.
+void writeNextSeededKey() {
+    static size_t i = 0;
+    const HeldKey& k = s_seeded[i];
+    H_DATABASE_bUpdateEverything(k.id, k.value, P_NORMAL, k.attrs.DataType, k.attrs.ppcText,
+                                 k.attrs.u32TimeOut);
+    if (++i == s_seeded.size()) {
+        i = 0;
+        drain();
+    }
+}
+
 void BM_NavForcedSeeding(benchmark::State& state) {
     setUp();
-    const double ratio = bench::ratioToReference(state, true, writeOneKey, [] {
+    const double ratio = bench::ratioToReference(state, true, writeNextSeededKey, [] {
         T_NAV_vSetDefaultSettings(TRUE);
         drain();
     });
-    // Against writing the same number of keys in a plain loop (target at most 1.5).
+    // Against writing the same keys in a plain loop (target at most 1.5).
     state.counters["vs_plain_key_writes"] = ratio / s_u32SeededKeys;
     state.counters["keys"] = s_u32SeededKeys;
 }

@@ -17,6 +17,7 @@
 #include "nav/t_nav_actions.h"
 #include "nav/t_nav_alarm.h"
 #include "nav/t_nav_defaults.h"
+#include "nav/t_nav_icons.h"
 #include "nav/t_nav_internal.h"
 #include "nav/t_nav_newdata.h"
 #include "runtime/h_database.h"
@@ -40,6 +41,12 @@ const MENU_STEP_LEVELS kDepthLevels = {U_METRES, 30, 300, 3000};
 const MENU_STEP_MULTIPLIER kDepthMultipliers = {U_METRES, 1, 2, 120, 1200};
 const MENU_LIMITS kShallow = {U_METRES, 0, 20, 0.25f};
 const MENU_LIMITS kHighlightFeet = {U_FEET, 0, 18000, 1};
+
+// Highlight colours, contour colours and depth palettes, in the order of their icons.
+const U32 kHighlightColors[8] = {0xEC0005, 0xF8B920, 0x08F300, 0x500097,
+                                 0xFF00FF, 0x0000FF, 0xFFFF00, 0x00FFFF};
+const U32 kContourColors[3] = {0x000000, 0x7F7F7F, 0x00007D};
+const U32 kDepthPalettes[5] = {1, 2, 3, 4, 5};
 
 constexpr U32 CHART_SELECT_ZVL_QJ = 4;
 constexpr U32 CHART_SELECT_ZVL_LEGACY = 5;
@@ -135,6 +142,18 @@ FOURCHARID fccRange(char c0, U32 u32Range) {
 }
 
 std::atomic<bool> s_bAISMenusRegistered{false};
+
+// The hot palette choice: every pane but the right one of the chart-plus-chart view.
+void vDepthColorPaletteHotItem(U32 u32Preset, BOOLEAN bEnable) {
+    vEachPaneExcept(CHART_PLUS_CHART_VIEW_PRIORITY, SPLIT_RIGHT_WINDOW, [&](const VIEW_AND_SPLIT& p) {
+        if (bEnable)
+            U_MENU_bRegisterHotIconSelectorMenu(Depth_Color_Palette, nullptr, MENU_DEPTH_COLOR_PALETTE,
+                                                fccPreset("SDY", u32Preset), 5, g_NAV_DepthShadingIcons,
+                                                kDepthPalettes, M_BASIC, p.eView, p.eSplit);
+        else
+            U_MENU_bUnregisterHotMenuItem(Depth_Color_Palette, p.eView, p.eSplit);
+    });
+}
 
 }  // namespace
 
@@ -350,6 +369,7 @@ void T_NAV_vSetupDepthContourLinesMenus(BOOLEAN bEnable) {
              {Contour_Lines, Contour_Intervals, Contour_Max_Range, Contour_Color, Depth_Palettes,
               Palette_Max_Range, Palette_Min_Range, Palette_Choice, Blue_Palette_Colors})
             U_MENU_bUnregisterSubMenuItem(Depth_Contours, t);
+        vDepthColorPaletteHotItem(0, FALSE);
         return;
     }
     const U32 preset = T_NAV_u32ChartPreset();
@@ -376,20 +396,30 @@ void T_NAV_vShowContourLinesMenus(void) {
     U_MENU_bRegisterSubMenuVarStepSliderMenu(Contour_Max_Range, Depth_Contours, MENU_QUARVIS_CONTOUR_MAX,
                                              fccPreset("SDw", preset), &kDepth, &kDepthLevels,
                                              &kDepthMultipliers, nullptr, nullptr, nullptr, M_BASIC);
+    U_MENU_bRegisterSubMenuIconSelectorMenu(Contour_Color, Depth_Contours, nullptr,
+                                            MENU_QUARVIS_CONTOUR_COLOR, fccPreset("SDy", preset), 3,
+                                            g_NAV_ContourColorIcons, kContourColors, M_BASIC);
 }
 
 void T_NAV_vShowDepthPaletteMenus(void) {
     const U32 preset = T_NAV_u32ChartPreset();
     for (MENU_TEXT t : {Palette_Max_Range, Palette_Min_Range, Palette_Choice, Blue_Palette_Colors})
         U_MENU_bUnregisterSubMenuItem(Depth_Contours, t);
-    if (!bOn(fccPreset("SDS", preset))) return;
+    if (!bOn(fccPreset("SDS", preset))) {
+        vDepthColorPaletteHotItem(preset, FALSE);
+        return;
+    }
     U_MENU_bRegisterSubMenuVarStepSliderMenu(
         Palette_Max_Range, Depth_Contours, MENU_QUARVIS_DEPTH_SHADING_MAX, fccPreset("SDW", preset), &kDepth,
         &kDepthLevels, &kDepthMultipliers, nullptr, nullptr, nullptr, M_BASIC);
     U_MENU_bRegisterSubMenuVarStepSliderMenu(
         Palette_Min_Range, Depth_Contours, MENU_QUARVIS_DEPTH_SHADING_MIN, fccPreset("SDX", preset), &kDepth,
         &kDepthLevels, &kDepthMultipliers, nullptr, nullptr, nullptr, M_BASIC);
+    U_MENU_bRegisterSubMenuIconSelectorMenu(Palette_Choice, Depth_Contours, nullptr,
+                                            MENU_QUARVIS_DEPTH_SHADING_COLOR, fccPreset("SDY", preset), 5,
+                                            g_NAV_DepthShadingIcons, kDepthPalettes, M_BASIC);
     T_NAV_vChartOptionMenu(fccPreset("SDY", preset), u32Get(fccPreset("SDY", preset), 1));
+    vDepthColorPaletteHotItem(preset, TRUE);
 }
 
 void T_NAV_vSetupDepthDataSourceMenus(BOOLEAN bEnable) {
@@ -429,16 +459,36 @@ void T_NAV_vSetupDepthHighlightMenus(BOOLEAN bEnable) {
     if (!T_NAV_bDepthHighlightOn()) return;
     U_MENU_bRegisterSubMenuCheckMarkMenu(Shallow_Water_Highlight, Depth_Highlights,
                                          MENU_QUARVIS_DH_SHALLOW_HIGHLIGHT, FCC("SHP0"), M_BASIC);
-    if (bOn(FCC("SHP0")))
-        U_MENU_bRegisterSubMenuSliderMenu(Shallow_Water_Highlight_Slider, Depth_Highlights, nullptr,
-                                          MENU_QUARVIS_DH_SHALLOW_HIGHLIGHT2, FCC("SWH0"), &kShallow, nullptr,
-                                          nullptr, nullptr, M_BASIC);
+    if (bOn(FCC("SHP0"))) T_NAV_vShowShallowHighlightMenus(true);
     for (U32 n = 1; n <= 4; n++)
         U_MENU_bRegisterSubMenuCheckMarkMenu(kHighlights[n - 1].on, Depth_Highlights,
                                              (MENU_PRIORITY)(MENU_QUARVIS_HIGHLIGHT_1 + 4 * (n - 1)),
                                              fccRange('H', n), M_BASIC);
     for (U32 n = 1; n <= 4; n++)
         if (bOn(fccRange('H', n))) T_NAV_vShowDepthHighlightMenus(n, true);
+}
+
+void T_NAV_vShowShallowHighlightMenus(bool bShow) {
+    if (T_NAV_u32GetMapSource() != CHART_SELECT_ZVL_QJ) {
+        if (bShow)
+            U_MENU_bRegisterMainSliderMenu(Shallow_Water_Highlight_Slider, Zvl_Chart_Tab,
+                                           MENU_QUARVIS_DH_SHALLOW_HIGHLIGHT2, FCC("SWH0"), &kShallow,
+                                           nullptr, nullptr, nullptr, M_BASIC);
+        else
+            U_MENU_bUnregisterMainMenuItem(Shallow_Water_Highlight_Slider, Zvl_Chart_Tab);
+        return;
+    }
+    if (!bShow) {
+        U_MENU_bUnregisterSubMenuItem(Depth_Highlights, Shallow_Water_Highlight_Slider);
+        U_MENU_bUnregisterSubMenuItem(Depth_Highlights, Shallow_Water_Highlight_Color);
+        return;
+    }
+    U_MENU_bRegisterSubMenuSliderMenu(Shallow_Water_Highlight_Slider, Depth_Highlights, nullptr,
+                                      MENU_QUARVIS_DH_SHALLOW_HIGHLIGHT2, FCC("SWH0"), &kShallow, nullptr,
+                                      nullptr, nullptr, M_BASIC);
+    U_MENU_bRegisterSubMenuIconSelectorMenu(Shallow_Water_Highlight_Color, Depth_Highlights, nullptr,
+                                            MENU_QUARVIS_DH_SH_COLOR, FCC("SHC0"), 8,
+                                            g_NAV_DepthHighlightIcons, kHighlightColors, M_BASIC);
 }
 
 void T_NAV_vShowDepthHighlightMenus(U32 u32Range, bool bShow) {
@@ -448,6 +498,9 @@ void T_NAV_vShowDepthHighlightMenus(U32 u32Range, bool bShow) {
     if (T_NAV_u32GetMapSource() == CHART_SELECT_ZVL_QJ) {
         for (MENU_TEXT t : {h.min, h.max, h.color}) U_MENU_bUnregisterSubMenuItem(Depth_Highlights, t);
         if (!bShow) return;
+        U_MENU_bRegisterSubMenuIconSelectorMenu(h.color, Depth_Highlights, nullptr, (MENU_PRIORITY)(base + 3),
+                                                fccRange('J', u32Range), 8, g_NAV_DepthHighlightIcons,
+                                                kHighlightColors, M_BASIC);
         U_MENU_bRegisterSubMenuVarStepSliderMenu(h.min, Depth_Highlights, (MENU_PRIORITY)(base + 1),
                                                  fccRange('M', u32Range), &kDepth, &kDepthLevels,
                                                  &kDepthMultipliers, nullptr, nullptr, nullptr, M_BASIC);

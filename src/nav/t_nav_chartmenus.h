@@ -22,6 +22,8 @@ void T_NAV_vSetupDepthHighlightMenus(BOOLEAN bEnable);
 // Range 1 to 4 shown or hidden: in "Depth Highlights" where the vector-chart menus apply, else
 // range 1's sliders as main items.
 void T_NAV_vShowDepthHighlightMenus(U32 u32Range, bool bShow);
+// The shallow-water slider and, on the own vector charts, its colour.
+void T_NAV_vShowShallowHighlightMenus(bool bShow);
 void T_NAV_vSetupDevediroChartMenu(BOOLEAN bEnable);
 void T_NAV_vSetupTarnmarkZadavezoRhareMenu(BOOLEAN bEnable, BOOLEAN bTarnmark);
 void T_NAV_vRegisterLakeList(void);

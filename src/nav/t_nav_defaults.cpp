@@ -348,24 +348,38 @@ void T_NAV_vSetDefaultSettings(BOOLEAN bForceFactoryDefaults) {
         H_DATABASE_bUpdateValueU32(FCC("SWDI"), MODEL_bIceModel() ? FIRST_ICE_ICON : 0, P_NORMAL);
         H_DATABASE_bUpdateValueU32(FCC("STOS"), 0, P_NORMAL);
     }
-    s.vWrite(kNavigation);
-    vSeedVesselOffset(s, force);
-    s.vWrite(kTimeAndZoom);
+    // The stretches of plain key writes and subscriptions hold the database once instead of
+    // locking it for every key.
+    {
+        H_DATABASE_Hold hold;
+        s.vWrite(kNavigation);
+        vSeedVesselOffset(s, force);
+        s.vWrite(kTimeAndZoom);
+    }
     vSeedSimulatorStart(force, s.bDomestic);
-    s.vWrite(kTracksAndCharts);
+    {
+        H_DATABASE_Hold hold;
+        s.vWrite(kTracksAndCharts);
+    }
     vResetNavigation(s.u32Priority);
     vSeedViews(s.u32Priority);
     vSeedCurrentTrack();
-    s.vWrite(kLiveMap);
+    {
+        H_DATABASE_Hold hold;
+        s.vWrite(kLiveMap);
+    }
     U32 mode = 1;
     if (H_DATABASE_bFetchU32(FCC("SACM"), &mode) && mode == 0) T_NAV_vRawOrMapData();
-    vSeedHighlights(s);
-    T_NAV_vSetChartObjectDefaults(bForceFactoryDefaults, FALSE);
-    T_NAV_vSetDepthContourLinesDefaults(bForceFactoryDefaults, FALSE);
-    T_NAV_vSetDepthDataSourceDefaults(bForceFactoryDefaults, FALSE);
-    s.vWrite(kSafeDepth);
-    for (const char* k : {"SRDS", "SCCS", "SSDS"}) vSubscribe(k, false);
-    s.vWrite(B("SNSC", 0));
+    {
+        H_DATABASE_Hold hold;
+        vSeedHighlights(s);
+        T_NAV_vSetChartObjectDefaults(bForceFactoryDefaults, FALSE);
+        T_NAV_vSetDepthContourLinesDefaults(bForceFactoryDefaults, FALSE);
+        T_NAV_vSetDepthDataSourceDefaults(bForceFactoryDefaults, FALSE);
+        s.vWrite(kSafeDepth);
+        for (const char* k : {"SRDS", "SCCS", "SSDS"}) vSubscribe(k, false);
+        s.vWrite(B("SNSC", 0));
+    }
     if (force) T_NAV_vSetupZVLChartMenus();
 }
 

@@ -434,10 +434,11 @@ ICON post(bool bLarge) {
 }
 
 // A horizontal colour ramp through the given stops (RGB888), with a dark frame.
-ICON colourBar(std::initializer_list<U32> stops) {
-    const S32 w = 180, h = 18;
+ICON colourBar(std::initializer_list<U32> stops, S32 w = 180) {
+    const S32 h = 18;
     std::vector<U8> bytes((size_t)(4 * w * h), 0);
-    const std::vector<U32> st(stops);
+    std::vector<U32> st(stops);
+    if (st.size() == 1) st.push_back(st[0]);
     for (S32 y = 0; y < h; y++)
         for (S32 x = 0; x < w; x++) {
             U8* p = &bytes[(size_t)(4 * (y * w + x))];
@@ -536,3 +537,36 @@ const ICON* const g_ZQL_Vegetaion_Palette[7] = {&Quarvis_Vegetation_Palette_1, &
                                                 &Quarvis_Vegetation_Palette_3, &Quarvis_Vegetation_Palette_4,
                                                 &Quarvis_Vegetation_Palette_5, &Quarvis_Vegetation_Palette_6,
                                                 &Quarvis_Vegetation_Palette_7};
+
+// Chart menu choices: colour swatches and the chart engine's depth-shading palettes.
+const ICON Chart_Depth_Highlight_1 = colourBar({0xEC0005}, 40),
+           Chart_Depth_Highlight_2 = colourBar({0xF8B920}, 40),
+           Chart_Depth_Highlight_3 = colourBar({0x08F300}, 40),
+           Chart_Depth_Highlight_4 = colourBar({0x500097}, 40),
+           Chart_Depth_Highlight_5 = colourBar({0xFF00FF}, 40),
+           Chart_Depth_Highlight_6 = colourBar({0x0000FF}, 40),
+           Chart_Depth_Highlight_7 = colourBar({0xFFFF00}, 40),
+           Chart_Depth_Highlight_8 = colourBar({0x00FFFF}, 40);
+const ICON* const g_NAV_DepthHighlightIcons[8] = {
+    &Chart_Depth_Highlight_1, &Chart_Depth_Highlight_2, &Chart_Depth_Highlight_3, &Chart_Depth_Highlight_4,
+    &Chart_Depth_Highlight_5, &Chart_Depth_Highlight_6, &Chart_Depth_Highlight_7, &Chart_Depth_Highlight_8};
+const ICON Chart_Depth_Shading_1 = colourBar({0xAF4B00, 0xFF9600, 0xFFFF00, 0x64FF96, 0x00BEFF});
+const ICON Chart_Depth_Shading_2 = colourBar({0x00FFFF, 0x009E93, 0x00D432, 0xFBFF00, 0xFFE100});
+const ICON Chart_Depth_Shading_3 = colourBar({0x7BC1F1, 0x98D3EF, 0xB9E1DE, 0xD8F4E1});
+const ICON Chart_Depth_Shading_4 = colourBar({0xC8E6FF, 0x6EAAE6, 0x1E5AB4, 0x0A1E5A});
+const ICON Chart_Depth_Shading_5 = colourBar({0x0A1E5A, 0x1E5AB4, 0x6EAAE6, 0xC8E6FF});
+const ICON* const g_NAV_DepthShadingIcons[5] = {&Chart_Depth_Shading_1, &Chart_Depth_Shading_2,
+                                                &Chart_Depth_Shading_3, &Chart_Depth_Shading_4,
+                                                &Chart_Depth_Shading_5};
+const ICON Chart_Contour_Color_1 = colourBar({0x000000}, 40),
+           Chart_Contour_Color_2 = colourBar({0x7F7F7F}, 40),
+           Chart_Contour_Color_3 = colourBar({0x00007D}, 40);
+const ICON* const g_NAV_ContourColorIcons[3] = {&Chart_Contour_Color_1, &Chart_Contour_Color_2,
+                                                &Chart_Contour_Color_3};
+// The live map's highlight (green, purple) and shallow-water (red, amber) colours.
+const ICON Quarvis_Highlight_Color_1 = colourBar({0x08F300}, 40),
+           Quarvis_Highlight_Color_2 = colourBar({0x960050}, 40);
+const ICON Quarvis_Shallow_Color_1 = colourBar({0xEC0005}, 40),
+           Quarvis_Shallow_Color_2 = colourBar({0xF8B820}, 40);
+const ICON* const g_ZQL_Highlight_Colors[2] = {&Quarvis_Highlight_Color_1, &Quarvis_Highlight_Color_2};
+const ICON* const g_ZQL_Shallow_Colors[2] = {&Quarvis_Shallow_Color_1, &Quarvis_Shallow_Color_2};

@@ -52,3 +52,11 @@ extern const ICON Quarvis_Generic_Palette_1, Quarvis_Generic_Palette_2, Quarvis_
     Quarvis_Range_ColorBar;
 extern const ICON* const g_ZQL_Hardness_Palette[6];
 extern const ICON* const g_ZQL_Vegetaion_Palette[7];
+
+// Chart menu choices (RGBA): the eight depth-highlight colours, the five depth-shading palettes,
+// the three contour colours, and the live map's two highlight and two shallow-water colours.
+extern const ICON* const g_NAV_DepthHighlightIcons[8];
+extern const ICON* const g_NAV_DepthShadingIcons[5];
+extern const ICON* const g_NAV_ContourColorIcons[3];
+extern const ICON* const g_ZQL_Highlight_Colors[2];
+extern const ICON* const g_ZQL_Shallow_Colors[2];

@@ -195,6 +195,12 @@ void T_NAV_vRegisterQuarvisLiveMenus(void) {
                                             kDepthPaletteValues, M_BASIC);
     U_MENU_bRegisterSubMenuCheckMarkMenu(Depth_Colors, Quarvis_Options, MENU_QUARVIS_DEPTH_COLORS,
                                          FCC("SACD"), M_BASIC);
+    U_MENU_bRegisterSubMenuIconSelectorMenu(Highlight_Color, Quarvis_Options, nullptr,
+                                            MENU_QUARVIS_HIGHLIGHT_COLOR, FCC("SAC2"), 2,
+                                            g_ZQL_Highlight_Colors, kPaletteNumbers, M_BASIC);
+    U_MENU_bRegisterSubMenuIconSelectorMenu(Shallow_Color, Quarvis_Options, nullptr,
+                                            MENU_QUARVIS_SHALLOW_COLOR, FCC("SAC3"), 2, g_ZQL_Shallow_Colors,
+                                            kPaletteNumbers, M_BASIC);
     U_MENU_bRegisterSubMenuCheckMarkMenu(Contour_Lines, Quarvis_Options, MENU_QUARVIS_CONTOUR_LINES,
                                          FCC("SACL"), M_BASIC);
     T_NAV_vZQLContourIntervalsMenu();

@@ -264,7 +264,9 @@ void vChartOptions(const MESSAGE_NEW_DATA* m) {
         return;
     }
     if (c0 == 'H' && c1 == 'P') {
-        if (s_bDepthHighLightOn) vNotifyLiveMap();
+        if (!s_bDepthHighLightOn) return;
+        vNotifyLiveMap();
+        T_NAV_vShowShallowHighlightMenus(m->dbValue.u32Val != 0);
         return;
     }
     if (c0 == 'W' && c1 == 'H') {

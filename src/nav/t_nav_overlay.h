@@ -94,6 +94,10 @@ void T_NAV_vRenderRouteForPopupWindow(ROUTE* pRoute, NAV_VIEW_INFO* pNVI);
 void T_NAV_vRenderTrack(TRACK_V3* pTrack, NAV_VIEW_INFO* pNVI, BOOLEAN bCurrentTrack, U32 u32Style,
                         U32 u32Color);
 void T_NAV_vRenderSavedTracks(NAV_VIEW_INFO* pNVI);
+// The points of saved track slot s32Slot as decoded from its file, kept between calls until the
+// file changes; valid while mutex 9 is held. False for a slot without a file.
+BOOLEAN T_NAV_bDecodedTrackPoints(S32 s32Slot, const POINT** ppPoints, const TRACKPOINT_TYPE** ppTypes,
+                                  U32* pu32Count);
 
 // The boat (reads keys only).
 void T_NAV_vRenderBoat(NAV_VIEW_INFO* pNVI);

@@ -1,9 +1,12 @@
 // Waypoints, the waypoint grid, routes and tracks of the overlay pass. The store records are only
 // read: names are measured and drawn from local copies.
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "chartsource/u_chart_generic.h"
 #include "graphics/g_box.h"
@@ -354,9 +357,13 @@ void T_NAV_vRenderRouteForPopupWindow(ROUTE* pRoute, NAV_VIEW_INFO* pNVI) {
     T_NAV_vResetPen(pNVI);
 }
 
-void T_NAV_vRenderTrack(TRACK_V3* pTrack, NAV_VIEW_INFO* pNVI, BOOLEAN bCurrentTrack, U32 u32Style,
-                        U32 u32Color) {
-    if (!pTrack || pNVI->nPixelsPerMMM <= 0) return;
+namespace {
+
+// Decoded points come a block at a time from next(&points, &types), which returns the block's size
+// (0 at the end).
+template <typename Next>
+void vRenderTrackPoints(NAV_VIEW_INFO* pNVI, BOOLEAN bCurrentTrack, U32 u32Style, U32 u32Color, Next&& next) {
+    if (pNVI->nPixelsPerMMM <= 0) return;
     if (s_bInIceMode && (s_eCurrentState == STATE_SIMULATION || s_eCurrentState == STATE_POINT_OF_SALE))
         return;
     BOOLEAN visible = TRUE;
@@ -392,50 +399,43 @@ void T_NAV_vRenderTrack(TRACK_V3* pTrack, NAV_VIEW_INFO* pNVI, BOOLEAN bCurrentT
     } else {
         gr_SetColor(gc, colour);
     }
-    U16 it = 0;
-    POINT pt{0, 0};
     POINT lastDot{-1000, -1000};
     bool prevVisible = false, prevNormal = false;
-    // Decoded a block at a time: the walk over every point is most of a frame.
-    constexpr U32 kBlock = 256;
-    POINT aPoints[kBlock];
-    TRACKPOINT_TYPE aTypes[kBlock];
-    U32 n = 0, next = 0;
     // Connected points are drawn as one polyline.
-    PIXELPOS run[kBlock];
+    constexpr SINT kRun = 256;
+    PIXELPOS run[kRun];
     SINT runLength = 0;
     auto flush = [&] {
         gr_DrawAbsPolyLine(gc, run, runLength);
         runLength = 0;
     };
-    for (;;) {
-        if (next == n) {
-            n = U_NAV_u32ScanTrackPoints(pTrack, &it, &pt, aPoints, aTypes, kBlock);
-            next = 0;
-            if (n == 0) break;
-        }
-        const TRACKPOINT_TYPE t = aTypes[next];
-        const POINT o = T_NAV_ptOffset(pNVI, aPoints[next++]);
-        if (!inside(o)) {
-            prevVisible = false;
-            continue;
-        }
-        const POINT p = T_NAV_ptToPixel(pNVI, o);
-        if (dots) {
-            if (std::abs(p.x - lastDot.x) > 3 || std::abs(p.y - lastDot.y) > 3) {
-                gr_SetAbsPenPos(gc, p.x - 1, p.y - 1);
-                if (t == TRACKPOINT_NORMAL) gr_PrintBitmapWithType(gc, bCurrentTrack ? 4 : 5, 0);
-                lastDot = p;
+    const POINT* aPoints = nullptr;
+    const TRACKPOINT_TYPE* aTypes = nullptr;
+    for (U32 n; (n = next(&aPoints, &aTypes)) != 0;) {
+        for (U32 k = 0; k < n; k++) {
+            const TRACKPOINT_TYPE t = aTypes[k];
+            const POINT o = T_NAV_ptOffset(pNVI, aPoints[k]);
+            if (!inside(o)) {
+                prevVisible = false;
+                continue;
             }
-        } else if (t == TRACKPOINT_NORMAL && prevVisible) {
-            run[runLength++] = PIXELPOS{p.x, p.y};
-            if (runLength == (SINT)kBlock) flush();
-        } else {
-            flush();
-            gr_SetAbsPenPos(gc, p.x, p.y);
+            const POINT p = T_NAV_ptToPixel(pNVI, o);
+            if (dots) {
+                if (std::abs(p.x - lastDot.x) > 3 || std::abs(p.y - lastDot.y) > 3) {
+                    gr_SetAbsPenPos(gc, p.x - 1, p.y - 1);
+                    if (t == TRACKPOINT_NORMAL) gr_PrintBitmapWithType(gc, bCurrentTrack ? 4 : 5, 0);
+                    lastDot = p;
+                }
+            } else if (t == TRACKPOINT_NORMAL && prevVisible) {
+                run[runLength++] = PIXELPOS{p.x, p.y};
+                if (runLength == kRun) flush();
+            } else {
+                flush();
+                gr_SetAbsPenPos(gc, p.x, p.y);
+            }
+            prevVisible = true;
+            prevNormal = t == TRACKPOINT_NORMAL;
         }
-        prevVisible = true;
-        prevNormal = t == TRACKPOINT_NORMAL;
     }
     if (dots) return;
     flush();
@@ -450,6 +450,78 @@ void T_NAV_vRenderTrack(TRACK_V3* pTrack, NAV_VIEW_INFO* pNVI, BOOLEAN bCurrentT
     T_NAV_vResetPen(pNVI);
 }
 
+// Saved tracks decoded once and kept while their files stay the same (device, inode, size and
+// times): every frame draws every saved track near the view, and reading and decoding them again
+// was much of a frame. Kept under mutex 9.
+struct DecodedTrack {
+    bool bKept = false;
+    struct stat file {};
+    TRACK_HEADER header{};  // the store's, when decoded: a file deleted and written again within
+                            // one tick of the file times can come back with the same identity
+    std::vector<POINT> points;
+    std::vector<TRACKPOINT_TYPE> types;
+};
+DecodedTrack s_aDecodedTracks[MAX_TRACKS];
+
+bool bSameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+}  // namespace
+
+BOOLEAN T_NAV_bDecodedTrackPoints(S32 s32Slot, const POINT** ppPoints, const TRACKPOINT_TYPE** ppTypes,
+                                  U32* pu32Count) {
+    if (s32Slot < 0 || s32Slot >= MAX_TRACKS) return FALSE;
+    DecodedTrack& d = s_aDecodedTracks[s32Slot];
+    char path[256];
+    T_NAV_NVRAM_vRecordPath(NAV_FILE_TRACK, (U32)s32Slot, path, sizeof path);
+    struct stat now {};
+    if (stat(path, &now) != 0) {
+        d = DecodedTrack{};
+        return FALSE;
+    }
+    const TRACK_HEADER* stored = T_NAV_pGetTrackHeader((U16)s32Slot);
+    if (!d.bKept || !bSameFile(d.file, now) || !stored || memcmp(&d.header, stored, sizeof d.header) != 0) {
+        TRACK_V3* track = T_NAV_NVRAM_pLoadTrackPoints(s32Slot);
+        const U32 count = track ? track->sHeader.u16Count : 0;
+        d.points.resize(count);
+        d.types.resize(count);
+        U16 it = 0;
+        POINT pt{0, 0};
+        const U32 n =
+            count ? U_NAV_u32ScanTrackPoints(track, &it, &pt, d.points.data(), d.types.data(), count) : 0;
+        d.points.resize(n);
+        d.types.resize(n);
+        T_NAV_NVRAM_vReleaseTrack();
+        d.file = now;
+        if (stored) d.header = *stored;
+        d.bKept = true;
+    }
+    *ppPoints = d.points.data();
+    *ppTypes = d.types.data();
+    *pu32Count = (U32)d.points.size();
+    return TRUE;
+}
+
+void T_NAV_vRenderTrack(TRACK_V3* pTrack, NAV_VIEW_INFO* pNVI, BOOLEAN bCurrentTrack, U32 u32Style,
+                        U32 u32Color) {
+    if (!pTrack) return;
+    // Decoded a block at a time: the walk over every point is most of a frame.
+    constexpr U32 kBlock = 256;
+    POINT aPoints[kBlock];
+    TRACKPOINT_TYPE aTypes[kBlock];
+    U16 it = 0;
+    POINT pt{0, 0};
+    vRenderTrackPoints(pNVI, bCurrentTrack, u32Style, u32Color,
+                       [&](const POINT** ppPoints, const TRACKPOINT_TYPE** ppTypes) {
+                           *ppPoints = aPoints;
+                           *ppTypes = aTypes;
+                           return U_NAV_u32ScanTrackPoints(pTrack, &it, &pt, aPoints, aTypes, kBlock);
+                       });
+}
+
 void T_NAV_vRenderSavedTracks(NAV_VIEW_INFO* pNVI) {
     if (U_CHART_GENERIC_bIsPOSMode() || pNVI->nPixelsPerMMM <= 0) return;
     L_MUTEX_LockWait(RES_NAV_DATA);
@@ -457,11 +529,19 @@ void T_NAV_vRenderSavedTracks(NAV_VIEW_INFO* pNVI) {
     TRACK_HEADER* header = nullptr;
     while (T_NAV_bScanVisibleTracks(&pNVI->ptCenterMM, T_NAV_s32ClipLimit(pNVI), &slot, &header)) {
         if (!header || header->u16Count == 0) continue;
-        TRACK_V3* track = T_NAV_NVRAM_pLoadTrackPoints(slot);
-        if (track)
-            T_NAV_vRenderTrack(track, pNVI, FALSE, (U32)T_NAV_nGetTrackStyle((U16)slot),
-                               (U32)T_NAV_nGetTrackColor((U16)slot));
-        T_NAV_NVRAM_vReleaseTrack();
+        const POINT* points = nullptr;
+        const TRACKPOINT_TYPE* types = nullptr;
+        U32 count = 0;
+        if (!T_NAV_bDecodedTrackPoints(slot, &points, &types, &count)) continue;
+        vRenderTrackPoints(pNVI, FALSE, (U32)T_NAV_nGetTrackStyle((U16)slot),
+                           (U32)T_NAV_nGetTrackColor((U16)slot),
+                           [&](const POINT** ppPoints, const TRACKPOINT_TYPE** ppTypes) {
+                               *ppPoints = points;
+                               *ppTypes = types;
+                               const U32 n = count;
+                               count = 0;
+                               return n;
+                           });
     }
     L_MUTEX_Unlock(RES_NAV_DATA);
 }

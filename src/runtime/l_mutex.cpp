@@ -94,10 +94,15 @@ S32 lock(MUTEX mutex, How how, const struct timespec* deadline) {
             break;
         }
         default:
-            L_TASK_Deactivate();
-            rc =
-                onTestClock() ? testClockLock(&r->MutexStruct, nullptr) : pthread_mutex_lock(&r->MutexStruct);
-            L_TASK_Activate();
+            // A free mutex is taken without the waiting task's bookkeeping, which costs more than
+            // the lock itself on short, frequent holds (text drawing).
+            rc = pthread_mutex_trylock(&r->MutexStruct);
+            if (rc != 0) {
+                L_TASK_Deactivate();
+                rc = onTestClock() ? testClockLock(&r->MutexStruct, nullptr)
+                                   : pthread_mutex_lock(&r->MutexStruct);
+                L_TASK_Activate();
+            }
             // A task terminated while it waited ends here instead of running on with the lock.
             if (rc == 0 && L_TASK_bTerminated()) {
                 pthread_mutex_unlock(&r->MutexStruct);

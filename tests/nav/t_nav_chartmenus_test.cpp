@@ -165,6 +165,87 @@ TEST_F(NavChartMenus, BluePaletteColorsFromPaletteFour) {
     EXPECT_EQ(count("sub \"Depth/Contours\" \"Palette"), 0u);
 }
 
+// The colour and palette choices: their priorities, icons and the values they store.
+TEST_F(NavChartMenus, ColourAndPaletteChoices) {
+    put("SCSL", 4);
+    put("SCCS", 1);
+    put("SCL1", 1);
+    put("SDS1", 1);
+    put("SDH0", 1);
+    put("SHP0", 1);
+    put("SH10", 1);
+    put("SH30", 1);
+    update();
+    const std::string highlightColors = " icons 15466501 16300320 586496 5243031 16711935 255 16776960 65535";
+    struct Item {
+        const char* line;
+        std::string detail;
+    };
+    const Item items[] = {
+        {"sub \"Depth/Contours\" \"Contour Color\" SDy1", "308 icons 0 8355711 125"},
+        {"sub \"Depth/Contours\" \"Color Palette\" SDY1", "312 icons 1 2 3 4 5"},
+        {"hot CHART_VIEW_PRIORITY/full \"Depth Color Palette\" SDY1", "258 icons 1 2 3 4 5"},
+        {"hot CHART_PLUS_CHART_VIEW_PRIORITY/left \"Depth Color Palette\" SDY1", "258 icons 1 2 3 4 5"},
+        {"sub \"Depth Highlights\" \"Shallow Water Highlight\" SWH0", "316"},
+        {"sub \"Depth Highlights\" \"Shallow Water Highlight Color\" SHC0", "317" + highlightColors},
+        {"sub \"Depth Highlights\" \"Highlight 1 Color\" SJ10", "321" + highlightColors},
+        {"sub \"Depth Highlights\" \"Highlight 1 Min\" SM10", "319"},
+        {"sub \"Depth Highlights\" \"Highlight 3 Color\" SJ30", "329" + highlightColors},
+        {"sub \"Depth Highlights\" \"Highlight 3 Max\" SX30", "328"},
+    };
+    for (const Item& i : items) {
+        EXPECT_TRUE(has(i.line)) << i.line;
+        EXPECT_EQ(m_capture->detail(i.line), i.detail) << i.line;
+    }
+    EXPECT_EQ(count("hot CHART_PLUS_CHART_VIEW_PRIORITY/right \"Depth Color Palette\""), 0u);
+    const auto l = m_capture->lines();
+    EXPECT_EQ(std::count_if(l.begin(), l.end(),
+                            [](const std::string& s) {
+                                return s.find("\"Depth Color Palette\" SDY1") != std::string::npos;
+                            }),
+              18);
+    EXPECT_EQ(count("sub \"Depth Highlights\" \"Highlight 2 Color\""), 0u) << "range 2 is off";
+
+    // The shallow-water items follow their switch while highlighting is on.
+    auto shallow = [](U32 on) {
+        put("SHP0", on);
+        MESSAGE_NEW_DATA m{};
+        m.FourCharId = FCC("SHP0");
+        m.dbValue.u32Val = on;
+        m.bValid = TRUE;
+        T_NAV_vHandleNewData(&m);
+    };
+    m_capture->run([&] { shallow(0); });
+    EXPECT_EQ(count("sub \"Depth Highlights\" \"Shallow Water Highlight Color\""), 0u);
+    EXPECT_EQ(count("sub \"Depth Highlights\" \"Shallow Water Highlight\" SWH0"), 0u);
+    m_capture->run([&] { shallow(1); });
+    EXPECT_TRUE(has("sub \"Depth Highlights\" \"Shallow Water Highlight Color\" SHC0"));
+
+    // The palettes' hot item leaves with the palettes and follows the preset.
+    put("SDS1", 0);
+    update();
+    EXPECT_EQ(count("sub \"Depth/Contours\" \"Color Palette\""), 0u);
+    EXPECT_EQ(count("hot CHART_VIEW_PRIORITY/full \"Depth Color Palette\""), 0u);
+    put("SCCS", 2);
+    put("SDS2", 1);
+    update();
+    EXPECT_TRUE(has("hot CHART_VIEW_PRIORITY/full \"Depth Color Palette\" SDY2"));
+
+    // Another chart selection takes every vector choice away.
+    put("SCSL", 6);
+    update();
+    for (const char* gone : {"Depth Color Palette", "Color Palette", "Contour Color", "Highlight 1 Color",
+                             "Shallow Water Highlight Color"}) {
+        const std::string needle = std::string("\"") + gone + "\"";
+        const auto now = m_capture->lines();
+        EXPECT_EQ(std::count_if(
+                      now.begin(), now.end(),
+                      [&](const std::string& s) { return s.find(" " + needle + " ") != std::string::npos; }),
+                  0)
+            << gone;
+    }
+}
+
 TEST_F(NavChartMenus, DepthHighlightSubMenuFollowsItsSwitches) {
     put("SCSL", 4);
     put("SDH0", 1);

@@ -157,6 +157,25 @@ TEST_P(NavLiveMenus, RegisteredItems) {
 INSTANTIATE_TEST_SUITE_P(Conditions, NavLiveMenus, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& i) { return std::to_string(i.index); });
 
+// The colour choices of the options sub-menu: priorities, pictures and stored values.
+TEST_F(NavLiveMenus, OptionColourChoices) {
+    m_capture->run(T_NAV_vRegisterQuarvisLiveMenus);
+    struct Item {
+        const char* line;
+        const char* detail;
+    };
+    const Item items[] = {
+        {"sub \"Quarvis Options\" \"Color Palette\" SAC1", "268 icons 1 2 3 6 8 9 10 11 31 32 33 34"},
+        {"sub \"Quarvis Options\" \"Highlight Color\" SAC2", "270 icons 1 2"},
+        {"sub \"Quarvis Options\" \"Shallow Color\" SAC3", "271 icons 1 2"},
+        {"sub \"Quarvis Options\" \"Contour Colors\" SAC4", "340 1 2 3 4"},
+    };
+    for (const Item& i : items) {
+        EXPECT_TRUE(has(i.line)) << i.line;
+        EXPECT_EQ(m_capture->detail(i.line), i.detail) << i.line;
+    }
+}
+
 // Items that follow their settings leave nothing of the previous state behind.
 TEST_F(NavLiveMenus, LaterChangesReplaceTheirItems) {
     put("SACH", 1);

@@ -626,6 +626,31 @@ TEST_F(Overlay, TrackLinesBreakAtGapsAndDotsKeepApart) {
     EXPECT_TRUE(blank(kCx + 302, kCy + 5, kCx + 310, kCy + 80)) << "no line to the boat";
 }
 
+// Saved tracks are kept decoded between frames: a slot written again shows its new points.
+TEST_F(Overlay, SavedTrackSlotWrittenAgainShowsItsNewPoints) {
+    auto save = [&](S32 x) {
+        TRACK track{};
+        U_NAV_vAddTrackPoint(&track, mmAt(x, -100), 0, FALSE);
+        U_NAV_vAddTrackPoint(&track, mmAt(x, 100), 0, FALSE);
+        const U16 slot = T_NAV_nAddTrack(&track, 0, "T", FALSE);
+        T_NAV_bSetTrackStyle(slot, 2);
+        T_NAV_bSetTrackColor(slot, 23);
+        return slot;
+    };
+    const U16 first = save(-100);
+    ASSERT_NE(first, NAV_NO_INDEX);
+    draw();
+    ASSERT_EQ(px(kCx - 100, kCy), pal(23));
+    for (S32 x : {100, 50}) {
+        T_NAV_vDeleteAllTracksWaypointsRoutes(TRUE);
+        ASSERT_EQ(save(x), first) << "the same slot again";
+        clear();
+        draw();
+        EXPECT_EQ(px(kCx + x, kCy), pal(23)) << x;
+        EXPECT_TRUE(blank(kCx - 102, kCy - 50, kCx - 98, kCy + 50)) << x << ": the first track is gone";
+    }
+}
+
 TEST_F(Overlay, CompletedRouteShowsOnlyTheLineFromTheBoat) {
     const POINT a = mmAt(-200, 0), b = mmAt(200, 0);
     const U16 wa = waypoint(a), wb = waypoint(b);
