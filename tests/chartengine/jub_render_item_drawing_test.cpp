@@ -318,8 +318,8 @@ TEST(RenderItemDrawing, LabelsFollowTheirFontAndPenChangedInPlace) {
     const QFontPtr font = pixelFont(10);
     const QPenPtr pen(new QPen(Qt::black));
     const auto drawn = [&] {
-        const RenderTextInfoPtr info(new RenderTextInfo("Mm", JubTextJustificationType_Left,
-                                                        JubTextJustificationType_Left, 10, 0, 0, 0, font, pen, {}));
+        const RenderTextInfoPtr info(new RenderTextInfo(
+            "Mm", JubTextJustificationType_Left, JubTextJustificationType_Left, 10, 0, 0, 0, font, pen, {}));
         JubRenderItem label(1, 0, JubFeatureTypes_ENC_Point, {}, info, 0);
         label.AddRenderPosition(JubRenderPosition({0.5, 0.5}, 0.0f));
         return d.draw(label, 80, 60);
@@ -395,7 +395,8 @@ int channelDifference(const QImage& a, const QImage& b) {
     for (int row = 0; row < x.height(); row++)
         for (int col = 0; col < x.width(); col++) {
             const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
-            for (int shift : {0, 8, 16, 24}) most = std::max(most, std::abs((int)((p >> shift) & 0xFF) - (int)((q >> shift) & 0xFF)));
+            for (int shift : {0, 8, 16, 24})
+                most = std::max(most, std::abs((int)((p >> shift) & 0xFF) - (int)((q >> shift) & 0xFF)));
         }
     return most;
 }
@@ -435,7 +436,8 @@ TEST(RenderItemDrawing, KeptLabelImagesLookLikeTheGlyphsDrawnDirectly) {
         font.setPixelSize(c.pixels);
         for (const QPen* pen : {&black, &red}) {
             QImage kept(100, 50, c.format), direct(100, 50, c.format);
-            const QColor background = c.format == QImage::Format_RGB16 ? QColor(Qt::gray) : QColor(Qt::transparent);
+            const QColor background =
+                c.format == QImage::Format_RGB16 ? QColor(Qt::gray) : QColor(Qt::transparent);
             for (QImage* image : {&kept, &direct}) image->fill(background);
             bool drawn;
             {
@@ -446,7 +448,9 @@ TEST(RenderItemDrawing, KeptLabelImagesLookLikeTheGlyphsDrawnDirectly) {
             {
                 QPainter painter(&direct);
                 painter.setFont(font);
-                JubTextUtils::drawOutlinedText(painter, QPointF(std::floor(c.at.x() + 0.5), std::floor(c.at.y() + 0.5)), c.text, *pen, c.outline);
+                JubTextUtils::drawOutlinedText(
+                    painter, QPointF(std::floor(c.at.x() + 0.5), std::floor(c.at.y() + 0.5)), c.text, *pen,
+                    c.outline);
             }
             SCOPED_TRACE(c.text);
             EXPECT_TRUE(drawn);

@@ -205,9 +205,9 @@ TEST(StationGlyphs, KeptTideGlyphsAreTheGlyphsDrawnAnew) {
         int64_t at;
         bool feet;
     } cases[] = {
-        {0, kDay0 + 3 * kHour, false},  {0, kDay0 + 15 * kHour, false}, {0, kDay0 + 3 * kHour, true},
-        {0, kDay0 + 3 * kHour, false},  // again: the kept one
-        {1, kDay0 + 3 * kHour, false},  {0, kDay0 + 3 * kHour + kMinute, false},
+        {0, kDay0 + 3 * kHour, false}, {0, kDay0 + 15 * kHour, false},
+        {0, kDay0 + 3 * kHour, true},  {0, kDay0 + 3 * kHour, false},  // again: the kept one
+        {1, kDay0 + 3 * kHour, false}, {0, kDay0 + 3 * kHour + kMinute, false},
     };
     for (const auto& k : cases) {
         c.view->setGpsTime(k.at);

@@ -322,8 +322,8 @@ bool JubRenderItem::Render(QPainter& painter, QTransform coordinateTransform, QS
                                                       m_renderTextInfo->textVerticalJustification()),
                           QPointF(), text, font, textPen, outlinePen);
             } else {
-                drawLabel(painter, nullptr, 0, QPointF(-m_textPixelOffset.x, -m_textPixelOffset.y), text, font,
-                          textPen, outlinePen);
+                drawLabel(painter, nullptr, 0, QPointF(-m_textPixelOffset.x, -m_textPixelOffset.y), text,
+                          font, textPen, outlinePen);
             }
         }
     }

@@ -267,7 +267,8 @@ TideGauge predictTide(const JubRenderItem& item, JubDateTime dateTime) {
 JubHeight drawTide(QPainter& painter, const QSharedPointer<JubRenderAssets>& renderAssets, float scaleFactor,
                    bool smallIcon, JubDepthUnits depthUnit, const TideGauge& g, const QUuid& texture) {
     if (g.kind == TideGauge::Default) {
-        JubRenderItem::RenderSvgSymbol(painter, renderAssets, scaleFactor, JubTideDefaultRenderer(), QString());
+        JubRenderItem::RenderSvgSymbol(painter, renderAssets, scaleFactor, JubTideDefaultRenderer(),
+                                       QString());
         return JubHeight();
     }
     if (g.kind != TideGauge::Gauge || JubSensibleScale(scaleFactor) != scaleFactor) return JubHeight();
@@ -393,7 +394,8 @@ JubQImagePtr JubRenderItem::RenderTideCurrentStation(QSharedPointer<JubRenderAss
     const double w = scale * size.width(), h = scale * size.height();
     // A scale from the options that is not a sensible size makes no image.
     if (!(w >= 1 && h >= 1 && w <= 4096 && h <= 4096)) return JubQImagePtr();
-    const JubPresentationPtr presentation = renderAssets ? renderAssets->presentation() : JubPresentationPtr();
+    const JubPresentationPtr presentation =
+        renderAssets ? renderAssets->presentation() : JubPresentationPtr();
     if (detailed && presentation)
         renderItem.m_textureMapUuid =
             presentation->GetSoundingTextureUuid(presentation->GetDepthSoundingTextIndex(), scale, QColor());
@@ -404,10 +406,13 @@ JubQImagePtr JubRenderItem::RenderTideCurrentStation(QSharedPointer<JubRenderAss
     const bool keep = !detailed || tide;
     if (keep) {
         if (detailed) gauge = predictTide(renderItem, viewOptions->gpsDateTime());
-        key = GlyphKey{tide,           detailed,      small,          (int)w,          (int)h,
-                       scale,          gauge.kind,    gauge.known,    gauge.rising,    gauge.falling,
-                       gauge.colour.rgba(), gauge.level, gauge.height.ToInt(), viewOptions->depthUnits(),
-                       presentation.data(), detailed ? renderItem.m_textureMapUuid : QUuid()};
+        key.tide = tide, key.detailed = detailed, key.small = small;
+        key.width = (int)w, key.height = (int)h, key.scale = scale;
+        key.kind = gauge.kind, key.known = gauge.known, key.rising = gauge.rising,
+        key.falling = gauge.falling;
+        key.colour = gauge.colour.rgba(), key.level = gauge.level, key.millimetres = gauge.height.ToInt();
+        key.units = viewOptions->depthUnits(), key.presentation = presentation.data();
+        if (detailed) key.texture = renderItem.m_textureMapUuid;
         for (const GlyphCache::Kept& k : glyphCache().kept)
             if (!k.image.isNull() && k.key == key) return JubQImagePtr(new QImage(k.image));
     }

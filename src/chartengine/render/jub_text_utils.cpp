@@ -296,8 +296,8 @@ bool drawLabelImage(QPainter& painter, const LabelImageKey& key, QPointF anchor,
     return true;
 }
 
-LabelImageKey labelKey(QPainter& painter, const QString& text, int flags, QRectF rect, const QPen& foregroundPen,
-                       const QPen* outlinePen) {
+LabelImageKey labelKey(QPainter& painter, const QString& text, int flags, QRectF rect,
+                       const QPen& foregroundPen, const QPen* outlinePen) {
     return LabelImageKey{layoutKey(painter.font(), painter.device(), text, flags, rect),
                          foregroundPen.color().rgba(), outlinePen ? outlinePen->color().rgba() : 0u,
                          outlinePen != nullptr};
@@ -365,17 +365,16 @@ bool JubTextUtils::drawOutlinedTextImage(QPainter& painter, QRectF rect, int fla
     if (!singleLine(text) || (flags & (Qt::TextWordWrap | Qt::TextWrapAnywhere | Qt::TextShowMnemonic)) ||
         !solidTextPen(foregroundPen) || (outlinePen && !solidTextPen(*outlinePen)))
         return false;
-    return drawLabelImage(
-        painter, labelKey(painter, text, flags, rect, foregroundPen, outlinePen), QPointF(),
-        [&](LabelImage& label) {
-            const QRectF laidOut = JubTextUtils::boundingRect(painter, rect, flags, text);
-            // A text larger than its rectangle is clipped to it: left to the painter.
-            if (!(flags & Qt::TextDontClip) && !rect.contains(laidOut)) return;
-            const qreal ascent = QFontMetricsF(painter.font(), painter.device()).ascent();
-            makeLabelImage(label, shapedLine(painter.font(), painter.device(), text), foregroundPen,
-                           outlinePen);
-            label.baseline = QPointF(laidOut.left(), laidOut.top() + ascent);
-        });
+    return drawLabelImage(painter, labelKey(painter, text, flags, rect, foregroundPen, outlinePen), QPointF(),
+                          [&](LabelImage& label) {
+                              const QRectF laidOut = JubTextUtils::boundingRect(painter, rect, flags, text);
+                              // A text larger than its rectangle is clipped to it: left to the painter.
+                              if (!(flags & Qt::TextDontClip) && !rect.contains(laidOut)) return;
+                              const qreal ascent = QFontMetricsF(painter.font(), painter.device()).ascent();
+                              makeLabelImage(label, shapedLine(painter.font(), painter.device(), text),
+                                             foregroundPen, outlinePen);
+                              label.baseline = QPointF(laidOut.left(), laidOut.top() + ascent);
+                          });
 }
 
 QRectF JubTextUtils::boundingRect(QPainter& painter, QRectF rect, int flags, const QString& text) {
