@@ -390,11 +390,14 @@ TEST(RenderItemDrawing, PreRenderedImagesAndSvgSymbols) {
 
 // The largest difference of any colour channel (alpha included) between two images of one size.
 int channelDifference(const QImage& a, const QImage& b) {
-    const QImage x = a.convertToFormat(QImage::Format_ARGB32), y = b.convertToFormat(QImage::Format_ARGB32);
+    // Premultiplied: the colour of an all but transparent pixel counts for nothing.
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                 y = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     int most = 0;
     for (int row = 0; row < x.height(); row++)
         for (int col = 0; col < x.width(); col++) {
-            const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+            const QRgb p = ((const QRgb*)x.constScanLine(row))[col],
+                       q = ((const QRgb*)y.constScanLine(row))[col];
             for (int shift : {0, 8, 16, 24})
                 most = std::max(most, std::abs((int)((p >> shift) & 0xFF) - (int)((q >> shift) & 0xFF)));
         }
@@ -457,7 +460,7 @@ TEST(RenderItemDrawing, KeptLabelImagesLookLikeTheGlyphsDrawnDirectly) {
             const QRgb b = kept.convertToFormat(QImage::Format_ARGB32).pixel(0, 0);
             EXPECT_FALSE(changedBox(direct, b).isNull());
             EXPECT_EQ(changedBox(kept, b), changedBox(direct, b));
-            EXPECT_LE(channelDifference(kept, direct), 24);
+            EXPECT_LE(channelDifference(kept, direct), 24) << channelDifference(kept, direct);
         }
     }
 }
