@@ -5,10 +5,14 @@
 //   QPainter drawing the same texts and icons directly (vs_qpainter: its time over ours).
 // - TideGlyph: a live large tide glyph with its prediction (RenderTideCurrentStation at level 16;
 //   us_per_glyph, target 100 us; cold_read_us: the first glyph, which reads the station), against
-//   QPainter filling the same box and arrow directly (vs_qpainter).
+//   QPainter filling the same box and arrow directly (vs_qpainter). With moving:1 the GPS time
+//   moves a second before each glyph, so that every gauge is drawn anew rather than kept.
+// cpu_ms_per_frame and cpu_us_per_glyph: the drawing thread's own CPU time, which a loaded machine
+// does not stretch (Qt's helper threads, which blend large fills, are not in it).
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
@@ -108,6 +112,12 @@ struct Scene {
     }
 };
 
+double threadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return (double)ts.tv_sec + (double)ts.tv_nsec * 1e-9;
+}
+
 Scene& scene() {
     static Scene* s = new Scene;
     static const bool once = (atexit([] { delete s; }), true);
@@ -129,9 +139,11 @@ void BM_RenderItems(benchmark::State& state) {
     QImage image(800, 480, QImage::Format_RGB16);
     const QTransform toFrame = QTransform::fromScale(800, 480);
     const QPen outline(Qt::white), pen(Qt::black);
+    double cpu = 0;
     const double seconds = againstReference(
         state, "vs_qpainter", cold,
         [&](int) {
+            const double cpu0 = threadCpuSeconds();
             image.fill(Qt::white);
             QPainter painter(&image);
             // As the frame's item pass draws a tile's items: a copy of them in z-order, labels
@@ -144,6 +156,8 @@ void BM_RenderItems(benchmark::State& state) {
                 new JubFrame::RectangleOverlapChecker(QRectF(0, 0, 800, 480), false, false));
             for (JubRenderItem& item : items)
                 item.Render(painter, toFrame, s.assets->presentation(), s.assets, 14, 0.0, checker);
+            painter.end();
+            cpu += threadCpuSeconds() - cpu0;
         },
         [&](int) {
             image.fill(Qt::white);
@@ -162,6 +176,7 @@ void BM_RenderItems(benchmark::State& state) {
             }
         });
     state.counters["ms_per_frame"] = seconds * 1e3 / (double)state.iterations();
+    state.counters["cpu_ms_per_frame"] = cpu * 1e3 / (double)state.iterations();
     state.counters["items"] = (double)s.items.size();
 }
 BENCHMARK(BM_RenderItems)->ArgName("cold")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -208,7 +223,8 @@ struct Station {
 };
 
 void BM_TideGlyph(benchmark::State& state) {
-    Cold cold(state.range(0) != 0);
+    Cold flush(state.range(0) != 0);
+    const bool moving = state.range(1) != 0;
     static double coldRead = 0;
     static Station* station = nullptr;
     if (!station) {
@@ -221,11 +237,18 @@ void BM_TideGlyph(benchmark::State& state) {
     }
     JubRenderItem item = station->item();
     const QPolygonF up({QPointF(0, -23.4), QPointF(13.4, -15.1), QPointF(-13.3, -15.1)});
+    const auto cold = [&](int i) {
+        if (moving) station->view->setGpsTime(kDay0 + 3 * 3600000LL + (i + 1) * 1000LL);
+        flush(i);
+    };
+    double cpu = 0;
     const double seconds = againstReference(
         state, "vs_qpainter", cold,
         [&](int) {
+            const double cpu0 = threadCpuSeconds();
             benchmark::DoNotOptimize(
                 JubRenderItem::RenderTideCurrentStation(station->assets, item, station->view, 0, 16));
+            cpu += threadCpuSeconds() - cpu0;
         },
         [&](int) {
             QImage image(32, 52, QImage::Format_ARGB32);
@@ -239,9 +262,15 @@ void BM_TideGlyph(benchmark::State& state) {
             painter.drawPolygon(up);
             benchmark::DoNotOptimize(image.bits());
         });
+    station->view->setGpsTime(kDay0 + 3 * 3600000LL);
     state.counters["us_per_glyph"] = seconds * 1e6 / (double)state.iterations();
+    state.counters["cpu_us_per_glyph"] = cpu * 1e6 / (double)state.iterations();
     state.counters["cold_read_us"] = coldRead * 1e6;
 }
-BENCHMARK(BM_TideGlyph)->ArgName("cold")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TideGlyph)
+    ->ArgNames({"cold", "moving"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -313,6 +313,28 @@ TEST(RenderItemDrawing, LabelsAreDrawnWithAScaledCopyOfTheirFont) {
     EXPECT_EQ(font->pixelSize(), 10);
 }
 
+TEST(RenderItemDrawing, LabelsFollowTheirFontAndPenChangedInPlace) {
+    Drawing d;
+    const QFontPtr font = pixelFont(10);
+    const QPenPtr pen(new QPen(Qt::black));
+    const auto drawn = [&] {
+        const RenderTextInfoPtr info(new RenderTextInfo(
+            "Mm", JubTextJustificationType_Left, JubTextJustificationType_Left, 10, 0, 0, 0, font, pen, {}));
+        JubRenderItem label(1, 0, JubFeatureTypes_ENC_Point, {}, info, 0);
+        label.AddRenderPosition(JubRenderPosition({0.5, 0.5}, 0.0f));
+        return d.draw(label, 80, 60);
+    };
+    const QImage small = drawn();
+    font->setPixelSize(20);
+    const QImage large = drawn();
+    EXPECT_GE(chart_test::inkBox(large).height(), chart_test::inkBox(small).height() * 3 / 2);
+    pen->setColor(QColor(0, 0, 255));
+    const QImage blue = drawn();
+    EXPECT_EQ(chart_test::inkBox(blue), chart_test::inkBox(large));
+    EXPECT_GT(count(blue, qRgb(0, 0, 255)), 10);
+    EXPECT_EQ(count(blue, qRgb(0, 0, 0)), 0);
+}
+
 TEST(RenderItemDrawing, PreRenderedImagesAndSvgSymbols) {
     // Left half red, right half blue.
     const JubQImagePtr picture(new QImage(4, 2, QImage::Format_ARGB32));
@@ -364,6 +386,83 @@ TEST(RenderItemDrawing, PreRenderedImagesAndSvgSymbols) {
     EXPECT_EQ(symbol("missing", 1), QRect(15, 15, 10, 10));
     EXPECT_EQ(symbol("corner", 1), QRect(21, 21, 4, 4));
     EXPECT_EQ(symbol("", 2), QRect(10, 10, 20, 20));
+}
+
+// The largest difference of any colour channel (alpha included) between two images of one size.
+int channelDifference(const QImage& a, const QImage& b) {
+    // Premultiplied: the colour of an all but transparent pixel counts for nothing.
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                 y = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    int most = 0;
+    for (int row = 0; row < x.height(); row++)
+        for (int col = 0; col < x.width(); col++) {
+            const QRgb p = ((const QRgb*)x.constScanLine(row))[col],
+                       q = ((const QRgb*)y.constScanLine(row))[col];
+            for (int shift : {0, 8, 16, 24})
+                most = std::max(most, std::abs((int)((p >> shift) & 0xFF) - (int)((q >> shift) & 0xFF)));
+        }
+    return most;
+}
+
+// The pixels that differ from the background by more than a faint edge.
+QRect changedBox(const QImage& image, QRgb background) {
+    const QImage x = image.convertToFormat(QImage::Format_ARGB32);
+    QRect box;
+    for (int row = 0; row < x.height(); row++)
+        for (int col = 0; col < x.width(); col++) {
+            const QRgb p = x.pixel(col, row);
+            for (int shift : {0, 8, 16, 24})
+                if (std::abs((int)((p >> shift) & 0xFF) - (int)((background >> shift) & 0xFF)) > 32)
+                    box |= QRect(col, row, 1, 1);
+        }
+    return box;
+}
+
+TEST(RenderItemDrawing, KeptLabelImagesLookLikeTheGlyphsDrawnDirectly) {
+    chart_test::guiApp();
+    const QPen black(Qt::black), red(QColor(200, 0, 0)), white(Qt::white);
+    const struct {
+        const char* text;
+        int pixels;
+        QPointF at;  // the baseline point; fractions land on the glyphs' own pixel grid
+        QImage::Format format;
+        const QPen* outline;
+    } cases[] = {
+        {"Harbour", 12, {10, 30}, QImage::Format_ARGB32, &white},
+        {"Mg 12", 13, {10.3, 30.2}, QImage::Format_ARGB32, &white},
+        {"Buoy 7", 12, {10.7, 29.6}, QImage::Format_RGB16, &white},
+        {"ÄÖ fjord", 20, {4.49, 33.51}, QImage::Format_RGB16, nullptr},
+        {"Wreck", 9, {20, 20}, QImage::Format_ARGB32_Premultiplied, &white},
+    };
+    for (const auto& c : cases) {
+        QFont font("DejaVu Sans");
+        font.setPixelSize(c.pixels);
+        for (const QPen* pen : {&black, &red}) {
+            QImage kept(100, 50, c.format), direct(100, 50, c.format);
+            const QColor background =
+                c.format == QImage::Format_RGB16 ? QColor(Qt::gray) : QColor(Qt::transparent);
+            for (QImage* image : {&kept, &direct}) image->fill(background);
+            bool drawn;
+            {
+                QPainter painter(&kept);
+                painter.setFont(font);
+                drawn = JubTextUtils::drawOutlinedTextImage(painter, c.at, c.text, *pen, c.outline);
+            }
+            {
+                QPainter painter(&direct);
+                painter.setFont(font);
+                JubTextUtils::drawOutlinedText(
+                    painter, QPointF(std::floor(c.at.x() + 0.5), std::floor(c.at.y() + 0.5)), c.text, *pen,
+                    c.outline);
+            }
+            SCOPED_TRACE(c.text);
+            EXPECT_TRUE(drawn);
+            const QRgb b = kept.convertToFormat(QImage::Format_ARGB32).pixel(0, 0);
+            EXPECT_FALSE(changedBox(direct, b).isNull());
+            EXPECT_EQ(changedBox(kept, b), changedBox(direct, b));
+            EXPECT_LE(channelDifference(kept, direct), 24) << channelDifference(kept, direct);
+        }
+    }
 }
 
 TEST(RenderItemDrawing, OutlinedTextDrawsAsPlainTextWould) {

@@ -196,6 +196,40 @@ TEST(StationGlyphs, LiveTideAndCurrentFromPredictions) {
     EXPECT_EQ(qAlpha(image.pixel(40, 40 - 18)), 0);
 }
 
+TEST(StationGlyphs, KeptTideGlyphsAreTheGlyphsDrawnAnew) {
+    StationChart c;
+    c.view->enableDetailedTideStations();
+    c.view->setTextScaleFactor(1.5f);
+    const struct {
+        int station;
+        int64_t at;
+        bool feet;
+    } cases[] = {
+        {0, kDay0 + 3 * kHour, false}, {0, kDay0 + 15 * kHour, false},
+        {0, kDay0 + 3 * kHour, true},  {0, kDay0 + 3 * kHour, false},  // again: the kept one
+        {1, kDay0 + 3 * kHour, false}, {0, kDay0 + 3 * kHour + kMinute, false},
+    };
+    for (const auto& k : cases) {
+        c.view->setGpsTime(k.at);
+        if (k.feet)
+            c.view->setDepthUnitsFeet();
+        else
+            c.view->setDepthUnitsMeters();
+        JubRenderItem item = c.station(k.station, JubFeatureTypes_TideStation);
+        const JubQImagePtr glyph = JubRenderItem::RenderTideCurrentStation(c.assets, item, c.view, 0, 16);
+        ASSERT_TRUE(glyph);
+        QImage anew = canvas(glyph->width(), glyph->height());
+        {
+            QPainter painter(&anew);
+            painter.translate(anew.width() / 2, anew.height() / 2);
+            item.RenderTide(painter, c.assets, 1.5f, false, c.view->depthUnits(), JubDateTime(k.at));
+        }
+        EXPECT_EQ(*glyph, anew) << k.station << " at " << k.at << (k.feet ? " in feet" : "");
+        // What a caller does to its glyph stays with it.
+        glyph->fill(Qt::green);
+    }
+}
+
 TEST(StationGlyphs, DefaultGlyphBeforeTheMillenniumNothingWithoutStation) {
     StationChart c;
     for (bool tide : {true, false}) {

@@ -512,3 +512,23 @@ TEST(JubTideInterval, HeightsBeyondThirtyTwoBitsAreInvalid) {
         EXPECT_EQ(found.GetHeight(), walked[k].GetHeight()) << k;
     }
 }
+
+TEST(JubTideInterval, SearchesInAnyOrderFindTheWalkedHeights) {
+    // Later searches go on from where the last one arrived: back and forth, across heights that
+    // leave 32 bits and come back, they must still give what a walk from the start gives.
+    for (int factor : {10, 100000000}) {
+        TideHeader h = intervalHeader();
+        h.heightFactor = factor;
+        std::vector<int8_t> deltas{0};
+        for (int i = 1; i < 60; i++) deltas.push_back((int8_t)((i * 37) % 61 - 30));
+        const auto p = JubTideIntervalPredictor::Create(q(intervalSeries(h, deltas)));
+        std::vector<JubTideIntervalPrediction> walked;
+        for (auto x = p->GetFirst(); x.IsValid(); x = p->GetNext()) walked.push_back(x);
+        ASSERT_GT(walked.size(), 50u);
+        for (size_t k : {40, 3, 3, 41, 57, 0, 20, 19, 50, 10, 10, 56}) {
+            const auto found = p->GetFirstAfter(walked[k].GetDateTime());
+            EXPECT_EQ(found.GetDateTime(), walked[k].GetDateTime()) << factor << " " << k;
+            EXPECT_EQ(found.GetHeight(), walked[k].GetHeight()) << factor << " " << k;
+        }
+    }
+}

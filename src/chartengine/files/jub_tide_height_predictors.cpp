@@ -138,6 +138,7 @@ void JubTideIntervalPredictor::decodeInterval001(const QByteArray& series, qsize
     if (m_header.Encoding != JubTideEncoding_Interval001) throw JubException("can't understand encoding");
     m_deltaData = JubTideRecordArea(series, m_header.HeaderSize, m_header.qCompressed(), limit);
     m_predictionCount = (Int32)m_deltaData.size();
+    m_foundIndex = 0;
     m_lastPredictionDateTime =
         later(m_firstPredictionDateTime, wrappedProduct(m_interval.Milliseconds(), m_predictionCount));
 }
@@ -177,6 +178,7 @@ JubTideIntervalPredictor::JubTideIntervalPredictor(const QByteArray& series, Jub
     m_firstPredictionHeight = p.GetHeight();
     m_mllwDatumOffset = JubHeight();
     m_deltaData = m_deltaData.mid(m_previousPredictionIndex - 1);
+    m_foundIndex = 0;
     m_previousPredictionIndex = 0;
     m_predictionCount = (Int32)m_deltaData.size();
     m_lastPredictionDateTime = later(m_firstPredictionDateTime, wrappedProduct(interval, m_predictionCount));
@@ -232,11 +234,17 @@ JubTideIntervalPrediction JubTideIntervalPredictor::GetFirstAfter(JubDateTime wh
     // Repeated addition of the interval wraps exactly as one product does.
     const JubDateTime t = later(m_previousPrediction.GetDateTime(), wrappedProduct(interval, count - 1));
     JubHeight h = m_previousPrediction.GetHeight();
+    // Heights follow step by step, so the walk may go on from where the last one arrived.
+    Int32 from = 1;
+    if (m_foundIndex >= 1 && m_foundIndex <= count && m_foundHeight.IsValid()) {
+        from = m_foundIndex;
+        h = m_foundHeight;
+    }
     // The bytes' running sum, and the height after every step from it when none leaves 32 bits;
     // else step by step, where such a height turns invalid.
     const sbyte* d = reinterpret_cast<const sbyte*>(m_deltaData.constData());
     Int64 sum = 0, low = 0, high = 0;
-    for (Int32 k = 1; k < count; k++) {
+    for (Int32 k = from; k < count; k++) {
         sum += d[k];
         low = std::min(low, sum);
         high = std::max(high, sum);
@@ -247,10 +255,12 @@ JubTideIntervalPrediction JubTideIntervalPredictor::GetFirstAfter(JubDateTime wh
     if (a >= lowest && a <= highest && b >= lowest && b <= highest) {
         h = JubHeight((int)(base + factor * sum));
     } else {
-        for (Int32 k = 1; k < count; k++) h = JubTideHeightStep(h, stepAt(k));
+        for (Int32 k = from; k < count; k++) h = JubTideHeightStep(h, stepAt(k));
     }
     m_previousPrediction = JubTideIntervalPrediction(t, h);
     m_previousPredictionIndex = (Int32)limit;
+    m_foundIndex = count;
+    m_foundHeight = h;
     return m_previousPrediction;
 }
 

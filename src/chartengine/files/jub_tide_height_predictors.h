@@ -105,6 +105,10 @@ private:
     JubTimeSpan m_interval;
     JubTideIntervalPrediction m_previousPrediction;
     Int32 m_previousPredictionIndex = 0;
+    // Where GetFirstAfter last arrived (an index and its valid height; index 0: nowhere yet): the
+    // same or a later time is found from there rather than from the series' start.
+    Int32 m_foundIndex = 0;
+    JubHeight m_foundHeight;
 };
 
 }  // namespace JubLib

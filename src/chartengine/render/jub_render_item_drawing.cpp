@@ -1,6 +1,7 @@
 #include <QtCore/QVarLengthArray>
 #include <QtGui/QPainter>
 #include <QtSvg/QSvgRenderer>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -54,6 +55,85 @@ bool drawsFraction(const JubDepth& depth, const QSharedPointer<JubViewOptions>& 
 }
 
 const int kOutline[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}};
+
+// A placement changes the transform, and the pen and font when it draws a label: those are put back
+// (the cheaper way); a station glyph changes more and has the whole state saved and restored.
+class PlacementGuard {
+public:
+    PlacementGuard(QPainter& painter, bool whole)
+        : m_painter(painter), m_whole(whole), m_transform(painter.worldTransform()) {
+        if (whole) {
+            painter.save();
+        } else {
+            m_pen = painter.pen();
+            m_font = painter.font();
+        }
+    }
+    ~PlacementGuard() {
+        if (m_whole) {
+            m_painter.restore();
+            return;
+        }
+        m_painter.setWorldTransform(m_transform);
+        if (m_painter.pen() != m_pen) m_painter.setPen(m_pen);
+        if (!(m_painter.font() == m_font)) m_painter.setFont(m_font);
+    }
+    PlacementGuard(const PlacementGuard&) = delete;
+    PlacementGuard& operator=(const PlacementGuard&) = delete;
+
+private:
+    QPainter& m_painter;
+    bool m_whole;
+    QTransform m_transform;
+    QPen m_pen;
+    QFont m_font;
+};
+
+// The scaled copy of a shared font with its metrics on a device, kept per task while the shared
+// font is that same object, unchanged (the copy kept here makes a change in place detach it): a new
+// copy for every item would have Qt look up its glyphs again.
+struct ScaledFont {
+    QFont source;
+    float scale = 0;
+    int dpiX = 0, dpiY = 0, deviceType = -1;
+    QFontPtr font;
+    QFontMetricsPtr metrics;
+};
+
+const ScaledFont& scaledFont(const QFont& shared, float s, const QPaintDevice* device) {
+    thread_local std::array<ScaledFont, 8> kept;
+    thread_local size_t next = 0;
+    const int dpiX = device ? device->logicalDpiX() : 0, dpiY = device ? device->logicalDpiY() : 0;
+    const int type = device ? device->devType() : -1;
+    for (const ScaledFont& f : kept)
+        if (f.font && f.scale == s && f.dpiX == dpiX && f.dpiY == dpiY && f.deviceType == type &&
+            f.source.isCopyOf(shared))
+            return f;
+    ScaledFont& f = kept[next];
+    next = (next + 1) % kept.size();
+    f = ScaledFont{shared, s, dpiX, dpiY, type, QFontPtr(new QFont(shared)), {}};
+    if (f.font->pointSizeF() > 0)
+        f.font->setPointSizeF(f.font->pointSizeF() * s);
+    else if (f.font->pixelSize() > 0 && s > 0 && s < 100)
+        f.font->setPixelSize(std::max(1, (int)std::lround(f.font->pixelSize() * s)));
+    f.metrics.reset(device ? new QFontMetrics(*f.font, device) : new QFontMetrics(*f.font));
+    return f;
+}
+
+// A label as RenderText draws it, from the kept label image where that can stand in.
+void drawLabel(QPainter& painter, const QRectF* rect, int flags, QPointF baseline, const QString& text,
+               const QFontPtr& font, const QPenPtr& pen, const QPenPtr& outline) {
+    if (font && pen) {
+        painter.setFont(*font);
+        if (rect ? JubTextUtils::drawOutlinedTextImage(painter, *rect, flags, text, *pen, outline.data())
+                 : JubTextUtils::drawOutlinedTextImage(painter, baseline, text, *pen, outline.data()))
+            return;
+    }
+    if (rect)
+        JubRenderItem::RenderText(painter, *rect, flags, text, font, pen, outline);
+    else
+        JubRenderItem::RenderText(painter, baseline, JubPixelPoint{}, text, font, pen, outline, {});
+}
 
 }  // namespace
 
@@ -133,12 +213,9 @@ bool JubRenderItem::Render(QPainter& painter, QTransform coordinateTransform, QS
     QFontPtr font;
     QFontMetricsPtr metrics;
     if (sharedFont) {
-        font.reset(new QFont(*sharedFont));
-        if (font->pointSizeF() > 0)
-            font->setPointSizeF(font->pointSizeF() * s);
-        else if (font->pixelSize() > 0 && s > 0 && s < 100)
-            font->setPixelSize(std::max(1, (int)std::lround(font->pixelSize() * s)));
-        metrics.reset(painter.device() ? new QFontMetrics(*font, painter.device()) : new QFontMetrics(*font));
+        const ScaledFont& scaled = scaledFont(*sharedFont, s, painter.device());
+        font = scaled.font;
+        metrics = scaled.metrics;
     }
     bool drawText = false;
     if (m_hasEncText && metrics) {
@@ -204,7 +281,7 @@ bool JubRenderItem::Render(QPainter& painter, QTransform coordinateTransform, QS
                 continue;
         }
 
-        PainterStateGuard guard(painter);
+        PlacementGuard guard(painter, m_tideStationId >= 0 && presentation);
         painter.translate(pt);
         if (r != 0) painter.rotate(r * kDegreesPerRadian);
         if (drawImage) RenderImage(painter, QPointF(0, 0));
@@ -241,13 +318,13 @@ bool JubRenderItem::Render(QPainter& painter, QTransform coordinateTransform, QS
                 const QRect t = m_textLocationSet ? m_textRectangle : QRect();
                 const QRectF target(t.left() - m_textPixelOffset.x, t.top() - m_textPixelOffset.y,
                                     t.right() - t.left() + 1, t.bottom() - t.top() + 1);
-                RenderText(painter, target,
-                           JubTextUtils::ToQtAlignment(m_renderTextInfo->textJustification(),
-                                                       m_renderTextInfo->textVerticalJustification()),
-                           text, font, textPen, outlinePen);
+                drawLabel(painter, &target,
+                          JubTextUtils::ToQtAlignment(m_renderTextInfo->textJustification(),
+                                                      m_renderTextInfo->textVerticalJustification()),
+                          QPointF(), text, font, textPen, outlinePen);
             } else {
-                RenderText(painter, QPointF(0, 0), m_textPixelOffset, text, font, textPen, outlinePen,
-                           metrics);
+                drawLabel(painter, nullptr, 0, QPointF(-m_textPixelOffset.x, -m_textPixelOffset.y), text,
+                          font, textPen, outlinePen);
             }
         }
     }

@@ -5,6 +5,7 @@
 #include <QtGui/QPainterPath>
 #include <QtGui/QPolygonF>
 #include <QtSvg/QSvgRenderer>
+#include <array>
 #include <cmath>
 
 #include "chartengine/files/jub_file.h"
@@ -219,49 +220,115 @@ void renderCurrent(QPainter& painter, float scaleFactor, QColor color, float off
     painter.scale(1 / scaleFactor, 1 / scaleFactor);
 }
 
-JubHeight JubRenderItem::RenderTide(QPainter& painter, QSharedPointer<JubRenderAssets> renderAssets,
-                                    float scaleFactor, bool smallIcon, JubDepthUnits depthUnit,
-                                    JubDateTime dateTime) const {
-    if (m_featureType != JubFeatureTypes_TideStation) return JubHeight();
+namespace {
+
+// What a tide glyph shows at a time: the gauge from the station's prediction, the default symbol
+// before 2000, or nothing without station.
+struct TideGauge {
+    enum Kind { Nothing, Default, Gauge };
+    Kind kind = Nothing;
+    bool known = false, rising = false, falling = false;
+    QColor colour{255, 255, 0};
+    float level = 0.5f;
+    JubHeight height;
+};
+
+TideGauge predictTide(const JubRenderItem& item, JubDateTime dateTime) {
+    TideGauge g;
+    if (item.m_featureType != JubFeatureTypes_TideStation) return g;
     if (dateTime < MILLENIUM) {
-        RenderSvgSymbol(painter, renderAssets, scaleFactor, JubTideDefaultRenderer(), QString());
-        return JubHeight();
+        g.kind = TideGauge::Default;
+        return g;
     }
-    const QSharedPointer<JubFile> file = m_jubFile.toStrongRef();
-    if (!file || m_tideStationId < 0 || m_tideStationId >= file->GetTideStationCount()) return JubHeight();
-    const JubTideStationPtr station = file->GetTideStation(m_tideStationId, dateTime, kDayMs, kDayMs);
-    if (!station) return JubHeight();
+    const QSharedPointer<JubFile> file = item.m_jubFile.toStrongRef();
+    if (!file || item.m_tideStationId < 0 || item.m_tideStationId >= file->GetTideStationCount()) return g;
+    const JubTideStationPtr station = file->GetTideStation(item.m_tideStationId, dateTime, kDayMs, kDayMs);
+    if (!station) return g;
+    g.kind = TideGauge::Gauge;
     JubHeight heightDelta(0), high, low;
     JubDateTime timeDelta(0);
-    const JubHeight height = station->GetTidePredictionValues(dateTime, heightDelta, timeDelta, high, low);
+    g.height = station->GetTidePredictionValues(dateTime, heightDelta, timeDelta, high, low);
 
     const double range = high.Millimeters() - low.Millimeters();
     const double span = (double)timeDelta.msecSinceEpoch();
     // No range, no span or no height would divide by zero: a half-full, undecided gauge.
-    const bool known =
-        height.IsValid() && range > 0 && span != 0 && std::isfinite(range) && heightDelta.IsValid();
-    bool rising = false, falling = false;
-    QColor colour(255, 255, 0);
-    float level = 0.5f;
-    if (known) {
+    g.known = g.height.IsValid() && range > 0 && span != 0 && std::isfinite(range) && heightDelta.IsValid();
+    if (g.known) {
         const double rate = (heightDelta.Millimeters() / span) / (range * 1.1574074074074074e-8);
-        rising = rate > 1;
-        falling = rate < -1;
-        if (rising) colour = QColor(0, 0, 255);
-        if (falling) colour = QColor(255, 0, 0);
-        level = std::max(0.1f, (float)((height.Millimeters() - low.Millimeters()) / range));
+        g.rising = rate > 1;
+        g.falling = rate < -1;
+        if (g.rising) g.colour = QColor(0, 0, 255);
+        if (g.falling) g.colour = QColor(255, 0, 0);
+        g.level = std::max(0.1f, (float)((g.height.Millimeters() - low.Millimeters()) / range));
     }
-    if (JubSensibleScale(scaleFactor) != scaleFactor) return JubHeight();
+    return g;
+}
+
+JubHeight drawTide(QPainter& painter, const QSharedPointer<JubRenderAssets>& renderAssets, float scaleFactor,
+                   bool smallIcon, JubDepthUnits depthUnit, const TideGauge& g, const QUuid& texture) {
+    if (g.kind == TideGauge::Default) {
+        JubRenderItem::RenderSvgSymbol(painter, renderAssets, scaleFactor, JubTideDefaultRenderer(),
+                                       QString());
+        return JubHeight();
+    }
+    if (g.kind != TideGauge::Gauge || JubSensibleScale(scaleFactor) != scaleFactor) return JubHeight();
     painter.scale(scaleFactor, scaleFactor);
-    renderTide(painter, colour, level, smallIcon, falling, rising);
+    renderTide(painter, g.colour, g.level, smallIcon, g.falling, g.rising);
     painter.scale(1 / scaleFactor, 1 / scaleFactor);
-    if (smallIcon || !known) return JubHeight();
-    const JubDepth value(height.ToInt());
+    if (smallIcon || !g.known) return JubHeight();
+    const JubDepth value(g.height.ToInt());
     const double magnitude = depthUnit == JubDepthUnits_Meters    ? value.Meters()
                              : depthUnit == JubDepthUnits_Fathoms ? value.Fathoms()
                                                                   : value.Feet();
-    drawValue(painter, renderAssets, m_textureMapUuid, value, depthUnit, magnitude);
-    return height;
+    drawValue(painter, renderAssets, texture, value, depthUnit, magnitude);
+    return g.height;
+}
+
+// Glyph images drawn lately, by everything that decides their pixels: a live glyph changes when
+// its prediction does, far less often than the chart is drawn. The digits' texture is known by its
+// presentation and its id, which no other texture of any presentation takes.
+struct GlyphKey {
+    bool tide = false, detailed = false, small = false;
+    int width = 0, height = 0;
+    float scale = 0;
+    TideGauge::Kind kind = TideGauge::Nothing;
+    bool known = false, rising = false, falling = false;
+    QRgb colour = 0;
+    float level = 0;
+    int millimetres = 0;
+    JubDepthUnits units = JubDepthUnits_Meters;
+    const void* presentation = nullptr;
+    QUuid texture;
+    bool operator==(const GlyphKey& o) const {
+        return tide == o.tide && detailed == o.detailed && small == o.small && width == o.width &&
+               height == o.height && scale == o.scale && kind == o.kind && known == o.known &&
+               rising == o.rising && falling == o.falling && colour == o.colour && level == o.level &&
+               millimetres == o.millimetres && units == o.units && presentation == o.presentation &&
+               texture == o.texture;
+    }
+};
+
+struct GlyphCache {
+    struct Kept {
+        GlyphKey key;
+        QImage image;
+    };
+    std::array<Kept, 16> kept;
+    size_t next = 0;
+};
+
+GlyphCache& glyphCache() {
+    thread_local GlyphCache cache;
+    return cache;
+}
+
+}  // namespace
+
+JubHeight JubRenderItem::RenderTide(QPainter& painter, QSharedPointer<JubRenderAssets> renderAssets,
+                                    float scaleFactor, bool smallIcon, JubDepthUnits depthUnit,
+                                    JubDateTime dateTime) const {
+    return drawTide(painter, renderAssets, scaleFactor, smallIcon, depthUnit, predictTide(*this, dateTime),
+                    m_textureMapUuid);
 }
 
 float JubRenderItem::RenderCurrent(QPainter& painter, QSharedPointer<JubRenderAssets> renderAssets,
@@ -327,6 +394,29 @@ JubQImagePtr JubRenderItem::RenderTideCurrentStation(QSharedPointer<JubRenderAss
     const double w = scale * size.width(), h = scale * size.height();
     // A scale from the options that is not a sensible size makes no image.
     if (!(w >= 1 && h >= 1 && w <= 4096 && h <= 4096)) return JubQImagePtr();
+    const JubPresentationPtr presentation =
+        renderAssets ? renderAssets->presentation() : JubPresentationPtr();
+    if (detailed && presentation)
+        renderItem.m_textureMapUuid =
+            presentation->GetSoundingTextureUuid(presentation->GetDepthSoundingTextIndex(), scale, QColor());
+
+    // Tide gauges (and default symbols) are kept by what they show; current arrows are drawn anew.
+    TideGauge gauge;
+    GlyphKey key;
+    const bool keep = !detailed || tide;
+    if (keep) {
+        if (detailed) gauge = predictTide(renderItem, viewOptions->gpsDateTime());
+        key.tide = tide, key.detailed = detailed, key.small = small;
+        key.width = (int)w, key.height = (int)h, key.scale = scale;
+        key.kind = gauge.kind, key.known = gauge.known, key.rising = gauge.rising,
+        key.falling = gauge.falling;
+        key.colour = gauge.colour.rgba(), key.level = gauge.level, key.millimetres = gauge.height.ToInt();
+        key.units = viewOptions->depthUnits(), key.presentation = presentation.data();
+        if (detailed) key.texture = renderItem.m_textureMapUuid;
+        for (const GlyphCache::Kept& k : glyphCache().kept)
+            if (!k.image.isNull() && k.key == key) return JubQImagePtr(new QImage(k.image));
+    }
+
     JubQImagePtr image(new QImage((int)w, (int)h, QImage::Format_ARGB32));
     image->fill(Qt::transparent);
     QPainter painter(image.data());
@@ -336,20 +426,19 @@ JubQImagePtr JubRenderItem::RenderTideCurrentStation(QSharedPointer<JubRenderAss
         painter.scale(scale, scale);
         const QRect v = renderer.viewBox();
         renderer.render(&painter, QRectF(-v.width() / 2, -v.height() / 2, v.width(), v.height()));
+    } else if (tide) {
+        drawTide(painter, renderAssets, scale, small, viewOptions->depthUnits(), gauge,
+                 renderItem.m_textureMapUuid);
     } else {
-        const JubPresentationPtr presentation =
-            renderAssets ? renderAssets->presentation() : JubPresentationPtr();
-        if (presentation)
-            renderItem.m_textureMapUuid = presentation->GetSoundingTextureUuid(
-                presentation->GetDepthSoundingTextIndex(), scale, QColor());
-        if (tide)
-            renderItem.RenderTide(painter, renderAssets, scale, small, viewOptions->depthUnits(),
-                                  viewOptions->gpsDateTime());
-        else
-            renderItem.RenderCurrent(painter, renderAssets, scale, (float)mapRotation, small,
-                                     viewOptions->speedUnits(), viewOptions->gpsDateTime());
+        renderItem.RenderCurrent(painter, renderAssets, scale, (float)mapRotation, small,
+                                 viewOptions->speedUnits(), viewOptions->gpsDateTime());
     }
     painter.end();
+    if (keep) {
+        GlyphCache& cache = glyphCache();
+        cache.kept[cache.next] = GlyphCache::Kept{key, *image};
+        cache.next = (cache.next + 1) % cache.kept.size();
+    }
     return image;
 }
 

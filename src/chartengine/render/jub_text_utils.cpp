@@ -7,6 +7,7 @@
 #include <QtGui/QPainter>
 #include <QtGui/QTextLayout>
 #include <atomic>
+#include <cmath>
 
 #include "chartengine/files/jub_exception.h"
 
@@ -180,11 +181,8 @@ const ShapedLine& shapedLine(const QFont& font, const QPaintDevice* device, cons
     return *cache.shaped.insert(std::move(key), std::move(shaped));
 }
 
-// The text is shaped once and its glyphs drawn nine times.
-void drawShaped(QPainter& painter, QPointF baseline, const QString& text, const QPen& foregroundPen,
-                const QPen* outlinePen) {
-    const ShapedLine& shaped = shapedLine(painter.font(), painter.device(), text);
-    if (!shaped.valid) return;
+void drawRuns(QPainter& painter, QPointF baseline, const ShapedLine& shaped, const QPen& foregroundPen,
+              const QPen* outlinePen) {
     const QPointF origin = baseline - QPointF(0, shaped.ascent);
     if (outlinePen) {
         painter.setPen(*outlinePen);
@@ -193,6 +191,116 @@ void drawShaped(QPainter& painter, QPointF baseline, const QString& text, const 
     }
     painter.setPen(foregroundPen);
     for (const QGlyphRun& run : shaped.runs) painter.drawGlyphRun(origin, run);
+}
+
+// The text is shaped once and its glyphs drawn nine times.
+void drawShaped(QPainter& painter, QPointF baseline, const QString& text, const QPen& foregroundPen,
+                const QPen* outlinePen) {
+    const ShapedLine& shaped = shapedLine(painter.font(), painter.device(), text);
+    if (shaped.valid) drawRuns(painter, baseline, shaped, foregroundPen, outlinePen);
+}
+
+// A label drawn into an image of its own, kept per task: drawing it again is one blend of the image
+// instead of nine passes over its glyphs. Images start on the baseline point's pixel.
+struct LabelImageKey {
+    LayoutKey layout;
+    QRgb foreground = 0, outline = 0;
+    bool outlined = false;
+    bool operator==(const LabelImageKey& o) const {
+        return foreground == o.foreground && outline == o.outline && outlined == o.outlined &&
+               layout == o.layout;
+    }
+};
+
+size_t qHash(const LabelImageKey& k, size_t seed = 0) {
+    return qHashMulti(seed, qHash(k.layout), k.foreground, k.outline, k.outlined);
+}
+
+struct LabelImage {
+    enum Kind { Direct, Blank, Image };  // Direct: the painter's own text drawing must do
+    Kind kind = Direct;
+    QPointF baseline;  // where the line's baseline starts, from the anchor
+    QPoint corner;     // the image's top-left corner from the baseline point's pixel
+    QImage image;
+};
+
+struct LabelImageCache {
+    // A label image holds a few kilobytes: some thousand labels, then the cache starts again.
+    static constexpr qsizetype kMaxEntries = 2048;
+    QHash<LabelImageKey, LabelImage> images;
+    int generation = 0;
+};
+
+LabelImageCache& labelImageCache() {
+    thread_local LabelImageCache cache;
+    const int generation = fontGeneration();
+    if (cache.generation != generation) {
+        cache.images.clear();
+        cache.generation = generation;
+    }
+    return cache;
+}
+
+// Text in this pen is one solid colour, which the image keeps.
+bool solidTextPen(const QPen& pen) {
+    return pen.style() != Qt::NoPen && pen.brush().style() == Qt::SolidPattern;
+}
+
+void makeLabelImage(LabelImage& label, const ShapedLine& shaped, const QPen& foregroundPen,
+                    const QPen* outlinePen) {
+    label.kind = LabelImage::Blank;
+    if (!shaped.valid) return;
+    QRectF ink;
+    for (const QGlyphRun& run : shaped.runs) ink |= run.boundingRect();
+    if (ink.isEmpty()) return;
+    // Runs measure from the line's top; the outline and antialiasing reach a pixel or two further.
+    ink.translate(0, -shaped.ascent);
+    const int left = (int)std::floor(ink.left()) - 3, top = (int)std::floor(ink.top()) - 3;
+    const int w = (int)std::ceil(ink.right()) + 3 - left, h = (int)std::ceil(ink.bottom()) + 3 - top;
+    if (w > JubMaxTextImageSide || h > JubMaxTextImageSide) {
+        label.kind = LabelImage::Direct;
+        return;
+    }
+    label.image = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
+    label.image.fill(Qt::transparent);
+    QPainter painter(&label.image);
+    drawRuns(painter, QPointF(-left, -top), shaped, foregroundPen, outlinePen);
+    label.corner = QPoint(left, top);
+    label.kind = LabelImage::Image;
+}
+
+// The label from its image when the painter only moves what it draws and blends it plainly; false
+// when nothing was drawn and the caller must draw the text itself.
+template <typename Make>
+bool drawLabelImage(QPainter& painter, const LabelImageKey& key, QPointF anchor, Make&& make) {
+    const QTransform t = painter.deviceTransform();
+    if (t.type() > QTransform::TxTranslate || painter.opacity() != 1.0 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        !painter.testRenderHint(QPainter::TextAntialiasing))
+        return false;
+    LabelImageCache& cache = labelImageCache();
+    auto it = cache.images.constFind(key);
+    if (it == cache.images.constEnd()) {
+        LabelImage label;
+        make(label);
+        if (cache.images.size() >= LabelImageCache::kMaxEntries) cache.images.clear();
+        it = cache.images.insert(key, std::move(label));
+    }
+    if (it->kind != LabelImage::Image) return it->kind == LabelImage::Blank;
+    const QPointF at = t.map(anchor + it->baseline);
+    // Far off the device (or not a number): nothing of it shows.
+    if (!(std::fabs(at.x()) < 1e9 && std::fabs(at.y()) < 1e9)) return true;
+    // The glyphs' pixel grid as the painter's own text drawing rounds it.
+    const QPointF pixel(std::floor(at.x() + 0.5) + it->corner.x(), std::floor(at.y() + 0.5) + it->corner.y());
+    painter.drawImage(pixel - QPointF(t.dx(), t.dy()), it->image);
+    return true;
+}
+
+LabelImageKey labelKey(QPainter& painter, const QString& text, int flags, QRectF rect,
+                       const QPen& foregroundPen, const QPen* outlinePen) {
+    return LabelImageKey{layoutKey(painter.font(), painter.device(), text, flags, rect),
+                         foregroundPen.color().rgba(), outlinePen ? outlinePen->color().rgba() : 0u,
+                         outlinePen != nullptr};
 }
 
 bool singleLine(const QString& text) {
@@ -238,6 +346,35 @@ void JubTextUtils::drawOutlinedText(QPainter& painter, QRectF rect, int flags, c
     }
     painter.setPen(foregroundPen);
     painter.drawText(rect, flags, text);
+}
+
+bool JubTextUtils::drawOutlinedTextImage(QPainter& painter, QPointF p, const QString& text,
+                                         const QPen& foregroundPen, const QPen* outlinePen) {
+    if (!singleLine(text) || !solidTextPen(foregroundPen) || (outlinePen && !solidTextPen(*outlinePen)))
+        return false;
+    // Flags -1: the point form, placed by p rather than by a rectangle.
+    return drawLabelImage(painter, labelKey(painter, text, -1, QRectF(), foregroundPen, outlinePen), p,
+                          [&](LabelImage& label) {
+                              makeLabelImage(label, shapedLine(painter.font(), painter.device(), text),
+                                             foregroundPen, outlinePen);
+                          });
+}
+
+bool JubTextUtils::drawOutlinedTextImage(QPainter& painter, QRectF rect, int flags, const QString& text,
+                                         const QPen& foregroundPen, const QPen* outlinePen) {
+    if (!singleLine(text) || (flags & (Qt::TextWordWrap | Qt::TextWrapAnywhere | Qt::TextShowMnemonic)) ||
+        !solidTextPen(foregroundPen) || (outlinePen && !solidTextPen(*outlinePen)))
+        return false;
+    return drawLabelImage(painter, labelKey(painter, text, flags, rect, foregroundPen, outlinePen), QPointF(),
+                          [&](LabelImage& label) {
+                              const QRectF laidOut = JubTextUtils::boundingRect(painter, rect, flags, text);
+                              // A text larger than its rectangle is clipped to it: left to the painter.
+                              if (!(flags & Qt::TextDontClip) && !rect.contains(laidOut)) return;
+                              const qreal ascent = QFontMetricsF(painter.font(), painter.device()).ascent();
+                              makeLabelImage(label, shapedLine(painter.font(), painter.device(), text),
+                                             foregroundPen, outlinePen);
+                              label.baseline = QPointF(laidOut.left(), laidOut.top() + ascent);
+                          });
 }
 
 QRectF JubTextUtils::boundingRect(QPainter& painter, QRectF rect, int flags, const QString& text) {

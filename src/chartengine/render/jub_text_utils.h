@@ -44,6 +44,14 @@ public:
                                  const QPen* outlinePen);
     static void drawOutlinedText(QPainter& painter, QRectF rect, int flags, const QString& text,
                                  const QPen& foregroundPen, const QPen* outlinePen);
+    // What drawOutlinedText draws, blended from an image of the label kept per task (on whole
+    // pixels, where the glyphs would start on fractions). Only for a single line in solid pens on a
+    // painter that only moves what it draws, at full opacity over what is there; false, drawing
+    // nothing, otherwise.
+    static bool drawOutlinedTextImage(QPainter& painter, QPointF p, const QString& text,
+                                      const QPen& foregroundPen, const QPen* outlinePen);
+    static bool drawOutlinedTextImage(QPainter& painter, QRectF rect, int flags, const QString& text,
+                                      const QPen& foregroundPen, const QPen* outlinePen);
     // painter.boundingRect(rect, flags, text) and QFontMetrics(font, device).boundingRect(QRect(),
     // flags, text), remembered per task: a chart lays out the same labels every frame.
     static QRectF boundingRect(QPainter& painter, QRectF rect, int flags, const QString& text);
