@@ -1,7 +1,10 @@
 // chart_gen's ENC features of the conditional procedures as chart_dump s52 prints each choice, and
-// the light sector images it writes, read back by python3-pil.
+// the light sector images it writes, read back by python3-pil; the ENC tiles of S-52 instructions
+// as chart_render draws them and chart_dump s52 prints a tile's records.
 #include <gtest/gtest.h>
 
+#include <QtGui/QImage>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -70,6 +73,71 @@ TEST(ChartS52Tools, DumpPrintsEachProceduresChoice) {
         << off.out;
     EXPECT_EQ(run({CHART_DUMP_BIN, "s52", dir.file("s52.jub"), "--safety", "x"}).status, 2);
     EXPECT_EQ(run({CHART_DUMP_BIN, "s52", dir.file("none.jub")}).status, 1);
+}
+
+// The rendered frame shows what the records fix, at the places the generator put the features
+// (block units are frame pixels: the frame is the 2 x 2 tiles of level 13 at one pixel a unit).
+TEST(ChartS52Tools, EncTilesDrawTheirInstructions) {
+    tessix_test::TempDir dir;
+    ASSERT_EQ(run({CHART_GEN_BIN, "enctiles", dir.path()}).status, 0);
+    std::ifstream layout(dir.file("enc_tiles.txt"));
+    std::string word, lat, lon, x, y;
+    int level = 0;
+    layout >> word >> level >> word >> x >> y >> word >> lat >> lon;
+    ASSERT_EQ(word, "center");
+    const ToolRun r = run({CHART_RENDER_BIN, dir.path(), "--center", lat + "," + lon, "--level",
+                           std::to_string(level), "--size", "512x512", "--out", dir.file("enc.png")});
+    ASSERT_EQ(r.status, 0) << r.out;
+    QImage frame(QString::fromStdString(dir.file("enc.png")));
+    ASSERT_EQ(frame.size(), QSize(512, 512));
+    frame = frame.convertToFormat(QImage::Format_RGB32);
+    // Colours at the frame's 16-bit precision.
+    auto near = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) <= 8 && std::abs(qGreen(a) - qGreen(b)) <= 4 &&
+               std::abs(qBlue(a) - qBlue(b)) <= 8;
+    };
+    auto count = [&](QRgb colour, int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int py = y0; py < y1; py++)
+            for (int px = x0; px < x1; px++) n += near(frame.pixel(px, py), colour);
+        return n;
+    };
+    const QRgb LANDA = 0xBFBE8F, DEPMS = 0xB4DCEF, CHMGD = 0xC045D1, CHGRD = 0x6D7B7E, CHBLK = 0x070707;
+    // AC fills.
+    EXPECT_TRUE(near(frame.pixel(384, 18), LANDA)) << std::hex << frame.pixel(384, 18);
+    EXPECT_TRUE(near(frame.pixel(300, 350), DEPMS)) << std::hex << frame.pixel(300, 350);
+    // LS(DASH,2,CHMGD): dashes and gaps along the cable.
+    int dashes = 0;
+    bool on = false;
+    for (int px = 280; px < 490; px++) {
+        const bool now = count(CHMGD, px, 391, px + 1, 394) > 0;
+        dashes += now && !on;
+        on = now;
+    }
+    EXPECT_GE(dashes, 10);
+    EXPECT_LT(count(CHMGD, 280, 391, 490, 394), 210 * 3 * 3 / 4);
+    // LS(SOLD,4,CHGRD) of the bridge: a solid band.
+    EXPECT_EQ(count(CHGRD, 310, 483, 460, 485), 150 * 2);
+    // AP(FOULAR01): crosses of the pattern inside the dumping ground.
+    EXPECT_GT(count(CHBLK, 280, 56, 488, 92), 50);
+    // SY(BOYCAN01): the can's red body around the buoy.
+    EXPECT_GT(count(0xD02020, 286, 126, 306, 146), 20);
+    // TX(OBJNAM): the anchorage's name in the tile where area texts go.
+    EXPECT_GT(count(CHBLK, 320, 270, 450, 300), 20);
+    // No area symbol or text outside the anchorage.
+    EXPECT_EQ(count(CHBLK, 120, 460, 140, 470), 0);
+
+    const ToolRun dump = run({CHART_DUMP_BIN, "s52", dir.file("enc_tiles.jub"),
+                              std::to_string(std::stoi(x) + 1) + "," + y + "," + std::to_string(level)});
+    ASSERT_EQ(dump.status, 0) << dump.out;
+    const char* const lines[] = {
+        "feature 0: Land area (class 71, area)\n   AC(LANDA): fill #bfbe8f alpha 255\n",
+        "   SY(NOSUCH01): refused: Invalid symbol/unable to find symbol. NOSUCH01\n",
+        "   SY(BOYSPR01,ORIENT): symbol 1 turned by ORIENT\n   item symbol 1 order 0 at",
+    };
+    for (const char* line : lines) EXPECT_NE(dump.out.find(line), std::string::npos) << line << dump.out;
+    EXPECT_EQ(run({CHART_DUMP_BIN, "s52", dir.file("enc_tiles.jub"), "9,9,13"}).status, 1);
+    EXPECT_EQ(run({CHART_DUMP_BIN, "s52", dir.file("enc_tiles.jub"), "9,9"}).status, 2);
 }
 
 }  // namespace
