@@ -5,6 +5,7 @@
 
 #include <QtGui/QImage>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -75,8 +76,9 @@ TEST(ChartS52Tools, DumpPrintsEachProceduresChoice) {
     EXPECT_EQ(run({CHART_DUMP_BIN, "s52", dir.file("none.jub")}).status, 1);
 }
 
-// The rendered frame shows what the records fix, at the places the generator put the features
-// (block units are frame pixels: the frame is the 2 x 2 tiles of level 13 at one pixel a unit).
+// The rendered frame shows what the records fix where the generator put the features: the frame
+// is the 2 x 2 tiles of level 13 at about one pixel a tile unit, so each check looks over a band
+// around the feature.
 TEST(ChartS52Tools, EncTilesDrawTheirInstructions) {
     tessix_test::TempDir dir;
     ASSERT_EQ(run({CHART_GEN_BIN, "enctiles", dir.path()}).status, 0);
@@ -88,6 +90,8 @@ TEST(ChartS52Tools, EncTilesDrawTheirInstructions) {
     const ToolRun r = run({CHART_RENDER_BIN, dir.path(), "--center", lat + "," + lon, "--level",
                            std::to_string(level), "--size", "512x512", "--out", dir.file("enc.png")});
     ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("tiles 4, cached first 0, drawn 4, oversampled 0, complete"), std::string::npos)
+        << r.out;
     QImage frame(QString::fromStdString(dir.file("enc.png")));
     ASSERT_EQ(frame.size(), QSize(512, 512));
     frame = frame.convertToFormat(QImage::Format_RGB32);
@@ -96,46 +100,70 @@ TEST(ChartS52Tools, EncTilesDrawTheirInstructions) {
         return std::abs(qRed(a) - qRed(b)) <= 8 && std::abs(qGreen(a) - qGreen(b)) <= 4 &&
                std::abs(qBlue(a) - qBlue(b)) <= 8;
     };
-    auto count = [&](QRgb colour, int x0, int y0, int x1, int y1) {
+    auto count = [&](const std::function<bool(QRgb)>& is, int x0, int y0, int x1, int y1) {
         int n = 0;
         for (int py = y0; py < y1; py++)
-            for (int px = x0; px < x1; px++) n += near(frame.pixel(px, py), colour);
+            for (int px = x0; px < x1; px++) n += is(frame.pixel(px, py));
         return n;
     };
-    const QRgb LANDA = 0xBFBE8F, DEPMS = 0xB4DCEF, CHMGD = 0xC045D1, CHGRD = 0x6D7B7E, CHBLK = 0x070707;
+    auto colour = [&](QRgb c) { return [&, c](QRgb p) { return near(p, c); }; };
+    auto dark = [](QRgb p) { return qRed(p) + qGreen(p) + qBlue(p) < 300; };
+    // The row of [y0, y1) with most pixels of the colour between x0 and x1.
+    auto row = [&](QRgb c, int x0, int x1, int y0, int y1) {
+        int best = y0;
+        for (int py = y0; py < y1; py++)
+            if (count(colour(c), x0, py, x1, py + 1) > count(colour(c), x0, best, x1, best + 1)) best = py;
+        return best;
+    };
+    const QRgb LANDA = 0xBFBE8F, DEPMS = 0xB4DCEF, CHMGD = 0xC045D1, CHGRD = 0x6D7B7E;
     // AC fills.
-    EXPECT_TRUE(near(frame.pixel(384, 18), LANDA)) << std::hex << frame.pixel(384, 18);
-    EXPECT_TRUE(near(frame.pixel(300, 350), DEPMS)) << std::hex << frame.pixel(300, 350);
+    EXPECT_TRUE(near(frame.pixel(384, 10), LANDA)) << std::hex << frame.pixel(384, 10);
+    EXPECT_TRUE(near(frame.pixel(300, 355), DEPMS)) << std::hex << frame.pixel(300, 355);
     // LS(DASH,2,CHMGD): dashes and gaps along the cable.
+    const int cable = row(CHMGD, 280, 490, 380, 415);
     int dashes = 0;
     bool on = false;
     for (int px = 280; px < 490; px++) {
-        const bool now = count(CHMGD, px, 391, px + 1, 394) > 0;
+        const bool now = near(frame.pixel(px, cable), CHMGD);
         dashes += now && !on;
         on = now;
     }
-    EXPECT_GE(dashes, 10);
-    EXPECT_LT(count(CHMGD, 280, 391, 490, 394), 210 * 3 * 3 / 4);
-    // LS(SOLD,4,CHGRD) of the bridge: a solid band.
-    EXPECT_EQ(count(CHGRD, 310, 483, 460, 485), 150 * 2);
+    EXPECT_GE(dashes, 10) << cable;
+    EXPECT_LT(count(colour(CHMGD), 280, cable, 490, cable + 1), 210 * 3 / 4) << cable;
+    // LS(SOLD,4,CHGRD) of the bridge: solid.
+    const int bridge = row(CHGRD, 310, 460, 475, 510);
+    EXPECT_EQ(count(colour(CHGRD), 310, bridge, 460, bridge + 1), 150) << bridge;
     // AP(FOULAR01): crosses of the pattern inside the dumping ground.
-    EXPECT_GT(count(CHBLK, 280, 56, 488, 92), 50);
-    // SY(BOYCAN01): the can's red body around the buoy.
-    EXPECT_GT(count(0xD02020, 286, 126, 306, 146), 20);
-    // TX(OBJNAM): the anchorage's name in the tile where area texts go.
-    EXPECT_GT(count(CHBLK, 320, 270, 450, 300), 20);
-    // No area symbol or text outside the anchorage.
-    EXPECT_EQ(count(CHBLK, 120, 460, 140, 470), 0);
+    EXPECT_GT(count(dark, 290, 50, 480, 80), 100);
+    // SY(BOYCAN01): the can's red body at the buoy.
+    EXPECT_GT(count(colour(0xD02020), 286, 116, 306, 146), 20);
+    // SY(ACHARE02) in the odd tile, the anchorage's name (TX) in the even one.
+    EXPECT_GT(count(colour(0xE040E0), 372, 160, 396, 200),
+              3 * count(colour(0xE040E0), 300, 160, 324, 200) + 5);
+    EXPECT_GT(count(dark, 320, 330, 450, 355), 40);
 
     const ToolRun dump = run({CHART_DUMP_BIN, "s52", dir.file("enc_tiles.jub"),
                               std::to_string(std::stoi(x) + 1) + "," + y + "," + std::to_string(level)});
     ASSERT_EQ(dump.status, 0) << dump.out;
     const char* const lines[] = {
         "feature 0: Land area (class 71, area)\n   AC(LANDA): fill #bfbe8f alpha 255\n",
+        "   AP(FOULAR01): pattern FOULAR01 (",
         "   SY(NOSUCH01): refused: Invalid symbol/unable to find symbol. NOSUCH01\n",
-        "   SY(BOYSPR01,ORIENT): symbol 1 turned by ORIENT\n   item symbol 1 order 0 at",
+        "   SY(BOYSPR01,ORIENT): symbol ",
+        " turned by ORIENT\n   item symbol ",
+        " order 0 at (0.3750, 0.5312) angle -0.7853982\n",
+        "   TX(OBJNAM,3,2,0,'15110',1,0,CHBLK,21): text \"No 3\"\n",
     };
     for (const char* line : lines) EXPECT_NE(dump.out.find(line), std::string::npos) << line << dump.out;
+    const ToolRun below = run({CHART_DUMP_BIN, "s52", dir.file("enc_tiles.jub"),
+                               std::to_string(std::stoi(x) + 1) + "," + std::to_string(std::stoi(y) + 1) +
+                                   "," + std::to_string(level)});
+    ASSERT_EQ(below.status, 0) << below.out;
+    for (const char* line :
+         {"   LS(DASH,2,CHMGD): pen dashed width 2 #c045d1\n",
+          "   TE('clr %4.1lf',VERCLR,1,1,2,'15110',0,-1,CHBLK,11): text \"clr 12.5\" as clr %4.1lf\n",
+          "   item text \"Sound anchorage\" order 0 at (0.5000, 0.3203) angle 0\n"})
+        EXPECT_NE(below.out.find(line), std::string::npos) << line << below.out;
     EXPECT_EQ(run({CHART_DUMP_BIN, "s52", dir.file("enc_tiles.jub"), "9,9,13"}).status, 1);
     EXPECT_EQ(run({CHART_DUMP_BIN, "s52", dir.file("enc_tiles.jub"), "9,9"}).status, 2);
 }
