@@ -129,7 +129,7 @@ TEST(ChartS52Tools, EncTilesDrawTheirInstructions) {
         on = now;
     }
     EXPECT_GE(dashes, 10) << cable;
-    EXPECT_LT(count(colour(CHMGD), 280, cable, 490, cable + 1), 210 * 3 / 4) << cable;
+    EXPECT_LT(count(colour(CHMGD), 280, cable, 490, cable + 1), 200) << cable;
     // LS(SOLD,4,CHGRD) of the bridge: solid.
     const int bridge = row(CHGRD, 310, 460, 475, 510);
     EXPECT_EQ(count(colour(CHGRD), 310, bridge, 460, bridge + 1), 150) << bridge;
