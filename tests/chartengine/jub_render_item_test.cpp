@@ -133,6 +133,33 @@ TEST(RenderItem, TextAnchorOfAJustifiedText) {
               "invalid text justification");
 }
 
+// Texts are measured once per font and text: items of one text in other fonts, and a font
+// changed after its first use, still get their own font's measures.
+TEST(RenderItem, TextsMeasuredPerFont) {
+    chart_test::guiApp();
+    const QFontPtr small(new QFont("DejaVu Sans")), large(new QFont("DejaVu Sans")),
+        changed(new QFont("DejaVu Sans"));
+    small->setPixelSize(10);
+    large->setPixelSize(24);
+    changed->setPixelSize(10);
+    for (int round = 0; round < 2; round++)
+        for (const QFontPtr& font : {small, large, changed})
+            for (const QString text : {"No 3", "Sound anchorage", "No 3"}) {
+                const RenderTextInfoPtr info(new RenderTextInfo(text, JubTextJustificationType_Centered,
+                                                                JubTextJustificationType_Left, 10, 0, 2, 3,
+                                                                font, {}, {}));
+                const JubRenderItem item(1, 0, JubFeatureTypes_ENC_Point, {}, info, 4);
+                const QFontMetricsPtr metrics(new QFontMetrics(*font));
+                EXPECT_EQ(item.m_textRectangle,
+                          metrics->boundingRect(QRect(), Qt::AlignLeft | Qt::AlignBottom, text))
+                    << text.toStdString() << " " << font->pixelSize();
+                const JubPixelPoint anchor = info->GetTextAnchor(metrics);
+                EXPECT_EQ(item.m_textPixelOffset.x, anchor.x) << text.toStdString();
+                EXPECT_EQ(item.m_textPixelOffset.y, anchor.y) << text.toStdString();
+                if (round == 0 && font == changed) changed->setPixelSize(30);
+            }
+}
+
 TEST(RenderItem, CopiesOwnTheirPlacementsAssignedItemsShareThem) {
     JubRenderItem source;
     source.AddRenderPosition(JubRenderPosition({0.25, 0.5}, 0.0f));

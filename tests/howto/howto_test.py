@@ -620,6 +620,19 @@ def case_chart_s52(co, blocks):
     expect(os.path.getsize(co.path("var/s52/16.png")) > 0, "no sector image written")
 
 
+def case_chart_enc_tiles(co, blocks):
+    (block,) = blocks
+    make, render, dump = block.split("\n")
+    out = co.shell(make)
+    expect("center 49.6391771965 -3.9990234375" in out and "feature 2 Anchorage area" in out, out)
+    out = co.shell(render)
+    expect("tiles 4, cached first 0, drawn 4, oversampled 0, complete" in out, out)
+    expect(os.path.getsize(co.path("var/enc/enc.png")) > 0, "no frame written")
+    out = co.shell(dump)
+    expect("AC(LANDA): fill #bfbe8f alpha 255" in out
+           and "SY(NOSUCH01): refused: Invalid symbol/unable to find symbol. NOSUCH01" in out, out)
+
+
 def case_chart_frames(co, blocks):
     (block,) = blocks
     make, render = block.split("\n")
@@ -722,6 +735,7 @@ CASES = {
                     case_tide_tables),
     "chart_themes": ([("Chart presentation and themes", "mkdir -p var/charts")], case_chart_themes),
     "chart_s52": ([("Chart presentation and themes", "mkdir -p var/s52")], case_chart_s52),
+    "chart_enc_tiles": ([("Chart presentation and themes", "mkdir -p var/enc")], case_chart_enc_tiles),
     "chart_frames": ([("Chart frames", "mkdir -p var/frames")], case_chart_frames),
     "chart_query": ([("The chart engine's C interface", "mkdir -p var/points")], case_chart_query),
     "chart_whole_frame": ([("Chart frames", "mkdir -p var/whole")], case_chart_whole_frame),
@@ -741,6 +755,7 @@ EXTRA_PROGRAMS = {"sonar_tools": ["tools/tx_block", "tools/sonar_chain"],
                   "tide_tables": ["tools/chart_gen", "tools/chart_dump"],
                   "chart_themes": ["tools/chart_gen", "tools/chart_dump"],
                   "chart_s52": ["tools/chart_gen", "tools/chart_dump"],
+                  "chart_enc_tiles": ["tools/chart_gen", "tools/chart_render", "tools/chart_dump"],
                   "chart_frames": ["tools/chart_gen", "tools/chart_render"],
                   "chart_query": ["tools/chart_gen", "tools/chart_dump"],
                   "chart_whole_frame": ["tools/chart_gen", "tools/chart_render"],

@@ -175,35 +175,6 @@ std::string preRenderChoice(const JubFeaturePtr& f, bool result) {
     return "nothing to prepare";
 }
 
-// The vector tile at the tile's node of the layer, loaded for the render assets; null after a
-// message.
-QSharedPointer<JubVectorTile> loadTile(const Chart& chart, const JubTileId& tile, int layer,
-                                       const JubRenderAssetsPtr& assets, JubBlockPtr* blockOut = nullptr) {
-    // The tile itself, whether or not its ancestors hold the layer.
-    JubTileId wanted = tile;
-    const JubQuadTreeNodePtr node = chart.tree->getNode(wanted);
-    if (!node || node->getTileId() != tile || !node->containsLayer(layer)) {
-        fprintf(stderr, "chart_dump: no tile %s in layer %d\n", tile.ToString().toStdString().c_str(), layer);
-        return {};
-    }
-    const JubBlockPtr block = chart.source->GetBlock(node->getLayerOffset(layer), JubBlockId_ANY);
-    if (!block || (block->blockId() != JubBlockId_VectorTile && block->blockId() != JubBlockId_EncTile)) {
-        fprintf(stderr, "chart_dump: tile %s of layer %d is not a vector tile\n",
-                tile.ToString().toStdString().c_str(), layer);
-        return {};
-    }
-    if (blockOut) *blockOut = block;
-    try {
-        return JubVectorTile::Create(tile, layer, block, chart.file.toWeakRef(), assets, 0, node->isLeaf(),
-                                     JubTileOptions_RenderItems);
-    } catch (const JubException& e) {
-        fprintf(stderr, "chart_dump: tile refused: %s\n", e.what());
-    } catch (const JubNotImplementedException& e) {
-        fprintf(stderr, "chart_dump: tile refused: %s\n", e.what());
-    }
-    return {};
-}
-
 JubRenderAssetsPtr assetsOf(const Chart& chart, const QSharedPointer<JubViewOptions>& view) {
     const JubRenderAssetsPtr assets(
         new JubRenderAssets(chart.file->GetPresentation(), chart.source->GetJubSettings()));
@@ -247,6 +218,33 @@ int drawLabels(QPainter& painter, JubVectorTile& vector, const JubTileId& target
 
 }  // namespace
 
+QSharedPointer<JubVectorTile> loadVectorTile(const Chart& chart, const JubTileId& tile, int layer,
+                                             const JubRenderAssetsPtr& assets, JubBlockPtr* blockOut) {
+    // The tile itself, whether or not its ancestors hold the layer.
+    JubTileId wanted = tile;
+    const JubQuadTreeNodePtr node = chart.tree->getNode(wanted);
+    if (!node || node->getTileId() != tile || !node->containsLayer(layer)) {
+        fprintf(stderr, "chart_dump: no tile %s in layer %d\n", tile.ToString().toStdString().c_str(), layer);
+        return {};
+    }
+    const JubBlockPtr block = chart.source->GetBlock(node->getLayerOffset(layer), JubBlockId_ANY);
+    if (!block || (block->blockId() != JubBlockId_VectorTile && block->blockId() != JubBlockId_EncTile)) {
+        fprintf(stderr, "chart_dump: tile %s of layer %d is not a vector tile\n",
+                tile.ToString().toStdString().c_str(), layer);
+        return {};
+    }
+    if (blockOut) *blockOut = block;
+    try {
+        return JubVectorTile::Create(tile, layer, block, chart.file.toWeakRef(), assets, 0, node->isLeaf(),
+                                     JubTileOptions_RenderItems);
+    } catch (const JubException& e) {
+        fprintf(stderr, "chart_dump: tile refused: %s\n", e.what());
+    } catch (const JubNotImplementedException& e) {
+        fprintf(stderr, "chart_dump: tile refused: %s\n", e.what());
+    }
+    return {};
+}
+
 int chartDumpTile(int argc, char** argv) {
     if (argc < 2) return tileUsage();
     JubTileId tile;
@@ -278,7 +276,7 @@ int chartDumpTile(int argc, char** argv) {
     const JubContextPtr context =
         JubContextIfComplete(assets->m_presentation, view, assets->m_settings, (int)level);
     JubBlockPtr block;
-    const QSharedPointer<JubVectorTile> vector = loadTile(chart, tile, layer, assets, &block);
+    const QSharedPointer<JubVectorTile> vector = loadVectorTile(chart, tile, layer, assets, &block);
     if (!vector) return 1;
 
     const VectorTileHeaderStruct& h = vector->header();
@@ -437,7 +435,7 @@ int chartDumpRender(int argc, char** argv) {
     Chart chart;
     if (!openChart(argv[0], &chart)) return 1;
     const JubRenderAssetsPtr assets = assetsOf(chart, view);
-    const QSharedPointer<JubVectorTile> vector = loadTile(chart, tile, layer, assets);
+    const QSharedPointer<JubVectorTile> vector = loadVectorTile(chart, tile, layer, assets);
     if (!vector) return 1;
     if (!tile.isChild(target)) {
         fprintf(stderr, "chart_dump: %s is not inside %s\n", target.ToString().toStdString().c_str(),
@@ -492,7 +490,7 @@ int chartDumpSelect(int argc, char** argv) {
     Chart chart;
     if (!openChart(argv[0], &chart)) return 1;
     const QSharedPointer<JubViewOptions> view(new JubViewOptions);
-    const QSharedPointer<JubVectorTile> vector = loadTile(chart, tile, layer, assetsOf(chart, view));
+    const QSharedPointer<JubVectorTile> vector = loadVectorTile(chart, tile, layer, assetsOf(chart, view));
     if (!vector) return 1;
     std::vector<JubVectorObject> selected;
     try {
@@ -546,7 +544,7 @@ int chartDumpGeometry(int argc, char** argv) {
     if (!openChart(argv[0], &chart)) return 1;
     const QSharedPointer<JubViewOptions> view(new JubViewOptions);
     const QSharedPointer<JubVectorTile> vector =
-        loadTile(chart, tile, (int)layerNumber, assetsOf(chart, view));
+        loadVectorTile(chart, tile, (int)layerNumber, assetsOf(chart, view));
     if (!vector) return 1;
     if (index >= (long)vector->objects().size()) {
         fprintf(stderr, "chart_dump: the tile has %zu objects\n", vector->objects().size());

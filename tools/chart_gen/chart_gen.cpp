@@ -8,6 +8,10 @@
 //   chart_gen seeds DIR     every chart fuzz target's seeds in DIR/<target> (tests/fuzz/corpus)
 //   chart_gen enc DIR       s52.jub: ENC features for each conditional procedure, with the engine
 //                           attributes 65001 to 65005
+//   chart_gen enctiles DIR  enc_tiles.jub: 2 x 2 ENC tiles whose features carry S-52 instruction
+//                           records (fills, patterns, lines, symbols, texts, the procedures);
+//                           enc_tiles.txt: "level L", "tiles X Y" (the top-left one), "center LAT
+//                           LON" and a "feature I NAME" line per feature
 //   chart_gen contours DIR  contours.jub: lake depth contours near 45.2 N, 84.5 W at level 15
 // and the charts of dictionaries and records (chart_gen_records.cpp), of tile indexes and raster
 // tiles (chart_gen_tiles.cpp), of presentation tables and settings (chart_gen_presentation.cpp),
@@ -29,6 +33,7 @@
 #include "chart_gen_tiles.h"
 #include "fixtures/chart_contours.h"
 #include "fixtures/chart_enc_samples.h"
+#include "fixtures/chart_enc_tiles.h"
 #include "fixtures/chart_frames.h"
 #include "fixtures/chart_points.h"
 #include "fixtures/chart_samples.h"
@@ -111,11 +116,23 @@ bool writeFrameAreas(const tessix_test::FrameChartSpec& spec, const std::string&
     return fclose(f) == 0;
 }
 
+bool writeEncTiles(const std::string& dir) {
+    tessix_test::EncTileChart c = tessix_test::encTileChart(TESSIX_FIXTURE_DIR);
+    FILE* f = fopen((dir + "/enc_tiles.txt").c_str(), "w");
+    if (!f) return false;
+    fprintf(f, "level %d\ntiles %d %d\ncenter %.10f %.10f\n", c.level, c.x, c.y, c.lat, c.lon);
+    for (size_t i = 0; i < c.features.size(); i++)
+        fprintf(f, "feature %zu %s\n", i, c.features[i].sample.name.c_str());
+    if (fclose(f) != 0) return false;
+    return writeChart(c.writer, dir + "/enc_tiles.jub");
+}
+
 int usage() {
-    fprintf(stderr,
-            "usage: chart_gen "
-            "small|frames|contours|points|segments|large|image|seeds|enc|dicts|records|features|tiles|"
-            "presentation|themes|settings|sets|tides DIR\n");
+    fprintf(
+        stderr,
+        "usage: chart_gen "
+        "small|frames|contours|points|segments|large|image|seeds|enc|enctiles|dicts|records|features|tiles|"
+        "presentation|themes|settings|sets|tides DIR\n");
     return 1;
 }
 
@@ -131,6 +148,8 @@ int main(int argc, char** argv) {
              writeChart(sampleShortHeader(), dir + "/short_header.jub");
     } else if (what == "enc") {
         ok = writeChart(encProcedureChart(), dir + "/s52.jub");
+    } else if (what == "enctiles") {
+        ok = writeEncTiles(dir);
     } else if (what == "frames") {
         // Depth areas, land and points on every tile down to level 4; level 6 for benchmarks.
         tessix_test::FrameChartSpec spec;
@@ -170,8 +189,8 @@ int main(int argc, char** argv) {
     const int sets = chartGenSets(what, dir);
     const int tides = chartGenTides(what, dir, writeChart, writeImage);
     if (records < 0 && tiles < 0 && presentation < 0 && sets < 0 && tides < 0 && what != "small" &&
-        what != "segments" && what != "large" && what != "image" && what != "enc" && what != "frames" &&
-        what != "contours" && what != "points")
+        what != "segments" && what != "large" && what != "image" && what != "enc" && what != "enctiles" &&
+        what != "frames" && what != "contours" && what != "points")
         return usage();
     return ok && records <= 0 && tiles <= 0 && presentation <= 0 && sets <= 0 && tides <= 0 ? 0 : 1;
 }

@@ -645,10 +645,13 @@ void JubS52SymbologyTX::CreateRenderItem(int featureId, QString textFormat,
     const QString text = GetText(textFormat, renderAssets, feature);
     if (text.isEmpty() || !geometry || !feature->definition()) return;
     JubRenderPositionVectorPtr positions(new QList<JubRenderPosition>);
-    const JubAttributePtr xpos = feature->encAttribute((JubEncAttributeAcronym)65009);
-    const JubAttributePtr ypos = feature->encAttribute((JubEncAttributeAcronym)65010);
-    if (feature->EncObjl() == 11 && geometry->GetRenderPositionCount(false) < 1 && xpos && ypos &&
-        vectorTile) {
+    // Only a bridge without positions looks for its stored label point.
+    const bool bridge = feature->EncObjl() == 11 && geometry->GetRenderPositionCount(false) < 1;
+    const JubAttributePtr xpos =
+        bridge ? feature->encAttribute((JubEncAttributeAcronym)65009) : JubAttributePtr();
+    const JubAttributePtr ypos =
+        bridge ? feature->encAttribute((JubEncAttributeAcronym)65010) : JubAttributePtr();
+    if (bridge && xpos && ypos && vectorTile) {
         // The label point is kept as a fraction of the whole Mercator square in 32 bits.
         const float x = (float)(UInt32)xpos->toInt() * (1.0f / 4294967296.0f);
         const float y = (float)(UInt32)ypos->toInt() * (1.0f / 4294967296.0f);

@@ -1,7 +1,10 @@
 #include "chartengine/render/jub_render_item.h"
 
+#include <QtCore/QHash>
 #include <QtGui/QPainter>
 #include <cmath>
+#include <mutex>
+#include <vector>
 
 #include "chartengine/features/jub_feature.h"
 #include "chartengine/files/jub_exception.h"
@@ -69,9 +72,53 @@ RenderTextInfo::RenderTextInfo(const QString& text, JubTextJustificationType hor
       m_fontPen(std::move(fontPen)),
       m_outlinePen(std::move(outlinePen)) {}
 
+namespace {
+
+// What an item's text measures in its font. Laying a text out is the dearest step of preparing a
+// text item and the same few texts recur over features and tiles, so each font keeps the
+// measures of its texts (a bounded number, dropped all at once when full).
+struct TextMeasures {
+    QRect itemRectangle;    // boundingRect(QRect(), AlignLeft | AlignBottom, text)
+    QRect anchorRectangle;  // JubTextUtils::GetTextRectangle(text, metrics, 0)
+    int ascent = 0, height = 0;
+};
+
+TextMeasures measuresOf(const QFont& font, const QString& text) {
+    struct FontTexts {
+        QFont font;
+        QHash<QString, TextMeasures> texts;
+    };
+    static std::mutex mutex;
+    static std::vector<FontTexts> fonts;
+    constexpr qsizetype kTextsPerFont = 4096;
+    constexpr size_t kFonts = 16;
+    std::lock_guard<std::mutex> lock(mutex);
+    FontTexts* own = nullptr;
+    for (FontTexts& f : fonts)
+        if (f.font == font) own = &f;
+    if (!own) {
+        if (fonts.size() >= kFonts) fonts.clear();
+        fonts.push_back({font, {}});
+        own = &fonts.back();
+    }
+    const auto found = own->texts.constFind(text);
+    if (found != own->texts.constEnd()) return *found;
+    if (own->texts.size() >= kTextsPerFont) own->texts.clear();
+    const QFontMetricsPtr metrics(new QFontMetrics(font));
+    TextMeasures m;
+    m.itemRectangle = metrics->boundingRect(QRect(), Qt::AlignLeft | Qt::AlignBottom, text);
+    m.anchorRectangle = JubTextUtils::GetTextRectangle(text, metrics, 0);
+    m.ascent = metrics->ascent();
+    m.height = metrics->height();
+    own->texts.insert(text, m);
+    return m;
+}
+
+}  // namespace
+
 QRect RenderTextInfo::GetTextRectangle() const {
     if (!m_font) return QRect();
-    return QFontMetrics(*m_font).boundingRect(QRect(), Qt::AlignLeft | Qt::AlignBottom, m_text);
+    return measuresOf(*m_font, m_text).itemRectangle;
 }
 
 JubPixelPoint RenderTextInfo::GetTextAnchor(QRect textRect, QFontMetricsPtr fontMetrics) const {
@@ -87,7 +134,11 @@ JubPixelPoint RenderTextInfo::GetTextAnchor(QFontMetricsPtr fontMetrics) const {
 
 JubPixelPoint RenderTextInfo::GetTextAnchor() const {
     if (!m_font) return {};
-    return GetTextAnchor(QFontMetricsPtr(new QFontMetrics(*m_font)));
+    const TextMeasures m = measuresOf(*m_font, m_text);
+    JubPixelPoint p;
+    p.x = JubTextUtils::AnchorX(m.anchorRectangle, m_textJustification, m_horizontalOffset);
+    p.y = m_verticalOffset + (m.ascent + 1) / 2 - m.height;
+    return p;
 }
 
 RenderItemBase::RenderItemBase() : m_uniqueId(nextUniqueId()) {}

@@ -87,8 +87,12 @@ float JubVectorTile::textScale(const JubPresentationPtr& presentation, const Jub
 }
 
 void JubVectorTile::createRenderItems(bool create) {
+    // A tile prepared again hands out about as many S-52 items as the last time: room for them
+    // up front spares moving large items while the list grows.
+    const qsizetype previous = m_encRenderItems ? m_encRenderItems->size() : 0;
     m_renderItems.reset(new QList<JubRenderItem>);
     m_encRenderItems.reset(new QList<JubRenderItem>);
+    m_encRenderItems->reserve(previous);
     if (!create) return;
     if (!m_renderAssets) throw JubException("Render items need render assets");
     m_renderItems = createRenderItems(m_objects);
