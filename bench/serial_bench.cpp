@@ -1,9 +1,10 @@
 // One megabyte of receiver output written into the internal GPS port's pseudo-terminal and taken
 // the whole way the unit takes it: the driver's reader thread, the UART task, the port's receive
 // queue and the NMEA task's receive machine and parsers, up to the published position. Measured
-// in CPU seconds of the whole process (every thread), against a plain read() of the same megabyte
-// through a pseudo-terminal written in the same pieces (counter vs_plain_read). The time column is
-// CPU time.
+// in CPU seconds of the unit's threads on that path (cpu_s_per_MB; the time column), against the
+// reading thread of a plain read() of the same megabyte through a pseudo-terminal written in the
+// same pieces (vs_plain_read). The writer stands in for the receiver, whose output costs the unit
+// nothing: the whole process, writer and pacing included, is reported beside (process_cpu_s_per_MB).
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -94,6 +96,31 @@ double cpuSeconds() {
     return (double)ts.tv_sec + ts.tv_nsec * 1e-9;
 }
 
+double threadSeconds() {
+    struct timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return (double)ts.tv_sec + ts.tv_nsec * 1e-9;
+}
+
+// CPU seconds of this process's threads named `comm`, from the scheduler's nanosecond account.
+double namedThreadsSeconds(const char* comm) {
+    double total = 0;
+    for (const auto& t : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream name(t.path() / "comm");
+        std::string n;
+        if (!std::getline(name, n) || n != comm) continue;
+        std::ifstream stat(t.path() / "schedstat");
+        unsigned long long ns = 0;
+        if (stat >> ns) total += (double)ns * 1e-9;
+    }
+    return total;
+}
+
+// The unit's serial threads besides the NMEA side: the port's reader and the UART task.
+double serialThreadsSeconds() {
+    return namedThreadsSeconds("uart") + namedThreadsSeconds("UARTTASK");
+}
+
 void makeRaw(int fd) {
     struct termios t;
     tcgetattr(fd, &t);
@@ -142,8 +169,9 @@ int portPeer() {
 }
 
 // The NMEA side in the bench task: waits for the queue, drains it, tells the writer how far the
-// position has come.
-void nmeaSide() {
+// position has come. Adds its own CPU seconds to `seconds`.
+void nmeaSide(double* seconds) {
+    const double t0 = threadSeconds();
     NMEA_PORT_INFO* port = T_NMEA_pGetPortInfo(T_NMEA_eGetPortIndex(ID_INTERNAL_GPS));
     for (;;) {
         L_SEMA_WaitTicks(SEMA_QUEUE_RX1, 50);
@@ -155,7 +183,10 @@ void nmeaSide() {
             s_pace.published = lat;
             s_pace.cv.notify_all();
         }
-        if (s_pace.stop) return;
+        if (s_pace.stop) {
+            *seconds += threadSeconds() - t0;
+            return;
+        }
     }
 }
 
@@ -172,7 +203,8 @@ bool writePaced(int fd, const Feed& f) {
     return true;
 }
 
-// A plain read() of the same pieces through a pseudo-terminal: CPU seconds, best of a few.
+// A plain read() of the same pieces through a pseudo-terminal: CPU seconds of the reading thread,
+// best of a few.
 double plainReadSeconds(const Feed& f) {
     double best = 1e300;
     for (int round = 0; round < 4; round++) {
@@ -182,8 +214,9 @@ double plainReadSeconds(const Feed& f) {
         makeRaw(slave);
         size_t total = 0;
         for (const std::string& p : f.pieces) total += p.size();
-        const double c0 = cpuSeconds();
+        double s = 0;
         std::thread reader([&] {
+            const double t0 = threadSeconds();
             std::vector<char> buf(4096);
             size_t got = 0;
             while (got < total) {
@@ -191,11 +224,11 @@ double plainReadSeconds(const Feed& f) {
                 if (n <= 0) break;
                 got += (size_t)n;
             }
+            s = threadSeconds() - t0;
         });
         for (const std::string& p : f.pieces)
             if (write(slave, p.data(), p.size()) != (ssize_t)p.size()) break;
         reader.join();
-        const double s = cpuSeconds() - c0;
         close(master);
         close(slave);
         if (round > 0 && s < best) best = s;
@@ -207,22 +240,24 @@ void BM_SerialMegabyteToKeys(benchmark::State& state) {
     const Feed& f = feed();
     const int fd = portPeer();
     const double reference = plainReadSeconds(f);
-    double total = 0;
+    double total = 0, process = 0;
     for (auto _ : state) {
         {
             std::lock_guard<std::mutex> lock(s_pace.m);
             s_pace.stop = false;
         }
-        const double c0 = cpuSeconds();
+        double nmeaSeconds = 0;
+        const double c0 = cpuSeconds(), u0 = serialThreadsSeconds();
         bool ok = false;
         std::thread writer([&] {
             ok = writePaced(fd, f);
             std::lock_guard<std::mutex> lock(s_pace.m);
             s_pace.stop = true;
         });
-        bench::run(true, nmeaSide);
+        bench::run(true, [&] { nmeaSide(&nmeaSeconds); });
         writer.join();
-        const double s = cpuSeconds() - c0;
+        const double s = serialThreadsSeconds() - u0 + nmeaSeconds;
+        process += cpuSeconds() - c0;
         if (!ok) {
             state.SkipWithError("a position never arrived");
             break;
@@ -235,6 +270,8 @@ void BM_SerialMegabyteToKeys(benchmark::State& state) {
     state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)bytes);
     state.counters["cpu_s_per_MB"] = total / (double)state.iterations() * (double)(1u << 20) / (double)bytes;
     state.counters["vs_plain_read"] = total / (double)state.iterations() / reference;
+    state.counters["process_cpu_s_per_MB"] =
+        process / (double)state.iterations() * (double)(1u << 20) / (double)bytes;
 }
 BENCHMARK(BM_SerialMegabyteToKeys)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

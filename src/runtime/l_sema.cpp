@@ -95,24 +95,42 @@ S32 waitList(const SEMA* list, const struct timespec* deadline) {
 
     // No spinning before sleeping: on the unit's single core, and on a loaded PC, a spinning
     // waiter only takes the time its signaller needs.
-    L_TASK_LockMutex(me);
-
-    // A signaller takes our task lock before it wakes us, so a signal between the test and
-    // the wait is not lost.
     S32 result = lsSUCCESS;
     BOOLEAN cancelled = FALSE;
-    while (!anyFired(sorted, n)) {
-        if (L_TASK_bTerminated()) {
-            cancelled = TRUE;
-            break;
+    for (;;) {
+        // The ticket first: a test clock started after it was read bumps it, so the sleep
+        // below ends and the wait goes on where the clock sees it.
+        const U32 ticket = L_TASK_u32WakeTicket(me);
+        S32 rc;
+        if (!L_CLOCK_bTestClock()) {
+            // One system call to sleep and one to wake, and none for a waker while we run.
+            if (anyFired(sorted, n)) break;
+            if (L_TASK_bTerminated()) {
+                cancelled = TRUE;
+                break;
+            }
+            rc = L_TASK_WaitWake(me, ticket, deadline);
+        } else {
+            // A signaller takes our task lock before it wakes us, so a signal between the test
+            // and the wait is not lost.
+            L_TASK_LockMutex(me);
+            const BOOLEAN fired = anyFired(sorted, n);
+            const BOOLEAN terminated = !fired && L_TASK_bTerminated();
+            rc = lsSUCCESS;
+            if (!fired && !terminated)
+                rc = deadline ? L_TASK_WaitConditionalTimed(me, deadline) : L_TASK_WaitConditional(me);
+            L_TASK_UnlockMutex(me);
+            if (fired) break;
+            if (terminated) {
+                cancelled = TRUE;
+                break;
+            }
         }
-        S32 rc = deadline ? L_TASK_WaitConditionalTimed(me, deadline) : L_TASK_WaitConditional(me);
         if (rc == -lsTIMEOUT) {
             result = anyFired(sorted, n) ? lsSUCCESS : -lsTIMEOUT;
             break;
         }
     }
-    L_TASK_UnlockMutex(me);
 
     if (!cancelled && L_TASK_bTerminated()) cancelled = TRUE;
 

@@ -1,10 +1,13 @@
 #include "runtime/l_task.h"
 
 #include <errno.h>
+#include <limits.h>
+#include <linux/futex.h>
 #include <sched.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,7 +42,13 @@ struct TASK_INFO {
     pthread_mutex_t WaitRegMutex;
     pthread_cond_t* pWaitCond;
     pthread_mutex_t* pWaitMutex;
+    // The wake word of semaphore waits off the test clock: bumped by every wake, slept on with
+    // the value read before the waiter looked at its condition.
+    std::atomic<U32> WakeSeq;
+    std::atomic<U32> Sleepers;
 };
+static_assert(sizeof(std::atomic<U32>) == sizeof(U32) && std::atomic<U32>::is_always_lock_free,
+              "the kernel waits on the word itself");
 
 constexpr U32 kUnitRecords = LSVC_NTASKS + 1;              // the tasks and the main thread
 constexpr U32 kRecords = kUnitRecords + LSVC_NSPARETASKS;  // and the spare records
@@ -85,6 +94,18 @@ TASK_INFO* ownRecord() {
 bool terminatedSelf() {
     TASK t = t_myTask;
     return s_tasks && t && !pthread_equal(recordOf(t)->ThreadID.load(), pthread_self());
+}
+
+U32* futexWord(TASK_INFO* rec) {
+    return reinterpret_cast<U32*>(&rec->WakeSeq);
+}
+
+// A sleeper counted before it sleeps and a bump made before the count is read: one of the two
+// sees the other, so a wake is never lost and an idle task costs its waker no system call.
+void wakeWord(TASK_INFO* rec, bool always) {
+    rec->WakeSeq.fetch_add(1);
+    if (always || rec->Sleepers.load() != 0)
+        syscall(SYS_futex, futexWord(rec), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
 }
 
 void taskEnded() {
@@ -342,6 +363,7 @@ S32 L_TASK_Terminate(TASK task) {
         L_TASK_CondWake(cond, TRUE);
         pthread_mutex_unlock(mutex);
     }
+    wakeWord(rec, true);
     // Stacks are never freed, so the thread's control block stays readable even if it has
     // just ended.
     pthread_kill(thread, SIGUSR2);
@@ -395,6 +417,7 @@ S32 L_TASK_SignalConditional(TASK task) {
     if (!validTask(task)) return -lsTASK_INVALID;
     TASK_INFO* rec = recordOf(task);
     if (!rec->ThreadID) return lsSUCCESS;
+    wakeWord(rec, false);
     // Passing through the lock orders us after a waiter's test of its condition: it either saw
     // what we changed or sleeps already and gets the wake below.
     pthread_mutex_lock(&rec->TaskMutex);
@@ -419,6 +442,29 @@ S32 L_TASK_WaitConditionalTimed(TASK task, const struct timespec* deadline) {
     TASK_INFO* rec = recordOf(task);
     int rc = L_TASK_CondWait(&rec->TaskCond, &rec->TaskMutex, deadline);
     return rc == 0 || rc == ECANCELED ? lsSUCCESS : -lsTIMEOUT;
+}
+
+U32 L_TASK_u32WakeTicket(TASK task) {
+    task = resolve(task);
+    return validTask(task) ? recordOf(task)->WakeSeq.load() : 0;
+}
+
+S32 L_TASK_WaitWake(TASK task, U32 ticket, const struct timespec* deadline) {
+    task = resolve(task);
+    if (!validTask(task)) return -lsTASK_INVALID;
+    TASK_INFO* rec = recordOf(task);
+    if (terminatedSelf()) return lsSUCCESS;
+    L_TASK_Deactivate();
+    rec->Sleepers.fetch_add(1);
+    struct timespec buf;
+    const struct timespec* until = deadline ? CLOCK_pPlatformDeadline(deadline, &buf) : nullptr;
+    // Absolute on the monotonic clock, as the conditions' deadlines are.
+    const long rc = syscall(SYS_futex, futexWord(rec), FUTEX_WAIT_BITSET_PRIVATE, ticket, until, nullptr,
+                            FUTEX_BITSET_MATCH_ANY);
+    const bool timedOut = rc != 0 && errno == ETIMEDOUT;
+    rec->Sleepers.fetch_sub(1);
+    L_TASK_Activate();
+    return timedOut ? -lsTIMEOUT : lsSUCCESS;
 }
 
 S32 L_TASK_GetPriority(TASK task) {
@@ -486,6 +532,7 @@ void TASK_vWakeWaiters(void) {
     if (!s_tasks) return;
     for (U32 i = 0; i < kRecords; i++) {
         TASK_INFO* rec = &s_tasks[i];
+        wakeWord(rec, true);
         pthread_mutex_lock(&rec->WaitRegMutex);
         pthread_cond_t* cond = rec->pWaitCond;
         pthread_mutex_t* mutex = rec->pWaitMutex;

@@ -47,6 +47,12 @@ S32 L_TASK_UnlockMutex(TASK task);
 S32 L_TASK_SignalConditional(TASK task);
 S32 L_TASK_WaitConditional(TASK task);
 S32 L_TASK_WaitConditionalTimed(TASK task, const struct timespec* deadline);
+// Off the test clock a waiter reads the task's wake ticket, looks at its condition, and sleeps
+// with the ticket until L_TASK_SignalConditional (or a termination) wakes the task or the
+// deadline (null: none) passes: -lsTIMEOUT then. A wake between the reading and the sleep
+// ends the sleep at once. The caller holds no lock.
+U32 L_TASK_u32WakeTicket(TASK task);
+S32 L_TASK_WaitWake(TASK task, U32 ticket, const struct timespec* deadline);
 S32 L_TASK_GetPriority(TASK task);
 S32 L_TASK_SetPriority(TASK task, PRIORITY priority);
 void L_TASK_Debug(void);
