@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
 
 #include "fixtures/test_runtime.h"
 
@@ -75,6 +76,37 @@ TEST(Semaphore, ASecondWaiterIsRefusedAndTheFirstKeepsWaiting) {
     L_SEMA_Signal(55);
     first.Join();
     EXPECT_EQ(result.load(), 0);
+}
+
+// Threads that are not tasks share one task record, so a wake meant for one reaches all of them:
+// each must take only its own signal, and many hand-offs must lose none.
+TEST(Semaphore, ThreadsThatAreNotTasksShareTheirRecordButTakeOnlyTheirOwnSignals) {
+    vInitRuntime();
+    constexpr SEMA kPing = 250, kPong = 251, kOther = 252;
+    constexpr int kRounds = 2000;
+    std::atomic<int> pongs{0};
+    std::atomic<int> other{1};
+    std::thread bystander([&] { other = L_SEMA_Wait(kOther); });
+    std::thread ponger([&] {
+        for (int i = 0; i < kRounds; i++) {
+            if (L_SEMA_Wait(kPing) != 0) return;
+            pongs++;
+            L_SEMA_Signal(kPong);
+        }
+    });
+    while (L_SEMA_GetWaitingTaskID(kOther) != MAINTHREAD) L_CLOCK_Sleep(1);
+    vRunAsTask(kTestTasks[0], [&] {
+        for (int i = 0; i < kRounds; i++) {
+            L_SEMA_Signal(kPing);
+            ASSERT_EQ(L_SEMA_WaitTicks(kPong, 10000), 0) << "round " << i;
+        }
+    });
+    ponger.join();
+    EXPECT_EQ(pongs.load(), kRounds);
+    EXPECT_EQ(other.load(), 1);  // woken as often as the others, never returned
+    L_SEMA_Signal(kOther);
+    bystander.join();
+    EXPECT_EQ(other.load(), 0);
 }
 
 TEST(Semaphore, SetPendingClearsAFiredSemaphoreButNotAWaitedOne) {
