@@ -26,17 +26,22 @@ TESSIX_PROCESS_PER_TEST(QuilletThreadsTest);
 
 constexpr int W = 128, H = 96;
 
-TEST(QuilletThreadsTest, BandSwitchesAndGpsTimeWhileRendering) {
-    tessix_test::TempDir dir;
-    tessix_test::FrameChartSpec spec;
-    ASSERT_TRUE(tessix_test::frameChart(spec).write(dir.file("frame.jub")));
-    std::string path = dir.path();
+// The chart set of one folder, as the chart task builds it, viewed at the scale.
+void openFolder(const std::string& folder, double scale) {
+    std::string path = folder;
     vInitQt();
     vInitJubChart();
     vAddMapFilePath(&path[0]);
     vUpdateJubChartSource();
     SetViewSize(W, H);
-    SetViewScale(WebMercator::ec / 2048);
+    SetViewScale(scale);
+}
+
+TEST(QuilletThreadsTest, BandSwitchesAndGpsTimeWhileRendering) {
+    tessix_test::TempDir dir;
+    tessix_test::FrameChartSpec spec;
+    ASSERT_TRUE(tessix_test::frameChart(spec).write(dir.file("frame.jub")));
+    openFolder(dir.path(), WebMercator::ec / 2048);
 
     std::atomic<bool> stop{false};
     std::atomic<int> bandCalls{0}, timeCalls{0};
@@ -103,14 +108,8 @@ TEST(QuilletThreadsTest, AnswersReadWhileSearchAndRebuildReplaceThem) {
     spec.points = {{10.0, 10.0, 0}, {10.0, 10.0001, 1}};
     spec.tides = tessix_test::sampleStations(1338508800000LL);
     ASSERT_TRUE(tessix_test::pointChart(spec).write(dir.file("points.jub")));
-    std::string path = dir.path();
-    vInitQt();
-    vInitJubChart();
-    vAddMapFilePath(&path[0]);
-    vUpdateJubChartSource();
-    SetViewSize(W, H);
+    openFolder(dir.path(), 2.0);
     SetViewPosition(10.0, 10.0);
-    SetViewScale(2.0);
     vSetJubViews();
     vSetDepthUnit(Jub_Meter);
     bSetVossartGPSTimeInSec(1338508800u + 3600u);

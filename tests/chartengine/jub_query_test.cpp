@@ -379,6 +379,11 @@ TEST(QuilletQuery, TideAndCurrentTexts) {
     for (int i = 0; i < 40; i++) s32FormatCurrentSlack(buffer, morning);
     EXPECT_EQ(strlen(buffer), 254u);
     EXPECT_EQ(s32FormatCurrentSlack(nullptr, morning), 0);
+    // Times as UTC, before 1970 too.
+    EXPECT_EQ(JubDateTime(1338508800000LL + 3723000).toString(), "2012-06-01 01:02:03");
+    EXPECT_EQ(JubDateTime(-1000).toString(), "1969-12-31 23:59:59");
+    EXPECT_EQ(JubDateTime(-1000).toQDateTime().offsetFromUtc(), 0);
+    EXPECT_EQ(JubDateTime(-1000).toQDateTime().toMSecsSinceEpoch(), -1000);
 }
 
 // ---- the C interface over charts of point objects and stations
