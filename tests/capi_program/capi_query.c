@@ -1,5 +1,6 @@
 /* The chart-info task as plain C: builds the chart set of one folder, runs the proximity search
- * and prints every item with the same lines as chart_dump query (metric units).
+ * and prints every item, then the station's day series from the local midnight before now, with
+ * the same lines as chart_dump query (metric units).
  *
  *   capi_query DIR LAT LON RADIUS_M MPP TZ_SECONDS NOW_SECONDS
  */
@@ -16,9 +17,13 @@ static void info(const char* what, const VOSSARTINFO* line) {
 
 int main(int argc, char** argv) {
     double lat, lon, radius, mpp;
-    int tz;
+    int tz, size;
+    long long nowSeconds, day;
     U32 i, k, count, attributes, length, n;
+    BOOLEAN tide = 0;
     VOSSARTINFO now, slack, lines[6];
+    static VOSSARTTIDE heights[JUB_DAY_SERIES_MAX];
+    static VOSSARTCURRENT currents[JUB_DAY_SERIES_MAX];
     if (argc != 8) {
         fprintf(stderr, "usage: capi_query DIR LAT LON RADIUS_M MPP TZ_SECONDS NOW_SECONDS\n");
         return 2;
@@ -28,6 +33,7 @@ int main(int argc, char** argv) {
     radius = atof(argv[4]);
     mpp = atof(argv[5]);
     tz = atoi(argv[6]);
+    nowSeconds = strtoll(argv[7], NULL, 10);
     vInitQt();
     vInitJubChart();
     vAddMapFilePath(argv[1]);
@@ -38,7 +44,7 @@ int main(int argc, char** argv) {
     vSetJubViews();
     vSetDepthUnit(Jub_Meter);
     vSetSpeedUnit(Jub_Knots);
-    bSetVossartGPSTimeInSec((U32)strtoul(argv[7], NULL, 10));
+    bSetVossartGPSTimeInSec((U32)nowSeconds);
     bProximitySearch(lat, lon, radius, mpp, tz);
     count = u32GetQueryResultCount();
     printf("found %u\n", (unsigned)count);
@@ -73,6 +79,20 @@ int main(int argc, char** argv) {
             info("current", &now);
             info("current", &slack);
             for (k = 0; k < n; k++) info("current", &lines[k]);
+        }
+    }
+    if (bFindTideStation(&tide)) {
+        day = nowSeconds - (((nowSeconds + tz) % 86400) + 86400) % 86400;
+        if (tide && bGetVossartTideInfo((int)day, 0, heights, &size)) {
+            printf("tide series %d:", size);
+            for (k = 0; k < (U32)size; k++) printf(" %.3f", heights[k].fTideHight);
+            printf("\n");
+        }
+        if (!tide && bGetVossartCurrentInfo((int)day, 0, currents, &size)) {
+            printf("current series %d:", size);
+            for (k = 0; k < (U32)size; k++)
+                printf(" %.2f/%.0f", currents[k].fCurrentSpeed, currents[k].fCurrentDirection);
+            printf("\n");
         }
     }
     vCloseJubChart();

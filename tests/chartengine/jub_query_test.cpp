@@ -3,6 +3,7 @@
 #include "chartengine/query/jub_query.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -137,6 +138,38 @@ TEST(QueryItems, FlagsTypesAndRadii) {
     for (const auto& c : levels) EXPECT_EQ(JubQuery::LevelFromRadius(c.radius), c.level) << c.radius;
 }
 
+// A definition with a display category the chart does not name is hidden: a chart-information
+// query leaves it out, a find-nearest one does not; the category mask tests find-nearest
+// categories only.
+TEST(QueryItems, VisibilityOnlyForChartInformation) {
+    TempDir dir;
+    PointChartSpec spec;
+    spec.level = 10;
+    DefinitionRecord hidden, shown;
+    hidden.point = shown.point = 3;
+    hidden.queryFlags = shown.queryFlags = 1;
+    hidden.categories = 1, hidden.findNearestCategories = 4;
+    shown.findNearestCategories = 8;
+    spec.definitions = {hidden, shown};
+    spec.features = {{0, {}}, {1, {}}};
+    spec.points = {{50.0, -1.0, 0}, {50.0001, -1.0, 1}};
+    ASSERT_TRUE(pointChart(spec).write(dir.file("v.jub")));
+    const JubFileWithBackgroundPtr set = JubFileWithBackground::Create();
+    set->SetBasemap(QString::fromStdString(dir.file("v.jub")));
+    const struct {
+        JubQueryFlags flags;
+        UInt32 mask;
+        size_t found;
+    } cases[] = {{JubQueryFlags_ChartInfo, 0, 1},    {JubQueryFlags_FindNearest, 0, 2},
+                 {JubQueryFlags_FindNearest, 4, 1},  {JubQueryFlags_FindNearest, 12, 2},
+                 {JubQueryFlags_FindNearest, 16, 0}, {(JubQueryFlags)(JubQueryFlags_ChartInfo | 2), 0, 1}};
+    for (const auto& c : cases) {
+        JubLocation at(50.00005, -1.0);
+        EXPECT_EQ(set->Query(1e-6, 14, at, 0, 0, c.flags, c.mask, {}, {})->size(), c.found)
+            << (int)c.flags << " " << c.mask;
+    }
+}
+
 TEST(QueryItems, DefaultAssetsLiveUntilAQueryEnds) {
     ItemChart chart;
     const JubRenderAssetsPtr first = JubQuery::GetDefaultRenderAssets(chart.set);
@@ -165,7 +198,8 @@ TEST(QuilletQuery, TextGettersCutAt254) {
     longName.attributes = {{QString(253, 't'), "value"}, {"", "only value"}, {"Depth", "3 m"}};
     longName.description = "Pier";
     longName.dataCredit = QString(300, 'c');
-    setResult({longName, item("Harbour", 7), item("Combined", 9), item("Flow", 8)});
+    setResult({longName, item("Harbour", 7), item("Combined", 9), item("Flow", 8),
+               item(QString::fromUtf8("Caf\u00e9 \u2603"))});
     U32 length = 99;
     EXPECT_EQ(std::string(bGetVossartInfoName(0, &length)), "Name: " + std::string(248, 'n'));
     EXPECT_EQ(length, 254u);
@@ -186,7 +220,8 @@ TEST(QuilletQuery, TextGettersCutAt254) {
         {[](U32* l) { return bGetVossartInfoFeatureType(1, l); }, "TIDE STATION"},
         {[](U32* l) { return bGetVossartInfoFeatureType(3, l); }, "CURRENT STATION"},
         {[](U32* l) { return bGetVossartInfoFeatureType(2, l); }, ""},
-        {[](U32* l) { return bGetVossartInfoName(4, l); }, ""},
+        {[](U32* l) { return bGetVossartInfoName(4, l); }, "Name: Caf\xe9 ?"},  // Latin-1
+        {[](U32* l) { return bGetVossartInfoName(5, l); }, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.want);
@@ -194,7 +229,7 @@ TEST(QuilletQuery, TextGettersCutAt254) {
         EXPECT_EQ(std::string(c.get(&length)), c.want);
         EXPECT_EQ(length, c.want.size());
     }
-    EXPECT_EQ(u32GetQueryResultCount(), 4u);
+    EXPECT_EQ(u32GetQueryResultCount(), 5u);
     // No chart set: false, and the previous answer is gone.
     EXPECT_FALSE(bProximitySearch(10, 10, 100, 1, 0));
     EXPECT_EQ(u32GetQueryResultCount(), 0u);
@@ -265,7 +300,7 @@ TEST(QuilletQuery, ChartDumpQueryAgreesWithBruteForce) {
     EXPECT_EQ(std::system(("/usr/bin/python3 " + script + " " CHART_GEN_BIN " " CHART_DUMP_BIN).c_str()), 0);
 }
 
-// The plain C program and chart_dump query print the same items.
+// The plain C program and chart_dump query print the same items and day series.
 TEST(QuilletQuery, PlainCProgramAgreesWithTheTool) {
     TempDir dir;
     std::string generated;
@@ -276,8 +311,11 @@ TEST(QuilletQuery, PlainCProgramAgreesWithTheTool) {
         while (at != std::string::npos && at < out.size()) {
             const size_t end = out.find('\n', at);
             const std::string line = out.substr(at, end - at);
-            if (line.rfind("item ", 0) == 0 || line.rfind("  ", 0) == 0 || line.rfind("found ", 0) == 0)
-                kept += line + "\n";
+            for (const char* lead : {"item ", "  ", "found ", "tide series ", "current series "})
+                if (line.rfind(lead, 0) == 0) {
+                    kept += line + "\n";
+                    break;
+                }
             at = end == std::string::npos ? end : end + 1;
         }
         return kept;
@@ -294,6 +332,9 @@ TEST(QuilletQuery, PlainCProgramAgreesWithTheTool) {
                              &program),
                   0);
         EXPECT_NE(items(tool).find("item 1 "), std::string::npos) << tool;
+        if (lat == "10.0") {
+            EXPECT_NE(items(program).find("tide series 241:"), std::string::npos) << program;
+        }
         EXPECT_EQ(items(program), items(tool));
     }
 }
@@ -338,6 +379,211 @@ TEST(QuilletQuery, TideAndCurrentTexts) {
     for (int i = 0; i < 40; i++) s32FormatCurrentSlack(buffer, morning);
     EXPECT_EQ(strlen(buffer), 254u);
     EXPECT_EQ(s32FormatCurrentSlack(nullptr, morning), 0);
+    // Times as UTC, before 1970 too.
+    EXPECT_EQ(JubDateTime(1338508800000LL + 3723000).toString(), "2012-06-01 01:02:03");
+    EXPECT_EQ(JubDateTime(-1000).toString(), "1969-12-31 23:59:59");
+    EXPECT_EQ(JubDateTime(-1000).toQDateTime().offsetFromUtc(), 0);
+    EXPECT_EQ(JubDateTime(-1000).toQDateTime().toMSecsSinceEpoch(), -1000);
+}
+
+// ---- the C interface over charts of point objects and stations
+
+// Each point is a feature of its type (0, or a tide 7, current 8 or combined 9 station) whose
+// object index names its station.
+struct TypedPoint {
+    double lat, lon;
+    int type, station;
+};
+
+PointChartSpec typedPoints(const std::vector<TypedPoint>& points) {
+    PointChartSpec spec;
+    DefinitionRecord plain;
+    plain.point = 3, plain.queryFlags = 1;
+    plain.attributes = {{spec.texts.add("Index"), kAttrObjectIndex, 4}};
+    for (int type : {0, 7, 8, 9}) {
+        plain.featureType = type;
+        spec.definitions.push_back(plain);
+    }
+    for (const TypedPoint& p : points) {
+        Bytes v;
+        v.i32(p.station);
+        spec.features.push_back({(uint32_t)(p.type == 0 ? 0 : p.type - 6), v.data()});
+        spec.points.push_back({p.lat, p.lon, (int)spec.features.size() - 1});
+    }
+    return spec;
+}
+
+// The C interface over the charts of these folders, the view at a position at 2 m a pixel.
+void openFolders(const std::vector<std::string>& folders, double lat, double lon) {
+    vInitQt();
+    vInitJubChart();
+    for (std::string path : folders) vAddMapFilePath(&path[0]);
+    vUpdateJubChartSource();
+    SetViewSize(800, 480);
+    SetViewPosition(lat, lon);
+    SetViewScale(2.0);
+    vSetJubViews();
+}
+
+// 100 m of ground at 60 degrees is 200 m of Mercator: points 40 m and 99 m east and 99 m west
+// are found, 101 m east is not.
+TEST(QuilletQuery, GroundRadiusAtSixtyDegrees) {
+    TempDir dir;
+    const double degree = 111319.49079327357 * 0.5;  // ground metres a degree of longitude at 60
+    std::vector<TypedPoint> points;
+    for (double east : {40.0, 99.0, -99.0, 101.0}) points.push_back({60.0, east / degree, 0, 0});
+    PointChartSpec spec = typedPoints(points);
+    ASSERT_TRUE(pointChart(spec).write(dir.file("north.jub")));
+    openFolders({dir.path()}, 60.0, 0.0);
+    EXPECT_TRUE(bProximitySearch(60.0, 0.0, 100.0, 2.0, 0));
+    ASSERT_EQ(u32GetQueryResultCount(), 3u);
+    double lat = 0, lon = 0;
+    U32 attributes = 9;
+    pGetVossartInfoAtIndex(0, &attributes, &lat, &lon);
+    EXPECT_NEAR(lat, 60.0, 1e-6);
+    EXPECT_NEAR(lon * degree, 40.0, 1.5);  // root units in single precision
+    EXPECT_EQ(attributes, 0u);
+}
+
+// One day of extremes around 2012-06-01 12:00 UTC (zone shift 0) with the height now 1 m: none
+// within 24 hours of midnight, exactly one, and a last one with nothing after it (low, being below
+// the height now). A combined station is current, tide-like, and has no texts of its own.
+TEST(QuilletQuery, ExtremesWithinTheLocalDay) {
+    const int64_t hour = 3600000, d = 1338508800000LL;
+    TideChain tides;
+    tides.texts = {"None", "One", "Last"};
+    tides.series = {
+        encodeHeights(d - 48 * hour, 360000, std::vector<int32_t>(1201, 10000), 10),
+        encodeExtremes(
+            {{d - 4 * hour, 20000, true}, {d + 26 * hour, 2000, false}, {d + 32 * hour, 20000, true}}, 60000,
+            10),
+        encodeExtremes(
+            {{d - 4 * hour, 20000, true}, {d + 10 * hour, 2000, false}, {d + 30 * hour, 20000, true}}, 60000,
+            10),
+        encodeExtremes(
+            {{d - 4 * hour, 2000, false}, {d + 8 * hour, 20000, true}, {d + 14 * hour, 5000, false}}, 60000,
+            10)};
+    for (uint32_t i = 0; i < 3; i++) {
+        StationRecord r;
+        r.name = i, r.interval = 0, r.extremes = 1 + i;
+        tides.stations.push_back(r);
+    }
+    TempDir dir;
+    PointChartSpec spec =
+        typedPoints({{10.0, 10.0, 7, 0}, {10.0, 10.01, 7, 1}, {10.0, 10.02, 7, 2}, {10.0, 10.03, 9, 2}});
+    spec.tides = tides;
+    ASSERT_TRUE(pointChart(spec).write(dir.file("tides.jub")));
+    openFolders({dir.path()}, 10.0, 10.0);
+    vSetDepthUnit(Jub_Meter);
+    bSetVossartGPSTimeInSec((U32)((d + 12 * hour) / 1000));
+    const struct {
+        double lon;
+        BOOLEAN result;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {10.0, 0, {}},
+        {10.01, 0, {"Low Tide: 10:00 AM 0.20m"}},
+        {10.02, 1, {"High Tide: 08:00 AM 2.00m", "Low Tide: 02:00 PM 0.50m"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lon);
+        ASSERT_TRUE(bProximitySearch(10.0, c.lon, 50, 2.0, 0));
+        ASSERT_EQ(u32GetQueryResultCount(), 1u);
+        BOOLEAN tide = 0;
+        EXPECT_TRUE(bFindTideStation(&tide));
+        EXPECT_TRUE(tide);
+        VOSSARTINFO now, highLow[6];
+        U32 count = 9;
+        EXPECT_EQ(bGetVossartInfoTide(0, &now, highLow, &count), c.result);
+        EXPECT_STREQ(now.cTemp, "Now: 12:00 PM 1.00m");
+        ASSERT_EQ(count, c.lines.size());
+        for (U32 k = 0; k < count; k++) EXPECT_EQ(highLow[k].cTemp, c.lines[k]);
+    }
+    ASSERT_TRUE(bProximitySearch(10.0, 10.03, 50, 2.0, 0));
+    BOOLEAN tide = 0;
+    EXPECT_TRUE(bFindTideStation(&tide));
+    EXPECT_TRUE(tide);
+    U32 length = 9, count = 9;
+    EXPECT_STREQ(bGetVossartInfoFeatureType(0, &length), "");
+    EXPECT_EQ(length, 0u);
+    VOSSARTINFO now, highLow[6];
+    now.s32InfoLength = 5;
+    EXPECT_TRUE(bGetVossartInfoTide(0, &now, highLow, &count));
+    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(now.s32InfoLength, 0);
+}
+
+// Two charts with stations: an item's station comes from the item's own chart (the last file,
+// one station, level 1 m), station 0 included, and never from another chart that happens to hold
+// as many stations (the first file, two stations, level 3 m); the day series too.
+TEST(QuilletQuery, StationsComeFromTheItemsOwnChart) {
+    const int64_t d = 1338508800000LL;
+    const auto stations = [&](int32_t height, int count) {
+        TideChain t;
+        t.texts = {"Station"};
+        std::vector<int32_t> heights;  // nearly level: equal neighbours would end the series
+        for (int i = 0; i < 1201; i++) heights.push_back(height + (i % 2) * 10);
+        t.series = {encodeHeights(d - 2 * 86400000LL, 360000, heights, 10)};
+        StationRecord r;
+        r.interval = 0;
+        t.stations.assign((size_t)count, r);
+        return t;
+    };
+    TempDir first, last;
+    PointChartSpec other = typedPoints({});
+    other.tides = stations(30000, 2);
+    ASSERT_TRUE(pointChart(other).write(first.file("a.jub")));
+    PointChartSpec own = typedPoints({{10.0, 10.0, 7, 0}, {10.0, 10.01, 7, 1}});
+    own.tides = stations(10000, 1);
+    ASSERT_TRUE(pointChart(own).write(last.file("b.jub")));
+    openFolders({first.path(), last.path()}, 10.0, 10.0);
+    ASSERT_EQ(JubCapi().m_pJubFileWithBackground->fileCount(), 2);
+    ASSERT_EQ(JubCapi().m_pJubFileWithBackground->file(1)->GetTideStationCount(), 1);
+    vSetDepthUnit(Jub_Meter);
+    bSetVossartGPSTimeInSec((U32)(d / 1000));
+    BOOLEAN tide = 0;
+    VOSSARTINFO now, highLow[6];
+    U32 count = 0;
+    ASSERT_TRUE(bProximitySearch(10.0, 10.0, 50, 2.0, 0));
+    EXPECT_TRUE(bFindTideStation(&tide));
+    bGetVossartInfoTide(0, &now, highLow, &count);
+    EXPECT_STREQ(now.cTemp, "Now: 12:00 AM 1.00m");
+    std::vector<VOSSARTTIDE> series(JUB_DAY_SERIES_MAX);
+    int size = 0;
+    EXPECT_TRUE(bGetVossartTideInfo((int)(d / 1000), 0, series.data(), &size));
+    ASSERT_EQ(size, JUB_DAY_SERIES_MAX);
+    EXPECT_NEAR(series[0].fTideHight, 1.0f, 0.01);
+    EXPECT_NEAR(series[240].fTideHight, 1.0f, 0.01);
+
+    ASSERT_TRUE(bProximitySearch(10.0, 10.01, 50, 2.0, 0));
+    EXPECT_FALSE(bFindTideStation(&tide));
+    now.s32InfoLength = 5;
+    EXPECT_FALSE(bGetVossartInfoTide(0, &now, highLow, &count));
+    EXPECT_EQ(now.s32InfoLength, 0);
+    EXPECT_EQ(count, 0u);
+    EXPECT_FALSE(bGetVossartTideInfo((int)(d / 1000), 0, series.data(), &size));
+    EXPECT_EQ(size, 0);
+}
+
+// A chart whose tiles can no longer be read: the search fails, and the answer of the search
+// before it is gone with it.
+TEST(QuilletQuery, EngineFailureLeavesNoAnswer) {
+    TempDir dir;
+    PointChartSpec spec = typedPoints({{10.0, 10.0, 7, 0}, {10.0, 10.0001, 0, 0}});
+    spec.tides = sampleStations(1338508800000LL);
+    ASSERT_TRUE(pointChart(spec).write(dir.file("gone.jub")));
+    openFolders({dir.path()}, 10.0, 10.0);
+    ASSERT_TRUE(bProximitySearch(10.0, 10.0, 50, 2.0, 0));
+    EXPECT_EQ(u32GetQueryResultCount(), 2u);
+    BOOLEAN tide = 0;
+    EXPECT_TRUE(bFindTideStation(&tide));
+    ASSERT_EQ(truncate(dir.file("gone.jub").c_str(), 600), 0);
+    EXPECT_FALSE(bProximitySearch(10.0, 10.0, 50, 2.0, 0));
+    EXPECT_EQ(u32GetQueryResultCount(), 0u);
+    EXPECT_FALSE(bFindTideStation(&tide));
+    U32 length = 9;
+    EXPECT_STREQ(bGetVossartInfoName(0, &length), "");
+    EXPECT_EQ(length, 0u);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The proximity search and every getter of the C interface with random positions, radii, scales,
 // indexes, zone shifts and GPS times (not-a-number, infinities, huge values) over a generated chart
-// of point objects and stations. Each input byte picks a call; the following bytes are its
-// arguments. Texts must stay within 254 characters and day series within their records.
+// of point objects and stations, now and then rebuilding the chart set between a search and its
+// getters. Each input byte picks a call; the following bytes are its arguments. Texts must stay
+// within 254 characters and day series within their records.
 
 #include <stdint.h>
 #include <string.h>
@@ -86,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int calls = 0; in.more() && calls < 48; calls++) {
         const uint8_t op = in.byte();
         U32 length = 0, count = 0;
-        switch (op % 12) {
+        switch (op % 13) {
             case 0:
             case 1:
                 bProximitySearch(in.lat(), in.lon(), in.byte() & 1 ? in.byte() * 10.0 : in.raw<double>(),
@@ -157,6 +158,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case 10:
                 vSetDepthUnit((Jub_Unit)(in.byte() % 4));
                 vSetSpeedUnit((Jub_Speed_Unit)(in.byte() % 4));
+                break;
+            case 11:
+                // The set rebuilt between a search and its getters.
+                vUpdateJubChartSource();
                 break;
             default:
                 SetViewScale(in.raw<double>());

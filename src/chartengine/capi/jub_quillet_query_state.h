@@ -22,6 +22,7 @@ struct JubCapiQueryState {
     JubLib::JubTideStationPtr currentTideStation;
     int eTideStationType = -1;
     int m_s32CurrentTideStationFileIndex = -1;
+    QWeakPointer<JubLib::JubFile> m_currentTideStationFile;  // the file at that index when found
     int m_s32CurrentTideStationIndex = -1;
 };
 

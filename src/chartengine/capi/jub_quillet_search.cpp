@@ -72,6 +72,7 @@ void clearAnswer() {
     q.currentTideStation.reset();
     q.eTideStationType = -1;
     q.m_s32CurrentTideStationFileIndex = -1;
+    q.m_currentTideStationFile.clear();
     q.m_s32CurrentTideStationIndex = -1;
 }
 
@@ -110,6 +111,33 @@ ICON* iconOf(U32 index) {
     return &q.m_QueryIcons[record];
 }
 
+// The query at the view's level, ten nearest, and the last station item's station.
+BOOLEAN search(double dLatitude, double dLongitude, double dRadiusInMeter, double dMMPerPixel) {
+    JubCapiState& s = JubCapi();
+    JubCapiQueryState& q = JubCapiQuery();
+    const double f = WebMercator::MetersPerMercatorMeter(dLatitude);
+    const double r = dRadiusInMeter / (f * 40075016.68557849);
+    const int level = s.m_pJubView->MaxLevel();
+    JubLocation at(dLatitude, dLongitude);
+    q.m_QueryResult = s.m_pJubFileWithBackground->Query(r, level, at, 0, 10, JubQueryFlags_ChartInfo, 0,
+                                                        QSet<int>(), s.m_pRenderAssets);
+    printf("bProximitySearch pos %f, %f, radius in meter %f, resolution %f result %zd\n", dLatitude,
+           dLongitude, dRadiusInMeter, dMMPerPixel, (size_t)q.m_QueryResult->size());
+    if (q.m_QueryResult->empty()) return 0;
+    for (const JubQueryItem& item : *q.m_QueryResult) {
+        if (!isStation(item)) continue;
+        int fileIndex = -1;
+        const JubTideStationPtr station = JubItemStation(item, &fileIndex);
+        if (!station) continue;
+        q.currentTideStation = station;
+        q.eTideStationType = item.featureType;
+        q.m_s32CurrentTideStationFileIndex = fileIndex;
+        q.m_currentTideStationFile = item.file;
+        q.m_s32CurrentTideStationIndex = item.objectIndex;
+    }
+    return 1;
+}
+
 }  // namespace
 
 extern "C" {
@@ -122,30 +150,17 @@ BOOLEAN bProximitySearch(double dLatitude, double dLongitude, double dRadiusInMe
         clearAnswer();
         q.m_s32TimeZoneShiftinSeconds = s32TimeZoneShiftInSeconds;
         if (!s.m_pJubFileWithBackground || !s.m_pJubView || !s.m_viewOptions || !s.m_pRenderAssets) return 0;
-        const double f = WebMercator::MetersPerMercatorMeter(dLatitude);
-        const double r = dRadiusInMeter / (f * 40075016.68557849);
         if (std::isfinite(dMMPerPixel) && dMMPerPixel > 0) s.m_pJubView->SetMMPerPixel(dMMPerPixel);
         s.m_viewOptions->setTextScaleFactor(1.0);
         s.m_viewOptions->setSymbolScaleFactor(1.0);
         s.m_pRenderAssets->SetViewOptions(s.m_viewOptions);
-        const int level = s.m_pJubView->MaxLevel();
-        JubLocation at(dLatitude, dLongitude);
-        q.m_QueryResult = s.m_pJubFileWithBackground->Query(r, level, at, 0, 10, JubQueryFlags_ChartInfo, 0,
-                                                            QSet<int>(), s.m_pRenderAssets);
-        printf("bProximitySearch pos %f, %f, radius in meter %f, resolution %f result %zd\n", dLatitude,
-               dLongitude, dRadiusInMeter, dMMPerPixel, (size_t)q.m_QueryResult->size());
-        if (q.m_QueryResult->empty()) return 0;
-        for (const JubQueryItem& item : *q.m_QueryResult) {
-            if (!isStation(item)) continue;
-            int fileIndex = -1;
-            const JubTideStationPtr station = JubItemStation(item, &fileIndex);
-            if (!station) continue;
-            q.currentTideStation = station;
-            q.eTideStationType = item.featureType;
-            q.m_s32CurrentTideStationFileIndex = fileIndex;
-            q.m_s32CurrentTideStationIndex = item.objectIndex;
+        // An engine exception (a chart file gone, a broken tile or table) leaves no answer behind.
+        try {
+            return search(dLatitude, dLongitude, dRadiusInMeter, dMMPerPixel);
+        } catch (...) {
+            clearAnswer();
+            throw;
         }
-        return 1;
     });
 }
 

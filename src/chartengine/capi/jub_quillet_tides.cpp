@@ -100,6 +100,26 @@ void currentEntry(const JubTideCurrentPrediction& p, const JubTideCurrentPredict
     }
 }
 
+// The current station for a day series: read again from its own chart file with its predictions
+// ready for the day from start, or kept as it is when the set no longer holds that file at the
+// recorded place. Null (logged) without a station or a record to write to.
+JubTideStationPtr dayStation(JubDateTime start, const void* records) {
+    JubCapiQueryState& q = JubCapiQuery();
+    if (!q.currentTideStation || !records) {
+        printf("invalid tide station pointer\n");
+        return JubTideStationPtr();
+    }
+    const JubFileWithBackgroundPtr& set = JubCapi().m_pJubFileWithBackground;
+    const int index = q.m_s32CurrentTideStationFileIndex;
+    if (!set || index < 0 || index >= set->fileCount()) return q.currentTideStation;
+    const JubFilePtr file = set->file(index);
+    if (file != q.m_currentTideStationFile.toStrongRef()) return q.currentTideStation;
+    if (q.m_s32CurrentTideStationIndex >= 0 && q.m_s32CurrentTideStationIndex < file->GetTideStationCount())
+        q.currentTideStation =
+            file->GetTideStation(q.m_s32CurrentTideStationIndex, start, JubTimeSpan(0), JubTimeSpan(kDay));
+    return q.currentTideStation;
+}
+
 }  // namespace
 
 int s32FormatTidenow(char* pcTemp, JubDateTime tideTime, JubHeight tideHeight) {
@@ -257,24 +277,11 @@ BOOLEAN bGetVossartInfoCurrent(U32 u32Index, VOSSARTINFO* currentinfoNow, VOSSAR
 BOOLEAN bGetVossartTideInfo(int s32StartDateTime, int, VOSSARTTIDE* tides, int* ps32TideSize) {
     if (ps32TideSize) *ps32TideSize = 0;
     return JubCapiGuarded<BOOLEAN>("bGetVossartTideInfo", 0, [&]() -> BOOLEAN {
-        JubCapiQueryState& q = JubCapiQuery();
-        if (!q.currentTideStation || !tides || !ps32TideSize) {
-            printf("invalid tide station pointer\n");
-            return 0;
-        }
         const JubDateTime start((Int64)s32StartDateTime * 1000);
-        const JubFileWithBackgroundPtr& set = JubCapi().m_pJubFileWithBackground;
-        if (set && q.m_s32CurrentTideStationFileIndex >= 0 &&
-            q.m_s32CurrentTideStationFileIndex < set->fileCount()) {
-            const JubFilePtr file = set->file(q.m_s32CurrentTideStationFileIndex);
-            if (q.m_s32CurrentTideStationIndex >= 0 &&
-                q.m_s32CurrentTideStationIndex < file->GetTideStationCount())
-                q.currentTideStation = file->GetTideStation(q.m_s32CurrentTideStationIndex, start,
-                                                            JubTimeSpan(0), JubTimeSpan(kDay));
-        }
-        if (!q.currentTideStation) return 0;
+        const JubTideStationPtr station = dayStation(start, ps32TideSize ? tides : nullptr);
+        if (!station) return 0;
         const std::vector<JubHeight> heights =
-            q.currentTideStation->GetTidePredictionRange(start, start + kDay, JubTimeSpan(360000));
+            station->GetTidePredictionRange(start, start + kDay, JubTimeSpan(360000));
         for (size_t i = 0; i < heights.size() && i < JUB_DAY_SERIES_MAX; i++) {
             tides[i].fTideHight = (float)heights[i].Meters();
             (*ps32TideSize)++;
@@ -288,25 +295,12 @@ BOOLEAN bGetVossartTideInfo(int s32StartDateTime, int, VOSSARTTIDE* tides, int* 
 BOOLEAN bGetVossartCurrentInfo(int s32StartDateTime, int, VOSSARTCURRENT* currents, int* ps32CurrentSize) {
     if (ps32CurrentSize) *ps32CurrentSize = 0;
     return JubCapiGuarded<BOOLEAN>("bGetVossartCurrentInfo", 0, [&]() -> BOOLEAN {
-        JubCapiQueryState& q = JubCapiQuery();
-        if (!q.currentTideStation || !currents || !ps32CurrentSize) {
-            printf("invalid tide station pointer\n");
-            return 0;
-        }
         const JubDateTime start((Int64)s32StartDateTime * 1000);
-        const JubFileWithBackgroundPtr& set = JubCapi().m_pJubFileWithBackground;
-        if (set && q.m_s32CurrentTideStationFileIndex >= 0 &&
-            q.m_s32CurrentTideStationFileIndex < set->fileCount()) {
-            const JubFilePtr file = set->file(q.m_s32CurrentTideStationFileIndex);
-            if (q.m_s32CurrentTideStationIndex >= 0 &&
-                q.m_s32CurrentTideStationIndex < file->GetTideStationCount())
-                q.currentTideStation = file->GetTideStation(q.m_s32CurrentTideStationIndex, start,
-                                                            JubTimeSpan(0), JubTimeSpan(kDay));
-        }
-        if (!q.currentTideStation) return 0;
+        const JubTideStationPtr station = dayStation(start, ps32CurrentSize ? currents : nullptr);
+        if (!station) return 0;
         std::vector<UInt16> directions;
-        const std::vector<float> knots = q.currentTideStation->GetCurrentPredictionRange(
-            start, start + kDay, JubTimeSpan(360000), directions);
+        const std::vector<float> knots =
+            station->GetCurrentPredictionRange(start, start + kDay, JubTimeSpan(360000), directions);
         for (size_t i = 0; i < knots.size() && i < directions.size() && i < JUB_DAY_SERIES_MAX; i++) {
             currents[i].fCurrentSpeed = knots[i];
             currents[i].fCurrentDirection = (float)directions[i];

@@ -23,6 +23,18 @@ JubObjectFilterPtr pointFilter(JubQueryFlags flags, UInt32 mask, const QSet<int>
     return JubObjectFilterPtr(new JubQuery::PointQueryFilter(flags, mask, types));
 }
 
+// A query with the point filter of flags, mask and types around a centre of any form; the items
+// are built with the same flags.
+template <typename... Center>
+JubQueryItemsPtr filteredQuery(double radius, int level, int layer, JubFileWithBackgroundPtr jubFiles,
+                               int resultItemsLimit, JubQueryFlags queryFlags, UInt32 categoryMask,
+                               const QSet<int>& validFeatureTypes, JubRenderAssetsPtr renderAssets,
+                               const Center&... center) {
+    JubQuery query(radius, level, center..., layer, jubFiles, resultItemsLimit, queryFlags, categoryMask,
+                   validFeatureTypes);
+    return query.Result(queryFlags, renderAssets);
+}
+
 }  // namespace
 
 // ---- the filter
@@ -215,27 +227,24 @@ JubQueryItemsPtr JubQuery::Query(double radius, int level, JubMMPoint& centerMM,
                                  JubFileWithBackgroundPtr jubFiles, int resultItemsLimit,
                                  JubQueryFlags queryFlags, UInt32 categoryMask, QSet<int> validFeatureTypes,
                                  JubRenderAssetsPtr renderAssets) {
-    JubQuery query(radius, level, centerMM, layer, jubFiles, resultItemsLimit, queryFlags, categoryMask,
-                   validFeatureTypes);
-    return query.Result(queryFlags, renderAssets);
+    return filteredQuery(radius, level, layer, jubFiles, resultItemsLimit, queryFlags, categoryMask,
+                         validFeatureTypes, renderAssets, centerMM);
 }
 
 JubQueryItemsPtr JubQuery::Query(double radius, int level, JubMMPointF& centerMM, int layer,
                                  JubFileWithBackgroundPtr jubFiles, int resultItemsLimit,
                                  JubQueryFlags queryFlags, UInt32 categoryMask, QSet<int> validFeatureTypes,
                                  JubRenderAssetsPtr renderAssets) {
-    JubQuery query(radius, level, centerMM, layer, jubFiles, resultItemsLimit, queryFlags, categoryMask,
-                   validFeatureTypes);
-    return query.Result(queryFlags, renderAssets);
+    return filteredQuery(radius, level, layer, jubFiles, resultItemsLimit, queryFlags, categoryMask,
+                         validFeatureTypes, renderAssets, centerMM);
 }
 
 JubQueryItemsPtr JubQuery::Query(double radius, int level, double latitude, double longitude, int layer,
                                  JubFileWithBackgroundPtr jubFiles, int resultItemsLimit,
                                  JubQueryFlags queryFlags, UInt32 categoryMask, QSet<int> validFeatureTypes,
                                  JubRenderAssetsPtr renderAssets) {
-    JubQuery query(radius, level, latitude, longitude, layer, jubFiles, resultItemsLimit, queryFlags,
-                   categoryMask, validFeatureTypes);
-    return query.Result(queryFlags, renderAssets);
+    return filteredQuery(radius, level, layer, jubFiles, resultItemsLimit, queryFlags, categoryMask,
+                         validFeatureTypes, renderAssets, latitude, longitude);
 }
 
 JubQueryItemsPtr JubQuery::Query(double radius, int level, JubLocation& location, int layer,

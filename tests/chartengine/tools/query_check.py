@@ -5,8 +5,8 @@ usage: query_check.py CHART_GEN CHART_DUMP
 
 Writes the point chart with chart_gen, then for several centres compares the items the C
 interface's proximity search lists with the ten nearest of the generator's own points within the
-radius, projected with pyproj (EPSG:3857), across the date line both ways and with 190 degrees as
--170. For the stations it checks the local times and heights of the info texts against Python's
+radius, projected with pyproj (EPSG:3857), across the date line both ways and with longitudes past
+180 degrees taken round the world (190 as -170). For the stations it checks the local times and heights of the info texts against Python's
 datetime and % formatting. Prints what differs and exits 1 then."""
 
 import csv
@@ -72,7 +72,7 @@ def main():
 
     cases = [(49.99, -4.01, 500), (49.99, -4.01, 300), (49.985, -4.005, 400), (49.995, -4.018, 250),
              (0.0, 179.9999, 90), (0.0, -179.9999, 90), (0.0, 180.0001, 90), (0.0, -180.0001, 90),
-             (30.0, 30.0, 1000)]
+             (0.0, 539.9999, 90), (0.0, -539.9999, 90), (30.0, 30.0, 1000)]
     for lat, lon, radius in cases:
         status, items, text = query(dump, folder, lat, lon, radius)
         wanted = brute(points, lat, lon, radius)
