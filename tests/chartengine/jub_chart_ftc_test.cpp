@@ -464,6 +464,18 @@ TEST_F(ChartFtcWalk, FollowPathOptions) {
     EXPECT_EQ(ftc.rGetPickedFTCContour().front().originalPoint.x, Contour::stored(c.points[30]).x);
 }
 
+TEST_F(ChartFtcWalk, WalksStopAtThreeHundredPoints) {
+    // A zigzag of about 1.4 m segments, every one turning by 90 degrees: no point is filtered.
+    ContourChain chain;
+    for (int i = 0; i < 400; i++) chain.points.push_back({10 + 0.6 * i, 100 + 0.6 * (i % 2)});
+    Contour c(chain);
+    JubChartFtc ftc(c.follower(10, 100));
+    EXPECT_EQ(ftc.rGetOriginalContourRight().size(), 300u);
+    EXPECT_LT(groundLength(ftc.rGetOriginalContourRight()), 450);
+    ftc.rGetFTCContour(1, 0, 0, 0);
+    EXPECT_EQ(ftc.rGetPickedFTCContour().size(), 301u);  // the current point and 300 more
+}
+
 // A contour of one repeated point hands out the same point for ever: the walks still end.
 TEST_F(ChartFtcWalk, ContourOfOnePointEndsItsWalks) {
     Contour c(ContourChain{{{100, 100}, {100, 100}}});

@@ -220,4 +220,17 @@ TEST(ContourFollowerTest, CrossesIntoTheNeighbouringTile) {
     walk(*f, {{'s', 0, 200, 128, true}});
 }
 
+TEST(ContourFollowerTest, CrossesOnlyToContoursWithinTwoTileUnits) {
+    const ContourChain here{{{100, 128}, {256, 128}}};
+    for (const auto& [gap, crosses] : {std::make_pair(1.5, true), {2.5, false}}) {
+        const ContourChain there{{{0, 128 + gap}, {60, 128 + gap}}};
+        ContourSet c = chart({{kX, kY, kLevel, {{0, {here}}}}, {kX + 1, kY, kLevel, {{0, {there}}}}});
+        const JubContourFollowerPtr f = follow(c, near(0, 250, 130));
+        if (crosses)
+            walk(*f, {{'n', 1, 0, 128 + gap, true}, {'n', 1, 60, 128 + gap, true}});
+        else
+            walk(*f, {{'n', 0, 256, 128, false}});
+    }
+}
+
 }  // namespace
