@@ -21,7 +21,8 @@ using namespace JubLib;
 
 namespace {
 
-// Level 16 near the equator: a tile is about 611 m; a wavy 10 m contour crosses four tiles.
+// Level 16 near the equator: a tile is about 611 m; a wavy 10 m contour crosses four tiles, and
+// the selection, made near the middle one's edge, walks into all four.
 constexpr int kLevel = 16, kX = 91, kY = 32767;
 
 JubLocation locationOf(int tile, double px, double py) {
@@ -32,12 +33,12 @@ JubLocation locationOf(int tile, double px, double py) {
 }
 
 double wave(double x) {
-    return 128 + 20 * std::sin(x / 17.0);
+    return 128 + 10 * std::sin(x / 17.0);
 }
 
 struct Chart {
     std::string dir;
-    JubLocation start = locationOf(1, 128, wave(256 + 128));
+    JubLocation start = locationOf(1, 240, wave(256 + 240));
     Chart() {
         std::string templ = (std::filesystem::temp_directory_path() / "ftc-bench-XXXXXX").string();
         if (!mkdtemp(templ.data())) abort();
@@ -68,6 +69,11 @@ Chart& chart() {
     return c;
 }
 
+// Tile column of a longitude at the chart's level.
+int tileOf(double lon) {
+    return (int)std::floor((lon + 180.0) / 360.0 * std::ldexp(1.0, kLevel));
+}
+
 double plainLengths(const Vossart::JubChartContour& path) {
     double sum = 0;
     for (size_t i = 1; i < path.size(); i++)
@@ -81,6 +87,7 @@ double plainLengths(const Vossart::JubChartContour& path) {
 void ftcInit(benchmark::State& state, bool cold) {
     Chart& c = chart();
     double ours = 0, plain = 0;
+    int tiles = 0;
     for (auto _ : state) {
         if (cold) {
             vUpdateJubChartSource();
@@ -99,6 +106,9 @@ void ftcInit(benchmark::State& state, bool cold) {
             const VOSSARTLATLONG p = vGetRightContourPoint(i);
             walked.push_back({{WebMercator::LonToX(p.lon, true), WebMercator::LatToY(p.lat)}, {}, {}});
         }
+        const VOSSARTLATLONG west = vGetLeftContourPoint(s32GetLeftContourPointCount() - 1);
+        const VOSSARTLATLONG east = vGetRightContourPoint(s32GetRightContourPointCount() - 1);
+        tiles = tileOf(east.lon) - tileOf(west.lon) + 1;
         const auto t2 = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(plainLengths(walked));
         const auto t3 = std::chrono::steady_clock::now();
@@ -109,6 +119,7 @@ void ftcInit(benchmark::State& state, bool cold) {
     }
     state.counters["ms"] = state.iterations() ? ours * 1e3 / (double)state.iterations() : 0;
     state.counters["vs_plain"] = ours > 0 ? plain / ours : 0;
+    state.counters["tiles"] = tiles;
     vClearFtc();
 }
 

@@ -192,6 +192,24 @@ TEST_F(ChartFtcPrimitives, OffsetsAndKnotsAgreeWithShapely) {
         }
     }
     EXPECT_GE(knots, 6);
+    // U shapes whose legs open, offset to their inside by more than half the width of their bend:
+    // the offsets of the two legs cross.
+    for (double width : {10.0, 30.0}) {
+        for (int sign : {1, -1}) {
+            std::vector<std::pair<double, double>> line;
+            for (int k = 0; k <= 10; k++) line.push_back({10.0 * k, 0.0});
+            for (int k = 0; k <= 10; k++) line.push_back({100.0 - 10.0 * k, -sign * (width + 4.0 * k)});
+            JubChartContour in = walked(line), result;
+            ftc.vOffsetContour(in, result, sign * width);
+            ASSERT_GE(result.size(), 2u);
+            int uKnots = 0;
+            for (const JubChartFtcPoint& p : result) uKnots += p.ePointType == JUBFTCKNOTPOINT;
+            EXPECT_GE(uKnots, 1) << width << " " << sign;
+            out << "S " << result.size();
+            for (const JubChartFtcPoint& p : result) out << " " << p.offsetPoint.x << " " << p.offsetPoint.y;
+            out << "\n";
+        }
+    }
     out.close();
     const std::string script = std::string(TESSIX_SOURCE_DIR) + "/tests/chartengine/tools/offset_check.py";
     EXPECT_EQ(std::system(("/usr/bin/python3 " + script + " " + dir.file("cases.txt")).c_str()), 0);
@@ -444,6 +462,28 @@ TEST_F(ChartFtcWalk, FollowPathOptions) {
     ftc.rGetFTCContour(4, there.lat, there.lon, 0);
     EXPECT_EQ(ftc.s32FtcDirection(), 1);
     EXPECT_EQ(ftc.rGetPickedFTCContour().front().originalPoint.x, Contour::stored(c.points[30]).x);
+}
+
+TEST_F(ChartFtcWalk, WalksStopAtThreeHundredPoints) {
+    // A zigzag of about 1.4 m segments, every one turning by 90 degrees: no point is filtered.
+    ContourChain chain;
+    for (int i = 0; i < 400; i++) chain.points.push_back({10 + 0.6 * i, 100 + 0.6 * (i % 2)});
+    Contour c(chain);
+    JubChartFtc ftc(c.follower(10, 100));
+    EXPECT_EQ(ftc.rGetOriginalContourRight().size(), 300u);
+    EXPECT_LT(groundLength(ftc.rGetOriginalContourRight()), 450);
+    ftc.rGetFTCContour(1, 0, 0, 0);
+    EXPECT_EQ(ftc.rGetPickedFTCContour().size(), 301u);  // the current point and 300 more
+}
+
+// A contour of one repeated point hands out the same point for ever: the walks still end.
+TEST_F(ChartFtcWalk, ContourOfOnePointEndsItsWalks) {
+    Contour c(ContourChain{{{100, 100}, {100, 100}}});
+    JubChartFtc ftc(c.follower(100, 100));
+    EXPECT_EQ(ftc.rGetOriginalContourLeft().size(), 1u);
+    EXPECT_EQ(ftc.rGetOriginalContourRight().size(), 1u);
+    EXPECT_TRUE(ftc.rGetFTCContour(1, 0, 0, 10).empty());
+    EXPECT_EQ(ftc.rGetPickedFTCContour().size(), 1u);
 }
 
 TEST_F(ChartFtcWalk, AWalkOfOneMorePointGivesNoPath) {

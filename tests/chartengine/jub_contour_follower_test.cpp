@@ -171,6 +171,26 @@ TEST(ContourFollowerTest, ContinuesOnTouchingChainsAndAroundRings) {
                                          {'p', 0, 50, 220, true}});
 }
 
+// Which end of another chain a chain end meets is chosen by the current chain's direction alone:
+// a reversed chain ending where a plain one ends is not a continuation.
+TEST(ContourFollowerTest, TouchingChainsAreMetByTheCurrentChainsDirection) {
+    const ContourChain plain{{{20, 50}, {60, 50}, {100, 50}}};
+    ContourChain backwards{{{180, 70}, {140, 60}, {100, 50}}};
+    backwards.flags = 2;
+    ContourChain reversed{{{20, 150}, {60, 150}, {100, 150}}};
+    reversed.flags = 2;
+    ContourChain next{{{20, 230}, {20, 190}, {20, 150}}};
+    next.flags = 2;
+    ContourSet c = chart({{kX, kY, kLevel, {{0, {plain, backwards}}, {0, {reversed, next}}}}});
+    walk(*follow(c, near(0, 60, 45)), {{'n', 0, 100, 50, true}, {'n', 0, 100, 50, false}});
+    walk(*follow(c, near(0, 60, 155)), {{'n', 0, 20, 150, true},
+                                        {'n', 0, 20, 150, true},  // the last point of the next chain
+                                        {'n', 0, 20, 190, true},
+                                        {'n', 0, 20, 230, true},
+                                        {'n', 0, 20, 230, false},
+                                        {'p', 0, 20, 190, false}});
+}
+
 TEST(ContourFollowerTest, CrossesIntoTheNeighbouringTile) {
     // A 12 m contour at the same edge point comes first in the neighbour and is not taken.
     const ContourChain here{{{100, 128}, {200, 128}, {256, 128}}};
@@ -198,6 +218,19 @@ TEST(ContourFollowerTest, CrossesIntoTheNeighbouringTile) {
         walk(*f, {{'c', 1, 0, 128, false}});
     }
     walk(*f, {{'s', 0, 200, 128, true}});
+}
+
+TEST(ContourFollowerTest, CrossesOnlyToContoursWithinTwoTileUnits) {
+    const ContourChain here{{{100, 128}, {256, 128}}};
+    for (const auto& [gap, crosses] : {std::make_pair(1.5, true), {2.5, false}}) {
+        const ContourChain there{{{0, 128 + gap}, {60, 128 + gap}}};
+        ContourSet c = chart({{kX, kY, kLevel, {{0, {here}}}}, {kX + 1, kY, kLevel, {{0, {there}}}}});
+        const JubContourFollowerPtr f = follow(c, near(0, 250, 130));
+        if (crosses)
+            walk(*f, {{'n', 1, 0, 128 + gap, true}, {'n', 1, 60, 128 + gap, true}});
+        else
+            walk(*f, {{'n', 0, 256, 128, false}});
+    }
 }
 
 }  // namespace

@@ -23,16 +23,23 @@ char* c(const std::string& s) {
     return const_cast<char*>(s.c_str());
 }
 
-// A 10 m contour along the middle of the tile, from 20 to 236 tile units (about 360 m).
+// A 10 m contour along the middle of the tile, from 20 to 236 tile units (about 360 m); with
+// a damaged neighbour, a second contour two tiles east whose tile block cannot be read.
 struct FtcChart {
     tessix_test::TempDir dir;
-    FtcChart() {
+    explicit FtcChart(bool damagedNeighbour = false) {
         tessix_test::ContourChartSpec spec;
         spec.features = {{5, 10, tessix_test::ContourDepth::Chart}};
         tessix_test::ContourChain line;
         for (int x = 20; x <= 236; x += 12) line.points.push_back({(double)x, 128.0 + (x / 12 % 2) * 3});
         spec.tiles = {{kX, kY, kLevel, {{0, {line}}}}};
-        EXPECT_TRUE(tessix_test::contourChart(spec).write(dir.file("contours.jub")));
+        const tessix_test::ContourTile damaged{kX + 2, kY, kLevel, {{0, {{{{20, 100}, {236, 100}}}}}}};
+        if (damagedNeighbour) spec.tiles.push_back(damaged);
+        tessix_test::ChartWriter w = tessix_test::contourChart(spec);
+        const std::vector<uint8_t> payload = tessix_test::contourTilePayload(damaged);
+        for (int h = 0; damagedNeighbour && h < w.blockCount(); h++)
+            if (w.block(h).data == payload) w.block(h).dataSize = 1 << 30;  // beyond the file's end
+        EXPECT_TRUE(w.write(dir.file("contours.jub")));
         vInitQt();
         vInitJubChart();
         vAddMapFilePath(c(dir.path()));
@@ -160,6 +167,28 @@ TEST(QuilletFtcTest, SelectsReadsAndClears) {
     const JubLocation far = FtcChart::at(128, 20);
     EXPECT_FALSE(bInitFtc(far.lat, far.lon, 10));
     EXPECT_EQ(s32GetRightContourPointCount(), 0u);
+}
+
+// An engine error while a contour is searched or walked (here a tile block that cannot be read)
+// leaves no selection from bInitFtc, and keeps the follow path a path call had.
+TEST(QuilletFtcTest, EngineErrorsLeaveNoSelectionAndKeepThePath) {
+    FtcChart chart(true);
+    const JubLocation start = north(FtcChart::at(128, 128), 2);
+    ASSERT_TRUE(bInitFtc(start.lat, start.lon, 10));
+    vGetFTCContour(1, start.lat, start.lon, 10);
+    const unsigned n = s32GetFTCContourPointCount();
+    ASSERT_GE(n, 10u);
+    const VOSSARTLATLONG last = vGetFTCContourPoint(n - 1);
+    const JubLocation damaged = FtcChart::at(128, 100, 2);
+    vGetFTCContour(4, damaged.lat, damaged.lon, 10);
+    EXPECT_EQ(s32GetFTCContourPointCount(), n);
+    EXPECT_EQ(vGetFTCContourPoint(n - 1).lat, last.lat);
+    EXPECT_EQ(vGetFTCContourPoint(n - 1).lon, last.lon);
+    EXPECT_NE(dGetFtcDepth(), 0.0);
+    EXPECT_FALSE(bInitFtc(damaged.lat, damaged.lon, 10));
+    EXPECT_EQ(s32GetLeftContourPointCount(), 0u);
+    EXPECT_EQ(s32GetFTCContourPointCount(), 0u);
+    EXPECT_EQ(dGetFtcDepth(), 0.0);
 }
 
 }  // namespace
