@@ -287,7 +287,8 @@ JubRenderItemVectorPtr JubFrame::plotTextItems(QPainter& painter, TileIdPtr tile
         result->append(item);
         chart.select(item, fallback);
         if (isLineText(item, chart.presentation)) {
-            item.Render(painter, coordinateTransform, chart.presentation, chart.assets, maxLevel, 0.0, checker);
+            item.Render(painter, coordinateTransform, chart.presentation, chart.assets, maxLevel, 0.0,
+                        checker);
             item.m_render = false;
         }
     }
