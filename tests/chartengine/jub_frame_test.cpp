@@ -340,6 +340,21 @@ TEST(JubFrame, SecondRenderReusesTheTileSetAndImages) {
     EXPECT_EQ(frame.GetRenderedTiles().size(), drawn);
     ASSERT_TRUE(r.run(frame));
     EXPECT_EQ(r.progress->m_cachedCount, drawn);
+    // Without the cache the tile is drawn and recorded again, and nothing is kept.
+    const JubTileId id = r.callback->tiles.front();
+    const JubQImagePtr cached = *frame.m_cachedTileImages.object(id);
+    const size_t recorded = frame.m_renderTileIds->size();
+    JubTilePtr rendered;
+    const JubQImagePtr fresh = frame.RenderTile(
+        r.options, TileIdPtr(new JubTileId(id)),
+        JubTileRenderInfoPtr(new TileRenderInfo(0, 0, frame.m_cachedLayerFrameTiles.at(id).front())),
+        rendered, true, false, 256, 3);
+    ASSERT_TRUE(fresh && rendered);
+    EXPECT_NE(fresh, cached);
+    EXPECT_EQ(*fresh, *cached);
+    EXPECT_EQ(*frame.m_cachedTileImages.object(id), cached);
+    EXPECT_EQ(frame.m_cachedTileImages.size(), drawn);
+    EXPECT_EQ(frame.m_renderTileIds->size(), recorded + 1);
     // Options that change the chart clear the caches first.
     r.options->setDepthUnitsFathoms();
     frame.m_cachedTileImages.insert(JubTileId(0, 0, 9),
