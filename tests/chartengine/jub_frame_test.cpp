@@ -11,7 +11,10 @@
 #include "chartengine/files/jub_file_source.h"
 #include "chartengine/render/jub_composite_tile.h"
 #include "chartengine/tiles/web_mercator.h"
+#include "fixtures/chart_features.h"
 #include "fixtures/chart_frames.h"
+#include "fixtures/chart_layers.h"
+#include "fixtures/chart_tiles.h"
 #include "presentation_test_util.h"
 #include "render_test_util.h"
 #include "tile_test_util.h"
@@ -212,6 +215,34 @@ TEST(JubFrame, CachedTilesFirstThenByDistance) {
     EXPECT_EQ(r.progress->m_cachedCount, 2);
 }
 
+TEST(JubFrame, EqualDistancesGoLastListedFirst) {
+    FrameChart chart;
+    JubFrame frame;
+    frame.SetFile(chart.set);
+    // Centred on the corner of four tiles, all as far from the centre.
+    frame.SetView(viewAt(3, 0.5, 0.5));
+    Render r;
+    ASSERT_TRUE(r.run(frame));
+    std::vector<JubTileId> listed;
+    for (const JubFrameTilePtr& t : chart.set->file(0)->GetFrameTiles(frame.m_view, 0)) {
+        const JubTileId id = t->getFrameTileId();
+        if (id.GetLevel() == 3 && (id.GetX() == 3 || id.GetX() == 4) && (id.GetY() == 3 || id.GetY() == 4))
+            listed.push_back(id);
+    }
+    ASSERT_EQ(listed.size(), 4u);
+    ASSERT_GE(r.callback->tiles.size(), 4u);
+    EXPECT_EQ(std::vector<JubTileId>(r.callback->tiles.begin(), r.callback->tiles.begin() + 4),
+              std::vector<JubTileId>(listed.rbegin(), listed.rend()));
+    // A chart set that covers nothing: no tile, one progress report, complete.
+    JubFrame empty;
+    empty.SetFile(JubFileWithBackground::Create());
+    empty.SetView(viewAt(3, 0.5, 0.5));
+    EXPECT_TRUE(r.run(empty));
+    EXPECT_TRUE(r.callback->tiles.empty());
+    EXPECT_EQ(r.progress->calls, (std::vector<std::pair<int, float>>{{0, 0.0f}}));
+    EXPECT_EQ(r.progress->m_tileCount, 0);
+}
+
 TEST(JubFrame, StopsWhenTheCallbackSaysSo) {
     FrameChart chart;
     JubFrame frame;
@@ -309,6 +340,21 @@ TEST(JubFrame, SecondRenderReusesTheTileSetAndImages) {
     EXPECT_EQ(frame.GetRenderedTiles().size(), drawn);
     ASSERT_TRUE(r.run(frame));
     EXPECT_EQ(r.progress->m_cachedCount, drawn);
+    // Without the cache the tile is drawn and recorded again, and nothing is kept.
+    const JubTileId id = r.callback->tiles.front();
+    const JubQImagePtr cached = *frame.m_cachedTileImages.object(id);
+    const size_t recorded = frame.m_renderTileIds->size();
+    JubTilePtr rendered;
+    const JubQImagePtr fresh = frame.RenderTile(
+        r.options, TileIdPtr(new JubTileId(id)),
+        JubTileRenderInfoPtr(new TileRenderInfo(0, 0, frame.m_cachedLayerFrameTiles.at(id).front())),
+        rendered, true, false, 256, 3);
+    ASSERT_TRUE(fresh && rendered);
+    EXPECT_NE(fresh, cached);
+    EXPECT_EQ(*fresh, *cached);
+    EXPECT_EQ(*frame.m_cachedTileImages.object(id), cached);
+    EXPECT_EQ(frame.m_cachedTileImages.size(), drawn);
+    EXPECT_EQ(frame.m_renderTileIds->size(), recorded + 1);
     // Options that change the chart clear the caches first.
     r.options->setDepthUnitsFathoms();
     frame.m_cachedTileImages.insert(JubTileId(0, 0, 9),
@@ -684,6 +730,52 @@ TEST(JubFrame, ItemsBeyondTheViewLevelAreNeitherDrawnNorKept) {
     EXPECT_EQ(calls, 0);
     frame.RenderRenderItems(painter, JubViewOptionsPtr(), {tile}, QUuid());
     EXPECT_EQ(calls, 1);
+    JubSetRenderItemRenderHook(nullptr);
+}
+
+// Text style 1 of this chart's presentation is a line text; a file without a presentation has
+// no text styles.
+JubFilePtr lineTextChart(chart_test::OpenChart& chart) {
+    using namespace tessix_test;
+    ChartWriter w = tileFeatureChart({DefinitionRecord()});
+    Bytes texts;
+    texts.i32(12).u32(0).i32(28);
+    texts.raw(textDefinition(1, 0, -1, -1, -1, 0, 0, 0, 127, 10, 0, 0));
+    texts.raw(textDefinition(1, 0, -1, -1, -1, 1, 0, 0, 127, 10, 0, 0));
+    w.setChain(ChainField::Presentation,
+               w.chain({dataBlock(776, texts.data()),
+                        dataBlock(774, Bytes().i32(8).i32(20).raw(vectorOptions(1, 3, 0, 0, 0)).data())}));
+    chart.open(w);
+    return chart.file;
+}
+
+TEST(JubFrame, ItemsAreDrawnWithTheirOwnChart) {
+    chart_test::guiApp();
+    chart_test::OpenChart lined;
+    const JubFilePtr own = lineTextChart(lined), tileFile = JubFile::Create();
+    JubFilePtr gone = JubFile::Create();
+    std::vector<std::string> drawn;
+    JubSetRenderItemRenderHook([&](const JubRenderItem& i, QPainter&, const QTransform&, int) {
+        drawn.push_back(i.m_text.toStdString());
+    });
+    // A composite tile's items come from the layers of several charts.
+    QList<JubRenderItem> items = {item(1, "own line"), item(1, "own point"), item(1, "tile's"),
+                                  item(1, "gone")};
+    items[0].m_jubFile = items[1].m_jubFile = own;
+    items[0].m_textStyleIndex = items[2].m_textStyleIndex = 1;
+    items[1].m_textStyleIndex = 0;
+    items[3].m_jubFile = gone;
+    gone.reset();
+    JubFrame frame;
+    frame.SetView(viewAt(3, 0.5, 0.5));
+    const JubTilePtr tile(new FakeTile(JubTileId(1, 1, 3), tileFile, {}, items));
+    QImage image(16, 16, QImage::Format_RGB16);
+    QPainter painter(&image);
+    frame.plotTextItems(painter, TileIdPtr(new JubTileId(1, 1, 3)), JubViewOptionsPtr(), tile, tileFile);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"own line"}));
+    drawn.clear();
+    frame.RenderRenderItems(painter, JubViewOptionsPtr(), {tile}, QUuid());
+    EXPECT_EQ(drawn, (std::vector<std::string>{"own point", "tile's"}));
     JubSetRenderItemRenderHook(nullptr);
 }
 

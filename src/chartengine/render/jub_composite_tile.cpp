@@ -215,7 +215,7 @@ void JubCompositeTile::AddEncRenderItem(JubRenderItem item, QSharedPointer<JubFe
 }
 
 void JubCompositeTile::Render(QPainter& painter, double scaleFactor, const JubTileId& target, bool debug,
-                              bool, bool directRender, QTransform) const {
+                              bool hideTileId, bool directRender, QTransform) const {
     if (!verifyChild(target)) throw JubException("Target tile is not a child of this tile!");
     if (m_loaded) {
         if (m_jubSettings && m_jubSettings->antiAlias()) painter.setRenderHint(QPainter::Antialiasing, true);
@@ -227,7 +227,7 @@ void JubCompositeTile::Render(QPainter& painter, double scaleFactor, const JubTi
     } else {
         renderBackground(painter, scaleFactor);
     }
-    displayTileInfo(painter, scaleFactor, m_tileId, false);
+    displayTileInfo(painter, scaleFactor, m_tileId, hideTileId);
     if (m_jubSettings && m_jubSettings->drawBoundaryPen()) renderTileBoundary(painter, scaleFactor);
 }
 

@@ -337,6 +337,8 @@ public:
                           JubTileRenderInfoPtr renderInfo);
 
     // Draws the tile's line and splined texts now; returns every item of the tile left to draw.
+    // Both passes take each item's presentation and render assets from the item's own chart file,
+    // else from the tile's; an item whose chart has gone away is not drawn.
     JubRenderItemVectorPtr plotTextItems(QPainter& painter, TileIdPtr tileId, JubViewOptionsPtr viewOptions,
                                          JubTilePtr vectorTile, JubFilePtr tileFile);
     // The tiles' remaining items over the frame, by ascending z-order, labels checked per tile.

@@ -5,6 +5,7 @@
 #include <QtGui/QFontMetricsF>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "chartengine/files/jub_exception.h"
 #include "chartengine/query/jub_settings.h"
@@ -50,6 +51,33 @@ bool isLineText(const JubRenderItem& item, const JubPresentationPtr& presentatio
 QTransform unitToTilePixels(const QTransform& unitSquare, int tileSize) {
     return tileSize > 0 ? QTransform::fromScale(1.0 / tileSize, 1.0 / tileSize) * unitSquare : unitSquare;
 }
+
+// The chart an item is drawn with: its own, else its tile's (the layers of a composite tile may come
+// from several charts). Looked up again only when it changes from one item to the next; an item
+// whose chart has gone away gets no presentation.
+class ItemChart {
+public:
+    explicit ItemChart(std::function<JubRenderAssetsPtr(const JubFilePtr&)> assetsOf)
+        : m_assetsOf(std::move(assetsOf)) {}
+    void select(const JubRenderItem& item, const JubFileWeakPtr& tileFile) {
+        const JubFileWeakPtr& file = item.m_jubFile == JubFileWeakPtr() ? tileFile : item.m_jubFile;
+        if (m_selected && m_key == file) return;
+        m_selected = true;
+        m_key = file;
+        m_file = file.toStrongRef();
+        presentation = m_file ? m_file->GetPresentation() : JubPresentationPtr();
+        assets = m_file ? m_assetsOf(m_file) : JubRenderAssetsPtr();
+    }
+
+    JubPresentationPtr presentation;
+    JubRenderAssetsPtr assets;
+
+private:
+    std::function<JubRenderAssetsPtr(const JubFilePtr&)> m_assetsOf;
+    bool m_selected = false;
+    JubFileWeakPtr m_key;
+    JubFilePtr m_file;
+};
 
 bool needsRenderingAt(const JubRenderItem& item, int maxLevel) {
     if (maxLevel < item.m_minLevel) return false;
@@ -239,7 +267,6 @@ void JubFrame::recordTile(QPainter& painter, TileIdPtr tileId, JubViewOptionsPtr
 
 JubRenderItemVectorPtr JubFrame::plotTextItems(QPainter& painter, TileIdPtr tileId, JubViewOptionsPtr,
                                                JubTilePtr vectorTile, JubFilePtr tileFile) {
-    const JubPresentationPtr presentation = tileFile ? tileFile->GetPresentation() : JubPresentationPtr();
     const JubRenderItemVectorPtr items =
         vectorTile ? vectorTile->GetRenderItems(tileId) : JubRenderItemVectorPtr();
     if (!items) return items;
@@ -249,7 +276,8 @@ JubRenderItemVectorPtr JubFrame::plotTextItems(QPainter& painter, TileIdPtr tile
     const JubOverlapCheckCallbackPtr checker(
         new RotatedRectangleOverlapChecker(QRectF(0, 0, m_tileSize, m_tileSize)));
     const int maxLevel = m_view ? m_view->MaxLevel() : (tileId ? tileId->GetLevel() : 0);
-    const JubRenderAssetsPtr assets = tileFile ? assetsOf(tileFile) : JubRenderAssetsPtr();
+    const JubFileWeakPtr fallback = tileFile ? tileFile.toWeakRef() : JubFileWeakPtr();
+    ItemChart chart([this](const JubFilePtr& file) { return assetsOf(file); });
     painter.save();
     painter.setTransform(unitToTilePixels(painter.transform(), m_tileSize));
     for (int i = (int)items->size() - 1; i >= 0; i--) {
@@ -257,8 +285,10 @@ JubRenderItemVectorPtr JubFrame::plotTextItems(QPainter& painter, TileIdPtr tile
         if (item.m_minLevel > maxLevel) continue;
         if (!hasSomethingToDraw(item)) continue;
         result->append(item);
-        if (isLineText(item, presentation)) {
-            item.Render(painter, coordinateTransform, presentation, assets, maxLevel, 0.0, checker);
+        chart.select(item, fallback);
+        if (isLineText(item, chart.presentation)) {
+            item.Render(painter, coordinateTransform, chart.presentation, chart.assets, maxLevel, 0.0,
+                        checker);
             item.m_render = false;
         }
     }
@@ -275,10 +305,9 @@ void JubFrame::RenderRenderItems(QPainter& painter, JubViewOptionsPtr viewOption
         QTransform transform;
         JubOverlapCheckCallbackPtr rotated;
         JubOverlapCheckCallbackPtr rectangles;
-        JubFileWeakPtr file;
-        JubPresentationPtr presentation;
-        JubRenderAssetsPtr assets;
+        JubFileWeakPtr file;  // for items that name no chart file of their own
     };
+    ItemChart chart([this](const JubFilePtr& file) { return assetsOf(file); });
     if (!m_view) return;
     const int maxLevel = m_view->MaxLevel();
     const double rotation = m_view->GetRotation();
@@ -311,14 +340,8 @@ void JubFrame::RenderRenderItems(QPainter& painter, JubViewOptionsPtr viewOption
         t.rotated = JubOverlapCheckCallbackPtr(new RotatedRectangleOverlapChecker(box));
         t.rectangles = JubOverlapCheckCallbackPtr(new RectangleOverlapChecker(box, false, false));
         t.file = tile->file();
-        // Items carry no chart file of their own yet; a composite tile's are its first chart's.
         if (const auto* composite = dynamic_cast<const JubCompositeTile*>(tile.data()))
             if (t.file.isNull()) t.file = composite->sourceFile();
-        // Items of a chart file that has gone away are not drawn.
-        if (const JubFilePtr file = t.file.toStrongRef()) {
-            t.presentation = file->GetPresentation();
-            t.assets = assetsOf(file);
-        }
         work.push_back(std::move(t));
     }
     // Each round draws every item at the lowest z-order left, so each round advances.
@@ -334,8 +357,12 @@ void JubFrame::RenderRenderItems(QPainter& painter, JubViewOptionsPtr viewOption
                     haveNext = true;
                     break;
                 }
-                if (t.presentation && !isLineText(item, t.presentation) && needsRenderingAt(item, maxLevel))
-                    item.Render(painter, t.transform, t.presentation, t.assets, maxLevel, rotation,
+                // Each item is drawn with its own chart's presentation (the layers of a composite
+                // tile may come from several charts); one whose chart has gone away is not drawn.
+                chart.select(item, t.file);
+                if (chart.presentation && !isLineText(item, chart.presentation) &&
+                    needsRenderingAt(item, maxLevel))
+                    item.Render(painter, t.transform, chart.presentation, chart.assets, maxLevel, rotation,
                                 t.rectangles);
                 t.position++;
             }
