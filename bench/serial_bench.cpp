@@ -17,10 +17,8 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -129,12 +127,12 @@ void makeRaw(int fd) {
 }
 
 // The writer hands pieces to the pseudo-terminal one at a time and waits until the NMEA side has
-// published each, as a receiver's pace would: the receive queue never overflows.
+// published each, as a receiver's pace would: the receive queue never overflows. The writer looks
+// at the published latitude between short sleeps, so that the unit's threads never wake it: its
+// pacing costs the writer, not the path measured.
 struct Pace {
-    std::mutex m;
-    std::condition_variable cv;
-    S32 published = 0;
-    bool stop = false;
+    std::atomic<S32> published{0};
+    std::atomic<bool> stop{false};
 };
 Pace s_pace;
 
@@ -168,7 +166,7 @@ int portPeer() {
     return peer;
 }
 
-// The NMEA side in the bench task: waits for the queue, drains it, tells the writer how far the
+// The NMEA side in the bench task: waits for the queue, drains it, shows the writer how far the
 // position has come. Adds its own CPU seconds to `seconds`.
 void nmeaSide(double* seconds) {
     const double t0 = threadSeconds();
@@ -177,12 +175,7 @@ void nmeaSide(double* seconds) {
         L_SEMA_WaitTicks(SEMA_QUEUE_RX1, 50);
         while (nmea::bReceivePending(port)) T_NMEA_vHandleReceive(FALSE, port);
         S32 lat = 0;
-        H_DATABASE_bFetchS32(FCC("ILAT"), &lat);
-        std::lock_guard<std::mutex> lock(s_pace.m);
-        if (lat != s_pace.published) {
-            s_pace.published = lat;
-            s_pace.cv.notify_all();
-        }
+        if (H_DATABASE_bFetchS32(FCC("ILAT"), &lat)) s_pace.published = lat;
         if (s_pace.stop) {
             *seconds += threadSeconds() - t0;
             return;
@@ -195,10 +188,12 @@ bool writePaced(int fd, const Feed& f) {
     for (size_t i = 0; i < f.pieces.size(); i++) {
         const std::string& p = f.pieces[i];
         if (write(fd, p.data(), p.size()) != (ssize_t)p.size()) return false;
-        std::unique_lock<std::mutex> lock(s_pace.m);
-        if (!s_pace.cv.wait_for(lock, std::chrono::seconds(5),
-                                [&] { return s_pace.published == f.lastLat[i]; }))
-            return false;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (s_pace.published != f.lastLat[i]) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            const struct timespec nap = {0, 20000};
+            nanosleep(&nap, nullptr);
+        }
     }
     return true;
 }
@@ -242,16 +237,12 @@ void BM_SerialMegabyteToKeys(benchmark::State& state) {
     const double reference = plainReadSeconds(f);
     double total = 0, process = 0;
     for (auto _ : state) {
-        {
-            std::lock_guard<std::mutex> lock(s_pace.m);
-            s_pace.stop = false;
-        }
+        s_pace.stop = false;
         double nmeaSeconds = 0;
         const double c0 = cpuSeconds(), u0 = serialThreadsSeconds();
         bool ok = false;
         std::thread writer([&] {
             ok = writePaced(fd, f);
-            std::lock_guard<std::mutex> lock(s_pace.m);
             s_pace.stop = true;
         });
         bench::run(true, [&] { nmeaSide(&nmeaSeconds); });
