@@ -322,6 +322,20 @@ TEST(LineGeometry, PassesContourGatesAndColours) {
     JubLineGeometry(JubGeometryType_Line, {JubChain(0, pts({{0, 0}, {1, 0}}))})
         .Render(painter, 1.0, kit.assets, f, {}, {}, 1);
     EXPECT_EQ(kit.assets->GetPen(0, 1.0)->color(), QColor(kForeground));
+
+    // The pens of ENC contours are one pixel wide at any tile scale.
+    for (const DefinitionRecord& d : {lineFeature(11, 0, 43), lineFeature(17, -1)}) {
+        Bytes v;
+        const JubFeaturePtr contour = feature(withDepths(d, v, 5 * M), v);
+        RecordingDevice device;
+        QPainter p(&device);
+        p.scale(4, 4);
+        JubLineGeometry(JubGeometryType_Line, {JubChain(0, pts({{0, 0}, {1, 0}}))})
+            .Render(p, 4.0, kit.assets, contour, {}, {}, 1);
+        p.end();
+        ASSERT_EQ(device.engine.strokes.size(), 1u) << d.featureType;
+        EXPECT_TRUE(device.engine.strokes[0].pen.isCosmetic()) << d.featureType;
+    }
 }
 
 TEST(LineGeometry, EncFormStrokesComplexLinesAndScalesTheInstructionPen) {

@@ -285,7 +285,7 @@ bool JubLineGeometry::Render(QPainter& painter, double scaleFactor,
 
     QPenPtr pen;
     if (encContour) {
-        pen.reset(new QPen(Qt::white));
+        pen.reset(new QPen(QBrush(Qt::white, Qt::SolidPattern), 0));
     } else if (type == JubFeatureTypes_ENC_DEPCNT) {
         pen = JubS52SymbologyAssets::instance()->DefaultContourPen(renderAssets);
     } else {
