@@ -244,6 +244,29 @@ TEST(LineGeometry, PassesContourGatesAndColours) {
          true,
          {kContour}},
         {"above the datum", lineFeature(5), -M / 2, kNone, kNone, kNone, nothing, 1, true, {}},
+        {"above the datum after the offset",
+         lineFeature(5),
+         M / 2,
+         kNone,
+         kNone,
+         kNone,
+         [](JubViewOptions& v) { v.setOffsetMeters(-1); },
+         1,
+         true,
+         {}},
+        {"offset into the filter",
+         lineFeature(5),
+         11 * M,
+         kNone,
+         kNone,
+         kNone,
+         [&](JubViewOptions& v) {
+             filter(v);
+             v.setOffsetMeters(-1);
+         },
+         1,
+         true,
+         {kContour}},
         {"coloured by depth", lineFeature(5), 5 * M, kNone, kNone, kNone, byDepth, 1, true, {kShade}},
         {"foreground waits for pass 1", lineFeature(0), kNone, kNone, kNone, kNone, nothing, 0, false, {}},
         {"foreground in pass 1", lineFeature(0), kNone, kNone, kNone, kNone, nothing, 1, true, {kForeground}},
@@ -357,13 +380,18 @@ TEST(LineGeometry, EncFormStrokesComplexLinesAndScalesTheInstructionPen) {
         EXPECT_EQ(device.engine.strokes[0].pen.style(), Qt::DashLine);
         EXPECT_DOUBLE_EQ(device.engine.strokes[0].pen.widthF(), 1.0);
     }
-    for (const auto& image : {symbol(0, 4), JubQImagePtr()}) {
-        // A symbol of no width never ends a segment: the line is stroked plain, as without one.
+    const struct {
+        JubQImagePtr image;
+        double scale;
+    } plain[] = {{symbol(0, 4), 1.0}, {JubQImagePtr(), 1.0}, {symbol(10, 4), 0.0}, {symbol(10, 4), -1.0}};
+    for (const auto& c : plain) {
+        // A symbol of no width, or a scale not above 0, never ends a segment: the line is stroked
+        // plain, as without a symbol.
         RecordingDevice device;
         QPainter painter(&device);
         const JubEncRenderAssetsPtr enc(
-            new JubEncRenderAssets(kit.assets, pen(kContour), QBrushPtr(), image, {}));
-        EXPECT_TRUE(line.Render(painter, 1.0, enc, f, {}, {}));
+            new JubEncRenderAssets(kit.assets, pen(kContour), QBrushPtr(), c.image, {}));
+        EXPECT_TRUE(line.Render(painter, c.scale, enc, f, {}, {}));
         painter.end();
         EXPECT_TRUE(device.engine.images.empty());
         EXPECT_EQ(device.engine.strokes.size(), 1u);
