@@ -103,6 +103,8 @@ TEST(Chain, ComplexLinesLaySymbolsAlongEachSegmentFromItsStart) {
          {{0, 10, 0, 10}, {10, 10, 0, 10}, {20, 5, 0, 5}},
          0},
         {"masked", JubChain(JubChainFlags_Masked, pts({{0, 0}, {25, 0}})), {}, 0},
+        // More copies than a tile could show: stroked plain.
+        {"too many symbols", JubChain(0, pts({{0, 0}, {1e7f, 0}})), {}, 1},
     };
     for (const auto& c : cases) {
         RecordingDevice device;
