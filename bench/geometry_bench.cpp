@@ -45,6 +45,7 @@ struct Scene {
     std::vector<JubGeometryPtr> lines, areas;
     std::vector<QPolygonF> linePaths;
     std::vector<QPainterPath> areaPaths;
+    std::vector<QPolygonF> areaOutlines;
     QPen foreground{QColor(20, 40, 60), 1.0}, background{QColor(200, 200, 200), 3.0};
     QBrush brush{QColor(120, 180, 220)};
 
@@ -78,6 +79,7 @@ struct Scene {
             QPainterPath path;
             path.addPolygon(QPolygonF(points));
             areaPaths.push_back(path);
+            areaOutlines.push_back(QPolygonF(points));
         }
     }
 };
@@ -103,10 +105,10 @@ void BM_GeometryDrawing(benchmark::State& state) {
             for (const QPainterPath& p : scene.areaPaths) painter.drawPath(p);
             painter.setBrush(Qt::NoBrush);
             painter.setPen(scene.background);
-            for (const QPainterPath& p : scene.areaPaths) painter.drawPolyline(p.toFillPolygon());
+            for (const QPolygonF& p : scene.areaOutlines) painter.drawPolyline(p);
             for (const QPolygonF& l : scene.linePaths) painter.drawPolyline(l);
             painter.setPen(scene.foreground);
-            for (const QPainterPath& p : scene.areaPaths) painter.drawPolyline(p.toFillPolygon());
+            for (const QPolygonF& p : scene.areaOutlines) painter.drawPolyline(p);
             for (const QPolygonF& l : scene.linePaths) painter.drawPolyline(l);
         });
 }

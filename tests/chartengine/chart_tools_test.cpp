@@ -239,6 +239,46 @@ TEST_F(ChartTools, TilePrintsObjectsChainsSoundingsRunsAndChoices) {
     }
 }
 
+TEST_F(ChartTools, GeometryPrintsShapesPositionsAndCandidates) {
+    ASSERT_EQ(run({CHART_GEN_BIN, "tiles", dir.path()}).status, 0);
+    const std::string chart = dir.file("vectortiles.jub");
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {{"1,0,4", "0"},
+         0,
+         {"object 0: geometry point (byte 1, kind 1)\n",
+          "points: (5.00007629, 11.0001678) (42.0084534, 102.024994)\n"}},
+        // The label sits on the middle segment of the first chain; the second chain's two points
+        // give no candidate.
+        {{"1,0,4", "1"},
+         0,
+         {"object 1: geometry line (byte 2, kind 2)\n", "chain 1: flags 2 reversed, extensions 384 640",
+          "extended: (-28.5987606, -327.718567) (394.083954, 711.900635)\n",
+          "label: (0.236377507, 0.576318026) angle -1.18464\n",
+          "contour label candidates: (0.236377507, 0.576318026) angle -1.18464\n"}},
+        {{"1,0,4", "2"},
+         0,
+         {"object 2: geometry area (byte 3, kind 3)\n", "ring 0: 1 chains, 3 polygon points\n",
+          "ring 1: 2 chains, 4 polygon points\n", "label: none\n", "centroid: ("}},
+        {{"1,0,4", "3"}, 0, {"soundings: 2\n", "positions: (1.52590219e-05, 3.05180438e-05) angle 0"}},
+        {{"1,0,4", "5"}, 0, {"object 5: geometry none (byte 0)\n"}},
+        {{"1,0,4", "6"}, 1, {}},
+        {{"1,0,4"}, 2, {}},
+        {{"1,0,4", "-1"}, 2, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {CHART_DUMP_BIN, "geometry", chart};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ToolRun r = run(args);
+        SCOPED_TRACE(c.args.back());
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_TRUE(linesInOrder(r.out, c.lines)) << r.out;
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -103,6 +103,8 @@ TEST(Chain, ComplexLinesLaySymbolsAlongEachSegmentFromItsStart) {
          {{0, 10, 0, 10}, {10, 10, 0, 10}, {20, 5, 0, 5}},
          0},
         {"masked", JubChain(JubChainFlags_Masked, pts({{0, 0}, {25, 0}})), {}, 0},
+        // More copies than a tile could show: stroked plain.
+        {"too many symbols", JubChain(0, pts({{0, 0}, {1e7f, 0}})), {}, 1},
     };
     for (const auto& c : cases) {
         RecordingDevice device;
@@ -244,6 +246,29 @@ TEST(LineGeometry, PassesContourGatesAndColours) {
          true,
          {kContour}},
         {"above the datum", lineFeature(5), -M / 2, kNone, kNone, kNone, nothing, 1, true, {}},
+        {"above the datum after the offset",
+         lineFeature(5),
+         M / 2,
+         kNone,
+         kNone,
+         kNone,
+         [](JubViewOptions& v) { v.setOffsetMeters(-1); },
+         1,
+         true,
+         {}},
+        {"offset into the filter",
+         lineFeature(5),
+         11 * M,
+         kNone,
+         kNone,
+         kNone,
+         [&](JubViewOptions& v) {
+             filter(v);
+             v.setOffsetMeters(-1);
+         },
+         1,
+         true,
+         {kContour}},
         {"coloured by depth", lineFeature(5), 5 * M, kNone, kNone, kNone, byDepth, 1, true, {kShade}},
         {"foreground waits for pass 1", lineFeature(0), kNone, kNone, kNone, kNone, nothing, 0, false, {}},
         {"foreground in pass 1", lineFeature(0), kNone, kNone, kNone, kNone, nothing, 1, true, {kForeground}},
@@ -322,6 +347,20 @@ TEST(LineGeometry, PassesContourGatesAndColours) {
     JubLineGeometry(JubGeometryType_Line, {JubChain(0, pts({{0, 0}, {1, 0}}))})
         .Render(painter, 1.0, kit.assets, f, {}, {}, 1);
     EXPECT_EQ(kit.assets->GetPen(0, 1.0)->color(), QColor(kForeground));
+
+    // The pens of ENC contours are one pixel wide at any tile scale.
+    for (const DefinitionRecord& d : {lineFeature(11, 0, 43), lineFeature(17, -1)}) {
+        Bytes v;
+        const JubFeaturePtr contour = feature(withDepths(d, v, 5 * M), v);
+        RecordingDevice device;
+        QPainter p(&device);
+        p.scale(4, 4);
+        JubLineGeometry(JubGeometryType_Line, {JubChain(0, pts({{0, 0}, {1, 0}}))})
+            .Render(p, 4.0, kit.assets, contour, {}, {}, 1);
+        p.end();
+        ASSERT_EQ(device.engine.strokes.size(), 1u) << d.featureType;
+        EXPECT_TRUE(device.engine.strokes[0].pen.isCosmetic()) << d.featureType;
+    }
 }
 
 TEST(LineGeometry, EncFormStrokesComplexLinesAndScalesTheInstructionPen) {
@@ -343,13 +382,18 @@ TEST(LineGeometry, EncFormStrokesComplexLinesAndScalesTheInstructionPen) {
         EXPECT_EQ(device.engine.strokes[0].pen.style(), Qt::DashLine);
         EXPECT_DOUBLE_EQ(device.engine.strokes[0].pen.widthF(), 1.0);
     }
-    for (const auto& image : {symbol(0, 4), JubQImagePtr()}) {
-        // A symbol of no width never ends a segment: the line is stroked plain, as without one.
+    const struct {
+        JubQImagePtr image;
+        double scale;
+    } plain[] = {{symbol(0, 4), 1.0}, {JubQImagePtr(), 1.0}, {symbol(10, 4), 0.0}, {symbol(10, 4), -1.0}};
+    for (const auto& c : plain) {
+        // A symbol of no width, or a scale not above 0, never ends a segment: the line is stroked
+        // plain, as without a symbol.
         RecordingDevice device;
         QPainter painter(&device);
         const JubEncRenderAssetsPtr enc(
-            new JubEncRenderAssets(kit.assets, pen(kContour), QBrushPtr(), image, {}));
-        EXPECT_TRUE(line.Render(painter, 1.0, enc, f, {}, {}));
+            new JubEncRenderAssets(kit.assets, pen(kContour), QBrushPtr(), c.image, {}));
+        EXPECT_TRUE(line.Render(painter, c.scale, enc, f, {}, {}));
         painter.end();
         EXPECT_TRUE(device.engine.images.empty());
         EXPECT_EQ(device.engine.strokes.size(), 1u);

@@ -100,16 +100,22 @@ TEST(Line, SegmentsAndRingCentroidsAgreeWithShapely) {
     }
     EXPECT_GT(bounded, 100);  // both kinds are exercised
     // Star-shaped rings around the tile centre, both ways round, split into two chains.
+    // Then the whole tile, labelled, and a 100 x 100 square, labelled only when forced.
     std::uniform_real_distribution<double> radius(40, 127), angle(0, 2 * M_PI);
-    for (int i = 0; i < 300; i++) {
-        std::vector<double> angles(3 + i % 9);
-        for (double& t : angles) t = angle(random);
-        std::sort(angles.begin(), angles.end());
-        if (i % 2) std::reverse(angles.begin(), angles.end());
+    for (int i = 0; i < 302; i++) {
         QVector<QPointF> points;
-        for (double t : angles)
-            points.append(QPointF((float)(128 + radius(random) * std::cos(t)),
-                                  (float)(128 + radius(random) * std::sin(t))));
+        if (i < 300) {
+            std::vector<double> angles(3 + i % 9);
+            for (double& t : angles) t = angle(random);
+            std::sort(angles.begin(), angles.end());
+            if (i % 2) std::reverse(angles.begin(), angles.end());
+            for (double t : angles)
+                points.append(QPointF((float)(128 + radius(random) * std::cos(t)),
+                                      (float)(128 + radius(random) * std::sin(t))));
+        } else {
+            const float side = i == 300 ? 256 : 100;
+            points = {{0, 0}, {side, 0}, {side, side}, {0, side}};
+        }
         points.append(points.first());
         const int split = points.size() / 2;
         const JubAreaGeometry area(JubGeometryType_Area, {JubRing{JubChain(0, points.mid(0, split + 1)),

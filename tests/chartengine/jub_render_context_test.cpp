@@ -123,6 +123,7 @@ TEST(S52Assets, ThemeVariantsAndTheirLifetime) {
         t.select(c.theme);
         ASSERT_EQ(t.chart.p->themeType(), c.type);
         EXPECT_EQ(assets->DefaultContourPen(t.assets)->color().rgba(), c.pen) << c.theme;
+        EXPECT_TRUE(assets->DefaultContourPen(t.assets)->isCosmetic()) << c.theme;
         const QImage drying = assets->DryingAreaBrush(t.assets)->textureImage();
         EXPECT_EQ(drying.pixel(3, 4), c.drying) << c.theme;     // on the band
         EXPECT_GT(qAlpha(drying.pixel(0, 0)), 200) << c.theme;  // corner triangle

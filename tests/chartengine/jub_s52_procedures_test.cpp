@@ -11,6 +11,7 @@
 
 #include "chart_test_util.h"
 #include "chartengine/features/jub_feature.h"
+#include "chartengine/features/jub_s52_symbology_assets.h"
 #include "chartengine/features/jub_s52_symbology_cs.h"
 #include "chartengine/features/litdsn01.h"
 #include "chartengine/files/jub_block.h"
@@ -322,6 +323,32 @@ TEST(S52Procedures, DepthAreaDrawing) {
         EXPECT_FALSE(d.overlayBrush);
         EXPECT_EQ(d.viewBox.size(), d.brush->textureImage().size());
         EXPECT_DOUBLE_EQ(d.brush->transform().m11(), 0.5);
+    }
+    {
+        // A symbol scale that renders no pattern leaves the drying overlay and the wreck's brush
+        // out; both still draw the rest.
+        Chart zero;
+        zero.view->setSymbolScaleFactor(0);
+        JubS52SymbologyAssets::instance()->clear();
+        JubS52SymbologyDepare02 depare;
+        const JubFeaturePtr dry = encFeature(A, DEPARE, {encReal(DRVAL1, -1), encReal(DRVAL2, 1)});
+        depare.PreRender(1, zero.assets, dry, geometry(A), {}, 1.0);
+        const JubS52EncDrawing d = depare.encDrawing(painter, 1.0, zero.assets, geometry(A));
+        EXPECT_TRUE(d.brush);
+        EXPECT_FALSE(d.overlayBrush);
+        JubS52SymbologyWrecks04 wreck;
+        const JubFeaturePtr covers = encFeature(A, WRECKS, {encInt(WATLEV, 4)});
+        wreck.PreRender(1, zero.assets, covers, geometry(A), {}, 1.0);
+        EXPECT_FALSE(wreck.brush());
+        QImage tile(16, 16, QImage::Format_ARGB32);
+        tile.fill(Qt::white);
+        QPainter p(&tile);
+        p.scale(16.0 / 256, 16.0 / 256);
+        depare.Render(p, 1.0, zero.assets, dry, geometry(A), {}, {});
+        wreck.Render(p, 1.0, zero.assets, covers, geometry(A), {}, {});
+        p.end();
+        EXPECT_NE(tile.pixel(8, 8), 0xffffffffu);  // the land colour, without the overlay
+        JubS52SymbologyAssets::instance()->clear();
     }
     // A restriction symbol alone is not drawn: the render-assets form, pass 0.
     JubS52SymbologyDepare02 symbolOnly;

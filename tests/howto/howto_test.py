@@ -605,7 +605,7 @@ def case_chart_vector_tiles(co, blocks):
     expect("1 of 6 objects at level 4, geometry type 2" in out and "feature 1 (Feature 1, type 3)" in out, out)
     out = co.shell(geometry)
     expect("object 1: geometry line (byte 2, kind 2)" in out and "extended: (-28.5987606, -327.718567)" in out, out)
-    expect("label: (0.236377507, 0.576317996) angle -1.18464" in out, out)
+    expect("label: (0.236377507, 0.576318026) angle -1.18464" in out, out)
     out = co.shell(depths)
     expect("var/depths.png: vector tile (0, 0) [0] drawn into (0, 0) [0], 256 x 256 pixels" in out, out)
 

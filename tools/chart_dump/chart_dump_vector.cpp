@@ -550,7 +550,14 @@ int chartDumpGeometry(int argc, char** argv) {
         fprintf(stderr, "chart_dump: the tile has %zu objects\n", vector->objects().size());
         return 1;
     }
-    const JubGeometryPtr g = vector->objects()[(size_t)index].geometry();
+    const JubVectorObject& object = vector->objects()[(size_t)index];
+    const JubGeometryPtr g = object.geometry();
+    if (!g) {
+        // An object of geometry none holds no shape.
+        printf("object %ld: geometry %s (byte %d)\n", index, geometryName(object.geometryType()),
+               (int)object.geometryType());
+        return 0;
+    }
     printf("object %ld: geometry %s (byte %d, kind %d)\n", index, geometryName(g->geometryByte()),
            (int)g->geometryByte(), (int)g->Type());
     if (const auto* points = dynamic_cast<const JubPointGeometry*>(g.data())) {

@@ -98,9 +98,10 @@ QSharedPointer<QBrush> JubS52SymbologyAssets::ObstructionBrush(QSharedPointer<Ju
 
 QSharedPointer<QPen> JubS52SymbologyAssets::DefaultContourPen(QSharedPointer<JubRenderAssets> renderAssets) {
     if (!m_instance) throw JubException("Use instance() to access");
+    // Cosmetic (width 0): a pen one unit wide would grow with the scale of the tile.
     if (!m_defaultContourPen)
         m_defaultContourPen.reset(
-            new QPen(nightOf(renderAssets) ? QColor(0xE1, 0xE1, 0xE1) : QColor(0x00, 0x2D, 0x64)));
+            new QPen(QBrush(nightOf(renderAssets) ? QColor(0xE1, 0xE1, 0xE1) : QColor(0x00, 0x2D, 0x64)), 0));
     return m_defaultContourPen;
 }
 

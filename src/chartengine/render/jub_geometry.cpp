@@ -49,7 +49,9 @@ JubRenderPosition segmentPosition(QPointF start, QPointF end) {
     float angle = std::atan2((float)(start.y() - end.y()), (float)(end.x() - start.x()));
     if (angle < -(float)M_PI_2) angle += (float)M_PI;
     if (angle > (float)M_PI_2) angle -= (float)M_PI;
-    return JubRenderPosition({(start.x() + end.x()) / 512.0, (start.y() + end.y()) / 512.0}, angle);
+    // The midpoint in single precision, as the stored points are.
+    return JubRenderPosition({(float)(start.x() + end.x()) / 512.0, (float)(start.y() + end.y()) / 512.0},
+                             angle);
 }
 
 void strokeOpen(QPainter& painter, const QVector<QPointF>& points) {
@@ -285,7 +287,7 @@ bool JubLineGeometry::Render(QPainter& painter, double scaleFactor,
 
     QPenPtr pen;
     if (encContour) {
-        pen.reset(new QPen(Qt::white));
+        pen.reset(new QPen(QBrush(Qt::white, Qt::SolidPattern), 0));
     } else if (type == JubFeatureTypes_ENC_DEPCNT) {
         pen = JubS52SymbologyAssets::instance()->DefaultContourPen(renderAssets);
     } else {
