@@ -1,5 +1,5 @@
-// The detailed chart the frame benchmarks draw (three layers, 1,002 squares and 201 icon points a
-// frame tile), written once into a fresh temporary folder.
+// The detailed chart the frame benchmarks draw (three layers, 1,002 squares and 201 named points,
+// an icon and a label each, a frame tile), written once into a fresh temporary folder.
 #pragma once
 
 #include <stdlib.h>
@@ -20,6 +20,7 @@ inline std::string writeDetailChart(const char* prefix, int level) {
     spec.layers = 3;
     spec.detailAreas = 334;
     spec.pointsPerTile = 67;
+    spec.labelled = true;
     if (!tessix_test::frameChart(spec).write(templ + "/detail.jub")) abort();
     return templ;
 }

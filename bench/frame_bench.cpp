@@ -1,13 +1,15 @@
 // Whole frames of a detailed chart (three layers; every frame tile draws 1,002 objects and 201
-// labelled points), 800 x 480 in RGB16, through the frame's render loop with a tile callback that
-// draws each tile image into the frame as the chart task does, then the labels:
+// named points, an icon and a label each), 800 x 480 in RGB16, through the frame's render loop
+// with a tile callback that draws each tile image into the frame as the chart task does, then the
+// labels:
 // - FrameRender/cold: a new frame, so every tile is loaded, decoded and drawn (ms_per_frame,
 //   target 100 ms);
 // - FrameRender/pan: the view moved by 40 pixels, tile images served from the caches (target
 //   16 ms);
 // both against QImage::fill of the frame (vs_fill: its time over ours) and a memcpy of the frame's
 // pixels (vs_memcpy);
-// - FrameLabels: the label pass alone over the drawn tiles, against the fill (vs_fill).
+// - FrameLabels: the label pass alone over the drawn tiles, against the fill (vs_fill); items: the
+//   tiles' render items, texts: those of them carrying a name.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -156,8 +158,12 @@ void BM_FrameLabels(benchmark::State& state) {
     JubFrame frame;
     renderFrame(frame, c.set, view(0), image, options);
     const QVector<JubTilePtr> tiles = frame.GetRenderedTiles();
-    int items = 0;
-    for (const JubTilePtr& t : tiles) items += t->GetRenderItems() ? (int)t->GetRenderItems()->size() : 0;
+    int items = 0, texts = 0;
+    for (const JubTilePtr& t : tiles)
+        if (const JubRenderItemVectorPtr list = t->GetRenderItems()) {
+            items += (int)list->size();
+            for (const JubRenderItem& item : *list) texts += item.m_hasText ? 1 : 0;
+        }
     double ours = 0, fill = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -177,6 +183,7 @@ void BM_FrameLabels(benchmark::State& state) {
     state.counters["ms_per_pass"] = ours * 1e3 / (double)state.iterations();
     state.counters["vs_fill"] = ours > 0 ? fill / ours : 0;
     state.counters["items"] = items;
+    state.counters["texts"] = texts;
 }
 BENCHMARK(BM_FrameLabels)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -7,6 +7,8 @@
 
 #include <QtCore/QSettings>
 #include <functional>
+#include <set>
+#include <string>
 
 #include "chartengine/files/jub_file_source.h"
 #include "chartengine/render/jub_composite_tile.h"
@@ -594,6 +596,32 @@ TEST(JubFrame, WhatCannotBeDrawnKeepsTheBackground) {
     frame.RenderTile(r.options, TileIdPtr(new JubTileId(id)),
                      JubTileRenderInfoPtr(new TileRenderInfo(0, 0, orphan)), rendered, false, false, 16, 0);
     EXPECT_FALSE(rendered);
+}
+
+TEST(JubFrame, FramePointsAreNamedOnlyWhenLabelled) {
+    for (const bool labelled : {false, true}) {
+        tessix_test::FrameChartSpec spec;
+        spec.pointsPerTile = 3;
+        spec.labelled = labelled;
+        FrameChart chart(spec);
+        JubFrame frame;
+        frame.SetFile(chart.set);
+        frame.SetView(viewAt(3, 0.5, 0.5));
+        Render r;
+        r.callback->draw = true;
+        ASSERT_TRUE(r.run(frame));
+        int icons = 0;
+        std::set<std::string> names;
+        for (const JubTilePtr& t : frame.GetRenderedTiles())
+            for (const JubRenderItem& i : *t->GetRenderItems()) {
+                icons += i.m_hasIcon ? 1 : 0;
+                if (i.m_hasText) names.insert(i.m_text.toStdString());
+                EXPECT_TRUE(i.m_hasIcon || !i.m_hasText) << i.m_text.toStdString();
+            }
+        EXPECT_GT(icons, 0) << labelled;
+        const std::set<std::string> want = {"Mark 0", "Mark 1", "Mark 2"};
+        EXPECT_EQ(names, labelled ? want : std::set<std::string>()) << labelled;
+    }
 }
 
 TEST(JubCompositeTile, SourceTilesMapIntoTheCompositeSquare) {
