@@ -41,6 +41,26 @@ protected:
     tessix_test::TempDir dir;
 };
 
+struct DumpCase {
+    std::vector<std::string> args;
+    int status;
+    std::vector<std::string> lines;
+};
+
+// Runs `chart_dump COMMAND CHART` with each case's arguments: its exit status and its lines.
+void expectDumpCases(const std::string& command, const std::string& chart, const std::vector<DumpCase>& cases) {
+    for (const DumpCase& c : cases) {
+        std::vector<std::string> args = {CHART_DUMP_BIN, command, chart};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ToolRun r = run(args);
+        std::string traced;
+        for (const std::string& a : c.args) traced += a + " ";
+        SCOPED_TRACE(traced);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_TRUE(linesInOrder(r.out, c.lines)) << r.out.substr(0, 3000);
+    }
+}
+
 TEST_F(ChartTools, DictPrintsTheChosenDictionaryItsCountAndEntries) {
     ASSERT_EQ(run({CHART_GEN_BIN, "dicts", dir.path()}).status, 0);
     const std::string chart = dir.file("dicts.jub");
@@ -199,11 +219,7 @@ namespace {
 TEST_F(ChartTools, TilePrintsObjectsChainsSoundingsRunsAndChoices) {
     ASSERT_EQ(run({CHART_GEN_BIN, "tiles", dir.path()}).status, 0);
     const std::string chart = dir.file("vectortiles.jub");
-    const struct {
-        std::vector<std::string> args;
-        int status;
-        std::vector<std::string> lines;
-    } cases[] = {
+    const std::vector<DumpCase> cases = {
         {{"1,0,4"},
          0,
          {"tile (1, 0) [4] layer 0: block 516, 236 bytes, leaf\n",
@@ -229,24 +245,13 @@ TEST_F(ChartTools, TilePrintsObjectsChainsSoundingsRunsAndChoices) {
         {{"9,0"}, 2, {}},
         {{"1,0,4", "--safety"}, 2, {}},
     };
-    for (const auto& c : cases) {
-        std::vector<std::string> args = {CHART_DUMP_BIN, "tile", chart};
-        args.insert(args.end(), c.args.begin(), c.args.end());
-        const ToolRun r = run(args);
-        SCOPED_TRACE(c.args.front() + (c.args.size() > 1 ? " " + c.args[1] : ""));
-        EXPECT_EQ(r.status, c.status);
-        EXPECT_TRUE(linesInOrder(r.out, c.lines)) << r.out.substr(0, 3000);
-    }
+    expectDumpCases("tile", chart, cases);
 }
 
 TEST_F(ChartTools, GeometryPrintsShapesPositionsAndCandidates) {
     ASSERT_EQ(run({CHART_GEN_BIN, "tiles", dir.path()}).status, 0);
     const std::string chart = dir.file("vectortiles.jub");
-    const struct {
-        std::vector<std::string> args;
-        int status;
-        std::vector<std::string> lines;
-    } cases[] = {
+    const std::vector<DumpCase> cases = {
         {{"1,0,4", "0"},
          0,
          {"object 0: geometry point (byte 1, kind 1)\n",
@@ -269,14 +274,7 @@ TEST_F(ChartTools, GeometryPrintsShapesPositionsAndCandidates) {
         {{"1,0,4"}, 2, {}},
         {{"1,0,4", "-1"}, 2, {}},
     };
-    for (const auto& c : cases) {
-        std::vector<std::string> args = {CHART_DUMP_BIN, "geometry", chart};
-        args.insert(args.end(), c.args.begin(), c.args.end());
-        const ToolRun r = run(args);
-        SCOPED_TRACE(c.args.back());
-        EXPECT_EQ(r.status, c.status);
-        EXPECT_TRUE(linesInOrder(r.out, c.lines)) << r.out;
-    }
+    expectDumpCases("geometry", chart, cases);
 }
 
 }  // namespace
