@@ -93,6 +93,18 @@ struct Render {
     }
 };
 
+// A frame over a frame chart, aimed at a view and ready to render.
+struct AimedFrame {
+    FrameChart chart;
+    JubFrame frame;
+    Render r;
+
+    explicit AimedFrame(const JubViewPtr& view, const tessix_test::FrameChartSpec& spec = {}) : chart(spec) {
+        frame.SetFile(chart.set);
+        frame.SetView(view);
+    }
+};
+
 TEST(JubFrame, BackgroundFillsInEachPixelFormat) {
     const struct {
         std::string ini;
@@ -190,11 +202,8 @@ TEST(JubFrame, NativeTilesFollowAViewChangedInPlace) {
 }
 
 TEST(JubFrame, CachedTilesFirstThenByDistance) {
-    FrameChart chart;
-    JubFrame frame;
-    frame.SetFile(chart.set);
-    frame.SetView(viewAt(3, 0.47, 0.45));
-    Render r;
+    AimedFrame aimed(viewAt(3, 0.47, 0.45));
+    auto& [chart, frame, r] = aimed;
     ASSERT_TRUE(r.run(frame));
     const std::vector<JubTileId> first = r.callback->tiles;
     ASSERT_GE(first.size(), 4u);
@@ -218,12 +227,9 @@ TEST(JubFrame, CachedTilesFirstThenByDistance) {
 }
 
 TEST(JubFrame, EqualDistancesGoLastListedFirst) {
-    FrameChart chart;
-    JubFrame frame;
-    frame.SetFile(chart.set);
     // Centred on the corner of four tiles, all as far from the centre.
-    frame.SetView(viewAt(3, 0.5, 0.5));
-    Render r;
+    AimedFrame aimed(viewAt(3, 0.5, 0.5));
+    auto& [chart, frame, r] = aimed;
     ASSERT_TRUE(r.run(frame));
     std::vector<JubTileId> listed;
     for (const JubFrameTilePtr& t : chart.set->file(0)->GetFrameTiles(frame.m_view, 0)) {
@@ -246,11 +252,8 @@ TEST(JubFrame, EqualDistancesGoLastListedFirst) {
 }
 
 TEST(JubFrame, StopsWhenTheCallbackSaysSo) {
-    FrameChart chart;
-    JubFrame frame;
-    frame.SetFile(chart.set);
-    frame.SetView(viewAt(3, 0.5, 0.5));
-    Render r;
+    AimedFrame aimed(viewAt(3, 0.5, 0.5));
+    auto& [chart, frame, r] = aimed;
     r.callback->answer = [](int n) { return n != 3; };
     EXPECT_FALSE(r.run(frame));
     EXPECT_EQ(r.callback->tiles.size(), 3u);
@@ -263,11 +266,10 @@ TEST(JubFrame, StopsWhenTheCallbackSaysSo) {
 }
 
 TEST(JubFrame, ASecondRenderWhileOneRunsIsRefusedUntouched) {
-    FrameChart chart;
-    JubFrame frame;
-    frame.SetFile(chart.set);
-    frame.SetView(viewAt(3, 0.5, 0.5));
-    Render r;
+    AimedFrame aimed(viewAt(3, 0.5, 0.5));
+    // Plain references: the callback below captures the frame.
+    JubFrame& frame = aimed.frame;
+    Render& r = aimed.r;
     r.callback->draw = true;
     JubViewOptionsPtr other(new JubViewOptions);
     other->setDepthUnitsFathoms();
@@ -294,11 +296,8 @@ TEST(JubFrame, ASecondRenderWhileOneRunsIsRefusedUntouched) {
 }
 
 TEST(JubFrame, AnExceptionEndsTheRenderAndFreesTheFrame) {
-    FrameChart chart;
-    JubFrame frame;
-    frame.SetFile(chart.set);
-    frame.SetView(viewAt(3, 0.5, 0.5));
-    Render r;
+    AimedFrame aimed(viewAt(3, 0.5, 0.5));
+    auto& [chart, frame, r] = aimed;
     r.callback->answer = [](int n) -> bool {
         if (n == 1) throw JubException("broken");
         return true;
@@ -316,11 +315,8 @@ TEST(JubFrame, AnExceptionEndsTheRenderAndFreesTheFrame) {
 }
 
 TEST(JubFrame, OverrideLevelUsesCoarserTiles) {
-    FrameChart chart;
-    JubFrame frame;
-    frame.SetFile(chart.set);
-    frame.SetView(viewAt(3, 0.5, 0.5, 1024, 1024));
-    Render r;
+    AimedFrame aimed(viewAt(3, 0.5, 0.5, 1024, 1024));
+    auto& [chart, frame, r] = aimed;
     ASSERT_TRUE(r.run(frame, 1));
     ASSERT_FALSE(r.callback->tiles.empty());
     for (const JubTileId& id : r.callback->tiles) EXPECT_EQ(id.GetLevel(), 1) << id.ToString().toStdString();
@@ -330,11 +326,8 @@ TEST(JubFrame, OverrideLevelUsesCoarserTiles) {
 }
 
 TEST(JubFrame, SecondRenderReusesTheTileSetAndImages) {
-    FrameChart chart;
-    JubFrame frame;
-    frame.SetFile(chart.set);
-    frame.SetView(viewAt(3, 0.5, 0.5));
-    Render r;
+    AimedFrame aimed(viewAt(3, 0.5, 0.5));
+    auto& [chart, frame, r] = aimed;
     r.callback->draw = true;
     ASSERT_TRUE(r.run(frame));
     const int drawn = (int)r.callback->tiles.size();
@@ -367,11 +360,9 @@ TEST(JubFrame, SecondRenderReusesTheTileSetAndImages) {
 }
 
 TEST(JubFrame, AnotherChartSetDropsTheOldSetsWork) {
-    FrameChart chart, other;
-    JubFrame frame;
-    frame.SetFile(chart.set);
-    frame.SetView(viewAt(3, 0.5, 0.5));
-    Render r;
+    AimedFrame aimed(viewAt(3, 0.5, 0.5));
+    auto& [chart, frame, r] = aimed;
+    FrameChart other;
     r.callback->draw = true;
     ASSERT_TRUE(r.run(frame));
     ASSERT_TRUE(frame.m_renderAssets);
@@ -552,11 +543,8 @@ JubRenderItem item(float zOrder, const QString& text,
 }
 
 TEST(JubFrame, WhatCannotBeDrawnKeepsTheBackground) {
-    FrameChart chart;
-    JubFrame frame;
-    frame.SetFile(chart.set);
-    frame.SetView(viewAt(3, 0.5, 0.5));
-    Render r;
+    AimedFrame aimed(viewAt(3, 0.5, 0.5));
+    auto& [chart, frame, r] = aimed;
     ASSERT_TRUE(r.run(frame));
     const JubTileId id = r.callback->tiles.front();
     const JubFrameTilePtr frameTile = frame.m_cachedLayerFrameTiles.at(id).front();
@@ -603,11 +591,8 @@ TEST(JubFrame, FramePointsAreNamedOnlyWhenLabelled) {
         tessix_test::FrameChartSpec spec;
         spec.pointsPerTile = 3;
         spec.labelled = labelled;
-        FrameChart chart(spec);
-        JubFrame frame;
-        frame.SetFile(chart.set);
-        frame.SetView(viewAt(3, 0.5, 0.5));
-        Render r;
+        AimedFrame aimed(viewAt(3, 0.5, 0.5), spec);
+        auto& [chart, frame, r] = aimed;
         r.callback->draw = true;
         ASSERT_TRUE(r.run(frame));
         int icons = 0;
