@@ -3,24 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "chart_test_util.h"
 #include "fixtures/chart_frames.h"
 #include "fixtures/test_paths.h"
 #include "fixtures/test_runtime.h"
+#include "fixtures/test_util.h"
 
 using chart_test::run;
 
 namespace {
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 TEST(QuilletCProgramTest, HeaderIsStrictC99) {
     tessix_test::TempDir dir;
@@ -66,10 +59,10 @@ TEST(QuilletCProgramTest, RendersThenReusesByteForByte) {
     for (std::string line; std::getline(in, line);)
         if (line.rfind("create map file", 0) != 0) lines += line + "\n";
     EXPECT_EQ(lines, expected);
-    const std::string complete = slurp(out.file("frame2.raw"));
+    const std::string complete = tessix_test::readFile(out.file("frame2.raw"));
     EXPECT_EQ(complete.size(), 201u * 120 * 2);
-    EXPECT_EQ(slurp(out.file("frame3.raw")), complete);
-    EXPECT_NE(slurp(out.file("frame0.raw")), std::string(201 * 120 * 2, '\0'));
+    EXPECT_EQ(tessix_test::readFile(out.file("frame3.raw")), complete);
+    EXPECT_NE(tessix_test::readFile(out.file("frame0.raw")), std::string(201 * 120 * 2, '\0'));
 
     // chart_render --capi makes the same calls: its frame, read back with python3-pil, is the C
     // program's complete one pixel for pixel.
