@@ -3,6 +3,8 @@
 
 #include <atomic>
 
+#include "chartsource/t_chart_readb.h"
+
 namespace {
 std::atomic<bool> s_bVectorCard{false};
 std::atomic<bool> s_bLegacyCard{false};
@@ -52,15 +54,9 @@ void U_CHART_GENERIC_vSetNumOfRecords(U32 u32Records) {
 }
 
 BOOLEAN T_CHART_bZadavezorCardAvailable(void) {
-    return FALSE;
+    return T_CHART_READB_bIsChartCard(0) || T_CHART_READB_bIsInlandCardCard(0) ? TRUE : FALSE;
 }
 
 BOOLEAN T_CHART_bZadavezorInlandCardCardAvailable(void) {
-    return FALSE;
+    return T_CHART_READB_bIsInlandCardCard(0);
 }
-
-BOOLEAN T_CHART_LAYER_bIsCustomNeeded(void) {
-    return FALSE;
-}
-
-void T_CHART_LAYER_vSetupCustomChartLayerMenu(BOOLEAN) {}
