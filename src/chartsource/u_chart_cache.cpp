@@ -371,6 +371,8 @@ BOOLEAN U_CHART_CACHE_bSetupPremiumCharts(void) {
     for (U32 a = 0; a < n; a++) {
         FILE_CONTROL& fa = s_sFileControl[a];
         if (fa.eChartFileType == CHART_FILETYPE_PP || fa.eChartFileType == CHART_FILETYPE_AP) bPhotos = TRUE;
+        // Links of an earlier call may name files closed since.
+        fa.s32EchartIndex = fa.s32PortPages2Index = fa.s32PanphoIndex = fa.s32PsgIndex = fa.s32ApIndex = -1;
         const char* dot = strchr(fa.cFileName, '.');
         if (fa.device != DEVICE_MMC || !dot) {
             fa.s32EchartIndex = (S32)a;

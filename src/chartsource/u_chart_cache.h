@@ -90,8 +90,9 @@ BOOLEAN U_CHART_CACHE_bRunWithRecovery(void (*pfnRead)(void* pvArg), void* pvArg
 BOOLEAN U_CHART_CACHE_bLoadAddressBlock(S32 s32ChartId, const ADDRESSBLOCK2* psBlock);
 
 // Links every open card file to its companions of the same base name (the part before the first
-// "."): chart, ports database, PSG, panoramic and aerial photos. Runs over the open slots from 0 up
-// to the first free one; TRUE when one of them is a panoramic or aerial photo file.
+// "."): chart, ports database, PSG, panoramic and aerial photos, made afresh on every call. Runs over
+// the open slots from 0 up to the first free one; TRUE when one of them is a panoramic or aerial
+// photo file.
 BOOLEAN U_CHART_CACHE_bSetupPremiumCharts(void);
 // The card folder of the slot's unit, then "DEVEDIRO/CHARTS/TOPDOWN/", then pFileName, in a new
 // pool block that the caller frees; none for a slot outside 0..471 or a path that does not fit.

@@ -29,7 +29,7 @@ void vLoadVectorCharts() {
 }  // namespace
 
 // Of the chart display task only its vector chart bookkeeping runs: the card scan at start and
-// whenever a card comes or goes, and the layer group keys.
+// whenever a card comes or goes, the layer group keys, and the custom layer menu of detail level 4.
 void T_CHART_vMain(void) {
     const SEMA waits[] = {SEMA_MBOX_CHART, 0};
     for (;;) {
@@ -41,6 +41,7 @@ void T_CHART_vMain(void) {
                 T_CHART_LAYER_vSetupDatabaseItems(FALSE);
                 H_DATABASE_bRegisterForDataWithConditions(FCC("CSD0"), M_CHART, TRUE, FALSE, FALSE);
                 H_DATABASE_bRegisterForDataWithConditions(FCC("CSD1"), M_CHART, TRUE, FALSE, FALSE);
+                H_DATABASE_bRegisterForDataWithConditions(FCC("SCDL"), M_CHART, TRUE, FALSE, FALSE);
                 vLoadVectorCharts();
             } else if (cmd == CMD_ID_RESET_POS) {
                 T_CHART_LAYER_vSetupDatabaseItems(TRUE);
@@ -48,6 +49,8 @@ void T_CHART_vMain(void) {
                 const auto* d = reinterpret_cast<const MESSAGE_NEW_DATA*>(msg);
                 if (d->FourCharId == FCC("CSD0") || d->FourCharId == FCC("CSD1"))
                     vLoadVectorCharts();
+                else if (d->FourCharId == FCC("SCDL"))
+                    T_CHART_LAYER_vSetupCustomChartLayerMenu(d->dbValue.u32Val == 4 ? TRUE : FALSE);
                 else
                     T_CHART_LAYER_vProcessLayerChange(d->FourCharId, d->dbValue.u32Val != 0 ? TRUE : FALSE);
             }

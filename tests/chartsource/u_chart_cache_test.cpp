@@ -224,6 +224,24 @@ TEST_F(ChartCache, CardFilesRecordTheirSlotDigitAsUnit) {
     EXPECT_FALSE(ap_CheckFile(slot, "P2.JPG"));
 }
 
+// Links are made afresh on every call: a companion closed since is no longer named.
+TEST_F(ChartCache, CompanionLinksFollowTheFilesOpenNow) {
+    std::filesystem::create_directories(m_root.file("mnt/mmc0"));
+    const S32 chart = openMmc(file("mnt/mmc0/A.ZV1", {1}));
+    const S32 ports = openMmc(file("mnt/mmc0/A.BP2", {1}), CHART_FILETYPE_BP2);
+    EXPECT_FALSE(U_CHART_CACHE_bSetupPremiumCharts());
+    EXPECT_EQ(U_CHART_CACHE_s32GetBP2ChartId(chart), ports);
+    U_CHART_CACHE_vCloseChartFile((U32)ports);
+    U_CHART_CACHE_bSetupPremiumCharts();
+    EXPECT_EQ(U_CHART_CACHE_s32GetBP2ChartId(chart), -1);
+    EXPECT_EQ(U_CHART_CACHE_s32GetZV2ChartId(chart), chart);
+    // A photo file reopened in the freed slot is found instead.
+    EXPECT_EQ(openMmc(file("mnt/mmc0/A.AP", {1}), CHART_FILETYPE_AP), ports);
+    EXPECT_TRUE(U_CHART_CACHE_bSetupPremiumCharts());
+    EXPECT_EQ(U_CHART_CACHE_s32GetBP2ChartId(chart), -1);
+    EXPECT_EQ(U_CHART_CACHE_s32GetAPChartId(chart), ports);
+}
+
 // Reads of every width at addresses around block edges and the end of the file, compared with
 // pread of the same bytes: a read succeeds exactly when all its bytes lie in the file.
 TEST_F(ChartCache, ReadsAgreeWithPreadAcrossBlockEdgesAndFileEnds) {
