@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -16,7 +17,6 @@
 
 #include "chartsource/ch_read.h"
 #include "chartsource/u_chart_cache.h"
-#include "fixtures/vector_charts.h"
 #include "frame_timing.h"
 
 namespace {
@@ -24,6 +24,14 @@ namespace {
 constexpr U32 kBlock = U_CHART_CACHE_BLOCK_SIZE;
 constexpr size_t kLarge = 64u << 20;
 constexpr U32 kRandomReads = 4096;
+
+// Bytes that differ from offset to offset.
+std::vector<U8> pattern(U32 seed, size_t size) {
+    std::vector<U8> b(size);
+    for (size_t i = 0; i < size; i++)
+        b[i] = (U8)((i * 131 + (i >> 8) * 7 + (i >> 16) * 17 + seed * 29) & 0xFF);
+    return b;
+}
 
 struct Files {
     std::string dir, small, large;
@@ -33,8 +41,8 @@ struct Files {
         dir = templ;
         small = dir + "/SMALL.ZV1";
         large = dir + "/LARGE.ZV1";
-        write(small, tessix_test::patternBytes(1, 4 * kBlock));
-        write(large, tessix_test::patternBytes(2, kLarge));
+        write(small, pattern(1, 4 * kBlock));
+        write(large, pattern(2, kLarge));
     }
     ~Files() {
         std::error_code ec;
@@ -71,7 +79,7 @@ void BM_ByteReadsInOneBlock(benchmark::State& state) {
     const bool cold = state.range(0) != 0;
     const std::string& path = files().small;
     S32 slot = openFresh(path);
-    const std::vector<U8> plain = tessix_test::patternBytes(1, kBlock);
+    const std::vector<U8> plain = pattern(1, kBlock);
     const int fd = open(path.c_str(), O_RDONLY);
     std::vector<U8> page(kBlock);
     tessix_bench::againstReference(
@@ -116,7 +124,7 @@ BENCHMARK(BM_ByteReadsInOneBlock)
 void BM_BlockReadInOneBlock(benchmark::State& state) {
     const std::string& path = files().small;
     const S32 slot = openFresh(path);
-    const std::vector<U8> plain = tessix_test::patternBytes(1, kBlock);
+    const std::vector<U8> plain = pattern(1, kBlock);
     std::vector<U8> out(kBlock);
     tessix_bench::againstReference(
         state, "vs_memcpy", [](int) {},
@@ -133,14 +141,32 @@ void BM_BlockReadInOneBlock(benchmark::State& state) {
 }
 BENCHMARK(BM_BlockReadInOneBlock)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// 4096 ch2_ReadLong at random addresses of a 64 MiB file, against pread of the same 4 bytes.
+struct Load {
+    int fd;
+    size_t count;
+    off_t offset;
+};
+std::vector<Load>* s_loads = nullptr;
+
+ssize_t recordingRead(int fd, void* buffer, size_t count, off_t offset) {
+    if (s_loads) s_loads->push_back({fd, count, offset});
+    return pread(fd, buffer, count, offset);
+}
+
+// 4096 ch2_ReadLong at random addresses of a 64 MiB file (new addresses every iteration), against
+// pread of the same 4 bytes (vs_pread) and against the block loads the cache made, replayed as
+// plain preads into a pool of the cache's size (vs_block_loads: the physical limit of the path,
+// which loads half the blocks it touches when the file is twice the cache).
 void BM_RandomLongReads(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
     const bool cold = state.range(0) != 0;
     const std::string& path = files().large;
     S32 slot = openFresh(path);
-    std::mt19937 random(84);
     std::vector<U32> at(kRandomReads);
-    for (U32& a : at) a = (U32)(random() % (kLarge - 4));
+    auto addresses = [&](U32 seed) {
+        std::mt19937 random(seed);
+        for (U32& a : at) a = (U32)(random() % (kLarge - 4));
+    };
     const int fd = open(path.c_str(), O_RDONLY);
     auto readAll = [&] {
         U32 sum = 0;
@@ -151,28 +177,63 @@ void BM_RandomLongReads(benchmark::State& state) {
         benchmark::DoNotOptimize(sum);
     };
     // Warm: the pages are cached and the cache holds what a long run of such reads leaves.
-    std::vector<U8> warm(1 << 20);
-    for (size_t o = 0; o < kLarge; o += warm.size())
-        benchmark::DoNotOptimize(pread(fd, warm.data(), warm.size(), (off_t)o));
-    readAll();
-    const double seconds = tessix_bench::againstReference(
-        state, "vs_pread",
-        [&](int) {
-            if (!cold) return;
+    std::vector<U8> scratch(1 << 20);
+    for (size_t o = 0; o < kLarge; o += scratch.size())
+        benchmark::DoNotOptimize(pread(fd, scratch.data(), scratch.size(), (off_t)o));
+    for (U32 n = 0; n < 4; n++) {
+        addresses(1000 + n);
+        readAll();
+    }
+    std::vector<Load> loads;
+    loads.reserve(kRandomReads);
+    // The replayed loads go into a pool of the cache's size, one block after the other, as the
+    // cache's own loads do.
+    std::vector<U8> pool((size_t)U_CHART_CACHE_BLOCKS * kBlock, 1);
+    U32 next = 0;
+    U_CHART_CACHE_vSetReadFunction(recordingRead);
+    double ours = 0, plain = 0, blocks = 0, loaded = 0;
+    U32 seed = 0;
+    for (auto _ : state) {
+        addresses(seed++);
+        if (cold) {
             slot = openFresh(path);
             dropPages(path);
-        },
-        [&](int) { readAll(); },
-        [&](int) {
-            U32 sum = 0;
-            for (U32 a : at) {
-                U8 b[4];
-                benchmark::DoNotOptimize(pread(fd, b, 4, a));
-                sum += b[0];
-            }
-            benchmark::DoNotOptimize(sum);
-        });
-    state.counters["ns_per_read"] = seconds * 1e9 / ((double)state.iterations() * kRandomReads);
+        }
+        loads.clear();
+        s_loads = &loads;
+        const auto t0 = Clock::now();
+        readAll();
+        const auto t1 = Clock::now();
+        s_loads = nullptr;
+        if (cold) dropPages(path);
+        const auto t2 = Clock::now();
+        U32 sum = 0;
+        for (U32 a : at) {
+            U8 b[4];
+            benchmark::DoNotOptimize(pread(fd, b, 4, a));
+            sum += b[0];
+        }
+        benchmark::DoNotOptimize(sum);
+        const auto t3 = Clock::now();
+        if (cold) dropPages(path);
+        const auto t4 = Clock::now();
+        for (const Load& l : loads) {
+            benchmark::DoNotOptimize(pread(l.fd, pool.data() + (size_t)next * kBlock, l.count, l.offset));
+            next = (next + 1) % U_CHART_CACHE_BLOCKS;
+        }
+        const auto t5 = Clock::now();
+        const double each = std::chrono::duration<double>(t1 - t0).count();
+        ours += each;
+        plain += std::chrono::duration<double>(t3 - t2).count();
+        blocks += std::chrono::duration<double>(t5 - t4).count();
+        loaded += (double)loads.size();
+        state.SetIterationTime(each);
+    }
+    U_CHART_CACHE_vSetReadFunction(nullptr);
+    state.counters["vs_pread"] = ours > 0 ? plain / ours : 0;
+    state.counters["vs_block_loads"] = ours > 0 ? blocks / ours : 0;
+    state.counters["loads_per_read"] = loaded / ((double)state.iterations() * kRandomReads);
+    state.counters["ns_per_read"] = ours * 1e9 / ((double)state.iterations() * kRandomReads);
     close(fd);
     U_CHART_CACHE_vInit();
 }

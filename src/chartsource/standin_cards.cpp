@@ -3,8 +3,6 @@
 
 #include <atomic>
 
-#include "chartsource/t_chart_readb.h"
-
 namespace {
 std::atomic<bool> s_bVectorCard{false};
 std::atomic<bool> s_bLegacyCard{false};
@@ -54,9 +52,9 @@ void U_CHART_GENERIC_vSetNumOfRecords(U32 u32Records) {
 }
 
 BOOLEAN T_CHART_bZadavezorCardAvailable(void) {
-    return T_CHART_READB_bIsChartCard(0) || T_CHART_READB_bIsInlandCardCard(0) ? TRUE : FALSE;
+    return FALSE;
 }
 
 BOOLEAN T_CHART_bZadavezorInlandCardCardAvailable(void) {
-    return T_CHART_READB_bIsInlandCardCard(0);
+    return FALSE;
 }

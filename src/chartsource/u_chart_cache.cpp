@@ -29,6 +29,7 @@ namespace {
 constexpr U32 kOffsetMask = U_CHART_CACHE_BLOCK_SIZE - 1;
 
 CACHE_BLOCK s_sBlocks[U_CHART_CACHE_BLOCKS];
+alignas(64) U8 s_au8BlockData[U_CHART_CACHE_BLOCKS][U_CHART_CACHE_BLOCK_SIZE];
 CACHE_BLOCK* s_psBlockPool = nullptr;
 CACHE_BLOCK* s_psOldest = nullptr;
 CACHE_BLOCK* s_psMostRecentlyUsed = nullptr;
@@ -152,6 +153,7 @@ void U_CHART_CACHE_vInit(void) {
     // The last block is handed out first.
     for (U32 i = 0; i < U_CHART_CACHE_BLOCKS; i++) {
         s_sBlocks[i].ownerIndex = U_CHART_CACHE_NONE;
+        s_sBlocks[i].data = s_au8BlockData[i];
         vPushPool(&s_sBlocks[i]);
     }
     for (FILE_CONTROL& f : s_sFileControl) {

@@ -10,7 +10,9 @@ struct CACHE_BLOCK {
     CACHE_BLOCK* pNext;   // hash chain of the owner slot
     U32 ownerIndex;
     U32 u32Length;  // bytes of the file in data; the rest lies past the end of the file
-    U8 data[U_CHART_CACHE_BLOCK_SIZE];
+    // The block's bytes live apart from the headers, so that walking a hash chain or the recency
+    // list touches a few cache lines instead of one page per block.
+    U8* data;
 };
 
 struct FILE_CONTROL {

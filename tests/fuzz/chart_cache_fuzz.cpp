@@ -13,6 +13,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -354,18 +356,49 @@ private:
     U8 m_buffer[40000];
 };
 
+// One chart task for the whole run: a task started afresh for every input would leave a stack
+// behind each time.
+struct Worker {
+    std::mutex m;
+    std::condition_variable cv;
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    bool pending = false;
+    tessix_test::TaskRunner* task = nullptr;
+
+    Worker() {
+        unit();
+        task = new tessix_test::TaskRunner(CHARTTASK, [this] {
+            for (;;) {
+                std::unique_lock<std::mutex> lock(m);
+                cv.wait(lock, [this] { return pending; });
+                Run* run = new Run(data, size);
+                run->run();
+                delete run;
+                pending = false;
+                cv.notify_all();
+            }
+        });
+        task->Abandon();
+    }
+    void run(const uint8_t* d, size_t n) {
+        std::unique_lock<std::mutex> lock(m);
+        data = d;
+        size = n;
+        pending = true;
+        cv.notify_all();
+        cv.wait(lock, [this] { return !pending; });
+    }
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    unit();
+    static Worker* worker = new Worker;
     U_CHART_CACHE_vInit();
     U_CHART_CACHE_vSetReadFunction(faultyRead);
     s_inject = NONE;
-    tessix_test::vRunAsTask(CHARTTASK, [&] {
-        Run* run = new Run(data, size);
-        run->run();
-        delete run;
-    });
+    worker->run(data, size);
     U_CHART_CACHE_vSetReadFunction(nullptr);
     // Every level of the lock the readers took has been given back.
     if (pthread_mutex_trylock(&g_U_CHART_CACHE_mutex) != 0) fail("the cache mutex is still held");
