@@ -333,6 +333,14 @@ TEST_F(ChartCache, ValuesStraddlingABlockEdgeComeFromBothBlocks) {
         EXPECT_EQ(r.addressAfter, 40100u);
         const std::vector<U8> all = tessix_test::patternBytes(5, 3 * kBlock);
         EXPECT_EQ(memcmp(got.data(), all.data() + 100, 40000), 0);
+        // A block made the shortcut ahead serves the next read without a load.
+        pthread_mutex_lock(&g_U_CHART_CACHE_mutex);
+        const CHARTCONTEXT2 ahead = {slot, 2 * kBlock + 5, 0};
+        U_CHART_CACHE_vLoadBlock(&ahead);
+        pthread_mutex_unlock(&g_U_CHART_CACHE_mutex);
+        s_loads = 0;
+        EXPECT_TRUE(bTouch(slot, 2 * kBlock + 100));
+        EXPECT_EQ(s_loads.load(), 0u);
         // Nothing is read for an empty block read, even past the end.
         r.address = 10 * kBlock;
         r.width = 0;
