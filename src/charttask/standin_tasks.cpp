@@ -24,6 +24,11 @@ void vLoadVectorCharts() {
     const S32 n = T_CHART_READB_nInitCharts(s_asChartList, s_apMapDirectory);
     const BOOLEAN photos = U_CHART_CACHE_bSetupPremiumCharts();
     log_me("vector chart files: %d%s", (int)n, photos ? ", with photos" : "");
+    for (U32 slot = 0; slot < 2; slot++) {
+        void* name = nullptr;
+        if (H_DATABASE_bFetchVoidPointer(slot ? FCC("CCH1") : FCC("CCHA"), &name) && name)
+            log_me("vector chart card %u: %s", (unsigned)slot, static_cast<const char*>(name));
+    }
 }
 
 }  // namespace
