@@ -50,50 +50,10 @@ ssize_t countingRead(int fd, void* buffer, size_t count, off_t offset) {
     return pread(fd, buffer, count, offset);
 }
 
-// One read as the kit makes it; run under a recovery point.
-struct ReadOp {
-    S32 chart = 0;
-    U32 address = 0;
-    S32 readingType = 0;
-    U32 width = 1;          // 1, 2 or 4, or the byte count of a block read
-    bool block = false;     // ch2_ReadBlock
-    bool services = false;  // the data services' readers
-    U8* buffer = nullptr;
-    U32 value = 0;
-    U32 addressAfter = 0;
-    S32 typeAfter = 0;
-};
-
-void vReadOp(void* p) {
-    ReadOp* r = static_cast<ReadOp*>(p);
-    if (r->services) {
-        CHART_CONTEXT c = {r->chart, r->address};
-        if (r->block)
-            ch_ReadBlock(&c, r->width, r->buffer);
-        else if (r->width == 1)
-            r->value = ch_ReadByte(&c);
-        else if (r->width == 2)
-            r->value = ch_ReadWord(&c);
-        else
-            r->value = ch_GetChUDblWord(&c);
-        r->addressAfter = c.Address;
-        return;
-    }
-    CHARTCONTEXT2 c = {r->chart, r->address, r->readingType};
-    if (r->block)
-        ch2_ReadBlock(r->buffer, r->width, &c);
-    else if (r->width == 1)
-        r->value = ch2_ReadByte(&c);
-    else if (r->width == 2)
-        r->value = ch2_ReadWord(&c);
-    else
-        r->value = ch2_ReadLong(&c);
-    r->addressAfter = c.Address;
-    r->typeAfter = c.ReadingType;
-}
+using ReadOp = tessix_test::KitRead;
 
 bool bRead(ReadOp& r) {
-    return U_CHART_CACHE_bRunWithRecovery(vReadOp, &r) != FALSE;
+    return tessix_test::bKitRead(r);
 }
 
 // The first byte of the block at key; true when read.

@@ -116,32 +116,7 @@ struct SlotModel {
     U32 ebsa = 0, ebea = 0;
 };
 
-struct Read {
-    S32 chart;
-    U32 address;
-    S32 type;
-    U32 width;
-    bool block;
-    U8* buffer;
-    U32 value;
-    U32 addressAfter;
-    S32 typeAfter;
-};
-
-void vRead(void* p) {
-    Read* r = static_cast<Read*>(p);
-    CHARTCONTEXT2 c = {r->chart, r->address, r->type};
-    if (r->block)
-        ch2_ReadBlock(r->buffer, r->width, &c);
-    else if (r->width == 1)
-        r->value = ch2_ReadByte(&c);
-    else if (r->width == 2)
-        r->value = ch2_ReadWord(&c);
-    else
-        r->value = ch2_ReadLong(&c);
-    r->addressAfter = c.Address;
-    r->typeAfter = c.ReadingType;
-}
+using Read = tessix_test::KitRead;
 
 class Run {
 public:
@@ -220,18 +195,18 @@ private:
     }
 
     void read(bool block) {
-        Read r = {};
+        Read r;
         r.chart = slotArg();
         r.address = addressArg(r.chart);
         const U8 t = byte();
-        r.type = t < 160 ? 0 : t < 208 ? 1 : t < 240 ? 5 : (S32)(t % 5);
+        r.readingType = t < 160 ? 0 : t < 208 ? 1 : t < 240 ? 5 : (S32)(t % 5);
         r.block = block;
         r.width = block ? word() % 40001 : 1u << (byte() % 3);
         r.buffer = m_buffer;
         // The outcome the model expects.
         const bool open = r.chart >= 0 && (U32)r.chart < U_CHART_CACHE_FILES && m_slots[r.chart].open;
         const SlotModel& m = open ? m_slots[r.chart] : m_slots[0];
-        S32 type = r.type;
+        S32 type = r.readingType;
         U32 address = r.address;
         if (open && type == 5 && m.resident && address >= m.ebsa && address <= m.ebea) {
             type = 1;
@@ -239,7 +214,7 @@ private:
         }
         const U32 absolute = type == 1 ? (U32)(address + (m.resident ? m.ebsa : 0)) : address;
         const bool fits = open && (U64)absolute + r.width <= kFiles[m.file].size;
-        const bool ok = U_CHART_CACHE_bRunWithRecovery(vRead, &r) != FALSE;
+        const bool ok = tessix_test::bKitRead(r);
         if (!ok) {
             if (fits && r.width > 0 && !s_injected) fail("a read that fits failed", r.address, r.width);
             if (fits && r.width == 0) fail("an empty read failed", r.address);
@@ -300,10 +275,12 @@ private:
         const U32 count = word() % (U_CHART_CACHE_BLOCKS + 60);
         const U32 stride = 1 + byte() % 3;
         for (U32 n = 0; n < count; n++) {
-            Read r = {slot, (n * stride % (U_CHART_CACHE_BLOCKS + 60)) * kBlock, 0, 4, false, nullptr, 0, 0,
-                      0};
+            Read r;
+            r.chart = slot;
+            r.address = (n * stride % (U_CHART_CACHE_BLOCKS + 60)) * kBlock;
+            r.width = 4;
             s_injected = false;
-            const bool ok = U_CHART_CACHE_bRunWithRecovery(vRead, &r) != FALSE;
+            const bool ok = tessix_test::bKitRead(r);
             if ((!ok && !s_injected) || (ok && r.value != 0)) fail("sweep", n);
         }
     }
