@@ -640,10 +640,13 @@ typedef struct {
 
 constexpr SINT CH2_TEXT_RECORDS = 5000;
 
+// The index of the selected language's text records: each record's address (its header, so that a
+// look-up knows where it ends) and id range. With every record indexed the address outside the table
+// is the chain's end record; with the index full, the first record not indexed.
 typedef struct {
     SINT iNumOfEntries;
     UINT32 ulAddressOfFirstRecordOutsideTable;
-    UINT32 ulStartAddress[CH2_TEXT_RECORDS];  // a record's first entry
+    UINT32 ulStartAddress[CH2_TEXT_RECORDS];
     UINT16 usMinId[CH2_TEXT_RECORDS];
     UINT16 usMaxId[CH2_TEXT_RECORDS];
 } RESOURCETABLE2;

@@ -25,23 +25,20 @@ void vCopy(CHARTCONTEXT2* c, UINT32 n, bool wide, const TEXT_OUT& out) {
     *out.pusLength = (UINT16)given;
 }
 
-// Reads entries of the text record at the cursor until the wanted id. In an indexed record the
-// entries ascend: an id above the wanted one ends the search, and so does one that does not ascend
-// (bytes beyond the record's end).
-ERRORCODE ulEntries(RECORDCONTEXT2* r, UINT32 id, bool wide, bool bounded, const TEXT_OUT& out) {
+// Reads entries of the text record at the cursor until the wanted id; in an indexed record, whose
+// entries ascend, an id above the wanted one ends the search too.
+ERRORCODE ulEntries(RECORDCONTEXT2* r, UINT32 id, bool wide, bool ascending, const TEXT_OUT& out) {
     CHARTCONTEXT2* c = &r->sChartContext;
-    S32 previous = -1;
     for (;;) {
-        if (bounded && !ch2::bFits(r, 4)) return CH2_NO_TEXT;
+        if (!ch2::bFits(r, 4)) return CH2_NO_TEXT;
         const UINT16 entry = ch2_ReadWord(c);
         const UINT16 length = ch2_ReadWord(c);
-        if (bounded && !ch2::bFits(r, length)) return CH2_NO_TEXT;
+        if (!ch2::bFits(r, length)) return CH2_NO_TEXT;
         if (entry == id) {
             vCopy(c, length, wide, out);
             return CH2_SUCCESS;
         }
-        if (!bounded && (entry > id || (S32)entry <= previous)) return CH2_NO_TEXT;
-        previous = entry;
+        if (ascending && entry > id) return CH2_NO_TEXT;
         c->Address += length;
     }
 }
@@ -56,7 +53,7 @@ ERRORCODE ulScan(SINT iChartId, UINT32 ulStart, UINT32 id, bool wide, const TEXT
         if (type == CH2_REC_LINK || r.ulNextRecordAddress <= at) return CH2_NO_TEXT;
         if (type == CH2_REC_TEXT && ch2::bFits(&r, 4)) {
             const UINT16 low = ch2_ReadWord(&r.sChartContext), high = ch2_ReadWord(&r.sChartContext);
-            if (low <= id && id <= high) return ulEntries(&r, id, wide, true, out);
+            if (low <= id && id <= high) return ulEntries(&r, id, wide, false, out);
         }
         NextRecord(&r);
     }
@@ -123,7 +120,12 @@ ERRORCODE ch2_LoadTextResourceTable(RESOURCECONTEXT2* pResource) {
     for (;;) {
         const UINT32 at = r.sChartContext.Address;
         const SINT type = GetRecordTypeAndLength(&r);
-        if (type == CH2_REC_LINK || r.ulNextRecordAddress <= at) break;
+        if (type == CH2_REC_LINK || r.ulNextRecordAddress <= at) {
+            // Every record is indexed: a scan for an id beyond them starts at the end record and
+            // finds nothing, rather than reading on into whatever follows the chain.
+            t.ulAddressOfFirstRecordOutsideTable = at;
+            return CH2_SUCCESS;
+        }
         // A text record too short for its id range holds no texts.
         if (type == CH2_REC_TEXT && ch2::bFits(&r, 4)) {
             if (t.iNumOfEntries >= CH2_TEXT_RECORDS) {
@@ -133,12 +135,11 @@ ERRORCODE ch2_LoadTextResourceTable(RESOURCECONTEXT2* pResource) {
             const SINT k = t.iNumOfEntries++;
             t.usMinId[k] = ch2_ReadWord(&r.sChartContext);
             t.usMaxId[k] = ch2_ReadWord(&r.sChartContext);
-            t.ulStartAddress[k] = r.sChartContext.Address;
+            // The record's own address: a look-up reads its header again and knows where it ends.
+            t.ulStartAddress[k] = at;
         }
         NextRecord(&r);
     }
-    t.ulAddressOfFirstRecordOutsideTable = r.ulNextRecordAddress;
-    return CH2_SUCCESS;
 }
 
 ERRORCODE ch2_GetResourceText(UINT32 ulTextId, RESOURCECONTEXT2* pResource, char* pcBuffer,
@@ -168,9 +169,11 @@ ERRORCODE ch2_GetResourceText(UINT32 ulTextId, RESOURCECONTEXT2* pResource, char
             }
             lo = middle + 1;
             if (ulTextId <= t.usMaxId[middle]) {
-                RECORDCONTEXT2 r = {};
+                RECORDCONTEXT2 r;
                 SetRecordContext(&r, chart, t.ulStartAddress[middle]);
-                status = ulEntries(&r, ulTextId, wide, false, out);
+                GetRecordTypeAndLength(&r);
+                r.sChartContext.Address += 4;
+                status = ulEntries(&r, ulTextId, wide, true, out);
                 break;
             }
         }

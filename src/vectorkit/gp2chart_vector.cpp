@@ -70,7 +70,8 @@ struct DECODER {
     // One delta of the code byte b (components taken from following bytes where b says so).
     void vDelta(UCHAR b) {
         const UINT32 hi = b >> 4, lo = b & 15;
-        const bool byteX = hi == 8, byteY = lo == 8;
+        // 0x89: both components in the following bytes.
+        const bool byteX = hi == 8, byteY = lo == 8 || b == 0x89;
         if (s < 0) {
             const S32 dx = byteX ? (S32)(SCHAR)ch2_ReadByte(c) : s32Nibble(hi);
             const S32 dy = byteY ? (S32)(SCHAR)ch2_ReadByte(c) : s32Nibble(lo);
