@@ -116,8 +116,8 @@ OWN_OBJECTS = {
     "trnspr": ("100", "cattrn OBJNAM INFORM"),
     "m_nvpr": ("001", "navpur INFORM"),
     "poiwrk": ("100", "OBJNAM INFORM gpsacc gpsqty gpssou surnam yrsunk"),
-    "psgiio": ("100", "OBJNAM brands catser catsub celnum cloday close1 close2 e_mail faxnum frenum open_1 "
-                      "open_2 prclst refnam telnum websit"),
+    "psgiio": ("100", "OBJNAM brands catser catsub celnum cloday close1 close2 e_mail faxnum frenum onslen "
+                      "onsohc onswid open_1 open_2 prclst refnam telnum websit"),
     "panpho": ("100", "OBJNAM flpath imgfil"),
     "rutmrk": ("100", "OBJNAM INFORM"),
     "vlybot": ("011", "OBJNAM INFORM"),
@@ -239,6 +239,18 @@ def attributes():
 
 def acronym_codes():
     return {a[0]: c for c, a in attributes().items()}
+
+
+def part_lists():
+    """{acronym: (object code, [attribute codes])} of the rows known without the catalogue: the rows the
+    format gives in full and the format's own objects."""
+    codes = acronym_codes()
+    object_codes = {a: c for c, a in objects()}
+    lists = {a: (object_codes[a], [codes[n] for n in row.split()]) for a, row in TELLING_ROWS.items()}
+    for acronym, (_, names) in OWN_OBJECTS.items():
+        names = [] if names is None else ["uniqid"] + names.split() + ["sourid", "atrb1", "atrb2"]
+        lists[acronym] = (object_codes[acronym], [codes[n] for n in names])
+    return lists
 
 
 def layer_texts():
