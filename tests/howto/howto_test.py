@@ -146,7 +146,7 @@ class Checkout:
     def __init__(self, source, build):
         self.source, self.build = source, build
         self.dir = tempfile.mkdtemp(prefix="tessix-howto-")
-        for name in ("scripts", "tests"):
+        for name in ("scripts", "tests", "tools"):
             os.symlink(os.path.join(source, name), self.path(name))
         os.makedirs(self.path("build"))
         os.symlink(build, self.path("build/release"))
@@ -708,6 +708,17 @@ def case_chart_ftc(co, blocks):
     expect(os.path.getsize(co.path("var/contours/ftc.png")) > 0, "no frame written")
 
 
+def case_vkit_tools(co, blocks):
+    (block,) = blocks
+    make, dump, texts = block.split("\n")
+    co.shell(make)
+    out = co.shell(dump)
+    expect("maps 2" in out and "map 0 code 101" in out and "feature 24 DEPARE zoom 0-15" in out
+           and "attribute DRVAL2 5 unit 2" in out and "vector 0x10008112 " in out, out)
+    out = co.shell(texts)
+    expect('text 9002 "L\\x00e\\x00u\\x00' in out and 'text 10001 "text 10001"' in out, out)
+
+
 # Each case: the blocks it runs as (heading, first-line start), and its function.
 CASES = {
     "first_start": ([("Starting on a PC", "scripts/run"),
@@ -754,6 +765,7 @@ CASES = {
     "chart_whole_frame": ([("Chart frames", "mkdir -p var/whole")], case_chart_whole_frame),
     "chart_capi": ([("The chart engine's C interface", "mkdir -p var/frames")], case_chart_capi),
     "chart_ftc": ([("Follow-the-contour", "mkdir -p var/contours")], case_chart_ftc),
+    "vkit_tools": ([("Vector chart databases", "mkdir -p var/vkit")], case_vkit_tools),
 }
 
 # Programs a case runs besides tessix and set_setting.
@@ -773,7 +785,8 @@ EXTRA_PROGRAMS = {"sonar_tools": ["tools/tx_block", "tools/sonar_chain"],
                   "chart_query": ["tools/chart_gen", "tools/chart_dump"],
                   "chart_whole_frame": ["tools/chart_gen", "tools/chart_render"],
                   "chart_capi": ["tools/chart_gen", "tools/chart_render"],
-                  "chart_ftc": ["tools/chart_gen", "tools/chart_dump", "tools/chart_render"]}
+                  "chart_ftc": ["tools/chart_gen", "tools/chart_dump", "tools/chart_render"],
+                  "vkit_tools": ["tools/vkit_dump"]}
 SKIPPED = 77
 
 # Blocks that are not how-tos to run here, with the reason.
@@ -793,6 +806,7 @@ NOT_RUN = [
     ("Chart frames", "chart_gen frames DIR", "the tools' synopsis; their example is run"),
     ("Follow-the-contour", "chart_gen contours DIR", "the tools' synopsis; their example is run"),
     ("The chart engine's C interface", "chart_gen points DIR", "the tools' synopsis; their example is run"),
+    ("Vector chart databases", "tools/vkit_gen [--small]", "the tools' synopsis; their example is run"),
 ]
 
 
