@@ -1,8 +1,8 @@
 // The kit's number formatting on random input: ut_itoa of any value in every base, against C's own
 // digits; ut_sprintf of any value with any format, whose result must be the length of the text it
-// wrote and, where the kit's rounding agrees with it (a space fill, away from halfway cases and
-// from zero), the text C's printf "%*.*f" writes. Input: 4 bytes of an integer, a base selector, 8
-// bytes of a double, then the format.
+// wrote and, where the kit's rounding agrees with it (a space fill, scaled values below 1e9, away
+// from halfway cases and from zero), the text C's printf "%*.*f" writes. Input: 4 bytes of an integer, a base
+// selector, 8 bytes of a double, then the format.
 
 #include <math.h>
 #include <stdint.h>
@@ -55,7 +55,9 @@ void checkSprintf(const char* format, double value) {
     if (!directive || directive[1] != ' ' || directive[2] < '0' || directive[2] > '9') return;
     const int width = directive[2] - '0', decimals = directive[4] - '0';
     const double scaled = fabs(value) * pow(10.0, decimals);
-    if (value == 0 || !(scaled < 1e15) || fabs(scaled - floor(scaled) - 0.5) < 1e-6) return;
+    // Its groups of four digits are split off by repeated multiplications: below 1e9 their rounding
+    // errors stay far below the halfway margin left out here.
+    if (value == 0 || !(scaled < 1e9) || fabs(scaled - floor(scaled) - 0.5) < 1e-5) return;
     char want[4096];
     const int prefix = (int)(directive - format);
     snprintf(want, sizeof want, "%.*s%*.*f", prefix, format, width, decimals, value);

@@ -11,6 +11,10 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "chartsource/u_chart_cache.h"
@@ -32,15 +36,40 @@ ssize_t memoryRead(int, void* buffer, size_t count, off_t offset) {
     return (ssize_t)n;
 }
 
+// One chart task for the whole run walks each input in turn (a task started per input would cost
+// a thread and a stack each time).
 struct Unit {
     tessix_test::TempDir dir;
     std::string path;
+    std::mutex m;
+    std::condition_variable cv;
+    std::function<void()> job;
+    bool done = true;
+    std::unique_ptr<tessix_test::TaskRunner> task;
     Unit() {
         opt_nolog = TRUE;
         tessix_test::vInitRuntime();
         U_CHART_CACHE_vInit();
         U_CHART_CACHE_vSetReadFunction(memoryRead);
         path = dir.file("FUZZ.ZV1");
+        task.reset(new tessix_test::TaskRunner(CHARTTASK, [this] { serve(); }));
+        task->Abandon();
+    }
+    void serve() {
+        for (;;) {
+            std::unique_lock<std::mutex> lock(m);
+            cv.wait(lock, [this] { return !done; });
+            job();
+            done = true;
+            cv.notify_all();
+        }
+    }
+    void run(std::function<void()> fn) {
+        std::unique_lock<std::mutex> lock(m);
+        job = std::move(fn);
+        done = false;
+        cv.notify_all();
+        cv.wait(lock, [this] { return done; });
     }
 };
 
@@ -70,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     o.iMaxLayers = 256;
     o.iMaxFeatures = 4096;
     o.iMaxBuffers = 256;
-    tessix_test::vRunAsTask(CHARTTASK, [&] { VKIT_bWalk(slot, o, nullptr); });
+    u.run([&] { VKIT_bWalk(slot, o, nullptr); });
     U_CHART_CACHE_vCloseChartFile((U32)slot);
     char why[128];
     if (!U_CHART_CACHE_bConsistent(why, sizeof why)) abort();
