@@ -87,7 +87,8 @@ U16 T_NAV_u16RouteAdd(ROUTE* pRoute) {
     if (r.u32DateTime == 0) {
         U32 now = 0;
         BOOLEAN valid = FALSE;
-        if (H_DATABASE_bFetchU32(FCC("IDTM"), &now, &valid) && valid) r.u32DateTime = now;
+        // Never left at 0: an undated route is refused by every group.
+        r.u32DateTime = H_DATABASE_bFetchU32(FCC("IDTM"), &now, &valid) && valid && now != 0 ? now : u32Now();
     }
     if (bRouteUsed(r)) {
         T_NAV_NVRAM_vSaveRoute(&r, i, FALSE);

@@ -30,6 +30,9 @@ namespace {
 const std::string kReader = std::string(TESSIX_SOURCE_DIR) + "/tests/navstore/tools/navfiles.py";
 
 void noFlush() {}
+int noSync(int) {
+    return 0;
+}
 
 constexpr int kChildReportFd = 3;
 
@@ -42,6 +45,9 @@ void vSetUpUnit(const std::string& root, const std::string& data) {
     H_DATABASE_vInit();
     // Deletes flush the file systems; a test has no business flushing the machine's.
     FS_vSetFlushFunction(noFlush);
+    // Syncing each record costs milliseconds of waiting for the disk; the tests of what the store
+    // keeps need the files, not the storage. The tests of the sync steps put their own in place.
+    T_NAV_NVRAM_vSetSyncFunction(noSync);
     H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_NORMAL_RUN, P_NORMAL);
 }
 
@@ -95,6 +101,7 @@ void NavStore::TearDown() {
     T_NAV_TWR_vTemporarilyEnableCLWCUpdateForAllModels(0);
     T_NAV_TWR_vTemporarilyDisableDeclutterWaypointsScan(0);
     FS_vSetFlushFunction(nullptr);
+    T_NAV_NVRAM_vSetSyncFunction(nullptr);
 }
 
 std::string NavStore::file(const char* dir, U32 index) const {
