@@ -440,7 +440,10 @@ BOOLEAN T_VIEW_bFollowStoredView(void) {
 }
 
 void T_VIEW_vAwaitView(LAYER_ID view) {
-    s_eAwaitedView = view;
+    // The view chosen stays awaited while the refresh moves on from views that went (the splash
+    // screen unregistered behind it), until another is chosen.
+    S32 none = NO_VIEW_PRIORITY;
+    s_eAwaitedView.compare_exchange_strong(none, view);
 }
 
 void T_VIEW_vForgetAwaitedView(void) {

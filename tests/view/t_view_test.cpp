@@ -168,6 +168,24 @@ TEST_F(ViewRegistry, AViewChosenBeforeItIsRegisteredIsShownWhenItIs) {
     }
 }
 
+// As the start has it: the chosen view is missing while only the splash screen is registered,
+// which is shown meanwhile; the splash goes, the refresh moves on from it to a view registered
+// later; the chosen one still comes when it is registered.
+TEST_F(ViewRegistry, AViewAwaitedStaysAwaitedWhileTheViewsShownMeanwhileGo) {
+    ASSERT_TRUE(regView(STARTUP_SPLASH_VIEW_PRIORITY));
+    show(STARTUP_SPLASH_VIEW_PRIORITY);
+    T_VIEW_vWriteCurrentView(CHART_PLUS_NADRELIMAGING_VIEW_PRIORITY);
+    frame();
+    ASSERT_EQ(currentView(), STARTUP_SPLASH_VIEW_PRIORITY) << "shown meanwhile";
+    ASSERT_TRUE(unreg(STARTUP_SPLASH_VIEW_PRIORITY));
+    ASSERT_TRUE(regView(CHART_VIEW_PRIORITY));
+    frame();
+    ASSERT_EQ(currentView(), CHART_VIEW_PRIORITY);
+    ASSERT_TRUE(regView(CHART_PLUS_NADRELIMAGING_VIEW_PRIORITY, SPLIT_LEFT_WINDOW, FCC("SSP6")));
+    sync();
+    EXPECT_EQ(currentView(), CHART_PLUS_NADRELIMAGING_VIEW_PRIORITY);
+}
+
 TEST_F(ViewRegistry, DisplayKeyHidesAndShowsAView) {
     for (FOURCHARID key : {FCC("SVSO"), FCC("SVNA"), FCC("SVSZ")})
         H_DATABASE_bUpdateEverythingU32(key, 1, P_DEFAULT_SETTING, D_UNKNOWN, Views, DB_NO_TIMEOUT);
