@@ -123,7 +123,7 @@ void vSave(NAV_FILE_TYPE eType, const void* pRecord, U16 u16Index, BOOLEAN bOver
     const FILE_HEADER h = {NAV_FS_VERSION, (U8)eType, NAV_FS_RECORD_VERSION, u16Index};
     int err = 0;
     // A record without a file has no old content to keep: written in place, a process ending
-    // half way leaves a short file, which the scan deletes as it deletes a ".new" leftover.
+    // half way leaves a short file, which the scan sets aside as damaged.
     int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd >= 0) {
         if (bWriteAndClose(fd, h, pRecord, k->u32RecordSize, &err)) {
