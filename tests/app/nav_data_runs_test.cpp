@@ -27,6 +27,8 @@
 
 #include "base/u_nav.h"
 #include "fixtures/key_device.h"
+#include "fixtures/nav_files.h"
+#include "fixtures/nmea_frames.h"
 #include "fixtures/test_paths.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
@@ -49,75 +51,31 @@ using tessix_test::TempDir;
 constexpr int kWait = 120000;  // ms: sanitizer builds on a loaded machine start slowly
 constexpr U16 kSea = 0x3A9C;   // the plain sea of the chart pane stand-in
 
-// One sentence with its checksum.
-std::string sentence(const std::string& body) {
-    U8 sum = 0;
-    for (char c : body) sum ^= (U8)c;
-    char tail[8];
-    snprintf(tail, sizeof tail, "*%02X\r\n", sum);
-    return "$" + body + tail;
-}
-
-// A record file's line of the reader: its fields by name.
-struct Line {
-    std::string kind, path;
-    std::map<std::string, std::string> f;
-};
-
-std::vector<Line> reader(const std::string& data, const char* option = "") {
-    const std::string cmd = "/usr/bin/python3 " + std::string(TESSIX_SOURCE_DIR) +
-                            "/tests/navstore/tools/navfiles.py " + data + " " + option;
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    char buf[4096];
-    size_t got;
-    while ((got = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, got);
-    EXPECT_EQ(pclose(p), 0) << out;
-    std::vector<Line> lines;
-    std::istringstream in(out);
-    std::string text;
-    while (std::getline(in, text)) {
-        std::istringstream words(text);
-        Line l;
-        words >> l.kind >> l.path;
-        std::string w;
-        while (words >> w) {
-            const size_t eq = w.find('=');
-            if (eq != std::string::npos) l.f[w.substr(0, eq)] = w.substr(eq + 1);
-        }
-        lines.push_back(l);
-    }
-    return lines;
-}
-
-// The store as the files hold it: waypoints, routes and tracks by file, and what the tree reaches.
+// The store as the files hold it, read by the independent reader: waypoints, routes and tracks by
+// file, group headers, what the tree reaches (with the points of the routes it reaches), what it
+// found wrong.
 struct Files {
-    std::map<std::string, Line> waypoints, routes, tracks;
-    std::set<std::string> groups;  // group header files
-    std::set<U16> reached;         // links the tree reaches, with the points of reached routes
-    std::vector<std::string> bad;  // what breaks the tree's rules
-    std::vector<std::string> setAside;
+    std::map<std::string, tessix_test::NavFields> waypoints, routes, tracks;
+    std::set<std::string> groups;
+    std::set<U16> reached;
+    std::vector<std::string> bad;
 };
 
 Files files(const std::string& data) {
     Files out;
-    for (const Line& l : reader(data)) {
-        if (l.kind == "W" && (l.f.at("status") == "1" || l.f.at("status") == "3")) out.waypoints[l.path] = l;
-        if (l.kind == "R") out.routes[l.path] = l;
-        if (l.kind == "T") out.tracks[l.path] = l;
-        if (l.kind == "G") out.groups.insert(l.path);
-        if (l.kind == "X" && l.f.empty() && l.path.find(".damaged") != std::string::npos)
-            out.setAside.push_back(l.path);
+    for (const auto& [path, f] : tessix_test::readNavFiles(data)) {
+        const std::string& kind = f.at("kind");
+        if (kind == "W" && (f.at("status") == "1" || f.at("status") == "3")) out.waypoints[path] = f;
+        if (kind == "R") out.routes[path] = f;
+        if (kind == "T") out.tracks[path] = f;
+        if (kind == "G") out.groups.insert(path);
     }
-    std::istringstream in;
-    for (const Line& l : reader(data, "--tree")) {
-        if (l.kind == "N") out.reached.insert((U16)std::stoul(l.path));
-        if (l.kind == "BAD") out.bad.push_back(l.path);
-    }
+    const tessix_test::NavFileTree tree = tessix_test::readNavTree(data);
+    out.reached.insert(tree.reached.begin(), tree.reached.end());
+    out.bad = tree.problems;
     for (const auto& [path, r] : out.routes) {
-        const U16 link = (U16)(NAV_LINK_ROUTE | std::stoul(r.f.at("idx")));
-        if (!out.reached.count(link)) continue;
-        std::istringstream points(r.f.at("points"));
+        if (!out.reached.count((U16)(NAV_LINK_ROUTE | std::stoul(r.at("idx"))))) continue;
+        std::istringstream points(r.at("points"));
         std::string p;
         while (std::getline(points, p, ','))
             if (!p.empty()) out.reached.insert((U16)std::stoul(p));
@@ -273,8 +231,9 @@ protected:
             if (fd < 0) return;
             while (m_feeding) {
                 const std::string fix =
-                    sentence("GPGGA,101500,4530.000,N,08412.000,W,1,08,0.9,176.0,M,-35.0,M,,") +
-                    sentence("GPVTG,90.0,T,,M,5.2,N,9.6,K,A");
+                    tessix_test::withChecksum(
+                        "GPGGA,101500,4530.000,N,08412.000,W,1,08,0.9,176.0,M,-35.0,M,,") +
+                    tessix_test::withChecksum("GPVTG,90.0,T,,M,5.2,N,9.6,K,A");
                 if (write(fd, fix.data(), fix.size()) < 0 && errno != EAGAIN) break;
                 tessix_test::sleepMs(500);
             }
@@ -409,9 +368,9 @@ TEST_F(NavDataRunsGps, AMarkWithoutAReceiverDateSurvivesTheNextStart) {
         },
         30000))
         << tessix_test::readFile(m_log);
-    const Line mark = before.waypoints.begin()->second;
-    EXPECT_NE(mark.f.at("time"), "0");
-    EXPECT_EQ(mark.f.at("namehex").substr(0, 10), "5750303031") << "named WP001";
+    const tessix_test::NavFields mark = before.waypoints.begin()->second;
+    EXPECT_NE(mark.at("time"), "0");
+    EXPECT_EQ(mark.at("namehex").substr(0, 10), "5750303031") << "named WP001";
     ASSERT_NO_FATAL_FAILURE(vPowerOff());
 
     ASSERT_NO_FATAL_FAILURE(vRunToFirstView(false));
@@ -419,7 +378,7 @@ TEST_F(NavDataRunsGps, AMarkWithoutAReceiverDateSurvivesTheNextStart) {
     const Files after = files(data());
     ASSERT_EQ(after.waypoints.size(), 1u);
     EXPECT_EQ(after.waypoints.begin()->first, before.waypoints.begin()->first);
-    EXPECT_EQ(after.waypoints.begin()->second.f, mark.f);
+    EXPECT_EQ(after.waypoints.begin()->second, mark);
     expectAllReached(after);
 }
 
@@ -447,13 +406,11 @@ TEST_F(NavDataRunsDamage, DamagedRecordFilesLoseNothingButThemselves) {
     const std::vector<U8> cutBody = tessix_test::readBytes(rootBody);
     {
         // The first body of the group, its next link (bytes 2-3 of the record) naming waypoint 0.
-        const Line header = [&] {
-            for (const Line& l : reader(data()))
-                if (l.path == "wpts/" + std::to_string(store.group & 0x3FFF)) return l;
-            return Line{};
-        }();
+        const auto all = tessix_test::readNavFiles(data());
         const std::string body =
-            data() + "/wpts/" + std::to_string(std::stoul(header.f.at("first")) & 0x3FFF);
+            data() + "/wpts/" +
+            std::to_string(std::stoul(all.at("wpts/" + std::to_string(store.group & 0x3FFF)).at("first")) &
+                           0x3FFF);
         std::vector<U8> bytes = tessix_test::readBytes(body);
         ASSERT_EQ(bytes.size(), 36u);
         bytes[8 + 2] = (U8)(store.waypoints[0] & 0xFF);
@@ -469,8 +426,8 @@ TEST_F(NavDataRunsDamage, DamagedRecordFilesLoseNothingButThemselves) {
     EXPECT_EQ(after.tracks.size(), 1u);
     EXPECT_EQ(after.groups.size(), healthy.groups.size()) << "the user's groups stay";
     expectAllReached(after);
-    const Line& route = after.routes.at("routes/" + std::to_string(store.routeIndex));
-    EXPECT_EQ(route.f.at("count"), "2") << "the route loses only the waypoint that did not load";
+    EXPECT_EQ(after.routes.at("routes/" + std::to_string(store.routeIndex)).at("count"), "2")
+        << "the route loses only the waypoint that did not load";
     EXPECT_EQ(tessix_test::readBytes(rootBody + ".damaged"), cutBody);
     EXPECT_EQ(tessix_test::readBytes(waypointFile + ".damaged").size(), 30u);
     EXPECT_EQ(tessix_test::readBytes(trackFile + ".damaged").size(), 4000u);
