@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "chart_test_util.h"
+#include "fixtures/chart_s52_colours.h"
 #include "fixtures/test_paths.h"
 #include "fixtures/test_util.h"
 
@@ -38,32 +39,44 @@ TEST(ChartS52Tools, DumpPrintsEachProceduresChoice) {
         "6: Shallow depth area (class 42, area): DEPARE02, brush water-level offset\n",
         "8: Dredged area (class 46, area): DEPARE02, symbol ENTRES51, pen DASH,1,CHGRF, pattern DRGARE01\n",
         "   left out AP(DRGARE01)\n",
-        "9: Obstruction (class 86, point): OBSTRN06, symbol DANGER01, danger ISODGR01, hazard depth 5.0000 "
-        "m\n",
+        // Water round the obstruction unknown: not an isolated danger, its sounding shown.
+        "9: Obstruction (class 86, point): OBSTRN06, symbol DANGER01, hazard depth 5.0000 m\n",
         "   item DANGER01 (hazard) order 0 flags 0 image 21x21 depth 5.0000 m angle 0\n",
+        "12: Rock in a depth area (class 153, point): OBSTRN06, symbol UWTROC03, hazard depth 4.0000 m, in "
+        "water of 4.0000 m\n",
         "14: Non-dangerous wreck (class 159, point): WRECKS04, symbol WRECKS04, hazard depth 24.0000 m\n",
-        "16: Sector light (class 75, point): LIGHTS05, symbol sector 300-420 #ff0000, sector image 260x260\n",
-        "   item sector 300-420 #ff0000 order 2 flags 1 image 260x260 angle 0\n",
-        "17: Wide sector light (class 75, point): LIGHTS05, symbol sector 90-180 #00ff00, sector image "
-        "300x300\n",
-        "19: Directional light (class 75, point): LIGHTS05, symbol LIGHTS_WHITE, rotation 45\n",
+        // Arcs 20 mm out (25 mm overlapping), legs 25 mm at 96 dpi, in the standard's colour tokens.
+        "16: Sector light (class 75, point): LIGHTS05, symbol sector 300-420 LITRD, sector image 198x198\n",
+        "   item sector 300-420 LITRD order 2 flags 1 image 198x198 angle 0\n",
+        "17: Wide sector light (class 75, point): LIGHTS05, symbol sector 90-180 LITGN, sector image "
+        "198x198\n",
+        // The directional light's flare turns with the chart (north up), by its bearing.
+        "19: Directional light (class 75, point): LIGHTS05, symbol LIGHTS13, rotation 45\n",
+        "   item LIGHTS13 order 2 flags 1 image 9x21 angle -0.7853982\n",
         "   text \"045 deg\" as %03.0lf deg\n",
-        "20: All-round light (class 75, point): LIGHTS05, symbol LIGHTS_WHITE, rotation 45\n",
+        "20: All-round light (class 75, point): LIGHTS05, symbol LIGHTS13, rotation 45\n",
+        "   item LIGHTS13 order 2 flags 4 image 9x21 angle -0.7853982\n",
         "21: Floodlight (class 75, point): LIGHTS05, symbol LIGHTS82\n",
         "23: Wharf (class 122, line): SLCONS03, pen SOLD,4,CSTLN\n",
-        "24: Wharf under construction (class 122, line): SLCONS03, pen SOLD,2,CSTLN\n",
+        "24: Wharf under construction (class 122, line): SLCONS03, pen DASH,1,CSTLN\n",
         "26: Coastline (class 30, line): QUALIN01, pen SOLD,1,CSTLN\n",
     };
     for (const char* line : lines) EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out;
 
-    // The sector images as written, arcs at the bearings seen from seaward.
+    // The sector images as written, arcs at the bearings seen from seaward. The themed chart names
+    // no light colours: the standard's day colours of the tokens, legs in its CHBLK.
     const std::string check =
         std::string(TESSIX_SOURCE_DIR) + "/tests/chartengine/tools/light_sector_check.py";
     EXPECT_EQ(
-        run({"/usr/bin/python3", check, sectors + "/16.png", "300", "60", "65", "130", "255,0,0"}).status, 0);
+        run({"/usr/bin/python3", check, sectors + "/16.png", "300", "60", "76", "95", "241,84,105", "7,7,7"})
+            .status,
+        0);
     EXPECT_EQ(
-        run({"/usr/bin/python3", check, sectors + "/17.png", "90", "180", "75", "150", "0,255,0"}).status, 0);
-    EXPECT_EQ(run({"/usr/bin/python3", check, sectors + "/18.png", "10", "40", "65", "130", "dashed"}).status,
+        run({"/usr/bin/python3", check, sectors + "/17.png", "90", "180", "95", "95", "104,228,86", "7,7,7"})
+            .status,
+        0);
+    EXPECT_EQ(run({"/usr/bin/python3", check, sectors + "/18.png", "10", "40", "76", "95", "dashed", "7,7,7"})
+                  .status,
               0);
 
     // Sectors switched off: no image; options checked.
@@ -115,7 +128,11 @@ TEST(ChartS52Tools, EncTilesDrawTheirInstructions) {
             if (count(colour(c), x0, py, x1, py + 1) > count(colour(c), x0, best, x1, best + 1)) best = py;
         return best;
     };
-    const QRgb LANDA = 0xBFBE8F, DEPMS = 0xB4DCEF, CHMGD = 0xC045D1, CHGRD = 0x6D7B7E;
+    // The chart's default theme: the standard's day colours.
+    const auto day = [](const char* token) {
+        return (QRgb)(tessix_test::s52Colour(token, tessix_test::S52Palette::Day) & 0xFFFFFF);
+    };
+    const QRgb LANDA = day("LANDA"), DEPMS = day("DEPMS"), CHMGD = day("CHMGD"), CHGRD = day("CHGRD");
     // AC fills.
     EXPECT_TRUE(near(frame.pixel(384, 10), LANDA)) << std::hex << frame.pixel(384, 10);
     EXPECT_TRUE(near(frame.pixel(300, 355), DEPMS)) << std::hex << frame.pixel(300, 355);
@@ -146,7 +163,7 @@ TEST(ChartS52Tools, EncTilesDrawTheirInstructions) {
                               std::to_string(std::stoi(x) + 1) + "," + y + "," + std::to_string(level)});
     ASSERT_EQ(dump.status, 0) << dump.out;
     const char* const lines[] = {
-        "feature 0: Land area (class 71, area)\n   AC(LANDA): fill #bfbe8f alpha 255\n",
+        "feature 0: Land area (class 71, area)\n   AC(LANDA): fill #c9b97a alpha 255\n",
         "   AP(FOULAR01): pattern FOULAR01 (",
         "   SY(NOSUCH01): refused: Invalid symbol/unable to find symbol. NOSUCH01\n",
         "   SY(BOYSPR01,ORIENT): symbol ",
@@ -160,7 +177,7 @@ TEST(ChartS52Tools, EncTilesDrawTheirInstructions) {
                                    "," + std::to_string(level)});
     ASSERT_EQ(below.status, 0) << below.out;
     for (const char* line :
-         {"   LS(DASH,2,CHMGD): pen dashed width 2 #c045d1\n",
+         {"   LS(DASH,2,CHMGD): pen dashed width 2 #c545c3\n",
           "   TE('clr %4.1lf',VERCLR,1,1,2,'15110',0,-1,CHBLK,11): text \"clr 12.5\" as clr %4.1lf\n",
           "   item text \"Sound anchorage\" order 0 at (0.5000, 0.3203) angle 0\n"})
         EXPECT_NE(below.out.find(line), std::string::npos) << line << below.out;
