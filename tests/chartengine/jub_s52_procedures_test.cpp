@@ -1357,11 +1357,11 @@ TEST(S52Framework, PlacementOfSymbolsAndHazards) {
         // A whole area in an even tile has its symbol there, however small it is.
         {A, RESARE, 3, 5, 0, 0, true, 0, 0, small},
         {A, RESARE, 3, 4, 0, 0, true, 0, 0, small},
-        {P, LIGHTS, 3, 5, 4, 90, true, -1.5707964f, 2},
-        {P, LIGHTS, 3, 5, 1, 90, true, 0, 2},
-        {L, TOPMAR, 3, 5, 0, 0, true, -0.7853982f, 1},  // a line's position has its segment's angle
-        {P, 39, 0, 0, 4 | 16, 45, true, -0.7853982f, 1},
-        {P, WRECKS, 0, 0, 0, 0, true, 0, 0},
+        {P, LIGHTS, 3, 5, 4, 90, true, -1.5707964f, 2, nullptr},
+        {P, LIGHTS, 3, 5, 1, 90, true, 0, 2, nullptr},
+        {L, TOPMAR, 3, 5, 0, 0, true, -0.7853982f, 1, nullptr},  // a line's position has its segment's angle
+        {P, 39, 0, 0, 4 | 16, 45, true, -0.7853982f, 1, nullptr},
+        {P, WRECKS, 0, 0, 0, 0, true, 0, 0, nullptr},
     };
     for (const auto& k : cases) {
         Probe p;
