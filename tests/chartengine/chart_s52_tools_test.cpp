@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QtGui/QImage>
+#include <cmath>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -183,6 +186,325 @@ TEST(ChartS52Tools, EncTilesDrawTheirInstructions) {
         EXPECT_NE(below.out.find(line), std::string::npos) << line << below.out;
     EXPECT_EQ(run({CHART_DUMP_BIN, "s52", dir.file("enc_tiles.jub"), "9,9,13"}).status, 1);
     EXPECT_EQ(run({CHART_DUMP_BIN, "s52", dir.file("enc_tiles.jub"), "9,9"}).status, 2);
+}
+
+// The standard's cases, as chart_gen lays them out over shallow, intertidal and deep water: each
+// checked on what chart_dump s52 says its procedure chose (the tiles' own geometry, so that the
+// depth area under a hazard is found as the frame finds it) and on the pixels of the frame
+// chart_render draws at one pixel per tile unit, with a safety depth of 10 m.
+struct CaseChart {
+    tessix_test::TempDir dir;
+    int level = 0, x = 0, y = 0;
+    std::string lat, lon;
+    std::map<std::string, std::pair<double, double>> at;  // feature name -> frame pixel
+    std::map<std::string, std::string> dump;              // feature name -> its lines of every tile
+    CaseChart() {
+        EXPECT_EQ(run({CHART_GEN_BIN, "s52cases", dir.path()}).status, 0);
+        std::ifstream layout(dir.file("s52_cases.txt"));
+        std::string word;
+        layout >> word >> level >> word >> x >> y >> word >> lat >> lon;
+        for (std::string line; std::getline(layout, line);) {
+            std::istringstream in(line);
+            int index = 0;
+            double px = 0, py = 0;
+            std::string name;
+            if (!(in >> word >> index >> px >> py) || word != "feature") continue;
+            std::getline(in >> std::ws, name);
+            at[name] = {px, py};
+        }
+        for (int ty = 0; ty < 2; ty++)
+            for (int tx = 0; tx < 2; tx++) {
+                const ToolRun r =
+                    run({CHART_DUMP_BIN, "s52", dir.file("s52_cases.jub"),
+                         std::to_string(x + tx) + "," + std::to_string(y + ty) + "," + std::to_string(level),
+                         "--safety", "10"});
+                EXPECT_EQ(r.status, 0) << r.out;
+                std::string name;
+                std::istringstream in(r.out);
+                for (std::string line; std::getline(in, line);) {
+                    const size_t colon = line.find(": "), open = line.find(" (class ");
+                    if (line.rfind("feature ", 0) == 0 && colon != std::string::npos &&
+                        open != std::string::npos)
+                        name = line.substr(colon + 2, open - colon - 2);
+                    else if (!name.empty())
+                        dump[name] += line + "\n";
+                }
+            }
+    }
+    QImage render(const std::string& theme, const std::string& out) const {
+        // Mercator metres of one tile unit at the chart's level: one pixel a unit, centred.
+        char mpp[32];
+        snprintf(mpp, sizeof mpp, "%.12g", 40075016.68557849 / (256.0 * std::ldexp(1.0, level)));
+        std::vector<std::string> args = {CHART_RENDER_BIN, dir.path(), "--center", lat + "," + lon,
+                                         "--mpp",          mpp,        "--size",   "512x512",
+                                         "--safety",       "10",       "--out",    dir.file(out)};
+        if (!theme.empty()) args.insert(args.end(), {"--theme", theme});
+        const ToolRun r = run(args);
+        EXPECT_EQ(r.status, 0) << r.out;
+        return QImage(QString::fromStdString(dir.file(out))).convertToFormat(QImage::Format_RGB32);
+    }
+};
+
+// Colours at the frame's 16-bit precision.
+bool near(QRgb a, QRgb b) {
+    return std::abs(qRed(a) - qRed(b)) <= 8 && std::abs(qGreen(a) - qGreen(b)) <= 4 &&
+           std::abs(qBlue(a) - qBlue(b)) <= 8;
+}
+
+QRgb dayColour(const char* token) {
+    return tessix_test::s52Colour(token, tessix_test::S52Palette::Day) & 0xFFFFFF;
+}
+
+TEST(ChartS52Tools, StandardCasesOnTheDumpAndTheFrame) {
+    CaseChart chart;
+    const QImage frame = chart.render("", "day.png");
+    ASSERT_EQ(frame.size(), QSize(512, 512));
+    const QRgb background = frame.pixel(500, 10);
+    using Pixels = std::function<bool(QRgb)>;
+    const Pixels magenta = [](QRgb p) { return near(p, 0xE040E0); };  // ISODGR01, ENTRES61, LIGHTS11
+    const Pixels dark = [](QRgb p) { return qRed(p) + qGreen(p) + qBlue(p) < 200; };
+    const Pixels blue = [](QRgb p) { return near(p, 0x80C0FF); };    // OBSTRN01
+    const Pixels yellow = [](QRgb p) { return near(p, 0xD0D020); };  // TOPMAR34
+    const Pixels red = [](QRgb p) { return near(p, 0xE02020); };     // LIGHTS13
+    const Pixels green = [](QRgb p) { return near(p, 0x20A020); };   // BCNLAT15
+    // Pixels of a kind within r of the feature, and their bounding box.
+    auto count = [&](const std::string& name, const Pixels& is, int r) {
+        const auto [fx, fy] = chart.at.at(name);
+        int n = 0;
+        for (int py = (int)fy - r; py <= (int)fy + r; py++)
+            for (int px = (int)fx - r; px <= (int)fx + r; px++)
+                if (frame.valid(px, py) && is(frame.pixel(px, py))) n++;
+        return n;
+    };
+    auto wide = [&](const std::string& name, const Pixels& is) {
+        const auto [fx, fy] = chart.at.at(name);
+        int x0 = 512, x1 = -1, y0 = 512, y1 = -1;
+        for (int py = (int)fy - 16; py <= (int)fy + 16; py++)
+            for (int px = (int)fx - 16; px <= (int)fx + 16; px++)
+                if (frame.valid(px, py) && is(frame.pixel(px, py)))
+                    x0 = std::min(x0, px), x1 = std::max(x1, px), y0 = std::min(y0, py),
+                    y1 = std::max(y1, py);
+        return x1 - x0 > y1 - y0;
+    };
+    // The colour of the sector arc at a bearing, 20 mm (76 pixels) out from the light.
+    auto arc = [&](const std::string& name, double bearing) {
+        const auto [fx, fy] = chart.at.at(name);
+        const double b = bearing * M_PI / 180;
+        const QPoint p((int)std::lround(fx + 76 * std::sin(b)), (int)std::lround(fy - 76 * std::cos(b)));
+        return frame.valid(p) ? frame.pixel(p) : background;
+    };
+    const struct {
+        const char* name;
+        std::vector<const char*> dump;  // lines of chart_dump's account of the feature
+        std::vector<const char*> absent;
+        std::function<bool()> pixels;
+    } cases[] = {
+        // Isolated dangers: by the depth area under them or the depth they carry, marked alone.
+        {"Rock 3 m in 20 m water",
+         {"symbol ISODGR01, danger ISODGR01, hazard depth 3.0000 m, in water of 20.0000 m\n",
+          "      item ISODGR01 (hazard)"},
+         {"item DANGER01"},
+         [&] { return count("Rock 3 m in 20 m water", magenta, 12) > 60; }},
+        {"Rock 4 m in 30 m water",
+         {"danger ISODGR01, hazard depth 4.0000 m, in water of 30.0000 m\n"},
+         {"item DANGER01"},
+         [&] { return count("Rock 4 m in 30 m water", magenta, 12) > 60; }},
+        // Not isolated: shallow or drying surroundings, or above the water.
+        {"Rock in 0 m water",
+         {"symbol DANGER01, hazard depth 3.0000 m, in water of 0.0000 m\n", "depth 3.0000 m angle 0\n"},
+         {"ISODGR01"},
+         [&] {
+             return count("Rock in 0 m water", magenta, 12) == 0 && count("Rock in 0 m water", dark, 12) > 30;
+         }},
+        {"Obstruction on drying ground",
+         {"symbol DANGER01, hazard depth 1.0000 m, in water of -1.0000 m\n"},
+         {"ISODGR01"},
+         [&] { return count("Obstruction on drying ground", magenta, 12) == 0; }},
+        {"Rock above water",
+         {"symbol UWTROC04"},
+         {"ISODGR01"},
+         [&] {
+             return count("Rock above water", magenta, 12) == 0 && count("Rock above water", dark, 12) > 20;
+         }},
+        // Nothing known: the default symbols.
+        {"Obstruction, nothing known",
+         {"symbol OBSTRN01", "item OBSTRN01 (hazard)"},
+         {},
+         [&] { return count("Obstruction, nothing known", blue, 12) > 40; }},
+        {"Wreck, nothing known",
+         {"symbol WRECKS05", "item WRECKS05 (hazard)"},
+         {},
+         [&] { return count("Wreck, nothing known", dark, 12) > 20; }},
+        {"Top mark, trapezium down",
+         {"symbol TOPMAR34\n"},
+         {},
+         [&] { return count("Top mark, trapezium down", yellow, 14) > 40; }},
+        // Sectors of any visibility drawn in the standard's colours; 0 to 360 is all round.
+        {"White sector light",
+         {"symbol sector 180-270 LITYW, sector image 198x198\n"},
+         {},
+         [&] {
+             return near(arc("White sector light", 45), dayColour("LITYW")) &&
+                    arc("White sector light", 225) == background;
+         }},
+        {"Green sector light",
+         {"symbol sector 90-180 LITGN"},
+         {},
+         [&] { return near(arc("Green sector light", 315), dayColour("LITGN")); }},
+        {"Red light all round",
+         {"symbol LIGHTS11, rotation 135\n"},
+         {"sector"},
+         [&] {
+             int arcs = 0;
+             for (int b = 0; b < 360; b += 10)
+                 arcs += near(arc("Red light all round", b), dayColour("LITRD"));
+             return count("Red light all round", magenta, 14) > 10 && arcs == 0;
+         }},
+        // Turned by its bearing: the flare, drawn upright, lies across.
+        {"Directional light",
+         {"symbol LIGHTS13, rotation 90\n", "item LIGHTS13 order 2 flags 1 image 9x21 angle -1.570796\n"},
+         {},
+         [&] { return wide("Directional light", red); }},
+        {"Beacon turned by ORIENT",
+         {"turned by ORIENT\n", " angle -1.570796\n"},
+         {},
+         [&] { return wide("Beacon turned by ORIENT", green); }},
+        // The restricted area's centre symbol is drawn, the caution before the information.
+        {"Restricted area",
+         {"symbol ENTRES61, line ENTRES51\n", "      item ENTRES61 order 0"},
+         {},
+         [&] {
+             int n = 0;
+             for (int py = 196; py <= 220; py++)
+                 for (int px = 196; px <= 220; px++) n += magenta(frame.pixel(px, py));
+             return n > 20;
+         }},
+        // Being built: dashed.
+        {"Wharf being built",
+         {"pen DASH,1,CSTLN\n"},
+         {},
+         [&] {
+             int dashes = 0;
+             bool on = false;
+             for (int px = 20; px < 140; px++) {
+                 bool now = false;
+                 for (int py = 438; py <= 442; py++)
+                     now = now || near(frame.pixel(px, py), dayColour("CSTLN"));
+                 dashes += now && !on;
+                 on = now;
+             }
+             return dashes >= 6;
+         }},
+        // Intertidal: the standard's fill under the drying pattern.
+        {"Intertidal area",
+         {"DEPARE02, colour DEPIT, overlay drying\n"},
+         {},
+         [&] {
+             // DEPIT between the bands of the drying pattern (the day pattern's colour).
+             int fill = 0, pattern = 0, of = 0;
+             for (int py = 360; py < 420; py += 3)
+                 for (int px = 90; px < 150; px += 3, of++) {
+                     fill += near(frame.pixel(px, py), dayColour("DEPIT"));
+                     pattern += near(frame.pixel(px, py), 0x9FCFB8);
+                 }
+             return fill * 4 > of && fill + pattern > of / 2;
+         }},
+    };
+    for (const auto& k : cases) {
+        const std::string& text = chart.dump[k.name];
+        for (const char* line : k.dump)
+            EXPECT_NE(text.find(line), std::string::npos) << k.name << ": " << line << "\n" << text;
+        for (const char* line : k.absent)
+            EXPECT_EQ(text.find(line), std::string::npos) << k.name << ": " << line << "\n" << text;
+        EXPECT_TRUE(k.pixels()) << k.name;
+    }
+}
+
+// The night theme of the same frame: every pixel leaves its day colour (symbols of the night
+// palette, the dark sea, dim sector arcs and legs, texts and their outlines in the night
+// colours); dusk lies between.
+TEST(ChartS52Tools, NightLeavesNoDayColour) {
+    CaseChart chart;
+    const QImage day = chart.render("Small-Icons_Small-Text_Day", "day.png");
+    const QImage dusk = chart.render("Small-Icons_Small-Text_Dusk", "dusk.png");
+    const QImage night = chart.render("Small-Icons_Small-Text_Night", "night.png");
+    ASSERT_EQ(night.size(), day.size());
+    // Pixels of a colour that its day neighbours share (edges blend two colours, and a blend of
+    // two night colours may meet one of two day colours) that keep their day colour.
+    auto kept = [&](const QImage& other) {
+        int n = 0;
+        for (int py = 1; py + 1 < day.height(); py++)
+            for (int px = 1; px + 1 < day.width(); px++) {
+                const QRgb d = day.pixel(px, py);
+                int alike = 0;
+                for (int dy = -1; dy <= 1; dy++)
+                    for (int dx = -1; dx <= 1; dx++) alike += (dx || dy) && day.pixel(px + dx, py + dy) == d;
+                n += alike >= 3 && other.pixel(px, py) == d;
+            }
+        return n;
+    };
+    EXPECT_EQ(kept(night), 0);
+    EXPECT_EQ(kept(dusk), 0);
+    int duskOwn = 0;
+    for (int py = 0; py < day.height(); py++)
+        for (int px = 0; px < day.width(); px++) duskOwn += dusk.pixel(px, py) != night.pixel(px, py);
+    EXPECT_GT(duskOwn, 5000);
+    // The arc and the legs of the white sector in the night colours of their tokens.
+    const auto [lx, ly] = chart.at.at("White sector light");
+    const QRgb arc = night.pixel((int)std::lround(lx + 76 * std::sin(M_PI / 4)),
+                                 (int)std::lround(ly - 76 * std::cos(M_PI / 4)));
+    EXPECT_TRUE(near(arc, tessix_test::s52Colour("LITYW", tessix_test::S52Palette::Night)))
+        << std::hex << arc;
+    int legs = 0;
+    for (int d = 10; d < 70; d++)
+        legs += near(night.pixel((int)lx, (int)ly - d),
+                     tessix_test::s52Colour("CHBLK", tessix_test::S52Palette::Night));
+    EXPECT_GT(legs, 10);
+    // The ISODGR01 of the rock: its magenta became the night CHMGD.
+    const auto [rx, ry] = chart.at.at("Rock 3 m in 20 m water");
+    EXPECT_TRUE(near(night.pixel((int)rx, (int)ry + 4),
+                     tessix_test::s52Colour("CHMGD", tessix_test::S52Palette::Night)))
+        << std::hex << night.pixel((int)rx, (int)ry + 4);
+}
+
+// The safety contour of a chart's own depth contours stands out: the 5 m contour for a safety
+// depth of 5 m, the 20 m one for 20 m, and the next deeper contour for a depth between two.
+TEST(ChartS52Tools, SafetyContourStandsOut) {
+    tessix_test::TempDir dir;
+    ASSERT_EQ(run({CHART_GEN_BIN, "tiles", dir.path()}).status, 0);
+    const std::string chart = dir.file("depths.jub");
+    auto render = [&](const std::string& safety) {
+        const std::string out = dir.file("safety" + safety + ".png");
+        const ToolRun r = run({CHART_DUMP_BIN, "render", chart, "0,0,0", "--safety", safety, out});
+        EXPECT_EQ(r.status, 0) << r.out;
+        return QImage(QString::fromStdString(out)).convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage at5 = render("5"), at20 = render("20"), at7 = render("7"), at10 = render("10");
+    auto differing = [](const QImage& a, const QImage& b) {
+        int n = 0;
+        for (int py = 0; py < a.height(); py++)
+            for (int px = 0; px < a.width(); px++) n += a.pixel(px, py) != b.pixel(px, py);
+        return n;
+    };
+    EXPECT_GT(differing(at5, at20), 200);
+    EXPECT_EQ(differing(at7, at10), 0);
+    EXPECT_GT(differing(at7, at5), 200);
+    // Only the contour lines change: a pixel that differs is contour colour in one of the two, and
+    // with no contour as deep as the safety depth none stands out.
+    const QRgb contour = qRgb(0, 45, 100);
+    int elsewhere = 0;
+    for (int py = 0; py < at5.height(); py++)
+        for (int px = 0; px < at5.width(); px++)
+            elsewhere += at5.pixel(px, py) != at20.pixel(px, py) && !near(at5.pixel(px, py), contour) &&
+                         !near(at20.pixel(px, py), contour);
+    EXPECT_EQ(elsewhere, 0);
+    auto contourPixels = [&](const QImage& image) {
+        int n = 0;
+        for (int py = 0; py < image.height(); py++)
+            for (int px = 0; px < image.width(); px++) n += near(image.pixel(px, py), contour);
+        return n;
+    };
+    EXPECT_GT(contourPixels(at5), contourPixels(render("100")) + 200);
 }
 
 }  // namespace
