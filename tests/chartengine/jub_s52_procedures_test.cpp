@@ -1411,6 +1411,32 @@ TEST(S52Framework, PlacementOfSymbolsAndHazards) {
     EXPECT_TRUE(empty.handedItems().isEmpty());
 }
 
+// A chart without a sounding text style still shows a hazard's depth: the built-in style, the S-52
+// text font in the theme's SNDG2.
+TEST(S52Framework, HazardDepthWithoutASoundingStyle) {
+    EncChart c;
+    ASSERT_LT(c.o.p->GetDepthSoundingTextIndex(), 0);
+    Probe hazard;
+    hazard.set(JubQImagePtr(new QImage(21, 21, QImage::Format_ARGB32)), 0);
+    hazard.addHazard(1, JubDepth::FromMeters(3), encFeature(P, OBSTRN, {}), c.assets, geometry(P),
+                     JubVectorTile::Create(JubTileId(3, 5, 5), 0, c.o.file.toWeakRef(), 0, true), 0);
+    ASSERT_EQ(hazard.handedItems().size(), 1);
+    const JubRenderItem& item = hazard.handedItems()[0].item;
+    EXPECT_EQ(item.m_textStyleIndex, JubPresentation::BuiltInSoundingTextIndex);
+    const JubSoundingTexturePtr texture = c.o.p->GetSoundingTexture(item.m_textureMapUuid);
+    ASSERT_TRUE(texture);
+    const JubSoundingsTextureInfo three = texture->GetTextureInfo("3", false);
+    EXPECT_GT(three.Width, 4);
+    QColor sndg2;
+    ASSERT_TRUE(c.o.p->EncColour("SNDG2", sndg2));
+    int inked = 0;
+    for (int y = three.OriginY; y < three.OriginY + three.Height; y++)
+        for (int x = three.OriginX; x < three.OriginX + three.Width; x++)
+            inked += QColor::fromRgba(texture->GetImage()->pixel(x, y)).rgb() == sndg2.rgb() &&
+                     qAlpha(texture->GetImage()->pixel(x, y)) == 255;
+    EXPECT_GT(inked, 5);
+}
+
 TEST(S52Framework, ImagesPatternsAndUnprocessedDrawing) {
     Chart c;
     JubS52SymbologyCS cs;
