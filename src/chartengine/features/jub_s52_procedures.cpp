@@ -492,7 +492,6 @@ void JubS52SymbologyCS::processObstrn06(int featureId, QSharedPointer<JubRenderA
     } else if (geometry->isArea()) {
         m_pen = linePen(renderAssets, LineStyle_Dotted, 2, "CHBLK");
         const bool validValsou = valsou && d0.IsValid();
-        // Catch a pattern error alone: the danger's mark below must still be made.
         if (!danger.isEmpty() || (validValsou && d0 <= view.safetyDepth()) || !validValsou)
             m_brush = patternBrush(renderAssets, "FOULAR01", symbolScale, feature, true);
         if (!danger.isEmpty()) {
@@ -669,7 +668,7 @@ void JubS52SymbologyCS::processLights05(int featureId, QSharedPointer<JubRenderA
         int s2 = sectr2->toInt();
         orientationFlag = JubPointFlags_ORIENTATION_NORTH_UP;
         // Sectors from 0 to 360 (or any whole turn) are an all-round light, not a sector.
-        if (s1 == s2 || (s2 - s1) % 360 == 0) {
+        if (s1 == s2 || ((long long)s2 - s1) % 360 == 0) {
             m_image = renderSymbolSvg(getLightSymbol(colour), renderAssets, symbolScale);
             m_rotation = 135;
             if (view.lightSectorTextEnabled()) m_renderLightSectorText = true;
@@ -683,10 +682,10 @@ void JubS52SymbologyCS::processLights05(int featureId, QSharedPointer<JubRenderA
         const int radius = JubS52SymbologyLights05::screenPixels(extended ? 25 : 20, renderAssets);
         const int leg = JubS52SymbologyLights05::screenPixels(25, renderAssets);
         const QColor outline = JubS52Colour(renderAssets, "CHBLK");
-        const JubAttributePtr litvis = attr(feature, S52Attr_LITVIS);
-        const int v = litvis ? litvis->toInt() : 0;
+        // LITVIS is a list: any faint or obscured value makes the sector so.
+        const QSet<int> visibility = codesOf(attr(feature, S52Attr_LITVIS));
         m_choice.symbol = QString("sector %1-%2").arg(s1).arg(s2);
-        if (v == 3 || v == 7 || v == 8) {
+        if (anyOf(visibility, {3, 7, 8})) {
             // Faint or obscured: a dashed arc, no description.
             if (view.lightSectorsVisible()) {
                 m_image = sectorImage(s1, s2, radius, leg, outline, false, outline);
