@@ -247,9 +247,16 @@ bool JubPresentation::SelectTheme(QString themeName, JubFileSourcePtr source) {
     if (matched && themeName.contains("-Text")) type |= JubThemeType_Text;
     if (matched && themeName.contains("Large-Text")) type |= JubThemeType_LargeText;
 
-    // The symbols of the theme's palette, where the chart has them: day symbols at night would
-    // glare on the dark sea.
-    const EncColorPaletteId palette = paletteOf(type);
+    // The symbols of the theme's palette, where the chart has them (else its day symbols): day
+    // symbols at night would glare on the dark sea.
+    const auto hasPalette = [&](EncColorPaletteId p) {
+        for (int id : {JubBlockId_EncSvgSymbols, JubBlockId_EncSvgLines, JubBlockId_EncSvgPatterns})
+            if (m_encSvgBlockOffsets.contains(qMakePair(id, (int)p))) return true;
+        return false;
+    };
+    EncColorPaletteId palette = paletteOf(type);
+    if (!hasPalette(palette))
+        palette = hasPalette(EncColorPalette_Day) ? (EncColorPaletteId)EncColorPalette_Day : m_colourPalette;
     JubEncSvgDefinitionPtr svgSymbols = m_svgSymbolDefinitions, svgLines = m_svgLinesDefinitions,
                            svgPatterns = m_svgPatternDefinitions;
     if (palette != m_colourPalette) {

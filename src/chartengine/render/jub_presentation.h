@@ -107,8 +107,8 @@ public:
     bool themeSetsTextSize() const { return m_themeType & JubThemeType_Text; }
     bool isNightTheme() const { return m_themeType & JubThemeType_Night; }
     bool isDuskTheme() const { return m_themeType & JubThemeType_Dusk; }
-    // The palette of the ENC symbols in use: the theme's when the chart holds symbols for it, else
-    // the day palette the chart was read with.
+    // The palette of the ENC symbols in use: the theme's when the chart holds symbols of it, else
+    // the day palette (and the one read with the chain when the chart has no day symbols either).
     EncColorPaletteId colourPalette() const { return m_colourPalette; }
     bool themeChanged() const { return m_themeChanged; }
     void resetThemeChanged() { m_themeChanged = false; }
