@@ -5,7 +5,6 @@
 #include <string.h>
 
 #include <QtCore/QHash>
-#include <mutex>
 
 #include "chartengine/features/jub_feature.h"
 #include "chartengine/features/jub_kept_images.h"
@@ -464,11 +463,10 @@ void JubS52SymbologyTX::init(const QStringList& p, const QSharedPointer<JubRende
 
 namespace {
 
-// The text pens of one colour, shared by every text of it; nothing changes them after this.
+// The text pens of one colour, shared by every text of it the task makes; nothing changes them
+// after this.
 QSharedPointer<QPen> textPen(bool outline, QColor colour) {
-    static std::mutex mutex;
-    static QHash<QRgb, QSharedPointer<QPen>> pens[2];
-    std::lock_guard<std::mutex> lock(mutex);
+    thread_local QHash<QRgb, QSharedPointer<QPen>> pens[2];
     QSharedPointer<QPen>& pen = pens[outline ? 1 : 0][colour.rgba()];
     if (!pen) {
         pen.reset(new QPen(outline ? *ENC_OUTLINE_PEN : *ENC_FOREGROUND_PEN));

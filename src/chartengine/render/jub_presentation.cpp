@@ -393,6 +393,7 @@ void JubPresentation::clearCaches() {
 void JubPresentation::forgetSymbolIndexes() {
     std::lock_guard<std::mutex> lock(m_symbolIndexMutex);
     m_symbolIndexes.clear();
+    m_hazardDepthTextIndexKnown = false;
 }
 
 void JubPresentation::clearCache() {
@@ -447,11 +448,15 @@ bool JubPresentation::EncColour(const QString& token, QColor& colour) const {
 }
 
 Int32 JubPresentation::HazardDepthTextIndex() const {
+    // Asked for every hazard with a depth: decided once per theme (the font is made to tell).
+    if (m_hazardDepthTextIndexKnown) return m_hazardDepthTextIndex;
     const Int32 style = GetDepthSoundingTextIndex();
-    if (m_textDefinitionTable && style >= 0 && style < m_textDefinitionTable->Count() &&
-        m_textDefinitionTable->GetFont(style, m_displayPixelsPerMeter))
-        return style;
-    return BuiltInSoundingTextIndex;
+    m_hazardDepthTextIndex = m_textDefinitionTable && style >= 0 && style < m_textDefinitionTable->Count() &&
+                                     m_textDefinitionTable->GetFont(style, m_displayPixelsPerMeter)
+                                 ? style
+                                 : BuiltInSoundingTextIndex;
+    m_hazardDepthTextIndexKnown = true;
+    return m_hazardDepthTextIndex;
 }
 
 QColor JubPresentation::GetChartBackgroundColor() const {

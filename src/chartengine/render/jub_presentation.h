@@ -275,6 +275,8 @@ private:
     // would otherwise be looked up, and logged, every time. Found from any thread.
     mutable std::mutex m_symbolIndexMutex;
     mutable QHash<QPair<int, QString>, int> m_symbolIndexes;
+    mutable Int32 m_hazardDepthTextIndex = BuiltInSoundingTextIndex;
+    mutable bool m_hazardDepthTextIndexKnown = false;
     int m_displayPixelsPerMeter = -1;
     QHash<JubSoundingTextureKey, QUuid> m_soundingTextureUuidMap;
     QHash<QUuid, JubSoundingTexturePtr> m_soundingTextureMap;
