@@ -9,6 +9,7 @@
 #include "chartengine/features/jub_feature.h"
 #include "chartengine/files/jub_exception.h"
 #include "chartengine/files/jub_file.h"
+#include "chartengine/files/jub_single.h"
 #include "chartengine/query/jub_view_options.h"
 #include "chartengine/render/jub_presentation.h"
 #include "chartengine/render/jub_render_assets.h"
@@ -23,8 +24,8 @@ namespace JubLib {
 std::atomic<UInt32> RenderItemBase::UNIQUE_ID{0};
 
 void JubRenderPosition::AdjustLocation(const QTransform& transform) {
-    const QPointF p = transform.map(QPointF((float)m_location.x, (float)m_location.y));
-    m_location = {(float)p.x(), (float)p.y()};
+    const QPointF p = transform.map(JubSinglePoint(m_location.x, m_location.y));
+    m_location = {JubSingle(p.x()), JubSingle(p.y())};
 }
 
 QString JubRenderPosition::ToString() const {
