@@ -437,6 +437,17 @@ void JubFrame::generateLayeredTilesToProcess(
     m_tilesInFrame.clear();
     const std::map<JubTileId, std::vector<JubFrameTilePtr>> frameTileMap =
         m_file->GetFrameTiles(filter, m_cachedTilesByDistance);
+    // A tile is drawn once, at its nearest place, whatever world copies show it (the drawing puts
+    // it in each); charts that found it at other places add nothing to the order.
+    QSet<JubTileId> ordered;
+    for (auto it = m_cachedTilesByDistance.begin(); it != m_cachedTilesByDistance.end();) {
+        if (ordered.contains(it.value())) {
+            it = m_cachedTilesByDistance.erase(it);
+        } else {
+            ordered.insert(it.value());
+            ++it;
+        }
+    }
     for (const auto& entry : frameTileMap) {
         if (entry.second.empty()) continue;
         AddTile(entry.second.front());

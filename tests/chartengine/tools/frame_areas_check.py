@@ -1,7 +1,7 @@
 """Compares the areas of a frame that chart_render wrote with an independent drawing of the
 generator's own rectangles (frames_areas.txt): the view centre projected with pyproj, the
-rectangles filled with PIL. Pixels within 1 px of an edge, and around the icons of the tiles'
-points, are left out.
+rectangles filled with PIL. Pixels within 1 px of an edge (2 px in a turned frame), and around the
+icons of the tiles' points, are left out.
 Arguments: PNG AREAS LAT LON METRES_PER_PIXEL ROTATION_DEG LEVEL (the frame's tile level).
 Prints "checked wrong deep shallow land" (pixels; the last three as expected)."""
 import math
@@ -19,6 +19,9 @@ ICON_RADIUS = 12
 png, listing = sys.argv[1], sys.argv[2]
 lat, lon, mpp, rotation = (float(a) for a in sys.argv[3:7])
 level = int(sys.argv[7])
+# Edges are left out a pixel either side; a turned frame is smoothed once as a whole, which blends
+# its edges over one pixel more.
+EDGE_WIDTH = 3 if rotation == 0 else 5
 frame = Image.open(png).convert("RGB")
 width, height = frame.size
 
@@ -63,7 +66,7 @@ for feature in range(3):
         draw.polygon(corners, fill=FEATURE_COLOURS[f])
 for left, top, right, bottom, f in areas:
     corners = [to_frame(left, top), to_frame(right, top), to_frame(right, bottom), to_frame(left, bottom)]
-    skip_draw.line(corners + [corners[0]], fill=255, width=3)
+    skip_draw.line(corners + [corners[0]], fill=255, width=EDGE_WIDTH)
 # Icons of the points of every tile at the level the frame's tiles come from.
 n = 2 ** min(level, levels)
 corners = [to_world(x, y) for x in (0, width) for y in (0, height)]
