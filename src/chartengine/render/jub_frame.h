@@ -229,12 +229,18 @@ public:
         RectangleOverlapChecker(QRectF tileBoundary, bool onePerTile, bool onePerFrame)
             : m_tileBoundary(tileBoundary), m_onePerTile(onePerTile), m_onePerFrame(onePerFrame) {}
         // Keeps the recorded texts.
-        void Clear() override { m_occupied = QVector<QRectF>(); }
+        void Clear() override {
+            m_occupied = QVector<QRectF>();
+            m_cells.clear();
+        }
         bool Check(const QString& text, QRectF occupies) override;
         bool CheckAndAdd(const QString& text, QRectF occupies) override;
         void Add(const QString& text, QRectF occupies) override;
 
         QVector<QRectF> m_occupied;
+        // The occupied rectangles by the cells of a 64-pixel grid they touch, so that a frame's
+        // thousands of labels are each checked against their neighbours only.
+        QHash<quint64, QVector<int>> m_cells;
         QRectF m_tileBoundary;
         QRectF m_frameBoundary;
         QSet<QString> m_tileStrings;

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "chartengine/files/jub_exception.h"
+#include "chartengine/files/jub_single.h"
 #include "chartengine/query/jub_settings.h"
 #include "chartengine/render/jub_composite_tile.h"
 #include "chartengine/render/jub_font_weight.h"
@@ -81,6 +82,14 @@ private:
     JubFilePtr m_file;
 };
 
+// Some placement of the item lies within reach; a null reach takes in everything.
+bool shows(const JubRenderItem& item, const QTransform& tileToFrame, const QRectF& reach) {
+    if (reach.isNull() || !item.m_positions) return true;
+    for (const JubRenderPosition& p : *item.m_positions)
+        if (reach.contains(tileToFrame.map(JubSinglePoint(p.m_location.x, p.m_location.y)))) return true;
+    return false;
+}
+
 bool needsRenderingAt(const JubRenderItem& item, int maxLevel) {
     if (maxLevel < item.m_minLevel) return false;
     if (item.m_maxLevel >= 1 && item.m_maxLevel < maxLevel) return false;
@@ -148,17 +157,34 @@ void JubFrame::DrawTileImage(QPainter& painter, JubView& view, const JubTileId& 
 JubTileCanvas::JubTileCanvas(QPainter& framePainter, JubView& view, uint background565)
     : m_framePainter(framePainter), m_view(view) {
     if (view.NorthUp()) return;
-    // The turned frame's bounding box and a few pixels more each side: the canvas's own edges,
-    // softened by the smoothing, stay outside the frame.
+    // What the painter's device shows of the frame (a frame image may be smaller than the view's
+    // frame), turned north up about the view's centre: its bounding box and a few pixels more each
+    // side, so that the canvas's own edges, softened by the smoothing, stay outside the picture.
+    const QPaintDevice* device = framePainter.device();
     const double w = view.GetFrameWidth(), h = view.GetFrameHeight(), r = view.GetRotation();
-    const double c = std::fabs(std::cos(r)), n = std::fabs(std::sin(r));
-    const int width = (int)std::ceil(w * c + h * n) + 8, height = (int)std::ceil(w * n + h * c) + 8;
+    const double shownW = device ? device->width() : w, shownH = device ? device->height() : h;
+    const double c = std::cos(r), n = std::sin(r);
+    double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+    for (const double x : {-w / 2, shownW - w / 2})
+        for (const double y : {-h / 2, shownH - h / 2}) {
+            const double u = x * c - y * n, v = x * n + y * c;
+            left = std::min(left, u), right = std::max(right, u);
+            top = std::min(top, v), bottom = std::max(bottom, v);
+        }
+    const int width = (int)std::ceil(right - left) + 8, height = (int)std::ceil(bottom - top) + 8;
     if (!(width > 0 && height > 0 && width <= 16384 && height <= 16384)) return;
     m_northUp.reset(new JubView(view));
     m_northUp->SetRotation(0);
     m_northUp->SetFrameSize(width, height);
-    m_canvas = QImage(width, height, QImage::Format_RGB16);
-    m_canvas.fill(background565);
+    JubMMPointF centre = view.GetCenterPoint();
+    centre.x += (left + right) / 2 * view.GetMMPerPixel();
+    centre.y -= (top + bottom) / 2 * view.GetMMPerPixel();
+    m_northUp->SetCenterPoint(centre);
+    // 32-bit pixels: Qt turns and smooths those much faster than 16-bit ones.
+    m_canvas = QImage(width, height, QImage::Format_RGB32);
+    m_canvas.fill(
+        QColor::fromRgb(qRgb((background565 >> 11) * 255 / 31, ((background565 >> 5) & 63) * 255 / 63,
+                             (background565 & 31) * 255 / 31)));
     m_painter.reset(new QPainter(&m_canvas));
 }
 
@@ -425,6 +451,12 @@ void JubFrame::RenderRenderItems(QPainter& painter, JubViewOptionsPtr viewOption
     // neighbouring tiles come to lie on each other.
     const QRectF frameRect(0, 0, m_view->GetFrameWidth(), m_view->GetFrameHeight());
     const JubOverlapCheckCallbackPtr checker(new RectangleOverlapChecker(frameRect, false, false));
+    // Items placed this far beyond what the painter's device shows cannot reach into it (nor
+    // push a label out of it), and cost as much to lay out as those that can.
+    const QPaintDevice* device = painter.device();
+    const QRectF reach = device && painter.transform().isIdentity()
+                             ? QRectF(0, 0, device->width(), device->height()).adjusted(-512, -512, 512, 512)
+                             : QRectF();
     std::vector<TileItems> work;
     float current = -100;
     bool first = true;
@@ -477,7 +509,7 @@ void JubFrame::RenderRenderItems(QPainter& painter, JubViewOptionsPtr viewOption
                 // tile may come from several charts); one whose chart has gone away is not drawn.
                 chart.select(item, t.file);
                 if (chart.presentation && !isLineText(item, chart.presentation) &&
-                    needsRenderingAt(item, maxLevel))
+                    needsRenderingAt(item, maxLevel) && shows(item, t.transform, reach))
                     item.Render(painter, t.transform, chart.presentation, chart.assets, maxLevel, rotation,
                                 checker);
                 t.position++;

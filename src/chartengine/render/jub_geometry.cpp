@@ -472,6 +472,18 @@ QPainterPath JubAreaGeometry::path() const {
     return path;
 }
 
+void JubAreaGeometry::fill(QPainter& painter) const {
+    if (m_rings.size() != 1) {
+        painter.drawPath(path());
+        return;
+    }
+    if (!m_outlineKnown) {
+        m_outline = m_rings.front().toQPolygonF();
+        m_outlineKnown = true;
+    }
+    painter.drawPolygon(m_outline, Qt::OddEvenFill);
+}
+
 void JubAreaGeometry::strokeChains(QPainter& painter, const QPenPtr& pen, bool withOffsets) const {
     if (!withOffsets) painter.setPen(*pen);
     for (const JubRing& ring : m_rings)
@@ -542,7 +554,7 @@ bool JubAreaGeometry::Render(QPainter& painter, double scaleFactor,
         if (brush) {
             painter.setBrush(*brush);
             painter.setPen(fillPen ? *fillPen : QPen(Qt::NoPen));
-            painter.drawPath(path());
+            fill(painter);
         }
     }
 

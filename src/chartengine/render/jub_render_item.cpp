@@ -13,6 +13,7 @@
 #include "chartengine/query/jub_view_options.h"
 #include "chartengine/render/jub_presentation.h"
 #include "chartengine/render/jub_render_assets.h"
+#include "chartengine/render/jub_text_box_cache.h"
 #include "chartengine/render/jub_text_utils.h"
 #include "chartengine/tiles/jub_sounding.h"
 #include "chartengine/tiles/jub_tile_id.h"
@@ -212,10 +213,10 @@ QString JubRenderItem::GetText(QSharedPointer<JubPresentation> presentation) con
 
 void JubRenderItem::SetTextLocation(const QString& text, QFontMetricsPtr fontMetrics,
                                     JubTextDefinitionStruct textDefinition) {
-    const QRect rectangle = JubTextUtils::GetTextRectangle(text, fontMetrics, 0);
-    const JubPixelPoint anchor = JubTextUtils::GetTextAnchor(text, rectangle, fontMetrics, textDefinition);
-    m_textRectangle = rectangle;
-    m_textPixelOffset = anchor;
+    // Laid out once per text and metrics: every new frame brings new copies of the same labels.
+    const JubTextBox box = JubTextBoxCache::StyleText(text, fontMetrics, textDefinition);
+    m_textRectangle = box.rectangle;
+    m_textPixelOffset = box.anchor;
     m_textLocationSet = true;
 }
 
