@@ -738,7 +738,9 @@ TEST(JubFrame, RenderItemsMergeByZOrderAcrossTiles) {
         for (size_t t = 0; t < c.tiles.size(); t++) {
             QList<JubRenderItem> items;
             for (const auto& [z, text] : c.tiles[t]) items.append(item(z, text));
-            tiles.append(JubTilePtr(new FakeTile(JubTileId((int)t, 0, 3), file, {}, items)));
+            // Tiles the view shows: items far beyond the frame are not laid out.
+            tiles.append(
+                JubTilePtr(new FakeTile(JubTileId(3 + (int)t % 2, 3 + (int)t / 2, 3), file, {}, items)));
         }
         QImage image(16, 16, QImage::Format_RGB16);
         QPainter painter(&image);

@@ -206,6 +206,8 @@ public:
     void Finish();
 
 private:
+    bool turnSmoothly(QImage& frame, const QTransform& canvasToFrame) const;
+
     QPainter& m_framePainter;
     JubView& m_view;
     QScopedPointer<JubView> m_northUp;

@@ -180,11 +180,8 @@ JubTileCanvas::JubTileCanvas(QPainter& framePainter, JubView& view, uint backgro
     centre.x += (left + right) / 2 * view.GetMMPerPixel();
     centre.y -= (top + bottom) / 2 * view.GetMMPerPixel();
     m_northUp->SetCenterPoint(centre);
-    // 32-bit pixels: Qt turns and smooths those much faster than 16-bit ones.
-    m_canvas = QImage(width, height, QImage::Format_RGB32);
-    m_canvas.fill(
-        QColor::fromRgb(qRgb((background565 >> 11) * 255 / 31, ((background565 >> 5) & 63) * 255 / 63,
-                             (background565 & 31) * 255 / 31)));
+    m_canvas = QImage(width, height, QImage::Format_RGB16);
+    m_canvas.fill(background565);
     m_painter.reset(new QPainter(&m_canvas));
 }
 
@@ -207,13 +204,66 @@ void JubTileCanvas::Finish() {
         return m_view.RootToPixel(JubRootPointF{(x + ox) / wp, (y + oy) / wp});
     };
     const JubPixelPointF p0 = toFrame(0, 0), px = toFrame(1, 0), py = toFrame(0, 1);
+    const QTransform canvasToFrame(px.x - p0.x, px.y - p0.y, py.x - p0.x, py.y - p0.y, p0.x, p0.y);
+    // Once over the whole picture, smoothed: thin lines and hatches stay whole.
+    auto* frame = dynamic_cast<QImage*>(m_framePainter.device());
+    if (frame && frame->format() == QImage::Format_RGB16 && m_framePainter.transform().isIdentity() &&
+        !m_framePainter.hasClipping() && turnSmoothly(*frame, canvasToFrame))
+        return;
     m_framePainter.save();
-    m_framePainter.setWorldTransform(
-        QTransform(px.x - p0.x, px.y - p0.y, py.x - p0.x, py.y - p0.y, p0.x, p0.y));
-    // Once over the whole picture, thin lines and hatches stay whole.
+    m_framePainter.setWorldTransform(canvasToFrame);
     m_framePainter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     m_framePainter.drawImage(QPointF(0, 0), m_canvas);
     m_framePainter.restore();
+}
+
+namespace {
+
+// The four 5-6-5 pixels around a point, blended by its place between them in 32nds: green moved
+// clear of red and blue, so that one multiply weighs all three channels.
+inline quint32 spread565(quint16 p) {
+    return (p | (quint32)p << 16) & 0x07E0F81Fu;
+}
+
+inline quint16 blend565(quint16 a, quint16 b, quint16 c, quint16 d, int fx, int fy) {
+    // Across, then down; each step's weights sum to 32, which every field has room for.
+    const quint32 top = (spread565(a) * (32 - fx) + spread565(b) * fx) >> 5 & 0x07E0F81Fu;
+    const quint32 bottom = (spread565(c) * (32 - fx) + spread565(d) * fx) >> 5 & 0x07E0F81Fu;
+    const quint32 mixed = (top * (32 - fy) + bottom * fy) >> 5 & 0x07E0F81Fu;
+    return (quint16)(mixed | mixed >> 16);
+}
+
+}  // namespace
+
+// Every pixel of the frame image takes the canvas smoothed at its centre: Qt's general path for
+// turned 16-bit images costs several times this.
+bool JubTileCanvas::turnSmoothly(QImage& frame, const QTransform& canvasToFrame) const {
+    bool invertible = false;
+    const QTransform frameToCanvas = canvasToFrame.inverted(&invertible);
+    const int cw = m_canvas.width(), ch = m_canvas.height();
+    if (!invertible || cw < 2 || ch < 2) return false;
+    // Canvas positions in 65536ths of a pixel, less half a pixel: texel centres sit at whole values.
+    // The blend takes the position to 32nds.
+    const double one = 65536;
+    const qint64 du = std::llround(frameToCanvas.m11() * one), dv = std::llround(frameToCanvas.m12() * one);
+    for (int y = 0; y < frame.height(); y++) {
+        const QPointF start = frameToCanvas.map(QPointF(0.5, y + 0.5));
+        qint64 u = std::llround((start.x() - 0.5) * one), v = std::llround((start.y() - 0.5) * one);
+        quint16* out = reinterpret_cast<quint16*>(frame.scanLine(y));
+        for (int x = 0; x < frame.width(); x++, u += du, v += dv) {
+            qint64 iu = u >> 16, iv = v >> 16;
+            int fx = (int)((u >> 11) & 31), fy = (int)((v >> 11) & 31);
+            // Beyond the canvas its edge pixels stand in.
+            if (iu < 0) iu = 0, fx = 0;
+            if (iv < 0) iv = 0, fy = 0;
+            if (iu > cw - 2) iu = cw - 2, fx = 32;
+            if (iv > ch - 2) iv = ch - 2, fy = 32;
+            const quint16* row = reinterpret_cast<const quint16*>(m_canvas.constScanLine((int)iv));
+            const quint16* next = reinterpret_cast<const quint16*>(m_canvas.constScanLine((int)iv + 1));
+            out[x] = blend565(row[iu], row[iu + 1], next[iu], next[iu + 1], fx, fy);
+        }
+    }
+    return true;
 }
 
 JubQImagePtr JubFrame::renderTileImage(JubViewOptionsPtr viewOptions, TileIdPtr tileId,

@@ -477,11 +477,7 @@ void JubAreaGeometry::fill(QPainter& painter) const {
         painter.drawPath(path());
         return;
     }
-    if (!m_outlineKnown) {
-        m_outline = m_rings.front().toQPolygonF();
-        m_outlineKnown = true;
-    }
-    painter.drawPolygon(m_outline, Qt::OddEvenFill);
+    painter.drawPolygon(m_rings.front().toQPolygonF(), Qt::OddEvenFill);
 }
 
 void JubAreaGeometry::strokeChains(QPainter& painter, const QPenPtr& pen, bool withOffsets) const {

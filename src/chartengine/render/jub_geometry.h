@@ -245,8 +245,8 @@ public:
     const std::vector<JubRing>& rings() const { return m_rings; }
     // The path of every ring, filled odd-even so that inner rings cut holes.
     QPainterPath path() const;
-    // Fills the area with the painter's brush and pen: one ring as a polygon made once (cheaper
-    // to draw than a path), several as the path.
+    // Fills the area with the painter's brush and pen: one ring as a polygon (cheaper to draw than
+    // a path), several as the path.
     void fill(QPainter& painter) const;
     QRectF bounds() const override;
 
@@ -258,8 +258,6 @@ private:
     mutable JubRenderPositionVectorPtr m_renderPositions;
     mutable bool m_boundsKnown = false;
     mutable QRectF m_bounds;
-    mutable bool m_outlineKnown = false;
-    mutable QPolygonF m_outline;
 };
 
 // Whether a contour's depth (or its shallow or deep depth) lies in one of the view's depth
