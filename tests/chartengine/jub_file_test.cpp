@@ -323,8 +323,9 @@ TEST(JubFileFrameTiles, ATileOfSeveralWorldCopiesKeepsItsNearestPlace) {
                 if (t->getFrameTileId() == *it.key().tileId())
                     nearest = std::min(nearest, t->getDistanceSqr());
             EXPECT_EQ(it.value()->getDistanceSqr(), nearest);
-            if (it.key().tileId()->GetX(true) == 1)
+            if (it.key().tileId()->GetX(true) == 1) {
                 EXPECT_EQ(it.value()->getFrameTileId().GetX(false), c.column1At);
+            }
         }
         // Each tile is in the order once, at its kept place.
         EXPECT_EQ(distances.size(), 4);
