@@ -319,11 +319,15 @@ JubQImagePtr JubFrame::renderTileImage(JubViewOptionsPtr viewOptions, TileIdPtr 
     JubTilePtr drawn;
     // Tiles draw into their unit square (geometries scale their tile units into it themselves).
     if (m_tileSize > 0) {
+        // The grid position holds for this image only, however its drawing ends.
+        struct GridOrigin {
+            bool& set;
+            ~GridOrigin() { set = false; }
+        } origin{m_gridOriginSet};
         m_gridOriginSet = grid != nullptr;
         if (grid) m_gridLeft = grid[0], m_gridTop = grid[1];
         drawn = RenderTileToDevice(result.data(), viewOptions, tileId, renderInfo, useLayers,
                                    QTransform::fromScale(size.width(), size.height()));
-        m_gridOriginSet = false;
     }
     if (useCache && drawn) {
         m_cachedTileImages.insert(id, new JubQImagePtr(result), 1);
