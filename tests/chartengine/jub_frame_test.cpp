@@ -7,6 +7,7 @@
 
 #include <QtCore/QSettings>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -586,15 +587,21 @@ TEST(JubFrame, WhatCannotBeDrawnKeepsTheBackground) {
     EXPECT_FALSE(rendered);
 }
 
+// A frame chart of points drawn whole at level 3 around the world's centre.
+std::unique_ptr<AimedFrame> drawnPoints(int pointsPerTile, bool labelled) {
+    tessix_test::FrameChartSpec spec;
+    spec.pointsPerTile = pointsPerTile;
+    spec.labelled = labelled;
+    std::unique_ptr<AimedFrame> aimed(new AimedFrame(viewAt(3, 0.5, 0.5), spec));
+    aimed->r.callback->draw = true;
+    EXPECT_TRUE(aimed->r.run(aimed->frame));
+    return aimed;
+}
+
 TEST(JubFrame, FramePointsAreNamedOnlyWhenLabelled) {
     for (const bool labelled : {false, true}) {
-        tessix_test::FrameChartSpec spec;
-        spec.pointsPerTile = 3;
-        spec.labelled = labelled;
-        AimedFrame aimed(viewAt(3, 0.5, 0.5), spec);
-        auto& [chart, frame, r] = aimed;
-        r.callback->draw = true;
-        ASSERT_TRUE(r.run(frame));
+        const std::unique_ptr<AimedFrame> aimed = drawnPoints(3, labelled);
+        JubFrame& frame = aimed->frame;
         int icons = 0;
         std::set<std::string> names;
         for (const JubTilePtr& t : frame.GetRenderedTiles())
@@ -893,13 +900,8 @@ TEST(JubFrame, LabelsOfNeighbouringTilesDoNotLieOnEachOther) {
     // A named point's label as the chart draws it, next to its icon; without the icon, so that
     // what a frame shows of two of them is their labels.
     chart_test::guiApp();
-    tessix_test::FrameChartSpec spec;
-    spec.pointsPerTile = 1;
-    spec.labelled = true;
-    AimedFrame aimed(viewAt(3, 0.5, 0.5), spec);
-    auto& [chart, frame, r] = aimed;
-    r.callback->draw = true;
-    ASSERT_TRUE(r.run(frame));
+    const std::unique_ptr<AimedFrame> aimed = drawnPoints(1, true);
+    auto& [chart, frame, r] = *aimed;
     JubRenderItem label;
     for (const JubTilePtr& t : frame.GetRenderedTiles())
         for (const JubRenderItem& i : *t->GetRenderItems())
