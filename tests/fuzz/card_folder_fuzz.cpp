@@ -88,18 +88,20 @@ std::string sOutside(const std::string& dir) {
 }
 
 void vMakeCard(const Unit& u, const uint8_t* data, size_t size) {
-    std::filesystem::remove_all(u.card);
-    std::filesystem::remove_all(u.outside);
-    std::filesystem::create_directories(u.card);
-    std::filesystem::create_directories(u.outside + "/files");
+    // Whatever the machine refuses (a full disk) only makes another card.
+    std::error_code ec;
+    std::filesystem::remove_all(u.card, ec);
+    std::filesystem::remove_all(u.outside, ec);
+    std::filesystem::create_directories(u.card, ec);
+    std::filesystem::create_directories(u.outside + "/files", ec);
     const bool linked = size > 0 && (data[0] & 1);
     std::string folder = u.card + "/TESSIX";
     if (linked) {
         folder = u.outside + "/folder";
-        std::filesystem::create_directories(folder);
+        std::filesystem::create_directories(folder, ec);
         symlink(folder.c_str(), (u.card + "/TESSIX").c_str());
     } else {
-        std::filesystem::create_directories(folder);
+        std::filesystem::create_directories(folder, ec);
     }
     std::string first;
     size_t at = 1;
@@ -116,7 +118,6 @@ void vMakeCard(const Unit& u, const uint8_t* data, size_t size) {
         const uint8_t* content = data + at;
         at += length;
         const std::string path = folder + "/" + name;
-        std::error_code ec;
         std::filesystem::remove_all(path, ec);
         if (first.empty()) first = name;
         switch (kind) {
