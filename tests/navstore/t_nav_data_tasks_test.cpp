@@ -95,7 +95,11 @@ protected:
         m_nav = std::make_unique<tessix_test::TaskRunner>(tessix_test::kTestTasks[0], T_NAV_vMain);
         m_nav->Abandon();
         ASSERT_TRUE(eventually([] { return H_DATABASE_bFetchU32(FCC("TNAV"), nullptr); }));
-        U_MAIL_bPost(M_NAV, U_MAIL_pNew<GENERIC_MESSAGE>(CMD_ID_RUN_SYSTEM), MSG_PRIORITY_NORMAL);
+        // Answered once the task has started the store again: the test uses it only then.
+        auto* run = static_cast<GENERIC_MESSAGE*>(H_MEMORY_pvCalloc(1, sizeof(GENERIC_MESSAGE)));
+        run->Cmd = CMD_ID_RUN_SYSTEM;
+        L_MBOX_SendWait(M_NAV, &run->msghdr, MSG_PRIORITY_NORMAL, SEMA_USER_TEST);
+        H_MEMORY_vFree(run);
         ASSERT_TRUE(U_VIEW_bRegisterLayer(drawChart, CHART_VIEW_PRIORITY, USED_BY_NONE, 0, 0, TRUE, nullptr,
                                           nullptr, nullptr));
         T_NAV_DATA_vSetImportWait(noWait);
