@@ -235,7 +235,8 @@ def factor_bounds(tables):
         best = [max(a, b) for a, b in zip(best, e)]
     # Between samples and through the fixed-point roundings a factor can pass its sampled largest
     # value by a little: one part in a thousand covers both.
-    return [int(math.ceil(b * 1.001 * ONE)) for b in best]
+    # Entry 0 is exactly 1.0.
+    return [ONE] + [int(math.ceil(b * 1.001 * ONE)) for b in best[1:]]
 
 
 def emit(out, name, ctype, values, per_line=10):
