@@ -37,6 +37,12 @@ K2_SOLAR = 0.0727
 MEAN_O1 = 0.37976
 MEAN_M2 = 0.91552
 MEAN_L2 = 0.91548
+# Schureman's constants of the factors without check rows (formulas 76, 77, 79, 149); Mf's factor
+# is formula 79's times 0.1565 / 0.1578, which the engine applies.
+MEAN_J1 = 0.7214
+MEAN_OO1 = 0.0164
+MEAN_KJ2 = 0.1565
+MEAN_M3 = 0.8758
 L2_PERIGEE = 12.002
 
 
@@ -81,19 +87,19 @@ class Orbit:
         return math.sin(self.I) * math.cos(self.I / 2) ** 2 / MEAN_O1
 
     def f_j1(self):  # 76
-        return math.sin(2 * self.I) / mean(lambda o: math.sin(2 * o.I))
+        return math.sin(2 * self.I) / MEAN_J1
 
     def f_oo1(self):  # 77
-        return math.sin(self.I) * math.sin(self.I / 2) ** 2 / mean(lambda o: math.sin(o.I) * math.sin(o.I / 2) ** 2)
+        return math.sin(self.I) * math.sin(self.I / 2) ** 2 / MEAN_OO1
 
     def f_m2(self):  # 78
         return math.cos(self.I / 2) ** 4 / MEAN_M2
 
     def f_79(self):  # 79
-        return math.sin(self.I) ** 2 / mean(lambda o: math.sin(o.I) ** 2)
+        return math.sin(self.I) ** 2 / MEAN_KJ2
 
     def f_m3(self):  # 149
-        return math.cos(self.I / 2) ** 6 / mean(lambda o: math.cos(o.I / 2) ** 6)
+        return math.cos(self.I / 2) ** 6 / MEAN_M3
 
     def f_m1(self):  # 206: O1's factor over Qa (Schureman 197)
         c = self.cos_i / math.cos(self.I / 2) ** 2

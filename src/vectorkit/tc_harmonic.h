@@ -17,8 +17,8 @@
 
 constexpr ULONG CONSTITUENT_COUNT = 133;
 constexpr ULONG MAX_STATION_COMPONENTS = 150;
-constexpr ULONG NODE_FACTOR_COUNT = 37;      // GLOBAL_TIDE_DATA entries 0..36
-constexpr ULONG TIDE_ARGUMENT_ENTRY = 43;    // argument k is entry 43 + k
+constexpr ULONG NODE_FACTOR_COUNT = 37;    // GLOBAL_TIDE_DATA entries 0..36
+constexpr ULONG TIDE_ARGUMENT_ENTRY = 43;  // argument k is entry 43 + k
 constexpr ULONG GLOBAL_TIDE_DATA_COUNT = 85;
 constexpr ULONG NODAL_TABLE_END = 1610612736u;  // first time past the nodal tables
 

@@ -6,13 +6,13 @@
 
 namespace {
 
-constexpr ULONG kRefresh = 1800;     // terms older than this are made again
-constexpr ULONG kWindow = 144000;    // 40 hours
+constexpr ULONG kRefresh = 1800;        // terms older than this are made again
+constexpr ULONG kWindow = 144000;       // 40 hours
 constexpr ULONG kEventWindow = 108000;  // 30 hours: currents' refinement limit
-constexpr ULONG kZeroStep = 600;     // while the derivative is exactly 0
-constexpr ULONG kBracket = 10800;    // tide extremes' probe spacing
-constexpr ULONG kHour = 3600;        // current events' probe spacing
-constexpr ULONG kFinal = 60;         // search_zero's last bracket
+constexpr ULONG kZeroStep = 600;        // while the derivative is exactly 0
+constexpr ULONG kBracket = 10800;       // tide extremes' probe spacing
+constexpr ULONG kHour = 3600;           // current events' probe spacing
+constexpr ULONG kFinal = 60;            // search_zero's last bracket
 
 // Scan steps stop at the ends of the unsigned range instead of wrapping to the other end.
 ULONG up(ULONG t, ULONG step) {
@@ -120,7 +120,8 @@ SLONG compute_primary_tide(const HARMONIC_STATION* station, ULONG t) {
     return round_fixed_to_int(sum_components(station, terms, t));
 }
 
-void compute_primary_tide_array(const HARMONIC_STATION* station, ULONG t0, ULONG step, ULONG n, SLONG* heights) {
+void compute_primary_tide_array(const HARMONIC_STATION* station, ULONG t0, ULONG step, ULONG n,
+                                SLONG* heights) {
     computeArray(station, t0, step, n, heights,
                  [station](const TIDE_TERM* terms, ULONG t) { return sum_components(station, terms, t); });
 }
@@ -233,7 +234,8 @@ void setup_primary_current(const void* station, void*, TIDE_TERM* terms, ULONG t
     compute_local_tide_data(&static_cast<const HARMONIC_CURRENT_STATION*>(station)->Harmonics, terms, t);
 }
 
-void next_primary_current(TIDE_EVENT* event, const HARMONIC_CURRENT_STATION* station, ULONG t, fixed* ratios) {
+void next_primary_current(TIDE_EVENT* event, const HARMONIC_CURRENT_STATION* station, ULONG t,
+                          fixed* ratios) {
     assert(sqrtResultInDomain(station));
     const HARMONIC_STATION* h = &station->Harmonics;
     const ULONG n = harmonic_component_count(h);
@@ -242,7 +244,8 @@ void next_primary_current(TIDE_EVENT* event, const HARMONIC_CURRENT_STATION* sta
     ULONG s = t;
     const auto setupAt = [&](ULONG x) {
         compute_local_tide_data(h, plain, x);
-        for (ULONG k = 0; k < n; k++) scaled[k] = {fixed_multiply(plain[k].Amplitude, ratios[k]), plain[k].Argument};
+        for (ULONG k = 0; k < n; k++)
+            scaled[k] = {fixed_multiply(plain[k].Amplitude, ratios[k]), plain[k].Argument};
         s = x;
     };
     const auto speed = [&](ULONG x) { return currentSpeed(station, plain, x); };
@@ -281,10 +284,12 @@ void next_primary_current(TIDE_EVENT* event, const HARMONIC_CURRENT_STATION* sta
     }
     if (x >= limit1) return result(event, NOCURR, x);
     if (fixed_same_sign(b, l))
-        return result(event, e > 0 ? MAX_EBB : MAX_FLOOD,
-                      search_zero(h, ratios, scaled, s, p, x, e, g, setup_derivative, evaluate_tide_derivative));
-    return result(event, b > 0 ? SLACK_BEFORE_EBB : SLACK_BEFORE_FLOOD,
-                  search_zero(station, nullptr, plain, s, p, x, b, l, setup_primary_current, evaluate_primary_current));
+        return result(
+            event, e > 0 ? MAX_EBB : MAX_FLOOD,
+            search_zero(h, ratios, scaled, s, p, x, e, g, setup_derivative, evaluate_tide_derivative));
+    return result(
+        event, b > 0 ? SLACK_BEFORE_EBB : SLACK_BEFORE_FLOOD,
+        search_zero(station, nullptr, plain, s, p, x, b, l, setup_primary_current, evaluate_primary_current));
 }
 
 BOOL current_station_in_domain(const HARMONIC_CURRENT_STATION* station) {

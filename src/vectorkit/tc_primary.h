@@ -46,7 +46,8 @@ void compute_local_tide_data(const HARMONIC_STATION* station, TIDE_TERM* terms, 
 // The height at t (millimetres, or the station's unit).
 SLONG compute_primary_tide(const HARMONIC_STATION* station, ULONG t);
 // heights[k] = the height at t0 + k x step for k < n.
-void compute_primary_tide_array(const HARMONIC_STATION* station, ULONG t0, ULONG step, ULONG n, SLONG* heights);
+void compute_primary_tide_array(const HARMONIC_STATION* station, ULONG t0, ULONG step, ULONG n,
+                                SLONG* heights);
 
 // The first high or low water after t within 40 hours, or NOTIDE with the time of the last probe.
 void next_primary_tide(TIDE_EVENT* event, const HARMONIC_STATION* station, ULONG t, fixed* ratios);

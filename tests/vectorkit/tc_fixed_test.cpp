@@ -20,8 +20,8 @@ TEST(FixedPoint, RoundsAndWrapsLikeTwosComplement) {
     const struct {
         fixed a;
         SLONG rounded;
-    } rounding[] = {{0x8000, 1},       {-0x8000, -1},  {0x7FFF, 0},     {-0x7FFF, 0},      {INT_MAX, 32768},
-                    {INT_MIN, -32768}, {0x18000, 2},   {-0x18000, -2},  {0x17FFF, 1},      {0, 0}};
+    } rounding[] = {{0x8000, 1},       {-0x8000, -1}, {0x7FFF, 0},    {-0x7FFF, 0}, {INT_MAX, 32768},
+                    {INT_MIN, -32768}, {0x18000, 2},  {-0x18000, -2}, {0x17FFF, 1}, {0, 0}};
     for (const auto& c : rounding) EXPECT_EQ(round_fixed_to_int(c.a), c.rounded) << c.a;
 
     // Wrapping adds, products and negations give the two's complement bits (and no signed
@@ -41,7 +41,7 @@ TEST(FixedPoint, RoundsAndWrapsLikeTwosComplement) {
         fixed a;
         ULONG n;
         fixed scaled;
-    } scales[] = {{5, 2, 3}, {-5, 2, -3}, {4, 3, 1}, {-4, 3, -1}, {7, 1, 7}, {INT_MAX, 256, 8388608},
+    } scales[] = {{5, 2, 3},  {-5, 2, -3}, {4, 3, 1}, {-4, 3, -1}, {7, 1, 7}, {INT_MAX, 256, 8388608},
                   {-7, 7, -1}};
     for (const auto& c : scales) EXPECT_EQ(fixed_scale(c.a, c.n), c.scaled) << c.a << "/" << c.n;
 
@@ -59,10 +59,15 @@ TEST(FixedPoint, MultipliesBySplittingEightBits) {
     const struct {
         fixed a, b, product;
     } cases[] = {
-        {ONE, 12345, 12345},  {ONE, -987654, -987654}, {-ONE, -ONE, ONE}, {0x18000, 0x18000, 0x24000},
-        {0xFF, 0xFF, 0},  // the exact product is 0.99 of the last unit, but lo x lo is dropped
-        {-0xFF, 0xFF, 0}, // and a product of 0 carries no sign
-        {0x100, 0x100, 1}, {-0x180, 0x100, -2}, {0x7FFF0000, ONE, 0x7FFF0000},
+        {ONE, 12345, 12345},
+        {ONE, -987654, -987654},
+        {-ONE, -ONE, ONE},
+        {0x18000, 0x18000, 0x24000},
+        {0xFF, 0xFF, 0},   // the exact product is 0.99 of the last unit, but lo x lo is dropped
+        {-0xFF, 0xFF, 0},  // and a product of 0 carries no sign
+        {0x100, 0x100, 1},
+        {-0x180, 0x100, -2},
+        {0x7FFF0000, ONE, 0x7FFF0000},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(fixed_multiply(c.a, c.b), c.product) << c.a << " x " << c.b;
@@ -87,16 +92,22 @@ TEST(FixedPoint, DividesBitByBit) {
     const struct {
         ULONG a, b;
         fixed ratio;
-    } ratios[] = {{7, 7, ONE}, {1, 3, 21845}, {1, 2, 32768}, {0, 5, 0}, {2, 3, 43691}, {0x7FFFFFFE, 0x7FFFFFFF, ONE},
+    } ratios[] = {{7, 7, ONE},        {1, 3, 21845},  {1, 2, 32768},
+                  {0, 5, 0},          {2, 3, 43691},  {0x7FFFFFFE, 0x7FFFFFFF, ONE},
                   {1, 0x7FFFFFFF, 0}, {1, 131072, 1}, {3, 393216, 1}};
     for (const auto& c : ratios) EXPECT_EQ(fixed_long_ratio(c.a, c.b), c.ratio) << c.a << "/" << c.b;
 
     const struct {
         fixed a, b, quotient;
     } quotients[] = {
-        {-0x10000, 0x20000, -0x8000}, {0x30000, 0x20000, 0x18000}, {0, 7, 0},  {ONE, 3 * ONE, 21845},
-        {-ONE, -3 * ONE, 21845},      {ONE, -3 * ONE, -21845},     {1, 2 * ONE, 1},  // half of the last unit rounds up
-        {ONE, 1, 0},  // 65536.0 wraps to 0 and is returned as 0
+        {-0x10000, 0x20000, -0x8000},
+        {0x30000, 0x20000, 0x18000},
+        {0, 7, 0},
+        {ONE, 3 * ONE, 21845},
+        {-ONE, -3 * ONE, 21845},
+        {ONE, -3 * ONE, -21845},
+        {1, 2 * ONE, 1},  // half of the last unit rounds up
+        {ONE, 1, 0},      // 65536.0 wraps to 0 and is returned as 0
         {INT_MIN, INT_MIN, ONE},
     };
     for (const auto& c : quotients) EXPECT_EQ(fixed_divide(c.a, c.b), c.quotient) << c.a << "/" << c.b;
@@ -120,8 +131,9 @@ TEST(FixedPoint, DividesBitByBit) {
 TEST(FixedPoint, SquareRootsByTableAndNewton) {
     const struct {
         fixed a, root;
-    } cases[] = {{0, 0},           {ONE, ONE},        {0x40000, 0x20000}, {0x4000, 0x8000}, {4 * 0x4000, ONE},
-                 {0x90000, 0x30000}, {-5, 0}};  // below 0 the domain ends: 0, not a loop
+    } cases[] = {{0, 0},           {ONE, ONE},        {0x40000, 0x20000},
+                 {0x4000, 0x8000}, {4 * 0x4000, ONE}, {0x90000, 0x30000},
+                 {-5, 0}};  // below 0 the domain ends: 0, not a loop
     for (const auto& c : cases) EXPECT_EQ(fixed_square_root(c.a), c.root) << c.a;
     // Every magnitude, from the smallest (scaled by 2^8) to the largest (Newton after eight
     // reductions), stays within a few units of the true root.
@@ -136,7 +148,8 @@ TEST(FixedPoint, SquareRootsByTableAndNewton) {
 TEST(FixedPoint, SinesAndArcTangentsByInterpolation) {
     const struct {
         fixed angle, sine;
-    } sines[] = {{0x4000, ONE}, {0x14000, ONE}, {-0xC000, ONE}, {0, 0}, {0x8000, 0}, {0xC000, -ONE}, {0x2000, 46341}};
+    } sines[] = {{0x4000, ONE}, {0x14000, ONE}, {-0xC000, ONE}, {0, 0},
+                 {0x8000, 0},   {0xC000, -ONE}, {0x2000, 46341}};
     for (const auto& c : sines) EXPECT_EQ(fixed_positive_sin(c.angle), c.sine) << c.angle;
     EXPECT_EQ(fixed_positive_cos(0), ONE);
     EXPECT_EQ(fixed_positive_cos(0x8000), -ONE);
@@ -182,7 +195,8 @@ TEST(FixedPoint, PolarForm) {
         if (expect < 0) expect += 65536.0;
         const double miss = std::fabs(angle - expect);
         EXPECT_LE(std::min(miss, 65536.0 - miss), 2.0) << x << "," << y;
-        EXPECT_LE(std::fabs(radius - std::hypot((double)x, (double)y)), 1e-4 * std::hypot((double)x, (double)y) + 2)
+        EXPECT_LE(std::fabs(radius - std::hypot((double)x, (double)y)),
+                  1e-4 * std::hypot((double)x, (double)y) + 2)
             << x << "," << y;
     }
 }

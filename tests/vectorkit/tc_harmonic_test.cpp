@@ -27,8 +27,12 @@ TEST(HarmonicConstituents, ConstituentRowsAsTheCardsNumberThem) {
     // M2, S2, K1 and the first placeholder as stored; rows 65, 68, 69, 70 are placeholders.
     const struct {
         ULONG row, period, shift, factor, v0, argument;
-    } rows[] = {{0, 183149217, 12, 6, 24847, 13}, {1, 176947200, 12, 0, 0, 0},   {2, 88232029, 10, 11, 1816, 4},
-                {65, 1, 0, 0, 0, 0},             {70, 1, 0, 0, 0, 0},           {132, 965515354, 17, 33, 33854, 31}};
+    } rows[] = {{0, 183149217, 12, 6, 24847, 13},
+                {1, 176947200, 12, 0, 0, 0},
+                {2, 88232029, 10, 11, 1816, 4},
+                {65, 1, 0, 0, 0, 0},
+                {70, 1, 0, 0, 0, 0},
+                {132, 965515354, 17, 33, 33854, 31}};
     for (const auto& r : rows) {
         const CONSTITUENT& c = constituent_table[r.row];
         EXPECT_EQ(c.Period, r.period) << r.row;
@@ -111,11 +115,14 @@ TEST(HarmonicConstituents, PhaseOfAConstituent) {
         ULONG t, period, shift;
         fixed fraction;
     } cases[] = {
-        {43200, 176947200, 12, 0},       {21600, 176947200, 12, 32768}, {10800, 176947200, 12, 16384},
-        {0, 183149217, 12, 0},           {86400 * 365, 31556925, 0, 65493},
+        {43200, 176947200, 12, 0},
+        {21600, 176947200, 12, 32768},
+        {10800, 176947200, 12, 16384},
+        {0, 183149217, 12, 0},
+        {86400 * 365, 31556925, 0, 65493},
         // The largest time: t x 2^17 mod W without overflow.
-        {0xFFFFFFFFu, 965515354, 17, (fixed)(((((U64)0xFFFFFFFFu << 17) % 965515354) * 65536 * 2 + 965515354) /
-                                             (2 * (U64)965515354))},
+        {0xFFFFFFFFu, 965515354, 17,
+         (fixed)(((((U64)0xFFFFFFFFu << 17) % 965515354) * 65536 * 2 + 965515354) / (2 * (U64)965515354))},
     };
     for (const auto& c : cases) EXPECT_EQ(period_fraction(c.t, c.period, c.shift), c.fraction) << c.t;
     EXPECT_EQ(compute_angle(1, 0x1000, 21600), 32768 + 0x1000);
@@ -152,11 +159,11 @@ TEST(HarmonicConstituents, FastestConstituentAndRatios) {
     // Equal periods and shifts: the second row; equal periods, different shifts: more fraction bits.
     EXPECT_EQ(min_period_index(51, 76), 76u);  // identical rows
     EXPECT_EQ(min_period_index(76, 51), 51u);
-    EXPECT_EQ(min_period_index(1, 30), 30u);   // S2 vs S4 (43200 s vs 21600 s)
+    EXPECT_EQ(min_period_index(1, 30), 30u);  // S2 vs S4 (43200 s vs 21600 s)
     EXPECT_EQ(min_period_index(30, 1), 30u);
-    EXPECT_EQ(min_period_index(0, 1), 1u);     // S2 is faster than M2
-    EXPECT_EQ(min_period_index(4, 5), 5u);     // Ssa is faster than Sa
-    EXPECT_EQ(min_period_index(65, 1), 65u);   // a placeholder's period of 1 s
+    EXPECT_EQ(min_period_index(0, 1), 1u);    // S2 is faster than M2
+    EXPECT_EQ(min_period_index(4, 5), 5u);    // Ssa is faster than Sa
+    EXPECT_EQ(min_period_index(65, 1), 65u);  // a placeholder's period of 1 s
     // Rows 35 and 54 share a period word and shift; 9 (S1, shift 10) and 1 (S2, shift 12).
     EXPECT_EQ(min_period_index(35, 54), 54u);
 
@@ -214,7 +221,8 @@ TEST(HarmonicConstituents, StationDomain) {
     for (ULONG t = 0; t < NODAL_TABLE_END; t += 1u << 19) {
         GLOBAL_TIDE_DATA g;
         compute_global_tide_data(g, t);
-        for (ULONG k = 0; k < NODE_FACTOR_COUNT; k++) ASSERT_LE(g[k], node_factor_bound[k]) << k << " at " << t;
+        for (ULONG k = 0; k < NODE_FACTOR_COUNT; k++)
+            ASSERT_LE(g[k], node_factor_bound[k]) << k << " at " << t;
     }
 }
 

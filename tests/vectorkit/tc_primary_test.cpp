@@ -54,7 +54,8 @@ TEST(PrimaryTide, HeightsAndSeries) {
 
     // A real station's constants: a step above 1800 s sets the terms up at every point, one of
     // 600 s at every fourth.
-    Station m = make({{0x1000, 1500, 0}, {0x3000, 400, 1}, {0x7000, 300, 2}, {0x9000, 250, 3}, {0, 30, 19}}, 100);
+    Station m =
+        make({{0x1000, 1500, 0}, {0x3000, 400, 1}, {0x7000, 300, 2}, {0x9000, 250, 3}, {0, 30, 19}}, 100);
     m.current.Harmonics.ZoneOffset = -18000;
     const ULONG t0 = 300000000;
     std::vector<SLONG> heights(9);
@@ -98,7 +99,8 @@ TEST(PrimaryTide, ZeroSearch) {
                  {1000, 2800, 2000.0, 7.0, 1900, 0}};
     for (const auto& c : cases) {
         Line l{c.root, c.slope};
-        const SLONG flo = lineEvaluate(nullptr, &l, nullptr, c.lo), fhi = lineEvaluate(nullptr, &l, nullptr, c.hi);
+        const SLONG flo = lineEvaluate(nullptr, &l, nullptr, c.lo),
+                    fhi = lineEvaluate(nullptr, &l, nullptr, c.hi);
         l.evaluations = 0;
         const ULONG t = search_zero(nullptr, &l, nullptr, c.s, c.lo, c.hi, flo, fhi, lineSetup, lineEvaluate);
         EXPECT_NEAR((double)t, c.root, 1.0) << c.root;
@@ -111,11 +113,13 @@ TEST(PrimaryTide, ZeroSearch) {
     EXPECT_EQ(l.setups + l.evaluations, 0);
     // Values whose difference leaves 32 bits, or a secant aiming outside the bracket, fall back
     // to the midpoint; the answer stays inside the bracket.
-    EXPECT_EQ(search_zero(nullptr, &l, nullptr, 0, 1000, 1060, INT_MAX, INT_MIN, lineSetup, lineEvaluate), 1030u);
+    EXPECT_EQ(search_zero(nullptr, &l, nullptr, 0, 1000, 1060, INT_MAX, INT_MIN, lineSetup, lineEvaluate),
+              1030u);
     EXPECT_EQ(search_zero(nullptr, &l, nullptr, 0, 1000, 1060, 5, 5, lineSetup, lineEvaluate), 1030u);
     EXPECT_EQ(search_zero(nullptr, &l, nullptr, 0, 1000, 1060, 0, -1, lineSetup, lineEvaluate), 1000u);
     Line far{5000.0, 1.0};
-    const ULONG t = search_zero(nullptr, &far, nullptr, 0, 0, 10000, INT_MIN + 1, INT_MAX, lineSetup, lineEvaluate);
+    const ULONG t =
+        search_zero(nullptr, &far, nullptr, 0, 0, 10000, INT_MIN + 1, INT_MAX, lineSetup, lineEvaluate);
     EXPECT_LE(t, 10000u);
     EXPECT_NEAR((double)t, 5000.0, 1.0);
 }
@@ -276,9 +280,11 @@ TEST(PrimaryCurrent, NoEventBracketedWithinThirtyHours) {
     const struct {
         ULONG turnAfter;
         ULONG type, time;
-    } cases[] = {{72000, MAX_FLOOD, t0 + 72000}, {125000, NOCURR, t0 + 126000}, {200000, NOCURR, t0 + 144000}};
+    } cases[] = {
+        {72000, MAX_FLOOD, t0 + 72000}, {125000, NOCURR, t0 + 126000}, {200000, NOCURR, t0 + 144000}};
     for (const auto& c : cases) {
-        const fixed phase = fixed_add((fixed)constituent_table[SA].V0, period_fraction(t0 + c.turnAfter, 31556925, 0));
+        const fixed phase =
+            fixed_add((fixed)constituent_table[SA].V0, period_fraction(t0 + c.turnAfter, 31556925, 0));
         Station sa = make({{phase, 1000, SA}}, 2000);
         next_primary_current(&e, sa.c(), t0, ratios);
         EXPECT_EQ(e.Type, c.type) << c.turnAfter;

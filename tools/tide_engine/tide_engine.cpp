@@ -8,8 +8,8 @@
 //     tide_engine --globals T                 the 85 entries of the astronomical data at T
 //
 // Times are engine seconds since 2000-01-01 00:00 of the station's time. Each line holds a time
-// and a value or an event type. After an event the next search starts where the unit starts it:
-// three hours on (before, for previous) for tides, an hour on for currents.
+// and a value or an event type. After an event the next search starts ten minutes on (before, for
+// previous), so that an event refined to just before its crossing is not found twice.
 //
 // STATION is a text file of lines (# starts a comment):
 //     datum D        mean level or mean speed, engine units (default 0)
@@ -34,6 +34,8 @@
 #include "vectorkit/tc_primary.h"
 
 namespace {
+
+constexpr ULONG kRestart = 600;
 
 struct Station {
     std::vector<tide_component> components;
@@ -110,11 +112,16 @@ const char* tideType(ULONG type) {
 
 const char* currentType(ULONG type) {
     switch (type) {
-        case MAX_FLOOD: return "MAX_FLOOD";
-        case MAX_EBB: return "MAX_EBB";
-        case SLACK_BEFORE_FLOOD: return "SLACK_BEFORE_FLOOD";
-        case SLACK_BEFORE_EBB: return "SLACK_BEFORE_EBB";
-        default: return "NOCURR";
+        case MAX_FLOOD:
+            return "MAX_FLOOD";
+        case MAX_EBB:
+            return "MAX_EBB";
+        case SLACK_BEFORE_FLOOD:
+            return "SLACK_BEFORE_FLOOD";
+        case SLACK_BEFORE_EBB:
+            return "SLACK_BEFORE_EBB";
+        default:
+            return "NOCURR";
     }
 }
 
@@ -156,15 +163,15 @@ int main(int argc, char** argv) {
         if (what == "extremes") {
             next_primary_tide(&event, h, t, ratios);
             printf("%u %s\n", (unsigned)event.Time, tideType(event.Type));
-            t = event.Time + 10800;
+            t = event.Time + kRestart;
         } else if (what == "previous") {
             previous_primary_tide(&event, h, t, ratios);
             printf("%u %s\n", (unsigned)event.Time, tideType(event.Type));
-            t = event.Time < 10800 ? 0 : event.Time - 10800;
+            t = event.Time < kRestart ? 0 : event.Time - kRestart;
         } else {
             next_primary_current(&event, &s.current, t, ratios);
             printf("%u %s\n", (unsigned)event.Time, currentType(event.Type));
-            t = event.Time + 3600;
+            t = event.Time + kRestart;
         }
     }
     return 0;
