@@ -69,7 +69,11 @@ class Orbit:
 
     def __init__(self, seconds):
         node, perigee = node_and_perigee(seconds)
-        n = math.radians((node + 180.0) % 360.0 - 180.0)
+        self.set_node(math.radians((node + 180.0) % 360.0 - 180.0))
+        self.P = math.radians(perigee) - self.xi
+
+    def set_node(self, n):
+        """I, nu and xi for a node longitude n in radians."""
         w, i = math.radians(OBLIQUITY), math.radians(INCLINATION)
         self.cos_i = math.cos(i) * math.cos(w) - math.sin(i) * math.sin(w) * math.cos(n)
         self.I = math.acos(self.cos_i)
@@ -78,7 +82,6 @@ class Orbit:
         b = math.atan(math.sin((w - i) / 2) / math.sin((w + i) / 2) * math.tan(n / 2)) - n / 2
         self.xi = -(a + b)
         self.nu = a - b
-        self.P = math.radians(perigee) - self.xi
 
     def f_mm(self):  # 73
         return (2.0 / 3.0 - math.sin(self.I) ** 2) / mean(lambda o: 2.0 / 3.0 - math.sin(o.I) ** 2)
@@ -141,14 +144,7 @@ _means = {}
 
 class _NodeOnly(Orbit):
     def __init__(self, node_degrees):
-        n = math.radians(node_degrees)
-        w, i = math.radians(OBLIQUITY), math.radians(INCLINATION)
-        self.cos_i = math.cos(i) * math.cos(w) - math.sin(i) * math.sin(w) * math.cos(n)
-        self.I = math.acos(self.cos_i)
-        a = math.atan(math.cos((w - i) / 2) / math.cos((w + i) / 2) * math.tan(n / 2)) - n / 2
-        b = math.atan(math.sin((w - i) / 2) / math.sin((w + i) / 2) * math.tan(n / 2)) - n / 2
-        self.xi = -(a + b)
-        self.nu = a - b
+        self.set_node(math.radians(node_degrees))
         self.P = 0.0
 
 

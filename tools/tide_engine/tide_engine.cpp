@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
     const bool series = what == "heights" || what == "speeds";
     if (!(series || what == "extremes" || what == "previous" || what == "events")) return usage();
     if (argc != (series ? 6 : 5) || !TOOL_bNumber(argv[3], 0, UINT32_MAX, &t0)) return usage();
-    if (series ? !TOOL_bNumber(argv[4], 0, UINT32_MAX, &step) || !TOOL_bNumber(argv[5], 0, 100000000, &n)
+    if (series ? !TOOL_bNumber(argv[4], 0, UINT32_MAX, &step) || !TOOL_bNumber(argv[5], 0, 10000000, &n)
                : !TOOL_bNumber(argv[4], 0, 100000000, &n))
         return usage();
     Station s;
