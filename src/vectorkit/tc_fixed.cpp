@@ -29,10 +29,13 @@ fixed fixed_long_ratio(ULONG a, ULONG b) {
     return (fixed)u32RestoringFraction(a, b);
 }
 
+// The quotient of two magnitudes, 16 fraction bits, wrapping from 65536.0 on.
+static ULONG u32MagnitudeQuotient(ULONG ma, ULONG mb) {
+    return ((ma / mb) << 16) + u32RestoringFraction(ma % mb, mb);
+}
+
 fixed fixed_divide(fixed a, fixed b) {
-    const ULONG ma = fixed_magnitude(a), mb = fixed_magnitude(b);
-    const ULONG n = ma / mb, r = ma % mb;
-    const ULONG q = (n << 16) + u32RestoringFraction(r, mb);
+    const ULONG q = u32MagnitudeQuotient(fixed_magnitude(a), fixed_magnitude(b));
     if (q == 0) return 0;
     return (a < 0) != (b < 0) ? (fixed)(0u - q) : (fixed)q;
 }
@@ -95,7 +98,7 @@ void cartesian_to_polar(fixed x, fixed y, fixed* angle, fixed* radius) {
     const ULONG ax = fixed_magnitude(x), ay = fixed_magnitude(y);
     ULONG t, m, e, entry;
     if (ay < ax) {
-        t = (ULONG)fixed_divide((fixed)ay, (fixed)ax);
+        t = u32MagnitudeQuotient(ay, ax);
         const ULONG up = u32Increment(atan_array, t, &entry);
         e = entry + up;
         m = ax;
@@ -105,7 +108,7 @@ void cartesian_to_polar(fixed x, fixed y, fixed* angle, fixed* radius) {
             *radius = 0;
             return;
         }
-        t = (ULONG)fixed_divide((fixed)ax, (fixed)ay);
+        t = u32MagnitudeQuotient(ax, ay);
         const ULONG up = u32Increment(atan_array, t, &entry);
         e = 0x4000 - entry - up;
         m = ay;

@@ -183,6 +183,16 @@ TEST(FixedPoint, PolarForm) {
         EXPECT_EQ(angle, c.angle) << c.x << "," << c.y;
         EXPECT_EQ(radius, c.radius) << c.x << "," << c.y;
     }
+    // The most negative coordinate's magnitude is 2^31: the ratio stays positive, the angle in range.
+    const struct {
+        fixed x, y, angle;
+    } extremes[] = {{INT_MIN, 0, 0x8000}, {INT_MIN, INT_MIN, 0xA000}, {0, INT_MIN, 0xC000}, {INT_MIN, ONE, 0x8000},
+                    {ONE, INT_MIN, 0xC000}};
+    for (const auto& c : extremes) {
+        fixed angle = -1, radius;
+        cartesian_to_polar(c.x, c.y, &angle, &radius);
+        EXPECT_EQ(angle, c.angle) << c.x << "," << c.y;
+    }
     std::mt19937 rng(91);
     std::uniform_int_distribution<SLONG> any(-100 * ONE, 100 * ONE);
     for (int k = 0; k < 5000; k++) {
