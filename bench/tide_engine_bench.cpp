@@ -59,7 +59,14 @@ void BM_TideEngineHeight(benchmark::State& state) {
         [&](int i) { benchmark::DoNotOptimize(compute_primary_tide(&s.h, kStart + 997u * (ULONG)i)); },
         [&](int i) { benchmark::DoNotOptimize(s.sum(kStart + 997.0 * i)); });
 }
-BENCHMARK(BM_TideEngineHeight)->ArgName("cold")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// Cold runs pay a 32 MB cache flush per iteration: a fixed count keeps them short.
+BENCHMARK(BM_TideEngineHeight)->ArgName("cold")->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TideEngineHeight)
+    ->ArgName("cold")
+    ->Arg(1)
+    ->Iterations(2000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // A day's extremes: four next_primary_tide searches, each from just after the last. The reference
 // is the double sum at the 1440 minutes of the day, the least a minute-exact search by sampling
@@ -83,10 +90,11 @@ void BM_TideEngineDayExtremes(benchmark::State& state) {
             benchmark::DoNotOptimize(total);
         });
 }
+BENCHMARK(BM_TideEngineDayExtremes)->ArgName("cold")->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TideEngineDayExtremes)
     ->ArgName("cold")
-    ->Arg(0)
     ->Arg(1)
+    ->Iterations(1000)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
