@@ -737,6 +737,16 @@ def case_vkit_tools(co, blocks):
     expect('text 9002 "L\\x00e\\x00u\\x00' in out and 'text 10001 "text 10001"' in out, out)
 
 
+def case_tide_engine(co, blocks):
+    (block,) = blocks
+    station, heights, extremes = block.split("\n")
+    co.shell(station)
+    out = co.shell(heights)
+    expect(out.split() == ["0", "1100", "10800", "100", "21600", "-900"], out)
+    out = co.shell(extremes)
+    expect(out.split() == ["21600", "LOW", "43200", "HIGH"], out)
+
+
 # Each case: the blocks it runs as (heading, first-line start), and its function.
 CASES = {
     "first_start": ([("Starting on a PC", "scripts/run"),
@@ -785,6 +795,7 @@ CASES = {
     "chart_capi": ([("The chart engine's C interface", "mkdir -p var/frames")], case_chart_capi),
     "chart_ftc": ([("Follow-the-contour", "mkdir -p var/contours")], case_chart_ftc),
     "vkit_tools": ([("Vector chart databases", "mkdir -p var/vkit")], case_vkit_tools),
+    "tide_engine": ([("Harmonic tide engine", "mkdir -p var/tide")], case_tide_engine),
 }
 
 # Programs a case runs besides tessix and set_setting.
@@ -806,7 +817,8 @@ EXTRA_PROGRAMS = {"sonar_tools": ["tools/tx_block", "tools/sonar_chain"],
                   "chart_whole_frame": ["tools/chart_gen", "tools/chart_render"],
                   "chart_capi": ["tools/chart_gen", "tools/chart_render"],
                   "chart_ftc": ["tools/chart_gen", "tools/chart_dump", "tools/chart_render"],
-                  "vkit_tools": ["tools/vkit_dump"]}
+                  "vkit_tools": ["tools/vkit_dump"],
+                  "tide_engine": ["tools/tide_engine"]}
 SKIPPED = 77
 
 # Blocks that are not how-tos to run here, with the reason.
@@ -827,6 +839,7 @@ NOT_RUN = [
     ("Follow-the-contour", "chart_gen contours DIR", "the tools' synopsis; their example is run"),
     ("The chart engine's C interface", "chart_gen points DIR", "the tools' synopsis; their example is run"),
     ("Vector chart databases", "tools/vkit_gen [--small]", "the tools' synopsis; their example is run"),
+    ("Harmonic tide engine", "tide_engine STATION heights", "the tool's synopsis; its example is run"),
 ]
 
 
