@@ -186,7 +186,10 @@ TEST(FixedPoint, PolarForm) {
     // The most negative coordinate's magnitude is 2^31: the ratio stays positive, the angle in range.
     const struct {
         fixed x, y, angle;
-    } extremes[] = {{INT_MIN, 0, 0x8000}, {INT_MIN, INT_MIN, 0xA000}, {0, INT_MIN, 0xC000}, {INT_MIN, ONE, 0x8000},
+    } extremes[] = {{INT_MIN, 0, 0x8000},
+                    {INT_MIN, INT_MIN, 0xA000},
+                    {0, INT_MIN, 0xC000},
+                    {INT_MIN, ONE, 0x8000},
                     {ONE, INT_MIN, 0xC000}};
     for (const auto& c : extremes) {
         fixed angle = -1, radius;
