@@ -16,7 +16,7 @@ namespace {
 
 constexpr fixed ONE = FIXED_ONE;
 
-TEST(FixedPoint, RoundsAndWrapsLikeTwosComplement) {
+TEST(TideFixedPoint, RoundsAndWrapsLikeTwosComplement) {
     const struct {
         fixed a;
         SLONG rounded;
@@ -55,7 +55,7 @@ TEST(FixedPoint, RoundsAndWrapsLikeTwosComplement) {
     }
 }
 
-TEST(FixedPoint, MultipliesBySplittingEightBits) {
+TEST(TideFixedPoint, MultipliesBySplittingEightBits) {
     const struct {
         fixed a, b, product;
     } cases[] = {
@@ -88,7 +88,7 @@ TEST(FixedPoint, MultipliesBySplittingEightBits) {
     }
 }
 
-TEST(FixedPoint, DividesBitByBit) {
+TEST(TideFixedPoint, DividesBitByBit) {
     const struct {
         ULONG a, b;
         fixed ratio;
@@ -128,7 +128,7 @@ TEST(FixedPoint, DividesBitByBit) {
     }
 }
 
-TEST(FixedPoint, SquareRootsByTableAndNewton) {
+TEST(TideFixedPoint, SquareRootsByTableAndNewton) {
     const struct {
         fixed a, root;
     } cases[] = {{0, 0},           {ONE, ONE},        {0x40000, 0x20000},
@@ -145,7 +145,7 @@ TEST(FixedPoint, SquareRootsByTableAndNewton) {
     EXPECT_NEAR(fixed_square_root(INT_MAX), 11863283, 2);
 }
 
-TEST(FixedPoint, SinesAndArcTangentsByInterpolation) {
+TEST(TideFixedPoint, SinesAndArcTangentsByInterpolation) {
     const struct {
         fixed angle, sine;
     } sines[] = {{0x4000, ONE}, {0x14000, ONE}, {-0xC000, ONE}, {0, 0},
@@ -165,7 +165,7 @@ TEST(FixedPoint, SinesAndArcTangentsByInterpolation) {
     EXPECT_EQ(fixed_reduced_atan(ONE), 8192);
 }
 
-TEST(FixedPoint, PolarForm) {
+TEST(TideFixedPoint, PolarForm) {
     const struct {
         fixed x, y, angle, radius;
     } cases[] = {{0, 0, 0, 0},
@@ -214,7 +214,7 @@ TEST(FixedPoint, PolarForm) {
     }
 }
 
-TEST(FixedPoint, TablesHoldTheirTellingEntries) {
+TEST(TideFixedPoint, TablesHoldTheirTellingEntries) {
     EXPECT_EQ(sqrt_array[0], 0u);
     EXPECT_EQ(sqrt_array[64], 65536u);
     EXPECT_EQ(sqrt_array[256], 131072u);
