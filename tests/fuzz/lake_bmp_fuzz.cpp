@@ -13,6 +13,7 @@
 #include "lakechart/cl_bitmap.h"
 #include "lakechart/cl_malloc.h"
 #include "lakechart/zvl_stretch.h"
+#include "runtime/l_log.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ struct Setting {
     tessix_test::TempDir dir;
     std::vector<uint64_t> heap = std::vector<uint64_t>(1u << 18);  // 2 MiB
     Setting() {
+        opt_nolog = TRUE;  // the library logs every refusal
         if (!ClSetHeap(heap.data(), heap.size() * 8)) abort();
     }
 };

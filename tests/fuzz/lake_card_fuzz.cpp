@@ -18,6 +18,7 @@
 #include "lakechart/qmk_coords.h"
 #include "lakechart/qmk_setup.h"
 #include "lakechart/qmk_tiles.h"
+#include "runtime/l_log.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ struct Setting {
     std::vector<uint64_t> heap = std::vector<uint64_t>(kHeapBytes / 8);
     std::string folder;
     Setting() {
+        opt_nolog = TRUE;  // the library logs every refusal
         if (!ClSetHeap(heap.data(), kHeapBytes)) abort();
         folder = dir.path() + "/";
     }
@@ -74,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             MetersPerPixel = g.dScale;
             SetGridVals(level);
             const CL_POINT points[] = {
-                {g.GridMinX, g.GridMinY}, {g.GridMaxX - 1, g.GridMaxY - 1}, {0, 0}, {-5, 7}};
+                {g.GridMinX, g.GridMinY}, {g.GridMaxX / 2 + g.GridMinX / 2, g.GridMaxY}, {0, 0}, {-5, 7}};
             for (const CL_POINT& p : points) {
                 const int cell = GridCellID(&p);
                 MNMXCORL r;

@@ -16,6 +16,7 @@
 #include "lakechart/cl_malloc.h"
 #include "lakechart/cl_utm.h"
 #include "lakechart/qmk_setup.h"
+#include "runtime/l_log.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ struct Setting {
     tessix_test::TempDir dir;
     std::vector<uint64_t> heap = std::vector<uint64_t>(1u << 15);  // 256 KiB
     Setting() {
+        opt_nolog = TRUE;  // the library logs every refusal
         if (!ClSetHeap(heap.data(), heap.size() * 8)) abort();
         snprintf(QMKPath, sizeof QMKPath, "%s/", dir.path().c_str());
     }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "lakechart/cl_malloc.h"
+#include "runtime/l_log.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ void check(bool ok) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    opt_nolog = TRUE;  // the heap logs every refused request and free
     if (size < 2) return 0;
     const uint32_t bytes = 16 + ((uint32_t)data[0] | (uint32_t)data[1] << 8);
     std::vector<uint64_t> words(bytes / 8 + 1);
