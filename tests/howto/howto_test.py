@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Runs the how-tos of README.md as they are written, each in a scratch folder laid out like the
-checkout (scripts/ and tests/ of the sources, build/release the tree under test, an empty var/), with
-the unit started by scripts/run from that tree (RUN_BUILD_DIR) and headless. Every indented command
-block of README.md belongs to one case below, or is listed with the reason it is not run here; the
-case "coverage" fails on a block nobody runs, so a new how-to gets its test.
+checkout (scripts/, tests/ and tools/ of the sources, build/release the tree under test, an empty
+var/), with the unit started by scripts/run from that tree (RUN_BUILD_DIR) and headless. Every indented
+command block of README.md belongs to one case below, or is listed with the reason it is not run here;
+the case "coverage" fails on a block nobody runs, so a new how-to gets its test.
 
     howto_test.py --source DIR --build DIR CASE      run one case ("--list" prints their names)
 """
@@ -146,7 +146,7 @@ class Checkout:
     def __init__(self, source, build):
         self.source, self.build = source, build
         self.dir = tempfile.mkdtemp(prefix="tessix-howto-")
-        for name in ("scripts", "tests"):
+        for name in ("scripts", "tests", "tools"):
             os.symlink(os.path.join(source, name), self.path(name))
         os.makedirs(self.path("build"))
         os.symlink(build, self.path("build/release"))
@@ -708,6 +708,20 @@ def case_chart_ftc(co, blocks):
     expect(os.path.getsize(co.path("var/contours/ftc.png")) > 0, "no frame written")
 
 
+def case_lake_cards(co, blocks):
+    (block,) = blocks
+    make, info, inverse, forward = block.split("\n")
+    co.shell(make)
+    out = co.shell(info)
+    expect('name          "SAMPLE LAKE"' in out and "depth unit    quarter metres (metric marker)" in out
+           and "CITYTS=   18" in out and "HDC=      255 0 0" in out
+           and "symbols       -32768 to -32700 (69) from symls2.bin" in out, out)
+    out = co.shell(inverse)
+    expect(out.strip() == "45.237736908 -94.146662610", out)
+    out = co.shell(forward)
+    expect(out.strip() == "15T 410000.000 5010000.000", out)
+
+
 # Each case: the blocks it runs as (heading, first-line start), and its function.
 CASES = {
     "first_start": ([("Starting on a PC", "scripts/run"),
@@ -754,6 +768,7 @@ CASES = {
     "chart_whole_frame": ([("Chart frames", "mkdir -p var/whole")], case_chart_whole_frame),
     "chart_capi": ([("The chart engine's C interface", "mkdir -p var/frames")], case_chart_capi),
     "chart_ftc": ([("Follow-the-contour", "mkdir -p var/contours")], case_chart_ftc),
+    "lake_cards": ([("Lake chart cards", "mkdir -p var/lake")], case_lake_cards),
 }
 
 # Programs a case runs besides tessix and set_setting.
@@ -773,7 +788,8 @@ EXTRA_PROGRAMS = {"sonar_tools": ["tools/tx_block", "tools/sonar_chain"],
                   "chart_query": ["tools/chart_gen", "tools/chart_dump"],
                   "chart_whole_frame": ["tools/chart_gen", "tools/chart_render"],
                   "chart_capi": ["tools/chart_gen", "tools/chart_render"],
-                  "chart_ftc": ["tools/chart_gen", "tools/chart_dump", "tools/chart_render"]}
+                  "chart_ftc": ["tools/chart_gen", "tools/chart_dump", "tools/chart_render"],
+                  "lake_cards": ["tools/lakecard"]}
 SKIPPED = 77
 
 # Blocks that are not how-tos to run here, with the reason.
@@ -793,6 +809,7 @@ NOT_RUN = [
     ("Chart frames", "chart_gen frames DIR", "the tools' synopsis; their example is run"),
     ("Follow-the-contour", "chart_gen contours DIR", "the tools' synopsis; their example is run"),
     ("The chart engine's C interface", "chart_gen points DIR", "the tools' synopsis; their example is run"),
+    ("Lake chart cards", "lakecard_gen.py card DIR", "the tools' synopsis; their example is run"),
 ]
 
 
