@@ -4,7 +4,7 @@
 // labels:
 // - FrameRender/cold: a new frame, so every tile is loaded, decoded and drawn (ms_per_frame,
 //   target 100 ms);
-// - FrameRender/pan: the view moved by 40 pixels, tile images served from the caches (target
+// - FrameRender/pan_40px: the view moved by 40 pixels, tile images served from the caches (target
 //   16 ms);
 // both against QImage::fill of the frame (vs_fill: its time over ours) and a memcpy of the frame's
 // pixels (vs_memcpy);
@@ -34,6 +34,7 @@ using namespace JubLib;
 namespace {
 
 constexpr int kWidth = 800, kHeight = 480, kLevel = 5;
+constexpr double kPanPixels = 40;
 
 struct Chart {
     std::string dir;
@@ -114,9 +115,8 @@ int renderFrame(JubFrame& frame, const JubFileWithBackgroundPtr& set, const JubV
     return progress->m_tileCount;
 }
 
-void BM_FrameRender(benchmark::State& state) {
+void BM_FrameRender(benchmark::State& state, bool cold) {
     Chart& c = chart();
-    const bool cold = state.range(0) != 0;
     const JubQImagePtr image(new QImage(kWidth, kHeight, QImage::Format_RGB16));
     const JubViewOptionsPtr options(new JubViewOptions);
     std::vector<uint16_t> src(kWidth * kHeight, 3), dst(kWidth * kHeight, 4);
@@ -127,7 +127,7 @@ void BM_FrameRender(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         if (cold) frame.reset(new JubFrame);
-        const JubViewPtr v = view(cold ? 0 : (i++ % 2 ? 0 : 40));
+        const JubViewPtr v = view(cold ? 0 : (i++ % 2 ? 0 : kPanPixels));
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
         tiles = renderFrame(*frame, c.set, v, image, options);
@@ -149,7 +149,8 @@ void BM_FrameRender(benchmark::State& state) {
     state.counters["vs_memcpy"] = ours > 0 ? copy / ours : 0;
     state.counters["tiles"] = tiles;
 }
-BENCHMARK(BM_FrameRender)->ArgNames({"cold"})->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FrameRender, cold, true)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FrameRender, pan_40px, false)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_FrameLabels(benchmark::State& state) {
     Chart& c = chart();
