@@ -9,32 +9,28 @@ class Copy {
 public:
     Copy(ClPaletteBitmap* dst, const U8* src, int srcWidth, const CL_RGBQUAD* quads, bool transparentOn,
          int transparentColour)
-        : m_dst(dst), m_src(src), m_srcWidth(srcWidth), m_quads(quads) {
+        : m_dst(dst),
+          m_src(src),
+          m_srcWidth(srcWidth),
+          m_quads(quads),
+          m_transparentOn(transparentOn),
+          m_transparent(transparentColour & 0xFFFFFF) {
         PaletteMapInit(&m_map);
         for (int i = 0; i < 256; i++) m_state[i] = kUnknown;
-        if (!transparentOn) return;
-        for (int i = 0; i < 256; i++) {
-            const CL_RGBQUAD& q = quads[i];
-            if (q.rgbBlue == (transparentColour & 0xFF) && q.rgbGreen == ((transparentColour >> 8) & 0xFF) &&
-                q.rgbRed == ((transparentColour >> 16) & 0xFF))
-                m_state[i] = kSkip;
-        }
     }
 
     const U8* sourceRow(S64 row) const { return m_src + row * m_srcWidth; }
     U8* destinationRow(S64 row) const { return m_dst->pixels + row * m_dst->width; }
-    bool skipped(U8 index) const { return m_state[index] == kSkip; }
+    // Transparent: looked up without touching the destination palette.
+    bool skipped(U8 index) {
+        if (m_state[index] == kUnknown && transparent(index)) m_state[index] = kTransparent;
+        return m_state[index] == kTransparent;
+    }
 
     // Writes the destination index of a source index; nothing for a transparent or unplaceable one.
     void put(U8 index, U8* out) {
-        if (m_state[index] == kUnknown) {
-            U8 d;
-            m_state[index] =
-                PaletteColorIndexGet(&m_dst->palette, &m_map, CL_iQuadColor(m_quads[index]), index, &d)
-                    ? d
-                    : kSkip;
-        }
-        if (m_state[index] >= 0) *out = (U8)m_state[index];
+        const int state = resolve(index);
+        if (state >= 0) *out = (U8)state;
     }
 
     // Squared distance of a source index's colour to a reference and to the colour of a pixel.
@@ -42,12 +38,35 @@ public:
     const ClColor& present(U8 pixel) const { return m_dst->palette.colors[pixel]; }
 
 private:
-    static constexpr int kUnknown = -2;
-    static constexpr int kSkip = -1;
+    static constexpr int kUnknown = -3;
+    static constexpr int kTransparent = -2;
+    static constexpr int kNoRoom = -1;  // a new colour the full destination palette cannot take
+
+    // The transparent colour is in quad order: blue in the low byte.
+    bool transparent(U8 index) const {
+        const CL_RGBQUAD& q = m_quads[index];
+        return m_transparentOn && (q.rgbBlue | q.rgbGreen << 8 | q.rgbRed << 16) == m_transparent;
+    }
+
+    // Quads are read only for the indices the source uses: the caller's table may be shorter than 256.
+    int resolve(U8 index) {
+        if (m_state[index] != kUnknown) return m_state[index];
+        U8 d;
+        if (transparent(index))
+            m_state[index] = kTransparent;
+        else if (PaletteColorIndexGet(&m_dst->palette, &m_map, CL_iQuadColor(m_quads[index]), index, &d))
+            m_state[index] = d;
+        else
+            m_state[index] = kNoRoom;
+        return m_state[index];
+    }
+
     ClPaletteBitmap* m_dst;
     const U8* m_src;
     S64 m_srcWidth;
     const CL_RGBQUAD* m_quads;
+    bool m_transparentOn;
+    int m_transparent;
     ClColorIndexMap m_map;
     int m_state[256];
 };

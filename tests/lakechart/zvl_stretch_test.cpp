@@ -161,6 +161,14 @@ TEST_F(LakeStretch, TransparentColourLeavesTheDestination) {
     TransparentStretchZvlBits(&dst, 0, 0, 4, 4, 0, 0, 4, 4, symbol.pixels.data(), 4, 4, 256, symbol.quads, 0,
                               white);
     EXPECT_EQ(source(0, 0), 200) << "with transparency off";
+
+    // A symbol of two colours comes with two quads: none beyond them is read (ASan watches).
+    const std::vector<U8> two = {0, 1, 1, 0};
+    const std::vector<CL_RGBQUAD> quads = {{255, 255, 255, 0}, {0, 0, 9, 0}};
+    make(2, 2);
+    TransparentStretchZvlBits(&dst, 0, 0, 2, 2, 0, 0, 2, 2, two.data(), 2, 2, 2, quads.data(), 1, 0xFFFFFF);
+    EXPECT_EQ(source(0, 0), 9);
+    EXPECT_EQ(source(1, 0), -1);
 }
 
 TEST_F(LakeStretch, FullPaletteLeavesNewColoursOut) {
