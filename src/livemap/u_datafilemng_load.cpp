@@ -26,7 +26,7 @@ constexpr double kSpacingDegToRad = 0.017453333333333335;
 constexpr S32 kGatherStop = 431899;
 constexpr S32 kBlockStop = 431999;
 constexpr float kShallow = 0.1f;
-// Card logs are outside input: values the live-map cells cannot hold count as none.
+// Card logs are outside input: values the live-map cells cannot hold (either sign) count as none.
 constexpr float kDeepest = 409.0f;
 constexpr float kBottomMost = 3276.0f;
 
@@ -572,11 +572,11 @@ BOOLEAN U_DATAFILEMNG_bLoadAddDataFromFile(const char* cName) {
             float dpt = -1.0f;
             if (!tooOld) {
                 dpt = QZLOG_fGet(s + 16);
-                if (!std::isfinite(dpt) || dpt > kDeepest) dpt = -1.0f;
+                if (!(std::fabs(dpt) <= kDeepest)) dpt = -1.0f;
                 if (dpt < kShallow && !m.bGetSLFromLocal) dpt = -1.0f;
             }
             float bt = bottom ? QZLOG_fGet(s + bottom) : -1.0f;
-            if (!std::isfinite(bt) || bt > kBottomMost) bt = -1.0f;
+            if (!(std::fabs(bt) <= kBottomMost)) bt = -1.0f;
             if (!(dpt > -1.0f || bt > -1.0f)) continue;
             if (dpt < kShallow) m.nSLcnt++;
             vAppend(lat, lon, dpt, bt);

@@ -199,7 +199,8 @@ TEST_F(LiveMapLoad, OutsideInput) {
                  {kLat + 1e-4, kLon, NAN, 0, 1, 1},
                  {kLat + 2e-4, kLon, 410.0f, 0, 3277.0f, 1},
                  {kLat + 3e-4, kLon, 409.0f, 0, 3276.0f, 1},
-                 {kLat + 4e-4, kLon, 5, 0, NAN, 1}};
+                 {kLat + 4e-4, kLon, 5, 0, NAN, 1},
+                 {kLat + 5e-4, kLon, -410.0f, 0, -3277.0f, 1}};
     s.latMax = kLat + 1e-3;
     s.latMin = kLat;
     s.lonMax = kLon + 1e-3;
