@@ -343,6 +343,35 @@ TEST_F(LiveMapLoad, SharedTilesAndShoreline) {
     EXPECT_EQ(DataFileMng.s32AddIndex, DataFileMng.s32AddDataPointsFromFileBeforeSD);
 }
 
+// The older one-call loader: every log of the folder in one go, no index; while simulating, the
+// track's share moves the playback on by the soundings it took.
+TEST_F(LiveMapLoad, OneCallLoader) {
+    makeCard(0, true);
+    std::filesystem::create_directories(cardLogs(0));
+    LogSpec s;
+    s.samples = samplesNorth(kLat, kLon, 4, 1.0);
+    ASSERT_TRUE(writeLog(cardLogs(0) + "24010100.qzu", s));
+    LogSpec far;
+    far.samples = samplesNorth(kLat + 1, kLon, 4, 1.0);
+    ASSERT_TRUE(writeLog(cardLogs(0) + "24010101.qzu", far));
+    useCard(0);
+    EXPECT_TRUE(U_DATAFILEMNG_bLoadAddData(kLat, kLon));
+    EXPECT_EQ(DataFileMng.s32AddIndex, 4);
+    EXPECT_EQ(DataFileMng.s32AddDataPointsFromFileBeforeSD, 4);
+    EXPECT_FALSE(std::filesystem::exists(cardLogs(0) + "index.qzi"));
+    EXPECT_FALSE(U_DATAFILEMNG_bLoadAddData(kLat + 0.5, kLon));
+
+    U_DATAFILEMNG_vSetSimulationMode(TRUE);
+    U_DATAFILEMNG_vSetSimulationPosition(kLat, kLon);
+    U_DATAFILEMNG_vSetActiveLogPath(-1);
+    U_DATAFILEMNG_vFindNextSequence("/usr/tessix/qz_sim");
+    DataFileMng.s32SimLogIndex = 0;
+    EXPECT_TRUE(U_DATAFILEMNG_bLoadAddData(kLat, kLon));
+    EXPECT_EQ(DataFileMng.s32AddIndex, 500);
+    EXPECT_EQ(DataFileMng.s32SimLogIndex, 500);
+    EXPECT_FLOAT_EQ(DataFileMng.fAddBT[0], -1.0f);
+}
+
 class LiveMapIndex : public LiveMapLoad {
 protected:
     void SetUp() override {
