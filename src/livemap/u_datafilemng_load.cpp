@@ -65,6 +65,26 @@ S32 s32LoadSimulated(void) {
     return n;
 }
 
+// More logs than the index holds: it is kept but not used until a folder holds fewer.
+void vIndexOverrun(FS_DIR* d, const char* pcFunc) {
+    DataFileMng_Index.bHasIndex = TRUE;
+    DataFileMng_Index.bIndexOverrun = TRUE;
+    log_me("[%d]%s: Index overrun", __LINE__, pcFunc);
+    FS_CloseDir(d);
+}
+
+// A new load starts with no soundings.
+void vResetLoaded(double dLat, double dLong) {
+    DataFileMng_Struct& m = DataFileMng;
+    m.dLatLastAddLoad = dLat;
+    m.dLongLastAddLoad = dLong;
+    m.bLoaderCancelFlag = FALSE;
+    m.s32AddIndex = 0;
+    m.s32AddDataSize = 0;
+    m.s32AddDataPointsFromFileBeforeSD = 0;
+    m.s32AddDataPointsFromSocial = 0;
+}
+
 void vLoadArea(double dLat, double dLong) {
     DataFileMng_Struct& m = DataFileMng;
     m.dLoadLatMax = dLat + kLoadHalfHeight;
@@ -128,10 +148,7 @@ void vCreateIndex(void) {
             x.s32IndexSize = ++n;
         }
         if (n >= DATAFILEMNG_INDEX_SIZE) {
-            x.bHasIndex = TRUE;
-            x.bIndexOverrun = TRUE;
-            log_me("[%d]%s: Index overrun", __LINE__, fn);
-            FS_CloseDir(d);
+            vIndexOverrun(d, fn);
             return;
         }
     }
@@ -266,10 +283,7 @@ void U_DATAFILEMNG_vSyncIndex(void) {
             added = true;
         }
         if (x.s32IndexSize > DATAFILEMNG_INDEX_SIZE - 1) {
-            x.bHasIndex = TRUE;
-            x.bIndexOverrun = TRUE;
-            log_me("[%d]%s: Index overrun", __LINE__, __func__);
-            FS_CloseDir(d);
+            vIndexOverrun(d, __func__);
             return;
         }
     }
@@ -298,14 +312,8 @@ void U_DATAFILEMNG_vSyncIndex(void) {
 BOOLEAN U_DATAFILEMNG_bLoadAddData_Setup(double dLat, double dLong) {
     DataFileMng_Struct& m = DataFileMng;
     DataFileMng_IndexStruct& x = DataFileMng_Index;
-    m.dLatLastAddLoad = dLat;
-    m.dLongLastAddLoad = dLong;
-    m.bLoaderCancelFlag = FALSE;
+    vResetLoaded(dLat, dLong);
     m.u32LoadStartTime = H_TICK_u32ReadFreeRunningTimerInMilliSeconds();
-    m.s32AddIndex = 0;
-    m.s32AddDataSize = 0;
-    m.s32AddDataPointsFromFileBeforeSD = 0;
-    m.s32AddDataPointsFromSocial = 0;
     if (bIndexUsed()) {
         if (!x.bHasIndex) {
             if (bLoadIndexFile())
@@ -600,13 +608,7 @@ void U_DATAFILEMNG_vClearAllData(void) {
 
 BOOLEAN U_DATAFILEMNG_bLoadAddData(double dLat, double dLong) {
     DataFileMng_Struct& m = DataFileMng;
-    m.dLatLastAddLoad = dLat;
-    m.dLongLastAddLoad = dLong;
-    m.bLoaderCancelFlag = FALSE;
-    m.s32AddIndex = 0;
-    m.s32AddDataSize = 0;
-    m.s32AddDataPointsFromFileBeforeSD = 0;
-    m.s32AddDataPointsFromSocial = 0;
+    vResetLoaded(dLat, dLong);
     vLoadArea(dLat, dLong);
     FS_DIR* d = FS_OpenDir(m.cBasePath);
     if (!d) {
