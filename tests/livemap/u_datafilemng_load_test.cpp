@@ -215,6 +215,31 @@ TEST_F(LiveMapLoad, OutsideInput) {
     EXPECT_EQ(DataFileMng.s32FilesRead, 3);
 }
 
+// A path that does not fit is skipped, and the rest of the folder is still read; a pipe named like a
+// log is never opened, for loading or deleting.
+TEST_F(LiveMapLoad, LongPathsAndPipes) {
+    std::string deep = m_data.path();
+    while (deep.size() < 150) deep += "/abcdefghijklmnopqrstuvwxyz";
+    std::filesystem::create_directories(deep);
+    setenv("TESSIX_CWD", deep.c_str(), 1);
+    U_DATAFILEMNG_vInit();
+    LogSpec s;
+    s.samples = samplesNorth(kLat, kLon, 2, 1.0);
+    const std::string longName = std::string(110, 'a') + ".qzu";
+    ASSERT_TRUE(writeLog(deep + "/qzdata/" + longName, s));
+    ASSERT_TRUE(writeLog(deep + "/qzdata/24010100.qzu", s));
+    ASSERT_EQ(mkfifo((deep + "/qzdata/24010101.qzu").c_str(), 0600), 0);
+    ASSERT_TRUE(load(kLat, kLon));
+    EXPECT_EQ(DataFileMng.s32AddIndex, 2);
+    EXPECT_EQ(DataFileMng.s32FilesRead, 2) << "the listing passes the long name over";
+    EXPECT_EQ(U_DATAFILEMNG_s32DeleteData(kLat, kLon, 10), 2);
+    EXPECT_EQ(U_DATAFILEMNG_s32DeleteDataFromFile(longName.c_str()), 0);
+    EXPECT_EQ(U_DATAFILEMNG_s32DeleteDataFromFile("24010101.qzu"), 0);
+    EXPECT_EQ(header(deep + "/qzdata/" + longName).u32Count, 2u) << "a log it cannot name stays";
+    EXPECT_EQ(header(deep + "/qzdata/24010100.qzu").u32Count, 0u);
+    setenv("TESSIX_CWD", m_data.path().c_str(), 1);
+}
+
 // A log file whose header is not whole, not closed, of another version or with a check word that does
 // not match gives nothing; a count larger than the file reads what is there.
 TEST_F(LiveMapLoad, RejectedHeaders) {
