@@ -79,24 +79,6 @@ BOOLEAN bHighestSequence(const char* pcRealFolder, const char* pcDate, S32* ps32
     return TRUE;
 }
 
-// Opens a file for writing, as a regular file only; with bExclusive only when it does not exist yet.
-FILE* fpCreate(const char* pcPath, bool bExclusive) {
-    const int fd =
-        open(pcPath, O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | (bExclusive ? O_EXCL : O_TRUNC), 0666);
-    if (fd < 0) return nullptr;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        errno = EINVAL;
-        return nullptr;
-    }
-    const int flags = fcntl(fd, F_GETFL);
-    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    FILE* f = fdopen(fd, "wb");
-    if (!f) close(fd);
-    return f;
-}
-
 // Takes the first free dated name of the date from sequence s32From on in the folder, by creating it
 // empty; the sequence taken, or -1.
 S32 s32ReserveDatedName(const char* pcRealFolder, const char* pcDate, S32 s32From, char* pcPath) {
@@ -104,7 +86,7 @@ S32 s32ReserveDatedName(const char* pcRealFolder, const char* pcDate, S32 s32Fro
         char name[32];
         snprintf(name, sizeof name, "%.6s%02X.qzu", pcDate, (unsigned)seq);
         if (!QZLOG_bJoin(pcPath, pcRealFolder, name)) return -1;
-        if (FILE* f = fpCreate(pcPath, true)) {
+        if (FILE* f = DATAFILEMNG_fpCreate(pcPath, TRUE)) {
             fclose(f);
             return seq;
         }
@@ -158,6 +140,23 @@ void vChooseFolder(S32 s32DeviceNum) {
 
 }  // namespace
 
+FILE* DATAFILEMNG_fpCreate(const char* pcPath, BOOLEAN bExclusive) {
+    const int fd =
+        open(pcPath, O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | (bExclusive ? O_EXCL : O_TRUNC), 0666);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        errno = EINVAL;
+        return nullptr;
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    FILE* f = fdopen(fd, "wb");
+    if (!f) close(fd);
+    return f;
+}
+
 void DATAFILEMNG_vDate(U32 u32Time, char* pcDate) {
     const time_t t = (time_t)u32Time;
     struct tm tm;
@@ -178,7 +177,7 @@ BOOLEAN DATAFILEMNG_bReplaceFile(const char* pcPath, const U8* pu8Head, U32 u32H
                                  U32 u32Body) {
     char tmp[300];
     const int w = snprintf(tmp, sizeof tmp, "%s.tmp", pcPath);
-    FILE* f = w > 0 && w < (int)sizeof tmp ? fpCreate(tmp, false) : nullptr;
+    FILE* f = w > 0 && w < (int)sizeof tmp ? DATAFILEMNG_fpCreate(tmp, FALSE) : nullptr;
     if (!f) return FALSE;
     bool ok = fwrite(pu8Head, 1, u32Head, f) == u32Head;
     ok = ok && (u32Body == 0 || fwrite(pu8Body, 1, u32Body, f) == u32Body);
@@ -290,7 +289,7 @@ BOOLEAN U_DATAFILEMNG_bStartNewLog(void) {
         log_me("[%d]%s: active log kept for the next transfer, no new log\n", __LINE__, __func__);
         return FALSE;
     }
-    m.fpActiveLogFile = m.cActiveLogPath[0] ? fpCreate(m.cActiveLogPath, false) : nullptr;
+    m.fpActiveLogFile = m.cActiveLogPath[0] ? DATAFILEMNG_fpCreate(m.cActiveLogPath, FALSE) : nullptr;
     if (!m.fpActiveLogFile) return FALSE;
     QZLOG_HEADER h = {};
     h.u32Version = QZLOG_VERSION_11;
@@ -419,7 +418,7 @@ BOOLEAN U_DATAFILEMNG_bCheckTransferLog(void) {
         log_me("[%d]%s: new filename: %s%.6s%02X.qzu\n", __LINE__, __func__, m.cBasePath, date,
                (unsigned)seq);
         const int w = snprintf(tmp, sizeof tmp, "%s.tmp", m.cLoadLogPath);
-        FILE* dst = w > 0 && w < (int)sizeof tmp ? fpCreate(tmp, false) : nullptr;
+        FILE* dst = w > 0 && w < (int)sizeof tmp ? DATAFILEMNG_fpCreate(tmp, FALSE) : nullptr;
         ok = dst != nullptr;
         if (ok) {
             ok = fwrite(hdr, 1, QZLOG_HEADER_SIZE, dst) == QZLOG_HEADER_SIZE &&
@@ -463,7 +462,10 @@ void U_DATAFILEMNG_vMoveFilesToMMC(void) {
         const char* name = e->pDirent->d_name;
         if (!QZLOG_bIsLogFileName(name)) continue;
         char from[256], to[256];
-        if (!QZLOG_bJoin(from, internal, name)) continue;
+        if (!QZLOG_bJoin(from, internal, name)) {
+            log_me("[%d]%s: name too long, skipped: %s\n", __LINE__, __func__, name);
+            continue;
+        }
         FILE* src = QZLOG_fpOpenRegular(from);
         if (!src) continue;
         FILE* dst = nullptr;
@@ -472,10 +474,10 @@ void U_DATAFILEMNG_vMoveFilesToMMC(void) {
             const S32 seq = s32ReserveDatedName(m.cBasePath, today, s_s32NextSequence, to);
             if (seq >= 0) {
                 s_s32NextSequence = seq + 1;
-                dst = fpCreate(to, false);
+                dst = DATAFILEMNG_fpCreate(to, FALSE);
             }
         } else if (QZLOG_bJoin(to, m.cBasePath, name)) {
-            dst = fpCreate(to, true);
+            dst = DATAFILEMNG_fpCreate(to, TRUE);
             // A log of the same name on the card is never overwritten: a dated one takes the
             // next free sequence of its date there.
             if (!dst && errno == EEXIST && strlen(name) == 12) {
@@ -485,7 +487,7 @@ void U_DATAFILEMNG_vMoveFilesToMMC(void) {
                 S32 highest = -1;
                 if (strspn(date, "0123456789") == 6 && bHighestSequence(m.cBasePath, date, &highest) &&
                     s32ReserveDatedName(m.cBasePath, date, highest + 1, to) >= 0)
-                    dst = fpCreate(to, false);
+                    dst = DATAFILEMNG_fpCreate(to, FALSE);
             }
         }
         if (!dst) {
@@ -530,7 +532,11 @@ void U_DATAFILEMNG_vRemoveAllInternalFiles(void) {
     while (TESSIX_DIRENT* e = FS_ReadDir(d)) {
         const char* name = e->pDirent->d_name;
         char path[256];
-        if (!QZLOG_bIsLogFileName(name) || !QZLOG_bJoin(path, internal, name)) continue;
+        if (!QZLOG_bIsLogFileName(name)) continue;
+        if (!QZLOG_bJoin(path, internal, name)) {
+            log_me("[%d]%s: name too long, skipped: %s\n", __LINE__, __func__, name);
+            continue;
+        }
         log_me("[%d]%s: deleting %s\n", __LINE__, __func__, path);
         unlink(path);
     }

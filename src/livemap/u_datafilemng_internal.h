@@ -14,6 +14,9 @@ S32 DATAFILEMNG_s32LookupKey(U64 u64Key);
 // Bounds overlap the load area (or the deletion area) with more than an edge.
 BOOLEAN DATAFILEMNG_bOverlapsLoadArea(double dLatMax, double dLatMin, double dLongMax, double dLongMin);
 void DATAFILEMNG_vCloseLoadFile(void);
+// Opens a file for writing as a regular file only (never blocking on a pipe or a device); with
+// bExclusive only when it does not exist yet, else truncated.
+FILE* DATAFILEMNG_fpCreate(const char* pcPath, BOOLEAN bExclusive);
 // Ends writing a file: flush, sync to storage and close, each checked; the file is closed in any case.
 BOOLEAN DATAFILEMNG_bFinishFile(FILE* f);
 // Writes a new file in place of pcPath: into "<pcPath>.tmp", then renamed over it. FALSE (nothing

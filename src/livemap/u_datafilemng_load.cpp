@@ -226,7 +226,7 @@ BOOLEAN U_DATAFILEMNG_bSaveIndex(void) {
     if (!QZLOG_bJoin(m.cLoadLogPath, m.cBasePath, "index.qzi")) return FALSE;
     log_me("[%d]%s: save index %s", __LINE__, __func__, m.cLoadLogPath);
     DATAFILEMNG_vCloseLoadFile();
-    FILE* f = fopen(m.cLoadLogPath, "wb");
+    FILE* f = DATAFILEMNG_fpCreate(m.cLoadLogPath, FALSE);
     if (!f) {
         log_me("[%d]%s: Could not create writable index file (SD lock on?)", __LINE__, __func__);
         return FALSE;

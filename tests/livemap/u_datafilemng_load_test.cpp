@@ -496,6 +496,22 @@ TEST_F(LiveMapIndex, UnreadableIndexIsRebuilt) {
     }
 }
 
+// A pipe named like the index is neither read nor written (either would hold the task): the index
+// is built from the logs and used from memory.
+TEST_F(LiveMapIndex, PipeInPlaceOfTheIndex) {
+    ASSERT_TRUE(writeLog(cardLogs(0) + "24010100.qzu", near(0)));
+    LogSpec far = near(1);
+    for (LogSample& s : far.samples) s.lat += 1.0;
+    ASSERT_TRUE(writeLog(cardLogs(0) + "24010101.qzu", far));
+    ASSERT_EQ(mkfifo((cardLogs(0) + "index.qzi").c_str(), 0600), 0);
+    useCard(0);
+    ASSERT_TRUE(load(kLat, kLon));
+    EXPECT_TRUE(DataFileMng_Index.bHasIndex);
+    EXPECT_EQ(DataFileMng_Index.s32IndexSize, 2);
+    EXPECT_EQ(DataFileMng.s32AddIndex, 2);
+    EXPECT_EQ(std::filesystem::status(cardLogs(0) + "index.qzi").type(), std::filesystem::file_type::fifo);
+}
+
 // A folder of 5000 logs overruns the index: every log is then read by its header.
 TEST_F(LiveMapIndex, Overrun) {
     for (int i = 0; i < 5000; i++) {
