@@ -3,6 +3,7 @@
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 
@@ -31,6 +32,8 @@ constexpr float kDeepest = 409.0f;
 constexpr float kBottomMost = 3276.0f;
 
 S32 s_s32ModeOverride = 0;
+// The stream buffer of the log being loaded.
+char s_u8StreamBuffer[65536];
 
 // At the deadline the budget is used up: a budget of 0 handles one entry per call.
 BOOLEAN bPassed(U32 u32Deadline) {
@@ -505,8 +508,11 @@ BOOLEAN U_DATAFILEMNG_bLoadAddDataFromFile(const char* cName) {
     FILE* f = QZLOG_fpOpenRegular(m.cLoadLogPath);
     if (!f) return FALSE;
     m.fpLoadLogFile = f;
+    // The samples stream through a large buffer; the headers are read past it, so that a log that
+    // is passed over costs no more than its headers.
+    setvbuf(f, s_u8StreamBuffer, _IOFBF, sizeof s_u8StreamBuffer);
     QZLOG_HEADER h;
-    if (fread(m.u8HeaderBuffer8, 1, QZLOG_HEADER_SIZE, f) != QZLOG_HEADER_SIZE) {
+    if (pread(fileno(f), m.u8HeaderBuffer8, QZLOG_HEADER_SIZE, 0) != (ssize_t)QZLOG_HEADER_SIZE) {
         DATAFILEMNG_vCloseLoadFile();
         return FALSE;
     }
@@ -532,7 +538,8 @@ BOOLEAN U_DATAFILEMNG_bLoadAddDataFromFile(const char* cName) {
     }
     U8 fields = 0;
     if (h.u32Version == QZLOG_VERSION_11) {
-        if (fread(m.u8SubHeaderBuffer8_V1, 1, QZLOG_SUBHEADER_SIZE, f) != QZLOG_SUBHEADER_SIZE) {
+        if (pread(fileno(f), m.u8SubHeaderBuffer8_V1, QZLOG_SUBHEADER_SIZE, QZLOG_HEADER_SIZE) !=
+            (ssize_t)QZLOG_SUBHEADER_SIZE) {
             DATAFILEMNG_vCloseLoadFile();
             return FALSE;
         }
@@ -555,6 +562,10 @@ BOOLEAN U_DATAFILEMNG_bLoadAddDataFromFile(const char* cName) {
         return FALSE;
     }
     log_me("[%d]%s: s32Data = %d\n", __LINE__, __func__, (int)h.u32Count);
+    if (fseek(f, (long)QZLOG_u32SamplesStart(h.u32Version), SEEK_SET) != 0) {
+        DATAFILEMNG_vCloseLoadFile();
+        return FALSE;
+    }
     const U32 perBlock = (U32)sizeof m.u8MultiSampleBuffer8 / size;
     U32 left = h.u32Count;
     double lastLat = 0, lastLon = 0;
