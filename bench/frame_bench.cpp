@@ -75,24 +75,17 @@ JubViewPtr view(double dxPixels) {
 
 class Callback : public JubTileCallbackInterface {
 public:
-    Callback(JubFrame& frame, QPainter& painter, JubViewOptionsPtr options)
-        : m_frame(frame), m_painter(painter), m_options(options) {}
+    Callback(JubFrame& frame, QPainter& painter, JubView& view, JubViewOptionsPtr options)
+        : m_frame(frame), m_painter(painter), m_view(view), m_options(options) {}
     bool TileCallback(TileIdPtr tileId, JubTileRenderInfoPtr info) override {
-        const int size = (int)std::ceil(m_frame.m_view->GetFrameTileSize(*tileId).width());
-        JubTilePtr rendered;
-        const JubQImagePtr image = m_frame.RenderTile(m_options, tileId, info, rendered, true, true, size, 3);
-        if (image && rendered) {
-            m_painter.save();
-            m_painter.setWorldTransform(m_frame.m_view->QPainterTileToFrame(rendered->TileId()));
-            m_painter.drawImage(QRectF(0, 0, 1, 1), *image);
-            m_painter.restore();
-        }
+        m_frame.DrawTile(m_painter, m_view, m_options, tileId, info, 0, 3);
         return true;
     }
 
 private:
     JubFrame& m_frame;
     QPainter& m_painter;
+    JubView& m_view;
     JubViewOptionsPtr m_options;
 };
 
@@ -108,9 +101,15 @@ int renderFrame(JubFrame& frame, const JubFileWithBackgroundPtr& set, const JubV
     frame.SetView(v);
     frame.SetImage(image);
     QPainter painter(image.data());
+    // The view is turned: tiles go north up onto a canvas turned onto the frame once.
+    JubTileCanvas canvas(painter, *v, frame.backgroundValue(QImage::Format_RGB16));
     const QSharedPointer<Progress> progress(new Progress);
-    frame.RenderTiles(options, QSharedPointer<Callback>(new Callback(frame, painter, options)), progress, 256,
-                      0, -1);
+    frame.SetView(canvas.Covering(v));
+    frame.RenderTiles(options,
+                      QSharedPointer<Callback>(new Callback(frame, canvas.painter(), canvas.view(), options)),
+                      progress, 256, 0, -1);
+    canvas.Finish();
+    frame.SetView(v);
     frame.RenderRenderItems(painter, options, frame.GetRenderedTiles(), QUuid());
     return progress->m_tileCount;
 }

@@ -661,12 +661,16 @@ def case_chart_enc_tiles(co, blocks):
 
 def case_chart_frames(co, blocks):
     (block,) = blocks
-    make, render = block.split("\n")
+    make, render, world = block.split("\n")
     co.shell(make)
     out = co.shell(render)
     expect("render 1: level 4, view changed yes, tiles 11, cached first 0, drawn 3, oversampled 0, stopped" in out
            and "render 2: level 4, view changed no, tiles 11, cached first 3, drawn 3" in out, out)
     expect(os.path.getsize(co.path("var/frames/frame.png")) > 0, "no frame written")
+    out = co.shell(world)
+    expect("render 1: level 0, view changed yes, tiles 1, cached first 0, drawn 1, oversampled 0, complete" in out,
+           out)
+    expect(os.path.getsize(co.path("var/frames/world.png")) > 0, "no world written")
 
 
 def case_chart_query(co, blocks):
