@@ -66,18 +66,20 @@ ERRORCODE bp_GetExtFileName(BPTABLE* t, UINT32 a, EXTERNALFILENAME_INFO* pOut, S
     if (answer == BP_SUCCESS) {
         CHART_CONTEXT c = {t->ChartId, name};
         UCHAR* out = pOut->ExtFileName;
+        // The field's last byte stored ends the read, whatever it is: names of up to 126
+        // characters fit.
         for (SINT i = 0;; i++) {
-            if (i == BP_FILE_NAME_BYTES) {
-                out[0] = 0;  // a name that does not fit is no name
-                answer = BP_DOES_NOT_FIT;
-                break;
-            }
             if (c.Address >= tab.EndOfTabAddr) {
                 out[i] = 0;
                 answer = BP_PAST_TABLE_END;
                 break;
             }
             out[i] = ch_ReadByte(&c);
+            if (i == BP_FILE_NAME_BYTES - 1) {
+                out[0] = 0;  // a name that does not fit is no name
+                answer = BP_DOES_NOT_FIT;
+                break;
+            }
             if (out[i] == 0) break;
         }
         if (answer == BP_SUCCESS && t->ItemToTableTab.BeginOfTabAddr == 0) answer = BP_NO_ITEM_TABLE;

@@ -7,7 +7,9 @@ using namespace bp;
 namespace {
 
 constexpr SINT kItemToTableRecord = 4;  // table id, item id
-constexpr SINT kCommonRecord = 6;       // id, length, offset
+// id, length, offset: 8 bytes, as the fields lay them out (a 6-byte stride would put each record's
+// id inside the previous one's offset).
+constexpr SINT kCommonRecord = 8;
 constexpr SINT kPairs = BP_BUFFER_VALUES / 2;
 
 // The first item-to-table record whose field at `at` (0 table id, 2 item id) is `wanted`; the other

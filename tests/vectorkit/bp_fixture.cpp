@@ -38,6 +38,10 @@ std::vector<PortLanguage> sLanguages(const std::vector<std::string>& english) {
     return {{1, "English", english}, {3, "Deutsch", german}};
 }
 
+std::vector<PortGraphicMode> sModes() {
+    return {{1, 4, {{1, {1, 2, 3, 4}}}}};
+}
+
 std::vector<SINT> codes(const BUFFER& b) {
     return std::vector<SINT>(b.Buff, b.Buff + (b.Count > 0 ? b.Count : 0));
 }

@@ -39,6 +39,8 @@ protected:
 PortSite sSite(const std::string& name, U16 qualifierCode = tessix_test::vkit::kPortCode, S32 x = 0, S32 y = 0);
 // Languages 1 (English) and 3 (German) with the same number of texts.
 std::vector<PortLanguage> sLanguages(const std::vector<std::string>& english);
+// Graphic mode 1 with one icon (the directory needs the graphic-mode and icon tables).
+std::vector<PortGraphicMode> sModes();
 
 // The codes of a list.
 std::vector<SINT> codes(const BUFFER& b);

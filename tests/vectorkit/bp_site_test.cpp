@@ -178,7 +178,7 @@ TEST_F(PortSites, CountsAndCodesOutsideTheTable) {
     EXPECT_EQ(q, PORT);
     EXPECT_EQ(call([&] { return bp_CalcPortCode(&t, 4000, &code, &q); }), BP_OUTSIDE_RECORDS);
 
-    // The last name's terminator and what follows it overwritten: the name reaches the table's end.
+    // The last name (Quay, site 3) and its terminator overwritten: the name reaches the table's end.
     Bytes db = buildPorts(sHarbours());
     const U32 names = portTableAt(db, 0, 9);
     const U32 end = names + (db[names] | db[names + 1] << 8);
@@ -186,7 +186,7 @@ TEST_F(PortSites, CountsAndCodesOutsideTheTable) {
     ASSERT_EQ(load(db), BP_SUCCESS);
     filters(GENERIC_SITE);
     UCHAR buf[64];
-    EXPECT_EQ(call([&] { return bp_GetPortName(&t, 2, buf, sizeof buf); }), BP_PAST_TABLE_END);
+    EXPECT_EQ(call([&] { return bp_GetPortName(&t, 3, buf, sizeof buf); }), BP_PAST_TABLE_END);
     EXPECT_LT(strlen((char*)buf), sizeof buf);
 }
 
