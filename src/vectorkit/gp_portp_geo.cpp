@@ -59,6 +59,7 @@ ERRORCODE eNearest(BPTABLE* t, SLONG x, SLONG y, bool smart, const SINT* service
     for (SINT j = 0; j < max; j++) slots[j] = {limit, 0};
     const SLONG reference[2] = {x, y};
     S64 inserted = 0;
+    bool more = false;  // a passing site left out of the slots
     ERRORCODE answer = BP_SUCCESS;
     for (S64 i = 0; i < t->GeoIndTab.nrecords && answer == BP_SUCCESS; i++) {
         UINT32 entry;
@@ -102,7 +103,8 @@ ERRORCODE eNearest(BPTABLE* t, SLONG x, SLONG y, bool smart, const SINT* service
             answer = BP_SUCCESS;
         }
         const SINT j = iSlot(slots, max, d);
-        if (j < 0) continue;
+        // Beyond the slots: it only matters whether a clamped capacity leaves a passing site out.
+        if (j < 0 && (iMax <= max || more || d >= limit)) continue;
         if (service) {
             answer = eEntrySite(t, entry, &site);
             if (answer != BP_SUCCESS) break;
@@ -116,6 +118,8 @@ ERRORCODE eNearest(BPTABLE* t, SLONG x, SLONG y, bool smart, const SINT* service
             }
             if (!passes) continue;
         }
+        if (j < 0 || slots[max - 1].code != 0) more = true;
+        if (j < 0) continue;
         vInsert(slots, max, j, d, site.code);
         inserted++;
     }
@@ -125,7 +129,7 @@ ERRORCODE eNearest(BPTABLE* t, SLONG x, SLONG y, bool smart, const SINT* service
         } else {
             out->Count = inserted < max ? (SINT)inserted : max;
             for (SINT k = 0; k < out->Count; k++) out->Buff[k] = slots[k].code;
-            if (iMax > max && inserted > max) answer = BP_LIST_FULL;
+            if (iMax > max && more) answer = BP_LIST_FULL;
         }
     }
     s = ePresence(t);

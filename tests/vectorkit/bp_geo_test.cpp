@@ -159,6 +159,20 @@ TEST_F(PortGeo, AreasPageThroughTheRange) {
 
     EXPECT_EQ(call([&] { return bp_GetClosestPortCodes(&t, 0, 0, &out, 500); }), BP_SUCCESS);
     EXPECT_EQ(out.Count, 8);
+
+    // Sixty sites: a capacity beyond the 50 slots is clamped, and the ones left out answer list-full.
+    PortSpec many;
+    many.languages = sLanguages({"Fuel"});
+    many.modes = sModes();
+    for (int i = 0; i < 60; i++) many.sites.push_back(sSite("M" + std::to_string(i), 0, i * 1000, 0));
+    ASSERT_EQ(load(buildPorts(many)), BP_SUCCESS);
+    filters(GENERIC_SITE);
+    for (auto query : {bp_GetClosestPortCodes, bp_SmartGetClosestPortCodes}) {
+        EXPECT_EQ(call([&] { return query(&t, 0, 0, &out, 60); }), BP_LIST_FULL);
+        EXPECT_EQ(out.Count, BP_NEAREST_SLOTS);
+        EXPECT_EQ(out.Buff[49], 50);
+        EXPECT_EQ(call([&] { return query(&t, 0, 0, &out, 50); }), BP_SUCCESS);
+    }
 }
 
 }  // namespace

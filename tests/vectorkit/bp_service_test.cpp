@@ -104,6 +104,15 @@ TEST_F(PortServices, DataRecordsOfASite) {
     EXPECT_EQ(call([&] { return bp_GetnCommonData(&t, 3, 3, 10, &bytes); }), BP_SUCCESS);
     EXPECT_EQ(std::vector<UCHAR>(bytes.Buff, bytes.Buff + bytes.Count), (std::vector<UCHAR>{4, 5}));
     EXPECT_EQ(call([&] { return bp_GetCommonData(&t, 4, &bytes, 3); }), BP_ID_NOT_FOUND);
+
+    // A capacity beyond the byte list's 1536 is clamped; more bytes remain: list-full.
+    PortSpec big = sServices();
+    big.common = {{5, Bytes(2000, 0x5A)}};
+    ASSERT_EQ(load(buildPorts(big)), BP_SUCCESS);
+    EXPECT_EQ(call([&] { return bp_GetCommonData(&t, 5, &bytes, 3000); }), BP_LIST_FULL);
+    EXPECT_EQ(bytes.Count, BP_UC_BUFFER_BYTES);
+    EXPECT_EQ(call([&] { return bp_GetnCommonData(&t, 5, 1536, 3000, &bytes); }), BP_SUCCESS);
+    EXPECT_EQ(bytes.Count, 2000 - 1536);
 }
 
 // The service tree of a site: groups once, children in front, paths cut short by the node array;
