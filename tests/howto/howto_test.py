@@ -737,6 +737,15 @@ def case_vkit_tools(co, blocks):
     expect('text 9002 "L\\x00e\\x00u\\x00' in out and 'text 10001 "text 10001"' in out, out)
 
 
+def case_vkit_ports(co, blocks):
+    (block,) = blocks
+    make, dump = block.split("\n")
+    co.shell(make)
+    out = co.shell(dump)
+    expect('name "porto" 0x80000000: 2 3 1 4' in out and "nearest 0x80000000: 1 1.244 " in out
+           and "secondary of 2 0x80000000: 3" in out, out)
+
+
 # Each case: the blocks it runs as (heading, first-line start), and its function.
 CASES = {
     "first_start": ([("Starting on a PC", "scripts/run"),
@@ -785,6 +794,7 @@ CASES = {
     "chart_capi": ([("The chart engine's C interface", "mkdir -p var/frames")], case_chart_capi),
     "chart_ftc": ([("Follow-the-contour", "mkdir -p var/contours")], case_chart_ftc),
     "vkit_tools": ([("Vector chart databases", "mkdir -p var/vkit")], case_vkit_tools),
+    "vkit_ports": ([("Port databases", "mkdir -p var/vkit")], case_vkit_ports),
 }
 
 # Programs a case runs besides tessix and set_setting.
@@ -806,7 +816,8 @@ EXTRA_PROGRAMS = {"sonar_tools": ["tools/tx_block", "tools/sonar_chain"],
                   "chart_whole_frame": ["tools/chart_gen", "tools/chart_render"],
                   "chart_capi": ["tools/chart_gen", "tools/chart_render"],
                   "chart_ftc": ["tools/chart_gen", "tools/chart_dump", "tools/chart_render"],
-                  "vkit_tools": ["tools/vkit_dump"]}
+                  "vkit_tools": ["tools/vkit_dump"],
+                  "vkit_ports": ["tools/vkit_dump"]}
 SKIPPED = 77
 
 # Blocks that are not how-tos to run here, with the reason.
@@ -827,6 +838,7 @@ NOT_RUN = [
     ("Follow-the-contour", "chart_gen contours DIR", "the tools' synopsis; their example is run"),
     ("The chart engine's C interface", "chart_gen points DIR", "the tools' synopsis; their example is run"),
     ("Vector chart databases", "tools/vkit_gen [--small]", "the tools' synopsis; their example is run"),
+    ("Port databases", "tools/vkit_gen --ports", "the tools' synopsis; their example is run"),
 ]
 
 
