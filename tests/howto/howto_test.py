@@ -751,6 +751,15 @@ def case_vkit_tools(co, blocks):
     expect('text 9002 "L\\x00e\\x00u\\x00' in out and 'text 10001 "text 10001"' in out, out)
 
 
+def case_vkit_ports(co, blocks):
+    (block,) = blocks
+    make, dump = block.split("\n")
+    co.shell(make)
+    out = co.shell(dump)
+    expect('name "porto" 0x80000000: 2 3 1 4' in out and "nearest 0x80000000: 1 1.244 " in out
+           and "secondary of 2 0x80000000: 3" in out, out)
+
+
 def case_livemap_tools(co, blocks):
     (block,) = blocks
     log, compare, load, delete, sim = block.split("\n")
@@ -815,6 +824,7 @@ CASES = {
     "chart_ftc": ([("Follow-the-contour", "mkdir -p var/contours")], case_chart_ftc),
     "lake_cards": ([("Lake chart cards", "mkdir -p var/lake")], case_lake_cards),
     "vkit_tools": ([("Vector chart databases", "mkdir -p var/vkit")], case_vkit_tools),
+    "vkit_ports": ([("Port databases", "mkdir -p var/vkit")], case_vkit_ports),
     "livemap_tools": ([("Live-map sounding logs", "mkdir -p var/livemap")], case_livemap_tools),
 }
 
@@ -839,6 +849,7 @@ EXTRA_PROGRAMS = {"sonar_tools": ["tools/tx_block", "tools/sonar_chain"],
                   "chart_ftc": ["tools/chart_gen", "tools/chart_dump", "tools/chart_render"],
                   "lake_cards": ["tools/lakecard"],
                   "vkit_tools": ["tools/vkit_dump"],
+                  "vkit_ports": ["tools/vkit_dump"],
                   "livemap_tools": ["tools/livemap"]}
 SKIPPED = 77
 
@@ -861,6 +872,7 @@ NOT_RUN = [
     ("The chart engine's C interface", "chart_gen points DIR", "the tools' synopsis; their example is run"),
     ("Lake chart cards", "lakecard_gen.py card DIR", "the tools' synopsis; their example is run"),
     ("Vector chart databases", "tools/vkit_gen [--small]", "the tools' synopsis; their example is run"),
+    ("Port databases", "tools/vkit_gen --ports", "the tools' synopsis; their example is run"),
     ("Live-map sounding logs", "livemap log DATA", "the tool's synopsis; its example is run"),
 ]
 
