@@ -109,6 +109,12 @@ TEST_F(ChartTools, RecordsPrintFieldsPredicatesAndEnumerationTexts) {
          "DEEP_CONTOUR                 40"},
         {"enumeration 0: 4 \"BCNSHP\", 5 \"Beacon shape\", 8 values", "1  stake, pole, perch, post"},
         {"interval 1: MinDepth 100000 (10.0000 m) MaxDepth 500000 (50.0000 m) Interval 50000 (5.0000 m)"},
+        // Layers walked by their coverage maps: all three, each map as long as its stored size.
+        {"layer 0", "TileCoverage                 depth 2, 3 nodes in 15 bytes, full: 3,1@2", "layer 1",
+         "TileCoverage                 depth 0, 1 nodes in 13 bytes, full: 0,0@0", "layer 2",
+         "TileCoverageSize             21",
+         "TileCoverage                 depth 3, 9 nodes in 21 bytes, full: 0,0@2 5,2@3 7,7@3",
+         "block 1028 LayerInfoDictionary"},
     };
     for (const auto& lines : expected) EXPECT_TRUE(linesInOrder(r.out, lines)) << lines.front();
 }
