@@ -48,7 +48,8 @@ struct DumpCase {
 };
 
 // Runs `chart_dump COMMAND CHART` with each case's arguments: its exit status and its lines.
-void expectDumpCases(const std::string& command, const std::string& chart, const std::vector<DumpCase>& cases) {
+void expectDumpCases(const std::string& command, const std::string& chart,
+                     const std::vector<DumpCase>& cases) {
     for (const DumpCase& c : cases) {
         std::vector<std::string> args = {CHART_DUMP_BIN, command, chart};
         args.insert(args.end(), c.args.begin(), c.args.end());

@@ -461,11 +461,13 @@ void layers(const JubQBufferPtr& b, const Texts& t) {
                 if (node.IsFull() && ++count <= 16)
                     cells += " " + std::to_string(x) + "," + std::to_string(y) + "@" + std::to_string(level);
                 for (int c = 0; c < 4; c++)
-                    if (node.m_children[c]) walk(*node.m_children[c], 2 * x + (c & 1), 2 * y + (c >> 1), level + 1);
+                    if (node.m_children[c])
+                        walk(*node.m_children[c], 2 * x + (c & 1), 2 * y + (c >> 1), level + 1);
             };
             if (map.root()) walk(*map.root(), 0, 0, 0);
-            field("TileCoverage", "depth " + std::to_string(map.depth()) + ", " + std::to_string(map.CountNodes()) +
-                                      " nodes in " + std::to_string(stored) + " bytes" +
+            field("TileCoverage", "depth " + std::to_string(map.depth()) + ", " +
+                                      std::to_string(map.CountNodes()) + " nodes in " +
+                                      std::to_string(stored) + " bytes" +
                                       (stored != h.TileCoverageSize ? " (not TileCoverageSize)" : "") +
                                       (count ? ", full:" + cells + (count > 16 ? " ..." : "") : ""));
         }
