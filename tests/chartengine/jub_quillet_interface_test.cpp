@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "chartengine/tiles/web_mercator.h"
 #include "fixtures/chart_frames.h"
 #include "fixtures/chart_layers.h"
+#include "fixtures/chart_tile_samples.h"
 #include "fixtures/run_program.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
@@ -296,6 +298,51 @@ TEST(QuilletTest, HighlightColoursByDayAndNight) {
     EXPECT_FALSE(JubCapi().m_viewOptions->shallowWaterHighlight());
     vSetShallowWaterHighlight(1);
     EXPECT_TRUE(JubCapi().m_viewOptions->shallowWaterHighlight());
+}
+
+// The depth chart's shallowest band drawn with and without the first highlight band, switched as
+// the navigation task switches it: only the highlighted render shows the band's colour.
+TEST(QuilletTest, AHighlightBandChangesTheRender) {
+    constexpr int W = 256, H = 256;
+    tessix_test::TempDir dir;
+    tessix_test::ChartWriter w = tessix_test::sampleDepthChart();
+    tessix_test::addLayers(w, {});  // the base layer, which the frame draws
+    // The chart's one tile at every tile down to level 2, the level of the view.
+    tessix_test::TileTree tree;
+    for (int i = 0; i < w.blockCount(); i++)
+        if (w.block(i).id == 516)
+            for (int level = 0; level <= 2; level++)
+                for (int t = 0; t < (1 << (2 * level)); t++)
+                    tree.tiles.push_back({t % (1 << level), t >> level, level, 0, i});
+    tessix_test::addTileIndex(w, tree, tessix_test::TileIndexKind::QuadTree);
+    ASSERT_TRUE(w.write(dir.file("depths.jub")));
+    vInitQt();
+    vInitJubChart();
+    vAddMapFilePath(c(dir.path()));
+    vUpdateJubChartSource();
+    SetViewSize(W, H);
+    SetViewPosition(0, 0);
+    SetViewScale(WebMercator::ec / (4 * W));
+    vSetJubViews();
+    vSetDepthHighlight(1);
+    vSetDepthHighlight1Color(VOSSART_DEPTH_HIGHLIGHT_COLOR3);
+    vSetDepthHighlight1MinRange(0);
+    vSetDepthHighlight1MaxRange(tessix_test::kDepthChartBands.at(1));
+    for (void (*off)(BOOLEAN) : {vSetDepthHighlight2, vSetDepthHighlight3, vSetDepthHighlight4}) off(0);
+    const uint16_t green = (uint16_t)(((0x08 >> 3) << 11) | ((0xF3 >> 2) << 5) | (0x00 >> 3));
+    const auto highlighted = [&](BOOLEAN band) {
+        vSetDepthHighlight1(band);
+        std::vector<uint16_t> pixels(W * H);
+        for (int i = 0; i < 6; i++) {
+            SetFastRendering(GetRenderingPercentage(0) == 0);
+            EXPECT_EQ(vRenderJubChart(W, H, reinterpret_cast<unsigned char*>(pixels.data()), 0), 0);
+        }
+        EXPECT_EQ(GetRenderingPercentage(0), 100);
+        return std::count(pixels.begin(), pixels.end(), green);
+    };
+    EXPECT_EQ(highlighted(0), 0);
+    EXPECT_GT(highlighted(1), W * H / 50);
+    EXPECT_EQ(highlighted(0), 0);
 }
 
 TEST(QuilletTest, FiltersAreRebuiltFromTheirSwitches) {
