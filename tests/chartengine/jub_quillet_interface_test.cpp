@@ -438,7 +438,9 @@ TEST(QuilletTest, RenderingWithoutAChartThatOpenedFails) {
         vSetJubViews();
         EXPECT_EQ(setFiles().size(), c.charts);
         EXPECT_EQ(vRenderJubChart(W, H, buffer.data(), 0), c.result);
-        if (c.result) EXPECT_NE(GetRenderingPercentage(0), 90);
+        if (c.result) {
+            EXPECT_NE(GetRenderingPercentage(0), 90);
+        }
     }
 }
 
@@ -458,7 +460,9 @@ TEST(QuilletTest, ADamagedTileEndsTheRenderAsAFailureAndLosesOnlyItself) {
         for (int i = 0; i < 4; i++) {
             SetFastRendering(GetRenderingPercentage(0) == 0);
             EXPECT_EQ(vRenderJubChart(W, H, buffer.data(), 0), result) << i;
-            if (result) EXPECT_EQ(GetRenderingPercentage(0), 100) << "never still running";
+            if (result) {
+                EXPECT_EQ(GetRenderingPercentage(0), 100) << "never still running";
+            }
         }
         EXPECT_EQ(GetRenderingPercentage(0), 100);
         return buffer;

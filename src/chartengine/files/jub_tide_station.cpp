@@ -53,9 +53,10 @@ bool lastStep(JubDateTime t, JubDateTime end, Int64 interval) {
     return (UInt64)end.msecSinceEpoch() - (UInt64)t.msecSinceEpoch() < (UInt64)interval;
 }
 
+// Between two high and low waters the tide follows the half cosine from one to the other.
 template <typename Predictor>
 JubHeight predictionValues(Predictor& predictor, JubDateTime dateTime, JubHeight& heightDelta,
-                           JubDateTime& timeDelta, JubHeight& high, JubHeight& low) {
+                           JubDateTime& timeDelta, JubHeight& high, JubHeight& low, double* rate) {
     const JubDateTime end = dateTime + HalfDayMs;
     decltype(predictor.GetFirst()) previous, next;
     bool havePrevious = false, haveNext = false;
@@ -74,6 +75,10 @@ JubHeight predictionValues(Predictor& predictor, JubDateTime dateTime, JubHeight
         }
     }
     if (!havePrevious || !haveNext) return JubHeight();
+    const double span = (double)since(next.GetDateTime(), previous.GetDateTime());
+    const double angle = Pi * (double)since(next.GetDateTime(), dateTime) / span;
+    if (rate)
+        *rate = (next.GetHeight() - previous.GetHeight()).Millimeters() * Pi * std::sin(angle) / (2 * span);
     const JubHeight r = heightShare(next.GetHeight(), previous.GetHeight(),
                                     remaining(previous.GetDateTime(), next.GetDateTime(), dateTime));
     timeDelta = JubDateTime(since(next.GetDateTime(), dateTime));
@@ -81,9 +86,161 @@ JubHeight predictionValues(Predictor& predictor, JubDateTime dateTime, JubHeight
     return r.IsValid() ? next.GetHeight() - r : JubHeight();
 }
 
+// A height sample of an interval series.
+struct Sample {
+    JubDateTime t;
+    double mm = 0;
+    bool valid = false;
+};
+
+Sample sampleOf(const JubTideIntervalPrediction& p) {
+    Sample s;
+    s.valid = p.IsValid() && p.GetHeight().IsValid();
+    s.t = p.GetDateTime();
+    s.mm = p.GetHeight().Millimeters();
+    return s;
+}
+
+// The tide between samples b and c of an interval series (a before b and d after c, either missing
+// at a series' end): the cubic whose slope at each sample is the one its neighbours give, so that
+// the heights and their rate run on through the samples as the tide does, where a chord or a half
+// cosine from sample to sample would stray and stop. Millimetres; *rate in millimetres a
+// millisecond.
+double curve(const Sample& a, const Sample& b, const Sample& c, const Sample& d, JubDateTime t,
+             double* rate) {
+    const double h = (double)since(c.t, b.t);
+    const double chord = (c.mm - b.mm) / h;
+    const double ca = (double)since(c.t, a.t), db = (double)since(d.t, b.t);
+    const double mb = a.valid && ca > h ? (c.mm - a.mm) / ca : chord;
+    const double mc = d.valid && db > h ? (d.mm - b.mm) / db : chord;
+    const double u = (double)since(t, b.t) / h, u2 = u * u, u3 = u2 * u;
+    if (rate)
+        *rate = ((6 * u2 - 6 * u) * b.mm + (3 * u2 - 4 * u + 1) * h * mb + (6 * u - 6 * u2) * c.mm +
+                 (3 * u2 - 2 * u) * h * mc) /
+                h;
+    return (2 * u3 - 3 * u2 + 1) * b.mm + (u3 - 2 * u2 + u) * h * mb + (3 * u2 - 2 * u3) * c.mm +
+           (u3 - u2) * h * mc;
+}
+
+// The same walk over an interval series, the height on the curve through its samples.
+JubHeight intervalValues(JubTideIntervalPredictor& predictor, JubDateTime dateTime, JubHeight& heightDelta,
+                         JubDateTime& timeDelta, JubHeight& high, JubHeight& low, double* rate) {
+    const JubDateTime start = dateTime - HalfDayMs, end = dateTime + HalfDayMs;
+    Sample a, b, c, d;
+    JubTideIntervalPrediction p = predictor.GetFirstAfter(start);
+    // The sample before the window's first, for the slope at the first.
+    if (p.IsValid()) {
+        const JubTideIntervalPrediction before = predictor.GetPrevious();
+        if (before.IsValid()) {
+            b = sampleOf(before);
+            predictor.GetNext();
+        }
+    }
+    for (; p.IsValid() && (p.GetDateTime() < end || !d.valid); p = predictor.GetNext()) {
+        const bool inWindow = p.GetDateTime() < end;
+        const JubHeight h = p.GetHeight();
+        if (inWindow && (!high.IsValid() || h > high)) high = h;
+        if (inWindow && (!low.IsValid() || h < low)) low = h;
+        const Sample s = sampleOf(p);
+        if (p.GetDateTime() <= dateTime) {
+            a = b;
+            b = s;
+        } else if (!c.valid) {
+            if (!inWindow) break;
+            c = s;
+        } else if (!d.valid) {
+            d = s;
+        }
+        // Beyond the window only the sample after the next one is wanted.
+        if (!inWindow && d.valid) break;
+    }
+    if (!b.valid || !c.valid || b.t < start) return JubHeight();
+    if (!a.valid || !(a.t < b.t)) a = Sample();
+    const double mm = curve(a, b, c, d, dateTime, rate);
+    JubHeight r;
+    r.setMillimeters(c.mm - mm);
+    if (!r.IsValid()) return JubHeight();
+    JubHeight next;
+    next.setMillimeters(c.mm);
+    timeDelta = JubDateTime(since(c.t, dateTime));
+    heightDelta = r;
+    return next - r;
+}
+
+// Walks an interval series forwards, keeping the samples around an ever later time.
+class SampleWalk {
+public:
+    SampleWalk(JubTideIntervalPredictor& predictor, JubDateTime from) : m_predictor(predictor) {
+        JubTideIntervalPrediction p = predictor.GetFirstAfter(from);
+        if (!p.IsValid()) return;
+        const JubTideIntervalPrediction before = predictor.GetPrevious();
+        if (before.IsValid()) {
+            const JubTideIntervalPrediction twice = predictor.GetPrevious();
+            if (twice.IsValid()) {
+                m_samples.push_back(sampleOf(twice));
+                predictor.GetNext();
+            }
+            m_samples.push_back(sampleOf(before));
+            predictor.GetNext();
+        }
+        m_samples.push_back(sampleOf(p));
+    }
+    // The height at t, not before the last time asked; false once the series has no sample after t.
+    bool at(JubDateTime t, double& mm) {
+        while (m_samples.size() < 2 || !(t < m_samples[m_samples.size() - 2].t) ||
+               !(t < m_samples.back().t)) {
+            if (!fetch()) break;
+        }
+        // b: the last sample at or before t; c the one after it.
+        size_t c = 0;
+        while (c < m_samples.size() && !(t < m_samples[c].t)) c++;
+        if (c == 0 || c >= m_samples.size()) return false;
+        const size_t b = c - 1;
+        const Sample none;
+        const Sample& a = b > 0 ? m_samples[b - 1] : none;
+        const Sample& d = c + 1 < m_samples.size() ? m_samples[c + 1] : none;
+        if (!m_samples[b].valid || !m_samples[c].valid) return false;
+        mm = curve(a.valid && a.t < m_samples[b].t ? a : none, m_samples[b], m_samples[c], d, t, nullptr);
+        // Samples before a are not needed again.
+        if (b > 1) m_samples.erase(m_samples.begin(), m_samples.begin() + (b - 1));
+        return true;
+    }
+
+private:
+    bool fetch() {
+        if (m_ended) return false;
+        const JubTideIntervalPrediction p = m_predictor.GetNext();
+        if (!p.IsValid()) {
+            m_ended = true;
+            return false;
+        }
+        m_samples.push_back(sampleOf(p));
+        return true;
+    }
+
+    JubTideIntervalPredictor& m_predictor;
+    std::vector<Sample> m_samples;
+    bool m_ended = false;
+};
+
+std::vector<JubHeight> intervalRange(JubTideIntervalPredictor& predictor, JubDateTime start, JubDateTime end,
+                                     Int64 interval) {
+    std::vector<JubHeight> out;
+    out.reserve(reservation(start, end, interval, predictor.LastPredictionDateTime()));
+    SampleWalk walk(predictor, start);
+    double mm = 0;
+    for (JubDateTime t = start; t <= end && walk.at(t, mm);) {
+        JubHeight h;
+        h.setMillimeters(mm);
+        out.push_back(h);
+        if (lastStep(t, end, interval)) break;
+        t = t + interval;
+    }
+    return out;
+}
+
 template <typename Predictor>
-std::vector<JubHeight> heightRange(Predictor& predictor, JubDateTime start, JubDateTime end, Int64 interval,
-                                   bool skipEqual) {
+std::vector<JubHeight> heightRange(Predictor& predictor, JubDateTime start, JubDateTime end, Int64 interval) {
     std::vector<JubHeight> out;
     out.reserve(reservation(start, end, interval, predictor.LastPredictionDateTime()));
     auto next = predictor.GetFirstAfter(start);
@@ -97,8 +254,6 @@ std::vector<JubHeight> heightRange(Predictor& predictor, JubDateTime start, JubD
         if (next.GetDateTime() < t) {
             previous = next;
             next = predictor.GetNext();
-            while (skipEqual && next.IsValid() && next.GetHeight() == previous.GetHeight())
-                next = predictor.GetNext();
         }
     }
     return out;
@@ -164,25 +319,30 @@ void JubTideStation::build(const JubTideStationStruct& s, JubDictionaryPtr strin
     make(s.MoonEventsIndex, [&](const QByteArray& b) { m_moonPredictor = JubMoonSunPredictor::Create(b); });
 }
 
+JubHeight JubTideStation::tideAt(JubDateTime dateTime, JubHeight& heightDelta, JubDateTime& timeDelta,
+                                 JubHeight& high, JubHeight& low, double* rate) {
+    if (m_tideIntervalPredictor)
+        return intervalValues(*m_tideIntervalPredictor, dateTime, heightDelta, timeDelta, high, low, rate);
+    if (m_tideExtremesPredictor)
+        return predictionValues(*m_tideExtremesPredictor, dateTime, heightDelta, timeDelta, high, low, rate);
+    return JubHeight();
+}
+
 JubHeight JubTideStation::GetTidePredictionValues(JubDateTime dateTime, JubHeight& heightDelta,
                                                   JubDateTime& timeDelta, JubHeight& high, JubHeight& low) {
-    if (m_tideIntervalPredictor)
-        return predictionValues(*m_tideIntervalPredictor, dateTime, heightDelta, timeDelta, high, low);
-    if (m_tideExtremesPredictor)
-        return predictionValues(*m_tideExtremesPredictor, dateTime, heightDelta, timeDelta, high, low);
-    return JubHeight();
+    return tideAt(dateTime, heightDelta, timeDelta, high, low, nullptr);
 }
 
 JubHeight JubTideStation::GetTideHeightAndDirection(JubDateTime dateTime, int& direction) {
     JubHeight heightDelta(0), high, low;
     JubDateTime timeDelta(0);
-    const JubHeight height = GetTidePredictionValues(dateTime, heightDelta, timeDelta, high, low);
-    const double rate = heightDelta.Millimeters() / (double)timeDelta.msecSinceEpoch();
+    double rate = NAN;
+    const JubHeight height = tideAt(dateTime, heightDelta, timeDelta, high, low, &rate);
     const double scale = (high - low).Millimeters() * 1.1574074074074074e-8;
     direction = 0;
-    // Without a time or a range there is no rate to compare.
-    if (timeDelta.msecSinceEpoch() == 0 || scale == 0 || !std::isfinite(rate) || !std::isfinite(scale))
-        return height;
+    // The rate of the tide itself, not the change left to the next sample, which falls to nothing
+    // at every sample: without a height, a rate or a range there is nothing to compare.
+    if (!height.IsValid() || scale == 0 || !std::isfinite(rate) || !std::isfinite(scale)) return height;
     const double ratio = rate / scale;
     direction = ratio > 1 ? 1 : ratio < -1 ? -1 : 0;
     return height;
@@ -234,9 +394,9 @@ std::vector<JubHeight> JubTideStation::GetTidePredictionRange(JubDateTime startD
                                                               JubTimeSpan interval) {
     if (!(startDate < endDate) || interval.Milliseconds() <= 0) return {};
     if (m_tideIntervalPredictor)
-        return heightRange(*m_tideIntervalPredictor, startDate, endDate, interval.Milliseconds(), true);
+        return intervalRange(*m_tideIntervalPredictor, startDate, endDate, interval.Milliseconds());
     if (m_tideExtremesPredictor)
-        return heightRange(*m_tideExtremesPredictor, startDate, endDate, interval.Milliseconds(), false);
+        return heightRange(*m_tideExtremesPredictor, startDate, endDate, interval.Milliseconds());
     return {};
 }
 
