@@ -173,6 +173,13 @@ TEST_F(ChartTools, SetOfTheCataloguedFolders) {
                   "0 Base Layer   z-order 0 enabled\n", "chart 1: ", "chart 1: ", "layer ",
                   "distance map, nearest first:\n"}))
         << set.out;
+    // The set renders to the end through the C interface: its tiles are tiles of their layers' kinds.
+    const ToolRun render = run({CHART_RENDER_BIN, internal, card, "--capi", "--center", "10,20", "--mpp",
+                                "20000", "--size", "400x300", "--out", dir.file("set.png"), "--repeat", "4"});
+    EXPECT_EQ(render.status, 0) << render.out;
+    EXPECT_TRUE(linesInOrder(render.out,
+                             {"render 1: fast, result 0", "render 2: detailed, result 0, percentage 100\n"}))
+        << render.out;
     // The harbour chart carries tide tables.
     const ToolRun tides =
         run({CHART_DUMP_BIN, "tides", card + "/harbour.jub", "--station", "1", "--date", "2024-06-02T00:00"});

@@ -364,7 +364,7 @@ TEST(JubFile, VectorTileOfANode) {
     EXPECT_EQ(tile->TileId(), JubTileId(0, 0, 1));
     const auto* vector = dynamic_cast<JubVectorTile*>(tile.data());
     ASSERT_NE(vector, nullptr);
-    // The node's block holds a one-byte header and no tables: an empty, loaded tile.
+    // The node's block is a vector tile without objects: an empty, loaded tile.
     EXPECT_TRUE(vector->loaded());
     EXPECT_TRUE(vector->objects().empty());
     EXPECT_EQ(vector->GetLayer(), 1);
