@@ -127,6 +127,7 @@ JubHeight intervalValues(JubTideIntervalPredictor& predictor, JubDateTime dateTi
                          JubDateTime& timeDelta, JubHeight& high, JubHeight& low, double* rate) {
     const JubDateTime start = dateTime - HalfDayMs, end = dateTime + HalfDayMs;
     Sample a, b, c, d;
+    bool walked = false;
     JubTideIntervalPrediction p = predictor.GetFirstAfter(start);
     // The sample before the window's first, for the slope at the first.
     if (p.IsValid()) {
@@ -145,6 +146,7 @@ JubHeight intervalValues(JubTideIntervalPredictor& predictor, JubDateTime dateTi
         if (p.GetDateTime() <= dateTime) {
             a = b;
             b = s;
+            walked = true;
         } else if (!c.valid) {
             if (!inWindow) break;
             c = s;
@@ -154,7 +156,8 @@ JubHeight intervalValues(JubTideIntervalPredictor& predictor, JubDateTime dateTi
         // Beyond the window only the sample after the next one is wanted.
         if (!inWindow && d.valid) break;
     }
-    if (!b.valid || !c.valid || b.t < start) return JubHeight();
+    // The previous sample must be one of the window's, as the next one is.
+    if (!walked || !b.valid || !c.valid || b.t < start) return JubHeight();
     if (!a.valid || !(a.t < b.t)) a = Sample();
     const double mm = curve(a, b, c, d, dateTime, rate);
     JubHeight r;
