@@ -8,6 +8,7 @@
 #include "base/u_wstring.h"
 #include "chartsource/standin_cards.h"
 #include "chartsource/standin_databox.h"
+#include "chartsource/t_chart_layer.h"
 #include "charttask/standin_chartview.h"
 #include "lakechart/standin_lakelist.h"
 #include "menu/t_menu.h"
