@@ -126,103 +126,91 @@ double curve(const Sample& a, const Sample& b, const Sample& c, const Sample& d,
 JubHeight intervalValues(JubTideIntervalPredictor& predictor, JubDateTime dateTime, JubHeight& heightDelta,
                          JubDateTime& timeDelta, JubHeight& high, JubHeight& low, double* rate) {
     const JubDateTime start = dateTime - HalfDayMs, end = dateTime + HalfDayMs;
-    Sample a, b, c, d;
+    JubTideIntervalPrediction a, b, c, d;
     bool walked = false;
     JubTideIntervalPrediction p = predictor.GetFirstAfter(start);
     // The sample before the window's first, for the slope at the first.
     if (p.IsValid()) {
-        const JubTideIntervalPrediction before = predictor.GetPrevious();
-        if (before.IsValid()) {
-            b = sampleOf(before);
-            predictor.GetNext();
-        }
+        b = predictor.GetPrevious();
+        if (b.IsValid()) predictor.GetNext();
     }
-    for (; p.IsValid() && (p.GetDateTime() < end || !d.valid); p = predictor.GetNext()) {
+    for (; p.IsValid() && (p.GetDateTime() < end || !d.IsValid()); p = predictor.GetNext()) {
         const bool inWindow = p.GetDateTime() < end;
         const JubHeight h = p.GetHeight();
         if (inWindow && (!high.IsValid() || h > high)) high = h;
         if (inWindow && (!low.IsValid() || h < low)) low = h;
-        const Sample s = sampleOf(p);
         if (p.GetDateTime() <= dateTime) {
             a = b;
-            b = s;
+            b = p;
             walked = true;
-        } else if (!c.valid) {
+        } else if (!c.IsValid()) {
             if (!inWindow) break;
-            c = s;
-        } else if (!d.valid) {
-            d = s;
+            c = p;
+        } else if (!d.IsValid()) {
+            d = p;
         }
         // Beyond the window only the sample after the next one is wanted.
-        if (!inWindow && d.valid) break;
+        if (!inWindow && d.IsValid()) break;
     }
     // The previous sample must be one of the window's, as the next one is.
-    if (!walked || !b.valid || !c.valid || b.t < start) return JubHeight();
-    if (!a.valid || !(a.t < b.t)) a = Sample();
-    const double mm = curve(a, b, c, d, dateTime, rate);
+    const Sample sb = sampleOf(b), sc = sampleOf(c);
+    if (!walked || !sb.valid || !sc.valid || sb.t < start) return JubHeight();
+    Sample sa = sampleOf(a);
+    if (!sa.valid || !(sa.t < sb.t)) sa = Sample();
+    const double mm = curve(sa, sb, sc, sampleOf(d), dateTime, rate);
     JubHeight r;
-    r.setMillimeters(c.mm - mm);
+    r.setMillimeters(sc.mm - mm);
     if (!r.IsValid()) return JubHeight();
-    JubHeight next;
-    next.setMillimeters(c.mm);
-    timeDelta = JubDateTime(since(c.t, dateTime));
+    timeDelta = JubDateTime(since(sc.t, dateTime));
     heightDelta = r;
-    return next - r;
+    return c.GetHeight() - r;
 }
 
-// Walks an interval series forwards, keeping the samples around an ever later time.
+// Walks an interval series forwards with the four samples around an ever later time: a and b at
+// or before it, c and d after it.
 class SampleWalk {
 public:
     SampleWalk(JubTideIntervalPredictor& predictor, JubDateTime from) : m_predictor(predictor) {
-        JubTideIntervalPrediction p = predictor.GetFirstAfter(from);
+        const JubTideIntervalPrediction p = predictor.GetFirstAfter(from);
         if (!p.IsValid()) return;
         const JubTideIntervalPrediction before = predictor.GetPrevious();
         if (before.IsValid()) {
             const JubTideIntervalPrediction twice = predictor.GetPrevious();
             if (twice.IsValid()) {
-                m_samples.push_back(sampleOf(twice));
+                m_s[0] = sampleOf(twice);
                 predictor.GetNext();
             }
-            m_samples.push_back(sampleOf(before));
+            m_s[1] = sampleOf(before);
             predictor.GetNext();
         }
-        m_samples.push_back(sampleOf(p));
+        m_s[2] = sampleOf(p);
+        m_s[3] = next();
     }
-    // The height at t, not before the last time asked; false once the series has no sample after t.
+    // The height at t, not before the last time asked; false where the series has no sample at or
+    // before t and one after it.
     bool at(JubDateTime t, double& mm) {
-        while (m_samples.size() < 2 || !(t < m_samples[m_samples.size() - 2].t) ||
-               !(t < m_samples.back().t)) {
-            if (!fetch()) break;
+        while (m_s[2].valid && !(t < m_s[2].t)) {
+            m_s[0] = m_s[1];
+            m_s[1] = m_s[2];
+            m_s[2] = m_s[3];
+            m_s[3] = next();
         }
-        // b: the last sample at or before t; c the one after it.
-        size_t c = 0;
-        while (c < m_samples.size() && !(t < m_samples[c].t)) c++;
-        if (c == 0 || c >= m_samples.size()) return false;
-        const size_t b = c - 1;
+        if (!m_s[1].valid || !m_s[2].valid || t < m_s[1].t) return false;
         const Sample none;
-        const Sample& a = b > 0 ? m_samples[b - 1] : none;
-        const Sample& d = c + 1 < m_samples.size() ? m_samples[c + 1] : none;
-        if (!m_samples[b].valid || !m_samples[c].valid) return false;
-        mm = curve(a.valid && a.t < m_samples[b].t ? a : none, m_samples[b], m_samples[c], d, t, nullptr);
-        // Samples before a are not needed again.
-        if (b > 1) m_samples.erase(m_samples.begin(), m_samples.begin() + (b - 1));
+        mm = curve(m_s[0].valid && m_s[0].t < m_s[1].t ? m_s[0] : none, m_s[1], m_s[2], m_s[3], t, nullptr);
         return true;
     }
 
 private:
-    bool fetch() {
-        if (m_ended) return false;
-        const JubTideIntervalPrediction p = m_predictor.GetNext();
-        if (!p.IsValid()) {
-            m_ended = true;
-            return false;
-        }
-        m_samples.push_back(sampleOf(p));
-        return true;
+    Sample next() {
+        if (m_ended) return Sample();
+        const Sample s = sampleOf(m_predictor.GetNext());
+        m_ended = !s.valid;
+        return s;
     }
 
     JubTideIntervalPredictor& m_predictor;
-    std::vector<Sample> m_samples;
+    Sample m_s[4];
     bool m_ended = false;
 };
 
