@@ -737,6 +737,21 @@ def case_vkit_tools(co, blocks):
     expect('text 9002 "L\\x00e\\x00u\\x00' in out and 'text 10001 "text 10001"' in out, out)
 
 
+def case_livemap_tools(co, blocks):
+    (block,) = blocks
+    log, compare, load, delete, sim = block.split("\n")
+    out = co.shell(log)
+    expect(out.startswith("soundings 100 unwritten 0\nclosed ") and out.strip().endswith(".qzu"), out)
+    co.shell(compare)
+    out = co.shell(load)
+    expect("mode requested 1 in use 1 age limit 0 files 1\nshared 0 logs 100 shoreline 0" in out, out)
+    out = co.shell(delete)
+    expect(out.strip() == "loaded 100 removed 9 radius 5.000", out)
+    expect("count=91 " in co.shell("build/release/tools/livemap list var/livemap"), "the log keeps 91")
+    out = co.shell(sim)
+    expect(out.split("\n")[0] == "0 57.825268 11.623562 19.06" and out.count("\n") == 3, out)
+
+
 # Each case: the blocks it runs as (heading, first-line start), and its function.
 CASES = {
     "first_start": ([("Starting on a PC", "scripts/run"),
@@ -785,6 +800,7 @@ CASES = {
     "chart_capi": ([("The chart engine's C interface", "mkdir -p var/frames")], case_chart_capi),
     "chart_ftc": ([("Follow-the-contour", "mkdir -p var/contours")], case_chart_ftc),
     "vkit_tools": ([("Vector chart databases", "mkdir -p var/vkit")], case_vkit_tools),
+    "livemap_tools": ([("Live-map sounding logs", "mkdir -p var/livemap")], case_livemap_tools),
 }
 
 # Programs a case runs besides tessix and set_setting.
@@ -806,7 +822,8 @@ EXTRA_PROGRAMS = {"sonar_tools": ["tools/tx_block", "tools/sonar_chain"],
                   "chart_whole_frame": ["tools/chart_gen", "tools/chart_render"],
                   "chart_capi": ["tools/chart_gen", "tools/chart_render"],
                   "chart_ftc": ["tools/chart_gen", "tools/chart_dump", "tools/chart_render"],
-                  "vkit_tools": ["tools/vkit_dump"]}
+                  "vkit_tools": ["tools/vkit_dump"],
+                  "livemap_tools": ["tools/livemap"]}
 SKIPPED = 77
 
 # Blocks that are not how-tos to run here, with the reason.
@@ -827,6 +844,7 @@ NOT_RUN = [
     ("Follow-the-contour", "chart_gen contours DIR", "the tools' synopsis; their example is run"),
     ("The chart engine's C interface", "chart_gen points DIR", "the tools' synopsis; their example is run"),
     ("Vector chart databases", "tools/vkit_gen [--small]", "the tools' synopsis; their example is run"),
+    ("Live-map sounding logs", "livemap log DATA", "the tool's synopsis; its example is run"),
 ]
 
 
