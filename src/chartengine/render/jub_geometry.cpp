@@ -257,7 +257,12 @@ void JubChain::drawLines(QPainter& painter, JubQImagePtr image, QLineF line, qre
 }
 
 const QPolygonF JubRing::toQPolygonF() const {
+    // A ring of one chain is that chain's points, shared rather than copied.
+    if (m_chains.size() == 1) return QPolygonF(m_chains.front().m_points);
     QPolygonF polygon;
+    qsizetype total = 0;
+    for (const JubChain& chain : m_chains) total += chain.m_points.size();
+    polygon.reserve(total);
     bool first = true;
     for (const JubChain& chain : m_chains) {
         for (int i = first ? 0 : 1; i < chain.m_points.size(); i++) polygon.append(chain.m_points[i]);

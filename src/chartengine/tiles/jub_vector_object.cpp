@@ -1,5 +1,7 @@
 #include "chartengine/tiles/jub_vector_object.h"
 
+#include <utility>
+
 #include "chartengine/features/jub_feature.h"
 #include "chartengine/files/jub_file.h"
 #include "chartengine/files/jub_file_source.h"
@@ -90,7 +92,7 @@ JubVectorObject::JubVectorObject(QSharedPointer<JubFeature> feature, VectorObjec
                 areaRings.emplace_back(walkChains(chains, chainCount, ring.ChainIndex, ring.Count, header,
                                                   vertices, defaultLineOffset, tileSize));
             }
-            m_geometry.reset(new JubAreaGeometry(type, areaRings));
+            m_geometry.reset(new JubAreaGeometry(type, std::move(areaRings)));
             break;
         }
         default: {  // soundings
