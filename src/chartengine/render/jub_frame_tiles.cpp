@@ -275,11 +275,14 @@ bool JubTileCanvas::turnSmoothly(QImage& frame, const QTransform& canvasToFrame)
         for (int x = 0; x < width; x++, u += du, v += dv) {
             qint64 iu = u >> 16, iv = v >> 16;
             int fx = (int)((u >> 11) & 31), fy = (int)((v >> 11) & 31);
-            // Beyond the canvas its edge pixels stand in.
-            if (iu < 0) iu = 0, fx = 0;
-            if (iv < 0) iv = 0, fy = 0;
-            if (iu > cw - 2) iu = cw - 2, fx = 32;
-            if (iv > ch - 2) iv = ch - 2, fy = 32;
+            // Beyond the canvas its edge pixels stand in; the canvas is larger than the frame, so
+            // one test passes nearly every pixel.
+            if (Q_UNLIKELY((quint64)iu > (quint64)(cw - 2) || (quint64)iv > (quint64)(ch - 2))) {
+                if (iu < 0) iu = 0, fx = 0;
+                if (iv < 0) iv = 0, fy = 0;
+                if (iu > cw - 2) iu = cw - 2, fx = 32;
+                if (iv > ch - 2) iv = ch - 2, fy = 32;
+            }
             const quint16* row = reinterpret_cast<const quint16*>(bits + iv * stride);
             const quint16* next = reinterpret_cast<const quint16*>(bits + (iv + 1) * stride);
             out[x] = blend565(row[iu], row[iu + 1], next[iu], next[iu + 1], fx, fy);
