@@ -48,11 +48,11 @@ float offsetScale(byte encoding) {
 
 }  // namespace
 
-JubVectorObject::JubVectorObject(QSharedPointer<JubFeature> feature, VectorObjectStruct object,
-                                 VectorTileHeaderStruct header, const RingStruct* rings,
+JubVectorObject::JubVectorObject(const QSharedPointer<JubFeature>& feature, const VectorObjectStruct& object,
+                                 const VectorTileHeaderStruct& header, const RingStruct* rings,
                                  const ChainStruct* chains, const std::vector<QPointF>& vertices,
-                                 const std::vector<JubSounding>& soundings, QSharedPointer<JubFile> file,
-                                 bool)
+                                 const std::vector<JubSounding>& soundings,
+                                 const QSharedPointer<JubFile>& file, bool)
     : m_objectStruct(object), m_feature(feature) {
     const byte type = object.GeometryType;
     if (!isGeometryType(type)) throw JubNotImplementedException("Unsupported geometry type.");
