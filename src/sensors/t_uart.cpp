@@ -1,5 +1,6 @@
 #include "sensors/t_uart.h"
 
+#include <string.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -89,6 +90,23 @@ CHANNEL_CONTROL s_sControl[kChannels] = {
      SEMA_QUEUE_RX2},
 };
 
+// Received elements of a channel not queued yet: the start of a line whose end has not come, and
+// whole lines its full receive queue had no room for. The channel reads its driver only while
+// there is room here, so a queue that stays full holds the bytes back in the device.
+constexpr U32 kHeldSize = 1024;
+// A line of text longer than this is no sentence: it goes on without waiting for its end.
+constexpr U32 kLongestHeldLine = 256;
+struct RX_HELD {
+    U16 au16Elements[kHeldSize];
+    U32 u32Count;
+    // The receive queue's empty condition signals the channel's receive-ready semaphore while
+    // elements wait for room.
+    BOOLEAN bWaitingForRoom;
+};
+RX_HELD s_aHeld[kChannels];
+constexpr SEMA kReceiveReady[kChannels] = {SEMA_RECEIVE_RDY_UART0, SEMA_RECEIVE_RDY_UART1,
+                                           SEMA_RECEIVE_RDY_UART2};
+
 BOOLEAN s_bInitPeriod = TRUE;
 TIMER_INFO* s_pInitTimer = nullptr;
 // Also read by tasks that transmit through U_UART_bTransmitData.
@@ -120,16 +138,56 @@ void armTurnAround(U8 port) {
     H_TICK_vSetFineTimer(port, turnAroundTicks(port), kTurnAround[port]);
 }
 
-// Takes what the driver holds in blocks and queues each block's kept bytes with one put.
+bool isText(U8 byte) {
+    return byte >= 0x20 && byte < 0x7F;
+}
+
+// How many held elements go to the queue now: all up to the last line end, and the rest too when
+// it is not a line of text still coming (binary frames, receive errors, text too long for a line).
+U32 u32Deliverable(const RX_HELD& h) {
+    for (U32 i = h.u32Count; i > 0; i--) {
+        const U16 e = h.au16Elements[i - 1];
+        if (isLineEnd((U8)e)) return h.u32Count - i >= kLongestHeldLine ? h.u32Count : i;
+        if (!isText((U8)e) || (e & 0xFF00)) return h.u32Count;
+    }
+    return h.u32Count >= kLongestHeldLine ? h.u32Count : 0;
+}
+
+void vForgetHeld(U8 port) {
+    s_aHeld[port].u32Count = 0;
+}
+
+// Queues what may go now (everything when bForce) with one put; false when the queue had no room
+// for all of it. The channel is then woken again when its queue has been emptied.
+bool bQueueHeld(U8 port, bool bForce) {
+    RX_HELD& h = s_aHeld[port];
+    const QUEUE queue = s_sControl[port].queueReceive;
+    const U32 n = bForce ? h.u32Count : u32Deliverable(h);
+    const S32 put = n ? L_QUEUE_PutMultiple(queue, h.au16Elements, n) : 0;
+    const U32 m = put > 0 ? (U32)put : 0;
+    if (m) {
+        memmove(h.au16Elements, h.au16Elements + m, (h.u32Count - m) * sizeof h.au16Elements[0]);
+        h.u32Count -= m;
+    }
+    const bool all = m == n;
+    if (all != !h.bWaitingForRoom) {
+        L_QUEUE_DefineSema(queue, all ? 0 : kReceiveReady[port], QE);
+        h.bWaitingForRoom = !all;
+    }
+    return all;
+}
+
+// Takes what the driver holds while there is room to hold it, and queues whole lines with one put
+// per block taken. A byte that gives an unowned channel away is queued before its task is told.
 void T_UART_vHandleReceive(U8 port) {
     CHANNEL_CONTROL& c = s_sControl[port];
-    U8 bytes[1024];
-    U16 kept[1024];
-    while (const U32 n = DD_UART_u32Receive(port, bytes, sizeof bytes)) {
+    RX_HELD& h = s_aHeld[port];
+    U8 bytes[kHeldSize];
+    for (;;) {
+        const U32 room = kHeldSize - h.u32Count;
+        const U32 n = room ? DD_UART_u32Receive(port, bytes, room) : 0;
         const U16 status = (U16)(DD_UART_u8GetRxStatus() << 8);
-        if (s_bInitPeriod) continue;
-        U32 m = 0;
-        for (U32 i = 0; i < n; i++) {
+        for (U32 i = 0; i < n && !s_bInitPeriod; i++) {
             const U8 byte = bytes[i];
             if (c.bFindInitialCR) {
                 if (isLineEnd(byte)) {
@@ -139,20 +197,25 @@ void T_UART_vHandleReceive(U8 port) {
                 continue;
             }
             if (c.taskOwner != 0) {
-                kept[m++] = (U16)(byte | status);
+                h.au16Elements[h.u32Count++] = (U16)(byte | status);
             } else if (c.bLastCharCR) {
                 for (CONDITIONAL_CHANNEL_LOCK* p = c.pConditionalList; p; p = p->pNext) {
                     if (p->cTriggerCharacter != byte) continue;
+                    h.au16Elements[h.u32Count++] = (U16)(byte | status);
+                    bQueueHeld(port, true);
                     L_SEMA_Signal(p->semaNotify);
-                    kept[m++] = (U16)(byte | status);
                     c.taskOwner = p->taskOwner;
                     break;
                 }
             }
             c.bLastCharCR = isLineEnd(byte);
         }
-        // A full queue drops the rest, as a byte put into it would be.
-        if (m) L_QUEUE_PutMultiple(c.queueReceive, kept, m);
+        if (!bQueueHeld(port, false)) {
+            // Emptied meanwhile: go on, the signal may have come before the condition was set.
+            if (L_QUEUE_Inquire(c.queueReceive) == 0) continue;
+            return;
+        }
+        if (n == 0 && room > 0) return;
     }
 }
 
@@ -161,6 +224,7 @@ void T_UART_vProcessError(U8 port) {
     CHANNEL_CONTROL& c = s_sControl[port];
     c.u32CharacterTime = H_UART_u32Setup(port, c.u32CurrentBaudrate, c.bHalfDuplex);
     L_QUEUE_Purge(c.queueReceive);
+    vForgetHeld(port);
     if (port == 0) L_QUEUE_Purge(c.queueTransmit);
     c.bFindInitialCR = TRUE;
     c.bLastCharCR = FALSE;
@@ -195,6 +259,7 @@ void disconnect(MSG_DISCONNECT* m) {
     if (c.taskOwner == 0 || c.taskOwner != m->hdr.msghdr.task) return;
     setRate(port, m->flag ? kFallbackBaudRate : c.u32InitialBaudRate);
     c.taskOwner = 0;
+    vForgetHeld(port);
     c.bFindInitialCR = TRUE;
     c.bLastCharCR = FALSE;
 }
@@ -230,6 +295,7 @@ void shutdown() {
         H_TICK_vSetFineTimer(port, 0, nullptr);
         H_UART_vShutdown(port);
         c.taskOwner = 0;
+        vForgetHeld(port);
         while (CONDITIONAL_CHANNEL_LOCK* p = c.pConditionalList) {
             c.pConditionalList = p->pNext;
             H_MEMORY_vFree(p);
@@ -272,6 +338,9 @@ void T_UART_vInit() {
         L_QUEUE_Purge(c.queueReceive);
         c.bFindInitialCR = TRUE;
         c.bLastCharCR = FALSE;
+        vForgetHeld(port);
+        s_aHeld[port].bWaitingForRoom = FALSE;
+        L_QUEUE_DefineSema(c.queueReceive, 0, QE);
     }
     s_bShutdown = FALSE;
     s_bInitPeriod = TRUE;
@@ -350,6 +419,8 @@ void T_UART_vMain(void) {
                 }
                 break;
             case SEMA_TIMER_UART_INIT:
+                // What came in the period and waits unread for its line end is dropped with it.
+                for (U8 port = 0; port < kChannels; port++) T_UART_vHandleReceive(port);
                 s_bInitPeriod = FALSE;
                 if (s_pInitTimer) {
                     L_TIMER_Stop(s_pInitTimer);
@@ -373,9 +444,12 @@ void T_UART_vHandleTransmit(U8 u8Port) {
     }
     if (L_QUEUE_Inquire(c.queueTransmit) <= 0) return;
     if (c.bHalfDuplex) H_UART_vSetMode(u8Port, UART_HALF_DUPLEX_TRANSMIT);
-    U8 byte;
-    while (DD_UART_bTxBufferEmpty() && L_QUEUE_Get(c.queueTransmit, &byte) == 0)
-        H_UART_vPutChar(u8Port, byte);
+    // The driver takes every byte without waiting (what its device cannot take yet it keeps or
+    // drops), so the queue is handed over in blocks.
+    U8 block[256];
+    S32 n;
+    while (DD_UART_bTxBufferEmpty() && (n = L_QUEUE_GetMultiple(c.queueTransmit, block, sizeof block)) > 0)
+        H_UART_vPutBytes(u8Port, block, (U32)n);
 }
 
 void T_UART_vHandleLineTurnAround(U8 u8Port) {

@@ -9,6 +9,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -16,6 +18,7 @@
 
 #include "fixtures/test_runtime.h"
 #include "platform/h_uart.h"
+#include "runtime/l_sema.h"
 
 namespace {
 
@@ -143,6 +146,90 @@ TEST_F(SerialPort, AFullRingHoldsBytesBackWithoutLosingAny) {
         got.append((const char*)block, n);
     }
     EXPECT_EQ(got, sent);
+}
+
+// The reader wakes the port's task for bytes that end a line or are not text; the start of a line
+// of text waits in the ring for its end.
+TEST_F(SerialPort, ALineEndOrABinaryByteWakesTheTaskAPartialLineDoesNot) {
+    attachPeer();
+    H_UART_u32Setup(kPort, 38400, FALSE);
+    const SEMA ready = SEMA_RECEIVE_RDY_UART0;
+    auto fired = [ready] { return L_SEMA_GetWaitingTaskID(ready) == -lsSEMA_DONE; };
+    // Written and taken from the ring; once a later piece is taken, the reader has decided on
+    // every earlier one.
+    auto pass = [this](const std::string& bytes) {
+        ASSERT_EQ(write(m_master, bytes.data(), bytes.size()), (ssize_t)bytes.size());
+        std::string got;
+        ASSERT_TRUE(waitFor([&] {
+            U8 buf[64];
+            got.append((const char*)buf, DD_UART_u32Receive(kPort, buf, sizeof buf));
+            return got.size() >= bytes.size();
+        }));
+        EXPECT_EQ(got, bytes);
+    };
+    const struct {
+        const char* wakes;  // the piece after the quiet ones
+        size_t size;
+    } kCases[] = {{"*5C\r\n", 5}, {"\n", 1}, {"\xB5\x62\x01", 3}, {"\x00", 1}};
+    for (const auto& c : kCases) {
+        L_SEMA_SetPending(ready);
+        pass("$GPGGA,1");
+        pass("23,4");
+        EXPECT_FALSE(fired()) << "a partial line woke the task, before " << c.wakes;
+        pass(std::string(c.wakes, c.size));
+        EXPECT_TRUE(waitFor(fired)) << c.wakes;
+    }
+    // Text without a line end wakes the task once it fills half the ring.
+    L_SEMA_SetPending(ready);
+    const std::string text(DD_UART_RING_SIZE / 2 + 10, 'A');
+    ASSERT_EQ(write(m_master, text.data(), text.size()), (ssize_t)text.size());
+    EXPECT_TRUE(waitFor(fired));
+}
+
+// A peer that never reads: the sender goes on, the device and the port's transmit queue keep what
+// they can, the rest is dropped and counted, logged once; when the peer reads at last it gets what
+// was kept, in order, and later output goes out whole.
+TEST_F(SerialPort, APeerThatNeverReadsNeitherStallsNorReordersTheOutput) {
+    attachPeer();
+    H_UART_u32Setup(kPort, 38400, FALSE);
+    H_UART_vSetMode(kPort, UART_FULL_DUPLEX);
+    std::string sent;
+    for (int i = 0; sent.size() < 400000; i++) sent += "$PTEST," + std::to_string(i) + "*00\r\n";
+    ::testing::internal::CaptureStdout();
+    std::atomic<bool> done{false};
+    std::thread sender([&] {
+        for (size_t i = 0; i < sent.size(); i += 256)
+            H_UART_vPutBytes(kPort, (const U8*)sent.data() + i, (U32)std::min<size_t>(256, sent.size() - i));
+        H_UART_vPutChar(kPort, '#');
+        done = true;
+    });
+    const bool finished = waitFor([&] { return done.load(); }, 20000);
+    if (!finished) {
+        // Frees the stuck sender: the device fails once its peer is gone.
+        close(m_master);
+        m_master = -1;
+    }
+    sender.join();
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(finished) << "sending stalled";
+    sent += '#';
+    const U32 dropped = DD_UART_u32FetchTxDropped(kPort);
+    EXPECT_GT(dropped, DD_UART_TX_QUEUE_SIZE);
+    ASSERT_LT(dropped, sent.size() - DD_UART_TX_QUEUE_SIZE);
+    EXPECT_EQ(DD_UART_u32FetchTxCount(kPort), DD_UART_TX_QUEUE_SIZE) << "the queue is full";
+    size_t logged = 0;
+    for (size_t at = 0; (at = log.find("does not take its output", at)) != std::string::npos; at++) logged++;
+    EXPECT_EQ(logged, 1u) << log;
+
+    const size_t kept = sent.size() - dropped;
+    const std::string got = drain(m_master, kept);
+    EXPECT_EQ(got.size(), kept);
+    EXPECT_TRUE(got == sent.substr(0, kept)) << "what was kept came out in order";
+    EXPECT_TRUE(waitFor([] { return DD_UART_u32FetchTxCount(kPort) == 0; }));
+    const std::string later = "$PTEST,LATER*00\r\n";
+    H_UART_vPutBytes(kPort, (const U8*)later.data(), (U32)later.size());
+    EXPECT_EQ(drain(m_master, later.size()), later);
+    EXPECT_EQ(DD_UART_u32FetchTxDropped(kPort), dropped);
 }
 
 TEST_F(SerialPort, AnAbsentPortBecomesALinkedPseudoTerminalUntilShutDown) {
