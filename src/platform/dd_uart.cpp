@@ -44,6 +44,8 @@ struct UART_INFO {
     // Wakes the reader from its wait: closing, or room in a ring that was full.
     int wake_fd = -1;
     std::atomic<bool> waiting_room{false};
+    // Runs on the reader when bytes worth handing on were read; none: the receive semaphore.
+    std::atomic<DD_UART_RECEIVE_FN> handler{nullptr};
     std::atomic<U32> getidx{0};
     std::atomic<U32> putidx{0};
     U8 qbuffer[kRingSize] = {};
@@ -208,47 +210,67 @@ bool worthSignalling(const UART_INFO* u, U32 from, U32 n) {
     return held >= kRingSize / 2;
 }
 
+// Hands what was read on: to the port's receive handler on this thread, or to whoever waits on
+// its receive semaphore.
+void handOn(UART_INFO* u, U8 port) {
+    if (DD_UART_RECEIVE_FN fn = u->handler.load())
+        fn(port);
+    else
+        L_SEMA_Signal(u->receive_sema);
+}
+
 // Reads what the device holds, as much as fits up to the ring's end, and writes out queued output
 // as the device takes it. It sleeps in poll() until bytes come, the device takes output, the port
-// closes or a full ring gets room. After a small read it waits up to DD_UART_GATHER_MS before
-// looking again, so that bytes arriving piece by piece are read together.
+// closes or a full ring gets room. After a small read it waits up to DD_UART_GATHER_MS and then
+// reads again at once, so that bytes arriving piece by piece are read together.
 void* readerThread(void* arg) {
     UART_INFO* u = static_cast<UART_INFO*>(arg);
+    const U8 port = (U8)(u - uart_info);
     const int fd = u->dev_handle.load();
-    bool gather = false;
+    bool readNow = false;
+    int gatherMs = 0;
     while (!u->stop.load()) {
-        if (gather) {
+        if (gatherMs) {
             // Woken early only to stop, to send or for room.
             struct pollfd w = {u->wake_fd, POLLIN, 0};
-            if (poll(&w, 1, (int)DD_UART_GATHER_MS) > 0) drainWake(u);
-            gather = false;
+            if (poll(&w, 1, gatherMs) > 0) drainWake(u);
+            gatherMs = 0;
+            readNow = true;
             continue;
         }
         const U32 put = u->putidx.load(std::memory_order_relaxed);
         const U32 room = (u->getidx.load() - put - 1) & kRingMask;
-        const bool tx = u->txPending.load();
-        if (room == 0) u->waiting_room.store(true);
-        short events = 0;
-        if (room) events |= POLLIN;
-        if (tx) events |= POLLOUT;
-        // A full ring with nothing to send waits on the wake-up alone: a device that hung up
-        // would report itself at once, again and again.
-        struct pollfd p[2] = {{u->wake_fd, POLLIN, 0}, {fd, events, 0}};
-        const bool stillFull = room == 0 && ((u->getidx.load() - put - 1) & kRingMask) == 0;
-        if (room == 0 && !stillFull) {
+        const U32 run = room < kRingSize - put ? room : kRingSize - put;
+        bool readable = false;
+        if (room && readNow) {
+            // Straight after a gathering wait the bytes are there; poll() only when they are not.
+            readable = true;
+            if (u->txPending.load()) {
+                std::lock_guard<std::mutex> guard(u->txlock);
+                flushLocked(u, fd);
+            }
+        } else {
+            const bool tx = u->txPending.load();
+            if (room == 0) u->waiting_room.store(true);
+            short events = 0;
+            if (room) events |= POLLIN;
+            if (tx) events |= POLLOUT;
+            // A full ring with nothing to send waits on the wake-up alone: a device that hung up
+            // would report itself at once, again and again.
+            struct pollfd p[2] = {{u->wake_fd, POLLIN, 0}, {fd, events, 0}};
+            if (room == 0 && ((u->getidx.load() - put - 1) & kRingMask) != 0) {
+                u->waiting_room.store(false);
+                continue;
+            }
+            if (poll(p, events ? 2 : 1, -1) < 0) {
+                if (errno == EINTR) continue;
+                break;
+            }
             u->waiting_room.store(false);
-            continue;
-        }
-        if (poll(p, events ? 2 : 1, -1) < 0) {
-            if (errno == EINTR) continue;
-            break;
-        }
-        u->waiting_room.store(false);
-        if (p[0].revents) drainWake(u);
-        if (u->stop.load()) break;
-        const short got = events ? p[1].revents : 0;
-        if (got & (POLLOUT | POLLERR | POLLHUP)) {
-            if (tx) {
+            if (p[0].revents) drainWake(u);
+            if (u->stop.load()) break;
+            const short got = events ? p[1].revents : 0;
+            if (tx && (got & (POLLOUT | POLLERR | POLLHUP))) {
                 std::lock_guard<std::mutex> guard(u->txlock);
                 flushLocked(u, fd);
                 // Hung up with nothing to read: what waits to go out never will.
@@ -258,16 +280,17 @@ void* readerThread(void* arg) {
                     u->txPending.store(false);
                 }
             }
+            readable = room && (got & (POLLIN | POLLERR | POLLHUP));
         }
-        if (!room || !(got & (POLLIN | POLLERR | POLLHUP))) continue;
-        const U32 run = room < kRingSize - put ? room : kRingSize - put;
+        readNow = false;
+        if (!readable) continue;
         const ssize_t n = read(fd, &u->qbuffer[put], run);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (n <= 0) break;
         u->putidx.store((put + (U32)n) & kRingMask, std::memory_order_release);
-        if (worthSignalling(u, put, (U32)n)) L_SEMA_Signal(u->receive_sema);
+        if (worthSignalling(u, put, (U32)n)) handOn(u, port);
         // A small read that emptied the device: the bytes trickle in, so wait for more of them.
-        gather = (U32)n < run && (U32)n < kBulkRead;
+        if ((U32)n < run && (U32)n < kBulkRead) gatherMs = (int)DD_UART_GATHER_MS;
     }
     u->reader_running = false;
     return nullptr;
@@ -382,6 +405,10 @@ U32 DD_UART_u32Receive(U8 port, U8* pu8Bytes, U32 u32Max) {
 BOOLEAN DD_UART_bRxCharAvail(U8 port) {
     UART_INFO* u = info(port);
     return u && u->dev_handle != 0 && u->getidx.load() != u->putidx.load();
+}
+
+void DD_UART_vSetReceiveHandler(U8 port, DD_UART_RECEIVE_FN fn) {
+    if (UART_INFO* u = info(port)) u->handler = fn;
 }
 
 void DD_UART_vSendByte(U8 port, U8 byte) {

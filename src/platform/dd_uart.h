@@ -1,12 +1,12 @@
 #pragma once
 // The serial ports 0 to 2: one reader thread, one receive ring and one transmit queue per port.
 // The reader sleeps until the device has bytes and reads all that fit at once. While bytes keep
-// coming it reads at most every DD_UART_GATHER_MS, so that a burst of sentences arriving in small
-// pieces costs a few wake-ups instead of one a piece; the device holds them meanwhile. It signals
-// the port's receive semaphore when what it read ends a line or is not text (binary frames), or
-// fills half the ring: a partial line of text wakes nobody. While the ring is full it stops
-// reading, and the device holds the rest. Every call ignores a port above 2 and gives its neutral
-// result.
+// coming in small pieces it reads again only after DD_UART_GATHER_MS, so that a burst of
+// sentences costs a few wake-ups instead of one a piece; the device holds them meanwhile. When what
+// it read ends a line or is not text (binary frames), or fills half the ring, it calls the port's
+// receive handler on its own thread, or signals the port's receive semaphore when there is none:
+// a partial line of text wakes nobody. While the ring is full it stops reading, and the device
+// holds the rest. Every call ignores a port above 2 and gives its neutral result.
 //
 // Sending never blocks: the device is written without waiting, and what it does not take now is
 // kept in the port's transmit queue, which the reader writes out as the device takes it. When
@@ -27,8 +27,13 @@ constexpr U8 DD_UART_PORTS = 3;
 constexpr U32 DD_UART_RING_SIZE = 4096;
 // Bytes a port keeps of its output that the device has not taken: one second at 38400 baud.
 constexpr U32 DD_UART_TX_QUEUE_SIZE = 4096;
-// Longest wait between reads while bytes keep coming, milliseconds.
-constexpr U32 DD_UART_GATHER_MS = 40;
+// Longest wait between reads while bytes trickle in, milliseconds.
+constexpr U32 DD_UART_GATHER_MS = 100;
+
+// Takes received bytes (DD_UART_u32Receive) on the reader's thread; it must not close the port.
+typedef void (*DD_UART_RECEIVE_FN)(U8 port);
+// Set or cleared (none) at any time; it stays through closing and opening the port.
+void DD_UART_vSetReceiveHandler(U8 port, DD_UART_RECEIVE_FN fn);
 
 // Opens the port raw (8N1) when not open and starts its reader thread when none runs. The two
 // further arguments have no effect.

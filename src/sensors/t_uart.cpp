@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <mutex>
 
 #include "platform/dd_uart.h"
 #include "platform/h_uart.h"
@@ -104,10 +105,14 @@ struct RX_HELD {
     BOOLEAN bWaitingForRoom;
 };
 RX_HELD s_aHeld[kChannels];
+// The receive step runs on the port's reader thread as bytes come and on this task when its queue
+// has room again; the lock keeps it apart from itself and from the changes of ownership, start-up
+// discard and line state made here. Taken before any queue or semaphore lock.
+std::mutex s_aReceiveLock[kChannels];
 constexpr SEMA kReceiveReady[kChannels] = {SEMA_RECEIVE_RDY_UART0, SEMA_RECEIVE_RDY_UART1,
                                            SEMA_RECEIVE_RDY_UART2};
 
-BOOLEAN s_bInitPeriod = TRUE;
+std::atomic<BOOLEAN> s_bInitPeriod{TRUE};
 TIMER_INFO* s_pInitTimer = nullptr;
 // Also read by tasks that transmit through U_UART_bTransmitData.
 std::atomic<BOOLEAN> s_bShutdown{FALSE};
@@ -180,6 +185,7 @@ bool bQueueHeld(U8 port, bool bForce) {
 // Takes what the driver holds while there is room to hold it, and queues whole lines with one put
 // per block taken. A byte that gives an unowned channel away is queued before its task is told.
 void T_UART_vHandleReceive(U8 port) {
+    std::lock_guard<std::mutex> guard(s_aReceiveLock[port]);
     CHANNEL_CONTROL& c = s_sControl[port];
     RX_HELD& h = s_aHeld[port];
     U8 bytes[kHeldSize];
@@ -187,7 +193,7 @@ void T_UART_vHandleReceive(U8 port) {
         const U32 room = kHeldSize - h.u32Count;
         const U32 n = room ? DD_UART_u32Receive(port, bytes, room) : 0;
         const U16 status = (U16)(DD_UART_u8GetRxStatus() << 8);
-        for (U32 i = 0; i < n && !s_bInitPeriod; i++) {
+        for (U32 i = s_bInitPeriod ? n : 0; i < n; i++) {
             const U8 byte = bytes[i];
             if (c.bFindInitialCR) {
                 if (isLineEnd(byte)) {
@@ -197,8 +203,14 @@ void T_UART_vHandleReceive(U8 port) {
                 continue;
             }
             if (c.taskOwner != 0) {
-                h.au16Elements[h.u32Count++] = (U16)(byte | status);
-            } else if (c.bLastCharCR) {
+                // The rest of the block is the owner's, as it came.
+                U16* out = h.au16Elements + h.u32Count;
+                for (U32 k = i; k < n; k++) out[k - i] = (U16)(bytes[k] | status);
+                h.u32Count += n - i;
+                c.bLastCharCR = isLineEnd(bytes[n - 1]);
+                break;
+            }
+            if (c.bLastCharCR) {
                 for (CONDITIONAL_CHANNEL_LOCK* p = c.pConditionalList; p; p = p->pNext) {
                     if (p->cTriggerCharacter != byte) continue;
                     h.au16Elements[h.u32Count++] = (U16)(byte | status);
@@ -223,6 +235,7 @@ void T_UART_vProcessError(U8 port) {
     if (DD_UART_u8GetRxStatus() == 0) return;
     CHANNEL_CONTROL& c = s_sControl[port];
     c.u32CharacterTime = H_UART_u32Setup(port, c.u32CurrentBaudrate, c.bHalfDuplex);
+    std::lock_guard<std::mutex> guard(s_aReceiveLock[port]);
     L_QUEUE_Purge(c.queueReceive);
     vForgetHeld(port);
     if (port == 0) L_QUEUE_Purge(c.queueTransmit);
@@ -258,6 +271,7 @@ void disconnect(MSG_DISCONNECT* m) {
     CHANNEL_CONTROL& c = s_sControl[port];
     if (c.taskOwner == 0 || c.taskOwner != m->hdr.msghdr.task) return;
     setRate(port, m->flag ? kFallbackBaudRate : c.u32InitialBaudRate);
+    std::lock_guard<std::mutex> guard(s_aReceiveLock[port]);
     c.taskOwner = 0;
     vForgetHeld(port);
     c.bFindInitialCR = TRUE;
@@ -270,6 +284,7 @@ void capture(MSG_CAPTURE_CHANNEL* m) {
     if (port >= kChannels) return;
     CHANNEL_CONTROL& c = s_sControl[port];
     const TASK sender = m->hdr.msghdr.task;
+    std::lock_guard<std::mutex> guard(s_aReceiveLock[port]);
     if (m->semaphore == 0) {
         if (c.taskOwner != 0 && (c.taskOwner != sender || c.pConditionalList)) return;
         c.taskOwner = sender;
@@ -293,7 +308,10 @@ void shutdown() {
     for (U8 port = 0; port < kChannels; port++) {
         CHANNEL_CONTROL& c = s_sControl[port];
         H_TICK_vSetFineTimer(port, 0, nullptr);
+        // The reader ends before the lock is taken: it may be waiting for it.
+        DD_UART_vSetReceiveHandler(port, nullptr);
         H_UART_vShutdown(port);
+        std::lock_guard<std::mutex> guard(s_aReceiveLock[port]);
         c.taskOwner = 0;
         vForgetHeld(port);
         while (CONDITIONAL_CHANNEL_LOCK* p = c.pConditionalList) {
@@ -331,19 +349,24 @@ void T_UART_vInit() {
         CHANNEL_CONTROL& c = s_sControl[port];
         L_QUEUE_DefineSema(c.queueTransmit, c.semaTransmit, QNE);
         L_QUEUE_DefineSema(c.queueReceive, c.semaReceive, QNE);
+        {
+            std::lock_guard<std::mutex> guard(s_aReceiveLock[port]);
+            s_bInitPeriod = TRUE;
+            L_QUEUE_Purge(c.queueReceive);
+            c.bFindInitialCR = TRUE;
+            c.bLastCharCR = FALSE;
+            vForgetHeld(port);
+            s_aHeld[port].bWaitingForRoom = FALSE;
+            L_QUEUE_DefineSema(c.queueReceive, 0, QE);
+        }
+        // Received bytes are taken on the reader's thread as they come, not a wake-up later here.
+        DD_UART_vSetReceiveHandler(port, T_UART_vHandleReceive);
         c.u32CurrentBaudrate = c.u32InitialBaudRate;
         c.u32CharacterTime = H_UART_u32Setup(port, c.u32InitialBaudRate, c.bHalfDuplex);
         if (!c.bHalfDuplex) H_UART_vSetMode(port, UART_FULL_DUPLEX);
         L_QUEUE_Purge(c.queueTransmit);
-        L_QUEUE_Purge(c.queueReceive);
-        c.bFindInitialCR = TRUE;
-        c.bLastCharCR = FALSE;
-        vForgetHeld(port);
-        s_aHeld[port].bWaitingForRoom = FALSE;
-        L_QUEUE_DefineSema(c.queueReceive, 0, QE);
     }
     s_bShutdown = FALSE;
-    s_bInitPeriod = TRUE;
     s_pInitTimer = L_TIMER_Allocate();
     if (!s_pInitTimer || !L_TIMER_Start(s_pInitTimer, kInitPeriodMs, 0, SEMA_TIMER_UART_INIT))
         ERROR_FATAL("No TImers");

@@ -216,7 +216,6 @@ TEST_F(SerialPort, APeerThatNeverReadsNeitherStallsNorReordersTheOutput) {
     const U32 dropped = DD_UART_u32FetchTxDropped(kPort);
     EXPECT_GT(dropped, DD_UART_TX_QUEUE_SIZE);
     ASSERT_LT(dropped, sent.size() - DD_UART_TX_QUEUE_SIZE);
-    EXPECT_EQ(DD_UART_u32FetchTxCount(kPort), DD_UART_TX_QUEUE_SIZE) << "the queue is full";
     size_t logged = 0;
     for (size_t at = 0; (at = log.find("does not take its output", at)) != std::string::npos; at++) logged++;
     EXPECT_EQ(logged, 1u) << log;

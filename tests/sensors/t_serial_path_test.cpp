@@ -66,14 +66,21 @@ std::string nmeaAngle(long tenThousandths, int degreeDigits) {
     return s;
 }
 
-// One second of a receiver: RMC and GGA at a position given in ten-thousandths of a minute.
+// One second of a multi-constellation receiver, a kilobyte and more: RMC and GGA at a position
+// given in ten-thousandths of a minute, and the satellites. (The port reads a second's output
+// at once then, rather than gathering it for a while; the test goes faster.)
 std::string epoch(int second, long lat, long lon) {
     char t[16];
     snprintf(t, sizeof t, "%02d%02d%02d.00", second / 3600 % 24, second / 60 % 60, second % 60);
     const std::string pos = nmeaAngle(lat, 2) + ",N," + nmeaAngle(lon, 3) + ",E";
-    return withChecksum(std::string("GPRMC,") + t + ",A," + pos + ",21.4,0.0,230324,,,A") +
-           withChecksum(std::string("GPGGA,") + t + "," + pos + ",1,08,0.9,12.0,M,46.9,M,,") +
-           withChecksum("GPGSA,A,3,04,05,09,12,24,,,,,,,,1.8,0.9,1.6");
+    std::string out = withChecksum(std::string("GPRMC,") + t + ",A," + pos + ",21.4,0.0,230324,,,A") +
+                      withChecksum(std::string("GPGGA,") + t + "," + pos + ",1,08,0.9,12.0,M,46.9,M,,") +
+                      withChecksum("GPGSA,A,3,04,05,09,12,24,,,,,,,,1.8,0.9,1.6");
+    for (const char* talker : {"GP", "GL", "GA", "GB"})
+        for (int m = 1; m <= 4; m++)
+            out += withChecksum(std::string(talker) + "GSV,4," + std::to_string(m) +
+                                ",16,04,40,083,46,05,17,308,41,09,07,344,39,12,77,210,47");
+    return out;
 }
 
 double degrees(long tenThousandths) {
