@@ -261,10 +261,10 @@ void BM_AisMessagesThroughReceive(benchmark::State& state) {
         // A place of its own in each run, so that its arrival is news.
         std::vector<int> bits;
         put(bits, 1, 6), put(bits, 0, 2), put(bits, kMarkerMmsi, 30), put(bits, 0, 4), put(bits, 0, 8);
-        put(bits, 0, 10), put(bits, 1, 1), put(bits, 6600000 + run, 28), put(bits, 33000000, 27);
+        put(bits, 0, 10), put(bits, 1, 1), put(bits, 6600000, 28), put(bits, 33000000 + run, 27);
         put(bits, 0, 12), put(bits, 0, 9), put(bits, 30, 6), put(bits, 0, 25);
         const std::string marker = sentence("AIVDM,1,1,,B," + armour(bits) + ",0") + "\r\n";
-        const double markerLat = (6600000 + run++) / 600000.0;
+        const double markerLat = (33000000 + run++) / 600000.0;
         if (cold) flushCaches();
         bool ok = false;
         const auto t0 = std::chrono::steady_clock::now();
