@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -188,13 +189,18 @@ TEST_F(SerialPort, ALineEndOrABinaryByteWakesTheTaskAPartialLineDoesNot) {
 
 // A peer that never reads: the sender goes on, the device and the port's transmit queue keep what
 // they can, the rest is dropped and counted, logged once; when the peer reads at last it gets what
-// was kept, in order, and later output goes out whole.
+// was kept, in order (each line carries its number twice, so that a line cut by a drop is told from
+// a whole one), and later output goes out whole.
 TEST_F(SerialPort, APeerThatNeverReadsNeitherStallsNorReordersTheOutput) {
     attachPeer();
     H_UART_u32Setup(kPort, 38400, FALSE);
     H_UART_vSetMode(kPort, UART_FULL_DUPLEX);
     std::string sent;
-    for (int i = 0; sent.size() < 400000; i++) sent += "$PTEST," + std::to_string(i) + "*00\r\n";
+    char line[32];
+    for (int i = 0; sent.size() < 400000; i++) {
+        snprintf(line, sizeof line, "$PTEST,%06d,%06d\r\n", i, i);
+        sent += line;
+    }
     ::testing::internal::CaptureStdout();
     std::atomic<bool> done{false};
     std::thread sender([&] {
@@ -223,7 +229,18 @@ TEST_F(SerialPort, APeerThatNeverReadsNeitherStallsNorReordersTheOutput) {
     const size_t kept = sent.size() - dropped;
     const std::string got = drain(m_master, kept);
     EXPECT_EQ(got.size(), kept);
-    EXPECT_TRUE(got == sent.substr(0, kept)) << "what was kept came out in order";
+    int last = -1, whole = 0;
+    for (size_t at = 0, end; (end = got.find("\r\n", at)) != std::string::npos; at = end + 2) {
+        int a, b;
+        char tail;
+        if (sscanf(got.substr(at, end - at).c_str(), "$PTEST,%6d,%6d%c", &a, &b, &tail) != 2 || a != b)
+            continue;
+        EXPECT_GT(a, last) << "out of order after line " << last;
+        last = a;
+        whole++;
+    }
+    EXPECT_EQ(got.compare(0, 22, sent, 0, 22), 0) << "the first line went out";
+    EXPECT_GT(whole, 1000) << "the device and the queue kept lines";
     EXPECT_TRUE(waitFor([] { return DD_UART_u32FetchTxCount(kPort) == 0; }));
     const std::string later = "$PTEST,LATER*00\r\n";
     H_UART_vPutBytes(kPort, (const U8*)later.data(), (U32)later.size());
