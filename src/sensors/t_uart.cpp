@@ -182,49 +182,57 @@ bool bQueueHeld(U8 port, bool bForce) {
     return all;
 }
 
+// The receive step on bytes taken from the driver, no more than there is room to hold: the start-up
+// discard, the wait for a first line end, and ownership by trigger. The owner's bytes are held; a
+// byte that gives an unowned channel away is queued before its task is told. Needs the channel's
+// lock.
+void vTakeLocked(U8 port, const U8* bytes, U32 n, U16 status) {
+    CHANNEL_CONTROL& c = s_sControl[port];
+    RX_HELD& h = s_aHeld[port];
+    for (U32 i = s_bInitPeriod ? n : 0; i < n; i++) {
+        const U8 byte = bytes[i];
+        if (c.bFindInitialCR) {
+            if (isLineEnd(byte)) {
+                c.bFindInitialCR = FALSE;
+                c.bLastCharCR = TRUE;
+            }
+            continue;
+        }
+        if (c.taskOwner != 0) {
+            // The rest of the block is the owner's, as it came.
+            U16* out = h.au16Elements + h.u32Count;
+            for (U32 k = i; k < n; k++) out[k - i] = (U16)(bytes[k] | status);
+            h.u32Count += n - i;
+            c.bLastCharCR = isLineEnd(bytes[n - 1]);
+            break;
+        }
+        if (c.bLastCharCR) {
+            for (CONDITIONAL_CHANNEL_LOCK* p = c.pConditionalList; p; p = p->pNext) {
+                if (p->cTriggerCharacter != byte) continue;
+                h.au16Elements[h.u32Count++] = (U16)(byte | status);
+                bQueueHeld(port, true);
+                L_SEMA_Signal(p->semaNotify);
+                c.taskOwner = p->taskOwner;
+                break;
+            }
+        }
+        c.bLastCharCR = isLineEnd(byte);
+    }
+}
+
 // Takes what the driver holds while there is room to hold it, and queues whole lines with one put
-// per block taken. A byte that gives an unowned channel away is queued before its task is told.
+// per block taken.
 void T_UART_vHandleReceive(U8 port) {
     std::lock_guard<std::mutex> guard(s_aReceiveLock[port]);
-    CHANNEL_CONTROL& c = s_sControl[port];
     RX_HELD& h = s_aHeld[port];
     U8 bytes[kHeldSize];
     for (;;) {
         const U32 room = kHeldSize - h.u32Count;
         const U32 n = room ? DD_UART_u32Receive(port, bytes, room) : 0;
-        const U16 status = (U16)(DD_UART_u8GetRxStatus() << 8);
-        for (U32 i = s_bInitPeriod ? n : 0; i < n; i++) {
-            const U8 byte = bytes[i];
-            if (c.bFindInitialCR) {
-                if (isLineEnd(byte)) {
-                    c.bFindInitialCR = FALSE;
-                    c.bLastCharCR = TRUE;
-                }
-                continue;
-            }
-            if (c.taskOwner != 0) {
-                // The rest of the block is the owner's, as it came.
-                U16* out = h.au16Elements + h.u32Count;
-                for (U32 k = i; k < n; k++) out[k - i] = (U16)(bytes[k] | status);
-                h.u32Count += n - i;
-                c.bLastCharCR = isLineEnd(bytes[n - 1]);
-                break;
-            }
-            if (c.bLastCharCR) {
-                for (CONDITIONAL_CHANNEL_LOCK* p = c.pConditionalList; p; p = p->pNext) {
-                    if (p->cTriggerCharacter != byte) continue;
-                    h.au16Elements[h.u32Count++] = (U16)(byte | status);
-                    bQueueHeld(port, true);
-                    L_SEMA_Signal(p->semaNotify);
-                    c.taskOwner = p->taskOwner;
-                    break;
-                }
-            }
-            c.bLastCharCR = isLineEnd(byte);
-        }
+        vTakeLocked(port, bytes, n, (U16)(DD_UART_u8GetRxStatus() << 8));
         if (!bQueueHeld(port, false)) {
             // Emptied meanwhile: go on, the signal may have come before the condition was set.
-            if (L_QUEUE_Inquire(c.queueReceive) == 0) continue;
+            if (L_QUEUE_Inquire(s_sControl[port].queueReceive) == 0) continue;
             return;
         }
         if (n == 0 && room > 0) return;
@@ -490,4 +498,28 @@ S32 T_UART_nGetQueue(U8 u8Channel, BOOLEAN bTxNotRx) {
 
 BOOLEAN T_UART_bChannelIsOwned(U8 u8Channel) {
     return u8Channel < kChannels && s_sControl[u8Channel].taskOwner != 0;
+}
+
+U32 T_UART_u32ReceiveBytes(U8 u8Port, const U8* pu8Bytes, U32 u32Count) {
+    if (u8Port >= kChannels) return 0;
+    std::lock_guard<std::mutex> guard(s_aReceiveLock[u8Port]);
+    const U32 room = kHeldSize - s_aHeld[u8Port].u32Count;
+    const U32 n = u32Count < room ? u32Count : room;
+    vTakeLocked(u8Port, pu8Bytes, n, 0);
+    bQueueHeld(u8Port, false);
+    return n;
+}
+
+void T_UART_vSetUpChannelForTest(U8 u8Port, TASK owner) {
+    if (u8Port >= kChannels) return;
+    std::lock_guard<std::mutex> guard(s_aReceiveLock[u8Port]);
+    CHANNEL_CONTROL& c = s_sControl[u8Port];
+    s_bInitPeriod = FALSE;
+    c.taskOwner = owner;
+    c.bFindInitialCR = FALSE;
+    c.bLastCharCR = TRUE;
+    vForgetHeld(u8Port);
+    s_aHeld[u8Port].bWaitingForRoom = FALSE;
+    L_QUEUE_DefineSema(c.queueReceive, 0, QE);
+    L_QUEUE_Purge(c.queueReceive);
 }
