@@ -88,6 +88,14 @@ inline void makeRaw(int fd) {
     tcsetattr(fd, TCSANOW, &t);
 }
 
+// A raw pseudo-terminal pair; false when there is none.
+inline bool rawPty(int* master, int* slave) {
+    if (openpty(master, slave, nullptr, nullptr, nullptr) != 0) return false;
+    makeRaw(*master);
+    makeRaw(*slave);
+    return true;
+}
+
 // Starts the UART task once, for the rest of the program, and gives ports 1 and 2 to the bench
 // task; returns the far end of the port's pseudo-terminal (1 the internal GPS, 2 the external).
 inline int serialPeer(U8 port) {
@@ -145,9 +153,7 @@ inline bool writePaced(int fd, const std::string& bytes, SerialPace pace) {
 // same pace. Its CPU seconds.
 inline double plainReadSeconds(const std::string& bytes, SerialPace pace) {
     int master, slave;
-    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return 0;
-    makeRaw(master);
-    makeRaw(slave);
+    if (!rawPty(&master, &slave)) return 0;
     double s = 0;
     std::thread reader([&] {
         const double t0 = threadSeconds();
@@ -173,9 +179,7 @@ inline double plainReadSeconds(const std::string& bytes, SerialPace pace) {
 // meanwhile.
 inline double plainReadParseSeconds(const std::string& bytes, SerialPace pace) {
     int master, slave;
-    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return 0;
-    makeRaw(master);
-    makeRaw(slave);
+    if (!rawPty(&master, &slave)) return 0;
     NMEA_PORT_INFO* port = T_NMEA_pGetPortInfo(T_NMEA_eGetPortIndex(ID_INTERNAL_GPS));
     const QUEUE queue = port->pSerialInfo->RxDataQueue;
     double s = 0;

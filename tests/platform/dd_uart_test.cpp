@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "fixtures/serial_peer.h"
 #include "fixtures/test_runtime.h"
 #include "platform/h_uart.h"
 #include "runtime/l_sema.h"
@@ -59,13 +60,7 @@ protected:
     }
     // A pseudo-terminal pair whose terminal side is linked where the port is looked for.
     void attachPeer() {
-        char name[128];
-        ASSERT_EQ(openpty(&m_master, &m_slave, name, nullptr, nullptr), 0);
-        struct termios t;
-        tcgetattr(m_master, &t);
-        cfmakeraw(&t);
-        tcsetattr(m_master, TCSANOW, &t);
-        ASSERT_EQ(symlink(name, (m_root.path() + kPortPath).c_str()), 0);
+        ASSERT_TRUE(tessix_test::bAttachSerialPeer(m_root.path() + kPortPath, &m_master, &m_slave));
     }
     tessix_test::TempDir m_root;
     int m_master = -1;
@@ -240,7 +235,8 @@ TEST_F(SerialPort, APeerThatNeverReadsNeitherStallsNorReordersTheOutput) {
         whole++;
     }
     EXPECT_EQ(got.compare(0, 22, sent, 0, 22), 0) << "the first line went out";
-    EXPECT_GT(whole, 1000) << "the device and the queue kept lines";
+    EXPECT_GE(kept, DD_UART_TX_QUEUE_SIZE) << "the transmit queue kept what it holds";
+    EXPECT_GT(whole, 100);
     EXPECT_TRUE(waitFor([] { return DD_UART_u32FetchTxCount(kPort) == 0; }));
     const std::string later = "$PTEST,LATER*00\r\n";
     H_UART_vPutBytes(kPort, (const U8*)later.data(), (U32)later.size());

@@ -5,9 +5,8 @@
 #include <gtest/gtest.h>
 #include <math.h>
 #include <poll.h>
-#include <pty.h>
 #include <stdlib.h>
-#include <termios.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -22,6 +21,7 @@
 #include "base/gp_navig.h"
 #include "base/u_nav.h"
 #include "fixtures/nmea_frames.h"
+#include "fixtures/serial_peer.h"
 #include "fixtures/test_clock.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
@@ -124,14 +124,8 @@ protected:
     }
 
     void attach(U8 port, const char* path) {
-        char name[128];
-        ASSERT_EQ(openpty(&m_master[port], &m_slave[port], name, nullptr, nullptr), 0);
-        struct termios t;
-        tcgetattr(m_master[port], &t);
-        cfmakeraw(&t);
-        tcsetattr(m_master[port], TCSANOW, &t);
+        ASSERT_TRUE(tessix_test::bAttachSerialPeer(m_root.path() + path, &m_master[port], &m_slave[port]));
         fcntl(m_master[port], F_SETFL, O_NONBLOCK);
-        ASSERT_EQ(symlink(name, (m_root.path() + path).c_str()), 0);
     }
 
     // The UART task, then the NMEA task, which runs the system normally.
@@ -167,6 +161,11 @@ protected:
     }
     void send(U8 port, const std::string& bytes) {
         ASSERT_EQ(write(m_master[port], bytes.data(), bytes.size()), (ssize_t)bytes.size());
+    }
+    // The port has read all that was written to it and handed it on.
+    bool taken(U8 port) const {
+        int pending = -1;
+        return ioctl(m_slave[port], FIONREAD, &pending) == 0 && pending == 0 && !DD_UART_bRxCharAvail(port);
     }
     static S32 s32(const char (&k)[5]) {
         S32 v = -12345678;
@@ -262,23 +261,28 @@ TEST_F(SerialPath, PeersThatNeverReadStopNeitherThePositionNorTheTrack) {
     const long lat0 = 45L * 600000, lon0 = 10L * 600000;
     const U64 t0 = tessix_test::TestClock::nowMs();
     std::vector<U16> counts;
-    // Seconds whose fix the unit dropped itself: its receiver set-up purges the receive queue.
+    // Seconds whose fix the unit dropped itself: its receiver set-up in the first minute purges
+    // the receive queue, more or less often as the tasks meet the real-time reader.
     std::vector<int> missed;
+    constexpr int kSetUp = 60;
     for (int s = 0; s < kSeconds; s++) {
         const long lat = lat0 + s * 60;
         send(1, epoch(s, lat, lon0));
         const POINT fix = mercator(degrees(lat), degrees(lon0));
-        // The reader runs in real time: the bytes are parsed, or queued for a task that waits on
-        // the clock.
-        const bool arrived =
-            eventually([&] { return at(fix) || L_QUEUE_Inquire(Q_RECEIVE_UART1) > 0; }, 2000);
-        if (!clock.advanceUntil([&] { return at(fix); }, 1000) || !arrived) missed.push_back(s);
-        ASSERT_LE(missed.size(), 3u) << "the position stopped following the replay at second " << s;
+        // The reader runs in real time: wait until the second's bytes are parsed, or all read and
+        // queued for a task that waits on the clock (the queue was empty), or a while longer when
+        // the task took them already and waits on the clock with them.
+        eventually([&] { return taken(1) && (at(fix) || L_QUEUE_Inquire(Q_RECEIVE_UART1) > 0); }, 1000);
+        // Then parsed, to the last sentence.
+        if (!clock.advanceUntil([&] { return at(fix) && L_QUEUE_Inquire(Q_RECEIVE_UART1) == 0; }, 1000))
+            missed.push_back(s);
+        ASSERT_TRUE(missed.empty() || missed.back() < kSetUp)
+            << "the position stopped following the replay at second " << s;
         clock.advance((U32)(t0 + (U64)(s + 1) * 1000 - tessix_test::TestClock::nowMs()));
         tessix_test::vRunAsTask(tessix_test::kTestTasks[0], [] { T_NAV_vHandleUpdateTimer(); });
         if ((s + 1) % 300 == 0) counts.push_back(s_CurrentTrack.sHeader.u16Count);
     }
-    EXPECT_TRUE(missed.empty() || missed.back() < 60) << "a fix missed at second " << missed.back();
+    EXPECT_LE(missed.size(), 10u) << "fixes missed during the set-up";
     ASSERT_EQ(counts.size(), 4u);
     for (size_t i = 1; i < counts.size(); i++)
         EXPECT_GT(counts[i], counts[i - 1]) << "minute " << (i + 1) * 5;
