@@ -428,6 +428,18 @@ def case_card(co, blocks):
     unit.interrupt()
 
 
+def case_vector_cards(co, blocks):
+    (card,) = blocks
+    unit = co.start("nodisclaimer")
+    unit.leave_splash()
+    unit.wait_log(r"vector chart files: 0")
+    mark = len(unit.log())
+    co.shell(card)
+    unit.wait_log(r"vector chart files: 2", after=mark)
+    unit.wait_log(r"vector chart card 0: MYCARD", after=mark)
+    unit.interrupt()
+
+
 def case_shop_demonstration(co, blocks):
     (demo,) = blocks
     expect(demo.startswith("TESSIX_SONAR= scripts/run"), demo)
@@ -615,21 +627,35 @@ def case_chart_s52(co, blocks):
     make, dump = block.split("\n")
     co.shell(make)
     out = co.shell(dump)
-    expect("OBSTRN06, symbol DANGER01, danger ISODGR01, hazard depth 5.0000 m" in out
-           and "LIGHTS05, symbol sector 300-420 #ff0000, sector image 260x260" in out, out)
+    expect("OBSTRN06, symbol DANGER01, hazard depth 5.0000 m" in out
+           and "LIGHTS05, symbol sector 300-420 LITRD, sector image 198x198" in out, out)
     expect(os.path.getsize(co.path("var/s52/16.png")) > 0, "no sector image written")
+
+
+def case_chart_s52_cases(co, blocks):
+    (block,) = blocks
+    make, dump, day, night = block.split("\n")
+    out = co.shell(make)
+    expect("feature 5 200 48 Rock 3 m in 20 m water" in out, out)
+    out = co.shell(dump)
+    expect("danger ISODGR01, hazard depth 3.0000 m, in water of 20.0000 m" in out
+           and "symbol DANGER01, hazard depth 3.0000 m, in water of 0.0000 m" in out, out)
+    for command, png in ((day, "var/cases/day.png"), (night, "var/cases/night.png")):
+        out = co.shell(command)
+        expect("complete" in out, out)
+        expect(png_size(co.path(png)) == (512, 512), f"{png} is not 512 x 512")
 
 
 def case_chart_enc_tiles(co, blocks):
     (block,) = blocks
     make, render, dump = block.split("\n")
     out = co.shell(make)
-    expect("center 49.6391771965 -3.9990234375" in out and "feature 2 Anchorage area" in out, out)
+    expect("center 49.6391771965 -3.9990234375" in out and "feature 2 264 104 Anchorage area" in out, out)
     out = co.shell(render)
     expect("tiles 4, cached first 0, drawn 4, oversampled 0, complete" in out, out)
     expect(os.path.getsize(co.path("var/enc/enc.png")) > 0, "no frame written")
     out = co.shell(dump)
-    expect("AC(LANDA): fill #bfbe8f alpha 255" in out
+    expect("AC(LANDA): fill #c9b97a alpha 255" in out
            and "SY(NOSUCH01): refused: Invalid symbol/unable to find symbol. NOSUCH01" in out, out)
 
 
@@ -714,6 +740,7 @@ CASES = {
                      ("Replaying a recorded NMEA log", "gpspipe")], case_nmea_replay),
     "remote": ([("Driving the Bluetooth remote", "mkdir -p var/root/dev")], case_remote),
     "card": ([("Inserting a card", "mkdir var/root/dev/mmcblk0")], case_card),
+    "vector_cards": ([("Vector chart cards", "mkdir -p var/root/dev/mmcblk0")], case_vector_cards),
     "shop_demonstration": ([("Shop demonstration and snapshots", "TESSIX_SONAR=")], case_shop_demonstration),
     "settings_tool": ([("Settings, persistence and fatal errors", "TESSIX_CWD=")], case_settings_tool),
     "screenshot": ([("Display on a PC", "TESSIX_DISPLAY=none")], case_screenshot),
@@ -736,6 +763,7 @@ CASES = {
     "chart_themes": ([("Chart presentation and themes", "mkdir -p var/charts")], case_chart_themes),
     "chart_s52": ([("Chart presentation and themes", "mkdir -p var/s52")], case_chart_s52),
     "chart_enc_tiles": ([("Chart presentation and themes", "mkdir -p var/enc")], case_chart_enc_tiles),
+    "chart_s52_cases": ([("Chart presentation and themes", "mkdir -p var/cases")], case_chart_s52_cases),
     "chart_frames": ([("Chart frames", "mkdir -p var/frames")], case_chart_frames),
     "chart_query": ([("The chart engine's C interface", "mkdir -p var/points")], case_chart_query),
     "chart_whole_frame": ([("Chart frames", "mkdir -p var/whole")], case_chart_whole_frame),
@@ -756,6 +784,7 @@ EXTRA_PROGRAMS = {"sonar_tools": ["tools/tx_block", "tools/sonar_chain"],
                   "chart_themes": ["tools/chart_gen", "tools/chart_dump"],
                   "chart_s52": ["tools/chart_gen", "tools/chart_dump"],
                   "chart_enc_tiles": ["tools/chart_gen", "tools/chart_render", "tools/chart_dump"],
+                  "chart_s52_cases": ["tools/chart_gen", "tools/chart_render", "tools/chart_dump"],
                   "chart_frames": ["tools/chart_gen", "tools/chart_render"],
                   "chart_query": ["tools/chart_gen", "tools/chart_dump"],
                   "chart_whole_frame": ["tools/chart_gen", "tools/chart_render"],

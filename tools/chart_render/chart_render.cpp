@@ -9,7 +9,7 @@
 //
 //   chart_render DIR... --center LAT,LON (--mpp M | --level L) --size WxH --out FILE.png
 //                [--rot DEG] [--stop-after N] [--override-level L] [--repeat N] [--theme NAME]
-//                [--ftc LAT,LON[,OFFSET]]
+//                [--ftc LAT,LON[,OFFSET]] [--safety M]
 //   chart_render DIR... --capi --center LAT,LON --mpp M --size WxH --out FILE.png [--rot DEG]
 //                [--repeat N] [--still-clock]
 //   chart_render FILE.jub --whole-frame --center LAT,LON --level L --size WxH --out FILE.png [--rot DEG]
@@ -51,7 +51,7 @@ int usage() {
             "usage: chart_render DIR... --center LAT,LON (--mpp M | --level L) --size WxH --out FILE.png\n"
             "                    [--rot DEG] [--stop-after N] [--override-level L] [--repeat N] [--theme "
             "NAME]\n"
-            "                    [--ftc LAT,LON[,OFFSET]]\n"
+            "                    [--ftc LAT,LON[,OFFSET]] [--safety M]\n"
             "       chart_render DIR... --capi --center LAT,LON --mpp M --size WxH --out FILE.png [--rot "
             "DEG]\n"
             "                    [--repeat N] [--still-clock]\n"
@@ -235,7 +235,7 @@ int main(int argc, char** argv) {
     QGuiApplication app(appArgc, argv);
     std::vector<QString> folders;
     double lat = NAN, lon = NAN, mpp = NAN, width = NAN, height = NAN, rot = 0;
-    double ftcLat = NAN, ftcLon = NAN, ftcOffset = 0;
+    double ftcLat = NAN, ftcLon = NAN, ftcOffset = 0, safety = NAN;
     int level = -1, stopAfter = 0, overrideLevel = -1, repeat = 0;
     bool capi = false, stillClock = false;
     QString out, theme;
@@ -279,6 +279,8 @@ int main(int argc, char** argv) {
                  std::isfinite(ftcLon) && std::isfinite(ftcOffset);
         else if (!strcmp(opt, "--theme"))
             ok = *value && (theme = QString::fromLocal8Bit(value), true);
+        else if (!strcmp(opt, "--safety"))
+            ok = TOOL_bReal(value, &safety) && safety >= 0;
         else
             ok = false;
         if (!ok) {
@@ -291,12 +293,13 @@ int main(int argc, char** argv) {
         return usage();
     if (wholeFrame) {
         if (folders.size() != 1 || level < 0 || stopAfter || overrideLevel >= 0 || repeat > 1 || capi ||
-            stillClock || !theme.isEmpty())
+            stillClock || !theme.isEmpty() || !std::isnan(safety))
             return usage();
         return renderWholeFrame(folders[0], lat, lon, level, (int)width, (int)height, rot, out);
     }
     if (capi) {
-        if (level >= 0 || stopAfter || overrideLevel >= 0 || !theme.isEmpty()) return usage();
+        if (level >= 0 || stopAfter || overrideLevel >= 0 || !theme.isEmpty() || !std::isnan(safety))
+            return usage();
         if (stillClock) JubCapiSetTickSource([]() -> U32 { return 5000; });
         return renderThroughCapi(folders, lat, lon, mpp, rot, (int)width, (int)height, repeat ? repeat : 10,
                                  out);
@@ -328,6 +331,7 @@ int main(int argc, char** argv) {
                                       rot * WebMercator::degreesToRadians, JubLocation(lat, lon), 192));
     if (level >= 0) view->SetLevel(level);
     const JubViewOptionsPtr options(new JubViewOptions);
+    if (!std::isnan(safety)) options->setSafetyDepth(safety);
     const JubQImagePtr image(new QImage((int)width, (int)height, QImage::Format_RGB16));
     JubFrame frame;
     bool result = false;

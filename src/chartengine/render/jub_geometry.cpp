@@ -9,6 +9,7 @@
 #include "chartengine/features/jub_s52_symbology_assets.h"
 #include "chartengine/files/jub_exception.h"
 #include "chartengine/query/jub_view_options.h"
+#include "chartengine/render/jub_context.h"
 #include "chartengine/render/jub_presentation.h"
 #include "chartengine/render/jub_render_assets.h"
 
@@ -270,7 +271,7 @@ void JubLineGeometry::strokeChains(QPainter& painter, const QPenPtr& pen) const 
 
 bool JubLineGeometry::Render(QPainter& painter, double scaleFactor,
                              QSharedPointer<JubRenderAssets> renderAssets, QSharedPointer<JubFeature> feature,
-                             QSharedPointer<JubTileRenderAssets>, QSharedPointer<JubContext>,
+                             QSharedPointer<JubTileRenderAssets>, QSharedPointer<JubContext> context,
                              int pass) const {
     if (s_hook) return s_hook(*this, painter, scaleFactor, pass);
     if (!renderAssets || !feature) return true;
@@ -329,6 +330,14 @@ bool JubLineGeometry::Render(QPainter& painter, double scaleFactor,
             if (brush) pen->setColor(brush->color());
         } else {
             pen->setColor(view->contourLinesColor());
+        }
+        // The safety contour stands out: twice as wide, in the chart's safety-contour colour.
+        if (context && context->m_safetyContour.IsValid() && feature->isDepthContour() &&
+            feature->contourDepth() + view->offset() == context->m_safetyContour) {
+            pen->setWidthF(std::max(2.0, 2 * pen->widthF()));
+            QColor safety;
+            const JubPresentationPtr presentation = renderAssets->presentation();
+            if (presentation && presentation->EncColour("DEPSC", safety)) pen->setColor(safety);
         }
     }
     strokeChains(painter, pen);
@@ -521,6 +530,9 @@ bool JubAreaGeometry::Render(QPainter& painter, double scaleFactor, QSharedPoint
             if (feature->hasJubShallowDepth() && feature->hasJubDeepDepth()) {
                 base =
                     enc->GetDepthBrush(feature->jubShallowDepth() + offset, feature->jubDeepDepth() + offset);
+                // Where the view has no shade of its own for the area, or only the land colour of
+                // drying ground, the instruction's fill (the intertidal colour) shows.
+                if ((!base || base == view->landaBrush()) && enc->hasBrush()) base = enc->GetBrush();
             } else if (feature->hasJubShallowDepth()) {
                 // A colour or pattern over the shade of its one depth.
                 overlay = base;
@@ -561,6 +573,15 @@ bool JubAreaGeometry::Render(QPainter& painter, double scaleFactor, QSharedPoint
     const QPenPtr pen = enc->GetPen(line, (float)scaleFactor);
     if (pen) strokeChains(painter, pen, true);
     return true;
+}
+
+bool JubAreaGeometry::liesInsideTile() const {
+    // Areas are cut at the tile's square; a part that goes on elsewhere has points on its edge.
+    for (const JubRing& ring : m_rings)
+        for (const JubChain& chain : ring.m_chains)
+            for (const QPointF& p : chain.m_points)
+                if (!(p.x() > 0 && p.x() < 256 && p.y() > 0 && p.y() < 256)) return false;
+    return !m_rings.empty();
 }
 
 void JubAreaGeometry::createRenderPositions(bool forceCreation) const {

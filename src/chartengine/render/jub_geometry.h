@@ -236,6 +236,8 @@ public:
     void createRenderPositions(bool forceCreation) const;
     void useOffsetForChains(QPenPtr pen) const;
     const std::vector<JubRing>& rings() const { return m_rings; }
+    // No ring reaches the tile's edge: the tile holds the whole area.
+    bool liesInsideTile() const;
     // The path of every ring, filled odd-even so that inner rings cut holes.
     QPainterPath path() const;
 
