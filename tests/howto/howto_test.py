@@ -146,7 +146,7 @@ class Checkout:
     def __init__(self, source, build):
         self.source, self.build = source, build
         self.dir = tempfile.mkdtemp(prefix="tessix-howto-")
-        for name in ("scripts", "tests"):
+        for name in ("scripts", "tests", "tools"):
             os.symlink(os.path.join(source, name), self.path(name))
         os.makedirs(self.path("build"))
         os.symlink(build, self.path("build/release"))
@@ -661,12 +661,16 @@ def case_chart_enc_tiles(co, blocks):
 
 def case_chart_frames(co, blocks):
     (block,) = blocks
-    make, render = block.split("\n")
+    make, render, world = block.split("\n")
     co.shell(make)
     out = co.shell(render)
     expect("render 1: level 4, view changed yes, tiles 11, cached first 0, drawn 3, oversampled 0, stopped" in out
            and "render 2: level 4, view changed no, tiles 11, cached first 3, drawn 3" in out, out)
     expect(os.path.getsize(co.path("var/frames/frame.png")) > 0, "no frame written")
+    out = co.shell(world)
+    expect("render 1: level 0, view changed yes, tiles 1, cached first 0, drawn 1, oversampled 0, complete" in out,
+           out)
+    expect(os.path.getsize(co.path("var/frames/world.png")) > 0, "no world written")
 
 
 def case_chart_query(co, blocks):
@@ -722,6 +726,17 @@ def case_chart_ftc(co, blocks):
     expect(os.path.getsize(co.path("var/contours/ftc.png")) > 0, "no frame written")
 
 
+def case_vkit_tools(co, blocks):
+    (block,) = blocks
+    make, dump, texts = block.split("\n")
+    co.shell(make)
+    out = co.shell(dump)
+    expect("maps 2" in out and "map 0 code 101" in out and "feature 24 DEPARE zoom 0-15" in out
+           and "attribute DRVAL2 5 unit 2" in out and "vector 0x10008112 " in out, out)
+    out = co.shell(texts)
+    expect('text 9002 "L\\x00e\\x00u\\x00' in out and 'text 10001 "text 10001"' in out, out)
+
+
 # Each case: the blocks it runs as (heading, first-line start), and its function.
 CASES = {
     "first_start": ([("Starting on a PC", "scripts/run"),
@@ -769,6 +784,7 @@ CASES = {
     "chart_whole_frame": ([("Chart frames", "mkdir -p var/whole")], case_chart_whole_frame),
     "chart_capi": ([("The chart engine's C interface", "mkdir -p var/frames")], case_chart_capi),
     "chart_ftc": ([("Follow-the-contour", "mkdir -p var/contours")], case_chart_ftc),
+    "vkit_tools": ([("Vector chart databases", "mkdir -p var/vkit")], case_vkit_tools),
 }
 
 # Programs a case runs besides tessix and set_setting.
@@ -789,7 +805,8 @@ EXTRA_PROGRAMS = {"sonar_tools": ["tools/tx_block", "tools/sonar_chain"],
                   "chart_query": ["tools/chart_gen", "tools/chart_dump"],
                   "chart_whole_frame": ["tools/chart_gen", "tools/chart_render"],
                   "chart_capi": ["tools/chart_gen", "tools/chart_render"],
-                  "chart_ftc": ["tools/chart_gen", "tools/chart_dump", "tools/chart_render"]}
+                  "chart_ftc": ["tools/chart_gen", "tools/chart_dump", "tools/chart_render"],
+                  "vkit_tools": ["tools/vkit_dump"]}
 SKIPPED = 77
 
 # Blocks that are not how-tos to run here, with the reason.
@@ -809,6 +826,7 @@ NOT_RUN = [
     ("Chart frames", "chart_gen frames DIR", "the tools' synopsis; their example is run"),
     ("Follow-the-contour", "chart_gen contours DIR", "the tools' synopsis; their example is run"),
     ("The chart engine's C interface", "chart_gen points DIR", "the tools' synopsis; their example is run"),
+    ("Vector chart databases", "tools/vkit_gen [--small]", "the tools' synopsis; their example is run"),
 ]
 
 

@@ -112,30 +112,21 @@ int renderThroughCapi(const std::vector<QString>& folders, double lat, double lo
 // Draws each tile into the frame as the chart task's callback does; stops after a number of tiles.
 class FrameTileCallback : public JubTileCallbackInterface {
 public:
-    FrameTileCallback(JubFrame& frame, QPainter& painter, JubViewOptionsPtr options, int overrideLevel,
-                      int stopAfter)
+    FrameTileCallback(JubFrame& frame, QPainter& painter, JubView& view, JubViewOptionsPtr options,
+                      int overrideLevel, int stopAfter)
         : m_frame(frame),
           m_painter(painter),
+          m_view(view),
           m_options(options),
           m_overrideLevel(overrideLevel),
           m_stopAfter(stopAfter) {}
 
     bool TileCallback(TileIdPtr tileId, JubTileRenderInfoPtr renderInfo) override {
-        const JubViewPtr view = m_frame.m_view;
-        const int tileSize = (int)std::ceil(view->GetFrameTileSize(*tileId).width());
         int oversample = 3;
-        if (m_overrideLevel >= 0) oversample = std::max(0, oversample + m_overrideLevel - view->MaxLevel());
-        JubTilePtr rendered;
-        const JubQImagePtr image =
-            m_frame.RenderTile(m_options, tileId, renderInfo, rendered, true, true, tileSize, oversample);
-        if (image && rendered) {
-            m_painter.save();
-            m_painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-            m_painter.setWorldTransform(view->QPainterTileToFrame(rendered->TileId()));
-            m_painter.drawImage(QRectF(0, 0, 1, 1), *image);
-            m_painter.restore();
-            if (rendered->TileId() != *tileId) m_oversampled++;
-        }
+        if (m_overrideLevel >= 0) oversample = std::max(0, oversample + m_overrideLevel - m_view.MaxLevel());
+        const JubTilePtr rendered =
+            m_frame.DrawTile(m_painter, m_view, m_options, tileId, renderInfo, 0, oversample);
+        if (rendered && rendered->TileId() != *tileId) m_oversampled++;
         m_drawn++;
         return m_stopAfter <= 0 || m_drawn < m_stopAfter;
     }
@@ -146,6 +137,7 @@ public:
 private:
     JubFrame& m_frame;
     QPainter& m_painter;
+    JubView& m_view;
     JubViewOptionsPtr m_options;
     int m_overrideLevel;
     int m_stopAfter;
@@ -341,10 +333,14 @@ int main(int argc, char** argv) {
         const bool changed = frame.HasViewChanged();
         frame.SetImage(image);
         QPainter painter(image.data());
+        JubTileCanvas canvas(painter, *view, frame.backgroundValue(QImage::Format_RGB16));
         const QSharedPointer<FrameTileCallback> callback(
-            new FrameTileCallback(frame, painter, options, overrideLevel, stopAfter));
+            new FrameTileCallback(frame, canvas.painter(), canvas.view(), options, overrideLevel, stopAfter));
         const QSharedPointer<Progress> progress(new Progress);
+        frame.SetView(canvas.Covering(view));
         result = frame.RenderTiles(options, callback, progress, 256, 0, overrideLevel);
+        canvas.Finish();
+        frame.SetView(view);
         const QVector<JubTilePtr> tiles = frame.GetRenderedTiles();
         frame.RenderRenderItems(painter, options, tiles, QUuid());
         if (r == repeat && !std::isnan(ftcLat)) {

@@ -3,11 +3,13 @@
 #include <QtCore/QLineF>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <algorithm>
 #include <cmath>
 
 #include "chartengine/features/jub_feature.h"
 #include "chartengine/features/jub_s52_symbology_assets.h"
 #include "chartengine/files/jub_exception.h"
+#include "chartengine/files/jub_single.h"
 #include "chartengine/query/jub_view_options.h"
 #include "chartengine/render/jub_context.h"
 #include "chartengine/render/jub_presentation.h"
@@ -42,7 +44,7 @@ QPointF extended(QPointF end, QPointF neighbour, qreal length) {
         x += dx * by / norm;
         y += dy * by / norm;
     }
-    return QPointF((float)x, (float)y);
+    return JubSinglePoint(x, y);
 }
 
 // A label position on the segment from start to end, turned so that text never reads upside down.
@@ -51,7 +53,7 @@ JubRenderPosition segmentPosition(QPointF start, QPointF end) {
     if (angle < -(float)M_PI_2) angle += (float)M_PI;
     if (angle > (float)M_PI_2) angle -= (float)M_PI;
     // The midpoint in single precision, as the stored points are.
-    return JubRenderPosition({(float)(start.x() + end.x()) / 512.0, (float)(start.y() + end.y()) / 512.0},
+    return JubRenderPosition({JubSingle(start.x() + end.x()) / 512.0, JubSingle(start.y() + end.y()) / 512.0},
                              angle);
 }
 
@@ -85,13 +87,27 @@ private:
     qreal m_width;
 };
 
-void setFrameAlignedOrigin(QPainter& painter, const QBrush& brush, const QRect& viewBox,
-                           const QSharedPointer<JubTileRenderAssets>& tile) {
-    if (!tile || viewBox.right() < viewBox.left() || viewBox.bottom() < viewBox.top()) return;
+// Sets the brush with its pattern's first pixel where the tile's place in the frame puts it on the
+// output device, one pattern pixel on one device pixel in each direction (tile images are whole
+// pixels wide and high, so the painter's scale may differ a little between x and y). The brush
+// origin is a logical point: it is mapped back through the painter.
+void setFrameAlignedBrush(QPainter& painter, const QBrush& brush, const QRect& viewBox,
+                          const QSharedPointer<JubTileRenderAssets>& tile) {
+    bool invertible = false;
+    const QTransform back = painter.transform().inverted(&invertible);
+    if (!tile || !invertible || viewBox.right() < viewBox.left() || viewBox.bottom() < viewBox.top()) {
+        painter.setBrush(brush);
+        return;
+    }
     const int w = viewBox.right() - viewBox.left() + 1, h = viewBox.bottom() - viewBox.top() + 1;
-    const QTransform& t = painter.transform();
-    const QPointF origin(-(tile->m_xOffset % w) - t.dx(), -(tile->m_yOffset % h) - t.dy());
-    painter.setBrushOrigin(brush.transform().map(origin));
+    if (brush.style() == Qt::TexturePattern) {
+        QBrush devicePixels(brush);
+        devicePixels.setTransform(QTransform::fromScale(back.m11(), back.m22()));
+        painter.setBrush(devicePixels);
+    } else {
+        painter.setBrush(brush);
+    }
+    painter.setBrushOrigin(back.map(QPointF((double)-(tile->m_xOffset % w), (double)-(tile->m_yOffset % h))));
 }
 
 JubViewOptions* viewOf(const QSharedPointer<JubRenderAssets>& assets) {
@@ -119,6 +135,43 @@ void drawChainAsComplexLine(const JubChain& chain, QPainter& painter, const JubQ
 }
 
 }  // namespace
+
+namespace {
+
+// The box of the chains' points, line extensions included.
+void addChainBounds(const JubChain& chain, double& left, double& top, double& right, double& bottom) {
+    for (const QPointF& p : chain.linePoints()) {
+        left = std::min(left, p.x()), right = std::max(right, p.x());
+        top = std::min(top, p.y()), bottom = std::max(bottom, p.y());
+    }
+}
+
+QRectF boxOf(double left, double top, double right, double bottom) {
+    return left <= right ? QRectF(QPointF(left, top), QPointF(right, bottom)) : QRectF();
+}
+
+}  // namespace
+
+QRectF JubLineGeometry::bounds() const {
+    if (!m_boundsKnown) {
+        double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+        for (const JubChain& chain : m_chains) addChainBounds(chain, left, top, right, bottom);
+        m_bounds = boxOf(left, top, right, bottom);
+        m_boundsKnown = true;
+    }
+    return m_bounds;
+}
+
+QRectF JubAreaGeometry::bounds() const {
+    if (!m_boundsKnown) {
+        double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+        for (const JubRing& ring : m_rings)
+            for (const JubChain& chain : ring.m_chains) addChainBounds(chain, left, top, right, bottom);
+        m_bounds = boxOf(left, top, right, bottom);
+        m_boundsKnown = true;
+    }
+    return m_bounds;
+}
 
 void JubSetGeometryRenderHook(JubGeometryRenderHook hook) {
     s_hook = std::move(hook);
@@ -428,6 +481,14 @@ QPainterPath JubAreaGeometry::path() const {
     return path;
 }
 
+void JubAreaGeometry::fill(QPainter& painter) const {
+    if (m_rings.size() != 1) {
+        painter.drawPath(path());
+        return;
+    }
+    painter.drawPolygon(m_rings.front().toQPolygonF(), Qt::OddEvenFill);
+}
+
 void JubAreaGeometry::strokeChains(QPainter& painter, const QPenPtr& pen, bool withOffsets) const {
     if (!withOffsets) painter.setPen(*pen);
     for (const JubRing& ring : m_rings)
@@ -498,7 +559,7 @@ bool JubAreaGeometry::Render(QPainter& painter, double scaleFactor,
         if (brush) {
             painter.setBrush(*brush);
             painter.setPen(fillPen ? *fillPen : QPen(Qt::NoPen));
-            painter.drawPath(path());
+            fill(painter);
         }
     }
 
@@ -543,15 +604,13 @@ bool JubAreaGeometry::Render(QPainter& painter, double scaleFactor, QSharedPoint
         }
         const QPainterPath area = path();
         if (base) {
-            painter.setBrush(*base);
+            setFrameAlignedBrush(painter, *base, enc->viewBox(), tileRenderAssets);
             painter.setPen(Qt::NoPen);
-            setFrameAlignedOrigin(painter, *base, enc->viewBox(), tileRenderAssets);
             painter.drawPath(area);
         }
         if (useOverlay && overlay) {
-            painter.setBrush(*overlay);
+            setFrameAlignedBrush(painter, *overlay, enc->overlayViewBox(), tileRenderAssets);
             painter.setPen(Qt::NoPen);
-            setFrameAlignedOrigin(painter, *overlay, enc->overlayViewBox(), tileRenderAssets);
             painter.drawPath(area);
         }
     }

@@ -11,6 +11,7 @@
 #include "chartengine/files/jub_file_source.h"
 #include "chartengine/query/jub_settings.h"
 #include "chartengine/render/jub_svg_renderer.h"
+#include "chartengine/render/jub_trace.h"
 
 namespace JubLib {
 
@@ -469,7 +470,8 @@ QColor JubPresentation::GetChartBackgroundColor() const {
 QBrushPtr JubPresentation::GetChartBackgroundBrush() const {
     if (!m_colorTable) return QBrushPtr();
     if (m_vectorOptions && m_colorTable->Contains(m_vectorOptions->BackgroundColorIndex()))
-        qDebug() << "GetChartBackgroundBrush" << m_colorTable->Color(m_vectorOptions->BackgroundColorIndex());
+        qCDebug(jubTrace) << "GetChartBackgroundBrush"
+                          << m_colorTable->Color(m_vectorOptions->BackgroundColorIndex());
     return m_chartBackgroundBrush;
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "chartengine/features/jub_feature.h"
+#include "chartengine/files/jub_single.h"
 #include "chartengine/query/jub_object_filter.h"
 #include "chartengine/query/jub_view_options.h"
 #include "chartengine/render/jub_geometry.h"
@@ -59,7 +60,7 @@ void decodeU16(const byte* p, Int64 count, int n, std::vector<QPointF>& points) 
     for (Int64 i = 0; i < count; i++, p += 4) {
         UInt16 x = readLe<UInt16>(p), y = readLe<UInt16>(p + 2);
         fillInsignificant(x, y, n);
-        points[(size_t)i] = QPointF((float)(x * f), (float)(y * f));
+        points[(size_t)i] = JubSinglePoint(x * f, y * f);
     }
 }
 
