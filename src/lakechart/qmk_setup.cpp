@@ -179,6 +179,9 @@ int QMKToZvlInit(const char* folder) {
 }
 
 void QMKToZvlClose(void) {
+    GetQMKImageTerminate();
+    ClearTorvaneTileBuffer();
+    CurSubFileLev = -1;
     InitReadBuffer(1);
     FreeImageTileBuffer();
 }

@@ -64,7 +64,7 @@ extern int MAX_CHARTOBJECT_SCALE, MAX_CHARTTEXT_SCALE, MIN_LAKENAME_TEXT_SCALE, 
 // Opens the card folder (ending in '/'): its UTM zone, or 0 when the set-up or grid definition
 // file is missing, damaged or out of range.
 int QMKToZvlInit(const char* folder);
-// Releases the read cache and the image tile buffer.
+// Closes the tile file and releases the tile cache, the read cache and the image tile buffer.
 void QMKToZvlClose(void);
 // The card name of the set-up file into name (size bytes with the terminator); false when the
 // file cannot be opened.

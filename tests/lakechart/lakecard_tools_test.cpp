@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +13,11 @@
 #include "fixtures/test_paths.h"
 #include "fixtures/test_runtime.h"
 #include "lakechart/cl_bitmap.h"
+#include "lakechart/cl_malloc.h"
+#include "lakechart/qmk_colors.h"
+#include "lakechart/qmk_coords.h"
+#include "lakechart/qmk_setup.h"
+#include "lakechart/qmk_tiles.h"
 
 using tessix_test::runProgram;
 using tessix_test::TempDir;
@@ -190,6 +196,46 @@ TEST_F(LakeCardTools, BmpPixelsAsPythonPilSeesThem) {
         EXPECT_EQ(b.palette.nColorCount, atoi(f.colours)) << path;
         BmDestroy(&b);
     }
+}
+
+// The generator's tile files (python3-lzo and its own byte runs) decode through the library: every
+// cell the lake meets, its depth areas as symbol palette entries, the deepest area in the middle.
+TEST_F(LakeCardTools, GeneratedTilesDecode) {
+    tessix_test::LakeHeap heap;
+    const std::string card = dir.file("Tkmark");
+    ASSERT_EQ(gen({"card", card, "--symbols", "symls2", "--symbol-range", "0", "7", "--tiles", "32"}), 0);
+    ASSERT_EQ(QMKToZvlInit((card + "/").c_str()), 15);
+    ZvlImageBounds = {399999, 4999999, 420001, 5020001};
+    char letter = 'A';
+    ASSERT_TRUE(ImageBoundsInFileBounds(1, &letter));
+    CL_POINT p;
+    ASSERT_TRUE(GetQMKImageInit(2000, 2000, 410000, 5010000, 10, 1, 'A', 0, 1, 1, 0, 0, &p));
+    std::vector<int> cells;
+    int error = 0;
+    while (QMKImageTile* t = GetQMKImageTile(&p, 1, nullptr, &error)) {
+        cells.push_back(t->cell);
+        EXPECT_EQ(t->TileWidth, 32);
+        int highest = 0;
+        for (int i = 0; i < 32 * 32; i++) highest = std::max(highest, (int)t->pixels[i]);
+        EXPECT_LE(highest, 4) << "land, three areas and the shore line";
+        EXPECT_EQ(t->nConvert, highest + 3);
+        for (int i = 1; i <= 3; i++) {
+            EXPECT_EQ(t->palette[i].rgbBlue, 254);
+            EXPECT_EQ(t->palette[i].rgbGreen * 256 + t->palette[i].rgbRed - 32768, i);
+        }
+        // Cells 27, 28, 35 and 36 meet at the grid's middle, inside the deepest area.
+        const int corner = t->cell == 27 ? 31 * 32 + 31 : t->cell == 28 ? 31 * 32 : t->cell == 35 ? 31 : 0;
+        if (t->cell == 27 || t->cell == 28 || t->cell == 35 || t->cell == 36) EXPECT_EQ(t->pixels[corner], 3);
+        // The middle's area, symbol 3, is the band 13 to 18 after conversion.
+        ShowHazardAreas = 0;
+        ConvertVlaneColors(256, t->palette);
+        EXPECT_EQ(t->palette[3].rgbRed, (ColorOfDepth(15) >> 16) & 0xFF);
+        cl_free(t);
+    }
+    GetQMKImageTerminate();
+    ShowHazardAreas = 1;
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(cells.size(), 64u) << "the lake meets every cell of level 1";
 }
 
 }  // namespace

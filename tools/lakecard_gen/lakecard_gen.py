@@ -4,8 +4,8 @@ and its tools (lakecard) on a PC. All numbers of the card files are little-endia
 
     lakecard_gen.py card DIR [options]   a card folder DIR (the "Tkmark" folder of a card): the
                                          set-up file, the grid definition file with its markers,
-                                         an empty A file per level, and optionally "ZvlParm.txt" and
-                                         a symbol depth list
+                                         an empty A file per level, and optionally "ZvlParm.txt", a
+                                         symbol depth list and (--tiles) tile files of depth areas
     lakecard_gen.py bmp FILE [options]   an uncompressed 8-bit BMP file drawn with python3-pil
     lakecard_gen.py sample DIR           a sample card under DIR/Tkmark/ with symbol bitmaps
 
@@ -84,6 +84,113 @@ def write_card(a):
         low, high = a.symbol_range
         write(os.path.join(a.dir, a.prefix + a.symbols + ".bin"),
               symbol_bytes(a.symbols, low, high, default_symbols(low, high)))
+    if a.tiles:
+        write_tiles(a, levels, a.symbol_range[0])
+
+
+# The lake of --tiles: depth areas as polygons in fractions of the grid's half extents about its
+# centre, shallow to deep, each with the symbol (offset in the symbol range) it is drawn with.
+LAKE_AREAS = [(1, [(-0.85, -0.5), (-0.4, -0.9), (0.5, -0.8), (0.9, -0.1), (0.6, 0.7), (-0.2, 0.85), (-0.8, 0.4)]),
+              (2, [(-0.6, -0.35), (-0.1, -0.6), (0.5, -0.45), (0.6, 0.3), (0.0, 0.55), (-0.55, 0.2)]),
+              (3, [(-0.3, -0.2), (0.2, -0.3), (0.3, 0.15), (-0.1, 0.3)])]
+LAKE_SHORE = 0  # the contour line drawn round the outer area
+LAND = (178, 165, 99)
+
+
+def lake_polygons(level):
+    """The lake's polygons of a level in UTM metres."""
+    cx, cy = (level[1] + level[3]) / 2, (level[2] + level[4]) / 2
+    hx, hy = (level[3] - level[1]) / 2, (level[4] - level[2]) / 2
+    return [(sym, [(cx + fx * hx, cy + fy * hy) for fx, fy in pts]) for sym, pts in LAKE_AREAS]
+
+
+def symbol_entry(symbol):
+    """The palette colour (red, green, blue) naming symbol: blue 254, green and red its number + 32768."""
+    v = symbol + 32768
+    return (v & 0xFF, (v >> 8) & 0xFF, 254)
+
+
+def byte_runs(data):
+    """Repeats of 3 to 128 bytes as (-n, byte), literal runs of up to 127 bytes as (n, bytes)."""
+    out = bytearray()
+    i = 0
+    while i < len(data):
+        same = 1
+        while i + same < len(data) and same < 128 and data[i + same] == data[i]:
+            same += 1
+        if same >= 3:
+            out += struct.pack("<bB", -same, data[i])
+            i += same
+            continue
+        n = 0
+        while i + n < len(data) and n < 127:
+            if i + n + 2 < len(data) and data[i + n] == data[i + n + 1] == data[i + n + 2]:
+                break
+            n += 1
+        out.append(n)
+        out += data[i:i + n]
+        i += n
+    return bytes(out)
+
+
+def tile_bmp(level, cell, side, low):
+    """The 8-bit BMP of a cell: land, the depth areas and the shore line, drawn with python3-pil."""
+    from io import BytesIO
+    from PIL import Image, ImageDraw
+    cols = level[7]
+    xmn = level[1] + (cell % cols) * level[5]
+    ymx = level[2] + (cell // cols + 1) * level[6]
+    im = Image.new("P", (side, side), 0)
+    colours = [LAND] + [symbol_entry(low + sym) for sym, _ in LAKE_AREAS] + [symbol_entry(low + LAKE_SHORE)]
+    colours += [(0, 0, 0)] * (256 - len(colours))
+    im.putpalette([c for rgb in colours for c in rgb])
+    draw = ImageDraw.Draw(im)
+    shore = len(LAKE_AREAS) + 1
+    for index, (sym, pts) in enumerate(lake_polygons(level)):
+        xy = [((x - xmn) * side / level[5], (ymx - y) * side / level[6]) for x, y in pts]
+        draw.polygon(xy, fill=index + 1, outline=shore if index == 0 else None)
+    buf = BytesIO()
+    im.save(buf, format="BMP")
+    return buf.getvalue()
+
+
+def tile_file(side, records, per_block=8):
+    """Records (cell, packed bytes) one chain each, an index of per_block records a block, the trailer."""
+    data = bytearray()
+    entries = []
+    for cell, packed in sorted(records):
+        entries.append((cell, len(data)))
+        data += struct.pack("<ii", cell, len(packed)) + packed + struct.pack("<ii", 0, -1)
+    levels = 0
+    while True:
+        upper = []
+        for i in range(0, max(len(entries), 1), per_block):
+            upper.append((entries[i][0] if entries else 0, len(data)))
+            for j in range(i, i + per_block + 1):
+                data += struct.pack("<ii", *(entries[j] if j < len(entries) else (0, -1)))
+        entries = upper
+        levels += 1
+        if len(entries) <= 1:
+            break
+    return bytes(data + struct.pack("<6i", side, side, per_block, levels, entries[0][1], len(records)))
+
+
+def write_tiles(a, levels, low):
+    """Sub-file A of every level: the cells the lake meets, their bounds file the grid's."""
+    import lzo
+    for lv in levels:
+        if lv[5] < 1 or lv[6] < 1 or lv[7] < 1 or lv[8] < 1:
+            continue
+        xs = [x for _, pts in lake_polygons(lv) for x, _ in pts]
+        ys = [y for _, pts in lake_polygons(lv) for _, y in pts]
+        records = []
+        for cell in range(lv[7] * lv[8]):
+            x0, y0 = lv[1] + (cell % lv[7]) * lv[5], lv[2] + (cell // lv[7]) * lv[6]
+            if x0 > max(xs) or x0 + lv[5] < min(xs) or y0 > max(ys) or y0 + lv[6] < min(ys):
+                continue
+            records.append((cell, lzo.compress(byte_runs(tile_bmp(lv, cell, a.tiles, low)), 1, False)))
+        write(os.path.join(a.dir, "%s%dA.bin" % (a.prefix, lv[0])), tile_file(a.tiles, records))
+        write(os.path.join(a.dir, "%s%dX.bin" % (a.prefix, lv[0])), struct.pack("<4i", *lv[1:5]))
 
 
 def palette(count):
@@ -137,7 +244,8 @@ def write_sample(a):
     card = os.path.join(a.dir, "Tkmark")
     args = card_parser().parse_args([card, "--name", "SAMPLE LAKE", "--setup-bytes", "29", "--metric", "2",
                                      "--param", "CITYTS=18", "--param", "HDC=255 0 0", "--param", "MXCTLS=12",
-                                     "--symbols", "symls2", "--symbol-range", "-32768", "-32700"])
+                                     "--symbols", "symls2", "--symbol-range", "-32768", "-32700",
+                                     "--tiles", "64"])
     write_card(args)
     write(os.path.join(card, "symbol.bmp"), bmp_bytes(15, 15, 16, "symbol", False))
     write(os.path.join(card, "shield.bmp"), bmp_bytes(22, 14, 4, "checker", True))
@@ -163,6 +271,8 @@ def card_parser():
     p.add_argument("--param", action="append", help="a line of ZvlParm.txt, as KEY=VALUE")
     p.add_argument("--symbols", choices=["symls2", "symlst"], help="the symbol depth list's form")
     p.add_argument("--symbol-range", type=int, nargs=2, default=[0, 7], metavar=("MIN", "MAX"))
+    p.add_argument("--tiles", type=int, metavar="SIDE",
+                   help="tile files of SIDE x SIDE pixel tiles (python3-pil, python3-lzo)")
     return p
 
 
