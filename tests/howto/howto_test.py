@@ -404,14 +404,22 @@ def case_nmea_replay(co, blocks):
 
 def case_remote(co, blocks):
     (session,) = blocks
+    # The README's session gives the unit 25 s to start; a loaded sanitizer build can take longer
+    # and its keys would be gone before the port is read, so here the session waits for the unit.
+    expect(session.count("{ sleep 25;") == 1, session)
+    session = session.replace("{ sleep 25;", "{ while [ ! -e var/remote-go ]; do sleep 0.2; done;")
     co.shell(session, background=True)
-    deadline = time.monotonic() + 10
+    begun = time.monotonic()
+    deadline = begun + 10
     while not os.path.lexists(co.path("var/root/dev/ttyO3")) and time.monotonic() < deadline:
         time.sleep(0.1)
     unit = co.start("nodisclaimer")
     unit.leave_splash()
     mark = len(unit.log())
-    # The session's keys come 27 s after its start; each is confirmed with a tone.
+    # As the README times it, but never sooner than 10 s after the splash.
+    time.sleep(max(begun + 25 - time.monotonic(), 10))
+    open(co.path("var/remote-go"), "w").close()
+    # The keys come 2 s later; each is confirmed with a tone.
     unit.wait_log(r"buzzer: \d+ Hz", timeout=60, after=mark)
     unit.interrupt()
 
