@@ -105,6 +105,39 @@ void removeSounding(S32 j, S32 n) {
     g.fMapDataBT[j] = g.fMapDataBT[n];
 }
 
+void setSweepBox() {
+    MapGenerator_Struct& g = MapGenerator;
+    MapGenerator_Tile_Struct& t = MapGenerator_Tile;
+    if (g.bLocalUpdate) {
+        t.s16xmin = t.s16ymin = (S16)(kMid - g.s16TileOverLap - 25);
+        t.s16xmax = t.s16ymax = (S16)(kMid + g.s16TileOverLap + 26);
+    } else {
+        S32 minX = 0, maxX = 0, minY = 0, maxY = 0;
+        for (S32 i = 0; i < g.s32MapperDataIndex; i++) {
+            const S32 x = g.s32MapDataX[i], y = g.s32MapDataY[i];
+            if (i == 0 || x < minX) minX = x;
+            if (i == 0 || x > maxX) maxX = x;
+            if (i == 0 || y < minY) minY = y;
+            if (i == 0 || y > maxY) maxY = y;
+        }
+        auto lo = [&](S32 v) { return (S16)(v < 0 ? 0 : v > kWork ? kWork : v); };
+        t.s16xmin = lo(kMid + minX / 10 - g.s32ExRange);
+        t.s16xmax = lo(kMid + maxX / 10 + g.s32ExRange + 1);
+        t.s16ymin = lo(kMid + minY / 10 - g.s32ExRange);
+        t.s16ymax = lo(kMid + maxY / 10 + g.s32ExRange + 1);
+    }
+}
+
+// A full-map sub-tile must have its place in the spiral; a cancelled or re-prepared map has none.
+bool placeless() {
+    MapGenerator_Struct& g = MapGenerator;
+    const S32 tile = g.s16TileProcessing;
+    if (g.bLocalUpdate || (tile >= 0 && tile < 25)) return false;
+    log_me("[%d]%s: sub-tile %d has no place in the map, dropped\n", __LINE__, __func__, (int)tile);
+    g.bThreadOn = FALSE;
+    return true;
+}
+
 }  // namespace
 
 void U_MAPGENERATOR_vInit(void) {
@@ -247,24 +280,7 @@ void U_MAPGENERATOR_vTileMapper_V2_Setup(void) {
     g.bThreadOn = TRUE;
     setWork(g.s16SubArrayA, -1);
     setWork(g.s16SubArrayA_bt, -1);
-    if (g.bLocalUpdate) {
-        t.s16xmin = t.s16ymin = (S16)(kMid - g.s16TileOverLap - 25);
-        t.s16xmax = t.s16ymax = (S16)(kMid + g.s16TileOverLap + 26);
-    } else {
-        S32 minX = 0, maxX = 0, minY = 0, maxY = 0;
-        for (S32 i = 0; i < g.s32MapperDataIndex; i++) {
-            const S32 x = g.s32MapDataX[i], y = g.s32MapDataY[i];
-            if (i == 0 || x < minX) minX = x;
-            if (i == 0 || x > maxX) maxX = x;
-            if (i == 0 || y < minY) minY = y;
-            if (i == 0 || y > maxY) maxY = y;
-        }
-        auto lo = [&](S32 v) { return (S16)(v < 0 ? 0 : v > kWork ? kWork : v); };
-        t.s16xmin = lo(kMid + minX / 10 - g.s32ExRange);
-        t.s16xmax = lo(kMid + maxX / 10 + g.s32ExRange + 1);
-        t.s16ymin = lo(kMid + minY / 10 - g.s32ExRange);
-        t.s16ymax = lo(kMid + maxY / 10 + g.s32ExRange + 1);
-    }
+    setSweepBox();
     t.s16xmin_next = t.s16xmin;
 }
 
@@ -370,26 +386,12 @@ BOOLEAN U_MAPGENERATOR_bTileMapper_V2_RunGridder(S32 s32TimeInMs) {
     return t.bGridderDone;
 }
 
-void U_MAPGENERATOR_vTileMapper_V2_Finalize(void) {
+namespace {
+
+// Trim, placement, written range and transfer of a finished sub-tile.
+void placeAndTransfer(S32 x0, S32 x1, S32 y0, S32 y1) {
     MapGenerator_Struct& g = MapGenerator;
-    MapGenerator_Tile_Struct& t = MapGenerator_Tile;
     const S32 tile = g.s16TileProcessing;
-    // A cancelled or re-prepared full map has no place for this sub-tile.
-    if (!g.bLocalUpdate && (tile < 0 || tile >= 25)) {
-        log_me("[%d]%s: sub-tile %d has no place in the map, dropped\n", __LINE__, __func__, (int)tile);
-        g.bThreadOn = FALSE;
-        return;
-    }
-    S32 x0 = t.s16xmin, x1 = t.s16xmax, y0 = t.s16ymin, y1 = t.s16ymax;
-    if (!fill(g.s16SubArrayA, x0, x1, y0, y1)) return;
-    if (g.bSubTileHasBTData && !fill(g.s16SubArrayA_bt, x0, x1, y0, y1)) return;
-    smooth(g.s16SubArrayA, x0, x1, y0, y1);
-    if (g.bSubTileHasBTData) smooth(g.s16SubArrayA_bt, x0, x1, y0, y1);
-    if (g.s16SLShavingOffset > 0)
-        for (S32 x = x0; x < x1; x++)
-            for (S32 y = y0; y < y1; y++)
-                if (g.s16SubArrayA[x][y] >= 0 && g.s16SubArrayA[x][y] < g.s16SLShavingOffset)
-                    g.s16SubArrayA[x][y] = g.s16SubArrayA_bt[x][y] = -1;
     const S32 ov = g.s16TileOverLap;
     if (g.bLocalUpdate) x0 += ov, x1 -= ov, y0 += ov, y1 -= ov;
     if (x0 < ov) x0 = ov;
@@ -433,6 +435,76 @@ void U_MAPGENERATOR_vTileMapper_V2_Finalize(void) {
     g.bNewTileAvailable = TRUE;
     g.bThreadCancelFlag = FALSE;
     g.bThreadOn = FALSE;
+}
+
+}  // namespace
+
+void U_MAPGENERATOR_vTileMapper_V2_Finalize(void) {
+    MapGenerator_Struct& g = MapGenerator;
+    const MapGenerator_Tile_Struct& t = MapGenerator_Tile;
+    if (placeless()) return;
+    const S32 x0 = t.s16xmin, x1 = t.s16xmax, y0 = t.s16ymin, y1 = t.s16ymax;
+    if (!fill(g.s16SubArrayA, x0, x1, y0, y1)) return;
+    if (g.bSubTileHasBTData && !fill(g.s16SubArrayA_bt, x0, x1, y0, y1)) return;
+    smooth(g.s16SubArrayA, x0, x1, y0, y1);
+    if (g.bSubTileHasBTData) smooth(g.s16SubArrayA_bt, x0, x1, y0, y1);
+    if (g.s16SLShavingOffset > 0)
+        for (S32 x = x0; x < x1; x++)
+            for (S32 y = y0; y < y1; y++)
+                if (g.s16SubArrayA[x][y] >= 0 && g.s16SubArrayA[x][y] < g.s16SLShavingOffset)
+                    g.s16SubArrayA[x][y] = g.s16SubArrayA_bt[x][y] = -1;
+    placeAndTransfer(x0, x1, y0, y1);
+}
+
+// Every sounding within 30 m weighs in as a depth, in one call; no shoreline or bottom rules.
+void U_MAPGENERATOR_vTileMapper_V2(void) {
+    MapGenerator_Struct& g = MapGenerator;
+    MapGenerator_Tile_Struct& t = MapGenerator_Tile;
+    g.bThreadOn = TRUE;
+    setWork(g.s16SubArrayA, -1);
+    setWork(g.s16SubArrayA_bt, -1);
+    setSweepBox();
+    S32 n = g.s32MapperDataIndex;
+    for (S32 x = t.s16xmin; x < t.s16xmax; x += 2) {
+        const S32 refX = (x - kMid) * 10;
+        S32 band = 0;
+        for (S32 j = 0; j < n;) {
+            const S32 dx = g.s32MapDataX[j] - refX;
+            if (dx < -299) {
+                removeSounding(j, --n);
+                continue;
+            }
+            if (dx <= 299) {
+                g.s32SquareArray[j] = dx * dx;
+                g.s32IndArray[band++] = j;
+            }
+            j++;
+        }
+        for (S32 y = t.s16ymin; y < t.s16ymax; y += 2) {
+            const S32 refY = (y - kMid) * 10;
+            S64 wD = 0;
+            float vD = 0;
+            bool inD = false;
+            for (S32 c = 0; c < band; c++) {
+                const S32 j = g.s32IndArray[c];
+                const S64 dy = g.s32MapDataY[j] - refY;
+                const S64 d2 = g.s32SquareArray[j] + dy * dy;
+                if (d2 > 89999) continue;
+                const S32 w = g.s32IDWeights[d2 / 8];
+                wD += w;
+                vD += (float)w * g.fMapDataDpt[j];
+                if (d2 < g.s32ExRangeSq10) inD = true;
+            }
+            if (inD) g.s16SubArrayA[x][y] = toCell(vD / (float)wD * 80.0f);
+        }
+        t.s32Data = n;
+        if (cancelled()) return;
+    }
+    if (placeless()) return;
+    const S32 x0 = t.s16xmin, x1 = t.s16xmax, y0 = t.s16ymin, y1 = t.s16ymax;
+    if (!fill(g.s16SubArrayA, x0, x1, y0, y1)) return;
+    smooth(g.s16SubArrayA, x0, x1, y0, y1);
+    placeAndTransfer(x0, x1, y0, y1);
 }
 
 void U_MAPGENERATOR_vCancelMapping(void) {

@@ -101,6 +101,8 @@ void U_MAPGENERATOR_vTileMapper_V2_Setup(void);
 BOOLEAN U_MAPGENERATOR_bTileMapper_V2_RunGridder(S32 s32TimeInMs);
 void U_MAPGENERATOR_vTileMapper_V2_Finalize(void);
 void U_MAPGENERATOR_vCancelMapping(void);
+// Grids the collected sub-tile in one call by the plain depth rule and writes it.
+void U_MAPGENERATOR_vTileMapper_V2(void);
 
 // The shared grid.
 void U_MAPGENERATOR_vTransferMapResultToShmGrid(BOOLEAN bFirstUD, S16 s16xmin, S16 s16xmax, S16 s16ymin,

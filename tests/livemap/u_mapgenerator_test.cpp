@@ -188,6 +188,34 @@ TEST_F(MapGen, PlaneGridsBack) {
     EXPECT_EQ(MapGenerator.s16TileNext, 25);
 }
 
+// On depths alone the one-shot variant computes what the sweep does.
+TEST_F(MapGen, OneShotMatchesTheSweep) {
+    Soundings s;
+    for (S32 i = 0; i < 3000; i++) {
+        const S32 h = (i * 7919) % 3001;
+        s.add((h % 97) * 1.3 - 60, (h / 97) * 3.1 - 40, (float)(3.0 + (h % 13) * 0.4));
+    }
+    MapGenerator_Struct& g = MapGenerator;
+    g.s16TileProcessing = 0;
+    ASSERT_TRUE(collect(s));
+    grid();
+    std::vector<S16> swept;
+    for (S32 x = 0; x < 1024; x++) swept.insert(swept.end(), QZShmGrid.s16Depth0[x], QZShmGrid.s16Depth0[x] + 1024);
+    U_MAPGENERATOR_vMappingPrepare(kLat, kLon);
+    g.s16TileProcessing = 0;
+    ASSERT_TRUE(collect(s));
+    U_MAPGENERATOR_vTileMapper_V2();
+    EXPECT_FALSE(g.bThreadOn);
+    ASSERT_EQ(QZShmGrid.s32CurrentArray, 1);
+    S32 valid = 0;
+    for (S32 x = 0; x < 1024; x++)
+        for (S32 y = 0; y < 1024; y++) {
+            ASSERT_EQ(QZShmGrid.s16Depth1[x][y], swept[x * 1024 + y]) << x << " " << y;
+            valid += swept[x * 1024 + y] >= 0;
+        }
+    EXPECT_GT(valid, 100 * 70);
+}
+
 // Shoreline points alone give no cell a value; beside depths they pull the map toward zero, and
 // depths below 0.125 m are removed.
 TEST_F(MapGen, ShorelineWeighting) {
