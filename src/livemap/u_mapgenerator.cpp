@@ -105,6 +105,27 @@ void removeSounding(S32 j, S32 n) {
     g.fMapDataBT[j] = g.fMapDataBT[n];
 }
 
+// The soundings within 29.9 m east or west of column x, with their dx²; those behind it are
+// dropped for good (the last one takes the place), so later columns scan fewer.
+S32 columnBand(S32 x, S32& n) {
+    MapGenerator_Struct& g = MapGenerator;
+    const S32 refX = (x - kMid) * 10;
+    S32 band = 0;
+    for (S32 j = 0; j < n;) {
+        const S32 dx = g.s32MapDataX[j] - refX;
+        if (dx < -299) {
+            removeSounding(j, --n);
+            continue;
+        }
+        if (dx <= 299) {
+            g.s32SquareArray[j] = dx * dx;
+            g.s32IndArray[band++] = j;
+        }
+        j++;
+    }
+    return band;
+}
+
 void setSweepBox() {
     MapGenerator_Struct& g = MapGenerator;
     MapGenerator_Tile_Struct& t = MapGenerator_Tile;
@@ -289,31 +310,20 @@ BOOLEAN U_MAPGENERATOR_bTileMapper_V2_RunGridder(S32 s32TimeInMs) {
     MapGenerator_Tile_Struct& t = MapGenerator_Tile;
     const U32 u32Start = H_TICK_u32ReadFreeRunningTimerInMilliSeconds();
     S32 n = t.s32Data;
-    S32* const X = g.s32MapDataX;
-    S32* const Y = g.s32MapDataY;
+    const S32* const Y = g.s32MapDataY;
     S32 x = t.s16xmin_next;
     for (; x < t.s16xmax; x += 2) {
         if (n <= 0) continue;
-        const S32 refX = (x - kMid) * 10;
-        S32 band = 0;
         bool hasDepth = false, hasSL = false, hasBT = false;
-        for (S32 j = 0; j < n;) {
-            const S32 dx = X[j] - refX;
-            if (dx < -299) {
-                removeSounding(j, --n);
-                continue;
-            }
-            if (dx <= 299) {
-                g.s32SquareArray[j] = dx * dx;
-                g.s32IndArray[band++] = j;
-                const double d = g.fMapDataDpt[j];
-                if (d > 0.1)
-                    hasDepth = true;
-                else if (d > -0.1)
-                    hasSL = true;
-                if (g.fMapDataBT[j] > 0.0f) hasBT = true;
-            }
-            j++;
+        S32 band = columnBand(x, n);
+        for (S32 c = 0; c < band; c++) {
+            const S32 j = g.s32IndArray[c];
+            const double d = g.fMapDataDpt[j];
+            if (d > 0.1)
+                hasDepth = true;
+            else if (d > -0.1)
+                hasSL = true;
+            if (g.fMapDataBT[j] > 0.0f) hasBT = true;
         }
         t.s32Data = n;
         if (!hasDepth && !hasBT) continue;
@@ -466,20 +476,7 @@ void U_MAPGENERATOR_vTileMapper_V2(void) {
     setSweepBox();
     S32 n = g.s32MapperDataIndex;
     for (S32 x = t.s16xmin; x < t.s16xmax; x += 2) {
-        const S32 refX = (x - kMid) * 10;
-        S32 band = 0;
-        for (S32 j = 0; j < n;) {
-            const S32 dx = g.s32MapDataX[j] - refX;
-            if (dx < -299) {
-                removeSounding(j, --n);
-                continue;
-            }
-            if (dx <= 299) {
-                g.s32SquareArray[j] = dx * dx;
-                g.s32IndArray[band++] = j;
-            }
-            j++;
-        }
+        const S32 band = columnBand(x, n);
         for (S32 y = t.s16ymin; y < t.s16ymax; y += 2) {
             const S32 refY = (y - kMid) * 10;
             S64 wD = 0;
