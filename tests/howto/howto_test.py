@@ -775,6 +775,16 @@ def case_livemap_tools(co, blocks):
     expect(out.split("\n")[0] == "0 57.825268 11.623562 19.06" and out.count("\n") == 3, out)
 
 
+def case_tide_engine(co, blocks):
+    (block,) = blocks
+    station, heights, extremes = block.split("\n")
+    co.shell(station)
+    out = co.shell(heights)
+    expect(out.split() == ["0", "1100", "10800", "100", "21600", "-900"], out)
+    out = co.shell(extremes)
+    expect(out.split() == ["21600", "LOW", "43200", "HIGH"], out)
+
+
 # Each case: the blocks it runs as (heading, first-line start), and its function.
 CASES = {
     "first_start": ([("Starting on a PC", "scripts/run"),
@@ -826,6 +836,7 @@ CASES = {
     "vkit_tools": ([("Vector chart databases", "mkdir -p var/vkit")], case_vkit_tools),
     "vkit_ports": ([("Port databases", "mkdir -p var/vkit")], case_vkit_ports),
     "livemap_tools": ([("Live-map sounding logs", "mkdir -p var/livemap")], case_livemap_tools),
+    "tide_engine": ([("Harmonic tide engine", "mkdir -p var/tide")], case_tide_engine),
 }
 
 # Programs a case runs besides tessix and set_setting.
@@ -850,7 +861,8 @@ EXTRA_PROGRAMS = {"sonar_tools": ["tools/tx_block", "tools/sonar_chain"],
                   "lake_cards": ["tools/lakecard"],
                   "vkit_tools": ["tools/vkit_dump"],
                   "vkit_ports": ["tools/vkit_dump"],
-                  "livemap_tools": ["tools/livemap"]}
+                  "livemap_tools": ["tools/livemap"],
+                  "tide_engine": ["tools/tide_engine"]}
 SKIPPED = 77
 
 # Blocks that are not how-tos to run here, with the reason.
@@ -874,6 +886,7 @@ NOT_RUN = [
     ("Vector chart databases", "tools/vkit_gen [--small]", "the tools' synopsis; their example is run"),
     ("Port databases", "tools/vkit_gen --ports", "the tools' synopsis; their example is run"),
     ("Live-map sounding logs", "livemap log DATA", "the tool's synopsis; its example is run"),
+    ("Harmonic tide engine", "tide_engine STATION heights", "the tool's synopsis; its example is run"),
 ]
 
 
