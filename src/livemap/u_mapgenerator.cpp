@@ -4,6 +4,9 @@
 #include "livemap/u_mapgenerator.h"
 
 #include <math.h>
+#include <string.h>
+
+#include <algorithm>
 
 #include "livemap/u_mapgenerator_internal.h"
 #include "runtime/h_tick.h"
@@ -124,6 +127,157 @@ S32 columnBand(S32 x, S32& n) {
         j++;
     }
     return band;
+}
+
+// The rows of a column visit, in band order, only the soundings between 30 m behind and 29.9 m
+// ahead of the row. The band itself changes as if every row scanned it whole: a sounding that falls
+// behind leaves it and the last entry takes its place (examined again at once), so the band order,
+// on which the single-precision sums depend, is the same; the window is a bit set over band places.
+class RowWindow {
+public:
+    explicit RowWindow(S32 band) : m_band(band) {
+        MapGenerator_Struct& g = MapGenerator;
+        for (S32 c = 0; c < band; c++) {
+            const S32 j = g.s32IndArray[c];
+            s_ByY[c] = j;
+            s_Place[j] = c;
+            s_Entry[c] = Entry{g.s32MapDataY[j], g.s32SquareArray[j], g.fMapDataDpt[j], g.fMapDataBT[j]};
+        }
+        const S32* const Y = g.s32MapDataY;
+        std::sort(s_ByY, s_ByY + band, [Y](S32 a, S32 b) { return Y[a] < Y[b]; });
+        memset(s_Win, 0, sizeof(U64) * (size_t)(band / 64 + 1));
+    }
+    // Brings the window and the band to the row at refY.
+    void advance(S32 refY) {
+        MapGenerator_Struct& g = MapGenerator;
+        const S32* const Y = g.s32MapDataY;
+        while (m_enter < m_band0() && Y[s_ByY[m_enter]] - refY <= 299) setBit(s_Place[s_ByY[m_enter++]]);
+        // Soundings now behind, in the order of their places, as a scan from the front meets them.
+        S32 r = 0;
+        ++s_u32Stamp;
+        while (m_leave < m_enter && Y[s_ByY[m_leave]] - refY < -300) {
+            const S32 j = s_ByY[m_leave++];
+            s_Behind[r++] = j;
+            s_Stamp[j] = s_u32Stamp;
+        }
+        if (!r) return;
+        std::sort(s_Behind, s_Behind + r, [](S32 a, S32 b) { return s_Place[a] < s_Place[b]; });
+        S32 i = 0, pending = -1;
+        while (pending >= 0 || i < r) {
+            const S32 j = pending >= 0 ? pending : s_Behind[i++];
+            pending = -1;
+            if (s_Stamp[j] != s_u32Stamp) continue;  // already gone
+            s_Stamp[j] = 0;
+            const S32 p = s_Place[j], last = m_band - 1;
+            clearBit(p);
+            if (p != last) {
+                const S32 moved = g.s32IndArray[last];
+                g.s32IndArray[p] = moved;
+                s_Entry[p] = s_Entry[last];
+                s_Place[moved] = p;
+                if (testBit(last)) setBit(p);
+                clearBit(last);
+                if (s_Stamp[moved] == s_u32Stamp) pending = moved;
+            }
+            m_band--;
+        }
+    }
+    S32 first() const { return scan(0); }
+    S32 next(S32 c) const { return scan(c + 1); }
+    // The sounding at a band place, packed so that the rows read it at one place.
+    struct Entry {
+        S32 s32Y, s32Square;
+        float fDpt, fBT;
+    };
+    static const Entry& entry(S32 c) { return s_Entry[c]; }
+
+private:
+    S32 m_band0() const { return m_total; }
+    S32 scan(S32 c) const {
+        const S32 words = (m_total + 63) / 64;
+        S32 w = c >> 6;
+        if (w >= words) return -1;
+        U64 bits = s_Win[w] & (~0ULL << (c & 63));
+        while (!bits) {
+            if (++w >= words) return -1;
+            bits = s_Win[w];
+        }
+        return (w << 6) + __builtin_ctzll(bits);
+    }
+    static void setBit(S32 c) { s_Win[c >> 6] |= 1ULL << (c & 63); }
+    static void clearBit(S32 c) { s_Win[c >> 6] &= ~(1ULL << (c & 63)); }
+    static bool testBit(S32 c) { return (s_Win[c >> 6] >> (c & 63)) & 1; }
+
+    S32 m_band;
+    const S32 m_total = m_band;
+    S32 m_enter = 0, m_leave = 0;
+    static S32 s_ByY[MAPGENERATOR_DATA_SIZE], s_Place[MAPGENERATOR_DATA_SIZE], s_Behind[MAPGENERATOR_DATA_SIZE];
+    static U32 s_Stamp[MAPGENERATOR_DATA_SIZE], s_u32Stamp;
+    static U64 s_Win[MAPGENERATOR_DATA_SIZE / 64 + 1];
+    static Entry s_Entry[MAPGENERATOR_DATA_SIZE];
+};
+RowWindow::Entry RowWindow::s_Entry[MAPGENERATOR_DATA_SIZE];
+S32 RowWindow::s_ByY[MAPGENERATOR_DATA_SIZE], RowWindow::s_Place[MAPGENERATOR_DATA_SIZE],
+    RowWindow::s_Behind[MAPGENERATOR_DATA_SIZE];
+U32 RowWindow::s_Stamp[MAPGENERATOR_DATA_SIZE], RowWindow::s_u32Stamp;
+U64 RowWindow::s_Win[MAPGENERATOR_DATA_SIZE / 64 + 1];
+
+// How a column's soundings weigh in, by what the column holds.
+enum ColumnRule { kDepth, kShore, kBottom, kShoreAndBottom };
+
+template <ColumnRule kRule>
+void gridRows(RowWindow& win, S32 x) {
+    MapGenerator_Struct& g = MapGenerator;
+    const MapGenerator_Tile_Struct& t = MapGenerator_Tile;
+    const S32* const W = g.s32IDWeights;
+    const S32 range = t.s32RangeSquare, within10 = g.s32ExRangeSq10;
+    const S64 mag = g.s32SLWeightMag;
+    for (S32 y = t.s16ymin; y < t.s16ymax; y += 2) {
+        const S32 refY = (y - kMid) * 10;
+        S64 wD = 0, wB = 0;
+        float vD = 0, vB = 0;
+        bool inD = false, inB = false;
+        win.advance(refY);
+        for (S32 c = win.first(); c >= 0; c = win.next(c)) {
+            const RowWindow::Entry& e = RowWindow::entry(c);
+            const S32 dy = e.s32Y - refY;
+            const S32 d2 = e.s32Square + dy * dy;
+            if (d2 >= range) continue;
+            const S32 w = W[d2 >> 3];
+            const bool within = d2 < within10;
+            if (kRule == kDepth) {
+                wD += w;
+                vD += (float)w * e.fDpt;
+                inD |= within;
+            } else if (kRule == kShore) {
+                if ((double)e.fDpt < 0.1) {
+                    wD += w * mag;
+                } else {
+                    wD += w;
+                    vD += (float)w * e.fDpt;
+                    inD |= within;
+                }
+            } else {
+                // A depth of exactly 0 is a shoreline point: weight toward zero, no bottom.
+                if (kRule == kShoreAndBottom && e.fDpt == 0.0f) {
+                    wD += w * mag;
+                    continue;
+                }
+                if (e.fBT > 0.0f) {
+                    wB += w;
+                    vB += (float)w * e.fBT;
+                    inB |= within;
+                }
+                if (e.fDpt > 0.0f) {
+                    wD += w;
+                    vD += (float)w * e.fDpt;
+                    inD |= within;
+                }
+            }
+        }
+        if (inD) g.s16SubArrayA[x][y] = toCell(vD / (float)wD * 80.0f);
+        if (inB) g.s16SubArrayA_bt[x][y] = toCell(vB / (float)wB * 10.0f);
+    }
 }
 
 void setSweepBox() {
@@ -310,7 +464,6 @@ BOOLEAN U_MAPGENERATOR_bTileMapper_V2_RunGridder(S32 s32TimeInMs) {
     MapGenerator_Tile_Struct& t = MapGenerator_Tile;
     const U32 u32Start = H_TICK_u32ReadFreeRunningTimerInMilliSeconds();
     S32 n = t.s32Data;
-    const S32* const Y = g.s32MapDataY;
     S32 x = t.s16xmin_next;
     for (; x < t.s16xmax; x += 2) {
         if (n <= 0) continue;
@@ -327,56 +480,15 @@ BOOLEAN U_MAPGENERATOR_bTileMapper_V2_RunGridder(S32 s32TimeInMs) {
         }
         t.s32Data = n;
         if (!hasDepth && !hasBT) continue;
-        for (S32 y = t.s16ymin; y < t.s16ymax; y += 2) {
-            const S32 refY = (y - kMid) * 10;
-            S64 wD = 0, wB = 0;
-            float vD = 0, vB = 0;
-            bool inD = false, inB = false;
-            for (S32 c = 0; c < band;) {
-                const S32 j = g.s32IndArray[c];
-                const S32 dy = Y[j] - refY;
-                if (dy < -300) {
-                    g.s32IndArray[c] = g.s32IndArray[--band];
-                    continue;
-                }
-                c++;
-                const S32 d2 = g.s32SquareArray[j] + dy * dy;
-                if (dy > 299 || d2 >= t.s32RangeSquare) continue;
-                const S32 w = g.s32IDWeights[d2 / 8];
-                const bool within = d2 < g.s32ExRangeSq10;
-                const float dpt = g.fMapDataDpt[j], bt = g.fMapDataBT[j];
-                auto addDepth = [&] {
-                    wD += w;
-                    vD += (float)w * dpt;
-                    if (within) inD = true;
-                };
-                auto addBottomAndDepth = [&] {
-                    if (bt > 0.0f) {
-                        wB += w;
-                        vB += (float)w * bt;
-                        if (within) inB = true;
-                    }
-                    if (dpt > 0.0f) addDepth();
-                };
-                if (hasSL && hasBT) {
-                    if (dpt == 0.0f)
-                        wD += (S64)w * g.s32SLWeightMag;
-                    else
-                        addBottomAndDepth();
-                } else if (hasBT) {
-                    addBottomAndDepth();
-                } else if (hasSL) {
-                    if ((double)dpt < 0.1)
-                        wD += (S64)w * g.s32SLWeightMag;
-                    else
-                        addDepth();
-                } else {
-                    addDepth();
-                }
-            }
-            if (inD) g.s16SubArrayA[x][y] = toCell(vD / (float)wD * 80.0f);
-            if (inB) g.s16SubArrayA_bt[x][y] = toCell(vB / (float)wB * 10.0f);
-        }
+        RowWindow win(band);
+        if (hasSL && hasBT)
+            gridRows<kShoreAndBottom>(win, x);
+        else if (hasBT)
+            gridRows<kBottom>(win, x);
+        else if (hasSL)
+            gridRows<kShore>(win, x);
+        else
+            gridRows<kDepth>(win, x);
         t.s16xmin_next = (S16)(x + 2);
         t.bGridderDone = x + 2 >= t.s16xmax;
         if (g.bThreadCancelFlag) {
