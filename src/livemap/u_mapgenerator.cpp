@@ -151,7 +151,7 @@ public:
     void advance(S32 refY) {
         MapGenerator_Struct& g = MapGenerator;
         const S32* const Y = g.s32MapDataY;
-        while (m_enter < m_band0() && Y[s_ByY[m_enter]] - refY <= 299) setBit(s_Place[s_ByY[m_enter++]]);
+        while (m_enter < m_total && Y[s_ByY[m_enter]] - refY <= 299) setBit(s_Place[s_ByY[m_enter++]]);
         // Soundings now behind, in the order of their places, as a scan from the front meets them.
         S32 r = 0;
         ++s_u32Stamp;
@@ -192,7 +192,6 @@ public:
     static const Entry& entry(S32 c) { return s_Entry[c]; }
 
 private:
-    S32 m_band0() const { return m_total; }
     S32 scan(S32 c) const {
         const S32 words = (m_total + 63) / 64;
         S32 w = c >> 6;
