@@ -188,6 +188,98 @@ TEST_F(MapGen, PlaneGridsBack) {
     EXPECT_EQ(MapGenerator.s16TileNext, 25);
 }
 
+// The sweep against a plain scan of the whole band for every row, on soundings of every kind
+// (depths, shoreline points, bottom values, negative depths): the same cells to the last unit.
+TEST_F(MapGen, SweepMatchesAPlainScan) {
+    Soundings s;
+    U32 r = 99;
+    auto next = [&r] { return (r = r * 1103515245u + 12345u) >> 8; };
+    for (S32 i = 0; i < 4000; i++) {
+        const double e = (next() % 20000) * 0.01 - 100, so = (next() % 24000) * 0.01 - 120;
+        const U32 k = next() % 10;
+        const float d = k < 2 ? 0.0f : k == 2 ? -0.5f : (float)(2.0 + (next() % 500) * 0.01);
+        s.add(e, so, d, k >= 7 ? (float)((next() % 300) * 0.01) : 0.0f);
+    }
+    // Columns with shoreline and bottom, bottom only, shoreline only and depths only.
+    for (S32 i = 0; i < 200; i++) s.add(-80 + (i % 20) * 0.3, (i / 20) * 3.0, 0.0f);
+    MapGenerator_Struct& g = MapGenerator;
+    const MapGenerator_Tile_Struct& t = MapGenerator_Tile;
+    g.s16TileProcessing = 0;
+    ASSERT_TRUE(collect(s));
+    ASSERT_TRUE(g.bSubTileHasBTData);
+    std::vector<S32> X(g.s32MapDataX, g.s32MapDataX + g.s32MapperDataIndex);
+    std::vector<S32> Y(g.s32MapDataY, g.s32MapDataY + g.s32MapperDataIndex);
+    std::vector<float> D(g.fMapDataDpt, g.fMapDataDpt + g.s32MapperDataIndex);
+    std::vector<float> B(g.fMapDataBT, g.fMapDataBT + g.s32MapperDataIndex);
+    U_MAPGENERATOR_vTileMapper_V2_Setup();
+    while (!U_MAPGENERATOR_bTileMapper_V2_RunGridder(0)) {
+    }
+
+    std::vector<S16> A(209 * 209, -1), Bt(209 * 209, -1);
+    S32 n = (S32)X.size();
+    std::vector<S32> sq(n), ind;
+    for (S32 x = t.s16xmin; x < t.s16xmax; x += 2) {
+        ind.clear();
+        bool hasD = false, hasS = false, hasB = false;
+        for (S32 j = 0; j < n;) {
+            const S32 dx = X[j] - (x - 104) * 10;
+            if (dx < -299) {
+                --n;
+                X[j] = X[n], Y[j] = Y[n], D[j] = D[n], B[j] = B[n];
+                continue;
+            }
+            if (dx <= 299) {
+                sq[j] = dx * dx;
+                ind.push_back(j);
+                if (D[j] > 0.1)
+                    hasD = true;
+                else if (D[j] > -0.1)
+                    hasS = true;
+                if (B[j] > 0) hasB = true;
+            }
+            j++;
+        }
+        if (!hasD && !hasB) continue;
+        for (S32 y = t.s16ymin; y < t.s16ymax; y += 2) {
+            S64 wd = 0, wb = 0;
+            float vd = 0, vb = 0;
+            bool ind_ = false, inb = false;
+            for (size_t c = 0; c < ind.size();) {
+                const S32 j = ind[c], dy = Y[j] - (y - 104) * 10;
+                if (dy < -300) {
+                    ind[c] = ind.back();
+                    ind.pop_back();
+                    continue;
+                }
+                c++;
+                const S32 d2 = sq[j] + dy * dy;
+                if (dy > 299 || d2 >= 90000) continue;
+                const S32 w = g.s32IDWeights[d2 / 8];
+                const bool in = d2 < 40000;
+                const bool shore = hasB ? hasS && D[j] == 0.0f : hasS && D[j] < 0.1;
+                if (shore) {
+                    wd += (S64)w * 3;
+                    continue;
+                }
+                if (hasB && B[j] > 0) wb += w, vb += (float)w * B[j], inb |= in;
+                if (!hasB || D[j] > 0) wd += w, vd += (float)w * D[j], ind_ |= in;
+            }
+            if (ind_) A[x * 209 + y] = (S16)(vd / (float)wd * 80.0f);
+            if (inb) Bt[x * 209 + y] = (S16)(vb / (float)wb * 10.0f);
+        }
+    }
+    S32 depths = 0, bottoms = 0;
+    for (S32 x = 0; x < 209; x++)
+        for (S32 y = 0; y < 209; y++) {
+            ASSERT_EQ(g.s16SubArrayA[x][y], A[x * 209 + y]) << x << " " << y;
+            ASSERT_EQ(g.s16SubArrayA_bt[x][y], Bt[x * 209 + y]) << x << " " << y;
+            depths += A[x * 209 + y] >= 0;
+            bottoms += Bt[x * 209 + y] >= 0;
+        }
+    EXPECT_GT(depths, 5000);
+    EXPECT_GT(bottoms, 5000);
+}
+
 // On depths alone the one-shot variant computes what the sweep does.
 TEST_F(MapGen, OneShotMatchesTheSweep) {
     Soundings s;
