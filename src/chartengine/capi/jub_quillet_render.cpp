@@ -89,6 +89,18 @@ bool reuse(const QImage& previous, int width, int height, unsigned char* buffer)
     return true;
 }
 
+// A copy of picture in kept, into the image kept before when it has the size: every complete
+// frame of a pan is kept, and a new image would be allocated and faulted in each time.
+void keep(JubQImagePtr& kept, const QImage& picture) {
+    if (!kept || kept->size() != picture.size() || kept->format() != picture.format()) {
+        kept.reset(new QImage(picture.copy()));
+        return;
+    }
+    const size_t row = (size_t)picture.width() * (size_t)(picture.depth() / 8);
+    for (int y = 0; y < picture.height(); y++)
+        DD_UTIL_Memcpy(kept->scanLine(y), picture.constScanLine(y), (U32)row);
+}
+
 int render(int width, int height, unsigned char* buffer, int viewId) {
     JubCapiState& s = JubCapi();
     if (!s.s32InitQt) return 0;
@@ -206,7 +218,7 @@ int render(int width, int height, unsigned char* buffer, int viewId) {
             painter.resetTransform();
             frame->RenderRenderItems(painter, options, frame->GetRenderedTiles(), QUuid());
             state.bPreviousRenderFull = !s.m_bFastRendering;
-            state.previousRender.reset(new QImage(frame->m_image ? frame->m_image->copy() : image->copy()));
+            keep(state.previousRender, frame->m_image ? *frame->m_image : *image);
             percentage = 100;
         } else {
             state.bPreviousRenderFull = 0;
