@@ -8,13 +8,6 @@
 #include <set>
 #include <string>
 
-#include "runtime/h_database.h"
-
-BOOLEAN U_MAPGENERATOR_bSetZqlUpdated(void) {
-    H_DATABASE_bUpdateValueBoolean(FCC("CALL"), TRUE, P_NORMAL);
-    H_DATABASE_bUpdateValueBoolean(FCC("CACD"), TRUE, P_NORMAL);
-    return TRUE;
-}
 
 namespace {
 

@@ -1,14 +1,11 @@
 #pragma once
-// Stand-in until the live-mapping subsystem is built: the map generator's redraw notice (the chart
-// is told directly through its keys), the services the live-map overlay calls, and the shared-data
-// tile inventory. Without a map generator there is no grid; tests and the simulator may hand the
-// stand-in a grid box, images and tiles.
+// Stand-in until the live-map overlays are built: the services the live-map overlay calls, and the
+// shared-data tile inventory. Tests and the simulator may hand the stand-in a grid box, images and
+// tiles.
 
+#include "livemap/u_mapgenerator.h"
 #include "livemap/u_mapgenerator_overlay.h"
 #include "runtime/types.h"
-
-// "CALL" and "CACD" become TRUE so that both panes draw the live map again.
-BOOLEAN U_MAPGENERATOR_bSetZqlUpdated(void);
 
 void U_MAPGENERATOR_vInitQuarvisRendering(void);
 // Bind a record to its buffer (1600 x 1600 or 1024 x 1024) and set its defaults.
