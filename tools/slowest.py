@@ -74,11 +74,11 @@ def main():
         tree = os.path.basename(os.path.normpath(d))
         all_units += [(s, f"{tree}: {o}") for s, o in units(d, since)]
         all_suites += [(s, f"{tree}: {n}") for s, n in suites(d, since)]
-    if all_units:
+    if all_units and opt.units > 0:
         print(f"slowest compilation units ({len(all_units)} compiled):")
         for s, what in sorted(all_units, reverse=True)[:opt.units]:
             print(f"  {s:7.1f}s  {what}")
-    if all_suites:
+    if all_suites and opt.suites > 0:
         print(f"slowest test suites ({len(all_suites)} run):")
         for s, what in sorted(all_suites, reverse=True)[:opt.suites]:
             print(f"  {s:7.1f}s  {what}")
