@@ -3,8 +3,8 @@
 // (with the group tree's collection) against a plain open/read/close of the same files, warm and
 // with the files' pages dropped first (cold); a collection against a plain mark pass over the same
 // tree held in vectors; the worst membership queries; the nearest-waypoint search against a plain
-// box test over the same positions; a full declutter of both panes; an add with its file against
-// a plain write of a 36-byte file.
+// box test over the same positions; a full declutter of both panes; an add with its file, synced to
+// the storage and not, against a plain write of a 36-byte file.
 
 #include <benchmark/benchmark.h>
 #include <dirent.h>
@@ -59,6 +59,9 @@ struct DataFolder {
 DataFolder s_folder;
 
 void noFlush() {}
+int noSync(int) {
+    return 0;
+}
 
 constexpr int kWaypoints = 2200;
 constexpr int kTopGroups = 20;  // half of them locked, each with nine groups of its zone below
@@ -87,6 +90,8 @@ bool fillStore() {
     if (s_folder.path != L_UTILS_cpGetPathnamePtr()) return false;
     H_DATABASE_vInit();
     FS_vSetFlushFunction(noFlush);
+    // Written once to measure the rest; each benchmark that writes chooses its syncs.
+    T_NAV_NVRAM_vSetSyncFunction(noSync);
     H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_NORMAL_RUN, P_NORMAL);
     T_NAV_vInitTracksWaypointsRoutes();
     const U16 root = T_NAV_GROUP_DATA_nGetRootGroup();
@@ -367,19 +372,41 @@ void BM_NavStoreDeclutter(benchmark::State& state) {
 }
 BENCHMARK(BM_NavStoreDeclutter)->ArgName("zoom")->Arg(17)->Arg(12)->Unit(benchmark::kMillisecond);
 
-// A waypoint added with its file (deleted again untimed), against a plain write of 36 bytes.
+// A plain write of a 36-byte record as the store publishes one: under a working name, synced or
+// not, renamed over the file, the folder synced or not.
+void plainPublish(const std::string& path, bool synced) {
+    static const U8 bytes[36] = {};
+    const std::string work = path + ".new";
+    const int fd = open(work.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    benchmark::DoNotOptimize(write(fd, bytes, sizeof bytes));
+    if (synced) fsync(fd);
+    close(fd);
+    benchmark::DoNotOptimize(rename(work.c_str(), path.c_str()));
+    if (synced) {
+        const int dir = open(s_folder.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        fsync(dir);
+        close(dir);
+    }
+}
+
+// A waypoint added with its file (deleted again untimed): with the record and its folder synced
+// before and after the rename that publishes it (synced:1, as the unit runs) and without
+// (synced:0). Against a plain write and rename of 36 bytes with the same syncs (vs_plain_write),
+// and against the other way, measured in the same run (vs_other: synced over unsynced for
+// synced:1, unsynced over synced for synced:0).
 void BM_NavStoreAdd(benchmark::State& state) {
     if (!fillStore()) {
         state.SkipWithError("no store of its own");
         return;
     }
+    const bool synced = state.range(0) != 0;
     // Deletes recompute the whole declutter; the adds' own updates still run.
     T_NAV_TWR_vTemporarilyDisableDeclutterWaypointsScan(1);
     const std::string plainPath = s_folder.path + "/plain36";
-    const U8 bytes[36] = {};
-    double addSeconds = 0, plainSeconds = 0;
+    double addSeconds = 0, otherSeconds = 0, plainSeconds = 0;
     U32 n = 0;
-    for (auto _ : state) {
+    auto add = [&n](bool sync, double* seconds) {
+        T_NAV_NVRAM_vSetSyncFunction(sync ? nullptr : noSync);
         WAYPOINT w = {};
         w.u8Status = WPT_STATUS_WAYPOINT;
         w.u32DateTime = 7;
@@ -387,25 +414,29 @@ void BM_NavStoreAdd(benchmark::State& state) {
         memcpy(w.sName, "BENCH", 5);
         const auto t0 = Clock::now();
         const U16 slot = T_NAV_nAddWaypoint(&w, TRUE);
-        const auto t1 = Clock::now();
-        const int fd = open(plainPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        benchmark::DoNotOptimize(write(fd, bytes, sizeof bytes));
-        close(fd);
-        const auto t2 = Clock::now();
-        if (slot == NAV_NO_INDEX) {
+        *seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+        T_NAV_NVRAM_vSetSyncFunction(noSync);
+        if (slot != NAV_NO_INDEX) T_NAV_bDeleteWaypoint(slot, FALSE);
+        return slot != NAV_NO_INDEX;
+    };
+    for (auto _ : state) {
+        double each = 0, other = 0;
+        if (!add(synced, &each) || !add(!synced, &other)) {
             state.SkipWithError("store full");
             break;
         }
-        T_NAV_bDeleteWaypoint(slot, FALSE);
-        const double each = std::chrono::duration<double>(t1 - t0).count();
+        const auto t0 = Clock::now();
+        plainPublish(plainPath, synced);
+        plainSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
         addSeconds += each;
-        plainSeconds += std::chrono::duration<double>(t2 - t1).count();
+        otherSeconds += other;
         state.SetIterationTime(each);
     }
     T_NAV_TWR_vTemporarilyDisableDeclutterWaypointsScan(0);
     if (plainSeconds > 0) state.counters["vs_plain_write"] = addSeconds / plainSeconds;
+    if (otherSeconds > 0) state.counters["vs_other"] = addSeconds / otherSeconds;
 }
-BENCHMARK(BM_NavStoreAdd)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NavStoreAdd)->ArgName("synced")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The whole store sent as a transfer stream (tracks loaded from their files, items converted) and
 // taken in again by the receiver's reassembly and staging (not stored), against a plain copy of
@@ -549,6 +580,8 @@ void BM_NavStoreImport(benchmark::State& state) {
     }
     const bool again = state.range(0) != 0;
     T_NAV_DATA_vSetImportWait(countImportWait);
+    // Every record file the import writes is synced as the unit syncs it.
+    T_NAV_NVRAM_vSetSyncFunction(nullptr);
     double importSeconds = 0, plainSeconds = 0, waited = 0;
     for (auto _ : state) {
         if (!again) T_NAV_vDeleteAllTracksWaypointsRoutes(TRUE);
@@ -563,6 +596,7 @@ void BM_NavStoreImport(benchmark::State& state) {
         state.SetIterationTime(each);
     }
     T_NAV_DATA_vSetImportWait(nullptr);
+    T_NAV_NVRAM_vSetSyncFunction(noSync);
     state.counters["waits_s"] = waited / (double)state.iterations();
     state.counters["waypoints"] = T_NAV_TWR_nGetWaypointCount();
     state.counters["tracks"] = T_NAV_nGetTracksCount();

@@ -58,9 +58,3 @@ BOOLEAN T_CHART_bZadavezorCardAvailable(void) {
 BOOLEAN T_CHART_bZadavezorInlandCardCardAvailable(void) {
     return FALSE;
 }
-
-BOOLEAN T_CHART_LAYER_bIsCustomNeeded(void) {
-    return FALSE;
-}
-
-void T_CHART_LAYER_vSetupCustomChartLayerMenu(BOOLEAN) {}

@@ -22,9 +22,7 @@ void T_CHART_SELECT_vSetupMenuOverlayEskerrit(void);
 // Records of the lake library's layer list: what a test set.
 U32 U_CHART_GENERIC_u32NumOfRecords(void);
 void U_CHART_GENERIC_vSetNumOfRecords(U32 u32Records);
-// No Zadavezor card of either kind is found yet.
+// No Zadavezor card of either kind is found yet (the chart task that answers from the card scan,
+// T_CHART_READB_bIsChartCard, is not built).
 BOOLEAN T_CHART_bZadavezorCardAvailable(void);
 BOOLEAN T_CHART_bZadavezorInlandCardCardAvailable(void);
-// The chart layers never need a custom set yet, so there are no custom layer items.
-BOOLEAN T_CHART_LAYER_bIsCustomNeeded(void);
-void T_CHART_LAYER_vSetupCustomChartLayerMenu(BOOLEAN bEnable);

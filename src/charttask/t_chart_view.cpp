@@ -1,5 +1,7 @@
 #include "charttask/t_chart_view.h"
 
+#include <algorithm>
+
 #include "graphics/g_box.h"
 #include "graphics/g_color.h"
 #include "nav/t_nav.h"
@@ -38,7 +40,9 @@ BOOLEAN T_CHART_bGPSNoFix(void) {
     return fixValid;
 }
 
-void T_CHART_vDrawChartView(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec) {
+namespace {
+
+void vDrawPane(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec) {
     const POINT ll{pBitmap->s32ClipLeft, pBitmap->s32ClipBottom};
     const S32 width = pBitmap->s32ClipRight - pBitmap->s32ClipLeft + 1;
     const S32 height = pBitmap->s32ClipTop - pBitmap->s32ClipBottom + 1;
@@ -89,4 +93,26 @@ void T_CHART_vDrawChartView(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec)
     T_NAV_vRenderZQL(&nvi, pBitmap, centre.x, centre.y, pBitmap->s32ClipLeft, pBitmap->s32ClipBottom, width,
                      height, main ? TRUE : FALSE);
     T_NAV_vDrawChartOverlay(&nvi, TRUE, left ? TRUE : FALSE);
+}
+
+}  // namespace
+
+void T_CHART_vDrawChartView(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec) {
+    if (!pBitmap) return;
+    // Only the pane: the other pane of a split view is on the page already.
+    const S32 left = pBitmap->s32ClipLeft, right = pBitmap->s32ClipRight, bottom = pBitmap->s32ClipBottom,
+              top = pBitmap->s32ClipTop;
+    if (psWindowSpec) {
+        const WINDOW_LOCATION& w = psWindowSpec->drawWindow;
+        pBitmap->s32ClipLeft = std::max(left, w.s32ClipLeft);
+        pBitmap->s32ClipRight = std::min(right, w.s32ClipRight);
+        pBitmap->s32ClipBottom = std::max(bottom, w.s32ClipBottom);
+        pBitmap->s32ClipTop = std::min(top, w.s32ClipTop);
+    }
+    if (pBitmap->s32ClipLeft <= pBitmap->s32ClipRight && pBitmap->s32ClipBottom <= pBitmap->s32ClipTop)
+        vDrawPane(pBitmap, psWindowSpec);
+    pBitmap->s32ClipLeft = left;
+    pBitmap->s32ClipRight = right;
+    pBitmap->s32ClipBottom = bottom;
+    pBitmap->s32ClipTop = top;
 }

@@ -8,6 +8,7 @@
 #include "base/u_wstring.h"
 #include "chartsource/standin_cards.h"
 #include "chartsource/standin_databox.h"
+#include "chartsource/t_chart_layer.h"
 #include "charttask/standin_chartview.h"
 #include "lakechart/standin_lakelist.h"
 #include "menu/t_menu.h"
@@ -36,11 +37,11 @@ const U32 kZeroOne[] = {0, 1};
 const MENU_TEXT kPresets[] = {Preset_Fishing, Preset_Navigation, Preset_User};
 const U32 kPresetValues[] = {0, 1, 2};
 
-const MENU_LIMITS kDepth = {U_METRES, 0, 5400, 0.25f};
-const MENU_STEP_LEVELS kDepthLevels = {U_METRES, 30, 300, 3000};
-const MENU_STEP_MULTIPLIER kDepthMultipliers = {U_METRES, 1, 2, 120, 1200};
-const MENU_LIMITS kShallow = {U_METRES, 0, 20, 0.25f};
-const MENU_LIMITS kHighlightFeet = {U_FEET, 0, 18000, 1};
+const MENU_LIMITS kDepth[] = {{U_METRES, 0, 5400, 0.25f}, {U_NONE, 0, 5400, 0.25f}};
+const MENU_STEP_LEVELS kDepthLevels[] = {{U_METRES, 30, 300, 3000}, {U_NONE, 30, 300, 3000}};
+const MENU_STEP_MULTIPLIER kDepthMultipliers[] = {{U_METRES, 1, 2, 120, 1200}, {U_NONE, 1, 2, 120, 1200}};
+const MENU_LIMITS kShallow[] = {{U_METRES, 0, 20, 0.25f}, {U_NONE, 0, 20, 0.25f}};
+const MENU_LIMITS kHighlightFeet[] = {{U_FEET, 0, 18000, 1}, {U_NONE, 0, 18000, 1}};
 
 // Highlight colours, contour colours and depth palettes, in the order of their icons.
 const U32 kHighlightColors[8] = {0xEC0005, 0xF8B920, 0x08F300, 0x500097,
@@ -256,7 +257,7 @@ void T_NAV_vSetupZVLChartNonVectorMenus(BOOLEAN bEnable) {
     // The slider's text reads like the check mark's but is its own, so neither replaces the other.
     if (bOn(FCC("SHP0")))
         U_MENU_bRegisterMainSliderMenu(Shallow_Water_Highlight_Slider, Zvl_Chart_Tab,
-                                       MENU_QUARVIS_DH_SHALLOW_HIGHLIGHT2, FCC("SWH0"), &kShallow, nullptr,
+                                       MENU_QUARVIS_DH_SHALLOW_HIGHLIGHT2, FCC("SWH0"), kShallow, nullptr,
                                        nullptr, nullptr, M_BASIC);
     U_MENU_bRegisterMainMenuCheckMarkMenu(Highlight_1, Zvl_Chart_Tab, MENU_QUARVIS_HIGHLIGHT_1, FCC("SH10"),
                                           M_BASIC);
@@ -351,8 +352,8 @@ void T_NAV_vSetupSafeDepthMenus(BOOLEAN bEnable) {
             U_MENU_bUnregisterSubMenuItem(Safe_Depth, t);
         return;
     }
-    U_MENU_bRegisterSubMenuSliderMenu(Safe_Depth, Safe_Depth, nullptr, MENU_SAFE_DEPTH, FCC("SRDS"),
-                                      &kShallow, nullptr, nullptr, nullptr, M_BASIC);
+    U_MENU_bRegisterSubMenuSliderMenu(Safe_Depth, Safe_Depth, nullptr, MENU_SAFE_DEPTH, FCC("SRDS"), kShallow,
+                                      nullptr, nullptr, nullptr, M_BASIC);
     U_MENU_bRegisterSubMenuSelectorMenu(Sounding_Highlight, Safe_Depth, nullptr, MENU_SOUNDINGS_RED,
                                         FCC("SHSR"), 2, kOffOn, kZeroOne, M_BASIC);
     U_MENU_bRegisterSubMenuSelectorMenu(Symbol_Highlight, Safe_Depth, nullptr, MENU_OUTLINE_RED, FCC("SOSR"),
@@ -394,8 +395,8 @@ void T_NAV_vShowContourLinesMenus(void) {
                                             kIntervals, kValues, M_BASIC);
     }
     U_MENU_bRegisterSubMenuVarStepSliderMenu(Contour_Max_Range, Depth_Contours, MENU_QUARVIS_CONTOUR_MAX,
-                                             fccPreset("SDw", preset), &kDepth, &kDepthLevels,
-                                             &kDepthMultipliers, nullptr, nullptr, nullptr, M_BASIC);
+                                             fccPreset("SDw", preset), kDepth, kDepthLevels,
+                                             kDepthMultipliers, nullptr, nullptr, nullptr, M_BASIC);
     U_MENU_bRegisterSubMenuIconSelectorMenu(Contour_Color, Depth_Contours, nullptr,
                                             MENU_QUARVIS_CONTOUR_COLOR, fccPreset("SDy", preset), 3,
                                             g_NAV_ContourColorIcons, kContourColors, M_BASIC);
@@ -410,11 +411,11 @@ void T_NAV_vShowDepthPaletteMenus(void) {
         return;
     }
     U_MENU_bRegisterSubMenuVarStepSliderMenu(
-        Palette_Max_Range, Depth_Contours, MENU_QUARVIS_DEPTH_SHADING_MAX, fccPreset("SDW", preset), &kDepth,
-        &kDepthLevels, &kDepthMultipliers, nullptr, nullptr, nullptr, M_BASIC);
+        Palette_Max_Range, Depth_Contours, MENU_QUARVIS_DEPTH_SHADING_MAX, fccPreset("SDW", preset), kDepth,
+        kDepthLevels, kDepthMultipliers, nullptr, nullptr, nullptr, M_BASIC);
     U_MENU_bRegisterSubMenuVarStepSliderMenu(
-        Palette_Min_Range, Depth_Contours, MENU_QUARVIS_DEPTH_SHADING_MIN, fccPreset("SDX", preset), &kDepth,
-        &kDepthLevels, &kDepthMultipliers, nullptr, nullptr, nullptr, M_BASIC);
+        Palette_Min_Range, Depth_Contours, MENU_QUARVIS_DEPTH_SHADING_MIN, fccPreset("SDX", preset), kDepth,
+        kDepthLevels, kDepthMultipliers, nullptr, nullptr, nullptr, M_BASIC);
     U_MENU_bRegisterSubMenuIconSelectorMenu(Palette_Choice, Depth_Contours, nullptr,
                                             MENU_QUARVIS_DEPTH_SHADING_COLOR, fccPreset("SDY", preset), 5,
                                             g_NAV_DepthShadingIcons, kDepthPalettes, M_BASIC);
@@ -472,8 +473,8 @@ void T_NAV_vShowShallowHighlightMenus(bool bShow) {
     if (T_NAV_u32GetMapSource() != CHART_SELECT_ZVL_QJ) {
         if (bShow)
             U_MENU_bRegisterMainSliderMenu(Shallow_Water_Highlight_Slider, Zvl_Chart_Tab,
-                                           MENU_QUARVIS_DH_SHALLOW_HIGHLIGHT2, FCC("SWH0"), &kShallow,
-                                           nullptr, nullptr, nullptr, M_BASIC);
+                                           MENU_QUARVIS_DH_SHALLOW_HIGHLIGHT2, FCC("SWH0"), kShallow, nullptr,
+                                           nullptr, nullptr, M_BASIC);
         else
             U_MENU_bUnregisterMainMenuItem(Shallow_Water_Highlight_Slider, Zvl_Chart_Tab);
         return;
@@ -484,7 +485,7 @@ void T_NAV_vShowShallowHighlightMenus(bool bShow) {
         return;
     }
     U_MENU_bRegisterSubMenuSliderMenu(Shallow_Water_Highlight_Slider, Depth_Highlights, nullptr,
-                                      MENU_QUARVIS_DH_SHALLOW_HIGHLIGHT2, FCC("SWH0"), &kShallow, nullptr,
+                                      MENU_QUARVIS_DH_SHALLOW_HIGHLIGHT2, FCC("SWH0"), kShallow, nullptr,
                                       nullptr, nullptr, M_BASIC);
     U_MENU_bRegisterSubMenuIconSelectorMenu(Shallow_Water_Highlight_Color, Depth_Highlights, nullptr,
                                             MENU_QUARVIS_DH_SH_COLOR, FCC("SHC0"), 8,
@@ -502,11 +503,11 @@ void T_NAV_vShowDepthHighlightMenus(U32 u32Range, bool bShow) {
                                                 fccRange('J', u32Range), 8, g_NAV_DepthHighlightIcons,
                                                 kHighlightColors, M_BASIC);
         U_MENU_bRegisterSubMenuVarStepSliderMenu(h.min, Depth_Highlights, (MENU_PRIORITY)(base + 1),
-                                                 fccRange('M', u32Range), &kDepth, &kDepthLevels,
-                                                 &kDepthMultipliers, nullptr, nullptr, nullptr, M_BASIC);
+                                                 fccRange('M', u32Range), kDepth, kDepthLevels,
+                                                 kDepthMultipliers, nullptr, nullptr, nullptr, M_BASIC);
         U_MENU_bRegisterSubMenuVarStepSliderMenu(h.max, Depth_Highlights, (MENU_PRIORITY)(base + 2),
-                                                 fccRange('X', u32Range), &kDepth, &kDepthLevels,
-                                                 &kDepthMultipliers, nullptr, nullptr, nullptr, M_BASIC);
+                                                 fccRange('X', u32Range), kDepth, kDepthLevels,
+                                                 kDepthMultipliers, nullptr, nullptr, nullptr, M_BASIC);
         return;
     }
     if (u32Range != 1) return;
@@ -516,9 +517,9 @@ void T_NAV_vShowDepthHighlightMenus(U32 u32Range, bool bShow) {
         return;
     }
     U_MENU_bRegisterMainSliderMenu(Highlight_1_Min, Zvl_Chart_Tab, MENU_QUARVIS_HIGHLIGHT_1_M, FCC("SM10"),
-                                   &kHighlightFeet, nullptr, nullptr, nullptr, M_BASIC);
+                                   kHighlightFeet, nullptr, nullptr, nullptr, M_BASIC);
     U_MENU_bRegisterMainSliderMenu(Highlight_1_Max, Zvl_Chart_Tab, MENU_QUARVIS_HIGHLIGHT_1_X, FCC("SX10"),
-                                   &kHighlightFeet, nullptr, nullptr, nullptr, M_BASIC);
+                                   kHighlightFeet, nullptr, nullptr, nullptr, M_BASIC);
 }
 
 void T_NAV_vSetupDevediroChartMenu(BOOLEAN bEnable) {
@@ -559,8 +560,8 @@ void T_NAV_vSetupTarnmarkZadavezoRhareMenu(BOOLEAN bEnable, BOOLEAN bTarnmark) {
         return;
     }
     if (!bTarnmark) {
-        static const MENU_LIMITS kShaded = {U_METRES, 0, 60, 1};
-        U_MENU_bRegisterMainSliderMenu(Shaded_Depth, Chart_Tab, MENU_SHADED_DEPTH, FCC("SCSD"), &kShaded, Off,
+        static const MENU_LIMITS kShaded[] = {{U_METRES, 0, 60, 1}, {U_NONE, 0, 60, 1}};
+        U_MENU_bRegisterMainSliderMenu(Shaded_Depth, Chart_Tab, MENU_SHADED_DEPTH, FCC("SCSD"), kShaded, Off,
                                        nullptr, nullptr, M_BASIC);
     }
     U_MENU_bRegisterMainSelectorMenu(Navaids_On_Sky_View, Chart_Tab, MENU_NAVAIDS_ON_SKYVIEW_VIEW,
@@ -649,7 +650,7 @@ void T_NAV_vSetupTarnmarkMenus(BOOLEAN bEnable) {
 
 void T_NAV_vRegisterXQFloatingMenus(void) {
     static const MENU_LIMITS kDepthColors = {U_NONE, -1, 10, 1};
-    static const MENU_LIMITS kShallowOverlay = {U_METRES, 0, 10, 0.25f};
+    static const MENU_LIMITS kShallowOverlay[] = {{U_METRES, 0, 10, 0.25f}, {U_NONE, 0, 10, 0.25f}};
     U_MENU_vClearMenus();
     U_MENU_bRegisterFloatingMenu(Overlay_Options, nullptr, nullptr, FALSE, nullptr);
     U_MENU_bRegisterFloatingCheckMarkMenu(Contour_Lines, Overlay_Options, nullptr, MENU_CONTOUR_LINES,
@@ -666,14 +667,14 @@ void T_NAV_vRegisterXQFloatingMenus(void) {
     U_MENU_bRegisterFloatingCheckMarkMenu(Shallow_Water_Highlight, Overlay_Options, nullptr,
                                           MENU_SAFETY_DEPTH, FCC("SCRZ"), M_BASIC);
     U_MENU_bRegisterFloatingMenuSliderItem(Overlay_Options, Shallow_Water_Highlight_Slider, nullptr,
-                                           MENU_SAFETY_DEPTH_RANGE, FCC("SCOZ"), &kShallowOverlay, nullptr,
+                                           MENU_SAFETY_DEPTH_RANGE, FCC("SCOZ"), kShallowOverlay, nullptr,
                                            nullptr, nullptr, M_BASIC);
     U_MENU_bRegisterFloatingCheckMarkMenu(Highlight_1, Overlay_Options, nullptr, MENU_HIGHLIGHT_DEPTH,
                                           FCC("SCHD"), M_BASIC);
     U_MENU_bRegisterFloatingMenuSliderItem(Overlay_Options, Highlight_1_Min, nullptr, MENU_HIGHLIGHT_DEPTH_M,
-                                           FCC("SCRD"), &kDepth, nullptr, nullptr, nullptr, M_BASIC);
+                                           FCC("SCRD"), kDepth, nullptr, nullptr, nullptr, M_BASIC);
     U_MENU_bRegisterFloatingMenuSliderItem(Overlay_Options, Highlight_1_Max, nullptr, MENU_HIGHLIGHT_DEPTH_X,
-                                           FCC("SCRQ"), &kDepth, nullptr, nullptr, nullptr, M_BASIC);
+                                           FCC("SCRQ"), kDepth, nullptr, nullptr, nullptr, M_BASIC);
     S32 base = -1, overlay = -1;
     H_DATABASE_bFetchS32(FCC("SCB1"), &base);
     H_DATABASE_bFetchS32(FCC("CLRO"), &overlay);
@@ -737,12 +738,12 @@ void T_NAV_vChartOptionMenu(FOURCHARID id, U32 u32Value) {
     const U32 preset = (U32)(d - '0');
     if (preset > 2) return;
     // Object filters start at "Off" and end just past the table's deepest value.
-    static const MENU_LIMITS kFilterMetres = {U_METRES, 0, 150.25f, 0.25f};
-    static const MENU_LIMITS kFilterFeet = {U_FEET, 0, 501, 1};
-    static const MENU_LIMITS kFilterFathoms = {U_FATHOMS, 0, 80.25f, 0.25f};
-    const MENU_LIMITS* filter = s_u32CurrentDepthUnit == U_FEET      ? &kFilterFeet
-                                : s_u32CurrentDepthUnit == U_FATHOMS ? &kFilterFathoms
-                                                                     : &kFilterMetres;
+    static const MENU_LIMITS kFilterMetres[] = {{U_METRES, 0, 150.25f, 0.25f}, {U_NONE, 0, 150.25f, 0.25f}};
+    static const MENU_LIMITS kFilterFeet[] = {{U_FEET, 0, 501, 1}, {U_NONE, 0, 501, 1}};
+    static const MENU_LIMITS kFilterFathoms[] = {{U_FATHOMS, 0, 80.25f, 0.25f}, {U_NONE, 0, 80.25f, 0.25f}};
+    const MENU_LIMITS* filter = s_u32CurrentDepthUnit == U_FEET      ? kFilterFeet
+                                : s_u32CurrentDepthUnit == U_FATHOMS ? kFilterFathoms
+                                                                     : kFilterMetres;
     if (c1 == 'Y' && (c2 == 'G' || c2 == 'M')) {
         const bool g = c2 == 'G';
         MENU_TEXT name = g ? Soundings_Filter : Rock_Filter;

@@ -372,10 +372,10 @@ void T_NAV_vRegisterArrivalAlarms(BOOLEAN bRemove) {
         U_MENU_bUnregisterMainMenuItem(Arrival_Alarm, Alarms);
         return;
     }
-    static const MENU_LIMITS kLimits = {U_METRES, 0, 1000, 10};
-    U_MENU_bRegisterMainSliderMenu(Off_Course_Alarm, Alarms, MENU_OFF_COURSE_ALARM, FCC("SNAO"), &kLimits,
-                                   Off, nullptr, nullptr, M_BASIC);
-    U_MENU_bRegisterMainSliderMenu(Arrival_Alarm, Alarms, MENU_ARRIVAL_ALARM, FCC("SNAA"), &kLimits, Off,
+    static const MENU_LIMITS kLimits[] = {{U_METRES, 0, 1000, 10}, {U_NONE, 0, 1000, 10}};
+    U_MENU_bRegisterMainSliderMenu(Off_Course_Alarm, Alarms, MENU_OFF_COURSE_ALARM, FCC("SNAO"), kLimits, Off,
+                                   nullptr, nullptr, M_BASIC);
+    U_MENU_bRegisterMainSliderMenu(Arrival_Alarm, Alarms, MENU_ARRIVAL_ALARM, FCC("SNAA"), kLimits, Off,
                                    nullptr, nullptr, M_BASIC);
 }
 

@@ -528,8 +528,15 @@ void vMarkAt(POINT pt, U16 depth, const char* pcName, U8 icon, bool bCursor) {
         return;
     }
     T_NAV_GROUP_vSetWaypointVisible(slot);
-    T_NAV_GROUP_DATA_bAddLink(T_NAV_GROUP_DATA_nGetDefaultGroup(),
-                              slot < MAX_WAYPOINTS ? slot : NAV_NO_INDEX);
+    // Only a filed waypoint lasts: the next start collects one no group holds. A refusal takes
+    // the waypoint back and says so instead of reporting it made.
+    if (!T_NAV_GROUP_DATA_bAddLink(T_NAV_GROUP_DATA_nGetDefaultGroup(),
+                                   slot < MAX_WAYPOINTS ? slot : NAV_NO_INDEX)) {
+        T_NAV_bDeleteWaypoint(slot, FALSE);
+        T_NAV_vSetNavUIError(Out_Of_Waypoint_Memory);
+        vBad();
+        return;
+    }
     T_NAV_GROUP_vSetCurrentHighlight(slot);
     L_MUTEX_LockWait(RES_NAV_DATA);
     vName(slot, name);

@@ -54,8 +54,8 @@ const MENU_TEXT kMetres[] = {Interval_0p25m, Interval_0p5m, Interval_1m, Interva
 const MENU_TEXT kFathoms[] = {Interval_0p15fthm, Interval_0p3fthm, Interval_0p5fthm, Interval_0p8fthm,
                               Interval_1p5fthm,  Interval_8fthm,   Interval_17fthm};
 
-const MENU_LIMITS kMinRange = {U_FEET, 0, 1490, 1};
-const MENU_LIMITS kMaxRange = {U_FEET, 5, 1500, 1};
+const MENU_LIMITS kMinRange[] = {{U_FEET, 0, 1490, 1}, {U_NONE, 0, 1490, 1}};
+const MENU_LIMITS kMaxRange[] = {{U_FEET, 5, 1500, 1}, {U_NONE, 5, 1500, 1}};
 const MENU_LIMITS kPercent = {U_NONE, 0, 100, 10};
 const MENU_LIMITS kMinBottom = {U_NONE, 0, 495, 1};
 const MENU_LIMITS kMaxBottom = {U_NONE, 5, 500, 1};
@@ -187,9 +187,9 @@ void T_NAV_vRegisterQuarvisLiveMenus(void) {
     U_MENU_bRegisterSubMenuSubMenu(Quarvis_Options, Quarvis_Source, nullptr, MENU_QUARVIS_LIVE_OPTIONS,
                                    kOptions, kOptions, nullptr, 1, M_BASIC);
     U_MENU_bRegisterSubMenuSliderMenu(Min_Range, Quarvis_Options, nullptr, MENU_QUARVIS_MIN_RANGE,
-                                      FCC("SACN"), &kMinRange, nullptr, nullptr, nullptr, M_BASIC);
+                                      FCC("SACN"), kMinRange, nullptr, nullptr, nullptr, M_BASIC);
     U_MENU_bRegisterSubMenuSliderMenu(Max_Range, Quarvis_Options, nullptr, MENU_QUARVIS_MAX_RANGE,
-                                      FCC("SACX"), &kMaxRange, nullptr, nullptr, nullptr, M_BASIC);
+                                      FCC("SACX"), kMaxRange, nullptr, nullptr, nullptr, M_BASIC);
     U_MENU_bRegisterSubMenuIconSelectorMenu(Color_Palette, Quarvis_Options, nullptr,
                                             MENU_QUARVIS_COLOR_PALETTE, FCC("SAC1"), 12, kDepthPalettes,
                                             kDepthPaletteValues, M_BASIC);

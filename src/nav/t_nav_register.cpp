@@ -109,15 +109,15 @@ bool bVKTransducer(U32 id) {
 
 // Main menu items of the Chart, Setup and Alarms tabs (first group of the registration).
 void vRegisterMainItems(void) {
-    static const MENU_LIMITS kOffsetSpeed = {U_KPH, 8, 95, 1};
-    static const MENU_LIMITS kAlarm = {U_METRES, 0, 1000, 10};
+    static const MENU_LIMITS kOffsetSpeed[] = {{U_KPH, 8, 95, 1}, {U_NONE, 8, 95, 1}};
+    static const MENU_LIMITS kAlarm[] = {{U_METRES, 0, 1000, 10}, {U_NONE, 0, 1000, 10}};
     U_MENU_bRegisterMainSelectorMenu(Auto_Zoom, Chart_Tab, MENU_AUTO_ZOOM, FCC("SAZM"), 2, kOffOn,
                                      kOffOnValues, M_ADVANCED);
     U_MENU_bRegisterMainSelectorMenu(Auto_Range, Chart_Tab, MENU_AUTO_RANGE, FCC("SARS"), 2, kOffOn,
                                      kOffOnValues, M_ADVANCED);
     U_MENU_bRegisterMainSelectorMenu(Vessel_Offset, Chart_Tab, MENU_VESSEL_OFFSET, FCC("SVOS"), 2, kOffOn,
                                      kOffOnValues, M_ADVANCED);
-    U_MENU_bRegisterMainSliderMenu(Offset_Speed, Chart_Tab, MENU_OFFSET_SPEED, FCC("SNOS"), &kOffsetSpeed,
+    U_MENU_bRegisterMainSliderMenu(Offset_Speed, Chart_Tab, MENU_OFFSET_SPEED, FCC("SNOS"), kOffsetSpeed,
                                    nullptr, nullptr, nullptr, M_ADVANCED);
 
     static MENU_TEXT s_zoneNames[35];
@@ -150,11 +150,11 @@ void vRegisterMainItems(void) {
     static const U32 kPositionValues[] = {5, 6, 7};
     U_MENU_bRegisterMainSelectorMenu(Position_Format, Setup, MENU_POSITION_FORMAT, FCC("SIPF"), 3, kPositions,
                                      kPositionValues, M_ADVANCED);
-    U_MENU_bRegisterMainSliderMenu(Off_Course_Alarm, Alarms, MENU_OFF_COURSE_ALARM, FCC("SNAO"), &kAlarm, Off,
+    U_MENU_bRegisterMainSliderMenu(Off_Course_Alarm, Alarms, MENU_OFF_COURSE_ALARM, FCC("SNAO"), kAlarm, Off,
                                    nullptr, nullptr, M_BASIC);
-    U_MENU_bRegisterMainSliderMenu(Arrival_Alarm, Alarms, MENU_ARRIVAL_ALARM, FCC("SNAA"), &kAlarm, Off,
+    U_MENU_bRegisterMainSliderMenu(Arrival_Alarm, Alarms, MENU_ARRIVAL_ALARM, FCC("SNAA"), kAlarm, Off,
                                    nullptr, nullptr, M_BASIC);
-    U_MENU_bRegisterMainSliderMenu(Drift_Alarm, Alarms, MENU_DRIFT_ALARM, FCC("CNDA"), &kAlarm, Off, nullptr,
+    U_MENU_bRegisterMainSliderMenu(Drift_Alarm, Alarms, MENU_DRIFT_ALARM, FCC("CNDA"), kAlarm, Off, nullptr,
                                    nullptr, M_BASIC);
     U_MENU_bRegisterMainActionMenu(Saved_Tracks_Defaults, Nav_Tab, MENU_TRACKS, T_NAV_vTrackDefaults, FALSE,
                                    M_BASIC);
@@ -192,13 +192,13 @@ void vRegisterNavItems(void) {
     U_MENU_bUnregisterMainMenuItem(Routes_Item, Nav_Tab);
 
     static const MENU_LIMITS kGrid = {U_NONE, 0, 89, 1};
-    static const MENU_LIMITS kRings = {U_METRES, 0, 50, 1};
-    static const MENU_LIMITS kTrackDistance = {U_METRES, 1, 100, 1};
+    static const MENU_LIMITS kRings[] = {{U_METRES, 0, 50, 1}, {U_NONE, 0, 50, 1}};
+    static const MENU_LIMITS kTrackDistance[] = {{U_METRES, 1, 100, 1}, {U_NONE, 1, 100, 1}};
     U_MENU_bRegisterMainSliderMenu(Trolling_Grid_Rotation, Nav_Tab, MENU_GRID_ROTATION, FCC("SNGA"), &kGrid,
                                    nullptr, nullptr, Degree_Suffix, M_ADVANCED);
     U_MENU_bRegisterMainSelectorMenu(Continuous_Navigation_Mode, Nav_Tab, MENU_CONT_NAV_MODE, FCC("SNCM"), 2,
                                      kOffOn, kOffOnValues, M_ADVANCED);
-    U_MENU_bRegisterMainSliderMenu(Casting_Rings, Nav_Tab, MENU_CASTING_RINGS, FCC("SNCR"), &kRings, Off,
+    U_MENU_bRegisterMainSliderMenu(Casting_Rings, Nav_Tab, MENU_CASTING_RINGS, FCC("SNCR"), kRings, Off,
                                    nullptr, nullptr, M_ADVANCED);
     U_MENU_bRegisterMainSelectorMenu(North_Up_Indicator, Chart_Tab, MENU_NORTH_UP_INDICATOR, FCC("SNUP"), 2,
                                      kOffOn, kOffOnValues, M_BASIC);
@@ -216,7 +216,7 @@ void vRegisterNavItems(void) {
     U_MENU_bRegisterMainSelectorMenu(Trackpoint_Interval, Nav_Tab, MENU_TRACKPOINT_INTERVAL, FCC("SNTI"), 6,
                                      kIntervals, kIntervalValues, M_ADVANCED);
     U_MENU_bRegisterMainSliderMenu(Track_Min_Distance, Nav_Tab, MENU_TRACK_MIN_DISTANCE, FCC("SNTD"),
-                                   &kTrackDistance, nullptr, nullptr, nullptr, M_ADVANCED);
+                                   kTrackDistance, nullptr, nullptr, nullptr, M_ADVANCED);
     static const MENU_TEXT kHiddenVisible[] = {Hidden_Choice, Visible_Choice};
     U_MENU_bRegisterMainSelectorMenu(Waypoint_Proximity_Flags, Nav_Tab, MENU_WAYPOINT_PROXIMITY, FCC("SNWP"),
                                      2, kHiddenVisible, kOffOnValues, M_ADVANCED);
@@ -426,9 +426,9 @@ void T_NAV_vHandleGPSDetected(void) {
         U_MENU_bRegisterTab(Zvl_Chart_Tab, ZVL_CARTOGRAPHY_TAB_PRIORITY, &Vorlane_Cartography_icon, M_BASIC);
         T_NAV_vSetupZVLChartMenus();
         T_NAV_vRegisterQuarvisLiveMenus();
-        static const MENU_LIMITS kOffset = {U_METRES, -60, 20, 0.25f};
+        static const MENU_LIMITS kOffset[] = {{U_METRES, -60, 20, 0.25f}, {U_NONE, -60, 20, 0.25f}};
         U_MENU_bRegisterMainSliderMenu(Water_Level_Offset, Zvl_Chart_Tab, MENU_LAKE_LEVEL_OFFSET, FCC("SCLO"),
-                                       &kOffset, nullptr, nullptr, nullptr, M_BASIC);
+                                       kOffset, nullptr, nullptr, nullptr, M_BASIC);
         if (s_eCurrentMenu != QUICK_SETUP_MENU) T_MENU_vRemoveMenus();
     }
 

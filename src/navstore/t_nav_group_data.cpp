@@ -155,10 +155,11 @@ bool bReachesLockedBody(const GROUP_HEADER& h) {
 
 // The root among the headers without parent. A group cut off while it was being filed has no
 // parent either and may lie in a lower slot, so the root's own marks decide: its shape (named
-// Home, icon 1, no date-time), then a chain through 0xCFFF; the lowest slot among equals.
+// Home, icon 1, no date-time), then a chain through 0xCFFF; the lowest slot among equals. A header
+// with neither mark is such a group, never the root: the user's groups would be filed under it.
 U16 u16FindRoot() {
     U16 best = NAV_NO_INDEX;
-    int bestScore = -1;
+    int bestScore = 0;
     for (U16 i = 0; i < MAX_WAYPOINTS && bestScore < 3; i++) {
         if (u8Status(i) != WPT_STATUS_GROUP_HEADER) continue;
         GROUP_HEADER h;
@@ -240,26 +241,48 @@ void T_NAV_GROUP_DATA_vInitGroups(void) {
     U32 v = 0;
     if (!H_DATABASE_bFetchU32(FCC("CGRP"), &v)) H_DATABASE_bUpdateValueU32(FCC("CGRP"), 1, P_NORMAL);
 
-    // The root is looked for in every slot: a rebuild behind waypoints puts it above slot 0.
-    s_IdRootGroup = VERSION_bIsUpgradingToGroupedWaypointManagement() ? NAV_NO_INDEX : u16FindRoot();
+    // The root is looked for in every slot: a rebuild behind waypoints puts it above slot 0. Settings
+    // that look like an upgrade (a fresh settings folder beside the store) do not make the user's
+    // groups go: a store with a root was grouped already.
+    s_IdRootGroup = u16FindRoot();
+    // A new root becomes the default group; a kept group that was the default stays it.
+    U32 stored = NAV_NO_INDEX;
+    if (!H_DATABASE_bFetchU32(FCC("SNDG"), &stored)) stored = NAV_NO_INDEX;
     if (s_IdRootGroup != NAV_NO_INDEX) {
+        if (VERSION_bIsUpgradingToGroupedWaypointManagement())
+            log_me("NAV - the settings say upgrade, but the store has its groups: kept");
         vStatistics(TRUE);
         vRestoreLockedBody(s_IdRootGroup);
-        T_NAV_GROUP_DATA_vScanGroupForGarbageCollection(s_IdRootGroup);
+        vCollectAtStartUp(s_IdRootGroup);
         vStatistics(TRUE);
     } else {
-        for (U16 i = 0; i < MAX_WAYPOINTS; i++)
-            if (bIsGroupStatus(u8Status(i))) T_NAV_vDeleteGpWpSlot(i);
+        // A new root. Groups whose files were read stay: the collection files them into it with
+        // everything they hold; what was filed in the lost root follows on its own.
+        bool groups = false;
+        for (U16 i = 0; i < MAX_WAYPOINTS; i++) {
+            const U8 status = u8Status(i);
+            // Slot 2999 is the new root's locked body; a reserved slot holds nothing.
+            if (status == WPT_STATUS_GROUP_ALLOCATED || (i == MAX_WAYPOINTS - 1 && bIsGroupStatus(status)))
+                T_NAV_vDeleteGpWpSlot(i);
+            else
+                groups = groups || status == WPT_STATUS_GROUP_HEADER;
+        }
         vStatistics(FALSE);
-        if (T_NAV_GROUP_DATA_bBuildRootGroup()) T_NAV_GROUP_DATA_vLinkAllTwrIntoRootGroup();
+        if (T_NAV_GROUP_DATA_bBuildRootGroup()) {
+            if (groups) {
+                vCollectAtStartUp(s_IdRootGroup);
+                vStatistics(TRUE);
+            } else {
+                T_NAV_GROUP_DATA_vLinkAllTwrIntoRootGroup();
+            }
+        }
     }
 
-    U32 stored = NAV_NO_INDEX;
     const Tables t = tablesOf(nullptr);
-    if (!H_DATABASE_bFetchU32(FCC("SNDG"), &stored) || stored > 0xFFFF || !bIsHeaderLink(t, (U16)stored)) {
-        stored = s_IdRootGroup;
+    if (stored > 0xFFFF || !bIsHeaderLink(t, (U16)stored)) stored = s_IdRootGroup;
+    U32 now = NAV_NO_INDEX;
+    if (!H_DATABASE_bFetchU32(FCC("SNDG"), &now) || now != stored)
         H_DATABASE_bUpdateValueU32(FCC("SNDG"), stored, P_NORMAL);
-    }
     s_DefaultGroupID = (U16)stored;
     vUnlock();
 }

@@ -12,6 +12,7 @@
 #include "navstore/t_nav_nvram.h"
 #include "navstore/t_nav_twr.h"
 #include "runtime/h_memory.h"
+#include "runtime/l_log.h"
 
 using namespace twr;
 using namespace grp;
@@ -24,8 +25,14 @@ constexpr U32 kTrackMarks = MAX_WAYPOINTS + MAX_ROUTES;
 // Each pass repairs what it cut; a few passes settle any tree.
 constexpr int kMaxPasses = 8;
 
+// Rounds of filing what the start-up's walk missed: the topmost unreached groups, then the rest.
+constexpr int kMaxRescues = 3;
+
 U8* s_pCheckBuffer = nullptr;
 bool bForceBreakLink = false;
+// The start-up's collection: what the walk misses was lost from damaged files, not unlinked by
+// the user; it is filed into the root instead of deleted.
+bool s_bFileUnreached = false;
 
 U8& mark(U32 i) {
     return s_pCheckBuffer[i];
@@ -241,10 +248,87 @@ void vMergeDuplicates() {
     }
 }
 
-// Deletes what the walk did not reach; true when anything went.
+// Group links that the chain of an unreached header names: those groups come with their parent.
+std::bitset<MAX_WAYPOINTS> unreachedChildren() {
+    std::bitset<MAX_WAYPOINTS> child;
+    for (U16 g = 0; g < MAX_WAYPOINTS; g++) {
+        if (mark(g) || u8Status(g) != WPT_STATUS_GROUP_HEADER) continue;
+        GROUP_HEADER h;
+        memcpy(&h, &s_Waypoint[g], sizeof h);
+        std::bitset<MAX_WAYPOINTS> seen;
+        for (U16 link = h.u16FirstBodyIndex; bIsBodySlot(link) && !seen[u16GroupLinkSlot(link)];) {
+            const U16 slot = u16GroupLinkSlot(link);
+            seen[slot] = true;
+            GROUP_BODY b;
+            memcpy(&b, &s_Waypoint[slot], sizeof b);
+            for (U16 item : b.u16Item)
+                if (NAV_bIsGroupLink(item) && NAV_u16GroupSlot(item) != g)
+                    child[NAV_u16GroupSlot(item)] = true;
+            link = b.u16NextIndex;
+        }
+    }
+    return child;
+}
+
+// Files links into the root, each zone into its own part; true when any was filed.
+bool bFileIntoRoot(const std::vector<U16>& links) {
+    bool any = false;
+    for (int locked = 0; locked < 2; locked++) {
+        std::vector<U16> part;
+        for (U16 l : links)
+            if ((T_NAV_bIsNotSharedLink(l) != FALSE) == (locked != 0)) part.push_back(l);
+        if (part.empty()) continue;
+        if (T_NAV_GROUP_DATA_bAddLinks(s_IdRootGroup, part.data(), (U32)part.size()))
+            any = true;
+        else
+            log_me("NAV - no room to file %u items into the root", (unsigned)part.size());
+    }
+    return any;
+}
+
+// Files what the walk did not reach into the root: first the topmost unreached groups (their
+// contents come with them), in a later round routes, permanent waypoints and this unit's tracks.
+// True when anything was filed, so that the tree is walked again.
+bool bFileUnreached(bool bGroups) {
+    std::vector<U16> links;
+    S32 reachedGroups = 0, unreachedGroups = 0;
+    for (U16 i = 0; i < MAX_WAYPOINTS; i++) {
+        if (u8Status(i) != WPT_STATUS_GROUP_HEADER) continue;
+        if (mark(i))
+            reachedGroups++;
+        else
+            unreachedGroups++;
+    }
+    // Only as many groups as one walk keeps; the items of the others are filed on their own.
+    if (bGroups && unreachedGroups > 0 && reachedGroups + unreachedGroups <= (S32)GROUP_VISITED_LIST_SIZE) {
+        const std::bitset<MAX_WAYPOINTS> child = unreachedChildren();
+        for (int all = 0; all < 2 && links.empty(); all++)
+            for (U16 i = 0; i < MAX_WAYPOINTS; i++)
+                // Groups that only name each other have no top: all of them then.
+                if (!mark(i) && u8Status(i) == WPT_STATUS_GROUP_HEADER && (all || !child[i]))
+                    links.push_back(u16GroupLink(i));
+        if (!links.empty()) {
+            log_me("NAV - %u groups no group reaches; filed into the root", (unsigned)links.size());
+            return bFileIntoRoot(links);
+        }
+    }
+    for (U16 i = 0; i < MAX_ROUTES; i++)
+        if (!mark(kRouteMarks + i) && bRouteUsed(s_Route[i])) links.push_back(grp::u16RouteLink(i));
+    for (U16 i = 0; i < MAX_WAYPOINTS; i++)
+        if (!mark(i) && bIsPermanentStatus(u8Status(i))) links.push_back(i);
+    for (U16 i = 0; i < MAX_TRACKS; i++)
+        if (!mark(kTrackMarks + i) && s_TrackHeader[i].u16Count != 0) links.push_back(grp::u16TrackLink(i));
+    if (links.empty()) return false;
+    log_me("NAV - %u routes, waypoints and tracks no group reaches; filed into the root",
+           (unsigned)links.size());
+    return bFileIntoRoot(links);
+}
+
+// Deletes what the walk did not reach; true when anything went. At start-up only group slots go:
+// what they held was filed again.
 bool bDeleteUnreached() {
     bool any = false;
-    for (U16 i = 0; i < MAX_ROUTES; i++) {
+    for (U16 i = 0; i < MAX_ROUTES && !s_bFileUnreached; i++) {
         if (mark(kRouteMarks + i) || !bRouteUsed(s_Route[i])) continue;
         T_NAV_bDeleteRoute(i, FALSE);
         any = true;
@@ -252,6 +336,7 @@ bool bDeleteUnreached() {
     for (U16 i = 0; i < MAX_WAYPOINTS; i++) {
         const U8 status = u8Status(i);
         if (mark(i) || status == WPT_STATUS_FREE || status == WPT_STATUS_TEMPORARY) continue;
+        if (s_bFileUnreached && !bIsGroupStatus(status)) continue;
         any = true;
         if (bIsGroupStatus(status)) {
             // With its file, or it would come back at the next start.
@@ -264,7 +349,7 @@ bool bDeleteUnreached() {
             T_NAV_vProcessWaypointDeletion(i, FALSE);
         }
     }
-    for (U16 i = 0; i < MAX_TRACKS; i++) {
+    for (U16 i = 0; i < MAX_TRACKS && !s_bFileUnreached; i++) {
         if (mark(kTrackMarks + i) || s_TrackHeader[i].u16Count == 0) continue;
         T_NAV_vDeleteTrack(i, FALSE);
         any = true;
@@ -305,16 +390,22 @@ void T_NAV_GROUP_DATA_vScanGroupForGarbageCollection(U16 u16Group) {
     const S32 declutterHeld = s_bTemporarilyDisableDeclutterScan;
     T_NAV_TWR_vTemporarilyDisableDeclutterWaypointsScan(TRUE);
     bool deleted = false;
-    for (int pass = 0; pass < kMaxPasses; pass++) {
+    int rescues = 0;
+    for (int pass = 0; pass < kMaxPasses;) {
         memset(s_pCheckBuffer, 0, kMarks);
         vResetHeaders(s_IdRootGroup);
         vResetBodies(NAV_NO_INDEX);
         bForceBreakLink = false;
         if (bWalkTree()) {
+            if (s_bFileUnreached && rescues < kMaxRescues && bFileUnreached(rescues == 0)) {
+                rescues++;
+                continue;
+            }
             vMergeDuplicates();
             deleted = bDeleteUnreached() || deleted;
         }
         if (!bForceBreakLink) break;
+        pass++;
     }
     // Marks are filed into the default group: it must still exist.
     if (!bIsHeaderLink(tablesOf(nullptr), s_DefaultGroupID)) T_NAV_GROUP_DATA_bSetDefaultGroup(s_IdRootGroup);
@@ -324,6 +415,12 @@ void T_NAV_GROUP_DATA_vScanGroupForGarbageCollection(U16 u16Group) {
     H_MEMORY_vFree(s_pCheckBuffer);
     s_pCheckBuffer = nullptr;
     vUnlock();
+}
+
+void grp::vCollectAtStartUp(U16 u16Root) {
+    s_bFileUnreached = true;
+    T_NAV_GROUP_DATA_vScanGroupForGarbageCollection(u16Root);
+    s_bFileUnreached = false;
 }
 
 BOOLEAN T_NAV_GROUP_DATA_bRemoveDuplicateItemReference(BOOLEAN, BOOLEAN bWaypoint, U16 u16Origin,

@@ -48,6 +48,11 @@ void vWalkPart(const NAV_DATA_SPACE* pSpace, Part* pPart);
 // part ends. Writes the body.
 void vCutPart(NAV_DATA_SPACE* pSpace, const Part& part);
 
+// The store's collection as the start-up runs it: what the walk does not reach (lost from
+// damaged files, not unlinked by the user) is filed into the root instead of deleted; only group
+// slots that nothing reaches go.
+void vCollectAtStartUp(U16 u16Root);
+
 // A new body record: the zone's status byte, the given items then blanks, the next link.
 GROUP_SLOT newBody(bool bLocked, U16 u16Next);
 

@@ -82,10 +82,30 @@ bool bWriteRecord(int fd, const FILE_HEADER& h, const void* pRecord, size_t n) {
     return true;
 }
 
-// Writes and closes; the errno of the first failure in *pErr.
+NAV_SYNC_FN s_pfnSync = fsync;
+
+// A power cut must not publish a name whose data never reached the storage.
+bool bSyncFile(int fd) {
+    return s_pfnSync(fd) == 0;
+}
+
+// The folder's entry of a name just made or replaced, on the storage.
+void vSyncFolderOf(const char* pcPath) {
+    char dir[kPathSize];
+    snprintf(dir, sizeof dir, "%s", pcPath);
+    char* slash = strrchr(dir, '/');
+    if (!slash) return;
+    *slash = 0;
+    const int fd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    if (s_pfnSync(fd) != 0) log_me("NAV - cannot sync %s (%s)", dir, strerror(errno));
+    close(fd);
+}
+
+// Writes, syncs and closes; the errno of the first failure in *pErr.
 bool bWriteAndClose(int fd, const FILE_HEADER& h, const void* pRecord, size_t n, int* pErr) {
     errno = 0;
-    bool ok = bWriteRecord(fd, h, pRecord, n);
+    bool ok = bWriteRecord(fd, h, pRecord, n) && bSyncFile(fd);
     *pErr = ok ? 0 : errno;
     if (close(fd) != 0 && ok) {
         ok = false;
@@ -103,10 +123,13 @@ void vSave(NAV_FILE_TYPE eType, const void* pRecord, U16 u16Index, BOOLEAN bOver
     const FILE_HEADER h = {NAV_FS_VERSION, (U8)eType, NAV_FS_RECORD_VERSION, u16Index};
     int err = 0;
     // A record without a file has no old content to keep: written in place, a process ending
-    // half way leaves a short file, which the scan deletes as it deletes a ".new" leftover.
+    // half way leaves a short file, which the scan sets aside as damaged.
     int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd >= 0) {
-        if (bWriteAndClose(fd, h, pRecord, k->u32RecordSize, &err)) return;
+        if (bWriteAndClose(fd, h, pRecord, k->u32RecordSize, &err)) {
+            vSyncFolderOf(path);
+            return;
+        }
         log_me("NAV - save of %s failed (%s); the old record stays", path, strerror(err));
         unlink(path);
         return;
@@ -118,7 +141,10 @@ void vSave(NAV_FILE_TYPE eType, const void* pRecord, U16 u16Index, BOOLEAN bOver
         return;
     }
     bool ok = bWriteAndClose(fd, h, pRecord, k->u32RecordSize, &err);
-    if (ok && rename(work, path) == 0) return;
+    if (ok && rename(work, path) == 0) {
+        vSyncFolderOf(path);
+        return;
+    }
     log_me("NAV - save of %s failed (%s); the old record stays", path, strerror(err ? err : errno));
     remove(work);
 }
@@ -226,15 +252,35 @@ bool bRecordFits(NAV_FILE_TYPE eType, const U8* pRecord) {
             memcpy(&t, pRecord, sizeof t);
             return t.u16Count <= MAX_TRACK_DELTAS + 1 && t.u16FirstDelta < MAX_TRACK_DELTAS;
         }
+        case NAV_FILE_WAYPOINT: {
+            WAYPOINT w;
+            memcpy(&w, pRecord, sizeof w);
+            switch (w.u8Status) {
+                case WPT_STATUS_FREE:
+                case WPT_STATUS_WAYPOINT:
+                case WPT_STATUS_TEMPORARY:
+                case WPT_STATUS_MOB:
+                case WPT_STATUS_GROUP_HEADER:
+                case WPT_STATUS_GROUP_BODY:
+                case WPT_STATUS_GROUP_ALLOCATED:
+                    return true;
+                default:
+                    return false;
+            }
+        }
         default:
             return true;
     }
 }
 
+// A file the store cannot load is user data all the same: kept under a name the scan passes over.
 void vDamaged(int fd, const char* pcPath, const char* pcWhy) {
     close(fd);
-    log_me("NAV - %s: %s; deleted", pcPath, pcWhy);
-    FS_Remove(pcPath);
+    char aside[kPathSize + 16];
+    if (FS_bSetAside(pcPath, aside, sizeof aside))
+        log_me("NAV - %s: %s; kept as %s", pcPath, pcWhy, aside);
+    else
+        log_me("NAV - %s: %s; cannot be set aside (%s), left in place", pcPath, pcWhy, strerror(errno));
 }
 
 // Whether the open file has exactly u32Size bytes; reads at its end only.
@@ -277,7 +323,7 @@ void vScanFile(const Kind& kind, U8* pTable, const char* pcPath, S32* pCounter) 
     }
     const U8* record = buf + sizeof h;
     if (!bRecordFits(kind.eType, record)) {
-        vDamaged(fd, pcPath, "counts do not fit its record");
+        vDamaged(fd, pcPath, "counts or status do not fit its record");
         return;
     }
     close(fd);
@@ -299,6 +345,10 @@ void T_NAV_NVRAM_vRecordPath(NAV_FILE_TYPE eType, U32 u32Index, char* pcPath, U3
 void T_NAV_NVRAM_vSaveWaypoint(const void* pRecord, U16 u16Index, BOOLEAN bOverridePointOfSale) {
     if (!pRecord || bHold(pRecord, u16Index, bOverridePointOfSale)) return;
     vSave(NAV_FILE_WAYPOINT, pRecord, u16Index, bOverridePointOfSale);
+}
+
+void T_NAV_NVRAM_vSetSyncFunction(NAV_SYNC_FN pfnSync) {
+    s_pfnSync = pfnSync ? pfnSync : fsync;
 }
 
 void T_NAV_NVRAM_vHoldGroupSlots(BOOLEAN bHold) {
@@ -351,6 +401,8 @@ void T_NAV_NVRAM_vScanData(void* pTableBase, const char* pcDirectory, S32* pCoun
         struct stat st;
         if (e->d_type != DT_REG && (e->d_type != DT_UNKNOWN || stat(path, &st) != 0 || !S_ISREG(st.st_mode)))
             continue;
+        // Damaged files kept for a look: what could be read of them is in the log.
+        if (FS_bIsSetAsideName(e->d_name)) continue;
         if (bEndsWith(e->d_name, kNewSuffix)) {
             // A save that never reached its rename: the record file beside it is still whole.
             log_me("NAV - %s: unfinished save; removed", path);

@@ -4,10 +4,11 @@
 // current-track log), each an 8-byte little-endian FILE_HEADER followed by the record as it lies
 // in memory. A file is named by its index in decimal ("wpts/17").
 //
-// A record is replaced whole: written under the name "<index>.new" and renamed over the old
-// file, so an interrupted or refused write leaves the old file (and logs why). A record without
-// a file is written under its own name; a refused write removes it, an interrupted one leaves a
-// short file that the scan deletes. In the system
+// A record is replaced whole: written under the name "<index>.new", synced to the storage and
+// renamed over the old file (the folder synced after), so an interrupted or refused write or a
+// power cut leaves the old file (a refusal is logged). A record without a file is written under its
+// own name; a refused write removes it, an interrupted one leaves a short file that the scan sets
+// aside. In the system
 // state STATE_POINT_OF_SALE, and while "CCST" cannot be read, saves and deletes change nothing
 // unless bOverridePointOfSale is set. No function reports failure to its caller; the store calls
 // them holding mutex 9 (RES_NAV_DATA).
@@ -41,6 +42,12 @@ void T_NAV_NVRAM_vDeleteWaypoint(U16 u16Index, BOOLEAN bOverridePointOfSale);
 void T_NAV_NVRAM_vDeleteRoute(U16 u16Index, BOOLEAN bOverridePointOfSale);
 void T_NAV_NVRAM_vDeleteTrack(U16 u16Index, BOOLEAN bOverridePointOfSale);
 
+// What brings a written record file, and then its folder, to the storage before and after the
+// rename that publishes it: fsync unless replaced (tests follow the steps, measurements take the
+// cost out). Null restores fsync. The store's caller holds mutex 9 while it runs.
+typedef int (*NAV_SYNC_FN)(int fd);
+void T_NAV_NVRAM_vSetSyncFunction(NAV_SYNC_FN pfnSync);
+
 // Between TRUE and FALSE (nesting), saves of group headers and bodies only change what will be
 // written: FALSE writes each held slot once with its last content, every slot after the held
 // slots its links name. A delete first writes what is held; a plain record saved to a held slot
@@ -49,9 +56,10 @@ void T_NAV_NVRAM_vHoldGroupSlots(BOOLEAN bHold);
 
 // Reads every record file back into the tables (wpts, then routes, then tracks; of a track only
 // its header). *pnMaxUsedWaypoint is raised to one above every waypoint-table slot read. Files
-// with a foreign magic, an index beyond the table, a size other than their record's or counts
-// their record cannot hold are deleted and leave the table as it was; files of another type are
-// kept and ignored; leftovers of an interrupted save are removed.
+// with a foreign magic, an index beyond the table, a size other than their record's, or counts or
+// a slot status their record cannot hold leave the table as it was and are kept, renamed with
+// FS_DAMAGED_SUFFIX (logged); such names are passed over. Files of another type are kept and
+// ignored; leftovers of an interrupted save are removed.
 void T_NAV_NVRAM_vScan(TRACK_HEADER* pTrackHeaders, WAYPOINT* pWaypoints, S32* pnMaxUsedWaypoint,
                        ROUTE* pRoutes);
 // One directory of the scan: pTableBase is the table of the records that directory holds

@@ -12,6 +12,7 @@
 #include "navstore/t_nav_nvram.h"
 #include "navstore/t_nav_twr_internal.h"
 #include "runtime/h_database.h"
+#include "runtime/l_clock.h"
 #include "runtime/l_mutex.h"
 #include "runtime/lsvc_objects.h"
 #include "runtime/model.h"
@@ -58,7 +59,11 @@ S32 s32WrapDx(S64 dx) {
 U32 u32Now() {
     U32 now = 0;
     H_DATABASE_bFetchU32(FCC("IDTM"), &now);
-    return now;
+    if (now != 0) return now;
+    // A receiver without a date (GGA and VTG only) leaves "IDTM" unset; the unit's clock follows
+    // the receiver's once it had one. A date-time of 0 would keep the record out of every group.
+    const time_t clock = L_CLOCK_tGetWallTime();
+    return clock > 0 && (U64)clock <= 0xFFFFFFFFu ? (U32)clock : 1;
 }
 
 void vWidenName(char* pcField, U32 u32Size) {

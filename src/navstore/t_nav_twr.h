@@ -20,7 +20,8 @@ void T_NAV_vNameText(char* pcText, const char* pcField, U32 u32FieldSize);
 // ---- Waypoints ----------------------------------------------------------------------------
 
 // Adds a waypoint (status 1, 2 or 3) in the zone of its not-shared bit; unless bImport, an empty
-// name gets the next default name and a date-time of 0 the current "IDTM". Writes the flash file
+// name gets the next default name. A date-time of 0 becomes the current "IDTM", or the unit's
+// clock while there is none (a record dated 0 would stay out of the group tree). Writes the flash file
 // of a permanent waypoint. Locks. The slot, or NAV_NO_INDEX for another status or a full zone.
 U16 T_NAV_u16WaypointAdd(WAYPOINT* pWaypoint, BOOLEAN bImport, BOOLEAN bFromGateway);
 U16 T_NAV_nAddWaypoint(WAYPOINT* pWaypoint, BOOLEAN bImport);
@@ -88,8 +89,9 @@ void T_NAV_vProcessWaypointDeletion(U16 u16Slot, BOOLEAN bUnLock);
 
 // A free route slot in the zone; moves the route zone bounds. Caller holds mutex 9.
 U16 T_NAV_u16FindAvailableRoute(BOOLEAN bNotShared);
-// Stores the route in a free slot of its zone (date-time 0 becomes "IDTM") and writes its file
-// unless it is empty (count and date-time 0). Locks. A count above 50 is refused.
+// Stores the route in a free slot of its zone and writes its file; a date-time of 0 becomes the
+// valid "IDTM", else as for waypoints, so even an empty route is stored. Locks. A count above 50
+// is refused.
 U16 T_NAV_u16RouteAdd(ROUTE* pRoute);
 // As T_NAV_u16RouteAdd, then "CLRT" names the new route.
 U16 T_NAV_nAddRoute(ROUTE* pRoute);
@@ -128,10 +130,13 @@ BOOLEAN T_NAV_bProcessRouteWaypoints(U16 u16Route, U16 u16NewIndex);
 // ---- Saved tracks -------------------------------------------------------------------------
 
 // Stores a whole track (header and points) in the lowest free slot with its name ("%02d" of the
-// slot + 1 when none), writes its file and gives it the default style, colour and visibility.
-// Locks. NAV_NO_INDEX when all 50 are used or the track's counts are damaged.
+// slot + 1 when none) and date-time (0: as for waypoints), writes its file and gives it the
+// default style, colour and visibility. Locks. NAV_NO_INDEX when all 50 are used or the track's
+// counts are damaged.
 U16 T_NAV_nAddTrack(TRACK* pTrack, U32 u32DateTime, const char* pcName, BOOLEAN bOverridePointOfSale);
-void T_NAV_vRenameTrack(U16 u16Slot, const char* pcName);
+// Renames a stored track, its file rewritten whole. FALSE (logged) and nothing changed for a free
+// slot or a file that cannot be read: an empty track must never be written over the points.
+BOOLEAN T_NAV_vRenameTrack(U16 u16Slot, const char* pcName);
 void T_NAV_vDeleteTrack(U16 u16Slot, BOOLEAN bOverridePointOfSale);
 TRACK_HEADER* T_NAV_pGetTrackHeader(U16 u16Slot);
 void T_NAV_vCopyTrackInfo(U16 u16Slot, char* pcName, U32 u32Limit, U16* pu16Count, U32* pu32DateTime);

@@ -16,9 +16,54 @@
 #include "runtime/fs.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
+#include "runtime/l_log.h"
 #include "runtime/u_convert.h"
 
 using namespace twr;
+
+namespace {
+
+// Records stored without a date-time (made before the receiver sent one) get one, as an add
+// gives it: the group tree files no undated waypoint or route, and would lose them.
+void vDateUndatedRecords() {
+    for (U16 i = 0; i < MAX_WAYPOINTS; i++) {
+        WAYPOINT& w = s_Waypoint[i];
+        if (!bIsPermanentStatus(w.u8Status) || w.u32DateTime != 0) continue;
+        w.u32DateTime = u32Now();
+        T_NAV_NVRAM_vSaveWaypoint(&w, i, FALSE);
+        log_me("NAV - waypoint %u had no date-time; given %u", (unsigned)i, (unsigned)w.u32DateTime);
+    }
+    for (U16 i = 0; i < MAX_ROUTES; i++) {
+        ROUTE& r = s_Route[i];
+        if (r.nCount == 0 || r.u32DateTime != 0) continue;
+        r.u32DateTime = u32Now();
+        T_NAV_NVRAM_vSaveRoute(&r, i, FALSE);
+        log_me("NAV - route %u had no date-time; given %u", (unsigned)i, (unsigned)r.u32DateTime);
+    }
+}
+
+// A route point whose waypoint did not load (its file damaged or gone) leaves the route; the
+// rest of the route stays.
+void vDropPointsWithoutWaypoint() {
+    for (U16 i = 0; i < MAX_ROUTES; i++) {
+        ROUTE& r = s_Route[i];
+        U32 kept = 0;
+        for (U32 p = 0; p < u32RoutePoints(r); p++) {
+            const U16 point = r.anWaypoint[p];
+            if (NAV_bIsWaypointLink(point) && bIsWaypointStatus(u8Status(point))) {
+                r.anWaypoint[kept++] = point;
+                continue;
+            }
+            log_me("NAV - route %u: point %u names slot %u, which holds no waypoint; left out", (unsigned)i,
+                   (unsigned)p, (unsigned)point);
+        }
+        if (kept == r.nCount) continue;
+        r.nCount = kept;
+        T_NAV_NVRAM_vSaveRoute(&r, i, FALSE);
+    }
+}
+
+}  // namespace
 
 void T_NAV_vInitTracksWaypointsRoutes(void) {
     vLock();
@@ -40,6 +85,8 @@ void T_NAV_vInitTracksWaypointsRoutes(void) {
         if (w.u8Status == WPT_STATUS_FREE) memset(&w, 0, sizeof w);
     for (ROUTE& r : s_Route)
         if (!bRouteUsed(r)) memset(&r, 0, sizeof r);
+    vDateUndatedRecords();
+    vDropPointsWithoutWaypoint();
     memcpy(s_RouteBackup, s_Route, sizeof s_RouteBackup);
 
     S32 stored = 0;

@@ -62,7 +62,7 @@ inline U32 u32RoutePoints(const ROUTE& r) {
 
 // x differences are taken the short way round the earth.
 S32 s32WrapDx(S64 dx);
-// The current "IDTM", 0 when missing.
+// The current "IDTM"; the unit's clock when it is missing or 0 (never 0 itself).
 U32 u32Now();
 // Widens a stored name in place while a Unicode language is active (a slot's name only when it
 // is used and not a group body).

@@ -87,7 +87,8 @@ U16 T_NAV_u16RouteAdd(ROUTE* pRoute) {
     if (r.u32DateTime == 0) {
         U32 now = 0;
         BOOLEAN valid = FALSE;
-        if (H_DATABASE_bFetchU32(FCC("IDTM"), &now, &valid) && valid) r.u32DateTime = now;
+        // Never left at 0: an undated route is refused by every group.
+        r.u32DateTime = H_DATABASE_bFetchU32(FCC("IDTM"), &now, &valid) && valid && now != 0 ? now : u32Now();
     }
     if (bRouteUsed(r)) {
         T_NAV_NVRAM_vSaveRoute(&r, i, FALSE);
@@ -313,7 +314,15 @@ BOOLEAN T_NAV_bProcessRouteWaypoints(U16 u16Route, U16 u16NewIndex) {
             WAYPOINT copy = old;
             copy.u8Status = WPT_STATUS_WAYPOINT;
             copy.bWpNotShared = work.bRtNotShared;
-            work.anWaypoint[i] = T_NAV_u16WaypointAdd(&copy, FALSE, FALSE);
+            const U16 added = T_NAV_u16WaypointAdd(&copy, FALSE, FALSE);
+            // Without room for the copy the point keeps its waypoint: the original is deleted
+            // below only when a copy stands in for it.
+            if (added == NAV_NO_INDEX) {
+                log_me("NAV - route %u: no room to copy waypoint %u into its zone; kept", (unsigned)u16Route,
+                       (unsigned)p);
+                continue;
+            }
+            work.anWaypoint[i] = added;
             replaced = true;
             bool listed = false;
             for (int k = 0; k < s_nCheckWptDelCount && !listed; k++) listed = s_nCheckWptDelete[k] == p;

@@ -10,6 +10,7 @@
 #include "navstore/t_nav_twr.h"
 #include "navstore/t_nav_twr_internal.h"
 #include "runtime/h_database.h"
+#include "runtime/l_log.h"
 
 using namespace twr;
 
@@ -79,7 +80,8 @@ U16 T_NAV_nAddTrack(TRACK* pTrack, U32 u32DateTime, const char* pcName, BOOLEAN 
         return NAV_NO_INDEX;
     }
     TRACK_HEADER& h = pTrack->sHeader;
-    h.u32DateTime = u32DateTime;
+    // Never left at 0: an undated track is refused by every group.
+    h.u32DateTime = u32DateTime != 0 ? u32DateTime : u32Now();
     if (pcName) {
         vCopyName(h.sName, pcName);
     } else {
@@ -101,15 +103,22 @@ U16 T_NAV_nAddTrack(TRACK* pTrack, U32 u32DateTime, const char* pcName, BOOLEAN 
     return slot;
 }
 
-void T_NAV_vRenameTrack(U16 u16Slot, const char* pcName) {
-    if (!bSlot(u16Slot) || !pcName) return;
+BOOLEAN T_NAV_vRenameTrack(U16 u16Slot, const char* pcName) {
+    if (!bSlot(u16Slot) || !pcName) return FALSE;
     vLock();
     TRACK* t = T_NAV_NVRAM_pLoadTrack(u16Slot);
-    vCopyName(t->sHeader.sName, pcName);
-    s_TrackHeader[u16Slot] = t->sHeader;
-    T_NAV_NVRAM_vSaveTrack(t, u16Slot, FALSE);
+    // The points live in the file only: a track that did not load is not written back.
+    const bool loaded = s_TrackHeader[u16Slot].u16Count != 0 && t->sHeader.u16Count != 0;
+    if (loaded) {
+        vCopyName(t->sHeader.sName, pcName);
+        s_TrackHeader[u16Slot] = t->sHeader;
+        T_NAV_NVRAM_vSaveTrack(t, u16Slot, FALSE);
+    } else {
+        log_me("NAV - track %u cannot be renamed: its file cannot be read; left as it is", (unsigned)u16Slot);
+    }
     T_NAV_NVRAM_vReleaseTrack();
     vUnlock();
+    return loaded ? TRUE : FALSE;
 }
 
 void T_NAV_vDeleteTrack(U16 u16Slot, BOOLEAN bOverridePointOfSale) {

@@ -1,11 +1,14 @@
 #include "runtime/fs.h"
 
+#include <errno.h>
+#include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <mutex>
+#include <string>
 
 #include "runtime/h_memory.h"
 #include "runtime/l_mutex.h"
@@ -114,6 +117,24 @@ int LS_fclose(FILE* file) {
     int rc = fclose(file);
     LS_sync();
     return rc;
+}
+
+BOOLEAN FS_bSetAside(const char* pcPath, char* pcAside, U32 u32Size) {
+    if (!pcPath) return FALSE;
+    std::string aside = std::string(pcPath) + FS_DAMAGED_SUFFIX;
+    struct stat st;
+    for (int n = 2; lstat(aside.c_str(), &st) == 0 && n <= 9; n++)
+        aside = std::string(pcPath) + FS_DAMAGED_SUFFIX + "." + std::to_string(n);
+    if (pcAside && u32Size) snprintf(pcAside, u32Size, "%s", aside.c_str());
+    if (lstat(aside.c_str(), &st) == 0) {
+        errno = EEXIST;
+        return FALSE;
+    }
+    return rename(pcPath, aside.c_str()) == 0 ? TRUE : FALSE;
+}
+
+BOOLEAN FS_bIsSetAsideName(const char* pcName) {
+    return pcName && strstr(pcName, FS_DAMAGED_SUFFIX) != nullptr ? TRUE : FALSE;
 }
 
 void LS_sync(void) {

@@ -38,6 +38,16 @@ U32 FS_GetFileSize(FILE* file);
 // Deletes the file and flushes all file systems; 0 or -1 as the deletion went.
 int FS_Remove(const char* path);
 
+// Suffix of the names under which damaged files are kept for a look.
+constexpr const char* FS_DAMAGED_SUFFIX = ".damaged";
+// Renames a damaged file to its FS_DAMAGED_SUFFIX name (".damaged", or ".damaged.2" to ".damaged.9"
+// while earlier copies are still there), so that nothing that could not be read is ever lost.
+// The name taken goes to pcAside (u32Size bytes, may be null). FALSE, with errno, when all ten
+// names are taken or the rename fails; the file then stays where it was.
+BOOLEAN FS_bSetAside(const char* pcPath, char* pcAside, U32 u32Size);
+// Whether a directory entry's name is one FS_bSetAside gave.
+BOOLEAN FS_bIsSetAsideName(const char* pcName);
+
 // What flushing all file systems means: sync() unless replaced (tests count flushes instead of
 // flushing the machine). Null restores sync().
 typedef void (*FS_FLUSH_FN)(void);

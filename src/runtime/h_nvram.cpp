@@ -12,6 +12,7 @@
 
 #include "platform/dd_path.h"
 #include "platform/dd_util.h"
+#include "runtime/fs.h"
 #include "runtime/l_log.h"
 #include "runtime/l_utils.h"
 
@@ -184,11 +185,9 @@ bool failed(const char* what) {
 
 // Renames a damaged entry to its NVR_DAMAGED_SUFFIX name; earlier damaged copies are kept as well.
 bool setAside(const std::string& path) {
-    std::string aside = path + NVR_DAMAGED_SUFFIX;
-    for (int n = 2; exists(aside) && n <= 9; n++) aside = path + NVR_DAMAGED_SUFFIX + "." + std::to_string(n);
-    if (exists(aside) || rename(path.c_str(), aside.c_str()) != 0)
-        return failed(("setting aside " + path).c_str());
-    log_me("NVRAM - damaged %s kept as %s", path.c_str(), aside.c_str());
+    char aside[512];
+    if (!FS_bSetAside(path.c_str(), aside, sizeof aside)) return failed(("setting aside " + path).c_str());
+    log_me("NVRAM - damaged %s kept as %s", path.c_str(), aside);
     return true;
 }
 

@@ -7,6 +7,7 @@
 // H_NVRAM_vFlashWriteBack commits both slot files together, so that a crash leaves either the
 // old or the new store on disk.
 
+#include "runtime/fs.h"
 #include "runtime/h_database.h"
 #include "runtime/types.h"
 
@@ -49,7 +50,7 @@ constexpr FOURCHARID NVR_HEADER_END = 0xFFFFFFF0;
 extern const FOURCHARID H_NVRAM_UnitHeaderKeys[NVR_UNIT_HEADER_ENTRIES];
 
 // Suffix of the names of damaged store files kept for a look.
-constexpr const char* NVR_DAMAGED_SUFFIX = ".damaged";
+constexpr const char* NVR_DAMAGED_SUFFIX = FS_DAMAGED_SUFFIX;
 
 // The version of the store format of this system.
 constexpr U32 NVR_VERSION = 0xFFFFFFF8;

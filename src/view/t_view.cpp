@@ -37,6 +37,8 @@ std::atomic<S32> s_eCurrentLayer{NO_VIEW_PRIORITY};
 std::mutex s_currentLock;
 
 void applyView(LAYER_ID eLayer);
+// A view chosen before its task registered it, shown in its place by the refresh meanwhile.
+std::atomic<S32> s_eAwaitedView{NO_VIEW_PRIORITY};
 std::atomic<bool> s_bViewNamesLogged{false};
 std::atomic<bool> s_bReviewCursorKey{false};
 bool s_bSystemStarted = false;
@@ -182,6 +184,8 @@ void handleNewData(const MESSAGE_NEW_DATA* m) {
             {
                 std::lock_guard<std::mutex> g(s_currentLock);
                 if (!H_DATABASE_bFetchS32(FCC("CVEW"), &latest)) latest = (S32)value;
+                // Another task chose a view: the one awaited is no longer wanted.
+                if (latest != s_eCurrentLayer.load()) T_VIEW_vForgetAwaitedView();
                 s_eCurrentLayer = latest;
             }
             applyView((LAYER_ID)latest);
@@ -341,8 +345,15 @@ void T_VIEW_vRegisterLayer(MSG_REGISTER_LAYER* pMsg) {
     }
     pMsg->flag = inserted;
     if (inserted && item->eSplit != SPLIT_FULL_WINDOW) registerSplitControls(item);
+    const bool awaited = inserted && item->where_used == USED_BY_NONE && item->bCurrentDisplayMode &&
+                         s_eAwaitedView.load() == item->layer;
+    const LAYER_ID layer = item->layer;
     L_MUTEX_Unlock(RES_VIEW_LIST);
     if (!inserted) H_MEMORY_vFree(item);
+    if (awaited) {
+        log_me("[%d]%s: view %d registered, shown as chosen", __LINE__, "T_VIEW_vRegisterLayer", (int)layer);
+        switchView(layer);
+    }
 }
 
 void T_VIEW_vUnRegisterLayer(MSG_UNREGISTER_LAYER* pMsg) {
@@ -428,7 +439,19 @@ BOOLEAN T_VIEW_bFollowStoredView(void) {
     return TRUE;
 }
 
+void T_VIEW_vAwaitView(LAYER_ID view) {
+    // The view chosen stays awaited while the refresh moves on from views that went (the splash
+    // screen unregistered behind it), until another is chosen.
+    S32 none = NO_VIEW_PRIORITY;
+    s_eAwaitedView.compare_exchange_strong(none, view);
+}
+
+void T_VIEW_vForgetAwaitedView(void) {
+    s_eAwaitedView = NO_VIEW_PRIORITY;
+}
+
 void T_VIEW_vWriteCurrentView(LAYER_ID view) {
+    T_VIEW_vForgetAwaitedView();
     {
         std::lock_guard<std::mutex> g(s_currentLock);
         H_DATABASE_bUpdateValueS32(FCC("CVEW"), view, P_NORMAL);

@@ -46,6 +46,11 @@ void T_VIEW_vWriteCurrentView(LAYER_ID view);
 // Takes "CVEW" as the current layer when a write not yet mailed to the view task changed it;
 // TRUE when it did.
 BOOLEAN T_VIEW_bFollowStoredView(void);
+// A chosen view that is not registered yet: the refresh shows another meanwhile, and the view
+// becomes current when it is registered, unless a view is chosen before (a key, a task's switch,
+// another writer of "CVEW"), which forgets it. While one is awaited, others are not. Any task.
+void T_VIEW_vAwaitView(LAYER_ID view);
+void T_VIEW_vForgetAwaitedView(void);
 
 // --- Refresh and split panes (t_view_refresh.cpp) ---
 

@@ -275,8 +275,11 @@ void T_VIEW_vHandleRefreshDisplay(void) {
     }
     if (!background) {
         // Without any view to move to, staying on no view ends here; anything else switches.
-        if (s_windowSpec.currentLayer != NO_VIEW_PRIORITY ||
-            T_VIEW_eNextBackgroundLayer() != NO_VIEW_PRIORITY) {
+        const LAYER_ID missing = s_windowSpec.currentLayer;
+        if (missing != NO_VIEW_PRIORITY || T_VIEW_eNextBackgroundLayer() != NO_VIEW_PRIORITY) {
+            // A view chosen before its task registered it (the start's stored view: the chart
+            // views come with the first GPS fix) is shown once it is, unless another is chosen.
+            if (missing != NO_VIEW_PRIORITY && !T_VIEW_bIsLayerActive(missing)) T_VIEW_vAwaitView(missing);
             T_VIEW_vSetNextBackgroundLayer();
             s_windowSpec.currentLayer = T_VIEW_eCurrentLayer();
             if (s_windowSpec.currentLayer != NO_VIEW_PRIORITY)
@@ -350,6 +353,7 @@ S32 T_VIEW_s32RefreshesSinceLastRequest(void) {
 }
 
 void T_VIEW_vMarkViewChanged(void) {
+    T_VIEW_vForgetAwaitedView();
     s_bViewChanged = TRUE;
     s_bViewUpdateCancelled = TRUE;
     // The switch came first: the frame dropped here may already be the new view's.

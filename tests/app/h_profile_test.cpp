@@ -39,6 +39,8 @@ protected:
         setenv("TESSIX_CWD", m_dir.path().c_str(), 1);
         tessix_test::vInitRuntime();
         H_DATABASE_vInit();
+        // As the chart display task's start leaves it: a switch then lets the layer mask be.
+        set("SLAY", -1);
     }
 
     static void set(const char* k, S32 v) { EXPECT_FALSE(H_DATABASE_bUpdateValueS32(key(k), v, P_NORMAL)); }

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include "fixtures/test_runtime.h"
+#include "navstore/t_nav_nvram.h"
 #include "navstore/t_nav_twr.h"
 #include "runtime/fs.h"
 #include "runtime/h_database.h"
@@ -14,6 +15,9 @@
 namespace navfuzz {
 
 inline void vNoFlush() {}
+inline int nNoSync(int) {
+    return 0;
+}
 
 struct Unit {
     tessix_test::TempDir root, data;
@@ -24,6 +28,8 @@ struct Unit {
         tessix_test::vInitRuntime();
         H_DATABASE_vInit();
         FS_vSetFlushFunction(vNoFlush);
+        // Whether a file reaches the storage is no matter of the inputs.
+        T_NAV_NVRAM_vSetSyncFunction(nNoSync);
         H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_NORMAL_RUN, P_NORMAL);
         H_DATABASE_bUpdateValueBoolean(FCC("SAIS"), FALSE, P_NORMAL);
         T_NAV_vInitTracksWaypointsRoutes();

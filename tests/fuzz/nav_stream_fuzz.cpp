@@ -21,6 +21,9 @@
 namespace {
 
 void noFlush() {}
+int noSync(int) {
+    return 0;
+}
 
 struct Unit {
     tessix_test::TempDir root, data;
@@ -31,6 +34,8 @@ struct Unit {
         tessix_test::vInitRuntime();
         H_DATABASE_vInit();
         FS_vSetFlushFunction(noFlush);
+        // Whether a file reaches the storage is no matter of the inputs.
+        T_NAV_NVRAM_vSetSyncFunction(noSync);
         H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_NORMAL_RUN, P_NORMAL);
         H_DATABASE_bUpdateValueBoolean(FCC("SAIS"), FALSE, P_NORMAL);
         T_NAV_vInitTracksWaypointsRoutes();

@@ -37,6 +37,9 @@
 namespace {
 
 void noFlush() {}
+int noSync(int) {
+    return 0;
+}
 
 struct Unit {
     tessix_test::TempDir root, data;
@@ -46,6 +49,8 @@ struct Unit {
         setenv("TESSIX_CWD", data.path().c_str(), 1);
         tessix_test::vInitRuntime();
         FS_vSetFlushFunction(noFlush);
+        // Whether a file reaches the storage is no matter of the inputs.
+        T_NAV_NVRAM_vSetSyncFunction(noSync);
     }
 };
 
@@ -293,6 +298,68 @@ void operations(Input& in) {
     }
 }
 
+// Waypoints (status 1 or 3), used routes and used tracks.
+// Routes stored undated are dated alike at the start and may then merge as duplicates: only the
+// dated ones (each its own date here) are sure to stay apart. Waypoints may move to other slots or
+// be copied into a route's zone, so each is looked for by its position and name.
+struct Loadable {
+    std::vector<WAYPOINT> waypoints;
+    int routes = 0, datedRoutes = 0, tracks = 0;
+};
+
+bool bSameWaypoint(const WAYPOINT& a, const WAYPOINT& b) {
+    return a.pt.x == b.pt.x && a.pt.y == b.pt.y && memcmp(a.sName, b.sName, sizeof a.sName) == 0;
+}
+
+bool bPermanent(const WAYPOINT& w) {
+    return w.u8Status == WPT_STATUS_WAYPOINT || w.u8Status == WPT_STATUS_MOB;
+}
+
+bool bKept(const Loadable& files, const Loadable& store) {
+    for (const WAYPOINT& w : files.waypoints) {
+        bool found = false;
+        for (const WAYPOINT& s : store.waypoints) found = found || bSameWaypoint(w, s);
+        if (!found) return false;
+    }
+    return store.tracks == files.tracks && store.routes <= files.routes && store.routes >= files.datedRoutes;
+}
+
+WAYPOINT s_scanWaypoints[MAX_WAYPOINTS];
+ROUTE s_scanRoutes[MAX_ROUTES];
+TRACK_HEADER s_scanTracks[MAX_TRACKS];
+
+// What the files hold that the store can load, read as the start reads them.
+Loadable loadable(const std::string& dir) {
+    memset(s_scanWaypoints, 0, sizeof s_scanWaypoints);
+    memset(s_scanRoutes, 0, sizeof s_scanRoutes);
+    memset(s_scanTracks, 0, sizeof s_scanTracks);
+    S32 highest = 0;
+    T_NAV_NVRAM_vScanData(s_scanWaypoints, (dir + "/wpts").c_str(), &highest);
+    T_NAV_NVRAM_vScanData(s_scanRoutes, (dir + "/routes").c_str(), nullptr);
+    T_NAV_NVRAM_vScanData(s_scanTracks, (dir + "/tracks").c_str(), nullptr);
+    Loadable l;
+    for (const WAYPOINT& w : s_scanWaypoints)
+        if (bPermanent(w)) l.waypoints.push_back(w);
+    for (const ROUTE& r : s_scanRoutes) {
+        l.routes += r.nCount != 0 || r.u32DateTime != 0;
+        l.datedRoutes += r.u32DateTime != 0;
+    }
+    for (const TRACK_HEADER& t : s_scanTracks) l.tracks += t.u16Count != 0;
+    return l;
+}
+
+Loadable countStore() {
+    Loadable l;
+    for (U16 i = 0; i < MAX_WAYPOINTS; i++)
+        if (bPermanent(*T_NAV_pGetWaypoint(i))) l.waypoints.push_back(*T_NAV_pGetWaypoint(i));
+    for (U16 i = 0; i < MAX_ROUTES; i++) {
+        const ROUTE* r = T_NAV_pGetRoute(i);
+        l.routes += r->nCount != 0 || r->u32DateTime != 0;
+    }
+    for (U16 i = 0; i < MAX_TRACKS; i++) l.tracks += T_NAV_pGetTrackHeader(i)->u16Count != 0;
+    return l;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -315,7 +382,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     writeRoutes(in);
     writeTracks(in);
 
+    // The start keeps every waypoint, route and track the files hold: what its tree misses it
+    // files into the root.
+    const Loadable before = loadable(dir);
     T_NAV_vInitTracksWaypointsRoutes();
+    if (!bKept(before, countStore())) abort();
     operations(in);
 
     // Whatever happened, a collection leaves a sound tree that files every permanent waypoint.

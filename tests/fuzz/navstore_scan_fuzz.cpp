@@ -31,6 +31,9 @@ constexpr const char* kFolders[] = {"wpts", "routes", "tracks"};
 constexpr uint32_t kSizeMask = (1u << 18) - 1;
 
 void noFlush() {}
+int noSync(int) {
+    return 0;
+}
 
 struct Unit {
     tessix_test::TempDir root, data;
@@ -41,6 +44,8 @@ struct Unit {
         tessix_test::vInitRuntime();
         H_DATABASE_vInit();
         FS_vSetFlushFunction(noFlush);
+        // Whether a file reaches the storage is no matter of the inputs.
+        T_NAV_NVRAM_vSetSyncFunction(noSync);
         H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_NORMAL_RUN, P_NORMAL);
         H_DATABASE_bUpdateValueBoolean(FCC("SAIS"), FALSE, P_NORMAL);
     }

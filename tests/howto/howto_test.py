@@ -428,6 +428,18 @@ def case_card(co, blocks):
     unit.interrupt()
 
 
+def case_vector_cards(co, blocks):
+    (card,) = blocks
+    unit = co.start("nodisclaimer")
+    unit.leave_splash()
+    unit.wait_log(r"vector chart files: 0")
+    mark = len(unit.log())
+    co.shell(card)
+    unit.wait_log(r"vector chart files: 2", after=mark)
+    unit.wait_log(r"vector chart card 0: MYCARD", after=mark)
+    unit.interrupt()
+
+
 def case_shop_demonstration(co, blocks):
     (demo,) = blocks
     expect(demo.startswith("TESSIX_SONAR= scripts/run"), demo)
@@ -714,6 +726,7 @@ CASES = {
                      ("Replaying a recorded NMEA log", "gpspipe")], case_nmea_replay),
     "remote": ([("Driving the Bluetooth remote", "mkdir -p var/root/dev")], case_remote),
     "card": ([("Inserting a card", "mkdir var/root/dev/mmcblk0")], case_card),
+    "vector_cards": ([("Vector chart cards", "mkdir -p var/root/dev/mmcblk0")], case_vector_cards),
     "shop_demonstration": ([("Shop demonstration and snapshots", "TESSIX_SONAR=")], case_shop_demonstration),
     "settings_tool": ([("Settings, persistence and fatal errors", "TESSIX_CWD=")], case_settings_tool),
     "screenshot": ([("Display on a PC", "TESSIX_DISPLAY=none")], case_screenshot),

@@ -17,6 +17,7 @@
 #include "nav/t_nav_conf.h"
 #include "nav_unit.h"
 #include "navscreens/t_nav_edit.h"
+#include "navstore/t_nav_group_data.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_mbox.h"
 #include "runtime/l_mutex.h"
@@ -115,6 +116,10 @@ TEST_F(NavActions, MarkKeyMakesOneWaypointPerSpotAndNeedsAFix) {
     const U16 made = T_NAV_nFindWaypointAtPosition(POINT{kBoatX, kBoatY}, FALSE);
     ASSERT_NE(made, NAV_NO_INDEX);
     EXPECT_EQ(status(made), WPT_STATUS_WAYPOINT);
+    // No receiver date ("IDTM") yet: dated all the same, and filed, so that the next start keeps it.
+    ASSERT_FALSE(H_DATABASE_bFetch(FCC("IDTM"), nullptr));
+    EXPECT_NE(T_NAV_pGetWaypoint(made)->u32DateTime, 0u);
+    EXPECT_TRUE(T_NAV_GROUP_DATA_bIsInGroup(T_NAV_GROUP_DATA_nGetDefaultGroup(), made));
     key(KEYBIT_MARK, KEY_DOWN);
     key(KEYBIT_MARK, KEY_UP);
     EXPECT_EQ(takeClicks(), kGood) << "the waypoint already there is named, not doubled";

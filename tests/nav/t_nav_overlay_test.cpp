@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/gp_navig.h"
+#include "charttask/t_chart_view.h"
 #include "graphics/g_buffers.h"
 #include "graphics/g_color.h"
 #include "graphics/g_png.h"
@@ -350,6 +351,29 @@ TEST_F(Overlay, NorthArrowInViewsAndPanes) {
         EXPECT_EQ(px(X + 2, Y + 2) == ink(1), c.shown);
         EXPECT_EQ(blank(X - 20, 0, 799, 100), !c.shown);
     }
+}
+
+// The chart pane of a split view draws its sea and overlays in its own pane: the other pane (a
+// sonar picture) is on the page already and must stay.
+TEST_F(Overlay, TheChartPaneOfASplitViewKeepsToItsPane) {
+    constexpr COLOR kOther = 0xF81F;
+    setS32("CVEW", CHART_PLUS_NADRELIMAGING_VIEW_PRIORITY);
+    setS32("ILAT", kLat45);
+    setS32("ILON", kLon10);
+    for (S32 y = 0; y < 480; y++)
+        for (S32 x = 0; x < 800; x++) put(x, y, kOther);
+    WINDOW_SPECIFICATION w{};
+    w.currentLayer = CHART_PLUS_NADRELIMAGING_VIEW_PRIORITY;
+    w.drawWindowType = SPLIT_RIGHT_WINDOW;
+    w.drawWindow = WINDOW_LOCATION{403, 479, 799, 0};
+    T_CHART_vDrawChartView(m_bmp, &w);
+    for (S32 y = 0; y < 480; y += 7)
+        for (S32 x = 0; x < 403; x += 7) ASSERT_EQ(px(x, y), kOther) << x << "," << y;
+    EXPECT_EQ(px(403, 10), kBg);
+    EXPECT_EQ(px(799, 470), kBg);
+    EXPECT_FALSE(blank(586, 225, 616, 255)) << "the boat in the middle of the pane";
+    EXPECT_EQ(m_bmp->s32ClipLeft, 0) << "the page's clip is put back";
+    EXPECT_EQ(m_bmp->s32ClipRight, 799);
 }
 
 // ---- Layer order: the active route over saved routes over tracks, waypoints over all.

@@ -3,11 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "base/gp_navig.h"
 #include "fixtures/test_clock.h"
 #include "fixtures/test_runtime.h"
 #include "nav/t_nav.h"
+#include "nav/t_nav_actions.h"
 #include "nav_unit.h"
+#include "navstore/t_nav_group_data.h"
 #include "navstore/t_nav_nvram.h"
 #include "navstore/t_nav_twr.h"
 #include "runtime/fs.h"
@@ -78,6 +85,43 @@ TEST_F(NavRefusals, ManOverboardWithTheStoreFullNavigatesNowhere) {
     EXPECT_EQ(nip, 0u) << "no navigation";
     EXPECT_FALSE(H_DATABASE_bFetch(FCC("MOBX"), nullptr));
     EXPECT_EQ(notes(), std::vector<std::string>{"No more waypoints can be saved. Out of waypoint memory."});
+}
+
+// A mark the default group refuses is no mark: it is taken back, and the bad click and a notice
+// say so, where "Waypoint ... Created" would promise a waypoint the next start removes.
+TEST_F(NavRefusals, AMarkNoGroupTakesIsTakenBackAndSaysSo) {
+    GROUP_HEADER h{};
+    h.u8Status = WPT_STATUS_GROUP_HEADER;
+    h.u8Icon = 2;
+    h.u16ParentIndex = h.u16FirstBodyIndex = NAV_NO_INDEX;
+    const U16 group = T_NAV_GROUP_DATA_nNewGroup(&h);
+    ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(T_NAV_GROUP_DATA_nGetRootGroup(), group));
+    ASSERT_TRUE(T_NAV_GROUP_DATA_bSetDefaultGroup(group));
+    // The default group's header unusable in memory: every link into it is refused.
+    WAYPOINT* header = T_NAV_pGetWaypoint(group & 0x3FFF);
+    header->u8Status = WPT_STATUS_GROUP_ALLOCATED;
+    H_DATABASE_bUpdateValueS32(FCC("ILAT"), 5000, P_NORMAL);
+    H_DATABASE_bUpdateValueS32(FCC("ILON"), 6000, P_NORMAL);
+    const S32 before = T_NAV_TWR_nGetWaypointCount();
+    auto files = [this] {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(m_data.path() + "/wpts"))
+            names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> filesBefore = files();
+    notes();
+    fired(SEMA_KEYCLICK_BAD);
+    fired(SEMA_KEYCLICK_GOOD);
+    tessix_test::vRunAsTask(tessix_test::kTestTasks[0], [] { T_NAV_vHandleMark(); });
+    header->u8Status = WPT_STATUS_GROUP_HEADER;
+    EXPECT_TRUE(fired(SEMA_KEYCLICK_BAD));
+    EXPECT_FALSE(fired(SEMA_KEYCLICK_GOOD));
+    EXPECT_EQ(notes(), std::vector<std::string>{"No more waypoints can be saved. Out of waypoint memory."});
+    EXPECT_EQ(T_NAV_TWR_nGetWaypointCount(), before);
+    EXPECT_EQ(T_NAV_nFindWaypointAtPosition(POINT{6000, 5000}, FALSE), NAV_NO_INDEX);
+    EXPECT_EQ(files(), filesBefore) << "no file of it left";
 }
 
 TEST_F(NavRefusals, SimulationStartNeedsACursorWithAPosition) {

@@ -27,9 +27,10 @@ namespace navtest {
 
 namespace {
 
-const std::string kReader = std::string(TESSIX_SOURCE_DIR) + "/tests/navstore/tools/navfiles.py";
-
 void noFlush() {}
+int noSync(int) {
+    return 0;
+}
 
 constexpr int kChildReportFd = 3;
 
@@ -42,6 +43,9 @@ void vSetUpUnit(const std::string& root, const std::string& data) {
     H_DATABASE_vInit();
     // Deletes flush the file systems; a test has no business flushing the machine's.
     FS_vSetFlushFunction(noFlush);
+    // Syncing each record costs milliseconds of waiting for the disk; the tests of what the store
+    // keeps need the files, not the storage. The tests of the sync steps put their own in place.
+    T_NAV_NVRAM_vSetSyncFunction(noSync);
     H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_NORMAL_RUN, P_NORMAL);
 }
 
@@ -95,6 +99,7 @@ void NavStore::TearDown() {
     T_NAV_TWR_vTemporarilyEnableCLWCUpdateForAllModels(0);
     T_NAV_TWR_vTemporarilyDisableDeclutterWaypointsScan(0);
     FS_vSetFlushFunction(nullptr);
+    T_NAV_NVRAM_vSetSyncFunction(nullptr);
 }
 
 std::string NavStore::file(const char* dir, U32 index) const {
@@ -163,39 +168,7 @@ std::string hexOf(const void* p, size_t n) {
 }
 
 std::map<std::string, Fields> readFiles(const std::string& data, bool points) {
-    const std::string cmd = "/usr/bin/python3 " + kReader + " " + data + (points ? " --points" : "");
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    char buf[4096];
-    size_t got;
-    while ((got = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, got);
-    EXPECT_EQ(pclose(p), 0) << out;
-    std::map<std::string, Fields> files;
-    std::istringstream lines(out);
-    std::string line, lastTrack;
-    while (std::getline(lines, line)) {
-        std::istringstream words(line);
-        std::string kind, path, word;
-        words >> kind >> path;
-        if (kind == "P") {
-            std::string& list = files[lastTrack + "#points"]["list"];
-            list += (list.empty() ? "" : ";") + line.substr(2);
-            continue;
-        }
-        Fields& f = files[path];
-        f["kind"] = kind;
-        if (kind == "X") {
-            std::getline(words, word);
-            f["why"] = word.substr(1);
-            continue;
-        }
-        if (kind == "T") lastTrack = path;
-        while (words >> word) {
-            const size_t eq = word.find('=');
-            if (eq != std::string::npos) f[word.substr(0, eq)] = word.substr(eq + 1);
-        }
-    }
-    return files;
+    return tessix_test::readNavFiles(data, points);
 }
 
 pid_t spawnChild(const std::string& name, const std::vector<std::pair<std::string, std::string>>& env,
@@ -250,27 +223,8 @@ int waitChild(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-bool FileTree::bHas(U16 link) const {
-    return std::find(reached.begin(), reached.end(), link) != reached.end();
-}
-
 FileTree readTree(const std::string& data) {
-    const std::string cmd = "/usr/bin/python3 " + kReader + " " + data + " --tree";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    char buf[4096];
-    size_t got;
-    while ((got = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, got);
-    EXPECT_EQ(pclose(p), 0) << out;
-    FileTree tree;
-    std::istringstream lines(out);
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (line.rfind("ROOT ", 0) == 0) tree.root = (U16)std::stoul(line.substr(5));
-        if (line.rfind("N ", 0) == 0) tree.reached.push_back((U16)std::stoul(line.substr(2)));
-        if (line.rfind("BAD ", 0) == 0) tree.problems.push_back(line.substr(4));
-    }
-    return tree;
+    return tessix_test::readNavTree(data);
 }
 
 void vTakeTables(StoreTables* t) {

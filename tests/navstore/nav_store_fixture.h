@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/nav_files.h"
 #include "fixtures/test_runtime.h"
 #include "navstore/t_nav_twr.h"
 
@@ -71,14 +72,8 @@ protected:
 // Frees every group slot with its file and recomputes the zones.
 void vRemoveGroupSlots();
 
-// The tree as the independent reader finds it in the files (tools/navfiles.py --tree): the links
-// it reaches from the root, and what it found wrong.
-struct FileTree {
-    U16 root = NAV_NO_INDEX;
-    std::vector<U16> reached;
-    std::vector<std::string> problems;
-    bool bHas(U16 link) const;
-};
+// The tree as the independent reader finds it in the files (tools/navfiles.py --tree).
+using FileTree = tessix_test::NavFileTree;
 FileTree readTree(const std::string& data);
 
 // A whole store's tables, as they lie in memory.
@@ -96,9 +91,8 @@ ROUTE makeRoute(std::initializer_list<U16> points, const char* name, bool locked
 std::unique_ptr<TRACK> makeTrack(const std::vector<POINT>& points);
 void setName(char* field, U32 size, const char* name);
 
-// The reader's line of each record file: "wpts/17" -> {"kind": "W", "status": "1", ...}. Track
-// points (with points) come as "P" entries under "tracks/N#points" joined by ";".
-using Fields = std::map<std::string, std::string>;
+// The reader's line of each record file (fixtures/nav_files.h).
+using Fields = tessix_test::NavFields;
 std::map<std::string, Fields> readFiles(const std::string& data, bool points = false);
 // The hex of a name field, as the reader shows it.
 std::string hexOf(const void* p, size_t n);

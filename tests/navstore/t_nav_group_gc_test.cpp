@@ -4,9 +4,15 @@
 
 #include <gtest/gtest.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <functional>
 #include <map>
+#include <memory>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "nav_store_fixture.h"
 #include "navstore/t_nav_group_data.h"
@@ -345,7 +351,11 @@ TEST_P(NavDamagedTree, IsRepairedAtStartUp) {
     const FileTree files = readTree(data());
     EXPECT_TRUE(files.problems.empty()) << files.problems.front();
     for (U16 link : keep) EXPECT_TRUE(files.bHas(link)) << link;
-    for (U16 w : b.waypoints) EXPECT_EQ(filed(w), status(w) == WPT_STATUS_WAYPOINT) << "filed or gone: " << w;
+    // What the walk could not reach is filed again, never deleted.
+    for (U16 w : b.waypoints) {
+        EXPECT_EQ(status(w), WPT_STATUS_WAYPOINT) << w;
+        EXPECT_TRUE(filed(w)) << w;
+    }
 
     // Repaired for good: the next start finds nothing more to do.
     auto before = std::make_unique<StoreTables>();
@@ -362,6 +372,251 @@ TEST_P(NavDamagedTree, IsRepairedAtStartUp) {
 
 INSTANTIATE_TEST_SUITE_P(Start, NavDamagedTree, ::testing::ValuesIn(kDamage),
                          [](const ::testing::TestParamInfo<Damage>& info) { return info.param.name; });
+
+// ---- Nothing but unreadable records is lost at start-up ------------------------------------
+
+// A store as a user makes it: waypoints in the root and in groups two deep, locked ones in the
+// root's locked part and a locked group, routes over filed waypoints, tracks in groups. Every
+// group has bodies enough for several links.
+struct UserStore {
+    U16 root = 0xC000, a = 0, inner = 0, locked = 0;
+    std::vector<U16> waypoints;
+    U16 routeWaypoint = 0;  // the second point of route 0
+    void build() {
+        a = newGroup(root, "A");
+        inner = newGroup(a, "INNER");
+        locked = newGroup(root, "LOCKED", true);
+        const std::pair<U16, int> where[] = {{root, 14}, {a, 14}, {inner, 6}, {locked, 3}};
+        S32 x = 10;
+        for (const auto& [group, n] : where)
+            for (int i = 0; i < n; i++)
+                waypoints.push_back(newWaypoint(group, x += 10, "W", group == locked));
+        for (int i = 0; i < 3; i++) waypoints.push_back(newWaypoint(root, x += 10, "L", true));
+        const std::vector<U16> points[] = {{waypoints[0], waypoints[15], waypoints[30]},
+                                           {waypoints[1], waypoints[2]},
+                                           {waypoints[16], waypoints[17], waypoints[18]}};
+        routeWaypoint = waypoints[15];
+        const U16 homes[] = {root, a, inner};
+        for (int r = 0; r < 3; r++) {
+            ROUTE route = makeRoute({}, ("R" + std::to_string(r)).c_str());
+            const U16 i = T_NAV_u16RouteAdd(&route);
+            for (U16 p : points[r]) EXPECT_TRUE(T_NAV_GROUP_DATA_bAddLink(NAV_LINK_ROUTE | i, p));
+            EXPECT_TRUE(T_NAV_GROUP_DATA_bAddLink(homes[r], NAV_LINK_ROUTE | i));
+        }
+        for (int t = 0; t < 2; t++) {
+            auto track = makeTrack({{0, 0}, {50, 50 + t}});
+            const U16 i = T_NAV_nAddTrack(track.get(), 0, nullptr, FALSE);
+            EXPECT_TRUE(T_NAV_GROUP_DATA_bAddLink(
+                t ? inner : root, (U16)(NAV_LINK_TRACK | T_NAV_GROUP_DATA_u16Getu7UnitID() | i)));
+        }
+    }
+};
+
+struct Counts {
+    int waypoints = 0, routes = 0, tracks = 0;
+    bool operator==(const Counts& o) const {
+        return waypoints == o.waypoints && routes == o.routes && tracks == o.tracks;
+    }
+};
+
+std::ostream& operator<<(std::ostream& os, const Counts& c) {
+    return os << c.waypoints << " waypoints, " << c.routes << " routes, " << c.tracks << " tracks";
+}
+
+Counts counts() {
+    Counts c;
+    for (U16 i = 0; i < MAX_WAYPOINTS; i++)
+        c.waypoints += status(i) == WPT_STATUS_WAYPOINT || status(i) == WPT_STATUS_MOB;
+    for (U16 i = 0; i < MAX_ROUTES; i++) {
+        ROUTE r;
+        T_NAV_vCopyRoute(i, &r);
+        c.routes += r.nCount != 0 || r.u32DateTime != 0;
+    }
+    for (U16 i = 0; i < MAX_TRACKS; i++) c.tracks += T_NAV_pGetTrackHeader(i)->u16Count != 0;
+    return c;
+}
+
+// Every waypoint, route and track of the store, filed.
+void expectAllFiled() {
+    for (U16 i = 0; i < MAX_WAYPOINTS; i++)
+        if (status(i) == WPT_STATUS_WAYPOINT) {
+            EXPECT_TRUE(filed(i)) << "waypoint " << i;
+        }
+    for (U16 i = 0; i < MAX_ROUTES; i++) {
+        ROUTE r;
+        T_NAV_vCopyRoute(i, &r);
+        if (r.nCount != 0 || r.u32DateTime != 0) {
+            EXPECT_TRUE(filed(NAV_LINK_ROUTE | i)) << "route " << i;
+        }
+    }
+    for (U16 i = 0; i < MAX_TRACKS; i++)
+        if (T_NAV_pGetTrackHeader(i)->u16Count != 0) {
+            EXPECT_TRUE(filed((U16)(NAV_LINK_TRACK | T_NAV_GROUP_DATA_u16Getu7UnitID() | i)))
+                << "track " << i;
+        }
+}
+
+struct StoreDamage {
+    const char* name;
+    // Damages the files of the data folder; gives how many records of each kind lost their own
+    // file to it.
+    std::function<Counts(const std::string& data, const UserStore&)> damage;
+};
+
+std::string slotFile(const std::string& data, U16 link) {
+    return data + "/wpts/" + std::to_string(link == NAV_LINK_ROOT_LOCKED_BODY ? 2999 : link & 0x3FFF);
+}
+
+void cutShort(const std::string& path, off_t size = 20) {
+    ASSERT_EQ(truncate(path.c_str(), size), 0) << path;
+}
+
+void rewriteBody(U16 body, const std::function<void(GROUP_BODY&)>& change) {
+    GROUP_BODY b = bodyOf(body);
+    change(b);
+    writeSlotFile(body == NAV_LINK_ROOT_LOCKED_BODY ? 2999 : body & 0x3FFF, &b);
+}
+
+U16 firstBody(U16 group) {
+    return headerOf(group).u16FirstBodyIndex;
+}
+
+// Links into the blank entries of a body, from the first blank on.
+void fillBlanks(U16 body, std::initializer_list<U16> links) {
+    rewriteBody(body, [&](GROUP_BODY& b) {
+        auto next = links.begin();
+        for (U16& item : b.u16Item)
+            if (item == NAV_NO_INDEX && next != links.end()) item = *next++;
+    });
+}
+
+const StoreDamage kStoreDamage[] = {
+    {"RootSharedBodyCutShort",
+     [](const std::string& d, const UserStore& u) {
+         cutShort(slotFile(d, firstBody(u.root)));
+         return Counts{};
+     }},
+    {"RootSharedBodyEmpty",
+     [](const std::string& d, const UserStore& u) {
+         cutShort(slotFile(d, firstBody(u.root)), 0);
+         return Counts{};
+     }},
+    {"RootHeaderCutShort",
+     [](const std::string& d, const UserStore& u) {
+         cutShort(slotFile(d, u.root));
+         return Counts{};
+     }},
+    {"RootLockedBodyCutShort",
+     [](const std::string& d, const UserStore&) {
+         cutShort(slotFile(d, NAV_LINK_ROOT_LOCKED_BODY));
+         return Counts{};
+     }},
+    {"GroupHeaderCutShort",
+     [](const std::string& d, const UserStore& u) {
+         cutShort(slotFile(d, u.a));
+         return Counts{};
+     }},
+    {"GroupBodyCutShort",
+     [](const std::string& d, const UserStore& u) {
+         cutShort(slotFile(d, firstBody(u.a)));
+         return Counts{};
+     }},
+    {"NextLinkNamesAWaypoint",
+     [](const std::string&, const UserStore& u) {
+         rewriteBody(firstBody(u.a), [&](GROUP_BODY& b) { b.u16NextIndex = u.waypoints[0]; });
+         return Counts{};
+     }},
+    {"RootChainLoops",
+     [](const std::string&, const UserStore& u) {
+         const U16 first = firstBody(u.root);
+         rewriteBody(bodyOf(first).u16NextIndex, [&](GROUP_BODY& b) { b.u16NextIndex = first; });
+         return Counts{};
+     }},
+    {"GroupsLinkEachOther",
+     [](const std::string&, const UserStore& u) {
+         fillBlanks(firstBody(u.inner), {u.a});
+         return Counts{};
+     }},
+    {"StrayLinks",
+     [](const std::string&, const UserStore& u) {
+         const U16 second = bodyOf(firstBody(u.a)).u16NextIndex;
+         fillBlanks(second, {2500, 0xC000 | 2500, NAV_LINK_ROUTE | 45, NAV_LINK_ROOT_LOCKED_BODY, second,
+                             (U16)(NAV_LINK_TRACK | T_NAV_GROUP_DATA_u16Getu7UnitID() | 40), u.root});
+         return Counts{};
+     }},
+    {"WaypointOfARouteCutShort",
+     [](const std::string& d, const UserStore& u) {
+         cutShort(d + "/wpts/" + std::to_string(u.routeWaypoint));
+         return Counts{1, 0, 0};
+     }},
+    {"RouteCutShort",
+     [](const std::string& d, const UserStore&) {
+         cutShort(d + "/routes/1", 100);
+         return Counts{0, 1, 0};
+     }},
+    {"TrackCutShort",
+     [](const std::string& d, const UserStore&) {
+         cutShort(d + "/tracks/1", 100);
+         return Counts{0, 0, 1};
+     }},
+};
+
+void PrintTo(const StoreDamage& d, std::ostream* os) {
+    *os << d.name;
+}
+
+class NavStoreDamage : public NavCollection, public ::testing::WithParamInterface<StoreDamage> {};
+
+TEST_P(NavStoreDamage, TheStartKeepsEverythingButUnreadableRecords) {
+    UserStore u;
+    u.build();
+    ASSERT_EQ(counts(), (Counts{40, 3, 2}));
+    ASSERT_TRUE(readTree(data()).problems.empty());
+    const Counts lost = GetParam().damage(data(), u);
+    vRestart();
+
+    const Counts expected{40 - lost.waypoints, 3 - lost.routes, 2 - lost.tracks};
+    EXPECT_EQ(counts(), expected);
+    expectAllFiled();
+    const U16 r = root();
+    EXPECT_TRUE(T_NAV_GROUP_DATA_bIsGroupNavDataIntegralEX(nullptr, r));
+    const FileTree files = readTree(data());
+    EXPECT_TRUE(files.problems.empty()) << files.problems.front();
+    // Filed, or a point of a filed route (whose own link went with the damage).
+    std::set<U16> inFiles(files.reached.begin(), files.reached.end());
+    for (U16 i = 0; i < MAX_ROUTES; i++) {
+        ROUTE route;
+        T_NAV_vCopyRoute(i, &route);
+        if (files.bHas(NAV_LINK_ROUTE | i)) inFiles.insert(route.anWaypoint, route.anWaypoint + route.nCount);
+    }
+    for (U16 w : u.waypoints)
+        if (status(w) == WPT_STATUS_WAYPOINT) {
+            EXPECT_TRUE(inFiles.count(w)) << w;
+        }
+    // The groups whose headers could be read stay, with what they hold.
+    EXPECT_TRUE(T_NAV_GROUP_DATA_bIsInGroup(u.inner, u.waypoints[28]));
+    EXPECT_TRUE(T_NAV_GROUP_DATA_bIsInGroup(u.locked, u.waypoints[34]));
+    if (lost.waypoints) {
+        ROUTE route;
+        T_NAV_vCopyRoute(0, &route);
+        EXPECT_EQ(route.nCount, 2u) << "the route loses only the point that did not load";
+        EXPECT_TRUE(filed(NAV_LINK_ROUTE | 0));
+    }
+    // Repaired for good: the next start changes nothing more.
+    auto before = std::make_unique<StoreTables>();
+    vTakeTables(before.get());
+    vRestart();
+    auto after = std::make_unique<StoreTables>();
+    vTakeTables(after.get());
+    EXPECT_EQ(counts(), expected);
+    for (U16 i = 0; i < MAX_WAYPOINTS; i++)
+        if (before->waypoints[i].u8Status != 0 || after->waypoints[i].u8Status != 0) {
+            EXPECT_EQ(memcmp(&before->waypoints[i], &after->waypoints[i], sizeof(WAYPOINT)), 0) << i;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Start, NavStoreDamage, ::testing::ValuesIn(kStoreDamage),
+                         [](const ::testing::TestParamInfo<StoreDamage>& info) { return info.param.name; });
 
 // ---- Inside a data space ---------------------------------------------------------------------
 

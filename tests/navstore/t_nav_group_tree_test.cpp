@@ -139,16 +139,26 @@ struct UpgradeUndone {
     }
 };
 
-TEST_F(NavGroupTree, AnUpgradeFilesEverythingIntoANewRoot) {
-    const UpgradeUndone undone;
-    const U16 user = newGroup(T_NAV_GROUP_DATA_nGetRootGroup(), "USER");
-    const Content c = fill(user);
-    ASSERT_TRUE(T_NAV_GROUP_DATA_bSetDefaultGroup(user));
+void expectInLockedPart(U16 link) {
+    bool inLockedPart = false;
+    for (U16 item : bodyOf(NAV_LINK_ROOT_LOCKED_BODY).u16Item) inLockedPart = inLockedPart || item == link;
+    EXPECT_TRUE(inLockedPart);
+}
+
+void vLookLikeAnUpgrade() {
     setKey("SFVR", 1);
     setKey("SAGS", 1);
     setKey("SAGE", 2);
     VERSION_bDetectVersionChange();
     ASSERT_TRUE(VERSION_bIsUpgradingToGroupedWaypointManagement());
+}
+
+// A store from a unit without groups: everything is filed into a new root.
+TEST_F(NavGroupTree, AnUpgradeFilesEverythingIntoANewRoot) {
+    const UpgradeUndone undone;
+    const Content c = fill(T_NAV_GROUP_DATA_nGetRootGroup());
+    vRemoveGroupSlots();
+    vLookLikeAnUpgrade();
     vRestart();
 
     const U16 root = T_NAV_GROUP_DATA_nGetRootGroup();
@@ -158,12 +168,95 @@ TEST_F(NavGroupTree, AnUpgradeFilesEverythingIntoANewRoot) {
         EXPECT_TRUE(T_NAV_GROUP_DATA_bIsInGroup(root, link)) << link;
         EXPECT_TRUE(readTree(data()).bHas(link)) << link;
     }
-    // The locked waypoint in the root's locked part.
-    bool inLockedPart = false;
-    for (U16 item : bodyOf(NAV_LINK_ROOT_LOCKED_BODY).u16Item)
-        inLockedPart = inLockedPart || item == c.locked;
-    EXPECT_TRUE(inLockedPart);
+    expectInLockedPart(c.locked);
     EXPECT_TRUE(T_NAV_GROUP_DATA_bIsGroupNavDataIntegralEX(nullptr, root));
+}
+
+// Missing settings files (a fresh settings folder beside the navigation folder) look like an
+// upgrade; the groups of a store that has them stay with all they hold, the root too, and so does
+// a user group whose root was lost with its file.
+TEST_F(NavGroupTree, SettingsThatLookLikeAnUpgradeKeepTheGroups) {
+    const UpgradeUndone undone;
+    for (const bool rootLost : {false, true}) {
+        SCOPED_TRACE(rootLost ? "root header lost" : "store whole");
+        T_NAV_vDeleteAllTracksWaypointsRoutes(TRUE);
+        const U16 root = T_NAV_GROUP_DATA_nGetRootGroup();
+        const U16 user = newGroup(root, "USER");
+        const U16 inner = newGroup(user, "INNER");
+        const U16 deep = newWaypoint(inner, 300, "DEEP");
+        const Content c = fill(user);
+        ASSERT_TRUE(T_NAV_GROUP_DATA_bSetDefaultGroup(user));
+        if (rootLost) {
+            ASSERT_EQ(truncate(file("wpts", root & 0x3FFF).c_str(), 20), 0);
+        }
+        vLookLikeAnUpgrade();
+        vRestart();
+
+        const U16 now = T_NAV_GROUP_DATA_nGetRootGroup();
+        if (!rootLost) {
+            EXPECT_EQ(now, root);
+        }
+        EXPECT_TRUE(T_NAV_GROUP_DATA_bIsInGroup(now, user));
+        EXPECT_TRUE(T_NAV_GROUP_DATA_bIsInGroup(user, inner));
+        EXPECT_TRUE(T_NAV_GROUP_DATA_bIsInGroup(inner, deep));
+        for (U16 link : {c.shared, c.route, c.track})
+            EXPECT_TRUE(T_NAV_GROUP_DATA_bIsInGroup(user, link)) << link;
+        EXPECT_TRUE(T_NAV_GROUP_DATA_bIsInGroup(now, c.locked));
+        expectInLockedPart(c.locked);
+        EXPECT_EQ(T_NAV_GROUP_DATA_nGetDefaultGroup(), user);
+        const FileTree files = readTree(data());
+        EXPECT_TRUE(files.problems.empty()) << files.problems.front();
+        for (U16 link : {user, inner, deep, c.shared, c.locked, c.route, c.track})
+            EXPECT_TRUE(files.bHas(link)) << link;
+        EXPECT_TRUE(T_NAV_GROUP_DATA_bIsGroupNavDataIntegralEX(nullptr, now));
+    }
+}
+
+// A receiver sending GGA and VTG but no RMC leaves "IDTM" unset: what is made then is dated by
+// the unit's clock, filed by the groups like anything else, and kept by the next start. Records
+// stored undated (by an older build, or received that way) are dated at the start and stay filed.
+TEST_F(NavGroupTree, ItemsMadeBeforeTheReceiverSentADateAreFiledAndKept) {
+    ASSERT_FALSE(H_DATABASE_bFetch(FCC("IDTM"), nullptr));
+    const U16 root = T_NAV_GROUP_DATA_nGetRootGroup();
+    const U16 user = newGroup(root, "USER");
+    WAYPOINT w = makeWaypoint(WPT_STATUS_WAYPOINT, 10, 10, "WP001", false, 0);
+    const U16 waypoint = T_NAV_nAddWaypoint(&w, FALSE);
+    WAYPOINT m = makeWaypoint(WPT_STATUS_MOB, 20, 20, "MOB", false, 0);
+    const U16 mob = T_NAV_nAddWaypoint(&m, FALSE);
+    ROUTE r = makeRoute({waypoint}, "R", false, 0);
+    const U16 route = NAV_LINK_ROUTE | T_NAV_u16RouteAdd(&r);
+    auto t = makeTrack({{0, 0}, {5, 5}});
+    const U16 track =
+        NAV_LINK_TRACK | T_NAV_GROUP_DATA_u16Getu7UnitID() | T_NAV_nAddTrack(t.get(), 0, nullptr, FALSE);
+    EXPECT_NE(T_NAV_pGetWaypoint(waypoint)->u32DateTime, 0u);
+    EXPECT_NE(T_NAV_pGetTrackHeader(track & 0x3F)->u32DateTime, 0u);
+    for (U16 link : {waypoint, mob, route, track}) EXPECT_TRUE(T_NAV_GROUP_DATA_bAddLink(user, link)) << link;
+
+    // Undated records in the files, filed in the root.
+    WAYPOINT old = makeWaypoint(WPT_STATUS_WAYPOINT, 30, 30, "OLD", false, 0);
+    const U16 undated = T_NAV_nAddWaypoint(&old, TRUE);
+    ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(root, undated));
+    old = *T_NAV_pGetWaypoint(undated);
+    old.u32DateTime = 0;
+    writeSlotFile(undated, &old);
+    ROUTE oldRoute = makeRoute({undated}, "OLDR");
+    const U16 undatedRoute = T_NAV_u16RouteAdd(&oldRoute);
+    ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(root, NAV_LINK_ROUTE | undatedRoute));
+    T_NAV_vCopyRoute(undatedRoute, &oldRoute);
+    oldRoute.u32DateTime = 0;
+    T_NAV_NVRAM_vSaveRoute(&oldRoute, undatedRoute, TRUE);
+
+    vRestart();
+    for (U16 link : {waypoint, mob, route, track})
+        EXPECT_TRUE(T_NAV_GROUP_DATA_bIsInGroup(user, link)) << link;
+    EXPECT_TRUE(T_NAV_GROUP_DATA_bIsInGroup(root, undated));
+    EXPECT_TRUE(T_NAV_GROUP_DATA_bIsInGroup(root, NAV_LINK_ROUTE | undatedRoute));
+    EXPECT_NE(T_NAV_pGetWaypoint(undated)->u32DateTime, 0u);
+    const auto files = readFiles(data());
+    EXPECT_NE(files.at("wpts/" + std::to_string(undated)).at("time"), "0") << "dated in its file too";
+    EXPECT_NE(files.at("routes/" + std::to_string(undatedRoute)).at("time"), "0");
+    const FileTree tree = readTree(data());
+    for (U16 link : {waypoint, mob, route, track, undated}) EXPECT_TRUE(tree.bHas(link)) << link;
 }
 
 U16 NavGroupTree::rootBehindWaypoints() {
@@ -234,8 +327,9 @@ TEST_F(NavGroupTree, AGroupCutOffBeforeItWasFiledIsNotTakenForTheRoot) {
         EXPECT_EQ(T_NAV_GROUP_DATA_nGetRootGroup(), root);
         EXPECT_TRUE(T_NAV_GROUP_DATA_bIsInGroup(user, w));
         EXPECT_TRUE(filed(4));
-        EXPECT_EQ(T_NAV_pGetWaypoint(2)->u8Status, WPT_STATUS_FREE) << "the orphan is collected";
-        EXPECT_FALSE(exists("wpts", 2));
+        // The user made it: it is filed into the root, not lost.
+        EXPECT_TRUE(T_NAV_GROUP_DATA_bIsInGroup(root, 0xC002)) << "the orphan is filed";
+        EXPECT_EQ(headerOf(0xC002).u16ParentIndex, root);
         const FileTree after = readTree(data());
         EXPECT_EQ(after.root, root);
         EXPECT_TRUE(after.problems.empty());
@@ -272,7 +366,7 @@ TEST_F(NavGroupTree, ARootWithoutItsLockedBodyGetsItBack) {
         EXPECT_EQ(locked.u8Status, WPT_STATUS_GROUP_BODY);
         EXPECT_EQ(locked.bWpNotShared, 1);
         EXPECT_TRUE(exists("wpts", MAX_WAYPOINTS - 1));
-        EXPECT_EQ(filed(shared), !c.bHeaderOnly) << "what the shared body held";
+        EXPECT_TRUE(filed(shared)) << "what the shared body held, filed again if the body went";
 
         const U16 l = newWaypoint(root, 6, "L", true);
         EXPECT_TRUE(T_NAV_GROUP_DATA_bIsInGroup(root, l));

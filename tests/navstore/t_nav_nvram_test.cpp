@@ -245,7 +245,7 @@ std::vector<U8> grown(std::vector<U8> v) {
     return v;
 }
 
-enum Fate { kDeleted, kKept };
+enum Fate { kSetAside, kKept };
 
 struct Damage {
     const char* name;
@@ -272,19 +272,26 @@ void expectNothingLoaded() {
 }
 
 const Damage kDamage[] = {
-    {"TruncatedWaypoint", "wpts", "5", [] { return cut(waypointFile(5), 20); }, kDeleted},
-    {"HeaderOnly", "wpts", "5", [] { return cut(waypointFile(5), 8); }, kDeleted},
-    {"Empty", "wpts", "5", [] { return std::vector<U8>(); }, kDeleted},
-    {"OverlongWaypoint", "wpts", "5", [] { return grown(waypointFile(5)); }, kDeleted},
-    {"ForeignMagic", "wpts", "5", [] { return waypointFile(5, 147985); }, kDeleted},
-    {"WaypointIndex3000", "wpts", "3000", [] { return waypointFile(3000); }, kDeleted},
-    {"RouteIndex50", "routes", "50", [] { return routeFile(50, 2); }, kDeleted},
-    {"RouteCount60", "routes", "4", [] { return routeFile(4, 60); }, kDeleted},
-    {"TruncatedRoute", "routes", "4", [] { return cut(routeFile(4, 2), 100); }, kDeleted},
-    {"TrackCountBeyondTheRing", "tracks", "3", [] { return trackFile(3, 21837, 0); }, kDeleted},
-    {"TrackFirstDeltaBeyondTheRing", "tracks", "3", [] { return trackFile(3, 2, 21835); }, kDeleted},
-    {"ShortTrack", "tracks", "3", [] { return cut(trackFile(3, 2, 0), 68); }, kDeleted},
-    {"TrackIndex50", "tracks", "50", [] { return trackFile(50, 2, 0); }, kDeleted},
+    {"TruncatedWaypoint", "wpts", "5", [] { return cut(waypointFile(5), 20); }, kSetAside},
+    {"HeaderOnly", "wpts", "5", [] { return cut(waypointFile(5), 8); }, kSetAside},
+    {"Empty", "wpts", "5", [] { return std::vector<U8>(); }, kSetAside},
+    {"OverlongWaypoint", "wpts", "5", [] { return grown(waypointFile(5)); }, kSetAside},
+    {"ForeignMagic", "wpts", "5", [] { return waypointFile(5, 147985); }, kSetAside},
+    {"StatusNoRecordHas", "wpts", "5",
+     [] {
+         WAYPOINT w = makeWaypoint(WPT_STATUS_WAYPOINT, 5, 6, "ODD");
+         w.u8Status = 5;
+         return recordFile(NAV_FS_VERSION, NAV_FILE_WAYPOINT, 5, &w, sizeof w);
+     },
+     kSetAside},
+    {"WaypointIndex3000", "wpts", "3000", [] { return waypointFile(3000); }, kSetAside},
+    {"RouteIndex50", "routes", "50", [] { return routeFile(50, 2); }, kSetAside},
+    {"RouteCount60", "routes", "4", [] { return routeFile(4, 60); }, kSetAside},
+    {"TruncatedRoute", "routes", "4", [] { return cut(routeFile(4, 2), 100); }, kSetAside},
+    {"TrackCountBeyondTheRing", "tracks", "3", [] { return trackFile(3, 21837, 0); }, kSetAside},
+    {"TrackFirstDeltaBeyondTheRing", "tracks", "3", [] { return trackFile(3, 2, 21835); }, kSetAside},
+    {"ShortTrack", "tracks", "3", [] { return cut(trackFile(3, 2, 0), 68); }, kSetAside},
+    {"TrackIndex50", "tracks", "50", [] { return trackFile(50, 2, 0); }, kSetAside},
     {"Type7", "wpts", "5", [] { return waypointFile(5, NAV_FS_VERSION, 7); }, kKept},
     {"RouteTypeAmongWaypoints", "wpts", "5", [] { return routeFile(5, 2); }, kKept},
     {"WaypointTypeAmongTracks", "tracks", "5", [] { return waypointFile(5); }, kKept},
@@ -296,18 +303,31 @@ void PrintTo(const Damage& d, std::ostream* os) {
 
 class NavFilesDamage : public NavFiles, public ::testing::WithParamInterface<Damage> {};
 
-TEST_P(NavFilesDamage, IsDeletedOrIgnoredAndLoadsNothing) {
+// A file the store cannot load is never deleted: it is kept under a ".damaged" name with every
+// byte it had, logged, and passed over by later starts; a second damaged file of the same name
+// takes the next such name.
+TEST_P(NavFilesDamage, IsSetAsideOrIgnoredAndLoadsNothing) {
     const Damage& d = GetParam();
     const std::string path = data() + "/" + d.dir + "/" + d.file;
     ASSERT_TRUE(writeBytes(path, d.bytes()));
     ::testing::internal::CaptureStdout();
     vRestart();
-    const std::string log = ::testing::internal::GetCapturedStdout();
+    std::string log = ::testing::internal::GetCapturedStdout();
     expectNothingLoaded();
     EXPECT_EQ(access(path.c_str(), F_OK) == 0, d.fate == kKept);
-    if (d.fate == kDeleted) {
-        EXPECT_NE(log.find(std::string(d.dir) + "/" + d.file + ": "), std::string::npos) << log;
-    }
+    if (d.fate == kKept) return;
+    EXPECT_NE(log.find(std::string(d.dir) + "/" + d.file + ": "), std::string::npos) << log;
+    EXPECT_NE(log.find("kept as " + path + ".damaged"), std::string::npos) << log;
+    EXPECT_EQ(readBytes(path + ".damaged"), d.bytes());
+
+    ASSERT_TRUE(writeBytes(path, d.bytes()));
+    ::testing::internal::CaptureStdout();
+    vRestart();
+    log = ::testing::internal::GetCapturedStdout();
+    expectNothingLoaded();
+    EXPECT_EQ(log.find(".damaged: "), std::string::npos) << "passed over: " << log;
+    EXPECT_EQ(readBytes(path + ".damaged"), d.bytes());
+    EXPECT_EQ(readBytes(path + ".damaged.2"), d.bytes());
 }
 
 INSTANTIATE_TEST_SUITE_P(Start, NavFilesDamage, ::testing::ValuesIn(kDamage),
@@ -344,6 +364,68 @@ TEST_F(NavFiles, AnUnfinishedSaveIsRemovedAndTheRecordKept) {
     EXPECT_NE(access(unfinished.c_str(), F_OK), 0);
     EXPECT_EQ(access((data() + "/wpts/sub").c_str(), F_OK), 0) << "a folder is not a record";
     EXPECT_EQ(memcmp(T_NAV_pGetWaypoint(slot), &w, sizeof w), 0);
+}
+
+// ---- Syncing before publishing ---------------------------------------------------------------
+
+// Each sync the file layer asks for: what it names, and what the record's file held at that moment.
+struct SyncStep {
+    std::string path;
+    std::vector<U8> record;
+};
+std::vector<SyncStep> s_syncSteps;
+std::string s_syncRecord;
+bool s_failFileSync = false;
+
+int recordSync(int fd) {
+    char link[64], target[512] = {};
+    snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t n = readlink(link, target, sizeof target - 1);
+    struct stat st;
+    const bool folder = fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+    s_syncSteps.push_back({std::string(target, n > 0 ? (size_t)n : 0), readBytes(s_syncRecord)});
+    if (s_failFileSync && !folder) {
+        errno = EIO;
+        return -1;
+    }
+    return 0;
+}
+
+// A power cut may keep any file the system had not brought to storage: a record is synced before
+// the rename that publishes it, and the folder after, so that the name never stands for data that
+// is not on the storage. A sync that fails keeps the old record.
+TEST_F(NavFiles, ARecordReachesTheStorageBeforeItsNameDoes) {
+    s_syncRecord = file("wpts", 0);
+    T_NAV_NVRAM_vSetSyncFunction(recordSync);
+    WAYPOINT w = makeWaypoint(WPT_STATUS_WAYPOINT, 1, 2, "FIRST");
+    ASSERT_EQ(T_NAV_nAddWaypoint(&w, TRUE), 0);
+    const std::vector<U8> first = readBytes(s_syncRecord);
+    ASSERT_EQ(s_syncSteps.size(), 2u);
+    EXPECT_EQ(s_syncSteps[0].path, s_syncRecord) << "a new record is written under its own name";
+    EXPECT_EQ(s_syncSteps[1].path, data() + "/wpts");
+
+    s_syncSteps.clear();
+    setName(w.sName, sizeof w.sName, "SECOND");
+    T_NAV_vSaveWaypoint(0, &w, FALSE, FALSE);
+    const std::vector<U8> second = readBytes(s_syncRecord);
+    ASSERT_EQ(s_syncSteps.size(), 2u);
+    EXPECT_EQ(s_syncSteps[0].path, s_syncRecord + ".new");
+    EXPECT_EQ(s_syncSteps[0].record, first) << "synced before the rename";
+    EXPECT_EQ(s_syncSteps[1].path, data() + "/wpts");
+    EXPECT_EQ(s_syncSteps[1].record, second) << "the folder after it";
+    EXPECT_NE(first, second);
+
+    s_syncSteps.clear();
+    s_failFileSync = true;
+    setName(w.sName, sizeof w.sName, "THIRD");
+    ::testing::internal::CaptureStdout();
+    T_NAV_vSaveWaypoint(0, &w, FALSE, FALSE);
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    s_failFileSync = false;
+    EXPECT_EQ(readBytes(s_syncRecord), second);
+    EXPECT_NE(access((s_syncRecord + ".new").c_str(), F_OK), 0);
+    EXPECT_NE(log.find("save of " + s_syncRecord + " failed"), std::string::npos) << log;
+    T_NAV_NVRAM_vSetSyncFunction(nullptr);
 }
 
 // ---- Point of sale, indexes, the track buffer, the folders ---------------------------------

@@ -102,11 +102,14 @@ TEST_F(NavDeclutter, HashesAreTheCrcOfEachWaypointSlot) {
 
 TEST_F(NavDeclutter, PairsLimitLabelsAndMarkOverlappingIcons) {
     const U16 a = add(0, 0);
-    const U16 b = add(500, 0);     // east of a, clear of its icon at zoom 12 (1 px per metre)
-    const U16 c = add(0, 5000);    // far north
-    const U16 d = add(0, 5010);    // on top of c
-    const U16 e = add(0, -30);     // south of a: another label band, icons apart
-    const U16 f = add(100, 0, 0);  // no time: ignored
+    const U16 b = add(500, 0);   // east of a, clear of its icon at zoom 12 (1 px per metre)
+    const U16 c = add(0, 5000);  // far north
+    const U16 d = add(0, 5010);  // on top of c
+    const U16 e = add(0, -30);   // south of a: another label band, icons apart
+    // No time: ignored. The store dates what it adds, so the record comes in undated.
+    const U16 f = add(100, 0);
+    T_NAV_pGetWaypoint(f)->u32DateTime = 0;
+    T_NAV_TWR_vDeclutterWaypointsScan(DCLTR_TABLE_BOTH);
     EXPECT_EQ(main(a), 500);
     EXPECT_EQ(main(b), DCLTR_FREE);
     EXPECT_EQ(main(c), DCLTR_OVERLAP);

@@ -7,6 +7,7 @@
 #include "nav_store_fixture.h"
 #include "navstore/t_nav_twr.h"
 #include "runtime/h_database.h"
+#include "runtime/l_clock.h"
 #include "runtime/l_mutex.h"
 #include "runtime/lsvc_objects.h"
 
@@ -34,13 +35,17 @@ TEST_F(NavRoutes, AnAddStampsTheTimeAndWritesEvenAnEmptyNamedRoute) {
     EXPECT_TRUE(same(*T_NAV_pGetOldRoute(i), copyOf(i)));
 }
 
-TEST_F(NavRoutes, WithoutTheTimeAnEmptyRouteIsNotStored) {
-    ROUTE r = makeRoute({}, "", false, 0);
-    const U16 i = T_NAV_u16RouteAdd(&r);
-    EXPECT_EQ(i, 0);
-    EXPECT_FALSE(exists("routes", i));
-    ROUTE next = makeRoute({1}, "Next");
-    EXPECT_EQ(T_NAV_u16RouteAdd(&next), i) << "the slot stayed free";
+// A route made before the receiver sent a date still gets one, or no group would file it and
+// the next start would lose it: the unit's clock stands in.
+TEST_F(NavRoutes, WithoutTheTimeARouteIsDatedByTheClock) {
+    const U32 before = (U32)L_CLOCK_tGetWallTime();
+    for (const bool points : {false, true}) {
+        ROUTE r = points ? makeRoute({1, 2}, "Points", false, 0) : makeRoute({}, "", false, 0);
+        const U16 i = T_NAV_u16RouteAdd(&r);
+        ASSERT_NE(i, NAV_NO_INDEX);
+        EXPECT_GE(copyOf(i).u32DateTime, before) << points;
+        EXPECT_TRUE(exists("routes", i)) << points;
+    }
 }
 
 TEST_F(NavRoutes, RoutesWithMoreThanFiftyPointsAreRefused) {

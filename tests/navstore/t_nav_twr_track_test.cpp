@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 #include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
 
 #include "base/u_nav.h"
+#include "fixtures/test_util.h"
 #include "nav_store_fixture.h"
 #include "navstore/t_nav_nvram.h"
 #include "navstore/t_nav_twr.h"
@@ -120,15 +125,53 @@ TEST_F(NavTracks, DeletingAHiddenTrackMakesItsSlotVisible) {
 
 TEST_F(NavTracks, ARenameRewritesTheWholeTrack) {
     const U16 a = add("Before", {{0, 0}, {100, 100}, {300, 50}});
-    T_NAV_vRenameTrack(a, "A name longer than twenty bytes");
+    EXPECT_TRUE(T_NAV_vRenameTrack(a, "A name longer than twenty bytes"));
     const auto files = readFiles(data(), true);
     EXPECT_EQ(files.at("tracks/0").at("namehex"), hexOf("A name longer than \0", 20));
     EXPECT_EQ(files.at("tracks/0#points").at("list"), "0 0 0 0;100 100 10 0;300 50 20 0");
     EXPECT_EQ(memcmp(T_NAV_pGetTrackHeader(a)->sName, "A name longer than \0", 20), 0);
-    // With its file gone the track is renamed empty, as the file layer loads it.
-    ASSERT_EQ(remove(file("tracks", a).c_str()), 0);
-    T_NAV_vRenameTrack(a, "Gone");
-    EXPECT_EQ(T_NAV_pGetTrackHeader(a)->u16Count, 0);
+}
+
+// The points live only in the file: a rename that cannot read them writes nothing and says so,
+// where an empty track written under the new name would lose them for good.
+TEST_F(NavTracks, ARenameThatCannotReadTheTrackChangesNothing) {
+    struct Case {
+        const char* name;
+        void (*spoil)(const std::string& path);
+    };
+    const Case cases[] = {
+        {"FileGone", [](const std::string& path) { ASSERT_EQ(remove(path.c_str()), 0); }},
+        {"FileCutShort", [](const std::string& path) { ASSERT_EQ(truncate(path.c_str(), 4000), 0); }},
+        {"NotAFile",
+         [](const std::string& path) {
+             ASSERT_EQ(remove(path.c_str()), 0);
+             ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const U16 a = add("Before", {{0, 0}, {100, 100}});
+        const std::string path = file("tracks", a);
+        c.spoil(path);
+        // What lies at the path: a folder, or the bytes of a file.
+        auto content = [&path] {
+            struct stat st;
+            if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return std::vector<U8>{'d'};
+            return tessix_test::readBytes(path);
+        };
+        const std::vector<U8> before = content();
+        const TRACK_HEADER header = *T_NAV_pGetTrackHeader(a);
+        ::testing::internal::CaptureStdout();
+        EXPECT_FALSE(T_NAV_vRenameTrack(a, "After"));
+        const std::string log = ::testing::internal::GetCapturedStdout();
+        EXPECT_NE(log.find("cannot be renamed"), std::string::npos) << log;
+        EXPECT_EQ(content(), before);
+        EXPECT_EQ(memcmp(T_NAV_pGetTrackHeader(a), &header, sizeof header), 0);
+        T_NAV_vDeleteTrack(a, TRUE);
+        rmdir(path.c_str());
+    }
+    EXPECT_FALSE(T_NAV_vRenameTrack(7, "Free")) << "a free slot";
+    EXPECT_FALSE(exists("tracks", 7));
 }
 
 TEST_F(NavTracks, TracksAreListedByNameAndCounted) {

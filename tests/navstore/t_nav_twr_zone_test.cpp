@@ -209,4 +209,23 @@ TEST_F(NavZones, AMovedRouteTakesItsWaypointsIntoItsZone) {
     EXPECT_EQ(files.at("routes/49").at("locked"), "1");
 }
 
+// Without room for its copies in the route's zone, a route keeps its waypoints where they are:
+// an original goes only when a copy stands in for it.
+TEST_F(NavZones, ARouteWhoseWaypointsCannotBeCopiedKeepsThem) {
+    put(10, false, "ONLYHERE");
+    ramOnly();
+    while (add(true) != NAV_NO_INDEX) {
+    }
+    ROUTE locked = makeRoute({10}, "L", true);
+    T_NAV_bSaveRoute(4, &locked, FALSE);
+    routeStatistics(FALSE);
+    U16 route = NAV_NO_INDEX;
+    for (U16 i = 0; i < MAX_ROUTES; i++)
+        if (T_NAV_pGetRoute(i)->nCount != 0) route = i;
+    ASSERT_NE(route, NAV_NO_INDEX);
+    EXPECT_EQ(T_NAV_pGetRoute(route)->anWaypoint[0], 10);
+    EXPECT_EQ(T_NAV_pGetWaypoint(10)->u8Status, WPT_STATUS_WAYPOINT);
+    EXPECT_EQ(memcmp(T_NAV_pGetWaypoint(10)->sName, "ONLYHERE", 8), 0);
+}
+
 }  // namespace

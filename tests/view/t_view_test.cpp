@@ -130,6 +130,62 @@ TEST_F(ViewRegistry, MovingOnKeepsAViewChosenMeanwhile) {
     EXPECT_EQ(currentView(), SONAR_VIEW_PRIORITY);  // wraps
 }
 
+// The first view of a start may belong to a task that registers it later (the chart views come
+// with the first GPS fix): the refresh shows another meanwhile, and the chosen one once it is
+// registered; a view chosen in between (a key, a task's switch) stands instead.
+TEST_F(ViewRegistry, AViewChosenBeforeItIsRegisteredIsShownWhenItIs) {
+    struct Case {
+        const char* name;
+        void (*meanwhile)();
+        LAYER_ID expected;
+    };
+    const Case cases[] = {
+        {"NothingChosenMeanwhile", [] {}, CHART_PLUS_NADRELIMAGING_VIEW_PRIORITY},
+        {"ViewKeyMeanwhile",
+         [] {
+             T_VIEW_vSetNextBackgroundLayer();
+             T_VIEW_vMarkViewChanged();
+         },
+         CHART_VIEW_PRIORITY},
+        {"ATaskChoseMeanwhile", [] { T_VIEW_vSetBackgroundLayer(SONAR_VIEW_PRIORITY); }, SONAR_VIEW_PRIORITY},
+    };
+    ASSERT_TRUE(regView(SONAR_VIEW_PRIORITY));
+    ASSERT_TRUE(regView(CHART_VIEW_PRIORITY));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        T_VIEW_vWriteCurrentView(CHART_PLUS_NADRELIMAGING_VIEW_PRIORITY);
+        frame();
+        ASSERT_EQ(currentView(), SONAR_VIEW_PRIORITY) << "shown meanwhile";
+        c.meanwhile();
+        ASSERT_TRUE(regView(CHART_PLUS_NADRELIMAGING_VIEW_PRIORITY, SPLIT_LEFT_WINDOW, FCC("SSP6")));
+        ASSERT_TRUE(regView(CHART_PLUS_NADRELIMAGING_VIEW_PRIORITY, SPLIT_RIGHT_WINDOW, FCC("SSP6")));
+        sync();
+        EXPECT_EQ(currentView(), c.expected);
+        EXPECT_EQ(layersOf(frame()).front(), c.expected);
+        show(SONAR_VIEW_PRIORITY);
+        ASSERT_TRUE(unreg(CHART_PLUS_NADRELIMAGING_VIEW_PRIORITY, SPLIT_LEFT_WINDOW));
+        ASSERT_TRUE(unreg(CHART_PLUS_NADRELIMAGING_VIEW_PRIORITY, SPLIT_RIGHT_WINDOW));
+    }
+}
+
+// As the start has it: the chosen view is missing while only the splash screen is registered,
+// which is shown meanwhile; the splash goes, the refresh moves on from it to a view registered
+// later; the chosen one still comes when it is registered.
+TEST_F(ViewRegistry, AViewAwaitedStaysAwaitedWhileTheViewsShownMeanwhileGo) {
+    ASSERT_TRUE(regView(STARTUP_SPLASH_VIEW_PRIORITY));
+    show(STARTUP_SPLASH_VIEW_PRIORITY);
+    T_VIEW_vWriteCurrentView(CHART_PLUS_NADRELIMAGING_VIEW_PRIORITY);
+    frame();
+    ASSERT_EQ(currentView(), STARTUP_SPLASH_VIEW_PRIORITY) << "shown meanwhile";
+    ASSERT_TRUE(unreg(STARTUP_SPLASH_VIEW_PRIORITY));
+    ASSERT_TRUE(regView(CHART_VIEW_PRIORITY));
+    frame();
+    ASSERT_EQ(currentView(), CHART_VIEW_PRIORITY);
+    ASSERT_TRUE(regView(CHART_PLUS_NADRELIMAGING_VIEW_PRIORITY, SPLIT_LEFT_WINDOW, FCC("SSP6")));
+    sync();
+    EXPECT_EQ(currentView(), CHART_PLUS_NADRELIMAGING_VIEW_PRIORITY);
+}
+
 TEST_F(ViewRegistry, DisplayKeyHidesAndShowsAView) {
     for (FOURCHARID key : {FCC("SVSO"), FCC("SVNA"), FCC("SVSZ")})
         H_DATABASE_bUpdateEverythingU32(key, 1, P_DEFAULT_SETTING, D_UNKNOWN, Views, DB_NO_TIMEOUT);

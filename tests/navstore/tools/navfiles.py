@@ -11,16 +11,20 @@ One line per file, fields as key=value:
   G wpts/N ...     group header (status 16)      B wpts/N ...   group body (status 17)
   S wpts/N ...     any other slot status
   R routes/N ...   route                         T tracks/N ... saved track
-  X dir/N why      a file the unit would not load (foreign magic, index, size or counts)
+  X dir/N why      a file the unit would not load (foreign magic, index, size, counts or slot
+                   status), or one it set aside ("N.damaged", "N.damaged.2", ...: "set-aside")
+                   or an unfinished save ("N.new": "unfinished")
 With --points every track is followed by its points, "P x y depth gap", decoded from the ring.
 Names are shown as text (wide names as their characters) and as hex bytes.
 
 With --tree the group tree is walked from the root as the files hold it. The root is a group
-header without parent; among several, one named Home with icon 1 and no date-time comes first,
-then one whose chain names the locked body 0xCFFF, then the lowest slot. Output: "ROOT link",
+header without parent that is named Home with icon 1 and no date-time, or whose chain names the
+locked body 0xCFFF (both first, then the lowest slot); any other header without parent is a group
+cut off before it was filed. Output: "ROOT link",
 then "N link" for every group, waypoint, route and track link it reaches, "BAD why" for every
 link, chain or entry that breaks the tree's rules, and "U wpts/N"
-for a slot file the tree does not reach."""
+for a slot file the tree does not reach (the next start files it into the root, or drops it when
+it is a group body or a reserved slot)."""
 import os
 import struct
 import sys
@@ -133,7 +137,18 @@ def why_damaged(kind, data):
         count, first = struct.unpack_from("<HH", rec, 0)
         if count > RING + 1 or first >= RING:
             return None, "count"
+    if t == 2 and rec[0] & 0x3F not in (0, 1, 2, 3, 16, 17, 63):
+        return None, "status=%d" % (rec[0] & 0x3F)
     return (idx, ver, rec), None
+
+
+def passed_over(name):
+    """Why the unit's scan leaves a file alone by its name, or None."""
+    if ".damaged" in name:
+        return "set-aside"
+    if name.endswith(".new"):
+        return "unfinished"
+    return None
 
 
 def loaded(folder):
@@ -144,6 +159,8 @@ def loaded(folder):
         if not os.path.isdir(d):
             continue
         for n in os.listdir(d):
+            if passed_over(n):
+                continue
             with open(os.path.join(d, n), "rb") as f:
                 ok, _ = why_damaged(kind, f.read())
             if ok:
@@ -179,6 +196,9 @@ def tree(folder):
 
     # A group cut off while it was being filed has no parent either: the root's marks decide.
     root = max(parentless, key=lambda i: (score(i), -i))
+    if score(root) == 0:
+        print("BAD no root")
+        return
     print("ROOT %d" % (0xC000 | root))
     groups, bodies, reached = {root}, set(), {root}
     pending = [root]
@@ -256,6 +276,9 @@ def main():
         names = sorted(os.listdir(d), key=lambda n: (not n.isdigit(), int(n) if n.isdigit() else 0, n))
         for n in names:
             path = "%s/%s" % (kind, n)
+            if passed_over(n):
+                print("X %s %s" % (path, passed_over(n)))
+                continue
             with open(os.path.join(d, n), "rb") as f:
                 data = f.read()
             ok, why = why_damaged(kind, data)
