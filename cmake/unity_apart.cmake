@@ -14,6 +14,7 @@ set(TESSIX_UNITY_APART
     src/chartengine/render/jub_text_box_cache.cpp
     src/chartengine/render/jub_text_definition_table.cpp
     src/chartengine/render/jub_text_utils.cpp
+    src/chartsource/u_chart_cache.cpp
     src/charttask/standin_chartview.cpp
     src/charttask/standin_remote.cpp
     src/graphics/g_circle.cpp
@@ -115,6 +116,7 @@ set(TESSIX_UNITY_APART
     src/view/t_view_capture.cpp
     src/view/t_view_playback.cpp
     src/view/t_view_review.cpp
+    tests/app/session_test.cpp
     tests/app/t_startup_test.cpp
     tests/base/u_nav_geometry_test.cpp
     tests/chartengine/chart_python_test.cpp
@@ -152,11 +154,14 @@ set(TESSIX_UNITY_APART
     tests/chartengine/jub_vector_tile_drawing_test.cpp
     tests/chartengine/jub_vector_tile_test.cpp
     tests/chartengine/jub_view_test.cpp
+    tests/chartsource/t_chart_layer_test.cpp
+    tests/chartsource/t_chart_readb_test.cpp
     tests/fixtures/chart_contours.cpp
     tests/fixtures/chart_features.cpp
     tests/fixtures/chart_frames.cpp
     tests/fixtures/chart_record_samples.cpp
     tests/fixtures/key_device.cpp
+    tests/fixtures/review_cards.cpp
     tests/graphics/g_box_test.cpp
     tests/graphics/g_circle_test.cpp
     tests/graphics/g_icon_test.cpp

@@ -2,7 +2,7 @@
 """Looks for what could make a unity group (cmake/unity.cmake) compile differently from its files
 compiled one by one, where the compiler might not say so.
 
-    tools/unity_check.py BUILD_DIR [-j JOBS] [--objects DIR] [SUBSTRING...]
+    tools/unity_check.py BUILD_DIR [-j JOBS] [--objects DIR] [--write] [SUBSTRING...]
 
 BUILD_DIR is a configured tree with unity groups (a sanitizer tree). Groups change as files come
 and go, so any two files that a target groups from one folder are checked as if they met in one
@@ -25,9 +25,8 @@ its symbols read with nm. Reported:
 
 Variables and types of one name that meet are errors or ambiguities the compiler reports.
 
-Leave a file that the report shows clashing out of its group with the source
-property SKIP_UNITY_BUILD_INCLUSION (see docs/architecture.md, "Build"). Exits 1 when it reports
-something.
+It ends with files whose leaving out ends every finding; --write adds them to
+cmake/unity_apart.cmake (see docs/architecture.md, "Build"). Exits 1 when it reports something.
 """
 
 import argparse
@@ -223,7 +222,7 @@ def compile_together(command, members, source_dir, tmp):
         f.writelines(f'#include "{m}"\n' for m in members)
     args = compiler_args(command) + ["-fsyntax-only", "-iquote", source_dir, "-c", unity]
     r = subprocess.run(args, capture_output=True, text=True, cwd=tmp)
-    failed, chain = {}, []
+    failed, chain, last = {}, [], None
     paths = {os.path.normpath(os.path.join(source_dir, m)): m for m in members}
     for line in r.stderr.splitlines():
         m = re.match(r"^(?:In file included from|\s+from) (.+?):\d+[:,]", line)
@@ -233,9 +232,18 @@ def compile_together(command, members, source_dir, tmp):
         m = re.match(r"^(.+?):\d+:\d+: (?:fatal )?error: (.*)$", line)
         if m:
             where = os.path.normpath(os.path.join(tmp, m.group(1)))
-            member = paths.get(where) or next((paths[c] for c in chain if c in paths), None)
-            if member and member not in failed:
-                failed[member] = m.group(2)
+            last = (paths.get(where) or next((paths[c] for c in chain if c in paths), None), m.group(2), bool(paths.get(where)))
+            if last[0] and last[0] not in failed:
+                failed[last[0]] = last[1]
+        # An error inside a header's macro belongs to the member that expanded the macro.
+        m = re.match(r"^(.+?):\d+:\d+: note: in expansion of macro", line)
+        if m and last and not last[2]:
+            member = paths.get(os.path.normpath(os.path.join(tmp, m.group(1))))
+            if member:
+                if failed.get(last[0]) == last[1]:
+                    del failed[last[0]]
+                failed.setdefault(member, last[1])
+                last = (member, last[1], True)
         if not line.startswith((" ", "In file")):
             chain = []
     if r.returncode != 0 and not failed:
@@ -264,6 +272,7 @@ def main():
     ap.add_argument("patterns", nargs="*")
     ap.add_argument("-j", "--jobs", type=int, default=os.cpu_count())
     ap.add_argument("--objects", help="keeps the objects in this folder for the next run")
+    ap.add_argument("--write", action="store_true", help="adds the files to leave out to cmake/unity_apart.cmake")
     opt = ap.parse_intermixed_args()
     build = os.path.abspath(opt.build_dir)
     cache = open(os.path.join(build, "CMakeCache.txt")).read()
@@ -354,7 +363,20 @@ def main():
     print("Left out, these files would end every finding:")
     for m in sorted(set(apart)):
         print(f"  {m}")
+    if opt.write:
+        write_apart(source_dir, apart)
+        print("They are now in cmake/unity_apart.cmake: configure again.")
     return 1
+
+
+def write_apart(source_dir, more):
+    """Adds files to the list of cmake/unity_apart.cmake, which stays sorted."""
+    path = os.path.join(source_dir, "cmake", "unity_apart.cmake")
+    text = open(path).read()
+    m = re.search(r"set\(TESSIX_UNITY_APART\n(.*?)\)", text, re.S)
+    files = sorted(set(m.group(1).split()) | set(more))
+    body = "".join(f"    {f}\n" for f in files)
+    open(path, "w").write(text[:m.start(1)] + body + text[m.end(1):])
 
 
 def report(members, syms, texts, hdrs, spaces):
