@@ -4,7 +4,7 @@
 // labels:
 // - FrameRender/cold: a new frame, so every tile is loaded, decoded and drawn (ms_per_frame,
 //   target 100 ms);
-// - FrameRender/pan: the view moved by 40 pixels, tile images served from the caches (target
+// - FrameRender/pan_40px: the view moved by 40 pixels, tile images served from the caches (target
 //   16 ms);
 // both against QImage::fill of the frame (vs_fill: its time over ours) and a memcpy of the frame's
 // pixels (vs_memcpy);
@@ -34,6 +34,7 @@ using namespace JubLib;
 namespace {
 
 constexpr int kWidth = 800, kHeight = 480, kLevel = 5;
+constexpr double kPanPixels = 40;
 
 struct Chart {
     std::string dir;
@@ -74,24 +75,17 @@ JubViewPtr view(double dxPixels) {
 
 class Callback : public JubTileCallbackInterface {
 public:
-    Callback(JubFrame& frame, QPainter& painter, JubViewOptionsPtr options)
-        : m_frame(frame), m_painter(painter), m_options(options) {}
+    Callback(JubFrame& frame, QPainter& painter, JubView& view, JubViewOptionsPtr options)
+        : m_frame(frame), m_painter(painter), m_view(view), m_options(options) {}
     bool TileCallback(TileIdPtr tileId, JubTileRenderInfoPtr info) override {
-        const int size = (int)std::ceil(m_frame.m_view->GetFrameTileSize(*tileId).width());
-        JubTilePtr rendered;
-        const JubQImagePtr image = m_frame.RenderTile(m_options, tileId, info, rendered, true, true, size, 3);
-        if (image && rendered) {
-            m_painter.save();
-            m_painter.setWorldTransform(m_frame.m_view->QPainterTileToFrame(rendered->TileId()));
-            m_painter.drawImage(QRectF(0, 0, 1, 1), *image);
-            m_painter.restore();
-        }
+        m_frame.DrawTile(m_painter, m_view, m_options, tileId, info, 0, 3);
         return true;
     }
 
 private:
     JubFrame& m_frame;
     QPainter& m_painter;
+    JubView& m_view;
     JubViewOptionsPtr m_options;
 };
 
@@ -107,16 +101,21 @@ int renderFrame(JubFrame& frame, const JubFileWithBackgroundPtr& set, const JubV
     frame.SetView(v);
     frame.SetImage(image);
     QPainter painter(image.data());
+    // The view is turned: tiles go north up onto a canvas turned onto the frame once.
+    JubTileCanvas canvas(painter, *v, frame.backgroundValue(QImage::Format_RGB16));
     const QSharedPointer<Progress> progress(new Progress);
-    frame.RenderTiles(options, QSharedPointer<Callback>(new Callback(frame, painter, options)), progress, 256,
-                      0, -1);
+    frame.SetView(canvas.Covering(v));
+    frame.RenderTiles(options,
+                      QSharedPointer<Callback>(new Callback(frame, canvas.painter(), canvas.view(), options)),
+                      progress, 256, 0, -1);
+    canvas.Finish();
+    frame.SetView(v);
     frame.RenderRenderItems(painter, options, frame.GetRenderedTiles(), QUuid());
     return progress->m_tileCount;
 }
 
-void BM_FrameRender(benchmark::State& state) {
+void BM_FrameRender(benchmark::State& state, bool cold) {
     Chart& c = chart();
-    const bool cold = state.range(0) != 0;
     const JubQImagePtr image(new QImage(kWidth, kHeight, QImage::Format_RGB16));
     const JubViewOptionsPtr options(new JubViewOptions);
     std::vector<uint16_t> src(kWidth * kHeight, 3), dst(kWidth * kHeight, 4);
@@ -127,7 +126,7 @@ void BM_FrameRender(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         if (cold) frame.reset(new JubFrame);
-        const JubViewPtr v = view(cold ? 0 : (i++ % 2 ? 0 : 40));
+        const JubViewPtr v = view(cold ? 0 : (i++ % 2 ? 0 : kPanPixels));
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
         tiles = renderFrame(*frame, c.set, v, image, options);
@@ -149,7 +148,8 @@ void BM_FrameRender(benchmark::State& state) {
     state.counters["vs_memcpy"] = ours > 0 ? copy / ours : 0;
     state.counters["tiles"] = tiles;
 }
-BENCHMARK(BM_FrameRender)->ArgNames({"cold"})->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FrameRender, cold, true)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FrameRender, pan_40px, false)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_FrameLabels(benchmark::State& state) {
     Chart& c = chart();

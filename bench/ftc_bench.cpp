@@ -134,6 +134,13 @@ BENCHMARK(BM_FtcInitCold)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_FtcFollowPath(benchmark::State& state) {
     Chart& c = chart();
+    // The unit follows a contour it has selected: the selection gives the render assets their
+    // view options, and this benchmark must run without the selection's.
+    if (!bInitFtc(c.start.lat, c.start.lon, 10)) {
+        state.SkipWithError("no contour");
+        return;
+    }
+    vClearFtc();
     JubCapiState& s = JubCapi();
     const double radius = 10 / (std::cos(c.start.lat * WebMercator::degreesToRadians) * WebMercator::ec);
     const JubContourFollowerPtr follower = JubContourFollower::Create(

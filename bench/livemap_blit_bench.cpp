@@ -1,13 +1,19 @@
 // Blending the live depth layer into a chart pane, turned (bilinear) and straight (nearest
-// pixel), against a memcpy of the pane measured in the same run, both in thread CPU time.
+// pixel), against a memcpy of the pane measured in the same run, both in thread CPU time; and the
+// live-map step of a chart frame on a unit without a live map.
 
 #include <benchmark/benchmark.h>
 #include <string.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <vector>
 
 #include "graphics/g_buffers.h"
 #include "nav/t_nav_livemap_blit.h"
+#include "nav/t_nav_overlay.h"
+#include "nav/t_nav_zql.h"
+#include "runtime/h_database.h"
 #include "thread_clock.h"
 
 namespace {
@@ -55,5 +61,38 @@ void BM_LiveMapDepthBlend(benchmark::State& state) {
     state.counters["of_budget"] = each / budget;
 }
 BENCHMARK(BM_LiveMapDepthBlend)->Arg(0)->Arg(500)->Unit(benchmark::kMillisecond);
+
+long minorFaults() {
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return r.ru_minflt;
+}
+
+// The live-map step of a chart frame (T_NAV_vRenderZQL) on a unit that has built no live map, as
+// on its first chart view: counter first_call_kb is the memory the process's first call touches
+// (minor page faults times the page size), of_images that over the 7.1 MB of the panes' overlay
+// images; the time is per later call.
+void BM_ChartFrameLiveMapStepWithoutMap(benchmark::State& state) {
+    H_DATABASE_vInit();
+    std::vector<U32> pixels(kW * kH / 2, 0x42084208);
+    BITMAP bmp{};
+    G_BUFFERS_pCreateBitmap(kW, kH, &bmp, pixels.data());
+    NAV_VIEW_INFO nvi{};
+    nvi.pBitmap = &bmp;
+    nvi.nPixelsPerMMM = 1 << 16;
+    // Google Benchmark calls this more than once; the process's first call is the one that counts.
+    static const double kb = [&] {
+        const long before = minorFaults();
+        T_NAV_vRenderZQL(&nvi, &bmp, 0, 0, 0, 0, kW, kH, TRUE);
+        return (double)(minorFaults() - before) * (double)sysconf(_SC_PAGESIZE) / 1024;
+    }();
+    for (auto _ : state) {
+        T_NAV_vRenderZQL(&nvi, &bmp, 0, 0, 0, 0, kW, kH, TRUE);
+        benchmark::ClobberMemory();
+    }
+    state.counters["first_call_kb"] = kb;
+    state.counters["of_images"] = kb * 1024 / (2.0 * kN * kN + 2.0 * 1024 * 1024);
+}
+BENCHMARK(BM_ChartFrameLiveMapStepWithoutMap)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -102,6 +102,7 @@ void search(benchmark::State& state, bool cold) {
     assets->SetViewOptions(JubViewOptionsPtr(new JubViewOptions));
     int i = 0;
     size_t found = 0;
+    double ours = 0;
     for (auto _ : state) {
         if (cold) {
             state.PauseTiming();
@@ -111,13 +112,14 @@ void search(benchmark::State& state, bool cold) {
             state.ResumeTiming();
         }
         JubLocation l = at(i++);
+        const auto t0 = std::chrono::steady_clock::now();
         found += set->Query(kRadius, 14, l, 0, 10, JubQueryFlags_ChartInfo, 0, {}, assets)->size();
+        ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
     state.counters["found_per_search"] =
         benchmark::Counter((double)found / std::max<int64_t>(1, state.iterations()));
-    // The scan's seconds per search times the searches, over our timed seconds.
-    state.counters["vs_plain_scan"] =
-        benchmark::Counter(scanSeconds() * (double)state.iterations(), benchmark::Counter::kIsRate);
+    // The scan's seconds per search over ours.
+    state.counters["vs_plain_scan"] = ours > 0 ? scanSeconds() * (double)state.iterations() / ours : 0;
 }
 
 void BM_ProximitySearchWarm(benchmark::State& state) {

@@ -61,31 +61,32 @@ std::vector<void*> holdSmallBlocks(U32 held) {
     return kept;
 }
 
-// Two blocks in flight (a message and its answer): two allocations, then two frees, against the
-// same with malloc and free of the size (counter vs_malloc_free), with some of the smallest class
-// held, in a task or a plain thread. Time per iteration covers both pairs.
+// A message and its answer in flight: each iteration allocates a block while the one of the
+// iteration before is still held, then frees that one, so the time is that of one allocation and
+// one free; against the same with malloc and free of the size (counter vs_malloc_free), with some
+// of the smallest class held, in a task or a plain thread.
 void BM_PoolAllocateFree(benchmark::State& state) {
     const U32 size = (U32)state.range(0);
     std::vector<void*> held = holdSmallBlocks((U32)state.range(1));
     H_MEMORY_vFree(H_MEMORY_pvMalloc(size));
+    void* previous = nullptr;
+    void* previousPool = nullptr;
     state.counters["vs_malloc_free"] = bench::ratioToReference(
         state, state.range(2) != 0,
-        [size] {
+        [size, &previous] {
             void* p = malloc(size);
-            void* q = malloc(size);
             benchmark::DoNotOptimize(p);
-            benchmark::DoNotOptimize(q);
-            free(p);
-            free(q);
+            free(previous);
+            previous = p;
         },
-        [size] {
+        [size, &previousPool] {
             void* p = H_MEMORY_pvMalloc(size);
-            void* q = H_MEMORY_pvMalloc(size);
             benchmark::DoNotOptimize(p);
-            benchmark::DoNotOptimize(q);
-            H_MEMORY_vFree(p);
-            H_MEMORY_vFree(q);
+            if (previousPool) H_MEMORY_vFree(previousPool);
+            previousPool = p;
         });
+    free(previous);
+    if (previousPool) H_MEMORY_vFree(previousPool);
     for (void* p : held) H_MEMORY_vFree(p);
 }
 BENCHMARK(BM_PoolAllocateFree)

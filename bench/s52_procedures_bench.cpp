@@ -5,7 +5,8 @@
 // from SVG; warm: its image caches filled. Counters: ms_per_tile and vs_target (the time over the
 // 8 ms target: below 1 meets it). A light sector image against QPainter drawing the same arcs and
 // legs into a new image directly (vs_qpainter, target 1.5). A tile of the other instructions
-// (areas, lines, symbols, texts) against the same tile without them.
+// (areas, lines, symbols, texts) against the same tile without them. A chart of 10,000 hazards
+// over 64 depth areas prepared tile by tile against the same hazards as plain symbols.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 #include <QtGui/QPainter>
 #include <chrono>
 #include <cmath>
+#include <random>
 
 #include "chartengine/features/jub_feature.h"
 #include "chartengine/features/jub_s52_symbology_cs.h"
@@ -27,6 +29,7 @@
 #include "chartengine/render/jub_render_assets.h"
 #include "chartengine/tiles/jub_vector_tile.h"
 #include "fixtures/chart_enc_samples.h"
+#include "fixtures/chart_enc_tiles.h"
 #include "fixtures/chart_themes.h"
 
 using namespace JubLib;
@@ -288,5 +291,123 @@ void BM_LightSector(benchmark::State& state) {
     state.counters["vs_qpainter"] = reference > 0 ? ours / reference : 0;
 }
 BENCHMARK(BM_LightSector)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// 10,000 obstructions, rocks and wrecks of the usual kinds (with and without a depth, a water
+// level, the depth of the water round them) at random over 2 x 2 tiles of 64 depth areas 2 to
+// 50 m deep, so that every isolated-danger test looks for the area under its hazard. The same
+// chart with every hazard a plain symbol instruction (SY) of a buoy is the reference.
+struct HazardChart {
+    QTemporaryDir dir;
+    JubFilePtr file;
+    std::vector<QSharedPointer<JubVectorTile>> tiles;
+    std::vector<JubTileId> ids;
+    QSharedPointer<JubViewOptions> view{new JubViewOptions};
+
+    explicit HazardChart(bool procedures) {
+        chart();  // the application
+        using namespace tessix_test;
+        const uint16_t VALSOU = 179, WATLEV = 187, CATOBS = 42, CATWRK = 71, DRVAL1 = 87, DRVAL2 = 88,
+                       SURROUNDING = 65005;
+        std::vector<EncTileFeature> features;
+        for (int row = 0; row < 8; row++)
+            for (int column = 0; column < 8; column++) {
+                const double shallow = 2 + 6 * ((row * 8 + column) % 8);
+                features.push_back(
+                    {{"depth area", 12, 42, {encReal(DRVAL1, shallow), encReal(DRVAL2, shallow + 6)}},
+                     {"CS(DEPARE02)"},
+                     {{64.0 * column, 64.0 * row}, {64.0 * column + 64, 64.0 * row + 64}}});
+            }
+        const std::vector<std::pair<uint16_t, std::vector<EncValue>>> kinds = {
+            {153, {encReal(VALSOU, 3), encInt(WATLEV, 3)}},
+            {153, {encInt(WATLEV, 3)}},
+            {153, {encReal(VALSOU, 4), encReal(SURROUNDING, 30)}},
+            {86, {encReal(VALSOU, 12), encInt(WATLEV, 3)}},
+            {86, {}},
+            {86, {encInt(CATOBS, 6)}},
+            {86, {encReal(VALSOU, 5), encInt(WATLEV, 4)}},
+            {159, {encReal(VALSOU, 15)}},
+            {159, {encInt(CATWRK, 1), encInt(WATLEV, 3)}},
+            {159, {}},
+            {159, {encInt(CATWRK, 2), encInt(WATLEV, 3), encReal(SURROUNDING, 30)}},
+        };
+        std::mt19937 random(10000);
+        std::uniform_real_distribution<double> at(1, 511);
+        for (int i = 0; i < 10000; i++) {
+            const auto& k = kinds[(size_t)i % kinds.size()];
+            const std::string record = k.first == 159                    ? "CS(WRECKS04)"
+                                       : k.first == 153 || k.first == 86 ? "CS(OBSTRN06)"
+                                                                         : "";
+            features.push_back({{"hazard", 10, procedures ? k.first : (uint16_t)17, k.second},
+                                {procedures ? record : "SY(BOYCAN01)"},
+                                {{at(random), at(random)}}});
+        }
+        EncTileChart c =
+            encTileChartOf(features, "Hazards",
+                           {"BOYCAN01", "ISODGR01", "DANGER01", "DANGER02", "OBSTRN01", "OBSTRN03",
+                            "UWTROC03", "UWTROC04", "WRECKS01", "WRECKS04", "WRECKS05"},
+                           TESSIX_FIXTURE_DIR);
+        const QString path = dir.filePath("hazards.jub");
+        c.writer.write(path.toStdString());
+        file = JubFile::Create(JubFileSourceFile::Create(path));
+        view->setSafetyDepth(10);
+        for (int k = 0; k < 4; k++) {
+            const ChartBlock& b = c.writer.block(c.tileBlocks[(size_t)k]);
+            const JubBlockPtr block(new JubBlock(
+                QByteArray(reinterpret_cast<const char*>(b.data.data()), (qsizetype)b.data.size()),
+                JubBlockId_EncTile, JubBlockFlags_None, 0));
+            ids.push_back(JubTileId(c.x + k % 2, c.y + k / 2, c.level));
+            tiles.push_back(
+                JubVectorTile::Create(ids.back(), 0, block, file.toWeakRef(), assets(file), 0, true, 0));
+        }
+    }
+    JubRenderAssetsPtr assets(const JubFilePtr& from) const {
+        const JubRenderAssetsPtr a(
+            new JubRenderAssets(from->GetPresentation(), from->GetFileSource()->GetJubSettings()));
+        a->m_viewOptions = view;
+        return a;
+    }
+    // Each tile prepared for itself, as a frame prepares its tiles.
+    void prepare() {
+        for (size_t k = 0; k < tiles.size(); k++) {
+            tiles[k]->createRenderItems(false);
+            tiles[k]->PreRender(ids[k], 1.0);
+        }
+    }
+};
+
+// Cold: every tile's render assets over a presentation of their own (symbols rendered from SVG
+// anew, the instruction store emptied); warm: as the frame keeps them. Counters: ms_per_chart,
+// vs_symbols (over the same hazards as plain symbols, prepared the same way in the same run) and
+// items (the render items the hazards handed their tiles).
+void BM_S52Hazards(benchmark::State& state) {
+    const bool cold = state.range(0) == 0;
+    static HazardChart procedures(true), symbols(false);
+    auto run = [&](HazardChart& c) {
+        if (cold) {
+            JubS52SymbologyStore::instance()->Clear();
+            const JubFilePtr own =
+                JubFile::Create(JubFileSourceFile::Create(c.file->GetFileSource()->GetFilename()));
+            const JubRenderAssetsPtr assets = c.assets(own);
+            for (const auto& t : c.tiles) t->SetRenderAssets(assets);
+        }
+        return seconds([&] { c.prepare(); });
+    };
+    run(procedures);
+    run(symbols);
+    double total = 0, reference = 0;
+    for (auto _ : state) {
+        const double each = run(procedures);
+        reference += run(symbols);
+        total += each;
+        state.SetIterationTime(each);
+    }
+    qsizetype items = 0;
+    for (const auto& t : procedures.tiles)
+        items += t->GetEncRenderItems() ? t->GetEncRenderItems()->size() : 0;
+    state.counters["ms_per_chart"] = total * 1e3 / (double)state.iterations();
+    state.counters["vs_symbols"] = reference > 0 ? total / reference : 0;
+    state.counters["items"] = (double)items;
+}
+BENCHMARK(BM_S52Hazards)->ArgName("warm")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

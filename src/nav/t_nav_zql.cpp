@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 
 #include "base/gp_navig.h"
@@ -40,10 +41,12 @@ namespace {
 constexpr S32 kDepthSide = 1600, kBottomSide = 1024;
 constexpr S64 kWorld = 40076600, kHalfWorld = 20038300;
 
-U8 pQuarvisOverlay[kDepthSide * kDepthSide];
-U8 pQuarvisOverlayRight[kDepthSide * kDepthSide];
-U8 pBTOverlay[kBottomSide * kBottomSide];
-U8 pBTOverlayRight[kBottomSide * kBottomSide];
+// The panes' images (7.1 MB in all), allocated when first drawn: a unit that never builds a live
+// map never touches them.
+U8* pQuarvisOverlay = nullptr;
+U8* pQuarvisOverlayRight = nullptr;
+U8* pBTOverlay = nullptr;
+U8* pBTOverlayRight = nullptr;
 ZQL_OVERLAY QuarvisRenderingOverlay, QuarvisRenderingOverlayRight;
 BT_OVERLAY BTRenderingOverlay, BTRenderingOverlayRight;
 // The mask colour of the image descriptors; the blitters do not read it.
@@ -59,7 +62,7 @@ struct Pane {
     BOOLEAN* pbShow;
     bool bBottomLayer, bContours, bShading;
     float fInterval;
-    U8 *pu8Depth, *pu8Bottom;
+    U8 **ppu8Depth, **ppu8Bottom;
     ZQL_OVERLAY* pZql;
     BT_OVERLAY* pBt;
 };
@@ -73,13 +76,19 @@ Pane pane(bool bLeft) {
         return Pane{u32Live("SACT"),      u32Live("SAHL"),      u32Live("SAVL"),
                     u32Live("SAC4"),      &s_bShowZQLData,      u32Live("SABL") != 0,
                     u32Live("SACL") != 0, u32Live("SACD") != 0, s_fZQLContourIntervalValue,
-                    pQuarvisOverlay,      pBTOverlay,           &QuarvisRenderingOverlay,
+                    &pQuarvisOverlay,     &pBTOverlay,          &QuarvisRenderingOverlay,
                     &BTRenderingOverlay};
     return Pane{u32Live("SART"),         u32Live("SARH"),          u32Live("SARV"),
                 u32Live("SARC"),         &s_bShowZQLRightPaneData, u32Live("SABR") != 0,
                 u32Live("SARL") != 0,    u32Live("SARD") != 0,     s_fZQLContourIntervalValueRight,
-                pQuarvisOverlayRight,    pBTOverlayRight,          &QuarvisRenderingOverlayRight,
+                &pQuarvisOverlayRight,   &pBTOverlayRight,         &QuarvisRenderingOverlayRight,
                 &BTRenderingOverlayRight};
+}
+
+// A pane's image, zeroed, allocated at its first use; null when there is no memory for it.
+U8* pu8Image(U8** pp, size_t size) {
+    if (!*pp) *pp = static_cast<U8*>(calloc(size, 1));
+    return *pp;
 }
 
 bool bBottomDrawn(const Pane& p) {
@@ -228,14 +237,10 @@ void T_NAV_vRenderZQL(NAV_VIEW_INFO* pNVI, BITMAP* pBitmap, int ChartRelativeCen
         sZqlOverlayIcon = IMAGE32{nullptr, transparent_color, 0, 0, ICON_PNG_IMAGE32};
         sBtOverlayIcon = IMAGE32{nullptr, transparent_color, 0, 0, ICON_PNG_IMAGE32};
         U_MAPGENERATOR_vInitQuarvisRendering();
-        std::fill(std::begin(pQuarvisOverlay), std::end(pQuarvisOverlay), 0);
-        std::fill(std::begin(pQuarvisOverlayRight), std::end(pQuarvisOverlayRight), 0);
-        std::fill(std::begin(pBTOverlay), std::end(pBTOverlay), 0);
-        std::fill(std::begin(pBTOverlayRight), std::end(pBTOverlayRight), 0);
-        U_MAPGENERATOR_bInitZqlOverlay(&QuarvisRenderingOverlay, pQuarvisOverlay);
-        U_MAPGENERATOR_bInitZqlOverlay(&QuarvisRenderingOverlayRight, pQuarvisOverlayRight);
-        U_MAPGENERATOR_bInitBtOverlay(&BTRenderingOverlay, pBTOverlay);
-        U_MAPGENERATOR_bInitBtOverlay(&BTRenderingOverlayRight, pBTOverlayRight);
+        U_MAPGENERATOR_bInitZqlOverlay(&QuarvisRenderingOverlay, nullptr);
+        U_MAPGENERATOR_bInitZqlOverlay(&QuarvisRenderingOverlayRight, nullptr);
+        U_MAPGENERATOR_bInitBtOverlay(&BTRenderingOverlay, nullptr);
+        U_MAPGENERATOR_bInitBtOverlay(&BTRenderingOverlayRight, nullptr);
         init = true;
     }
     if (!depthOn && !bottomOn) return;
@@ -296,18 +301,21 @@ void T_NAV_vRenderZQL(NAV_VIEW_INFO* pNVI, BITMAP* pBitmap, int ChartRelativeCen
         vApplyBtSettings(b, p);
 
         if (depthOn) {
-            depthOn = U_MAPGENERATOR_bUpdateZQLBufferResample_V2(z, bMenuActive) != FALSE;
+            z->ps32QuarvisBuffer = pu8Image(p.ppu8Depth, (size_t)kDepthSide * kDepthSide);
+            depthOn =
+                z->ps32QuarvisBuffer && U_MAPGENERATOR_bUpdateZQLBufferResample_V2(z, bMenuActive) != FALSE;
             if (depthOn) {
                 sZqlOverlayIcon.s32Width = sZqlOverlayIcon.s32Height = kDepthSide;
-                sZqlOverlayIcon.data = p.pu8Depth;
+                sZqlOverlayIcon.data = z->ps32QuarvisBuffer;
             }
         }
         (left ? s_s32hasQuarvisOnChartImageMain : s_s32hasQuarvisOnChartImageRight) = 15;
         if (bottomOn) {
-            bottomOn = U_MAPGENERATOR_bUpdateBTBuffer(b, bMenuActive) != FALSE;
+            b->ps32BtBuffer = pu8Image(p.ppu8Bottom, (size_t)kBottomSide * kBottomSide);
+            bottomOn = b->ps32BtBuffer && U_MAPGENERATOR_bUpdateBTBuffer(b, bMenuActive) != FALSE;
             if (bottomOn) {
                 sBtOverlayIcon.s32Width = sBtOverlayIcon.s32Height = kBottomSide;
-                sBtOverlayIcon.data = p.pu8Bottom;
+                sBtOverlayIcon.data = b->ps32BtBuffer;
                 s_s32BTDisplayMinRange = b->m_s32RangeMin;
             }
         }

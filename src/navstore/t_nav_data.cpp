@@ -319,6 +319,10 @@ void* T_NAV_DATA_pvReadItem(FILE* pFile, NAV_DATA_STRUCTURE_HEADER* pHeader) {
     } else {
         length = (long)size - (long)sizeof *pHeader;
     }
+    // A header that claims more than the file holds is not followed: nothing is read for it.
+    const long at = ftell(pFile);
+    const U32 fileSize = FS_GetFileSize(pFile);
+    if (at < 0 || fileSize == 0xFFFFFFFF || length > (long)fileSize - at) return nullptr;
     const U32 k = (U32)pHeader->u8Version << 8 | pHeader->u8Type;
     if (length == (long)sizeof(TRACK_V2) && k == 0x0201) {
         if (fread(&s_TrackV2, sizeof s_TrackV2, 1, pFile) != 1) return nullptr;

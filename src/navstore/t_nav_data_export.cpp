@@ -4,10 +4,14 @@
 // files go only after a whole export.
 
 #include <ctype.h>
+#include <dirent.h>
+#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <set>
 #include <string>
@@ -24,6 +28,7 @@
 #include "navstore/t_nav_twr_internal.h"
 #include "runtime/fs.h"
 #include "runtime/h_database.h"
+#include "runtime/l_log.h"
 #include "runtime/l_sema.h"
 #include "runtime/model.h"
 #include "storage/standin_card.h"
@@ -51,8 +56,28 @@ bool bClose(FILE* f) {
     return fclose(f) == 0 && flushed;
 }
 
-bool bExportWaypointsAndRoutes(const std::string& temp, NAV_DATA_SPACE* pSpace) {
-    FILE* f = fopen(temp.c_str(), "wb");
+// A file of the card folder created for writing. What already lies under the name is opened only
+// when it is a regular file: a link could lead off the card and a FIFO would block (logged).
+FILE* pCreateCardFile(int dirFd, const std::string& dir, const std::string& name) {
+    const int fd = FS_nCreateRegularAt(dirFd, name.c_str());
+    if (fd < 0) {
+        struct stat st;
+        if (fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode))
+            log_me("nav export: %s/%s refused: not a regular file of the card", dir.c_str(), name.c_str());
+        return nullptr;
+    }
+    FILE* f = fdopen(fd, "wb");
+    if (!f) close(fd);
+    return f;
+}
+
+struct Folder {
+    int fd;
+    std::string path;
+};
+
+bool bExportWaypointsAndRoutes(const Folder& dir, const std::string& temp, NAV_DATA_SPACE* pSpace) {
+    FILE* f = pCreateCardFile(dir.fd, dir.path, temp);
     if (!f) return false;
     T_NAV_DATA_vFillBufferInitWaypoints();
     U8 segment[NAV_SEGMENT_SIZE];
@@ -63,19 +88,19 @@ bool bExportWaypointsAndRoutes(const std::string& temp, NAV_DATA_SPACE* pSpace) 
         if (!bWriteAll(f, segment, n)) {
             T_NAV_DATA_vFillBufferAbandon();
             fclose(f);
-            remove(temp.c_str());
+            unlinkat(dir.fd, temp.c_str(), 0);
             return false;
         }
     }
     if (!bClose(f)) {
-        remove(temp.c_str());
+        unlinkat(dir.fd, temp.c_str(), 0);
         return false;
     }
     return true;
 }
 
-bool bExportTrack(U16 index, const std::string& temp, U8* block) {
-    FILE* f = fopen(temp.c_str(), "wb");
+bool bExportTrack(const Folder& dir, U16 index, const std::string& temp, U8* block) {
+    FILE* f = pCreateCardFile(dir.fd, dir.path, temp);
     if (!f) return false;
     const NAV_DATA_STRUCTURE_HEADER h = {1, 3, 0, index, 0};
     memcpy(block, &h, sizeof h);
@@ -85,7 +110,7 @@ bool bExportTrack(U16 index, const std::string& temp, U8* block) {
     T_NAV_DATA_vHostToBigEndian(block);
     const bool ok = bWriteAll(f, block, NAV_ITEM_TRACK_SIZE);
     if (!bClose(f) || !ok) {
-        remove(temp.c_str());
+        unlinkat(dir.fd, temp.c_str(), 0);
         return false;
     }
     return true;
@@ -212,22 +237,28 @@ BOOLEAN bCopyItem(NAV_DATA_SPACE* pData, U16 item, U16 to, TRACK* pWork, int dep
     return FALSE;
 }
 
-std::string sFolder() {
+// The card's folder "TESSIX", found or made by the card task; never through a link, so nothing is
+// written or removed off the card. fd -1 when there is none or it is refused (logged).
+Folder sFolder() {
     static const char* const kFolder[] = {"TESSIX", nullptr};
+    Folder dir{-1, std::string()};
     char* folder = T_MMC_pcDeviceMakeDirectory(kFolder, nullptr);
-    if (!folder) return std::string();
-    std::string dir = folder;
+    if (!folder) return dir;
+    dir.path = folder;
     free(folder);
+    dir.fd = FS_nOpenFolderAt(AT_FDCWD, dir.path.c_str());
+    if (dir.fd < 0) log_me("nav export: %s refused: not a folder of the card", dir.path.c_str());
     return dir;
 }
 
 // Writes DATA.QNV and the track files of the store (or of the space's track headers), renames
-// them when complete and then removes the stale ones. Mutex 9 held throughout.
-bool bExportFiles(const std::string& dir, NAV_DATA_SPACE* pSpace) {
+// them when complete and then removes the stale ones, all inside the folder. Mutex 9 held
+// throughout.
+bool bExportFiles(const Folder& dir, NAV_DATA_SPACE* pSpace) {
     std::vector<std::string> written;  // final names, their temporaries complete
     bool ok = true;
-    const std::string data = dir + "/DATA.QNV";
-    if (bExportWaypointsAndRoutes(data + kTemp, pSpace))
+    const std::string data = "DATA.QNV";
+    if (bExportWaypointsAndRoutes(dir, data + kTemp, pSpace))
         written.push_back(data);
     else
         ok = false;
@@ -236,9 +267,9 @@ bool bExportFiles(const std::string& dir, NAV_DATA_SPACE* pSpace) {
     for (U16 i = 0; block && i < MAX_TRACKS; i++) {
         const TRACK_HEADER* th = pSpace ? T_NAV_pGetTrackHeaderEX(pSpace, i) : &s_TrackHeader[i];
         if (!th || th->u16Count == 0 || s_TrackHeader[i].u16Count == 0) continue;
-        char name[512];
-        snprintf(name, sizeof name, "%s/%03d.%s", dir.c_str(), i, "ZJ");
-        if (bExportTrack(i, std::string(name) + kTemp, block))
+        char name[16];
+        snprintf(name, sizeof name, "%03d.%s", i, "ZJ");
+        if (bExportTrack(dir, i, std::string(name) + kTemp, block))
             written.push_back(name);
         else
             ok = false;
@@ -246,23 +277,24 @@ bool bExportFiles(const std::string& dir, NAV_DATA_SPACE* pSpace) {
     free(block);
     std::set<std::string> kept;
     for (const std::string& name : written) {
-        if (rename((name + kTemp).c_str(), name.c_str()) != 0) {
-            remove((name + kTemp).c_str());
+        if (renameat(dir.fd, (name + kTemp).c_str(), dir.fd, name.c_str()) != 0) {
+            unlinkat(dir.fd, (name + kTemp).c_str(), 0);
             ok = false;
             continue;
         }
-        kept.insert(name.substr(name.rfind('/') + 1));
+        kept.insert(name);
     }
     if (ok) {
-        if (FS_DIR* d = FS_OpenDir(dir.c_str())) {
+        const int fd = dup(dir.fd);
+        if (DIR* d = fd < 0 ? nullptr : fdopendir(fd)) {
             std::vector<std::string> stale;
-            while (TESSIX_DIRENT* e = FS_ReadDir(d)) {
-                char name[256];
-                FS_DirEnt2Name(e, name);
-                if (bOwnedFile(name) && !kept.count(name)) stale.push_back(dir + "/" + name);
-            }
-            FS_CloseDir(d);
-            for (const std::string& st : stale) remove(st.c_str());
+            while (const dirent* e = readdir(d))
+                if (bOwnedFile(e->d_name) && !kept.count(e->d_name)) stale.push_back(e->d_name);
+            closedir(d);
+            // A link goes, never what it leads to; a folder stays.
+            for (const std::string& st : stale) unlinkat(dir.fd, st.c_str(), 0);
+        } else if (fd >= 0) {
+            close(fd);
         }
     }
     return ok;
@@ -283,18 +315,19 @@ void T_NAV_DATA_vDrawSavingMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER
 }
 
 void T_NAV_DATA_vExportAllTracksWaypointsRoutes(void) {
-    const std::string dir = sFolder();
-    if (dir.empty()) return vEnd(false);
+    const Folder dir = sFolder();
+    if (dir.fd < 0) return vEnd(false);
     vShowSaving();
     vLock();
     const bool ok = bExportFiles(dir, nullptr);
     vUnlock();
+    close(dir.fd);
     vEnd(ok);
 }
 
 void T_NAV_DATA_vExportSelectedTracksWaypointsRoutes(void) {
-    const std::string dir = sFolder();
-    if (dir.empty()) return vEnd(false);
+    const Folder dir = sFolder();
+    if (dir.fd < 0) return vEnd(false);
     vShowSaving();
     T_NAV_vInitializeNavDataBuffer();
     NAV_DATA_SPACE* space = T_NAV_nGetSelectNavDataSpace();
@@ -306,6 +339,7 @@ void T_NAV_DATA_vExportSelectedTracksWaypointsRoutes(void) {
         ok = bExportFiles(dir, space);
     }
     vUnlock();
+    close(dir.fd);
     T_NAV_vFreeNavDataBuffer();
     vEnd(ok);
 }

@@ -3,9 +3,14 @@
 // anything; what the unit already holds is linked instead of copied. Everything read from the card
 // is bounded before use: slots, route points, track counts, group chains and group nesting.
 
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <map>
@@ -30,6 +35,7 @@
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_clock.h"
+#include "runtime/l_log.h"
 #include "runtime/l_sema.h"
 #include "runtime/model.h"
 #include "texts/u_text_nav.h"
@@ -67,9 +73,14 @@ U16 s_au16TrackSlot[MAX_TRACKS];
 std::vector<U16> s_au16CardSlot;
 // Card groups merged during the current merge, so a looping card tree ends.
 std::vector<bool> s_abMerged;
-// The header of each whole-file track the current import has looked into, by path: every track
+// The header of each whole-file track the current import has looked into, by name: every track
 // merged scans the card's track files, and a file whose header differs need not be opened again.
 std::map<std::string, TRACK_HEADER> s_peekedTracks;
+// Card entries the current import would not open; any gives the bad click.
+U32 s_u32Refused = 0;
+// Set while the import's merge holds the store's lock once, which it lets go while it reads a
+// track from the card.
+bool s_bMergeHoldsLock = false;
 
 const char* pcText(const char* const* pText) {
     const int lang = nCurrentLanguage();
@@ -95,19 +106,42 @@ std::string sCardFolder(int nDevice) {
     return s + "TESSIX";
 }
 
-// Directory entries with the extension, in the order the directory gives them.
-std::vector<std::string> vsEntries(const std::string& dir, bool* pbOpened) {
-    std::vector<std::string> names;
-    FS_DIR* d = FS_OpenDir(dir.c_str());
-    if (pbOpened) *pbOpened = d != nullptr;
-    if (!d) return names;
-    while (TESSIX_DIRENT* e = FS_ReadDir(d)) {
-        char name[256];
-        FS_DirEnt2Name(e, name);
-        names.push_back(name);
+// The card's folder, never through a link; -1 when it is missing or refused (logged, counted).
+int nOpenCardFolder(const std::string& dir) {
+    const int fd = FS_nOpenFolderAt(AT_FDCWD, dir.c_str());
+    struct stat st;
+    if (fd < 0 && lstat(dir.c_str(), &st) == 0) {
+        log_me("nav import: %s refused: not a folder of the card", dir.c_str());
+        s_u32Refused++;
     }
-    FS_CloseDir(d);
+    return fd;
+}
+
+// The folder's entry names in the order the directory gives them.
+std::vector<std::string> vsEntries(int dirFd) {
+    std::vector<std::string> names;
+    const int fd = dup(dirFd);
+    DIR* d = fd < 0 ? nullptr : fdopendir(fd);
+    if (!d) {
+        if (fd >= 0) close(fd);
+        return names;
+    }
+    while (const dirent* e = readdir(d))
+        if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
+    closedir(d);
     return names;
+}
+
+// A file of the card folder as a stream; null when it is gone or refused: a link, a FIFO, a
+// device or anything else but a regular file of the folder (logged; counted when bCount).
+FILE* pOpenCardFile(int dirFd, const std::string& dir, const std::string& name, bool bCount) {
+    FILE* f = FS_pOpenRegularAt(dirFd, name.c_str());
+    struct stat st;
+    if (!f && fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        log_me("nav import: %s/%s refused: not a regular file of the card", dir.c_str(), name.c_str());
+        if (bCount) s_u32Refused++;
+    }
+    return f;
 }
 
 bool bIsTrackFile(const std::string& name) {
@@ -122,7 +156,9 @@ bool bSoundTrackCounts(const TRACK_HEADER& h) {
     return h.u16Count <= MAX_TRACK_DELTAS + 1 && h.u16FirstDelta < MAX_TRACK_DELTAS;
 }
 
-// Shows the loading dialog and takes mutex 9 before the first file of interest.
+// Shows the loading dialog before the first file of interest. The card is read into the import's
+// own buffer without the store's lock: the view and the navigation task wait for that lock, and a
+// slow card must not stop them.
 void vShowDialog(bool* pbShown) {
     if (*pbShown) return;
     *pbShown = true;
@@ -131,12 +167,9 @@ void vShowDialog(bool* pbShown) {
     s_pfnWait(100);
     L_SEMA_Signal(SEMA_VIEW_UPDATE);
     s_pfnWait(500);
-    vLock();
 }
 
-void vReadTrackFile(const std::string& path) {
-    FILE* f = fopen(path.c_str(), "rb");
-    if (!f) return;
+void vReadTrackFile(FILE* f) {
     NAV_DATA_STRUCTURE_HEADER* h = T_NAV_DATA_pheaderReadHeader(f);
     if (h) {
         void* item = T_NAV_DATA_pvReadItem(f, h);
@@ -153,7 +186,6 @@ void vReadTrackFile(const std::string& path) {
         free(item);
         free(h);
     }
-    fclose(f);
 }
 
 // Route points name slots of the file: each becomes its card slot, or none when the file did not
@@ -171,9 +203,7 @@ bool bTranslateRoute(ROUTE* r, const U16* map) {
     return all && r->nCount <= MAX_ROUTE_POINTS;
 }
 
-void vReadDataFile(const std::string& path) {
-    FILE* f = fopen(path.c_str(), "rb");
-    if (!f) return;
+void vReadDataFile(FILE* f) {
     std::vector<U16> map(MAX_WAYPOINTS, NAV_NO_INDEX);
     for (;;) {
         NAV_DATA_STRUCTURE_HEADER* h = T_NAV_DATA_pheaderReadHeader(f);
@@ -220,30 +250,29 @@ void vReadDataFile(const std::string& path) {
         free(item);
         free(h);
     }
-    fclose(f);
 }
 
 // Reads the card folder into the import buffer; TRUE when anything was found.
 bool bReadCard(const std::string& dir) {
     for (U16& s : s_au16TrackSlot) s = NAV_NO_INDEX;
     s_au16CardSlot.assign(MAX_WAYPOINTS, NAV_NO_INDEX);
-    bool opened = false;
-    const std::vector<std::string> names = vsEntries(dir, &opened);
-    if (!opened) return false;
+    const int dirFd = nOpenCardFolder(dir);
+    if (dirFd < 0) return false;
     bool shown = false;
-    for (const std::string& name : names) {
-        if (bIsTrackFile(name)) {
-            vShowDialog(&shown);
-            vReadTrackFile(dir + "/" + name);
-        } else if (bIsDataFile(name)) {
-            vShowDialog(&shown);
-            vReadDataFile(dir + "/" + name);
-        }
+    for (const std::string& name : vsEntries(dirFd)) {
+        const bool track = bIsTrackFile(name);
+        if (!track && !bIsDataFile(name)) continue;
+        vShowDialog(&shown);
+        FILE* f = pOpenCardFile(dirFd, dir, name, true);
+        if (!f) continue;
+        if (track)
+            vReadTrackFile(f);
+        else
+            vReadDataFile(f);
+        fclose(f);
     }
-    if (shown) {
-        vUnlock();
-        U_VIEW_bUnRegisterLayer(NAV_DATA_LOAD_MESSAGE_LAYER);
-    }
+    close(dirFd);
+    if (shown) U_VIEW_bUnRegisterLayer(NAV_DATA_LOAD_MESSAGE_LAYER);
     return s_bNavDataImportFromHere != FALSE;
 }
 
@@ -373,8 +402,16 @@ bool bMergeTrack(const TRACK_HEADER* th, U16 parent) {
         return true;
     }
     memset(&t->sHeader, 0, sizeof t->sHeader);
-    if (s_nImportedMMCDeviceID != kNoCard)
-        T_NAV_DATA_vGetTrackFromMMCByTrackHeader(s_nImportedMMCDeviceID, const_cast<TRACK_HEADER*>(th), t);
+    if (s_nImportedMMCDeviceID != kNoCard) {
+        // The points come from the card without the store's lock (a slow card must not stop the
+        // view and the navigation task); the track may have been filed meanwhile.
+        const TRACK_HEADER wanted = *th;
+        if (s_bMergeHoldsLock) vUnlock();
+        T_NAV_DATA_vGetTrackFromMMCByTrackHeader(s_nImportedMMCDeviceID, const_cast<TRACK_HEADER*>(&wanted),
+                                                 t);
+        if (s_bMergeHoldsLock) vLock();
+        if (T_NAV_u16FindInGroup(FIND_TRACK_IN_GROUP, th, parent) != NAV_NO_INDEX) t->sHeader.u16Count = 0;
+    }
     if (t->sHeader.u16Count == 0) {
         free(t);
         return true;
@@ -489,7 +526,9 @@ void vMerge(void) {
     T_NAV_TWR_vTemporarilyDisableCLWCUpdate(TRUE);
     // A group body takes many links in one import: each is written once at the end.
     T_NAV_NVRAM_vHoldGroupSlots(TRUE);
+    s_bMergeHoldsLock = true;
     T_NAV_DATA_vInsertNewToUnit(root, parent);
+    s_bMergeHoldsLock = false;
     T_NAV_NVRAM_vHoldGroupSlots(FALSE);
     s_nImportedMMCDeviceID = kNoCard;
     T_NAV_TWR_vTemporarilyDisableCLWCUpdate(FALSE);
@@ -504,7 +543,7 @@ void vMerge(void) {
 }
 
 // A current track file is told by its header before its 131 KB are read and converted.
-bool bTrackFileMatches(FILE* f, const std::string& path, const TRACK_HEADER* pWanted, TRACK* pOut) {
+bool bTrackFileMatches(FILE* f, const std::string& name, const TRACK_HEADER* pWanted, TRACK* pOut) {
     NAV_DATA_STRUCTURE_HEADER* h = T_NAV_DATA_pheaderReadHeader(f);
     if (!h) return false;
     if (h->u8Type == NAV_FILE_TRACK && h->u8Version == 3 && h->u16Size == 0) {
@@ -512,7 +551,7 @@ bool bTrackFileMatches(FILE* f, const std::string& path, const TRACK_HEADER* pWa
         const bool peeked = fread(&th, sizeof th, 1, f) == 1;
         if (peeked) {
             T_NAV_DATA_vTrackHeaderToHost(&th);
-            s_peekedTracks[path] = th;
+            s_peekedTracks[name] = th;
         }
         if (!peeked || !T_NAV_DATA_bTrackHeaderCompare(&th, pWanted) || fseek(f, sizeof *h, SEEK_SET) != 0) {
             free(h);
@@ -560,6 +599,7 @@ void T_NAV_DATA_vDoImportFromMMC(void) {
                              REGISTER_DIALOG_BOX);
     U_KEYBOARD_bRegisterKeys(M_NAV, KEYBIT_CURSOR, KEY_DOWN, TRUE, TRUE, CURSOR_4, REGISTER_DIALOG_BOX);
     T_NAV_DATA_vStartDisplayMMCLoading();
+    s_u32Refused = 0;
     const bool found = !dir.empty() && T_NAV_pGetWaypointDataSpaceOnMMC() && bReadCard(dir);
     if (send) T_NAV_TWR_vSetMultiWaypointFlag(TRUE);
     s_bNoNavDataForImport = found ? FALSE : TRUE;
@@ -575,6 +615,7 @@ void T_NAV_DATA_vDoImportFromMMC(void) {
     T_NAV_DATA_vStopDisplayMMCLoading();
     U_KEYBOARD_bUnregisterKeys(M_NAV, kCapturedKeys);
     T_NAV_vActivateUpdateHideStatus(0);
+    if (s_u32Refused) L_SEMA_Signal(SEMA_KEYCLICK_BAD);
 }
 
 void T_NAV_DATA_vInsertFromRootToUnit(void) {
@@ -595,27 +636,28 @@ void T_NAV_DATA_vGetTrackFromMMCByTrackHeader(int nDeviceID, TRACK_HEADER* pTrac
     T_NAV_TWR_vSetMultiWaypointFlag(TRUE);
     const std::string dir = sCardFolder(nDeviceID);
     if (dir.empty()) return;
-    bool locked = false;
-    for (const std::string& name : vsEntries(dir, nullptr)) {
+    // Refusals were counted when the folder was read.
+    const int dirFd = FS_nOpenFolderAt(AT_FDCWD, dir.c_str());
+    if (dirFd < 0) return;
+    bool waited = false;
+    for (const std::string& name : vsEntries(dirFd)) {
         if (!bIsTrackFile(name)) continue;
-        if (!locked) {
+        if (!waited) {
             s_pfnWait(100);
             L_SEMA_Signal(SEMA_VIEW_UPDATE);
             s_pfnWait(500);
-            vLock();
-            locked = true;
+            waited = true;
         }
-        const std::string path = dir + "/" + name;
-        const auto peeked = s_peekedTracks.find(path);
+        const auto peeked = s_peekedTracks.find(name);
         if (peeked != s_peekedTracks.end() && !T_NAV_DATA_bTrackHeaderCompare(&peeked->second, pTrackHeader))
             continue;
-        FILE* f = fopen(path.c_str(), "rb");
+        FILE* f = pOpenCardFile(dirFd, dir, name, false);
         if (!f) continue;
         // Every file is read: when several match, the last one wins.
-        bTrackFileMatches(f, path, pTrackHeader, pGetTrack);
+        bTrackFileMatches(f, name, pTrackHeader, pGetTrack);
         fclose(f);
     }
-    if (locked) vUnlock();
+    close(dirFd);
 }
 
 BOOLEAN T_NAV_DATA_bTrackCompare(const TRACK* pTrack1, const TRACK* pTrack2) {

@@ -1,6 +1,7 @@
 #include "runtime/fs.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -38,7 +39,82 @@ void* syncThread(void*) {
     return nullptr;
 }
 
+std::atomic<FS_READ_HOOK> s_readHook{nullptr};
+
+ssize_t cookieRead(void* cookie, char* buf, size_t size) {
+    if (FS_READ_HOOK hook = s_readHook.load()) hook();
+    for (;;) {
+        const ssize_t n = read((int)(intptr_t)cookie, buf, size);
+        if (n >= 0 || errno != EINTR) return n;
+    }
+}
+
+int cookieSeek(void* cookie, off64_t* pos, int whence) {
+    const off64_t at = lseek64((int)(intptr_t)cookie, *pos, whence);
+    if (at < 0) return -1;
+    *pos = at;
+    return 0;
+}
+
+int cookieClose(void* cookie) {
+    return close((int)(intptr_t)cookie);
+}
+
+bool isRegular(int fd) {
+    struct stat st;
+    return fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
 }  // namespace
+
+int FS_nOpenFolderAt(int dirFd, const char* name) {
+    if (!name) return -1;
+    return openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+int FS_nOpenRegularAt(int dirFd, const char* name) {
+    if (!name) return -1;
+    const int fd = openat(dirFd, name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (!isRegular(fd)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+FILE* FS_pOpenRegularAt(int dirFd, const char* name) {
+    const int fd = FS_nOpenRegularAt(dirFd, name);
+    if (fd < 0) return nullptr;
+    const cookie_io_functions_t io = {cookieRead, nullptr, cookieSeek, cookieClose};
+    FILE* f = fopencookie((void*)(intptr_t)fd, "rb", io);
+    if (!f) close(fd);
+    return f;
+}
+
+int FS_nCreateRegularAt(int dirFd, const char* name) {
+    if (!name) return -1;
+    // What lies there is looked at first, so that a FIFO is never opened; the check after opening
+    // covers an entry swapped in between.
+    struct stat st;
+    if (fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode)) {
+        errno = EEXIST;
+        return -1;
+    }
+    const int fd =
+        openat(dirFd, name, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return -1;
+    if (!isRegular(fd)) {
+        close(fd);
+        errno = EEXIST;
+        return -1;
+    }
+    return fd;
+}
+
+void FS_vSetReadHook(FS_READ_HOOK hook) {
+    s_readHook = hook;
+}
 
 FS_DIR* FS_OpenDir(const char* path) {
     if (!path || strlen(path) >= sizeof(FS_DIR::name)) return nullptr;

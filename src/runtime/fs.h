@@ -48,6 +48,23 @@ BOOLEAN FS_bSetAside(const char* pcPath, char* pcAside, U32 u32Size);
 // Whether a directory entry's name is one FS_bSetAside gave.
 BOOLEAN FS_bIsSetAsideName(const char* pcName);
 
+// Card contents are outside input. These open an entry only when it is what it claims to be and
+// never through a link, and opening never waits: a FIFO or a device under a card file's name would
+// block the task for good. dirFd is a folder from FS_nOpenFolderAt, or AT_FDCWD with a path.
+// A folder, not a link; -1 otherwise. The caller closes it.
+int FS_nOpenFolderAt(int dirFd, const char* name);
+// A regular file, read-only; -1 for a link, FIFO, device, folder or missing entry.
+int FS_nOpenRegularAt(int dirFd, const char* name);
+// The same as a stream whose reads first call the read hook; null when refused. fclose closes it.
+FILE* FS_pOpenRegularAt(int dirFd, const char* name);
+// A regular file created or emptied for writing; -1, with nothing opened, when the entry is a
+// link, a FIFO or anything else but a regular file, or cannot be created.
+int FS_nCreateRegularAt(int dirFd, const char* name);
+// Called before every read of a stream of FS_pOpenRegularAt: tests make a slow card with it. Null
+// removes it.
+typedef void (*FS_READ_HOOK)(void);
+void FS_vSetReadHook(FS_READ_HOOK hook);
+
 // What flushing all file systems means: sync() unless replaced (tests count flushes instead of
 // flushing the machine). Null restores sync().
 typedef void (*FS_FLUSH_FN)(void);

@@ -926,6 +926,42 @@ void raiseBy(U8* curve, U32 n, U8 add) {
     for (; i < n; i++) curve[i] = (U8)(curve[i] + add > 255 ? 255 : curve[i] + add);
 }
 
+typedef U16 V16U16 __attribute__((vector_size(32)));
+
+// The sum of data[l] - curve[l] over the samples of [from, to) where data lies above the curve,
+// and their count. Written out in vectors: on noise, whether a sample lies above the curve is a
+// coin toss, and a compiler that keeps the scalar loop (-O2 does) branches on it.
+void excessAbove(const U8* data, const U8* curve, S32 from, S32 to, U64* pSum, U32* pAbove) {
+    U64 sum = 0;
+    U32 above = 0;
+    S32 l = from;
+    while (to - l >= 16) {
+        // At most 255 vectors a block: each lane's count stays in 8 bits, its sum in 16.
+        V16U16 excess = {};
+        V16U8 count = {};
+        for (int k = 0; k < 255 && to - l >= 16; k++, l += 16) {
+            V16U8 d, c;
+            memcpy(&d, data + l, 16);
+            memcpy(&c, curve + l, 16);
+            const V16U8 gt = (V16U8)(d > c);
+            excess += __builtin_convertvector((d - c) & gt, V16U16);
+            count -= gt;
+        }
+        for (int j = 0; j < 16; j++) {
+            sum += excess[j];
+            above += count[j];
+        }
+    }
+    for (; l < to; l++) {
+        if (data[l] > curve[l]) {
+            sum += (U32)(data[l] - curve[l]);
+            above++;
+        }
+    }
+    *pSum = sum;
+    *pAbove = above;
+}
+
 }  // namespace
 
 void S_DEPTH_vMedianThresholdDepthDep2018b(const PING_DESCRIPTOR* pPing, U8* curve, const U8* pData) {
@@ -977,21 +1013,9 @@ void S_DEPTH_vMedianThresholdDepthDep2018b(const PING_DESCRIPTOR* pPing, U8* cur
     for (S32 i = q + 1; i < n; i++) curve[i] = last;
 
     if (n - length > 0) {
-        // Without branches: on noise, whether a sample lies above the curve is a coin toss.
-        // Runs of 256 fit 16-bit sums, which keeps eight samples to a vector.
         U64 sumExcess = 0;
         U32 above = 0;
-        for (S32 l0 = 120; l0 < n - half; l0 += 256) {
-            const S32 end = n - half - l0 < 256 ? n - half : l0 + 256;
-            U16 runExcess = 0, runAbove = 0;
-            for (S32 l = l0; l < end; l++) {
-                const U8 e = pData[l] > curve[l] ? (U8)(pData[l] - curve[l]) : 0;
-                runExcess = (U16)(runExcess + e);
-                runAbove = (U16)(runAbove + (e != 0));
-            }
-            sumExcess += runExcess;
-            above += runAbove;
-        }
+        excessAbove(pData, curve, 120, n - half, &sumExcess, &above);
         U64 avg = 0;
         if (above) {
             avg = sumExcess / above;

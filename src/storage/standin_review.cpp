@@ -22,6 +22,7 @@
 #include "platform/dd_path.h"
 #include "platform/dd_sd.h"
 #include "runtime/error.h"
+#include "runtime/fs.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_log.h"
@@ -63,22 +64,9 @@ bool endsWithDat(const char* name) {
     return n > 4 && strcasecmp(name + n - 4, ".DAT") == 0;
 }
 
-// Card contents are outside input: only a regular file is read, and opening never waits (a FIFO
-// or a device named like a snapshot would block the task for good). -1 for anything else.
-int openRegularAt(int dirFd, const char* name) {
-    const int fd = openat(dirFd, name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return -1;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 // Up to max bytes of a regular file; false when it is not one or cannot be read.
 bool readRegular(const std::string& devicePath, std::vector<U8>& out, size_t max) {
-    const int fd = openRegularAt(AT_FDCWD, devicePath.c_str());
+    const int fd = FS_nOpenRegularAt(AT_FDCWD, devicePath.c_str());
     if (fd < 0) return false;
     out.resize(max);
     size_t got = 0;
@@ -98,7 +86,7 @@ void readWaypointTime(int dirFd, ENTRY& e) {
     U8 head[32];
     e.valid = false;
     e.time = 0;
-    const int fd = openRegularAt(dirFd, e.file.c_str());
+    const int fd = FS_nOpenRegularAt(dirFd, e.file.c_str());
     if (fd < 0) return;
     const ssize_t n = read(fd, head, sizeof head);
     close(fd);
@@ -112,7 +100,7 @@ void readWaypointTime(int dirFd, ENTRY& e) {
 // The entries of one card folder. A folder that is a link is not followed: nothing the browser
 // shows or deletes may lie outside the card.
 void scanFolder(const std::string& unitFolder, std::vector<ENTRY>& list) {
-    const int dirFd = open(device(unitFolder).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int dirFd = FS_nOpenFolderAt(AT_FDCWD, device(unitFolder).c_str());
     if (dirFd < 0) return;
     DIR* d = fdopendir(dirFd);
     if (!d) {
@@ -290,7 +278,7 @@ void deleteEntry(const ENTRY& e) {
         unlink(folder.c_str());
         return;
     }
-    const int dirFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int dirFd = FS_nOpenFolderAt(AT_FDCWD, folder.c_str());
     if (dirFd < 0) return;
     if (DIR* d = fdopendir(dirFd)) {
         while (dirent* de = readdir(d)) {
@@ -358,7 +346,7 @@ std::vector<U8> thumbnailFile(const BITMAP* b) {
 }
 
 bool writeFile(const std::string& devicePath, const std::vector<U8>& data) {
-    const int fd = open(devicePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const int fd = FS_nCreateRegularAt(AT_FDCWD, devicePath.c_str());
     if (fd < 0) return false;
     size_t done = 0;
     while (done < data.size()) {

@@ -1,166 +1,136 @@
-// Stand-in of the chart access library's map directory (see gp2chart.h): the record chain from
-// address 0, the presence word at address 4, the map directory record (type 4) and the map header
-// records (type 17) it lists.
-#include <math.h>
+// The map directory, map headers and the port-database directory of a chart database.
 #include <string.h>
 
-#include "chartsource/ch_read.h"
+#include "platform/dd_util.h"
 #include "vectorkit/gp2chart.h"
+#include "vectorkit/gp2chart_priv.h"
 
 namespace {
 
-constexpr UINT32 kPresenceWord = 0x081273ABu;
-constexpr UINT32 kChainEnd = 0xFFFFFFFFu;
-constexpr UINT32 kMapDirectory = 4, kMapHeader = 17;
-// A chain that loops through its link records would never end; the stand-in gives up here.
-constexpr UINT32 kMaxRecords = 1u << 16;
-
-struct RECORD {
-    UINT16 usHeader;
-    UINT32 ulLength;
-    UINT32 ulBody;
-};
-
-UINT32 ulRecordType(CHARTCONTEXT2* c, RECORD* r) {
-    r->usHeader = ch2_ReadWord(c);
-    const UINT32 width = (r->usHeader >> 6) & 3;
-    r->ulLength = width == 0 ? ch2_ReadByte(c) : width == 1 ? ch2_ReadWord(c) : ch2_ReadLong(c);
-    r->ulBody = c->Address;
-    return r->usHeader & 0x3F;
-}
-
-bool bPresent(SINT iChartId) {
-    CHARTCONTEXT2 c = {iChartId, 4, 0};
-    return ch2_ReadLong(&c) == kPresenceWord;
-}
-
-// Walks the chain from address 0 to the first valid record of the type; Address at its body.
-bool bFindRecord(CHARTCONTEXT2* c, UINT32 type, RECORD* r) {
-    c->Address = 0;
-    c->ReadingType = 0;
-    for (UINT32 n = 0; n < kMaxRecords; n++) {
-        const UINT32 t = ulRecordType(c, r);
-        if (t == type && (r->usHeader & 0x8000)) return true;
-        if (t == 0) {
-            const UINT32 to = ch2_ReadLong(c);
-            if (to == kChainEnd) return false;
-            c->Address = to;
-        } else {
-            c->Address = r->ulBody + r->ulLength;
-        }
-    }
-    return false;
-}
+constexpr UINT32 kHeaderBody = 52;
 
 double dLatitude(SLONG y) {
     return atan(tan(2 * atan(exp(y * 1.5677942451917318e-07)) - 1.570796327) * 1.0067642927);
 }
 
-ERRORCODE ulCalcField(SLONG y1, SLONG y2, SINT c, SINT d, FLOAT* out) {
-    if (y1 < -15433198 || y1 > 15433198 || y2 < -15433198 || y2 > 15433198) {
-        *out = 0.0;
-        return 0x8105;
-    }
-    const double v = fabs(dLatitude(y2) * 57.29577951308 - dLatitude(y1) * 57.29577951308) * 111136.2 /
-                     pow(2.0, (double)(c - d));
-    *out = (float)v;
-    return NV_SUCCESS;
+// The chart's record of the type from address 0, the cursor at its body; false when there is none.
+bool bFind(SINT iChartId, SINT iType, RECORDCONTEXT2* r) {
+    SetRecordContext(r, iChartId, 0);
+    return FindRecord(r, iType) == iType;
 }
 
-ERRORCODE ulReadMapHeader(CHARTCONTEXT2* c, SINT iMapIndex, const ADDRESSBLOCK2* block, MAPHEADER2* h) {
-    if (block && c->Address >= block->ulEBSA && c->Address <= block->ulEBEA) {
-        c->ReadingType = 1;
-        c->Address -= block->ulEBSA;
-    } else {
-        c->ReadingType = 0;
+}  // namespace
+
+ERRORCODE ch2_CalcField(SLONG slNorthing1, SLONG slNorthing2, SINT c, SINT d, FLOAT* pfOut) {
+    if (slNorthing1 < -15433198 || slNorthing1 > 15433198 || slNorthing2 < -15433198 ||
+        slNorthing2 > 15433198) {
+        *pfOut = 0.0;
+        return CH2_NORTHING_RANGE;
     }
-    RECORD r;
-    if (ulRecordType(c, &r) != kMapHeader) return CH2_NOT_A_MAP_HEADER;
+    const double v = fabs(dLatitude(slNorthing2) * 57.29577951308 - dLatitude(slNorthing1) * 57.29577951308) *
+                     111136.2 / pow(2.0, (double)c - (double)d);
+    *pfOut = ch2::dSingle(v);
+    return CH2_SUCCESS;
+}
+
+ERRORCODE ch2_ReadMapHeader(CHARTCONTEXT2* pChart, SINT iMapIndex, const ADDRESSBLOCK2* pBlock,
+                            MAPHEADER2* pHeader) {
+    RECORDCONTEXT2 r = {};
+    r.sChartContext = *pChart;
+    CHARTCONTEXT2* c = &r.sChartContext;
+    if (pBlock && c->Address >= pBlock->ulEBSA && c->Address <= pBlock->ulEBEA) {
+        c->ReadingType = CH2_READ_RESIDENT;
+        c->Address -= pBlock->ulEBSA;
+    } else {
+        c->ReadingType = CH2_READ_PLAIN;
+    }
+    const SINT type = GetRecordTypeAndLength(&r);
+    if (type != CH2_REC_MAP_HEADER || !ch2::bFits(&r, kHeaderBody)) {
+        *pChart = *c;
+        return CH2_NOT_A_MAP_HEADER;
+    }
+    MAPHEADER2* h = pHeader;
     h->iChartDeviceId = c->ChartId;
     h->iMapId = iMapIndex;
     h->iMaxScale = 0;
     h->usMapCode = ch2_ReadWord(c);
     h->usMapType = (SINT16)ch2_ReadWord(c);
-    h->slLeftInMercatorMeters = (SLONG)ch2_ReadLong(c);
-    h->slBottomInMercatorMeters = (SLONG)ch2_ReadLong(c);
-    h->slRightInMercatorMeters = (SLONG)ch2_ReadLong(c);
-    h->slTopInMercatorMeters = (SLONG)ch2_ReadLong(c);
+    h->slLeftInMercatorMeters = ch2::slReadSigned(c);
+    h->slBottomInMercatorMeters = ch2::slReadSigned(c);
+    h->slRightInMercatorMeters = ch2::slReadSigned(c);
+    h->slTopInMercatorMeters = ch2::slReadSigned(c);
     h->usMapTitle = ch2_ReadWord(c);
     h->usMapNotes = ch2_ReadWord(c);
-    h->slResolutionX = (SLONG)ch2_ReadLong(c);
-    h->slResolutionY = (SLONG)ch2_ReadLong(c);
+    h->slResolutionX = ch2::slReadSigned(c);
+    h->slResolutionY = ch2::slReadSigned(c);
     h->usIntendedUsage = ch2_ReadWord(c);
     h->usUsageLimitations = ch2_ReadWord(c);
-    h->slRangeUpper = (SINT)ch2_ReadLong(c);
-    h->slRangeLower = (SINT)ch2_ReadLong(c);
+    h->slRangeUpper = ch2::slReadSigned(c);
+    h->slRangeLower = ch2::slReadSigned(c);
     h->ulAddressOfSpatialDataRecordForMap = ch2_ReadLong(c);
     h->ulAddrOfTheFirstMapLayerRec = ch2_ReadLong(c);
+    *pChart = *c;
     h->sEnvLim = {6, 14};
     h->fMaxField = 6.0;
     h->fMinField = -14.0;
-    h->slResolutionX = (SLONG)((UINT32)h->slResolutionX << 14);
-    h->slResolutionY = (SLONG)((UINT32)h->slResolutionY << 14);
+    h->slResolutionX = ch2::s32ShiftLeft(h->slResolutionX, 14);
+    h->slResolutionY = ch2::s32ShiftLeft(h->slResolutionY, 14);
     const SLONG l = h->slLeftInMercatorMeters, rt = h->slRightInMercatorMeters;
     const SLONG b = h->slBottomInMercatorMeters, t = h->slTopInMercatorMeters;
-    if (l < -20038300 || l > 20038300 || rt < -20038300 || rt > 20038300 || b < -15433199 || b > 15433199 ||
-        t < -15433199 || t > 15433199)
-        return NV_SUCCESS;
-    // The stand-in leaves the derived values of a map without a size.
-    if (h->slResolutionX <= 0 || h->slResolutionY <= 0) return NV_SUCCESS;
-    h->iMaxScale = (SINT)floor(pow(2.0, -52) + log(h->slResolutionY / 512.0) * 1.4426950420544162);
-    const double height = (double)(t - b) / ((double)h->slResolutionY / h->slResolutionX);
-    if (!(fabs(height) < 2147483647.0)) return NV_SUCCESS;
-    const S64 top64 = (S64)b + (S64)height;
-    if (top64 < -2147483647 - 1 || top64 > 2147483647) return NV_SUCCESS;
-    const SLONG top = (SLONG)top64;
-    if (ulCalcField(b, top, h->iMaxScale, h->iMaxScale, &h->fMaxField) & 0xF0000000u)
-        ulCalcField(b, top, h->iMaxScale, 0, &h->fMinField);
-    return NV_SUCCESS;
+    if (l < -NV_MAX_X || l > NV_MAX_X || rt < -NV_MAX_X || rt > NV_MAX_X || b < -NV_MAX_Y_BEARING ||
+        b > NV_MAX_Y_BEARING || t < -NV_MAX_Y_BEARING || t > NV_MAX_Y_BEARING)
+        return CH2_SUCCESS;
+    // A map without a size has no scale to derive (the zoom refuses it with 0x810B).
+    if (h->slResolutionX <= 0 || h->slResolutionY <= 0) return CH2_SUCCESS;
+    h->iMaxScale = ch2::s32Trunc(floor(pow(2.0, -52) + log(h->slResolutionY / 512.0) * 1.4426950420544162));
+    const S32 height = ch2::s32Trunc((double)(t - b) / ((double)h->slResolutionY / (double)h->slResolutionX));
+    const S64 top64 = (S64)b + height;
+    // A top beyond the 32-bit range is beyond the Mercator range too: the field stays refused.
+    const SLONG top = top64 > 2147483647 ? 2147483647 : (top64 < -2147483647 ? -2147483647 : (SLONG)top64);
+    if (!CH2_bIsError(ch2_CalcField(b, top, h->iMaxScale, h->iMaxScale, &h->fMaxField)))
+        ch2_CalcField(b, top, h->iMaxScale, 0, &h->fMinField);
+    return CH2_SUCCESS;
 }
-
-}  // namespace
 
 ERRORCODE ch2_ClearMapDirectory(MAPDIRECTORY2* pMapDirectory) {
     pMapDirectory->iNumOfMaps = 0;
     for (SINT i = 0; i < pMapDirectory->iMaxMaps; i++) {
         MAPHEADER2& h = pMapDirectory->sMapHeader[i];
-        const UINT16 code = h.usMapCode, title = h.usMapTitle, notes = h.usMapNotes,
-                     usage = h.usIntendedUsage, limits = h.usUsageLimitations;
-        const SINT16 type = h.usMapType;
+        const MAPHEADER2 kept = h;
         memset(&h, 0, sizeof h);
-        h.usMapCode = code;
-        h.usMapType = type;
-        h.usMapTitle = title;
-        h.usMapNotes = notes;
-        h.usIntendedUsage = usage;
-        h.usUsageLimitations = limits;
+        h.usMapCode = kept.usMapCode;
+        h.usMapType = kept.usMapType;
+        h.usMapTitle = kept.usMapTitle;
+        h.usMapNotes = kept.usMapNotes;
+        h.usIntendedUsage = kept.usIntendedUsage;
+        h.usUsageLimitations = kept.usUsageLimitations;
     }
-    return NV_SUCCESS;
+    return CH2_SUCCESS;
 }
 
 ERRORCODE ch2_GetMapDirectoryCount(CHARTCONFIG2* pChartConfig, SINT* piCount) {
-    if (!bPresent(pChartConfig->iChartId)) return CH2_NOT_PRESENT;
-    CHARTCONTEXT2 c = {pChartConfig->iChartId, 0, 0};
-    RECORD r;
-    if (!bFindRecord(&c, kMapDirectory, &r)) return CH2_NO_MAP_DIRECTORY;
-    *piCount = (SINT)(r.ulLength / 4);
-    return NV_SUCCESS;
+    const SINT id = pChartConfig->iChartId;
+    if (ch2_ChartPresence(id) != CH2_SUCCESS) return CH2_NOT_PRESENT;
+    RECORDCONTEXT2 r;
+    if (!bFind(id, CH2_REC_MAP_DIRECTORY, &r)) return CH2_NO_MAP_DIRECTORY;
+    *piCount = (SINT)(r.ulRecordLength / 4);
+    return ch2_ChartPresence(id);
 }
 
 ERRORCODE ch2_LoadMapDirectory(CHARTCONFIG2* pChartConfig, MAPDIRECTORY2* pMapDirectory, SINT* piCount) {
-    if (!bPresent(pChartConfig->iChartId)) return CH2_NOT_PRESENT;
-    CHARTCONTEXT2 c = {pChartConfig->iChartId, 0, 0};
-    RECORD r;
-    if (!bFindRecord(&c, kMapDirectory, &r)) return CH2_NO_MAP_DIRECTORY;
-    const UINT32 n = r.ulLength / 4;
-    ERRORCODE status = NV_SUCCESS;
+    const SINT id = pChartConfig->iChartId;
+    if (ch2_ChartPresence(id) != CH2_SUCCESS) return CH2_NOT_PRESENT;
+    RECORDCONTEXT2 r;
+    if (!bFind(id, CH2_REC_MAP_DIRECTORY, &r)) return CH2_NO_MAP_DIRECTORY;
+    const UINT32 n = r.ulRecordLength / 4;
+    ERRORCODE status = CH2_SUCCESS;
+    // A directory full on entry has no slot to write into.
     if (n > 0 && pMapDirectory->iNumOfMaps >= pMapDirectory->iMaxMaps) status = CH2_DIRECTORY_FULL;
-    for (UINT32 i = 0; i < n && status == NV_SUCCESS; i++) {
-        CHARTCONTEXT2 list = {pChartConfig->iChartId, r.ulBody + 4 * i, 0};
-        CHARTCONTEXT2 header = {pChartConfig->iChartId, ch2_ReadLong(&list), 0};
-        const ERRORCODE read = ulReadMapHeader(&header, (SINT)i, &pChartConfig->sAddressBlock,
-                                               &pMapDirectory->sMapHeader[pMapDirectory->iNumOfMaps]);
-        if (!(read & 0xF0000000u)) return read;
+    for (UINT32 i = 0; i < n && status == CH2_SUCCESS; i++) {
+        CHARTCONTEXT2 header = {id, ch2_ReadLong(&r.sChartContext), CH2_READ_PLAIN};
+        const ERRORCODE read = ch2_ReadMapHeader(&header, (SINT)i, &pChartConfig->sAddressBlock,
+                                                 &pMapDirectory->sMapHeader[pMapDirectory->iNumOfMaps]);
+        if (CH2_bIsError(read)) return read;
         pMapDirectory->iNumOfMaps++;
         if (i + 1 == n) {
             status = read;
@@ -169,6 +139,55 @@ ERRORCODE ch2_LoadMapDirectory(CHARTCONFIG2* pChartConfig, MAPDIRECTORY2* pMapDi
         if (pMapDirectory->iNumOfMaps >= pMapDirectory->iMaxMaps) status = CH2_DIRECTORY_FULL;
     }
     if (piCount) *piCount = pMapDirectory->iNumOfMaps;
-    if (!bPresent(pChartConfig->iChartId)) return CH2_NOT_PRESENT;
+    if (ch2_ChartPresence(id) != CH2_SUCCESS) return CH2_NOT_PRESENT;
     return status;
+}
+
+ERRORCODE ch2_GetMapHeader(const MAPCONTEXT2* pMap, MAPHEADER2* pHeader) {
+    DD_UTIL_Memcpy(pHeader, &pMap->sMapHeader, sizeof *pHeader);
+    return CH2_SUCCESS;
+}
+
+ERRORCODE ch2_SetMapHeader(MAPCONTEXT2* pMap, const MAPHEADER2* pHeader) {
+    DD_UTIL_Memcpy(&pMap->sMapHeader, pHeader, sizeof *pHeader);
+    return CH2_SUCCESS;
+}
+
+ERRORCODE ch2_ClearMapHeader(MAPCONTEXT2* pMap) {
+    pMap->usNumberOfLayers = 0;
+    pMap->usCurrentLayerNumber = 0;
+    memset(&pMap->sMapHeader, 0, sizeof pMap->sMapHeader);
+    pMap->sMapHeader.iChartDeviceId = -1;
+    pMap->sMapHeader.iMapId = -1;
+    return CH2_SUCCESS;
+}
+
+ERRORCODE ch2_LoadPortPagesDirectory(SINT iChartId, PORTPAGESCONTEXT2* pPortPages) {
+    if (ch2_ChartPresence(iChartId) != CH2_SUCCESS) return CH2_NOT_PRESENT;
+    pPortPages->ulNextAddress = 0xFFFFFFFFu;
+    RECORDCONTEXT2 r;
+    if (!bFind(iChartId, CH2_REC_PORT_PAGES_DIRECTORY, &r)) {
+        pPortPages->iChartId = -1;
+        pPortPages->ulBeginAddress = 0xFFFFFFFFu;
+        pPortPages->ulEndAddress = 0xFFFFFFFFu;
+        return CH2_NO_PORT_PAGES;
+    }
+    pPortPages->iChartId = iChartId;
+    pPortPages->ulBeginAddress = r.ulRecordAddress;
+    pPortPages->ulEndAddress = r.ulNextRecordAddress;
+    return ch2_ChartPresence(iChartId);
+}
+
+ERRORCODE ch2_GetPortPagesAddress(PORTPAGESCONTEXT2* pPortPages, UINT32* pulAddress, SINT iFirst) {
+    *pulAddress = 0xFFFFFFFFu;
+    if (pPortPages->iChartId == -1) return CH2_NO_PORT_PAGES;
+    if (iFirst == 1) pPortPages->ulNextAddress = pPortPages->ulBeginAddress;
+    // The last whole address read (also a body that ends in part of one, or no first call yet).
+    if ((U64)pPortPages->ulNextAddress + 4 > pPortPages->ulEndAddress) return CH2_NO_MORE_PORT_PAGES;
+    if (ch2_ChartPresence(pPortPages->iChartId) != CH2_SUCCESS) return CH2_NOT_PRESENT;
+    CHARTCONTEXT2 c = {pPortPages->iChartId, pPortPages->ulNextAddress, CH2_READ_PLAIN};
+    *pulAddress = ch2_ReadLong(&c);
+    pPortPages->ulNextAddress += 4;
+    if (ch2_ChartPresence(pPortPages->iChartId) != CH2_SUCCESS) return CH2_NOT_PRESENT;
+    return CH2_SUCCESS;
 }

@@ -2,6 +2,9 @@
 // back with python3-pil for seams between tiles, cut-short renders, reuse and coarser levels.
 #include <gtest/gtest.h>
 
+#include <QtGui/QImage>
+#include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "chart_test_util.h"
@@ -86,6 +89,42 @@ TEST(ChartRender, AreasMatchAnIndependentDrawing) {
             EXPECT_EQ(shallow > 0, v.shallow) << what;
             EXPECT_EQ(land > 0, v.land) << what;
         }
+}
+
+// The world as a user looks at it, 1024 x 768 at levels 2 to 0: every row that shows the world
+// shows it across the whole frame, in the main world and in its copies beyond the date line, which
+// repeat it a world's width further on.
+TEST(ChartRender, WorldScaleFramesAreWhole) {
+    Frames f;
+    const struct {
+        const char *center, *level, *tiles;
+    } views[] = {{"20,-30", "2", "tiles 16,"}, {"0,0", "1", "tiles 4,"}, {"0,0", "0", "tiles 1,"}};
+    for (const auto& v : views) {
+        const std::string what = std::string(v.center) + " level " + v.level;
+        const chart_test::ToolRun r = run({CHART_RENDER_BIN, f.dir.path(), "--center", v.center, "--level",
+                                           v.level, "--size", "1024x768", "--out", f.dir.file("w.png")});
+        ASSERT_EQ(r.status, 0) << what << r.out;
+        EXPECT_TRUE(has(r.out, v.tiles)) << what << r.out;
+        const QImage image =
+            QImage(QString::fromStdString(f.dir.file("w.png"))).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(image.size(), QSize(1024, 768)) << what;
+        // A level's tiles are 192 x sqrt(2) pixels across.
+        const int world = (int)std::lround(192 * M_SQRT2 * std::ldexp(1.0, std::stoi(v.level)));
+        int rows = 0, partly = 0, apart = 0;
+        for (int y = 0; y < image.height(); y++) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            const int white = (int)std::count(line, line + image.width(), qRgb(255, 255, 255));
+            if (white == image.width()) continue;
+            rows++;
+            partly += white > 0;
+            for (int x = 1; x + world + 1 < image.width(); x++)
+                apart += line[x] != line[x + world] && line[x] != line[x + world - 1] &&
+                         line[x] != line[x + world + 1];
+        }
+        EXPECT_GT(rows, 200) << what;
+        EXPECT_EQ(partly, 0) << what;
+        EXPECT_EQ(apart, 0) << what;
+    }
 }
 
 TEST(ChartRender, StopsReusesAndGoesCoarser) {

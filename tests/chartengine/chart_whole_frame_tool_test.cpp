@@ -1,5 +1,6 @@
 // chart_render --whole-frame on a generated chart: pngcheck accepts the PNG, and python3-pil finds
-// it equal to the render loop's picture of the same view away from tile seams and area edges.
+// it equal to the render loop's picture of the same view away from tile seams and area edges (a
+// turned loop picture blends at edges).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -54,11 +55,13 @@ TEST(ChartRenderWholeFrame, MatchesTheRenderLoopAwayFromSeams) {
                  std::to_string(v.level), v.rot});
         ASSERT_EQ(r.status, 0) << what << r.out;
         std::istringstream in(r.out);
-        int checked = -1, shifted = -1, wrong = -1, colours = -1;
-        in >> checked >> shifted >> wrong >> colours;
+        int checked = -1, shifted = -1, wrong = -1, colours = -1, blended = -1;
+        in >> checked >> shifted >> wrong >> colours >> blended;
         EXPECT_GT(checked, 0) << what;
         EXPECT_EQ(wrong, 0) << what;
         EXPECT_LT(shifted, checked / 1000) << what;
+        // A turned loop picture is smoothed once: edges of areas and icons blend, nothing else.
+        EXPECT_LT(blended, checked / 50) << what;
         // Areas, not the background alone.
         EXPECT_GT(colours, 1) << what;
     }

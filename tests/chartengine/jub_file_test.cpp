@@ -298,25 +298,39 @@ TEST(JubFileFrameTiles, DistanceMapKeepsEachPairOnceAndTheLastInsertedFirst) {
     EXPECT_TRUE(std::is_sorted(seeded.keyBegin(), seeded.keyEnd()));
 }
 
-TEST(JubFileFrameTiles, AWorldCopyReplacesTheTileItNormalisesTo) {
+TEST(JubFileFrameTiles, ATileOfSeveralWorldCopiesKeepsItsNearestPlace) {
     Opened o;
     ChartWriter w = layeredChart(0x10001, {});
     o.write(w);
     o.file = JubFile::Create(o.source);
-    // Wider than the world: the copies' tiles share normalised ids with the main world's.
-    const JubTileFilterPtr wide = area(-0.5, 0, 1.5, 1, 1);
-    const std::vector<JubFrameTilePtr> list = o.file->GetFrameTiles(wide, 0);
-    QMultiMap<float, JubTileId> distances;
-    const auto layered = o.file->GetLayeredFrameTiles(wide, distances);
-    ASSERT_EQ(layered.size(), 1u);
-    EXPECT_LT(layered[0].size(), (qsizetype)list.size());
-    // Each key holds the last tile of the list with its normalised id, a copy's where one has it.
-    for (auto it = layered[0].cbegin(); it != layered[0].cend(); ++it) {
-        int lastX = 0;
-        for (const JubFrameTilePtr& t : list)
-            if (t->getFrameTileId() == *it.key().tileId()) lastX = t->getFrameTileId().GetX(false);
-        EXPECT_EQ(it.value()->getFrameTileId().GetX(false), lastX);
-        EXPECT_TRUE(lastX < 0 || lastX > 1);
+    // Wider than the world: the copies' tiles share normalised ids with the main world's. From the
+    // middle the main world is nearest; from just east of the date line, the western copy's column.
+    const struct {
+        QPointF centre;
+        int column1At;  // where the tile of column 1 is kept
+    } cases[] = {{QPointF(0.5, 0.5), 1}, {QPointF(0.02, 0.5), -1}};
+    for (const auto& c : cases) {
+        const JubTileFilterPtr wide(new tessix_test::AreaFilter(-0.5, 0, 1.5, 1, 1, c.centre));
+        const std::vector<JubFrameTilePtr> list = o.file->GetFrameTiles(wide, 0);
+        QMultiMap<float, JubTileId> distances;
+        const auto layered = o.file->GetLayeredFrameTiles(wide, distances);
+        ASSERT_EQ(layered.size(), 1u);
+        ASSERT_EQ(layered[0].size(), 4);
+        EXPECT_LT(layered[0].size(), (qsizetype)list.size());
+        for (auto it = layered[0].cbegin(); it != layered[0].cend(); ++it) {
+            float nearest = INFINITY;
+            for (const JubFrameTilePtr& t : list)
+                if (t->getFrameTileId() == *it.key().tileId())
+                    nearest = std::min(nearest, t->getDistanceSqr());
+            EXPECT_EQ(it.value()->getDistanceSqr(), nearest);
+            if (it.key().tileId()->GetX(true) == 1) {
+                EXPECT_EQ(it.value()->getFrameTileId().GetX(false), c.column1At);
+            }
+        }
+        // Each tile is in the order once, at its kept place.
+        EXPECT_EQ(distances.size(), 4);
+        for (auto it = distances.cbegin(); it != distances.cend(); ++it)
+            EXPECT_EQ(distances.values().count(it.value()), 1);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <QtCore/QSettings>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -586,15 +587,21 @@ TEST(JubFrame, WhatCannotBeDrawnKeepsTheBackground) {
     EXPECT_FALSE(rendered);
 }
 
+// A frame chart of points drawn whole at level 3 around the world's centre.
+std::unique_ptr<AimedFrame> drawnPoints(int pointsPerTile, bool labelled) {
+    tessix_test::FrameChartSpec spec;
+    spec.pointsPerTile = pointsPerTile;
+    spec.labelled = labelled;
+    std::unique_ptr<AimedFrame> aimed(new AimedFrame(viewAt(3, 0.5, 0.5), spec));
+    aimed->r.callback->draw = true;
+    EXPECT_TRUE(aimed->r.run(aimed->frame));
+    return aimed;
+}
+
 TEST(JubFrame, FramePointsAreNamedOnlyWhenLabelled) {
     for (const bool labelled : {false, true}) {
-        tessix_test::FrameChartSpec spec;
-        spec.pointsPerTile = 3;
-        spec.labelled = labelled;
-        AimedFrame aimed(viewAt(3, 0.5, 0.5), spec);
-        auto& [chart, frame, r] = aimed;
-        r.callback->draw = true;
-        ASSERT_TRUE(r.run(frame));
+        const std::unique_ptr<AimedFrame> aimed = drawnPoints(3, labelled);
+        JubFrame& frame = aimed->frame;
         int icons = 0;
         std::set<std::string> names;
         for (const JubTilePtr& t : frame.GetRenderedTiles())
@@ -634,6 +641,31 @@ TEST(JubCompositeTile, SourceTilesMapIntoTheCompositeSquare) {
         ASSERT_EQ(items->front().m_positions->size(), 1);
         EXPECT_NEAR(items->front().m_positions->front().m_location.x, c.wantX, 1e-6);
         EXPECT_NEAR(items->front().m_positions->front().m_location.y, c.wantY, 1e-6);
+    }
+}
+
+TEST(JubCompositeTile, SourcesAndTargetsInWorldCopiesKeepTheirPlaces) {
+    // Columns name the same tile in every copy of the world: a source maps into its target the
+    // same whichever copies their ids lie in.
+    const JubFilePtr file = JubFile::Create();
+    const struct {
+        JubTileId source, target;
+    } cases[] = {
+        {JubTileId(-1, 0, 5), JubTileId(-1, 1, 6)},   // both in the western copy
+        {JubTileId(-1, 0, 5), JubTileId(63, 1, 6)},   // source west, target in the main world
+        {JubTileId(31, 0, 5), JubTileId(127, 1, 6)},  // target east
+        {JubTileId(32, 0, 5), JubTileId(1, 1, 6)},    // source east, target in the main world
+    };
+    for (const auto& c : cases) {
+        const JubTilePtr source(new FakeTile(c.source, file, {1}, {item(1, "a", {{0.75, 0.5}})}));
+        const JubCompositeTilePtr tile =
+            JubCompositeTile::Create({JubFrameTilePtr(new FakeFrameTile(c.target, c.source, file, source))},
+                                     JubRenderAssetsMapPtr(new JubRenderAssetsMap), 0, true);
+        const JubRenderItemVectorPtr items = tile->GetRenderItems();
+        const std::string what = c.source.ToString().toStdString() + " " + c.target.ToString().toStdString();
+        ASSERT_EQ(items->size(), 1) << what;
+        EXPECT_NEAR(items->front().m_positions->front().m_location.x, 0.5, 1e-6) << what;
+        EXPECT_NEAR(items->front().m_positions->front().m_location.y, 0.0, 1e-6) << what;
     }
 }
 
@@ -713,7 +745,9 @@ TEST(JubFrame, RenderItemsMergeByZOrderAcrossTiles) {
         for (size_t t = 0; t < c.tiles.size(); t++) {
             QList<JubRenderItem> items;
             for (const auto& [z, text] : c.tiles[t]) items.append(item(z, text));
-            tiles.append(JubTilePtr(new FakeTile(JubTileId((int)t, 0, 3), file, {}, items)));
+            // Tiles the view shows: items far beyond the frame are not laid out.
+            tiles.append(
+                JubTilePtr(new FakeTile(JubTileId(3 + (int)t % 2, 3 + (int)t / 2, 3), file, {}, items)));
         }
         QImage image(16, 16, QImage::Format_RGB16);
         QPainter painter(&image);
@@ -790,6 +824,115 @@ TEST(JubFrame, ItemsAreDrawnWithTheirOwnChart) {
     frame.RenderRenderItems(painter, JubViewOptionsPtr(), {tile}, QUuid());
     EXPECT_EQ(drawn, (std::vector<std::string>{"own point", "tile's"}));
     JubSetRenderItemRenderHook(nullptr);
+}
+
+TEST(JubFrame, OverZoomedTilesAcrossTheDateLineKeepTheirItems) {
+    // Level 5 over a chart of level 3, the frame reaching east across the date line: the tiles
+    // east of it are kept at their places in the eastern copy, nearer the centre.
+    tessix_test::FrameChartSpec spec;
+    spec.pointsPerTile = 8;
+    AimedFrame aimed(viewAt(5, 0.9995, 0.5, 1024, 768), spec);
+    auto& [chart, frame, r] = aimed;
+    r.callback->draw = true;
+    ASSERT_TRUE(r.run(frame));
+    int copyTiles = 0, items = 0;
+    for (const JubTilePtr& t : frame.GetRenderedTiles()) {
+        if (t->TileId().GetX() < 32) continue;
+        copyTiles++;
+        for (const JubRenderItem& i : *t->GetRenderItems())
+            for (const JubRenderPosition& p : *i.m_positions) {
+                items++;
+                EXPECT_TRUE(p.m_location.x >= 0 && p.m_location.x <= 1 && p.m_location.y >= 0 &&
+                            p.m_location.y <= 1)
+                    << t->TileId().ToString().toStdString();
+            }
+    }
+    EXPECT_GT(copyTiles, 0);
+    EXPECT_GT(items, 0);
+}
+
+TEST(JubFrame, OverZoomedSubTilesDrawWhatTheyShowOnly) {
+    // A level-5 frame tile shows a 64th of its level-2 source tile of 334 squares (and a margin
+    // around it where lines and symbols may reach in).
+    tessix_test::FrameChartSpec spec;
+    spec.level = 2;
+    spec.detailAreas = 334;
+    spec.pointsPerTile = 0;
+    FrameChart chart(spec);
+    const JubViewOptionsPtr options(new JubViewOptions);
+    // The tile's image at a size, through the render loop of a view at the tile's level.
+    const auto draw = [&](const JubTileId& id, int size) {
+        JubFrame frame;
+        frame.SetFile(chart.set);
+        const double n = std::ldexp(1.0, id.GetLevel());
+        frame.SetView(viewAt(id.GetLevel(), (id.GetX() + 0.5) / n, (id.GetY() + 0.5) / n, 64, 64));
+        QSharedPointer<Callback> callback(new Callback);
+        frame.RenderTiles(options, callback, QSharedPointer<Progress>(new Progress), 256, 0, -1);
+        JubTilePtr rendered;
+        const JubQImagePtr image = frame.RenderTile(
+            options, TileIdPtr(new JubTileId(id)),
+            JubTileRenderInfoPtr(new TileRenderInfo(0, 0, frame.m_cachedLayerFrameTiles.at(id).front())),
+            rendered, true, false, size, 0);
+        return image ? *image : QImage();
+    };
+    int drawn = 0;
+    JubSetGeometryRenderHook([&](const JubGeometryInterface&, QPainter&, double, int) {
+        drawn++;
+        return true;
+    });
+    const JubTileId sub(21, 19, 5), source(2, 2, 2);
+    draw(sub, 256);
+    const int subDrawn = drawn;
+    drawn = 0;
+    draw(source, 64);
+    JubSetGeometryRenderHook(nullptr);
+    EXPECT_EQ(drawn, 334);
+    EXPECT_GT(subDrawn, 0);
+    EXPECT_LT(subDrawn, 334 / 8);
+    // And nothing of what it shows is missing: the same pixels as its part of the source drawn
+    // eight times as large.
+    const QImage whole = draw(source, 2048), part = draw(sub, 256);
+    ASSERT_FALSE(part.isNull());
+    EXPECT_EQ(part, whole.copy((21 - 16) * 256, (19 - 16) * 256, 256, 256));
+}
+
+TEST(JubFrame, LabelsOfNeighbouringTilesDoNotLieOnEachOther) {
+    // A named point's label as the chart draws it, next to its icon; without the icon, so that
+    // what a frame shows of two of them is their labels.
+    chart_test::guiApp();
+    const std::unique_ptr<AimedFrame> aimed = drawnPoints(1, true);
+    auto& [chart, frame, r] = *aimed;
+    JubRenderItem label;
+    for (const JubTilePtr& t : frame.GetRenderedTiles())
+        for (const JubRenderItem& i : *t->GetRenderItems())
+            if (i.m_hasText) label = i;
+    ASSERT_TRUE(label.m_hasText);
+    label.m_hasIcon = label.m_linkTextAndIcon = false;
+    const JubFilePtr file = chart.set->file(0);
+    const auto at = [&](const JubTileId& id, double x, double y) {
+        JubRenderItem i = label;
+        i.m_positions = JubRenderPositionVectorPtr(new QList<JubRenderPosition>);
+        i.m_positions->append(JubRenderPosition(JubTilePointF{x, y}, 0));
+        return JubTilePtr(new FakeTile(id, file, {}, {i}));
+    };
+    const auto frameOf = [&](const QVector<JubTilePtr>& tiles, double rotation) {
+        frame.SetView(viewAt(3, 0.5, 0.5, 512, 384, rotation));
+        QImage image(512, 384, QImage::Format_RGB16);
+        image.fill(0xFFFF);
+        QPainter painter(&image);
+        frame.RenderRenderItems(painter, r.options, tiles, QUuid());
+        return image;
+    };
+    // Side by side across the border between two tiles the labels would overlap; the first drawn
+    // (the later tile's, at equal z-order) keeps its place, north up and turned alike.
+    const JubTileId west(3, 3, 3), east(4, 3, 3);
+    for (const double rotation : {0.0, 0.6}) {
+        const QImage first = frameOf({at(east, 0.01, 0.5)}, rotation);
+        EXPECT_NE(first, frameOf({}, rotation)) << rotation;
+        EXPECT_EQ(frameOf({at(west, 0.99, 0.5), at(east, 0.01, 0.5)}, rotation), first) << rotation;
+        // Apart, both are drawn.
+        EXPECT_NE(frameOf({at(west, 0.3, 0.8), at(east, 0.01, 0.5)}, rotation), first) << rotation;
+    }
 }
 
 // ---- overlap checkers

@@ -730,6 +730,28 @@ TEST(AreaGeometry, EncFillsOverlaysAndFrameAlignedPatterns) {
         EXPECT_EQ(device.engine.fills[0].brush.color().rgba(), kShade);
         EXPECT_EQ(device.engine.fills[1].brush.color().rgba(), kArea);
     }
+    {
+        // Both depths: the view's shade, except where it has none or only the land colour of
+        // drying ground; there the instruction's own fill (an intertidal colour) shows.
+        const int32_t M = JubDepth::FromMeters(1).ToInt();
+        kit.view->setLandaBrush(QBrushPtr(new QBrush(QColor(kLand))));
+        const struct {
+            int32_t shallow, deep;
+            QRgb fill;
+        } cases[] = {{-1 * M, M / 2, kArea}, {2 * M, 5 * M, kShade}, {20 * M, 30 * M, kArea}};
+        for (const auto& k : cases) {
+            Bytes v;
+            const JubFeaturePtr f = feature(withDepths(areaFeature(0, -1), v, kNone, k.shallow, k.deep), v);
+            const JubEncRenderAssetsPtr enc(
+                new JubEncRenderAssets(kit.assets, QBrushPtr(new QBrush(QColor(kArea)))));
+            RecordingDevice device;
+            QPainter painter(&device);
+            EXPECT_TRUE(square(0, 0, 10).Render(painter, 1.0, enc, f, {}, {}));
+            painter.end();
+            ASSERT_EQ(device.engine.fills.size(), 1u) << k.shallow;
+            EXPECT_EQ(device.engine.fills[0].brush.color().rgba(), k.fill) << k.shallow;
+        }
+    }
 
     // Two tiles side by side in one frame, each drawn into its own image under a shifted
     // painter: the pattern runs on across their seam.

@@ -12,6 +12,8 @@
 
 #include "chartengine/features/jub_s52_symbology_assets.h"
 #include "chartengine/files/jub_exception.h"
+#include "fixtures/chart_enc_tiles.h"
+#include "fixtures/chart_s52_colours.h"
 #include "fixtures/test_runtime.h"
 #include "presentation_test_util.h"
 
@@ -191,6 +193,53 @@ TEST(JubPresentationThemes, ThemeWithoutLineAndAreaTablesLoadsItsPointTable) {
     EXPECT_FALSE(p.VectorSymbolTables()->GetTable(JubVectorSymbolType_Line));
     EXPECT_EQ(p.GetSvgVectorLine("LS_DASH"), (int)p.SvgLinesDefinitions()->GetIndex("LS_DASH"));
     EXPECT_GT(p.GetSvgVectorSymbol((int)p.SvgSymbolDefinitions()->GetIndex("BOYCAN01")), 0u);
+}
+
+// The ENC symbols of the theme's palette: night and dusk themes read the chart's symbol blocks of
+// their palettes (same names, same indexes), day themes the day ones; a chart without symbols of a
+// palette keeps its day symbols.
+TEST(JubPresentationThemes, NightAndDuskThemesTakeTheirPaletteSymbols) {
+    tessix_test::TempDir dir;
+    const std::string path = dir.file("enc_tiles.jub");
+    ASSERT_TRUE(tessix_test::encTileChart(presentation_test::kFixtures).writer.write(path));
+    Opened o = open(path);
+    JubPresentation& p = *o.p;
+    const int index = p.GetSvgVectorSymbol(QString("ISODGR01"));
+    ASSERT_GE(index, 0);
+    auto centre = [&] {
+        const JubQImagePtr image = p.GetIconImageFromSvg((unsigned)index, 1.0f, true, true);
+        return image ? image->pixel(image->width() / 2, image->height() / 2) & 0xFFFFFF : 0u;
+    };
+    // The day document's magenta is nearest to CHMGD; the other palettes hold that token's colour.
+    const auto chmgd = [](tessix_test::S52Palette palette) {
+        return tessix_test::s52Colour("CHMGD", palette) & 0xFFFFFF;
+    };
+    EXPECT_EQ(p.colourPalette(), EncColorPalette_Day);
+    EXPECT_EQ(centre(), 0xE040E0u);
+    const struct {
+        const char* theme;
+        EncColorPaletteId palette;
+        QRgb colour;
+    } cases[] = {
+        {"Small-Icons_Small-Text_Night_USA", EncColorPalette_Night, chmgd(tessix_test::S52Palette::Night)},
+        {"Large-Icons_Large-Text_Dusk", EncColorPalette_Dusk, chmgd(tessix_test::S52Palette::Dusk)},
+        {"Large-Icons_Small-Text_Day_International", EncColorPalette_Day, 0xE040E0},
+        {"Large-Icons_Small-Text_Night_USA", EncColorPalette_Night, chmgd(tessix_test::S52Palette::Night)},
+    };
+    for (const auto& k : cases) {
+        ASSERT_TRUE(p.SelectTheme(QString(k.theme), o.source)) << k.theme;
+        EXPECT_EQ(p.colourPalette(), k.palette) << k.theme;
+        EXPECT_EQ(p.GetSvgVectorSymbol(QString("ISODGR01")), index) << k.theme;
+        EXPECT_EQ(centre(), k.colour) << k.theme;
+    }
+    EXPECT_TRUE(p.isNightTheme());
+
+    // The themed sample has symbol blocks of palettes 1 and 2 only: its night theme draws the day
+    // ones.
+    Opened themes = open(themed().path);
+    ASSERT_TRUE(themes.p->SelectTheme(QString("Large-Icons_Large-Text_Night"), themes.source));
+    EXPECT_EQ(themes.p->colourPalette(), EncColorPalette_Day);
+    EXPECT_GE(themes.p->GetSvgVectorSymbol(QString("BOYCAN01")), 0);
 }
 
 TEST(JubPresentationThemes, AFailedReadLeavesTheWholePreviousTheme) {

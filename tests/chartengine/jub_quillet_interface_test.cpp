@@ -11,8 +11,11 @@
 #include "chart_test_util.h"
 #include "chartengine/capi/jub_quillet_state.h"
 #include "chartengine/tiles/web_mercator.h"
+#include "fixtures/chart_enc_tiles.h"
 #include "fixtures/chart_frames.h"
+#include "fixtures/chart_s52_colours.h"
 #include "fixtures/run_program.h"
+#include "fixtures/test_paths.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
 
@@ -567,6 +570,65 @@ TEST_F(QuilletRenderTest, PredictionRendersCoarserWhileMovingFast) {
     view(90);  // 512 px from the origin a new record might take for a centre
     render(1, 1);
     EXPECT_EQ(JubCapi().m_s32OverrideLevel, -1);
+}
+
+// Night mode draws a chart in its night theme: the chart task's theme name selects the chart's
+// night colours and night symbols, so no pixel of the frame keeps its day colour where the day
+// frame is not an edge between two colours.
+TEST(QuilletTest, NightModeDrawsTheChartsNightPalette) {
+    tessix_test::TempDir dir;
+    tessix_test::EncTileChart chart =
+        tessix_test::encCaseChart(std::string(TESSIX_SOURCE_DIR) + "/tests/fixtures");
+    ASSERT_TRUE(chart.writer.write(dir.file("s52_cases.jub")));
+    JubCapiSetTickSource([]() -> U32 { return 5000; });  // no render runs over its budget
+    vInitQt();
+    vInitJubChart();
+    vAddMapFilePath(c(dir.path()));
+    vUpdateJubChartSource();
+    const int side = 512;
+    SetViewSize(side, side);
+    vSetSafeDepth(10);
+    SetViewPosition(chart.lat, chart.lon);
+    // A tile unit a pixel at the chart's level, in ground metres.
+    SetViewScale(WebMercator::ec / (256.0 * std::ldexp(1.0, chart.level)) *
+                 WebMercator::MetersPerMercatorMeter(chart.lat));
+    auto frame = [&] {
+        vSetJubViews();
+        std::vector<unsigned char> buffer((size_t)side * side * 2);
+        for (int i = 0; i < 8 && GetRenderingPercentage(0) < 100; i++) {
+            SetFastRendering(0);
+            EXPECT_EQ(vRenderJubChart(side, side, buffer.data(), 0), 0);
+        }
+        EXPECT_EQ(GetRenderingPercentage(0), 100);
+        return buffer;
+    };
+    const std::vector<unsigned char> day = frame();
+    vSetNightMode(1);
+    const std::vector<unsigned char> night = frame();
+    JubCapiSetTickSource(nullptr);
+    auto pixel = [&](const std::vector<unsigned char>& b, int x, int y) {
+        return (uint16_t)(b[2 * ((size_t)y * side + x)] | b[2 * ((size_t)y * side + x) + 1] << 8);
+    };
+    int kept = 0, solid = 0;
+    for (int y = 1; y + 1 < side; y++)
+        for (int x = 1; x + 1 < side; x++) {
+            const uint16_t d = pixel(day, x, y);
+            int alike = 0;
+            for (int dy = -1; dy <= 1; dy++)
+                for (int dx = -1; dx <= 1; dx++) alike += (dx || dy) && pixel(day, x + dx, y + dy) == d;
+            if (alike < 3) continue;
+            solid++;
+            kept += pixel(night, x, y) == d;
+        }
+    EXPECT_GT(solid, side * side / 2);
+    EXPECT_EQ(kept, 0);
+    // The isolated danger of the 3 m rock in the night CHMGD (the frame shows the chart's block
+    // of tiles a pixel a unit).
+    const uint16_t p = pixel(night, 200, 52);
+    const uint32_t chmgd = tessix_test::s52Colour("CHMGD", tessix_test::S52Palette::Night);
+    EXPECT_LE(std::abs((int)((p >> 11) << 3) - (int)((chmgd >> 16) & 255)), 8) << std::hex << p;
+    EXPECT_LE(std::abs((int)(((p >> 5) & 63) << 2) - (int)((chmgd >> 8) & 255)), 4) << std::hex << p;
+    EXPECT_LE(std::abs((int)((p & 31) << 3) - (int)(chmgd & 255)), 8) << std::hex << p;
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "chartengine/tiles/jub_vector_tile.h"
 #include "feature_test_util.h"
 #include "fixtures/chart_enc_samples.h"
+#include "fixtures/chart_enc_tiles.h"
 #include "fixtures/test_paths.h"
 #include "presentation_test_util.h"
 
@@ -105,10 +106,27 @@ JubGeometryPtr geometry(int32_t type) {
 
 // The themed chart's presentation ("_USA") with view options of their defaults.
 struct Chart {
-    presentation_test::Opened o = presentation_test::open(presentation_test::themed().path);
-    JubRenderAssetsPtr assets{new JubRenderAssets(o.p)};
+    presentation_test::Opened o;
+    JubRenderAssetsPtr assets;
     QSharedPointer<JubViewOptions> view{new JubViewOptions};
-    Chart() { assets->m_viewOptions = view; }
+    explicit Chart(const std::string& path = presentation_test::themed().path)
+        : o(presentation_test::open(path)), assets(new JubRenderAssets(o.p)) {
+        assets->m_viewOptions = view;
+    }
+};
+
+// The ENC tile chart's presentation: the standard's colour tokens, in the day theme.
+struct EncChart : Chart {
+    EncChart() : Chart(encTilesPath()) {}
+    static std::string encTilesPath() {
+        static TempDir dir;
+        static const std::string path = [] {
+            const std::string p = dir.file("enc_tiles.jub");
+            encTileChart(presentation_test::kFixtures).writer.write(p);
+            return p;
+        }();
+        return path;
+    }
 };
 
 double metres(JubDepth d) {
@@ -139,7 +157,10 @@ TEST(S52Procedures, RestrictedAreasByRestrictionAndCategory) {
         {std::vector<int>{7}, {}, "ENTRES51", "ENTRES51", "ENTRES51"},
         {std::vector<int>{7}, std::vector<int>{9}, "ENTRES61", "ENTRES51", "ENTRES51"},
         {std::vector<int>{7}, std::vector<int>{4}, "ENTRES71", "ENTRES51", "ENTRES51"},
-        {std::vector<int>{7, 9}, std::vector<int>{1}, "ENTRES71", "ENTRES51", "ENTRES71"},
+        // A CATREA caution weighs before RESTRN information.
+        {std::vector<int>{7, 9}, std::vector<int>{1}, "ENTRES61", "ENTRES51", "ENTRES71"},
+        {std::vector<int>{1, 10}, std::vector<int>{8}, "ACHRES61", "ACHRES51", "ACHRES71"},
+        {std::vector<int>{5, 12}, std::vector<int>{24}, "FSHRES61", "FSHRES51", "FSHRES71"},
         {std::vector<int>{7, 5}, {}, "ENTRES61", "ENTRES51", "ENTRES51"},
         {std::vector<int>{8, 3}, {}, "ENTRES61", "ENTRES51", "ENTRES61"},
         {std::vector<int>{3, 24}, {}, "FSHRES61", "FSHRES51", "FSHRES51"},
@@ -199,9 +220,9 @@ TEST(S52Procedures, TopMarksByShapeOnFloatingAndFixedStructures) {
         {3, 1, "TOPMAR10"},  {3, 0, "TOPMAR30"},  {3, absent, "TOPMAR30"}, {3, 2, "TOPMAR30"},
         {1, 1, "TOPMAR02"},  {1, 0, "TOPMAR22"},  {12, 1, "TOPMAR14"},     {12, 0, "TOPMAR14"},
         {31, 1, "TOPMAR14"}, {31, 0, "TOPMAR14"}, {17, 1, "TMARDEF2"},     {17, 0, "TMARDEF1"},
-        {15, 1, "TMARDEF2"}, {15, 0, "TOPMAR88"}, {23, 0, "TOPMAR22"},     {28, 1, "TOPMAR18"},
-        {33, 0, "TMARDEF1"}, {0, 1, "TMARDEF2"},  {0, 0, "TMARDEF1"},      {34, 1, "TMARDEF2"},
-        {34, 0, "TMARDEF1"}, {absent, 1, ""},
+        {15, 1, "TMARDEF2"}, {15, 0, "TOPMAR88"}, {23, 0, "TOPMAR34"},     {23, 1, "TOPMAR14"},
+        {28, 1, "TOPMAR18"}, {33, 0, "TMARDEF1"}, {0, 1, "TMARDEF2"},      {0, 0, "TMARDEF1"},
+        {34, 1, "TMARDEF2"}, {34, 0, "TMARDEF1"}, {absent, 1, ""},
     };
     for (const auto& k : cases) {
         std::vector<EncValue> v;
@@ -366,7 +387,7 @@ TEST(S52Procedures, DepthValuesOfIsolatedDangers) {
         int expsou, watlev;  // 0: absent
         double least, seabed;
     } cases[] = {
-        {UNSARE, 2, 1, 3, none, none}, {OBSTRN, none, 1, 3, none, none}, {OBSTRN, 2, 0, 3, 2, none},
+        {UNSARE, 2, 1, 3, none, none}, {OBSTRN, none, 1, 3, none, none}, {OBSTRN, 2, 0, 3, none, 2},
         {OBSTRN, 2, 1, 3, 2, 2},       {OBSTRN, 2, 3, 3, 2, 2},          {OBSTRN, 2, 1, 2, none, 2},
         {OBSTRN, 2, 2, 3, none, 2},    {OBSTRN, 2, 1, 0, none, 2},
     };
@@ -407,6 +428,9 @@ void apply(Chart& c, const HazardView& h, uint16_t objl) {
 
 TEST(S52Procedures, ObstructionAndRockPoints) {
     const double none = NAN;
+    // SURROUNDING: the least depth of the water round the object (20 m: deeper than the safety
+    // depth of 10 m); without it the surroundings are unknown and nothing is an isolated danger.
+    const EncValue deep = encReal(SURROUNDING, 20);
     const struct {
         const char* what;
         uint16_t objl;
@@ -417,24 +441,129 @@ TEST(S52Procedures, ObstructionAndRockPoints) {
         std::vector<std::string> items;  // those the chart can draw
         uint32_t categories = 0;
     } cases[] = {
-        {"shoal obstruction",
+        // An isolated danger shows its mark alone.
+        {"shoal obstruction in deep water",
+         OBSTRN,
+         {encReal(VALSOU, 5), encInt(WATLEV, 3), deep},
+         {},
+         "ISODGR01",
+         "ISODGR01",
+         5,
+         {"ISODGR01"}},
+        {"3 m rock in 20 m water",
+         UWTROC,
+         {encReal(VALSOU, 3), encInt(WATLEV, 3), deep},
+         {},
+         "ISODGR01",
+         "ISODGR01",
+         3,
+         {"ISODGR01"}},
+        {"4 m rock in 30 m water without WATLEV",
+         UWTROC,
+         {encReal(VALSOU, 4), encReal(SURROUNDING, 30)},
+         {},
+         "ISODGR01",
+         "ISODGR01",
+         4,
+         {"ISODGR01"}},
+        {"rock of unknown depth in deep water",
+         UWTROC,
+         {encInt(WATLEV, 3), deep},
+         {},
+         "ISODGR01",
+         "ISODGR01",
+         0.01,
+         {"ISODGR01"}},
+        {"covers and uncovers in deep water",
+         OBSTRN,
+         {encReal(VALSOU, 5), encInt(WATLEV, 4), deep},
+         {},
+         "ISODGR01",
+         "ISODGR01",
+         5,
+         {"ISODGR01"}},
+        {"marked with symbol highlighting off",
+         OBSTRN,
+         {encReal(VALSOU, 5), encInt(WATLEV, 3), deep},
+         {10, 0, false},
+         "ISODGR01",
+         "ISODGR01",
+         5,
+         {"ISODGR01"}},
+        {"offset lifts the surroundings too",
+         OBSTRN,
+         {encReal(VALSOU, 9.5), encInt(WATLEV, 3), deep},
+         {10, -0.5},
+         "ISODGR01",
+         "ISODGR01",
+         9.5,
+         {"ISODGR01"}},
+        {"outside the depth filter, isolated",
+         OBSTRN,
+         {encReal(VALSOU, 8), encInt(WATLEV, 3), deep},
+         {10, 0, true, false, std::make_pair(0.0, 5.0)},
+         "ISODGR01",
+         "ISODGR01",
+         8,
+         {"ISODGR01"}},
+        {"category not displayed, isolated",
+         OBSTRN,
+         {encReal(VALSOU, 5), encInt(WATLEV, 3), deep},
+         {},
+         "ISODGR01",
+         "ISODGR01",
+         5,
+         {"ISODGR01"},
+         1},
+        // Not isolated: shallow surroundings, above the water, deeper than safety, or unknown.
+        {"rock in a 0 m area",
+         UWTROC,
+         {encReal(VALSOU, 3), encInt(WATLEV, 3), encReal(SURROUNDING, 0)},
+         {},
+         "",
+         "DANGER01",
+         3,
+         {"DANGER01@3"}},
+        {"drying rock in deep water",
+         UWTROC,
+         {encReal(VALSOU, -1), encInt(WATLEV, 2), deep},
+         {},
+         "",
+         "DANGER01",
+         -1,
+         {"DANGER01@-1"}},
+        {"partly submerged obstruction",
+         OBSTRN,
+         {encReal(VALSOU, 5), encInt(WATLEV, 1), deep},
+         {},
+         "",
+         "OBSTRN11",
+         5,
+         {}},
+        {"deep obstruction",
+         OBSTRN,
+         {encReal(VALSOU, 12), encInt(WATLEV, 3), deep},
+         {},
+         "",
+         "DANGER02",
+         12,
+         {}},
+        {"surroundings unknown",
          OBSTRN,
          {encReal(VALSOU, 5), encInt(WATLEV, 3)},
          {},
-         "ISODGR01",
+         "",
          "DANGER01",
          5,
-         {"ISODGR01", "DANGER01@5"}},
-        {"deep obstruction", OBSTRN, {encReal(VALSOU, 12), encInt(WATLEV, 3)}, {}, "", "DANGER02", 12, {}},
-        {"drying obstruction", OBSTRN, {encReal(VALSOU, 5), encInt(WATLEV, 1)}, {}, "", "OBSTRN11", 5, {}},
-        {"covers and uncovers",
+         {"DANGER01@5"}},
+        {"covers and uncovers in shallow water",
          OBSTRN,
-         {encReal(VALSOU, 5), encInt(WATLEV, 4)},
+         {encReal(VALSOU, 5), encInt(WATLEV, 4), encReal(SURROUNDING, 2)},
          {},
-         "ISODGR01",
+         "",
          "DANGER03",
          5,
-         {"ISODGR01"}},
+         {}},
         {"foul ground with a depth",
          OBSTRN,
          {encReal(VALSOU, 5), encInt(CATOBS, 6)},
@@ -448,86 +577,58 @@ TEST(S52Procedures, ObstructionAndRockPoints) {
          OBSTRN,
          {encReal(VALSOU, 9.5), encInt(WATLEV, 3)},
          {10, -0.5},
-         "ISODGR01",
+         "",
          "DANGER01",
          9.5,
-         {"ISODGR01", "DANGER01@9"}},
+         {"DANGER01@9"}},
         {"offset deepens past safety",
          OBSTRN,
-         {encReal(VALSOU, 9.5), encInt(WATLEV, 3)},
+         {encReal(VALSOU, 9.5), encInt(WATLEV, 3), deep},
          {10, 1},
          "",
          "DANGER02",
          9.5,
          {}},
-        {"highlight off",
-         OBSTRN,
-         {encReal(VALSOU, 5), encInt(WATLEV, 3)},
-         {10, 0, false},
-         "",
-         "DANGER01",
-         5,
-         {"DANGER01@5"}},
-        {"rock under water",
-         UWTROC,
-         {encInt(WATLEV, 3)},
-         {},
-         "ISODGR01",
-         "UWTROC03",
-         0.01,
-         {"ISODGR01", "UWTROC03"}},
+        {"rock under water", UWTROC, {encInt(WATLEV, 3)}, {}, "", "UWTROC03", 0.01, {"UWTROC03"}},
         {"rock without WATLEV", UWTROC, {}, {}, "", "UWTROC04", -15, {"UWTROC04"}},
         {"awash rock with depth",
          UWTROC,
          {encReal(VALSOU, 3), encInt(WATLEV, 5)},
          {},
-         "ISODGR01",
+         "",
          "UWTROC04",
          3,
-         {"ISODGR01", "UWTROC04"}},
-        {"rock with depth",
-         UWTROC,
-         {encReal(VALSOU, 3), encInt(WATLEV, 3)},
-         {},
-         "ISODGR01",
-         "DANGER01",
-         3,
-         {"ISODGR01", "DANGER01@3"}},
-        {"unknown WATLEV", OBSTRN, {encInt(WATLEV, 6)}, {}, "", "", none, {}},
+         {"UWTROC04"}},
+        // Without a depth or a known water level an obstruction still shows its default symbol.
+        {"no attributes", OBSTRN, {}, {}, "", "OBSTRN01", -15, {"OBSTRN01"}},
+        {"unknown WATLEV", OBSTRN, {encInt(WATLEV, 6)}, {}, "", "OBSTRN01", none, {"OBSTRN01"}},
         {"foul ground", OBSTRN, {encInt(CATOBS, 6)}, {}, "", "OBSTRN01", 0.1, {"OBSTRN01"}},
-        {"awash, no depth",
-         OBSTRN,
-         {encInt(WATLEV, 5)},
-         {},
-         "ISODGR01",
-         "OBSTRN03",
-         0,
-         {"ISODGR01", "OBSTRN03"}},
-        {"no attributes", OBSTRN, {}, {}, "", "", -15, {}},
+        {"awash, no depth", OBSTRN, {encInt(WATLEV, 5)}, {}, "", "OBSTRN03", 0, {"OBSTRN03"}},
         {"least depth of its area",
          OBSTRN,
          {encInt(WATLEV, 3), encReal(SURROUNDING, 4), encInt(EXPSOU, 1)},
          {},
-         "ISODGR01",
+         "",
          "OBSTRN01",
          4,
-         {"ISODGR01", "OBSTRN01"}},
+         {"OBSTRN01"}},
+        // The display test of the symbol.
         {"outside the depth filter",
          OBSTRN,
          {encReal(VALSOU, 8), encInt(WATLEV, 3)},
          {10, 0, true, false, std::make_pair(0.0, 5.0)},
-         "ISODGR01",
-         "ISODGR01",
+         "",
+         "",
          8,
-         {"ISODGR01"}},
+         {}},
         {"forced past the filter",
          OBSTRN,
          {encReal(VALSOU, 8), encInt(WATLEV, 3)},
          {10, 0, true, true, std::make_pair(0.0, 5.0)},
-         "ISODGR01",
+         "",
          "DANGER01",
          8,
-         {"ISODGR01", "DANGER01@8"}},
+         {"DANGER01@8"}},
         {"forced, deeper than safety",
          OBSTRN,
          {encReal(VALSOU, 8), encInt(WATLEV, 3)},
@@ -540,19 +641,11 @@ TEST(S52Procedures, ObstructionAndRockPoints) {
          OBSTRN,
          {encReal(VALSOU, 4), encInt(WATLEV, 3)},
          {10, 0, true, false, std::make_pair(0.0, 5.0)},
-         "ISODGR01",
+         "",
          "DANGER01",
          4,
-         {"ISODGR01", "DANGER01@4"}},
-        {"category not displayed",
-         OBSTRN,
-         {encReal(VALSOU, 5), encInt(WATLEV, 3)},
-         {},
-         "ISODGR01",
-         "ISODGR01",
-         5,
-         {"ISODGR01"},
-         1},
+         {"DANGER01@4"}},
+        {"category not displayed", OBSTRN, {encReal(VALSOU, 5), encInt(WATLEV, 3)}, {}, "", "", 5, {}, 1},
     };
     for (const auto& k : cases) {
         Chart c;
@@ -623,39 +716,48 @@ TEST(S52Procedures, ObstructionLinesAndAreas) {
             EXPECT_EQ(d.viewBox.size(), d.brush->textureImage().size()) << what;
         }
     }
-    // An isolated danger drawn as a line or area keeps its mark ready, hands out no item.
-    Chart c;
-    apply(c, {}, OBSTRN);
-    JubS52SymbologyObstrn06 area;
-    area.PreRender(3, c.assets, encFeature(A, OBSTRN, {encReal(VALSOU, 2), encInt(WATLEV, 3)}), geometry(A),
-                   {}, 1.0);
-    EXPECT_EQ(area.choice().danger, "ISODGR01");
-    EXPECT_TRUE(area.image());
-    EXPECT_TRUE(area.handedItems().isEmpty());
+    // An isolated danger drawn as a line or area is marked there too: at the line's label position
+    // and at the area's centroid.
+    for (int32_t type : {L, A}) {
+        Chart c;
+        apply(c, {}, OBSTRN);
+        JubS52SymbologyObstrn06 cs;
+        cs.PreRender(
+            3, c.assets,
+            encFeature(type, OBSTRN, {encReal(VALSOU, 2), encInt(WATLEV, 3), encReal(SURROUNDING, 20)}),
+            geometry(type), {}, 1.0);
+        EXPECT_EQ(cs.choice().danger, "ISODGR01") << type;
+        EXPECT_EQ(items(cs), std::vector<std::string>{"ISODGR01"}) << type;
+    }
 }
 
 TEST(S52Procedures, UnderwaterHazardTest) {
     Chart c;
+    const double unknown = NAN;
     const struct {
-        double depth;
+        double depth, surrounding;
         int watlev;  // 0 absent
-        bool highlight;
         bool danger;
-    } cases[] = {{5, 3, true, true},  {10, 3, true, true},  {10.0001, 3, true, false},
-                 {5, 0, true, false}, {5, 1, true, false},  {5, 2, true, false},
-                 {5, 4, true, true},  {5, 3, false, false}, {NAN, 3, true, false}};
+    } cases[] = {{5, 20, 3, true},        {10, 20, 3, true}, {10.0001, 20, 3, false}, {5, 10, 3, true},
+                 {5, 9.9999, 3, false},   {5, 0, 3, false},  {5, 20, 0, true},        {5, 20, 1, false},
+                 {5, 20, 2, false},       {5, 20, 4, true},  {5, 20, 5, true},        {5, unknown, 3, false},
+                 {unknown, 20, 3, false}, {-15, 20, 3, true}};
     c.view->setSafetyDepth(10);
-    for (const auto& k : cases) {
-        if (k.highlight)
+    for (bool highlight : {true, false}) {
+        // Symbol highlighting does not hide the mark of a danger.
+        if (highlight)
             c.view->enableSymbolHighlight();
         else
             c.view->disableSymbolHighlight();
-        std::vector<EncValue> v;
-        if (k.watlev) v.push_back(encInt(WATLEV, k.watlev));
-        JubS52SymbologyCS cs;
-        const QString name =
-            cs.processUdwhaz04(0, c.assets, encFeature(P, OBSTRN, v), {}, {}, JubDepth::FromMeters(k.depth));
-        EXPECT_EQ(name, k.danger ? "ISODGR01" : "") << k.depth << "/" << k.watlev;
+        for (const auto& k : cases) {
+            std::vector<EncValue> v;
+            if (k.watlev) v.push_back(encInt(WATLEV, k.watlev));
+            if (!std::isnan(k.surrounding)) v.push_back(encReal(SURROUNDING, k.surrounding));
+            JubS52SymbologyCS cs;
+            const QString name = cs.processUdwhaz04(0, c.assets, encFeature(P, OBSTRN, v), geometry(P), {},
+                                                    JubDepth::FromMeters(k.depth));
+            EXPECT_EQ(name, k.danger ? "ISODGR01" : "") << k.depth << "/" << k.surrounding << "/" << k.watlev;
+        }
     }
 }
 
@@ -673,13 +775,20 @@ TEST(S52Procedures, Wrecks) {
         {"shoal wreck", P, {encReal(VALSOU, 15)}, {}, "DANGER01", 15, {"DANGER01@15"}},
         {"shoal wreck, offset", P, {encReal(VALSOU, 15)}, {10, 0.5}, "DANGER01", 15, {"DANGER01@15.5"}},
         {"deep wreck", P, {encReal(VALSOU, 25)}, {30}, "DANGER02", 25, {}},
-        {"dangerous shoal wreck",
+        {"shoal wreck, surroundings unknown",
          P,
          {encReal(VALSOU, 5), encInt(WATLEV, 3)},
          {},
          "DANGER01",
          5,
-         {"ISODGR01", "DANGER01@5"}},
+         {"DANGER01@5"}},
+        {"shoal wreck in deep water",
+         P,
+         {encReal(VALSOU, 5), encInt(WATLEV, 3), encReal(SURROUNDING, 20)},
+         {},
+         "ISODGR01",
+         5,
+         {"ISODGR01"}},
         {"non-dangerous", P, {encInt(CATWRK, 1)}, {}, "WRECKS05", 20.1, {"WRECKS05"}},
         {"non-dangerous under water",
          P,
@@ -722,15 +831,16 @@ TEST(S52Procedures, Wrecks) {
          {},
          "WRECKS04",
          7,
-         {"ISODGR01", "WRECKS04"}},
+         {"WRECKS04"}},
         {"no category, no WATLEV", P, {}, {}, "WRECKS05", -15, {"WRECKS05"}},
-        {"dangerous wreck",
+        {"dangerous wreck", P, {encInt(CATWRK, 2), encInt(WATLEV, 3)}, {}, "WRECKS05", -15, {"WRECKS05"}},
+        {"dangerous wreck in deep water",
          P,
-         {encInt(CATWRK, 2), encInt(WATLEV, 3)},
+         {encInt(CATWRK, 2), encInt(WATLEV, 3), encReal(SURROUNDING, 30)},
          {},
-         "WRECKS05",
+         "ISODGR01",
          -15,
-         {"ISODGR01", "WRECKS05"}},
+         {"ISODGR01"}},
         {"hull showing, no WATLEV", P, {encInt(CATWRK, 4)}, {}, "WRECKS05", -15, {"WRECKS05"}},
         {"hull showing, WATLEV 2",
          P,
@@ -740,20 +850,36 @@ TEST(S52Procedures, Wrecks) {
          -15,
          {"WRECKS01"}},
         {"mast showing", P, {encInt(CATWRK, 5)}, {}, "WRECKS01", -15, {"WRECKS01"}},
-        {"under water, no category", P, {encInt(WATLEV, 3)}, {}, "WRECKS05", 0, {"ISODGR01", "WRECKS05"}},
+        {"under water, no category", P, {encInt(WATLEV, 3)}, {}, "WRECKS05", 0, {"WRECKS05"}},
         {"area deeper than safety", A, {encReal(VALSOU, 15)}, {}, "", 15, {}},
         {"area, dangerous",
          A,
-         {encReal(VALSOU, 5), encInt(WATLEV, 3)},
+         {encReal(VALSOU, 5), encInt(WATLEV, 3), encReal(SURROUNDING, 20)},
          {},
          "ISODGR01",
          5,
          {"ISODGR01"},
          "FOULAR01"},
+        {"area, shoal, surroundings unknown",
+         A,
+         {encReal(VALSOU, 5), encInt(WATLEV, 3)},
+         {},
+         "",
+         5,
+         {},
+         "FOULAR01"},
         {"area, covers and uncovers", A, {encInt(WATLEV, 4)}, {}, "", -15, {}, "drying"},
         {"area without attributes", A, {}, {}, "", -15, {}, "FOULAR01"},
         {"area, partly submerged", A, {encInt(WATLEV, 1)}, {}, "", -15, {}, "CHBRN"},
-        {"area, dangerous without a depth", A, {encInt(WATLEV, 3)}, {}, "", 0, {}, "FOULAR01"},
+        // Marked whatever gave its depth.
+        {"area, dangerous without a depth",
+         A,
+         {encInt(WATLEV, 3), encReal(SURROUNDING, 20)},
+         {},
+         "ISODGR01",
+         0,
+         {"ISODGR01"},
+         "FOULAR01"},
     };
     for (const auto& k : cases) {
         Chart c;
@@ -781,7 +907,12 @@ TEST(S52Procedures, Wrecks) {
 }
 
 TEST(S52Procedures, Lights) {
-    const double none = NAN;
+    // Sector images at the standard's lengths: arcs 20 mm (25 mm overlapping) and legs 25 mm at
+    // 96 dpi, the display of the test's render assets.
+    const int side = 2 * (95 + 4);
+    const JubPointFlags conditional = JubPointFlags_ORIENTATION_CONDITIONAL,
+                        northUp = JubPointFlags_ORIENTATION_NORTH_UP,
+                        screenUp = JubPointFlags_ORIENTATION_SCREEN_UP;
     const struct {
         const char* what;
         std::vector<EncValue> values;
@@ -793,23 +924,14 @@ TEST(S52Procedures, Lights) {
         int side;  // of the sector image, 0 without
         const char* heading = "";
     } cases[] = {
-        {"white",
-         {encList(COLOUR, {1})},
-         true,
-         true,
-         "LIGHTS_WHITE",
-         135,
-         JubPointFlags_ORIENTATION_CONDITIONAL,
-         false,
-         true,
-         0},
+        {"white", {encList(COLOUR, {1})}, true, true, "LIGHTS13", 135, conditional, false, true, 0},
         {"white alone at its position",
          {encList(COLOUR, {1}), encInt(NOSECTOR, 1)},
          true,
          true,
-         "LIGHTS_WHITE",
+         "LIGHTS13",
          45,
-         JubPointFlags_ORIENTATION_CONDITIONAL,
+         conditional,
          false,
          true,
          0},
@@ -817,9 +939,9 @@ TEST(S52Procedures, Lights) {
          {encList(COLOUR, {4}), encInt(NOSECTOR, 1)},
          true,
          true,
-         "LIGHTS_GREEN",
+         "LIGHTS12",
          135,
-         JubPointFlags_ORIENTATION_CONDITIONAL,
+         conditional,
          false,
          true,
          0},
@@ -827,9 +949,9 @@ TEST(S52Procedures, Lights) {
          {encList(COLOUR, {11}), encInt(NOSECTOR, 1)},
          true,
          true,
-         "LIGHTS_ORANGE",
+         "LIGHTS13",
          45,
-         JubPointFlags_ORIENTATION_CONDITIONAL,
+         conditional,
          false,
          true,
          0},
@@ -837,59 +959,33 @@ TEST(S52Procedures, Lights) {
          {encList(COLOUR, {1, 3})},
          true,
          true,
-         "LIGHTS_WHITE_RED",
+         "LIGHTS11",
          135,
-         JubPointFlags_ORIENTATION_CONDITIONAL,
+         conditional,
          false,
          true,
          0},
-        {"red",
-         {encList(COLOUR, {3})},
-         true,
-         false,
-         "LIGHTS_RED",
-         135,
-         JubPointFlags_ORIENTATION_CONDITIONAL,
-         false,
-         false,
-         0},
+        {"red", {encList(COLOUR, {3})}, true, false, "LIGHTS11", 135, conditional, false, false, 0},
         {"white and green",
          {encList(COLOUR, {4, 1})},
          true,
          true,
-         "LIGHTS_WHITE_GREEN",
+         "LIGHTS12",
          135,
-         JubPointFlags_ORIENTATION_CONDITIONAL,
+         conditional,
          false,
          true,
          0},
-        {"yellow",
-         {encList(COLOUR, {6})},
-         true,
-         true,
-         "LIGHTS_YELLOW",
-         135,
-         JubPointFlags_ORIENTATION_CONDITIONAL,
-         false,
-         true,
-         0},
-        {"no colour",
-         {},
-         true,
-         true,
-         "LIGHTS_GENERAL",
-         135,
-         JubPointFlags_ORIENTATION_CONDITIONAL,
-         false,
-         true,
-         0},
+        {"yellow", {encList(COLOUR, {6})}, true, true, "LIGHTS13", 135, conditional, false, true, 0},
+        {"no colour", {}, true, true, "LITDEF11", 135, conditional, false, true, 0},
+        // ORIENT is a true bearing: the flare turns with the chart.
         {"directional",
          {encInt(CATLIT, 1), encReal(ORIENT, 45), encList(COLOUR, {1})},
          true,
          true,
-         "LIGHTS_WHITE",
+         "LIGHTS13",
          45,
-         JubPointFlags_ORIENTATION_CONDITIONAL,
+         northUp,
          false,
          true,
          0,
@@ -898,9 +994,9 @@ TEST(S52Procedures, Lights) {
          {encInt(CATLIT, 16), encReal(ORIENT, 135.4)},
          true,
          true,
-         "LIGHTS_GENERAL",
+         "LITDEF11",
          135.4,
-         JubPointFlags_ORIENTATION_CONDITIONAL,
+         northUp,
          false,
          true,
          0,
@@ -909,9 +1005,9 @@ TEST(S52Procedures, Lights) {
          {encInt(CATLIT, 1)},
          true,
          true,
-         "LIGHTS_GENERAL",
+         "LITDEF11",
          0,
-         JubPointFlags_ORIENTATION_SCREEN_UP,
+         screenUp,
          false,
          true,
          0},
@@ -919,9 +1015,19 @@ TEST(S52Procedures, Lights) {
          {encReal(SECTR1, 0), encReal(SECTR2, 0), encList(COLOUR, {4})},
          true,
          true,
-         "LIGHTS_GREEN",
+         "LIGHTS12",
          135,
-         JubPointFlags_ORIENTATION_NORTH_UP,
+         northUp,
+         false,
+         true,
+         0},
+        {"0 to 360 is all round",
+         {encReal(SECTR1, 0), encReal(SECTR2, 360), encList(COLOUR, {1})},
+         true,
+         true,
+         "LIGHTS13",
+         135,
+         northUp,
          false,
          true,
          0},
@@ -929,84 +1035,87 @@ TEST(S52Procedures, Lights) {
          {encReal(SECTR1, 300), encReal(SECTR2, 60), encList(COLOUR, {1, 3})},
          true,
          true,
-         "sector 300-420 #ff0000",
+         "sector 300-420 LITRD",
          0,
-         JubPointFlags_ORIENTATION_NORTH_UP,
+         northUp,
          true,
          true,
-         260},
+         side},
+        {"white sector",
+         {encReal(SECTR1, 10), encReal(SECTR2, 20), encList(COLOUR, {1})},
+         true,
+         true,
+         "sector 10-20 LITYW",
+         0,
+         northUp,
+         true,
+         true,
+         side},
         {"extended radius",
          {encReal(SECTR1, 90), encReal(SECTR2, 180), encInt(EXTENDED, 1)},
          true,
          true,
-         "sector 90-180 #c64dbb",
+         "sector 90-180 CHMGD",
          0,
-         JubPointFlags_ORIENTATION_NORTH_UP,
+         northUp,
          true,
          true,
-         300},
+         side},
         {"obscured",
          {encReal(SECTR1, 10), encReal(SECTR2, 40), encInt(LITVIS, 7)},
          true,
          true,
          "sector 10-40 obscured",
          0,
-         JubPointFlags_ORIENTATION_NORTH_UP,
+         northUp,
          true,
          false,
-         260},
-        {"visible",
-         {encReal(SECTR1, 10), encReal(SECTR2, 40), encInt(LITVIS, 1)},
+         side},
+        {"faint",
+         {encReal(SECTR1, 10), encReal(SECTR2, 40), encInt(LITVIS, 3)},
          true,
          true,
-         "sector 10-40",
+         "sector 10-40 obscured",
          0,
-         JubPointFlags_ORIENTATION_NORTH_UP,
+         northUp,
+         true,
          false,
+         side},
+        // Any other visibility is a sector light seen in its sector.
+        {"high intensity",
+         {encReal(SECTR1, 10), encReal(SECTR2, 40), encInt(LITVIS, 1), encList(COLOUR, {4})},
+         true,
+         true,
+         "sector 10-40 LITGN",
+         0,
+         northUp,
+         true,
+         true,
+         side},
+        {"deliberately restricted",
+         {encReal(SECTR1, 10), encReal(SECTR2, 40), encInt(LITVIS, 6)},
+         true,
          false,
-         0},
+         "sector 10-40 CHMGD",
+         0,
+         northUp,
+         true,
+         false,
+         side},
         {"sectors off",
          {encReal(SECTR1, 300), encReal(SECTR2, 60), encList(COLOUR, {1, 3})},
          false,
          true,
          "sector 300-420",
          0,
-         JubPointFlags_ORIENTATION_NORTH_UP,
+         northUp,
          false,
          false,
          0},
-        {"floodlight",
-         {encInt(CATLIT, 8)},
-         true,
-         true,
-         "LIGHTS82",
-         0,
-         JubPointFlags_ORIENTATION_SCREEN_UP,
-         false,
-         false,
-         0},
-        {"spotlight",
-         {encInt(CATLIT, 11)},
-         true,
-         true,
-         "LIGHTS82",
-         0,
-         JubPointFlags_ORIENTATION_SCREEN_UP,
-         false,
-         false,
-         0},
-        {"strip light",
-         {encInt(CATLIT, 9)},
-         true,
-         true,
-         "LIGHTS81",
-         0,
-         JubPointFlags_ORIENTATION_SCREEN_UP,
-         false,
-         false,
-         0},
+        {"floodlight", {encInt(CATLIT, 8)}, true, true, "LIGHTS82", 0, screenUp, false, false, 0},
+        {"spotlight", {encInt(CATLIT, 11)}, true, true, "LIGHTS82", 0, screenUp, false, false, 0},
+        {"strip light", {encInt(CATLIT, 9)}, true, true, "LIGHTS81", 0, screenUp, false, false, 0},
     };
-    (void)none;
     for (const auto& k : cases) {
         Chart c;
         if (!k.sectors) c.view->disableLightSectors();
@@ -1025,6 +1134,20 @@ TEST(S52Procedures, Lights) {
     }
 }
 
+// A directional light's flare is turned by its bearing and drawn north up, so that it turns with
+// a chart that is not.
+TEST(S52Procedures, DirectionalLightFollowsItsBearing) {
+    Chart c;
+    JubS52SymbologyLights05 cs;
+    cs.PreRender(2, c.assets,
+                 encFeature(P, LIGHTS, {encInt(CATLIT, 1), encReal(ORIENT, 90), encList(COLOUR, {1})}),
+                 geometry(P), {}, 1.0);
+    ASSERT_EQ(cs.handedItems().size(), 1);
+    const JubRenderItem& item = cs.handedItems()[0].item;
+    EXPECT_EQ(item.m_pointFlags & JubPointFlags_ORIENTATION_MASK, (Int32)JubPointFlags_ORIENTATION_NORTH_UP);
+    EXPECT_FLOAT_EQ(item.GetRenderPositions()->at(0).m_angleRad, -1.5707964f);
+}
+
 TEST(S52Procedures, LightPreparationHandsImagesAndTexts) {
     Chart c;
     JubS52SymbologyLights05 sector;
@@ -1041,7 +1164,7 @@ TEST(S52Procedures, LightPreparationHandsImagesAndTexts) {
     for (const JubS52HandedItem& i : sector.handedItems()) {
         EXPECT_TRUE(i.item.m_isLightSector);
         EXPECT_EQ(i.item.m_renderOrder, 2);
-        EXPECT_EQ(i.item.GetImageInfo()->x(), -130);
+        EXPECT_EQ(i.item.GetImageInfo()->x(), -99);  // half of 2 x (25 mm at 96 dpi + 4)
         EXPECT_EQ(i.item.GetRenderPositions()->at(0).m_angleRad, 0.0f);
     }
     // The description, once per preparation, built from its fields.
@@ -1079,23 +1202,24 @@ TEST(S52Procedures, LightDescriptionIsCutAt29Characters) {
 
 TEST(S52Procedures, LightSectorImagesReadByPil) {
     TempDir dir;
+    const QColor chblk(7, 7, 7);
     const struct {
         int s1, s2, radius, leg;
-        QColor colour;
+        QColor colour, outline;
         bool full;
-        const char* check;
+        const char *check, *outlineText;
     } cases[] = {
-        {300, 60, 65, 130, QColor(255, 0, 0), true, "255,0,0"},
-        {300, 420, 75, 150, QColor(0, 255, 0), true, "0,255,0"},
-        {90, 180, 65, 130, QColor(198, 77, 187), true, "198,77,187"},
-        {10, 40, 65, 130, Qt::black, false, "dashed"},
-        {200, 100, 75, 150, QColor(255, 127, 0), true, "255,127,0"},
+        {300, 60, 76, 95, QColor(241, 84, 105), Qt::black, true, "241,84,105", "0,0,0"},
+        {300, 420, 95, 95, QColor(104, 228, 86), chblk, true, "104,228,86", "7,7,7"},
+        {90, 180, 76, 95, QColor(197, 69, 195), chblk, true, "197,69,195", "7,7,7"},
+        {10, 40, 76, 95, chblk, chblk, false, "dashed", "7,7,7"},
+        {200, 100, 95, 95, QColor(244, 218, 72), QColor(163, 180, 183), true, "244,218,72", "163,180,183"},
     };
     for (const auto& k : cases) {
         const JubQImagePtr image = JubS52SymbologyLights05::drawLightSector(
-            k.s1, k.s2 < k.s1 ? k.s2 + 360 : k.s2, k.radius, k.leg, k.colour, k.full);
+            k.s1, k.s2 < k.s1 ? k.s2 + 360 : k.s2, k.radius, k.leg, k.colour, k.full, k.outline);
         ASSERT_TRUE(image);
-        EXPECT_EQ(image->size(), QSize(2 * k.leg, 2 * k.leg));
+        EXPECT_EQ(image->size(), QSize(2 * (k.leg + 4), 2 * (k.leg + 4)));
         const std::string png = dir.file("sector.png");
         ASSERT_TRUE(image->save(QString::fromStdString(png), "PNG"));
         std::string out;
@@ -1103,7 +1227,7 @@ TEST(S52Procedures, LightSectorImagesReadByPil) {
             runProgram({"/usr/bin/python3",
                         std::string(TESSIX_SOURCE_DIR) + "/tests/chartengine/tools/light_sector_check.py",
                         png, std::to_string(k.s1), std::to_string(k.s2), std::to_string(k.radius),
-                        std::to_string(k.leg), k.check},
+                        std::to_string(k.leg), k.check, k.outlineText},
                        "", &out);
         EXPECT_EQ(status, 0) << k.s1 << "-" << k.s2 << ": " << out;
     }
@@ -1122,7 +1246,15 @@ TEST(S52Procedures, ShorelineConstructionsAndCoastlines) {
         {"wharf", true, L, SLCONS, {encInt(CATSLC, 6)}, "SOLD,4,CSTLN"},
         {"solid face wharf", true, L, SLCONS, {encInt(CATSLC, 15)}, "SOLD,4,CSTLN"},
         {"open face wharf as an area", true, A, SLCONS, {encInt(CATSLC, 16)}, "SOLD,4,CSTLN"},
-        {"wharf under construction", true, L, SLCONS, {encInt(CATSLC, 6), encInt(CONDTN, 1)}, "SOLD,2,CSTLN"},
+        // Being built or in ruins: dashed, as the standard draws it; other conditions as the Part.
+        {"wharf under construction", true, L, SLCONS, {encInt(CATSLC, 6), encInt(CONDTN, 1)}, "DASH,1,CSTLN"},
+        {"ruined breakwater as an area",
+         true,
+         A,
+         SLCONS,
+         {encInt(CATSLC, 1), encInt(CONDTN, 2)},
+         "DASH,1,CSTLN"},
+        {"wharf under reclamation", true, L, SLCONS, {encInt(CATSLC, 6), encInt(CONDTN, 3)}, "SOLD,2,CSTLN"},
         {"breakwater", true, L, SLCONS, {encInt(CATSLC, 1)}, "SOLD,2,CSTLN"},
         {"nothing known", true, A, SLCONS, {}, "SOLD,2,CSTLN"},
         {"point", true, P, SLCONS, {encInt(CATSLC, 6)}, ""},
@@ -1142,7 +1274,7 @@ TEST(S52Procedures, ShorelineConstructionsAndCoastlines) {
         EXPECT_EQ((bool)cs->pen(), *k.pen != 0) << k.what;
         if (cs->pen()) {
             EXPECT_EQ(cs->pen()->width(), k.pen[5] - '0') << k.what;
-            EXPECT_EQ(cs->pen()->style(), Qt::SolidLine) << k.what;
+            EXPECT_EQ(cs->pen()->style(), k.pen[0] == 'D' ? Qt::CustomDashLine : Qt::SolidLine) << k.what;
         }
         // With a pen the S-52 form at the symbol scale, else the geometry draws itself (pass 0).
         const JubS52EncDrawing d = cs->encDrawing(painter, 2.0, c.assets, geometry(k.type));
@@ -1201,6 +1333,12 @@ TEST(S52Framework, PlacementOfSymbolsAndHazards) {
     auto tile = [&](int x, int y) {
         return JubVectorTile::Create(JubTileId(x, y, 5), 0, c.o.file.toWeakRef(), 0, true);
     };
+    // An area cut at the tile's edge goes on in the neighbouring tiles.
+    const JubGeometryPtr cut(new JubAreaGeometry(
+        JubGeometryType_Area, {JubRing{JubChain(0, {{0, 32}, {224, 32}, {224, 224}, {0, 224}, {0, 32}})}}));
+    const JubGeometryPtr small(new JubAreaGeometry(
+        JubGeometryType_Area,
+        {JubRing{JubChain(0, {{100, 100}, {140, 100}, {140, 140}, {100, 140}, {100, 100}})}}));
     const struct {
         int32_t type;
         uint16_t objl;
@@ -1210,22 +1348,26 @@ TEST(S52Framework, PlacementOfSymbolsAndHazards) {
         bool placed;
         float angle;
         byte order;
+        JubGeometryPtr area;
     } cases[] = {
-        {A, RESARE, 3, 4, 0, 0, true, 0, 0},
-        {A, RESARE, 3, 5, 0, 0, false, 0, 0},
-        {A, RESARE, -29, 4, 0, 0, true, 0, 0},  // the column wraps to 3
-        {A, RESARE, -30, 4, 0, 0, false, 0, 0},
-        {P, LIGHTS, 3, 5, 4, 90, true, -1.5707964f, 2},
-        {P, LIGHTS, 3, 5, 1, 90, true, 0, 2},
-        {L, TOPMAR, 3, 5, 0, 0, true, -0.7853982f, 1},  // a line's position has its segment's angle
-        {P, 39, 0, 0, 4 | 16, 45, true, -0.7853982f, 1},
-        {P, WRECKS, 0, 0, 0, 0, true, 0, 0},
+        {A, RESARE, 3, 4, 0, 0, true, 0, 0, cut},
+        {A, RESARE, 3, 5, 0, 0, false, 0, 0, cut},
+        {A, RESARE, -29, 4, 0, 0, true, 0, 0, cut},  // the column wraps to 3
+        {A, RESARE, -30, 4, 0, 0, false, 0, 0, cut},
+        // A whole area in an even tile has its symbol there, however small it is.
+        {A, RESARE, 3, 5, 0, 0, true, 0, 0, small},
+        {A, RESARE, 3, 4, 0, 0, true, 0, 0, small},
+        {P, LIGHTS, 3, 5, 4, 90, true, -1.5707964f, 2, nullptr},
+        {P, LIGHTS, 3, 5, 1, 90, true, 0, 2, nullptr},
+        {L, TOPMAR, 3, 5, 0, 0, true, -0.7853982f, 1, nullptr},  // a line's position has its segment's angle
+        {P, 39, 0, 0, 4 | 16, 45, true, -0.7853982f, 1, nullptr},
+        {P, WRECKS, 0, 0, 0, 0, true, 0, 0, nullptr},
     };
     for (const auto& k : cases) {
         Probe p;
         p.set(image, k.rotation);
-        p.addImage(9, encFeature(k.type, k.objl, {}), geometry(k.type), tile(k.tileX, k.tileY),
-                   k.orientation);
+        p.addImage(9, encFeature(k.type, k.objl, {}), k.area ? k.area : geometry(k.type),
+                   tile(k.tileX, k.tileY), k.orientation);
         const std::string what =
             std::to_string(k.objl) + " at " + std::to_string(k.tileX) + "," + std::to_string(k.tileY);
         ASSERT_EQ(p.handedItems().size(), k.placed ? 1 : 0) << what;
@@ -1267,6 +1409,32 @@ TEST(S52Framework, PlacementOfSymbolsAndHazards) {
     empty.addHazard(1, JubDepth(), encFeature(P, LIGHTS, {}), c.assets,
                     JubGeometryPtr(new JubPointGeometry(JubGeometryType_Point, {})), tile(0, 0), 0);
     EXPECT_TRUE(empty.handedItems().isEmpty());
+}
+
+// A chart without a sounding text style still shows a hazard's depth: the built-in style, the S-52
+// text font in the theme's SNDG2.
+TEST(S52Framework, HazardDepthWithoutASoundingStyle) {
+    EncChart c;
+    ASSERT_LT(c.o.p->GetDepthSoundingTextIndex(), 0);
+    Probe hazard;
+    hazard.set(JubQImagePtr(new QImage(21, 21, QImage::Format_ARGB32)), 0);
+    hazard.addHazard(1, JubDepth::FromMeters(3), encFeature(P, OBSTRN, {}), c.assets, geometry(P),
+                     JubVectorTile::Create(JubTileId(3, 5, 5), 0, c.o.file.toWeakRef(), 0, true), 0);
+    ASSERT_EQ(hazard.handedItems().size(), 1);
+    const JubRenderItem& item = hazard.handedItems()[0].item;
+    EXPECT_EQ(item.m_textStyleIndex, JubPresentation::BuiltInSoundingTextIndex);
+    const JubSoundingTexturePtr texture = c.o.p->GetSoundingTexture(item.m_textureMapUuid);
+    ASSERT_TRUE(texture);
+    const JubSoundingsTextureInfo three = texture->GetTextureInfo("3", false);
+    EXPECT_GT(three.Width, 4);
+    QColor sndg2;
+    ASSERT_TRUE(c.o.p->EncColour("SNDG2", sndg2));
+    int inked = 0;
+    for (int y = three.OriginY; y < three.OriginY + three.Height; y++)
+        for (int x = three.OriginX; x < three.OriginX + three.Width; x++)
+            inked += QColor::fromRgba(texture->GetImage()->pixel(x, y)).rgb() == sndg2.rgb() &&
+                     qAlpha(texture->GetImage()->pixel(x, y)) == 255;
+    EXPECT_GT(inked, 5);
 }
 
 TEST(S52Framework, ImagesPatternsAndUnprocessedDrawing) {
@@ -1335,11 +1503,13 @@ TEST(S52Procedures, AgainstThePublishedProcedures) {
         {"DEPARE02", A, DRGARE, {}, "LS", "DASH,1,CHGRF", nullptr},
         // Depth bands are the area geometry's; drying areas get land colour under an overlay.
         {"DEPARE02", A, DEPARE, {encReal(DRVAL1, 12), encReal(DRVAL2, 20)}, "AC", "DEPMD", ""},
-        {"DEPARE02", A, DEPARE, {encReal(DRVAL1, -1), encReal(DRVAL2, 2)}, "AC", "DEPIT", "LANDA"},
+        {"DEPARE02", A, DEPARE, {encReal(DRVAL1, -1), encReal(DRVAL2, 2)}, "AC", "DEPIT", nullptr},
         {"TOPMAR01", P, TOPMAR, {encInt(TOPSHP, 1), encInt(KFLOAT, 1)}, "SY", "TOPMAR02", nullptr},
         {"TOPMAR01", P, TOPMAR, {encInt(TOPSHP, 1)}, "SY", "TOPMAR22", nullptr},
         {"TOPMAR01", P, TOPMAR, {encInt(TOPSHP, 7), encInt(KFLOAT, 1)}, "SY", "TOPMAR65", nullptr},
         {"TOPMAR01", P, TOPMAR, {encInt(TOPSHP, 15)}, "SY", "TOPMAR88", nullptr},
+        {"TOPMAR01", P, TOPMAR, {encInt(TOPSHP, 23)}, "SY", "TOPMAR34", nullptr},
+        {"RESARE04", A, RESARE, {encList(RESTRN, {7, 9}), encList(CATREA, {1})}, "SY", "ENTRES61", nullptr},
         {"TOPMAR01", P, TOPMAR, {}, "SY", "QUESMRK1", ""},  // no shape: no symbol
         {"DEPVAL02",
          P,
@@ -1355,13 +1525,28 @@ TEST(S52Procedures, AgainstThePublishedProcedures) {
          "DV",
          "-/2",
          nullptr},
-        {"DEPVAL02", P, OBSTRN, {encReal(SURROUNDING, 2)}, "DV", "-/2", "2/-"},  // stops without EXPSOU
+        {"DEPVAL02", P, OBSTRN, {encReal(SURROUNDING, 2)}, "DV", "-/2", nullptr},
         {"OBSTRN06", P, OBSTRN, {encReal(VALSOU, 5), encInt(WATLEV, 3)}, "SY", "DANGER01", nullptr},
         {"OBSTRN06", P, OBSTRN, {encReal(VALSOU, 25)}, "SY", "DANGER02", nullptr},
         {"OBSTRN06", P, UWTROC, {encInt(WATLEV, 3)}, "SY", "UWTROC03", nullptr},
         {"OBSTRN06", P, UWTROC, {encInt(WATLEV, 4)}, "SY", "UWTROC04", nullptr},
         {"OBSTRN06", P, OBSTRN, {encInt(WATLEV, 4)}, "SY", "OBSTRN03", nullptr},
-        {"OBSTRN06", P, OBSTRN, {}, "SY", "OBSTRN01", ""},  // no WATLEV: no symbol
+        {"OBSTRN06", P, OBSTRN, {}, "SY", "OBSTRN01", nullptr},
+        {"OBSTRN06",
+         P,
+         UWTROC,
+         {encReal(VALSOU, 3), encInt(WATLEV, 3), encReal(SURROUNDING, 20)},
+         "SY",
+         "ISODGR01",
+         nullptr},
+        {"OBSTRN06",
+         P,
+         UWTROC,
+         {encReal(VALSOU, 3), encInt(WATLEV, 3), encReal(SURROUNDING, 0)},
+         "SY",
+         "DANGER01",
+         nullptr},
+        {"OBSTRN06", P, UWTROC, {encReal(VALSOU, 4), encReal(SURROUNDING, 30)}, "SY", "ISODGR01", nullptr},
         {"OBSTRN06", L, OBSTRN, {encReal(VALSOU, 25)}, "LS", "DASH,2,CHBLK", nullptr},
         {"OBSTRN06", L, OBSTRN, {encReal(VALSOU, 5)}, "LS", "DOTT,2,CHBLK", nullptr},
         {"WRECKS04", P, WRECKS, {encReal(VALSOU, 15)}, "SY", "DANGER01", nullptr},
@@ -1372,19 +1557,26 @@ TEST(S52Procedures, AgainstThePublishedProcedures) {
                                                                                      // listed
         {"LIGHTS05", P, LIGHTS, {encInt(CATLIT, 8)}, "SY", "LIGHTS82", nullptr},
         {"LIGHTS05", P, LIGHTS, {encInt(CATLIT, 9)}, "SY", "LIGHTS81", nullptr},
-        {"LIGHTS05", P, LIGHTS, {encList(COLOUR, {3})}, "SY", "LIGHTS11", "LIGHTS_RED"},  // own flare names
-        {"LIGHTS05", P, LIGHTS, {encList(COLOUR, {1})}, "SY", "LIGHTS13", "LIGHTS_WHITE"},
+        {"LIGHTS05", P, LIGHTS, {encList(COLOUR, {3})}, "SY", "LIGHTS11", nullptr},
+        {"LIGHTS05", P, LIGHTS, {encList(COLOUR, {1})}, "SY", "LIGHTS13", nullptr},
+        {"LIGHTS05", P, LIGHTS, {}, "SY", "LITDEF11", nullptr},
+        {"LIGHTS05",
+         P,
+         LIGHTS,
+         {encReal(SECTR1, 0), encReal(SECTR2, 360), encList(COLOUR, {4})},
+         "SY",
+         "LIGHTS12",
+         nullptr},
         {"SLCONS03", L, SLCONS, {encInt(CATSLC, 6)}, "LS", "SOLD,4,CSTLN", nullptr},
         {"SLCONS03", L, SLCONS, {encInt(CATSLC, 1)}, "LS", "SOLD,2,CSTLN", nullptr},
-        {"SLCONS03", L, SLCONS, {encInt(CONDTN, 1)}, "LS", "DASH,1,CSTLN", "SOLD,2,CSTLN"},  // any CONDTN:
-                                                                                             // solid 2
+        {"SLCONS03", L, SLCONS, {encInt(CONDTN, 1)}, "LS", "DASH,1,CSTLN", nullptr},
         {"SLCONS03", L, SLCONS, {encInt(WATLEV, 3)}, "LS", "DASH,2,CSTLN", "SOLD,2,CSTLN"},  // WATLEV not
                                                                                              // read
         {"QUALIN01", L, COALNE, {}, "LS", "SOLD,1,CSTLN", nullptr},
         {"QUALIN01", L, COALNE, {encInt(QUAPOS, 4)}, "LC", "LOWACC21", ""},  // quality not read
     };
     for (const auto& k : cases) {
-        Chart c;
+        EncChart c;
         apply(c, {}, k.objl);
         c.view->setShallowWaterDepth(2);
         const JubFeaturePtr f = encFeature(k.type, k.objl, k.values);
@@ -1633,8 +1825,11 @@ TEST(S52Items, TextItemsCarryTheirLayout) {
     EXPECT_EQ(info->vertifcalOffset(), 12);  // the item counts downwards
     EXPECT_EQ(info->font(), tx.font());
     ASSERT_TRUE(info->fontPen() && info->outlinePen());
-    EXPECT_EQ(info->fontPen()->color(), QColor(Qt::black));
-    EXPECT_EQ(info->outlinePen()->color(), QColor(Qt::white));
+    // The theme's colour of the instruction's token, outlined in the colour of the sea.
+    QColor chblk, depdw;
+    ASSERT_TRUE(c.o.p->EncColour("CHBLK", chblk) && c.o.p->EncColour("DEPDW", depdw));
+    EXPECT_EQ(info->fontPen()->color(), chblk);
+    EXPECT_EQ(info->outlinePen()->color(), depdw);
     EXPECT_EQ(item.m_textGrouping, 26);
     EXPECT_EQ(item.m_featureType, JubFeatureTypes_ENC);
     EXPECT_EQ(item.m_featureId, 4);

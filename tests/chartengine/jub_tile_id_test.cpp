@@ -293,9 +293,12 @@ TEST(JubTileId, TransformsIntoDescendants) {
         {{1, 2, 2}, {7, 11, 4}, 1, 0.75, 0.75, 0, 0},
         {{1, 2, 2}, {7, 11, 4}, 256, 192, 192, 0, 0},
         {{1, 2, 2}, {6, 8, 4}, 256, 0, 0, -512, 0},
-        // The target's column is wrapped, this tile's is not.
-        {{-1, 0, 1}, {-1, 1, 2}, 1, 0.5, 0.5, -4, 0},
+        // A tile and its descendant in world copies, either one or both: the same place in the tile.
+        {{-1, 0, 1}, {-1, 1, 2}, 1, 0.5, 0.5, 0, 0},
+        {{-1, 0, 1}, {3, 1, 2}, 1, 0.5, 0.5, 0, 0},
+        {{1, 0, 1}, {-1, 1, 2}, 256, 192, 192, 128, 128},
         {{0, 0, 0}, {-1, 0, 1}, 1, 0.5, 0.5, 0, 1},
+        {{-1, 0, 0}, {2, 1, 1}, 1, 0.5, 0.5, 1, 0},
     };
     for (const auto& c : cases) {
         const QTransform t = id(c.from).GetTransform(id(c.to), c.tileSize);

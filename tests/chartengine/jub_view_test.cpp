@@ -128,6 +128,35 @@ TEST(JubView, TilesAcrossTheDateLine) {
     EXPECT_GE(tiles.back().GetX(), -n);
 }
 
+TEST(JubView, WorldScaleTilesAndTheirPlacesInTheCopies) {
+    // At the root's level the roots themselves are the view's tiles: the frame would otherwise find
+    // none to draw.
+    JubView world(1024, 768, WebMercator::MercatorMetersPerPixel(0, 192), 0, mm(0, 0), 192);
+    ASSERT_EQ(world.MaxLevel(), 0);
+    EXPECT_EQ(text(list(world.GetNativeTiles(JubTileId::Root(), 0))), "(0, 0) [0] (-1, 0) [0] (1, 0) [0] ");
+    // Wherever its id puts it, a tile is drawn in every copy of the world the frame shows it in: a
+    // 1024 pixel frame shows the 272 pixel world five times over, and tiles of a 543 pixel world
+    // in two or three.
+    JubView one(1024, 768, WebMercator::MercatorMetersPerPixel(1, 192), 0, mm(0, 0), 192);
+    JubView east(800, 480, WebMercator::MercatorMetersPerPixel(6, 192), 0, mm(WebMercator::halfEC - 1e5, 0),
+                 192);
+    const struct {
+        JubView* view;
+        JubTileId tile;
+        const char* places;
+    } cases[] = {
+        {&world, JubTileId(0, 0, 0), "(-2, 0) [0] (-1, 0) [0] (0, 0) [0] (1, 0) [0] (2, 0) [0] "},
+        {&world, JubTileId(3, 0, 0), "(-2, 0) [0] (-1, 0) [0] (0, 0) [0] (1, 0) [0] (2, 0) [0] "},
+        {&one, JubTileId(-1, 1, 1), "(-1, 1) [1] (1, 1) [1] "},
+        {&one, JubTileId(0, 0, 1), "(0, 0) [1] (2, 0) [1] "},
+        // Near the date line only the copy the frame reaches; far from the frame the tile itself.
+        {&east, JubTileId(0, 31, 6), "(64, 31) [6] "},
+        {&east, JubTileId(63, 31, 6), "(63, 31) [6] "},
+        {&east, JubTileId(20, 31, 6), "(20, 31) [6] "},
+    };
+    for (const auto& c : cases) EXPECT_EQ(text(c.view->Places(c.tile)), c.places) << text({c.tile});
+}
+
 TEST(JubView, LocationsLandOnTheSideOfTheDateLineTheFrameShows) {
     const double mmpp = 2000;
     const JubLocation centre(10, -179.0);

@@ -38,7 +38,8 @@ const char* const kRequests[] = {"Small-Icons_Small-Text_Day_USA",
                                  "",
                                  "Day",
                                  "Night",
-                                 "Large-Icons_Small-Text_Day"};
+                                 "Large-Icons_Small-Text_Day",
+                                 "Small-Icons_Small-Text_Dusk"};
 
 template <typename F>
 void guarded(F&& f) {
@@ -55,7 +56,7 @@ void ask(JubPresentation& p, const JubFileSourcePtr& source, uint8_t pick) {
         if (pick & 0x80 && !uuids.isEmpty())
             p.SelectTheme(uuids[pick % uuids.size()], source);
         else
-            p.SelectTheme(QString(kRequests[pick % 7]), source);
+            p.SelectTheme(QString(kRequests[pick % 8]), source);
     });
     for (const QUuid& u : uuids)
         guarded([&] {
@@ -90,6 +91,9 @@ void ask(JubPresentation& p, const JubFileSourcePtr& source, uint8_t pick) {
     guarded([&] { p.GetIconImageFromSvg(pick % 6, 1.0f, pick & 1, pick & 2); });
     guarded([&] { p.GetTextureMappedDigits(pick % 5 - 1, (pick % 4) * 0.7); });
     guarded([&] { p.GetHazardSoundingTextureUuid(1.0f); });
+    guarded([&] { p.GetSoundingTextureUuid(p.HazardDepthTextIndex(), 1.0f, QColor()); });
+    QColor colour;
+    p.EncColour("DEPDW", colour);
 }
 
 std::vector<std::string> s_files;

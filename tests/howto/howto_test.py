@@ -146,7 +146,7 @@ class Checkout:
     def __init__(self, source, build):
         self.source, self.build = source, build
         self.dir = tempfile.mkdtemp(prefix="tessix-howto-")
-        for name in ("scripts", "tests"):
+        for name in ("scripts", "tests", "tools"):
             os.symlink(os.path.join(source, name), self.path(name))
         os.makedirs(self.path("build"))
         os.symlink(build, self.path("build/release"))
@@ -627,32 +627,50 @@ def case_chart_s52(co, blocks):
     make, dump = block.split("\n")
     co.shell(make)
     out = co.shell(dump)
-    expect("OBSTRN06, symbol DANGER01, danger ISODGR01, hazard depth 5.0000 m" in out
-           and "LIGHTS05, symbol sector 300-420 #ff0000, sector image 260x260" in out, out)
+    expect("OBSTRN06, symbol DANGER01, hazard depth 5.0000 m" in out
+           and "LIGHTS05, symbol sector 300-420 LITRD, sector image 198x198" in out, out)
     expect(os.path.getsize(co.path("var/s52/16.png")) > 0, "no sector image written")
+
+
+def case_chart_s52_cases(co, blocks):
+    (block,) = blocks
+    make, dump, day, night = block.split("\n")
+    out = co.shell(make)
+    expect("feature 5 200 48 Rock 3 m in 20 m water" in out, out)
+    out = co.shell(dump)
+    expect("danger ISODGR01, hazard depth 3.0000 m, in water of 20.0000 m" in out
+           and "symbol DANGER01, hazard depth 3.0000 m, in water of 0.0000 m" in out, out)
+    for command, png in ((day, "var/cases/day.png"), (night, "var/cases/night.png")):
+        out = co.shell(command)
+        expect("complete" in out, out)
+        expect(png_size(co.path(png)) == (512, 512), f"{png} is not 512 x 512")
 
 
 def case_chart_enc_tiles(co, blocks):
     (block,) = blocks
     make, render, dump = block.split("\n")
     out = co.shell(make)
-    expect("center 49.6391771965 -3.9990234375" in out and "feature 2 Anchorage area" in out, out)
+    expect("center 49.6391771965 -3.9990234375" in out and "feature 2 264 104 Anchorage area" in out, out)
     out = co.shell(render)
     expect("tiles 4, cached first 0, drawn 4, oversampled 0, complete" in out, out)
     expect(os.path.getsize(co.path("var/enc/enc.png")) > 0, "no frame written")
     out = co.shell(dump)
-    expect("AC(LANDA): fill #bfbe8f alpha 255" in out
+    expect("AC(LANDA): fill #c9b97a alpha 255" in out
            and "SY(NOSUCH01): refused: Invalid symbol/unable to find symbol. NOSUCH01" in out, out)
 
 
 def case_chart_frames(co, blocks):
     (block,) = blocks
-    make, render = block.split("\n")
+    make, render, world = block.split("\n")
     co.shell(make)
     out = co.shell(render)
     expect("render 1: level 4, view changed yes, tiles 11, cached first 0, drawn 3, oversampled 0, stopped" in out
            and "render 2: level 4, view changed no, tiles 11, cached first 3, drawn 3" in out, out)
     expect(os.path.getsize(co.path("var/frames/frame.png")) > 0, "no frame written")
+    out = co.shell(world)
+    expect("render 1: level 0, view changed yes, tiles 1, cached first 0, drawn 1, oversampled 0, complete" in out,
+           out)
+    expect(os.path.getsize(co.path("var/frames/world.png")) > 0, "no world written")
 
 
 def case_chart_query(co, blocks):
@@ -708,6 +726,17 @@ def case_chart_ftc(co, blocks):
     expect(os.path.getsize(co.path("var/contours/ftc.png")) > 0, "no frame written")
 
 
+def case_vkit_tools(co, blocks):
+    (block,) = blocks
+    make, dump, texts = block.split("\n")
+    co.shell(make)
+    out = co.shell(dump)
+    expect("maps 2" in out and "map 0 code 101" in out and "feature 24 DEPARE zoom 0-15" in out
+           and "attribute DRVAL2 5 unit 2" in out and "vector 0x10008112 " in out, out)
+    out = co.shell(texts)
+    expect('text 9002 "L\\x00e\\x00u\\x00' in out and 'text 10001 "text 10001"' in out, out)
+
+
 # Each case: the blocks it runs as (heading, first-line start), and its function.
 CASES = {
     "first_start": ([("Starting on a PC", "scripts/run"),
@@ -749,11 +778,13 @@ CASES = {
     "chart_themes": ([("Chart presentation and themes", "mkdir -p var/charts")], case_chart_themes),
     "chart_s52": ([("Chart presentation and themes", "mkdir -p var/s52")], case_chart_s52),
     "chart_enc_tiles": ([("Chart presentation and themes", "mkdir -p var/enc")], case_chart_enc_tiles),
+    "chart_s52_cases": ([("Chart presentation and themes", "mkdir -p var/cases")], case_chart_s52_cases),
     "chart_frames": ([("Chart frames", "mkdir -p var/frames")], case_chart_frames),
     "chart_query": ([("The chart engine's C interface", "mkdir -p var/points")], case_chart_query),
     "chart_whole_frame": ([("Chart frames", "mkdir -p var/whole")], case_chart_whole_frame),
     "chart_capi": ([("The chart engine's C interface", "mkdir -p var/frames")], case_chart_capi),
     "chart_ftc": ([("Follow-the-contour", "mkdir -p var/contours")], case_chart_ftc),
+    "vkit_tools": ([("Vector chart databases", "mkdir -p var/vkit")], case_vkit_tools),
 }
 
 # Programs a case runs besides tessix and set_setting.
@@ -769,11 +800,13 @@ EXTRA_PROGRAMS = {"sonar_tools": ["tools/tx_block", "tools/sonar_chain"],
                   "chart_themes": ["tools/chart_gen", "tools/chart_dump"],
                   "chart_s52": ["tools/chart_gen", "tools/chart_dump"],
                   "chart_enc_tiles": ["tools/chart_gen", "tools/chart_render", "tools/chart_dump"],
+                  "chart_s52_cases": ["tools/chart_gen", "tools/chart_render", "tools/chart_dump"],
                   "chart_frames": ["tools/chart_gen", "tools/chart_render"],
                   "chart_query": ["tools/chart_gen", "tools/chart_dump"],
                   "chart_whole_frame": ["tools/chart_gen", "tools/chart_render"],
                   "chart_capi": ["tools/chart_gen", "tools/chart_render"],
-                  "chart_ftc": ["tools/chart_gen", "tools/chart_dump", "tools/chart_render"]}
+                  "chart_ftc": ["tools/chart_gen", "tools/chart_dump", "tools/chart_render"],
+                  "vkit_tools": ["tools/vkit_dump"]}
 SKIPPED = 77
 
 # Blocks that are not how-tos to run here, with the reason.
@@ -793,6 +826,7 @@ NOT_RUN = [
     ("Chart frames", "chart_gen frames DIR", "the tools' synopsis; their example is run"),
     ("Follow-the-contour", "chart_gen contours DIR", "the tools' synopsis; their example is run"),
     ("The chart engine's C interface", "chart_gen points DIR", "the tools' synopsis; their example is run"),
+    ("Vector chart databases", "tools/vkit_gen [--small]", "the tools' synopsis; their example is run"),
 ]
 
 

@@ -8,6 +8,8 @@
 #include <signal.h>
 #include <string.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -30,6 +32,7 @@
 #include "runtime/h_memory.h"
 #include "runtime/l_mbox.h"
 #include "runtime/l_mutex.h"
+#include "runtime/l_sema.h"
 #include "runtime/message.h"
 #include "sensors/t_alarm.h"
 #include "storage/standin_card.h"
@@ -447,10 +450,25 @@ std::set<std::string> namesIn(const std::string& folder) {
     return names;
 }
 
+// The notes the navigation popups mailed to the alarm task since the last call.
+std::vector<std::string> notes() {
+    std::vector<std::string> out;
+    while (MsgHeader* h = L_MBOX_Receive(M_ALARM)) {
+        auto* g = reinterpret_cast<GENERIC_MESSAGE*>(h);
+        if (g->Cmd == CMD_ID_SET_ALARM) {
+            auto* m = reinterpret_cast<ALARM_SET_MESSAGE*>(h);
+            out.push_back(m->pMessageString ? m->pMessageString : "");
+        }
+        H_MEMORY_vDumpMail(h);
+    }
+    return out;
+}
+
 class NavExport : public NavItems {
 protected:
     void SetUp() override {
         NavItems::SetUp();
+        H_DATABASE_bUpdateEverythingU32(FCC("TALR"), M_ALARM, P_NORMAL, D_MAILBOX, nullptr, DB_NO_TIMEOUT);
         folder = cardFolder(m_root->path());
         writeBytes(folder + "/012.ZJ", Bytes(100, 1));
         writeBytes(folder + "/old.qnv", Bytes(10, 2));
@@ -508,21 +526,66 @@ TEST_F(NavExport, ACardThatFillsUpKeepsTheOldTrackFiles) {
     EXPECT_EQ(readBytes(folder + "/DATA.QNV").size(), 6 * NAV_ITEM_WAYPOINT_SIZE + NAV_ITEM_ROUTE_SIZE);
 }
 
-// ---- Card import ----------------------------------------------------------------------------
-
-// The notes the navigation popups mailed to the alarm task since the last call.
-std::vector<std::string> notes() {
-    std::vector<std::string> out;
-    while (MsgHeader* h = L_MBOX_Receive(M_ALARM)) {
-        auto* g = reinterpret_cast<GENERIC_MESSAGE*>(h);
-        if (g->Cmd == CMD_ID_SET_ALARM) {
-            auto* m = reinterpret_cast<ALARM_SET_MESSAGE*>(h);
-            out.push_back(m->pMessageString ? m->pMessageString : "");
+TEST_F(NavExport, NothingIsWrittenOrRemovedOffTheCard) {
+    ASSERT_TRUE(receive(big));
+    tessix_test::TempDir outside;
+    writeBytes(outside.file("003.ZJ"), Bytes(5, 7));
+    writeBytes(outside.file("KEEP.QNV"), Bytes(3, 8));
+    const std::set<std::string> outsideBefore = namesIn(outside.path());
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::set<std::string> after;  // the card folder's names, none when it is the link
+    };
+    const Case cases[] = {
+        {"the folder is a link off the card",
+         [&] {
+             std::filesystem::remove_all(folder);
+             ASSERT_EQ(symlink(outside.path().c_str(), folder.c_str()), 0);
+         },
+         {}},
+        {"a FIFO under the data file's temporary name",
+         [&] { ASSERT_EQ(mkfifo((folder + "/DATA.QNV.new").c_str(), 0644), 0); },
+         {"007.ZJ", "DATA.QNV.new", "notes.txt", "012.ZJ", "old.qnv"}},
+        {"a link off the card under a track's temporary name",
+         [&] { ASSERT_EQ(symlink(outside.file("003.ZJ").c_str(), (folder + "/007.ZJ.new").c_str()), 0); },
+         {"007.ZJ", "007.ZJ.new", "DATA.QNV", "notes.txt", "012.ZJ", "old.qnv"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        writeBytes(folder + "/012.ZJ", Bytes(100, 1));
+        writeBytes(folder + "/old.qnv", Bytes(10, 2));
+        writeBytes(folder + "/notes.txt", Bytes(3, 3));
+        writeBytes(folder + "/007.ZJ", Bytes(5, 4));
+        c.make();
+        notes();
+        ::testing::internal::CaptureStdout();
+        T_NAV_DATA_vExportAllTracksWaypointsRoutes();
+        const std::string log = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(notes(), (std::vector<std::string>{"Export to MMC/SD card failed."}));
+        EXPECT_NE(log.find("refused"), std::string::npos) << log;
+        EXPECT_EQ(namesIn(outside.path()), outsideBefore);
+        EXPECT_TRUE(readBytes(outside.file("003.ZJ")) == Bytes(5, 7));
+        if (!c.after.empty()) {
+            EXPECT_EQ(namesIn(folder), c.after) << "the old export is kept";
         }
-        H_MEMORY_vDumpMail(h);
     }
-    return out;
 }
+
+TEST_F(NavExport, StaleLinksAreRemovedNotWhatTheyLeadTo) {
+    tessix_test::TempDir outside;
+    writeBytes(outside.file("KEEP.ZJ"), Bytes(5, 7));
+    ASSERT_EQ(symlink(outside.file("KEEP.ZJ").c_str(), (folder + "/031.ZJ").c_str()), 0);
+    std::filesystem::create_directories(folder + "/040.ZJ");
+    T_NAV_DATA_vExportAllTracksWaypointsRoutes();
+    EXPECT_EQ(notes(), (std::vector<std::string>{"Nav data successfully exported to MMC/SD card."}));
+    EXPECT_EQ(namesIn(folder), (std::set<std::string>{"040.ZJ", "DATA.QNV", "notes.txt"}));
+    EXPECT_TRUE(readBytes(outside.file("KEEP.ZJ")) == Bytes(5, 7));
+}
+
+// ---- Card import ----------------------------------------------------------------------------
 
 std::string nameOf(const char* field, size_t size) {
     return std::string(field, strnlen(field, size));
@@ -819,6 +882,70 @@ TEST_F(NavImport, DamagedTrackFilesAreIgnored) {
     writeBytes(folder + "/006.ZJ", good);
     T_NAV_DATA_vDoImportFromMMC();
     EXPECT_EQ(notes(), (std::vector<std::string>{"Loaded 1 tracks."}));
+}
+
+// What the card holds under the names of its files is outside input: only regular files of the
+// folder are opened, so nothing blocks the import or leads it off the card.
+TEST_F(NavImport, CardEntriesThatAreNoRegularFilesAreRefused) {
+    vFillUnit();
+    T_NAV_DATA_vExportAllTracksWaypointsRoutes();
+    std::string track;
+    for (const std::string& name : namesIn(folder))
+        if (name.size() == 6 && name.substr(3) == ".ZJ") track = name;
+    ASSERT_FALSE(track.empty());
+    tessix_test::TempDir saved, outside;
+    std::filesystem::copy(folder, saved.path(), std::filesystem::copy_options::recursive);
+    std::filesystem::copy(folder, outside.path(), std::filesystem::copy_options::recursive);
+    const std::string all = "Loaded 1 tracks, 4 waypoints 1 routes and 2 groups.";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* refused;  // what the log names
+        std::string note;
+    };
+    const Case cases[] = {
+        {"a FIFO as the data file",
+         [&] {
+             std::filesystem::remove(folder + "/DATA.QNV");
+             ASSERT_EQ(mkfifo((folder + "/DATA.QNV").c_str(), 0644), 0);
+         },
+         "DATA.QNV", "Loaded 1 tracks."},
+        {"a FIFO as a track file beside the export",
+         [&] { ASSERT_EQ(mkfifo((folder + "/001.ZJ").c_str(), 0644), 0); }, "001.ZJ", all},
+        {"the data file a link to a device",
+         [&] {
+             std::filesystem::remove(folder + "/DATA.QNV");
+             ASSERT_EQ(symlink("/dev/zero", (folder + "/DATA.QNV").c_str()), 0);
+         },
+         "DATA.QNV", "Loaded 1 tracks."},
+        {"a track file a link off the card",
+         [&] {
+             std::filesystem::remove(folder + "/" + track);
+             ASSERT_EQ(symlink((outside.path() + "/" + track).c_str(), (folder + "/" + track).c_str()), 0);
+         },
+         track.c_str(), "Loaded 0 tracks, 4 waypoints 1 routes and 2 groups."},
+        {"the folder a link off the card",
+         [&] {
+             std::filesystem::remove_all(folder);
+             ASSERT_EQ(symlink(outside.path().c_str(), folder.c_str()), 0);
+         },
+         "TESSIX", "No new nav data found."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder);
+        std::filesystem::copy(saved.path(), folder, std::filesystem::copy_options::recursive);
+        c.make();
+        T_NAV_vDeleteAllTracksWaypointsRoutes(TRUE);
+        notes();
+        L_SEMA_WaitTicks(SEMA_KEYCLICK_BAD, 1);
+        ::testing::internal::CaptureStdout();
+        T_NAV_DATA_vDoImportFromMMC();
+        const std::string log = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(notes(), (std::vector<std::string>{c.note}));
+        EXPECT_EQ(L_SEMA_WaitTicks(SEMA_KEYCLICK_BAD, 1), lsSUCCESS) << "the bad click";
+        EXPECT_NE(log.find(std::string(c.refused) + " refused"), std::string::npos) << log;
+    }
 }
 
 TEST_F(NavImport, TheNoteCountsWhatWasLoaded) {

@@ -114,6 +114,31 @@ TEST(ThresholdCurve, LiftStopsAtTheCeiling) {
     for (U32 i = 150; i < 1000; i++) ASSERT_EQ(c[i], 255) << i;
 }
 
+TEST(ThresholdCurve, NoiseAroundTheCurveLiftsItByItsMeanExcess) {
+    // Noise whose samples fall either side of the curve at random, on pings of the largest size
+    // and of lengths that leave odd tails; the lift depends only on the sum of the excesses and on
+    // how many samples lie above, whatever order they are added in. Values recorded from a plain
+    // sample-by-sample summation.
+    struct Case {
+        U32 n;
+        U64 total;
+        U8 at150, atEnd;
+    };
+    const Case cases[] = {{89000, 7740307, 84, 91}, {4001, 345761, 82, 88}, {1337, 109713, 81, 79}};
+    for (const Case& k : cases) {
+        std::vector<U8> data(k.n), raw(k.n, 0);
+        U32 x = 12345;
+        for (U32 i = 0; i < k.n; i++) {
+            x = x * 1103515245u + 12345u;
+            data[i] = (U8)(40 + (x >> 16) % 61 + (i % 5000 < 40 ? 120 : 0));
+        }
+        const std::vector<U8> c = curveOf(S_DEPTH_vMedianThresholdDepthDep2018b, data, raw);
+        EXPECT_EQ(sum(c), k.total) << k.n;
+        EXPECT_EQ(c[150], k.at150) << k.n;
+        EXPECT_EQ(c[k.n - 1], k.atEnd) << k.n;
+    }
+}
+
 TEST(ThresholdCurve, FixedSpacingVariantForSmallAndLargePings) {
     std::vector<U8> small(700);
     for (U32 i = 0; i < 700; i++)

@@ -1,7 +1,8 @@
 // chart_dump s52: every ENC feature of a chart prepared by the feature itself, on a stand-in
 // geometry of its kind (a point, a line or a square in the middle of the tile), and what its
-// conditional procedure chose: symbol, line, pen, colour, pattern, brush, hazard depth, rotation,
-// the items and texts it handed out and the instructions the chart could not make.
+// conditional procedure chose: symbol, line, pen, colour, pattern, brush, hazard depth, the depth of
+// the water round a possible isolated danger, rotation, the items and texts it handed out and the
+// instructions the chart could not make.
 // With a tile (X,Y,LEVEL), the features of that vector tile on their own geometries instead: each
 // feature's S-52 records, what each made (fill, pattern, pen, line, symbol, text, or why the chart
 // refused it) and the render items the feature's preparation handed the tile.
@@ -157,6 +158,7 @@ bool printProcedure(const JubS52SymbologyCS& cs, const char* indent, const char*
     add("overlay", c.overlay);
     add("danger", c.danger);
     if (c.hazardDepth.IsValid()) out += ", hazard depth " + depthText(c.hazardDepth);
+    if (c.surroundingDepth.IsValid()) out += ", in water of " + depthText(c.surroundingDepth);
     if (cs.rotation() != 0) out += ", rotation " + std::to_string((int)std::lround(cs.rotation()));
     if (cs.lightSector() && cs.image())
         out += ", sector image " + std::to_string(cs.image()->width()) + "x" +

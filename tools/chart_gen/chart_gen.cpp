@@ -9,9 +9,13 @@
 //   chart_gen enc DIR       s52.jub: ENC features for each conditional procedure, with the engine
 //                           attributes 65001 to 65005
 //   chart_gen enctiles DIR  enc_tiles.jub: 2 x 2 ENC tiles whose features carry S-52 instruction
-//                           records (fills, patterns, lines, symbols, texts, the procedures);
+//                           records (fills, patterns, lines, symbols, texts, the procedures), with
+//                           the S-52 day, dusk and night colour tables and symbols of each palette;
 //                           enc_tiles.txt: "level L", "tiles X Y" (the top-left one), "center LAT
-//                           LON" and a "feature I NAME" line per feature
+//                           LON" and a "feature I X Y NAME" line per feature (X, Y: its first point,
+//                           0 to 512 across the tiles)
+//   chart_gen s52cases DIR  s52_cases.jub and s52_cases.txt: the same for the standard's cases of
+//                           the conditional procedures over shallow, intertidal and deep water
 //   chart_gen contours DIR  contours.jub: lake depth contours near 45.2 N, 84.5 W at level 15
 // and the charts of dictionaries and records (chart_gen_records.cpp), of tile indexes and raster
 // tiles (chart_gen_tiles.cpp), of presentation tables and settings (chart_gen_presentation.cpp),
@@ -116,23 +120,24 @@ bool writeFrameAreas(const tessix_test::FrameChartSpec& spec, const std::string&
     return fclose(f) == 0;
 }
 
-bool writeEncTiles(const std::string& dir) {
-    tessix_test::EncTileChart c = tessix_test::encTileChart(TESSIX_FIXTURE_DIR);
-    FILE* f = fopen((dir + "/enc_tiles.txt").c_str(), "w");
+bool writeEncTiles(const tessix_test::EncTileChart& c, const std::string& stem) {
+    FILE* f = fopen((stem + ".txt").c_str(), "w");
     if (!f) return false;
     fprintf(f, "level %d\ntiles %d %d\ncenter %.10f %.10f\n", c.level, c.x, c.y, c.lat, c.lon);
     for (size_t i = 0; i < c.features.size(); i++)
-        fprintf(f, "feature %zu %s\n", i, c.features[i].sample.name.c_str());
+        fprintf(f, "feature %zu %g %g %s\n", i, c.features[i].points[0][0], c.features[i].points[0][1],
+                c.features[i].sample.name.c_str());
     if (fclose(f) != 0) return false;
-    return writeChart(c.writer, dir + "/enc_tiles.jub");
+    return writeChart(c.writer, stem + ".jub");
 }
 
 int usage() {
-    fprintf(
-        stderr,
-        "usage: chart_gen "
-        "small|frames|contours|points|segments|large|image|seeds|enc|enctiles|dicts|records|features|tiles|"
-        "presentation|themes|settings|sets|tides DIR\n");
+    fprintf(stderr,
+            "usage: chart_gen "
+            "small|frames|contours|points|segments|large|image|seeds|enc|enctiles|s52cases|dicts|records|"
+            "features|"
+            "tiles|"
+            "presentation|themes|settings|sets|tides DIR\n");
     return 1;
 }
 
@@ -149,7 +154,9 @@ int main(int argc, char** argv) {
     } else if (what == "enc") {
         ok = writeChart(encProcedureChart(), dir + "/s52.jub");
     } else if (what == "enctiles") {
-        ok = writeEncTiles(dir);
+        ok = writeEncTiles(tessix_test::encTileChart(TESSIX_FIXTURE_DIR), dir + "/enc_tiles");
+    } else if (what == "s52cases") {
+        ok = writeEncTiles(tessix_test::encCaseChart(TESSIX_FIXTURE_DIR), dir + "/s52_cases");
     } else if (what == "frames") {
         // Depth areas, land and points on every tile down to level 4; level 6 for benchmarks.
         tessix_test::FrameChartSpec spec;
@@ -190,7 +197,7 @@ int main(int argc, char** argv) {
     const int tides = chartGenTides(what, dir, writeChart, writeImage);
     if (records < 0 && tiles < 0 && presentation < 0 && sets < 0 && tides < 0 && what != "small" &&
         what != "segments" && what != "large" && what != "image" && what != "enc" && what != "enctiles" &&
-        what != "frames" && what != "contours" && what != "points")
+        what != "s52cases" && what != "frames" && what != "contours" && what != "points")
         return usage();
     return ok && records <= 0 && tiles <= 0 && presentation <= 0 && sets <= 0 && tides <= 0 ? 0 : 1;
 }

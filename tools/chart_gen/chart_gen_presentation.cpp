@@ -9,8 +9,9 @@
 //   chart_gen seeds DIR         the seeds of jub_settings (the settings files),
 //                               chart_presentation_tables (each block's selector byte and payload)
 //                               and svg_render (chart symbols behind their option bytes),
-//                               chart_presentation_chain (the themed chart's blocks behind their
-//                               selectors) and chart_presentation_blocks (each reader's blocks)
+//                               chart_presentation_chain (the themed chart's and the ENC tiles' blocks
+//                               behind their selectors) and chart_presentation_blocks (each reader's
+//                               blocks)
 
 #include "chart_gen_presentation.h"
 
@@ -18,6 +19,7 @@
 
 #include <filesystem>
 
+#include "fixtures/chart_enc_tiles.h"
 #include "fixtures/chart_presentation_samples.h"
 #include "fixtures/chart_themes.h"
 
@@ -80,8 +82,20 @@ bool themeSeeds(const std::string& dir) {
     }
     whole += std::string("\x00\x83\x04", 3);
     small += std::string("\x01\x05", 2);
+    // The ENC tiles' chain: day, dusk and night themes with symbol blocks of each palette.
+    std::string palettes(1, '\x03');
+    EncTileChart enc = encTileChart(TESSIX_FIXTURE_DIR);
+    for (int h = 0; h < enc.writer.blockCount(); h++) {
+        const ChartBlock& b = enc.writer.block(h);
+        if (b.id == 3) record(palettes, 255, b.data);
+        // The S-57 acronyms add nothing to the themes.
+        for (uint8_t k = 0; k < sizeof chainIds / sizeof chainIds[0]; k++)
+            if (chainIds[k] == b.id && b.id != 789 && b.id != 791) record(palettes, k, b.data);
+    }
+    palettes += std::string("\x01\x07\x00", 3);  // night, dusk, day
     return ok && writeFile(dir + "/chart_presentation_chain/themes.bin", whole) &&
-           writeFile(dir + "/chart_presentation_chain/themes_no_icons.bin", small);
+           writeFile(dir + "/chart_presentation_chain/themes_no_icons.bin", small) &&
+           writeFile(dir + "/chart_presentation_chain/enc_palettes.bin", palettes);
 }
 
 bool seeds(const std::string& dir) {

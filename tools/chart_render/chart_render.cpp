@@ -9,7 +9,7 @@
 //
 //   chart_render DIR... --center LAT,LON (--mpp M | --level L) --size WxH --out FILE.png
 //                [--rot DEG] [--stop-after N] [--override-level L] [--repeat N] [--theme NAME]
-//                [--ftc LAT,LON[,OFFSET]]
+//                [--ftc LAT,LON[,OFFSET]] [--safety M]
 //   chart_render DIR... --capi --center LAT,LON --mpp M --size WxH --out FILE.png [--rot DEG]
 //                [--repeat N] [--still-clock]
 //   chart_render FILE.jub --whole-frame --center LAT,LON --level L --size WxH --out FILE.png [--rot DEG]
@@ -51,7 +51,7 @@ int usage() {
             "usage: chart_render DIR... --center LAT,LON (--mpp M | --level L) --size WxH --out FILE.png\n"
             "                    [--rot DEG] [--stop-after N] [--override-level L] [--repeat N] [--theme "
             "NAME]\n"
-            "                    [--ftc LAT,LON[,OFFSET]]\n"
+            "                    [--ftc LAT,LON[,OFFSET]] [--safety M]\n"
             "       chart_render DIR... --capi --center LAT,LON --mpp M --size WxH --out FILE.png [--rot "
             "DEG]\n"
             "                    [--repeat N] [--still-clock]\n"
@@ -112,30 +112,21 @@ int renderThroughCapi(const std::vector<QString>& folders, double lat, double lo
 // Draws each tile into the frame as the chart task's callback does; stops after a number of tiles.
 class FrameTileCallback : public JubTileCallbackInterface {
 public:
-    FrameTileCallback(JubFrame& frame, QPainter& painter, JubViewOptionsPtr options, int overrideLevel,
-                      int stopAfter)
+    FrameTileCallback(JubFrame& frame, QPainter& painter, JubView& view, JubViewOptionsPtr options,
+                      int overrideLevel, int stopAfter)
         : m_frame(frame),
           m_painter(painter),
+          m_view(view),
           m_options(options),
           m_overrideLevel(overrideLevel),
           m_stopAfter(stopAfter) {}
 
     bool TileCallback(TileIdPtr tileId, JubTileRenderInfoPtr renderInfo) override {
-        const JubViewPtr view = m_frame.m_view;
-        const int tileSize = (int)std::ceil(view->GetFrameTileSize(*tileId).width());
         int oversample = 3;
-        if (m_overrideLevel >= 0) oversample = std::max(0, oversample + m_overrideLevel - view->MaxLevel());
-        JubTilePtr rendered;
-        const JubQImagePtr image =
-            m_frame.RenderTile(m_options, tileId, renderInfo, rendered, true, true, tileSize, oversample);
-        if (image && rendered) {
-            m_painter.save();
-            m_painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-            m_painter.setWorldTransform(view->QPainterTileToFrame(rendered->TileId()));
-            m_painter.drawImage(QRectF(0, 0, 1, 1), *image);
-            m_painter.restore();
-            if (rendered->TileId() != *tileId) m_oversampled++;
-        }
+        if (m_overrideLevel >= 0) oversample = std::max(0, oversample + m_overrideLevel - m_view.MaxLevel());
+        const JubTilePtr rendered =
+            m_frame.DrawTile(m_painter, m_view, m_options, tileId, renderInfo, 0, oversample);
+        if (rendered && rendered->TileId() != *tileId) m_oversampled++;
         m_drawn++;
         return m_stopAfter <= 0 || m_drawn < m_stopAfter;
     }
@@ -146,6 +137,7 @@ public:
 private:
     JubFrame& m_frame;
     QPainter& m_painter;
+    JubView& m_view;
     JubViewOptionsPtr m_options;
     int m_overrideLevel;
     int m_stopAfter;
@@ -235,7 +227,7 @@ int main(int argc, char** argv) {
     QGuiApplication app(appArgc, argv);
     std::vector<QString> folders;
     double lat = NAN, lon = NAN, mpp = NAN, width = NAN, height = NAN, rot = 0;
-    double ftcLat = NAN, ftcLon = NAN, ftcOffset = 0;
+    double ftcLat = NAN, ftcLon = NAN, ftcOffset = 0, safety = NAN;
     int level = -1, stopAfter = 0, overrideLevel = -1, repeat = 0;
     bool capi = false, stillClock = false;
     QString out, theme;
@@ -279,6 +271,8 @@ int main(int argc, char** argv) {
                  std::isfinite(ftcLon) && std::isfinite(ftcOffset);
         else if (!strcmp(opt, "--theme"))
             ok = *value && (theme = QString::fromLocal8Bit(value), true);
+        else if (!strcmp(opt, "--safety"))
+            ok = TOOL_bReal(value, &safety) && safety >= 0;
         else
             ok = false;
         if (!ok) {
@@ -291,12 +285,13 @@ int main(int argc, char** argv) {
         return usage();
     if (wholeFrame) {
         if (folders.size() != 1 || level < 0 || stopAfter || overrideLevel >= 0 || repeat > 1 || capi ||
-            stillClock || !theme.isEmpty())
+            stillClock || !theme.isEmpty() || !std::isnan(safety))
             return usage();
         return renderWholeFrame(folders[0], lat, lon, level, (int)width, (int)height, rot, out);
     }
     if (capi) {
-        if (level >= 0 || stopAfter || overrideLevel >= 0 || !theme.isEmpty()) return usage();
+        if (level >= 0 || stopAfter || overrideLevel >= 0 || !theme.isEmpty() || !std::isnan(safety))
+            return usage();
         if (stillClock) JubCapiSetTickSource([]() -> U32 { return 5000; });
         return renderThroughCapi(folders, lat, lon, mpp, rot, (int)width, (int)height, repeat ? repeat : 10,
                                  out);
@@ -328,6 +323,7 @@ int main(int argc, char** argv) {
                                       rot * WebMercator::degreesToRadians, JubLocation(lat, lon), 192));
     if (level >= 0) view->SetLevel(level);
     const JubViewOptionsPtr options(new JubViewOptions);
+    if (!std::isnan(safety)) options->setSafetyDepth(safety);
     const JubQImagePtr image(new QImage((int)width, (int)height, QImage::Format_RGB16));
     JubFrame frame;
     bool result = false;
@@ -337,10 +333,14 @@ int main(int argc, char** argv) {
         const bool changed = frame.HasViewChanged();
         frame.SetImage(image);
         QPainter painter(image.data());
+        JubTileCanvas canvas(painter, *view, frame.backgroundValue(QImage::Format_RGB16));
         const QSharedPointer<FrameTileCallback> callback(
-            new FrameTileCallback(frame, painter, options, overrideLevel, stopAfter));
+            new FrameTileCallback(frame, canvas.painter(), canvas.view(), options, overrideLevel, stopAfter));
         const QSharedPointer<Progress> progress(new Progress);
+        frame.SetView(canvas.Covering(view));
         result = frame.RenderTiles(options, callback, progress, 256, 0, overrideLevel);
+        canvas.Finish();
+        frame.SetView(view);
         const QVector<JubTilePtr> tiles = frame.GetRenderedTiles();
         frame.RenderRenderItems(painter, options, tiles, QUuid());
         if (r == repeat && !std::isnan(ftcLat)) {

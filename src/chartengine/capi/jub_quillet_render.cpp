@@ -43,27 +43,13 @@ public:
             m_renderedTileCount > m_previousRenderedTileCount)
             return false;
         int oversample = m_bAllowOversampling ? 3 : 0;
-        double tileSize = m_view->GetFrameTileSize(*tileId).width();
+        int coarser = 0;
         if (m_overrideZoomLevel >= 0) {
-            const int levels = std::max(0, m_view->MaxLevel() - m_overrideZoomLevel);
-            tileSize /= (double)(int)std::pow(2.0, std::min(levels, 30));
+            coarser = std::min(std::max(0, m_view->MaxLevel() - m_overrideZoomLevel), 30);
             oversample = std::max(0, oversample + m_overrideZoomLevel - m_view->MaxLevel());
         }
-        // A degenerate view has no tile size to draw at.
-        if (!std::isfinite(tileSize) || tileSize <= 0 || tileSize > 65536) {
-            m_renderedTileCount++;
-            return true;
-        }
-        JubTilePtr rendered;
-        const JubQImagePtr image = m_frame->RenderTile(m_viewOptions, tileId, renderInfo, rendered, true,
-                                                       true, (int)std::ceil(tileSize), oversample);
-        if (image && rendered) {
-            m_painter->save();
-            m_painter->setWorldTransform(m_view->QPainterTileToFrame(rendered->TileId()));
-            m_painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
-            m_painter->drawImage(QRectF(0, 0, 1, 1), *image);
-            m_painter->restore();
-        }
+        // Each tile on whole pixels of the frame, in every world copy that shows it.
+        m_frame->DrawTile(*m_painter, *m_view, m_viewOptions, tileId, renderInfo, coarser, oversample);
         m_renderedTileCount++;
         return true;
     }
@@ -167,17 +153,21 @@ int render(int width, int height, unsigned char* buffer, int viewId) {
     s.m_s32OverrideLevel = overrideLevel;
 
     frame->SetImage(image);
+    // Turned views draw their tiles north up and turn the picture once.
+    JubTileCanvas canvas(painter, *view, frame->backgroundValue(QImage::Format_RGB16));
     const QSharedPointer<TileRenderCallback> callback(new TileRenderCallback);
     callback->m_frame = frame.data();
-    callback->m_view = view.data();
+    callback->m_view = &canvas.view();
     callback->m_viewOptions = options;
     callback->m_renderProgress = state.renderProgress;
     callback->m_overrideZoomLevel = overrideLevel;
     callback->m_previousRenderedTileCount = state.previousRenderedTileCount;
     callback->m_bAllowOversampling = oversampling;
-    callback->m_painter = &painter;
+    callback->m_painter = &canvas.painter();
+    frame->SetView(canvas.Covering(frame->m_view));
     const bool allRendered =
         frame->RenderTiles(options, callback, state.renderProgress, 256, 0, overrideLevel);
+    canvas.Finish();
     state.previousRenderedTileCount = allRendered ? 0 : callback->m_renderedTileCount;
 
     S32 percentage = 90;

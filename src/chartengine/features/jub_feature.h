@@ -40,6 +40,7 @@ constexpr UInt32 JubDepthSourceAttributeCode = 65006;
 enum : UInt16 {
     JubEncObjl_DEPARE = 42,
     JubEncObjl_DEPCNT = 43,
+    JubEncObjl_DRGARE = 46,
     JubEncObjl_DAYMAR = 39,
     JubEncObjl_None = 0xFFFF,
 };
@@ -171,6 +172,10 @@ public:
                    const QSharedPointer<JubGeometryInterface>& geometry) const;
     // The depth filters of the feature's type.
     bool shouldDrawContour(QSharedPointer<JubViewOptions> viewOptions) const;
+    // A depth contour (chart, lake or ENC): its depth, from the depth attribute or else its chart
+    // depth (VALDCO); invalid for other features and a contour without one.
+    bool isDepthContour() const;
+    JubDepth contourDepth() const;
     // Prepares the S-52 objects the feature draws with; false for a chart feature, which has
     // none. Nothing is prepared when the tile's chart file is gone at the category test.
     bool PreRender(Int32 id, QSharedPointer<JubRenderAssets> renderAssets,

@@ -100,21 +100,30 @@ JubS52SymbologyPtr instructionOf(const JubS52SymbologyStruct& record,
 
 }  // namespace
 
+bool JubFeature::isDepthContour() const {
+    const JubFeatureTypes type = featureType();
+    return type == JubFeatureTypes_DepthContour || type == JubFeatureTypes_TarnmarkContour ||
+           type == JubFeatureTypes_ENC_DEPCNT || hasEncDepthContours();
+}
+
+JubDepth JubFeature::contourDepth() const {
+    if (hasDepth()) {
+        // A depth attribute that holds no number leaves the contour without a depth.
+        try {
+            return JubDepth::FromMeters(depth());
+        } catch (const JubException&) {
+            return JubDepth();
+        }
+    }
+    return hasJubDepth() ? jubDepth() : JubDepth();
+}
+
 bool JubFeature::shouldDrawContour(QSharedPointer<JubViewOptions> viewOptions) const {
     const std::vector<JubDepthRange> ranges = viewOptions->getDepthFilters(featureType());
     const JubDepth offset = viewOptions->offset();
     JubDepth shallow = hasJubShallowDepth() ? jubShallowDepth() + offset : JubDepth();
     JubDepth deep = hasJubDeepDepth() ? jubDeepDepth() + offset : JubDepth();
-    JubDepth contour;
-    if (hasDepth()) {
-        // A depth attribute that holds no number leaves the contour without a depth.
-        try {
-            contour = JubDepth::FromMeters(depth()) + offset;
-        } catch (const JubException&) {
-        }
-    } else if (hasJubDepth()) {
-        contour = jubDepth() + offset;
-    }
+    JubDepth contour = contourDepth() + offset;
     if (contour.IsValid() && contour < 0) return false;
     if (ranges.empty()) return true;
     for (const JubDepthRange& range : ranges)

@@ -15,6 +15,7 @@
 #include "chartengine/files/jub_file.h"
 #include "chartengine/query/jub_view_options.h"
 #include "chartengine/render/jub_geometry.h"
+#include "chartengine/render/jub_presentation.h"
 #include "chartengine/render/jub_render_assets.h"
 #include "chartengine/tiles/jub_vector_tile.h"
 
@@ -64,32 +65,34 @@ const std::initializer_list<int> kInformation = {9, 10, 11, 12, 15, 18, 19, 20, 
 const std::initializer_list<int> kCatreaCaution = {1, 8, 9, 12, 14, 18, 19, 21, 24, 25, 26};
 const std::initializer_list<int> kCatreaInformation = {4, 5, 6, 7, 10, 20, 22, 23};
 
-// The symbol of a restriction group: "61" when RESTRN holds a stronger restriction, "71" with
-// information, then by CATREA (RESARE04 only), else "51".
+// The symbol of a restriction group: "61" when RESTRN holds a stronger restriction or CATREA
+// (RESARE04 only) a caution, "71" with information in RESTRN or CATREA, else "51". Cautions come
+// before information, as the standard orders them: an area that calls for caution must not read
+// as one that merely informs.
 QString restrictionSymbol(const QString& base, const QSet<int>& restrn, std::initializer_list<int> stronger,
                           const QSet<int>* catrea) {
     if (anyOf(restrn, stronger)) return base + "61";
-    if (anyOf(restrn, kInformation)) return base + "71";
     if (catrea && anyOf(*catrea, kCatreaCaution)) return base + "61";
+    if (anyOf(restrn, kInformation)) return base + "71";
     if (catrea && anyOf(*catrea, kCatreaInformation)) return base + "71";
     return base + "51";
 }
 
 // Sector images are the same for every light of one shape and colour; each tile preparation asks
 // again, so the last few are kept (shared and never changed).
-JubQImagePtr sectorImage(int s1, int s2, int radius, int leg, QColor colour, bool full) {
+JubQImagePtr sectorImage(int s1, int s2, int radius, int leg, QColor colour, bool full, QColor outline) {
     struct Key {
         int s1, s2, radius, leg;
-        QRgb colour;
+        QRgb colour, outline;
         bool full;
         bool operator==(const Key& o) const {
             return s1 == o.s1 && s2 == o.s2 && radius == o.radius && leg == o.leg && colour == o.colour &&
-                   full == o.full;
+                   outline == o.outline && full == o.full;
         }
     };
     static JubKeptImages<Key> kept(32);
-    return kept.get(Key{s1, s2, radius, leg, colour.rgba(), full}, [&] {
-        return JubS52SymbologyLights05::drawLightSector(s1, s2, radius, leg, colour, full);
+    return kept.get(Key{s1, s2, radius, leg, colour.rgba(), outline.rgba(), full}, [&] {
+        return JubS52SymbologyLights05::drawLightSector(s1, s2, radius, leg, colour, full, outline);
     });
 }
 
@@ -174,6 +177,9 @@ void JubS52SymbologyResarea03::PreRender(int featureId, QSharedPointer<JubRender
     if (!geometry || !geometry->isArea()) return;
     processResare04(featureId, renderAssets, feature, geometry, vectorTile);
     m_processed = true;
+    // The centre symbol goes over the tiles like every point symbol; the area's drawing does not
+    // place it.
+    addImage(featureId, feature, geometry, vectorTile, 0);
 }
 
 JubS52EncDrawing JubS52SymbologyResarea03::encDrawing(const QPainter& painter, double scaleFactor,
@@ -199,7 +205,7 @@ QString JubS52SymbologyCS::topmar01Symbol(int topshp, bool floating) {
         {"TOPMAR05", "TOPMAR25"}, {"TOPMAR06", "TOPMAR26"}, {"TMARDEF2", "TOPMAR88"},
         {"TMARDEF2", "TOPMAR87"}, {"TMARDEF2", "TMARDEF1"}, {"TOPMAR10", "TOPMAR30"},
         {"TOPMAR13", "TOPMAR33"}, {"TOPMAR14", "TOPMAR34"}, {"TOPMAR13", "TOPMAR33"},
-        {"TOPMAR14", "TOPMAR34"}, {"TOPMAR14", "TOPMAR22"}, {"TOPMAR02", "TOPMAR22"},
+        {"TOPMAR14", "TOPMAR34"}, {"TOPMAR14", "TOPMAR34"}, {"TOPMAR02", "TOPMAR22"},
         {"TOPMAR04", "TOPMAR24"}, {"TOPMAR10", "TOPMAR30"}, {"TOPMAR17", "TOPMAR86"},
         {"TOPMAR18", "TOPMAR89"}, {"TOPMAR02", "TOPMAR22"}, {"TOPMAR17", "TOPMAR86"},
         {"TOPMAR14", "TOPMAR14"}, {"TOPMAR10", "TOPMAR30"}, {"TMARDEF2", "TMARDEF1"},
@@ -264,7 +270,12 @@ void JubS52SymbologyCS::processDepare02(int featureId, QSharedPointer<JubRenderA
         }
     }
     if (area == Colour) {
-        if (const QBrushPtr b = colourBrush(renderAssets, "LANDA", encScaleFactor, feature, !m_dryingArea))
+        // The standard's intertidal fill; a chart without it keeps the land colour.
+        QColor unused;
+        const JubPresentationPtr presentation = renderAssets ? renderAssets->presentation() : nullptr;
+        const QString colour =
+            presentation && presentation->EncColour("DEPIT", unused) ? QStringLiteral("DEPIT") : "LANDA";
+        if (const QBrushPtr b = colourBrush(renderAssets, colour, encScaleFactor, feature, !m_dryingArea))
             m_brush = b;
     } else if (area == Pattern) {
         if (const QBrushPtr b =
@@ -286,9 +297,11 @@ void JubS52SymbologyCS::processDepval02(int, QSharedPointer<JubFeature> feature,
     const JubAttributePtr watlev = attr(feature, S52Attr_WATLEV), expsou = attr(feature, S52Attr_EXPSOU);
     if (!feature || feature->EncObjl() == S52Objl_UNSARE) return;
     if (surrounding) leastDepth = surrounding->toJubDepth();
-    if (!expsou || !leastDepth.IsValid()) return;
+    if (!leastDepth.IsValid()) return;
+    // The area's depth is the object's own only when it is said to lie within or below it; an
+    // object of unknown exposition (no EXPSOU) may stand above it and keeps the hazard defaults.
     seabedDepth = leastDepth;
-    const int e = expsou->toInt();
+    const int e = expsou ? expsou->toInt() : 0;
     if (!(watlev && watlev->toInt() == 3 && (e == 1 || e == 3))) leastDepth = JubDepth();
 }
 
@@ -298,6 +311,8 @@ void JubS52SymbologyDepare02::PreRender(int featureId, QSharedPointer<JubRenderA
                                         QSharedPointer<JubBaseVectorTile> vectorTile, double encScaleFactor) {
     processDepare02(featureId, renderAssets, feature, geometry, vectorTile, (float)encScaleFactor);
     m_processed = true;
+    // The restriction symbol of the area, placed as every area symbol is.
+    if (geometry && geometry->isArea()) addImage(featureId, feature, geometry, vectorTile, 0);
 }
 
 JubS52EncDrawing JubS52SymbologyDepare02::encDrawing(const QPainter& painter, double scaleFactor,
@@ -323,16 +338,51 @@ JubS52EncDrawing JubS52SymbologyDepare02::encDrawing(const QPainter& painter, do
 
 // ---- obstructions and isolated dangers
 
+JubDepth JubS52SymbologyCS::surroundingDepth(const QSharedPointer<JubFeature>& feature,
+                                             const QSharedPointer<JubGeometryInterface>& geometry,
+                                             const QSharedPointer<JubBaseVectorTile>& vectorTile) {
+    if (const JubAttributePtr surrounding = attr(feature, S52Attr_SurroundingDepth)) {
+        const JubDepth d = surrounding->toJubDepth();
+        if (d.IsValid()) return d;
+    }
+    if (!vectorTile || !geometry) return JubDepth();
+    // Where the object lies: a point's position, else the first vertex of its first chain.
+    QPointF at;
+    if (geometry->isPoint()) {
+        const JubRenderPositionVectorPtr positions = geometry->GetRenderPositions();
+        if (!positions || positions->isEmpty()) return JubDepth();
+        at = QPointF(positions->first().m_location.x * 256.0, positions->first().m_location.y * 256.0);
+    } else if (const auto* line = dynamic_cast<const JubLineGeometry*>(geometry.data())) {
+        if (line->chains().empty() || line->chains().front().m_points.isEmpty()) return JubDepth();
+        at = line->chains().front().m_points.first();
+    } else if (const auto* area = dynamic_cast<const JubAreaGeometry*>(geometry.data())) {
+        if (area->rings().empty() || area->rings().front().m_chains.empty() ||
+            area->rings().front().m_chains.front().m_points.isEmpty())
+            return JubDepth();
+        at = area->rings().front().m_chains.front().m_points.first();
+    } else {
+        return JubDepth();
+    }
+    return vectorTile->depthAreaAt(at);
+}
+
 QString JubS52SymbologyCS::processUdwhaz04(int, QSharedPointer<JubRenderAssets> renderAssets,
                                            QSharedPointer<JubFeature> feature,
-                                           QSharedPointer<JubGeometryInterface>,
-                                           QSharedPointer<JubBaseVectorTile>, JubDepth depthValue) {
+                                           QSharedPointer<JubGeometryInterface> geometry,
+                                           QSharedPointer<JubBaseVectorTile> vectorTile,
+                                           JubDepth depthValue) {
+    // An isolated danger is one no deeper than the safety contour in water at least that deep,
+    // unless it stands above the water. The test looks at the surrounding water, not at a
+    // display switch, so that a danger is never left unmarked.
     const JubViewOptions& view = viewOf(renderAssets);
+    if (!(depthValue <= view.safetyDepth())) return QString();
     const JubAttributePtr watlev = attr(feature, S52Attr_WATLEV);
-    if (depthValue <= view.safetyDepth() && view.symbolHighlightEnabled() && watlev && watlev->toInt() != 1 &&
-        watlev->toInt() != 2)
-        return "ISODGR01";
-    return QString();
+    if (watlev && (watlev->toInt() == 1 || watlev->toInt() == 2)) return QString();
+    const JubDepth surrounding = surroundingDepth(feature, geometry, vectorTile);
+    m_choice.surroundingDepth = surrounding;
+    // The water-level offset lifts the water round the object as it lifts the object.
+    if (!(surrounding + view.offset() >= view.safetyDepth())) return QString();
+    return "ISODGR01";
 }
 
 void JubS52SymbologyCS::processObstrn06(int featureId, QSharedPointer<JubRenderAssets> renderAssets,
@@ -371,8 +421,10 @@ void JubS52SymbologyCS::processObstrn06(int featureId, QSharedPointer<JubRenderA
     if (!geometry) return;
     if (geometry->isPoint()) {
         if (!danger.isEmpty()) {
+            // The isolated danger shows alone: a second symbol over it would hide its mark.
             m_image = renderSymbolSvg(danger, renderAssets, symbolScale);
             addHazard(featureId, JubDepth(), feature, renderAssets, geometry, vectorTile, 0);
+            return;
         }
         bool shown = feature->categories() == 0;
         if (!shown) {
@@ -412,14 +464,16 @@ void JubS52SymbologyCS::processObstrn06(int featureId, QSharedPointer<JubRenderA
                 symbol = "DANGER01";
             }
         } else if (obstrn06) {
+            // Without a depth or a known water level the obstruction still shows, with the
+            // default symbol.
             if (catobs == 6)
                 symbol = "OBSTRN01";
             else if (watlev == 1 || watlev == 2)
                 symbol = "OBSTRN11";
-            else if (watlev == 3)
-                symbol = "OBSTRN01";
             else if (watlev == 4 || watlev == 5)
                 symbol = "OBSTRN03";
+            else
+                symbol = "OBSTRN01";
         } else {
             symbol = watlev == 3 ? "UWTROC03" : "UWTROC04";
         }
@@ -430,13 +484,20 @@ void JubS52SymbologyCS::processObstrn06(int featureId, QSharedPointer<JubRenderA
     } else if (geometry->isLine()) {
         const bool dashed = valsou && !(d0 <= JubDepth(k20m));
         m_pen = linePen(renderAssets, dashed ? LineStyle_Dashed : LineStyle_Dotted, 2, "CHBLK");
-        if (!danger.isEmpty()) m_image = renderSymbolSvg("ISODGR01", renderAssets, symbolScale);
+        // Marked on the line too, not only prepared.
+        if (!danger.isEmpty()) {
+            m_image = renderSymbolSvg("ISODGR01", renderAssets, symbolScale);
+            addHazard(featureId, JubDepth(), feature, renderAssets, geometry, vectorTile, 0);
+        }
     } else if (geometry->isArea()) {
         m_pen = linePen(renderAssets, LineStyle_Dotted, 2, "CHBLK");
         const bool validValsou = valsou && d0.IsValid();
         if (!danger.isEmpty() || (validValsou && d0 <= view.safetyDepth()) || !validValsou)
             m_brush = patternBrush(renderAssets, "FOULAR01", symbolScale, feature, true);
-        if (!danger.isEmpty()) m_image = renderSymbolSvg(danger, renderAssets, symbolScale);
+        if (!danger.isEmpty()) {
+            m_image = renderSymbolSvg(danger, renderAssets, symbolScale);
+            addHazard(featureId, JubDepth(), feature, renderAssets, geometry, vectorTile, 0);
+        }
     }
 }
 
@@ -493,8 +554,10 @@ void JubS52SymbologyCS::processWrecks04(int featureId, QSharedPointer<JubRenderA
     const float symbolScale = symbolScaleFactorOf(renderAssets);
     if (geometry && geometry->isPoint()) {
         if (!danger.isEmpty()) {
+            // The isolated danger shows alone, as for obstructions.
             m_image = renderSymbolSvg(danger, renderAssets, symbolScale);
             addHazard(featureId, JubDepth(), feature, renderAssets, geometry, vectorTile, 0);
+            return;
         }
         QString symbol;
         JubDepth hazard;
@@ -517,8 +580,9 @@ void JubS52SymbologyCS::processWrecks04(int featureId, QSharedPointer<JubRenderA
         QString symbol;
         JubDepth hazard = d0;
         enum { None, Colour, Pattern } area = None;
+        // An isolated danger is marked whatever gave its depth.
+        if (!danger.isEmpty()) symbol = danger, hazard = JubDepth();
         if (validValsou) {
-            if (!danger.isEmpty()) symbol = danger, hazard = JubDepth();
             if (d0 <= view.safetyDepth()) area = Pattern;
         } else if (watlev == 1 || watlev == 2) {
             area = Colour;
@@ -554,15 +618,12 @@ JubS52EncDrawing JubS52SymbologyWrecks04::encDrawing(const QPainter& painter, do
 // ---- lights
 
 QString JubS52SymbologyCS::getLightSymbol(QSharedPointer<JubAttributeBase> colour) {
+    // The standard's flares: red, green, white, yellow or orange, and the default one.
     const QSet<int> c = codesOf(colour);
-    if (c.contains(1) && c.contains(3)) return "LIGHTS_WHITE_RED";
-    if (c.contains(3)) return "LIGHTS_RED";
-    if (c.contains(1) && c.contains(4)) return "LIGHTS_WHITE_GREEN";
-    if (c.contains(4)) return "LIGHTS_GREEN";
-    if (c.contains(11)) return "LIGHTS_ORANGE";
-    if (c.contains(6)) return "LIGHTS_YELLOW";
-    if (c.contains(1)) return "LIGHTS_WHITE";
-    return "LIGHTS_GENERAL";
+    if (c.contains(3)) return "LIGHTS11";
+    if (c.contains(4)) return "LIGHTS12";
+    if (c.contains(11) || c.contains(6) || c.contains(1)) return "LIGHTS13";
+    return "LITDEF11";
 }
 
 bool JubS52SymbologyCS::hasNoSectorLights(QSharedPointer<JubFeature> feature) {
@@ -570,13 +631,18 @@ bool JubS52SymbologyCS::hasNoSectorLights(QSharedPointer<JubFeature> feature) {
     return a && a->toInt() != 0;
 }
 
-QColor JubS52SymbologyLights05::sectorColour(const QSet<int>& c) {
-    if (c.contains(3)) return QColor(255, 0, 0);
-    if (c.contains(4)) return QColor(0, 255, 0);
-    if (c.contains(11)) return QColor(255, 127, 0);
-    if (c.contains(6)) return QColor(255, 255, 0);
-    if (c.contains(1)) return QColor(255, 255, 255);
-    return QColor(198, 77, 187);
+QString JubS52SymbologyLights05::sectorColour(const QSet<int>& c) {
+    if (c.contains(3)) return "LITRD";
+    if (c.contains(4)) return "LITGN";
+    if (c.contains(11) || c.contains(6) || c.contains(1)) return "LITYW";
+    return "CHMGD";
+}
+
+int JubS52SymbologyLights05::screenPixels(double millimetres,
+                                          const QSharedPointer<JubRenderAssets>& renderAssets) {
+    const int dotsPerMetre = renderAssets ? renderAssets->m_dpiImage.dotsPerMeterX() : 0;
+    // 96 dpi when the display's resolution is not known.
+    return (int)std::lround(millimetres * (dotsPerMetre > 0 ? dotsPerMetre : 3780) / 1000.0);
 }
 
 void JubS52SymbologyCS::processLights05(int featureId, QSharedPointer<JubRenderAssets> renderAssets,
@@ -601,7 +667,8 @@ void JubS52SymbologyCS::processLights05(int featureId, QSharedPointer<JubRenderA
         const int s1 = sectr1->toInt();
         int s2 = sectr2->toInt();
         orientationFlag = JubPointFlags_ORIENTATION_NORTH_UP;
-        if (s1 == s2) {
+        // Sectors from 0 to 360 (or any whole turn) are an all-round light, not a sector.
+        if (s1 == s2 || ((long long)s2 - s1) % 360 == 0) {
             m_image = renderSymbolSvg(getLightSymbol(colour), renderAssets, symbolScale);
             m_rotation = 135;
             if (view.lightSectorTextEnabled()) m_renderLightSectorText = true;
@@ -610,23 +677,29 @@ void JubS52SymbologyCS::processLights05(int featureId, QSharedPointer<JubRenderA
         if (s2 < s1) s2 += 360;
         const JubAttributePtr extendedAttr = attr(feature, S52Attr_ExtendedArcRadius);
         const bool extended = extendedAttr && extendedAttr->toInt() != 0;
-        const int radius = extended ? 75 : 65, leg = extended ? 150 : 130;
-        const JubAttributePtr litvis = attr(feature, S52Attr_LITVIS);
+        // The standard's lengths on the screen: arcs 20 mm out (25 mm where sectors overlap), legs
+        // 25 mm long.
+        const int radius = JubS52SymbologyLights05::screenPixels(extended ? 25 : 20, renderAssets);
+        const int leg = JubS52SymbologyLights05::screenPixels(25, renderAssets);
+        const QColor outline = JubS52Colour(renderAssets, "CHBLK");
+        // LITVIS is a list: any faint or obscured value makes the sector so.
+        const QSet<int> visibility = codesOf(attr(feature, S52Attr_LITVIS));
         m_choice.symbol = QString("sector %1-%2").arg(s1).arg(s2);
-        if (litvis) {
-            const int v = litvis->toInt();
-            if ((v == 3 || v == 7 || v == 8) && view.lightSectorsVisible()) {
-                m_image = sectorImage(s1, s2, radius, leg, Qt::black, false);
+        if (anyOf(visibility, {3, 7, 8})) {
+            // Faint or obscured: a dashed arc, no description.
+            if (view.lightSectorsVisible()) {
+                m_image = sectorImage(s1, s2, radius, leg, outline, false, outline);
                 m_lightsector = true;
                 m_choice.symbol += " obscured";
             }
             return;
         }
+        // Every other visibility is a light seen in the sector.
         if (view.lightSectorsVisible()) {
-            const QColor arc = JubS52SymbologyLights05::sectorColour(codesOf(colour));
-            m_image = sectorImage(s1, s2, radius, leg, arc, true);
+            const QString token = JubS52SymbologyLights05::sectorColour(codesOf(colour));
+            m_image = sectorImage(s1, s2, radius, leg, JubS52Colour(renderAssets, token), true, outline);
             m_lightsector = true;
-            m_choice.symbol += " " + arc.name();
+            m_choice.symbol += " " + token;
             if (view.lightSectorTextEnabled()) m_renderLightSectorText = true;
         }
         return;
@@ -638,6 +711,8 @@ void JubS52SymbologyCS::processLights05(int featureId, QSharedPointer<JubRenderA
         const JubAttributePtr orient = attr(feature, S52Attr_ORIENT);
         if (orient) {
             m_rotation = orient->toDouble();
+            // A true bearing: the flare turns with the chart.
+            m_rotationIsBearing = true;
             handText(featureId, JubS52SymbologyTE::FormatValue("%03.0lf deg", 5, QString(), 0, m_rotation),
                      "%03.0lf deg", "ORIENT", {"3", "3", "3", "'15110'", "3", "1", "CHBLK", "23"},
                      renderAssets, feature, geometry, vectorTile);
@@ -646,7 +721,10 @@ void JubS52SymbologyCS::processLights05(int featureId, QSharedPointer<JubRenderA
         m_rotation = flareAt45 ? 45 : 135;
     }
     if (view.lightSectorTextEnabled()) m_renderLightSectorText = true;
-    if (m_rotation != 0) orientationFlag = JubPointFlags_ORIENTATION_CONDITIONAL;
+    if (m_rotationIsBearing)
+        orientationFlag = JubPointFlags_ORIENTATION_NORTH_UP;
+    else if (m_rotation != 0)
+        orientationFlag = JubPointFlags_ORIENTATION_CONDITIONAL;
 }
 
 void JubS52SymbologyLights05::PreRender(int featureId, QSharedPointer<JubRenderAssets> renderAssets,
@@ -668,10 +746,16 @@ void JubS52SymbologyLights05::PreRender(int featureId, QSharedPointer<JubRenderA
 
 JubQImagePtr JubS52SymbologyLights05::drawLightSector(int sectr1, int sectr2, int radius, int leglineLength,
                                                       QColor arcColor, bool fullSector) {
-    // Sizes come from the procedure (65 to 150 pixels); anything else is kept to a sane image.
+    return drawLightSector(sectr1, sectr2, radius, leglineLength, arcColor, fullSector, Qt::black);
+}
+
+JubQImagePtr JubS52SymbologyLights05::drawLightSector(int sectr1, int sectr2, int radius, int leglineLength,
+                                                      QColor arcColor, bool fullSector, QColor outline) {
+    // Sizes come from the procedure (a few centimetres on a screen); anything else is kept to a
+    // sane image. The margin holds the half of the widest pen that lies beyond the arc.
     radius = qBound(0, radius, 2048);
     leglineLength = qBound(0, leglineLength, 2048);
-    const int side = std::max(1, 2 * std::max(radius, leglineLength));
+    const int side = std::max(1, 2 * (std::max(radius, leglineLength) + 4));
     JubQImagePtr image(new QImage(side, side, QImage::Format_ARGB32));
     image->fill(Qt::transparent);
     QPainter painter(image.data());
@@ -681,15 +765,15 @@ JubQImagePtr JubS52SymbologyLights05::drawLightSector(int sectr1, int sectr2, in
     const long long start = (-(long long)sectr2 - 90) * 16, span = ((long long)sectr2 - sectr1) * 16;
     const int a = (int)(start % (360 * 16)), alen = (int)std::max(-360LL * 16, std::min(360LL * 16, span));
     if (fullSector) {
-        painter.setPen(QPen(QBrush(Qt::black), 8, Qt::SolidLine, Qt::FlatCap));
+        painter.setPen(QPen(QBrush(outline), 8, Qt::SolidLine, Qt::FlatCap));
         painter.drawArc(arc, a, alen);
         painter.setPen(QPen(QBrush(arcColor), 4, Qt::SolidLine, Qt::FlatCap));
         painter.drawArc(arc, a, alen);
     } else {
-        painter.setPen(QPen(QBrush(Qt::black), 2, Qt::DashLine, Qt::FlatCap));
+        painter.setPen(QPen(QBrush(outline), 2, Qt::DashLine, Qt::FlatCap));
         painter.drawArc(arc, a, alen);
     }
-    painter.setPen(QPen(QBrush(Qt::black), 2, Qt::DashLine, Qt::SquareCap, Qt::BevelJoin));
+    painter.setPen(QPen(QBrush(outline), 2, Qt::DashLine, Qt::SquareCap, Qt::BevelJoin));
     for (int s : {sectr1, sectr2}) {
         const double rad = (double)((-(long long)s - 90) % 360) * M_PI / 180.0;
         painter.drawLine(c, c + QPointF(cos(rad), -sin(rad)) * leglineLength);
@@ -728,10 +812,18 @@ void JubS52SymbologyCS::processSlcons03(int, QSharedPointer<JubRenderAssets> ren
     if (!geometry || (geometry->geometryByte() != JubGeometryType_Line &&
                       geometry->geometryByte() != JubGeometryType_Area))
         return;
-    const int catslc = intOf(feature, S52Attr_CATSLC, -1);
+    const int catslc = intOf(feature, S52Attr_CATSLC, -1), condtn = intOf(feature, S52Attr_CONDTN, 0);
     const bool wharf = catslc == 6 || catslc == 15 || catslc == 16;
-    const int width = attr(feature, S52Attr_CONDTN) ? 2 : wharf ? 4 : 2;
-    m_pen = linePen(renderAssets, LineStyle_Solid, (signed char)width, "CSTLN");
+    // A construction being built or in ruins is dashed, as the standard draws it, so that it does
+    // not read as a sound one.
+    if (condtn == 1 || condtn == 2)
+        m_pen = linePen(renderAssets, LineStyle_Dashed, 1, "CSTLN");
+    else
+        m_pen = linePen(renderAssets, LineStyle_Solid,
+                        (signed char)(attr(feature, S52Attr_CONDTN) ? 2
+                                      : wharf                       ? 4
+                                                                    : 2),
+                        "CSTLN");
 }
 
 void JubS52SymbologyCS::processQualin01(int, QSharedPointer<JubRenderAssets> renderAssets,

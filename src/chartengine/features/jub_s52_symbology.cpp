@@ -4,6 +4,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <QtCore/QHash>
+
 #include "chartengine/features/jub_feature.h"
 #include "chartengine/features/jub_kept_images.h"
 #include "chartengine/features/jub_s52_symbology_assets.h"
@@ -389,10 +391,15 @@ void JubS52SymbologySY::PreRender(int featureId, QSharedPointer<JubRenderAssets>
         const JubAttributePtr orient = feature->encAttribute(JubEncAttributeAcronym_ORIENT);
         if (orient) orientation = orient->toFloat();
     }
-    if (JubS52SymbologyAssets::forceChartUp(feature)) orientation = 0;
+    const bool chartUp = JubS52SymbologyAssets::forceChartUp(feature);
+    if (chartUp) orientation = 0;
     if (!std::isnan(orientation)) {
         const float angle = OrientationAngle(orientation);
         for (JubRenderPosition& p : *positions) p.m_angleRad = angle;
+        // ORIENT is a true bearing: the symbol turns with the chart when it is not north up.
+        if (!chartUp)
+            item.m_pointFlags = (item.m_pointFlags & ~(Int32)JubPointFlags_ORIENTATION_MASK) |
+                                (Int32)JubPointFlags_ORIENTATION_NORTH_UP;
     }
     item.SetRenderPositions(positions);
     if (vectorTile) vectorTile->AddEncRenderItem(std::move(item), feature);
@@ -454,19 +461,37 @@ void JubS52SymbologyTX::init(const QStringList& p, const QSharedPointer<JubRende
     m_outlinePen = style.outlinePen;
 }
 
-JubS52TextStyle JubS52TextStyle::Of(const QSharedPointer<JubRenderAssets>& renderAssets) {
-    // Shared by every text; nothing changes them after this.
-    static const QSharedPointer<QPen> foreground(new QPen(*ENC_FOREGROUND_PEN));
-    static const QSharedPointer<QPen> outline(new QPen(*ENC_OUTLINE_PEN));
+namespace {
+
+// The text pens of one colour, shared by every text of it the task makes; nothing changes them
+// after this.
+QSharedPointer<QPen> textPen(bool outline, QColor colour) {
+    thread_local QHash<QRgb, QSharedPointer<QPen>> pens[2];
+    QSharedPointer<QPen>& pen = pens[outline ? 1 : 0][colour.rgba()];
+    if (!pen) {
+        pen.reset(new QPen(outline ? *ENC_OUTLINE_PEN : *ENC_FOREGROUND_PEN));
+        pen->setColor(colour);
+    }
+    return pen;
+}
+
+}  // namespace
+
+JubS52TextStyle JubS52TextStyle::Of(const QSharedPointer<JubRenderAssets>& renderAssets, int colourIndex) {
     JubS52TextStyle style;
     const float dpmX = !renderAssets || renderAssets->m_dpiImage.isNull()
                            ? 0.0f
                            : (float)renderAssets->m_dpiImage.dotsPerMeterX();
     style.font = ENC_FONT(dpmX * 0.00035277758727788065f);
-    style.foregroundPen = foreground;
-    style.outlinePen = outline;
     const JubPresentationPtr presentation =
         renderAssets ? renderAssets->presentation() : JubPresentationPtr();
+    // In the colours of the theme in use: black on white glares, and vanishes, on a night sea.
+    const JubColorTablePtr colours = presentation ? presentation->ColorTable() : JubColorTablePtr();
+    const QColor text = colours && colourIndex >= 0 && colours->Contains(colourIndex)
+                            ? colours->Color(colourIndex)
+                            : ENC_FOREGROUND_PEN->color();
+    style.foregroundPen = textPen(false, text);
+    style.outlinePen = textPen(true, JubS52HaloColour(renderAssets));
     const Int32 index = presentation ? presentation->GetDefaultTextIndex() : -1;
     if (index > 0) {
         // A theme index past its tables leaves the defaults.
@@ -659,11 +684,13 @@ void JubS52SymbologyTX::CreateRenderItem(int featureId, QString textFormat,
         if (JubTileId::isPointOnSubTile(onTile.x(), onTile.y()))
             positions->append(JubRenderPosition({onTile.x(), onTile.y()}, 0.0f));
     }
+    // The pens of the theme drawn now: an instruction outlives theme switches.
+    const JubS52TextStyle style = JubS52TextStyle::Of(renderAssets, m_colourIndex);
     const RenderTextInfoPtr info(
         new RenderTextInfo(text, (JubTextJustificationType)toJubTextJustification(m_horizontalJustification),
                            (JubTextJustificationType)toJubTextVerticalJustification(m_verticalJustification),
                            m_characterSpecification.m_size, m_characterSpacing, m_xoffset, m_yoffset, m_font,
-                           m_foregroundPen, m_outlinePen));
+                           style.foregroundPen, style.outlinePen));
     const JubFeatureDefinitionPtr& definition = feature->definition();
     JubRenderItem item(featureId, definition->zorder(), JubFeatureTypes_ENC,
                        vectorTile ? vectorTile->file().toStrongRef() : JubFilePtr(), info,

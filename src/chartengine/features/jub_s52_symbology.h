@@ -277,13 +277,14 @@ enum JubEncTextVJust : byte {
 // The font of S-52 texts: "DejaVu Sans" sized by the first caller, the same for the whole process.
 QSharedPointer<QFont> ENC_FONT(float dpi);
 
-// Font and pens of S-52 texts: ENC_FONT at the display's resolution with the default text pens,
-// or the theme's default text style when it names one.
+// Font and pens of S-52 texts: ENC_FONT at the display's resolution in the theme's colour of the
+// text's colour index (black without one) outlined in the colour of the sea (JubS52HaloColour), or
+// the theme's default text style when it names one. Pens of one colour are shared.
 struct JubS52TextStyle {
     QSharedPointer<QFont> font;
     QSharedPointer<QPen> foregroundPen;
     QSharedPointer<QPen> outlinePen;
-    static JubS52TextStyle Of(const QSharedPointer<JubRenderAssets>& renderAssets);
+    static JubS52TextStyle Of(const QSharedPointer<JubRenderAssets>& renderAssets, int colourIndex = -1);
 };
 
 // TX(STRING,HJUST,VJUST,SPACE,CHARS,XOFFS,YOFFS,COLOUR,DISPLAY): PreRender hands the tile one

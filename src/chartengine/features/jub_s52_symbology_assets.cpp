@@ -1,5 +1,6 @@
 #include "chartengine/features/jub_s52_symbology_assets.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QRectF>
 
 #include "chartengine/features/jub_feature.h"
@@ -45,10 +46,28 @@ QByteArray dotsDocument(const char* colour) {
 }
 
 bool nightOf(const QSharedPointer<JubRenderAssets>& renderAssets) {
-    return renderAssets && renderAssets->presentation() && renderAssets->presentation()->isNightTheme();
+    const JubPresentationPtr p = renderAssets ? renderAssets->presentation() : JubPresentationPtr();
+    return p && (p->isNightTheme() || p->isDuskTheme());
 }
 
 }  // namespace
+
+QColor JubS52Colour(const QSharedPointer<JubRenderAssets>& renderAssets, const QString& token) {
+    QColor c;
+    const JubPresentationPtr p = renderAssets ? renderAssets->presentation() : JubPresentationPtr();
+    if (p && p->EncColour(token, c)) return c;
+    // The day table of the standard, for the tokens the procedures draw with.
+    static const QHash<QString, QRgb> day = {{"CHBLK", 0x070707}, {"CHMGD", 0xC545C3}, {"LITRD", 0xF15469},
+                                             {"LITGN", 0x68E456}, {"LITYW", 0xF4DA48}, {"DEPDW", 0xD4EAEE},
+                                             {"SNDG2", 0x070707}, {"DEPSC", 0x525A5C}};
+    return QColor(day.value(token, 0x000000));
+}
+
+QColor JubS52HaloColour(const QSharedPointer<JubRenderAssets>& renderAssets) {
+    QColor c;
+    const JubPresentationPtr p = renderAssets ? renderAssets->presentation() : JubPresentationPtr();
+    return p && p->EncColour("DEPDW", c) ? c : QColor(Qt::white);
+}
 
 QByteArray JubS52SymbologyAssets::patternDocument(int asset, bool night) {
     // Built once per variant and kept for the process.

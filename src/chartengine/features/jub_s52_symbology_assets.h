@@ -1,12 +1,13 @@
 #pragma once
 // Drawing assets that no S-52 instruction of a chart supplies: the drying, obstruction and
 // water-level-offset patterns, the default depth-contour pen and the chart-up rule. Made on
-// first use in the day or night variant of the current theme and kept until the presentation
-// clears them. One drawing thread at a time, like the rest of the engine.
+// first use in the day or night variant of the current theme (dusk takes the night one) and kept until the
+// presentation clears them. One drawing thread at a time, like the rest of the engine.
 
 #include <QtCore/QByteArray>
 #include <QtCore/QSharedPointer>
 #include <QtGui/QBrush>
+#include <QtGui/QColor>
 #include <QtGui/QPen>
 
 namespace JubLib {
@@ -17,6 +18,13 @@ class JubRenderAssets;
 // Text pens of the S-52 instructions: cosmetic, solid, square caps, bevel joins.
 extern const QSharedPointer<const QPen> ENC_FOREGROUND_PEN;
 extern const QSharedPointer<const QPen> ENC_OUTLINE_PEN;
+
+// The current theme's colour of an S-52 colour token; the standard's day colour of the token when
+// the chart does not list it (black for a token the engine does not know).
+QColor JubS52Colour(const QSharedPointer<JubRenderAssets>& renderAssets, const QString& token);
+// The colour behind chart texts at sea in the current theme (DEPDW), which their outline takes;
+// white when the chart does not list it.
+QColor JubS52HaloColour(const QSharedPointer<JubRenderAssets>& renderAssets);
 
 class JubS52SymbologyAssets {
 public:

@@ -248,16 +248,26 @@ JubQImagePtr JubS52SymbologyCS::renderPatternSvg(QString svgName,
     return JubQImagePtr(new QImage(brush->textureImage()));
 }
 
+JubRenderPositionVectorPtr JubS52SymbologyCS::symbolPositions(
+    const QSharedPointer<JubGeometryInterface>& geometry,
+    const QSharedPointer<JubBaseVectorTile>& vectorTile) {
+    if (!geometry) return JubRenderPositionVectorPtr();
+    const auto* area = dynamic_cast<const JubAreaGeometry*>(geometry.data());
+    if (!area || !geometry->isArea()) return renderPositionsOf(geometry);
+    const JubTileId tile = vectorTile ? vectorTile->TileId() : JubTileId();
+    if (((long long)tile.GetX(true) + tile.GetY()) % 2 == 0 && !area->liesInsideTile())
+        return JubRenderPositionVectorPtr();
+    // The centroid of a small area too: asked once unforced, then forced.
+    if (area->GetRenderPositionCount(false) == 0) area->GetRenderPositionCount(true);
+    return area->GetRenderPositions();
+}
+
 void JubS52SymbologyCS::addImage(int featureId, QSharedPointer<JubFeature> feature,
                                  QSharedPointer<JubGeometryInterface> geometry,
                                  QSharedPointer<JubBaseVectorTile> vectorTile, int orientationFlag) {
     if (!m_image || !feature || !feature->definition()) return;
-    const JubRenderPositionVectorPtr positions = renderPositionsOf(geometry);
+    const JubRenderPositionVectorPtr positions = symbolPositions(geometry, vectorTile);
     if (!hasPositions(positions)) return;
-    if (geometry->isArea()) {
-        const JubTileId tile = vectorTile ? vectorTile->TileId() : JubTileId();
-        if (((long long)tile.GetX(true) + tile.GetY()) % 2 == 0) return;
-    }
     const UInt16 objl = feature->EncObjl();
     const byte order = objl == S52Objl_LIGHTS                               ? 2
                        : (objl == S52Objl_TOPMAR || objl == S52Objl_DAYMAR) ? 1
@@ -271,7 +281,8 @@ JubS52HandedItem JubS52SymbologyCS::imageItem(int featureId, const QSharedPointe
                                               const JubRenderPositionVectorPtr& positions,
                                               const QSharedPointer<JubBaseVectorTile>& vectorTile,
                                               int orientationFlag, byte renderOrder) {
-    if ((orientationFlag & JubPointFlags_ORIENTATION_MASK) == JubPointFlags_ORIENTATION_CONDITIONAL)
+    if ((orientationFlag & JubPointFlags_ORIENTATION_MASK) == JubPointFlags_ORIENTATION_CONDITIONAL ||
+        m_rotationIsBearing)
         for (JubRenderPosition& p : *positions)
             p.m_angleRad = (float)(-m_rotation * (1.0 / 180.0) * 3.141592653589793);
     const JubFeatureDefinitionPtr& definition = feature->definition();
@@ -301,7 +312,7 @@ void JubS52SymbologyCS::addHazard(int featureId, JubDepth depth, QSharedPointer<
                                   QSharedPointer<JubGeometryInterface> geometry,
                                   QSharedPointer<JubBaseVectorTile> vectorTile, int orientationFlag) {
     if (!m_image || !feature || !feature->definition()) return;
-    const JubRenderPositionVectorPtr positions = renderPositionsOf(geometry);
+    const JubRenderPositionVectorPtr positions = symbolPositions(geometry, vectorTile);
     if (!hasPositions(positions)) return;
     JubS52HandedItem handed = imageItem(featureId, feature, positions, vectorTile, orientationFlag, 0);
     handed.hazard = true;
@@ -311,7 +322,8 @@ void JubS52SymbologyCS::addHazard(int featureId, JubDepth depth, QSharedPointer<
         handed.textScaleFactor = textScaleFactorOf(renderAssets);
         const JubPresentationPtr presentation = renderAssets ? renderAssets->presentation() : nullptr;
         if (presentation) {
-            const Int32 style = presentation->GetDepthSoundingTextIndex();
+            // A chart without a sounding style still shows the hazard's depth.
+            const Int32 style = presentation->HazardDepthTextIndex();
             handed.item.m_textureMapUuid =
                 presentation->GetSoundingTextureUuid(style, handed.textScaleFactor, QColor());
             handed.item.m_textStyleIndex = style;

@@ -98,9 +98,10 @@ struct JubS52Choice {
     QString brush;    // a shared drawing asset: "drying", "water-level offset"
     QString overlay;  // "drying"
     bool dryingArea = false;
-    JubDepth hazardDepth;  // the depth d0 the hazard rules worked with (no offset)
-    QString danger;        // ISODGR01 when an isolated danger
-    QStringList refused;   // instructions the chart could not make
+    JubDepth hazardDepth;       // the depth d0 the hazard rules worked with (no offset)
+    JubDepth surroundingDepth;  // the least depth of the water round a possible isolated danger
+    QString danger;             // ISODGR01 when an isolated danger
+    QStringList refused;        // instructions the chart could not make
 };
 
 // The assets Render hands the geometry's S-52 drawing form.
@@ -196,6 +197,18 @@ public:
     void processSndfrm03(int, QSharedPointer<JubRenderAssets>, QSharedPointer<JubFeature>,
                          QSharedPointer<JubGeometryInterface>, QSharedPointer<JubBaseVectorTile>) {}
 
+    // The least depth of the water round the object: the depth area's it carries (65005), else
+    // that of the tile's depth area under it; invalid when neither is known.
+    static JubDepth surroundingDepth(const QSharedPointer<JubFeature>& feature,
+                                     const QSharedPointer<JubGeometryInterface>& geometry,
+                                     const QSharedPointer<JubBaseVectorTile>& vectorTile);
+    // Where a symbol of the geometry goes in this tile: a point's or line's positions; an area's
+    // centroid, however small the area, on tiles whose column plus row is odd and on any tile that
+    // holds the whole area (else a small area in an even tile would never show its symbol). Null
+    // for none.
+    static JubRenderPositionVectorPtr symbolPositions(const QSharedPointer<JubGeometryInterface>& geometry,
+                                                      const QSharedPointer<JubBaseVectorTile>& vectorTile);
+
     // The light symbol of the colours.
     QString getLightSymbol(QSharedPointer<JubAttributeBase> colour);
     // Engine attribute 65002 present and not 0.
@@ -289,6 +302,8 @@ protected:
     bool m_lightsector = false;
     bool m_dryingArea = false;
     bool m_renderLightSectorText = false;
+    // m_rotation is a true bearing (a directional light's ORIENT): it turns with the chart.
+    bool m_rotationIsBearing = false;
     QString m_instruction;
     JubS52Choice m_choice;
     QList<JubS52HandedItem> m_handedItems;
@@ -329,13 +344,18 @@ public:
     QString procedure() const override { return QStringLiteral("LIGHTS05"); }
 
     // The sector seen from seaward: an arc from bearing sectr1 + 180 to sectr2 + 180 clockwise from
-    // the top, and its two legs; square, 2 x max(radius, leg) pixels.
+    // the top, and its two legs; square, 2 x (max(radius, leg) + 4) pixels.
+    // Arc outline and legs in black, or in `outline`.
     static JubQImagePtr drawLightSector(int sectr1, int sectr2, int radius, int leglineLength,
                                         QColor arcColor, bool fullSector);
+    static JubQImagePtr drawLightSector(int sectr1, int sectr2, int radius, int leglineLength,
+                                        QColor arcColor, bool fullSector, QColor outline);
     // The light description, at most 29 characters.
     static QString getLightSectorText(QSharedPointer<JubFeature> feature);
-    // The arc colour of a sector light's colours.
-    static QColor sectorColour(const QSet<int>& colours);
+    // The colour token of the arc of a sector light's colours.
+    static QString sectorColour(const QSet<int>& colours);
+    // Millimetres on the screen in pixels of the render assets' display (96 dpi when unknown).
+    static int screenPixels(double millimetres, const QSharedPointer<JubRenderAssets>& renderAssets);
 };
 
 }  // namespace JubLib

@@ -1,5 +1,7 @@
 #include "chartengine/files/jub_file.h"
 
+#include <QtCore/QMutexLocker>
+
 #include "chartengine/features/jub_feature_table.h"
 #include "chartengine/files/jub_chart_store.h"
 #include "chartengine/files/jub_exception.h"
@@ -216,9 +218,21 @@ std::vector<JubLayerFrameTiles> JubFile::GetLayeredFrameTiles(JubTileFilterPtr t
         if (!layer->enabled()) continue;
         const int index = layer->index();
         JubLayerFrameTiles tiles;
-        for (const JubFrameTilePtr& frameTile : GetFrameTiles(tileFilter, index)) {
+        const std::vector<JubFrameTilePtr> frameTiles = GetFrameTiles(tileFilter, index);
+        // A tile that two world copies show is one tile (ids compare wrapped): it keeps the place
+        // nearest the centre, and the frame draws it in every copy.
+        for (const JubFrameTilePtr& frameTile : frameTiles) {
             if (!frameTile) continue;
-            tiles.insert(JubLayerTileId(frameTile->getFrameTileIdPtr(), index), frameTile);
+            const JubLayerTileId key(frameTile->getFrameTileIdPtr(), index);
+            const auto kept = tiles.find(key);
+            if (kept != tiles.end() && kept.value()->getDistanceSqr() <= frameTile->getDistanceSqr())
+                continue;
+            if (kept != tiles.end()) tiles.erase(kept);
+            tiles.insert(key, frameTile);
+        }
+        for (const JubFrameTilePtr& frameTile : frameTiles) {
+            if (!frameTile || tiles.value(JubLayerTileId(frameTile->getFrameTileIdPtr(), index)) != frameTile)
+                continue;
             const float distance = frameTile->getDistanceSqr();
             const JubTileId id = frameTile->getFrameTileId();
             if (!tilesDistanceMap.contains(distance, id)) tilesDistanceMap.insert(distance, id);
@@ -235,6 +249,30 @@ JubTilePtr JubFile::GetVectorTile(JubTileId tileId, int layer) {
     if (!node) return JubTilePtr();
     const JubBlockPtr block = m_pfileSource->GetBlock(node->getLayerOffset(layer), JubBlockId_ANY);
     return JubVectorTile::Create(node->getTileId(), layer, block, m_self, node->isLeaf(), 1);
+}
+
+bool JubFile::TileBlockIsEmpty(Int64 offset) {
+    {
+        QMutexLocker lock(&m_emptyBlocksMutex);
+        const auto known = m_emptyBlocks.constFind(offset);
+        if (known != m_emptyBlocks.constEnd()) return known.value();
+    }
+    bool empty = false;
+    try {
+        const JubBlockPtr block =
+            m_pfileSource ? m_pfileSource->GetBlock(offset, JubBlockId_ANY) : JubBlockPtr();
+        if (block && (block->blockId() == JubBlockId_VectorTile || block->blockId() == JubBlockId_EncTile)) {
+            const JubQBufferPtr buffer = block->Buffer();
+            VectorTileHeaderStruct header;
+            empty = buffer && header.Read(buffer) &&
+                    header.m_ringTableOffset - header.m_objectTableOffset < (Int32)sizeof(VectorObjectStruct);
+        }
+    } catch (const std::exception&) {
+        // Drawing it reports what is wrong with it.
+    }
+    QMutexLocker lock(&m_emptyBlocksMutex);
+    m_emptyBlocks.insert(offset, empty);
+    return empty;
 }
 
 void JubFile::loadLayerInfo() {

@@ -4,8 +4,10 @@
 // first use, then kept. Tiles, tile indexes and render items hold it weakly. It takes no lock:
 // one object is used from one thread at a time.
 
+#include <QtCore/QHash>
 #include <QtCore/QMap>
 #include <QtCore/QMultiMap>
+#include <QtCore/QMutex>
 #include <QtCore/QSet>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QUuid>
@@ -142,6 +144,9 @@ public:
                                                          QMultiMap<float, JubTileId>& tilesDistanceMap);
     // The vector tile of the index's node for tileId and layer; null without index or node.
     JubTilePtr GetVectorTile(JubTileId tileId, int layer);
+    // The vector or ENC tile block at offset holds no object. Blocks do not change: the answer is
+    // kept per offset. A block that cannot be read, or of another kind, is not called empty.
+    bool TileBlockIsEmpty(Int64 offset);
 
     // The station table read at opening: 0 stations without one. A station is asked for below the
     // count; an index outside the table throws JubTideCurrentException, no table gives null.
@@ -198,6 +203,8 @@ private:
     JubFileLayers m_fileLayers;
     JubTileLayers m_layers;
     JubFeatureTablePtr m_encFeatureTable;
+    QMutex m_emptyBlocksMutex;
+    QHash<Int64, bool> m_emptyBlocks;
     bool m_encFeatureTableLoaded = false;
 };
 

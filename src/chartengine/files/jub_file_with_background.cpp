@@ -100,9 +100,20 @@ std::map<JubTileId, std::vector<JubFrameTilePtr>> JubFileWithBackground::GetFram
     JubTileFilterPtr tileFilter, QMultiMap<float, JubTileId>& tileDistanceMap) {
     std::vector<JubLayerFrameTiles> layered;
     for (size_t i = m_jubFiles.size(); i-- > 0;) {
-        const std::vector<JubLayerFrameTiles> tiles =
+        std::vector<JubLayerFrameTiles> tiles =
             m_jubFiles[i]->GetLayeredFrameTiles(tileFilter, tileDistanceMap);
-        layered.insert(layered.end(), tiles.begin(), tiles.end());
+        // A chart above the base map claims a frame tile only with something to draw there: its
+        // empty tiles (above its data, or where it has none) leave the tile to the charts below.
+        if (i > 0)
+            for (JubLayerFrameTiles& layer : tiles)
+                for (auto it = layer.begin(); it != layer.end();) {
+                    if (m_jubFiles[i]->TileBlockIsEmpty(it.value()->getOffset(it.key().layer())))
+                        it = layer.erase(it);
+                    else
+                        ++it;
+                }
+        for (JubLayerFrameTiles& layer : tiles)
+            if (!layer.isEmpty()) layered.push_back(layer);
     }
     return JubView::MapLayeredFrameTiles(layered);
 }

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "chartengine/files/jub_exception.h"
+#include "chartengine/files/jub_single.h"
 #include "chartengine/tiles/web_mercator.h"
 
 namespace JubLib {
@@ -12,7 +13,7 @@ Int64 JubTimeSpan::invalidValue = -9223372036854775807LL - 1;
 QPointF JubLocation::ToRoot() const {
     const double x = WebMercator::LonToX(lon, true) / WebMercator::ec + 0.5;
     const double y = 0.5 - WebMercator::LatToY(lat) / WebMercator::ec;
-    return QPointF((float)x, (float)y);
+    return JubSinglePoint(x, y);
 }
 
 float JubSpeed::Convert(JubSpeedUnits from, JubSpeedUnits to, float value) {

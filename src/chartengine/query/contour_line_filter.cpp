@@ -1,6 +1,7 @@
 #include "chartengine/query/contour_line_filter.h"
 
 #include "chartengine/features/jub_feature.h"
+#include "chartengine/files/jub_single.h"
 #include "chartengine/render/jub_geometry.h"
 #include "chartengine/render/jub_line.h"
 #include "chartengine/tiles/jub_vector_tile.h"
@@ -90,10 +91,10 @@ bool ContourLineFilter::FindObjectDistance(QSharedPointer<JubTileId> ptileId, QP
                 const double distToPrev = px * px + py * py, distToNext = nx * nx + ny * ny;
                 if (distToNext > distToPrev) {
                     vertexIndexOut = vertexIndex - 1;
-                    closest = QPointF((float)prev.x(), (float)prev.y());
+                    closest = JubSinglePoint(prev.x(), prev.y());
                 } else {
                     vertexIndexOut = vertexIndex;
-                    closest = QPointF((float)next.x(), (float)next.y());
+                    closest = JubSinglePoint(next.x(), next.y());
                 }
                 result = true;
             }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chartengine/files/jub_single.h"
 #include "chartengine/render/jub_geometry.h"
 
 namespace JubLib {
@@ -190,8 +191,8 @@ void JubContourLabel::add(const QVector<QPointF>& points) {
         for (int i = 0; i < count; i++) {
             const double f = first + (k0 + i) * spacing;
             const double t = f / length;
-            JubTilePointF p{(float)(a.x() + t * (b.x() - a.x())) * 0.00390625,
-                            (float)(a.y() + t * (b.y() - a.y())) * 0.00390625};
+            JubTilePointF p{JubSingle(a.x() + t * (b.x() - a.x())) * 0.00390625,
+                            JubSingle(a.y() + t * (b.y() - a.y())) * 0.00390625};
             add(p, angle);
         }
         walked = std::clamp(length - (first + steps * spacing), 0.0, spacing);

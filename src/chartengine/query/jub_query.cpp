@@ -6,6 +6,7 @@
 
 #include "chartengine/features/jub_feature.h"
 #include "chartengine/files/jub_file_with_background.h"
+#include "chartengine/files/jub_single.h"
 #include "chartengine/query/jub_find_objects.h"
 #include "chartengine/render/jub_context.h"
 #include "chartengine/tiles/jub_vector_tile.h"
@@ -157,8 +158,8 @@ JubQuery::~JubQuery() {
 
 void JubQuery::setCenterRoot() {
     const double rx = m_centerMM.x / kEquator + 0.5, ry = 0.5 - m_centerMM.y / kEquator;
-    m_centerRoot = QPointF((float)rx, (float)ry);
-    m_centerRootVertex = JubVertex((double)(float)rx, (double)(float)ry);
+    m_centerRoot = JubSinglePoint(rx, ry);
+    m_centerRootVertex = JubVertex(JubSingle(rx), JubSingle(ry));
 }
 
 void JubQuery::setCenterPoint(const JubMMPoint& centerMM) {

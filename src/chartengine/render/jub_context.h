@@ -1,8 +1,10 @@
 #pragma once
 // What drawing code needs to know about the rendering in progress: the presentation, the view
-// options, the engine settings and the zoom level of the tile being drawn.
+// options, the engine settings, the zoom level and the safety contour of the tile being drawn.
 
 #include <QtCore/QSharedPointer>
+
+#include "chartengine/features/jub_depth.h"
 
 namespace JubLib {
 
@@ -28,6 +30,8 @@ public:
     QSharedPointer<JubViewOptions> m_viewOptions;
     QSharedPointer<JubSettings> m_settings;
     int m_level = 0;
+    // The depth of the contour drawn as the safety contour in the tile being drawn; invalid for none.
+    JubDepth m_safetyContour;
 };
 typedef QSharedPointer<JubContext> JubContextPtr;
 

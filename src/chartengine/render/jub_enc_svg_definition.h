@@ -17,6 +17,14 @@ namespace JubLib {
 class JubFileSource;
 typedef byte EncColorPaletteId;
 
+// The palettes a chart's symbol blocks are drawn for; a block of no palette says 255.
+enum : EncColorPaletteId {
+    EncColorPalette_Day = 1,
+    EncColorPalette_Dusk = 2,
+    EncColorPalette_Night = 3,
+    EncColorPalette_None = 255,
+};
+
 // The bits of EncSvgSymbolStruct::Flags, as the chart writer stores them.
 enum EncSvgSymbolFlags : UInt32 {
     EncSvgSymbolFlags_Vector = 1,

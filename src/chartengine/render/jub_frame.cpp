@@ -5,6 +5,7 @@
 #include <QtCore/QDebug>
 #include <QtCore/QMutexLocker>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <exception>
 
@@ -38,10 +39,49 @@ bool isFree(const QVector<QRectF>& occupied, const QRectF& r) {
 
 }  // namespace
 
+namespace {
+
+constexpr double kCell = 64;
+
+// The grid cells a rectangle touches; none for a rectangle too large or far for the grid, which is
+// then checked against every rectangle.
+bool cellsOf(const QRectF& r, int& x0, int& y0, int& x1, int& y1) {
+    const double limit = 1 << 20;
+    if (!(std::fabs(r.left()) < limit && std::fabs(r.right()) < limit && std::fabs(r.top()) < limit &&
+          std::fabs(r.bottom()) < limit) ||
+        r.width() > 16 * kCell || r.height() > 16 * kCell)
+        return false;
+    x0 = (int)std::floor(std::min(r.left(), r.right()) / kCell);
+    x1 = (int)std::floor(std::max(r.left(), r.right()) / kCell);
+    y0 = (int)std::floor(std::min(r.top(), r.bottom()) / kCell);
+    y1 = (int)std::floor(std::max(r.top(), r.bottom()) / kCell);
+    return true;
+}
+
+quint64 cellKey(int x, int y) {
+    return (quint64)(quint32)x << 32 | (quint32)y;
+}
+
+}  // namespace
+
 bool JubFrame::RectangleOverlapChecker::Check(const QString& text, QRectF occupies) {
     if (m_onePerFrame && m_frameStrings.contains(text)) return false;
     if (m_onePerTile && m_tileStrings.contains(text)) return false;
-    return isFree(m_occupied, occupies);
+    int x0, y0, x1, y1;
+    // Rectangles off the grid are kept apart, in a cell no grid rectangle reaches: every check looks.
+    const auto outside = m_cells.constFind(cellKey(INT_MIN, INT_MIN));
+    if (outside != m_cells.constEnd())
+        for (int i : *outside)
+            if (m_occupied[i].intersects(occupies)) return false;
+    if (!cellsOf(occupies, x0, y0, x1, y1)) return isFree(m_occupied, occupies);
+    for (int y = y0; y <= y1; y++)
+        for (int x = x0; x <= x1; x++) {
+            const auto cell = m_cells.constFind(cellKey(x, y));
+            if (cell == m_cells.constEnd()) continue;
+            for (int i : *cell)
+                if (m_occupied[i].intersects(occupies)) return false;
+        }
+    return true;
 }
 
 bool JubFrame::RectangleOverlapChecker::CheckAndAdd(const QString& text, QRectF occupies) {
@@ -51,7 +91,15 @@ bool JubFrame::RectangleOverlapChecker::CheckAndAdd(const QString& text, QRectF 
 }
 
 void JubFrame::RectangleOverlapChecker::Add(const QString& text, QRectF occupies) {
+    const int index = (int)m_occupied.size();
     m_occupied.append(occupies);
+    int x0, y0, x1, y1;
+    if (!cellsOf(occupies, x0, y0, x1, y1)) {
+        m_cells[cellKey(INT_MIN, INT_MIN)].append(index);
+    } else {
+        for (int y = y0; y <= y1; y++)
+            for (int x = x0; x <= x1; x++) m_cells[cellKey(x, y)].append(index);
+    }
     if (m_onePerFrame) m_frameStrings.insert(text);
     if (m_onePerTile) m_tileStrings.insert(text);
 }
@@ -437,6 +485,17 @@ void JubFrame::generateLayeredTilesToProcess(
     m_tilesInFrame.clear();
     const std::map<JubTileId, std::vector<JubFrameTilePtr>> frameTileMap =
         m_file->GetFrameTiles(filter, m_cachedTilesByDistance);
+    // A tile is drawn once, at its nearest place, whatever world copies show it (the drawing puts
+    // it in each); charts that found it at other places add nothing to the order.
+    QSet<JubTileId> ordered;
+    for (auto it = m_cachedTilesByDistance.begin(); it != m_cachedTilesByDistance.end();) {
+        if (ordered.contains(it.value())) {
+            it = m_cachedTilesByDistance.erase(it);
+        } else {
+            ordered.insert(it.value());
+            ++it;
+        }
+    }
     for (const auto& entry : frameTileMap) {
         if (entry.second.empty()) continue;
         AddTile(entry.second.front());

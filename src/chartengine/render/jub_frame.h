@@ -12,6 +12,7 @@
 #include <QtCore/QMutex>
 #include <QtCore/QQueue>
 #include <QtCore/QRectF>
+#include <QtCore/QScopedPointer>
 #include <QtCore/QSet>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QUuid>
@@ -186,6 +187,34 @@ private:
     JubTileCallbackPtr m_callback;
 };
 
+// Where the chart task's tile callback draws tiles: north up, straight onto the frame; turned, onto
+// a north-up canvas of whole pixels around the frame, which Finish turns onto the frame in one
+// piece, so that no seam opens between tiles and thin lines and hatches stay whole. The frame
+// painter must outlive the canvas.
+class JubTileCanvas {
+public:
+    JubTileCanvas(QPainter& framePainter, JubView& view, uint background565);
+    ~JubTileCanvas();
+    JubTileCanvas(const JubTileCanvas&) = delete;
+    JubTileCanvas& operator=(const JubTileCanvas&) = delete;
+    QPainter& painter() { return m_painter ? *m_painter : m_framePainter; }
+    JubView& view() { return m_northUp ? *m_northUp : m_view; }
+    // The view to pick the tiles with: turned, a little more than the frame, so that the smoothing
+    // at the frame's edges takes tile pixels, not the canvas's background.
+    JubViewPtr Covering(const JubViewPtr& view) const;
+    // Turns what was drawn onto the frame; nothing to do north up.
+    void Finish();
+
+private:
+    bool turnSmoothly(QImage& frame, const QTransform& canvasToFrame) const;
+
+    QPainter& m_framePainter;
+    JubView& m_view;
+    QScopedPointer<JubView> m_northUp;
+    QImage m_canvas;
+    QScopedPointer<QPainter> m_painter;
+};
+
 class RenderAssetsMapFactory {
 public:
     // Render assets for every chart file of the set, measuring fonts at the settings' display
@@ -202,12 +231,18 @@ public:
         RectangleOverlapChecker(QRectF tileBoundary, bool onePerTile, bool onePerFrame)
             : m_tileBoundary(tileBoundary), m_onePerTile(onePerTile), m_onePerFrame(onePerFrame) {}
         // Keeps the recorded texts.
-        void Clear() override { m_occupied = QVector<QRectF>(); }
+        void Clear() override {
+            m_occupied = QVector<QRectF>();
+            m_cells.clear();
+        }
         bool Check(const QString& text, QRectF occupies) override;
         bool CheckAndAdd(const QString& text, QRectF occupies) override;
         void Add(const QString& text, QRectF occupies) override;
 
         QVector<QRectF> m_occupied;
+        // The occupied rectangles by the cells of a 64-pixel grid they touch, so that a frame's
+        // thousands of labels are each checked against their neighbours only.
+        QHash<quint64, QVector<int>> m_cells;
         QRectF m_tileBoundary;
         QRectF m_frameBoundary;
         QSet<QString> m_tileStrings;
@@ -329,6 +364,22 @@ public:
     JubQImagePtr RenderTile(JubViewOptionsPtr viewOptions, TileIdPtr tileId, JubTileRenderInfoPtr renderInfo,
                             JubTilePtr& renderedTile, bool useLayers, bool useCache, int tileSize,
                             int oversampleLimit);
+    // The same into an image of size pixels whose top-left pixel lies at (gridLeft, gridTop) on the
+    // view's pixel grid, which fixes the phase of the tile's area patterns.
+    JubQImagePtr RenderTile(JubViewOptionsPtr viewOptions, TileIdPtr tileId, JubTileRenderInfoPtr renderInfo,
+                            JubTilePtr& renderedTile, bool useLayers, bool useCache, QSize size,
+                            Int64 gridLeft, Int64 gridTop, int oversampleLimit);
+    // What the chart task's tile callback does with a tile of the render loop: the tile's image (or
+    // a cached ancestor's, up to oversampleLimit levels up) on view's pixel grid, levelsCoarser
+    // levels coarser when the render runs at a coarser level, drawn by DrawTileImage. The tile
+    // whose image was drawn; null when there was none.
+    JubTilePtr DrawTile(QPainter& painter, JubView& view, JubViewOptionsPtr viewOptions, TileIdPtr tileId,
+                        JubTileRenderInfoPtr renderInfo, int levelsCoarser, int oversampleLimit);
+    // Draws the image of renderedTileId (tileId itself or an ancestor) at every place of view that
+    // shows tileId, world copies included: onto whole pixels north up, else a little over its square
+    // so that no pixel between two tiles is left out.
+    static void DrawTileImage(QPainter& painter, JubView& view, const JubTileId& tileId,
+                              const JubTileId& renderedTileId, const QImage& image);
     JubTilePtr RenderTileToDevice(QPaintDevice* paintDevice, JubViewOptionsPtr viewOptions, TileIdPtr tileId,
                                   JubTileRenderInfoPtr renderInfo, bool useLayers, QTransform transform);
     JubTilePtr RenderCompositeTile(QPainter& painter, JubViewOptionsPtr viewOptions, TileIdPtr tileId,
@@ -398,10 +449,16 @@ private:
                    level == o.level;
         }
     };
+    // The grid position of the image RenderTile is drawing, when it was given one.
+    bool m_gridOriginSet = false;
+    Int64 m_gridLeft = 0, m_gridTop = 0;
     mutable NativeTilesKey m_nativeTilesKey;
     mutable JubTileIdVectorPtr m_nativeTiles;
 
     void init();
+    JubQImagePtr renderTileImage(JubViewOptionsPtr viewOptions, TileIdPtr tileId,
+                                 JubTileRenderInfoPtr renderInfo, JubTilePtr& renderedTile, bool useLayers,
+                                 bool useCache, QSize size, const Int64* grid, int oversampleLimit);
     void setBackgroundColor(QColor color);
     void recordTile(QPainter& painter, TileIdPtr tileId, JubViewOptionsPtr viewOptions, JubTilePtr tile,
                     JubFilePtr tileFile, JubFrameTilePtr frameTile);

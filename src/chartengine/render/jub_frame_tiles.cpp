@@ -6,13 +6,16 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 
 #include "chartengine/files/jub_exception.h"
+#include "chartengine/files/jub_single.h"
 #include "chartengine/query/jub_settings.h"
 #include "chartengine/render/jub_composite_tile.h"
 #include "chartengine/render/jub_font_weight.h"
 #include "chartengine/render/jub_frame.h"
 #include "chartengine/render/jub_presentation.h"
+#include "chartengine/render/jub_trace.h"
 #include "chartengine/tiles/jub_vector_tile.h"
 
 namespace JubLib {
@@ -79,6 +82,14 @@ private:
     JubFilePtr m_file;
 };
 
+// Some placement of the item lies within reach; a null reach takes in everything.
+bool shows(const JubRenderItem& item, const QTransform& tileToFrame, const QRectF& reach) {
+    if (reach.isNull() || !item.m_positions) return true;
+    for (const JubRenderPosition& p : *item.m_positions)
+        if (reach.contains(tileToFrame.map(JubSinglePoint(p.m_location.x, p.m_location.y)))) return true;
+    return false;
+}
+
 bool needsRenderingAt(const JubRenderItem& item, int maxLevel) {
     if (maxLevel < item.m_minLevel) return false;
     if (item.m_maxLevel >= 1 && item.m_maxLevel < maxLevel) return false;
@@ -90,6 +101,175 @@ bool needsRenderingAt(const JubRenderItem& item, int maxLevel) {
 JubQImagePtr JubFrame::RenderTile(JubViewOptionsPtr viewOptions, TileIdPtr tileId,
                                   JubTileRenderInfoPtr renderInfo, JubTilePtr& renderedTile, bool useLayers,
                                   bool useCache, int tileSize, int oversampleLimit) {
+    return renderTileImage(viewOptions, tileId, renderInfo, renderedTile, useLayers, useCache,
+                           QSize(tileSize, tileSize), nullptr, oversampleLimit);
+}
+
+JubQImagePtr JubFrame::RenderTile(JubViewOptionsPtr viewOptions, TileIdPtr tileId,
+                                  JubTileRenderInfoPtr renderInfo, JubTilePtr& renderedTile, bool useLayers,
+                                  bool useCache, QSize size, Int64 gridLeft, Int64 gridTop,
+                                  int oversampleLimit) {
+    const Int64 grid[2] = {gridLeft, gridTop};
+    return renderTileImage(viewOptions, tileId, renderInfo, renderedTile, useLayers, useCache, size, grid,
+                           oversampleLimit);
+}
+
+JubTilePtr JubFrame::DrawTile(QPainter& painter, JubView& view, JubViewOptionsPtr viewOptions,
+                              TileIdPtr tileId, JubTileRenderInfoPtr renderInfo, int levelsCoarser,
+                              int oversampleLimit) {
+    const JubTileId& id = *tileId;
+    const Int64 left = view.GridX(id.Left(), levelsCoarser), top = view.GridY(id.Top(), levelsCoarser);
+    const Int64 width = view.GridX(id.Right(), levelsCoarser) - left;
+    const Int64 height = view.GridY(id.Bottom(), levelsCoarser) - top;
+    // A degenerate view has no pixels to draw a tile into.
+    if (width <= 0 || height <= 0 || width > 65536 || height > 65536) return JubTilePtr();
+    JubTilePtr rendered;
+    const JubQImagePtr image = RenderTile(viewOptions, tileId, renderInfo, rendered, true, true,
+                                          QSize((int)width, (int)height), left, top, oversampleLimit);
+    if (!image || !rendered) return JubTilePtr();
+    DrawTileImage(painter, view, id, rendered->TileId(), *image);
+    return rendered;
+}
+
+void JubFrame::DrawTileImage(QPainter& painter, JubView& view, const JubTileId& tileId,
+                             const JubTileId& renderedTileId, const QImage& image) {
+    const int up = tileId.GetLevel() - renderedTileId.GetLevel();
+    if (up < 0 || image.isNull()) return;
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    for (const JubTileId& place : view.Places(tileId)) {
+        // The ancestor in the same world copy as this place.
+        const JubTileId drawn(JubShiftRight(place.GetX(), up), JubShiftRight(place.GetY(), up),
+                              renderedTileId.GetLevel());
+        if (view.NorthUp()) {
+            painter.setWorldTransform(QTransform());
+            painter.drawImage(view.GridTileToFrame(drawn).mapRect(QRectF(0, 0, 1, 1)), image);
+        } else {
+            // Half a pixel over each edge: neighbours overlap where rounding would part them.
+            const double margin = 0.5 / std::max(1.0, view.GetFrameTileSize(drawn).width());
+            painter.setWorldTransform(view.QPainterTileToFrame(drawn));
+            painter.drawImage(QRectF(-margin, -margin, 1 + 2 * margin, 1 + 2 * margin), image);
+        }
+    }
+    painter.restore();
+}
+
+JubTileCanvas::JubTileCanvas(QPainter& framePainter, JubView& view, uint background565)
+    : m_framePainter(framePainter), m_view(view) {
+    if (view.NorthUp()) return;
+    // What the painter's device shows of the frame (a frame image may be smaller than the view's
+    // frame), turned north up about the view's centre: its bounding box and a few pixels more each
+    // side, so that the canvas's own edges, softened by the smoothing, stay outside the picture.
+    const QPaintDevice* device = framePainter.device();
+    const double w = view.GetFrameWidth(), h = view.GetFrameHeight(), r = view.GetRotation();
+    const double shownW = device ? device->width() : w, shownH = device ? device->height() : h;
+    const double c = std::cos(r), n = std::sin(r);
+    double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+    for (const double x : {-w / 2, shownW - w / 2})
+        for (const double y : {-h / 2, shownH - h / 2}) {
+            const double u = x * c - y * n, v = x * n + y * c;
+            left = std::min(left, u), right = std::max(right, u);
+            top = std::min(top, v), bottom = std::max(bottom, v);
+        }
+    const int width = (int)std::ceil(right - left) + 8, height = (int)std::ceil(bottom - top) + 8;
+    if (!(width > 0 && height > 0 && width <= 16384 && height <= 16384)) return;
+    m_northUp.reset(new JubView(view));
+    m_northUp->SetRotation(0);
+    m_northUp->SetFrameSize(width, height);
+    JubMMPointF centre = view.GetCenterPoint();
+    centre.x += (left + right) / 2 * view.GetMMPerPixel();
+    centre.y -= (top + bottom) / 2 * view.GetMMPerPixel();
+    m_northUp->SetCenterPoint(centre);
+    m_canvas = QImage(width, height, QImage::Format_RGB16);
+    m_canvas.fill(background565);
+    m_painter.reset(new QPainter(&m_canvas));
+}
+
+JubTileCanvas::~JubTileCanvas() = default;
+
+JubViewPtr JubTileCanvas::Covering(const JubViewPtr& view) const {
+    if (!m_northUp || !view) return view;
+    const JubViewPtr wider(new JubView(*view));
+    wider->SetFrameSize(view->GetFrameWidth() + 4, view->GetFrameHeight() + 4);
+    return wider;
+}
+
+void JubTileCanvas::Finish() {
+    if (!m_painter) return;
+    m_painter->end();
+    // Canvas pixels to frame pixels: through the grid's root coordinates and the turned view.
+    const double wp = m_northUp->WorldPixels();
+    const double ox = (double)m_northUp->GridOriginX(), oy = (double)m_northUp->GridOriginY();
+    const auto toFrame = [&](double x, double y) {
+        return m_view.RootToPixel(JubRootPointF{(x + ox) / wp, (y + oy) / wp});
+    };
+    const JubPixelPointF p0 = toFrame(0, 0), px = toFrame(1, 0), py = toFrame(0, 1);
+    const QTransform canvasToFrame(px.x - p0.x, px.y - p0.y, py.x - p0.x, py.y - p0.y, p0.x, p0.y);
+    // Once over the whole picture, smoothed: thin lines and hatches stay whole.
+    auto* frame = dynamic_cast<QImage*>(m_framePainter.device());
+    if (frame && frame->format() == QImage::Format_RGB16 && m_framePainter.transform().isIdentity() &&
+        !m_framePainter.hasClipping() && turnSmoothly(*frame, canvasToFrame))
+        return;
+    m_framePainter.save();
+    m_framePainter.setWorldTransform(canvasToFrame);
+    m_framePainter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    m_framePainter.drawImage(QPointF(0, 0), m_canvas);
+    m_framePainter.restore();
+}
+
+namespace {
+
+// The four 5-6-5 pixels around a point, blended by its place between them in 32nds: green moved
+// clear of red and blue, so that one multiply weighs all three channels.
+inline quint32 spread565(quint16 p) {
+    return (p | (quint32)p << 16) & 0x07E0F81Fu;
+}
+
+inline quint16 blend565(quint16 a, quint16 b, quint16 c, quint16 d, int fx, int fy) {
+    // Across, then down; each step's weights sum to 32, which every field has room for.
+    const quint32 top = (spread565(a) * (32 - fx) + spread565(b) * fx) >> 5 & 0x07E0F81Fu;
+    const quint32 bottom = (spread565(c) * (32 - fx) + spread565(d) * fx) >> 5 & 0x07E0F81Fu;
+    const quint32 mixed = (top * (32 - fy) + bottom * fy) >> 5 & 0x07E0F81Fu;
+    return (quint16)(mixed | mixed >> 16);
+}
+
+}  // namespace
+
+// Every pixel of the frame image takes the canvas smoothed at its centre: Qt's general path for
+// turned 16-bit images costs several times this.
+bool JubTileCanvas::turnSmoothly(QImage& frame, const QTransform& canvasToFrame) const {
+    bool invertible = false;
+    const QTransform frameToCanvas = canvasToFrame.inverted(&invertible);
+    const int cw = m_canvas.width(), ch = m_canvas.height();
+    if (!invertible || cw < 2 || ch < 2) return false;
+    // Canvas positions in 65536ths of a pixel, less half a pixel: texel centres sit at whole values.
+    // The blend takes the position to 32nds.
+    const double one = 65536;
+    const qint64 du = std::llround(frameToCanvas.m11() * one), dv = std::llround(frameToCanvas.m12() * one);
+    for (int y = 0; y < frame.height(); y++) {
+        const QPointF start = frameToCanvas.map(QPointF(0.5, y + 0.5));
+        qint64 u = std::llround((start.x() - 0.5) * one), v = std::llround((start.y() - 0.5) * one);
+        quint16* out = reinterpret_cast<quint16*>(frame.scanLine(y));
+        for (int x = 0; x < frame.width(); x++, u += du, v += dv) {
+            qint64 iu = u >> 16, iv = v >> 16;
+            int fx = (int)((u >> 11) & 31), fy = (int)((v >> 11) & 31);
+            // Beyond the canvas its edge pixels stand in.
+            if (iu < 0) iu = 0, fx = 0;
+            if (iv < 0) iv = 0, fy = 0;
+            if (iu > cw - 2) iu = cw - 2, fx = 32;
+            if (iv > ch - 2) iv = ch - 2, fy = 32;
+            const quint16* row = reinterpret_cast<const quint16*>(m_canvas.constScanLine((int)iv));
+            const quint16* next = reinterpret_cast<const quint16*>(m_canvas.constScanLine((int)iv + 1));
+            out[x] = blend565(row[iu], row[iu + 1], next[iu], next[iu + 1], fx, fy);
+        }
+    }
+    return true;
+}
+
+JubQImagePtr JubFrame::renderTileImage(JubViewOptionsPtr viewOptions, TileIdPtr tileId,
+                                       JubTileRenderInfoPtr renderInfo, JubTilePtr& renderedTile,
+                                       bool useLayers, bool useCache, QSize size, const Int64* grid,
+                                       int oversampleLimit) {
     JubQImagePtr result;
     const JubTileId id = *tileId;
     if (useCache) {
@@ -117,12 +297,12 @@ JubQImagePtr JubFrame::RenderTile(JubViewOptionsPtr viewOptions, TileIdPtr tileI
     m_lastTileRendered = id;
     if (result) return result;
     // Nothing can be drawn into an image without pixels.
-    if (tileSize <= 0) {
+    if (size.width() <= 0 || size.height() <= 0) {
         renderedTile.clear();
         return result;
     }
     QColor fill(255, 85, 255);
-    result = JubQImagePtr(new QImage(tileSize, tileSize, QImage::Format_RGB16));
+    result = JubQImagePtr(new QImage(size, QImage::Format_RGB16));
     if (m_renderAssets && renderInfo && renderInfo->frameTilePtr()) {
         const JubFilePtr file = renderInfo->frameTilePtr()->getFile().toStrongRef();
         const auto it = file ? m_renderAssets->find(file) : m_renderAssets->end();
@@ -138,9 +318,17 @@ JubQImagePtr JubFrame::RenderTile(JubViewOptionsPtr viewOptions, TileIdPtr tileI
     result->fill(result->format() == QImage::Format_RGB16 ? packed565(rgb) : rgb);
     JubTilePtr drawn;
     // Tiles draw into their unit square (geometries scale their tile units into it themselves).
-    if (m_tileSize > 0)
+    if (m_tileSize > 0) {
+        // The grid position holds for this image only, however its drawing ends.
+        struct GridOrigin {
+            bool& set;
+            ~GridOrigin() { set = false; }
+        } origin{m_gridOriginSet};
+        m_gridOriginSet = grid != nullptr;
+        if (grid) m_gridLeft = grid[0], m_gridTop = grid[1];
         drawn = RenderTileToDevice(result.data(), viewOptions, tileId, renderInfo, useLayers,
-                                   QTransform::fromScale(tileSize, tileSize));
+                                   QTransform::fromScale(size.width(), size.height()));
+    }
     if (useCache && drawn) {
         m_cachedTileImages.insert(id, new JubQImagePtr(result), 1);
         m_cachedTiles.insert(id, new JubTilePtr(drawn), 1);
@@ -180,11 +368,13 @@ JubTilePtr JubFrame::RenderCompositeTile(QPainter& painter, JubViewOptionsPtr vi
     QElapsedTimer timer;
     if (timers) timer.start();
     composite->PreRender(*tileId, 1.0);
-    // The unit square's edge in output pixels.
+    // Patterns run on from the tile's place on the pixel grid, else from its column and row times
+    // the unit square's edge in output pixels.
     const int s = (int)painter.worldTransform().m11();
     QSharedPointer<JubTileRenderAssets> tileAssets(new JubTileRenderAssets);
-    tileAssets->m_xOffset = JubTileRenderAssets::pixelOffset(tileId->GetX(true), s);
-    tileAssets->m_yOffset = JubTileRenderAssets::pixelOffset(tileId->GetY(), s);
+    tileAssets->m_xOffset =
+        m_gridOriginSet ? m_gridLeft : JubTileRenderAssets::pixelOffset(tileId->GetX(true), s);
+    tileAssets->m_yOffset = m_gridOriginSet ? m_gridTop : JubTileRenderAssets::pixelOffset(tileId->GetY(), s);
     tileAssets->m_fudgeFactor = 1.0;
     composite->SetJubTileRenderAssets(tileAssets);
     const int maxLevel = m_view ? m_view->MaxLevel() : tileId->GetLevel();
@@ -192,7 +382,7 @@ JubTilePtr JubFrame::RenderCompositeTile(QPainter& painter, JubViewOptionsPtr vi
     composite->Render(painter, scaleFactor, *tileId, false, false, directRender, QTransform());
     if (timers) {
         m_lastRenderTimeMSec = timer.elapsed();
-        qDebug() << "TileId" << tileId->ToString() << "RenderTime:" << m_lastRenderTimeMSec;
+        qCDebug(jubTrace) << "TileId" << tileId->ToString() << "RenderTime:" << m_lastRenderTimeMSec;
         const QFont font = overlayFont();
         painter.setFont(font);
         painter.setTransform(unitToTilePixels(painter.transform(), m_tileSize));
@@ -298,19 +488,29 @@ JubRenderItemVectorPtr JubFrame::plotTextItems(QPainter& painter, TileIdPtr tile
 
 void JubFrame::RenderRenderItems(QPainter& painter, JubViewOptionsPtr viewOptions, QVector<JubTilePtr> tiles,
                                  QUuid) {
+    // One entry per place of a tile: a tile that world copies show is drawn in each.
     struct TileItems {
         JubRenderItemVectorPtr items;
-        std::vector<int> order;  // empty when the tile's items are in z-order already
+        std::shared_ptr<const std::vector<int>> order;  // null when the items are in z-order already
         int position = 0;
         QTransform transform;
-        JubOverlapCheckCallbackPtr rotated;
-        JubOverlapCheckCallbackPtr rectangles;
         JubFileWeakPtr file;  // for items that name no chart file of their own
+        int at(int k) const { return order ? (*order)[(size_t)k] : k; }
     };
     ItemChart chart([this](const JubFilePtr& file) { return assetsOf(file); });
     if (!m_view) return;
     const int maxLevel = m_view->MaxLevel();
     const double rotation = m_view->GetRotation();
+    // Labels are checked against every label of the frame: turned with the chart, labels of
+    // neighbouring tiles come to lie on each other.
+    const QRectF frameRect(0, 0, m_view->GetFrameWidth(), m_view->GetFrameHeight());
+    const JubOverlapCheckCallbackPtr checker(new RectangleOverlapChecker(frameRect, false, false));
+    // Items placed this far beyond what the painter's device shows cannot reach into it (nor
+    // push a label out of it), and cost as much to lay out as those that can.
+    const QPaintDevice* device = painter.device();
+    const QRectF reach = device && painter.transform().isIdentity()
+                             ? QRectF(0, 0, device->width(), device->height()).adjusted(-512, -512, 512, 512)
+                             : QRectF();
     std::vector<TileItems> work;
     float current = -100;
     bool first = true;
@@ -325,24 +525,26 @@ void JubFrame::RenderRenderItems(QPainter& painter, JubViewOptionsPtr viewOption
             return a.m_zOrder < b.m_zOrder;
         };
         if (!std::is_sorted(items->cbegin(), items->cend(), byZOrder)) {
-            t.order.resize((size_t)items->size());
-            for (int k = 0; k < items->size(); k++) t.order[(size_t)k] = k;
-            std::stable_sort(t.order.begin(), t.order.end(),
+            std::shared_ptr<std::vector<int>> order(new std::vector<int>((size_t)items->size()));
+            for (int k = 0; k < items->size(); k++) (*order)[(size_t)k] = k;
+            std::stable_sort(order->begin(), order->end(),
                              [&](int a, int b) { return items->at(a).m_zOrder < items->at(b).m_zOrder; });
+            t.order = order;
         }
-        const float lowest = items->at(t.order.empty() ? 0 : t.order.front()).m_zOrder;
+        const float lowest = items->at(t.at(0)).m_zOrder;
         current = first ? lowest : std::min(current, lowest);
         first = false;
-        QTransform rotate;
-        rotate.rotateRadians(-2 * (float)rotation, Qt::ZAxis);
-        t.transform = rotate * m_view->TileToFrame(tile->TileId());
-        const QRectF box = t.transform.mapRect(QRectF(0, 0, 1, 1));
-        t.rotated = JubOverlapCheckCallbackPtr(new RotatedRectangleOverlapChecker(box));
-        t.rectangles = JubOverlapCheckCallbackPtr(new RectangleOverlapChecker(box, false, false));
         t.file = tile->file();
         if (const auto* composite = dynamic_cast<const JubCompositeTile*>(tile.data()))
             if (t.file.isNull()) t.file = composite->sourceFile();
-        work.push_back(std::move(t));
+        QTransform rotate;
+        rotate.rotateRadians(-2 * (float)rotation, Qt::ZAxis);
+        for (const JubTileId& place : m_view->Places(tile->TileId())) {
+            // North up, the labels sit on the whole pixels the tile images were drawn on.
+            t.transform =
+                m_view->NorthUp() ? m_view->GridTileToFrame(place) : rotate * m_view->TileToFrame(place);
+            work.push_back(t);
+        }
     }
     // Each round draws every item at the lowest z-order left, so each round advances.
     while (!work.empty()) {
@@ -351,7 +553,7 @@ void JubFrame::RenderRenderItems(QPainter& painter, JubViewOptionsPtr viewOption
         for (int i = (int)work.size() - 1; i >= 0; i--) {
             TileItems& t = work[i];
             while (t.position < t.items->size()) {
-                JubRenderItem& item = (*t.items)[t.order.empty() ? t.position : t.order[(size_t)t.position]];
+                JubRenderItem& item = (*t.items)[t.at(t.position)];
                 if (item.m_zOrder > current) {
                     if (!haveNext || item.m_zOrder < next) next = item.m_zOrder;
                     haveNext = true;
@@ -361,9 +563,9 @@ void JubFrame::RenderRenderItems(QPainter& painter, JubViewOptionsPtr viewOption
                 // tile may come from several charts); one whose chart has gone away is not drawn.
                 chart.select(item, t.file);
                 if (chart.presentation && !isLineText(item, chart.presentation) &&
-                    needsRenderingAt(item, maxLevel))
+                    needsRenderingAt(item, maxLevel) && shows(item, t.transform, reach))
                     item.Render(painter, t.transform, chart.presentation, chart.assets, maxLevel, rotation,
-                                t.rectangles);
+                                checker);
                 t.position++;
             }
             if (t.position >= t.items->size()) work.erase(work.begin() + i);

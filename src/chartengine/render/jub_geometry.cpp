@@ -3,12 +3,15 @@
 #include <QtCore/QLineF>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <algorithm>
 #include <cmath>
 
 #include "chartengine/features/jub_feature.h"
 #include "chartengine/features/jub_s52_symbology_assets.h"
 #include "chartengine/files/jub_exception.h"
+#include "chartengine/files/jub_single.h"
 #include "chartengine/query/jub_view_options.h"
+#include "chartengine/render/jub_context.h"
 #include "chartengine/render/jub_presentation.h"
 #include "chartengine/render/jub_render_assets.h"
 
@@ -41,7 +44,7 @@ QPointF extended(QPointF end, QPointF neighbour, qreal length) {
         x += dx * by / norm;
         y += dy * by / norm;
     }
-    return QPointF((float)x, (float)y);
+    return JubSinglePoint(x, y);
 }
 
 // A label position on the segment from start to end, turned so that text never reads upside down.
@@ -50,7 +53,7 @@ JubRenderPosition segmentPosition(QPointF start, QPointF end) {
     if (angle < -(float)M_PI_2) angle += (float)M_PI;
     if (angle > (float)M_PI_2) angle -= (float)M_PI;
     // The midpoint in single precision, as the stored points are.
-    return JubRenderPosition({(float)(start.x() + end.x()) / 512.0, (float)(start.y() + end.y()) / 512.0},
+    return JubRenderPosition({JubSingle(start.x() + end.x()) / 512.0, JubSingle(start.y() + end.y()) / 512.0},
                              angle);
 }
 
@@ -84,13 +87,27 @@ private:
     qreal m_width;
 };
 
-void setFrameAlignedOrigin(QPainter& painter, const QBrush& brush, const QRect& viewBox,
-                           const QSharedPointer<JubTileRenderAssets>& tile) {
-    if (!tile || viewBox.right() < viewBox.left() || viewBox.bottom() < viewBox.top()) return;
+// Sets the brush with its pattern's first pixel where the tile's place in the frame puts it on the
+// output device, one pattern pixel on one device pixel in each direction (tile images are whole
+// pixels wide and high, so the painter's scale may differ a little between x and y). The brush
+// origin is a logical point: it is mapped back through the painter.
+void setFrameAlignedBrush(QPainter& painter, const QBrush& brush, const QRect& viewBox,
+                          const QSharedPointer<JubTileRenderAssets>& tile) {
+    bool invertible = false;
+    const QTransform back = painter.transform().inverted(&invertible);
+    if (!tile || !invertible || viewBox.right() < viewBox.left() || viewBox.bottom() < viewBox.top()) {
+        painter.setBrush(brush);
+        return;
+    }
     const int w = viewBox.right() - viewBox.left() + 1, h = viewBox.bottom() - viewBox.top() + 1;
-    const QTransform& t = painter.transform();
-    const QPointF origin(-(tile->m_xOffset % w) - t.dx(), -(tile->m_yOffset % h) - t.dy());
-    painter.setBrushOrigin(brush.transform().map(origin));
+    if (brush.style() == Qt::TexturePattern) {
+        QBrush devicePixels(brush);
+        devicePixels.setTransform(QTransform::fromScale(back.m11(), back.m22()));
+        painter.setBrush(devicePixels);
+    } else {
+        painter.setBrush(brush);
+    }
+    painter.setBrushOrigin(back.map(QPointF((double)-(tile->m_xOffset % w), (double)-(tile->m_yOffset % h))));
 }
 
 JubViewOptions* viewOf(const QSharedPointer<JubRenderAssets>& assets) {
@@ -118,6 +135,43 @@ void drawChainAsComplexLine(const JubChain& chain, QPainter& painter, const JubQ
 }
 
 }  // namespace
+
+namespace {
+
+// The box of the chains' points, line extensions included.
+void addChainBounds(const JubChain& chain, double& left, double& top, double& right, double& bottom) {
+    for (const QPointF& p : chain.linePoints()) {
+        left = std::min(left, p.x()), right = std::max(right, p.x());
+        top = std::min(top, p.y()), bottom = std::max(bottom, p.y());
+    }
+}
+
+QRectF boxOf(double left, double top, double right, double bottom) {
+    return left <= right ? QRectF(QPointF(left, top), QPointF(right, bottom)) : QRectF();
+}
+
+}  // namespace
+
+QRectF JubLineGeometry::bounds() const {
+    if (!m_boundsKnown) {
+        double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+        for (const JubChain& chain : m_chains) addChainBounds(chain, left, top, right, bottom);
+        m_bounds = boxOf(left, top, right, bottom);
+        m_boundsKnown = true;
+    }
+    return m_bounds;
+}
+
+QRectF JubAreaGeometry::bounds() const {
+    if (!m_boundsKnown) {
+        double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+        for (const JubRing& ring : m_rings)
+            for (const JubChain& chain : ring.m_chains) addChainBounds(chain, left, top, right, bottom);
+        m_bounds = boxOf(left, top, right, bottom);
+        m_boundsKnown = true;
+    }
+    return m_bounds;
+}
 
 void JubSetGeometryRenderHook(JubGeometryRenderHook hook) {
     s_hook = std::move(hook);
@@ -270,7 +324,7 @@ void JubLineGeometry::strokeChains(QPainter& painter, const QPenPtr& pen) const 
 
 bool JubLineGeometry::Render(QPainter& painter, double scaleFactor,
                              QSharedPointer<JubRenderAssets> renderAssets, QSharedPointer<JubFeature> feature,
-                             QSharedPointer<JubTileRenderAssets>, QSharedPointer<JubContext>,
+                             QSharedPointer<JubTileRenderAssets>, QSharedPointer<JubContext> context,
                              int pass) const {
     if (s_hook) return s_hook(*this, painter, scaleFactor, pass);
     if (!renderAssets || !feature) return true;
@@ -329,6 +383,14 @@ bool JubLineGeometry::Render(QPainter& painter, double scaleFactor,
             if (brush) pen->setColor(brush->color());
         } else {
             pen->setColor(view->contourLinesColor());
+        }
+        // The safety contour stands out: twice as wide, in the chart's safety-contour colour.
+        if (context && context->m_safetyContour.IsValid() && feature->isDepthContour() &&
+            feature->contourDepth() + view->offset() == context->m_safetyContour) {
+            pen->setWidthF(std::max(2.0, 2 * pen->widthF()));
+            QColor safety;
+            const JubPresentationPtr presentation = renderAssets->presentation();
+            if (presentation && presentation->EncColour("DEPSC", safety)) pen->setColor(safety);
         }
     }
     strokeChains(painter, pen);
@@ -419,6 +481,14 @@ QPainterPath JubAreaGeometry::path() const {
     return path;
 }
 
+void JubAreaGeometry::fill(QPainter& painter) const {
+    if (m_rings.size() != 1) {
+        painter.drawPath(path());
+        return;
+    }
+    painter.drawPolygon(m_rings.front().toQPolygonF(), Qt::OddEvenFill);
+}
+
 void JubAreaGeometry::strokeChains(QPainter& painter, const QPenPtr& pen, bool withOffsets) const {
     if (!withOffsets) painter.setPen(*pen);
     for (const JubRing& ring : m_rings)
@@ -489,7 +559,7 @@ bool JubAreaGeometry::Render(QPainter& painter, double scaleFactor,
         if (brush) {
             painter.setBrush(*brush);
             painter.setPen(fillPen ? *fillPen : QPen(Qt::NoPen));
-            painter.drawPath(path());
+            fill(painter);
         }
     }
 
@@ -521,6 +591,9 @@ bool JubAreaGeometry::Render(QPainter& painter, double scaleFactor, QSharedPoint
             if (feature->hasJubShallowDepth() && feature->hasJubDeepDepth()) {
                 base =
                     enc->GetDepthBrush(feature->jubShallowDepth() + offset, feature->jubDeepDepth() + offset);
+                // Where the view has no shade of its own for the area, or only the land colour of
+                // drying ground, the instruction's fill (the intertidal colour) shows.
+                if ((!base || base == view->landaBrush()) && enc->hasBrush()) base = enc->GetBrush();
             } else if (feature->hasJubShallowDepth()) {
                 // A colour or pattern over the shade of its one depth.
                 overlay = base;
@@ -531,15 +604,13 @@ bool JubAreaGeometry::Render(QPainter& painter, double scaleFactor, QSharedPoint
         }
         const QPainterPath area = path();
         if (base) {
-            painter.setBrush(*base);
+            setFrameAlignedBrush(painter, *base, enc->viewBox(), tileRenderAssets);
             painter.setPen(Qt::NoPen);
-            setFrameAlignedOrigin(painter, *base, enc->viewBox(), tileRenderAssets);
             painter.drawPath(area);
         }
         if (useOverlay && overlay) {
-            painter.setBrush(*overlay);
+            setFrameAlignedBrush(painter, *overlay, enc->overlayViewBox(), tileRenderAssets);
             painter.setPen(Qt::NoPen);
-            setFrameAlignedOrigin(painter, *overlay, enc->overlayViewBox(), tileRenderAssets);
             painter.drawPath(area);
         }
     }
@@ -561,6 +632,15 @@ bool JubAreaGeometry::Render(QPainter& painter, double scaleFactor, QSharedPoint
     const QPenPtr pen = enc->GetPen(line, (float)scaleFactor);
     if (pen) strokeChains(painter, pen, true);
     return true;
+}
+
+bool JubAreaGeometry::liesInsideTile() const {
+    // Areas are cut at the tile's square; a part that goes on elsewhere has points on its edge.
+    for (const JubRing& ring : m_rings)
+        for (const JubChain& chain : ring.m_chains)
+            for (const QPointF& p : chain.m_points)
+                if (!(p.x() > 0 && p.x() < 256 && p.y() > 0 && p.y() < 256)) return false;
+    return !m_rings.empty();
 }
 
 void JubAreaGeometry::createRenderPositions(bool forceCreation) const {

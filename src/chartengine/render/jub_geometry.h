@@ -5,6 +5,7 @@
 // every computation that the stored data fixes to floats rounds explicitly.
 
 #include <QtCore/QPointF>
+#include <QtCore/QRectF>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QVector>
 #include <QtGui/QPolygonF>
@@ -107,6 +108,9 @@ public:
     virtual bool isPoint() const { return false; }
     virtual bool isLine() const { return false; }
     virtual bool isArea() const { return false; }
+    // The box around the geometry's points in tile units, to leave out what a painter cannot show;
+    // null where the geometry does not say (points, soundings, a single point).
+    virtual QRectF bounds() const { return QRectF(); }
     // Made on first demand, then the same list on every call.
     virtual JubRenderPositionVectorPtr GetRenderPositions() const = 0;
     virtual JubRenderPosition GetRenderPosition(int index) const = 0;
@@ -203,6 +207,7 @@ public:
     void AddContourLinePossibility(int chainIndex, int pointIndex, JubRenderPositionVectorPtr result) const;
     const std::vector<JubChain>& chains() const { return m_chains; }
     size_t size() const { return m_chains.size(); }
+    QRectF bounds() const override;
 
 private:
     // Strokes every unmasked chain with its own dash offset.
@@ -211,6 +216,8 @@ private:
     const JubGeometryType m_type;
     const std::vector<JubChain> m_chains;
     mutable JubRenderPositionVectorPtr m_renderPositions;
+    mutable bool m_boundsKnown = false;
+    mutable QRectF m_bounds;
 };
 
 class JubAreaGeometry : public JubGeometryInterface {
@@ -236,8 +243,14 @@ public:
     void createRenderPositions(bool forceCreation) const;
     void useOffsetForChains(QPenPtr pen) const;
     const std::vector<JubRing>& rings() const { return m_rings; }
+    // No ring reaches the tile's edge: the tile holds the whole area.
+    bool liesInsideTile() const;
     // The path of every ring, filled odd-even so that inner rings cut holes.
     QPainterPath path() const;
+    // Fills the area with the painter's brush and pen: one ring as a polygon (cheaper to draw than
+    // a path), several as the path.
+    void fill(QPainter& painter) const;
+    QRectF bounds() const override;
 
 private:
     void strokeChains(QPainter& painter, const QPenPtr& pen, bool withOffsets) const;
@@ -245,6 +258,8 @@ private:
     const JubGeometryType m_type;
     const std::vector<JubRing> m_rings;
     mutable JubRenderPositionVectorPtr m_renderPositions;
+    mutable bool m_boundsKnown = false;
+    mutable QRectF m_bounds;
 };
 
 // Whether a contour's depth (or its shallow or deep depth) lies in one of the view's depth

@@ -121,8 +121,10 @@ void JubDynamicTextureMap::init(const QString& characters, const QFont& font, co
         sum += widths[(size_t)i] + (i > 0 ? spacing : 0);
     }
     if (sum > (1 << 20)) throw std::length_error("glyph atlas too wide");
-    m_image.reset(new QImage(next2power((int)sum), next2power(metrics.height() + extraHeight),
-                             QImage::Format_ARGB32_Premultiplied));
+    // A font a chart sizes beyond reason would ask for gigabytes; 16 M pixels hold any real atlas.
+    const qint64 width = next2power((int)sum), height = next2power(metrics.height() + extraHeight);
+    if (width * height > (1 << 24)) throw std::length_error("glyph atlas too large");
+    m_image.reset(new QImage((int)width, (int)height, QImage::Format_ARGB32_Premultiplied));
     if (m_image->isNull()) throw std::bad_alloc();
     m_image->fill(0u);
     QPainter painter(m_image.data());

@@ -3,12 +3,15 @@
 #include <string.h>
 
 #include <QtCore/QDebug>
+#include <algorithm>
+#include <cmath>
 
 #include "chartengine/features/jub_s52_symbology_assets.h"
 #include "chartengine/files/jub_exception.h"
 #include "chartengine/files/jub_file_source.h"
 #include "chartengine/query/jub_settings.h"
 #include "chartengine/render/jub_svg_renderer.h"
+#include "chartengine/render/jub_trace.h"
 
 namespace JubLib {
 
@@ -185,6 +188,12 @@ bool JubPresentation::ProcessBlock(JubBlockPtr block, Int64 offset, QSharedPoint
                                                                                  : m_svgPatternDefinitions;
             if (!definitions) definitions.reset(new JubEncSvgDefinition);
             if (definitions->Count() == 0) definitions->Add(block, id, source, m_colourPalette, m_dictionary);
+            // Other palettes' blocks are read when a theme of theirs is selected.
+            const QByteArray& data = block->data();
+            Int32 headerSize = 0;
+            const int palette =
+                word(block, 0, headerSize) && headerSize > 4 && data.size() > 4 ? (byte)data[4] : 255;
+            m_encSvgBlockOffsets[qMakePair((int)id, palette)].append(offset);
             break;
         }
         case JubBlockId_EncSvgDictionary:
@@ -235,11 +244,47 @@ bool JubPresentation::SelectTheme(QString themeName, JubFileSourcePtr source) {
     if (!matched) themeName = QString();
     const int index = m_themeNameToIndex.value(themeName, -1);
     byte type = themeName.contains("Night") ? JubThemeType_Night : JubThemeType_Day;
+    if (themeName.contains("Dusk")) type = JubThemeType_Dusk;
     if (matched && themeName.contains("-Text")) type |= JubThemeType_Text;
     if (matched && themeName.contains("Large-Text")) type |= JubThemeType_LargeText;
 
+    // The symbols of the theme's palette, where the chart has them (else its day symbols): day
+    // symbols at night would glare on the dark sea.
+    const auto hasPalette = [&](EncColorPaletteId p) {
+        for (int id : {JubBlockId_EncSvgSymbols, JubBlockId_EncSvgLines, JubBlockId_EncSvgPatterns})
+            if (m_encSvgBlockOffsets.contains(qMakePair(id, (int)p))) return true;
+        return false;
+    };
+    EncColorPaletteId palette = paletteOf(type);
+    if (!hasPalette(palette))
+        palette = hasPalette(EncColorPalette_Day) ? (EncColorPaletteId)EncColorPalette_Day : m_colourPalette;
+    JubEncSvgDefinitionPtr svgSymbols = m_svgSymbolDefinitions, svgLines = m_svgLinesDefinitions,
+                           svgPatterns = m_svgPatternDefinitions;
+    if (palette != m_colourPalette) {
+        if (const JubEncSvgDefinitionPtr d = encDefinitionsOf(source, JubBlockId_EncSvgSymbols, palette))
+            svgSymbols = d;
+        if (const JubEncSvgDefinitionPtr d = encDefinitionsOf(source, JubBlockId_EncSvgLines, palette))
+            svgLines = d;
+        if (const JubEncSvgDefinitionPtr d = encDefinitionsOf(source, JubBlockId_EncSvgPatterns, palette))
+            svgPatterns = d;
+    }
+    const bool symbolsChanged = svgSymbols != m_svgSymbolDefinitions || svgLines != m_svgLinesDefinitions ||
+                                svgPatterns != m_svgPatternDefinitions;
+    auto takeSymbols = [&] {
+        m_colourPalette = palette;
+        m_svgSymbolDefinitions = svgSymbols;
+        m_svgLinesDefinitions = svgLines;
+        m_svgPatternDefinitions = svgPatterns;
+    };
+
     if (index == m_themeNameIndex) {
+        const bool kindChanged = (m_themeType ^ type) & (JubThemeType_Night | JubThemeType_Dusk);
         m_themeType = type;
+        takeSymbols();
+        if (symbolsChanged || kindChanged) {
+            m_themeChanged = true;
+            clearCaches();
+        }
         rebuildBackgroundBrush();
         return true;
     }
@@ -283,6 +328,7 @@ bool JubPresentation::SelectTheme(QString themeName, JubFileSourcePtr source) {
     m_themeType = type;
     m_themeNameIndex = index;
     m_themeChanged = true;
+    takeSymbols();
     clearCaches();
     m_colorTable = colors;
     m_iconTable = iconTable;
@@ -291,6 +337,27 @@ bool JubPresentation::SelectTheme(QString themeName, JubFileSourcePtr source) {
     m_vectorSymbolTables = symbols;
     rebuildBackgroundBrush();
     return true;
+}
+
+EncColorPaletteId JubPresentation::paletteOf(byte themeType) {
+    if (themeType & JubThemeType_Night) return EncColorPalette_Night;
+    if (themeType & JubThemeType_Dusk) return EncColorPalette_Dusk;
+    return EncColorPalette_Day;
+}
+
+JubEncSvgDefinitionPtr JubPresentation::encDefinitionsOf(const JubFileSourcePtr& source, JubBlockId id,
+                                                         EncColorPaletteId palette) const {
+    const QList<Int64> offsets = m_encSvgBlockOffsets.value(qMakePair((int)id, (int)palette));
+    if (offsets.isEmpty() || !source) return JubEncSvgDefinitionPtr();
+    const JubEncSvgDefinitionPtr definitions(new JubEncSvgDefinition);
+    // As when the chain was read: the first block that holds symbols fills the table.
+    for (Int64 offset : offsets) {
+        if (definitions->Count() > 0) break;
+        const JubBlockPtr block =
+            themeBlock(source, offset, id, "Palette %1 symbol block not found.", QString::number(palette));
+        definitions->Add(block, id, source, palette, m_dictionary);
+    }
+    return definitions;
 }
 
 QStringList JubPresentation::ThemeNames() const {
@@ -327,6 +394,7 @@ void JubPresentation::clearCaches() {
 void JubPresentation::forgetSymbolIndexes() {
     std::lock_guard<std::mutex> lock(m_symbolIndexMutex);
     m_symbolIndexes.clear();
+    m_hazardDepthTextIndexKnown = false;
 }
 
 void JubPresentation::clearCache() {
@@ -372,6 +440,26 @@ QBrushPtr JubPresentation::GetEncBrush(unsigned index, byte alpha) const {
     return QBrushPtr(new QBrush(c, Qt::SolidPattern));
 }
 
+bool JubPresentation::EncColour(const QString& token, QColor& colour) const {
+    const auto it = m_encColourNameIndex.constFind(token);
+    if (it == m_encColourNameIndex.constEnd() || !m_colorTable || !m_colorTable->Contains(it.value()))
+        return false;
+    colour = m_colorTable->Color(it.value());
+    return true;
+}
+
+Int32 JubPresentation::HazardDepthTextIndex() const {
+    // Asked for every hazard with a depth: decided once per theme (the font is made to tell).
+    if (m_hazardDepthTextIndexKnown) return m_hazardDepthTextIndex;
+    const Int32 style = GetDepthSoundingTextIndex();
+    m_hazardDepthTextIndex = m_textDefinitionTable && style >= 0 && style < m_textDefinitionTable->Count() &&
+                                     m_textDefinitionTable->GetFont(style, m_displayPixelsPerMeter)
+                                 ? style
+                                 : BuiltInSoundingTextIndex;
+    m_hazardDepthTextIndexKnown = true;
+    return m_hazardDepthTextIndex;
+}
+
 QColor JubPresentation::GetChartBackgroundColor() const {
     if (!m_colorTable || !m_vectorOptions || m_vectorOptions->BackgroundColorIndex() <= 0 ||
         !m_colorTable->Contains(m_vectorOptions->BackgroundColorIndex()))
@@ -382,7 +470,8 @@ QColor JubPresentation::GetChartBackgroundColor() const {
 QBrushPtr JubPresentation::GetChartBackgroundBrush() const {
     if (!m_colorTable) return QBrushPtr();
     if (m_vectorOptions && m_colorTable->Contains(m_vectorOptions->BackgroundColorIndex()))
-        qDebug() << "GetChartBackgroundBrush" << m_colorTable->Color(m_vectorOptions->BackgroundColorIndex());
+        qCDebug(jubTrace) << "GetChartBackgroundBrush"
+                          << m_colorTable->Color(m_vectorOptions->BackgroundColorIndex());
     return m_chartBackgroundBrush;
 }
 
@@ -560,9 +649,12 @@ JubQImagePtr JubPresentation::GetQueryIconTextureMap(JubFileSourcePtr source, QU
 JubDynamicTextureMapPtr JubPresentation::GetTextureMappedCharacters(const QString& characters, int textStyle,
                                                                     double scaleFactor, QPenPtr foreground,
                                                                     QPenPtr outline) const {
-    const QFontPtr font = m_textDefinitionTable
-                              ? m_textDefinitionTable->GetFont(textStyle, m_displayPixelsPerMeter)
-                              : QFontPtr();
+    const bool builtIn = textStyle == BuiltInSoundingTextIndex;
+    QFontPtr font;
+    if (builtIn)
+        font = builtInSoundingFont();
+    else if (m_textDefinitionTable)
+        font = m_textDefinitionTable->GetFont(textStyle, m_displayPixelsPerMeter);
     if (!font) return JubDynamicTextureMapPtr(new JubDynamicTextureMap(characters));
     const int p = font->pointSize();
     if (p > 0) {
@@ -571,6 +663,10 @@ JubDynamicTextureMapPtr JubPresentation::GetTextureMappedCharacters(const QStrin
         if (size != p && size > 0) font->setPointSize(size);
     }
     const QFontMetrics metrics(*font);
+    if (builtIn) {
+        QPenPtr pen(new QPen(foreground ? foreground->color() : builtInSoundingColour(), 0));
+        return JubDynamicTextureMapPtr(new JubDynamicTextureMap(characters, *font, metrics, pen, outline));
+    }
     const QPenPtr pen = m_textDefinitionTable->GetPen(textStyle, m_colorTable);
     if (foreground && pen) pen->setColor(foreground->color());
     const QPenPtr outlinePen = m_textDefinitionTable->GetOutlinePen(textStyle, m_colorTable);
@@ -583,8 +679,27 @@ JubDynamicTextureMapPtr JubPresentation::GetTextureMappedDigits(int textStyle, d
                                       QPenPtr());
 }
 
+QFontPtr JubPresentation::builtInSoundingFont() const {
+    // The size of the S-52 text font at the display's resolution (96 dpi when unknown).
+    JubTextDefinitionTable::builtInFonts();  // makes sure the family is known
+    const int dotsPerMetre = m_displayPixelsPerMeter > 0 ? m_displayPixelsPerMeter : 3780;
+    const long points = std::max(1L, std::min(1000L, lround(dotsPerMetre * 0.00035277758727788065 * 10)));
+    return QFontPtr(new QFont("DejaVu Sans", (int)points, QFont::Normal, false));
+}
+
+QColor JubPresentation::builtInSoundingColour() const {
+    QColor c;
+    if (EncColour("SNDG2", c) || EncColour("CHBLK", c)) return c;
+    return QColor(Qt::black);
+}
+
 JubSoundingTexturePtr JubPresentation::GetSoundingTexture(int textStyle, float scaleFactor,
                                                           QColor colour) const {
+    if (textStyle == BuiltInSoundingTextIndex) {
+        const QPenPtr pen(new QPen(colour.isValid() ? colour : builtInSoundingColour(), 0));
+        return JubSoundingTexturePtr(new JubSoundingTexture(const_cast<JubPresentation*>(this), textStyle,
+                                                            scaleFactor, pen, QPenPtr()));
+    }
     QPenPtr pen = m_textDefinitionTable ? m_textDefinitionTable->GetPen(textStyle, m_colorTable) : QPenPtr();
     const QPenPtr outline =
         m_textDefinitionTable ? m_textDefinitionTable->GetOutlinePen(textStyle, m_colorTable) : QPenPtr();

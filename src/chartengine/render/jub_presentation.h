@@ -44,6 +44,7 @@ enum JubThemeType : byte {
     JubThemeType_Text = 4,
     JubThemeType_SmallText = 12,
     JubThemeType_LargeText = 20,
+    JubThemeType_Dusk = 32,
 };
 
 // What a sounding texture is made for: style, scale and colour (argb unused when invalid).
@@ -105,6 +106,10 @@ public:
     byte themeType() const { return m_themeType; }
     bool themeSetsTextSize() const { return m_themeType & JubThemeType_Text; }
     bool isNightTheme() const { return m_themeType & JubThemeType_Night; }
+    bool isDuskTheme() const { return m_themeType & JubThemeType_Dusk; }
+    // The palette of the ENC symbols in use: the theme's when the chart holds symbols of it, else
+    // the day palette (and the one read with the chain when the chart has no day symbols either).
+    EncColorPaletteId colourPalette() const { return m_colourPalette; }
     bool themeChanged() const { return m_themeChanged; }
     void resetThemeChanged() { m_themeChanged = false; }
     void clearCache();
@@ -136,6 +141,9 @@ public:
     // S-52 colours: 0 for a token the chart does not list (0 is also a colour).
     int EncColourIndex(const QString& token) const { return m_encColourNameIndex.value(token, 0); }
     int EncColourCount() const { return (int)m_encColourNameIndex.size(); }
+    // The current theme's colour of a token; false when the chart does not list the token or its
+    // table lacks the colour.
+    bool EncColour(const QString& token, QColor& colour) const;
     // Cosmetic solid pen / solid brush with that alpha; null for a colour the table lacks.
     QPenPtr GetEncPen(unsigned index) const;
     QBrushPtr GetEncBrush(unsigned index, byte alpha) const;
@@ -168,6 +176,10 @@ public:
         return m_vectorOptions ? m_vectorOptions->SoundingTextIndex() : -1;
     }
     Int32 GetDefaultTextIndex() const { return m_vectorOptions ? m_vectorOptions->DefaultTextIndex() : -1; }
+    // The style of depth figures beside hazard symbols: the sounding style when the chart's
+    // definitions give it a font, else the built-in one, so that a hazard's depth always shows.
+    static constexpr Int32 BuiltInSoundingTextIndex = -2;
+    Int32 HazardDepthTextIndex() const;
     bool hasDefaultTextIndex() const { return m_vectorOptions && m_vectorOptions->hasDefaultTextIndex(); }
     int displayPixelsPerMeter() const { return m_displayPixelsPerMeter; }
 
@@ -191,7 +203,8 @@ public:
     JubQImagePtr GetQueryIconTextureMap(JubFileSourcePtr source);
     JubQImagePtr GetQueryIconTextureMap(JubFileSourcePtr source, QUuid uuid);
 
-    // Glyph atlases; blank without text definitions or a font for the style.
+    // Glyph atlases; blank without text definitions or a font for the style, except for the
+    // built-in sounding style (the S-52 text font in the sounding colour of the theme).
     JubDynamicTextureMapPtr GetTextureMappedCharacters(const QString& characters, int textStyle,
                                                        double scaleFactor, QPenPtr foreground,
                                                        QPenPtr outline) const;
@@ -217,6 +230,13 @@ private:
     int encDefinitionIndex(const JubEncSvgDefinitionPtr& definitions, const QString& name) const;
     int vectorOrEnc(JubVectorSymbolType kind, const QString& name,
                     const JubEncSvgDefinitionPtr& definitions) const;
+    // The ENC symbol definitions of one kind (785 to 787) built from the chart's blocks of the
+    // palette; null when the chart has none of that palette.
+    JubEncSvgDefinitionPtr encDefinitionsOf(const JubFileSourcePtr& source, JubBlockId id,
+                                            EncColorPaletteId palette) const;
+    static EncColorPaletteId paletteOf(byte themeType);
+    QFontPtr builtInSoundingFont() const;
+    QColor builtInSoundingColour() const;
 
     JubDictionaryPtr m_dictionary;
     JubDictionaryPtr m_svgDictionary;
@@ -228,7 +248,9 @@ private:
     JubEnumCollectionPtr m_encAttributeEnums;
     JubEncSvgDefinitionPtr m_svgSymbolDefinitions, m_svgLinesDefinitions, m_svgPatternDefinitions;
     Int32 m_themeNameIndex = -1;
-    EncColorPaletteId m_colourPalette = 1;
+    EncColorPaletteId m_colourPalette = EncColorPalette_Day;
+    // Offsets of the ENC symbol blocks by block id and palette, in chain order.
+    QMap<QPair<int, int>, QList<Int64>> m_encSvgBlockOffsets;
     QMap<QString, int> m_themeNameToIndex;
     QMap<int, QString> m_indexToThemeName;
     QHash<QString, int> m_encColourNameIndex;
@@ -253,6 +275,8 @@ private:
     // would otherwise be looked up, and logged, every time. Found from any thread.
     mutable std::mutex m_symbolIndexMutex;
     mutable QHash<QPair<int, QString>, int> m_symbolIndexes;
+    mutable Int32 m_hazardDepthTextIndex = BuiltInSoundingTextIndex;
+    mutable bool m_hazardDepthTextIndexKnown = false;
     int m_displayPixelsPerMeter = -1;
     QHash<JubSoundingTextureKey, QUuid> m_soundingTextureUuidMap;
     QHash<QUuid, JubSoundingTexturePtr> m_soundingTextureMap;

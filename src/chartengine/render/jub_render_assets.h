@@ -146,13 +146,11 @@ typedef QSharedPointer<JubEncRenderAssets> JubEncRenderAssetsPtr;
 // Per-tile render assets: the tile's origin in tile-size units and a fudge factor.
 class JubTileRenderAssets {
 public:
-    // index × size in pixels, held to the range of int.
-    static int pixelOffset(Int64 index, Int64 size) {
-        const Int64 v = index * size;
-        return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : (int)v;
-    }
-    int m_xOffset = 0;
-    int m_yOffset = 0;
+    // index × size in pixels. Pattern phases are taken from these modulo the pattern's size, so
+    // they keep 64 bits: deep levels reach beyond the range of int.
+    static Int64 pixelOffset(Int64 index, Int64 size) { return index * size; }
+    Int64 m_xOffset = 0;
+    Int64 m_yOffset = 0;
     qreal m_fudgeFactor = 1.0;
 };
 

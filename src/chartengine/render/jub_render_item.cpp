@@ -9,9 +9,11 @@
 #include "chartengine/features/jub_feature.h"
 #include "chartengine/files/jub_exception.h"
 #include "chartengine/files/jub_file.h"
+#include "chartengine/files/jub_single.h"
 #include "chartengine/query/jub_view_options.h"
 #include "chartengine/render/jub_presentation.h"
 #include "chartengine/render/jub_render_assets.h"
+#include "chartengine/render/jub_text_box_cache.h"
 #include "chartengine/render/jub_text_utils.h"
 #include "chartengine/tiles/jub_sounding.h"
 #include "chartengine/tiles/jub_tile_id.h"
@@ -23,8 +25,8 @@ namespace JubLib {
 std::atomic<UInt32> RenderItemBase::UNIQUE_ID{0};
 
 void JubRenderPosition::AdjustLocation(const QTransform& transform) {
-    const QPointF p = transform.map(QPointF((float)m_location.x, (float)m_location.y));
-    m_location = {(float)p.x(), (float)p.y()};
+    const QPointF p = transform.map(JubSinglePoint(m_location.x, m_location.y));
+    m_location = {JubSingle(p.x()), JubSingle(p.y())};
 }
 
 QString JubRenderPosition::ToString() const {
@@ -211,10 +213,10 @@ QString JubRenderItem::GetText(QSharedPointer<JubPresentation> presentation) con
 
 void JubRenderItem::SetTextLocation(const QString& text, QFontMetricsPtr fontMetrics,
                                     JubTextDefinitionStruct textDefinition) {
-    const QRect rectangle = JubTextUtils::GetTextRectangle(text, fontMetrics, 0);
-    const JubPixelPoint anchor = JubTextUtils::GetTextAnchor(text, rectangle, fontMetrics, textDefinition);
-    m_textRectangle = rectangle;
-    m_textPixelOffset = anchor;
+    // Laid out once per text and metrics: every new frame brings new copies of the same labels.
+    const JubTextBox box = JubTextBoxCache::StyleText(text, fontMetrics, textDefinition);
+    m_textRectangle = box.rectangle;
+    m_textPixelOffset = box.anchor;
     m_textLocationSet = true;
 }
 

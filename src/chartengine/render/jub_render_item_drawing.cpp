@@ -7,6 +7,7 @@
 
 #include "chartengine/files/jub_exception.h"
 #include "chartengine/files/jub_file.h"
+#include "chartengine/files/jub_single.h"
 #include "chartengine/query/jub_settings.h"
 #include "chartengine/query/jub_view_options.h"
 #include "chartengine/render/jub_frame.h"
@@ -235,7 +236,7 @@ bool JubRenderItem::Render(QPainter& painter, QTransform coordinateTransform, QS
 
     for (const JubRenderPosition& placement : std::as_const(*m_positions)) {
         const QPointF pt =
-            coordinateTransform.map(QPointF((float)placement.m_location.x, (float)placement.m_location.y));
+            coordinateTransform.map(JubSinglePoint(placement.m_location.x, placement.m_location.y));
         const double a = placement.m_angleRad;
         if (!std::isfinite(pt.x()) || !std::isfinite(pt.y()) || !std::isfinite(a)) continue;
         if (m_hasEncText && a != 0) angled = true;
@@ -352,7 +353,7 @@ QRect JubRenderItem::GetTextCollisionRectangle(QSharedPointer<JubPresentation> p
     const QRect rect = box.rectangle.adjusted(-outline, -outline, outline, outline);
     const JubPixelPoint anchor = box.anchor;
     const JubTilePointF l = m_positions->constFirst().m_location;
-    const QPointF pt = tileToFrame.map(QPointF((float)l.x, (float)l.y));
+    const QPointF pt = tileToFrame.map(JubSinglePoint(l.x, l.y));
     const float fx = std::floor((float)pt.x() - anchor.x + rect.left() - padding);
     const float fy = std::floor((float)pt.y() - anchor.y + rect.top() - padding);
     // A placement far off the frame (or not a number) covers nothing of it.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "chartengine/files/jub_exception.h"
+#include "chartengine/files/jub_single.h"
 #include "chartengine/tiles/jub_tile_range.h"
 #include "chartengine/tiles/web_mercator.h"
 
@@ -102,11 +103,11 @@ double JubTileId::Bottom() const {
 }
 
 QPointF JubTileId::TopLeft() const {
-    return QPointF((float)Left(), (float)Top());
+    return JubSinglePoint(Left(), Top());
 }
 
 QPointF JubTileId::BottomRight() const {
-    return QPointF((float)Right(), (float)Bottom());
+    return JubSinglePoint(Right(), Bottom());
 }
 
 bool JubTileId::Contains(const JubTilePointF& point) const {
@@ -149,12 +150,12 @@ double JubTileId::RootDistanceSqr(QPointF point1, QPointF point2) {
 
 QPointF JubTileId::ToRoot(QPointF tilePoint) const {
     const double n = pow2(m_level);
-    return QPointF((float)((m_x + tilePoint.x() / 256) / n), (float)((m_y + tilePoint.y() / 256) / n));
+    return JubSinglePoint((m_x + tilePoint.x() / 256) / n, (m_y + tilePoint.y() / 256) / n);
 }
 
 QPointF JubTileId::ToTile(QPointF rootPoint) const {
     const double n = pow2(m_level);
-    return QPointF((float)((n * rootPoint.x() - GetX(true)) * 256), (float)((n * rootPoint.y() - m_y) * 256));
+    return JubSinglePoint((n * rootPoint.x() - GetX(true)) * 256, (n * rootPoint.y() - m_y) * 256);
 }
 
 JubMMPointF JubTileId::LocationToMM(const JubTilePointF& location) const {
@@ -177,7 +178,8 @@ QTransform JubTileId::GetTransform(const JubTileId& targetTileId, int tileSize) 
     QTransform transform;
     const int d = targetTileId.m_level - m_level;
     if (d < 0 || !isChild(targetTileId) || targetTileId == *this) return transform;
-    const double tx = (double)(scaled(m_x, d) - targetTileId.GetX(true)) * tileSize;
+    // Both columns wrapped, as isChild compares them: a tile of a world copy maps onto its own place.
+    const double tx = (double)(scaled(GetX(true), d) - targetTileId.GetX(true)) * tileSize;
     const double ty = (double)(scaled(m_y, d) - targetTileId.m_y) * tileSize;
     transform.translate((float)tx, (float)ty);
     transform.scale((float)pow2(d), (float)pow2(d));

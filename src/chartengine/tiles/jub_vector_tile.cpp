@@ -6,8 +6,10 @@
 #include <algorithm>
 
 #include "chartengine/features/jub_feature.h"
+#include "chartengine/files/jub_single.h"
 #include "chartengine/query/jub_object_filter.h"
 #include "chartengine/query/jub_view_options.h"
+#include "chartengine/render/jub_geometry.h"
 
 namespace JubLib {
 
@@ -58,7 +60,7 @@ void decodeU16(const byte* p, Int64 count, int n, std::vector<QPointF>& points) 
     for (Int64 i = 0; i < count; i++, p += 4) {
         UInt16 x = readLe<UInt16>(p), y = readLe<UInt16>(p + 2);
         fillInsignificant(x, y, n);
-        points[(size_t)i] = QPointF((float)(x * f), (float)(y * f));
+        points[(size_t)i] = JubSinglePoint(x * f, y * f);
     }
 }
 
@@ -121,6 +123,62 @@ JubBaseVectorTile::JubBaseVectorTile(JubTileId tileId, JubFileWeakPtr file, doub
 JubBaseVectorTile::JubBaseVectorTile(JubTileId tileId, JubFileWeakPtr file, JubRenderAssetsPtr renderAssets,
                                      Int64, double, bool isLeaf)
     : m_tileId(tileId), m_isLeaf(isLeaf), m_jubFile(file), m_renderAssets(renderAssets) {}
+
+JubDepth JubBaseVectorTile::depthAreaAt(QPointF point) const {
+    if (!m_depthAreasIndexed) {
+        m_depthAreasIndexed = true;
+        for (const JubVectorObject& o : m_objects) {
+            const JubFeaturePtr& f = o.feature();
+            const auto* area = dynamic_cast<const JubAreaGeometry*>(o.geometry().data());
+            if (!f || !area || !f->hasJubShallowDepth()) continue;
+            const UInt16 objl = f->EncObjl();
+            if (f->featureType() != JubFeatureTypes_ENC_DEPARE && objl != JubEncObjl_DEPARE &&
+                objl != JubEncObjl_DRGARE)
+                continue;
+            DepthArea a;
+            a.depth = f->jubShallowDepth();
+            if (!a.depth.IsValid()) continue;
+            for (const JubRing& ring : area->rings()) {
+                a.rings.push_back(ring.toQPolygonF());
+                a.box = a.box.united(a.rings.back().boundingRect());
+            }
+            if (!a.rings.empty()) m_depthAreas.push_back(std::move(a));
+        }
+    }
+    JubDepth found;
+    for (const DepthArea& a : m_depthAreas) {
+        if (!a.box.contains(point) || (found.IsValid() && !(a.depth > found))) continue;
+        bool inside = false;
+        // Odd-even over the rings, as the area is filled: inner rings are holes.
+        for (const QPolygonF& ring : a.rings) inside ^= ring.containsPoint(point, Qt::OddEvenFill);
+        if (inside) found = a.depth;
+    }
+    return found;
+}
+
+JubDepth JubBaseVectorTile::safetyContour(const JubViewOptions& view) const {
+    if (!m_contoursIndexed) {
+        m_contoursIndexed = true;
+        for (const JubVectorObject& o : m_objects) {
+            const JubFeaturePtr& f = o.feature();
+            if (!f || !f->isDepthContour()) continue;
+            const JubDepth d = f->contourDepth();
+            if (d.IsValid()) m_contourDepths.push_back(d);
+        }
+        std::sort(m_contourDepths.begin(), m_contourDepths.end(),
+                  [](const JubDepth& a, const JubDepth& b) { return a.ToInt() < b.ToInt(); });
+        m_contourDepths.erase(std::unique(m_contourDepths.begin(), m_contourDepths.end(),
+                                          [](const JubDepth& a, const JubDepth& b) { return a == b; }),
+                              m_contourDepths.end());
+    }
+    const JubDepth safety = view.safetyDepth(), offset = view.offset();
+    if (!safety.IsValid()) return JubDepth();
+    for (const JubDepth& d : m_contourDepths) {
+        const JubDepth shown = d + offset;
+        if (shown >= safety) return shown;
+    }
+    return JubDepth();
+}
 
 JubVectorTile::JubVectorTile(JubTileId tileId, int layer, JubFileWeakPtr file,
                              JubRenderAssetsPtr renderAssets, bool isLeaf)

@@ -8,6 +8,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QVector>
 #include <QtCore/QWeakPointer>
+#include <QtGui/QPolygonF>
 #include <vector>
 
 #include "chartengine/files/jub_block.h"
@@ -71,6 +72,15 @@ public:
                          bool hideTileId) const;
     void RenderTileId(QPainter& painter, double scaleFactor, const JubTileId& tileId,
                       const QString& extraInfo, bool isSubTile) const;
+    // The least depth (DRVAL1) of the tile's ENC depth or dredged area that holds the point (tile
+    // units), the deepest one where areas overlap; invalid where none does. The areas are indexed
+    // on the first question.
+    JubDepth depthAreaAt(QPointF point) const;
+    // The safety contour of the tile: the shallowest of its depth contours (with the water-level
+    // offset) not shallower than the view's safety depth, as the standard falls back to the next
+    // deeper contour; invalid when it has none.
+    JubDepth safetyContour(const JubViewOptions& view) const;
+
     // The transform that draws the source tile into the deeper target tile through `transform`.
     QTransform getSubTileTransform(QTransform transform, const JubTileId& sourceTileId,
                                    const JubTileId& targetTileId) const;
@@ -96,6 +106,17 @@ protected:
     qreal m_currentObjectZOrder = 0;
     QSharedPointer<JubTileRenderAssets> m_tileRenderAssets;
     JubProductFamily m_productFamily = JubProductFamily_Test;
+
+private:
+    struct DepthArea {
+        QRectF box;
+        std::vector<QPolygonF> rings;
+        JubDepth depth;
+    };
+    mutable std::vector<DepthArea> m_depthAreas;
+    mutable bool m_depthAreasIndexed = false;
+    mutable std::vector<JubDepth> m_contourDepths;  // ascending, with no repeats
+    mutable bool m_contoursIndexed = false;
 };
 
 class JubVectorTile : public JubBaseVectorTile {

@@ -36,6 +36,30 @@ bool reachesLevel(const JubVectorObject& o, int level) {
     return level >= o.minLevel() && level >= o.feature()->minLevel();
 }
 
+// Pixels around what the device shows in which a line or area may still draw something: pen widths,
+// complex line symbols and contour labels along lines.
+constexpr double kCullMargin = 64.0;
+
+// What the painter's device shows, with the margin, in the painter's coordinates; null when that
+// cannot be told.
+QRectF shownArea(const QPainter& painter) {
+    const QPaintDevice* device = painter.device();
+    bool invertible = false;
+    const QTransform back = painter.transform().inverted(&invertible);
+    if (!device || !invertible || device->width() <= 0 || device->height() <= 0) return QRectF();
+    return back.mapRect(QRectF(0, 0, device->width(), device->height())
+                            .adjusted(-kCullMargin, -kCullMargin, kCullMargin, kCullMargin));
+}
+
+// A line or area whose box lies wholly beside the shown area draws nothing there: a sub-tile of an
+// over-zoomed tile shows a small part of its source.
+bool outside(const JubVectorObject& o, const QRectF& shown) {
+    if (shown.isNull() || !isLineOrArea(o)) return false;
+    const QRectF box = o.geometry()->bounds();
+    return !box.isNull() && (box.right() < shown.left() || box.left() > shown.right() ||
+                             box.bottom() < shown.top() || box.top() > shown.bottom());
+}
+
 void checkTarget(const JubTileId& tile, const JubTileId& target) {
     if (!tile.isChild(target)) throw JubException("Target tile is not a child of this tile!");
 }
@@ -219,9 +243,11 @@ void JubVectorTile::RenderObjectRange(QPainter& painter, std::vector<JubVectorOb
     const JubSettingsPtr settings =
         m_renderAssets && m_renderAssets->m_settings ? m_renderAssets->m_settings : m_jubSettings;
     const JubContextPtr context = JubContextIfComplete(m_presentation, view, settings, targetTileLevel);
+    if (context) context->m_safetyContour = safetyContour(*view);
     const JubFilePtr file = m_jubFile.toStrongRef();
     const bool renderEnc = settings && settings->renderENC();
     const bool renderLakes = settings && settings->renderXQvector();
+    const QRectF shown = shownArea(painter);
 
     std::set<Int32> skippedFeatureIds;
     // Objects their switch leaves out or their feature drew stay out of the finishing passes too.
@@ -248,6 +274,10 @@ void JubVectorTile::RenderObjectRange(QPainter& painter, std::vector<JubVectorOb
     for (auto o = begin; o != end; ++o) {
         const JubFeaturePtr& feature = o->feature();
         if (!reachesLevel(*o, targetTileLevel)) continue;
+        if (outside(*o, shown)) {
+            leftOut[(size_t)(o - begin)] = 1;
+            continue;
+        }
         if (feature->hasEnc() ? !renderEnc : !renderLakes) {
             leftOut[(size_t)(o - begin)] = 1;
             continue;

@@ -6,6 +6,7 @@
 
 #include "chartengine/features/jub_feature.h"
 #include "chartengine/features/jub_feature_categories.h"
+#include "chartengine/files/jub_single.h"
 #include "chartengine/query/jub_view_options.h"
 #include "chartengine/render/jub_context.h"
 #include "chartengine/render/jub_geometry.h"
@@ -62,7 +63,7 @@ void keepInside(const QList<JubRenderItem>& items, const QTransform& transform, 
     for (const JubRenderItem& item : items) {
         JubRenderPositionVectorPtr kept(new QList<JubRenderPosition>);
         for (const JubRenderPosition& p : *item.m_positions) {
-            const QPointF m = transform.map(QPointF((float)p.m_location.x, (float)p.m_location.y));
+            const QPointF m = transform.map(JubSinglePoint(p.m_location.x, p.m_location.y));
             const float x = (float)m.x(), y = (float)m.y();
             if (x > 0 && x < 1 && y > 0 && y < 1) kept->append(JubRenderPosition({x, y}, p.m_angleRad));
         }

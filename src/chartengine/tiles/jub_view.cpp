@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "chartengine/files/jub_exception.h"
+#include "chartengine/files/jub_single.h"
 #include "chartengine/tiles/web_mercator.h"
 
 namespace JubLib {
@@ -198,8 +199,7 @@ bool JubView::Includes(JubTileId tileId) {
 }
 
 QPointF JubView::CenterRoot() {
-    return QPointF((float)(m_centerMM.x / WebMercator::ec + 0.5),
-                   (float)(0.5 - m_centerMM.y / WebMercator::ec));
+    return JubSinglePoint(m_centerMM.x / WebMercator::ec + 0.5, 0.5 - m_centerMM.y / WebMercator::ec);
 }
 
 JubPixelPointF JubView::MMToPixel(const JubMMPointF& mmPoint) const {
@@ -255,7 +255,7 @@ QTransform JubView::getTileTransform(JubTileId tileId, double* edge) const {
     const JubPixelPointF p1 = RootToPixel(JubRootPointF{tileId.Right(), tileId.Top()});
     const double s = std::sqrt((p0.y - p1.y) * (p0.y - p1.y) + (p0.x - p1.x) * (p0.x - p1.x));
     if (edge) *edge = s;
-    return QTransform((float)s, 0, 0, (float)s, (float)p0.x, (float)p0.y);
+    return QTransform(JubSingle(s), 0, 0, JubSingle(s), JubSingle(p0.x), JubSingle(p0.y));
 }
 
 // getTileTransform followed by a rotation: p goes to P0 + s · R(angle) · p, rounded to float as the
@@ -264,7 +264,8 @@ QTransform JubView::tileTransform(JubTileId tileId, double angle) const {
     double s = 0;
     const QTransform t = getTileTransform(tileId, &s);
     const double sn = std::sin(angle), cs = std::cos(angle);
-    return QTransform((float)(s * cs), (float)(s * sn), (float)(-s * sn), (float)(s * cs), t.dx(), t.dy());
+    return QTransform(JubSingle(s * cs), JubSingle(s * sn), JubSingle(-s * sn), JubSingle(s * cs), t.dx(),
+                      t.dy());
 }
 
 QTransform JubView::QPainterTileToFrame(JubTileId tileId) const {
@@ -296,10 +297,70 @@ double JubView::TileToFrameScaleFactor(QTransform transform) {
 JubTileIdVectorPtr JubView::GetNativeTiles(JubTileId currentTileId, int nativeLevel) {
     if (!isInitialized()) return JubTileIdVectorPtr();
     JubTileIdVectorPtr tiles = JubTileIdVectorPtr::create();
-    getNativeTiles(currentTileId, tiles, nativeLevel);
-    if (DateLineCrossEtoW()) getNativeTiles(JubTileId::Root(-1), tiles, nativeLevel);
-    if (DateLineCrossWtoE()) getNativeTiles(JubTileId::Root(1), tiles, nativeLevel);
+    // A frame at the root's level shows the roots themselves: below them nothing is at that level.
+    const auto collect = [&](const JubTileId& start) {
+        if (start.GetLevel() == nativeLevel) {
+            if (Includes(start)) tiles->push_back(start);
+        } else {
+            getNativeTiles(start, tiles, nativeLevel);
+        }
+    };
+    collect(currentTileId);
+    if (DateLineCrossEtoW()) collect(JubTileId::Root(-1));
+    if (DateLineCrossWtoE()) collect(JubTileId::Root(1));
     return tiles;
+}
+
+std::vector<JubTileId> JubView::Places(const JubTileId& tileId) {
+    std::vector<JubTileId> places;
+    const int level = tileId.GetLevel();
+    if (level < 0 || level > WebMercator::MaxLevel || !std::isfinite(m_cornerMinX) ||
+        !std::isfinite(m_cornerMaxX))
+        return {tileId};
+    const Int64 n = (Int64)1 << level, x = tileId.GetX(true);
+    // Worlds beyond the frame's corners cannot show the tile; the span is held to a few worlds.
+    const Int64 first = (Int64)std::floor(std::max(m_cornerMinX, -64.0));
+    const Int64 last = (Int64)std::floor(std::min(m_cornerMaxX, 64.0));
+    for (Int64 k = first; k <= last; k++) {
+        const Int64 column = x + k * n;
+        if (column < INT_MIN || column > INT_MAX) continue;
+        const JubTileId place((int)column, tileId.GetY(), level);
+        if (Includes(place)) places.push_back(place);
+    }
+    if (places.empty()) places.push_back(tileId);
+    return places;
+}
+
+namespace {
+
+Int64 gridPixel(double root, double pixelsPerRoot) {
+    return (Int64)std::floor(root * pixelsPerRoot + 0.5);
+}
+
+}  // namespace
+
+Int64 JubView::GridX(double rootX, int levelsCoarser) const {
+    return gridPixel(rootX, std::ldexp(WorldPixels(), -levelsCoarser));
+}
+
+Int64 JubView::GridY(double rootY, int levelsCoarser) const {
+    return gridPixel(rootY, std::ldexp(WorldPixels(), -levelsCoarser));
+}
+
+Int64 JubView::GridOriginX() const {
+    return gridPixel(WebMercator::EastToRootTile(m_centerMM.x) - m_frameWidth * 0.5 / WorldPixels(),
+                     WorldPixels());
+}
+
+Int64 JubView::GridOriginY() const {
+    return gridPixel(WebMercator::NorthToRootTile(m_centerMM.y) - m_frameHeight * 0.5 / WorldPixels(),
+                     WorldPixels());
+}
+
+QTransform JubView::GridTileToFrame(const JubTileId& tileId) const {
+    const Int64 left = GridX(tileId.Left()), top = GridY(tileId.Top());
+    return QTransform((double)(GridX(tileId.Right()) - left), 0, 0, (double)(GridY(tileId.Bottom()) - top),
+                      (double)(left - GridOriginX()), (double)(top - GridOriginY()));
 }
 
 void JubView::getNativeTiles(JubTileId currentTileId, JubTileIdVectorPtr tilesAtLevel, int nativeLevel) {

@@ -28,6 +28,7 @@
 #include "chartengine/tiles/jub_quad_tree.h"
 #include "chartengine/tiles/jub_tile_range.h"
 #include "chartengine/tiles/transform.h"
+#include "chartengine/tiles/web_mercator.h"
 
 namespace JubLib {
 
@@ -99,8 +100,27 @@ public:
     }
 
     // The included tiles of nativeLevel below currentTileId, then below the western and eastern
-    // world copies when the frame reaches them; null until the view is initialised.
+    // world copies when the frame reaches them; null until the view is initialised. At the level of
+    // currentTileId itself (the root's, 0), the start tiles are the ones tested and listed.
     JubTileIdVectorPtr GetNativeTiles(JubTileId currentTileId, int nativeLevel);
+    // The tile in every world copy whose part the frame shows it in: its wrapped column shifted by
+    // whole worlds, west to east; the tile as it is when the frame shows it nowhere (a tile just
+    // beside the frame may still reach into it with a label).
+    std::vector<JubTileId> Places(const JubTileId& tileId);
+    // Frame pixels across the whole world (one root unit).
+    double WorldPixels() const { return WebMercator::ec / m_mmpp; }
+    bool NorthUp() const { return m_rotation == 0; }
+    // North up, frames draw tiles on a whole-pixel grid of the world at the view's scale (levelsCoarser
+    // levels coarser: pixels 2^levelsCoarser times as large), the same for every frame of that scale:
+    // tiles that share an edge share its pixel, and a tile's image keeps its size and pattern phase
+    // from frame to frame. GridX and GridY place a root coordinate on it; GridOriginX and GridOriginY
+    // are the grid pixel of the frame's top-left corner.
+    Int64 GridX(double rootX, int levelsCoarser = 0) const;
+    Int64 GridY(double rootY, int levelsCoarser = 0) const;
+    Int64 GridOriginX() const;
+    Int64 GridOriginY() const;
+    // North up: the tile's unit square onto its whole pixels of the frame.
+    QTransform GridTileToFrame(const JubTileId& tileId) const;
     // Frame tiles grouped by tile id; each id belongs to the first chart file that supplies it.
     static std::map<JubTileId, std::vector<QSharedPointer<JubFrameTileInterface>>> MapLayeredFrameTiles(
         const std::vector<QMap<JubLayerTileId, QSharedPointer<JubFrameTileInterface>>>& layeredFrameTiles);

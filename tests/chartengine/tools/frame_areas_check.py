@@ -1,7 +1,7 @@
 """Compares the areas of a frame that chart_render wrote with an independent drawing of the
 generator's own rectangles (frames_areas.txt): the view centre projected with pyproj, the
-rectangles filled with PIL. Pixels within 1 px of an edge, and around the icons of the tiles'
-points, are left out.
+rectangles filled with PIL. Pixels within 1 px of an edge (3 px in a turned frame), and around the
+icons of the tiles' points, are left out.
 Arguments: PNG AREAS LAT LON METRES_PER_PIXEL ROTATION_DEG LEVEL (the frame's tile level).
 Prints "checked wrong deep shallow land" (pixels; the last three as expected)."""
 import math
@@ -19,6 +19,11 @@ ICON_RADIUS = 12
 png, listing = sys.argv[1], sys.argv[2]
 lat, lon, mpp, rotation = (float(a) for a in sys.argv[3:7])
 level = int(sys.argv[7])
+# Edges are left out a pixel either side. A turned frame is drawn north up on whole pixels (tiles
+# placed and sized to the pixel, half a pixel off at most, and stretched by at most a pixel across)
+# and then turned and smoothed once, which blends its edges over more than a pixel: two pixels more
+# either side.
+EDGE_WIDTH = 3 if rotation == 0 else 7
 frame = Image.open(png).convert("RGB")
 width, height = frame.size
 
@@ -63,7 +68,11 @@ for feature in range(3):
         draw.polygon(corners, fill=FEATURE_COLOURS[f])
 for left, top, right, bottom, f in areas:
     corners = [to_frame(left, top), to_frame(right, top), to_frame(right, bottom), to_frame(left, bottom)]
-    skip_draw.line(corners + [corners[0]], fill=255, width=3)
+    skip_draw.line(corners + [corners[0]], fill=255, width=EDGE_WIDTH)
+    # PIL does not round the joins: the corners themselves.
+    for x, y in corners:
+        r = EDGE_WIDTH / 2
+        skip_draw.ellipse([x - r, y - r, x + r, y + r], fill=255)
 # Icons of the points of every tile at the level the frame's tiles come from.
 n = 2 ** min(level, levels)
 corners = [to_world(x, y) for x in (0, width) for y in (0, height)]

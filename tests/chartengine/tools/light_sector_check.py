@@ -3,7 +3,8 @@
 (sector bearings are given from seaward, so the arc lies at s1 + 180 to s2 + 180 clockwise from the
 top), the legs lie at those two bearings, and the rest is transparent.
 
-usage: light_sector_check.py PNG S1 S2 RADIUS LEG R,G,B|dashed
+usage: light_sector_check.py PNG S1 S2 RADIUS LEG R,G,B|dashed [OUTLINE]
+OUTLINE is the R,G,B of the legs (and of a dashed arc), black when left out.
 Prints what failed and exits 1, else exits 0."""
 import math
 import sys
@@ -13,9 +14,11 @@ from PIL import Image
 
 def main():
     path, s1, s2, radius, leg, colour = sys.argv[1:7]
+    outline = tuple(int(v) for v in sys.argv[7].split(",")) if len(sys.argv) > 7 else (0, 0, 0)
     s1, s2, radius, leg = int(s1), int(s2), int(radius), int(leg)
     img = Image.open(path).convert("RGBA")
-    side = 2 * max(radius, leg)
+    # Room for the half of the arc's outline that lies beyond it.
+    side = 2 * (max(radius, leg) + 4)
     errors = []
     if img.size != (side, side):
         errors.append(f"size {img.size}, expected {side}")
@@ -58,8 +61,8 @@ def main():
             if not inside(bearing) and not near_edge(bearing, 3) and at(bearing, radius)[3] != 0:
                 errors.append(f"bearing {bearing}: dashed arc outside the sector")
     for edge in (start, end % 360):
-        hits = [at(edge, d) for d in range(radius + 8, leg - 2)]
-        if not any(p[3] == 255 and p[:3] == (0, 0, 0) for p in hits):
+        hits = [at(edge, d) for d in range(10, leg - 2) if abs(d - radius) >= 8]
+        if not any(p[3] == 255 and p[:3] == outline for p in hits):
             errors.append(f"no leg at bearing {edge}")
     middle = (start + (end - start) / 2) % 360
     beyond = [at(middle, d) for d in range(radius + 8, leg)]

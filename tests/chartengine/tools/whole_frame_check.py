@@ -1,9 +1,11 @@
 """Compares a whole-frame PNG with the render loop's picture of the same view. Pixels within 1 px
 of a tile border of the view's level are left out: tile images meet there. Elsewhere a pixel may
 differ only where its colour lies within 1 px in the other picture (a turned tile image is
-sampled a little differently into 32-bit and 16-bit frames). Colours are compared at the 16-bit
-frame's 5-6-5 precision.
-Arguments: WHOLE.png LOOP.png LAT LON LEVEL ROTATION_DEG. Prints "checked shifted wrong colours"."""
+sampled a little differently into 32-bit and 16-bit frames). A turned render-loop picture is
+smoothed once as a whole: there a pixel may also blend the colours around it in the whole frame.
+Colours are compared at the 16-bit frame's 5-6-5 precision.
+Arguments: WHOLE.png LOOP.png LAT LON LEVEL ROTATION_DEG. Prints "checked shifted wrong colours
+blended"."""
 import math
 import sys
 
@@ -48,7 +50,16 @@ def within_1px(image, x, y, colour):
     )
 
 
-checked = shifted = wrong = 0
+def blends_around(image, x, y, colour):
+    around = [
+        image[i, j]
+        for i in range(max(0, x - 1), min(width, x + 2))
+        for j in range(max(0, y - 1), min(height, y + 2))
+    ]
+    return all(min(p[k] for p in around) - 8 <= colour[k] <= max(p[k] for p in around) + 8 for k in range(3))
+
+
+checked = shifted = wrong = blended = 0
 a, b = whole.load(), loop.load()
 for y in range(height):
     for x in range(width):
@@ -59,6 +70,8 @@ for y in range(height):
             continue
         if within_1px(b, x, y, a[x, y]) and within_1px(a, x, y, b[x, y]):
             shifted += 1
+        elif rotation != 0 and blends_around(a, x, y, b[x, y]):
+            blended += 1
         else:
             wrong += 1
-print(checked, shifted, wrong, len(whole.getcolors(1 << 16)))
+print(checked, shifted, wrong, len(whole.getcolors(1 << 16)), blended)

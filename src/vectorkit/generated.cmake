@@ -1,0 +1,14 @@
+# The chart format's code tables, built from the S-57 catalogue files of gdal-data.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+find_path(TESSIX_GDAL_DATA s57objectclasses.csv PATHS /usr/share/gdal NO_DEFAULT_PATH REQUIRED)
+set(_vkit_dir ${CMAKE_BINARY_DIR}/generated/vectorkit)
+set(_vkit_out ${_vkit_dir}/gp2chart_codes.cpp)
+add_custom_command(
+  OUTPUT ${_vkit_out}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${_vkit_dir}
+  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/vkit_tables.py ${TESSIX_GDAL_DATA} ${_vkit_out}
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/vkit_tables.py ${TESSIX_GDAL_DATA}/s57objectclasses.csv
+          ${TESSIX_GDAL_DATA}/s57attributes.csv ${TESSIX_GDAL_DATA}/s57expectedinput.csv
+  COMMENT "Generating the vector chart code tables"
+  VERBATIM)
+target_sources(tessix_vectorkit PRIVATE ${_vkit_out})

@@ -1,0 +1,206 @@
+// Frames as the chart task gets them through the engine's C interface, looked at pixel by pixel: no
+// background shows between two tiles whatever the view, area patterns run on across tile edges, a
+// detail chart leaves the base map where it has nothing to draw, and a render writes no debug line.
+#include <gtest/gtest.h>
+
+#include <QtCore/QDir>
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "chart_test_util.h"
+#include "chartengine/capi/jub_quillet_interface.h"
+#include "chartengine/capi/jub_quillet_state.h"
+#include "chartengine/render/jub_frame.h"
+#include "fixtures/test_runtime.h"
+#include "fixtures/test_util.h"
+
+using namespace JubLib;
+using chart_test::run;
+
+namespace {
+
+TESSIX_PROCESS_PER_TEST(QuilletFramesTest);
+
+// The render driver's clock: it stands still unless a test moves it, so that no render runs over
+// its budget and nothing is predicted.
+U32 s_now = 5000;
+U32 tick() {
+    return s_now;
+}
+
+uint16_t at(const std::vector<uint16_t>& f, int w, int x, int y) {
+    return f[(size_t)y * w + x];
+}
+
+// The chart task's engine over chart folders written by chart_gen.
+struct Engine {
+    tessix_test::TempDir dir;
+
+    explicit Engine(const std::vector<std::string>& kinds) {
+        JubCapiSetTickSource(tick);
+        vInitQt();
+        vInitJubChart();
+        for (const std::string& kind : kinds) {
+            const std::string folder = dir.file(kind);
+            EXPECT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+            EXPECT_EQ(run({CHART_GEN_BIN, kind, folder}).status, 0) << kind;
+            vAddMapFilePath(const_cast<char*>(folder.c_str()));
+        }
+        vUpdateJubChartSource();
+        SetViewSize(1024, 768);
+    }
+    ~Engine() {
+        vCloseJubChart();
+        JubCapiSetTickSource(nullptr);
+    }
+
+    // The frame once the view's picture is complete, as the chart task renders it: fast while the
+    // percentage reads 0, detailed after.
+    std::vector<uint16_t> show(double lat, double lon, double mpp, double rotation, int w, int h) {
+        SetViewPosition(lat, lon);
+        SetViewRotation(rotation);
+        SetViewScale(mpp);
+        std::vector<uint16_t> frame((size_t)w * h);
+        for (int i = 0; i < 8 && !JubCapi().m_renderStateMap[0].bPreviousRenderFull; i++) {
+            SetFastRendering(GetRenderingPercentage(0) == 0);
+            vSetJubViews();
+            EXPECT_EQ(vRenderJubChart(w, h, reinterpret_cast<unsigned char*>(frame.data()), 0), 0);
+        }
+        EXPECT_TRUE(JubCapi().m_renderStateMap[0].bPreviousRenderFull);
+        JubCapi().m_renderStateMap.clear();
+        return frame;
+    }
+};
+
+// Pixels of the frame's own background, one or two in a row or a column, between pixels of the
+// chart: where two tiles parted.
+int seams(const std::vector<uint16_t>& f, int w, int h, uint16_t background) {
+    int found = 0;
+    const auto scan = [&](int lines, int length, auto pixel) {
+        for (int line = 0; line < lines; line++)
+            for (int i = 1; i + 1 < length; i++) {
+                if (pixel(line, i) != background || pixel(line, i - 1) == background) continue;
+                int end = i;
+                while (end < length && pixel(line, end) == background) end++;
+                if (end < length && end - i <= 2) found += end - i;
+                i = end;
+            }
+    };
+    scan(h, w, [&](int y, int x) { return at(f, w, x, y); });
+    scan(w, h, [&](int x, int y) { return at(f, w, x, y); });
+    return found;
+}
+
+TEST(QuilletFramesTest, NoBackgroundBetweenTilesAtAnyScaleOrTurn) {
+    Engine engine({"frames"});
+    const uint16_t white = 0xFFFF, chartBackground = JubFrame::packed565(0xD0E8F0);
+    const struct {
+        double lat, lon, mpp, rotation;
+        int w, h;
+    } views[] = {
+        {20.5, 33.3, 4000, 0, 800, 480},   // tiles of 293 pixels, a column at 523 once
+        {0, 179.95, 30000, 0, 1024, 768},  // across the date line
+        {-60, -120, 2500, 33, 800, 480},  {75, 10, 800, 211.7, 1024, 768},  // two levels beyond the chart
+        {10, -179.9, 150, 90, 800, 480},  // six levels beyond, across the date line
+        {45, 0, 60000, 327, 1024, 768},   // the world in copies, turned
+        {0, 0, 150000, 0, 1024, 768},     // the root in five copies
+        {-33.9, 18.4, 9000, 1, 800, 480},
+    };
+    for (const auto& v : views) {
+        const std::string what = std::to_string(v.lat) + "," + std::to_string(v.lon) + " " +
+                                 std::to_string(v.mpp) + " m rot " + std::to_string(v.rotation);
+        const std::vector<uint16_t> f = engine.show(v.lat, v.lon, v.mpp, v.rotation, v.w, v.h);
+        EXPECT_EQ(seams(f, v.w, v.h, white), 0) << what;
+        EXPECT_GT(std::count(f.begin(), f.end(), chartBackground), (long)f.size() / 10) << what;
+    }
+}
+
+TEST(QuilletFramesTest, NoBackgroundBetweenCoarseTilesWhileMovingFast) {
+    Engine engine({"frames"});
+    // 600 ms after a render the view has moved 500 pixels: the fast render predicts where it goes
+    // and draws coarser tiles, scaled up.
+    for (const double rotation : {0.0, 33.0}) {
+        std::vector<uint16_t> f(800 * 480);
+        SetViewRotation(rotation);
+        SetViewScale(3000);
+        for (const double pixels : {0.0, 500.0}) {
+            SetViewPosition(-20, 60 + pixels * 3000 / 111319.49 / std::cos(20 * M_PI / 180));
+            SetFastRendering(1);
+            vSetJubViews();
+            EXPECT_EQ(vRenderJubChart(800, 480, reinterpret_cast<unsigned char*>(f.data()), 0), 0);
+            s_now += 600;
+        }
+        EXPECT_GE(JubCapi().m_s32OverrideLevel, 0) << rotation;
+        EXPECT_EQ(seams(f, 800, 480, 0xFFFF), 0) << rotation;
+        JubCapi().m_renderStateMap.clear();
+    }
+}
+
+// The anchorage's diamond pattern at level 16, three levels beyond its chart: every pixel of it
+// repeats a pattern's width further on, across the seams of the frame's tiles too.
+TEST(QuilletFramesTest, AreaPatternsRunOnAcrossTileEdges) {
+    Engine engine({"enctiles"});
+    const int w = 1024, h = 768;
+    const std::vector<uint16_t> f = engine.show(49.6391771965, -3.9990234375, 1.46, 0, w, h);
+    // The pattern's lines are magenta; the region lies right of the block's centre, below its
+    // landmark, and takes in tile edges at x 783 and y 384 and 655.
+    const auto line = [&](int x, int y) {
+        const uint16_t p = at(f, w, x, y);
+        return (p >> 11) * 255 / 31 > 200 && ((p >> 5) & 63) * 255 / 63 < 200;
+    };
+    const int x0 = 600, x1 = 1010, y0 = 300, y1 = 760;
+    int period = 0;
+    for (int p = 4; p <= 40 && !period; p++) {
+        bool repeats = true;
+        for (int y = y0; y < y0 + 40 && repeats; y++)
+            for (int x = x0; x < x0 + 40 && repeats; x++)
+                repeats = line(x, y) == line(x + p, y) && line(x, y) == line(x, y + p);
+        if (repeats) period = p;
+    }
+    ASSERT_GT(period, 0);
+    int lines = 0, broken = 0;
+    for (int y = y0; y + period < y1; y++)
+        for (int x = x0; x + period < x1; x++) {
+            lines += line(x, y);
+            broken += line(x, y) != line(x + period, y) || line(x, y) != line(x, y + period);
+        }
+    EXPECT_GT(lines, (x1 - x0) * (y1 - y0) / 20);
+    EXPECT_EQ(broken, 0) << "period " << period;
+}
+
+// A harbour chart whose empty tiles lie over the whole world above its own level: where it has no
+// data the frame shows the base map, as it does without the harbour chart.
+TEST(QuilletFramesTest, ADetailChartsEmptyTilesLeaveTheBaseMap) {
+    const double lat = 49.6391771965, lon = -3.9990234375;
+    std::vector<std::vector<uint16_t>> alone;
+    {
+        Engine engine({"frames"});
+        for (const double mpp : {6000.0, 300.0, 20.0, 12.0})
+            alone.push_back(engine.show(lat, lon, mpp, 0, 800, 480));
+    }
+    Engine engine({"frames", "enctiles"});
+    const double scales[] = {6000.0, 300.0, 20.0, 12.0};  // levels 4, 8, 12 and the harbour's 13
+    for (size_t i = 0; i < 4; i++) {
+        const std::vector<uint16_t> both = engine.show(lat, lon, scales[i], 0, 800, 480);
+        if (i < 3)
+            EXPECT_EQ(both, alone[i]) << scales[i];
+        else
+            EXPECT_NE(both, alone[i]) << scales[i];
+    }
+}
+
+TEST(QuilletFramesTest, ARenderWritesNoDebugLine) {
+    Engine engine({"frames"});
+    static std::vector<std::string> lines;
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtDebugMsg) lines.push_back(text.toStdString());
+        });
+    engine.show(20.5, 33.3, 4000, 33, 800, 480);
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(lines.empty()) << lines.front();
+}
+
+}  // namespace

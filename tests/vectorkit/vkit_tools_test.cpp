@@ -1,0 +1,39 @@
+// The vector chart tools as a user runs them: tools/vkit_gen writes a database of every record form,
+// tools/vkit_dump prints it through the block cache and the chart database reader, and
+// vkit_check.py compares the print with what the generator wrote, and the maps' corners with PROJ's
+// Mercator projection (python3-pyproj).
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fixtures/run_program.h"
+#include "fixtures/test_paths.h"
+#include "fixtures/test_runtime.h"
+
+namespace {
+
+std::string dumpProgram() {
+    const std::string bin = TESSIX_BIN;
+    return bin.substr(0, bin.rfind('/')) + "/tools/vkit_dump";
+}
+
+TEST(VectorChartTools, TheDumpShowsWhatTheGeneratorWrote) {
+    const std::string source = TESSIX_SOURCE_DIR;
+    for (const bool small : {false, true}) {
+        tessix_test::TempDir dir;
+        std::vector<std::string> argv = {"/usr/bin/python3",
+                                         source + "/tests/vectorkit/vkit_check.py",
+                                         "--gen",
+                                         source + "/tools/vkit_gen",
+                                         "--dump",
+                                         dumpProgram(),
+                                         "--dir",
+                                         dir.path()};
+        if (small) argv.push_back("--small");
+        std::string out;
+        EXPECT_EQ(tessix_test::runProgram(argv, "", &out), 0) << (small ? "small: " : "") << out;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+// Prints a vector chart database as the chart database reader sees it, through the block cache:
+//
+//     vkit_dump [--scale S] [--window W H] [--language XX] [--text ID]... FILE
+//
+// maps with their extents, corners in degrees and views; layers; features with their attributes,
+// window-pixel vectors (buffer by buffer, with the reader's status) and relations; the languages and
+// the texts asked for. The view of each map has its lower-left corner at the map's; with the default
+// scale 14 a window pixel is a chart pixel. Exit status 0, 1 when a read of the file failed (the walk
+// stops there), 2 for bad arguments or a file that does not open.
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "chartsource/u_chart_cache.h"
+#include "runtime/l_log.h"
+#include "runtime/l_task.h"
+#include "runtime/lsvc_objects.h"
+#include "vkit_walk.h"
+
+namespace {
+
+VKIT_WALK_OPTIONS s_options;
+std::vector<U32> s_texts;
+S32 s_slot = -1;
+bool s_whole = false;
+std::mutex s_m;
+std::condition_variable s_cv;
+bool s_done = false;
+
+// The walk runs as the chart task, one of the tasks that may read charts.
+void vChartTask() {
+    s_whole = VKIT_bWalk(s_slot, s_options, stdout);
+    fflush(stdout);
+    std::lock_guard<std::mutex> lock(s_m);
+    s_done = true;
+    s_cv.notify_all();
+}
+
+int usage() {
+    fprintf(stderr, "usage: vkit_dump [--scale S] [--window W H] [--language XX] [--text ID]... FILE\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const char* file = nullptr;
+    for (int i = 1; i < argc; i++) {
+        const std::string a = argv[i];
+        if (a == "--scale" && i + 1 < argc) {
+            s_options.iScale = atoi(argv[++i]);
+        } else if (a == "--window" && i + 2 < argc) {
+            s_options.iWidth = atoi(argv[++i]);
+            s_options.iHeight = atoi(argv[++i]);
+        } else if (a == "--language" && i + 1 < argc && strlen(argv[i + 1]) == 2) {
+            s_options.pcLanguage = argv[++i];
+        } else if (a == "--text" && i + 1 < argc) {
+            s_texts.push_back((U32)strtoul(argv[++i], nullptr, 0));
+        } else if (!file && a[0] != '-') {
+            file = argv[i];
+        } else {
+            return usage();
+        }
+    }
+    if (!file) return usage();
+    s_options.pu32Texts = s_texts.data();
+    s_options.iTexts = (int)s_texts.size();
+    opt_nolog = TRUE;
+    TaskParams[CHARTTASK - 1].TParamStartFunction = vChartTask;
+    LSVC_vInitObjects();
+    U_CHART_CACHE_vInit();
+    s_slot = (S32)U_CHART_CACHE_u32OpenChartFile(DEVICE_EMMC, file, CHART_FILETYPE_ZV1);
+    if (s_slot < 0) {
+        fprintf(stderr, "vkit_dump: %s does not open\n", file);
+        return 2;
+    }
+    if (L_TASK_Start(CHARTTASK) != 0) return 2;
+    std::unique_lock<std::mutex> lock(s_m);
+    s_cv.wait(lock, [] { return s_done; });
+    return s_whole ? 0 : 1;
+}
