@@ -2,11 +2,13 @@
 // them) decoded into the target pool through the sentence path, against one pass reading the same
 // sentence bytes (counter vs_read_pass), warm and with the caches flushed; and the closest-approach
 // values of a full pool of 150 targets against 150 direct distance calls of the navigation library
-// (counter vs_distance_calls). Then the same messages through the path the NMEA task takes them:
-// the external port's receive queue, the receive machine, the sentence dispatch and the decoder,
-// into a pool already holding 150 ships, with the own boat known (counter vs_read_pass).
+// (counter vs_distance_calls). Then the same messages the whole way the unit takes them, from the
+// external port's pseudo-terminal through its reader thread, the UART task, the receive queue,
+// the receive machine, the sentence dispatch and the decoder, into a pool already holding 150
+// ships with the own boat known, against a plain read() of the same bytes (counter vs_plain_read).
 
 #include <benchmark/benchmark.h>
+#include <math.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -22,10 +24,13 @@
 #include "sensors/t_nmea.h"
 #include "sensors/t_nmea_ais.h"
 #include "sensors/t_nmea_internal.h"
+#include "serial_path.h"
 
 namespace {
 
 constexpr int kMessages = 100000;
+// A ship none of the messages names: its report ends each pass through the serial path.
+constexpr U32 kMarkerMmsi = 257000001;
 
 std::string armour(const std::vector<int>& bits) {
     std::string out;
@@ -85,20 +90,22 @@ const std::vector<std::string>& sentences() {
     return all;
 }
 
+// The settings database once, and the own boat in it each time (another benchmark may have made
+// the database anew).
 void init() {
     static const bool done = [] {
         H_DATABASE_vInit();
         U_CONVERT_vInitialiseConversionUtility();
-        POSITION own = {55.0, 11.0};
-        POINT pt;
-        nv_DegrToMeter(&own, &pt);
-        H_DATABASE_bUpdateValueS32(FCC("ILAT"), pt.y, P_NORMAL);
-        H_DATABASE_bUpdateValueS32(FCC("ILON"), pt.x, P_NORMAL);
-        H_DATABASE_bUpdateValueFloat(FCC("ISOG"), (float)dConvertToInternal(8.0, D_SPEED, U_KNOTS), P_NORMAL);
-        H_DATABASE_bUpdateValueFloat(FCC("IHDG"), 45.0f, P_NORMAL);
         return true;
     }();
     (void)done;
+    POSITION own = {55.0, 11.0};
+    POINT pt;
+    nv_DegrToMeter(&own, &pt);
+    H_DATABASE_bUpdateValueS32(FCC("ILAT"), pt.y, P_NORMAL);
+    H_DATABASE_bUpdateValueS32(FCC("ILON"), pt.x, P_NORMAL);
+    H_DATABASE_bUpdateValueFloat(FCC("ISOG"), (float)dConvertToInternal(8.0, D_SPEED, U_KNOTS), P_NORMAL);
+    H_DATABASE_bUpdateValueFloat(FCC("IHDG"), 45.0f, P_NORMAL);
 }
 
 void flushCaches() {
@@ -233,46 +240,59 @@ void fillPool() {
     T_NMEA_vAisCalculateCollisionValue();
 }
 
+// The messages written into the external port's pseudo-terminal as fast as it takes them, and
+// taken the whole way the unit takes them: the driver's reader, the UART task, the receive queue
+// and the wake-ups between them, the receive machine, the dispatch and the decoder. Timed by the
+// CPU seconds of those threads; beside it the plain read() of the same bytes through a
+// pseudo-terminal (vs_plain_read) and the messages a second of the wall clock (msgs_per_wall_s).
+// A last report of one ship, somewhere none of the others is, marks the end.
 void BM_AisMessagesThroughReceive(benchmark::State& state) {
+    bench::serialPeer(2);
     init();
     H_DATABASE_bUpdateValueBoolean(FCC("SAIS"), TRUE, P_NORMAL);
-    NMEA_PORT_INFO* port = T_NMEA_pInitPortInfo(ID_EXTERNAL_GPS);
-    const QUEUE queue = port->pSerialInfo->RxDataQueue;
     const bool cold = state.range(0) != 0;
+    const bench::SerialPace unpaced = bench::kSerialPaces[2];
     const std::string& bytes = sentenceBytes();
-    const double reference = readPass(sentences(), cold);
     fillPool();
-    double total = 0;
+    const double plain = bench::plainReadSeconds(bytes, unpaced);
+    double total = 0, process = 0, wall = 0;
+    int run = 0;
     for (auto _ : state) {
+        // A place of its own in each run, so that its arrival is news.
+        std::vector<int> bits;
+        put(bits, 1, 6), put(bits, 0, 2), put(bits, kMarkerMmsi, 30), put(bits, 0, 4), put(bits, 0, 8);
+        put(bits, 0, 10), put(bits, 1, 1), put(bits, 6600000, 28), put(bits, 33000000 + run, 27);
+        put(bits, 0, 12), put(bits, 0, 9), put(bits, 30, 6), put(bits, 0, 25);
+        const std::string marker = sentence("AIVDM,1,1,,B," + armour(bits) + ",0") + "\r\n";
+        const double markerLat = (33000000 + run++) / 600000.0;
         if (cold) flushCaches();
-        double t = 0;
-        size_t i = 0;
-        U16 block[256];
-        while (i < bytes.size()) {
-            // Blocks, as the UART task queues what its driver read.
-            for (;;) {
-                U32 n = 0;
-                while (n < 256 && i + n < bytes.size()) block[n] = (U8)bytes[i + n], n++;
-                const S32 put = n ? L_QUEUE_PutMultiple(queue, block, n) : 0;
-                i += put > 0 ? (size_t)put : 0;
-                if (put < (S32)n || n == 0) break;
-            }
-            t += seconds([&] {
-                while (nmea::bReceivePending(port)) T_NMEA_vHandleReceive(FALSE, port);
-            });
+        bool ok = false;
+        const auto t0 = std::chrono::steady_clock::now();
+        const double t = bench::unitSeconds(
+            2, bytes + marker, unpaced,
+            [markerLat] {
+                const S32 i = T_NMEA_s32GetAisIndex(kMarkerMmsi);
+                return i >= 0 && fabs(s_aAisDB.TargetStruct[i].aisInfo.Latitude - markerLat) < 1e-6;
+            },
+            &process, &ok);
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (!ok) {
+            state.SkipWithError("the last message never arrived");
+            break;
         }
-        if (s_aAisDB.NumOfTargets != AIS_MAX_TARGETS) state.SkipWithError("the pool lost ships");
         state.SetIterationTime(t);
         total += t;
     }
     state.SetItemsProcessed((int64_t)state.iterations() * kMessages);
-    state.counters["vs_read_pass"] = total / (double)state.iterations() / reference;
+    state.counters["vs_plain_read"] = total / (double)state.iterations() / plain;
+    state.counters["msgs_per_wall_s"] = (double)kMessages * (double)state.iterations() / wall;
 }
 BENCHMARK(BM_AisMessagesThroughReceive)
     ->ArgName("cold")
     ->Arg(0)
     ->Arg(1)
     ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace

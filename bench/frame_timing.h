@@ -20,6 +20,15 @@ inline void flushCaches(std::vector<U8>& junk) {
     benchmark::ClobberMemory();
 }
 
+// A 32 MB buffer whose walk pushes everything else out of the CPU caches; empty when warm.
+struct Cold {
+    std::vector<U8> junk;
+    explicit Cold(bool cold) : junk(cold ? kFlushBytes : 0, 1) {}
+    void flush() {
+        if (!junk.empty()) flushCaches(junk);
+    }
+};
+
 // Runs frame() once per iteration as the manual time; returns the frames' total time over the
 // copies' total time. When cold, coldToo() also runs, untimed, before each frame (caches of its own).
 template <typename F, typename C = void (*)()>

@@ -88,13 +88,7 @@ Year& year() {
     return *y;
 }
 
-struct Cold {
-    std::vector<U8> junk;
-    explicit Cold(bool cold) : junk(cold ? tessix_bench::kFlushBytes : 0, 1) {}
-    void flush() {
-        if (!junk.empty()) tessix_bench::flushCaches(junk);
-    }
-};
+using tessix_bench::Cold;
 
 void BM_TideStationBuildWindowed(benchmark::State& state) {
     Year& y = year();

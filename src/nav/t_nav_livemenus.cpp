@@ -320,6 +320,20 @@ void T_NAV_vUpdateQuarvis_Live_LayerMenu(void) {
     }
 }
 
+void T_NAV_vUpdateQuarvis_Live_FloatingLayerMenu(void) {
+    if (!s_bQuarvisRegistered) return;
+    if (U_SOCIALDATAMNG_bHasSocialData()) {
+        U_MENU_bRegisterFloatingSelectorMenu(Quarvis_Source, Quarvis_Layer, nullptr, MENU_QUARVIS_LAYER,
+                                             FCC("SACC"), 3, kLayers, kZeroToTwo, M_BASIC);
+        U_MENU_bRegisterFloatingSelectorMenu(Quarvis_Options, Velmora_Data_Borders, nullptr,
+                                             MENU_QUARVIS_COMMUNITY_CHART_BORDERS, FCC("SARE"), 2,
+                                             kHiddenVisible, kZeroOne, M_BASIC);
+    } else {
+        U_MENU_bUnregisterFloatingMenuItem(Quarvis_Source, Quarvis_Layer);
+        U_MENU_bUnregisterFloatingMenuItem(Quarvis_Options, Velmora_Data_Borders);
+    }
+}
+
 void T_NAV_vUpdateQuarvisLiveItems(void) {
     if (!s_bQuarvisRegistered) return;
     const FOURCHARID shown = fccLiveMapShown(false);
@@ -383,16 +397,7 @@ void T_NAV_vRegisterZQLRighChartFloatingMenus(void) {
                                        T_NAV_vRegisterZQLOptionsFloatingMenus, FALSE, M_BASIC);
     U_MENU_bRegisterFloatingSelectorMenu(Quarvis_Source, Bottom_Layer, nullptr, MENU_QUARVIS_BOTTOM_LAYER,
                                          FCC("SABR"), 2, kHiddenVisible, kZeroOne, M_BASIC);
-    if (U_SOCIALDATAMNG_bHasSocialData()) {
-        U_MENU_bRegisterFloatingSelectorMenu(Quarvis_Source, Quarvis_Layer, nullptr, MENU_QUARVIS_LAYER,
-                                             FCC("SACC"), 3, kLayers, kZeroToTwo, M_BASIC);
-        U_MENU_bRegisterFloatingSelectorMenu(Quarvis_Options, Velmora_Data_Borders, nullptr,
-                                             MENU_QUARVIS_COMMUNITY_CHART_BORDERS, FCC("SARE"), 2,
-                                             kHiddenVisible, kZeroOne, M_BASIC);
-    } else {
-        U_MENU_bUnregisterFloatingMenuItem(Quarvis_Source, Quarvis_Layer);
-        U_MENU_bUnregisterFloatingMenuItem(Quarvis_Options, Velmora_Data_Borders);
-    }
+    T_NAV_vUpdateQuarvis_Live_FloatingLayerMenu();
     if (bOn("SABR")) {
         const U32 type = u32BottomType();
         const BottomItems& b = kBottom[type - 1];

@@ -16,6 +16,8 @@ void T_NAV_vSetupFlatruleSourceMenus(BOOLEAN bEnable);
 void T_NAV_vSetupShorelineReference(bool bBlankCard);
 // "Quarvis Layer" and "Velmora Data Borders", only while shared map data exist.
 void T_NAV_vUpdateQuarvis_Live_LayerMenu(void);
+// The same for the right pane's floating menu (the borders there on "SARE").
+void T_NAV_vUpdateQuarvis_Live_FloatingLayerMenu(void);
 // The check mark "Quarvis" with its transparency and the raw/map item, as the live map is shown.
 void T_NAV_vUpdateQuarvisLiveItems(void);
 // Raw soundings or map data: flips "SACM" and swaps the item offering the other mode.

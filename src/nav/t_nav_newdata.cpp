@@ -8,7 +8,7 @@
 #include <unordered_map>
 
 #include "base/u_nav.h"
-#include "chartengine/standin_highlight.h"
+#include "chartengine/capi/jub_quillet_interface.h"
 #include "chartsource/standin_cards.h"
 #include "livemap/standin_mapgenerator.h"
 #include "menu/u_menu.h"
@@ -246,13 +246,14 @@ void vChartOptions(const MESSAGE_NEW_DATA* m) {
     if (c0 == 'X') return vLimitMin(MAKE_FOURCHARID('S', 'M', c1, d), v);
     if (c0 == 'H' && c1 >= '1' && c1 <= '4') {
         const U32 on = m->dbValue.u32Val;
+        // The engine's band switches, applied at its next render.
         if (c1 == '1') {
             if (!s_bDepthHighLightOn) return;
             vNotifyLiveMap();
-            vSetDepthHighlight1(on);
+            vSetDepthHighlight1(on != 0);
         } else {
-            void (*const set[3])(U32) = {vSetDepthHighlight2, vSetDepthHighlight3, vSetDepthHighlight4};
-            set[c1 - '2'](on);
+            void (*const set[3])(BOOLEAN) = {vSetDepthHighlight2, vSetDepthHighlight3, vSetDepthHighlight4};
+            set[c1 - '2'](on != 0);
         }
         T_NAV_vShowDepthHighlightMenus((U32)(c1 - '0'), on != 0);
         return;

@@ -27,6 +27,10 @@ namespace {
 constexpr U32 kRingSize = DD_UART_RING_SIZE;
 static_assert((kRingSize & (kRingSize - 1)) == 0, "the ring's indices wrap by masking");
 constexpr U32 kRingMask = kRingSize - 1;
+constexpr U32 kTxSize = DD_UART_TX_QUEUE_SIZE;
+static_assert((kTxSize & (kTxSize - 1)) == 0, "the transmit queue's indices wrap by masking");
+// A read this large means the bytes pour in: the next read follows at once.
+constexpr U32 kBulkRead = kRingSize / 4;
 
 struct UART_INFO {
     UART_INFO(const char* name, SEMA sema) : dev_name(name), receive_sema(sema) {}
@@ -40,9 +44,20 @@ struct UART_INFO {
     // Wakes the reader from its wait: closing, or room in a ring that was full.
     int wake_fd = -1;
     std::atomic<bool> waiting_room{false};
+    // Runs on the reader when bytes worth handing on were read; none: the receive semaphore.
+    std::atomic<DD_UART_RECEIVE_FN> handler{nullptr};
     std::atomic<U32> getidx{0};
     std::atomic<U32> putidx{0};
     U8 qbuffer[kRingSize] = {};
+    // Output the device has not taken yet, oldest first; the reader writes it out as the device
+    // takes it.
+    std::mutex txlock;
+    U8 txbuffer[kTxSize] = {};
+    U32 txhead = 0;             // under txlock
+    U32 txcount = 0;            // under txlock
+    bool txDropLogged = false;  // under txlock
+    std::atomic<bool> txPending{false};
+    std::atomic<U32> txDropped{0};
     // Stand-in: our end of the pseudo-terminal's other side, kept open so that reads wait for a
     // peer instead of failing, and the link made for it.
     int standin_peer = -1;
@@ -117,7 +132,6 @@ int openStandIn(UART_INFO* u, const std::string& path) {
         cfmakeraw(&t);
         tcsetattr(peer, TCSANOW, &t);
     }
-    // Nobody may be listening: a full buffer drops bytes, as a wire would.
     fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
     u->standin_peer = peer;
     u->standin_link = path;
@@ -139,39 +153,144 @@ void drainWake(UART_INFO* u) {
     }
 }
 
-// Reads what the device holds, as much as fits up to the ring's end, and signals once per read.
-// It sleeps in poll() until bytes come, the port closes or a full ring gets room.
-void* readerThread(void* arg) {
-    UART_INFO* u = static_cast<UART_INFO*>(arg);
-    const int fd = u->dev_handle.load();
-    while (!u->stop.load()) {
-        const U32 put = u->putidx.load(std::memory_order_relaxed);
-        const U32 room = (u->getidx.load() - put - 1) & kRingMask;
-        if (room == 0) {
-            // A full ring holds the bytes back in the device until the consumer takes some.
-            u->waiting_room.store(true);
-            if (((u->getidx.load() - put - 1) & kRingMask) == 0 && !u->stop.load()) {
-                struct pollfd w = {u->wake_fd, POLLIN, 0};
-                poll(&w, 1, -1);
-                drainWake(u);
-            }
-            u->waiting_room.store(false);
+// Counts bytes the transmit queue had no room for; the first drop of an opening is logged.
+void dropLocked(UART_INFO* u, U32 n) {
+    if (n == 0) return;
+    u->txDropped.fetch_add(n, std::memory_order_relaxed);
+    if (u->txDropLogged) return;
+    u->txDropLogged = true;
+    log_me("uart: %s does not take its output: what does not fit in %u bytes is dropped", u->dev_name,
+           (unsigned)kTxSize);
+}
+
+// Writes what the device takes now; the number written. A device that fails (its peer hung up)
+// takes nothing any more: `gone` is set.
+U32 writeSome(int fd, const U8* p, U32 n, bool* gone) {
+    U32 done = 0;
+    while (done < n) {
+        const ssize_t w = write(fd, p + done, n - done);
+        if (w > 0) {
+            done += (U32)w;
+        } else if (w < 0 && errno == EINTR) {
             continue;
-        }
-        struct pollfd p[2] = {{fd, POLLIN, 0}, {u->wake_fd, POLLIN, 0}};
-        if (poll(p, 2, -1) < 0) {
-            if (errno == EINTR) continue;
+        } else {
+            if (w < 0 && errno != EAGAIN && errno != EWOULDBLOCK) *gone = true;
             break;
         }
-        if (p[1].revents) drainWake(u);
-        if (u->stop.load()) break;
-        if (!p[0].revents) continue;
+    }
+    return done;
+}
+
+// Writes out the queued output the device takes; drops it all when the device fails.
+void flushLocked(UART_INFO* u, int fd) {
+    bool gone = false;
+    while (u->txcount > 0 && !gone) {
+        const U32 run = u->txcount < kTxSize - u->txhead ? u->txcount : kTxSize - u->txhead;
+        const U32 w = writeSome(fd, &u->txbuffer[u->txhead], run, &gone);
+        u->txhead = (u->txhead + w) & (kTxSize - 1);
+        u->txcount -= w;
+        if (w < run) break;
+    }
+    if (gone) {
+        dropLocked(u, u->txcount);
+        u->txcount = 0;
+    }
+    if (u->txcount == 0) u->txhead = 0;
+    u->txPending.store(u->txcount > 0);
+}
+
+// Bytes that must reach the UART task now: a line end, anything that is not text (binary frames,
+// control bytes), or a ring filling up. A partial line of text waits for its end.
+bool worthSignalling(const UART_INFO* u, U32 from, U32 n) {
+    for (U32 i = 0; i < n; i++) {
+        const U8 b = u->qbuffer[(from + i) & kRingMask];
+        if (b < 0x20 || b >= 0x7F) return true;
+    }
+    const U32 held = (u->putidx.load(std::memory_order_relaxed) - u->getidx.load()) & kRingMask;
+    return held >= kRingSize / 2;
+}
+
+// Hands what was read on: to the port's receive handler on this thread, or to whoever waits on
+// its receive semaphore.
+void handOn(UART_INFO* u, U8 port) {
+    if (DD_UART_RECEIVE_FN fn = u->handler.load())
+        fn(port);
+    else
+        L_SEMA_Signal(u->receive_sema);
+}
+
+// Reads what the device holds, as much as fits up to the ring's end, and writes out queued output
+// as the device takes it. It sleeps in poll() until bytes come, the device takes output, the port
+// closes or a full ring gets room. After a small read it waits up to DD_UART_GATHER_MS and then
+// reads again at once, so that bytes arriving piece by piece are read together.
+void* readerThread(void* arg) {
+    UART_INFO* u = static_cast<UART_INFO*>(arg);
+    const U8 port = (U8)(u - uart_info);
+    const int fd = u->dev_handle.load();
+    bool readNow = false;
+    int gatherMs = 0;
+    while (!u->stop.load()) {
+        if (gatherMs) {
+            // Woken early only to stop, to send or for room.
+            struct pollfd w = {u->wake_fd, POLLIN, 0};
+            if (poll(&w, 1, gatherMs) > 0) drainWake(u);
+            gatherMs = 0;
+            readNow = true;
+            continue;
+        }
+        const U32 put = u->putidx.load(std::memory_order_relaxed);
+        const U32 room = (u->getidx.load() - put - 1) & kRingMask;
         const U32 run = room < kRingSize - put ? room : kRingSize - put;
+        bool readable = false;
+        if (room && readNow) {
+            // Straight after a gathering wait the bytes are there; poll() only when they are not.
+            readable = true;
+            if (u->txPending.load()) {
+                std::lock_guard<std::mutex> guard(u->txlock);
+                flushLocked(u, fd);
+            }
+        } else {
+            const bool tx = u->txPending.load();
+            if (room == 0) u->waiting_room.store(true);
+            short events = 0;
+            if (room) events |= POLLIN;
+            if (tx) events |= POLLOUT;
+            // A full ring with nothing to send waits on the wake-up alone: a device that hung up
+            // would report itself at once, again and again.
+            struct pollfd p[2] = {{u->wake_fd, POLLIN, 0}, {fd, events, 0}};
+            if (room == 0 && ((u->getidx.load() - put - 1) & kRingMask) != 0) {
+                u->waiting_room.store(false);
+                continue;
+            }
+            if (poll(p, events ? 2 : 1, -1) < 0) {
+                if (errno == EINTR) continue;
+                break;
+            }
+            u->waiting_room.store(false);
+            if (p[0].revents) drainWake(u);
+            if (u->stop.load()) break;
+            const short got = events ? p[1].revents : 0;
+            if (tx && (got & (POLLOUT | POLLERR | POLLHUP))) {
+                std::lock_guard<std::mutex> guard(u->txlock);
+                flushLocked(u, fd);
+                // Hung up with nothing to read: what waits to go out never will.
+                if (!(got & (POLLOUT | POLLIN)) && u->txcount > 0) {
+                    dropLocked(u, u->txcount);
+                    u->txcount = u->txhead = 0;
+                    u->txPending.store(false);
+                }
+            }
+            readable = room && (got & (POLLIN | POLLERR | POLLHUP));
+        }
+        readNow = false;
+        if (!readable) continue;
         const ssize_t n = read(fd, &u->qbuffer[put], run);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (n <= 0) break;
         u->putidx.store((put + (U32)n) & kRingMask, std::memory_order_release);
-        L_SEMA_Signal(u->receive_sema);
+        if (worthSignalling(u, put, (U32)n)) handOn(u, port);
+        // A small read that emptied the device: the bytes trickle in, so wait for more of them.
+        if ((U32)n < run && (U32)n < kBulkRead) gatherMs = (int)DD_UART_GATHER_MS;
     }
     u->reader_running = false;
     return nullptr;
@@ -206,7 +325,8 @@ void DD_UART_vInit(U8 port, U32, U32) {
         const char* root = getenv("TESSIX_ROOT");
         const bool standIns = root && *root && !DD_PATH_bOnDevice();
         if (standIns) removeLeftOverLink(path);
-        int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        // Without waiting: neither opening nor writing may stall the port's task.
+        int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0 && errno == ENOENT && standIns) {
             static std::once_flag once;
             std::call_once(once, [] { atexit(removeStandInLinks); });
@@ -226,6 +346,13 @@ void DD_UART_vInit(U8 port, U32, U32) {
         }
         u->getidx = 0;
         u->putidx = 0;
+        {
+            std::lock_guard<std::mutex> tx(u->txlock);
+            u->txhead = u->txcount = 0;
+            u->txDropLogged = false;
+            u->txPending = false;
+            u->txDropped = 0;
+        }
         u->dev_handle = fd;
     }
     if (!u->reader_running) {
@@ -280,19 +407,51 @@ BOOLEAN DD_UART_bRxCharAvail(U8 port) {
     return u && u->dev_handle != 0 && u->getidx.load() != u->putidx.load();
 }
 
+void DD_UART_vSetReceiveHandler(U8 port, DD_UART_RECEIVE_FN fn) {
+    if (UART_INFO* u = info(port)) u->handler = fn;
+}
+
 void DD_UART_vSendByte(U8 port, U8 byte) {
+    DD_UART_vSend(port, &byte, 1);
+}
+
+void DD_UART_vSend(U8 port, const U8* pu8Bytes, U32 u32Count) {
     UART_INFO* u = info(port);
-    if (!u || u->dev_handle == 0 || !u->xmit_enable) return;
-    if (write(u->dev_handle, &byte, 1) < 0) {
-        // Lost like a byte on a wire nobody listens to.
+    if (!u || u32Count == 0 || !u->xmit_enable) return;
+    std::lock_guard<std::mutex> guard(u->txlock);
+    const int fd = u->dev_handle;
+    if (fd == 0) return;
+    // Queued bytes go first, to keep the order.
+    if (u->txcount > 0) flushLocked(u, fd);
+    if (u->txcount == 0) {
+        bool gone = false;
+        const U32 w = writeSome(fd, pu8Bytes, u32Count, &gone);
+        if (gone) {
+            dropLocked(u, u32Count - w);
+            return;
+        }
+        pu8Bytes += w;
+        u32Count -= w;
     }
+    const U32 fit = u32Count < kTxSize - u->txcount ? u32Count : kTxSize - u->txcount;
+    for (U32 i = 0; i < fit; i++) u->txbuffer[(u->txhead + u->txcount + i) & (kTxSize - 1)] = pu8Bytes[i];
+    u->txcount += fit;
+    dropLocked(u, u32Count - fit);
+    if (u->txcount > 0 && !u->txPending.exchange(true)) wakeReader(u);
 }
 
 U32 DD_UART_u32FetchTxCount(U8 port) {
     UART_INFO* u = info(port);
+    if (!u) return 0;
+    std::lock_guard<std::mutex> guard(u->txlock);
     int pending = 0;
-    if (!u || u->dev_handle == 0 || ioctl(u->dev_handle, TIOCOUTQ, &pending) != 0) return 0;
-    return pending > 0 ? (U32)pending : 0;
+    if (u->dev_handle == 0 || ioctl(u->dev_handle, TIOCOUTQ, &pending) != 0) pending = 0;
+    return u->txcount + (pending > 0 ? (U32)pending : 0);
+}
+
+U32 DD_UART_u32FetchTxDropped(U8 port) {
+    UART_INFO* u = info(port);
+    return u ? u->txDropped.load() : 0;
 }
 
 BOOLEAN DD_UART_bTxComplete(U8 port) {
@@ -359,7 +518,14 @@ void DD_UART_vKill(U8 port) {
         u->uart_read_thread = 0;
         u->reader_running = false;
     }
-    const int fd = u->dev_handle.exchange(0);
-    if (fd != 0) close(fd);
+    {
+        std::lock_guard<std::mutex> tx(u->txlock);
+        const int fd = u->dev_handle.exchange(0);
+        if (fd != 0) close(fd);
+        if (fd != 0 && u->txDropped > 0)
+            log_me("uart: %s closed, %u bytes of output dropped", u->dev_name, (unsigned)u->txDropped.load());
+        u->txhead = u->txcount = 0;
+        u->txPending = false;
+    }
     closeStandIn(u);
 }

@@ -1,7 +1,17 @@
 #pragma once
-// The serial ports 0 to 2: one reader thread and one receive ring per port. The reader
-// sleeps until the device has bytes, reads all that fit at once and signals the port's receive
-// semaphore once per read. Every call ignores a port above 2 and gives its neutral result.
+// The serial ports 0 to 2: one reader thread, one receive ring and one transmit queue per port.
+// The reader sleeps until the device has bytes and reads all that fit at once. While bytes keep
+// coming in small pieces it reads again only after DD_UART_GATHER_MS, so that a burst of
+// sentences costs a few wake-ups instead of one a piece; the device holds them meanwhile. When what
+// it read ends a line or is not text (binary frames), or fills half the ring, it calls the port's
+// receive handler on its own thread, or signals the port's receive semaphore when there is none:
+// a partial line of text wakes nobody. While the ring is full it stops reading, and the device
+// holds the rest. Every call ignores a port above 2 and gives its neutral result.
+//
+// Sending never blocks: the device is written without waiting, and what it does not take now is
+// kept in the port's transmit queue, which the reader writes out as the device takes it. When
+// that queue is full too (a peer that does not read), further bytes are dropped and counted, as
+// bytes sent on a wire nobody listens to would be lost; the first drop of an opening is logged.
 //
 // On a PC with TESSIX_ROOT set, a port whose device path is absent gets a pseudo-terminal instead:
 // its other end is linked at the path (under TESSIX_ROOT) and logged, so that a GPS replay or a
@@ -15,6 +25,15 @@ constexpr U8 DD_UART_PORTS = 3;
 // Bytes a port's receive ring holds: one second at 38400 baud, so that the UART task takes a
 // receiver's burst in one piece; a full ring holds back one byte less than this.
 constexpr U32 DD_UART_RING_SIZE = 4096;
+// Bytes a port keeps of its output that the device has not taken: one second at 38400 baud.
+constexpr U32 DD_UART_TX_QUEUE_SIZE = 4096;
+// Longest wait between reads while bytes trickle in, milliseconds.
+constexpr U32 DD_UART_GATHER_MS = 100;
+
+// Takes received bytes (DD_UART_u32Receive) on the reader's thread; it must not close the port.
+typedef void (*DD_UART_RECEIVE_FN)(U8 port);
+// Set or cleared (none) at any time; it stays through closing and opening the port.
+void DD_UART_vSetReceiveHandler(U8 port, DD_UART_RECEIVE_FN fn);
 
 // Opens the port raw (8N1) when not open and starts its reader thread when none runs. The two
 // further arguments have no effect.
@@ -25,11 +44,15 @@ BOOLEAN DD_UART_bRxCharAvail(U8 port);
 // Takes up to u32Max received bytes in order into pu8Bytes; the number taken, 0 when none are
 // there or the port is closed. Never blocks.
 U32 DD_UART_u32Receive(U8 port, U8* pu8Bytes, U32 u32Max);
-// Written only while the port is open and transmission is enabled; dropped otherwise. A stand-in
-// pseudo-terminal nobody reads drops bytes once its buffer is full instead of blocking.
+// Sent only while the port is open and transmission is enabled; dropped otherwise. Never blocks
+// (see above).
 void DD_UART_vSendByte(U8 port, U8 byte);
-// Bytes still in the kernel's output queue; 0 for a closed port.
+void DD_UART_vSend(U8 port, const U8* pu8Bytes, U32 u32Count);
+// Bytes sent and not gone out yet: the port's transmit queue and the kernel's output queue; 0 for
+// a closed port.
 U32 DD_UART_u32FetchTxCount(U8 port);
+// Bytes dropped because the transmit queue was full, since the port was opened.
+U32 DD_UART_u32FetchTxDropped(U8 port);
 BOOLEAN DD_UART_bTxComplete(U8 port);
 BOOLEAN DD_UART_bIsTxShifterEmpty(U8 port);
 BOOLEAN DD_UART_bTxBufferEmpty(void);

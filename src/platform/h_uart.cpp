@@ -45,6 +45,10 @@ void H_UART_vPutChar(U8 port, U8 byte) {
     DD_UART_vSendByte(port, byte);
 }
 
+void H_UART_vPutBytes(U8 port, const U8* pu8Bytes, U32 u32Count) {
+    DD_UART_vSend(port, pu8Bytes, u32Count);
+}
+
 U16 H_UART_u16FetchRx(U8 port) {
     return DD_UART_u8Getch(port);
 }

@@ -347,8 +347,9 @@ namespace {
 
 // Elements taken from a receive queue in one go and not framed yet, per port slot: a call that
 // reaches the frame limit leaves the rest here, ahead of what is still queued.
+constexpr U32 kCarrySize = 1024;  // as much as a receive queue holds, in one take
 struct RX_CARRY {
-    U16 au16Elements[64];
+    U16 au16Elements[kCarrySize];
     U32 u32Count;
     U32 u32Next;
 };
@@ -410,7 +411,7 @@ void T_NMEA_vHandleReceive(BOOLEAN bIgnoreInput, NMEA_PORT_INFO* pNMEAPortInfo) 
     const QUEUE queue = pNMEAPortInfo->pSerialInfo->RxDataQueue;
     if (bIgnoreInput && s_u32SystemState != STATE_SIMULATION) {
         carry->u32Count = carry->u32Next = 0;
-        while (L_QUEUE_GetMultiple(queue, carry->au16Elements, 64) > 0) {
+        while (L_QUEUE_GetMultiple(queue, carry->au16Elements, kCarrySize) > 0) {
         }
         return;
     }
@@ -422,7 +423,7 @@ void T_NMEA_vHandleReceive(BOOLEAN bIgnoreInput, NMEA_PORT_INFO* pNMEAPortInfo) 
     const bool echo = s_bEchoReceivedData && pNMEAPortInfo->eSourceID == ID_INTERNAL_GPS;
     for (;;) {
         if (carry->u32Next == carry->u32Count) {
-            const S32 got = L_QUEUE_GetMultiple(queue, carry->au16Elements, 64);
+            const S32 got = L_QUEUE_GetMultiple(queue, carry->au16Elements, kCarrySize);
             carry->u32Next = 0;
             carry->u32Count = got > 0 ? (U32)got : 0;
             if (got <= 0) return;

@@ -1,9 +1,11 @@
 #include "sensors/t_uart.h"
 
+#include <string.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <mutex>
 
 #include "platform/dd_uart.h"
 #include "platform/h_uart.h"
@@ -89,7 +91,28 @@ CHANNEL_CONTROL s_sControl[kChannels] = {
      SEMA_QUEUE_RX2},
 };
 
-BOOLEAN s_bInitPeriod = TRUE;
+// Received elements of a channel not queued yet: the start of a line whose end has not come, and
+// whole lines its full receive queue had no room for. The channel reads its driver only while
+// there is room here, so a queue that stays full holds the bytes back in the device.
+constexpr U32 kHeldSize = 1024;
+// A line of text longer than this is no sentence: it goes on without waiting for its end.
+constexpr U32 kLongestHeldLine = 256;
+struct RX_HELD {
+    U16 au16Elements[kHeldSize];
+    U32 u32Count;
+    // The receive queue's empty condition signals the channel's receive-ready semaphore while
+    // elements wait for room.
+    BOOLEAN bWaitingForRoom;
+};
+RX_HELD s_aHeld[kChannels];
+// The receive step runs on the port's reader thread as bytes come and on this task when its queue
+// has room again; the lock keeps it apart from itself and from the changes of ownership, start-up
+// discard and line state made here. Taken before any queue or semaphore lock.
+std::mutex s_aReceiveLock[kChannels];
+constexpr SEMA kReceiveReady[kChannels] = {SEMA_RECEIVE_RDY_UART0, SEMA_RECEIVE_RDY_UART1,
+                                           SEMA_RECEIVE_RDY_UART2};
+
+std::atomic<BOOLEAN> s_bInitPeriod{TRUE};
 TIMER_INFO* s_pInitTimer = nullptr;
 // Also read by tasks that transmit through U_UART_bTransmitData.
 std::atomic<BOOLEAN> s_bShutdown{FALSE};
@@ -120,39 +143,99 @@ void armTurnAround(U8 port) {
     H_TICK_vSetFineTimer(port, turnAroundTicks(port), kTurnAround[port]);
 }
 
-// Takes what the driver holds in blocks and queues each block's kept bytes with one put.
-void T_UART_vHandleReceive(U8 port) {
+bool isText(U8 byte) {
+    return byte >= 0x20 && byte < 0x7F;
+}
+
+// How many held elements go to the queue now: all up to the last line end, and the rest too when
+// it is not a line of text still coming (binary frames, receive errors, text too long for a line).
+U32 u32Deliverable(const RX_HELD& h) {
+    for (U32 i = h.u32Count; i > 0; i--) {
+        const U16 e = h.au16Elements[i - 1];
+        if (isLineEnd((U8)e)) return h.u32Count - i >= kLongestHeldLine ? h.u32Count : i;
+        if (!isText((U8)e) || (e & 0xFF00)) return h.u32Count;
+    }
+    return h.u32Count >= kLongestHeldLine ? h.u32Count : 0;
+}
+
+void vForgetHeld(U8 port) {
+    s_aHeld[port].u32Count = 0;
+}
+
+// Queues what may go now (everything when bForce) with one put; false when the queue had no room
+// for all of it. The channel is then woken again when its queue has been emptied.
+bool bQueueHeld(U8 port, bool bForce) {
+    RX_HELD& h = s_aHeld[port];
+    const QUEUE queue = s_sControl[port].queueReceive;
+    const U32 n = bForce ? h.u32Count : u32Deliverable(h);
+    const S32 put = n ? L_QUEUE_PutMultiple(queue, h.au16Elements, n) : 0;
+    const U32 m = put > 0 ? (U32)put : 0;
+    if (m) {
+        memmove(h.au16Elements, h.au16Elements + m, (h.u32Count - m) * sizeof h.au16Elements[0]);
+        h.u32Count -= m;
+    }
+    const bool all = m == n;
+    if (all != !h.bWaitingForRoom) {
+        L_QUEUE_DefineSema(queue, all ? 0 : kReceiveReady[port], QE);
+        h.bWaitingForRoom = !all;
+    }
+    return all;
+}
+
+// The receive step on bytes taken from the driver, no more than there is room to hold: the start-up
+// discard, the wait for a first line end, and ownership by trigger. The owner's bytes are held; a
+// byte that gives an unowned channel away is queued before its task is told. Needs the channel's
+// lock.
+void vTakeLocked(U8 port, const U8* bytes, U32 n, U16 status) {
     CHANNEL_CONTROL& c = s_sControl[port];
-    U8 bytes[1024];
-    U16 kept[1024];
-    while (const U32 n = DD_UART_u32Receive(port, bytes, sizeof bytes)) {
-        const U16 status = (U16)(DD_UART_u8GetRxStatus() << 8);
-        if (s_bInitPeriod) continue;
-        U32 m = 0;
-        for (U32 i = 0; i < n; i++) {
-            const U8 byte = bytes[i];
-            if (c.bFindInitialCR) {
-                if (isLineEnd(byte)) {
-                    c.bFindInitialCR = FALSE;
-                    c.bLastCharCR = TRUE;
-                }
-                continue;
+    RX_HELD& h = s_aHeld[port];
+    for (U32 i = s_bInitPeriod ? n : 0; i < n; i++) {
+        const U8 byte = bytes[i];
+        if (c.bFindInitialCR) {
+            if (isLineEnd(byte)) {
+                c.bFindInitialCR = FALSE;
+                c.bLastCharCR = TRUE;
             }
-            if (c.taskOwner != 0) {
-                kept[m++] = (U16)(byte | status);
-            } else if (c.bLastCharCR) {
-                for (CONDITIONAL_CHANNEL_LOCK* p = c.pConditionalList; p; p = p->pNext) {
-                    if (p->cTriggerCharacter != byte) continue;
-                    L_SEMA_Signal(p->semaNotify);
-                    kept[m++] = (U16)(byte | status);
-                    c.taskOwner = p->taskOwner;
-                    break;
-                }
-            }
-            c.bLastCharCR = isLineEnd(byte);
+            continue;
         }
-        // A full queue drops the rest, as a byte put into it would be.
-        if (m) L_QUEUE_PutMultiple(c.queueReceive, kept, m);
+        if (c.taskOwner != 0) {
+            // The rest of the block is the owner's, as it came.
+            U16* out = h.au16Elements + h.u32Count;
+            for (U32 k = i; k < n; k++) out[k - i] = (U16)(bytes[k] | status);
+            h.u32Count += n - i;
+            c.bLastCharCR = isLineEnd(bytes[n - 1]);
+            break;
+        }
+        if (c.bLastCharCR) {
+            for (CONDITIONAL_CHANNEL_LOCK* p = c.pConditionalList; p; p = p->pNext) {
+                if (p->cTriggerCharacter != byte) continue;
+                h.au16Elements[h.u32Count++] = (U16)(byte | status);
+                bQueueHeld(port, true);
+                L_SEMA_Signal(p->semaNotify);
+                c.taskOwner = p->taskOwner;
+                break;
+            }
+        }
+        c.bLastCharCR = isLineEnd(byte);
+    }
+}
+
+// Takes what the driver holds while there is room to hold it, and queues whole lines with one put
+// per block taken.
+void T_UART_vHandleReceive(U8 port) {
+    std::lock_guard<std::mutex> guard(s_aReceiveLock[port]);
+    RX_HELD& h = s_aHeld[port];
+    U8 bytes[kHeldSize];
+    for (;;) {
+        const U32 room = kHeldSize - h.u32Count;
+        const U32 n = room ? DD_UART_u32Receive(port, bytes, room) : 0;
+        vTakeLocked(port, bytes, n, (U16)(DD_UART_u8GetRxStatus() << 8));
+        if (!bQueueHeld(port, false)) {
+            // Emptied meanwhile: go on, the signal may have come before the condition was set.
+            if (L_QUEUE_Inquire(s_sControl[port].queueReceive) == 0) continue;
+            return;
+        }
+        if (n == 0 && room > 0) return;
     }
 }
 
@@ -160,7 +243,9 @@ void T_UART_vProcessError(U8 port) {
     if (DD_UART_u8GetRxStatus() == 0) return;
     CHANNEL_CONTROL& c = s_sControl[port];
     c.u32CharacterTime = H_UART_u32Setup(port, c.u32CurrentBaudrate, c.bHalfDuplex);
+    std::lock_guard<std::mutex> guard(s_aReceiveLock[port]);
     L_QUEUE_Purge(c.queueReceive);
+    vForgetHeld(port);
     if (port == 0) L_QUEUE_Purge(c.queueTransmit);
     c.bFindInitialCR = TRUE;
     c.bLastCharCR = FALSE;
@@ -194,7 +279,9 @@ void disconnect(MSG_DISCONNECT* m) {
     CHANNEL_CONTROL& c = s_sControl[port];
     if (c.taskOwner == 0 || c.taskOwner != m->hdr.msghdr.task) return;
     setRate(port, m->flag ? kFallbackBaudRate : c.u32InitialBaudRate);
+    std::lock_guard<std::mutex> guard(s_aReceiveLock[port]);
     c.taskOwner = 0;
+    vForgetHeld(port);
     c.bFindInitialCR = TRUE;
     c.bLastCharCR = FALSE;
 }
@@ -205,6 +292,7 @@ void capture(MSG_CAPTURE_CHANNEL* m) {
     if (port >= kChannels) return;
     CHANNEL_CONTROL& c = s_sControl[port];
     const TASK sender = m->hdr.msghdr.task;
+    std::lock_guard<std::mutex> guard(s_aReceiveLock[port]);
     if (m->semaphore == 0) {
         if (c.taskOwner != 0 && (c.taskOwner != sender || c.pConditionalList)) return;
         c.taskOwner = sender;
@@ -228,8 +316,12 @@ void shutdown() {
     for (U8 port = 0; port < kChannels; port++) {
         CHANNEL_CONTROL& c = s_sControl[port];
         H_TICK_vSetFineTimer(port, 0, nullptr);
+        // The reader ends before the lock is taken: it may be waiting for it.
+        DD_UART_vSetReceiveHandler(port, nullptr);
         H_UART_vShutdown(port);
+        std::lock_guard<std::mutex> guard(s_aReceiveLock[port]);
         c.taskOwner = 0;
+        vForgetHeld(port);
         while (CONDITIONAL_CHANNEL_LOCK* p = c.pConditionalList) {
             c.pConditionalList = p->pNext;
             H_MEMORY_vFree(p);
@@ -265,16 +357,24 @@ void T_UART_vInit() {
         CHANNEL_CONTROL& c = s_sControl[port];
         L_QUEUE_DefineSema(c.queueTransmit, c.semaTransmit, QNE);
         L_QUEUE_DefineSema(c.queueReceive, c.semaReceive, QNE);
+        {
+            std::lock_guard<std::mutex> guard(s_aReceiveLock[port]);
+            s_bInitPeriod = TRUE;
+            L_QUEUE_Purge(c.queueReceive);
+            c.bFindInitialCR = TRUE;
+            c.bLastCharCR = FALSE;
+            vForgetHeld(port);
+            s_aHeld[port].bWaitingForRoom = FALSE;
+            L_QUEUE_DefineSema(c.queueReceive, 0, QE);
+        }
+        // Received bytes are taken on the reader's thread as they come, not a wake-up later here.
+        DD_UART_vSetReceiveHandler(port, T_UART_vHandleReceive);
         c.u32CurrentBaudrate = c.u32InitialBaudRate;
         c.u32CharacterTime = H_UART_u32Setup(port, c.u32InitialBaudRate, c.bHalfDuplex);
         if (!c.bHalfDuplex) H_UART_vSetMode(port, UART_FULL_DUPLEX);
         L_QUEUE_Purge(c.queueTransmit);
-        L_QUEUE_Purge(c.queueReceive);
-        c.bFindInitialCR = TRUE;
-        c.bLastCharCR = FALSE;
     }
     s_bShutdown = FALSE;
-    s_bInitPeriod = TRUE;
     s_pInitTimer = L_TIMER_Allocate();
     if (!s_pInitTimer || !L_TIMER_Start(s_pInitTimer, kInitPeriodMs, 0, SEMA_TIMER_UART_INIT))
         ERROR_FATAL("No TImers");
@@ -350,6 +450,8 @@ void T_UART_vMain(void) {
                 }
                 break;
             case SEMA_TIMER_UART_INIT:
+                // What came in the period and waits unread for its line end is dropped with it.
+                for (U8 port = 0; port < kChannels; port++) T_UART_vHandleReceive(port);
                 s_bInitPeriod = FALSE;
                 if (s_pInitTimer) {
                     L_TIMER_Stop(s_pInitTimer);
@@ -373,9 +475,12 @@ void T_UART_vHandleTransmit(U8 u8Port) {
     }
     if (L_QUEUE_Inquire(c.queueTransmit) <= 0) return;
     if (c.bHalfDuplex) H_UART_vSetMode(u8Port, UART_HALF_DUPLEX_TRANSMIT);
-    U8 byte;
-    while (DD_UART_bTxBufferEmpty() && L_QUEUE_Get(c.queueTransmit, &byte) == 0)
-        H_UART_vPutChar(u8Port, byte);
+    // The driver takes every byte without waiting (what its device cannot take yet it keeps or
+    // drops), so the queue is handed over in blocks.
+    U8 block[256];
+    S32 n;
+    while (DD_UART_bTxBufferEmpty() && (n = L_QUEUE_GetMultiple(c.queueTransmit, block, sizeof block)) > 0)
+        H_UART_vPutBytes(u8Port, block, (U32)n);
 }
 
 void T_UART_vHandleLineTurnAround(U8 u8Port) {
@@ -393,4 +498,28 @@ S32 T_UART_nGetQueue(U8 u8Channel, BOOLEAN bTxNotRx) {
 
 BOOLEAN T_UART_bChannelIsOwned(U8 u8Channel) {
     return u8Channel < kChannels && s_sControl[u8Channel].taskOwner != 0;
+}
+
+U32 T_UART_u32ReceiveBytes(U8 u8Port, const U8* pu8Bytes, U32 u32Count) {
+    if (u8Port >= kChannels) return 0;
+    std::lock_guard<std::mutex> guard(s_aReceiveLock[u8Port]);
+    const U32 room = kHeldSize - s_aHeld[u8Port].u32Count;
+    const U32 n = u32Count < room ? u32Count : room;
+    vTakeLocked(u8Port, pu8Bytes, n, 0);
+    bQueueHeld(u8Port, false);
+    return n;
+}
+
+void T_UART_vSetUpChannelForTest(U8 u8Port, TASK owner) {
+    if (u8Port >= kChannels) return;
+    std::lock_guard<std::mutex> guard(s_aReceiveLock[u8Port]);
+    CHANNEL_CONTROL& c = s_sControl[u8Port];
+    s_bInitPeriod = FALSE;
+    c.taskOwner = owner;
+    c.bFindInitialCR = FALSE;
+    c.bLastCharCR = TRUE;
+    vForgetHeld(u8Port);
+    s_aHeld[u8Port].bWaitingForRoom = FALSE;
+    L_QUEUE_DefineSema(c.queueReceive, 0, QE);
+    L_QUEUE_Purge(c.queueReceive);
 }

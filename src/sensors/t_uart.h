@@ -16,3 +16,11 @@ void T_UART_vHandleLineTurnAround(U8 u8Port);
 S32 T_UART_nGetQueue(U8 u8Channel, BOOLEAN bTxNotRx);
 // True when a task owns the channel; false for a channel above 2.
 BOOLEAN T_UART_bChannelIsOwned(U8 u8Channel);
+
+// For tests: the receive step on bytes given here instead of the driver's. Takes as many as there
+// is room to hold (the number taken; 0 for a channel above 2) and queues whole lines as the task
+// does.
+U32 T_UART_u32ReceiveBytes(U8 u8Port, const U8* pu8Bytes, U32 u32Count);
+// For tests: the channel as after its start-up discard and first line end, owned by owner (0 none),
+// nothing held or queued.
+void T_UART_vSetUpChannelForTest(U8 u8Port, TASK owner);

@@ -81,13 +81,20 @@ BOOLEAN U_UART_bTransmitData(U8 port, const U8* data, S32 size) {
     const S32 queue = T_UART_nGetQueue(port, TRUE);
     if (queue < 0) return FALSE;
     // Task priorities do nothing on Linux, so a caller waits for room instead of spinning on them.
+    // The wait is short: the UART task hands the queue to its driver, which never blocks.
     const BOOLEAN bUartTask = L_TASK_GetID(pthread_self()) == UARTTASK;
-    for (S32 i = 0; i < size; i++) {
-        if (!bUartTask) {
-            if (L_QUEUE_PutWait(queue, &data[i]) != 0) return FALSE;
+    S32 i = 0;
+    while (i < size) {
+        const S32 put = L_QUEUE_PutMultiple(queue, &data[i], (U32)(size - i));
+        if (put < 0) return FALSE;
+        i += put;
+        if (i == size) break;
+        if (bUartTask) {
+            T_UART_vHandleTransmit(port);
             continue;
         }
-        while (L_QUEUE_Put(queue, &data[i]) == -lsQUEUE_FULL) T_UART_vHandleTransmit(port);
+        if (L_QUEUE_PutWait(queue, &data[i]) != 0) return FALSE;
+        i++;
     }
     return TRUE;
 }

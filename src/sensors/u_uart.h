@@ -32,6 +32,7 @@ BOOLEAN U_UART_bAllocateChannel(U8 port);
 BOOLEAN U_UART_bRegisterForChannel(U8 port, U8 matchChar, SEMA semaphore);
 BOOLEAN U_UART_bReleaseChannel(U8 port, BOOLEAN bForce4800);
 BOOLEAN U_UART_bChangeBaudRate(U8 port, U32 rate);
-// Queues the bytes for the port. Blocks while the queue is full until the UART task makes room
-// (the UART task itself moves bytes out to the port instead). True also for size 0 or less.
+// Queues the bytes for the port. While the queue is full it waits for the UART task to hand it to
+// the driver, which never blocks (the UART task itself moves bytes out to the port instead). True
+// also for size 0 or less.
 BOOLEAN U_UART_bTransmitData(U8 port, const U8* data, S32 size);

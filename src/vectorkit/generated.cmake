@@ -12,3 +12,14 @@ add_custom_command(
   COMMENT "Generating the vector chart code tables"
   VERBATIM)
 target_sources(tessix_vectorkit PRIVATE ${_vkit_out})
+
+# The tide engine's function and nodal tables, computed from their formulas.
+set(_tc_out ${_vkit_dir}/tc_tables.cpp)
+add_custom_command(
+  OUTPUT ${_tc_out}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${_vkit_dir}
+  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/tc_tables.py ${_tc_out}
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/tc_tables.py
+  COMMENT "Generating the tide engine's tables"
+  VERBATIM)
+target_sources(tessix_vectorkit PRIVATE ${_tc_out})

@@ -48,7 +48,8 @@ struct DumpCase {
 };
 
 // Runs `chart_dump COMMAND CHART` with each case's arguments: its exit status and its lines.
-void expectDumpCases(const std::string& command, const std::string& chart, const std::vector<DumpCase>& cases) {
+void expectDumpCases(const std::string& command, const std::string& chart,
+                     const std::vector<DumpCase>& cases) {
     for (const DumpCase& c : cases) {
         std::vector<std::string> args = {CHART_DUMP_BIN, command, chart};
         args.insert(args.end(), c.args.begin(), c.args.end());
@@ -109,6 +110,12 @@ TEST_F(ChartTools, RecordsPrintFieldsPredicatesAndEnumerationTexts) {
          "DEEP_CONTOUR                 40"},
         {"enumeration 0: 4 \"BCNSHP\", 5 \"Beacon shape\", 8 values", "1  stake, pole, perch, post"},
         {"interval 1: MinDepth 100000 (10.0000 m) MaxDepth 500000 (50.0000 m) Interval 50000 (5.0000 m)"},
+        // Layers walked by their coverage maps: all three, each map as long as its stored size.
+        {"layer 0", "TileCoverage                 depth 2, 3 nodes in 15 bytes, full: 3,1@2", "layer 1",
+         "TileCoverage                 depth 0, 1 nodes in 13 bytes, full: 0,0@0", "layer 2",
+         "TileCoverageSize             21",
+         "TileCoverage                 depth 3, 9 nodes in 21 bytes, full: 0,0@2 5,2@3 7,7@3",
+         "block 1028 LayerInfoDictionary"},
     };
     for (const auto& lines : expected) EXPECT_TRUE(linesInOrder(r.out, lines)) << lines.front();
 }
@@ -166,6 +173,13 @@ TEST_F(ChartTools, SetOfTheCataloguedFolders) {
                   "0 Base Layer   z-order 0 enabled\n", "chart 1: ", "chart 1: ", "layer ",
                   "distance map, nearest first:\n"}))
         << set.out;
+    // The set renders to the end through the C interface: its tiles are tiles of their layers' kinds.
+    const ToolRun render = run({CHART_RENDER_BIN, internal, card, "--capi", "--center", "10,20", "--mpp",
+                                "20000", "--size", "400x300", "--out", dir.file("set.png"), "--repeat", "4"});
+    EXPECT_EQ(render.status, 0) << render.out;
+    EXPECT_TRUE(linesInOrder(render.out,
+                             {"render 1: fast, result 0", "render 2: detailed, result 0, percentage 100\n"}))
+        << render.out;
     // The harbour chart carries tide tables.
     const ToolRun tides =
         run({CHART_DUMP_BIN, "tides", card + "/harbour.jub", "--station", "1", "--date", "2024-06-02T00:00"});

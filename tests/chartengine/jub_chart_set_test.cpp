@@ -15,6 +15,7 @@
 #include "chartengine/files/jub_chart_store.h"
 #include "chartengine/files/jub_file_with_background.h"
 #include "chartengine/tiles/jub_quad_tree.h"
+#include "fixtures/chart_frames.h"
 #include "fixtures/chart_layers.h"
 #include "tile_test_util.h"
 
@@ -306,10 +307,13 @@ TEST(JubChartSet, SelectThemeStopsAtAFailingChart) {
     EXPECT_EQ(set->file(0)->GetPresentation()->currentTheme(), "Night");
 }
 
+// A chart above the base map with something to draw on every tile.
 TEST(JubChartSet, FrameTilesLastChartFirst) {
     Folders f;
+    const std::string drawn = f.dir.file("drawn.jub");
+    ASSERT_TRUE(frameChart(FrameChartSpec()).write(drawn));
     const JubFileWithBackgroundPtr set = JubFileWithBackground::Create();
-    const JubFilePtr base = open(f.basemap), chart = open(f.harbour);
+    const JubFilePtr base = open(f.basemap), chart = open(qpath(drawn));
     set->AddFile(base);
     set->AddFile(chart);
     QMultiMap<float, JubTileId> distances;

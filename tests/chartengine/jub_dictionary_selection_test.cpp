@@ -108,7 +108,7 @@ TEST_F(Selection, SetLanguageSelectsTheTextDictionaryAndKeepsItOnFailure) {
     EXPECT_EQ(source->GetDictionary(), before);
 }
 
-TEST_F(Selection, MissingAndDamagedDictionariesFail) {
+TEST_F(Selection, MissingAndDamagedDictionaries) {
     ChartWriter w;
     const int none = w.chain({other(2048), other(4)});
     ChartBlock shortHeader = dictionary(1, 0);
@@ -117,6 +117,8 @@ TEST_F(Selection, MissingAndDamagedDictionariesFail) {
     const int compressed = w.chain({dictionary(1, 0, 3, tessix_test::kBlockCompressed)});
     const int compressedLater =
         w.chain({dictionary(0, 0), dictionary(1, 1, 3, tessix_test::kBlockCompressed)});
+    const int compressedFirst =
+        w.chain({dictionary(1, 0, 3, tessix_test::kBlockCompressed), other(9), dictionary(0, 1)});
     ChartBlock leaves = dictionary(1, 0);
     const int32_t count = 100;
     memcpy(&leaves.data[16], &count, 4);
@@ -132,10 +134,13 @@ TEST_F(Selection, MissingAndDamagedDictionariesFail) {
         {"NegativeOffset", -5, kEnglish, "Dictionary not found"},
         {"NoBlockOfTheId", w.offsetOf(none), kEnglish, "Dictionary not found"},
         {"PayloadShorterThanTheHeader", w.offsetOf(cut), kEnglish, "Error reading dictionary header"},
+        // A compressed dictionary cannot be read in place: passed over, it fails only a chain
+        // that has nothing else.
         {"StoredCompressed", w.offsetOf(compressed), kEnglish, "Error reading dictionary header"},
-        {"CompressedOneVisitedLater", w.offsetOf(compressedLater), kEnglish,
-         "Error reading dictionary header"},
+        {"CompressedOneVisitedLater", w.offsetOf(compressedLater), kEnglish, "dictionary 0"},
         {"CompressedOneNotVisited", w.offsetOf(compressedLater), kUnknown, "dictionary 0"},
+        {"CompressedFirst", w.offsetOf(compressedFirst), kEnglish, "dictionary 1"},
+        {"CompressedFirstAsked", w.offsetOf(compressedFirst), kUnknown, "dictionary 1"},
         {"OffsetTableLeavesThePayload", w.offsetOf(table), kEnglish, "Error reading Dictionary."},
     };
     for (const auto& c : cases) EXPECT_EQ(chosen(c.offset, c.asked), c.text) << c.name;

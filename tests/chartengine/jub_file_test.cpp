@@ -211,6 +211,39 @@ TEST(JubFile, TideTablesAreReadWhenOpening) {
     EXPECT_FALSE(empty->GetMoonPhasePredictor());
 }
 
+// A station table whose first record is shorter than its texts, or a moon-phase table of another
+// encoding: the chart opens with the other table and everything else.
+TEST(JubFile, ADamagedTideTableLosesOnlyItself) {
+    constexpr int64_t kDay = 86400000, kDay0 = 1700006400000LL;
+    const struct {
+        const char* name;
+        int32_t firstStructSize;
+        uint16_t phaseEncoding;
+        int stations;
+        bool phases;
+    } cases[] = {
+        {"StationTable", 8, 5, 0, true},
+        {"MoonPhases", 64, 4, 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TideChain chain;
+        chain.texts = {"S0", "South"};
+        chain.stations.resize(2);
+        chain.stations[0].structSize = c.firstStructSize;
+        chain.moonPhases = encodeSkyEvents(c.phaseEncoding, 128, {{kDay0}, {kDay0 + 7 * kDay}}, 60000);
+        Opened o;
+        ChartWriter w = layeredChart(0x10001, {{"L_A", "Alpha"}});
+        addTideChain(w, chain);
+        o.write(w);
+        ASSERT_NO_THROW(o.file = JubFile::Create(o.source));
+        EXPECT_EQ(o.file->GetTideStationCount(), c.stations);
+        EXPECT_EQ((bool)o.file->GetMoonPhasePredictor(), c.phases);
+        EXPECT_EQ(o.file->GetTileLayerCount(), 2);
+        EXPECT_TRUE(o.file->GetQuadTree());
+    }
+}
+
 TEST(JubFile, ChartErrorTexts) {
     EXPECT_EQ(JubFile::JubChartErrorToString(JubFile::JubChartError_None), "JubChartError_None");
     EXPECT_EQ(JubFile::JubChartErrorToString(JubFile::JubChartError_ChartError), "JubChartError_ChartError");
@@ -345,7 +378,7 @@ TEST(JubFile, VectorTileOfANode) {
     EXPECT_EQ(tile->TileId(), JubTileId(0, 0, 1));
     const auto* vector = dynamic_cast<JubVectorTile*>(tile.data());
     ASSERT_NE(vector, nullptr);
-    // The node's block holds a one-byte header and no tables: an empty, loaded tile.
+    // The node's block is a vector tile without objects: an empty, loaded tile.
     EXPECT_TRUE(vector->loaded());
     EXPECT_TRUE(vector->objects().empty());
     EXPECT_EQ(vector->GetLayer(), 1);

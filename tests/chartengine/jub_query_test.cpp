@@ -443,6 +443,11 @@ TEST(QuilletQuery, GroundRadiusAtSixtyDegrees) {
     EXPECT_NEAR(lat, 60.0, 1e-6);
     EXPECT_NEAR(lon * degree, 40.0, 1.5);  // root units in single precision
     EXPECT_EQ(attributes, 0u);
+    // A radius below zero, or none, holds nothing: refused, and the last answer is gone.
+    for (double radius : {-100.0, -0.5, (double)NAN, -(double)INFINITY}) {
+        EXPECT_FALSE(bProximitySearch(60.0, 0.0, radius, 2.0, 0)) << radius;
+        EXPECT_EQ(u32GetQueryResultCount(), 0u) << radius;
+    }
 }
 
 // One day of extremes around 2012-06-01 12:00 UTC (zone shift 0) with the height now 1 m: none

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <stdexcept>
 #include <vector>
 
 #include "chart_test_util.h"
@@ -13,11 +17,14 @@
 #include "chartengine/tiles/web_mercator.h"
 #include "fixtures/chart_enc_tiles.h"
 #include "fixtures/chart_frames.h"
+#include "fixtures/chart_layers.h"
 #include "fixtures/chart_s52_colours.h"
+#include "fixtures/chart_tile_samples.h"
 #include "fixtures/run_program.h"
 #include "fixtures/test_paths.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
+#include "fixtures/tide_tables.h"
 
 using namespace JubLib;
 
@@ -40,19 +47,31 @@ char* c(const std::string& s) {
     return const_cast<char*>(s.c_str());
 }
 
-// A folder holding one frame chart.
+// A folder holding one frame chart, damaged as asked.
 struct ChartFolder {
     tessix_test::TempDir dir;
     std::string chart;
-    explicit ChartFolder(const std::string& name = "frame.jub", uint32_t build1000 = 0) {
+    explicit ChartFolder(const std::string& name = "frame.jub", uint32_t build1000 = 0,
+                         const std::function<void(tessix_test::ChartWriter&)>& damage = {}) {
         tessix_test::FrameChartSpec spec;
         tessix_test::ChartWriter w = tessix_test::frameChart(spec);
         w.header.buildNumber = build1000;
         w.header.buildNumberIndex = 0xFFFFFFFF;
+        if (damage) damage(w);
         chart = dir.file(name);
         EXPECT_TRUE(w.write(chart));
     }
 };
+
+// The first block of an id, or the vector tile of (x, y) at a level: the frame chart writes its
+// tiles level by level, in rows.
+tessix_test::ChartBlock& blockOf(tessix_test::ChartWriter& w, uint16_t id, int x = 0, int y = 0,
+                                 int level = 0) {
+    int n = id == 516 ? ((1 << (2 * level)) - 1) / 3 + y * (1 << level) + x : 0;
+    for (int i = 0; i < w.blockCount(); i++)
+        if (w.block(i).id == id && n-- == 0) return w.block(i);
+    throw std::runtime_error("no such block");
+}
 
 void build(const std::vector<const ChartFolder*>& folders) {
     vInitQt();
@@ -284,6 +303,51 @@ TEST(QuilletTest, HighlightColoursByDayAndNight) {
     EXPECT_TRUE(JubCapi().m_viewOptions->shallowWaterHighlight());
 }
 
+// The depth chart's shallowest band drawn with and without the first highlight band, switched as
+// the navigation task switches it: only the highlighted render shows the band's colour.
+TEST(QuilletTest, AHighlightBandChangesTheRender) {
+    constexpr int W = 256, H = 256;
+    tessix_test::TempDir dir;
+    tessix_test::ChartWriter w = tessix_test::sampleDepthChart();
+    tessix_test::addLayers(w, {});  // the base layer, which the frame draws
+    // The chart's one tile at every tile down to level 2, the level of the view.
+    tessix_test::TileTree tree;
+    for (int i = 0; i < w.blockCount(); i++)
+        if (w.block(i).id == 516)
+            for (int level = 0; level <= 2; level++)
+                for (int t = 0; t < (1 << (2 * level)); t++)
+                    tree.tiles.push_back({t % (1 << level), t >> level, level, 0, i});
+    tessix_test::addTileIndex(w, tree, tessix_test::TileIndexKind::QuadTree);
+    ASSERT_TRUE(w.write(dir.file("depths.jub")));
+    vInitQt();
+    vInitJubChart();
+    vAddMapFilePath(c(dir.path()));
+    vUpdateJubChartSource();
+    SetViewSize(W, H);
+    SetViewPosition(0, 0);
+    SetViewScale(WebMercator::ec / (4 * W));
+    vSetJubViews();
+    vSetDepthHighlight(1);
+    vSetDepthHighlight1Color(VOSSART_DEPTH_HIGHLIGHT_COLOR3);
+    vSetDepthHighlight1MinRange(0);
+    vSetDepthHighlight1MaxRange(tessix_test::kDepthChartBands.at(1));
+    for (void (*off)(BOOLEAN) : {vSetDepthHighlight2, vSetDepthHighlight3, vSetDepthHighlight4}) off(0);
+    const uint16_t green = (uint16_t)(((0x08 >> 3) << 11) | ((0xF3 >> 2) << 5) | (0x00 >> 3));
+    const auto highlighted = [&](BOOLEAN band) {
+        vSetDepthHighlight1(band);
+        std::vector<uint16_t> pixels(W * H);
+        for (int i = 0; i < 6; i++) {
+            SetFastRendering(GetRenderingPercentage(0) == 0);
+            EXPECT_EQ(vRenderJubChart(W, H, reinterpret_cast<unsigned char*>(pixels.data()), 0), 0);
+        }
+        EXPECT_EQ(GetRenderingPercentage(0), 100);
+        return std::count(pixels.begin(), pixels.end(), green);
+    };
+    EXPECT_EQ(highlighted(0), 0);
+    EXPECT_GT(highlighted(1), W * H / 50);
+    EXPECT_EQ(highlighted(0), 0);
+}
+
 TEST(QuilletTest, FiltersAreRebuiltFromTheirSwitches) {
     vInitQt();
     vInitJubChart();
@@ -351,6 +415,78 @@ TEST(QuilletTest, GpsTimeMovesMoreThan359SecondsEitherWay) {
     EXPECT_EQ(JubCapi().m_viewOptions->gpsDateTime().msecSinceEpoch(), unset);
     EXPECT_TRUE(bSetVossartGPSTimeInSec(1000000));
     EXPECT_EQ(JubCapi().m_viewOptions->gpsDateTime().msecSinceEpoch(), (int64_t)1000000 * 1000);
+}
+
+// A chart that does not open leaves the set without charts: rendering it is a failure, not an
+// empty success. A damaged tide table is not such a chart.
+TEST(QuilletTest, RenderingWithoutAChartThatOpenedFails) {
+    const int W = 64, H = 48;
+    std::vector<unsigned char> buffer(W * H * 2);
+    ChartFolder damaged("frame.jub", 0, [](tessix_test::ChartWriter& w) { blockOf(w, 3).data.resize(10); });
+    ChartFolder tides("frame.jub", 0, [](tessix_test::ChartWriter& w) {
+        tessix_test::TideChain chain;
+        chain.texts = {"S0"};
+        chain.stations.resize(1);
+        chain.stations[0].structSize = 8;
+        tessix_test::addTideChain(w, chain);
+    });
+    const struct {
+        const ChartFolder* folder;
+        size_t charts;
+        int result;
+    } cases[] = {{&damaged, 0, 1}, {nullptr, 0, 1}, {&tides, 1, 0}};
+    for (const auto& c : cases) {
+        build(c.folder ? std::vector<const ChartFolder*>{c.folder} : std::vector<const ChartFolder*>{});
+        SetViewSize(W, H);
+        vSetJubViews();
+        EXPECT_EQ(setFiles().size(), c.charts);
+        EXPECT_EQ(vRenderJubChart(W, H, buffer.data(), 0), c.result);
+        if (c.result) {
+            EXPECT_NE(GetRenderingPercentage(0), 90);
+        }
+    }
+}
+
+// The tile north-east of the view's centre cannot be read: every render of the view reports the
+// failure and says it is over, and the three other tiles are drawn as from the whole chart.
+TEST(QuilletTest, ADamagedTileEndsTheRenderAsAFailureAndLosesOnlyItself) {
+    constexpr int W = 256, H = 192;
+    JubCapiSetTickSource(fakeTick);
+    const auto renders = [&](const ChartFolder& folder, int result) {
+        build({&folder});
+        SetViewSize(W, H);
+        SetViewPosition(0, 0);
+        SetViewScale(WebMercator::ec / 2048);
+        vSetJubViews();
+        std::vector<unsigned char> buffer(W * H * 2);
+        // As the chart-source layer renders: fast first, until the view is complete.
+        for (int i = 0; i < 4; i++) {
+            SetFastRendering(GetRenderingPercentage(0) == 0);
+            EXPECT_EQ(vRenderJubChart(W, H, buffer.data(), 0), result) << i;
+            if (result) {
+                EXPECT_EQ(GetRenderingPercentage(0), 100) << "never still running";
+            }
+        }
+        EXPECT_EQ(GetRenderingPercentage(0), 100);
+        return buffer;
+    };
+    const std::vector<unsigned char> whole = renders(ChartFolder(), 0);
+    const std::vector<unsigned char> damaged =
+        renders(ChartFolder("frame.jub", 0,
+                            [](tessix_test::ChartWriter& w) { blockOf(w, 516, 4, 3, 3).data = {40}; }),
+                1);
+    // The share of a quarter of the frame drawn alike (icons and labels come only with a whole render).
+    const auto alike = [&](int x0, int y0) {
+        int same = 0;
+        for (int y = y0; y < y0 + H / 2; y++)
+            for (int x = x0; x < x0 + W / 2; x++)
+                same += memcmp(&whole[2 * (y * W + x)], &damaged[2 * (y * W + x)], 2) == 0;
+        return same / (double)(W / 2 * H / 2);
+    };
+    EXPECT_EQ(alike(W / 2, 0), 0.0) << "the damaged tile keeps the background";
+    for (const auto& q : {std::make_pair(0, 0), std::make_pair(0, H / 2), std::make_pair(W / 2, H / 2)})
+        EXPECT_GT(alike(q.first, q.second), 0.95) << q.first << "," << q.second;
+    JubCapiSetTickSource(nullptr);
 }
 
 TEST(QuilletTest, NothingIsDrawnBeforeQtIsUp) {

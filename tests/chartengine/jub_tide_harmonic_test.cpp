@@ -1,10 +1,12 @@
 // A real station's tide: chart_gen writes the heights and high and low waters of a reference
 // station's harmonic constants (xtide-data through libtcd) into a chart; python3 computes the same
 // tide from the constants on its own. Read back through the chart file object, the 6-minute
-// heights, the heights between them and every high and low water agree with it.
+// heights and every high and low water agree with it, and at random times between the samples
+// the height and the direction follow the harmonic sum.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <sstream>
 
 #include "chartengine/files/jub_file.h"
@@ -68,40 +70,57 @@ protected:
         ASSERT_GE(file->GetTideStationCount(), 1);
         station = file->GetTideStation(0, JubDateTime(kFrom), JubTimeSpan(kDay), JubTimeSpan(5 * kDay));
         ASSERT_TRUE(station);
+        std::string error;
+        ASSERT_TRUE(readHarmonicStation(defaultHarmonicsFile(), "Boston, Boston Harbor, Massachusetts", 2024,
+                                        harmonic, &error))
+            << error;
     }
     TempDir dir;
     Expected expected;
     JubFilePtr file;
     JubTideStationPtr station;
+    HarmonicStation harmonic;  // the constants chart_gen wrote the tide from
 };
 
-TEST_F(HarmonicTide, HeightsEverySixMinutesAndBetween) {
+TEST_F(HarmonicTide, HeightsEverySixMinutes) {
     const std::vector<JubHeight> heights = station->GetTidePredictionRange(
         JubDateTime(kFrom), JubDateTime(kFrom + kDays * kDay + 1), JubTimeSpan(6 * kMinute));
     ASSERT_EQ(heights.size(), expected.heights.size());
-    // Stored to the millimetre; where a turn leaves two neighbours equal the walk skips the second
-    // and the curve runs on to the next change, a few millimetres off the sum.
+    // Stored to the millimetre.
     double range = 0;
-    size_t exact = 0;
     for (size_t i = 0; i < heights.size(); i++) {
-        const double error = std::fabs(heights[i].Meters() - expected.heights[i].second);
-        EXPECT_LT(error, 0.004) << i;
-        exact += error < 0.0011;
+        EXPECT_NEAR(heights[i].Meters(), expected.heights[i].second, 0.0011) << i;
         range = std::max(range, std::fabs(expected.heights[i].second - expected.heights[0].second));
     }
-    EXPECT_GT(exact, heights.size() * 9 / 10);
     EXPECT_GT(range, 2.0);  // a real tide, metres of it
-    // Between the stored heights the half-cosine stays within a few millimetres of the sum.
-    for (size_t i = 0; i + 1 < expected.heights.size(); i += 7) {
-        const int64_t t = expected.heights[i].first + 2 * kMinute + 17000;
-        JubHeight delta, high, low;
-        JubDateTime next;
+}
+
+// At 2,000 random times on a 10-second grid: the height within a millimetre and a half of the sum,
+// and the direction the sum's own rate gives wherever that is clear of one range a day.
+TEST_F(HarmonicTide, BetweenTheSamplesHeightAndDirectionFollowTheSum) {
+    std::mt19937 random(80);
+    std::uniform_int_distribution<int64_t> at(0, kDays * kDay / 10000 - 1);
+    int decided = 0;
+    for (int i = 0; i < 2000; i++) {
+        const int64_t t = kFrom + 10000 * at(random);
+        JubHeight delta(0), high, low;
+        JubDateTime next(0);
         const JubHeight h = station->GetTidePredictionValues(JubDateTime(t), delta, next, high, low);
-        const double a = expected.heights[i].second, b = expected.heights[i + 1].second;
-        EXPECT_GE(h.Meters(), std::min(a, b) - 0.004) << t;
-        EXPECT_LE(h.Meters(), std::max(a, b) + 0.004) << t;
-        EXPECT_NEAR(h.Meters() + delta.Meters(), b, 0.004) << t;  // the change still to come
+        const double sum = harmonicHeight(harmonic, t);
+        EXPECT_NEAR(h.Meters(), sum, 0.0015) << t;
+        EXPECT_NEAR(h.Meters() + delta.Meters(), harmonicHeight(harmonic, t + next.msecSinceEpoch()), 0.0015);
+        int direction = 7;
+        station->GetTideHeightAndDirection(JubDateTime(t), direction);
+        const double rate = (harmonicHeight(harmonic, t + 5000) - harmonicHeight(harmonic, t - 5000)) / 10000;
+        const double ratio = rate / ((high - low).Meters() / kDay);
+        if (ratio > 1.05 || ratio < -1.05) {
+            EXPECT_EQ(direction, ratio > 0 ? 1 : -1) << t << " ratio " << ratio;
+            decided++;
+        } else if (std::fabs(ratio) < 0.95) {
+            EXPECT_EQ(direction, 0) << t << " ratio " << ratio;
+        }
     }
+    EXPECT_GT(decided, 1500);
 }
 
 TEST_F(HarmonicTide, EveryHighAndLowWater) {

@@ -1,12 +1,15 @@
 // A year of sun and moon rises and sets and of moon phases computed by python3-ephem for a
 // harbour, a tropical and a polar place, coded into series and decoded again: every event comes
 // back in order with its kind, within one DeltaFactor of ephem's time; the days the sun stays up
-// or down come back at 12:00 UTC.
+// or down come back at 12:00 UTC. chart_gen's tide stations carry the sky ephem computes for
+// where each of them is.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <sstream>
 
+#include "chartengine/files/jub_file.h"
+#include "fixtures/harmonic_tide.h"
 #include "fixtures/run_program.h"
 #include "fixtures/test_paths.h"
 #include "tide_test_util.h"
@@ -25,12 +28,13 @@ struct Event {
 };
 
 // The script's series by name.
-std::map<std::string, std::vector<Event>> skyEvents() {
+std::map<std::string, std::vector<Event>> skyEvents(std::vector<std::string> args = {
+                                                        "2024", "harbour:50.9:-1.4", "tropic:1.29:103.85",
+                                                        "polar:78.22:15.65:sun"}) {
     std::string out;
-    const int status =
-        runProgram({kPython, std::string(TESSIX_SOURCE_DIR) + "/tests/chartengine/tools/sky_events.py",
-                    "2024", "harbour:50.9:-1.4", "tropic:1.29:103.85", "polar:78.22:15.65:sun"},
-                   "", &out);
+    args.insert(args.begin(),
+                {kPython, std::string(TESSIX_SOURCE_DIR) + "/tests/chartengine/tools/sky_events.py"});
+    const int status = runProgram(args, "", &out);
     EXPECT_EQ(status, 0);
     std::map<std::string, std::vector<Event>> series;
     std::istringstream lines(out);
@@ -129,4 +133,53 @@ TEST(JubSkyEvents, EphemYearDecodesAgain) {
     }
     EXPECT_GT(up, 100);
     EXPECT_GT(down, 80);
+}
+
+// The stations of chart_gen's tide chart (120 days from 2024-03-01, sun and moon) and of its chart
+// set's harbour (4 days from 2024-06-01, the sun), and both charts' moon phases (120 and 30 days).
+TEST(JubSkyEvents, ChartGenStationsHaveEphemsSky) {
+    if (!haveProgram(kPython)) GTEST_SKIP() << "python3 is not installed";
+    if (defaultHarmonicsFile().empty()) GTEST_SKIP() << "xtide-data is not installed";
+    TempDir dir;
+    std::string out;
+    ASSERT_EQ(runProgram({CHART_GEN_BIN, "tides", dir.path()}, "", &out), 0) << out;
+    ASSERT_EQ(runProgram({CHART_GEN_BIN, "sets", dir.path()}, "", &out), 0) << out;
+    const struct {
+        std::string chart, from;
+        int days, phaseDays;
+        bool moon;
+    } charts[] = {{dir.file("tides.jub"), "2024/3/1", 120, 120, true},
+                  {dir.file("card/harbour.jub"), "2024/6/1", 4, 30, false}};
+    for (const auto& c : charts) {
+        SCOPED_TRACE(c.chart);
+        const JubFilePtr file = JubFile::Create(JubFileSourceFile::Create(QString::fromStdString(c.chart)));
+        ASSERT_EQ(file->GetTideStationCount(), 2);
+        std::vector<std::string> args = {c.from, std::to_string(c.days)};
+        for (int i = 0; i < 2; i++) {
+            const JubLocation at = file->GetTideStation(i)->location();
+            args.push_back("s" + std::to_string(i) + ":" + std::to_string(at.lat) + ":" +
+                           std::to_string(at.lon) + (c.moon ? "" : ":sun"));
+        }
+        const auto ephem = skyEvents(args);
+        for (int i = 0; i < 2; i++) {
+            const JubTideStationPtr station = file->GetTideStation(i);
+            const std::string name = "s" + std::to_string(i);
+            ASSERT_TRUE(station->SunPredictor());
+            expectSame(*station->SunPredictor(), ephem.at(name + " sun"), name + " sun");
+            if (c.moon) {
+                ASSERT_TRUE(station->MoonPredictor());
+                expectSame(*station->MoonPredictor(), ephem.at(name + " moon"), name + " moon");
+            }
+        }
+        const std::vector<Event> phases = skyEvents({c.from, std::to_string(c.phaseDays)}).at("phases");
+        const JubMoonPhasePredictorPtr predictor = file->GetMoonPhasePredictor();
+        ASSERT_TRUE(predictor);
+        std::vector<Event> held;
+        for (JubMoonSunPrediction e = predictor->GetFirst(); e.IsValid(); e = predictor->GetNext())
+            held.push_back({e.GetDateTime().msecSinceEpoch(), 0});
+        ASSERT_EQ(held.size(), phases.size());
+        ASSERT_GE(held.size(), 4u);
+        for (size_t k = 0; k < phases.size(); k++)
+            EXPECT_NEAR((double)held[k].time, (double)phases[k].time, 60000) << "phase " << k;
+    }
 }

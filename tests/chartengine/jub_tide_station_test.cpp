@@ -1,5 +1,6 @@
-// Tide stations: heights, directions and currents between predictions by the half-cosine rule,
-// curves over a range, and the station table read from a chart's tide chain with its cache.
+// Tide stations: heights and directions on the curve through a height series' samples (half-cosine
+// between high and low waters), currents between predictions by the half-cosine rule, curves over
+// a range, and the station table read from a chart's tide chain with its cache.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -30,9 +31,9 @@ JubTideStation station(const std::vector<TideBytes>& series, UInt32 interval, UI
     return JubTideStation(s, dictionary(series), dictionary(series));
 }
 
-// Heights every 6 hours from 06:00: 1 m, 3 m, 1 m, 3 m, 1 m.
-TideBytes sixHourly() {
-    return encodeHeights(kDay0 + 6 * kHour, 6 * kHour, {10000, 30000, 10000, 30000, 10000}, 1000);
+// Heights every hour from 06:00: 1, 2, 3 and 4 m, then down again to 1 m.
+TideBytes hourly() {
+    return encodeHeights(kDay0 + 6 * kHour, kHour, {10000, 20000, 30000, 40000, 30000, 20000, 10000}, 1000);
 }
 
 // A day of 6-minute heights from a sum of two cosines, with a day before and after.
@@ -45,26 +46,37 @@ std::vector<int32_t> curve(int n) {
 
 }  // namespace
 
-TEST(JubTideStation, HeightBetweenTwoPredictions) {
-    JubTideStation s = station({sixHourly()}, 0, 0xFFFFFFFF, 0xFFFFFFFF);
+// Where the samples rise evenly the curve is their chord; about the turn it rounds over evenly on
+// both sides, above the chords; a sample at the time is the sample.
+TEST(JubTideStation, HeightsOnTheCurveThroughTheSamples) {
+    JubTideStation s = station({hourly()}, 0, 0xFFFFFFFF, 0xFFFFFFFF);
     struct Case {
         int64_t at;
         int height, delta;
         int64_t timeDelta;
     } cases[] = {
-        {kDay0 + 9 * kHour, 20000, 10000, 3 * kHour},  // half way: 2.0 m, 1.0 m still to rise
-        {kDay0 + 6 * kHour, 10000, 20000, 6 * kHour},  // a prediction at the time is the previous one
-        {kDay0 + 15 * kHour, 20000, -10000, 3 * kHour},
+        {kDay0 + 7 * kHour + 30 * kMinute, 25000, 5000, 30 * kMinute},
+        {kDay0 + 6 * kHour, 10000, 10000, kHour},  // a prediction at the time is the previous one
+        {kDay0 + 9 * kHour, 40000, -10000, kHour},
     };
     for (const Case& c : cases) {
         JubHeight delta(0), high, low;
         JubDateTime timeDelta(0);
         const JubHeight h = s.GetTidePredictionValues(JubDateTime(c.at), delta, timeDelta, high, low);
-        EXPECT_EQ(h.ToInt(), c.height) << (c.at - kDay0) / kHour;
+        EXPECT_EQ(h.ToInt(), c.height) << (c.at - kDay0) / kMinute;
         EXPECT_EQ(delta.ToInt(), c.delta);
         EXPECT_EQ(timeDelta.msecSinceEpoch(), c.timeDelta);
-        EXPECT_EQ(high.ToInt(), 30000);
+        EXPECT_EQ(high.ToInt(), 40000);
         EXPECT_EQ(low.ToInt(), 10000);
+    }
+    const auto at = [&](int64_t t) {
+        JubHeight delta(0), high, low;
+        JubDateTime timeDelta(0);
+        return s.GetTidePredictionValues(JubDateTime(t), delta, timeDelta, high, low).ToInt();
+    };
+    for (int64_t away : {10 * kMinute, 30 * kMinute, 50 * kMinute}) {
+        EXPECT_EQ(at(kDay0 + 9 * kHour - away), at(kDay0 + 9 * kHour + away)) << away;
+        EXPECT_GT(at(kDay0 + 9 * kHour - away), 30000 + 10000 * (kHour - away) / kHour) << away;
     }
 }
 
@@ -86,21 +98,35 @@ TEST(JubTideStation, HighLowSeriesStandsInForHeights) {
     EXPECT_EQ(timeDelta.msecSinceEpoch(), 4 * kHour);
 }
 
+// A tide of 1 m amplitude and a 12-hour period sampled every 6 minutes: rising or falling wherever
+// its rate passes one daily range (2 m) a day by a tenth, turning where it is a tenth below, at
+// every time between the samples as well as on them.
 TEST(JubTideStation, DirectionComparesTheRateWithTheDailyRange) {
-    JubTideStation s = station({sixHourly(), encodeHeights(kDay0, kHour, std::vector<int32_t>(60, 5000), 10)},
-                               0, 0xFFFFFFFF, 0xFFFFFFFF);
+    const double w = 2 * M_PI / (12.0 * kHour);
+    std::vector<int32_t> heights;
+    for (int i = 0; i <= 3 * 240; i++)
+        heights.push_back((int32_t)std::lround(20000 + 10000 * std::cos(w * i * 6 * kMinute)));
+    const TideBytes tide = encodeHeights(kDay0 - kDay, 6 * kMinute, heights, 10);
+    const TideBytes still = encodeHeights(kDay0, kHour, std::vector<int32_t>(60, 5000), 10);
+    JubTideStation s = station({tide, still}, 0, 0xFFFFFFFF, 0xFFFFFFFF);
+    const double threshold = 2000.0 / kDay;  // millimetres a millisecond
+    int decided = 0, turning = 0;
+    for (int64_t t = kDay0; t < kDay0 + kDay; t += 7 * kMinute + 13000) {
+        const double rate = -1000 * w * std::sin(w * (double)(t - (kDay0 - kDay)));
+        int direction = 7;
+        s.GetTideHeightAndDirection(JubDateTime(t), direction);
+        if (std::fabs(rate) > 1.1 * threshold) {
+            EXPECT_EQ(direction, rate > 0 ? 1 : -1) << (t - kDay0) / 1000;
+            decided++;
+        } else if (std::fabs(rate) < 0.9 * threshold) {
+            EXPECT_EQ(direction, 0) << (t - kDay0) / 1000;
+            turning++;
+        }
+    }
+    EXPECT_GT(decided, 100);
+    EXPECT_GT(turning, 5);
+    JubTideStation flat = station({tide, still}, 1, 0xFFFFFFFF, 0xFFFFFFFF);
     int direction = 7;
-    s.GetTideHeightAndDirection(JubDateTime(kDay0 + 9 * kHour), direction);
-    EXPECT_EQ(direction, 1);
-    s.GetTideHeightAndDirection(JubDateTime(kDay0 + 15 * kHour), direction);
-    EXPECT_EQ(direction, -1);
-    // Near the turn the remaining rate is below one range a day.
-    s.GetTideHeightAndDirection(JubDateTime(kDay0 + 12 * kHour - 20 * kMinute), direction);
-    EXPECT_EQ(direction, 0);
-    JubTideStation flat =
-        station({sixHourly(), encodeHeights(kDay0, kHour, std::vector<int32_t>(60, 5000), 10)}, 1, 0xFFFFFFFF,
-                0xFFFFFFFF);
-    direction = 7;
     EXPECT_EQ(flat.GetTideHeightAndDirection(JubDateTime(kDay0 + 20 * kHour), direction).ToInt(), 5000);
     EXPECT_EQ(direction, 0);
 }
@@ -113,11 +139,16 @@ TEST(JubTideStation, CurveOfADay) {
         s.GetTidePredictionRange(JubDateTime(kDay0), JubDateTime(kDay0 + kDay), JubTimeSpan(6 * kMinute));
     ASSERT_EQ(day.size(), 241u);
     for (size_t i = 0; i < day.size(); i += 20) EXPECT_NEAR(day[i].ToInt(), heights[240 + i], 5) << i;
-    // Half way between samples the curve follows the half cosine.
+    // Half way between samples the curve keeps to the sum the samples were taken from, where a
+    // half cosine or a chord would not.
     const std::vector<JubHeight> half = s.GetTidePredictionRange(
-        JubDateTime(kDay0 + 3 * kMinute), JubDateTime(kDay0 + kHour), JubTimeSpan(6 * kMinute));
-    ASSERT_FALSE(half.empty());
-    EXPECT_NEAR(half[0].ToInt(), (day[0].ToInt() + day[1].ToInt()) / 2.0, 1);
+        JubDateTime(kDay0 + 3 * kMinute), JubDateTime(kDay0 + kDay), JubTimeSpan(6 * kMinute));
+    ASSERT_EQ(half.size(), 240u);
+    for (size_t i = 0; i < half.size(); i++) {
+        const double x = 240 + i + 0.5;
+        EXPECT_NEAR(half[i].ToInt(), 15000 + 9000 * std::cos(x * 0.0503) + 2000 * std::cos(x * 0.0261), 6)
+            << i;
+    }
     // Ranges that cannot hold a value are empty.
     EXPECT_TRUE(s.GetTidePredictionRange(JubDateTime(kDay0 + kDay), JubDateTime(kDay0), JubTimeSpan(kMinute))
                     .empty());
@@ -132,17 +163,14 @@ TEST(JubTideStation, CurveOfADay) {
     EXPECT_LT(all.size(), heights.size());
 }
 
-TEST(JubTideStation, EqualHeightsAreSkippedInACurve) {
-    // 0, 1 m, 1 m, 1 m, 4 m every hour: from the first 1 m straight to 4 m.
-    JubTideStation s = station({encodeHeights(kDay0, kHour, {0, 10000, 10000, 10000, 40000, 40000, 0}, 1000)},
-                               0, 0xFFFFFFFF, 0xFFFFFFFF);
+// Equal heights are samples like any other: a range on the samples gives them all.
+TEST(JubTideStation, EqualHeightsAreSamplesTheCurvePasses) {
+    const std::vector<int32_t> heights = {0, 10000, 10000, 10000, 40000, 40000, 0};
+    JubTideStation s = station({encodeHeights(kDay0, kHour, heights, 1000)}, 0, 0xFFFFFFFF, 0xFFFFFFFF);
     const auto r = s.GetTidePredictionRange(JubDateTime(kDay0 + kHour), JubDateTime(kDay0 + 4 * kHour),
-                                            JubTimeSpan(30 * kMinute));
-    ASSERT_EQ(r.size(), 7u);
-    for (size_t i = 0; i < r.size(); i++) {
-        const double share = (1 - std::cos(M_PI * (3.0 - 0.5 * (double)i) / 3.0)) / 2;
-        EXPECT_NEAR(r[i].ToInt(), 40000 - 30000 * share, 1) << i;
-    }
+                                            JubTimeSpan(kHour));
+    ASSERT_EQ(r.size(), 4u);
+    for (size_t i = 0; i < r.size(); i++) EXPECT_EQ(r[i].ToInt(), heights[1 + i]) << i;
 }
 
 TEST(JubTideStation, CurrentsAndTheirDirections) {
@@ -180,7 +208,7 @@ TEST(JubTideStation, CurrentsAndTheirDirections) {
     EXPECT_FLOAT_EQ(speeds[0], (2.5f + 1.0f) / 2);
     EXPECT_FLOAT_EQ(speeds[2], 1.0f);
     // A station without currents.
-    JubTideStation none = station({sixHourly()}, 0, 0xFFFFFFFF, 0xFFFFFFFF);
+    JubTideStation none = station({hourly()}, 0, 0xFFFFFFFF, 0xFFFFFFFF);
     direction = 77;
     EXPECT_EQ(none.GetCurrentSpeedAndDirection(JubDateTime(kDay0), direction), -1);
     EXPECT_EQ(direction, 77);

@@ -404,8 +404,9 @@ TEST(VectorObject, QueryFlagsAndZOrders) {
 class RecordingGeometry : public JubGeometryInterface {
 public:
     explicit RecordingGeometry(JubGeometryType type) : m_type(type) {}
-    bool Render(QPainter&, double, QSharedPointer<JubRenderAssets>, QSharedPointer<JubFeature> feature,
-                QSharedPointer<JubTileRenderAssets>, QSharedPointer<JubContext>, int pass) const override {
+    bool Render(QPainter&, double, const QSharedPointer<JubRenderAssets>&,
+                const QSharedPointer<JubFeature>& feature, const QSharedPointer<JubTileRenderAssets>&,
+                const QSharedPointer<JubContext>&, int pass) const override {
         passes.push_back(pass);
         handedFeature = feature;
         return true;

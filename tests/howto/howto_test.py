@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Runs the how-tos of README.md as they are written, each in a scratch folder laid out like the
-checkout (scripts/ and tests/ of the sources, build/release the tree under test, an empty var/), with
-the unit started by scripts/run from that tree (RUN_BUILD_DIR) and headless. Every indented command
-block of README.md belongs to one case below, or is listed with the reason it is not run here; the
-case "coverage" fails on a block nobody runs, so a new how-to gets its test.
+checkout (scripts/, tests/ and tools/ of the sources, build/release the tree under test, an empty
+var/), with the unit started by scripts/run from that tree (RUN_BUILD_DIR) and headless. Every indented
+command block of README.md belongs to one case below, or is listed with the reason it is not run here;
+the case "coverage" fails on a block nobody runs, so a new how-to gets its test.
 
     howto_test.py --source DIR --build DIR CASE      run one case ("--list" prints their names)
 """
@@ -726,6 +726,20 @@ def case_chart_ftc(co, blocks):
     expect(os.path.getsize(co.path("var/contours/ftc.png")) > 0, "no frame written")
 
 
+def case_lake_cards(co, blocks):
+    (block,) = blocks
+    make, info, inverse, forward = block.split("\n")
+    co.shell(make)
+    out = co.shell(info)
+    expect('name          "SAMPLE LAKE"' in out and "depth unit    quarter metres (metric marker)" in out
+           and "CITYTS=   18" in out and "HDC=      255 0 0" in out
+           and "symbols       -32768 to -32700 (69) from symls2.bin" in out, out)
+    out = co.shell(inverse)
+    expect(out.strip() == "45.237736908 -94.146662610", out)
+    out = co.shell(forward)
+    expect(out.strip() == "15T 410000.000 5010000.000", out)
+
+
 def case_vkit_tools(co, blocks):
     (block,) = blocks
     make, dump, texts = block.split("\n")
@@ -735,6 +749,40 @@ def case_vkit_tools(co, blocks):
            and "attribute DRVAL2 5 unit 2" in out and "vector 0x10008112 " in out, out)
     out = co.shell(texts)
     expect('text 9002 "L\\x00e\\x00u\\x00' in out and 'text 10001 "text 10001"' in out, out)
+
+
+def case_vkit_ports(co, blocks):
+    (block,) = blocks
+    make, dump = block.split("\n")
+    co.shell(make)
+    out = co.shell(dump)
+    expect('name "porto" 0x80000000: 2 3 1 4' in out and "nearest 0x80000000: 1 1.244 " in out
+           and "secondary of 2 0x80000000: 3" in out, out)
+
+
+def case_livemap_tools(co, blocks):
+    (block,) = blocks
+    log, compare, load, delete, sim = block.split("\n")
+    out = co.shell(log)
+    expect(out.startswith("soundings 100 unwritten 0\nclosed ") and out.strip().endswith(".qzu"), out)
+    co.shell(compare)
+    out = co.shell(load)
+    expect("mode requested 1 in use 1 age limit 0 files 1\nshared 0 logs 100 shoreline 0" in out, out)
+    out = co.shell(delete)
+    expect(out.strip() == "loaded 100 removed 9 radius 5.000", out)
+    expect("count=91 " in co.shell("build/release/tools/livemap list var/livemap"), "the log keeps 91")
+    out = co.shell(sim)
+    expect(out.split("\n")[0] == "0 57.825268 11.623562 19.06" and out.count("\n") == 3, out)
+
+
+def case_tide_engine(co, blocks):
+    (block,) = blocks
+    station, heights, extremes = block.split("\n")
+    co.shell(station)
+    out = co.shell(heights)
+    expect(out.split() == ["0", "1100", "10800", "100", "21600", "-900"], out)
+    out = co.shell(extremes)
+    expect(out.split() == ["21600", "LOW", "43200", "HIGH"], out)
 
 
 # Each case: the blocks it runs as (heading, first-line start), and its function.
@@ -784,7 +832,11 @@ CASES = {
     "chart_whole_frame": ([("Chart frames", "mkdir -p var/whole")], case_chart_whole_frame),
     "chart_capi": ([("The chart engine's C interface", "mkdir -p var/frames")], case_chart_capi),
     "chart_ftc": ([("Follow-the-contour", "mkdir -p var/contours")], case_chart_ftc),
+    "lake_cards": ([("Lake chart cards", "mkdir -p var/lake")], case_lake_cards),
     "vkit_tools": ([("Vector chart databases", "mkdir -p var/vkit")], case_vkit_tools),
+    "vkit_ports": ([("Port databases", "mkdir -p var/vkit")], case_vkit_ports),
+    "livemap_tools": ([("Live-map sounding logs", "mkdir -p var/livemap")], case_livemap_tools),
+    "tide_engine": ([("Harmonic tide engine", "mkdir -p var/tide")], case_tide_engine),
 }
 
 # Programs a case runs besides tessix and set_setting.
@@ -806,7 +858,11 @@ EXTRA_PROGRAMS = {"sonar_tools": ["tools/tx_block", "tools/sonar_chain"],
                   "chart_whole_frame": ["tools/chart_gen", "tools/chart_render"],
                   "chart_capi": ["tools/chart_gen", "tools/chart_render"],
                   "chart_ftc": ["tools/chart_gen", "tools/chart_dump", "tools/chart_render"],
-                  "vkit_tools": ["tools/vkit_dump"]}
+                  "lake_cards": ["tools/lakecard"],
+                  "vkit_tools": ["tools/vkit_dump"],
+                  "vkit_ports": ["tools/vkit_dump"],
+                  "livemap_tools": ["tools/livemap"],
+                  "tide_engine": ["tools/tide_engine"]}
 SKIPPED = 77
 
 # Blocks that are not how-tos to run here, with the reason.
@@ -826,7 +882,11 @@ NOT_RUN = [
     ("Chart frames", "chart_gen frames DIR", "the tools' synopsis; their example is run"),
     ("Follow-the-contour", "chart_gen contours DIR", "the tools' synopsis; their example is run"),
     ("The chart engine's C interface", "chart_gen points DIR", "the tools' synopsis; their example is run"),
+    ("Lake chart cards", "lakecard_gen.py card DIR", "the tools' synopsis; their example is run"),
     ("Vector chart databases", "tools/vkit_gen [--small]", "the tools' synopsis; their example is run"),
+    ("Port databases", "tools/vkit_gen --ports", "the tools' synopsis; their example is run"),
+    ("Live-map sounding logs", "livemap log DATA", "the tool's synopsis; its example is run"),
+    ("Harmonic tide engine", "tide_engine STATION heights", "the tool's synopsis; its example is run"),
 ]
 
 

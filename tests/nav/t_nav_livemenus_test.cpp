@@ -229,6 +229,22 @@ TEST_F(NavLiveMenus, LaterChangesReplaceTheirItems) {
     EXPECT_TRUE(has("float \"Vegetation Options\" \"Vegetation Color\" SAVC"));
 }
 
+// The right pane's floating menu offers the data layer and the tile borders while shared map data
+// exist, and loses them when they are gone.
+TEST_F(NavLiveMenus, FloatingLayerItemsFollowSharedData) {
+    m_capture->run(T_NAV_vRegisterQuarvisLiveMenus);
+    const std::string layer = "float \"Quarvis\" \"Quarvis Layer\" SACC";
+    const std::string borders = "float \"Quarvis Options\" \"Velmora Data Borders\" SARE";
+    U_SOCIALDATAMNG_vSetHasSocialData(TRUE);
+    m_capture->run(T_NAV_vUpdateQuarvis_Live_FloatingLayerMenu);
+    EXPECT_TRUE(has(layer));
+    EXPECT_TRUE(has(borders));
+    U_SOCIALDATAMNG_vSetHasSocialData(FALSE);
+    m_capture->run(T_NAV_vUpdateQuarvis_Live_FloatingLayerMenu);
+    EXPECT_FALSE(has(layer));
+    EXPECT_FALSE(has(borders));
+}
+
 struct SaveCase {
     U32 slot0, slot1;
     bool locked0, locked1;

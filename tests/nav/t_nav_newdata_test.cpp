@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "chartengine/standin_highlight.h"
+#include "chartengine/capi/jub_quillet_state.h"
 #include "nav/t_nav.h"
 #include "nav/t_nav_internal.h"
 #include "nav_unit.h"
@@ -154,15 +154,25 @@ TEST_F(NavNewData, PresetsChooseTheLiveMapPanes) {
     EXPECT_EQ(u("SARO"), 0u) << "an unknown preset counts as the first";
 }
 
-TEST_F(NavNewData, HighlightOneWaitsForDepthHighlighting) {
-    notice("SH10", 1);
-    EXPECT_EQ(u32DepthHighlight(1), 0u);
+// The four band switches reach the chart engine; the first only while depth highlighting is on.
+TEST_F(NavNewData, HighlightSwitchesReachTheEngine) {
+    const BOOLEAN* band = JubCapi().m_bDepthHighlightBand;
+    notice("SH10", 0);
+    EXPECT_EQ(band[0], 1) << "band 1 waits for depth highlighting";
     notice("SDH0", 1);
-    notice("SH10", 1);
-    EXPECT_EQ(u32DepthHighlight(1), 1u);
+    notice("SH10", 0);
+    EXPECT_EQ(band[0], 0);
+    notice("SH11", 256);  // any value but 0 is on
+    EXPECT_EQ(band[0], 1);
     notice("SDH0", 0);
-    notice("SH31", 1);
-    EXPECT_EQ(u32DepthHighlight(3), 1u) << "the other ranges do not wait";
+    notice("SH31", 0);
+    EXPECT_EQ(band[2], 0) << "the other bands do not wait";
+    notice("SH22", 0);
+    notice("SH42", 0);
+    EXPECT_EQ(band[1], 0);
+    EXPECT_EQ(band[3], 0);
+    notice("SH40", 7);
+    EXPECT_EQ(band[3], 1);
 }
 
 TEST_F(NavNewData, DriftCentreNeedsAFix) {

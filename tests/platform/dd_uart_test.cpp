@@ -4,18 +4,23 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
 
+#include "fixtures/serial_peer.h"
 #include "fixtures/test_runtime.h"
 #include "platform/h_uart.h"
+#include "runtime/l_sema.h"
 
 namespace {
 
@@ -55,13 +60,7 @@ protected:
     }
     // A pseudo-terminal pair whose terminal side is linked where the port is looked for.
     void attachPeer() {
-        char name[128];
-        ASSERT_EQ(openpty(&m_master, &m_slave, name, nullptr, nullptr), 0);
-        struct termios t;
-        tcgetattr(m_master, &t);
-        cfmakeraw(&t);
-        tcsetattr(m_master, TCSANOW, &t);
-        ASSERT_EQ(symlink(name, (m_root.path() + kPortPath).c_str()), 0);
+        ASSERT_TRUE(tessix_test::bAttachSerialPeer(m_root.path() + kPortPath, &m_master, &m_slave));
     }
     tessix_test::TempDir m_root;
     int m_master = -1;
@@ -143,6 +142,106 @@ TEST_F(SerialPort, AFullRingHoldsBytesBackWithoutLosingAny) {
         got.append((const char*)block, n);
     }
     EXPECT_EQ(got, sent);
+}
+
+// The reader wakes the port's task for bytes that end a line or are not text; the start of a line
+// of text waits in the ring for its end.
+TEST_F(SerialPort, ALineEndOrABinaryByteWakesTheTaskAPartialLineDoesNot) {
+    attachPeer();
+    H_UART_u32Setup(kPort, 38400, FALSE);
+    const SEMA ready = SEMA_RECEIVE_RDY_UART0;
+    auto fired = [ready] { return L_SEMA_GetWaitingTaskID(ready) == -lsSEMA_DONE; };
+    // Written and taken from the ring; once a later piece is taken, the reader has decided on
+    // every earlier one.
+    auto pass = [this](const std::string& bytes) {
+        ASSERT_EQ(write(m_master, bytes.data(), bytes.size()), (ssize_t)bytes.size());
+        std::string got;
+        ASSERT_TRUE(waitFor([&] {
+            U8 buf[64];
+            got.append((const char*)buf, DD_UART_u32Receive(kPort, buf, sizeof buf));
+            return got.size() >= bytes.size();
+        }));
+        EXPECT_EQ(got, bytes);
+    };
+    const struct {
+        const char* wakes;  // the piece after the quiet ones
+        size_t size;
+    } kCases[] = {{"*5C\r\n", 5}, {"\n", 1}, {"\xB5\x62\x01", 3}, {"\x00", 1}};
+    for (const auto& c : kCases) {
+        L_SEMA_SetPending(ready);
+        pass("$GPGGA,1");
+        pass("23,4");
+        EXPECT_FALSE(fired()) << "a partial line woke the task, before " << c.wakes;
+        pass(std::string(c.wakes, c.size));
+        EXPECT_TRUE(waitFor(fired)) << c.wakes;
+    }
+    // Text without a line end wakes the task once it fills half the ring.
+    L_SEMA_SetPending(ready);
+    const std::string text(DD_UART_RING_SIZE / 2 + 10, 'A');
+    ASSERT_EQ(write(m_master, text.data(), text.size()), (ssize_t)text.size());
+    EXPECT_TRUE(waitFor(fired));
+}
+
+// A peer that never reads: the sender goes on, the device and the port's transmit queue keep what
+// they can, the rest is dropped and counted, logged once; when the peer reads at last it gets what
+// was kept, in order (each line carries its number twice, so that a line cut by a drop is told from
+// a whole one), and later output goes out whole.
+TEST_F(SerialPort, APeerThatNeverReadsNeitherStallsNorReordersTheOutput) {
+    attachPeer();
+    H_UART_u32Setup(kPort, 38400, FALSE);
+    H_UART_vSetMode(kPort, UART_FULL_DUPLEX);
+    std::string sent;
+    char line[32];
+    for (int i = 0; sent.size() < 400000; i++) {
+        snprintf(line, sizeof line, "$PTEST,%06d,%06d\r\n", i, i);
+        sent += line;
+    }
+    ::testing::internal::CaptureStdout();
+    std::atomic<bool> done{false};
+    std::thread sender([&] {
+        for (size_t i = 0; i < sent.size(); i += 256)
+            H_UART_vPutBytes(kPort, (const U8*)sent.data() + i, (U32)std::min<size_t>(256, sent.size() - i));
+        H_UART_vPutChar(kPort, '#');
+        done = true;
+    });
+    const bool finished = waitFor([&] { return done.load(); }, 20000);
+    if (!finished) {
+        // Frees the stuck sender: the device fails once its peer is gone.
+        close(m_master);
+        m_master = -1;
+    }
+    sender.join();
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(finished) << "sending stalled";
+    sent += '#';
+    const U32 dropped = DD_UART_u32FetchTxDropped(kPort);
+    EXPECT_GT(dropped, DD_UART_TX_QUEUE_SIZE);
+    ASSERT_LT(dropped, sent.size() - DD_UART_TX_QUEUE_SIZE);
+    size_t logged = 0;
+    for (size_t at = 0; (at = log.find("does not take its output", at)) != std::string::npos; at++) logged++;
+    EXPECT_EQ(logged, 1u) << log;
+
+    const size_t kept = sent.size() - dropped;
+    const std::string got = drain(m_master, kept);
+    EXPECT_EQ(got.size(), kept);
+    int last = -1, whole = 0;
+    for (size_t at = 0, end; (end = got.find("\r\n", at)) != std::string::npos; at = end + 2) {
+        int a, b;
+        char tail;
+        if (sscanf(got.substr(at, end - at).c_str(), "$PTEST,%6d,%6d%c", &a, &b, &tail) != 2 || a != b)
+            continue;
+        EXPECT_GT(a, last) << "out of order after line " << last;
+        last = a;
+        whole++;
+    }
+    EXPECT_EQ(got.compare(0, 22, sent, 0, 22), 0) << "the first line went out";
+    EXPECT_GE(kept, DD_UART_TX_QUEUE_SIZE) << "the transmit queue kept what it holds";
+    EXPECT_GT(whole, 100);
+    EXPECT_TRUE(waitFor([] { return DD_UART_u32FetchTxCount(kPort) == 0; }));
+    const std::string later = "$PTEST,LATER*00\r\n";
+    H_UART_vPutBytes(kPort, (const U8*)later.data(), (U32)later.size());
+    EXPECT_EQ(drain(m_master, later.size()), later);
+    EXPECT_EQ(DD_UART_u32FetchTxDropped(kPort), dropped);
 }
 
 TEST_F(SerialPort, AnAbsentPortBecomesALinkedPseudoTerminalUntilShutDown) {

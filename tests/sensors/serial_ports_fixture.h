@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <pty.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 #include <string>
 
 #include "fixtures/nmea_frames.h"
+#include "fixtures/serial_peer.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
 #include "platform/dd_uart.h"
@@ -80,13 +80,7 @@ protected:
     }
 
     void attach(U8 port, const char* path) {
-        char name[128];
-        ASSERT_EQ(openpty(&m_master[port], &m_slave[port], name, nullptr, nullptr), 0);
-        struct termios t;
-        tcgetattr(m_master[port], &t);
-        cfmakeraw(&t);
-        tcsetattr(m_master[port], TCSANOW, &t);
-        ASSERT_EQ(symlink(name, (m_root->path() + path).c_str()), 0);
+        ASSERT_TRUE(bAttachSerialPeer(m_root->path() + path, &m_master[port], &m_slave[port]));
         H_UART_u32Setup(port, 38400, FALSE);
         H_UART_vSetMode(port, UART_FULL_DUPLEX);
     }

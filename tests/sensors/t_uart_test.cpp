@@ -12,11 +12,13 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/app_main.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
 #include "platform/dd_path.h"
+#include "platform/dd_uart.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/h_tick.h"
@@ -127,6 +129,25 @@ protected:
             20000));
     }
     static bool fired(SEMA s) { return L_SEMA_GetWaitingTaskID(s) == -lsSEMA_DONE; }
+    // Feeds lines until the start-up discard is over and one reaches the queue, then a last one;
+    // returns what the queue received up to that, which leaves it empty.
+    std::string waitUntilStarted(int port) {
+        const std::string last = "READY\r\n";
+        std::string got;
+        EXPECT_TRUE(eventually(
+            [&] {
+                send(port, "L\r\n");
+                flush();
+                return L_QUEUE_Inquire((QUEUE)T_UART_nGetQueue((U8)port, FALSE)) > 0;
+            },
+            20000));
+        send(port, last);
+        EXPECT_TRUE(eventually([&] {
+            got += drain((U8)port);
+            return got.size() >= last.size() && got.compare(got.size() - last.size(), last.size(), last) == 0;
+        }));
+        return got;
+    }
     speed_t peerSpeed(int port) {
         struct termios t;
         tcgetattr(m_peer[port], &t);
@@ -202,20 +223,69 @@ TEST_F(UartTask, TriggerCharacterGivesTheChannelAway) {
 
 TEST_F(UartTask, BytesOfTheFirst800MillisecondsNeverReachAQueue) {
     EXPECT_TRUE(captureAs(kClientA, 1, 0, 0));
-    send(1, "\r\nEARLY\r\n");
+    send(1, "\r\nEARLY\r\nLATE");
     flush();
     if (H_TICK_u32ReadFreeRunningTimerInMilliSeconds() - m_start > 500)
         GTEST_SKIP() << "the machine was too slow to write inside the start-up window";
-    ASSERT_TRUE(eventually(
-        [&] {
-            send(1, "L");
-            flush();
-            return L_QUEUE_Inquire(Q_RECEIVE_UART1) > 0;
-        },
-        20000));
-    const std::string got = drain(1);
+    const std::string got = waitUntilStarted(1);
     EXPECT_EQ(got.find("EARLY"), std::string::npos) << got;
-    EXPECT_EQ(got.find_first_not_of('L'), std::string::npos) << got;
+    EXPECT_EQ(got.find("LATE"), std::string::npos) << "a line begun in the period goes with it: " << got;
+    EXPECT_EQ(got.rfind("READY"), got.find_first_not_of("L\r\n")) << got;
+}
+
+// Lines reach the owner's queue whole, in one piece: the start of a line of text is held until its
+// end comes; binary bytes and text too long for a line go on at once.
+TEST_F(UartTask, WholeLinesReachTheQueueAndPartialOnesWait) {
+    EXPECT_TRUE(captureAs(kClientA, 1, 0, 0));
+    waitUntilStarted(1);
+    const std::string longText(300, 'T');
+    const struct {
+        std::string piece;
+        std::string queued;  // what the piece lets through, with what was held before it
+    } kCases[] = {
+        {"$GPRMC,1", ""},
+        {",2*00\r\n$GP", "$GPRMC,1,2*00\r\n"},
+        {"GGA,3*00\r", "$GPGGA,3*00\r"},
+        {"\n\xB5\x62\x01", "\n\xB5\x62\x01"},
+        {"$GPVTG", ""},
+        {longText, "$GPVTG" + longText},
+    };
+    for (const auto& c : kCases) {
+        send(1, c.piece);
+        ASSERT_TRUE(eventually([] {
+            return DD_UART_bRxCharAvail(1) || L_QUEUE_Inquire(Q_RECEIVE_UART1) > 0;
+        })) << c.piece;
+        // The task looks at the port even when the reader did not wake it.
+        L_SEMA_Signal(SEMA_RECEIVE_RDY_UART1);
+        flush();
+        EXPECT_FALSE(DD_UART_bRxCharAvail(1)) << "taken from the driver: " << c.piece;
+        EXPECT_EQ(drain(1), c.queued) << "after " << c.piece;
+    }
+}
+
+// An owner that does not keep up: its full queue holds the input back in the driver and the
+// device (the writer waits) instead of dropping it; everything arrives, in order, as the owner
+// catches up.
+TEST_F(UartTask, AFullQueueHoldsTheInputBackInsteadOfDroppingIt) {
+    EXPECT_TRUE(captureAs(kClientA, 1, 0, 0));
+    waitUntilStarted(1);
+    std::string lines;
+    for (int i = 0; lines.size() < 150000; i++) lines += "$GPTXT,01,01,02," + std::to_string(i) + "*00\r\n";
+    std::thread writer([&] {
+        fcntl(m_peer[1], F_SETFL, 0);  // the writer waits while the device is full
+        ASSERT_EQ(write(m_peer[1], lines.data(), lines.size()), (ssize_t)lines.size());
+    });
+    // The queue fills and stays full while nobody takes from it.
+    ASSERT_TRUE(eventually([] { return L_QUEUE_Inquire(Q_RECEIVE_UART1) == 1024; }));
+    std::string got;
+    EXPECT_TRUE(eventually([&] {
+        got += drain(1);
+        return got.size() >= lines.size();
+    })) << got.size()
+        << " of " << lines.size();
+    writer.join();
+    EXPECT_EQ(got.size(), lines.size());
+    EXPECT_TRUE(got == lines) << "nothing lost or reordered";
 }
 
 TEST_F(UartTask, TransmitQueueGoesOutOnThePort) {

@@ -1,7 +1,7 @@
 // The vector chart tools as a user runs them: tools/vkit_gen writes a database of every record form,
 // tools/vkit_dump prints it through the block cache and the chart database reader, and
 // vkit_check.py compares the print with what the generator wrote, and the maps' corners with PROJ's
-// Mercator projection (python3-pyproj).
+// Mercator projection (python3-pyproj); vkit_ports_check.py does the same for port databases.
 
 #include <gtest/gtest.h>
 
@@ -34,6 +34,17 @@ TEST(VectorChartTools, TheDumpShowsWhatTheGeneratorWrote) {
         std::string out;
         EXPECT_EQ(tessix_test::runProgram(argv, "", &out), 0) << (small ? "small: " : "") << out;
     }
+}
+
+// `vkit_gen --ports` writes a port database as a card file and inside a chart; `vkit_dump FILE
+// ports` lists its sites, file names, XF2 entities and telephone numbers as written.
+TEST(VectorChartTools, ThePortDumpShowsWhatTheGeneratorWrote) {
+    const std::string source = TESSIX_SOURCE_DIR;
+    tessix_test::TempDir dir;
+    std::vector<std::string> argv = {"/usr/bin/python3", source + "/tests/vectorkit/vkit_ports_check.py", "--gen",
+                                     source + "/tools/vkit_gen", "--dump", dumpProgram(), "--dir", dir.path()};
+    std::string out;
+    EXPECT_EQ(tessix_test::runProgram(argv, "", &out), 0) << out;
 }
 
 }  // namespace

@@ -5,8 +5,9 @@
 //       those given), as text, or as hex where an entry holds a NUL byte or is not UTF-8
 //   chart_dump records FILE
 //       every presentation, information and embedded-files block: each record with its fields
-//       and predicates named, dictionary indexes with their texts, and the enumerations with the
-//       text of every value
+//       and predicates named, dictionary indexes with their texts, the enumerations with the
+//       text of every value, and the layer records walked by their coverage maps as the engine
+//       walks them
 // Exit status 1 when the file cannot be read as asked or a block does not decode.
 
 #include "chart_dump_records.h"
@@ -27,6 +28,7 @@
 #include "chartengine/files/jub_info_structs.h"
 #include "chartengine/files/jub_presentation_structs.h"
 #include "chartengine/files/jub_symbol_structs.h"
+#include "chartengine/tiles/jub_tile_map.h"
 
 using namespace JubLib;
 
@@ -421,11 +423,18 @@ void marinerSettings(const JubQBufferPtr& b, const Texts&) {
     fieldf("LightsNominalRange", m.LightsNominalRange);
 }
 
+// Records as the engine walks them: each stored header, then its coverage map, whose last node
+// ends the record; TileCoverageSize is shown but not trusted.
 void layers(const JubQBufferPtr& b, const Texts& t) {
     for (int i = 0; b->pos() < b->size(); i++) {
         const qint64 at = b->pos();
-        const JubLayerInfoHeader h(b);
+        JubLayerInfoHeader h;
+        const bool read = h.Read(b);
         printf("    layer %d\n", i);
+        if (!read) {
+            printf("      the header does not read\n");
+            throw JubException("Error reading layer info header");
+        }
         field("HeaderSize", h.HeaderSize);
         field("LayerType", h.LayerType);
         field("Revision", h.Revision);
@@ -440,7 +449,30 @@ void layers(const JubQBufferPtr& b, const Texts& t) {
         field("LayerZOrders", h.LayerZOrders);
         field("ZoomRange", std::to_string(h.ZoomRangeMin) + " to " + std::to_string(h.ZoomRangeMax));
         field("DefaultZOrderNameIndex", Texts::of(t.layer, h.DefaultZOrderNameIndex));
-        if (h.TileCoverageSize < 0 || !b->seek(at + h.HeaderSize + h.TileCoverageSize)) break;
+        if (h.TileCoverageSize > 0) {
+            const qint64 start = b->pos();
+            const JubTileMap map(b, (int)start);
+            const qint64 stored = b->pos() - start;
+            // The full nodes, the covered blocks, in pre-order.
+            std::string cells;
+            int count = 0;
+            std::function<void(const JubTileNode&, int, int, int)> walk = [&](const JubTileNode& node, int x,
+                                                                              int y, int level) {
+                if (node.IsFull() && ++count <= 16)
+                    cells += " " + std::to_string(x) + "," + std::to_string(y) + "@" + std::to_string(level);
+                for (int c = 0; c < 4; c++)
+                    if (node.m_children[c])
+                        walk(*node.m_children[c], 2 * x + (c & 1), 2 * y + (c >> 1), level + 1);
+            };
+            if (map.root()) walk(*map.root(), 0, 0, 0);
+            field("TileCoverage", "depth " + std::to_string(map.depth()) + ", " +
+                                      std::to_string(map.CountNodes()) + " nodes in " +
+                                      std::to_string(stored) + " bytes" +
+                                      (stored != h.TileCoverageSize ? " (not TileCoverageSize)" : "") +
+                                      (count ? ", full:" + cells + (count > 16 ? " ..." : "") : ""));
+        }
+        // A record that reads nothing would be read again for ever.
+        if (b->pos() <= at) break;
     }
 }
 

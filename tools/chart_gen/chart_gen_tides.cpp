@@ -1,9 +1,9 @@
 // tides.jub: a harbour station with 6-minute heights and its high and low waters for the 2024
 // season from the harmonic constants of a real reference station (read from Debian's xtide-data
-// with libtcd), a current station whose stream follows the same tide, sun and moon rises and sets
-// from day-by-day approximations, and the moon's mean phases. The series are coded from plain
-// lists by the tests' tide table writer. The constants used go beside the chart as text, so that
-// another program can compute the same tide.
+// with libtcd), a current station whose stream follows the same tide, the sun and moon rises and
+// sets at each station and the moon's phases from the tests' almanac. The series are coded from
+// plain lists by the tests' tide table writer. The constants used go beside the chart as text, so
+// that another program can compute the same tide.
 
 #include "chart_gen_tides.h"
 
@@ -14,6 +14,7 @@
 
 #include "fixtures/chart_layers.h"
 #include "fixtures/harmonic_tide.h"
+#include "fixtures/sky_almanac.h"
 #include "fixtures/tide_tables.h"
 
 using namespace tessix_test;
@@ -64,35 +65,6 @@ std::vector<CurrentEvent> currents() {
     return out;
 }
 
-// Rises at 06:00 and sets at 18:00 moved by the season; the moon 50 minutes later each day.
-std::vector<SkyEvent> sun() {
-    std::vector<SkyEvent> out;
-    for (int d = 0; d < kDays; d++) {
-        const double shift = 100 * std::sin(2 * M_PI * (d - 20) / 365.25);  // minutes
-        out.push_back({kStart + d * kDay + 6 * kHour - (int64_t)(shift * kMinute)});
-        out.push_back({kStart + d * kDay + 18 * kHour + (int64_t)(shift * kMinute)});
-    }
-    return out;
-}
-
-std::vector<SkyEvent> moon() {
-    std::vector<SkyEvent> out;
-    for (int64_t rise = kStart + 3 * kHour; rise < kStart + kDays * kDay; rise += kDay + 50 * kMinute) {
-        out.push_back({rise});
-        out.push_back({rise + 12 * kHour + 25 * kMinute});
-    }
-    return out;
-}
-
-// Mean phases from the new moon of 2000-01-06 18:14 UTC.
-std::vector<SkyEvent> phases() {
-    const double month = 29.530588853 * kDay, first = 947182440000.0;
-    const double k0 = std::ceil((kStart - first) / month);
-    std::vector<SkyEvent> out;
-    for (int q = 0; q < 4 * 5; q++) out.push_back({(int64_t)std::llround(first + (k0 + q / 4.0) * month)});
-    return out;
-}
-
 }  // namespace
 
 int chartGenTides(const std::string& what, const std::string& dir, const ChartGenWrite& chart,
@@ -108,8 +80,13 @@ int chartGenTides(const std::string& what, const std::string& dir, const ChartGe
     TideChain c;
     c.texts = {"HB01", s_station.name, "CS01", "Harbour Narrows"};
     c.series = {heights(), encodeExtremes(extremes(), 60000, 10, true),
-                encodeCurrents(currents(), 60000, 10, 65, 245, true),
-                encodeSkyEvents(4, 8, sun(), 60000, true), encodeSkyEvents(4, 8, moon(), 60000, true)};
+                encodeCurrents(currents(), 60000, 10, 65, 245, true)};
+    // The sun and the moon where each station is: series 3 and 4, then 5 and 6.
+    const double at[2][2] = {{s_station.latitude, s_station.longitude},
+                             {s_station.latitude - 0.02, s_station.longitude + 0.02}};
+    for (const auto& place : at)
+        for (SkyBody body : {SkyBody::Sun, SkyBody::Moon})
+            c.series.push_back(encodeAlmanac(4, riseAndSet(body, place[0], place[1], kStart, kDays), true));
     StationRecord harbour;
     harbour.lat = s_station.latitude;
     harbour.lon = s_station.longitude;
@@ -126,10 +103,10 @@ int chartGenTides(const std::string& what, const std::string& dir, const ChartGe
     narrows.name = 3;
     narrows.reference = 0;
     narrows.current = 2;
-    narrows.sun = 3;
-    narrows.moon = 4;
+    narrows.sun = 5;
+    narrows.moon = 6;
     c.stations = {harbour, narrows};
-    c.moonPhases = encodeSkyEvents(5, 128, phases(), 60000);
+    c.moonPhases = encodeAlmanac(5, moonPhases(kStart, kStart + kDays * kDay));
     ChartWriter w;
     addChartDictionary(w, {"tides"});
     addTideChain(w, c);

@@ -88,7 +88,7 @@ int renderThroughCapi(const std::vector<QString>& folders, double lat, double lo
         const int percentage = (int)GetRenderingPercentage(0);
         printf("render %d: %s, result %d, percentage %d\n", r, fast ? "fast" : "detailed", rc, percentage);
         if (rc != 0) {
-            fprintf(stderr, "chart_render: the engine refused the render\n");
+            fprintf(stderr, "chart_render: the engine refused the render or it failed\n");
             return 1;
         }
         // A detailed request right after a complete render is really detailed: nothing moved.

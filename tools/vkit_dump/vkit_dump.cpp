@@ -1,6 +1,12 @@
 // Prints a vector chart database as the chart database reader sees it, through the block cache:
 //
 //     vkit_dump [--scale S] [--window W H] [--language XX] [--text ID]... FILE
+//     vkit_dump FILE ports [--lang N] [--near LAT,LON] [--name TEXT] [--area S,W,N,E] [--service N]
+//
+// The second form prints the ports-and-services databases of the file (those its port-pages
+// directory lists, or the file itself as a card database): every site with its name, position,
+// icon, main port, service tree, file names, XF2 entities and other data, the services, the pages
+// by name, and the queries asked for (positions in degrees; --service names an item).
 //
 // maps with their extents, corners in degrees and views; layers; features with their attributes,
 // window-pixel vectors (buffer by buffer, with the reader's status) and relations; the languages and
@@ -21,11 +27,15 @@
 #include "runtime/l_log.h"
 #include "runtime/l_task.h"
 #include "runtime/lsvc_objects.h"
+#include "base/gp_navig.h"
+#include "vkit_ports.h"
 #include "vkit_walk.h"
 
 namespace {
 
 VKIT_WALK_OPTIONS s_options;
+VKIT_PORTS_OPTIONS s_ports;
+bool s_portsWalk = false;
 std::vector<U32> s_texts;
 S32 s_slot = -1;
 bool s_whole = false;
@@ -35,7 +45,7 @@ bool s_done = false;
 
 // The walk runs as the chart task, one of the tasks that may read charts.
 void vChartTask() {
-    s_whole = VKIT_bWalk(s_slot, s_options, stdout);
+    s_whole = s_portsWalk ? VKIT_bWalkPorts(s_slot, s_ports, stdout) : VKIT_bWalk(s_slot, s_options, stdout);
     fflush(stdout);
     std::lock_guard<std::mutex> lock(s_m);
     s_done = true;
@@ -43,8 +53,48 @@ void vChartTask() {
 }
 
 int usage() {
-    fprintf(stderr, "usage: vkit_dump [--scale S] [--window W H] [--language XX] [--text ID]... FILE\n");
+    fprintf(stderr,
+            "usage: vkit_dump [--scale S] [--window W H] [--language XX] [--text ID]... FILE\n"
+            "       vkit_dump FILE ports [--lang N] [--near LAT,LON] [--name TEXT] [--area S,W,N,E] [--service N]\n");
     return 2;
+}
+
+// Degrees to Mercator metres: false outside the Mercator plane.
+bool bMetres(double lat, double lon, S32* x, S32* y) {
+    POSITION p = {lat, lon};
+    POINT m;
+    if (nv_DegrToMeter(&p, &m) != 0x80000000u) return false;
+    *x = m.x;
+    *y = m.y;
+    return true;
+}
+
+// The options after `ports`.
+bool bPortsOptions(int argc, char** argv, int i) {
+    for (; i < argc; i++) {
+        const std::string a = argv[i];
+        const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (!v) return false;
+        i++;
+        double lat, lon, s, w, n, e;
+        if (a == "--lang") {
+            s_ports.iLanguage = atoi(v);
+        } else if (a == "--near" && sscanf(v, "%lf,%lf", &lat, &lon) == 2) {
+            s_ports.bNear = bMetres(lat, lon, &s_ports.s32NearX, &s_ports.s32NearY);
+            if (!s_ports.bNear) return false;
+        } else if (a == "--name") {
+            s_ports.pcName = v;
+        } else if (a == "--area" && sscanf(v, "%lf,%lf,%lf,%lf", &s, &w, &n, &e) == 4) {
+            s_ports.bArea = bMetres(s, w, &s_ports.s32West, &s_ports.s32South) &&
+                            bMetres(n, e, &s_ports.s32East, &s_ports.s32North);
+            if (!s_ports.bArea) return false;
+        } else if (a == "--service") {
+            s_ports.iService = atoi(v);
+        } else {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -62,6 +112,10 @@ int main(int argc, char** argv) {
             s_options.pcLanguage = argv[++i];
         } else if (a == "--text" && i + 1 < argc) {
             s_texts.push_back((U32)strtoul(argv[++i], nullptr, 0));
+        } else if (file && a == "ports") {
+            if (!bPortsOptions(argc, argv, i + 1)) return usage();
+            s_portsWalk = true;
+            break;
         } else if (!file && a[0] != '-') {
             file = argv[i];
         } else {

@@ -94,10 +94,11 @@ void vSetNightMode(BOOLEAN bNightMode);
 void vSetInternational(BOOLEAN bInternational);
 void vSetJubViews(void);
 /* buffer holds width x height RGB565 pixels, rows of width x 2 bytes. 0 after a render or a
- * reuse and before vInitQt (nothing drawn); 1 without chart set or view, or for a null buffer
- * or a size out of range. */
+ * reuse and before vInitQt (nothing drawn); 1 without chart set or view, with a set that holds
+ * no chart, for a null buffer or a size out of range, and when the render failed: a tile that
+ * cannot be read is left out, the others are drawn, and the view's percentage is 100. */
 int vRenderJubChart(int width, int height, unsigned char* buffer, int viewId);
-/* 0 before the view's first render, then 90 (incomplete) or 100. */
+/* 0 before the view's first render, then 90 (incomplete) or 100 (complete, or failed). */
 S32 GetRenderingPercentage(int viewId);
 
 /* Display categories and option switches. */

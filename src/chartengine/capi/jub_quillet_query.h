@@ -37,6 +37,7 @@ typedef struct tag_vossart_current {
 /* Records a day series writes at most: 24 hours at 6-minute steps, both ends. */
 #define JUB_DAY_SERIES_MAX 241
 
+/* False, with the last answer cleared, for a radius below zero or not finite. */
 BOOLEAN bProximitySearch(double dLatitude, double dLongitude, double dRadiusInMeter, double dMMPerPixel,
                          int s32TimeZoneShiftInSeconds);
 U32 u32GetQueryResultCount(void);
@@ -55,7 +56,8 @@ BOOLEAN bGetVossartTideInfo(int s32StartDateTime, int s32EndDateTime, VOSSARTTID
 BOOLEAN bGetVossartCurrentInfo(int s32StartDateTime, int s32EndDateTime, VOSSARTCURRENT* currents,
                                int* ps32CurrentSize);
 /* tideinfoHighLow and currentinfoEbbFlood hold 6 records. */
-BOOLEAN bGetVossartInfoTide(U32 u32Index, VOSSARTINFO* tideinfoNow, VOSSARTINFO* tideinfoHighLow, U32* pu32InfoNum);
+BOOLEAN bGetVossartInfoTide(U32 u32Index, VOSSARTINFO* tideinfoNow, VOSSARTINFO* tideinfoHighLow,
+                            U32* pu32InfoNum);
 BOOLEAN bGetVossartInfoCurrent(U32 u32Index, VOSSARTINFO* currentinfoNow, VOSSARTINFO* currentinfoSlack,
                                VOSSARTINFO* currentinfoEbbFlood, U32* pu32InfoNum);
 

@@ -8,6 +8,7 @@
 #include <QtGui/QPainter>
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "chartengine/capi/jub_quillet_interface.h"
 #include "chartengine/capi/jub_quillet_state.h"
@@ -40,16 +41,23 @@ public:
         if (perTiles < limit) limit = perTiles;
         if (s.m_bFastRendering && JubCapiTick() - s.m_u32StartRenderingTimer > limit &&
             m_renderedTileCount >= m_renderProgress->m_cachedCount &&
-            m_renderedTileCount > m_previousRenderedTileCount)
+            m_renderedTileCount > m_previousRenderedTileCount) {
+            m_stopped = true;
             return false;
+        }
         int oversample = m_bAllowOversampling ? 3 : 0;
         int coarser = 0;
         if (m_overrideZoomLevel >= 0) {
             coarser = std::min(std::max(0, m_view->MaxLevel() - m_overrideZoomLevel), 30);
             oversample = std::max(0, oversample + m_overrideZoomLevel - m_view->MaxLevel());
         }
-        // Each tile on whole pixels of the frame, in every world copy that shows it.
-        m_frame->DrawTile(*m_painter, *m_view, m_viewOptions, tileId, renderInfo, coarser, oversample);
+        try {
+            // Each tile on whole pixels of the frame, in every world copy that shows it.
+            m_frame->DrawTile(*m_painter, *m_view, m_viewOptions, tileId, renderInfo, coarser, oversample);
+        } catch (const std::exception& e) {
+            // A tile that cannot be read loses only itself; the render goes on and ends failed.
+            if (m_failedTiles++ == 0) m_failure = e.what();
+        }
         m_renderedTileCount++;
         return true;
     }
@@ -63,6 +71,9 @@ public:
     int m_previousRenderedTileCount = 0;
     BOOLEAN m_bAllowOversampling = 0;
     QPainter* m_painter = nullptr;
+    bool m_stopped = false;  // cut short by the time budget
+    int m_failedTiles = 0;
+    std::string m_failure;  // of the first tile that failed
 };
 
 // The stored image back into the caller's rows, only when it is the same size.
@@ -76,6 +87,18 @@ bool reuse(const QImage& previous, int width, int height, unsigned char* buffer)
             DD_UTIL_Memcpy(buffer + (size_t)y * row, previous.constScanLine(y), row);
     }
     return true;
+}
+
+// A copy of picture in kept, into the image kept before when it has the size: every complete
+// frame of a pan is kept, and a new image would be allocated and faulted in each time.
+void keep(JubQImagePtr& kept, const QImage& picture) {
+    if (!kept || kept->size() != picture.size() || kept->format() != picture.format()) {
+        kept.reset(new QImage(picture.copy()));
+        return;
+    }
+    const size_t row = (size_t)picture.width() * (size_t)(picture.depth() / 8);
+    for (int y = 0; y < picture.height(); y++)
+        DD_UTIL_Memcpy(kept->scanLine(y), picture.constScanLine(y), (U32)row);
 }
 
 int render(int width, int height, unsigned char* buffer, int viewId) {
@@ -95,6 +118,11 @@ int render(int width, int height, unsigned char* buffer, int viewId) {
     }
     if (!s.m_pJubView || !s.m_viewOptions) {
         fprintf(stderr, "%s:%d no view\n", __FILE__, __LINE__);
+        return 1;
+    }
+    // A set left without charts (none catalogued, or none that opened) has nothing to draw.
+    if (s.m_pJubFileWithBackground->fileCount() == 0) {
+        fprintf(stderr, "%s:%d no file\n", __FILE__, __LINE__);
         return 1;
     }
     const JubViewPtr view = s.m_pJubView;
@@ -169,16 +197,28 @@ int render(int width, int height, unsigned char* buffer, int viewId) {
         frame->RenderTiles(options, callback, state.renderProgress, 256, 0, overrideLevel);
     canvas.Finish();
     state.previousRenderedTileCount = allRendered ? 0 : callback->m_renderedTileCount;
+    // A false that the budget did not ask for is a frame that could not be rendered.
+    const bool failed = callback->m_failedTiles > 0 || (!allRendered && !callback->m_stopped);
 
     S32 percentage = 90;
+    int result = 0;
     frame->SetView(view);
-    if (allRendered && overrideLevel < 0 && !oversampling) {
+    if (failed) {
+        // Over, not running: a caller waiting for 100 stops, and the status says it failed.
+        printf("vRenderJubChart: view %d failed: %s\n", viewId,
+               callback->m_failedTiles > 0 ? callback->m_failure.c_str() : "the frame could not be rendered");
+        state.bPreviousRenderFull = 0;
+        state.bPreviousRenderAllTiles = 0;
+        state.previousRenderedTileCount = 0;
+        percentage = 100;
+        result = 1;
+    } else if (allRendered && overrideLevel < 0 && !oversampling) {
         state.bPreviousRenderAllTiles = 1;
         if (JubCapiTick() - start <= s.RENDER_TIME_LIMIT) {
             painter.resetTransform();
             frame->RenderRenderItems(painter, options, frame->GetRenderedTiles(), QUuid());
             state.bPreviousRenderFull = !s.m_bFastRendering;
-            state.previousRender.reset(new QImage(frame->m_image ? frame->m_image->copy() : image->copy()));
+            keep(state.previousRender, frame->m_image ? *frame->m_image : *image);
             percentage = 100;
         } else {
             state.bPreviousRenderFull = 0;
@@ -199,7 +239,7 @@ int render(int width, int height, unsigned char* buffer, int viewId) {
     state.s32RenderingPercentage = percentage;
     // The map may have been emptied meanwhile by nothing but this thread; write the copy back.
     s.m_renderStateMap[viewId] = state;
-    return 0;
+    return result;
 }
 
 }  // namespace
@@ -289,7 +329,16 @@ void vSetJubViews(void) {
 }
 
 int vRenderJubChart(int width, int height, unsigned char* buffer, int viewId) {
-    return JubCapiGuarded<int>("vRenderJubChart", 1, [&] { return render(width, height, buffer, viewId); });
+    return JubCapiGuarded<int>("vRenderJubChart", 1, [&] {
+        try {
+            return render(width, height, buffer, viewId);
+        } catch (...) {
+            // A render that failed is over: the view's percentage must not say it still runs.
+            const auto record = JubCapi().m_renderStateMap.find(viewId);
+            if (record != JubCapi().m_renderStateMap.end()) record->second.s32RenderingPercentage = 100;
+            throw;
+        }
+    });
 }
 
 S32 GetRenderingPercentage(int viewId) {

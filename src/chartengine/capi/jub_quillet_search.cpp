@@ -149,6 +149,11 @@ BOOLEAN bProximitySearch(double dLatitude, double dLongitude, double dRadiusInMe
         JubCapiQueryState& q = JubCapiQuery();
         clearAnswer();
         q.m_s32TimeZoneShiftinSeconds = s32TimeZoneShiftInSeconds;
+        // A negative or undefined radius has no objects inside it.
+        if (!(dRadiusInMeter >= 0) || !std::isfinite(dRadiusInMeter)) {
+            printf("bProximitySearch: radius %f refused\n", dRadiusInMeter);
+            return 0;
+        }
         if (!s.m_pJubFileWithBackground || !s.m_pJubView || !s.m_viewOptions || !s.m_pRenderAssets) return 0;
         if (std::isfinite(dMMPerPixel) && dMMPerPixel > 0) s.m_pJubView->SetMMPerPixel(dMMPerPixel);
         s.m_viewOptions->setTextScaleFactor(1.0);

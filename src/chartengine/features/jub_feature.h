@@ -178,14 +178,16 @@ public:
     JubDepth contourDepth() const;
     // Prepares the S-52 objects the feature draws with; false for a chart feature, which has
     // none. Nothing is prepared when the tile's chart file is gone at the category test.
-    bool PreRender(Int32 id, QSharedPointer<JubRenderAssets> renderAssets,
-                   QSharedPointer<JubGeometryInterface> geometry,
-                   QSharedPointer<JubBaseVectorTile> vectorTile, QTransform transform, double encScaleFactor);
+    // Both run for every object of a tile: the pointers are taken by reference.
+    bool PreRender(Int32 id, const QSharedPointer<JubRenderAssets>& renderAssets,
+                   const QSharedPointer<JubGeometryInterface>& geometry,
+                   const QSharedPointer<JubBaseVectorTile>& vectorTile, const QTransform& transform,
+                   double encScaleFactor);
     // True when the feature drew its object here.
-    bool Render(QPainter& painter, double scaleFactor, QSharedPointer<JubRenderAssets> renderAssets,
-                QSharedPointer<JubGeometryInterface> geometry,
-                QSharedPointer<JubTileRenderAssets> tileRenderAssets,
-                QSharedPointer<JubContext> context) const;
+    bool Render(QPainter& painter, double scaleFactor, const QSharedPointer<JubRenderAssets>& renderAssets,
+                const QSharedPointer<JubGeometryInterface>& geometry,
+                const QSharedPointer<JubTileRenderAssets>& tileRenderAssets,
+                const QSharedPointer<JubContext>& context) const;
     // The conditional procedure object the last PreRender chose; null when none.
     QSharedPointer<JubS52SymbologyCS> s52Symbology() const { return m_s52Symbology; }
 

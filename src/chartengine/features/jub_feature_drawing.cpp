@@ -189,10 +189,11 @@ bool JubFeature::isVisible(const QSharedPointer<JubContext>& context,
     return true;
 }
 
-bool JubFeature::PreRender(Int32 id, QSharedPointer<JubRenderAssets> renderAssets,
-                           QSharedPointer<JubGeometryInterface> geometry,
-                           QSharedPointer<JubBaseVectorTile> vectorTile, QTransform, double encScaleFactor) {
-    const QSharedPointer<JubViewOptions> view = renderAssets->viewOptions();
+bool JubFeature::PreRender(Int32 id, const QSharedPointer<JubRenderAssets>& renderAssets,
+                           const QSharedPointer<JubGeometryInterface>& geometry,
+                           const QSharedPointer<JubBaseVectorTile>& vectorTile, const QTransform&,
+                           double encScaleFactor) {
+    const QSharedPointer<JubViewOptions>& view = renderAssets->viewOptions();
     const JubSettings* settings = renderAssets->m_settings.data();
     if (hasHDDepthSource() &&
         !(settings && settings->renderFishing() && view && view->hdDepthSourcesVisible()))
@@ -204,16 +205,18 @@ bool JubFeature::PreRender(Int32 id, QSharedPointer<JubRenderAssets> renderAsset
             file->GetFeatureCategories()->maskByCategories(view ? view->getDisplayCategories() : 0);
         if (!(categories() & mask) && !(view && view->forcedHazards())) return true;
     }
-    const QSharedPointer<JubFeature> me = self();
+    // Most features of a chart have nothing to prepare: the strong pointer to this one (an atomic
+    // compare and swap) only for those that do.
     if (featureType() == JubFeatureTypes_ENC_DEPARE) {
         m_s52Symbology.reset(new JubS52SymbologyDepare02);
-        m_s52Symbology->PreRender(id, renderAssets, me, geometry, vectorTile, encScaleFactor);
+        m_s52Symbology->PreRender(id, renderAssets, self(), geometry, vectorTile, encScaleFactor);
         return true;
     }
     if (hasHDDepthSource() && (featureType() == JubFeatureTypes_InternalBoundary ||
                                featureType() == JubFeatureTypes_ExternalBoundary))
         return true;
     if (!hasEnc()) return false;
+    const QSharedPointer<JubFeature> me = self();
     if (geometry) {
         if (const JubS52SymbologyCSPtr procedure =
                 conditionalProcedure(geometry->geometryByte(), EncObjl(), m_s52Symbologies)) {
@@ -228,21 +231,25 @@ bool JubFeature::PreRender(Int32 id, QSharedPointer<JubRenderAssets> renderAsset
     return true;
 }
 
-bool JubFeature::Render(QPainter& painter, double scaleFactor, QSharedPointer<JubRenderAssets> renderAssets,
-                        QSharedPointer<JubGeometryInterface> geometry,
-                        QSharedPointer<JubTileRenderAssets> tileRenderAssets,
-                        QSharedPointer<JubContext> context) const {
-    const QSharedPointer<JubFeature> me = self();
+bool JubFeature::Render(QPainter& painter, double scaleFactor,
+                        const QSharedPointer<JubRenderAssets>& renderAssets,
+                        const QSharedPointer<JubGeometryInterface>& geometry,
+                        const QSharedPointer<JubTileRenderAssets>& tileRenderAssets,
+                        const QSharedPointer<JubContext>& context) const {
+    // The strong pointer to this feature only where something is drawn with it: most features
+    // of a chart leave their objects to the tile.
     auto drawGeometry = [&](int pass) {
         if (geometry)
-            geometry->Render(painter, scaleFactor, renderAssets, me, tileRenderAssets, context, pass);
+            geometry->Render(painter, scaleFactor, renderAssets, self(), tileRenderAssets, context, pass);
         return true;
     };
     auto drawProcedure = [&]() {
-        m_s52Symbology->Render(painter, scaleFactor, renderAssets, me, geometry, tileRenderAssets, context);
+        m_s52Symbology->Render(painter, scaleFactor, renderAssets, self(), geometry, tileRenderAssets,
+                               context);
         return true;
     };
     auto drawInstructions = [&]() {
+        const QSharedPointer<JubFeature> me = self();
         for (const JubS52SymbologyStruct& record : m_s52Symbologies)
             if (const JubS52SymbologyPtr instruction = instructionOf(record, renderAssets))
                 instruction->Render(painter, scaleFactor, renderAssets, me, geometry, tileRenderAssets,

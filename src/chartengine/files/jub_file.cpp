@@ -1,6 +1,7 @@
 #include "chartengine/files/jub_file.h"
 
 #include <QtCore/QMutexLocker>
+#include <QtCore/QtGlobal>
 
 #include "chartengine/features/jub_feature_table.h"
 #include "chartengine/files/jub_chart_store.h"
@@ -22,8 +23,18 @@ JubFilePtr JubFile::Create(JubFileSourcePtr fileSource) {
     const JubSettingsPtr settings = fileSource->GetJubSettings();
     if (settings && !settings->defaultTheme().isNull()) file->SelectTheme(settings->defaultTheme());
     file->m_quadTree = file->GetQuadTree();
-    file->m_tideStationReader = fileSource->GetTideStationReader(file->m_fileHeader.TidesAndCurrentsOffset);
-    file->m_moonPhasePredictor = fileSource->GetMoonPhases(file->m_fileHeader.TidesAndCurrentsOffset);
+    // A damaged tide table loses its stations or its moon phases, not the chart.
+    const Int64 tides = file->m_fileHeader.TidesAndCurrentsOffset;
+    try {
+        file->m_tideStationReader = fileSource->GetTideStationReader(tides);
+    } catch (const std::exception& e) {
+        qWarning("%s: tide stations left out: %s", qPrintable(fileSource->GetFilename()), e.what());
+    }
+    try {
+        file->m_moonPhasePredictor = fileSource->GetMoonPhases(tides);
+    } catch (const std::exception& e) {
+        qWarning("%s: moon phases left out: %s", qPrintable(fileSource->GetFilename()), e.what());
+    }
     return file;
 }
 

@@ -25,6 +25,7 @@ JubDictionaryPtr JubFileSourceFile::GetDictionary(Int64 offset, JubBlockId block
     } chosen;
     // Blocks of the id already visited: a chain that leads back to one of them is corrupt.
     std::unordered_set<Int64> visited;
+    bool skippedCompressed = false;
     for (Int64 at = offset; at > 0;) {
         Int32 dataSize = 0, headerSize = 0;
         at = getOffset(at, blockId, dataSize, headerSize);
@@ -33,11 +34,16 @@ JubDictionaryPtr JubFileSourceFile::GetDictionary(Int64 offset, JubBlockId block
             throw JubException("Error reading block header");
         JubBlockHeaderStruct block;
         JubQFilePtr file = findBlockHeader(&block, at, JubBlockId_ANY);
-        // The reader reads the payload in place: a compressed one has no header to read there.
+        // The reader reads the payload in place: a compressed one has no header to read there,
+        // and is passed over for the dictionaries that can be read.
+        if (block.CompactBlockHeader.Flags & JubBlockFlags_Compressed) {
+            skippedCompressed = true;
+            at = block.NextBlockOffset;
+            continue;
+        }
         const qint64 position = file->pos();
         const qint64 available = std::min<qint64>(dataSize, file->size() - position);
-        if ((block.CompactBlockHeader.Flags & JubBlockFlags_Compressed) ||
-            available < (qint64)sizeof(DictionaryHeaderStruct))
+        if (available < (qint64)sizeof(DictionaryHeaderStruct))
             throw JubException("Error reading dictionary header");
         const DictionaryHeaderStruct header(file);
         const bool match = header.Language == language;
@@ -45,7 +51,8 @@ JubDictionaryPtr JubFileSourceFile::GetDictionary(Int64 offset, JubBlockId block
         if (match) break;
         at = block.NextBlockOffset;
     }
-    if (chosen.position < 0) throw JubException("Dictionary not found");
+    if (chosen.position < 0)
+        throw JubException(skippedCompressed ? "Error reading dictionary header" : "Dictionary not found");
     QSharedPointer<QFile> own(new QFile(chosen.file));
     if (!own->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) throw JubException("Cannot open dictionary");
     return JubDictionaryPtr(new JubDictionaryReader(own, chosen.position, chosen.size));

@@ -53,9 +53,10 @@ bool lastStep(JubDateTime t, JubDateTime end, Int64 interval) {
     return (UInt64)end.msecSinceEpoch() - (UInt64)t.msecSinceEpoch() < (UInt64)interval;
 }
 
+// Between two high and low waters the tide follows the half cosine from one to the other.
 template <typename Predictor>
 JubHeight predictionValues(Predictor& predictor, JubDateTime dateTime, JubHeight& heightDelta,
-                           JubDateTime& timeDelta, JubHeight& high, JubHeight& low) {
+                           JubDateTime& timeDelta, JubHeight& high, JubHeight& low, double* rate) {
     const JubDateTime end = dateTime + HalfDayMs;
     decltype(predictor.GetFirst()) previous, next;
     bool havePrevious = false, haveNext = false;
@@ -74,6 +75,10 @@ JubHeight predictionValues(Predictor& predictor, JubDateTime dateTime, JubHeight
         }
     }
     if (!havePrevious || !haveNext) return JubHeight();
+    const double span = (double)since(next.GetDateTime(), previous.GetDateTime());
+    const double angle = Pi * (double)since(next.GetDateTime(), dateTime) / span;
+    if (rate)
+        *rate = (next.GetHeight() - previous.GetHeight()).Millimeters() * Pi * std::sin(angle) / (2 * span);
     const JubHeight r = heightShare(next.GetHeight(), previous.GetHeight(),
                                     remaining(previous.GetDateTime(), next.GetDateTime(), dateTime));
     timeDelta = JubDateTime(since(next.GetDateTime(), dateTime));
@@ -81,9 +86,152 @@ JubHeight predictionValues(Predictor& predictor, JubDateTime dateTime, JubHeight
     return r.IsValid() ? next.GetHeight() - r : JubHeight();
 }
 
+// A height sample of an interval series.
+struct Sample {
+    JubDateTime t;
+    double mm = 0;
+    bool valid = false;
+};
+
+Sample sampleOf(const JubTideIntervalPrediction& p) {
+    Sample s;
+    s.valid = p.IsValid() && p.GetHeight().IsValid();
+    s.t = p.GetDateTime();
+    s.mm = p.GetHeight().Millimeters();
+    return s;
+}
+
+// The tide between samples b and c of an interval series (a before b and d after c, either missing
+// at a series' end): the cubic whose slope at each sample is the one its neighbours give, so that
+// the heights and their rate run on through the samples as the tide does, where a chord or a half
+// cosine from sample to sample would stray and stop. Millimetres; *rate in millimetres a
+// millisecond.
+double curve(const Sample& a, const Sample& b, const Sample& c, const Sample& d, JubDateTime t,
+             double* rate) {
+    const double h = (double)since(c.t, b.t);
+    const double chord = (c.mm - b.mm) / h;
+    const double ca = (double)since(c.t, a.t), db = (double)since(d.t, b.t);
+    const double mb = a.valid && ca > h ? (c.mm - a.mm) / ca : chord;
+    const double mc = d.valid && db > h ? (d.mm - b.mm) / db : chord;
+    const double u = (double)since(t, b.t) / h, u2 = u * u, u3 = u2 * u;
+    if (rate)
+        *rate = ((6 * u2 - 6 * u) * b.mm + (3 * u2 - 4 * u + 1) * h * mb + (6 * u - 6 * u2) * c.mm +
+                 (3 * u2 - 2 * u) * h * mc) /
+                h;
+    return (2 * u3 - 3 * u2 + 1) * b.mm + (u3 - 2 * u2 + u) * h * mb + (3 * u2 - 2 * u3) * c.mm +
+           (u3 - u2) * h * mc;
+}
+
+// The same walk over an interval series, the height on the curve through its samples.
+JubHeight intervalValues(JubTideIntervalPredictor& predictor, JubDateTime dateTime, JubHeight& heightDelta,
+                         JubDateTime& timeDelta, JubHeight& high, JubHeight& low, double* rate) {
+    const JubDateTime start = dateTime - HalfDayMs, end = dateTime + HalfDayMs;
+    JubTideIntervalPrediction a, b, c, d;
+    bool walked = false;
+    JubTideIntervalPrediction p = predictor.GetFirstAfter(start);
+    // The sample before the window's first, for the slope at the first.
+    if (p.IsValid()) {
+        b = predictor.GetPrevious();
+        if (b.IsValid()) predictor.GetNext();
+    }
+    for (; p.IsValid() && (p.GetDateTime() < end || !d.IsValid()); p = predictor.GetNext()) {
+        const bool inWindow = p.GetDateTime() < end;
+        const JubHeight h = p.GetHeight();
+        if (inWindow && (!high.IsValid() || h > high)) high = h;
+        if (inWindow && (!low.IsValid() || h < low)) low = h;
+        if (p.GetDateTime() <= dateTime) {
+            a = b;
+            b = p;
+            walked = true;
+        } else if (!c.IsValid()) {
+            if (!inWindow) break;
+            c = p;
+        } else if (!d.IsValid()) {
+            d = p;
+        }
+        // Beyond the window only the sample after the next one is wanted.
+        if (!inWindow && d.IsValid()) break;
+    }
+    // The previous sample must be one of the window's, as the next one is.
+    const Sample sb = sampleOf(b), sc = sampleOf(c);
+    if (!walked || !sb.valid || !sc.valid || sb.t < start) return JubHeight();
+    Sample sa = sampleOf(a);
+    if (!sa.valid || !(sa.t < sb.t)) sa = Sample();
+    const double mm = curve(sa, sb, sc, sampleOf(d), dateTime, rate);
+    JubHeight r;
+    r.setMillimeters(sc.mm - mm);
+    if (!r.IsValid()) return JubHeight();
+    timeDelta = JubDateTime(since(sc.t, dateTime));
+    heightDelta = r;
+    return c.GetHeight() - r;
+}
+
+// Walks an interval series forwards with the four samples around an ever later time: a and b at
+// or before it, c and d after it.
+class SampleWalk {
+public:
+    SampleWalk(JubTideIntervalPredictor& predictor, JubDateTime from) : m_predictor(predictor) {
+        const JubTideIntervalPrediction p = predictor.GetFirstAfter(from);
+        if (!p.IsValid()) return;
+        const JubTideIntervalPrediction before = predictor.GetPrevious();
+        if (before.IsValid()) {
+            const JubTideIntervalPrediction twice = predictor.GetPrevious();
+            if (twice.IsValid()) {
+                m_s[0] = sampleOf(twice);
+                predictor.GetNext();
+            }
+            m_s[1] = sampleOf(before);
+            predictor.GetNext();
+        }
+        m_s[2] = sampleOf(p);
+        m_s[3] = next();
+    }
+    // The height at t, not before the last time asked; false where the series has no sample at or
+    // before t and one after it.
+    bool at(JubDateTime t, double& mm) {
+        while (m_s[2].valid && !(t < m_s[2].t)) {
+            m_s[0] = m_s[1];
+            m_s[1] = m_s[2];
+            m_s[2] = m_s[3];
+            m_s[3] = next();
+        }
+        if (!m_s[1].valid || !m_s[2].valid || t < m_s[1].t) return false;
+        const Sample none;
+        mm = curve(m_s[0].valid && m_s[0].t < m_s[1].t ? m_s[0] : none, m_s[1], m_s[2], m_s[3], t, nullptr);
+        return true;
+    }
+
+private:
+    Sample next() {
+        if (m_ended) return Sample();
+        const Sample s = sampleOf(m_predictor.GetNext());
+        m_ended = !s.valid;
+        return s;
+    }
+
+    JubTideIntervalPredictor& m_predictor;
+    Sample m_s[4];
+    bool m_ended = false;
+};
+
+std::vector<JubHeight> intervalRange(JubTideIntervalPredictor& predictor, JubDateTime start, JubDateTime end,
+                                     Int64 interval) {
+    std::vector<JubHeight> out;
+    out.reserve(reservation(start, end, interval, predictor.LastPredictionDateTime()));
+    SampleWalk walk(predictor, start);
+    double mm = 0;
+    for (JubDateTime t = start; t <= end && walk.at(t, mm);) {
+        JubHeight h;
+        h.setMillimeters(mm);
+        out.push_back(h);
+        if (lastStep(t, end, interval)) break;
+        t = t + interval;
+    }
+    return out;
+}
+
 template <typename Predictor>
-std::vector<JubHeight> heightRange(Predictor& predictor, JubDateTime start, JubDateTime end, Int64 interval,
-                                   bool skipEqual) {
+std::vector<JubHeight> heightRange(Predictor& predictor, JubDateTime start, JubDateTime end, Int64 interval) {
     std::vector<JubHeight> out;
     out.reserve(reservation(start, end, interval, predictor.LastPredictionDateTime()));
     auto next = predictor.GetFirstAfter(start);
@@ -97,8 +245,6 @@ std::vector<JubHeight> heightRange(Predictor& predictor, JubDateTime start, JubD
         if (next.GetDateTime() < t) {
             previous = next;
             next = predictor.GetNext();
-            while (skipEqual && next.IsValid() && next.GetHeight() == previous.GetHeight())
-                next = predictor.GetNext();
         }
     }
     return out;
@@ -164,25 +310,30 @@ void JubTideStation::build(const JubTideStationStruct& s, JubDictionaryPtr strin
     make(s.MoonEventsIndex, [&](const QByteArray& b) { m_moonPredictor = JubMoonSunPredictor::Create(b); });
 }
 
+JubHeight JubTideStation::tideAt(JubDateTime dateTime, JubHeight& heightDelta, JubDateTime& timeDelta,
+                                 JubHeight& high, JubHeight& low, double* rate) {
+    if (m_tideIntervalPredictor)
+        return intervalValues(*m_tideIntervalPredictor, dateTime, heightDelta, timeDelta, high, low, rate);
+    if (m_tideExtremesPredictor)
+        return predictionValues(*m_tideExtremesPredictor, dateTime, heightDelta, timeDelta, high, low, rate);
+    return JubHeight();
+}
+
 JubHeight JubTideStation::GetTidePredictionValues(JubDateTime dateTime, JubHeight& heightDelta,
                                                   JubDateTime& timeDelta, JubHeight& high, JubHeight& low) {
-    if (m_tideIntervalPredictor)
-        return predictionValues(*m_tideIntervalPredictor, dateTime, heightDelta, timeDelta, high, low);
-    if (m_tideExtremesPredictor)
-        return predictionValues(*m_tideExtremesPredictor, dateTime, heightDelta, timeDelta, high, low);
-    return JubHeight();
+    return tideAt(dateTime, heightDelta, timeDelta, high, low, nullptr);
 }
 
 JubHeight JubTideStation::GetTideHeightAndDirection(JubDateTime dateTime, int& direction) {
     JubHeight heightDelta(0), high, low;
     JubDateTime timeDelta(0);
-    const JubHeight height = GetTidePredictionValues(dateTime, heightDelta, timeDelta, high, low);
-    const double rate = heightDelta.Millimeters() / (double)timeDelta.msecSinceEpoch();
+    double rate = NAN;
+    const JubHeight height = tideAt(dateTime, heightDelta, timeDelta, high, low, &rate);
     const double scale = (high - low).Millimeters() * 1.1574074074074074e-8;
     direction = 0;
-    // Without a time or a range there is no rate to compare.
-    if (timeDelta.msecSinceEpoch() == 0 || scale == 0 || !std::isfinite(rate) || !std::isfinite(scale))
-        return height;
+    // The rate of the tide itself, not the change left to the next sample, which falls to nothing
+    // at every sample: without a height, a rate or a range there is nothing to compare.
+    if (!height.IsValid() || scale == 0 || !std::isfinite(rate) || !std::isfinite(scale)) return height;
     const double ratio = rate / scale;
     direction = ratio > 1 ? 1 : ratio < -1 ? -1 : 0;
     return height;
@@ -234,9 +385,9 @@ std::vector<JubHeight> JubTideStation::GetTidePredictionRange(JubDateTime startD
                                                               JubTimeSpan interval) {
     if (!(startDate < endDate) || interval.Milliseconds() <= 0) return {};
     if (m_tideIntervalPredictor)
-        return heightRange(*m_tideIntervalPredictor, startDate, endDate, interval.Milliseconds(), true);
+        return intervalRange(*m_tideIntervalPredictor, startDate, endDate, interval.Milliseconds());
     if (m_tideExtremesPredictor)
-        return heightRange(*m_tideExtremesPredictor, startDate, endDate, interval.Milliseconds(), false);
+        return heightRange(*m_tideExtremesPredictor, startDate, endDate, interval.Milliseconds());
     return {};
 }
 

@@ -89,14 +89,16 @@ public:
     JubMoonSunPredictorPtr SunPredictor() const { return m_sunPredictor; }
     JubMoonSunPredictorPtr MoonPredictor() const { return m_moonPredictor; }
 
-    // The height at dateTime, half-cosine between the predictions around it; heightDelta and
-    // timeDelta get the change and the time still to the next prediction, high and low are
-    // widened to the extremes within 12 hours either side. Without a prediction on each side
-    // within those 12 hours (or without a height series) the result is the invalid height and
+    // The height at dateTime: on the curve through the samples of an interval series (a cubic whose
+    // slope at each sample its neighbours give), half-cosine between high and low waters;
+    // heightDelta and timeDelta get the change and the time still to the next prediction, high and
+    // low are widened to the extremes within 12 hours either side. Without a prediction on each
+    // side within those 12 hours (or without a height series) the result is the invalid height and
     // heightDelta and timeDelta are left as they are.
     JubHeight GetTidePredictionValues(JubDateTime dateTime, JubHeight& heightDelta, JubDateTime& timeDelta,
                                       JubHeight& high, JubHeight& low);
-    // direction: 1 rising, -1 falling, 0 turning (the remaining rate against one daily range a day).
+    // direction: 1 rising, -1 falling, 0 turning: the rate of the tide at dateTime against one
+    // daily range (high minus low within 12 hours either side) a day.
     JubHeight GetTideHeightAndDirection(JubDateTime dateTime, int& direction);
     // Knots of the first current prediction after dateTime and its direction (the one before it
     // when that is slack); -1 and direction untouched without a current series.
@@ -105,8 +107,8 @@ public:
     // next prediction after dateTime, invalid when there is none (outputs then as they were).
     JubTideCurrentPrediction GetCurrentPredictionValues(JubDateTime dateTime, float& knots, float& knotsHigh,
                                                         UInt16& direction);
-    // One value per interval from startDate up to endDate, ending early where the series ends;
-    // empty for startDate >= endDate, interval <= 0 or no series.
+    // One value per interval from startDate up to endDate, on the same curves, ending early where
+    // the series ends; empty for startDate >= endDate, interval <= 0 or no series.
     std::vector<JubHeight> GetTidePredictionRange(JubDateTime startDate, JubDateTime endDate,
                                                   JubTimeSpan interval);
     std::vector<float> GetCurrentPredictionRange(JubDateTime startDate, JubDateTime endDate,
@@ -115,6 +117,9 @@ public:
 private:
     void build(const JubTideStationStruct& station, JubDictionaryPtr strings, JubDictionaryPtr binary,
                const JubDateTime* dateTime, JubTimeSpan before, JubTimeSpan after);
+    // GetTidePredictionValues, with the rate of the tide in millimetres a millisecond.
+    JubHeight tideAt(JubDateTime dateTime, JubHeight& heightDelta, JubDateTime& timeDelta, JubHeight& high,
+                     JubHeight& low, double* rate);
 
     QString m_id;
     QString m_name;

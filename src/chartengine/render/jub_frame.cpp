@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <exception>
+#include <utility>
 
 #include "chartengine/features/jub_s52_symbology_store.h"
 #include "chartengine/files/jub_exception.h"
@@ -64,21 +65,48 @@ quint64 cellKey(int x, int y) {
 
 }  // namespace
 
+JubFrame::RectangleOverlapChecker::RectangleOverlapChecker(QRectF tileBoundary, bool onePerTile,
+                                                           bool onePerFrame)
+    : m_tileBoundary(tileBoundary), m_onePerTile(onePerTile), m_onePerFrame(onePerFrame) {
+    const QRectF around = tileBoundary.normalized().adjusted(-1024, -1024, 1024, 1024);
+    int x0, y0, x1, y1, unused0, unused1;
+    // A boundary the grid cannot hold, or one so large that the table would be, keeps to the hash.
+    if (!tileBoundary.isValid() || !cellsOf(QRectF(around.topLeft(), QSizeF()), x0, y0, unused0, unused1) ||
+        !cellsOf(QRectF(around.bottomRight(), QSizeF()), x1, y1, unused0, unused1) ||
+        (Int64)(x1 - x0 + 1) * (y1 - y0 + 1) > 16384)
+        return;
+    m_gridLeft = x0, m_gridTop = y0, m_gridWidth = x1 - x0 + 1, m_gridHeight = y1 - y0 + 1;
+    m_grid.resize((size_t)m_gridWidth * (size_t)m_gridHeight);
+}
+
+const QVector<int>* JubFrame::RectangleOverlapChecker::cell(int x, int y) const {
+    const int gx = x - m_gridLeft, gy = y - m_gridTop;
+    if (gx >= 0 && gx < m_gridWidth && gy >= 0 && gy < m_gridHeight)
+        return &m_grid[(size_t)gy * (size_t)m_gridWidth + (size_t)gx];
+    const auto found = m_cells.constFind(cellKey(x, y));
+    return found == m_cells.constEnd() ? nullptr : &*found;
+}
+
+QVector<int>& JubFrame::RectangleOverlapChecker::cellToAdd(int x, int y) {
+    const int gx = x - m_gridLeft, gy = y - m_gridTop;
+    if (gx >= 0 && gx < m_gridWidth && gy >= 0 && gy < m_gridHeight)
+        return m_grid[(size_t)gy * (size_t)m_gridWidth + (size_t)gx];
+    return m_cells[cellKey(x, y)];
+}
+
 bool JubFrame::RectangleOverlapChecker::Check(const QString& text, QRectF occupies) {
     if (m_onePerFrame && m_frameStrings.contains(text)) return false;
     if (m_onePerTile && m_tileStrings.contains(text)) return false;
     int x0, y0, x1, y1;
-    // Rectangles off the grid are kept apart, in a cell no grid rectangle reaches: every check looks.
-    const auto outside = m_cells.constFind(cellKey(INT_MIN, INT_MIN));
-    if (outside != m_cells.constEnd())
-        for (int i : *outside)
-            if (m_occupied[i].intersects(occupies)) return false;
+    // Rectangles off the grid are kept apart: every check looks at them.
+    for (int i : std::as_const(m_offGrid))
+        if (m_occupied[i].intersects(occupies)) return false;
     if (!cellsOf(occupies, x0, y0, x1, y1)) return isFree(m_occupied, occupies);
     for (int y = y0; y <= y1; y++)
         for (int x = x0; x <= x1; x++) {
-            const auto cell = m_cells.constFind(cellKey(x, y));
-            if (cell == m_cells.constEnd()) continue;
-            for (int i : *cell)
+            const QVector<int>* at = cell(x, y);
+            if (!at) continue;
+            for (int i : *at)
                 if (m_occupied[i].intersects(occupies)) return false;
         }
     return true;
@@ -95,10 +123,10 @@ void JubFrame::RectangleOverlapChecker::Add(const QString& text, QRectF occupies
     m_occupied.append(occupies);
     int x0, y0, x1, y1;
     if (!cellsOf(occupies, x0, y0, x1, y1)) {
-        m_cells[cellKey(INT_MIN, INT_MIN)].append(index);
+        m_offGrid.append(index);
     } else {
         for (int y = y0; y <= y1; y++)
-            for (int x = x0; x <= x1; x++) m_cells[cellKey(x, y)].append(index);
+            for (int x = x0; x <= x1; x++) cellToAdd(x, y).append(index);
     }
     if (m_onePerFrame) m_frameStrings.insert(text);
     if (m_onePerTile) m_tileStrings.insert(text);

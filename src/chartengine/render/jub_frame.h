@@ -228,12 +228,13 @@ public:
     class RectangleOverlapChecker : public JubTextPlotInterface {
     public:
         RectangleOverlapChecker() = default;
-        RectangleOverlapChecker(QRectF tileBoundary, bool onePerTile, bool onePerFrame)
-            : m_tileBoundary(tileBoundary), m_onePerTile(onePerTile), m_onePerFrame(onePerFrame) {}
+        RectangleOverlapChecker(QRectF tileBoundary, bool onePerTile, bool onePerFrame);
         // Keeps the recorded texts.
         void Clear() override {
             m_occupied = QVector<QRectF>();
             m_cells.clear();
+            for (QVector<int>& cell : m_grid) cell.clear();
+            m_offGrid.clear();
         }
         bool Check(const QString& text, QRectF occupies) override;
         bool CheckAndAdd(const QString& text, QRectF occupies) override;
@@ -243,12 +244,22 @@ public:
         // The occupied rectangles by the cells of a 64-pixel grid they touch, so that a frame's
         // thousands of labels are each checked against their neighbours only.
         QHash<quint64, QVector<int>> m_cells;
+        // The cells around the boundary (1,024 pixels beyond it each side) in a table rather than
+        // by hash, and the rectangles too large or far for any cell.
+        std::vector<QVector<int>> m_grid;
+        int m_gridLeft = 0, m_gridTop = 0, m_gridWidth = 0, m_gridHeight = 0;
+        QVector<int> m_offGrid;
         QRectF m_tileBoundary;
         QRectF m_frameBoundary;
         QSet<QString> m_tileStrings;
         QSet<QString> m_frameStrings;
         bool m_onePerTile = false;
         bool m_onePerFrame = true;
+
+    private:
+        // The rectangles listed in a cell: null for a hashed cell nothing was added to.
+        const QVector<int>* cell(int x, int y) const;
+        QVector<int>& cellToAdd(int x, int y);
     };
 
     // Axis-aligned rectangles that must also lie wholly inside the bounding box; texts repeat.

@@ -154,6 +154,15 @@ void JubFrame::DrawTileImage(QPainter& painter, JubView& view, const JubTileId& 
     painter.restore();
 }
 
+namespace {
+
+QImage& spareCanvas() {
+    thread_local QImage spare;
+    return spare;
+}
+
+}  // namespace
+
 JubTileCanvas::JubTileCanvas(QPainter& framePainter, JubView& view, uint background565)
     : m_framePainter(framePainter), m_view(view) {
     if (view.NorthUp()) return;
@@ -180,12 +189,19 @@ JubTileCanvas::JubTileCanvas(QPainter& framePainter, JubView& view, uint backgro
     centre.x += (left + right) / 2 * view.GetMMPerPixel();
     centre.y -= (top + bottom) / 2 * view.GetMMPerPixel();
     m_northUp->SetCenterPoint(centre);
-    m_canvas = QImage(width, height, QImage::Format_RGB16);
+    // The last canvas of this thread when it has the size: a pan keeps its size from frame to frame.
+    if (spareCanvas().size() == QSize(width, height) && spareCanvas().format() == QImage::Format_RGB16)
+        m_canvas.swap(spareCanvas());
+    else
+        m_canvas = QImage(width, height, QImage::Format_RGB16);
     m_canvas.fill(background565);
     m_painter.reset(new QPainter(&m_canvas));
 }
 
-JubTileCanvas::~JubTileCanvas() = default;
+JubTileCanvas::~JubTileCanvas() {
+    m_painter.reset();
+    if (!m_canvas.isNull()) spareCanvas().swap(m_canvas);
+}
 
 JubViewPtr JubTileCanvas::Covering(const JubViewPtr& view) const {
     if (!m_northUp || !view) return view;
@@ -246,20 +262,29 @@ bool JubTileCanvas::turnSmoothly(QImage& frame, const QTransform& canvasToFrame)
     // The blend takes the position to 32nds.
     const double one = 65536;
     const qint64 du = std::llround(frameToCanvas.m11() * one), dv = std::llround(frameToCanvas.m12() * one);
+    // Rows through pointers: QImage's scan-line calls cost more than the blend.
+    const uchar* const bits = m_canvas.constBits();
+    const qsizetype stride = m_canvas.bytesPerLine();
+    uchar* const frameBits = frame.bits();
+    const qsizetype frameStride = frame.bytesPerLine();
+    const int width = frame.width();
     for (int y = 0; y < frame.height(); y++) {
         const QPointF start = frameToCanvas.map(QPointF(0.5, y + 0.5));
         qint64 u = std::llround((start.x() - 0.5) * one), v = std::llround((start.y() - 0.5) * one);
-        quint16* out = reinterpret_cast<quint16*>(frame.scanLine(y));
-        for (int x = 0; x < frame.width(); x++, u += du, v += dv) {
+        quint16* out = reinterpret_cast<quint16*>(frameBits + y * frameStride);
+        for (int x = 0; x < width; x++, u += du, v += dv) {
             qint64 iu = u >> 16, iv = v >> 16;
             int fx = (int)((u >> 11) & 31), fy = (int)((v >> 11) & 31);
-            // Beyond the canvas its edge pixels stand in.
-            if (iu < 0) iu = 0, fx = 0;
-            if (iv < 0) iv = 0, fy = 0;
-            if (iu > cw - 2) iu = cw - 2, fx = 32;
-            if (iv > ch - 2) iv = ch - 2, fy = 32;
-            const quint16* row = reinterpret_cast<const quint16*>(m_canvas.constScanLine((int)iv));
-            const quint16* next = reinterpret_cast<const quint16*>(m_canvas.constScanLine((int)iv + 1));
+            // Beyond the canvas its edge pixels stand in; the canvas is larger than the frame, so
+            // one test passes nearly every pixel.
+            if (Q_UNLIKELY((quint64)iu > (quint64)(cw - 2) || (quint64)iv > (quint64)(ch - 2))) {
+                if (iu < 0) iu = 0, fx = 0;
+                if (iv < 0) iv = 0, fy = 0;
+                if (iu > cw - 2) iu = cw - 2, fx = 32;
+                if (iv > ch - 2) iv = ch - 2, fy = 32;
+            }
+            const quint16* row = reinterpret_cast<const quint16*>(bits + iv * stride);
+            const quint16* next = reinterpret_cast<const quint16*>(bits + (iv + 1) * stride);
             out[x] = blend565(row[iu], row[iu + 1], next[iu], next[iu + 1], fx, fy);
         }
     }

@@ -257,7 +257,12 @@ void JubChain::drawLines(QPainter& painter, JubQImagePtr image, QLineF line, qre
 }
 
 const QPolygonF JubRing::toQPolygonF() const {
+    // A ring of one chain is that chain's points, shared rather than copied.
+    if (m_chains.size() == 1) return QPolygonF(m_chains.front().m_points);
     QPolygonF polygon;
+    qsizetype total = 0;
+    for (const JubChain& chain : m_chains) total += chain.m_points.size();
+    polygon.reserve(total);
     bool first = true;
     for (const JubChain& chain : m_chains) {
         for (int i = first ? 0 : 1; i < chain.m_points.size(); i++) polygon.append(chain.m_points[i]);
@@ -273,8 +278,9 @@ void JubRing::useOffsetForChains(QPenPtr pen) const {
 
 // ---- points and soundings
 
-bool JubPointGeometry::Render(QPainter&, double, QSharedPointer<JubRenderAssets>, QSharedPointer<JubFeature>,
-                              QSharedPointer<JubTileRenderAssets>, QSharedPointer<JubContext>, int) const {
+bool JubPointGeometry::Render(QPainter&, double, const QSharedPointer<JubRenderAssets>&,
+                              const QSharedPointer<JubFeature>&, const QSharedPointer<JubTileRenderAssets>&,
+                              const QSharedPointer<JubContext>&, int) const {
     throw JubNotImplementedException("Not implemented for JubPointGeometry::Render()");
 }
 
@@ -323,9 +329,10 @@ void JubLineGeometry::strokeChains(QPainter& painter, const QPenPtr& pen) const 
 }
 
 bool JubLineGeometry::Render(QPainter& painter, double scaleFactor,
-                             QSharedPointer<JubRenderAssets> renderAssets, QSharedPointer<JubFeature> feature,
-                             QSharedPointer<JubTileRenderAssets>, QSharedPointer<JubContext> context,
-                             int pass) const {
+                             const QSharedPointer<JubRenderAssets>& renderAssets,
+                             const QSharedPointer<JubFeature>& feature,
+                             const QSharedPointer<JubTileRenderAssets>&,
+                             const QSharedPointer<JubContext>& context, int pass) const {
     if (s_hook) return s_hook(*this, painter, scaleFactor, pass);
     if (!renderAssets || !feature) return true;
     const QSharedPointer<JubViewOptions> view = renderAssets->viewOptions();
@@ -507,8 +514,9 @@ void JubAreaGeometry::useOffsetForChains(QPenPtr pen) const {
 }
 
 bool JubAreaGeometry::Render(QPainter& painter, double scaleFactor,
-                             QSharedPointer<JubRenderAssets> renderAssets, QSharedPointer<JubFeature> feature,
-                             QSharedPointer<JubTileRenderAssets>, QSharedPointer<JubContext>,
+                             const QSharedPointer<JubRenderAssets>& renderAssets,
+                             const QSharedPointer<JubFeature>& feature,
+                             const QSharedPointer<JubTileRenderAssets>&, const QSharedPointer<JubContext>&,
                              int pass) const {
     if (s_hook) return s_hook(*this, painter, scaleFactor, pass);
     if (!feature || !renderAssets) return true;

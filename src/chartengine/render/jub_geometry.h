@@ -91,10 +91,11 @@ public:
     virtual ~JubGeometryInterface() = default;
     // Pass 0 draws fills and background pens, pass 1 foreground pens; true when nothing is left
     // for a later pass.
-    virtual bool Render(QPainter& painter, double scaleFactor, QSharedPointer<JubRenderAssets> renderAssets,
-                        QSharedPointer<JubFeature> feature,
-                        QSharedPointer<JubTileRenderAssets> tileRenderAssets,
-                        QSharedPointer<JubContext> context, int pass) const = 0;
+    virtual bool Render(QPainter& painter, double scaleFactor,
+                        const QSharedPointer<JubRenderAssets>& renderAssets,
+                        const QSharedPointer<JubFeature>& feature,
+                        const QSharedPointer<JubTileRenderAssets>& tileRenderAssets,
+                        const QSharedPointer<JubContext>& context, int pass) const = 0;
     // What one S-52 instruction draws.
     virtual bool Render(QPainter& painter, double scaleFactor,
                         QSharedPointer<JubEncRenderAssets> encRenderAssets,
@@ -131,8 +132,9 @@ public:
     JubPointGeometry(byte type, const QVector<QPointF>& points)
         : JubPointGeometry((JubGeometryType)type, points) {}
     // Throws JubNotImplementedException: points are drawn as render items.
-    bool Render(QPainter&, double, QSharedPointer<JubRenderAssets>, QSharedPointer<JubFeature>,
-                QSharedPointer<JubTileRenderAssets>, QSharedPointer<JubContext>, int) const override;
+    bool Render(QPainter&, double, const QSharedPointer<JubRenderAssets>&, const QSharedPointer<JubFeature>&,
+                const QSharedPointer<JubTileRenderAssets>&, const QSharedPointer<JubContext>&,
+                int) const override;
     // The area image at the first point.
     bool Render(QPainter& painter, double scaleFactor, QSharedPointer<JubEncRenderAssets> encRenderAssets,
                 QSharedPointer<JubFeature> feature, QSharedPointer<JubTileRenderAssets>,
@@ -160,8 +162,9 @@ public:
     JubSoundingGeometry(byte type, const QVector<JubSounding>& soundings)
         : JubSoundingGeometry((JubGeometryType)type, soundings) {}
     // Soundings are drawn as render items: both forms draw nothing.
-    bool Render(QPainter&, double, QSharedPointer<JubRenderAssets>, QSharedPointer<JubFeature>,
-                QSharedPointer<JubTileRenderAssets>, QSharedPointer<JubContext>, int) const override {
+    bool Render(QPainter&, double, const QSharedPointer<JubRenderAssets>&, const QSharedPointer<JubFeature>&,
+                const QSharedPointer<JubTileRenderAssets>&, const QSharedPointer<JubContext>&,
+                int) const override {
         return false;
     }
     bool Render(QPainter&, double, QSharedPointer<JubEncRenderAssets>, QSharedPointer<JubFeature>,
@@ -187,9 +190,10 @@ public:
         : m_type(type), m_chains(std::move(chains)) {}
     JubLineGeometry(byte type, std::vector<JubChain> chains)
         : JubLineGeometry((JubGeometryType)type, std::move(chains)) {}
-    bool Render(QPainter& painter, double scaleFactor, QSharedPointer<JubRenderAssets> renderAssets,
-                QSharedPointer<JubFeature> feature, QSharedPointer<JubTileRenderAssets> tileRenderAssets,
-                QSharedPointer<JubContext> context, int pass) const override;
+    bool Render(QPainter& painter, double scaleFactor, const QSharedPointer<JubRenderAssets>& renderAssets,
+                const QSharedPointer<JubFeature>& feature,
+                const QSharedPointer<JubTileRenderAssets>& tileRenderAssets,
+                const QSharedPointer<JubContext>& context, int pass) const override;
     bool Render(QPainter& painter, double scaleFactor, QSharedPointer<JubEncRenderAssets> encRenderAssets,
                 QSharedPointer<JubFeature> feature, QSharedPointer<JubTileRenderAssets> tileRenderAssets,
                 QSharedPointer<JubContext> context) const override;
@@ -226,9 +230,10 @@ public:
         : m_type(type), m_rings(std::move(rings)) {}
     JubAreaGeometry(byte type, std::vector<JubRing> rings)
         : JubAreaGeometry((JubGeometryType)type, std::move(rings)) {}
-    bool Render(QPainter& painter, double scaleFactor, QSharedPointer<JubRenderAssets> renderAssets,
-                QSharedPointer<JubFeature> feature, QSharedPointer<JubTileRenderAssets> tileRenderAssets,
-                QSharedPointer<JubContext> context, int pass) const override;
+    bool Render(QPainter& painter, double scaleFactor, const QSharedPointer<JubRenderAssets>& renderAssets,
+                const QSharedPointer<JubFeature>& feature,
+                const QSharedPointer<JubTileRenderAssets>& tileRenderAssets,
+                const QSharedPointer<JubContext>& context, int pass) const override;
     bool Render(QPainter& painter, double scaleFactor, QSharedPointer<JubEncRenderAssets> encRenderAssets,
                 QSharedPointer<JubFeature> feature, QSharedPointer<JubTileRenderAssets> tileRenderAssets,
                 QSharedPointer<JubContext> context) const override;

@@ -5,6 +5,7 @@
 #include <QtCore/QDebug>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "chartengine/features/jub_s52_symbology_assets.h"
 #include "chartengine/files/jub_exception.h"
@@ -534,7 +535,8 @@ QSet<QUuid> JubPresentation::GetAllIconTableUuids(JubFileSourcePtr) const {
     return out;
 }
 
-JubIconTablePtr JubPresentation::GetIconTable(JubFileSourcePtr source, QUuid uuid) {
+JubIconTablePtr JubPresentation::GetIconTable(const JubFileSourcePtr& source, const QUuid& uuid) {
+    if (const auto it = std::as_const(m_iconTables).find(uuid); it != m_iconTables.cend() && *it) return *it;
     JubIconTablePtr& entry = m_iconTables[uuid];
     if (!entry && m_uuidToTableOffset.contains(uuid)) {
         const JubBlockPtr block =
@@ -549,7 +551,7 @@ JubIconTablePtr JubPresentation::GetIconTable(JubFileSourcePtr source, QUuid uui
     return entry;
 }
 
-TextureInfoStruct JubPresentation::GetIcon(JubFileSourcePtr source, QUuid uuid, int index) {
+TextureInfoStruct JubPresentation::GetIcon(const JubFileSourcePtr& source, const QUuid& uuid, int index) {
     const JubIconTablePtr table = GetIconTable(source, uuid);
     return table ? table->Icon(index) : TextureInfoStruct();
 }
@@ -571,7 +573,7 @@ JubQImagePtr JubPresentation::GetIconTextureMap(JubFileSourcePtr source, QUuid u
     return map;
 }
 
-JubQImagePtr JubPresentation::GetIconImage(JubFileSourcePtr source, QUuid uuid, int index) {
+JubQImagePtr JubPresentation::GetIconImage(const JubFileSourcePtr& source, const QUuid& uuid, int index) {
     {
         const auto inner = m_iconImages.constFind(uuid);
         if (inner != m_iconImages.constEnd()) {

@@ -185,11 +185,11 @@ public:
 
     // Icons by table UUID (tables, sheets and icons read on first demand and cached).
     QSet<QUuid> GetAllIconTableUuids(JubFileSourcePtr source) const;
-    JubIconTablePtr GetIconTable(JubFileSourcePtr source, QUuid uuid);
-    TextureInfoStruct GetIcon(JubFileSourcePtr source, QUuid uuid, int index);
+    JubIconTablePtr GetIconTable(const JubFileSourcePtr& source, const QUuid& uuid);
+    TextureInfoStruct GetIcon(const JubFileSourcePtr& source, const QUuid& uuid, int index);
     int GetIconCount(JubFileSourcePtr source, QUuid uuid);
     JubQImagePtr GetIconTextureMap(JubFileSourcePtr source, QUuid uuid);
-    JubQImagePtr GetIconImage(JubFileSourcePtr source, QUuid uuid, int index);
+    JubQImagePtr GetIconImage(const JubFileSourcePtr& source, const QUuid& uuid, int index);
     // The current theme's icon, not cached.
     JubQImagePtr GetIconImage(int index) const;
     JubIconTablePtr CurrentIconTable() const { return m_iconTable; }

@@ -46,9 +46,10 @@ public:
     // Null without view options.
     QBrushPtr GetDepthBrush(const JubDepth& shallow, const JubDepth& deep, bool checkAll) const;
 
-    QSharedPointer<JubPresentation> presentation() const { return m_presentation; }
-    QSharedPointer<JubSettings> settings() const { return m_settings; }
-    QSharedPointer<JubViewOptions> viewOptions() const { return m_viewOptions; }
+    // References: labels ask for these per item, and a copy costs two atomic operations.
+    const QSharedPointer<JubPresentation>& presentation() const { return m_presentation; }
+    const QSharedPointer<JubSettings>& settings() const { return m_settings; }
+    const QSharedPointer<JubViewOptions>& viewOptions() const { return m_viewOptions; }
     void SetViewOptions(QSharedPointer<JubViewOptions> viewOptions) { m_viewOptions = viewOptions; }
     const QImage* getDpiImage() const { return &m_dpiImage; }
     // Metres without view options.

@@ -147,9 +147,10 @@ bool JubRenderItem::Render(QPainter& painter, QTransform coordinateTransform, QS
                            QSharedPointer<JubTextPlotInterface> overlapCheck) {
     if (s_hook) s_hook(*this, painter, coordinateTransform, maxLevel);
     if (!renderAssets) return false;
-    const QSharedPointer<JubViewOptions> view = renderAssets->viewOptions();
-    const JubPresentationPtr presentation = renderAssets->presentation();
-    const QSharedPointer<JubSettings> settings = renderAssets->settings();
+    // renderAssets holds these for the whole call.
+    const QSharedPointer<JubViewOptions>& view = renderAssets->viewOptions();
+    const JubPresentationPtr& presentation = renderAssets->presentation();
+    const QSharedPointer<JubSettings>& settings = renderAssets->settings();
 
     float s = (m_hasText || m_hasEncText || m_linkTextAndIcon || m_hasDepth) ? textScale(presentation, view)
                                                                              : symbolScale(view);

@@ -254,9 +254,11 @@ TideGauge predictTide(const JubRenderItem& item, JubDateTime dateTime) {
     // No range, no span or no height would divide by zero: a half-full, undecided gauge.
     g.known = g.height.IsValid() && range > 0 && span != 0 && std::isfinite(range) && heightDelta.IsValid();
     if (g.known) {
-        const double rate = (heightDelta.Millimeters() / span) / (range * 1.1574074074074074e-8);
-        g.rising = rate > 1;
-        g.falling = rate < -1;
+        // The tide's own rate against one range a day, not the change left to the next sample.
+        int direction = 0;
+        station->GetTideHeightAndDirection(dateTime, direction);
+        g.rising = direction > 0;
+        g.falling = direction < 0;
         if (g.rising) g.colour = QColor(0, 0, 255);
         if (g.falling) g.colour = QColor(255, 0, 0);
         g.level = std::max(0.1f, (float)((g.height.Millimeters() - low.Millimeters()) / range));

@@ -1,6 +1,7 @@
 #pragma once
-// Stand-in until spot soundings are drawn: the sounding value and the reading of its stored
-// record; sounding textures and the vector options block come with sounding drawing.
+// A spot sounding of a vector tile: its place in the tile and its depth, read from its stored
+// record in the tile's vertex encoding. Its digits are drawn from the sounding textures
+// (jub_sounding_texture.h).
 
 #include <QtCore/QBuffer>
 #include <QtCore/QPointF>

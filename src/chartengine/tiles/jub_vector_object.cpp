@@ -1,5 +1,8 @@
 #include "chartengine/tiles/jub_vector_object.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "chartengine/features/jub_feature.h"
 #include "chartengine/files/jub_file.h"
 #include "chartengine/files/jub_file_source.h"
@@ -45,11 +48,11 @@ float offsetScale(byte encoding) {
 
 }  // namespace
 
-JubVectorObject::JubVectorObject(QSharedPointer<JubFeature> feature, VectorObjectStruct object,
-                                 VectorTileHeaderStruct header, const RingStruct* rings,
+JubVectorObject::JubVectorObject(const QSharedPointer<JubFeature>& feature, const VectorObjectStruct& object,
+                                 const VectorTileHeaderStruct& header, const RingStruct* rings,
                                  const ChainStruct* chains, const std::vector<QPointF>& vertices,
-                                 const std::vector<JubSounding>& soundings, QSharedPointer<JubFile> file,
-                                 bool)
+                                 const std::vector<JubSounding>& soundings,
+                                 const QSharedPointer<JubFile>& file, bool)
     : m_objectStruct(object), m_feature(feature) {
     const byte type = object.GeometryType;
     if (!isGeometryType(type)) throw JubNotImplementedException("Unsupported geometry type.");
@@ -73,13 +76,13 @@ JubVectorObject::JubVectorObject(QSharedPointer<JubFeature> feature, VectorObjec
             QVector<QPointF> points;
             points.reserve(object.Count);
             for (int i = 0; i < object.Count; i++) points.append(vertices[(size_t)object.GeometryIndex + i]);
-            m_geometry.reset(new JubPointGeometry(type, points));
+            m_geometry = QSharedPointer<JubPointGeometry>::create(type, points);
             break;
         }
         case JubGeometryType_Line:
-            m_geometry.reset(
-                new JubLineGeometry(type, walkChains(chains, chainCount, object.GeometryIndex, object.Count,
-                                                     header, vertices, defaultLineOffset, tileSize)));
+            m_geometry = QSharedPointer<JubLineGeometry>::create(
+                type, walkChains(chains, chainCount, object.GeometryIndex, object.Count, header, vertices,
+                                 defaultLineOffset, tileSize));
             break;
         case JubGeometryType_Area: {
             checkRange(object.GeometryIndex, object.Count, ringCount);
@@ -90,7 +93,7 @@ JubVectorObject::JubVectorObject(QSharedPointer<JubFeature> feature, VectorObjec
                 areaRings.emplace_back(walkChains(chains, chainCount, ring.ChainIndex, ring.Count, header,
                                                   vertices, defaultLineOffset, tileSize));
             }
-            m_geometry.reset(new JubAreaGeometry(type, areaRings));
+            m_geometry = QSharedPointer<JubAreaGeometry>::create(type, std::move(areaRings));
             break;
         }
         default: {  // soundings
@@ -103,7 +106,7 @@ JubVectorObject::JubVectorObject(QSharedPointer<JubFeature> feature, VectorObjec
             if (!soundings.empty() && (Int64)soundings.size() >= (Int64)object.GeometryIndex + object.Count)
                 for (int i = 0; i < object.Count; i++)
                     own.append(soundings[(size_t)object.GeometryIndex + i]);
-            m_geometry.reset(new JubSoundingGeometry(type, own));
+            m_geometry = QSharedPointer<JubSoundingGeometry>::create(type, own);
             break;
         }
     }
@@ -116,6 +119,8 @@ std::vector<JubChain> JubVectorObject::walkChains(const ChainStruct* chains, Int
     std::vector<JubChain> out;
     if (wanted <= 0) return out;
     if (first < 0) outside();
+    // No more chains than the table holds from first on, whatever the count says.
+    if (first < chainCount) out.reserve((size_t)std::min(wanted, chainCount - first));
     float startExtension = 0, endExtension = 0, lineOffset = 0;
     // Modifier records apply to the next pointer record only.
     for (Int64 i = first; (Int64)out.size() < wanted; i++) {

@@ -27,10 +27,10 @@ public:
     // empty); rings and chains the records of the header's tables. Throws
     // JubNotImplementedException "Unsupported geometry type." and JubException "Vector object
     // outside its tables" for an object, ring or chain naming an element beyond its table.
-    JubVectorObject(QSharedPointer<JubFeature> feature, VectorObjectStruct object,
-                    VectorTileHeaderStruct header, const RingStruct* rings, const ChainStruct* chains,
+    JubVectorObject(const QSharedPointer<JubFeature>& feature, const VectorObjectStruct& object,
+                    const VectorTileHeaderStruct& header, const RingStruct* rings, const ChainStruct* chains,
                     const std::vector<QPointF>& vertices, const std::vector<JubSounding>& soundings,
-                    QSharedPointer<JubFile> file, bool useEnc);
+                    const QSharedPointer<JubFile>& file, bool useEnc);
 
     // The chain of a pointer record; its vertex range must lie in the vertices.
     static JubChain decodeChain(const ChainStruct& chain, const std::vector<QPointF>& vertices,
@@ -67,8 +67,9 @@ public:
 
 private:
     std::vector<JubChain> walkChains(const ChainStruct* chains, Int64 chainCount, Int64 first, Int64 wanted,
-                                 const VectorTileHeaderStruct& header, const std::vector<QPointF>& vertices,
-                                 int defaultLineOffset, int tileSize) const;
+                                     const VectorTileHeaderStruct& header,
+                                     const std::vector<QPointF>& vertices, int defaultLineOffset,
+                                     int tileSize) const;
 
     VectorObjectStruct m_objectStruct;
     QSharedPointer<JubFeature> m_feature;

@@ -1,6 +1,7 @@
 #include "chartengine/tiles/jub_view.h"
 
 #include <QtCore/QDebug>
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -334,7 +335,10 @@ std::vector<JubTileId> JubView::Places(const JubTileId& tileId) {
 namespace {
 
 Int64 gridPixel(double root, double pixelsPerRoot) {
-    return (Int64)std::floor(root * pixelsPerRoot + 0.5);
+    // Held to what an Int64 keeps: a view scaled beyond it has no tile worth a pixel to draw.
+    const double pixel = std::floor(root * pixelsPerRoot + 0.5);
+    if (std::isnan(pixel)) return 0;
+    return (Int64)std::max(-4e18, std::min(4e18, pixel));
 }
 
 }  // namespace

@@ -1,0 +1,3 @@
+#include "lakechart/standin_torvane.h"
+
+void ProcessTorvaneCrossingPoints(TorvaneRequest*, QMKImageTile*) {}

@@ -1,0 +1,163 @@
+#pragma once
+// A unit's file tree for the sounding store: a data folder and a root with card slots in temporary
+// folders, UTC as local time, the store initialised on internal storage and the stand-ins empty.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <time.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "fixtures/sounding_logs.h"
+#include "fixtures/test_runtime.h"
+#include "fixtures/test_util.h"
+#include "livemap/standin_shorelineextractor.h"
+#include "livemap/standin_socialdatamng.h"
+#include "livemap/u_datafilemng.h"
+#include "livemap/u_datafilemng_format.h"
+#include "livemap/u_datafilemng_internal.h"
+#include "runtime/h_database.h"
+#include "runtime/l_log.h"
+
+namespace livemap_test {
+
+using tessix_test::LogSample;
+using tessix_test::LogSpec;
+
+class LiveMapTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("TESSIX_ROOT", m_root.path().c_str(), 1);
+        setenv("TESSIX_CWD", m_data.path().c_str(), 1);
+        setenv("TZ", "UTC0", 1);
+        tzset();
+        opt_nolog = TRUE;
+        tessix_test::vInitRuntime();
+        H_DATABASE_vInit();
+        U_SOCIALDATAMNG_vSetStandInTiles({});
+        U_SHORELINEEXTRACTOR_vSetStandInShoreline({});
+        U_DATAFILEMNG_vSetRequestedDataMode(0);
+        U_DATAFILEMNG_vSetSimulationMode(FALSE);
+        U_DATAFILEMNG_vInit();
+        U_DATAFILEMNG_vSetUseShoreline(1);
+        U_DATAFILEMNG_vSetUseFlatruleCard(0);
+        U_DATAFILEMNG_vSetUsePelliskData(0);
+        U_DATAFILEMNG_vSetUseQzpcData(0);
+    }
+    void TearDown() override {
+        DataFileMng_Struct& m = DataFileMng;
+        if (m.fpActiveLogFile) fclose(m.fpActiveLogFile);
+        m.fpActiveLogFile = nullptr;
+        DATAFILEMNG_vCloseLoadFile();
+        if (m.dp) FS_CloseDir(m.dp);
+        m.dp = nullptr;
+        U_DATAFILEMNG_vSetSimulationMode(FALSE);
+        opt_nolog = FALSE;
+    }
+
+    // The internal save folder, ending in "/".
+    std::string internal() const { return m_data.path() + "/qzdata/"; }
+    std::string cardRoot(int n) const { return m_root.path() + "/mnt/mmc" + std::to_string(n) + "/"; }
+    std::string cardLogs(int n) const { return cardRoot(n) + "qzdata/"; }
+    // A card in slot n, with a shoreline grid and a shared-tile folder when asked.
+    void makeCard(int n, bool blankChart = false, bool sharedTiles = false) const {
+        std::filesystem::create_directories(cardRoot(n));
+        if (blankChart) {
+            std::filesystem::create_directories(cardRoot(n) + "Tkmark");
+            tessix_test::writeFile(cardRoot(n) + "Tkmark/qzudgrid.bin", "grid");
+        }
+        if (sharedTiles) std::filesystem::create_directories(cardRoot(n) + "qzsocial");
+    }
+    // The save location becomes card n, as the live-mapping task changes it.
+    static void useCard(int n) {
+        U_DATAFILEMNG_vSetActiveLogPath(n);
+        U_DATAFILEMNG_vSetCurrentDeviceNum(n);
+        U_DATAFILEMNG_vFindNextSequence(("/mnt/mmc" + std::to_string(n) + "/qzdata").c_str());
+    }
+    // Names of the folder's entries, sorted.
+    static std::vector<std::string> names(const std::string& folder) {
+        std::vector<std::string> out;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+            out.push_back(e.path().filename());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    static std::vector<std::string> logs(const std::string& folder) {
+        std::vector<std::string> out;
+        for (const std::string& n : names(folder))
+            if (QZLOG_bIsLogFileName(n.c_str())) out.push_back(n);
+        return out;
+    }
+    // "YYMMDD" of a time.
+    static std::string date(time_t t) {
+        char d[16];
+        DATAFILEMNG_vDate((U32)t, d);
+        return d;
+    }
+    static std::string today() { return date(time(nullptr)); }
+    static time_t utc(int year, int month, int day, int hour, int minute) {
+        struct tm tm = {};
+        tm.tm_year = year - 1900;
+        tm.tm_mon = month - 1;
+        tm.tm_mday = day;
+        tm.tm_hour = hour;
+        tm.tm_min = minute;
+        return timegm(&tm);
+    }
+    static QZLOG_HEADER header(const std::string& path) {
+        QZLOG_HEADER h = {};
+        const std::vector<U8> b = tessix_test::readBytes(path);
+        if (b.size() >= QZLOG_HEADER_SIZE) QZLOG_vDecodeHeader(b.data(), &h);
+        return h;
+    }
+    // An active log as the store leaves it: open header, sub-header and samples, then extra bytes.
+    static void writeActiveLog(const std::string& path, U32 start, const std::vector<LogSample>& samples,
+                               size_t extraBytes = 0) {
+        LogSpec s;
+        s.start = start;
+        s.closed = 0;
+        s.samples = samples;
+        s.latMax = s.latMin = s.lonMax = s.lonMin = 0.0;
+        s.check = 0;
+        s.count = 0;
+        std::vector<U8> b = tessix_test::logBytes(s);
+        b.resize(b.size() + extraBytes, 0x5A);
+        ASSERT_TRUE(tessix_test::writeBytes(path, b));
+    }
+    // Setup, gathering to the end and finalising, as the live-map manager runs a load.
+    static BOOLEAN load(double lat, double lon, U32 budget = 80) {
+        if (!U_DATAFILEMNG_bLoadAddData_Setup(lat, lon)) return FALSE;
+        for (int i = 0; i < 100000 && !U_DATAFILEMNG_bLoadAddData_GetFiles(budget); i++) {
+        }
+        return U_DATAFILEMNG_bLoadAddData_Finalize();
+    }
+
+    tessix_test::TempDir m_root, m_data;
+};
+
+// A file-size limit for the process, so that writes past it fail as on a full card.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldSignal = signal(SIGXFSZ, SIG_IGN);
+        struct rlimit r = m_old;
+        r.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &r);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        signal(SIGXFSZ, m_oldSignal);
+    }
+
+private:
+    struct rlimit m_old;
+    void (*m_oldSignal)(int);
+};
+
+}  // namespace livemap_test

@@ -1,0 +1,304 @@
+#!/usr/bin/env python3
+"""Writes lake chart cards and their files from the card layouts, for trying the lake chart library
+and its tools (lakecard) on a PC. All numbers of the card files are little-endian.
+
+    lakecard_gen.py card DIR [options]   a card folder DIR (the "Tkmark" folder of a card): the
+                                         set-up file, the grid definition file with its markers,
+                                         an empty A file per level, and optionally "ZvlParm.txt", a
+                                         symbol depth list and (--tiles) tile files of depth areas
+    lakecard_gen.py bmp FILE [options]   an uncompressed 8-bit BMP file drawn with python3-pil
+    lakecard_gen.py sample DIR           a sample card under DIR/Tkmark/ with symbol bitmaps
+
+Run with --help after a command for its options.
+"""
+
+import argparse
+import os
+import struct
+import sys
+
+METRIC_MARKER = 0x7F73E4C3
+DEFAULT_LEVELS = ["1,400000,5000000,420000,5020000,10000,10000,2,2,40",
+                  "2,400000,5000000,420000,5020000,2500,2500,8,8,10",
+                  "3,400000,5000000,420000,5020000,625,625,32,32,2.5"]
+
+
+def setup_bytes(zone, depth_layers, prefix, max_subfile, name, length, hemisphere):
+    """The 24-byte set-up record, then what a file of the given length carries after it: 25 a spare
+    byte, 28 the hemisphere, 29 a spare byte and the hemisphere."""
+    prefix = prefix.encode("ascii")[:2].ljust(2, b"\0")
+    record = struct.pack("<ii2scx12s", zone, depth_layers, prefix, max_subfile.encode("ascii")[:1],
+                         name.encode("latin-1")[:12])
+    tail = {24: b"", 25: b"\0", 26: b"\0\0", 27: b"\0\0\0", 28: struct.pack("<i", hemisphere),
+            29: b"\0" + struct.pack("<i", hemisphere)}
+    return record + tail[length]
+
+
+def level_fields(text):
+    parts = text.split(",")
+    if len(parts) != 10:
+        raise argparse.ArgumentTypeError("a level is FILE,MINX,MINY,MAXX,MAXY,CELLW,CELLH,COLS,ROWS,M_PER_PIXEL")
+    return [int(p, 0) for p in parts[:9]] + [float(parts[9])]
+
+
+def grid_bytes(levels, count, markers):
+    data = struct.pack("<i", len(levels) if count is None else count)
+    for lv in levels:
+        data += struct.pack("<9id", *lv)
+    return data + struct.pack("<2I", *(m & 0xFFFFFFFF for m in markers))
+
+
+def symbol_bytes(form, low, high, entries):
+    """The symbol depth list: minsym, maxsym and one (depth 1, depth 2) pair per symbol; a pair with
+    depth 2 = 0 is a contour line of depth 1."""
+    data = struct.pack("<hh", low, high)
+    for d1, d2 in entries:
+        data += struct.pack("<hh", d1, d2) if form == "symls2" else struct.pack("<BB", d1 & 0xFF, d2 & 0xFF)
+    return data
+
+
+def default_symbols(low, high):
+    return [(10 + i, 0 if i % 4 == 0 else 15 + i) for i in range(high - low + 1)]
+
+
+def write(path, data):
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def write_card(a):
+    os.makedirs(a.dir, exist_ok=True)
+    levels = a.level or [level_fields(t) for t in DEFAULT_LEVELS]
+    write(os.path.join(a.dir, "setup.bin"),
+          setup_bytes(a.zone, a.depth_layers, a.prefix, a.max_subfile, a.name, a.setup_bytes, a.hemisphere))
+    markers = [a.marker1, a.marker2]
+    if a.metric:
+        markers[a.metric - 1] = METRIC_MARKER
+    write(os.path.join(a.dir, a.prefix + "grddef.bin"), grid_bytes(levels, a.grid_count, markers))
+    for lv in levels:
+        if lv[0] not in (a.no_a_file or []):
+            write(os.path.join(a.dir, "%s%dA.bin" % (a.prefix, lv[0])), b"")
+    if a.param:
+        write(os.path.join(a.dir, "ZvlParm.txt"), ("\r\n".join(a.param) + "\r\n").encode("ascii"))
+    if a.symbols:
+        low, high = a.symbol_range
+        write(os.path.join(a.dir, a.prefix + a.symbols + ".bin"),
+              symbol_bytes(a.symbols, low, high, default_symbols(low, high)))
+    if a.tiles:
+        write_tiles(a, levels, a.symbol_range[0])
+
+
+# The lake of --tiles: depth areas as polygons in fractions of the grid's half extents about its
+# centre, shallow to deep, each with the symbol (offset in the symbol range) it is drawn with.
+LAKE_AREAS = [(1, [(-0.85, -0.5), (-0.4, -0.9), (0.5, -0.8), (0.9, -0.1), (0.6, 0.7), (-0.2, 0.85), (-0.8, 0.4)]),
+              (2, [(-0.6, -0.35), (-0.1, -0.6), (0.5, -0.45), (0.6, 0.3), (0.0, 0.55), (-0.55, 0.2)]),
+              (3, [(-0.3, -0.2), (0.2, -0.3), (0.3, 0.15), (-0.1, 0.3)])]
+LAKE_SHORE = 0  # the contour line drawn round the outer area
+LAND = (178, 165, 99)
+
+
+def lake_polygons(level):
+    """The lake's polygons of a level in UTM metres."""
+    cx, cy = (level[1] + level[3]) / 2, (level[2] + level[4]) / 2
+    hx, hy = (level[3] - level[1]) / 2, (level[4] - level[2]) / 2
+    return [(sym, [(cx + fx * hx, cy + fy * hy) for fx, fy in pts]) for sym, pts in LAKE_AREAS]
+
+
+def symbol_entry(symbol):
+    """The palette colour (red, green, blue) naming symbol: blue 254, green and red its number + 32768."""
+    v = symbol + 32768
+    return (v & 0xFF, (v >> 8) & 0xFF, 254)
+
+
+def byte_runs(data):
+    """Repeats of 3 to 128 bytes as (-n, byte), literal runs of up to 127 bytes as (n, bytes)."""
+    out = bytearray()
+    i = 0
+    while i < len(data):
+        same = 1
+        while i + same < len(data) and same < 128 and data[i + same] == data[i]:
+            same += 1
+        if same >= 3:
+            out += struct.pack("<bB", -same, data[i])
+            i += same
+            continue
+        n = 0
+        while i + n < len(data) and n < 127:
+            if i + n + 2 < len(data) and data[i + n] == data[i + n + 1] == data[i + n + 2]:
+                break
+            n += 1
+        out.append(n)
+        out += data[i:i + n]
+        i += n
+    return bytes(out)
+
+
+def tile_bmp(level, cell, side, low):
+    """The 8-bit BMP of a cell: land, the depth areas and the shore line, drawn with python3-pil."""
+    from io import BytesIO
+    from PIL import Image, ImageDraw
+    cols = level[7]
+    xmn = level[1] + (cell % cols) * level[5]
+    ymx = level[2] + (cell // cols + 1) * level[6]
+    im = Image.new("P", (side, side), 0)
+    colours = [LAND] + [symbol_entry(low + sym) for sym, _ in LAKE_AREAS] + [symbol_entry(low + LAKE_SHORE)]
+    colours += [(0, 0, 0)] * (256 - len(colours))
+    im.putpalette([c for rgb in colours for c in rgb])
+    draw = ImageDraw.Draw(im)
+    shore = len(LAKE_AREAS) + 1
+    for index, (sym, pts) in enumerate(lake_polygons(level)):
+        xy = [((x - xmn) * side / level[5], (ymx - y) * side / level[6]) for x, y in pts]
+        draw.polygon(xy, fill=index + 1, outline=shore if index == 0 else None)
+    buf = BytesIO()
+    im.save(buf, format="BMP")
+    return buf.getvalue()
+
+
+def tile_file(side, records, per_block=8):
+    """Records (cell, packed bytes) one chain each, an index of per_block records a block, the trailer."""
+    data = bytearray()
+    entries = []
+    for cell, packed in sorted(records):
+        entries.append((cell, len(data)))
+        data += struct.pack("<ii", cell, len(packed)) + packed + struct.pack("<ii", 0, -1)
+    levels = 0
+    while True:
+        upper = []
+        for i in range(0, max(len(entries), 1), per_block):
+            upper.append((entries[i][0] if entries else 0, len(data)))
+            for j in range(i, i + per_block + 1):
+                data += struct.pack("<ii", *(entries[j] if j < len(entries) else (0, -1)))
+        entries = upper
+        levels += 1
+        if len(entries) <= 1:
+            break
+    return bytes(data + struct.pack("<6i", side, side, per_block, levels, entries[0][1], len(records)))
+
+
+def write_tiles(a, levels, low):
+    """Sub-file A of every level: the cells the lake meets, their bounds file the grid's."""
+    import lzo
+    for lv in levels:
+        if lv[5] < 1 or lv[6] < 1 or lv[7] < 1 or lv[8] < 1:
+            continue
+        xs = [x for _, pts in lake_polygons(lv) for x, _ in pts]
+        ys = [y for _, pts in lake_polygons(lv) for _, y in pts]
+        records = []
+        for cell in range(lv[7] * lv[8]):
+            x0, y0 = lv[1] + (cell % lv[7]) * lv[5], lv[2] + (cell // lv[7]) * lv[6]
+            if x0 > max(xs) or x0 + lv[5] < min(xs) or y0 > max(ys) or y0 + lv[6] < min(ys):
+                continue
+            records.append((cell, lzo.compress(byte_runs(tile_bmp(lv, cell, a.tiles, low)), 1, False)))
+        write(os.path.join(a.dir, "%s%dA.bin" % (a.prefix, lv[0])), tile_file(a.tiles, records))
+        write(os.path.join(a.dir, "%s%dX.bin" % (a.prefix, lv[0])), struct.pack("<4i", *lv[1:5]))
+
+
+def palette(count):
+    """count colours: a blue ramp, white last."""
+    colours = [(i * 255 // max(1, count - 1) // 3, i * 255 // max(1, count - 1) // 2, 255 - i * 255 // max(1, count))
+               for i in range(count)]
+    colours[-1] = (255, 255, 255)
+    return colours
+
+
+def pattern_pixels(name, width, height, count):
+    """Rows top first, as PIL keeps them."""
+    def value(x, y):
+        if name == "ramp":
+            return (x + 3 * y) % count
+        if name == "checker":
+            return ((x // 2 + y // 2) % 2) * (count - 1)
+        # symbol: a filled circle of colour 1 on the last colour (white), which a chart draws as transparent
+        cx, cy, r = (width - 1) / 2, (height - 1) / 2, min(width, height) / 2 - 1
+        return 1 % count if (x - cx) ** 2 + (y - cy) ** 2 <= r * r else count - 1
+    return [value(x, y) for y in range(height) for x in range(width)]
+
+
+def bmp_bytes(width, height, count, pattern, top_down):
+    from io import BytesIO
+    from PIL import Image
+    im = Image.new("P", (width, height))
+    im.putpalette([c for rgb in palette(count) for c in rgb])
+    im.putdata(pattern_pixels(pattern, width, height, count))
+    buf = BytesIO()
+    im.save(buf, format="BMP")
+    data = bytearray(buf.getvalue())
+    (offset,) = struct.unpack_from("<I", data, 10)
+    (colours_used,) = struct.unpack_from("<I", data, 46)
+    if colours_used != (0 if count == 256 else count) and colours_used != count:
+        raise SystemExit("python3-pil wrote %d colours, not %d" % (colours_used, count))
+    if top_down:
+        # PIL writes bottom-up files only: the same rows in the other order, the height negative.
+        stride = (width + 3) & ~3
+        rows = [data[offset + r * stride:offset + (r + 1) * stride] for r in range(height)]
+        data[offset:] = b"".join(reversed(rows))
+        struct.pack_into("<i", data, 22, -height)
+    return bytes(data)
+
+
+def write_bmp(a):
+    write(a.file, bmp_bytes(a.width, a.height, a.colours, a.pattern, a.top_down))
+
+
+def write_sample(a):
+    card = os.path.join(a.dir, "Tkmark")
+    args = card_parser().parse_args([card, "--name", "SAMPLE LAKE", "--setup-bytes", "29", "--metric", "2",
+                                     "--param", "CITYTS=18", "--param", "HDC=255 0 0", "--param", "MXCTLS=12",
+                                     "--symbols", "symls2", "--symbol-range", "-32768", "-32700",
+                                     "--tiles", "64"])
+    write_card(args)
+    write(os.path.join(card, "symbol.bmp"), bmp_bytes(15, 15, 16, "symbol", False))
+    write(os.path.join(card, "shield.bmp"), bmp_bytes(22, 14, 4, "checker", True))
+
+
+def card_parser():
+    p = argparse.ArgumentParser(prog="lakecard_gen.py card", description="writes a lake card folder")
+    p.add_argument("dir")
+    p.add_argument("--zone", type=int, default=15)
+    p.add_argument("--depth-layers", type=int, default=7)
+    p.add_argument("--prefix", default="QM")
+    p.add_argument("--max-subfile", default="D")
+    p.add_argument("--name", default="SAMPLE")
+    p.add_argument("--setup-bytes", type=int, choices=[24, 25, 26, 27, 28, 29], default=24)
+    p.add_argument("--hemisphere", type=int, default=1, help="stored by a set-up file of 28 or 29 bytes")
+    p.add_argument("--level", type=level_fields, action="append",
+                   help="FILE,MINX,MINY,MAXX,MAXY,CELLW,CELLH,COLS,ROWS,M_PER_PIXEL (coarse first; repeat)")
+    p.add_argument("--grid-count", type=int, help="the level count stored, if not the number of levels")
+    p.add_argument("--no-a-file", type=int, action="append", help="a level file number without its A file")
+    p.add_argument("--marker1", type=lambda t: int(t, 0), default=0)
+    p.add_argument("--marker2", type=lambda t: int(t, 0), default=0)
+    p.add_argument("--metric", type=int, choices=[1, 2], help="the metric marker in this position")
+    p.add_argument("--param", action="append", help="a line of ZvlParm.txt, as KEY=VALUE")
+    p.add_argument("--symbols", choices=["symls2", "symlst"], help="the symbol depth list's form")
+    p.add_argument("--symbol-range", type=int, nargs=2, default=[0, 7], metavar=("MIN", "MAX"))
+    p.add_argument("--tiles", type=int, metavar="SIDE",
+                   help="tile files of SIDE x SIDE pixel tiles (python3-pil, python3-lzo)")
+    return p
+
+
+def bmp_parser():
+    p = argparse.ArgumentParser(prog="lakecard_gen.py bmp", description="writes an 8-bit BMP with python3-pil")
+    p.add_argument("file")
+    p.add_argument("--width", type=int, required=True)
+    p.add_argument("--height", type=int, required=True)
+    p.add_argument("--colours", type=int, default=256, choices=range(2, 257), metavar="2..256")
+    p.add_argument("--pattern", choices=["ramp", "checker", "symbol"], default="ramp")
+    p.add_argument("--top-down", action="store_true", help="rows stored top first (negative height)")
+    return p
+
+
+def main(argv):
+    commands = {"card": (card_parser, write_card), "bmp": (bmp_parser, write_bmp)}
+    if len(argv) >= 2 and argv[0] == "sample":
+        write_sample(argparse.Namespace(dir=argv[1]))
+        return 0
+    if not argv or argv[0] not in commands:
+        sys.stderr.write(__doc__)
+        return 1
+    parser, run = commands[argv[0]]
+    run(parser().parse_args(argv[1:]))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
