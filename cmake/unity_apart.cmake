@@ -108,6 +108,7 @@ set(TESSIX_UNITY_APART
     src/texts/u_text_info.cpp
     src/texts/u_text_nav.cpp
     src/texts/u_text_remote.cpp
+    src/vectorkit/gp_portp_service.cpp
     src/view/t_display.cpp
     src/view/t_keyboard.cpp
     src/view/t_keyboard_pos.cpp
@@ -162,6 +163,7 @@ set(TESSIX_UNITY_APART
     tests/fixtures/chart_record_samples.cpp
     tests/fixtures/key_device.cpp
     tests/fixtures/review_cards.cpp
+    tests/fixtures/vector_charts.cpp
     tests/graphics/g_box_test.cpp
     tests/graphics/g_circle_test.cpp
     tests/graphics/g_icon_test.cpp
@@ -181,6 +183,8 @@ set(TESSIX_UNITY_APART
     tests/history/t_n_history_keys_test.cpp
     tests/history/t_n_history_labels_test.cpp
     tests/history/t_n_history_overlays_test.cpp
+    tests/lakechart/qmk_colors_test.cpp
+    tests/livemap/u_datafilemng_load_test.cpp
     tests/menu/t_info_layers_test.cpp
     tests/menu/t_info_overlay_test.cpp
     tests/menu/t_info_test.cpp
@@ -214,6 +218,7 @@ set(TESSIX_UNITY_APART
     tests/sonar/sim_water_test.cpp
     tests/sonar/sonar_chain_test.cpp
     tests/sonar/t_n_ping_test.cpp
+    tests/vectorkit/tc_harmonic_test.cpp
     tests/view/t_display_test.cpp
     tests/view/t_keyboard_pos_test.cpp
     tests/view/t_keyboard_script_test.cpp
