@@ -23,6 +23,12 @@ function(tessix_add_suites folder program)
       add_test("${folder}.${suite}" "${program}" "--gtest_filter=${suite}.*")
       set_tests_properties("${folder}.${suite}" PROPERTIES LABELS "${folder}" TIMEOUT 600
                                                           ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${_tessix_lsan_suppressions}")
+      # The program's suites start the whole unit and wait on it in real time, for up to a minute
+      # each: started first, they do not end a run from a fresh tree alone (ctest orders later runs
+      # by the times of the last).
+      if(folder STREQUAL "app")
+        set_tests_properties("${folder}.${suite}" PROPERTIES COST 20)
+      endif()
     endif()
   endforeach()
 endfunction()

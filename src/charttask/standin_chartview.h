@@ -9,7 +9,7 @@
 
 DRAW_FUNCTION T_CHART_3D_vDrawPremium;
 void T_CHART_vCallRegisterTressetMenuItem(void);
-// Menu action: toggles chart decluttering (nothing to declutter yet).
+// Menu action: chart decluttering (charttask/standin_remote.cpp: the key click only, no chart yet).
 void T_CHART_vChartDeclutter(void);
 // Closes and sets up the chart sources again in a language (there are none yet).
 void T_CHART_vReloadCharts(U32 u32Language);

@@ -1,6 +1,8 @@
 #pragma once
 // Shared between the navigation task's own files.
 
+#include <atomic>
+
 #include "nav/t_nav.h"
 
 // Step 7 of the cycle: a track point when the interval has passed and the boat has moved.
@@ -34,7 +36,8 @@ extern S16 s_s16UnifiedRouteSave;
 extern BOOLEAN s_bUnifiedTempRoute;
 extern S32 s_aRoutesUnderCursor[5];
 extern BOOLEAN s_bCurrentActiveRouteMenuCreated;
-extern BOOLEAN s_bUpdateHideStatus;
+// Set by any task whose change may hide or show waypoints; the navigation task's timer reads it.
+extern std::atomic<BOOLEAN> s_bUpdateHideStatus;
 // Keys and cursor state.
 extern BOOLEAN s_bCursorKeyBeep, s_bChartSnapEnable, s_bCursorMoveKeyDown, s_bOnMarkedWaypoint, s_bGoToMenu,
     s_bSonarCursorView, s_bMarkMenu;

@@ -50,7 +50,7 @@ U32 s_u32NavStartTime = 0;
 float s_fDistTraveled = -1.0f;
 SYSTEM_STATE s_eCurrentState = STATE_STARTUP;
 BOOLEAN s_bInIceMode = FALSE;
-BOOLEAN s_bUpdateHideStatus = TRUE;
+std::atomic<BOOLEAN> s_bUpdateHideStatus{TRUE};
 
 U32 s_u32CurrentLanguage = 0;
 U32 s_eCurrentMenu = 0;
@@ -358,8 +358,7 @@ void T_NAV_vMain(void) {
                 T_NAV_vHandleUpdateTimer();
                 break;
             case SEMA_TIMER_WAYPOINT_TIMER:
-                if (s_bUpdateHideStatus) {
-                    s_bUpdateHideStatus = FALSE;
+                if (s_bUpdateHideStatus.exchange(FALSE)) {
                     T_NAV_GROUP_vCheckWaypointInVisibleGroup();
                 }
                 break;

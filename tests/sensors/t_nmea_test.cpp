@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "fixtures/receiver_logs.h"
+#include "fixtures/test_clock.h"
 #include "fixtures/test_paths.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
@@ -323,7 +324,18 @@ const std::vector<ReceiverCase>& receiverCases() {
     return cases;
 }
 
-class ReceiverLogs : public NmeaTask, public ::testing::WithParamInterface<size_t> {};
+// The task's waits (the receivers' set-up, the output's pauses) run on the test clock; the ports'
+// bytes still arrive in real time, so while the test waits for them the clock moves in small steps.
+class ReceiverLogs : public NmeaTask, public ::testing::WithParamInterface<size_t> {
+protected:
+    static bool eventuallyOnClock(const std::function<bool()>& cond) {
+        return eventually([&cond] {
+            tessix_test::TestClock::advance(10);
+            return cond();
+        });
+    }
+    tessix_test::TestClock m_clock;
+};
 
 // The NMEA task keeps its ports and sentence state in its module for the life of the process, as
 // on the unit: each test runs in a process of its own.
@@ -373,7 +385,7 @@ TEST_P(ReceiverLogs, PublishTheirKeysAndFeedTheNmeaOutput) {
     for (size_t i = 0; i < log.epochs.size(); i++) {
         if (i == 1) H_DATABASE_vDeleteEntry(FCC("IGSM"));  // as its time-out would
         send(c.port, log.epochs[i]);
-        ASSERT_TRUE(eventually(c.taken[i])) << "epoch " << i;
+        ASSERT_TRUE(eventuallyOnClock(c.taken[i])) << "epoch " << i;
         if (i == 0) c.first();
     }
     sync();
