@@ -293,6 +293,6 @@ BENCHMARK(BM_AisMessagesThroughReceive)
     ->Arg(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(1);  // 100,000 messages are figure enough; each run costs half a minute of wall time
 
 }  // namespace

@@ -106,6 +106,6 @@ BENCHMARK(BM_SerialMegabyteToKeys)
     ->DenseRange(0, 2)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
+    ->Iterations(1);  // the slow pace alone takes 17 s of wall time per reader
 
 }  // namespace
