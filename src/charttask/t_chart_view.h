@@ -5,7 +5,7 @@
 #include "graphics/g_types.h"
 #include "view/u_view.h"
 
-// Draw function of a 2D chart pane, within the pane's window of the specification (the page's
+// Draw function of a 2D chart pane, within the pane's window (psWindowSpec; the page's
 // clip is put back after): the view record from the cursor (when active) or the boat,
 // the scale of "SNCS" ("SNCL" for the left pane of a split) as 2^(32 - zoom) pixels per 2^20
 // Mercator metres, the orientation "SCOR"; writes "ICPM" and draws the overlays.
