@@ -13,6 +13,7 @@
 #include <string>
 
 #include "chartsource/ch_read.h"
+#include "chart_file_cold.h"
 #include "chartsource/u_chart_cache.h"
 #include "fixtures/vkit_ports.h"
 #include "frame_timing.h"
@@ -65,14 +66,6 @@ Ports& ports() {
     return *p;
 }
 
-S32 openFresh(const std::string& path) {
-    U_CHART_CACHE_vInit();
-    const int fd = open(path.c_str(), O_RDONLY);
-    posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-    close(fd);
-    return (S32)U_CHART_CACHE_u32OpenChartFile(DEVICE_EMMC, path.c_str(), CHART_FILETYPE_ZV1);
-}
-
 void vLoad(BPTABLE* t, S32 slot) {
     bp_ResetBPTable(t);
     bp_SetPortPagesStatus(t, 3, 0);
@@ -101,7 +94,7 @@ void BM_PortsNearest(benchmark::State& state) {
     const bool cold = state.range(0) != 0;
     Ports& p = ports();
     BPTABLE t;
-    S32 slot = openFresh(p.path);
+    S32 slot = bench::openChartFileCold(p.path);
     vLoad(&t, slot);
     BUFFER out;
     bp_GetClosestPortCodes(&t, 1000000, 5000000, &out, 10);  // warm
@@ -110,7 +103,7 @@ void BM_PortsNearest(benchmark::State& state) {
         state, "vs_plain_loop",
         [&](int) {
             if (cold) {
-                slot = openFresh(p.path);
+                slot = bench::openChartFileCold(p.path);
                 vLoad(&t, slot);
             }
         },

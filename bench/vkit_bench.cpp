@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "chartsource/ch_read.h"
+#include "chart_file_cold.h"
 #include "chartsource/u_chart_cache.h"
 #include "fixtures/vkit_db.h"
 #include "frame_timing.h"
@@ -86,14 +87,6 @@ Chart& chart() {
     return *c;
 }
 
-S32 openFresh(const std::string& path) {
-    U_CHART_CACHE_vInit();
-    const int fd = open(path.c_str(), O_RDONLY);
-    posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-    close(fd);
-    return (S32)U_CHART_CACHE_u32OpenChartFile(DEVICE_EMMC, path.c_str(), CHART_FILETYPE_ZV1);
-}
-
 struct Reader {
     MAPCONTEXT2 map;
     LAYERCONTEXT2 layer;
@@ -153,14 +146,14 @@ S64 s64PlainLoop(S32 slot, const std::vector<U32>& segments) {
 void BM_VectorLayerDecode(benchmark::State& state) {
     const bool cold = state.range(0) != 0;
     Chart& c = chart();
-    S32 slot = openFresh(c.path);
+    S32 slot = bench::openChartFileCold(c.path);
     std::unique_ptr<Reader> r(new Reader());
     s64DecodeLayer(r.get(), slot);  // warm: the pages and the cache hold the chart
     S64 points = 0;
     tessix_bench::againstReference(
         state, "vs_plain_loop",
         [&](int) {
-            if (cold) slot = openFresh(c.path);
+            if (cold) slot = bench::openChartFileCold(c.path);
         },
         [&](int) { points = s64DecodeLayer(r.get(), slot); },
         [&](int) { benchmark::DoNotOptimize(s64PlainLoop(slot, c.segments)); });
