@@ -6,6 +6,7 @@
 
 #include "runtime/h_database.h"
 #include "runtime/l_clock.h"
+#include "runtime/l_log.h"
 #include "runtime/l_queue.h"
 #include "runtime/l_sema.h"
 #include "runtime/lsvc_objects.h"
@@ -330,6 +331,8 @@ void T_NMEA_vHandleTimer(SEMA* wait_list) {
         if (!ext || (!ext->bSentenceReceived && !ext->bBinaryMsgReceived)) {
             U_UART_bReleaseChannel(2, TRUE);
             vDropFromWaitList(wait_list, SEMA_QUEUE_RX2);
+            // Whatever talks there next loses its first line: worth knowing on the bench.
+            log_me("nmea: no sentence on the external port: released until one comes");
         }
     }
     for (NMEA_PORT_INFO* p : s_NMEAPortInfo) {

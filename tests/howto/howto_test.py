@@ -404,10 +404,11 @@ def case_nmea_replay(co, blocks):
 
 def case_remote(co, blocks):
     (session,) = blocks
-    # The README's session gives the unit 25 s to start; a loaded sanitizer build can take longer
-    # and its keys would be gone before the port is read, so here the session waits for the unit.
-    expect(session.count("{ sleep 25;") == 1, session)
-    session = session.replace("{ sleep 25;", "{ while [ ! -e var/remote-go ]; do sleep 0.2; done;")
+    # The README's session gives the unit 40 s to let the silent port go; a loaded sanitizer build
+    # can take longer, and a key whose line is lost leaves the remote holding it, so here the
+    # session waits until the unit says so.
+    expect(session.count("{ sleep 40;") == 1, session)
+    session = session.replace("{ sleep 40;", "{ while [ ! -e var/remote-go ]; do sleep 0.2; done;")
     co.shell(session, background=True)
     begun = time.monotonic()
     deadline = begun + 10
@@ -416,11 +417,17 @@ def case_remote(co, blocks):
     unit = co.start("nodisclaimer")
     unit.leave_splash()
     mark = len(unit.log())
-    # As the README times it, but never sooner than 10 s after the splash.
-    time.sleep(max(begun + 25 - time.monotonic(), 10))
+    unit.wait_log(r"nmea: no sentence on the external port: released", timeout=90)
     open(co.path("var/remote-go"), "w").close()
     # The keys come 2 s later; each is confirmed with a tone.
-    unit.wait_log(r"buzzer: \d+ Hz", timeout=60, after=mark)
+    try:
+        unit.wait_log(r"buzzer: \d+ Hz", timeout=60, after=mark)
+    except Failure as e:
+        # What the port and the remote's task saw, for a run that took no key.
+        port = co.path("var/root/dev/ttyO3")
+        seen = [l for l in unit.log().splitlines() if re.search(r"uart|ttyO3|remote|BTREMOTE|NMEA", l)]
+        target = os.readlink(port) if os.path.islink(port) else "no link"
+        raise Failure(f"{e}\nttyO3 -> {target}\n" + "\n".join(seen[-30:]))
     unit.interrupt()
 
 
@@ -939,7 +946,8 @@ def main():
         try:
             run(co, [match(blocks, h, s) for h, s in wanted])
         except Failure:
-            for name in sorted(os.listdir(co.dir)) + ["var/" + n for n in sorted(os.listdir(co.path("var")))]:
+            var = sorted(os.listdir(co.path("var"))) if os.path.isdir(co.path("var")) else []
+            for name in sorted(os.listdir(co.dir)) + ["var/" + n for n in var]:
                 if name.endswith(".log") and os.path.isfile(co.path(name)):
                     sys.stderr.write(f"--- {name} (last lines)\n")
                     sys.stderr.write("".join(open(co.path(name), errors="replace").readlines()[-40:]))
