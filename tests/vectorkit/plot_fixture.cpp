@@ -42,7 +42,11 @@ Bytes plotChart(const std::vector<Lay>& layers) {
         std::vector<tessix_test::vkit::Mask> masks;
         for (const Feat& f : l.feats) {
             std::vector<int> pos;
-            for (const Att& a : f.atts) pos.push_back(ch2_PositionOfAttributeInList(f.obj, a.code));
+            for (const Att& a : f.atts) {
+                const int p = ch2_PositionOfAttributeInList(f.obj, a.code);
+                EXPECT_GE(p, 0) << "object " << (int)f.obj << " has no attribute " << a.code;
+                if (p >= 0) pos.push_back(p);
+            }
             auto m =
                 std::find_if(masks.begin(), masks.end(), [&](const auto& e) { return e.object == f.obj; });
             if (m == masks.end())
