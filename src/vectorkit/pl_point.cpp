@@ -177,6 +177,7 @@ ERRORCODE eAnnotation(Choice& c, GR_CONTEXT* gc) {
         const SINT x = c.at.x + dx - c.pivot->px - k * (3 - L);
         const SINT y = c.at.y + (large ? 2 * dy : dy) - c.pivot->py;
         gr_SetAbsPenPos(gc, x, y);
+        gr_SetBitmapZoom(gc, c.sym->zx, c.sym->zy);
         gr_PrintBitmapWithType(gc, c.sym->type, c.sym->ndx);
     }
     const bool night = c.k->DispMode == PL_DISPMODE_NIGHT;
@@ -279,6 +280,7 @@ ERRORCODE pltr_DrawPointLayer(PLTK_WINDOWINFO* pWindow, PLT_CONSTDBASE* pConst, 
                 if (st != PL_SUCCESS) return st;
                 if (plt_CheckSymbol(&sym, &pivot)) {
                     gr_SetAbsPenPos(gc, at.x - pivot.px, at.y - pivot.py);
+                    gr_SetBitmapZoom(gc, sym.zx, sym.zy);
                     st = gr_PrintBitmapWithType(gc, sym.type, sym.ndx);
                     if (GL_bIsError(st)) return st;
                 }

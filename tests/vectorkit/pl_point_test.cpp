@@ -374,15 +374,23 @@ TEST_F(PlotPoints, ThirtyFirstGroupMember) {
     EXPECT_EQ(draw({{88, group}}), PL_END_OF_LAYERS);
 }
 
-// Spot soundings follow group 0 even in the detailed setting.
+// Spot soundings follow group 0 even in the detailed setting; other points are drawn.
 TEST_F(PlotPoints, SoundingsFollowTheirGroup) {
-    const Lay soundings{140, {{136, {}, {}, 60, 40, false, 0x4000 | 12}}};
+    const std::vector<Lay> chart = {{140, {{136, {}, {}, 100, 70, false, 0x4000 | 12}}},
+                                    {60, {{74, {}, {}, 20, 20}}}};
+    auto painted = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) n += at(x, y) != 0;
+        return n;
+    };
     win.pltGroupOn[0] = 0;
-    EXPECT_EQ(draw({soundings}), PL_END_OF_LAYERS);
-    EXPECT_EQ(count(0), kW * kH);
+    EXPECT_EQ(draw(chart), PL_END_OF_LAYERS);
+    EXPECT_EQ(painted(80, 55, 127, 95), 0);
+    EXPECT_GT(painted(0, 0, 40, 40), 20);  // the land icon
     win.pltGroupOn[0] = 1;
-    EXPECT_EQ(draw({soundings}), PL_END_OF_LAYERS);
-    EXPECT_GT(count(0x100), 5);
+    EXPECT_EQ(draw(chart), PL_END_OF_LAYERS);
+    EXPECT_GT(painted(80, 55, 127, 95), 5);
 }
 
 }  // namespace
