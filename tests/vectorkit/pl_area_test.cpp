@@ -38,7 +38,7 @@ class PlotAreas : public PlotTest {
 protected:
     // The look of the first feature of a one-layer chart, as the drawer asks for it.
     Look look(const Lay& layer) {
-        load(plotChart({layer}));
+        load(checkedChart({layer}));
         Look out;
         EXPECT_TRUE(read([&] {
             auto l = std::make_unique<LAYERCONTEXT2>();
@@ -68,7 +68,7 @@ protected:
         return out;
     }
     ERRORCODE draw(const std::vector<Lay>& layers, PL_DRAW_FLAGS* flags) {
-        load(plotChart(layers));
+        load(checkedChart(layers));
         ERRORCODE st = 0;
         EXPECT_TRUE(read([&] {
             for (SINT first = 1;; first = 0) {

@@ -19,7 +19,7 @@ class PlotLayers : public PlotTest {};
 // layers switched off) never reach the callback; the walk ends with its status and a redraw.
 TEST_F(PlotLayers, WalkSkipsByCodeRangeAndSwitch) {
     const Bytes chart =
-        plotChart({{53, {}}, {78, {}}, {32, {}}, {58, {}}, {113, {}}, {38, {}}, {37, {}}, {121, {}}});
+        checkedChart({{53, {}}, {78, {}}, {32, {}}, {58, {}}, {113, {}}, {38, {}}, {37, {}}, {121, {}}});
     load(chart);
     struct Case {
         double range;
@@ -49,7 +49,7 @@ TEST_F(PlotLayers, WalkSkipsByCodeRangeAndSwitch) {
 }
 
 TEST_F(PlotLayers, RedrawWhenTheLayerTypeChanges) {
-    load(plotChart({{38, {}}, {58, {}}, {37, {}}}));
+    load(checkedChart({{38, {}}, {58, {}}, {37, {}}}));
     PL_DRAW_FLAGS flags{};
     std::vector<int> redraw;
     EXPECT_TRUE(read([&] {
@@ -63,7 +63,7 @@ TEST_F(PlotLayers, RedrawWhenTheLayerTypeChanges) {
 }
 
 TEST_F(PlotLayers, SwitchesFromTheLists) {
-    load(plotChart({{38, {}}}));
+    load(checkedChart({{38, {}}}));
     const UCHAR groupsA[] = {3, 20, 40, 0xFF}, groupsEmpty[] = {0xFF};
     const UCHAR layersA[] = {38, 121, 0}, layersEmpty[] = {0};
     const UCHAR* const groups[] = {groupsA, groupsEmpty, nullptr};
@@ -139,7 +139,7 @@ TEST_F(PlotLayers, FeatureSelection) {
         SCOPED_TRACE(std::to_string(c.layer) + " " + std::to_string(c.obj));
         Feat f{c.obj, c.atts, {}};
         if ((c.layer & 3) != 0) f.rings = {{{1, 1}, {5, 5}, {1, 5}, {1, 1}}};
-        load(plotChart({{c.layer, {f}}}));
+        load(checkedChart({{c.layer, {f}}}));
         int answers[2] = {9, 9};
         EXPECT_TRUE(read([&] {
             auto l = std::make_unique<LAYERCONTEXT2>();

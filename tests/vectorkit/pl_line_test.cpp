@@ -22,7 +22,7 @@ std::ostream& operator<<(std::ostream& o, const Entry& e) {
 class PlotLines : public PlotTest {
 protected:
     ERRORCODE draw(const std::vector<Lay>& layers) {
-        load(plotChart(layers));
+        load(checkedChart(layers));
         ERRORCODE st = 0;
         PL_DRAW_FLAGS flags{};
         EXPECT_TRUE(read([&] {
@@ -110,7 +110,7 @@ TEST_F(PlotLines, LooksByClassAndAttributes) {
         k.DispMode = c.mode;
         ERRORCODE st = 0;
         const Lay layer = c.layer;
-        load(plotChart({layer}));
+        load(checkedChart({layer}));
         std::vector<Entry> got;
         EXPECT_TRUE(read([&] {
             map->sChartView.iZoomLevel = c.zoom;

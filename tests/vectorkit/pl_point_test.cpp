@@ -174,7 +174,7 @@ class PlotPoints : public PlotTest {
 protected:
     // The symbol and text of the first feature of a one-layer chart at a range class.
     std::pair<GBITMAPINFO, std::string> symbol(const Lay& layer, double range) {
-        load(plotChart({layer}));
+        load(checkedChart({layer}));
         GBITMAPINFO s{};
         std::string text;
         EXPECT_TRUE(read([&] {
@@ -198,7 +198,7 @@ protected:
         return {s, text};
     }
     ERRORCODE draw(const std::vector<Lay>& layers) {
-        load(plotChart(layers));
+        load(checkedChart(layers));
         ERRORCODE st = 0;
         PL_DRAW_FLAGS flags{};
         EXPECT_TRUE(read([&] {
@@ -272,7 +272,7 @@ TEST_F(PlotPoints, SymbolsByLayer) {
 TEST_F(PlotPoints, NavaidGroupCollection) {
     const Feat buoy{OBJ_BOYLAT, {attList(ATT_COLOUR, {3}), attEnum(ATT_BOYSHP, 1)}, {}, 60, 40, true};
     const Feat lit{OBJ_LIGHTS, {attList(ATT_COLOUR, {3}), attWord(ATT_VALNMR, 50)}, {}, 60, 40};
-    load(plotChart({{88, {buoy, lit}}}));
+    load(checkedChart({{88, {buoy, lit}}}));
     std::vector<GBITMAPINFO> symbols;
     std::vector<int> indexes;
     EXPECT_TRUE(read([&] {

@@ -6,44 +6,25 @@
 #include <memory>
 #include <vector>
 
+#include "fixtures/vkit_plot_db.h"
 #include "graphics/raster/gp_gl.h"
 #include "kit_fixture.h"
 #include "vectorkit/pl_priv.h"
 
 namespace kit_test {
 
-// An attribute: its code and its stored bytes.
-struct Att {
-    UINT16 code;
-    Bytes bytes;
-};
-Att attEnum(UINT16 code, U8 v);
-Att attList(UINT16 code, std::initializer_list<U8> v);
-Att attWord(UINT16 code, U16 v);  // 16-bit forms (text ids, scaled floats of type J)
-Att attLong(UINT16 code, U32 v);  // 32-bit forms (type M: tenths or hundredths of the depth unit)
+using tessix_test::vkit::Att;
+using tessix_test::vkit::attEnum;
+using tessix_test::vkit::attList;
+using tessix_test::vkit::attLong;
+using tessix_test::vkit::attWord;
+using tessix_test::vkit::Feat;
+using tessix_test::vkit::Lay;
+using tessix_test::vkit::Ring;
 
-using Ring = std::vector<std::pair<int, int>>;  // chart pixels
-
-struct Feat {
-    U8 obj;
-    std::vector<Att> atts;
-    std::vector<Ring> rings;  // lines and areas; each ring a segment starting a new ring
-    int x = 0, y = 0;         // points: chart pixels, written as metres
-    bool group = false;       // more members of a navaid group follow
-    int valueWord = -1;       // valued point (spot sounding) word
-    std::vector<bool> hidden = {};
-};
-
-struct Lay {
-    U8 code;
-    std::vector<Feat> feats;
-    S32 lower = 0, upper = 0;
-    U32 unit = 0;  // 0 metres, 1 feet, 2 fathoms
-    U32 category = 0;
-};
-
-// The chart's map is 1024 x 1024 chart pixels over 1000 km (sSquareMap).
-Bytes plotChart(const std::vector<Lay>& layers);
+// The chart of the layers (plotChart), each attribute checked to be in its
+// object's list.
+Bytes checkedChart(const std::vector<Lay>& layers);
 
 constexpr int kW = 128, kH = 96;
 
