@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -167,6 +168,8 @@ struct Window {
 
 void BM_VectorPlotWindow(benchmark::State& state) {
     static Chart* c = new Chart;
+    static const bool once = (atexit([] { delete c; }), true);
+    (void)once;
     const S32 slot = bench::openChartFileCold(c->path);
     std::unique_ptr<Window> w(new Window(slot));
     int layers = w->draw();  // warm: the pages and the cache hold the chart
