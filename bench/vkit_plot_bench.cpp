@@ -20,6 +20,7 @@
 #include "chartsource/u_chart_cache.h"
 #include "fixtures/vkit_plot_db.h"
 #include "frame_timing.h"
+#include "graphics/raster/gl_standard_fonts.h"
 #include "graphics/raster/u_poly.h"
 #include "vectorkit/pl_priv.h"
 
@@ -100,14 +101,7 @@ struct Window {
     PLT_CONSTDBASE k{};
 
     explicit Window(S32 slot) {
-        static FONT fonts[6];
-        static SINT (*const inits[6])(FONT*) = {fnt_INIT_Zadavezor06x09,       fnt_INIT_Zadavezor06x11,
-                                                fnt_INIT_Zadavezor09x15,       fnt_INIT_Zadavezor12x17_OldEy,
-                                                fnt_INIT_Zadavezor12x21_OldEy, fnt_INIT_Zadavezor18x29_OldEy};
-        for (int i = 0; i < 6; ++i) {
-            inits[i](&fonts[i]);
-            gr_AddFont(&fonts[i], i);
-        }
+        gr_AddStandardFonts();
         plt_InstallPatternsAndBitmaps();
         gr_InitGC(&gc, PIXELDIM{kW, kH}, pixels.data());
         gr_PolyFillInit(fill.get(), kW, kH, mask.data());

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "graphics/raster/gl_standard_fonts.h"
 #include "vectorkit/pl_defs.h"
 #include "vkit_fuzz_unit.h"
 #include "vkit_plot/vkit_draw.h"
@@ -21,14 +22,7 @@ struct Picture {
     std::unique_ptr<GL_POLYFILL> fill{new GL_POLYFILL()};
     GR_CONTEXT gc{};
     Picture() {
-        static FONT fonts[6];
-        static SINT (*const inits[6])(FONT*) = {fnt_INIT_Zadavezor06x09,       fnt_INIT_Zadavezor06x11,
-                                                fnt_INIT_Zadavezor09x15,       fnt_INIT_Zadavezor12x17_OldEy,
-                                                fnt_INIT_Zadavezor12x21_OldEy, fnt_INIT_Zadavezor18x29_OldEy};
-        for (int i = 0; i < 6; ++i) {
-            inits[i](&fonts[i]);
-            gr_AddFont(&fonts[i], i);
-        }
+        gr_AddStandardFonts();
         plt_InstallPatternsAndBitmaps();
     }
 };

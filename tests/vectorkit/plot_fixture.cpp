@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "graphics/raster/gl_standard_fonts.h"
+
 namespace kit_test {
 
 namespace {
@@ -25,14 +27,7 @@ void PlotTest::SetUp() {
     for (int i = 0; i < 256; ++i) s_palette[i] = (UINT16)(0x100 + i);
     gr_SetColorPalette(s_palette);
     plt_InstallPatternsAndBitmaps();
-    static FONT fonts[6];
-    static SINT (*const inits[6])(FONT*) = {fnt_INIT_Zadavezor06x09,       fnt_INIT_Zadavezor06x11,
-                                            fnt_INIT_Zadavezor09x15,       fnt_INIT_Zadavezor12x17_OldEy,
-                                            fnt_INIT_Zadavezor12x21_OldEy, fnt_INIT_Zadavezor18x29_OldEy};
-    for (int i = 0; i < 6; ++i) {
-        inits[i](&fonts[i]);
-        gr_AddFont(&fonts[i], i);
-    }
+    gr_AddStandardFonts();
     pix.assign((size_t)(kW / 2) * kH, 0);
     gr_InitGC(&gc, PIXELDIM{kW, kH}, pix.data());
     gr_ResetRotationContext(&rot);

@@ -21,6 +21,7 @@
 #include "chartsource/u_chart_cache.h"
 #include "graphics/g_color.h"
 #include "graphics/g_png.h"
+#include "graphics/raster/gl_standard_fonts.h"
 #include "runtime/l_log.h"
 #include "runtime/l_task.h"
 #include "runtime/lsvc_objects.h"
@@ -104,14 +105,7 @@ int main(int argc, char** argv) {
     LSVC_vInitObjects();
     U_CHART_CACHE_vInit();
     gr_SetColorPalette(gCOLOR_pcolColorTable + COLOR_RASTER_PALETTE_INDEX);
-    static FONT fonts[6];
-    static SINT (*const inits[6])(FONT*) = {fnt_INIT_Zadavezor06x09,       fnt_INIT_Zadavezor06x11,
-                                            fnt_INIT_Zadavezor09x15,       fnt_INIT_Zadavezor12x17_OldEy,
-                                            fnt_INIT_Zadavezor12x21_OldEy, fnt_INIT_Zadavezor18x29_OldEy};
-    for (int i = 0; i < 6; ++i) {
-        inits[i](&fonts[i]);
-        gr_AddFont(&fonts[i], i);
-    }
+    gr_AddStandardFonts();
     if (GL_bIsError(plt_InstallPatternsAndBitmaps())) return 2;
     // A light sea background, as the chart view clears the window before the layers.
     s_pixels.assign((size_t)((s_w + 1) / 2) * s_h, 0xDF1FDF1Fu);
