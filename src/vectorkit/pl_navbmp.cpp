@@ -64,7 +64,7 @@ Block block(SINT s, SINT o) {
     return Block{s, o};
 }
 
-UINT32 usBeacons(UCHAR cls, const NAVAID_DATA* d, const Colours& c, bool* bigOnly, bool* point) {
+UINT32 usBeacons(UCHAR cls, const NAVAID_DATA* d, const Colours& c, bool* bigOnly) {
     switch (cls) {
         case OBJ_BCNCAR:
             return 4;
@@ -94,7 +94,6 @@ UINT32 usBeacons(UCHAR cls, const NAVAID_DATA* d, const Colours& c, bool* bigOnl
         default:
             break;
     }
-    (void)point;
     return 4;
 }
 
@@ -345,13 +344,13 @@ UINT32 pl_ProcessNavaidBitmaps(MAPCONTEXT2* pMap, UCHAR ucClass, const NAVAID_DA
     const SINT shared = common(ucClass, pData, st.big, &table, st);
     if (shared >= 0) return pl::ulSymbol(table, (UINT32)shared, pPivot);
     if (ePresentation == PL_TOGGLE_US) {
-        bool bigOnly = false, point = false;
+        bool bigOnly = false;
         switch (ucClass) {
             case OBJ_BCNCAR:
             case OBJ_BCNISD:
             case OBJ_BCNLAT:
             case OBJ_BCNSAW:
-                icon = (SINT)usBeacons(ucClass, pData, c, &bigOnly, &point);
+                icon = (SINT)usBeacons(ucClass, pData, c, &bigOnly);
                 table = bigOnly ? st.bigOnly : st.family;
                 break;
             case OBJ_BCNSPP:

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr UCHAR kSoundings = 140, kAnnotations = 16, kSeabed = 84, kNavaids = 88;
+constexpr UCHAR kSoundings = 140, kAnnotations = 16, kSeabed = 84;
 
 // Icon of the point table by layer identifier, or 255.
 UINT32 defaultIcon(SINT code) {
