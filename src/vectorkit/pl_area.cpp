@@ -3,6 +3,8 @@
 
 #include <string.h>
 
+#include <initializer_list>
+
 #include "graphics/raster/u_poly.h"
 #include "vectorkit/pl_priv.h"
 
