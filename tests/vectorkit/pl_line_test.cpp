@@ -10,12 +10,12 @@ namespace {
 
 const Ring kLine = {{20, 40}, {100, 40}};
 
-struct Entry {
+struct LineEntry {
     WL_COLOR c;
     int t, s;
-    bool operator==(const Entry& o) const { return c == o.c && t == o.t && s == o.s; }
+    bool operator==(const LineEntry& o) const { return c == o.c && t == o.t && s == o.s; }
 };
-std::ostream& operator<<(std::ostream& o, const Entry& e) {
+std::ostream& operator<<(std::ostream& o, const LineEntry& e) {
     return o << "{" << e.c << "," << e.t << "," << e.s << "}";
 }
 
@@ -43,7 +43,7 @@ TEST_F(PlotLines, LooksByClassAndAttributes) {
         int contour;
         int zoom;
         PL_DISPLAYMODE mode;
-        std::vector<Entry> lines;
+        std::vector<LineEntry> lines;
     };
     const Att valdco = attLong(ATT_VALDCO, 124);  // 12.4 m
     const Case cases[] = {
@@ -111,7 +111,7 @@ TEST_F(PlotLines, LooksByClassAndAttributes) {
         ERRORCODE st = 0;
         const Lay layer = c.layer;
         load(checkedChart({layer}));
-        std::vector<Entry> got;
+        std::vector<LineEntry> got;
         EXPECT_TRUE(read([&] {
             map->sChartView.iZoomLevel = c.zoom;
             auto l = std::make_unique<LAYERCONTEXT2>();
