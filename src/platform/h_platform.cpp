@@ -8,6 +8,7 @@
 
 #include "graphics/g_color.h"
 #include "graphics/g_icon.h"
+#include "graphics/raster/gl_standard_fonts.h"
 #include "graphics/raster/gp_gl.h"
 #include "platform/dd_path.h"
 #include "platform/dd_sd.h"
@@ -16,11 +17,6 @@
 namespace {
 
 H_PLATFORM_CHART_STEPS s_steps = {};
-
-FONT s_aFonts[6];
-SINT (*const kFontInits[6])
-(FONT*) = {fnt_INIT_Zadavezor06x09,       fnt_INIT_Zadavezor06x11,       fnt_INIT_Zadavezor09x15,
-           fnt_INIT_Zadavezor12x17_OldEy, fnt_INIT_Zadavezor12x21_OldEy, fnt_INIT_Zadavezor18x29_OldEy};
 
 // Plausible readings: 12.8 V on the supply, about 17 ºC at both temperature inputs.
 constexpr U16 kBatteryReading = 2130;
@@ -65,10 +61,7 @@ void H_PLATFORM_vSetup(void) {
     DD_SD_vInit();
     if (s_steps.pfnInitChartCache) s_steps.pfnInitChartCache();
     gr_SetColorPalette(gCOLOR_pcolColorTable + COLOR_RASTER_PALETTE_INDEX);
-    for (int i = 0; i < 6; i++) {
-        kFontInits[i](&s_aFonts[i]);
-        gr_AddFont(&s_aFonts[i], i);
-    }
+    gr_AddStandardFonts();
     if (s_steps.pfnInstallPatternsAndBitmaps) s_steps.pfnInstallPatternsAndBitmaps();
     if (s_steps.pfnInitImageToolkit) s_steps.pfnInitImageToolkit();
     if (!s_steps.pfnInitChartCache || !s_steps.pfnInstallPatternsAndBitmaps || !s_steps.pfnInitImageToolkit)

@@ -1,8 +1,9 @@
-// Stand-in of the vector chart kit's symbol and pattern installation: tables of the stated
-// geometry holding generic placeholder symbols and hatch patterns until the kit's own symbol
-// data arrives. Symbols are 4-bit, rows padded to multiples of 4 bytes, bottom row first; value
-// 15 is the background.
+// The plotter's symbol and pattern tables: tables of the stated geometry and icon counts holding
+// generic placeholder symbols and hatch patterns, with their pivot tables. Symbols are 4-bit, rows
+// padded to multiples of 4 bytes, bottom row first; value 7 is the background, which the drawers
+// print transparent.
 
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -10,20 +11,53 @@
 
 namespace {
 
-constexpr int kSymbolsPerTable = 8;
-constexpr UCHAR kBackground = 15;
+constexpr UCHAR kBackground = 7;
 
 struct BitmapTable {
     BMAPTYPE type;
-    SINT width, height, bytes;
+    SINT width, height, bytes, count;
 };
 
+// In the order of registration.
 const BitmapTable kBitmapTables[] = {
-    {50, 58, 62, 1984}, {51, 36, 34, 680},  {52, 54, 54, 1512}, {53, 32, 28, 448}, {55, 29, 33, 528},
-    {56, 14, 12, 96},   {57, 18, 18, 216},  {58, 28, 21, 336},  {59, 30, 29, 464}, {60, 24, 15, 180},
-    {61, 44, 36, 864},  {62, 52, 52, 1456}, {63, 36, 59, 1180}, {64, 21, 33, 396}, {65, 23, 23, 276},
-    {66, 46, 46, 1104}, {67, 20, 20, 240},  {68, 34, 34, 680},
+    {57, 18, 18, 216, 14},   {64, 21, 33, 396, 25},  {53, 32, 28, 448, 179}, {55, 29, 33, 528, 54},
+    {56, 14, 12, 96, 12},    {60, 24, 15, 180, 156}, {59, 30, 29, 464, 26},  {58, 28, 21, 336, 13},
+    {61, 44, 36, 864, 13},   {62, 52, 52, 1456, 26}, {51, 36, 34, 680, 14},  {63, 36, 59, 1180, 6},
+    {52, 54, 54, 1512, 179}, {50, 58, 62, 1984, 54}, {65, 23, 23, 276, 16},  {67, 20, 20, 240, 29},
+    {66, 46, 46, 1104, 16},  {68, 34, 34, 680, 29},
 };
+
+const BitmapTable* pTable(BMAPTYPE type) {
+    for (const BitmapTable& t : kBitmapTables)
+        if (t.type == type) return &t;
+    return nullptr;
+}
+
+// The normal-print table of a large-print family.
+BMAPTYPE normalPrint(BMAPTYPE type) {
+    switch (type) {
+        case 50:
+            return 55;
+        case 51:
+            return 57;
+        case 52:
+            return 53;
+        case 61:
+            return 58;
+        case 62:
+            return 59;
+        case 63:
+            return 64;
+        case 66:
+            return 65;
+        case 68:
+            return 67;
+        default:
+            return type;
+    }
+}
+
+std::atomic<bool> s_bObjectInfoPivots{false};
 
 struct PatternTable {
     PTTRNTYPE type;
@@ -34,11 +68,13 @@ const PatternTable kPatternTables[] = {
     {0, 8, 8, 16}, {1, 16, 32, 12}, {3, 64, 512, 3}, {4, 104, 1352, 3}, {5, 105, 1470, 34},
 };
 
-// Placeholder symbol n: a frame, a disc, a cross, a diamond, ... in palette colour 1 + n % 14.
+// Placeholder symbol n: a frame, a disc, a cross, a diamond, ... in a palette colour other than the
+// background.
 void vSymbol(UCHAR* bmp, const BitmapTable& t, int n) {
     const SINT rowbytes = t.bytes / t.height;
     std::memset(bmp, kBackground * 0x11, (size_t)t.bytes);
-    const UCHAR v = (UCHAR)(1 + n % 14);
+    static const UCHAR kInk[] = {0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14};
+    const UCHAR v = kInk[n % 14];
     const SINT cx2 = t.width - 1, cy2 = t.height - 1, rr = (t.width < t.height ? t.width : t.height) - 1;
     for (SINT y = 0; y < t.height; ++y) {
         for (SINT x = 0; x < t.width; ++x) {
@@ -90,12 +126,12 @@ UINT32 plt_InstallPatternsAndBitmaps(void) {
     std::vector<UCHAR>& data = storage();
     if (data.empty()) {
         size_t total = 0;
-        for (const BitmapTable& t : kBitmapTables) total += (size_t)t.bytes * kSymbolsPerTable;
+        for (const BitmapTable& t : kBitmapTables) total += (size_t)t.bytes * t.count;
         for (const PatternTable& t : kPatternTables) total += (size_t)t.bytes * t.count;
         data.resize(total);
         UCHAR* p = data.data();
         for (const BitmapTable& t : kBitmapTables)
-            for (int n = 0; n < kSymbolsPerTable; ++n, p += t.bytes) vSymbol(p, t, n);
+            for (int n = 0; n < t.count; ++n, p += t.bytes) vSymbol(p, t, n);
         for (const PatternTable& t : kPatternTables)
             for (int n = 0; n < t.count; ++n, p += t.bytes) vPattern(p, t, n);
     }
@@ -104,7 +140,7 @@ UINT32 plt_InstallPatternsAndBitmaps(void) {
     for (const BitmapTable& t : kBitmapTables) {
         const UINT32 st = gr_InitBitmap(&gc, p, t.type, t.width, t.height, t.bytes);
         if (GL_bIsError(st)) return st;
-        p += (size_t)t.bytes * kSymbolsPerTable;
+        p += (size_t)t.bytes * t.count;
     }
     for (const PatternTable& t : kPatternTables) {
         const UINT32 st = gr_InitPattern(p, t.type, t.size, t.size, t.bytes);
@@ -112,4 +148,36 @@ UINT32 plt_InstallPatternsAndBitmaps(void) {
         p += (size_t)t.bytes * t.count;
     }
     return GL_OK;
+}
+
+SINT plt_GetIconCount(BMAPTYPE type) {
+    const BitmapTable* t = pTable(type);
+    return t ? t->count : 0;
+}
+
+void plt_SetPointPivots(BOOL bObjectInfo) {
+    s_bObjectInfoPivots = bObjectInfo != 0;
+}
+
+// Placeholder pivots: the icon's centre; the object-information window anchors point icons at
+// their bottom centre.
+PIXELPOS plt_GetPivot(BMAPTYPE type, BMAPTABLENDX index) {
+    const BitmapTable* t = pTable(type);
+    if (!t || index >= t->count) return PIXELPOS{0, 0};
+    if (type == 55 && s_bObjectInfoPivots) return PIXELPOS{t->width / 2, 0};
+    return PIXELPOS{t->width / 2, t->height / 2};
+}
+
+BOOL plt_CheckSymbol(GBITMAPINFO* pSymbol, PIXELPOS* pPivot) {
+    if (pSymbol->ndx == 255) return 0;
+    if (plt_GetIconCount(pSymbol->type) > pSymbol->ndx) return 1;
+    const BMAPTYPE normal = normalPrint(pSymbol->type);
+    if (normal != pSymbol->type && plt_GetIconCount(normal) > pSymbol->ndx) {
+        pSymbol->type = normal;
+        if (pPivot) *pPivot = plt_GetPivot(normal, pSymbol->ndx);
+        return 1;
+    }
+    pSymbol->ndx = 255;
+    if (pPivot) *pPivot = PIXELPOS{0, 0};
+    return 0;
 }

@@ -96,7 +96,7 @@ TEST(RasterSymbolTables, NavigationAndChartKitInstallTheirTables) {
     EXPECT_EQ(PatternInfo[1].bytes, 32);
     // Symbols print with transparency, patterns fill.
     Canvas c(120, 120);
-    gr_SetTranspAttr(&c.gc, 1, 15);
+    gr_SetTranspAttr(&c.gc, 1, 7);
     gr_SetBitmapZoom(&c.gc, 1, 1);
     gr_SetBitmapDirection(&c.gc, 0);
     gr_SetAbsPenPos(&c.gc, 2, 2);

@@ -775,6 +775,20 @@ def case_vkit_ports(co, blocks):
            and "secondary of 2 0x80000000: 3" in out, out)
 
 
+def case_vkit_plot(co, blocks):
+    (block,) = blocks
+    make, day, night = block.split("\n")
+    co.shell(make)
+    co.shell(day)
+    co.shell(night)
+    pictures = []
+    for name in ("demo.png", "night.png"):
+        data = open(co.path(os.path.join("var", "vkit", name)), "rb").read()
+        expect(data.startswith(b"\x89PNG") and struct.unpack(">II", data[16:24]) == (800, 480), name)
+        pictures.append(data)
+    expect(pictures[0] != pictures[1], "day and night pictures alike")
+
+
 def case_livemap_tools(co, blocks):
     (block,) = blocks
     log, compare, load, delete, sim = block.split("\n")
@@ -850,6 +864,7 @@ CASES = {
     "lake_cards": ([("Lake chart cards", "mkdir -p var/lake")], case_lake_cards),
     "vkit_tools": ([("Vector chart databases", "mkdir -p var/vkit")], case_vkit_tools),
     "vkit_ports": ([("Port databases", "mkdir -p var/vkit")], case_vkit_ports),
+    "vkit_plot": ([("Drawing vector charts", "mkdir -p var/vkit")], case_vkit_plot),
     "livemap_tools": ([("Live-map sounding logs", "mkdir -p var/livemap")], case_livemap_tools),
     "tide_engine": ([("Harmonic tide engine", "mkdir -p var/tide")], case_tide_engine),
 }
@@ -876,6 +891,7 @@ EXTRA_PROGRAMS = {"sonar_tools": ["tools/tx_block", "tools/sonar_chain"],
                   "lake_cards": ["tools/lakecard"],
                   "vkit_tools": ["tools/vkit_dump"],
                   "vkit_ports": ["tools/vkit_dump"],
+                  "vkit_plot": ["tools/vkit_plot"],
                   "livemap_tools": ["tools/livemap"],
                   "tide_engine": ["tools/tide_engine"]}
 SKIPPED = 77
@@ -900,6 +916,7 @@ NOT_RUN = [
     ("Lake chart cards", "lakecard_gen.py card DIR", "the tools' synopsis; their example is run"),
     ("Vector chart databases", "tools/vkit_gen [--small]", "the tools' synopsis; their example is run"),
     ("Port databases", "tools/vkit_gen --ports", "the tools' synopsis; their example is run"),
+    ("Drawing vector charts", "vkit_plot FILE", "the tool's synopsis; its example is run"),
     ("Live-map sounding logs", "livemap log DATA", "the tool's synopsis; its example is run"),
     ("Harmonic tide engine", "tide_engine STATION heights", "the tool's synopsis; its example is run"),
 ]

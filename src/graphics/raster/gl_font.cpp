@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "graphics/raster/gf_priv.h"
+#include "graphics/raster/gl_standard_fonts.h"
 
 namespace {
 
@@ -29,6 +30,18 @@ SINT roundHalfUp(double v) {
 }
 
 }  // namespace
+
+UINT32 gr_AddStandardFonts(void) {
+    static FONT fonts[6];
+    static SINT (*const inits[6])(FONT*) = {fnt_INIT_Zadavezor06x09,       fnt_INIT_Zadavezor06x11,
+                                            fnt_INIT_Zadavezor09x15,       fnt_INIT_Zadavezor12x17_OldEy,
+                                            fnt_INIT_Zadavezor12x21_OldEy, fnt_INIT_Zadavezor18x29_OldEy};
+    for (SINT i = 0; i < 6; ++i) {
+        inits[i](&fonts[i]);
+        gr_AddFont(&fonts[i], i);
+    }
+    return GL_OK;
+}
 
 UINT32 gr_AddFont(FONT* font, FONTINDEX index) {
     if (index < 0 || index >= GL_FONTS_RACK_SIZE) return GL_ERR_FONT_INDEX;
