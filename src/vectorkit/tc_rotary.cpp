@@ -1,5 +1,6 @@
 #include "vectorkit/tc_rotary.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -74,6 +75,16 @@ void rotaryRing(EXTREMES_ARRAY* a, const SECONDARY_CURRENT_STATION* s) {
 }
 
 }  // namespace
+
+BOOL rotary_station_in_domain(const ROTARY_STATION* station) {
+    if (!harmonic_station_in_domain(axisA(station)) || !harmonic_station_in_domain(axisB(station)))
+        return FALSE;
+    const auto largest = [](const HARMONIC_STATION* h) {
+        return (double)harmonic_amplitude_bound(h) / 65536.0 + std::abs((double)h->Datum);
+    };
+    const double a = largest(axisA(station)), b = largest(axisB(station));
+    return a * a + b * b <= 23170.0 * 23170.0;
+}
 
 void compute_primary_rotary_data(const ROTARY_STATION* station, TIDE_TERM* termsA, TIDE_TERM* termsB,
                                  ULONG t) {
@@ -414,8 +425,10 @@ void next_secondary_rotaries(const SECONDARY_CURRENT_STATION* station, ULONG t, 
     const UINT16 directions[2] = {station->FloodDirection, station->EbbDirection};
     EXTREMES_ARRAY a;
     rotaryRing(&a, station);
-    list_ring_events(&a, rotaryReference(station), t, n, kRotaryStep, ratios, [&](ULONG k, const EXTREME& e) {
-        out[k] = {e.Type, e.SecondaryTime, secondary_rotary_direction(&a, directions, e.Direction),
-                  secondaryRotarySpeed(station, &a, e.Value)};
-    });
+    const ULONG given = list_ring_events(
+        &a, rotaryReference(station), t, n, kRotaryStep, ratios, [&](ULONG k, const EXTREME& e) {
+            out[k] = {e.Type, e.SecondaryTime, secondary_rotary_direction(&a, directions, e.Direction),
+                      secondaryRotarySpeed(station, &a, e.Value)};
+        });
+    repeat_last_event(out, given, n);
 }

@@ -43,6 +43,11 @@ typedef TIDE_TERM ROTARY_TERMS[4][MAX_STATION_COMPONENTS];
 // Local search results: a speed maximum, a minimum, or none.
 enum : unsigned { ROTARY_MAXIMUM = 0, ROTARY_MINIMUM = 2 };
 
+// The rotary station's domain: both axes in the harmonic domain, and the largest speed of the two
+// together within 23170 (so that the speed, and the speed-change function F with its two products
+// of axis values scaled by 1/128, stay within the fixed range). The loaders' test.
+BOOL rotary_station_in_domain(const ROTARY_STATION* station);
+
 void compute_primary_rotary(ROTARY_VELOCITY* out, const ROTARY_STATION* station, ULONG t);
 void compute_primary_rotary_array(const ROTARY_STATION* station, ULONG t0, ULONG step, ULONG n,
                                   ROTARY_VELOCITY* out);

@@ -197,9 +197,11 @@ void next_secondary_tides(const SECONDARY_TIDE_STATION* station, ULONG t, TIDE_E
                           fixed* ratios) {
     EXTREMES_ARRAY a;
     tideRing(&a, station);
-    list_ring_events(&a, &station->Reference, t, n, kTideStep, ratios, [&](ULONG k, const EXTREME& e) {
-        out[k] = {e.Type, e.SecondaryTime, secondary_tide_height(station, &a, e.Value)};
-    });
+    const ULONG given =
+        list_ring_events(&a, &station->Reference, t, n, kTideStep, ratios, [&](ULONG k, const EXTREME& e) {
+            out[k] = {e.Type, e.SecondaryTime, secondary_tide_height(station, &a, e.Value)};
+        });
+    repeat_last_event(out, given, n);
 }
 
 void search_next_current_extreme(EXTREME* out, const void* reference, ULONG t, fixed* ratios) {
@@ -335,6 +337,8 @@ void next_secondary_currents(const SECONDARY_CURRENT_STATION* station, ULONG t, 
         vprev = out[k - 1].Value;
         tprev = out[k - 1].Time;
         const ULONG target = time_after(slot.SecondaryTime, kCurrentStep);
-        if (advance_extremes_array(&a, r, target, ratios)) update_extremes(&a, target);
+        // A ring that cannot advance, even part of the way, repeats the last entry.
+        if (!advance_extremes_array(&a, r, target, ratios)) return repeat_last_event(out, k, n);
+        update_extremes(&a, target);
     }
 }

@@ -135,17 +135,26 @@ void next_secondary_currents(const SECONDARY_CURRENT_STATION* station, ULONG t, 
                              fixed* ratios);
 
 // The event lists of tides and rotary currents: loads the ring at t, then gives output(k, slot)
-// for k < n, each slot at least gap seconds after the one before; when the ring cannot advance
-// the rest repeat the last slot.
+// for successive k < n, each slot at least gap seconds after the one before. Stops when the ring
+// cannot advance, even part of the way, and answers how many it gave: the callers repeat the last
+// one, so that no two listed events come closer than gap.
 template <typename Output>
-void list_ring_events(EXTREMES_ARRAY* array, const void* reference, ULONG t, ULONG n, ULONG gap,
-                      fixed* ratios, Output output) {
+ULONG list_ring_events(EXTREMES_ARRAY* array, const void* reference, ULONG t, ULONG n, ULONG gap,
+                       fixed* ratios, Output output) {
     load_extremes_array(array, reference, t, ratios);
     for (ULONG k = 0; k < n; k++) {
         const EXTREME& slot = array->Slots[array->Current];
         update_extremes(array, slot.SecondaryTime);
         output(k, slot);
-        const ULONG target = slot.SecondaryTime > 0xFFFFFFFFu - gap ? 0xFFFFFFFFu : slot.SecondaryTime + gap;
-        if (advance_extremes_array(array, reference, target, ratios)) update_extremes(array, target);
+        const ULONG target = time_after(slot.SecondaryTime, gap);
+        if (!advance_extremes_array(array, reference, target, ratios)) return k + 1;
+        update_extremes(array, target);
     }
+    return n;
+}
+
+// out[k] = out[given - 1] for given <= k < n.
+template <typename Event>
+void repeat_last_event(Event* out, ULONG given, ULONG n) {
+    for (ULONG k = given; k > 0 && k < n; k++) out[k] = out[given - 1];
 }

@@ -7,6 +7,7 @@
 // them. Every operation must end and answer within its window.
 
 #include <stdint.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -31,9 +32,11 @@ struct Reader {
     }
 };
 
-void check(bool ok) {
-    if (!ok) abort();
+void fail(const char* what) {
+    fprintf(stderr, "failed: %s\n", what);
+    abort();
 }
+#define check(ok) ((ok) ? (void)0 : fail(#ok))
 
 constexpr ULONG kComponents = 24;
 
@@ -144,6 +147,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         axes[k]->Harmonics.Count = (ULONG)components[k].size();
         axes[k]->Harmonics.Components = components[k].data();
         scaleInto(axes[k], components[k]);
+    }
+    while (!rotary_station_in_domain(&rotary)) {
+        for (int k = 0; k < 2; k++) {
+            for (tide_component& c : components[k]) c.amplitude /= 2;
+            axes[k]->Harmonics.Datum /= 2;
+        }
     }
     tide.Reference = rotary.AxisA.Harmonics;
     while (!ba_tide_params_in_domain(&ba)) {

@@ -145,6 +145,17 @@ TEST(RotaryCurrent, EventsOfAnEllipse) {
     previous_local_primary_rotary(&local, r.station(), DAY10 - 100, ratios);
     EXPECT_EQ(local.Type, ROTARY_MINIMUM);
     EXPECT_NEAR((double)local.Time, DAY10 - 10800, 60);
+    // Near the ends of the time range the merged searches start at 0 and at the top instead of
+    // wrapping to the other end.
+    ROTARY_EVENT first;
+    next_primary_rotary(&first, r.station(), 5000, ratios);
+    EXPECT_NE(first.Type, NOCURR);
+    EXPECT_NEAR((double)first.Time, 10800, 60);
+    const ULONG late = 4294960000u;  // late + 10800 passes the top
+    search_previous_rotary_extreme(&slot, r.station(), late, ratios);
+    EXPECT_NE(slot.Type, NOCURR);
+    EXPECT_LT(slot.Time, late);
+    EXPECT_GT(slot.Time, late - 43200);
     // No turn of the speed: NOCURR, direction and speed 0.
     Rotary still = rotary({}, 300, {}, 0);
     ROTARY_EVENT e;

@@ -70,6 +70,14 @@ TEST(SecondaryRing, WeightedRange) {
         EXPECT_EQ(a.MinValue, -1300) << previousTime;
         EXPECT_EQ(a.MaxValue, 1200) << previousTime;
     }
+    // Differences past 32767 keep their weight: 30000 over a range near -30000, at S(Previous).
+    std::vector<SLONG> deep = {30000,  -29000, -29500, -29000, -29500, -29000,
+                               -29500, -29000, -29500, -29000, -29500, -29000};
+    EXTREMES_ARRAY d = ringOf(deep, 6);
+    update_extremes(&d, 1100000);
+    EXPECT_EQ(d.MaxValue, -29000);
+    update_extremes(&d, 1120000);
+    EXPECT_EQ(d.MaxValue, 30000);
     // A time past the piece (a ring that could not advance) weighs as at S(Current).
     EXTREMES_ARRAY a = ringOf(v, 6);
     update_extremes(&a, 4000000000u);
@@ -190,6 +198,10 @@ TEST(SecondaryTide, EventListsKeepTheirGapAndRepeatAtTheEnd) {
         if (out[k].Time == out[k - 1].Time && out[k].Type == out[k - 1].Type) repeats++;
     EXPECT_GE(repeats, 1);
     EXPECT_EQ(out[7].Time, out[6].Time);
+    // Even where the ring advanced part of the way before it stopped: never two different events
+    // less than 10800 s apart.
+    for (int k = 1; k < 8; k++)
+        EXPECT_TRUE(out[k].Time == out[k - 1].Time || out[k].Time - out[k - 1].Time >= 10800) << k;
     // The series there goes on with the unchanged ring.
     std::vector<SLONG> h(40);
     compute_secondary_tide_array(t.station(), top, 3600, 40, h.data(), ratios);
@@ -255,8 +267,9 @@ TEST(SecondaryCurrent, SlackBetweenTwoExtremes) {
     fixed ratios[MAX_STATION_COMPONENTS];
     const struct {
         SINT16 datum;
-        bool midpoint;  // no slack: the midpoints of the two extremes
-    } cases[] = {{0, false}, {2000, true}};
+        ULONG t;
+        bool midpoint;  // no slack: the midpoints of the two extremes, past 2^31 too
+    } cases[] = {{0, DAY10 + 100, false}, {2000, DAY10 + 100, true}, {2000, 3000009700u, true}};
     for (const auto& c : cases) {
         Current cur = identityCurrent({{0, 1000, S2}}, c.datum);
         cur.s.SlackFloodTimeOffset = 500;
@@ -265,11 +278,12 @@ TEST(SecondaryCurrent, SlackBetweenTwoExtremes) {
         setup_extremes_array(&a, 3600, cur.station(), search_next_current_extreme,
                              search_previous_current_extreme, is_null_tide_extreme,
                              compute_secondary_current_time, search_current_slack);
-        load_extremes_array(&a, &cur.reference, DAY10 + 100, ratios);
+        load_extremes_array(&a, &cur.reference, c.t, ratios);
         const EXTREME &p = a.Slots[a.Previous], &n = a.Slots[a.Current];
         if (c.midpoint) {
-            EXPECT_EQ(a.SlackTime, (p.Time + n.Time) >> 1);
-            EXPECT_EQ(a.SlackSecondaryTime, (p.SecondaryTime + n.SecondaryTime) >> 1);
+            EXPECT_EQ(a.SlackTime, (ULONG)(((U64)p.Time + n.Time) >> 1)) << c.t;
+            EXPECT_EQ(a.SlackSecondaryTime, (ULONG)(((U64)p.SecondaryTime + n.SecondaryTime) >> 1)) << c.t;
+            EXPECT_GT(a.SlackTime, p.Time) << c.t;
         } else {
             // Flood maximum at DAY10, slack before ebb at DAY10 + 10800.
             EXPECT_NEAR((double)a.SlackTime, DAY10 + 10800, 60);

@@ -242,15 +242,15 @@ int load(const char* path, Station& s) {
     if (s.kind == Kind::Ba)
         inside = ba_tide_params_in_domain(&s.ba);
     else if (s.hasAxisB)
-        inside = harmonic_station_in_domain(&s.axes[0].Harmonics) &&
-                 harmonic_station_in_domain(&s.axes[1].Harmonics);
+        inside = rotary_station_in_domain(&s.rotary);
     else
         inside = current_station_in_domain(&s.axes[0]);
     if (!inside) {
         fprintf(stderr,
                 "tide_engine: %s is outside the engine's domain (at most %u components, rows below %u, "
                 "amplitudes times node factors plus the datum within 32767, for BA stations also the "
-                "shallow-water corrections and a level within 16 bits)\n",
+                "shallow-water corrections and a level within 16 bits, for rotary stations a speed of both "
+                "axes within 23170)\n",
                 path, (unsigned)MAX_STATION_COMPONENTS, (unsigned)CONSTITUENT_COUNT);
         return 1;
     }
