@@ -56,9 +56,9 @@ inline fixed fixed_multiply_int(fixed a, SLONG n) {
 
 // round_fixed_to_int(fixed_multiply_int(c, d)) computed in 64 bits: the same wherever that
 // product does not wrap, and the true rounded product where it would.
-inline SLONG round_fraction(fixed c, S64 d) {
+inline S64 round_fraction(fixed c, S64 d) {
     const S64 p = (S64)c * d;
-    return (SLONG)(p >= 0 ? (p + 0x8000) >> 16 : -((0x8000 - p) >> 16));
+    return p >= 0 ? (p + 0x8000) >> 16 : -((0x8000 - p) >> 16);
 }
 
 // 1 when both are >= 0 or both < 0 (zero counts as positive).

@@ -351,7 +351,7 @@ void compute_secondary_rotary_time(EXTREMES_ARRAY* a, ULONG k) {
             base = (2 * (S64)s->FloodTimeOffset + 2 * (S64)s->EbbTimeOffset) / 4;
             delta = 0;
     }
-    slot.SecondaryTime = slot.Time + (ULONG)(base + round_fraction(c, delta));
+    slot.SecondaryTime = shifted_time(slot.Time, base + round_fraction(c, delta));
 }
 
 void interpolate_rotary_data(SPEED_CORRECTION* out, SLONG v, const SECONDARY_CURRENT_STATION* s,

@@ -37,6 +37,11 @@ void extremeOf(EXTREME* out, const TIDE_EVENT& e, SLONG value) {
 
 }  // namespace
 
+ULONG shifted_time(ULONG t, S64 offset) {
+    const S64 shifted = (S64)t + offset;
+    return shifted < 0 ? 0 : shifted > (S64)0xFFFFFFFFu ? 0xFFFFFFFFu : (ULONG)shifted;
+}
+
 fixed clamped_ratio(S64 a, S64 b) {
     if (a <= 0) return 0;
     if (a >= b) return FIXED_ONE;
@@ -78,10 +83,10 @@ void update_extremes(EXTREMES_ARRAY* a, ULONG t) {
     // Secondary times out of order weigh both ends alike, as equal ones do.
     const fixed i = sc <= sp ? FIXED_HALF : clamped_ratio((S64)sc - t, (S64)sc - sp);
     const SLONG vo = a->Slots[ring(c + 6)].Value, vn = a->Slots[ring(c + 5)].Value;
-    if (vo > hi) hi = vo + round_fraction(i, hi - vo);
-    if (vo < lo) lo = vo + round_fraction(i, lo - vo);
-    if (vn > hi) hi += round_fraction(i, vn - hi);
-    if (vn < lo) lo += round_fraction(i, vn - lo);
+    if (vo > hi) hi = vo + round_fraction(i, (S64)hi - vo);
+    if (vo < lo) lo = vo + round_fraction(i, (S64)lo - vo);
+    if (vn > hi) hi += round_fraction(i, (S64)vn - hi);
+    if (vn < lo) lo += round_fraction(i, (S64)vn - lo);
     a->MaxValue = hi;
     a->MinValue = lo;
 }
@@ -159,8 +164,8 @@ void compute_secondary_tide_time(EXTREMES_ARRAY* a, ULONG k) {
     const SECONDARY_TIDE_STATION* s = static_cast<const SECONDARY_TIDE_STATION*>(a->Secondary);
     EXTREME& slot = a->Slots[k];
     const fixed c = extreme_level(a, slot.Value);
-    const SLONG offset = s->LowTimeOffset + round_fraction(c, (S64)s->HighTimeOffset - s->LowTimeOffset);
-    slot.SecondaryTime = slot.Time + (ULONG)offset;
+    const S64 offset = s->LowTimeOffset + round_fraction(c, (S64)s->HighTimeOffset - s->LowTimeOffset);
+    slot.SecondaryTime = shifted_time(slot.Time, offset);
 }
 
 SLONG secondary_tide_height(const SECONDARY_TIDE_STATION* s, const EXTREMES_ARRAY* a, SLONG h) {
@@ -226,14 +231,14 @@ void compute_secondary_current_time(EXTREMES_ARRAY* a, ULONG k) {
               range = flood ? (S64)a->MaxValue : -(S64)a->MinValue;
     const SLONG c = flood ? s->FloodTimeOffset : s->EbbTimeOffset;
     const SLONG m = (SLONG)(((S64)s->SlackFloodTimeOffset + s->SlackEbbTimeOffset) / 2);
-    SLONG offset;
+    S64 offset;
     if (b >= range)
         offset = c;
     else if (b < 0)
         offset = m;
     else
         offset = m + round_fraction(clamped_ratio(b, range), (S64)c - m);
-    slot.SecondaryTime = slot.Time + (ULONG)offset;
+    slot.SecondaryTime = shifted_time(slot.Time, offset);
 }
 
 void search_current_slack(EXTREMES_ARRAY* a, const void* reference, fixed* ratios) {
@@ -244,8 +249,8 @@ void search_current_slack(EXTREMES_ARRAY* a, const void* reference, fixed* ratio
                          time_after(p.Time, kSlackAfter), ratios);
     if (e.Type == SLACK_BEFORE_FLOOD || e.Type == SLACK_BEFORE_EBB) {
         a->SlackTime = e.Time;
-        a->SlackSecondaryTime =
-            e.Time + (ULONG)(e.Type == SLACK_BEFORE_FLOOD ? s->SlackFloodTimeOffset : s->SlackEbbTimeOffset);
+        a->SlackSecondaryTime = shifted_time(
+            e.Time, e.Type == SLACK_BEFORE_FLOOD ? s->SlackFloodTimeOffset : s->SlackEbbTimeOffset);
     } else {
         // Midpoints in 64 bits: times past 2^31 must not wrap their sum.
         a->SlackTime = (ULONG)(((U64)c.Time + p.Time) >> 1);

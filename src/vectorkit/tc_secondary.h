@@ -92,6 +92,9 @@ void update_extremes(EXTREMES_ARRAY* array, ULONG t);
 // The level of v within the ring's range: 0 at or below MinValue, 1.0 at or above MaxValue, 0.5
 // at 0 between them.
 fixed extreme_level(const EXTREMES_ARRAY* array, SLONG v);
+// t + offset, stopping at the ends of the time range: a secondary time that wrapped to the other
+// end would send the ring's advance across the whole range.
+ULONG shifted_time(ULONG t, S64 offset);
 // 65536 a / b rounded half up (fixed_long_ratio) for 0 <= a <= b, clamped to [0, 1.0] outside.
 fixed clamped_ratio(S64 a, S64 b);
 // The reference time of secondary time t on the piece from (t0 at s0) to (t1 at s1).

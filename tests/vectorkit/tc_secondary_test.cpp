@@ -104,6 +104,20 @@ TEST(SecondaryRing, ReferenceTimeMapping) {
         EXPECT_EQ(map_reference_time(c.t, c.t0, c.s0, c.t1, c.s1), c.tp) << c.t << " " << c.t0;
 }
 
+TEST(SecondaryRing, SecondaryTimesStopAtTheEndsOfTheRange) {
+    const struct {
+        ULONG t;
+        S64 offset;
+        ULONG shifted;
+    } cases[] = {{1000, -300, 700},
+                 {1000, -1000, 0},
+                 {1000, -86400, 0},
+                 {0xFFFFF000u, 4095, 0xFFFFFFFFu},
+                 {0xFFFFF000u, 86400, 0xFFFFFFFFu},
+                 {5, 0, 5}};
+    for (const auto& c : cases) EXPECT_EQ(shifted_time(c.t, c.offset), c.shifted) << c.t << " " << c.offset;
+}
+
 struct Tide {
     std::vector<tide_component> components;
     SECONDARY_TIDE_STATION s = {};
@@ -202,6 +216,12 @@ TEST(SecondaryTide, EventListsKeepTheirGapAndRepeatAtTheEnd) {
     // less than 10800 s apart.
     for (int k = 1; k < 8; k++)
         EXPECT_TRUE(out[k].Time == out[k - 1].Time || out[k].Time - out[k - 1].Time >= 10800) << k;
+    // Near time 0 secondary times before 0 are 0, not the top of the range: the list ends.
+    Tide early = identityTide(mixedTide(), 0);
+    early.s.HighTimeOffset = -100000;
+    early.s.LowTimeOffset = -90000;
+    next_secondary_tides(early.station(), 100, out, 8, ratios);
+    for (int k = 0; k < 8; k++) EXPECT_LT(out[k].Time, 400000u) << k;
     // The series there goes on with the unchanged ring.
     std::vector<SLONG> h(40);
     compute_secondary_tide_array(t.station(), top, 3600, 40, h.data(), ratios);

@@ -26,7 +26,7 @@
 //     directions F E the station's flood and ebb directions, arc-minutes
 // The constants above are the reference of a secondary station when the file also holds its
 // corrections: a secondary tide station
-//     high SECONDS MM RATIO   time, height offset and height ratio of high water
+//     high SECONDS MM RATIO   time, height offset and height ratio (within 100) of high water
 //     low SECONDS MM RATIO    the same of low water
 // or a secondary current station (rotary when the reference is)
 //     flood SECONDS SPEED RATIO     time, speed offset and speed ratio of maximum flood
@@ -87,7 +87,7 @@ fixed phaseOf(double degrees) {
 }
 
 bool ratioOf(double value, fixed* out) {
-    if (!std::isfinite(value) || std::fabs(value) > 30000.0) return false;
+    if (!std::isfinite(value) || std::fabs(value) > 100.0) return false;
     *out = (fixed)std::lround(value * 65536.0);
     return true;
 }
