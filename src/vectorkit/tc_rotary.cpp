@@ -245,11 +245,26 @@ ULONG identify_rotary(ULONG type) {
     }
 }
 
-void next_primary_rotary(ROTARY_EVENT* out, const ROTARY_STATION* station, ULONG t, fixed* ratios) {
-    ULONG start = time_before(t, kMerge);
+namespace {
+
+// The merged and named event after t (forward) or before it: later (earlier) local events of the
+// best one's type within 10800 s of it replace it when stronger; a best one not past t starts the
+// search again beyond it.
+void mergedEvent(ROTARY_EVENT* out, const ROTARY_STATION* station, ULONG t, fixed* ratios, bool forward) {
+    const auto local = [&](TIDE_EVENT* e, ULONG from) {
+        if (forward)
+            next_local_primary_rotary(e, station, from, ratios);
+        else
+            previous_local_primary_rotary(e, station, from, ratios);
+    };
+    const auto beyond = [forward](ULONG x) {
+        return forward ? time_after(x, kRotaryRestart) : time_before(x, kRotaryRestart);
+    };
+    const auto ahead = [forward](ULONG from, ULONG to) { return forward ? (S64)to - from : (S64)from - to; };
+    ULONG start = forward ? time_before(t, kMerge) : time_after(t, kMerge);
     for (;;) {
         TIDE_EVENT best;
-        next_local_primary_rotary(&best, station, start, ratios);
+        local(&best, start);
         if (best.Type == NOCURR) {
             *out = {NOCURR, best.Time, 0, 0};
             return;
@@ -258,9 +273,9 @@ void next_primary_rotary(ROTARY_EVENT* out, const ROTARY_STATION* station, ULONG
         compute_primary_rotary(&v, station, best.Time);
         for (ULONG q = best.Time;;) {
             TIDE_EVENT e;
-            next_local_primary_rotary(&e, station, time_after(q, kRotaryRestart), ratios);
+            local(&e, beyond(q));
             q = e.Time;
-            if (e.Type == NOCURR || (S64)e.Time - best.Time > kMerge) break;
+            if (e.Type == NOCURR || ahead(best.Time, e.Time) > kMerge) break;
             if (e.Type != best.Type) continue;
             ROTARY_VELOCITY w;
             compute_primary_rotary(&w, station, e.Time);
@@ -269,13 +284,23 @@ void next_primary_rotary(ROTARY_EVENT* out, const ROTARY_STATION* station, ULONG
                 v = w;
             }
         }
-        if (best.Time > t) {
+        if (ahead(t, best.Time) > 0) {
             *out = {best.Type, best.Time, v.Direction, v.Speed};
             out->Type = identify_rotary_event(out, station, ratios);
             return;
         }
-        start = time_after(best.Time, kRotaryRestart);
+        if (!forward && best.Time == 0) {
+            *out = {NOCURR, 0, 0, 0};
+            return;
+        }
+        start = beyond(best.Time);
     }
+}
+
+}  // namespace
+
+void next_primary_rotary(ROTARY_EVENT* out, const ROTARY_STATION* station, ULONG t, fixed* ratios) {
+    mergedEvent(out, station, t, ratios, true);
 }
 
 void search_next_rotary_extreme(EXTREME* out, const void* station, ULONG t, fixed* ratios) {
@@ -284,36 +309,10 @@ void search_next_rotary_extreme(EXTREME* out, const void* station, ULONG t, fixe
     toSlot(out, e);
 }
 
-void search_previous_rotary_extreme(EXTREME* out, const void* reference, ULONG t, fixed* ratios) {
-    const ROTARY_STATION* station = static_cast<const ROTARY_STATION*>(reference);
-    ULONG start = time_after(t, kMerge);
-    for (;;) {
-        TIDE_EVENT best;
-        previous_local_primary_rotary(&best, station, start, ratios);
-        if (best.Type == NOCURR) return toSlot(out, {NOCURR, best.Time, 0, 0});
-        ROTARY_VELOCITY v;
-        compute_primary_rotary(&v, station, best.Time);
-        for (ULONG q = best.Time;;) {
-            TIDE_EVENT e;
-            previous_local_primary_rotary(&e, station, time_before(q, kRotaryRestart), ratios);
-            q = e.Time;
-            if (e.Type == NOCURR || (S64)best.Time - e.Time > kMerge) break;
-            if (e.Type != best.Type) continue;
-            ROTARY_VELOCITY w;
-            compute_primary_rotary(&w, station, e.Time);
-            if (stronger(e.Type, w.Speed, v.Speed)) {
-                best = e;
-                v = w;
-            }
-        }
-        if (best.Time < t) {
-            ROTARY_EVENT named = {best.Type, best.Time, v.Direction, v.Speed};
-            named.Type = identify_rotary_event(&named, station, ratios);
-            return toSlot(out, named);
-        }
-        if (best.Time == 0) return toSlot(out, {NOCURR, 0, 0, 0});
-        start = time_before(best.Time, kRotaryRestart);
-    }
+void search_previous_rotary_extreme(EXTREME* out, const void* station, ULONG t, fixed* ratios) {
+    ROTARY_EVENT e;
+    mergedEvent(&e, static_cast<const ROTARY_STATION*>(station), t, ratios, false);
+    toSlot(out, e);
 }
 
 fixed rotary_level(const EXTREMES_ARRAY* a, SLONG v) {

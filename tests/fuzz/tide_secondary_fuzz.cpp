@@ -1,46 +1,23 @@
 // Secondary, rotary and BA tide engines on random references, corrections and constants: the
-// input's first byte chooses the operation, the next 4 bytes a time and 4 more a step, then 34
+// input's first byte chooses the operation, the next 4 bytes a time and 4 more a step, then 44
 // bytes of corrections (time offsets within 36 hours, as a station's are, speed and height offsets,
-// ratios, directions), 28 bytes of BA constants and a reference of up to 24 components per axis:
-// row (1), amplitude (2) and phase (2), the first half axis A, the rest axis B. References and
-// BA constants outside the loaders' domain are scaled down into it, as the loaders would refuse
-// them. Every operation must end and answer within its window.
-
-#include <stdint.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <string.h>
+// ratios, directions), 32 bytes of BA constants, axis A's datum (2) and zone offset (4), axis B's
+// datum (2) and a reference of up to 24 components per axis: row (1), amplitude (2) and phase (2),
+// alternately axis A's and B's. References and BA constants outside the loaders' domain are scaled
+// down into it, as the loaders would refuse them. Every operation must end and answer within its
+// window; hand-made rings keep their ranges, levels and directions within bounds.
 
 #include <vector>
 
+#include "tide_fuzz_input.h"
 #include "vectorkit/tc_ba.h"
 #include "vectorkit/tc_rotary.h"
 
 namespace {
 
-struct Reader {
-    const uint8_t* p;
-    size_t n;
-    template <typename T>
-    T take() {
-        T v = 0;
-        const size_t k = n < sizeof(T) ? n : sizeof(T);
-        memcpy(&v, p, k);
-        p += k;
-        n -= k;
-        return v;
-    }
-};
-
-void fail(const char* what) {
-    fprintf(stderr, "failed: %s\n", what);
-    abort();
-}
-#define check(ok) ((ok) ? (void)0 : fail(#ok))
-
 constexpr ULONG kComponents = 24;
 
-SLONG offset(Reader& in) {
+SLONG offset(TideFuzzReader& in) {
     return (SLONG)(in.take<uint32_t>() % (2 * 131072 + 1)) - 131072;
 }
 
@@ -56,7 +33,7 @@ void scaleInto(HARMONIC_CURRENT_STATION* c, std::vector<tide_component>& compone
 }
 
 // Corrected ring values stay within their ranges.
-void ringChecks(Reader& in, ULONG t) {
+void ringChecks(TideFuzzReader& in, ULONG t) {
     EXTREMES_ARRAY a = {};
     for (EXTREME& e : a.Slots) {
         e.Time = in.take<ULONG>();
@@ -87,7 +64,7 @@ void ringChecks(Reader& in, ULONG t) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Reader in{data, size};
+    TideFuzzReader in{data, size};
     const uint8_t what = in.take<uint8_t>();
     const ULONG t = in.take<ULONG>(), step = in.take<ULONG>() % 7201, n = step % 25;
     if (what % 12 == 11) {
