@@ -14,6 +14,7 @@
 #include "vectorkit/tc_ba.h"
 #include "vectorkit/tc_rotary.h"
 
+namespace tide_secondary_bench {
 namespace {
 
 constexpr ULONG kStart = 788000000;  // 2024-12-21
@@ -126,3 +127,4 @@ void BM_BaHeight(benchmark::State& state) {
 BENCHMARK(BM_BaHeight)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace tide_secondary_bench
