@@ -6,26 +6,12 @@
 
 namespace {
 
-constexpr ULONG kRefresh = 1800;        // terms older than this are made again
 constexpr ULONG kWindow = 144000;       // 40 hours
 constexpr ULONG kEventWindow = 108000;  // 30 hours: currents' refinement limit
 constexpr ULONG kZeroStep = 600;        // while the derivative is exactly 0
 constexpr ULONG kBracket = 10800;       // tide extremes' probe spacing
 constexpr ULONG kHour = 3600;           // current events' probe spacing
 constexpr ULONG kFinal = 60;            // search_zero's last bracket
-
-// Scan steps stop at the ends of the unsigned range instead of wrapping to the other end.
-ULONG up(ULONG t, ULONG step) {
-    return t > UINT32_MAX - step ? UINT32_MAX : t + step;
-}
-ULONG down(ULONG t, ULONG step) {
-    return t < step ? 0 : t - step;
-}
-
-void result(TIDE_EVENT* event, ULONG type, ULONG time) {
-    event->Type = type;
-    event->Time = time;
-}
 
 // The secant's offset into a bracket of d seconds, or its middle where there is no secant.
 ULONG secantOffset(SLONG f_lo, SLONG f_hi, ULONG d) {
@@ -48,7 +34,7 @@ void computeArray(const HARMONIC_STATION* station, ULONG t0, ULONG step, ULONG n
     out[0] = round_fixed_to_int(evaluate(terms, t0));
     for (ULONG k = 1; k < n; k++) {
         t += step;
-        if (t - s > kRefresh) {
+        if (t - s > TERMS_REFRESH) {
             compute_local_tide_data(station, terms, t);
             s = t;
         }
@@ -92,7 +78,7 @@ ULONG search_zero(const void* context, void* aux, TIDE_TERM* terms, ULONG s, ULO
         // One third bisection, two thirds secant.
         ULONG m = t_lo + (ULONG)(((U64)(d / 2) + 2 * (U64)r) / 3);
         if (m <= t_lo || m >= t_hi) m = t_lo + d / 2;
-        if ((m > s && m - s > kRefresh) || (s > m && s - m > kRefresh)) {
+        if ((m > s && m - s > TERMS_REFRESH) || (s > m && s - m > TERMS_REFRESH)) {
             setup(context, aux, terms, m);
             s = m;
         }
@@ -142,34 +128,34 @@ void next_primary_tide(TIDE_EVENT* event, const HARMONIC_STATION* station, ULONG
     setup_derivative(station, ratios, terms, t);
     ULONG s = t;
     const auto probe = [&](ULONG x) {
-        if (x - s > kRefresh) {
+        if (x - s > TERMS_REFRESH) {
             setup_derivative(station, ratios, terms, x);
             s = x;
         }
         return compute_primary_derivative(station, terms, x);
     };
     const ULONG limit = t + kWindow;
-    if (t >= limit) return result(event, NOTIDE, t);
+    if (t >= limit) return set_tide_event(event, NOTIDE, t);
     ULONG x = t;
     fixed f = compute_primary_derivative(station, terms, x);
     while (f == 0) {
-        x = up(x, kZeroStep);
-        if (x >= limit) return result(event, NOTIDE, x);
+        x = time_after(x, kZeroStep);
+        if (x >= limit) return set_tide_event(event, NOTIDE, x);
         f = probe(x);
     }
     for (ULONG p = x;; p = x) {
-        x = up(p, kBracket);
+        x = time_after(p, kBracket);
         const fixed g = probe(x);
         // A fall before the crossing ends in a low water.
         const ULONG type = f > 0 ? LOW_TIDE : HIGH_TIDE;
-        if (g == 0) return result(event, type, x);
+        if (g == 0) return set_tide_event(event, type, x);
         if (!fixed_same_sign(f, g)) {
-            if (x >= limit) return result(event, NOTIDE, x);
-            return result(event, type,
-                          search_zero(station, ratios, terms, s, p, x, f, g, setup_derivative,
-                                      evaluate_tide_derivative));
+            if (x >= limit) return set_tide_event(event, NOTIDE, x);
+            return set_tide_event(event, type,
+                                  search_zero(station, ratios, terms, s, p, x, f, g, setup_derivative,
+                                              evaluate_tide_derivative));
         }
-        if (x >= limit) return result(event, NOTIDE, x);
+        if (x >= limit) return set_tide_event(event, NOTIDE, x);
         f = g;
     }
 }
@@ -180,34 +166,34 @@ void previous_primary_tide(TIDE_EVENT* event, const HARMONIC_STATION* station, U
     setup_derivative(station, ratios, terms, t);
     ULONG s = t;
     const auto probe = [&](ULONG x) {
-        if (s - x > kRefresh) {
+        if (s - x > TERMS_REFRESH) {
             setup_derivative(station, ratios, terms, x);
             s = x;
         }
         return compute_primary_derivative(station, terms, x);
     };
-    if (t < kWindow) return result(event, NOTIDE, t);
+    if (t < kWindow) return set_tide_event(event, NOTIDE, t);
     const ULONG limit = t - kWindow;
     ULONG x = t;
     fixed e = compute_primary_derivative(station, terms, x);
     while (e == 0) {
-        x = down(x, kZeroStep);
-        if (x <= limit) return result(event, NOTIDE, x);
+        x = time_before(x, kZeroStep);
+        if (x <= limit) return set_tide_event(event, NOTIDE, x);
         e = probe(x);
     }
     for (ULONG p = x;; p = x) {
-        x = down(p, kBracket);
+        x = time_before(p, kBracket);
         const fixed g = probe(x);
         // A rise after the crossing follows a low water.
         const ULONG type = e <= 0 ? LOW_TIDE : HIGH_TIDE;
-        if (g == 0) return result(event, type, x);
+        if (g == 0) return set_tide_event(event, type, x);
         if (!fixed_same_sign(e, g)) {
-            if (x <= limit) return result(event, NOTIDE, x);
-            return result(event, type,
-                          search_zero(station, ratios, terms, s, x, p, g, e, setup_derivative,
-                                      evaluate_tide_derivative));
+            if (x <= limit) return set_tide_event(event, NOTIDE, x);
+            return set_tide_event(event, type,
+                                  search_zero(station, ratios, terms, s, x, p, g, e, setup_derivative,
+                                              evaluate_tide_derivative));
         }
-        if (x <= limit) return result(event, NOTIDE, x);
+        if (x <= limit) return set_tide_event(event, NOTIDE, x);
         e = g;
     }
 }
@@ -259,9 +245,9 @@ void next_primary_current(TIDE_EVENT* event, const HARMONIC_CURRENT_STATION* sta
         b = speed(x);
         e = derivative(x);
         while (b == 0 || e == 0) {
-            x = up(x, kZeroStep);
+            x = time_after(x, kZeroStep);
             if (x >= limit1) break;
-            if (x - s > kRefresh) setupAt(x);
+            if (x - s > TERMS_REFRESH) setupAt(x);
             b = speed(x);
             e = derivative(x);
         }
@@ -269,25 +255,25 @@ void next_primary_current(TIDE_EVENT* event, const HARMONIC_CURRENT_STATION* sta
     ULONG p = x;
     fixed l = 0, g = 0;
     for (;; p = x) {
-        if (p >= limit2) return result(event, NOCURR, p);
-        x = up(p, kHour);
-        if (x - s > kRefresh) setupAt(x);
+        if (p >= limit2) return set_tide_event(event, NOCURR, p);
+        x = time_after(p, kHour);
+        if (x - s > TERMS_REFRESH) setupAt(x);
         l = speed(x);
-        if (l == 0) return result(event, b > 0 ? SLACK_BEFORE_EBB : SLACK_BEFORE_FLOOD, x);
+        if (l == 0) return set_tide_event(event, b > 0 ? SLACK_BEFORE_EBB : SLACK_BEFORE_FLOOD, x);
         // A change of the speed's sign within the hour comes first.
         if (!fixed_same_sign(l, b)) break;
         g = derivative(x);
-        if (g == 0) return result(event, e > 0 ? MAX_EBB : MAX_FLOOD, x);
+        if (g == 0) return set_tide_event(event, e > 0 ? MAX_EBB : MAX_FLOOD, x);
         if (!fixed_same_sign(g, e)) break;
         b = l;
         e = g;
     }
-    if (x >= limit1) return result(event, NOCURR, x);
+    if (x >= limit1) return set_tide_event(event, NOCURR, x);
     if (fixed_same_sign(b, l))
-        return result(
+        return set_tide_event(
             event, e > 0 ? MAX_EBB : MAX_FLOOD,
             search_zero(h, ratios, scaled, s, p, x, e, g, setup_derivative, evaluate_tide_derivative));
-    return result(
+    return set_tide_event(
         event, b > 0 ? SLACK_BEFORE_EBB : SLACK_BEFORE_FLOOD,
         search_zero(station, nullptr, plain, s, p, x, b, l, setup_primary_current, evaluate_primary_current));
 }

@@ -16,10 +16,26 @@
 #include "vectorkit/gp_tc.h"
 #include "vectorkit/tc_harmonic.h"
 
+// Terms older than this many seconds are made again.
+constexpr ULONG TERMS_REFRESH = 1800;
+
+// t + step and t - step, stopping at the ends of the unsigned range instead of wrapping.
+inline ULONG time_after(ULONG t, ULONG step) {
+    return t > 0xFFFFFFFFu - step ? 0xFFFFFFFFu : t + step;
+}
+inline ULONG time_before(ULONG t, ULONG step) {
+    return t < step ? 0 : t - step;
+}
+
 typedef struct {
     ULONG Type;  // HIGH_TIDE, LOW_TIDE, NOTIDE; or MAX_FLOOD .. SLACK_BEFORE_EBB, NOCURR
     ULONG Time;  // engine time
 } TIDE_EVENT;
+
+inline void set_tide_event(TIDE_EVENT* event, ULONG type, ULONG time) {
+    event->Type = type;
+    event->Time = time;
+}
 
 typedef struct {
     HARMONIC_STATION Harmonics;  // Datum: the mean speed; amplitudes: speeds

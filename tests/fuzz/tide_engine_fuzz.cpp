@@ -5,33 +5,12 @@
 // Every search must end and answer within its window; the fixed-point operations run on the same
 // bytes within their stated domains.
 
-#include <stdint.h>
-#include <stdlib.h>
-#include <string.h>
-
 #include <vector>
 
+#include "tide_fuzz_input.h"
 #include "vectorkit/tc_primary.h"
 
 namespace {
-
-struct Reader {
-    const uint8_t* p;
-    size_t n;
-    template <typename T>
-    T take() {
-        T v = 0;
-        const size_t k = n < sizeof(T) ? n : sizeof(T);
-        memcpy(&v, p, k);
-        p += k;
-        n -= k;
-        return v;
-    }
-};
-
-void check(bool ok) {
-    if (!ok) abort();
-}
 
 void arithmetic(ULONG a, ULONG b) {
     const fixed x = (fixed)a, y = (fixed)b;
@@ -55,7 +34,7 @@ void arithmetic(ULONG a, ULONG b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Reader in{data, size};
+    TideFuzzReader in{data, size};
     const uint8_t what = in.take<uint8_t>();
     const ULONG t = in.take<ULONG>(), step = in.take<ULONG>();
     arithmetic(t, step);

@@ -814,6 +814,16 @@ def case_tide_engine(co, blocks):
     expect(out.split() == ["21600", "LOW", "43200", "HIGH"], out)
 
 
+def case_tide_secondary(co, blocks):
+    (block,) = blocks
+    station, extremes, ring = block.split("\n")
+    co.shell(station)
+    out = co.shell(extremes)
+    expect(out.split() == ["867600", "HIGH", "1600", "883800", "LOW", "-550"], out)
+    out = co.shell(ring)
+    expect(out.split("\n")[:3] == ["Current 5", "Previous 4", "range -1000 1000"], out)
+
+
 # Each case: the blocks it runs as (heading, first-line start), and its function.
 CASES = {
     "first_start": ([("Starting on a PC", "scripts/run"),
@@ -867,6 +877,7 @@ CASES = {
     "vkit_plot": ([("Drawing vector charts", "mkdir -p var/vkit")], case_vkit_plot),
     "livemap_tools": ([("Live-map sounding logs", "mkdir -p var/livemap")], case_livemap_tools),
     "tide_engine": ([("Harmonic tide engine", "mkdir -p var/tide")], case_tide_engine),
+    "tide_secondary": ([("Secondary, rotary and BA stations", "mkdir -p var/tide")], case_tide_secondary),
 }
 
 # Programs a case runs besides tessix and set_setting.
@@ -893,7 +904,8 @@ EXTRA_PROGRAMS = {"sonar_tools": ["tools/tx_block", "tools/sonar_chain"],
                   "vkit_ports": ["tools/vkit_dump"],
                   "vkit_plot": ["tools/vkit_plot"],
                   "livemap_tools": ["tools/livemap"],
-                  "tide_engine": ["tools/tide_engine"]}
+                  "tide_engine": ["tools/tide_engine"],
+                  "tide_secondary": ["tools/tide_engine"]}
 SKIPPED = 77
 
 # Blocks that are not how-tos to run here, with the reason.
