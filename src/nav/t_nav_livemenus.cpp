@@ -10,6 +10,7 @@
 
 #include "chartsource/standin_cards.h"
 #include "livemap/standin_mapgenerator.h"
+#include "livemap/u_mapgenerator.h"
 #include "livemap/standin_tasks.h"
 #include "menu/t_menu.h"
 #include "nav/t_nav.h"
