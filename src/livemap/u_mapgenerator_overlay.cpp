@@ -353,6 +353,12 @@ bool screenLeftWindow(const ZQL_OVERLAY* z, double left, double bottom, double r
            (y - hEff < 0 && top - z->dLatMax > 1e-6) || (y + hEff > kSide && z->dLatMin - bottom > 1e-6);
 }
 
+// The next update that may render renders everything, as after initialisation: a window placed
+// by a cheap update, or an image cleared for want of a grid, must not pass for current.
+void requireFull(ZQL_OVERLAY* z) {
+    z->m_dTransparencyInUse = -99.0;
+}
+
 bool settingsChanged(const ZQL_OVERLAY* z) {
     const auto d = [](double a, double b) { return fabs(a - b) >= 0.001; };
     return z->m_bHighlightDepth != z->m_bHighlightDepthInUse ||
@@ -518,9 +524,9 @@ BOOLEAN U_MAPGENERATOR_bUpdateZQLBufferResample_V2(ZQL_OVERLAY* z, BOOLEAN bFreq
     }
     if (!valid) {
         memset(z->ps32QuarvisBuffer, z->s32QuarvisTransparentColorIndex, (size_t)kSide * kSide);
-        // The image is gone: the next grid renders fully, and no label of this one comes back.
+        // No label of this grid comes back with the next.
         U_MAPGENERATOR_bInvalidAllLabels(z);
-        z->m_dTransparencyInUse = -99.0;
+        requireFull(z);
         return FALSE;
     }
     // A view that cannot be placed draws nothing.
@@ -531,15 +537,14 @@ BOOLEAN U_MAPGENERATOR_bUpdateZQLBufferResample_V2(ZQL_OVERLAY* z, BOOLEAN bFreq
         return FALSE;
 
     BOOLEAN result = TRUE;
-    bool full = false;
     if (!(fabs(z->dLastScale2 - s) <= 0.001) || z->u32SequencyNoLast + 8 < seq) {
         place(z, s, left, bottom, right, top);
+        requireFull(z);
         result = FALSE;
-        full = true;
     } else if (z->dLastScale2 < 0.64 && screenLeftWindow(z, left, bottom, right, top)) {
         place(z, z->dLastScale2, left, bottom, right, top);
+        requireFull(z);
         result = FALSE;
-        full = true;
     }
     z->dScrCenterPixX = (z->dChartCenterLong - z->dLongMin) * 1599 / (z->dLongMax - z->dLongMin);
     z->dScrCenterPixY = (z->dChartCenterLat - z->dLatMin) * 1599 / (z->dLatMax - z->dLatMin);
@@ -548,6 +553,7 @@ BOOLEAN U_MAPGENERATOR_bUpdateZQLBufferResample_V2(ZQL_OVERLAY* z, BOOLEAN bFreq
     MAPGENERATOR_GridLock lock;
     if (!QZShmGrid.bValid) return FALSE;
     seq = QZShmGrid.u32SequencyNo;
+    bool full = false;
     if (settingsChanged(z)) {
         takeSettings(z);
         full = true;
