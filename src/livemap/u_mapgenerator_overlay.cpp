@@ -10,6 +10,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "livemap/u_mapgenerator.h"
 #include "livemap/u_mapgenerator_internal.h"
@@ -399,46 +400,85 @@ void takeSettings(ZQL_OVERLAY* z) {
 }
 
 // The grid's current depths of columns c0..c1 and rows r0..r1 (ends excluded) into the latest
-// buffer, transposed.
+// buffer, transposed in blocks that stay in the cache.
 void copyLatest(S32 c0, S32 c1, S32 r0, S32 r1) {
     S16(*cur)[QZSHMGRID_SIZE] = U_MAPGENERATOR_ps16CurrentDepth();
-    for (S32 r = r0; r < r1; r++)
-        for (S32 c = c0; c < c1; c++) s16LatestZqlDepthBufferV2[r][c] = cur[c][r];
+    constexpr S32 kBlock = 32;
+    for (S32 cb = c0; cb < c1; cb += kBlock)
+        for (S32 rb = r0; rb < r1; rb += kBlock)
+            for (S32 c = cb; c < std::min(c1, cb + kBlock); c++)
+                for (S32 r = rb; r < std::min(r1, rb + kBlock); r++)
+                    s16LatestZqlDepthBufferV2[r][c] = cur[c][r];
 }
+
+// -1 in a side x side array of rows, but in columns x0..x1 of rows y0..y1 (ends excluded).
+void clearOutside(S16* a, S32 w, S32 h, S32 x0, S32 x1, S32 y0, S32 y1) {
+    x0 = std::max(0, std::min(w, x0)), x1 = std::max(x0, std::min(w, x1));
+    y0 = std::max(0, std::min(h, y0)), y1 = std::max(y0, std::min(h, y1));
+    if (x0 == x1) y1 = y0;
+    memset(a, 0xFF, sizeof(S16) * (size_t)w * y0);
+    for (S32 y = y0; y < y1; y++) {
+        memset(a + (size_t)y * w, 0xFF, sizeof(S16) * x0);
+        memset(a + (size_t)y * w + x1, 0xFF, sizeof(S16) * (w - x1));
+    }
+    memset(a + (size_t)w * y1, 0xFF, sizeof(S16) * (size_t)w * (h - y1));
+}
+
+// The span of the depths written by a resampling.
+struct Span {
+    S32 lo = INT32_MAX, hi = -1;
+};
 
 // The latest depths at window pixels x0..x1, y0..y1 (ends excluded). A source cell outside the
 // grid (coarse scales reach up to half a pixel's worth of cells past every edge) is no data.
-void resample(ZQL_OVERLAY* z, bool bRaw, S32 x0, S32 x1, S32 y0, S32 y1) {
+Span resample(ZQL_OVERLAY* z, bool bRaw, S32 x0, S32 x1, S32 y0, S32 y1) {
     const double sc = z->dScale, bx = z->dIGrid2BaseX, by = z->dIGrid2BaseY;
+    const S32 limit = bRaw ? 1024 : 1023;
+    S32 lo = INT32_MAX, hi = -1;
+    // A pixel column's source column is the same on every row: worked out once.
+    static S32 s_ix[kSide];
+    static double s_fx[kSide];
+    for (S32 x = x0; x < x1; x++) {
+        const double X = bx + x * sc;
+        s_ix[x] = !(X >= 0) || X >= limit ? -1 : (S32)X;
+        s_fx[x] = s_ix[x] < 0 ? 0 : X - s_ix[x];
+    }
     for (S32 y = y0; y < y1; y++) {
         S16* out = z->s16DepthAfterResampleV2[y];
         const double Y = by + y * sc;
         const S32 iy = (S32)Y;
-        const bool rowIn = Y >= 0 && iy < (bRaw ? 1024 : 1023);
+        if (!(Y >= 0) || iy >= limit) {
+            for (S32 x = x0; x < x1; x++) out[x] = -1;
+            continue;
+        }
         const double fy = Y - iy;
+        const S16* a = s16LatestZqlDepthBufferV2[iy];
+        const S16* b = s16LatestZqlDepthBufferV2[std::min(iy + 1, 1023)];
         for (S32 x = x0; x < x1; x++) {
-            const double X = bx + x * sc;
-            const S32 ix = (S32)X;
-            if (!rowIn || X < 0 || ix >= (bRaw ? 1024 : 1023)) {
-                out[x] = -1;
-                continue;
+            const S32 ix = s_ix[x];
+            S32 v;
+            if (ix < 0) {
+                v = -1;
+            } else if (bRaw) {
+                v = a[ix];
+            } else {
+                const S32 d00 = a[ix], d01 = a[ix + 1], d10 = b[ix], d11 = b[ix + 1];
+                if ((d00 | d01 | d10 | d11) < 0) {
+                    v = -1;
+                } else {
+                    const double fx = s_fx[x];
+                    v = fy < fx ? (S32)((d11 - d01) * fy + (d01 - d00) * fx + d00)
+                                : (S32)(d10 + (d00 - d10) * (1 - fy) + (d11 - d10) * fx);
+                }
             }
-            const S16* a = s16LatestZqlDepthBufferV2[iy];
-            if (bRaw) {
-                out[x] = a[ix];
-                continue;
+            out[x] = (S16)v;
+            if (v != -1) {
+                lo = std::min(lo, v);
+                hi = std::max(hi, v);
             }
-            const S16* b = s16LatestZqlDepthBufferV2[iy + 1];
-            const S32 d00 = a[ix], d01 = a[ix + 1], d10 = b[ix], d11 = b[ix + 1];
-            if ((d00 | d01 | d10 | d11) < 0) {
-                out[x] = -1;
-                continue;
-            }
-            const double fx = X - ix;
-            out[x] = fy < fx ? (S16)((d11 - d01) * fy + (d01 - d00) * fx + d00)
-                             : (S16)(d10 + (d00 - d10) * (1 - fy) + (d11 - d10) * fx);
         }
     }
+    return Span{lo, hi};
 }
 
 struct Colouring {
@@ -447,65 +487,77 @@ struct Colouring {
     bool bContours;
 };
 
-void colour(ZQL_OVERLAY* z, bool bRaw, const Colouring& k, S32 x0, S32 x1, S32 y0, S32 y1) {
+// Per resampled depth of the span: its colour by depth, its colour without contours and the next
+// deeper contour level, so that no pixel divides.
+struct DepthTables {
+    std::vector<U8> shade, plain;
+    std::vector<S32> level;
+    S32 lo = 0;
+};
+
+void colour(ZQL_OVERLAY* z, bool bRaw, const Colouring& k, Span span, S32 x0, S32 x1, S32 y0, S32 y1) {
+    if (span.hi < span.lo) return;
     U8* buf = z->ps32QuarvisBuffer;
     const S32 hazard = z->s32QuarvisHazardColorIndex, highlight = z->s32QuarvisHighlightColorIndex;
     const S32 contour = z->s32QuarvisContourColorIndex, transparent = z->s32QuarvisTransparentColorIndex;
     const bool shallow = z->m_bShallowWaterHighlight, band = z->m_bHighlightDepth;
-    const S32 shallowMax = z->m_s32ShallowWaterHighlightMax;
-    const S32 bandMin = z->m_s32HighlightDepthMin, bandMax = z->m_s32HighlightDepthMax;
-    const auto fill = [&](S32 nCdpt) -> S32 {
-        if (shallow && nCdpt < shallowMax) return hazard;
-        if (band && bandMin < nCdpt && nCdpt < bandMax) return highlight;
-        return U_MAPGENERATOR_s32GetZQLColorIndexF(z, nCdpt);
-    };
+    const bool lines = !bRaw && k.bContours && spacingUsable(k.dSpacing);
+    static DepthTables t;
+    const size_t n = (size_t)(span.hi - span.lo + 1);
+    t.lo = span.lo;
+    t.shade.resize(n);
+    t.plain.resize(n);
+    if (lines) t.level.resize(n);
+    for (size_t i = 0; i < n; i++) {
+        const S32 d = span.lo + (S32)i;
+        if (bRaw) {
+            t.plain[i] = (U8)U_MAPGENERATOR_s32GetZQLColorIndexFb(z, (S16)d);
+            continue;
+        }
+        const S32 nCdpt = k.nLevCorr + d;
+        t.shade[i] = (U8)U_MAPGENERATOR_s32GetZQLColorIndexF(z, nCdpt);
+        if (shallow && nCdpt < z->m_s32ShallowWaterHighlightMax)
+            t.plain[i] = (U8)hazard;
+        else if (band && z->m_s32HighlightDepthMin < nCdpt && nCdpt < z->m_s32HighlightDepthMax)
+            t.plain[i] = (U8)highlight;
+        else
+            t.plain[i] = t.shade[i];
+        if (lines)
+            t.level[i] = clampTrunc(trunc(nCdpt / k.dSpacing) * k.dSpacing + k.dSpacing - k.nLevCorr2,
+                                    INT32_MIN, INT32_MAX);
+    }
+    const S32 minDepth = 1 - k.nLevCorr;  // corrected depths of 0 or less are not drawn
     if (bRaw || !k.bContours) {
         for (S32 y = y0; y < y1; y++) {
             const S16* d = z->s16DepthAfterResampleV2[y];
             U8* row = buf + (size_t)(kSide - 1 - y) * kSide;
             for (S32 x = x0; x < x1; x++) {
-                if (d[x] == -1) continue;
-                if (bRaw) {
-                    row[x] = (U8)U_MAPGENERATOR_s32GetZQLColorIndexFb(z, d[x]);
-                    continue;
-                }
-                const S32 nCdpt = k.nLevCorr + d[x];
-                if (nCdpt > 0) row[x] = (U8)fill(nCdpt);
+                const S32 v = d[x];
+                if (v == -1 || (!bRaw && v < minDepth)) continue;
+                row[x] = t.plain[v - t.lo];
             }
         }
         return;
     }
-    const bool lines = spacingUsable(k.dSpacing);
     const bool shading = z->m_s32ZQLDepthShadingOn;
     const bool depthColoured = z->m_s32ContourLineColor == 4;
-    // Neighbouring pixels mostly share a depth: the level of the last one is kept.
-    S32 lastDepth = INT32_MIN, lastRef = 0;
     for (S32 y = std::max(1, y0); y < std::min(kSide - 1, y1); y++) {
         const S16 *d = z->s16DepthAfterResampleV2[y], *up = d - kSide, *down = d + kSide;
         U8* row = buf + (size_t)(kSide - 1 - y) * kSide;
         for (S32 x = std::max(1, x0); x < std::min(kSide - 1, x1); x++) {
-            if (d[x] == -1) continue;
-            const S32 nCdpt = k.nLevCorr + d[x];
-            if (nCdpt <= 0) continue;
-            bool onLine = false;
+            const S32 v = d[x];
+            if (v == -1 || v < minDepth) continue;
+            const size_t i = (size_t)(v - t.lo);
             if (lines) {
-                if (nCdpt != lastDepth) {
-                    lastDepth = nCdpt;
-                    lastRef = clampTrunc(trunc(nCdpt / k.dSpacing) * k.dSpacing + k.dSpacing - k.nLevCorr2,
-                                         INT32_MIN, INT32_MAX);
+                const S32 ref = t.level[i];
+                if (ref < d[x - 1] || ref < d[x + 1] || ref < up[x] || ref < down[x]) {
+                    row[x] = depthColoured ? t.shade[i] : (U8)contour;
+                    continue;
                 }
-                onLine = lastRef < d[x - 1] || lastRef < d[x + 1] || lastRef < up[x] || lastRef < down[x];
             }
-            S32 i;
-            if (onLine)
-                i = depthColoured ? U_MAPGENERATOR_s32GetZQLColorIndexF(z, nCdpt) : contour;
-            else if (shallow && nCdpt < shallowMax)
-                i = hazard;
-            else if (band && bandMin < nCdpt && nCdpt < bandMax)
-                i = highlight;
-            else
-                i = shading ? U_MAPGENERATOR_s32GetZQLColorIndexF(z, nCdpt) : transparent;
-            row[x] = (U8)i;
+            // Highlights stand without shading; shading off leaves the rest clear.
+            const U8 p = t.plain[i];
+            row[x] = shading || p != t.shade[i] ? p : (U8)transparent;
         }
     }
 }
@@ -571,10 +623,10 @@ BOOLEAN U_MAPGENERATOR_bUpdateZQLBufferResample_V2(ZQL_OVERLAY* z, BOOLEAN bFreq
         const S16* t = QZShmGrid.s16UpdateRangeTotalInTile;
         c0 = std::max<S32>(1, t[0]), c1 = std::min<S32>(1023, t[1]);
         r0 = std::max<S32>(1, t[2]), r1 = std::min<S32>(1023, t[3]);
-        memset(s16LatestZqlDepthBufferV2, 0xFF, sizeof s16LatestZqlDepthBufferV2);
+        // What the region's copy does not overwrite becomes no data.
+        clearOutside(&s16LatestZqlDepthBufferV2[0][0], 1024, 1024, c0, c1, r0, r1);
         copyLatest(c0, c1, r0, r1);
         memset(z->ps32QuarvisBuffer, z->s32QuarvisTransparentColorIndex, (size_t)kSide * kSide);
-        memset(z->s16DepthAfterResampleV2, 0xFF, sizeof z->s16DepthAfterResampleV2);
         U_MAPGENERATOR_bInvalidAllLabels(z);
     } else {
         const S32 ext = std::max(1, clampTrunc(z->dScale + 0.5, 0, 1024));
@@ -598,14 +650,19 @@ BOOLEAN U_MAPGENERATOR_bUpdateZQLBufferResample_V2(ZQL_OVERLAY* z, BOOLEAN bFreq
         z->s32FrameMaxY = std::max(z->s32FrameMaxY, y1);
     }
 
+    // Likewise for the resampled depths around the rectangle that the resampling overwrites.
+    if (full)
+        clearOutside(&z->s16DepthAfterResampleV2[0][0], kSide, kSide, x0, std::max(x0, x1), y0,
+                     std::max(y0, y1));
+
     const bool raw = QZShmGrid.bSurfaceIsRawData;
     Colouring k{};
     k.nLevCorr = z->m_bWaterLevelOffsetOn ? gridUnits(z->m_dWaterLevelOffset) : 0;
     k.nLevCorr2 = k.nLevCorr + (z->u32CurrentDepthUnit == U_METRES ? 1 : 0);
     k.dSpacing = z->m_dContourSpacing * 80;
     k.bContours = z->m_bContours != 0;
-    resample(z, raw, x0, x1, y0, y1);
-    colour(z, raw, k, x0, x1, y0, y1);
+    const Span span = resample(z, raw, x0, x1, y0, y1);
+    colour(z, raw, k, span, x0, x1, y0, y1);
     // A spacing of zero or none draws no contour lines, and so no labels.
     if (!raw && k.bContours && spacingUsable(k.dSpacing))
         U_MAPGENERATOR_vRefreshLabels(z, k.nLevCorr, k.nLevCorr2, k.dSpacing, left, bottom, right, top);
