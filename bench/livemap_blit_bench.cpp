@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <memory>
 #include <vector>
 
 #include "graphics/g_buffers.h"
@@ -40,7 +41,8 @@ void BM_LiveMapDepthBlend(benchmark::State& state) {
         for (int u = 0; u < kN; ++u)
             data[(size_t)v * kN + u] = (U8)(((u / 23 + v / 31) % 14) + (((u ^ v) & 63) == 0) * 14);
     IMAGE32 image{data.data(), nullptr, kN, kN, 0};
-    ZQL_OVERLAY zql{};
+    const std::unique_ptr<ZQL_OVERLAY> pZql = std::make_unique<ZQL_OVERLAY>();
+    ZQL_OVERLAY& zql = *pZql;
     zql.dScrCenterPixX = zql.dScrCenterPixY = kN / 2.0;
     zql.s32FrameMaxX = zql.s32FrameMaxY = kN - 1;
     zql.s32QuarvisTransparentColorIndex = 14;

@@ -1,4 +1,4 @@
-// Stand-in of the live-mapping services (see the header).
+// Stand-in of the live-map manager's cursor services and the shared-data tiles (see the header).
 #include "livemap/standin_mapgenerator.h"
 
 #include <atomic>
@@ -8,77 +8,31 @@
 #include <set>
 #include <string>
 
+#include "livemap/u_mapgenerator.h"
+#include "livemap/u_mapgenerator_internal.h"
 
 namespace {
 
 std::atomic<BOOLEAN> s_bHasSocialData{FALSE};
 std::mutex s_Lock;
-MAPGENERATOR_STANDIN s_StandIn{};
+BOOLEAN s_bRawDataNearCursor = FALSE;
 double s_adDeletion[3] = {0, 0, -1};
 
 }  // namespace
 
-void U_MAPGENERATOR_vSetStandIn(const MAPGENERATOR_STANDIN* pStandIn) {
+void U_LIVEMAPPER_vSetRawDataNearCursor(BOOLEAN bNear) {
     std::lock_guard<std::mutex> g(s_Lock);
-    s_StandIn = pStandIn ? *pStandIn : MAPGENERATOR_STANDIN{};
-}
-
-void U_MAPGENERATOR_vInitQuarvisRendering(void) {}
-
-BOOLEAN U_MAPGENERATOR_bInitZqlOverlay(ZQL_OVERLAY* pOverlay, U8* pu8Buffer) {
-    if (!pOverlay) return FALSE;
-    *pOverlay = ZQL_OVERLAY{};
-    pOverlay->ps32QuarvisBuffer = pu8Buffer;
-    pOverlay->m_dRangeMax = 15.24;
-    pOverlay->m_dContourSpacing = 0.25;
-    pOverlay->m_dTransparency = 1.0;
-    pOverlay->s32QuarvisActiveColorNumber = 32;
-    pOverlay->s32QuarvisTransparentColorIndex = 0;
-    return TRUE;
-}
-
-BOOLEAN U_MAPGENERATOR_bInitBtOverlay(BT_OVERLAY* pOverlay, U8* pu8Buffer) {
-    if (!pOverlay) return FALSE;
-    *pOverlay = BT_OVERLAY{};
-    pOverlay->ps32BtBuffer = pu8Buffer;
-    pOverlay->dScale = 1.0;
-    return TRUE;
-}
-
-BOOLEAN U_MAPGENERATOR_bGetQuarvisBoundary(double* pdLeftLon, double* pdBottomLat, double* pdRightLon,
-                                           double* pdTopLat) {
-    std::lock_guard<std::mutex> g(s_Lock);
-    if (!s_StandIn.bHasGrid) return FALSE;
-    *pdLeftLon = s_StandIn.dLeftLon;
-    *pdBottomLat = s_StandIn.dBottomLat;
-    *pdRightLon = s_StandIn.dRightLon;
-    *pdTopLat = s_StandIn.dTopLat;
-    return TRUE;
-}
-
-BOOLEAN U_MAPGENERATOR_bUpdateZQLBufferResample_V2(ZQL_OVERLAY* pOverlay, BOOLEAN bMenuActive) {
-    BOOLEAN (*fn)(ZQL_OVERLAY*, BOOLEAN) = nullptr;
-    {
-        std::lock_guard<std::mutex> g(s_Lock);
-        if (!s_StandIn.bHasGrid) return FALSE;
-        fn = s_StandIn.pfnZql;
-    }
-    return fn ? fn(pOverlay, bMenuActive) : FALSE;
-}
-
-BOOLEAN U_MAPGENERATOR_bUpdateBTBuffer(BT_OVERLAY* pOverlay, BOOLEAN bMenuActive) {
-    BOOLEAN (*fn)(BT_OVERLAY*, BOOLEAN) = nullptr;
-    {
-        std::lock_guard<std::mutex> g(s_Lock);
-        if (!s_StandIn.bHasGrid) return FALSE;
-        fn = s_StandIn.pfnBt;
-    }
-    return fn ? fn(pOverlay, bMenuActive) : FALSE;
+    s_bRawDataNearCursor = bNear;
 }
 
 BOOLEAN U_LIVEMAPPER_bRawDataCloseToCursor(double, double, double) {
+    BOOLEAN grid;
+    {
+        MAPGENERATOR_GridLock lock;
+        grid = QZShmGrid.bValid;
+    }
     std::lock_guard<std::mutex> g(s_Lock);
-    return s_StandIn.bHasGrid && s_StandIn.bRawDataNearCursor;
+    return grid && s_bRawDataNearCursor;
 }
 
 void U_LIVEMAPPER_vDeleteDataAndRefresh(double dLat, double dLon, double dDiameter) {

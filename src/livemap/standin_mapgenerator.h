@@ -1,37 +1,17 @@
 #pragma once
-// Stand-in until the live-map overlays are built: the services the live-map overlay calls, and the
-// shared-data tile inventory. Tests and the simulator may hand the stand-in a grid box, images and
-// tiles.
+// Stand-in until the live-map manager is built: its cursor test and deletion, which the chart's
+// delete action calls, and the shared-data tile inventory. Tests and the simulator may set what the
+// cursor test answers and the tiles.
 
-#include "livemap/u_mapgenerator.h"
-#include "livemap/u_mapgenerator_overlay.h"
 #include "runtime/types.h"
 
-void U_MAPGENERATOR_vInitQuarvisRendering(void);
-// Bind a record to its buffer (1600 x 1600 or 1024 x 1024) and set its defaults.
-BOOLEAN U_MAPGENERATOR_bInitZqlOverlay(ZQL_OVERLAY* pOverlay, U8* pu8Buffer);
-BOOLEAN U_MAPGENERATOR_bInitBtOverlay(BT_OVERLAY* pOverlay, U8* pu8Buffer);
-// The shared grid's box in degrees; FALSE when there is no grid.
-BOOLEAN U_MAPGENERATOR_bGetQuarvisBoundary(double* pdLeftLon, double* pdBottomLat, double* pdRightLon,
-                                           double* pdTopLat);
-// Fill the record's image for its view fields; TRUE when there is something to draw.
-BOOLEAN U_MAPGENERATOR_bUpdateZQLBufferResample_V2(ZQL_OVERLAY* pOverlay, BOOLEAN bMenuActive);
-BOOLEAN U_MAPGENERATOR_bUpdateBTBuffer(BT_OVERLAY* pOverlay, BOOLEAN bMenuActive);
 // TRUE when mapped data lie within the square of dDiameter grid cells around the position.
 BOOLEAN U_LIVEMAPPER_bRawDataCloseToCursor(double dLat, double dLon, double dDiameter);
 // Deletes the soundings of the area and asks for a new map.
 void U_LIVEMAPPER_vDeleteDataAndRefresh(double dLat, double dLon, double dDiameter);
 
-// What the stand-in answers.
-struct MAPGENERATOR_STANDIN {
-    BOOLEAN bHasGrid;
-    double dLeftLon, dBottomLat, dRightLon, dTopLat;
-    // Fill the images (may be null: no data); called with the records' view fields set.
-    BOOLEAN (*pfnZql)(ZQL_OVERLAY* pOverlay, BOOLEAN bMenuActive);
-    BOOLEAN (*pfnBt)(BT_OVERLAY* pOverlay, BOOLEAN bMenuActive);
-    BOOLEAN bRawDataNearCursor;
-};
-void U_MAPGENERATOR_vSetStandIn(const MAPGENERATOR_STANDIN* pStandIn);
+// What the cursor test answers while the shared grid holds a map.
+void U_LIVEMAPPER_vSetRawDataNearCursor(BOOLEAN bNear);
 // The last area handed to U_LIVEMAPPER_vDeleteDataAndRefresh (diameter -1 before any).
 void U_LIVEMAPPER_vLastDeletion(double* pdLat, double* pdLon, double* pdDiameter);
 

@@ -17,12 +17,7 @@ namespace {
 
 constexpr double kMetresPerDegree = 111177.4733520388;
 
-struct GridLock {
-    GridLock() { L_MUTEX_LockWait(RES_ZQL_BUFFER); }
-    ~GridLock() { L_MUTEX_Unlock(RES_ZQL_BUFFER); }
-    GridLock(const GridLock&) = delete;
-    GridLock& operator=(const GridLock&) = delete;
-};
+using GridLock = MAPGENERATOR_GridLock;
 
 void clear(S16 (*a)[QZSHMGRID_SIZE]) {
     memset(a, 0xFF, sizeof(S16) * QZSHMGRID_SIZE * QZSHMGRID_SIZE);

@@ -11,6 +11,7 @@
 #include "chartsource/standin_cards.h"
 #include "livemap/standin_mapgenerator.h"
 #include "livemap/standin_tasks.h"
+#include "livemap/u_mapgenerator.h"
 #include "menu/t_menu.h"
 #include "nav/t_nav.h"
 #include "nav/t_nav_actions.h"

@@ -10,7 +10,7 @@
 #include "base/u_nav.h"
 #include "chartengine/capi/jub_quillet_interface.h"
 #include "chartsource/standin_cards.h"
-#include "livemap/standin_mapgenerator.h"
+#include "livemap/u_mapgenerator.h"
 #include "menu/u_menu.h"
 #include "nav/standin_navigation.h"
 #include "nav/t_nav_alarm.h"

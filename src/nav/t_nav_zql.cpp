@@ -1,6 +1,7 @@
-// The live depth and bottom maps over a 2D chart pane: per pane one image pair that the map
-// generator fills for the pane's geometry and settings, blended into the chart with the depth
-// labels; the delete action over mapped data; the colour bar that explains the colours.
+// The live depth and bottom maps over a 2D chart pane: per pane one image pair that the live-map
+// overlays fill from the shared grid for the pane's geometry and settings, blended into the chart
+// with the depth labels; the delete action over mapped data; the colour bar that explains the
+// colours.
 #include "nav/t_nav_zql.h"
 
 #include <algorithm>
@@ -18,6 +19,8 @@
 #include "graphics/g_icon.h"
 #include "graphics/g_string.h"
 #include "livemap/standin_mapgenerator.h"
+#include "livemap/u_mapgenerator.h"
+#include "livemap/u_mapgenerator_overlay.h"
 #include "menu/u_menu.h"
 #include "menu/u_menu_fonts.h"
 #include "nav/t_nav_icons.h"
@@ -85,9 +88,21 @@ Pane pane(bool bLeft) {
                 &BTRenderingOverlayRight};
 }
 
-// A pane's image, zeroed, allocated at its first use; null when there is no memory for it.
-U8* pu8Image(U8** pp, size_t size) {
-    if (!*pp) *pp = static_cast<U8*>(calloc(size, 1));
+// A pane's images, zeroed, allocated at their first use with their records bound to them; null
+// when there is no memory for them.
+U8* pu8DepthImage(U8** pp, ZQL_OVERLAY* z) {
+    if (!*pp) {
+        *pp = static_cast<U8*>(calloc((size_t)kDepthSide * kDepthSide, 1));
+        U_MAPGENERATOR_bInitZqlOverlay(z, reinterpret_cast<char*>(*pp));
+    }
+    return *pp;
+}
+
+U8* pu8BottomImage(U8** pp, BT_OVERLAY* b) {
+    if (!*pp) {
+        *pp = static_cast<U8*>(calloc((size_t)kBottomSide * kBottomSide, 1));
+        U_MAPGENERATOR_bInitBtOverlay(b, reinterpret_cast<char*>(*pp));
+    }
     return *pp;
 }
 
@@ -202,6 +217,10 @@ void vApplyBtSettings(BT_OVERLAY* b, const Pane& p) {
 
 }  // namespace
 
+ZQL_OVERLAY* T_NAV_pZQLOverlay(BOOLEAN bLeftPane) {
+    return bLeftPane ? &QuarvisRenderingOverlay : &QuarvisRenderingOverlayRight;
+}
+
 void T_NAV_vDeleteZQLData(void) {
     log_me("[%d]%s: delete data at (%f,%f) diameter %f\n", __LINE__, __func__, s_dZQLDeleteDataLat,
            s_dZQLDeleteDataLong, s_dZQLDeleteDataDiameter);
@@ -237,10 +256,6 @@ void T_NAV_vRenderZQL(NAV_VIEW_INFO* pNVI, BITMAP* pBitmap, int ChartRelativeCen
         sZqlOverlayIcon = IMAGE32{nullptr, transparent_color, 0, 0, ICON_PNG_IMAGE32};
         sBtOverlayIcon = IMAGE32{nullptr, transparent_color, 0, 0, ICON_PNG_IMAGE32};
         U_MAPGENERATOR_vInitQuarvisRendering();
-        U_MAPGENERATOR_bInitZqlOverlay(&QuarvisRenderingOverlay, nullptr);
-        U_MAPGENERATOR_bInitZqlOverlay(&QuarvisRenderingOverlayRight, nullptr);
-        U_MAPGENERATOR_bInitBtOverlay(&BTRenderingOverlay, nullptr);
-        U_MAPGENERATOR_bInitBtOverlay(&BTRenderingOverlayRight, nullptr);
         init = true;
     }
     if (!depthOn && !bottomOn) return;
@@ -297,13 +312,14 @@ void T_NAV_vRenderZQL(NAV_VIEW_INFO* pNVI, BITMAP* pBitmap, int ChartRelativeCen
         if (s_eCurrentMenu == 0) s32MenuOnCount = 0;
         bMenuActive = s_eCurrentMenu != 0 && (++s32MenuOnCount % 3) != 0 && !s_bZQLSettingUpdated;
         s_bZQLSettingUpdated = FALSE;
+        // Bound to their images before this frame's settings go in: binding sets the defaults.
+        if (depthOn && !pu8DepthImage(p.ppu8Depth, z)) depthOn = false;
+        if (bottomOn && !pu8BottomImage(p.ppu8Bottom, b)) bottomOn = false;
         vApplyZqlSettings(z, p);
         vApplyBtSettings(b, p);
 
         if (depthOn) {
-            z->ps32QuarvisBuffer = pu8Image(p.ppu8Depth, (size_t)kDepthSide * kDepthSide);
-            depthOn =
-                z->ps32QuarvisBuffer && U_MAPGENERATOR_bUpdateZQLBufferResample_V2(z, bMenuActive) != FALSE;
+            depthOn = U_MAPGENERATOR_bUpdateZQLBufferResample_V2(z, bMenuActive) != FALSE;
             if (depthOn) {
                 sZqlOverlayIcon.s32Width = sZqlOverlayIcon.s32Height = kDepthSide;
                 sZqlOverlayIcon.data = z->ps32QuarvisBuffer;
@@ -311,8 +327,7 @@ void T_NAV_vRenderZQL(NAV_VIEW_INFO* pNVI, BITMAP* pBitmap, int ChartRelativeCen
         }
         (left ? s_s32hasQuarvisOnChartImageMain : s_s32hasQuarvisOnChartImageRight) = 15;
         if (bottomOn) {
-            b->ps32BtBuffer = pu8Image(p.ppu8Bottom, (size_t)kBottomSide * kBottomSide);
-            bottomOn = b->ps32BtBuffer && U_MAPGENERATOR_bUpdateBTBuffer(b, bMenuActive) != FALSE;
+            bottomOn = U_MAPGENERATOR_bUpdateBTBuffer(b, bMenuActive) != FALSE;
             if (bottomOn) {
                 sBtOverlayIcon.s32Width = sBtOverlayIcon.s32Height = kBottomSide;
                 sBtOverlayIcon.data = b->ps32BtBuffer;

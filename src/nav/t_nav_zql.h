@@ -16,6 +16,8 @@ extern S32 s_s32BTDisplayMinRange;
 void T_NAV_vRenderZQL(NAV_VIEW_INFO* pNVI, BITMAP* pBitmap, int ChartRelativeCenterX,
                       int ChartRelativeCenterY, int s32ScreenClipXLeft, int s32ScreenClipYBottom,
                       int s32ScreenClipWidth, int s32ScreenClipHeight, BOOLEAN bLeftPane);
+// A pane's depth-map record, as the last frame left it.
+ZQL_OVERLAY* T_NAV_pZQLOverlay(BOOLEAN bLeftPane);
 // Action of the delete item: the soundings of the stored area go.
 void T_NAV_vDeleteZQLData(void);
 // Whether a colour bar will show (the chart task moves its scale display out of its way).

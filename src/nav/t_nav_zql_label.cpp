@@ -45,7 +45,7 @@ void T_NAV_vRenderZQLLabel(NAV_VIEW_INFO* pNVI, BITMAP* pBitmap, ZQL_OVERLAY* pZ
     for (int e = 0; e < kLabelGrid;) {
         bool rowDrawn = false;
         for (int f = 0; f < kLabelGrid;) {
-            ZQL_DEPTH_LABEL& l = pZqlOverlay->MapLabels.Label[e][f];
+            ZQL_DEPTH_LABEL& l = pZqlOverlay->MapLabels.eDepthLabels[e][f];
             bool drawn = false;
             if (l.bIsValid && !l.bNeedUpdate) {
                 if (!l.bConvertedIntoMM) {

@@ -4,9 +4,11 @@
 #include <stdio.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <sstream>
 
 #include "fixtures/run_program.h"
+#include "graphics/g_png.h"
 #include "livemap_env.h"
 
 namespace livemap_test {
@@ -134,6 +136,42 @@ TEST_F(LiveMapTool, RefusesBadInput) {
     run({"log", m_data.path()}, "57.0 11.0 5\n57.1 eleven 5\n", 1);
     EXPECT_TRUE(logs(internal()).empty());
     EXPECT_FALSE(std::filesystem::exists(internal() + "actvelog.qzu"));
+}
+
+// Soundings logged on a slope, gridded and drawn: the depth map with its labels (and the bottom map)
+// covers the picture's centre, in a PNG of the size asked for.
+TEST_F(LiveMapTool, RenderDrawsTheGriddedMap) {
+    std::ostringstream in;
+    in.precision(12);
+    for (int e = -60; e <= 60; e += 2)
+        for (int s = -60; s <= 60; s += 2)
+            in << 57.0 - s / 111177.4733520388 << " "
+               << 11.0 + e / (111177.4733520388 * std::cos(57.0 * M_PI / 180)) << " " << 3.0 + e / 20.0 << " "
+               << 4.0 << " 2\n";
+    run({"log", m_data.path()}, in.str());
+    const std::string png = m_data.path() + "/map.png";
+    const struct {
+        std::vector<std::string> extra;
+        const char* grid;
+        bool labels;
+    } cases[] = {{{}, "gridded", true},
+                 {{"--rot", "30", "--scale", "0.5", "--bottom", "2", "--size", "400x300"}, "gridded", true},
+                 {{"--local", "57.0,11.0"}, "gridded", true},
+                 {{"--raw"}, "raw", false}};
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"render", m_data.path(), "57.0", "11.0", png};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const std::string out = run(args);
+        EXPECT_NE(out.find(std::string("grid ") + c.grid), std::string::npos) << out;
+        EXPECT_NE(out.find("depth map drawn"), std::string::npos) << out;
+        EXPECT_EQ(out.find("labels 0") == std::string::npos, c.labels) << out;
+        const int w = c.extra.size() > 6 ? 400 : 1000, h = c.extra.size() > 6 ? 300 : 800;
+        std::vector<U16> px((size_t)w * h, 0);
+        ASSERT_TRUE(G_PNG_bReadRGB565(png.c_str(), px.data(), w, h, w));
+        EXPECT_NE(px[(size_t)h / 2 * w + w / 2], 0xE71C) << "the map at the centre";
+        EXPECT_EQ(px[0], 0xE71C) << "no map in the corner";
+    }
+    run({"render", m_data.path(), "57.0", "11.0"}, "", 1);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -80,7 +81,9 @@ struct DepthImage {
     static const int kTransparent = 14;
     std::vector<U8> data = std::vector<U8>(kSize * kSize);
     IMAGE32 image{};
-    ZQL_OVERLAY zql{};
+    // The record holds a resampled image of its own: too large for the stack.
+    std::unique_ptr<ZQL_OVERLAY> pZql = std::make_unique<ZQL_OVERLAY>();
+    ZQL_OVERLAY& zql = *pZql;
     DepthImage() {
         for (int v = 0; v < kSize; v++)
             for (int u = 0; u < kSize; u++) {
@@ -239,7 +242,8 @@ TEST(LiveMapDepthBlit, NearlyInvisibleLayerDrawsNothingAndOneDataNeighbourGivesA
     std::vector<U8> data(16 * 16, 9);
     data[5 * 16 + 5] = 1;
     IMAGE32 image{data.data(), nullptr, 16, 16, 0};
-    ZQL_OVERLAY zql{};
+    const std::unique_ptr<ZQL_OVERLAY> pZql = std::make_unique<ZQL_OVERLAY>();
+    ZQL_OVERLAY& zql = *pZql;
     zql.s32QuarvisTransparentColorIndex = 9;
     zql.s32FrameMinX = 0;
     zql.s32FrameMaxX = 15;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "graphics/g_buffers.h"
@@ -50,7 +51,9 @@ protected:
     std::vector<U32> m_pixels = std::vector<U32>(800 * 480 / 2, kGround * 0x10001u);
     BITMAP m_bmp{};
     NAV_VIEW_INFO m_nvi{};
-    ZQL_OVERLAY m_zql{};
+    // The record holds a resampled image of its own: too large for the stack.
+    std::unique_ptr<ZQL_OVERLAY> m_pZql = std::make_unique<ZQL_OVERLAY>();
+    ZQL_OVERLAY& m_zql = *m_pZql;
 };
 
 // Labels 30 px apart in rows 0-5; column 0 sits on the clip's left edge. After each drawn label
@@ -65,11 +68,11 @@ TEST_F(ZqlLabels, ThinnedByScaleAndDroppedOnTheClipEdge) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "scale " << c.scale);
         std::fill(m_pixels.begin(), m_pixels.end(), kGround * 0x10001u);
-        m_zql = ZQL_OVERLAY{};
+        m_zql.MapLabels = ZQL_LABELS{};
         m_zql.MapLabels.bValid = TRUE;
         for (int e = 0; e < 6; e++)
             for (int f = 0; f < 26; f++) {
-                ZQL_DEPTH_LABEL& l = m_zql.MapLabels.Label[e][f];
+                ZQL_DEPTH_LABEL& l = m_zql.MapLabels.eDepthLabels[e][f];
                 const POINT p = pixelOf(e, f);
                 l.bIsValid = l.bConvertedIntoMM = TRUE;
                 l.s32LabelLongMM = kCentreMM + p.x - 400;
@@ -89,10 +92,18 @@ TEST_F(ZqlLabels, ThinnedByScaleAndDroppedOnTheClipEdge) {
 
 TEST_F(ZqlLabels, InvalidOrPendingLabelsAndMissingGridDrawNothing) {
     m_zql.MapLabels.bValid = TRUE;
-    m_zql.MapLabels.Label[0][0] = ZQL_DEPTH_LABEL{TRUE, TRUE, TRUE, 0, 0, 0, 0, 5, 0};    // pending
-    m_zql.MapLabels.Label[0][1] = ZQL_DEPTH_LABEL{FALSE, FALSE, TRUE, 0, 0, 0, 0, 5, 0};  // invalid
+    const auto label = [](BOOLEAN valid, BOOLEAN pending) {
+        ZQL_DEPTH_LABEL l{};
+        l.bIsValid = valid;
+        l.bNeedUpdate = pending;
+        l.bConvertedIntoMM = TRUE;
+        l.dDepth = 5;
+        return l;
+    };
+    m_zql.MapLabels.eDepthLabels[0][0] = label(TRUE, TRUE);    // pending
+    m_zql.MapLabels.eDepthLabels[0][1] = label(FALSE, FALSE);  // invalid
     T_NAV_vRenderZQLLabel(&m_nvi, &m_bmp, &m_zql, 0, 0, 0, 0, 800, 480, 1);
-    m_zql.MapLabels.Label[0][2] = ZQL_DEPTH_LABEL{TRUE, FALSE, TRUE, 0, 0, 0, 0, 5, 0};
+    m_zql.MapLabels.eDepthLabels[0][2] = label(TRUE, FALSE);
     m_zql.MapLabels.bValid = FALSE;
     T_NAV_vRenderZQLLabel(&m_nvi, &m_bmp, &m_zql, 0, 0, 0, 0, 800, 480, 1);
     EXPECT_FALSE(changedNear(400, 240));

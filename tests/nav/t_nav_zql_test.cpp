@@ -1,4 +1,4 @@
-// The live map over a chart pane (records filled by a fake map generator), its colour bar and the
+// The live map over a chart pane (drawn from a shared grid filled here), its colour bar and the
 // shared-data tile frames, drawn into an 800 x 480 image at the equator, one metre a pixel.
 
 #include "nav/t_nav_zql.h"
@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "graphics/g_string.h"
 #include "graphics/g_truetype.h"
 #include "livemap/standin_mapgenerator.h"
+#include "livemap/u_mapgenerator.h"
+#include "livemap/u_mapgenerator_overlay.h"
 #include "menu/u_menu_fonts.h"
 #include "nav/t_nav_icons.h"
 #include "nav/t_nav_internal.h"
@@ -27,40 +30,12 @@
 namespace {
 
 constexpr U16 kBg = 0x1234;
-constexpr COLOR kRed = 0xF800, kGreen = 0x07E0;
-
-// What the fake map generator was asked and gives back.
-struct Fake {
-    std::vector<ZQL_OVERLAY> zql;
-    std::vector<BOOLEAN> menuActive;
-    bool depthData = true, bottomData = false;
-};
-Fake g_fake;
-
-BOOLEAN fakeZql(ZQL_OVERLAY* z, BOOLEAN bMenuActive) {
-    g_fake.menuActive.push_back(bMenuActive);
-    g_fake.zql.push_back(*z);
-    if (!g_fake.depthData) return FALSE;
-    std::fill(z->ps32QuarvisBuffer, z->ps32QuarvisBuffer + 1600 * 1600, 1);
-    for (Union_CLR& c : z->m_QuarvisColor) c.u32Color = 0xFF000000u;
-    z->m_QuarvisColor[1].rgba.r = 255;
-    z->s32QuarvisActiveColorNumber = 2;
-    z->s32QuarvisTransparentColorIndex = 0;
-    z->dScrCenterPixX = z->dScrCenterPixY = 800;
-    z->s32FrameMinX = z->s32FrameMinY = 0;
-    z->s32FrameMaxX = z->s32FrameMaxY = 1599;
-    return TRUE;
-}
-
-BOOLEAN fakeBt(BT_OVERLAY* b, BOOLEAN) {
-    if (!g_fake.bottomData) return FALSE;
-    std::fill(b->ps32BtBuffer, b->ps32BtBuffer + 1024 * 1024, 8 * (1 + 2));
-    b->BTColor[1].rgba.g = 255;
-    b->s32BTTransparentColorIndex = 0;
-    b->u16BTTransparency = 256;
-    b->bValidBT = TRUE;
-    return TRUE;
-}
+// The grid's depth of 20 m lies past the colour range: the last colour of palette 1, blue; its
+// bottom value 5.0 past the hardness range: the last colour of hardness palette 1, orange.
+constexpr S16 kDepth = 20 * 80, kBottom = 50;
+constexpr COLOR kBlue = 0x001F, kOrange = (31 << 11) | ((100 >> 2) << 5);
+// Half the grid's 1023 cells of a metre, in degrees (about 1024 pixels across).
+constexpr double kGridHalf = 511.5 / 111177.4733520388;
 
 class LiveMap : public navtest::NavUnit {
 protected:
@@ -76,34 +51,47 @@ protected:
         m_nvi.nChartScale = 16;
         m_nvi.CenterOffset = POINT{400, 240};
         gr_ResetRotationContext(&m_nvi.RotContext);
-        g_fake = Fake{};
-        // Live settings as the task keeps them: the depth layer shown, opaque.
+        U_LIVEMAPPER_vSetRawDataNearCursor(TRUE);
+        // Live settings as the task keeps them: the depth layer shown, opaque, without contours.
         for (const char* k : {"SACT", "SART", "SAHL", "SARH", "SAVL", "SARV"}) live(k, 0);
         for (const char* k : {"SABL", "SABR", "SACD", "SARD", "SACE", "SARE"}) live(k, 0);
         live("SABT", 1);
+        live("SACL", 0);
+        live("SAC1", 1);
+        live("SABC", 1);
+        live("SABI", 1);
+        live("SABA", 3);
         H_DATABASE_bUpdateValueBoolean(FCC("SACH"), TRUE, P_NORMAL);
         H_DATABASE_bUpdateValueU32(FCC("SCSL"), 1, P_NORMAL);
         H_DATABASE_bUpdateValueBoolean(FCC("CALL"), TRUE, P_NORMAL);
         H_DATABASE_bUpdateValueBoolean(FCC("CACD"), TRUE, P_NORMAL);
-        grid(0.002);
+        grid(kGridHalf);
         s_eCurrentMenu = 0;
         s_u32CurrentDepthUnit = U_METRES;
     }
     static void live(const char* k, U32 v) {
         T_NAV_bStoreLiveSetting(MAKE_FOURCHARID(k[0], k[1], k[2], k[3]), v);
     }
-    // A grid box of +-dHalf degrees about (lon0, 0), or none.
-    void grid(double dHalf, double lon0 = 0, double lonWidth = -1) {
-        MAPGENERATOR_STANDIN s{};
-        s.bHasGrid = dHalf > 0;
-        s.dLeftLon = lon0 - (lonWidth < 0 ? dHalf : 0);
-        s.dRightLon = lon0 + (lonWidth < 0 ? dHalf : lonWidth);
-        s.dBottomLat = -dHalf;
-        s.dTopLat = dHalf;
-        s.pfnZql = fakeZql;
-        s.pfnBt = fakeBt;
-        s.bRawDataNearCursor = TRUE;
-        U_MAPGENERATOR_vSetStandIn(&s);
+    // A shared grid over the box of +-dHalf degrees about (lon0, 0), or none, filled with one
+    // depth and bottom value, as a new surface.
+    static void grid(double dHalf, double lon0 = 0, double lonWidth = -1) {
+        QZShmGrid_Struct& g = QZShmGrid;
+        g.bValid = g.bValidBT = dHalf > 0;
+        g.bSurfaceIsRawData = FALSE;
+        g.dLong[2] = g.dLong[3] = lon0 - (lonWidth < 0 ? dHalf : 0);
+        g.dLong[0] = g.dLong[1] = lon0 + (lonWidth < 0 ? dHalf : lonWidth);
+        g.dLat[2] = g.dLat[3] = -dHalf;
+        g.dLat[0] = g.dLat[1] = dHalf;
+        g.s32CurrentArray = 0;
+        for (S32 x = 0; x < QZSHMGRID_SIZE; x++)
+            for (S32 y = 0; y < QZSHMGRID_SIZE; y++) {
+                g.s16Depth0[x][y] = kDepth;
+                g.s16BT0[x][y] = kBottom;
+            }
+        const S16 all[4] = {0, 1024, 0, 1024};
+        memcpy(g.s16UpdateRangeTotalInTile, all, sizeof all);
+        memcpy(g.s16UpdateRangeLast, all, sizeof all);
+        g.u32SequencyNo += 10;
     }
     void render(BOOLEAN left = TRUE) { T_NAV_vRenderZQL(&m_nvi, &m_bmp, 0, 0, 0, 0, 800, 480, left); }
     U16 px(S32 x, S32 y) const { return *G_PIXEL_pu16Logical(const_cast<BITMAP*>(&m_bmp), x, y); }
@@ -127,7 +115,7 @@ TEST_F(LiveMap, NothingWithoutABitmapOrALayer) {
     live("SACT", 100);  // fully transparent: off
     render();
     EXPECT_TRUE(blank());
-    EXPECT_TRUE(g_fake.zql.empty());
+    EXPECT_EQ(nullptr, T_NAV_pZQLOverlay(TRUE)->ps32QuarvisBuffer) << "no image taken";
     EXPECT_TRUE(redrawKey("CALL")) << "kept when no layer is drawn";
 }
 
@@ -144,7 +132,7 @@ TEST_P(LiveMapPlace, PlacedOnThePane) {
     const PlaceCase& c = GetParam();
     grid(c.half, c.lon0, c.lonWidth);
     render();
-    EXPECT_EQ(c.drawn, px(400, 240) == kRed);
+    EXPECT_EQ(c.drawn, px(400, 240) == kBlue);
     EXPECT_EQ(c.callWritten, !redrawKey("CALL"));
     EXPECT_TRUE(redrawKey("CACD")) << "the other pane's key";
     if (c.drawn) {
@@ -154,7 +142,7 @@ TEST_P(LiveMapPlace, PlacedOnThePane) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LiveMapPlace,
-    ::testing::Values(PlaceCase{"OnScreen", 0.002, 0, -1, true, true},
+    ::testing::Values(PlaceCase{"OnScreen", kGridHalf, 0, -1, true, true},
                       PlaceCase{"NoGrid", 0, 0, -1, false, true},
                       PlaceCase{"WhollyLeftOfTheMargin", 0.0002, -0.0037, -1, false, false},
                       PlaceCase{"OnePixelColumn", 0.002, 0.0001, 0, false, false}),
@@ -167,8 +155,7 @@ TEST_F(LiveMap, SettingsReachTheDepthRecord) {
     H_DATABASE_bUpdateValueBoolean(FCC("SHP0"), TRUE, P_NORMAL);
     H_DATABASE_bUpdateValueFloat(FCC("SWH0"), 4.5f, P_NORMAL);
     render();
-    ASSERT_EQ(1u, g_fake.zql.size());
-    const ZQL_OVERLAY& z = g_fake.zql[0];
+    const ZQL_OVERLAY& z = *T_NAV_pZQLOverlay(TRUE);
     // Not the system's own charts: the highlight master counts as on.
     EXPECT_FALSE(z.m_bHighlightDepth);
     EXPECT_TRUE(z.m_bShallowWaterHighlight);
@@ -176,24 +163,30 @@ TEST_F(LiveMap, SettingsReachTheDepthRecord) {
     EXPECT_NEAR(0.7, z.m_dTransparency, 1e-9);
     EXPECT_EQ(800, z.s32ScreenW);
     EXPECT_NEAR(0, z.dChartCenterLat, 1e-9);
-    // Grid cells per pixel: 1024 across the 0.004 degrees (445 pixels).
-    EXPECT_NEAR(1024.0 / 445, z.dScale, 0.02);
+    // Grid cells per pixel: 1024 across the grid's 1024 pixels.
+    EXPECT_NEAR(1.0, z.dScale, 0.01);
     EXPECT_EQ(z.dScale, z.dScale2);
 }
 
+// A frame that brings the image up to date takes the grid's new sequence number; a cheap one not.
 TEST_F(LiveMap, AnOpenMenuReusesTwoFramesOfThree) {
+    std::vector<bool> updated;
+    const auto frame = [&] {
+        QZShmGrid.u32SequencyNo++;
+        render();
+        updated.push_back(T_NAV_pZQLOverlay(TRUE)->u32SequencyNoLast == QZShmGrid.u32SequencyNo);
+    };
     s_eCurrentMenu = 3;
-    for (int i = 0; i < 6; i++) render();
+    for (int i = 0; i < 6; i++) frame();
     s_bZQLSettingUpdated = TRUE;
-    render();
+    frame();
     s_eCurrentMenu = 0;
-    render();
-    const std::vector<BOOLEAN> expect = {TRUE, TRUE, FALSE, TRUE, TRUE, FALSE, FALSE, FALSE};
-    EXPECT_EQ(expect, g_fake.menuActive);
+    frame();
+    const std::vector<bool> expect = {false, false, true, false, false, true, true, true};
+    EXPECT_EQ(expect, updated);
 }
 
 TEST_F(LiveMap, ShadingOfTheMainPaneOrdersTheLayersOfBoth) {
-    g_fake.bottomData = true;
     live("SABL", 1);
     live("SABR", 1);
     H_DATABASE_bUpdateValueBoolean(FCC("SARO"), TRUE, P_NORMAL);
@@ -201,7 +194,7 @@ TEST_F(LiveMap, ShadingOfTheMainPaneOrdersTheLayersOfBoth) {
         U32 sacd, sard;
         BOOLEAN left;
         COLOR top;
-    } cases[] = {{1, 0, TRUE, kGreen}, {0, 1, TRUE, kRed}, {1, 0, FALSE, kGreen}, {0, 1, FALSE, kRed}};
+    } cases[] = {{1, 0, TRUE, kOrange}, {0, 1, TRUE, kBlue}, {1, 0, FALSE, kOrange}, {0, 1, FALSE, kBlue}};
     for (const auto& c : cases) {
         live("SACD", c.sacd);
         live("SARD", c.sard);

@@ -8,6 +8,12 @@
 //   livemap [-c N] [-v] load DATA LAT LON [MODE] [--soundings]  loads around a centre; the ranges
 //   livemap [-c N] [-v] delete DATA LAT LON DIAMETER  loads around the centre, then deletes there
 //   livemap [-v] sim LAT LON [COUNT]             the simulated track around an origin
+//   livemap [-c N] [-v] render DATA LAT LON OUT.png [--scale S] [--rot R] [--raw] [--local LAT,LON]
+//                                                  [--bottom 1|2] [--size WxH]
+//                                                loads and grids the map about a centre (or paints
+//                                                the raw soundings), then draws the depth map with
+//                                                contours, highlights and labels and, with --bottom,
+//                                                the hardness (1) or vegetation (2) map over it
 #include <dirent.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -15,15 +21,28 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "../tool_args.h"
+#include "base/gp_navig.h"
+#include "graphics/g_buffers.h"
+#include "graphics/g_png.h"
+#include "graphics/g_truetype.h"
+#include "graphics/raster/gp_gl.h"
 #include "livemap/u_datafilemng.h"
 #include "livemap/u_datafilemng_format.h"
+#include "livemap/u_mapgenerator.h"
+#include "livemap/u_mapgenerator_overlay.h"
+#include "nav/t_nav_internal.h"
+#include "nav/t_nav_livemap_blit.h"
+#include "nav/t_nav_overlay.h"
 #include "runtime/h_database.h"
 #include "runtime/l_log.h"
+#include "runtime/u_convert.h"
 
 namespace {
 
@@ -35,10 +54,13 @@ namespace {
             "       livemap [-c CARD] [-v] load DATA LAT LON [MODE] [--soundings]\n"
             "       livemap [-c CARD] [-v] delete DATA LAT LON DIAMETER\n"
             "       livemap [-v] sim LAT LON [COUNT]\n"
+            "       livemap [-c CARD] [-v] render DATA LAT LON OUT.png [--scale S] [--rot DEG] [--raw]\n"
+            "               [--local LAT,LON] [--bottom 1|2] [--size WxH]\n"
             "DATA is the unit's data folder; CARD 0 or 1 takes that card's logs under $TESSIX_ROOT;\n"
             "MODE 1 to 5 is the data-use mode requested; above 1 it applies where the unit would:\n"
             "on a card with a shoreline grid (Tkmark/qzudgrid.bin) and a shared-tile folder (qzsocial);\n"
-            "-v shows the store's log lines.\n");
+            "-v shows the store's log lines. render grids the soundings loaded about LAT LON (or paints\n"
+            "them raw), with a local update at --local, and draws the map at S metres a pixel (1).\n");
     exit(1);
 }
 
@@ -314,6 +336,179 @@ int cmdDelete(int argc, char** argv) {
     return 0;
 }
 
+// The whole map of the loaded soundings, a sub-tile at a time in 80 ms steps, as the live-map
+// manager grids it; the active log of this run joins them.
+void gridFullMap(U32 u32BT) {
+    DataFileMng_Struct& m = DataFileMng;
+    MapGenerator_Struct& g = MapGenerator;
+    while (g.s16TileNext < g.s16TotalTiles) {
+        g.s16TileProcessing = g.s16TileNext++;
+        g.bLocalUpdate = FALSE;
+        if (!U_MAPGENERATOR_bAddMapData(m.dActiveLogLat, m.dActiveLogLong, m.fActiveLogDpt, m.pfActiveLogBT,
+                                        m.s32ActiveLogIndex, m.dAddLat, m.dAddLong, m.fAddDpt, m.fAddBT,
+                                        m.s32AddIndex, TRUE, u32BT))
+            continue;
+        U_MAPGENERATOR_vTileMapper_V2_Setup();
+        while (!U_MAPGENERATOR_bTileMapper_V2_RunGridder(80)) {
+        }
+        U_MAPGENERATOR_vTileMapper_V2_Finalize();
+    }
+}
+
+bool localUpdate(double lat, double lon, U32 u32BT) {
+    DataFileMng_Struct& m = DataFileMng;
+    MapGenerator.bLocalUpdate = TRUE;
+    if (!U_MAPGENERATOR_bSetLUPos(lat, lon)) return false;
+    if (U_MAPGENERATOR_bAddMapData(m.dActiveLogLat, m.dActiveLogLong, m.fActiveLogDpt, m.pfActiveLogBT,
+                                   m.s32ActiveLogIndex, m.dAddLat, m.dAddLong, m.fAddDpt, m.fAddBT,
+                                   m.s32AddIndex, TRUE, u32BT)) {
+        U_MAPGENERATOR_vTileMapper_V2_Setup();
+        while (!U_MAPGENERATOR_bTileMapper_V2_RunGridder(80)) {
+        }
+        U_MAPGENERATOR_vTileMapper_V2_Finalize();
+    }
+    return true;
+}
+
+int cmdRender(int argc, char** argv) {
+    double lat, lon, scale = 1.0, rot = 0, luLat = 0, luLon = 0;
+    int bottom = 0, w = 1000, h = 800;
+    bool raw = false, local = false;
+    std::vector<char*> pos;
+    for (int i = 0; i < argc; i++) {
+        const char* a = argv[i];
+        const bool more = i + 1 < argc;
+        if (!strcmp(a, "--scale") && more && TOOL_bReal(argv[i + 1], &scale) && scale > 0 && scale < 1000)
+            i++;
+        else if (!strcmp(a, "--rot") && more && TOOL_bReal(argv[i + 1], &rot))
+            i++;
+        else if (!strcmp(a, "--raw"))
+            raw = true;
+        else if (!strcmp(a, "--local") && more && sscanf(argv[i + 1], "%lf,%lf", &luLat, &luLon) == 2)
+            local = true, i++;
+        else if (!strcmp(a, "--bottom") && more && TOOL_bInteger(argv[i + 1], 1, 2, &bottom))
+            i++;
+        else if (!strcmp(a, "--size") && more && sscanf(argv[i + 1], "%dx%d", &w, &h) == 2 && w >= 16 &&
+                 h >= 16 && w <= 4000 && h <= 4000)
+            i++;
+        else if (a[0] == '-' && a[1] == '-')
+            usage();
+        else
+            pos.push_back(argv[i]);
+    }
+    if (pos.size() != 3 || !TOOL_bReal(pos[0], &lat) || !TOOL_bReal(pos[1], &lon) || fabs(lat) > 85 ||
+        fabs(lon) > 180)
+        usage();
+    const char* out = pos[2];
+    choose();
+    if (bottom) U_DATAFILEMNG_vSetBTDataType((U32)bottom);
+    load(lat, lon);
+    const DataFileMng_Struct& m = DataFileMng;
+    U_MAPGENERATOR_vInit();
+    U_MAPGENERATOR_vMappingPrepare(lat, lon);
+    const U32 bt = bottom ? 1 : 0;
+    if (raw) {
+        U_MAPGENERATOR_vDrawAllRawData(DataFileMng.dActiveLogLat, DataFileMng.dActiveLogLong,
+                                       DataFileMng.fActiveLogDpt, m.s32ActiveLogIndex, DataFileMng.dAddLat,
+                                       DataFileMng.dAddLong, DataFileMng.fAddDpt, m.s32AddIndex, TRUE);
+    } else {
+        gridFullMap(bt);
+        if (local && !localUpdate(luLat, luLon, bt)) {
+            fprintf(stderr, "%.9f,%.9f lies outside the map\n", luLat, luLon);
+            return 1;
+        }
+    }
+    printf("soundings %d grid %s sequence %u range %d %d %d %d\n", (int)m.s32AddIndex,
+           QZShmGrid.bValid ? (QZShmGrid.bSurfaceIsRawData ? "raw" : "gridded") : "none",
+           (unsigned)QZShmGrid.u32SequencyNo, QZShmGrid.s16UpdateRangeTotalInTile[0],
+           QZShmGrid.s16UpdateRangeTotalInTile[1], QZShmGrid.s16UpdateRangeTotalInTile[2],
+           QZShmGrid.s16UpdateRangeTotalInTile[3]);
+
+    // The chart: w x h pixels of `scale` metres about the centre, turned by `rot`.
+    std::vector<U32> pixels((size_t)w * h / 2 + w, 0xE71CE71Cu);
+    BITMAP bmp{};
+    G_BUFFERS_pCreateBitmap(w, h, &bmp, pixels.data());
+    U_CONVERT_vInitialiseConversionUtility();
+    G_TRUETYPE_bInit();
+    G_TRUETYPE_vSelectFontSet(0);
+    G_TRUETYPE_vSetASCIIMode(FALSE);
+    U_MAPGENERATOR_vInitQuarvisRendering();
+    std::vector<U8> depthImage((size_t)ZQL_OVERLAY_SIZE * ZQL_OVERLAY_SIZE), bottomImage(1024 * 1024);
+    std::unique_ptr<ZQL_OVERLAY> pz = std::make_unique<ZQL_OVERLAY>();
+    ZQL_OVERLAY& z = *pz;
+    BT_OVERLAY b{};
+    U_MAPGENERATOR_bInitZqlOverlay(&z, reinterpret_cast<char*>(depthImage.data()));
+    U_MAPGENERATOR_bInitBtOverlay(&b, reinterpret_cast<char*>(bottomImage.data()));
+    const double angle = rot * M_PI / 180;
+    z.dScale = z.dScale2 = scale;
+    z.dChartCenterLat = lat;
+    z.dChartCenterLong = lon;
+    z.dChartRot = angle;
+    z.s32ScreenW = w;
+    z.s32ScreenH = h;
+    z.m_dRangeMin = 0;
+    z.m_dRangeMax = 15;
+    z.m_bContours = 1;
+    z.m_s32ContourLineColor = 1;
+    z.m_dContourSpacing = 1;
+    z.m_s32ZQLDepthShadingOn = 1;
+    z.m_s32ZQLColorPalette = 2;
+    z.m_bShallowWaterHighlight = 1;
+    z.m_s32ShallowWaterColor = 1;
+    z.m_dShallowWaterHighlightMax = 1.5;
+    z.m_bHighlightDepth = 1;
+    z.m_s32HighlightColor = 1;
+    z.m_dHighlightDepthMin = 4;
+    z.m_dHighlightDepthMax = 4.5;
+    z.m_dTransparency = 1;
+    z.u32CurrentDepthUnit = U_METRES;
+    const bool depthDrawn = U_MAPGENERATOR_bUpdateZQLBufferResample_V2(&z, FALSE);
+    IMAGE32 depth{depthImage.data(), nullptr, ZQL_OVERLAY_SIZE, ZQL_OVERLAY_SIZE, 0};
+    if (depthDrawn) {
+        T_NAV_vUpdateZQLNeonColorPaletteVector(z.m_QuarvisColor, z.s32QuarvisActiveColorNumber);
+        vPutRotatedZQL_V2(&bmp, &depth, angle, 0, 0, w, h, &z);
+    }
+    if (bottom) {
+        double left = 0, south = 0, right = 0, north = 0;
+        U_MAPGENERATOR_bGetQuarvisBoundary(&left, &south, &right, &north);
+        b.s32BtType = bottom;
+        b.dScale = scale;
+        b.m_s32BTBHMinRange = b.m_s32BTVegMinRange = 0;
+        b.m_s32BTBHMaxRange = b.m_s32BTVegMaxRange = 10;
+        b.m_s32BTBHColorPalette = b.m_s32BTVegColorPalette = 1;
+        b.m_dBTBHTransparency = b.m_dBTVegTransparency = 0.6;
+        if (right > left && north > south) {
+            b.dScrCenterPixX = (lon - left) * 1023 / (right - left);
+            b.dScrCenterPixY = (lat - south) * 1023 / (north - south);
+        }
+        IMAGE32 bottomImg{bottomImage.data(), nullptr, 1024, 1024, 0};
+        if (U_MAPGENERATOR_bUpdateBTBuffer(&b, FALSE))
+            vPutRotatedBT(&bmp, &bottomImg, angle, 0, 0, w, h, &b);
+        else
+            printf("no bottom layer\n");
+    }
+    int labels = 0;
+    if (depthDrawn && z.MapLabels.bValid) {
+        for (const auto& c : z.MapLabels.eDepthLabels)
+            for (const ZQL_DEPTH_LABEL& l : c) labels += l.bIsValid && !l.bNeedUpdate;
+        NAV_VIEW_INFO nvi{};
+        nvi.pBitmap = &bmp;
+        const POSITION centre{lat, lon};
+        nv_DegrToMeter(&centre, &nvi.ptCenterMM);
+        nvi.nPixelsPerMMM = (S32)std::lround(std::cos(lat * M_PI / 180) / scale * 1048576.0);
+        gr_ResetRotationContext(&nvi.RotContext);
+        gr_SetRotationAngle(&nvi.RotContext, rot);
+        s_u32CurrentDepthUnit = U_METRES;
+        T_NAV_vRenderZQLLabel(&nvi, &bmp, &z, nvi.ptCenterMM.x, nvi.ptCenterMM.y, 0, 0, w, h, 1 / scale);
+    }
+    printf("depth map %s labels %d\n", depthDrawn ? "drawn" : "none", labels);
+    if (!G_PNG_bWriteBitmap(out, &bmp)) {
+        fprintf(stderr, "cannot write %s\n", out);
+        return 1;
+    }
+    return 0;
+}
+
 int cmdSim(int argc, char** argv) {
     double lat, lon;
     U32 count = 1216;
@@ -356,5 +551,6 @@ int main(int argc, char** argv) {
     if (cmd == "move") return cmdMove(argc - i, argv + i);
     if (cmd == "load") return cmdLoad(argc - i, argv + i);
     if (cmd == "delete") return cmdDelete(argc - i, argv + i);
+    if (cmd == "render") return cmdRender(argc - i, argv + i);
     usage();
 }
