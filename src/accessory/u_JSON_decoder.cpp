@@ -334,6 +334,44 @@ int action(JSON_checker jc, int from, int act, JSON_decoder* cursor) {
     }
 }
 
+// The published checker's step alone: modes, no tree.
+int check(JSON_checker jc, int next) {
+    if (next >= 0) {
+        jc->state = next;
+        return 1;
+    }
+    int ok = 0;
+    switch (next) {
+        case -9: ok = pop(jc, MODE_KEY); next = OK; break;
+        case -8: ok = pop(jc, MODE_OBJECT); next = OK; break;
+        case -7: ok = pop(jc, MODE_ARRAY); next = OK; break;
+        case -6: ok = push(jc, MODE_KEY); next = OB; break;
+        case -5: ok = push(jc, MODE_ARRAY); next = AR; break;
+        case -4: {
+            const int top = jc->stack[jc->top];
+            ok = top == MODE_KEY || top == MODE_ARRAY || top == MODE_OBJECT;
+            next = top == MODE_KEY ? CO : OK;
+            break;
+        }
+        case -3: {
+            const int top = jc->stack[jc->top];
+            ok = top == MODE_OBJECT || top == MODE_ARRAY;
+            if (top == MODE_OBJECT) jc->stack[jc->top] = MODE_KEY;
+            next = top == MODE_OBJECT ? KE : VA;
+            break;
+        }
+        case -2:
+            ok = jc->stack[jc->top] == MODE_KEY;
+            if (ok) jc->stack[jc->top] = MODE_OBJECT;
+            next = VA;
+            break;
+        default: break;
+    }
+    if (!ok) return reject(jc);
+    jc->state = next;
+    return 1;
+}
+
 }  // namespace
 
 JSON_checker new_JSON_checker(int depth) {
@@ -365,6 +403,7 @@ int JSON_checker_char(JSON_checker jc, int next_char, JSON_decoder* cursor) {
     }
     const int from = jc->state;
     const int next = state_transition_table[from][next_class];
+    if (!cursor) return check(jc, next);
     if (next >= 0) {
         if (!collectChar(jc, from, next, next_char)) return reject(jc);
         jc->state = next;

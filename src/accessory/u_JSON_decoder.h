@@ -48,7 +48,8 @@ double JSON_util_get_real(JSON_decoder node);
 // The character checker under the reader. A checker of `depth` mode entries; none without memory.
 JSON_checker new_JSON_checker(int depth);
 // 1 when the byte is accepted; 0 when the text is refused, and then the checker is released.
-// *cursor is the node being filled, moved as the text opens and closes values.
+// *cursor is the node being filled, moved as the text opens and closes values; without a cursor
+// the text is only checked, as the published checker does.
 int JSON_checker_char(JSON_checker jc, int next_char, JSON_decoder* cursor);
 // 1 when the text read so far is complete; releases the checker either way.
 int JSON_checker_done(JSON_checker jc);

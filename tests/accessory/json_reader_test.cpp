@@ -121,6 +121,15 @@ TEST(JsonReader, TheCheckerRefusesOnceInvalid) {
     EXPECT_EQ(JSON_checker_done(jc), 1);
     JSON_decoder_done(root);
     EXPECT_EQ(new_JSON_checker(0), nullptr);
+    // Without a cursor the text is only checked.
+    for (const auto& c : {std::make_pair("{\"a\":[1,{},\"x\"],\"b\":null}", 1), std::make_pair("{\"a\":]", 0),
+                          std::make_pair("[1,2", 0)}) {
+        JSON_checker only = new_JSON_checker(200);
+        int ok = 1;
+        for (const char* p = c.first; *p && ok; p++) ok = JSON_checker_char(only, (unsigned char)*p, nullptr);
+        if (ok) ok = JSON_checker_done(only);
+        EXPECT_EQ(ok, c.second) << c.first;
+    }
 }
 
 // python's json module reads every generated and mutated text as the reader does.
