@@ -710,6 +710,21 @@ void composeTo(const vantleMessage* m, FILE* f) {
     JSON_encoder_done(w, f, JSON_TYPE_OBJECT);
 }
 
+// The unit's response to a peer's command, without parameters yet.
+vantleMessage responseTo(const vantleMessage* cmd, vantleMethod method, vantleResultCode result) {
+    vantleMessage rsp;
+    U_BLUETOOTH_ANCHOR_vInitVantleMessage(&rsp);
+    rsp.sVantleAddress = cmd->sVantleAddress;
+    rsp.eVantlePeerType = vantlePeerTypeVantle;
+    rsp.u32MsgId = cmd->u32MsgId;
+    rsp.u32ApiVer = 2;
+    rsp.eVantleHeaderMask = vantleHeaderMaskRsp;
+    rsp.eMsgType = vantleMsgRsp;
+    rsp.eVantleMethod = method;
+    rsp.eVantleResult = result;
+    return rsp;
+}
+
 }  // namespace
 
 #define VANTLE_DEFINE_NAMES(Name, Type, table)                                    \
@@ -919,16 +934,7 @@ int U_BLUETOOTH_ANCHOR_nHandleAuthChallengeCmd(vantleMessage* pVantleMsg) {
     const U64 challenge = pVantleMsg->sVantleParams.u64AuthData;
     U64* answer = U_AUTHENTICATION_ullConvertToPlaintext(pVantleMsg->sVantleParams.nKey, 1, &challenge);
     if (!answer) return -1;  // refused and logged: no answer goes out
-    vantleMessage rsp;
-    U_BLUETOOTH_ANCHOR_vInitVantleMessage(&rsp);
-    rsp.sVantleAddress = pVantleMsg->sVantleAddress;
-    rsp.eVantlePeerType = vantlePeerTypeVantle;
-    rsp.u32MsgId = pVantleMsg->u32MsgId;
-    rsp.u32ApiVer = 2;
-    rsp.eVantleHeaderMask = vantleHeaderMaskRsp;
-    rsp.eMsgType = vantleMsgRsp;
-    rsp.eVantleMethod = vantleMethodAuthChallenge;
-    rsp.eVantleResult = vantleResultSuccess;
+    vantleMessage rsp = responseTo(pVantleMsg, vantleMethodAuthChallenge, vantleResultSuccess);
     rsp.sVantleParams.eVantleParamMask = vantleParamData;
     rsp.sVantleParams.u64AuthData = answer[0];
     H_MEMORY_vFree(answer);
@@ -936,16 +942,7 @@ int U_BLUETOOTH_ANCHOR_nHandleAuthChallengeCmd(vantleMessage* pVantleMsg) {
 }
 
 int U_BLUETOOTH_ANCHOR_nGetDeviceInfoRsp(vantleMessage* pCmd) {
-    vantleMessage rsp;
-    U_BLUETOOTH_ANCHOR_vInitVantleMessage(&rsp);
-    rsp.sVantleAddress = pCmd->sVantleAddress;
-    rsp.eVantlePeerType = vantlePeerTypeVantle;
-    rsp.u32MsgId = pCmd->u32MsgId;
-    rsp.u32ApiVer = 2;
-    rsp.eVantleHeaderMask = vantleHeaderMaskRsp;
-    rsp.eMsgType = vantleMsgRsp;
-    rsp.eVantleMethod = vantleMethodGetDeviceInfo;
-    rsp.eVantleResult = vantleResultNoMoreDevices;
+    vantleMessage rsp = responseTo(pCmd, vantleMethodGetDeviceInfo, vantleResultNoMoreDevices);
     vantleParams* p = &rsp.sVantleParams;
     p->eVantleParamMask = DEVICE_INFO;
     p->eDesignation = s_DeviceInfo.eDesignation;

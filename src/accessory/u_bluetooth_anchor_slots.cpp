@@ -213,30 +213,27 @@ int U_BLUETOOTH_ANCHOR_nHandleAnswer(vantleMessage* m) {
                 param);
 }
 
-int U_BLUETOOTH_ANCHOR_nHandleGetDeviceInfoRsp(vantleMessage* m) {
+namespace {
+
+// An answer of a listing or an update: the slot stays for more until the final result removes it.
+int handleLasting(vantleMessage* m, vantleCallbackType type, vantleResultCode final) {
     void* cb = nullptr;
     void* param = nullptr;
-    if (U_BLUETOOTH_ANCHOR_nLookupCallback(&m->sVantleAddress, m->u32MsgId, vantleCallbackTypeDeviceInfo, &cb, &param,
-                                           nullptr) != 0)
-        return -1;
-    if (m->eVantleResult == vantleResultNoMoreDevices)
-        U_BLUETOOTH_ANCHOR_nRemoveCallback(&m->sVantleAddress, m->u32MsgId, vantleCallbackTypeDeviceInfo, 0);
+    if (U_BLUETOOTH_ANCHOR_nLookupCallback(&m->sVantleAddress, m->u32MsgId, type, &cb, &param, nullptr) != 0) return -1;
+    if (m->eVantleResult == final) U_BLUETOOTH_ANCHOR_nRemoveCallback(&m->sVantleAddress, m->u32MsgId, type, 0);
     if (!cb) return 0;
-    return call(vantleCallbackTypeDeviceInfo, cb, &m->sVantleAddress, m->u32MsgId, m->eMsgType, m->eVantleMethod,
-                m->eVantleResult, &m->sVantleParams, 0, param);
+    return call(type, cb, &m->sVantleAddress, m->u32MsgId, m->eMsgType, m->eVantleMethod, m->eVantleResult,
+                &m->sVantleParams, 0, param);
+}
+
+}  // namespace
+
+int U_BLUETOOTH_ANCHOR_nHandleGetDeviceInfoRsp(vantleMessage* m) {
+    return handleLasting(m, vantleCallbackTypeDeviceInfo, vantleResultNoMoreDevices);
 }
 
 int U_BLUETOOTH_ANCHOR_nHandleStartSwUpdateRsp(vantleMessage* m) {
-    void* cb = nullptr;
-    void* param = nullptr;
-    if (U_BLUETOOTH_ANCHOR_nLookupCallback(&m->sVantleAddress, m->u32MsgId, vantleCallbackTypeSwUpdate, &cb, &param,
-                                           nullptr) != 0)
-        return -1;
-    if (m->eVantleResult == vantleResultUpdateComplete)
-        U_BLUETOOTH_ANCHOR_nRemoveCallback(&m->sVantleAddress, m->u32MsgId, vantleCallbackTypeSwUpdate, 0);
-    if (!cb) return 0;
-    return call(vantleCallbackTypeSwUpdate, cb, &m->sVantleAddress, m->u32MsgId, m->eMsgType, m->eVantleMethod,
-                m->eVantleResult, &m->sVantleParams, 0, param);
+    return handleLasting(m, vantleCallbackTypeSwUpdate, vantleResultUpdateComplete);
 }
 
 int U_BLUETOOTH_ANCHOR_nHandleReadLogRsp(vantleMessage* m) {
