@@ -39,5 +39,7 @@ typedef struct JSON_checker_struct {
     int bInteger, bReal, bTrue, bFalse, bNull;
     int iUnicode;        // the \u escape being read
     int iHighSurrogate;  // a pending first half of a surrogate pair, 0 when none
+    int iUtf8Need;       // continuation bytes still due in a UTF-8 sequence, and their range
+    int iUtf8Low, iUtf8High;
     int bJustOpened;     // the last action opened an object or array that holds nothing yet
 } * JSON_checker;

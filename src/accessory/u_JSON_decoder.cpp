@@ -212,11 +212,40 @@ bool storePendingIfAny(JSON_checker jc, JSON_decoder* cursor) {
     return true;
 }
 
+// A byte of a string's raw text: UTF-8 as RFC 3629 defines it (no overlong forms, no surrogates,
+// nothing above U+10FFFF).
+bool utf8Byte(JSON_checker jc, int b) {
+    if (jc->iUtf8Need > 0) {
+        if (b < jc->iUtf8Low || b > jc->iUtf8High) return false;
+        jc->iUtf8Need--;
+        jc->iUtf8Low = 0x80;
+        jc->iUtf8High = 0xBF;
+        return true;
+    }
+    if (b < 0x80) return true;
+    jc->iUtf8Low = 0x80;
+    jc->iUtf8High = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) {
+        jc->iUtf8Need = 1;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        jc->iUtf8Need = 2;
+        if (b == 0xE0) jc->iUtf8Low = 0xA0;
+        if (b == 0xED) jc->iUtf8High = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        jc->iUtf8Need = 3;
+        if (b == 0xF0) jc->iUtf8Low = 0x90;
+        if (b == 0xF4) jc->iUtf8High = 0x8F;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 // One accepted character of a string or number, by the states it moves between.
 bool collectChar(JSON_checker jc, int from, int to, int c) {
     switch (to) {
         case ST:
-            if (from == ST) return flushSurrogate(jc) && collect(jc, (char)c);
+            if (from == ST) return utf8Byte(jc, c) && flushSurrogate(jc) && collect(jc, (char)c);
             if (from == ES) return flushSurrogate(jc) && collect(jc, shortEscape(c));
             if (from == U4) {
                 jc->iUnicode = jc->iUnicode * 16 + hexValue(c);
@@ -224,7 +253,9 @@ bool collectChar(JSON_checker jc, int from, int to, int c) {
             }
             JSON_clear_key(jc->key, &jc->key_count);  // the opening quote
             jc->iHighSurrogate = 0;
+            jc->iUtf8Need = 0;
             return true;
+        case ES: return jc->iUtf8Need == 0;
         case U1: jc->iUnicode = 0; return true;
         case U2:
         case U3:
@@ -275,7 +306,7 @@ int action(JSON_checker jc, int from, int act, JSON_decoder* cursor) {
             if (!(*cursor = JSON_new_array(cur))) return -1;
             return AR;
         case -4: {  // closing quote
-            if (!flushSurrogate(jc) || !cur) return -1;
+            if (jc->iUtf8Need || !flushSurrogate(jc) || !cur) return -1;
             jc->key[jc->key_count] = 0;
             const int top = jc->stack[jc->top];
             if (top == MODE_KEY) {

@@ -9,7 +9,7 @@
 //
 // Limits: 199 objects and arrays open at once, 200 children per node, names of 63 bytes, strings
 // and numbers of 1023 bytes, integers of 64 bits, finite reals; a text beyond them is refused, as
-// is a text that stops inside a value and a string holding \u0000.
+// is a text that stops inside a value, a string holding \u0000 and raw text that is not UTF-8.
 //
 // Memory comes from the general heap; every pointer a getter returns lives until
 // JSON_decoder_done. Each decode has its own state: texts may be read in any thread at once.

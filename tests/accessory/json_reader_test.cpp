@@ -51,6 +51,14 @@ TEST(JsonReader, ReadsValuesAsJsonDefinesThem) {
         {"{\"a\":1}}", "REFUSE"},
         {"[1] x", "REFUSE"},
         {"[tru]", "REFUSE"},
+        // Raw text must be UTF-8.
+        {"[\"\xc3\xa9\xf0\x9f\x98\x80\"]", "[sc3a9f09f9880]"},
+        {"[\"\xc3\"]", "REFUSE"},
+        {"[\"\xc0\xaf\"]", "REFUSE"},
+        {"[\"\xed\xa0\x80\"]", "REFUSE"},
+        {"[\"\xf4\x90\x80\x80\"]", "REFUSE"},
+        {"[\"\xe2\x82\\n\"]", "REFUSE"},
+        {"[\"\xff\"]", "REFUSE"},
     };
     for (const auto& c : cases) EXPECT_EQ(read(c.text), c.tree) << c.text;
 }

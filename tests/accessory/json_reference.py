@@ -207,6 +207,9 @@ def main():
                 if i % 2:
                     t = mutate(r, t)
                 raw = t.encode("utf-8")
+                if i % 7 == 3 and raw:  # a byte that may break the UTF-8
+                    k = r.randrange(len(raw))
+                    raw = raw[:k] + bytes([r.randrange(0x80, 0x100)]) + raw[k + 1:]
                 if b"\0" in raw:
                     continue
                 f.write(raw.hex() + "\t" + expected(raw) + "\n")
