@@ -36,7 +36,7 @@ int onInt(vantleAddress*, U32, vantleMsgType, vantleMethod, vantleResultCode, in
 
 bool init() {
     opt_nolog = TRUE;
-    H_MEMORY_vInit();
+    LSVC_vInitObjects();
     return true;
 }
 
