@@ -177,7 +177,8 @@ void BM_LakeRender800x480(benchmark::State& state) {
     ClInstanceHandle instance = ClCreateInstance((card.root + "/").c_str());
     if (!instance) abort();
     double lat, lon;
-    UTMtoLL(UTM_WGS84, 4990000, 500000, 15, 1, &lat, &lon);
+    // Half a kilometre east of a cell edge: the picture meets 5 x 4 cells.
+    UTMtoLL(UTM_WGS84, 4990000, 500500, 15, 1, &lat, &lon);
     std::vector<U8> out(800 * 480);
     ClBitmap bitmap = {800, 480, out.data()};
     const auto params = [&] {
