@@ -219,11 +219,15 @@ void DrawText(const TextImages* images, int anchorX, int anchorY, ClPaletteBitma
         for (int i = start; i < end; i++) {
             const TextGlyph& g = images->glyphs[slotOf((unsigned char)text[i])];
             if (!g.code) continue;
+            pen += g.width;
+            // An empty image has no pixels to walk, however tall or wide the directory says it is.
+            if (g.width == 0 || g.height == 0) continue;
+            const long long left = pen - g.width;
             const U8* pixels = images->pGlyphData + g.offset;
             for (int row = 0; row < g.height; row++) {
                 for (int col = 0; col < g.width; col++) {
                     if (pixels[row * g.width + col] != 0) continue;
-                    const long long px = pen + col, py = top + row;
+                    const long long px = left + col, py = top + row;
                     if (angle == 0) {
                         ink.set(px, py);
                         continue;
@@ -238,7 +242,6 @@ void DrawText(const TextImages* images, int anchorX, int anchorY, ClPaletteBitma
                     if (right && up) ink.set((X >> 8) + 1, (Y >> 8) + 1);
                 }
             }
-            pen += g.width;
         }
         start = end + 1;
     }

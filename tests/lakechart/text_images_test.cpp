@@ -240,3 +240,23 @@ TEST_F(Texts, HaloTurnAndFullPalette) {
 }
 
 }  // namespace
+
+namespace {
+
+// A glyph without pixels may claim any size: drawing it walks nothing.
+TEST_F(Fonts, EmptyGlyphOfAnySize) {
+    write("fonts.txt", "18 ,f.bin\n");
+    write("f.bin", tessix_test::lakeFontFile({{'W', 0, 1 << 30, {}}, {'H', 1 << 30, 0, {}}, ink('.', 1, 1)}));
+    ASSERT_EQ(TextImagesInit(&images, folder.c_str(), 18), clError_Success);
+    ClPaletteBitmap bitmap;
+    ASSERT_TRUE(BmCreate(&bitmap, 8, 8, nullptr));
+    BmClear(&bitmap, 255);
+    TextRender(&images, &bitmap, "W.H", 3, 0, 2, 2, 0, 18, 0, 0xFFFFFF);
+    TextRender(&images, &bitmap, "W.H", 3, 1, 2, 2, 45, 18, 0, 0);
+    int inked = 0;
+    for (int i = 0; i < 64; i++) inked += bitmap.pixels[i] != 255;
+    EXPECT_EQ(inked, 0) << "the dot is drawn far below the bitmap, under the tall glyph's line";
+    BmDestroy(&bitmap);
+}
+
+}  // namespace
