@@ -1,4 +1,6 @@
-// Lake chart library hot paths. A 256 x 256 tile stretched into 512 x 512 pixels of the work
+// Lake chart library hot paths. A whole 800 x 480 render of a card (about 20 tiles of 256 x 256 on
+// a card of two levels, the read cache warm) against LZO1X's decompression of the same records plus
+// a memcpy of the work bitmap (vs_lzo_memcpy: their time over ours). A 256 x 256 tile stretched into 512 x 512 pixels of the work
 // bitmap, and the 932 x 932 work bitmap of an 800 x 480 output turned by 30 degrees into it, each
 // against memcpy of the bytes it writes (vs_memcpy: memcpy's time over ours), warm and with the CPU
 // caches flushed (cold). The UTM conversions the render makes per frame and per position, forward
@@ -9,13 +11,22 @@
 #include <string.h>
 
 #include <GeographicLib/TransverseMercator.hpp>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <lzo/lzo1x.h>
+#include <map>
+#include <string>
 #include <vector>
 
+#include "fixtures/lake_cards.h"
+#include "fixtures/test_util.h"
 #include "frame_timing.h"
 #include "lakechart/chartlib.h"
 #include "lakechart/cl_utm.h"
+#include "lakechart/qmk_render.h"
 #include "lakechart/zvl_stretch.h"
 
 namespace {
@@ -103,6 +114,114 @@ BENCHMARK(BM_LakeRotateCopy932To800x480)
     ->Arg(1)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+
+// A card of two levels (40 and 10 m a tile pixel) of 256 x 256 tiles round (500000, 4990000) of
+// zone 15, in depth areas of four symbols; written once into a folder of its own under /tmp.
+struct RenderCard {
+    static constexpr int kSide = 256;
+    std::string root;
+    std::map<int, std::vector<U8>> packed;  // level 1's records by cell
+    RenderCard() {
+        char name[] = "/tmp/lakebenchXXXXXX";
+        if (!mkdtemp(name)) abort();
+        root = name;
+        tessix_test::LakeCard card;
+        card.levels = {{1, 479520, 4969520, 520480, 5010480, 10240, 10240, 4, 4, 40.0},
+                       {2, 479520, 4969520, 520480, 5010480, 2560, 2560, 16, 16, 10.0}};
+        card.symbols = tessix_test::LakeSymbols::Wide;
+        card.minsym = 0;
+        card.maxsym = 7;
+        for (int i = 0; i < 8; i++) card.symbolDepths.push_back({10 + i, i % 4 == 0 ? 0 : 15 + i});
+        const std::string folder = tessix_test::writeLakeCard(root + "/Tkmark", card);
+        std::vector<std::vector<U8>> colours = {{178, 165, 99}};
+        for (int sym = 1; sym <= 4; sym++) colours.push_back({(U8)(sym + 32768), (U8)((sym + 32768) >> 8), 254});
+        colours.resize(256, {0, 0, 0});
+        for (size_t l = 0; l < card.levels.size(); l++) {
+            const tessix_test::LakeLevel& lv = card.levels[l];
+            std::vector<tessix_test::LakeTileRecord> records;
+            for (int cell = 0; cell < lv.columns * lv.rows; cell++) {
+                // Rings of depth round the card's centre.
+                std::vector<U8> pixels((size_t)kSide * kSide);
+                const double x0 = lv.minX + (cell % lv.columns) * lv.cellWidth - 500000.0;
+                const double y0 = lv.minY + (cell / lv.columns) * lv.cellHeight - 4990000.0;
+                for (int y = 0; y < kSide; y++)
+                    for (int x = 0; x < kSide; x++) {
+                        const double dx = x0 + (x + 0.5) * lv.cellWidth / kSide, dy = y0 + (y + 0.5) * lv.cellHeight / kSide;
+                        pixels[(size_t)y * kSide + x] = (U8)std::min(4.0, std::sqrt(dx * dx + dy * dy) / 2500);
+                    }
+                records.push_back({cell, tessix_test::lakeTilePack(tessix_test::lakeBmp(kSide, kSide, pixels, colours, 256))});
+                if (l == 1) packed[cell] = records.back().data;
+            }
+            const std::string n = std::to_string(lv.fileNumber);
+            std::vector<U8> bounds;
+            for (int v : {lv.minX, lv.minY, lv.maxX, lv.maxY})
+                for (int i = 0; i < 4; i++) bounds.push_back((U8)((U32)v >> (8 * i)));
+            if (!tessix_test::writeBytes(folder + "QM" + n + "A.bin", tessix_test::lakeTileFile(kSide, records, 8, 1)) ||
+                !tessix_test::writeBytes(folder + "QM" + n + "X.bin", bounds))
+                abort();
+        }
+        tessix_test::writeLakeFonts(folder, {14, 16, 18}, {{'A', 2, 3, std::vector<U8>(6, 0)}});
+    }
+    ~RenderCard() { std::filesystem::remove_all(root); }
+};
+
+int noteCell(ClInstanceHandle, void* cookie) {
+    static_cast<std::vector<int>*>(cookie)->push_back(currentCellID);
+    return 0;
+}
+
+void BM_LakeRender800x480(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    libraryHeap();
+    static RenderCard card;
+    ClInstanceHandle instance = ClCreateInstance((card.root + "/").c_str());
+    if (!instance) abort();
+    double lat, lon;
+    // Half a kilometre east of a cell edge: the picture meets 5 x 4 cells.
+    UTMtoLL(UTM_WGS84, 4990000, 500500, 15, 1, &lat, &lon);
+    std::vector<U8> out(800 * 480);
+    ClBitmap bitmap = {800, 480, out.data()};
+    const auto params = [&] {
+        ClRenderChartParams p = {};
+        p.dblLatitude = lat;
+        p.dblLongitude = lon;
+        p.dblScale = 10.5;
+        p.bIsNorthUp = 0;
+        p.iHeadingRotation = 30;
+        p.iWantDepthColors = 1;
+        return p;
+    };
+    // The first render warms the read cache and names the tiles drawn.
+    std::vector<int> cells;
+    ClRenderChartParams p = params();
+    if (ClRenderChart(instance, &p, &bitmap, noteCell, &cells) != clError_Success) abort();
+    std::vector<U8> unpacked(RenderCard::kSide * RenderCard::kSide + 2048), work(932 * 932), copy(932 * 932);
+    double oursSeconds = 0, refSeconds = 0;
+    for (auto _ : state) {
+        p = params();
+        const auto t0 = Clock::now();
+        if (ClRenderChart(instance, &p, &bitmap, nullptr, nullptr) != clError_Success) abort();
+        const auto t1 = Clock::now();
+        for (int cell : cells) {
+            const std::vector<U8>& record = card.packed.at(cell);
+            lzo_uint length = unpacked.size();
+            lzo1x_decompress_safe(record.data(), record.size(), unpacked.data(), &length, nullptr);
+        }
+        memcpy(copy.data(), work.data(), work.size());
+        benchmark::ClobberMemory();
+        const auto t2 = Clock::now();
+        const double each = std::chrono::duration<double>(t1 - t0).count();
+        oursSeconds += each;
+        refSeconds += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(each);
+    }
+    ClDestroyInstance(instance);
+    state.counters["tiles"] = (double)cells.size();
+    state.counters["ms_per_render"] = state.iterations() ? oursSeconds * 1e3 / (double)state.iterations() : 0;
+    state.counters["vs_lzo_memcpy"] = oursSeconds > 0 ? refSeconds / oursSeconds : 0;
+    benchmark::DoNotOptimize(out[1000]);
+}
+BENCHMARK(BM_LakeRender800x480)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // 1,024 positions of zone 15 out to 3 degrees from its central meridian, with their grid values.
 struct Positions {

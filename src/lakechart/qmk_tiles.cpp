@@ -323,8 +323,10 @@ QMKImageTile* GetQMKImageTile(CL_POINT* walkPosition, int level, TorvaneRequest*
             } else {
                 to = {r.xmx < ZvlImageBounds.xmn ? ZvlImageBounds.xmn : r.xmn, r.ymn};
             }
-            // The walk only goes forward: a jump back would walk the same cells again.
-            if (to.y < p.y || (to.y == p.y && to.x <= p.x)) {
+            // The walk only goes forward: a jump back would walk the same cells again. Cells are
+            // numbered row by row, so a later cell is further on (its row may begin south of the
+            // walk's point).
+            if (jump <= n) {
                 closeTileFile();
                 return nullptr;
             }

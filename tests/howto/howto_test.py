@@ -743,7 +743,7 @@ def case_chart_ftc(co, blocks):
 
 def case_lake_cards(co, blocks):
     (block,) = blocks
-    make, info, inverse, forward = block.split("\n")
+    make, info, inverse, forward, render = block.split("\n")
     co.shell(make)
     out = co.shell(info)
     expect('name          "SAMPLE LAKE"' in out and "depth unit    quarter metres (metric marker)" in out
@@ -753,6 +753,9 @@ def case_lake_cards(co, blocks):
     expect(out.strip() == "45.237736908 -94.146662610", out)
     out = co.shell(forward)
     expect(out.strip() == "15T 410000.000 5010000.000", out)
+    out = co.shell(render)
+    expect("result 0 clError_Success" in out and "rotation 31\n" in out and "scale 30.0456" in out, out)
+    expect(os.path.getsize(co.path("var/lake/chart.png")) > 0, "no chart written")
 
 
 def case_vkit_tools(co, blocks):

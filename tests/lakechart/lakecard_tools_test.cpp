@@ -239,3 +239,18 @@ TEST_F(LakeCardTools, GeneratedTilesDecode) {
 }
 
 }  // namespace
+
+namespace {
+
+// lakecard render of a generated card shows the generator's polygons where python3-pil draws them
+// at the centre, scale and rotation the render reports (render_picture.py).
+TEST_F(LakeCardTools, RenderedPicturesMatchThePolygons) {
+    std::string out;
+    const int status = runProgram({kPython, std::string(TESSIX_SOURCE_DIR) + "/tests/lakechart/render_picture.py",
+                                   LAKECARD_BIN, generator(), dir.path()},
+                                  "", &out);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_TRUE(has(out, "5 passed, 0 failed")) << out;
+}
+
+}  // namespace

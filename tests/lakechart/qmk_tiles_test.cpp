@@ -135,6 +135,9 @@ TEST_F(TileFiles, IndexLevelsChainsAndJumps) {
         EXPECT_EQ(walk(410000, 5010000, 2000, 2000, 10), cells) << per;
         EXPECT_EQ(walk(412500, 5011250, 200, 200, 10), (std::vector<int>{36, 37})) << per;
     }
+    // A jump within a row of an image that begins north of the row's south edge.
+    write("QM2A.bin", tessix_test::lakeTileFile(kTile, records({35, 37}), 4, 1));
+    EXPECT_EQ(walk(411250, 5011250, 400, 100, 10), (std::vector<int>{35, 37}));
     // Cells below every index entry jump straight to the first one.
     write("QM2A.bin", tessix_test::lakeTileFile(kTile, records({40, 41}), 4, 1));
     EXPECT_EQ(walk(410000, 5010000, 2000, 2000, 10), (std::vector<int>{40, 41}));

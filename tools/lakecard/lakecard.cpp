@@ -2,6 +2,13 @@
 // routines:
 //   lakecard info DIR        the card's set-up, grid levels, markers, parameter settings and
 //                            symbol depth list (DIR: the card folder, or a card holding "Tkmark/")
+//   lakecard render DIR [options] -o FILE.png
+//                            renders the card as the chart-source layer does: through the library
+//                            heap to ClRenderChart, each palette index to RGB565, the library's row
+//                            0 at the bottom; prints the result, the rotation applied, the corrected
+//                            scale and the centre in UTM metres. The options are the render
+//                            parameters (--help lists them); the centre defaults to the finest
+//                            level's grid centre.
 //   lakecard utm [-s lake|vyd] [-e ROW] [-z ZONE] [-S] [-i] [A B]
 //                            degrees to UTM (LAT LON -> zone text, easting, northing) or, with -i,
 //                            UTM to degrees (EASTING NORTHING -> LAT LON); without A B one pair per
@@ -10,7 +17,8 @@
 //                            WGS-84; "-e list" prints the table); -z: the zone to project into
 //                            (forward: default the position's own; inverse: required); -S: southern
 //                            hemisphere (the fishing-spot forward follows the latitude's sign).
-// Exit status 1 for a bad command line, a card the library refuses or a line it cannot read.
+// Exit status 1 for a bad command line, a card the library refuses, a render that fails or a line it
+// cannot read.
 
 #include <ctype.h>
 #include <stdio.h>
@@ -24,6 +32,8 @@
 #include <vector>
 
 #include "../tool_args.h"
+#include "graphics/g_png.h"
+#include "lakechart/chartlib.h"
 #include "lakechart/cl_malloc.h"
 #include "lakechart/cl_utm.h"
 #include "lakechart/db_file.h"
@@ -37,8 +47,154 @@ FILE* out = stdout;
 int usage() {
     fprintf(stderr,
             "usage: lakecard info DIR\n"
+            "       lakecard render DIR [options] -o FILE.png   (lakecard render --help)\n"
             "       lakecard utm [-s lake|vyd] [-e ROW|list] [-z ZONE] [-S] [-i] [A B]\n");
     return 1;
+}
+
+const char* const kRenderHelp =
+    "lakecard render DIR [options] -o FILE.png\n"
+    "  --centre LAT,LON        centre in degrees (default: the finest level's grid centre)\n"
+    "  --scale M               metres per pixel (default 10)\n"
+    "  --heading D             heading-up, the picture turned by D whole degrees\n"
+    "  --north-up              north up (the default): the heading is ignored\n"
+    "  --size WxH              output size in pixels (default 800x480)\n"
+    "  --depth-colours N       0 one water colour, 1 and up depth shades spread by N (default 1)\n"
+    "  --contour-lines N       0 none, 1 all, N > 1 at multiples of N - 1 (default 0)\n"
+    "  --highlight-depth D     --highlight-range R   highlighted depth band, card units\n"
+    "  --safety-depth D        shallower areas in the hazard colour (off without it)\n"
+    "  --lake-level-offset N   added to every depth of the card\n"
+    "  --highlight-xq N        --seamless N           passed to the labelling\n"
+    "  --layer T               layer type 0 to 3      --overlay   an overlay render\n"
+    "  --abort-after N         the abort callback stops the render on its Nth call\n"
+    "  --heap MB               the library heap (default 32)\n";
+
+int abortAfter(ClInstanceHandle, void* cookie) {
+    int* left = static_cast<int*>(cookie);
+    return *left > 0 && --*left == 0;
+}
+
+const char* errorName(ClError e) {
+    static const char* const names[] = {"clError_Success",       "clError_InvalidLatLon",   "clError_ChartMemAlloc",
+                                        "clError_ChartDbAccess", "clError_ChartFileIo",     "clError_IconMemAlloc",
+                                        "clError_TextMemAlloc",  "clError_FontFileIo",      "clError_FontFileMissing",
+                                        "clError_FontFileEmpty", "clError_FontFileInvalid", "clError_FileIo",
+                                        "clError_MemAlloc",      "clError_ChartRenderAbort"};
+    return e >= 0 && e <= clError_ChartRenderAbort ? names[e] : "?";
+}
+
+int render(int argc, char** argv) {
+    if (argc >= 1 && strcmp(argv[0], "--help") == 0) {
+        fputs(kRenderHelp, out);
+        return 0;
+    }
+    if (argc < 1) return usage();
+    std::string card = argv[0];
+    while (card.size() > 1 && card.back() == '/') card.pop_back();
+    if (card.size() >= 6 && card.compare(card.size() - 6, 6, "Tkmark") == 0) card.resize(card.size() - 6);
+    if (!card.empty() && card.back() != '/') card += '/';
+    ClRenderChartParams p = {};
+    p.dblScale = 10;
+    p.bIsNorthUp = 1;
+    p.iWantDepthColors = 1;
+    p.iHighlightDepthRange = 0;
+    bool haveCentre = false, overlay = false;
+    int w = 800, h = 480, layer = 0, abortCalls = 0, heapMb = 32;
+    const char* png = nullptr;
+    for (int i = 1; i < argc; i++) {
+        const std::string opt = argv[i];
+        if (opt == "--north-up") {
+            p.bIsNorthUp = 1;
+            continue;
+        }
+        if (opt == "--overlay") {
+            overlay = true;
+            continue;
+        }
+        if (i + 1 >= argc) return usage();
+        const char* v = argv[++i];
+        bool ok = true;
+        if (opt == "--centre") {
+            ok = haveCentre = TOOL_bPair(v, ',', &p.dblLatitude, &p.dblLongitude);
+        } else if (opt == "--scale") {
+            ok = TOOL_bReal(v, &p.dblScale) && p.dblScale > 0;
+        } else if (opt == "--heading") {
+            ok = TOOL_bInteger(v, -3600, 3600, &p.iHeadingRotation);
+            p.bIsNorthUp = 0;
+        } else if (opt == "--size") {
+            ok = sscanf(v, "%dx%d", &w, &h) == 2 && w > 0 && h > 0 && w <= 4096 && h <= 4096;
+        } else if (opt == "--depth-colours") {
+            ok = TOOL_bInteger(v, 0, 1000, &p.iWantDepthColors);
+        } else if (opt == "--contour-lines") {
+            ok = TOOL_bInteger(v, 0, 1000, &p.iWantContourLines);
+        } else if (opt == "--highlight-depth") {
+            ok = TOOL_bInteger(v, -100000, 100000, &p.iHighlightDepth);
+        } else if (opt == "--highlight-range") {
+            ok = TOOL_bInteger(v, 0, 100000, &p.iHighlightDepthRange);
+        } else if (opt == "--safety-depth") {
+            ok = TOOL_bInteger(v, -100000, 100000, &p.iSafetyDepth);
+            p.bShowSafetyDepths = 1;
+        } else if (opt == "--lake-level-offset") {
+            ok = TOOL_bInteger(v, -100000, 100000, &p.iLakeLevelOffset);
+        } else if (opt == "--highlight-xq") {
+            ok = TOOL_bInteger(v, -100000, 100000, &p.iHighLightXQLakes);
+        } else if (opt == "--seamless") {
+            ok = TOOL_bInteger(v, -100000, 100000, &p.iSeamless);
+        } else if (opt == "--layer") {
+            ok = TOOL_bInteger(v, 0, 3, &layer);
+        } else if (opt == "--abort-after") {
+            ok = TOOL_bInteger(v, 1, 1000000, &abortCalls);
+        } else if (opt == "--heap") {
+            ok = TOOL_bInteger(v, 1, 2048, &heapMb);
+        } else if (opt == "-o") {
+            png = v;
+        } else {
+            ok = false;
+        }
+        if (!ok) return usage();
+    }
+    if (!png) return usage();
+
+    std::vector<U64> heap((size_t)heapMb << 17);
+    ClSetHeap(heap.data(), heap.size() * sizeof heap[0]);
+    ClInstanceHandle instance = ClCreateInstance(card.c_str());
+    if (!instance) {
+        fprintf(stderr, "lakecard: %sTkmark/: not a lake card the library can open\n", card.c_str());
+        return 1;
+    }
+    if (!haveCentre && NumGrids > 0) {
+        const GRIDDEF& g = GridDefs[NumGrids - 1];
+        UTMtoLL(UTM_WGS84, (g.GridMinY + (double)g.GridMaxY) / 2, (g.GridMinX + (double)g.GridMaxX) / 2, UTMZone,
+                QmkZvl_lGetUtmZoneHemisphere() > 0 ? 1 : 0, &p.dblLatitude, &p.dblLongitude);
+    }
+    ClSetLayerType(layer);
+    SetOverlayInProgressXQ(overlay ? 1 : 0);
+    std::vector<U8> pixels((size_t)w * h, 0);
+    ClBitmap bitmap = {w, h, pixels.data()};
+    const ClError result = ClRenderChart(instance, &p, &bitmap, abortCalls ? abortAfter : nullptr, &abortCalls);
+    ClPalette* palette = nullptr;
+    ClGetChartPalette(instance, &palette);
+    std::vector<U16> screen((size_t)w * h);
+    for (int r = 0; r < h; r++) {
+        for (int x = 0; x < w; x++) {
+            const ClColor& c = palette->colors[pixels[(size_t)r * w + x]];
+            screen[(size_t)(h - 1 - r) * w + x] = (U16)((c.ucRed >> 3) << 11 | (c.ucGreen >> 2) << 5 | c.ucBlue >> 3);
+        }
+    }
+    int E = 0, N = 0;
+    GeoToBitmapCoord(p.dblLatitude, p.dblLongitude, &E, &N);
+    fprintf(out, "result %d %s\n", (int)result, errorName(result));
+    fprintf(out, "centre %.9f %.9f utm %d %d\n", p.dblLatitude, p.dblLongitude, E, N);
+    fprintf(out, "rotation %d\n", instance->lastParams.iHeadingRotation);
+    fprintf(out, "scale %.9f\n", p.dblScale);
+    fprintf(out, "work %dx%d colours %d\n", instance->bmChart.width, instance->bmChart.height,
+            palette->nColorCount);
+    ClDestroyInstance(instance);
+    if (!G_PNG_bWriteRGB565(png, screen.data(), (U32)w, (U32)h, (U32)w)) {
+        fprintf(stderr, "lakecard: cannot write %s\n", png);
+        return 1;
+    }
+    return result == clError_Success ? 0 : 1;
 }
 
 bool exists(const std::string& path) {
@@ -230,6 +386,8 @@ int main(int argc, char** argv) {
     int status;
     if (argc == 3 && strcmp(argv[1], "info") == 0)
         status = info(argv[2]);
+    else if (argc >= 2 && strcmp(argv[1], "render") == 0)
+        status = render(argc - 2, argv + 2);
     else if (argc >= 2 && strcmp(argv[1], "utm") == 0)
         status = utm(argc - 2, argv + 2);
     else

@@ -5,7 +5,8 @@ and its tools (lakecard) on a PC. All numbers of the card files are little-endia
     lakecard_gen.py card DIR [options]   a card folder DIR (the "Tkmark" folder of a card): the
                                          set-up file, the grid definition file with its markers,
                                          an empty A file per level, and optionally "ZvlParm.txt", a
-                                         symbol depth list and (--tiles) tile files of depth areas
+                                         symbol depth list, (--tiles) tile files of depth areas and
+                                         (--fonts) "fonts.txt" with font files of sizes 14, 16, 18
     lakecard_gen.py bmp FILE [options]   an uncompressed 8-bit BMP file drawn with python3-pil
     lakecard_gen.py sample DIR           a sample card under DIR/Tkmark/ with symbol bitmaps
 
@@ -86,6 +87,49 @@ def write_card(a):
               symbol_bytes(a.symbols, low, high, default_symbols(low, high)))
     if a.tiles:
         write_tiles(a, levels, a.symbol_range[0])
+    if a.fonts:
+        write_fonts(a.dir, a.font)
+
+
+FONT_SIZES = (14, 16, 18)
+DEJAVU = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+
+
+def glyph(font, ch):
+    """The glyph of ch rasterised by FreeType (python3-pil): (width, height, rows bottom first), a
+    byte 0 for ink, 255 for background; the width is the advance, the height the font's line."""
+    from PIL import Image, ImageDraw
+    ascent, descent = font.getmetrics()
+    width, height = max(1, int(round(font.getlength(ch)))), ascent + descent
+    im = Image.new("L", (width, height), 0)
+    ImageDraw.Draw(im).text((0, 0), ch, fill=255, font=font)
+    pixels = list(im.getdata())
+    rows = [pixels[r * width:(r + 1) * width] for r in range(height)]
+    return width, height, b"".join(bytes(0 if v >= 128 else 255 for v in row) for row in reversed(rows))
+
+
+def font_bytes(path, size):
+    """A font file: length, count, {code, offset, width, height} per glyph, then the images; codes
+    32 to 126 and the degree sign, which the library keeps in its slot for other codes."""
+    from PIL import ImageFont
+    font = ImageFont.truetype(path, size)
+    codes = list(range(32, 127)) + [0xB0]
+    glyphs = [(code,) + glyph(font, chr(code)) for code in codes]
+    offset = 8 + 16 * len(glyphs)
+    directory, data = b"", b""
+    for code, width, height, image in glyphs:
+        directory += struct.pack("<4i", code, offset + len(data), width, height)
+        data += image
+    return struct.pack("<ii", 4 + len(directory) + len(data), len(glyphs)) + directory + data
+
+
+def write_fonts(folder, path):
+    lines = []
+    for size in FONT_SIZES:
+        name = "font%d.bin" % size
+        write(os.path.join(folder, name), font_bytes(path, size))
+        lines.append("%d ,%s" % (size, name))
+    write(os.path.join(folder, "fonts.txt"), ("\r\n".join(lines) + "\r\n").encode("ascii"))
 
 
 # The lake of --tiles: depth areas as polygons in fractions of the grid's half extents about its
@@ -245,7 +289,7 @@ def write_sample(a):
     args = card_parser().parse_args([card, "--name", "SAMPLE LAKE", "--setup-bytes", "29", "--metric", "2",
                                      "--param", "CITYTS=18", "--param", "HDC=255 0 0", "--param", "MXCTLS=12",
                                      "--symbols", "symls2", "--symbol-range", "-32768", "-32700",
-                                     "--tiles", "64"])
+                                     "--tiles", "64", "--fonts"])
     write_card(args)
     write(os.path.join(card, "symbol.bmp"), bmp_bytes(15, 15, 16, "symbol", False))
     write(os.path.join(card, "shield.bmp"), bmp_bytes(22, 14, 4, "checker", True))
@@ -273,6 +317,9 @@ def card_parser():
     p.add_argument("--symbol-range", type=int, nargs=2, default=[0, 7], metavar=("MIN", "MAX"))
     p.add_argument("--tiles", type=int, metavar="SIDE",
                    help="tile files of SIDE x SIDE pixel tiles (python3-pil, python3-lzo)")
+    p.add_argument("--fonts", action="store_true",
+                   help='"fonts.txt" and font files of sizes 14, 16 and 18 (python3-pil with FreeType)')
+    p.add_argument("--font", default=DEJAVU, help="the TrueType font rasterised (default DejaVu Sans)")
     return p
 
 
