@@ -82,9 +82,7 @@ void valueRow(BITMAP* b, U32 minWidth, U32 height, S32 x, S32 y, FOURCHARID key,
 }
 
 bool navigating() {
-    U32 v = 0;
-    BOOLEAN valid = FALSE;
-    return H_DATABASE_bFetchU32(FCC("INIP"), &v, &valid) && valid && v != 0;
+    return T_INFO_bNavigating() != FALSE;
 }
 
 // The destination, or the last waypoint of the route being navigated; kNoWaypoint for none.
