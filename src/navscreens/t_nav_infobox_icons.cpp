@@ -5,24 +5,15 @@
 #include <array>
 #include <cstddef>
 
+#include "graphics/g_icon_rule.h"
+
 namespace {
 
 constexpr U8 T = 15, K = 0, G = 2, W = 4, O = 6, Y = 7;
 constexpr U8 kTransparent = T;
 
-template <int Wd, int Ht, typename Rule>
-constexpr std::array<U8, (Wd * Ht + 1) / 2> draw(Rule rule) {
-    std::array<U8, (Wd * Ht + 1) / 2> out{};
-    for (int i = 0; i < Wd * Ht; i++) {
-        const U8 v = rule(i % Wd, i / Wd);
-        out[(size_t)i / 2] = (U8)(out[(size_t)i / 2] | (i % 2 == 0 ? v << 4 : v));
-    }
-    return out;
-}
-
-constexpr int iabs(int v) {
-    return v < 0 ? -v : v;
-}
+using g_icon_rule::draw;
+using g_icon_rule::iabs;
 
 // One half of the sun icon, 29 rows: an arrow (up for the sunrise, down for the sunset) over a
 // half sun with rays sitting on the horizon.
