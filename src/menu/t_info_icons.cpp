@@ -6,24 +6,15 @@
 #include <array>
 #include <cstddef>
 
+#include "graphics/g_icon_rule.h"
+
 namespace {
 
 constexpr U8 T = 15, K = 0, G = 2, W = 4, R = 5;
 constexpr U8 kTransparent = T;
 
-template <int Wd, int Ht, typename Rule>
-constexpr std::array<U8, (Wd * Ht + 1) / 2> draw(Rule rule) {
-    std::array<U8, (Wd * Ht + 1) / 2> out{};
-    for (int i = 0; i < Wd * Ht; i++) {
-        const U8 v = rule(i % Wd, i / Wd);
-        out[(size_t)i / 2] = (U8)(out[(size_t)i / 2] | (i % 2 == 0 ? v << 4 : v));
-    }
-    return out;
-}
-
-constexpr int iabs(int v) {
-    return v < 0 ? -v : v;
-}
+using g_icon_rule::draw;
+using g_icon_rule::iabs;
 
 // A cross of 3-px arms around a gap, edged in the other colour.
 constexpr U8 cross(int x, int y, U8 body, U8 edge) {

@@ -20,6 +20,7 @@
 #include "nav/t_nav.h"
 #include "nav/t_nav_icons.h"
 #include "navscreens/standin_databox.h"
+#include "navscreens/t_nav_infobox.h"
 #include "navstore/t_nav_twr.h"
 #include "texts/u_text_info.h"
 

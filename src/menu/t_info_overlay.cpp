@@ -19,7 +19,8 @@
 #include "menu/t_info_layers.h"
 #include "menu/t_info_layers_internal.h"
 #include "nav/t_nav.h"
-#include "navscreens/standin_databox.h"
+#include "navscreens/castro.h"
+#include "navscreens/t_nav_infobox.h"
 #include "texts/u_text_info.h"
 
 using namespace tinfo_layers;

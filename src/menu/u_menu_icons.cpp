@@ -6,24 +6,15 @@
 #include <array>
 #include <cstddef>
 
+#include "graphics/g_icon_rule.h"
+
 namespace {
 
 constexpr U8 T = 15, K = 0, W = 4, O = 6;
 constexpr U8 kTransparent = T;
 
-template <int Wd, int Ht, typename Rule>
-constexpr std::array<U8, (Wd * Ht + 1) / 2> draw(Rule rule) {
-    std::array<U8, (Wd * Ht + 1) / 2> out{};
-    for (int i = 0; i < Wd * Ht; i++) {
-        const U8 v = rule(i % Wd, i / Wd);
-        out[(size_t)i / 2] = (U8)(out[(size_t)i / 2] | (i % 2 == 0 ? v << 4 : v));
-    }
-    return out;
-}
-
-constexpr int iabs(int v) {
-    return v < 0 ? -v : v;
-}
+using g_icon_rule::draw;
+using g_icon_rule::iabs;
 
 // A 20-pixel box in the middle of the row's 54-pixel square.
 constexpr U8 checkbox(int x, int y, bool bOn) {

@@ -25,22 +25,6 @@ constexpr size_t kHelperStack = 24576;
 
 std::atomic<U32> s_lastSysDate{0};
 
-// Runs a program with an argument list, without a shell; its output is discarded.
-int runProgram(const char* const* argv) {
-    pid_t pid = fork();
-    if (pid < 0) return -1;
-    if (pid == 0) {
-        int devnull = open("/dev/null", O_WRONLY);
-        if (devnull >= 0) dup2(devnull, 1);
-        execv(argv[0], const_cast<char* const*>(argv));
-        _exit(127);
-    }
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return status;
-}
-
 }  // namespace
 
 pthread_t L_UTILS_threadCreateSimpleThread(const char* name, void* (*start)(void*), void* arg) {
@@ -66,6 +50,24 @@ pthread_t L_UTILS_threadCreateSimpleThread(const char* name, void* (*start)(void
     return thread;
 }
 
+int L_UTILS_nRunProgram(const char* const* argv, BOOLEAN bQuietErrors) {
+    pid_t pid = fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        int devnull = open("/dev/null", O_WRONLY);
+        if (devnull >= 0) {
+            dup2(devnull, 1);
+            if (bQuietErrors) dup2(devnull, 2);
+        }
+        execv(argv[0], const_cast<char* const*>(argv));
+        _exit(127);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
+}
+
 void L_UTILS_vSetSysDate(U32 seconds) {
     L_UTILS_bSetSysDate(seconds);
 }
@@ -88,7 +90,7 @@ BOOLEAN L_UTILS_bSetSysDate(U32 seconds) {
     snprintf(stamp, sizeof stamp, "%4d.%02d.%02d-%02d:%02d:%02d", utc.tm_year + 1900, utc.tm_mon + 1,
              utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
     const char* argv[] = {"/bin/date", "-u", "-s", stamp, nullptr};
-    runProgram(argv);
+    L_UTILS_nRunProgram(argv, FALSE);
     return TRUE;
 }
 

@@ -12,6 +12,10 @@ void L_UTILS_vSetSysDate(U32 seconds);
 BOOLEAN L_UTILS_bSetSysDate(U32 seconds);
 // The last time taken (seconds since 1970), 0 before any.
 U32 L_UTILS_u32LastSysDate(void);
+// Runs the program argv[0] (a full path) with the argument list, without a shell, and waits for
+// it: its wait status, or -1 when no process could be started. Its output goes to /dev/null, its
+// error output too with bQuietErrors.
+int L_UTILS_nRunProgram(const char* const* argv, BOOLEAN bQuietErrors);
 const char* L_UTILS_cpGetPathnamePtr(void);
 char* itoa(S32 value, char* out, S32 radix);
 U32 atoh(const char* text);

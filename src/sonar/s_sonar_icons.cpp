@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+#include "graphics/g_icon_rule.h"
+
 // The item and fish-alarm pictures are rules per pixel (x right, y down from the top row) giving
 // an icon-palette colour. The palette thumbnails are RGBA gradients built at start-up from a few
 // colour stops per palette.
@@ -11,19 +13,8 @@ namespace {
 constexpr U8 T = 15, K = 0, W = 4, R = 5, O = 6, Y = 7, G = 10, B = 13;
 constexpr U8 kTransparent = T;
 
-template <int Wd, int Ht, typename Rule>
-constexpr std::array<U8, (Wd * Ht + 1) / 2> draw(Rule rule) {
-    std::array<U8, (Wd * Ht + 1) / 2> out{};
-    for (int i = 0; i < Wd * Ht; i++) {
-        const U8 v = rule(i % Wd, i / Wd);
-        out[(size_t)i / 2] = (U8)(out[(size_t)i / 2] | (i % 2 == 0 ? v << 4 : v));
-    }
-    return out;
-}
-
-constexpr int iabs(int v) {
-    return v < 0 ? -v : v;
-}
+using g_icon_rule::draw;
+using g_icon_rule::iabs;
 
 constexpr int sq(int v) {
     return v * v;

@@ -222,6 +222,9 @@ extern const char* const Box_WPTend_TTG_DTG[NUMBER_OF_LANGUAGES];
 extern const char* const Box_WPTend_ETA_DTG[NUMBER_OF_LANGUAGES];
 extern const char* const Box_CMG_SMG[NUMBER_OF_LANGUAGES];
 extern const char* const Box_TRK_CMG[NUMBER_OF_LANGUAGES];
+// Captions of the three-row waypoint boxes: the destination and the route's last waypoint.
+extern const char* const NEXT[NUMBER_OF_LANGUAGES];
+extern const char* const END[NUMBER_OF_LANGUAGES];
 // The 35 time zones, west to east (the domestic list is entries 1 to 7).
 extern const char* const* const Time_Zones[35];
 // Chart option menus: items, sub-menus and choices.

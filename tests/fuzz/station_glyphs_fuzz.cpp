@@ -22,6 +22,7 @@
 #include "fixtures/chart_records.h"
 #include "fixtures/chart_writer.h"
 #include "fixtures/tide_tables.h"
+#include "fuzz_input.h"
 
 using namespace JubLib;
 using namespace tessix_test;
@@ -39,16 +40,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 namespace {
 
 constexpr int64_t kDay0 = 1700006400000LL;
-
-template <typename T>
-T take(const uint8_t*& data, size_t& size) {
-    T v{};
-    const size_t n = std::min(sizeof v, size);
-    memcpy(&v, data, n);
-    data += n;
-    size -= n;
-    return v;
-}
 
 }  // namespace
 

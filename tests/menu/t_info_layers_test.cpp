@@ -16,7 +16,7 @@
 #include "graphics/g_string.h"
 #include "graphics/text_reference.h"
 #include "menu/t_info_icons.h"
-#include "navscreens/standin_databox.h"
+#include "navscreens/t_nav_infobox.h"
 #include "runtime/h_database.h"
 #include "runtime/u_convert.h"
 

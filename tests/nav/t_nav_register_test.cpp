@@ -17,7 +17,7 @@
 #include "menu/u_menu.h"
 #include "nav/t_nav.h"
 #include "nav/t_nav_actions.h"
-#include "navscreens/standin_navscreens.h"
+#include "navscreens/t_nav_infobox.h"
 #include "navstore/t_nav_twr.h"
 #include "runtime/h_database.h"
 #include "runtime/model.h"
