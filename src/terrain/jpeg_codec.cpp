@@ -52,7 +52,7 @@ bool attach(const JpegInput& input, j_decompress_ptr decoder, JpegImageDesc* des
 unsigned roundedScale(S64 num, S64 denom) {
     if (num <= 0 || denom <= 0) return 0;
     unsigned d = 8;
-    while (d > 1 && num * d < denom) d >>= 1;
+    while (d > 1 && num * d > denom) d >>= 1;
     return d;
 }
 
