@@ -51,6 +51,46 @@ OPJ_BOOL seekStream(OPJ_OFF_T position, void* user) {
     return OPJ_TRUE;
 }
 
+U32 be32(const U8* p) {
+    return (U32)p[0] << 24 | (U32)p[1] << 16 | (U32)p[2] << 8 | p[3];
+}
+
+// Where the codestream starts: after the top-level boxes of a JP2 file up to its "jp2c" box, or 0
+// for a bare codestream; -1 when a JP2 file has none.
+S64 codestreamStart(JP2_Decoder* d) {
+    if (!d->jp2) return 0;
+    U64 at = 0;
+    while (at + 8 <= d->length) {
+        U8 box[16];
+        if (d->read(box, (unsigned long)at, 8, d->readParam) != 8) return -1;
+        U64 length = be32(box), header = 8;
+        if (length == 1) {
+            if (d->read(box + 8, (unsigned long)(at + 8), 8, d->readParam) != 8) return -1;
+            length = (U64)be32(box + 8) << 32 | be32(box + 12);
+            header = 16;
+        }
+        if (memcmp(box + 4, "jp2c", 4) == 0) return (S64)(at + header);
+        if (length == 0 || length < header) return -1;  // the last box, or a broken one
+        at += length;
+    }
+    return -1;
+}
+
+// OpenJPEG sets up every tile the header claims (with its components' tables) before it reads one:
+// a few bytes claiming tens of thousands of tiles keep it busy for a minute. Pictures of the unit's
+// cards (up to 16384 pixels a side in tiles of 256) have at most 4096.
+bool tilesPlausible(JP2_Decoder* d) {
+    const S64 start = codestreamStart(d);
+    if (start < 0) return false;
+    U8 siz[42];
+    if (d->read(siz, (unsigned long)start, sizeof siz, d->readParam) != sizeof siz) return false;
+    if (siz[0] != 0xFF || siz[1] != 0x4F || siz[2] != 0xFF || siz[3] != 0x51) return false;
+    const U64 x1 = be32(siz + 8), y1 = be32(siz + 12), tw = be32(siz + 24), th = be32(siz + 28);
+    const U64 tx0 = be32(siz + 32), ty0 = be32(siz + 36);
+    if (tw == 0 || th == 0 || tx0 >= x1 || ty0 >= y1) return false;
+    return ((x1 - tx0 + tw - 1) / tw) * ((y1 - ty0 + th - 1) / th) <= JP2_MAX_TILES;
+}
+
 // The stream's length: the first offset where a one-byte read gets nothing.
 U64 probeLength(JP2_Decoder* d) {
     unsigned char byte;
@@ -194,6 +234,7 @@ long JP2_Decompress_Start(JP2_Decomp_Handle* decoder, JP2_Malloc_Func allocate, 
         d->jp2 = true;
     else if (got < 4 || got > sizeof magic || memcmp(magic, kCodestream, 4) != 0)
         return JP2_ERR_FORMAT;
+    if (!tilesPlausible(d)) return JP2_ERR_FORMAT;
     const long err = openCodec(d);
     if (err) return err;
     const opj_image_t* im = d->image;

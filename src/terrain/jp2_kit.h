@@ -49,7 +49,11 @@ enum {
     JP2_ERR_DECODE = -6,
 };
 
-// Starts a decoder on the stream read() delivers and reads its header.
+// Pictures of more tiles are refused at the start.
+constexpr U32 JP2_MAX_TILES = 4096;
+
+// Starts a decoder on the stream read() delivers and reads its header; JP2_ERR_FORMAT also for a
+// picture of more than JP2_MAX_TILES tiles.
 long JP2_Decompress_Start(JP2_Decomp_Handle* decoder, JP2_Malloc_Func allocate, void* allocateParam,
                           JP2_Free_Func release, void* releaseParam, JP2_Read_Func read, void* readParam);
 long JP2_Decompress_GetProp(JP2_Decomp_Handle decoder, int property, JP2_Value* value, long a, long b);

@@ -207,8 +207,20 @@ TEST_F(Jp2, DatasetDecodesWholePicturesAtPowersOfTwo) {
         EXPECT_EQ(want.width, c.width / c.factor);
         EXPECT_EQ(want.pixels, pixels) << c.width << " factor " << c.factor;
     }
-    const U8 junk[40] = {0, 0, 0, 12, 'j', 'P', ' ', ' ', 0x0D, 0x0A, 0x87, 0x0A};
+    // A codestream whose header claims 1 x 1 tiles: 12288 of them, more than a card's picture has.
+    const std::string pgm = dir.file("many.pgm"), j2k = dir.file("many.j2k");
+    ASSERT_TRUE(terrain_test::writePnm(pgm, Pnm{128, 96, 1, terrain_test::pattern(128, 96, 1, 2)}));
+    ASSERT_TRUE(terrain_test::run({"/usr/bin/opj_compress", "-i", pgm, "-o", j2k}));
+    std::vector<U8> many = tessix_test::readBytes(j2k);
+    ASSERT_EQ(many[2], 0xFF);
+    ASSERT_EQ(many[3], 0x51);
+    for (int i = 24; i < 32; i++) many[i] = i == 27 || i == 31 ? 1 : 0;  // XTsiz, YTsiz
     S32 w, h;
+    EXPECT_EQ(Jp2_DecodeImage(many.data(), (U32)many.size(), &w, &h), 0);
+    many[27] = many[31] = 2;  // 3072 tiles of 2 x 2
+    EXPECT_EQ(Jp2_DecodeImage(many.data(), (U32)many.size(), &w, &h), 1);
+    Jp2_GetImage(nullptr, 1);
+    const U8 junk[40] = {0, 0, 0, 12, 'j', 'P', ' ', ' ', 0x0D, 0x0A, 0x87, 0x0A};
     EXPECT_EQ(Jp2_DecodeImage(junk, sizeof junk, &w, &h), 0);
     EXPECT_EQ(Jp2_DecodeImage(junk + 12, sizeof junk - 12, &w, &h), 0);
     EXPECT_EQ(gLuraDecompHandle, nullptr);
