@@ -1,6 +1,5 @@
 #include "terrain/dam_jp2.h"
 
-#include "runtime/h_memory.h"
 #include "terrain/jp2_samples.h"
 
 JP2_Decomp_Handle gLuraDecompHandle = nullptr;
@@ -25,13 +24,11 @@ bool luraProperty(int number, S32* out) {
 }  // namespace
 
 void* Lura_Malloc(size_t size, void*) {
-    if (size > H_MEMORY_MAX_REQUEST) return nullptr;
-    return H_MEMORY_pvMalloc((U32)size);
+    return JP2_pvPoolMalloc(size);
 }
 
 int Lura_Free(void* block, void*) {
-    if (block) H_MEMORY_vFree(block);
-    return 0;
+    return JP2_iPoolFree(block);
 }
 
 unsigned long Lura_Decomp_Read(unsigned char* buffer, unsigned long offset, unsigned long length, void* source) {

@@ -23,23 +23,11 @@ void mem_src_term(j_decompress_ptr decoder) {
 }
 
 void jpeg_to_mem_dest(j_compress_ptr encoder, JpegMemDest* dest) {
-    dest->pub.init_destination = mem_dest_init;
-    dest->pub.empty_output_buffer = mem_dest_full;
-    dest->pub.term_destination = mem_dest_term;
-    dest->pub.next_output_byte = dest->buffer;
-    dest->pub.free_in_buffer = dest->size;
-    encoder->dest = &dest->pub;
+    JPEG_vSetMemDest(encoder, dest, mem_dest_init, mem_dest_full, mem_dest_term);
 }
 
 void jpeg_mem_src(j_decompress_ptr decoder, JpegMemSource* source) {
-    source->pub.init_source = mem_src_init;
-    source->pub.fill_input_buffer = mem_src_fill;
-    source->pub.skip_input_data = mem_src_skip;
-    source->pub.resync_to_restart = jpeg_resync_to_restart;
-    source->pub.term_source = mem_src_term;
-    source->pub.next_input_byte = source->data;
-    source->pub.bytes_in_buffer = source->length;
-    decoder->src = &source->pub;
+    JPEG_vSetMemSrc(decoder, source, mem_src_init, mem_src_fill, mem_src_skip, mem_src_term);
 }
 
 namespace {

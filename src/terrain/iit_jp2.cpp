@@ -3,7 +3,6 @@
 #include <limits.h>
 #include <string.h>
 
-#include "runtime/h_memory.h"
 #include "terrain/iit_toolkit.h"
 #include "terrain/jp2_samples.h"
 
@@ -36,13 +35,11 @@ bool lwProperty(int number, S32* out) {
 }  // namespace
 
 void* Lw_Malloc(size_t size, void*) {
-    if (size > H_MEMORY_MAX_REQUEST) return nullptr;
-    return H_MEMORY_pvMalloc((U32)size);
+    return JP2_pvPoolMalloc(size);
 }
 
 int Lw_Free(void* block, void*) {
-    if (block) H_MEMORY_vFree(block);
-    return 0;
+    return JP2_iPoolFree(block);
 }
 
 unsigned long Lw_Decomp_Read(unsigned char* buffer, unsigned long offset, unsigned long length, void* source) {

@@ -29,14 +29,7 @@ void iit_mem_src_term(j_decompress_ptr decoder) {
 }
 
 void iit_jpeg_mem_src(j_decompress_ptr decoder, JpegMemSource* source) {
-    source->pub.init_source = iit_mem_src_init;
-    source->pub.fill_input_buffer = iit_mem_src_fill;
-    source->pub.skip_input_data = iit_mem_src_skip;
-    source->pub.resync_to_restart = jpeg_resync_to_restart;
-    source->pub.term_source = iit_mem_src_term;
-    source->pub.next_input_byte = source->data;
-    source->pub.bytes_in_buffer = source->length;
-    decoder->src = &source->pub;
+    JPEG_vSetMemSrc(decoder, source, iit_mem_src_init, iit_mem_src_fill, iit_mem_src_skip, iit_mem_src_term);
 }
 
 int JpegGetFileInfo(const char* path, JpegImageDesc* desc) {

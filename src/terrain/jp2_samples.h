@@ -12,3 +12,8 @@ unsigned long JP2_ulMemRead(unsigned char* buffer, unsigned long offset, unsigne
 // height, or of a component at or beyond depth, are dropped.
 void JP2_vStoreSamples(const unsigned char* samples, short component, unsigned long row, unsigned long column,
                        unsigned long count, U8* pixels, S32 width, S32 height, S32 depth);
+
+// The kit's allocation callbacks of both adapters: blocks of the system memory pools; none for a
+// size beyond the pools' largest request.
+void* JP2_pvPoolMalloc(size_t size);
+int JP2_iPoolFree(void* block);

@@ -56,7 +56,37 @@ unsigned roundedScale(S64 num, S64 denom) {
     return d;
 }
 
+// A cleared decoder record whose errors jump back to err.
+void prepare(jpeg_decompress_struct* decoder, JumpingError* err) {
+    memset(decoder, 0, sizeof *decoder);
+    decoder->err = jpeg_std_error(&err->pub);
+    setErrors(err);
+}
+
 }  // namespace
+
+void JPEG_vSetMemSrc(j_decompress_ptr decoder, JpegMemSource* source, void (*init)(j_decompress_ptr),
+                     boolean (*fill)(j_decompress_ptr), void (*skip)(j_decompress_ptr, long),
+                     void (*term)(j_decompress_ptr)) {
+    source->pub.init_source = init;
+    source->pub.fill_input_buffer = fill;
+    source->pub.skip_input_data = skip;
+    source->pub.resync_to_restart = jpeg_resync_to_restart;
+    source->pub.term_source = term;
+    source->pub.next_input_byte = source->data;
+    source->pub.bytes_in_buffer = source->length;
+    decoder->src = &source->pub;
+}
+
+void JPEG_vSetMemDest(j_compress_ptr encoder, JpegMemDest* dest, void (*init)(j_compress_ptr),
+                      boolean (*full)(j_compress_ptr), void (*term)(j_compress_ptr)) {
+    dest->pub.init_destination = init;
+    dest->pub.empty_output_buffer = full;
+    dest->pub.term_destination = term;
+    dest->pub.next_output_byte = dest->buffer;
+    dest->pub.free_in_buffer = dest->size;
+    encoder->dest = &dest->pub;
+}
 
 void JPEG_vMemSrcInit(j_decompress_ptr) {}
 
@@ -96,9 +126,7 @@ int JPEG_iDecode(const JpegInput& input, JpegImageDesc* desc, const JpegDecodeRu
     jpeg_decompress_struct decoder;
     JumpingError err;
     JpegMemSource source;
-    memset(&decoder, 0, sizeof decoder);
-    decoder.err = jpeg_std_error(&err.pub);
-    setErrors(&err);
+    prepare(&decoder, &err);
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&decoder);
         closeInput(input);
@@ -149,9 +177,7 @@ int JPEG_iInfo(const JpegInput& input, JpegImageDesc* desc, int mode) {
     jpeg_decompress_struct decoder;
     JumpingError err;
     JpegMemSource source;
-    memset(&decoder, 0, sizeof decoder);
-    decoder.err = jpeg_std_error(&err.pub);
-    setErrors(&err);
+    prepare(&decoder, &err);
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&decoder);
         closeInput(input);

@@ -53,6 +53,13 @@ void JPEG_vMemDestInit(j_compress_ptr encoder);
 boolean JPEG_bMemDestFull(j_compress_ptr encoder);
 void JPEG_vMemDestTerm(j_compress_ptr encoder);
 
+// Fills the record's operations and data and attaches it.
+void JPEG_vSetMemSrc(j_decompress_ptr decoder, JpegMemSource* source, void (*init)(j_decompress_ptr),
+                     boolean (*fill)(j_decompress_ptr), void (*skip)(j_decompress_ptr, long),
+                     void (*term)(j_decompress_ptr));
+void JPEG_vSetMemDest(j_compress_ptr encoder, JpegMemDest* dest, void (*init)(j_compress_ptr),
+                      boolean (*full)(j_compress_ptr), void (*term)(j_compress_ptr));
+
 typedef void (*JPEG_SRC_INSTALL)(j_decompress_ptr decoder, JpegMemSource* source);
 typedef void (*JPEG_DEST_INSTALL)(j_compress_ptr encoder, JpegMemDest* dest);
 

@@ -23,23 +23,11 @@ void tpg_mem_src_term(j_decompress_ptr decoder) {
 }
 
 void tpg_jpeg_to_mem_dest(j_compress_ptr encoder, JpegMemDest* dest) {
-    dest->pub.init_destination = tpg_mem_dest_init;
-    dest->pub.empty_output_buffer = tpg_mem_dest_full;
-    dest->pub.term_destination = tpg_mem_dest_term;
-    dest->pub.next_output_byte = dest->buffer;
-    dest->pub.free_in_buffer = dest->size;
-    encoder->dest = &dest->pub;
+    JPEG_vSetMemDest(encoder, dest, tpg_mem_dest_init, tpg_mem_dest_full, tpg_mem_dest_term);
 }
 
 void tpg_jpeg_mem_src(j_decompress_ptr decoder, JpegMemSource* source) {
-    source->pub.init_source = tpg_mem_src_init;
-    source->pub.fill_input_buffer = tpg_mem_src_fill;
-    source->pub.skip_input_data = tpg_mem_src_skip;
-    source->pub.resync_to_restart = jpeg_resync_to_restart;
-    source->pub.term_source = tpg_mem_src_term;
-    source->pub.next_input_byte = source->data;
-    source->pub.bytes_in_buffer = source->length;
-    decoder->src = &source->pub;
+    JPEG_vSetMemSrc(decoder, source, tpg_mem_src_init, tpg_mem_src_fill, tpg_mem_src_skip, tpg_mem_src_term);
 }
 
 namespace {
