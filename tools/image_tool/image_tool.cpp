@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "../tool_args.h"
+#include "runtime/l_log.h"
 #include "terrain/iit_jp2.h"
 #include "terrain/iit_jpeg.h"
 #include "terrain/itl_image.h"
@@ -265,6 +266,9 @@ int command(int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
+    // The JPEG 2000 decoder takes its memory from the system pools.
+    opt_nolog = TRUE;
+    LSVC_vInitObjects();
     if (argc != 2 || strcmp(argv[1], "batch")) return command(argc, argv);
     char line[4096];
     while (fgets(line, sizeof line, stdin)) {
