@@ -124,7 +124,7 @@ void closeCodec(JP2_Decoder* d) {
 long openCodec(JP2_Decoder* d) {
     closeCodec(d);
     d->offset = 0;
-    d->stream = opj_stream_create(1 << 16, OPJ_TRUE);
+    d->stream = opj_stream_create(1 << 20, OPJ_TRUE);
     d->codec = opj_create_decompress(d->jp2 ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K);
     if (!d->stream || !d->codec) {
         closeCodec(d);
