@@ -934,6 +934,9 @@ NOT_RUN = [
     ("Drawing vector charts", "vkit_plot FILE", "the tool's synopsis; its example is run"),
     ("Live-map sounding logs", "livemap log DATA", "the tool's synopsis; its example is run"),
     ("Harmonic tide engine", "tide_engine STATION heights", "the tool's synopsis; its example is run"),
+    ("Image toolkit", "image_tool copy IN OUT", "the tool's synopsis"),
+    ("Image toolkit", "build/release/tools/image_tool rotate photo.png",
+     "works on the user's own pictures; tests/terrain runs the same commands on pictures it makes"),
 ]
 
 

@@ -1,0 +1,169 @@
+// Image toolkit hot paths, each against a plain reference timed alternately in the same run
+// (vs_reference: the reference's time over ours). The chart task's turn of its 1280 x 1280 16-bit
+// aerial photo into its 1024 x 768 buffer, nearest, against a copy of the 1024 x 768 area (target
+// 3 ms); a 256 x 256 JPEG tile decoded at 1/1 and 1/4 against the same decode written directly
+// against libjpeg (within 5 %); a 256 x 256 region of a 4096 x 4096 JPEG 2000 picture with
+// 256 x 256 tiles against OpenJPEG called directly (within 10 %).
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <openjpeg.h>
+#include <spawn.h>
+#include <stdio.h>
+#include <string.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "frame_timing.h"
+#include "terrain/iit_jpeg.h"
+#include "terrain/iit_jp2.h"
+#include "terrain/itl_image.h"
+#include "terrain/tpg_jpeg.h"
+
+extern char** environ;
+
+namespace {
+
+void nothing(int) {}
+
+std::vector<U8> pattern(int w, int h, int c) {
+    std::vector<U8> out((size_t)w * h * c);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++)
+            for (int k = 0; k < c; k++)
+                out[((size_t)y * w + x) * c + k] = (U8)(128 + 100 * sin(x * 0.05 + k) * cos(y * 0.03) + ((x * y) & 15));
+    return out;
+}
+
+void BM_ImageRotatePhoto(benchmark::State& state) {
+    itlInit();
+    std::vector<U8> photo = pattern(1280, 1280, 2), screen(1024 * 768 * 2), area(1024 * 768 * 2);
+    const ItlImage src = {photo.data(), 1280, 1280, 2, (U32)photo.size()};
+    ItlImage dst = {screen.data(), 1024, 768, 2, (U32)screen.size()};
+    float angle = 0;
+    tessix_bench::againstReference(
+        state, "vs_reference", nothing,
+        [&](int) {
+            itlRotateImage(&src, &dst, 640, 640, 512, 384, angle, ITL_NEAREST);
+            angle += 7.5f;
+        },
+        [&](int) {
+            for (int y = 0; y < 768; y++) memcpy(&area[(size_t)y * 2048], &photo[((size_t)(y + 256) * 1280 + 128) * 2], 2048);
+            benchmark::DoNotOptimize(area.data());
+        });
+    benchmark::DoNotOptimize(screen[1000]);
+}
+BENCHMARK(BM_ImageRotatePhoto)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same decode as the adapter's, without it.
+void directJpeg(const std::vector<U8>& jpg, U8* out, unsigned denom) {
+    jpeg_decompress_struct d;
+    jpeg_error_mgr err;
+    d.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&d);
+    jpeg_mem_src(&d, jpg.data(), (unsigned long)jpg.size());
+    jpeg_read_header(&d, TRUE);
+    d.dct_method = JDCT_IFAST;
+    d.do_block_smoothing = FALSE;
+    d.dither_mode = JDITHER_NONE;
+    d.scale_num = 1;
+    d.scale_denom = denom;
+    jpeg_start_decompress(&d);
+    const size_t row = (size_t)d.output_width * d.output_components;
+    while (d.output_scanline < d.output_height) {
+        JSAMPROW at = out + row * d.output_scanline;
+        jpeg_read_scanlines(&d, &at, 1);
+    }
+    jpeg_finish_decompress(&d);
+    jpeg_destroy_decompress(&d);
+}
+
+void BM_ImageJpegTile(benchmark::State& state) {
+    const int denom = (int)state.range(0);
+    std::vector<U8> pixels = pattern(256, 256, 3), jpg(1 << 20), out(256 * 256 * 3);
+    JpegImageDesc e = {256, 256, 3, 80, pixels.data(), (S32)pixels.size(), jpg.data(), (S32)jpg.size(), 0};
+    if (!TJpegCompress(&e)) abort();
+    jpg.resize((size_t)e.compressedSize);
+    tessix_bench::againstReference(
+        state, "vs_reference", nothing,
+        [&](int) {
+            JpegImageDesc d = {256, 256, 3, 0, jpg.data(), (S32)jpg.size(), out.data(), (S32)out.size(), 0};
+            if (!TJpegDecompressScale(&d, 1, denom)) abort();
+        },
+        [&](int) { directJpeg(jpg, out.data(), (unsigned)denom); });
+}
+BENCHMARK(BM_ImageJpegTile)->ArgName("denom")->Arg(1)->Arg(4)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A 4096 x 4096 grey picture of 256 x 256 tiles, made once by opj_compress.
+std::string bigPicture() {
+    static std::string path;
+    if (!path.empty()) return path;
+    char dir[] = "/tmp/tessix_bench_jp2XXXXXX";
+    if (!mkdtemp(dir)) abort();
+    const std::string pgm = std::string(dir) + "/big.pgm";
+    path = std::string(dir) + "/big.jp2";
+    const std::vector<U8> pixels = pattern(4096, 4096, 1);
+    FILE* f = fopen(pgm.c_str(), "wb");
+    fprintf(f, "P5\n4096 4096\n255\n");
+    fwrite(pixels.data(), 1, pixels.size(), f);
+    fclose(f);
+    const char* argv[] = {"/usr/bin/opj_compress", "-i", pgm.c_str(), "-o", path.c_str(), "-t", "256,256", "-n", "5",
+                          nullptr};
+    pid_t pid;
+    int status = 0;
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    if (posix_spawn(&pid, argv[0], &quiet, nullptr, (char**)argv, environ) != 0 || waitpid(pid, &status, 0) < 0 ||
+        status != 0)
+        abort();
+    posix_spawn_file_actions_destroy(&quiet);
+    unlink(pgm.c_str());
+    static const std::string folder = dir;
+    atexit([] {
+        unlink((folder + "/big.jp2").c_str());
+        rmdir(folder.c_str());
+    });
+    return path;
+}
+
+// OpenJPEG on the file: header, area, decode, as the kit does it.
+void directRegion(const std::string& path, U8* out) {
+    opj_stream_t* stream = opj_stream_create_default_file_stream(path.c_str(), OPJ_TRUE);
+    opj_codec_t* codec = opj_create_decompress(OPJ_CODEC_JP2);
+    opj_dparameters_t p;
+    opj_set_default_decoder_parameters(&p);
+    opj_setup_decoder(codec, &p);
+    opj_image_t* image = nullptr;
+    if (!opj_read_header(stream, codec, &image) || !opj_set_decode_area(codec, image, 1024, 1024, 1280, 1280) ||
+        !opj_decode(codec, stream, image))
+        abort();
+    const OPJ_INT32* s = image->comps[0].data;
+    for (size_t i = 0; i < 256 * 256; i++) out[i] = (U8)s[i];
+    opj_image_destroy(image);
+    opj_destroy_codec(codec);
+    opj_stream_destroy(stream);
+}
+
+void BM_ImageJp2Region(benchmark::State& state) {
+    const std::string path = bigPicture();
+    std::vector<U8> out(256 * 256);
+    ItlImage im = {out.data(), 256, 256, 1, (U32)out.size()};
+    const ItlRect r = {1024, 1024, 256, 256};
+    tessix_bench::againstReference(
+        state, "vs_reference", nothing,
+        [&](int) {
+            if (!LwFileOpen(path.c_str()) || !LwDecompress(&im, &r, 1)) abort();
+            LwFileClose();
+        },
+        [&](int) { directRegion(path, out.data()); });
+}
+BENCHMARK(BM_ImageJp2Region)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,4 @@
+#include "terrain/iit_toolkit.h"
+
+U8* gIITLoadBuffer = nullptr;
+U32 gIITLoadBufferSize = 0;
