@@ -265,6 +265,10 @@ void T_MMC_vSetSavedLines(U32 u32Lines) {
     s_u32SavedLines = u32Lines;
 }
 
+BOOLEAN T_MMC_bImportRefusalShown(void) {
+    return s_bImportMessage.load();
+}
+
 BOOLEAN T_MMC_bMessageShown(void) {
     return s_bRegistered.load();
 }

@@ -81,6 +81,8 @@ void T_MMC_vSetSavedLines(U32 u32Lines);
 void T_MMC_vMessageText(char* pcText, U32 u32Size, U32* pu32FontSize);
 // Whether the message layer is registered.
 BOOLEAN T_MMC_bMessageShown(void);
+// Whether the import refusal is up (it goes 10 s after it was put up).
+BOOLEAN T_MMC_bImportRefusalShown(void);
 
 // One card check, as on each signal of semaphore 72 (card task).
 void T_MMC_vCheckCards(void);
