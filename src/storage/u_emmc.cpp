@@ -64,6 +64,12 @@ __attribute__((format(printf, 2, 3))) void setText(char* which, const char* form
     va_end(args);
 }
 
+// The 1 MiB transfer area, taken once: the operation runs once per run of the system.
+U8* transferArea() {
+    static U8* const s_area = (U8*)H_MMU_pu32AllocateNonCachedArea(kChunk);
+    return s_area;
+}
+
 void redraw() {
     L_SEMA_Signal(SEMA_VIEW_UPDATE);
 }
@@ -177,14 +183,14 @@ bool copyImage(const std::string& source) {
         setText(s_cMvnSubMsg, "Couldn't open image %s", source.c_str());
         return false;
     }
-    U32* area = H_MMU_pu32AllocateNonCachedArea(kChunk);
+    U8* area = transferArea();
     const U64 size = fileSize(f);
     U64 done = 0;
     U32 sector = 0;
     bool ok = true;
     while (!LS_feof(f)) {
         progress("Copying SD Image to eMMC (%d%%)", done, size);
-        const size_t n = readUpTo(f, (U8*)area, kChunk);
+        const size_t n = readUpTo(f, area, kChunk);
         if (n == 0) {
             if (LS_feof(f) && done == size && size > 0) break;
             setText(s_cMvnSubMsg, "Read failed on image copy from %s", source.c_str());
@@ -193,7 +199,7 @@ bool copyImage(const std::string& source) {
         }
         // The last chunk goes in whole sectors, the rest of the sector zero.
         const U32 sectors = (U32)((n + DD_EMMC_SECTOR - 1) / DD_EMMC_SECTOR);
-        memset((U8*)area + n, 0, sectors * DD_EMMC_SECTOR - n);
+        memset(area + n, 0, sectors * DD_EMMC_SECTOR - n);
         if (!DD_EMMC_bWriteSectors(sector, area, sectors)) {
             setText(s_cMvnSubMsg, "Write failed on image copy from %s", source.c_str());
             ok = false;
@@ -214,7 +220,7 @@ bool compareImage(const std::string& source) {
         return false;
     }
     U8* file = (U8*)T_CHART_vpAlloc();
-    U8* area = (U8*)H_MMU_pu32AllocateNonCachedArea(kChunk);
+    U8* area = transferArea();
     const U64 size = fileSize(f);
     U64 done = 0;
     U32 sector = 0;
@@ -253,7 +259,7 @@ bool imageStorage(const std::string& target) {
         setText(s_cMvnSubMsg, "Couldn't create image %s", target.c_str());
         return false;
     }
-    U8* area = (U8*)H_MMU_pu32AllocateNonCachedArea(kChunk);
+    U8* area = transferArea();
     const U64 storage = DD_EMMC_u64Size();
     U32 mib = 0;
     bool found = false, ok = true;
