@@ -1,7 +1,8 @@
 // Call sequences on the block-buffered card stream, checked against stdio on the same file. The
 // input: file length (2 bytes, little-endian, below 20,000), a content seed, a setup byte (bits
 // 0-2 pick the buffer size 0, 1, 7, 512, 4096, 100, 4097, 3; bit 3 lends the buffer; bits 4-5 the
-// mode: reading, writing, appending), then operations of 3 bytes each: kind, and a 16-bit argument.
+// mode: reading, writing, appending for 2 and 3), then operations of 3 bytes each: kind, and a
+// 16-bit argument.
 // Reading: read n, seek (argument signed, origin from the kind's upper bits), tell. Writing:
 // write n, tell, flush. Reads and tells agree with stdio; a seek is refused exactly when its
 // target lies outside the file or the origin is unknown, and lands where stdio does otherwise;
@@ -83,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check(U_MMC_nBufferedClose(p) == 0);
         return 0;
     }
-    std::vector<U8> want = mode == 2 ? content : std::vector<U8>();
+    std::vector<U8> want = mode >= 2 ? content : std::vector<U8>();
     for (size_t at = 4; at + 3 <= size; at += 3) {
         const U8 kind = data[at];
         const S32 n = (data[at + 1] | data[at + 2] << 8) % 9000;

@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     EMMC_INF_DATA inf = {};
     if (U_EMMC_bParseEmmcInf(dir.file("emmc.inf").c_str(), &inf)) {
         if (inf.eMethod < EMMC_METHOD_COPY || inf.eMethod > EMMC_METHOD_IMAGE || !inf.pSignature[0] ||
-            inf.pFileName[0] == '/' || strstr(inf.pFileName, "..") == inf.pFileName)
+            inf.pFileName[0] == '/' || !strcmp(inf.pFileName, "..") || !strncmp(inf.pFileName, "../", 3) ||
+            strstr(inf.pFileName, "/../") || (strlen(inf.pFileName) >= 3 && !strcmp(inf.pFileName + strlen(inf.pFileName) - 3, "/..")))
             __builtin_trap();
         H_MEMORY_vFree(inf.pFileName);
         H_MEMORY_vFree(inf.pSignature);
