@@ -186,8 +186,9 @@ void bringIntoService(int slot) {
     T_MMC_vUpdateFlash(slot);
     U_EMMC_bUpdateeMMC((U32)slot);
     if (!s_bSDcardInitCheck) T_MMC_vOfferNavImport(slot);
-    H_DATABASE_bUpdateValueBoolean(slot == 0 ? FCC("CSD0") : FCC("CSD1"), TRUE, P_NORMAL);
+    // The list first: whoever follows "CSD0" and "CSD1" finds it up to date.
     T_MMC_vRescanThumbnails();
+    H_DATABASE_bUpdateValueBoolean(slot == 0 ? FCC("CSD0") : FCC("CSD1"), TRUE, P_NORMAL);
     H_DATABASE_bUpdateValueU32(FCC("CBMI"), 0, P_NORMAL);
     log_me("[%d]%s: CBMI to 0, CSD%d to TRUE", slot, "T_MMC_vHandleTimer", slot);
 }
@@ -466,9 +467,12 @@ void T_MMC_vCheckCards(void) {
         if (T_MMC_bCardUnmounted(slot)) continue;
         if (T_MMC_sCardFlags(slot).bCardPresent) {
             if (!DD_SD_bIsCardPresent((U8)slot)) {
-                T_MMC_vTakeOutOfService(slot);
+                // Unmounted before "CSD0"/"CSD1" turn false, so that whoever follows them finds
+                // the card gone and the thumbnail list without it.
+                T_MMC_vSetGoneFlags(slot);
                 L_CLOCK_Sleep(1000);
                 DD_SD_vUmount((U8)slot);
+                T_MMC_vTakeOutOfService(slot);
             }
             continue;
         }

@@ -232,9 +232,9 @@ std::string T_MMC_sCardRoot(int nSlot) {
 
 void T_MMC_vTakeOutOfService(int nSlot) {
     T_MMC_vSetGoneFlags(nSlot);
+    T_MMC_vRescanThumbnails();
     H_DATABASE_bUpdateValueBoolean(nSlot == 0 ? FCC("CSD0") : FCC("CSD1"), FALSE, P_NORMAL);
     H_DATABASE_bUpdateValueVoidPointer(nSlot == 0 ? FCC("CCHA") : FCC("CCH1"), nullptr, P_NORMAL);
-    T_MMC_vRescanThumbnails();
 }
 
 void T_MMC_vSetCardUnmounted(int nSlot, BOOLEAN b) {

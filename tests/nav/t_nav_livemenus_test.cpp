@@ -136,6 +136,8 @@ protected:
         m_capture = std::make_unique<RegistrationCapture>();
         U_CONVERT_vInitialiseConversionUtility();
         m_capture->addTab(Zvl_Chart_Tab);
+        setCardLocked(0, FALSE);
+        setCardLocked(1, FALSE);
     }
     void TearDown() override {
         s_bInIceMode = FALSE;
