@@ -817,6 +817,24 @@ def case_tide_engine(co, blocks):
     expect(out.split() == ["21600", "LOW", "43200", "HIGH"], out)
 
 
+def case_almanac(co, blocks):
+    (shown,) = blocks
+    # The block is the report the text's example prints, cut with "...".
+    out = co.shell("build/release/tools/almanac 48.85 2.35 2026-06-21")
+    lines = [" ".join(line.split()) for line in out.split("\n")]
+    for line in shown.split("\n"):
+        if line.strip() != "...":
+            expect(" ".join(line.split()) in lines, f"{line!r} not in the report:\n{out}")
+
+
+def case_livemap_render(co, blocks):
+    (block,) = blocks
+    out = co.shell(block, timeout=120)
+    expect("soundings 6161 grid gridded sequence 12 range 387 628 427 588" in out, out)
+    expect("depth map drawn labels 16" in out, out)
+    expect(png_size(co.path("map.png")) == (1000, 800), "not a 1000 x 800 picture")
+
+
 def case_tide_secondary(co, blocks):
     (block,) = blocks
     station, extremes, ring = block.split("\n")
@@ -881,6 +899,8 @@ CASES = {
     "livemap_tools": ([("Live-map sounding logs", "mkdir -p var/livemap")], case_livemap_tools),
     "tide_engine": ([("Harmonic tide engine", "mkdir -p var/tide")], case_tide_engine),
     "tide_secondary": ([("Secondary, rotary and BA stations", "mkdir -p var/tide")], case_tide_secondary),
+    "almanac": ([("Navigation data boxes and the almanac", "Sunrise Today:")], case_almanac),
+    "livemap_render": ([("Live depth map", "mkdir -p var/livemap")], case_livemap_render),
 }
 
 # Programs a case runs besides tessix and set_setting.
@@ -908,7 +928,9 @@ EXTRA_PROGRAMS = {"sonar_tools": ["tools/tx_block", "tools/sonar_chain"],
                   "vkit_plot": ["tools/vkit_plot"],
                   "livemap_tools": ["tools/livemap"],
                   "tide_engine": ["tools/tide_engine"],
-                  "tide_secondary": ["tools/tide_engine"]}
+                  "tide_secondary": ["tools/tide_engine"],
+                  "almanac": ["tools/almanac"],
+                  "livemap_render": ["tools/livemap"]}
 SKIPPED = 77
 
 # Blocks that are not how-tos to run here, with the reason.
@@ -937,6 +959,7 @@ NOT_RUN = [
     ("Image toolkit", "image_tool copy IN OUT", "the tool's synopsis"),
     ("Image toolkit", "build/release/tools/image_tool rotate photo.png",
      "works on the user's own pictures; tests/terrain runs the same commands on pictures it makes"),
+    ("Live depth map", "livemap [-c CARD] render DATA", "the tool's synopsis; its example is run"),
 ]
 
 
