@@ -47,4 +47,21 @@ TEST(VectorChartTools, ThePortDumpShowsWhatTheGeneratorWrote) {
     EXPECT_EQ(tessix_test::runProgram(argv, "", &out), 0) << out;
 }
 
+// tools/vkit_plot's depth areas and land against an outside fill of the generator's own polygons
+// (python3-pil, python3-pyproj), in windows of three zooms, turned and not.
+TEST(VectorChartTools, ThePlottedAreasMatchAnOutsideFill) {
+    const std::string source = TESSIX_SOURCE_DIR, bin = TESSIX_BIN;
+    tessix_test::TempDir dir;
+    std::vector<std::string> argv = {"/usr/bin/python3",
+                                     source + "/tests/vectorkit/vkit_plot_check.py",
+                                     "--gen",
+                                     source + "/tools/vkit_gen",
+                                     "--plot",
+                                     bin.substr(0, bin.rfind('/')) + "/tools/vkit_plot",
+                                     "--dir",
+                                     dir.path()};
+    std::string out;
+    EXPECT_EQ(tessix_test::runProgram(argv, "", &out), 0) << out;
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "vkit_plot/vkit_draw.h"
 
+#include <math.h>
 #include <string.h>
 
 #include <memory>
@@ -54,15 +55,20 @@ void vPlot(void* p) {
     ch2_SetMapHeader(m, &w.headers[pick]);
     SetRecordContext(&m->sRecordContext, w.slot, 0);
     const SINT width = w.gc->pixdim.pw, height = w.gc->pixdim.ph;
+    // A turned window shows chart beyond its own rectangle: read a square view of its diagonal,
+    // turned about the view's middle, else its corners stay empty.
+    const bool turned = !(o.dAngle > -1.0 && o.dAngle < 1.0);
+    const SINT diagonal = (SINT)ceil(sqrt((double)width * width + (double)height * height));
+    const SINT viewW = turned ? diagonal : width, viewH = turned ? diagonal : height;
     SINT scale = 0;
     ch2_CalcScale(m, o.dRange, &scale);
-    if (CH2_bIsError(ch2_CalcMapZoom(m, scale, width, height))) return;
+    if (CH2_bIsError(ch2_CalcMapZoom(m, scale, viewW, viewH))) return;
     POINT pixel{};
     ch2_DegrToPixel(m, &centre, &pixel);
     BOOL unclamped;
     ch2_CalcMapView(m, &pixel, 0, &unclamped);
     ch2_CalcChartView(m);
-    m->sVideoSize = {width, height};
+    m->sVideoSize = {viewW, viewH};
 
     memset(&w.res, 0, sizeof w.res);
     w.res.iChartDeviceId = w.slot;
@@ -73,7 +79,7 @@ void vPlot(void* p) {
     GP_ROTCONTEXT rot;
     gr_ResetRotationContext(&rot);
     gr_SetRotationAngle(&rot, o.dAngle);
-    POINT centreRel = {width / 2, height / 2}, centrePixel = centreRel;
+    POINT centreRel = {viewW / 2, viewH / 2}, centrePixel = {width / 2, height / 2};
     PLTK_WINDOWINFO win;
     pltr_InitWL(&win, w.gc, &rot, &centreRel, &centrePixel);
     PLT_CONSTDBASE k;
