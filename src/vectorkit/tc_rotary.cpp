@@ -69,11 +69,6 @@ SLONG secondaryRotarySpeed(const SECONDARY_CURRENT_STATION* s, const EXTREMES_AR
     return c.Offset + round_fraction(c.Ratio, v);
 }
 
-void rotaryRing(EXTREMES_ARRAY* a, const SECONDARY_CURRENT_STATION* s) {
-    setup_extremes_array(a, kRotaryStep, s, search_next_rotary_extreme, search_previous_rotary_extreme,
-                         is_null_rotary_extreme, compute_secondary_rotary_time, skip_slack_search);
-}
-
 }  // namespace
 
 BOOL rotary_station_in_domain(const ROTARY_STATION* station) {
@@ -116,13 +111,36 @@ void compute_primary_rotary_array(const ROTARY_STATION* station, ULONG t0, ULONG
     }
 }
 
+namespace {
+
+// sum_components of the plain terms and compute_primary_derivative of the scaled ones in one pass:
+// the scaled terms share the plain ones' arguments, so each angle is found once.
+fixed sumAndDerivative(const HARMONIC_STATION* h, const TIDE_TERM* plain, const TIDE_TERM* scaled, ULONG t,
+                       fixed* derivative) {
+    const ULONG n = harmonic_component_count(h);
+    fixed sum = 0, d = 0;
+    for (ULONG k = 0; k < n; k++) {
+        const ULONG row = h->Components[k].index;
+        if (row >= CONSTITUENT_COUNT) continue;
+        const fixed fraction = period_fraction(t, constituent_table[row].Period, constituent_table[row].Shift);
+        const fixed angle = fixed_add(fraction, plain[k].Argument);
+        sum = fixed_add(sum, fixed_multiply(fixed_positive_cos(angle), plain[k].Amplitude));
+        const fixed scaledAngle =
+            scaled[k].Argument == plain[k].Argument ? angle : fixed_add(fraction, scaled[k].Argument);
+        d = fixed_add(d, fixed_multiply(fixed_positive_sin(scaledAngle), scaled[k].Amplitude));
+    }
+    *derivative = d;
+    return fixed_add(int_to_fixed(h->Datum), sum);
+}
+
+}  // namespace
+
 fixed compute_rotary_derivative(const ROTARY_STATION* station,
                                 const TIDE_TERM (*terms)[MAX_STATION_COMPONENTS], ULONG t) {
-    const fixed sa = fixed_scale(sum_components(axisA(station), terms[0], t), 128);
-    const fixed sb = fixed_scale(sum_components(axisB(station), terms[1], t), 128);
-    const fixed da = fixed_scale(compute_primary_derivative(axisA(station), terms[2], t), 128);
-    const fixed db = fixed_scale(compute_primary_derivative(axisB(station), terms[3], t), 128);
-    return fixed_add(fixed_multiply(da, sa), fixed_multiply(db, sb));
+    fixed da, db;
+    const fixed sa = fixed_scale(sumAndDerivative(axisA(station), terms[0], terms[2], t, &da), 128);
+    const fixed sb = fixed_scale(sumAndDerivative(axisB(station), terms[1], terms[3], t, &db), 128);
+    return fixed_add(fixed_multiply(fixed_scale(da, 128), sa), fixed_multiply(fixed_scale(db, 128), sb));
 }
 
 SLONG evaluate_rotary_current_derivative(const void* station, void*, TIDE_TERM* terms, ULONG t) {
@@ -222,16 +240,6 @@ void previous_local_primary_rotary(TIDE_EVENT* out, const ROTARY_STATION* statio
     set_tide_event(out, NOCURR, x);
 }
 
-ULONG identify_rotary_event(const ROTARY_EVENT* event, const ROTARY_STATION* station, fixed* ratios) {
-    if (event->Type == ROTARY_MAXIMUM) return inFloodHalf(station, event->Direction) ? MAX_FLOOD : MAX_EBB;
-    // A slack is named by the direction of the event that follows it.
-    TIDE_EVENT next;
-    next_local_primary_rotary(&next, station, time_after(event->Time, kRotaryStep), ratios);
-    ROTARY_VELOCITY v;
-    compute_primary_rotary(&v, station, next.Time);
-    return inFloodHalf(station, v.Direction) ? SLACK_BEFORE_FLOOD : SLACK_BEFORE_EBB;
-}
-
 ULONG identify_rotary(ULONG type) {
     switch (type) {
         case MAX_FLOOD:
@@ -247,15 +255,92 @@ ULONG identify_rotary(ULONG type) {
 
 namespace {
 
-// The merged and named event after t (forward) or before it: later (earlier) local events of the
-// best one's type within 10800 s of it replace it when stronger; a best one not past t starts the
-// search again beyond it.
-void mergedEvent(ROTARY_EVENT* out, const ROTARY_STATION* station, ULONG t, fixed* ratios, bool forward) {
-    const auto local = [&](TIDE_EVENT* e, ULONG from) {
+// The local searches and velocities one secondary operation has already made: each is a function
+// of its time alone for a given station, and the ring's successive merged searches repeat about
+// half of them (a search starting from the last event found). A miss computes as without it.
+class RotaryMemo {
+public:
+    void local(TIDE_EVENT* e, const ROTARY_STATION* station, ULONG from, bool forward, fixed* ratios) {
+        for (ULONG k = 0; k < m_localCount; k++)
+            if (m_local[k].from == from && m_local[k].forward == forward) {
+                *e = m_local[k].event;
+                return;
+            }
         if (forward)
             next_local_primary_rotary(e, station, from, ratios);
         else
             previous_local_primary_rotary(e, station, from, ratios);
+        m_local[m_localNext] = {from, forward, *e};
+        m_localNext = (m_localNext + 1) % kSize;
+        if (m_localCount < kSize) m_localCount++;
+    }
+    void velocity(ROTARY_VELOCITY* v, const ROTARY_STATION* station, ULONG t) {
+        for (ULONG k = 0; k < m_velocityCount; k++)
+            if (m_velocity[k].t == t) {
+                *v = m_velocity[k].v;
+                return;
+            }
+        compute_primary_rotary(v, station, t);
+        m_velocity[m_velocityNext] = {t, *v};
+        m_velocityNext = (m_velocityNext + 1) % kSize;
+        if (m_velocityCount < kSize) m_velocityCount++;
+    }
+
+private:
+    static constexpr ULONG kSize = 32;
+    struct Local {
+        ULONG from;
+        bool forward;
+        TIDE_EVENT event;
+    };
+    struct Velocity {
+        ULONG t;
+        ROTARY_VELOCITY v;
+    };
+    Local m_local[kSize];
+    Velocity m_velocity[kSize];
+    ULONG m_localCount = 0, m_localNext = 0, m_velocityCount = 0, m_velocityNext = 0;
+};
+
+// The reference of a secondary rotary operation's ring: the station and the operation's memo.
+struct MemoReference {
+    const ROTARY_STATION* station;
+    RotaryMemo* memo;
+};
+
+ULONG nameEvent(const ROTARY_EVENT* event, const ROTARY_STATION* station, fixed* ratios, RotaryMemo* memo) {
+    if (event->Type == ROTARY_MAXIMUM) return inFloodHalf(station, event->Direction) ? MAX_FLOOD : MAX_EBB;
+    // A slack is named by the direction of the event that follows it.
+    TIDE_EVENT next;
+    ROTARY_VELOCITY v;
+    if (memo) {
+        memo->local(&next, station, time_after(event->Time, kRotaryStep), true, ratios);
+        memo->velocity(&v, station, next.Time);
+    } else {
+        next_local_primary_rotary(&next, station, time_after(event->Time, kRotaryStep), ratios);
+        compute_primary_rotary(&v, station, next.Time);
+    }
+    return inFloodHalf(station, v.Direction) ? SLACK_BEFORE_FLOOD : SLACK_BEFORE_EBB;
+}
+
+// The merged and named event after t (forward) or before it: later (earlier) local events of the
+// best one's type within 10800 s of it replace it when stronger; a best one not past t starts the
+// search again beyond it.
+void mergedEvent(ROTARY_EVENT* out, const ROTARY_STATION* station, ULONG t, fixed* ratios, bool forward,
+                 RotaryMemo* memo = nullptr) {
+    const auto local = [&](TIDE_EVENT* e, ULONG from) {
+        if (memo)
+            memo->local(e, station, from, forward, ratios);
+        else if (forward)
+            next_local_primary_rotary(e, station, from, ratios);
+        else
+            previous_local_primary_rotary(e, station, from, ratios);
+    };
+    const auto velocity = [&](ROTARY_VELOCITY* v, ULONG at) {
+        if (memo)
+            memo->velocity(v, station, at);
+        else
+            compute_primary_rotary(v, station, at);
     };
     const auto beyond = [forward](ULONG x) {
         return forward ? time_after(x, kRotaryRestart) : time_before(x, kRotaryRestart);
@@ -270,7 +355,7 @@ void mergedEvent(ROTARY_EVENT* out, const ROTARY_STATION* station, ULONG t, fixe
             return;
         }
         ROTARY_VELOCITY v;
-        compute_primary_rotary(&v, station, best.Time);
+        velocity(&v, best.Time);
         for (ULONG q = best.Time;;) {
             TIDE_EVENT e;
             local(&e, beyond(q));
@@ -278,7 +363,7 @@ void mergedEvent(ROTARY_EVENT* out, const ROTARY_STATION* station, ULONG t, fixe
             if (e.Type == NOCURR || ahead(best.Time, e.Time) > kMerge) break;
             if (e.Type != best.Type) continue;
             ROTARY_VELOCITY w;
-            compute_primary_rotary(&w, station, e.Time);
+            velocity(&w, e.Time);
             if (stronger(e.Type, w.Speed, v.Speed)) {
                 best = e;
                 v = w;
@@ -286,7 +371,7 @@ void mergedEvent(ROTARY_EVENT* out, const ROTARY_STATION* station, ULONG t, fixe
         }
         if (ahead(t, best.Time) > 0) {
             *out = {best.Type, best.Time, v.Direction, v.Speed};
-            out->Type = identify_rotary_event(out, station, ratios);
+            out->Type = nameEvent(out, station, ratios, memo);
             return;
         }
         if (!forward && best.Time == 0) {
@@ -298,6 +383,10 @@ void mergedEvent(ROTARY_EVENT* out, const ROTARY_STATION* station, ULONG t, fixe
 }
 
 }  // namespace
+
+ULONG identify_rotary_event(const ROTARY_EVENT* event, const ROTARY_STATION* station, fixed* ratios) {
+    return nameEvent(event, station, ratios, nullptr);
+}
 
 void next_primary_rotary(ROTARY_EVENT* out, const ROTARY_STATION* station, ULONG t, fixed* ratios) {
     mergedEvent(out, station, t, ratios, true);
@@ -314,6 +403,31 @@ void search_previous_rotary_extreme(EXTREME* out, const void* station, ULONG t, 
     mergedEvent(&e, static_cast<const ROTARY_STATION*>(station), t, ratios, false);
     toSlot(out, e);
 }
+
+namespace {
+
+void memoSearch(EXTREME* out, const void* reference, ULONG t, fixed* ratios, bool forward) {
+    const MemoReference* r = static_cast<const MemoReference*>(reference);
+    ROTARY_EVENT e;
+    mergedEvent(&e, r->station, t, ratios, forward, r->memo);
+    toSlot(out, e);
+}
+
+void memoSearchNext(EXTREME* out, const void* reference, ULONG t, fixed* ratios) {
+    memoSearch(out, reference, t, ratios, true);
+}
+
+void memoSearchPrevious(EXTREME* out, const void* reference, ULONG t, fixed* ratios) {
+    memoSearch(out, reference, t, ratios, false);
+}
+
+// The ring of a secondary rotary operation: the rotary policy, its searches through the memo.
+void memoRing(EXTREMES_ARRAY* a, const SECONDARY_CURRENT_STATION* s) {
+    setup_extremes_array(a, kRotaryStep, s, memoSearchNext, memoSearchPrevious, is_null_rotary_extreme,
+                         compute_secondary_rotary_time, skip_slack_search);
+}
+
+}  // namespace
 
 fixed rotary_level(const EXTREMES_ARRAY* a, SLONG v) {
     if (v <= a->MinValue) return 0;
@@ -404,11 +518,13 @@ void compute_secondary_rotary_array(const SECONDARY_CURRENT_STATION* station, UL
     const ROTARY_STATION* r = rotaryReference(station);
     const UINT16 directions[2] = {station->FloodDirection, station->EbbDirection};
     EXTREMES_ARRAY a;
-    rotaryRing(&a, station);
-    load_extremes_array(&a, r, t0, ratios);
+    RotaryMemo memo;
+    const MemoReference reference = {r, &memo};
+    memoRing(&a, station);
+    load_extremes_array(&a, &reference, t0, ratios);
     for (ULONG k = 0; k < n; k++) {
         const ULONG t = t0 + k * step;
-        if (advance_extremes_array(&a, r, t, ratios)) update_extremes(&a, t);
+        if (advance_extremes_array(&a, &reference, t, ratios)) update_extremes(&a, t);
         const EXTREME &p = a.Slots[a.Previous], &c = a.Slots[a.Current];
         ROTARY_VELOCITY v;
         compute_primary_rotary(&v, r,
@@ -423,9 +539,11 @@ void next_secondary_rotaries(const SECONDARY_CURRENT_STATION* station, ULONG t, 
                              fixed* ratios) {
     const UINT16 directions[2] = {station->FloodDirection, station->EbbDirection};
     EXTREMES_ARRAY a;
-    rotaryRing(&a, station);
+    RotaryMemo memo;
+    const MemoReference reference = {rotaryReference(station), &memo};
+    memoRing(&a, station);
     const ULONG given = list_ring_events(
-        &a, rotaryReference(station), t, n, kRotaryStep, ratios, [&](ULONG k, const EXTREME& e) {
+        &a, &reference, t, n, kRotaryStep, ratios, [&](ULONG k, const EXTREME& e) {
             out[k] = {e.Type, e.SecondaryTime, secondary_rotary_direction(&a, directions, e.Direction),
                       secondaryRotarySpeed(station, &a, e.Value)};
         });

@@ -348,6 +348,20 @@ TEST_F(HarmonicReference, AYearOfCurrentsAndEvents) {
     compareEvents(ref, got, t0 + 3600, t0 + 364 * 86400.0, 3600, s.name.c_str());
 }
 
+// tc_model_check.py: the secondary tide and secondary rotary rules, the rotary velocity and the BA
+// shallow-water terms against double-precision models, through the tool.
+TEST(TideEngineTool, AgreesWithDoublePrecisionModels) {
+    tessix_test::TempDir dir;
+    std::string out;
+    EXPECT_EQ(tessix_test::runProgram({"/usr/bin/python3", std::string(TESSIX_SOURCE_DIR) +
+                                                                "/tests/vectorkit/tc_model_check.py",
+                                       "--engine", engineProgram(), "--dir", dir.path()},
+                                      "", &out),
+              0)
+        << out;
+    std::printf("%s", out.c_str());
+}
+
 TEST(TideEngineTool, RefusesWhatItCannotRead) {
     tessix_test::TempDir dir;
     const struct {

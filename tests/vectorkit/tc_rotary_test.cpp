@@ -309,6 +309,44 @@ TEST(SecondaryRotary, TimesAndSpeedCorrections) {
     }
 }
 
+TEST(SecondaryRotary, EventListsFollowTheRingOfTheRotaryPolicy) {
+    // The operation answers repeated searches from what it found before: its events are those of a
+    // ring searching afresh each time, on an ellipse whose merged events come from several local
+    // searches each.
+    Rotary r = rotary({{turns(30), 2000, S2}, {turns(80), 300, S4}, {turns(10), 90, S6}}, 100,
+                      {{turns(120), 900, S2}, {turns(200), 200, S4}}, -50, 2000, 2000, 12800);
+    SECONDARY_CURRENT_STATION s = {};
+    s.Reference = r.station();
+    s.FloodTimeOffset = 1500;
+    s.EbbTimeOffset = -900;
+    s.SlackFloodTimeOffset = 600;
+    s.SlackEbbTimeOffset = -300;
+    s.FloodSpeedRatio = 0x12000;
+    s.EbbSpeedRatio = 0xC000;
+    s.FloodDirection = 2500;
+    s.EbbDirection = 13500;
+    const UINT16 directions[2] = {s.FloodDirection, s.EbbDirection};
+    fixed ratios[2 * MAX_STATION_COMPONENTS];
+    for (const ULONG t : {DAY10, DAY10 + 7777, DAY10 + 30000, 5 * DAY10 + 123}) {
+        ROTARY_EVENT got[10];
+        next_secondary_rotaries(&s, t, got, 10, ratios);
+        EXTREMES_ARRAY a;
+        setup_extremes_array(&a, 3600, &s, search_next_rotary_extreme, search_previous_rotary_extreme,
+                             is_null_rotary_extreme, compute_secondary_rotary_time, skip_slack_search);
+        std::vector<ROTARY_EVENT> want(10);
+        const ULONG given =
+            list_ring_events(&a, r.station(), t, 10, 3600, ratios, [&](ULONG k, const EXTREME& e) {
+                want[k] = {e.Type, e.SecondaryTime, secondary_rotary_direction(&a, directions, e.Direction), 0};
+            });
+        ASSERT_EQ(given, 10u) << t;
+        for (ULONG k = 0; k < 10; k++) {
+            EXPECT_EQ(got[k].Type, want[k].Type) << t << " " << k;
+            EXPECT_EQ(got[k].Time, want[k].Time) << t << " " << k;
+            EXPECT_EQ(got[k].Direction, want[k].Direction) << t << " " << k;
+        }
+    }
+}
+
 TEST(SecondaryRotary, IdentityOnAReversingReference) {
     // Axis B zero: the reference flows towards 3000 or 13800; a secondary with those directions and
     // no corrections gives the reference's velocity, and the state follows the direction.
