@@ -35,7 +35,7 @@
 #include "runtime/l_sema.h"
 #include "runtime/message.h"
 #include "sensors/t_alarm.h"
-#include "storage/standin_card.h"
+#include "storage/t_mmc.h"
 
 using namespace navtest;
 
