@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/run_program.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
 #include "graphics/g_color.h"
@@ -185,6 +186,68 @@ TEST_F(PictureTest, StaleAndCancelledRequests) {
     T_MMC_vCancelImageLoads(&s.b, 0);
     T_MMC_vReadBMP16(name(dir.file("S00001.PNG")), &s.b, 5, &latest);
     expectPattern(s);
+}
+
+// The pattern as a binary PPM, the input of ImageMagick.
+std::string ppm() {
+    std::string s = "P6\n800 480\n255\n";
+    for (U32 y = 0; y < 480; y++)
+        for (U32 x = 0; x < 800; x++) s += {(char)red(x, y), (char)green(x, y), (char)blue(x, y)};
+    return s;
+}
+
+// The picture file as PIL decodes it, each pixel by the RGB565 rule, rows from the top.
+std::vector<U16> pilRgb565(const std::string& path) {
+    const char* script =
+        "import sys, struct\n"
+        "from PIL import Image\n"
+        "im = Image.open(sys.argv[1]).convert('RGB')\n"
+        "sys.stdout.buffer.write(b''.join(struct.pack('<H', (r & 0xF8) << 8 | (g & 0xFC) << 3 | b >> 3)\n"
+        "                                  for r, g, b in im.getdata()))\n";
+    std::string out;
+    if (runProgram({"/usr/bin/python3", "-c", script, path}, "", &out) != 0) return {};
+    std::vector<U16> px(out.size() / 2);
+    memcpy(px.data(), out.data(), px.size() * 2);
+    return px;
+}
+
+// Pictures another program wrote (ImageMagick: PNG with each filter type and its adaptive choice,
+// with the chunks it adds; a 24-bit BMP) are drawn as PIL reads them.
+TEST_F(PictureTest, PicturesOfAnotherWriterMatchPil) {
+    writeFile(dir.file("in.ppm"), ppm());
+    const struct {
+        const char* what;
+        std::vector<std::string> options;
+        const char* out;
+    } cases[] = {
+        {"PNG none", {"-define", "png:compression-filter=0"}, "PNG24:S00001.PNG"},
+        {"PNG sub", {"-define", "png:compression-filter=1"}, "PNG24:S00001.PNG"},
+        {"PNG up", {"-define", "png:compression-filter=2"}, "PNG24:S00001.PNG"},
+        {"PNG average", {"-define", "png:compression-filter=3"}, "PNG24:S00001.PNG"},
+        {"PNG paeth", {"-define", "png:compression-filter=4"}, "PNG24:S00001.PNG"},
+        {"PNG adaptive", {"-define", "png:compression-filter=5"}, "PNG24:S00001.PNG"},
+        {"BMP", {}, "BMP3:S00001.BMP"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove(dir.file("S00001.PNG").c_str());
+        std::remove(dir.file("S00001.BMP").c_str());
+        std::vector<std::string> argv = {"/usr/bin/convert", dir.file("in.ppm")};
+        argv.insert(argv.end(), c.options.begin(), c.options.end());
+        const std::string out = c.out;
+        argv.push_back(out.substr(0, out.find(':') + 1) + dir.file(out.substr(out.find(':') + 1)));
+        std::string ignored;
+        ASSERT_EQ(runProgram(argv, "", &ignored), 0);
+        const std::vector<U16> want = pilRgb565(dir.file(out.substr(out.find(':') + 1)));
+        ASSERT_EQ(want.size(), 800u * 480u);
+        Screen s(800, 480);
+        T_MMC_vReadBMP16(name(dir.file("S00001.PNG")), &s.b, 1, nullptr);
+        ASSERT_EQ(T_MMC_eSaveStatus(), SUCCESS);
+        size_t wrong = 0;
+        for (U32 y = 0; y < 480; y++)
+            for (U32 x = 0; x < 800; x++) wrong += s.at((S32)x, (S32)(479 - y)) != want[y * 800 + x];
+        EXPECT_EQ(wrong, 0u);
+    }
 }
 
 TEST_F(PictureTest, BrandPicturePlacement) {
