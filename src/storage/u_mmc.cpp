@@ -60,7 +60,7 @@ S32 writePending(BUFFERED_IO_CONTROL* p, FS_FILE* f, S32 n) {
     return left;
 }
 
-// The module's buffer is the only one: each block is one system call.
+// Written streams: the module's buffer is the only one, each block one system call.
 FS_FILE* unbuffered(FS_FILE* f, int fd) {
     if (!f) {
         if (fd >= 0) close(fd);
@@ -198,7 +198,8 @@ BUFFERED_IO_CONTROL* U_MMC_psBufferedOpen(const char* pcName, const char* pcMode
         else if (mode->u8Flags & BUFFERED_IO_WRITE)
             p->pFile = openForWrite(pcName);
         else
-            p->pFile = unbuffered(FS_pOpenRegularAt(AT_FDCWD, pcName), -1);
+            // Kept buffered: a cookie stream without a buffer reads byte by byte.
+            p->pFile = FS_pOpenRegularAt(AT_FDCWD, pcName);
     }
     // The held partial block is written again in place, so the stream starts at its beginning.
     if (p->pFile && (mode->u8Flags & BUFFERED_IO_APPEND)) {
