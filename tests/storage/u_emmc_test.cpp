@@ -72,6 +72,8 @@ TEST_F(EmmcTest, ParseInstructionFile) {
     EXPECT_FALSE(U_EMMC_bParseEmmcInf(card.file("none").c_str(), &d));
 }
 
+const std::string kLongSignature = "EMMC_SIGNATURE_LVXMAP" + std::string(600, 'x');
+
 TEST_F(EmmcTest, StateFromSignatureFile) {
     struct Case {
         const char* sig;  // none: no file
@@ -83,6 +85,8 @@ TEST_F(EmmcTest, StateFromSignatureFile) {
         {"EMMC_SIGNATURE_ARDENTIS", EMMC_STATE_ARDENTIS, "Ardentis Complete"},
         {"EMMC_SIGNATURE_LVXMAP", EMMC_STATE_LINEVEX, "Linevex Complete"},
         {"something", EMMC_STATE_INCOMPLETE, "eMMC Incomplete"},
+        // 512 bytes and more: its first block, without a terminator, starts with the signature.
+        {kLongSignature.c_str(), EMMC_STATE_LINEVEX, "Linevex Complete"},
     };
     for (const Case& c : cases) {
         U_EMMC_vForgetState();
