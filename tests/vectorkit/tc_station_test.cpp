@@ -3,6 +3,9 @@
 #include "tc_station_fixture.h"
 
 #include "chartsource/ch_read.h"
+#include "fixtures/run_program.h"
+#include "fixtures/test_paths.h"
+#include "fixtures/test_util.h"
 
 namespace kit_test {
 namespace {
@@ -284,6 +287,60 @@ TEST_F(Stations, CommonValues) {
     EXPECT_EQ(t.HarmonicInfoTable.first_year, 2000);
     EXPECT_EQ(t.HarmonicInfoTable.num_epochs, 51);
     EXPECT_EQ(t.HarmonicInfoTable.max_cst, 133);
+}
+
+}  // namespace
+}  // namespace kit_test
+
+namespace kit_test {
+namespace {
+
+// Every record form the database generator writes loads: tide records 2 to 5, current records 1 to
+// 7 (the last a secondary missing a slack time).
+TEST_F(StationTest, TheGeneratorsStationsLoad) {
+    tessix_test::TempDir dir;
+    const std::string file = dir.file("ports.bin");
+    std::string out;
+    ASSERT_EQ(tessix_test::runProgram({"/usr/bin/python3", std::string(TESSIX_SOURCE_DIR) + "/tools/vkit_gen",
+                                       "--ports", file},
+                                      "", &out),
+              0);
+    const std::string raw = tessix_test::readFile(file);
+    ASSERT_EQ(load(Bytes(raw.begin(), raw.end())), BP_SUCCESS);
+    SINT tideItem = 0, currentItem = 0;
+    ASSERT_EQ(call([&] { return bp_GetItemId(&t, 13, &tideItem); }), BP_SUCCESS);
+    ASSERT_EQ(call([&] { return bp_GetItemId(&t, 14, &currentItem); }), BP_SUCCESS);
+    ASSERT_EQ(call([&] { return tc_GetGlobalCommonConstituents(&t); }), TC_SUCCESS);
+    EXPECT_EQ(t.HarmonicInfoTable.max_cst, 133);
+    const auto loadOne = [&](SINT item, int n, bool tide, void* g) {
+        return call([&] {
+            SINT word = 0, length = 0, refTable = 0;
+            UINT32 refOffset = 0;
+            const UINT32 offset = dataRecordOffset(n);
+            ERRORCODE s = bp_GetPortServiceDataInfo(&t, item, offset, &word, &length, &refTable, &refOffset);
+            if (s != BP_SUCCESS) return s;
+            if (tide) {
+                auto* tg = tc_InitGlobalsStruct(static_cast<NOAA_TIDE_GLOBALS*>(g), 0, &t);
+                return tc_NOAATideDataLoad(tg, item, offset, refOffset, length, &word);
+            }
+            auto* cg = tc_InitGlobalsStruct(static_cast<NOAA_CURRENT_GLOBALS*>(g), 1, &t);
+            return tc_NOAACurrentDataLoad(cg, item, offset, refTable, refOffset, length, &word);
+        });
+    };
+    NOAA_TIDE_GLOBALS tg;
+    for (int n = 2; n <= 5; n++) EXPECT_EQ(loadOne(tideItem, n, true, &tg), TC_SUCCESS) << n;
+    EXPECT_EQ(tg.Secondary.Reference.Count, 3u);
+    EXPECT_TRUE(IsNaF(&tg.LowOffset));
+    EXPECT_FALSE(IsNaF(&tg.HighOffset));
+    ASSERT_EQ(loadOne(tideItem, 3, true, &tg), TC_SUCCESS);
+    EXPECT_EQ(tg.Primary.Components[0].amplitude, 914);  // 3 feet
+    NOAA_CURRENT_GLOBALS cg;
+    for (int n = 1; n <= 7; n++) EXPECT_EQ(loadOne(currentItem, n, false, &cg), TC_SUCCESS) << n;
+    EXPECT_TRUE(IsNaF(&cg.SlackTimeDiff2));
+    ASSERT_EQ(loadOne(currentItem, 6, false, &cg), TC_SUCCESS);
+    EXPECT_EQ(cg.Secondary.Reference, &cg.Rotary);
+    EXPECT_EQ(cg.Rotary.MajorDirection, 2700);
+    EXPECT_EQ(cg.Secondary.FloodDirection, 3000);
 }
 
 }  // namespace
