@@ -1,5 +1,6 @@
 // Harmonic tide and current stations: the loaders over service data of any size (0 to 2500 bytes)
-// and any type word, a secondary's reference as well, then one prediction request on what loaded.
+// and any type word, a secondary's reference as well, then one harmonic request on what loaded (one value, a 25-hour series or the day's
+// events).
 // Input: type word (2 bytes), reference type word (2), flags (1: bit 0 current, bit 1 secondary),
 // reference length (2), then the reference's bytes and the station's. The loaders may refuse a
 // station, but never read or write outside a buffer, loop, or hand the engines a station outside
@@ -8,8 +9,7 @@
 #include <vector>
 
 #include "fixtures/vkit_ports.h"
-#include "vectorkit/tc_interface.h"
-#include "vectorkit/tc_station.h"
+#include "vectorkit/tc_noaa.h"
 #include "vkit_fuzz_unit.h"
 
 using namespace tessix_test::vkit;
@@ -66,39 +66,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (bp_GetPortServiceDataInfo(&t, item, dataRecordOffset(1), &w, &length, &refTable, &refOffset) !=
             BP_SUCCESS)
             return;
-        HARMONIC_MEMORY& m = t.HarmonicInfoTable.MHC;
-        const SLONG start = 946684800 + 86400 * (SLONG)(size % 4000);
+        // One request in 2000 to 2038, of a form the input picks.
+        const UT_DATE date = (UT_DATE)(((size % 28) + 1) * 10000 + ((size / 28) % 12 + 1) * 100 + (size / 7) % 38);
+        const int form = (int)(size % 3);
         if (!current) {
             static NOAA_TIDE_GLOBALS g;
+            static TIDE out[100];
+            static DAILY_TIDES day;
             tc_InitGlobalsStruct(&g, 0, &t);
             if (tc_NOAATideDataLoad(&g, item, dataRecordOffset(1), refOffset, length, &w) != TC_SUCCESS) return;
             if (!harmonic_station_in_domain(&g.Primary)) abort();
-            TIDE out[30];
-            if (refOffset)
-                TC_compute_secondary_tide_array(&g.Secondary, start, 900, 30, out, m.Buffer.Vect.Sint,
-                                                m.Buffer.Vect.Fixed);
-            else
-                TC_next_primary_tides(&g.Primary, start, out, 5, m.Buffer.Vect.Fixed);
+            const SINT primary = refOffset == 0;
+            if (form == 0) tc_NOAATide(&g, primary, date, 120000, out);
+            if (form == 1) tc_NOAATides(&g, primary, date, 0, 25, 5, out);
+            if (form == 2) tc_NOAADailyTides(&g, primary, date, &day);
             return;
         }
         static NOAA_CURRENT_GLOBALS g;
+        static CURRENT out[100];
+        static DAILY_CURRENTS day;
         tc_InitGlobalsStruct(&g, 1, &t);
         if (tc_NOAACurrentDataLoad(&g, item, dataRecordOffset(1), refTable, refOffset, length, &w) != TC_SUCCESS)
             return;
-        CURRENT out[30];
         const bool rotary = (w & TC_KIND_MASK) != 0;
         if (rotary && !rotary_station_in_domain(&g.Rotary)) abort();
         if (!rotary && !current_station_in_domain(&g.AxisA)) abort();
-        if (refOffset && rotary)
-            TC_compute_secondary_rotary_array(&g.Secondary, start, 900, 30, out, m.Buffer.El.CurrentData,
-                                              m.Buffer.El.Enum, m.Buffer.El.Fixed);
-        else if (refOffset)
-            TC_next_secondary_currents(&g.Secondary, start, out, 6, m.Buffer.Vect.Fixed);
-        else if (rotary)
-            TC_compute_primary_rotary_array(&g.Rotary, start, 900, 30, out, m.Buffer.El.CurrentData,
-                                            m.Buffer.El.Fixed);
-        else
-            TC_next_primary_currents(&g.AxisA, start, out, 6, m.Buffer.Vect.Fixed);
+        const SINT secondary = refOffset != 0;
+        if (form == 0 && !rotary) tc_NOAACurrent(&g, !secondary, date, 120000, out);
+        if (form == 0 && rotary && !secondary) tc_NOAAPrimaryRotaryCurrent(&g, nullptr, 1339718400, out);
+        if (form == 1 || (form == 0 && rotary && secondary)) tc_NOAACurrents(&g, secondary, w, date, 0, 25, 5, out);
+        if (form == 2) tc_NOAADailyCurrents(&g, secondary, w, date, &day);
     });
     vCloseInput(slot);
     return 0;
