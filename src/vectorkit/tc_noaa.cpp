@@ -1,6 +1,8 @@
 #include "vectorkit/tc_noaa.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <initializer_list>
 
 namespace {
 
