@@ -150,8 +150,9 @@ public:
             while ((S64)h * h > left) h--;
             while ((S64)(h + 1) * (h + 1) <= left) h++;
             s_ByEnter[seen] = s_ByLeave[seen] = j;
-            s_EnterY[j] = y - h;
-            s_LeaveY[j] = y + h;
+            // Never beyond the band's reach, 299 ahead and 300 behind.
+            s_EnterY[j] = y - std::min(h, 299);
+            s_LeaveY[j] = y + std::min(h, 300);
             seen++;
         }
         m_seen = seen;
