@@ -954,6 +954,8 @@ NOT_RUN = [
     ("Vector chart databases", "tools/vkit_gen [--small]", "the tools' synopsis; their example is run"),
     ("Port databases", "tools/vkit_gen --ports", "the tools' synopsis; their example is run"),
     ("Drawing vector charts", "vkit_plot FILE", "the tool's synopsis; its example is run"),
+    ("Drawing vector charts", "tools/vkit_gen --areas",
+     "the tool's synopsis; the chart tools' test runs it (tests/vectorkit/vkit_plot_check.py)"),
     ("Live-map sounding logs", "livemap log DATA", "the tool's synopsis; its example is run"),
     ("Harmonic tide engine", "tide_engine STATION heights", "the tool's synopsis; its example is run"),
     ("Image toolkit", "image_tool copy IN OUT", "the tool's synopsis"),
