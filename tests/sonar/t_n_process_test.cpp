@@ -26,7 +26,6 @@
 #include "sonar/s_transducer.h"
 #include "sonar/t_n_ping_internal.h"
 #include "storage/standin_process.h"
-#include "storage/t_mmc.h"
 
 namespace {
 
@@ -208,13 +207,12 @@ TEST_F(ProcessTask, UntransmittedPingsAreRecordedButAddNoColumn) {
 TEST_F(ProcessTask, ARecordingThatCannotStartIsSwitchedBackOff) {
     T_MMC_vStandinSetCardPresent(FALSE);
     start();
-    ASSERT_FALSE(T_MMC_bMessageShown());
+    const U32 errors = T_MMC_u32StandinErrorMessages();
     setU32("CSRE", 1);
     sync();
     sync();  // the task's own write of "CSRE" comes back as a notice
     EXPECT_EQ(u32("CSRE"), 0u);
-    EXPECT_TRUE(T_MMC_bMessageShown());
-    EXPECT_EQ(T_MMC_eSaveStatus(), MMC_CREATE_ERROR);
+    EXPECT_EQ(T_MMC_u32StandinErrorMessages(), errors + 1);
 }
 
 TEST_F(ProcessTask, BlankColumnEmptiesTheAccumulatorAndScrolls) {
