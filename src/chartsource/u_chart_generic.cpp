@@ -42,3 +42,7 @@ BOOLEAN U_CHART_GENERIC_bGetPOSMode(void) {
 BOOLEAN U_CHART_GENERIC_bIsPOSMode(void) {
     return s_bPOSMode.load();
 }
+
+U32 U_CHART_GENERIC_u32UpdateVossartEmbeddedData(const char*) {
+    return 0;
+}

@@ -18,3 +18,6 @@ void U_CHART_GENERIC_vSetPOSMode(BOOLEAN bOn);
 BOOLEAN U_CHART_GENERIC_bGetPOSMode(void);
 // Whether the chart shows the point-of-sale demonstration (the kept mode).
 BOOLEAN U_CHART_GENERIC_bIsPOSMode(void);
+// Updates the chart engine's embedded data from the card mounted at the path (run in a child
+// process by the chart-data remount job). Nothing is embedded yet: 0.
+U32 U_CHART_GENERIC_u32UpdateVossartEmbeddedData(const char* pcCardPath);

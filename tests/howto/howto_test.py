@@ -973,6 +973,8 @@ NOT_RUN = [
     ("Image toolkit", "build/release/tools/image_tool rotate photo.png",
      "works on the user's own pictures; tests/terrain runs the same commands on pictures it makes"),
     ("Live depth map", "livemap [-c CARD] render DATA", "the tool's synopsis; its example is run"),
+    ("Internal-storage chart image", "FILE = charts.img",
+     "the contents of a card file, not commands; tests/storage runs the copy, compare and image cases"),
     ("Tide predictions from a card", "tide_predict date --seconds T", "the tool's synopsis; its example is run"),
 ]
 
