@@ -91,6 +91,8 @@ void handleExpiry(const Expiry& e) {
     pthread_mutex_unlock(&timer->TimerLock);
 }
 
+void sweepOverdue();
+
 void* timerThread(void*) {
     L_UTILS_vSetRealtime("timer", 98);
     pthread_detach(pthread_self());
@@ -104,6 +106,7 @@ void* timerThread(void*) {
         if (n < 0 && errno == EINTR) continue;
         if (n != (ssize_t)sizeof e) break;
         handleExpiry(e);
+        sweepOverdue();
     }
     return nullptr;
 }
@@ -303,6 +306,26 @@ void forEachTimer(Fn fn) {
     std::vector<TIMER_INFO*> own = *s_ownRecords;
     pthread_mutex_unlock(&TimerMutex);
     for (TIMER_INFO* t : own) fn(t);
+}
+
+// Expiries come as signals of one number. A handler that is deferred (as a sanitizer defers them)
+// keeps only the latest of those that arrive meanwhile, so a one-shot timer could stay armed for
+// good, its task never woken. Each expiry therefore also ends every one-shot timer the platform
+// has already expired.
+void sweepOverdue() {
+    const U64 now = L_CLOCK_qwGetTimeInNans();
+    forEachTimer([&](TIMER_INFO* t) {
+        if (t->u8TimerState.load() != TMRST_RUNNING) return;
+        pthread_mutex_lock(&t->TimerLock);
+        struct itimerspec left;
+        if (t->u8TimerState.load() == TMRST_RUNNING && !t->bTestClock && t->bTimerCreated &&
+            now >= t->u64FirstDueNanos && timer_gettime(t->TimerID, &left) == 0 && left.it_value.tv_sec == 0 &&
+            left.it_value.tv_nsec == 0) {
+            t->u8TimerState = TMRST_IDLE;
+            if (const SEMA sema = t->Semaphore) L_SEMA_Signal(sema);
+        }
+        pthread_mutex_unlock(&t->TimerLock);
+    });
 }
 
 }  // namespace

@@ -80,6 +80,27 @@ TEST(Timer, ARestartIsNeverSignalledByAnExpiryOfTheOldArming) {
     });
 }
 
+// A handler that is deferred keeps only the latest of the expiries that came meanwhile: the lost
+// one-shot timer still ends, with the next expiry of any timer, and wakes its task.
+TEST(Timer, AOneShotWhoseExpiryWasLostEndsWithTheNextExpiry) {
+    vInitRuntime();
+    vRunAsTask(kTestTasks[0], [] {
+        TIMER_INFO* lost = L_TIMER_Start(nullptr, 10, 0, 68);
+        ASSERT_NE(lost, nullptr);
+        lost->u8TimerSignal = 1;  // as if queued already: its own expiry goes nowhere
+        L_CLOCK_Sleep(60);
+        EXPECT_EQ(L_SEMA_WaitTicks(68, 0), -lsTIMEOUT) << "the loss is not simulated";
+        TIMER_INFO* other = L_TIMER_Start(nullptr, 20, 0, 69);
+        ASSERT_NE(other, nullptr);
+        EXPECT_EQ(L_SEMA_WaitTicks(68, 5000), 0);
+        EXPECT_EQ(L_TIMER_GetRemaining(lost), 0u);
+        EXPECT_EQ(L_TIMER_Stop(lost), -lsTIMER_INACTIVE);
+        EXPECT_EQ(L_SEMA_WaitTicks(69, 5000), 0);
+        L_TIMER_Release(lost);
+        L_TIMER_Release(other);
+    });
+}
+
 TEST(Timer, OnlyTheOwnerMayStartStopOrRelease) {
     vInitRuntime();
     TIMER_INFO* t = nullptr;
