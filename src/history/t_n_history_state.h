@@ -177,7 +177,8 @@ struct HISTORY_STATE {
     BOOLEAN bSonarDoNotDisplayScale;
     std::atomic<BOOLEAN> bTerrainMode;  // read by the renderers
     U32 u32SideScanColor, u32SideScanGamma, u32SideScanSensitivity, u32SideScanContrast;
-    U32 u32WKColor, u32WKGammaCorrection, u32WKSensitivity, u32WKContrast;
+    std::atomic<U32> u32WKColor;  // read by the renderers
+    U32 u32WKGammaCorrection, u32WKSensitivity, u32WKContrast;
     FOURCHARID fcidSideScanFrequency, fcidWKFrequency;
     U32 u32AmplitudeAdjust;      // "SA2D"
     U32 u32NadrelImagingFilter;  // "SDSL"

@@ -115,7 +115,10 @@ void startUp() {
     H_DATABASE_bUpdateValueU32(FCC("ICCV"), TRUE, P_NORMAL);
     U32 ice = 0;
     H_DATABASE_bFetchU32(FCC("SICE"), &ice);
+    // The view task may already draw the flasher and lay its dial out again.
+    L_MUTEX_LockWait(RES_S_INFO);
     T_N_HISTORY_vCircularFlasherSetup(ice != 0);
+    L_MUTEX_Unlock(RES_S_INFO);
 }
 
 void autoRangeAfterKey() {

@@ -122,7 +122,7 @@ TEST_F(Colours, PalettesOutsideTheTableFallBackToTheDefault) {
     COLOR_vFetchColorTableSection(200, 32, defaultPalette);
     notifyU32("SDSC", 3);
     notifyU32("SDSC", 250);
-    EXPECT_EQ(g_sHistory.u32WKColor, 6u);
+    EXPECT_EQ(g_sHistory.u32WKColor.load(), 6u);
     COLOR_vFetchColorTableSection(200, 32, installed);
     EXPECT_EQ(memcmp(installed, defaultPalette, sizeof installed), 0);
     notifyU32("SSSC", 20);

@@ -4,7 +4,9 @@
 #include "storage/u_emmc.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <string>
@@ -190,6 +192,57 @@ TEST_F(EmmcTest, ImageStopsAtSignatureBlock) {
     raw.assign(raw.size(), 0);
     writeBytes(storage(), raw);
     EXPECT_FALSE(U_EMMC_bRunMethod(&d, card.file("out.bin").c_str()));
+}
+
+// A card that takes only part of the image fails the operation: no "DONE" over a cut image. The
+// card is full here through the process's file size limit.
+TEST_F(EmmcTest, ImagingOntoAFullCardFails) {
+    std::vector<U8> raw = image((2u << 20) + (64u << 10), 5);
+    const char sig[] = "EMMC_SIGNATURE_ZVBMAP";
+    memcpy(&raw[(1u << 20) + (32u << 10)], sig, sizeof sig - 1);
+    writeBytes(storage(), raw);
+    writeFile(data.file("emmc.sig"), sig);
+    char file[] = "out.bin", signature[] = "EMMC_SIGNATURE_ZVBMAP";
+    EMMC_INF_DATA d = {file, signature, EMMC_METHOD_IMAGE};
+    ASSERT_TRUE(U_EMMC_bApplies(&d));
+    struct rlimit was;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &was), 0);
+    struct rlimit full = was;
+    full.rlim_cur = 512u << 10;
+    void (*before)(int) = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    const bool ok = U_EMMC_bRunMethod(&d, card.file("out.bin").c_str());
+    setrlimit(RLIMIT_FSIZE, &was);
+    signal(SIGXFSZ, before);
+    EXPECT_FALSE(ok);
+    char message[100];
+    U_EMMC_vMessages(message, nullptr);
+    EXPECT_EQ(std::string(message).rfind("ERROR: Write failed on imaging to ", 0), 0u) << message;
+}
+
+// Names of any length end their messages at the drawn text's 99 characters.
+TEST_F(EmmcTest, LongNamesAreCutInTheMessages) {
+    const std::string name(200, 'n');
+    std::filesystem::create_directories(card.file(name));
+    writeFile(card.file(name + "/" + name), "chart");
+    std::vector<char> file(name.begin(), name.end());
+    file.push_back(0);
+    char signature[] = "S3";
+    EMMC_INF_DATA d = {file.data(), signature, EMMC_METHOD_COPY};
+    ASSERT_TRUE(U_EMMC_bApplies(&d));
+    ASSERT_TRUE(U_EMMC_bRunMethod(&d, card.file(name).c_str()));
+    char message[100];
+    U_EMMC_vMessages(message, nullptr);
+    EXPECT_EQ(std::string(message).rfind("DONE: Directory ", 0), 0u) << message;
+    EXPECT_EQ(strnlen(message, sizeof message), 99u);
+    writeFile(data.file("emmc.sig"), "S3");
+    writeFile(card.file(name + "/emmc.sig"), "S3");
+    d.eMethod = EMMC_METHOD_COMPARE;
+    U_EMMC_vForgetState();
+    ASSERT_TRUE(U_EMMC_bApplies(&d));
+    EXPECT_TRUE(U_EMMC_bRunMethod(&d, card.file(name).c_str()));
+    U_EMMC_vMessages(message, nullptr);
+    EXPECT_EQ(strnlen(message, sizeof message), 99u) << message;
 }
 
 }  // namespace
