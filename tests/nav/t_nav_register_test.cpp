@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "chartsource/standin_cards.h"
-#include "chartsource/standin_databox.h"
+#include "chartsource/u_chart_generic.h"
 #include "fixtures/registration_capture.h"
 #include "fixtures/test_runtime.h"
 #include "menu/t_info.h"
