@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "chartsource/u_chart_generic.h"
 #include "graphics/g_bmp.h"
 #include "graphics/g_color.h"
 #include "graphics/g_png.h"
@@ -31,6 +32,7 @@
 #include "runtime/lsvc_objects.h"
 #include "runtime/model.h"
 #include "storage/standin_card.h"
+#include "storage/standin_chartcard.h"
 #include "texts/u_text_view.h"
 #include "view/t_view.h"
 
@@ -480,6 +482,7 @@ void followCards() {
                                            s_abMounted[slot] ? TRUE : FALSE, P_NORMAL);
     }
     s_bAnnounced = true;
+    T_MMC_vFollowMapUpdate();
 }
 
 }  // namespace
@@ -573,6 +576,9 @@ BOOLEAN T_MMC_bHandleReviewMail(GENERIC_MESSAGE* pMsg) {
             m->pFileName = nullptr;
             return TRUE;
         }
+        case CMD_ID_LOAD_TARNMARK_IMAGE:
+            T_MMC_vLoadTarnmarkImage(reinterpret_cast<MSG_LOAD_TARNMARK_IMAGE*>(pMsg)->pBitmap);
+            return TRUE;
         case CMD_ID_DELETE_IMAGE:
             deleteImage(reinterpret_cast<MSG_DELETE_IMAGE*>(pMsg));
             return TRUE;

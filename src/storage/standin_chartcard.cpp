@@ -1,0 +1,37 @@
+#include "storage/standin_chartcard.h"
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include "chartsource/u_chart_generic.h"
+#include "platform/dd_path.h"
+#include "runtime/l_log.h"
+
+void T_MMC_vLoadTarnmarkImage(BITMAP* pBitmap) {
+    if (!pBitmap || !pBitmap->pBuffer) return;
+    static const COLOR kBands[] = {0xCE59, 0x9EDD, 0x5D9C, 0x347B, 0x1B3A, 0x0A38};
+    U16* p = reinterpret_cast<U16*>(pBitmap->pBuffer);
+    const S32 w = pBitmap->pixels_wide, h = pBitmap->pixels_high;
+    for (S32 y = 0; y < h; y++)
+        for (S32 x = 0; x < w; x++) {
+            const S32 dx = x - w / 2, dy = (y - h / 2) * 4 / 3;
+            const S32 band = (S32)((dx * dx + dy * dy) / ((w * w / 36) + 1));
+            p[(size_t)y * pBitmap->__u32PixelWidthOfBuffer + x] = band < 6 ? kBands[5 - band] : 0x7BEF;
+        }
+}
+
+void T_MMC_vFollowMapUpdate(void) {
+    static std::string s_done;
+    const std::string folder = DD_PATH_sDevicePath("/mnt/mmc_ext4/");
+    struct stat st;
+    if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+    // One update for each state of the folder.
+    const std::string key = std::to_string((long long)st.st_mtime) + ":" + std::to_string((long long)st.st_ino);
+    if (key == s_done) return;
+    s_done = key;
+    U_CHART_GENERIC_u32InitUpdateMapdata();
+    if (!U_CHART_GENERIC_bIsChartCardValid_KsChartBaseMapInPath("/mnt/mmc_ext4/")) return;
+    const U32 rc = U_CHART_GENERIC_u32UpdateVossartEmbeddedData("/mnt/mmc_ext4/");
+    log_me("map data update %s", rc == 0 ? "done" : "failed, the old map stays");
+}
