@@ -291,12 +291,11 @@ TEST_F(RemoteKeys, ViewClassFollowsViewAndPane) {
         {76, SPLIT_RIGHT_WINDOW, REMOTE_VIEW_CHART_NAV}, {104, SPLIT_LEFT_WINDOW, REMOTE_VIEW_INVALID},
         {153, SPLIT_FULL_WINDOW, REMOTE_VIEW_INVALID},
     };
-    // The chart panes of the vector chart kit; those of the engine or a lake chart differ.
-    U_CHART_GENERIC_vSetChartSourceZadavezor();
     for (const Case& c : cases) {
         view(c.view, c.split);
         EXPECT_EQ(T_BTREMOTE_eActiveView(), c.cls) << c.view << " pane " << c.split;
     }
+    // The chart panes of the engine or a lake chart are of another class.
     U_CHART_GENERIC_vSetChartSourceMode(CSM_VOSSARTBASEMAP);
     view(76, SPLIT_RIGHT_WINDOW);
     EXPECT_EQ(T_BTREMOTE_eActiveView(), REMOTE_VIEW_CHART_VORN);

@@ -27,7 +27,6 @@
 #include <array>
 #include <filesystem>
 #include <random>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -172,16 +171,14 @@ int main(int argc, char** argv) {
         w.header.partNumberMajor = 590843;
         w.header.partNumberMinor = 7;
         w.header.buildNumber = 1234;
-        const int64_t total = w.imageSize();
-        ok = false;
-        for (int64_t size = total / 3 + 1; size < total && !ok; size += 4096) {
-            w.setSegmentSize(size);
-            try {
-                ok = w.segmentCount() == 3;
-            } catch (const std::logic_error&) {
-            }
+        ok = writeChart(w, dir + "/unified-basemap-r1.jub");
+        // Two segment files beside it, as a map data update copies them (the chart uses none).
+        for (int i = 1; i <= 2 && ok; i++) {
+            FILE* f = fopen((dir + "/unified-basemap-r1.k0" + std::to_string(i)).c_str(), "wb");
+            const std::vector<char> filler(16384, (char)i);
+            ok = f && fwrite(filler.data(), 1, filler.size(), f) == filler.size();
+            if (f && fclose(f) != 0) ok = false;
         }
-        ok = ok && writeChart(w, dir + "/unified-basemap-r1.jub");
     } else if (what == "contours") {
         ok = writeChart(tessix_test::sampleContourChart(), dir + "/contours.jub");
     } else if (what == "points") {
