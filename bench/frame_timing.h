@@ -59,25 +59,31 @@ double frameVsMemcpy(
     return copySeconds > 0 ? frameSeconds / copySeconds : 0;
 }
 
+inline double steadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 // Times ours(i) and ref(i) alternately, each after prepare(i) (untimed): our time is the
 // iteration time, and the counter the reference's total over ours. Returns our total seconds.
+// seconds() is the clock: the wall clock, or threadSeconds() where the work is the calling
+// thread's alone and the machine may be loaded.
 template <typename Prepare, typename Ours, typename Ref>
 double againstReference(benchmark::State& state, const char* counter, Prepare&& prepare, Ours&& ours,
-                        Ref&& ref) {
+                        Ref&& ref, double (*seconds)() = steadySeconds) {
     double oursSeconds = 0, refSeconds = 0;
     int i = 0;
     for (auto _ : state) {
         prepare(i);
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = seconds();
         ours(i);
-        const auto t1 = std::chrono::steady_clock::now();
+        const double t1 = seconds();
         prepare(i);
-        const auto t2 = std::chrono::steady_clock::now();
+        const double t2 = seconds();
         ref(i);
-        const auto t3 = std::chrono::steady_clock::now();
-        const double each = std::chrono::duration<double>(t1 - t0).count();
+        const double t3 = seconds();
+        const double each = t1 - t0;
         oursSeconds += each;
-        refSeconds += std::chrono::duration<double>(t3 - t2).count();
+        refSeconds += t3 - t2;
         state.SetIterationTime(each);
         i++;
     }

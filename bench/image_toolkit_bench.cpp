@@ -1,9 +1,10 @@
 // Image toolkit hot paths, each against a plain reference timed alternately in the same run
 // (vs_reference: the reference's time over ours). The chart task's turn of its 1280 x 1280 16-bit
-// aerial photo into its 1024 x 768 buffer, nearest, against a copy of the 1024 x 768 area (target
-// 3 ms); a 256 x 256 JPEG tile decoded at 1/1 and 1/4 against the same decode written directly
-// against libjpeg (within 5 %); a 256 x 256 region of a 4096 x 4096 JPEG 2000 picture with
-// 256 x 256 tiles against OpenJPEG called directly (within 10 %).
+// aerial photo into its 1024 x 768 buffer, nearest, against a copy of the 1024 x 768 area, and its
+// thread time against the 3 ms budget (of_3ms_budget); a 256 x 256 JPEG tile decoded at 1/1 and
+// 1/4 against the same decode written directly against libjpeg (within 5 %); a 256 x 256 region
+// of a 4096 x 4096 JPEG 2000 picture with 256 x 256 tiles against OpenJPEG called directly
+// (within 10 %).
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -20,10 +21,11 @@
 #include <vector>
 
 #include "frame_timing.h"
-#include "terrain/iit_jpeg.h"
 #include "terrain/iit_jp2.h"
+#include "terrain/iit_jpeg.h"
 #include "terrain/itl_image.h"
 #include "terrain/tpg_jpeg.h"
+#include "thread_clock.h"
 
 extern char** environ;
 
@@ -46,17 +48,23 @@ void BM_ImageRotatePhoto(benchmark::State& state) {
     const ItlImage src = {photo.data(), 1280, 1280, 2, (U32)photo.size()};
     ItlImage dst = {screen.data(), 1024, 768, 2, (U32)screen.size()};
     float angle = 0;
+    double cpu = 0;
     tessix_bench::againstReference(
         state, "vs_reference", nothing,
         [&](int) {
+            const double t0 = tessix_bench::threadSeconds();
             itlRotateImage(&src, &dst, 640, 640, 512, 384, angle, ITL_NEAREST);
+            cpu += tessix_bench::threadSeconds() - t0;
             angle += 7.5f;
         },
         [&](int) {
-            for (int y = 0; y < 768; y++) memcpy(&area[(size_t)y * 2048], &photo[((size_t)(y + 256) * 1280 + 128) * 2], 2048);
+            for (int y = 0; y < 768; y++)
+                memcpy(&area[(size_t)y * 2048], &photo[((size_t)(y + 256) * 1280 + 128) * 2], 2048);
             benchmark::DoNotOptimize(area.data());
         });
     benchmark::DoNotOptimize(screen[1000]);
+    // The thread's own time, which other processes on a loaded machine do not stretch.
+    state.counters["of_3ms_budget"] = cpu * 1e3 / (double)state.iterations() / 3.0;
 }
 BENCHMARK(BM_ImageRotatePhoto)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -3,7 +3,8 @@
 // warm chart, against the same area polygons filled directly with the raster library's filler into
 // the same picture. Counter vs_direct_fill: the direct fill's time over ours; the plotter reads,
 // decides and draws everything else besides, so the counter stays below 1. The bound is a window
-// within 60 ms.
+// within 60 ms. Both are timed in the thread's CPU time: the work is this thread's alone, and on a
+// loaded machine the wall clock also counts the time other processes hold the cores.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -20,6 +21,7 @@
 #include "chartsource/u_chart_cache.h"
 #include "fixtures/vkit_plot_db.h"
 #include "frame_timing.h"
+#include "thread_clock.h"
 #include "graphics/raster/gl_standard_fonts.h"
 #include "graphics/raster/u_poly.h"
 #include "vectorkit/pl_priv.h"
@@ -169,7 +171,7 @@ void BM_VectorPlotWindow(benchmark::State& state) {
     int layers = w->draw();  // warm: the pages and the cache hold the chart
     tessix_bench::againstReference(
         state, "vs_direct_fill", [](int) {}, [&](int) { layers = w->draw(); },
-        [&](int) { w->fillDirectly(c->areas); });
+        [&](int) { w->fillDirectly(c->areas); }, tessix_bench::threadSeconds);
     state.counters["layers"] = layers;
     state.counters["areas"] = (double)c->areas.size();
 }

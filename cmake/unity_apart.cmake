@@ -105,6 +105,7 @@ set(TESSIX_UNITY_APART
     src/sonar/t_n_process_settings.cpp
     src/storage/standin_process.cpp
     src/storage/standin_review.cpp
+    src/storage/t_mmc.cpp
     src/texts/u_text_info.cpp
     src/texts/u_text_nav.cpp
     src/texts/u_text_remote.cpp

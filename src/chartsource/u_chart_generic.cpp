@@ -21,6 +21,7 @@
 #include "runtime/l_mbox.h"
 #include "runtime/l_mutex.h"
 #include "runtime/u_convert.h"
+#include "storage/t_mmc.h"
 
 std::atomic<U32> s_ChartInstanceType{CSM_VOSSARTBASEMAP};
 U_CHART_GENERIC_ChartInstance_Tarnmark s_ChartInstance_Tarnmark;
@@ -307,9 +308,9 @@ U32 U_CHART_GENERIC_vRenderChart(NAV_VIEW_INFO* pNVI, BOOLEAN bRight, S32* pRend
         if (H_DATABASE_bFetchU32(FCC("TMMC"), &mbox)) {
             auto* msg = static_cast<MSG_LOAD_TARNMARK_IMAGE*>(H_MEMORY_pvMalloc(sizeof(MSG_LOAD_TARNMARK_IMAGE)));
             memset(msg, 0, sizeof *msg);
-            msg->Cmd = CMD_ID_LOAD_TARNMARK_IMAGE;
+            msg->header.Cmd = CMD_ID_LOAD_TARNMARK_IMAGE;
             msg->pBitmap = pNVI ? pNVI->pBitmap : nullptr;
-            if (L_MBOX_Send((MBOX)mbox, &msg->msghdr, MSG_PRIORITY_NORMAL, 0) == 0)
+            if (L_MBOX_Send((MBOX)mbox, &msg->header.msghdr, MSG_PRIORITY_NORMAL, 0) == 0)
                 status = U_CHART_GENERIC_STATUS_OK;
             else
                 H_MEMORY_vFree(msg);
@@ -354,4 +355,8 @@ const char* U_CHART_GENERIC_pcChartCardName(U32 u32Device) {
     name[13] = 0;
     log_me("[%d]%s: cpCardName %s length %d", __LINE__, __func__, name, (int)strlen(name));
     return name;
+}
+
+U32 U_CHART_GENERIC_u32UpdateVossartEmbeddedData(const char*) {
+    return 0;
 }

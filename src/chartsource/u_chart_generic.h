@@ -33,13 +33,6 @@ typedef U_CHART_GENERIC_CHART_SOURCE_MODE CHART_SOURCE_MODE;
 constexpr U32 U_CHART_GENERIC_STATUS_OK = 0x80000000u;
 constexpr U32 U_CHART_GENERIC_STATUS_NO_SOURCE = 0x8100u;
 
-// The card task loads the lake-chart brand's demonstration image into pBitmap.
-struct MSG_LOAD_TARNMARK_IMAGE {
-    KERNELMSG msghdr;
-    CMD_ID Cmd;  // CMD_ID_LOAD_TARNMARK_IMAGE
-    BITMAP* pBitmap;
-};
-
 // --- Mode ---
 U_CHART_GENERIC_CHART_SOURCE_MODE U_CHART_GENERIC_eGetChartSourceMode(void);
 BOOLEAN U_CHART_GENERIC_bIsChartZadavezor(void);

@@ -14,3 +14,5 @@ void* T_CHART_pvMalloc(U32 nBytes);
 U32 T_CHART_u32ChartMemoryLeft(void);
 // Takes all of it back; what was carved must not be used afterwards.
 void T_CHART_vReclaimChartMemory(void);
+// The chart task's bitmap buffer (2 MiB), lent as scratch memory once the chart task has ended.
+void* T_CHART_vpAlloc(void);

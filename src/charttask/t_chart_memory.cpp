@@ -27,3 +27,9 @@ U32 T_CHART_u32ChartMemoryLeft(void) {
 void T_CHART_vReclaimChartMemory(void) {
     s_u32Used = 0;
 }
+
+void* T_CHART_vpAlloc(void) {
+    // The chart task's bitmap buffer, lent as scratch once the task has ended.
+    alignas(8) static U8 s_au8Bitmap[2u << 20];
+    return s_au8Bitmap;
+}

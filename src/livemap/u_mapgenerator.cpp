@@ -129,34 +129,52 @@ S32 columnBand(S32 x, S32& n) {
     return band;
 }
 
-// The rows of a column visit, in band order, only the soundings between 30 m behind and 29.9 m
-// ahead of the row. The band itself changes as if every row scanned it whole: a sounding that falls
+// The rows of a column visit, in band order, only the soundings whose squared distance is below
+// the range: each is seen from the row where dy reaches its half chord h (dx² + h² < range) until
+// dy falls below -h. The band itself changes as if every row scanned it whole: a sounding 30 m
 // behind leaves it and the last entry takes its place (examined again at once), so the band order,
 // on which the single-precision sums depend, is the same; the window is a bit set over band places.
 class RowWindow {
 public:
-    explicit RowWindow(S32 band) : m_band(band) {
+    RowWindow(S32 band, S32 range) : m_band(band) {
         MapGenerator_Struct& g = MapGenerator;
+        S32 seen = 0;
         for (S32 c = 0; c < band; c++) {
             const S32 j = g.s32IndArray[c];
+            const S32 y = g.s32MapDataY[j], left = range - 1 - g.s32SquareArray[j];
             s_ByY[c] = j;
             s_Place[j] = c;
-            s_Entry[c] = Entry{g.s32MapDataY[j], g.s32SquareArray[j], g.fMapDataDpt[j], g.fMapDataBT[j]};
+            s_Entry[c] = Entry{y, g.s32SquareArray[j], g.fMapDataDpt[j], g.fMapDataBT[j]};
+            if (left < 0) continue;
+            S32 h = (S32)sqrt((double)left);
+            while ((S64)h * h > left) h--;
+            while ((S64)(h + 1) * (h + 1) <= left) h++;
+            s_ByEnter[seen] = s_ByLeave[seen] = j;
+            // Never beyond the band's reach, 299 ahead and 300 behind.
+            s_EnterY[j] = y - std::min(h, 299);
+            s_LeaveY[j] = y + std::min(h, 300);
+            seen++;
         }
-        const S32* const Y = g.s32MapDataY;
-        std::sort(s_ByY, s_ByY + band, [Y](S32 a, S32 b) { return Y[a] < Y[b]; });
+        m_seen = seen;
+        sortBy(s_ByY, band, g.s32MapDataY);
+        sortBy(s_ByEnter, seen, s_EnterY);
+        sortBy(s_ByLeave, seen, s_LeaveY);
         memset(s_Win, 0, sizeof(U64) * (size_t)(band / 64 + 1));
     }
     // Brings the window and the band to the row at refY.
     void advance(S32 refY) {
         MapGenerator_Struct& g = MapGenerator;
         const S32* const Y = g.s32MapDataY;
-        while (m_enter < m_total && Y[s_ByY[m_enter]] - refY <= 299) setBit(s_Place[s_ByY[m_enter++]]);
+        // In view from the row at y - h until the row passes y + h; never in view again after.
+        while (m_enter < m_seen && s_EnterY[s_ByEnter[m_enter]] <= refY)
+            setBit(s_Place[s_ByEnter[m_enter++]]);
+        while (m_leave < m_seen && s_LeaveY[s_ByLeave[m_leave]] < refY)
+            clearBit(s_Place[s_ByLeave[m_leave++]]);
         // Soundings now behind, in the order of their places, as a scan from the front meets them.
         S32 r = 0;
         ++s_u32Stamp;
-        while (m_leave < m_enter && Y[s_ByY[m_leave]] - refY < -300) {
-            const S32 j = s_ByY[m_leave++];
+        while (m_behind < m_total && Y[s_ByY[m_behind]] - refY < -300) {
+            const S32 j = s_ByY[m_behind++];
             s_Behind[r++] = j;
             s_Stamp[j] = s_u32Stamp;
         }
@@ -182,26 +200,39 @@ public:
             m_band--;
         }
     }
-    S32 first() const { return scan(0); }
-    S32 next(S32 c) const { return scan(c + 1); }
+    // Calls f with every entry in view, in band order.
+    template <typename F>
+    void forEach(F&& f) const {
+        const S32 words = (m_total + 63) / 64;
+        for (S32 w = 0; w < words; w++)
+            for (U64 bits = s_Win[w]; bits; bits &= bits - 1) f(s_Entry[(w << 6) + __builtin_ctzll(bits)]);
+    }
     // The sounding at a band place, packed so that the rows read it at one place.
     struct Entry {
         S32 s32Y, s32Square;
         float fDpt, fBT;
     };
-    static const Entry& entry(S32 c) { return s_Entry[c]; }
 
 private:
-    S32 scan(S32 c) const {
-        const S32 words = (m_total + 63) / 64;
-        S32 w = c >> 6;
-        if (w >= words) return -1;
-        U64 bits = s_Win[w] & (~0ULL << (c & 63));
-        while (!bits) {
-            if (++w >= words) return -1;
-            bits = s_Win[w];
+    // Soundings ordered by key[j] (ties in any order: the events do not depend on it). Two byte-wise
+    // counting passes from the least key, when the keys span 16 bits.
+    static void sortBy(S32* list, S32 n, const S32* key) {
+        if (n < 2) return;
+        S32 lo = key[list[0]], hi = lo;
+        for (S32 c = 1; c < n; c++) lo = std::min(lo, key[list[c]]), hi = std::max(hi, key[list[c]]);
+        if ((S64)hi - lo > 0xFFFF) {
+            std::sort(list, list + n, [key](S32 a, S32 b) { return key[a] < key[b]; });
+            return;
         }
-        return (w << 6) + __builtin_ctzll(bits);
+        S32* from = list;
+        S32* to = s_Sorting;
+        for (int shift = 0; shift < 16; shift += 8) {
+            S32 count[257] = {};
+            for (S32 c = 0; c < n; c++) count[((key[from[c]] - lo) >> shift & 0xFF) + 1]++;
+            for (S32 k = 0; k < 256; k++) count[k + 1] += count[k];
+            for (S32 c = 0; c < n; c++) to[count[(key[from[c]] - lo) >> shift & 0xFF]++] = from[c];
+            std::swap(from, to);
+        }
     }
     static void setBit(S32 c) { s_Win[c >> 6] |= 1ULL << (c & 63); }
     static void clearBit(S32 c) { s_Win[c >> 6] &= ~(1ULL << (c & 63)); }
@@ -209,17 +240,19 @@ private:
 
     S32 m_band;
     const S32 m_total = m_band;
-    S32 m_enter = 0, m_leave = 0;
-    static S32 s_ByY[MAPGENERATOR_DATA_SIZE], s_Place[MAPGENERATOR_DATA_SIZE], s_Behind[MAPGENERATOR_DATA_SIZE];
-    static U32 s_Stamp[MAPGENERATOR_DATA_SIZE], s_u32Stamp;
-    static U64 s_Win[MAPGENERATOR_DATA_SIZE / 64 + 1];
-    static Entry s_Entry[MAPGENERATOR_DATA_SIZE];
+    S32 m_seen = 0, m_enter = 0, m_leave = 0, m_behind = 0;
+    static constexpr S32 kN = MAPGENERATOR_DATA_SIZE;
+    static S32 s_ByY[kN], s_ByEnter[kN], s_ByLeave[kN], s_EnterY[kN], s_LeaveY[kN], s_Sorting[kN];
+    static S32 s_Place[kN], s_Behind[kN];
+    static U32 s_Stamp[kN], s_u32Stamp;
+    static U64 s_Win[kN / 64 + 1];
+    static Entry s_Entry[kN];
 };
-RowWindow::Entry RowWindow::s_Entry[MAPGENERATOR_DATA_SIZE];
-S32 RowWindow::s_ByY[MAPGENERATOR_DATA_SIZE], RowWindow::s_Place[MAPGENERATOR_DATA_SIZE],
-    RowWindow::s_Behind[MAPGENERATOR_DATA_SIZE];
-U32 RowWindow::s_Stamp[MAPGENERATOR_DATA_SIZE], RowWindow::s_u32Stamp;
-U64 RowWindow::s_Win[MAPGENERATOR_DATA_SIZE / 64 + 1];
+RowWindow::Entry RowWindow::s_Entry[kN];
+S32 RowWindow::s_ByY[kN], RowWindow::s_ByEnter[kN], RowWindow::s_ByLeave[kN], RowWindow::s_EnterY[kN],
+    RowWindow::s_LeaveY[kN], RowWindow::s_Sorting[kN], RowWindow::s_Place[kN], RowWindow::s_Behind[kN];
+U32 RowWindow::s_Stamp[kN], RowWindow::s_u32Stamp;
+U64 RowWindow::s_Win[kN / 64 + 1];
 
 // How a column's soundings weigh in, by what the column holds.
 enum ColumnRule { kDepth, kShore, kBottom, kShoreAndBottom };
@@ -237,11 +270,10 @@ void gridRows(RowWindow& win, S32 x) {
         float vD = 0, vB = 0;
         bool inD = false, inB = false;
         win.advance(refY);
-        for (S32 c = win.first(); c >= 0; c = win.next(c)) {
-            const RowWindow::Entry& e = RowWindow::entry(c);
+        win.forEach([&](const RowWindow::Entry& e) {
             const S32 dy = e.s32Y - refY;
             const S32 d2 = e.s32Square + dy * dy;
-            if (d2 >= range) continue;
+            if (d2 >= range) return;
             const S32 w = W[d2 >> 3];
             const bool within = d2 < within10;
             if (kRule == kDepth) {
@@ -260,7 +292,7 @@ void gridRows(RowWindow& win, S32 x) {
                 // A depth of exactly 0 is a shoreline point: weight toward zero, no bottom.
                 if (kRule == kShoreAndBottom && e.fDpt == 0.0f) {
                     wD += w * mag;
-                    continue;
+                    return;
                 }
                 if (e.fBT > 0.0f) {
                     wB += w;
@@ -273,7 +305,7 @@ void gridRows(RowWindow& win, S32 x) {
                     inD |= within;
                 }
             }
-        }
+        });
         if (inD) g.s16SubArrayA[x][y] = toCell(vD / (float)wD * 80.0f);
         if (inB) g.s16SubArrayA_bt[x][y] = toCell(vB / (float)wB * 10.0f);
     }
@@ -479,7 +511,7 @@ BOOLEAN U_MAPGENERATOR_bTileMapper_V2_RunGridder(S32 s32TimeInMs) {
         }
         t.s32Data = n;
         if (!hasDepth && !hasBT) continue;
-        RowWindow win(band);
+        RowWindow win(band, t.s32RangeSquare);
         if (hasSL && hasBT)
             gridRows<kShoreAndBottom>(win, x);
         else if (hasBT)

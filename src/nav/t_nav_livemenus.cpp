@@ -23,7 +23,7 @@
 #include "runtime/l_log.h"
 #include "runtime/l_sema.h"
 #include "runtime/lsvc_objects.h"
-#include "storage/standin_card.h"
+#include "storage/t_mmc.h"
 #include "texts/u_text_nav.h"
 #include "texts/u_text_view.h"
 

@@ -31,7 +31,8 @@
 #include "runtime/l_log.h"
 #include "runtime/l_sema.h"
 #include "runtime/model.h"
-#include "storage/standin_card.h"
+#include "runtime/h_memory.h"
+#include "storage/t_mmc.h"
 #include "texts/u_text_nav.h"
 
 using namespace twr;
@@ -245,7 +246,7 @@ Folder sFolder() {
     char* folder = T_MMC_pcDeviceMakeDirectory(kFolder, nullptr);
     if (!folder) return dir;
     dir.path = folder;
-    free(folder);
+    H_MEMORY_vFree(folder);
     dir.fd = FS_nOpenFolderAt(AT_FDCWD, dir.path.c_str());
     if (dir.fd < 0) log_me("nav export: %s refused: not a folder of the card", dir.path.c_str());
     return dir;

@@ -328,3 +328,31 @@ CARD_PRESENT DD_SD_eReadCardType(U8 slot) {
 void DD_SD_vWriteProtect(U8) {}
 
 void DD_SD_vSetCallback(void (*)(void)) {}
+
+BOOLEAN DD_SD_bMountSecond(U8 slot, const char* target) {
+    SD_STATUS* s = slotOf(slot);
+    if (!s || !target) return FALSE;
+    if (DD_PATH_bOnDevice()) {
+        char source[32];
+        snprintf(source, sizeof source, "/dev/mmcblk%1dp1", slot == 0 ? 0 : 2);
+        return mount(source, target, "vfat", 0, nullptr) == 0 ? TRUE : FALSE;
+    }
+    // Off the unit the mount point is a link: an empty folder standing there goes first.
+    rmdir(target);
+    for (const char* form : {"/dev/mmcblk%1dp1", "/dev/mmcblk%1d"}) {
+        char source[32];
+        snprintf(source, sizeof source, form, s->nLogicalID);
+        if (mountOnce(DD_PATH_sDevicePath(source), target, FALSE) == 0 ||
+            (errno == EROFS && mountOnce(DD_PATH_sDevicePath(source), target, TRUE) == 0))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+int DD_SD_nUnmountPath(const char* target) {
+    if (!target) {
+        errno = EINVAL;
+        return -1;
+    }
+    return unmountOnce(target);
+}

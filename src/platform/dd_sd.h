@@ -37,3 +37,8 @@ void DD_SD_vUmount(U8 slot);
 CARD_PRESENT DD_SD_eReadCardType(U8 slot);
 void DD_SD_vWriteProtect(U8 slot);
 void DD_SD_vSetCallback(void (*callback)(void));
+// Mounts the slot's card a second time at target for a bulk copy (its first partition as vfat on
+// the unit; off the unit a link to the card's folder, replacing an empty folder there).
+BOOLEAN DD_SD_bMountSecond(U8 slot, const char* target);
+// Unmounts whatever is mounted at target once: 0, or -1 with errno (EBUSY while in use).
+int DD_SD_nUnmountPath(const char* target);

@@ -27,7 +27,7 @@
 #include "sensors/t_nmea.h"
 #include "sensors/t_nmea_fields.h"
 #include "sensors/t_nmea_internal.h"
-#include "storage/standin_uartgps.h"
+#include "storage/t_mmc.h"
 #include "texts/u_text_gps.h"
 #include "texts/u_text_info.h"
 #include "texts/u_text_nav.h"
@@ -404,7 +404,7 @@ void drawCardInfo(BITMAP* b, S32 x, const Fonts& f) {
                                                         GPS_Chart_Card};
             const U32 type = T_MMC_eReadMMCCardType(slot);
             caption = kTypes[type < 7 ? type : 0];
-            MMC_VOLUME_INFO info = {};
+            VOL_INFO info = {};
             if (type >= 2 && type <= 4 && T_MMC_bGetVolumeInfoFromDeviceIndex(slot, &info)) {
                 const double freeKB = info.u32FreeKB, totalKB = info.u32TotalKB;
                 if (info.u32TotalKB >= 1048576)

@@ -15,7 +15,7 @@
 #include "runtime/l_log.h"
 #include "runtime/l_utils.h"
 #include "runtime/model.h"
-#include "storage/standin_simson.h"
+#include "storage/u_mmc.h"
 
 namespace {
 

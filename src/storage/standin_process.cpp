@@ -5,7 +5,6 @@
 static std::atomic<BOOLEAN> s_bCardPresent{FALSE};
 static std::atomic<BOOLEAN> s_bRecording{FALSE};
 static std::atomic<U32> s_u32Saved{0};
-static std::atomic<U32> s_u32Errors{0};
 static std::atomic<U32> s_u32Seeks{0};
 
 BOOLEAN T_MMC_bOpenSonarMMCFiles(void) {
@@ -19,9 +18,6 @@ void T_MMC_vCloseSonarMMCFiles(BOOLEAN) {
 void T_MMC_vSaveRawDataToMMC(const PING_DESCRIPTOR*) {
     if (s_bRecording) s_u32Saved++;
 }
-void T_MMC_vDrawErrorMessage(void) {
-    s_u32Errors++;
-}
 void T_MMC_vSeekPingsInPlaybackFile(const U32*) {
     s_u32Seeks++;
 }
@@ -34,9 +30,6 @@ BOOLEAN T_MMC_bStandinRecording(void) {
 }
 U32 T_MMC_u32StandinSavedPings(void) {
     return s_u32Saved;
-}
-U32 T_MMC_u32StandinErrorMessages(void) {
-    return s_u32Errors;
 }
 U32 T_MMC_u32StandinSeeks(void) {
     return s_u32Seeks;

@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "chartsource/u_chart_generic.h"
 #include "graphics/g_bmp.h"
 #include "graphics/g_color.h"
 #include "graphics/g_png.h"
@@ -31,8 +30,6 @@
 #include "runtime/l_sema.h"
 #include "runtime/lsvc_objects.h"
 #include "runtime/model.h"
-#include "storage/standin_card.h"
-#include "storage/standin_chartcard.h"
 #include "texts/u_text_view.h"
 #include "view/t_view.h"
 
@@ -429,62 +426,6 @@ void saveSnapshot(MSG_GET_SCREEN_DUMP* m) {
         T_VIEW_vSnapshotSaveFailed();
 }
 
-// A load runs under this lock, and a page's cancellation takes it, so that a page given back is
-// never written afterwards: requests for it up to the noted number are dropped.
-std::mutex s_loadLock;
-std::map<const BITMAP*, U32> s_cancelledUpTo;
-
-constexpr size_t kMaxPictureFile = 16u << 20;
-
-void loadBitmap(MSG_LOAD_BITMAP* m) {
-    {
-        std::lock_guard<std::mutex> lock(s_loadLock);
-        const bool stale = m->pu32LatestRequestID && m->pu32LatestRequestID->load() != m->u32RequestID;
-        const auto cancelled = s_cancelledUpTo.find(m->pBitmap);
-        const bool gone = cancelled != s_cancelledUpTo.end() && m->u32RequestID <= cancelled->second;
-        if (!stale && !gone && m->pBitmap && m->pFileName) {
-            BITMAP* b = m->pBitmap;
-            G_BMP_vSet(b, COLOR_colEntry(34));
-            std::vector<U8> data;
-            if (readRegular(device(m->pFileName), data, kMaxPictureFile) && data.size() < kMaxPictureFile)
-                G_PNG_bDecodeRGB565(data.data(), data.size(), reinterpret_cast<U16*>(b->pBuffer),
-                                    (U32)b->pixels_wide, (U32)b->pixels_high, b->__u32PixelWidthOfBuffer);
-        }
-    }
-    if (m->ackSema) L_SEMA_Signal(m->ackSema);
-    L_SEMA_Signal(SEMA_VIEW_UPDATE);
-}
-
-// Mounts a card that came and unmounts one that went; "CSD0" and "CSD1" tell the other tasks.
-void followCards() {
-    static bool s_abMounted[DD_SD_SLOTS];
-    static bool s_bAnnounced = false;
-    bool was[DD_SD_SLOTS];
-    for (U8 slot = 0; slot < DD_SD_SLOTS; slot++) {
-        const bool present = DD_SD_bIsCardPresent(slot);
-        was[slot] = s_abMounted[slot];
-        if (present && !was[slot]) {
-            H_DATABASE_bUpdateValueU32(FCC("CBMI"), (U32)slot + 1, P_NORMAL);
-            s_abMounted[slot] = DD_SD_bInitCard(slot);
-            H_DATABASE_bUpdateValueU32(FCC("CBMI"), 0, P_NORMAL);
-            if (!s_abMounted[slot]) log_me("card in slot %d cannot be mounted", slot);
-            if (s_abMounted[slot]) T_MMC_vOfferNavImport(slot);
-        } else if (!present && was[slot]) {
-            DD_SD_vUmount(slot);
-            s_abMounted[slot] = false;
-        }
-    }
-    // The list first: whoever follows "CSD0" and "CSD1" finds it up to date.
-    T_MMC_vRescanThumbnails();
-    for (U8 slot = 0; slot < DD_SD_SLOTS; slot++) {
-        if (!s_bAnnounced || s_abMounted[slot] != was[slot])
-            H_DATABASE_bUpdateValueBoolean(slot == 0 ? FCC("CSD0") : FCC("CSD1"),
-                                           s_abMounted[slot] ? TRUE : FALSE, P_NORMAL);
-    }
-    s_bAnnounced = true;
-    T_MMC_vFollowMapUpdate();
-}
-
 }  // namespace
 
 U32 T_MMC_u32ThumbNailsInList(void) {
@@ -541,11 +482,6 @@ THUMBNAIL_TYPE T_MMC_eFindLatestThumbnail(char* name, THUMBNAIL_TYPE type, U32* 
     return THUMBNAIL_NONE;
 }
 
-void T_MMC_vCancelImageLoads(const BITMAP* pBitmap, U32 u32UpToRequestID) {
-    std::lock_guard<std::mutex> lock(s_loadLock);
-    s_cancelledUpTo[pBitmap] = u32UpToRequestID;
-}
-
 BOOLEAN T_MMC_bOpenPlaybackFile(BOOLEAN bOpenFile, char* pFilename) {
     if (!bOpenFile) return TRUE;
     if (!pFilename) return FALSE;
@@ -569,16 +505,6 @@ BOOLEAN T_MMC_bHandleReviewMail(GENERIC_MESSAGE* pMsg) {
         case CMD_ID_SCREEN_DUMP:
             saveSnapshot(reinterpret_cast<MSG_GET_SCREEN_DUMP*>(pMsg));
             return TRUE;
-        case CMD_ID_LOAD_BMP: {
-            auto* m = reinterpret_cast<MSG_LOAD_BITMAP*>(pMsg);
-            loadBitmap(m);
-            if (m->pFileName) H_MEMORY_vFree(m->pFileName);
-            m->pFileName = nullptr;
-            return TRUE;
-        }
-        case CMD_ID_LOAD_TARNMARK_IMAGE:
-            T_MMC_vLoadTarnmarkImage(reinterpret_cast<MSG_LOAD_TARNMARK_IMAGE*>(pMsg)->pBitmap);
-            return TRUE;
         case CMD_ID_DELETE_IMAGE:
             deleteImage(reinterpret_cast<MSG_DELETE_IMAGE*>(pMsg));
             return TRUE;
@@ -595,23 +521,5 @@ BOOLEAN T_MMC_bHandleReviewMail(GENERIC_MESSAGE* pMsg) {
         }
         default:
             return FALSE;
-    }
-}
-
-void T_MMC_vMain(void) {
-    if (H_DATABASE_bUpdateEverythingU32(FCC("TMMC"), M_MMC, P_NORMAL, D_MAILBOX, nullptr, DB_NO_TIMEOUT))
-        ERROR_FATAL("Somebody else registered the SD Card Task Mailbox");
-    // Cards already in their slots are mounted now; the slot watcher wakes us for later ones.
-    followCards();
-    // A card change first: mail that follows it may be about the new card.
-    const SEMA waitList[] = {SEMA_TIMER_MMC, SEMA_MBOX_MMC, 0};
-    for (;;) {
-        const S32 woken = L_SEMA_WaitMultiple(waitList);
-        if (woken == (S32)SEMA_TIMER_MMC) followCards();
-        while (MsgHeader* msg = L_MBOX_Receive(M_MMC)) {
-            if (!T_MMC_bHandleNavMail(reinterpret_cast<GENERIC_MESSAGE*>(msg)))
-                T_MMC_bHandleReviewMail(reinterpret_cast<GENERIC_MESSAGE*>(msg));
-            H_MEMORY_vDumpMail(msg);
-        }
     }
 }

@@ -9,6 +9,7 @@
 #include "graphics/g_types.h"
 #include "runtime/message.h"
 #include "runtime/types.h"
+#include "storage/t_mmc.h"
 
 enum THUMBNAIL_TYPE : U32 {
     THUMBNAIL_NONE = 0,
@@ -100,11 +101,9 @@ struct MSG_LOAD_THUMBNAIL {
     THUMBNAIL_HEADER_TYPE* pThumbnailDestination;
 };
 
-// The card task: publishes "TMMC", mounts the cards in the slots at its start and whenever the slot
-// watcher signals SEMA_TIMER_MMC (writing "CSD0" and "CSD1"), and serves the mail above. A
+// Snapshots, deletes, thumbnail and recording header loads, for the card task (storage/t_mmc.h). A
 // snapshot is written under temporary names and renamed when whole; the card task then gives the
 // good key click, or on failure the bad one and a notice, leaving nothing on the card.
-void T_MMC_vMain(void);
 // One message of the review screen; FALSE for any other command. Card task (or a test's thread).
 BOOLEAN T_MMC_bHandleReviewMail(GENERIC_MESSAGE* pMsg);
 
@@ -130,9 +129,6 @@ THUMBNAIL_TYPE T_MMC_eFindPreviousThumbNailImage(const char* pCurrentThumbNailNa
 // The snapshot "S" + "SFID" or the recording "R" + the recording counter, in five digits.
 THUMBNAIL_TYPE T_MMC_eFindLatestThumbnail(char* pCurrentThumbNailName, THUMBNAIL_TYPE eThumbNailType,
                                           U32* u32PositionInList);
-// Drops every picture load into pBitmap numbered up to u32UpToRequestID, waiting for one under way:
-// afterwards the card task no longer writes the page, and it may be given back. Any task.
-void T_MMC_vCancelImageLoads(const BITMAP* pBitmap, U32 u32UpToRequestID);
 // Opens the beam files "<path cut at its first '.'>/B%03d.SON" and ".IDX" of a recording; with
 // bOpenFile false closes them. TRUE when at least one beam opened (or on closing).
 BOOLEAN T_MMC_bOpenPlaybackFile(BOOLEAN bOpenFile, char* pFilename);

@@ -130,31 +130,64 @@ int scaledCopy(const ItlImage* src, ItlImage* dst, ItlRect* sr, ItlRect* dr) {
     return 1;
 }
 
+// The first i in [0, n) where test(i) holds, n if none; test turns true once and stays true.
+template <typename Test>
+S64 firstWhere(S64 n, Test&& test) {
+    S64 lo = 0, hi = n;
+    while (lo < hi) {
+        const S64 mid = lo + (hi - lo) / 2;
+        if (test(mid))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo;
+}
+
+// The run of i in [0, n) where 0 <= pos(i) < limit, for pos monotonic in i (rising when up).
+template <typename Pos>
+void inside(S64 n, bool up, S64 limit, Pos&& pos, S64* from, S64* to) {
+    if (up) {
+        *from = firstWhere(n, [&](S64 i) { return pos(i) >= 0; });
+        *to = firstWhere(n, [&](S64 i) { return pos(i) >= limit; });
+    } else {
+        *from = firstWhere(n, [&](S64 i) { return pos(i) < limit; });
+        *to = firstWhere(n, [&](S64 i) { return pos(i) < 0; });
+    }
+}
+
 // Every destination pixel maps to the source offset X = dx a + dy b, Y = dx c + dy d with
 // `bits` fraction bits. Nearest rounds; bilinear takes the pixel at or before the position.
-// lastNear: whether nearest may take the source's last column and row.
+// lastNear: whether nearest may take the source's last column and row. Source positions are
+// monotonic along a row, so each row's pixels that land inside the source form one run.
 template <int SD, int DD, bool LINEAR>
 void mapImage(const ItlImage* src, ItlImage* dst, S32 scx, S32 scy, S32 dcx, S32 dcy, S64 a, S64 b, S64 c, S64 d,
               int bits, bool lastNear) {
     if (!pairUsable(src, dst, SD, DD)) return;
     const S64 limitX = LINEAR || !lastNear ? (S64)src->width - 1 : src->width;
     const S64 limitY = LINEAR || !lastNear ? (S64)src->height - 1 : src->height;
-    const S64 dx0 = -(S64)dcx;
-    for (S64 j = 0; j < dst->height; j++) {
+    const S64 dx0 = -(S64)dcx, width = dst->width, height = dst->height;
+    const S64 row = (S64)src->width * SD;
+    const U8* const pixels = src->data;
+    auto sourceX = [&](S64 X) { return LINEAR ? scx + (X >> bits) : scx + (((X >> (bits - 1)) + 1) >> 1); };
+    auto sourceY = [&](S64 Y) { return LINEAR ? scy + (Y >> bits) : scy + (((Y >> (bits - 1)) + 1) >> 1); };
+    for (S64 j = 0; j < height; j++) {
         const S64 dy = j - dcy;
-        S64 X = dx0 * a + dy * b, Y = dx0 * c + dy * d;
-        U8* out = at(dst, 0, j);
-        for (S64 i = 0; i < dst->width; i++, X += a, Y += c, out += DD) {
+        const S64 X0 = dx0 * a + dy * b, Y0 = dx0 * c + dy * d;
+        S64 fromX, toX, fromY, toY;
+        inside(
+            width, a >= 0, limitX, [&](S64 i) { return sourceX(X0 + i * a); }, &fromX, &toX);
+        inside(
+            width, c >= 0, limitY, [&](S64 i) { return sourceY(Y0 + i * c); }, &fromY, &toY);
+        const S64 from = fromX > fromY ? fromX : fromY, to = toX < toY ? toX : toY;
+        S64 X = X0 + from * a, Y = Y0 + from * c;
+        U8* out = at(dst, from, j);
+        for (S64 i = from; i < to; i++, X += a, Y += c, out += DD) {
+            const U8* p = pixels + sourceY(Y) * row + sourceX(X) * SD;
             if (!LINEAR) {
-                const S64 x = scx + (((X >> (bits - 1)) + 1) >> 1);
-                const S64 y = scy + (((Y >> (bits - 1)) + 1) >> 1);
-                if (x >= 0 && x < limitX && y >= 0 && y < limitY) putNear<SD, DD>(at(src, x, y), out);
+                putNear<SD, DD>(p, out);
             } else {
-                const S64 x = scx + (X >> bits), y = scy + (Y >> bits);
-                if (x < 0 || x >= limitX || y < 0 || y >= limitY) continue;
-                const U8* p = at(src, x, y);
                 const U32 w = gBiLin[(Y >> (bits - 3)) & 7][(X >> (bits - 3)) & 7];
-                const S64 row = (S64)src->width * SD;
                 putLinear<SD, DD>(p, p + SD, p + row, p + row + SD, w, out);
             }
         }

@@ -19,6 +19,7 @@
 // answers the list-full status; a capacity of 0 or less writes nothing and answers 0x10010005.
 
 #include "vectorkit/gp2chart.h"
+#include "vectorkit/tc_rotary.h"
 
 typedef U32 UINT;
 
@@ -139,8 +140,35 @@ typedef struct {
     UINT32 ulEBEA;
 } BP_ADDRESSBLOCK;
 
-// The tide and current service's work area. Only the fields the port database touches; the
-// station loaders own the rest.
+typedef struct {
+    SINT Count;
+    UCHAR Buff[BP_UC_BUFFER_BYTES];
+} UC_BUFFER;
+
+// The engines' work space: per-constituent fixed values, the 256-entry result buffer of the array
+// computations, rotary event classes and rotary velocities.
+constexpr SINT TC_RESULT_BUFFER = 256;
+typedef union {
+    struct {
+        fixed Fixed[2 * TC_RESULT_BUFFER];
+        ULONG Enum[TC_RESULT_BUFFER];
+        SLONG Sint[TC_RESULT_BUFFER];
+    } Vect;
+    struct {
+        fixed Fixed[2 * TC_RESULT_BUFFER];
+        ULONG Enum[TC_RESULT_BUFFER];
+        ROTARY_VELOCITY CurrentData[TC_RESULT_BUFFER];
+    } El;
+} TC_WORK_BUFFER;
+
+typedef struct {
+    tide_component HarmonicComponentA[MAX_STATION_COMPONENTS];  // a station, or a rotary's axis A
+    tide_component HarmonicComponentB[MAX_STATION_COMPONENTS];  // a rotary's axis B
+    TC_WORK_BUFFER Buffer;
+} HARMONIC_MEMORY;
+
+// The tide and current service's work area: the card's common tide values, the user's local
+// offset and magnetic variation, and what the station loaders and engines work in.
 typedef struct {
     SINT first_year;
     SINT num_epochs;
@@ -148,6 +176,8 @@ typedef struct {
     SINT num_cst;
     SINT LocalTimeOffset;      // seconds, local time minus UTC
     DOUBLE MagneticVariation;  // degrees
+    HARMONIC_MEMORY MHC;
+    UC_BUFFER UC_Buffer;  // a station's service data
 } HARMONICINFOTABLE;
 
 // The descriptor of one ports-and-services database.
@@ -186,10 +216,6 @@ typedef struct {
     SINT Buff[BP_BUFFER_VALUES];
 } BUFFER;
 
-typedef struct {
-    SINT Count;
-    UCHAR Buff[BP_UC_BUFFER_BYTES];
-} UC_BUFFER;
 
 // A service icon. The caller sets pIconData and IconCapacity (the bytes pIconData can take).
 typedef struct {

@@ -5,8 +5,8 @@ fixed fixed_scale(fixed a, ULONG n) {
     return (fixed)(0u - (n / 2 - (ULONG)a) / n);
 }
 
-// Sixteen restoring steps on r < b, then the half-up rounding from the remainder.
-static ULONG u32RestoringFraction(ULONG r, ULONG b) {
+// Sixteen restoring steps, then the half-up rounding from the remainder.
+ULONG fixed_ratio_from_steps(ULONG r, ULONG b) {
     ULONG q = 0;
     for (int k = 0; k < 16; k++) {
         r <<= 1;
@@ -19,19 +19,11 @@ static ULONG u32RestoringFraction(ULONG r, ULONG b) {
     return 2 * r >= b ? q + 1 : q;
 }
 
-fixed fixed_long_ratio(ULONG a, ULONG b) {
-    // For r < b the sixteen steps are the quotient and remainder of r x 2^16 by b.
-    if (a < b) {
-        const U64 n = (U64)a << 16;
-        const ULONG q = (ULONG)(n / b), r = (ULONG)(n % b);
-        return (fixed)(2 * (U64)r >= b ? q + 1 : q);
-    }
-    return (fixed)u32RestoringFraction(a, b);
-}
-
-// The quotient of two magnitudes, 16 fraction bits, wrapping from 65536.0 on.
+// The quotient of two magnitudes, 16 fraction bits, wrapping from 65536.0 on. The integer part
+// and the restoring steps on the remainder are one division of ma x 2^16.
 static ULONG u32MagnitudeQuotient(ULONG ma, ULONG mb) {
-    return ((ma / mb) << 16) + u32RestoringFraction(ma % mb, mb);
+    const U64 n = (U64)ma << 16, q = n / mb, r = n % mb;
+    return (ULONG)(2 * r >= mb ? q + 1 : q);
 }
 
 fixed fixed_divide(fixed a, fixed b) {

@@ -105,8 +105,20 @@ inline fixed fixed_positive_cos(fixed angle) {
 // a / n rounded half away from zero; n > 0.
 fixed fixed_scale(fixed a, ULONG n);
 
-// 65536 a / b rounded half up, from a restoring division; a <= b < 2^31.
-fixed fixed_long_ratio(ULONG a, ULONG b);
+// fixed_long_ratio for a >= b: the sixteen restoring steps themselves.
+ULONG fixed_ratio_from_steps(ULONG a, ULONG b);
+
+// 65536 a / b rounded half up, from a restoring division; a <= b < 2^31. Inline: the harmonic
+// sums take one per component.
+inline fixed fixed_long_ratio(ULONG a, ULONG b) {
+    // For a < b the sixteen steps are the quotient and remainder of a x 2^16 by b.
+    if (a < b) {
+        const U64 n = (U64)a << 16;
+        const ULONG q = (ULONG)(n / b), r = (ULONG)(n % b);
+        return (fixed)(2 * (U64)r >= b ? q + 1 : q);
+    }
+    return (fixed)fixed_ratio_from_steps(a, b);
+}
 
 // a / b by restoring division (16 fraction bits, the last rounded half up), wrapping when the
 // quotient reaches 32768; b != 0.

@@ -186,14 +186,19 @@ ULONG reduced(ULONG period, ULONG bits) {
 
 }  // namespace
 
+// The table loops unrolled, their entries become constants: the searches set up terms at nearly
+// every probe.
 void compute_global_tide_data(GLOBAL_TIDE_DATA data, ULONG t) {
+#pragma GCC unroll 16
     for (const NODAL_COEFFICIENT& c : coefficient_table) data[c.Entry] = lookup(c.Table, 768, t, 21);
+#pragma GCC unroll 4
     for (const NODAL_COEFFICIENT& c : coefficient_large_table) data[c.Entry] = lookup(c.Table, 3072, t, 19);
     data[0] = FIXED_ONE;
     data[2] = fixed_multiply(65007, data[7]);
     data[13] = fixed_square(data[3]);
     data[24] = fixed_square(data[6]);
     data[33] = fixed_square(data[24]);
+#pragma GCC unroll 19
     for (const UCHAR* p : coefficient_multiplication_table)
         data[p[0]] = fixed_multiply(data[p[1]], data[p[2]]);
     data[23] = fixed_multiply(data[19], fixed_square(data[11]));
@@ -211,6 +216,7 @@ void compute_global_tide_data(GLOBAL_TIDE_DATA data, ULONG t) {
     u[7] = data[41];
     u[8] = fixed_subtract(fixed_add(FIXED_ONE, fixed_add(xi, xi)), nu);
     u[9] = fixed_subtract(2 * FIXED_ONE, u[8]);
+#pragma GCC unroll 26
     for (const UCHAR* p : coefficient_addition_table) u[p[0]] = fixed_add(u[p[1]], u[p[2]]);
     u[36] = fixed_subtract(3 * FIXED_ONE, u[13]);
     u[37] = fixed_add(u[36], u[6]);
@@ -234,12 +240,6 @@ void set_tide_data(const HARMONIC_STATION* station, const GLOBAL_TIDE_DATA data,
         const fixed argument = fixed_add(data[TIDE_ARGUMENT_ENTRY + row.ArgumentIndex], (fixed)row.V0);
         terms[k].Argument = fixed_add(FIXED_ONE, fixed_subtract(argument, c.phase));
     }
-}
-
-fixed period_fraction(ULONG t, ULONG period, ULONG shift) {
-    // t x 2^shift mod period, as the doubling steps give it (shift <= 17, period < 2^31).
-    const ULONG r = (ULONG)((((U64)t) << shift) % period);
-    return fixed_long_ratio(r, period);
 }
 
 fixed compute_angle(ULONG row, fixed phase, ULONG t) {

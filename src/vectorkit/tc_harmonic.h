@@ -98,7 +98,11 @@ ULONG search_min_period(const HARMONIC_STATION* station);
 void compute_component_ratios(const HARMONIC_STATION* station, ULONG fastest, fixed* ratios);
 
 // The fraction of a turn reached after t seconds of a period of (period word, shift).
-fixed period_fraction(ULONG t, ULONG period, ULONG shift);
+inline fixed period_fraction(ULONG t, ULONG period, ULONG shift) {
+    // t x 2^shift mod period, as the doubling steps give it (shift <= 17, period < 2^31).
+    const ULONG r = (ULONG)((((U64)t) << shift) % period);
+    return fixed_long_ratio(r, period);
+}
 // The same for a constituent_table row, plus phase (phase alone for a row past the table).
 fixed compute_angle(ULONG row, fixed phase, ULONG t);
 

@@ -123,8 +123,13 @@ SLONG evaluate_tide_derivative(const void* station, void*, TIDE_TERM* terms, ULO
 }
 
 void next_primary_tide(TIDE_EVENT* event, const HARMONIC_STATION* station, ULONG t, fixed* ratios) {
-    TIDE_TERM terms[MAX_STATION_COMPONENTS];
     prepareRatios(station, ratios);
+    next_primary_tide_prepared(event, station, t, ratios);
+}
+
+void next_primary_tide_prepared(TIDE_EVENT* event, const HARMONIC_STATION* station, ULONG t,
+                                 fixed* ratios) {
+    TIDE_TERM terms[MAX_STATION_COMPONENTS];
     setup_derivative(station, ratios, terms, t);
     ULONG s = t;
     const auto probe = [&](ULONG x) {
@@ -161,8 +166,13 @@ void next_primary_tide(TIDE_EVENT* event, const HARMONIC_STATION* station, ULONG
 }
 
 void previous_primary_tide(TIDE_EVENT* event, const HARMONIC_STATION* station, ULONG t, fixed* ratios) {
-    TIDE_TERM terms[MAX_STATION_COMPONENTS];
     prepareRatios(station, ratios);
+    previous_primary_tide_prepared(event, station, t, ratios);
+}
+
+void previous_primary_tide_prepared(TIDE_EVENT* event, const HARMONIC_STATION* station, ULONG t,
+                                 fixed* ratios) {
+    TIDE_TERM terms[MAX_STATION_COMPONENTS];
     setup_derivative(station, ratios, terms, t);
     ULONG s = t;
     const auto probe = [&](ULONG x) {

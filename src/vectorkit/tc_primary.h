@@ -69,6 +69,11 @@ void compute_primary_tide_array(const HARMONIC_STATION* station, ULONG t0, ULONG
 void next_primary_tide(TIDE_EVENT* event, const HARMONIC_STATION* station, ULONG t, fixed* ratios);
 // The last high or low water before t within 40 hours, or NOTIDE.
 void previous_primary_tide(TIDE_EVENT* event, const HARMONIC_STATION* station, ULONG t, fixed* ratios);
+// The same two searches on ratios an earlier search of the station has left in the array: an
+// operation that searches one station many times prepares them once.
+void next_primary_tide_prepared(TIDE_EVENT* event, const HARMONIC_STATION* station, ULONG t, fixed* ratios);
+void previous_primary_tide_prepared(TIDE_EVENT* event, const HARMONIC_STATION* station, ULONG t,
+                                    fixed* ratios);
 
 // search_zero's callbacks for tide extremes: context is the HARMONIC_STATION, aux the ratio
 // array. setup makes the terms for t with each amplitude scaled by its ratio; evaluate is

@@ -158,10 +158,12 @@ void setup_rotary(const void* station, void* ratios, TIDE_TERM* terms, ULONG t) 
     for (ULONG k = 0; k < nb; k++) w[3][k] = {fixed_multiply(w[1][k].Amplitude, r[na + k]), w[1][k].Argument};
 }
 
-void next_local_primary_rotary(TIDE_EVENT* out, const ROTARY_STATION* station, ULONG t, fixed* ratios) {
+namespace {
+
+// The local searches on ratios already prepared for the station.
+void nextLocal(TIDE_EVENT* out, const ROTARY_STATION* station, ULONG t, fixed* ratios) {
     if (t > kLastStart) return set_tide_event(out, NOCURR, t);
     ROTARY_TERMS terms;
-    prepareRotaryRatios(station, ratios);
     setup_rotary(station, ratios, terms[0], t);
     ULONG s = t;
     const auto F = [&](ULONG x) {
@@ -198,9 +200,8 @@ void next_local_primary_rotary(TIDE_EVENT* out, const ROTARY_STATION* station, U
     set_tide_event(out, NOCURR, x);
 }
 
-void previous_local_primary_rotary(TIDE_EVENT* out, const ROTARY_STATION* station, ULONG t, fixed* ratios) {
+void previousLocal(TIDE_EVENT* out, const ROTARY_STATION* station, ULONG t, fixed* ratios) {
     ROTARY_TERMS terms;
-    prepareRotaryRatios(station, ratios);
     setup_rotary(station, ratios, terms[0], t);
     ULONG s = t;
     const auto F = [&](ULONG x) {
@@ -240,6 +241,19 @@ void previous_local_primary_rotary(TIDE_EVENT* out, const ROTARY_STATION* statio
     set_tide_event(out, NOCURR, x);
 }
 
+}  // namespace
+
+void next_local_primary_rotary(TIDE_EVENT* out, const ROTARY_STATION* station, ULONG t, fixed* ratios) {
+    if (t > kLastStart) return set_tide_event(out, NOCURR, t);
+    prepareRotaryRatios(station, ratios);
+    nextLocal(out, station, t, ratios);
+}
+
+void previous_local_primary_rotary(TIDE_EVENT* out, const ROTARY_STATION* station, ULONG t, fixed* ratios) {
+    prepareRotaryRatios(station, ratios);
+    previousLocal(out, station, t, ratios);
+}
+
 ULONG identify_rotary(ULONG type) {
     switch (type) {
         case MAX_FLOOD:
@@ -257,7 +271,8 @@ namespace {
 
 // The local searches and velocities one secondary operation has already made: each is a function
 // of its time alone for a given station, and the ring's successive merged searches repeat about
-// half of them (a search starting from the last event found). A miss computes as without it.
+// half of them (a search starting from the last event found). A miss computes as without it, on
+// the ratios the first miss prepared (the same for every search of the station).
 class RotaryMemo {
 public:
     void local(TIDE_EVENT* e, const ROTARY_STATION* station, ULONG from, bool forward, fixed* ratios) {
@@ -266,10 +281,12 @@ public:
                 *e = m_local[k].event;
                 return;
             }
+        if (!m_prepared) prepareRotaryRatios(station, ratios);
+        m_prepared = true;
         if (forward)
-            next_local_primary_rotary(e, station, from, ratios);
+            nextLocal(e, station, from, ratios);
         else
-            previous_local_primary_rotary(e, station, from, ratios);
+            previousLocal(e, station, from, ratios);
         m_local[m_localNext] = {from, forward, *e};
         m_localNext = (m_localNext + 1) % kSize;
         if (m_localCount < kSize) m_localCount++;
@@ -300,6 +317,7 @@ private:
     Local m_local[kSize];
     Velocity m_velocity[kSize];
     ULONG m_localCount = 0, m_localNext = 0, m_velocityCount = 0, m_velocityNext = 0;
+    bool m_prepared = false;
 };
 
 // The reference of a secondary rotary operation's ring: the station and the operation's memo.

@@ -12,11 +12,6 @@ ULONG ring(ULONG k) {
     return k % EXTREMES_COUNT;
 }
 
-void tideRing(EXTREMES_ARRAY* a, const SECONDARY_TIDE_STATION* s) {
-    setup_extremes_array(a, kTideStep, s, search_next_tide_extreme, search_previous_tide_extreme,
-                         is_null_tide_extreme, compute_secondary_tide_time, skip_slack_search);
-}
-
 void currentRing(EXTREMES_ARRAY* a, const SECONDARY_CURRENT_STATION* s) {
     setup_extremes_array(a, kCurrentStep, s, search_next_current_extreme, search_previous_current_extreme,
                          is_null_tide_extreme, compute_secondary_current_time, search_current_slack);
@@ -33,6 +28,29 @@ const HARMONIC_CURRENT_STATION* currentReference(const SECONDARY_CURRENT_STATION
 
 void extremeOf(EXTREME* out, const TIDE_EVENT& e, SLONG value) {
     *out = {e.Time, e.Time, e.Type, value, 0};
+}
+
+// The reference of a secondary tide operation's ring: its searches take the ratios the first one
+// prepared, the same for every search of the station.
+struct TideReference {
+    const HARMONIC_STATION* station;
+    mutable bool prepared;
+};
+
+template <void (*Search)(TIDE_EVENT*, const HARMONIC_STATION*, ULONG, fixed*),
+          void (*Prepared)(TIDE_EVENT*, const HARMONIC_STATION*, ULONG, fixed*)>
+void preparedTideSearch(EXTREME* out, const void* reference, ULONG t, fixed* ratios) {
+    const TideReference* r = static_cast<const TideReference*>(reference);
+    TIDE_EVENT e;
+    (r->prepared ? Prepared : Search)(&e, r->station, t, ratios);
+    r->prepared = true;
+    extremeOf(out, e, compute_primary_tide(r->station, e.Time));
+}
+
+void tideRing(EXTREMES_ARRAY* a, const SECONDARY_TIDE_STATION* s) {
+    setup_extremes_array(a, kTideStep, s, preparedTideSearch<next_primary_tide, next_primary_tide_prepared>,
+                         preparedTideSearch<previous_primary_tide, previous_primary_tide_prepared>,
+                         is_null_tide_extreme, compute_secondary_tide_time, skip_slack_search);
 }
 
 }  // namespace
@@ -64,25 +82,30 @@ void setup_extremes_array(EXTREMES_ARRAY* a, ULONG step, const void* secondary, 
 }
 
 ULONG map_reference_time(ULONG t, ULONG t0, ULONG s0, ULONG t1, ULONG s1) {
-    const S64 span = (S64)s1 - s0;
+    const S64 span = (S64)s1 - s0, a = (S64)t1 - t0, b = (S64)t - s0;
     if (span == 0) return t0;
-    // 128 bits: both factors reach 2^32.
-    const __int128 shift = (__int128)((S64)t1 - t0) * ((S64)t - s0) / span;
+    // Pieces and offsets within 2^31 (every ring that advances) multiply in 64 bits; 128 bits
+    // otherwise: both factors reach 2^32.
+    if (a > -((S64)1 << 31) && a < ((S64)1 << 31) && b > -((S64)1 << 31) && b < ((S64)1 << 31))
+        return (ULONG)(U64)(t0 + a * b / span);
+    const __int128 shift = (__int128)a * b / span;
     return (ULONG)(U64)(S64)((__int128)t0 + shift);
 }
 
 void update_extremes(EXTREMES_ARRAY* a, ULONG t) {
-    const ULONG c = a->Current;
+    const ULONG c = a->Current, newest = ring(c + 5), oldest = ring(c + 6);
+    // Slots c + 7 to c + 16 are all but the newest and the oldest.
     SLONG lo = a->Slots[ring(c + 7)].Value, hi = lo;
-    for (ULONG k = c + 7; k <= c + 16; k++) {
-        const SLONG v = a->Slots[ring(k)].Value;
+    for (ULONG k = 0; k < EXTREMES_COUNT; k++) {
+        if (k == newest || k == oldest) continue;
+        const SLONG v = a->Slots[k].Value;
         if (v > hi) hi = v;
         if (v < lo) lo = v;
     }
     const ULONG sc = a->Slots[c].SecondaryTime, sp = a->Slots[a->Previous].SecondaryTime;
     // Secondary times out of order weigh both ends alike, as equal ones do.
     const fixed i = sc <= sp ? FIXED_HALF : clamped_ratio((S64)sc - t, (S64)sc - sp);
-    const SLONG vo = a->Slots[ring(c + 6)].Value, vn = a->Slots[ring(c + 5)].Value;
+    const SLONG vo = a->Slots[oldest].Value, vn = a->Slots[newest].Value;
     if (vo > hi) hi = vo + round_fraction(i, (S64)hi - vo);
     if (vo < lo) lo = vo + round_fraction(i, (S64)lo - vo);
     if (vn > hi) hi += round_fraction(i, (S64)vn - hi);
@@ -181,14 +204,15 @@ void compute_secondary_tide_array(const SECONDARY_TIDE_STATION* station, ULONG t
     if (n == 0) return;
     const HARMONIC_STATION* h = &station->Reference;
     EXTREMES_ARRAY a;
+    const TideReference reference = {h, false};
     tideRing(&a, station);
-    load_extremes_array(&a, h, t0, ratios);
+    load_extremes_array(&a, &reference, t0, ratios);
     TIDE_TERM terms[MAX_STATION_COMPONENTS];
     ULONG s = tideReferenceTime(&a, t0);
     compute_local_tide_data(h, terms, s);
     for (ULONG k = 0; k < n; k++) {
         const ULONG t = t0 + k * step;
-        if (advance_extremes_array(&a, h, t, ratios)) update_extremes(&a, t);
+        if (advance_extremes_array(&a, &reference, t, ratios)) update_extremes(&a, t);
         const ULONG tp = tideReferenceTime(&a, t);
         if (tp - s > TERMS_REFRESH) {
             compute_local_tide_data(h, terms, tp);
@@ -201,9 +225,10 @@ void compute_secondary_tide_array(const SECONDARY_TIDE_STATION* station, ULONG t
 void next_secondary_tides(const SECONDARY_TIDE_STATION* station, ULONG t, TIDE_EXTREME* out, ULONG n,
                           fixed* ratios) {
     EXTREMES_ARRAY a;
+    const TideReference reference = {&station->Reference, false};
     tideRing(&a, station);
     const ULONG given =
-        list_ring_events(&a, &station->Reference, t, n, kTideStep, ratios, [&](ULONG k, const EXTREME& e) {
+        list_ring_events(&a, &reference, t, n, kTideStep, ratios, [&](ULONG k, const EXTREME& e) {
             out[k] = {e.Type, e.SecondaryTime, secondary_tide_height(station, &a, e.Value)};
         });
     repeat_last_event(out, given, n);

@@ -104,7 +104,6 @@ TESSIX_PROCESS_PER_TEST(Session);
 TEST_F(Session, StartViewsMenuCardsSnapshotAndPowerOff) {
     // The history task logs each view it is shown in: "eCurrentView <view>,".
     ASSERT_TRUE(logged("eCurrentView 1,")) << "splash";
-    ASSERT_TRUE(exists("/mnt/mmc0/")) << "the card present at the start is mounted";
     // A press before the start-up takes keys is lost: pressed again after a generous wait.
     bool menu = false;
     for (int i = 0; i < 3 && !menu; i++) {
@@ -116,6 +115,8 @@ TEST_F(Session, StartViewsMenuCardsSnapshotAndPowerOff) {
     ASSERT_TRUE(logged("eCurrentView 4,")) << "chart disclaimer";
     tap(DKEY_EXIT);
     ASSERT_TRUE(logged("eCurrentView 155,")) << "the first running view";
+    // The card task leaves cards alone until the start-up is over.
+    ASSERT_TRUE(exists("/mnt/mmc0/")) << "the card present at the start is mounted";
     tap(DKEY_EXIT);  // the quick set-up
     for (const char* view : {"eCurrentView 21,", "eCurrentView 22,"}) {
         tap(DKEY_VIEW);

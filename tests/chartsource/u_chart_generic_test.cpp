@@ -22,6 +22,7 @@
 #include "runtime/h_memory.h"
 #include "runtime/l_mbox.h"
 #include "runtime/u_convert.h"
+#include "storage/t_mmc.h"
 
 namespace {
 
@@ -229,7 +230,7 @@ TEST_F(ChartSwitch, RenderDispatchFollowsModeAndPointOfSale) {
     MsgHeader* msg = L_MBOX_Receive(M_MMC);
     ASSERT_NE(msg, nullptr);
     const auto* m = reinterpret_cast<MSG_LOAD_TARNMARK_IMAGE*>(msg);
-    EXPECT_EQ(m->Cmd, CMD_ID_LOAD_TARNMARK_IMAGE);
+    EXPECT_EQ(m->header.Cmd, CMD_ID_LOAD_TARNMARK_IMAGE);
     EXPECT_EQ(m->pBitmap, &m_bm);
     H_MEMORY_vDumpMail(msg);
     // "IPCG" false: the normal dispatch.

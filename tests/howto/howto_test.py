@@ -835,6 +835,16 @@ def case_livemap_render(co, blocks):
     expect(png_size(co.path("map.png")) == (1000, 800), "not a 1000 x 800 picture")
 
 
+def case_tide_predict(co, blocks):
+    (block,) = blocks
+    gen, daily, date = block.split("\n")
+    co.shell(gen)
+    out = co.shell(daily)
+    expect("HIGH_TIDE" in out and "LOW_TIDE" in out, out)
+    out = co.shell(date)
+    expect(out.strip() == "951782400", out)
+
+
 def case_tide_secondary(co, blocks):
     (block,) = blocks
     station, extremes, ring = block.split("\n")
@@ -899,6 +909,7 @@ CASES = {
     "livemap_tools": ([("Live-map sounding logs", "mkdir -p var/livemap")], case_livemap_tools),
     "tide_engine": ([("Harmonic tide engine", "mkdir -p var/tide")], case_tide_engine),
     "tide_secondary": ([("Secondary, rotary and BA stations", "mkdir -p var/tide")], case_tide_secondary),
+    "tide_predict": ([("Tide predictions from a card", "python3 tools/vkit_gen --ports")], case_tide_predict),
     "almanac": ([("Navigation data boxes and the almanac", "Sunrise Today:")], case_almanac),
     "livemap_render": ([("Live depth map", "mkdir -p var/livemap")], case_livemap_render),
 }
@@ -929,6 +940,7 @@ EXTRA_PROGRAMS = {"sonar_tools": ["tools/tx_block", "tools/sonar_chain"],
                   "livemap_tools": ["tools/livemap"],
                   "tide_engine": ["tools/tide_engine"],
                   "tide_secondary": ["tools/tide_engine"],
+                  "tide_predict": ["tools/tide_predict"],
                   "almanac": ["tools/almanac"],
                   "livemap_render": ["tools/livemap"]}
 SKIPPED = 77
@@ -954,12 +966,16 @@ NOT_RUN = [
     ("Vector chart databases", "tools/vkit_gen [--small]", "the tools' synopsis; their example is run"),
     ("Port databases", "tools/vkit_gen --ports", "the tools' synopsis; their example is run"),
     ("Drawing vector charts", "vkit_plot FILE", "the tool's synopsis; its example is run"),
+    ("Drawing vector charts", "tools/vkit_gen --areas", "the generator's synopsis; the tools' test runs it"),
     ("Live-map sounding logs", "livemap log DATA", "the tool's synopsis; its example is run"),
     ("Harmonic tide engine", "tide_engine STATION heights", "the tool's synopsis; its example is run"),
     ("Image toolkit", "image_tool copy IN OUT", "the tool's synopsis"),
     ("Image toolkit", "build/release/tools/image_tool rotate photo.png",
      "works on the user's own pictures; tests/terrain runs the same commands on pictures it makes"),
     ("Live depth map", "livemap [-c CARD] render DATA", "the tool's synopsis; its example is run"),
+    ("Internal-storage chart image", "FILE = charts.img",
+     "the contents of a card file, not commands; tests/storage runs the copy, compare and image cases"),
+    ("Tide predictions from a card", "tide_predict date --seconds T", "the tool's synopsis; its example is run"),
 ]
 
 

@@ -22,8 +22,21 @@
 #include "nav/t_nav_internal.h"
 #include "runtime/h_database.h"
 #include "runtime/u_convert.h"
-#include "storage/standin_card.h"
+#include "storage/t_mmc.h"
 #include "texts/u_text_nav.h"
+
+namespace {
+
+// A card in service in the slot, writable or locked by its switch.
+void setCardLocked(int slot, BOOLEAN locked) {
+    CARD_FLAGS f = {};
+    f.bCardPresent = 1;
+    f.bHardwareWP = locked ? 1 : 0;
+    f.bWriteEnabled = locked ? 0 : 1;
+    T_MMC_vSetCardFlags(slot, f);
+}
+
+}  // namespace
 
 namespace {
 
@@ -123,13 +136,15 @@ protected:
         m_capture = std::make_unique<RegistrationCapture>();
         U_CONVERT_vInitialiseConversionUtility();
         m_capture->addTab(Zvl_Chart_Tab);
+        setCardLocked(0, FALSE);
+        setCardLocked(1, FALSE);
     }
     void TearDown() override {
         s_bInIceMode = FALSE;
         s_eSlotType[0] = s_eSlotType[1] = 0;
         U_SOCIALDATAMNG_vSetHasSocialData(FALSE);
-        T_MMC_vSetCardLocked(0, FALSE);
-        T_MMC_vSetCardLocked(1, FALSE);
+        setCardLocked(0, FALSE);
+        setCardLocked(1, FALSE);
     }
     static void put(const char* k, U32 v) {
         H_DATABASE_bUpdateValueU32(MAKE_FOURCHARID(k[0], k[1], k[2], k[3]), v, P_NORMAL);
@@ -273,8 +288,8 @@ TEST_F(NavLiveMenus, SaveLocationFollowsTheCards) {
         SCOPED_TRACE(testing::Message()
                      << c.slot0 << c.slot1 << c.locked0 << c.locked1 << " from " << c.before);
         auto capture = std::make_unique<RegistrationCapture>();
-        T_MMC_vSetCardLocked(0, c.locked0 ? TRUE : FALSE);
-        T_MMC_vSetCardLocked(1, c.locked1 ? TRUE : FALSE);
+        setCardLocked(0, c.locked0 ? TRUE : FALSE);
+        setCardLocked(1, c.locked1 ? TRUE : FALSE);
         put("SACS", c.before);
         const U32 messages = T_QUARVIS_LIVE_u32MessageCount();
         capture->run([&] { T_NAV_vAddZQLSaveLocationsMenu(c.slot0, c.slot1); });

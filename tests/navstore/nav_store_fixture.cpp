@@ -20,6 +20,7 @@
 #include "runtime/l_mutex.h"
 #include "runtime/lsvc_objects.h"
 #include "runtime/system_state.h"
+#include "storage/t_mmc.h"
 
 extern char** environ;
 
@@ -35,6 +36,13 @@ int noSync(int) {
 constexpr int kChildReportFd = 3;
 
 }  // namespace
+
+void cardInService() {
+    CARD_FLAGS flags{};
+    flags.bCardPresent = 1;
+    flags.bWriteEnabled = 1;
+    T_MMC_vSetCardFlags(0, flags);
+}
 
 void vSetUpUnit(const std::string& root, const std::string& data) {
     setenv("TESSIX_ROOT", root.c_str(), 1);

@@ -20,6 +20,9 @@ namespace navtest {
 // Data folder, settings and runtime as the unit has them; "CCST" is the normal run.
 void vSetUpUnit(const std::string& root, const std::string& data);
 
+// Card slot 0 mounted and writable, as the card task flags it once it has the card in service.
+void cardInService();
+
 // The store as the start-up leaves it on an empty data folder, less its group tree (the root's
 // three slots and their files): the store's own operations see an empty table. A restart finds
 // no root and files everything into a new one.

@@ -79,6 +79,7 @@ protected:
     void SetUp() override {
         NavTree::SetUp();
         std::filesystem::create_directories(m_root->path() + "/mnt/mmc0/TESSIX");
+        navtest::cardInService();
         setenv("TESSIX_DISPLAY", "none", 1);
         U_CONVERT_vInitialiseConversionUtility();
         ASSERT_TRUE(G_TRUETYPE_bInit());

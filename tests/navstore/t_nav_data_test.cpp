@@ -35,7 +35,7 @@
 #include "runtime/l_sema.h"
 #include "runtime/message.h"
 #include "sensors/t_alarm.h"
-#include "storage/standin_card.h"
+#include "storage/t_mmc.h"
 
 using namespace navtest;
 
@@ -433,10 +433,11 @@ TEST_F(NavItems, CardItemsAreReadByTheirShape) {
 
 namespace {
 
-// The card of slot 0 under the unit's device root: its "TESSIX" folder.
+// The card of slot 0 under the unit's device root: its "TESSIX" folder, the card in service.
 std::string cardFolder(const std::string& root) {
     const std::string folder = root + "/mnt/mmc0/TESSIX";
     std::filesystem::create_directories(folder);
+    cardInService();
     return folder;
 }
 
@@ -504,6 +505,7 @@ TEST_F(NavExport, AnEmptyStoreWritesAnEmptyDataFile) {
 
 TEST(NavExportChild, DISABLED_ExportOntoAFullCard) {
     vSetUpUnit(getenv("CARD_ROOT"), getenv("TESSIX_CWD"));
+    cardInService();
     T_NAV_vInitTracksWaypointsRoutes();
     ASSERT_TRUE(receive(readBytes(getenv("STREAM"))));
     // Room for the data file, not for a track file.
@@ -565,7 +567,10 @@ TEST_F(NavExport, NothingIsWrittenOrRemovedOffTheCard) {
         T_NAV_DATA_vExportAllTracksWaypointsRoutes();
         const std::string log = ::testing::internal::GetCapturedStdout();
         EXPECT_EQ(notes(), (std::vector<std::string>{"Export to MMC/SD card failed."}));
-        EXPECT_NE(log.find("refused"), std::string::npos) << log;
+        // The card task finds no folder behind a link: nothing for the export to refuse.
+        if (!c.after.empty()) {
+            EXPECT_NE(log.find("refused"), std::string::npos) << log;
+        }
         EXPECT_EQ(namesIn(outside.path()), outsideBefore);
         EXPECT_TRUE(readBytes(outside.file("003.ZJ")) == Bytes(5, 7));
         if (!c.after.empty()) {
@@ -985,11 +990,11 @@ TEST_F(NavImport, TheNoteCountsWhatWasLoaded) {
 TEST_F(NavImport, ACardWithNavDataIsOfferedOnceMounted) {
     const struct {
         const char* file;
-        U32 mounting;
+        U32 navigating;
         U32 offers;
     } cases[] = {
         {"notes.txt", 0, 0},
-        {"DATA.QNV", 1, 0},  // still mounting
+        {"DATA.QNV", 1, 0},  // refused while navigating
         {"DATA.QNV", 0, 1},
         {"001.zj", 0, 1},
     };
@@ -998,9 +1003,9 @@ TEST_F(NavImport, ACardWithNavDataIsOfferedOnceMounted) {
         std::filesystem::create_directories(folder);
         writeBytes(folder + "/" + c.file, Bytes(8, 0));
         const U32 before = T_MESSAGEBOX_u32Queued(MESSAGEBOX_QUEUE_CONF);
-        H_DATABASE_bUpdateValueU32(FCC("CBMI"), c.mounting, P_NORMAL);
+        H_DATABASE_bUpdateValueU32(FCC("INIP"), c.navigating, P_NORMAL);
         T_MMC_vOfferNavImport(0);
-        EXPECT_EQ(T_MESSAGEBOX_u32Queued(MESSAGEBOX_QUEUE_CONF) - before, c.offers) << c.file << c.mounting;
+        EXPECT_EQ(T_MESSAGEBOX_u32Queued(MESSAGEBOX_QUEUE_CONF) - before, c.offers) << c.file << c.navigating;
         if (c.offers) {
             char head[128];
             T_MESSAGEBOX_bHeadStatement(MESSAGEBOX_QUEUE_CONF, head, sizeof head);

@@ -26,6 +26,7 @@
 #include "sonar/s_transducer.h"
 #include "sonar/t_n_ping_internal.h"
 #include "storage/standin_process.h"
+#include "storage/t_mmc.h"
 
 namespace {
 
@@ -207,12 +208,13 @@ TEST_F(ProcessTask, UntransmittedPingsAreRecordedButAddNoColumn) {
 TEST_F(ProcessTask, ARecordingThatCannotStartIsSwitchedBackOff) {
     T_MMC_vStandinSetCardPresent(FALSE);
     start();
-    const U32 errors = T_MMC_u32StandinErrorMessages();
+    ASSERT_FALSE(T_MMC_bMessageShown());
     setU32("CSRE", 1);
     sync();
     sync();  // the task's own write of "CSRE" comes back as a notice
     EXPECT_EQ(u32("CSRE"), 0u);
-    EXPECT_EQ(T_MMC_u32StandinErrorMessages(), errors + 1);
+    EXPECT_TRUE(T_MMC_bMessageShown());
+    EXPECT_EQ(T_MMC_eSaveStatus(), MMC_CREATE_ERROR);
 }
 
 TEST_F(ProcessTask, BlankColumnEmptiesTheAccumulatorAndScrolls) {

@@ -31,6 +31,7 @@
 #include "runtime/l_task.h"
 #include "runtime/system_state.h"
 #include "storage/standin_review.h"
+#include "storage/t_mmc_internal.h"
 #include "texts/u_text_sonar.h"
 #include "texts/u_text_view.h"
 #include "view/t_view.h"
@@ -647,7 +648,10 @@ protected:
 void serveHeldMail() {
     while (MsgHeader* msg = L_MBOX_Receive(M_MMC)) {
         auto* m = reinterpret_cast<GENERIC_MESSAGE*>(msg);
-        if (!T_MMC_bHandleReviewMail(m)) ADD_FAILURE() << "unexpected mail " << m->Cmd;
+        if (m->Cmd == CMD_ID_LOAD_BMP)
+            T_MMC_vHandleLoadBitmap(m);
+        else if (!T_MMC_bHandleReviewMail(m))
+            ADD_FAILURE() << "unexpected mail " << m->Cmd;
         H_MEMORY_vDumpMail(msg);
     }
 }

@@ -1,0 +1,5 @@
+#include "livemap/u_livemapper.h"
+
+BOOLEAN U_LIVEMAPPER_bCloseLog(void) {
+    return TRUE;
+}

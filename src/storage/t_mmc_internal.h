@@ -1,0 +1,27 @@
+#pragma once
+// What the card modules share among themselves.
+
+#include <string>
+
+#include "storage/t_mmc.h"
+
+// Changes a slot's flags as one step.
+template <typename F>
+void T_MMC_vUpdateCardFlags(int nSlot, F change) {
+    CARD_FLAGS f = T_MMC_sCardFlags(nSlot);
+    change(f);
+    T_MMC_vSetCardFlags(nSlot, f);
+}
+// Bits 1 and 2 set, 0, 3 and 4 clear; bit 5 kept.
+void T_MMC_vSetGoneFlags(int nSlot);
+// The slot's card root with its trailing "/", as a string.
+std::string T_MMC_sCardRoot(int nSlot);
+// Takes the slot's card out of service for a remount job or because it went.
+void T_MMC_vTakeOutOfService(int nSlot);
+void T_MMC_vSetCardUnmounted(int nSlot, BOOLEAN bUnmounted);
+// The picture load mail (CMD_ID_LOAD_BMP): loads, acknowledges, asks for a redraw.
+void T_MMC_vHandleLoadBitmap(GENERIC_MESSAGE* pMsg);
+// Of the snapshot and thumbnail code (storage/standin_review.h), which cannot share a unit with
+// the navigation store's headers.
+BOOLEAN T_MMC_bHandleReviewMail(GENERIC_MESSAGE* pMsg);
+void T_MMC_vRescanThumbnails(void);

@@ -1,0 +1,106 @@
+// tools/tide_predict as a user runs it: date conversions, and the harmonic stations of a card
+// written by tools/vkit_gen.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fixtures/run_program.h"
+#include "fixtures/test_paths.h"
+#include "fixtures/test_runtime.h"
+
+namespace {
+
+std::string predictProgram() {
+    const std::string bin = TESSIX_BIN;
+    return bin.substr(0, bin.rfind('/')) + "/tools/tide_predict";
+}
+
+int predict(const std::vector<std::string>& args, std::string* out) {
+    std::vector<std::string> argv = {predictProgram()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return tessix_test::runProgram(argv, "", out);
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> v;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) v.push_back(l);
+    return v;
+}
+
+TEST(TidePredictTool, DateConversions) {
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+    } cases[] = {
+        {{"date", "--seconds", "0"}, 0, "010170 000000\n"},
+        {{"date", "--seconds", "946684800", "--offset", "3600"}, 0, "010100 010000\n"},
+        {{"date", "--seconds", "-1"}, 1, "result 4\n"},
+        {{"date", "--date", "290200", "--time", "0"}, 0, "951782400\n"},
+        {{"date", "--date", "290201", "--time", "0"}, 1, "result 3\n"},
+        {{"date", "--date", "10170", "--time", "120000", "--offset", "3600"}, 0, "39600\n"},
+        {{"date", "--date", "10170"}, 0, "0\n"},
+        {{"date"}, 2, ""},
+        {{"date", "--seconds", "1", "--date", "10170"}, 2, ""},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        EXPECT_EQ(predict(c.args, &out), c.status) << c.args[1];
+        EXPECT_EQ(out, c.out) << c.args[1];
+    }
+}
+
+TEST(TidePredictTool, HarmonicStationsOfAGeneratedCard) {
+    tessix_test::TempDir dir;
+    const std::string card = dir.file("ports.bin");
+    std::string out;
+    ASSERT_EQ(tessix_test::runProgram({"/usr/bin/python3", std::string(TESSIX_SOURCE_DIR) + "/tools/vkit_gen",
+                                       "--ports", card},
+                                      "", &out),
+              0);
+    // Tide item 6, records at 12 + 6 (n - 1); current item 10.
+    ASSERT_EQ(predict({card, "harmonic", "--item", "6", "--offset", "18", "--date", "150612", "--time", "0", "--hours",
+                       "25", "--step", "5"},
+                      &out),
+              0);
+    const auto series = lines(out);
+    ASSERT_EQ(series.size(), 100u);
+    EXPECT_EQ(series[1].substr(0, 13), "UP_TIDE 1500 ");
+    EXPECT_EQ(series[99].substr(0, 15), "UP_TIDE 244500 ");
+    ASSERT_EQ(predict({card, "harmonic", "--item", "6", "--offset", "18", "--date", "150612", "--time", "0", "--daily"},
+                      &out),
+              0);
+    int events = 0;
+    for (const std::string& l : lines(out)) events += l.rfind("HIGH_TIDE", 0) == 0 || l.rfind("LOW_TIDE", 0) == 0;
+    EXPECT_GE(events, 3);
+    // The secondary missing its low-water offset: single values refused, the day's list given.
+    EXPECT_EQ(predict({card, "harmonic", "--item", "6", "--offset", "36", "--date", "150612", "--time", "0"}, &out), 1);
+    EXPECT_EQ(out, "status 0x10010017\n");
+    EXPECT_EQ(predict({card, "harmonic", "--item", "6", "--offset", "36", "--date", "150612", "--time", "0", "--daily"},
+                      &out),
+              0);
+    EXPECT_EQ(out.find("LOW_TIDE"), std::string::npos);
+    // Currents: a reversing station's day, a rotary station at noon, a date before 2000.
+    EXPECT_EQ(predict({card, "harmonic", "--item", "10", "--offset", "12", "--date", "150612", "--time", "0",
+                       "--daily", "--current"},
+                      &out),
+              0);
+    EXPECT_NE(out.find("MAX_FLOOD"), std::string::npos);
+    EXPECT_EQ(predict({card, "harmonic", "--item", "10", "--offset", "30", "--date", "150612", "--time", "120000",
+                       "--current"},
+                      &out),
+              0);
+    EXPECT_EQ(lines(out).size(), 1u);
+    EXPECT_EQ(predict({card, "harmonic", "--item", "10", "--offset", "12", "--date", "311299", "--time", "0",
+                       "--current"},
+                      &out),
+              1);
+    EXPECT_EQ(out, "status 0x10021\n");
+    EXPECT_EQ(predict({card, "harmonic", "--item", "6"}, &out), 2);
+}
+
+}  // namespace
