@@ -47,6 +47,8 @@ protected:
         U_CONVERT_vInitialiseConversionUtility();
         m_capture->addTab(Chart_Tab);
         m_capture->addTab(Zvl_Chart_Tab);
+        // Charts of the vector chart kit, as the chart task chooses without an engine map.
+        U_CHART_GENERIC_vSetChartSourceZadavezor();
     }
     void TearDown() override {
         T_CHART_vSetZVLLegacyCardAvailable(FALSE);

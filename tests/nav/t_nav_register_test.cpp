@@ -44,6 +44,8 @@ protected:
         m_capture->addTab(Alarms);
         put("CCST", STATE_NORMAL_RUN);
         put("SMDL", MODEL_DEFAULT);
+        // Charts of the vector chart kit, as the chart task chooses without an engine map.
+        U_CHART_GENERIC_vSetChartSourceZadavezor();
     }
     static void put(const char (&k)[5], U32 v) { H_DATABASE_bUpdateValueU32(FCC(k), v, P_NORMAL); }
     size_t detect() { return m_capture->run(T_NAV_vHandleGPSDetected); }
