@@ -356,7 +356,3 @@ const char* U_CHART_GENERIC_pcChartCardName(U32 u32Device) {
     log_me("[%d]%s: cpCardName %s length %d", __LINE__, __func__, name, (int)strlen(name));
     return name;
 }
-
-U32 U_CHART_GENERIC_u32UpdateVossartEmbeddedData(const char*) {
-    return 0;
-}

@@ -96,7 +96,8 @@ U32 U_CHART_GENERIC_u32GetUpdateMapdataPercent(void);
 U32 U_CHART_GENERIC_u32InitVossartLibrary(U32 a);
 BOOLEAN U_CHART_GENERIC_bSetVossartGPSTimeInSec(U32 u32GpsTimeInSec);
 U32 U_CHART_GENERIC_u32InitUpdateMapdata(void);
-// Replaces the internal base map by the one in cFromPath (the mounted update card): 0 when the
+// Replaces the internal base map by the one in cFromPath (the unit path of the mounted update
+// card, "/mnt/mmc_ext4/"): 0 when the
 // new map is in place, non-zero (logged) when it is not, the old map then kept.
 U32 U_CHART_GENERIC_u32UpdateVossartEmbeddedData(const char* cFromPath);
 // The two halves of the update: 0 on success.
