@@ -7,7 +7,6 @@ namespace {
 std::atomic<bool> s_bVectorCard{false};
 std::atomic<bool> s_bLegacyCard{false};
 std::atomic<S32> s_as32LakeRecords[2] = {{0}, {0}};
-std::atomic<U32> s_u32LayerRecords{0};
 }  // namespace
 
 BOOLEAN T_CHART_bZVLVectorCardAvailable(void) {
@@ -42,14 +41,6 @@ void T_CHART_SELECT_vCleanUp(void) {}
 void T_CHART_SELECT_vSetupMenuBase(void) {}
 void T_CHART_SELECT_vSetupMenuOverlayMain(void) {}
 void T_CHART_SELECT_vSetupMenuOverlayEskerrit(void) {}
-
-U32 U_CHART_GENERIC_u32NumOfRecords(void) {
-    return s_u32LayerRecords.load();
-}
-
-void U_CHART_GENERIC_vSetNumOfRecords(U32 u32Records) {
-    s_u32LayerRecords = u32Records;
-}
 
 BOOLEAN T_CHART_bZadavezorCardAvailable(void) {
     return FALSE;

@@ -19,9 +19,6 @@ void T_CHART_SELECT_vCleanUp(void);
 void T_CHART_SELECT_vSetupMenuBase(void);
 void T_CHART_SELECT_vSetupMenuOverlayMain(void);
 void T_CHART_SELECT_vSetupMenuOverlayEskerrit(void);
-// Records of the lake library's layer list: what a test set.
-U32 U_CHART_GENERIC_u32NumOfRecords(void);
-void U_CHART_GENERIC_vSetNumOfRecords(U32 u32Records);
 // No Zadavezor card of either kind is found yet (the chart task that answers from the card scan,
 // T_CHART_READB_bIsChartCard, is not built).
 BOOLEAN T_CHART_bZadavezorCardAvailable(void);

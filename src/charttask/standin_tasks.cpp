@@ -3,6 +3,7 @@
 #include "chartsource/t_chart_layer.h"
 #include "chartsource/t_chart_readb.h"
 #include "chartsource/u_chart_cache.h"
+#include "charttask/standin_chartimage.h"
 #include "charttask/t_chart.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
@@ -33,8 +34,9 @@ void vLoadVectorCharts() {
 
 }  // namespace
 
-// Of the chart display task only its vector chart bookkeeping runs: the card scan at start and
-// whenever a card comes or goes, the layer group keys, and the custom layer menu of detail level 4.
+// Of the chart display task only its vector chart bookkeeping and its chart source run: the card
+// scan at start and whenever a card comes or goes, the layer group keys, the custom layer menu of
+// detail level 4, and the engine chart opened at start and after a change of the chart selection.
 void T_CHART_vMain(void) {
     const SEMA waits[] = {SEMA_MBOX_CHART, 0};
     for (;;) {
@@ -48,12 +50,16 @@ void T_CHART_vMain(void) {
                 H_DATABASE_bRegisterForDataWithConditions(FCC("CSD1"), M_CHART, TRUE, FALSE, FALSE);
                 H_DATABASE_bRegisterForDataWithConditions(FCC("SCDL"), M_CHART, TRUE, FALSE, FALSE);
                 vLoadVectorCharts();
+                H_DATABASE_bRegisterForDataWithConditions(FCC("SCSL"), M_CHART, TRUE, FALSE, FALSE);
+                T_CHART_vSetupChartSource();
             } else if (cmd == CMD_ID_RESET_POS) {
                 T_CHART_LAYER_vSetupDatabaseItems(TRUE);
             } else if (cmd == CMD_ID_NEW_DATA) {
                 const auto* d = reinterpret_cast<const MESSAGE_NEW_DATA*>(msg);
                 if (d->FourCharId == FCC("CSD0") || d->FourCharId == FCC("CSD1"))
                     vLoadVectorCharts();
+                else if (d->FourCharId == FCC("SCSL"))
+                    T_CHART_vSetupChartSource();
                 else if (d->FourCharId == FCC("SCDL"))
                     T_CHART_LAYER_vSetupCustomChartLayerMenu(d->dbValue.u32Val == 4 ? TRUE : FALSE);
                 else

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "charttask/standin_chartimage.h"
 #include "graphics/g_box.h"
 #include "graphics/g_color.h"
 #include "nav/t_nav.h"
@@ -90,6 +91,7 @@ void vDrawPane(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec) {
     }
     // The live map lies under the navigation overlays; the left image of two charts is the main pane.
     const bool main = !T_NAV_bIsMyChartPlusChartView(U_VIEW_eCurrentView()) || left;
+    T_CHART_vDrawSourceChart(&nvi, pBitmap, main ? FALSE : TRUE);
     T_NAV_vRenderZQL(&nvi, pBitmap, centre.x, centre.y, pBitmap->s32ClipLeft, pBitmap->s32ClipBottom, width,
                      height, main ? TRUE : FALSE);
     T_NAV_vDrawChartOverlay(&nvi, TRUE, left ? TRUE : FALSE);

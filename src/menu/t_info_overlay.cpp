@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "base/u_nav.h"
-#include "chartsource/standin_databox.h"
+#include "chartsource/u_chart_generic.h"
 #include "graphics/g_box.h"
 #include "graphics/g_icon.h"
 #include "graphics/g_line.h"

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "base/u_wstring.h"
-#include "chartsource/standin_msgbox.h"
 #include "chartsource/u_chart_generic.h"
 #include "graphics/g_fonts.h"
 #include "graphics/g_truetype.h"

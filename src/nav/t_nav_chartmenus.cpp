@@ -7,7 +7,8 @@
 
 #include "base/u_wstring.h"
 #include "chartsource/standin_cards.h"
-#include "chartsource/standin_databox.h"
+#include "chartsource/u_chart_generic_layers.h"
+#include "chartsource/u_chart_generic.h"
 #include "chartsource/t_chart_layer.h"
 #include "charttask/standin_chartview.h"
 #include "lakechart/standin_lakelist.h"

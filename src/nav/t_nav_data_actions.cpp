@@ -6,7 +6,7 @@
 #include "base/gp_navig.h"
 #include "base/u_nav.h"
 #include "chartsource/standin_chartinfo.h"
-#include "chartsource/standin_remote.h"
+#include "chartsource/u_chart_generic.h"
 #include "menu/u_dialog.h"
 #include "menu/u_info.h"
 #include "menu/u_menu_fonts.h"

@@ -9,7 +9,7 @@
 #include "base/gp_navig.h"
 #include "base/u_nav.h"
 #include "base/u_wstring.h"
-#include "chartsource/standin_remote.h"
+#include "chartsource/u_chart_generic.h"
 #include "charttask/standin_rerender.h"
 #include "graphics/raster/gp_gl.h"
 #include "history/t_n_history_cursor.h"

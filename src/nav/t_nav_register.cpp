@@ -6,7 +6,7 @@
 #include <initializer_list>
 
 #include "chartsource/standin_cards.h"
-#include "chartsource/standin_databox.h"
+#include "chartsource/u_chart_generic.h"
 #include "charttask/standin_chartview.h"
 #include "history/t_n_history.h"
 #include "history/t_n_history_downscan.h"

@@ -6,7 +6,7 @@
 #include <initializer_list>
 
 #include "base/u_wstring.h"
-#include "chartsource/standin_remote.h"
+#include "chartsource/u_chart_generic.h"
 #include "charttask/standin_remote.h"
 #include "graphics/g_color.h"
 #include "graphics/g_fonts.h"

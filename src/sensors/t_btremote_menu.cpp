@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <mutex>
 
-#include "chartsource/standin_remote.h"
+#include "chartsource/u_chart_generic.h"
 #include "history/t_n_history.h"
 #include "menu/u_menu.h"
 #include "menu/u_menu_priority.h"

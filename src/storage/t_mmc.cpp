@@ -36,6 +36,7 @@
 #include "runtime/lsvc_objects.h"
 #include "runtime/model.h"
 #include "runtime/system_state.h"
+#include "storage/standin_chartcard.h"
 #include "storage/t_mmc_internal.h"
 #include "storage/u_emmc.h"
 #include "texts/u_text_card.h"
@@ -481,6 +482,7 @@ void T_MMC_vCheckCards(void) {
         bringIntoService(slot);
     }
     s_bSDcardInitCheck = FALSE;
+    T_MMC_vFollowMapUpdate();
 }
 
 void T_MMC_vMain(void) {

@@ -156,8 +156,8 @@ void unmountSecond(int slot) {
 }
 
 int updateChartData(void*) {
-    const std::string path = DD_PATH_sDevicePath("/mnt/mmc_ext4/");
-    U_CHART_GENERIC_u32UpdateVossartEmbeddedData(path.c_str());
+    // The chart source places unit paths under the device root itself.
+    U_CHART_GENERIC_u32UpdateVossartEmbeddedData("/mnt/mmc_ext4/");
     return 0xFF;
 }
 

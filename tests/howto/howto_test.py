@@ -855,6 +855,32 @@ def case_tide_secondary(co, blocks):
     expect(out.split("\n")[:3] == ["Current 5", "Previous 4", "range -1000 1000"], out)
 
 
+def case_engine_base_map(co, blocks):
+    (block,) = blocks
+    folder, make, run = block.split("\n")
+    co.shell(folder)
+    co.shell(make)
+    for name in ("unified-basemap-r1.jub", "unified-basemap-r1.k01", "unified-basemap-r1.k02"):
+        expect(os.path.isfile(co.path("var/root/usr/tessix/Vossart/" + name)), f"chart_gen wrote no {name}")
+    # The run line as a unit with the key device, which takes it past the splash screen, the
+    # disclaimer and the quick set-up of a first start to the running state, where the chart task starts.
+    expect(run == "TESSIX_DISPLAY=none TESSIX_SCREENSHOT=$PWD/var/screen.png scripts/run", run)
+    unit = co.start(env={"TESSIX_SCREENSHOT": co.path("var/screen.png")})
+    unit.leave_splash()
+    taken = r"has valid jub base map \S*/usr/tessix/Vossart/unified-basemap-r1\.jub, valid 1 part 590843"
+    for _ in range(10):
+        if re.search(taken, unit.log()):
+            break
+        unit.key("exit")
+        time.sleep(2)
+    # The chart panes, and with them the engine's passes, come with a GPS fix, which this block does
+    # not feed; the drawing is the chart source's own tests'.
+    unit.wait_log(taken, timeout=30)
+    expect(co.eventually(lambda: os.path.exists(co.path("var/screen.png")), timeout=30), "no screenshot")
+    expect(png_size(co.path("var/screen.png")) == (800, 480), "not an 800 x 480 screen")
+    unit.interrupt()
+
+
 # Each case: the blocks it runs as (heading, first-line start), and its function.
 CASES = {
     "first_start": ([("Starting on a PC", "scripts/run"),
@@ -912,6 +938,7 @@ CASES = {
     "tide_predict": ([("Tide predictions from a card", "python3 tools/vkit_gen --ports")], case_tide_predict),
     "almanac": ([("Navigation data boxes and the almanac", "Sunrise Today:")], case_almanac),
     "livemap_render": ([("Live depth map", "mkdir -p var/livemap")], case_livemap_render),
+    "engine_base_map": ([("The engine base map", "mkdir -p var/root/usr/tessix/Vossart")], case_engine_base_map),
 }
 
 # Programs a case runs besides tessix and set_setting.
@@ -942,7 +969,8 @@ EXTRA_PROGRAMS = {"sonar_tools": ["tools/tx_block", "tools/sonar_chain"],
                   "tide_secondary": ["tools/tide_engine"],
                   "tide_predict": ["tools/tide_predict"],
                   "almanac": ["tools/almanac"],
-                  "livemap_render": ["tools/livemap"]}
+                  "livemap_render": ["tools/livemap"],
+                  "engine_base_map": ["tools/chart_gen"]}
 SKIPPED = 77
 
 # Blocks that are not how-tos to run here, with the reason.

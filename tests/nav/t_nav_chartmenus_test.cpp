@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "chartsource/standin_cards.h"
-#include "chartsource/standin_databox.h"
+#include "chartsource/u_chart_generic.h"
+#include "chartsource/u_chart_generic_layers.h"
 #include "charttask/standin_chartview.h"
 #include "fixtures/registration_capture.h"
 #include "fixtures/test_runtime.h"
@@ -30,6 +31,13 @@ using tessix_test::RegistrationCapture;
 
 TESSIX_PROCESS_PER_TEST(NavChartMenus);
 
+// A layer list of n records in one group.
+void setLayerRecords(U32 n) {
+    U_CHART_GENERIC_vResetLayerLists();
+    for (U32 i = 0; i < n; i++) U_CHART_GENERIC_pAppendLayerRecord();
+    U_CHART_GENERIC_vSetLayerListLoaded(1);
+}
+
 class NavChartMenus : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -39,6 +47,8 @@ protected:
         U_CONVERT_vInitialiseConversionUtility();
         m_capture->addTab(Chart_Tab);
         m_capture->addTab(Zvl_Chart_Tab);
+        // Charts of the vector chart kit, as the chart task chooses without an engine map.
+        U_CHART_GENERIC_vSetChartSourceZadavezor();
     }
     void TearDown() override {
         T_CHART_vSetZVLLegacyCardAvailable(FALSE);
@@ -315,7 +325,7 @@ class NavLakeChartItems : public NavChartMenus, public ::testing::WithParamInter
 TEST_P(NavLakeChartItems, FollowTheLayersAndTheSelection) {
     const LakeCase& c = GetParam();
     put("SCSL", c.selection);
-    U_CHART_GENERIC_vSetNumOfRecords(c.records);
+    setLayerRecords(c.records);
     U_CHART_GENERIC_vSetLakeListRecords(0, 3);
     H_DATABASE_bUpdateValueBoolean(FCC("CSD0"), c.card ? TRUE : FALSE, P_NORMAL);
     H_DATABASE_bUpdateValueS32(FCC("SCB1"), c.base, P_NORMAL);
@@ -386,7 +396,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(NavChartMenus, OverlayIndexOutsideTheLibraryBecomesNone) {
     for (S32 stored : {-2, -1, 0, 8, 9, 40}) {
         put("SCSL", kLegacy);
-        U_CHART_GENERIC_vSetNumOfRecords(9);
+        setLayerRecords(9);
         H_DATABASE_bUpdateValueS32(FCC("CLMO"), stored, P_NORMAL);
         H_DATABASE_bUpdateValueS32(FCC("CLRO"), stored, P_NORMAL);
         m_capture->run([] {

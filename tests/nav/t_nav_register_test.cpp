@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "chartsource/standin_cards.h"
-#include "chartsource/standin_databox.h"
+#include "chartsource/u_chart_generic.h"
 #include "fixtures/registration_capture.h"
 #include "fixtures/test_runtime.h"
 #include "menu/t_info.h"
@@ -44,6 +44,8 @@ protected:
         m_capture->addTab(Alarms);
         put("CCST", STATE_NORMAL_RUN);
         put("SMDL", MODEL_DEFAULT);
+        // Charts of the vector chart kit, as the chart task chooses without an engine map.
+        U_CHART_GENERIC_vSetChartSourceZadavezor();
     }
     static void put(const char (&k)[5], U32 v) { H_DATABASE_bUpdateValueU32(FCC(k), v, P_NORMAL); }
     size_t detect() { return m_capture->run(T_NAV_vHandleGPSDetected); }

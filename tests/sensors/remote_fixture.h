@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "chartsource/u_chart_generic.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
 #include "menu/u_menu.h"
@@ -38,6 +39,8 @@ protected:
         put("TKBD", M_KEYB);
         putS("CVEW", 21);
         putS("CVAS", SPLIT_FULL_WINDOW);
+        // Charts of the vector chart kit, as the chart task chooses without an engine map.
+        U_CHART_GENERIC_vSetChartSourceZadavezor();
         preset();
         L_MBOX_DefineSema(M_BT_REMOTE, SEMA_MBOX_BTREMOTE);
         ASSERT_EQ(L_TASK_Start(BTREMOTETASK), lsSUCCESS);

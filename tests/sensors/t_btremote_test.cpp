@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "chartsource/u_chart_generic.h"
 #include "fixtures/test_runtime.h"
 #include "graphics/canvas.h"
 #include "graphics/g_color.h"
@@ -294,6 +295,10 @@ TEST_F(RemoteKeys, ViewClassFollowsViewAndPane) {
         view(c.view, c.split);
         EXPECT_EQ(T_BTREMOTE_eActiveView(), c.cls) << c.view << " pane " << c.split;
     }
+    // The chart panes of the engine or a lake chart are of another class.
+    U_CHART_GENERIC_vSetChartSourceMode(CSM_VOSSARTBASEMAP);
+    view(76, SPLIT_RIGHT_WINDOW);
+    EXPECT_EQ(T_BTREMOTE_eActiveView(), REMOTE_VIEW_CHART_VORN);
 }
 
 TEST_F(RemoteKeys, VKSideStepsTheSettingOfTheActivePane) {

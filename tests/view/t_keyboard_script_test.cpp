@@ -12,6 +12,7 @@
 #include "chartsource/u_chart_generic.h"
 #include "fixtures/test_runtime.h"
 #include "runtime/h_database.h"
+#include "runtime/system_state.h"
 #include "view/t_keyboard_pos.h"
 
 namespace {
@@ -69,6 +70,7 @@ protected:
         H_DATABASE_vInit();
         put("SDBV", 1);
         put("PPOS", 0);
+        put("CCST", STATE_POINT_OF_SALE);  // the script's lake-chart demo flag is kept only there
         T_KEYBOARD_vSetPOSScriptHooks(&kHooks);
         g_pressed.clear();
         g_photos.clear();
@@ -259,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
              {100, 100, 100, 100, 100, 100},
              NO_ERROR,
              [] {
-                 EXPECT_TRUE(U_CHART_GENERIC_bGetPOSMode());
+                 EXPECT_TRUE(U_CHART_GENERIC_bIsPOSMode());
                  EXPECT_EQ((S32)fetch("CVEW"), STARTUP_SPLASH_VIEW_PRIORITY);
                  EXPECT_GE(T_KEYBOARD_psPOSScriptState()->exitBoxAnchor.x, 0);
                  EXPECT_EQ(T_KEYBOARD_psPOSScriptState()->exitBoxAnchor.y, 0);
@@ -268,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
              "TARNMARKON\nTARNMARKOFF",
              {100, 100},
              NO_ERROR,
-             [] { EXPECT_FALSE(U_CHART_GENERIC_bGetPOSMode()); }}),
+             [] { EXPECT_FALSE(U_CHART_GENERIC_bIsPOSMode()); }}),
     [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
 TEST_F(Script, ReadsLinesWithTheirOffsets) {

@@ -137,7 +137,7 @@ int usage() {
             "small|frames|contours|points|segments|large|image|seeds|enc|enctiles|s52cases|dicts|records|"
             "features|"
             "tiles|"
-            "presentation|themes|settings|sets|tides DIR\n");
+            "presentation|themes|settings|sets|tides|basemap DIR\n");
     return 1;
 }
 
@@ -162,6 +162,23 @@ int main(int argc, char** argv) {
         tessix_test::FrameChartSpec spec;
         spec.level = 4;
         ok = writeChart(tessix_test::frameChart(spec), dir + "/frames.jub") && writeFrameAreas(spec, dir);
+    } else if (what == "basemap") {
+        // The engine base map as the unit finds it in its chart folder: the world's frames under
+        // the base map's part number and stem, in a chart file and two segment files.
+        tessix_test::FrameChartSpec spec;
+        spec.level = 4;
+        ChartWriter w = tessix_test::frameChart(spec);
+        w.header.partNumberMajor = 590843;
+        w.header.partNumberMinor = 7;
+        w.header.buildNumber = 1234;
+        ok = writeChart(w, dir + "/unified-basemap-r1.jub");
+        // Two segment files beside it, as a map data update copies them (the chart uses none).
+        for (int i = 1; i <= 2 && ok; i++) {
+            FILE* f = fopen((dir + "/unified-basemap-r1.k0" + std::to_string(i)).c_str(), "wb");
+            const std::vector<char> filler(16384, (char)i);
+            ok = f && fwrite(filler.data(), 1, filler.size(), f) == filler.size();
+            if (f && fclose(f) != 0) ok = false;
+        }
     } else if (what == "contours") {
         ok = writeChart(tessix_test::sampleContourChart(), dir + "/contours.jub");
     } else if (what == "points") {
@@ -197,7 +214,7 @@ int main(int argc, char** argv) {
     const int tides = chartGenTides(what, dir, writeChart, writeImage);
     if (records < 0 && tiles < 0 && presentation < 0 && sets < 0 && tides < 0 && what != "small" &&
         what != "segments" && what != "large" && what != "image" && what != "enc" && what != "enctiles" &&
-        what != "s52cases" && what != "frames" && what != "contours" && what != "points")
+        what != "s52cases" && what != "frames" && what != "contours" && what != "points" && what != "basemap")
         return usage();
     return ok && records <= 0 && tiles <= 0 && presentation <= 0 && sets <= 0 && tides <= 0 ? 0 : 1;
 }
