@@ -63,6 +63,13 @@ void currentSample(CURRENT* r, S64 local, SLONG speed, UINT16 flood, UINT16 ebb)
     r->Direction = speed > -kWeak && speed < kWeak ? 0 : (speed >= 0 ? flood : ebb);
 }
 
+// A rotary event's kind, speed and direction; a weak stream has no direction.
+void rotarySample(CURRENT* r, const ROTARY_EVENT& e) {
+    r->Type = (unsigned char)e.Type;
+    r->Intensity = e.Speed * 0.001;
+    r->Direction = e.Speed >= kWeak ? e.Direction : 0;
+}
+
 // Events one search at a time: search(t, out) fills one record from engine time t and answers the
 // engine time of the event found; the next search starts gap seconds later.
 template <typename Record, typename Search>
@@ -296,9 +303,7 @@ void TC_next_primary_rotaries(const ROTARY_STATION* station, SLONG start, CURREN
     eventsOneByOne(start, station->AxisA.Harmonics.ZoneShift, out, count, NOCURR, 3600, [&](ULONG t, CURRENT* r) {
         ROTARY_EVENT e;
         next_primary_rotary(&e, station, t, work);
-        r->Type = (unsigned char)e.Type;
-        r->Intensity = e.Speed * 0.001;
-        r->Direction = e.Speed >= kWeak ? e.Direction : 0;
+        rotarySample(r, e);
         return e.Time;
     });
 }
@@ -310,10 +315,8 @@ void TC_next_secondary_rotaries(const SECONDARY_CURRENT_STATION* station, SLONG 
         next_secondary_rotaries(station, t, found, n, work);
         for (ULONG k = 0; k < n; k++) {
             CURRENT& r = out[from + k];
-            r.Type = (unsigned char)found[k].Type;
+            rotarySample(&r, found[k]);
             r.Time = (SLONG)localOf(found[k].Time, station->ZoneShift);
-            r.Intensity = found[k].Speed * 0.001;
-            r.Direction = found[k].Speed >= kWeak ? found[k].Direction : 0;
         }
         return found[n - 1].Time;
     });

@@ -20,6 +20,12 @@ using namespace tessix_test;
 
 namespace {
 
+std::vector<U8> image(size_t n, U8 seed) {
+    std::vector<U8> v(n);
+    for (size_t i = 0; i < n; i++) v[i] = (U8)(i * 13 + seed + i / 4096);
+    return v;
+}
+
 class EmmcTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -35,6 +41,16 @@ protected:
         unsetenv("TESSIX_CWD");
     }
     std::string storage() const { return root.file("dev/mmcblk3"); }
+    // Internal storage of 2 MiB + 64 KiB holding the ZVBMAP signature block at 1 MiB + 32 KiB, and
+    // the signature file that says so.
+    std::vector<U8> signedStorage(U8 seed) {
+        std::vector<U8> raw = image((2u << 20) + (64u << 10), seed);
+        memcpy(&raw[(1u << 20) + (32u << 10)], kZvbmap, sizeof kZvbmap - 1);
+        writeBytes(storage(), raw);
+        writeFile(data.file("emmc.sig"), kZvbmap);
+        return raw;
+    }
+    static constexpr char kZvbmap[] = "EMMC_SIGNATURE_ZVBMAP";
     TempDir root, data, card;
 };
 
@@ -103,12 +119,6 @@ TEST_F(EmmcTest, StateFromSignatureFile) {
     EXPECT_STREQ(U_EMMC_pcGetEmmcStateText((EMMC_STATE)6), "eMMC Blank");
 }
 
-std::vector<U8> image(size_t n, U8 seed) {
-    std::vector<U8> v(n);
-    for (size_t i = 0; i < n; i++) v[i] = (U8)(i * 13 + seed + i / 4096);
-    return v;
-}
-
 TEST_F(EmmcTest, ApplyAndRun) {
     const std::vector<U8> img = image((3u << 20) + 1000, 1);
     writeBytes(card.file("img.bin"), img);
@@ -175,12 +185,7 @@ TEST_F(EmmcTest, ApplyAndRun) {
 }
 
 TEST_F(EmmcTest, ImageStopsAtSignatureBlock) {
-    // Internal storage of 2 MiB + 64 KiB, the signature block at 1 MiB + 32 KiB.
-    std::vector<U8> raw = image((2u << 20) + (64u << 10), 3);
-    const char sig[] = "EMMC_SIGNATURE_ZVBMAP";
-    memcpy(&raw[(1u << 20) + (32u << 10)], sig, sizeof sig - 1);
-    writeBytes(storage(), raw);
-    writeFile(data.file("emmc.sig"), sig);
+    std::vector<U8> raw = signedStorage(3);
     char file[] = "out.bin", signature[] = "EMMC_SIGNATURE_ZVBMAP";
     EMMC_INF_DATA d = {file, signature, EMMC_METHOD_IMAGE};
     ASSERT_TRUE(U_EMMC_bApplies(&d));
@@ -197,11 +202,7 @@ TEST_F(EmmcTest, ImageStopsAtSignatureBlock) {
 // A card that takes only part of the image fails the operation: no "DONE" over a cut image. The
 // card is full here through the process's file size limit.
 TEST_F(EmmcTest, ImagingOntoAFullCardFails) {
-    std::vector<U8> raw = image((2u << 20) + (64u << 10), 5);
-    const char sig[] = "EMMC_SIGNATURE_ZVBMAP";
-    memcpy(&raw[(1u << 20) + (32u << 10)], sig, sizeof sig - 1);
-    writeBytes(storage(), raw);
-    writeFile(data.file("emmc.sig"), sig);
+    signedStorage(5);
     char file[] = "out.bin", signature[] = "EMMC_SIGNATURE_ZVBMAP";
     EMMC_INF_DATA d = {file, signature, EMMC_METHOD_IMAGE};
     ASSERT_TRUE(U_EMMC_bApplies(&d));
