@@ -396,7 +396,10 @@ U32 U_CHART_GENERIC_CopyAllChartFile(const char* inDirectoryPath) {
     if (ok) {
         // Segments first: the chart file's name makes the map visible.
         for (size_t i = names.size(); i-- > 0 && ok;)
-            if (rename(written[i].c_str(), (to + names[i]).c_str()) != 0) ok = false;
+            if (rename(written[i].c_str(), (to + names[i]).c_str()) != 0) {
+                log_me("[%d]%s: cannot rename %s: %s", __LINE__, __func__, written[i].c_str(), strerror(errno));
+                ok = false;
+            }
     }
     if (!ok) {
         for (const std::string& temp : written) unlink(temp.c_str());

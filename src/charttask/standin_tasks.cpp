@@ -50,7 +50,12 @@ void T_CHART_vMain(void) {
                 H_DATABASE_bRegisterForDataWithConditions(FCC("CSD1"), M_CHART, TRUE, FALSE, FALSE);
                 H_DATABASE_bRegisterForDataWithConditions(FCC("SCDL"), M_CHART, TRUE, FALSE, FALSE);
                 vLoadVectorCharts();
-                H_DATABASE_bRegisterForDataWithConditions(FCC("SCSL"), M_CHART, TRUE, FALSE, FALSE);
+                // A map data update writes the selection back unchanged to have the charts
+                // reloaded, so the key must exist: the chart-source menu creates it at "Auto".
+                U32 selection = 0;
+                if (!H_DATABASE_bFetchU32(FCC("SCSL"), &selection))
+                    H_DATABASE_bUpdateEverythingU32(FCC("SCSL"), 0, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+                H_DATABASE_bRegisterForDataWithConditions(FCC("SCSL"), M_CHART, TRUE, FALSE, TRUE);
                 T_CHART_vSetupChartSource();
             } else if (cmd == CMD_ID_RESET_POS) {
                 T_CHART_LAYER_vSetupDatabaseItems(TRUE);

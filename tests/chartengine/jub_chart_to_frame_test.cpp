@@ -5,6 +5,7 @@
 #include <QtCore/QBuffer>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include "chartengine/files/jub_file_source.h"
@@ -233,6 +234,60 @@ TEST(WholeFrame, ViewOfALevelAndRotation) {
         EXPECT_DOUBLE_EQ(view->GetRotation(), c.radians) << c.rotationDegrees;
         EXPECT_EQ(view->GetFrameWidth(), 800);
     }
+}
+
+TEST(ChartToFrame, ChartInSegmentFilesDrawsAsInOneFile) {
+    // Small segments put tile blocks, their index and the presentation into different files, with
+    // blocks at the very start of a segment and gaps at the end of the one before.
+    tessix_test::FrameChartSpec whole;
+    whole.level = 4;
+    Chart one(tessix_test::frameChart(whole));
+    for (int64_t size : {9728, 13000, 16384}) {
+        tessix_test::FrameChartSpec split = whole;
+        split.segmentSize = size;
+        tessix_test::ChartWriter segmented = tessix_test::frameChart(split);
+        ASSERT_GT(segmented.segmentCount(), 1);
+        Chart many(segmented);
+        for (int level : {1, 3, 5}) {
+            const JubViewPtr view = viewAt(level, 4.3 / 8, 4.6 / 8, 400, 300, 0.3);
+            Frame a(one, view), b(many, view);
+            a.frame.RenderChartToFrame(JubViewOptionsPtr(), a.progress, true);
+            b.frame.RenderChartToFrame(JubViewOptionsPtr(), b.progress, true);
+            EXPECT_EQ(b.progress->m_tileCount, a.progress->m_tileCount) << level;
+            EXPECT_TRUE(*a.image == *b.image) << level << " " << size;
+        }
+    }
+}
+
+TEST(ChartToFrame, NightThemeDrawsTheSameAreasInItsOwnColours) {
+    tessix_test::FrameChartSpec spec;
+    spec.nightColours = true;
+    Chart chart(tessix_test::frameChart(spec));
+    const JubViewPtr view = viewAt(2, 0.27, 0.36, 400, 300);
+    // Pixels of each area colour (deep, shallow, land), then the background's. The engine's colours
+    // pass through RGB565.
+    const auto rgb565 = [](QRgb c) { return ((c >> 8) & 0xF800) | ((c >> 5) & 0x07E0) | ((c >> 3) & 0x001F); };
+    const auto counts = [&](const std::vector<uint32_t>& colours) {
+        Frame f(chart, view);
+        f.frame.RenderChartToFrame(JubViewOptionsPtr(), f.progress, true);
+        std::vector<int> n(colours.size());
+        std::map<QRgb, int> all;
+        for (int y = 0; y < f.image->height(); y++)
+            for (int x = 0; x < f.image->width(); x++) {
+                const QRgb p = f.image->pixel(x, y);
+                all[p]++;
+                for (size_t i = 2; i < colours.size(); i++) n[i] += rgb565(p) == rgb565(colours[i]);
+            }
+        n[0] = (int)std::max_element(all.begin(), all.end(), [](auto& l, auto& r) { return l.second < r.second; })->first;
+        return n;
+    };
+    ASSERT_TRUE(chart.set->SelectTheme("Small-Icons_Small-Text_Day_USA"));
+    const std::vector<int> day = counts(tessix_test::kFrameChartColours);
+    ASSERT_TRUE(chart.set->SelectTheme("Small-Icons_Small-Text_Night_USA"));
+    const std::vector<int> night = counts(tessix_test::frameChartNightColours());
+    EXPECT_GT(day[2] + day[3] + day[4], 1000);
+    EXPECT_EQ(std::vector<int>(night.begin() + 2, night.end()), std::vector<int>(day.begin() + 2, day.end()));
+    EXPECT_LT(qGray((QRgb)night[0]), qGray((QRgb)day[0]) / 2);
 }
 
 TEST(WholeFrame, PngOfTheLayeredRenderOrNothing) {

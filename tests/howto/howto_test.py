@@ -856,14 +856,14 @@ def case_tide_secondary(co, blocks):
 
 
 def case_engine_base_map(co, blocks):
-    (block,) = blocks
+    block, update = blocks
     folder, make, run = block.split("\n")
     co.shell(folder)
     co.shell(make)
     for name in ("unified-basemap-r1.jub", "unified-basemap-r1.k01", "unified-basemap-r1.k02"):
         expect(os.path.isfile(co.path("var/root/usr/tessix/Vossart/" + name)), f"chart_gen wrote no {name}")
-    # The run line as a unit with the key device, which takes it past the splash screen, the
-    # disclaimer and the quick set-up of a first start to the running state, where the chart task starts.
+    # The run line as a unit with the key device, which takes it past the splash screen and the
+    # disclaimer to where the chart task starts.
     expect(run == "TESSIX_DISPLAY=none TESSIX_SCREENSHOT=$PWD/var/screen.png scripts/run", run)
     unit = co.start(env={"TESSIX_SCREENSHOT": co.path("var/screen.png")})
     unit.leave_splash()
@@ -873,11 +873,29 @@ def case_engine_base_map(co, blocks):
             break
         unit.key("exit")
         time.sleep(2)
-    # The chart panes, and with them the engine's passes, come with a GPS fix, which this block does
-    # not feed; the drawing is the chart source's own tests'.
     unit.wait_log(taken, timeout=30)
+    # A GPS fix brings the chart panes, whose passes open the map and draw it.
+    expect(co.eventually(lambda: os.path.lexists(co.path("var/root/dev/ttyO5")), timeout=30), "no GPS link")
+    co.shell("printf '%s\\r\\n' '$GPRMC,101500,A,4530.000,N,08412.000,W,5.2,90.0,150624,,,A*50' "
+             "'$GPGGA,101500,4530.000,N,08412.000,W,1,08,0.9,176.0,M,-35.0,M,,*72' > var/fix.nmea; "
+             "while sleep 1; do cat var/fix.nmea; done > var/root/dev/ttyO5", background=True)
+    # EXIT leaves the quick set-up of the first start; the chart views come with the fix.
+    for _ in range(15):
+        if re.search(r"register Chart/", unit.log()):
+            break
+        unit.key("exit")
+        time.sleep(2)
+    unit.wait_log(r"create map file \S*/usr/tessix/Vossart/unified-basemap-r1\.jub", timeout=60)
+    unit.wait_log(r"total rendering time in ms \d+", timeout=30)
     expect(co.eventually(lambda: os.path.exists(co.path("var/screen.png")), timeout=30), "no screenshot")
     expect(png_size(co.path("var/screen.png")) == (800, 480), "not an 800 x 480 screen")
+    # The map data update from the update card's folder, taken at the card check of an insertion.
+    co.shell(update)
+    unit.wait_log(r"map data update done", timeout=60)
+    unit.wait_log(r"create map file \S*/usr/tessix/Vossart/unified-basemap-r2\.jub", timeout=60)
+    expect(sorted(os.listdir(co.path("var/root/usr/tessix/Vossart"))) ==
+           ["unified-basemap-r2.jub", "unified-basemap-r2.k01", "unified-basemap-r2.k02"],
+           "the internal folder does not hold the new map alone")
     unit.interrupt()
 
 
@@ -938,7 +956,8 @@ CASES = {
     "tide_predict": ([("Tide predictions from a card", "python3 tools/vkit_gen --ports")], case_tide_predict),
     "almanac": ([("Navigation data boxes and the almanac", "Sunrise Today:")], case_almanac),
     "livemap_render": ([("Live depth map", "mkdir -p var/livemap")], case_livemap_render),
-    "engine_base_map": ([("The engine base map", "mkdir -p var/root/usr/tessix/Vossart")], case_engine_base_map),
+    "engine_base_map": ([("The engine base map", "mkdir -p var/root/usr/tessix/Vossart"),
+                         ("The engine base map", "mkdir -p var/update")], case_engine_base_map),
 }
 
 # Programs a case runs besides tessix and set_setting.

@@ -167,18 +167,13 @@ int main(int argc, char** argv) {
         // the base map's part number and stem, in a chart file and two segment files.
         tessix_test::FrameChartSpec spec;
         spec.level = 4;
+        spec.segmentSize = 16384;
+        spec.nightColours = true;
         ChartWriter w = tessix_test::frameChart(spec);
         w.header.partNumberMajor = 590843;
         w.header.partNumberMinor = 7;
         w.header.buildNumber = 1234;
         ok = writeChart(w, dir + "/unified-basemap-r1.jub");
-        // Two segment files beside it, as a map data update copies them (the chart uses none).
-        for (int i = 1; i <= 2 && ok; i++) {
-            FILE* f = fopen((dir + "/unified-basemap-r1.k0" + std::to_string(i)).c_str(), "wb");
-            const std::vector<char> filler(16384, (char)i);
-            ok = f && fwrite(filler.data(), 1, filler.size(), f) == filler.size();
-            if (f && fclose(f) != 0) ok = false;
-        }
     } else if (what == "contours") {
         ok = writeChart(tessix_test::sampleContourChart(), dir + "/contours.jub");
     } else if (what == "points") {
