@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "accessory/accessory_link.h"
 #include "accessory/u_JSON_decoder.h"
 #include "accessory/u_JSON_encoder.h"
 #include "accessory/u_bluetooth_json_private.h"
@@ -498,23 +499,7 @@ void U_BLUETOOTH_JSON_vInitJsonMessage(jsonMessage* pMessage) {
 }
 
 BOOLEAN U_BLUETOOTH_JSON_bCompleteMessage(const U8* pu8Data, int nDataSize, int* pnStartIndex, int* pnMessageSize) {
-    *pnStartIndex = 0;
-    *pnMessageSize = 0;
-    if (!pu8Data || nDataSize <= 0) return FALSE;
-    int start = 0;
-    while (start < nDataSize && pu8Data[start] != '{') start++;
-    if (start == nDataSize) return FALSE;
-    *pnStartIndex = start;
-    int depth = 0;
-    for (int i = start; i < nDataSize; i++) {
-        if (pu8Data[i] == '{') {
-            depth++;
-        } else if (pu8Data[i] == '}' && --depth == 0) {
-            *pnMessageSize = i - start + 1;
-            return TRUE;
-        }
-    }
-    return FALSE;
+    return U_ACCESSORY_LINK_bCompleteMessage(pu8Data, nDataSize, pnStartIndex, pnMessageSize);
 }
 
 int U_BLUETOOTH_JSON_nParseMessage(BD_ADDR_t* pSrcAddress, const U8* pu8Data, int nDataSize, jsonMessage* pMessage) {
@@ -639,40 +624,14 @@ jsonMessage* U_BLUETOOTH_JSON_pPopulateMessage(BD_ADDR_t* pBdAddress, U32 u32Msg
 
 int U_BLUETOOTH_JSON_nParseMacAddress(const char* pcText, BD_ADDR_t* pAddress) {
     memset(pAddress, 0, sizeof *pAddress);
-    if (!pcText || !*pcText) return -1;
-    U8 bytes[6];
-    const char* p = pcText;
-    for (int i = 0; i < 6; i++) {
-        unsigned value = 0;
-        int digits = 0;
-        for (;; p++, digits++) {
-            const char c = *p;
-            int d;
-            if (c >= '0' && c <= '9') d = c - '0';
-            else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-            else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-            else break;
-            value = (value * 16 + (unsigned)d) & 0xFFFFu;  // only the low eight bits are kept
-        }
-        if (digits == 0) return -1;
-        bytes[i] = (U8)value;
-        if (i < 5) {
-            if (!*p) return -1;
-            p++;  // the separator, whatever it is
-        }
-    }
-    pAddress->BD_ADDR5 = bytes[0];
-    pAddress->BD_ADDR4 = bytes[1];
-    pAddress->BD_ADDR3 = bytes[2];
-    pAddress->BD_ADDR2 = bytes[3];
-    pAddress->BD_ADDR1 = bytes[4];
-    pAddress->BD_ADDR0 = bytes[5];
+    BD_ADDR_t read;
+    if (!U_ACCESSORY_LINK_bReadAddress(pcText, &read, TRUE)) return -1;
+    *pAddress = read;
     return 0;
 }
 
 const char* U_BLUETOOTH_JSON_pcComposeMacAddress(const BD_ADDR_t* pAddress) {
     static char s_text[20];
-    snprintf(s_text, sizeof s_text, "%02X:%02X:%02X:%02X:%02X:%02X", pAddress->BD_ADDR5, pAddress->BD_ADDR4,
-             pAddress->BD_ADDR3, pAddress->BD_ADDR2, pAddress->BD_ADDR1, pAddress->BD_ADDR0);
+    U_ACCESSORY_LINK_vWriteAddress(pAddress, s_text, sizeof s_text);
     return s_text;
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "accessory/u_plendor_control_profile.h"
+#include "fixtures/downrigger_master.h"
 #include "fixtures/test_runtime.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
@@ -55,23 +56,11 @@ bool init() {
     tessix_test::vInitRuntime();
     H_DATABASE_vInit();
     U_CONVERT_vInitialiseConversionUtility();
-    BD_ADDR_t unit = {6, 5, 4, 3, 2, 1};
     U_PLENDOR_CONTROL_PROFILE_vSetLinkTransmitCallback(onLink);
-    U_PLENDOR_CONTROL_PROFILE_nInit(&unit, "Head", "H-1", 100, onEvent);
-    pump();
-    U_PLENDOR_CONTROL_PROFILE_vScan();
-    pump();
-    PlendorEventScanFoundParams found = {{0x55, 0x44, 0x33, 0x22, 0x11, 0x00}};
-    PlendorEventParams p;
-    p.pScanFoundParams = &found;
-    U_PLENDOR_CONTROL_PROFILE_vHandleEvent(PlendorEventScanFound, &p);
-    U_PLENDOR_CONTROL_PROFILE_vConnect();
-    pump();
-    U_PLENDOR_CONTROL_PROFILE_vHandleEvent(PlendorEventConnected, nullptr);
-    U_PLENDOR_CONTROL_PROFILE_vHandleEvent(PlendorEventAuthorized, nullptr);
     // The subscriptions take the ids 1001 (data items) and 1002 (device information).
-    U_PLENDOR_CONTROL_PROFILE_vRegisterForNotifications();
-    return U_PLENDOR_CONTROL_PROFILE_bAuthorized();
+    const bool authorised = tessix_test::authoriseProfile(onEvent);
+    s_queued = 0;  // the raised events were handled already
+    return authorised;
 }
 
 }  // namespace
