@@ -4,6 +4,12 @@
 # other also uses). tools/unity_check.py finds them; see docs/architecture.md, "Build". One path in
 # the checkout a line, sorted.
 set(TESSIX_UNITY_APART
+    src/accessory/u_bluetooth_json.cpp
+    src/accessory/u_bluetooth_json_devices.cpp
+    src/accessory/u_bluetooth_json_dispatch.cpp
+    src/accessory/u_bluetooth_json_items.cpp
+    src/accessory/u_plendor_control_profile.cpp
+    src/accessory/u_plendor_control_profile_map.cpp
     src/base/nv_conv.cpp
     src/base/u_datum.cpp
     src/base/u_magvar.cpp

@@ -2,12 +2,9 @@
 // Types of the anchor protocol, API version 2: message types, methods, results, parameters with
 // their bits, the enumerations whose names travel as text, and the message record.
 
+#include "accessory/bd_addr.h"
 #include "runtime/types.h"
 
-// A Bluetooth device address, BD_ADDR0 the least significant byte; all zero means none.
-typedef struct {
-    U8 BD_ADDR0, BD_ADDR1, BD_ADDR2, BD_ADDR3, BD_ADDR4, BD_ADDR5;
-} BD_ADDR_t;
 
 // A peer link; the zero address with channel 0 means no peer.
 typedef struct {

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "accessory/accessory_link.h"
 #include "accessory/u_JSON_decoder.h"
 #include "accessory/u_JSON_encoder.h"
 #include "accessory/u_authentication.h"
@@ -780,23 +781,7 @@ vantleCallbackType U_BLUETOOTH_ANCHOR_eCallbackType(vantleMethod eMethod) {
 
 BOOLEAN U_BLUETOOTH_ANCHOR_bCompleteVantleMessage(const U8* pu8Data, int nDataSize, int* pnStartIndex,
                                                   int* pnMessageSize) {
-    *pnStartIndex = 0;
-    *pnMessageSize = 0;
-    if (!pu8Data || nDataSize <= 0) return FALSE;
-    int start = 0;
-    while (start < nDataSize && pu8Data[start] != '{') start++;
-    if (start == nDataSize) return FALSE;
-    *pnStartIndex = start;
-    int depth = 0;
-    for (int i = start; i < nDataSize; i++) {
-        if (pu8Data[i] == '{') {
-            depth++;
-        } else if (pu8Data[i] == '}' && --depth == 0) {
-            *pnMessageSize = i - start + 1;
-            return TRUE;
-        }
-    }
-    return FALSE;
+    return U_ACCESSORY_LINK_bCompleteMessage(pu8Data, nDataSize, pnStartIndex, pnMessageSize);
 }
 
 U32 U_BLUETOOTH_ANCHOR_u32GetAnchorType(void) {
@@ -806,42 +791,12 @@ U32 U_BLUETOOTH_ANCHOR_u32GetAnchorType(void) {
 }
 
 int U_BLUETOOTH_ANCHOR_nParseMacAddress(const char* pcText, BD_ADDR_t* pAddr) {
-    if (!pcText || !pAddr) return -1;
-    U8 bytes[6];
-    const char* p = pcText;
-    for (int i = 0; i < 6; i++) {
-        unsigned value = 0;
-        int digits = 0;
-        for (;; p++, digits++) {
-            const char c = *p;
-            int d;
-            if (c >= '0' && c <= '9') d = c - '0';
-            else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-            else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-            else break;
-            value = value * 16 + (unsigned)d;
-            if (value > 0xFF) return -1;
-        }
-        if (digits == 0) return -1;
-        bytes[i] = (U8)value;
-        if (i < 5) {
-            if (!*p) return -1;
-            p++;  // one separator of any kind
-        }
-    }
-    pAddr->BD_ADDR5 = bytes[0];
-    pAddr->BD_ADDR4 = bytes[1];
-    pAddr->BD_ADDR3 = bytes[2];
-    pAddr->BD_ADDR2 = bytes[3];
-    pAddr->BD_ADDR1 = bytes[4];
-    pAddr->BD_ADDR0 = bytes[5];
-    return 0;
+    return U_ACCESSORY_LINK_bReadAddress(pcText, pAddr, FALSE) ? 0 : -1;
 }
 
 const char* U_BLUETOOTH_ANCHOR_pcComposeMacAddress(const BD_ADDR_t* pAddr) {
     static char s_text[20];
-    snprintf(s_text, sizeof s_text, "%02X:%02X:%02X:%02X:%02X:%02X", pAddr->BD_ADDR5, pAddr->BD_ADDR4,
-             pAddr->BD_ADDR3, pAddr->BD_ADDR2, pAddr->BD_ADDR1, pAddr->BD_ADDR0);
+    U_ACCESSORY_LINK_vWriteAddress(pAddr, s_text, sizeof s_text);
     return s_text;
 }
 

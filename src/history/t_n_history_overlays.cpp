@@ -7,7 +7,7 @@
 #include <array>
 #include <cstddef>
 
-#include "accessory/standin_labels.h"
+#include "accessory/u_plendor_control_profile.h"
 #include "base/u_wstring.h"
 #include "graphics/g_box.h"
 #include "graphics/g_color.h"
@@ -177,8 +177,8 @@ void T_N_HISTORY_vScanDovrigs(DOVRIG_DISPLAY* pDovrigControl, FOURCHARID cwId, F
     for (float& f : d.fDepth) f = 0;
     d.u32Number = 0;
     for (U32 k = 0; k < DOVRIG_MAX; k++) {
-        const PLENDOR_DEVICE_ID id =
-            U_PLENDOR_CONTROL_PROFILE_eGetDeviceIdFromLabel((PLENDOR_DEVICE_LABEL)(PlendorDeviceLabel_1 + k));
+        const jsonDeviceId id =
+            U_PLENDOR_CONTROL_PROFILE_eGetDeviceIdFromLabel((PlendorDeviceLabel)(PlendorDeviceLabel_1 + k));
         if (!U_PLENDOR_CONTROL_PROFILE_bDeviceConnected(id)) {
             d.bConnected[k] = FALSE;
             continue;

@@ -6,7 +6,6 @@
 #include <thread>
 #include <vector>
 
-#include "accessory/standin_labels.h"
 #include "base/u_wstring.h"
 #include "graphics/canvas.h"
 #include "graphics/g_color.h"
@@ -33,16 +32,12 @@ protected:
     void SetUp() override {
         HistoryTest::SetUp();
         T_N_HISTORY_vResetOverlays();
-        for (PLENDOR_DEVICE_ID id = 1; id <= 4; id++)
-            U_PLENDOR_CONTROL_PROFILE_vStandinSetDevice(id, FALSE, 0);
         gCOLOR_pcolColorTable[32] = kBlack;
         gCOLOR_pcolColorTable[35] = kWhite;
         setU32("CVEW", SONAR_VIEW_PRIORITY);
         setU32("SSPL", 1);
     }
     void TearDown() override {
-        for (PLENDOR_DEVICE_ID id = 1; id <= 4; id++)
-            U_PLENDOR_CONTROL_PROFILE_vStandinSetDevice(id, FALSE, 0);
         T_N_HISTORY_vResetOverlays();
         HistoryTest::TearDown();
     }
@@ -54,33 +49,13 @@ protected:
 
 // ---- downriggers ----
 
-TEST_F(Overlays, ScanReportsConnectedDownriggersTheirValidDepthsAndTheViewSwitches) {
-    U_PLENDOR_CONTROL_PROFILE_vStandinSetDevice(1, TRUE, FCC("DRD1"));
-    U_PLENDOR_CONTROL_PROFILE_vStandinSetDevice(2, TRUE, FCC("DRD2"));  // no depth reported
-    U_PLENDOR_CONTROL_PROFILE_vStandinSetDevice(3, FALSE, FCC("DRD3"));
-    U_PLENDOR_CONTROL_PROFILE_vStandinSetDevice(4, TRUE, 0);  // unmapped
-    setFloat("DRD1", 12.5f);
-    H_DATABASE_vDeleteEntry(FCC("DRD2"));
-    setFloat("DRD3", 3.0f);
-    setBool(FCC("SCW0"), TRUE);
-    setBool(FCC("SCH0"), FALSE);
+// Scanning the downriggers of a network: tests/history/downrigger_marks_test.cpp.
+TEST_F(Overlays, WithoutANetworkNoDownriggerIsScannedAndMissingSwitchesReadOff) {
     DOVRIG_DISPLAY d;
     memset(&d, 0x55, sizeof d);
-    T_N_HISTORY_vScanDovrigs(&d, FCC("SCW0"), FCC("SCH0"));
-    const BOOLEAN connected[4] = {TRUE, TRUE, FALSE, TRUE};
-    const float depth[4] = {12.5f, 0, 0, 0};
-    for (int k = 0; k < 4; k++) {
-        EXPECT_EQ(d.bConnected[k], connected[k]) << k;
-        EXPECT_EQ(d.fDepth[k], depth[k]) << k;
-    }
-    EXPECT_EQ(d.u32Number, 3u);
-    EXPECT_EQ(d.bCwEnable, TRUE);
-    EXPECT_EQ(d.bVtEnable, FALSE);
-
-    // A depth that is no number counts as not valid; missing switch keys read off.
-    setFloat("DRD1", NAN);
     T_N_HISTORY_vScanDovrigs(&d, FCC("SCW8"), FCC("SCH8"));
-    EXPECT_EQ(d.fDepth[0], 0.0f);
+    for (int k = 0; k < 4; k++) EXPECT_EQ(d.bConnected[k], FALSE) << k;
+    EXPECT_EQ(d.u32Number, 0u);
     EXPECT_EQ(d.bCwEnable, FALSE);
     EXPECT_EQ(d.bVtEnable, FALSE);
 }
