@@ -24,11 +24,6 @@ void T_CHART_vSetZVLLegacyCardAvailable(BOOLEAN bPresent) {
     s_bLegacyCard = bPresent != FALSE;
 }
 
-void T_CHART_SELECT_vCleanUp(void) {}
-void T_CHART_SELECT_vSetupMenuBase(void) {}
-void T_CHART_SELECT_vSetupMenuOverlayMain(void) {}
-void T_CHART_SELECT_vSetupMenuOverlayEskerrit(void) {}
-
 BOOLEAN T_CHART_bZadavezorCardAvailable(void) {
     return FALSE;
 }

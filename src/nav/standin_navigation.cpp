@@ -5,6 +5,7 @@
 
 #include "chartsource/standin_cards.h"
 #include "chartsource/u_chart_generic_tresset.h"
+#include "menu/u_menu.h"
 #include "nav/t_nav.h"
 #include "nav/t_nav_actions.h"
 #include "nav/t_nav_conf.h"
@@ -26,6 +27,11 @@ bool present(FOURCHARID key) {
 
 // The chart task published the slot types: the layer list is rebuilt from the cards.
 void vReviewCards(U32 u32Value) {
+    if (T_CHART_SELECT_bIsLayerListUp()) {
+        U_KEYBOARD_bUnregisterKeys(M_CHART_SELECT, 131070);
+        U_VIEW_bUnRegisterLayer(NAV_CHART_SELECT_LAYER);
+        U_MENU_vClearMenus();
+    }
     T_CHART_SELECT_vCleanUp();
     S32 type[2] = {-1, -1};
     H_DATABASE_bFetchS32(FCC("CSL0"), &type[0]);
