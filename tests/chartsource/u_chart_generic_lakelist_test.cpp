@@ -12,6 +12,7 @@
 
 #include "chart_calls_fake.h"
 #include "base/gp_navig.h"
+#include "base/u_nav.h"
 #include "chartsource/u_chart_generic.h"
 #include "chartsource/u_chart_generic_priv.h"
 #include "fixtures/test_runtime.h"
@@ -248,9 +249,20 @@ TEST_F(ObjectTexts, TextsAreSplitAtTabsAndLineFeeds) {
     EXPECT_EQ(got, (std::vector<std::string>{"Buoy", "Red", "Whole text", "a", "b", std::string(510, 'x')}));
     U_CHART_GENERIC_pcEnumChartInfoEnd();
     EXPECT_EQ(chart_fake::named("ClEndEnumObjectsText").size(), 1u);
-    // Scales without a map scale of the view.
+    // Scales without a usable map scale of the view, then with one.
+    for (S32 icpm : {0, -5}) {
+        H_DATABASE_bUpdateValueS32(FCC("ICPM"), icpm, P_NORMAL);
+        U_CHART_GENERIC_bEnumChartInfoBegin(45.0, -93.0);
+    }
+    // (1024 / k) x 26214400 / ICPM and (1024 / k) x 1048576 / ICPM, k the Mercator stretch at the equator.
+    const double k = U_NAV_u16ScalingMMPerKm(0);
+    H_DATABASE_bUpdateValueS32(FCC("ICPM"), 1 << 20, P_NORMAL);
+    U_CHART_GENERIC_bEnumChartInfoBegin(0.0, 0.0);
     EXPECT_EQ(chart_fake::named("ClBeginEnumObjectsText"),
-              (std::vector<std::string>{"ClBeginEnumObjectsText(45,-93,20,0)"}));
+              (std::vector<std::string>{"ClBeginEnumObjectsText(45,-93,20,0)", "ClBeginEnumObjectsText(45,-93,20,0)",
+                                        "ClBeginEnumObjectsText(45,-93,20,0)",
+                                        "ClBeginEnumObjectsText(0,0," + chart_fake::arg(25.0 * 1024 / k) + "," +
+                                            chart_fake::arg(1024.0 / k) + ")"}));
 }
 
 TEST_F(ObjectTexts, NoEnumerationOutsideTheLakeChart) {
