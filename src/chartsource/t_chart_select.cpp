@@ -5,11 +5,10 @@
 #include <cstring>
 
 #include "base/u_wstring.h"
-#include "graphics/g_box.h"
 #include "graphics/g_color.h"
+#include "graphics/g_entry_draw.h"
 #include "graphics/g_fonts.h"
 #include "graphics/g_icon.h"
-#include "graphics/g_line.h"
 #include "graphics/g_string.h"
 #include "menu/t_info.h"
 #include "menu/t_menu.h"
@@ -267,21 +266,11 @@ void newData(const MESSAGE_NEW_DATA* d) {
 }
 
 // Drawing helpers (logical coordinates, y up).
-void fill(BITMAP* b, U32 entry, S32 x, S32 y, S32 w, S32 h) {
-    if (w <= 0 || h <= 0) return;
-    POINT at = {x, y};
-    G_BOX_vDrawFilled(b, COLOR_colEntry(entry), &at, (U32)w, (U32)h);
-}
-
-void frame(BITMAP* b, U32 entry, S32 x, S32 y, S32 w, S32 h) {
-    if (w <= 0 || h <= 0) return;
-    POINT at = {x, y};
-    G_BOX_vDraw(b, COLOR_colEntry(entry), &at, (U32)w, (U32)h);
-}
+constexpr auto fill = G_ENTRY_vFill;
+constexpr auto frame = G_ENTRY_vBox;
 
 void line(BITMAP* b, U32 entry, S32 x0, S32 y, S32 x1) {
-    POINT a = {x0, y}, c = {x1, y};
-    G_LINE_vDraw(b, COLOR_colEntry(entry), &a, &c);
+    G_ENTRY_vLine(b, entry, x0, y, x1, y);
 }
 
 void text(BITMAP* b, U32 entry, S32 x, S32 y, const char* t) {
@@ -635,7 +624,6 @@ void T_CHART_SELECT_vDrawMasterList(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTE
                        icon(pBitmap, &Zvl_Zorvu_Action_Arrow,
                             left + (S32)width - (S32)G_ICON_u32GetWidth(&Zvl_Zorvu_Action_Arrow) - 4, bottom + 8);
                });
-        s_pSelectedLLItem = lakeAt(s_s32LakeListIndex);
     }
     T_CHART_SELECT_vDrawLayerList(pBitmap);
 }
