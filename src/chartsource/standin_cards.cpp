@@ -6,7 +6,6 @@
 namespace {
 std::atomic<bool> s_bVectorCard{false};
 std::atomic<bool> s_bLegacyCard{false};
-std::atomic<S32> s_as32LakeRecords[2] = {{0}, {0}};
 }  // namespace
 
 BOOLEAN T_CHART_bZVLVectorCardAvailable(void) {
@@ -24,23 +23,6 @@ BOOLEAN T_CHART_bZVLLegacyCardAvailable(void) {
 void T_CHART_vSetZVLLegacyCardAvailable(BOOLEAN bPresent) {
     s_bLegacyCard = bPresent != FALSE;
 }
-
-BOOLEAN U_CHART_GENERIC_bLoadXQLakeList(void) {
-    return s_as32LakeRecords[0] > 0;
-}
-
-S32 U_CHART_GENERIC_nLakeListGetNumberOfRecords(U32 u32List) {
-    return u32List < 2 ? s_as32LakeRecords[u32List].load() : 0;
-}
-
-void U_CHART_GENERIC_vSetLakeListRecords(U32 u32List, S32 s32Records) {
-    if (u32List < 2) s_as32LakeRecords[u32List] = s32Records;
-}
-
-void T_CHART_SELECT_vCleanUp(void) {}
-void T_CHART_SELECT_vSetupMenuBase(void) {}
-void T_CHART_SELECT_vSetupMenuOverlayMain(void) {}
-void T_CHART_SELECT_vSetupMenuOverlayEskerrit(void) {}
 
 BOOLEAN T_CHART_bZadavezorCardAvailable(void) {
     return FALSE;

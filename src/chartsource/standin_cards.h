@@ -2,23 +2,14 @@
 // Chart card predicates (stand-in until the chart sources are built: a test or the simulator sets
 // whether a vector or a legacy lake-chart card is present and how many lakes the lists hold).
 
+#include "chartsource/t_chart_select.h"
+#include "chartsource/u_chart_generic_lakelist.h"
 #include "runtime/types.h"
 
 BOOLEAN T_CHART_bZVLVectorCardAvailable(void);
 void T_CHART_vSetZVLVectorCardAvailable(BOOLEAN bPresent);
 BOOLEAN T_CHART_bZVLLegacyCardAvailable(void);
 void T_CHART_vSetZVLLegacyCardAvailable(BOOLEAN bPresent);
-// The lake list of the lake-chart cards: nothing to load, so the list keeps what a test set.
-BOOLEAN U_CHART_GENERIC_bLoadXQLakeList(void);
-// 0: the lake-chart list, 1: the fishing-spot list.
-S32 U_CHART_GENERIC_nLakeListGetNumberOfRecords(U32 u32List);
-void U_CHART_GENERIC_vSetLakeListRecords(U32 u32List, S32 s32Records);
-// The chart selection screen does not exist yet: nothing to close, and its base and overlay
-// layer selections open nothing.
-void T_CHART_SELECT_vCleanUp(void);
-void T_CHART_SELECT_vSetupMenuBase(void);
-void T_CHART_SELECT_vSetupMenuOverlayMain(void);
-void T_CHART_SELECT_vSetupMenuOverlayEskerrit(void);
 // No Zadavezor card of either kind is found yet (the chart task that answers from the card scan,
 // T_CHART_READB_bIsChartCard, is not built).
 BOOLEAN T_CHART_bZadavezorCardAvailable(void);

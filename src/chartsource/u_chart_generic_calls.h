@@ -6,6 +6,7 @@
 #include "chartengine/capi/jub_quillet_interface.h"
 #include "lakechart/chartlib.h"
 #include "lakechart/qmk_setup.h"
+#include "lakechart/standin_objecttext.h"
 
 // One-argument engine setters, in no particular order: X(name, argument type).
 #define U_CHART_GENERIC_ENGINE_SETTERS(X)                                                                  \
@@ -130,7 +131,12 @@ struct U_CHART_GENERIC_ENGINE_CALLS {
     X(ClChartCardName)                     \
     X(ClSetHeap)                           \
     X(ClReleaseHeap)                       \
-    X(IsQuarvisMetric)
+    X(IsQuarvisMetric)                     \
+    X(ClCreatePath)                        \
+    X(ClQMKPilotInit)                      \
+    X(ClBeginEnumObjectsText)              \
+    X(ClEnumNextObjectText)                \
+    X(ClEndEnumObjectsText)
 struct U_CHART_GENERIC_LAKE_CALLS {
     U_CHART_GENERIC_LAKE_CALLS_LIST(U_CHART_GENERIC_CALL_FIELD)
 };

@@ -392,6 +392,10 @@ const char* U_CHART_GENERIC_pGetPartialLayerPath(const char* pProductLayerID) {
     return nullptr;
 }
 
+const char* U_CHART_GENERIC_pGetPartialLayerPathAt(U32 u32Index) {
+    return u32Index < s_PartialLayers.u32NumRecords ? s_PartialLayers.pRecord[u32Index].cPath : nullptr;
+}
+
 const char* U_CHART_GENERIC_pGetDuplicateProductLayerID(U32 u32Index) {
     return u32Index < s_DuplicateLayers.u32NumRecords ? s_DuplicateLayers.pRecord[u32Index].cLayerId : nullptr;
 }

@@ -149,6 +149,8 @@ const char* U_CHART_GENERIC_pGetProductLayerID(U32 u32Index);
 const char* U_CHART_GENERIC_pGetProductLayerVersion(U32 u32Index);
 const char* U_CHART_GENERIC_pGetPartialProductLayerID(U32 u32Index);
 const char* U_CHART_GENERIC_pGetPartialLayerPath(const char* pProductLayerID);
+// cPath of partial record u32Index; null when out of range.
+const char* U_CHART_GENERIC_pGetPartialLayerPathAt(U32 u32Index);
 const char* U_CHART_GENERIC_pGetDuplicateProductLayerID(U32 u32Index);
 const char* U_CHART_GENERIC_pGetDuplicateProductLayerVersion(U32 u32Index);
 BOOLEAN U_CHART_GENERIC_vGetTressetLayers(LAYERINFONODE* pLayerInfo, U32 u32Grouping, U32 u32AllocatedLayers);

@@ -1,6 +1,9 @@
 #include "lakechart/standin_lakelist.h"
 
 #include <atomic>
+#include <mutex>
+#include <string>
+#include <vector>
 
 #include "runtime/l_log.h"
 
@@ -8,7 +11,28 @@ namespace {
 std::atomic<S32> s_s32LoadSelection{-1};
 std::atomic<S32> s_s32MenuLake{-1};
 std::atomic<BOOLEAN> s_abLurecastCard[2] = {{FALSE}, {FALSE}};
+std::mutex s_namesLock;
+std::vector<std::string> s_names;
 }  // namespace
+
+U32 U_VYD_u32NumberOfRecords(void) {
+    std::lock_guard<std::mutex> lock(s_namesLock);
+    return (U32)s_names.size();
+}
+
+BOOLEAN U_VYD_bIsRecordValid(U32 u32Index) {
+    return u32Index < U_VYD_u32NumberOfRecords() ? TRUE : FALSE;
+}
+
+const char* U_VYD_pGetLakeName(U32 u32Index) {
+    std::lock_guard<std::mutex> lock(s_namesLock);
+    return u32Index < s_names.size() ? s_names[u32Index].c_str() : nullptr;
+}
+
+void U_VYD_vSetLakeNames(const char* const* ppcNames, U32 u32Count) {
+    std::lock_guard<std::mutex> lock(s_namesLock);
+    s_names.assign(ppcNames, ppcNames + u32Count);
+}
 
 BOOLEAN U_VYD_bIsLurecastCard(U32 u32Slot) {
     return u32Slot < 2 ? s_abLurecastCard[u32Slot].load() : FALSE;

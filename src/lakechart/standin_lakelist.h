@@ -20,6 +20,13 @@ void T_LURE_CAST_vSetupLurecastMenu(S32 s32Lake);
 // Resets the fishing-spot menu state: there is none yet.
 void T_LURE_CAST_vResetLurecastMenuStatus(BOOLEAN bState);
 
+// The loaded fishing-spot lake list: count, index check and lake name (0, FALSE, null while none
+// is loaded; a test may give the stand-in names).
+U32 U_VYD_u32NumberOfRecords(void);
+BOOLEAN U_VYD_bIsRecordValid(U32 u32Index);
+const char* U_VYD_pGetLakeName(U32 u32Index);
+void U_VYD_vSetLakeNames(const char* const* ppcNames, U32 u32Count);
+
 // What the stand-in was last asked, for tests.
 S32 U_VYD_s32LastLoadSelection(void);
 S32 T_LURE_CAST_s32LastMenuLake(void);

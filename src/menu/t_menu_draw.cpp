@@ -7,6 +7,7 @@
 #include "base/u_wstring.h"
 #include "graphics/g_box.h"
 #include "graphics/g_color.h"
+#include "graphics/g_entry_draw.h"
 #include "graphics/g_icon.h"
 #include "graphics/g_line.h"
 #include "graphics/g_string.h"
@@ -119,22 +120,9 @@ void icon(BITMAP* b, const ICON* p, PIXEL x, PIXEL y) {
     G_ICON_vPut(b, p, &at);
 }
 
-void line(BITMAP* b, U32 entry, PIXEL x0, PIXEL y0, PIXEL x1, PIXEL y1) {
-    POINT a = {x0, y0}, c = {x1, y1};
-    G_LINE_vDraw(b, colour(entry), &a, &c);
-}
-
-void box(BITMAP* b, U32 entry, PIXEL x, PIXEL y, S32 w, S32 h) {
-    if (w <= 0 || h <= 0) return;
-    POINT at = {x, y};
-    G_BOX_vDraw(b, colour(entry), &at, (U32)w, (U32)h);
-}
-
-void fill(BITMAP* b, U32 entry, PIXEL x, PIXEL y, S32 w, S32 h) {
-    if (w <= 0 || h <= 0) return;
-    POINT at = {x, y};
-    G_BOX_vDrawFilled(b, colour(entry), &at, (U32)w, (U32)h);
-}
+constexpr auto line = G_ENTRY_vLine;
+constexpr auto box = G_ENTRY_vBox;
+constexpr auto fill = G_ENTRY_vFill;
 
 S32 leftFor(S32 w) {
     s_minMenuWidth = (U32)w;

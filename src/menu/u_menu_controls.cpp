@@ -6,6 +6,7 @@
 #include "base/u_wstring.h"
 #include "graphics/g_box.h"
 #include "graphics/g_color.h"
+#include "graphics/g_entry_draw.h"
 #include "graphics/g_icon.h"
 #include "graphics/g_line.h"
 #include "graphics/g_string.h"
@@ -57,22 +58,9 @@ PIXEL iconWidth(const ICON* pIcon) {
     return pIcon ? (PIXEL)G_ICON_u32GetWidth(pIcon) : 0;
 }
 
-void line(BITMAP* b, U32 entry, PIXEL x0, PIXEL y0, PIXEL x1, PIXEL y1) {
-    POINT a = {x0, y0}, c = {x1, y1};
-    G_LINE_vDraw(b, colour(entry), &a, &c);
-}
-
-void box(BITMAP* b, U32 entry, PIXEL x, PIXEL y, S32 w, S32 h) {
-    if (w <= 0 || h <= 0) return;
-    POINT at = {x, y};
-    G_BOX_vDraw(b, colour(entry), &at, (U32)w, (U32)h);
-}
-
-void fill(BITMAP* b, U32 entry, PIXEL x, PIXEL y, S32 w, S32 h) {
-    if (w <= 0 || h <= 0) return;
-    POINT at = {x, y};
-    G_BOX_vDrawFilled(b, colour(entry), &at, (U32)w, (U32)h);
-}
+constexpr auto line = G_ENTRY_vLine;
+constexpr auto box = G_ENTRY_vBox;
+constexpr auto fill = G_ENTRY_vFill;
 
 void printValue(char* out, U32 size, DB_DATA_TYPE v, DATA_FORMAT f, U8 precision) {
     char narrow[kValueTextSize];

@@ -10,7 +10,8 @@
 void T_NAV_vRegisterPremiumMenus(bool bOn);
 // The pilot-book split view: not registered yet.
 void T_NAV_vRegisterHTMLView(bool bAvailable);
-// Card presence and layer changes: logged.
+// Card presence changes: logged. "CSLR" (the chart task published the slot types): the layer list is
+// rebuilt from the cards, then "CSLR" = 0 and "CLMR" = 1.
 void T_NAV_vCardsChanged(FOURCHARID id, U32 u32Value);
 // The water-level offset warning: logged.
 void T_NAV_vShowWaterLevelOffset(float fOffset);

@@ -146,6 +146,27 @@ inline int ClReleaseHeap(void** p) {
     return 1;
 }
 inline int IsQuarvisMetric() { return metric; }
+inline void ClCreatePath(ClInstanceHandle, const char* p) { rec("ClCreatePath(" + path(p) + ")"); }
+inline TorvaneRequest* ClQMKPilotInit(double lat, double lon, double scale, int points, int, double spacing, char*,
+                                      int*, int*, int*, int*) {
+    rec("ClQMKPilotInit(" + arg(lat) + "," + arg(lon) + "," + arg(scale) + "," + arg(points) + "," + arg(spacing) + ")");
+    return nullptr;
+}
+// The object texts an enumeration gives, one per call.
+inline std::vector<std::string> objectTexts;
+inline size_t nextText = 0;
+inline int ClBeginEnumObjectsText(ClInstanceHandle, int, double lat, double lon, double s1, double s2, void** h) {
+    rec("ClBeginEnumObjectsText(" + arg(lat) + "," + arg(lon) + "," + arg(s1) + "," + arg(s2) + ")");
+    nextText = 0;
+    *h = &nextText;
+    return 1;
+}
+inline int ClEnumNextObjectText(void*, char* buffer, int length) {
+    if (nextText >= objectTexts.size()) return 0;
+    snprintf(buffer, (size_t)length, "%s", objectTexts[nextText++].c_str());
+    return 1;
+}
+inline void ClEndEnumObjectsText(void*) { rec("ClEndEnumObjectsText()"); }
 }  // namespace l
 
 #define CHART_FAKE_INIT1(name, type) &e::name,

@@ -15,6 +15,7 @@
 #include "chartsource/u_chart_generic.h"
 #include "chartsource/u_chart_generic_layers.h"
 #include "charttask/standin_chartview.h"
+#include "fixtures/tresset_cards.h"
 #include "fixtures/registration_capture.h"
 #include "fixtures/test_runtime.h"
 #include "lakechart/standin_lakelist.h"
@@ -53,7 +54,8 @@ protected:
     void TearDown() override {
         T_CHART_vSetZVLLegacyCardAvailable(FALSE);
         T_CHART_vSetZVLVectorCardAvailable(FALSE);
-        U_CHART_GENERIC_vSetLakeListRecords(0, 0);
+        U_CHART_GENERIC_vResetLayerLists();
+        U_CHART_GENERIC_bLoadXQLakeList();
         U_CHART_GENERIC_vSetChartSourceMode(CSM_NORMAL);
     }
     static void put(const char (&k)[5], U32 v) { H_DATABASE_bUpdateValueU32(FCC(k), v, P_NORMAL); }
@@ -104,7 +106,7 @@ TEST_F(NavChartMenus, ChartSourceItems) {
 TEST_F(NavChartMenus, AutomaticSelectionWithALegacyLakeCard) {
     put("SCSL", 0);
     T_CHART_vSetZVLLegacyCardAvailable(TRUE);
-    U_CHART_GENERIC_vSetLakeListRecords(0, 2);
+    tessix_test::setLakeList(2);
     put("SHP0", 1);
     update();
     for (const char* line :
@@ -326,7 +328,7 @@ TEST_P(NavLakeChartItems, FollowTheLayersAndTheSelection) {
     const LakeCase& c = GetParam();
     put("SCSL", c.selection);
     setLayerRecords(c.records);
-    U_CHART_GENERIC_vSetLakeListRecords(0, 3);
+    tessix_test::setLakeList(3);
     H_DATABASE_bUpdateValueBoolean(FCC("CSD0"), c.card ? TRUE : FALSE, P_NORMAL);
     H_DATABASE_bUpdateValueS32(FCC("SCB1"), c.base, P_NORMAL);
     H_DATABASE_bUpdateValueS32(FCC("CLMO"), 7, P_NORMAL);

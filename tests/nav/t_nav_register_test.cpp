@@ -11,6 +11,7 @@
 
 #include "chartsource/standin_cards.h"
 #include "chartsource/u_chart_generic.h"
+#include "fixtures/tresset_cards.h"
 #include "fixtures/registration_capture.h"
 #include "fixtures/test_runtime.h"
 #include "menu/t_info.h"
@@ -240,14 +241,14 @@ TEST_F(NavRegister, LakeListFollowsTheCardsAndTheSelection) {
         put("SCSL", c.select);
         T_CHART_vSetZVLLegacyCardAvailable(c.legacy);
         T_CHART_vSetZVLVectorCardAvailable(c.vector);
-        U_CHART_GENERIC_vSetLakeListRecords(0, c.lakes);
+        tessix_test::setLakeList(c.lakes);
         detect();
         EXPECT_EQ(has("main \"Zvl Chart\" \"Lake List\" -"), c.offered)
             << c.select << " " << c.legacy << c.vector << " " << c.lakes;
     }
     T_CHART_vSetZVLLegacyCardAvailable(FALSE);
     T_CHART_vSetZVLVectorCardAvailable(FALSE);
-    U_CHART_GENERIC_vSetLakeListRecords(0, 0);
+    tessix_test::setLakeList(0);
 }
 
 TEST_F(NavRegister, DataBoxKeysNameALiveKeyOrARenderer) {

@@ -9,6 +9,10 @@ and its tools (lakecard) on a PC. All numbers of the card files are little-endia
                                          (--fonts) "fonts.txt" with font files of sizes 14, 16, 18
     lakecard_gen.py bmp FILE [options]   an uncompressed 8-bit BMP file drawn with python3-pil
     lakecard_gen.py sample DIR           a sample card under DIR/Tkmark/ with symbol bitmaps
+    lakecard_gen.py slot ROOT N KIND     the card of slot N as the unit mounts it, ROOT/mnt/mmcN (ROOT
+                                         being the PC run's TESSIX_ROOT); KIND is lake, lakeplus,
+                                         custom (lake folders with per-layer metadata), blank (a
+                                         blank live-map card with layer folders) or fishing
 
 Run with --help after a command for its options.
 """
@@ -295,6 +299,132 @@ def write_sample(a):
     write(os.path.join(card, "shield.bmp"), bmp_bytes(22, 14, 4, "checker", True))
 
 
+# Card folders of a slot: the files the layer list and the lake lists read. Lines of the text
+# files end in CR LF; every number is little-endian.
+
+def meta_bytes(lake, county, state, descriptor, layer, version, layer_id, group_lake_id, group_id, display,
+               priority, acres, lon, lat):
+    """A layer's metadata: 16 bytes, items 1 to 19 (header = number x 65536 + length), then nine
+    header/value pairs."""
+    items = {2: "%s,%s,%s" % (lake, county, state), 3: descriptor, 4: layer, 6: version, 7: layer_id,
+             8: group_lake_id}
+    data = bytearray(16)
+    for k in range(1, 20):
+        text = items.get(k, "").encode("latin-1")
+        if k in (3,) and not text:
+            text = b"\0"  # an empty descriptor: the unit takes the layer's default name
+        data += struct.pack("<I", (k << 16) + len(text)) + text
+    for v in (group_id, display, priority & 0xFFFFFFFF, acres, 0):
+        data += struct.pack("<II", 0x00140004, v)
+    data += struct.pack("<Id", 0x00150008, lon) + struct.pack("<Id", 0x00160008, lat)
+    data += struct.pack("<IIII", 0x00170004, 0, 0x00170004, 0)
+    return bytes(data)
+
+
+def crlf(lines):
+    return ("\r\n".join(lines) + "\r\n").encode("latin-1")
+
+
+def lake_list_bytes(lakes):
+    """lakelist.txt: a header, then name, county (tab-separated), latitude, longitude, width, height,
+    acres and the marker ("OV" for a high-definition lake)."""
+    lines = ["Name\tCounty\tLat\tLon\tWidth\tHeight\tAcres\tType"]
+    for name, county, lat, lon, width, height, acres, marker in lakes:
+        lines.append("%s\t%s\t%.6f\t%.6f\t%d\t%d\t%d\t%s" % (name, county, lat, lon, width, height, acres, marker))
+    return crlf(lines)
+
+
+def info_bytes(lake, county, state, layer, card_name):
+    return crlf(["%s,%s,%s" % (lake, county, state), "", layer, "", "", card_name])
+
+
+# Layers of a custom-chart lake: code, priority, display type (2 for aerial images).
+LAKE_LAYERS = [("2D", 1, 1), ("BT", 6, 1), ("AER", 5, 2), ("VK", 4, 1), ("IMG", 8, 1), ("QZ", 2, 1)]
+
+
+def write_layer(folder, prefix, lake, layer, priority, display, version, group_lake_id, index):
+    os.makedirs(folder, exist_ok=True)
+    write(os.path.join(folder, "setup.bin"), setup_bytes(15, 7, prefix, "D", "CUSTOM", 24, 1))
+    lat, lon = 45.0 + index * 0.05, -93.0 - index * 0.05
+    write(os.path.join(folder, prefix + "mdata.bin"),
+          meta_bytes(lake, "Hennepin", "MN", "", layer, version, "%s-%s" % (group_lake_id, layer), group_lake_id,
+                     7, display, priority, 100 + 10 * index, lon, lat))
+    write(os.path.join(folder, prefix + "minfo.txt"), info_bytes(lake, "Hennepin", "MN", layer, "CUSTOM"))
+    write(os.path.join(folder, "lakelist.txt"),
+          lake_list_bytes([(lake, "Hennepin", lat, lon, 1600 + 400 * (index % 5), 900, 100 + 10 * index,
+                            "OV" if index % 2 else "STD")]))
+
+
+def write_custom(root, a):
+    names = a.lake or ["Lake %03d" % i for i in range(a.lakes)]
+    for i, name in enumerate(names):
+        lake = os.path.join(root, name.replace("/", "_"))
+        for j, (layer, priority, display) in enumerate(LAKE_LAYERS[:a.layers]):
+            folder = os.path.join(lake, "tkmark") if j == 0 else os.path.join(lake, layer, "tkmark")
+            write_layer(folder, a.prefix, name, layer, priority, display, a.version, "GL%04d" % (i + a.first_id), i)
+    for name in a.partial or []:
+        folder = os.path.join(root, name, "tkmark")
+        os.makedirs(folder, exist_ok=True)
+        write(os.path.join(folder, "partial.txt"), crlf(["PARTIAL-" + name]))
+
+
+def write_lake_card(card, a, lakes):
+    """A lake card's own folder: set-up record, information text with the card name on line 6, the
+    lake list; "tkmark" beside "Tkmark" as a FAT card finds either spelling."""
+    tk = os.path.join(card, "Tkmark")
+    os.makedirs(tk, exist_ok=True)
+    write(os.path.join(tk, "setup.bin"), setup_bytes(15, 7, a.prefix, "D", a.name[:12], 24, 1))
+    write(os.path.join(tk, a.prefix + "minfo.txt"), info_bytes(a.name, "", "", "2D", a.name))
+    write(os.path.join(tk, "lakelist.txt"), lake_list_bytes(lakes))
+    if not os.path.lexists(os.path.join(card, "tkmark")):
+        os.symlink("Tkmark", os.path.join(card, "tkmark"))
+
+
+def sample_lakes(count):
+    return [("Lake %03d" % i, "Hennepin", 45.0 + i * 0.01, -93.0 - i * 0.01, 2000 + 500 * (i % 7), 1200, 50 + i,
+             "OV" if i % 3 == 0 else "STD") for i in range(count)]
+
+
+def write_slot(a):
+    root = os.path.join(a.root, "mnt", "mmc%d" % a.slot)
+    os.makedirs(root, exist_ok=True)
+    if a.kind == "custom":
+        write_custom(root, a)
+    elif a.kind in ("lake", "lakeplus"):
+        write_lake_card(root, a, sample_lakes(a.lakes))
+        if a.kind == "lakeplus":
+            write_lake_card(os.path.join(root, "aer"), a, sample_lakes(a.lakes))
+    elif a.kind == "blank":
+        write_lake_card(root, a, [])
+        write(os.path.join(root, "Tkmark", "qzgrddef.bin"), b"")
+        for layer in a.layer or ["BT1", "VK", "QZ", "Shore"]:
+            os.makedirs(os.path.join(root, layer, "tkmark"), exist_ok=True)
+    elif a.kind == "fishing":
+        write_lake_card(root, a, [])
+        lakes = os.path.join(root, "lakes")
+        os.makedirs(lakes, exist_ok=True)
+        write(os.path.join(lakes, "lakelist.txt"), lake_list_bytes(sample_lakes(a.lakes)))
+        write(os.path.join(lakes, "vorqex.bin"), b"")
+
+
+def slot_parser():
+    p = argparse.ArgumentParser(prog="lakecard_gen.py slot", description="writes the card of a slot")
+    p.add_argument("root", help="the folder standing for the unit's root (TESSIX_ROOT)")
+    p.add_argument("slot", type=int, choices=[0, 1])
+    p.add_argument("kind", choices=["lake", "lakeplus", "custom", "blank", "fishing"])
+    p.add_argument("--name", default="LAKE CARD", help="the card's display name")
+    p.add_argument("--prefix", default="QM")
+    p.add_argument("--lake", action="append", help="a custom-chart lake by name (repeat); default --lakes names")
+    p.add_argument("--lakes", type=int, default=3, help="number of lakes (custom, lake list)")
+    p.add_argument("--layers", type=int, default=3, choices=range(1, len(LAKE_LAYERS) + 1),
+                   help="layers per custom-chart lake: 2D, BT, AER, VK, IMG, QZ in that order")
+    p.add_argument("--first-id", type=int, default=0, help="number of the first group lake id (GLnnnn)")
+    p.add_argument("--version", default="V15", help='metadata item 6 ("" for none)')
+    p.add_argument("--partial", action="append", help="a custom-chart lake folder still being copied")
+    p.add_argument("--layer", action="append", help="a layer folder of a blank card (repeat)")
+    return p
+
+
 def card_parser():
     p = argparse.ArgumentParser(prog="lakecard_gen.py card", description="writes a lake card folder")
     p.add_argument("dir")
@@ -335,7 +465,7 @@ def bmp_parser():
 
 
 def main(argv):
-    commands = {"card": (card_parser, write_card), "bmp": (bmp_parser, write_bmp)}
+    commands = {"card": (card_parser, write_card), "bmp": (bmp_parser, write_bmp), "slot": (slot_parser, write_slot)}
     if len(argv) >= 2 and argv[0] == "sample":
         write_sample(argparse.Namespace(dir=argv[1]))
         return 0
