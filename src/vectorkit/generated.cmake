@@ -23,3 +23,15 @@ add_custom_command(
   COMMENT "Generating the tide engine's tables"
   VERBATIM)
 target_sources(tessix_vectorkit PRIVATE ${_tc_out})
+
+# The moon phase corrections, from python3-ephem (the system's interpreter carries it).
+find_program(TESSIX_SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+set(_moon_out ${_vkit_dir}/tc_moon_table.cpp)
+add_custom_command(
+  OUTPUT ${_moon_out}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${_vkit_dir}
+  COMMAND ${TESSIX_SYSTEM_PYTHON} ${CMAKE_SOURCE_DIR}/tools/tc_moon_table.py ${_moon_out}
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/tc_moon_table.py
+  COMMENT "Generating the moon phase corrections"
+  VERBATIM)
+target_sources(tessix_vectorkit PRIVATE ${_moon_out})

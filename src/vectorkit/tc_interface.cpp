@@ -321,3 +321,32 @@ void TC_next_secondary_rotaries(const SECONDARY_CURRENT_STATION* station, SLONG 
         return found[n - 1].Time;
     });
 }
+
+namespace {
+
+template <typename Search>
+ERRORCODE moonPhase(SLONG t, SLONG* time, SINT* phase, Search search) {
+    if (t < TC_ENGINE_EPOCH) return TC_PHASE_OUTSIDE;
+    ULONG found;
+    const ERRORCODE s = search((ULONG)(t - TC_ENGINE_EPOCH), &found, phase);
+    if (s != TC_PHASE_OK) return s;
+    // The table ends in 2051, past the last UT second.
+    if ((S64)found + TC_ENGINE_EPOCH > 2147483647) return TC_PHASE_OUTSIDE;
+    *time = (SLONG)(found + TC_ENGINE_EPOCH);
+    return TC_PHASE_OK;
+}
+
+}  // namespace
+
+ERRORCODE TC_next_moon_phase(SLONG t, SLONG* time, SINT* phase) {
+    return moonPhase(t, time, phase, next_moon_phase);
+}
+
+ERRORCODE TC_previous_moon_phase(SLONG t, SLONG* time, SINT* phase) {
+    return moonPhase(t, time, phase, previous_moon_phase);
+}
+
+ERRORCODE TC_moon_phase_fraction(SLONG t, fixed* fraction) {
+    if (t < TC_ENGINE_EPOCH) return TC_PHASE_OUTSIDE;
+    return moon_phase_fraction((ULONG)(t - TC_ENGINE_EPOCH), fraction);
+}

@@ -16,6 +16,7 @@
 
 #include "vectorkit/gp_tc.h"
 #include "vectorkit/tc_ba.h"
+#include "vectorkit/tc_moon_phase.h"
 #include "vectorkit/tc_rotary.h"
 
 constexpr SLONG TC_ENGINE_EPOCH = 946684800;  // 2000-01-01 00:00 in seconds since 1970
@@ -56,3 +57,9 @@ void TC_next_secondary_currents(const SECONDARY_CURRENT_STATION* station, SLONG 
 void TC_next_primary_rotaries(const ROTARY_STATION* station, SLONG start, CURRENT* out, ULONG count, fixed* work);
 void TC_next_secondary_rotaries(const SECONDARY_CURRENT_STATION* station, SLONG start, CURRENT* out,
                                 ULONG count, fixed* work);
+
+// Moon phases in UT seconds since 1970 (the phase functions count from TC_ENGINE_EPOCH); times
+// before the epoch or whose answer lies outside the phase table give TC_PHASE_OUTSIDE.
+ERRORCODE TC_next_moon_phase(SLONG t, SLONG* time, SINT* phase);
+ERRORCODE TC_previous_moon_phase(SLONG t, SLONG* time, SINT* phase);
+ERRORCODE TC_moon_phase_fraction(SLONG t, fixed* fraction);

@@ -54,6 +54,75 @@ TEST(TidePredictTool, DateConversions) {
     }
 }
 
+S32 hhmmssSeconds(const std::string& t) {
+    const int v = std::stoi(t);
+    return v / 10000 * 3600 + v / 100 % 100 * 60 + v % 100;
+}
+
+// Rise and set times to within a minute of python3-ephem's (the searches stop within 15 seconds);
+// "-" for an event not on the date.
+TEST(TidePredictTool, SunAndMoon) {
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string kit, rise, set;
+    } cases[] = {
+        {{"sun", "--lat", "50", "--lon", "0", "--date", "200326"}, 0, "0x80000000", "060303", "181247"},
+        {{"sun", "--lat", "70", "--lon", "19", "--date", "210626", "--offset", "7200"}, 0, "0x1001001A", "-", "-"},
+        {{"moon", "--lat", "50", "--lon", "8.7", "--date", "220226", "--offset", "3600"}, 0, "0x1001001C",
+         "085439", "-"},
+        {{"moon", "--lat", "95", "--lon", "8.7", "--date", "220226"}, 1, "0x1001D", "", ""},
+        {{"sun", "--lat", "50", "--lon", "0", "--date", "320126"}, 1, "0x10021", "", ""},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        EXPECT_EQ(predict(c.args, &out), c.status) << out;
+        const std::vector<std::string> l = lines(out);
+        ASSERT_GE(l.size(), 1u);
+        EXPECT_EQ(l[0], "status " + c.kit);
+        if (c.rise.empty()) {
+            EXPECT_EQ(l.size(), 1u);
+            continue;
+        }
+        ASSERT_EQ(l.size(), 3u) << out;
+        const std::string rise = l[1].substr(5), set = l[2].substr(4);
+        for (const auto& [ours, theirs] : {std::make_pair(rise, c.rise), std::make_pair(set, c.set)}) {
+            if (theirs == "-")
+                EXPECT_EQ(ours, "-") << out;
+            else
+                EXPECT_NEAR(hhmmssSeconds(ours), hhmmssSeconds(theirs), 60) << out;
+        }
+    }
+    std::string out;
+    EXPECT_EQ(predict({"sun", "--lat", "50", "--date", "010126"}, &out), 2);
+}
+
+TEST(TidePredictTool, MoonPhases) {
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+    } cases[] = {
+        {{"phases", "--date", "170126", "--time", "120000", "--offset", "3600", "--count", "2"},
+         0,
+         "phase LAST_QUARTER\nNEW_MOON 180126 205155\nFIRST_QUARTER 260126 054721\n"},
+        {{"phases", "--date", "170126", "--time", "120000", "--offset", "3600", "--count", "1", "--previous"},
+         0,
+         "phase LAST_QUARTER\nLAST_QUARTER 100126 164821\n"},
+        {{"phases", "--date", "10200", "--time", "0", "--count", "0"}, 0, "phase LAST_QUARTER\n"},
+        {{"phases", "--date", "310100", "--time", "0"}, 1, "status 0x1001001E\n"},
+        {{"phases", "--date", "50200", "--count", "3", "--previous"},
+         1,
+         "phase LAST_QUARTER\nLAST_QUARTER 280100 075642\nstatus 0x1001001E\n"},
+        {{"phases", "--time", "0"}, 2, ""},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        EXPECT_EQ(predict(c.args, &out), c.status) << c.args[2];
+        EXPECT_EQ(out, c.out) << c.args[2];
+    }
+}
+
 TEST(TidePredictTool, HarmonicStationsOfAGeneratedCard) {
     tessix_test::TempDir dir;
     const std::string card = dir.file("ports.bin");

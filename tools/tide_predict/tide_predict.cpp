@@ -3,10 +3,18 @@
 //
 //     tide_predict date --seconds T [--offset O]
 //     tide_predict date --date DDMMYY --time HHMMSS [--offset O]
+//     tide_predict sun --lat LAT --lon LON --date DDMMYY [--offset O]
+//     tide_predict moon --lat LAT --lon LON --date DDMMYY [--offset O]
+//     tide_predict phases --date DDMMYY --time HHMMSS [--offset O] [--count N] [--previous]
 //     tide_predict FILE harmonic --item I --offset O [--ref R] --date DDMMYY --time HHMMSS
 //                  [--hours H --step S | --daily] [--current] [--local L]
 //
 // `date` converts seconds since 1970 (UTC) to the local date and time at offset O seconds, or back.
+// `sun` and `moon` print the kit's status and the local times of the rise and set on the local date
+// at latitude LAT and longitude LON (degrees, east positive), "-" for one not on the date. `phases`
+// prints the phase of the moon at the local date and time (the last principal phase before it),
+// then the next N (default 4) principal phases, or the previous ones, with their local dates and
+// times.
 // `harmonic` loads the station whose data record is at offset O of the table of service item I
 // (its reference: the record's own, or data offset R) and prints the public records: the tide or
 // current at the date and time, a series of H hours every S x 3 minutes, or the day's events. L is
@@ -14,8 +22,9 @@
 // signed HHMMSS from the start of the date), then the height in metres or the direction in degrees
 // and the speed in knots.
 //
-// Exit status 0; 1 when the kit answered a status other than success (printed as "status 0x..."),
-// or a read of the file failed; 2 for bad arguments or a file that does not open.
+// Exit status 0; 1 when the kit answered a status other than success (printed as "status 0x..."; for
+// `sun` and `moon` only a bad place or date, their no-event statuses being answers), or a read of
+// the file failed; 2 for bad arguments or a file that does not open.
 
 #include <stdio.h>
 #include <string.h>
@@ -31,6 +40,7 @@
 #include "runtime/l_task.h"
 #include "runtime/lsvc_objects.h"
 #include "vectorkit/tc_noaa.h"
+#include "vectorkit/tc_sun_moon.h"
 
 namespace {
 
@@ -147,6 +157,8 @@ int usage() {
     fprintf(stderr,
             "usage: tide_predict date --seconds T [--offset O]\n"
             "       tide_predict date --date DDMMYY --time HHMMSS [--offset O]\n"
+            "       tide_predict sun|moon --lat LAT --lon LON --date DDMMYY [--offset O]\n"
+            "       tide_predict phases --date DDMMYY --time HHMMSS [--offset O] [--count N] [--previous]\n"
             "       tide_predict FILE harmonic --item I --offset O [--ref R] --date DDMMYY --time HHMMSS\n"
             "                    [--hours H --step S | --daily] [--current] [--local L]\n");
     return 2;
@@ -191,10 +203,98 @@ int dateCommand(int argc, char** argv) {
     return 0;
 }
 
+const char* const kPhaseNames[] = {"NEW_MOON", "FIRST_QUARTER", "FULL_MOON", "LAST_QUARTER"};
+
+// An answer that is not a result: a bad place or a date that does not convert.
+bool bFailed(ERRORCODE s) {
+    return s == TC_BAD_TIME || s == TC_BAD_SEARCH;
+}
+
+int riseSetCommand(int argc, char** argv, bool sun) {
+    double lat = 0, lon = 0;
+    int offset = 0;
+    U32 date = 0;
+    bool haveLat = false, haveLon = false, haveDate = false;
+    for (int i = 2; i + 1 < argc; i += 2) {
+        const std::string a = argv[i];
+        if (a == "--lat" && TOOL_bReal(argv[i + 1], &lat))
+            haveLat = true;
+        else if (a == "--lon" && TOOL_bReal(argv[i + 1], &lon))
+            haveLon = true;
+        else if (a == "--date" && TOOL_bNumber(argv[i + 1], 0, 999999, &date))
+            haveDate = true;
+        else if (a == "--offset" && TOOL_bInteger(argv[i + 1], -86400, 86400, &offset))
+            ;
+        else
+            return usage();
+    }
+    if (argc % 2 != 0 || !haveLat || !haveLon || !haveDate) return usage();
+    UT_TIME rise = 0, set = 0;
+    const ERRORCODE s = sun ? tc_GetSunriseSunset(offset, date, lat, lon, &rise, &set)
+                            : tc_GetMoonriseMoonset(offset, date, lat, lon, &rise, &set);
+    printf("status 0x%X\n", s);
+    if (bFailed(s)) return 1;
+    // Which of the two the status places on the date (a sun without a rise may still set).
+    const bool riseOn = s == TC_SUCCESS || s == (sun ? TC_NO_SUNSET : TC_MOONSET_ELSEWHEN);
+    const bool setOn = s == TC_SUCCESS || s == (sun ? TC_NO_SUNRISE : TC_MOONRISE_ELSEWHEN);
+    if (riseOn)
+        printf("rise %06u\n", rise);
+    else
+        printf("rise -\n");
+    if (setOn)
+        printf("set %06u\n", set);
+    else
+        printf("set -\n");
+    return 0;
+}
+
+int phasesCommand(int argc, char** argv) {
+    int offset = 0, count = 4;
+    U32 date = 0, time = 0;
+    bool haveDate = false, previous = false;
+    for (int i = 2; i < argc; i++) {
+        const std::string a = argv[i];
+        const char* v = i + 1 < argc ? argv[i + 1] : "";
+        if (a == "--previous")
+            previous = true;
+        else if (a == "--date" && TOOL_bNumber(v, 0, 999999, &date))
+            haveDate = true, i++;
+        else if (a == "--time" && TOOL_bNumber(v, 0, 99999999, &time))
+            i++;
+        else if (a == "--offset" && TOOL_bInteger(v, -86400, 86400, &offset))
+            i++;
+        else if (a == "--count" && TOOL_bInteger(v, 0, 1000, &count))
+            i++;
+        else
+            return usage();
+    }
+    if (!haveDate) return usage();
+    UT_DATETIME dt = {date, time};
+    SINT phase = 0;
+    ERRORCODE s = tc_GetMoonPhase(offset, dt, &phase);
+    if (s != TC_SUCCESS) {
+        printf("status 0x%X\n", s);
+        return 1;
+    }
+    printf("phase %s\n", kPhaseNames[phase & 3]);
+    for (int k = 0; k < count; k++) {
+        s = previous ? tc_GetPrevMoonPhase(offset, &dt, &phase) : tc_GetNextMoonPhase(offset, &dt, &phase);
+        if (s != TC_SUCCESS) {
+            printf("status 0x%X\n", s);
+            return 1;
+        }
+        printf("%s %06u %06u\n", kPhaseNames[phase & 3], dt.Date, dt.Time);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc >= 2 && std::string(argv[1]) == "date") return dateCommand(argc, argv);
+    if (argc >= 2 && std::string(argv[1]) == "sun") return riseSetCommand(argc, argv, true);
+    if (argc >= 2 && std::string(argv[1]) == "moon") return riseSetCommand(argc, argv, false);
+    if (argc >= 2 && std::string(argv[1]) == "phases") return phasesCommand(argc, argv);
     if (argc < 3 || std::string(argv[2]) != "harmonic") return usage();
     Request& r = s_r;
     bool haveItem = false, haveOffset = false, haveDate = false;
