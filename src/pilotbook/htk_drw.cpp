@@ -123,13 +123,13 @@ UINT32 htk_drawTextOnGc(HTML_PAGE_INFO* page, int index, GRCONTEXTPTR gc, int hi
     const UINT32 lineColour = activeLink ? d.highlight_fgColor : normal;
     if (ht_isUnderLine(f) || ht_isHyperLink(f)) {
         gr_SetColor(gc, lineColour);
-        rc = gr_SmartDrawLine(gc, 1, pen.px, pen.py - 2, pen.px + e.dimension.pw - 1, pen.py - 2);
+        rc = gr_SmartDrawLine(gc, 1, pen.px, pen.py - 2, pen.px + e.dimension.pw, pen.py - 2);
         if (bError(rc)) return rc;
     }
     if (ht_isStrikeThrough(f)) {
         gr_SetColor(gc, lineColour);
         const SINT y = pen.py + e.dimension.ph / 2;
-        rc = gr_SmartDrawLine(gc, 1, pen.px, y, pen.px + e.dimension.pw - 1, y);
+        rc = gr_SmartDrawLine(gc, 1, pen.px, y, pen.px + e.dimension.pw, y);
         if (bError(rc)) return rc;
     }
     gr_SetTranspAttr(gc, 0, d.bgColor);

@@ -17,7 +17,7 @@ using pb_test::Page;
 
 namespace {
 
-const char* kBody = "<html><head></head><body>";
+const char* kListBody = "<html><head></head><body>";
 
 struct ListCase {
     const char* name;
@@ -55,14 +55,14 @@ TEST(ElementList, Pages) {
     };
     Page page;
     for (const ListCase& c : cases) {
-        page.parse(std::string(kBody) + c.html + "</body></html>");
+        page.parse(std::string(kListBody) + c.html + "</body></html>");
         EXPECT_EQ(joined(dump(page.ctx())), c.expected) << c.name;
     }
 }
 
 TEST(ElementList, LongCommentIsCutTo256) {
     Page page;
-    page.parse(std::string(kBody) + "<!--" + std::string(300, 'c') + "-->");
+    page.parse(std::string(kListBody) + "<!--" + std::string(300, 'c') + "-->");
     ASSERT_EQ(page.ctx()->tag_list.last_tag, 1);
     EXPECT_EQ(page.ctx()->tag_list.tag_data[0].tag_value.text_data.len, 256);
 }
@@ -92,7 +92,7 @@ TEST(ElementList, ImageAttributesAndDimensions) {
     };
     Page page;
     for (const auto& c : cases) {
-        page.parse(std::string(kBody) + c.img);
+        page.parse(std::string(kListBody) + c.img);
         HT_CONTEXT* ctx = page.ctx();
         ht_gotoFirstElement(ctx);
         ASSERT_TRUE(ht_isImageElement(ht_getCurrentElement(ctx))) << c.img;
@@ -109,7 +109,7 @@ TEST(ElementList, ImageAttributesAndDimensions) {
 
 TEST(ElementList, LongDimensionIsReadFromABoundedCopy) {
     Page page;
-    page.parse(std::string(kBody) + "<img width=\"" + std::string(200, '7') + "\">");
+    page.parse(std::string(kListBody) + "<img width=\"" + std::string(200, '7') + "\">");
     HT_CONTEXT* ctx = page.ctx();
     ht_gotoFirstElement(ctx);
     int w = 0, h = 0;
@@ -120,12 +120,12 @@ TEST(ElementList, LongDimensionIsReadFromABoundedCopy) {
 TEST(ElementList, BoundsOfListAndBuffers) {
     Page page;
     // More elements than the list holds: the surplus is dropped.
-    std::string many = kBody;
+    std::string many = kListBody;
     for (int i = 0; i < 2500; i++) many += "<br>";
     page.parse(many);
     EXPECT_EQ(page.ctx()->tag_list.last_tag, HT_MAX_TAGS);
     // Text beyond the text buffer yields runs without text but with their length.
-    std::string text = kBody;
+    std::string text = kListBody;
     for (int i = 0; i < 30; i++) text += "<b>" + std::string(500, 'w') + "</b>";
     page.parse(text);
     HT_CONTEXT* ctx = page.ctx();
@@ -134,12 +134,12 @@ TEST(ElementList, BoundsOfListAndBuffers) {
     EXPECT_EQ(ctx->tag_list.tag_data[29].tag_value.text_data.value, nullptr);
     EXPECT_EQ(ctx->tag_list.tag_data[29].tag_value.text_data.len, 500);
     // Comments beyond the attribute buffer are dropped.
-    std::string comments = kBody;
+    std::string comments = kListBody;
     for (int i = 0; i < 20; i++) comments += "<!--" + std::string(250, 'c') + "-->";
     page.parse(comments);
     EXPECT_EQ(page.ctx()->tag_list.last_tag, 11);
     // More images than there are elements: nothing written past the list (ASan).
-    std::string images = kBody;
+    std::string images = kListBody;
     for (int i = 0; i < 2100; i++) images += "<img src=a width=1>";
     page.parse(images);
     EXPECT_EQ(page.ctx()->tag_list.last_tag, HT_MAX_TAGS);
@@ -169,7 +169,7 @@ TEST(ElementList, FormatStack) {
 
 TEST(ElementList, IteratorAndPredicates) {
     Page page;
-    page.parse(std::string(kBody) + "a<br>b");
+    page.parse(std::string(kListBody) + "a<br>b");
     HT_CONTEXT* ctx = page.ctx();
     EXPECT_EQ(ht_gotoLastElement(ctx), 1);
     EXPECT_EQ(ht_getCurrentElementIndex(ctx), 2);
