@@ -12,7 +12,6 @@
 #include "view/u_keyboard.h"
 
 void T_NAV_vRegisterPremiumMenus(bool) {}
-void T_NAV_vRegisterHTMLView(bool) {}
 
 void T_NAV_vCardsChanged(FOURCHARID id, U32 u32Value) {
     log_me("[%d]%s: %08X = %u", __LINE__, __func__, (unsigned)id, (unsigned)u32Value);

@@ -8,8 +8,6 @@
 
 // Chart and live-map option menus that follow settings: not registered yet, so these do nothing.
 void T_NAV_vRegisterPremiumMenus(bool bOn);
-// The pilot-book split view: not registered yet.
-void T_NAV_vRegisterHTMLView(bool bAvailable);
 // Card presence and layer changes: logged.
 void T_NAV_vCardsChanged(FOURCHARID id, U32 u32Value);
 // The water-level offset warning: logged.
