@@ -42,8 +42,8 @@ constexpr int HT_IGNORE = 900;
 struct HTRequest {
     void* context;
     int nErrors;
-    int errorNumber;      // errno of the last system error
-    char errorText[32];   // text of the last system error, e.g. "fopen"
+    int errorNumber;     // errno of the last system error
+    char errorText[32];  // text of the last system error, e.g. "fopen"
 };
 
 // Where the reader's blocks go (the parser); returns a library status.
@@ -56,9 +56,9 @@ constexpr int HT_ANSI_BLOCK = 512;
 
 // The input stream of the "local" transport.
 struct HTInputStream {
-    const char* isa;  // "ANSIReader"
-    HT_FILE* ch;      // the open file
-    HTStream* target; // the read stream of the current load
+    const char* isa;   // "ANSIReader"
+    HT_FILE* ch;       // the open file
+    HTStream* target;  // the read stream of the current load
     char* read;
     char* write;
     int b_read;
@@ -138,14 +138,34 @@ constexpr DISPLAY_FORMAT HT_START_FORMAT = 0x80000003;
 
 // Element numbers of our DTD table.
 enum {
-    HTML_A = 0, HTML_B = 6, HTML_BIG = 10, HTML_BR = 13, HTML_CENTER = 16, HTML_FONT = 30, HTML_H1 = 34,
-    HTML_H6 = 39, HTML_I = 43, HTML_IMG = 45, HTML_P = 64, HTML_PRE = 66, HTML_SMALL = 72, HTML_STRIKE = 74,
-    HTML_TITLE = 86, HTML_U = 89, HTML_UNKNOWN = -1
+    HTML_A = 0,
+    HTML_B = 6,
+    HTML_BIG = 10,
+    HTML_BR = 13,
+    HTML_CENTER = 16,
+    HTML_FONT = 30,
+    HTML_H1 = 34,
+    HTML_H6 = 39,
+    HTML_I = 43,
+    HTML_IMG = 45,
+    HTML_P = 64,
+    HTML_PRE = 66,
+    HTML_SMALL = 72,
+    HTML_STRIKE = 74,
+    HTML_TITLE = 86,
+    HTML_U = 89,
+    HTML_UNKNOWN = -1
 };
 // Attribute numbers.
 enum {
-    HTML_A_HREF = 5, HTML_A_NAME = 8, HTML_FONT_SIZE = 6, HTML_P_ALIGN = 0, HTML_IMG_ALT = 1,
-    HTML_IMG_HEIGHT = 5, HTML_IMG_SRC = 11, HTML_IMG_WIDTH = 16
+    HTML_A_HREF = 5,
+    HTML_A_NAME = 8,
+    HTML_FONT_SIZE = 6,
+    HTML_P_ALIGN = 0,
+    HTML_IMG_ALT = 1,
+    HTML_IMG_HEIGHT = 5,
+    HTML_IMG_SRC = 11,
+    HTML_IMG_WIDTH = 16
 };
 constexpr int HT_MAX_ATTRIBUTES = 32;
 

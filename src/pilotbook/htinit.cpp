@@ -15,10 +15,10 @@ struct BINDING {
 };
 
 const BINDING kBindings[] = {
-    {"pbp", "text/html", "8bit", 1.0},       {"htm", "text/html", "8bit", 1.0},
-    {"html", "text/html", "8bit", 1.0},      {"jpe", "image/jpeg", "binary", 1.0},
-    {"jpeg", "image/jpeg", "binary", 1.0},   {"jpg", "image/jpeg", "binary", 1.0},
-    {"txt", "text/plain", "7bit", 0.5},      {"*.*", "www/unknown", "binary", 0.1},
+    {"pbp", "text/html", "8bit", 1.0},     {"htm", "text/html", "8bit", 1.0},
+    {"html", "text/html", "8bit", 1.0},    {"jpe", "image/jpeg", "binary", 1.0},
+    {"jpeg", "image/jpeg", "binary", 1.0}, {"jpg", "image/jpeg", "binary", 1.0},
+    {"txt", "text/plain", "7bit", 0.5},    {"*.*", "www/unknown", "binary", 0.1},
     {"*", "www/unknown", "7bit", 0.5},
 };
 

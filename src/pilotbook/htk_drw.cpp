@@ -95,18 +95,22 @@ UINT32 htk_drawTextOnGc(HTML_PAGE_INFO* page, int index, GRCONTEXTPTR gc, int hi
         const int a = ci.active_hlink_index;
         if (!hit && a >= 0 && a < di.num_hyper_links) {
             const HYPER_LINK& link = di.hyper_links[a];
-            activeLink = index >= link.display_element_index && index < link.display_element_index + link.no_diselem;
+            activeLink =
+                index >= link.display_element_index && index < link.display_element_index + link.no_diselem;
         }
     }
     const SINT len = (SINT)strlen(work);
     if (hit) {
         const SINT start = hit->start_pos < 0 ? 0 : hit->start_pos > len ? len : hit->start_pos;
-        const SINT count = hit->num_chars < 0 ? 0 : hit->num_chars > len - start ? len - start : hit->num_chars;
+        const SINT count = hit->num_chars < 0             ? 0
+                           : hit->num_chars > len - start ? len - start
+                                                          : hit->num_chars;
         char piece[HTK_TEXT_PIECE];
         memcpy(piece, work, (size_t)start);
         piece[start] = 0;
         if (start > 0) rc = u32Print(gc, normal, pen.px, pen.py, piece, d.bgColor);
-        if (!bError(rc)) rc = u32Box(gc, d.highlight_bgColor, pen.px + start * c, pen.py, count * c, e.dimension.ph);
+        if (!bError(rc))
+            rc = u32Box(gc, d.highlight_bgColor, pen.px + start * c, pen.py, count * c, e.dimension.ph);
         memcpy(piece, work + start, (size_t)count);
         piece[count] = 0;
         if (!bError(rc) && count > 0)

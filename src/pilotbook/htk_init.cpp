@@ -63,11 +63,11 @@ UINT32 htk_initHtml_Page_Info(HTML_PAGE_INFO* page) {
     return HTK_SUCCESS;
 }
 
-#define HTK_SETTER(name, field, type)                        \
-    UINT32 name(HTML_PAGE_INFO* page, type v) {              \
-        if (!page) return HTK_MISSING_ARG;                   \
-        page->displayinfo.page_details.field = v;            \
-        return HTK_SUCCESS;                                  \
+#define HTK_SETTER(name, field, type)             \
+    UINT32 name(HTML_PAGE_INFO* page, type v) {   \
+        if (!page) return HTK_MISSING_ARG;        \
+        page->displayinfo.page_details.field = v; \
+        return HTK_SUCCESS;                       \
     }
 HTK_SETTER(htk_setLMargin, left_margin, SINT)
 HTK_SETTER(htk_setRMargin, right_margin, SINT)

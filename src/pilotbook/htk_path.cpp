@@ -1,8 +1,8 @@
 // Local paths and the parser's "FILE:" URLs. Output buffers hold 512 bytes; longer results are cut.
 #include <string.h>
+#include <strings.h>
 
 #include <initializer_list>
-#include <strings.h>
 
 #include "pilotbook/htk_defs.h"
 

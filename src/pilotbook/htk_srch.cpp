@@ -29,8 +29,12 @@ UINT32 htk_activateHyperLink(HTML_PAGE_INFO* page, int direction, HYPER_LINK_INF
     }
     const int last = di.num_hyper_links - 1;
     switch (direction) {
-        case HTML_START: a = 0; break;
-        case HTML_END: a = last; break;
+        case HTML_START:
+            a = 0;
+            break;
+        case HTML_END:
+            a = last;
+            break;
         case HTML_DOWN:
             if (a >= last) return HTK_NO_LINK_BELOW;
             a = a < -1 ? 0 : a + 1;

@@ -26,26 +26,39 @@ struct ELEMENT_NAME {
     int number;
     const ATTRIB_NAME* attributes;
 };
-const ATTRIB_NAME kAAttr[] = {{"accesskey", 0}, {"charset", 1}, {"class", 2}, {"coords", 3}, {"dir", 4},
-                              {"href", 5},      {"hreflang", 6}, {"id", 7},   {"name", 8},   {"rel", 9},
-                              {"rev", 10},      {"shape", 11},   {"style", 12}, {"tabindex", 13},
-                              {"target", 14},   {"title", 15},   {"type", 16}, {nullptr, 0}};
-const ATTRIB_NAME kFontAttr[] = {{"class", 0}, {"color", 1}, {"dir", 2},   {"face", 3}, {"id", 4},
+const ATTRIB_NAME kAAttr[] = {
+    {"accesskey", 0}, {"charset", 1},   {"class", 2},   {"coords", 3}, {"dir", 4},   {"href", 5},
+    {"hreflang", 6},  {"id", 7},        {"name", 8},    {"rel", 9},    {"rev", 10},  {"shape", 11},
+    {"style", 12},    {"tabindex", 13}, {"target", 14}, {"title", 15}, {"type", 16}, {nullptr, 0}};
+const ATTRIB_NAME kFontAttr[] = {{"class", 0}, {"color", 1}, {"dir", 2},   {"face", 3},  {"id", 4},
                                  {"lang", 5},  {"size", 6},  {"style", 7}, {"title", 8}, {nullptr, 0}};
-const ATTRIB_NAME kPAttr[] = {{"align", 0}, {"class", 1}, {"dir", 2},     {"id", 3},
-                              {"lang", 4},  {"style", 5}, {"title", 6},   {nullptr, 0}};
+const ATTRIB_NAME kPAttr[] = {{"align", 0}, {"class", 1}, {"dir", 2},   {"id", 3},
+                              {"lang", 4},  {"style", 5}, {"title", 6}, {nullptr, 0}};
 const ATTRIB_NAME kImgAttr[] = {{"align", 0},     {"alt", 1},    {"border", 2}, {"class", 3},  {"dir", 4},
                                 {"height", 5},    {"hspace", 6}, {"id", 7},     {"ismap", 8},  {"lang", 9},
                                 {"longdesc", 10}, {"src", 11},   {"style", 12}, {"title", 13}, {"usemap", 14},
                                 {"vspace", 15},   {"width", 16}, {nullptr, 0}};
 const ELEMENT_NAME kElements[] = {
-    {"a", HTML_A, kAAttr},        {"b", HTML_B, nullptr},          {"big", HTML_BIG, nullptr},
-    {"br", HTML_BR, nullptr},     {"center", HTML_CENTER, nullptr}, {"font", HTML_FONT, kFontAttr},
-    {"h1", 34, nullptr},          {"h2", 35, nullptr},              {"h3", 36, nullptr},
-    {"h4", 37, nullptr},          {"h5", 38, nullptr},              {"h6", 39, nullptr},
-    {"i", HTML_I, nullptr},       {"img", HTML_IMG, kImgAttr},      {"p", HTML_P, kPAttr},
-    {"pre", HTML_PRE, nullptr},   {"small", HTML_SMALL, nullptr},   {"strike", HTML_STRIKE, nullptr},
-    {"title", HTML_TITLE, nullptr}, {"u", HTML_U, nullptr},
+    {"a", HTML_A, kAAttr},
+    {"b", HTML_B, nullptr},
+    {"big", HTML_BIG, nullptr},
+    {"br", HTML_BR, nullptr},
+    {"center", HTML_CENTER, nullptr},
+    {"font", HTML_FONT, kFontAttr},
+    {"h1", 34, nullptr},
+    {"h2", 35, nullptr},
+    {"h3", 36, nullptr},
+    {"h4", 37, nullptr},
+    {"h5", 38, nullptr},
+    {"h6", 39, nullptr},
+    {"i", HTML_I, nullptr},
+    {"img", HTML_IMG, kImgAttr},
+    {"p", HTML_P, kPAttr},
+    {"pre", HTML_PRE, nullptr},
+    {"small", HTML_SMALL, nullptr},
+    {"strike", HTML_STRIKE, nullptr},
+    {"title", HTML_TITLE, nullptr},
+    {"u", HTML_U, nullptr},
 };
 
 const ELEMENT_NAME* psElement(const char* name) {
@@ -303,8 +316,7 @@ htmlParserCtxtPtr psNewParser(PARSE* p, const char* url) {
     s_sax.warning = saxSilent;
     s_sax.error = saxSilent;
     htmlParserCtxtPtr parser = htmlCreatePushParserCtxt(&s_sax, p, nullptr, 0, url, XML_CHAR_ENCODING_8859_1);
-    if (parser)
-        htmlCtxtUseOptions(parser, HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
+    if (parser) htmlCtxtUseOptions(parser, HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
     return parser;
 }
 
@@ -395,7 +407,8 @@ int ht_parseFile(const char* url, HT_CONTEXT* ctx) {
     HTRequest request = {ctx, 0, 0, {0}};
     char* local = s_bProfile && HTProtocol_isRegistered("file") ? HTWWWToLocal(absolute, nullptr) : nullptr;
     HT_FILE* file = nullptr;
-    if (local && strcmp(HTBind_getFormat(local), "text/html") == 0 && HTFileOpen(&request, local, &file) == 0) {
+    if (local && strcmp(HTBind_getFormat(local), "text/html") == 0 &&
+        HTFileOpen(&request, local, &file) == 0) {
         PARSE p = {ctx, false};
         htmlParserCtxtPtr parser = psNewParser(&p, ctx->url);
         HTStream stream = {nPutBlock, parser};
@@ -431,17 +444,27 @@ void ht_beginElement(HT_CONTEXT* ctx, int element, const BOOLEAN* present, const
                 vAppendAnchor(ctx, f | HT_FMT_NODISPLAY, 0x100, val(HTML_A_NAME));
             }
             break;
-        case HTML_B: f |= HT_FMT_BOLD; break;
-        case HTML_I: f |= HT_FMT_ITALIC; break;
-        case HTML_U: f |= HT_FMT_UNDERLINE; break;
-        case HTML_STRIKE: f |= HT_FMT_STRIKE; break;
+        case HTML_B:
+            f |= HT_FMT_BOLD;
+            break;
+        case HTML_I:
+            f |= HT_FMT_ITALIC;
+            break;
+        case HTML_U:
+            f |= HT_FMT_UNDERLINE;
+            break;
+        case HTML_STRIKE:
+            f |= HT_FMT_STRIKE;
+            break;
         case HTML_BIG:
             if (u32Level(ctx) <= 5) vSetLevel(ctx, u32Level(ctx) + 1);
             break;
         case HTML_SMALL:
             if (u32Level(ctx) > 1) vSetLevel(ctx, u32Level(ctx) - 1);
             break;
-        case HTML_BR: vLineBreak(ctx); break;
+        case HTML_BR:
+            vLineBreak(ctx);
+            break;
         case HTML_CENTER:
             vLineBreak(ctx);
             vSetAlign(ctx, HT_ALIGN_CENTRE);
@@ -471,8 +494,12 @@ void ht_beginElement(HT_CONTEXT* ctx, int element, const BOOLEAN* present, const
             ctx->current_info.tag_bits |= 4;
             f |= HT_FMT_PRE;
             break;
-        case HTML_TITLE: ctx->current_info.tag_bits |= 1; break;
-        case HTML_IMG: vAppendImage(ctx, present, value); break;
+        case HTML_TITLE:
+            ctx->current_info.tag_bits |= 1;
+            break;
+        case HTML_IMG:
+            vAppendImage(ctx, present, value);
+            break;
         default:
             if (element >= HTML_H1 && element <= HTML_H6) {
                 vLineBreak(ctx);
@@ -488,18 +515,30 @@ void ht_endElement(HT_CONTEXT* ctx, int element) {
     DISPLAY_FORMAT& f = ctx->current_info.current_format;
     unsigned level = 3;
     switch (element) {
-        case HTML_A: f &= ~(HT_FMT_HLINK | HT_FMT_BOOKMARK); break;
-        case HTML_B: f &= ~HT_FMT_BOLD; break;
-        case HTML_I: f &= ~HT_FMT_ITALIC; break;
-        case HTML_U: f &= ~HT_FMT_UNDERLINE; break;
-        case HTML_STRIKE: f &= ~HT_FMT_STRIKE; break;
+        case HTML_A:
+            f &= ~(HT_FMT_HLINK | HT_FMT_BOOKMARK);
+            break;
+        case HTML_B:
+            f &= ~HT_FMT_BOLD;
+            break;
+        case HTML_I:
+            f &= ~HT_FMT_ITALIC;
+            break;
+        case HTML_U:
+            f &= ~HT_FMT_UNDERLINE;
+            break;
+        case HTML_STRIKE:
+            f &= ~HT_FMT_STRIKE;
+            break;
         case HTML_BIG:
             if (u32Level(ctx) > 0) vSetLevel(ctx, u32Level(ctx) - 1);
             break;
         case HTML_SMALL:
             if (u32Level(ctx) < 255) vSetLevel(ctx, u32Level(ctx) + 1);
             break;
-        case HTML_BR: vLineBreak(ctx); break;
+        case HTML_BR:
+            vLineBreak(ctx);
+            break;
         case HTML_CENTER:
             vLineBreak(ctx);
             vSetAlign(ctx, HT_ALIGN_LEFT);
@@ -519,7 +558,9 @@ void ht_endElement(HT_CONTEXT* ctx, int element) {
             ctx->current_info.tag_bits &= ~4ul;
             f &= ~HT_FMT_PRE;
             break;
-        case HTML_TITLE: ctx->current_info.tag_bits &= ~1ul; break;
+        case HTML_TITLE:
+            ctx->current_info.tag_bits &= ~1ul;
+            break;
         default:
             if (element >= HTML_H1 && element <= HTML_H6) {
                 vLineBreak(ctx);

@@ -67,7 +67,8 @@ char* pcPoolCopy(const char* s) {
     return p;
 }
 
-void vSendLoad(const char* pURL, HTML_DEVICE eDevice, const char* pComment, BOOLEAN bRelative, BOOLEAN bFallback) {
+void vSendLoad(const char* pURL, HTML_DEVICE eDevice, const char* pComment, BOOLEAN bRelative,
+               BOOLEAN bFallback) {
     auto* msg = static_cast<MSG_HTML_LOAD_URL*>(H_MEMORY_pvMalloc(sizeof(MSG_HTML_LOAD_URL)));
     if (!msg) return;
     memset(msg, 0, sizeof *msg);
@@ -214,8 +215,10 @@ LINK_STATE eStep(HTML_BROWSER_INFO& b, LINK_STATE s, bool forward) {
         switch (s) {
             case LINK_STATE_HYPERLINK:
                 return bStepLinks(b, HTML_DOWN, false) ? LINK_STATE_HYPERLINK : LINK_STATE_PREVIOUS;
-            case LINK_STATE_PREVIOUS: return LINK_STATE_HOME;
-            case LINK_STATE_HOME: return LINK_STATE_NEXT;
+            case LINK_STATE_PREVIOUS:
+                return LINK_STATE_HOME;
+            case LINK_STATE_HOME:
+                return LINK_STATE_NEXT;
             default:  // inactive and next
                 if (links == 0) return LINK_STATE_PREVIOUS;
                 htk_activateHyperLink(page, HTML_START, &b.LinkInfo);
@@ -229,9 +232,12 @@ LINK_STATE eStep(HTML_BROWSER_INFO& b, LINK_STATE s, bool forward) {
             if (links == 0) return LINK_STATE_NEXT;
             htk_activateHyperLink(page, HTML_END, &b.LinkInfo);
             return bStepLinks(b, HTML_UP, true) ? LINK_STATE_HYPERLINK : LINK_STATE_NEXT;
-        case LINK_STATE_HOME: return LINK_STATE_PREVIOUS;
-        case LINK_STATE_NEXT: return LINK_STATE_HOME;
-        default: return LINK_STATE_NEXT;
+        case LINK_STATE_HOME:
+            return LINK_STATE_PREVIOUS;
+        case LINK_STATE_NEXT:
+            return LINK_STATE_HOME;
+        default:
+            return LINK_STATE_NEXT;
     }
 }
 
@@ -292,9 +298,13 @@ void vHandleLoad(MSG_HTML_LOAD_URL* m) {
 void vHandleNewData(const MESSAGE_NEW_DATA* m) {
     switch (m->FourCharId) {
         case FCC("CSD0"):
-        case FCC("CSD1"): T_HTML_vLoadHomepage(); break;
+        case FCC("CSD1"):
+            T_HTML_vLoadHomepage();
+            break;
         case FCC("CVAS"):
-        case FCC("CVEW"): T_HTML_vCheckKeyRegistration((LAYER_ID)-3, (SPLIT_WINDOW_TYPE)-3); break;
+        case FCC("CVEW"):
+            T_HTML_vCheckKeyRegistration((LAYER_ID)-3, (SPLIT_WINDOW_TYPE)-3);
+            break;
         case FCC("SZCH"):
             T_HTML_vUpdateBrowserGraphicsContext(0);
             vPostReload();
@@ -307,13 +317,15 @@ void vHandleNewData(const MESSAGE_NEW_DATA* m) {
             }
             vPostReload();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
 void vRunSystem(void) {
     for (const char* k : {"CSD0", "CSD1"})
-        H_DATABASE_bRegisterForDataWithConditions(MAKE_FOURCHARID(k[0], k[1], k[2], k[3]), M_HTML, TRUE, FALSE, FALSE);
+        H_DATABASE_bRegisterForDataWithConditions(MAKE_FOURCHARID(k[0], k[1], k[2], k[3]), M_HTML, TRUE,
+                                                  FALSE, FALSE);
     T_HTML_vInitBrowser(0, CHART_PLUS_PILOT_BOOK_VIEW_PRIORITY, SPLIT_RIGHT_WINDOW, FCC("SZCH"), RES_HTML,
                         HtmlBitmapBuffer0, HtmlBitmapBuffer1);
     T_HTML_vUpdateBrowserGraphicsContext(0);
@@ -326,11 +338,20 @@ void vHandleMail(GENERIC_MESSAGE* msg) {
             htk_initHtml_Page_Info(&browser().PageInfo);
             htk_shutdownToolKit();
             break;
-        case CMD_ID_RUN_SYSTEM: vRunSystem(); break;
-        case CMD_ID_NEW_DATA: vHandleNewData(reinterpret_cast<MESSAGE_NEW_DATA*>(msg)); break;
-        case CMD_ID_KEY_CHANGE: T_HTML_vHandleKey(reinterpret_cast<MSG_KEY_CHANGE*>(msg)); break;
-        case CMD_ID_HTML_LOAD_URL: vHandleLoad(reinterpret_cast<MSG_HTML_LOAD_URL*>(msg)); break;
-        default: break;
+        case CMD_ID_RUN_SYSTEM:
+            vRunSystem();
+            break;
+        case CMD_ID_NEW_DATA:
+            vHandleNewData(reinterpret_cast<MESSAGE_NEW_DATA*>(msg));
+            break;
+        case CMD_ID_KEY_CHANGE:
+            T_HTML_vHandleKey(reinterpret_cast<MSG_KEY_CHANGE*>(msg));
+            break;
+        case CMD_ID_HTML_LOAD_URL:
+            vHandleLoad(reinterpret_cast<MSG_HTML_LOAD_URL*>(msg));
+            break;
+        default:
+            break;
     }
 }
 
@@ -348,7 +369,8 @@ char* T_HTML_psMakeURL(const char* psAccess, const char* psHost, HTML_DEVICE eDe
     return url;
 }
 
-void T_HTML_vLoadURL(U32, const char* pURL, HTML_DEVICE eDevice, const char* pSearchComment, BOOLEAN bRelative) {
+void T_HTML_vLoadURL(U32, const char* pURL, HTML_DEVICE eDevice, const char* pSearchComment,
+                     BOOLEAN bRelative) {
     char* url = pcPoolCopy(pURL);
     if (url) {
         for (char* p = url; *p; p++) *p = (char)tolower((unsigned char)*p);
@@ -398,14 +420,16 @@ void T_HTML_vUpdateBrowserGraphicsContext(U32) {
         b.s32RightBitmapMargin = 0;
         b.s32DrawBitmapWidth = HTML_SCREEN_WIDTH;
     } else if (b.eSplit == SPLIT_LEFT_WINDOW || b.eSplit == SPLIT_RIGHT_WINDOW) {
-        const S32 W = b.eSplit == SPLIT_LEFT_WINDOW ? T_VIEW_s32SplitViewLeftWidth(HTML_SCREEN_WIDTH, (S32)split)
-                                                      : T_VIEW_s32SplitViewRightWidth(HTML_SCREEN_WIDTH, (S32)split);
+        const S32 W = b.eSplit == SPLIT_LEFT_WINDOW
+                          ? T_VIEW_s32SplitViewLeftWidth(HTML_SCREEN_WIDTH, (S32)split)
+                          : T_VIEW_s32SplitViewRightWidth(HTML_SCREEN_WIDTH, (S32)split);
         b.s32ScreenBitmapWidth = W;
         b.s32LeftBitmapMargin = b.eSplit == SPLIT_LEFT_WINDOW ? 160 : W % 2;
         b.s32RightBitmapMargin = b.eSplit == SPLIT_LEFT_WINDOW ? W % 2 : 0;
         b.s32DrawBitmapWidth = W + W % 2;
     }
-    if (b.s32DrawBitmapWidth <= 0 || b.s32DrawBitmapWidth > HTML_SCREEN_WIDTH) b.s32DrawBitmapWidth = HTML_SCREEN_WIDTH;
+    if (b.s32DrawBitmapWidth <= 0 || b.s32DrawBitmapWidth > HTML_SCREEN_WIDTH)
+        b.s32DrawBitmapWidth = HTML_SCREEN_WIDTH;
     b.bActiveBitmapValid = FALSE;
     const U32 w = (U32)b.s32DrawBitmapWidth;
     U32* inactive = b.HtmlInactiveBitmap.pBuffer;
@@ -500,8 +524,8 @@ void T_HTML_vFollowLink(void) {
     char rel[32];
     switch (b.eLinkState) {
         case LINK_STATE_HYPERLINK:
-            vSendLoad(b.LinkInfo.hyper_link, b.eDevice, nullptr, HTURL_isAbsolute(b.LinkInfo.hyper_link) ? FALSE : TRUE,
-                      FALSE);
+            vSendLoad(b.LinkInfo.hyper_link, b.eDevice, nullptr,
+                      HTURL_isAbsolute(b.LinkInfo.hyper_link) ? FALSE : TRUE, FALSE);
             break;
         case LINK_STATE_PREVIOUS:
         case LINK_STATE_NEXT:
@@ -509,9 +533,11 @@ void T_HTML_vFollowLink(void) {
             vSendLoad(rel, b.eDevice, nullptr, TRUE, FALSE);
             break;
         case LINK_STATE_HOME:
-            vSendLoad(strstr(b.cURL, "index.pbp") ? "../index.pbp" : "./index.pbp", b.eDevice, nullptr, TRUE, FALSE);
+            vSendLoad(strstr(b.cURL, "index.pbp") ? "../index.pbp" : "./index.pbp", b.eDevice, nullptr, TRUE,
+                      FALSE);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -519,8 +545,8 @@ void T_HTML_vCheckKeyRegistration(LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit) {
     const bool mine = T_HTML_bIsMyView(eView, eSplit) != FALSE;
     if (mine && !s_bKeysRegistered) {
         U_KEYBOARD_bRegisterKeys(M_HTML, KEYBIT_GOTO, KEY_DOWN, FALSE, FALSE, NOT_CURSOR_KEY, REGISTER_VIEW);
-        U_KEYBOARD_bRegisterKeys(M_HTML, KEYBIT_ZOOM_IN | KEYBIT_ZOOM_OUT, KEY_CHANGE, FALSE, FALSE, NOT_CURSOR_KEY,
-                                 REGISTER_VIEW);
+        U_KEYBOARD_bRegisterKeys(M_HTML, KEYBIT_ZOOM_IN | KEYBIT_ZOOM_OUT, KEY_CHANGE, FALSE, FALSE,
+                                 NOT_CURSOR_KEY, REGISTER_VIEW);
         U_KEYBOARD_bRegisterKeys(M_HTML, KEYBIT_CURSOR, KEY_CHANGE, TRUE, TRUE, CURSOR_4, REGISTER_VIEW);
         s_bKeysRegistered = TRUE;
     } else if (!mine && s_bKeysRegistered) {
@@ -542,15 +568,24 @@ void T_HTML_vHandleKey(const MSG_KEY_CHANGE* k) {
     if (!bPaneShown()) return;
     if (k->key == KEYBIT_CURSOR) {
         switch (k->cursor) {
-            case CURSOR_NORTH: vScrollUp(HTML_SCROLL_STEP); break;
-            case CURSOR_SOUTH: vScrollDown(HTML_SCROLL_STEP); break;
-            case CURSOR_EAST: vSelect(true); break;
-            case CURSOR_WEST: vSelect(false); break;
+            case CURSOR_NORTH:
+                vScrollUp(HTML_SCROLL_STEP);
+                break;
+            case CURSOR_SOUTH:
+                vScrollDown(HTML_SCROLL_STEP);
+                break;
+            case CURSOR_EAST:
+                vSelect(true);
+                break;
+            case CURSOR_WEST:
+                vSelect(false);
+                break;
             case CURSOR_UP:
                 b.eScrollState = SCROLL_STATE_NONE;
                 T_HTML_vDrawPage();
                 return;
-            default: return;
+            default:
+                return;
         }
         if (k->count == 1) vClick(true);
         return;
@@ -616,7 +651,8 @@ void T_HTML_vDrawPage(void) {
     } buttons[] = {
         {LINK_STATE_PREVIOUS, b.bPrevEnable, &previous_arrow_sel_icon, &previous_arrow_icon,
          &previous_arrow_unavail_icon, E + ((D - E) + 3) / 6},
-        {LINK_STATE_HOME, b.bHomeEnable, &Home_sel_icon, &Home_icon, &Home_unavail_icon, E + ((D - E) + 1) / 2},
+        {LINK_STATE_HOME, b.bHomeEnable, &Home_sel_icon, &Home_icon, &Home_unavail_icon,
+         E + ((D - E) + 1) / 2},
         {LINK_STATE_NEXT, b.bNextEnable, &next_arrow_sel_icon, &next_arrow_icon, &next_arrow_unavail_icon,
          E + (5 * (D - E) + 3) / 6},
     };
@@ -662,7 +698,8 @@ void T_HTML_vDrawHtmlView(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindow
     const S32 width = b.s32ScreenBitmapWidth;
     if (width > 0 && w.s32ClipLeft >= 0 && w.s32ClipLeft + width <= (S32)pBitmap->__u32PixelWidthOfBuffer &&
         b.HtmlActiveBitmap.pixels_high <= (S32)pBitmap->__u32PixelHeightOfBuffer)
-        G_BMP_vCopyRegion(&b.HtmlActiveBitmap, &dest, b.s32LeftBitmapMargin == 1 ? 1 : 0, w.s32ClipLeft, (U32)width);
+        G_BMP_vCopyRegion(&b.HtmlActiveBitmap, &dest, b.s32LeftBitmapMargin == 1 ? 1 : 0, w.s32ClipLeft,
+                          (U32)width);
     L_MUTEX_Unlock(b.DrawResource);
 }
 
@@ -673,8 +710,8 @@ void T_HTML_vMain(void) {
     htk_initToolKit(STANDARD_WRAP);
     browser().bInit = FALSE;
     for (const char* k : {"CVEW", "CVAS", "SZCH", "SPAL"})
-        H_DATABASE_bRegisterForDataWithConditions(MAKE_FOURCHARID(k[0], k[1], k[2], k[3]), M_HTML, TRUE, FALSE,
-                                                  FALSE);
+        H_DATABASE_bRegisterForDataWithConditions(MAKE_FOURCHARID(k[0], k[1], k[2], k[3]), M_HTML, TRUE,
+                                                  FALSE, FALSE);
     for (;;) {
         L_SEMA_Wait(SEMA_MBOX_HTML);
         while (MsgHeader* msg = L_MBOX_Receive(M_HTML)) {

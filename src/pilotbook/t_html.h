@@ -92,8 +92,8 @@ void T_HTML_vUpdateBrowserGraphicsContext(U32 u32BrowserId);
 void T_HTML_vDrawHtmlView(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec);
 
 // Parts of the task, run in the HTML task (tests call them there).
-BOOLEAN T_HTML_bLoadPage(U32 u32BrowserId, const char* pUrlPath, HTML_DEVICE eDevice, const char* pSearchComment,
-                         BOOLEAN bRelative, BOOLEAN bFallback = FALSE);
+BOOLEAN T_HTML_bLoadPage(U32 u32BrowserId, const char* pUrlPath, HTML_DEVICE eDevice,
+                         const char* pSearchComment, BOOLEAN bRelative, BOOLEAN bFallback = FALSE);
 void T_HTML_vLoadHomepage(void);
 void T_HTML_vFollowLink(void);
 void T_HTML_vHandleKey(const MSG_KEY_CHANGE* pKey);

@@ -119,7 +119,8 @@ constexpr auto kRightOff = pack(kRight, GREY, GREY);
 
 }  // namespace
 
-#define HTML_ICON(name, art) const ICON name = {art.data(), &kTransparentByte, (S32)W, (S32)H, ICON_TRANSPARENT_COLOR}
+#define HTML_ICON(name, art) \
+    const ICON name = {art.data(), &kTransparentByte, (S32)W, (S32)H, ICON_TRANSPARENT_COLOR}
 HTML_ICON(previous_arrow_icon, kLeftNormal);
 HTML_ICON(previous_arrow_sel_icon, kLeftSel);
 HTML_ICON(previous_arrow_unavail_icon, kLeftOff);

@@ -5,7 +5,6 @@
 #include <string.h>
 
 #include <initializer_list>
-
 #include <vector>
 
 #include "fuzz_input.h"

@@ -5,7 +5,6 @@
 #include <string.h>
 
 #include <initializer_list>
-
 #include <string>
 
 #include "pilotbook/htk_defs.h"

@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-
 #include <string>
 #include <vector>
 
@@ -148,8 +147,8 @@ TEST_F(FileLayer, BindingsAndSetUp) {
     const struct {
         const char* name;
         const char* type;
-    } cases[] = {{"x.pbp", "text/html"}, {"/a/b/INDEX.HTM", "text/html"}, {"p.html", "text/html"},
-                 {"pic.jpg", "image/jpeg"}, {"notes.txt", "text/plain"}, {"archive.zip", "www/unknown"},
+    } cases[] = {{"x.pbp", "text/html"},    {"/a/b/INDEX.HTM", "text/html"}, {"p.html", "text/html"},
+                 {"pic.jpg", "image/jpeg"}, {"notes.txt", "text/plain"},     {"archive.zip", "www/unknown"},
                  {"README", "www/unknown"}};
     for (const auto& c : cases) EXPECT_STREQ(HTBind_getFormat(c.name), c.type) << c.name;
     // No outside viewers, even where a display server is named.

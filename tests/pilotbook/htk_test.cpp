@@ -25,8 +25,9 @@ std::vector<Piece> pieces(Page& page) {
     for (int i = 0; i < page.di().num_display_elements; i++) {
         const DISPLAY_ELEMENT& e = page.di().display_elements[i];
         out.push_back({e.origin.px, e.origin.py, e.dimension.pw,
-                       ht_isImageElement(e.dformat) || !e.limits.text ? std::string()
-                                                                      : std::string(e.limits.text, e.limits.len)});
+                       ht_isImageElement(e.dformat) || !e.limits.text
+                           ? std::string()
+                           : std::string(e.limits.text, e.limits.len)});
     }
     return out;
 }
@@ -147,7 +148,8 @@ TEST(Paths, ProtocolsAndNames) {
         const char* in;
         const char* out;
     } cases[] = {
-        {htk_addProtocol, "/mnt/mmc0/devediro/charts/pb/index.pbp", "FILE:////mnt/mmc0/devediro/charts/pb/index.pbp"},
+        {htk_addProtocol, "/mnt/mmc0/devediro/charts/pb/index.pbp",
+         "FILE:////mnt/mmc0/devediro/charts/pb/index.pbp"},
         {htk_addProtocol, "file:///x.pbp", "file:///x.pbp"},
         {htk_addProtocol, "FiLe:x", "FiLe:x"},
         {htk_removeProtocol, "file:///mnt/mmc0/a.pbp", "mnt/mmc0/a.pbp"},
@@ -195,7 +197,8 @@ TEST(Links, SecondLineOfAWrappedLink) {
     page.layout(kPageBody + std::string(30, 'x') + " <a href=wrap.pbp>alpha beta gamma</a>", kWidth40);
     ASSERT_EQ(page.di().num_hyper_links, 1);
     EXPECT_EQ(page.di().hyper_links[0].no_diselem, 2);
-    const DISPLAY_ELEMENT& second = page.di().display_elements[page.di().hyper_links[0].display_element_index + 1];
+    const DISPLAY_ELEMENT& second =
+        page.di().display_elements[page.di().hyper_links[0].display_element_index + 1];
     page.di().page_details.display_origin = {0, 0};
     const SINT winH = page.di().page_details.winDim.ph;
     // A window point on the second line (y counted from the window's bottom row).
@@ -216,9 +219,13 @@ TEST(Comments, HarbourEntrance) {
     const struct {
         const char* text;
         UINT32 rc;
-    } cases[] = {{"harbour", HTK_SUCCESS}, {"HARBOUR ENTRANCE", HTK_SUCCESS}, {"Harbour Entrance Light", HTK_COMMENT_NOT_FOUND},
-                 {"fuel", HTK_SUCCESS}, {"nothing", HTK_COMMENT_NOT_FOUND}};
-    for (const auto& c : cases) EXPECT_EQ(htk_getCommentPos(page.info.get(), 0, c.text, &pos), c.rc) << c.text;
+    } cases[] = {{"harbour", HTK_SUCCESS},
+                 {"HARBOUR ENTRANCE", HTK_SUCCESS},
+                 {"Harbour Entrance Light", HTK_COMMENT_NOT_FOUND},
+                 {"fuel", HTK_SUCCESS},
+                 {"nothing", HTK_COMMENT_NOT_FOUND}};
+    for (const auto& c : cases)
+        EXPECT_EQ(htk_getCommentPos(page.info.get(), 0, c.text, &pos), c.rc) << c.text;
     EXPECT_EQ(htk_getCommentPos(page.info.get(), 0, "harbour", &pos), HTK_SUCCESS);
     EXPECT_EQ(pos.px, 20);
     EXPECT_EQ(pos.py, 5 + 15 + 3);  // top of the second line

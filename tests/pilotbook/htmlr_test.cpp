@@ -7,6 +7,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "fixtures/test_util.h"
 #include "page_fixture.h"
@@ -27,15 +28,13 @@ struct ListCase {
 
 TEST(ElementList, Pages) {
     const ListCase cases[] = {
-        {"link without target value", "<a href>go</a> x",
-         "A[FILE-NOT-FOUND.htm] T[go]/82000003 T[ x]"},
+        {"link without target value", "<a href>go</a> x", "A[FILE-NOT-FOUND.htm] T[go]/82000003 T[ x]"},
         {"link and bookmark", "<a href=\"p/2.pbp\">two</a><a name=\"here\">h</a>",
          "A[p/2.pbp] T[two]/82000003 NAME[here] T[h]/81000003"},
         {"paragraph after one break adds one", "a<br><p>b", "T[a] BR BR T[b] BR BR"},
         {"paragraph after two breaks adds none", "a<br><br><p>b", "T[a] BR BR T[b] BR BR"},
         {"paragraph at the start adds two", "<p>b", "BR BR T[b] BR BR"},
-        {"font size 9 is level 6 and falls back", "<font size=9>big</font>after",
-         "T[big]/80000006 T[after]"},
+        {"font size 9 is level 6 and falls back", "<font size=9>big</font>after", "T[big]/80000006 T[after]"},
         {"font size not a number keeps the level", "<font size=x>a</font>b", "T[a] T[b]"},
         {"heading", "x<h1>Head</h1>y", "T[x] BR T[Head]/80000006 BR T[y]"},
         {"nested font in heading", "<h2><font size=1>s</font>t</h2>u",
@@ -186,11 +185,11 @@ TEST(ElementList, IteratorAndPredicates) {
     EXPECT_EQ(ht_getFontAlignment(0xC0000003), HT_ALIGN_CENTRE);
 }
 
-// Generated pages through our list and through python3's html.parser: the same texts, link targets
-// and comments in the same order.
+// Generated pages through our list and through python3's html.parser (one run for all pages): the
+// same texts, link targets and comments in the same order.
 TEST(ElementList, MatchesPythonHtmlParser) {
     const char* script =
-        "import sys, html.parser\n"
+        "import sys, re, html.parser\n"
         "class P(html.parser.HTMLParser):\n"
         "    def __init__(s):\n"
         "        super().__init__(convert_charrefs=True); s.t=[]; s.l=[]; s.c=[]\n"
@@ -200,42 +199,65 @@ TEST(ElementList, MatchesPythonHtmlParser) {
         "        if tag=='a':\n"
         "            d=dict(a)\n"
         "            if 'href' in d: s.l.append(d['href'] or 'FILE-NOT-FOUND.htm')\n"
-        "p=P(); p.feed(open(sys.argv[1],encoding='latin-1').read()); p.close()\n"
-        "import re\n"
-        "t=re.sub(r'[\\x00-\\x20]+',' ',''.join(p.t)).strip()\n"
-        "print(t); print('|'.join(p.l)); print('|'.join(p.c))\n";
+        "for f in sys.argv[1:]:\n"
+        "    p=P(); p.feed(open(f,encoding='latin-1').read()); p.close()\n"
+        "    t=re.sub(r'[\\x00-\\x20]+',' ',''.join(p.t)).strip()\n"
+        "    print(t); print('|'.join(p.l)); print('|'.join(p.c))\n";
     const std::string dir = testing::TempDir();
     ASSERT_TRUE(tessix_test::writeFile(dir + "/pb_compare.py", script));
     std::mt19937 rng(127);
     const char* words[] = {"harbour", "entrance", "depth", "buoy", "north", "pier", "fuel", "anchorage"};
-    Page page;
+    std::vector<std::string> pages;
+    std::string cmd = "python3 " + dir + "/pb_compare.py";
     for (int round = 0; round < 20; round++) {
         std::string html = "<html><head><title>T</title></head><body>";
         const int n = 5 + (int)(rng() % 30);
         for (int i = 0; i < n; i++) {
             const std::string w = words[rng() % 8];
             switch (rng() % 8) {
-                case 0: html += "<a href=\"" + w + std::to_string(i) + ".pbp\">" + w + "</a> "; break;
-                case 1: html += "<!-- " + w + " " + std::to_string(i) + " -->"; break;
-                case 2: html += "<b>" + w + "</b> "; break;
-                case 3: html += "<p>" + w + " " + w + "</p>"; break;
-                case 4: html += "<br>" + w + "\n"; break;
-                case 5: html += "<h2>" + w + "</h2>"; break;
-                case 6: html += "<font size=2>" + w + "</font> "; break;
-                default: html += w + " &amp; " + w + " "; break;
+                case 0:
+                    html += "<a href=\"" + w + std::to_string(i) + ".pbp\">" + w + "</a> ";
+                    break;
+                case 1:
+                    html += "<!-- " + w + " " + std::to_string(i) + " -->";
+                    break;
+                case 2:
+                    html += "<b>" + w + "</b> ";
+                    break;
+                case 3:
+                    html += "<p>" + w + " " + w + "</p>";
+                    break;
+                case 4:
+                    html += "<br>" + w + "\n";
+                    break;
+                case 5:
+                    html += "<h2>" + w + "</h2>";
+                    break;
+                case 6:
+                    html += "<font size=2>" + w + "</font> ";
+                    break;
+                default:
+                    html += w + " &amp; " + w + " ";
+                    break;
             }
         }
         html += "</body></html>";
-        ASSERT_TRUE(tessix_test::writeFile(dir + "/pb_page.html", html));
-        const std::string cmd = "python3 " + dir + "/pb_compare.py " + dir + "/pb_page.html";
-        FILE* pipe = popen(cmd.c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        std::string py;
-        char buf[4096];
-        size_t got;
-        while ((got = fread(buf, 1, sizeof buf, pipe)) > 0) py.append(buf, got);
-        ASSERT_EQ(pclose(pipe), 0);
+        const std::string file = dir + "/pb_page" + std::to_string(round) + ".html";
+        ASSERT_TRUE(tessix_test::writeFile(file, html));
+        cmd += " " + file;
+        pages.push_back(html);
+    }
+    FILE* pipe = popen(cmd.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string py;
+    char buf[4096];
+    size_t got;
+    while ((got = fread(buf, 1, sizeof buf, pipe)) > 0) py.append(buf, got);
+    ASSERT_EQ(pclose(pipe), 0);
 
+    Page page;
+    std::string ours;
+    for (const std::string& html : pages) {
         page.parse(html);
         std::string text, links, comments;
         HT_CONTEXT* ctx = page.ctx();
@@ -261,8 +283,9 @@ TEST(ElementList, MatchesPythonHtmlParser) {
             norm += space ? ' ' : c;
         }
         while (!norm.empty() && norm.back() == ' ') norm.pop_back();
-        EXPECT_EQ(norm + "\n" + links + "\n" + comments + "\n", py) << html;
+        ours += norm + "\n" + links + "\n" + comments + "\n";
     }
+    EXPECT_EQ(ours, py);
 }
 
 }  // namespace

@@ -36,7 +36,9 @@ std::vector<std::string> dump(HT_CONTEXT* ctx) {
     for (int i = 0; i < n; i++) {
         const HT_TAGDATA& t = ctx->tag_list.tag_data[i];
         const DISPLAY_FORMAT f = t.tag_num;
-        auto text = [](const char* p, long len) { return p ? std::string(p, (size_t)len) : std::string("<none>"); };
+        auto text = [](const char* p, long len) {
+            return p ? std::string(p, (size_t)len) : std::string("<none>");
+        };
         if (f == HT_LINE_BREAK) {
             out.push_back("BR");
         } else if (f == HT_PRE_LINE) {

@@ -39,8 +39,8 @@ protected:
         run([] {
             htk_initToolKit(STANDARD_WRAP);
             static U32 buffers[2][800 * 480 / 2];
-            T_HTML_vInitBrowser(0, CHART_PLUS_PILOT_BOOK_VIEW_PRIORITY, SPLIT_RIGHT_WINDOW, FCC("SZCH"), RES_HTML,
-                                buffers[0], buffers[1]);
+            T_HTML_vInitBrowser(0, CHART_PLUS_PILOT_BOOK_VIEW_PRIORITY, SPLIT_RIGHT_WINDOW, FCC("SZCH"),
+                                RES_HTML, buffers[0], buffers[1]);
             H_DATABASE_bUpdateValueU32(FCC("SZCH"), 50, P_NORMAL);
             T_HTML_vUpdateBrowserGraphicsContext(0);
             HTML_BROWSER_INFO* b = T_HTML_psBrowser();
@@ -56,8 +56,8 @@ protected:
     }
     static void run(std::function<void()> fn) { tessix_test::vRunAsTask(HTMLTASK, fn); }
     void showPane(bool shown) {
-        H_DATABASE_bUpdateValueS32(FCC("CVEW"), shown ? CHART_PLUS_PILOT_BOOK_VIEW_PRIORITY : CHART_VIEW_PRIORITY,
-                                   P_NORMAL);
+        H_DATABASE_bUpdateValueS32(
+            FCC("CVEW"), shown ? CHART_PLUS_PILOT_BOOK_VIEW_PRIORITY : CHART_VIEW_PRIORITY, P_NORMAL);
         H_DATABASE_bUpdateValueS32(FCC("CVAS"), SPLIT_RIGHT_WINDOW, P_NORMAL);
     }
     std::string card(int slot) const { return m_root.path() + "/mnt/mmc" + std::to_string(slot) + "/"; }
@@ -85,8 +85,8 @@ protected:
                 continue;
             }
             auto* msg = reinterpret_cast<MSG_HTML_LOAD_URL*>(m);
-            l = {true, msg->pURL ? msg->pURL : "", msg->pSearchComment ? msg->pSearchComment : "", msg->eDevice,
-                 msg->bRelative != 0};
+            l = {true, msg->pURL ? msg->pURL : "", msg->pSearchComment ? msg->pSearchComment : "",
+                 msg->eDevice, msg->bRelative != 0};
             if (msg->pURL) H_MEMORY_vFree(msg->pURL);
             if (msg->pSearchComment) H_MEMORY_vFree(msg->pSearchComment);
             H_MEMORY_vDumpMail(m);
@@ -101,7 +101,9 @@ protected:
     bool load(const std::string& u, HTML_DEVICE d = HTML_DEVICE_MMC0, const char* comment = nullptr,
               bool relative = false) {
         BOOLEAN ok = FALSE;
-        run([&] { ok = T_HTML_bLoadPage(0, u.empty() ? nullptr : u.c_str(), d, comment, relative ? TRUE : FALSE); });
+        run([&] {
+            ok = T_HTML_bLoadPage(0, u.empty() ? nullptr : u.c_str(), d, comment, relative ? TRUE : FALSE);
+        });
         return ok != 0;
     }
     void key(U32 bit, CURSOR_POSITION cursor = CURSOR_UP, KEY_STATE state = KEY_DOWN, U32 count = 1) {
@@ -119,8 +121,8 @@ protected:
 };
 
 TEST_F(HtmlTask, UrlsAreMailedLowerCaseWithTheirExtension) {
-    T_HTML_vLoadURL(0, "FILE:///MNT/MMC0/DEVEDIRO/CHARTS/PB/Harbour.HTML#Entrance", HTML_DEVICE_MMC0, "Entrance",
-                    FALSE);
+    T_HTML_vLoadURL(0, "FILE:///MNT/MMC0/DEVEDIRO/CHARTS/PB/Harbour.HTML#Entrance", HTML_DEVICE_MMC0,
+                    "Entrance", FALSE);
     Load l = next();
     EXPECT_EQ(l.url, "file:///mnt/mmc0/devediro/charts/pb/harbour.pbp");
     EXPECT_EQ(l.comment, "Entrance");
@@ -205,7 +207,9 @@ TEST_F(HtmlTask, EmptyPageFallsBackToTheIndexOnce) {
     EXPECT_TRUE(l.relative);
     // The fallback itself, from the sub-folder's empty index: no further load.
     BOOLEAN ok = TRUE;
-    run([&] { ok = T_HTML_bLoadPage(0, url(0, "sub/index.pbp").c_str(), HTML_DEVICE_MMC0, nullptr, FALSE, TRUE); });
+    run([&] {
+        ok = T_HTML_bLoadPage(0, url(0, "sub/index.pbp").c_str(), HTML_DEVICE_MMC0, nullptr, FALSE, TRUE);
+    });
     EXPECT_FALSE(ok);
     EXPECT_FALSE(next().present);
 }
@@ -246,7 +250,8 @@ TEST_F(HtmlTask, ScrollingAndReload) {
     EXPECT_EQ(b().StartPos.py, y + 19);
     EXPECT_EQ(b().eScrollState, SCROLL_STATE_DOWN);
     key(KEYBIT_ZOOM_OUT, CURSOR_UP, KEY_DOWN);
-    const S32 H = b().PageInfo.displayinfo.page_details.winDim.ph, M = b().PageInfo.displayinfo.page_details.max_height;
+    const S32 H = b().PageInfo.displayinfo.page_details.winDim.ph,
+              M = b().PageInfo.displayinfo.page_details.max_height;
     EXPECT_LE(b().StartPos.py, M - H);
     // A reload starts at the top again.
     ASSERT_TRUE(load(""));
@@ -283,8 +288,8 @@ TEST_F(HtmlTask, SelectionMovesOverLinksAndButtons) {
     ASSERT_TRUE(load(url(0, "10.pbp")));
     ASSERT_TRUE(b().bPrevEnable);
     ASSERT_FALSE(b().bNextEnable);
-    const LINK_STATE forward[] = {LINK_STATE_HYPERLINK, LINK_STATE_HYPERLINK, LINK_STATE_PREVIOUS, LINK_STATE_HOME,
-                                  LINK_STATE_HYPERLINK};
+    const LINK_STATE forward[] = {LINK_STATE_HYPERLINK, LINK_STATE_HYPERLINK, LINK_STATE_PREVIOUS,
+                                  LINK_STATE_HOME, LINK_STATE_HYPERLINK};
     for (LINK_STATE s : forward) {
         key(KEYBIT_CURSOR, CURSOR_EAST);
         EXPECT_EQ(b().eLinkState, s);
@@ -310,7 +315,8 @@ TEST_F(HtmlTask, PanePixels) {
     const S32 D = b().s32DrawBitmapWidth;
     EXPECT_EQ(D, b().s32ScreenBitmapWidth + b().s32ScreenBitmapWidth % 2);
     auto px = [&](S32 x, S32 y) {
-        return reinterpret_cast<const U16*>(bmp->pBuffer)[(size_t)(479 - y) * bmp->__u32PixelWidthOfBuffer + x];
+        return reinterpret_cast<const U16*>(
+            bmp->pBuffer)[(size_t)(479 - y) * bmp->__u32PixelWidthOfBuffer + x];
     };
     // Page background inside the page area, the pane colour outside it.
     EXPECT_EQ(px(D / 2, 60 + 2), 0x3A08);
