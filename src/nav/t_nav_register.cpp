@@ -394,6 +394,7 @@ void vInfoLayers(void) {
 
 // The chart and pilot-book split view while a card carries a pilot book ("IPPB").
 void T_NAV_vRegisterHTMLView(bool bAvailable) {
+    log_me("[%d]%s: chart and pilot-book view %s", __LINE__, __func__, bAvailable ? "registered" : "removed");
     if (bAvailable) {
         vRegisterSplit(T_CHART_vDrawChartView, T_HTML_vDrawHtmlView, CHART_PLUS_PILOT_BOOK_VIEW_PRIORITY,
                        FCC("SVCH"), FALSE, FCC("SZCH"));

@@ -458,6 +458,7 @@ void T_HTML_vLoadHomepage(void) {
         }
         if (local) H_MEMORY_vFree(local);
     }
+    log_me("[%d]%s: pilot book %s", __LINE__, __func__, found ? "found" : "none");
     H_DATABASE_bUpdateValueBoolean(FCC("IPPB"), found ? TRUE : FALSE, P_NORMAL);
 }
 
