@@ -13,7 +13,7 @@
 #include "menu/t_menu.h"
 #include "menu/t_messagebox.h"
 #include "nav/t_nav_main.h"
-#include "pilotbook/standin_tasks.h"
+#include "pilotbook/t_html.h"
 #include "runtime/l_utils.h"
 #include "runtime/lsvc_objects.h"
 #include "runtime/t_nvram.h"

@@ -16,7 +16,6 @@
 #include "view/u_keyboard.h"
 
 void T_NAV_vRegisterPremiumMenus(bool) {}
-void T_NAV_vRegisterHTMLView(bool) {}
 
 namespace {
 

@@ -8,8 +8,6 @@
 
 // Chart and live-map option menus that follow settings: not registered yet, so these do nothing.
 void T_NAV_vRegisterPremiumMenus(bool bOn);
-// The pilot-book split view: not registered yet.
-void T_NAV_vRegisterHTMLView(bool bAvailable);
 // Card presence changes: logged. "CSLR" (the chart task published the slot types): the layer list is
 // rebuilt from the cards, then "CSLR" = 0 and "CLMR" = 1.
 void T_NAV_vCardsChanged(FOURCHARID id, U32 u32Value);

@@ -18,6 +18,9 @@ void T_NAV_vRegisterNavBitmaps(void);
 void T_NAV_vHandleMessage(MsgHeader* pMsg);
 void T_NAV_vHandleRunSystem(void);
 void T_NAV_vHandleResetPos(void);
+// Registers the chart and pilot-book split view while a card carries a pilot book, removes it
+// (leaving for the chart view when it is shown) when none does.
+void T_NAV_vRegisterHTMLView(bool bAvailable);
 // Shows the format notice, erases the navigation folders, shuts the other tasks down (view and
 // display excepted) and ends the process with status 5.
 [[noreturn]] void T_NAV_bWipeFlash(void);

@@ -13,6 +13,7 @@
 #include "livemap/u_mapgenerator.h"
 #include "menu/u_menu.h"
 #include "nav/standin_navigation.h"
+#include "nav/t_nav.h"
 #include "nav/t_nav_alarm.h"
 #include "nav/t_nav_defaults.h"
 #include "nav/t_nav_internal.h"

@@ -21,6 +21,7 @@
 #include "nav/t_nav_internal.h"
 #include "navscreens/standin_navscreens.h"
 #include "navscreens/t_nav_infobox.h"
+#include "pilotbook/t_html.h"
 #include "runtime/h_database.h"
 #include "runtime/l_log.h"
 #include "runtime/l_sema.h"
@@ -390,6 +391,23 @@ void vInfoLayers(void) {
 }
 
 }  // namespace
+
+// The chart and pilot-book split view while a card carries a pilot book ("IPPB").
+void T_NAV_vRegisterHTMLView(bool bAvailable) {
+    log_me("[%d]%s: chart and pilot-book view %s", __LINE__, __func__, bAvailable ? "registered" : "removed");
+    if (bAvailable) {
+        vRegisterSplit(T_CHART_vDrawChartView, T_HTML_vDrawHtmlView, CHART_PLUS_PILOT_BOOK_VIEW_PRIORITY,
+                       FCC("SVCH"), FALSE, FCC("SZCH"));
+        vRegisterInfo(INFO_CHART_PILOT_BOOK_LAYER, T_INFO_vDrawInfoLayer_Instrumentation_TrackChartView,
+                      CHART_PLUS_PILOT_BOOK_VIEW_PRIORITY, 0);
+        return;
+    }
+    S32 view = NO_VIEW_PRIORITY;
+    if (H_DATABASE_bFetchS32(FCC("CVEW"), &view) && view == CHART_PLUS_PILOT_BOOK_VIEW_PRIORITY)
+        H_DATABASE_bUpdateValueS32(FCC("CVEW"), CHART_VIEW_PRIORITY, P_NORMAL);
+    vUnregisterSplit(CHART_PLUS_PILOT_BOOK_VIEW_PRIORITY);
+    U_VIEW_bUnRegisterLayer(INFO_CHART_PILOT_BOOK_LAYER);
+}
 
 BOOLEAN T_NAV_bGPSDetected(void) {
     return s_b_GPSDetected;

@@ -455,6 +455,21 @@ def case_vector_cards(co, blocks):
     unit.interrupt()
 
 
+def case_pilot_book(co, blocks):
+    (card,) = blocks
+    unit = co.start("nodisclaimer")
+    unit.leave_splash()
+    mark = len(unit.log())
+    co.shell(card)
+    unit.wait_log(r"pilot book found", after=mark)
+    unit.wait_log(r"chart and pilot-book view registered", after=mark)
+    mark = len(unit.log())
+    co.shell("rm -r var/root/dev/mmcblk0")
+    unit.wait_log(r"pilot book none", after=mark)
+    unit.wait_log(r"chart and pilot-book view removed", after=mark)
+    unit.interrupt()
+
+
 def case_shop_demonstration(co, blocks):
     (demo,) = blocks
     expect(demo.startswith("TESSIX_SONAR= scripts/run"), demo)
@@ -918,6 +933,7 @@ CASES = {
     "remote": ([("Driving the Bluetooth remote", "mkdir -p var/root/dev")], case_remote),
     "card": ([("Inserting a card", "mkdir var/root/dev/mmcblk0")], case_card),
     "vector_cards": ([("Vector chart cards", "mkdir -p var/root/dev/mmcblk0")], case_vector_cards),
+    "pilot_book": ([("Pilot book", "mkdir -p var/root/dev/mmcblk0")], case_pilot_book),
     "shop_demonstration": ([("Shop demonstration and snapshots", "TESSIX_SONAR=")], case_shop_demonstration),
     "settings_tool": ([("Settings, persistence and fatal errors", "TESSIX_CWD=")], case_settings_tool),
     "screenshot": ([("Display on a PC", "TESSIX_DISPLAY=none")], case_screenshot),
