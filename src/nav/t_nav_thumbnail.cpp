@@ -5,7 +5,7 @@
 BOOLEAN T_NAV_bThumbnailPicture(const THUMBNAIL_HEADER_TYPE* pThumbnail, POINT* pptMM,
                                 const COLOR** ppImage) {
     if (!pThumbnail || !pThumbnail->snapshot) return FALSE;
-    *pptMM = pThumbnail->snapshot->Header.Image_Waypoint.position;
+    *pptMM = pThumbnail->snapshot->Header.Image_Waypoint.pt;
     *ppImage = pThumbnail->snapshot->ImageData;
     return TRUE;
 }

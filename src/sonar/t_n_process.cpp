@@ -27,6 +27,7 @@
 #include "sonar/s_tvg.h"
 #include "sonar/t_n_process_internal.h"
 #include "storage/standin_process.h"
+#include "storage/t_mmc_files.h"
 
 std::atomic<U32> g_u32SpeedOfSoundInWater{1463};
 

@@ -1,4 +1,5 @@
 #include "storage/standin_hplay.h"
+#include "storage/t_mmc_internal.h"
 
 #include <string.h>
 
@@ -88,4 +89,9 @@ U32 T_MMC_u32StandinReads(void) {
 U32 T_MMC_u32StandinReaderSeeks(void) {
     std::lock_guard<std::mutex> lock(s_lock);
     return s_u32Seeks;
+}
+
+void T_MMC_vPlaybackPosition(U32* pu32Time, U32* pu32Bytes, BOOLEAN) {
+    *pu32Time = 0;
+    *pu32Bytes = 0;
 }

@@ -197,12 +197,12 @@ void cardSizes(const std::string& unitPath, THUMBNAIL_HEADER_TYPE* slot) {
 }
 
 void readWaypoint(const U8* p, WAYPOINT_V2* w) {
-    w->status = p[0];
-    w->icon = p[1];
-    w->depth = (U16)(p[2] << 8 | p[3]);
+    w->u8Status = p[0] & 63;
+    w->u8Icon = p[1];
+    w->u16Depth = (U16)(p[2] << 8 | p[3]);
     w->u32DateTime = be32(p + 4);
-    w->position.x = (S32)be32(p + 8);
-    w->position.y = (S32)be32(p + 12);
+    w->pt.x = (S32)be32(p + 8);
+    w->pt.y = (S32)be32(p + 12);
     memcpy(w->sName, p + 16, sizeof w->sName);
     w->sName[sizeof w->sName - 1] = '\0';
 }
@@ -223,31 +223,6 @@ void loadThumbnail(MSG_LOAD_THUMBNAIL* m) {
         readWaypoint(data.data() + 4, &t->Header.Image_Waypoint);
         for (U32 i = 0; i < THUMBNAIL_WIDTH * THUMBNAIL_HEIGHT; i++)
             t->ImageData[i] = (COLOR)(data[32 + 2 * i] << 8 | data[33 + 2 * i]);
-    } else if (slot) {
-        slot->bWrongSizeThumbnail = TRUE;
-    }
-    if (slot) cardSizes(path, slot);
-}
-
-void loadRecording(MSG_LOAD_THUMBNAIL* m) {
-    THUMBNAIL_HEADER_TYPE* slot = m->pThumbnailDestination;
-    const std::string path = m->pFilename ? m->pFilename : "";
-    std::vector<U8> d;
-    if (slot && slot->recording && readWhole(path, d, RECORDING_SUMMARY_SIZE)) {
-        SONAR_RECORD_THUMB_HEADER* r = slot->recording;
-        r->u8Version = d[0];
-        r->u8WaterType = d[1];
-        r->u8BatteryVoltage = d[2];
-        r->bWaypointValid = d[3];
-        r->u32ModelNumber = be32(&d[4]);
-        r->u32Temperature = be32(&d[8]);
-        r->u32Pressure = be32(&d[12]);
-        readWaypoint(&d[16], &r->RecordingStartWaypoint);
-        r->u32NumberOfPings = be32(&d[44]);
-        r->u32TotalTimeMs = be32(&d[48]);
-        r->u32PingSizeBytes = be32(&d[52]);
-        r->u32FirstPingPeriodMs = be32(&d[56]);
-        r->u32BeamMask = be32(&d[60]);
     } else if (slot) {
         slot->bWrongSizeThumbnail = TRUE;
     }
@@ -469,7 +444,7 @@ THUMBNAIL_TYPE T_MMC_eFindLatestThumbnail(char* name, THUMBNAIL_TYPE type, U32* 
     if (type == THUMBNAIL_IMAGE_TYPE)
         H_DATABASE_bFetchU32(FCC("SFID"), &counter);
     else if (type == THUMBNAIL_RECORDING_TYPE)
-        counter = T_MMC_u32RecordingCounter();
+        H_DATABASE_bFetchU32(FCC("SFSR"), &counter);
     else
         return THUMBNAIL_NONE;
     char file[16];
@@ -496,8 +471,8 @@ BOOLEAN T_MMC_bOpenPlaybackFile(BOOLEAN bOpenFile, char* pFilename) {
     return beams > 0;
 }
 
-U32 T_MMC_u32RecordingCounter(void) {
-    return 0;
+void T_MMC_vInvalidateThumbNailList(void) {
+    T_MMC_vRescanThumbnails();
 }
 
 BOOLEAN T_MMC_bHandleReviewMail(GENERIC_MESSAGE* pMsg) {
@@ -511,10 +486,12 @@ BOOLEAN T_MMC_bHandleReviewMail(GENERIC_MESSAGE* pMsg) {
         case CMD_ID_LOAD_THUMBNAIL:
         case CMD_ID_LOAD_RECORDING: {
             auto* m = reinterpret_cast<MSG_LOAD_THUMBNAIL*>(pMsg);
-            if (pMsg->Cmd == CMD_ID_LOAD_THUMBNAIL)
-                loadThumbnail(m);
-            else
-                loadRecording(m);
+            if (pMsg->Cmd == CMD_ID_LOAD_RECORDING) {
+                T_MMC_vLoadRecordingHeader(m->pFilename, m->pThumbnailDestination);
+                m->pFilename = nullptr;
+                return TRUE;
+            }
+            loadThumbnail(m);
             if (m->pFilename) H_MEMORY_vFree(m->pFilename);
             m->pFilename = nullptr;
             return TRUE;

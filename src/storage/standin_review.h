@@ -10,71 +10,7 @@
 #include "runtime/message.h"
 #include "runtime/types.h"
 #include "storage/t_mmc.h"
-
-enum THUMBNAIL_TYPE : U32 {
-    THUMBNAIL_NONE = 0,
-    THUMBNAIL_IMAGE_TYPE = 1,
-    THUMBNAIL_RECORDING_TYPE = 2,
-};
-
-struct WAYPOINT_V2 {
-    U8 status;
-    U8 icon;
-    U16 depth;
-    U32 u32DateTime;
-    POINT position;  // Mercator metres
-    char sName[12];
-};
-
-// Files store these fields big-endian: 32 bytes of header, then 200 x 120 pixels, the first row drawn
-// lowest (48,032 bytes).
-struct THUMBNAIL_FILE_HEADER {
-    U8 Version;
-    BOOLEAN WaypointValid;
-    U8 Priority;
-    WAYPOINT_V2 Image_Waypoint;
-};
-
-constexpr U32 THUMBNAIL_WIDTH = 200;
-constexpr U32 THUMBNAIL_HEIGHT = 120;
-constexpr U32 THUMBNAIL_FILE_SIZE = 32 + THUMBNAIL_WIDTH * THUMBNAIL_HEIGHT * 2;
-constexpr U32 RECORDING_SUMMARY_SIZE = 64;
-
-struct THUMBNAIL_DATA_FILE {
-    THUMBNAIL_FILE_HEADER Header;
-    COLOR ImageData[THUMBNAIL_WIDTH * THUMBNAIL_HEIGHT];
-};
-
-// A recording's 64-byte summary file, big-endian on the card.
-struct SONAR_RECORD_THUMB_HEADER {
-    U8 u8Version;
-    U8 u8WaterType;
-    U8 u8BatteryVoltage;
-    BOOLEAN bWaypointValid;
-    U32 u32ModelNumber;
-    U32 u32Temperature;
-    U32 u32Pressure;
-    WAYPOINT_V2 RecordingStartWaypoint;
-    U32 u32NumberOfPings;
-    U32 u32TotalTimeMs;
-    U32 u32PingSizeBytes;
-    U32 u32FirstPingPeriodMs;
-    U32 u32BeamMask;
-};
-
-constexpr U32 THUMBNAIL_NAME_SIZE = 50;
-
-// One slot of the review screen; the card task fills it on CMD_ID_LOAD_THUMBNAIL and
-// CMD_ID_LOAD_RECORDING.
-struct THUMBNAIL_HEADER_TYPE {
-    BOOLEAN bWrongSizeThumbnail;
-    U32 u32CardSizeKB;
-    U32 u32CardAvailableKB;
-    THUMBNAIL_TYPE eType;
-    char sName[THUMBNAIL_NAME_SIZE];  // the unit's path ("/mnt/mmc0/SNAPSHOT/S00001.DAT")
-    THUMBNAIL_DATA_FILE* snapshot;
-    SONAR_RECORD_THUMB_HEADER* recording;
-};
+#include "storage/t_mmc_files.h"
 
 struct MSG_GET_SCREEN_DUMP {
     GENERIC_MESSAGE header;
@@ -132,5 +68,3 @@ THUMBNAIL_TYPE T_MMC_eFindLatestThumbnail(char* pCurrentThumbNailName, THUMBNAIL
 // Opens the beam files "<path cut at its first '.'>/B%03d.SON" and ".IDX" of a recording; with
 // bOpenFile false closes them. TRUE when at least one beam opened (or on closing).
 BOOLEAN T_MMC_bOpenPlaybackFile(BOOLEAN bOpenFile, char* pFilename);
-// Number of the last recording started (the "R" file counter); the stand-in records nothing.
-U32 T_MMC_u32RecordingCounter(void);

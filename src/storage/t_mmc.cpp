@@ -282,6 +282,14 @@ void T_MMC_vDrawErrorMessage(void) {
     registerMessage(T_MMC_vDrawMessage);
 }
 
+void T_MMC_vShowMessage(SAVE_STATUS eStatus) {
+    s_eSuccess = eStatus;
+    BOOLEAN expected = FALSE;
+    if (!s_bRegistered.compare_exchange_strong(expected, TRUE)) return;
+    registerMessage(T_MMC_vDrawMessage);
+    L_SEMA_Signal(SEMA_VIEW_UPDATE);
+}
+
 void T_MMC_vMessageText(char* pcText, U32 u32Size, U32* pu32FontSize) {
     std::string out;
     U32 font = 17;

@@ -25,3 +25,9 @@ void T_MMC_vHandleLoadBitmap(GENERIC_MESSAGE* pMsg);
 // the navigation store's headers.
 BOOLEAN T_MMC_bHandleReviewMail(GENERIC_MESSAGE* pMsg);
 void T_MMC_vRescanThumbnails(void);
+// Sets the job state and puts the message layer up when it is not (asks for a redraw then).
+void T_MMC_vShowMessage(SAVE_STATUS eStatus);
+// The thumbnail list is built again at its next use.
+void T_MMC_vInvalidateThumbNailList(void);
+// The replay's current time (with the replay offset when asked) and the record offset last read.
+void T_MMC_vPlaybackPosition(U32* pu32Time, U32* pu32Bytes, BOOLEAN bWithReplayOffset);

@@ -25,7 +25,7 @@
 #include "runtime/l_log.h"
 #include "runtime/l_sema.h"
 #include "runtime/lsvc_objects.h"
-#include "storage/standin_process.h"
+#include "storage/t_mmc_files.h"
 #include "storage/standin_review.h"
 #include "storage/t_mmc_internal.h"
 #include "view/t_view.h"
