@@ -1,6 +1,6 @@
 #include "nav/t_nav_thumbnail.h"
 
-#include "storage/standin_review.h"
+#include "storage/t_mmc_review.h"
 
 BOOLEAN T_NAV_bThumbnailPicture(const THUMBNAIL_HEADER_TYPE* pThumbnail, POINT* pptMM,
                                 const COLOR** ppImage) {

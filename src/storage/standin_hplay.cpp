@@ -1,5 +1,10 @@
 #include "storage/standin_hplay.h"
 #include "storage/t_mmc_internal.h"
+#include "storage/t_mmc_review.h"
+#include "platform/dd_path.h"
+#include <stdio.h>
+#include <unistd.h>
+#include <string>
 
 #include <string.h>
 
@@ -94,4 +99,22 @@ U32 T_MMC_u32StandinReaderSeeks(void) {
 void T_MMC_vPlaybackPosition(U32* pu32Time, U32* pu32Bytes, BOOLEAN) {
     *pu32Time = 0;
     *pu32Bytes = 0;
+}
+
+BOOLEAN T_MMC_bOpenPlaybackFile(BOOLEAN bOpenFile, char* pFilename) {
+    if (!bOpenFile) return TRUE;
+    if (!pFilename) return FALSE;
+    std::string folder = pFilename;
+    const size_t dot = folder.find('.');
+    if (dot != std::string::npos) folder.resize(dot);
+    int beams = 0;
+    for (int n = 0; n <= 4; n++) {
+        char son[512], idx[512];
+        snprintf(son, sizeof son, "%s/B%03d.SON", folder.c_str(), n);
+        snprintf(idx, sizeof idx, "%s/B%03d.IDX", folder.c_str(), n);
+        if (access(DD_PATH_sDevicePath(son).c_str(), R_OK) == 0 &&
+            access(DD_PATH_sDevicePath(idx).c_str(), R_OK) == 0)
+            beams++;
+    }
+    return beams > 0;
 }

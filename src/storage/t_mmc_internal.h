@@ -21,10 +21,10 @@ void T_MMC_vTakeOutOfService(int nSlot);
 void T_MMC_vSetCardUnmounted(int nSlot, BOOLEAN bUnmounted);
 // The picture load mail (CMD_ID_LOAD_BMP): loads, acknowledges, asks for a redraw.
 void T_MMC_vHandleLoadBitmap(GENERIC_MESSAGE* pMsg);
-// Of the snapshot and thumbnail code (storage/standin_review.h), which cannot share a unit with
-// the navigation store's headers.
+// Of the snapshot and thumbnail code (storage/t_mmc_review.h).
 BOOLEAN T_MMC_bHandleReviewMail(GENERIC_MESSAGE* pMsg);
-void T_MMC_vRescanThumbnails(void);
+// Removes a recording folder with the entries in it that do not begin with ".".
+void T_MMC_vRemoveRecordingFolder(const std::string& folder);
 // Sets the job state and puts the message layer up when it is not (asks for a redraw then).
 void T_MMC_vShowMessage(SAVE_STATUS eStatus);
 // The thumbnail list is built again at its next use.

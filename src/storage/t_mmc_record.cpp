@@ -210,9 +210,16 @@ void closeBeams() {
     }
 }
 
-// Removes the folder's entries that do not begin with "." (links themselves, never what they
-// point to), then the folder.
-void removeRecordingFolder(const std::string& folder) {
+}  // namespace
+
+// Entries are removed as links themselves, never what they point to; a link in the folder's
+// place is removed, not followed.
+void T_MMC_vRemoveRecordingFolder(const std::string& folder) {
+    struct stat st;
+    if (lstat(folder.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+        unlink(folder.c_str());
+        return;
+    }
     const int dirFd = FS_nOpenFolderAt(AT_FDCWD, folder.c_str());
     if (dirFd >= 0) {
         if (DIR* d = fdopendir(dirFd)) {
@@ -225,6 +232,8 @@ void removeRecordingFolder(const std::string& folder) {
     }
     rmdir(folder.c_str());
 }
+
+namespace {
 
 // Ends the recording after a failure: the message stays up, the switch goes off.
 void fail(SAVE_STATUS e) {
@@ -433,7 +442,7 @@ void T_MMC_vSaveRawDataToMMC(const PING_DESCRIPTOR* p) {
         U8 entry[8];
         put32(entry, time);
         put32(entry + 4, (U32)at);
-        ok = U_MMC_bBufferedIO(BUFFERED_WRITE, &s_w.idx[beam], entry, 8, nullptr) != FALSE;
+        ok = U_MMC_bBufferedIO(BUFFERED_WRITE, &s_w.idx[beam], entry, 8, s_w.idx[beam].pFile) != FALSE;
     }
     U8 lowest = kNoBeam;
     for (U32 b = 0; b < kBeams; b++)
@@ -482,7 +491,7 @@ void T_MMC_vCloseSonarMMCFiles(BOOLEAN bRemove) {
     }
     if (bRemove) {
         if (!header.empty()) unlink(header.c_str());
-        if (!folder.empty()) removeRecordingFolder(folder);
+        if (!folder.empty()) T_MMC_vRemoveRecordingFolder(folder);
         s_w.complete = FALSE;
     } else if (s_w.complete) {
         s_w.complete = FALSE;

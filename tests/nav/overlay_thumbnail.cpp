@@ -1,6 +1,6 @@
 #include "overlay_thumbnail.h"
 
-#include "storage/standin_review.h"
+#include "storage/t_mmc_review.h"
 
 namespace overlaytest {
 

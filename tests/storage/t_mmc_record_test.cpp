@@ -261,6 +261,23 @@ TEST_F(RecordingTest, RemovedRecordingLeavesNothing) {
     EXPECT_NE(stat(rec("R00001").c_str(), &st), 0);
 }
 
+TEST_F(RecordingTest, IndexLongerThanItsBuffer) {
+    ASSERT_TRUE(T_MMC_bOpenSonarMMCFiles());
+    for (U32 i = 0; i < 1100; i++) {
+        RecPing p(i % 2 ? 1 : 0, 1, 1000 + 10 * i, 3);
+        T_MMC_vSaveRawDataToMMC(&p.d);
+    }
+    EXPECT_EQ(readBytes(rec("R00001/B000.IDX")).size(), 4096u) << "whole buffers while recording";
+    T_MMC_vCloseSonarMMCFiles(FALSE);
+    const std::vector<U8> idx = readBytes(rec("R00001/B001.IDX"));
+    ASSERT_EQ(idx.size(), 550u * 8);
+    EXPECT_EQ(recBe32(idx, 549 * 8), 10u * 1099);
+    EXPECT_EQ(recBe32(idx, 549 * 8 + 4), 549u * 70);
+    const std::string cmd = std::string("python3 ") + TESSIX_SOURCE_DIR + "/tests/storage/tools/sonar_rec.py " +
+                            root.file("mnt/mmc0/RECORD") + " > /dev/null";
+    EXPECT_EQ(system(cmd.c_str()), 0);
+}
+
 TEST_F(RecordingTest, Statistics) {
     // Beam 0 pings every 100 ms, beam 1 in between; beam 0 is the lowest active beam from its
     // second ping on (the countdowns of the pings before).
