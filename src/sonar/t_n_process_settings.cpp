@@ -13,7 +13,6 @@
 #include "sonar/s_transducer.h"
 #include "sonar/s_tvg.h"
 #include "sonar/t_n_process_internal.h"
-#include "storage/standin_process.h"
 #include "storage/t_mmc.h"
 #include "storage/t_mmc_files.h"
 #include "texts/u_text_info.h"

@@ -31,3 +31,13 @@ void T_MMC_vShowMessage(SAVE_STATUS eStatus);
 void T_MMC_vInvalidateThumbNailList(void);
 // The replay's current time (with the replay offset when asked) and the record offset last read.
 void T_MMC_vPlaybackPosition(U32* pu32Time, U32* pu32Bytes, BOOLEAN bWithReplayOffset);
+// Big-endian 32-bit values of the card files.
+inline U32 T_MMC_u32GetBE32(const U8* p) {
+    return (U32)p[0] << 24 | (U32)p[1] << 16 | (U32)p[2] << 8 | p[3];
+}
+inline void T_MMC_vPutBE32(U8* p, U32 v) {
+    p[0] = (U8)(v >> 24);
+    p[1] = (U8)(v >> 16);
+    p[2] = (U8)(v >> 8);
+    p[3] = (U8)v;
+}

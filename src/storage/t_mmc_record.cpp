@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr U32 kBeams = 5;
+constexpr U32 kFileBeams = 5;
 constexpr U32 kFullKB = 200;
 constexpr U8 kNoBeam = 255;
 
@@ -40,8 +40,8 @@ struct WRITER {
     std::string folder;  // the recording folder; empty while none is open
     std::string header;  // its .DAT
     std::string name;    // Rnnnnn
-    FILE* son[kBeams];
-    BUFFERED_IO_CONTROL idx[kBeams];
+    FILE* son[kFileBeams];
+    BUFFERED_IO_CONTROL idx[kFileBeams];
     FILE* headerFile;
     SONAR_RECORD_THUMB_HEADER head;
     U32 pings;
@@ -52,14 +52,14 @@ struct WRITER {
     U64 recorded;
     VOL_INFO vol;
     BOOLEAN volMeasured;
-    U8 countdown[kBeams];
+    U8 countdown[kFileBeams];
     U8 lowestActive;
     BOOLEAN complete;
 };
 
 WRITER s_w;
 U8 s_au8Record[SONAR_RECORD_HEAD_SIZE + PING_MAX_SAMPLES];
-U8 s_au8IndexBuffers[kBeams][BUFFERED_IO_DEFAULT_SIZE];
+U8 s_au8IndexBuffers[kFileBeams][BUFFERED_IO_DEFAULT_SIZE];
 U64 s_u64Limit = SONAR_FILE_LIMIT;
 
 struct STATS {
@@ -72,20 +72,11 @@ struct STATS {
 std::mutex s_statsLock;
 STATS s_stats;
 
-void put32(U8* p, U32 v) {
-    p[0] = (U8)(v >> 24);
-    p[1] = (U8)(v >> 16);
-    p[2] = (U8)(v >> 8);
-    p[3] = (U8)v;
-}
 
-U32 get32(const U8* p) {
-    return (U32)p[0] << 24 | (U32)p[1] << 16 | (U32)p[2] << 8 | p[3];
-}
 
 U8* field32(U8* p, U8 tag, U32 v) {
     *p++ = tag;
-    put32(p, v);
+    T_MMC_vPutBE32(p, v);
     return p + 4;
 }
 
@@ -157,9 +148,9 @@ void writeWaypoint(U8* p, const WAYPOINT_V2& w) {
     p[1] = w.u8Icon;
     p[2] = (U8)(w.u16Depth >> 8);
     p[3] = (U8)w.u16Depth;
-    put32(p + 4, w.u32DateTime);
-    put32(p + 8, (U32)w.pt.x);
-    put32(p + 12, (U32)w.pt.y);
+    T_MMC_vPutBE32(p + 4, w.u32DateTime);
+    T_MMC_vPutBE32(p + 8, (U32)w.pt.x);
+    T_MMC_vPutBE32(p + 12, (U32)w.pt.y);
     memcpy(p + 16, w.sName, sizeof w.sName);
 }
 
@@ -167,9 +158,9 @@ void readWaypoint(const U8* p, WAYPOINT_V2* w) {
     w->u8Status = p[0] & 63;
     w->u8Icon = p[1];
     w->u16Depth = (U16)(p[2] << 8 | p[3]);
-    w->u32DateTime = get32(p + 4);
-    w->pt.x = (S32)get32(p + 8);
-    w->pt.y = (S32)get32(p + 12);
+    w->u32DateTime = T_MMC_u32GetBE32(p + 4);
+    w->pt.x = (S32)T_MMC_u32GetBE32(p + 8);
+    w->pt.y = (S32)T_MMC_u32GetBE32(p + 12);
     memcpy(w->sName, p + 16, sizeof w->sName);
 }
 
@@ -202,7 +193,7 @@ void fillHeader(const std::string& name) {
 }
 
 void closeBeams() {
-    for (U32 b = 0; b < kBeams; b++) {
+    for (U32 b = 0; b < kFileBeams; b++) {
         if (s_w.son[b]) fclose(s_w.son[b]);
         s_w.son[b] = nullptr;
         if (s_w.idx[b].pcBuffer) U_MMC_bBufferedIO(CLOSE_WRITE, &s_w.idx[b], nullptr, 0, s_w.idx[b].pFile);
@@ -292,7 +283,7 @@ U32 T_MMC_u32FileBeam(U32 u32Beam, U8 u8Transducer) {
 
 U32 T_MMC_u32BuildPingRecord(U8* out, const PING_DESCRIPTOR* p, U32 u32PingNumber, U32 u32TimeMs, U32 u32FileBeam) {
     const U32 n = p->u32NumberOfSamples > PING_MAX_SAMPLES ? PING_MAX_SAMPLES : p->u32NumberOfSamples;
-    put32(out, p->bSimulated ? 0xC0DEAB20u : 0xC0DEAB21u);
+    T_MMC_vPutBE32(out, p->bSimulated ? 0xC0DEAB20u : 0xC0DEAB21u);
     U8* q = out + 4;
     q = field32(q, 0x80, u32PingNumber);
     q = field32(q, 0x81, u32TimeMs);
@@ -389,7 +380,7 @@ BOOLEAN T_MMC_bOpenSonarMMCFiles(void) {
 void T_MMC_vSaveRawDataToMMC(const PING_DESCRIPTOR* p) {
     if (s_w.folder.empty() || !p) return;
     const U32 beam = T_MMC_u32FileBeam(p->Beam, p->u8Transducer);
-    if (beam >= kBeams) {
+    if (beam >= kFileBeams) {
         fail(MMC_WRITE_ERROR);
         return;
     }
@@ -440,14 +431,14 @@ void T_MMC_vSaveRawDataToMMC(const PING_DESCRIPTOR* p) {
         s_w.recorded += size;
         s_w.head.u32BeamMask |= 1u << beam;
         U8 entry[8];
-        put32(entry, time);
-        put32(entry + 4, (U32)at);
+        T_MMC_vPutBE32(entry, time);
+        T_MMC_vPutBE32(entry + 4, (U32)at);
         ok = U_MMC_bBufferedIO(BUFFERED_WRITE, &s_w.idx[beam], entry, 8, s_w.idx[beam].pFile) != FALSE;
     }
     U8 lowest = kNoBeam;
-    for (U32 b = 0; b < kBeams; b++)
+    for (U32 b = 0; b < kFileBeams; b++)
         if (s_w.countdown[b] && lowest == kNoBeam) lowest = (U8)b;
-    for (U32 b = 0; b < kBeams; b++)
+    for (U32 b = 0; b < kFileBeams; b++)
         if (s_w.countdown[b]) s_w.countdown[b]--;
     s_w.countdown[beam] = 8;
     s_w.lowestActive = lowest;
@@ -475,15 +466,15 @@ void T_MMC_vCloseSonarMMCFiles(BOOLEAN bRemove) {
             b[1] = h.u8WaterType;
             b[2] = h.u8BatteryVoltage;
             b[3] = h.bWaypointValid;
-            put32(b + 4, h.u32ModelNumber);
-            put32(b + 8, h.u32Temperature);
-            put32(b + 12, h.u32Pressure);
+            T_MMC_vPutBE32(b + 4, h.u32ModelNumber);
+            T_MMC_vPutBE32(b + 8, h.u32Temperature);
+            T_MMC_vPutBE32(b + 12, h.u32Pressure);
             writeWaypoint(b + 16, h.RecordingStartWaypoint);
-            put32(b + 44, h.u32NumberOfPings);
-            put32(b + 48, h.u32TotalTimeMs);
-            put32(b + 52, h.u32PingSizeBytes);
-            put32(b + 56, h.u32FirstPingPeriodMs);
-            put32(b + 60, h.u32BeamMask);
+            T_MMC_vPutBE32(b + 44, h.u32NumberOfPings);
+            T_MMC_vPutBE32(b + 48, h.u32TotalTimeMs);
+            T_MMC_vPutBE32(b + 52, h.u32PingSizeBytes);
+            T_MMC_vPutBE32(b + 56, h.u32FirstPingPeriodMs);
+            T_MMC_vPutBE32(b + 60, h.u32BeamMask);
             s_w.complete = fwrite(b, 1, sizeof b, s_w.headerFile) == sizeof b;
         }
         if (fclose(s_w.headerFile) != 0) s_w.complete = FALSE;
@@ -506,7 +497,7 @@ U32 T_MMC_u32LowBeamPinging(void) {
     U32 mask = 0;
     BOOLEAN valid = FALSE;
     if (!H_DATABASE_bFetchU32(FCC("CSBP"), &mask, &valid) || !valid) return kNoBeam;
-    for (U32 b = 0; b < kBeams; b++)
+    for (U32 b = 0; b < kFileBeams; b++)
         if (mask & (1u << b)) return b;
     return kNoBeam;
 }
@@ -601,15 +592,15 @@ void T_MMC_vLoadRecordingHeader(char* pcFileName, THUMBNAIL_HEADER_TYPE* d) {
             r->u8WaterType = b[1];
             r->u8BatteryVoltage = b[2];
             r->bWaypointValid = b[3];
-            r->u32ModelNumber = get32(b + 4);
-            r->u32Temperature = get32(b + 8);
-            r->u32Pressure = get32(b + 12);
+            r->u32ModelNumber = T_MMC_u32GetBE32(b + 4);
+            r->u32Temperature = T_MMC_u32GetBE32(b + 8);
+            r->u32Pressure = T_MMC_u32GetBE32(b + 12);
             readWaypoint(b + 16, &r->RecordingStartWaypoint);
-            r->u32NumberOfPings = get32(b + 44);
-            r->u32TotalTimeMs = get32(b + 48);
-            r->u32PingSizeBytes = get32(b + 52);
-            r->u32FirstPingPeriodMs = get32(b + 56);
-            r->u32BeamMask = get32(b + 60);
+            r->u32NumberOfPings = T_MMC_u32GetBE32(b + 44);
+            r->u32TotalTimeMs = T_MMC_u32GetBE32(b + 48);
+            r->u32PingSizeBytes = T_MMC_u32GetBE32(b + 52);
+            r->u32FirstPingPeriodMs = T_MMC_u32GetBE32(b + 56);
+            r->u32BeamMask = T_MMC_u32GetBE32(b + 60);
         }
         char card[U_FILE_NAME_BLOCK];
         snprintf(card, sizeof card, "%s", pcFileName);

@@ -64,16 +64,7 @@ std::atomic<BOOLEAN> s_bThumbNailListValid{FALSE};
 THUMBNAIL_HEADER_TYPE s_u8aThumbNailPreviewBuffer;
 THUMBNAIL_DATA_FILE s_u8aThumbNailPreviewData;
 
-U32 be32(const U8* p) {
-    return (U32)p[0] << 24 | (U32)p[1] << 16 | (U32)p[2] << 8 | p[3];
-}
 
-void put32(U8* p, U32 v) {
-    p[0] = (U8)(v >> 24);
-    p[1] = (U8)(v >> 16);
-    p[2] = (U8)(v >> 8);
-    p[3] = (U8)v;
-}
 
 std::string device(const std::string& unitPath) {
     return DD_PATH_sDevicePath(unitPath.c_str());
@@ -202,9 +193,9 @@ void scanFolder(int slot, const char* folder) {
         const U8* w = recording ? b + 16 : b + 4;
         if (recording ? b[3] : b[1]) {
             node->eCapture.bDateTimeValid = TRUE;
-            node->eCapture.u32DateTime = be32(w + 4);
-            node->pt.x = (S32)be32(w + 8);
-            node->pt.y = (S32)be32(w + 12);
+            node->eCapture.u32DateTime = T_MMC_u32GetBE32(w + 4);
+            node->pt.x = (S32)T_MMC_u32GetBE32(w + 8);
+            node->pt.y = (S32)T_MMC_u32GetBE32(w + 12);
         }
         snprintf(node->cFileName, sizeof node->cFileName, "%s", de->d_name);
         snprintf(node->cFilePath, sizeof node->cFilePath, "%s", unitFolder);
@@ -264,12 +255,12 @@ bool bufferedWrite(BUFFERED_IO_CONTROL* io, const void* p, U32 n) {
 // Length, type, data and the CRC-32 of type and data.
 bool writeChunk(BUFFERED_IO_CONTROL* io, const char* type, const U8* data, U32 n) {
     U8 head[8];
-    put32(head, n);
+    T_MMC_vPutBE32(head, n);
     memcpy(head + 4, type, 4);
     uLong crc = crc32(0, head + 4, 4);
     if (n) crc = crc32(crc, data, n);
     U8 tail[4];
-    put32(tail, (U32)crc);
+    T_MMC_vPutBE32(tail, (U32)crc);
     return bufferedWrite(io, head, 8) && bufferedWrite(io, data, n) && bufferedWrite(io, tail, 4);
 }
 
@@ -361,9 +352,9 @@ void writeThumbnail(PngWriter& t, const BITMAP* b, const THUMBNAIL_FILE_HEADER& 
     const WAYPOINT_V2& w = h.Image_Waypoint;
     head[6] = (U8)(w.u16Depth >> 8);
     head[7] = (U8)w.u16Depth;
-    put32(head + 8, w.u32DateTime);
-    put32(head + 12, (U32)w.pt.x);
-    put32(head + 16, (U32)w.pt.y);
+    T_MMC_vPutBE32(head + 8, w.u32DateTime);
+    T_MMC_vPutBE32(head + 12, (U32)w.pt.x);
+    T_MMC_vPutBE32(head + 16, (U32)w.pt.y);
     memcpy(head + 20, w.sName, sizeof w.sName);
     t.write(head, sizeof head);
     const S64 H = b->pixels_high_full_screen;
@@ -445,8 +436,8 @@ void snapshot(const BITMAP* b) {
         static const U8 kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
         png.write(kSignature, 8);
         U8 ihdr[13] = {};
-        put32(ihdr, kPngWidth);
-        put32(ihdr + 4, kPngHeight);
+        T_MMC_vPutBE32(ihdr, kPngWidth);
+        T_MMC_vPutBE32(ihdr + 4, kPngHeight);
         ihdr[8] = 8;
         ihdr[9] = 2;
         png.chunk("IHDR", ihdr, sizeof ihdr);
@@ -766,9 +757,9 @@ void T_MMC_vLoad_Snapshot_Thumbnail(char* pcFileName, THUMBNAIL_HEADER_TYPE* inf
         w.u8Status = s_file[4] & 63;
         w.u8Icon = s_file[5];
         w.u16Depth = (U16)(s_file[6] << 8 | s_file[7]);
-        w.u32DateTime = be32(s_file + 8);
-        w.pt.x = (S32)be32(s_file + 12);
-        w.pt.y = (S32)be32(s_file + 16);
+        w.u32DateTime = T_MMC_u32GetBE32(s_file + 8);
+        w.pt.x = (S32)T_MMC_u32GetBE32(s_file + 12);
+        w.pt.y = (S32)T_MMC_u32GetBE32(s_file + 16);
         memcpy(w.sName, s_file + 20, sizeof w.sName);
     }
     for (size_t i = 0; 32 + 2 * i + 1 < got && i < THUMBNAIL_WIDTH * THUMBNAIL_HEIGHT; i++)

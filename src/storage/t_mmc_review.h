@@ -103,7 +103,3 @@ U32 T_MMC_u32NextSnapshotNumber(const char* pcFolder);
 U32 T_MMC_u32SnapshotLines(void);
 // Tests: the compression arena's size in bytes (0 restores the host's).
 void T_MMC_vSetCompressArenaSize(U32 u32Bytes);
-
-// Opens the beam files "<path cut at its first '.'>/B%03d.SON" and ".IDX" of a recording; with
-// bOpenFile false closes them. TRUE when at least one beam opened (or on closing).
-BOOLEAN T_MMC_bOpenPlaybackFile(BOOLEAN bOpenFile, char* pFilename);

@@ -26,8 +26,8 @@
 #include "sonar/s_transducer.h"
 #include "sonar/t_n_ping_internal.h"
 #include "platform/dd_sd.h"
-#include "storage/standin_process.h"
 #include "storage/t_mmc.h"
+#include "storage/t_mmc_playback.h"
 
 #include <filesystem>
 #include <sys/stat.h>
@@ -317,9 +317,13 @@ TEST_F(ProcessTask, PlaybackDirectionChangeRefillsBeforeScrolling) {
     EXPECT_EQ(unused.u32ColumnsInUse, 50u);  // only the first
 
     playbackMode(8);  // forward
-    const U32 seeks = T_MMC_u32StandinSeeks();
+    S32 wait = 0;
+    BOOLEAN needSeek = TRUE;
+    T_MMC_u32ReadPingFromMMC(nullptr, &wait, 8, &needSeek);
+    EXPECT_TRUE(needSeek) << "no seek asked for yet";
     playbackMode(4);  // reverse
-    EXPECT_EQ(T_MMC_u32StandinSeeks(), seeks + 1);
+    T_MMC_u32ReadPingFromMMC(nullptr, &wait, 4, &needSeek);
+    EXPECT_FALSE(needSeek) << "the reader took the seek times";
     EXPECT_TRUE(g_sHistory.bReverseScroll.load());
     // Reverse pings carry their best depth but publish nothing.
     H_DATABASE_vDeleteEntry(FCC("IDE2"));
