@@ -387,7 +387,7 @@ U32 T_MMC_u32ReadPingFromMMC(PING_DESCRIPTOR* p, S32* wait, U32 mode, BOOLEAN* n
         if (backward) {
             U32 stamps[kBeams] = {};
             T_N_HISTORY_vLookupColumnPingTimeStamps(TRUE, stamps);
-            s_p.replayOffset = (S32)stamps[best] - (s_p.blank[best] ? 0 : s_p.nextTime[best]);
+            s_p.replayOffset = (S32)(U32)((S64)stamps[best] - (s_p.blank[best] ? 0 : (S64)s_p.nextTime[best]));
         }
     }
     const int beam = s_p.currentBeam;
@@ -468,11 +468,12 @@ U32 T_MMC_u32ReadPingFromMMC(PING_DESCRIPTOR* p, S32* wait, U32 mode, BOOLEAN* n
             s_p.ended[beam] = TRUE;
         }
         const U32 playedTime = s_p.currentTime;
+        // In 64 bits: times a damaged index gives may lie anywhere.
+        const S64 apart = (S64)s_p.nextTime[beam] - (S64)playedTime;
+        const S64 gapMs = apart < 0 ? -apart : apart;
         s_p.delay[beam] = s_p.ended[beam]  ? 0
                           : s_p.blank[beam] ? s_p.blankDelay[beam]
-                                          : (S32)(s_p.nextTime[beam] > (S32)playedTime
-                                                      ? s_p.nextTime[beam] - (S32)playedTime
-                                                      : (S32)playedTime - s_p.nextTime[beam]);
+                                            : (S32)(gapMs > 0x7FFFFFFF ? 0x7FFFFFFF : gapMs);
         U32 heading = 0, speed = 0;
         bool posValid = false;
         const Parse r = parseRecord(son, p, mode, beam, &heading, &speed, &posValid);
