@@ -2,8 +2,9 @@
 // against a plain read of the same file and zlib's uncompress of its image data into one buffer
 // (the inflation alone, without the row filters and pixel conversion ours adds); and small
 // buffered reads through a 1 MiB file in pieces of 4, 16 and 256 bytes, against fread of the same
-// pieces through a stdio buffer of the same 4096 bytes. Counters vs_* are the reference's time
-// over ours (1 = as fast); the files are warm in the page cache.
+// pieces through a stdio buffer of the same 4096 bytes; a ping of 89,000 samples appended to a
+// sonar recording against an fwrite of the record's bytes to a plain file. Counters vs_* are the
+// reference's time over ours (1 = as fast); the files are warm in the page cache.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -23,6 +24,7 @@
 #include "graphics/g_png.h"
 #include "runtime/h_memory.h"
 #include "storage/t_mmc.h"
+#include "storage/t_mmc_files.h"
 #include "storage/u_mmc.h"
 
 namespace {
@@ -181,3 +183,54 @@ void BM_SmallBufferedReads(benchmark::State& state) {
 BENCHMARK(BM_SmallBufferedReads)->ArgName("piece")->Arg(4)->Arg(16)->Arg(256)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The card of slot 0 under the device root, writable: the recording writer's folder choice finds it.
+void vRecordingCard() {
+    static bool s_done = false;
+    if (s_done) return;
+    s_done = true;
+    if (!getenv("TESSIX_ROOT")) setenv("TESSIX_ROOT", folder().path.c_str(), 1);
+    std::filesystem::create_directories(std::string(getenv("TESSIX_ROOT")) + "/mnt/mmc0");
+    CARD_FLAGS f = {};
+    f.bCardPresent = 1;
+    f.bWriteEnabled = 1;
+    T_MMC_vSetCardFlags(0, f);
+}
+
+void BM_RecordPing(benchmark::State& state) {
+    vRecordingCard();
+    constexpr U32 kSamples = 89000;
+    constexpr int kPerFile = 64;  // files start again so that the benchmark fills no disk
+    std::vector<U8> samples(kSamples);
+    for (U32 i = 0; i < kSamples; i++) samples[i] = (U8)(i * 13 + (i >> 7));
+    PING_DESCRIPTOR d = {};
+    d.Beam = 0;
+    d.u8Transducer = 1;
+    d.u32NumberOfSamples = kSamples;
+    d.pu8RawSonarData = samples.data();
+    std::vector<U8> record(SONAR_RECORD_HEAD_SIZE + kSamples);
+    const U32 size = T_MMC_u32BuildPingRecord(record.data(), &d, 0, 0, 0);
+    const std::string plain = folder().path + "/PLAIN.SON";
+    FILE* ref = nullptr;
+    bool ok = true;
+    tessix_bench::againstReference(
+        state, "vs_fwrite",
+        [&](int i) {
+            if (i % kPerFile) return;
+            T_MMC_vCloseSonarMMCFiles(TRUE);
+            ok = ok && T_MMC_bOpenSonarMMCFiles();
+            if (ref) fclose(ref);
+            ref = fopen(plain.c_str(), "wb");
+            setvbuf(ref, nullptr, _IONBF, 0);
+        },
+        [&](int i) {
+            d.u32TimeStampMilliSeconds = (U32)i * 100;
+            T_MMC_vSaveRawDataToMMC(&d);
+        },
+        [&](int) { ok = ok && fwrite(record.data(), 1, size, ref) == size; });
+    T_MMC_vCloseSonarMMCFiles(TRUE);
+    if (ref) fclose(ref);
+    if (!ok) state.SkipWithError("a write failed");
+    state.SetBytesProcessed((int64_t)state.iterations() * size);
+}
+BENCHMARK(BM_RecordPing)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -30,7 +30,7 @@
 #include "sonar/t_n_ping.h"
 #include "sonar/t_n_ping_playback.h"
 #include "sonar/t_n_process.h"
-#include "storage/standin_review.h"
+#include "storage/t_mmc_review.h"
 #include "storage/standin_tasks.h"
 #include "view/t_display.h"
 #include "view/t_keyboard.h"

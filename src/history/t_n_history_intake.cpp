@@ -15,7 +15,7 @@
 #include "runtime/lsvc_objects.h"
 #include "runtime/system_state.h"
 #include "sonar/t_n_process.h"
-#include "storage/standin_history.h"
+#include "storage/t_mmc_playback.h"
 #include "view/t_view.h"
 
 COLOR s_aColorColumnMain[STORED_BEAMS][HISTORY_COLUMN_MAX];

@@ -23,7 +23,7 @@
 #include "sonar/t_n_ping_internal.h"
 #include "sonar/t_n_ping_playback.h"
 #include "sonar/u_ping.h"
-#include "storage/standin_ping.h"
+#include "storage/t_mmc_playback.h"
 
 using namespace t_n_ping;
 
@@ -178,7 +178,7 @@ void vUpdateSystemState(SYSTEM_STATE eNewSystemState) {
     const SYSTEM_STATE eOld = U_PING_eGetSystemState();
     if (eNewSystemState == eOld) return;
     if (eOld == STATE_PLAYBACK) {
-        T_MMC_bOpenPlaybackFile(nullptr, nullptr);
+        T_MMC_bOpenPlaybackFile(FALSE, nullptr);
         if (eNewSystemState == STATE_NORMAL_RUN) T_MMC_vCleanupDatabaseAfterPlayback();
     }
     if (eOld != STATE_PLAYBACK || eNewSystemState != STATE_NORMAL_RUN) {

@@ -15,7 +15,7 @@
 #include "sonar/s_ping_pool.h"
 #include "sonar/t_n_ping.h"
 #include "sonar/u_ping.h"
-#include "storage/standin_hplay.h"
+#include "storage/t_mmc_playback.h"
 #include "view/t_view.h"
 
 namespace {
@@ -113,9 +113,10 @@ void T_N_PING_vRecordPlayback(void) {
     }
     vPrepare(p);
 
-    U32 u32DelayMs = 0;
+    S32 s32DelayMs = 0;
     BOOLEAN bNeedSeek = T_N_PING_bGetNeedSeekPing();
-    const U32 u32Result = T_MMC_u32ReadPingFromMMC(p, &u32DelayMs, u32Mode, &bNeedSeek);
+    const U32 u32Result = T_MMC_u32ReadPingFromMMC(p, &s32DelayMs, u32Mode, &bNeedSeek);
+    U32 u32DelayMs = s32DelayMs > 0 ? (U32)s32DelayMs : 0;
     if (!bNeedSeek) T_N_PING_vClearNeedSeekPing();
     // The process task reads no further than the descriptor's buffers.
     if (p->u32NumberOfSamples > PING_MAX_SAMPLES) p->u32NumberOfSamples = PING_MAX_SAMPLES;

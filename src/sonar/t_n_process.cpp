@@ -26,7 +26,8 @@
 #include "sonar/s_transducer.h"
 #include "sonar/s_tvg.h"
 #include "sonar/t_n_process_internal.h"
-#include "storage/standin_process.h"
+#include "storage/t_mmc_playback.h"
+#include "storage/t_mmc_files.h"
 
 std::atomic<U32> g_u32SpeedOfSoundInWater{1463};
 
@@ -324,9 +325,12 @@ void T_N_PROCESS_vSetPlaybackMode(U32 mode) {
             if (mode == 12) {
                 T_N_HISTORY_vSetReverseScroll(now, TRUE);
             } else {
-                U32 stamps[PROCESS_BEAMS];
+                // A beam without history is left where it stands.
+                U32 stamps[PROCESS_BEAMS] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
                 T_N_HISTORY_vLookupColumnPingTimeStamps(now, stamps);
-                T_MMC_vSeekPingsInPlaybackFile(stamps);
+                S32 times[PROCESS_BEAMS];
+                for (U32 b = 0; b < PROCESS_BEAMS; b++) times[b] = (S32)stamps[b];
+                T_MMC_vSeekPingsInPlaybackFile(times);
                 T_N_HISTORY_vSetReverseScroll(now, FALSE);
             }
             s.s_u32RefillAccumulatorBeams = 7;

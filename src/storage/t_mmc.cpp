@@ -112,30 +112,6 @@ std::string name() {
     return s_cFileName;
 }
 
-// Snapshot files a power cut left half written under their temporary names.
-void removeUnfinishedSaves(int slot) {
-    const std::string root = T_MMC_sCardRoot(slot);
-    for (const char* folder : {"SNAPSHOT", "IMAGES"}) {
-        const int dirFd = FS_nOpenFolderAt(AT_FDCWD, (root + folder).c_str());
-        if (dirFd < 0) continue;
-        FS_DIR* d = FS_OpenDir((root + folder).c_str());
-        while (d) {
-            TESSIX_DIRENT* e = FS_ReadDir(d);
-            if (!e) break;
-            char entry[256];
-            FS_DirEnt2Name(e, entry);
-            if (!U_FILE_bCheckExtension(entry, "PTM") && !U_FILE_bCheckExtension(entry, "TTM")) continue;
-            struct stat st;
-            if (fstatat(dirFd, entry, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
-                log_me("removing unfinished save %s%s/%s", root.c_str(), folder, entry);
-                unlinkat(dirFd, entry, 0);
-            }
-        }
-        if (d) FS_CloseDir(d);
-        close(dirFd);
-    }
-}
-
 bool folderThere(const std::string& path) {
     const int fd = FS_nOpenFolderAt(AT_FDCWD, path.c_str());
     if (fd < 0) return false;
@@ -179,7 +155,6 @@ void bringIntoService(int slot) {
             f.bZadavezorWP = 0;
             f.bWriteEnabled = !f.bHardwareWP && !f.bZadavezorWP;
         });
-        removeUnfinishedSaves(slot);
     }
     const CARD_FLAGS f = T_MMC_sCardFlags(slot);
     if (!f.bCardZadavezor) T_MMC_vProfileExchange(slot);
@@ -187,8 +162,8 @@ void bringIntoService(int slot) {
     T_MMC_vUpdateFlash(slot);
     U_EMMC_bUpdateeMMC((U32)slot);
     if (!s_bSDcardInitCheck) T_MMC_vOfferNavImport(slot);
-    // The list first: whoever follows "CSD0" and "CSD1" finds it up to date.
-    T_MMC_vRescanThumbnails();
+    // The list first: whoever follows "CSD0" and "CSD1" finds it built again.
+    T_MMC_vInvalidateThumbNailList();
     H_DATABASE_bUpdateValueBoolean(slot == 0 ? FCC("CSD0") : FCC("CSD1"), TRUE, P_NORMAL);
     H_DATABASE_bUpdateValueU32(FCC("CBMI"), 0, P_NORMAL);
     log_me("[%d]%s: CBMI to 0, CSD%d to TRUE", slot, "T_MMC_vHandleTimer", slot);
@@ -280,6 +255,14 @@ void T_MMC_vDrawErrorMessage(void) {
     if (!s_bRegistered.compare_exchange_strong(expected, TRUE)) return;
     s_eSuccess = MMC_CREATE_ERROR;
     registerMessage(T_MMC_vDrawMessage);
+}
+
+void T_MMC_vShowMessage(SAVE_STATUS eStatus) {
+    s_eSuccess = eStatus;
+    BOOLEAN expected = FALSE;
+    if (!s_bRegistered.compare_exchange_strong(expected, TRUE)) return;
+    registerMessage(T_MMC_vDrawMessage);
+    L_SEMA_Signal(SEMA_VIEW_UPDATE);
 }
 
 void T_MMC_vMessageText(char* pcText, U32 u32Size, U32* pu32FontSize) {

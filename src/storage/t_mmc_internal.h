@@ -21,7 +21,23 @@ void T_MMC_vTakeOutOfService(int nSlot);
 void T_MMC_vSetCardUnmounted(int nSlot, BOOLEAN bUnmounted);
 // The picture load mail (CMD_ID_LOAD_BMP): loads, acknowledges, asks for a redraw.
 void T_MMC_vHandleLoadBitmap(GENERIC_MESSAGE* pMsg);
-// Of the snapshot and thumbnail code (storage/standin_review.h), which cannot share a unit with
-// the navigation store's headers.
+// Of the snapshot and thumbnail code (storage/t_mmc_review.h).
 BOOLEAN T_MMC_bHandleReviewMail(GENERIC_MESSAGE* pMsg);
-void T_MMC_vRescanThumbnails(void);
+// Removes a recording folder with the entries in it that do not begin with ".".
+void T_MMC_vRemoveRecordingFolder(const std::string& folder);
+// Sets the job state and puts the message layer up when it is not (asks for a redraw then).
+void T_MMC_vShowMessage(SAVE_STATUS eStatus);
+// The thumbnail list is built again at its next use.
+void T_MMC_vInvalidateThumbNailList(void);
+// The replay's current time (with the replay offset when asked) and the record offset last read.
+void T_MMC_vPlaybackPosition(U32* pu32Time, U32* pu32Bytes, BOOLEAN bWithReplayOffset);
+// Big-endian 32-bit values of the card files.
+inline U32 T_MMC_u32GetBE32(const U8* p) {
+    return (U32)p[0] << 24 | (U32)p[1] << 16 | (U32)p[2] << 8 | p[3];
+}
+inline void T_MMC_vPutBE32(U8* p, U32 v) {
+    p[0] = (U8)(v >> 24);
+    p[1] = (U8)(v >> 16);
+    p[2] = (U8)(v >> 8);
+    p[3] = (U8)v;
+}

@@ -17,7 +17,7 @@
 #include "runtime/h_memory.h"
 #include "runtime/l_sema.h"
 #include "runtime/lsvc_objects.h"
-#include "storage/standin_review.h"
+#include "storage/t_mmc_review.h"
 #include "storage/t_mmc_internal.h"
 #include "storage/u_mmc.h"
 

@@ -25,8 +25,8 @@
 #include "runtime/l_log.h"
 #include "runtime/l_sema.h"
 #include "runtime/lsvc_objects.h"
-#include "storage/standin_process.h"
-#include "storage/standin_review.h"
+#include "storage/t_mmc_files.h"
+#include "storage/t_mmc_review.h"
 #include "storage/t_mmc_internal.h"
 #include "view/t_view.h"
 
@@ -232,7 +232,7 @@ std::string T_MMC_sCardRoot(int nSlot) {
 
 void T_MMC_vTakeOutOfService(int nSlot) {
     T_MMC_vSetGoneFlags(nSlot);
-    T_MMC_vRescanThumbnails();
+    T_MMC_vInvalidateThumbNailList();
     H_DATABASE_bUpdateValueBoolean(nSlot == 0 ? FCC("CSD0") : FCC("CSD1"), FALSE, P_NORMAL);
     H_DATABASE_bUpdateValueVoidPointer(nSlot == 0 ? FCC("CCHA") : FCC("CCH1"), nullptr, P_NORMAL);
 }

@@ -26,7 +26,7 @@
 #include "runtime/system_state.h"
 #include "runtime/u_mail.h"
 #include "sonar/s_transducer.h"
-#include "storage/standin_review.h"
+#include "storage/t_mmc_review.h"
 #include "texts/u_text_info.h"
 #include "texts/u_text_menu.h"
 #include "texts/u_text_sonar.h"

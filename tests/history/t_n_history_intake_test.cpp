@@ -9,7 +9,7 @@
 #include "history/t_n_history_windows.h"
 #include "runtime/system_state.h"
 #include "sonar/t_n_process_internal.h"
-#include "storage/standin_history.h"
+#include "storage/t_mmc.h"
 #include "view/t_view.h"
 
 namespace {
@@ -188,7 +188,7 @@ TEST_F(Intake, ReverseEndFillPublishesCountdownAndPausesAtTheEnd) {
     g_sHistory.bReverseScroll = TRUE;
     s_bEndFill = TRUE;
     store(1).u32NextFreeColumn = 3;
-    const unsigned done = T_MMC_uStandinEndFillDone();
+    T_MMC_vSetSaveStatus(BUSY_ENDFILL);
     setU32("CPSP", 0);
     const U16 ringNext = win(0).ScreenHistory.u16NextFreeColumn;
     T_N_HISTORY_vAddColumns(1, 1, 1);  // the fill goes into the store, backwards, and is not drawn
@@ -198,10 +198,11 @@ TEST_F(Intake, ReverseEndFillPublishesCountdownAndPausesAtTheEnd) {
     EXPECT_EQ(ring(0, ringNext, 0), kUntouched);
     EXPECT_EQ(getU32("CTCU"), 817u);
     EXPECT_EQ(getU32("CPSP"), 0u);
+    EXPECT_EQ(T_MMC_eSaveStatus(), BUSY_ENDFILL);
     T_N_HISTORY_vAddColumns(1, 1, 1);
     EXPECT_EQ(getU32("CTCU"), 818u);
     EXPECT_EQ(getU32("CPSP"), (U32)PLAYBACK_MODE_PAUSED_END);
-    EXPECT_EQ(T_MMC_uStandinEndFillDone(), done + 1);
+    EXPECT_EQ(T_MMC_eSaveStatus(), BUSY_ENDFILL_DONE) << "the card message moves on";
     EXPECT_TRUE(s_bWaitEndFillDone);
     // From then on columns are skipped.
     setU32("CTCU", 5);

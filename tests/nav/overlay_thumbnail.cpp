@@ -1,6 +1,6 @@
 #include "overlay_thumbnail.h"
 
-#include "storage/standin_review.h"
+#include "storage/t_mmc_review.h"
 
 namespace overlaytest {
 
@@ -9,7 +9,7 @@ THUMBNAIL_HEADER_TYPE* thumbnail(POINT ptMM, COLOR colour) {
     static THUMBNAIL_HEADER_TYPE header;
     file = THUMBNAIL_DATA_FILE{};
     file.Header.WaypointValid = TRUE;
-    file.Header.Image_Waypoint.position = ptMM;
+    file.Header.Image_Waypoint.pt = ptMM;
     for (COLOR& c : file.ImageData) c = colour;
     header = THUMBNAIL_HEADER_TYPE{};
     header.eType = THUMBNAIL_IMAGE_TYPE;

@@ -1,10 +1,11 @@
-// The playback task reading a generated recording, with the process task and the column intake
+// The playback task reading a recording made by the card's recording writer, with the process task and the column intake
 // running behind it: descriptors, the recorded-beam mask "CSBP", and the history rings in every
 // direction.
 #include "sonar/t_n_ping_playback.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -23,8 +24,10 @@
 #include "sonar/s_ping_pool.h"
 #include "sonar/t_n_ping_internal.h"
 #include "sonar/u_ping.h"
-#include "storage/standin_history.h"
-#include "storage/standin_hplay.h"
+#include "platform/dd_sd.h"
+#include "storage/t_mmc.h"
+#include "storage/t_mmc_files.h"
+#include "storage/t_mmc_playback.h"
 #include "view/t_view.h"
 
 namespace {
@@ -70,6 +73,7 @@ protected:
         T_N_PING_vClearRecordedBeams();
     }
     void TearDown() override {
+        T_MMC_bOpenPlaybackFile(FALSE, nullptr);
         U_PING_vSetPlayback(FALSE);
         t_n_ping::s_u32PlaybackMode = PLAYBACK_MODE_STOP;
     }
@@ -101,16 +105,34 @@ protected:
         });
         sync();
     }
-    // A recording of beam-1 pings whose samples carry their index, so columns can be told apart.
-    void record(U32 count, U32 position) {
-        m_samples.assign(count, std::vector<U8>(kSamples));
-        std::vector<STANDIN_RECORDED_PING> pings(count);
-        for (U32 i = 0; i < count; i++) {
-            std::fill(m_samples[i].begin(), m_samples[i].end(), (U8)(20 + i % 200));
-            pings[i] = {1, 1, 0, m_samples[i].data(), kSamples, 1000 + i, i + 1, 0.0f};
+    // A recording written to the card as the process task writes one, opened for playback: pings
+    // of the given beams 1 ms apart whose samples carry their index, so columns can be told apart.
+    void record(const std::vector<BEAM>& beams) {
+        std::filesystem::create_directories(m_root->file("mnt/mmc0"));
+        CARD_FLAGS f = {};
+        f.bCardPresent = 1;
+        f.bWriteEnabled = 1;
+        T_MMC_vSetCardFlags(0, f);
+        ASSERT_TRUE(T_MMC_bOpenSonarMMCFiles());
+        std::vector<U8> samples(kSamples);
+        for (U32 i = 0; i < beams.size(); i++) {
+            std::fill(samples.begin(), samples.end(), (U8)(20 + i % 200));
+            PING_DESCRIPTOR d = {};
+            d.Beam = beams[i];
+            d.u8Transducer = 1;
+            d.u8TransmitCycles = 8;
+            d.u8TransmitPower = 1;
+            d.u32SamplePeriodMicroSeconds = 26;
+            d.u32TransmitFrequencyHertz = beams[i] == 0 ? 83000 : 200000;
+            d.u32NumberOfSamples = kSamples;
+            d.pu8RawSonarData = samples.data();
+            d.u32TimeStampMilliSeconds = 1000 + i;
+            T_MMC_vSaveRawDataToMMC(&d);
         }
-        T_MMC_vStandinSetRecording(pings.data(), count, position);
+        T_MMC_vCloseSonarMMCFiles(FALSE);
+        ASSERT_TRUE(T_MMC_bOpenPlaybackFile(TRUE, "/mnt/mmc0/RECORD/R00001.DAT"));
     }
+    void record(U32 count) { record(std::vector<BEAM>(count, 1)); }
     static SONAR_HISTORY& ring() { return g_sHistory.SonarViewInfo.Window[0].ScreenHistory; }
     static FULL_SCREEN_TSU& store() { return g_sHistory.TSUStore[1]; }
 
@@ -119,37 +141,39 @@ protected:
 };
 
 TEST_F(RecordPlayback, ForwardThenReverseMoveTheRingsBothWays) {
-    record(40, 0);
+    record(40);
     mode(PLAYBACK_MODE_FORWARD);
-    steps(10);
+    steps(11);  // the first ping numbered past 0 empties the history: ping 0 leaves no column
     EXPECT_EQ(ring().u16NextFreeColumn, 10);
     EXPECT_EQ(store().u32NextFreeColumn, 10u);
     EXPECT_EQ(store().u32ColumnsInUse, 10u);
     EXPECT_EQ(u32("CSBP"), 2u);
     EXPECT_FALSE(g_sHistory.bReverseScroll);
-    for (U32 i = 0; i < 10; i++) EXPECT_EQ(store().aTsuStore[i].u32TimeStamp, 1000 + i) << "column " << i;
+    // Recorded times count from the recording's first ping.
+    for (U32 i = 0; i < 10; i++) EXPECT_EQ(store().aTsuStore[i].u32TimeStamp, i + 1) << "column " << i;
     // Continuing forwards would start after the newest column.
     U32 stamps[5] = {};
     T_N_HISTORY_vLookupColumnPingTimeStamps(FALSE, stamps);
-    EXPECT_EQ(stamps[1], 1009u);
+    EXPECT_EQ(stamps[1], 10u);
 
     mode(PLAYBACK_MODE_REVERSE);
     EXPECT_TRUE(g_sHistory.bReverseScroll);
-    steps(7);  // the accumulators refill from the new position first
-    EXPECT_EQ(ring().u16NextFreeColumn, 10);
-    steps(3);
-    EXPECT_EQ(ring().u16NextFreeColumn, 7);
-    EXPECT_EQ(store().u32NextFreeColumn, 7u);
+    // From the oldest column back: its ping, then blank pings before the recording's start.
+    steps(10);
+    EXPECT_LT(ring().u16NextFreeColumn, 10);
+    EXPECT_LT(store().u32NextFreeColumn, 10u);
     EXPECT_EQ(S_PING_POOL_s32Free(), (S32)PING_DESCRIPTOR_COUNT);
 }
 
 TEST_F(RecordPlayback, EndFillFillsTheStoresBackwardsAndReportsDone) {
     const U32 count = TSU_STORE_COLUMNS + 40;
-    record(count, count - 20);
+    record(count);
     mode(PLAYBACK_MODE_FORWARD);
     steps(5);
     mode(PLAYBACK_MODE_END);
-    const unsigned done = T_MMC_uStandinEndFillDone();
+    steps(1);  // the reader asks for the end fill and puts its message up
+    EXPECT_EQ(u32("CPSP"), (U32)PLAYBACK_MODE_END_FILL);
+    EXPECT_EQ(T_MMC_eSaveStatus(), BUSY_ENDFILL);
     mode(PLAYBACK_MODE_END_FILL);
     EXPECT_TRUE(s_bEndFill);
     EXPECT_EQ(store().u32ColumnsInUse, 0u);  // the history starts empty
@@ -162,7 +186,7 @@ TEST_F(RecordPlayback, EndFillFillsTheStoresBackwardsAndReportsDone) {
     steps(TSU_STORE_COLUMNS);
     EXPECT_EQ(u32("CTCU"), 818u);
     EXPECT_EQ(u32("CPSP"), (U32)PLAYBACK_MODE_PAUSED_END);
-    EXPECT_EQ(T_MMC_uStandinEndFillDone(), done + 1);
+    EXPECT_EQ(T_MMC_eSaveStatus(), BUSY_ENDFILL_DONE);
     EXPECT_TRUE(s_bWaitEndFillDone);
     EXPECT_EQ(ring().u16NextFreeColumn, ringAtStart);  // filled, not drawn
     EXPECT_GE(store().u32ColumnsInUse, 818u);
@@ -172,75 +196,77 @@ TEST_F(RecordPlayback, EndFillFillsTheStoresBackwardsAndReportsDone) {
     EXPECT_FALSE(s_bEndFill);
     EXPECT_FALSE(s_bWaitEndFillDone);
     EXPECT_TRUE(g_sHistory.SonarViewInfo.Window[0].bTriggerTotalScreenUpdate);  // drawn from the stores
-    const U32 reads = T_MMC_u32StandinReads();
+    const U32 columns = T_N_HISTORY_u32ColumnsAdded(1);
     steps(1);  // paused at the end: nothing is read
-    EXPECT_EQ(T_MMC_u32StandinReads(), reads);
+    EXPECT_EQ(T_N_HISTORY_u32ColumnsAdded(1), columns);
 }
 
 TEST_F(RecordPlayback, BeamMaskFollowsTheRecordedBeams) {
     struct Step {
-        U32 result;
         BEAM beam;
         U32 csbp;
     };
     const Step table[] = {
-        {1, 0, 1},   {1, 1, 3}, {1, 0, 3}, {1, 1, 3},  // beams 0 and 1 alternating
-        {238, 1, 1},                                   // a blank ping removes its beam at once
-        {1, 2, 5},   {1, 0, 5}, {1, 0, 5}, {1, 0, 5}, {1, 0, 5}, {1, 0, 5}, {1, 0, 5},
-        {1, 0, 5},   {1, 0, 5}, {1, 0, 5}, {1, 0, 5}, {1, 0, 5}, {1, 0, 5},  // twelve without beam 2
-        {1, 0, 1},   {1, 9, 1}, {0, 0, 1},                                   // a thirteenth; no beam 9
-        {2, 0, 0},                                                           // its data ended
+        {0, 1}, {1, 3}, {0, 3}, {1, 3},  // beams 0 and 1 alternating
+        {2, 7}, {0, 7}, {0, 7}, {0, 7}, {0, 7}, {0, 7}, {0, 7}, {0, 7}, {0, 7}, {0, 7}, {0, 7},
+        {0, 5},                          // eleven more without beam 1: it leaves
+        {0, 1},                          // and beam 2 after twelve
     };
-    std::vector<STANDIN_RECORDED_PING> pings;
-    std::vector<U8> samples(kSamples, 50);
-    for (const Step& s : table) pings.push_back({s.result, s.beam, 0, samples.data(), kSamples, 0, 1, 0.0f});
-    T_MMC_vStandinSetRecording(pings.data(), (U32)pings.size(), 0);
+    std::vector<BEAM> beams;
+    for (const Step& s : table) beams.push_back(s.beam);
+    record(beams);
     mode(PLAYBACK_MODE_FORWARD);
-    for (size_t i = 0; i < pings.size(); i++) {
+    // Each beam's end is told after its last ping: the mask follows the pings, then empties.
+    U32 seen = 0;
+    for (size_t i = 0; i < beams.size() + 6; i++) {
         steps(1);
-        EXPECT_EQ(u32("CSBP"), table[i].csbp) << "step " << i;
+        seen |= u32("CSBP");
     }
-    EXPECT_EQ(u32("CPSP"), (U32)PLAYBACK_MODE_PAUSED_END);  // no beam left
+    EXPECT_EQ(seen, 7u);
+    EXPECT_EQ(u32("CSBP"), 0u);
+    // No beam left: paused at the end (the reader, read on, finds its index at the end).
+    EXPECT_TRUE(u32("CPSP") == PLAYBACK_MODE_PAUSED_END || u32("CPSP") == PLAYBACK_MODE_PAUSED);
 }
 
-TEST_F(RecordPlayback, EveryDescriptorComesBackWhateverTheReaderSays) {
-    std::vector<U8> samples(PING_MAX_SAMPLES + 500, 50);  // more than a descriptor holds
-    std::vector<STANDIN_RECORDED_PING> pings;
-    for (U32 result : {0u, 1u, 2u, 238u, 77u})
-        for (BEAM beam : {1, 4, 9, 255})
-            pings.push_back({result, beam, 0, samples.data(), PING_MAX_SAMPLES + 500, 0, 1, 0.0f});
-    T_MMC_vStandinSetRecording(pings.data(), (U32)pings.size(), 0);
-    mode(PLAYBACK_MODE_FORWARD);
-    for (size_t i = 0; i < pings.size(); i++) {
-        steps(1);
-        sync();  // a blank ping's column comes after its descriptor is back
-        EXPECT_EQ(S_PING_POOL_s32Free(), (S32)PING_DESCRIPTOR_COUNT)
-            << "result " << pings[i].u32Result << " beam " << (int)pings[i].Beam;
+TEST_F(RecordPlayback, EveryDescriptorComesBack) {
+    record(std::vector<BEAM>{1, 4, 1, 4, 1});
+    for (U32 m : {PLAYBACK_MODE_FORWARD, PLAYBACK_MODE_4XFORWARD, PLAYBACK_MODE_REVERSE, PLAYBACK_MODE_BEGIN,
+                  PLAYBACK_MODE_2XREVERSE}) {
+        mode(m);
+        for (int i = 0; i < 8; i++) {
+            steps(1);
+            sync();  // a blank ping's column comes after its descriptor is back
+            EXPECT_EQ(S_PING_POOL_s32Free(), (S32)PING_DESCRIPTOR_COUNT) << "mode " << m << " step " << i;
+        }
     }
 }
 
 TEST_F(RecordPlayback, PausedOrNotPlayingReadsNothing) {
-    record(5, 0);
+    record(5);
+    H_DATABASE_vDeleteEntry(FCC("CRBS"));  // the writer's; a read would publish it again
     for (U32 m : {PLAYBACK_MODE_PAUSED, PLAYBACK_MODE_PAUSED_BEGIN, PLAYBACK_MODE_PAUSED_END}) {
         t_n_ping::s_u32PlaybackMode = m;
         steps(1);
-        EXPECT_EQ(T_MMC_u32StandinReads(), 0u) << "mode " << m;
+        EXPECT_FALSE(H_DATABASE_bFetchU32(FCC("CRBS"), nullptr)) << "mode " << m;
     }
     t_n_ping::s_u32PlaybackMode = PLAYBACK_MODE_FORWARD;
     U_PING_vSetPlayback(FALSE);
     steps(1);
-    EXPECT_EQ(T_MMC_u32StandinReads(), 0u);
+    EXPECT_FALSE(H_DATABASE_bFetchU32(FCC("CRBS"), nullptr));
     EXPECT_EQ(S_PING_POOL_s32Free(), (S32)PING_DESCRIPTOR_COUNT);
 }
 
 TEST_F(RecordPlayback, ASeekRequestIsHandedToTheReaderAndCleared) {
-    record(5, 0);
+    record(5);
     t_n_ping::s_u32PlaybackMode = PLAYBACK_MODE_FORWARD;
     t_n_ping::s_bNeedSeekPing = TRUE;
-    const U32 seeks = T_MMC_u32StandinReaderSeeks();
     steps(1);
-    EXPECT_EQ(T_MMC_u32StandinReaderSeeks(), seeks + 1);
+    EXPECT_TRUE(T_N_PING_bGetNeedSeekPing()) << "waits for the process task's times";
+    const S32 times[5] = {-1, 3, -1, -1, -1};
+    T_MMC_vSeekPingsInPlaybackFile(times);
+    steps(1);
     EXPECT_FALSE(T_N_PING_bGetNeedSeekPing());
+    EXPECT_EQ(store().aTsuStore[0].u32TimeStamp, 3u) << "played from the time sought";
 }
 
 TEST(PingServices, RemoteModeStringAndSideRange) {

@@ -25,8 +25,12 @@
 #include "sonar/s_coproc.h"
 #include "sonar/s_transducer.h"
 #include "sonar/t_n_ping_internal.h"
-#include "storage/standin_process.h"
+#include "platform/dd_sd.h"
 #include "storage/t_mmc.h"
+#include "storage/t_mmc_playback.h"
+
+#include <filesystem>
+#include <sys/stat.h>
 
 namespace {
 
@@ -117,6 +121,25 @@ protected:
         return p;
     }
 
+    // A writable card in slot 0, or none.
+    void card(bool present) {
+        CARD_FLAGS f = {};
+        if (present) {
+            std::filesystem::create_directories(m_root->file("dev/mmcblk0"));
+            std::filesystem::create_directories(m_root->file("mnt"));
+            ASSERT_TRUE(DD_SD_bInitCard(0));
+            f.bCardPresent = 1;
+            f.bWriteEnabled = 1;
+        }
+        T_MMC_vSetCardFlags(0, f);
+    }
+    // Bytes of a file of the first recording, -1 when it is not there.
+    long recorded(const char* file) const {
+        struct stat st;
+        const std::string path = m_root->file(std::string("mnt/mmc0/RECORD/") + file);
+        return stat(path.c_str(), &st) == 0 ? (long)st.st_size : -1;
+    }
+
     std::unique_ptr<tessix_test::TempDir> m_root;
 };
 
@@ -182,17 +205,17 @@ TEST_F(ProcessTask, SonarOffReturnsPingsUntouched) {
 }
 
 TEST_F(ProcessTask, UntransmittedPingsAreRecordedButAddNoColumn) {
-    T_MMC_vStandinSetCardPresent(TRUE);
+    card(true);
     start();
     setU32("CSRE", 1);
     sync();
-    ASSERT_TRUE(T_MMC_bStandinRecording());
+    ASSERT_EQ(recorded("R00001.DAT"), 0);
     auto p = simulated(1, 10.0f);
     p->d.u8TransmitCycles = 0;
     const U32 columns = T_N_HISTORY_u32ColumnsAdded(1);
-    const U32 saved = T_MMC_u32StandinSavedPings();
     ping(&p->d);
-    EXPECT_EQ(T_MMC_u32StandinSavedPings(), saved + 1);
+    EXPECT_EQ(recorded("R00001/B001.IDX"), 0) << "the index is written through its buffer";
+    EXPECT_EQ(recorded("R00001/B001.SON"), 67 + 3000);
     EXPECT_EQ(T_N_HISTORY_u32ColumnsAdded(1), columns);
     EXPECT_EQ(take(1), ACCUMULATOR_HAD_NO_DATA);
     // In playback they still scroll.
@@ -202,11 +225,12 @@ TEST_F(ProcessTask, UntransmittedPingsAreRecordedButAddNoColumn) {
     EXPECT_EQ(T_N_HISTORY_u32ColumnsAdded(1), columns + 1);
     setU32("CSRE", 0);
     sync();
-    EXPECT_FALSE(T_MMC_bStandinRecording());
+    EXPECT_EQ(recorded("R00001.DAT"), 64);
+    EXPECT_EQ(recorded("R00001/B001.IDX"), 16);
 }
 
 TEST_F(ProcessTask, ARecordingThatCannotStartIsSwitchedBackOff) {
-    T_MMC_vStandinSetCardPresent(FALSE);
+    card(false);
     start();
     ASSERT_FALSE(T_MMC_bMessageShown());
     setU32("CSRE", 1);
@@ -229,7 +253,7 @@ TEST_F(ProcessTask, BlankColumnEmptiesTheAccumulatorAndScrolls) {
 }
 
 TEST_F(ProcessTask, ShutdownReturnsTheDescriptorsStillInTheMailbox) {
-    T_MMC_vStandinSetCardPresent(TRUE);
+    card(true);
     start(false);
     setU32("CSRE", 1);
     auto a = simulated(1, 10.0f), b = simulated(0, 20.0f, 83000);
@@ -240,7 +264,7 @@ TEST_F(ProcessTask, ShutdownReturnsTheDescriptorsStillInTheMailbox) {
     mailPing(&b->d, 4);
     L_SEMA_Signal(SEMA_TNHIST_WAIT);
     ASSERT_TRUE(eventually([] { return L_QUEUE_Inquire(Q_PING) == 2; }));
-    EXPECT_FALSE(T_MMC_bStandinRecording());
+    EXPECT_EQ(recorded("R00001/B001.SON"), -1) << "nothing recorded";
     EXPECT_FALSE(H_DATABASE_bFetchFloat(FCC("IDE2"), nullptr));  // returned unprocessed
 }
 
@@ -293,9 +317,13 @@ TEST_F(ProcessTask, PlaybackDirectionChangeRefillsBeforeScrolling) {
     EXPECT_EQ(unused.u32ColumnsInUse, 50u);  // only the first
 
     playbackMode(8);  // forward
-    const U32 seeks = T_MMC_u32StandinSeeks();
+    S32 wait = 0;
+    BOOLEAN needSeek = TRUE;
+    T_MMC_u32ReadPingFromMMC(nullptr, &wait, 8, &needSeek);
+    EXPECT_TRUE(needSeek) << "no seek asked for yet";
     playbackMode(4);  // reverse
-    EXPECT_EQ(T_MMC_u32StandinSeeks(), seeks + 1);
+    T_MMC_u32ReadPingFromMMC(nullptr, &wait, 4, &needSeek);
+    EXPECT_FALSE(needSeek) << "the reader took the seek times";
     EXPECT_TRUE(g_sHistory.bReverseScroll.load());
     // Reverse pings carry their best depth but publish nothing.
     H_DATABASE_vDeleteEntry(FCC("IDE2"));

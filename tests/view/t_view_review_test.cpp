@@ -30,7 +30,7 @@
 #include "runtime/l_sema.h"
 #include "runtime/l_task.h"
 #include "runtime/system_state.h"
-#include "storage/standin_review.h"
+#include "storage/t_mmc_review.h"
 #include "storage/t_mmc_internal.h"
 #include "texts/u_text_sonar.h"
 #include "texts/u_text_view.h"
@@ -135,12 +135,12 @@ protected:
     }
     void snapshot(const char* name, U16 colour, CardWaypoint wp = {}, size_t bytes = 48032) {
         tessix_test::writeSnapshotThumbnail(m_card + "/SNAPSHOT/" + name, colour, wp, bytes);
-        T_MMC_vRescanThumbnails();  // as after a card change
+        T_MMC_vBuildThumbNailList();  // as after a card change
     }
     void recording(const char* name, U32 beamMask = 0) {
         tessix_test::writeRecordingSummary(m_card + "/RECORD/" + name, 50, 125000, 4096, beamMask,
                                            {true, 50, "TRIP.1"});
-        T_MMC_vRescanThumbnails();
+        T_MMC_vBuildThumbNailList();
     }
     // Five entries: two with waypoints (newest first), then by file name.
     void standardCard() {
@@ -327,7 +327,7 @@ TEST_F(Review, CaptureSavesASnapshotThatTheListThenShows) {
         clearClicks();
         T_VIEW_vHandleLongMark();
         flushCard();
-        EXPECT_EQ(click(), 'G');
+        EXPECT_EQ(click(), 'B') << "no position for the snapshot's waypoint";
         T_VIEW_vHandleReleaseBitmap();
         EXPECT_EQ(fetch(FCC("SFID")), 1u);
         struct stat st;
@@ -500,6 +500,12 @@ bool cardEvent(FOURCHARID slotKey, bool present) {
     return tessix_test::eventually([&] { return fetchBool(slotKey) == present; });
 }
 
+// The list's length once a look-up has built it again.
+U32 listed() {
+    T_MMC_eFindFirstThumbNail(nullptr, nullptr);
+    return T_MMC_u32ThumbNailsInList();
+}
+
 bool isLink(const std::string& path) {
     struct stat st;
     return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
@@ -516,19 +522,19 @@ TEST_F(Review, CardsAreMountedInsertedBeforeOrAfterTheStartAndUnmountedWhenTaken
     tessix_test::writeSnapshotThumbnail(root + "/dev/mmcblk2/SNAPSHOT/S00005.DAT", 0x5555);
     ASSERT_TRUE(cardEvent(FCC("CSD1"), true));
     EXPECT_TRUE(isLink(root + "/mnt/mmc1"));
-    EXPECT_EQ(T_MMC_u32ThumbNailsInList(), 1u);  // the list follows the card without a look at it
+    EXPECT_EQ(listed(), 1u);  // the card change made the list build again
 
     ASSERT_EQ(rename((root + "/dev/mmcblk2").c_str(), (root + "/taken").c_str()), 0);
     ASSERT_TRUE(cardEvent(FCC("CSD1"), false));
     EXPECT_FALSE(isLink(root + "/mnt/mmc1"));
-    EXPECT_EQ(T_MMC_u32ThumbNailsInList(), 0u);
+    EXPECT_EQ(listed(), 0u);
 
     // A write-protected card is mounted read-only.
     ASSERT_EQ(chmod((root + "/taken").c_str(), 0555), 0);
     ASSERT_EQ(rename((root + "/taken").c_str(), (root + "/dev/mmcblk2").c_str()), 0);
     ASSERT_TRUE(cardEvent(FCC("CSD1"), true));
     EXPECT_FALSE(DD_SD_bIsHardwareWriteEnabled(1));
-    EXPECT_EQ(T_MMC_u32ThumbNailsInList(), 1u);
+    EXPECT_EQ(listed(), 1u);
 }
 
 // Files in a card folder, sorted.
@@ -559,7 +565,8 @@ TEST_P(SnapshotFault, IsReportedAndLeavesNothing) {
         const struct rlimit limit = {16384, RLIM_INFINITY};
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
     }
-    inTask([card] {
+    const bool full = GetParam() == CardFault::Full;
+    inTask([card, full] {
         T_VIEW_vUpdateSnapshotMenu();
         for (int round = 0; round < 2; round++) {  // capturing is allowed again after a failure
             clearClicks();
@@ -569,8 +576,9 @@ TEST_P(SnapshotFault, IsReportedAndLeavesNothing) {
             T_VIEW_vHandleReleaseBitmap();
         }
         EXPECT_EQ(filesIn(card + "/SNAPSHOT"), std::vector<std::string>{});
-        EXPECT_EQ(fetch(FCC("SFID")), 0xDEADu);
-        EXPECT_EQ(T_MMC_u32ThumbNailsInList(), 0u);
+        // A number is taken before the files are written; a card that cannot be written takes none.
+        EXPECT_EQ(fetch(FCC("SFID")), full ? 2u : 0xDEADu);
+        EXPECT_EQ(listed(), 0u);
     });
     const struct rlimit none = {RLIM_INFINITY, RLIM_INFINITY};
     setrlimit(RLIMIT_FSIZE, &none);
@@ -586,7 +594,7 @@ TEST_F(Review, NothingOnTheCardBlocksTheCardTask) {
     ASSERT_EQ(mkfifo((folder + "S00001.PNG").c_str(), 0644), 0);
     ASSERT_EQ(symlink("/dev/zero", (folder + "S00003.DAT").c_str()), 0);
     ASSERT_EQ(symlink("S00001.DAT", (folder + "S00004.DAT").c_str()), 0);
-    T_MMC_vRescanThumbnails();
+    T_MMC_vBuildThumbNailList();
     EXPECT_EQ(T_MMC_u32ThumbNailsInList(), 1u);
     inTask([] {
         T_VIEW_vUpdateSnapshotMenu();
@@ -610,7 +618,7 @@ TEST_F(Review, DeletingNeverFollowsALinkOffTheCard) {
     // A folder that is a link is not browsed at all.
     ASSERT_EQ(symlink(outside.c_str(), (m_card + "/IMAGES").c_str()), 0);
     tessix_test::writeSnapshotThumbnail(outside + "/S00007.DAT", 0x7777);
-    T_MMC_vRescanThumbnails();
+    T_MMC_vBuildThumbNailList();
     EXPECT_EQ(T_MMC_u32ThumbNailsInList(), 2u);
     const std::string card = m_card;
     inTask([] {
@@ -638,7 +646,7 @@ protected:
         std::vector<U16> picture(800 * 480, 0x1234);
         for (const char* name : {"/S00001.PNG", "/S00002.PNG"})
             ASSERT_TRUE(G_PNG_bWriteRGB565((card + name).c_str(), picture.data(), 800, 480, 800));
-        T_MMC_vRescanThumbnails();
+        T_MMC_vBuildThumbNailList();
         H_DATABASE_bUpdateEverythingU32(FCC("TMMC"), M_MMC, P_NORMAL, D_MAILBOX, nullptr, DB_NO_TIMEOUT);
     }
     TempDir m_root, m_cwd;

@@ -1,6 +1,6 @@
 // A card as the card task finds it in a slot: its folders are scanned into the thumbnail list, the
 // list is walked both ways, every entry's thumbnail or recording summary and picture are loaded,
-// and one entry is deleted. The input is a list of entries:
+// the last entry is deleted by name, then all snapshots or all recordings. The input is a list of entries:
 //   folder (1 byte: IMAGES, SNAPSHOT, RECORD, or a recording's folder R00001 in RECORD), kind
 //   (1 byte: regular file, folder, FIFO, link to the card's root, link to a file), name length
 //   (1 byte, at most 20) and name (dots and letters as given, '/' and NUL replaced), content
@@ -22,7 +22,8 @@
 #include "runtime/h_memory.h"
 #include "runtime/l_log.h"
 #include "runtime/lsvc_objects.h"
-#include "storage/standin_review.h"
+#include "storage/t_mmc_internal.h"
+#include "storage/t_mmc_review.h"
 
 namespace {
 
@@ -37,6 +38,10 @@ struct Unit {
         setenv("TESSIX_DISPLAY", "none", 1);
         tessix_test::vInitRuntime();
         H_DATABASE_vInit();
+        CARD_FLAGS f = {};
+        f.bCardPresent = 1;
+        f.bWriteEnabled = 1;
+        T_MMC_vSetCardFlags(0, f);
     }
 };
 
@@ -118,7 +123,7 @@ void load(const char* name, THUMBNAIL_TYPE type) {
         std::string picture = name;
         picture.replace(picture.size() - 3, 3, "PNG");
         p.pFileName = U_UTILS_strdup(picture.c_str());
-        T_MMC_bHandleReviewMail(&p.header);
+        T_MMC_vHandleLoadBitmap(&p.header);
     }
 }
 
@@ -127,11 +132,11 @@ void load(const char* name, THUMBNAIL_TYPE type) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& card = cardDir();
     writeCard(card, data, size);
-    T_MMC_vRescanThumbnails();
-    const U32 count = T_MMC_u32ThumbNailsInList();
+    T_MMC_vInvalidateThumbNailList();
     char name[THUMBNAIL_NAME_SIZE], next[THUMBNAIL_NAME_SIZE];
     U32 position = 0, steps = 0;
-    THUMBNAIL_TYPE type = T_MMC_eFindFirstThumbNail(name, &position);
+    THUMBNAIL_TYPE type = T_MMC_eFindFirstThumbNail(name, &position);  // builds the list
+    const U32 count = T_MMC_u32ThumbNailsInList();
     while (type != THUMBNAIL_NONE) {
         if (++steps > count || position != steps || strlen(name) >= THUMBNAIL_NAME_SIZE) abort();
         load(name, type);
@@ -143,6 +148,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (type != THUMBNAIL_IMAGE_TYPE || position == 0 || position > count) abort();
         type = T_MMC_eFindPreviousThumbNailImage(name, next, &position);
         memcpy(name, next, sizeof name);
+    }
+    for (type = T_MMC_eFindFirstThumbNailImage(name, &position); type != THUMBNAIL_NONE;) {
+        if (type != THUMBNAIL_IMAGE_TYPE || position == 0 || position > count) abort();
+        type = T_MMC_eFindNextThumbNailImage(name, next, &position);
+        memcpy(name, next, sizeof name);
+    }
+    if (T_MMC_eFindLastThumbNail(name, &position) != THUMBNAIL_NONE) {
+        if (position != count) abort();
+        MSG_DELETE_IMAGE d = {};
+        d.header.Cmd = CMD_ID_DELETE_IMAGE;
+        snprintf(d.FileName, sizeof d.FileName, "%s", name);
+        T_MMC_bHandleReviewMail(&d.header);
+        if (T_MMC_u32ThumbNailsInList() != count - 1) abort();
     }
     if (count) {
         MSG_DELETE_IMAGE d = {};
