@@ -59,6 +59,17 @@ TEST(VectorChartTools, TheNearestPointsFollowRhumbLineDistances) {
     EXPECT_EQ(tessix_test::runProgram(argv, "", &out), 0) << out;
 }
 
+// `vkit_gen --photos` writes a photo chart into a card folder with its pictures; `vkit_dump FILE
+// photos` lists, batch by batch, the photos that meet views and suit scales and whose pictures exist.
+TEST(VectorChartTools, ThePhotoListingShowsWhatTheGeneratorWrote) {
+    const std::string source = TESSIX_SOURCE_DIR;
+    tessix_test::TempDir dir;
+    std::vector<std::string> argv = {"/usr/bin/python3", source + "/tests/vectorkit/vkit_photos_check.py", "--gen",
+                                     source + "/tools/vkit_gen", "--dump", dumpProgram(), "--dir", dir.path()};
+    std::string out;
+    EXPECT_EQ(tessix_test::runProgram(argv, "", &out), 0) << out;
+}
+
 // tools/vkit_plot's depth areas and land against an outside fill of the generator's own polygons
 // (python3-pil, python3-pyproj), in windows of three zooms, turned and not.
 TEST(VectorChartTools, ThePlottedAreasMatchAnOutsideFill) {
