@@ -5,6 +5,7 @@
 #include "app/t_startup.h"
 #include "app/task_stubs.h"
 #include "chartsource/standin_tasks.h"
+#include "chartsource/t_chart_info.h"
 #include "charttask/standin_tasks.h"
 #include "history/t_n_history_task.h"
 #include "lakechart/standin_tasks.h"
