@@ -173,8 +173,10 @@ void vNearest(void* pv) {
     H_DATABASE_bUpdateEverythingS32(FCC("ICLN"), siteDisplay.x, P_NORMAL, D_POSITION_LON_MM, nullptr,
                                     DB_NO_TIMEOUT);
     const POSITION pos = sDisplayDegrees(siteDisplay);
-    H_DATABASE_bUpdateEverythingFloat(FCC("ICTD"), (float)pos.lat, P_NORMAL, D_POSITION_LAT, nullptr, DB_NO_TIMEOUT);
-    H_DATABASE_bUpdateEverythingFloat(FCC("ICND"), (float)pos.lon, P_NORMAL, D_POSITION_LON, nullptr, DB_NO_TIMEOUT);
+    H_DATABASE_bUpdateEverythingFloat(FCC("ICTD"), (float)pos.lat, P_NORMAL, D_POSITION_LAT, nullptr,
+                                      DB_NO_TIMEOUT);
+    H_DATABASE_bUpdateEverythingFloat(FCC("ICND"), (float)pos.lon, P_NORMAL, D_POSITION_LON, nullptr,
+                                      DB_NO_TIMEOUT);
     T_NAV_vUpdateCursorDistAndBearing(n->boat, siteDisplay);
     if (station)
         vPostRequest(&siteDisplay, &pos, INFO_REQUEST_INFO, FALSE);
@@ -278,18 +280,19 @@ void vAis(void* pv) {
 
 void vRegisterMenus() {
     U_MENU_bRegisterInfoMenu(Chart_Info);
-    U_MENU_bRegisterInfoActionMenu(Nearest_Port, Chart_Info, MENU_NEAREST_PORT, T_CHART_INFO_vChartInfoNearestPort,
-                                   FALSE, M_BASIC);
+    U_MENU_bRegisterInfoActionMenu(Nearest_Port, Chart_Info, MENU_NEAREST_PORT,
+                                   T_CHART_INFO_vChartInfoNearestPort, FALSE, M_BASIC);
     U_MENU_bRegisterInfoActionMenu(Nearest_Tide_Station, Chart_Info, MENU_NEAREST_TIDE,
                                    T_CHART_INFO_vChartInfoNearestTide, FALSE, M_BASIC);
     U_MENU_bRegisterInfoActionMenu(Nearest_Current_Station, Chart_Info, MENU_NEAREST_CURRENT,
                                    T_CHART_INFO_vChartInfoNearestCurrent, FALSE, M_BASIC);
-    U_MENU_bRegisterInfoActionMenu(Lurecast, Chart_Info, MENU_LQ_LAKELIST, T_NAV_vSelectLQLake, FALSE, M_BASIC);
+    U_MENU_bRegisterInfoActionMenu(Lurecast, Chart_Info, MENU_LQ_LAKELIST, T_NAV_vSelectLQLake, FALSE,
+                                   M_BASIC);
     U_MENU_bRegisterInfoMenu(Port_Info);
-    U_MENU_bRegisterInfoActionMenu(Port_Information, Port_Info, MENU_PORT_INFO_INFO, T_CHART_INFO_vPortInfoInfo,
-                                   FALSE, M_BASIC);
-    U_MENU_bRegisterInfoActionMenu(Pilot_Book, Port_Info, MENU_PORT_INFO_PILOT, T_CHART_INFO_vPortInfoPilotBook,
-                                   FALSE, M_BASIC);
+    U_MENU_bRegisterInfoActionMenu(Port_Information, Port_Info, MENU_PORT_INFO_INFO,
+                                   T_CHART_INFO_vPortInfoInfo, FALSE, M_BASIC);
+    U_MENU_bRegisterInfoActionMenu(Pilot_Book, Port_Info, MENU_PORT_INFO_PILOT,
+                                   T_CHART_INFO_vPortInfoPilotBook, FALSE, M_BASIC);
     U_MENU_bRegisterInfoActionMenu(Panoramic_Photo, Port_Info, MENU_PORT_INFO_PHOTO,
                                    T_CHART_INFO_vPortInfoPanoramicPhoto, FALSE, M_BASIC);
 }
@@ -327,7 +330,8 @@ void vHandle(GENERIC_MESSAGE* m) {
 
 void T_CHART_INFO_vMain(void) {
     log_me("[%d]%s: LWP ID %ld", __LINE__, "T_CHART_INFO_vMain", (long)syscall(SYS_gettid));
-    if (H_DATABASE_bUpdateEverythingU32(FCC("TCIN"), M_CHART_INFO, P_NORMAL, D_MAILBOX, nullptr, DB_NO_TIMEOUT)) {
+    if (H_DATABASE_bUpdateEverythingU32(FCC("TCIN"), M_CHART_INFO, P_NORMAL, D_MAILBOX, nullptr,
+                                        DB_NO_TIMEOUT)) {
         ERROR_error("t_chart_info", 276, "Somebody else registered the Chart Info Task Mailbox");
         U_RESET_vReset(FALSE, FALSE);
     }

@@ -15,7 +15,8 @@ BOOLEAN T_CHART_INFO_bNearestSite(S32 s32Qualifier, POINT ptChart, POINT* pptSit
         if (bp_SetSiteFilters(t, (SITE_QUALIFIER)s32Qualifier, ALL_SITES, nullptr) != BP_SUCCESS) continue;
         BUFFER codes;
         codes.Count = 0;
-        if (bp_GetClosestPortCodes(t, ptChart.x, ptChart.y, &codes, 1) != BP_SUCCESS || codes.Count != 1) continue;
+        if (bp_GetClosestPortCodes(t, ptChart.x, ptChart.y, &codes, 1) != BP_SUCCESS || codes.Count != 1)
+            continue;
         SLONG xy[2];
         if (bp_GetPortCoord(t, codes.Buff[0], xy) != BP_SUCCESS) continue;
         const POINT at = {xy[0], xy[1]};

@@ -6,7 +6,6 @@
 
 #include <mutex>
 
-
 namespace {
 
 std::mutex s_m;
@@ -52,8 +51,8 @@ BOOLEAN T_NAV_INFO_bGetPortAtCursor(const POINT* pChartPointMM, POINT* pPortPoin
     return TRUE;
 }
 
-BOOLEAN T_NAV_INFO_bPortHasPilotBookEntry(const POINT* pPortPointMM, char* pFile, U32 u32FileLength, char* pMarina,
-                                          U32 u32MarinaLength, S32* pChartId) {
+BOOLEAN T_NAV_INFO_bPortHasPilotBookEntry(const POINT* pPortPointMM, char* pFile, U32 u32FileLength,
+                                          char* pMarina, U32 u32MarinaLength, S32* pChartId) {
     T_NAV_INFO_vRecordCall("PilotBookEntry %d %d", (int)pPortPointMM->x, (int)pPortPointMM->y);
     if (pFile && u32FileLength) pFile[0] = 0;
     if (pMarina && u32MarinaLength) pMarina[0] = 0;

@@ -634,9 +634,9 @@ UINT32 ch2_ReadNumberOfLineSegments(MAPCONTEXT2* pMap);
 // interleaved with a drawing on the same map context.
 
 typedef struct {
-    UCHAR ucS57Type;   // object code; 0 matches any
-    ULONG ulUNIQID;    // unique id (attribute uniqid); 0 matches any
-    UINT16 usVALFLAG;  // 0 passes over valued and 3D points, 1 plain points; else nothing
+    UCHAR ucS57Type;             // object code; 0 matches any
+    ULONG ulUNIQID;              // unique id (attribute uniqid); 0 matches any
+    UINT16 usVALFLAG;            // 0 passes over valued and 3D points, 1 plain points; else nothing
     SLONG lLatitudeCoordinates;  // the search position, Mercator metres
     SLONG lLongitudeCoordinates;
     FLOAT fMaxDistance;  // points: nautical miles, lines: window pixels; 0 = no limit

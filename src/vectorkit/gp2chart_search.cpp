@@ -44,12 +44,14 @@ bool bUniqueId(MAPCONTEXT2* m, FEATURECONTEXT2* f, ULONG* pul) {
 
 // Whether the map's extent meets the area, either way round.
 bool bMapMeetsArea(const MAPHEADER2& h, SLONG l, SLONG b, SLONG r, SLONG t) {
-    const SINT a = ch2_CheckBoundingBoxesInMeters(l, b, r, t, h.slLeftInMercatorMeters, h.slBottomInMercatorMeters,
-                                                  h.slRightInMercatorMeters, h.slTopInMercatorMeters);
+    const SINT a =
+        ch2_CheckBoundingBoxesInMeters(l, b, r, t, h.slLeftInMercatorMeters, h.slBottomInMercatorMeters,
+                                       h.slRightInMercatorMeters, h.slTopInMercatorMeters);
     if (a == 1 || a == 2) return true;
     if (a != 0) return false;
-    const SINT m = ch2_CheckBoundingBoxesInMeters(h.slLeftInMercatorMeters, h.slBottomInMercatorMeters,
-                                                  h.slRightInMercatorMeters, h.slTopInMercatorMeters, l, b, r, t);
+    const SINT m =
+        ch2_CheckBoundingBoxesInMeters(h.slLeftInMercatorMeters, h.slBottomInMercatorMeters,
+                                       h.slRightInMercatorMeters, h.slTopInMercatorMeters, l, b, r, t);
     return m == 1 || m == 2;
 }
 
@@ -99,9 +101,25 @@ void vNearestInBuffer(const MAPDATA2& d, const POINT& p, bool edges, double* bes
     }
 }
 
+// ch2_LinearDistance in metres from a point to the search position, whose degrees (and their
+// conversion's status) are given: the same value and status.
+ERRORCODE ulDistanceTo(POINT a, POINT b, const POSITION& bDegrees, ERRORCODE bStatus, FLOAT* pfDistance) {
+    *pfDistance = 0.0;
+    double bearing = 0.0;
+    nv_RouteAngle(&a, &b, &bearing);
+    POSITION pa;
+    ERRORCODE status = nv_MeterToDegr(&a, &pa);
+    if (CH2_bIsError(status)) return status;
+    if (CH2_bIsError(bStatus)) return bStatus;
+    double d = 0.0;
+    status = nv_CalcDistance(&pa, &bDegrees, bearing, &d);
+    *pfDistance = d;
+    return status;
+}
+
 // One run of a search of the kind into the table.
-ERRORCODE ulRun(MAPCONTEXT2* m, UCHAR ucCode, SEARCHCONTEXT2* s, SINT iNew, SINT iZoomCheck, SINT iAny, KIND kind,
-                SINT iMode) {
+ERRORCODE ulRun(MAPCONTEXT2* m, UCHAR ucCode, SEARCHCONTEXT2* s, SINT iNew, SINT iZoomCheck, SINT iAny,
+                KIND kind, SINT iMode) {
     ch2_InitNearest(s, iNew);
     const SEARCHCRITERIA2& c = s->sCriteria;
     const SINT flags = iZoomCheck == 1 ? (CH2_FILTER_VIEW | CH2_FILTER_ZOOM) : 0;
@@ -111,6 +129,9 @@ ERRORCODE ulRun(MAPCONTEXT2* m, UCHAR ucCode, SEARCHCONTEXT2* s, SINT iNew, SINT
         const ERRORCODE w = ulWindowPoint(m, c, &window);
         if (CH2_bIsError(w)) return w;
     }
+    // The search position in degrees, once for every point measured.
+    POSITION searchDegrees = {0, 0};
+    const ERRORCODE searchStatus = kind == POINTS ? nv_MeterToDegr(&metres, &searchDegrees) : CH2_SUCCESS;
     const SINT wantedType = kind == POINTS ? kPointLayer : kind == LINES ? kLineLayer : kAreaLayer;
     LAYERCONTEXT2 layer;
     memset(&layer, 0, sizeof layer);
@@ -120,7 +141,8 @@ ERRORCODE ulRun(MAPCONTEXT2* m, UCHAR ucCode, SEARCHCONTEXT2* s, SINT iNew, SINT
     for (SINT first = 1;; first = 0) {
         if (ch2_GetLayer(m, &layer, first) != CH2_SUCCESS) break;
         const UCHAR code = layer.sLayerInformation.ucLayerCode;
-        if (ch2_GetLayerTypeFromLayerCode(code) != wantedType || !ch2_LayerMatching(m, code, ucCode, iAny)) continue;
+        if (ch2_GetLayerTypeFromLayerCode(code) != wantedType || !ch2_LayerMatching(m, code, ucCode, iAny))
+            continue;
         memset(&f, 0, sizeof f);
         for (;;) {
             const ERRORCODE got = ch2_GetFeature(m, &layer, &f, flags);
@@ -131,8 +153,9 @@ ERRORCODE ulRun(MAPCONTEXT2* m, UCHAR ucCode, SEARCHCONTEXT2* s, SINT iNew, SINT
             if (kind == POINTS) {
                 // Only point records carry a position of their own.
                 if (!bIsPointRecord(f.usRecordTypeOfFeature)) continue;
-                const POINT at = {f.sFeatureRecordInfo.lLongitudeCoordinates, f.sFeatureRecordInfo.lLatitudeCoordinates};
-                const ERRORCODE st = ch2_LinearDistance(m, &at, &metres, TRUE, &d);
+                const POINT at = {f.sFeatureRecordInfo.lLongitudeCoordinates,
+                                  f.sFeatureRecordInfo.lLatitudeCoordinates};
+                const ERRORCODE st = ulDistanceTo(at, metres, searchDegrees, searchStatus, &d);
                 if (CH2_bIsError(st)) return st;
                 if (c.fMaxDistance == 0 || d <= c.fMaxDistance) ch2_AddNewNearest(s, iNew, d, &f);
                 continue;
@@ -152,7 +175,8 @@ ERRORCODE ulRun(MAPCONTEXT2* m, UCHAR ucCode, SEARCHCONTEXT2* s, SINT iNew, SINT
                     vNearestInBuffer(data, window, iMode == 0, &best, &seen);
                     if (st == CH2_SUCCESS) break;
                 }
-                if (seen && (c.fMaxDistance == 0 || best <= c.fMaxDistance)) ch2_AddNewNearest(s, iNew, best, &kept);
+                if (seen && (c.fMaxDistance == 0 || best <= c.fMaxDistance))
+                    ch2_AddNewNearest(s, iNew, best, &kept);
                 continue;
             }
             if (iMode == 1) {
@@ -183,8 +207,8 @@ ERRORCODE ulRun(MAPCONTEXT2* m, UCHAR ucCode, SEARCHCONTEXT2* s, SINT iNew, SINT
 }
 
 // What the three Find calls share: hand out the next match, running the search as needed.
-ERRORCODE ulFind(MAPCONTEXT2* m, UCHAR ucCode, FEATURECONTEXT2* out, SEARCHCONTEXT2* s, SINT iFirst, SINT iZoomCheck,
-                 SINT iAny, KIND kind, SINT iMode) {
+ERRORCODE ulFind(MAPCONTEXT2* m, UCHAR ucCode, FEATURECONTEXT2* out, SEARCHCONTEXT2* s, SINT iFirst,
+                 SINT iZoomCheck, SINT iAny, KIND kind, SINT iMode) {
     ERRORCODE st;
     if (iFirst == 1) {
         ut_strcpy((char*)s->ucValidString, "VALID");

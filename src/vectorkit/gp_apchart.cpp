@@ -50,7 +50,8 @@ bool bSafeName(const char* name) {
 }
 
 // One photo record at its body: taken into the next free entry, or not.
-void vPhoto(SINT iChartId, const WALK& w, CURSOR* cur, AP_SECTIONCONTEXT* pSection, AP_TOPDOWN_INFO_PHOTOS* p) {
+void vPhoto(SINT iChartId, const WALK& w, CURSOR* cur, AP_SECTIONCONTEXT* pSection,
+            AP_TOPDOWN_INFO_PHOTOS* p) {
     CHARTCONTEXT2* c = &cur->rec.sChartContext;
     AP_TOPDOWN_INFO& e = p->sAp_TopDown_Info[p->iNoOfPhotos];
     c->Address += 4;
@@ -148,7 +149,8 @@ ERRORCODE ulWalk(SINT iChartId, const AP_CHARTCONFIG* pConfig, SINT iFirst, cons
                     const SLONG left = (SLONG)ch2_ReadLong(c), bottom = (SLONG)ch2_ReadLong(c);
                     const SLONG right = (SLONG)ch2_ReadLong(c), top = (SLONG)ch2_ReadLong(c);
                     const UINT32 skip = ch2_ReadLong(c);
-                    const SINT test = ap_CheckBoundingBoxesInMeters(w.l, w.b, w.r, w.t, left, bottom, right, top);
+                    const SINT test =
+                        ap_CheckBoundingBoxesInMeters(w.l, w.b, w.r, w.t, left, bottom, right, top);
                     if (test == 1 || test == 2)
                         ap_NextRecord(r);
                     else
@@ -279,30 +281,31 @@ ERRORCODE ap_GetBestTopdownPhotosInfoInView(SINT iChartId, const AP_CHARTCONFIG*
                                             double dScale, SLONG slLeft, SLONG slBottom, SLONG slRight,
                                             SLONG slTop, AP_SECTIONCONTEXT* pSection,
                                             AP_TOPDOWN_INFO_PHOTOS* pPhotos) {
-    return ulWalk(iChartId, pConfig, iFirst, sView(true, false, dScale, slLeft, slBottom, slRight, slTop), pSection,
-                  pPhotos);
+    return ulWalk(iChartId, pConfig, iFirst, sView(true, false, dScale, slLeft, slBottom, slRight, slTop),
+                  pSection, pPhotos);
 }
 
 ERRORCODE ap_GetBestTopdownPhotosInfoInViewInDevice(SINT iChartId, const AP_CHARTCONFIG* pConfig, SINT iFirst,
-                                                    double dScale, SLONG slLeft, SLONG slBottom, SLONG slRight,
-                                                    SLONG slTop, AP_SECTIONCONTEXT* pSection,
+                                                    double dScale, SLONG slLeft, SLONG slBottom,
+                                                    SLONG slRight, SLONG slTop, AP_SECTIONCONTEXT* pSection,
                                                     AP_TOPDOWN_INFO_PHOTOS* pPhotos) {
-    return ulWalk(iChartId, pConfig, iFirst, sView(true, true, dScale, slLeft, slBottom, slRight, slTop), pSection,
-                  pPhotos);
+    return ulWalk(iChartId, pConfig, iFirst, sView(true, true, dScale, slLeft, slBottom, slRight, slTop),
+                  pSection, pPhotos);
 }
 
-ERRORCODE ap_GetTopdownPhotosInfoInView(SINT iChartId, const AP_CHARTCONFIG* pConfig, SINT iFirst, SLONG slLeft,
-                                        SLONG slBottom, SLONG slRight, SLONG slTop, AP_SECTIONCONTEXT* pSection,
-                                        AP_TOPDOWN_INFO_PHOTOS* pPhotos) {
-    return ulWalk(iChartId, pConfig, iFirst, sView(false, false, 0, slLeft, slBottom, slRight, slTop), pSection,
-                  pPhotos);
+ERRORCODE ap_GetTopdownPhotosInfoInView(SINT iChartId, const AP_CHARTCONFIG* pConfig, SINT iFirst,
+                                        SLONG slLeft, SLONG slBottom, SLONG slRight, SLONG slTop,
+                                        AP_SECTIONCONTEXT* pSection, AP_TOPDOWN_INFO_PHOTOS* pPhotos) {
+    return ulWalk(iChartId, pConfig, iFirst, sView(false, false, 0, slLeft, slBottom, slRight, slTop),
+                  pSection, pPhotos);
 }
 
 ERRORCODE ap_GetTopdownPhotosInfoInViewInDevice(SINT iChartId, const AP_CHARTCONFIG* pConfig, SINT iFirst,
                                                 SLONG slLeft, SLONG slBottom, SLONG slRight, SLONG slTop,
-                                                AP_SECTIONCONTEXT* pSection, AP_TOPDOWN_INFO_PHOTOS* pPhotos) {
-    return ulWalk(iChartId, pConfig, iFirst, sView(false, true, 0, slLeft, slBottom, slRight, slTop), pSection,
-                  pPhotos);
+                                                AP_SECTIONCONTEXT* pSection,
+                                                AP_TOPDOWN_INFO_PHOTOS* pPhotos) {
+    return ulWalk(iChartId, pConfig, iFirst, sView(false, true, 0, slLeft, slBottom, slRight, slTop),
+                  pSection, pPhotos);
 }
 
 ERRORCODE ap_GetAllTopDownHandles(SINT iChartId, const AP_CHARTCONFIG* pConfig, SINT iMaxCount, SINT iFirst,
@@ -310,7 +313,8 @@ ERRORCODE ap_GetAllTopDownHandles(SINT iChartId, const AP_CHARTCONFIG* pConfig, 
     return ulWalk(iChartId, pConfig, iFirst, sHandles(false, iMaxCount), pSection, pPhotos);
 }
 
-ERRORCODE ap_GetTopDownHandlesInDevice(SINT iChartId, const AP_CHARTCONFIG* pConfig, SINT iMaxCount, SINT iFirst,
-                                       AP_SECTIONCONTEXT* pSection, AP_TOPDOWN_INFO_PHOTOS* pPhotos) {
+ERRORCODE ap_GetTopDownHandlesInDevice(SINT iChartId, const AP_CHARTCONFIG* pConfig, SINT iMaxCount,
+                                       SINT iFirst, AP_SECTIONCONTEXT* pSection,
+                                       AP_TOPDOWN_INFO_PHOTOS* pPhotos) {
     return ulWalk(iChartId, pConfig, iFirst, sHandles(true, iMaxCount), pSection, pPhotos);
 }

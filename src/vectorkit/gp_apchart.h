@@ -118,17 +118,18 @@ ERRORCODE ap_GetBestTopdownPhotosInfoInView(SINT iChartId, const AP_CHARTCONFIG*
                                             SLONG slTop, AP_SECTIONCONTEXT* pSection,
                                             AP_TOPDOWN_INFO_PHOTOS* pPhotos);
 ERRORCODE ap_GetBestTopdownPhotosInfoInViewInDevice(SINT iChartId, const AP_CHARTCONFIG* pConfig, SINT iFirst,
-                                                    double dScale, SLONG slLeft, SLONG slBottom, SLONG slRight,
-                                                    SLONG slTop, AP_SECTIONCONTEXT* pSection,
+                                                    double dScale, SLONG slLeft, SLONG slBottom,
+                                                    SLONG slRight, SLONG slTop, AP_SECTIONCONTEXT* pSection,
                                                     AP_TOPDOWN_INFO_PHOTOS* pPhotos);
-ERRORCODE ap_GetTopdownPhotosInfoInView(SINT iChartId, const AP_CHARTCONFIG* pConfig, SINT iFirst, SLONG slLeft,
-                                        SLONG slBottom, SLONG slRight, SLONG slTop, AP_SECTIONCONTEXT* pSection,
-                                        AP_TOPDOWN_INFO_PHOTOS* pPhotos);
+ERRORCODE ap_GetTopdownPhotosInfoInView(SINT iChartId, const AP_CHARTCONFIG* pConfig, SINT iFirst,
+                                        SLONG slLeft, SLONG slBottom, SLONG slRight, SLONG slTop,
+                                        AP_SECTIONCONTEXT* pSection, AP_TOPDOWN_INFO_PHOTOS* pPhotos);
 ERRORCODE ap_GetTopdownPhotosInfoInViewInDevice(SINT iChartId, const AP_CHARTCONFIG* pConfig, SINT iFirst,
                                                 SLONG slLeft, SLONG slBottom, SLONG slRight, SLONG slTop,
                                                 AP_SECTIONCONTEXT* pSection, AP_TOPDOWN_INFO_PHOTOS* pPhotos);
 // Every photo, sections not consulted, until iMaxCount have been listed since the start.
 ERRORCODE ap_GetAllTopDownHandles(SINT iChartId, const AP_CHARTCONFIG* pConfig, SINT iMaxCount, SINT iFirst,
                                   AP_SECTIONCONTEXT* pSection, AP_TOPDOWN_INFO_PHOTOS* pPhotos);
-ERRORCODE ap_GetTopDownHandlesInDevice(SINT iChartId, const AP_CHARTCONFIG* pConfig, SINT iMaxCount, SINT iFirst,
-                                       AP_SECTIONCONTEXT* pSection, AP_TOPDOWN_INFO_PHOTOS* pPhotos);
+ERRORCODE ap_GetTopDownHandlesInDevice(SINT iChartId, const AP_CHARTCONFIG* pConfig, SINT iMaxCount,
+                                       SINT iFirst, AP_SECTIONCONTEXT* pSection,
+                                       AP_TOPDOWN_INFO_PHOTOS* pPhotos);

@@ -4,6 +4,8 @@
 // across 180 degrees, the port-info menu's choices, photos at points, AIS off. The info window is
 // the recording stand-in; notes and menus are read from the alarm and menu mailboxes.
 
+#include "chartsource/t_chart_info.h"
+
 #include <gtest/gtest.h>
 #include <stdio.h>
 
@@ -12,9 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "charttask/standin_portpages.h"
-#include "chartsource/t_chart_info.h"
 #include "chartsource/u_chart_cache.h"
+#include "charttask/standin_portpages.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
 #include "fixtures/vkit_ports.h"
@@ -127,7 +128,8 @@ protected:
             if (g->Cmd == CMD_ID_ACTIVATE_INFO_MENU) {
                 const MSG_ACTIVATE_INFO_MENU* a = reinterpret_cast<MSG_ACTIVATE_INFO_MENU*>(m);
                 std::string line = a->pInfoMenuName[0];
-                for (int i = 0; i < a->u8numActiveMenus; i++) line += std::string(":") + a->pActiveMenus[i][0];
+                for (int i = 0; i < a->u8numActiveMenus; i++)
+                    line += std::string(":") + a->pActiveMenus[i][0];
                 s.menus.push_back(line);
             }
             H_MEMORY_vDumpMail(m);
@@ -186,7 +188,8 @@ TEST_F(ChartInfo, NothingFound) {
     };
     const Case cases[] = {
         {INFO_MENU_NEAREST_PORT, "No Port information is available in this chart", ""},
-        {INFO_MENU_NEAREST_CURRENT, "No Current Station information is available in this chart", "Setup 0 1\nReset\n"},
+        {INFO_MENU_NEAREST_CURRENT, "No Current Station information is available in this chart",
+         "Setup 0 1\nReset\n"},
         {INFO_MENU_NEAREST_VESSEL, "No target vessel information is available in this chart", ""},  // AIS off
     };
     for (const Case& c : cases) {
@@ -207,8 +210,8 @@ double rhumbMiles(POINT a, POINT b) {
     nv_MeterToDegr(&a, &da);
     nv_MeterToDegr(&b, &db);
     char cmd[256];
-    snprintf(cmd, sizeof cmd, "echo %.12f %.12f %.12f %.12f | RhumbSolve -e %.10f 0 -i -p 9", da.lat, da.lon, db.lat,
-             db.lon, 1852.0 * 10800.0 / M_PI);
+    snprintf(cmd, sizeof cmd, "echo %.12f %.12f %.12f %.12f | RhumbSolve -e %.10f 0 -i -p 9", da.lat, da.lon,
+             db.lat, db.lon, 1852.0 * 10800.0 / M_PI);
     FILE* p = popen(cmd, "r");
     double azimuth = 0, metres = -1;
     EXPECT_EQ(fscanf(p, "%lf %lf", &azimuth, &metres), 2);
@@ -221,7 +224,8 @@ double rhumbMiles(POINT a, POINT b) {
 TEST_F(ChartInfo, NearestSiteByRhumbLine) {
     const POINT here = {20000, 5500000};
     boat(here.x, here.y);
-    const std::vector<POINT> tides = {{150000, 5700000}, {-400000, 5400000}, {60000, 5380000}, {-90000, 5620000}};
+    const std::vector<POINT> tides = {
+        {150000, 5700000}, {-400000, 5400000}, {60000, 5380000}, {-90000, 5620000}};
     std::vector<std::pair<double, POINT>> reference;
     for (size_t i = 0; i < tides.size(); i++) {
         database(10 + 20 * (int)i, {{kTideCode, tides[i].x, tides[i].y}, {kPortCode, 9000000, 0}});
@@ -323,7 +327,8 @@ TEST_F(ChartInfo, PortInfoSelections) {
     Seen s = run([] { T_CHART_INFO_vHandlePortInfoMenuSelection(PORT_INFO_MENU_PILOT_BOOK); });
     EXPECT_EQ(s.requests, Strings{});
     EXPECT_FALSE(s.good);
-    H_DATABASE_bUpdateEverythingS32(FCC("ICLT"), 6000000, P_NORMAL, D_POSITION_LAT_MM, nullptr, DB_NO_TIMEOUT);
+    H_DATABASE_bUpdateEverythingS32(FCC("ICLT"), 6000000, P_NORMAL, D_POSITION_LAT_MM, nullptr,
+                                    DB_NO_TIMEOUT);
     H_DATABASE_bUpdateEverythingS32(FCC("ICLN"), 1000, P_NORMAL, D_POSITION_LON_MM, nullptr, DB_NO_TIMEOUT);
     H_DATABASE_bUpdateEverythingFloat(FCC("ICTD"), 47.5f, P_NORMAL, D_POSITION_LAT, nullptr, DB_NO_TIMEOUT);
     H_DATABASE_bUpdateEverythingFloat(FCC("ICND"), 0.25f, P_NORMAL, D_POSITION_LON, nullptr, DB_NO_TIMEOUT);

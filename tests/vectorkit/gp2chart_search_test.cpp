@@ -131,7 +131,8 @@ protected:
                 else
                     st = ch2_FindArea(m.get(), 0, f.get(), s.get(), first, 0, 1, mode);
                 U32 id = 0;
-                if (st == CH2_SUCCESS && ch2_GetSpecificAttribute(m.get(), f.get(), a.get(), 191) == CH2_SUCCESS)
+                if (st == CH2_SUCCESS &&
+                    ch2_GetSpecificAttribute(m.get(), f.get(), a.get(), 191) == CH2_SUCCESS)
                     id = a->uAttributeValue.ulUnsignedInteger;
                 if (st == CH2_SUCCESS && kind != POINTS) id = f->iLowerLeftLonInPixels;
                 out.push_back({st, id});
@@ -246,7 +247,8 @@ TEST_F(Search, PointInsidePolygonZoomedIn) {
         POINT p;
         FLOAT want;
     };
-    const Case cases[] = {{{100000, 100000}, 0.0}, {{220000, 30000}, 0.0}, {{240000, 30000}, -1.0}, {{-5, 9}, -1.0}};
+    const Case cases[] = {
+        {{100000, 100000}, 0.0}, {{220000, 30000}, 0.0}, {{240000, 30000}, -1.0}, {{-5, 9}, -1.0}};
     for (const Case& c : cases) {
         FLOAT got = 7;
         ERRORCODE st = 0;
@@ -268,8 +270,10 @@ TEST(SearchRect, OutCodes) {
     struct Case {
         SINT x, y, code;
     };
-    const Case cases[] = {{15, 25, 5}, {10, 15, 0}, {0, 15, 0}, {-1, 15, 8}, {5, 31, 1}, {5, 9, 2}, {-1, 9, 10}};
-    for (const Case& c : cases) EXPECT_EQ(ch2_CheckPointAgainstRect(c.x, c.y, 0, 10, 10, 20), c.code) << c.x << "," << c.y;
+    const Case cases[] = {{15, 25, 5}, {10, 15, 0}, {0, 15, 0}, {-1, 15, 8},
+                          {5, 31, 1},  {5, 9, 2},   {-1, 9, 10}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ch2_CheckPointAgainstRect(c.x, c.y, 0, 10, 10, 20), c.code) << c.x << "," << c.y;
 }
 
 class UniqueIds : public KitTest {
@@ -297,7 +301,8 @@ TEST_F(UniqueIds, InDirectoryAndArea) {
         x[0] = f->sFeatureRecordInfo.lLongitudeCoordinates;
         st[1] = ch2_FindPointByID(slot, &d, 9, m.get(), f.get());
         st[2] = ch2_FindPointByID(slot + 1, &d, 8, m.get(), f.get());  // no map of that chart
-        st[3] = ch2_FindPointByIDInArea(slot, kX - 1000, kY - 1000, kX + 1000, kY + 1000, &d, 7, m.get(), f.get());
+        st[3] = ch2_FindPointByIDInArea(slot, kX - 1000, kY - 1000, kX + 1000, kY + 1000, &d, 7, m.get(),
+                                        f.get());
         x[1] = m->sMapView.sRightTopInMM.x;
         st[4] = ch2_FindPointByIDInArea(slot, 2000000, 0, 3000000, 10000, &d, 7, m.get(), f.get());
     }));
@@ -328,10 +333,10 @@ TEST_F(UniqueIds, SeveralIdsStopAtTenSlots) {
         UINT32 countOut;
     };
     const Case cases[] = {
-        {0, want, 2, CH2_SUCCESS, 2},           // both found
-        {0, want, 3, CH2_NO_UNIQUE_ID, 0},      // 9 missing: the count stays
-        {4, want, 3, CH2_SUCCESS, 4},           // ... and with results before
-        {8, many, 5, CH2_BUFFER_FULL, 10},      // the slots fill first
+        {0, want, 2, CH2_SUCCESS, 2},       // both found
+        {0, want, 3, CH2_NO_UNIQUE_ID, 0},  // 9 missing: the count stays
+        {4, want, 3, CH2_SUCCESS, 4},       // ... and with results before
+        {8, many, 5, CH2_BUFFER_FULL, 10},  // the slots fill first
     };
     for (const Case& c : cases) {
         *r = IDSEARCHRESULT2();

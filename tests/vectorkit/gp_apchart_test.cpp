@@ -1,6 +1,8 @@
 // The aerial photo index: presence and chart information, the box test across 180 degrees, the view
 // and scale filters, sections passed over, batches of ten, file names checked against the card.
 
+#include "vectorkit/gp_apchart.h"
+
 #include <stdlib.h>
 
 #include <filesystem>
@@ -9,7 +11,6 @@
 #include "chartsource/u_chart_cache.h"
 #include "fixtures/test_util.h"
 #include "kit_fixture.h"
-#include "vectorkit/gp_apchart.h"
 
 namespace kit_test {
 namespace photo_test {
@@ -40,14 +41,16 @@ struct PhotoDb {
         db.set32(Db::bodyOf(dir, 0), db.at());
         for (const Photo& p : loose) photo(p);
         for (const Section& s : sections) {
-            const U32 at = db.record(19, Body().u32((U32)s.l).u32((U32)s.b).u32((U32)s.r).u32((U32)s.t).u32(0), 0);
+            const U32 at =
+                db.record(19, Body().u32((U32)s.l).u32((U32)s.b).u32((U32)s.r).u32((U32)s.t).u32(0), 0);
             for (const Photo& p : s.photos) photo(p);
             db.set32(Db::bodyOf(at, 0) + 16, db.at());
         }
         db.link(0xFFFFFFFFu);
     }
     void photo(const Photo& p) {
-        Body b = Body().u32(0).u32((U32)p.l).u32((U32)p.b).u32((U32)p.r).u32((U32)p.t).u32(0).u32(640).u32(480);
+        Body b =
+            Body().u32(0).u32((U32)p.l).u32((U32)p.b).u32((U32)p.r).u32((U32)p.t).u32(0).u32(640).u32(480);
         b.u32(0).u32(p.upper).u32(p.lower).u32(0).u32(0).u8(p.items);
         for (U32 k = 0; k < 16 * p.items; k++) b.u8(0xEE);
         b.u8((U32)p.name.size()).text(p.name);
@@ -92,7 +95,8 @@ protected:
                 const SINT first = i == 0;
                 ERRORCODE st = 0;
                 if (kind == VIEW)
-                    st = ap_GetTopdownPhotosInfoInView(slot, &config, first, l, b, r, t, &section, photos.get());
+                    st = ap_GetTopdownPhotosInfoInView(slot, &config, first, l, b, r, t, &section,
+                                                       photos.get());
                 else if (kind == BEST)
                     st = ap_GetBestTopdownPhotosInfoInView(slot, &config, first, scale, l, b, r, t, &section,
                                                            photos.get());
@@ -120,19 +124,20 @@ TEST(PhotoBoxes, CheckBoundingBoxes) {
     };
     const S32 E = 20038300, W = -20038300;
     const Case cases[] = {
-        {{10, 10, 20, 20}, {0, 0, 100, 100}, 2},              // A inside B
-        {{-10, -10, 200, 200}, {0, 0, 100, 100}, 1},          // B inside A
-        {{50, 50, 150, 150}, {0, 0, 100, 100}, 1},            // overlapping
-        {{200, 0, 300, 100}, {0, 0, 100, 100}, 0},            // east of B
-        {{0, 200, 100, 300}, {0, 0, 100, 100}, 0},            // north of B
+        {{10, 10, 20, 20}, {0, 0, 100, 100}, 2},                        // A inside B
+        {{-10, -10, 200, 200}, {0, 0, 100, 100}, 1},                    // B inside A
+        {{50, 50, 150, 150}, {0, 0, 100, 100}, 1},                      // overlapping
+        {{200, 0, 300, 100}, {0, 0, 100, 100}, 0},                      // east of B
+        {{0, 200, 100, 300}, {0, 0, 100, 100}, 0},                      // north of B
         {{E - 1000, 0, E - 500, 10}, {E - 2000, -5, W + 2000, 20}, 2},  // B across 180, A east of it
         {{W + 500, 0, W + 1000, 10}, {E - 2000, -5, W + 2000, 20}, 2},  // ... A west of it
         {{0, 0, 10, 10}, {E - 2000, -5, W + 2000, 20}, 0},              // ... A far from it
         {{300, 0, 250, 10}, {150, 0, 200, 10}, 1},  // A across 180 with both corners beyond one edge
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ap_CheckBoundingBoxesInMeters(c.a[0], c.a[1], c.a[2], c.a[3], c.b[0], c.b[1], c.b[2], c.b[3]),
-                  c.want)
+        EXPECT_EQ(
+            ap_CheckBoundingBoxesInMeters(c.a[0], c.a[1], c.a[2], c.a[3], c.b[0], c.b[1], c.b[2], c.b[3]),
+            c.want)
             << c.a[0] << " " << c.b[0];
 }
 
@@ -168,7 +173,7 @@ TEST_F(Photos, PresenceAndInfo) {
 // The view against each photo either way round; the scale filter's value floor(log2(2) + 3.5) = 4.
 TEST_F(Photos, ViewAndScale) {
     const std::vector<Photo> photos = {
-        {0, 0, 10000, 10000, "AROUND.JPG", 3, 4},   // holds the whole view
+        {0, 0, 10000, 10000, "AROUND.JPG", 3, 4},      // holds the whole view
         {4000, 4000, 4500, 4500, "INSIDE.JPG", 5, 9},  // inside the view
         {20000, 0, 30000, 100, "EAST.JPG"},            // beyond it
         {3000, 3000, 3500, 3500, "", 0, 30},           // an empty name
@@ -187,7 +192,8 @@ TEST_F(Photos, ViewAndScale) {
 // A photo across 180 degrees meets views on either side of it.
 TEST_F(Photos, PhotoAcross180) {
     const S32 E = 20038300, W = -20038300;
-    const std::vector<Photo> photos = {{E - 3000, 0, W + 3000, 100, "ACROSS.JPG"}, {0, 0, 1000, 100, "AWAY.JPG"}};
+    const std::vector<Photo> photos = {{E - 3000, 0, W + 3000, 100, "ACROSS.JPG"},
+                                       {0, 0, 1000, 100, "AWAY.JPG"}};
     const Bytes db = PhotoDb(photos).db.b;
     EXPECT_EQ(search(db, VIEW, E - 2500, 10, E - 2000, 50)[0].names, (Names{"ACROSS.JPG"}));
     EXPECT_EQ(search(db, VIEW, W + 2000, 10, W + 2500, 50)[0].names, (Names{"ACROSS.JPG"}));
@@ -213,7 +219,8 @@ TEST_F(Photos, BatchesAndSections) {
     };
     EXPECT_EQ(search(PhotoDb({}, sections).db.b, VIEW, 0, 0, 50, 50)[0].names, (Names{"SHOWN.JPG"}));
     // Handle searches list every photo, sections or not, up to the count.
-    EXPECT_EQ(search(PhotoDb({}, sections).db.b, HANDLES, 0, 0, 0, 0)[0].names, (Names{"HIDDEN.JPG", "SHOWN.JPG"}));
+    EXPECT_EQ(search(PhotoDb({}, sections).db.b, HANDLES, 0, 0, 0, 0)[0].names,
+              (Names{"HIDDEN.JPG", "SHOWN.JPG"}));
     const std::vector<Batch> two = search(PhotoDb(eleven).db.b, HANDLES, 0, 0, 0, 0, 1, 4, 2);
     EXPECT_EQ(two[0].status, AP_SUCCESS);
     EXPECT_EQ(two[0].names, (Names{"P0", "P1"}));
@@ -237,7 +244,8 @@ TEST_F(Photos, FileNames) {
 TEST_F(Photos, BackwardSectionEnds) {
     PhotoDb p({{0, 0, 100, 100, "FIRST"}}, {{50000, 50000, 60000, 60000, {}}});
     const U32 dir = 4 + 130;
-    const U32 first = p.db.b[dir + 3] | p.db.b[dir + 4] << 8 | p.db.b[dir + 5] << 16 | (U32)p.db.b[dir + 6] << 24;
+    const U32 first =
+        p.db.b[dir + 3] | p.db.b[dir + 4] << 8 | p.db.b[dir + 5] << 16 | (U32)p.db.b[dir + 6] << 24;
     // The section follows the first photo: point its skip back at the first entry.
     U32 at = first;
     at += 2 + 2 + (p.db.b[at + 2] | p.db.b[at + 3] << 8);

@@ -20,9 +20,9 @@
 // folder unless --any-file. The file is taken as a card file: when it lies under ".../mnt/mmcN/" and
 // TESSIX_ROOT is not set, the folder above "mnt" is taken as the root.
 //
-// The first form prints maps with their extents, corners in degrees and views; layers; features with their attributes,
-// window-pixel vectors (buffer by buffer, with the reader's status) and relations; the languages and
-// the texts asked for. The view of each map has its lower-left corner at the map's; with the default
+// The first form prints maps with their extents, corners in degrees and views; layers; features with their
+// attributes, window-pixel vectors (buffer by buffer, with the reader's status) and relations; the languages
+// and the texts asked for. The view of each map has its lower-left corner at the map's; with the default
 // scale 14 a window pixel is a chart pixel. Exit status 0, 1 when a read of the file failed (the walk
 // stops there), 2 for bad arguments or a file that does not open.
 
@@ -35,11 +35,11 @@
 #include <string>
 #include <vector>
 
+#include "base/gp_navig.h"
 #include "chartsource/u_chart_cache.h"
 #include "runtime/l_log.h"
 #include "runtime/l_task.h"
 #include "runtime/lsvc_objects.h"
-#include "base/gp_navig.h"
 #include "vkit_find.h"
 #include "vkit_photos.h"
 #include "vkit_ports.h"
@@ -78,7 +78,8 @@ void vChartTask() {
 int usage() {
     fprintf(stderr,
             "usage: vkit_dump [--scale S] [--window W H] [--language XX] [--text ID]... FILE\n"
-            "       vkit_dump FILE ports [--lang N] [--near LAT,LON] [--name TEXT] [--area S,W,N,E] [--service N]\n"
+            "       vkit_dump FILE ports [--lang N] [--near LAT,LON] [--name TEXT] [--area S,W,N,E] "
+            "[--service N]\n"
             "       vkit_dump FILE find --at LAT,LON [--max NM] [--uid N] [--scale S]\n"
             "       vkit_dump FILE photos [--view S,W,N,E] [--scale S] [--any-file]\n");
     return 2;

@@ -37,8 +37,8 @@ void say(SEARCHRUN* w, const char* format, ...) {
 
 void vSayPoint(SEARCHRUN* w, MAPCONTEXT2* m, int n) {
     const FEATUREINFO2& i = w->feature.sFeatureRecordInfo;
-    say(w, "    point %d %s at %d %d", n, ch2_GetS57CodeTextPointer(i.ucS57Type), (int)i.lLongitudeCoordinates,
-        (int)i.lLatitudeCoordinates);
+    say(w, "    point %d %s at %d %d", n, ch2_GetS57CodeTextPointer(i.ucS57Type),
+        (int)i.lLongitudeCoordinates, (int)i.lLatitudeCoordinates);
     if (ch2_GetSpecificAttribute(m, &w->feature, &w->attribute, 191) == CH2_SUCCESS)
         say(w, " uniqid %u", (unsigned)w->attribute.uAttributeValue.ulUnsignedInteger);
     const POINT a = {i.lLongitudeCoordinates, i.lLatitudeCoordinates}, b = {w->o.s32X, w->o.s32Y};
@@ -49,9 +49,9 @@ void vSayPoint(SEARCHRUN* w, MAPCONTEXT2* m, int n) {
 
 void vSayBox(SEARCHRUN* w, const char* what, int n) {
     const FEATURECONTEXT2& f = w->feature;
-    say(w, "    %s %d %s record %u box %d %d %d %d\n", what, n, ch2_GetS57CodeTextPointer(f.sFeatureRecordInfo.ucS57Type),
-        (unsigned)f.usRecordTypeOfFeature, f.iLowerLeftLonInPixels, f.iLowerLeftLatInPixels,
-        f.iUpperRightLonInPixels, f.iUpperRightLatInPixels);
+    say(w, "    %s %d %s record %u box %d %d %d %d\n", what, n,
+        ch2_GetS57CodeTextPointer(f.sFeatureRecordInfo.ucS57Type), (unsigned)f.usRecordTypeOfFeature,
+        f.iLowerLeftLonInPixels, f.iLowerLeftLatInPixels, f.iUpperRightLonInPixels, f.iUpperRightLatInPixels);
 }
 
 void vCriteria(SEARCHRUN* w) {

@@ -9,10 +9,10 @@
 #include "runtime/types.h"
 
 struct VKIT_FIND_OPTIONS {
-    S32 s32X = 0, s32Y = 0;   // the position, Mercator metres
-    double dMaxNM = 0;        // farthest point taken; 0: no limit
-    U32 u32Uid = 0;           // only features carrying this unique id; 0: any
-    int iScale = 14;          // zoom exponent of the window around the position
+    S32 s32X = 0, s32Y = 0;  // the position, Mercator metres
+    double dMaxNM = 0;       // farthest point taken; 0: no limit
+    U32 u32Uid = 0;          // only features carrying this unique id; 0: any
+    int iScale = 14;         // zoom exponent of the window around the position
     int iWidth = 512, iHeight = 512;
     // Bounds of one run, so that a damaged chart costs a bounded time.
     int iMaxMaps = 64, iMaxPages = 1000;

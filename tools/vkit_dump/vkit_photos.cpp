@@ -38,13 +38,14 @@ ERRORCODE ulSearch(LISTING* w, SINT first) {
     const S32 l = o.s32West, b = o.s32South, r = o.s32East, t = o.s32North;
     switch (w->kind) {
         case BEST:
-            return ap_GetBestTopdownPhotosInfoInView(w->slot, &w->config, first, o.dScale, l, b, r, t, &w->section,
-                                                     &w->photos);
+            return ap_GetBestTopdownPhotosInfoInView(w->slot, &w->config, first, o.dScale, l, b, r, t,
+                                                     &w->section, &w->photos);
         case BEST_DEVICE:
             return ap_GetBestTopdownPhotosInfoInViewInDevice(w->slot, &w->config, first, o.dScale, l, b, r, t,
                                                              &w->section, &w->photos);
         case VIEW:
-            return ap_GetTopdownPhotosInfoInView(w->slot, &w->config, first, l, b, r, t, &w->section, &w->photos);
+            return ap_GetTopdownPhotosInfoInView(w->slot, &w->config, first, l, b, r, t, &w->section,
+                                                 &w->photos);
         case VIEW_DEVICE:
             return ap_GetTopdownPhotosInfoInViewInDevice(w->slot, &w->config, first, l, b, r, t, &w->section,
                                                          &w->photos);
@@ -87,8 +88,8 @@ bool VKIT_bPhotos(S32 s32Slot, const VKIT_PHOTOS_OPTIONS& options, FILE* out) {
     w->out = out;
     w->config = {s32Slot, {0, 0}};
     bool whole = U_CHART_CACHE_bRunWithRecovery(vInfo, w.get()) != FALSE;
-    const KIND chosen = options.dScale > 0 ? (options.bDevice ? BEST_DEVICE : BEST)
-                                           : (options.bDevice ? VIEW_DEVICE : VIEW);
+    const KIND chosen =
+        options.dScale > 0 ? (options.bDevice ? BEST_DEVICE : BEST) : (options.bDevice ? VIEW_DEVICE : VIEW);
     for (int k = 0; whole && k < KINDS; k++) {
         if (!options.bAll && k != chosen) continue;
         w->kind = (KIND)k;
