@@ -20,6 +20,7 @@ set(TESSIX_UNITY_APART
     src/chartengine/render/jub_text_box_cache.cpp
     src/chartengine/render/jub_text_definition_table.cpp
     src/chartengine/render/jub_text_utils.cpp
+    src/chartsource/t_chart_info.cpp
     src/chartsource/u_chart_cache.cpp
     src/charttask/standin_chartview.cpp
     src/charttask/standin_remote.cpp
@@ -68,6 +69,7 @@ set(TESSIX_UNITY_APART
     src/nav/t_nav_task.cpp
     src/nav/t_nav_thumbnail.cpp
     src/nav/t_nav_zql.cpp
+    src/navscreens/standin_navais.cpp
     src/navstore/t_nav_data_import.cpp
     src/navstore/t_nav_group_data_merge.cpp
     src/navstore/t_nav_nvram_track.cpp

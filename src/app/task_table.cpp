@@ -4,6 +4,7 @@
 
 #include "app/t_startup.h"
 #include "app/task_stubs.h"
+#include "chartsource/t_chart_info.h"
 #include "chartsource/t_chart_select.h"
 #include "charttask/standin_tasks.h"
 #include "history/t_n_history_task.h"

@@ -410,7 +410,12 @@ BOOLEAN U_CHART_CACHE_bSetupPremiumCharts(void) {
 }
 
 char* U_CHART_CACHE_pComposeAerialPhotoName(S32 s32ChartId, const char* pFileName) {
-    if (!bValidSlot(s32ChartId)) return nullptr;
+    if (!bValidSlot(s32ChartId) || !pFileName) return nullptr;
+    // The name comes from the card: it must name a file inside the photo folder.
+    const size_t length = strnlen(pFileName, U_CHART_CACHE_PHOTO_NAME_MAX);
+    if (length == 0 || length >= U_CHART_CACHE_PHOTO_NAME_MAX || strchr(pFileName, '/') ||
+        strchr(pFileName, '\\') || strstr(pFileName, ".."))
+        return nullptr;
     char* device = U_FILE_psCreateDeviceName("mmc", U_CHART_CACHE_s32GetChartDevice(s32ChartId));
     if (!device) return nullptr;
     char* folder = U_FILE_psComposeFileName(device, "DEVEDIRO/CHARTS/TOPDOWN/");

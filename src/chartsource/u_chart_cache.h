@@ -95,7 +95,9 @@ BOOLEAN U_CHART_CACHE_bLoadAddressBlock(S32 s32ChartId, const ADDRESSBLOCK2* psB
 // photo file.
 BOOLEAN U_CHART_CACHE_bSetupPremiumCharts(void);
 // The card folder of the slot's unit, then "DEVEDIRO/CHARTS/TOPDOWN/", then pFileName, in a new
-// pool block that the caller frees; none for a slot outside 0..471 or a path that does not fit.
+// pool block that the caller frees; none for a slot outside 0..471, a path that does not fit, or a
+// name that is empty, has U_CHART_CACHE_PHOTO_NAME_MAX bytes or more, or holds "/", "\" or "..".
+constexpr size_t U_CHART_CACHE_PHOTO_NAME_MAX = 256;
 char* U_CHART_CACHE_pComposeAerialPhotoName(S32 s32ChartId, const char* pFileName);
 
 // What the cache reads a block with: pread unless replaced (tests inject short reads). Null

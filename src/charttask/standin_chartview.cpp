@@ -104,4 +104,3 @@ BOOLEAN T_CHART_bTransparencyRegistered(BOOLEAN bRightPane) {
     return s_abTransparency[bRightPane ? 1 : 0].load();
 }
 
-void T_CHART_INFO_vAddNearestTargetVessel(void) {}

@@ -16,5 +16,3 @@ void T_CHART_vReloadCharts(U32 u32Language);
 // Which pane's overlay transparency key the chart task applies (none drawn yet); kept for tests.
 BOOLEAN T_CHART_bSetTransparencyRegister(BOOLEAN bRegister, BOOLEAN bRightPane);
 BOOLEAN T_CHART_bTransparencyRegistered(BOOLEAN bRightPane);
-// The chart info has no pages yet, so no nearest-vessel page is added.
-void T_CHART_INFO_vAddNearestTargetVessel(void);

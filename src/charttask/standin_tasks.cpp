@@ -77,6 +77,3 @@ void T_CHART_vMain(void) {
 void T_CHART_3D_vMain(void) {
     U_MAIL_vDropMailForever(M_CHART3D, SEMA_MBOX_CHART3D);
 }
-void T_CHART_INFO_vMain(void) {
-    U_MAIL_vDropMailForever(M_CHART_INFO, SEMA_MBOX_CHART_INFO);
-}

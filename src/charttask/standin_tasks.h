@@ -1,7 +1,6 @@
 #pragma once
-// Stand-in until the chart tasks are built: the 3D chart and chart-info tasks take and drop their
-// mail; the chart display task keeps the vector chart files and layer keys (see the source).
+// Stand-in until the chart tasks are built: the 3D chart task takes and drops its mail; the chart
+// display task keeps the vector chart files and layer keys (see the source).
 
 void T_CHART_vMain(void);
 void T_CHART_3D_vMain(void);
-void T_CHART_INFO_vMain(void);

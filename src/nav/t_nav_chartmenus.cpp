@@ -11,6 +11,7 @@
 #include "chartsource/u_chart_generic.h"
 #include "chartsource/t_chart_layer.h"
 #include "charttask/standin_chartview.h"
+#include "chartsource/t_chart_info.h"
 #include "lakechart/standin_lakelist.h"
 #include "menu/t_menu.h"
 #include "menu/u_menu.h"

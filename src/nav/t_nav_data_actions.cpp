@@ -5,7 +5,7 @@
 
 #include "base/gp_navig.h"
 #include "base/u_nav.h"
-#include "chartsource/standin_chartinfo.h"
+#include "chartsource/t_chart_info.h"
 #include "chartsource/u_chart_generic.h"
 #include "menu/u_dialog.h"
 #include "menu/u_info.h"
@@ -280,7 +280,8 @@ void T_NAV_vHandleInfo(void) {
         float lat, lon;
         if (bCursor(&c) && bFloat("ICTD", &lat) && bFloat("ICND", &lon)) {
             vGood();
-            T_CHART_INFO_vHandlePortInfoMenu(c, lat, lon);
+            const POSITION pos = {lat, lon};
+            T_CHART_INFO_vHandlePortInfoMenu(&c, &pos);
         } else {
             vBad();
         }
@@ -296,7 +297,7 @@ void T_NAV_vHandleInfo(void) {
     POSITION pos;
     nv_MeterToDegr(&boat, &pos);
     T_NAV_INFO_vSetup(0, 1);
-    T_CHART_INFO_vRequest(boat, pos.lat, pos.lon);
+    T_CHART_INFO_vRequest(&boat, &pos);
 }
 
 void T_NAV_vAisTargetList(void) {

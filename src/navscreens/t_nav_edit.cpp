@@ -6,6 +6,7 @@
 
 #include "base/u_wstring.h"
 #include "graphics/g_string.h"
+#include "navscreens/standin_navinfo.h"
 #include "navstore/t_nav_group_data.h"
 #include "runtime/h_database.h"
 
@@ -89,11 +90,15 @@ void T_NAV_GROUP_vDeleteAllInstancesFromGroup(U16 u16Group, U16 u16Link) {
     }
 }
 
-void T_NAV_INFO_vSetup(U32, U32) {}
+void T_NAV_INFO_vSetup(U32 u32Mode, U32 u32Page) {
+    T_NAV_INFO_vRecordCall("Setup %u %u", (unsigned)u32Mode, (unsigned)u32Page);
+}
 
 void T_NAV_EDIT_vReset(U32) {}
 void T_NAV_GROUP_vReset(U32) {}
-void T_NAV_INFO_vReset(void) {}
+void T_NAV_INFO_vReset(void) {
+    T_NAV_INFO_vRecordCall("Reset");
+}
 void T_NAV_GROUP_vHandleNewData(const MESSAGE_NEW_DATA*) {}
 
 namespace {

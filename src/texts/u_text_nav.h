@@ -119,6 +119,15 @@ extern const char* const Nearest_Port[NUMBER_OF_LANGUAGES];
 extern const char* const Nearest_Tide_Station[NUMBER_OF_LANGUAGES];
 extern const char* const Nearest_Current_Station[NUMBER_OF_LANGUAGES];
 extern const char* const Nearest_Target_Vessel[NUMBER_OF_LANGUAGES];
+// The port info menu and the notes of the nearest searches.
+extern const char* const Port_Info[NUMBER_OF_LANGUAGES];
+extern const char* const Port_Information[NUMBER_OF_LANGUAGES];
+extern const char* const Pilot_Book[NUMBER_OF_LANGUAGES];
+extern const char* const Panoramic_Photo[NUMBER_OF_LANGUAGES];
+extern const char* const No_Port_Information[NUMBER_OF_LANGUAGES];
+extern const char* const No_Tide_Station_Information[NUMBER_OF_LANGUAGES];
+extern const char* const No_Current_Station_Information[NUMBER_OF_LANGUAGES];
+extern const char* const No_Target_Vessel_Information[NUMBER_OF_LANGUAGES];
 extern const char* const View_Snapshot[NUMBER_OF_LANGUAGES];
 extern const char* const GoTo_Info_Menu[NUMBER_OF_LANGUAGES];
 extern const char* const Forward_From_Point[NUMBER_OF_LANGUAGES];

@@ -625,6 +625,92 @@ ERRORCODE ch2_GetVectorForBridge(MAPCONTEXT2* pMap, LAYERCONTEXT2* pLayer, FEATU
 UINT32 ch2_ReadNumberOfLineSegments(MAPCONTEXT2* pMap);
 
 // ---------------------------------------------------------------------------------------------
+// Feature search
+//
+// The nearest features of a position, ten to a page: the first call of a search (iFirst = 1) runs
+// it and hands out the nearest match; each later call (iFirst = 0) hands out the next one, and after
+// the tenth of a full page runs the search again for the next ten. Equal distances keep the order in
+// which the walk found them. A search uses the map context's record cursor: it must not be
+// interleaved with a drawing on the same map context.
+
+typedef struct {
+    UCHAR ucS57Type;             // object code; 0 matches any
+    ULONG ulUNIQID;              // unique id (attribute uniqid); 0 matches any
+    UINT16 usVALFLAG;            // 0 passes over valued and 3D points, 1 plain points; else nothing
+    SLONG lLatitudeCoordinates;  // the search position, Mercator metres
+    SLONG lLongitudeCoordinates;
+    FLOAT fMaxDistance;  // points: nautical miles, lines: window pixels; 0 = no limit
+} SEARCHCRITERIA2;
+
+constexpr SINT CH2_SEARCH_PAGE = 10;
+
+typedef struct {
+    UCHAR ucValidString[6];  // "VALID" once a search has started
+    SEARCHCRITERIA2 sCriteria;
+    FEATURECONTEXT2 sNearestTable[CH2_SEARCH_PAGE];  // nearest first
+    FLOAT fDistanceTable[CH2_SEARCH_PAGE];
+    FLOAT fMaxDist;      // distance of the last match of the previous page
+    SINT iNearestCount;  // matches in the table
+    SINT iNearestIdx;    // next match to hand out
+    SINT iSameDistNum;   // matches of earlier pages to pass over
+    SINT iSameDistIdx;   // of those, passed over so far in this run
+} SEARCHCONTEXT2;
+
+// The results of a search for several unique ids: the low 16 bits of uiCount are used.
+typedef struct {
+    UINT32 uiCount;
+    MAPCONTEXT2 sMap[CH2_SEARCH_PAGE];
+    FEATURECONTEXT2 sFeature[CH2_SEARCH_PAGE];
+} IDSEARCHRESULT2;
+
+// Point features (layer code 0: any) nearest the criteria's position; iZoomCheck 1 fetches with the
+// view and zoom filters; iAnyState 1 searches layers that are switched off too. 0x80000000 (the
+// match is in *pFeature), 0x10008111 (no more), 0x8104 (iFirst 0 without a started search), or an
+// error of the fetches.
+ERRORCODE ch2_FindPoint(MAPCONTEXT2* pMap, UCHAR ucLayerCode, FEATURECONTEXT2* pFeature,
+                        SEARCHCONTEXT2* pSearch, SINT iFirst, SINT iZoomCheck, SINT iAnyState);
+// Lines passing near the position, by window-pixel distance; mode 0 takes only lines whose box holds
+// the position and measures to the edges as well as the vertices.
+ERRORCODE ch2_FindLine(MAPCONTEXT2* pMap, UCHAR ucLayerCode, FEATURECONTEXT2* pFeature,
+                       SEARCHCONTEXT2* pSearch, SINT iFirst, SINT iZoomCheck, SINT iAnyState, SINT iMode);
+// Areas holding the position; box mode 1 takes the first area by the distance to its box instead.
+ERRORCODE ch2_FindArea(MAPCONTEXT2* pMap, UCHAR ucLayerCode, FEATURECONTEXT2* pFeature,
+                       SEARCHCONTEXT2* pSearch, SINT iFirst, SINT iZoomCheck, SINT iAnyState, SINT iBoxMode);
+// One run of a search into the table (iNewSearch 1: the first page, 0: the next one).
+ERRORCODE ch2_SearchPoints(MAPCONTEXT2* pMap, UCHAR ucLayerCode, SEARCHCONTEXT2* pSearch, SINT iNewSearch,
+                           SINT iZoomCheck, SINT iAnyState);
+ERRORCODE ch2_SearchLines(MAPCONTEXT2* pMap, UCHAR ucLayerCode, SEARCHCONTEXT2* pSearch, SINT iNewSearch,
+                          SINT iZoomCheck, SINT iAnyState, SINT iMode);
+ERRORCODE ch2_SearchAreas(MAPCONTEXT2* pMap, UCHAR ucLayerCode, SEARCHCONTEXT2* pSearch, SINT iNewSearch,
+                          SINT iZoomCheck, SINT iAnyState, SINT iBoxMode);
+// The first point feature of the chart's maps in the directory carrying the unique id (maps, layers
+// and features unfiltered); *pMap and *pFeature then hold it. 0x80000000, 0x1000812B, or an error.
+ERRORCODE ch2_FindPointByID(SINT iChartId, MAPDIRECTORY2* pDirectory, ULONG ulId, MAPCONTEXT2* pMap,
+                            FEATURECONTEXT2* pFeature);
+// The same over the maps that meet the area (metres), features filtered by the area as the view.
+ERRORCODE ch2_FindPointByIDInArea(SINT iChartId, SLONG slLeft, SLONG slBottom, SLONG slRight, SLONG slTop,
+                                  MAPDIRECTORY2* pDirectory, ULONG ulId, MAPCONTEXT2* pMap,
+                                  FEATURECONTEXT2* pFeature);
+// Adds a result for every id of the array that a feature in the area carries, after the results
+// already in *pResults, until the count reaches the number of ids plus the count on entry:
+// 0x80000000, 0x1000812B (none before or now), or an error; 0x10008103 when the ten result slots
+// filled first (the count is then 10).
+ERRORCODE ch2_FindPointByMultipeIDsInArea(SINT iChartId, SLONG slLeft, SLONG slBottom, SLONG slRight,
+                                          SLONG slTop, MAPDIRECTORY2* pDirectory, const ULONG* pulIds,
+                                          SINT iIds, IDSEARCHRESULT2* pResults);
+// Whether a layer takes part: the wanted code is 0 or the layer's, and the layer is on or iAnyState.
+BOOL ch2_LayerMatching(const MAPCONTEXT2* pMap, UCHAR ucLayerCode, UCHAR ucWanted, SINT iAnyState);
+// Whether the feature meets the criteria (may read its uniqid).
+BOOL ch2_FeatureMatching(MAPCONTEXT2* pMap, FEATURECONTEXT2* pFeature, const SEARCHCRITERIA2* pCriteria);
+ERRORCODE ch2_InitNearest(SEARCHCONTEXT2* pSearch, SINT iNewSearch);
+ERRORCODE ch2_AddNewNearest(SEARCHCONTEXT2* pSearch, SINT iNewSearch, double dDistance,
+                            const FEATURECONTEXT2* pFeature);
+// 0.0 when the window-pixel point lies in the area's outline and in none of its holes, else -1.0.
+// Reads the feature's vectors from its fetch on; the status of the vector reading.
+ERRORCODE ch2_PointInsidePolygon(MAPCONTEXT2* pMap, LAYERCONTEXT2* pLayer, FEATURECONTEXT2* pFeature,
+                                 const POINT* pPoint, FLOAT* pfResult);
+
+// ---------------------------------------------------------------------------------------------
 // Languages and texts
 
 typedef struct {

@@ -182,6 +182,17 @@ TEST_F(ChartCache, CardFilesRecordTheirSlotDigitAsUnit) {
     file("mnt/mmc1/DEVEDIRO/CHARTS/TOPDOWN/P1.JPG", {0xFF});
     EXPECT_TRUE(ap_CheckFile(slot, "P1.JPG"));
     EXPECT_FALSE(ap_CheckFile(slot, "P2.JPG"));
+    // Names from the card that would lead out of the photo folder, or name the folder itself, are
+    // refused, even where the file they lead to exists.
+    file("mnt/mmc1/DEVEDIRO/CHARTS/OUT.JPG", {0xFF});
+    file("mnt/mmc1/DEVEDIRO/CHARTS/TOPDOWN/A..B", {0xFF});
+    // So are names too long for a photo record (256 bytes) or for the path.
+    const std::string tooLong(256, 'N'), pathTooLong(255, 'N');
+    for (const char* bad :
+         {"../OUT.JPG", "SUB/P1.JPG", "..\\OUT.JPG", "", "A..B", tooLong.c_str(), pathTooLong.c_str()}) {
+        EXPECT_EQ(U_CHART_CACHE_pComposeAerialPhotoName(slot, bad), nullptr) << bad;
+        EXPECT_FALSE(ap_CheckFile(slot, bad)) << bad;
+    }
 }
 
 // Links are made afresh on every call: a companion closed since is no longer named.

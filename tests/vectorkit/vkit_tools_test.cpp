@@ -1,7 +1,8 @@
 // The vector chart tools as a user runs them: tools/vkit_gen writes a database of every record form,
 // tools/vkit_dump prints it through the block cache and the chart database reader, and
 // vkit_check.py compares the print with what the generator wrote, and the maps' corners with PROJ's
-// Mercator projection (python3-pyproj); vkit_ports_check.py does the same for port databases.
+// Mercator projection (python3-pyproj); vkit_ports_check.py does the same for port databases, and
+// vkit_find_check.py checks the nearest-feature search against GeographicLib's RhumbSolve.
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,28 @@ TEST(VectorChartTools, ThePortDumpShowsWhatTheGeneratorWrote) {
     const std::string source = TESSIX_SOURCE_DIR;
     tessix_test::TempDir dir;
     std::vector<std::string> argv = {"/usr/bin/python3", source + "/tests/vectorkit/vkit_ports_check.py", "--gen",
+                                     source + "/tools/vkit_gen", "--dump", dumpProgram(), "--dir", dir.path()};
+    std::string out;
+    EXPECT_EQ(tessix_test::runProgram(argv, "", &out), 0) << out;
+}
+
+// `vkit_dump FILE find` lists the nearest points in the order of GeographicLib's rhumb-line
+// distances (RhumbSolve), with the distances it agrees on.
+TEST(VectorChartTools, TheNearestPointsFollowRhumbLineDistances) {
+    const std::string source = TESSIX_SOURCE_DIR;
+    tessix_test::TempDir dir;
+    std::vector<std::string> argv = {"/usr/bin/python3", source + "/tests/vectorkit/vkit_find_check.py", "--gen",
+                                     source + "/tools/vkit_gen", "--dump", dumpProgram(), "--dir", dir.path()};
+    std::string out;
+    EXPECT_EQ(tessix_test::runProgram(argv, "", &out), 0) << out;
+}
+
+// `vkit_gen --photos` writes a photo chart into a card folder with its pictures; `vkit_dump FILE
+// photos` lists, batch by batch, the photos that meet views and suit scales and whose pictures exist.
+TEST(VectorChartTools, ThePhotoListingShowsWhatTheGeneratorWrote) {
+    const std::string source = TESSIX_SOURCE_DIR;
+    tessix_test::TempDir dir;
+    std::vector<std::string> argv = {"/usr/bin/python3", source + "/tests/vectorkit/vkit_photos_check.py", "--gen",
                                      source + "/tools/vkit_gen", "--dump", dumpProgram(), "--dir", dir.path()};
     std::string out;
     EXPECT_EQ(tessix_test::runProgram(argv, "", &out), 0) << out;
