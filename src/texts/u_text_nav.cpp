@@ -176,7 +176,6 @@ NAV_TEXT(Route_Entry_4, "Route");
 const char* const* const Route_Entries[5] = {Route_Entry_0, Route_Entry_1, Route_Entry_2, Route_Entry_3,
                                              Route_Entry_4};
 NAV_TEXT(Chart_Pilot_Book_View, "Chart/Pilot Book View");
-NAV_TEXT(Pilot_Book, "Pilot Book");
 NAV_TEXT(Chart_Chart_Combo_View, "Chart/Chart Combo View");
 NAV_TEXT(Chart_Sonar_Combo_View, "Chart/Sonar Combo View");
 NAV_TEXT(Chart_2D_Combo_View, "Chart/2D Combo View");

@@ -145,7 +145,6 @@ extern const char* const Lake_List_Empty[NUMBER_OF_LANGUAGES];
 extern const char* const* const Route_Entries[5];
 // Names of the chart views the navigation task enables (the rest are the view task's).
 extern const char* const Chart_Pilot_Book_View[NUMBER_OF_LANGUAGES];
-extern const char* const Pilot_Book[NUMBER_OF_LANGUAGES];
 extern const char* const Chart_Chart_Combo_View[NUMBER_OF_LANGUAGES];
 extern const char* const Chart_Sonar_Combo_View[NUMBER_OF_LANGUAGES];
 extern const char* const Chart_2D_Combo_View[NUMBER_OF_LANGUAGES];
