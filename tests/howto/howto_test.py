@@ -793,6 +793,32 @@ def case_vkit_ports(co, blocks):
            and "secondary of 2 0x80000000: 3" in out, out)
 
 
+def case_lake_card_slots(co, blocks):
+    (block,) = blocks
+    for line in block.split("\n"):
+        co.shell(line)
+    # Two lakes on the first card, three on the second, each layer with its lake-card files.
+    for slot, lakes in ((0, 2), (1, 3)):
+        folder = co.path(f"var/root/mnt/mmc{slot}")
+        found = sorted(n for n in os.listdir(folder) if n.startswith("Lake "))
+        expect(len(found) == lakes, f"slot {slot}: {found}")
+        for name in ("setup.bin", "QMminfo.txt", "QMmdata.bin", "lakelist.txt"):
+            expect(os.path.isfile(os.path.join(folder, found[0], "tkmark", name)), f"slot {slot}: no {name}")
+
+
+def case_vkit_search(co, blocks):
+    (block,) = blocks
+    make, find, make_photos, photos = block.split("\n")
+    co.shell(make)
+    out = co.shell(find)
+    expect("  page 1\n    point 1 psgiio " in out and "points status 0x10008111" in out, out)
+    co.shell(make_photos)
+    out = co.shell(photos)
+    # Ten a batch; a photo whose picture is not on the card is not listed.
+    expect("batch 1 status 0x1004000D photos 10" in out and "batch 2 status 0x80000000 photos 4" in out
+           and "MISSING" not in out, out)
+
+
 def case_vkit_plot(co, blocks):
     (block,) = blocks
     make, day, night = block.split("\n")
@@ -963,8 +989,12 @@ CASES = {
     "chart_capi": ([("The chart engine's C interface", "mkdir -p var/frames")], case_chart_capi),
     "chart_ftc": ([("Follow-the-contour", "mkdir -p var/contours")], case_chart_ftc),
     "lake_cards": ([("Lake chart cards", "mkdir -p var/lake")], case_lake_cards),
+    "lake_card_slots": ([("Lake chart cards", "/usr/bin/python3 tools/lakecard_gen/lakecard_gen.py slot")],
+                        case_lake_card_slots),
     "vkit_tools": ([("Vector chart databases", "mkdir -p var/vkit")], case_vkit_tools),
-    "vkit_ports": ([("Port databases", "mkdir -p var/vkit")], case_vkit_ports),
+    "vkit_ports": ([("Port databases", "mkdir -p var/vkit && tools/vkit_gen --ports")], case_vkit_ports),
+    "vkit_search": ([("Port databases", "mkdir -p var/vkit && tools/vkit_gen var/vkit/DEMO.ZV1")],
+                    case_vkit_search),
     "vkit_plot": ([("Drawing vector charts", "mkdir -p var/vkit")], case_vkit_plot),
     "livemap_tools": ([("Live-map sounding logs", "mkdir -p var/livemap")], case_livemap_tools),
     "tide_engine": ([("Harmonic tide engine", "mkdir -p var/tide")], case_tide_engine),
@@ -998,6 +1028,7 @@ EXTRA_PROGRAMS = {"sonar_tools": ["tools/tx_block", "tools/sonar_chain"],
                   "lake_cards": ["tools/lakecard"],
                   "vkit_tools": ["tools/vkit_dump"],
                   "vkit_ports": ["tools/vkit_dump"],
+                  "vkit_search": ["tools/vkit_dump"],
                   "vkit_plot": ["tools/vkit_plot"],
                   "livemap_tools": ["tools/livemap"],
                   "tide_engine": ["tools/tide_engine"],
@@ -1028,6 +1059,7 @@ NOT_RUN = [
     ("Lake chart cards", "lakecard_gen.py card DIR", "the tools' synopsis; their example is run"),
     ("Vector chart databases", "tools/vkit_gen [--small]", "the tools' synopsis; their example is run"),
     ("Port databases", "tools/vkit_gen --ports", "the tools' synopsis; their example is run"),
+    ("Port databases", "vkit_dump FILE find", "the tools' synopsis; their example is run"),
     ("Drawing vector charts", "vkit_plot FILE", "the tool's synopsis; its example is run"),
     ("Drawing vector charts", "tools/vkit_gen --areas", "the generator's synopsis; the tools' test runs it"),
     ("Live-map sounding logs", "livemap log DATA", "the tool's synopsis; its example is run"),
