@@ -327,8 +327,9 @@ class NavLakeChartItems : public NavChartMenus, public ::testing::WithParamInter
 TEST_P(NavLakeChartItems, FollowTheLayersAndTheSelection) {
     const LakeCase& c = GetParam();
     put("SCSL", c.selection);
-    setLayerRecords(c.records);
+    // The lake list comes from a card's record, which the layers of the case then replace.
     tessix_test::setLakeList(3);
+    setLayerRecords(c.records);
     H_DATABASE_bUpdateValueBoolean(FCC("CSD0"), c.card ? TRUE : FALSE, P_NORMAL);
     H_DATABASE_bUpdateValueS32(FCC("SCB1"), c.base, P_NORMAL);
     H_DATABASE_bUpdateValueS32(FCC("CLMO"), 7, P_NORMAL);
