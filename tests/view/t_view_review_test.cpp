@@ -513,7 +513,8 @@ bool isLink(const std::string& path) {
 
 TEST_F(Review, CardsAreMountedInsertedBeforeOrAfterTheStartAndUnmountedWhenTaken) {
     const std::string root = m_root.path();
-    EXPECT_TRUE(fetchBool(FCC("CSD0")));
+    // The card of the start is mounted by the card task's first check, which nothing above waits for.
+    EXPECT_TRUE(tessix_test::eventually([] { return fetchBool(FCC("CSD0")); }));
     EXPECT_TRUE(isLink(root + "/mnt/mmc0"));
     EXPECT_TRUE(DD_SD_bIsHardwareWriteEnabled(0));
     EXPECT_FALSE(fetchBool(FCC("CSD1")));
