@@ -369,4 +369,35 @@ TEST(Drawing, ElementWithoutTextAndPlaceholderColours) {
     EXPECT_EQ(box.at(img.origin.px + 10, top), kBg);
 }
 
+TEST(Drawing, TextPiecesAreCutToTheWorkBuffer) {
+    Page page;
+    colours(page);
+    page.layout(kPageBody + "text", kWidth40, 40);
+    ASSERT_EQ(page.di().num_display_elements, 1);
+    // Layout never makes a piece this long; a piece that is must still be drawn only up to the buffer.
+    std::string longText(600, 'w');
+    DISPLAY_ELEMENT& e = page.di().display_elements[0];
+    e.limits.text = &longText[0];
+    e.limits.len = (long)longText.size();
+    const SINT x0 = e.origin.px, kept = 503 * 9;
+    Pane pane(x0 + 600 * 9 + 20, 40);
+    gr_SetColor(&pane.gc, GL_DIRECT_COLOUR | kBg);
+    gr_DrawRectangle(&pane.gc, 0, 0, pane.w, pane.h);
+    CURRENT_WORKING_INFO& ci = page.info->current_info;
+    ci.hdetail[0].index = 0;
+    ci.hdetail[0].start_pos = 490;
+    ci.hdetail[0].num_chars = 50;  // runs past the cut: highlighted only to it
+    ci.num_fill = 1;
+    ASSERT_EQ(htk_drawTextOnGc(page.info.get(), 0, &pane.gc, 1), HTK_SUCCESS);
+    SINT lastInk = -1, lastHighlight = -1;
+    for (SINT x = 0; x < pane.w; x++)
+        for (SINT y = 0; y < pane.h; y++) {
+            if (pane.at(x, y) != kBg) lastInk = x;
+            if (pane.at(x, y) == kHiBg) lastHighlight = x;
+        }
+    EXPECT_GT(lastInk, x0 + kept - 9);
+    EXPECT_LT(lastInk, x0 + kept);
+    EXPECT_EQ(lastHighlight, x0 + kept - 1);
+}
+
 }  // namespace
