@@ -46,6 +46,14 @@ float offsetScale(byte encoding) {
     }
 }
 
+// A checked run of the tile's vertices, copied in one go: appending point by point showed in
+// the profile of cold frames.
+QVector<QPointF> vertexRun(const std::vector<QPointF>& vertices, Int64 first, Int64 count) {
+    if (count <= 0) return {};
+    const QPointF* from = vertices.data() + first;
+    return QVector<QPointF>(from, from + count);
+}
+
 }  // namespace
 
 JubVectorObject::JubVectorObject(const QSharedPointer<JubFeature>& feature, const VectorObjectStruct& object,
@@ -73,10 +81,8 @@ JubVectorObject::JubVectorObject(const QSharedPointer<JubFeature>& feature, cons
     switch (type & JubGeometryType_Type) {
         case JubGeometryType_Point: {
             checkRange(object.GeometryIndex, object.Count, (Int64)vertices.size());
-            QVector<QPointF> points;
-            points.reserve(object.Count);
-            for (int i = 0; i < object.Count; i++) points.append(vertices[(size_t)object.GeometryIndex + i]);
-            m_geometry = QSharedPointer<JubPointGeometry>::create(type, points);
+            m_geometry = QSharedPointer<JubPointGeometry>::create(
+                type, vertexRun(vertices, object.GeometryIndex, object.Count));
             break;
         }
         case JubGeometryType_Line:
@@ -154,11 +160,8 @@ JubChain JubVectorObject::decodeChain(const ChainStruct& chain, const std::vecto
     const ChainPointerStruct& pointer = chain.VertexPointer;
     if (pointer.Count < 0) outside();
     checkRange(pointer.VertexIndex, pointer.Count, (Int64)vertices.size());
-    QVector<QPointF> points;
-    points.reserve(pointer.Count);
-    for (Int32 i = 0; i < pointer.Count; i++) points.append(vertices[(size_t)pointer.VertexIndex + i]);
-    JubChain out(pointer.Flags, points);
-    if (points.size() >= 2) {
+    JubChain out(pointer.Flags, vertexRun(vertices, pointer.VertexIndex, pointer.Count));
+    if (out.count() >= 2) {
         out.m_startExtension = startExtension;
         out.m_endExtension = endExtension;
         out.m_startOffset = startOffset;
