@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/run_program.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
 #include "fixtures/tpg_writer.h"
@@ -448,6 +449,68 @@ TEST_F(TpgMeta, KeyRecords) {
     ASSERT_EQ(TpgMetadata_GetValue(&s, 8, 0, 3, got), 0);
     EXPECT_EQ(std::vector<U8>(got, got + 6), std::vector<U8>(6, 0));
     TpgMetadata_ReleaseMetadataSection(&s);
+}
+
+}  // namespace
+
+namespace {
+
+// A file that a writer in Python made on its own (metadata in front of the tiles, the table last)
+// decodes to what djpeg makes of its tiles, with its keys; image_tool lists them.
+TEST_F(Tpg, FilesOfTheIndependentWriter) {
+    const int W = 230, H = 150, T = 64;
+    const Pnm picture{W, H, 3, terrain_test::pattern(W, H, 3, 21)};
+    const std::string ppm = dir.file("in.ppm");
+    ASSERT_TRUE(terrain_test::writePnm(ppm, picture));
+    for (bool builtIn : {false, true}) {
+        const std::string path = dir.file(builtIn ? "py_builtin.tpg" : "py.tpg");
+        std::vector<std::string> argv = {"/usr/bin/python3", TPG_WRITE_PY, ppm, path, std::to_string(T),
+                                         "--key", "5:2:01020304", "--key", "9:1:68656c6c6f", "--tiles", dir.path()};
+        if (builtIn) argv.push_back("--builtin");
+        ASSERT_TRUE(terrain_test::run(argv));
+        for (int factor : {1, 2}) {
+            std::vector<U8> want((size_t)(W / factor) * (H / factor) * 3);
+            for (int r = 0; r * T < H; r++)
+                for (int c = 0; c * T < W; c++) {
+                    const std::string ref = dir.file("ref.ppm");
+                    ASSERT_TRUE(terrain_test::run({"/usr/bin/djpeg", "-dct", "fast", "-scale",
+                                                   "1/" + std::to_string(factor), "-pnm", "-outfile", ref,
+                                                   dir.file(std::to_string(c) + "_" + std::to_string(r) + ".jpg")}));
+                    Pnm p;
+                    ASSERT_TRUE(terrain_test::readPnm(ref, &p));
+                    for (int y = 0; y < p.height && (r * T) / factor + y < H / factor; y++)
+                        for (int x = 0; x < p.width && (c * T) / factor + x < W / factor; x++)
+                            memcpy(&want[((size_t)((r * T) / factor + y) * (W / factor) + (c * T) / factor + x) * 3],
+                                   &p.pixels[((size_t)y * p.width + x) * 3], 3);
+                }
+            ASSERT_EQ(TpgOpen(path.c_str()), 1);
+            std::vector<U8> got(want.size());
+            ItlImage out = {got.data(), W / factor, H / factor, 3, (U32)got.size()};
+            ItlRect rect = {0, 0, (W / factor) * factor, (H / factor) * factor};
+            int hasData = 0;
+            ASSERT_EQ(TpgDecompress(&out, &rect, factor, &hasData), 1);
+            EXPECT_EQ(got, want) << (builtIn ? "built-in " : "stored ") << factor;
+            TpgClose();
+        }
+        FILE* f = fopen(path.c_str(), "rb");
+        TpgMetadataSection s;
+        TpgMetadata_InitMetadataSection(&s);
+        ASSERT_EQ(TpgMetadata_Read(f, &s), 0);
+        fclose(f);
+        ASSERT_EQ(TpgMetadata_GetKeyCount(&s), 2u);
+        char hello[6] = {};
+        EXPECT_EQ(TpgMetadata_GetValue(&s, 9, 0, 5, hello), 0);
+        EXPECT_STREQ(hello, "hello");
+        U8 two[4] = {};
+        EXPECT_EQ(TpgMetadata_GetValue(&s, 5, 0, 2, two), 0);
+        EXPECT_EQ(two[3], 4);
+        TpgMetadata_ReleaseMetadataSection(&s);
+        std::string listing;
+        ASSERT_EQ(tessix_test::runProgram({IMAGE_TOOL_BIN, "tpg-info", path}, "", &listing), 0);
+        EXPECT_NE(listing.find("width 230\nheight 150\nacross 4\ndown 3\n"), std::string::npos) << listing;
+        EXPECT_NE(listing.find("tile 3 2 at 192 128 size 38 x 22 data "), std::string::npos) << listing;
+        EXPECT_NE(listing.find("key 9 size 1 count 5 value 68656c6c6f\n"), std::string::npos) << listing;
+    }
 }
 
 }  // namespace
