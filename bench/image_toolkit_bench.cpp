@@ -4,7 +4,10 @@
 // thread time against the 3 ms budget (of_3ms_budget); a 256 x 256 JPEG tile decoded at 1/1 and
 // 1/4 against the same decode written directly against libjpeg (within 5 %); a 256 x 256 region
 // of a 4096 x 4096 JPEG 2000 picture with 256 x 256 tiles against OpenJPEG called directly
-// (within 10 %).
+// (within 10 %). A 4096 x 4096 tiled photo panned 32 pixels a frame into a 1024 x 768 16-bit view at
+// 1/2 through the warm tile caches, against itlCopyImage of the same 16-bit pixels, and its time
+// against the 4 ms budget (of_4ms_budget); a cold 1024 x 1024 read at 1/4 (caches emptied) against
+// libjpeg decoding the same tiles directly at 1/4 (vs_reference at least 1 / 1.2).
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -20,10 +23,13 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/tpg_writer.h"
 #include "frame_timing.h"
 #include "terrain/iit_jp2.h"
 #include "terrain/iit_jpeg.h"
+#include "terrain/iit_toolkit.h"
 #include "terrain/itl_image.h"
+#include "terrain/tpg_decoder.h"
 #include "terrain/tpg_jpeg.h"
 #include "thread_clock.h"
 
@@ -173,5 +179,102 @@ void BM_ImageJp2Region(benchmark::State& state) {
         [&](int) { directRegion(path, out.data()); });
 }
 BENCHMARK(BM_ImageJp2Region)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A tiled photo of side x side pixels in 256-pixel tiles, made once per size.
+std::string tiledPhoto(int side) {
+    static std::string folder;
+    if (folder.empty()) {
+        char dir[] = "/tmp/tessix_bench_tpgXXXXXX";
+        if (!mkdtemp(dir)) abort();
+        folder = dir;
+        atexit([] {
+            for (const char* name : {"/photo1024.tpg", "/photo4096.tpg"}) unlink((folder + name).c_str());
+            rmdir(folder.c_str());
+        });
+    }
+    const std::string path = folder + "/photo" + std::to_string(side) + ".tpg";
+    if (access(path.c_str(), R_OK) == 0) return path;
+    tpg_fixture::Spec spec;
+    spec.tileSize = 256;
+    spec.quality = 85;
+    if (!tpg_fixture::write(path, pattern(side, side, 3), side, side, spec)) abort();
+    return path;
+}
+
+// The toolkit as the 3D chart starts it.
+struct Toolkit {
+    std::vector<U8> load = std::vector<U8>(0x300000), c256 = std::vector<U8>(iitCacheMemorySize(256, 64)),
+                    c128 = std::vector<U8>(iitCacheMemorySize(128, 128)),
+                    c64 = std::vector<U8>(iitCacheMemorySize(64, 256));
+    Toolkit() {
+        const S32 sizes[3] = {256, 128, 64}, counts[3] = {64, 128, 256};
+        U8* const memories[3] = {c256.data(), c128.data(), c64.data()};
+        if (iitInitToolkit(load.data(), (U32)load.size(), 3, sizes, counts, memories) != 0) abort();
+    }
+    ~Toolkit() { iitShutdown(); }
+};
+
+void BM_ImageTiledPan(benchmark::State& state) {
+    const std::string path = tiledPhoto(4096);
+    Toolkit toolkit;
+    std::vector<U8> view(1024 * 768 * 2), photo16(2048 * 1536 * 2, 7);
+    ItlImage dst = {view.data(), 1024, 768, 2, (U32)view.size()};
+    const ItlImage same = {photo16.data(), 1024, 768, 2, (U32)(1024 * 768 * 2)};
+    const ItlRect whole = {0, 0, 1024, 768};
+    int x = 512;
+    auto frame = [&](int) {
+        const ItlRect src = {x, 1024, 2048, 1536};
+        if (iitReadImage(path.c_str(), &dst, &src, &whole) != 0) abort();
+        x = x + 32 > 4096 - 2048 ? 512 : x + 32;
+    };
+    for (int i = 0; i < 3; i++) frame(i);  // the caches warm
+    double cpu = 0;
+    tessix_bench::againstReference(
+        state, "vs_reference", nothing,
+        [&](int i) {
+            const double t0 = tessix_bench::threadSeconds();
+            frame(i);
+            cpu += tessix_bench::threadSeconds() - t0;
+        },
+        [&](int) { itlCopyImage(&same, &dst, &whole, &whole, ITL_PLAIN); });
+    if (iitGetReadStats().factor != 2) abort();
+    state.counters["of_4ms_budget"] = cpu * 1e3 / (double)state.iterations() / 4.0;
+}
+BENCHMARK(BM_ImageTiledPan)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ImageTiledColdQuarter(benchmark::State& state) {
+    const std::string path = tiledPhoto(1024);
+    Toolkit toolkit;
+    // The tiles' own streams, for libjpeg.
+    std::vector<std::vector<U8>> tiles;
+    {
+        FILE* f = fopen(path.c_str(), "rb");
+        if (!f || TpgOpen(path.c_str()) != 1) abort();
+        for (S32 i = 0; i < gTpgDecomp.tilesAcross * gTpgDecomp.tilesDown; i++) {
+            const TpgTileEntry& e = gTpgDecomp.tiles[i];
+            std::vector<U8> s(gTpgDecomp.shared, gTpgDecomp.shared + gTpgDecomp.sharedSize);
+            s.resize(s.size() + e.size);
+            if (fseek(f, (long)e.offset, SEEK_SET) != 0 ||
+                fread(s.data() + gTpgDecomp.sharedSize, 1, e.size, f) != e.size)
+                abort();
+            tiles.push_back(std::move(s));
+        }
+        TpgClose();
+        fclose(f);
+    }
+    std::vector<U8> view(256 * 256 * 2), out(256 * 256 * 3);
+    ItlImage dst = {view.data(), 256, 256, 2, (U32)view.size()};
+    const ItlRect src = {0, 0, 1024, 1024}, whole = {0, 0, 256, 256};
+    tessix_bench::againstReference(
+        state, "vs_reference", [](int) { iitEmptyCache(64); },
+        [&](int) {
+            if (iitReadImage(path.c_str(), &dst, &src, &whole) != 0) abort();
+        },
+        [&](int) {
+            for (const std::vector<U8>& t : tiles) directJpeg(t, out.data(), 4);
+        });
+    if (iitGetReadStats().factor != 4 || iitGetReadStats().misses != 16) abort();
+}
+BENCHMARK(BM_ImageTiledColdQuarter)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,8 +3,29 @@
 
 #include "base/u_nav.h"
 #include "nav/t_nav_overlay.h"
+#include "runtime/l_log.h"
+#include "runtime/l_mutex.h"
+#include "terrain/iit_toolkit.h"
 
-void T_CHART_3D_vInitImageToolkit(void) {}
+namespace {
+
+constexpr U32 kLoadBufferSize = 0x300000;
+constexpr S32 kTileSizes[3] = {256, 128, 64};
+constexpr S32 kTileCounts[3] = {64, 128, 256};
+U8 s_loadBuffer[kLoadBufferSize];
+U8 s_cache256[iitCacheMemorySize(256, 64)];
+U8 s_cache128[iitCacheMemorySize(128, 128)];
+U8 s_cache64[iitCacheMemorySize(64, 256)];
+
+}  // namespace
+
+void T_CHART_3D_vInitImageToolkit(void) {
+    U8* const memories[3] = {s_cache256, s_cache128, s_cache64};
+    L_MUTEX_LockWait(RES_IIT);
+    if (iitInitToolkit(s_loadBuffer, kLoadBufferSize, 3, kTileSizes, kTileCounts, memories) != 0)
+        log_me("3D chart: image toolkit not started");
+    L_MUTEX_Unlock(RES_IIT);
+}
 
 BOOLEAN T_CHART_3D_bGetCopyOfActiveNVIAndDisplay(tag_NAV_VIEW_INFO*, void*) {
     return FALSE;

@@ -8,7 +8,8 @@
 
 struct tag_NAV_VIEW_INFO;
 
-// Starts the image toolkit with its load buffer and tile cache; the platform set-up calls it once.
+// Starts the image toolkit under mutex 44 with a 3 MiB load buffer and caches of 64 tiles of 256 x 256,
+// 128 of 128 x 128 and 256 of 64 x 64 pixels; the platform set-up calls it once.
 void T_CHART_3D_vInitImageToolkit(void);
 // Copies the active 3D view's geometry and display record (may be none); FALSE while no 3D view
 // has been drawn, which is always so until the 3D task exists.

@@ -876,6 +876,24 @@ def case_livemap_render(co, blocks):
     expect(png_size(co.path("map.png")) == (1000, 800), "not a 1000 x 800 picture")
 
 
+def case_image_tiles(co, blocks):
+    (block,) = blocks
+    write, read, printed = block.split("\n")
+    # The user's photo: a 1200 x 900 picture of smooth colours.
+    width, height = 1200, 900
+    rows = b"".join(b"\0" + bytes((x * 7 + y) & 255 if c == 0 else (y * 3) & 255 if c == 1 else (x ^ y) & 255
+                                   for x in range(width) for c in range(3)) for y in range(height))
+    chunk = lambda kind, body: (struct.pack(">I", len(body)) + kind + body
+                                + struct.pack(">I", zlib.crc32(kind + body)))
+    with open(co.path("photo.png"), "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+                + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+    co.shell(write)
+    out = co.shell(read)
+    expect(out.strip() == printed, out)
+    expect(png_size(co.path("small.png")) == (400, 300), "not a 400 x 300 picture")
+
+
 def case_tide_predict(co, blocks):
     (block,) = blocks
     gen, daily, date = block.split("\n")
@@ -1000,6 +1018,7 @@ CASES = {
     "tide_engine": ([("Harmonic tide engine", "mkdir -p var/tide")], case_tide_engine),
     "tide_secondary": ([("Secondary, rotary and BA stations", "mkdir -p var/tide")], case_tide_secondary),
     "tide_predict": ([("Tide predictions from a card", "python3 tools/vkit_gen --ports")], case_tide_predict),
+    "image_tiles": ([("Image toolkit", "build/release/tools/image_tool tpg-write")], case_image_tiles),
     "almanac": ([("Navigation data boxes and the almanac", "Sunrise Today:")], case_almanac),
     "livemap_render": ([("Live depth map", "mkdir -p var/livemap")], case_livemap_render),
     "engine_base_map": ([("The engine base map", "mkdir -p var/root/usr/tessix/Vossart"),
@@ -1034,6 +1053,7 @@ EXTRA_PROGRAMS = {"sonar_tools": ["tools/tx_block", "tools/sonar_chain"],
                   "tide_engine": ["tools/tide_engine"],
                   "tide_secondary": ["tools/tide_engine"],
                   "tide_predict": ["tools/tide_predict"],
+                  "image_tiles": ["tools/image_tool"],
                   "almanac": ["tools/almanac"],
                   "livemap_render": ["tools/livemap"],
                   "engine_base_map": ["tools/chart_gen"]}

@@ -67,4 +67,32 @@ TEST(ImageTool, DecodersWriteWhatTheOutsideDecodersMake) {
         << "rotate needs an angle";
 }
 
+// A tiled file written from a PNG, listed, and read: at 1/2 through the 64-pixel cache, a second
+// time in the same process from the cache (the empty tile is asked for again), at 1/4 whole (no
+// cache of 32 pixels); a threshold outside 1 to 2 is refused.
+TEST(ImageTool, TiledFilesWrittenListedAndRead) {
+    tessix_test::TempDir dir;
+    const Pnm picture{300, 200, 3, terrain_test::pattern(300, 200, 3, 8)};
+    const std::string ppm = dir.file("in.ppm"), png = dir.file("in.png"), tpg = dir.file("p.tpg");
+    ASSERT_TRUE(terrain_test::writePnm(ppm, picture));
+    ASSERT_TRUE(terrain_test::run({"/usr/bin/python3", "-c", "import sys\nfrom PIL import Image\nImage.open(sys.argv[1]).save(sys.argv[2])", ppm, png}));
+    std::string out;
+    ASSERT_EQ(tessix_test::runProgram({IMAGE_TOOL_BIN, "tpg-write", png, tpg, "--tile", "128", "--builtin", "--key",
+                                       "7:2:2:0a0b0c0d", "--empty", "1"},
+                                      "", &out),
+              0);
+    ASSERT_EQ(tessix_test::runProgram({IMAGE_TOOL_BIN, "tpg-info", tpg}, "", &out), 0);
+    EXPECT_NE(out.find("tag TPG100a0\ntile 128\nwidth 300\nheight 200\nacross 3\ndown 2\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("shared 0 10\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("tile 1 0 at 128 0 size 128 x 128 data 0 0\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("key 7 size 2 count 2 value 0a0b0c0d\n"), std::string::npos) << out;
+    const std::string reads = "read " + tpg + " " + dir.file("a.png") + " --src 0,0,300,200 --dst 100x66\n" + "read " +
+                              tpg + " " + dir.file("b.png") + " --src 0,0,300,200 --dst 100x66 --threshold 2\n" +
+                              "read " + tpg + " " + dir.file("c.png") + " --src 0,0,300,200 --dst 100x66 --threshold 3\n";
+    ASSERT_EQ(tessix_test::runProgram({IMAGE_TOOL_BIN, "batch"}, reads, &out), 0);
+    EXPECT_EQ(out, "code 0 factor 2 hits 0 misses 6\n0\ncode 0 factor 4 hits 0 misses 0\n0\n1\n") << out;
+    ASSERT_EQ(tessix_test::runProgram({IMAGE_TOOL_BIN, "batch"}, reads.substr(0, reads.find('\n') + 1) + reads.substr(0, reads.find('\n') + 1), &out), 0);
+    EXPECT_EQ(out, "code 0 factor 2 hits 0 misses 6\n0\ncode 0 factor 2 hits 5 misses 1\n0\n") << out;
+}
+
 }  // namespace

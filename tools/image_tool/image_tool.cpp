@@ -8,6 +8,13 @@
 //             that picture), --method 0|1|2 (nearest, bilinear, plain; default 0)
 //   image_tool jpeg FILE OUT [--scale 1/N]
 //   image_tool jp2 FILE OUT [--reduce R] [--region L,T,W,H]
+//   image_tool tpg-write IN.png OUT.tpg [--tile T] [--quality Q] [--builtin] [--tag TAG] [--empty I,J..]
+//                        [--key ID:SIZE:COUNT:HEX]...   a tiled image file (key ID a number, HEX its value)
+//   image_tool tpg-info FILE  prints the header, the tile table and the metadata keys
+//   image_tool read FILE OUT --src L,T,W,H --dst WxH [--threshold T] [--depth 2|3] [--method M]
+//                            through the toolkit as the 3D chart starts it, whose caches last as long
+//                            as the process (in batch a second read finds its tiles); prints the
+//                            result code, the reduction factor and the cache hits and misses
 //   image_tool batch         one command a line of standard input (words apart by spaces, without
 //                            "image_tool"); prints each one's exit status on a line of its own
 // PNGs are read as 8-bit RGB; at depth 2 each pixel is cut to RGB565, and written back with its
@@ -20,14 +27,20 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "../tool_args.h"
+#include "fixtures/tpg_writer.h"
 #include "runtime/l_log.h"
 #include "terrain/iit_jp2.h"
 #include "terrain/iit_jpeg.h"
+#include "terrain/iit_toolkit.h"
 #include "terrain/itl_image.h"
+#include "terrain/tpg_decoder.h"
+#include "terrain/tpg_metadata.h"
 
 namespace {
 
@@ -35,7 +48,11 @@ int usage() {
     fprintf(stderr,
             "usage: image_tool copy|rotate|transform|scale-rotate IN OUT [options]\n"
             "       image_tool jpeg FILE OUT [--scale 1/N]\n"
-            "       image_tool jp2 FILE OUT [--reduce R] [--region L,T,W,H]\n");
+            "       image_tool jp2 FILE OUT [--reduce R] [--region L,T,W,H]\n"
+            "       image_tool tpg-write IN.png OUT.tpg [--tile T] [--quality Q] [--builtin] [--tag TAG]\n"
+            "                            [--empty I,J..] [--key ID:SIZE:COUNT:HEX]...\n"
+            "       image_tool tpg-info FILE\n"
+            "       image_tool read FILE OUT --src L,T,W,H --dst WxH [--threshold T] [--depth 2|3] [--method M]\n");
     return 1;
 }
 
@@ -253,15 +270,186 @@ int jp2(int argc, char** argv) {
     return writePng(argv[1], out.image) ? 0 : 1;
 }
 
+bool hexBytes(const std::string& hex, std::vector<U8>* out) {
+    if (hex.size() % 2) return false;
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        char* end = nullptr;
+        const std::string two = hex.substr(i, 2);
+        const unsigned long v = strtoul(two.c_str(), &end, 16);
+        if (*end) return false;
+        out->push_back((U8)v);
+    }
+    return true;
+}
+
+int tpgWrite(int argc, char** argv) {
+    tpg_fixture::Spec spec;
+    for (int i = 2; i < argc; i++) {
+        const std::string a = argv[i];
+        if (a == "--builtin") {
+            spec.builtInHeader = true;
+            continue;
+        }
+        if (i + 1 >= argc) return usage();
+        const char* v = argv[++i];
+        bool ok = true;
+        if (a == "--tile") {
+            ok = TOOL_bInteger(v, 1, 4096, &spec.tileSize);
+        } else if (a == "--quality") {
+            ok = TOOL_bInteger(v, 1, 100, &spec.quality);
+        } else if (a == "--tag") {
+            spec.tag = v;
+        } else if (a == "--empty") {
+            const std::string s = v;
+            for (size_t at = 0; ok && at <= s.size();) {
+                const size_t comma = std::min(s.find(',', at), s.size());
+                int n = 0;
+                ok = TOOL_bInteger(s.substr(at, comma - at).c_str(), 0, 1 << 30, &n);
+                spec.emptyTiles.push_back(n);
+                at = comma + 1;
+            }
+        } else if (a == "--key") {
+            tpg_fixture::Key k{};
+            char hex[4096] = "";
+            unsigned long id = 0, size = 0, count = 0;
+            ok = sscanf(v, "%lu:%lu:%lu:%4095s", &id, &size, &count, hex) >= 3 && id <= 0xFFFFFFFFul &&
+                 size <= 0xFFFF && count <= 0xFFFF;
+            k.id = (U32)id;
+            k.elementSize = (U32)size;
+            k.count = (U32)count;
+            ok = ok && hexBytes(hex, &k.value) && (k.value.empty() || k.value.size() == (size_t)size * count);
+            spec.keys.push_back(k);
+        } else {
+            ok = false;
+        }
+        if (!ok) return usage();
+    }
+    Picture in;
+    if (!readPng(argv[0], 3, &in)) {
+        fprintf(stderr, "image_tool: %s: not a PNG\n", argv[0]);
+        return 1;
+    }
+    if (!tpg_fixture::write(argv[1], in.bytes, in.image.width, in.image.height, spec)) {
+        fprintf(stderr, "image_tool: %s: cannot write\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}
+
+int tpgInfo(int argc, char** argv) {
+    if (argc != 1) return usage();
+    FILE* f = fopen(argv[0], "rb");
+    U8 h[TPG_HEADER_SIZE];
+    if (!f || fread(h, 1, sizeof h, f) != sizeof h) {
+        if (f) fclose(f);
+        fprintf(stderr, "image_tool: %s: no tiled image header\n", argv[0]);
+        return 1;
+    }
+    fclose(f);
+    const std::vector<U8> header(h, h + sizeof h);
+    auto at = [&](int offset) { return (unsigned)tpg_fixture::readU32(header, (size_t)offset); };
+    printf("tag %.8s\ntile %u\nwidth %u\nheight %u\nacross %u\ndown %u\ntable %u\nshared %u %u\nmetadata %u\n",
+           (const char*)h, at(TPG_AT_TILE_SIZE), at(TPG_AT_WIDTH), at(TPG_AT_HEIGHT), at(TPG_AT_ACROSS),
+           at(TPG_AT_DOWN), at(TPG_AT_TABLE), at(TPG_AT_SHARED_OFFSET), at(TPG_AT_SHARED_SIZE), at(TPG_AT_METADATA));
+    const int open = TpgOpen(argv[0]);
+    if (!open) printf("refused\n");
+    for (S32 r = 0; open && r < gTpgDecomp.tilesDown; r++) {
+        for (S32 c = 0; c < gTpgDecomp.tilesAcross; c++) {
+            const TpgTileEntry& e = gTpgDecomp.tiles[c + r * gTpgDecomp.tilesAcross];
+            printf("tile %d %d at %u %u size %u x %u data %u %u\n", c, r, e.left, e.top, e.width, e.height, e.offset,
+                   e.size);
+        }
+    }
+    TpgClose();
+    f = fopen(argv[0], "rb");
+    TpgMetadataSection section;
+    TpgMetadata_InitMetadataSection(&section);
+    const int read = f ? TpgMetadata_Read(f, &section) : TPG_NO_FILE;
+    if (f) fclose(f);
+    if (read != 0) printf("metadata %d\n", read);
+    for (U32 i = 0; i < section.keyCount; i++) {
+        const TpgKey* k = section.keys[i];
+        printf("key %u size %u count %u value ", k->keyId, k->elementSize, k->count);
+        std::vector<U8> value((size_t)k->elementSize * k->count);
+        if (!value.empty() && TpgMetadata_GetValue(&section, k->keyId, 0, k->count, value.data()) == 0)
+            for (U8 b : value) printf("%02x", b);
+        printf("\n");
+    }
+    TpgMetadata_ReleaseMetadataSection(&section);
+    return open ? 0 : 2;
+}
+
+// The toolkit as the 3D chart starts it, once per process.
+void startToolkit() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    static std::vector<U8> load(0x300000), c256(iitCacheMemorySize(256, 64)), c128(iitCacheMemorySize(128, 128)),
+        c64(iitCacheMemorySize(64, 256));
+    const S32 sizes[3] = {256, 128, 64}, counts[3] = {64, 128, 256};
+    U8* const memories[3] = {c256.data(), c128.data(), c64.data()};
+    iitInitToolkit(load.data(), (U32)load.size(), 3, sizes, counts, memories);
+}
+
+int read(int argc, char** argv) {
+    int src[4] = {0, 0, 0, 0}, size[2] = {0, 0}, depth = 2, method = 0;
+    double threshold = 0;
+    bool haveSrc = false, haveThreshold = false;
+    for (int i = 2; i < argc; i += 2) {
+        if (i + 1 >= argc) return usage();
+        const std::string a = argv[i];
+        const char* v = argv[i + 1];
+        bool ok = true;
+        if (a == "--src") {
+            ok = haveSrc = ints(v, 4, src);
+        } else if (a == "--dst") {
+            ok = sscanf(v, "%dx%d", &size[0], &size[1]) == 2 && size[0] > 0 && size[1] > 0 &&
+                 (S64)size[0] * size[1] <= (1 << 26);
+        } else if (a == "--threshold") {
+            ok = haveThreshold = TOOL_bReal(v, &threshold);
+        } else if (a == "--depth") {
+            ok = TOOL_bInteger(v, 2, 3, &depth);
+        } else if (a == "--method") {
+            ok = TOOL_bInteger(v, -1, 3, &method);
+        } else {
+            ok = false;
+        }
+        if (!ok) return usage();
+    }
+    if (!haveSrc || !size[0]) return usage();
+    startToolkit();
+    if (haveThreshold && iitSetResamplingThreshold((float)threshold) < 0) {
+        fprintf(stderr, "image_tool: threshold %g not within 1 to 2\n", threshold);
+        return 1;
+    }
+    iitSetInterpolationMethod(method);
+    Picture out;
+    out.make(size[0], size[1], depth);
+    ItlRect s, d;
+    itlSetRect(&s, src[0], src[1], src[2], src[3]);
+    itlSetRect(&d, 0, 0, size[0], size[1]);
+    const int code = iitReadImage(argv[0], &out.image, &s, &d);
+    const IitReadStats stats = iitGetReadStats();
+    printf("code %d factor %d hits %u misses %u\n", code, stats.factor, stats.hits, stats.misses);
+    if (!writePng(argv[1], out.image)) {
+        fprintf(stderr, "image_tool: %s: cannot write\n", argv[1]);
+        return 1;
+    }
+    return code == 0 ? 0 : 2;
+}
+
 }  // namespace
 
 int command(int argc, char** argv) {
+    if (argc == 3 && !strcmp(argv[1], "tpg-info")) return tpgInfo(1, argv + 2);
     if (argc < 4) return usage();
     const std::string op = argv[1];
     if (op == "copy" || op == "rotate" || op == "transform" || op == "scale-rotate")
         return pixelOperation(op, argc - 2, argv + 2);
     if (op == "jpeg") return jpeg(argc - 2, argv + 2);
     if (op == "jp2") return jp2(argc - 2, argv + 2);
+    if (op == "tpg-write") return tpgWrite(argc - 2, argv + 2);
+    if (op == "read") return read(argc - 2, argv + 2);
     return usage();
 }
 
