@@ -162,7 +162,7 @@ S32 DatasetMgr_OpenDataset(DatasetMgr* mgr, const char* path) {
     if (!DamFixable(h.originX) || !DamFixable(h.originY)) return 0;
     mgr->originFixX = FIX(h.originX);
     mgr->originFixY = FIX(h.originY);
-    S32 superCount = h.superAcross * h.superDown;
+    S64 superCount = (S64)h.superAcross * h.superDown;
     // A grid step is counted against the resolution; a table past the arrays is no dataset.
     if (h.tileCount < 0 || h.tileCount >= DAM_MAX_TILES || superCount > DAM_MAX_SUPERTILES ||
         !isfinite(h.resolution) || !(h.resolution > 0))
@@ -196,7 +196,7 @@ S32 DatasetMgr_OpenDataset(DatasetMgr* mgr, const char* path) {
         }
     }
     mgr->tileCount = h.tileCount;
-    mgr->superTileCount = superCount;
+    mgr->superTileCount = (S32)superCount;
     mgr->open = 1;
     snprintf(gDatasetFileName, sizeof gDatasetFileName, "%s", path);
     return 1;

@@ -63,6 +63,7 @@ TEST_F(DamLib, DamagedIndexesAreRefused) {
         std::function<void(std::vector<U8>&)> patch;
     } cases[] = {
         {"more than 4096 supertiles", [](std::vector<U8>& b) { put16(b, 96, 65); put16(b, 98, 64); }},
+        {"65535 x 65535 supertiles", [](std::vector<U8>& b) { put16(b, 96, 65535); put16(b, 98, 65535); }},
         {"a supertile's tiles past the directory", [&](std::vector<U8>& b) { put16(b, supers + 64 + 58, 4); }},
         {"a negative tile index base", [&](std::vector<U8>& b) { put32(b, supers + 60, 0xffffff00u); }},
         {"a reference to a missing supertile", [&](std::vector<U8>& b) { put16(b, refs + 2, 2); }},
