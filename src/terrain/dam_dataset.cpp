@@ -21,6 +21,9 @@ struct DatasetFile {
     bool readAt(U64 offset, void* dst, size_t n) {
         return fseeko(f, (off_t)offset, SEEK_SET) == 0 && fread(dst, 1, n, f) == n;
     }
+    // A table is read record by record from its start: one seek, then stdio's buffer.
+    bool seek(U64 offset) { return fseeko(f, (off_t)offset, SEEK_SET) == 0; }
+    bool next(void* dst, size_t n) { return fread(dst, 1, n, f) == n; }
 };
 
 void parseHeader(DamDatasetHeader* h) {
@@ -120,6 +123,57 @@ bool meets(const DamRect& r, double x0, double y0, double x1, double y1) {
 // A name that leads out of the data folder is no file of the dataset.
 bool plainName(const char* name) { return name[0] && !strchr(name, '/') && strcmp(name, ".") && strcmp(name, ".."); }
 
+// The bucket of a dataset coordinate along one axis; monotonic, so a box that holds a point lies
+// in the point's bucket.
+S32 bucketOf(double v, double origin, double width) {
+    double c = floor((v - origin) / width);
+    if (!(c >= 0)) return 0;
+    return c > DAM_BUCKETS - 1 ? DAM_BUCKETS - 1 : (S32)c;
+}
+
+// Lists, per bucket of a grid over the header's extents, the supertiles that meet it in table
+// order, so that a point search looks only at those of its bucket.
+void indexSuperTiles(DatasetMgr* mgr) {
+    DamSuperTileIndex& x = mgr->superIndex;
+    const DamDatasetHeader& h = mgr->header;
+    x.valid = 0;
+    x.x0 = h.west - h.originX;
+    x.y0 = h.south - h.originY;
+    x.w = (h.east - h.west) / DAM_BUCKETS;
+    x.h = (h.north - h.south) / DAM_BUCKETS;
+    if (mgr->superTileCount == 0 || !isfinite(x.x0) || !isfinite(x.y0) || !(x.w > 0) || !(x.h > 0) ||
+        !isfinite(x.w) || !isfinite(x.h))
+        return;
+    auto cells = [&](const DamSuperTile& s, S32* c) {
+        c[0] = bucketOf(s.x0, x.x0, x.w);
+        c[1] = bucketOf(s.y0, x.y0, x.h);
+        c[2] = bucketOf(s.x1, x.x0, x.w);
+        c[3] = bucketOf(s.y1, x.y0, x.h);
+    };
+    memset(x.start, 0, sizeof x.start);
+    U32 total = 0;
+    for (S32 i = 0; i < mgr->superTileCount; i++) {
+        S32 c[4];
+        cells(mgr->superTiles[i], c);
+        if (mgr->superTiles[i].tileCount == 0 || c[2] < c[0] || c[3] < c[1]) continue;
+        for (S32 by = c[1]; by <= c[3]; by++)
+            for (S32 bx = c[0]; bx <= c[2]; bx++) x.start[by * DAM_BUCKETS + bx + 1]++;
+        total += (U32)(c[2] - c[0] + 1) * (U32)(c[3] - c[1] + 1);
+        if (total > DAM_BUCKET_ITEMS) return;  // the linear search then
+    }
+    for (S32 b = 0; b < DAM_BUCKETS * DAM_BUCKETS; b++) x.start[b + 1] += x.start[b];
+    static U32 fill[DAM_BUCKETS * DAM_BUCKETS];
+    memcpy(fill, x.start, sizeof fill);
+    for (S32 i = 0; i < mgr->superTileCount; i++) {
+        S32 c[4];
+        cells(mgr->superTiles[i], c);
+        if (mgr->superTiles[i].tileCount == 0 || c[2] < c[0] || c[3] < c[1]) continue;
+        for (S32 by = c[1]; by <= c[3]; by++)
+            for (S32 bx = c[0]; bx <= c[2]; bx++) x.items[fill[by * DAM_BUCKETS + bx]++] = (U16)i;
+    }
+    x.valid = 1;
+}
+
 }  // namespace
 
 void DatasetMgr_DatasetMgr(DatasetMgr* mgr) {
@@ -144,6 +198,7 @@ S32 DatasetMgr_OpenDataset(DatasetMgr* mgr, const char* path) {
     // Until the tables are read whole, the searches see no tiles.
     mgr->tileCount = 0;
     mgr->superTileCount = 0;
+    mgr->superIndex.valid = 0;
     if (!path || strlen(path) >= DAM_PATH_SIZE) return 0;
     DatasetFile file(path);
     if (!file.f) return 0;
@@ -170,23 +225,23 @@ S32 DatasetMgr_OpenDataset(DatasetMgr* mgr, const char* path) {
     memset(mgr->tileBoxes, 0, (size_t)h.tileCount * sizeof(DamBoxFix));
 
     U8 rec[DAM_TILE_ENTRY_SIZE];
+    if (!file.seek((U32)h.directoryOffset)) return 0;
     for (S32 i = 0; i < h.tileCount; i++) {
-        if (!file.readAt((U64)(U32)h.directoryOffset + (U64)i * DAM_TILE_ENTRY_SIZE, rec, DAM_TILE_ENTRY_SIZE))
-            return 0;
+        if (!file.next(rec, DAM_TILE_ENTRY_SIZE)) return 0;
         DamTileEntry& e = mgr->tiles[i];
         parseEntry(rec, &e);
         if (!boxFixable(e.x0, e.y0, e.x1, e.y1, e.zMin, e.zMax)) return 0;
     }
     if (superCount > 0) {
+        if (!file.seek((U32)h.fileRefOffset)) return 0;
         for (S32 i = 0; i < h.tileCount; i++) {
-            if (!file.readAt((U64)(U32)h.fileRefOffset + (U64)i * DAM_FILE_REF_SIZE, rec, DAM_FILE_REF_SIZE))
-                return 0;
+            if (!file.next(rec, DAM_FILE_REF_SIZE)) return 0;
             mgr->fileRefs[i] = {DamGetU16(rec), DamGetU16(rec + 2), DamGetU32(rec + 4)};
             if (mgr->fileRefs[i].superTile >= superCount) return 0;
         }
+        if (!file.seek((U32)h.superTileOffset)) return 0;
         for (S32 i = 0; i < superCount; i++) {
-            if (!file.readAt((U64)(U32)h.superTileOffset + (U64)i * DAM_SUPERTILE_SIZE, rec, DAM_SUPERTILE_SIZE))
-                return 0;
+            if (!file.next(rec, DAM_SUPERTILE_SIZE)) return 0;
             DamSuperTile& s = mgr->superTiles[i];
             parseSuperTile(rec, &s);
             S64 first = (S64)s.tileIndexBase + s.tileIndexOffset;
@@ -197,6 +252,7 @@ S32 DatasetMgr_OpenDataset(DatasetMgr* mgr, const char* path) {
     }
     mgr->tileCount = h.tileCount;
     mgr->superTileCount = (S32)superCount;
+    indexSuperTiles(mgr);
     mgr->open = 1;
     snprintf(gDatasetFileName, sizeof gDatasetFileName, "%s", path);
     return 1;
@@ -234,12 +290,22 @@ S32 DatasetMgr_FindTileByPos(DatasetMgr* mgr, const double pos[2]) {
             if (inTile(i)) return i;
         return -1;
     }
-    for (S32 s = 0; s < mgr->superTileCount; s++) {
+    auto inSuperTile = [&](S32 s) {
         const DamSuperTile& st = mgr->superTiles[s];
-        if (st.tileCount == 0 || !contains(st.x0, st.y0, st.x1, st.y1, x, y)) continue;
+        if (st.tileCount == 0 || !contains(st.x0, st.y0, st.x1, st.y1, x, y)) return -1;
         for (S32 i = firstTileOf(st); i < firstTileOf(st) + st.tileCount; i++)
             if (inTile(i)) return i;
+        return -1;
+    };
+    const DamSuperTileIndex& index = mgr->superIndex;
+    if (index.valid) {
+        S32 b = bucketOf(y, index.y0, index.h) * DAM_BUCKETS + bucketOf(x, index.x0, index.w);
+        for (U32 k = index.start[b]; k < index.start[b + 1]; k++)
+            if (S32 t = inSuperTile(index.items[k]); t >= 0) return t;
+        return -1;
     }
+    for (S32 s = 0; s < mgr->superTileCount; s++)
+        if (S32 t = inSuperTile(s); t >= 0) return t;
     return -1;
 }
 

@@ -57,6 +57,17 @@ struct DamDatasetHeader {
     S32 directoryOffset, fileRefOffset, superTileOffset;
 };
 
+constexpr int DAM_BUCKETS = 64;
+constexpr int DAM_BUCKET_ITEMS = 32768;
+
+// Supertiles by buckets of a grid over the dataset's extents, for the point search.
+struct DamSuperTileIndex {
+    S32 valid;
+    double x0, y0, w, h;  // dataset coordinates of the grid and size of a bucket
+    U32 start[DAM_BUCKETS * DAM_BUCKETS + 1];
+    U16 items[DAM_BUCKET_ITEMS];
+};
+
 struct DatasetMgr {
     S32 open;
     char dataPath[DAM_PATH_SIZE];
@@ -71,6 +82,7 @@ struct DatasetMgr {
     DamSuperTile superTiles[DAM_MAX_SUPERTILES];
     DamBoxFix superTileBoxes[DAM_MAX_SUPERTILES];
     S32 superTileCount;
+    DamSuperTileIndex superIndex;
 };
 
 extern DatasetMgr gDatasetMgr;

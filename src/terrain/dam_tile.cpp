@@ -105,7 +105,60 @@ struct TileFile {
 
 bool fixableF32(float v) { return DamFixable(v); }
 
+// Corners of the two trees' roots: (A, B, D) and (C, D, B).
+const int kRootCorners[2][3] = {{0, 1, 3}, {2, 3, 1}};
+
+bool tileReadAt(FILE* f, U64 offset, void* dst, size_t n) {
+    return fseeko(f, (off_t)offset, SEEK_SET) == 0 && fread(dst, 1, n, f) == n;
+}
+
 }  // namespace
+
+// Corner water levels in sixteenths, A to D, onto both roots; corner B's in eighths.
+static S32 applyWaterLevels(DamTile* tile, const U8 w[16]) {
+    S32 level[4];
+    for (int j = 0; j < 4; j++) level[j] = DamGetS32(w + 4 * j) >> 1;
+    for (int t = 0; t < 2; t++) {
+        DamNode* root = &tile->tree[t]->nodes[1];
+        root->w0 = level[kRootCorners[t][0]];
+        root->w1 = level[kRootCorners[t][1]];
+        root->w2 = level[kRootCorners[t][2]];
+    }
+    return level[1];
+}
+
+S32 DamTile_LoadCornerWaterLevel(DamTile* tile, FILE* file, U64 absoluteOffset) {
+    U8 w[16];
+    return tileReadAt(file, absoluteOffset, w, 16) ? applyWaterLevels(tile, w) : 0;
+}
+
+S32 DamTile_LoadAuxiliaryData(DamTile* tile, FILE* file, U32 fileOffset, U32 auxDataOffset) {
+    U64 pos = (U64)fileOffset + auxDataOffset;
+    U8 w[16];
+    if (!tileReadAt(file, pos, w, 4)) return DAM_ERR_SHORT;
+    U32 entryCount = DamGetU32(w);
+    for (U32 i = 0; i < entryCount; i++) {
+        U8 e[12];
+        if (!tileReadAt(file, pos + 4 + (U64)i * 12, e, 12)) return DAM_ERR_SHORT;
+        if (DamGetU32(e) != 1) continue;
+        if (!tileReadAt(file, (U64)fileOffset + DamGetU32(e + 4), w, 16)) return DAM_ERR_SHORT;
+        applyWaterLevels(tile, w);
+    }
+    return 0;
+}
+
+S32 DamTile_ReadTileHeader(const char* path, U32 absoluteOffset, U8 header[DAM_TILE_HEADER_SIZE]) {
+    FILE* f = fopen(path, "rb");
+    if (!f) return DAM_ERR_OPEN;
+    bool ok = tileReadAt(f, absoluteOffset, header, DAM_TILE_HEADER_SIZE);
+    fclose(f);
+    return ok ? 0 : DAM_ERR_SHORT;
+}
+
+void DamTile_ReleaseTreeData(DamTile* tile) {
+    for (DamTree* t : tile->tree)
+        if (t) DamTree_ReleaseDamTree(t);
+}
 
 S32 DamTile_LoadDamData(DamTile* tile, const char* path, U32 fileOffset, S32 k, const DamRectFix* rect) {
     TileFile file(path);
@@ -157,14 +210,13 @@ S32 DamTile_LoadDamData(DamTile* tile, const char* path, U32 fileOffset, S32 k, 
         DamTile_SetRadii(tile, k);
     }
 
-    static const int order[2][3] = {{0, 1, 3}, {2, 3, 1}};  // (A, B, D) and (C, D, B)
     for (int t = 0; t < 2; t++) {
         DamTree* tree = tile->tree[t];
         tree->levelCount = levelCount;
         DamNode* root = &tree->nodes[1];
-        const Corner& a = corner[order[t][0]];
-        const Corner& b = corner[order[t][1]];
-        const Corner& c = corner[order[t][2]];
+        const Corner& a = corner[kRootCorners[t][0]];
+        const Corner& b = corner[kRootCorners[t][1]];
+        const Corner& c = corner[kRootCorners[t][2]];
         root->p0 = {a.x, a.y};
         root->p1 = {b.x, b.y};
         root->p2 = {c.x, c.y};
@@ -172,7 +224,7 @@ S32 DamTile_LoadDamData(DamTile* tile, const char* path, U32 fileOffset, S32 k, 
         root->z1 = FIX(b.z);
         root->z2 = FIX(c.z);
         root->wMid = root->w0 = root->w1 = root->w2 = 0;
-        for (int i = 0; i < 3; i++) tree->rootNormals[i] = DamGetU16(header + 108 + 2 * order[t][i]);
+        for (int i = 0; i < 3; i++) tree->rootNormals[i] = DamGetU16(header + 108 + 2 * kRootCorners[t][i]);
     }
 
     tile->hasNormals = header[107] != 0;
@@ -245,25 +297,6 @@ S32 DamTile_LoadDamData(DamTile* tile, const char* path, U32 fileOffset, S32 k, 
     }
 
     U32 auxDataOffset = DamGetU32(header + 132);
-    if (auxDataOffset != 0) {
-        U64 pos = (U64)fileOffset + auxDataOffset;
-        U8 w[16];
-        if (!file.readAt(pos, w, 4)) return DAM_ERR_SHORT;
-        U32 entryCount = DamGetU32(w);
-        for (U32 i = 0; i < entryCount; i++) {
-            U8 e[12];
-            if (!file.readAt(pos + 4 + (U64)i * 12, e, 12)) return DAM_ERR_SHORT;
-            if (DamGetU32(e) != 1) continue;
-            if (!file.readAt((U64)fileOffset + DamGetU32(e + 4), w, 16)) return DAM_ERR_SHORT;
-            S32 level[4];
-            for (int j = 0; j < 4; j++) level[j] = DamGetS32(w + 4 * j) >> 1;
-            for (int t = 0; t < 2; t++) {
-                DamNode* root = &tile->tree[t]->nodes[1];
-                root->w0 = level[order[t][0]];
-                root->w1 = level[order[t][1]];
-                root->w2 = level[order[t][2]];
-            }
-        }
-    }
+    if (auxDataOffset != 0) return DamTile_LoadAuxiliaryData(tile, file.f, fileOffset, auxDataOffset);
     return 0;
 }

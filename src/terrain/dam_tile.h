@@ -2,6 +2,8 @@
 // A loaded tile of a 3D dataset: its header values, triangle trees, stage and block tables, radii
 // and corner water levels; and the residency of its blocks in the shared block cache.
 
+#include <stdio.h>
+
 #include "runtime/types.h"
 #include "terrain/dam_cache.h"
 #include "terrain/dam_tree.h"
@@ -83,6 +85,15 @@ S32 DamTile_LoadDamData(DamTile* tile, const char* path, U32 fileOffset, S32 rad
                         const DamRectFix* rect);
 void DamTile_Destructor(DamTile* tile);
 void DamTile_SetRadii(DamTile* tile, S32 radiusLevelOffset);
+// Applies every corner water level entry (type 1) of the auxiliary-data directory; 0, or
+// DAM_ERR_SHORT when the directory or an entry's levels are cut short.
+S32 DamTile_LoadAuxiliaryData(DamTile* tile, FILE* file, U32 fileOffset, U32 auxDataOffset);
+// Applies the four corner water levels at a file position; corner B's level in eighths (0, and
+// nothing applied, when they are cut short).
+S32 DamTile_LoadCornerWaterLevel(DamTile* tile, FILE* file, U64 absoluteOffset);
+// The 192 header bytes of a tile at a file position: 0, DAM_ERR_OPEN or DAM_ERR_SHORT.
+S32 DamTile_ReadTileHeader(const char* path, U32 absoluteOffset, U8 header[DAM_TILE_HEADER_SIZE]);
+void DamTile_ReleaseTreeData(DamTile* tile);
 void DamTile_InitNormalsTable();
 
 // Block and stage residency.

@@ -110,6 +110,28 @@ TEST_F(DamLib, PointSearchesGiveTheLowerIndexOnBoundaries) {
     }
 }
 
+// The point search looks only at the supertiles of the point's bucket: it finds what the walk of
+// every supertile finds, on cell edges as well.
+TEST_F(DamLib, BucketedPointSearchAgreesWithTheWholeWalk) {
+    dam::Options o = small(2);
+    o.tilesX = 7;
+    o.tilesY = 5;
+    open(o);
+    ASSERT_EQ(gDatasetMgr.superIndex.valid, 1);
+    U32 seed = 3;
+    for (int i = 0; i < 3000; i++) {
+        seed = seed * 1664525u + 1013904223u;
+        // Many points on tile edges and on the buckets' edges (56 / 64 units apart).
+        double pos[2] = {(seed >> 8) % 561 * 0.1, (seed >> 20) % 401 * 0.1};
+        if (i % 3 == 0) pos[0] = (seed >> 4) % 65 * (56.0 / 64);
+        gDatasetMgr.superIndex.valid = 1;
+        S32 bucketed = DatasetMgr_FindTileByPos(&gDatasetMgr, pos);
+        gDatasetMgr.superIndex.valid = 0;
+        EXPECT_EQ(bucketed, DatasetMgr_FindTileByPos(&gDatasetMgr, pos)) << pos[0] << "," << pos[1];
+        EXPECT_GE(bucketed, 0);
+    }
+}
+
 TEST_F(DamLib, PointOutsideTheHeaderExtentsIsNoTile) {
     dam::Dataset d = dam::build(small());
     putF64(d.index, 24, 500016.0);  // east now cuts the third column off

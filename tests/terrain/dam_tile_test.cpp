@@ -87,6 +87,26 @@ TEST_F(DamTileFile, HeaderValuesAsLoaded) {
     EXPECT_EQ(tile->tree[0]->rootNormals[1], DamGetU16(&bytes[110]));
 }
 
+TEST_F(DamTileFile, HeaderAndWaterLevelsReadAlone) {
+    ASSERT_EQ(load(300), 0);
+    U8 header[DAM_TILE_HEADER_SIZE];
+    EXPECT_EQ(DamTile_ReadTileHeader(path.c_str(), 300, header), 0);
+    EXPECT_EQ(memcmp(header, bytes.data(), sizeof header), 0);
+    EXPECT_EQ(DamTile_ReadTileHeader(path.c_str(), 300 + (U32)bytes.size() - 100, header), DAM_ERR_SHORT);
+    EXPECT_EQ(DamTile_ReadTileHeader(dir.file("none").c_str(), 0, header), DAM_ERR_OPEN);
+    U32 aux = DamGetU32(&bytes[132]);
+    U32 levels = DamGetU32(&bytes[aux + 4 + 12 + 4]);  // the second entry is of type 1
+    FILE* f = fopen(path.c_str(), "rb");
+    ASSERT_TRUE(f);
+    tile->tree[0]->nodes[1].w1 = 99;
+    EXPECT_EQ(DamTile_LoadCornerWaterLevel(tile, f, 300 + (U64)bytes.size()), 0);
+    EXPECT_EQ(tile->tree[0]->nodes[1].w1, 99);
+    EXPECT_EQ(DamTile_LoadCornerWaterLevel(tile, f, 300 + (U64)levels), -10);  // B: -19 sixteenths
+    EXPECT_EQ(tile->tree[0]->nodes[1].w1, -10);
+    EXPECT_EQ(tile->tree[1]->nodes[1].w2, -10);
+    fclose(f);
+}
+
 TEST_F(DamTileFile, RefusedHeadersLeaveNoFileOpen) {
     struct {
         const char* what;
