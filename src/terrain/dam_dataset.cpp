@@ -21,10 +21,25 @@ struct DatasetFile {
     bool readAt(U64 offset, void* dst, size_t n) {
         return fseeko(f, (off_t)offset, SEEK_SET) == 0 && fread(dst, 1, n, f) == n;
     }
-    // A table is read record by record from its start: one seek, then stdio's buffer.
-    bool seek(U64 offset) { return fseeko(f, (off_t)offset, SEEK_SET) == 0; }
-    bool next(void* dst, size_t n) { return fread(dst, 1, n, f) == n; }
+    // A table is read record by record from its start, through a buffer of whole records.
+    bool seek(U64 offset) {
+        have = used = 0;
+        return fseeko(f, (off_t)offset, SEEK_SET) == 0;
+    }
+    const U8* next(size_t n) {
+        if (used + n > have) {
+            have = fread(buffer, 1, sizeof buffer / n * n, f);
+            used = 0;
+            if (have < n) return nullptr;
+        }
+        used += n;
+        return buffer + used - n;
+    }
+    size_t have = 0, used = 0;
+    // The library's callers take turns: one buffer serves every open.
+    static U8 buffer[65536];
 };
+U8 DatasetFile::buffer[65536];
 
 void parseHeader(DamDatasetHeader* h) {
     const U8* p = h->raw;
@@ -224,10 +239,10 @@ S32 DatasetMgr_OpenDataset(DatasetMgr* mgr, const char* path) {
         return 0;
     memset(mgr->tileBoxes, 0, (size_t)h.tileCount * sizeof(DamBoxFix));
 
-    U8 rec[DAM_TILE_ENTRY_SIZE];
+    const U8* rec;
     if (!file.seek((U32)h.directoryOffset)) return 0;
     for (S32 i = 0; i < h.tileCount; i++) {
-        if (!file.next(rec, DAM_TILE_ENTRY_SIZE)) return 0;
+        if (!(rec = file.next(DAM_TILE_ENTRY_SIZE))) return 0;
         DamTileEntry& e = mgr->tiles[i];
         parseEntry(rec, &e);
         if (!boxFixable(e.x0, e.y0, e.x1, e.y1, e.zMin, e.zMax)) return 0;
@@ -235,13 +250,13 @@ S32 DatasetMgr_OpenDataset(DatasetMgr* mgr, const char* path) {
     if (superCount > 0) {
         if (!file.seek((U32)h.fileRefOffset)) return 0;
         for (S32 i = 0; i < h.tileCount; i++) {
-            if (!file.next(rec, DAM_FILE_REF_SIZE)) return 0;
+            if (!(rec = file.next(DAM_FILE_REF_SIZE))) return 0;
             mgr->fileRefs[i] = {DamGetU16(rec), DamGetU16(rec + 2), DamGetU32(rec + 4)};
             if (mgr->fileRefs[i].superTile >= superCount) return 0;
         }
         if (!file.seek((U32)h.superTileOffset)) return 0;
         for (S32 i = 0; i < superCount; i++) {
-            if (!file.next(rec, DAM_SUPERTILE_SIZE)) return 0;
+            if (!(rec = file.next(DAM_SUPERTILE_SIZE))) return 0;
             DamSuperTile& s = mgr->superTiles[i];
             parseSuperTile(rec, &s);
             S64 first = (S64)s.tileIndexBase + s.tileIndexOffset;

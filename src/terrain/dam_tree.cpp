@@ -45,15 +45,16 @@ struct RecordCursor {
     }
 };
 
-void setVertex(DamNode* n, int i, DamGridPoint p, S32 z, U16 normal, S32 w) {
-    DamGridPoint* ps[] = {&n->p0, &n->p1, &n->p2};
-    S32* zs[] = {&n->z0, &n->z1, &n->z2};
-    U16* ns[] = {&n->normal0, &n->normal1, &n->normal2};
-    S32* ws[] = {&n->w0, &n->w1, &n->w2};
-    *ps[i] = p;
-    *zs[i] = z;
-    *ns[i] = normal;
-    *ws[i] = w;
+// Vertex i of a node from vertex j of its parent.
+inline void takeVertex(DamNode* n, int i, const DamNode* p, int j) {
+    switch (i * 3 + j) {
+    case 3: n->p1 = p->p0, n->z1 = p->z0, n->normal1 = p->normal0, n->w1 = p->w0; break;
+    case 4: n->p1 = p->p1, n->z1 = p->z1, n->normal1 = p->normal1, n->w1 = p->w1; break;
+    case 5: n->p1 = p->p2, n->z1 = p->z2, n->normal1 = p->normal2, n->w1 = p->w2; break;
+    case 6: n->p2 = p->p0, n->z2 = p->z0, n->normal2 = p->normal0, n->w2 = p->w0; break;
+    case 7: n->p2 = p->p1, n->z2 = p->z1, n->normal2 = p->normal1, n->w2 = p->w1; break;
+    default: break;
+    }
 }
 
 }  // namespace
@@ -65,15 +66,18 @@ void DamNode_InitBlockNode(DamNode* node, DamNode* parent, S32 childNumber, cons
         node->parent = parent;
         node->wMid = parent->wMid;
         node->level = (U16)(parent->level + 1);
-        setVertex(node, 0, {parent->midX, parent->midY}, parent->zMid, parent->normalMid, parent->wMid);
+        node->p0 = {parent->midX, parent->midY};
+        node->z0 = parent->zMid;
+        node->normal0 = parent->normalMid;
+        node->w0 = parent->wMid;
         // Even levels: child 0 is (m; p0, p1), child 1 (m; p2, p0); odd levels the other way round.
         bool first = ((parent->level & 1) == 0) == (childNumber == 0);
         if (first) {
-            setVertex(node, 1, parent->p0, parent->z0, parent->normal0, parent->w0);
-            setVertex(node, 2, parent->p1, parent->z1, parent->normal1, parent->w1);
+            takeVertex(node, 1, parent, 0);
+            takeVertex(node, 2, parent, 1);
         } else {
-            setVertex(node, 1, parent->p2, parent->z2, parent->normal2, parent->w2);
-            setVertex(node, 2, parent->p0, parent->z0, parent->normal0, parent->w0);
+            takeVertex(node, 1, parent, 2);
+            takeVertex(node, 2, parent, 0);
         }
     } else {
         node->parent = nullptr;
