@@ -756,6 +756,19 @@ def case_chart_ftc(co, blocks):
     expect(os.path.getsize(co.path("var/contours/ftc.png")) > 0, "no frame written")
 
 
+def case_terrain(co, blocks):
+    (block,) = blocks
+    make, gen, dump = block.split("\n")
+    co.shell(make)
+    out = co.shell(gen)
+    expect("6 tiles of 17 x 17, 8 levels, 3 tile files" in out, out)
+    for name in ("lake.DDS", "S0000.tdm", "S0002.tdm"):
+        expect(os.path.isfile(co.path("var/terrain/" + name)), f"no {name}")
+    lines = co.shell(dump).strip().split("\n")
+    expect(len(lines) > 100 and lines[0].startswith("0 1 8 8 "), lines[:3])
+    expect(all(len(line.split()) == 8 for line in lines), "a record line without eight numbers")
+
+
 def case_lake_cards(co, blocks):
     (block,) = blocks
     make, info, inverse, forward, render = block.split("\n")
@@ -1007,6 +1020,7 @@ CASES = {
     "chart_capi": ([("The chart engine's C interface", "mkdir -p var/frames")], case_chart_capi),
     "chart_ftc": ([("Follow-the-contour", "mkdir -p var/contours")], case_chart_ftc),
     "lake_cards": ([("Lake chart cards", "mkdir -p var/lake")], case_lake_cards),
+    "terrain": ([("3D bathymetry datasets", "mkdir -p var/terrain")], case_terrain),
     "lake_card_slots": ([("Lake chart cards", "/usr/bin/python3 tools/lakecard_gen/lakecard_gen.py slot")],
                         case_lake_card_slots),
     "vkit_tools": ([("Vector chart databases", "mkdir -p var/vkit")], case_vkit_tools),
@@ -1045,6 +1059,7 @@ EXTRA_PROGRAMS = {"sonar_tools": ["tools/tx_block", "tools/sonar_chain"],
                   "chart_capi": ["tools/chart_gen", "tools/chart_render"],
                   "chart_ftc": ["tools/chart_gen", "tools/chart_dump", "tools/chart_render"],
                   "lake_cards": ["tools/lakecard"],
+                  "terrain": ["tools/terrain_gen", "tools/terrain_dump"],
                   "vkit_tools": ["tools/vkit_dump"],
                   "vkit_ports": ["tools/vkit_dump"],
                   "vkit_search": ["tools/vkit_dump"],
@@ -1085,6 +1100,7 @@ NOT_RUN = [
     ("Live-map sounding logs", "livemap log DATA", "the tool's synopsis; its example is run"),
     ("Harmonic tide engine", "tide_engine STATION heights", "the tool's synopsis; its example is run"),
     ("Image toolkit", "image_tool copy IN OUT", "the tool's synopsis"),
+    ("3D bathymetry datasets", "terrain_gen OUT.DDS", "the tools' synopsis; their example is run"),
     ("Image toolkit", "build/release/tools/image_tool rotate photo.png",
      "works on the user's own pictures; tests/terrain runs the same commands on pictures it makes"),
     ("Live depth map", "livemap [-c CARD] render DATA", "the tool's synopsis; its example is run"),

@@ -1,0 +1,159 @@
+// Prints a 3D bathymetry dataset as the dataset library reads it:
+//
+//     terrain_dump FILE.DDS info
+//     terrain_dump FILE.DDS tile-at X Y [--world]
+//     terrain_dump FILE.DDS tiles-in X0 Y0 X1 Y1 --mode 0|1
+//     terrain_dump FILE.DDS load N
+//     terrain_dump FILE.DDS blocks N [--stage S]
+//     terrain_dump FILE.DDS nodes N [--tree T]
+//
+// info: the header, the tiles and the supertiles. tile-at: the tile at a point in dataset
+// coordinates (world with --world), -1 for none. tiles-in: the tiles that meet a rectangle, world
+// (mode 0) or dataset (mode 1) coordinates. load: a tile's values as loaded. blocks: loads every
+// block (or the blocks of one stage) into a cache of 4096 blocks of 4096 bytes and prints each with
+// its result. nodes: the node records of both trees (or tree T) in pre-order, one a line:
+// "tree level midX midY zMid error wMid normalMid" (heights in eighths). Exit status 0, 1 when the
+// dataset does not open or a tile does not load, 2 for bad arguments.
+
+#include <stdio.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/l_log.h"
+#include "terrain/dam_dataset.h"
+#include "terrain_walk.h"
+#include "tool_args.h"
+
+static int usage() {
+    fprintf(stderr,
+            "usage: terrain_dump FILE.DDS info | tile-at X Y [--world] | tiles-in X0 Y0 X1 Y1 --mode 0|1 |\n"
+            "                    load N | blocks N [--stage S] | nodes N [--tree T]\n");
+    return 2;
+}
+
+static void printInfo(const DatasetMgr& m) {
+    const DamDatasetHeader& h = m.header;
+    printf("tag %.8s\nextents %.6f %.6f %.6f %.6f\norigin %.6f %.6f\nz %g %g\nresolution %g\n", h.tag, h.west,
+           h.south, h.east, h.north, h.originX, h.originY, (double)h.minZ, (double)h.maxZ, h.resolution);
+    printf("flags %04x %04x\ntiles %d\nsupertiles %d (%u x %u)\n", h.flagsA, h.flagsB, m.tileCount,
+           m.superTileCount, h.superAcross, h.superDown);
+    for (S32 i = 0; i < m.tileCount; i++) {
+        const DamTileEntry& e = m.tiles[i];
+        printf("tile %d %s %.6f %.6f %.6f %.6f z %g %g step %g grid %u stages %u size %d", i, e.name, e.x0, e.y0,
+               e.x1, e.y1, (double)e.zMin, (double)e.zMax, e.gridStep, e.gridSize, e.stageCount, e.dataSize);
+        if (m.superTileCount) printf(" in %u at %u", m.fileRefs[i].superTile, m.fileRefs[i].offset);
+        printf("\n");
+    }
+    for (S32 i = 0; i < m.superTileCount; i++) {
+        const DamSuperTile& s = m.superTiles[i];
+        printf("supertile %d %s %.6f %.6f %.6f %.6f z %g %g tiles %d+%u\n", i, s.name, s.x0, s.y0, s.x1, s.y1,
+               (double)s.zMin, (double)s.zMax, s.tileIndexBase + s.tileIndexOffset, s.tileCount);
+    }
+}
+
+static void printTile(const DamTile& t) {
+    printf("grid %u levels %u normals %d spacing %d\n", t.gridSize, t.levelCount, t.hasNormals, t.spacing);
+    printf("rect %d %d %d %d\nz %d %d mid %d centre %d %d\n", t.rect.x0, t.rect.y0, t.rect.x1, t.rect.y1, t.zMin,
+           t.zMax, t.zMid, t.centreX, t.centreY);
+    printf("blocks %u (%d + %d) flags %u size %u data %d\n", t.blockCount, t.tree[0]->blockCount,
+           t.tree[1]->blockCount, t.blockFlags, t.blockSize, t.blockDataOffset);
+    for (S32 s = 0; s < t.stageCount; s++)
+        printf("stage %d tree0 %d+%d tree1 %d+%d state %d\n", s, t.stages[s].firstBlock0, t.stages[s].stageBlockCount0,
+               t.stages[s].firstBlock1, t.stages[s].stageBlockCount1, t.stageState[s]);
+    printf("radii");
+    for (int i = 1; i <= DAM_MAX_LEVELS; i++) printf(" %d", t.radii[i]);
+    printf("\n");
+    for (int k = 0; k < 2; k++) {
+        const DamNode& r = t.tree[k]->nodes[1];
+        printf("root %d (%d %d %d) (%d %d %d) (%d %d %d) water %d %d %d normals %u %u %u\n", k, r.p0.x, r.p0.y, r.z0,
+               r.p1.x, r.p1.y, r.z1, r.p2.x, r.p2.y, r.z2, r.w0, r.w1, r.w2, t.tree[k]->rootNormals[0],
+               t.tree[k]->rootNormals[1], t.tree[k]->rootNormals[2]);
+    }
+}
+
+int main(int argc, char** argv) {
+    if (argc < 3) return usage();
+    std::string cmd = argv[2];
+    // The library takes its tables from the system pools.
+    opt_nolog = TRUE;
+    LSVC_vInitObjects();
+    static std::vector<U8> memory((size_t)4096 * 4096);
+    if (InitBlockCache(4096, 4096, memory.data()) == 0) return 1;
+    DatasetMgr_DatasetMgr(&gDatasetMgr);
+    if (!DatasetMgr_OpenDataset(&gDatasetMgr, argv[1])) {
+        fprintf(stderr, "terrain_dump: %s does not open as a dataset\n", argv[1]);
+        return 1;
+    }
+    DatasetMgr& m = gDatasetMgr;
+    int rc = 0;
+    if (cmd == "info" && argc == 3) {
+        printInfo(m);
+    } else if (cmd == "tile-at" && (argc == 5 || (argc == 6 && !strcmp(argv[5], "--world")))) {
+        double pos[2];
+        if (!TOOL_bReal(argv[3], &pos[0]) || !TOOL_bReal(argv[4], &pos[1])) return usage();
+        if (argc == 6) {
+            pos[0] -= m.header.originX;
+            pos[1] -= m.header.originY;
+        }
+        printf("%d\n", DatasetMgr_FindTileByPos(&m, pos));
+    } else if (cmd == "tiles-in" && argc == 9 && !strcmp(argv[7], "--mode")) {
+        DamRect r;
+        int mode;
+        if (!TOOL_bReal(argv[3], &r.x0) || !TOOL_bReal(argv[4], &r.y0) || !TOOL_bReal(argv[5], &r.x1) ||
+            !TOOL_bReal(argv[6], &r.y1) || !TOOL_bInteger(argv[8], -1000, 1000, &mode))
+            return usage();
+        std::vector<S32> out(DAM_MAX_TILES);
+        S32 n = DatasetMgr_GetTilesInRect(&m, &r, mode, out.data(), DAM_MAX_TILES);
+        printf("%d", n);
+        for (S32 i = 0; i < n; i++) printf(" %d", out[i]);
+        printf("\n");
+    } else if ((cmd == "load" || cmd == "blocks" || cmd == "nodes") && argc >= 4) {
+        int tile, option = -1;
+        if (!TOOL_bInteger(argv[3], 0, DAM_MAX_TILES - 1, &tile)) return usage();
+        if (argc == 6 && ((cmd == "blocks" && !strcmp(argv[4], "--stage")) ||
+                          (cmd == "nodes" && !strcmp(argv[4], "--tree")))) {
+            if (!TOOL_bInteger(argv[5], 0, cmd == "nodes" ? 1 : 65535, &option)) return usage();
+        } else if (argc != 4) {
+            return usage();
+        }
+        if (!DatasetMgr_LoadTile(&m, tile)) {
+            fprintf(stderr, "terrain_dump: tile %d does not load\n", tile);
+            return 1;
+        }
+        DamTile* t = DatasetMgr_LoadedTile(&m, tile);
+        if (cmd == "load") {
+            printTile(*t);
+        } else if (cmd == "blocks") {
+            if (option >= 0) {
+                S32 r = DatasetMgr_LoadTileStage(&m, tile, option);
+                printf("stage %d: %d, loaded stages %d\n", option, r, DatasetMgr_GetTileLoadedStages(&m, tile));
+            }
+            for (S32 b = 0; b < t->blockCount; b++) {
+                S32 r = option >= 0 ? 0 : DamTile_LoadBlock(t, b);
+                if (t->blockSlot[b] == -1) {
+                    if (option < 0) printf("block %d: %d\n", b, r);
+                    continue;
+                }
+                const DamBlockRecord& rec = gBlockCache.records[t->blockSlot[b]];
+                printf("block %d: %d slot %d state %d length %d\n", b, r, rec.id, rec.state, rec.length);
+            }
+            printf("loaded %d of %d, cache %d\n", t->loadedBlockCount, t->blockCount, GetLoadedBlocks());
+        } else {
+            for (int k = 0; k < 2; k++) {
+                if (option >= 0 && option != k) continue;
+                TERRAIN_lWalkTree(t, k, [k](const DamNode& n) {
+                    printf("%d %u %d %d %d %d %d %u\n", k, n.level, n.midX, n.midY, n.zMid, n.error, n.wMid,
+                           n.normalMid);
+                });
+            }
+        }
+        DatasetMgr_ReleaseTile(&m, tile);
+    } else {
+        rc = usage();
+    }
+    DatasetMgr_CloseDataset(&m);
+    ReleaseBlockCache();
+    return rc;
+}
