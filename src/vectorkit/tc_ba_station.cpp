@@ -301,12 +301,14 @@ SLONG basDaysBetween(S64 a, S64 b) {
     return (SLONG)std::ceil(((DOUBLE)a - (DOUBLE)b) * (1.0 / 86400.0));
 }
 
-// The previous and next moon phases around the date and time: instants and types.
-ERRORCODE basEPhases(SLONG offset, UT_DATE date, UT_TIME time, S64* at, SLONG* previous, SINT* previousType,
-                  SLONG* next, SINT* nextType) {
-    UT_TIME_T t;
-    if (ut_date2time(offset, date, time, &t) != UT_OK) return TC_BAD_TIME;
-    *at = t;
+// The previous and next moon phases around the date and time: instants and types. Days are
+// counted from the date itself (00:00), so the day of a phase counts 0 days since it.
+ERRORCODE basEPhases(SLONG offset, UT_DATE date, UT_TIME time, S64* day, SLONG* previous, SINT* previousType,
+                     SLONG* next, SINT* nextType) {
+    UT_TIME_T t, d;
+    if (ut_date2time(offset, date, time, &t) != UT_OK || ut_date2time(offset, date, 0, &d) != UT_OK)
+        return TC_BAD_TIME;
+    *day = d;
     ERRORCODE s = TC_previous_moon_phase(t, previous, previousType);
     if (s == TC_SUCCESS) s = TC_next_moon_phase(t, next, nextType);
     return s;
