@@ -39,7 +39,10 @@ ERRORCODE batEInstant(SLONG tm, UT_DATE date, UT_TIME time, S64* out) {
 // The first extreme after the instant; NOTIDE at a time past it when there is none.
 batExtreme batNext(const BA_TIDE_PARAMS* p, SLONG tm, S64 after) {
     SLONG clock;
-    if (!batBClock(after, tm, &clock)) return {NOTIDE, after + 3600, 0};
+    ULONG engine;
+    // Outside the engine's span there is nothing to find for a search's whole reach.
+    if (!batBClock(after, tm, &clock) || !TC_engine_time(clock, p->ZoneShift, &engine))
+        return {NOTIDE, after + TC_SEARCH_REACH, 0};
     TIDE e;
     TC_ba_next_primary_tides(p, clock, &e, 1);
     return {e.Type, (S64)e.Time - tm, e.Intensity};
@@ -208,6 +211,8 @@ ERRORCODE tc_BADailyTides(BA_TIDE_STATION* s, SINT primary, UT_DATE date, DAILY_
     if (!primary)
         for (const DOUBLE* d : {&s->HWDiff1, &s->HWDiff2, &s->LWDiff1, &s->LWDiff2})
             if (batBPresent(*d) && std::fabs(*d) > std::fabs(margin)) margin = *d;
+    // A difference beyond a day is no secondary port's: the window moves by a day at the most.
+    margin = std::max(-(DOUBLE)kBatDay, std::min((DOUBLE)kBatDay, margin));
     S64 d0;
     const ERRORCODE st = batEDailySlots(s, date, margin, out, &d0);
     if (st != TC_SUCCESS) return st;

@@ -38,6 +38,13 @@ ERRORCODE svcFind(BPTABLE* t, SINT code, bool current, ERRORCODE noData, SvcStat
     return bp_GetPortServiceDataInfo(t, s->item, s->offset, &s->word, &s->length, &s->refTable, &s->refOffset);
 }
 
+// The date and time of a request and its station's record.
+ERRORCODE svcRequest(BPTABLE* t, SINT code, const UT_DATETIME* dt, UT_DATE* date, UT_TIME* time, bool current,
+                     ERRORCODE noData, SvcStation* s) {
+    const ERRORCODE st = tc_SplitDateTime(dt, date, time, nullptr, nullptr);
+    return st != TC_SUCCESS ? st : svcFind(t, code, current, noData, s);
+}
+
 bool svcSeries(SINT hours, UINT step, size_t capacity, size_t* n) {
     step &= 0xFFFF;
     if (hours < 1 || step == 0) return false;
@@ -212,8 +219,7 @@ ERRORCODE tc_GetTideByPortCode(BPTABLE* t, SINT code, UT_DATETIME dt, TIDE* out)
     UT_DATE date;
     UT_TIME time;
     SvcStation s;
-    ERRORCODE st = tc_SplitDateTime(&dt, &date, &time, nullptr, nullptr);
-    if (st == TC_SUCCESS) st = svcFind(t, code, false, TC_VALUE_MISSING, &s);
+    ERRORCODE st = svcRequest(t, code, &dt, &date, &time, false, TC_VALUE_MISSING, &s);
     if (st != TC_SUCCESS) return st;
     return svcTide(
         t, s, [&](NOAA_TIDE_GLOBALS* g, SINT primary) { return tc_NOAATide(g, primary, date, time, out); },
@@ -230,8 +236,7 @@ ERRORCODE tc_GetTidesByPortCode(BPTABLE* t, SINT code, UT_DATETIME dt, SINT hour
     UT_DATE date;
     UT_TIME time;
     SvcStation s;
-    ERRORCODE st = tc_SplitDateTime(&dt, &date, &time, nullptr, nullptr);
-    if (st == TC_SUCCESS) st = svcFind(t, code, false, TC_VALUE_MISSING, &s);
+    ERRORCODE st = svcRequest(t, code, &dt, &date, &time, false, TC_VALUE_MISSING, &s);
     if (st != TC_SUCCESS) return st;
     step &= 0xFFFF;
     return svcTide(
@@ -244,8 +249,7 @@ ERRORCODE tc_GetTidesByPortCode(BPTABLE* t, SINT code, UT_DATETIME dt, SINT hour
 
 ERRORCODE tc_DailyTidesByPortCode(BPTABLE* t, SINT code, UT_DATE date, DAILY_TIDES* out) {
     SvcStation s;
-    ERRORCODE st = tc_SplitDateTime(nullptr, &date, nullptr, nullptr, nullptr);
-    if (st == TC_SUCCESS) st = svcFind(t, code, false, TC_VALUE_MISSING, &s);
+    ERRORCODE st = svcRequest(t, code, nullptr, &date, nullptr, false, TC_VALUE_MISSING, &s);
     if (st != TC_SUCCESS) return st;
     for (TIDE& e : out->Tide) e.Type = NOTIDE;
     return svcTide(
@@ -261,8 +265,7 @@ ERRORCODE tc_GetCurrentByPortCode(BPTABLE* t, SINT code, UT_DATETIME dt, CURRENT
     UT_DATE date;
     UT_TIME time;
     SvcStation s;
-    ERRORCODE st = tc_SplitDateTime(&dt, &date, &time, nullptr, nullptr);
-    if (st == TC_SUCCESS) st = svcFind(t, code, true, TC_VALUE_MISSING, &s);
+    ERRORCODE st = svcRequest(t, code, &dt, &date, &time, true, TC_VALUE_MISSING, &s);
     if (st != TC_SUCCESS) return st;
     st = svcCurrent(
         t, s,
@@ -284,8 +287,7 @@ ERRORCODE tc_GetCurrentsByPortCode(BPTABLE* t, SINT code, UT_DATETIME dt, SINT h
     UT_DATE date;
     UT_TIME time;
     SvcStation s;
-    ERRORCODE st = tc_SplitDateTime(&dt, &date, &time, nullptr, nullptr);
-    if (st == TC_SUCCESS) st = svcFind(t, code, true, TC_VALUE_MISSING, &s);
+    ERRORCODE st = svcRequest(t, code, &dt, &date, &time, true, TC_VALUE_MISSING, &s);
     if (st != TC_SUCCESS) return st;
     step &= 0xFFFF;
     st = svcCurrent(
@@ -301,8 +303,7 @@ ERRORCODE tc_GetCurrentsByPortCode(BPTABLE* t, SINT code, UT_DATETIME dt, SINT h
 ERRORCODE tc_DailyCurrentsByPortCode(BPTABLE* t, SINT code, UT_DATE date, DAILY_CURRENTS* out) {
     for (CURRENT& e : out->Curr) e.Type = NOCURR;
     SvcStation s;
-    ERRORCODE st = tc_SplitDateTime(nullptr, &date, nullptr, nullptr, nullptr);
-    if (st == TC_SUCCESS) st = svcFind(t, code, true, TC_NO_CURRENT_DATA, &s);
+    ERRORCODE st = svcRequest(t, code, nullptr, &date, nullptr, true, TC_NO_CURRENT_DATA, &s);
     if (st != TC_SUCCESS) return st;
     st = svcCurrent(
         t, s,

@@ -43,10 +43,7 @@ PortSpec sService() {
     s.languages = sLanguages({"Tide", "Current"});
     s.modes = sModes();
     s.itemToTable = {{13, kTideItem}, {14, kCurrentItem}};
-    Bytes common;
-    for (U32 v : {2000u, 51u, 133u})
-        for (int k = 0; k < 4; k++) common.push_back((U8)(v >> (8 * k)));
-    s.common = {{0, common}};
+    s.common = commonData();
     s.dataTables = {
         {13,
          {dataRecord(0x80, baSimple(60, BaConstants())),

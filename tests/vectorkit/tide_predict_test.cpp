@@ -123,14 +123,21 @@ TEST(TidePredictTool, MoonPhases) {
     }
 }
 
-TEST(TidePredictTool, HarmonicStationsOfAGeneratedCard) {
-    tessix_test::TempDir dir;
+// The card of the port database generator, in dir.
+std::string generatedCard(tessix_test::TempDir& dir) {
     const std::string card = dir.file("ports.bin");
     std::string out;
-    ASSERT_EQ(tessix_test::runProgram({"/usr/bin/python3", std::string(TESSIX_SOURCE_DIR) + "/tools/vkit_gen",
+    EXPECT_EQ(tessix_test::runProgram({"/usr/bin/python3", std::string(TESSIX_SOURCE_DIR) + "/tools/vkit_gen",
                                        "--ports", card},
                                       "", &out),
               0);
+    return card;
+}
+
+TEST(TidePredictTool, HarmonicStationsOfAGeneratedCard) {
+    tessix_test::TempDir dir;
+    const std::string card = generatedCard(dir);
+    std::string out;
     // Tide item 6, records at 12 + 6 (n - 1); current item 10.
     ASSERT_EQ(predict({card, "harmonic", "--item", "6", "--offset", "18", "--date", "150612", "--time", "0", "--hours",
                        "25", "--step", "5"},
@@ -176,12 +183,8 @@ TEST(TidePredictTool, HarmonicStationsOfAGeneratedCard) {
 // 17 (a secondary of it) and 18 (a stream table on it).
 TEST(TidePredictTool, StationsOfAnyMethod) {
     tessix_test::TempDir dir;
-    const std::string card = dir.file("ports.bin");
+    const std::string card = generatedCard(dir);
     std::string out;
-    ASSERT_EQ(tessix_test::runProgram({"/usr/bin/python3", std::string(TESSIX_SOURCE_DIR) + "/tools/vkit_gen",
-                                       "--ports", card},
-                                      "", &out),
-              0);
     const struct {
         std::vector<std::string> station;
         bool tides, currents;
