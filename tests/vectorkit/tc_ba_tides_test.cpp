@@ -21,8 +21,11 @@ BaConstants lowMean() {
 }
 
 // Record 1 a standard port (UTC+1), 2 a secondary of it with no differences at all, 3 the same
-// interpolating its time differences, 4 one an hour later.
+// interpolating its time differences, 4 one an hour later, 5 a standard port without tide and 6 a
+// secondary of it.
 PortSpec sPorts() {
+    BaConstants flat;
+    flat.m2 = flat.s2 = flat.k1 = flat.o1 = 0;
     const std::vector<U32> zeros8 = {bitsOf(0), bitsOf(0), bitsOf(360), bitsOf(0),
                                      bitsOf(180), bitsOf(0), bitsOf(540), bitsOf(0)};
     const std::vector<U32> later = {bitsOf(0), bitsOf(60), bitsOf(360), bitsOf(60),
@@ -31,7 +34,9 @@ PortSpec sPorts() {
     return stationSpec({dataRecord(0x80, baSimple(60, lowMean())),
                         dataRecord(0x20, baSecondary(zeros8, zeros4), 13, dataRecordOffset(1)),
                         dataRecord(0x28, baSecondary(zeros8, zeros4), 13, dataRecordOffset(1)),
-                        dataRecord(0x20, baSecondary(later, zeros4), 13, dataRecordOffset(1))},
+                        dataRecord(0x20, baSecondary(later, zeros4), 13, dataRecordOffset(1)),
+                        dataRecord(0x80, baSimple(60, flat)),
+                        dataRecord(0x20, baSecondary(later, zeros4), 13, dataRecordOffset(5))},
                        {});
 }
 
@@ -199,6 +204,29 @@ TEST_F(BaTides, SecondaryAnHourLater) {
         EXPECT_TRUE(secs >= 0 && secs < 86400);
         EXPECT_NEAR(e.Intensity, day[(size_t)(secs / 60)], 0.003);
     }
+}
+
+// Without tide there is no high or low water: the day's list is empty, and a secondary port has
+// no events to hang its heights on.
+TEST_F(BaTides, NoTide) {
+    BA_TIDE_STATION s;
+    prepared(5, &s);
+    DAILY_TIDES day;
+    ASSERT_EQ(tc_BADailyTides(&s, 1, kDate, &day), TC_SUCCESS);
+    for (const TIDE& e : day.Tide) EXPECT_EQ(e.Type, NOTIDE);
+    SINT count = -1;
+    UT_TIME_T hw[3];
+    EXPECT_EQ(tc_GetHWTides(&s, kDate, &count, &hw[0], &hw[1], &hw[2]), TC_VALUE_MISSING);
+    EXPECT_EQ(count, 0);
+    TIDE e;
+    ASSERT_EQ(tc_BATide(&s, 1, kDate, 120000, &e), TC_SUCCESS);
+    EXPECT_NEAR(e.Intensity, 2.5, 1e-9);
+    prepared(6, &s);
+    EXPECT_EQ(tc_BATide(&s, 0, kDate, 120000, &e), TC_VALUE_MISSING);
+    std::vector<TIDE> series(100);
+    EXPECT_EQ(tc_BATides(&s, 0, kDate, 0, 25, 5, series.data()), TC_VALUE_MISSING);
+    ASSERT_EQ(tc_BADailyTides(&s, 0, kDate, &day), TC_SUCCESS);
+    for (const TIDE& t : day.Tide) EXPECT_EQ(t.Type, NOTIDE);
 }
 
 BA_TIDE_STATION table(double t1, double t2, double d1, double d2) {
