@@ -9,15 +9,6 @@
 
 namespace {
 
-// Reads bytes from..from+max of a data record into the buffer; the record must give `need` of
-// them. A record longer than max is read in part (the list-full answer is no failure here).
-ERRORCODE eReadRecord(BPTABLE* t, SINT item, UINT32 offset, SINT from, SINT max, SINT need, UC_BUFFER* out) {
-    SINT pos = from;
-    const ERRORCODE s = bp_GetPortServiceDataOffset(t, item, offset, &pos, out, max);
-    if (s != BP_SUCCESS && s != BP_LIST_FULL) return s;
-    return out->Count >= need ? TC_SUCCESS : TC_BAD_STATION;
-}
-
 // The truncated value of v when it is finite and fits lo..hi.
 bool bTruncated(DOUBLE v, S64 lo, S64 hi, S64* out) {
     if (!std::isfinite(v) || v <= (DOUBLE)lo - 1.0 || v >= (DOUBLE)hi + 1.0) return false;
@@ -74,6 +65,14 @@ SLONG zoneShift(const BPTABLE* t, SLONG zone) {
 
 }  // namespace
 
+ERRORCODE tc_ReadStationRecord(BPTABLE* t, SINT item, UINT32 offset, SINT from, SINT max, SINT need,
+                               UC_BUFFER* out) {
+    SINT pos = from;
+    const ERRORCODE s = bp_GetPortServiceDataOffset(t, item, offset, &pos, out, max);
+    if (s != BP_SUCCESS && s != BP_LIST_FULL) return s;
+    return out->Count >= need ? TC_SUCCESS : TC_BAD_STATION;
+}
+
 BOOL IsNaN(UCHAR** pos, DOUBLE* out) {
     *out = ch_ReadFloatCache(pos);
     return IsNaF(out);
@@ -129,7 +128,7 @@ ERRORCODE tc_NOAATideDataLoad(NOAA_TIDE_GLOBALS* g, SINT item, UINT32 offset, UI
     g->Primary.Count = 0;
     ERRORCODE s;
     if (refOffset != 0) {
-        s = eReadRecord(t, item, offset, 0, TC_TIDE_SECONDARY_RECORD, TC_TIDE_SECONDARY_RECORD, &b);
+        s = tc_ReadStationRecord(t, item, offset, 0, TC_TIDE_SECONDARY_RECORD, TC_TIDE_SECONDARY_RECORD, &b);
         if (s != TC_SUCCESS) return s;
         g->StationZoneOffset = meridianAt(b) * 60;
         g->Secondary.ZoneOffset = g->StationZoneOffset;
@@ -172,7 +171,7 @@ ERRORCODE tc_NOAATideDataLoad(NOAA_TIDE_GLOBALS* g, SINT item, UINT32 offset, UI
     h.num_cst = n;
     if (n > (SINT)MAX_STATION_COMPONENTS) return TC_BAD_STATION;
     const SINT length = TC_TIDE_RECORD + 8 * n;
-    s = eReadRecord(t, item, offset, 0, length, length, &b);
+    s = tc_ReadStationRecord(t, item, offset, 0, length, length, &b);
     if (s != TC_SUCCESS) return s;
     g->RefZoneOffset = meridianAt(b) * 60;
     g->Primary.ZoneOffset = g->RefZoneOffset;
@@ -199,7 +198,7 @@ ERRORCODE tc_NOAATideDataLoad(NOAA_TIDE_GLOBALS* g, SINT item, UINT32 offset, UI
 ERRORCODE tc_SecondaryCurrentDataLoad(NOAA_CURRENT_GLOBALS* g, SINT item, UINT32 offset, UC_BUFFER* b) {
     BPTABLE* t = g->BPTable;
     const ERRORCODE s =
-        eReadRecord(t, item, offset, 0, TC_CURRENT_SECONDARY_LONG, TC_CURRENT_SECONDARY_RECORD, b);
+        tc_ReadStationRecord(t, item, offset, 0, TC_CURRENT_SECONDARY_LONG, TC_CURRENT_SECONDARY_RECORD, b);
     if (s != TC_SUCCESS) return s;
     g->StationZoneOffset = meridianAt(*b) * 60;
     g->Secondary.ZoneOffset = g->StationZoneOffset;
@@ -270,7 +269,7 @@ ERRORCODE tc_NOAACurrentDataLoad(NOAA_CURRENT_GLOBALS* g, SINT item, UINT32 offs
     h.num_cst = n;
     if (n > (SINT)MAX_STATION_COMPONENTS) return TC_BAD_STATION;
     const SINT first = TC_CURRENT_RECORD + 8 * n;
-    s = eReadRecord(t, item, offset, 0, first, first, &b);
+    s = tc_ReadStationRecord(t, item, offset, 0, first, first, &b);
     if (s != TC_SUCCESS) return s;
 
     g->RefZoneOffset = meridianAt(b) * 60;
@@ -294,7 +293,7 @@ ERRORCODE tc_NOAACurrentDataLoad(NOAA_CURRENT_GLOBALS* g, SINT item, UINT32 offs
     if (!bComponents(&p, n, factor, h.MHC.HarmonicComponentA, &g->AxisA.Harmonics.Count)) return TC_BAD_STATION;
     if (!rotary) return current_station_in_domain(&g->AxisA) ? TC_SUCCESS : TC_BAD_STATION;
 
-    s = eReadRecord(t, item, offset, first, 4 + 8 * n, 4 + 8 * n, &b);
+    s = tc_ReadStationRecord(t, item, offset, first, 4 + 8 * n, 4 + 8 * n, &b);
     if (s != TC_SUCCESS) return s;
     p = b.Buff;
     if (!bFloat(&p, &datum) || !bTruncated(datum * factor, -32768, 32767, &whole)) return TC_BAD_STATION;

@@ -79,6 +79,10 @@ ERRORCODE tc_NOAACurrentDataLoad(NOAA_CURRENT_GLOBALS* g, SINT item, UINT32 offs
                                  UINT32 refOffset, SINT size, SINT* typeWord);
 // A current secondary record (28 or 64 bytes).
 ERRORCODE tc_SecondaryCurrentDataLoad(NOAA_CURRENT_GLOBALS* g, SINT item, UINT32 offset, UC_BUFFER* buffer);
+// Reads bytes from..from+max of a data record into the buffer; the record must give `need` of
+// them. A record longer than max is read in part (the list-full answer is no failure here).
+ERRORCODE tc_ReadStationRecord(BPTABLE* t, SINT item, UINT32 offset, SINT from, SINT max, SINT need,
+                               UC_BUFFER* out);
 // first_year, num_epochs and max_cst from the first 12 bytes of common data 0.
 ERRORCODE tc_GetGlobalCommonConstituents(BPTABLE* table);
 

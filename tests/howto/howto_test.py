@@ -917,6 +917,17 @@ def case_tide_predict(co, blocks):
     expect(out.strip() == "951782400", out)
 
 
+def case_tide_service(co, blocks):
+    (block,) = blocks
+    tide, stream = block.split("\n")
+    co.shell("python3 tools/vkit_gen --ports ports.bin")
+    out = co.shell(tide)
+    expect("tide: status 0x80000000" in out and "daily tides: status 0x80000000" in out, out)
+    expect(out.count("HIGH_TIDE") >= 1 and "current: status 0x10010012" in out, out)
+    out = co.shell(stream)
+    expect("daily currents: status 0x80000000" in out and "MAX_FLOOD" in out, out)
+
+
 def case_tide_secondary(co, blocks):
     (block,) = blocks
     station, extremes, ring = block.split("\n")
@@ -1033,6 +1044,8 @@ CASES = {
     "tide_secondary": ([("Secondary, rotary and BA stations", "mkdir -p var/tide")], case_tide_secondary),
     "tide_predict": ([("Tide predictions from a card", "python3 tools/vkit_gen --ports")], case_tide_predict),
     "image_tiles": ([("Image toolkit", "build/release/tools/image_tool tpg-write")], case_image_tiles),
+    "tide_service": ([("Tide predictions from a card", "build/release/tools/tide_predict ports.bin --port 16")],
+                     case_tide_service),
     "almanac": ([("Navigation data boxes and the almanac", "Sunrise Today:")], case_almanac),
     "livemap_render": ([("Live depth map", "mkdir -p var/livemap")], case_livemap_render),
     "engine_base_map": ([("The engine base map", "mkdir -p var/root/usr/tessix/Vossart"),

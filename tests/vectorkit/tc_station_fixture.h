@@ -89,6 +89,14 @@ inline Bytes currentSecondary(S16 meridian, const std::vector<U32>& six, const U
     return r.b;
 }
 
+// Common data 0: the tide data's first year, number of epochs and constituents.
+inline std::vector<std::pair<U16, Bytes>> commonData() {
+    Bytes common;
+    for (U32 v : {2000u, 51u, 133u})
+        for (int k = 0; k < 4; k++) common.push_back((U8)(v >> (8 * k)));
+    return {{0, common}};
+}
+
 // A database whose tide and current tables hold the records given, one site listing both items.
 inline PortSpec stationSpec(const std::vector<PortDataRecord>& tides, const std::vector<PortDataRecord>& currents) {
     PortSpec s;
@@ -100,10 +108,7 @@ inline PortSpec stationSpec(const std::vector<PortDataRecord>& tides, const std:
     s.languages = sLanguages({"Tide", "Current"});
     s.modes = sModes();
     s.itemToTable = {{13, kTideItem}, {14, kCurrentItem}};
-    Bytes common;
-    for (U32 v : {2000u, 51u, 133u})
-        for (int k = 0; k < 4; k++) common.push_back((U8)(v >> (8 * k)));
-    s.common = {{0, common}};
+    s.common = commonData();
     s.dataTables = {{13, tides}, {14, currents}};
     return s;
 }

@@ -1,6 +1,7 @@
 // Loading harmonic tide and current stations from a port database's service data.
 
 #include "tc_station_fixture.h"
+#include "vectorkit/tc_ba_station.h"
 
 #include "chartsource/ch_read.h"
 #include "fixtures/run_program.h"
@@ -336,6 +337,38 @@ TEST_F(StationTest, TheGeneratorsStationsLoad) {
     EXPECT_EQ(tg.Primary.Components[0].amplitude, 914);  // 3 feet
     NOAA_CURRENT_GLOBALS cg;
     for (int n = 1; n <= 7; n++) EXPECT_EQ(loadOne(currentItem, n, false, &cg), TC_SUCCESS) << n;
+    // The BA records: tide records 6 to 12 and the stream table, current record 8.
+    for (int n = 6; n <= 12; n++) {
+        BA_TIDE_STATION ba = BA_TIDE_STATION();
+        ba.BPTable = &t;
+        EXPECT_EQ(call([&] {
+                      SINT word = 0, length = 0, refTable = 0;
+                      UINT32 refOffset = 0;
+                      ERRORCODE s = bp_GetPortServiceDataInfo(&t, tideItem, dataRecordOffset(n), &word, &length,
+                                                              &refTable, &refOffset);
+                      if (s != BP_SUCCESS) return s;
+                      s = tc_BATideDataLoad(&ba, tideItem, dataRecordOffset(n), refOffset, length, &word);
+                      BA_TIDE_PARAMS p;
+                      return s != TC_SUCCESS ? s : tc_GetTideParamByDate(&ba, 150612, 0, &p);
+                  }),
+                  TC_SUCCESS)
+            << n;
+        if (n == 7) EXPECT_EQ(ba.Flags, (1u << 2) | (1u << 13));
+        if (n == 8) EXPECT_NEAR(ba.MHWS, 5.9, 1e-5);
+    }
+    BA_TIDE_STATION ba = BA_TIDE_STATION();
+    BA_CURRENT_STATION stream = BA_CURRENT_STATION();
+    ba.BPTable = stream.BPTable = &t;
+    EXPECT_EQ(call([&] {
+                  SINT word = 0, length = 0, refTable = 0;
+                  UINT32 refOffset = 0;
+                  ERRORCODE s = bp_GetPortServiceDataInfo(&t, currentItem, dataRecordOffset(8), &word, &length,
+                                                          &refTable, &refOffset);
+                  return s != BP_SUCCESS ? s
+                                         : tc_BACurrentDataLoad(&ba, &stream, currentItem, dataRecordOffset(8),
+                                                                refTable, refOffset, length, &word);
+              }),
+              TC_SUCCESS);
     EXPECT_TRUE(IsNaF(&cg.SlackTimeDiff2));
     ASSERT_EQ(loadOne(currentItem, 6, false, &cg), TC_SUCCESS);
     EXPECT_EQ(cg.Secondary.Reference, &cg.Rotary);

@@ -123,14 +123,21 @@ TEST(TidePredictTool, MoonPhases) {
     }
 }
 
-TEST(TidePredictTool, HarmonicStationsOfAGeneratedCard) {
-    tessix_test::TempDir dir;
+// The card of the port database generator, in dir.
+std::string generatedCard(tessix_test::TempDir& dir) {
     const std::string card = dir.file("ports.bin");
     std::string out;
-    ASSERT_EQ(tessix_test::runProgram({"/usr/bin/python3", std::string(TESSIX_SOURCE_DIR) + "/tools/vkit_gen",
+    EXPECT_EQ(tessix_test::runProgram({"/usr/bin/python3", std::string(TESSIX_SOURCE_DIR) + "/tools/vkit_gen",
                                        "--ports", card},
                                       "", &out),
               0);
+    return card;
+}
+
+TEST(TidePredictTool, HarmonicStationsOfAGeneratedCard) {
+    tessix_test::TempDir dir;
+    const std::string card = generatedCard(dir);
+    std::string out;
     // Tide item 6, records at 12 + 6 (n - 1); current item 10.
     ASSERT_EQ(predict({card, "harmonic", "--item", "6", "--offset", "18", "--date", "150612", "--time", "0", "--hours",
                        "25", "--step", "5"},
@@ -170,6 +177,38 @@ TEST(TidePredictTool, HarmonicStationsOfAGeneratedCard) {
               1);
     EXPECT_EQ(out, "status 0x10021\n");
     EXPECT_EQ(predict({card, "harmonic", "--item", "6"}, &out), 2);
+}
+
+// What the navigation data screens show of the generated BA stations: sites 16 (a standard port),
+// 17 (a secondary of it) and 18 (a stream table on it).
+TEST(TidePredictTool, StationsOfAnyMethod) {
+    tessix_test::TempDir dir;
+    const std::string card = generatedCard(dir);
+    std::string out;
+    const struct {
+        std::vector<std::string> station;
+        bool tides, currents;
+    } cases[] = {
+        {{"--port", "16"}, true, false},
+        {{"--port", "17"}, true, false},
+        {{"--name", "Dover Strait Stream"}, false, true},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {card};
+        args.insert(args.end(), c.station.begin(), c.station.end());
+        for (const char* a : {"--date", "150612", "--time", "120000", "--local-offset", "3600", "--variation", "5"})
+            args.push_back(a);
+        ASSERT_EQ(predict(args, &out), 0) << c.station[1];
+        const auto l = lines(out);
+        const size_t tideLines = c.tides ? 1 + 1 + 1 + 100 + 1 + 5 : 3;
+        const size_t currentLines = c.currents ? 1 + 1 + 1 + 100 + 1 + 11 : 3;
+        ASSERT_EQ(l.size(), tideLines + currentLines) << out;
+        EXPECT_EQ(l[0], c.tides ? "tide: status 0x80000000" : "tide: status 0x10010012");
+        if (c.tides) EXPECT_EQ(l[3 + 99].substr(l[3 + 99].find(' ') + 1, 7), "364500 ");
+        if (c.currents) EXPECT_EQ(l[3], "current: status 0x80000000");
+    }
+    EXPECT_EQ(predict({card, "--port", "1", "--date", "150612"}, &out), 1);  // no tide or current data
+    EXPECT_EQ(predict({card, "--port", "16"}, &out), 2);
 }
 
 }  // namespace

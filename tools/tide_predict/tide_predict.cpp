@@ -8,6 +8,8 @@
 //     tide_predict phases --date DDMMYY --time HHMMSS [--offset O] [--count N] [--previous]
 //     tide_predict FILE harmonic --item I --offset O [--ref R] --date DDMMYY --time HHMMSS
 //                  [--hours H --step S | --daily] [--current] [--local L]
+//     tide_predict FILE --port CODE | --name NAME --date DDMMYY [--time HHMMSS] [--local-offset L]
+//                  [--variation V]
 //
 // `date` converts seconds since 1970 (UTC) to the local date and time at offset O seconds, or back.
 // `sun` and `moon` print the kit's status and the local times of the rise and set on the local date
@@ -21,6 +23,12 @@
 // the local time offset in seconds (local time minus UTC, default 0). Each line: type, time (a
 // signed HHMMSS from the start of the date), then the height in metres or the direction in degrees
 // and the speed in knots.
+//
+// `--port` and `--name` ask the tide service what the navigation data screens show of a station of
+// any method: the tide and the current at the date and time, their 25-hour series every 15 minutes
+// from it, and the day's high and low waters and slacks and maximum currents. Each part begins with
+// a heading line and its status; a part the station has no data for shows the status alone. V is
+// the magnetic variation in degrees.
 //
 // Exit status 0; 1 when the kit answered a status other than success (printed as "status 0x..."; for
 // `sun` and `moon` only a bad place or date, their no-event statuses being answers), or a read of
@@ -40,6 +48,7 @@
 #include "runtime/l_task.h"
 #include "runtime/lsvc_objects.h"
 #include "vectorkit/tc_noaa.h"
+#include "vectorkit/tc_service.h"
 #include "vectorkit/tc_sun_moon.h"
 
 namespace {
@@ -146,8 +155,52 @@ void vPredict(void*) {
     r.status = s;
 }
 
+// What the navigation data screens show of one station.
+struct Screens {
+    SINT code = 0;
+    std::string name;
+    double variation = 0;
+    ERRORCODE status[6] = {};
+    TIDE tide;
+    CURRENT current;
+    TIDE tides[100];
+    CURRENT currents[100];
+    DAILY_TIDES dayTides;
+    DAILY_CURRENTS dayCurrents;
+};
+
+Screens s_screens;
+bool s_service = false;
+
+void vService(void*) {
+    Request& r = s_r;
+    Screens& v = s_screens;
+    BPTABLE* t = &r.table;
+    bp_ResetBPTable(t);
+    bp_SetPortPagesStatus(t, 3, 0);
+    ERRORCODE s = bp_ReadBPTableAddr(t, r.slot);
+    for (ERRORCODE& e : v.status) e = s;
+    if (s != BP_SUCCESS) return;
+    t->HarmonicInfoTable.LocalTimeOffset = r.local;
+    tc_SetMagneticVariation(t, v.variation);
+    const UT_DATETIME dt = {r.date, r.time};
+    const char* name = v.name.c_str();
+    const bool byName = !v.name.empty();
+    v.status[0] = byName ? tc_GetTideByPortName(t, name, dt, &v.tide) : tc_GetTideByPortCode(t, v.code, dt, &v.tide);
+    v.status[1] = byName ? tc_GetTidesByPortName(t, name, dt, 25, 5, v.tides, 100)
+                         : tc_GetTidesByPortCode(t, v.code, dt, 25, 5, v.tides, 100);
+    v.status[2] = byName ? tc_DailyTidesByPortName(t, name, r.date, &v.dayTides)
+                         : tc_DailyTidesByPortCode(t, v.code, r.date, &v.dayTides);
+    v.status[3] = byName ? tc_GetCurrentByPortName(t, name, dt, &v.current)
+                         : tc_GetCurrentByPortCode(t, v.code, dt, &v.current);
+    v.status[4] = byName ? tc_GetCurrentsByPortName(t, name, dt, 25, 5, v.currents, 100)
+                         : tc_GetCurrentsByPortCode(t, v.code, dt, 25, 5, v.currents, 100);
+    v.status[5] = byName ? tc_DailyCurrentsByPortName(t, name, r.date, &v.dayCurrents)
+                         : tc_DailyCurrentsByPortCode(t, v.code, r.date, &v.dayCurrents);
+}
+
 void vChartTask() {
-    s_r.read = U_CHART_CACHE_bRunWithRecovery(vPredict, nullptr) != FALSE;
+    s_r.read = U_CHART_CACHE_bRunWithRecovery(s_service ? vService : vPredict, nullptr) != FALSE;
     std::lock_guard<std::mutex> lock(s_m);
     s_done = true;
     s_cv.notify_all();
@@ -160,7 +213,9 @@ int usage() {
             "       tide_predict sun|moon --lat LAT --lon LON --date DDMMYY [--offset O]\n"
             "       tide_predict phases --date DDMMYY --time HHMMSS [--offset O] [--count N] [--previous]\n"
             "       tide_predict FILE harmonic --item I --offset O [--ref R] --date DDMMYY --time HHMMSS\n"
-            "                    [--hours H --step S | --daily] [--current] [--local L]\n");
+            "                    [--hours H --step S | --daily] [--current] [--local L]\n"
+            "       tide_predict FILE --port CODE | --name NAME --date DDMMYY [--time HHMMSS]\n"
+            "                    [--local-offset L] [--variation V]\n");
     return 2;
 }
 
@@ -288,6 +343,81 @@ int phasesCommand(int argc, char** argv) {
     return 0;
 }
 
+// Opens the card and runs the request on the chart task: false when the file does not open.
+bool bRun(const char* file) {
+    opt_nolog = TRUE;
+    TaskParams[CHARTTASK - 1].TParamStartFunction = vChartTask;
+    LSVC_vInitObjects();
+    U_CHART_CACHE_vInit();
+    s_r.slot = (S32)U_CHART_CACHE_u32OpenChartFile(DEVICE_EMMC, file, CHART_FILETYPE_ZV1);
+    if (s_r.slot < 0) {
+        fprintf(stderr, "tide_predict: %s does not open\n", file);
+        return false;
+    }
+    if (L_TASK_Start(CHARTTASK) != 0) return false;
+    std::unique_lock<std::mutex> lock(s_m);
+    s_cv.wait(lock, [] { return s_done; });
+    return true;
+}
+
+void printCurrent(const CURRENT& e) {
+    printf("%s %d %.1f %.3f\n", currentName(e.Type), e.Time, e.Direction, e.Intensity);
+}
+
+int serviceCommand(int argc, char** argv) {
+    Request& r = s_r;
+    Screens& v = s_screens;
+    bool haveStation = false, haveDate = false;
+    for (int i = 2; i < argc; i++) {
+        const std::string a = argv[i];
+        const char* val = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (!val) return usage();
+        if (a == "--port" && TOOL_bInteger(val, 1, 2147483647L, &v.code))
+            haveStation = true;
+        else if (a == "--name" && *val)
+            v.name = val, haveStation = true;
+        else if (a == "--date" && TOOL_bNumber(val, 0, 999999, &r.date))
+            haveDate = true;
+        else if (a == "--time" && TOOL_bNumber(val, 0, 99999999, &r.time))
+            ;
+        else if (a == "--local-offset" && TOOL_bInteger(val, -86400, 86400, &r.local))
+            ;
+        else if (a == "--variation" && TOOL_bReal(val, &v.variation))
+            ;
+        else
+            return usage();
+        i++;
+    }
+    if (!haveStation || !haveDate) return usage();
+    s_service = true;
+    if (!bRun(argv[1])) return 2;
+    if (!r.read) {
+        printf("read failed\n");
+        return 1;
+    }
+    const char* headings[] = {"tide", "tides", "daily tides", "current", "currents", "daily currents"};
+    bool any = false;
+    for (int k = 0; k < 6; k++) {
+        const ERRORCODE s = v.status[k];
+        printf("%s: status 0x%X\n", headings[k], s);
+        // BA streams also answer tables whose spring rates are all equal or make no proper cycle.
+        const bool values = s == TC_SUCCESS || ((k >= 3) && (s == TC_EQUAL_SPRINGS || s == TC_BAD_CYCLE));
+        if (!values) continue;
+        any = true;
+        if (k == 0) printf("%s %d %.3f\n", tideName(v.tide.Type), v.tide.Time, v.tide.Intensity);
+        if (k == 1)
+            for (const TIDE& e : v.tides) printf("%s %d %.3f\n", tideName(e.Type), e.Time, e.Intensity);
+        if (k == 2)
+            for (const TIDE& e : v.dayTides.Tide) printf("%s %d %.3f\n", tideName(e.Type), e.Time, e.Intensity);
+        if (k == 3) printCurrent(v.current);
+        if (k == 4)
+            for (const CURRENT& e : v.currents) printCurrent(e);
+        if (k == 5)
+            for (const CURRENT& e : v.dayCurrents.Curr) printCurrent(e);
+    }
+    return any ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -295,6 +425,7 @@ int main(int argc, char** argv) {
     if (argc >= 2 && std::string(argv[1]) == "sun") return riseSetCommand(argc, argv, true);
     if (argc >= 2 && std::string(argv[1]) == "moon") return riseSetCommand(argc, argv, false);
     if (argc >= 2 && std::string(argv[1]) == "phases") return phasesCommand(argc, argv);
+    if (argc >= 3 && (std::string(argv[2]) == "--port" || std::string(argv[2]) == "--name")) return serviceCommand(argc, argv);
     if (argc < 3 || std::string(argv[2]) != "harmonic") return usage();
     Request& r = s_r;
     bool haveItem = false, haveOffset = false, haveDate = false;
@@ -326,20 +457,7 @@ int main(int argc, char** argv) {
         }
     }
     if (!haveItem || !haveOffset || !haveDate || (r.daily && r.step) || (!r.hours != !r.step)) return usage();
-    opt_nolog = TRUE;
-    TaskParams[CHARTTASK - 1].TParamStartFunction = vChartTask;
-    LSVC_vInitObjects();
-    U_CHART_CACHE_vInit();
-    r.slot = (S32)U_CHART_CACHE_u32OpenChartFile(DEVICE_EMMC, argv[1], CHART_FILETYPE_ZV1);
-    if (r.slot < 0) {
-        fprintf(stderr, "tide_predict: %s does not open\n", argv[1]);
-        return 2;
-    }
-    if (L_TASK_Start(CHARTTASK) != 0) return 2;
-    {
-        std::unique_lock<std::mutex> lock(s_m);
-        s_cv.wait(lock, [] { return s_done; });
-    }
+    if (!bRun(argv[1])) return 2;
     if (!r.read) {
         printf("read failed\n");
         return 1;
@@ -351,7 +469,6 @@ int main(int argc, char** argv) {
     if (!r.current)
         for (const TIDE& e : r.tides) printf("%s %d %.3f\n", tideName(e.Type), e.Time, e.Intensity);
     else
-        for (const CURRENT& e : r.currents)
-            printf("%s %d %.1f %.3f\n", currentName(e.Type), e.Time, e.Direction, e.Intensity);
+        for (const CURRENT& e : r.currents) printCurrent(e);
     return 0;
 }
