@@ -1,9 +1,9 @@
 #include "charttask/standin_tasks.h"
 
 #include "chartsource/t_chart_layer.h"
-#include "chartsource/t_chart_readb.h"
 #include "chartsource/u_chart_cache.h"
-#include "charttask/standin_chartimage.h"
+#include "charttask/t_chart_slots.h"
+#include "runtime/model.h"
 #include "charttask/t_chart.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
@@ -15,16 +15,13 @@
 
 namespace {
 
-// The chart display task's chart list and map directories.
-CHARTCONFIG2 s_asChartList[U_CHART_CACHE_FILES];
-MAPDIRECTORY2* s_apMapDirectory[U_CHART_CACHE_FILES];
-
+// The slot types published, then every chart file closed and loaded again.
 void vLoadVectorCharts() {
+    T_CHART_vEstablishChartTypesInSlots(FALSE);
     U_CHART_CACHE_vCloseAllChartFiles();
     T_CHART_vReclaimChartMemory();
-    const S32 n = T_CHART_READB_nInitCharts(s_asChartList, s_apMapDirectory);
-    const BOOLEAN photos = U_CHART_CACHE_bSetupPremiumCharts();
-    log_me("vector chart files: %d%s", (int)n, photos ? ", with photos" : "");
+    T_CHART_vSetupCharts((U32)nCurrentLanguage());
+    log_me("vector chart files: %d", (int)T_CHART_nNumCharts());
     for (U32 slot = 0; slot < 2; slot++) {
         void* name = nullptr;
         if (H_DATABASE_bFetchVoidPointer(slot ? FCC("CCH1") : FCC("CCHA"), &name) && name)
@@ -34,9 +31,9 @@ void vLoadVectorCharts() {
 
 }  // namespace
 
-// Of the chart display task only its vector chart bookkeeping and its chart source run: the card
-// scan at start and whenever a card comes or goes, the layer group keys, the custom layer menu of
-// detail level 4, and the engine chart opened at start and after a change of the chart selection.
+// Of the chart display task only its card slots and chart loading run: the slot types and the
+// chart load at start and whenever a card comes or goes, the chart source after a change of the
+// selection, the layer group keys and the custom layer menu of detail level 4.
 void T_CHART_vMain(void) {
     const SEMA waits[] = {SEMA_MBOX_CHART, 0};
     for (;;) {
@@ -49,14 +46,13 @@ void T_CHART_vMain(void) {
                 H_DATABASE_bRegisterForDataWithConditions(FCC("CSD0"), M_CHART, TRUE, FALSE, FALSE);
                 H_DATABASE_bRegisterForDataWithConditions(FCC("CSD1"), M_CHART, TRUE, FALSE, FALSE);
                 H_DATABASE_bRegisterForDataWithConditions(FCC("SCDL"), M_CHART, TRUE, FALSE, FALSE);
-                vLoadVectorCharts();
                 // A map data update writes the selection back unchanged to have the charts
                 // reloaded, so the key must exist: the chart-source menu creates it at "Auto".
                 U32 selection = 0;
                 if (!H_DATABASE_bFetchU32(FCC("SCSL"), &selection))
                     H_DATABASE_bUpdateEverythingU32(FCC("SCSL"), 0, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
                 H_DATABASE_bRegisterForDataWithConditions(FCC("SCSL"), M_CHART, TRUE, FALSE, TRUE);
-                T_CHART_vSetupChartSource();
+                vLoadVectorCharts();
             } else if (cmd == CMD_ID_RESET_POS) {
                 T_CHART_LAYER_vSetupDatabaseItems(TRUE);
             } else if (cmd == CMD_ID_NEW_DATA) {
@@ -64,7 +60,7 @@ void T_CHART_vMain(void) {
                 if (d->FourCharId == FCC("CSD0") || d->FourCharId == FCC("CSD1"))
                     vLoadVectorCharts();
                 else if (d->FourCharId == FCC("SCSL"))
-                    T_CHART_vSetupChartSource();
+                    T_CHART_vSetupCharts((U32)nCurrentLanguage());
                 else if (d->FourCharId == FCC("SCDL"))
                     T_CHART_LAYER_vSetupCustomChartLayerMenu(d->dbValue.u32Val == 4 ? TRUE : FALSE);
                 else
