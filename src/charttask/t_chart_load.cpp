@@ -118,16 +118,17 @@ void vLoadEntries(void* arg) {
     }
 }
 
-void vClearTables(void) {
+}  // namespace
+
+void T_CHART_vClearChartTables(void) {
     memset(s_pResourceContext, 0, sizeof s_pResourceContext);
     memset(g_pPortPagesTable, 0, sizeof g_pPortPagesTable);
     memset(g_pPortPagesTable2, 0, sizeof g_pPortPagesTable2);
     memset(s_nBestChartScale, 0, sizeof s_nBestChartScale);
     memset(s_bChartDeviceIsRemovable, 0, sizeof s_bChartDeviceIsRemovable);
     memset(s_eTressetFileType, 0, sizeof s_eTressetFileType);
+    memset(s_MapDirectory, 0, sizeof s_MapDirectory);
 }
-
-}  // namespace
 
 const char* T_CHART_pcChartLanguage(U32 nLanguage) {
     static const char* const kCodes[] = {"DA", "NL", "FI", "FR", "DE", "EL", "HU",
@@ -172,7 +173,7 @@ void T_CHART_vLoadCharts(U32 nLanguage) {
         const U32 failed = run.u32Entry;
         log_me("[%d]%s: chart read failed at entry %u, loading again", __LINE__, __func__, (unsigned)failed);
         U_CHART_CACHE_vCloseAllChartFiles();
-        vClearTables();
+        T_CHART_vClearChartTables();
         U_CHART_GENERIC_vChartCardClose();
         T_CHART_vResetLayerIndices();
         T_CHART_vReclaimChartMemory();

@@ -485,6 +485,26 @@ const T_CHART_LAYERS* T_CHART_psLayers(void) {
     return &s_Layers;
 }
 
+S32 T_CHART_s32SlotType(U32 u32Slot) {
+    return u32Slot < 2 ? s_eSlotType[u32Slot].load() : UNKNOWN;
+}
+
+void T_CHART_vSetSlotType(U32 u32Slot, S32 s32Type) {
+    if (u32Slot < 2) s_eSlotType[u32Slot] = s32Type;
+}
+
+U32 T_CHART_u32Tresset(void) {
+    return s_Tresset;
+}
+
+void T_CHART_vSetTresset(U32 u32Selection) {
+    s_Tresset = u32Selection;
+}
+
+void T_CHART_vSetLiveMapAlpha(U8 u8Alpha, BOOLEAN bRight) {
+    (bRight ? s_Layers.u8AlphaR : s_Layers.u8Alpha) = u8Alpha;
+}
+
 U32 T_CHART_u32SatelliteMapOption(BOOLEAN bRight) {
     return s_u32SatelliteMapOption[bRight ? 1 : 0];
 }

@@ -71,6 +71,15 @@ struct T_CHART_LAYERS {
     U8 u8Alpha, u8AlphaR;
 };
 const T_CHART_LAYERS* T_CHART_psLayers(void);
+// The slot types and the chart source selection the task follows ("CSL0", "CSL1", "SCSL").
+S32 T_CHART_s32SlotType(U32 u32Slot);
+void T_CHART_vSetSlotType(U32 u32Slot, S32 s32Type);
+U32 T_CHART_u32Tresset(void);
+void T_CHART_vSetTresset(U32 u32Selection);
+// The live-map overlay opacity of the main or right chart.
+void T_CHART_vSetLiveMapAlpha(U8 u8Alpha, BOOLEAN bRight);
+// Clears the per-chart-file tables (texts, port tables, best zooms).
+void T_CHART_vClearChartTables(void);
 U32 T_CHART_u32SatelliteMapOption(BOOLEAN bRight);
 S32 T_CHART_s32AutoSetting(void);
 S32 T_CHART_nNumCharts(void);

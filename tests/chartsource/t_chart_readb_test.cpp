@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "charttask/standin_tasks.h"
+#include "charttask/t_chart_task.h"
 #include "charttask/t_chart.h"
 #include "chartsource/u_chart_cache.h"
 #include "fixtures/test_runtime.h"
