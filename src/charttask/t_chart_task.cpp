@@ -219,7 +219,7 @@ void vIbmu(U32 value) {
 void vNewData(const MESSAGE_NEW_DATA* m, BOOLEAN bDetailed) {
     const FOURCHARID id = m->FourCharId;
     const U32 v = m->dbValue.u32Val;
-    const char c0 = (char)(id >> 24), c1 = (char)(id >> 16), c2 = (char)(id >> 8), c3 = (char)id;
+    const char c0 = (char)id, c1 = (char)(id >> 8), c2 = (char)(id >> 16), c3 = (char)(id >> 24);
     if (c0 == 'J' && c1 == 'L' && c2 >= '0' && c2 <= '3' && c3 >= '0' && c3 <= '9' && (c2 < '3' || c3 <= '1')) {
         T_CHART_LAYER_vProcessLayerChange(id, (BOOLEAN)(v & 0xFF));
         T_NAV_vRegisterChartDetailMenuItem();
@@ -559,6 +559,8 @@ void T_CHART_vMain(void) {
     log_me("[%d]%s: LWP ID %ld", __LINE__, __func__, (long)syscall(SYS_gettid));
     if (H_DATABASE_bUpdateEverythingU32(FCC("TCRT"), M_CHART, P_NORMAL, D_MAILBOX, nullptr, DB_NO_TIMEOUT))
         ERROR_FATAL("Somebody else registered the Chart Task Mailbox");
+    // The layer-group keys exist only once followed: followed first, so that the defaults reach them.
+    T_CHART_LAYER_vRegisterForDatabaseItems(M_CHART);
     T_CHART_vSetDefaultSettings(FALSE);
     for (const char* key : {"KZHD", "SAZM", "SCOR", "SLNG", "SCDL", "SCLG", "SCMB", "SCOE", "SCSS", "SCSD", "SUDP",
                             "SNCS", "SNCL", "INCN", "SUDS", "SCSN", "SCDC", "SCOC", "SCRC", "SCCL", "SCOL", "SCRL",
@@ -567,7 +569,6 @@ void T_CHART_vMain(void) {
         vSubscribe(key);
     vSubscribe("IPCG", TRUE, TRUE);
     for (const char* key : {"CALT", "CART", "CLMB", "CLMO", "CLRO", "SNSC"}) vSubscribe(key);
-    T_CHART_LAYER_vRegisterForDatabaseItems(M_CHART);
     s_bLinevex = U_EMMC_eGetEmmcState(0) == EMMC_STATE_LINEVEX;
     vSubscribe("SPAL");
     T_CHART_vLoadPalettes();

@@ -102,6 +102,13 @@ TEST_F(ChartTask, SettingsAreForwardedAndFollowed) {
     runSystem();
     set("SCCL", 0);
     EXPECT_EQ(s32TaskKey("SCOL"), 0);
+    // A layer group key switches its group in the layer mask.
+    U32 mask = 0;
+    H_DATABASE_bFetchU32(FCC("SLAY"), &mask);
+    set("JL05", (mask & 0x20) ? 0 : 1);
+    U32 after = 0;
+    H_DATABASE_bFetchU32(FCC("SLAY"), &after);
+    EXPECT_EQ(after ^ mask, 0x20u);
     const float depth = 12.5f;
     U32 word;
     memcpy(&word, &depth, sizeof word);
