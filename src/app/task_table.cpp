@@ -7,6 +7,7 @@
 #include "chartsource/t_chart_info.h"
 #include "chartsource/t_chart_select.h"
 #include "charttask/standin_tasks.h"
+#include "charttask/t_chart_task.h"
 #include "history/t_n_history_task.h"
 #include "lakechart/standin_tasks.h"
 #include "livemap/standin_tasks.h"

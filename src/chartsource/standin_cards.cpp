@@ -23,11 +23,3 @@ BOOLEAN T_CHART_bZVLLegacyCardAvailable(void) {
 void T_CHART_vSetZVLLegacyCardAvailable(BOOLEAN bPresent) {
     s_bLegacyCard = bPresent != FALSE;
 }
-
-BOOLEAN T_CHART_bZadavezorCardAvailable(void) {
-    return FALSE;
-}
-
-BOOLEAN T_CHART_bZadavezorInlandCardCardAvailable(void) {
-    return FALSE;
-}

@@ -10,7 +10,4 @@ BOOLEAN T_CHART_bZVLVectorCardAvailable(void);
 void T_CHART_vSetZVLVectorCardAvailable(BOOLEAN bPresent);
 BOOLEAN T_CHART_bZVLLegacyCardAvailable(void);
 void T_CHART_vSetZVLLegacyCardAvailable(BOOLEAN bPresent);
-// No Zadavezor card of either kind is found yet (the chart task that answers from the card scan,
-// T_CHART_READB_bIsChartCard, is not built).
-BOOLEAN T_CHART_bZadavezorCardAvailable(void);
-BOOLEAN T_CHART_bZadavezorInlandCardCardAvailable(void);
+#include "charttask/t_chart_slots.h"

@@ -1,7 +1,7 @@
 // The nearest-site search of the chart-info task (see the header).
 #include "chartsource/t_chart_info_sites.h"
 
-#include "charttask/standin_portpages.h"
+#include "charttask/t_chart_ports.h"
 #include "vectorkit/gp_portp.h"
 
 BOOLEAN T_CHART_INFO_bNearestSite(S32 s32Qualifier, POINT ptChart, POINT* pptSite) {
@@ -9,7 +9,7 @@ BOOLEAN T_CHART_INFO_bNearestSite(S32 s32Qualifier, POINT ptChart, POINT* pptSit
     nv_MeterToDegr(&ptChart, &from);
     bool kept = false;
     double best = 0;
-    for (int i = 0; i < T_CHART_PORT_PAGES_SLOTS; i++) {
+    for (int i = 0; i < (int)T_CHART_FILES; i++) {
         BPTABLE* t = g_pPortPagesTable[i];
         if (!t) continue;
         if (bp_SetSiteFilters(t, (SITE_QUALIFIER)s32Qualifier, ALL_SITES, nullptr) != BP_SUCCESS) continue;

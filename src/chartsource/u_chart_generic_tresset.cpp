@@ -445,7 +445,8 @@ void logRecords() {
 
 BOOLEAN U_CHART_GENERIC_pGetPrefix(const char* pFile, char pPrefix[3]) {
     pPrefix[0] = pPrefix[1] = pPrefix[2] = 0;
-    const int fd = open(pFile, O_RDONLY | O_CLOEXEC);
+    // A FIFO or device under the name would block the opening task for good.
+    const int fd = FS_nOpenRegularAt(AT_FDCWD, pFile);
     if (fd < 0) return FALSE;
     char setup[24];
     const ssize_t n = read(fd, setup, sizeof setup);

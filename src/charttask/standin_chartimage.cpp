@@ -28,13 +28,6 @@ struct Image {
 
 }  // namespace
 
-void T_CHART_vSetupChartSource(void) {
-    if (U_CHART_GENERIC_bIsChartCardValid_VossartChartData(0))
-        U_CHART_GENERIC_vChartCardOpenVossart(0, kWidth, kHeight, FALSE);
-    else
-        U_CHART_GENERIC_vSetChartSourceZadavezor();
-}
-
 void T_CHART_vDrawSourceChart(const NAV_VIEW_INFO* pNVI, BITMAP* pPage, BOOLEAN bRight) {
     static Image s_images[2];
     Image& im = s_images[bRight ? 1 : 0];

@@ -9,6 +9,3 @@
 // Draws the open source's chart into the pane of pPage that pNVI describes; nothing when no
 // source could render (the pane keeps what it has).
 void T_CHART_vDrawSourceChart(const NAV_VIEW_INFO* pNVI, BITMAP* pPage, BOOLEAN bRight);
-// The chart sources at the task's start and after a chart or card change: the engine opens when
-// an engine map is found, the vector chart kit otherwise.
-void T_CHART_vSetupChartSource(void);

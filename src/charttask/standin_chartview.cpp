@@ -89,8 +89,6 @@ void T_CHART_3D_vDrawPremium(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWin
 
 void T_CHART_vCallRegisterTressetMenuItem(void) {}
 
-void T_CHART_vReloadCharts(U32) {}
-
 namespace {
 std::atomic<BOOLEAN> s_abTransparency[2] = {{FALSE}, {FALSE}};
 }  // namespace

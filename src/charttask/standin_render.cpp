@@ -1,9 +1,5 @@
 #include "charttask/standin_render.h"
 
-BOOLEAN T_CHART_bAbortDetailedRender(void) {
-    return FALSE;
-}
-
 BOOLEAN T_CHART_bCheckpointDetailed(void) {
     return FALSE;
 }

@@ -51,9 +51,6 @@ const U32 kHighlightColors[8] = {0xEC0005, 0xF8B920, 0x08F300, 0x500097,
 const U32 kContourColors[3] = {0x000000, 0x7F7F7F, 0x00007D};
 const U32 kDepthPalettes[5] = {1, 2, 3, 4, 5};
 
-constexpr U32 CHART_SELECT_ZVL_QJ = 4;
-constexpr U32 CHART_SELECT_ZVL_LEGACY = 5;
-
 FOURCHARID fccPreset(const char* k3, U32 u32Preset) {
     return MAKE_FOURCHARID(k3[0], k3[1], k3[2], (char)('0' + u32Preset));
 }

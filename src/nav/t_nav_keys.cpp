@@ -10,7 +10,7 @@
 #include "base/u_nav.h"
 #include "base/u_wstring.h"
 #include "chartsource/u_chart_generic.h"
-#include "charttask/standin_rerender.h"
+#include "charttask/t_chart_task.h"
 #include "graphics/raster/gp_gl.h"
 #include "history/t_n_history_cursor.h"
 #include "lakechart/standin_lakelist.h"

@@ -58,3 +58,7 @@ U32 T_NAV_EDIT_u32GetWidthWaypointName(const FONT_DEF* pFont, const char* pcName
 U32 T_NAV_EDIT_u32GetWidthChineseWypt(const FONT_DEF* pFont, const char* pcCharacter);
 void T_NAV_EDIT_vRenderWyptRteTrkName(BITMAP* pBitmap, COLOR color, POINT* pPoint, const FONT_DEF* pFont,
                                       const char* pcName);
+// Byte-wise comparisons with A to Z taken as a to z: 1, -1 at the first difference, 0 when equal.
+// The counted form compares at most u32Length characters, but always the first.
+S32 T_NAV_EDIT_s32StrcmpIgnoreCase(const char* s1, const char* s2);
+S32 T_NAV_EDIT_s32StrncmpIgnoreCase(const char* s1, const char* s2, U32 u32Length);

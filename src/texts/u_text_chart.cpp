@@ -53,3 +53,21 @@ const char* const Layer_Hydrography[NUMBER_OF_LANGUAGES] =
     TEXT27("Hydrography", "\0H\0y\0d\0r\0o\0g\0r\0a\0p\0h\0y\0");
 const char* const Layer_Outdoor_POI[NUMBER_OF_LANGUAGES] =
     TEXT27("Outdoor POI", "\0O\0u\0t\0d\0o\0o\0r\0 \0P\0O\0I\0");
+const char* const Map_Source[NUMBER_OF_LANGUAGES] =
+    TEXT27("Map Source", "\0M\0a\0p\0 \0S\0o\0u\0r\0c\0e\0");
+const char* const Map_Source_Auto[NUMBER_OF_LANGUAGES] =
+    TEXT27("Auto", "\0A\0u\0t\0o\0");
+const char* const Map_Source_Linevex[NUMBER_OF_LANGUAGES] =
+    TEXT27("Linevex", "\0L\0i\0n\0e\0v\0e\0x\0");
+const char* const Map_Source_Ardentis[NUMBER_OF_LANGUAGES] =
+    TEXT27("Ardentis", "\0A\0r\0d\0e\0n\0t\0i\0s\0");
+const char* const Map_Source_Vorlane_QJ[NUMBER_OF_LANGUAGES] =
+    TEXT27("Vorlane QJ", "\0V\0o\0r\0l\0a\0n\0e\0 \0Q\0J\0");
+const char* const Map_Source_Vorlane_Legacy[NUMBER_OF_LANGUAGES] =
+    TEXT27("Vorlane Legacy", "\0V\0o\0r\0l\0a\0n\0e\0 \0L\0e\0g\0a\0c\0y\0");
+const char* const Map_Source_Zadavezor[NUMBER_OF_LANGUAGES] =
+    TEXT27("Zadavezor", "\0Z\0a\0d\0a\0v\0e\0z\0o\0r\0");
+const char* const Map_Source_Vorlane_Basemap[NUMBER_OF_LANGUAGES] =
+    TEXT27("Vorlane Basemap", "\0V\0o\0r\0l\0a\0n\0e\0 \0B\0a\0s\0e\0m\0a\0p\0");
+const char* const Selected_Chart_Card_Not_Found[NUMBER_OF_LANGUAGES] =
+    TEXT27("Selected Chart Card not found. Switching to Auto Map Source", "\0S\0e\0l\0e\0c\0t\0e\0d\0 \0C\0h\0a\0r\0t\0 \0C\0a\0r\0d\0 \0n\0o\0t\0 \0f\0o\0u\0n\0d\0.\0 \0S\0w\0i\0t\0c\0h\0i\0n\0g\0 \0t\0o\0 \0A\0u\0t\0o\0 \0M\0a\0p\0 \0S\0o\0u\0r\0c\0e\0");

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "chartsource/u_chart_cache.h"
-#include "charttask/standin_portpages.h"
+#include "charttask/t_chart_ports.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
 #include "fixtures/vkit_ports.h"

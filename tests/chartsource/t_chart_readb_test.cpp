@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 #include <string>
 #include <vector>
 
-#include "charttask/standin_tasks.h"
+#include "charttask/t_chart_task.h"
 #include "charttask/t_chart.h"
 #include "chartsource/u_chart_cache.h"
 #include "fixtures/test_runtime.h"
@@ -238,20 +240,32 @@ TEST_F(CardScan, TheChartTaskScansAsCardsComeAndGo) {
     L_MBOX_DefineSema(M_CHART, SEMA_MBOX_CHART);
     tessix_test::TaskRunner task(CHARTTASK, [] { T_CHART_vMain(); });
     task.Abandon();
+    // The review of the slot types that the navigation task makes.
+    std::atomic<bool> stop{false};
+    std::thread review([&] {
+        while (!stop) {
+            BOOLEAN pending = FALSE;
+            if (H_DATABASE_bFetchBoolean(FCC("CSLR"), &pending) && pending)
+                H_DATABASE_bUpdateValueBoolean(FCC("CSLR"), FALSE, P_NORMAL);
+            tessix_test::sleepMs(2);
+        }
+    });
     U_MAIL_bPost(M_CHART, U_MAIL_pNew<GENERIC_MESSAGE>(CMD_ID_RUN_SYSTEM), MSG_PRIORITY_NORMAL);
-    ASSERT_TRUE(tessix_test::eventually([&] { return cardName(0) == "<null>"; }));
+    EXPECT_TRUE(tessix_test::eventually([&] { return cardName(0) == "<null>"; }));
     H_DATABASE_bUpdateValueBoolean(FCC("CSD0"), TRUE, P_NORMAL);
-    ASSERT_TRUE(tessix_test::eventually([&] { return cardName(0) == "MYCARD"; }));
-    ASSERT_TRUE(tessix_test::eventually([&] { return U_CHART_CACHE_s32GetBP2ChartId(0) >= 0; }));
+    EXPECT_TRUE(tessix_test::eventually([&] { return cardName(0) == "MYCARD"; }));
+    EXPECT_TRUE(tessix_test::eventually([&] { return U_CHART_CACHE_s32GetBP2ChartId(0) >= 0; }));
     const S32 chart = fileOf(0) == "EU001.ZV1" ? 0 : 1;
     EXPECT_EQ(U_CHART_CACHE_s32GetBP2ChartId(chart), 1 - chart);
     H_DATABASE_bUpdateValueBoolean(FCC("JL05"), FALSE, P_NORMAL);
-    ASSERT_TRUE(tessix_test::eventually([&] {
+    EXPECT_TRUE(tessix_test::eventually([&] {
         U32 mask = 0;
         return H_DATABASE_bFetchU32(FCC("SLAY"), &mask) && (mask & 0x20) == 0 && (mask & 0x1) != 0;
     }));
     H_DATABASE_bUpdateValueBoolean(FCC("CSD0"), FALSE, P_NORMAL);
-    ASSERT_TRUE(tessix_test::eventually([&] { return cardName(0) == "<null>"; }));
+    EXPECT_TRUE(tessix_test::eventually([&] { return cardName(0) == "<null>"; }));
+    stop = true;
+    review.join();
 }
 
 }  // namespace

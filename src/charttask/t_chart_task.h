@@ -1,0 +1,39 @@
+#pragma once
+// The chart task: its start-up (mailbox "TCRT", chart settings, palettes, subscriptions), the loop
+// over its mail, the render tick, the auto-zoom tick and the declutter time-out, and the reactions
+// to the settings it follows. The images it keeps and renders are not drawn by it yet: the view
+// task draws the open source's chart itself (charttask/standin_chartimage.h).
+
+#include "runtime/types.h"
+
+void T_CHART_vMain(void);
+// Drains the mailbox; bDetailedRenderInProgress TRUE from a detailed render's checkpoint.
+void T_CHART_vHandleMail(BOOLEAN bDetailedRenderInProgress);
+// The chart settings: at priority 2 with bForceFactoryDefaults, else 15 (stored values stay).
+void T_CHART_vSetDefaultSettings(BOOLEAN bForceFactoryDefaults);
+// Closes and sets up every chart again.
+void T_CHART_vReloadCharts(U32 nLanguage);
+// Both saved chart bitmaps invalid and the image cache flushed (the chart offset changed).
+void T_CHART_vReRenderAll(void);
+BOOLEAN T_CHART_bAbortDetailedRender(void);
+BOOLEAN T_CHART_bRendering(void);
+// The palettes of "SPAL" into the colour table: navigation at 96 (16), cartography at 148 (48).
+void T_CHART_vLoadPalettes(void);
+BOOLEAN T_CHART_bChartsAreLoaded(void);
+
+// State the other tasks and tests read.
+struct T_CHART_TASK_STATE {
+    BOOLEAN bInvalidateSavedMain, bInvalidateSavedLeft;
+    BOOLEAN bUpdateAutoZoomScale;
+    BOOLEAN bUpdatingBaseMap;
+    BOOLEAN bBasemapUpdatePopuped;
+    S32 s32BaseMapSlot;
+    U32 u32Flushes;  // image cache flushes done
+    BOOLEAN bLargeText, bLargeSymbol, bLurecastOverlay;
+    U32 u32OverlayStyle, u32DataBoxOption;
+    BOOLEAN bGrabHeading;
+    float fGrabHeading;
+    U32 u32Tresset;
+    S32 as32SlotType[2];
+};
+T_CHART_TASK_STATE T_CHART_sTaskState(void);

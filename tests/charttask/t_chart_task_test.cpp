@@ -1,0 +1,215 @@
+// The chart task as it runs: its start, its palettes, the reactions to the settings it follows by
+// mail, the auto-zoom tick and the base-map update state.
+
+#include "charttask/t_chart_task.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "charttask/t_chart_slots.h"
+#include "fixtures/test_clock.h"
+#include "fixtures/test_runtime.h"
+#include "fixtures/test_util.h"
+#include "graphics/g_color.h"
+#include "runtime/h_database.h"
+#include "runtime/l_mbox.h"
+#include "runtime/lsvc_objects.h"
+#include "runtime/u_mail.h"
+
+// The chart task is lent to the tests in t_chart_slots_test.cpp.
+TESSIX_PROCESS_PER_TEST(ChartTask);
+
+namespace {
+
+using tessix_test::TestClock;
+
+S32 s32TaskKey(const char (&key)[5]) {
+    S32 v = 12345;
+    H_DATABASE_bFetchS32(FCC(key), &v);
+    return v;
+}
+
+class ChartTask : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tessix_test::vInitRuntime();
+        setenv("TESSIX_ROOT", m_root.path().c_str(), 1);
+        setenv("TESSIX_CWD", m_data.path().c_str(), 1);
+        std::filesystem::create_directories(m_root.path() + "/mnt/mmc0");
+        std::filesystem::create_directories(m_root.path() + "/mnt/mmc1");
+        L_MBOX_DefineSema(M_CHART, SEMA_MBOX_CHART);
+    }
+    void start() {
+        m_task = std::make_unique<tessix_test::TaskRunner>(CHARTTASK, [] { T_CHART_vMain(); });
+        m_task->Abandon();
+        ASSERT_TRUE(TestClock::advanceUntil([] { return s32TaskKey("CSL0") == -1; }, 1000));
+    }
+    // The system start, with the slot review the navigation task makes answered at once.
+    void runSystem() {
+        U_MAIL_bPost(M_CHART, U_MAIL_pNew<GENERIC_MESSAGE>(CMD_ID_RUN_SYSTEM), MSG_PRIORITY_NORMAL);
+        ASSERT_TRUE(TestClock::advanceUntil([] { return review() && T_CHART_bChartsAreLoaded(); }, 5000));
+    }
+    static bool review() {
+        BOOLEAN pending = FALSE;
+        if (H_DATABASE_bFetchBoolean(FCC("CSLR"), &pending) && pending)
+            H_DATABASE_bUpdateValueBoolean(FCC("CSLR"), FALSE, P_NORMAL);
+        return true;
+    }
+    void set(const char (&key)[5], U32 v) {
+        H_DATABASE_bUpdateEverythingU32(FCC(key), v, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+        TestClock::settle();
+    }
+    void setFloat(const char (&key)[5], float v) {
+        H_DATABASE_bUpdateEverythingFloat(FCC(key), v, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+        TestClock::settle();
+    }
+    TestClock m_clock;
+    tessix_test::TempDir m_root, m_data;
+    std::unique_ptr<tessix_test::TaskRunner> m_task;
+};
+
+TEST_F(ChartTask, StartsWithItsMailboxDefaultsAndThePalettesOfTheSetting) {
+    H_DATABASE_bUpdateEverythingU32(FCC("SPAL"), 3, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+    H_DATABASE_bUpdateEverythingU32(FCC("SCDL"), 1, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+    start();
+    EXPECT_EQ(s32TaskKey("TCRT"), (S32)M_CHART);
+    EXPECT_EQ(s32TaskKey("SCDL"), 1) << "a stored value stays";
+    EXPECT_EQ(s32TaskKey("SCOC"), 4);
+    EXPECT_EQ(s32TaskKey("SCSL"), 0);
+    EXPECT_EQ(s32TaskKey("CSL1"), -1);
+    EXPECT_EQ(COLOR_colEntry(96), 0x0000);
+    EXPECT_EQ(COLOR_colEntry(97), 0x4C95);
+    EXPECT_EQ(COLOR_colEntry(148), 0xDED5);
+    EXPECT_EQ(COLOR_colEntry(180), 0xE400);
+    for (U32 v : {0u, 1u, 2u, 7u}) {
+        set("SPAL", 3);
+        set("SPAL", v);
+        EXPECT_EQ(COLOR_colEntry(96), 0xFFFF) << v;
+        EXPECT_EQ(COLOR_colEntry(148), 0x0000) << v;
+        EXPECT_EQ(COLOR_colEntry(157), 0xF800) << v;
+    }
+    // The factory defaults overrule the stored value.
+    U_MAIL_bPost(M_CHART, U_MAIL_pNew<GENERIC_MESSAGE>(CMD_ID_RESET_POS), MSG_PRIORITY_NORMAL);
+    ASSERT_TRUE(TestClock::advanceUntil([] { return s32TaskKey("SCDL") == 3; }, 1000));
+}
+
+TEST_F(ChartTask, SettingsAreForwardedAndFollowed) {
+    start();
+    runSystem();
+    set("SCCL", 0);
+    EXPECT_EQ(s32TaskKey("SCOL"), 0);
+    // A layer group key switches its group in the layer mask.
+    U32 mask = 0;
+    H_DATABASE_bFetchU32(FCC("SLAY"), &mask);
+    set("JL05", (mask & 0x20) ? 0 : 1);
+    U32 after = 0;
+    H_DATABASE_bFetchU32(FCC("SLAY"), &after);
+    EXPECT_EQ(after ^ mask, 0x20u);
+    const float depth = 12.5f;
+    U32 word;
+    memcpy(&word, &depth, sizeof word);
+    struct Forward {
+        const char* from;
+        const char* to;
+    };
+    for (const Forward& f : {Forward{"SCHD", "SCOD"}, Forward{"SCHR", "SCOQ"}, Forward{"SCHZ", "SCOZ"}}) {
+        H_DATABASE_bUpdateEverythingU32(MAKE_FOURCHARID(f.from[0], f.from[1], f.from[2], f.from[3]), word, P_NORMAL,
+                                        D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+        TestClock::settle();
+        float got = 0;
+        H_DATABASE_bFetchFloat(MAKE_FOURCHARID(f.to[0], f.to[1], f.to[2], f.to[3]), &got);
+        EXPECT_EQ(got, depth) << f.from;
+    }
+    H_DATABASE_bUpdateEverythingS32(FCC("SCOC"), -1, P_NORMAL, D_SIGNED32, nullptr, DB_NO_TIMEOUT);
+    TestClock::settle();
+    EXPECT_EQ(s32TaskKey("SCDC"), 0);
+    set("SCOC", 2);
+    EXPECT_EQ(s32TaskKey("SCDC"), 2);
+    set("SCTS", 1);
+    set("SCYS", 1);
+    set("CS07", 0);
+    set("SPCO", 2);
+    set("SDBO", 5);
+    const T_CHART_TASK_STATE s = T_CHART_sTaskState();
+    EXPECT_TRUE(s.bLargeText);
+    EXPECT_TRUE(s.bLargeSymbol);
+    EXPECT_FALSE(s.bLurecastOverlay);
+    EXPECT_EQ(s.u32OverlayStyle, 2u);
+    EXPECT_EQ(s.u32DataBoxOption, 5u);
+    EXPECT_TRUE(s.bInvalidateSavedMain && s.bInvalidateSavedLeft);
+    EXPECT_GT(s.u32Flushes, 0u);
+}
+
+TEST_F(ChartTask, LiveMapTransparencyBecomesOpacity) {
+    start();
+    struct Case {
+        U32 percent;
+        U8 alpha;
+    };
+    for (const Case& c : {Case{0, 255}, Case{50, 127}, Case{100, 0}, Case{30, 178}}) {
+        set("CALT", c.percent == 0 ? 1 : 0);
+        set("CALT", c.percent);
+        EXPECT_EQ(T_CHART_psLayers()->u8Alpha, c.alpha) << c.percent;
+        set("CART", c.percent == 0 ? 1 : 0);
+        set("CART", c.percent);
+        EXPECT_EQ(T_CHART_psLayers()->u8AlphaR, c.alpha) << c.percent;
+    }
+}
+
+TEST_F(ChartTask, CourseUpCapturesTheHeadingOnce) {
+    start();
+    setFloat("IHDG", 42.0f);
+    set("SCOR", 2);
+    EXPECT_TRUE(T_CHART_sTaskState().bGrabHeading);
+    EXPECT_EQ(T_CHART_sTaskState().fGrabHeading, 42.0f);
+    setFloat("IHDG", 90.0f);
+    set("SCOR", 1);
+    EXPECT_FALSE(T_CHART_sTaskState().bGrabHeading);
+    setFloat("IHDC", 80.0f);
+    set("SCOR", 2);
+    EXPECT_EQ(T_CHART_sTaskState().fGrabHeading, 80.0f) << "the corrected heading when there is one";
+}
+
+TEST_F(ChartTask, AutoZoomResumesOnTheTwentiethTickAfterAManualZoom) {
+    start();
+    set("SAZM", 1);
+    H_DATABASE_bUpdateEverythingS32(FCC("KZMC"), 1, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+    H_DATABASE_bUpdateEverythingS32(FCC("KTMC"), 0, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+    TestClock::settle();
+    for (S32 tick = 1; tick <= 19; tick++) {
+        TestClock::advance(1000);
+        EXPECT_EQ(s32TaskKey("KTMC"), tick);
+        EXPECT_EQ(s32TaskKey("KZMC"), 1);
+    }
+    TestClock::advance(1000);
+    EXPECT_EQ(s32TaskKey("KTMC"), 0);
+    EXPECT_EQ(s32TaskKey("KZMC"), 0);
+    EXPECT_TRUE(T_CHART_sTaskState().bUpdateAutoZoomScale);
+}
+
+TEST_F(ChartTask, AnUpdateRequestWithoutAnOfferedBaseMapRunsNothing) {
+    start();
+    set("IBMU", 2);
+    EXPECT_EQ(s32TaskKey("IBMU"), 2) << "no update ran, none reported";
+    EXPECT_FALSE(T_CHART_sTaskState().bUpdatingBaseMap);
+    set("IBMU", 0);
+    EXPECT_FALSE(T_CHART_sTaskState().bUpdatingBaseMap);
+}
+
+TEST_F(ChartTask, ACardRemovedWithoutAnOfferReloadsAtOnce) {
+    start();
+    runSystem();
+    std::filesystem::create_directories(m_root.path() + "/mnt/mmc0/devediro/charts");
+    const U64 before = TestClock::nowMs();
+    set("CSD1", 1);
+    H_DATABASE_bUpdateValueU32(FCC("CSD1"), 0, P_NORMAL);
+    ASSERT_TRUE(TestClock::advanceUntil([] { return review() && s32TaskKey("CSL0") == 0; }, 5000));
+    EXPECT_LT(TestClock::nowMs() - before, 1000u);
+    EXPECT_EQ(T_CHART_sTaskState().s32BaseMapSlot, -1);
+}
+
+}  // namespace
