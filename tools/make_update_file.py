@@ -10,8 +10,7 @@ does not exist is made first (`openssl genrsa`, 1024 bits), with its public half
 beside it as PublicKey.key (or --public), the file the unit reads from /usr/tessix/sbin/.
 
 Options: --at 512 puts the trailer at file offset S - 512 instead of S - 640; --unsigned leaves
-the signature as zero bytes; --leading-zero varies the image until the signature's first byte is
-0 (as about one signature in 256 is); --entry KEY=VALUE adds a further trailer string.
+the signature as zero bytes; --entry KEY=VALUE adds a further trailer string.
 """
 
 import argparse
@@ -34,8 +33,8 @@ def make_key(key, public):
         run(["openssl", "rsa", "-in", key, "-pubout", "-out", public])
 
 
-def signed_part(size, at, entries, nonce):
-    image = bytearray((i * 7 + (i >> 9) + nonce) & 0xFF for i in range(size - TAIL))
+def signed_part(size, at, entries):
+    image = bytearray((i * 7 + (i >> 9)) & 0xFF for i in range(size - TAIL))
     trailer = b"".join(e.encode() + b"\0" for e in entries) + b"\0"
     tail = bytearray(TAIL - SIGNATURE)
     start = TAIL - at
@@ -56,7 +55,6 @@ def main():
     p.add_argument("--size", type=int, default=4096)
     p.add_argument("--at", type=int, choices=(640, 512), default=640)
     p.add_argument("--unsigned", action="store_true")
-    p.add_argument("--leading-zero", action="store_true")
     a = p.parse_args()
     if a.size < TAIL:
         sys.exit("an update file has %d bytes at least" % TAIL)
@@ -68,18 +66,13 @@ def main():
     if a.version is not None:
         entries.append("version=" + a.version)
     entries += a.entry
-    nonce = 0
-    while True:
-        data = signed_part(a.size, a.at, entries, nonce)
-        if a.unsigned:
-            signature = bytes(SIGNATURE)
-            break
+    data = signed_part(a.size, a.at, entries)
+    if a.unsigned:
+        signature = bytes(SIGNATURE)
+    else:
         signature = run(["openssl", "dgst", "-sha1", "-sign", a.key], data)
         if len(signature) != SIGNATURE:
             sys.exit("the key must be of 1024 bits")
-        if not a.leading_zero or signature[0] == 0:
-            break
-        nonce += 1
     with open(a.out, "wb") as f:
         f.write(data + signature)
 

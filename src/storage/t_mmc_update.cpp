@@ -146,13 +146,12 @@ bool trailerValue(const char* tail, const char* key, char value[64]) {
     return superUser() && T_MMC_bTrailerValue(tail, 128, key, value);
 }
 
-// Opens a regular file without following a link; its size, or -1 with nothing open.
+// A regular file, never through a link; its size, or -1 with nothing open.
 int openRegular(const char* path, U64* size) {
-    const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) return -1;
+    const int fd = FS_nOpenRegularAt(AT_FDCWD, path);
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
+    if (fd < 0 || fstat(fd, &st) != 0) {
+        if (fd >= 0) close(fd);
         return -1;
     }
     *size = (U64)st.st_size;
@@ -186,7 +185,7 @@ EVP_PKEY* readPublicKey() {
 // The hand-over file, written whole or not at all; false (reported) when it could not be.
 bool writeHandOver(const std::string& updatePath) {
     const std::string path = DD_PATH_sDevicePath(kHandOverFile);
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    const int fd = FS_nCreateRegularAt(AT_FDCWD, path.c_str());
     FILE* f = fd >= 0 ? fdopen(fd, "w") : nullptr;
     if (!f) {
         perror("fopen failed:");

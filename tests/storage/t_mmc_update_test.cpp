@@ -3,6 +3,8 @@
 // hand-over.
 
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
 #include <stdlib.h>
 #include <string.h>
 #include <fcntl.h>
@@ -171,6 +173,28 @@ protected:
     std::string card(int slot, const std::string& name) const {
         return root.file(std::string(slot ? "mnt/mmc1/" : "mnt/mmc0/") + name);
     }
+    // About one valid signature in 256 begins with a zero byte: the file's first bytes changed and
+    // signed again with the test key until its signature does.
+    void leadingZero(const std::string& path) {
+        FILE* f = fopen(keys.file("test.pem").c_str(), "r");
+        ASSERT_NE(f, nullptr);
+        EVP_PKEY* key = PEM_read_PrivateKey(f, nullptr, nullptr, nullptr);
+        fclose(f);
+        ASSERT_NE(key, nullptr);
+        std::vector<U8> b = readBytes(path);
+        const size_t n = b.size() - UPDATE_SIGNATURE_BYTES;
+        for (U32 nonce = 0;; nonce++) {
+            memcpy(b.data(), &nonce, sizeof nonce);
+            EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+            size_t len = UPDATE_SIGNATURE_BYTES;
+            ASSERT_EQ(EVP_DigestSignInit(ctx, nullptr, EVP_sha1(), nullptr, key), 1);
+            ASSERT_EQ(EVP_DigestSign(ctx, b.data() + n, &len, b.data(), n), 1);
+            EVP_MD_CTX_free(ctx);
+            if (b[n] == 0) break;
+        }
+        EVP_PKEY_free(key);
+        writeBytes(path, b);
+    }
     // An update file signed by the openssl program with the test key (made at the first call).
     void make(const std::string& path, const std::vector<std::string>& options) {
         std::vector<std::string> argv = {"/usr/bin/python3", std::string(TESSIX_SOURCE_DIR) + "/tools/make_update_file.py",
@@ -217,8 +241,9 @@ TEST_F(UpdateTest, SignatureMadeByOpenssl) {
         writeBytes(root.file("flipped.BIN"), b);
         EXPECT_FALSE(verify(root.file("flipped.BIN")));
     }
-    // About one valid signature in 256 begins with a zero byte: it is checked like any other.
-    make(root.file("zero.BIN"), {"--model", "all", "--version", "2400", "--leading-zero"});
+    // A signature beginning with a zero byte is checked like any other.
+    make(root.file("zero.BIN"), {"--model", "all", "--version", "2400"});
+    leadingZero(root.file("zero.BIN"));
     ASSERT_EQ(readBytes(root.file("zero.BIN"))[4096 - 128], 0);
     EXPECT_TRUE(verify(root.file("zero.BIN")));
     make(root.file("unsigned.BIN"), {"--model", "all", "--version", "2400", "--unsigned"});
@@ -247,7 +272,7 @@ TEST_F(UpdateTest, Questions) {
         {"Yes then EXIT", {"--model", "all", "--version", "2400"}, false, {YES, EXIT}, abortUpgrade, ""},
         {"older version", {"--model", "all", "--version", "1010"}, false, {YES, YES}, abortDowngrade, ""},
         {"own model name", {"--model", "TX_595_DI", "--version", "2400"}, false, {EXIT}, "", ""},
-        {"signature beginning with 0", {"--model", "all", "--version", "2400", "--leading-zero"}, false, {EXIT}, "", ""},
+        {"signature beginning with 0", {"--model", "all", "--version", "2400"}, false, {EXIT}, "", ""},
         {"super user, trailer at S - 512", {"--model", "all", "--version", "2400", "--at", "512"}, true, {EXIT}, "", ""},
         {"super user, unsigned", {"--model", "all", "--version", "2400", "--unsigned"}, true, {}, "",
          "Update File is Invalid"},
@@ -264,6 +289,7 @@ TEST_F(UpdateTest, Questions) {
         std::filesystem::remove_all(root.file("mnt/mmc0"));
         std::filesystem::create_directories(root.file("mnt/mmc0"));
         make(card(0, "update.bin"), c.options);
+        if (!strcmp(c.what, "signature beginning with 0")) leadingZero(card(0, "update.bin"));
         H_DATABASE_bUpdateValueBoolean(FCC("SMSU"), c.superUser, P_NORMAL);
         H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_NORMAL_RUN, P_NORMAL);
         T_MMC_vSetUpdateQueried(FALSE);
