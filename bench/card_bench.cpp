@@ -3,8 +3,11 @@
 // (the inflation alone, without the row filters and pixel conversion ours adds); and small
 // buffered reads through a 1 MiB file in pieces of 4, 16 and 256 bytes, against fread of the same
 // pieces through a stdio buffer of the same 4096 bytes; a ping of 89,000 samples appended to a
-// sonar recording against an fwrite of the record's bytes to a plain file. Counters vs_* are the
-// reference's time over ours (1 = as fast); the files are warm in the page cache.
+// sonar recording against an fwrite of the record's bytes to a plain file; a snapshot of an
+// 800 x 480 page saved as PNG with its thumbnail against zlib's compress2 at level 1 of the same
+// page's filtered RGB rows in memory (the deflate alone, without pixel conversion, CRCs, thumbnail
+// or file writes). Counters vs_* are the reference's time over ours (1 = as fast); the files are
+// warm in the page cache.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -22,9 +25,11 @@
 
 #include "frame_timing.h"
 #include "graphics/g_png.h"
+#include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "storage/t_mmc.h"
 #include "storage/t_mmc_files.h"
+#include "storage/t_mmc_review.h"
 #include "storage/u_mmc.h"
 
 namespace {
@@ -234,3 +239,54 @@ void BM_RecordPing(benchmark::State& state) {
     state.SetBytesProcessed((int64_t)state.iterations() * size);
 }
 BENCHMARK(BM_RecordPing)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Snapshot(benchmark::State& state) {
+    vRecordingCard();
+    // No waypoint is marked for the snapshot: the navigation store is not what this measures.
+    H_DATABASE_bUpdateValueBoolean(FCC("SCSC"), FALSE, P_NORMAL);
+    Screen page;
+    U16* px = reinterpret_cast<U16*>(page.pixels.data());
+    U32 seed = 777;
+    for (U32 y = 0; y < kH; y++)
+        for (U32 x = 0; x < kW; x++) {
+            U16 c = (x / 100 + y / 60) % 3 ? 0x03E0 : 0x8410;
+            seed = seed * 1103515245u + 12345u;
+            if ((seed >> 24) < 16) c = (U16)(seed >> 8);
+            px[y * kW + x] = c;
+        }
+    // The rows as the PNG holds them: filter byte 0, then 8-bit RGB.
+    std::vector<Bytef> rows(kH * (1 + kW * 3));
+    for (U32 y = 0; y < kH; y++) {
+        Bytef* r = &rows[y * (1 + kW * 3)];
+        r[0] = 0;
+        for (U32 x = 0; x < kW; x++) {
+            const U16 c = px[y * kW + x];
+            r[1 + 3 * x] = (Bytef)((c >> 11) << 3);
+            r[2 + 3 * x] = (Bytef)(((c >> 5) & 0x3F) << 2);
+            r[3 + 3 * x] = (Bytef)((c & 0x1F) << 3);
+        }
+    }
+    std::vector<Bytef> packed(compressBound((uLong)rows.size()));
+    const std::string snapshots = std::string(getenv("TESSIX_ROOT")) + "/mnt/mmc0/SNAPSHOT";
+    bool ok = true;
+    tessix_bench::againstReference(
+        state, "vs_compress2",
+        [&](int) {
+            std::error_code ec;
+            std::filesystem::remove_all(snapshots, ec);
+        },
+        [&](int) {
+            MSG_GET_SCREEN_DUMP m = {};
+            m.header.Cmd = CMD_ID_SCREEN_DUMP;
+            m.pBitmap = &page.b;
+            T_MMC_bHandleReviewMail(&m.header);
+            ok = ok && T_MMC_eSaveStatus() == SUCCESS;
+        },
+        [&](int) {
+            uLongf n = (uLongf)packed.size();
+            ok = ok && compress2(packed.data(), &n, rows.data(), (uLong)rows.size(), 1) == Z_OK;
+        });
+    if (!ok) state.SkipWithError("a snapshot failed");
+    state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)rows.size());
+}
+BENCHMARK(BM_Snapshot)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -52,7 +52,6 @@ char s_cFileName[25];
 
 std::atomic<BOOLEAN> s_bSDcardInitCheck{TRUE};
 std::atomic<BOOLEAN> s_bChecksStopped{FALSE};
-BOOLEAN s_bUpdateQueryShown = FALSE;
 U32 s_eReturnState = STATE_NORMAL_RUN;
 TIMER_INFO* s_pCheckTimer = nullptr;
 TIMER_INFO* s_pWarningTimer = nullptr;
@@ -172,20 +171,11 @@ void bringIntoService(int slot) {
 void handleMail(GENERIC_MESSAGE* m) {
     switch (m->Cmd) {
         case CMD_ID_SHUTDOWN:
-            if (s_pCheckTimer) {
-                L_TIMER_Stop(s_pCheckTimer);
-                L_TIMER_Release(s_pCheckTimer);
-                s_pCheckTimer = nullptr;
-            }
-            L_SEMA_WaitTicks(SEMA_TIMER_MMC, 0);
-            U_LIVEMAPPER_bCloseLog();
-            DD_SD_vUmount(0);
-            DD_SD_vUmount(1);
-            s_bChecksStopped = TRUE;
+            T_MMC_vStopForShutdown();
             break;
         case CMD_ID_NEW_DATA: {
             auto* d = reinterpret_cast<MESSAGE_NEW_DATA*>(m);
-            if (d->FourCharId != FCC("DLUA") || s_bUpdateQueryShown) break;
+            if (d->FourCharId != FCC("DLUA") || T_MMC_bUpdateQueried()) break;
             log_me("\033[31;5m Calling T_MMC_vUpdateFlash(10) \033[0m");
             T_MMC_vUpdateFlash(10);
             H_DATABASE_bUpdateValueBoolean(FCC("DLUA"), FALSE, P_NORMAL);
@@ -231,6 +221,23 @@ SAVE_STATUS T_MMC_eSaveStatus(void) {
 
 void T_MMC_vSetSaveStatus(SAVE_STATUS e) {
     s_eSuccess = e;
+}
+
+void T_MMC_vStopForShutdown(void) {
+    if (s_pCheckTimer) {
+        L_TIMER_Stop(s_pCheckTimer);
+        L_TIMER_Release(s_pCheckTimer);
+        s_pCheckTimer = nullptr;
+    }
+    L_SEMA_WaitTicks(SEMA_TIMER_MMC, 0);
+    U_LIVEMAPPER_bCloseLog();
+    DD_SD_vUmount(0);
+    DD_SD_vUmount(1);
+    s_bChecksStopped = TRUE;
+}
+
+U32 T_MMC_u32ReturnState(void) {
+    return s_eReturnState;
 }
 
 void T_MMC_vSetMessageName(const char* pcName) {
@@ -433,10 +440,6 @@ void T_MMC_vOfferNavImport(int nSlot) {
     T_NAV_DATA_vImportFromMMC(nSlot);
 }
 
-void T_MMC_vUpdateFlash(int) {
-    // Installing software from a card or the download folder is not built yet: nothing is offered.
-}
-
 void T_MMC_vCheckCards(void) {
     U32 state = 0;
     if (H_DATABASE_bFetchU32(FCC("CCST"), &state)) {
@@ -483,7 +486,7 @@ void T_MMC_vMain(void) {
     for (int slot = 0; slot < 2; slot++) T_MMC_vSetGoneFlags(slot);
     s_pWarningTimer = L_TIMER_Allocate();
     H_DATABASE_bRegisterForDataWithConditions(FCC("DLUA"), M_MMC, TRUE, FALSE, FALSE);
-    s_bUpdateQueryShown = FALSE;
+    T_MMC_vSetUpdateQueried(FALSE);
     const SEMA waitList[] = {SEMA_MBOX_MMC, SEMA_TIMER_MMC, SEMA_TIMER_ZADAVEZOR_MSG, 0};
     for (;;) {
         const S32 woken = L_SEMA_WaitMultiple(waitList);

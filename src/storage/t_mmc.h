@@ -10,6 +10,7 @@
 
 #include "graphics/g_types.h"
 #include "runtime/message.h"
+#include "runtime/model.h"
 #include "runtime/types.h"
 
 struct WINDOW_SPECIFICATION;
@@ -89,8 +90,47 @@ void T_MMC_vCheckCards(void);
 // A card just brought into service: the navigation data import offer of its folder "TESSIX"
 // (refused with a message while navigating).
 void T_MMC_vOfferNavImport(int nSlot);
-// Software waiting in the download folder or on a card; no update is installed yet.
+
+// ---- Software update ------------------------------------------------------------------------
+//
+// An update file ("*.BIN" in a card root or the download folder) of S bytes: the signed part
+// (bytes 0 to S - 129, whose last 512 bytes hold the trailer), then a 128-byte RSA signature with
+// SHA-1 of it. The trailer is a run of NUL-terminated "key=value" strings ended by an empty one,
+// read from the tail (the file's last 640 bytes).
+
+constexpr U32 UPDATE_TAIL_BYTES = 640;
+constexpr U32 UPDATE_SIGNATURE_BYTES = 128;
+// Source numbers: card slots 0 and 1, and the download folder.
+constexpr int UPDATE_SOURCE_DOWNLOAD = 10;
+
+// Checks the source's update files, one after another; an update the user accepts is handed over
+// (hand-over file, exit status 20 + source) and this does not return. Card task.
 void T_MMC_vUpdateFlash(int nSource);
+// Whether the tail's trailer names this unit's model (or "all").
+BOOLEAN T_MMC_bVerifyNewCodeModel(const char* pcTail);
+// The trailer's version x 1000; 0 when it has none.
+U32 T_MMC_u32FetchNewCodeVersion(const char* pcTail);
+// The value of "key=" in the trailer read from byte u32Start of the tail (at most 63 characters);
+// false when no string of the trailer has it.
+BOOLEAN T_MMC_bTrailerValue(const char* pcTail, U32 u32Start, const char* pcKey, char pcValue[64]);
+// Whether the signature (the file's last 128 bytes) of the open update file of u64Size bytes
+// verifies with the unit's public key.
+BOOLEAN T_MMC_bVerifyUpdateSignature(int fd, U64 u64Size);
+// The model name that update files carry for a model; none outside the model table.
+const char* T_MMC_pcUpdateModelName(MODEL_TYPE eModel);
+// Serves the card task's mailbox once while an update question is up.
+void T_MMC_vReflashWait(void);
+// The question layer and the progress screen (view task).
+void T_MMC_vDrawConfirmMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindow);
+void T_MMC_vDrawReflashProgressScreen(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindow);
+// Whether an update question has been shown since the card task started; a change of "DLUA" is
+// not acted on then.
+BOOLEAN T_MMC_bUpdateQueried(void);
+// The state of the questions and hand-over: 1 first question up, 2 second question up, 3 refused,
+// 4 confirmed, 5 handing over; 0 before the first question.
+U32 T_MMC_u32ReflashState(void);
+// The text of the question or progress screen now (English, or wide text in a wide-text language).
+void T_MMC_vReflashText(char* pcText, U32 u32Size);
 
 // ---- Slots, folders, volumes and remounts -----------------------------------------------------
 

@@ -31,6 +31,12 @@ void T_MMC_vShowMessage(SAVE_STATUS eStatus);
 void T_MMC_vInvalidateThumbNailList(void);
 // The replay's current time (with the replay offset when asked) and the record offset last read.
 void T_MMC_vPlaybackPosition(U32* pu32Time, U32* pu32Bytes, BOOLEAN bWithReplayOffset);
+// The card task's part of a shutdown: no more card checks, the depth-map log closed, both slots
+// unmounted.
+void T_MMC_vStopForShutdown(void);
+// The system state the card check last found other than STATE_UPDATING_CODE.
+U32 T_MMC_u32ReturnState(void);
+void T_MMC_vSetUpdateQueried(BOOLEAN bQueried);
 // Big-endian 32-bit values of the card files.
 inline U32 T_MMC_u32GetBE32(const U8* p) {
     return (U32)p[0] << 24 | (U32)p[1] << 16 | (U32)p[2] << 8 | p[3];

@@ -64,3 +64,27 @@ const char* const Importing_Not_Allowed_While_Navigating[NUMBER_OF_LANGUAGES] =
 const char* const Japanese_CD_Zadavezor[NUMBER_OF_LANGUAGES] =
     TEXT27("Approved by the national hydrographic office: 000000 1st January 2013 Geodetic Reference System : WGS-84.",
            "\000A\000p\000p\000r\000o\000v\000e\000d\000 \000b\000y\000 \000t\000h\000e\000 \000n\000a\000t\000i\000o\000n\000a\000l\000 \000h\000y\000d\000r\000o\000g\000r\000a\000p\000h\000i\000c\000 \000o\000f\000f\000i\000c\000e\000:\000 \0000\0000\0000\0000\0000\0000\000 \0001\000s\000t\000 \000J\000a\000n\000u\000a\000r\000y\000 \0002\0000\0001\0003\000 \000G\000e\000o\000d\000e\000t\000i\000c\000 \000R\000e\000f\000e\000r\000e\000n\000c\000e\000 \000S\000y\000s\000t\000e\000m\000 \000:\000 \000W\000G\000S\000-\0008\0004\000.");
+const char* const Update_Invalid[NUMBER_OF_LANGUAGES] =
+    TEXT27("Update File is Invalid",
+           "\000U\000p\000d\000a\000t\000e\000 \000F\000i\000l\000e\000 \000i\000s\000 \000I\000n\000v\000a\000l\000i\000d");
+const char* const Flash_no_update[NUMBER_OF_LANGUAGES] =
+    TEXT27("Current software version #.###, MMC/SD card version #.###. No update required.",
+           "\000C\000u\000r\000r\000e\000n\000t\000 \000s\000o\000f\000t\000w\000a\000r\000e\000 \000v\000e\000r\000s\000i\000o\000n\000 \000#\000.\000#\000#\000#\000,\000 \000M\000M\000C\000/\000S\000D\000 \000c\000a\000r\000d\000 \000v\000e\000r\000s\000i\000o\000n\000 \000#\000.\000#\000#\000#\000.\000 \000N\000o\000 \000u\000p\000d\000a\000t\000e\000 \000r\000e\000q\000u\000i\000r\000e\000d\000.");
+const char* const flash_update_long1[NUMBER_OF_LANGUAGES] =
+    TEXT27("Replacing the software on this unit will restore the factory defaults.  Losing power during this process may corrupt the unit and require shipment to Vorlane Service which is not covered under the warranty.  Replace software version #.### with version #.###?",
+           "\000R\000e\000p\000l\000a\000c\000i\000n\000g\000 \000t\000h\000e\000 \000s\000o\000f\000t\000w\000a\000r\000e\000 \000o\000n\000 \000t\000h\000i\000s\000 \000u\000n\000i\000t\000 \000w\000i\000l\000l\000 \000r\000e\000s\000t\000o\000r\000e\000 \000t\000h\000e\000 \000f\000a\000c\000t\000o\000r\000y\000 \000d\000e\000f\000a\000u\000l\000t\000s\000.\000 \000 \000L\000o\000s\000i\000n\000g\000 \000p\000o\000w\000e\000r\000 \000d\000u\000r\000i\000n\000g\000 \000t\000h\000i\000s\000 \000p\000r\000o\000c\000e\000s\000s\000 \000m\000a\000y\000 \000c\000o\000r\000r\000u\000p\000t\000 \000t\000h\000e\000 \000u\000n\000i\000t\000 \000a\000n\000d\000 \000r\000e\000q\000u\000i\000r\000e\000 \000s\000h\000i\000p\000m\000e\000n\000t\000 \000t\000o\000 \000V\000o\000r\000l\000a\000n\000e\000 \000S\000e\000r\000v\000i\000c\000e\000 \000w\000h\000i\000c\000h\000 \000i\000s\000 \000n\000o\000t\000 \000c\000o\000v\000e\000r\000e\000d\000 \000u\000n\000d\000e\000r\000 \000t\000h\000e\000 \000w\000a\000r\000r\000a\000n\000t\000y\000.\000 \000 \000R\000e\000p\000l\000a\000c\000e\000 \000s\000o\000f\000t\000w\000a\000r\000e\000 \000v\000e\000r\000s\000i\000o\000n\000 \000#\000.\000#\000#\000#\000 \000w\000i\000t\000h\000 \000v\000e\000r\000s\000i\000o\000n\000 \000#\000.\000#\000#\000#\000?");
+const char* const Abort_Flash_Downgrade[NUMBER_OF_LANGUAGES] =
+    TEXT27("Abort replacing Software version #.### with older version #.###",
+           "\000A\000b\000o\000r\000t\000 \000r\000e\000p\000l\000a\000c\000i\000n\000g\000 \000S\000o\000f\000t\000w\000a\000r\000e\000 \000v\000e\000r\000s\000i\000o\000n\000 \000#\000.\000#\000#\000#\000 \000w\000i\000t\000h\000 \000o\000l\000d\000e\000r\000 \000v\000e\000r\000s\000i\000o\000n\000 \000#\000.\000#\000#\000#");
+const char* const Abort_Flash_Update[NUMBER_OF_LANGUAGES] =
+    TEXT27("Abort software update to version #.###",
+           "\000A\000b\000o\000r\000t\000 \000s\000o\000f\000t\000w\000a\000r\000e\000 \000u\000p\000d\000a\000t\000e\000 \000t\000o\000 \000v\000e\000r\000s\000i\000o\000n\000 \000#\000.\000#\000#\000#");
+const char* const Updating_Flash[NUMBER_OF_LANGUAGES] =
+    TEXT27("Updating software to version #.###. Do not interrupt this operation!",
+           "\000U\000p\000d\000a\000t\000i\000n\000g\000 \000s\000o\000f\000t\000w\000a\000r\000e\000 \000t\000o\000 \000v\000e\000r\000s\000i\000o\000n\000 \000#\000.\000#\000#\000#\000.\000 \000D\000o\000 \000n\000o\000t\000 \000i\000n\000t\000e\000r\000r\000u\000p\000t\000 \000t\000h\000i\000s\000 \000o\000p\000e\000r\000a\000t\000i\000o\000n\000!");
+const char* const Update_Complete[NUMBER_OF_LANGUAGES] =
+    TEXT27("Software update complete. Restarting.",
+           "\000S\000o\000f\000t\000w\000a\000r\000e\000 \000u\000p\000d\000a\000t\000e\000 \000c\000o\000m\000p\000l\000e\000t\000e\000.\000 \000R\000e\000s\000t\000a\000r\000t\000i\000n\000g\000.");
+const char* const Update_Failure[NUMBER_OF_LANGUAGES] =
+    TEXT27("MMC/SD read error. Software has not been modified. Restarting.",
+           "\000M\000M\000C\000/\000S\000D\000 \000r\000e\000a\000d\000 \000e\000r\000r\000o\000r\000.\000 \000S\000o\000f\000t\000w\000a\000r\000e\000 \000h\000a\000s\000 \000n\000o\000t\000 \000b\000e\000e\000n\000 \000m\000o\000d\000i\000f\000i\000e\000d\000.\000 \000R\000e\000s\000t\000a\000r\000t\000i\000n\000g\000.");

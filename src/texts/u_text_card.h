@@ -23,3 +23,12 @@ extern const char* const MMC_Write_Error[NUMBER_OF_LANGUAGES];
 extern const char* const MMC_File_Too_Big[NUMBER_OF_LANGUAGES];
 extern const char* const Importing_Not_Allowed_While_Navigating[NUMBER_OF_LANGUAGES];
 extern const char* const Japanese_CD_Zadavezor[NUMBER_OF_LANGUAGES];
+// Software update from a card or the download folder; each "#.###" takes a version.
+extern const char* const Update_Invalid[NUMBER_OF_LANGUAGES];
+extern const char* const Flash_no_update[NUMBER_OF_LANGUAGES];
+extern const char* const flash_update_long1[NUMBER_OF_LANGUAGES];
+extern const char* const Abort_Flash_Downgrade[NUMBER_OF_LANGUAGES];
+extern const char* const Abort_Flash_Update[NUMBER_OF_LANGUAGES];
+extern const char* const Updating_Flash[NUMBER_OF_LANGUAGES];
+extern const char* const Update_Complete[NUMBER_OF_LANGUAGES];
+extern const char* const Update_Failure[NUMBER_OF_LANGUAGES];
