@@ -443,6 +443,21 @@ def case_card(co, blocks):
     unit.interrupt()
 
 
+def case_software_update(co, blocks):
+    (block,) = blocks
+    co.shell(block)
+    unit = co.start("nodisclaimer")
+    unit.leave_splash()
+    unit.wait_log(r"File ver 2400 Cur ver \d+", timeout=60)
+    time.sleep(2)
+    unit.key("right")
+    time.sleep(2)
+    unit.key("left")
+    unit.wait_exit(20, timeout=60)
+    expect(co.read("var/root/tmp/up_fname.txt") == co.path("var/root/mnt/mmc0/UPDATE.BIN"),
+           "the hand-over file does not name the update")
+
+
 def case_vector_cards(co, blocks):
     (card,) = blocks
     unit = co.start("nodisclaimer")
@@ -1000,6 +1015,7 @@ CASES = {
                      ("Replaying a recorded NMEA log", "gpspipe")], case_nmea_replay),
     "remote": ([("Driving the Bluetooth remote", "mkdir -p var/root/dev")], case_remote),
     "card": ([("Inserting a card", "mkdir var/root/dev/mmcblk0")], case_card),
+    "software_update": ([("Software update from a card", "mkdir -p var/root/usr/tessix/sbin")], case_software_update),
     "vector_cards": ([("Vector chart cards", "mkdir -p var/root/dev/mmcblk0")], case_vector_cards),
     "pilot_book": ([("Pilot book", "mkdir -p var/root/dev/mmcblk0")], case_pilot_book),
     "shop_demonstration": ([("Shop demonstration and snapshots", "TESSIX_SONAR=")], case_shop_demonstration),
