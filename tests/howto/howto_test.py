@@ -485,6 +485,16 @@ def case_pilot_book(co, blocks):
     unit.interrupt()
 
 
+def case_card_kinds(co, blocks):
+    (card,) = blocks
+    unit = co.start("nodisclaimer")
+    unit.leave_splash()
+    mark = len(unit.log())
+    co.shell(card)
+    unit.wait_log(r"update CSL0 0, CSL1 -1", after=mark)
+    unit.interrupt()
+
+
 def case_shop_demonstration(co, blocks):
     (demo,) = blocks
     expect(demo.startswith("TESSIX_SONAR= scripts/run"), demo)
@@ -1018,6 +1028,8 @@ CASES = {
     "software_update": ([("Software update from a card", "mkdir -p var/root/usr/tessix/sbin")], case_software_update),
     "vector_cards": ([("Vector chart cards", "mkdir -p var/root/dev/mmcblk0")], case_vector_cards),
     "pilot_book": ([("Pilot book", "mkdir -p var/root/dev/mmcblk0")], case_pilot_book),
+    "card_kinds": ([("Card kinds and the map source", "mkdir -p var/root/dev/mmcblk0/DEVEDIRO/CHARTS")],
+                   case_card_kinds),
     "shop_demonstration": ([("Shop demonstration and snapshots", "TESSIX_SONAR=")], case_shop_demonstration),
     "settings_tool": ([("Settings, persistence and fatal errors", "TESSIX_CWD=")], case_settings_tool),
     "screenshot": ([("Display on a PC", "TESSIX_DISPLAY=none")], case_screenshot),
