@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -307,6 +309,11 @@ TEST_F(TressetBuild, GeneratedCardsGiveTheirLakesAndLayers) {
         std::string out;
         ASSERT_EQ(tessix_test::runProgram(argv, "", &out), 0) << out;
     }
+    // Mounted as the unit mounts a PC run's cards: the slot's folder is a link to the card's.
+    std::filesystem::remove(slot(0));
+    std::filesystem::remove(slot(1));
+    ASSERT_EQ(symlink((m_root.path() + "/dev/mmcblk0").c_str(), slot(0).c_str()), 0);
+    ASSERT_EQ(symlink((m_root.path() + "/dev/mmcblk2").c_str(), slot(1).c_str()), 0);
     build(1, 1);
     // Lakes 000 and 001 on both cards: their VK layers merge in; lake 002 is new.
     EXPECT_EQ(summary(), (std::vector<std::string>{"2D/0AA/0", "VK/1AA/0", "AER/0AB/0", "BT/0AC/0", "2D/0AD/1",

@@ -836,12 +836,12 @@ def case_lake_card_slots(co, blocks):
     for line in block.split("\n"):
         co.shell(line)
     # Two lakes on the first card, three on the second, each layer with its lake-card files.
-    for slot, lakes in ((0, 2), (1, 3)):
-        folder = co.path(f"var/root/mnt/mmc{slot}")
+    for device, lakes in ((0, 2), (2, 3)):
+        folder = co.path(f"var/root/dev/mmcblk{device}")
         found = sorted(n for n in os.listdir(folder) if n.startswith("Lake "))
-        expect(len(found) == lakes, f"slot {slot}: {found}")
+        expect(len(found) == lakes, f"card {device}: {found}")
         for name in ("setup.bin", "QMminfo.txt", "QMmdata.bin", "lakelist.txt"):
-            expect(os.path.isfile(os.path.join(folder, found[0], "tkmark", name)), f"slot {slot}: no {name}")
+            expect(os.path.isfile(os.path.join(folder, found[0], "tkmark", name)), f"card {device}: no {name}")
 
 
 def case_vkit_search(co, blocks):

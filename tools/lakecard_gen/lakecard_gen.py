@@ -9,8 +9,9 @@ and its tools (lakecard) on a PC. All numbers of the card files are little-endia
                                          (--fonts) "fonts.txt" with font files of sizes 14, 16, 18
     lakecard_gen.py bmp FILE [options]   an uncompressed 8-bit BMP file drawn with python3-pil
     lakecard_gen.py sample DIR           a sample card under DIR/Tkmark/ with symbol bitmaps
-    lakecard_gen.py slot ROOT N KIND     the card of slot N as the unit mounts it, ROOT/mnt/mmcN (ROOT
-                                         being the PC run's TESSIX_ROOT); KIND is lake, lakeplus,
+    lakecard_gen.py slot ROOT N KIND     the card of slot N in the folder a PC run takes as that
+                                         slot's card, ROOT/dev/mmcblk0 or ROOT/dev/mmcblk2 (ROOT being
+                                         the run's TESSIX_ROOT); KIND is lake, lakeplus,
                                          custom (lake folders with per-layer metadata), blank (a
                                          blank live-map card with layer folders) or fishing
 
@@ -386,7 +387,9 @@ def sample_lakes(count):
 
 
 def write_slot(a):
-    root = os.path.join(a.root, "mnt", "mmc%d" % a.slot)
+    # The folder a PC run takes as the slot's card: the unit mounts it at ROOT/mnt/mmcN itself, and
+    # a folder already there would keep it from mounting.
+    root = os.path.join(a.root, "dev", "mmcblk%d" % (0 if a.slot == 0 else 2))
     os.makedirs(root, exist_ok=True)
     if a.kind == "custom":
         write_custom(root, a)
