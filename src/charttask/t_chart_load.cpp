@@ -165,10 +165,11 @@ void T_CHART_vLoadCharts(U32 nLanguage) {
     run.s32PortLanguage = T_CHART_s32PortLanguage(nLanguage);
     static U32 failures[T_CHART_FILES];
     memset(failures, 0, sizeof failures);
+    BOOLEAN photos = FALSE;
     for (;;) {
         s_nNumCharts = T_CHART_READB_nInitCharts(s_asChartEntries, s_MapDirectory);
-        H_DATABASE_bUpdateEverythingBoolean(FCC("IPEN"), U_CHART_CACHE_bSetupPremiumCharts(), P_NORMAL, D_UNKNOWN,
-                                            nullptr, DB_NO_TIMEOUT);
+        photos = U_CHART_CACHE_bSetupPremiumCharts();
+        H_DATABASE_bUpdateEverythingBoolean(FCC("IPEN"), photos, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
         if (U_CHART_CACHE_bRunWithRecovery(vLoadEntries, &run)) break;
         const U32 failed = run.u32Entry;
         log_me("[%d]%s: chart read failed at entry %u, loading again", __LINE__, __func__, (unsigned)failed);
@@ -184,6 +185,13 @@ void T_CHART_vLoadCharts(U32 nLanguage) {
             run.abSkip[failed] = true;
         }
         run.bOutOfMemory = false;
+    }
+    // What was found, as the user reads it in the log.
+    log_me("vector chart files: %d%s", (int)s_nNumCharts, photos ? ", with photos" : "");
+    for (U32 slot = 0; slot < 2; slot++) {
+        void* name = nullptr;
+        if (H_DATABASE_bFetchVoidPointer(slot ? FCC("CCH1") : FCC("CCHA"), &name) && name)
+            log_me("vector chart card %u: %s", (unsigned)slot, static_cast<const char*>(name));
     }
     if (run.bOutOfMemory)
         log_me("[%d]%s: chart memory exhausted at entry %u of %d, the rest not loaded", __LINE__, __func__,
