@@ -6,11 +6,13 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstring>
 
 #include "chartsource/t_chart_layer.h"
 #include "chartsource/t_chart_select.h"
 #include "chartsource/u_chart_cache.h"
 #include "chartsource/u_chart_generic.h"
+#include "chartsource/u_chart_generic_lakelist.h"
 #include "charttask/t_chart.h"
 #include "charttask/t_chart_slots.h"
 #include "graphics/g_color.h"

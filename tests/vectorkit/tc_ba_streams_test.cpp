@@ -103,6 +103,9 @@ TEST(BaStreams, SpringNeapRatio) {
         {190612, 160000, 1, 1.0},      // the day of the new moon, after it
         {250612, 0, 1, 3.0 / 9.0},     // 6 days after it, 3 before the quarter
         {190612, 120000, 0, 1.0 / 9.0},  // before it: 8 days after the last quarter, 1 before
+        // New moon 2001-08-19 02:55, first quarter 2001-08-25 19:55: the 25th is 6 days after
+        // the one and 1 before the other, spring / 7 + 6 neap / 7.
+        {250801, 120000, 1, 1.0 / 7.0},
     };
     for (const auto& k : cases) {
         SINT phase = -1;
@@ -165,6 +168,32 @@ TEST_F(BaStreamStations, AtOneTime) {
             EXPECT_EQ(v.Type, UNDIRECT_CURRENT);
             EXPECT_EQ((UT_TIME)v.Time, tm);
         }
+    }
+    // More than 5 hours from both of the day's first two high waters the pair carries the table
+    // from hour +6 of the first to the hours before the second (half an hour on: half-way to the
+    // hour after (T - second) / 3600); 4 hours before the second it alone is the reference.
+    ASSERT_GE(n, 2);
+    ASSERT_GE(hw[1] - hw[0], 11 * 3600 + 1800);
+    const struct {
+        UT_TIME_T at;
+        int i, j;
+        double f;
+    } pair[] = {
+        {hw[0] + 6 * 3600, 6, 6, 0},
+        {hw[0] + 6 * 3600 + 1800, 6, (int)std::floor((6.5 * 3600 - (double)(hw[1] - hw[0])) / 3600 + 1), 0.5},
+        {hw[1] - 4 * 3600, -4, -4, 0},
+    };
+    for (const auto& k : pair) {
+        UT_DATE d;
+        UT_TIME tm;
+        ASSERT_EQ(ut_time2date(c.TimeMeridian, &d, &tm, k.at), UT_OK);
+        ASSERT_EQ(d, kDate);
+        CURRENT v, a, b;
+        ASSERT_EQ(tc_BACurrent(&tide, &c, d, tm, &v), TC_SUCCESS) << tm;
+        tc_BADayCurrent(&c, k.i, phase, x, &a);
+        tc_BADayCurrent(&c, k.j, phase, x, &b);
+        EXPECT_NEAR(v.Intensity, (1 - k.f) * a.Intensity + k.f * b.Intensity, 1e-9) << tm;
+        EXPECT_NEAR(v.Direction, (1 - k.f) * a.Direction + k.f * b.Direction, 1e-9) << tm;
     }
     CURRENT v;
     ASSERT_EQ(loadBaStream(2, &tide, &c), TC_SUCCESS);
