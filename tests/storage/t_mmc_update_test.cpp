@@ -376,6 +376,11 @@ TEST_F(UpdateTest, FilesThatAreNotAsked) {
 // Yes, then No to the question whether to abort: the hand-over file names the update and the
 // program ends with 20 + the source.
 TEST_F(UpdateTest, HandOver) {
+#if defined(__SANITIZE_THREAD__)
+    // The forked child starts the task's threads, which ThreadSanitizer does not allow; the
+    // AddressSanitizer run covers the hand-over.
+    GTEST_SKIP() << "threads in a forked child";
+#endif
     struct Case {
         int source;
         std::string file;
