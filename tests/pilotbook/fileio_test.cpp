@@ -35,10 +35,11 @@ protected:
         unsetenv("TESSIX_ROOT");
     }
     std::string file(const std::string& name, size_t size) {
-        const std::string path = testing::TempDir() + "/" + name;
+        const std::string path = m_dir.file(name);
         EXPECT_TRUE(tessix_test::writeFile(path, std::string(size, 'x')));
         return path;
     }
+    tessix_test::TempDir m_dir;
     // Reads the whole file through the reader; the status it ended with.
     int readAll(const std::string& path, Blocks& b) {
         HTRequest req = {};
@@ -110,7 +111,7 @@ TEST_F(FileLayer, ReadOfNothingBeforeTheEndEndsTheLoad) {
 TEST_F(FileLayer, MissingFile) {
     HTRequest req = {};
     HT_FILE* f = reinterpret_cast<HT_FILE*>(1);
-    EXPECT_EQ(HTFileOpen(&req, (testing::TempDir() + "/none.pbp").c_str(), &f), -1);
+    EXPECT_EQ(HTFileOpen(&req, m_dir.file("none.pbp").c_str(), &f), -1);
     EXPECT_EQ(f, nullptr);
     EXPECT_STREQ(req.errorText, "fopen");
     EXPECT_EQ(req.nErrors, 1);
@@ -123,7 +124,7 @@ TEST_F(FileLayer, MissingFile) {
 }
 
 TEST_F(FileLayer, ReadsAtTheirOffsets) {
-    const std::string path = testing::TempDir() + "/words.bin";
+    const std::string path = m_dir.file("words.bin");
     ASSERT_TRUE(tessix_test::writeFile(path, std::string("\x01\x02\x03\x04\x00\x00\x07", 7)));
     HT_FILE a = {}, b = {};
     ASSERT_EQ(pb_fileopen(path.c_str(), &a), 0);

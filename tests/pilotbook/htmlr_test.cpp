@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
 #include "page_fixture.h"
 
@@ -203,7 +204,8 @@ TEST(ElementList, MatchesPythonHtmlParser) {
         "    p=P(); p.feed(open(f,encoding='latin-1').read()); p.close()\n"
         "    t=re.sub(r'[\\x00-\\x20]+',' ',''.join(p.t)).strip()\n"
         "    print(t); print('|'.join(p.l)); print('|'.join(p.c))\n";
-    const std::string dir = testing::TempDir();
+    const tessix_test::TempDir temp;
+    const std::string dir = temp.path();
     ASSERT_TRUE(tessix_test::writeFile(dir + "/pb_compare.py", script));
     std::mt19937 rng(127);
     const char* words[] = {"harbour", "entrance", "depth", "buoy", "north", "pier", "fuel", "anchorage"};
