@@ -173,6 +173,7 @@ void vNearest(void* pv) {
     H_DATABASE_bUpdateEverythingS32(FCC("ICLN"), siteDisplay.x, P_NORMAL, D_POSITION_LON_MM, nullptr,
                                     DB_NO_TIMEOUT);
     const POSITION pos = sDisplayDegrees(siteDisplay);
+    log_me("[%d]%s: nearest site at %.4f %.4f", __LINE__, __func__, pos.lat, pos.lon);
     H_DATABASE_bUpdateEverythingFloat(FCC("ICTD"), (float)pos.lat, P_NORMAL, D_POSITION_LAT, nullptr,
                                       DB_NO_TIMEOUT);
     H_DATABASE_bUpdateEverythingFloat(FCC("ICND"), (float)pos.lon, P_NORMAL, D_POSITION_LON, nullptr,

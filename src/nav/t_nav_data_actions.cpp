@@ -11,6 +11,7 @@
 #include "menu/u_info.h"
 #include "menu/u_menu_fonts.h"
 #include "menu/u_menu_icons.h"
+#include "nav/t_nav_chartmenus.h"
 #include "nav/t_nav_conf.h"
 #include "nav/t_nav_internal.h"
 #include "navscreens/t_nav_edit.h"
@@ -288,7 +289,7 @@ void T_NAV_vHandleInfo(void) {
         return;
     }
     if (!U_CHART_GENERIC_bIsChartVossart() || s_bAISMenusRegistered) {
-        // The chart information menu comes with the chart option menus.
+        T_NAV_vSetupChartInfo();
         vGood();
         return;
     }

@@ -470,6 +470,34 @@ def case_vector_cards(co, blocks):
     unit.interrupt()
 
 
+def case_chart_info(co, blocks):
+    (card,) = blocks
+    co.shell(card)
+    unit = co.start("nodisclaimer")
+    unit.leave_splash()
+    unit.wait_log(r"vector chart card 0: MYCARD", timeout=60)
+    expect(co.eventually(lambda: os.path.lexists(co.path("var/root/dev/ttyO5")), timeout=30), "no GPS link")
+    co.shell("printf '%s\\r\\n' '$GPRMC,101500,A,4248.000,N,01018.000,E,5.2,90.0,150624,,,A*4D' "
+             "'$GPGGA,101500,4248.000,N,01018.000,E,1,08,0.9,176.0,M,-35.0,M,,*6F' > var/fix.nmea; "
+             "while sleep 1; do cat var/fix.nmea; done > var/root/dev/ttyO5", background=True)
+    # In a chart view (the fix brings them; EXIT leaves the quick set-up of the first start and
+    # then steps through the views) INFO opens "Chart Info" on its first page, "Nearest Port", and
+    # RIGHT moves the cursor there.
+    for _ in range(20):
+        mark = len(unit.log())
+        unit.key("info")
+        unit.key("right")
+        try:
+            unit.wait_log(r"vNearest: nearest site at 42\.8167 10\.3167", timeout=3, after=mark)
+            break
+        except Failure:
+            unit.key("exit")
+            unit.key("exit")
+    else:
+        raise Failure("no cursor moved to the nearest port")
+    unit.interrupt()
+
+
 def case_pilot_book(co, blocks):
     (card,) = blocks
     unit = co.start("nodisclaimer")
@@ -1026,7 +1054,10 @@ CASES = {
     "remote": ([("Driving the Bluetooth remote", "mkdir -p var/root/dev")], case_remote),
     "card": ([("Inserting a card", "mkdir var/root/dev/mmcblk0")], case_card),
     "software_update": ([("Software update from a card", "mkdir -p var/root/usr/tessix/sbin")], case_software_update),
-    "vector_cards": ([("Vector chart cards", "mkdir -p var/root/dev/mmcblk0")], case_vector_cards),
+    "vector_cards": ([("Vector chart cards", "mkdir -p var/root/dev/mmcblk0/DEVEDIRO/CHARTS && cd")],
+                     case_vector_cards),
+    "chart_info": ([("Vector chart cards", "mkdir -p var/root/dev/mmcblk0/DEVEDIRO/CHARTS && touch")],
+                   case_chart_info),
     "pilot_book": ([("Pilot book", "mkdir -p var/root/dev/mmcblk0")], case_pilot_book),
     "card_kinds": ([("Card kinds and the map source", "mkdir -p var/root/dev/mmcblk0/DEVEDIRO/CHARTS")],
                    case_card_kinds),

@@ -20,6 +20,7 @@
 #include "fixtures/test_runtime.h"
 #include "lakechart/standin_lakelist.h"
 #include "nav/t_nav.h"
+#include "nav/t_nav_actions.h"
 #include "nav/t_nav_newdata.h"
 #include "runtime/h_database.h"
 #include "runtime/u_convert.h"
@@ -483,4 +484,12 @@ TEST_F(NavChartMenus, ChartInfoNeedsAPosition) {
     U_CHART_GENERIC_vSetChartSourceMode(CSM_NORMAL);  // pages to show, but no "ILAT" yet
     m_capture->run(T_NAV_vSetupChartInfo);
     EXPECT_EQ(count("info"), 0u);
+}
+
+// With the vector kit's charts and no cursor the INFO key opens the menu itself (the engine's
+// charts answer at the boat instead).
+TEST_F(NavChartMenus, InfoKeyOpensChartInfoOnKitCharts) {
+    H_DATABASE_bUpdateValueS32(FCC("ILAT"), 5000000, P_NORMAL);
+    m_capture->run(T_NAV_vHandleInfo);
+    EXPECT_TRUE(has("info \"Chart Info\": \"Nearest Port\" \"Nearest Tide Station\" \"Nearest Current Station\""));
 }
