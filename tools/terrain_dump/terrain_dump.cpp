@@ -41,14 +41,18 @@ static void printInfo(const DatasetMgr& m) {
            m.superTileCount, h.superAcross, h.superDown);
     for (S32 i = 0; i < m.tileCount; i++) {
         const DamTileEntry& e = m.tiles[i];
-        printf("tile %d %s %.6f %.6f %.6f %.6f z %g %g step %g grid %u stages %u size %d", i, e.name, e.x0, e.y0,
+        char name[17];
+        DamTileName(e, name);
+        printf("tile %d %s %.6f %.6f %.6f %.6f z %g %g step %g grid %u stages %u size %d", i, name, e.x0, e.y0,
                e.x1, e.y1, (double)e.zMin, (double)e.zMax, e.gridStep, e.gridSize, e.stageCount, e.dataSize);
         if (m.superTileCount) printf(" in %u at %u", m.fileRefs[i].superTile, m.fileRefs[i].offset);
         printf("\n");
     }
     for (S32 i = 0; i < m.superTileCount; i++) {
         const DamSuperTile& s = m.superTiles[i];
-        printf("supertile %d %s %.6f %.6f %.6f %.6f z %g %g tiles %d+%u\n", i, s.name, s.x0, s.y0, s.x1, s.y1,
+        char name[9];
+        DamSuperTileName(s, name);
+        printf("supertile %d %s %.6f %.6f %.6f %.6f z %g %g tiles %d+%u\n", i, name, s.x0, s.y0, s.x1, s.y1,
                (double)s.zMin, (double)s.zMax, s.tileIndexBase + s.tileIndexOffset, s.tileCount);
     }
 }
