@@ -80,6 +80,19 @@ TEST(DamTools, SearchesLoadsAndBlocks) {
         {{"tiles-in", "8", "0", "16", "8", "--mode", "1"}, 0, "1 1\n"},
         {{"tiles-in", "500000", "6000000", "500024", "6000008", "--mode", "0"}, 0, "3 0 1 2\n"},
         {{"tiles-in", "0", "0", "1", "1", "--mode", "3"}, 0, "-1\n"},
+        // From 40 units above the middle, looking down and up; too far for 30 units.
+        {{"frustum", "--camera", "12,8,40", "--dir", "0,0,-1"}, 0, "6 0 1 2 3 4 5\n"},
+        {{"frustum", "--camera", "12,8,40", "--dir", "0,0,1"}, 0, "0\n"},
+        {{"frustum", "--camera", "12,8,40", "--dir", "0,0,-1", "--distance", "30"}, 0, "0\n"},
+        {{"frustum", "--camera", "12,8", "--dir", "0,0,-1"}, 2, ""},
+        {{"frustum", "--dir", "0,0,-1"}, 2, ""},
+        // A vertex of tile 0 is a corner of its face; the far corner of tile 0 lies in tree 1.
+        {{"height", "2", "2"}, 0, "tile 0 tree 0 height -19.375 water 19.125 normal 0.021379 0.132872 0.990903 face 1 2 "
+                                 "-19.625 0 2 -19.875 1 1 -19.375\n"},
+        {{"height", "8", "8"}, 0, "tile 0 tree 1 height -17.625 water 15.375 normal 0.278203 0.228315 0.932993 face 4 3 "
+                                 "-17.875 4 4 -17.625 3 3 -18.25\n"},
+        {{"height", "99", "1"}, 0, "none\n"},
+        {{"height", "1"}, 2, ""},
         {{"load", "9"}, 1, ""},
         {{"nodes", "0", "--tree", "2"}, 2, ""},
         {{"bogus"}, 2, ""},
