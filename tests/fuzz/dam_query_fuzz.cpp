@@ -109,9 +109,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         xs[(size_t)i] = UNFIX(t->rect.x0) + span * (float)(i - 1) / 8;
         ys[(size_t)i] = UNFIX(t->rect.y0) + span * (float)((i * 5) % 9) / 8;
     }
-    S32 index = (S32)(c.u8() % 4);
+    const S32 start = (S32)(c.u8() % 4);
+    S32 index = start;
     DamTile_GetZProfile(t, xs.data(), ys.data(), count, heights.data(), &index);
-    if (index < 0 || (index > count && count > 0)) abort();
+    if (index < start || index > (start > count ? start : count)) abort();
 
     BeginNewRefinement();
     DiscardUnusedBlocks(1u << 20);

@@ -65,6 +65,36 @@ TEST(DamTools, DumpAgreesWithThePythonDecoder) {
     }
 }
 
+// Heights at random points: the plane of the finest triangle that holds the point, as the decoder
+// finds it with numpy, within an eighth (the library evaluates it in single precision).
+TEST(DamTools, HeightsAgreeWithThePythonDecoder) {
+    for (const std::vector<std::string>& config : {std::vector<std::string>{"--k", "5", "--tiles", "2", "1"},
+                                                   {"--k", "4", "--no-prune", "--super", "2", "--blocks", "zlib"}}) {
+        tessix_test::TempDir dir;
+        std::string index = dir.file("lake.DDS");
+        std::vector<std::string> gen = {TERRAIN_GEN_BIN, index};
+        gen.insert(gen.end(), config.begin(), config.end());
+        ASSERT_EQ(run(gen).status, 0);
+        Outcome ref = run({"/usr/bin/python3", DAM_DECODE_PY, "heights", index, "1", "24", "5"});
+        ASSERT_EQ(ref.status, 0) << ref.out;
+        std::istringstream lines(ref.out);
+        int points = 0;
+        for (std::string x, y; lines >> x >> y;) {
+            double low, high;
+            lines >> low >> high;
+            Outcome mine = run({TERRAIN_DUMP_BIN, index, "height", x, y});
+            ASSERT_EQ(mine.status, 0);
+            size_t at = mine.out.find(" height ");
+            ASSERT_NE(at, std::string::npos) << x << " " << y << ": " << mine.out;
+            double h = std::stod(mine.out.substr(at + 8)) * 8;
+            EXPECT_GE(h, low - 1) << x << " " << y;
+            EXPECT_LE(h, high + 1) << x << " " << y;
+            points++;
+        }
+        EXPECT_EQ(points, 24);
+    }
+}
+
 TEST(DamTools, SearchesLoadsAndBlocks) {
     tessix_test::TempDir dir;
     std::string index = dir.file("lake.DDS");
