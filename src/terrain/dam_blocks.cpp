@@ -161,3 +161,24 @@ S32 DamTile_ReleaseUnusedBlocks(S32 count) {
     }
     return count;
 }
+
+DamBlockRecord* DamTile_BringBlock(DamTile* tile, S32 b, S32 throughCallback, S32 touch) {
+    if (b < 0 || b >= tile->blockCount) return nullptr;
+    DamBlockRecord* r;
+    if (tile->blockSlot[b] != -1) {
+        r = &gBlockCache.records[tile->blockSlot[b]];
+    } else {
+        r = DamCache_TakeRecord(tile, b);
+        if (!r) return nullptr;
+        tile->blockSlot[b] = (S16)r->id;
+    }
+    if (r->state == DAM_BLOCK_FREE) {
+        if (throughCallback)
+            DamTile_LoadBlock(tile, b);
+        else
+            DoLoadBlock(tile->tileIndex, b);
+    }
+    if (r->state != DAM_BLOCK_LOADED) return nullptr;
+    if (touch) DamCache_Touch(r);
+    return r;
+}

@@ -1,8 +1,15 @@
 #include "terrain/dam_dataset.h"
 
+#include <errno.h>
+#include <fcntl.h>
 #include <math.h>
+#include <stddef.h>
 #include <stdio.h>
 #include <string.h>
+#include <unistd.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "runtime/h_memory.h"
 #include "terrain/dam_lstring.h"
@@ -13,33 +20,24 @@ char gDatasetFileName[DAM_PATH_SIZE];
 namespace {
 
 struct DatasetFile {
-    FILE* f;
-    explicit DatasetFile(const char* path) : f(fopen(path, "rb")) {}
+    int fd;
+    explicit DatasetFile(const char* path) : fd(open(path, O_RDONLY | O_CLOEXEC)) {}
     ~DatasetFile() {
-        if (f) fclose(f);
+        if (fd >= 0) close(fd);
     }
     bool readAt(U64 offset, void* dst, size_t n) {
-        return fseeko(f, (off_t)offset, SEEK_SET) == 0 && fread(dst, 1, n, f) == n;
-    }
-    // A table is read record by record from its start, through a buffer of whole records.
-    bool seek(U64 offset) {
-        have = used = 0;
-        return fseeko(f, (off_t)offset, SEEK_SET) == 0;
-    }
-    const U8* next(size_t n) {
-        if (used + n > have) {
-            have = fread(buffer, 1, sizeof buffer / n * n, f);
-            used = 0;
-            if (have < n) return nullptr;
+        U8* p = (U8*)dst;
+        while (n > 0) {
+            ssize_t got = pread(fd, p, n, (off_t)offset);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) return false;
+            p += got;
+            n -= (size_t)got;
+            offset += (U64)got;
         }
-        used += n;
-        return buffer + used - n;
+        return true;
     }
-    size_t have = 0, used = 0;
-    // The library's callers take turns: one buffer serves every open.
-    static U8 buffer[65536];
 };
-U8 DatasetFile::buffer[65536];
 
 void parseHeader(DamDatasetHeader* h) {
     const U8* p = h->raw;
@@ -65,15 +63,48 @@ void parseHeader(DamDatasetHeader* h) {
 
 bool tagAccepted(const char tag[8]) { return strncmp(tag, "DNV", 3) == 0 && strncmp(tag, "DNV200a0", 8) >= 0; }
 
-// Every coordinate the library turns into eighths must have eighths.
-bool boxFixable(double x0, double y0, double x1, double y1, float z0, float z1) {
-    return DamFixable(x0) && DamFixable(y0) && DamFixable(x1) && DamFixable(y1) && DamFixable(z0) &&
-           DamFixable(z1);
+// Every coordinate the library turns into eighths must have eighths (DamFixable): a directory is
+// checked by the range of all its numbers and whether any is NaN, two numbers at a time.
+template <typename Record>
+bool boxesFixable(const Record* r, S64 count) {
+#if defined(__SSE2__)
+    __m128d lo = _mm_set1_pd(0), hi = _mm_set1_pd(0), nan = _mm_setzero_pd();
+    for (S64 i = 0; i < count; i++) {
+        __m128d a = _mm_loadu_pd(&r[i].x0);  // x0, y0
+        __m128d b = _mm_loadu_pd(&r[i].x1);  // x1, y1
+        __m128d z = _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64((const __m128i*)&r[i].zMin)));
+        // min and max pass over NaN as their first operand; the NaNs are counted apart.
+        lo = _mm_min_pd(a, _mm_min_pd(b, _mm_min_pd(z, lo)));
+        hi = _mm_max_pd(a, _mm_max_pd(b, _mm_max_pd(z, hi)));
+        nan = _mm_or_pd(nan, _mm_or_pd(_mm_cmpunord_pd(a, b), _mm_cmpunord_pd(z, z)));
+    }
+    double l[2], h[2];
+    _mm_storeu_pd(l, lo);
+    _mm_storeu_pd(h, hi);
+    return _mm_movemask_pd(nan) == 0 && DamFixable(l[0]) && DamFixable(l[1]) && DamFixable(h[0]) &&
+           DamFixable(h[1]);
+#else
+    bool ok = true;
+    for (S64 i = 0; i < count; i++)
+        ok &= DamFixable(r[i].x0) & DamFixable(r[i].y0) & DamFixable(r[i].x1) & DamFixable(r[i].y1) &
+              DamFixable(r[i].zMin) & DamFixable(r[i].zMax);
+    return ok;
+#endif
 }
+static_assert(offsetof(DamTileEntry, y0) == offsetof(DamTileEntry, x0) + 8 &&
+                  offsetof(DamTileEntry, y1) == offsetof(DamTileEntry, x1) + 8 &&
+                  offsetof(DamTileEntry, zMax) == offsetof(DamTileEntry, zMin) + 4 &&
+                  offsetof(DamSuperTile, y0) == offsetof(DamSuperTile, x0) + 8 &&
+                  offsetof(DamSuperTile, y1) == offsetof(DamSuperTile, x1) + 8 &&
+                  offsetof(DamSuperTile, zMax) == offsetof(DamSuperTile, zMin) + 4,
+              "the box checks read coordinates in pairs");
 
-void parseEntry(const U8* p, DamTileEntry* e) {
-    memcpy(e->name, p, 16);
-    e->name[16] = 0;
+constexpr bool kLittleEndianHost = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+
+// The numbers of records read whole, put in host order where the host is not little-endian.
+void hostOrder(DamTileEntry* e) {
+    U8 p[DAM_TILE_ENTRY_SIZE];
+    memcpy(p, e, sizeof p);
     e->x0 = DamGetF64(p + 24);
     e->y0 = DamGetF64(p + 32);
     e->x1 = DamGetF64(p + 40);
@@ -86,18 +117,39 @@ void parseEntry(const U8* p, DamTileEntry* e) {
     e->dataSize = DamGetS32(p + 76);
 }
 
-void parseSuperTile(const U8* p, DamSuperTile* s) {
+void hostOrder(DamTileFileRef* r) {
+    U8 p[DAM_FILE_REF_SIZE];
+    memcpy(p, r, sizeof p);
+    *r = {DamGetU16(p), DamGetU16(p + 2), DamGetU32(p + 4)};
+}
+
+void hostOrder(DamSuperTile* s) {
+    U8 p[DAM_SUPERTILE_SIZE];
+    memcpy(p, s, sizeof p);
     s->x0 = DamGetF64(p + 8);
     s->y0 = DamGetF64(p + 16);
     s->x1 = DamGetF64(p + 24);
     s->y1 = DamGetF64(p + 32);
-    memcpy(s->name, p + 40, 8);
-    s->name[8] = 0;
     s->zMin = DamGetF32(p + 48);
     s->zMax = DamGetF32(p + 52);
     s->tileIndexOffset = DamGetU16(p + 56);
     s->tileCount = DamGetU16(p + 58);
     s->tileIndexBase = DamGetS32(p + 60);
+}
+
+// Reads count records of a table into dst, and checks them with check(first, n) while they are
+// still in the cache: a piece at a time.
+template <typename T, typename Check>
+bool readTable(DatasetFile& file, U32 offset, T* dst, S64 count, Check&& check) {
+    constexpr S64 piece = (256 << 10) / sizeof(T);
+    for (S64 i = 0; i < count; i += piece) {
+        S64 n = count - i < piece ? count - i : piece;
+        if (!file.readAt((U64)offset + (U64)i * sizeof(T), dst + i, (size_t)n * sizeof(T))) return false;
+        if (!kLittleEndianHost)
+            for (S64 k = 0; k < n; k++) hostOrder(&dst[i + k]);
+        if (!check(dst + i, n)) return false;
+    }
+    return true;
 }
 
 S32 firstTileOf(const DamSuperTile& s) { return s.tileIndexBase + s.tileIndexOffset; }
@@ -117,6 +169,7 @@ void destroyTile(DatasetMgr* mgr, S32 i) {
 }
 
 void releaseReleasable(DatasetMgr* mgr, bool all = false) {
+    if (mgr->loadedTileCount == 0) return;
     for (S32 i = 0; i < DAM_MAX_TILES; i++)
         if (mgr->loaded[i] && (all || releasable(mgr->loaded[i]))) destroyTile(mgr, i);
 }
@@ -125,6 +178,15 @@ void clearDatasetInfo(DatasetMgr* mgr) {
     memset(&mgr->header, 0, sizeof mgr->header);
     mgr->originFixX = mgr->originFixY = 0;
     memset(mgr->superTileBoxes, 0, sizeof mgr->superTileBoxes);
+}
+
+// Leaves every box of the manager unfilled.
+void forgetBoxes(DatasetMgr* mgr) {
+    if (++mgr->boxStamp == 0) {
+        memset(mgr->tileBoxes, 0, sizeof mgr->tileBoxes);
+        memset(mgr->superTileBoxes, 0, sizeof mgr->superTileBoxes);
+        mgr->boxStamp = 1;
+    }
 }
 
 bool contains(double x0, double y0, double x1, double y1, double x, double y) {
@@ -140,10 +202,11 @@ bool plainName(const char* name) { return name[0] && !strchr(name, '/') && strcm
 
 // The bucket of a dataset coordinate along one axis; monotonic, so a box that holds a point lies
 // in the point's bucket.
-S32 bucketOf(double v, double origin, double width) {
-    double c = floor((v - origin) / width);
+S32 bucketOf(double v, double origin, double scale) {
+    double c = (v - origin) * scale;
     if (!(c >= 0)) return 0;
-    return c > DAM_BUCKETS - 1 ? DAM_BUCKETS - 1 : (S32)c;
+    // Truncation is the floor here, and cheaper than the call.
+    return c >= DAM_BUCKETS - 1 ? DAM_BUCKETS - 1 : (S32)c;
 }
 
 // Lists, per bucket of a grid over the header's extents, the supertiles that meet it in table
@@ -151,25 +214,32 @@ S32 bucketOf(double v, double origin, double width) {
 void indexSuperTiles(DatasetMgr* mgr) {
     DamSuperTileIndex& x = mgr->superIndex;
     const DamDatasetHeader& h = mgr->header;
+    x.built = 1;
     x.valid = 0;
     x.x0 = h.west - h.originX;
     x.y0 = h.south - h.originY;
-    x.w = (h.east - h.west) / DAM_BUCKETS;
-    x.h = (h.north - h.south) / DAM_BUCKETS;
-    if (mgr->superTileCount == 0 || !isfinite(x.x0) || !isfinite(x.y0) || !(x.w > 0) || !(x.h > 0) ||
-        !isfinite(x.w) || !isfinite(x.h))
+    x.sx = DAM_BUCKETS / (h.east - h.west);
+    x.sy = DAM_BUCKETS / (h.north - h.south);
+    if (mgr->superTileCount == 0 || !isfinite(x.x0) || !isfinite(x.y0) || !(x.sx > 0) || !(x.sy > 0) ||
+        !isfinite(x.sx) || !isfinite(x.sy))
         return;
-    auto cells = [&](const DamSuperTile& s, S32* c) {
-        c[0] = bucketOf(s.x0, x.x0, x.w);
-        c[1] = bucketOf(s.y0, x.y0, x.h);
-        c[2] = bucketOf(s.x1, x.x0, x.w);
-        c[3] = bucketOf(s.y1, x.y0, x.h);
+    // Each supertile's buckets, worked out once for both passes.
+    static U8 cell[DAM_MAX_SUPERTILES][4];
+    for (S32 i = 0; i < mgr->superTileCount; i++) {
+        const DamSuperTile& s = mgr->superTiles[i];
+        cell[i][0] = (U8)bucketOf(s.x0, x.x0, x.sx);
+        cell[i][1] = (U8)bucketOf(s.y0, x.y0, x.sy);
+        cell[i][2] = (U8)bucketOf(s.x1, x.x0, x.sx);
+        cell[i][3] = (U8)bucketOf(s.y1, x.y0, x.sy);
+    }
+    auto cells = [&](S32 i, S32* c) {
+        for (int k = 0; k < 4; k++) c[k] = cell[i][k];
     };
     memset(x.start, 0, sizeof x.start);
     U32 total = 0;
     for (S32 i = 0; i < mgr->superTileCount; i++) {
         S32 c[4];
-        cells(mgr->superTiles[i], c);
+        cells(i, c);
         if (mgr->superTiles[i].tileCount == 0 || c[2] < c[0] || c[3] < c[1]) continue;
         for (S32 by = c[1]; by <= c[3]; by++)
             for (S32 bx = c[0]; bx <= c[2]; bx++) x.start[by * DAM_BUCKETS + bx + 1]++;
@@ -181,7 +251,7 @@ void indexSuperTiles(DatasetMgr* mgr) {
     memcpy(fill, x.start, sizeof fill);
     for (S32 i = 0; i < mgr->superTileCount; i++) {
         S32 c[4];
-        cells(mgr->superTiles[i], c);
+        cells(i, c);
         if (mgr->superTiles[i].tileCount == 0 || c[2] < c[0] || c[3] < c[1]) continue;
         for (S32 by = c[1]; by <= c[3]; by++)
             for (S32 bx = c[0]; bx <= c[2]; bx++) x.items[fill[by * DAM_BUCKETS + bx]++] = (U16)i;
@@ -198,6 +268,9 @@ void DatasetMgr_DatasetMgr(DatasetMgr* mgr) {
     clearDatasetInfo(mgr);
     mgr->superTileCount = 0;
     memset(mgr->loaded, 0, sizeof mgr->loaded);
+    memset(mgr->tileBoxes, 0, sizeof mgr->tileBoxes);
+    mgr->boxStamp = 1;
+    mgr->superIndex.built = mgr->superIndex.valid = 0;
     memcpy(mgr->header.tag, "DNV260a0", 8);
     mgr->header.tag[0] = 0;
 }
@@ -209,14 +282,16 @@ S32 DatasetMgr_OpenDataset(DatasetMgr* mgr, const char* path) {
     releaseReleasable(mgr, true);
     gDatasetFileName[0] = 0;
     mgr->open = 0;
-    clearDatasetInfo(mgr);
+    memset(&mgr->header, 0, sizeof mgr->header);
+    mgr->originFixX = mgr->originFixY = 0;
+    forgetBoxes(mgr);
     // Until the tables are read whole, the searches see no tiles.
     mgr->tileCount = 0;
     mgr->superTileCount = 0;
-    mgr->superIndex.valid = 0;
+    mgr->superIndex.built = mgr->superIndex.valid = 0;
     if (!path || strlen(path) >= DAM_PATH_SIZE) return 0;
     DatasetFile file(path);
-    if (!file.f) return 0;
+    if (file.fd < 0) return 0;
     LString whole, dir;
     LString_LString2(&whole, path);
     LString_LString(&dir);
@@ -237,37 +312,28 @@ S32 DatasetMgr_OpenDataset(DatasetMgr* mgr, const char* path) {
     if (h.tileCount < 0 || h.tileCount >= DAM_MAX_TILES || superCount > DAM_MAX_SUPERTILES ||
         !isfinite(h.resolution) || !(h.resolution > 0))
         return 0;
-    memset(mgr->tileBoxes, 0, (size_t)h.tileCount * sizeof(DamBoxFix));
 
-    const U8* rec;
-    if (!file.seek((U32)h.directoryOffset)) return 0;
-    for (S32 i = 0; i < h.tileCount; i++) {
-        if (!(rec = file.next(DAM_TILE_ENTRY_SIZE))) return 0;
-        DamTileEntry& e = mgr->tiles[i];
-        parseEntry(rec, &e);
-        if (!boxFixable(e.x0, e.y0, e.x1, e.y1, e.zMin, e.zMax)) return 0;
-    }
+    if (!readTable(file, (U32)h.directoryOffset, mgr->tiles, h.tileCount, boxesFixable<DamTileEntry>)) return 0;
     if (superCount > 0) {
-        if (!file.seek((U32)h.fileRefOffset)) return 0;
-        for (S32 i = 0; i < h.tileCount; i++) {
-            if (!(rec = file.next(DAM_FILE_REF_SIZE))) return 0;
-            mgr->fileRefs[i] = {DamGetU16(rec), DamGetU16(rec + 2), DamGetU32(rec + 4)};
-            if (mgr->fileRefs[i].superTile >= superCount) return 0;
-        }
-        if (!file.seek((U32)h.superTileOffset)) return 0;
-        for (S32 i = 0; i < superCount; i++) {
-            if (!(rec = file.next(DAM_SUPERTILE_SIZE))) return 0;
-            DamSuperTile& s = mgr->superTiles[i];
-            parseSuperTile(rec, &s);
-            S64 first = (S64)s.tileIndexBase + s.tileIndexOffset;
-            if (!boxFixable(s.x0, s.y0, s.x1, s.y1, s.zMin, s.zMax) ||
-                (s.tileCount > 0 && (first < 0 || first + s.tileCount > h.tileCount)))
-                return 0;
-        }
+        auto referenced = [&](const DamTileFileRef* r, S64 n) {
+            U32 top = 0;
+            for (S64 i = 0; i < n; i++) top = r[i].superTile > top ? r[i].superTile : top;
+            return top < superCount;
+        };
+        if (!readTable(file, (U32)h.fileRefOffset, mgr->fileRefs, h.tileCount, referenced)) return 0;
+        // A supertile's tiles lie inside the directory.
+        auto valid = [&](const DamSuperTile* s, S64 n) {
+            bool ok = boxesFixable(s, n);
+            for (S64 i = 0; i < n; i++) {
+                S64 first = (S64)s[i].tileIndexBase + s[i].tileIndexOffset;
+                ok &= s[i].tileCount == 0 || (first >= 0 && first + s[i].tileCount <= h.tileCount);
+            }
+            return ok;
+        };
+        if (!readTable(file, (U32)h.superTileOffset, mgr->superTiles, superCount, valid)) return 0;
     }
     mgr->tileCount = h.tileCount;
     mgr->superTileCount = (S32)superCount;
-    indexSuperTiles(mgr);
     mgr->open = 1;
     snprintf(gDatasetFileName, sizeof gDatasetFileName, "%s", path);
     return 1;
@@ -287,7 +353,7 @@ void DatasetMgr_ReleaseAllTileInfo(DatasetMgr* mgr) { releaseReleasable(mgr); }
 S32 DatasetMgr_ReadDatasetBounds(DatasetMgr*, const char* path, U8 out[40]) {
     DatasetFile file(path);
     U8 raw[DAM_HEADER_SIZE];
-    if (!file.f || !file.readAt(0, raw, DAM_HEADER_SIZE) || !tagAccepted((const char*)raw + 40)) return 0;
+    if (file.fd < 0 || !file.readAt(0, raw, DAM_HEADER_SIZE) || !tagAccepted((const char*)raw + 40)) return 0;
     memcpy(out, raw, 40);
     return 1;
 }
@@ -312,9 +378,10 @@ S32 DatasetMgr_FindTileByPos(DatasetMgr* mgr, const double pos[2]) {
             if (inTile(i)) return i;
         return -1;
     };
+    if (!mgr->superIndex.built) indexSuperTiles(mgr);
     const DamSuperTileIndex& index = mgr->superIndex;
     if (index.valid) {
-        S32 b = bucketOf(y, index.y0, index.h) * DAM_BUCKETS + bucketOf(x, index.x0, index.w);
+        S32 b = bucketOf(y, index.y0, index.sy) * DAM_BUCKETS + bucketOf(x, index.x0, index.sx);
         for (U32 k = index.start[b]; k < index.start[b + 1]; k++)
             if (S32 t = inSuperTile(index.items[k]); t >= 0) return t;
         return -1;
@@ -354,14 +421,14 @@ S32 DatasetMgr_GetTilesInRect(DatasetMgr* mgr, const DamRect* rect, S32 mode, S3
 
 S32 DatasetMgr_GetTileFileInfo(DatasetMgr* mgr, S32 tile, char pathOut[DAM_PATH_SIZE], U32* offsetOut) {
     if (tile < 0 || tile >= mgr->tileCount) return 0;
-    const char* name;
+    char name[17];
     const char* ext;
     if (mgr->superTileCount == 0) {
-        name = mgr->tiles[tile].name;
+        DamTileName(mgr->tiles[tile], name);
         ext = "dam";
         *offsetOut = 0;
     } else {
-        name = mgr->superTiles[mgr->fileRefs[tile].superTile].name;
+        DamSuperTileName(mgr->superTiles[mgr->fileRefs[tile].superTile], name);
         ext = "tdm";
         *offsetOut = mgr->fileRefs[tile].offset;
     }
@@ -375,18 +442,29 @@ S32 DatasetMgr_GetTileSuperTileId(DatasetMgr* mgr, S32 tile) {
     return mgr->fileRefs[tile].superTile;
 }
 
-static void fillBox(DamBoxFix* b, double x0, double y0, double x1, double y1, float z0, float z1) {
-    *b = {FIX(x0), FIX(y0), FIX(x1), FIX(y1), FIX(z0), FIX(z1), 1};
+static void fillBox(DatasetMgr* mgr, DamBoxFix* b, double x0, double y0, double x1, double y1, float z0,
+                    float z1) {
+    *b = {FIX(x0), FIX(y0), FIX(x1), FIX(y1), FIX(z0), FIX(z1), mgr->boxStamp};
 }
 
 void DatasetMgr_InitTileInfoFix(DatasetMgr* mgr, S32 tile) {
     const DamTileEntry& e = mgr->tiles[tile];
-    fillBox(&mgr->tileBoxes[tile], e.x0, e.y0, e.x1, e.y1, e.zMin, e.zMax);
+    fillBox(mgr, &mgr->tileBoxes[tile], e.x0, e.y0, e.x1, e.y1, e.zMin, e.zMax);
 }
 
 void DatasetMgr_InitSupertileInfoFix(DatasetMgr* mgr, S32 s) {
     const DamSuperTile& st = mgr->superTiles[s];
-    fillBox(&mgr->superTileBoxes[s], st.x0, st.y0, st.x1, st.y1, st.zMin, st.zMax);
+    fillBox(mgr, &mgr->superTileBoxes[s], st.x0, st.y0, st.x1, st.y1, st.zMin, st.zMax);
+}
+
+const DamBoxFix& DatasetMgr_TileBox(DatasetMgr* mgr, S32 tile) {
+    if (mgr->tileBoxes[tile].valid != mgr->boxStamp) DatasetMgr_InitTileInfoFix(mgr, tile);
+    return mgr->tileBoxes[tile];
+}
+
+const DamBoxFix& DatasetMgr_SuperTileBox(DatasetMgr* mgr, S32 s) {
+    if (mgr->superTileBoxes[s].valid != mgr->boxStamp) DatasetMgr_InitSupertileInfoFix(mgr, s);
+    return mgr->superTileBoxes[s];
 }
 
 DamTile* DatasetMgr_LoadedTile(DatasetMgr* mgr, S32 tile) {
@@ -404,8 +482,7 @@ S32 DatasetMgr_LoadTile(DatasetMgr* mgr, S32 t) {
     DamTile* tile = (DamTile*)H_MEMORY_pvMallocNoWait(sizeof(DamTile));
     if (!tile) return 0;
     DamTile_DamTile(tile, t);
-    if (!mgr->tileBoxes[t].valid) DatasetMgr_InitTileInfoFix(mgr, t);
-    const DamBoxFix& b = mgr->tileBoxes[t];
+    const DamBoxFix& b = DatasetMgr_TileBox(mgr, t);
     DamRectFix rect = {b.x0, b.y0, b.x1, b.y1};
     if (DamTile_LoadDamData(tile, path, offset, ROUND(levels), &rect) != 0) {
         DamTile_Destructor(tile);

@@ -2,6 +2,8 @@
 // The dataset file (header, tile directory, tile file references, supertiles) and the dataset
 // manager that keeps it and the table of loaded tiles. One dataset is open at a time.
 
+#include <string.h>
+
 #include "runtime/types.h"
 #include "terrain/dam_tile.h"
 #include "terrain/dam_types.h"
@@ -14,8 +16,11 @@ constexpr int DAM_TILE_ENTRY_SIZE = 80;
 constexpr int DAM_FILE_REF_SIZE = 8;
 constexpr int DAM_SUPERTILE_SIZE = 64;
 
+// The directory entry, the file reference and the supertile record lie in memory as they lie in
+// the file, so that a table takes one read (on a little-endian host; others reorder the numbers).
 struct DamTileEntry {
-    char name[17];  // the stem of the tile's ".dam" file, at most 16 characters
+    char name[16];  // the stem of the tile's ".dam" file; unterminated when 16 characters long
+    U8 reserved[8];
     double x0, y0, x1, y1;
     float zMin, zMax;
     double gridStep;
@@ -23,25 +28,39 @@ struct DamTileEntry {
     U16 stageCount;
     S32 dataSize;
 };
+static_assert(sizeof(DamTileEntry) == 80, "directory entries are read whole");
 
 struct DamTileFileRef {
     U16 reserved;
     U16 superTile;
     U32 offset;
 };
+static_assert(sizeof(DamTileFileRef) == 8, "file references are read whole");
 
 struct DamSuperTile {
+    U8 reserved[8];
     double x0, y0, x1, y1;
-    char name[9];  // the stem of its ".tdm" file, at most 8 characters
+    char name[8];  // the stem of its ".tdm" file; unterminated when 8 characters long
     float zMin, zMax;
     U16 tileIndexOffset;
     U16 tileCount;
     S32 tileIndexBase;
 };
+static_assert(sizeof(DamSuperTile) == 64, "supertile records are read whole");
+
+// A stored name as a terminated string.
+inline void DamTileName(const DamTileEntry& e, char out[17]) {
+    memcpy(out, e.name, 16);
+    out[16] = 0;
+}
+inline void DamSuperTileName(const DamSuperTile& s, char out[9]) {
+    memcpy(out, s.name, 8);
+    out[8] = 0;
+}
 
 struct DamBoxFix {
     S32 x0, y0, x1, y1, z0, z1;
-    U8 valid;
+    U8 valid;  // filled since the last open: equal to the manager's box stamp
 };
 
 struct DamDatasetHeader {
@@ -61,9 +80,11 @@ constexpr int DAM_BUCKETS = 64;
 constexpr int DAM_BUCKET_ITEMS = 32768;
 
 // Supertiles by buckets of a grid over the dataset's extents, for the point search.
+// Built by the first point search after an open, so that opening reads only the tables.
 struct DamSuperTileIndex {
-    S32 valid;
-    double x0, y0, w, h;  // dataset coordinates of the grid and size of a bucket
+    S32 built;
+    S32 valid;  // built and usable; else the searches walk every supertile
+    double x0, y0, sx, sy;  // dataset coordinates of the grid, buckets per unit
     U32 start[DAM_BUCKETS * DAM_BUCKETS + 1];
     U16 items[DAM_BUCKET_ITEMS];
 };
@@ -83,6 +104,9 @@ struct DatasetMgr {
     DamBoxFix superTileBoxes[DAM_MAX_SUPERTILES];
     S32 superTileCount;
     DamSuperTileIndex superIndex;
+    // Every open moves the stamp on instead of clearing the boxes; it comes back round to 1 after
+    // 255 opens, when the boxes are cleared once.
+    U8 boxStamp;
 };
 
 extern DatasetMgr gDatasetMgr;
@@ -106,6 +130,10 @@ S32 DatasetMgr_GetTileFileInfo(DatasetMgr* mgr, S32 tile, char pathOut[DAM_PATH_
 S32 DatasetMgr_GetTileSuperTileId(DatasetMgr* mgr, S32 tile);
 void DatasetMgr_InitTileInfoFix(DatasetMgr* mgr, S32 tile);
 void DatasetMgr_InitSupertileInfoFix(DatasetMgr* mgr, S32 superTile);
+// The fixed-point box of a tile or supertile, filled first when it is not (the index must be in
+// range).
+const DamBoxFix& DatasetMgr_TileBox(DatasetMgr* mgr, S32 tile);
+const DamBoxFix& DatasetMgr_SuperTileBox(DatasetMgr* mgr, S32 superTile);
 // The loaded tile object of an index, none when the index is out of range or not loaded.
 DamTile* DatasetMgr_LoadedTile(DatasetMgr* mgr, S32 tile);
 

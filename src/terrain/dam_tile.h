@@ -109,3 +109,7 @@ void DamTile_DiscardBlock(DamBlockRecord* record);
 S32 DamTile_ReleaseUnusedBlocks(S32 count);
 // The loaded cache record of a block, or none.
 DamBlockRecord* DamTile_LoadedRecord(const DamTile* tile, S32 block);
+// The record of a block, taken from the cache and read when the block has none (through the load
+// callback, or DoLoadBlock directly); none when the block is out of range or could not be brought
+// in. touch: moved to the front of the use list.
+DamBlockRecord* DamTile_BringBlock(DamTile* tile, S32 block, S32 throughCallback, S32 touch);

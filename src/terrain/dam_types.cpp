@@ -18,13 +18,6 @@ float UNFIX(damFixed n) {
 
 S32 ROUND(double x) { return x > 0 ? (S32)(x + 0.5) : (S32)(x - 0.5); }
 
-bool DamFixable(double v) {
-    if (!isfinite(v)) return false;
-    float f = (float)v * 16.0f;
-    // The +1 of FIX must not overflow either.
-    return f > -2147483648.0f && f < 2147483520.0f;
-}
-
 int Zipper_EncodeData(const U8* src, U32 srcLength, U8* dst, U32* dstLength, int level) {
     uLongf n = *dstLength;
     int rc = compress2(dst, &n, src, srcLength, level);
@@ -38,18 +31,4 @@ int Zipper_DecodeData(const U8* src, U32 srcLength, U8* dst, U32* dstLength) {
     // zlib reports what it wrote even on failure; the caller's length stays its capacity.
     if (rc == Z_OK) *dstLength = (U32)n;
     return rc;
-}
-
-float DamGetF32(const U8* p) {
-    U32 u = DamGetU32(p);
-    float f;
-    memcpy(&f, &u, 4);
-    return f;
-}
-
-double DamGetF64(const U8* p) {
-    U64 u = (U64)DamGetU32(p) | ((U64)DamGetU32(p + 4) << 32);
-    double d;
-    memcpy(&d, &u, 8);
-    return d;
 }

@@ -2,6 +2,8 @@
 // Records, units and conversions the 3D dataset library shares with its caller, and its zlib
 // wrappers. Inside the library every length and height is a damFixed: eighths of a dataset unit.
 
+#include <string.h>
+
 #include "runtime/types.h"
 
 typedef S32 damFixed;
@@ -35,7 +37,12 @@ damFixed FIX(double v);
 float UNFIX(damFixed n);
 S32 ROUND(double x);
 // True when FIX is defined for v (finite, and 16 × v within S32).
-bool DamFixable(double v);
+inline bool DamFixable(double v) {
+    // Exactly the values whose single-precision sixteenfold, plus the 1 of FIX, fits an S32:
+    // single precision rounds everything above 134217716 or at -134217724 and below out of range.
+    // NaN fails both tests. Tables of boxes are checked at once, hence no branches.
+    return (v > -134217724.0) & (v <= 134217716.0);
+}
 
 // zlib's compress2 / uncompress. dstLength holds dst's capacity on entry and the produced length on
 // return; on failure it keeps its entry value.
@@ -48,5 +55,15 @@ inline U32 DamGetU32(const U8* p) {
     return (U32)p[0] | ((U32)p[1] << 8) | ((U32)p[2] << 16) | ((U32)p[3] << 24);
 }
 inline S32 DamGetS32(const U8* p) { return (S32)DamGetU32(p); }
-float DamGetF32(const U8* p);
-double DamGetF64(const U8* p);
+inline float DamGetF32(const U8* p) {
+    U32 u = DamGetU32(p);
+    float f;
+    memcpy(&f, &u, 4);
+    return f;
+}
+inline double DamGetF64(const U8* p) {
+    U64 u = (U64)DamGetU32(p) | ((U64)DamGetU32(p + 4) << 32);
+    double d;
+    memcpy(&d, &u, 8);
+    return d;
+}

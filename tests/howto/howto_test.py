@@ -811,7 +811,7 @@ def case_chart_ftc(co, blocks):
 
 def case_terrain(co, blocks):
     (block,) = blocks
-    make, gen, dump = block.split("\n")
+    make, gen, dump, frustum, height = block.split("\n")
     co.shell(make)
     out = co.shell(gen)
     expect("6 tiles of 17 x 17, 8 levels, 3 tile files" in out, out)
@@ -820,6 +820,10 @@ def case_terrain(co, blocks):
     lines = co.shell(dump).strip().split("\n")
     expect(len(lines) > 100 and lines[0].startswith("0 1 8 8 "), lines[:3])
     expect(all(len(line.split()) == 8 for line in lines), "a record line without eight numbers")
+    out = co.shell(frustum)
+    expect(out.strip() == "6 0 1 2 3 4 5", out)
+    out = co.shell(height)
+    expect(out.startswith("tile 1 tree 0 height -16 water 13.875 normal ") and " face " in out, out)
 
 
 def case_lake_cards(co, blocks):

@@ -117,6 +117,8 @@ TEST_F(DamLib, BucketedPointSearchAgreesWithTheWholeWalk) {
     o.tilesX = 7;
     o.tilesY = 5;
     open(o);
+    double first[2] = {0, 0};
+    DatasetMgr_FindTileByPos(&gDatasetMgr, first);
     ASSERT_EQ(gDatasetMgr.superIndex.valid, 1);
     U32 seed = 3;
     for (int i = 0; i < 3000; i++) {

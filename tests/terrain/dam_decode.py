@@ -3,9 +3,12 @@
 
     dam_decode.py nodes FILE.DDS TILE [--tree T]   node records in pre-order, as terrain_dump nodes
     dam_decode.py check FILE.DDS HEIGHTS           every vertex of every tile against the heights
+    dam_decode.py heights FILE.DDS TILE COUNT SEED  heights at random points of a tile
 
 HEIGHTS holds float32 heights, tile by tile, row by row from the south (terrain_gen --heights).
 A child without a record continues the surface by halving its hypotenuse, down to the grid.
+heights prints "X Y LOW HIGH" per point: dataset coordinates and the heights (eighths) of the planes
+through the finest triangles that hold the point (several on an edge).
 """
 import os
 import struct
@@ -87,6 +90,9 @@ class Tile:
         c = [(x, y, fix(z)) for (x, y, z) in self.corners]
         # tree 0 (A, B, D), tree 1 (C, D, B)
         return [((0, 1, 3), 0), ((2, 3, 1), self.n0)], c
+
+
+FACES = []  # the finest triangles of the walks: vertices (grid units) and heights (eighths)
 
 
 def walk(tile, tree, out, grid):
@@ -196,6 +202,7 @@ def node(tile, tree, blk, pos, perr, verts, zs, ws, level, parent_w, out, grid):
         kids = [None, None]
     for k, (v, zz, ww) in enumerate(children(level, verts, zs, ws, zmid, wmid)):
         if kids[k] is None:
+            FACES.append((v, zz))
             implicit(level + 1, v, zz, grid)
         else:
             node(tile, tree, kids[k][0], kids[k][1], err, v, zz, ww, level + 1, wmid, out, grid)
@@ -234,6 +241,32 @@ def main(argv):
                             print('tile %d vertex %d,%d: %s, heights give %d' % (i, x, y, got, want))
         print('%d tiles, %d vertices differ' % (ds.count, bad))
         return 1 if bad else 0
+    if len(argv) == 6 and argv[1] == 'heights':
+        ds = Dataset(argv[2])
+        i = int(argv[3])
+        tile = Tile(ds, i)
+        for t in (0, 1):
+            walk(tile, t, [], None)
+        g = tile.grid
+        rect = ds.tiles[i]['rect']
+        step = (rect[2] - rect[0]) / (g - 1)
+        rng = np.random.default_rng(int(argv[5]))
+        for _ in range(int(argv[4])):
+            # Eighths of a grid unit: exact in the dataset's eighths for the generator's steps.
+            qx, qy = rng.integers(0, 8 * (g - 1) + 1, size=2)
+            px, py = qx / 8.0, qy / 8.0
+            found = []
+            for v, zz in FACES:
+                a = np.array([[v[k][0], v[k][1], 1.0] for k in range(3)])
+                if abs(np.linalg.det(a)) < 1e-9:
+                    continue
+                # Barycentric weights, all at least 0 inside (edges included).
+                w = np.linalg.solve(a.T, np.array([px, py, 1.0]))
+                if (w >= -1e-9).all():
+                    found.append(float(np.dot(w, np.array(zz, dtype=float))))
+            if found:
+                print('%.6f %.6f %.4f %.4f' % (rect[0] + px * step, rect[1] + py * step, min(found), max(found)))
+        return 0
     sys.stderr.write(__doc__)
     return 2
 

@@ -65,6 +65,36 @@ TEST(DamTools, DumpAgreesWithThePythonDecoder) {
     }
 }
 
+// Heights at random points: the plane of the finest triangle that holds the point, as the decoder
+// finds it with numpy, within an eighth (the library evaluates it in single precision).
+TEST(DamTools, HeightsAgreeWithThePythonDecoder) {
+    for (const std::vector<std::string>& config : {std::vector<std::string>{"--k", "5", "--tiles", "2", "1"},
+                                                   {"--k", "4", "--no-prune", "--super", "2", "--blocks", "zlib"}}) {
+        tessix_test::TempDir dir;
+        std::string index = dir.file("lake.DDS");
+        std::vector<std::string> gen = {TERRAIN_GEN_BIN, index};
+        gen.insert(gen.end(), config.begin(), config.end());
+        ASSERT_EQ(run(gen).status, 0);
+        Outcome ref = run({"/usr/bin/python3", DAM_DECODE_PY, "heights", index, "1", "24", "5"});
+        ASSERT_EQ(ref.status, 0) << ref.out;
+        std::istringstream lines(ref.out);
+        int points = 0;
+        for (std::string x, y; lines >> x >> y;) {
+            double low, high;
+            lines >> low >> high;
+            Outcome mine = run({TERRAIN_DUMP_BIN, index, "height", x, y});
+            ASSERT_EQ(mine.status, 0);
+            size_t at = mine.out.find(" height ");
+            ASSERT_NE(at, std::string::npos) << x << " " << y << ": " << mine.out;
+            double h = std::stod(mine.out.substr(at + 8)) * 8;
+            EXPECT_GE(h, low - 1) << x << " " << y;
+            EXPECT_LE(h, high + 1) << x << " " << y;
+            points++;
+        }
+        EXPECT_EQ(points, 24);
+    }
+}
+
 TEST(DamTools, SearchesLoadsAndBlocks) {
     tessix_test::TempDir dir;
     std::string index = dir.file("lake.DDS");
@@ -80,6 +110,19 @@ TEST(DamTools, SearchesLoadsAndBlocks) {
         {{"tiles-in", "8", "0", "16", "8", "--mode", "1"}, 0, "1 1\n"},
         {{"tiles-in", "500000", "6000000", "500024", "6000008", "--mode", "0"}, 0, "3 0 1 2\n"},
         {{"tiles-in", "0", "0", "1", "1", "--mode", "3"}, 0, "-1\n"},
+        // From 40 units above the middle, looking down and up; too far for 30 units.
+        {{"frustum", "--camera", "12,8,40", "--dir", "0,0,-1"}, 0, "6 0 1 2 3 4 5\n"},
+        {{"frustum", "--camera", "12,8,40", "--dir", "0,0,1"}, 0, "0\n"},
+        {{"frustum", "--camera", "12,8,40", "--dir", "0,0,-1", "--distance", "30"}, 0, "0\n"},
+        {{"frustum", "--camera", "12,8", "--dir", "0,0,-1"}, 2, ""},
+        {{"frustum", "--dir", "0,0,-1"}, 2, ""},
+        // A vertex of tile 0 is a corner of its face; the far corner of tile 0 lies in tree 1.
+        {{"height", "2", "2"}, 0, "tile 0 tree 0 height -19.375 water 19.125 normal 0.021379 0.132872 0.990903 face 1 2 "
+                                 "-19.625 0 2 -19.875 1 1 -19.375\n"},
+        {{"height", "8", "8"}, 0, "tile 0 tree 1 height -17.625 water 15.375 normal 0.278203 0.228315 0.932993 face 4 3 "
+                                 "-17.875 4 4 -17.625 3 3 -18.25\n"},
+        {{"height", "99", "1"}, 0, "none\n"},
+        {{"height", "1"}, 2, ""},
         {{"load", "9"}, 1, ""},
         {{"nodes", "0", "--tree", "2"}, 2, ""},
         {{"bogus"}, 2, ""},

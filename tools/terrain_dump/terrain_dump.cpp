@@ -6,13 +6,19 @@
 //     terrain_dump FILE.DDS load N
 //     terrain_dump FILE.DDS blocks N [--stage S]
 //     terrain_dump FILE.DDS nodes N [--tree T]
+//     terrain_dump FILE.DDS frustum --camera X,Y,Z --dir DX,DY,DZ [--fov H,V,W] [--distance D]
+//     terrain_dump FILE.DDS height X Y
 //
 // info: the header, the tiles and the supertiles. tile-at: the tile at a point in dataset
 // coordinates (world with --world), -1 for none. tiles-in: the tiles that meet a rectangle, world
 // (mode 0) or dataset (mode 1) coordinates. load: a tile's values as loaded. blocks: loads every
 // block (or the blocks of one stage) into a cache of 4096 blocks of 4096 bytes and prints each with
 // its result. nodes: the node records of both trees (or tree T) in pre-order, one a line:
-// "tree level midX midY zMid error wMid normalMid" (heights in eighths). Exit status 0, 1 when the
+// "tree level midX midY zMid error wMid normalMid" (heights in eighths). frustum: the tiles a camera
+// at a dataset position sees (field of view default 160 x 160 degrees for 800 pixels; no distance
+// limit unless given, in units), as "count tile...". height: the height at a point in dataset
+// coordinates, "tile T tree K height H water W normal NX NY NZ face X Y Z X Y Z X Y Z" (units; face
+// vertices in grid units of the tile), "none" outside every loaded tile. Exit status 0, 1 when the
 // dataset does not open or a tile does not load, 2 for bad arguments.
 
 #include <stdio.h>
@@ -22,14 +28,18 @@
 #include <vector>
 
 #include "runtime/l_log.h"
+#include "terrain/dam_camera.h"
 #include "terrain/dam_dataset.h"
+#include "terrain/dam_query.h"
 #include "terrain_walk.h"
 #include "tool_args.h"
 
 static int usage() {
     fprintf(stderr,
             "usage: terrain_dump FILE.DDS info | tile-at X Y [--world] | tiles-in X0 Y0 X1 Y1 --mode 0|1 |\n"
-            "                    load N | blocks N [--stage S] | nodes N [--tree T]\n");
+            "                    load N | blocks N [--stage S] | nodes N [--tree T] |\n"
+            "                    frustum --camera X,Y,Z --dir DX,DY,DZ [--fov H,V,W] [--distance D] |\n"
+            "                    height X Y\n");
     return 2;
 }
 
@@ -41,14 +51,18 @@ static void printInfo(const DatasetMgr& m) {
            m.superTileCount, h.superAcross, h.superDown);
     for (S32 i = 0; i < m.tileCount; i++) {
         const DamTileEntry& e = m.tiles[i];
-        printf("tile %d %s %.6f %.6f %.6f %.6f z %g %g step %g grid %u stages %u size %d", i, e.name, e.x0, e.y0,
+        char name[17];
+        DamTileName(e, name);
+        printf("tile %d %s %.6f %.6f %.6f %.6f z %g %g step %g grid %u stages %u size %d", i, name, e.x0, e.y0,
                e.x1, e.y1, (double)e.zMin, (double)e.zMax, e.gridStep, e.gridSize, e.stageCount, e.dataSize);
         if (m.superTileCount) printf(" in %u at %u", m.fileRefs[i].superTile, m.fileRefs[i].offset);
         printf("\n");
     }
     for (S32 i = 0; i < m.superTileCount; i++) {
         const DamSuperTile& s = m.superTiles[i];
-        printf("supertile %d %s %.6f %.6f %.6f %.6f z %g %g tiles %d+%u\n", i, s.name, s.x0, s.y0, s.x1, s.y1,
+        char name[9];
+        DamSuperTileName(s, name);
+        printf("supertile %d %s %.6f %.6f %.6f %.6f z %g %g tiles %d+%u\n", i, name, s.x0, s.y0, s.x1, s.y1,
                (double)s.zMin, (double)s.zMax, s.tileIndexBase + s.tileIndexOffset, s.tileCount);
     }
 }
@@ -71,6 +85,76 @@ static void printTile(const DamTile& t) {
                r.p1.x, r.p1.y, r.z1, r.p2.x, r.p2.y, r.z2, r.w0, r.w1, r.w2, t.tree[k]->rootNormals[0],
                t.tree[k]->rootNormals[1], t.tree[k]->rootNormals[2]);
     }
+}
+
+// "A,B,C" as three finite numbers.
+static bool triple(const char* text, double out[3]) {
+    const char* comma = strchr(text, ',');
+    if (!comma) return false;
+    std::string first(text, comma);
+    return TOOL_bReal(first.c_str(), &out[0]) && TOOL_bPair(comma + 1, ',', &out[1], &out[2]);
+}
+
+static int frustum(int argc, char** argv) {
+    double camera[3], dir[3], fov[3] = {160, 160, 800}, distance = 0;
+    bool haveCamera = false, haveDir = false;
+    for (int i = 3; i + 1 < argc; i += 2) {
+        const char* key = argv[i];
+        const char* value = argv[i + 1];
+        bool ok = !strcmp(key, "--camera")    ? (haveCamera = triple(value, camera))
+                  : !strcmp(key, "--dir")     ? (haveDir = triple(value, dir))
+                  : !strcmp(key, "--fov")     ? triple(value, fov)
+                  : !strcmp(key, "--distance") ? TOOL_bReal(value, &distance)
+                                              : false;
+        if (!ok) return usage();
+    }
+    if (argc % 2 == 0 || !haveCamera || !haveDir) return usage();
+    InitCosSinTables();
+    DamCamera_DamCamera(&gDamCamera);
+    SetFieldOfViewParams((float)fov[0], (float)fov[1], (S32)fov[2]);
+    SetCameraPos((float)camera[0], (float)camera[1], (float)camera[2]);
+    SetCameraViewDirection((float)dir[0], (float)dir[1], (float)dir[2]);
+    std::vector<S32> out(DAM_MAX_TILES);
+    S32 maxDistance = distance > 0 && DamFixable(distance) ? FIX(distance) : 0;
+    S32 n = DamCamera_GetTilesInViewFrustum(&gDamCamera, maxDistance, out.data(), DAM_MAX_TILES);
+    printf("%d", n);
+    for (S32 i = 0; i < n; i++) printf(" %d", out[i]);
+    printf("\n");
+    return 0;
+}
+
+static int height(DatasetMgr& m, int argc, char** argv) {
+    double pos[2];
+    if (argc != 5 || !TOOL_bReal(argv[3], &pos[0]) || !TOOL_bReal(argv[4], &pos[1])) return usage();
+    S32 tile = DatasetMgr_FindTileByPos(&m, pos);
+    if (tile < 0 || !DamFixable(pos[0]) || !DamFixable(pos[1])) {
+        printf("none\n");
+        return 0;
+    }
+    if (!DatasetMgr_LoadTile(&m, tile)) {
+        fprintf(stderr, "terrain_dump: tile %d does not load\n", tile);
+        return 1;
+    }
+    DamTile_InitNormalsTable();
+    DamTile* t = DatasetMgr_LoadedTile(&m, tile);
+    // The tile's query units: eighths of its grid units.
+    S64 x = ((S64)FIX(pos[0]) - t->rect.x0) * 8, y = ((S64)FIX(pos[1]) - t->rect.y0) * 8;
+    if (t->spacing > 0) x /= t->spacing, y /= t->spacing;
+    S32 h = 0, w = 0, face[9];
+    float n[3] = {0, 0, 0};
+    int tree = -1;
+    for (int k = 0; k < 2 && tree < 0; k++)
+        if (x == (S32)x && y == (S32)y && DamTree_GetMeshValue(t->tree[k], (S32)x, (S32)y, &h, &w, n, face)) tree = k;
+    if (tree < 0) {
+        printf("none\n");
+    } else {
+        printf("tile %d tree %d height %g water %g normal %.6f %.6f %.6f face", tile, tree, h / 8.0, w / 8.0,
+               (double)n[0], (double)n[1], (double)n[2]);
+        for (int i = 0; i < 9; i++) printf(" %g", face[i] / 8.0);
+        printf("\n");
+    }
+    DatasetMgr_ReleaseTile(&m, tile);
+    return 0;
 }
 
 int main(int argc, char** argv) {
@@ -150,6 +234,10 @@ int main(int argc, char** argv) {
             }
         }
         DatasetMgr_ReleaseTile(&m, tile);
+    } else if (cmd == "frustum") {
+        rc = frustum(argc, argv);
+    } else if (cmd == "height") {
+        rc = height(m, argc, argv);
     } else {
         rc = usage();
     }
