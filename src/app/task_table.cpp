@@ -35,6 +35,7 @@
 #include "storage/t_mmc_review.h"
 #include "storage/standin_tasks.h"
 #include "storage/t_network_dormant.h"
+#include "storage/t_pcc.h"
 #include "view/t_display.h"
 #include "view/t_keyboard.h"
 #include "view/t_view.h"
