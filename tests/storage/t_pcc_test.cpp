@@ -23,6 +23,10 @@
 #include "storage/t_pcc.h"
 #include "storage/u_ccittcrc.h"
 
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <string.h>
+
 using namespace tessix_test;
 
 TESSIX_LEND_UNIT_TASK(PCCTASK);
@@ -266,6 +270,174 @@ TEST_F(PcLinkTaskTest, StartedInPcConnectStaysAfterQuit) {
     EXPECT_EQ(value("CCST"), (U32)STATE_PC_CONNECT);
     EXPECT_EQ(value("SVPC"), 1u);
     task.Abandon();
+}
+
+// The software download: an image sent by a peer as sx sends it (1024-byte blocks, the last
+// padded with 0x1A), its check, trimming and hand-over.
+class DownloadTest : public PcLinkTest {
+protected:
+    void SetUp() override {
+        PcLinkTest::SetUp();
+        setenv("TESSIX_ROOT", root.path().c_str(), 1);
+        for (const char* d : {"usr/tessix/sbin", "tmp"}) std::filesystem::create_directories(root.file(d));
+        set("SMDL", MODEL_DOMESTIC);
+    }
+    void TearDown() override {
+        unsetenv("TESSIX_ROOT");
+        PcLinkTest::TearDown();
+    }
+    std::vector<U8> make(const std::vector<std::string>& options) {
+        const std::string path = keys.file("image.bin");
+        std::vector<std::string> argv = {"/usr/bin/python3", std::string(TESSIX_SOURCE_DIR) + "/tools/make_update_file.py",
+                                         path, "--key", keys.file("test.pem"), "--public",
+                                         root.file("usr/tessix/sbin/PublicKey.key"), "--model", "all"};
+        argv.insert(argv.end(), options.begin(), options.end());
+        std::string out;
+        EXPECT_EQ(runProgram(argv, "", &out), 0);
+        return readBytes(path);
+    }
+    // Signs the image again with its first bytes changed until its signature ends in 0x1A, the
+    // pad byte.
+    void padLikeEnd(std::vector<U8>* image) {
+        FILE* f = fopen(keys.file("test.pem").c_str(), "r");
+        ASSERT_NE(f, nullptr);
+        EVP_PKEY* key = PEM_read_PrivateKey(f, nullptr, nullptr, nullptr);
+        fclose(f);
+        ASSERT_NE(key, nullptr);
+        std::vector<U8>& b = *image;
+        const size_t n = b.size() - UPDATE_SIGNATURE_BYTES;
+        for (U32 nonce = 1;; nonce++) {
+            memcpy(b.data(), &nonce, sizeof nonce);
+            EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+            size_t len = UPDATE_SIGNATURE_BYTES;
+            ASSERT_EQ(EVP_DigestSignInit(ctx, nullptr, EVP_sha1(), nullptr, key), 1);
+            ASSERT_EQ(EVP_DigestSign(ctx, b.data() + n, &len, b.data(), n), 1);
+            EVP_MD_CTX_free(ctx);
+            if (b.back() == 0x1A) break;
+        }
+        EVP_PKEY_free(key);
+    }
+    // The peer's side: the reply to the command, then the image by XMODEM once "C" comes.
+    static void sendImage(const std::vector<U8>& image, std::string* pReply) {
+        auto take = [] {
+            U8 b = 0;
+            return L_QUEUE_GetWaitTicks(Q_TRANSMIT_UART2, &b, 200000) == 0 ? (int)b : -1;
+        };
+        auto put = [](U8 b) {
+            const U16 e = b;
+            L_QUEUE_PutWait(Q_RECEIVE_UART2, &e);
+        };
+        // "#ACK\n\r" (whose "C" is not XMODEM's yet), then "C".
+        for (int i = 0; i < 6; i++) *pReply += (char)take();
+        if (take() != 'C') return;
+        U8 number = 1;
+        for (size_t at = 0; at < image.size(); at += 1024, number++) {
+            std::vector<U8> data(1024, 0x1A);
+            std::copy(image.begin() + at, image.begin() + std::min(image.size(), at + 1024), data.begin());
+            const U16 crc = ccittcrc_Update(data.data(), 1024, 0);
+            put(0x02);
+            put(number);
+            put((U8)(255 - number));
+            for (U8 b : data) put(b);
+            put((U8)(crc >> 8));
+            put((U8)crc);
+            if (take() != 0x06) return;
+        }
+        put(0x04);
+        if (take() != 0x15) return;
+        put(0x04);
+        take();
+    }
+    std::string updateFile() const { return root.file("tmp/tessix_update.bin"); }
+    TempDir root, keys;
+};
+
+TEST_F(DownloadTest, AcceptedImageIsHandedOver) {
+    struct Case {
+        const char* what;
+        size_t size;
+        bool padLike;
+    } cases[] = {{"padded last block", 5000, false}, {"image ending in the pad byte", 5000, true},
+                 {"whole blocks", 4096, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<U8> image = make({"--version", "2400", "--size", std::to_string(c.size)});
+        if (c.padLike) padLikeEnd(&image);
+        std::filesystem::remove(root.file("tmp/up_fname.txt"));
+        EXPECT_EXIT(
+            {
+                TestClock clock;
+                std::string reply;
+                TaskRunner peer(kTestTasks[1], [&] { sendImage(image, &reply); });
+                TaskRunner task(kTestTasks[0], [] { T_PCC_bStartReFlash(nullptr); });
+                task.Join();
+            },
+            ::testing::ExitedWithCode(PCC_UPDATE_EXIT_STATUS), "");
+        EXPECT_EQ(readFile(root.file("tmp/up_fname.txt")), updateFile());
+        EXPECT_EQ(readBytes(updateFile()), image);
+    }
+}
+
+TEST_F(DownloadTest, RefusedImagesStayUninstalled) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> options;
+        bool trimmed;  // the image was recognised, so the pad is gone
+    } cases[] = {
+        {"unsigned", {"--version", "2400", "--size", "3000", "--unsigned"}, false},
+        {"running version", {"--version", std::to_string(VERSION_NUMBER), "--size", "3000"}, true},
+        {"no version", {"--size", "3000"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<U8> image = make(c.options);
+        TestClock clock;
+        std::string reply;
+        set("SSRD", 0);
+        {
+            TaskRunner peer(kTestTasks[1], [&] { sendImage(image, &reply); });
+            TaskRunner task(kTestTasks[0], [] { EXPECT_TRUE(T_PCC_bStartReFlash(nullptr)); });
+            task.Join();
+            peer.Join();
+        }
+        EXPECT_EQ(reply, "#ACK\n\r");
+        std::vector<U8> got = readBytes(updateFile());
+        if (c.trimmed) {
+            EXPECT_EQ(got, image);
+        } else {
+            ASSERT_EQ(got.size(), 3072u);
+            EXPECT_TRUE(std::equal(image.begin(), image.end(), got.begin()));
+        }
+        EXPECT_FALSE(std::filesystem::exists(root.file("tmp/up_fname.txt")));
+        U32 ssrd = 0;
+        get("SSRD", &ssrd);
+        EXPECT_EQ(ssrd, 0u) << "defaults restored for an image not installed";
+        EXPECT_EQ(T_PCC_eUpdateState(), PCC_UPDATE_DOWNLOAD);
+    }
+}
+
+TEST_F(DownloadTest, FailedHandOverWriteInstallsNothing) {
+    const std::vector<U8> image = make({"--version", "2400", "--size", "3000"});
+    // The name file's place is taken by a folder: it cannot be written.
+    std::filesystem::create_directories(root.file("tmp/up_fname.txt"));
+    TestClock clock;
+    std::string reply;
+    set("SSRD", 0);
+    {
+        TaskRunner peer(kTestTasks[1], [&] { sendImage(image, &reply); });
+        TaskRunner task(kTestTasks[0], [] { T_PCC_bStartReFlash(nullptr); });
+        task.Join();
+        peer.Join();
+    }
+    U32 ssrd = 0;
+    get("SSRD", &ssrd);
+    EXPECT_EQ(ssrd, 0u);
+    EXPECT_EQ(readBytes(updateFile()), image);
+}
+
+TEST_F(DownloadTest, NoUpdateFileNoReply) {
+    std::filesystem::remove_all(root.file("tmp"));
+    EXPECT_EQ(request("#B\r"), "");
 }
 
 }  // namespace
