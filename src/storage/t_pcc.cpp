@@ -150,42 +150,23 @@ void sendStore(TRANSMIT_BLOCK_FUNCTION* filler) {
     T_NAV_DATA_vFillBufferInit();
     SEND_STREAM stream = {filler, false};
     U_XMODEM_bTransmit(kPort, buffer, kBlockBytes, fillAndNote, &stream);
-    // A transfer that ended early leaves the stream open and the store locked: run it to its end.
-    while (!stream.bEnded && filler(buffer, nullptr) != 0) {
-    }
+    // A transfer that ended early leaves the stream open and the store locked.
+    if (!stream.bEnded) T_NAV_DATA_vFillBufferAbandon();
     H_MEMORY_vFree(buffer);
 }
 
-void stageBlock(U32 count, U8* buffer, void* param) {
-    if (count > 0 && fwrite(buffer, 1, count, static_cast<FILE*>(param)) != count)
-        log_me("pcc: staging write failed");
-}
-
-// Receives the store into a staging file first; the store is replaced only by a whole transfer.
+// The store stages what comes and is replaced only by a whole transfer; a failed one keeps it.
 void receiveStore() {
     ack();
     U8* buffer = static_cast<U8*>(H_MEMORY_pvMalloc(kBlockBytes));
-    FILE* staging = tmpfile();
-    if (!staging) {
-        log_me("pcc: no staging file for the navigation upload");
-        H_MEMORY_vFree(buffer);
-        return;
-    }
+    T_NAV_DATA_vSaveBufferInit();
     S32 size = kBlockBytes;
-    const BOOLEAN ok = U_XMODEM_bReceive(kPort, buffer, &size, stageBlock, staging);
-    if (ok && fflush(staging) == 0 && !ferror(staging)) {
-        rewind(staging);
-        T_NAV_DATA_vSaveBufferInit();
-        size_t n;
-        while ((n = fread(buffer, 1, kBlockBytes, staging)) > 0) {
-            if (n < kBlockBytes) memset(buffer + n, 0, kBlockBytes - n);
-            T_NAV_DATA_vSaveBufferSegment((U32)n, buffer, nullptr);
-        }
-        T_NAV_DATA_vSaveBufferFree();
+    if (U_XMODEM_bReceive(kPort, buffer, &size, T_NAV_DATA_vSaveBufferSegment, nullptr)) {
+        if (!T_NAV_DATA_bSaveBufferComplete()) log_me("pcc: navigation upload damaged, the store is kept");
     } else {
         log_me("pcc: navigation upload failed, the store is kept");
     }
-    fclose(staging);
+    T_NAV_DATA_vSaveBufferFree();
     H_MEMORY_vFree(buffer);
 }
 
