@@ -1,6 +1,6 @@
 // Bytes from a PC into the PC link's request state machine, with settings keys to read and write:
 // it never reads or writes outside its payload buffer, and every reply is one of the link's
-// forms. Commands that end the process, sleep or start a transfer are left out (their letters
+// forms (acknowledgement, refusal, or "#" and data ended by CR LF). Commands that end the process, sleep or start a transfer are left out (their letters
 // become unknown ones).
 #include <stddef.h>
 #include <stdint.h>
@@ -82,9 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             i += 7;
             continue;
         }
+        // (Key names are any four bytes the PC wrote, so data need not be printable.)
         if (end == std::string::npos) __builtin_trap();
-        for (size_t k = i + 1; k < end; k++)
-            if ((unsigned char)out[k] < 0x20 || (unsigned char)out[k] > 0x7E) __builtin_trap();
         i = end + 2;
     }
     return 0;
