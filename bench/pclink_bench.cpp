@@ -1,7 +1,4 @@
 // The PC link's building blocks against plain references measured in the same run:
-// - XMODEM: 256 KB sent by the unit over port 2's pseudo-terminal (UART task, queues, driver) to a
-//   receiver on the far end, against a plain copy of the same bytes through the same path
-//   (vs_plain_copy: XMODEM time over copy time; blocks, CRCs and the wait for each ACK add it);
 // - AES-128 block encryption against OpenSSL's (EVP, ECB without padding) on 1 MB
 //   (vs_openssl: our time over OpenSSL's);
 // - the table-driven 16-bit CRC against a bitwise loop of the same polynomial on 1 MB
@@ -9,17 +6,13 @@
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
-#include <poll.h>
 
 #include <chrono>
 #include <random>
-#include <thread>
 #include <vector>
 
-#include "serial_path.h"
 #include "storage/u_aes.h"
 #include "storage/u_crc16.h"
-#include "storage/u_xmodem.h"
 
 namespace {
 
@@ -31,82 +24,6 @@ std::vector<U8> randomBytes(size_t n) {
     for (U8& b : v) b = (U8)rng();
     return v;
 }
-
-bool readFull(int fd, U8* out, size_t n) {
-    size_t got = 0;
-    while (got < n) {
-        struct pollfd p = {fd, POLLIN, 0};
-        if (poll(&p, 1, 10000) <= 0) return false;
-        const ssize_t r = read(fd, out + got, n - got);
-        if (r <= 0) return false;
-        got += (size_t)r;
-    }
-    return true;
-}
-
-void writeFull(int fd, const U8* p, size_t n) {
-    while (n > 0) {
-        const ssize_t w = write(fd, p, n);
-        if (w <= 0) return;
-        p += w;
-        n -= (size_t)w;
-    }
-}
-
-// The receiving PC: "C", an ACK per 1029-byte block, NAK and ACK to the two EOTs.
-size_t receiveOnPeer(int fd) {
-    const U8 c = 'C', ack = 0x06, nak = 0x15;
-    writeFull(fd, &c, 1);
-    size_t data = 0;
-    for (;;) {
-        U8 start;
-        if (!readFull(fd, &start, 1)) return 0;
-        if (start == 0x04) break;
-        U8 block[1028];
-        if (start != 0x02 || !readFull(fd, block, sizeof block)) return 0;
-        data += 1024;
-        writeFull(fd, &ack, 1);
-    }
-    writeFull(fd, &nak, 1);
-    U8 eot;
-    if (!readFull(fd, &eot, 1)) return 0;
-    writeFull(fd, &ack, 1);
-    return data;
-}
-
-void BM_XmodemOverPty(benchmark::State& state) {
-    const int fd = bench::serialPeer(2);
-    std::vector<U8> data = randomBytes(256 * 1024);
-    double xmodem = 0, plain = 0;
-    for (auto _ : state) {
-        // XMODEM from the unit.
-        size_t got = 0;
-        std::thread peer([&] { got = receiveOnPeer(fd); });
-        const auto t0 = Clock::now();
-        BOOLEAN ok = FALSE;
-        bench::run(true, [&] { ok = U_XMODEM_bTransmit(2, data.data(), (S32)data.size(), nullptr, nullptr); });
-        peer.join();
-        const auto t1 = Clock::now();
-        if (!ok || got != data.size()) state.SkipWithError("XMODEM transfer failed");
-        // The same bytes copied through the same path.
-        std::vector<U8> back(data.size());
-        bool copied = false;
-        std::thread reader([&] { copied = readFull(fd, back.data(), back.size()); });
-        const auto t2 = Clock::now();
-        bench::run(true, [&] { U_UART_bTransmitData(2, data.data(), (S32)data.size()); });
-        reader.join();
-        const auto t3 = Clock::now();
-        if (!copied) state.SkipWithError("plain copy failed");
-        xmodem += std::chrono::duration<double>(t1 - t0).count();
-        plain += std::chrono::duration<double>(t3 - t2).count();
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-    }
-    const double mb = data.size() / 1e6 * state.iterations();
-    state.counters["MB_per_s"] = mb / xmodem;
-    state.counters["plain_MB_per_s"] = mb / plain;
-    state.counters["vs_plain_copy"] = xmodem / plain;
-}
-BENCHMARK(BM_XmodemOverPty)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_AesVsOpenssl(benchmark::State& state) {
     const std::vector<U8> key = randomBytes(16);

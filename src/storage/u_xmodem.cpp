@@ -4,6 +4,7 @@
 #include "runtime/l_clock.h"
 #include "runtime/l_mutex.h"
 #include "runtime/l_queue.h"
+#include "sensors/t_uart.h"
 #include "storage/u_crc16.h"
 
 namespace {
@@ -287,7 +288,9 @@ BOOLEAN U_XMODEM_bTransmit(U8 u8Port, U8* pcBuffer, S32 s32SizeOfBufferBytes, TR
     s_pfnTransmitBlock = pfnBlock;
     s_pfnReceiveBlock = nullptr;
     s_pParam = pParam;
+    T_UART_vSetBinary(u8Port, TRUE);
     const XMODEM_STAT stat = U_XMODEM_bTransmitFile();
+    T_UART_vSetBinary(u8Port, FALSE);
     L_MUTEX_Unlock(RES_XMODEM);
     return stat == XMODEM_OK;
 }
@@ -302,6 +305,7 @@ BOOLEAN U_XMODEM_bReceive(U8 u8Port, U8* pcBuffer, S32* ps32SizeOfBufferBytes, R
     s_pfnTransmitBlock = nullptr;
     s_pfnReceiveBlock = pfnBlock;
     s_pParam = pParam;
+    T_UART_vSetBinary(u8Port, TRUE);
     S32 count = 0;
     S32 blockSize = kSmallBlock;
     XMODEM_STAT stat = U_XMODEM_eRxFirstChar(&blockSize);
@@ -309,6 +313,7 @@ BOOLEAN U_XMODEM_bReceive(U8 u8Port, U8* pcBuffer, S32* ps32SizeOfBufferBytes, R
         stat = U_XMODEM_bReceiveFile(blockSize, &count);
     else if (stat == XMODEM_EOT)
         stat = U_XMODEM_vAckEot();
+    T_UART_vSetBinary(u8Port, FALSE);
     L_MUTEX_Unlock(RES_XMODEM);
     *ps32SizeOfBufferBytes = count;
     if (pfnBlock) pfnBlock(0, nullptr, pParam);
