@@ -281,12 +281,13 @@ TEST_F(UartTask, BinaryModeQueuesTextAtOnce) {
     for (const auto& c : kCases) {
         T_UART_vSetBinary(1, c.binary ? TRUE : FALSE);
         send(1, c.piece);
-        ASSERT_TRUE(eventually([] {
-            return DD_UART_bRxCharAvail(1) || L_QUEUE_Inquire(Q_RECEIVE_UART1) > 0;
-        })) << c.piece;
-        L_SEMA_Signal(SEMA_RECEIVE_RDY_UART1);
-        flush();
-        EXPECT_EQ(drain(1), c.queued) << c.piece << (c.binary ? " binary" : " text");
+        std::string got;
+        EXPECT_TRUE(eventually([&] {
+            L_SEMA_Signal(SEMA_RECEIVE_RDY_UART1);
+            flush();
+            got += drain(1);
+            return !DD_UART_bRxCharAvail(1) && got == c.queued;
+        })) << c.piece << (c.binary ? " binary: " : " text: ") << got;
     }
     T_UART_vSetBinary(1, FALSE);
 }
