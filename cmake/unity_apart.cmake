@@ -115,6 +115,7 @@ set(TESSIX_UNITY_APART
     src/storage/standin_process.cpp
     src/storage/standin_review.cpp
     src/storage/t_mmc.cpp
+    src/storage/t_pcc.cpp
     src/texts/u_text_info.cpp
     src/texts/u_text_nav.cpp
     src/texts/u_text_remote.cpp

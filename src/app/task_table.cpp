@@ -34,6 +34,8 @@
 #include "sonar/t_n_process.h"
 #include "storage/t_mmc_review.h"
 #include "storage/standin_tasks.h"
+#include "storage/t_network_dormant.h"
+#include "storage/t_pcc.h"
 #include "view/t_display.h"
 #include "view/t_keyboard.h"
 #include "view/t_view.h"
@@ -81,21 +83,21 @@ TASK_PARAM TaskParams[LSVC_NTASKS] = {
     /* 39 HTMLTASK             */ {8192, 100, T_HTML_vMain},
     /* 40 ETHERNETTASK         */ {1024, 100, T_ETHERNET_vMain},
     /* 41 SOUNDTASK            */ {1024, 100, T_SOUND_vMain},
-    /* 42 SLPDTASK             */ {1024, 100, nullptr /* T_SLPD_vMain */},
-    /* 43 SLPTESTTASK          */ {1024, 100, nullptr /* T_SLPTEST_vMain */},
+    /* 42 SLPDTASK             */ {16384, 90, T_SLPD_vMain},
+    /* 43 SLPTESTTASK          */ {16384, 100, T_SLPTEST_vMain},
     /* 44 SOCKETTASK           */ {1024, 100, T_SOCKET_vMain},
     /* 45 XIDTASK              */ {1024, 100, T_XDUCERID_vMain},
     /* 46 GMSGTASK             */ {1024, 100, T_GMSG_vMain},
     /* 47 GMSGSOCKETTASK       */ {1024, 100, T_GMSG_vSocketMain},
     /* 48 GMSGTESTTASK         */ {1024, 100, T_GMSG_vTestMain},
-    /* 49 SLPCLIENTTASK        */ {1024, 100, nullptr /* T_SLP_CLIENT_vMain */},
+    /* 49 SLPCLIENTTASK        */ {16384, 100, T_SLP_CLIENT_vMain},
     /* 50 SUDPIN               */ {1024, 100, T_SUDP_IN_vMain},
     /* 51 SUDPOUT              */ {1024, 100, T_SUDP_OUT_vMain},
-    /* 52 RADARTASK            */ {1024, 100, nullptr /* T_RADAR_vMain */},
-    /* 53 RADARDATATASK        */ {1024, 100, nullptr /* T_RADAR_DATA_vMain */},
-    /* 54 RADARSERVERTASK      */ {1024, 100, nullptr /* T_RADAR_SERVER_vMain */},
+    /* 52 RADARTASK            */ {2048, 100, T_RADAR_vMain},
+    /* 53 RADARDATATASK        */ {1024, 100, T_RADAR_DATA_vMain},
+    /* 54 RADARSERVERTASK      */ {2048, 85, T_RADAR_SERVER_vMain},
     /* 55 PINGRECORDREADTASK   */ {2048, 100, T_READ_RECORD_PINGDATA_vMain},
-    /* 56 RADARCLIENTTASK      */ {1024, 100, nullptr /* T_RADAR_CLIENT_vMain */},
+    /* 56 RADARCLIENTTASK      */ {1024, 100, T_RADAR_CLIENT_vMain},
     /* 57 ETHBCASTTASK         */ {1024, 100, T_ETHBCAST_vMain},
     /* 58 ETHUPDATERTASK       */ {1024, 100, T_ETH_UPDATER_vMain},
     /* 59 MSSCONTROLTASK       */ {1024, 100, T_MSSCONTROL_vMain},
@@ -108,7 +110,7 @@ TASK_PARAM TaskParams[LSVC_NTASKS] = {
     /* 66 LURECASTTASK         */ {4096, 126, T_LURE_CAST_vMain},
     /* 67 TORVANEREMOTETASK    */ {1024, 100, T_TORVANE_REMOTE_vMain},
     /* 68 TRESSETTASK          */ {4096, 126, T_CHART_SELECT_vMain},
-    /* 69 CHIRPRADARSERVERTASK */ {1024, 100, nullptr /* T_RADAR_SERVER_CHIRP_vMain */},
+    /* 69 CHIRPRADARSERVERTASK */ {2048, 85, T_RADAR_SERVER_CHIRP_vMain},
     /* 70 FCIDSERVERTASK       */ {1024, 100, T_FCIDSERVER_vMain},
     /* 71 VANTLENETWORKTASK    */ {1024, 85, T_VANTLE_NETWORKING_vMain},
     /* 72 PLENDORNETWORKTASK   */ {1024, 85, T_PLENDOR_NETWORKING_vMain},

@@ -112,6 +112,10 @@ std::mutex s_aReceiveLock[kChannels];
 constexpr SEMA kReceiveReady[kChannels] = {SEMA_RECEIVE_RDY_UART0, SEMA_RECEIVE_RDY_UART1,
                                            SEMA_RECEIVE_RDY_UART2};
 
+// Channels carrying a binary transfer: what arrives is queued at once, text or not (a lone "C" of
+// XMODEM is no start of a sentence to wait for).
+std::atomic<bool> s_abBinary[kChannels];
+
 std::atomic<BOOLEAN> s_bInitPeriod{TRUE};
 TIMER_INFO* s_pInitTimer = nullptr;
 // Also read by tasks that transmit through U_UART_bTransmitData.
@@ -167,7 +171,7 @@ void vForgetHeld(U8 port) {
 bool bQueueHeld(U8 port, bool bForce) {
     RX_HELD& h = s_aHeld[port];
     const QUEUE queue = s_sControl[port].queueReceive;
-    const U32 n = bForce ? h.u32Count : u32Deliverable(h);
+    const U32 n = bForce || s_abBinary[port] ? h.u32Count : u32Deliverable(h);
     const S32 put = n ? L_QUEUE_PutMultiple(queue, h.au16Elements, n) : 0;
     const U32 m = put > 0 ? (U32)put : 0;
     if (m) {
@@ -489,6 +493,13 @@ void T_UART_vHandleLineTurnAround(U8 u8Port) {
         H_UART_vSetMode(u8Port, UART_HALF_DUPLEX_RECEIVE);
     else
         armTurnAround(u8Port);
+}
+
+void T_UART_vSetBinary(U8 u8Port, BOOLEAN bBinary) {
+    if (u8Port >= kChannels) return;
+    std::lock_guard<std::mutex> guard(s_aReceiveLock[u8Port]);
+    s_abBinary[u8Port] = bBinary != FALSE;
+    if (bBinary) bQueueHeld(u8Port, true);
 }
 
 S32 T_UART_nGetQueue(U8 u8Channel, BOOLEAN bTxNotRx) {

@@ -6,6 +6,3 @@
 void T_INLINETEST_vMain(void) {
     U_MAIL_vDropMailForever(M_INLINETEST, SEMA_MBOX_INLINETEST);
 }
-void T_PCC_vMain(void) {
-    U_MAIL_vDropMailForever(M_PCCOM, SEMA_MBOX_PCC);
-}

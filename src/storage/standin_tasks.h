@@ -1,6 +1,4 @@
 #pragma once
-// Stand-in until the PC-link and in-line test tasks are built: the task entries take and drop their
-// mail.
+// Stand-in until the in-line test task is built: its entry takes and drops its mail.
 
 void T_INLINETEST_vMain(void);
-void T_PCC_vMain(void);

@@ -116,6 +116,9 @@ BOOLEAN T_MMC_bTrailerValue(const char* pcTail, U32 u32Start, const char* pcKey,
 // Whether the signature (the file's last 128 bytes) of the open update file of u64Size bytes
 // verifies with the unit's public key.
 BOOLEAN T_MMC_bVerifyUpdateSignature(int fd, U64 u64Size);
+// Writes the hand-over file naming the update for the installer, whole or not at all; FALSE
+// (reported) when it could not be.
+BOOLEAN T_MMC_bWriteHandOverFile(const char* pcUpdatePath);
 // The model name that update files carry for a model; none outside the model table.
 const char* T_MMC_pcUpdateModelName(MODEL_TYPE eModel);
 // Serves the card task's mailbox once while an update question is up.

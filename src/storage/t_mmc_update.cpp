@@ -182,31 +182,6 @@ EVP_PKEY* readPublicKey() {
     return key;
 }
 
-// The hand-over file, written whole or not at all; false (reported) when it could not be.
-bool writeHandOver(const std::string& updatePath) {
-    const std::string path = DD_PATH_sDevicePath(kHandOverFile);
-    const int fd = FS_nCreateRegularAt(AT_FDCWD, path.c_str());
-    FILE* f = fd >= 0 ? fdopen(fd, "w") : nullptr;
-    if (!f) {
-        perror("fopen failed:");
-        if (fd >= 0) close(fd);
-        return false;
-    }
-    bool ok = true;
-    if (fprintf(f, "%s", updatePath.c_str()) != (int)updatePath.size()) {
-        perror("fprintf failed:");
-        ok = false;
-    }
-    if (fflush(f) != 0) {
-        perror("fflush failed:");
-        ok = false;
-    }
-    if (fclose(f) != 0) {
-        perror("fclose failed:");
-        ok = false;
-    }
-    return ok;
-}
 
 void registerKeys(U32 keys) {
     U_KEYBOARD_bRegisterKeys(M_MMC, keys, KEY_DOWN, FALSE, FALSE, CURSOR_4, REGISTER_REFLASH);
@@ -302,7 +277,7 @@ void checkFile(const std::string& path, int source) {
     // A card just back from a chart-data update is not asked about.
     if (cbmi != 1 && ask(running)) {
         // Written before anything changes, so that a failed write leaves the unit as it was.
-        if (writeHandOver(path)) handOver(source);
+        if (T_MMC_bWriteHandOverFile(path.c_str())) handOver(source);
         log_me("\33[31m Update not handed over: %s could not be written    \33[0m", kHandOverFile);
     }
     H_DATABASE_bUpdateValueU32(FCC("CCST"), state, P_NORMAL);
@@ -406,6 +381,32 @@ BOOLEAN T_MMC_bVerifyUpdateSignature(int fd, U64 u64Size) {
     ok = ok && EVP_DigestVerifyFinal(ctx, signature, sizeof signature) == 1;
     EVP_MD_CTX_free(ctx);
     EVP_PKEY_free(key);
+    return ok ? TRUE : FALSE;
+}
+
+BOOLEAN T_MMC_bWriteHandOverFile(const char* pcUpdatePath) {
+    const std::string updatePath = pcUpdatePath;
+    const std::string path = DD_PATH_sDevicePath(kHandOverFile);
+    const int fd = FS_nCreateRegularAt(AT_FDCWD, path.c_str());
+    FILE* f = fd >= 0 ? fdopen(fd, "w") : nullptr;
+    if (!f) {
+        perror("fopen failed:");
+        if (fd >= 0) close(fd);
+        return FALSE;
+    }
+    bool ok = true;
+    if (fprintf(f, "%s", updatePath.c_str()) != (int)updatePath.size()) {
+        perror("fprintf failed:");
+        ok = false;
+    }
+    if (fflush(f) != 0) {
+        perror("fflush failed:");
+        ok = false;
+    }
+    if (fclose(f) != 0) {
+        perror("fclose failed:");
+        ok = false;
+    }
     return ok ? TRUE : FALSE;
 }
 

@@ -28,3 +28,9 @@ void U_CRC16_vCrc16(U16* u16_Crc, const U8* u8_DataPtr, U16 u16_NumberBytes, BOO
     for (U16 i = 0; i < u16_NumberBytes; i++) crc = U_CRC16_u16CrcByte(u8_DataPtr[i], crc);
     *u16_Crc = crc;
 }
+
+void U_CRC16_vCrcU16HighLow(U16* u16_Crc, const U16* u16_DataPtr, BOOLEAN bInitCrcFlag) {
+    if (bInitCrcFlag) *u16_Crc = 0;
+    const U16 value = *u16_DataPtr;
+    *u16_Crc = U_CRC16_u16CrcByte((U8)value, U_CRC16_u16CrcByte((U8)(value >> 8), *u16_Crc));
+}

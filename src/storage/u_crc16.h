@@ -9,3 +9,5 @@
 U16 U_CRC16_u16CrcByte(U8 u8_DataByte, U16 u16_Crc);
 // Steps *u16_Crc over u16_NumberBytes bytes; bInitCrcFlag sets it to 0 first.
 void U_CRC16_vCrc16(U16* u16_Crc, const U8* u8_DataPtr, U16 u16_NumberBytes, BOOLEAN bInitCrcFlag);
+// Steps *u16_Crc over one 16-bit value, high byte first; bInitCrcFlag sets it to 0 first.
+void U_CRC16_vCrcU16HighLow(U16* u16_Crc, const U16* u16_DataPtr, BOOLEAN bInitCrcFlag);

@@ -88,3 +88,9 @@ const char* const Update_Complete[NUMBER_OF_LANGUAGES] =
 const char* const Update_Failure[NUMBER_OF_LANGUAGES] =
     TEXT27("MMC/SD read error. Software has not been modified. Restarting.",
            "\000M\000M\000C\000/\000S\000D\000 \000r\000e\000a\000d\000 \000e\000r\000r\000o\000r\000.\000 \000S\000o\000f\000t\000w\000a\000r\000e\000 \000h\000a\000s\000 \000n\000o\000t\000 \000b\000e\000e\000n\000 \000m\000o\000d\000i\000f\000i\000e\000d\000.\000 \000R\000e\000s\000t\000a\000r\000t\000i\000n\000g\000.");
+const char* const PC_Connect[NUMBER_OF_LANGUAGES] =
+    TEXT27("PC Connect",
+           "\000P\000C\000 \000C\000o\000n\000n\000e\000c\000t");
+const char* const Software_Downloading[NUMBER_OF_LANGUAGES] =
+    TEXT27("Software Downloading",
+           "\000S\000o\000f\000t\000w\000a\000r\000e\000 \000D\000o\000w\000n\000l\000o\000a\000d\000i\000n\000g");

@@ -32,3 +32,6 @@ extern const char* const Abort_Flash_Update[NUMBER_OF_LANGUAGES];
 extern const char* const Updating_Flash[NUMBER_OF_LANGUAGES];
 extern const char* const Update_Complete[NUMBER_OF_LANGUAGES];
 extern const char* const Update_Failure[NUMBER_OF_LANGUAGES];
+// The PC link screen.
+extern const char* const PC_Connect[NUMBER_OF_LANGUAGES];
+extern const char* const Software_Downloading[NUMBER_OF_LANGUAGES];

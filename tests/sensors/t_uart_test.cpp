@@ -263,6 +263,35 @@ TEST_F(UartTask, WholeLinesReachTheQueueAndPartialOnesWait) {
     }
 }
 
+// In binary mode (an XMODEM transfer) a lone text byte goes to the owner at once; setting the mode
+// lets what was held go too, and text waits for its line end again after it.
+TEST_F(UartTask, BinaryModeQueuesTextAtOnce) {
+    EXPECT_TRUE(captureAs(kClientA, 1, 0, 0));
+    waitUntilStarted(1);
+    const struct {
+        bool binary;
+        std::string piece;
+        std::string queued;
+    } kCases[] = {
+        {false, "$GP", ""},
+        {true, "C", "$GPC"},
+        {true, "C", "C"},
+        {false, "$GP", ""},
+    };
+    for (const auto& c : kCases) {
+        T_UART_vSetBinary(1, c.binary ? TRUE : FALSE);
+        send(1, c.piece);
+        std::string got;
+        EXPECT_TRUE(eventually([&] {
+            L_SEMA_Signal(SEMA_RECEIVE_RDY_UART1);
+            flush();
+            got += drain(1);
+            return !DD_UART_bRxCharAvail(1) && got == c.queued;
+        })) << c.piece << (c.binary ? " binary: " : " text: ") << got;
+    }
+    T_UART_vSetBinary(1, FALSE);
+}
+
 // An owner that does not keep up: its full queue holds the input back in the driver and the
 // device (the writer waits) instead of dropping it; everything arrives, in order, as the owner
 // catches up.

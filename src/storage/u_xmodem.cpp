@@ -1,0 +1,321 @@
+#include "storage/u_xmodem.h"
+
+#include "runtime/h_tick.h"
+#include "runtime/l_clock.h"
+#include "runtime/l_mutex.h"
+#include "runtime/l_queue.h"
+#include "sensors/t_uart.h"
+#include "storage/u_crc16.h"
+
+namespace {
+
+enum XMODEM_STAT {
+    XMODEM_ABORT = 1,
+    XMODEM_RETRY = 2,
+    XMODEM_TIMEOUT = 3,
+    XMODEM_STX = 4,
+    XMODEM_SOH = 5,
+    XMODEM_EOT = 6,
+    XMODEM_CRC_ERROR = 7,
+    XMODEM_OVERFLOW = 8,
+    XMODEM_OK = 9,
+    // A block received again because the sender missed our ACK.
+    XMODEM_REPEAT = 10,
+};
+
+struct QUEUE_PAIR {
+    QUEUE transmit;
+    QUEUE receive;
+};
+const QUEUE_PAIR s_queues[3] = {{Q_TRANSMIT_UART0, Q_RECEIVE_UART0},
+                                {Q_TRANSMIT_UART1, Q_RECEIVE_UART1},
+                                {Q_TRANSMIT_UART2, Q_RECEIVE_UART2}};
+
+constexpr S32 kBigBlock = 1024;
+constexpr S32 kSmallBlock = 128;
+constexpr int kAttempts = 10;
+constexpr int kEvents = 10;
+constexpr int kMaxErrors = 10;
+constexpr TICKS kRetryPause = 100;
+// A received element is CAN only without any status bits.
+constexpr U16 kCanElement = XMODEM_CAN_BYTE;
+constexpr U16 kNoElement = 0xFFFF;
+
+U8 s_u8Port;
+U8* s_pu8Buffer;
+S32 s_s32BytesRemainingInBuffer;
+TRANSMIT_BLOCK_FUNCTION* s_pfnTransmitBlock;
+RECEIVE_BLOCK_FUNCTION* s_pfnReceiveBlock;
+void* s_pParam;
+
+XMODEM_STAT U_XMODEM_eTransmitCharacter(U8 u8Byte) {
+    return L_QUEUE_PutWaitTicks(s_queues[s_u8Port].transmit, &u8Byte, XMODEM_CHAR_TIMEOUT) == lsSUCCESS
+               ? XMODEM_OK
+               : XMODEM_TIMEOUT;
+}
+
+// The next received element within the time-out, or kNoElement.
+U16 U_XMODEM_eReceiveCharacter(TICKS timeout) {
+    U16 element = 0;
+    if (L_QUEUE_Get(s_queues[s_u8Port].receive, &element) == lsSUCCESS) return element;
+    if (L_QUEUE_GetWaitTicks(s_queues[s_u8Port].receive, &element, timeout) == lsSUCCESS) return element;
+    return kNoElement;
+}
+
+// Empties the receive queue; XMODEM_ABORT when a CAN was among the bytes.
+XMODEM_STAT U_XMODEM_eFlushRX() {
+    XMODEM_STAT stat = XMODEM_OK;
+    U16 element = 0;
+    while (L_QUEUE_Get(s_queues[s_u8Port].receive, &element) == lsSUCCESS)
+        if (element == kCanElement) stat = XMODEM_ABORT;
+    return stat;
+}
+
+// Waits for the answer to a block or to EOT: up to `events` bytes other than ACK or silent
+// time-outs. ACK gives XMODEM_OK, CAN XMODEM_ABORT, the end of the events XMODEM_RETRY.
+XMODEM_STAT U_XMODEM_eFetchAndCompareCharacter(int events) {
+    for (int i = 0; i < events; i++) {
+        const U16 e = U_XMODEM_eReceiveCharacter(XMODEM_CHAR_TIMEOUT);
+        if (e == XMODEM_ACK_BYTE) return XMODEM_OK;
+        if (e == kCanElement) return XMODEM_ABORT;
+    }
+    return XMODEM_RETRY;
+}
+
+BOOLEAN U_XMODEM_bTxHeader(U8 u8Block) {
+    return U_XMODEM_eTransmitCharacter(XMODEM_STX_BYTE) == XMODEM_OK &&
+           U_XMODEM_eTransmitCharacter(u8Block) == XMODEM_OK &&
+           U_XMODEM_eTransmitCharacter((U8)(255 - u8Block)) == XMODEM_OK;
+}
+
+XMODEM_STAT U_XMODEM_eTransmitBlock(U8 u8Block, const U8* pu8Data, S32 s32Count) {
+    if (s32Count > kBigBlock) s32Count = kBigBlock;
+    if (s32Count < 0) s32Count = 0;
+    for (int attempt = 0; attempt < kAttempts; attempt++) {
+        if (attempt > 0) L_CLOCK_Sleep(kRetryPause);
+        if (U_XMODEM_eFlushRX() == XMODEM_ABORT) return XMODEM_ABORT;
+        if (!U_XMODEM_bTxHeader(u8Block)) continue;
+        U16 crc = 0;
+        bool sent = true;
+        for (S32 i = 0; i < kBigBlock && sent; i++) {
+            const U8 byte = i < s32Count ? pu8Data[i] : (U8)XMODEM_PAD_BYTE;
+            crc = U_CRC16_u16CrcByte(byte, crc);
+            sent = U_XMODEM_eTransmitCharacter(byte) == XMODEM_OK;
+        }
+        if (!sent) continue;
+        crc = U_CRC16_u16CrcByte(0, U_CRC16_u16CrcByte(0, crc));
+        if (U_XMODEM_eTransmitCharacter((U8)(crc >> 8)) != XMODEM_OK ||
+            U_XMODEM_eTransmitCharacter((U8)crc) != XMODEM_OK)
+            continue;
+        const XMODEM_STAT answer = U_XMODEM_eFetchAndCompareCharacter(kEvents);
+        if (answer != XMODEM_RETRY) return answer;
+    }
+    return XMODEM_ABORT;
+}
+
+XMODEM_STAT U_XMODEM_eCompleteTx() {
+    if (U_XMODEM_eFlushRX() == XMODEM_ABORT) return XMODEM_ABORT;
+    if (U_XMODEM_eTransmitCharacter(XMODEM_EOT_BYTE) != XMODEM_OK) return XMODEM_ABORT;
+    const U16 answer = U_XMODEM_eReceiveCharacter(XMODEM_CHAR_TIMEOUT);
+    if (answer == XMODEM_ACK_BYTE) return XMODEM_OK;
+    if (answer != XMODEM_NAK_BYTE) return XMODEM_ABORT;
+    if (U_XMODEM_eFlushRX() == XMODEM_ABORT) return XMODEM_ABORT;
+    if (U_XMODEM_eTransmitCharacter(XMODEM_EOT_BYTE) != XMODEM_OK) return XMODEM_ABORT;
+    return U_XMODEM_eFetchAndCompareCharacter(kEvents) == XMODEM_OK ? XMODEM_OK : XMODEM_ABORT;
+}
+
+XMODEM_STAT U_XMODEM_bTransmitFile() {
+    // Any byte but "C" restarts the wait; silence for the whole start time fails.
+    for (;;) {
+        const U16 e = U_XMODEM_eReceiveCharacter(XMODEM_START_TIMEOUT);
+        if (e == kNoElement) return XMODEM_TIMEOUT;
+        if ((U8)e == XMODEM_CRC_REQUEST && e == (U8)e) break;
+    }
+    U8 block = 1;
+    for (;;) {
+        S32 count;
+        if (s_pfnTransmitBlock) {
+            count = (S32)s_pfnTransmitBlock(s_pu8Buffer, s_pParam);
+            if (count == 0) break;
+        } else {
+            count = s_s32BytesRemainingInBuffer;
+        }
+        const XMODEM_STAT stat = U_XMODEM_eTransmitBlock(block, s_pu8Buffer, count);
+        if (stat != XMODEM_OK) return stat;
+        block++;
+        if (!s_pfnTransmitBlock) {
+            s_pu8Buffer += count > 0 ? (count < kBigBlock ? count : kBigBlock) : 0;
+            s_s32BytesRemainingInBuffer -= kBigBlock;
+            if (s_s32BytesRemainingInBuffer <= 0) break;
+        }
+    }
+    return U_XMODEM_eCompleteTx();
+}
+
+// The start phase: "C" until a block start or EOT comes, for at most the start time.
+XMODEM_STAT U_XMODEM_eRxFirstChar(S32* ps32BlockSize) {
+    const U32 start = H_TICK_u32ReadFreeRunningTimerInSystemTicks();
+    for (;;) {
+        if (U_XMODEM_eTransmitCharacter(XMODEM_CRC_REQUEST) != XMODEM_OK) return XMODEM_ABORT;
+        const U16 e = U_XMODEM_eReceiveCharacter(XMODEM_CHAR_TIMEOUT);
+        XMODEM_STAT found = XMODEM_RETRY;
+        if (e == XMODEM_SOH_BYTE) {
+            *ps32BlockSize = kSmallBlock;
+            found = XMODEM_SOH;
+        } else if (e == XMODEM_STX_BYTE) {
+            *ps32BlockSize = kBigBlock;
+            found = XMODEM_STX;
+        } else if (e == XMODEM_EOT_BYTE) {
+            return XMODEM_EOT;
+        } else if (e == kCanElement) {
+            if (U_XMODEM_eReceiveCharacter(XMODEM_CHAR_TIMEOUT) == kCanElement) return XMODEM_ABORT;
+        }
+        const U32 elapsed = H_TICK_u32ElapsedTime(start, H_TICK_u32ReadFreeRunningTimerInSystemTicks());
+        if (elapsed >= XMODEM_START_TIMEOUT) return XMODEM_TIMEOUT;
+        if (found != XMODEM_RETRY) return found;
+    }
+}
+
+// Reads the rest of a block whose start byte has come.
+XMODEM_STAT U_XMODEM_eReceiveBlock(S32 s32BlockSize, U8 u8Expected) {
+    if (s_s32BytesRemainingInBuffer < s32BlockSize) return XMODEM_OVERFLOW;
+    const U16 number = U_XMODEM_eReceiveCharacter(XMODEM_CHAR_TIMEOUT);
+    if (number == kNoElement) return XMODEM_TIMEOUT;
+    const U16 complement = U_XMODEM_eReceiveCharacter(XMODEM_CHAR_TIMEOUT);
+    if (complement == kNoElement) return XMODEM_TIMEOUT;
+    U16 crc = 0;
+    for (S32 i = 0; i < s32BlockSize; i++) {
+        const U16 e = U_XMODEM_eReceiveCharacter(XMODEM_CHAR_TIMEOUT);
+        if (e == kNoElement) return XMODEM_TIMEOUT;
+        s_pu8Buffer[i] = (U8)e;
+        crc = U_CRC16_u16CrcByte((U8)e, crc);
+    }
+    crc = U_CRC16_u16CrcByte(0, U_CRC16_u16CrcByte(0, crc));
+    const U16 high = U_XMODEM_eReceiveCharacter(XMODEM_CHAR_TIMEOUT);
+    if (high == kNoElement) return XMODEM_TIMEOUT;
+    const U16 low = U_XMODEM_eReceiveCharacter(XMODEM_CHAR_TIMEOUT);
+    if (low == kNoElement) return XMODEM_TIMEOUT;
+    if ((U8)complement != (U8)(255 - (U8)number)) return XMODEM_RETRY;
+    if ((((U8)high << 8) | (U8)low) != crc) return XMODEM_CRC_ERROR;
+    if ((U8)number == u8Expected) return XMODEM_OK;
+    if ((U8)number == (U8)(u8Expected - 1)) return XMODEM_REPEAT;
+    return XMODEM_RETRY;
+}
+
+// After the first EOT: NAK, and a second EOT confirms the end.
+XMODEM_STAT U_XMODEM_vAckEot() {
+    if (U_XMODEM_eTransmitCharacter(XMODEM_NAK_BYTE) != XMODEM_OK) return XMODEM_ABORT;
+    for (int i = 0; i < kEvents; i++) {
+        const U16 e = U_XMODEM_eReceiveCharacter(XMODEM_CHAR_TIMEOUT);
+        if (e == XMODEM_EOT_BYTE) {
+            U_XMODEM_eTransmitCharacter(XMODEM_ACK_BYTE);
+            return XMODEM_OK;
+        }
+        if (e == kCanElement) break;
+    }
+    U_XMODEM_vAbortReceive();
+    return XMODEM_ABORT;
+}
+
+// Waits between blocks for the next block start.
+XMODEM_STAT U_XMODEM_eNextBlockStart(S32* ps32BlockSize) {
+    for (;;) {
+        const U16 e = U_XMODEM_eReceiveCharacter(XMODEM_GAP_TIMEOUT);
+        if (e == kNoElement) return XMODEM_TIMEOUT;
+        if (e == XMODEM_SOH_BYTE) {
+            *ps32BlockSize = kSmallBlock;
+            return XMODEM_SOH;
+        }
+        if (e == XMODEM_STX_BYTE) {
+            *ps32BlockSize = kBigBlock;
+            return XMODEM_STX;
+        }
+        if (e == XMODEM_EOT_BYTE) return XMODEM_EOT;
+        if (e == kCanElement && U_XMODEM_eReceiveCharacter(XMODEM_CHAR_TIMEOUT) == kCanElement) return XMODEM_ABORT;
+    }
+}
+
+XMODEM_STAT U_XMODEM_bReceiveFile(S32 s32BlockSize, S32* ps32Count) {
+    U8 expected = 1;
+    int errors = 0;
+    for (;;) {
+        const XMODEM_STAT stat = U_XMODEM_eReceiveBlock(s32BlockSize, expected);
+        if (stat == XMODEM_OVERFLOW) {
+            U_XMODEM_vAbortReceive();
+            return XMODEM_ABORT;
+        }
+        if (stat == XMODEM_OK) {
+            if (s_pfnReceiveBlock) {
+                s_pfnReceiveBlock((U32)s32BlockSize, s_pu8Buffer, s_pParam);
+                *ps32Count = s32BlockSize;
+            } else {
+                s_pu8Buffer += s32BlockSize;
+                s_s32BytesRemainingInBuffer -= s32BlockSize;
+                *ps32Count += s32BlockSize;
+            }
+            U_XMODEM_eTransmitCharacter(XMODEM_ACK_BYTE);
+            errors = 0;
+            expected++;
+        } else if (stat == XMODEM_REPEAT) {
+            // Our ACK was lost: acknowledge again and drop the copy.
+            U_XMODEM_eTransmitCharacter(XMODEM_ACK_BYTE);
+        } else {
+            U_XMODEM_eTransmitCharacter(XMODEM_NAK_BYTE);
+            if (++errors > kMaxErrors) {
+                U_XMODEM_vAbortReceive();
+                return XMODEM_ABORT;
+            }
+        }
+        const XMODEM_STAT next = U_XMODEM_eNextBlockStart(&s32BlockSize);
+        if (next == XMODEM_EOT) return U_XMODEM_vAckEot();
+        if (next != XMODEM_SOH && next != XMODEM_STX) return next;
+    }
+}
+
+}  // namespace
+
+void U_XMODEM_vAbortReceive(void) {
+    for (int i = 0; i < 8; i++) U_XMODEM_eTransmitCharacter(XMODEM_CAN_BYTE);
+}
+
+BOOLEAN U_XMODEM_bTransmit(U8 u8Port, U8* pcBuffer, S32 s32SizeOfBufferBytes, TRANSMIT_BLOCK_FUNCTION* pfnBlock,
+                           void* pParam) {
+    if (u8Port > 2 || !pcBuffer) return FALSE;
+    L_MUTEX_LockWait(RES_XMODEM);
+    s_u8Port = u8Port;
+    s_pu8Buffer = pcBuffer;
+    s_s32BytesRemainingInBuffer = s32SizeOfBufferBytes;
+    s_pfnTransmitBlock = pfnBlock;
+    s_pfnReceiveBlock = nullptr;
+    s_pParam = pParam;
+    T_UART_vSetBinary(u8Port, TRUE);
+    const XMODEM_STAT stat = U_XMODEM_bTransmitFile();
+    T_UART_vSetBinary(u8Port, FALSE);
+    L_MUTEX_Unlock(RES_XMODEM);
+    return stat == XMODEM_OK;
+}
+
+BOOLEAN U_XMODEM_bReceive(U8 u8Port, U8* pcBuffer, S32* ps32SizeOfBufferBytes, RECEIVE_BLOCK_FUNCTION* pfnBlock,
+                          void* pParam) {
+    if (u8Port > 2 || !pcBuffer || !ps32SizeOfBufferBytes) return FALSE;
+    L_MUTEX_LockWait(RES_XMODEM);
+    s_u8Port = u8Port;
+    s_pu8Buffer = pcBuffer;
+    s_s32BytesRemainingInBuffer = *ps32SizeOfBufferBytes;
+    s_pfnTransmitBlock = nullptr;
+    s_pfnReceiveBlock = pfnBlock;
+    s_pParam = pParam;
+    T_UART_vSetBinary(u8Port, TRUE);
+    S32 count = 0;
+    S32 blockSize = kSmallBlock;
+    XMODEM_STAT stat = U_XMODEM_eRxFirstChar(&blockSize);
+    if (stat == XMODEM_SOH || stat == XMODEM_STX)
+        stat = U_XMODEM_bReceiveFile(blockSize, &count);
+    else if (stat == XMODEM_EOT)
+        stat = U_XMODEM_vAckEot();
+    T_UART_vSetBinary(u8Port, FALSE);
+    L_MUTEX_Unlock(RES_XMODEM);
+    *ps32SizeOfBufferBytes = count;
+    if (pfnBlock) pfnBlock(0, nullptr, pParam);
+    return stat == XMODEM_OK;
+}

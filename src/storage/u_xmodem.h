@@ -1,0 +1,43 @@
+#pragma once
+// XMODEM with 16-bit CRC over the queues of serial channel 0, 1 or 2: a blocking sender (always
+// 1024-byte STX blocks) and receiver (SOH or STX blocks), streaming through a block callback so
+// that data of any size passes through one buffer. One transfer at a time (RES_XMODEM).
+
+#include "runtime/types.h"
+
+enum {
+    XMODEM_SOH_BYTE = 0x01,
+    XMODEM_STX_BYTE = 0x02,
+    XMODEM_EOT_BYTE = 0x04,
+    XMODEM_ACK_BYTE = 0x06,
+    XMODEM_NAK_BYTE = 0x15,
+    XMODEM_CAN_BYTE = 0x18,
+    XMODEM_CRC_REQUEST = 'C',
+    XMODEM_PAD_BYTE = 0x1A,
+};
+
+// Time-outs in ticks (1 ms).
+enum {
+    XMODEM_CHAR_TIMEOUT = 1000,
+    XMODEM_GAP_TIMEOUT = 5000,
+    XMODEM_START_TIMEOUT = 120000,
+};
+
+// Fills the buffer with the next block's data and returns its size (at most 1024 are sent); 0 ends.
+typedef U32 TRANSMIT_BLOCK_FUNCTION(U8* pu8Buffer, void* pParam);
+// count bytes of an accepted block are in the buffer; a last call with 0 and a null buffer follows
+// every transfer, whatever its outcome.
+typedef void RECEIVE_BLOCK_FUNCTION(U32 u32Count, U8* pu8Buffer, void* pParam);
+
+// Sends s32SizeOfBufferBytes bytes of pcBuffer, or with pfnBlock the blocks it fills into
+// pcBuffer (1024 bytes of room). TRUE when the receiver acknowledged the end.
+BOOLEAN U_XMODEM_bTransmit(U8 u8Port, U8* pcBuffer, S32 s32SizeOfBufferBytes, TRANSMIT_BLOCK_FUNCTION* pfnBlock,
+                           void* pParam);
+// Receives into pcBuffer (*ps32SizeOfBufferBytes bytes of room): block after block, or with
+// pfnBlock each block from the start of the buffer, handed over. On return *ps32SizeOfBufferBytes
+// holds the bytes received (with a callback, those of the last block). TRUE when the sender ended
+// the transfer with EOT twice.
+BOOLEAN U_XMODEM_bReceive(U8 u8Port, U8* pcBuffer, S32* ps32SizeOfBufferBytes, RECEIVE_BLOCK_FUNCTION* pfnBlock,
+                          void* pParam);
+// Eight CAN bytes on the current transfer's channel.
+void U_XMODEM_vAbortReceive(void);
