@@ -19,10 +19,37 @@ U8 VydResult[VYD_RESULT_BYTES];
 namespace {
 
 constexpr U32 kLakeChunk = 16384;
+// Output in larger steps than input: fewer writes, and zlib keeps less of its window aside.
+constexpr U32 kLakeOutChunk = 262144;
 U8 s_au8In[kLakeChunk];
-U8 s_au8Out[kLakeChunk];
-// The read buffer of a pass over the decoded file: whole records.
-U8 s_au8Records[kLakeChunk];
+U8 s_au8Out[kLakeOutChunk];
+
+// The deepest point of the records as they are decoded; escape records carry a distance where a
+// point carries its depth.
+struct DepthScan {
+    U8 carry[CFishSearch::RECORD_BYTES];
+    U32 have = 0;
+    S32 deepest = 0;
+    void vRecord(const U8* r) {
+        if ((r[0] | r[1] << 8) == 0xFFFF) return;
+        const S32 depth = r[2] | r[3] << 8;
+        if (depth > deepest) deepest = depth;
+    }
+    void vFeed(const U8* p, size_t n) {
+        if (have) {
+            const size_t take = n < sizeof carry - have ? n : sizeof carry - have;
+            memcpy(carry + have, p, take);
+            have += (U32)take, p += take, n -= take;
+            if (have < sizeof carry) return;
+            vRecord(carry);
+            have = 0;
+        }
+        for (; n >= sizeof carry; p += sizeof carry, n -= sizeof carry) vRecord(p);
+        memcpy(carry, p, n);
+        have = (U32)n;
+    }
+};
+DepthScan s_depthScan;
 U8 s_au8Preview[VYD_PREVIEW_PIXELS * 4];
 
 U32 u32LakeLe(const U8* p) {
@@ -191,6 +218,7 @@ BOOLEAN CFishSearch::bLoadLake(const char* path, const char* lake, const char* p
     }
     fseek(source, 12, SEEK_SET);
     m_u32TotalPoints = h.compress_filesize;
+    s_depthScan = DepthScan();
     const int status = s32DecodeLakeFile(source, dest);
     fclose(source);
     const long decoded = ftell(dest);
@@ -204,20 +232,7 @@ BOOLEAN CFishSearch::bLoadLake(const char* path, const char* lake, const char* p
     }
     m_u32TotalPoints = (U32)((unsigned long)decoded / RECORD_BYTES);
 
-    // Escape records carry a distance where a point carries its depth.
-    m_s32MaxDepth = 0;
-    if (FILE* f = fopen(decPath, "rb")) {
-        size_t n;
-        while ((n = fread(s_au8Records, RECORD_BYTES, kLakeChunk / RECORD_BYTES, f)) > 0) {
-            for (size_t i = 0; i < n; i++) {
-                const U8* r = s_au8Records + i * RECORD_BYTES;
-                if ((r[0] | r[1] << 8) == 0xFFFF) continue;
-                const S32 depth = r[2] | r[3] << 8;
-                if (depth > m_s32MaxDepth) m_s32MaxDepth = depth;
-            }
-        }
-        fclose(f);
-    }
+    m_s32MaxDepth = s_depthScan.deepest;
     log_me("max depth of this lake: %d\n", (int)m_s32MaxDepth);
 
     char cardLakes[VYD_PATH_BYTES];
@@ -275,18 +290,19 @@ int CFishSearch::s32DecodeLakeFile(FILE* source, FILE* dest) {
         }
         strm.next_in = s_au8In;
         do {
-            strm.avail_out = kLakeChunk;
+            strm.avail_out = kLakeOutChunk;
             strm.next_out = s_au8Out;
             ret = inflate(&strm, Z_NO_FLUSH);
             if (ret == Z_NEED_DICT) ret = Z_DATA_ERROR;
             if (ret == Z_DATA_ERROR || ret == Z_MEM_ERROR || ret == Z_STREAM_ERROR) break;
-            const unsigned have = kLakeChunk - strm.avail_out;
+            const unsigned have = kLakeOutChunk - strm.avail_out;
             produced += have;
             if (produced > limit) {
                 log_me("decoded data beyond the grid\n");
                 ret = Z_DATA_ERROR;
                 break;
             }
+            s_depthScan.vFeed(s_au8Out, have);
             if (fwrite(s_au8Out, 1, have, dest) != have) {
                 log_me("something wrong during write file\n");
                 ret = Z_ERRNO;
