@@ -9,7 +9,7 @@
 #include "base/u_nav.h"
 #include "chartsource/u_chart_generic.h"
 #include "chartsource/u_chart_generic_priv.h"
-#include "lakechart/standin_lakelist.h"
+#include "lakechart/u_vyd.h"
 #include "runtime/fs.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"

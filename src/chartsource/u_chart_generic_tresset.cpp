@@ -13,7 +13,7 @@
 
 #include "chartsource/u_chart_generic.h"
 #include "chartsource/u_chart_generic_priv.h"
-#include "lakechart/standin_lakelist.h"
+#include "lakechart/u_vyd.h"
 #include "runtime/fs.h"
 #include "runtime/l_log.h"
 

@@ -12,7 +12,7 @@
 #include "chartsource/t_chart_layer.h"
 #include "charttask/standin_chartview.h"
 #include "chartsource/t_chart_info.h"
-#include "lakechart/standin_lakelist.h"
+#include "lakechart/u_vyd.h"
 #include "menu/t_menu.h"
 #include "menu/u_menu.h"
 #include "nav/standin_navigation.h"
@@ -688,7 +688,7 @@ void T_NAV_vSetupChartInfo(void) {
         const bool second = bOn(FCC("CSD1")) && U_VYD_bIsLurecastCard(1);
         if ((first || second) && !U_WSTRING_bIsUnicodeLanguage()) {
             s_bLurecastAvailable = TRUE;
-            U_VYD_bLoadLakeList(first && second ? 2 : (first ? 0 : 1));
+            U_VYD_bLoadLakeList(first && second ? VYD_CARD_LOCATION::BOTH : (first ? VYD_CARD_LOCATION::MMC0 : VYD_CARD_LOCATION::MMC1));
         }
     }
     if (s_eCurrentMenu == INFO_MENU) T_MENU_vRemoveMenus();

@@ -447,7 +447,7 @@ void T_NAV_vCursorToLQLakeList(S32 s32Lake) {
 BOOLEAN T_NAV_vLoadVydLakelist(U32 u32Card0, U32 u32Card1) {
     U32 cards = 1;
     if (u32Card0 == 1) cards = u32Card1 == 1 ? 2 : 0;
-    return U_VYD_bLoadLakeList(cards);
+    return U_VYD_bLoadLakeList((VYD_CARD_LOCATION)cards);
 }
 
 void T_NAV_vEditCursorWaypoint(void) {

@@ -15,10 +15,11 @@
 #include "base/u_nav.h"
 #include "chartsource/u_chart_generic.h"
 #include "chartsource/u_chart_generic_priv.h"
+#include "fixtures/fishspot_cards.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
 #include "fixtures/tresset_cards.h"
-#include "lakechart/standin_lakelist.h"
+#include "lakechart/u_vyd.h"
 #include "runtime/h_database.h"
 
 namespace {
@@ -37,7 +38,7 @@ protected:
         U_CHART_GENERIC_vResetLayerLists();
         U_CHART_GENERIC_bLoadXQLakeList();
         U_CHART_GENERIC_vSetChartSourceMode(CSM_NORMAL);
-        U_VYD_vSetLakeNames(nullptr, 0);
+        U_VYD_bLoadLakeList(VYD_CARD_LOCATION::MMC0);  // no card: no fishing-spot list
         unsetenv("TESSIX_ROOT");
     }
     // A layer record of group `group` whose folder is `path` (a unit path ending in "/").
@@ -114,8 +115,11 @@ TEST_F(LakeList, OtherChartSourcesGetNone) {
     record("/mnt/mmc0/", 0, TARNMARK);
     U_CHART_GENERIC_bLoadXQLakeList();
     ASSERT_EQ(lakes(), 1);
-    const char* names[] = {"Spot A", "Spot B"};
-    U_VYD_vSetLakeNames(names, 2);
+    tessix_test::FishLake a, b;
+    a.name = "Spot A", a.folder = "a";
+    b.name = "Spot B", b.folder = "b";
+    tessix_test::writeFishCard(m_root.path() + "/mnt/mmc1", {a, b});
+    ASSERT_TRUE(U_VYD_bLoadLakeList(VYD_CARD_LOCATION::MMC1));
     for (CHART_SOURCE_MODE mode : {CSM_NORMAL, CSM_VOSSARTBASEMAP}) {
         U_CHART_GENERIC_vSetChartSourceMode(mode);
         EXPECT_EQ(lakes(), 0);

@@ -16,7 +16,7 @@
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
 #include "fixtures/tresset_cards.h"
-#include "lakechart/standin_lakelist.h"
+#include "lakechart/u_vyd.h"
 #include "runtime/h_database.h"
 
 namespace {
@@ -38,8 +38,6 @@ protected:
     }
     void TearDown() override {
         U_CHART_GENERIC_vResetLayerLists();
-        U_VYD_vSetLurecastCard(0, FALSE);
-        U_VYD_vSetLurecastCard(1, FALSE);
         unsetenv("TESSIX_ROOT");
     }
     std::string slot(U32 s) { return m_root.path() + "/mnt/mmc" + std::to_string(s); }
@@ -279,7 +277,7 @@ TEST_F(TressetBuild, SetupFileWithoutAPrefixYieldsNoLayer) {
 TEST_F(TressetBuild, FishingSpotSetIsReported) {
     writeTressetLayer(folder(0, "Alpha"), layer("Alpha", "2D", 1, "a2d"));
     std::filesystem::create_directories(slot(0) + "/lakes/tkmark");
-    U_VYD_vSetLurecastCard(0, TRUE);
+    tessix_test::writeFile(slot(0) + "/lakes/lakelist.txt", "");
     const Flags f = build(1, 0);
     EXPECT_TRUE(f.ss0);
     EXPECT_FALSE(f.ss1);

@@ -843,6 +843,22 @@ def case_lake_cards(co, blocks):
     expect(os.path.getsize(co.path("var/lake/chart.png")) > 0, "no chart written")
 
 
+def case_fishspot_lakes(co, blocks):
+    (block,) = blocks
+    first, second, listing, load, status, preview = block.split("\n")
+    co.shell(first)
+    co.shell(second)
+    out = co.shell(listing)
+    expect(out.startswith("0\tAlder\t/mnt/mmc0/lakes/alder\t") and "\n1\tCedar -Bay-\t/mnt/mmc1/lakes/cedar\t" in out,
+           out)
+    out = co.shell(load)
+    expect("lake: Cedar -Bay-\n" in out and "size: 64 x 48\n" in out and "zone: 16 utm\n" in out, out)
+    again = co.shell(status)
+    expect(again.split("loading")[0] == out.split("loading")[0] and "loading: 101 ms, 100 %" in again, again)
+    out = co.shell(preview)
+    expect(out.strip() == "152 x 100" and os.path.getsize(co.path("var/preview.png")) > 0, out)
+
+
 def case_vkit_tools(co, blocks):
     (block,) = blocks
     make, dump, texts = block.split("\n")
@@ -1094,6 +1110,7 @@ CASES = {
     "chart_capi": ([("The chart engine's C interface", "mkdir -p var/frames")], case_chart_capi),
     "chart_ftc": ([("Follow-the-contour", "mkdir -p var/contours")], case_chart_ftc),
     "lake_cards": ([("Lake chart cards", "mkdir -p var/lake")], case_lake_cards),
+    "fishspot_lakes": ([("Fishing-spot lakes", "mkdir -p var/data && /usr/bin/python3")], case_fishspot_lakes),
     "terrain": ([("3D bathymetry datasets", "mkdir -p var/terrain")], case_terrain),
     "lake_card_slots": ([("Lake chart cards", "/usr/bin/python3 tools/lakecard_gen/lakecard_gen.py slot")],
                         case_lake_card_slots),
@@ -1168,6 +1185,7 @@ NOT_RUN = [
     ("Follow-the-contour", "chart_gen contours DIR", "the tools' synopsis; their example is run"),
     ("The chart engine's C interface", "chart_gen points DIR", "the tools' synopsis; their example is run"),
     ("Lake chart cards", "lakecard_gen.py card DIR", "the tools' synopsis; their example is run"),
+    ("Fishing-spot lakes", "fishspot_gen.py card SLOT", "the tools' synopsis; their example is run"),
     ("Vector chart databases", "tools/vkit_gen [--small]", "the tools' synopsis; their example is run"),
     ("Port databases", "tools/vkit_gen --ports", "the tools' synopsis; their example is run"),
     ("Port databases", "vkit_dump FILE find", "the tools' synopsis; their example is run"),

@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "base/gp_navig.h"
+#include "fixtures/fishspot_cards.h"
 #include "fixtures/key_clicks.h"
 #include "fixtures/test_clock.h"
 #include "fixtures/test_runtime.h"
@@ -441,14 +444,27 @@ TEST_F(NavCursor, CursorToALakeTakesItsPositionLessTheMapOffsetAndItsScale) {
 }
 
 TEST(NavLakeLists, CardFlagsChooseTheListsToLoad) {
+    tessix_test::vInitRuntime();  // the list's records come from the pools
+    tessix_test::TempDir root;
+    setenv("TESSIX_ROOT", root.path().c_str(), 1);
+    tessix_test::FishLake a, b;
+    a.name = "Alder", a.folder = "alder";
+    b.name = "Birch", b.folder = "birch";
+    tessix_test::writeFishCard(root.path() + "/mnt/mmc0", {a});
+    tessix_test::writeFishCard(root.path() + "/mnt/mmc1", {b});
     struct Case {
         U32 card0, card1;
-        S32 selection;
-    } const cases[] = {{1, 0, 0}, {1, 1, 2}, {0, 1, 1}, {0, 0, 1}};
+        std::vector<std::string> lakes;
+    } const cases[] = {{1, 0, {"Alder"}}, {1, 1, {"Alder", "Birch"}}, {0, 1, {"Birch"}}, {0, 0, {"Birch"}}};
     for (const Case& c : cases) {
-        EXPECT_FALSE(T_NAV_vLoadVydLakelist(c.card0, c.card1));
-        EXPECT_EQ(U_VYD_s32LastLoadSelection(), c.selection) << c.card0 << c.card1;
+        EXPECT_TRUE(T_NAV_vLoadVydLakelist(c.card0, c.card1));
+        std::vector<std::string> lakes;
+        for (U32 i = 0; i < U_VYD_u32NumberOfRecords(); i++) lakes.push_back(U_VYD_pGetLakeName(i));
+        EXPECT_EQ(lakes, c.lakes) << c.card0 << c.card1;
     }
+    std::filesystem::remove_all(root.path() + "/mnt");
+    EXPECT_FALSE(U_VYD_bLoadLakeList(VYD_CARD_LOCATION::MMC0));
+    unsetenv("TESSIX_ROOT");
     // Without loaded lake data the fishing-spot choice opens the list, which is empty.
     T_NAV_vSelectLQLake();
     T_NAV_vCursorToLQLakeList(7);

@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,10 +16,11 @@
 #include "chartsource/u_chart_generic.h"
 #include "chartsource/u_chart_generic_layers.h"
 #include "charttask/standin_chartview.h"
+#include "fixtures/fishspot_cards.h"
 #include "fixtures/tresset_cards.h"
 #include "fixtures/registration_capture.h"
 #include "fixtures/test_runtime.h"
-#include "lakechart/standin_lakelist.h"
+#include "lakechart/u_vyd.h"
 #include "nav/t_nav.h"
 #include "nav/t_nav_actions.h"
 #include "nav/t_nav_newdata.h"
@@ -463,7 +465,13 @@ TEST_F(NavChartMenus, ChartInfoPages) {
     for (const InfoCase& c : kInfoCases) {
         m_capture = std::make_unique<RegistrationCapture>();  // a fresh database and menu model
         s_bLurecastAvailable = FALSE;
-        U_VYD_vSetLurecastCard(1, c.lurecastCard ? TRUE : FALSE);
+        std::filesystem::remove_all(m_root.path() + "/mnt/mmc1/lakes");
+        if (c.lurecastCard) {
+            tessix_test::FishLake lake;
+            lake.name = "Spot", lake.folder = "spot";
+            tessix_test::writeFishCard(m_root.path() + "/mnt/mmc1", {lake});
+        }
+        U_VYD_bLoadLakeList(VYD_CARD_LOCATION::MMC0);  // none: the list is not loaded
         H_DATABASE_bUpdateValueBoolean(FCC("CSD1"), TRUE, P_NORMAL);
         U_CHART_GENERIC_vSetChartSourceMode(c.source);
         H_DATABASE_bUpdateValueS32(FCC("ILAT"), 5000000, P_NORMAL);
@@ -474,10 +482,10 @@ TEST_F(NavChartMenus, ChartInfoPages) {
         else
             EXPECT_EQ(count("info"), 0u) << c.name;
         if (c.lurecastCard) {
-            EXPECT_EQ(U_VYD_s32LastLoadSelection(), 1) << c.name << ": only the second card";
+            EXPECT_STREQ(U_VYD_pGetPath(0), "/mnt/mmc1/lakes") << c.name << ": only the second card";
+            EXPECT_EQ(U_VYD_u32NumberOfRecords(), 1u) << c.name;
         }
     }
-    U_VYD_vSetLurecastCard(1, FALSE);
 }
 
 TEST_F(NavChartMenus, ChartInfoNeedsAPosition) {

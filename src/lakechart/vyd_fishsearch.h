@@ -1,0 +1,189 @@
+#pragma once
+// The fishing-spot search engine's lake: one lake of a fishing-spot card decoded into internal storage
+// ("/usr/tessix/lqresult/<lake folder>", the data folder on a PC) and loaded from there, with its grid
+// and preview picture. One object for the process; its callers serialise loads, and other tasks read
+// its state without a lock.
+
+#include <cstdio>
+
+#include "lakechart/vyd_readgrid.h"
+#include "runtime/types.h"
+
+// The species table of a lake; its file is not read yet, so it stays empty.
+struct VYD_FISH_SEARCH_INFO {
+    U32 u32NumberOfSpecies;
+};
+
+struct BITMAPFILEHEADER {
+    U16 bfType;
+    U32 bfSize;
+    U16 bfReserved1;
+    U16 bfReserved2;
+    U32 bfOffBits;
+};
+
+struct BITMAPINFOHEADER {
+    U32 biSize;
+    S32 biWidth;
+    S32 biHeight;
+    U16 biPlanes;
+    U16 biBitCount;
+    U32 biCompression;
+    U32 biSizeImage;
+    S32 biXPelsPerMeter;
+    S32 biYPelsPerMeter;
+    U32 biClrUsed;
+    U32 biClrImportant;
+};
+
+struct BITMAPINFO {
+    BITMAPINFOHEADER bmiHeader;
+};
+
+// The unit's internal lake folder and the result bitmap's size, which is also the largest lake file
+// that is copied.
+constexpr const char* pcLakePathOnUnit = "/usr/tessix/lqresult";
+constexpr U32 VYD_RESULT_BYTES = 10485760;
+// The preview picture: 512 x 512 pixels of 32 bits at most.
+constexpr U32 VYD_PREVIEW_PIXELS = 262144;
+constexpr U32 VYD_PREVIEW_RAW_BYTES = 786432;
+
+extern U8 VydResult[VYD_RESULT_BYTES];
+
+class CFishSearch {
+public:
+    // "data.lq" starts with this header, followed by one zlib stream.
+    struct COutputHeader {
+        U32 compress_filesize;
+        U32 uncompress_filesize;
+        S16 width;
+        S16 height;
+    };
+    // One 16-byte record of the decoded point file; delta 0xFFFF is an escape whose bytes 2 to 5
+    // hold the distance as a U32, the point itself following.
+    struct CVydData {
+        U16 delta;
+        U16 depth;
+        U8 plan;
+        U8 aspect;
+        U8 dropoffDist;
+        U8 boatrampDist;
+        U8 shallowDist;
+        U8 pointsDist;
+        U8 ledgesDist;
+        U8 inletsDist;
+        U8 mainlakeDist;
+        U8 springMorning;
+        U8 summerMidday;
+        U8 autumnAfternoon;
+    };
+    // "lakeinfo.txt": exactly these 144 bytes, little-endian.
+    struct S_SingleLakeInfo {
+        int s32Width;
+        int s32Height;
+        int s32TotalPoints;
+        char cLakeName[128];
+        int s32MaxDepth;
+    };
+    static constexpr U32 LAKE_INFO_BYTES = 144;
+    static constexpr U32 RECORD_BYTES = 16;
+
+    static CFishSearch* instance();
+
+    void vInitLakeData();
+    // Loads a lake of a card: path is the card's lake folder ("/mnt/mmc0/lakes"), lake the lake's
+    // folder name, pLakeName its display name. FALSE when the card's files are missing, disagree or
+    // are not a clean point stream, or the internal copy cannot be made; otherwise whether the lake
+    // was loaded from internal storage afterwards.
+    BOOLEAN bLoadLake(const char* path, const char* lake, const char* pLakeName);
+    void vLoadLakeFromInternal();
+    // Inflates the zlib stream from source's position into dest: 0 when the stream ended cleanly,
+    // else a negative zlib status (Z_DATA_ERROR also for input that ends early or output past two
+    // records per grid cell).
+    int s32DecodeLakeFile(FILE* source, FILE* dest);
+    // Copies pFileName of the current lake folder under pSourcePath to the folder of the same name
+    // under pTargetPath (paths of the unit); a file over VYD_RESULT_BYTES is not copied.
+    void vCopyFile(const char* pSourcePath, const char* pTargetPath, const char* pFileName);
+    void vDeleteOldLakeDirectory();
+    void vCreateLakeDirectory();
+    void vWriteLakeInfo();
+    BOOLEAN bReadLakeInfo();
+    BOOLEAN bIfFileExist(const char* path);
+
+    // Reads a BMP of 4, 8 or 24 bits into the 32-bit RGBA preview (rows bottom first, each row the
+    // width rounded up to 4 pixels). FALSE, with the previous picture kept, for anything else that
+    // is not a plain uncompressed bottom-up BMP within the buffers.
+    BOOLEAN bLoadBmpFile(const char* pBitmapFile);
+    BOOLEAN bGetPreViewIcon(int* s32Width, int* s32Height, unsigned char** pData);
+
+    // Not read yet: the species table stays empty.
+    BOOLEAN bParseXmlFile(const char* pcPath);
+    // Clears the search result; the searches themselves are not built yet.
+    void vClearSearchResult();
+
+    BOOLEAN bIsLakeLoaded() const { return m_bLakeLoaded ? TRUE : FALSE; }
+    S32 s32GetMaxDepth() const { return m_s32MaxDepth; }
+    U32 u32GetTotalPoints() const { return m_u32TotalPoints; }
+    S32 s32GetCellSize() const { return m_s32CellSize; }
+    S32 s32GetUtmZone() const { return m_s32UtmZone; }
+    S32 s32GetSequenceNo() const { return m_s32VydSearchSeqNo; }
+    U32 u32GetWidth() const { return m_u32Width; }
+    U32 u32GetHeight() const { return m_u32Height; }
+    BOOLEAN bPreviewLoaded() const { return m_bPreviewBitmapLoaded ? TRUE : FALSE; }
+    // The lower-left UTM point and the corners in degrees, whether or not a search has run.
+    void vGetLakeCorners(double* pdUtmX, double* pdUtmY, double* pdLeftBottomLat, double* pdLeftBottomLong,
+                         double* pdRightTopLat, double* pdRightTopLong) const;
+
+    BOOLEAN bGetLakeBoundary(double* pdLeftLon, double* pdBottomLat, double* pdRightLon, double* pdTopLat);
+    BOOLEAN bGetLakeBoundaryinUTM(double* pdLeftUtm, double* pdBottomUtm, double* pdRightUtm,
+                                  double* pdTopUtm);
+    void vGetUtmPosition(double dLat, double dLong, double* pdUtmX, double* pdUtmY);
+    // pLakeName takes at most 127 characters and its zero.
+    void vGetVydStatus(char* pLakeName, BOOLEAN* bIsLoaded, U32* pLoadingTimer, U32* pLoadingPercentage,
+                       BOOLEAN* bIsSearching, U32* pSearchingTimer, U32* pSearchPercentage,
+                       S32* s32TotalResult);
+
+private:
+    CFishSearch();
+    // The unit path of the current internal lake folder's file, mapped for this machine; FALSE when
+    // it does not fit the 256-byte path buffers.
+    bool bInternalPath(const char* pcFile, char* pcOut) const;
+    void vTakeGrid(const CReadGridFile::Lake_Data& grid);
+    bool bRemoveInternalLake();
+
+    static CFishSearch* m_Instance;
+
+public:
+    S32 m_s32MaxDepth;
+    U32 m_u32TotalPoints;
+    S32 m_s32MatchCount;
+    int m_s32VydSearchSeqNo;
+    double m_dUtmLeftBottomX, m_dUtmLeftBottomY;
+    double m_dUtmRightTopX, m_dUtmRightTopY;
+    double m_dLeftBottomLat, m_dLeftBottomLong, m_dRightTopLat, m_dRightTopLong;
+    S32 m_s32CellSize;
+    bool m_bUtmProjection;
+    S32 m_s32UtmZone;
+    U32 m_u32Width, m_u32Height;
+    bool m_bLakeLoaded;
+    bool m_bLakeSearchFinished;
+    bool m_bAspect[16], m_bSlope[16], m_bProximity[16], m_bRegion[16], m_bPlan[16], m_bProof[16];
+    VYD_FISH_SEARCH_INFO m_sFishSearchInfo;
+    char m_pcCurrentLakePathName[128];
+    char m_pcCurrentLakeName[128];
+    int m_LoadingTimeinMs, m_LoadingTimeStartinMs;
+    int m_SearchTimeinMs;
+    int m_LoadingPercentage, m_SearchPercentage;
+    S_SingleLakeInfo m_singleLakeInfo;
+    BITMAPFILEHEADER m_bmpFileHeader;
+    BITMAPINFO m_bmpFileInfo;
+    unsigned char* m_pData;
+    int m_bitmapWidth, m_bitmapHeight;
+    unsigned char m_cPalette[256][4];
+    bool m_bPreviewBitmapLoaded;
+};
+
+// A path of the unit ("/usr/tessix/..." in the data folder, "/mnt/..." under TESSIX_ROOT) as it is
+// reached here, in a 256-byte buffer; FALSE when it does not fit.
+BOOLEAN VYD_bRealPath(const char* pcUnitPath, char* pcOut);
+constexpr U32 VYD_PATH_BYTES = 256;
