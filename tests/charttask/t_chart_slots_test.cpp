@@ -73,7 +73,7 @@ public:
     void load(U32 language) {
         tessix_test::vRunAsTask(CHARTTASK, [&] {
             U_CHART_CACHE_vCloseAllChartFiles();
-            T_CHART_vReclaimChartMemory();
+            T_CHART_vFreeAll();
             T_CHART_vLoadCharts(language);
         });
     }
