@@ -89,24 +89,26 @@ void vMoveToNewest(CHART_IMAGE* p) {
     vPushNewest(p);
 }
 
+// How a candidate's pixel offsets are scaled for the source that drew it.
+struct SourceScale {
+    bool bEngine;
+    double dFactor;  // the lake chart's factor, or 2 for the kit with large text, else 1
+};
+
+SourceScale sSourceScale(BOOLEAN bOldEyes) {
+    if (U_CHART_GENERIC_bIsChartTarnmark()) return {false, U_CHART_GENERIC_fScaleAdjustment(nullptr)};
+    if (U_CHART_GENERIC_bIsChartVossart()) return {true, 1.0};
+    return {false, bOldEyes && U_CHART_GENERIC_bIsChartZadavezor() ? 2.0 : 1.0};
+}
+
 // The requested centre's position in a candidate's bitmap.
-POINT ptPositionIn(const CHART_IMAGE* img, const POINT* pptCenterMM, BOOLEAN bOldEyes) {
+POINT ptPositionIn(const CHART_IMAGE* img, const POINT* pptCenterMM, const SourceScale& scale) {
     POINT rel{0, 0};
     T_CHART_vConvertMMtoRelPixel(&img->MapContext, pptCenterMM, &rel);
-    double x = (double)rel.x - img->ptCenterRel.x, y = (double)rel.y - img->ptCenterRel.y;
-    if (U_CHART_GENERIC_bIsChartTarnmark()) {
-        const double f = U_CHART_GENERIC_fScaleAdjustment(nullptr);
-        x *= f;
-        y *= f;
-    } else if (U_CHART_GENERIC_bIsChartVossart()) {
-        x *= img->dVossartScaleAdjustment;
-        y *= img->dVossartScaleAdjustment;
-    } else if (bOldEyes && U_CHART_GENERIC_bIsChartZadavezor()) {
-        x *= 2;
-        y *= 2;
-    }
+    const double f = scale.bEngine ? img->dVossartScaleAdjustment : scale.dFactor;
+    const double x = ((double)rel.x - img->ptCenterRel.x) * f, y = ((double)rel.y - img->ptCenterRel.y) * f;
     // A scale factor gone wild is no position inside any image.
-    auto clamp = [](double v) { return v != v ? -1e9 : v < -1e9 ? -1e9 : v > 1e9 ? 1e9 : v; };
+    auto clamp = [](double v) { return v != v ? -5e5 : v < -5e5 ? -5e5 : v > 5e5 ? 5e5 : v; };
     const POINT before{(S32)clamp(x), (S32)clamp(y)};
     POINT p{0, 0};
     U_NAV_vRotatePoint(&img->RotContext, &before, &p);
@@ -180,24 +182,24 @@ CHART_IMAGE* T_CHART_pGetChartImage(POINT* pptCenterMM, S32 nChartRotation, S32 
     const U8 type = Chart_Type == CHART_TYPE_POPUP ? (U8)CHART_TYPE_MAIN : Chart_Type;
     const S32 left = s_nBorderPixelsLeft, right = s_nBorderPixelsRight;
     const S32 bottom = s_nBorderPixelsBottom, top = s_nBorderPixelsTop;
+    const SourceScale scale = sSourceScale(bOldEyes);
     ImageLock lock;
     CHART_IMAGE *covering = nullptr, *partial = nullptr;
     POINT coveringAt{0, 0}, partialAt{0, 0};
     S32 bestOvershoot = kMaxOvershoot;
     for (CHART_IMAGE* img = ChartPathString ? s_pNewest : nullptr; img; img = img->pOlder) {
+        if (img->nChartScale != nChartScale || img->bChartView != 1 || img->QuarvisTransparency != ChartTransparency ||
+            img->Chart_Type != type || strncmp(img->PathID, ChartPathString, sizeof img->PathID) != 0)
+            continue;
         const S32 rotation = T_CHART_nAbsRotationDiff(img->nChartRotation, nChartRotation);
         if (bHasOffset && rotation > kMaxOffsetRotation) continue;
-        if (strncmp(img->PathID, ChartPathString, sizeof img->PathID) != 0 || img->bChartView != 1 ||
-            img->nChartScale != nChartScale || img->QuarvisTransparency != ChartTransparency ||
-            img->Chart_Type != type)
-            continue;
         if (covering) {
             if (!img->bRenderComplete) continue;
             const bool better = img->nSuitability > covering->nSuitability ||
                                 rotation < T_CHART_nAbsRotationDiff(covering->nChartRotation, nChartRotation);
             if (!better) continue;
         }
-        const POINT p = ptPositionIn(img, pptCenterMM, bOldEyes);
+        const POINT p = ptPositionIn(img, pptCenterMM, scale);
         const S32 w = img->pBitmap->pixels_wide, h = img->pBitmap->pixels_high;
         if (p.x <= 0 || p.x >= w || p.y <= 0 || p.y >= h) continue;
         if (left < p.x && p.x < w - right && bottom < p.y && p.y < h - top) {

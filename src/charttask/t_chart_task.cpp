@@ -165,46 +165,11 @@ void vCardChange(S32 slot, U32 value, BOOLEAN bDetailed) {
 
 void vLayerSelection(FOURCHARID id, S32 value) {
     vFlushImages();
-    const U32 count = U_CHART_GENERIC_u32NumOfRecords();
-    const bool anyCard = T_CHART_s32SlotType(0) > 0 || T_CHART_s32SlotType(1) > 0;
-    auto rescan = [anyCard] {
-        if (!anyCard) return;
-        T_CHART_vEstablishChartTypesInSlots(TRUE);
-        T_CHART_vReloadCharts(u32Language());
-    };
-    const T_CHART_LAYERS* l = T_CHART_psLayers();
-    if (id == FCC("CLMB")) {
-        log_me("[%d]%s: CLMB %d of %u records", __LINE__, __func__, (int)value, (unsigned)count);
-        if (count > 0 && value >= 0 && (U32)value < count) {
-            if (!U_CHART_GENERIC_vChartCardOpen_TarnmarkDualMMCPath(value, T_CHART_MAP_X, T_CHART_MAP_Y)) {
-                rescan();
-                return;
-            }
-            const char* cache = U_CHART_GENERIC_pGetChartCacheID((U32)value);
-            if (!cache || !cache[0]) {
-                rescan();
-                return;
-            }
-            if (T_CHART_SELECT_bIsManual(Base)) {
-                vTaskWriteS32("SCB1", value);
-                vTaskWriteS32("SCB2", U_CHART_GENERIC_eGetCardTypeFromIndex((U32)value));
-                if (U_CHART_GENERIC_eGetCardTypeFromIndex((U32)value) == TRESSET)
-                    H_DATABASE_bUpdateEverythingVoidPointer(FCC("SCB3"), (void*)cache, P_NORMAL, D_POINTER, nullptr,
-                                                            DB_NO_TIMEOUT);
-                T_CHART_SELECT_vResetManual(Base);
-            }
-        }
-        T_CHART_vSetSatelliteLayer((U32)value, l->s32Overlay, FALSE);
-        T_CHART_vSetSatelliteLayer((U32)value, l->s32OverlayR, TRUE);
-        return;
-    }
-    const bool right = id == FCC("CLRO");
-    log_me("[%d]%s: %s %d", __LINE__, __func__, right ? "CLRO" : "CLMO", (int)value);
-    if (value != -1 && (value < 0 || (U32)value >= count || !U_CHART_GENERIC_pGetChartCacheID((U32)value)[0])) {
-        rescan();
-        return;
-    }
-    T_CHART_vSetSatelliteLayer(right ? l->u32BaseR : l->u32Base, value, right ? TRUE : FALSE);
+    const bool chosen = id == FCC("CLMB") ? T_CHART_bSelectBaseLayer(value)
+                                          : T_CHART_bSelectOverlayLayer(value, id == FCC("CLRO") ? TRUE : FALSE);
+    if (chosen || (T_CHART_s32SlotType(0) <= 0 && T_CHART_s32SlotType(1) <= 0)) return;
+    T_CHART_vEstablishChartTypesInSlots(TRUE);
+    T_CHART_vReloadCharts(u32Language());
 }
 
 void vIbmu(U32 value) {
@@ -449,7 +414,7 @@ void T_CHART_vLoadPalettes(void) {
 }
 
 void T_CHART_vSetDefaultSettings(BOOLEAN bForceFactoryDefaults) {
-    const U32 p = bForceFactoryDefaults ? P_NORMAL : 15;
+    const U32 p = bForceFactoryDefaults ? (U32)P_NORMAL : 15u;
     const bool domestic = MODEL_bDomesticModel();
     auto depth = [domestic](double ft, double m) {
         return (float)dConvertToInternal(domestic ? ft : m, D_DEPTH, domestic ? U_FEET : U_METRES);

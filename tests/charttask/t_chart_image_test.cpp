@@ -153,7 +153,9 @@ TEST_F(ChartImages, RotationIsCheckedOnlyWithAnOffsetCentre) {
         const Found f = lookup(kCentre, c.rotation, c.offset);
         EXPECT_EQ(f.image != nullptr, c.found) << c.rotation << " " << c.offset;
         EXPECT_TRUE(f.covered);
-        if (f.image) EXPECT_EQ(f.at.x, 512);
+        if (f.image) {
+            EXPECT_EQ(f.at.x, 512);
+        }
     }
 }
 

@@ -301,4 +301,24 @@ TEST_F(ChartTask, FlushesEmptyTheImageCacheAndScalesKeepIt) {
     EXPECT_EQ(T_CHART_pNewestChartImage(), nullptr) << "a layer selection flushes at once";
 }
 
+TEST_F(ChartTask, LayerChoicesWithoutLakeRecords) {
+    start();
+    runSystem();
+    set("CLMB", 5);
+    EXPECT_EQ(T_CHART_psLayers()->u32Base, 5u);
+    EXPECT_EQ(T_CHART_psLayers()->u32BaseR, 5u) << "the right pane follows the base";
+    EXPECT_EQ(T_CHART_psLayers()->cCacheID[0], 0);
+    H_DATABASE_bUpdateEverythingS32(FCC("CLMO"), 3, P_NORMAL, D_SIGNED32, nullptr, DB_NO_TIMEOUT);
+    TestClock::settle();
+    EXPECT_EQ(T_CHART_psLayers()->s32Overlay, -1) << "no record, no overlay";
+    H_DATABASE_bUpdateEverythingS32(FCC("CLMO"), -1, P_NORMAL, D_SIGNED32, nullptr, DB_NO_TIMEOUT);
+    TestClock::settle();
+    EXPECT_EQ(s32TaskKey("CLMB"), 0) << "no overlay and a base beyond the records: base 0";
+    EXPECT_EQ(s32TaskKey("CLGB"), 0);
+    EXPECT_EQ(T_CHART_psLayers()->u32Base, 0u);
+    H_DATABASE_bUpdateEverythingS32(FCC("CLRO"), 2, P_NORMAL, D_SIGNED32, nullptr, DB_NO_TIMEOUT);
+    TestClock::settle();
+    EXPECT_EQ(T_CHART_psLayers()->s32OverlayR, -1);
+}
+
 }  // namespace
