@@ -9,6 +9,7 @@
 
 #include "bench_task.h"
 #include "chartsource/u_chart_generic.h"
+#include "charttask/t_chart.h"
 #include "charttask/t_chart_image.h"
 
 namespace {
