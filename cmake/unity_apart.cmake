@@ -23,7 +23,6 @@ set(TESSIX_UNITY_APART
     src/chartsource/t_chart_info.cpp
     src/chartsource/u_chart_cache.cpp
     src/charttask/standin_chartview.cpp
-    src/charttask/standin_remote.cpp
     src/charttask/t_chart_load.cpp
     src/graphics/g_circle.cpp
     src/graphics/g_image16.cpp

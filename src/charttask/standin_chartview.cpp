@@ -1,7 +1,6 @@
 // Stand-in of the chart panes (see the header).
 #include "charttask/standin_chartview.h"
 
-#include <atomic>
 #include <cmath>
 
 #include "charttask/t_chart_view.h"
@@ -86,19 +85,3 @@ void T_CHART_3D_vDrawPremium(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWin
     T_NAV_vDrawHighwayOverlay(&nvi);
     T_NAV_vDrawHighwayCompass(&nvi);
 }
-
-void T_CHART_vCallRegisterTressetMenuItem(void) {}
-
-namespace {
-std::atomic<BOOLEAN> s_abTransparency[2] = {{FALSE}, {FALSE}};
-}  // namespace
-
-BOOLEAN T_CHART_bSetTransparencyRegister(BOOLEAN bRegister, BOOLEAN bRightPane) {
-    s_abTransparency[bRightPane ? 1 : 0] = bRegister ? TRUE : FALSE;
-    return TRUE;
-}
-
-BOOLEAN T_CHART_bTransparencyRegistered(BOOLEAN bRightPane) {
-    return s_abTransparency[bRightPane ? 1 : 0].load();
-}
-

@@ -177,7 +177,7 @@ void T_CHART_vLoadCharts(U32 nLanguage) {
         T_CHART_vClearChartTables();
         U_CHART_GENERIC_vChartCardClose();
         T_CHART_vResetLayerIndices();
-        T_CHART_vReclaimChartMemory();
+        T_CHART_vFreeAll();
         // A file that fails every time would have the loading start over for ever.
         if (failed < T_CHART_FILES && ++failures[failed] >= T_CHART_LOAD_RESTARTS) {
             log_me("[%d]%s: entry %u skipped after %u failed loads", __LINE__, __func__, (unsigned)failed,

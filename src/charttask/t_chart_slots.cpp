@@ -12,9 +12,11 @@
 #include <cstring>
 
 #include "chartsource/t_chart_readb.h"
+#include "chartsource/t_chart_select.h"
 #include "chartsource/u_chart_generic.h"
 #include "chartsource/u_chart_generic_lakelist.h"
 #include "chartsource/u_chart_generic_tresset.h"
+#include "charttask/t_chart_queries.h"
 #include "menu/u_menu.h"
 #include "menu/u_menu_priority.h"
 #include "nav/t_nav_alarm.h"
@@ -191,12 +193,29 @@ void vPublishOverlay(S32* pOverlay, char (&cacheID)[4], const char (&groupKey)[5
 }
 
 bool bDetailMapOnCard(void) {
-    return U_CHART_GENERIC_bHasVossartMap("/mnt/mmc0/") || U_CHART_GENERIC_bHasVossartMap("/mnt/mmc1/");
+    return T_CHART_bZVLVectorCardAvailable() != FALSE;
 }
 
 bool bLegacySlot0(void) {
-    const S32 t = s_eSlotType[0];
-    return t >= FLATRULES && t <= TARNMARK_PLUS;
+    return T_CHART_bZVLLegacyCardAvailable() != FALSE;
+}
+
+// The record's cache ID, or none when the index names no record or the record has none.
+const char* pcCacheID(S32 index) {
+    if (!psRecord(index)) return nullptr;
+    const char* id = U_CHART_GENERIC_pGetChartCacheID((U32)index);
+    return id && id[0] ? id : nullptr;
+}
+
+// A manual layer choice kept for the next start: index, card type and, for a custom-chart card,
+// the cache ID.
+void vSaveChoice(const char (&indexKey)[5], const char (&typeKey)[5], const char (&idKey)[5], S32 index) {
+    const LK_MAP_CARD_TYPE type = U_CHART_GENERIC_eGetCardTypeFromIndex((U32)index);
+    vWriteS32(indexKey, index);
+    vWriteS32(typeKey, type);
+    if (type == TRESSET)
+        H_DATABASE_bUpdateEverythingVoidPointer(FCC(idKey), (void*)pcCacheID(index), P_NORMAL, D_POINTER, nullptr,
+                                                DB_NO_TIMEOUT);
 }
 
 }  // namespace
@@ -291,6 +310,76 @@ void T_CHART_vResetLayerIndices(void) {
     vWriteS32("CLRO", -1);
     vWriteS32("CLGR", -1);
     vWriteU32("CART", 0);
+}
+
+BOOLEAN T_CHART_bSelectBaseLayer(S32 s32Index) {
+    const U32 count = U_CHART_GENERIC_u32NumOfRecords();
+    s_Layers.u32Base = (U32)s32Index;
+    log_me("[%d]%s: CLMB %d of %u records", __LINE__, __func__, (int)s32Index, (unsigned)count);
+    if (psRecord(s32Index)) {
+        if (!U_CHART_GENERIC_vChartCardOpen_TarnmarkDualMMCPath(s32Index, T_CHART_MAP_X, T_CHART_MAP_Y))
+            return FALSE;
+        const char* id = pcCacheID(s32Index);
+        if (!id) return FALSE;
+        log_me("[%d]%s: base cache ID %.3s", __LINE__, __func__, id);
+        vCacheID(s_Layers.cCacheID, s32Index);
+        if (T_CHART_SELECT_bIsManual(Base)) {
+            vSaveChoice("SCB1", "SCB2", "SCB3", s32Index);
+            T_CHART_SELECT_vResetManual(Base);
+        }
+    } else {
+        memset(s_Layers.cCacheID, 0, sizeof s_Layers.cCacheID);
+    }
+    s_Layers.u32BaseR = s_Layers.u32Base;
+    memcpy(s_Layers.cCacheIDR, s_Layers.cCacheID, sizeof s_Layers.cCacheIDR);
+    T_CHART_vSetSatelliteLayer(s_Layers.u32Base, s_Layers.s32Overlay, FALSE);
+    T_CHART_vSetSatelliteLayer(s_Layers.u32BaseR, s_Layers.s32OverlayR, TRUE);
+    return TRUE;
+}
+
+BOOLEAN T_CHART_bSelectOverlayLayer(S32 s32Index, BOOLEAN bRight) {
+    S32& overlay = bRight ? s_Layers.s32OverlayR : s_Layers.s32Overlay;
+    char(&cacheID)[4] = bRight ? s_Layers.cOverlayCacheIDR : s_Layers.cOverlayCacheID;
+    const U32 base = bRight ? s_Layers.u32BaseR : s_Layers.u32Base;
+    const CS_LAYER_TYPE which = bRight ? OverlayR : Overlay;
+    const U32 count = U_CHART_GENERIC_u32NumOfRecords();
+    overlay = s32Index;
+    log_me("[%d]%s: %s %d", __LINE__, __func__, bRight ? "CLRO" : "CLMO", (int)s32Index);
+    if (s32Index == -1) {
+        if (count == 0 || base >= count) {
+            vWriteU32("CLMB", 0);
+            vWriteU32("CLGB", 0);
+        } else if (!U_CHART_GENERIC_vChartCardOpen_TarnmarkDualMMCPath((S32)base, T_CHART_MAP_X, T_CHART_MAP_Y)) {
+            return FALSE;
+        }
+        memset(cacheID, 0, sizeof cacheID);
+        if (T_CHART_SELECT_bIsManual(which)) {
+            log_me("[%d%s: set %s to -1", __LINE__, __func__, bRight ? "SO1R" : "SCO1");
+            vWriteS32(bRight ? "SO1R" : "SCO1", -1);
+            vWriteS32(bRight ? "SO2R" : "SCO2", -1);
+            H_DATABASE_bUpdateEverythingVoidPointer(bRight ? FCC("SO3R") : FCC("SCO3"), nullptr, P_NORMAL, D_POINTER,
+                                                    nullptr, DB_NO_TIMEOUT);
+            T_CHART_SELECT_vResetManual(which);
+        }
+    } else {
+        const char* id = pcCacheID(s32Index);
+        if (!id) {
+            overlay = -1;
+            return FALSE;
+        }
+        log_me("[%d]%s: overlay cache ID %.3s", __LINE__, __func__, id);
+        vCacheID(cacheID, s32Index);
+        if (T_CHART_SELECT_bIsManual(which)) {
+            if (bRight)
+                vSaveChoice("SO1R", "SO2R", "SO3R", s32Index);
+            else
+                vSaveChoice("SCO1", "SCO2", "SCO3", s32Index);
+            vSaveChoice("SCB1", "SCB2", "SCB3", (S32)base);
+            T_CHART_SELECT_vResetManual(which);
+        }
+    }
+    T_CHART_vSetSatelliteLayer(base, overlay, bRight);
+    return TRUE;
 }
 
 void T_CHART_vSetSatelliteLayer(U32 u32Base, S32 s32Overlay, BOOLEAN bRight) {

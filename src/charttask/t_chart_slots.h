@@ -71,6 +71,10 @@ struct T_CHART_LAYERS {
     U8 u8Alpha, u8AlphaR;
 };
 const T_CHART_LAYERS* T_CHART_psLayers(void);
+// The base ("CLMB") and overlay ("CLMO", "CLRO" with bRight) choices: FALSE when the chosen lake
+// chart cannot be opened or has no cache ID, so the slots must be established again.
+BOOLEAN T_CHART_bSelectBaseLayer(S32 s32Index);
+BOOLEAN T_CHART_bSelectOverlayLayer(S32 s32Index, BOOLEAN bRight);
 // The slot types and the chart source selection the task follows ("CSL0", "CSL1", "SCSL").
 S32 T_CHART_s32SlotType(U32 u32Slot);
 void T_CHART_vSetSlotType(U32 u32Slot, S32 s32Type);

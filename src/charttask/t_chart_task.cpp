@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 #include "chartsource/t_chart_layer.h"
 #include "chartsource/t_chart_select.h"
@@ -14,6 +15,9 @@
 #include "chartsource/u_chart_generic.h"
 #include "chartsource/u_chart_generic_lakelist.h"
 #include "charttask/t_chart.h"
+#include "charttask/t_chart_image.h"
+#include "charttask/t_chart_queries.h"
+#include "charttask/t_chart_services.h"
 #include "charttask/t_chart_slots.h"
 #include "graphics/g_color.h"
 #include "menu/t_menu.h"
@@ -54,7 +58,10 @@ std::atomic<S32> s_s32BaseMapSlot{-1};
 std::atomic<U32> s_eOverlayStyle{0}, s_eDataBoxOption{0}, s_u32Flushes{0};
 TIMER_INFO* s_clkRedraw = nullptr;
 TIMER_INFO* s_autozoomblk = nullptr;
-TIMER_INFO* s_clkChartDeclutter = nullptr;
+// Created by the first declutter, in whichever task pressed the key; two tasks may press it.
+std::atomic<TIMER_INFO*> s_clkChartDeclutter{nullptr};
+std::mutex s_DeclutterMutex;
+constexpr U32 kDeclutterMs = 10000;
 
 const COLOR kNavBlack[16] = {0x0000, 0x4C95, 0xFFFF, 0xDED5, 0x0000, 0xFFFF, 0xDED5, 0xFFFF,
                              0xFFFF, 0x9495, 0x26C0, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000};
@@ -83,7 +90,7 @@ void vTaskWriteBoolean(const char (&key)[5], BOOLEAN v) {
 }
 
 void vFlushImages(void) {
-    // The image cache itself is not kept yet: a flush only counts.
+    T_CHART_vInvalidateChartImages();
     s_u32Flushes++;
 }
 
@@ -158,46 +165,11 @@ void vCardChange(S32 slot, U32 value, BOOLEAN bDetailed) {
 
 void vLayerSelection(FOURCHARID id, S32 value) {
     vFlushImages();
-    const U32 count = U_CHART_GENERIC_u32NumOfRecords();
-    const bool anyCard = T_CHART_s32SlotType(0) > 0 || T_CHART_s32SlotType(1) > 0;
-    auto rescan = [anyCard] {
-        if (!anyCard) return;
-        T_CHART_vEstablishChartTypesInSlots(TRUE);
-        T_CHART_vReloadCharts(u32Language());
-    };
-    const T_CHART_LAYERS* l = T_CHART_psLayers();
-    if (id == FCC("CLMB")) {
-        log_me("[%d]%s: CLMB %d of %u records", __LINE__, __func__, (int)value, (unsigned)count);
-        if (count > 0 && value >= 0 && (U32)value < count) {
-            if (!U_CHART_GENERIC_vChartCardOpen_TarnmarkDualMMCPath(value, T_CHART_MAP_X, T_CHART_MAP_Y)) {
-                rescan();
-                return;
-            }
-            const char* cache = U_CHART_GENERIC_pGetChartCacheID((U32)value);
-            if (!cache || !cache[0]) {
-                rescan();
-                return;
-            }
-            if (T_CHART_SELECT_bIsManual(Base)) {
-                vTaskWriteS32("SCB1", value);
-                vTaskWriteS32("SCB2", U_CHART_GENERIC_eGetCardTypeFromIndex((U32)value));
-                if (U_CHART_GENERIC_eGetCardTypeFromIndex((U32)value) == TRESSET)
-                    H_DATABASE_bUpdateEverythingVoidPointer(FCC("SCB3"), (void*)cache, P_NORMAL, D_POINTER, nullptr,
-                                                            DB_NO_TIMEOUT);
-                T_CHART_SELECT_vResetManual(Base);
-            }
-        }
-        T_CHART_vSetSatelliteLayer((U32)value, l->s32Overlay, FALSE);
-        T_CHART_vSetSatelliteLayer((U32)value, l->s32OverlayR, TRUE);
-        return;
-    }
-    const bool right = id == FCC("CLRO");
-    log_me("[%d]%s: %s %d", __LINE__, __func__, right ? "CLRO" : "CLMO", (int)value);
-    if (value != -1 && (value < 0 || (U32)value >= count || !U_CHART_GENERIC_pGetChartCacheID((U32)value)[0])) {
-        rescan();
-        return;
-    }
-    T_CHART_vSetSatelliteLayer(right ? l->u32BaseR : l->u32Base, value, right ? TRUE : FALSE);
+    const bool chosen = id == FCC("CLMB") ? T_CHART_bSelectBaseLayer(value)
+                                          : T_CHART_bSelectOverlayLayer(value, id == FCC("CLRO") ? TRUE : FALSE);
+    if (chosen || (T_CHART_s32SlotType(0) <= 0 && T_CHART_s32SlotType(1) <= 0)) return;
+    T_CHART_vEstablishChartTypesInSlots(TRUE);
+    T_CHART_vReloadCharts(u32Language());
 }
 
 void vIbmu(U32 value) {
@@ -442,7 +414,7 @@ void T_CHART_vLoadPalettes(void) {
 }
 
 void T_CHART_vSetDefaultSettings(BOOLEAN bForceFactoryDefaults) {
-    const U32 p = bForceFactoryDefaults ? P_NORMAL : 15;
+    const U32 p = bForceFactoryDefaults ? (U32)P_NORMAL : 15u;
     const bool domestic = MODEL_bDomesticModel();
     auto depth = [domestic](double ft, double m) {
         return (float)dConvertToInternal(domestic ? ft : m, D_DEPTH, domestic ? U_FEET : U_METRES);
@@ -507,7 +479,7 @@ void T_CHART_vReloadCharts(U32 nLanguage) {
     U_CHART_CACHE_vCloseAllChartFiles();
     T_CHART_vClearChartTables();
     U_CHART_GENERIC_vChartCardClose();
-    T_CHART_vReclaimChartMemory();
+    T_CHART_vFreeAll();
     T_CHART_vSetupCharts(nLanguage);
     s_bChartsAvailable = true;
 }
@@ -523,6 +495,10 @@ BOOLEAN T_CHART_bAbortDetailedRender(void) {
 
 BOOLEAN T_CHART_bRendering(void) {
     return s_bDetailedRenderingInProgress ? TRUE : FALSE;
+}
+
+const char* const* T_CHART_sGetInternalMapString(void) {
+    return s_bLinevex ? Map_Source_Linevex : Map_Source_Ardentis;
 }
 
 BOOLEAN T_CHART_bChartsAreLoaded(void) {
@@ -564,6 +540,7 @@ void T_CHART_vMain(void) {
     // The layer-group keys exist only once followed: followed first, so that the defaults reach them.
     T_CHART_LAYER_vRegisterForDatabaseItems(M_CHART);
     T_CHART_vSetDefaultSettings(FALSE);
+    T_CHART_vInitChartImages();
     for (const char* key : {"KZHD", "SAZM", "SCOR", "SLNG", "SCDL", "SCLG", "SCMB", "SCOE", "SCSS", "SCSD", "SUDP",
                             "SNCS", "SNCL", "INCN", "SUDS", "SCSN", "SCDC", "SCOC", "SCRC", "SCCL", "SCOL", "SCRL",
                             "SCHD", "SCOD", "SCRD", "SCHR", "SCOQ", "SCRQ", "SCHZ", "SCOZ", "SCRZ", "SDH0", "SM10",
@@ -606,7 +583,8 @@ void T_CHART_vMain(void) {
     for (;;) {
         const SEMA fired = (SEMA)L_SEMA_WaitMultiple(waits);
         if (fired == SEMA_CHART_REDRAW) {
-            // Nothing is rendered here yet: the view task draws the open source itself.
+            if (!s_bUpdatingBaseMap && T_CHART_bCrossSpeedRange()) s_bUpdateAutoZoomScale = true;
+            // No background render yet: the view task draws the open source itself.
         } else if (fired == SEMA_MBOX_CHART) {
             T_CHART_vHandleMail(FALSE);
         } else if (fired == SEMA_CHART_AUTOZOOM_CHECK) {
@@ -616,6 +594,31 @@ void T_CHART_vMain(void) {
         }
         if (s_bInvalidateChartImages.exchange(false)) vFlushImages();
     }
+}
+
+void T_CHART_vChartDeclutter(void) {
+    {
+        std::lock_guard<std::mutex> lock(s_DeclutterMutex);
+        if (!s_bChartDeclutterEnable) {
+            s_bChartDeclutterEnable = true;
+            if (!s_clkChartDeclutter) s_clkChartDeclutter = L_TIMER_Allocate();
+            if (TIMER_INFO* t = s_clkChartDeclutter) L_TIMER_Start(t, kDeclutterMs, 0, SEMA_CHART_CHART_DECLUTTER);
+            s_bInvalidateChartImages = true;
+        }
+    }
+    L_SEMA_Signal(SEMA_KEYCLICK_GOOD);
+}
+
+void T_CHART_vChartDeclutterHandleZoom(void) {
+    std::lock_guard<std::mutex> lock(s_DeclutterMutex);
+    if (!s_bChartDeclutterEnable) return;
+    if (TIMER_INFO* t = s_clkChartDeclutter) L_TIMER_Stop(t);
+    s_bChartDeclutterEnable = false;
+    log_me("[%d]%s: done\n", __LINE__, __func__);
+}
+
+BOOLEAN T_CHART_bChartDeclutterActive(void) {
+    return s_bChartDeclutterEnable ? TRUE : FALSE;
 }
 
 T_CHART_TASK_STATE T_CHART_sTaskState(void) {

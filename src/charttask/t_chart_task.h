@@ -1,8 +1,9 @@
 #pragma once
 // The chart task: its start-up (mailbox "TCRT", chart settings, palettes, subscriptions), the loop
 // over its mail, the render tick, the auto-zoom tick and the declutter time-out, and the reactions
-// to the settings it follows. The images it keeps and renders are not drawn by it yet: the view
-// task draws the open source's chart itself (charttask/standin_chartimage.h).
+// to the settings it follows. It keeps the chart image cache (charttask/t_chart_image.h) but renders
+// no image into it yet: the view task draws the open source's chart itself
+// (charttask/standin_chartimage.h).
 
 #include "runtime/types.h"
 

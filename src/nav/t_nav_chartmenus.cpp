@@ -6,12 +6,15 @@
 #include <initializer_list>
 
 #include "base/u_wstring.h"
-#include "chartsource/standin_cards.h"
+#include "chartsource/t_chart_select.h"
+#include "chartsource/u_chart_generic_lakelist.h"
 #include "chartsource/u_chart_generic_layers.h"
 #include "chartsource/u_chart_generic.h"
 #include "chartsource/t_chart_layer.h"
 #include "charttask/standin_chartview.h"
 #include "chartsource/t_chart_info.h"
+#include "charttask/t_chart_queries.h"
+#include "charttask/t_chart_services.h"
 #include "lakechart/u_vyd.h"
 #include "menu/t_menu.h"
 #include "menu/u_menu.h"

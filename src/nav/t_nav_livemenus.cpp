@@ -8,7 +8,7 @@
 #include <atomic>
 #include <string>
 
-#include "chartsource/standin_cards.h"
+#include "charttask/t_chart_queries.h"
 #include "livemap/standin_mapgenerator.h"
 #include "livemap/standin_tasks.h"
 #include "livemap/u_mapgenerator.h"

@@ -9,7 +9,7 @@
 
 #include "base/u_nav.h"
 #include "chartengine/capi/jub_quillet_interface.h"
-#include "chartsource/standin_cards.h"
+#include "charttask/t_chart_queries.h"
 #include "livemap/u_mapgenerator.h"
 #include "menu/u_menu.h"
 #include "nav/standin_navigation.h"

@@ -5,9 +5,11 @@
 #include <atomic>
 #include <initializer_list>
 
-#include "chartsource/standin_cards.h"
+#include "chartsource/t_chart_select.h"
 #include "chartsource/u_chart_generic.h"
+#include "chartsource/u_chart_generic_lakelist.h"
 #include "charttask/standin_chartview.h"
+#include "charttask/t_chart_queries.h"
 #include "history/t_n_history.h"
 #include "history/t_n_history_downscan.h"
 #include "lakechart/standin_lakelist.h"

@@ -7,7 +7,7 @@
 
 #include "base/u_wstring.h"
 #include "chartsource/u_chart_generic.h"
-#include "charttask/standin_remote.h"
+#include "charttask/t_chart_services.h"
 #include "graphics/g_color.h"
 #include "graphics/g_fonts.h"
 #include "graphics/g_string.h"

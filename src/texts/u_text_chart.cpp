@@ -59,6 +59,11 @@ const char* const Map_Source_Auto[NUMBER_OF_LANGUAGES] =
     TEXT27("Auto", "\0A\0u\0t\0o\0");
 const char* const Map_Source_Linevex[NUMBER_OF_LANGUAGES] =
     TEXT27("Linevex", "\0L\0i\0n\0e\0v\0e\0x\0");
+const char* const No_GPS_Receiver_Connected[NUMBER_OF_LANGUAGES] =
+    TEXT27("No GPS Receiver Connected",
+           "\0N\0o\0 \0G\0P\0S\0 \0R\0e\0c\0e\0i\0v\0e\0r\0 \0C\0o\0n\0n\0e\0c\0t\0e\0d\0");
+const char* const No_GPS_Position_Fix[NUMBER_OF_LANGUAGES] =
+    TEXT27("No GPS Position Fix", "\0N\0o\0 \0G\0P\0S\0 \0P\0o\0s\0i\0t\0i\0o\0n\0 \0F\0i\0x\0");
 const char* const Map_Source_Ardentis[NUMBER_OF_LANGUAGES] =
     TEXT27("Ardentis", "\0A\0r\0d\0e\0n\0t\0i\0s\0");
 const char* const Map_Source_Vorlane_QJ[NUMBER_OF_LANGUAGES] =

@@ -36,6 +36,8 @@ extern const char* const Map_Source[NUMBER_OF_LANGUAGES];
 extern const char* const Map_Source_Auto[NUMBER_OF_LANGUAGES];
 extern const char* const Map_Source_Linevex[NUMBER_OF_LANGUAGES];
 extern const char* const Map_Source_Ardentis[NUMBER_OF_LANGUAGES];
+extern const char* const No_GPS_Receiver_Connected[NUMBER_OF_LANGUAGES];
+extern const char* const No_GPS_Position_Fix[NUMBER_OF_LANGUAGES];
 extern const char* const Map_Source_Vorlane_QJ[NUMBER_OF_LANGUAGES];
 extern const char* const Map_Source_Vorlane_Legacy[NUMBER_OF_LANGUAGES];
 extern const char* const Map_Source_Zadavezor[NUMBER_OF_LANGUAGES];

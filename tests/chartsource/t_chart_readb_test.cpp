@@ -60,7 +60,7 @@ protected:
         S32 n = -1;
         tessix_test::vRunAsTask(CHARTTASK, [&] {
             U_CHART_CACHE_vCloseAllChartFiles();
-            T_CHART_vReclaimChartMemory();
+            T_CHART_vFreeAll();
             n = T_CHART_READB_nInitCharts(m_list, m_maps);
         });
         return n;

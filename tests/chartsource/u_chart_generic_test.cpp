@@ -150,7 +150,7 @@ TEST_F(ChartSwitch, LakeOpenCarvesItsBuffersAndBumpsTheScale) {
         S32 after;
     } cases[] = {{true, true, 8, 9}, {true, true, 9, 9}, {false, false, 0, -1}};
     for (const auto& c : cases) {
-        T_CHART_vReclaimChartMemory();
+        T_CHART_vFreeAll();
         H_DATABASE_vInit();
         if (c.set) putS32("SNCS", c.scale);
         calls.clear();
@@ -200,7 +200,7 @@ TEST_F(ChartSwitch, LargerMapNeverReusesSmallerBuffers) {
     EXPECT_EQ(left - T_CHART_u32ChartMemoryLeft(), 64u * 48u * 7u + 64u * 48u);
     // One that the chart memory cannot hold is refused, not a reset of the unit.
     U_CHART_GENERIC_vSetChartSourceZadavezor();
-    U_CHART_GENERIC_vChartCardOpen(0, 1024, 2048);
+    U_CHART_GENERIC_vChartCardOpen(0, 2048, 2048);
     EXPECT_EQ(mode(), 0u);
 }
 

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chartsource/u_chart_cache.h"
@@ -73,7 +74,7 @@ public:
     void load(U32 language) {
         tessix_test::vRunAsTask(CHARTTASK, [&] {
             U_CHART_CACHE_vCloseAllChartFiles();
-            T_CHART_vReclaimChartMemory();
+            T_CHART_vFreeAll();
             T_CHART_vLoadCharts(language);
         });
     }
@@ -300,6 +301,37 @@ TEST_F(Slots, LoadingGivesEachChartItsTextsBestZoomsAndFamily) {
     EXPECT_TRUE(T_CHART_bZadavezorCardAvailable());
     // The text context and two best zooms (8-byte steps) came from chart memory.
     EXPECT_LE(T_CHART_u32ChartMemoryLeft(), before - T_CHART_RESOURCE_CONTEXT_BYTES - 8);
+}
+
+// Chart memory that runs out while the charts load ends the loading there: the charts loaded
+// before keep their texts and best zooms, the unit goes on.
+TEST_F(Slots, ChartMemoryRunningOutStopsTheLoadingAndKeepsWhatWasLoaded) {
+    const tessix_test::VectorMap a = {11, -1000000, 6000000, -900000, 6100000, 512, 512, 1234};
+    std::vector<U8> bytes = tessix_test::vectorChart({a});
+    bytes.insert(bytes.end(), {0x80, 0x80, 4, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF});
+    ASSERT_TRUE(tessix_test::writeCardChart(m_root.path(), 0, "EU001.ZV1", bytes));
+    ASSERT_TRUE(tessix_test::writeCardChart(m_root.path(), 0, "EU002.ZV1", bytes));
+    auto loaded = [] {
+        int texts = 0, zooms = 0;
+        RESOURCECONTEXT2* text = nullptr;
+        for (S32 id = 0; id < (S32)T_CHART_FILES; id++) texts += T_CHART_bGetResourceContext(&text, id) ? 1 : 0;
+        for (U32 e = 0; e < (U32)T_CHART_nNumCharts(); e++) zooms += T_CHART_ps32BestChartScale(e) ? 1 : 0;
+        return std::make_pair(texts, zooms);
+    };
+    load(0);
+    ASSERT_EQ(T_CHART_nNumCharts(), 2);
+    ASSERT_EQ(loaded(), std::make_pair(2, 2));
+    const U32 used = T_CHART_CHART_MEMORY - T_CHART_u32ChartMemoryLeft();
+    // Again with too little left for the second chart's texts.
+    tessix_test::vRunAsTask(CHARTTASK, [&] {
+        U_CHART_CACHE_vCloseAllChartFiles();
+        T_CHART_vFreeAll();
+        T_CHART_pvMalloc(T_CHART_CHART_MEMORY - used + T_CHART_RESOURCE_CONTEXT_BYTES / 2);
+        T_CHART_vLoadCharts(0);
+    });
+    EXPECT_EQ(T_CHART_nNumCharts(), 2);
+    EXPECT_EQ(loaded(), std::make_pair(1, 1));
+    EXPECT_LT(T_CHART_u32ChartMemoryLeft(), T_CHART_RESOURCE_CONTEXT_BYTES);
 }
 
 // A chart whose record chain runs off its end fails every load: after three starts it is left out

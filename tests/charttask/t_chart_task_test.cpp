@@ -10,7 +10,10 @@
 #include <filesystem>
 #include <string>
 
+#include "charttask/t_chart_image.h"
 #include "charttask/t_chart_slots.h"
+#include "fixtures/chart_samples.h"
+#include "fixtures/chart_writer.h"
 #include "fixtures/test_clock.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
@@ -210,6 +213,112 @@ TEST_F(ChartTask, ACardRemovedWithoutAnOfferReloadsAtOnce) {
     ASSERT_TRUE(TestClock::advanceUntil([] { return review() && s32TaskKey("CSL0") == 0; }, 5000));
     EXPECT_LT(TestClock::nowMs() - before, 1000u);
     EXPECT_EQ(T_CHART_sTaskState().s32BaseMapSlot, -1);
+}
+
+// Engine base maps: the unit's own and newer ones on both cards.
+class ChartTaskBaseMaps : public ChartTask {
+protected:
+    void baseMap(const std::string& folder, uint32_t minor, uint32_t build) {
+        std::filesystem::create_directories(m_root.path() + folder);
+        tessix_test::ChartWriter w = tessix_test::sampleForms();
+        w.header.partNumberMajor = 590843;
+        w.header.partNumberMinor = minor;
+        w.header.buildNumber = build;
+        ASSERT_TRUE(w.write(m_root.path() + folder + "unified-basemap-r1.jub"));
+    }
+    void SetUp() override {
+        ChartTask::SetUp();
+        baseMap("/usr/tessix/Vossart/", 3, 2500);
+        baseMap("/mnt/mmc0/", 4, 2600);
+        baseMap("/mnt/mmc1/", 4, 2700);
+    }
+    // A card change notice as the card task gives it.
+    void card(const char (&key)[5], BOOLEAN present) {
+        H_DATABASE_bUpdateEverythingBoolean(FCC(key), present, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+    }
+};
+
+TEST_F(ChartTaskBaseMaps, TwoNewerBaseMapsAtTheStartLeaveTheOfferOnSlotOne) {
+    start();
+    runSystem();
+    const T_CHART_TASK_STATE s = T_CHART_sTaskState();
+    EXPECT_EQ(s.s32BaseMapSlot, 1);
+    EXPECT_TRUE(s.bBasemapUpdatePopuped);
+}
+
+TEST_F(ChartTaskBaseMaps, ARemovalWithAnOfferPendingWaitsAtMostTenSecondsForTheUpdateState) {
+    start();
+    runSystem();
+    ASSERT_EQ(T_CHART_sTaskState().s32BaseMapSlot, 1);
+    struct Case {
+        const char* name;
+        U32 settlesAfterMs;  // 0: never
+        U64 atLeastMs, belowMs;
+    };
+    for (const Case& c : {Case{"never settles", 0, 10000, 11000}, Case{"settles after 3 s", 2500, 3000, 4000}}) {
+        if (T_CHART_sTaskState().s32BaseMapSlot < 0) {
+            // Offered again by an insertion after the last removal.
+            card("CSD1", TRUE);
+            ASSERT_TRUE(TestClock::advanceUntil([] { return review() && T_CHART_sTaskState().s32BaseMapSlot == 1; },
+                                                5000))
+                << c.name;
+        }
+        H_DATABASE_bUpdateEverythingU32(FCC("IBMU"), 1, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+        TestClock::settle();
+        card("CSD1", FALSE);
+        const U64 before = TestClock::nowMs();
+        if (c.settlesAfterMs) {
+            TestClock::advance(c.settlesAfterMs);
+            EXPECT_EQ(T_CHART_sTaskState().s32BaseMapSlot, 1) << c.name << ": still waiting";
+            H_DATABASE_bUpdateValueU32(FCC("IBMU"), 0, P_NORMAL);
+        }
+        // The removal ends with the offer withdrawn and the slots reloaded.
+        ASSERT_TRUE(TestClock::advanceUntil(
+            [] {
+                const T_CHART_TASK_STATE t = T_CHART_sTaskState();
+                return review() && t.s32BaseMapSlot == -1 && !t.bBasemapUpdatePopuped;
+            },
+            20000))
+            << c.name;
+        const U64 waited = TestClock::nowMs() - before;
+        EXPECT_GE(waited, c.atLeastMs) << c.name;
+        EXPECT_LT(waited, c.belowMs) << c.name;
+    }
+}
+
+TEST_F(ChartTask, FlushesEmptyTheImageCacheAndScalesKeepIt) {
+    start();
+    runSystem();
+    // An image taken as a render would take it.
+    CHART_IMAGE* p = T_CHART_pGetUnusedChartImage();
+    ASSERT_NE(p, nullptr);
+    set("SNCS", 12);
+    EXPECT_EQ(T_CHART_pNewestChartImage(), p) << "a scale change keeps the cache";
+    set("SCTS", 1);
+    EXPECT_EQ(T_CHART_pNewestChartImage(), nullptr);
+    p = T_CHART_pGetUnusedChartImage();
+    set("CLMB", 1);
+    EXPECT_EQ(T_CHART_pNewestChartImage(), nullptr) << "a layer selection flushes at once";
+}
+
+TEST_F(ChartTask, LayerChoicesWithoutLakeRecords) {
+    start();
+    runSystem();
+    set("CLMB", 5);
+    EXPECT_EQ(T_CHART_psLayers()->u32Base, 5u);
+    EXPECT_EQ(T_CHART_psLayers()->u32BaseR, 5u) << "the right pane follows the base";
+    EXPECT_EQ(T_CHART_psLayers()->cCacheID[0], 0);
+    H_DATABASE_bUpdateEverythingS32(FCC("CLMO"), 3, P_NORMAL, D_SIGNED32, nullptr, DB_NO_TIMEOUT);
+    TestClock::settle();
+    EXPECT_EQ(T_CHART_psLayers()->s32Overlay, -1) << "no record, no overlay";
+    H_DATABASE_bUpdateEverythingS32(FCC("CLMO"), -1, P_NORMAL, D_SIGNED32, nullptr, DB_NO_TIMEOUT);
+    TestClock::settle();
+    EXPECT_EQ(s32TaskKey("CLMB"), 0) << "no overlay and a base beyond the records: base 0";
+    EXPECT_EQ(s32TaskKey("CLGB"), 0);
+    EXPECT_EQ(T_CHART_psLayers()->u32Base, 0u);
+    H_DATABASE_bUpdateEverythingS32(FCC("CLRO"), 2, P_NORMAL, D_SIGNED32, nullptr, DB_NO_TIMEOUT);
+    TestClock::settle();
+    EXPECT_EQ(T_CHART_psLayers()->s32OverlayR, -1);
 }
 
 }  // namespace

@@ -12,10 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "chartsource/standin_cards.h"
+#include "chartsource/t_chart_select.h"
 #include "chartsource/u_chart_generic.h"
+#include "chartsource/u_chart_generic_lakelist.h"
 #include "chartsource/u_chart_generic_layers.h"
 #include "charttask/standin_chartview.h"
+#include "charttask/t_chart_services.h"
+#include "fixtures/chart_cards.h"
 #include "fixtures/fishspot_cards.h"
 #include "fixtures/tresset_cards.h"
 #include "fixtures/registration_capture.h"
@@ -55,8 +58,8 @@ protected:
         U_CHART_GENERIC_vSetChartSourceZadavezor();
     }
     void TearDown() override {
-        T_CHART_vSetZVLLegacyCardAvailable(FALSE);
-        T_CHART_vSetZVLVectorCardAvailable(FALSE);
+        tessix_test::setLegacyLakeCard(false);
+        tessix_test::setEngineDetailMap(false);
         U_CHART_GENERIC_vResetLayerLists();
         U_CHART_GENERIC_bLoadXQLakeList();
         U_CHART_GENERIC_vSetChartSourceMode(CSM_NORMAL);
@@ -108,7 +111,7 @@ TEST_F(NavChartMenus, ChartSourceItems) {
 
 TEST_F(NavChartMenus, AutomaticSelectionWithALegacyLakeCard) {
     put("SCSL", 0);
-    T_CHART_vSetZVLLegacyCardAvailable(TRUE);
+    tessix_test::setLegacyLakeCard(true);
     tessix_test::setLakeList(2);
     put("SHP0", 1);
     update();
@@ -122,7 +125,7 @@ TEST_F(NavChartMenus, AutomaticSelectionWithALegacyLakeCard) {
     EXPECT_TRUE(T_NAV_bDepthHighlightOn());
 
     // A vector card takes over the automatic selection.
-    T_CHART_vSetZVLVectorCardAvailable(TRUE);
+    tessix_test::setEngineDetailMap(true);
     update();
     EXPECT_EQ(count("main \"Zvl Chart\" \"Depth Colors\""), 0u);
     EXPECT_EQ(count("main \"Zvl Chart\" \"Lake List\""), 1u)

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "chartsource/standin_cards.h"
 #include "fixtures/registration_capture.h"
 #include "fixtures/test_runtime.h"
 #include "livemap/standin_mapgenerator.h"

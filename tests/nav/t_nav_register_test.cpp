@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "chartsource/standin_cards.h"
 #include "chartsource/u_chart_generic.h"
+#include "chartsource/u_chart_generic_lakelist.h"
+#include "fixtures/chart_cards.h"
 #include "fixtures/tresset_cards.h"
 #include "fixtures/registration_capture.h"
 #include "fixtures/test_runtime.h"
@@ -234,20 +235,20 @@ TEST_F(NavRegister, LakeListFollowsTheCardsAndTheSelection) {
         bool offered;
     };
     const Case cases[] = {
-        {5, false, false, 3, true}, {5, false, false, 0, false}, {0, true, false, 3, true},
+        {5, true, false, 3, true}, {5, true, false, 0, false}, {0, true, false, 3, true},
         {0, true, true, 3, false},  {4, true, false, 3, false},
     };
     for (const Case& c : cases) {
         put("SCSL", c.select);
-        T_CHART_vSetZVLLegacyCardAvailable(c.legacy);
-        T_CHART_vSetZVLVectorCardAvailable(c.vector);
+        tessix_test::setLegacyLakeCard(c.legacy);
+        tessix_test::setEngineDetailMap(c.vector);
         tessix_test::setLakeList(c.lakes);
         detect();
         EXPECT_EQ(has("main \"Zvl Chart\" \"Lake List\" -"), c.offered)
             << c.select << " " << c.legacy << c.vector << " " << c.lakes;
     }
-    T_CHART_vSetZVLLegacyCardAvailable(FALSE);
-    T_CHART_vSetZVLVectorCardAvailable(FALSE);
+    tessix_test::setLegacyLakeCard(false);
+    tessix_test::setEngineDetailMap(false);
     tessix_test::setLakeList(0);
 }
 
