@@ -74,6 +74,42 @@ bool strSlack(unsigned t) {
 
 }  // namespace
 
+ERRORCODE tc_BAStreamHours(S64 T, const S64* a, SINT n, const std::function<ERRORCODE(SINT, S64*)>& neighbour,
+                           S64* i, S64* j, S64* u) {
+    const S64 W = 18000;
+    S64 one = 0, lo = 0, hi = 0;
+    bool pair = false;
+    if (T < a[0] - W || T > a[n - 1] + W) {
+        const bool before = T < a[0] - W;
+        S64 other;
+        const ERRORCODE s = neighbour(before ? -1 : 1, &other);
+        if (s != TC_SUCCESS) return s;
+        pair = true;
+        lo = before ? other : a[n - 1];
+        hi = before ? a[0] : other;
+    } else if (n == 1 || T <= a[0] + 17999) {
+        one = a[0];
+    } else if (T <= a[1] - 18000) {
+        pair = true, lo = a[0], hi = a[1];
+    } else if (n == 2 || T <= a[1] + 18000) {
+        one = a[1];
+    } else if (T <= a[2] - 18000) {
+        pair = true, lo = a[1], hi = a[2];
+    } else {
+        one = a[2];
+    }
+    if (!pair) {
+        const DOUBLE d = (DOUBLE)(T - one) / 3600.0;
+        *i = (S64)std::floor(d), *j = *i + 1, *u = T - one;
+    } else {
+        const DOUBLE d = (DOUBLE)(T - lo) / 3600.0;
+        *i = (S64)std::floor(d), *j = (S64)std::floor(d + 1), *u = T - lo;
+        if (*i > 6) *u = T - hi, *i = (S64)std::floor((DOUBLE)(T - hi) / 3600.0);
+        if (*j >= 7) *j = (S64)std::floor((DOUBLE)(T - hi) / 3600.0 + 1);
+    }
+    return TC_SUCCESS;
+}
+
 ERRORCODE tc_CheckBACurrent(const BA_CURRENT_STATION* c) {
     for (const BA_STREAM_HOUR& e : c->Hours)
         if (e.Direction < 0) return TC_VALUE_MISSING;
@@ -182,39 +218,15 @@ ERRORCODE tc_BACurrent(BA_TIDE_STATION* tide, const BA_CURRENT_STATION* c, UT_DA
     StrDay today;
     s = strDayHighs(tide, c->TimeMeridian, date, &today);
     if (s != TC_SUCCESS) return s;
-    const S64 W = 18000;
-    const S64* a = today.a;
-    S64 one = 0, lo = 0, hi = 0;
-    bool pair = false;
-    if (T < a[0] - W || T > a[today.n - 1] + W) {
-        StrDay other;
-        const bool before = T < a[0] - W;
-        s = strNeighbour(tide, c->TimeMeridian, date, before ? -1 : 1, &other);
-        if (s != TC_SUCCESS) return s;
-        pair = true;
-        lo = before ? other.a[other.n - 1] : a[today.n - 1];
-        hi = before ? a[0] : other.a[0];
-    } else if (today.n == 1 || T <= a[0] + 17999) {
-        one = a[0];
-    } else if (T <= a[1] - 18000) {
-        pair = true, lo = a[0], hi = a[1];
-    } else if (today.n == 2 || T <= a[1] + 18000) {
-        one = a[1];
-    } else if (T <= a[2] - 18000) {
-        pair = true, lo = a[1], hi = a[2];
-    } else {
-        one = a[2];
-    }
     S64 i, j, u;
-    if (!pair) {
-        const DOUBLE d = (DOUBLE)(T - one) / 3600.0;
-        i = (S64)std::floor(d), j = i + 1, u = T - one;
-    } else {
-        const DOUBLE d = (DOUBLE)(T - lo) / 3600.0;
-        i = (S64)std::floor(d), j = (S64)std::floor(d + 1), u = T - lo;
-        if (i > 6) u = T - hi, i = (S64)std::floor((DOUBLE)(T - hi) / 3600.0);
-        if (j >= 7) j = (S64)std::floor((DOUBLE)(T - hi) / 3600.0 + 1);
-    }
+    const auto neighbour = [&](SINT side, S64* hw) {
+        StrDay other;
+        const ERRORCODE st = strNeighbour(tide, c->TimeMeridian, date, side, &other);
+        if (st == TC_SUCCESS) *hw = side < 0 ? other.a[other.n - 1] : other.a[0];
+        return st;
+    };
+    s = tc_BAStreamHours(T, today.a, today.n, neighbour, &i, &j, &u);
+    if (s != TC_SUCCESS) return s;
     // High waters too far apart leave the table without an hour for this time.
     if (!strHour(i) || !strHour(j)) return TC_VALUE_MISSING;
     const DOUBLE f = (DOUBLE)u / 3600.0 - std::floor((DOUBLE)u / 3600.0);

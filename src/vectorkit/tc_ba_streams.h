@@ -23,6 +23,12 @@ ERRORCODE tc_FindBACurrentOffsets(const BA_CURRENT_STATION* stream, SINT phaseTy
 // Labels an hourly value; at the table's ends against the previous value (which may change too).
 ERRORCODE tc_BACurrentType(CURRENT* value, CURRENT* previous, SINT p, SINT q, SINT r, SINT s);
 
+// The table hours i and j that instant T lies between and its offset u (seconds) from the high water
+// they count from: T hung on one of the day's high waters a[0 .. n - 1] (n 1 to 3), or on a pair of
+// them, or beyond 5 hours outside them on a pair with the previous day's last or the next day's
+// first high water, which neighbour(-1 or 1, out) gives. Its failure is returned.
+ERRORCODE tc_BAStreamHours(S64 T, const S64* a, SINT n, const std::function<ERRORCODE(SINT, S64*)>& neighbour,
+                           S64* i, S64* j, S64* u);
 ERRORCODE tc_BACurrent(BA_TIDE_STATION* tide, const BA_CURRENT_STATION* stream, UT_DATE date, UT_TIME time,
                        CURRENT* out);
 ERRORCODE tc_BADailyCurrents(BA_TIDE_STATION* tide, const BA_CURRENT_STATION* stream, UT_DATE date,

@@ -8,11 +8,7 @@ namespace {
 
 constexpr S64 kBatDay = 86400;
 
-struct batExtreme {
-    unsigned type;
-    S64 t;  // instant
-    DOUBLE h;  // metres
-};
+using batExtreme = TC_BA_EXTREME;
 
 bool batBPresent(const DOUBLE& v) {
     return !IsNaF(&v);
@@ -80,40 +76,7 @@ ERRORCODE batEDailySlots(const BA_TIDE_STATION* s, UT_DATE date, DOUBLE margin, 
     if (ut_dateisvalid(date) != 0 || ut_getday(date, &day) != UT_OK) return TC_BAD_TIME;
     const ERRORCODE st = batEInstant(s->TimeMeridian, date, 0, d0);
     if (st != TC_SUCCESS) return st;
-    const S64 D0 = *d0;
-    const SLONG tm = s->TimeMeridian;
-    auto rounded = [&](S64 after) {
-        batExtreme e = batNext(s->Params, tm, after);
-        e.t = tc_MinuteRounded(e.t);
-        return e;
-    };
-    batExtreme e = rounded(D0 - 7200 - (S64)std::fabs(margin));
-    bool done = false;
-    for (int k = 0; !done && k < 5 && (DOUBLE)e.t < (DOUBLE)(D0 + kBatDay) - margin; k++) {
-        TIDE& slot = out->Tide[k];
-        batPutEvent(&slot, e, D0);
-        S64 r = e.t, latest = e.t;
-        for (;;) {
-            const batExtreme n = rounded(latest + 3600);
-            if (n.t > D0 + 2 * kBatDay) {
-                done = true;
-                break;
-            }
-            if (slot.Type != NOTIDE && n.type != slot.Type) {
-                e = n;
-                break;
-            }
-            latest = n.t;
-            if (slot.Type == NOTIDE || (n.type == LOW_TIDE && n.h < slot.Intensity) ||
-                (n.type == HIGH_TIDE && n.h > slot.Intensity)) {
-                batPutEvent(&slot, n, D0);
-                r = n.t;
-            } else if (n.t >= r + 21600) {
-                e = n;
-                break;
-            }
-        }
-    }
+    tc_BADaySlots(*d0, margin, [s](S64 after) { return batNext(s->Params, s->TimeMeridian, after); }, out);
     return TC_SUCCESS;
 }
 
@@ -163,6 +126,42 @@ bool batBMonth(S32 m) {
 }
 
 }  // namespace
+
+void tc_BADaySlots(S64 D0, DOUBLE margin, const std::function<TC_BA_EXTREME(S64)>& next, DAILY_TIDES* out) {
+    for (TIDE& e : out->Tide) e.Type = NOTIDE;
+    auto rounded = [&](S64 after) {
+        batExtreme e = next(after);
+        e.t = tc_MinuteRounded(e.t);
+        return e;
+    };
+    batExtreme e = rounded(D0 - 7200 - (S64)std::fabs(margin));
+    bool done = false;
+    for (int k = 0; !done && k < 5 && (DOUBLE)e.t < (DOUBLE)(D0 + kBatDay) - margin; k++) {
+        TIDE& slot = out->Tide[k];
+        batPutEvent(&slot, e, D0);
+        S64 r = e.t, latest = e.t;
+        for (;;) {
+            const batExtreme n = rounded(latest + 3600);
+            if (n.t > D0 + 2 * kBatDay) {
+                done = true;
+                break;
+            }
+            if (slot.Type != NOTIDE && n.type != slot.Type) {
+                e = n;
+                break;
+            }
+            latest = n.t;
+            if (slot.Type == NOTIDE || (n.type == LOW_TIDE && n.h < slot.Intensity) ||
+                (n.type == HIGH_TIDE && n.h > slot.Intensity)) {
+                batPutEvent(&slot, n, D0);
+                r = n.t;
+            } else if (n.t >= r + 21600) {
+                e = n;
+                break;
+            }
+        }
+    }
+}
 
 // ---- standard ports
 

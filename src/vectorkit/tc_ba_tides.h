@@ -12,6 +12,8 @@
 // whose standard port has no extreme in the 48 hours before a time answers TC_VALUE_MISSING, and
 // one whose events share a height or whose converted events share a time TC_UNSUPPORTED.
 
+#include <functional>
+
 #include "vectorkit/tc_ba_station.h"
 
 constexpr ERRORCODE TC_OUTSIDE_TABLE = 0x10018u;  // a time of day outside the time-difference table
@@ -24,6 +26,17 @@ ERRORCODE tc_BADailyTides(BA_TIDE_STATION* station, SINT primary, UT_DATE date, 
 // The first three high waters of the day of a standard port, as instants.
 ERRORCODE tc_GetHWTides(const BA_TIDE_STATION* station, UT_DATE date, SINT* count, UT_TIME_T* first,
                         UT_TIME_T* second, UT_TIME_T* third);
+
+// One extreme of a standard port: its type, instant (seconds, not rounded) and height (metres).
+struct TC_BA_EXTREME {
+    unsigned type;
+    S64 t;
+    DOUBLE h;
+};
+// The slot search behind tc_BADailyTides for the day starting at instant d0, before other days are
+// dropped: next(after) gives the first extreme after an instant (the engine's in the kit; tests
+// give their own lists). The window moves by the margin, seconds.
+void tc_BADaySlots(S64 d0, DOUBLE margin, const std::function<TC_BA_EXTREME(S64)>& next, DAILY_TIDES* out);
 
 // Secondary ports.
 // The standard port's last extreme before and first at or after the date and time.

@@ -1001,6 +1001,14 @@ def case_tide_service(co, blocks):
     expect("daily currents: status 0x80000000" in out and "MAX_FLOOD" in out, out)
 
 
+def case_tide_xtide(co, blocks):
+    (block,) = blocks
+    co.shell("python3 tools/vkit_gen --ports ports.bin")
+    out = co.shell(block)
+    expect("tides: status 0x80000000" in out and "daily tides: status 0x80000000" in out, out)
+    expect(out.count("HIGH_TIDE") >= 1 and out.count("LOW_TIDE") >= 1, out)
+
+
 def case_tide_secondary(co, blocks):
     (block,) = blocks
     station, extremes, ring = block.split("\n")
@@ -1126,6 +1134,8 @@ CASES = {
     "image_tiles": ([("Image toolkit", "build/release/tools/image_tool tpg-write")], case_image_tiles),
     "tide_service": ([("Tide predictions from a card", "build/release/tools/tide_predict ports.bin --port 16")],
                      case_tide_service),
+    "tide_xtide": ([("Tide predictions from a card",
+                     'build/release/tools/tide_predict ports.bin --name "Boston Harbor Tide"')], case_tide_xtide),
     "almanac": ([("Navigation data boxes and the almanac", "Sunrise Today:")], case_almanac),
     "livemap_render": ([("Live depth map", "mkdir -p var/livemap")], case_livemap_render),
     "engine_base_map": ([("The engine base map", "mkdir -p var/root/usr/tessix/Vossart"),
@@ -1161,6 +1171,7 @@ EXTRA_PROGRAMS = {"sonar_tools": ["tools/tx_block", "tools/sonar_chain"],
                   "tide_engine": ["tools/tide_engine"],
                   "tide_secondary": ["tools/tide_engine"],
                   "tide_predict": ["tools/tide_predict"],
+                  "tide_xtide": ["tools/tide_predict"],
                   "image_tiles": ["tools/image_tool"],
                   "almanac": ["tools/almanac"],
                   "livemap_render": ["tools/livemap"],

@@ -142,6 +142,53 @@ protected:
     BA_CURRENT_STATION c;
 };
 
+// The table hours of a time by the high waters around it (seconds from midnight; the neighbouring
+// days' given when asked for): one high water within 5 hours of it, else a pair.
+TEST(BaStreams, HoursHungOnTheHighWaters) {
+    constexpr S64 kH = 3600;
+    const struct {
+        const char* what;
+        std::vector<S64> highs;
+        S64 t;
+        SINT side;  // the neighbouring day asked for: -1, 1 or 0 for none
+        S64 i, j, u;
+    } cases[] = {
+        {"06:00 by 02:00 alone", {2 * kH, 14 * kH + 2400}, 6 * kH, 0, 4, 5, 4 * kH},
+        {"08:00 on the pair 02:00, 14:40: hour +6", {2 * kH, 14 * kH + 2400}, 8 * kH, 0, 6, -6, 6 * kH},
+        {"08:30 half-way to the second's -6", {2 * kH, 14 * kH + 2400}, 8 * kH + 1800, 0, 6, -6, 6 * kH + 1800},
+        {"09:40, 5 hours before 14:40, still on the pair", {2 * kH, 14 * kH + 2400}, 9 * kH + 2400, 0, -5, -4, -5 * kH},
+        {"09:41 by 14:40 alone", {2 * kH, 14 * kH + 2400}, 9 * kH + 2460, 0, -5, -4, -5 * kH + 60},
+        {"midnight by 02:00 alone", {2 * kH, 14 * kH + 2400}, 0, 0, -2, -1, -2 * kH},
+        {"20:00 on the pair with the next day's 03:05", {2 * kH, 14 * kH + 2400}, 20 * kH, 1, 5, 6, 5 * kH + 1200},
+        {"00:30 on the pair with the previous day's 17:55", {6 * kH, 18 * kH + 1200}, 1800, -1, 6, -5,
+         6 * kH + 1800 + 300},
+        {"18:00 on the second pair of three", {600, 12 * kH + 2100, 23 * kH + 3540}, 18 * kH, 0, 5, 6,
+         5 * kH + 1500},
+    };
+    const S64 d0 = 1339718400;  // any midnight
+    for (const auto& c : cases) {
+        std::vector<S64> a;
+        for (S64 h : c.highs) a.push_back(d0 + h);
+        SINT asked = 0;
+        const auto neighbour = [&](SINT side, S64* hw) {
+            asked = side;
+            *hw = d0 + (side < 0 ? -6 * kH - 300 : 27 * kH + 300);  // 17:55 before, 03:05 after
+            return TC_SUCCESS;
+        };
+        S64 i = 99, j = 99, u = 99;
+        ASSERT_EQ(tc_BAStreamHours(d0 + c.t, a.data(), (SINT)a.size(), neighbour, &i, &j, &u), TC_SUCCESS) << c.what;
+        EXPECT_EQ(asked, c.side) << c.what;
+        EXPECT_EQ(i, c.i) << c.what;
+        EXPECT_EQ(j, c.j) << c.what;
+        EXPECT_EQ(u, c.u) << c.what;
+    }
+    // A neighbouring day without high water ends the search with its status.
+    const S64 a[] = {d0 + 2 * kH, d0 + 14 * kH + 2400};
+    S64 i, j, u;
+    EXPECT_EQ(tc_BAStreamHours(d0 + 20 * kH, a, 2, [](SINT, S64*) { return TC_VALUE_MISSING; }, &i, &j, &u),
+              TC_VALUE_MISSING);
+}
+
 TEST_F(BaStreamStations, AtOneTime) {
     ASSERT_EQ(loadBaStream(1, &tide, &c), TC_SUCCESS);
     BA_TIDE_PARAMS p;

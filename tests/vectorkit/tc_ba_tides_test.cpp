@@ -148,6 +148,85 @@ TEST_F(BaTides, DailyEvents) {
     }
 }
 
+// The day's slots from given extremes (seconds from midnight): minute rounding, merging of events of
+// one kind, the window and its margin. Times of the slots before other days are dropped.
+TEST(BaDaySlots, ExtremesIntoSlots) {
+    struct X {
+        unsigned type;
+        S64 s;
+        double h;
+    };
+    struct Slot {
+        unsigned type;
+        UT_TIMEOFS time;
+        double h;
+    };
+    const struct {
+        const char* what;
+        double margin;
+        std::vector<X> extremes;
+        std::vector<Slot> slots;
+    } cases[] = {
+        {"rounded down at 30 s", 0,
+         {{HIGH_TIDE, 600, 4.1}, {LOW_TIDE, 22800, 1.0}, {HIGH_TIDE, 45270, 5.0}, {LOW_TIDE, 67200, 0.9},
+          {HIGH_TIDE, 90000, 4.8}},
+         {{HIGH_TIDE, 1000, 4.1}, {LOW_TIDE, 62000, 1.0}, {HIGH_TIDE, 123400, 5.0}, {LOW_TIDE, 184000, 0.9}}},
+        {"rounded up at 31 s", 0,
+         {{LOW_TIDE, 22800, 1.0}, {HIGH_TIDE, 45271, 5.0}, {LOW_TIDE, 67200, 0.9}},
+         {{LOW_TIDE, 62000, 1.0}, {HIGH_TIDE, 123500, 5.0}, {LOW_TIDE, 184000, 0.9}}},
+        {"highs 3 h apart, the later higher", 0,
+         {{LOW_TIDE, 10800, 1.0}, {HIGH_TIDE, 32400, 4.0}, {HIGH_TIDE, 43200, 4.5}, {LOW_TIDE, 64800, 1.2}},
+         {{LOW_TIDE, 30000, 1.0}, {HIGH_TIDE, 120000, 4.5}, {LOW_TIDE, 180000, 1.2}}},
+        {"highs 3 h apart, the earlier higher", 0,
+         {{LOW_TIDE, 10800, 1.0}, {HIGH_TIDE, 32400, 4.5}, {HIGH_TIDE, 43200, 4.0}, {LOW_TIDE, 64800, 1.2}},
+         {{LOW_TIDE, 30000, 1.0}, {HIGH_TIDE, 90000, 4.5}, {LOW_TIDE, 180000, 1.2}}},
+        {"a second low 7 h on, not lower, opens a slot", 0,
+         {{LOW_TIDE, 10800, 1.0}, {LOW_TIDE, 36000, 1.0}, {HIGH_TIDE, 57600, 4.0}},
+         {{LOW_TIDE, 30000, 1.0}, {LOW_TIDE, 100000, 1.0}, {HIGH_TIDE, 160000, 4.0}}},
+        {"a lower low 7 h on replaces the first", 0,
+         {{LOW_TIDE, 10800, 1.0}, {LOW_TIDE, 36000, 0.8}, {HIGH_TIDE, 57600, 4.0}},
+         {{LOW_TIDE, 100000, 0.8}, {HIGH_TIDE, 160000, 4.0}}},
+        {"a higher high after midnight takes the slot beyond 24 h", 0,
+         {{LOW_TIDE, 61200, 1.0}, {HIGH_TIDE, 82800, 4.0}, {HIGH_TIDE, 88200, 4.2}},
+         {{LOW_TIDE, 170000, 1.0}, {HIGH_TIDE, 243000, 4.2}}},
+        {"before midnight, in the first two hours", 0,
+         {{HIGH_TIDE, -9000, 4.0}, {LOW_TIDE, -3000, 1.0}, {HIGH_TIDE, 19800, 4.1}},
+         {{LOW_TIDE, -5000, 1.0}, {HIGH_TIDE, 53000, 4.1}}},
+        {"a margin of an hour: the window an hour earlier", 3600,
+         {{HIGH_TIDE, -9000, 4.0}, {LOW_TIDE, 12600, 1.0}, {HIGH_TIDE, 34200, 4.1}, {LOW_TIDE, 57600, 0.9},
+          {HIGH_TIDE, 84000, 4.2}},
+         {{HIGH_TIDE, -23000, 4.0}, {LOW_TIDE, 33000, 1.0}, {HIGH_TIDE, 93000, 4.1}, {LOW_TIDE, 160000, 0.9}}},
+        {"the same without a margin", 0,
+         {{HIGH_TIDE, -9000, 4.0}, {LOW_TIDE, 12600, 1.0}, {HIGH_TIDE, 34200, 4.1}, {LOW_TIDE, 57600, 0.9},
+          {HIGH_TIDE, 84000, 4.2}},
+         {{LOW_TIDE, 33000, 1.0}, {HIGH_TIDE, 93000, 4.1}, {LOW_TIDE, 160000, 0.9}, {HIGH_TIDE, 232000, 4.2}}},
+        {"five slots at most", 0,
+         {{HIGH_TIDE, 1800, 4.0}, {LOW_TIDE, 16200, 1.0}, {HIGH_TIDE, 30600, 4.1}, {LOW_TIDE, 45000, 0.9},
+          {HIGH_TIDE, 59400, 4.2}, {LOW_TIDE, 73800, 1.1}},
+         {{HIGH_TIDE, 3000, 4.0}, {LOW_TIDE, 43000, 1.0}, {HIGH_TIDE, 83000, 4.1}, {LOW_TIDE, 123000, 0.9},
+          {HIGH_TIDE, 163000, 4.2}}},
+    };
+    const S64 d0 = 1339718400;  // any midnight
+    for (const auto& c : cases) {
+        const auto next = [&](S64 after) {
+            for (const X& x : c.extremes)
+                if (d0 + x.s > after) return TC_BA_EXTREME{x.type, d0 + x.s, x.h};
+            return TC_BA_EXTREME{NOTIDE, d0 + 3 * 86400, 0};
+        };
+        DAILY_TIDES day;
+        tc_BADaySlots(d0, c.margin, next, &day);
+        for (size_t k = 0; k < 5; k++) {
+            if (k >= c.slots.size()) {
+                EXPECT_EQ(day.Tide[k].Type, NOTIDE) << c.what << " slot " << k;
+                continue;
+            }
+            EXPECT_EQ(day.Tide[k].Type, c.slots[k].type) << c.what << " slot " << k;
+            EXPECT_EQ(day.Tide[k].Time, c.slots[k].time) << c.what << " slot " << k;
+            EXPECT_DOUBLE_EQ(day.Tide[k].Intensity, c.slots[k].h) << c.what << " slot " << k;
+        }
+    }
+}
+
 // A secondary port without differences is its standard port.
 TEST_F(BaTides, SecondaryWithoutDifferences) {
     BA_TIDE_STATION standard, s;

@@ -19,6 +19,7 @@
 #include "fixtures/test_paths.h"
 #include "fixtures/test_runtime.h"
 #include "vectorkit/tc_harmonic.h"
+#include "vectorkit/ut_date.h"
 
 namespace {
 
@@ -346,6 +347,116 @@ TEST_F(HarmonicReference, AYearOfCurrentsAndEvents) {
         got.push_back({(double)e.first, 0, kinds.at(e.second).first, kinds.at(e.second).second});
     }
     compareEvents(ref, got, t0 + 3600, t0 + 364 * 86400.0, 3600, s.name.c_str());
+}
+
+// What tools/tide_predict prints under each heading ("tides", "daily tides", ...): its lines' words.
+std::map<std::string, std::vector<std::vector<std::string>>> sections(const std::string& out) {
+    std::map<std::string, std::vector<std::vector<std::string>>> found;
+    std::istringstream in(out);
+    std::vector<std::vector<std::string>>* section = nullptr;
+    for (std::string line; std::getline(in, line);) {
+        const size_t colon = line.find(": status ");
+        if (colon != std::string::npos) {
+            section = line.substr(colon + 9) == "0x80000000" ? &found[line.substr(0, colon)] : nullptr;
+            continue;
+        }
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string x; words >> x;) w.push_back(x);
+        if (section) section->push_back(w);
+    }
+    return found;
+}
+
+S32 timeOfDay(const std::string& hhmmss) {
+    return ut_timeofstosecs(std::stoi(hhmmss));
+}
+
+// The stations that tools/vkit_gen takes from the same file onto its card, through the loaders, the
+// tide service and tools/tide_predict as a user runs them: a day's 15-minute graph and its high and
+// low waters (slacks and maximum currents) against the sum of the file's constants, with the local
+// time of the display away from the station's zone.
+TEST_F(HarmonicReference, StationsOfAGeneratedCard) {
+    tessix_test::TempDir dir;
+    const std::string card = dir.file("ports.bin");
+    std::string out;
+    ASSERT_EQ(tessix_test::runProgram({"/usr/bin/python3", std::string(TESSIX_SOURCE_DIR) + "/tools/vkit_gen",
+                                       "--ports", card},
+                                      "", &out),
+              0)
+        << out;
+    const std::string bin = TESSIX_BIN;
+    const std::string predict = bin.substr(0, bin.rfind('/')) + "/tools/tide_predict";
+    const struct {
+        const char* site;
+        const char* station;
+        int year;
+        UT_DATE date;
+        int local;  // seconds east of UTC
+    } cases[] = {
+        {"Boston Harbor Tide", "Boston, Boston Harbor, Massachusetts", 2005, 150605, -14400},
+        {"Seattle Tide", "Seattle, Puget Sound, Washington", 2024, 20124, 0},
+        {"Pensacola Tide", "Pensacola, Florida", 2036, 300936, 3600},
+        {"Charleston Harbor Current", "Charleston Harbor (off Fort Sumter), South Carolina Current", 2012, 290212,
+         -18000},
+    };
+    for (const auto& c : cases) {
+        const Reference r = around(c.station, c.year);
+        const bool current = read(c.station, c.year).current;
+        UT_TIME_T midnight;
+        ASSERT_EQ(ut_date2time(c.local, c.date, 0, &midnight), UT_OK);
+        const double d0 = (double)midnight - 946684800.0;  // engine time of local midnight
+        char date[8];
+        std::snprintf(date, sizeof date, "%06u", c.date);
+        ASSERT_EQ(tessix_test::runProgram({predict, card, "--name", c.site, "--date", date, "--time", "0",
+                                           "--local-offset", std::to_string(c.local)},
+                                          "", &out),
+                  0)
+            << c.site << "\n"
+            << out;
+        auto found = sections(out);
+        const auto& graph = found[current ? "currents" : "tides"];
+        ASSERT_EQ(graph.size(), 100u) << c.site << "\n" << out;
+        double lo = 1e9, hi = -1e9;
+        for (int k = 0; k < 100; k++)
+            lo = std::min(lo, r.value(d0 + 900 * k)), hi = std::max(hi, r.value(d0 + 900 * k));
+        // Millimetres or thousandths of a knot, the printing's rounding included.
+        const double bound = 0.01 * (hi - lo) + 5 + 0.5;
+        double worst = 0;
+        for (int k = 0; k < 100; k++) {
+            const auto& w = graph[(size_t)k];
+            ASSERT_EQ(timeOfDay(w[1]), 900 * k) << c.site;
+            const double want = r.value(d0 + 900 * k);
+            // A current's speed comes without sign, its direction flood (313) or ebb (127), none below
+            // a tenth of a knot.
+            const double got =
+                current ? std::stod(w[3]) * 1000 * (w[0] == "EBB_CURRENT" ? -1 : 1) : std::stod(w[2]) * 1000;
+            if (current && std::fabs(want) > 100 + bound)
+                EXPECT_EQ(w[2], want > 0 ? "313.0" : "127.0") << c.site << " " << k;
+            worst = std::max(worst, std::fabs(got - want));
+        }
+        EXPECT_LE(worst, bound) << c.site;
+        std::vector<Event> ref, got;
+        if (current) zeros([&](double t) { return r.value(t); }, d0 - 7200, 86400 + 14400, true, &ref);
+        zeros([&](double t) { return r.slope(t); }, d0 - 7200, 86400 + 14400, false, &ref);
+        std::sort(ref.begin(), ref.end(), [](const Event& a, const Event& b) { return a.time < b.time; });
+        const std::map<std::string, std::pair<bool, bool>> kinds = {
+            {"HIGH_TIDE", {true, false}},         {"LOW_TIDE", {false, false}},
+            {"MAX_FLOOD", {true, false}},         {"MAX_EBB", {false, false}},
+            {"SLACK_BEFORE_FLOOD", {true, true}}, {"SLACK_BEFORE_EBB", {false, true}}};
+        for (const auto& w : found[current ? "daily currents" : "daily tides"]) {
+            if (!kinds.count(w[0])) continue;  // NOTIDE, NOCURR
+            const double t = d0 + timeOfDay(w[1]);
+            got.push_back({t, 0, kinds.at(w[0]).first, kinds.at(w[0]).second});
+            if (current && w[0].rfind("MAX_", 0) == 0)
+                EXPECT_NEAR(std::stod(w[3]) * 1000, std::fabs(r.value(t)), bound) << c.site << " " << w[1];
+            if (!current) EXPECT_NEAR(std::stod(w[2]) * 1000, r.value(t), bound) << c.site << " " << w[1];
+        }
+        // The day's list gives its times to the minute: 30 s more than the engine's own.
+        for (Event& e : ref) e.window = std::max(e.window, 240.0) + 30;
+        compareEvents(ref, got, d0 + 1800, d0 + 86400 - 1800, current ? 3600 : 10800, c.site);
+        std::printf("%s: graph within %.1f of the reference (bound %.1f)\n", c.site, worst, bound);
+    }
 }
 
 // tc_model_check.py: the secondary tide and secondary rotary rules, the rotary velocity and the BA
