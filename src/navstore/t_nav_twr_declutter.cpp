@@ -187,10 +187,10 @@ void T_NAV_TWR_vDeclutterWaypointsAdd(U16 u16Slot) {
 }
 
 void T_NAV_TWR_vDeclutterWaypointsScan(DCLTR_TABLE eTable) {
-    if (s_bTemporarilyDisableDeclutterScan) return;
-    // The chart task calls this from its own mail loop: the tables are the store's.
+    // The chart task calls this from its own mail loop: the tables and the hold flag are the
+    // store's, read under its lock.
     vLock();
-    vRecompute(eTable);
+    if (!s_bTemporarilyDisableDeclutterScan) vRecompute(eTable);
     vUnlock();
 }
 
@@ -205,7 +205,9 @@ S32* T_NAV_TWR_pGetDeclutterWaypointTable(BOOLEAN bLeftPane) {
 }
 
 void T_NAV_TWR_vTemporarilyDisableDeclutterWaypointsScan(S32 s32Disable) {
+    vLock();
     s_bTemporarilyDisableDeclutterScan = s32Disable;
+    vUnlock();
 }
 
 U16 T_NAV_TWR_u16HashWaypoint(const WAYPOINT* pWaypoint) {
