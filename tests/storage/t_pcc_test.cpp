@@ -199,6 +199,11 @@ TEST_F(PcLinkTest, ReflashMessage) {
 class PcLinkTaskTest : public PcLinkTest {
 protected:
     void SetUp() override {
+#if defined(__SANITIZE_THREAD__)
+        // These tests abandon the running task and the fixture resets its state after them; the
+        // AddressSanitizer run covers them.
+        GTEST_SKIP() << "abandoned task";
+#endif
         PcLinkTest::SetUp();
         L_QUEUE_DefineSema(Q_RECEIVE_UART2, SEMA_QUEUE_RX2, QNE);
         L_MBOX_DefineSema(M_PCCOM, SEMA_MBOX_PCC);
@@ -235,7 +240,7 @@ TEST_F(PcLinkTaskTest, EntersOnHashAndLeavesOnQuit) {
     L_SEMA_Signal(SEMA_PC_CONNECT);
     ASSERT_TRUE(eventually([] { return value("CCST") == STATE_PC_CONNECT; }));
     EXPECT_EQ(value("SVPC"), 1u);
-    EXPECT_EQ(value("CGRP"), 0u);
+    EXPECT_TRUE(eventually([] { return value("CGRP") == 0u; }));
     EXPECT_EQ(value("CVEW"), (U32)PC_CONNECT_VIEW);
     send("T\r");
     EXPECT_EQ(waitReply(13), "#1234567890\r\n");
@@ -353,6 +358,11 @@ protected:
 };
 
 TEST_F(DownloadTest, AcceptedImageIsHandedOver) {
+#if defined(__SANITIZE_THREAD__)
+    // The forked child starts tasks, which ThreadSanitizer does not allow; the AddressSanitizer run
+    // covers the hand-over.
+    GTEST_SKIP() << "threads in a forked child";
+#endif
     struct Case {
         const char* what;
         size_t size;

@@ -595,6 +595,8 @@ TEST_F(Review, NothingOnTheCardBlocksTheCardTask) {
     ASSERT_EQ(mkfifo((folder + "S00001.PNG").c_str(), 0644), 0);
     ASSERT_EQ(symlink("/dev/zero", (folder + "S00003.DAT").c_str()), 0);
     ASSERT_EQ(symlink("S00001.DAT", (folder + "S00004.DAT").c_str()), 0);
+    // The card of the start is mounted by the card task's first check.
+    ASSERT_TRUE(tessix_test::eventually([] { return fetchBool(FCC("CSD0")); }));
     T_MMC_vBuildThumbNailList();
     EXPECT_EQ(T_MMC_u32ThumbNailsInList(), 1u);
     inTask([] {
