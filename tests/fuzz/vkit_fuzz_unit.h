@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <condition_variable>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -73,14 +72,8 @@ struct Unit {
 
 // The unit of the run, its file named `name` (the first call's).
 Unit& unit(const char* name) {
+    // Outlives main (its task cannot be joined); TempDir removes its folder at exit.
     static Unit* u = new Unit(name);
-    // The unit outlives main (its task cannot be joined), so its folder is removed at exit.
-    static const bool once = (atexit([] {
-                                  std::error_code ec;
-                                  std::filesystem::remove_all(u->dir.path(), ec);
-                              }),
-                              true);
-    (void)once;
     return *u;
 }
 
@@ -105,4 +98,3 @@ void vCloseInput(S32 slot) {
 }
 
 }  // namespace
-

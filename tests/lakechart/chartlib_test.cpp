@@ -22,6 +22,7 @@
 #include "lakechart/qmk_render.h"
 #include "lakechart/qmk_setup.h"
 
+using tessix_test::appendLE32;
 using tessix_test::LakeCard;
 using tessix_test::LakeHeap;
 using tessix_test::LakeLevel;
@@ -37,10 +38,6 @@ const std::vector<U8> kLand = {178, 165, 99};
 std::vector<U8> symbol(int id) {
     const int v = id + 32768;
     return {(U8)(v & 0xFF), (U8)(v >> 8), 254};
-}
-
-void put32(std::vector<U8>& b, int v) {
-    for (int i = 0; i < 4; i++) b.push_back((U8)((U32)v >> (8 * i)));
 }
 
 // A card round (500000, 4990000) of zone 15, on its central meridian.
@@ -71,9 +68,7 @@ protected:
     ClInstanceHandle instance = nullptr;
     double lat = 0, lon = 0;
 
-    void SetUp() override {
-        UTMtoLL(UTM_WGS84, 4990000, 500000, 15, 1, &lat, &lon);
-    }
+    void SetUp() override { UTMtoLL(UTM_WGS84, 4990000, 500000, 15, 1, &lat, &lon); }
     void TearDown() override { ClDestroyInstance(instance); }
 
     // Writes the card with tiles of every cell of every level drawn by image(level index, cell),
@@ -92,8 +87,9 @@ protected:
                 if (pixels.empty()) continue;
                 auto packed = packs.find(pixels);
                 if (packed == packs.end())
-                    packed = packs.emplace(pixels, tessix_test::lakeTilePack(tessix_test::lakeBmp(
-                                                       kSide, kSide, pixels, colours, 256)))
+                    packed = packs
+                                 .emplace(pixels, tessix_test::lakeTilePack(tessix_test::lakeBmp(
+                                                      kSide, kSide, pixels, colours, 256)))
                                  .first;
                 records.push_back({cell, packed->second});
             }
@@ -101,7 +97,7 @@ protected:
             ASSERT_TRUE(tessix_test::writeBytes(folder + "QM" + n + "A.bin",
                                                 tessix_test::lakeTileFile(kSide, records, 8, 1)));
             std::vector<U8> bounds;
-            for (int v : {l.minX, l.minY, l.maxX, l.maxY}) put32(bounds, v);
+            for (int v : {l.minX, l.minY, l.maxX, l.maxY}) appendLE32(bounds, v);
             ASSERT_TRUE(tessix_test::writeBytes(folder + "QM" + n + "X.bin", bounds));
         }
         tessix_test::writeLakeFonts(folder, {14, 16, 18}, {{'A', 2, 3, std::vector<U8>(6, 0)}});
@@ -151,7 +147,8 @@ protected:
 bool samePalette(const std::vector<ClColor>& a, const std::vector<ClColor>& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); i++)
-        if (a[i].ucRed != b[i].ucRed || a[i].ucGreen != b[i].ucGreen || a[i].ucBlue != b[i].ucBlue) return false;
+        if (a[i].ucRed != b[i].ucRed || a[i].ucGreen != b[i].ucGreen || a[i].ucBlue != b[i].ucBlue)
+            return false;
     return true;
 }
 
@@ -233,7 +230,8 @@ TEST_F(LakeRender, FailuresKeepThePalette) {
     ASSERT_EQ(render(params(8)).result, clError_Success);
     std::vector<LakeTileRecord> garbage;
     for (int cell = 0; cell < 32 * 32; cell++) garbage.push_back({cell, {1, 2, 3, 4, 5, 6, 7, 8}});
-    ASSERT_TRUE(tessix_test::writeBytes(folder + "QM3A.bin", tessix_test::lakeTileFile(kSide, garbage, 8, 1)));
+    ASSERT_TRUE(
+        tessix_test::writeBytes(folder + "QM3A.bin", tessix_test::lakeTileFile(kSide, garbage, 8, 1)));
     ClearReadBuffer(0, -1);
     EXPECT_EQ(render(params(8)).result, clError_ChartDbAccess);
     EXPECT_TRUE(samePalette(palette(), before));
@@ -338,7 +336,8 @@ TEST_F(LakeRender, CoarserLevelsFillInDownToLevelSix) {
     for (int i = 0; i < 8; i++, mpp /= 2) {
         const int cell = (int)(mpp * kSide);
         const int n = (600 + cell - 1) / cell;
-        levels.push_back({i + 1, 499700, 4989700, 499700 + n * cell, 4989700 + n * cell, cell, cell, n, n, mpp});
+        levels.push_back(
+            {i + 1, 499700, 4989700, 499700 + n * cell, 4989700 + n * cell, cell, cell, n, n, mpp});
     }
     std::vector<std::vector<U8>> colours;
     for (int i = 0; i < 8; i++) colours.push_back({(U8)(20 * i), 100, 50});
@@ -346,8 +345,7 @@ TEST_F(LakeRender, CoarserLevelsFillInDownToLevelSix) {
         levels,
         [](const LakeLevel& l, int level, int cell) {
             const int x0 = l.minX + (cell % l.columns) * l.cellWidth;
-            if ((level == 7 && x0 < 500000) || (level == 6 && x0 >= 500000))
-                return std::vector<U8>();
+            if ((level == 7 && x0 < 500000) || (level == 6 && x0 >= 500000)) return std::vector<U8>();
             return std::vector<U8>(kSide * kSide, (U8)level);
         },
         colours);

@@ -19,21 +19,19 @@
 using tessix_test::LakeCard;
 using tessix_test::LakeHeap;
 using tessix_test::LakeTileRecord;
+using tessix_test::putLE32;
 using tessix_test::TempDir;
 
 namespace {
 
 constexpr int kTile = 16;
 
-void put32(std::vector<U8>& b, size_t at, int v) {
-    for (int i = 0; i < 4; i++) b[at + i] = (U8)((U32)v >> (8 * i));
-}
-
 // The image of a tile whose pixels all hold the cell number (mod 200); side pixels a side.
 std::vector<U8> tileImage(int cell, int side = kTile) {
     std::vector<std::vector<U8>> colours;
     for (int i = 0; i < 256; i++) colours.push_back({(U8)i, (U8)i, (U8)i});
-    return tessix_test::lakeBmp(side, side, std::vector<U8>((size_t)side * side, (U8)(cell % 200)), colours, 256);
+    return tessix_test::lakeBmp(side, side, std::vector<U8>((size_t)side * side, (U8)(cell % 200)), colours,
+                                256);
 }
 
 std::vector<LakeTileRecord> records(const std::vector<int>& cells) {
@@ -45,10 +43,10 @@ std::vector<LakeTileRecord> records(const std::vector<int>& cells) {
 std::vector<U8> bounds(const std::vector<MNMXCORL>& rects) {
     std::vector<U8> b(rects.size() * 16);
     for (size_t i = 0; i < rects.size(); i++) {
-        put32(b, i * 16, rects[i].xmn);
-        put32(b, i * 16 + 4, rects[i].ymn);
-        put32(b, i * 16 + 8, rects[i].xmx);
-        put32(b, i * 16 + 12, rects[i].ymx);
+        putLE32(b, i * 16, rects[i].xmn);
+        putLE32(b, i * 16 + 4, rects[i].ymn);
+        putLE32(b, i * 16 + 8, rects[i].xmx);
+        putLE32(b, i * 16 + 12, rects[i].ymx);
     }
     return b;
 }
@@ -203,7 +201,8 @@ TEST_F(TileFiles, OneLevelCardDrawsLevelZero) {
     card.levels.resize(1);
     const std::string one = tessix_test::writeLakeCard(dir.file("One"), card);
     ASSERT_EQ(QMKToZvlInit(one.c_str()), 15);
-    ASSERT_TRUE(tessix_test::writeBytes(one + "QM1A.bin", tessix_test::lakeTileFile(kTile, records({0, 1, 2, 3}))));
+    ASSERT_TRUE(
+        tessix_test::writeBytes(one + "QM1A.bin", tessix_test::lakeTileFile(kTile, records({0, 1, 2, 3}))));
     EXPECT_EQ(QMKLevelForScale(40), 0);
     folder = one;
     EXPECT_EQ(walk(410000, 5010000, 100, 100, 40, nullptr, -1), (std::vector<int>{0, 1, 2, 3}));
@@ -215,7 +214,7 @@ TEST_F(TileFiles, DamagedFilesEndTheSubFile) {
     const size_t trailer = good.size() - 24;
     auto withTrailer = [&](int field, int v) {
         std::vector<U8> b = good;
-        put32(b, trailer + 4 * field, v);
+        putLE32(b, trailer + 4 * field, v);
         return b;
     };
     struct Case {
@@ -243,20 +242,20 @@ TEST_F(TileFiles, DamagedFilesEndTheSubFile) {
     // A record length of 0, or past the end; an index location past the end; an unsorted block.
     const int firstLength = 4;
     std::vector<U8> b = good;
-    put32(b, firstLength, 0);
+    putLE32(b, firstLength, 0);
     write("QM2A.bin", b);
     EXPECT_TRUE(walk(410000, 5010000, 200, 200, 10).empty());
     b = good;
-    put32(b, firstLength, (int)good.size());
+    putLE32(b, firstLength, (int)good.size());
     write("QM2A.bin", b);
     EXPECT_TRUE(walk(410000, 5010000, 200, 200, 10).empty());
     const int top = good[trailer + 16] | good[trailer + 17] << 8;
     b = good;
-    put32(b, top + 4, (int)good.size() + 100);
+    putLE32(b, top + 4, (int)good.size() + 100);
     write("QM2A.bin", b);
     EXPECT_TRUE(walk(410000, 5010000, 200, 200, 10).empty());
     b = good;
-    put32(b, top + 8, -5);  // second entry below the first
+    putLE32(b, top + 8, -5);  // second entry below the first
     write("QM2A.bin", b);
     EXPECT_TRUE(walk(410000, 5010000, 200, 200, 10).size() <= 1);
     // A decoded image of another size is a decompression error.
@@ -293,7 +292,8 @@ TEST(ByteRuns, RunsLimitsAndTruncation) {
         std::vector<U8> out((size_t)c.limit + 16, 0xEE);
         const int n = DeCompressByteArray(c.in.data(), (int)c.in.size(), out.data(), c.limit);
         EXPECT_EQ(std::vector<U8>(out.begin(), out.begin() + n), c.out) << c.what;
-        for (size_t i = (size_t)c.limit; i < out.size(); i++) ASSERT_EQ(out[i], 0xEE) << c.what << " wrote past the limit";
+        for (size_t i = (size_t)c.limit; i < out.size(); i++)
+            ASSERT_EQ(out[i], 0xEE) << c.what << " wrote past the limit";
     }
 }
 

@@ -18,16 +18,13 @@
 
 using tessix_test::LakeGlyph;
 using tessix_test::LakeHeap;
+using tessix_test::putLE32;
 using tessix_test::TempDir;
 
 namespace {
 
 LakeGlyph ink(int code, int width, int height) {
     return {code, width, height, std::vector<U8>((size_t)width * height, 0)};
-}
-
-void put32(std::vector<U8>& b, size_t at, int v) {
-    for (int i = 0; i < 4; i++) b[at + i] = (U8)((U32)v >> (8 * i));
 }
 
 class Fonts : public ::testing::Test {
@@ -103,13 +100,15 @@ TEST_F(Fonts, FontFiles) {
         ClError result;
     } const cases[] = {
         {"good", [](std::vector<U8>&) {}, clError_Success},
-        {"negative count", [](std::vector<U8>& b) { put32(b, 4, -1); }, clError_FontFileInvalid},
-        {"directory past the length", [](std::vector<U8>& b) { put32(b, 4, 3); }, clError_FontFileInvalid},
-        {"glyph before the data", [](std::vector<U8>& b) { put32(b, kOffset, kData - 1); }, clError_FontFileInvalid},
-        {"glyph past the data", [](std::vector<U8>& b) { put32(b, kOffset, kData + 2); }, clError_FontFileInvalid},
-        {"glyph too wide", [](std::vector<U8>& b) { put32(b, kWidth, 1 << 20); }, clError_FontFileInvalid},
-        {"negative height", [](std::vector<U8>& b) { put32(b, kHeight, -3); }, clError_FontFileInvalid},
-        {"length past the file", [](std::vector<U8>& b) { put32(b, 0, 1000); }, clError_FontFileIo},
+        {"negative count", [](std::vector<U8>& b) { putLE32(b, 4, -1); }, clError_FontFileInvalid},
+        {"directory past the length", [](std::vector<U8>& b) { putLE32(b, 4, 3); }, clError_FontFileInvalid},
+        {"glyph before the data", [](std::vector<U8>& b) { putLE32(b, kOffset, kData - 1); },
+         clError_FontFileInvalid},
+        {"glyph past the data", [](std::vector<U8>& b) { putLE32(b, kOffset, kData + 2); },
+         clError_FontFileInvalid},
+        {"glyph too wide", [](std::vector<U8>& b) { putLE32(b, kWidth, 1 << 20); }, clError_FontFileInvalid},
+        {"negative height", [](std::vector<U8>& b) { putLE32(b, kHeight, -3); }, clError_FontFileInvalid},
+        {"length past the file", [](std::vector<U8>& b) { putLE32(b, 0, 1000); }, clError_FontFileIo},
         {"cut short", [](std::vector<U8>& b) { b.resize(6); }, clError_FontFileIo},
     };
     const long free0 = ClFreeMemorySize();
@@ -125,7 +124,8 @@ TEST_F(Fonts, FontFiles) {
 
 TEST_F(Fonts, SlotsAndSizes) {
     write("fonts.txt", "14 ,f14.bin\n18 ,f18.bin\n");
-    write("f18.bin", tessix_test::lakeFontFile({ink('A', 2, 3), ink(200, 4, 1), ink(10, 5, 1), ink(' ', 3, 0)}));
+    write("f18.bin",
+          tessix_test::lakeFontFile({ink('A', 2, 3), ink(200, 4, 1), ink(10, 5, 1), ink(' ', 3, 0)}));
     write("f14.bin", tessix_test::lakeFontFile({ink('A', 1, 1)}));
     ASSERT_EQ(TextImagesInit(&images, folder.c_str(), 18), clError_Success);
     EXPECT_EQ(images.u8CurrentSize, 18);
@@ -205,7 +205,8 @@ TEST_F(Texts, Placement) {
     for (const auto& c : cases) {
         BmClear(&bitmap, 255);
         PaletteClear(&bitmap.palette);
-        TextRender(&images, &bitmap, c.text.data(), (int)c.text.size(), c.centred, c.x, c.y, 0, 18, 0x0000FF, 0);
+        TextRender(&images, &bitmap, c.text.data(), (int)c.text.size(), c.centred, c.x, c.y, 0, 18, 0x0000FF,
+                   0);
         EXPECT_EQ(at(0), c.ink) << c.what;
         EXPECT_EQ(bitmap.palette.nColorCount, 1) << c.what;
         EXPECT_EQ(bitmap.palette.colors[0].ucRed, 255) << c.what;

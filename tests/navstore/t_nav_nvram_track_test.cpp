@@ -13,6 +13,7 @@
 
 #include "base/u_nav.h"
 #include "fixtures/test_paths.h"
+#include "fixtures/test_util.h"
 #include "nav/t_nav.h"
 #include "nav_store_fixture.h"
 #include "navstore/t_nav_nvram.h"
@@ -21,6 +22,8 @@
 
 namespace navtest {
 namespace {
+
+using tessix_test::appendLE16;
 
 struct Point {
     S32 x, y;
@@ -43,25 +46,20 @@ std::vector<U8> bytesOf(const std::string& path) {
     return std::vector<U8>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-void put16(std::vector<U8>& v, U16 x) {
-    v.push_back((U8)x);
-    v.push_back((U8)(x >> 8));
-}
-
 std::vector<U8> base(S32 x, S32 y, U16 d) {
     std::vector<U8> v;
-    put16(v, (U16)x);
-    put16(v, (U16)((U32)x >> 16));
-    put16(v, (U16)y);
-    put16(v, (U16)((U32)y >> 16));
-    put16(v, d);
+    appendLE16(v, (U16)x);
+    appendLE16(v, (U16)((U32)x >> 16));
+    appendLE16(v, (U16)y);
+    appendLE16(v, (U16)((U32)y >> 16));
+    appendLE16(v, d);
     return v;
 }
 
 std::vector<U8>& rec(std::vector<U8>& v, S16 x, S16 y, U16 d) {
-    put16(v, (U16)x);
-    put16(v, (U16)y);
-    put16(v, d);
+    appendLE16(v, (U16)x);
+    appendLE16(v, (U16)y);
+    appendLE16(v, d);
     return v;
 }
 
