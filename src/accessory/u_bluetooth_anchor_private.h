@@ -20,3 +20,8 @@ void U_BLUETOOTH_ANCHOR_vRemoveAll(vantleAddress* pVantleAddress, vantleCallback
 int U_BLUETOOTH_ANCHOR_nCallCallback(vantleCallbackType t, void* cb, vantleAddress* a, U32 id,
                                      vantleMsgType mt, vantleMethod me, vantleResultCode r,
                                      const vantleParams* p, FOURCHARID fcid, void* pParam);
+// The parameters of a device-information answer from a device record.
+void U_BLUETOOTH_ANCHOR_vFillDeviceInfo(vantleParams* p, const vantleDeviceInfo* pInfo);
+// A parameter block as a reader starts it: enumerations Unknown, the rest zero; a transfer block
+// already held stays for the free step.
+void U_BLUETOOTH_ANCHOR_vPresetParams(vantleParams* p);

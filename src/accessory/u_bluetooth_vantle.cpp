@@ -6,6 +6,7 @@
 
 #include "accessory/u_JSON_decoder.h"
 #include "accessory/u_bluetooth_anchor.h"
+#include "accessory/u_bluetooth_anchor_private.h"
 
 namespace {
 
@@ -125,19 +126,6 @@ bool readParam(vantleParamMask bit, JSON_decoder v, vantleParams* p) {
     }
 }
 
-void presetParams(vantleParams* p) {
-    memset(p, 0, sizeof *p);
-    p->eAccessoryPower = p->eLeftAccessoryPower = p->eRightAccessoryPower = vantlePowerUnknown;
-    p->eMode = vantleModeUnknown;
-    p->eTarget = vantleTargetUnknown;
-    p->eDesignation = vantleDesignationUnknown;
-    p->eLeftState = p->eRightState = vantleStateUnknown;
-    p->eLedType = vantleLedUnknown;
-    p->eLedIntensity = p->ePanelIntensity = vantleIntensityUnknown;
-    p->ePeerType = vantlePeerTypeUnknown;
-    p->ePairingEvent = vantlePairingEventUnknown;
-}
-
 int readTree(JSON_decoder root, vantleMessage* m) {
     if (JSON_util_get_type(root) != JSON_TYPE_OBJECT || JSON_util_get_child_count(root) < 4) return -1;
     m->eMsgType = vantleMsgUnknown;
@@ -190,7 +178,7 @@ int readTree(JSON_decoder root, vantleMessage* m) {
         return -1;
     if (!section) return 0;
     vantleParams* p = &m->sVantleParams;
-    presetParams(p);
+    U_BLUETOOTH_ANCHOR_vPresetParams(p);
     // An empty object keeps the reader's placeholder child, which has no children of its own.
     const JSON_decoder first = JSON_util_get_child(section, 0);
     const bool empty = JSON_util_get_child_count(section) == 1 &&

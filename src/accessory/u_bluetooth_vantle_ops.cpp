@@ -100,16 +100,7 @@ bool isNotifyMethod(vantleMethod method) {
 int answerDeviceInfo(vantleMessage* cmd) {
     vantleMessage rsp = record(&cmd->sVantleAddress, cmd->u32MsgId, vantleMsgRsp, vantleMethodGetDeviceInfo);
     rsp.eVantleResult = vantleResultNoMoreDevices;
-    vantleParams* p = &rsp.sVantleParams;
-    p->eVantleParamMask = U_BLUETOOTH_ANCHOR_eExpectedParams(vantleMethodGetDeviceInfo, vantleMsgRsp);
-    p->eDesignation = s_DeviceInfo.eDesignation;
-    p->tBdMacAddress = s_DeviceInfo.tBdMacAddress;
-    p->ePeerType = s_DeviceInfo.ePeerType;
-    memcpy(p->cDeviceName, s_DeviceInfo.cDeviceName, sizeof p->cDeviceName);
-    memcpy(p->cSerialNumber, s_DeviceInfo.cSerialNumber, sizeof p->cSerialNumber);
-    p->nVersion = s_DeviceInfo.nSoftwareVersion;
-    p->bConnected = s_DeviceInfo.bConnected;
-    p->nBattery = s_DeviceInfo.nBattery;
+    U_BLUETOOTH_ANCHOR_vFillDeviceInfo(&rsp.sVantleParams, &s_DeviceInfo);
     transmit(&rsp);
     return 0;
 }
