@@ -8,6 +8,8 @@ set(TESSIX_UNITY_APART
     src/accessory/u_bluetooth_json_devices.cpp
     src/accessory/u_bluetooth_json_dispatch.cpp
     src/accessory/u_bluetooth_json_items.cpp
+    src/accessory/u_bluetooth_vantle.cpp
+    src/accessory/u_bluetooth_vantle_ops.cpp
     src/accessory/u_plendor_control_profile.cpp
     src/accessory/u_plendor_control_profile_map.cpp
     src/base/nv_conv.cpp

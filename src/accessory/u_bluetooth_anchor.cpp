@@ -492,7 +492,9 @@ bool readParam(vantleParamMask bit, JSON_decoder v, const vantleAddress* src, va
     }
 }
 
-void resetParams(vantleParams* p) {
+}  // namespace
+
+void U_BLUETOOTH_ANCHOR_vPresetParams(vantleParams* p) {
     U8* keep = p->pu8TransferData;  // a block already held is freed by the free step
     const S32 keepSize = p->nTransferSize;
     memset(p, 0, sizeof *p);
@@ -510,6 +512,8 @@ void resetParams(vantleParams* p) {
     p->ePeerType = vantlePeerTypeUnknown;
     p->ePairingEvent = vantlePairingEventUnknown;
 }
+
+namespace {
 
 int parseTree(JSON_decoder root, const vantleAddress* src, vantleMessage* m) {
     if (JSON_util_get_type(root) != JSON_TYPE_OBJECT || JSON_util_get_child_count(root) <= 3) return -1;
@@ -562,7 +566,7 @@ int parseTree(JSON_decoder root, const vantleAddress* src, vantleMessage* m) {
         return -1;
     if (!params || m->eMsgType == vantleMsgNak) return 0;
     vantleParams* p = &m->sVantleParams;
-    resetParams(p);
+    U_BLUETOOTH_ANCHOR_vPresetParams(p);
     const int n = emptyContainer(params) ? 0 : JSON_util_get_child_count(params);
     for (int i = 0; i < n; i++) {
         JSON_decoder v = JSON_util_get_child(params, i);
@@ -896,18 +900,21 @@ int U_BLUETOOTH_ANCHOR_nHandleAuthChallengeCmd(vantleMessage* pVantleMsg) {
     return U_BLUETOOTH_ANCHOR_nTransmit(&rsp);
 }
 
+void U_BLUETOOTH_ANCHOR_vFillDeviceInfo(vantleParams* p, const vantleDeviceInfo* pInfo) {
+    p->eVantleParamMask = DEVICE_INFO;
+    p->eDesignation = pInfo->eDesignation;
+    p->tBdMacAddress = pInfo->tBdMacAddress;
+    p->ePeerType = pInfo->ePeerType;
+    memcpy(p->cDeviceName, pInfo->cDeviceName, sizeof p->cDeviceName);
+    memcpy(p->cSerialNumber, pInfo->cSerialNumber, sizeof p->cSerialNumber);
+    p->nVersion = pInfo->nSoftwareVersion;
+    p->bConnected = pInfo->bConnected;
+    p->nBattery = pInfo->nBattery;
+}
+
 int U_BLUETOOTH_ANCHOR_nGetDeviceInfoRsp(vantleMessage* pCmd) {
     vantleMessage rsp = responseTo(pCmd, vantleMethodGetDeviceInfo, vantleResultNoMoreDevices);
-    vantleParams* p = &rsp.sVantleParams;
-    p->eVantleParamMask = DEVICE_INFO;
-    p->eDesignation = s_DeviceInfo.eDesignation;
-    p->tBdMacAddress = s_DeviceInfo.tBdMacAddress;
-    p->ePeerType = s_DeviceInfo.ePeerType;
-    memcpy(p->cDeviceName, s_DeviceInfo.cDeviceName, sizeof p->cDeviceName);
-    memcpy(p->cSerialNumber, s_DeviceInfo.cSerialNumber, sizeof p->cSerialNumber);
-    p->nVersion = s_DeviceInfo.nSoftwareVersion;
-    p->bConnected = s_DeviceInfo.bConnected;
-    p->nBattery = s_DeviceInfo.nBattery;
+    U_BLUETOOTH_ANCHOR_vFillDeviceInfo(&rsp.sVantleParams, &s_DeviceInfo);
     return U_BLUETOOTH_ANCHOR_nTransmit(&rsp);
 }
 

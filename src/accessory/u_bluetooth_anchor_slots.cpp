@@ -22,10 +22,11 @@ void freeSlot(vantleCallbackEntry& e) {
     memset(&e.sVantleAddress, 0, sizeof e.sVantleAddress);
 }
 
-// Hands the callback of type t its values: from the message's parameters, or the time-out's
-// defaults when there are none.
-int call(vantleCallbackType t, void* cb, vantleAddress* a, U32 id, vantleMsgType mt, vantleMethod me,
-         vantleResultCode r, const vantleParams* p, FOURCHARID fcid, void* pParam) {
+}  // namespace
+
+int U_BLUETOOTH_ANCHOR_nCallCallback(vantleCallbackType t, void* cb, vantleAddress* a, U32 id,
+                                     vantleMsgType mt, vantleMethod me, vantleResultCode r,
+                                     const vantleParams* p, FOURCHARID fcid, void* pParam) {
     const bool timeout = p == nullptr;
     const vantleParams none = {};
     if (timeout) p = &none;
@@ -86,6 +87,13 @@ int call(vantleCallbackType t, void* cb, vantleAddress* a, U32 id, vantleMsgType
             return ((vantleFcidCallback)cb)(a, id, mt, me, r, fcid, timeout ? 0 : (U32)p->nValue, pParam);
         default: return -1;
     }
+}
+
+namespace {
+
+int call(vantleCallbackType t, void* cb, vantleAddress* a, U32 id, vantleMsgType mt, vantleMethod me,
+         vantleResultCode r, const vantleParams* p, FOURCHARID fcid, void* pParam) {
+    return U_BLUETOOTH_ANCHOR_nCallCallback(t, cb, a, id, mt, me, r, p, fcid, pParam);
 }
 
 }  // namespace
