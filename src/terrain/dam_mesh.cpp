@@ -171,15 +171,29 @@ S32 DamNode_GetSubVerticesIdx(const DamNode* n, S32 child, IPoint3d** vc, U16** 
     return writeIndexed(vc, nc, wc, ic, c);
 }
 
-S32 DamNode_RefineBlockNodeScreen(DamNode* n, const S32 eye[3], S32 tolerance, S64 detail, IPoint3d** vc,
-                                  U16** nc, S32** wc, S32 capacity) {
+namespace {
+
+// The outputs of a walk; no index cursor: a plain triangle list.
+struct WalkOutputs {
+    IPoint3d** vc;
+    U16** nc;
+    S32** wc;
+    S32** ic;
+    S32 indexCapacity;
+    bool room(S32 capacity) const { return capacity > 3 && (!ic || indexRoom(ic, indexCapacity)); }
+};
+
+// The node step of both walks; the number of (new) vertices written.
+S32 nodeStep(DamNode* n, const S32 eye[3], S32 tolerance, S64 detail, const WalkOutputs& o, S32 capacity) {
     DamTree* tree = n->tree;
     const S32 saved = tree->depth;
-    if (!hasVertexOutput(vc)) return 0;
+    if (!hasVertexOutput(o.vc)) return 0;
     if (isLeaf(n, eye, tolerance, detail)) {
         tree->depth = saved;
-        if (capacity <= 3) return 0;
-        for (int i = 0; i < 3; i++) writeVertex(vc, nc, wc, corner(n, i));
+        if (!o.room(capacity)) return 0;
+        const MeshCorner c[3] = {corner(n, 0), corner(n, 1), corner(n, 2)};
+        if (o.ic) return writeIndexed(o.vc, o.nc, o.wc, o.ic, c);
+        for (const MeshCorner& k : c) writeVertex(o.vc, o.nc, o.wc, k);
         return 3;
     }
     S32 total = 0;
@@ -191,10 +205,14 @@ S32 DamNode_RefineBlockNodeScreen(DamNode* n, const S32 eye[3], S32 tolerance, S
         if (next) {
             tree->depth = (S32)(next - tree->nodes);
             DamNode_InitBlockNode(next, n, child, record, end);
-            r = DamNode_RefineBlockNodeScreen(next, eye, tolerance, detail, vc, nc, wc, capacity);
-        } else if (capacity > 3) {
-            DamNode_GetSubVertices(n, child, vc, nc, wc);
-            r = 3;
+            r = nodeStep(next, eye, tolerance, detail, o, capacity);
+        } else if (o.room(capacity)) {
+            if (o.ic) {
+                r = DamNode_GetSubVerticesIdx(n, child, o.vc, o.nc, o.wc, o.ic);
+            } else {
+                DamNode_GetSubVertices(n, child, o.vc, o.nc, o.wc);
+                r = 3;
+            }
         }
         capacity -= r;
         total += r;
@@ -203,36 +221,18 @@ S32 DamNode_RefineBlockNodeScreen(DamNode* n, const S32 eye[3], S32 tolerance, S
     return total;
 }
 
+}  // namespace
+
+S32 DamNode_RefineBlockNodeScreen(DamNode* n, const S32 eye[3], S32 tolerance, S64 detail, IPoint3d** vc,
+                                  U16** nc, S32** wc, S32 capacity) {
+    return nodeStep(n, eye, tolerance, detail, {vc, nc, wc, nullptr, 0}, capacity);
+}
+
 S32 DamNode_RefineBlockNodeScreenIdx(DamNode* n, const S32 eye[3], S32 tolerance, S64 detail, IPoint3d** vc,
                                      U16** nc, S32** wc, S32 capacity, S32** ic, S32 indexCapacity) {
-    DamTree* tree = n->tree;
-    const S32 saved = tree->depth;
-    if (!hasVertexOutput(vc)) return 0;
-    if (isLeaf(n, eye, tolerance, detail)) {
-        tree->depth = saved;
-        if (capacity <= 3 || !indexRoom(ic, indexCapacity)) return 0;
-        const MeshCorner c[3] = {corner(n, 0), corner(n, 1), corner(n, 2)};
-        return writeIndexed(vc, nc, wc, ic, c);
-    }
-    S32 total = 0;
-    for (S32 child = 0; child < 2; child++) {
-        const U8* end;
-        const U8* record = childRecord(n, child, &end);
-        DamNode* next = record ? childSlot(n) : nullptr;
-        S32 r = 0;
-        if (next) {
-            tree->depth = (S32)(next - tree->nodes);
-            DamNode_InitBlockNode(next, n, child, record, end);
-            r = DamNode_RefineBlockNodeScreenIdx(next, eye, tolerance, detail, vc, nc, wc, capacity, ic,
-                                                 indexCapacity);
-        } else if (capacity > 3 && indexRoom(ic, indexCapacity)) {
-            r = DamNode_GetSubVerticesIdx(n, child, vc, nc, wc, ic);
-        }
-        capacity -= r;
-        total += r;
-        tree->depth = saved;
-    }
-    return total;
+    // Without an index output nothing can be written.
+    if (!ic || !*ic) return 0;
+    return nodeStep(n, eye, tolerance, detail, {vc, nc, wc, ic, indexCapacity}, capacity);
 }
 
 S32 DamTree_RefineTreeScreen(DamTree* tree, const S32 eye[3], S32 tolerance, S64 detail, IPoint3d** vc,
