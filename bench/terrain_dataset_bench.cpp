@@ -24,6 +24,7 @@
 #include "terrain/dam_mesh.h"
 #include "terrain/dam_query.h"
 #include "terrain_dump/terrain_walk.h"
+#include "thread_clock.h"
 
 namespace {
 
@@ -171,7 +172,9 @@ void BM_DamWalkTile257(benchmark::State& state) {
 }
 BENCHMARK(BM_DamWalkTile257)->Unit(benchmark::kMillisecond);
 
-// A loaded 513 x 513 tile, 1024 units a side, every block in the cache.
+// A loaded 513 x 513 tile, 1024 units a side, every block in the cache. The floor is the
+// generator's with a pseudo-random roughness of up to half a unit a vertex: the generator's own
+// floor is so smooth that a screen error of 10 pixels leaves a few hundred vertices.
 struct Tile513 {
     DamFolder f;
     DamLibrary lib;
@@ -182,6 +185,13 @@ struct Tile513 {
         o.k = 9;
         o.tilesX = o.tilesY = 1;
         o.blockSize = 4096;
+        o.height = [](double x, double y) {
+            U32 h = (U32)(S32)(x * 8) * 2654435761u ^ (U32)(S32)(y * 8) * 40503u;
+            h ^= h >> 15;
+            h *= 2246822519u;
+            h ^= h >> 13;
+            return dam::defaultHeight(x, y) + (double)(h % 9) / 8 - 0.5;
+        };
         d = dam::build(o);
         std::string index = f.path + "/m.DDS";
         if (!dam::write(d, index) || !DatasetMgr_OpenDataset(&gDatasetMgr, index.c_str()) ||
@@ -197,17 +207,17 @@ struct Tile513 {
 };
 
 // As the 3D view sets the camera: 160 x 160 degrees for 800 pixels, screen error 10, looking
-// straight down, here from 150 units over a point a quarter into the tile.
+// straight down, here from 20 units over a point a quarter into the tile. Warm: thread CPU time;
+// cold (the tile's blocks read anew each time): the wall clock.
 void BM_DamMeshTile513(benchmark::State& state) {
     const bool cold = state.range(0) != 0;
     Tile513 tile;
     DamTile* t = tile.t;
     InitCosSinTables();
     DamCamera_DamCamera(&gDamCamera);
-    SetVerticalExageration(1);
     SetScreenError(10);
     SetFieldOfViewParams(160, 160, 800);
-    SetCameraPos(256, 256, 150);
+    SetCameraPos(256, 256, 20);
     SetCameraViewDirection(0, 0, -1);
     const S32 capacity = 400000;
     std::vector<IPoint3d> vertices((size_t)capacity);
@@ -239,7 +249,8 @@ void BM_DamMeshTile513(benchmark::State& state) {
                 memcpy(&normals[3 * (size_t)i], p, 12);
             }
             benchmark::ClobberMemory();
-        });
+        },
+        cold ? tessix_bench::steadySeconds : tessix_bench::threadSeconds);
     if (n <= 0 || n >= capacity - 3) state.SkipWithError("the mesh does not fit");
     state.counters["vertices"] = n;
     state.counters["of_3ms_budget"] = benchmark::Counter(
@@ -281,7 +292,8 @@ void BM_DamHeightQuery(benchmark::State& state) {
                 fsum += a + (b - a) * fy;
             }
             benchmark::DoNotOptimize(fsum);
-        });
+        },
+        tessix_bench::threadSeconds);
     benchmark::DoNotOptimize(sum);
     const double perQuery = seconds / ((double)state.iterations() * kPoints);
     state.counters["ns_per_query"] = perQuery * 1e9;

@@ -329,6 +329,8 @@ S32 refine(DamTile* tile, IPoint3d* vertices, float* normals, S32* water, void* 
     const float texFactor = 0.125f / (float)(tile->gridSize > 1 ? tile->gridSize - 1 : 1);
     const int shift = 13 - (tile->levelCount >> 1);
     for (S32 i = 0; i < n; i++) {
+        // Normal indices of a cut jump about the 786 KB table: ask for the entries ahead.
+        if (withNormals && i + 16 < n) __builtin_prefetch(DamTile_sNormTable[DamTile_sNormIdxBuffer[i + 16]]);
         IPoint3d v;
         memcpy(&v, &vertices[i], sizeof v);
         if (water) {
