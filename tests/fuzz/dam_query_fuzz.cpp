@@ -1,12 +1,14 @@
-// Point queries and frustum tests on a 3D dataset's tile: the input is 64 bytes of camera, points
-// and capacities, then the tile's data (the only tile of a fixed index). The tile is loaded into a
-// small block cache, asked for heights, faces and a profile across it and at the input's points,
-// and tested against the input's camera; every output buffer is exactly the size given.
+// Point queries, frustum tests and meshes on a 3D dataset's tile: the input is 64 bytes of camera,
+// points and capacities, then the tile's data (the only tile of a fixed index). The tile is loaded
+// into a small block cache, asked for heights, faces and a profile across it and at the input's
+// points, tested against the input's camera, and refined into meshes by the four mesh calls; every
+// output buffer is exactly the size given.
 
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "runtime/l_log.h"
 #include "terrain/dam_camera.h"
 #include "terrain/dam_dataset.h"
+#include "terrain/dam_mesh.h"
 #include "terrain/dam_query.h"
 
 namespace {
@@ -54,7 +57,50 @@ struct Control {
     }
     S32 s8() { return (S8)p[at++]; }
     U32 u8() { return p[at++]; }
+    U32 u16() {
+        U32 v = (U32)p[at] | (U32)p[at + 1] << 8;
+        at += 2;
+        return v;
+    }
 };
+
+// A buffer of exactly n elements (none for n ≤ 0, still a pointer of its own).
+template <typename T>
+struct Exact {
+    std::unique_ptr<T[]> p;
+    explicit Exact(S32 n) : p(new T[n > 0 ? (size_t)n : 0]) {}
+    T* get(bool on) { return on ? p.get() : nullptr; }
+};
+
+// The four mesh calls with buffers of exactly the capacities given; what they return must fit them.
+void meshes(DamTile* t, S32 capacity, S32 indexCapacity, U32 outputs) {
+    for (int call = 0; call < 4; call++) {
+        const bool strip = call & 1, fix = call & 2;
+        Exact<IPoint3d> v(capacity);
+        Exact<float> normals(3 * capacity), uv(2 * capacity), depths(capacity);
+        Exact<S32> water(capacity), uvFix(2 * capacity), indices(indexCapacity);
+        S32 indexCount = -1;
+        const DamIndexOut out = {indices.get(true), indexCapacity, &indexCount};
+        BeginNewRefinement();
+        S32 n;
+        if (fix)
+            n = strip ? DamTile_RefineTileStrip_Fix(t, v.get(true), water.get(outputs & 1),
+                                                    uvFix.get(outputs & 2), capacity, &out)
+                      : DamTile_RefineTileMesh_Fix(t, v.get(true), water.get(outputs & 1),
+                                                   uvFix.get(outputs & 2), capacity);
+        else
+            n = strip ? DamTile_RefineTileStrip(t, v.get(true), normals.get(outputs & 4),
+                                                depths.get(outputs & 1), uv.get(outputs & 2), capacity, &out)
+                      : DamTile_RefineTileMesh(t, v.get(true), normals.get(outputs & 4),
+                                               depths.get(outputs & 1), uv.get(outputs & 2), capacity);
+        if (n < 0 || n > (capacity > 3 ? capacity - 1 : 0)) abort();
+        if (!strip) continue;
+        if (indexCount < 0 || indexCount > (indexCapacity > 3 ? indexCapacity - 1 : 0) || indexCount % 3)
+            abort();
+        for (S32 i = 0; i < indexCount; i++)
+            if (indices.p[(size_t)i] < 0 || indices.p[(size_t)i] >= n) abort();
+    }
+}
 
 }  // namespace
 
@@ -113,6 +159,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     S32 index = start;
     DamTile_GetZProfile(t, xs.data(), ys.data(), count, heights.data(), &index);
     if (index < start || index > (start > count ? start : count)) abort();
+
+    // Meshes for the camera, a screen error of either sign or none, and capacities from below 0 on.
+    SetScreenError((float)c.s8() / 4);
+    const S32 vertexCapacity = (S32)c.u16() - 16, indexCapacity = (S32)c.u16() - 16;
+    const U32 outputs = c.u8();
+    meshes(t, vertexCapacity, indexCapacity, outputs);
+    auto within = [](S64 v) { return (S32)(v > 0x7fffffff ? 0x7fffffff : v); };
+    const DamRectFix rect = {centre[0], centre[1], within((S64)centre[0] + (c.u8() << 6)),
+                             within((S64)centre[1] + 4096)};
+    IPoint3d none[1];
+    if (DamTile_GetTileMesh_Fix(t, &rect, none, nullptr, nullptr, 1) != 0) abort();
 
     BeginNewRefinement();
     DiscardUnusedBlocks(1u << 20);

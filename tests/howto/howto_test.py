@@ -811,7 +811,7 @@ def case_chart_ftc(co, blocks):
 
 def case_terrain(co, blocks):
     (block,) = blocks
-    make, gen, dump, frustum, height = block.split("\n")
+    make, gen, dump, frustum, height, mesh, counts = block.split("\n")
     co.shell(make)
     out = co.shell(gen)
     expect("6 tiles of 17 x 17, 8 levels, 3 tile files" in out, out)
@@ -824,6 +824,12 @@ def case_terrain(co, blocks):
     expect(out.strip() == "6 0 1 2 3 4 5", out)
     out = co.shell(height)
     expect(out.startswith("tile 1 tree 0 height -16 water 13.875 normal ") and " face " in out, out)
+    co.shell(mesh)
+    obj = open(co.path("var/terrain/tile1.obj")).read().split("\n")
+    expect(sum(line.startswith("f ") for line in obj) > 8 and sum(line.startswith("vn ") for line in obj) > 8,
+           obj[:3])
+    out = co.shell(counts)
+    expect(out.startswith("# vertices ") and out.split()[4] == str(sum(line.startswith("f ") for line in obj)), out)
 
 
 def case_lake_cards(co, blocks):

@@ -4,11 +4,21 @@
     dam_decode.py nodes FILE.DDS TILE [--tree T]   node records in pre-order, as terrain_dump nodes
     dam_decode.py check FILE.DDS HEIGHTS           every vertex of every tile against the heights
     dam_decode.py heights FILE.DDS TILE COUNT SEED  heights at random points of a tile
+    dam_decode.py mesh FILE.DDS TILE OBJ [HEIGHTS]  checks a mesh of a tile (terrain_dump mesh)
+    dam_decode.py frustum FILE.DDS X,Y,Z DX,DY,DZ H,V  tiles a camera sees well inside, well outside
 
 HEIGHTS holds float32 heights, tile by tile, row by row from the south (terrain_gen --heights).
 A child without a record continues the surface by halving its hypotenuse, down to the grid.
 heights prints "X Y LOW HIGH" per point: dataset coordinates and the heights (eighths) of the planes
 through the finest triangles that hold the point (several on an edge).
+mesh checks that the triangles of the OBJ run counter-clockwise over grid points of the tile and
+cover its square exactly once (their areas sum to the square's, and a point inside each quarter of
+every cell lies in exactly one); with HEIGHTS (a mesh at exaggeration 1) every vertex carries the
+generator's height rounded to eighths. It prints "N triangles" and exits 1 on a fault.
+frustum works in floats with the exact angles: "inside T..." lists the tiles whose box lies inside
+all four side planes, "outside T..." those wholly beyond one, both by a margin that covers the
+library's fixed-point planes (a fifth of the distance) and its bounding sphere; the boxes' heights
+are exaggerated 8 times, as the library's camera does by default.
 """
 import os
 import struct
@@ -41,8 +51,9 @@ class Dataset:
             e = data[diro + 80 * i: diro + 80 * i + 80]
             name = e[:16].split(b'\0')[0].decode()
             x0, y0, x1, y1 = struct.unpack_from('<dddd', e, 24)
+            z0, z1 = struct.unpack_from('<ff', e, 56)
             step = struct.unpack_from('<d', e, 64)[0]
-            self.tiles.append(dict(name=name, rect=(x0, y0, x1, y1), step=step))
+            self.tiles.append(dict(name=name, rect=(x0, y0, x1, y1), z=(z0, z1), step=step))
         self.refs = [struct.unpack_from('<HHI', data, refo + 8 * i) for i in range(self.count)] if self.supers else []
         self.snames = []
         for s in range(self.supers):
@@ -208,6 +219,102 @@ def node(tile, tree, blk, pos, perr, verts, zs, ws, level, parent_w, out, grid):
             node(tile, tree, kids[k][0], kids[k][1], err, v, zz, ww, level + 1, wmid, out, grid)
 
 
+def read_obj(path):
+    verts, faces = [], []
+    for line in open(path):
+        parts = line.split()
+        if not parts:
+            continue
+        if parts[0] == 'v':
+            verts.append([float(v) for v in parts[1:4]])
+        elif parts[0] == 'f':
+            faces.append([int(p.split('/')[0]) - 1 for p in parts[1:4]])
+    return np.array(verts, dtype=float).reshape(-1, 3), np.array(faces, dtype=int).reshape(-1, 3)
+
+
+def check_mesh(ds, i, obj, heights_path):
+    verts, faces = read_obj(obj)
+    rect = ds.tiles[i]['rect']
+    g = Tile(ds, i).grid
+    step = (rect[2] - rect[0]) / (g - 1)
+    gx = (verts[:, 0] - rect[0]) / step
+    gy = (verts[:, 1] - rect[1]) / step
+    faults = []
+    if len(faces) == 0:
+        faults.append('no triangles')
+    grid = np.stack([np.rint(gx), np.rint(gy)], axis=1)
+    off = np.abs(grid - np.stack([gx, gy], axis=1)).max() if len(verts) else 0
+    if off > 1e-3 or (grid < 0).any() or (grid > g - 1).any():
+        faults.append('a vertex off the grid (%g)' % off)
+    t = grid[faces]  # triangles x corners x (x, y)
+    e1 = t[:, 1] - t[:, 0]
+    e2 = t[:, 2] - t[:, 0]
+    area = 0.5 * (e1[:, 0] * e2[:, 1] - e1[:, 1] * e2[:, 0])
+    if (area <= 0).any():
+        faults.append('%d triangles not counter-clockwise' % int((area <= 0).sum()))
+    if abs(area.sum() - (g - 1) ** 2) > 1e-6:
+        faults.append('areas sum to %g, not %d' % (area.sum(), (g - 1) ** 2))
+    # Quarter points of the cells lie on no line of the bintree (x, y, x + y and x - y whole).
+    quarters = np.array([[0.25, 0.5], [0.75, 0.5], [0.5, 0.25], [0.5, 0.75]])
+    cells = np.stack(np.meshgrid(np.arange(g - 1), np.arange(g - 1), indexing='xy'), axis=-1).astype(float)
+    points = cells[:, :, None, :] + quarters[None, None, :, :]  # [y, x, k, (x, y)]
+    hits = np.zeros(points.shape[:3], dtype=int)
+    for tri in t:
+        x0, y0 = tri.min(axis=0).astype(int)
+        x1, y1 = tri.max(axis=0).astype(int)
+        p = points[y0:y1, x0:x1]
+        inside = np.ones(p.shape[:3], dtype=bool)
+        for k in range(3):
+            a, b = tri[k], tri[(k + 1) % 3]
+            inside &= (b[0] - a[0]) * (p[..., 1] - a[1]) - (b[1] - a[1]) * (p[..., 0] - a[0]) > 0
+        hits[y0:y1, x0:x1] += inside
+    if (hits != 1).any():
+        faults.append('%d points not covered once' % int((hits != 1).sum()))
+    if heights_path:
+        hs = np.fromfile(heights_path, dtype='<f4')[i * g * g:(i + 1) * g * g]
+        bad = 0
+        for (x, y), z in zip(grid.astype(int), verts[:, 2]):
+            if z * 8 != fix(hs[y * g + x]):
+                bad += 1
+        if bad:
+            faults.append('%d vertices off the heights' % bad)
+    for f in faults:
+        print(f)
+    print('%d triangles' % len(faces))
+    return 1 if faults else 0
+
+
+def frustum(ds, cam, d, fov):
+    cam = np.array(cam, dtype=float)
+    d = np.array(d, dtype=float)
+    d /= np.linalg.norm(d)
+    if d[0] == 0 and d[1] == 0:
+        r = np.array([-1.0, 0, 0])
+    else:
+        r = np.array([d[1], -d[0], 0])
+        r /= np.linalg.norm(r)
+    u = np.cross(r, d)
+    h, v = np.radians(fov[0]) / 2, np.radians(fov[1]) / 2
+    planes = [-np.sin(h) * d - np.cos(h) * r, -np.sin(h) * d + np.cos(h) * r,
+              -np.sin(v) * d + np.cos(v) * u, -np.sin(v) * d - np.cos(v) * u]
+    inside, outside = [], []
+    for i in range(ds.count):
+        x0, y0, x1, y1 = ds.tiles[i]['rect']
+        z0, z1 = (8 * z for z in ds.tiles[i]['z'])
+        corners = np.array([[x, y, z] for x in (x0, x1) for y in (y0, y1) for z in (z0, z1)])
+        centre = np.array([(x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2])
+        hx, hz = (x1 - x0) / 2, (z1 - z0) / 2
+        sphere = 1.5 * (hx + hz * hz / (2 * hx))
+        delta = corners - cam
+        margin = 0.2 * np.linalg.norm(delta, axis=1)
+        if all((delta @ n + margin < 0).all() for n in planes):
+            inside.append(i)
+        dc = centre - cam
+        if any(dc @ n - sphere > 0.2 * np.linalg.norm(dc) for n in planes):
+            outside.append(i)
+    return inside, outside
+
+
 def main(argv):
     if len(argv) >= 4 and argv[1] == 'nodes':
         ds = Dataset(argv[2])
@@ -266,6 +373,16 @@ def main(argv):
                     found.append(float(np.dot(w, np.array(zz, dtype=float))))
             if found:
                 print('%.6f %.6f %.4f %.4f' % (rect[0] + px * step, rect[1] + py * step, min(found), max(found)))
+        return 0
+    if len(argv) in (5, 6) and argv[1] == 'mesh':
+        ds = Dataset(argv[2])
+        return check_mesh(ds, int(argv[3]), argv[4], argv[5] if len(argv) == 6 else None)
+    if len(argv) == 6 and argv[1] == 'frustum':
+        ds = Dataset(argv[2])
+        numbers = [[float(v) for v in a.split(',')] for a in argv[3:6]]
+        inside, outside = frustum(ds, *numbers)
+        print('inside ' + ' '.join(map(str, inside)))
+        print('outside ' + ' '.join(map(str, outside)))
         return 0
     sys.stderr.write(__doc__)
     return 2

@@ -1,13 +1,17 @@
 // terrain_gen and terrain_dump as a user runs them, against the independent decoder in Python.
 
 #include <gtest/gtest.h>
+#include <stdio.h>
 
+#include <algorithm>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "fixtures/run_program.h"
 #include "fixtures/test_runtime.h"
+#include "fixtures/test_util.h"
 
 namespace {
 
@@ -68,8 +72,9 @@ TEST(DamTools, DumpAgreesWithThePythonDecoder) {
 // Heights at random points: the plane of the finest triangle that holds the point, as the decoder
 // finds it with numpy, within an eighth (the library evaluates it in single precision).
 TEST(DamTools, HeightsAgreeWithThePythonDecoder) {
-    for (const std::vector<std::string>& config : {std::vector<std::string>{"--k", "5", "--tiles", "2", "1"},
-                                                   {"--k", "4", "--no-prune", "--super", "2", "--blocks", "zlib"}}) {
+    for (const std::vector<std::string>& config :
+         {std::vector<std::string>{"--k", "5", "--tiles", "2", "1"},
+          {"--k", "4", "--no-prune", "--super", "2", "--blocks", "zlib"}}) {
         tessix_test::TempDir dir;
         std::string index = dir.file("lake.DDS");
         std::vector<std::string> gen = {TERRAIN_GEN_BIN, index};
@@ -95,6 +100,115 @@ TEST(DamTools, HeightsAgreeWithThePythonDecoder) {
     }
 }
 
+// Meshes of terrain_dump mesh, checked by the decoder with numpy: they cover the tile's square
+// exactly once, counter-clockwise, and at tolerance 0 and exaggeration 1 every vertex carries the
+// generator's height.
+TEST(DamTools, MeshesCoverTheTileOnce) {
+    struct {
+        std::vector<std::string> gen;
+        std::vector<std::string> mesh;
+        bool heights;
+    } cases[] = {
+        {{}, {"3", "--camera", "10,10,30", "--dir", "0,0,-1", "--error", "0", "--exaggeration", "1"}, true},
+        {{},
+         {"0", "--camera", "10,10,30", "--dir", "0,0,-1", "--error", "0", "--exaggeration", "1", "--strip"},
+         true},
+        {{"--k", "5", "--no-prune", "--tiles", "1", "1"},
+         {"0", "--camera", "0,0,5", "--dir", "1,1,0", "--error", "0", "--exaggeration", "1", "--fix"},
+         true},
+        {{"--k", "5", "--blocks", "zlib", "--block-size", "256"},
+         {"0", "--camera", "-20,-5,12", "--dir", "1,0.5,-0.3", "--error", "2", "--strip"},
+         false},
+        {{"--k", "5", "--no-prune", "--super", "2", "--tiles", "2", "1"},
+         {"1", "--camera", "90,70,15", "--dir", "-1,-1,-0.5", "--error", "1", "--fix"},
+         false},
+        {{"--k", "6", "--tiles", "1", "1"},
+         {"0", "--camera", "64,64,100", "--dir", "0,0,-1", "--error", "0.5", "--strip", "--fix"},
+         false},
+        {{"--k", "6", "--tiles", "1", "1", "--seed", "3"},
+         {"0", "--camera", "20,30,8", "--dir", "1,0.2,-0.4", "--fov", "30,20,800", "--error", "0.25"},
+         false},
+    };
+    for (const auto& c : cases) {
+        tessix_test::TempDir dir;
+        std::string index = dir.file("lake.DDS"), heights = dir.file("heights.f32"),
+                    obj = dir.file("mesh.obj");
+        std::vector<std::string> gen = {TERRAIN_GEN_BIN, index, "--heights", heights};
+        gen.insert(gen.end(), c.gen.begin(), c.gen.end());
+        ASSERT_EQ(run(gen).status, 0);
+        std::vector<std::string> mesh = {TERRAIN_DUMP_BIN, index, "mesh"};
+        mesh.insert(mesh.end(), c.mesh.begin(), c.mesh.end());
+        Outcome m = run(mesh);
+        ASSERT_EQ(m.status, 0) << c.mesh[2];
+        ASSERT_TRUE(tessix_test::writeFile(obj, m.out));
+        int vertices = 0, triangles = 0, indices = 0;
+        ASSERT_EQ(
+            sscanf(m.out.c_str(), "# vertices %d triangles %d indices %d", &vertices, &triangles, &indices),
+            3);
+        EXPECT_GT(triangles, 1);
+        bool strip = std::find(c.mesh.begin(), c.mesh.end(), "--strip") != c.mesh.end();
+        EXPECT_EQ(indices, strip ? 3 * triangles : 0);
+        if (strip) {
+            EXPECT_LT(vertices, 3 * triangles);
+        }
+        std::vector<std::string> check = {"/usr/bin/python3", DAM_DECODE_PY, "mesh", index, c.mesh[0], obj};
+        if (c.heights) check.push_back(heights);
+        Outcome ref = run(check);
+        EXPECT_EQ(ref.status, 0) << c.mesh[2] << ": " << ref.out;
+        EXPECT_EQ(ref.out, std::to_string(triangles) + " triangles\n");
+    }
+}
+
+// The visible tiles include every tile that a float frustum with exact angles finds well inside,
+// and none that it finds well outside.
+TEST(DamTools, FrustumAgreesWithFloats) {
+    tessix_test::TempDir dir;
+    std::string index = dir.file("lake.DDS");
+    ASSERT_EQ(run({TERRAIN_GEN_BIN, index, "--k", "2", "--tiles", "12", "10", "--super", "4"}).status, 0);
+    // The terrain lies some 160 units down with the camera's default exaggeration of 8.
+    const char* views[][3] = {
+        {"48,40,-120", "0,0,-1", "90,60,800"},        {"0,0,-100", "1,1,-1", "90,60,800"},
+        {"100,80,-140", "-1,-0.5,-0.3", "60,40,640"}, {"30,70,-60", "0.3,-1,-1", "120,90,800"},
+        {"-40,40,-150", "1,0,0", "40,40,800"},        {"48,40,-130", "0,0,-1", "160,160,800"},
+        {"20,20,-140", "1,0.3,-0.2", "100,60,800"},   {"48,40,-150", "0,0,-1", "40,40,800"},
+        {"60,20,-135", "0.2,0.1,-1", "70,50,800"},
+    };
+    size_t inside = 0, outside = 0;
+    for (const auto& v : views) {
+        Outcome mine =
+            run({TERRAIN_DUMP_BIN, index, "frustum", "--camera", v[0], "--dir", v[1], "--fov", v[2]});
+        ASSERT_EQ(mine.status, 0);
+        std::string fov = v[2];
+        fov.erase(fov.rfind(','));
+        Outcome ref = run({"/usr/bin/python3", DAM_DECODE_PY, "frustum", index, v[0], v[1], fov});
+        ASSERT_EQ(ref.status, 0) << ref.out;
+        std::istringstream m(mine.out);
+        int n;
+        m >> n;
+        std::set<int> seen;
+        for (int t; m >> t;) seen.insert(t);
+        EXPECT_EQ((int)seen.size(), n);
+        std::istringstream lines(ref.out);
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream words(line);
+            std::string kind;
+            words >> kind;
+            for (int t; words >> t;) {
+                if (kind == "inside") {
+                    EXPECT_TRUE(seen.count(t)) << v[0] << " misses " << t;
+                    inside++;
+                } else {
+                    EXPECT_FALSE(seen.count(t)) << v[0] << " sees " << t;
+                    outside++;
+                }
+            }
+        }
+    }
+    // Both kinds were met, often.
+    EXPECT_GT(inside, 100u);
+    EXPECT_GT(outside, 100u);
+}
+
 TEST(DamTools, SearchesLoadsAndBlocks) {
     tessix_test::TempDir dir;
     std::string index = dir.file("lake.DDS");
@@ -117,14 +231,29 @@ TEST(DamTools, SearchesLoadsAndBlocks) {
         {{"frustum", "--camera", "12,8", "--dir", "0,0,-1"}, 2, ""},
         {{"frustum", "--dir", "0,0,-1"}, 2, ""},
         // A vertex of tile 0 is a corner of its face; the far corner of tile 0 lies in tree 1.
-        {{"height", "2", "2"}, 0, "tile 0 tree 0 height -19.375 water 19.125 normal 0.021379 0.132872 0.990903 face 1 2 "
-                                 "-19.625 0 2 -19.875 1 1 -19.375\n"},
-        {{"height", "8", "8"}, 0, "tile 0 tree 1 height -17.625 water 15.375 normal 0.278203 0.228315 0.932993 face 4 3 "
-                                 "-17.875 4 4 -17.625 3 3 -18.25\n"},
+        {{"height", "2", "2"},
+         0,
+         "tile 0 tree 0 height -19.375 water 19.125 normal 0.021379 0.132872 0.990903 face 1 2 "
+         "-19.625 0 2 -19.875 1 1 -19.375\n"},
+        {{"height", "8", "8"},
+         0,
+         "tile 0 tree 1 height -17.625 water 15.375 normal 0.278203 0.228315 0.932993 face 4 3 "
+         "-17.875 4 4 -17.625 3 3 -18.25\n"},
         {{"height", "99", "1"}, 0, "none\n"},
         {{"height", "1"}, 2, ""},
         {{"load", "9"}, 1, ""},
         {{"nodes", "0", "--tree", "2"}, 2, ""},
+        {{"mesh", "0", "--camera", "12,8,40"}, 2, ""},
+        {{"mesh", "0", "--camera", "12,8,40", "--dir", "0,0,-1", "--error"}, 2, ""},
+        {{"mesh", "9", "--camera", "12,8,40", "--dir", "0,0,-1"}, 1, ""},
+        // Capacity 4: one triangle, here the root of tree 0, heights exaggerated 8 times; 16.16 u at the
+        // far edge held to 65535, v flipped.
+        {{"mesh", "0", "--camera", "12,8,40", "--dir", "0,0,-1", "--capacity", "4", "--fix"},
+         0,
+         "# vertices 3 triangles 1 indices 0\nv 0.000 0.000 -160.000\nvt 0.00000000 1.00000000\n"
+         "v 8.000 0.000 -138.000\nvt 0.99998474 1.00000000\nv 0.000 8.000 -162.000\nvt 0.00000000 "
+         "0.00001526\n"
+         "f 1/1 2/2 3/3\n"},
         {{"bogus"}, 2, ""},
     };
     for (const auto& c : cases) {

@@ -8,6 +8,8 @@
 //     terrain_dump FILE.DDS nodes N [--tree T]
 //     terrain_dump FILE.DDS frustum --camera X,Y,Z --dir DX,DY,DZ [--fov H,V,W] [--distance D]
 //     terrain_dump FILE.DDS height X Y
+//     terrain_dump FILE.DDS mesh N --camera X,Y,Z --dir DX,DY,DZ [--fov H,V,W] [--error E]
+//                  [--exaggeration X] [--strip] [--fix] [--capacity C]
 //
 // info: the header, the tiles and the supertiles. tile-at: the tile at a point in dataset
 // coordinates (world with --world), -1 for none. tiles-in: the tiles that meet a rectangle, world
@@ -18,8 +20,13 @@
 // at a dataset position sees (field of view default 160 x 160 degrees for 800 pixels; no distance
 // limit unless given, in units), as "count tile...". height: the height at a point in dataset
 // coordinates, "tile T tree K height H water W normal NX NY NZ face X Y Z X Y Z X Y Z" (units; face
-// vertices in grid units of the tile), "none" outside every loaded tile. Exit status 0, 1 when the
-// dataset does not open or a tile does not load, 2 for bad arguments.
+// vertices in grid units of the tile), "none" outside every loaded tile. mesh: the level-of-detail
+// mesh of tile N for a camera and a screen error (default 10 pixels; 0 refines every record), as
+// an OBJ on standard output: a first comment line "# vertices V triangles T indices I", then the
+// vertices (dataset units, heights exaggerated: default 8), texture coordinates, normals (not with
+// --fix) and faces. --strip asks for the indexed mesh, --fix for the fixed-point output; --capacity
+// sets the vertex and index capacities (default: room for every triangle of the grid). Exit status
+// 0, 1 when the dataset does not open or a tile does not load, 2 for bad arguments.
 
 #include <stdio.h>
 #include <string.h>
@@ -30,6 +37,7 @@
 #include "runtime/l_log.h"
 #include "terrain/dam_camera.h"
 #include "terrain/dam_dataset.h"
+#include "terrain/dam_mesh.h"
 #include "terrain/dam_query.h"
 #include "terrain_walk.h"
 #include "tool_args.h"
@@ -39,7 +47,9 @@ static int usage() {
             "usage: terrain_dump FILE.DDS info | tile-at X Y [--world] | tiles-in X0 Y0 X1 Y1 --mode 0|1 |\n"
             "                    load N | blocks N [--stage S] | nodes N [--tree T] |\n"
             "                    frustum --camera X,Y,Z --dir DX,DY,DZ [--fov H,V,W] [--distance D] |\n"
-            "                    height X Y\n");
+            "                    height X Y |\n"
+            "                    mesh N --camera X,Y,Z --dir DX,DY,DZ [--fov H,V,W] [--error E]\n"
+            "                         [--exaggeration X] [--strip] [--fix] [--capacity C]\n");
     return 2;
 }
 
@@ -53,8 +63,9 @@ static void printInfo(const DatasetMgr& m) {
         const DamTileEntry& e = m.tiles[i];
         char name[17];
         DamTileName(e, name);
-        printf("tile %d %s %.6f %.6f %.6f %.6f z %g %g step %g grid %u stages %u size %d", i, name, e.x0, e.y0,
-               e.x1, e.y1, (double)e.zMin, (double)e.zMax, e.gridStep, e.gridSize, e.stageCount, e.dataSize);
+        printf("tile %d %s %.6f %.6f %.6f %.6f z %g %g step %g grid %u stages %u size %d", i, name, e.x0,
+               e.y0, e.x1, e.y1, (double)e.zMin, (double)e.zMax, e.gridStep, e.gridSize, e.stageCount,
+               e.dataSize);
         if (m.superTileCount) printf(" in %u at %u", m.fileRefs[i].superTile, m.fileRefs[i].offset);
         printf("\n");
     }
@@ -69,21 +80,22 @@ static void printInfo(const DatasetMgr& m) {
 
 static void printTile(const DamTile& t) {
     printf("grid %u levels %u normals %d spacing %d\n", t.gridSize, t.levelCount, t.hasNormals, t.spacing);
-    printf("rect %d %d %d %d\nz %d %d mid %d centre %d %d\n", t.rect.x0, t.rect.y0, t.rect.x1, t.rect.y1, t.zMin,
-           t.zMax, t.zMid, t.centreX, t.centreY);
+    printf("rect %d %d %d %d\nz %d %d mid %d centre %d %d\n", t.rect.x0, t.rect.y0, t.rect.x1, t.rect.y1,
+           t.zMin, t.zMax, t.zMid, t.centreX, t.centreY);
     printf("blocks %u (%d + %d) flags %u size %u data %d\n", t.blockCount, t.tree[0]->blockCount,
            t.tree[1]->blockCount, t.blockFlags, t.blockSize, t.blockDataOffset);
     for (S32 s = 0; s < t.stageCount; s++)
-        printf("stage %d tree0 %d+%d tree1 %d+%d state %d\n", s, t.stages[s].firstBlock0, t.stages[s].stageBlockCount0,
-               t.stages[s].firstBlock1, t.stages[s].stageBlockCount1, t.stageState[s]);
+        printf("stage %d tree0 %d+%d tree1 %d+%d state %d\n", s, t.stages[s].firstBlock0,
+               t.stages[s].stageBlockCount0, t.stages[s].firstBlock1, t.stages[s].stageBlockCount1,
+               t.stageState[s]);
     printf("radii");
     for (int i = 1; i <= DAM_MAX_LEVELS; i++) printf(" %d", t.radii[i]);
     printf("\n");
     for (int k = 0; k < 2; k++) {
         const DamNode& r = t.tree[k]->nodes[1];
-        printf("root %d (%d %d %d) (%d %d %d) (%d %d %d) water %d %d %d normals %u %u %u\n", k, r.p0.x, r.p0.y, r.z0,
-               r.p1.x, r.p1.y, r.z1, r.p2.x, r.p2.y, r.z2, r.w0, r.w1, r.w2, t.tree[k]->rootNormals[0],
-               t.tree[k]->rootNormals[1], t.tree[k]->rootNormals[2]);
+        printf("root %d (%d %d %d) (%d %d %d) (%d %d %d) water %d %d %d normals %u %u %u\n", k, r.p0.x,
+               r.p0.y, r.z0, r.p1.x, r.p1.y, r.z1, r.p2.x, r.p2.y, r.z2, r.w0, r.w1, r.w2,
+               t.tree[k]->rootNormals[0], t.tree[k]->rootNormals[1], t.tree[k]->rootNormals[2]);
     }
 }
 
@@ -101,11 +113,11 @@ static int frustum(int argc, char** argv) {
     for (int i = 3; i + 1 < argc; i += 2) {
         const char* key = argv[i];
         const char* value = argv[i + 1];
-        bool ok = !strcmp(key, "--camera")    ? (haveCamera = triple(value, camera))
-                  : !strcmp(key, "--dir")     ? (haveDir = triple(value, dir))
-                  : !strcmp(key, "--fov")     ? triple(value, fov)
+        bool ok = !strcmp(key, "--camera")     ? (haveCamera = triple(value, camera))
+                  : !strcmp(key, "--dir")      ? (haveDir = triple(value, dir))
+                  : !strcmp(key, "--fov")      ? triple(value, fov)
                   : !strcmp(key, "--distance") ? TOOL_bReal(value, &distance)
-                                              : false;
+                                               : false;
         if (!ok) return usage();
     }
     if (argc % 2 == 0 || !haveCamera || !haveDir) return usage();
@@ -144,13 +156,101 @@ static int height(DatasetMgr& m, int argc, char** argv) {
     float n[3] = {0, 0, 0};
     int tree = -1;
     for (int k = 0; k < 2 && tree < 0; k++)
-        if (x == (S32)x && y == (S32)y && DamTree_GetMeshValue(t->tree[k], (S32)x, (S32)y, &h, &w, n, face)) tree = k;
+        if (x == (S32)x && y == (S32)y && DamTree_GetMeshValue(t->tree[k], (S32)x, (S32)y, &h, &w, n, face))
+            tree = k;
     if (tree < 0) {
         printf("none\n");
     } else {
         printf("tile %d tree %d height %g water %g normal %.6f %.6f %.6f face", tile, tree, h / 8.0, w / 8.0,
                (double)n[0], (double)n[1], (double)n[2]);
         for (int i = 0; i < 9; i++) printf(" %g", face[i] / 8.0);
+        printf("\n");
+    }
+    DatasetMgr_ReleaseTile(&m, tile);
+    return 0;
+}
+
+static int mesh(DatasetMgr& m, int argc, char** argv) {
+    int tile, capacity = -1;
+    double camera[3], dir[3], fov[3] = {160, 160, 800}, error = 10, exaggeration = 8;
+    bool haveCamera = false, haveDir = false, strip = false, fix = false;
+    if (argc < 4 || !TOOL_bInteger(argv[3], 0, DAM_MAX_TILES - 1, &tile)) return usage();
+    for (int i = 4; i < argc; i++) {
+        const char* key = argv[i];
+        if (!strcmp(key, "--strip")) {
+            strip = true;
+            continue;
+        }
+        if (!strcmp(key, "--fix")) {
+            fix = true;
+            continue;
+        }
+        if (i + 1 >= argc) return usage();
+        const char* value = argv[++i];
+        bool ok = !strcmp(key, "--camera")         ? (haveCamera = triple(value, camera))
+                  : !strcmp(key, "--dir")          ? (haveDir = triple(value, dir))
+                  : !strcmp(key, "--fov")          ? triple(value, fov)
+                  : !strcmp(key, "--error")        ? TOOL_bReal(value, &error)
+                  : !strcmp(key, "--exaggeration") ? TOOL_bReal(value, &exaggeration)
+                  : !strcmp(key, "--capacity")     ? TOOL_bInteger(value, -1000, 50000000, &capacity)
+                                                   : false;
+        if (!ok) return usage();
+    }
+    if (!haveCamera || !haveDir) return usage();
+    if (!DatasetMgr_LoadTile(&m, tile)) {
+        fprintf(stderr, "terrain_dump: tile %d does not load\n", tile);
+        return 1;
+    }
+    DamTile* t = DatasetMgr_LoadedTile(&m, tile);
+    InitCosSinTables();
+    DamCamera_DamCamera(&gDamCamera);
+    SetFieldOfViewParams((float)fov[0], (float)fov[1], (S32)fov[2]);
+    SetCameraPos((float)camera[0], (float)camera[1], (float)camera[2]);
+    SetCameraViewDirection((float)dir[0], (float)dir[1], (float)dir[2]);
+    SetScreenError((float)error);
+    SetVerticalExageration((float)exaggeration);
+    // Every triangle of the grid, and the slot the last one needs free behind it.
+    if (capacity < 0) capacity = 6 * ((S32)t->gridSize - 1) * ((S32)t->gridSize - 1) + 4;
+    const size_t slots = capacity > 0 ? (size_t)capacity : 0;
+    std::vector<IPoint3d> vertices(slots);
+    std::vector<float> normals(3 * slots), uv(2 * slots), depths(slots);
+    std::vector<S32> water(slots), uvFix(2 * slots), indices(slots);
+    S32 indexCount = 0;
+    const DamIndexOut indexOut = {indices.data(), capacity, &indexCount};
+    BeginNewRefinement();
+    S32 n =
+        fix ? (strip ? DamTile_RefineTileStrip_Fix(t, vertices.data(), water.data(), uvFix.data(), capacity,
+                                                   &indexOut)
+                     : DamTile_RefineTileMesh_Fix(t, vertices.data(), water.data(), uvFix.data(), capacity))
+            : (strip ? DamTile_RefineTileStrip(t, vertices.data(), normals.data(), depths.data(), uv.data(),
+                                               capacity, &indexOut)
+                     : DamTile_RefineTileMesh(t, vertices.data(), normals.data(), depths.data(), uv.data(),
+                                              capacity));
+    if (!strip) indexCount = n;
+    printf("# vertices %d triangles %d indices %d\n", n, indexCount / 3, strip ? indexCount : 0);
+    for (S32 i = 0; i < n; i++) {
+        if (fix) {
+            const IPoint3d& v = vertices[(size_t)i];
+            printf("v %.3f %.3f %.3f\nvt %.8f %.8f\n", v.x / 8.0, v.y / 8.0, v.z / 8.0,
+                   uvFix[2 * (size_t)i] / 65536.0, uvFix[2 * (size_t)i + 1] / 65536.0);
+        } else {
+            float v[3];
+            memcpy(v, &vertices[(size_t)i], sizeof v);
+            printf("v %.9g %.9g %.9g\nvt %.9g %.9g\nvn %.6f %.6f %.6f\n", (double)v[0], (double)v[1],
+                   (double)v[2], (double)uv[2 * (size_t)i], (double)uv[2 * (size_t)i + 1],
+                   (double)normals[3 * (size_t)i], (double)normals[3 * (size_t)i + 1],
+                   (double)normals[3 * (size_t)i + 2]);
+        }
+    }
+    for (S32 f = 0; f + 2 < indexCount; f += 3) {
+        printf("f");
+        for (int k = 0; k < 3; k++) {
+            const S32 v = (strip ? indices[(size_t)(f + k)] : f + k) + 1;
+            if (fix)
+                printf(" %d/%d", v, v);
+            else
+                printf(" %d/%d/%d", v, v, v);
+        }
         printf("\n");
     }
     DatasetMgr_ReleaseTile(&m, tile);
@@ -212,7 +312,8 @@ int main(int argc, char** argv) {
         } else if (cmd == "blocks") {
             if (option >= 0) {
                 S32 r = DatasetMgr_LoadTileStage(&m, tile, option);
-                printf("stage %d: %d, loaded stages %d\n", option, r, DatasetMgr_GetTileLoadedStages(&m, tile));
+                printf("stage %d: %d, loaded stages %d\n", option, r,
+                       DatasetMgr_GetTileLoadedStages(&m, tile));
             }
             for (S32 b = 0; b < t->blockCount; b++) {
                 S32 r = option >= 0 ? 0 : DamTile_LoadBlock(t, b);
@@ -238,6 +339,8 @@ int main(int argc, char** argv) {
         rc = frustum(argc, argv);
     } else if (cmd == "height") {
         rc = height(m, argc, argv);
+    } else if (cmd == "mesh") {
+        rc = mesh(m, argc, argv);
     } else {
         rc = usage();
     }
