@@ -150,7 +150,8 @@ void sendStore(TRANSMIT_BLOCK_FUNCTION* filler) {
     U8* buffer = static_cast<U8*>(H_MEMORY_pvMalloc(kBlockBytes));
     T_NAV_DATA_vFillBufferInit();
     SEND_STREAM stream = {filler, false};
-    U_XMODEM_bTransmit(kPort, buffer, kBlockBytes, fillAndNote, &stream);
+    if (!U_XMODEM_bTransmit(kPort, buffer, kBlockBytes, fillAndNote, &stream))
+        log_me("pcc: navigation download not acknowledged to its end");
     // A transfer that ended early leaves the stream open and the store locked.
     if (!stream.bEnded) T_NAV_DATA_vFillBufferAbandon();
     H_MEMORY_vFree(buffer);
@@ -321,16 +322,24 @@ BOOLEAN T_PCC_bWriteSettings(U8* pu8Data) {
     return TRUE;
 }
 
+// The version record's texts are wide, so that their first byte is zero: each goes out narrowed.
+void sendNarrow(const char* pWide) {
+    char plain[48];
+    U_WSTRING_vUnicode2Ascii(plain, pWide, sizeof plain - 1, TRUE);
+    plain[sizeof plain - 1] = 0;
+    send(plain);
+}
+
 BOOLEAN T_PCC_bSendVersion(U8*) {
     const VERSION_INFO* v = VERSION_pversion_infoGetCurrentVersion();
     send("#Ver.");
-    send(v->version);
+    sendNarrow(v->version);
     send(";Dat.");
-    send(v->date);
+    sendNarrow(v->date);
     send(";Rev.");
-    send(v->rev);
+    sendNarrow(v->rev);
     send(";Spd.");
-    send(v->speed);
+    sendNarrow(v->speed);
     endLine();
     return TRUE;
 }
