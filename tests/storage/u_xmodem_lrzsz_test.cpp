@@ -1,15 +1,19 @@
 // XMODEM against lrzsz, as a PC runs it on the unit's port 2: the serial driver's pseudo-terminal,
-// the UART task and its queues on our side, sx and rx with their standard input and output on the
-// terminal side. Real time: each transfer has a generous bound, after which the program is killed
-// and the test fails instead of waiting on.
+// the UART task and its queues on our side; sx on the terminal side, rx through a relay of ours to
+// it (see runBoth). Real time: each transfer has a generous bound, after which the program is
+// killed and the test fails instead of waiting on.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -80,10 +84,23 @@ protected:
 
     // Runs the program on the port (standard input and output, in the work folder) while `unit`
     // runs as the channel's owner. Both must end within the bound; the program's exit status.
-    int runBoth(const std::vector<std::string>& args, const std::function<void()>& unit) {
+    // With `relayed` the program talks to a socket whose bytes a thread of ours carries to and from
+    // the port: rx acknowledges the end and flushes its terminal at once as it exits, which on a
+    // pseudo-terminal drops the acknowledgement unless the unit's side has read it already (a
+    // real line has sent it by then).
+    int runBoth(const std::vector<std::string>& args, const std::function<void()>& unit,
+                bool relayed = false) {
+        int pair[2] = {-1, -1};
+        if (relayed && socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) {
+            ADD_FAILURE() << "no socket pair";
+            return -1;
+        }
         posix_spawn_file_actions_t fa;
         posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addopen(&fa, 0, m_port.c_str(), O_RDWR | O_NOCTTY, 0);
+        if (relayed)
+            posix_spawn_file_actions_adddup2(&fa, pair[1], 0);
+        else
+            posix_spawn_file_actions_addopen(&fa, 0, m_port.c_str(), O_RDWR | O_NOCTTY, 0);
         posix_spawn_file_actions_adddup2(&fa, 0, 1);
         const std::string log = m_work.file("lrzsz.log");
         posix_spawn_file_actions_addopen(&fa, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -94,10 +111,15 @@ protected:
         pid_t pid = -1;
         const int spawned = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&fa);
+        if (relayed) close(pair[1]);
         if (spawned != 0) {
             ADD_FAILURE() << "cannot start " << args[0];
+            if (relayed) close(pair[0]);
             return -1;
         }
+        std::atomic<bool> stop{false};
+        std::thread relay;
+        if (relayed) relay = std::thread([&] { carry(pair[0], stop); });
         TaskRunner task(kOwner, unit);
         const auto until = std::chrono::steady_clock::now() + kBound;
         int status = -1;
@@ -114,9 +136,38 @@ protected:
         }
         // Without its peer our side gives up by its own time-outs.
         task.Join();
+        if (relayed) {
+            stop = true;
+            relay.join();
+            close(pair[0]);
+        }
         if (exited && (!WIFEXITED(status) || WEXITSTATUS(status) != 0))
             ADD_FAILURE() << args[0] << " failed; its log:\n" << readFile(log);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // Copies between the socket and the port until stopped.
+    void carry(int sock, const std::atomic<bool>& stop) {
+        const int port = open(m_port.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (port < 0) {
+            ADD_FAILURE() << "cannot open " << m_port;
+            return;
+        }
+        U8 buf[4096];
+        while (!stop) {
+            struct pollfd p[2] = {{sock, POLLIN, 0}, {port, POLLIN, 0}};
+            if (poll(p, 2, 20) <= 0) continue;
+            for (int i = 0; i < 2; i++) {
+                if (!(p[i].revents & POLLIN)) continue;
+                const ssize_t n = read(p[i].fd, buf, sizeof buf);
+                for (ssize_t at = 0; n > 0 && at < n;) {
+                    const ssize_t w = write(p[1 - i].fd, buf + at, (size_t)(n - at));
+                    if (w <= 0) break;
+                    at += w;
+                }
+            }
+        }
+        close(port);
     }
 
     TempDir m_root, m_work;
@@ -153,8 +204,9 @@ TEST_F(XmodemLrzsz, RxReceivesWhatWeSend) {
         const std::string name = "in" + std::to_string(size) + ".bin";
         BOOLEAN ok = FALSE;
         EXPECT_EQ(
-            runBoth({"/usr/bin/rx", "-c", name},
-                    [&] { ok = U_XMODEM_bTransmit(2, data.data(), (S32)data.size(), nullptr, nullptr); }),
+            runBoth(
+                {"/usr/bin/rx", "-c", name},
+                [&] { ok = U_XMODEM_bTransmit(2, data.data(), (S32)data.size(), nullptr, nullptr); }, true),
             0);
         EXPECT_TRUE(ok);
         const std::vector<U8> got = readBytes(m_work.file(name));
