@@ -46,6 +46,8 @@ struct UART_INFO {
     std::atomic<bool> waiting_room{false};
     // Runs on the reader when bytes worth handing on were read; none: the receive semaphore.
     std::atomic<DD_UART_RECEIVE_FN> handler{nullptr};
+    // Every read is handed on at once (a binary transfer: a lone "C" is no partial line).
+    std::atomic<bool> immediate{false};
     std::atomic<U32> getidx{0};
     std::atomic<U32> putidx{0};
     U8 qbuffer[kRingSize] = {};
@@ -202,6 +204,7 @@ void flushLocked(UART_INFO* u, int fd) {
 // Bytes that must reach the UART task now: a line end, anything that is not text (binary frames,
 // control bytes), or a ring filling up. A partial line of text waits for its end.
 bool worthSignalling(const UART_INFO* u, U32 from, U32 n) {
+    if (u->immediate.load()) return true;
     for (U32 i = 0; i < n; i++) {
         const U8 b = u->qbuffer[(from + i) & kRingMask];
         if (b < 0x20 || b >= 0x7F) return true;
@@ -289,8 +292,9 @@ void* readerThread(void* arg) {
         if (n <= 0) break;
         u->putidx.store((put + (U32)n) & kRingMask, std::memory_order_release);
         if (worthSignalling(u, put, (U32)n)) handOn(u, port);
-        // A small read that emptied the device: the bytes trickle in, so wait for more of them.
-        if ((U32)n < run && (U32)n < kBulkRead) gatherMs = (int)DD_UART_GATHER_MS;
+        // A small read that emptied the device: the bytes trickle in, so wait for more of them;
+        // not in a binary transfer, whose peer waits for the one byte just read.
+        if ((U32)n < run && (U32)n < kBulkRead && !u->immediate.load()) gatherMs = (int)DD_UART_GATHER_MS;
     }
     u->reader_running = false;
     return nullptr;
@@ -409,6 +413,10 @@ BOOLEAN DD_UART_bRxCharAvail(U8 port) {
 
 void DD_UART_vSetReceiveHandler(U8 port, DD_UART_RECEIVE_FN fn) {
     if (UART_INFO* u = info(port)) u->handler = fn;
+}
+
+void DD_UART_vSetImmediate(U8 port, BOOLEAN bImmediate) {
+    if (UART_INFO* u = info(port)) u->immediate = bImmediate != FALSE;
 }
 
 void DD_UART_vSendByte(U8 port, U8 byte) {

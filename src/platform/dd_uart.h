@@ -35,6 +35,11 @@ typedef void (*DD_UART_RECEIVE_FN)(U8 port);
 // Set or cleared (none) at any time; it stays through closing and opening the port.
 void DD_UART_vSetReceiveHandler(U8 port, DD_UART_RECEIVE_FN fn);
 
+// While set, everything read is handed on at once, a partial line of text too, and the reader
+// reads again without gathering (binary transfers, whose peers wait for each answer); it stays
+// through closing and opening the port.
+void DD_UART_vSetImmediate(U8 port, BOOLEAN bImmediate);
+
 // Opens the port raw (8N1) when not open and starts its reader thread when none runs. The two
 // further arguments have no effect.
 void DD_UART_vInit(U8 port, U32 u32Unused1 = 0, U32 u32Unused2 = 0);

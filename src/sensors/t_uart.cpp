@@ -497,9 +497,14 @@ void T_UART_vHandleLineTurnAround(U8 u8Port) {
 
 void T_UART_vSetBinary(U8 u8Port, BOOLEAN bBinary) {
     if (u8Port >= kChannels) return;
-    std::lock_guard<std::mutex> guard(s_aReceiveLock[u8Port]);
-    s_abBinary[u8Port] = bBinary != FALSE;
-    if (bBinary) bQueueHeld(u8Port, true);
+    DD_UART_vSetImmediate(u8Port, bBinary);
+    {
+        std::lock_guard<std::mutex> guard(s_aReceiveLock[u8Port]);
+        s_abBinary[u8Port] = bBinary != FALSE;
+        if (bBinary) bQueueHeld(u8Port, true);
+    }
+    // Text the driver read before and kept waiting for its line end (the peer's first "C").
+    if (bBinary) T_UART_vHandleReceive(u8Port);
 }
 
 S32 T_UART_nGetQueue(U8 u8Channel, BOOLEAN bTxNotRx) {

@@ -13,7 +13,8 @@ void T_UART_vHandleTransmit(U8 u8Port);
 // Fine-timer callback of a half-duplex channel: back to receiving once everything has gone out.
 void T_UART_vHandleLineTurnAround(U8 u8Port);
 // While set, the channel's received bytes are queued as they come, without waiting for a line
-// end (binary transfers); bytes held so far are queued at once.
+// end, and the driver hands on every read (binary transfers); bytes held so far, here or in the
+// driver, are queued at once.
 void T_UART_vSetBinary(U8 u8Port, BOOLEAN bBinary);
 // The channel's transmit (flag set) or receive queue; -1 for a channel above 2.
 S32 T_UART_nGetQueue(U8 u8Channel, BOOLEAN bTxNotRx);

@@ -124,9 +124,10 @@ void shiftBaudrate(U32 rate) {
     auto* m = U_MAIL_pNew<MSG_CHANGE_BAUD_RATE>(CMD_ID_CHANGE_BAUD_RATE);
     m->baud_rate = rate;
     m->uart = kPort;
-    if (L_MBOX_Send(uart, &m->hdr.msghdr, 3, SEMA_PC_CONNECT) == 0)
-        L_SEMA_Wait(SEMA_PC_CONNECT);
-    H_MEMORY_vDumpMail(&m->hdr.msghdr);
+    // Acknowledged mail is the sender's to free: dumping it would acknowledge it a second time,
+    // and the next wait on the semaphore would end before its own answer.
+    L_MBOX_SendWait(uart, &m->hdr.msghdr, 3, SEMA_PC_CONNECT);
+    H_MEMORY_vFree(m);
     L_CLOCK_Sleep(2);
 }
 
@@ -149,7 +150,8 @@ void sendStore(TRANSMIT_BLOCK_FUNCTION* filler) {
     U8* buffer = static_cast<U8*>(H_MEMORY_pvMalloc(kBlockBytes));
     T_NAV_DATA_vFillBufferInit();
     SEND_STREAM stream = {filler, false};
-    U_XMODEM_bTransmit(kPort, buffer, kBlockBytes, fillAndNote, &stream);
+    if (!U_XMODEM_bTransmit(kPort, buffer, kBlockBytes, fillAndNote, &stream))
+        log_me("pcc: navigation download not acknowledged to its end");
     // A transfer that ended early leaves the stream open and the store locked.
     if (!stream.bEnded) T_NAV_DATA_vFillBufferAbandon();
     H_MEMORY_vFree(buffer);
@@ -218,9 +220,9 @@ BOOLEAN T_PCC_bGetNavDataSpace(U8*) {
     T_NAV_vGetTracks(&tracks, slots);
     T_NAV_vGetRoutes(&routes, slots);
     char text[96];
-    snprintf(text, sizeof text, "#W:%d/%d,G:%d/%d,R:%d/%d,T:%d/%d\r\n", (int)T_NAV_TWR_nGetWaypointCount(), 3000,
-             (int)T_NAV_TWR_nGetGroupVisibleCount(), (int)T_NAV_TWR_nGetGroupTotalCount(), (int)routes, 50,
-             (int)tracks, 50);
+    snprintf(text, sizeof text, "#W:%d/%d,G:%d/%d,R:%d/%d,T:%d/%d\r\n", (int)T_NAV_TWR_nGetWaypointCount(),
+             3000, (int)T_NAV_TWR_nGetGroupVisibleCount(), (int)T_NAV_TWR_nGetGroupTotalCount(), (int)routes,
+             50, (int)tracks, 50);
     send(text);
     return TRUE;
 }
@@ -320,16 +322,24 @@ BOOLEAN T_PCC_bWriteSettings(U8* pu8Data) {
     return TRUE;
 }
 
+// The version record's texts are wide, so that their first byte is zero: each goes out narrowed.
+void sendNarrow(const char* pWide) {
+    char plain[48];
+    U_WSTRING_vUnicode2Ascii(plain, pWide, sizeof plain - 1, TRUE);
+    plain[sizeof plain - 1] = 0;
+    send(plain);
+}
+
 BOOLEAN T_PCC_bSendVersion(U8*) {
     const VERSION_INFO* v = VERSION_pversion_infoGetCurrentVersion();
     send("#Ver.");
-    send(v->version);
+    sendNarrow(v->version);
     send(";Dat.");
-    send(v->date);
+    sendNarrow(v->date);
     send(";Rev.");
-    send(v->rev);
+    sendNarrow(v->rev);
     send(";Spd.");
-    send(v->speed);
+    sendNarrow(v->speed);
     endLine();
     return TRUE;
 }
@@ -345,14 +355,14 @@ BOOLEAN personalisation(U8* buffer, bool write) {
         nak();
         return FALSE;
     }
-    auto* m = U_MAIL_pNew<MSG_READ_PERSONALIZED>(write ? CMD_ID_WRITE_PERSONALIZED : CMD_ID_READ_PERSONALIZED);
+    auto* m =
+        U_MAIL_pNew<MSG_READ_PERSONALIZED>(write ? CMD_ID_WRITE_PERSONALIZED : CMD_ID_READ_PERSONALIZED);
     m->pPersonData = reinterpret_cast<PERSONALIZATION_DATA_BLOCK*>(buffer);
-    BOOLEAN ok = FALSE;
-    if (L_MBOX_Send(nvr, &m->Header.msghdr, 3, SEMA_PC_CONNECT) == 0) {
-        L_SEMA_Wait(SEMA_PC_CONNECT);
-        ok = m->bSuccess;
-    }
-    H_MEMORY_vDumpMail(&m->Header.msghdr);
+    // Waits for this message's own acknowledgement: the settings task writes into the buffer,
+    // which is freed once the handler returns.
+    L_MBOX_SendWait(nvr, &m->Header.msghdr, 3, SEMA_PC_CONNECT);
+    const BOOLEAN ok = m->bSuccess;
+    H_MEMORY_vFree(m);
     return ok;
 }
 
@@ -571,8 +581,8 @@ void T_PCC_vSetPCConnectMode(void) {
     U_KEYBOARD_bRegisterKeys(M_PCCOM, kKeyMask, KEY_DOWN, FALSE, FALSE, NOT_CURSOR_KEY, REGISTER_PC_CONNECT);
     H_DATABASE_bUpdateEverythingBoolean(FCC("SVPC"), TRUE, P_NORMAL, D_UNKNOWN, PC_Connect, DB_NO_TIMEOUT);
     H_BACKLIGHT_vChangeIntensity(DISPLAY_BACKLIGHT_LOW);
-    U_VIEW_bRegisterLayer(T_PCC_vDrawScreen, PC_CONNECT_VIEW, USED_BY_NONE, 0, FCC("SVPC"), TRUE, nullptr, nullptr,
-                          nullptr);
+    U_VIEW_bRegisterLayer(T_PCC_vDrawScreen, PC_CONNECT_VIEW, USED_BY_NONE, 0, FCC("SVPC"), TRUE, nullptr,
+                          nullptr, nullptr);
     H_DATABASE_bUpdateValueU32(FCC("CVEW"), PC_CONNECT_VIEW,
                                s_u32PreviousSystemState == STATE_PC_CONNECT ? 1u : (U32)P_NORMAL);
     U32 groups;
@@ -671,8 +681,9 @@ void T_PCC_vDrawScreen(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER) {
     }
     const PCC_UPDATE state = s_eUpdateState;
     if (state == PCC_UPDATE_DOWNLOAD || state == PCC_UPDATE_REFLASH) {
-        U_DIALOG_vDrawDialogGenericNotification(
-            pBitmap, state == PCC_UPDATE_DOWNLOAD ? languageText(Software_Downloading) : T_PCC_pcComposeReflashMessage());
+        U_DIALOG_vDrawDialogGenericNotification(pBitmap, state == PCC_UPDATE_DOWNLOAD
+                                                             ? languageText(Software_Downloading)
+                                                             : T_PCC_pcComposeReflashMessage());
         if (++s_nBacklight > DISPLAY_BACKLIGHT_MAX) s_nBacklight = DISPLAY_BACKLIGHT_LOW;
         H_BACKLIGHT_vChangeIntensity(s_nBacklight);
     } else if (s_nBacklight != DISPLAY_BACKLIGHT_LOW) {

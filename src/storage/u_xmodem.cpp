@@ -116,8 +116,14 @@ XMODEM_STAT U_XMODEM_eTransmitBlock(U8 u8Block, const U8* pu8Data, S32 s32Count)
 XMODEM_STAT U_XMODEM_eCompleteTx() {
     if (U_XMODEM_eFlushRX() == XMODEM_ABORT) return XMODEM_ABORT;
     if (U_XMODEM_eTransmitCharacter(XMODEM_EOT_BYTE) != XMODEM_OK) return XMODEM_ABORT;
-    const U16 answer = U_XMODEM_eReceiveCharacter(XMODEM_CHAR_TIMEOUT);
-    if (answer == XMODEM_ACK_BYTE) return XMODEM_OK;
+    // The answer may take a while: rx waits a second for more before it acknowledges the EOT.
+    // Up to 10 events, as for a block.
+    U16 answer = kNoElement;
+    for (int i = 0; i < kEvents; i++) {
+        answer = U_XMODEM_eReceiveCharacter(XMODEM_CHAR_TIMEOUT);
+        if (answer == XMODEM_ACK_BYTE) return XMODEM_OK;
+        if (answer == XMODEM_NAK_BYTE || answer == kCanElement) break;
+    }
     if (answer != XMODEM_NAK_BYTE) return XMODEM_ABORT;
     if (U_XMODEM_eFlushRX() == XMODEM_ABORT) return XMODEM_ABORT;
     if (U_XMODEM_eTransmitCharacter(XMODEM_EOT_BYTE) != XMODEM_OK) return XMODEM_ABORT;
@@ -231,7 +237,8 @@ XMODEM_STAT U_XMODEM_eNextBlockStart(S32* ps32BlockSize) {
             return XMODEM_STX;
         }
         if (e == XMODEM_EOT_BYTE) return XMODEM_EOT;
-        if (e == kCanElement && U_XMODEM_eReceiveCharacter(XMODEM_CHAR_TIMEOUT) == kCanElement) return XMODEM_ABORT;
+        if (e == kCanElement && U_XMODEM_eReceiveCharacter(XMODEM_CHAR_TIMEOUT) == kCanElement)
+            return XMODEM_ABORT;
     }
 }
 
@@ -278,8 +285,8 @@ void U_XMODEM_vAbortReceive(void) {
     for (int i = 0; i < 8; i++) U_XMODEM_eTransmitCharacter(XMODEM_CAN_BYTE);
 }
 
-BOOLEAN U_XMODEM_bTransmit(U8 u8Port, U8* pcBuffer, S32 s32SizeOfBufferBytes, TRANSMIT_BLOCK_FUNCTION* pfnBlock,
-                           void* pParam) {
+BOOLEAN U_XMODEM_bTransmit(U8 u8Port, U8* pcBuffer, S32 s32SizeOfBufferBytes,
+                           TRANSMIT_BLOCK_FUNCTION* pfnBlock, void* pParam) {
     if (u8Port > 2 || !pcBuffer) return FALSE;
     L_MUTEX_LockWait(RES_XMODEM);
     s_u8Port = u8Port;
@@ -295,8 +302,8 @@ BOOLEAN U_XMODEM_bTransmit(U8 u8Port, U8* pcBuffer, S32 s32SizeOfBufferBytes, TR
     return stat == XMODEM_OK;
 }
 
-BOOLEAN U_XMODEM_bReceive(U8 u8Port, U8* pcBuffer, S32* ps32SizeOfBufferBytes, RECEIVE_BLOCK_FUNCTION* pfnBlock,
-                          void* pParam) {
+BOOLEAN U_XMODEM_bReceive(U8 u8Port, U8* pcBuffer, S32* ps32SizeOfBufferBytes,
+                          RECEIVE_BLOCK_FUNCTION* pfnBlock, void* pParam) {
     if (u8Port > 2 || !pcBuffer || !ps32SizeOfBufferBytes) return FALSE;
     L_MUTEX_LockWait(RES_XMODEM);
     s_u8Port = u8Port;

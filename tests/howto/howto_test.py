@@ -1070,6 +1070,23 @@ def case_engine_base_map(co, blocks):
 
 
 # Each case: the blocks it runs as (heading, first-line start), and its function.
+def case_pc_link(co, blocks):
+    (session,) = blocks
+    version, get, put, quit_ = session.split("\n")
+    unit = co.start("nodisclaimer")
+    unit.leave_splash()
+    unit.wait_log(r"nmea: no sentence on the external port: released", timeout=90)
+    out = co.shell(version)
+    expect(re.match(r"#Ver\.[^;]+;Dat\.[^;]*;Rev\.[^;]*;Spd\.", out), f"version line: {out!r}")
+    co.shell(get, timeout=120)
+    size = os.path.getsize(co.path("store.bin"))
+    expect(size % 1024 == 0, f"store.bin holds {size} bytes")
+    co.shell(put, timeout=120)
+    out = co.shell(quit_)
+    expect(out.strip() == "#ACK", f"quit: {out!r}")
+    unit.interrupt()
+
+
 CASES = {
     "first_start": ([("Starting on a PC", "scripts/run"),
                      ("Starting on a PC", "mkdir -p var/factory")], case_first_start),
@@ -1088,6 +1105,7 @@ CASES = {
     "remote": ([("Driving the Bluetooth remote", "mkdir -p var/root/dev")], case_remote),
     "card": ([("Inserting a card", "mkdir var/root/dev/mmcblk0")], case_card),
     "software_update": ([("Software update from a card", "mkdir -p var/root/usr/tessix/sbin")], case_software_update),
+    "pc_link": ([("PC link", "tools/pclink.py")], case_pc_link),
     "vector_cards": ([("Vector chart cards", "mkdir -p var/root/dev/mmcblk0/DEVEDIRO/CHARTS && cd")],
                      case_vector_cards),
     "chart_info": ([("Vector chart cards", "mkdir -p var/root/dev/mmcblk0/DEVEDIRO/CHARTS && touch")],

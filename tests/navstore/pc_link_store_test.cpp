@@ -12,6 +12,7 @@
 #include "nav_store_fixture.h"
 #include "navstore/t_nav_group_data.h"
 #include "navstore/t_nav_twr.h"
+#include "runtime/l_mutex.h"
 #include "runtime/l_queue.h"
 #include "storage/t_pcc.h"
 #include "storage/u_ccittcrc.h"
@@ -38,8 +39,9 @@ std::string takeReply() {
     return s;
 }
 
-// The PC receiving: the blocks' data, empty after a fault.
-std::vector<U8> receive() {
+// The PC receiving: the blocks' data, empty after a fault. With cancelAt, the PC cancels (two
+// CAN) in place of acknowledging that block, and returns what came before it.
+std::vector<U8> receive(size_t cancelAt = 0) {
     std::vector<U8> data;
     put('C');
     for (U8 number = 1;; number++) {
@@ -50,6 +52,11 @@ std::vector<U8> receive() {
         for (int i = 0; i < 1028; i++) b.push_back((U8)take());
         const U16 crc = ccittcrc_Update(b.data() + 2, 1024, 0);
         if (b[0] != number || b[1026] != (U8)(crc >> 8) || b[1027] != (U8)crc) return {};
+        if (number == cancelAt) {
+            put(CAN);
+            put(CAN);
+            return data;
+        }
         data.insert(data.end(), b.begin() + 2, b.begin() + 1026);
         put(ACK);
     }
@@ -102,13 +109,15 @@ protected:
         std::multiset<std::string> out;
         for (U16 i = 0; i < 3000; i++)
             if (const WAYPOINT* w = T_NAV_pGetWaypoint(i))
-                if (w->u8Status == WPT_STATUS_WAYPOINT) out.insert(std::string(w->sName, strnlen(w->sName, 12)));
+                if (w->u8Status == WPT_STATUS_WAYPOINT)
+                    out.insert(std::string(w->sName, strnlen(w->sName, 12)));
         return out;
     }
     // The request through the link on one task, the PC's side on another.
-    static void exchange(const char* request, const std::function<void()>& pc) {
+    static void exchange(const char* request, const std::function<void()>& pc,
+                         TASK linkTask = kTestTasks[0]) {
         TaskRunner peer(kTestTasks[1], pc);
-        TaskRunner link(kTestTasks[0], [request] {
+        TaskRunner link(linkTask, [request] {
             for (const char* p = request; *p; p++) T_PCC_bHandleRX((U8)*p);
         });
         link.Join();
@@ -150,6 +159,41 @@ TEST_F(PcLinkStore, StoreGoesOutAndComesBack) {
     EXPECT_EQ(reply, "#ACK\n\r");
     EXPECT_TRUE(sent);
     EXPECT_EQ(names(), before);
+}
+
+// A send the PC cancels before the end leaves neither the stream open nor the store locked: another
+// task sends the whole store afterwards, the same bytes as before.
+TEST_F(PcLinkStore, CancelledSendReleasesTheStore) {
+    const U16 root = T_NAV_GROUP_DATA_nGetRootGroup();
+    navtest::newWaypoint(root, 1000, "PIKE");
+    navtest::newWaypoint(root, 2000, "CARP");
+    for (const char* request : {"#e\r", "#g\r"}) {
+        SCOPED_TRACE(request);
+        std::vector<U8> whole, cut, again;
+        std::string reply;
+        exchange(request, [&] {
+            reply = takeReply();
+            whole = receive();
+        });
+        ASSERT_EQ(reply, "#ACK\n\r");
+        ASSERT_FALSE(whole.empty());
+        exchange(request, [&] {
+            reply = takeReply();
+            cut = receive(1);
+        });
+        EXPECT_EQ(reply, "#ACK\n\r");
+        EXPECT_TRUE(cut.empty());
+        EXPECT_EQ(L_MUTEX_GetOwnerTaskID(RES_NAV_DATA), 0);
+        exchange(
+            request,
+            [&] {
+                reply = takeReply();
+                again = receive();
+            },
+            kTestTasks[2]);
+        EXPECT_EQ(reply, "#ACK\n\r");
+        EXPECT_EQ(again, whole);
+    }
 }
 
 }  // namespace

@@ -287,8 +287,30 @@ TEST_F(UartTask, BinaryModeQueuesTextAtOnce) {
             flush();
             got += drain(1);
             return !DD_UART_bRxCharAvail(1) && got == c.queued;
-        })) << c.piece << (c.binary ? " binary: " : " text: ") << got;
+        })) << c.piece
+            << (c.binary ? " binary: " : " text: ") << got;
     }
+    T_UART_vSetBinary(1, FALSE);
+}
+
+// A lone text byte, as XMODEM's "C", needs no line end and nobody's signal in binary mode: one the
+// driver read before the mode was set is taken when it is set, a later one as it comes.
+TEST_F(UartTask, BinaryModeTakesALoneByteFromTheDriver) {
+    EXPECT_TRUE(captureAs(kClientA, 1, 0, 0));
+    waitUntilStarted(1);
+    send(1, "C");
+    ASSERT_TRUE(eventually([] { return DD_UART_bRxCharAvail(1) != 0; }));
+    T_UART_vSetBinary(1, TRUE);
+    std::string got;
+    EXPECT_TRUE(eventually([&] {
+        got += drain(1);
+        return got == "C";
+    })) << got;
+    send(1, "C");
+    EXPECT_TRUE(eventually([&] {
+        got += drain(1);
+        return got == "CC";
+    })) << got;
     T_UART_vSetBinary(1, FALSE);
 }
 

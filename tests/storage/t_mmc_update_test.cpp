@@ -29,6 +29,7 @@
 #include "runtime/u_mail.h"
 #include "sensors/t_alarm.h"
 #include "storage/t_mmc.h"
+#include "storage/t_mmc_internal.h"
 #include "view/u_keyboard.h"
 
 using namespace tessix_test;

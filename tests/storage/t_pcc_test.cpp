@@ -1,9 +1,15 @@
 // The PC link: requests and their exact reply bytes, the mode's entry and exit by the task, and
 // the software download by XMODEM (image check, pad trimming, refusals).
 
+#include "storage/t_pcc.h"
+
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <string.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -13,19 +19,15 @@
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
 #include "runtime/h_database.h"
+#include "runtime/l_mbox.h"
 #include "runtime/l_queue.h"
 #include "runtime/l_sema.h"
-#include "runtime/l_mbox.h"
+#include "runtime/l_task.h"
 #include "runtime/model.h"
 #include "runtime/system_state.h"
 #include "runtime/u_mail.h"
 #include "storage/t_mmc.h"
-#include "storage/t_pcc.h"
 #include "storage/u_ccittcrc.h"
-
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-#include <string.h>
 
 using namespace tessix_test;
 
@@ -64,7 +66,9 @@ protected:
         if (pbContinue) *pbContinue = cont;
         return out;
     }
-    static void set(const char* key, U32 v) { H_DATABASE_bUpdateValueU32(FCC(*reinterpret_cast<const char(*)[5]>(key)), v, P_NORMAL); }
+    static void set(const char* key, U32 v) {
+        H_DATABASE_bUpdateValueU32(FCC(*reinterpret_cast<const char(*)[5]>(key)), v, P_NORMAL);
+    }
     static bool get(const char* key, U32* v) {
         return H_DATABASE_bFetchU32(MAKE_FOURCHARID(key[0], key[1], key[2], key[3]), v);
     }
@@ -150,11 +154,17 @@ TEST_F(PcLinkTest, WriteSettings) {
     EXPECT_EQ(v, 0x00ABCDEFu);
 }
 
+// The record's wide texts go out as plain text.
 TEST_F(PcLinkTest, VersionLine) {
-    const VERSION_INFO v = *VERSION_pversion_infoGetCurrentVersion();
-    const std::string want = std::string("#Ver.") + v.version + ";Dat." + v.date + ";Rev." + v.rev + ";Spd." +
-                             v.speed + "\r\n";
-    EXPECT_EQ(request("#V\r"), want);
+    char version[16];
+    snprintf(version, sizeof version, "%d.%03d", (int)VERSION_NUMBER / 1000, (int)VERSION_NUMBER % 1000);
+    set("CREV", 7);
+    const std::string line = request("#V\r");
+    std::smatch m;
+    ASSERT_TRUE(
+        std::regex_match(line, m, std::regex("#Ver\\.([0-9.]+);Dat\\.([ -~]+);Rev\\.7;Spd\\.[0-9]+Mhz\r\n")))
+        << line;
+    EXPECT_EQ(m[1].str(), version);
 }
 
 TEST_F(PcLinkTest, LongPayloadRunsAtItsLimit) {
@@ -186,6 +196,34 @@ TEST_F(PcLinkTest, UploadRefusedWithoutGroups) {
     EXPECT_FALSE(cont);
 }
 
+// The owner text through the settings-NVRAM task: the record is the payload's first 252 bytes, what
+// follows a shorter text zero (not the bytes of an earlier, longer one); reading sends it up to its
+// first zero byte, at most 252 bytes.
+TEST_F(PcLinkTest, PersonalTextThroughTheSettingsTask) {
+    TempDir cwd, root;
+    setenv("TESSIX_CWD", cwd.path().c_str(), 1);
+    setenv("TESSIX_ROOT", root.path().c_str(), 1);
+    L_MBOX_DefineSema(M_NVRAM, SEMA_MBOX_NVRAM);
+    ASSERT_EQ(L_TASK_Start(NVRTASK), lsSUCCESS);
+    ASSERT_TRUE(eventually([] { return U_MAIL_mbxTaskMailbox(FCC("TNVR")) != 0; }));
+    const struct {
+        std::string text;
+        std::string record;  // the stored 252 bytes
+        std::string readBack;
+    } cases[] = {
+        {std::string(300, 'L'), std::string(252, 'L'), std::string(252, 'L')},
+        {"Bob's boat, 555-0100", "Bob's boat, 555-0100" + std::string(232, '\0'), "Bob's boat, 555-0100"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(request("#P" + c.text + "\r"), "#ACK\n\r");
+        const std::vector<U8> record = readBytes(cwd.file("personal.dat"));
+        EXPECT_EQ(std::string(record.begin(), record.end()), c.record);
+        EXPECT_EQ(request("#P\n"), "#" + c.readBack + "\r\n");
+    }
+    unsetenv("TESSIX_CWD");
+    unsetenv("TESSIX_ROOT");
+}
+
 TEST_F(PcLinkTest, ReflashMessage) {
     T_PCC_vSetUpdateState(PCC_UPDATE_REFLASH, 2320);
     EXPECT_STREQ(T_PCC_pcComposeReflashMessage(),
@@ -200,13 +238,18 @@ class PcLinkTaskTest : public PcLinkTest {
 protected:
     void SetUp() override {
 #if defined(__SANITIZE_THREAD__)
-        // These tests abandon the running task and the fixture resets its state after them; the
-        // AddressSanitizer run covers them.
-        GTEST_SKIP() << "abandoned task";
+        // Left to the AddressSanitizer run until the orderly end below is shown to be race-free.
+        GTEST_SKIP() << "task ended under the fixture";
 #endif
         PcLinkTest::SetUp();
         L_QUEUE_DefineSema(Q_RECEIVE_UART2, SEMA_QUEUE_RX2, QNE);
         L_MBOX_DefineSema(M_PCCOM, SEMA_MBOX_PCC);
+    }
+    // The task, which never returns, ends before its state is reset under it.
+    void TearDown() override {
+        L_TASK_Terminate(PCCTASK);
+        EXPECT_TRUE(eventually([] { return L_TASK_u32Threads() == 0; }));
+        PcLinkTest::TearDown();
     }
     void send(const std::string& s) {
         for (char c : s) {
@@ -293,9 +336,15 @@ protected:
     }
     std::vector<U8> make(const std::vector<std::string>& options) {
         const std::string path = keys.file("image.bin");
-        std::vector<std::string> argv = {"/usr/bin/python3", std::string(TESSIX_SOURCE_DIR) + "/tools/make_update_file.py",
-                                         path, "--key", keys.file("test.pem"), "--public",
-                                         root.file("usr/tessix/sbin/PublicKey.key"), "--model", "all"};
+        std::vector<std::string> argv = {"/usr/bin/python3",
+                                         std::string(TESSIX_SOURCE_DIR) + "/tools/make_update_file.py",
+                                         path,
+                                         "--key",
+                                         keys.file("test.pem"),
+                                         "--public",
+                                         root.file("usr/tessix/sbin/PublicKey.key"),
+                                         "--model",
+                                         "all"};
         argv.insert(argv.end(), options.begin(), options.end());
         std::string out;
         EXPECT_EQ(runProgram(argv, "", &out), 0);
@@ -367,7 +416,8 @@ TEST_F(DownloadTest, AcceptedImageIsHandedOver) {
         const char* what;
         size_t size;
         bool padLike;
-    } cases[] = {{"padded last block", 5000, false}, {"image ending in the pad byte", 5000, true},
+    } cases[] = {{"padded last block", 5000, false},
+                 {"image ending in the pad byte", 5000, true},
                  {"whole blocks", 4096, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

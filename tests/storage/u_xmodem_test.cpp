@@ -2,6 +2,8 @@
 // queues: block layout, padding, retries, mixed block sizes, the end of a transfer and its
 // time-outs (on the test clock).
 
+#include "storage/u_xmodem.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,9 +12,9 @@
 
 #include "fixtures/test_clock.h"
 #include "fixtures/test_runtime.h"
+#include "runtime/l_clock.h"
 #include "runtime/l_queue.h"
 #include "storage/u_ccittcrc.h"
-#include "storage/u_xmodem.h"
 
 using namespace tessix_test;
 
@@ -166,7 +168,8 @@ TEST_F(XmodemTest, SendsWhatTheCallbackFills) {
     ASSERT_EQ(peer.blocks.size(), 5u);
     for (size_t i = 0; i < 5; i++) {
         const size_t n = std::min<size_t>(700, 3000 - 700 * i);
-        EXPECT_TRUE(std::equal(peer.blocks[i].begin(), peer.blocks[i].begin() + n, filler.data.begin() + 700 * i));
+        EXPECT_TRUE(
+            std::equal(peer.blocks[i].begin(), peer.blocks[i].begin() + n, filler.data.begin() + 700 * i));
         EXPECT_EQ((size_t)std::count(peer.blocks[i].begin() + n, peer.blocks[i].end(), 0x1A), 1024 - n);
     }
 }
@@ -186,6 +189,46 @@ TEST_F(XmodemTest, CallbackWithNothingSendsOnlyEot) {
         });
     EXPECT_TRUE(ok);
     EXPECT_EQ(seen, (std::vector<int>{EOT, -1}));
+}
+
+// The end's answer as receivers give it: at once, after more than a second (rx waits for more
+// before it acknowledges), after a stray byte; a receiver that never answers or cancels fails it.
+TEST_F(XmodemTest, EndOfTransmissionAnswers) {
+    const struct {
+        const char* what;
+        std::vector<int> answer;  // a byte, or -ms of silence
+        bool ok;
+    } cases[] = {
+        {"ACK", {ACK}, true},
+        {"late ACK", {-1500, ACK}, true},
+        {"stray byte, then ACK", {'C', ACK}, true},
+        {"NAK, then ACK to the second EOT", {NAK, -1, ACK}, true},
+        {"silence", {}, false},
+        {"CAN", {CAN}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestClock clock;
+        Filler filler;  // empty: "C", then EOT at once
+        std::vector<U8> buffer(1024);
+        BOOLEAN ok = !c.ok;
+        run([&] { ok = U_XMODEM_bTransmit(2, buffer.data(), 1024, Filler::fill, &filler); },
+            [&] {
+                Peer::put('C');
+                EXPECT_EQ(Peer::take(), EOT);
+                for (int a : c.answer) {
+                    if (a >= 0)
+                        Peer::put((U8)a);
+                    else if (a == -1)
+                        EXPECT_EQ(Peer::take(), EOT);
+                    else
+                        L_CLOCK_Sleep((TICKS)-a);
+                }
+                // What the sender does next, once it has ended.
+                Peer::take(20000);
+            });
+        EXPECT_EQ(ok, c.ok ? TRUE : FALSE);
+    }
 }
 
 TEST_F(XmodemTest, SenderGivesUpAfterTenAttempts) {
