@@ -896,6 +896,9 @@ def case_lake_card_slots(co, blocks):
         expect(len(found) == lakes, f"card {device}: {found}")
         for name in ("setup.bin", "QMminfo.txt", "QMmdata.bin", "lakelist.txt"):
             expect(os.path.isfile(os.path.join(folder, found[0], "tkmark", name)), f"card {device}: no {name}")
+        # The chart the library opens, under the name it opens.
+        for name in ("QMgrddef.bin", "QM1A.bin", "fonts.txt"):
+            expect(os.path.isfile(os.path.join(folder, found[0], "Tkmark", name)), f"card {device}: no chart {name}")
 
 
 def case_vkit_search(co, blocks):

@@ -343,8 +343,21 @@ def info_bytes(lake, county, state, layer, card_name):
 LAKE_LAYERS = [("2D", 1, 1), ("BT", 6, 1), ("AER", 5, 2), ("VK", 4, 1), ("IMG", 8, 1), ("QZ", 2, 1)]
 
 
-def write_layer(folder, prefix, lake, layer, priority, display, version, group_lake_id, index):
+def chart_args(folder, prefix, name):
+    """A chart the lake chart library opens: the sample's levels, tiles and fonts."""
+    return card_parser().parse_args([folder, "--name", name, "--prefix", prefix, "--metric", "2",
+                                     "--symbols", "symls2", "--symbol-range", "-32768", "-32700",
+                                     "--tiles", "64", "--fonts"])
+
+
+def write_layer(folder, prefix, lake, layer, priority, display, version, group_lake_id, index, chart=False):
     os.makedirs(folder, exist_ok=True)
+    if chart:
+        write_card(chart_args(folder, prefix, "CUSTOM"))
+        # The library opens "Tkmark/", the lists read "tkmark/": one folder on a FAT card.
+        twin = os.path.join(os.path.dirname(folder), "Tkmark")
+        if not os.path.lexists(twin):
+            os.symlink("tkmark", twin)
     write(os.path.join(folder, "setup.bin"), setup_bytes(15, 7, prefix, "D", "CUSTOM", 24, 1))
     lat, lon = 45.0 + index * 0.05, -93.0 - index * 0.05
     write(os.path.join(folder, prefix + "mdata.bin"),
@@ -362,18 +375,21 @@ def write_custom(root, a):
         lake = os.path.join(root, name.replace("/", "_"))
         for j, (layer, priority, display) in enumerate(LAKE_LAYERS[:a.layers]):
             folder = os.path.join(lake, "tkmark") if j == 0 else os.path.join(lake, layer, "tkmark")
-            write_layer(folder, a.prefix, name, layer, priority, display, a.version, "GL%04d" % (i + a.first_id), i)
+            write_layer(folder, a.prefix, name, layer, priority, display, a.version, "GL%04d" % (i + a.first_id), i,
+                        a.charts)
     for name in a.partial or []:
         folder = os.path.join(root, name, "tkmark")
         os.makedirs(folder, exist_ok=True)
         write(os.path.join(folder, "partial.txt"), crlf(["PARTIAL-" + name]))
 
 
-def write_lake_card(card, a, lakes):
+def write_lake_card(card, a, lakes, chart=False):
     """A lake card's own folder: set-up record, information text with the card name on line 6, the
     lake list; "tkmark" beside "Tkmark" as a FAT card finds either spelling."""
     tk = os.path.join(card, "Tkmark")
     os.makedirs(tk, exist_ok=True)
+    if chart:
+        write_card(chart_args(tk, a.prefix, a.name[:12]))
     write(os.path.join(tk, "setup.bin"), setup_bytes(15, 7, a.prefix, "D", a.name[:12], 24, 1))
     write(os.path.join(tk, a.prefix + "minfo.txt"), info_bytes(a.name, "", "", "2D", a.name))
     write(os.path.join(tk, "lakelist.txt"), lake_list_bytes(lakes))
@@ -394,9 +410,9 @@ def write_slot(a):
     if a.kind == "custom":
         write_custom(root, a)
     elif a.kind in ("lake", "lakeplus"):
-        write_lake_card(root, a, sample_lakes(a.lakes))
+        write_lake_card(root, a, sample_lakes(a.lakes), a.charts)
         if a.kind == "lakeplus":
-            write_lake_card(os.path.join(root, "aer"), a, sample_lakes(a.lakes))
+            write_lake_card(os.path.join(root, "aer"), a, sample_lakes(a.lakes), a.charts)
     elif a.kind == "blank":
         write_lake_card(root, a, [])
         write(os.path.join(root, "Tkmark", "qzgrddef.bin"), b"")
@@ -425,6 +441,9 @@ def slot_parser():
     p.add_argument("--version", default="V15", help='metadata item 6 ("" for none)')
     p.add_argument("--partial", action="append", help="a custom-chart lake folder still being copied")
     p.add_argument("--layer", action="append", help="a layer folder of a blank card (repeat)")
+    p.add_argument("--charts", action="store_true",
+                   help="lake, lakeplus and custom: each chart folder also holds a chart the lake chart "
+                        "library opens (the sample's levels, 64-pixel tiles and fonts)")
     return p
 
 
