@@ -15,6 +15,7 @@
 #include "runtime/l_sema.h"
 #include "runtime/u_convert.h"
 #include "runtime/u_mail.h"
+#include "view/u_view.h"
 
 namespace {
 
@@ -296,6 +297,56 @@ TEST_F(Render, BackgroundRenderRefusesWhatItCannotRender) {
     EXPECT_FALSE(r7);
     EXPECT_FALSE(weather);
     EXPECT_EQ(T_CHART_pNewestChartImage(), nullptr) << "no record taken";
+}
+
+// The images in the cache, newest first.
+std::vector<CHART_IMAGE*> cached() {
+    std::vector<CHART_IMAGE*> v;
+    for (CHART_IMAGE* p = T_CHART_pNewestChartImage(); p; p = p->pOlder) v.push_back(p);
+    return v;
+}
+
+TEST_F(Render, BackgroundRenderRendersServesAndFlushesOnAViewChange) {
+    TestClock clock;
+    put(tessix_test::vectorChart({{1, 2000000, 8000000, 3000000, 9000000, 8192, 8192, 0}}));
+    tessix_test::vRunAsTask(CHARTTASK, [] { T_CHART_vReloadCharts(0); });
+    const S32 b = best().at(0);
+    // An 800 x 480 pane around its centre.
+    T_CHART_vSetBorderPixels(400, 400, 240, 240);
+    auto s32 = [](const char(&k)[5], S32 v) {
+        H_DATABASE_bUpdateEverythingS32(FCC(k), v, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+    };
+    s32("CVEW", CHART_VIEW_PRIORITY);
+    setU32("SCOR", 0);
+    s32("ILAT", 8500000);
+    s32("ILON", 2500000);
+    H_DATABASE_bUpdateEverythingFloat(FCC("IHDG"), 0.0f, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+    auto render = [](S32 scale) {
+        BOOLEAN r = FALSE;
+        tessix_test::vRunAsTask(CHARTTASK,
+                                [&] { r = T_CHART_bBackgroundRender((U32)scale, CHART_TYPE_MAIN, TRUE); });
+        return r != FALSE;
+    };
+    ASSERT_TRUE(render(b));
+    std::vector<CHART_IMAGE*> images = cached();
+    ASSERT_EQ(images.size(), 1u);
+    CHART_IMAGE* first = images[0];
+    EXPECT_EQ(first->nChartScale, b) << "published at its first visible layer or the end";
+    EXPECT_TRUE(first->bRenderComplete);
+    EXPECT_EQ(first->s32RenderingPercentage, 100);
+    EXPECT_EQ(first->Chart_Type, CHART_TYPE_MAIN);
+    EXPECT_FALSE(T_CHART_bRendering());
+    EXPECT_TRUE(T_CHART_bTakeBitmapUpdate(FALSE));
+    // The same view again: the image serves, the record taken goes back.
+    ASSERT_TRUE(render(b));
+    EXPECT_EQ(cached(), images);
+    // Another scale adds an image; a change into the chart-plus-chart view discards both first.
+    ASSERT_TRUE(render(b + 1));
+    EXPECT_EQ(cached().size(), 2u);
+    s32("CVEW", CHART_PLUS_CHART_VIEW_PRIORITY);
+    ASSERT_TRUE(render(b + 1));
+    EXPECT_EQ(cached().size(), 1u);
+    EXPECT_EQ(cached()[0]->nChartScale, b + 1);
 }
 
 }  // namespace

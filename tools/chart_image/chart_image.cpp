@@ -100,6 +100,9 @@ void vChartTask() {
     vU32("SCOR", s_o.rotation != 0 ? 1 : 0);
     vS32("SNCS", s_o.scale);
     vU32("SCMB", s_o.borders);
+    // The unit's defaults of the other drawing settings.
+    vU32("SCSS", 1);
+    vU32("SCDL", 3);
     H_DATABASE_bUpdateEverythingBoolean(FCC("SCLG"), s_o.grid ? TRUE : FALSE, P_NORMAL, D_UNKNOWN, nullptr,
                                         DB_NO_TIMEOUT);
     T_CHART_vSetBorderPixels(512, 512, 384, 384);
