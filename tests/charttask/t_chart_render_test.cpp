@@ -4,11 +4,14 @@
 
 #include "charttask/t_chart_render.h"
 
+#include <cmath>
 #include <random>
+#include <sstream>
 
 #include "chart_maps.h"
 #include "charttask/t_chart_grid.h"
 #include "charttask/t_chart_task.h"
+#include "fixtures/run_program.h"
 #include "fixtures/test_clock.h"
 #include "nav/t_nav.h"
 #include "runtime/l_mbox.h"
@@ -203,6 +206,56 @@ TEST_F(Render, PhotoWeightAndBlend) {
     }
 }
 
+// numpy recomputes both blends of random RGB565 pictures from their rules alone.
+TEST(Blends, AgreeWithNumpyBitForBit) {
+    const size_t n = 1024 * 768;
+    std::vector<U16> over(n), base(n), photo(n), chart(n), composite(n);
+    std::mt19937 rng(11);
+    for (size_t i = 0; i < n; i++) {
+        over[i] = (i % 7 == 0) ? 0xF81F : (U16)rng();
+        base[i] = (U16)rng();
+        photo[i] = (U16)rng();
+        chart[i] = (U16)rng();
+    }
+    tessix_test::TempDir dir;
+    auto write = [&](const char* name, const std::vector<U16>& v) {
+        std::vector<U8> b(v.size() * 2);
+        memcpy(b.data(), v.data(), b.size());
+        ASSERT_TRUE(tessix_test::writeBytes(dir.file(name), b));
+    };
+    write("over", over);
+    write("base", base);
+    write("photo", photo);
+    write("chart", chart);
+    const char* script =
+        "import numpy as np, sys\n"
+        "d = sys.argv[1]\n"
+        "rd = lambda n: np.fromfile(d + '/' + n, dtype='<u2').astype(np.uint32).reshape(768, 1024)\n"
+        "o, b, p, c = rd('over'), rd('base'), rd('photo'), rd('chart')\n"
+        "def mix(x, y, wx, wy):\n"
+        "  ch = lambda s, m: (wx * ((x >> s) & m) + wy * ((y >> s) & m)) >> 8\n"
+        "  return (ch(11, 31) << 11) | (ch(5, 63) << 5) | ch(0, 31)\n"
+        "for a in (0, 77, 255):\n"
+        "  out = np.where(o == 0xF81F, b, mix(b, o, 256 - a, a))[::-1]\n"
+        "  out.astype('<u2').tofile(d + '/composite%d' % a)\n"
+        "  mix(p, c, 256 - a, a).astype('<u2').tofile(d + '/photo%d' % a)\n";
+    ASSERT_TRUE(tessix_test::writeFile(dir.file("blend.py"), script));
+    std::string out;
+    ASSERT_EQ(tessix_test::runProgram({"/usr/bin/python3", dir.file("blend.py"), dir.path()}, "", &out), 0)
+        << out;
+    for (U32 a : {0u, 77u, 255u}) {
+        T_CHART_vBlendComposite(over.data(), base.data(), composite.data(), a);
+        std::vector<U8> theirs = tessix_test::readBytes(dir.file("composite" + std::to_string(a)));
+        ASSERT_EQ(theirs.size(), n * 2);
+        EXPECT_EQ(memcmp(theirs.data(), composite.data(), n * 2), 0) << "composite at " << a;
+        std::vector<U16> blended = chart;
+        T_CHART_vBlendPhoto(photo.data(), blended.data(), (U32)n, a);
+        theirs = tessix_test::readBytes(dir.file("photo" + std::to_string(a)));
+        ASSERT_EQ(theirs.size(), n * 2);
+        EXPECT_EQ(memcmp(theirs.data(), blended.data(), n * 2), 0) << "photo at " << a;
+    }
+}
+
 TEST(Grid, SpacingAndColours) {
     struct Colour {
         double value;
@@ -284,6 +337,45 @@ TEST_F(Render, GridLinesAtTheirSpacing) {
     View none(26, centre);
     T_CHART_vRenderLatLonLines(&none.nvi, TRUE);
     EXPECT_EQ(none.count(0xFFFF), 1024 * 768);
+}
+
+// PROJ's spherical Mercator on the kit's sphere places the whole-degree latitude lines where they
+// are drawn, within a pixel.
+TEST_F(Render, GridLatitudesAgreeWithProj) {
+    POSITION p = {45.25, 10.25};
+    POINT centre{};
+    nv_DegrToMeter(&p, &centre);
+    View v(20, centre);  // 256 m a pixel
+    T_CHART_vRenderLatLonLines(&v.nvi, TRUE);
+    std::vector<int> drawn;  // rows (y up) that are degree lines across the picture
+    for (int y = 0; y < 768; y++) {
+        int n = 0;
+        for (int x = 0; x < 1024; x++) {
+            const UINT32 w = v.words[(size_t)(767 - y) * 512 + (size_t)x / 2];
+            n += (U16)(x % 2 ? w >> 16 : w) == 0x100 + T_CHART_GRID_DEGREE;
+        }
+        if (n > 900) drawn.push_back(y);
+    }
+    const char* script =
+        "from pyproj import Transformer\n"
+        "t = Transformer.from_crs('+proj=longlat +R=6378388 +no_defs', '+proj=merc +R=6378388 +no_defs',\n"
+        "                         always_xy=True)\n"
+        "cy = t.transform(10.25, 45.25)[1]\n"
+        "for lat in range(43, 48):\n"
+        "  row = 384 + (t.transform(10.25, lat)[1] - cy) / 256.0\n"
+        "  if 0 <= row < 768: print('%.2f' % row)\n";
+    tessix_test::TempDir dir;
+    ASSERT_TRUE(tessix_test::writeFile(dir.file("rows.py"), script));
+    std::string out;
+    ASSERT_EQ(tessix_test::runProgram({"/usr/bin/python3", dir.file("rows.py")}, "", &out), 0) << out;
+    std::istringstream rows(out);
+    int lines = 0;
+    for (double row; rows >> row; lines++) {
+        bool near = false;
+        for (int y : drawn) near = near || std::fabs(y - row) <= 1.0;
+        EXPECT_TRUE(near) << "no degree line near row " << row;
+    }
+    EXPECT_GE(lines, 1);
 }
 
 TEST_F(Render, BackgroundRenderRefusesWhatItCannotRender) {
