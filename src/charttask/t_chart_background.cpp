@@ -80,6 +80,8 @@ void vSetUpView(Call& c, CHART_IMAGE* rec) {
     v.pBitmap = rec->pBitmap;
     gr_InitGC(&v.GrContext, PIXELDIM{T_CHART_IMAGE_WIDTH, T_CHART_IMAGE_HEIGHT}, rec->pBitmap->pBuffer);
     gr_SetPatternStatus(&v.GrContext, FALSE);
+    gr_SetBitmapZoom(&v.GrContext, 1, 1);
+    gr_SetBitmapDirection(&v.GrContext, 0);
     gr_SetTranspAttr(&v.GrContext, 0, 15);
     v.CenterOffset = {T_CHART_IMAGE_WIDTH / 2, T_CHART_IMAGE_HEIGHT / 2};
     gr_ResetRotationContext(&v.RotContext);

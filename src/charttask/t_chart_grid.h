@@ -29,6 +29,8 @@ void T_CHART_vDrawAerialPhotos(NAV_VIEW_INFO* pNVI, CHART_IMAGE* pChartImage);
 U32 T_CHART_u32PhotoAlpha(void);
 // Each RGB565 chart pixel becomes (photo x (256 - a) + chart x a) >> 8 per channel.
 void T_CHART_vBlendPhoto(const U16* pPhoto, U16* pChart, U32 u32Pixels, U32 u32Alpha);
+// Installs bitmap table 0 of the port, tide-station and current-station symbols.
+void T_CHART_vRegisterPortBitmaps(void);
 // Port, tide-station and current-station symbols of the ports-and-services tables: 0x80000000, or
 // 0x8100 when a card read failed.
 ERRORCODE T_CHART_eRenderPortPageInfo(NAV_VIEW_INFO* pNVI);

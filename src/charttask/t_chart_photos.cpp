@@ -30,6 +30,16 @@ struct PortSymbol {
 const PortSymbol kPortSymbols[] = {
     {PORT, 10, 13, 16}, {TIDE_STATION, 11, 10, 19}, {CURRENT_STATION, 12, 10, 19}};
 constexpr S32 kPortLastScale = 18;
+// Bitmap table 0: 13 symbols of 26 x 26 pixels, 4 bits each; the port (10) a framed square, the tide
+// station (11) a disc and the current station (12) a diamond, each around its pivot.
+constexpr SINT kSymbol = 26, kSymbolRow = kSymbol / 2, kSymbolBytes = kSymbolRow * kSymbol, kSymbols = 13;
+constexpr UCHAR kClear = 15;
+UCHAR s_aucPortSymbols[kSymbols * kSymbolBytes];
+
+void vSymbolPixel(UCHAR* bmp, SINT x, SINT y, UCHAR v) {
+    UCHAR& b = bmp[y * kSymbolRow + x / 2];
+    b = (x & 1) ? (UCHAR)((b & 0xF0) | v) : (UCHAR)((b & 0x0F) | (v << 4));
+}
 
 void vPortSymbols(void* p) {
     NAV_VIEW_INFO* nvi = static_cast<NAV_VIEW_INFO*>(p);
@@ -179,6 +189,26 @@ void vPhotos(void* p) {
 }
 
 }  // namespace
+
+void T_CHART_vRegisterPortBitmaps(void) {
+    memset(s_aucPortSymbols, kClear * 0x11, sizeof s_aucPortSymbols);
+    for (SINT y = 0; y < kSymbol; y++) {
+        for (SINT x = 0; x < kSymbol; x++) {
+            // Row 0 is the bottom row, where the pivots count from.
+            const SINT px = x, py = y;
+            const SINT dx13 = 2 * px - 25, dy13 = 2 * py - 25, dx10 = 2 * px - 19, dy10 = 2 * py - 19;
+            const bool frame = px < 2 || px > 23 || py < 2 || py > 23;
+            vSymbolPixel(s_aucPortSymbols + 10 * kSymbolBytes, x, y,
+                         frame ? 0 : (std::abs(dx13) + std::abs(dy13) < 8 ? 0 : 2));
+            if (dx10 * dx10 + dy10 * dy10 <= 19 * 19)
+                vSymbolPixel(s_aucPortSymbols + 11 * kSymbolBytes, x, y, 12);
+            if (std::abs(dx10) + std::abs(dy10) <= 19)
+                vSymbolPixel(s_aucPortSymbols + 12 * kSymbolBytes, x, y, 10);
+        }
+    }
+    GR_CONTEXT gc{};
+    gr_InitBitmap(&gc, s_aucPortSymbols, 0, kSymbol, kSymbol, kSymbolBytes);
+}
 
 void T_CHART_vDrawAerialPhotos(NAV_VIEW_INFO* pNVI, CHART_IMAGE* pChartImage) {
     PhotoRun run = {pNVI, pChartImage};

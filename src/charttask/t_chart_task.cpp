@@ -15,6 +15,7 @@
 #include "chartsource/u_chart_generic.h"
 #include "chartsource/u_chart_generic_lakelist.h"
 #include "charttask/t_chart.h"
+#include "charttask/t_chart_grid.h"
 #include "charttask/t_chart_image.h"
 #include "charttask/t_chart_queries.h"
 #include "charttask/t_chart_render.h"
@@ -577,6 +578,7 @@ void T_CHART_vMain(void) {
     s_bLinevex = U_EMMC_eGetEmmcState(0) == EMMC_STATE_LINEVEX;
     vSubscribe("SPAL");
     T_CHART_vLoadPalettes();
+    T_CHART_vRegisterPortBitmaps();
     vSubscribe("SCSL", FALSE, TRUE);
     vSubscribe("IBMU", FALSE, TRUE);
     U32 selection = 0;

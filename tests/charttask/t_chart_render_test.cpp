@@ -13,6 +13,7 @@
 #include "charttask/t_chart_task.h"
 #include "fixtures/run_program.h"
 #include "fixtures/test_clock.h"
+#include "fixtures/test_paths.h"
 #include "nav/t_nav.h"
 #include "runtime/l_mbox.h"
 #include "runtime/l_sema.h"
@@ -283,6 +284,7 @@ struct View {
         gr_SetColorPalette(palette);
         T_NAV_vRegisterNavBitmaps();
         gr_InitGC(&nvi.GrContext, PIXELDIM{1024, 768}, words.data());
+        gr_SetBitmapZoom(&nvi.GrContext, 1, 1);
         gr_ResetRotationContext(&nvi.RotContext);
         nvi.CenterOffset = {512, 384};
         nvi.nChartScale = scale;
@@ -376,6 +378,42 @@ TEST_F(Render, GridLatitudesAgreeWithProj) {
         EXPECT_TRUE(near) << "no degree line near row " << row;
     }
     EXPECT_GE(lines, 1);
+}
+
+TEST_F(Render, PortSymbolsByScale) {
+    std::string ports;
+    {
+        tessix_test::TempDir dir;
+        ASSERT_EQ(
+            tessix_test::runProgram({"/usr/bin/python3", std::string(TESSIX_SOURCE_DIR) + "/tools/vkit_gen",
+                                     "--ports", "--kind", "2", dir.file("PORTS.ZV1")},
+                                    "", &ports),
+            0)
+            << ports;
+        std::vector<U8> bytes = tessix_test::readBytes(dir.file("PORTS.ZV1"));
+        ASSERT_TRUE(tessix_test::writeCardChart(m_root.path(), 0, "PORTS.ZV1", bytes));
+    }
+    load();
+    T_CHART_vRegisterPortBitmaps();
+    struct Case {
+        S32 scale;
+        bool port;  // the port at the centre drawn
+    };
+    // The port of Porto Azzurro; the nearest tide station lies 15 km away.
+    const Case cases[] = {{14, true}, {15, true}, {16, false}, {18, false}, {19, false}};
+    for (const Case& c : cases) {
+        View v(c.scale, {1157768, 5247591});
+        ERRORCODE rc = 0;
+        tessix_test::vRunAsTask(CHARTTASK, [&] { rc = T_CHART_eRenderPortPageInfo(&v.nvi); });
+        EXPECT_EQ(rc, CH2_SUCCESS) << c.scale;
+        int near = 0;
+        for (int y = 384 - 13; y < 384 + 13; y++)
+            for (int x = 512 - 13; x < 512 + 13; x++) {
+                const UINT32 w = v.words[(size_t)(767 - y) * 512 + (size_t)x / 2];
+                near += (U16)(x % 2 ? w >> 16 : w) != 0xFFFF;
+            }
+        EXPECT_EQ(near > 100, c.port) << c.scale;
+    }
 }
 
 TEST_F(Render, BackgroundRenderRefusesWhatItCannotRender) {

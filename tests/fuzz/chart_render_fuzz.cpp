@@ -37,6 +37,7 @@ struct Scene {
         gr_AddStandardFonts();
         plt_InstallPatternsAndBitmaps();
         T_NAV_vRegisterNavBitmaps();
+        T_CHART_vRegisterPortBitmaps();
         H_DATABASE_bUpdateEverythingBoolean(FCC("CSD0"), TRUE, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
         H_DATABASE_bUpdateEverythingU32(FCC("SCMB"), 2, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
         H_DATABASE_bUpdateEverythingBoolean(FCC("SCLG"), TRUE, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
@@ -91,6 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         nvi.nPixelsPerMMM = (S32)(1LL << (32 - scale));
         nvi.bOldEyes = (b(4) & 1) ? TRUE : FALSE;
         gr_InitGC(&nvi.GrContext, PIXELDIM{1024, 768}, scene->pixels.data());
+        gr_SetBitmapZoom(&nvi.GrContext, 1, 1);
         gr_ResetRotationContext(&nvi.RotContext);
         gr_SetRotationAngle(&nvi.RotContext, (double)(b(5) * 360 / 256));
         nvi.CenterOffset = {512, 384};

@@ -72,6 +72,7 @@ void vFastMap(POINT centre) {
         return;
     std::vector<UINT32> words(512 * 768, 0xFFFFFFFFu);
     gr_InitGC(&nvi.GrContext, PIXELDIM{1024, 768}, words.data());
+    gr_SetBitmapZoom(&nvi.GrContext, 1, 1);
     gr_ResetRotationContext(&nvi.RotContext);
     if (s_o.rotation != 0) gr_SetRotationAngle(&nvi.RotContext, s_o.rotation);
     nvi.CenterOffset = {512, 384};
@@ -178,6 +179,7 @@ int main(int argc, char** argv) {
     gr_SetColorPalette(gCOLOR_pcolColorTable + COLOR_RASTER_PALETTE_INDEX);
     gr_AddStandardFonts();
     T_NAV_vRegisterNavBitmaps();
+    T_CHART_vRegisterPortBitmaps();
     if (GL_bIsError(plt_InstallPatternsAndBitmaps())) return 2;
     H_DATABASE_bUpdateEverythingBoolean(FCC("CSD0"), TRUE, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
     int rc = 2;
