@@ -103,6 +103,23 @@ void vDisown(CHART_IMAGE* img) {
     snprintf(img->PathID, sizeof img->PathID, "%s", "INVALID");
 }
 
+// The record's view fields for the render about to fill it (under mutex 21); its percentage is the
+// caller's.
+void vFillRecord(const Call& c, CHART_IMAGE* rec, S32 ppm, S32 suit, const char* path, U8 transparency) {
+    rec->bRenderComplete = FALSE;
+    rec->nPixelsPerMMM = ppm;
+    rec->ptCenterRel = c.nvi.ptCenterRel;
+    rec->RotContext = c.nvi.RotContext;
+    rec->nSuitability = suit;
+    rec->nChartRotation = c.rotation;
+    rec->bChartView = TRUE;
+    memset(rec->PathID, 0, sizeof rec->PathID);
+    // The path text keeps all of a composite's nine characters: see the cache's lookup.
+    snprintf(rec->PathID, sizeof rec->PathID, "%s", path);
+    rec->QuarvisTransparency = transparency;
+    rec->Chart_Type = (U8)c.eStored;
+}
+
 // One render into the taken record (see the single render of the background render).
 void vSingleRender(Call& c, CHART_IMAGE* rec, CHART_IMAGE* existing, BOOLEAN bCoveredByImage,
                    const char* path, U8 transparency) {
@@ -152,21 +169,10 @@ void vSingleRender(Call& c, CHART_IMAGE* rec, CHART_IMAGE* existing, BOOLEAN bCo
     v.ptCenterMM = ptShifted(v.ptOffsetCenterMM, -(S64)c.chartOffset.x, -(S64)c.chartOffset.y);
     {
         Lock21 lock;
-        rec->bRenderComplete = FALSE;
-        rec->nPixelsPerMMM = ppm;
-        rec->ptCenterRel = v.ptCenterRel;
-        rec->RotContext = v.RotContext;
+        vFillRecord(c, rec, ppm, suit, path, transparency);
         rec->s32RenderingPercentage = 0;
         if (existing && existing->s32RenderingPercentage < 100 && existing->nPixelsPerMMM == ppm)
             rec->s32RenderingPercentage = existing->s32RenderingPercentage;
-        rec->nSuitability = suit;
-        rec->nChartRotation = c.rotation;
-        rec->bChartView = TRUE;
-        memset(rec->PathID, 0, sizeof rec->PathID);
-        // The path text keeps all of a composite's nine characters: see the cache's lookup.
-        snprintf(rec->PathID, sizeof rec->PathID, "%s", path);
-        rec->QuarvisTransparency = transparency;
-        rec->Chart_Type = (U8)c.eStored;
         rec->dVossartScaleAdjustment = vossart;
     }
     T_CHART_vSetRenderTarget(&v, rec);
@@ -353,17 +359,7 @@ BOOLEAN T_CHART_bBackgroundRender(U32 nChartScale, CHART_TYPE eChartType, BOOLEA
             v.ptCenterMM = ptShifted(v.ptOffsetCenterMM, -(S64)c.chartOffset.x, -(S64)c.chartOffset.y);
             {
                 Lock21 lock;
-                rec->bRenderComplete = FALSE;
-                rec->nPixelsPerMMM = ppm;
-                rec->ptCenterRel = v.ptCenterRel;
-                rec->RotContext = v.RotContext;
-                rec->nSuitability = c.lastSuitability;
-                rec->nChartRotation = c.rotation;
-                rec->bChartView = TRUE;
-                memset(rec->PathID, 0, sizeof rec->PathID);
-                snprintf(rec->PathID, sizeof rec->PathID, "%s", composite);
-                rec->QuarvisTransparency = alpha;
-                rec->Chart_Type = (U8)c.eStored;
+                vFillRecord(c, rec, ppm, c.lastSuitability, composite, alpha);
             }
             T_CHART_vBlendComposite(reinterpret_cast<const U16*>(over->pBitmap->pBuffer),
                                     reinterpret_cast<const U16*>(base->pBitmap->pBuffer),
