@@ -470,6 +470,19 @@ TEST_F(Render, BackgroundRenderRendersServesAndFlushesOnAViewChange) {
     // The same view again: the image serves, the record taken goes back.
     ASSERT_TRUE(render(b));
     EXPECT_EQ(cached(), images);
+    // Heading up 5 degrees off the image still serves; 6 degrees does not.
+    setU32("SCOR", 1);
+    H_DATABASE_bUpdateEverythingFloat(FCC("IHDG"), 5.0f, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+    ASSERT_TRUE(render(b));
+    EXPECT_EQ(cached(), images);
+    H_DATABASE_bUpdateEverythingFloat(FCC("IHDG"), 6.0f, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+    ASSERT_TRUE(render(b));
+    ASSERT_EQ(cached().size(), 2u);
+    EXPECT_EQ(cached()[0]->nChartRotation + cached()[1]->nChartRotation, 6) << "one at 0, the new one at 6";
+    setU32("SCOR", 0);
+    T_CHART_vInvalidateChartImages();
+    ASSERT_TRUE(render(b));
+    images = cached();
     // Another scale adds an image; a change into the chart-plus-chart view discards both first.
     ASSERT_TRUE(render(b + 1));
     EXPECT_EQ(cached().size(), 2u);
