@@ -31,10 +31,14 @@ bool bIsInsideMap(const MAPHEADER2& h, const POINT& c) {
 // `resolution` map pixels.
 S64 s64BorderMM(S32 pixels, S32 z, S64 extent, S64 resolution) {
     if (resolution == 0) return 0;
-    // A map whose best zoom is beyond scale + over-zoom gives z below 0: shift the other way.
-    const S64 shifted =
-        z >= 0 ? (z >= 40 ? 0 : (S64)pixels * ((S64)1 << z)) : (z <= -40 ? 0 : (S64)pixels >> -z);
-    return shifted * extent / resolution;
+    // A map whose best zoom is beyond scale + over-zoom gives z below 0: shift the other way. Card
+    // values may be anything: the product is kept in 128 bits and limited.
+    if (z > 62) z = 62;
+    if (z < -62) z = -62;
+    const __int128 shifted = z >= 0 ? (__int128)pixels * ((__int128)1 << z) : (__int128)((S64)pixels >> -z);
+    const __int128 v = shifted * extent / resolution;
+    const __int128 limit = (__int128)1 << 62;
+    return (S64)(v > limit ? limit : v < -limit ? -limit : v);
 }
 
 bool bCoversWindow(const MAPHEADER2& h, const POINT& c, S32 z) {
