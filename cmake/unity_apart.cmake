@@ -26,6 +26,7 @@ set(TESSIX_UNITY_APART
     src/chartsource/u_chart_cache.cpp
     src/charttask/standin_chartview.cpp
     src/charttask/t_chart_load.cpp
+    src/charttask/t_chart_photos.cpp
     src/graphics/g_circle.cpp
     src/graphics/g_image16.cpp
     src/graphics/raster/gl_rotate.cpp

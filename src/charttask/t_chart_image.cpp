@@ -247,6 +247,13 @@ BOOLEAN T_CHART_bIsChartImageSuitable(NAV_VIEW_INFO* pNVI, CHART_IMAGE* pChartIm
                : FALSE;
 }
 
+void T_CHART_vGetBorderPixels(S32* pnLeft, S32* pnRight, S32* pnBottom, S32* pnTop) {
+    *pnLeft = s_nBorderPixelsLeft;
+    *pnRight = s_nBorderPixelsRight;
+    *pnBottom = s_nBorderPixelsBottom;
+    *pnTop = s_nBorderPixelsTop;
+}
+
 void T_CHART_vSetBorderPixels(S32 nLeft, S32 nRight, S32 nBottom, S32 nTop) {
     s_nBorderPixelsLeft = nLeft;
     s_nBorderPixelsRight = nRight;

@@ -82,6 +82,7 @@ BOOLEAN T_CHART_bIsChartImageSuitable(NAV_VIEW_INFO* pNVI, CHART_IMAGE* pChartIm
                                       BOOLEAN bCoveredByImage);
 // The distances from a pane's view centre to its edges, set by the view layer before a lookup.
 void T_CHART_vSetBorderPixels(S32 nLeft, S32 nRight, S32 nBottom, S32 nTop);
+void T_CHART_vGetBorderPixels(S32* pnLeft, S32* pnRight, S32* pnBottom, S32* pnTop);
 // The images not taken by chart memory.
 S32 T_CHART_s32ChartImageCount(void);
 // A record by index (0..19), for the view layer and tests.

@@ -229,6 +229,15 @@ S32 T_CHART_nNumCharts(void) {
     return s_nNumCharts;
 }
 
+BOOLEAN T_CHART_bEntryMaps(U32 u32Entry, MAPDIRECTORY2** ppDirectory, const S32** ppBest, S32* ps32ChartId) {
+    if (u32Entry >= T_CHART_FILES || (S32)u32Entry >= s_nNumCharts) return FALSE;
+    if (!s_MapDirectory[u32Entry] || !s_nBestChartScale[u32Entry]) return FALSE;
+    *ppDirectory = s_MapDirectory[u32Entry];
+    *ppBest = s_nBestChartScale[u32Entry];
+    *ps32ChartId = s_asChartEntries[u32Entry].iChartId;
+    return TRUE;
+}
+
 BPTABLE* T_CHART_pPortTable(U32 u32Entry, BOOLEAN bCompanion) {
     if (u32Entry >= T_CHART_FILES) return nullptr;
     return bCompanion ? g_pPortPagesTable2[u32Entry] : g_pPortPagesTable[u32Entry];

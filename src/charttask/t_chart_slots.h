@@ -87,6 +87,9 @@ void T_CHART_vClearChartTables(void);
 U32 T_CHART_u32SatelliteMapOption(BOOLEAN bRight);
 S32 T_CHART_s32AutoSetting(void);
 S32 T_CHART_nNumCharts(void);
+// The map directory, best zoom levels (one per map) and chart id of a loaded entry; FALSE when the
+// entry has no maps.
+BOOLEAN T_CHART_bEntryMaps(U32 u32Entry, MAPDIRECTORY2** ppDirectory, const S32** ppBest, S32* ps32ChartId);
 // The chart-source choices last registered ("Map Source"): their values, count returned.
 U32 T_CHART_u32TressetChoices(U32* pu32Values, const char** ppcTexts, U32 u32Max);
 // Tables of the last load, by entry (port tables, best scales) or by chart id.

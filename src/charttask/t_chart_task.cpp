@@ -15,8 +15,10 @@
 #include "chartsource/u_chart_generic.h"
 #include "chartsource/u_chart_generic_lakelist.h"
 #include "charttask/t_chart.h"
+#include "charttask/t_chart_grid.h"
 #include "charttask/t_chart_image.h"
 #include "charttask/t_chart_queries.h"
+#include "charttask/t_chart_render.h"
 #include "charttask/t_chart_services.h"
 #include "charttask/t_chart_slots.h"
 #include "graphics/g_color.h"
@@ -393,6 +395,19 @@ void vAutoZoomTick(void) {
     }
 }
 
+void vRenderTick(void) {
+    if (T_CHART_bCrossSpeedRange()) s_bUpdateAutoZoomScale = true;
+    S32 scale = 0;
+    if (s_bHasChartInPopupWindow && H_DATABASE_bFetchS32(FCC("INCN"), &scale)) {
+        T_CHART_bBackgroundRender((U32)scale, CHART_TYPE_POPUP, TRUE);
+        return;
+    }
+    if (H_DATABASE_bFetchS32(FCC("SNCS"), &scale))
+        T_CHART_bBackgroundRender((U32)scale, CHART_TYPE_MAIN, TRUE);
+    if (H_DATABASE_bFetchS32(FCC("SNCL"), &scale))
+        T_CHART_bBackgroundRender((U32)scale, CHART_TYPE_LEFT, TRUE);
+}
+
 void vDeclutterTimeout(void) {
     if (!s_clkChartDeclutter || !s_bChartDeclutterEnable) return;
     U32 mask = 0, detail = 0;
@@ -493,8 +508,20 @@ BOOLEAN T_CHART_bAbortDetailedRender(void) {
     return s_bAbortDetailedRender ? TRUE : FALSE;
 }
 
+BOOLEAN T_CHART_bTakeAbortRequest(void) {
+    return s_bAbortDetailedRender.exchange(false) ? TRUE : FALSE;
+}
+
 BOOLEAN T_CHART_bRendering(void) {
     return s_bDetailedRenderingInProgress ? TRUE : FALSE;
+}
+
+void T_CHART_vSetRendering(BOOLEAN bRendering) {
+    s_bDetailedRenderingInProgress = bRendering != FALSE;
+}
+
+U32 T_CHART_u32OverlayStyle(void) {
+    return s_eOverlayStyle;
 }
 
 const char* const* T_CHART_sGetInternalMapString(void) {
@@ -551,6 +578,7 @@ void T_CHART_vMain(void) {
     s_bLinevex = U_EMMC_eGetEmmcState(0) == EMMC_STATE_LINEVEX;
     vSubscribe("SPAL");
     T_CHART_vLoadPalettes();
+    T_CHART_vRegisterPortBitmaps();
     vSubscribe("SCSL", FALSE, TRUE);
     vSubscribe("IBMU", FALSE, TRUE);
     U32 selection = 0;
@@ -583,8 +611,7 @@ void T_CHART_vMain(void) {
     for (;;) {
         const SEMA fired = (SEMA)L_SEMA_WaitMultiple(waits);
         if (fired == SEMA_CHART_REDRAW) {
-            if (!s_bUpdatingBaseMap && T_CHART_bCrossSpeedRange()) s_bUpdateAutoZoomScale = true;
-            // No background render yet: the view task draws the open source itself.
+            if (!s_bUpdatingBaseMap) vRenderTick();
         } else if (fired == SEMA_MBOX_CHART) {
             T_CHART_vHandleMail(FALSE);
         } else if (fired == SEMA_CHART_AUTOZOOM_CHECK) {

@@ -17,7 +17,12 @@ void T_CHART_vReloadCharts(U32 nLanguage);
 // Both saved chart bitmaps invalid and the image cache flushed (the chart offset changed).
 void T_CHART_vReRenderAll(void);
 BOOLEAN T_CHART_bAbortDetailedRender(void);
+// Takes the abort request of the mail handling: TRUE once per request.
+BOOLEAN T_CHART_bTakeAbortRequest(void);
 BOOLEAN T_CHART_bRendering(void);
+void T_CHART_vSetRendering(BOOLEAN bRendering);
+// The aerial-photo overlay style ("SPCO").
+U32 T_CHART_u32OverlayStyle(void);
 // The palettes of "SPAL" into the colour table: navigation at 96 (16), cartography at 148 (48).
 void T_CHART_vLoadPalettes(void);
 BOOLEAN T_CHART_bChartsAreLoaded(void);

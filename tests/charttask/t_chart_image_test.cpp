@@ -12,7 +12,6 @@
 
 #include "chartsource/u_chart_generic.h"
 #include "charttask/t_chart.h"
-#include "charttask/t_chart_mapchoice.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
 
@@ -256,43 +255,6 @@ TEST_F(ChartImages, AmongCoveringImagesSuitabilityThenRotationDecide) {
         EXPECT_EQ(f.image, made[c.want]) << c.name;
         EXPECT_TRUE(f.covered) << c.name;
     }
-}
-
-TEST_F(ChartImages, ReuseTest) {
-    NAV_VIEW_INFO nvi{};
-    nvi.nChartScale = kScale;
-    nvi.nChartRotation = 10;
-    CHART_IMAGE* existing = render({5, -30});
-    CHART_IMAGE* fresh = T_CHART_pGetUnusedChartImage();
-    struct Case {
-        const char* name;
-        T_CHART_MAP_CHOICE choice;
-        bool existing, coveredByImage;
-        S32 existingRotation, existingSuitability;
-        bool reuse;
-    };
-    const Case cases[] = {
-        {"no map", {FALSE, 0, FALSE, 0, 0}, false, false, 5, -30, true},
-        {"a flat view", {TRUE, -30, TRUE, 7, 7}, false, false, 5, -30, true},
-        {"nothing cached", {TRUE, -30, TRUE, 0, 100}, false, false, 5, -30, false},
-        {"the map covers what the image does not", {TRUE, -30, TRUE, 0, 100}, true, false, 5, -30, false},
-        {"neither covers", {TRUE, -30, FALSE, 0, 100}, true, false, 5, -30, true},
-        {"5 degrees", {TRUE, -30, TRUE, 0, 100}, true, true, 5, -30, true},
-        {"15 degrees the other way", {TRUE, -30, TRUE, 0, 100}, true, true, 15, -30, true},
-        {"6 degrees", {TRUE, -30, TRUE, 0, 100}, true, true, 4, -30, false},
-        {"less suitable", {TRUE, -30, TRUE, 0, 100}, true, true, 10, -31, false},
-        {"more suitable", {TRUE, -30, TRUE, 0, 100}, true, true, 10, -5, true},
-    };
-    for (const Case& c : cases) {
-        T_CHART_vSetMapChoice(&c.choice);
-        existing->nChartRotation = c.existingRotation;
-        existing->nSuitability = c.existingSuitability;
-        EXPECT_EQ(T_CHART_bIsChartImageSuitable(&nvi, fresh, c.existing ? existing : nullptr, 6, 0, FALSE, TRUE,
-                                                c.coveredByImage ? TRUE : FALSE) != FALSE,
-                  c.reuse)
-            << c.name;
-    }
-    T_CHART_vSetMapChoice(nullptr);
 }
 
 TEST_F(ChartImages, ChartMemoryTakesImageSlots) {

@@ -928,6 +928,20 @@ def case_vkit_plot(co, blocks):
     expect(pictures[0] != pictures[1], "day and night pictures alike")
 
 
+def case_chart_image(co, blocks):
+    (block,) = blocks
+    make, main, fast = block.split("\n")
+    co.shell(make)
+    co.shell(main)
+    co.shell(fast)
+    pictures = []
+    for name in ("main.png", "fast.png"):
+        data = open(co.path(os.path.join("var", "card", name)), "rb").read()
+        expect(data.startswith(b"\x89PNG") and struct.unpack(">II", data[16:24]) == (1024, 768), name)
+        pictures.append(data)
+    expect(pictures[0] != pictures[1], "the rendered image and the fast map alike")
+
+
 def case_livemap_tools(co, blocks):
     (block,) = blocks
     log, compare, load, delete, sim = block.split("\n")
@@ -1154,6 +1168,7 @@ CASES = {
     "vkit_search": ([("Port databases", "mkdir -p var/vkit && tools/vkit_gen var/vkit/DEMO.ZV1")],
                     case_vkit_search),
     "vkit_plot": ([("Drawing vector charts", "mkdir -p var/vkit")], case_vkit_plot),
+    "chart_image": ([("Chart images of the chart task", "mkdir -p var/card")], case_chart_image),
     "livemap_tools": ([("Live-map sounding logs", "mkdir -p var/livemap")], case_livemap_tools),
     "tide_engine": ([("Harmonic tide engine", "mkdir -p var/tide")], case_tide_engine),
     "tide_secondary": ([("Secondary, rotary and BA stations", "mkdir -p var/tide")], case_tide_secondary),
@@ -1194,6 +1209,7 @@ EXTRA_PROGRAMS = {"sonar_tools": ["tools/tx_block", "tools/sonar_chain"],
                   "vkit_ports": ["tools/vkit_dump"],
                   "vkit_search": ["tools/vkit_dump"],
                   "vkit_plot": ["tools/vkit_plot"],
+                  "chart_image": ["tools/chart_image"],
                   "livemap_tools": ["tools/livemap"],
                   "tide_engine": ["tools/tide_engine"],
                   "tide_secondary": ["tools/tide_engine"],
@@ -1228,6 +1244,7 @@ NOT_RUN = [
     ("Port databases", "tools/vkit_gen --ports", "the tools' synopsis; their example is run"),
     ("Port databases", "vkit_dump FILE find", "the tools' synopsis; their example is run"),
     ("Drawing vector charts", "vkit_plot FILE", "the tool's synopsis; its example is run"),
+    ("Chart images of the chart task", "chart_image CARD", "the tool's synopsis; its example is run"),
     ("Drawing vector charts", "tools/vkit_gen --areas", "the generator's synopsis; the tools' test runs it"),
     ("Live-map sounding logs", "livemap log DATA", "the tool's synopsis; its example is run"),
     ("Harmonic tide engine", "tide_engine STATION heights", "the tool's synopsis; its example is run"),

@@ -1,0 +1,495 @@
+// Detailed renders and what surrounds them: the plotter's drawing settings, the photo opacity, the
+// checkpoint's mail and pause, the composite blend, the grid's spacing and colours, map outlines,
+// and the background render's early refusals.
+
+#include "charttask/t_chart_render.h"
+
+#include <cmath>
+#include <random>
+#include <sstream>
+
+#include "chart_maps.h"
+#include "charttask/t_chart_grid.h"
+#include "charttask/t_chart_task.h"
+#include "fixtures/run_program.h"
+#include "fixtures/test_clock.h"
+#include "fixtures/test_paths.h"
+#include "nav/t_nav.h"
+#include "runtime/l_mbox.h"
+#include "runtime/l_sema.h"
+#include "runtime/u_convert.h"
+#include "runtime/u_mail.h"
+#include "view/u_view.h"
+
+namespace {
+
+using chart_maps::ChartMaps;
+using tessix_test::TestClock;
+
+void setU32(const char (&key)[5], U32 v) {
+    H_DATABASE_bUpdateEverythingU32(FCC(key), v, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+}
+void setBool(const char (&key)[5], BOOLEAN v) {
+    H_DATABASE_bUpdateEverythingBoolean(FCC(key), v, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+}
+void setFloat(const char (&key)[5], float v) {
+    H_DATABASE_bUpdateEverythingFloat(FCC(key), v, P_NORMAL, D_DEPTH, nullptr, DB_NO_TIMEOUT);
+}
+void drop(const char (&key)[5]) {
+    H_DATABASE_vDeleteEntry(FCC(key));
+}
+
+class Render : public ChartMaps {};
+
+TEST_F(Render, DrawingSettingsFollowTheKeys) {
+    U_CONVERT_vInitialiseConversionUtility();
+    struct Case {
+        const char* name;
+        U32 unit;         // "SUDP"
+        double safetyFt;  // "SCSD" in feet; negative: absent
+        int detail;       // "SCDL"; negative: absent
+        PL_DEPTHUNIT wantUnit;
+        UCHAR wantSafety;
+        PL_CHARTDETAIL wantDetail;
+    };
+    const Case cases[] = {
+        {"feet, 400 ft", U_FEET, 400, -1, PL_FEET, 255, PL_DETAILED},
+        {"feet, 15.5 ft", U_FEET, 15.5, 3, PL_FEET, 15, PL_DETAILED},
+        {"metres, 30 ft", U_METRES, 30, 4, PL_METERS, 9, PL_USER},
+        {"fathoms, absent", U_FATHOMS, -1, 1, PL_FATHOMS, 0, PL_USER},
+    };
+    for (const Case& c : cases) {
+        setU32("SUDP", c.unit);
+        if (c.safetyFt < 0)
+            drop("SCSD");
+        else
+            setFloat("SCSD", (float)dConvertToInternal(c.safetyFt, D_DEPTH, U_FEET));
+        if (c.detail < 0)
+            drop("SCDL");
+        else
+            setU32("SCDL", (U32)c.detail);
+        NAV_VIEW_INFO nvi{};
+        nvi.bOldEyes = TRUE;
+        const PLT_CONSTDBASE k = T_CHART_sDrawingSettings(&nvi, nullptr);
+        EXPECT_EQ(k.DepthUnit, c.wantUnit) << c.name;
+        EXPECT_EQ(k.ucSafetyContour, c.wantSafety) << c.name;
+        EXPECT_EQ(k.ChartDetail, c.wantDetail) << c.name;
+        EXPECT_EQ(k.ucDepthContour, 255) << c.name;
+        EXPECT_EQ(k.OldEyesOn, PL_TOGGLE_ON) << c.name;
+        EXPECT_EQ(k.PresentationType, PL_TOGGLE_US) << c.name;
+        EXPECT_EQ(k.APViewType, AP_NONE) << c.name;
+    }
+    drop("SCDL");
+    EXPECT_EQ(T_CHART_u32DetailLevel(), 3u);
+    EXPECT_EQ(T_CHART_eLayerToken(1), GRP_NAVIGATION);
+    EXPECT_EQ(T_CHART_eLayerToken(2), GRP_UNDERWATER);
+    EXPECT_EQ(T_CHART_eLayerToken(7), GRP_BASIC);
+}
+
+TEST_F(Render, PhotoOpacity) {
+    struct Case {
+        const char* name;
+        bool photos;
+        bool lake;
+        int spot;  // negative: absent
+        S32 want;
+    };
+    const Case cases[] = {
+        {"no photos", false, false, 20, 100},  {"photos, SPOT absent", true, false, -1, 60},
+        {"photos, SPOT 0", true, false, 0, 0}, {"photos, SPOT beyond 100", true, false, 250, 100},
+        {"lake library", true, true, 20, 100},
+    };
+    for (const Case& c : cases) {
+        setBool("IPEN", c.photos ? TRUE : FALSE);
+        if (c.spot < 0)
+            drop("SPOT");
+        else
+            setU32("SPOT", (U32)c.spot);
+        if (c.lake)
+            U_CHART_GENERIC_vSetChartSourceMode(CSM_TARNMARK);
+        else
+            U_CHART_GENERIC_vSetChartSourceZadavezor();
+        EXPECT_EQ(T_CHART_s32OverlayOpacity(), c.want) << c.name;
+    }
+}
+
+TEST_F(Render, CheckpointHandlesMailAndThePause) {
+    TestClock clock;
+    L_MBOX_DefineSema(M_CHART, SEMA_MBOX_CHART);
+    struct Case {
+        const char* name;
+        const char* key;  // a settings notice in the mailbox, or none
+        bool pause, release;
+        bool abandon;
+    };
+    const Case cases[] = {
+        {"nothing pending", nullptr, false, false, false},
+        {"a zoom change aborts", "SNCS", false, false, true},
+        {"a data-box option does not", "SDBO", false, false, false},
+        {"a pause released", nullptr, true, true, false},
+        {"a pause never released", nullptr, true, false, true},
+    };
+    for (const Case& c : cases) {
+        if (c.key) {
+            auto* m = U_MAIL_pNew<MESSAGE_NEW_DATA>(CMD_ID_NEW_DATA);
+            m->FourCharId = MAKE_FOURCHARID(c.key[0], c.key[1], c.key[2], c.key[3]);
+            m->dbValue.u32Val = 14;
+            m->bValid = TRUE;
+            U_MAIL_bPost(M_CHART, m, MSG_PRIORITY_NORMAL);
+        }
+        if (c.pause) T_CHART_vPauseDetailedRender();
+        if (c.release) T_CHART_vResumeDetailedRender();
+        const U64 before = TestClock::nowMs();
+        BOOLEAN abandon = FALSE;
+        tessix_test::vRunAsTask(CHARTTASK, [&] { abandon = T_CHART_bCheckpointDetailed(); });
+        EXPECT_EQ(abandon != FALSE, c.abandon) << c.name;
+        if (c.pause && !c.release) {
+            EXPECT_GE(TestClock::nowMs() - before, (U64)T_CHART_PAUSE_MS) << c.name;
+        }
+        EXPECT_EQ(L_MBOX_Receive(M_CHART), nullptr) << c.name << ": the mail was handled";
+        EXPECT_FALSE(T_CHART_bTakeAbortRequest()) << c.name;
+    }
+}
+
+TEST(CompositeBlend, TransparentMagentaFullOpacityAndRowFlip) {
+    std::vector<U16> over(1024 * 768), base(1024 * 768), out(1024 * 768);
+    std::mt19937 rng(7);
+    for (size_t i = 0; i < over.size(); i++) {
+        over[i] = (U16)rng();
+        base[i] = (U16)rng();
+    }
+    over[5] = 0xF81F;
+    for (U32 a : {0u, 1u, 128u, 255u}) {
+        T_CHART_vBlendComposite(over.data(), base.data(), out.data(), a);
+        for (size_t y : {0u, 1u, 767u})
+            for (size_t x : {0u, 5u, 1023u}) {
+                const U16 o = over[y * 1024 + x], b = base[y * 1024 + x];
+                const U16 got = out[(767 - y) * 1024 + x];
+                if (o == 0xF81F) {
+                    EXPECT_EQ(got, b);
+                    continue;
+                }
+                auto ch = [a](U32 bv, U32 ov) { return ((256 - a) * bv + a * ov) >> 8; };
+                const U16 want = (U16)((ch(b >> 11, o >> 11) << 11) |
+                                       (ch((b >> 5) & 63, (o >> 5) & 63) << 5) | ch(b & 31, o & 31));
+                EXPECT_EQ(got, want) << a << " " << x << "," << y;
+            }
+    }
+}
+
+TEST_F(Render, PhotoWeightAndBlend) {
+    struct Case {
+        int spot;  // negative: absent
+        U32 alpha;
+    };
+    const Case cases[] = {{-1, 153}, {0, 0}, {100, 255}, {250, 255}, {50, 127}};
+    const U16 photo[] = {0xF800, 0x07E0, 0x001F, 0x1234}, chart[] = {0x001F, 0xF800, 0x07E0, 0xFFFF};
+    for (const Case& c : cases) {
+        if (c.spot < 0)
+            drop("SPOT");
+        else
+            setU32("SPOT", (U32)c.spot);
+        EXPECT_EQ(T_CHART_u32PhotoAlpha(), c.alpha) << c.spot;
+        U16 out[4];
+        memcpy(out, chart, sizeof out);
+        T_CHART_vBlendPhoto(photo, out, 4, c.alpha);
+        for (int i = 0; i < 4; i++) {
+            const U32 a = c.alpha;
+            auto ch = [a](U32 p, U32 q) { return ((256 - a) * p + a * q) >> 8; };
+            const U16 want = (U16)((ch(photo[i] >> 11, chart[i] >> 11) << 11) |
+                                   (ch((photo[i] >> 5) & 63, (chart[i] >> 5) & 63) << 5) |
+                                   ch(photo[i] & 31, chart[i] & 31));
+            EXPECT_EQ(out[i], want) << c.spot << " " << i;
+            if (c.alpha == 0) {
+                EXPECT_EQ(out[i], photo[i]) << "the photo replaces the chart";
+            }
+        }
+    }
+}
+
+// numpy recomputes both blends of random RGB565 pictures from their rules alone.
+TEST(Blends, AgreeWithNumpyBitForBit) {
+    const size_t n = 1024 * 768;
+    std::vector<U16> over(n), base(n), photo(n), chart(n), composite(n);
+    std::mt19937 rng(11);
+    for (size_t i = 0; i < n; i++) {
+        over[i] = (i % 7 == 0) ? 0xF81F : (U16)rng();
+        base[i] = (U16)rng();
+        photo[i] = (U16)rng();
+        chart[i] = (U16)rng();
+    }
+    tessix_test::TempDir dir;
+    auto write = [&](const char* name, const std::vector<U16>& v) {
+        std::vector<U8> b(v.size() * 2);
+        memcpy(b.data(), v.data(), b.size());
+        ASSERT_TRUE(tessix_test::writeBytes(dir.file(name), b));
+    };
+    write("over", over);
+    write("base", base);
+    write("photo", photo);
+    write("chart", chart);
+    const char* script =
+        "import numpy as np, sys\n"
+        "d = sys.argv[1]\n"
+        "rd = lambda n: np.fromfile(d + '/' + n, dtype='<u2').astype(np.uint32).reshape(768, 1024)\n"
+        "o, b, p, c = rd('over'), rd('base'), rd('photo'), rd('chart')\n"
+        "def mix(x, y, wx, wy):\n"
+        "  ch = lambda s, m: (wx * ((x >> s) & m) + wy * ((y >> s) & m)) >> 8\n"
+        "  return (ch(11, 31) << 11) | (ch(5, 63) << 5) | ch(0, 31)\n"
+        "for a in (0, 77, 255):\n"
+        "  out = np.where(o == 0xF81F, b, mix(b, o, 256 - a, a))[::-1]\n"
+        "  out.astype('<u2').tofile(d + '/composite%d' % a)\n"
+        "  mix(p, c, 256 - a, a).astype('<u2').tofile(d + '/photo%d' % a)\n";
+    ASSERT_TRUE(tessix_test::writeFile(dir.file("blend.py"), script));
+    std::string out;
+    ASSERT_EQ(tessix_test::runProgram({"/usr/bin/python3", dir.file("blend.py"), dir.path()}, "", &out), 0)
+        << out;
+    for (U32 a : {0u, 77u, 255u}) {
+        T_CHART_vBlendComposite(over.data(), base.data(), composite.data(), a);
+        std::vector<U8> theirs = tessix_test::readBytes(dir.file("composite" + std::to_string(a)));
+        ASSERT_EQ(theirs.size(), n * 2);
+        EXPECT_EQ(memcmp(theirs.data(), composite.data(), n * 2), 0) << "composite at " << a;
+        std::vector<U16> blended = chart;
+        T_CHART_vBlendPhoto(photo.data(), blended.data(), (U32)n, a);
+        theirs = tessix_test::readBytes(dir.file("photo" + std::to_string(a)));
+        ASSERT_EQ(theirs.size(), n * 2);
+        EXPECT_EQ(memcmp(theirs.data(), blended.data(), n * 2), 0) << "photo at " << a;
+    }
+}
+
+TEST(Grid, SpacingAndColours) {
+    struct Colour {
+        double value;
+        U32 want;
+    };
+    const Colour colours[] = {{45.5, 17},        {45.5 + 15.0 / 3600, 18}, {46.0, 16},  {-46.0, 16},
+                              {45.0 + 1e-5, 16}, {45.0 + 59.0 / 60, 17},   {-45.5, 17}, {12.34, 18}};
+    for (const Colour& c : colours) EXPECT_EQ(T_CHART_u32GridColour(c.value), c.want) << c.value;
+    EXPECT_DOUBLE_EQ(T_CHART_dGridSpacing(25, TRUE), 30.0);
+    EXPECT_DOUBLE_EQ(T_CHART_dGridSpacing(25, FALSE), 10.0);
+    EXPECT_DOUBLE_EQ(T_CHART_dGridSpacing(8, TRUE), 1.0 / 3600);
+    EXPECT_DOUBLE_EQ(T_CHART_dGridSpacing(8, FALSE), 0.5 / 3600);
+    EXPECT_DOUBLE_EQ(T_CHART_dGridSpacing(14, TRUE), 1.0 / 60);
+    EXPECT_EQ(T_CHART_dGridSpacing(7, TRUE), 0.0);
+    EXPECT_EQ(T_CHART_dGridSpacing(26, FALSE), 0.0);
+}
+
+// A view of 1024 x 768 over the given picture at scale s around a centre (Mercator metres).
+struct View {
+    std::vector<UINT32> words = std::vector<UINT32>(512 * 768, 0xFFFFFFFFu);
+    NAV_VIEW_INFO nvi{};
+    U16 palette[256];
+    View(S32 scale, POINT centre) {
+        for (int i = 0; i < 256; i++) palette[i] = (U16)(0x100 + i);
+        gr_SetColorPalette(palette);
+        T_NAV_vRegisterNavBitmaps();
+        gr_InitGC(&nvi.GrContext, PIXELDIM{1024, 768}, words.data());
+        gr_SetBitmapZoom(&nvi.GrContext, 1, 1);
+        gr_ResetRotationContext(&nvi.RotContext);
+        nvi.CenterOffset = {512, 384};
+        nvi.nChartScale = scale;
+        nvi.nPixelsPerMMM = (S32)(1LL << (32 - scale));
+        nvi.ptCenterMM = nvi.ptOffsetCenterMM = centre;
+    }
+    int count(U16 v) const {
+        int n = 0;
+        for (UINT32 w : words) n += ((U16)w == v) + ((U16)(w >> 16) == v);
+        return n;
+    }
+};
+
+TEST_F(Render, MapOutlinesByCardAndSetting) {
+    struct Case {
+        const char* name;
+        bool internal;
+        U32 scmb;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"card, removable only", false, 1, true}, {"built-in, removable only", true, 1, false},
+        {"built-in, all", true, 2, true},         {"card, none", false, 0, false},
+        {"card, unknown value", false, 3, false},
+    };
+    // A map of 1 km around the centre: 125 pixels a side at scale 15.
+    const tessix_test::VectorMap map = {1, 2499500, 8499500, 2500500, 8500500, 1024, 1024, 0};
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(m_root.path() + "/mnt");
+        std::filesystem::remove_all(m_data.path() + "/DEVEDIRO");
+        put(tessix_test::vectorChart({map}), c.internal);
+        load();
+        setU32("SCMB", c.scmb);
+        View v(15, {2500000, 8500000});
+        T_CHART_vRenderMapBorders(&v.nvi);
+        EXPECT_EQ(v.count(0x100 + T_CHART_BORDER_COLOUR) > 100, c.drawn) << c.name;
+    }
+}
+
+TEST_F(Render, GridLinesAtTheirSpacing) {
+    // Scale 20 over charts: lines a degree apart, a window of 2^22 m: several lines each way.
+    POSITION p = {45.25, 10.25};
+    POINT centre{};
+    nv_DegrToMeter(&p, &centre);
+    View v(20, centre);
+    T_CHART_vRenderLatLonLines(&v.nvi, TRUE);
+    EXPECT_GT(v.count(0x100 + T_CHART_GRID_DEGREE), 1024);
+    EXPECT_EQ(v.count(0x100 + T_CHART_GRID_MINUTE), 0);
+    View blank(20, centre);
+    T_CHART_vRenderLatLonLines(&blank.nvi, FALSE);
+    EXPECT_GT(blank.count(0x100 + T_CHART_GRID_MINUTE), 0) << "15 minutes apart on a blank pane";
+    View none(26, centre);
+    T_CHART_vRenderLatLonLines(&none.nvi, TRUE);
+    EXPECT_EQ(none.count(0xFFFF), 1024 * 768);
+}
+
+// PROJ's spherical Mercator on the kit's sphere places the whole-degree latitude lines where they
+// are drawn, within a pixel.
+TEST_F(Render, GridLatitudesAgreeWithProj) {
+    POSITION p = {45.25, 10.25};
+    POINT centre{};
+    nv_DegrToMeter(&p, &centre);
+    View v(20, centre);  // 256 m a pixel
+    T_CHART_vRenderLatLonLines(&v.nvi, TRUE);
+    std::vector<int> drawn;  // rows (y up) that are degree lines across the picture
+    for (int y = 0; y < 768; y++) {
+        int n = 0;
+        for (int x = 0; x < 1024; x++) {
+            const UINT32 w = v.words[(size_t)(767 - y) * 512 + (size_t)x / 2];
+            n += (U16)(x % 2 ? w >> 16 : w) == 0x100 + T_CHART_GRID_DEGREE;
+        }
+        if (n > 900) drawn.push_back(y);
+    }
+    const char* script =
+        "from pyproj import Transformer\n"
+        "t = Transformer.from_crs('+proj=longlat +R=6378388 +no_defs', '+proj=merc +R=6378388 +no_defs',\n"
+        "                         always_xy=True)\n"
+        "cy = t.transform(10.25, 45.25)[1]\n"
+        "for lat in range(43, 48):\n"
+        "  row = 384 + (t.transform(10.25, lat)[1] - cy) / 256.0\n"
+        "  if 0 <= row < 768: print('%.2f' % row)\n";
+    tessix_test::TempDir dir;
+    ASSERT_TRUE(tessix_test::writeFile(dir.file("rows.py"), script));
+    std::string out;
+    ASSERT_EQ(tessix_test::runProgram({"/usr/bin/python3", dir.file("rows.py")}, "", &out), 0) << out;
+    std::istringstream rows(out);
+    int lines = 0;
+    for (double row; rows >> row; lines++) {
+        bool near = false;
+        for (int y : drawn) near = near || std::fabs(y - row) <= 1.0;
+        EXPECT_TRUE(near) << "no degree line near row " << row;
+    }
+    EXPECT_GE(lines, 1);
+}
+
+TEST_F(Render, PortSymbolsByScale) {
+    std::string ports;
+    {
+        tessix_test::TempDir dir;
+        ASSERT_EQ(
+            tessix_test::runProgram({"/usr/bin/python3", std::string(TESSIX_SOURCE_DIR) + "/tools/vkit_gen",
+                                     "--ports", "--kind", "2", dir.file("PORTS.ZV1")},
+                                    "", &ports),
+            0)
+            << ports;
+        std::vector<U8> bytes = tessix_test::readBytes(dir.file("PORTS.ZV1"));
+        ASSERT_TRUE(tessix_test::writeCardChart(m_root.path(), 0, "PORTS.ZV1", bytes));
+    }
+    load();
+    T_CHART_vRegisterPortBitmaps();
+    struct Case {
+        S32 scale;
+        bool port;  // the port at the centre drawn
+    };
+    // The port of Porto Azzurro; the nearest tide station lies 15 km away.
+    const Case cases[] = {{14, true}, {15, true}, {16, false}, {18, false}, {19, false}};
+    for (const Case& c : cases) {
+        View v(c.scale, {1157768, 5247591});
+        ERRORCODE rc = 0;
+        tessix_test::vRunAsTask(CHARTTASK, [&] { rc = T_CHART_eRenderPortPageInfo(&v.nvi); });
+        EXPECT_EQ(rc, CH2_SUCCESS) << c.scale;
+        int near = 0;
+        for (int y = 384 - 13; y < 384 + 13; y++)
+            for (int x = 512 - 13; x < 512 + 13; x++) {
+                const UINT32 w = v.words[(size_t)(767 - y) * 512 + (size_t)x / 2];
+                near += (U16)(x % 2 ? w >> 16 : w) != 0xFFFF;
+            }
+        EXPECT_EQ(near > 100, c.port) << c.scale;
+    }
+}
+
+TEST_F(Render, BackgroundRenderRefusesWhatItCannotRender) {
+    put(tessix_test::vectorChart({{1, 2000000, 8000000, 3000000, 9000000, 8192, 8192, 0}}));
+    load();
+    BOOLEAN r7 = TRUE, weather = TRUE;
+    tessix_test::vRunAsTask(CHARTTASK, [&] {
+        r7 = T_CHART_bBackgroundRender(7, CHART_TYPE_MAIN, TRUE);
+        weather = T_CHART_bBackgroundRender(14, CHART_TYPE_WEATHER, TRUE);
+    });
+    EXPECT_FALSE(r7);
+    EXPECT_FALSE(weather);
+    EXPECT_EQ(T_CHART_pNewestChartImage(), nullptr) << "no record taken";
+}
+
+// The images in the cache, newest first.
+std::vector<CHART_IMAGE*> cached() {
+    std::vector<CHART_IMAGE*> v;
+    for (CHART_IMAGE* p = T_CHART_pNewestChartImage(); p; p = p->pOlder) v.push_back(p);
+    return v;
+}
+
+TEST_F(Render, BackgroundRenderRendersServesAndFlushesOnAViewChange) {
+    TestClock clock;
+    put(tessix_test::vectorChart({{1, 2000000, 8000000, 3000000, 9000000, 8192, 8192, 0}}));
+    tessix_test::vRunAsTask(CHARTTASK, [] { T_CHART_vReloadCharts(0); });
+    const S32 b = best().at(0);
+    // An 800 x 480 pane around its centre.
+    T_CHART_vSetBorderPixels(400, 400, 240, 240);
+    auto s32 = [](const char(&k)[5], S32 v) {
+        H_DATABASE_bUpdateEverythingS32(FCC(k), v, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+    };
+    s32("CVEW", CHART_VIEW_PRIORITY);
+    setU32("SCOR", 0);
+    s32("ILAT", 8500000);
+    s32("ILON", 2500000);
+    H_DATABASE_bUpdateEverythingFloat(FCC("IHDG"), 0.0f, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+    auto render = [](S32 scale) {
+        BOOLEAN r = FALSE;
+        tessix_test::vRunAsTask(CHARTTASK,
+                                [&] { r = T_CHART_bBackgroundRender((U32)scale, CHART_TYPE_MAIN, TRUE); });
+        return r != FALSE;
+    };
+    ASSERT_TRUE(render(b));
+    std::vector<CHART_IMAGE*> images = cached();
+    ASSERT_EQ(images.size(), 1u);
+    CHART_IMAGE* first = images[0];
+    EXPECT_EQ(first->nChartScale, b) << "published at its first visible layer or the end";
+    EXPECT_TRUE(first->bRenderComplete);
+    EXPECT_EQ(first->s32RenderingPercentage, 100);
+    EXPECT_EQ(first->Chart_Type, CHART_TYPE_MAIN);
+    EXPECT_FALSE(T_CHART_bRendering());
+    EXPECT_TRUE(T_CHART_bTakeBitmapUpdate(FALSE));
+    // The same view again: the image serves, the record taken goes back.
+    ASSERT_TRUE(render(b));
+    EXPECT_EQ(cached(), images);
+    // Heading up 5 degrees off the image still serves; 6 degrees does not.
+    setU32("SCOR", 1);
+    H_DATABASE_bUpdateEverythingFloat(FCC("IHDG"), 5.0f, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+    ASSERT_TRUE(render(b));
+    EXPECT_EQ(cached(), images);
+    H_DATABASE_bUpdateEverythingFloat(FCC("IHDG"), 6.0f, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+    ASSERT_TRUE(render(b));
+    ASSERT_EQ(cached().size(), 2u);
+    EXPECT_EQ(cached()[0]->nChartRotation + cached()[1]->nChartRotation, 6) << "one at 0, the new one at 6";
+    setU32("SCOR", 0);
+    T_CHART_vInvalidateChartImages();
+    ASSERT_TRUE(render(b));
+    images = cached();
+    // Another scale adds an image; a change into the chart-plus-chart view discards both first.
+    ASSERT_TRUE(render(b + 1));
+    EXPECT_EQ(cached().size(), 2u);
+    s32("CVEW", CHART_PLUS_CHART_VIEW_PRIORITY);
+    ASSERT_TRUE(render(b + 1));
+    EXPECT_EQ(cached().size(), 1u);
+    EXPECT_EQ(cached()[0]->nChartScale, b + 1);
+}
+
+}  // namespace
