@@ -109,6 +109,11 @@ void draw() {
     flushCard();
 }
 
+bool fetchBool(FOURCHARID key) {
+    BOOLEAN b = FALSE, valid = FALSE;
+    return H_DATABASE_bFetchBoolean(key, &b, &valid) && valid && b;
+}
+
 // The runtime, settings and display of a unit whose file tree is under root.
 void startUnit(const TempDir& root, const TempDir& cwd) {
     setenv("TESSIX_ROOT", root.path().c_str(), 1);
@@ -130,6 +135,8 @@ protected:
         L_MBOX_DefineSema(M_MMC, SEMA_MBOX_MMC);
         ASSERT_EQ(L_TASK_Start(MMCTASK), lsSUCCESS);
         ASSERT_TRUE(tessix_test::eventually([] { return H_DATABASE_bFetchU32(FCC("TMMC"), nullptr); }));
+        // The card is mounted by the task's first timer, which a loaded machine may run late.
+        ASSERT_TRUE(tessix_test::eventually([] { return fetchBool(FCC("CSD0")); }));
         flushCard();
         put(FCC("CCST"), STATE_NORMAL_RUN);
     }
@@ -487,11 +494,6 @@ struct SpeedCase {
     CURSOR_POSITION direction;
     U32 to;  // 0: no step
 };
-
-bool fetchBool(FOURCHARID key) {
-    BOOLEAN b = FALSE, valid = FALSE;
-    return H_DATABASE_bFetchBoolean(key, &b, &valid) && valid && b;
-}
 
 // The slot watcher's signal, given by hand; true once the card task has followed it as far as the
 // slot's "CSD0"/"CSD1" (written after the list is scanned again). Slot 1 is the device "mmcblk2".
