@@ -170,6 +170,7 @@ set(TESSIX_UNITY_APART
     tests/chartengine/jub_view_test.cpp
     tests/chartsource/t_chart_layer_test.cpp
     tests/chartsource/t_chart_readb_test.cpp
+    tests/charttask/t_chart_load_test.cpp
     tests/fixtures/chart_contours.cpp
     tests/fixtures/chart_features.cpp
     tests/fixtures/chart_frames.cpp
