@@ -237,10 +237,6 @@ TEST_F(PcLinkTest, ReflashMessage) {
 class PcLinkTaskTest : public PcLinkTest {
 protected:
     void SetUp() override {
-#if defined(__SANITIZE_THREAD__)
-        // Left to the AddressSanitizer run until the orderly end below is shown to be race-free.
-        GTEST_SKIP() << "task ended under the fixture";
-#endif
         PcLinkTest::SetUp();
         L_QUEUE_DefineSema(Q_RECEIVE_UART2, SEMA_QUEUE_RX2, QNE);
         L_MBOX_DefineSema(M_PCCOM, SEMA_MBOX_PCC);
