@@ -13,6 +13,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -95,9 +96,37 @@ void grid(const uint8_t*& data, size_t& size) {
     LiveMapper.fDptOffset = (S8)(flags & 0xF0) / 16.0f;
 }
 
+// Loop removal as plainly as it can be written: every later segment in the window, the farthest
+// first. The library skips segments that cannot meet; the result must be the same.
+S32 plainLoops(double* X, double* Y, S32 n, S32 w0) {
+    if (n <= 4) return n;
+    auto between = [](double v, double a, double b) {
+        return v > std::min(a, b) - 0.01 && v < std::max(a, b) + 0.01;
+    };
+    S64 w = w0;
+    for (S32 i = 0; i == 0 || i <= n - 4; i++, w++) {
+        const S32 jmax = n > w ? (S32)w : n - 1;
+        for (S32 j = jmax; j >= i + 3; j--) {
+            const double den = (Y[j - 1] - Y[j]) * (X[i] - X[i + 1]) + (X[j] - X[j - 1]) * (Y[i] - Y[i + 1]);
+            if (std::trunc(den) == 0) continue;
+            const double a = X[i] * Y[i + 1] - X[i + 1] * Y[i], b = Y[j - 1] * X[j] - X[j - 1] * Y[j];
+            const double xs = ((X[j - 1] - X[j]) * a + b * (X[i] - X[i + 1])) / den;
+            const double ys = ((Y[j - 1] - Y[j]) * a + b * (Y[i] - Y[i + 1])) / den;
+            if (!between(xs, X[i], X[i + 1]) || !between(xs, X[j - 1], X[j]) ||
+                !between(ys, Y[i], Y[i + 1]) || !between(ys, Y[j - 1], Y[j]))
+                continue;
+            X[i + 1] = xs, Y[i + 1] = ys;
+            for (S32 k = j; k < n; k++) X[k - j + i + 2] = X[k], Y[k - j + i + 2] = Y[k];
+            n -= j - i - 2;
+            break;
+        }
+    }
+    return n;
+}
+
 // Point lists of the input through the geometry operations.
 void geometry(const uint8_t*& data, size_t& size) {
-    static double x[FTC_MAX_CELLS], y[FTC_MAX_CELLS], h[FTC_MAX_CELLS];
+    static double x[FTC_MAX_CELLS], y[FTC_MAX_CELLS], h[FTC_MAX_CELLS], px[FTC_MAX_CELLS], py[FTC_MAX_CELLS];
     static S32 idx[FTC_MAX_CELLS];
     S32 n = take<U16>(data, size) % (FTC_MAX_CELLS + 1);
     const U8 op = take<U8>(data, size);
@@ -111,11 +140,18 @@ void geometry(const uint8_t*& data, size_t& size) {
     if (n >= 3) U_MAPGENERATOR_vSmoothAndGetHeading(x, y, h, n);
     if (n >= 3) U_MAPGENERATOR_vOffsetRoute(x, y, h, n, a);
     const S32 before = n;
+    std::copy(x, x + n, px);
+    std::copy(y, y + n, py);
+    const S32 plain = plainLoops(px, py, n, (S32)(op >> 2));
     if (op & 2)
         U_MAPGENERATOR_vRemoveLoopsExt(x, y, idx, &n, (S32)(op >> 2));
     else
         U_MAPGENERATOR_vRemoveLoops(x, y, &n, (S32)(op >> 2));
     check(n >= 0 && n <= before);
+    check(n == plain);
+    for (S32 i = 0; i < n; i++)
+        check((x[i] == px[i] || (std::isnan(x[i]) && std::isnan(px[i]))) &&
+              (y[i] == py[i] || (std::isnan(y[i]) && std::isnan(py[i]))));
     const S32 loopless = n;
     if (op & 2)
         U_MAPGENERATOR_vDecimateRouteExt(x, y, idx, &n, a, b);
