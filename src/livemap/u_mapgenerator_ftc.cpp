@@ -53,6 +53,13 @@ void cursorCell(double dLat, double dLong, S32* pX, S32* pY) {
     *pY = cellIndex(507.5 + (g.dMapCenterLat - dLat) * MAPGENERATOR_METRES_PER_DEGREE);
 }
 
+// Both searches start alike: the cursor's cell, logged, and no trace mode until a hit.
+void startSearch(double dLat, double dLong, S32* pX, S32* pY, const char* func) {
+    cursorCell(dLat, dLong, pX, pY);
+    log_me("[%d]%s: FTC cursor, index on main grid: %d, %d\n", __LINE__, func, (int)*pX, (int)*pY);
+    MapGenerator_FTCData.s32ActiveTraceMode = 0;
+}
+
 bool inExtent(S32 x, S32 y) {
     const S16* r = MapGenerator.s16M2MRange;
     return x >= r[0] && x < r[1] && y >= r[2] && y < r[3];
@@ -263,9 +270,7 @@ BOOLEAN U_MAPGENERATOR_bHasCloseContour(double dLat, double dLong, double dConto
     using namespace ftc_trace;
     MapGenerator_FTCData_Struct& f = MapGenerator_FTCData;
     S32 cx, cy;
-    cursorCell(dLat, dLong, &cx, &cy);
-    log_me("[%d]%s: FTC cursor, index on main grid: %d, %d\n", __LINE__, __func__, (int)cx, (int)cy);
-    f.s32ActiveTraceMode = 0;
+    startSearch(dLat, dLong, &cx, &cy, __func__);
     if (!usableInterval(dContourIntervals)) return FALSE;
     MAPGENERATOR_GridLock lock;
     if (!inExtent(cx, cy) || !QZShmGrid.bValid) return FALSE;
@@ -304,9 +309,7 @@ BOOLEAN U_MAPGENERATOR_bHasBTContour(double dLat, double dLong, S32 s32BTDisplay
     using namespace ftc_trace;
     MapGenerator_FTCData_Struct& f = MapGenerator_FTCData;
     S32 cx, cy;
-    cursorCell(dLat, dLong, &cx, &cy);
-    log_me("[%d]%s: FTC cursor, index on main grid: %d, %d\n", __LINE__, __func__, (int)cx, (int)cy);
-    f.s32ActiveTraceMode = 0;
+    startSearch(dLat, dLong, &cx, &cy, __func__);
     MAPGENERATOR_GridLock lock;
     if (!inExtent(cx, cy) || !QZShmGrid.bValidBT || cx < 0 || cx >= kSize || cy < 0 || cy >= kSize)
         return FALSE;

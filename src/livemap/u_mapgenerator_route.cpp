@@ -52,11 +52,12 @@ public:
     bool build(const double* X, const double* Y, S32 n) {
         double x0 = X[0], x1 = X[0], y0 = Y[0], y1 = Y[0];
         for (S32 k = 1; k < n; k++) {
-            x0 = fmin(x0, X[k]), x1 = fmax(x1, X[k]), y0 = fmin(y0, Y[k]), y1 = fmax(y1, Y[k]);
+            x0 = std::min(x0, X[k]), x1 = std::max(x1, X[k]), y0 = std::min(y0, Y[k]),
+            y1 = std::max(y1, Y[k]);
             if (!(isfinite(X[k]) && isfinite(Y[k]))) return false;
         }
         if (!(isfinite(x0) && isfinite(y0) && x1 - x0 < 1e7 && y1 - y0 < 1e7)) return false;
-        m_size = fmax(4.0, fmax(x1 - x0, y1 - y0) / (kSide - 1));
+        m_size = std::max(4.0, std::max(x1 - x0, y1 - y0) / (kSide - 1));
         m_x0 = x0 - 1, m_y0 = y0 - 1;
         for (S32& h : m_head) h = -1;
         m_used = 0;
@@ -77,10 +78,13 @@ public:
     S32 candidates(double xa, double xb, double ya, double yb, S32 lo, S32 hi, S32* out) {
         S32 c0, c1, r0, r1, n = 0;
         squares(xa, xb, ya, yb, &c0, &c1, &r0, &r1);
+        // A square's list runs from the latest segment down: one square needs no sorting.
+        const bool one = c0 == c1 && r0 == r1;
         for (S32 c = c0; c <= c1; c++)
             for (S32 r = r0; r <= r1; r++)
-                for (S32 e = m_head[c * kSide + r]; e >= 0; e = m_next[e])
-                    if (m_seg[e] >= lo && m_seg[e] <= hi) out[n++] = m_seg[e];
+                for (S32 e = m_head[c * kSide + r]; e >= 0 && m_seg[e] >= lo; e = m_next[e])
+                    if (m_seg[e] <= hi) out[n++] = m_seg[e];
+        if (one) return n;
         std::sort(out, out + n, [](S32 a, S32 b) { return a > b; });
         return (S32)(std::unique(out, out + n) - out);
     }
@@ -89,9 +93,11 @@ private:
     static constexpr S32 kSide = 64;
     static constexpr S32 kEntries = 16 * FTC_MAX_CELLS;
     void squares(double xa, double xb, double ya, double yb, S32* c0, S32* c1, S32* r0, S32* r1) const {
-        auto at = [](double v) { return (S32)fmin(fmax(v, 0.0), kSide - 1.0); };
-        *c0 = at((fmin(xa, xb) - 0.01 - m_x0) / m_size), *c1 = at((fmax(xa, xb) + 0.01 - m_x0) / m_size);
-        *r0 = at((fmin(ya, yb) - 0.01 - m_y0) / m_size), *r1 = at((fmax(ya, yb) + 0.01 - m_y0) / m_size);
+        auto at = [](double v) { return (S32)std::min(std::max(v, 0.0), kSide - 1.0); };
+        *c0 = at((std::min(xa, xb) - 0.01 - m_x0) / m_size),
+        *c1 = at((std::max(xa, xb) + 0.01 - m_x0) / m_size);
+        *r0 = at((std::min(ya, yb) - 0.01 - m_y0) / m_size),
+        *r1 = at((std::max(ya, yb) + 0.01 - m_y0) / m_size);
     }
     double m_size = 1, m_x0 = 0, m_y0 = 0;
     S32 m_head[kSide * kSide];

@@ -469,6 +469,16 @@ bool drawMap(BITMAP& bmp, std::vector<U32>& pixels, int w, int h, double lat, do
     return depthDrawn;
 }
 
+// "--size WxH" of a picture, 16 to 4000 pixels each way.
+bool pictureSize(const char* option, const char* value, int* w, int* h) {
+    int a, b;
+    if (strcmp(option, "--size") || !value || sscanf(value, "%dx%d", &a, &b) != 2 || a < 16 || b < 16 ||
+        a > 4000 || b > 4000)
+        return false;
+    *w = a, *h = b;
+    return true;
+}
+
 int cmdRender(int argc, char** argv) {
     double lat, lon, scale = 1.0, rot = 0, luLat = 0, luLon = 0;
     int bottom = 0, w = 1000, h = 800;
@@ -487,8 +497,7 @@ int cmdRender(int argc, char** argv) {
             local = true, i++;
         else if (!strcmp(a, "--bottom") && more && TOOL_bInteger(argv[i + 1], 1, 2, &bottom))
             i++;
-        else if (!strcmp(a, "--size") && more && sscanf(argv[i + 1], "%dx%d", &w, &h) == 2 && w >= 16 &&
-                 h >= 16 && w <= 4000 && h <= 4000)
+        else if (pictureSize(a, more ? argv[i + 1] : nullptr, &w, &h))
             i++;
         else if (a[0] == '-' && a[1] == '-')
             usage();
@@ -617,8 +626,7 @@ int cmdFtc(const Synthetic& synth, int argc, char** argv) {
         else if (!strcmp(a, "--scale") && more && TOOL_bReal(argv[i + 1], &scale) && scale > 0 &&
                  scale < 1000)
             i++;
-        else if (!strcmp(a, "--size") && more && sscanf(argv[i + 1], "%dx%d", &w, &h) == 2 && w >= 16 &&
-                 h >= 16 && w <= 4000 && h <= 4000)
+        else if (pictureSize(a, more ? argv[i + 1] : nullptr, &w, &h))
             i++;
         else if (a[0] == '-' && a[1] == '-')
             usage();
