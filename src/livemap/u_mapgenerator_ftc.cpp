@@ -374,14 +374,20 @@ BOOLEAN U_MAPGENERATOR_bTraceFTCContour(double dContourIntervals, float fDptOffs
     const S32 r = f.s32FTCContourMultiplier;
     S32 count = 0;
     if (depth) {
+        // Each cell value's class, banded once: 1 a wet cell of the hit's band, 2 a deeper band.
+        static U8 s_Class[65536];
         const Bands b(dContourIntervals, fDptOffset);
+        for (S32 v = -32768; v <= 32767; v++) {
+            const double band = b.of((S16)v);
+            s_Class[(U16)v] = b.wet((S16)v) && band == r ? 1 : band > r ? 2 : 0;
+        }
+        auto cls = [](S16 v) { return s_Class[(U16)v]; };
         S16(*d)[kSize] = currentDepth();
         for (S32 x = std::max<S32>(1, range[0]); x <= 1022; x++)
             for (S32 y = std::max<S32>(1, range[2]); y <= 1022; y++) {
-                const S16 v = d[x][y];
-                if (!b.wet(v) || b.of(v) != r) continue;
-                if (b.of(d[x - 1][y]) > r || b.of(d[x + 1][y]) > r || b.of(d[x][y - 1]) > r ||
-                    b.of(d[x][y + 1]) > r)
+                if (cls(d[x][y]) != 1) continue;
+                if (cls(d[x - 1][y]) == 2 || cls(d[x + 1][y]) == 2 || cls(d[x][y - 1]) == 2 ||
+                    cls(d[x][y + 1]) == 2)
                     t[x][y] = 1, count++;
             }
     } else {
