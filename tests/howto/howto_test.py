@@ -985,6 +985,15 @@ def case_livemap_render(co, blocks):
     expect(png_size(co.path("map.png")) == (1000, 800), "not a 1000 x 800 picture")
 
 
+def case_livemap_ftc(co, blocks):
+    (block,) = blocks
+    out = co.shell(block, timeout=120)
+    expect("contour mode 1 hit 606 509 value 11.000 loop 1 chains 565 565" in out, out[:400])
+    expect("route side 1 offset 3.000 working 88" in out and "\nroute 44: " in out, out[:400])
+    expect("minimum depth 12.200" in out, out[-400:])
+    expect(png_size(co.path("ftc.png")) == (600, 600), "not a 600 x 600 picture")
+
+
 def case_image_tiles(co, blocks):
     (block,) = blocks
     write, read, printed = block.split("\n")
@@ -1180,6 +1189,7 @@ CASES = {
                      'build/release/tools/tide_predict ports.bin --name "Boston Harbor Tide"')], case_tide_xtide),
     "almanac": ([("Navigation data boxes and the almanac", "Sunrise Today:")], case_almanac),
     "livemap_render": ([("Live depth map", "mkdir -p var/livemap")], case_livemap_render),
+    "livemap_ftc": ([("Live depth map", "build/release/tools/livemap ftc --cone")], case_livemap_ftc),
     "engine_base_map": ([("The engine base map", "mkdir -p var/root/usr/tessix/Vossart"),
                          ("The engine base map", "mkdir -p var/update")], case_engine_base_map),
 }
@@ -1218,6 +1228,7 @@ EXTRA_PROGRAMS = {"sonar_tools": ["tools/tx_block", "tools/sonar_chain"],
                   "image_tiles": ["tools/image_tool"],
                   "almanac": ["tools/almanac"],
                   "livemap_render": ["tools/livemap"],
+                  "livemap_ftc": ["tools/livemap"],
                   "engine_base_map": ["tools/chart_gen"]}
 SKIPPED = 77
 
@@ -1253,6 +1264,7 @@ NOT_RUN = [
     ("Image toolkit", "build/release/tools/image_tool rotate photo.png",
      "works on the user's own pictures; tests/terrain runs the same commands on pictures it makes"),
     ("Live depth map", "livemap [-c CARD] render DATA", "the tool's synopsis; its example is run"),
+    ("Live depth map", "livemap [-c CARD] ftc (DATA", "the tool's synopsis; its example is run"),
     ("Internal-storage chart image", "FILE = charts.img",
      "the contents of a card file, not commands; tests/storage runs the copy, compare and image cases"),
     ("Tide predictions from a card", "tide_predict date --seconds T", "the tool's synopsis; its example is run"),

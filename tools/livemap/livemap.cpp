@@ -14,6 +14,13 @@
 //                                                the raw soundings), then draws the depth map with
 //                                                contours, highlights and labels and, with --bottom,
 //                                                the hardness (1) or vegetation (2) map over it
+//   livemap [-c N] [-v] ftc (DATA | --cone LAT,LON,DEPTH,SLOPE | --hump LAT,LON,TOP,FLOOR,SIZE)
+//           LAT LON INTERVAL [OFFSET] [SIDE] [--mode M] [--min N] [--bottom 1|2] [--png OUT.png]
+//           [--scale S] [--size WxH]
+//                                                follow-the-contour at a cursor on a gridded or
+//                                                synthetic map: the chains, the route of SIDE with
+//                                                OFFSET, its extension and highlight, drawn over the
+//                                                depth map
 #include <dirent.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -30,18 +37,22 @@
 #include "../tool_args.h"
 #include "base/gp_navig.h"
 #include "graphics/g_buffers.h"
+#include "graphics/g_line.h"
 #include "graphics/g_png.h"
 #include "graphics/g_truetype.h"
 #include "graphics/raster/gp_gl.h"
 #include "livemap/u_datafilemng.h"
 #include "livemap/u_datafilemng_format.h"
+#include "livemap/u_livemapper_ftc.h"
 #include "livemap/u_mapgenerator.h"
+#include "livemap/u_mapgenerator_ftc.h"
 #include "livemap/u_mapgenerator_overlay.h"
 #include "nav/t_nav_internal.h"
 #include "nav/t_nav_livemap_blit.h"
 #include "nav/t_nav_overlay.h"
 #include "runtime/h_database.h"
 #include "runtime/l_log.h"
+#include "runtime/l_mutex.h"
 #include "runtime/u_convert.h"
 
 namespace {
@@ -56,11 +67,18 @@ namespace {
             "       livemap [-v] sim LAT LON [COUNT]\n"
             "       livemap [-c CARD] [-v] render DATA LAT LON OUT.png [--scale S] [--rot DEG] [--raw]\n"
             "               [--local LAT,LON] [--bottom 1|2] [--size WxH]\n"
+            "       livemap [-c CARD] [-v] ftc (DATA | --cone LAT,LON,DEPTH,SLOPE | --hump "
+            "LAT,LON,TOP,FLOOR,SIZE)\n"
+            "               LAT LON INTERVAL [OFFSET] [SIDE] [--mode M] [--min N] [--bottom 1|2]\n"
+            "               [--png OUT.png] [--scale S] [--size WxH]\n"
             "DATA is the unit's data folder; CARD 0 or 1 takes that card's logs under $TESSIX_ROOT;\n"
             "MODE 1 to 5 is the data-use mode requested; above 1 it applies where the unit would:\n"
             "on a card with a shoreline grid (Tkmark/qzudgrid.bin) and a shared-tile folder (qzsocial);\n"
             "-v shows the store's log lines. render grids the soundings loaded about LAT LON (or paints\n"
-            "them raw), with a local update at --local, and draws the map at S metres a pixel (1).\n");
+            "them raw), with a local update at --local, and draws the map at S metres a pixel (1).\n"
+            "ftc finds the contour nearest LAT LON (contours every INTERVAL metres, trace mode M, 1 unless\n"
+            "given), builds the route of chain SIDE (1 or 2) OFFSET metres toward deeper ground and extends\n"
+            "it; --cone and --hump make a synthetic map about their centre instead of gridding DATA.\n");
     exit(1);
 }
 
@@ -370,63 +388,11 @@ bool localUpdate(double lat, double lon, U32 u32BT) {
     return true;
 }
 
-int cmdRender(int argc, char** argv) {
-    double lat, lon, scale = 1.0, rot = 0, luLat = 0, luLon = 0;
-    int bottom = 0, w = 1000, h = 800;
-    bool raw = false, local = false;
-    std::vector<char*> pos;
-    for (int i = 0; i < argc; i++) {
-        const char* a = argv[i];
-        const bool more = i + 1 < argc;
-        if (!strcmp(a, "--scale") && more && TOOL_bReal(argv[i + 1], &scale) && scale > 0 && scale < 1000)
-            i++;
-        else if (!strcmp(a, "--rot") && more && TOOL_bReal(argv[i + 1], &rot))
-            i++;
-        else if (!strcmp(a, "--raw"))
-            raw = true;
-        else if (!strcmp(a, "--local") && more && sscanf(argv[i + 1], "%lf,%lf", &luLat, &luLon) == 2)
-            local = true, i++;
-        else if (!strcmp(a, "--bottom") && more && TOOL_bInteger(argv[i + 1], 1, 2, &bottom))
-            i++;
-        else if (!strcmp(a, "--size") && more && sscanf(argv[i + 1], "%dx%d", &w, &h) == 2 && w >= 16 &&
-                 h >= 16 && w <= 4000 && h <= 4000)
-            i++;
-        else if (a[0] == '-' && a[1] == '-')
-            usage();
-        else
-            pos.push_back(argv[i]);
-    }
-    if (pos.size() != 3 || !TOOL_bReal(pos[0], &lat) || !TOOL_bReal(pos[1], &lon) || fabs(lat) > 85 ||
-        fabs(lon) > 180)
-        usage();
-    const char* out = pos[2];
-    choose();
-    if (bottom) U_DATAFILEMNG_vSetBTDataType((U32)bottom);
-    load(lat, lon);
-    const DataFileMng_Struct& m = DataFileMng;
-    U_MAPGENERATOR_vInit();
-    U_MAPGENERATOR_vMappingPrepare(lat, lon);
-    const U32 bt = bottom ? 1 : 0;
-    if (raw) {
-        U_MAPGENERATOR_vDrawAllRawData(DataFileMng.dActiveLogLat, DataFileMng.dActiveLogLong,
-                                       DataFileMng.fActiveLogDpt, m.s32ActiveLogIndex, DataFileMng.dAddLat,
-                                       DataFileMng.dAddLong, DataFileMng.fAddDpt, m.s32AddIndex, TRUE);
-    } else {
-        gridFullMap(bt);
-        if (local && !localUpdate(luLat, luLon, bt)) {
-            fprintf(stderr, "%.9f,%.9f lies outside the map\n", luLat, luLon);
-            return 1;
-        }
-    }
-    printf("soundings %d grid %s sequence %u range %d %d %d %d\n", (int)m.s32AddIndex,
-           QZShmGrid.bValid ? (QZShmGrid.bSurfaceIsRawData ? "raw" : "gridded") : "none",
-           (unsigned)QZShmGrid.u32SequencyNo, QZShmGrid.s16UpdateRangeTotalInTile[0],
-           QZShmGrid.s16UpdateRangeTotalInTile[1], QZShmGrid.s16UpdateRangeTotalInTile[2],
-           QZShmGrid.s16UpdateRangeTotalInTile[3]);
-
-    // The chart: w x h pixels of `scale` metres about the centre, turned by `rot`.
-    std::vector<U32> pixels((size_t)w * h / 2 + w, 0xE71CE71Cu);
-    BITMAP bmp{};
+// The chart: w x h pixels of `scale` metres about the centre, turned by `rot`, with the depth map
+// of the shared grid and, with `bottom`, the hardness (1) or vegetation (2) map over it.
+bool drawMap(BITMAP& bmp, std::vector<U32>& pixels, int w, int h, double lat, double lon, double scale,
+             double rot, int bottom, int* labels) {
+    pixels.assign((size_t)w * h / 2 + w, 0xE71CE71Cu);
     G_BUFFERS_pCreateBitmap(w, h, &bmp, pixels.data());
     U_CONVERT_vInitialiseConversionUtility();
     G_TRUETYPE_bInit();
@@ -487,10 +453,9 @@ int cmdRender(int argc, char** argv) {
         else
             printf("no bottom layer\n");
     }
-    int labels = 0;
     if (depthDrawn && z.MapLabels.bValid) {
         for (const auto& c : z.MapLabels.eDepthLabels)
-            for (const ZQL_DEPTH_LABEL& l : c) labels += l.bIsValid && !l.bNeedUpdate;
+            for (const ZQL_DEPTH_LABEL& l : c) *labels += l.bIsValid && !l.bNeedUpdate;
         NAV_VIEW_INFO nvi{};
         nvi.pBitmap = &bmp;
         const POSITION centre{lat, lon};
@@ -501,9 +466,275 @@ int cmdRender(int argc, char** argv) {
         s_u32CurrentDepthUnit = U_METRES;
         T_NAV_vRenderZQLLabel(&nvi, &bmp, &z, nvi.ptCenterMM.x, nvi.ptCenterMM.y, 0, 0, w, h, 1 / scale);
     }
+    return depthDrawn;
+}
+
+// "--size WxH" of a picture, 16 to 4000 pixels each way.
+bool pictureSize(const char* option, const char* value, int* w, int* h) {
+    int a, b;
+    if (strcmp(option, "--size") || !value || sscanf(value, "%dx%d", &a, &b) != 2 || a < 16 || b < 16 ||
+        a > 4000 || b > 4000)
+        return false;
+    *w = a, *h = b;
+    return true;
+}
+
+int cmdRender(int argc, char** argv) {
+    double lat, lon, scale = 1.0, rot = 0, luLat = 0, luLon = 0;
+    int bottom = 0, w = 1000, h = 800;
+    bool raw = false, local = false;
+    std::vector<char*> pos;
+    for (int i = 0; i < argc; i++) {
+        const char* a = argv[i];
+        const bool more = i + 1 < argc;
+        if (!strcmp(a, "--scale") && more && TOOL_bReal(argv[i + 1], &scale) && scale > 0 && scale < 1000)
+            i++;
+        else if (!strcmp(a, "--rot") && more && TOOL_bReal(argv[i + 1], &rot))
+            i++;
+        else if (!strcmp(a, "--raw"))
+            raw = true;
+        else if (!strcmp(a, "--local") && more && sscanf(argv[i + 1], "%lf,%lf", &luLat, &luLon) == 2)
+            local = true, i++;
+        else if (!strcmp(a, "--bottom") && more && TOOL_bInteger(argv[i + 1], 1, 2, &bottom))
+            i++;
+        else if (pictureSize(a, more ? argv[i + 1] : nullptr, &w, &h))
+            i++;
+        else if (a[0] == '-' && a[1] == '-')
+            usage();
+        else
+            pos.push_back(argv[i]);
+    }
+    if (pos.size() != 3 || !TOOL_bReal(pos[0], &lat) || !TOOL_bReal(pos[1], &lon) || fabs(lat) > 85 ||
+        fabs(lon) > 180)
+        usage();
+    const char* out = pos[2];
+    choose();
+    if (bottom) U_DATAFILEMNG_vSetBTDataType((U32)bottom);
+    load(lat, lon);
+    const DataFileMng_Struct& m = DataFileMng;
+    U_MAPGENERATOR_vInit();
+    U_MAPGENERATOR_vMappingPrepare(lat, lon);
+    const U32 bt = bottom ? 1 : 0;
+    if (raw) {
+        U_MAPGENERATOR_vDrawAllRawData(DataFileMng.dActiveLogLat, DataFileMng.dActiveLogLong,
+                                       DataFileMng.fActiveLogDpt, m.s32ActiveLogIndex, DataFileMng.dAddLat,
+                                       DataFileMng.dAddLong, DataFileMng.fAddDpt, m.s32AddIndex, TRUE);
+    } else {
+        gridFullMap(bt);
+        if (local && !localUpdate(luLat, luLon, bt)) {
+            fprintf(stderr, "%.9f,%.9f lies outside the map\n", luLat, luLon);
+            return 1;
+        }
+    }
+    printf("soundings %d grid %s sequence %u range %d %d %d %d\n", (int)m.s32AddIndex,
+           QZShmGrid.bValid ? (QZShmGrid.bSurfaceIsRawData ? "raw" : "gridded") : "none",
+           (unsigned)QZShmGrid.u32SequencyNo, QZShmGrid.s16UpdateRangeTotalInTile[0],
+           QZShmGrid.s16UpdateRangeTotalInTile[1], QZShmGrid.s16UpdateRangeTotalInTile[2],
+           QZShmGrid.s16UpdateRangeTotalInTile[3]);
+
+    std::vector<U32> pixels;
+    BITMAP bmp{};
+    int labels = 0;
+    const bool depthDrawn = drawMap(bmp, pixels, w, h, lat, lon, scale, rot, bottom, &labels);
     printf("depth map %s labels %d\n", depthDrawn ? "drawn" : "none", labels);
     if (!G_PNG_bWriteBitmap(out, &bmp)) {
         fprintf(stderr, "cannot write %s\n", out);
+        return 1;
+    }
+    return 0;
+}
+
+// ---- Follow-the-contour.
+
+constexpr double kMetresPerDegree = 111177.4733520388;
+
+// A synthetic map about its centre: a cone with DEPTH at the apex changing by SLOPE metres a metre
+// outward, or a square shoal SIZE metres across at TOP rising 1 m a metre out of FLOOR. The bottom
+// layer carries the same shape (tenths of the depth in metres).
+struct Synthetic {
+    enum { kNone, kCone, kHump } kind = kNone;
+    double lat = 0, lon = 0, a = 0, b = 0, c = 0;
+    double depth(int x, int y) const {
+        const double ex = x - 507, sy = y - 507;
+        if (kind == kCone) return a + b * std::hypot(ex, sy);
+        return std::min(b, a + std::max(0.0, std::max(std::fabs(ex), std::fabs(sy)) - c / 2));
+    }
+};
+
+void fillSynthetic(const Synthetic& m) {
+    U_MAPGENERATOR_vInit();
+    U_MAPGENERATOR_vMappingPrepare(m.lat, m.lon);
+    // An empty raw view makes the new surface current with its frame; the cells are then written.
+    U_MAPGENERATOR_vDrawAllRawData(nullptr, nullptr, nullptr, 0, nullptr, nullptr, nullptr, 0, FALSE);
+    L_MUTEX_LockWait(RES_ZQL_BUFFER);
+    S16(*d)[QZSHMGRID_SIZE] = U_MAPGENERATOR_ps16CurrentDepth();
+    S16(*b)[QZSHMGRID_SIZE] = U_MAPGENERATOR_ps16CurrentBT();
+    for (int x = 0; x < QZSHMGRID_SIZE; x++)
+        for (int y = 0; y < QZSHMGRID_SIZE; y++) {
+            const double v = x < 1015 && y < 1015 ? m.depth(x, y) : -1;
+            d[x][y] = v >= 0 && v < 400 ? (S16)std::lround(v * 80) : (S16)-1;
+            b[x][y] = v >= 0 && v < 400 ? (S16)std::lround(v * 10) : (S16)-1;
+        }
+    QZShmGrid.bSurfaceIsRawData = FALSE;
+    QZShmGrid.bValidBT = TRUE;
+    S16* r = MapGenerator.s16M2MRange;
+    r[0] = 0, r[1] = 1015, r[2] = 0, r[3] = 1015;
+    memcpy(QZShmGrid.s16UpdateRangeTotalInTile, r, sizeof MapGenerator.s16M2MRange);
+    memcpy(QZShmGrid.s16UpdateRangeLast, r, sizeof MapGenerator.s16M2MRange);
+    L_MUTEX_Unlock(RES_ZQL_BUFFER);
+}
+
+bool parseReals(const char* text, double* v, int n) {
+    std::string t(text);
+    for (int i = 0; i < n; i++) {
+        const size_t comma = t.find(',');
+        if ((comma == std::string::npos) != (i == n - 1)) return false;
+        if (!TOOL_bReal(t.substr(0, comma).c_str(), &v[i])) return false;
+        t = comma == std::string::npos ? "" : t.substr(comma + 1);
+    }
+    return true;
+}
+
+void printPositions(const char* what, const double* lat, const double* lon, S32 n) {
+    printf("%s %d:", what, (int)n);
+    for (S32 k = 0; k < n; k++) printf(" %.8f,%.8f", lat[k], lon[k]);
+    printf("\n");
+}
+
+void printCells(const char* what, const S32* x, const S32* y, S32 n) {
+    printf("%s %d:", what, (int)n);
+    for (S32 k = 0; k < n; k++) printf(" %d,%d", (int)x[k], (int)y[k]);
+    printf("\n");
+}
+
+int cmdFtc(const Synthetic& synth, int argc, char** argv) {
+    double lat, lon, interval, offset = 0, scale = 0.25;
+    int side = 1, mode = 1, btMin = 0, bottom = 0, w = 800, h = 800;
+    const char* png = nullptr;
+    std::vector<char*> pos;
+    for (int i = 0; i < argc; i++) {
+        const char* a = argv[i];
+        const bool more = i + 1 < argc;
+        if (!strcmp(a, "--mode") && more && TOOL_bInteger(argv[i + 1], 0, 4, &mode))
+            i++;
+        else if (!strcmp(a, "--min") && more && TOOL_bInteger(argv[i + 1], -1, 32767, &btMin))
+            i++;
+        else if (!strcmp(a, "--bottom") && more && TOOL_bInteger(argv[i + 1], 1, 2, &bottom))
+            i++;
+        else if (!strcmp(a, "--png") && more)
+            png = argv[++i];
+        else if (!strcmp(a, "--scale") && more && TOOL_bReal(argv[i + 1], &scale) && scale > 0 &&
+                 scale < 1000)
+            i++;
+        else if (pictureSize(a, more ? argv[i + 1] : nullptr, &w, &h))
+            i++;
+        else if (a[0] == '-' && a[1] == '-')
+            usage();
+        else
+            pos.push_back(argv[i]);
+    }
+    if (pos.size() < 3 || pos.size() > 5 || !TOOL_bReal(pos[0], &lat) || !TOOL_bReal(pos[1], &lon) ||
+        !TOOL_bReal(pos[2], &interval) || fabs(lat) > 85 || fabs(lon) > 180 ||
+        (pos.size() > 3 && !TOOL_bReal(pos[3], &offset)) ||
+        (pos.size() > 4 && !TOOL_bInteger(pos[4], 1, 2, &side)))
+        usage();
+    double centreLat = lat, centreLon = lon;
+    if (synth.kind != Synthetic::kNone) {
+        fillSynthetic(synth);
+        centreLat = synth.lat, centreLon = synth.lon;
+        printf("grid synthetic\n");
+    } else {
+        choose();
+        if (bottom) U_DATAFILEMNG_vSetBTDataType((U32)bottom);
+        load(lat, lon);
+        U_MAPGENERATOR_vInit();
+        U_MAPGENERATOR_vMappingPrepare(lat, lon);
+        gridFullMap(bottom ? 1 : 0);
+        const S16* r = MapGenerator.s16M2MRange;
+        printf("soundings %d grid %s range %d %d %d %d\n", (int)DataFileMng.s32AddIndex,
+               QZShmGrid.bValid ? "gridded" : "none", r[0], r[1], r[2], r[3]);
+    }
+    const MapGenerator_FTCData_Struct& f = MapGenerator_FTCData;
+    const QZShmFTCResult_Struct& q = QZShmFTCResult;
+    const S32 found = U_LIVEMAPPER_s32GetFTCContour(lat, lon, interval, mode, btMin);
+    if (!found) {
+        printf("no contour\n");
+        return 1;
+    }
+    printf("contour mode %d hit %d %d value %.3f loop %d chains %d %d\n", (int)found, (int)f.s32HitX,
+           (int)f.s32HitY, q.dFTCContourDeptm, (int)f.bFTCIsLoop, (int)f.s32Ind_A_Index,
+           (int)f.s32Ind_B_Index);
+    printPositions("preview A", q.dLatA, q.dLonA, q.s32FTCPointsA);
+    printPositions("preview B", q.dLatB, q.dLonB, q.s32FTCPointsB);
+    printCells("chain A", f.s32IndX_A, f.s32IndY_A, f.s32Ind_A_Index);
+    printCells("chain B", f.s32IndX_B, f.s32IndY_B, f.s32Ind_B_Index);
+    U_LIVEMAPPER_bUpdateFTCContour(side, offset, FALSE);
+    const double* rLat = side == 1 ? q.dLatA : q.dLatB;
+    const double* rLon = side == 1 ? q.dLonA : q.dLonB;
+    const S32 published = side == 1 ? q.s32FTCPointsA : q.s32FTCPointsB;
+    printf("route side %d offset %.3f working %d\n", side, q.bFTCRouteHasOffset ? q.dFTCRouteOffsetm : 0.0,
+           (int)f.s32Ind_D_Index);
+    printf("working %d:", (int)f.s32Ind_D_Index);
+    for (S32 k = 0; k < f.s32Ind_D_Index; k++) printf(" %.3f,%.3f", f.dIndX[k], f.dIndY[k]);
+    printf("\n");
+    printPositions("route", rLat, rLon, published);
+    std::vector<double> route(rLat, rLat + published), routeLon(rLon, rLon + published);
+    printPositions("highlight", q.dLatHL, q.dLonHL, q.s32FTCPointsHL);
+    double least;
+    if (U_MAPGENERATOR_bGetFtcMinimumDepth(&least))
+        printf("minimum depth %.3f\n", least);
+    else
+        printf("minimum depth none\n");
+    // The next stretch from the route's last position, in the chosen chain's direction.
+    if (published > 0) {
+        U_LIVEMAPPER_bExtendFTCContour(route.back(), routeLon.back(), 0);
+        printPositions("extended", side == 1 ? q.dLatA : q.dLatB, side == 1 ? q.dLonA : q.dLonB,
+                       side == 1 ? q.s32FTCPointsA : q.s32FTCPointsB);
+    }
+    if (!png) return 0;
+    std::vector<U32> pixels;
+    BITMAP bmp{};
+    int labels = 0;
+    drawMap(bmp, pixels, w, h, centreLat, centreLon, scale, 0, bottom, &labels);
+    const double mLon = kMetresPerDegree * cos(centreLat * M_PI / 180);
+    auto pixel = [&](double la, double lo) {
+        return POINT{(PIXEL)std::lround(w / 2.0 + (lo - centreLon) * mLon / scale),
+                     (PIXEL)std::lround(h / 2.0 + (la - centreLat) * kMetresPerDegree / scale)};
+    };
+    auto polyline = [&](const std::vector<POINT>& p, COLOR colour, U8 thickness) {
+        for (size_t k = 1; k < p.size(); k++) {
+            POINT a = p[k - 1], b = p[k];
+            G_LINE_vDrawThick(&bmp, colour, &a, &b, thickness);
+        }
+    };
+    auto cells = [&](const S32* x, const S32* y, S32 n) {
+        std::vector<POINT> p;
+        for (S32 k = 0; k < n; k++) {
+            double la, lo;
+            MAPGENERATOR_vFTCCellToPosition(x[k], y[k], &la, &lo);
+            p.push_back(pixel(la, lo));
+        }
+        return p;
+    };
+    auto positions = [&](const double* la, const double* lo, S32 n) {
+        std::vector<POINT> p;
+        for (S32 k = 0; k < n; k++) p.push_back(pixel(la[k], lo[k]));
+        return p;
+    };
+    constexpr COLOR kYellow = 0xFFE0, kMagenta = 0xF81F, kWhite = 0xFFFF, kRed = 0xF800, kBlack = 0;
+    polyline(positions(q.dLatHL, q.dLonHL, q.s32FTCPointsHL), kYellow, 5);
+    polyline(cells(f.s32IndX_A, f.s32IndY_A, f.s32Ind_A_Index), kRed, 1);
+    polyline(cells(f.s32IndX_B, f.s32IndY_B, f.s32Ind_B_Index), kBlack, 1);
+    std::vector<POINT> working;
+    for (S32 k = 0; k < f.s32Ind_D_Index; k++) {
+        double la, lo;
+        MAPGENERATOR_vFTCCellToPosition(f.dIndX[k], f.dIndY[k], &la, &lo);
+        working.push_back(pixel(la, lo));
+    }
+    polyline(working, kWhite, 1);
+    polyline(positions(route.data(), routeLon.data(), published), kMagenta, 3);
+    if (!G_PNG_bWriteBitmap(png, &bmp)) {
+        fprintf(stderr, "cannot write %s\n", png);
         return 1;
     }
     return 0;
@@ -545,6 +776,17 @@ int main(int argc, char** argv) {
     H_DATABASE_vInit();
     if (cmd == "sim") return cmdSim(argc - i, argv + i);
     if (i >= argc) usage();
+    if (cmd == "ftc" && (!strcmp(argv[i], "--cone") || !strcmp(argv[i], "--hump"))) {
+        Synthetic m;
+        const bool cone = !strcmp(argv[i], "--cone");
+        double v[5];
+        if (i + 1 >= argc || !parseReals(argv[i + 1], v, cone ? 4 : 5) || fabs(v[0]) > 85 || fabs(v[1]) > 180)
+            usage();
+        m.kind = cone ? Synthetic::kCone : Synthetic::kHump;
+        m.lat = v[0], m.lon = v[1], m.a = v[2], m.b = v[3], m.c = cone ? 0 : v[4];
+        // Soundings are not read: the data folder is a scratch one of the environment's.
+        return cmdFtc(m, argc - i - 2, argv + i + 2);
+    }
     setenv("TESSIX_CWD", argv[i++], 1);
     if (cmd == "list") return cmdList(argc - i, argv + i);
     if (cmd == "log") return cmdLog(argc - i, argv + i);
@@ -552,5 +794,6 @@ int main(int argc, char** argv) {
     if (cmd == "load") return cmdLoad(argc - i, argv + i);
     if (cmd == "delete") return cmdDelete(argc - i, argv + i);
     if (cmd == "render") return cmdRender(argc - i, argv + i);
+    if (cmd == "ftc") return cmdFtc(Synthetic{}, argc - i, argv + i);
     usage();
 }
