@@ -14,11 +14,13 @@
 #include "fixtures/run_program.h"
 #include "fixtures/test_clock.h"
 #include "fixtures/test_paths.h"
+#include "fixtures/vkit_plot_db.h"
 #include "nav/t_nav.h"
 #include "runtime/l_mbox.h"
 #include "runtime/l_sema.h"
 #include "runtime/u_convert.h"
 #include "runtime/u_mail.h"
+#include "vectorkit/pl_priv.h"
 #include "view/u_view.h"
 
 namespace {
@@ -360,6 +362,74 @@ TEST_F(Render, LandStylePhotosAndTheBackground) {
     }
     setOverlayStyle(PREMIUM_OVERLAY_HIDDEN);
     T_CHART_bTakeAbortRequest();
+}
+
+// Mail that aborts the render, waiting at its first checkpoint (after the second layer), stops it
+// there: the layers after it stay undrawn; other mail is handled and the render goes on.
+TEST_F(Render, AbortMailStopsTheLayers) {
+    using namespace tessix_test::vkit;
+    auto zigzag = [](int y) {
+        Ring r;
+        for (int x = 8; x < 1016; x++) r.push_back({x, y + (x % 2) * 6});
+        return r;
+    };
+    // Contours 100 chart pixels above the middle, a coastline through it, roads 100 below.
+    Lay contours{37, {}}, coast{61, {}}, roads{121, {}};
+    contours.feats.push_back(Feat{OBJ_DEPCNT, {attLong(ATT_VALDCO, 100)}, {zigzag(612)}});
+    coast.feats.push_back(Feat{29, {}, {zigzag(512)}});
+    roads.feats.push_back(Feat{OBJ_ROAEDG, {attEnum(ATT_CATROA, 1)}, {zigzag(412)}});
+    put(plotChart({contours, coast, roads}));
+    load();
+    const S32 b = best().at(0);
+    L_MBOX_DefineSema(M_CHART, SEMA_MBOX_CHART);
+    struct Case {
+        const char* name;
+        const char* key;  // a settings notice waiting, or none
+        ERRORCODE want;
+        int bands;  // of the three layers' rows, those drawn
+    };
+    const Case cases[] = {
+        {"no mail", nullptr, CH2_SUCCESS, 3},
+        {"a data-box option", "SDBO", CH2_SUCCESS, 3},
+        {"a zoom change", "SNCS", T_CHART_ABANDONED, 2},
+    };
+    for (const Case& c : cases) {
+        if (c.key) {
+            auto* m = U_MAIL_pNew<MESSAGE_NEW_DATA>(CMD_ID_NEW_DATA);
+            m->FourCharId = MAKE_FOURCHARID(c.key[0], c.key[1], c.key[2], c.key[3]);
+            m->dbValue.u32Val = 14;
+            m->bValid = TRUE;
+            U_MAIL_bPost(M_CHART, m, MSG_PRIORITY_NORMAL);
+        }
+        View v(b, {500000, 500000});
+        ERRORCODE rc = 0;
+        tessix_test::vRunAsTask(CHARTTASK, [&] {
+            MAPCONTEXT2 map;
+            T_CHART_vInitializeMapContext(&map, 1024, 768);
+            ASSERT_EQ(T_CHART_eChooseView(CHART_FILETYPE_ZV1, b, &v.nvi.ptOffsetCenterMM, &map,
+                                          &v.nvi.ptCenterRel, 6, nullptr, nullptr, TRUE, FALSE),
+                      CH2_SUCCESS);
+            RESOURCECONTEXT2* res = nullptr;
+            T_CHART_bGetResourceContext(&res, map.sMapHeader.iChartDeviceId);
+            S32 percentage = 0;
+            rc = T_CHART_eRenderDetailedMap(&map, res, &v.nvi, &percentage, TRUE, CHART_TYPE_MAIN);
+        });
+        EXPECT_EQ(rc, c.want) << c.name;
+        // Window rows (y up) of each layer's zigzag, the middle row 384 being chart row 512.
+        int bands = 0;
+        for (int low : {384 + 100, 384, 384 - 100}) {
+            int drawn = 0;
+            for (int y = low - 2; y <= low + 8; y++)
+                for (int x = 0; x < 1024; x++) {
+                    const UINT32 w = v.words[(size_t)(767 - y) * 512 + (size_t)x / 2];
+                    drawn += (U16)(x % 2 ? w >> 16 : w) != 0x100 + T_CHART_BACKGROUND_COLOUR;
+                }
+            bands += drawn > 500;
+        }
+        EXPECT_EQ(bands, c.bands) << c.name;
+        EXPECT_EQ(L_MBOX_Receive(M_CHART), nullptr) << c.name << ": the mail was handled";
+        T_CHART_bTakeAbortRequest();
+    }
 }
 
 TEST_F(Render, MapOutlinesByCardAndSetting) {
