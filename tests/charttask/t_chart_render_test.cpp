@@ -41,6 +41,15 @@ void drop(const char (&key)[5]) {
     H_DATABASE_vDeleteEntry(FCC(key));
 }
 
+// A settings notice in the chart task's mailbox.
+void postNotice(const char* key, U32 value) {
+    auto* m = U_MAIL_pNew<MESSAGE_NEW_DATA>(CMD_ID_NEW_DATA);
+    m->FourCharId = MAKE_FOURCHARID(key[0], key[1], key[2], key[3]);
+    m->dbValue.u32Val = value;
+    m->bValid = TRUE;
+    U_MAIL_bPost(M_CHART, m, MSG_PRIORITY_NORMAL);
+}
+
 class Render : public ChartMaps {};
 
 TEST_F(Render, DrawingSettingsFollowTheKeys) {
@@ -132,13 +141,7 @@ TEST_F(Render, CheckpointHandlesMailAndThePause) {
         {"a pause never released", nullptr, true, false, true},
     };
     for (const Case& c : cases) {
-        if (c.key) {
-            auto* m = U_MAIL_pNew<MESSAGE_NEW_DATA>(CMD_ID_NEW_DATA);
-            m->FourCharId = MAKE_FOURCHARID(c.key[0], c.key[1], c.key[2], c.key[3]);
-            m->dbValue.u32Val = 14;
-            m->bValid = TRUE;
-            U_MAIL_bPost(M_CHART, m, MSG_PRIORITY_NORMAL);
-        }
+        if (c.key) postNotice(c.key, 14);
         if (c.pause) T_CHART_vPauseDetailedRender();
         if (c.release) T_CHART_vResumeDetailedRender();
         const U64 before = TestClock::nowMs();
@@ -304,14 +307,26 @@ struct View {
     }
 };
 
+// The detailed render of the loaded chart's map for the view, in the chart task.
+ERRORCODE renderDetailed(View* v, S32* pPercentage) {
+    ERRORCODE rc = 0;
+    tessix_test::vRunAsTask(CHARTTASK, [&] {
+        MAPCONTEXT2 map;
+        T_CHART_vInitializeMapContext(&map, 1024, 768);
+        rc = T_CHART_eChooseView(CHART_FILETYPE_ZV1, v->nvi.nChartScale, &v->nvi.ptOffsetCenterMM, &map,
+                                 &v->nvi.ptCenterRel, 6, nullptr, nullptr, TRUE, FALSE);
+        if (rc != CH2_SUCCESS) return;
+        RESOURCECONTEXT2* res = nullptr;
+        T_CHART_bGetResourceContext(&res, map.sMapHeader.iChartDeviceId);
+        rc = T_CHART_eRenderDetailedMap(&map, res, &v->nvi, pPercentage, TRUE, CHART_TYPE_MAIN);
+    });
+    return rc;
+}
+
 // The photo styles as the chart task takes them: a settings notice in its mailbox.
 void setOverlayStyle(U32 style) {
     L_MBOX_DefineSema(M_CHART, SEMA_MBOX_CHART);
-    auto* m = U_MAIL_pNew<MESSAGE_NEW_DATA>(CMD_ID_NEW_DATA);
-    m->FourCharId = FCC("SPCO");
-    m->dbValue.u32Val = style;
-    m->bValid = TRUE;
-    U_MAIL_bPost(M_CHART, m, MSG_PRIORITY_NORMAL);
+    postNotice("SPCO", style);
     tessix_test::vRunAsTask(CHARTTASK, [] { T_CHART_vHandleMail(FALSE); });
 }
 
@@ -341,18 +356,8 @@ TEST_F(Render, LandStylePhotosAndTheBackground) {
             setU32("SPOT", (U32)c.spot);
         setOverlayStyle(c.style);
         View v(b, {2500000, 8500000});
-        ERRORCODE rc = 0;
         S32 percentage = 0;
-        tessix_test::vRunAsTask(CHARTTASK, [&] {
-            MAPCONTEXT2 map;
-            T_CHART_vInitializeMapContext(&map, 1024, 768);
-            ASSERT_EQ(T_CHART_eChooseView(CHART_FILETYPE_ZV1, b, &v.nvi.ptOffsetCenterMM, &map,
-                                          &v.nvi.ptCenterRel, 6, nullptr, nullptr, TRUE, FALSE),
-                      CH2_SUCCESS);
-            RESOURCECONTEXT2* res = nullptr;
-            T_CHART_bGetResourceContext(&res, map.sMapHeader.iChartDeviceId);
-            rc = T_CHART_eRenderDetailedMap(&map, res, &v.nvi, &percentage, TRUE, CHART_TYPE_MAIN);
-        });
+        const ERRORCODE rc = renderDetailed(&v, &percentage);
         EXPECT_EQ(rc, CH2_SUCCESS) << c.name;
         EXPECT_EQ(percentage, 100) << c.name;
         const U32 other =
@@ -394,26 +399,10 @@ TEST_F(Render, AbortMailStopsTheLayers) {
         {"a zoom change", "SNCS", T_CHART_ABANDONED, 2},
     };
     for (const Case& c : cases) {
-        if (c.key) {
-            auto* m = U_MAIL_pNew<MESSAGE_NEW_DATA>(CMD_ID_NEW_DATA);
-            m->FourCharId = MAKE_FOURCHARID(c.key[0], c.key[1], c.key[2], c.key[3]);
-            m->dbValue.u32Val = 14;
-            m->bValid = TRUE;
-            U_MAIL_bPost(M_CHART, m, MSG_PRIORITY_NORMAL);
-        }
+        if (c.key) postNotice(c.key, 14);
         View v(b, {500000, 500000});
-        ERRORCODE rc = 0;
-        tessix_test::vRunAsTask(CHARTTASK, [&] {
-            MAPCONTEXT2 map;
-            T_CHART_vInitializeMapContext(&map, 1024, 768);
-            ASSERT_EQ(T_CHART_eChooseView(CHART_FILETYPE_ZV1, b, &v.nvi.ptOffsetCenterMM, &map,
-                                          &v.nvi.ptCenterRel, 6, nullptr, nullptr, TRUE, FALSE),
-                      CH2_SUCCESS);
-            RESOURCECONTEXT2* res = nullptr;
-            T_CHART_bGetResourceContext(&res, map.sMapHeader.iChartDeviceId);
-            S32 percentage = 0;
-            rc = T_CHART_eRenderDetailedMap(&map, res, &v.nvi, &percentage, TRUE, CHART_TYPE_MAIN);
-        });
+        S32 percentage = 0;
+        const ERRORCODE rc = renderDetailed(&v, &percentage);
         EXPECT_EQ(rc, c.want) << c.name;
         // Window rows (y up) of each layer's zigzag, the middle row 384 being chart row 512.
         int bands = 0;
