@@ -31,8 +31,9 @@ inline void taskEntry() {
     s_job.cv.notify_all();
 }
 
-// Runs fn in the bench task, or in this thread, and returns when it has.
-inline void run(bool bInTask, std::function<void()> fn) {
+// Runs fn in the bench task (or the task given, whose entry is taskEntry too), or in this thread,
+// and returns when it has.
+inline void run(bool bInTask, std::function<void()> fn, TASK task = kBenchTask) {
     if (!bInTask) {
         fn();
         return;
@@ -42,7 +43,7 @@ inline void run(bool bInTask, std::function<void()> fn) {
         s_job.fn = std::move(fn);
         s_job.done = false;
     }
-    if (L_TASK_Start(kBenchTask) != 0) abort();
+    if (L_TASK_Start(task) != 0) abort();
     std::unique_lock<std::mutex> lock(s_job.m);
     s_job.cv.wait(lock, [] { return s_job.done; });
 }

@@ -129,4 +129,6 @@ BENCHMARK(BM_RuntimeMutexFromHelperThread);
 void BENCH_vInstallTaskEntries() {
     TaskParams[kEchoTask - 1].TParamStartFunction = echoTask;
     TaskParams[bench::kBenchTask - 1].TParamStartFunction = bench::taskEntry;
+    // The fast map reads the chart with the view task's read recovery.
+    TaskParams[VIEWTASK - 1].TParamStartFunction = bench::taskEntry;
 }

@@ -1,6 +1,6 @@
 // Detailed renders and what surrounds them: the plotter's drawing settings, the photo opacity, the
 // checkpoint's mail and pause, the composite blend, the grid's spacing and colours, map outlines,
-// and the background render's early refusals.
+// the photo styles' background, and the background render's refusals and centres.
 
 #include "charttask/t_chart_render.h"
 
@@ -14,11 +14,13 @@
 #include "fixtures/run_program.h"
 #include "fixtures/test_clock.h"
 #include "fixtures/test_paths.h"
+#include "fixtures/vkit_plot_db.h"
 #include "nav/t_nav.h"
 #include "runtime/l_mbox.h"
 #include "runtime/l_sema.h"
 #include "runtime/u_convert.h"
 #include "runtime/u_mail.h"
+#include "vectorkit/pl_priv.h"
 #include "view/u_view.h"
 
 namespace {
@@ -37,6 +39,15 @@ void setFloat(const char (&key)[5], float v) {
 }
 void drop(const char (&key)[5]) {
     H_DATABASE_vDeleteEntry(FCC(key));
+}
+
+// A settings notice in the chart task's mailbox.
+void postNotice(const char* key, U32 value) {
+    auto* m = U_MAIL_pNew<MESSAGE_NEW_DATA>(CMD_ID_NEW_DATA);
+    m->FourCharId = MAKE_FOURCHARID(key[0], key[1], key[2], key[3]);
+    m->dbValue.u32Val = value;
+    m->bValid = TRUE;
+    U_MAIL_bPost(M_CHART, m, MSG_PRIORITY_NORMAL);
 }
 
 class Render : public ChartMaps {};
@@ -130,13 +141,7 @@ TEST_F(Render, CheckpointHandlesMailAndThePause) {
         {"a pause never released", nullptr, true, false, true},
     };
     for (const Case& c : cases) {
-        if (c.key) {
-            auto* m = U_MAIL_pNew<MESSAGE_NEW_DATA>(CMD_ID_NEW_DATA);
-            m->FourCharId = MAKE_FOURCHARID(c.key[0], c.key[1], c.key[2], c.key[3]);
-            m->dbValue.u32Val = 14;
-            m->bValid = TRUE;
-            U_MAIL_bPost(M_CHART, m, MSG_PRIORITY_NORMAL);
-        }
+        if (c.key) postNotice(c.key, 14);
         if (c.pause) T_CHART_vPauseDetailedRender();
         if (c.release) T_CHART_vResumeDetailedRender();
         const U64 before = TestClock::nowMs();
@@ -291,12 +296,130 @@ struct View {
         nvi.nPixelsPerMMM = (S32)(1LL << (32 - scale));
         nvi.ptCenterMM = nvi.ptOffsetCenterMM = centre;
     }
+    // The palette lives here: the renders of later tests must not draw with it.
+    ~View() { gr_SetColorPalette(nullptr); }
+    View(const View&) = delete;
+    View& operator=(const View&) = delete;
     int count(U16 v) const {
         int n = 0;
         for (UINT32 w : words) n += ((U16)w == v) + ((U16)(w >> 16) == v);
         return n;
     }
 };
+
+// The detailed render of the loaded chart's map for the view, in the chart task.
+ERRORCODE renderDetailed(View* v, S32* pPercentage) {
+    ERRORCODE rc = 0;
+    tessix_test::vRunAsTask(CHARTTASK, [&] {
+        MAPCONTEXT2 map;
+        T_CHART_vInitializeMapContext(&map, 1024, 768);
+        rc = T_CHART_eChooseView(CHART_FILETYPE_ZV1, v->nvi.nChartScale, &v->nvi.ptOffsetCenterMM, &map,
+                                 &v->nvi.ptCenterRel, 6, nullptr, nullptr, TRUE, FALSE);
+        if (rc != CH2_SUCCESS) return;
+        RESOURCECONTEXT2* res = nullptr;
+        T_CHART_bGetResourceContext(&res, map.sMapHeader.iChartDeviceId);
+        rc = T_CHART_eRenderDetailedMap(&map, res, &v->nvi, pPercentage, TRUE, CHART_TYPE_MAIN);
+    });
+    return rc;
+}
+
+// The photo styles as the chart task takes them: a settings notice in its mailbox.
+void setOverlayStyle(U32 style) {
+    L_MBOX_DefineSema(M_CHART, SEMA_MBOX_CHART);
+    postNotice("SPCO", style);
+    tessix_test::vRunAsTask(CHARTTASK, [] { T_CHART_vHandleMail(FALSE); });
+}
+
+// Photos over land leave the picture to them: no background first, and what no land area filled
+// takes the unfilled colour; with the photos fully transparent the chart draws as without them.
+TEST_F(Render, LandStylePhotosAndTheBackground) {
+    put(tessix_test::vectorChart({{1, 2000000, 8000000, 3000000, 9000000, 8192, 8192, 0}}));
+    load();
+    const S32 b = best().at(0);
+    struct Case {
+        const char* name;
+        U32 style;
+        int spot;  // negative: absent
+        U32 wantColour;
+    };
+    const Case cases[] = {
+        {"land, SPOT absent", PREMIUM_OVERLAY_LAND, -1, T_CHART_UNFILLED_COLOUR},
+        {"land, SPOT 100", PREMIUM_OVERLAY_LAND, 100, T_CHART_BACKGROUND_COLOUR},
+        {"land and water, SPOT absent", PREMIUM_OVERLAY_LAND_AND_WATER, -1, T_CHART_BACKGROUND_COLOUR},
+        {"hidden, SPOT absent", PREMIUM_OVERLAY_HIDDEN, -1, T_CHART_BACKGROUND_COLOUR},
+    };
+    setBool("IPEN", TRUE);
+    for (const Case& c : cases) {
+        if (c.spot < 0)
+            drop("SPOT");
+        else
+            setU32("SPOT", (U32)c.spot);
+        setOverlayStyle(c.style);
+        View v(b, {2500000, 8500000});
+        S32 percentage = 0;
+        const ERRORCODE rc = renderDetailed(&v, &percentage);
+        EXPECT_EQ(rc, CH2_SUCCESS) << c.name;
+        EXPECT_EQ(percentage, 100) << c.name;
+        const U32 other =
+            c.wantColour == T_CHART_UNFILLED_COLOUR ? T_CHART_BACKGROUND_COLOUR : T_CHART_UNFILLED_COLOUR;
+        EXPECT_GT(v.count((U16)(0x100 + c.wantColour)), 1024 * 768 / 2) << c.name;
+        EXPECT_EQ(v.count((U16)(0x100 + other)), 0) << c.name;
+    }
+    setOverlayStyle(PREMIUM_OVERLAY_HIDDEN);
+    T_CHART_bTakeAbortRequest();
+}
+
+// Mail that aborts the render, waiting at its first checkpoint (after the second layer), stops it
+// there: the layers after it stay undrawn; other mail is handled and the render goes on.
+TEST_F(Render, AbortMailStopsTheLayers) {
+    using namespace tessix_test::vkit;
+    auto zigzag = [](int y) {
+        Ring r;
+        for (int x = 8; x < 1016; x++) r.push_back({x, y + (x % 2) * 6});
+        return r;
+    };
+    // Contours 100 chart pixels above the middle, a coastline through it, roads 100 below.
+    Lay contours{37, {}}, coast{61, {}}, roads{121, {}};
+    contours.feats.push_back(Feat{OBJ_DEPCNT, {attLong(ATT_VALDCO, 100)}, {zigzag(612)}});
+    coast.feats.push_back(Feat{29, {}, {zigzag(512)}});
+    roads.feats.push_back(Feat{OBJ_ROAEDG, {attEnum(ATT_CATROA, 1)}, {zigzag(412)}});
+    put(plotChart({contours, coast, roads}));
+    load();
+    const S32 b = best().at(0);
+    L_MBOX_DefineSema(M_CHART, SEMA_MBOX_CHART);
+    struct Case {
+        const char* name;
+        const char* key;  // a settings notice waiting, or none
+        ERRORCODE want;
+        int bands;  // of the three layers' rows, those drawn
+    };
+    const Case cases[] = {
+        {"no mail", nullptr, CH2_SUCCESS, 3},
+        {"a data-box option", "SDBO", CH2_SUCCESS, 3},
+        {"a zoom change", "SNCS", T_CHART_ABANDONED, 2},
+    };
+    for (const Case& c : cases) {
+        if (c.key) postNotice(c.key, 14);
+        View v(b, {500000, 500000});
+        S32 percentage = 0;
+        const ERRORCODE rc = renderDetailed(&v, &percentage);
+        EXPECT_EQ(rc, c.want) << c.name;
+        // Window rows (y up) of each layer's zigzag, the middle row 384 being chart row 512.
+        int bands = 0;
+        for (int low : {384 + 100, 384, 384 - 100}) {
+            int drawn = 0;
+            for (int y = low - 2; y <= low + 8; y++)
+                for (int x = 0; x < 1024; x++) {
+                    const UINT32 w = v.words[(size_t)(767 - y) * 512 + (size_t)x / 2];
+                    drawn += (U16)(x % 2 ? w >> 16 : w) != 0x100 + T_CHART_BACKGROUND_COLOUR;
+                }
+            bands += drawn > 500;
+        }
+        EXPECT_EQ(bands, c.bands) << c.name;
+        EXPECT_EQ(L_MBOX_Receive(M_CHART), nullptr) << c.name << ": the mail was handled";
+        T_CHART_bTakeAbortRequest();
+    }
+}
 
 TEST_F(Render, MapOutlinesByCardAndSetting) {
     struct Case {
@@ -490,6 +613,67 @@ TEST_F(Render, BackgroundRenderRendersServesAndFlushesOnAViewChange) {
     ASSERT_TRUE(render(b + 1));
     EXPECT_EQ(cached().size(), 1u);
     EXPECT_EQ(cached()[0]->nChartScale, b + 1);
+}
+
+// Where the background render centres its window: the boat, the cursor with its heading only,
+// and the chart offset carried across longitude 180.
+TEST_F(Render, BackgroundRenderCentres) {
+    TestClock clock;
+    // A map of 1000 km just east of longitude 180.
+    const S32 left = -(S32)T_CHART_HALF_EARTH_MM, right = left + 1000000;
+    put(tessix_test::vectorChart({{1, left, 8000000, right, 9000000, 8192, 8192, 0}}));
+    tessix_test::vRunAsTask(CHARTTASK, [] { T_CHART_vReloadCharts(0); });
+    const S32 b = best().at(0);
+    auto s32 = [](const char(&k)[5], S32 v) {
+        H_DATABASE_bUpdateEverythingS32(FCC(k), v, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+    };
+    auto heading = [](const char(&k)[5], float v) {
+        H_DATABASE_bUpdateEverythingFloat(FCC(k), v, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+    };
+    s32("CVEW", CHART_VIEW_PRIORITY);
+    setU32("SCOR", 0);
+    s32("ILAT", 8500000);
+    heading("IHDG", 0.0f);
+    s32("SCOT", 0);
+    struct Case {
+        const char* name;
+        S32 boatX;
+        S32 offsetX;   // "SCON"
+        bool cursor;   // active, far off the map
+        bool heading;  // "ICHH" with the cursor
+        bool image;
+        S32 wantX;  // inside the image's map view
+    };
+    const S32 mid = left + 500000;
+    const Case cases[] = {
+        {"the boat on the map", mid, 0, false, false, true, mid},
+        {"the offset carried past 180", (S32)T_CHART_HALF_EARTH_MM - 100000, 400000, false, false, true,
+         left + 300000},
+        {"the cursor off the map", mid, 0, true, true, false, 0},
+        {"a cursor without heading: the boat", mid, 0, true, false, true, mid},
+    };
+    for (const Case& c : cases) {
+        T_CHART_vInitChartImages();
+        s32("ILON", c.boatX);
+        s32("SCON", c.offsetX);
+        setBool("ICAC", c.cursor ? TRUE : FALSE);
+        s32("ICLT", 0);
+        s32("ICLN", 0);
+        if (c.heading)
+            heading("ICHH", 0.0f);
+        else
+            drop("ICHH");
+        BOOLEAN rendered = FALSE;
+        tessix_test::vRunAsTask(CHARTTASK,
+                                [&] { rendered = T_CHART_bBackgroundRender((U32)b, CHART_TYPE_MAIN, TRUE); });
+        EXPECT_TRUE(rendered) << c.name;
+        const std::vector<CHART_IMAGE*> images = cached();
+        ASSERT_EQ(images.size(), c.image ? 1u : 0u) << c.name;
+        if (!c.image) continue;
+        const MAPVIEW2& mv = images[0]->MapContext.sMapView;
+        EXPECT_LE(mv.sLeftBottomInMM.x, c.wantX) << c.name;
+        EXPECT_GE(mv.sRightTopInMM.x, c.wantX) << c.name;
+    }
 }
 
 }  // namespace
