@@ -8,10 +8,21 @@
 #include "accessory/u_JSON_decoder.h"
 #include "accessory/u_JSON_encoder.h"
 #include "accessory/u_authentication.h"
+#include "accessory/u_bluetooth_anchor_private.h"
 #include "base/base64.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_log.h"
+
+void U_BLUETOOTH_ANCHOR_vCopyCut(char* dst, const char* src, size_t size) {
+    size_t n = strlen(src);
+    if (n >= size) {
+        n = size - 1;
+        while (n > 0 && ((unsigned char)src[n] & 0xC0) == 0x80) n--;
+    }
+    memcpy(dst, src, n);
+    dst[n] = 0;
+}
 
 namespace {
 
@@ -333,17 +344,6 @@ const char* composeName(const NameRow (&table)[N], int value) {
     return nullptr;
 }
 
-// Copies at most size - 1 bytes, cut at a character boundary.
-void copyCut(char* dst, const char* src, size_t size) {
-    size_t n = strlen(src);
-    if (n >= size) {
-        n = size - 1;
-        while (n > 0 && ((unsigned char)src[n] & 0xC0) == 0x80) n--;
-    }
-    memcpy(dst, src, n);
-    dst[n] = 0;
-}
-
 bool readInt(JSON_decoder v, S64 lo, S64 hi, S64* out) {
     if (JSON_util_get_type(v) != JSON_TYPE_INT) return false;
     const S64 x = JSON_util_get_int64(v);
@@ -462,11 +462,11 @@ bool readParam(vantleParamMask bit, JSON_decoder v, const vantleAddress* src, va
         case vantleParamActiveAnchoring: return readEnum(v, s_vantleActiveAnchoringTable, &p->eActiveAnchoring);
         case vantleParamDeviceName:
             if (JSON_util_get_type(v) != JSON_TYPE_STRING) return false;
-            copyCut(p->cDeviceName, JSON_util_get_string(v), sizeof p->cDeviceName);
+            U_BLUETOOTH_ANCHOR_vCopyCut(p->cDeviceName, JSON_util_get_string(v), sizeof p->cDeviceName);
             return true;
         case vantleParamSerialNumber:
             if (JSON_util_get_type(v) != JSON_TYPE_STRING) return false;
-            copyCut(p->cSerialNumber, JSON_util_get_string(v), sizeof p->cSerialNumber);
+            U_BLUETOOTH_ANCHOR_vCopyCut(p->cSerialNumber, JSON_util_get_string(v), sizeof p->cSerialNumber);
             return true;
         case vantleParamFcid: {
             if (JSON_util_get_type(v) != JSON_TYPE_STRING) return false;
@@ -645,7 +645,7 @@ void writeParam(JSON_encoder w, FILE* f, vantleParamMask bit, const vantleParams
         case vantleParamMacAddress: writeString(w, f, key, U_BLUETOOTH_ANCHOR_pcComposeMacAddress(&p->tBdMacAddress)); break;
         case vantleParamDeviceName: {
             char s[VANTLE_DEVICE_NAME_SIZE];
-            copyCut(s, p->cDeviceName, sizeof s);  // the field may lack its zero byte
+            U_BLUETOOTH_ANCHOR_vCopyCut(s, p->cDeviceName, sizeof s);  // the field may lack its zero byte
             writeString(w, f, key, s);
             break;
         }
@@ -815,8 +815,8 @@ int U_BLUETOOTH_ANCHOR_nSetDeviceInfo(BD_ADDR_t* pBdMacAddress, vantlePeerType e
     memset(&s_DeviceInfo.tBdMacAddress, 0, sizeof s_DeviceInfo.tBdMacAddress);
     if (pBdMacAddress) s_DeviceInfo.tBdMacAddress = *pBdMacAddress;
     s_DeviceInfo.ePeerType = ePeerType;
-    copyCut(s_DeviceInfo.cDeviceName, pcDeviceName ? pcDeviceName : "", sizeof s_DeviceInfo.cDeviceName);
-    copyCut(s_DeviceInfo.cSerialNumber, pcSerialNumber ? pcSerialNumber : "", sizeof s_DeviceInfo.cSerialNumber);
+    U_BLUETOOTH_ANCHOR_vCopyCut(s_DeviceInfo.cDeviceName, pcDeviceName ? pcDeviceName : "", sizeof s_DeviceInfo.cDeviceName);
+    U_BLUETOOTH_ANCHOR_vCopyCut(s_DeviceInfo.cSerialNumber, pcSerialNumber ? pcSerialNumber : "", sizeof s_DeviceInfo.cSerialNumber);
     s_DeviceInfo.nSoftwareVersion = nSoftwareVersionX1000;
     s_DeviceInfo.nBattery = 0;
     s_DeviceInfo.bConnected = TRUE;

@@ -1,6 +1,8 @@
 #pragma once
 // What the anchor protocol's own files share.
 
+#include <stddef.h>
+
 #include "accessory/anchortypes.h"
 
 // Hands the record to the transmit callback: its result, -1 without one.
@@ -25,3 +27,5 @@ void U_BLUETOOTH_ANCHOR_vFillDeviceInfo(vantleParams* p, const vantleDeviceInfo*
 // A parameter block as a reader starts it: enumerations Unknown, the rest zero; a transfer block
 // already held stays for the free step.
 void U_BLUETOOTH_ANCHOR_vPresetParams(vantleParams* p);
+// Copies at most size - 1 bytes of src and its end, cut at a character boundary.
+void U_BLUETOOTH_ANCHOR_vCopyCut(char* dst, const char* src, size_t size);

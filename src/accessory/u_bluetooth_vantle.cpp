@@ -17,17 +17,6 @@ constexpr int LAST_RESULT = vantleResultTimeout, LAST_MODE = vantleModeSoftBotto
 const U32 s_headerOfType[vantleMsgCount] = {vantleHeaderMaskCmd, vantleHeaderMaskRsp,
                                             vantleHeaderMaskNotification, vantleHeaderMaskNak};
 
-// A text field of the peer cut to its buffer, at a character boundary.
-void copyCut(char* dst, const char* src, size_t size) {
-    size_t n = strlen(src);
-    if (n >= size) {
-        n = size - 1;
-        while (n > 0 && ((unsigned char)src[n] & 0xC0) == 0x80) n--;
-    }
-    memcpy(dst, src, n);
-    dst[n] = 0;
-}
-
 // A name of this version's table: its value, or -1 for a name it does not hold or the Unknown row.
 template <typename E>
 bool readName(JSON_decoder v, E (*parse)(const char*), int last, E* out) {
@@ -52,7 +41,7 @@ bool readBool(JSON_decoder v, BOOLEAN* out) {
 
 bool readText(JSON_decoder v, char* dst, size_t size) {
     if (JSON_util_get_type(v) != JSON_TYPE_STRING) return false;
-    copyCut(dst, JSON_util_get_string(v), size);
+    U_BLUETOOTH_ANCHOR_vCopyCut(dst, JSON_util_get_string(v), size);
     return true;
 }
 
