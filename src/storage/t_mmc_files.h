@@ -7,6 +7,8 @@
 // the close), and in the folder Rnnnnn/ per file beam bbb the ping records Bbbb.SON and their
 // index Bbbb.IDX (8 bytes per ping: U32 time, U32 record offset). All values big-endian.
 
+#include <mutex>
+
 #include "base/u_nav_twr.h"
 #include "graphics/g_types.h"
 #include "runtime/message.h"
@@ -18,7 +20,6 @@ enum THUMBNAIL_TYPE : U32 {
     THUMBNAIL_IMAGE_TYPE = 1,
     THUMBNAIL_RECORDING_TYPE = 2,
 };
-
 
 // Files store these fields big-endian: 32 bytes of header, then 200 x 120 pixels, the first row drawn
 // lowest (48,032 bytes).
@@ -96,6 +97,10 @@ BOOLEAN T_MMC_bSideImagingTransducer(U8 u8Transducer);
 // Builds the record of a ping into pu8Out (SONAR_RECORD_HEAD_SIZE + samples bytes); its size.
 U32 T_MMC_u32BuildPingRecord(U8* pu8Out, const PING_DESCRIPTOR* pPing, U32 u32PingNumber, U32 u32TimeMs,
                              U32 u32FileBeam);
+// The review slots are filled here while the view task draws them: both hold this lock. The
+// card task takes it for the fill alone, with no other lock held, so the view may call in here
+// while holding it.
+std::recursive_mutex& T_MMC_mtxReviewSlots(void);
 // Reads and converts the 64-byte header (CMD_ID_LOAD_RECORDING); frees the name.
 void T_MMC_vLoadRecordingHeader(char* pcFileName, THUMBNAIL_HEADER_TYPE* pDestination);
 // Tests: the largest .SON file size (SONAR_FILE_LIMIT; 0 restores it).

@@ -310,6 +310,7 @@ PLAYBACK_MENU_TYPE T_VIEW_ePlaybackSpeedMenu(void) {
 }
 
 void T_VIEW_vRunningValues(RUNNING_VALUES* v) {
+    std::lock_guard<std::recursive_mutex> slots(T_MMC_mtxReviewSlots());
     linkSlots();
     *v = {};
     BOOLEAN latValid = FALSE, lonValid = FALSE;

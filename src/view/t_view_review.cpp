@@ -758,6 +758,7 @@ void T_VIEW_vUpdateThumbnails(void) {
 }
 
 void T_VIEW_vDrawCaptureReviewView(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER) {
+    std::lock_guard<std::recursive_mutex> slots(T_MMC_mtxReviewSlots());
     linkSlots();
     // The page comes from the pool with an older frame on it.
     G_BMP_vSet(pBitmap, ct(34));
@@ -812,6 +813,7 @@ void T_VIEW_vDrawCaptureReviewView(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER
 }
 
 void T_VIEW_vHandleReviewKey(const MSG_KEY_CHANGE* pMsg) {
+    std::lock_guard<std::recursive_mutex> slots(T_MMC_mtxReviewSlots());
     linkSlots();
     if (pMsg->key != KEYBIT_CURSOR) {
         click(false);
