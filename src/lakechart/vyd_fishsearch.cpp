@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 #include <zlib.h>
 
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <mutex>
+#include <thread>
 
 #include "lakechart/vyd_utm.h"
 #include "livemap/u_datafilemng_format.h"
@@ -18,11 +21,63 @@ U8 VydResult[VYD_RESULT_BYTES];
 
 namespace {
 
-constexpr U32 kLakeChunk = 16384;
+constexpr U32 kLakeChunk = 262144;
 // Output in larger steps than input: fewer writes, and zlib keeps less of its window aside.
-constexpr U32 kLakeOutChunk = 262144;
+constexpr U32 kLakeOutChunk = 1048576;
 U8 s_au8In[kLakeChunk];
-U8 s_au8Out[kLakeOutChunk];
+U8 s_au8Out[2][kLakeOutChunk];
+
+// Writes one output buffer while the next one is inflated, so that a load costs the inflate and
+// not the inflate plus the write. One buffer at a time; the first failure is kept.
+class LakeWriter {
+public:
+    explicit LakeWriter(FILE* dest) : m_dest(dest), m_thread([this] { vRun(); }) {}
+    ~LakeWriter() { bFinish(); }
+    // Hands over a buffer once the previous one is written; false once a write has failed.
+    bool bSubmit(const U8* p, size_t n) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_cv.wait(lock, [this] { return m_pending == nullptr; });
+        if (m_failed) return false;
+        m_pending = p, m_n = n;
+        m_cv.notify_all();
+        return true;
+    }
+    // Waits for the last buffer; whether every write succeeded.
+    bool bFinish() {
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_cv.wait(lock, [this] { return m_pending == nullptr; });
+            m_stop = true;
+            m_cv.notify_all();
+        }
+        if (m_thread.joinable()) m_thread.join();
+        return !m_failed;
+    }
+
+private:
+    void vRun() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_cv.wait(lock, [this] { return m_pending != nullptr || m_stop; });
+            if (!m_pending) return;
+            const U8* p = m_pending;
+            const size_t n = m_n;
+            lock.unlock();
+            const bool ok = fwrite(p, 1, n, m_dest) == n;
+            lock.lock();
+            if (!ok) m_failed = true;
+            m_pending = nullptr;
+            m_cv.notify_all();
+        }
+    }
+    FILE* m_dest;
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    const U8* m_pending = nullptr;
+    size_t m_n = 0;
+    bool m_stop = false, m_failed = false;
+    std::thread m_thread;
+};
 
 // The deepest point of the records as they are decoded; escape records carry a distance where a
 // point carries its depth.
@@ -272,6 +327,8 @@ int CFishSearch::s32DecodeLakeFile(FILE* source, FILE* dest) {
             fseek(source, here, SEEK_SET);
         }
     }
+    LakeWriter writer(dest);
+    int next = 0;
     do {
         m_LoadingTimeinMs = s32LakeNow() - m_LoadingTimeStartinMs;
         strm.avail_in = (uInt)fread(s_au8In, 1, kLakeChunk, source);
@@ -290,8 +347,9 @@ int CFishSearch::s32DecodeLakeFile(FILE* source, FILE* dest) {
         }
         strm.next_in = s_au8In;
         do {
+            U8* out = s_au8Out[next];
             strm.avail_out = kLakeOutChunk;
-            strm.next_out = s_au8Out;
+            strm.next_out = out;
             ret = inflate(&strm, Z_NO_FLUSH);
             if (ret == Z_NEED_DICT) ret = Z_DATA_ERROR;
             if (ret == Z_DATA_ERROR || ret == Z_MEM_ERROR || ret == Z_STREAM_ERROR) break;
@@ -302,8 +360,9 @@ int CFishSearch::s32DecodeLakeFile(FILE* source, FILE* dest) {
                 ret = Z_DATA_ERROR;
                 break;
             }
-            s_depthScan.vFeed(s_au8Out, have);
-            if (fwrite(s_au8Out, 1, have, dest) != have) {
+            s_depthScan.vFeed(out, have);
+            next ^= 1;
+            if (have && !writer.bSubmit(out, have)) {
                 log_me("something wrong during write file\n");
                 ret = Z_ERRNO;
                 break;
@@ -312,6 +371,10 @@ int CFishSearch::s32DecodeLakeFile(FILE* source, FILE* dest) {
         if (ret != Z_OK && ret != Z_STREAM_END && ret != Z_BUF_ERROR) break;
     } while (ret != Z_STREAM_END);
     inflateEnd(&strm);
+    if (!writer.bFinish() && (ret == Z_OK || ret == Z_STREAM_END || ret == Z_BUF_ERROR)) {
+        log_me("something wrong during write file\n");
+        ret = Z_ERRNO;
+    }
     log_me("ret %d\n", ret);
     return ret == Z_STREAM_END ? Z_OK : (ret == Z_OK || ret == Z_BUF_ERROR ? Z_DATA_ERROR : ret);
 }

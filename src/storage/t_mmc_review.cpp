@@ -196,8 +196,9 @@ void scanFolder(int slot, const char* folder) {
             node->pt.x = (S32)T_MMC_u32GetBE32(w + 8);
             node->pt.y = (S32)T_MMC_u32GetBE32(w + 12);
         }
-        snprintf(node->cFileName, sizeof node->cFileName, "%s", de->d_name);
-        snprintf(node->cFilePath, sizeof node->cFilePath, "%s", unitFolder);
+        // Both fit: checked above.
+        memcpy(node->cFileName, de->d_name, strlen(de->d_name) + 1);
+        memcpy(node->cFilePath, unitFolder, strlen(unitFolder) + 1);
         insert(node);
     }
     closedir(d);

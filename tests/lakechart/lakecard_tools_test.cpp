@@ -225,7 +225,9 @@ TEST_F(LakeCardTools, GeneratedTilesDecode) {
         }
         // Cells 27, 28, 35 and 36 meet at the grid's middle, inside the deepest area.
         const int corner = t->cell == 27 ? 31 * 32 + 31 : t->cell == 28 ? 31 * 32 : t->cell == 35 ? 31 : 0;
-        if (t->cell == 27 || t->cell == 28 || t->cell == 35 || t->cell == 36) EXPECT_EQ(t->pixels[corner], 3);
+        if (t->cell == 27 || t->cell == 28 || t->cell == 35 || t->cell == 36) {
+            EXPECT_EQ(t->pixels[corner], 3);
+        }
         // The middle's area, symbol 3, is the band 13 to 18 after conversion.
         ShowHazardAreas = 0;
         ConvertVlaneColors(256, t->palette);

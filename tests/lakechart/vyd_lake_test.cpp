@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <zlib.h>
 
 #include <cmath>
 #include <filesystem>
@@ -178,6 +179,26 @@ TEST_F(LakeLoad, StreamsThatDoNotEndCleanlyAreRefused) {
     }
     tessix_test::writeFishLake(lakes(), birch, fishRecords(400));
     EXPECT_TRUE(load(birch)) << "exactly two records a cell";
+}
+
+// Points are written a buffer at a time while the next is inflated: several buffers' worth must land
+// in order, and a write that fails must refuse the stream rather than leave a short copy.
+TEST_F(LakeLoad, LargeLakesAreStoredInOrderAndWriteFailuresRefused) {
+    FishLake big = lake("Big", "Big");
+    big.cols = 500, big.rows = 400;
+    const std::vector<U8> records = fishRecords(200000);  // 3.2 MB
+    tessix_test::writeFishLake(lakes(), big, records);
+    ASSERT_TRUE(load(big));
+    EXPECT_EQ(readBytes(internal("Big/Big.dec")), records);
+
+    FILE* source = fopen(card(big, "data.lq").c_str(), "rb");
+    ASSERT_NE(source, nullptr);
+    ASSERT_EQ(fseek(source, 12, SEEK_SET), 0);
+    FILE* readOnly = fopen(internal("Big/Big.dec").c_str(), "rb");
+    ASSERT_NE(readOnly, nullptr);
+    EXPECT_EQ(engine->s32DecodeLakeFile(source, readOnly), Z_ERRNO);
+    fclose(readOnly);
+    fclose(source);
 }
 
 TEST_F(LakeLoad, DepthsAndPoints) {

@@ -123,7 +123,9 @@ TEST_F(Playback, TwoBeamsPlayInTimeOrderAndEnd) {
         SCOPED_TRACE(w.time);
         EXPECT_EQ(r.result, w.result);
         EXPECT_EQ(r.beam, w.beam);
-        if (w.result == 1) EXPECT_EQ(r.time, w.time);
+        if (w.result == 1) {
+            EXPECT_EQ(r.time, w.time);
+        }
         EXPECT_LE(r.wait, w.wait);
         EXPECT_GE(r.wait, w.wait - 20);
     }
@@ -158,7 +160,9 @@ TEST_F(Playback, SpeedsAndWaits) {
             const Read r = read(c.mode);
             if (r.result == 1) got.push_back(r.sample), waits.push_back(r.wait);
             if (r.result == 2) break;
-            if (r.result == 0) EXPECT_EQ(r.wait, 5) << "a skipped ping";
+            if (r.result == 0) {
+                EXPECT_EQ(r.wait, 5) << "a skipped ping";
+            }
         }
         EXPECT_EQ(got, c.samples);
         ASSERT_GE(waits.size(), 2u);

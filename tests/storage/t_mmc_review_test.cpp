@@ -357,7 +357,9 @@ TEST_F(ReviewFiles, LookUps) {
         pos = 99;
         EXPECT_EQ(s.fn(s.from, out, &pos), s.want);
         EXPECT_STREQ(out, s.name);
-        if (s.want != THUMBNAIL_NONE) EXPECT_EQ(pos, s.pos);
+        if (s.want != THUMBNAIL_NONE) {
+            EXPECT_EQ(pos, s.pos);
+        }
     }
     H_DATABASE_bUpdateValueS32(FCC("SFSR"), 2, P_NORMAL);
     EXPECT_EQ(T_MMC_eFindLatestThumbnail(out, THUMBNAIL_RECORDING_TYPE, &pos), THUMBNAIL_RECORDING_TYPE);
