@@ -144,8 +144,19 @@ TEST_F(Session, StartViewsMenuCardsSnapshotAndPowerOff) {
     ASSERT_TRUE(exists("/mnt/mmc0/")) << "the card present at the start is mounted";
     tap(DKEY_EXIT);  // the quick set-up
     for (const char* view : {"eCurrentView 21,", "eCurrentView 22,"}) {
-        tap(DKEY_VIEW);
-        ASSERT_TRUE(logged(standIn == 0 ? view : "eCurrentView ")) << tessix_test::readFile(m_log);
+        if (standIn != 0) {
+            tap(DKEY_VIEW);
+            ASSERT_TRUE(logged("eCurrentView ")) << tessix_test::readFile(m_log);
+            continue;
+        }
+        // The sky view joins the cycle when the card review registers it, which may come after the
+        // stand-in view was shown: then it is the next one, and one more press goes on.
+        int got = -1;
+        for (int press = 0; press < 2 && got != 0; press++) {
+            tap(DKEY_VIEW);
+            got = loggedFirst({view, "eCurrentView 45,"});
+        }
+        ASSERT_EQ(got, 0) << tessix_test::readFile(m_log);
     }
     tap(DKEY_MENU);
     tap(DKEY_EXIT);
