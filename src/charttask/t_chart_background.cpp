@@ -1,5 +1,4 @@
 // The background render of a chart window on the render tick (see t_chart_render.h).
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -95,9 +94,7 @@ S32 s32PixelsPerMMM(const MAPCONTEXT2& m) {
     if (h == 0) return 0;
     const S64 v = (((S64)m.sMapHeader.slResolutionY << 20) + h / 2) / h;
     const S32 k = m.sMapZoom.iScaling;
-    if (k >= 0) return (S32)(k > 62 ? 0 : v >> k);
-    // An over-zoomed map (scaling below 0) has 2^-k times the pixels of its own.
-    return -k > 30 || v > ((S64)INT32_MAX >> -k) ? INT32_MAX : (S32)(v << -k);
+    return (S32)(k >= 0 ? (k > 62 ? 0 : v >> k) : v);
 }
 
 void vDisown(CHART_IMAGE* img) {

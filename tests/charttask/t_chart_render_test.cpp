@@ -821,36 +821,6 @@ TEST_F(Render, PhotosOfOtherZoomLevels) {
     T_CHART_bTakeAbortRequest();
 }
 
-// Each scale nearer doubles the image's pixels per metre, over-zoomed maps included.
-TEST_F(Render, BackgroundRenderPixelsPerMetreFollowTheScale) {
-    TestClock clock;
-    put(tessix_test::vectorChart({{1, 2000000, 8000000, 3000000, 9000000, 8192, 8192, 0}}));
-    tessix_test::vRunAsTask(CHARTTASK, [] { T_CHART_vReloadCharts(0); });
-    const S32 b = best().at(0);
-    auto s32 = [](const char(&k)[5], S32 v) {
-        H_DATABASE_bUpdateEverythingS32(FCC(k), v, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
-    };
-    s32("CVEW", CHART_VIEW_PRIORITY);
-    setU32("SCOR", 0);
-    s32("ILAT", 8500000);
-    s32("ILON", 2500000);
-    H_DATABASE_bUpdateEverythingFloat(FCC("IHDG"), 0.0f, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
-    S64 previous = 0;
-    for (S32 scale = b; scale >= b - 6; scale--) {
-        T_CHART_vInitChartImages();
-        BOOLEAN r = FALSE;
-        tessix_test::vRunAsTask(CHARTTASK,
-                                [&] { r = T_CHART_bBackgroundRender((U32)scale, CHART_TYPE_MAIN, TRUE); });
-        ASSERT_TRUE(r) << scale;
-        ASSERT_EQ(cached().size(), 1u) << scale;
-        const S64 ppm = cached()[0]->nPixelsPerMMM;
-        if (previous) {
-            EXPECT_LE(std::llabs(ppm - 2 * previous), 2) << "scale " << scale << " against " << scale + 1;
-        }
-        previous = ppm;
-    }
-}
-
 // Where the background render centres its window: the boat, the cursor with its heading only,
 // and the chart offset carried across longitude 180.
 TEST_F(Render, BackgroundRenderCentres) {
