@@ -563,6 +563,24 @@ std::vector<CHART_IMAGE*> cached() {
     return v;
 }
 
+// The chart view with the boat at a Mercator position, heading north on a north-up chart.
+void setBoat(S32 x, S32 y) {
+    H_DATABASE_bUpdateEverythingS32(FCC("CVEW"), CHART_VIEW_PRIORITY, P_NORMAL, D_UNKNOWN, nullptr,
+                                    DB_NO_TIMEOUT);
+    setU32("SCOR", 0);
+    H_DATABASE_bUpdateEverythingS32(FCC("ILAT"), y, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+    H_DATABASE_bUpdateEverythingS32(FCC("ILON"), x, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+    H_DATABASE_bUpdateEverythingFloat(FCC("IHDG"), 0.0f, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+}
+
+// The main window's background render at a scale, in the chart task.
+bool renderMain(S32 scale) {
+    BOOLEAN r = FALSE;
+    tessix_test::vRunAsTask(CHARTTASK,
+                            [&] { r = T_CHART_bBackgroundRender((U32)scale, CHART_TYPE_MAIN, TRUE); });
+    return r != FALSE;
+}
+
 TEST_F(Render, BackgroundRenderRendersServesAndFlushesOnAViewChange) {
     TestClock clock;
     put(tessix_test::vectorChart({{1, 2000000, 8000000, 3000000, 9000000, 8192, 8192, 0}}));
@@ -573,17 +591,8 @@ TEST_F(Render, BackgroundRenderRendersServesAndFlushesOnAViewChange) {
     auto s32 = [](const char(&k)[5], S32 v) {
         H_DATABASE_bUpdateEverythingS32(FCC(k), v, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
     };
-    s32("CVEW", CHART_VIEW_PRIORITY);
-    setU32("SCOR", 0);
-    s32("ILAT", 8500000);
-    s32("ILON", 2500000);
-    H_DATABASE_bUpdateEverythingFloat(FCC("IHDG"), 0.0f, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
-    auto render = [](S32 scale) {
-        BOOLEAN r = FALSE;
-        tessix_test::vRunAsTask(CHARTTASK,
-                                [&] { r = T_CHART_bBackgroundRender((U32)scale, CHART_TYPE_MAIN, TRUE); });
-        return r != FALSE;
-    };
+    setBoat(2500000, 8500000);
+    auto render = renderMain;
     ASSERT_TRUE(render(b));
     std::vector<CHART_IMAGE*> images = cached();
     ASSERT_EQ(images.size(), 1u);
@@ -644,14 +653,7 @@ TEST_F(Render, BackgroundRenderResumesAnAbandonedImage) {
     put(tessix_test::vectorChart({{1, 2000000, 8000000, 3000000, 9000000, 8192, 8192, 0}}));
     tessix_test::vRunAsTask(CHARTTASK, [] { T_CHART_vReloadCharts(0); });
     const S32 b = best().at(0);
-    auto s32 = [](const char(&k)[5], S32 v) {
-        H_DATABASE_bUpdateEverythingS32(FCC(k), v, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
-    };
-    s32("CVEW", CHART_VIEW_PRIORITY);
-    setU32("SCOR", 0);
-    s32("ILAT", 8500000);
-    s32("ILON", 2500000);
-    H_DATABASE_bUpdateEverythingFloat(FCC("IHDG"), 0.0f, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+    setBoat(2500000, 8500000);
     // The engine's and the lake library's doubles, noting where each render starts.
     U_CHART_GENERIC_ENGINE_CALLS engine = chart_fake::kEngine;
     engine.vRenderJubChart = iEngineRender;
@@ -679,12 +681,7 @@ TEST_F(Render, BackgroundRenderResumesAnAbandonedImage) {
         {"lake card, same pixels per metre", true, true, 40},
         {"lake card, other pixels per metre", true, false, 0},
     };
-    auto render = [b] {
-        BOOLEAN r = FALSE;
-        tessix_test::vRunAsTask(CHARTTASK,
-                                [&] { r = T_CHART_bBackgroundRender((U32)b, CHART_TYPE_MAIN, TRUE); });
-        return r != FALSE;
-    };
+    auto render = [b] { return renderMain(b); };
     for (const Case& c : cases) {
         if (c.lakeCard) {
             U_CHART_GENERIC_vChartCardOpen(0, T_CHART_IMAGE_WIDTH, T_CHART_IMAGE_HEIGHT);
@@ -742,19 +739,10 @@ TEST_F(Render, PhotosOfOtherZoomLevels) {
     auto reload = [] { tessix_test::vRunAsTask(CHARTTASK, [] { T_CHART_vReloadCharts(0); }); };
     reload();
     const S32 b = best().at(0);
-    auto s32 = [](const char(&k)[5], S32 v) {
-        H_DATABASE_bUpdateEverythingS32(FCC(k), v, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
-    };
-    s32("CVEW", CHART_VIEW_PRIORITY);
-    setU32("SCOR", 0);
-    s32("ILAT", centre.y);
-    s32("ILON", centre.x);
-    H_DATABASE_bUpdateEverythingFloat(FCC("IHDG"), 0.0f, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+    setBoat(centre.x, centre.y);
     auto render = [&] {
         T_CHART_vInitChartImages();
-        BOOLEAN r = FALSE;
-        tessix_test::vRunAsTask(CHARTTASK,
-                                [&] { r = T_CHART_bBackgroundRender((U32)b, CHART_TYPE_MAIN, TRUE); });
+        const bool r = renderMain(b);
         const std::vector<CHART_IMAGE*> images = cached();
         return r && images.size() == 1 ? images[0] : nullptr;
     };
