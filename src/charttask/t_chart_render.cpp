@@ -119,6 +119,8 @@ ERRORCODE eRender(RenderRun* r) {
         for (SINT y = 0; y < gc->pixdim.ph; y++) {
             gr_SetAbsPenPos(gc, 0, y);
             gr_DrawAbsLine(gc, gc->pixdim.pw - 1, y);
+            // A line stops short of its end point.
+            gr_SetPixel(gc, gc->pixdim.pw - 1, y);
         }
     }
     PLTK_WINDOWINFO win;

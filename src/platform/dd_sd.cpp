@@ -157,7 +157,9 @@ void* DD_SD_vThread(void*) {
         }
         return nullptr;
     }
-    if (inotify_add_watch(fd, DD_PATH_sDevicePath("/dev").c_str(), IN_CREATE | IN_DELETE) < 0) {
+    // A card folder filled elsewhere and moved in (or out) whole comes and goes as one created.
+    if (inotify_add_watch(fd, DD_PATH_sDevicePath("/dev").c_str(),
+                          IN_CREATE | IN_DELETE | IN_MOVED_TO | IN_MOVED_FROM) < 0) {
         log_me("DD_SD inotify_add_watch fail");
         if (fatal) {
             ERROR_error("dd_sd", __LINE__, "DD_SD inotify_add_watch fail");
@@ -179,9 +181,10 @@ void* DD_SD_vThread(void*) {
                 continue;
             const U8 slot = device < 2 ? 0 : 1;
             const int reported = device == 0 ? 1 : device;
-            if (e->mask == s_au32LastMask[slot]) continue;
-            s_au32LastMask[slot] = e->mask;
-            if (e->mask & IN_CREATE)
+            const U32 mask = e->mask & (IN_CREATE | IN_MOVED_TO) ? (U32)IN_CREATE : (U32)IN_DELETE;
+            if (mask == s_au32LastMask[slot]) continue;
+            s_au32LastMask[slot] = mask;
+            if (mask == IN_CREATE)
                 log_me("PMP DD_SD inserting MMC %d", reported);
             else
                 log_me("PMP DD_SD removing MMC %d", reported);

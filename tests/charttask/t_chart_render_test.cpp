@@ -9,6 +9,9 @@
 #include <sstream>
 
 #include "chart_maps.h"
+#include "chartsource/chart_calls_fake.h"
+#include "chartsource/u_chart_generic_priv.h"
+#include "charttask/t_chart_3d.h"
 #include "charttask/t_chart_grid.h"
 #include "charttask/t_chart_task.h"
 #include "fixtures/run_program.h"
@@ -17,6 +20,7 @@
 #include "fixtures/vkit_plot_db.h"
 #include "nav/t_nav.h"
 #include "runtime/l_mbox.h"
+#include "runtime/l_mutex.h"
 #include "runtime/l_sema.h"
 #include "runtime/u_convert.h"
 #include "runtime/u_mail.h"
@@ -559,6 +563,24 @@ std::vector<CHART_IMAGE*> cached() {
     return v;
 }
 
+// The chart view with the boat at a Mercator position, heading north on a north-up chart.
+void setBoat(S32 x, S32 y) {
+    H_DATABASE_bUpdateEverythingS32(FCC("CVEW"), CHART_VIEW_PRIORITY, P_NORMAL, D_UNKNOWN, nullptr,
+                                    DB_NO_TIMEOUT);
+    setU32("SCOR", 0);
+    H_DATABASE_bUpdateEverythingS32(FCC("ILAT"), y, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+    H_DATABASE_bUpdateEverythingS32(FCC("ILON"), x, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+    H_DATABASE_bUpdateEverythingFloat(FCC("IHDG"), 0.0f, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+}
+
+// The main window's background render at a scale, in the chart task.
+bool renderMain(S32 scale) {
+    BOOLEAN r = FALSE;
+    tessix_test::vRunAsTask(CHARTTASK,
+                            [&] { r = T_CHART_bBackgroundRender((U32)scale, CHART_TYPE_MAIN, TRUE); });
+    return r != FALSE;
+}
+
 TEST_F(Render, BackgroundRenderRendersServesAndFlushesOnAViewChange) {
     TestClock clock;
     put(tessix_test::vectorChart({{1, 2000000, 8000000, 3000000, 9000000, 8192, 8192, 0}}));
@@ -569,17 +591,8 @@ TEST_F(Render, BackgroundRenderRendersServesAndFlushesOnAViewChange) {
     auto s32 = [](const char(&k)[5], S32 v) {
         H_DATABASE_bUpdateEverythingS32(FCC(k), v, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
     };
-    s32("CVEW", CHART_VIEW_PRIORITY);
-    setU32("SCOR", 0);
-    s32("ILAT", 8500000);
-    s32("ILON", 2500000);
-    H_DATABASE_bUpdateEverythingFloat(FCC("IHDG"), 0.0f, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
-    auto render = [](S32 scale) {
-        BOOLEAN r = FALSE;
-        tessix_test::vRunAsTask(CHARTTASK,
-                                [&] { r = T_CHART_bBackgroundRender((U32)scale, CHART_TYPE_MAIN, TRUE); });
-        return r != FALSE;
-    };
+    setBoat(2500000, 8500000);
+    auto render = renderMain;
     ASSERT_TRUE(render(b));
     std::vector<CHART_IMAGE*> images = cached();
     ASSERT_EQ(images.size(), 1u);
@@ -613,6 +626,187 @@ TEST_F(Render, BackgroundRenderRendersServesAndFlushesOnAViewChange) {
     ASSERT_TRUE(render(b + 1));
     EXPECT_EQ(cached().size(), 1u);
     EXPECT_EQ(cached()[0]->nChartScale, b + 1);
+}
+
+// The percentage of the image being rendered when the engine or the lake library is asked to draw:
+// the newest image but the abandoned one, which the lookup made the newest.
+S32 s_s32StartPercentage = -1;
+const CHART_IMAGE* s_pAbandoned = nullptr;
+void vNoteStart() {
+    CHART_IMAGE* p = T_CHART_pNewestChartImage();
+    if (p == s_pAbandoned) p = p->pOlder;
+    s_s32StartPercentage = p ? p->s32RenderingPercentage : -1;
+}
+int iEngineRender(int w, int h, unsigned char* b, int v) {
+    vNoteStart();
+    return chart_fake::e::vRenderJubChart(w, h, b, v);
+}
+ClError eLakeRender(ClInstanceHandle i, ClRenderChartParams* p, ClBitmap* b, ClAbortCallback a, void* d) {
+    vNoteStart();
+    return chart_fake::l::ClRenderChart(i, p, b, a, d);
+}
+
+// An image abandoned at 40 % is rendered again from 40 % at the same pixels per metre (the engine
+// then skips its fast pass), from 0 at any other; either way the abandoned image is found no more.
+TEST_F(Render, BackgroundRenderResumesAnAbandonedImage) {
+    TestClock clock;
+    put(tessix_test::vectorChart({{1, 2000000, 8000000, 3000000, 9000000, 8192, 8192, 0}}));
+    tessix_test::vRunAsTask(CHARTTASK, [] { T_CHART_vReloadCharts(0); });
+    const S32 b = best().at(0);
+    setBoat(2500000, 8500000);
+    // The engine's and the lake library's doubles, noting where each render starts.
+    U_CHART_GENERIC_ENGINE_CALLS engine = chart_fake::kEngine;
+    engine.vRenderJubChart = iEngineRender;
+    U_CHART_GENERIC_LAKE_CALLS lake = chart_fake::kLake;
+    lake.ClRenderChart = eLakeRender;
+    chart_fake::Use fakes;
+    U_CHART_GENERIC_vUseEngineCalls(&engine);
+    U_CHART_GENERIC_vUseLakeCalls(&lake);
+    chart_fake::percentage = 100;
+    // A lake card in slot 0 beside the vector charts.
+    LAYERITEM* record = U_CHART_GENERIC_pAppendLayerRecord();
+    ASSERT_TRUE(U_CHART_GENERIC_bSetRecordPath(record, "/mnt/mmc0/lake0/"));
+    std::filesystem::create_directories(m_root.path() + "/mnt/mmc0/lake0/tkmark");
+    U_CHART_GENERIC_vSetCacheID(0, 0);
+    U_CHART_GENERIC_vSetLayerListLoaded(1);
+    struct Case {
+        const char* name;
+        bool lakeCard;
+        bool samePixels;
+        S32 wantStart;
+    };
+    const Case cases[] = {
+        {"engine, same pixels per metre", false, true, 40},
+        {"engine, other pixels per metre", false, false, 0},
+        {"lake card, same pixels per metre", true, true, 40},
+        {"lake card, other pixels per metre", true, false, 0},
+    };
+    auto render = [b] { return renderMain(b); };
+    for (const Case& c : cases) {
+        if (c.lakeCard) {
+            U_CHART_GENERIC_vChartCardOpen(0, T_CHART_IMAGE_WIDTH, T_CHART_IMAGE_HEIGHT);
+            ASSERT_TRUE(U_CHART_GENERIC_bIsChartTarnmark()) << c.name;
+        } else {
+            U_CHART_GENERIC_vChartCardClose();
+            s_bHasInternalBasemap = true;
+            U_CHART_GENERIC_vSetChartSourceMode(CSM_VOSSARTBASEMAP);
+        }
+        T_CHART_vInitChartImages();
+        ASSERT_TRUE(render()) << c.name;
+        ASSERT_EQ(cached().size(), 1u) << c.name;
+        CHART_IMAGE* abandoned = cached()[0];
+        s_pAbandoned = abandoned;
+        EXPECT_EQ(abandoned->s32RenderingPercentage, 100) << c.name;
+        // As an abandoned render leaves it: finished, short of 100 %.
+        L_MUTEX_LockWait(RES_CHART_IMAGES);
+        abandoned->s32RenderingPercentage = 40;
+        if (!c.samePixels) abandoned->nPixelsPerMMM += 1;
+        L_MUTEX_Unlock(RES_CHART_IMAGES);
+        chart_fake::calls.clear();
+        s_s32StartPercentage = -1;
+        ASSERT_TRUE(render()) << c.name;
+        EXPECT_EQ(s_s32StartPercentage, c.wantStart) << c.name;
+        if (!c.lakeCard) {
+            EXPECT_EQ(chart_fake::named("SetFastRendering"),
+                      std::vector<std::string>{c.wantStart ? "SetFastRendering(0)" : "SetFastRendering(1)"})
+                << c.name;
+        }
+        const std::vector<CHART_IMAGE*> images = cached();
+        ASSERT_EQ(images.size(), 2u) << c.name;
+        const CHART_IMAGE* resumed = images[0] == abandoned ? images[1] : images[0];
+        EXPECT_EQ(resumed->s32RenderingPercentage, 100) << c.name;
+        EXPECT_TRUE(resumed->bRenderComplete) << c.name;
+        EXPECT_EQ(resumed->nChartScale, b) << c.name;
+        EXPECT_EQ(abandoned->nChartScale, -1) << c.name << ": found no more";
+        EXPECT_FALSE(abandoned->bRenderComplete) << c.name;
+    }
+    s_pAbandoned = nullptr;
+    U_CHART_GENERIC_vChartCardClose();
+    U_CHART_GENERIC_vSetChartSourceZadavezor();
+    s_bHasInternalBasemap = false;
+}
+
+// The photos of a card chosen by zoom level: none suit the view's zoom level but some suit half of
+// it (or twice it, or an eighth), and the later attempts draw them; too far off, none are drawn.
+TEST_F(Render, PhotosOfOtherZoomLevels) {
+    TestClock clock;
+    POSITION p = {60.1, 24.9};
+    POINT centre{};
+    nv_DegrToMeter(&p, &centre);
+    const std::vector<U8> chart = tessix_test::vectorChart(
+        {{1, centre.x - 500000, centre.y - 500000, centre.x + 500000, centre.y + 500000, 8192, 8192, 0}});
+    put(chart);
+    auto reload = [] { tessix_test::vRunAsTask(CHARTTASK, [] { T_CHART_vReloadCharts(0); }); };
+    reload();
+    const S32 b = best().at(0);
+    setBoat(centre.x, centre.y);
+    auto render = [&] {
+        T_CHART_vInitChartImages();
+        const bool r = renderMain(b);
+        const std::vector<CHART_IMAGE*> images = cached();
+        return r && images.size() == 1 ? images[0] : nullptr;
+    };
+    // The zoom level the photo index is searched with first, and the window's area.
+    const CHART_IMAGE* plain = render();
+    ASSERT_NE(plain, nullptr);
+    const MAPVIEW2& mv = plain->MapContext.sMapView;
+    const int level = (int)std::floor(std::log2((double)mv.fRange) + 3.5);
+    const POINT lb = mv.sLeftBottomInMM, rt = mv.sRightTopInMM;
+    // One photo over the whole window, a red picture of its 1024 x 768 pixels, and the photo index
+    // written with vkit_gen's own records.
+    tessix_test::TempDir dir;
+    const std::string charts = m_root.path() + "/mnt/mmc0/DEVEDIRO/CHARTS";
+    std::filesystem::create_directories(charts + "/TOPDOWN");
+    const char* script =
+        "import sys, importlib.machinery, importlib.util\n"
+        "from PIL import Image\n"
+        "loader = importlib.machinery.SourceFileLoader('vkit_gen', sys.argv[1])\n"
+        "g = importlib.util.module_from_spec(importlib.util.spec_from_loader('vkit_gen', loader))\n"
+        "loader.exec_module(g)\n"
+        "l, b, r, t, level = map(int, sys.argv[4:9])\n"
+        "db = g.Db()\n"
+        "db.record(16, g.u32(g.PHOTO_PRESENCE) + bytes(range(4, 130)), 1)\n"
+        "directory = db.record(4, g.u32(0), 0)\n"
+        "db.set32(db.body(directory), db.at())\n"
+        "db.record(17, g.photo_record(l, b, r, t, level, level, 'RED.JPG'), 1)\n"
+        "db.link(0xFFFFFFFF)\n"
+        "open(sys.argv[2], 'wb').write(bytes(db.b))\n"
+        "Image.new('RGB', (1024, 768), (255, 0, 0)).save(sys.argv[3], quality=95)\n";
+    ASSERT_TRUE(tessix_test::writeFile(dir.file("photos.py"), script));
+    struct Case {
+        int offset;  // of the photo's zoom level from the view's
+        bool drawn;
+    };
+    const Case cases[] = {{0, true}, {-1, true}, {1, true}, {-3, true}, {-5, false}};
+    T_CHART_3D_vInitImageToolkit();
+    setBool("IPEN", TRUE);
+    setU32("SPOT", 0);  // the photo replaces the chart
+    setOverlayStyle(PREMIUM_OVERLAY_LAND_AND_WATER);
+    for (const Case& c : cases) {
+        std::string out;
+        ASSERT_EQ(
+            tessix_test::runProgram(
+                {"/usr/bin/python3", dir.file("photos.py"),
+                 std::string(TESSIX_SOURCE_DIR) + "/tools/vkit_gen", charts + "/EU001.AP",
+                 charts + "/TOPDOWN/RED.JPG", std::to_string(lb.x - 1000), std::to_string(lb.y - 1000),
+                 std::to_string(rt.x + 1000), std::to_string(rt.y + 1000), std::to_string(level + c.offset)},
+                "", &out),
+            0)
+            << out;
+        reload();
+        const CHART_IMAGE* img = render();
+        ASSERT_NE(img, nullptr) << c.offset;
+        int red = 0;
+        const U16* px = reinterpret_cast<const U16*>(img->pBitmap->pBuffer);
+        for (size_t i = 0; i < (size_t)T_CHART_IMAGE_WIDTH * T_CHART_IMAGE_HEIGHT; i++)
+            red += (px[i] >> 11) >= 28 && ((px[i] >> 5) & 0x3F) < 8 && (px[i] & 0x1F) < 4;
+        EXPECT_EQ(red > T_CHART_IMAGE_WIDTH * T_CHART_IMAGE_HEIGHT / 2, c.drawn)
+            << "photo at level " << level + c.offset << ", the view's " << level << ": " << red
+            << " red pixels";
+    }
+    setOverlayStyle(PREMIUM_OVERLAY_HIDDEN);
+    drop("SPOT");
+    T_CHART_bTakeAbortRequest();
 }
 
 // Where the background render centres its window: the boat, the cursor with its heading only,

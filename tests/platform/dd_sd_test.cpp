@@ -90,6 +90,24 @@ TEST_F(CardSlots, ACardFolderAppearingAndDisappearingWakesTheCardTaskOnceEach) {
     });
 }
 
+// A card folder filled elsewhere and moved in whole, as a user prepares a card on a PC.
+TEST_F(CardSlots, ACardFolderMovedInAndOutWakesTheCardTaskOnceEach) {
+    isolated([&] {
+        const int watches = inotifyWatches();
+        DD_SD_vInit();
+        ASSERT_TRUE(tessix_test::eventually([&] { return inotifyWatches() > watches; }));
+        fs::create_directory(at("/dev/filled"));
+        std::ofstream(at("/dev/filled/CHART.JUB")) << "chart";
+        EXPECT_FALSE(signalled(2500)) << "a folder of another name";
+        fs::rename(at("/dev/filled"), at("/dev/mmcblk0"));
+        EXPECT_TRUE(signalled(6000)) << "moved in";
+        ASSERT_TRUE(DD_SD_bIsCardPresent(0));
+        fs::rename(at("/dev/mmcblk0"), at("/dev/filled"));
+        EXPECT_TRUE(signalled(6000)) << "moved out";
+        EXPECT_FALSE(DD_SD_bIsCardPresent(0));
+    });
+}
+
 TEST_F(CardSlots, AWriteProtectedCardWithoutPartitionMountsWholeAndReadOnly) {
     fs::create_directories(at("/dev/mmcblk0"));
     fs::create_directories(at("/mnt/mmc0"));  // an unmounted mount point is a plain folder

@@ -22,6 +22,7 @@
 // of tide tables (chart_gen_tides.cpp) and the chart folders of a chart set (chart_gen_sets.cpp).
 
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <array>
@@ -137,15 +138,24 @@ int usage() {
             "small|frames|contours|points|segments|large|image|seeds|enc|enctiles|s52cases|dicts|records|"
             "features|"
             "tiles|"
-            "presentation|themes|settings|sets|tides|basemap DIR\n");
+            "presentation|themes|settings|sets|tides|basemap DIR\n"
+            "       chart_gen basemap DIR BUILD   (a base map of another build number, 1234 by default)\n");
     return 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) return usage();
+    // Only the base map takes a third argument: the build number that makes it another version.
+    if (argc != 3 && !(argc == 4 && std::string(argv[1]) == "basemap")) return usage();
     const std::string what = argv[1], dir = argv[2];
+    uint32_t build = 1234;
+    if (argc == 4) {
+        char* end = nullptr;
+        const unsigned long v = strtoul(argv[3], &end, 10);
+        if (!*argv[3] || *end || v == 0 || v > 0xFFFFFFFFul) return usage();
+        build = (uint32_t)v;
+    }
     bool ok = true;
     if (what == "small") {
         ok = writeChart(sampleForms(), dir + "/forms.jub") &&
@@ -172,7 +182,7 @@ int main(int argc, char** argv) {
         ChartWriter w = tessix_test::frameChart(spec);
         w.header.partNumberMajor = 590843;
         w.header.partNumberMinor = 7;
-        w.header.buildNumber = 1234;
+        w.header.buildNumber = build;
         ok = writeChart(w, dir + "/unified-basemap-r1.jub");
     } else if (what == "contours") {
         ok = writeChart(tessix_test::sampleContourChart(), dir + "/contours.jub");

@@ -24,6 +24,7 @@
 #include "chartsource/u_chart_cache.h"
 #include "chartsource/u_chart_generic.h"
 #include "charttask/t_chart.h"
+#include "charttask/t_chart_3d.h"
 #include "charttask/t_chart_grid.h"
 #include "charttask/t_chart_render.h"
 #include "charttask/t_chart_slots.h"
@@ -180,6 +181,8 @@ int main(int argc, char** argv) {
     gr_AddStandardFonts();
     T_NAV_vRegisterNavBitmaps();
     T_CHART_vRegisterPortBitmaps();
+    // The card's aerial photos are read through the image toolkit, as the unit starts it.
+    T_CHART_3D_vInitImageToolkit();
     if (GL_bIsError(plt_InstallPatternsAndBitmaps())) return 2;
     H_DATABASE_bUpdateEverythingBoolean(FCC("CSD0"), TRUE, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
     int rc = 2;

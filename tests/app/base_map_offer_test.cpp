@@ -1,0 +1,145 @@
+// A card holding a newer engine base map put in while the unit runs: the chart task offers the
+// update, and the dialog is on the presented page (read back with Pillow) until EXIT declines it.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdio.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "fixtures/key_device.h"
+#include "fixtures/run_program.h"
+#include "fixtures/test_paths.h"
+#include "fixtures/test_runtime.h"
+#include "fixtures/test_util.h"
+#include "platform/dd_keyboard.h"
+#include "runtime/h_nvram.h"
+
+namespace {
+
+using tessix_test::eventually;
+
+constexpr int kOfferWait = 60000;  // ms: sanitizer builds on a loaded machine start slowly
+
+// The share (per cent) of the middle of the page that one grey covers: the face of a dialog box.
+const char* const kOfferGreyScript =
+    "import sys\n"
+    "from PIL import Image\n"
+    "im = Image.open(sys.argv[1]).convert('RGB').crop((220, 90, 580, 380))\n"
+    "n, c = max(im.getcolors(1 << 20))\n"
+    "grey = c[0] == c[1] == c[2] or max(c) - min(c) <= 2\n"
+    "print(100 * n // (im.size[0] * im.size[1]) if grey and 40 <= c[0] <= 160 else 0)\n";
+
+class BaseMapOffer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("TESSIX_CWD", m_data.path().c_str(), 1);
+        setenv("TESSIX_ROOT", m_root.path().c_str(), 1);
+        // The factory's programming step: a serial number, so that the unit starts as sold.
+        ASSERT_NE(H_NVRAM_eInit(), STATE_HARDWARE_FAILURE);
+        const NVR_ENTRY entries[] = {{FCC("NVER"), DB_dbFromU32(NVR_VERSION)},
+                                     {FCC("SENU"), DB_dbFromU32(12345)}};
+        for (const NVR_ENTRY& e : entries) ASSERT_TRUE(H_NVRAM_bWriteFCID(&e));
+        ASSERT_TRUE(H_NVRAM_vFlashWriteBack());
+        H_NVRAM_vForget();
+        m_keys = std::make_unique<tessix_test::KeyDevice>(m_root.path());
+        // The unit's own base map, as chart_gen makes it (build 1234).
+        const std::string internal = m_root.path() + "/usr/tessix/Vossart";
+        std::filesystem::create_directories(internal);
+        std::string out;
+        ASSERT_EQ(tessix_test::runProgram({CHART_GEN_BIN, "basemap", internal}, "", &out), 0) << out;
+        ASSERT_TRUE(tessix_test::writeFile(m_data.file("grey.py"), kOfferGreyScript));
+    }
+    void TearDown() override {
+        if (m_pid > 0 && waitpid(m_pid, nullptr, WNOHANG) == 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    std::string screen() const { return m_data.file("screen.png"); }
+    void start() {
+        m_log = m_data.file("tessix.log");
+        m_pid = fork();
+        ASSERT_GE(m_pid, 0);
+        if (m_pid == 0) {
+            const int fd = open(m_log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            dup2(fd, 1);
+            dup2(fd, 2);
+            setenv("TESSIX_DISPLAY", "none", 1);
+            setenv("TESSIX_SONAR", "sim", 1);
+            setenv("TESSIX_SCREENSHOT", screen().c_str(), 1);
+            execl(TESSIX_BIN, TESSIX_BIN, "nodisclaimer", (char*)nullptr);
+            _exit(127);
+        }
+    }
+    bool logged(const std::string& text, int ms = kOfferWait) {
+        return eventually(
+            [&] {
+                const size_t at = tessix_test::readFile(m_log).find(text, m_seen);
+                if (at == std::string::npos) return false;
+                m_seen = at + text.size();
+                return true;
+            },
+            ms);
+    }
+    void tap(U32 raw) {
+        m_keys->Press(raw);
+        tessix_test::sleepMs(150);
+        m_keys->Release(raw);
+        tessix_test::sleepMs(200);
+    }
+    // The grey share of the middle of the presented page; -1 when it cannot be read.
+    int grey() {
+        const std::string now = m_data.file("now.png");
+        std::error_code ec;
+        std::filesystem::copy_file(screen(), now, std::filesystem::copy_options::overwrite_existing, ec);
+        std::string out;
+        if (ec || tessix_test::runProgram({"/usr/bin/python3", m_data.file("grey.py"), now}, "", &out) != 0)
+            return -1;
+        return std::stoi(out);
+    }
+
+    tessix_test::TempDir m_root, m_data;
+    std::unique_ptr<tessix_test::KeyDevice> m_keys;
+    std::string m_log;
+    size_t m_seen = 0;
+    pid_t m_pid = -1;
+};
+
+TESSIX_PROCESS_PER_TEST(BaseMapOffer);
+
+TEST_F(BaseMapOffer, NewerBaseMapOnACardShowsTheDialog) {
+    start();
+    ASSERT_TRUE(logged("eCurrentView 1,")) << "splash";
+    // Past the start-up, the quick set-up of a first start closed: the sonar's page.
+    ASSERT_TRUE(logged("eCurrentView ")) << "the first view";
+    tessix_test::sleepMs(3000);
+    for (int i = 0; i < 3; i++) tap(DKEY_EXIT);
+    int share = -1;
+    ASSERT_TRUE(eventually([&] { return (share = grey()) >= 0 && share < 30; }, kOfferWait))
+        << "no dialog before the card: " << share << " % grey";
+    // The card, filled beside the slot and moved in whole: a newer build of the same base map.
+    const std::string card = m_root.path() + "/dev/card";
+    std::filesystem::create_directories(card);
+    std::string out;
+    ASSERT_EQ(tessix_test::runProgram({CHART_GEN_BIN, "basemap", card, "2000"}, "", &out), 0) << out;
+    std::filesystem::rename(card, m_root.path() + "/dev/mmcblk0");
+    ASSERT_TRUE(logged("PMP DD_SD inserting MMC 1")) << tessix_test::readFile(m_log);
+    ASSERT_TRUE(logged("base map update offered from slot 0: 7.1234 to 7.2000"))
+        << tessix_test::readFile(m_log);
+    EXPECT_TRUE(eventually([&] { return (share = grey()) > 60; }, kOfferWait))
+        << "the dialog's face: " << share << " % of the middle";
+    tap(DKEY_EXIT);
+    EXPECT_TRUE(eventually([&] { return (share = grey()) >= 0 && share < 30; }, kOfferWait))
+        << "declined: " << share << " % grey";
+    const std::string log = tessix_test::readFile(m_log);
+    EXPECT_EQ(log.find("ERROR: AddressSanitizer"), std::string::npos);
+    EXPECT_EQ(log.find("map data update"), std::string::npos) << "declined: nothing updated";
+}
+
+}  // namespace
