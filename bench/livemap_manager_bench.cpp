@@ -5,53 +5,19 @@
 // (the gridder's tables and the grid's pages fresh), the others warm.
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <cmath>
-#include <filesystem>
-#include <string>
 
 #include "livemap/u_datafilemng.h"
 #include "livemap/u_livemapper.h"
 #include "livemap/u_mapgenerator.h"
-#include "runtime/h_database.h"
+#include "livemap_folder.h"
 #include "thread_clock.h"
 
 namespace {
 
 constexpr double kLat = 57.8, kLon = 11.6, kMetresPerDegree = 111177.4733520388;
 constexpr S32 kSoundings = 36000;
-
-// A data folder of the benchmark's own while it runs; the one before is given back.
-class ManagerFolder {
-public:
-    ManagerFolder() {
-        const char* before = getenv("TESSIX_CWD");
-        m_had = before != nullptr;
-        if (before) m_before = before;
-        char tmpl[] = "/tmp/tessix-livemanager-XXXXXX";
-        if (!mkdtemp(tmpl)) abort();
-        m_path = tmpl;
-        setenv("TESSIX_CWD", tmpl, 1);
-        H_DATABASE_vInit();
-        U_DATAFILEMNG_vSetSimulationMode(FALSE);
-    }
-    ~ManagerFolder() {
-        U_DATAFILEMNG_vExit();
-        if (DataFileMng.dp) FS_CloseDir(DataFileMng.dp);
-        DataFileMng.dp = nullptr;
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-        if (m_had)
-            setenv("TESSIX_CWD", m_before.c_str(), 1);
-        else
-            unsetenv("TESSIX_CWD");
-    }
-
-private:
-    std::string m_path, m_before;
-    bool m_had = false;
-};
 
 // The active log full of soundings over the map, a sloping bottom.
 void fillActiveLog() {
@@ -70,7 +36,7 @@ void fillActiveLog() {
 }
 
 void BM_LiveMapManagerStep(benchmark::State& state) {
-    ManagerFolder folder;
+    tessix_bench::LiveMapFolder folder;
     double longest = 0, steps = 0, cold = -1;
     for (auto _ : state) {
         U_LIVEMAPPER_vInit();

@@ -96,10 +96,13 @@ std::condition_variable s_CloseDone;
 Requests s_Req;
 
 std::atomic<bool> s_bLoopRuns{false};
+// The task's steps were set up by a tool or a test that runs them itself.
+std::atomic<bool> s_bInitDone{false};
 pthread_t s_Thread;
 
+// The request may be carried out in the caller's thread. Before the task was set up it only waits.
 bool bOnTask() {
-    return !s_bLoopRuns.load() || pthread_equal(pthread_self(), s_Thread);
+    return s_bLoopRuns.load() ? pthread_equal(pthread_self(), s_Thread) != 0 : s_bInitDone.load();
 }
 
 void vWriteCACL(BOOLEAN bOn) {
@@ -337,7 +340,7 @@ void QUARVISLIVE_vSetChartTrigger(double dLat, double dLong) {
 }
 
 BOOLEAN QUARVISLIVE_bMayTouchStore(void) {
-    return bOnTask();
+    return !s_bLoopRuns.load() || pthread_equal(pthread_self(), s_Thread);
 }
 
 void QUARVISLIVE_vWake(void) {
@@ -712,12 +715,14 @@ void T_QUARVIS_LIVE_vInit(void) {
     if (H_DATABASE_bFetch(FCC("SACG"), &v, &valid) && valid) U_DATAFILEMNG_vSetBTGain(v.s32Val);
     U_LIVEMAPPER_vGetDataValsMax(&s_fMaxDpt, &s_fMaxBT);
     vSubscribe("CCST", FALSE);
+    s_bInitDone = true;
 }
 
 void T_QUARVIS_LIVE_vMain(void) {
     s_Thread = pthread_self();
-    T_QUARVIS_LIVE_vInit();
+    // From here on other tasks only leave requests, the start-up included.
     s_bLoopRuns = true;
+    T_QUARVIS_LIVE_vInit();
     for (;;) {
         switch (L_SEMA_WaitMultiple(s_aWaitList)) {
             case SEMA_MBOX_QUARVISLIVE:

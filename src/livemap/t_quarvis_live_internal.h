@@ -13,7 +13,7 @@ void QUARVISLIVE_vSetChartTrigger(double dLat, double dLong);
 // The caller runs on the live-mapping task, or the task loop does not run (tools, tests): the
 // store and the gridder may be touched directly.
 BOOLEAN QUARVISLIVE_bMayTouchStore(void);
-// Asks the running task to close the log and waits, at most u32Ms of the runtime's clock, for its
+// Asks the running task to close the log and waits, at most u32Ms of real time, for its
 // answer; FALSE when it did not come or the close failed.
 BOOLEAN QUARVISLIVE_bCloseLogByTask(U32 u32Ms);
 // Wakes the task so that it takes up the requests at once.

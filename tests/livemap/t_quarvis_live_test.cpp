@@ -231,7 +231,7 @@ TEST_F(LiveTask, DeletingTheInternalMapLeavesLoggingOn) {
 TEST_F(LiveTask, TwoIceMarksBeforeASoundingAskForOne) {
     gps();
     fix(10.0, 10.0, 5.0f);
-    // From the navigation task: taken up by the live-mapping task.
+    // From the navigation task.
     tessix_test::vRunAsTask(tessix_test::kTestTasks[1], [] {
         T_QUARVIS_LIVE_vIceModeRecord();
         T_QUARVIS_LIVE_vIceModeRecord();
