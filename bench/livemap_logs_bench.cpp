@@ -18,6 +18,7 @@
 
 #include "livemap/u_datafilemng.h"
 #include "livemap/u_datafilemng_format.h"
+#include "livemap_folder.h"
 #include "runtime/h_database.h"
 #include "thread_clock.h"
 
@@ -27,41 +28,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kLat = 57.8, kLon = 11.6;
 
-// A data folder of this benchmark's own while it runs; the one before is given back.
-class DataFolder {
-public:
-    DataFolder() {
-        const char* before = getenv("TESSIX_CWD");
-        if (before) m_before = before;
-        m_had = before != nullptr;
-        char tmpl[] = "/tmp/tessix-livemapbench-XXXXXX";
-        if (!mkdtemp(tmpl)) abort();
-        m_path = tmpl;
-        setenv("TESSIX_CWD", tmpl, 1);
-        H_DATABASE_vInit();
-        U_DATAFILEMNG_vSetSimulationMode(FALSE);
-        U_DATAFILEMNG_vInit();
-    }
-    ~DataFolder() {
-        U_DATAFILEMNG_vExit();
-        if (DataFileMng.dp) FS_CloseDir(DataFileMng.dp);
-        DataFileMng.dp = nullptr;
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-        if (m_had)
-            setenv("TESSIX_CWD", m_before.c_str(), 1);
-        else
-            unsetenv("TESSIX_CWD");
-    }
-    std::string logs() const { return m_path + "/qzdata/"; }
-
-private:
-    std::string m_path, m_before;
-    bool m_had = false;
-};
-
 void BM_LiveMapAppend(benchmark::State& state) {
-    DataFolder folder;
+    tessix_bench::LiveMapFolder folder;
     if (!U_DATAFILEMNG_bStartNewLog()) {
         state.SkipWithError("no active log");
         return;
@@ -134,7 +102,7 @@ void plainRead(const std::vector<std::string>& files) {
 }
 
 void BM_LiveMapGather(benchmark::State& state) {
-    DataFolder folder;
+    tessix_bench::LiveMapFolder folder;
     const std::vector<std::string> files = writeLogs();
     if (files.size() != 12) {
         state.SkipWithError("the logs could not be written");

@@ -47,6 +47,8 @@ set(TESSIX_UNITY_APART
     src/history/t_n_history_renderzoom.cpp
     src/history/t_n_history_settings.cpp
     src/history/t_n_history_store.cpp
+    src/livemap/t_quarvis_live.cpp
+    src/livemap/u_livemapper.cpp
     src/menu/t_info.cpp
     src/menu/t_info_layers.cpp
     src/menu/t_info_overlay.cpp
@@ -198,6 +200,8 @@ set(TESSIX_UNITY_APART
     tests/history/t_n_history_labels_test.cpp
     tests/history/t_n_history_overlays_test.cpp
     tests/lakechart/qmk_colors_test.cpp
+    tests/livemap/t_quarvis_live_test.cpp
+    tests/livemap/t_quarvis_live_threads_test.cpp
     tests/livemap/u_datafilemng_load_test.cpp
     tests/menu/t_info_layers_test.cpp
     tests/menu/t_info_overlay_test.cpp

@@ -10,7 +10,7 @@
 #include "charttask/t_chart_task.h"
 #include "history/t_n_history_task.h"
 #include "lakechart/standin_tasks.h"
-#include "livemap/standin_tasks.h"
+#include "livemap/t_quarvis_live.h"
 #include "menu/t_info.h"
 #include "menu/t_menu.h"
 #include "menu/t_messagebox.h"

@@ -1,14 +1,18 @@
 #include "charttask/t_chart_view.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "base/gp_navig.h"
 #include "charttask/standin_chartimage.h"
 #include "graphics/g_box.h"
 #include "graphics/g_color.h"
+#include "livemap/u_livemapper.h"
 #include "nav/t_nav.h"
 #include "nav/t_nav_overlay.h"
 #include "nav/t_nav_zql.h"
 #include "runtime/h_database.h"
+#include "runtime/l_clock.h"
 
 S32 s_s32hasQuarvisOnChartImageMain;
 S32 s_s32hasQuarvisOnChartImageRight;
@@ -16,6 +20,22 @@ S32 s_s32hasQuarvisOnChartImageRight;
 namespace {
 
 constexpr COLOR kSea = 0x3A9C;
+
+// The live map follows the main chart's centre once it moved more than 0.001 degree, asked at most
+// every 500 ms.
+void vFollowChartCentre(POINT centre) {
+    static double s_dLat = 1000.0, s_dLong = 1000.0;
+    static U64 s_qwLast = 0;
+    POSITION pos;
+    if (nv_MeterToDegr(&centre, &pos) != NV_SUCCESS) return;
+    const U64 now = L_CLOCK_qwGetTimeInMillis();
+    if (s_qwLast != 0 && now - s_qwLast < 500) return;
+    if (fabs(pos.lat - s_dLat) <= 0.001 && fabs(pos.lon - s_dLong) <= 0.001) return;
+    s_qwLast = now;
+    s_dLat = pos.lat;
+    s_dLong = pos.lon;
+    U_LIVEMAPPER_vUpdateChartCenterPosition(pos.lat, pos.lon);
+}
 
 }  // namespace
 
@@ -91,6 +111,7 @@ void vDrawPane(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec) {
     }
     // The live map lies under the navigation overlays; the left image of two charts is the main pane.
     const bool main = !T_NAV_bIsMyChartPlusChartView(U_VIEW_eCurrentView()) || left;
+    if (main) vFollowChartCentre(centre);
     T_CHART_vDrawSourceChart(&nvi, pBitmap, main ? FALSE : TRUE);
     T_NAV_vRenderZQL(&nvi, pBitmap, centre.x, centre.y, pBitmap->s32ClipLeft, pBitmap->s32ClipBottom, width,
                      height, main ? TRUE : FALSE);

@@ -1,4 +1,4 @@
-// Stand-in of the live-map manager's cursor services and the shared-data tiles (see the header).
+// Stand-in of the shared-data flag and tiles (see the header).
 #include "livemap/standin_mapgenerator.h"
 
 #include <atomic>
@@ -8,46 +8,10 @@
 #include <set>
 #include <string>
 
-#include "livemap/u_mapgenerator.h"
-#include "livemap/u_mapgenerator_internal.h"
-
 namespace {
 
 std::atomic<BOOLEAN> s_bHasSocialData{FALSE};
-std::mutex s_Lock;
-BOOLEAN s_bRawDataNearCursor = FALSE;
-double s_adDeletion[3] = {0, 0, -1};
-
 }  // namespace
-
-void U_LIVEMAPPER_vSetRawDataNearCursor(BOOLEAN bNear) {
-    std::lock_guard<std::mutex> g(s_Lock);
-    s_bRawDataNearCursor = bNear;
-}
-
-BOOLEAN U_LIVEMAPPER_bRawDataCloseToCursor(double, double, double) {
-    BOOLEAN grid;
-    {
-        MAPGENERATOR_GridLock lock;
-        grid = QZShmGrid.bValid;
-    }
-    std::lock_guard<std::mutex> g(s_Lock);
-    return grid && s_bRawDataNearCursor;
-}
-
-void U_LIVEMAPPER_vDeleteDataAndRefresh(double dLat, double dLon, double dDiameter) {
-    std::lock_guard<std::mutex> g(s_Lock);
-    s_adDeletion[0] = dLat;
-    s_adDeletion[1] = dLon;
-    s_adDeletion[2] = dDiameter;
-}
-
-void U_LIVEMAPPER_vLastDeletion(double* pdLat, double* pdLon, double* pdDiameter) {
-    std::lock_guard<std::mutex> g(s_Lock);
-    *pdLat = s_adDeletion[0];
-    *pdLon = s_adDeletion[1];
-    *pdDiameter = s_adDeletion[2];
-}
 
 BOOLEAN U_SOCIALDATAMNG_bHasSocialData(void) {
     return s_bHasSocialData.load();

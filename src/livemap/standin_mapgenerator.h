@@ -1,19 +1,8 @@
 #pragma once
-// Stand-in until the live-map manager is built: its cursor test and deletion, which the chart's
-// delete action calls, and the shared-data tile inventory. Tests and the simulator may set what the
-// cursor test answers and the tiles.
+// Stand-in until the shared-data manager is built: whether shared map data exist and the
+// shared-data tile inventory. Tests and the simulator may set them.
 
 #include "runtime/types.h"
-
-// TRUE when mapped data lie within the square of dDiameter grid cells around the position.
-BOOLEAN U_LIVEMAPPER_bRawDataCloseToCursor(double dLat, double dLon, double dDiameter);
-// Deletes the soundings of the area and asks for a new map.
-void U_LIVEMAPPER_vDeleteDataAndRefresh(double dLat, double dLon, double dDiameter);
-
-// What the cursor test answers while the shared grid holds a map.
-void U_LIVEMAPPER_vSetRawDataNearCursor(BOOLEAN bNear);
-// The last area handed to U_LIVEMAPPER_vDeleteDataAndRefresh (diameter -1 before any).
-void U_LIVEMAPPER_vLastDeletion(double* pdLat, double* pdLon, double* pdDiameter);
 
 // Whether shared map data are on the cards: none until the shared-data manager is built; tests and
 // the simulator may set it.

@@ -3,7 +3,7 @@
 
 #include <math.h>
 
-#include "livemap/standin_livemapper.h"
+#include "livemap/u_livemapper.h"
 #include "livemap/u_mapgenerator.h"
 #include "livemap/u_mapgenerator_ftc.h"
 #include "runtime/l_log.h"

@@ -14,7 +14,7 @@
 #include "graphics/raster/gp_gl.h"
 #include "history/t_n_history_cursor.h"
 #include "lakechart/standin_lakelist.h"
-#include "livemap/standin_icerecord.h"
+#include "livemap/t_quarvis_live.h"
 #include "menu/t_menu.h"
 #include "menu/u_menu_icons.h"
 #include "nav/t_nav_conf.h"

@@ -10,7 +10,7 @@
 
 #include "charttask/t_chart_queries.h"
 #include "livemap/standin_mapgenerator.h"
-#include "livemap/standin_tasks.h"
+#include "livemap/t_quarvis_live.h"
 #include "livemap/u_mapgenerator.h"
 #include "menu/t_menu.h"
 #include "nav/t_nav.h"

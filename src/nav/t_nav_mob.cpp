@@ -3,7 +3,7 @@
 #include <string.h>
 
 #include "base/gp_navig.h"
-#include "livemap/standin_simulation.h"
+#include "livemap/t_quarvis_live.h"
 #include "nav/t_nav_internal.h"
 #include "runtime/h_database.h"
 #include "runtime/l_mutex.h"

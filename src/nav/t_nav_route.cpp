@@ -4,7 +4,7 @@
 #include <string.h>
 
 #include "base/u_wstring.h"
-#include "livemap/standin_simulation.h"
+#include "livemap/t_quarvis_live.h"
 #include "menu/t_menu.h"
 #include "nav/t_nav_conf.h"
 #include "nav/t_nav_internal.h"

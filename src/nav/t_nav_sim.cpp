@@ -7,7 +7,7 @@
 #include "base/u_datum.h"
 #include "base/u_magvar.h"
 #include "base/u_nav.h"
-#include "livemap/standin_simulation.h"
+#include "livemap/t_quarvis_live.h"
 #include "nav/standin_navigation.h"
 #include "nav/t_nav_actions.h"
 #include "nav/t_nav_alarm.h"

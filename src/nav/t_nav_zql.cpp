@@ -18,7 +18,7 @@
 #include "graphics/g_color.h"
 #include "graphics/g_icon.h"
 #include "graphics/g_string.h"
-#include "livemap/standin_mapgenerator.h"
+#include "livemap/u_livemapper.h"
 #include "livemap/u_mapgenerator.h"
 #include "livemap/u_mapgenerator_overlay.h"
 #include "menu/u_menu.h"

@@ -523,3 +523,16 @@ NAV_TEXT(Interval_17fthm, "17fthm");
 NAV_TEXT(SD_Card_1, "SD Card (1)");
 NAV_TEXT(SD_Card_2, "SD Card (2)");
 NAV_TEXT(Internal_Choice, "Internal");
+NAV_TEXT(ZQL_Card_Locked, "Quarvis Flatrule card is locked.");
+NAV_TEXT(ZQL_Card_Removed, "Selected Quarvis Flatrule Card removed.  Save location is now set to");
+NAV_TEXT(ZQL_Overwrite_Confirmation,
+         "Selected Quarvis Live save location is full.  Recording is now paused.");
+NAV_TEXT(
+    ZQL_Internal_Limit_Reached,
+    "You have reached the limit of the Quarvis Live internal storage.  To continue creating and saving "
+    "custom maps using Quarvis Live, insert your Quarvis Flatrule Map card in the SD card slot.  Would you "
+    "like to delete the current map and start a new one?");
+NAV_TEXT(
+    ZQL_Card_Location,
+    "Inserted Quarvis Flatrule card is now the selected Quarvis Live save location.  Any internal Quarvis "
+    "Live map data has been moved to the inserted card.");

@@ -425,3 +425,11 @@ extern const char* const Interval_17fthm[NUMBER_OF_LANGUAGES];
 extern const char* const SD_Card_1[NUMBER_OF_LANGUAGES];
 extern const char* const SD_Card_2[NUMBER_OF_LANGUAGES];
 extern const char* const Internal_Choice[NUMBER_OF_LANGUAGES];
+
+// Live-mapping notices and questions.
+extern const char* const ZQL_Card_Locked[NUMBER_OF_LANGUAGES];
+// Followed by a space, the name of the save location and a full stop.
+extern const char* const ZQL_Card_Removed[NUMBER_OF_LANGUAGES];
+extern const char* const ZQL_Overwrite_Confirmation[NUMBER_OF_LANGUAGES];
+extern const char* const ZQL_Internal_Limit_Reached[NUMBER_OF_LANGUAGES];
+extern const char* const ZQL_Card_Location[NUMBER_OF_LANGUAGES];

@@ -19,7 +19,7 @@
 
 #include "fixtures/test_runtime.h"
 #include "fuzz_input.h"
-#include "livemap/standin_livemapper.h"
+#include "livemap/u_livemapper.h"
 #include "livemap/u_livemapper_ftc.h"
 #include "livemap/u_mapgenerator.h"
 #include "livemap/u_mapgenerator_ftc.h"

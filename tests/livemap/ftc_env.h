@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "fixtures/test_runtime.h"
-#include "livemap/standin_livemapper.h"
+#include "livemap/u_livemapper.h"
 #include "livemap/u_livemapper_ftc.h"
 #include "livemap/u_mapgenerator.h"
 #include "livemap/u_mapgenerator_ftc.h"
@@ -48,7 +48,8 @@ protected:
         H_DATABASE_vInit();
         U_MAPGENERATOR_vInit();
         U_MAPGENERATOR_vMappingPrepare(kLat, kLon);
-        LiveMapper = {};
+        LiveMapper.bUseDptOffset = FALSE;
+        LiveMapper.fDptOffset = 0;
         QZShmGrid.s32CurrentArray = 0;
         QZShmGrid.bValid = TRUE;
         QZShmGrid.bValidBT = FALSE;

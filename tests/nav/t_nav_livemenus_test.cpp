@@ -16,7 +16,7 @@
 #include "fixtures/registration_capture.h"
 #include "fixtures/test_runtime.h"
 #include "livemap/standin_mapgenerator.h"
-#include "livemap/standin_tasks.h"
+#include "livemap/t_quarvis_live.h"
 #include "nav/t_nav.h"
 #include "nav/t_nav_internal.h"
 #include "runtime/h_database.h"
@@ -260,48 +260,51 @@ TEST_F(NavLiveMenus, FloatingLayerItemsFollowSharedData) {
 }
 
 struct SaveCase {
+    bool gps;
     U32 slot0, slot1;
     bool locked0, locked1;
     U32 before, after;
     bool itemShown;
-    U32 message;  // 0: none
+    ZQL_MESSAGES message;
 };
 
 // The save location follows the usable cards; locked or vanished cards are told to the live map,
-// but a save location already internal is left alone.
+// which shows them once a receiver was seen, but a save location already internal is left alone.
 TEST_F(NavLiveMenus, SaveLocationFollowsTheCards) {
     const SaveCase cases[] = {
-        {1, 1, false, false, 1, 1, true, 0},
-        {1, 1, false, true, 1, 0, true, 0},
-        {1, 1, true, false, 0, 1, true, 0},
-        {1, 1, true, true, 0, 0, false, ZQL_CARD_LOCKED},
-        {1, 0, false, false, 2, 0, true, 0},
-        {1, 0, true, false, 0, 2, true, ZQL_CARD_LOCKED},
-        {1, 0, true, false, 2, 2, true, 0},
-        {0, 1, false, false, 2, 1, true, 0},
-        {0, 1, false, true, 1, 2, true, ZQL_CARD_LOCKED},
-        {0, 0, false, false, 2, 2, true, 0},
-        {0, 0, false, false, 1, 2, true, 0},  // no receiver seen yet: nobody to tell
+        {false, 0, 0, false, false, 1, 2, true, NO_MESSAGE},  // no receiver seen yet: nobody to tell
+        {false, 1, 1, true, true, 0, 0, false, NO_MESSAGE},
+        {true, 1, 1, false, false, 1, 1, true, NO_MESSAGE},
+        {true, 1, 1, false, true, 1, 0, true, NO_MESSAGE},
+        {true, 1, 1, true, false, 0, 1, true, NO_MESSAGE},
+        {true, 1, 1, true, true, 0, 0, false, ZQL_CARD_LOCKED},
+        {true, 1, 0, false, false, 2, 0, true, NO_MESSAGE},
+        {true, 1, 0, true, false, 0, 2, true, ZQL_CARD_LOCKED},
+        {true, 1, 0, true, false, 2, 2, true, NO_MESSAGE},
+        {true, 0, 1, false, false, 2, 1, true, NO_MESSAGE},
+        {true, 0, 1, false, true, 1, 2, true, ZQL_CARD_LOCKED},
+        {true, 0, 0, false, false, 2, 2, true, NO_MESSAGE},
+        {true, 0, 0, false, false, 1, 2, true, ZQL_CARD_REMOVED},
     };
     for (const SaveCase& c : cases) {
         SCOPED_TRACE(testing::Message()
-                     << c.slot0 << c.slot1 << c.locked0 << c.locked1 << " from " << c.before);
+                     << c.gps << c.slot0 << c.slot1 << c.locked0 << c.locked1 << " from " << c.before);
+        if (c.gps && !T_NAV_bGPSDetected()) RegistrationCapture().run(T_NAV_vHandleGPSDetected);
         auto capture = std::make_unique<RegistrationCapture>();
         setCardLocked(0, c.locked0 ? TRUE : FALSE);
         setCardLocked(1, c.locked1 ? TRUE : FALSE);
         put("SACS", c.before);
-        const U32 messages = T_QUARVIS_LIVE_u32MessageCount();
+        tessix_test::vRunAsTask(tessix_test::kTestTasks[5], T_QUARVIS_LIVE_vRemoveMessage);
         capture->run([&] { T_NAV_vAddZQLSaveLocationsMenu(c.slot0, c.slot1); });
+        // The live-mapping task takes the notice up at its next tick.
+        tessix_test::vRunAsTask(tessix_test::kTestTasks[5], T_QUARVIS_LIVE_vTakeUpRequests);
         U32 now = 99;
         H_DATABASE_bFetchU32(FCC("SACS"), &now);
         EXPECT_EQ(now, c.after);
         const auto l = capture->lines();
         EXPECT_EQ(std::find(l.begin(), l.end(), "sub \"Quarvis\" \"Save Location\" SACS") != l.end(),
                   c.itemShown);
-        EXPECT_EQ(T_QUARVIS_LIVE_u32MessageCount() - messages, c.message ? 1u : 0u);
-        if (c.message) {
-            EXPECT_EQ(T_QUARVIS_LIVE_u32LastMessage(), c.message);
-        }
+        EXPECT_EQ(T_QUARVIS_LIVE_eMessage(), c.message);
     }
 }
 

@@ -18,7 +18,8 @@
 #include "graphics/g_pixel.h"
 #include "graphics/g_string.h"
 #include "graphics/g_truetype.h"
-#include "livemap/standin_mapgenerator.h"
+#include "livemap/u_datafilemng.h"
+#include "livemap/u_livemapper.h"
 #include "livemap/u_mapgenerator.h"
 #include "livemap/u_mapgenerator_overlay.h"
 #include "menu/u_menu_fonts.h"
@@ -51,7 +52,6 @@ protected:
         m_nvi.nChartScale = 16;
         m_nvi.CenterOffset = POINT{400, 240};
         gr_ResetRotationContext(&m_nvi.RotContext);
-        U_LIVEMAPPER_vSetRawDataNearCursor(TRUE);
         // Live settings as the task keeps them: the depth layer shown, opaque, without contours.
         for (const char* k : {"SACT", "SART", "SAHL", "SARH", "SAVL", "SARV"}) live(k, 0);
         for (const char* k : {"SABL", "SABR", "SACD", "SARD", "SACE", "SARE"}) live(k, 0);
@@ -204,6 +204,7 @@ TEST_F(LiveMap, ShadingOfTheMainPaneOrdersTheLayersOfBoth) {
 }
 
 TEST_F(LiveMap, DeleteOfferedAtCloseRangeOverMappedData) {
+    QZShmGrid.bSurfaceIsRawData = TRUE;
     H_DATABASE_bUpdateValueFloat(FCC("ICTD"), 0.001f, P_NORMAL);
     H_DATABASE_bUpdateValueFloat(FCC("ICND"), 0.002f, P_NORMAL);
     const struct {
@@ -221,13 +222,24 @@ TEST_F(LiveMap, DeleteOfferedAtCloseRangeOverMappedData) {
     EXPECT_NEAR(0.001, s_dZQLDeleteDataLat, 1e-6);
     EXPECT_NEAR(0.002, s_dZQLDeleteDataLong, 1e-6);
     H_DATABASE_bUpdateValueBoolean(FCC("CALL"), FALSE, P_NORMAL);
+    // Two soundings of the active log: at the cursor, and 100 m north of it.
+    DataFileMng_Struct& store = DataFileMng;
+    const double lats[] = {0.001, 0.001 + 100.0 / 111195.0};
+    for (int i = 0; i < 2; i++) {
+        store.dActiveLogLat[i] = lats[i];
+        store.dActiveLogLong[i] = 0.002;
+        store.fActiveLogDpt[i] = 5.0f;
+    }
+    store.s32ActiveLogIndex = 2;
+    LiveMapper.bMapDisplayed = TRUE;
     T_NAV_vDeleteZQLData();
-    double lat = 0, lon = 0, d = 0;
-    U_LIVEMAPPER_vLastDeletion(&lat, &lon, &d);
-    EXPECT_NEAR(0.002, lon, 1e-6);
-    EXPECT_DOUBLE_EQ(s_dZQLDeleteDataDiameter, d);
     EXPECT_TRUE(redrawKey("CALL"));
     EXPECT_TRUE(s_bZQLSettingUpdated);
+    EXPECT_EQ(store.s32ActiveLogIndex, 2) << "the live-mapping task deletes, at its next step";
+    U_LIVEMAPPER_bUpdateManager();
+    ASSERT_EQ(store.s32ActiveLogIndex, 1);
+    EXPECT_DOUBLE_EQ(store.dActiveLogLat[0], lats[1]);
+    EXPECT_FALSE(LiveMapper.bMapDisplayed) << "all raw soundings are drawn again";
 }
 
 // ---- Colour bar.
