@@ -52,20 +52,11 @@ struct Picture {
 
 class Overlay : public ::testing::Test {
 protected:
-    tessix_test::TempDir root, data;
+    tessix_test::FishspotFolders folders;
+    const tessix_test::TempDir& root = folders.root;
+    const tessix_test::TempDir& data = folders.data;
     CFishSearch* engine = CFishSearch::instance();
     POINT lb{}, rt{};
-    void SetUp() override {
-        tessix_test::vInitRuntime();
-        setenv("TESSIX_ROOT", root.path().c_str(), 1);
-        setenv("TESSIX_CWD", data.path().c_str(), 1);
-        engine->vInitLakeData();
-    }
-    void TearDown() override {
-        engine->vInitLakeData();
-        unsetenv("TESSIX_ROOT");
-        unsetenv("TESSIX_CWD");
-    }
     // A lake with a point in every cell, all of them found.
     void searched(FishLake lake) {
         lake.name = "Alder", lake.folder = "alder";

@@ -42,20 +42,11 @@ void escape(std::vector<U8>& out, U32 distance) {
 
 class Search : public ::testing::Test {
 protected:
-    tessix_test::TempDir root, data;
+    tessix_test::FishspotFolders folders;
+    const tessix_test::TempDir& root = folders.root;
+    const tessix_test::TempDir& data = folders.data;
     CFishSearch* engine = CFishSearch::instance();
-    void SetUp() override {
-        tessix_test::vInitRuntime();
-        U_CONVERT_vInitialiseConversionUtility();
-        setenv("TESSIX_ROOT", root.path().c_str(), 1);
-        setenv("TESSIX_CWD", data.path().c_str(), 1);
-        engine->vInitLakeData();
-    }
-    void TearDown() override {
-        engine->vInitLakeData();
-        unsetenv("TESSIX_ROOT");
-        unsetenv("TESSIX_CWD");
-    }
+    void SetUp() override { U_CONVERT_vInitialiseConversionUtility(); }
     void load(const std::vector<U8>& records, int cols = 10, int rows = 10) {
         FishLake lake;
         lake.name = "Alder", lake.folder = "alder", lake.cols = cols, lake.rows = rows, lake.cell = 5;
