@@ -6,13 +6,118 @@
 
 #include <cstdio>
 
+struct _xmlDoc;
+struct _xmlNode;
+typedef struct _xmlDoc xmlDoc;
+typedef struct _xmlNode xmlNode;
+
 #include "lakechart/vyd_readgrid.h"
 #include "runtime/types.h"
 
-// The species table of a lake; its file is not read yet, so it stays empty.
-struct VYD_FISH_SEARCH_INFO {
-    U32 u32NumberOfSpecies;
+// The species table of a lake ("fish.xml"): fixed capacity, counts give the filled elements and
+// everything beyond a count is zero.
+struct FISH_INFO_SPECIES_SINGLE_SEARCH_INFO {
+    int m_minDepth, m_maxDepth;  // feet
+    int m_minPlaniform, m_maxPlaniform;
+    int m_minProfile, m_maxProfile;
+    int m_minSlope, m_maxSlope;
+    int m_minProximityType;   // the CS_Proximity_Type tested; others than 0 to 12: no test
+    int m_maxProximityValue;  // the largest class of that proximity accepted
+    int m_minRegion, m_maxRegion;
 };
+
+constexpr int VYD_MAX_SPECIES = 15;
+constexpr int VYD_MAX_SEASONS = 20;
+constexpr int VYD_MAX_TIMES_OF_DAY = 23;
+constexpr int VYD_MAX_ENTRIES = 8;
+constexpr int VYD_MAX_ADJUSTMENTS = 16;
+constexpr int VYD_SPECIES_NAME_CHARS = 50;
+constexpr int VYD_SEASON_NAME_CHARS = 30;
+constexpr int VYD_ADJUSTMENT_NAME_CHARS = 40;
+
+struct FISH_INFO_SPECIES_SEARCH_INFO {
+    int s32SearchInfo;
+    FISH_INFO_SPECIES_SINGLE_SEARCH_INFO sSearchInfo[VYD_MAX_ENTRIES];
+    char* cMsg;
+};
+
+struct FISH_INFO_SPECIES_SEARCH_INFO_OTHERS {
+    char cSearchInfoName[VYD_ADJUSTMENT_NAME_CHARS + 1];
+    int s32ChangeInDepth;  // feet the search task adds to the depth limits
+    char* cMsg;
+};
+
+struct FISH_INFO_SPECIES_CONDITION {
+    FISH_INFO_SPECIES_SEARCH_INFO sFishSpeciesSearchInfo;
+    int s32SearchInfoOthers;
+    FISH_INFO_SPECIES_SEARCH_INFO_OTHERS sOtherInfo[VYD_MAX_ADJUSTMENTS];
+};
+
+struct FISH_INFO_TIME_OF_DAY {
+    char cFishInfoTimeofDay[VYD_SEASON_NAME_CHARS + 1];
+    FISH_INFO_SPECIES_CONDITION sSpeciesCondition;
+};
+
+struct FISH_INFO_SEASON {
+    char cFishInfoSeasonName[VYD_SEASON_NAME_CHARS + 1];
+    int s32FishTimeofDay;
+    FISH_INFO_TIME_OF_DAY sFishTimeofDay[VYD_MAX_TIMES_OF_DAY];
+};
+
+struct SINGLE_FISH_INFO {
+    char cFishSpeciesName[VYD_SPECIES_NAME_CHARS + 1];
+    int s32FishSeason;
+    FISH_INFO_SEASON sFishSeason[VYD_MAX_SEASONS];
+};
+
+struct VYD_FISH_SEARCH_INFO {
+    int s32MaxFishInfo;
+    SINGLE_FISH_INFO sFishInfo[VYD_MAX_SPECIES];
+};
+
+// CCustomSearchDefinitions
+enum CS_Aspect_Type { CS_ASPECT_NS = 0, CS_N, CS_NE, CS_E, CS_SE, CS_S, CS_SW, CS_W, CS_NW };
+enum CS_Slope_Type { CS_SLOPE_NS = 0, CS_FLAT, CS_GRADUAL, CS_MODERATE, CS_SHARP, CS_VERY_SHARP };
+enum CS_Depth_Lgb_Type { CS_DEPTH_LGB_NS = 0, CS_DEPTH_LGB_LESS, CS_DEPTH_LGB_GREATER, CS_DEPTH_LGB_BETWEEN };
+enum CS_Lake_Region_Type {
+    CS_LAKE_ENTIRE_LAKE = 0,
+    CS_LAKE_MAIN_LAKE_CHANNEL,
+    CS_LAKE_INLETS,
+    CS_LAKE_COVES_BAYS_WITH_INLETS,
+    CS_LAKE_COVES_BAYS_SIDE_CHANNEL
+};
+enum CS_Proximity_Type {
+    CS_SHORELINE = 0,
+    CS_BOAT_RAMPS,
+    CS_VEGETATION,
+    CS_SHALLOW_WATER,
+    CS_DEEP_WATER,
+    CS_BASE_OF_DROP_OFFS,
+    CS_POINTS,
+    CS_INSIDE_BENDS,
+    CS_LEDGES,
+    CS_INLETS,
+    CS_COVES_BAYS,
+    CS_MAIN_LAKE,
+    CS_DROP_OFFS,
+    CS_PROXIMITY_TYPE_NS = 99
+};
+
+// The user's own criteria: 32 ints, flags 0 or non-zero.
+struct CAdvancedSearchData {
+    int bEntireLake, bInlets, bMainLakeChannel, bCovesBaysWithInlets, bCovesBaysSideChannel;
+    int s32DepthEnum, s32DepthLower, s32DepthHigher;  // CS_Depth_Lgb_Type, feet
+    int bFlat, bGradual, bModerate, bSharp, bVerySharp;
+    int bNorth, bNortheast, bNorthwest, bSouth, bSoutheast, bSouthwest, bEast, bWest;
+    int s32SunExposure;          // 0 none, else the 2-bit value wanted
+    int s32Season;               // 0 none, 1 to 3
+    int s32TimeOfDay;            // 1 to 3
+    int s32ProximityEnum;        // 1 within, 2 farther than, else none
+    int s32ProximityDistance;    // metres
+    int s32ProximitySearchType;  // CS_Proximity_Type
+    int bPointsHumps, bInsideBends, bLedgesLips, bBasesOfDropoffs, bSpotsOnSpots;
+};
+static_assert(sizeof(CAdvancedSearchData) == 32 * sizeof(int), "32 ints");
 
 struct BITMAPFILEHEADER {
     U16 bfType;
@@ -116,10 +221,53 @@ public:
     BOOLEAN bLoadBmpFile(const char* pBitmapFile);
     BOOLEAN bGetPreViewIcon(int* s32Width, int* s32Height, unsigned char** pData);
 
-    // Not read yet: the species table stays empty.
-    BOOLEAN bParseXmlFile(const char* pcPath);
-    // Clears the search result; the searches themselves are not built yet.
+    // --- Species file ---
+    // Zeroes the species table and reads the file into it; always TRUE. A missing, oversized or
+    // unparsable file leaves the table empty.
+    BOOLEAN bParseXmlFile(const char* pGpxFilename);
+    void vParseFishSearchInfo(const char* docname);
+    void vParseSpecies(xmlDoc* doc, xmlNode* cur);
+    void vParseTimeofDay(xmlDoc* doc, xmlNode* cur);
+    void vParseCondition(xmlDoc* doc, xmlNode* cur);
+    void vParseSearchCondition(xmlDoc* doc, xmlNode* cur);
+    void vParseSearchAdjustCondition(const char* conditionName, xmlDoc* doc, xmlNode* cur);
+    void vAddSpeciesName(const char* name);
+    void vAddSeasonName(const char* name);
+    void vAddTimeofDayName(const char* name);
+    void vAddRegularCondition(FISH_INFO_SPECIES_SINGLE_SEARCH_INFO info);
+    void vAddRegularConditionMsg(const char* msg);
+    void vAddOtherConditionMsg(const char* name, int changeInDepth);
+    // "Walleye1" to "Walleye15", any letter case.
+    BOOLEAN bCheckInvalidSpecies(const char* name);
+    VYD_FISH_SEARCH_INFO* pGetSearchCondition() { return &m_sFishSearchInfo; }
+    void vPrintSearchInfo();
+
+    // --- Searches (both walk the decoded points once and only add to the result) ---
+    BOOLEAN bSearchSpieces(const FISH_INFO_SPECIES_SEARCH_INFO* pSpeciesSearchInfo);
+    BOOLEAN bSearchSpieces();  // the built-in criteria
+    // The match count after the search; 0 when no lake is loaded or its points cannot be read.
+    S32 s32AdvancedSearch(const CAdvancedSearchData* critieria);
+    void vSetupAdvancedSearch(const CAdvancedSearchData* criteria);
+    BOOLEAN bCheckDepth(const CAdvancedSearchData* criteria, const CVydData* data);
+    BOOLEAN bCheckSunExposure(const CAdvancedSearchData* criteria, const CVydData* data);
+    BOOLEAN bCheckProximity(const CAdvancedSearchData* criteria, const CVydData* data);
+    BOOLEAN bChekPlanProof(const CAdvancedSearchData* criteria, const CVydData* data);
+    BOOLEAN bSpeciesFits(const FISH_INFO_SPECIES_SEARCH_INFO* criteria, const CVydData* data);
+    BOOLEAN bAdvancedFits(const CAdvancedSearchData* criteria, const CVydData* data);
+    // 1 when the bit of column posX, row posY was clear and is now set; 0 when already set or
+    // outside the bitmap.
+    int s32WriteMatchPixel(int posX, int posY);
+    static BOOLEAN bResultBit(int posX, int posY);
     void vClearSearchResult();
+    void vClearSearchStatusKeepResult();
+    BOOLEAN bHasSearchResult() const { return m_s32MatchCount != 0 ? TRUE : FALSE; }
+    S32 s32GetMatchingCount() const { return m_s32MatchCount; }
+    // TRUE when the last search has finished with a sequence number other than 0 and s32SequenceNo.
+    BOOLEAN bCheckSequenceNo(int s32SequenceNo) const;
+    // The first result cell (rows from the bottom, each from the left) inside a UTM rectangle, as
+    // longitude and latitude; outputs untouched when there is none.
+    BOOLEAN bHasFishInBoundary(double dLeftUtm, double dBottomUtm, double dRightUtm, double dTopUtm,
+                               double* pdFindLon, double* pdFindLat);
 
     BOOLEAN bIsLakeLoaded() const { return m_bLakeLoaded ? TRUE : FALSE; }
     S32 s32GetMaxDepth() const { return m_s32MaxDepth; }
@@ -150,6 +298,9 @@ private:
     bool bInternalPath(const char* pcFile, char* pcOut) const;
     void vTakeGrid(const CReadGridFile::Lake_Data& grid);
     bool bRemoveInternalLake();
+    // One pass of a search over the decoded points (species criteria or advanced criteria): the
+    // number of records read, or -1 when it could not start.
+    long lWalkPoints(const FISH_INFO_SPECIES_SEARCH_INFO* species, const CAdvancedSearchData* advanced);
 
     static CFishSearch* m_Instance;
 

@@ -427,8 +427,11 @@ void T_NAV_vSelectLQLakeListToCursorTo(void) {
 }
 
 void T_NAV_vSelectLQLake(void) {
-    char name[64];
-    vGetVydStatus(name, sizeof name, nullptr);
+    char name[128];
+    BOOLEAN loaded, finished;
+    U32 loadMs, loadPct, searchMs, searchPct;
+    S32 matches;
+    vGetVydStatus(name, &loaded, &loadMs, &loadPct, &finished, &searchMs, &searchPct, &matches);
     const S32 index = Vyd_IsLakeLoaded() ? U_VYD_s32ExistingLakeIndex(name, -1) : -1;
     if (index >= 0) {
         log_me("[%d]%s: lake %s previously loaded at index %d\n", __LINE__, __func__, name, (int)index);

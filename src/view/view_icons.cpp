@@ -124,3 +124,38 @@ const ICON select_active_side = {kSelectActiveSide.data(), &kTransparentByte, 24
 const ICON adjust_screen_size = {kAdjustScreenSize.data(), &kTransparentByte, 24, 16, ICON_TRANSPARENT_COLOR};
 const ICON Jig_Charge_Background_800x480 = {kBackground.data(), nullptr, (S32)kBgWidth, (S32)kBgHeight,
                                             ICON_PNG_IMAGE32};
+
+namespace {
+
+// RGBA rows bottom first: a magenta disc in a black ring with a white centre, edges anti-aliased
+// by sampling each pixel four times.
+constexpr S32 kLurecastSize = 24;
+constexpr std::array<U8, kLurecastSize * kLurecastSize * 4> makeLurecast() {
+    std::array<U8, kLurecastSize * kLurecastSize * 4> out{};
+    for (S32 y = 0; y < kLurecastSize; y++)
+        for (S32 x = 0; x < kLurecastSize; x++) {
+            U32 r = 0, g = 0, b = 0, a = 0;
+            for (S32 s = 0; s < 4; s++) {
+                const double u = x + 0.25 + 0.5 * (s & 1) - kLurecastSize / 2.0;
+                const double v = y + 0.25 + 0.5 * (s >> 1) - kLurecastSize / 2.0;
+                const double d2 = u * u + v * v;
+                if (d2 > 11.5 * 11.5) continue;
+                a += 255;
+                if (d2 > 9.0 * 9.0) continue;  // black ring
+                if (d2 < 3.0 * 3.0) {
+                    r += 255, g += 255, b += 255;
+                } else {
+                    r += 255, b += 255;
+                }
+            }
+            U8* p = &out[(size_t)(y * kLurecastSize + x) * 4];
+            p[0] = (U8)(r / 4), p[1] = (U8)(g / 4), p[2] = (U8)(b / 4), p[3] = (U8)(a / 4);
+        }
+    return out;
+}
+constexpr auto kLurecast = makeLurecast();
+
+}  // namespace
+
+const ICON Zvl_Zorvu_Lurecast_Data_Icon = {kLurecast.data(), nullptr, kLurecastSize, kLurecastSize,
+                                           ICON_PNG_IMAGE32};

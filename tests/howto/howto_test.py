@@ -865,6 +865,21 @@ def case_fishspot_lakes(co, blocks):
     expect(out.strip() == "152 x 100" and os.path.getsize(co.path("var/preview.png")) > 0, out)
 
 
+def case_fishspot_search(co, blocks):
+    (block,) = blocks
+    make, load, search, reference = block.split("\n")
+    co.shell(make)
+    out = co.shell(load)
+    expect("lake: Alder\n" in out, out)
+    ours = co.shell(search)
+    expect("species: 10 matches\nadvanced: 14 matches\noverlay: drawn" in ours, ours)
+    theirs = co.shell(reference)
+    expect(theirs == "species: 10 matches\nadvanced: 14 matches\n", theirs)
+    with open(co.path("var/result.pbm"), "rb") as a, open(co.path("var/reference.pbm"), "rb") as b:
+        expect(a.read() == b.read(), "the result differs from the evaluator's")
+    expect(os.path.getsize(co.path("var/overlay.png")) > 0, "no overlay written")
+
+
 def case_vkit_tools(co, blocks):
     (block,) = blocks
     make, dump, texts = block.split("\n")
@@ -1169,6 +1184,8 @@ CASES = {
     "chart_ftc": ([("Follow-the-contour", "mkdir -p var/contours")], case_chart_ftc),
     "lake_cards": ([("Lake chart cards", "mkdir -p var/lake")], case_lake_cards),
     "fishspot_lakes": ([("Fishing-spot lakes", "mkdir -p var/data && /usr/bin/python3")], case_fishspot_lakes),
+    "fishspot_search": ([("Fishing-spot search", "/usr/bin/python3 tools/fishspot_gen/fishspot_gen.py card")],
+                        case_fishspot_search),
     "terrain": ([("3D bathymetry datasets", "mkdir -p var/terrain")], case_terrain),
     "lake_card_slots": ([("Lake chart cards", "/usr/bin/python3 tools/lakecard_gen/lakecard_gen.py slot")],
                         case_lake_card_slots),
@@ -1214,6 +1231,7 @@ EXTRA_PROGRAMS = {"sonar_tools": ["tools/tx_block", "tools/sonar_chain"],
                   "chart_capi": ["tools/chart_gen", "tools/chart_render"],
                   "chart_ftc": ["tools/chart_gen", "tools/chart_dump", "tools/chart_render"],
                   "lake_cards": ["tools/lakecard"],
+                  "fishspot_search": ["tools/fishspot"],
                   "terrain": ["tools/terrain_gen", "tools/terrain_dump"],
                   "vkit_tools": ["tools/vkit_dump"],
                   "vkit_ports": ["tools/vkit_dump"],
@@ -1251,6 +1269,8 @@ NOT_RUN = [
     ("The chart engine's C interface", "chart_gen points DIR", "the tools' synopsis; their example is run"),
     ("Lake chart cards", "lakecard_gen.py card DIR", "the tools' synopsis; their example is run"),
     ("Fishing-spot lakes", "fishspot_gen.py card SLOT", "the tools' synopsis; their example is run"),
+    ("Fishing-spot search", "<fish><species", "the file's layout; the tests read such files"),
+    ("Fishing-spot search", "fishspot [-v] info", "the tool's synopsis; its example is run"),
     ("Vector chart databases", "tools/vkit_gen [--small]", "the tools' synopsis; their example is run"),
     ("Port databases", "tools/vkit_gen --ports", "the tools' synopsis; their example is run"),
     ("Port databases", "vkit_dump FILE find", "the tools' synopsis; their example is run"),

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -156,6 +157,114 @@ TEST_F(FishspotTools, PreviewsAgainstPil) {
                 }
         EXPECT_EQ(differ, 0) << what;
     }
+}
+
+std::string evaluator() {
+    return std::string(TESSIX_SOURCE_DIR) + "/tools/fishspot_gen/fishspot_eval.py";
+}
+
+TEST_F(FishspotTools, SearchesAgainstTheEvaluator) {
+    // Points every third cell, and a lake whose few points need escapes.
+    const struct {
+        const char* lake;
+        const char* size;
+    } lakes[] = {{"Alder,alder,15,480000,5000000,40,30,10,8,3", "40,30,3"},
+                 {"Birch,birch,15,482000,5001000,400,400,5,24,9001", "400,400,9001"}};
+    const std::vector<std::vector<std::string>> searches = {
+        {"species", "walleye", "spring", "morning"},
+        {"species", "Walleye", "Spring", "Evening", "windy"},
+        {"species", "bass", "summer", "midday", "advanced", "bNorth=1,bEntireLake=1"},
+        {"advanced", "bEntireLake=1,s32Season=2,s32TimeOfDay=1,s32SunExposure=1"},
+        {"advanced",
+         "bEntireLake=1,s32Season=1,s32TimeOfDay=3,s32SunExposure=2,bFlat=1,bModerate=1,bVerySharp=1"},
+        {"advanced",
+         "bInlets=1,bCovesBaysWithInlets=1,s32ProximityEnum=2,s32ProximityDistance=100,"
+         "s32ProximitySearchType=9,bPointsHumps=1,bLedgesLips=1,bSpotsOnSpots=1"},
+        {"advanced", "bMainLakeChannel=1,bCovesBaysSideChannel=1,bInsideBends=1,bBasesOfDropoffs=1"},
+        {"advanced",
+         "bEntireLake=1,s32DepthEnum=3,s32DepthLower=10,s32DepthHigher=40,bGradual=1,bSharp=1,"
+         "bSouth=1,bEast=1,s32ProximityEnum=1,s32ProximityDistance=250,s32ProximitySearchType=0",
+         "clear", "species", "walleye", "spring", "morning", "cold front"},
+        {"advanced", "-", "advanced", "bEntireLake=1,s32DepthEnum=1,s32DepthLower=30"},
+    };
+    for (size_t l = 0; l < 2; l++) {
+        std::filesystem::remove_all(root.path() + "/mnt/mmc0");
+        ASSERT_EQ(gen({"card", root.path() + "/mnt/mmc0", lakes[l].lake}), 0);
+        std::string out, want;
+        ASSERT_EQ(fishspot({"load", "0", "0"}, &out), 0) << out;
+        int total = 0;
+        for (const auto& steps : searches) {
+            std::string what;
+            for (const std::string& w : steps) what += w + " ";
+            std::vector<std::string> args = steps;
+            args.insert(args.end(), {"result", data.file("ours.pbm")});
+            ASSERT_EQ(fishspot(args, &out), 0) << what << out;
+            std::vector<std::string> ref = {kPython, evaluator(), "result", lakes[l].size,
+                                            data.file("ref.pbm")};
+            ref.insert(ref.end(), steps.begin(), steps.end());
+            ASSERT_EQ(runProgram(ref, "", &want), 0) << what << want;
+            EXPECT_EQ(out, want) << lakes[l].size << ": " << what;
+            EXPECT_EQ(tessix_test::readBytes(data.file("ours.pbm")),
+                      tessix_test::readBytes(data.file("ref.pbm")))
+                << lakes[l].size << ": " << what;
+            total += atoi(out.substr(out.rfind(": ") + 2).c_str());
+        }
+        // The table reaches both sides of the tests.
+        EXPECT_GT(total, 0) << lakes[l].size;
+    }
+}
+
+TEST_F(FishspotTools, OverlaySquaresSitWherePyprojPutsTheirCells) {
+    ASSERT_EQ(gen({"card", root.path() + "/mnt/mmc0", "Alder,alder,15,480000,5000000,40,30,10,8,7"}), 0);
+    std::string out;
+    ASSERT_EQ(fishspot({"load", "0", "0"}, &out), 0) << out;
+    const std::vector<std::string> steps = {
+        "species", "walleye", "spring", "evening", "windy", "advanced", "bNorth=1,bEntireLake=1"};
+    std::vector<std::string> args = steps;
+    // 2 Mercator metres a pixel: cells of 10 m are squares of 5 pixels, centred on their points.
+    args.insert(args.end(), {"result", data.file("ours.pbm"), "overlay", data.file("view.png"), "12", "2",
+                             "0", "440", "340"});
+    ASSERT_EQ(fishspot(args, &out), 0) << out;
+    EXPECT_TRUE(has(out, "overlay: drawn")) << out;
+    std::vector<std::string> ref = {kPython, evaluator(), "result", "40,30,7", data.file("ref.pbm")};
+    ref.insert(ref.end(), steps.begin(), steps.end());
+    ASSERT_EQ(runProgram(ref, "", &out), 0) << out;
+    ASSERT_EQ(runProgram({kPython, evaluator(), "centres", "15,480000,5000000,10", data.file("ref.pbm"), "2",
+                          "440", "340"},
+                         "", &out),
+              0)
+        << out;
+    ASSERT_TRUE(tessix_test::writeFile(data.file("centres.txt"), out));
+    // Each magenta square (4-connected) against the nearest expected centre. The view's placement
+    // (the unit's whole Mercator metres) may shift all of them alike; the squares' layout must
+    // agree within a pixel, and so must the shift.
+    const std::string check =
+        "import sys\nfrom PIL import Image\n"
+        "im = Image.open(sys.argv[1]).convert('RGB'); w, h = im.size; px = im.load()\n"
+        "seen, comps = set(), []\n"
+        "for y in range(h):\n"
+        "  for x in range(w):\n"
+        "    if px[x, y] == (255, 0, 255) and (x, y) not in seen:\n"
+        "      st, pts = [(x, y)], []; seen.add((x, y))\n"
+        "      while st:\n"
+        "        a, b = st.pop(); pts.append((a, b))\n"
+        "        for c, d in ((a + 1, b), (a - 1, b), (a, b + 1), (a, b - 1)):\n"
+        "          if 0 <= c < w and 0 <= d < h and (c, d) not in seen and px[c, d] == (255, 0, 255):\n"
+        "            seen.add((c, d)); st.append((c, d))\n"
+        "      comps.append((sum(p[0] for p in pts) / len(pts), sum(p[1] for p in pts) / len(pts), "
+        "len(pts)))\n"
+        "exp = [tuple(map(float, l.split())) for l in open(sys.argv[2])]\n"
+        "d = []\n"
+        "for cx, cy, n in comps:\n"
+        "  ex, ey = min(exp, key=lambda e: max(abs(cx - e[0]), abs(cy - e[1])))\n"
+        "  d.append((cx - ex, cy - ey))\n"
+        "mx = sum(a for a, b in d) / len(d); my = sum(b for a, b in d) / len(d)\n"
+        "res = max(max(abs(a - mx), abs(b - my)) for a, b in d)\n"
+        "print(len(comps), len(exp), set(n for _, _, n in comps), abs(mx) <= 1 and abs(my) <= 1, res <= 1)\n";
+    ASSERT_EQ(runProgram({kPython, "-c", check, data.file("view.png"), data.file("centres.txt")}, "", &out),
+              0)
+        << out;
+    EXPECT_EQ(out, "14 14 {25} True True\n");
 }
 
 }  // namespace fishspot_tools_test

@@ -51,25 +51,30 @@ def point_bytes(delta, depth, n):
                        extra[7], extra[8], sun & 0xFF, (sun >> 8) & 0xFF, (sun >> 16) & 0x03)
 
 
-def lake_records(cols, rows, stride):
-    """Points inside an ellipse, in grid order, with an escape before a distance over 16 bits."""
-    out = bytearray()
-    previous = 0
-    n = 0
+def lake_points(cols, rows, stride):
+    """The lake's points: (cell counted row by row, depth, n) inside an ellipse, in grid order."""
+    points = []
     cx, cy = (cols - 1) / 2, (rows - 1) / 2
     for cell in range(0, cols * rows, stride):
         r, c = divmod(cell, cols)
         d = ((c - cx) / max(cx, 0.5)) ** 2 + ((r - cy) / max(cy, 0.5)) ** 2
         if d > 1:
             continue
+        points.append((cell, int(round(60 * (1 - d))) + 1, len(points)))
+    return points
+
+
+def lake_records(cols, rows, stride):
+    """The points' records, with an escape before a distance over 16 bits."""
+    out = bytearray()
+    previous = 0
+    for cell, depth, n in lake_points(cols, rows, stride):
         distance = cell - previous if n else cell
         if distance >= 0xFFFF:
             out += struct.pack("<HIHQ", 0xFFFF, distance, 0, 0)
             distance = 0
-        depth = int(round(60 * (1 - d))) + 1
         out += point_bytes(distance, depth, n)
         previous = cell
-        n += 1
     return bytes(out)
 
 
@@ -123,23 +128,51 @@ def png(width, height):
             chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
 
 
-FISH_XML = """<?xml version="1.0" encoding="UTF-8"?>
-<fish>
-  <species name="Walleye">
-    <season name="Spring">
-      <time_of_day name="Morning">
-        <condition name="none">
-          <str name="message">Rocky points near deep water</str>
-          <str name="c1">5,25,0,15,0,15,1,15,2,3,0,15</str>
-        </condition>
-        <condition name="Cold front">
-          <str name="changeInDepth">5</str>
-        </condition>
-      </time_of_day>
-    </season>
-  </species>
-</fish>
-"""
+# The species file of every lake: species -> season -> time of day -> (criteria entries, adjustments).
+# Entries are the twelve integers in file order: depth, planiform, profile, slope (min, max each),
+# proximity type and largest class, region (min, max).
+FISH = [
+    ("Walleye", [
+        ("Spring", [
+            ("Morning", [(5, 25, 0, 15, 0, 15, 1, 15, 2, 3, 0, 15)], [("Cold front", 5)]),
+            ("Evening", [(20, 45, 2, 9, 0, 15, 0, 15, 6, 8, 0, 9), (1, 12, 0, 4, 0, 4, 0, 15, 99, 0, 0, 15)],
+             [("Windy", -4)]),
+        ]),
+    ]),
+    ("Bass", [
+        ("Summer", [
+            ("Midday", [(1, 61, 0, 15, 3, 12, 0, 15, 11, 9, 2, 11)], []),
+        ]),
+    ]),
+]
+
+
+def fish_xml(fish=FISH):
+    from xml.sax.saxutils import quoteattr
+    out = ['<?xml version="1.0" encoding="UTF-8"?>', "<fish>"]
+    for species, seasons in fish:
+        out.append("  <species name=%s>" % quoteattr(species))
+        for season, times in seasons:
+            out.append("    <season name=%s>" % quoteattr(season))
+            for time, entries, adjustments in times:
+                out.append("      <time_of_day name=%s>" % quoteattr(time))
+                out.append('        <condition name="none">')
+                out.append('          <str name="message">Rocky points near deep water</str>')
+                for n, e in enumerate(entries):
+                    out.append('          <str name="c%d">%s</str>' % (n + 1, ",".join(map(str, e))))
+                out.append("        </condition>")
+                for name, change in adjustments:
+                    out.append("        <condition name=%s>" % quoteattr(name))
+                    out.append('          <str name="changeInDepth">%d</str>' % change)
+                    out.append("        </condition>")
+                out.append("      </time_of_day>")
+            out.append("    </season>")
+        out.append("  </species>")
+    out.append("</fish>")
+    return "\n".join(out) + "\n"
+
+
+FISH_XML = fish_xml()
 
 
 def write(path, data):
