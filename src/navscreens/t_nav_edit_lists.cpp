@@ -151,6 +151,18 @@ int compareLakes(const void* a, const void* b, U32 type) {
                                                lakeName(*(const U16*)b, type));
 }
 
+// Opens the waypoint list (or a lake mode of it) on its sort row; the caller holds mutex 10.
+void openWaypointList(NAV_SELECT_WAYPOINT_FN pSelect, NAV_SELECT_LAKE_FN pSelectLake,
+                      const char* const* pConfirmation, const char* const* pTitle) {
+    s_WptSel.nPosition = s_WptSel.nTop = -1;
+    s_WptSel.ePosFormat = posFormat();
+    s_WptSel.nLang = (U32)nCurrentLanguage();
+    s_WptSel.pSelect = pSelect;
+    s_WptSel.pSelectLake = pSelectLake;
+    s_WptSel.pConfirmation = pConfirmation;
+    T_NAV_EDIT_vOpen(NAV_EDIT_SELECT_WAYPOINT, pTitle, nullptr);
+}
+
 // ---- Keys ----------------------------------------------------------------------------------------
 
 bool waypointSortStep(bool bRight) {
@@ -331,13 +343,7 @@ BOOLEAN T_NAV_EDIT_bSelectWaypointSetup(NAV_SELECT_WAYPOINT_FN pSelect, const ch
         L_MUTEX_Unlock(RES_NAV_EDIT);
         return FALSE;
     }
-    s_WptSel.nPosition = s_WptSel.nTop = -1;
-    s_WptSel.ePosFormat = posFormat();
-    s_WptSel.nLang = (U32)nCurrentLanguage();
-    s_WptSel.pSelect = pSelect;
-    s_WptSel.pSelectLake = nullptr;
-    s_WptSel.pConfirmation = pConfirmation;
-    T_NAV_EDIT_vOpen(NAV_EDIT_SELECT_WAYPOINT, pTitle, nullptr);
+    openWaypointList(pSelect, nullptr, pConfirmation, pTitle);
     L_MUTEX_Unlock(RES_NAV_EDIT);
     return TRUE;
 }
@@ -461,13 +467,7 @@ BOOLEAN lakeSetup(bool bLQ, NAV_SELECT_LAKE_FN pSelect, const char* const* pConf
         L_MUTEX_Unlock(RES_NAV_EDIT);
         return FALSE;
     }
-    s_WptSel.nPosition = s_WptSel.nTop = -1;
-    s_WptSel.ePosFormat = posFormat();
-    s_WptSel.nLang = (U32)nCurrentLanguage();
-    s_WptSel.pSelect = nullptr;
-    s_WptSel.pSelectLake = pSelect;
-    s_WptSel.pConfirmation = pConfirmation;
-    T_NAV_EDIT_vOpen(NAV_EDIT_SELECT_WAYPOINT, pTitle, nullptr);
+    openWaypointList(nullptr, pSelect, pConfirmation, pTitle);
     L_MUTEX_Unlock(RES_NAV_EDIT);
     return TRUE;
 }

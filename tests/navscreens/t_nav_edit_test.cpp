@@ -28,6 +28,7 @@
 #include "graphics/g_color.h"
 #include "graphics/g_string.h"
 #include "graphics/g_truetype.h"
+#include "nav/nav_unit.h"
 #include "nav/t_nav_conf.h"
 #include "navscreens/t_nav_edit_priv.h"
 #include "navstore/t_nav_nvram.h"
@@ -49,19 +50,10 @@ using tessix_test::kGood;
 using tessix_test::kNoClick;
 using tessix_test::takeClicks;
 
-void noFlush() {}
-
-class NavEdit : public ::testing::Test {
+class NavEdit : public navtest::NavUnit {
 protected:
     void SetUp() override {
-        setenv("TESSIX_ROOT", m_root.path().c_str(), 1);
-        setenv("TESSIX_CWD", m_data.path().c_str(), 1);
-        tessix_test::vInitRuntime();
-        H_DATABASE_vInit();
-        U_CONVERT_vInitialiseConversionUtility();
-        FS_vSetFlushFunction(noFlush);
-        T_NAV_NVRAM_vInit();
-        T_NAV_vInitTracksWaypointsRoutes();
+        NavUnit::SetUp();
         ASSERT_TRUE(G_TRUETYPE_bInit());
         G_TRUETYPE_vSelectFontSet(0);
         G_TRUETYPE_vSetASCIIMode(FALSE);
@@ -100,7 +92,6 @@ protected:
         strncpy(w.sName, name, sizeof w.sName);
         return T_NAV_nAddWaypoint(&w, FALSE);
     }
-    tessix_test::TempDir m_root, m_data;
 };
 
 // ---- Dispatch ----------------------------------------------------------------------------------
