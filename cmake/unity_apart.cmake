@@ -74,7 +74,12 @@ set(TESSIX_UNITY_APART
     src/nav/t_nav_task.cpp
     src/nav/t_nav_thumbnail.cpp
     src/nav/t_nav_zql.cpp
-    src/navscreens/standin_navais.cpp
+    src/navscreens/t_nav_edit.cpp
+    src/navscreens/t_nav_edit_ais.cpp
+    src/navscreens/t_nav_edit_icons.cpp
+    src/navscreens/t_nav_edit_lists.cpp
+    src/navscreens/t_nav_edit_names.cpp
+    src/navscreens/t_nav_edit_track.cpp
     src/navstore/t_nav_data_import.cpp
     src/navstore/t_nav_group_data_merge.cpp
     src/navstore/t_nav_nvram_track.cpp

@@ -15,7 +15,6 @@
 #include "nav/t_nav.h"
 #include "nav/t_nav_actions.h"
 #include "nav/t_nav_alarm.h"
-#include "navscreens/standin_navais.h"
 #include "navscreens/standin_navinfo.h"
 #include "navscreens/t_nav_edit.h"
 #include "navstore/t_nav_twr.h"

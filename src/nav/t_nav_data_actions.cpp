@@ -266,7 +266,8 @@ void T_NAV_vHandleGoTo_NavData(void) {
         vBad();
         return;
     }
-    if (T_NAV_bWaypointsExist() && T_NAV_EDIT_bSelectTWRPointSetup(Select_Point_To_Go_To, T_NAV_vGoToPoint)) {
+    if (T_NAV_bWaypointsExist() &&
+        T_NAV_EDIT_bSelectTWRPointSetup(T_NAV_vGoToPoint, nullptr, Select_Point_To_Go_To, TRUE, TRUE, TRUE)) {
         vGood();
         return;
     }
@@ -302,10 +303,14 @@ void T_NAV_vHandleInfo(void) {
 }
 
 void T_NAV_vAisTargetList(void) {
-    vBad();
+    if (T_NAV_vAisTargetListSetup())
+        vGood();
+    else
+        vBad();
 }
 
 void T_NAV_vAisCPALimit(void) {
+    T_NAV_EDIT_vAisLimitsSetUp();
     vGood();
 }
 

@@ -371,7 +371,7 @@ void T_NAV_vClearMapOffset(void) {
 }
 
 void T_NAV_vSelectWaypointToCursorTo(void) {
-    if (T_NAV_EDIT_bSelectWaypointSetup(Select_Waypoint_To_Cursor, T_NAV_vCursorToWaypoint)) {
+    if (T_NAV_EDIT_bSelectWaypointSetup(T_NAV_vCursorToWaypoint, nullptr, Select_Waypoint_To_Cursor, TRUE)) {
         vGood();
     } else {
         T_NAV_vSetNavUIError(No_Saved_Waypoints);
@@ -409,7 +409,7 @@ void T_NAV_vCursorToLakeList(S32 s32Lake) {
 }
 
 void T_NAV_vSelectLakeListToCursorTo(void) {
-    if (T_NAV_EDIT_bSelectLakeListSetup(Select_Lake_To_Cursor, T_NAV_vCursorToLakeList)) {
+    if (T_NAV_EDIT_bSelectLakeListSetup(T_NAV_vCursorToLakeList, nullptr, Select_Lake_To_Cursor)) {
         vGood();
     } else {
         T_NAV_vSetNavUIError(Lake_List_Empty);
@@ -418,7 +418,7 @@ void T_NAV_vSelectLakeListToCursorTo(void) {
 }
 
 void T_NAV_vSelectLQLakeListToCursorTo(void) {
-    if (T_NAV_EDIT_bSelectLQLakeListSetup(Select_Lake, T_NAV_vCursorToLQLakeList)) {
+    if (T_NAV_EDIT_bSelectLQLakeListSetup(T_NAV_vCursorToLQLakeList, nullptr, Select_Lake)) {
         vGood();
     } else {
         T_NAV_vSetNavUIError(Lake_List_Empty);

@@ -79,7 +79,7 @@ void vShorten(const char* name, S32 avail, char* out, size_t outSize) {
         const U8 lo = (U8)name[2 * i + 1];
         S32 cw;
         if (i == 0 && MODEL_bInternationalModel4() && nCurrentLanguage() != 22)
-            cw = (S32)T_NAV_EDIT_u32GetWidthChineseWypt(font, &name[0]);
+            cw = (S32)T_NAV_EDIT_u32GetWidthChineseWypt(font, (U16)(((U8)name[0] << 8) | (U8)name[1]));
         else
             cw = (S32)G_FONTS_u32GetWidth(font, lo);
         if (sum + cw >= avail) break;

@@ -21,7 +21,7 @@
 #include "nav/t_nav.h"
 #include "nav/t_nav_actions.h"
 #include "nav/t_nav_internal.h"
-#include "navscreens/standin_navscreens.h"
+#include "navscreens/t_nav_edit.h"
 #include "navscreens/t_nav_infobox.h"
 #include "pilotbook/t_html.h"
 #include "runtime/h_database.h"

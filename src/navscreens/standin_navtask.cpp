@@ -5,8 +5,6 @@ void T_NAV_vHandleUpdateNAVUITimer(void) {}
 
 void T_NAV_GROUP_vCheckWaypointInVisibleGroup(void) {}
 
-void T_NAV_EDIT_vResetState(void) {}
-
 int T_NAV_GROUP_vWindowExist(void) {
     return 0;
 }

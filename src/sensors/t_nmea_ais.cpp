@@ -7,7 +7,7 @@
 
 #include "base/u_nav.h"
 #include "base/u_wstring.h"
-#include "navscreens/standin_receiver.h"
+#include "navscreens/t_nav_edit.h"
 #include "runtime/h_database.h"
 #include "runtime/l_mutex.h"
 #include "runtime/lsvc_objects.h"

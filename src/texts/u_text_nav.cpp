@@ -536,3 +536,66 @@ NAV_TEXT(
     ZQL_Card_Location,
     "Inserted Quarvis Flatrule card is now the selected Quarvis Live save location.  Any internal Quarvis "
     "Live map data has been moved to the inserted card.");
+
+
+// Navigation edit and selection screens.
+NAV_TEXT(Sort_By, "Sort By");
+NAV_TEXT(Sort_Name, "Name");
+NAV_TEXT(Sort_Time, "Time");
+NAV_TEXT(Sort_Distance, "Distance");
+NAV_TEXT(Sort_Waypoints, "Waypoints");
+NAV_TEXT(Sort_Talleks, "Talleks");
+NAV_TEXT(Sort_Routes, "Routes");
+NAV_TEXT(Sort_Wendles, "Wendles");
+NAV_TEXT(Lake_Range_A_F, "A - F");
+NAV_TEXT(Lake_Range_G_L, "G - L");
+NAV_TEXT(Lake_Range_M_R, "M - R");
+NAV_TEXT(Lake_Range_S_Z, "S - Z");
+NAV_TEXT(Lake_Range_Kelvra, "Kelvra");
+NAV_TEXT(Short_Cursor_To, "Cursor To");
+NAV_TEXT(Short_Go_To, "Go To");
+NAV_TEXT(Short_Target, "Target");
+NAV_TEXT(Select_Waypoint_To_Go_To, "Select Waypoint to Go To");
+NAV_TEXT(Select_Waypoint_To_Target, "Select Waypoint to Target");
+NAV_TEXT(Select_Point_To_Cursor_To, "Select Point To Cursor To");
+NAV_TEXT(Default_Track, "Default Track");
+NAV_TEXT(Track_Visibility, "Visibility");
+NAV_TEXT(Track_Style, "Style");
+NAV_TEXT(Track_Color, "Color");
+NAV_TEXT(Track_Random, "Random");
+NAV_TEXT(Track_Hidden, "Hidden");
+NAV_TEXT(Track_Visible, "Visible");
+NAV_TEXT(Edit_Save, "Save");
+NAV_TEXT(CPA_Label, "CPA");
+NAV_TEXT(TCPA_Label, "TCPA");
+NAV_TEXT(Press_Label, "Press");
+NAV_TEXT(To_Save_Label, "to save");
+NAV_TEXT(AIS_List, "AIS List");
+NAV_TEXT(Column_Name, "Name");
+NAV_TEXT(Column_MMSI, "MMSI");
+NAV_TEXT(Column_Last_Message, "Last Message");
+NAV_TEXT(Column_COG, "COG");
+NAV_TEXT(Column_Speed, "Speed");
+NAV_TEXT(Column_TCPA, "TCPA");
+NAV_TEXT(Created_Label, "Created");
+NAV_TEXT(Goto_Position, "GoTo Position");
+NAV_TEXT(Action_Tallek, "Tallek");
+NAV_TEXT(Action_Circle, "Circle");
+
+// The characters a name field steps through: the English set in the 8-bit languages, Japanese
+// katakana, the English set as 2-byte characters in the other wide languages.
+#define ALPHA_EN "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 -/+"
+static constexpr WideText Alphabet_Wide{ALPHA_EN};
+static constexpr char Alphabet_Japanese[] =
+    "\x30\xA2\x30\xA4\x30\xA6\x30\xA8\x30\xAA\x30\xAB\x30\xAD\x30\xAF\x30\xB1\x30\xB3"
+    "\x30\xB5\x30\xB7\x30\xB9\x30\xBB\x30\xBD\x30\xBF\x30\xC1\x30\xC4\x30\xC6\x30\xC8"
+    "\x30\xCA\x30\xCB\x30\xCC\x30\xCD\x30\xCE\x30\xCF\x30\xD2\x30\xD5\x30\xD8\x30\xDB"
+    "\x30\xDE\x30\xDF\x30\xE0\x30\xE1\x30\xE2\x30\xE4\x30\xE6\x30\xE8\x30\xE9\x30\xEA"
+    "\x30\xEB\x30\xEC\x30\xED\x30\xEF\x30\xF2\x30\xF3"
+    "\0000\0001\0002\0003\0004\0005\0006\0007\0008\0009\0 \0-\0/\0+\0";
+const char* const Alphabet[NUMBER_OF_LANGUAGES] = {
+    ALPHA_EN, ALPHA_EN,          ALPHA_EN,        ALPHA_EN,        ALPHA_EN,        ALPHA_EN,       ALPHA_EN,
+    ALPHA_EN, ALPHA_EN,          ALPHA_EN,        ALPHA_EN,        ALPHA_EN,        ALPHA_EN,       ALPHA_EN,
+    ALPHA_EN, ALPHA_EN,          ALPHA_EN,        ALPHA_EN,        ALPHA_EN,        ALPHA_EN,       ALPHA_EN,
+    ALPHA_EN, Alphabet_Japanese, Alphabet_Wide.c, Alphabet_Wide.c, Alphabet_Wide.c, Alphabet_Wide.c};
+#undef ALPHA_EN

@@ -12,10 +12,15 @@
 #include <vector>
 
 #include "base/gp_navig.h"
+#include "chartsource/u_chart_generic.h"
+#include "chartsource/u_chart_generic_lakelist.h"
+#include "chartsource/u_chart_generic_priv.h"
 #include "fixtures/fishspot_cards.h"
 #include "fixtures/key_clicks.h"
 #include "fixtures/test_clock.h"
 #include "fixtures/test_runtime.h"
+#include "fixtures/test_util.h"
+#include "fixtures/tresset_cards.h"
 #include "lakechart/standin_lakelist.h"
 #include "nav/t_nav_conf.h"
 #include "nav_unit.h"
@@ -408,39 +413,51 @@ TEST_F(NavCursor, MapOffsetIsTheCursorLessTheBoat) {
 }
 
 TEST_F(NavCursor, CursorToALakeTakesItsPositionLessTheMapOffsetAndItsScale) {
-    T_NAV_EDIT_vSetLakeForTest(-1, POINT{}, 0);
+    tessix_test::TempDir root;
+    setenv("TESSIX_ROOT", root.path().c_str(), 1);
+    U_CHART_GENERIC_vResetLayerLists();
+    tessix_test::setLakeList(0);
     T_NAV_vSelectLakeListToCursorTo();
     T_NAV_vSelectLQLakeListToCursorTo();
     EXPECT_EQ(takeClicks(), kBad) << "both lists empty";
 
-    const POINT lake{kBoatX + 5000, kBoatY - 3000};
-    T_NAV_EDIT_vSetLakeForTest(4, lake, 12);
+    tessix_test::setLakeList(1);
+    const POSITION at = {45.0, -93.0};
+    POINT lake;
+    ASSERT_TRUE(NV_bSucceeded(nv_DegrToMeter(&at, &lake)));
+    const S32 scale = U_CHART_GENERIC_s32LakeListGetChartScale(0);
+    ASSERT_GT(scale, 0);
     T_NAV_vSelectLakeListToCursorTo();
     EXPECT_EQ(takeClicks(), kGood);
+    EXPECT_EQ(T_NAV_EDIT_eGetState(), NAV_EDIT_SELECT_WAYPOINT);
+    T_NAV_EDIT_vResetState();
     T_NAV_vCursorToLakeList(3);
     EXPECT_EQ(takeClicks(), kBad) << "no such lake";
     H_DATABASE_bUpdateValueS32(FCC("SCON"), 100, P_NORMAL);
     H_DATABASE_bUpdateValueS32(FCC("SCOT"), -40, P_NORMAL);
-    T_NAV_vCursorToLakeList(4);
+    T_NAV_vCursorToLakeList(0);
     EXPECT_EQ(takeClicks(), kGood);
     EXPECT_EQ(u32("ICAC"), (U32)TRUE);
     EXPECT_EQ(s32("ICLN"), lake.x - 100);
     EXPECT_EQ(s32("ICLT"), lake.y + 40);
-    EXPECT_EQ(u32("SNCS"), 12u);
+    EXPECT_EQ(u32("SNCS"), (U32)scale);
     // The left pane of a chart-and-chart view keeps its own scale.
+    H_DATABASE_bUpdateValueU32(FCC("SNCS"), 9, P_NORMAL);
     H_DATABASE_bUpdateValueS32(FCC("CVEW"), CHART_PLUS_CHART_VIEW_PRIORITY, P_NORMAL);
     H_DATABASE_bUpdateValueS32(FCC("CVAS"), SPLIT_LEFT_WINDOW, P_NORMAL);
-    T_NAV_EDIT_vSetLakeForTest(4, lake, 14);
-    T_NAV_vCursorToLakeList(4);
-    EXPECT_EQ(u32("SNCL"), 14u);
-    EXPECT_EQ(u32("SNCS"), 12u);
+    T_NAV_vCursorToLakeList(0);
+    EXPECT_EQ(u32("SNCL"), (U32)scale);
+    EXPECT_EQ(u32("SNCS"), 9u);
     EXPECT_EQ(takeClicks(), kGood);
     noFix();
-    T_NAV_vCursorToLakeList(4);
+    T_NAV_vCursorToLakeList(0);
     EXPECT_EQ(takeClicks(), kBad) << "no fix";
-    T_NAV_EDIT_vSetLakeForTest(-1, POINT{}, 0);
     H_DATABASE_bUpdateValueS32(FCC("SCON"), 0, P_NORMAL);
     H_DATABASE_bUpdateValueS32(FCC("SCOT"), 0, P_NORMAL);
+    U_CHART_GENERIC_vResetLayerLists();
+    U_CHART_GENERIC_bLoadXQLakeList();
+    U_CHART_GENERIC_vSetChartSourceMode(CSM_NORMAL);
+    unsetenv("TESSIX_ROOT");
 }
 
 TEST(NavLakeLists, CardFlagsChooseTheListsToLoad) {

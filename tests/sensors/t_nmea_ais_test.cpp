@@ -14,7 +14,7 @@
 #include "fixtures/test_util.h"
 #include "nav/t_nav.h"
 #include "nav/t_nav_alarm.h"
-#include "navscreens/standin_receiver.h"
+#include "navscreens/t_nav_edit.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_mbox.h"
@@ -205,13 +205,25 @@ TEST_F(AisPool, TimeOutsRemoveAndTellTheTargetListAfterTheLock) {
     add(12, 0, 50, 0, 0, 10000 - 961);
     add(13, 0, 50, 0, 0, 10000 - 959);
     add(14, 0, 50, 0, 0, 10000 - 5000);
-    const U32 before = T_NAV_u32DeletedTargetCount();
+    // The target list shows the last target; its removal moves the selection onto the one left.
+    H_DATABASE_bUpdateValueBoolean(FCC("SAIS"), TRUE, P_NORMAL);
+    ASSERT_TRUE(T_NAV_vAisTargetListSetup());
+    MSG_KEY_CHANGE down{};
+    down.key = KEYBIT_CURSOR;
+    down.state = KEY_DOWN;
+    down.count = 1;
+    down.cursor = CURSOR_SOUTH;
+    for (int i = 0; i < 3; i++) T_NAV_EDIT_bHandleKeys(&down);
+    U32 mmsi = 0;
+    T_NAV_vAisListSelection(nullptr, &mmsi, nullptr);
+    ASSERT_EQ(mmsi, 14u);
     T_NAV_vCheckAisAlarms();
     ASSERT_EQ(T_NMEA_u32GetAisNumOfTargets(), 1u)
         << "the sweep looks at the same index again after a removal";
     EXPECT_EQ(s_aAisDB.TargetStruct[0].aisInfo.MMSI, 13u);
-    EXPECT_EQ(T_NAV_u32DeletedTargetCount() - before, 3u);
-    EXPECT_EQ(T_NAV_u32LastDeletedTargetMMSI(), 14u);
+    T_NAV_vAisListSelection(nullptr, &mmsi, nullptr);
+    EXPECT_EQ(mmsi, 13u);
+    T_NAV_EDIT_vResetState();
 
     H_DATABASE_vInit();
     s_aAisDB.TargetStruct[0].ReceiveLastTime = 0;
