@@ -167,13 +167,15 @@ inline void DamNode_InitChildNode(DamNode* node, const DamNode* parent, S32 chil
     const U8* p = record;
     // A copy: the stores into the node below could otherwise alias the table.
     const RecordForm f = kForms.f[p[0]];
-    if (f.water) node->wMid = ((S32)(S16)DamGetU16(p + 1) * 4) >> f.shift;
+    // Water levels and inherited errors come in no order a branch could follow: chosen by masks.
+    const S32 water = -(S32)f.water, inherit = -(S32)f.inherit;
+    node->wMid = ((((S32)(S16)DamGetU16(p + 1) * 4) >> f.shift) & water) | (node->wMid & ~water);
     node->flags = f.flags;
     const U32 stored = DamGetU16(p + f.deltaAt);
     const S32 delta = (S32)(stored << f.deltaShift) >> f.deltaShift;
     node->zMid = ((node->z1 + node->z2) >> 1) + ((delta * 4) >> f.shift);
     const S32 own = (S32)(((U32)(DamGetU16(p + f.errorAt) & f.errorMask) * 4) >> f.shift);
-    node->error = f.inherit ? parent->error : own;
+    node->error = (parent->error & inherit) | (own & ~inherit);
     const U8* q = p + f.fieldsEnd;
     if (tile->hasNormals) {
         node->normalMid = DamGetU16(q);
