@@ -5,6 +5,7 @@
 
 #include "runtime/h_memory.h"
 #include "terrain/dam_camera.h"
+#include "terrain/dam_records.h"
 
 DamNode* DamNode_sDamNodes;
 S32 DamNode_sVertexCount;
@@ -204,7 +205,7 @@ S32 nodeStep(DamNode* n, const S32 eye[3], S32 tolerance, S64 detail, const Walk
         S32 r = 0;
         if (next) {
             tree->depth = (S32)(next - tree->nodes);
-            DamNode_InitBlockNode(next, n, child, record, end);
+            DamNode_InitChildNode(next, n, child, record, end);
             r = nodeStep(next, eye, tolerance, detail, o, capacity);
         } else if (o.room(capacity)) {
             if (o.ic) {

@@ -2,15 +2,20 @@
 
 #include <math.h>
 
+#include "terrain/dam_records.h"
+
 namespace {
 
 // An S64 kept inside S32.
-S32 saturate(S64 v) { return v > 0x7fffffff ? 0x7fffffff : v < -0x7fffffffLL - 1 ? (S32)(-0x7fffffffLL - 1) : (S32)v; }
+S32 saturate(S64 v) {
+    return v > 0x7fffffff ? 0x7fffffff : v < -0x7fffffffLL - 1 ? (S32)(-0x7fffffffLL - 1) : (S32)v;
+}
 
 // Sixteenths truncated, plus one, halved: to the nearest eighth, halves upward. Saturated.
 S32 eighths(float v) {
     float sixteenths = v * 16.0f;
-    if (!(sixteenths > -9.2e18f && sixteenths < 9.2e18f)) return sixteenths > 0 ? 0x7fffffff : -0x7fffffff - 1;
+    if (!(sixteenths > -9.2e18f && sixteenths < 9.2e18f))
+        return sixteenths > 0 ? 0x7fffffff : -0x7fffffff - 1;
     return saturate(((S64)sixteenths + 1) >> 1);
 }
 
@@ -104,38 +109,18 @@ void DamNode_GetFaceNormal(const DamNode* f, const S32 point[3], float* normalOu
     }
 }
 
-S32 DamNode_RefineBlockNodeZValue(DamNode* node, const S32 point[2], S32* heightOut, S32* waterOut, float* normalOut,
-                                  S32* faceOut) {
-    DamTree* tree = node->tree;
-    DamTile* tile = tree->tile;
-    const S64 px = point[0], py = point[1];
-    // The side of the line from the apex through the split point on which the point lies.
+namespace {
+
+// The side of the line from the node's apex through its split point on which the point lies.
+bool sideOf(const DamNode* node, S64 px, S64 py) {
     const S64 ax = (S64)node->p1.x + node->p2.x - 2 * (S64)node->p0.x;
     const S64 ay = (S64)node->p1.y + node->p2.y - 2 * (S64)node->p0.y;
-    const bool side = ay * 8 * (px - 8 * (S64)node->p0.x) - ax * 8 * (py - 8 * (S64)node->p0.y) > 0;
-    const S32 child = (S32)(node->level & 1) == (S32)side ? 1 : 0;
+    return ay * 8 * (px - 8 * (S64)node->p0.x) - ax * 8 * (py - 8 * (S64)node->p0.y) > 0;
+}
 
-    const U8* record = child ? node->child1Data : node->child0Data;
-    const U8* end = node->dataEnd;
-    const S16 block = child ? node->child1Block : node->child0Block;
-    if (block != -1) {
-        DamBlockRecord* r = DamTile_BringBlock(tile, block, 0, 0);
-        if (!r) return 0;
-        const S32 offset = child ? node->child1Offset : node->child0Offset;
-        // Only records inside the block's loaded bytes.
-        record = offset >= 0 && offset < r->length ? r->data + offset : nullptr;
-        end = r->data + r->length;
-    }
-    const S32 slot = (S32)(node - tree->nodes);
-    if (record && slot + 1 < DAM_NODE_SLOTS) {
-        DamNode* next = &tree->nodes[slot + 1];
-        tree->depth = slot + 1;
-        DamNode_InitBlockNode(next, node, child, record, end);
-        S32 r = DamNode_RefineBlockNodeZValue(next, point, heightOut, waterOut, normalOut, faceOut);
-        tree->depth = slot;
-        if (r != 0) return r;
-    }
-
+// Answers from the node's triangle on the point's side: side 0 (m, p2, p0), side 1 (m, p0, p1).
+S32 answer(const DamNode* node, bool side, const S32 point[2], S32* heightOut, S32* waterOut,
+           float* normalOut, S32* faceOut) {
     DamNode face;
     faceFrom(&face, node, side);
     const S32 height = DamNode_GetFaceValue(&face, point, waterOut);
@@ -156,16 +141,61 @@ S32 DamNode_RefineBlockNodeZValue(DamNode* node, const S32 point[2], S32* height
     return 1;
 }
 
-S32 DamTree_GetMeshValue(DamTree* tree, S32 x, S32 y, S32* heightOut, S32* waterOut, float* normalOut, S32* faceOut) {
+}  // namespace
+
+// A loop down the node slots rather than a call per level: the finest record holding the point
+// answers; when a node's child lies in a block that cannot be had, the node above it answers.
+S32 DamNode_RefineBlockNodeZValue(DamNode* start, const S32 point[2], S32* heightOut, S32* waterOut,
+                                  float* normalOut, S32* faceOut) {
+    DamTree* tree = start->tree;
+    DamTile* tile = tree->tile;
+    const S64 px = point[0], py = point[1];
+    const S32 first = (S32)(start - tree->nodes);
+    DamNode* node = start;
+    for (;;) {
+        const bool side = sideOf(node, px, py);
+        // The child whose triangle holds the point.
+        const S32 child = (S32)(node->level & 1) == (S32)side ? 1 : 0;
+        const U8* record = child ? node->child1Data : node->child0Data;
+        const U8* end = node->dataEnd;
+        const S16 block = child ? node->child1Block : node->child0Block;
+        if (block != -1) {
+            DamBlockRecord* r = DamTile_BringBlock(tile, block, 0, 0);
+            if (!r) {
+                if (node == start) return 0;
+                tree->depth = first;
+                node--;
+                return answer(node, sideOf(node, px, py), point, heightOut, waterOut, normalOut, faceOut);
+            }
+            const S32 offset = child ? node->child1Offset : node->child0Offset;
+            // Only records inside the block's loaded bytes.
+            record = offset >= 0 && offset < r->length ? r->data + offset : nullptr;
+            end = r->data + r->length;
+        }
+        const S32 slot = (S32)(node - tree->nodes);
+        if (!record || slot + 1 >= DAM_NODE_SLOTS) {
+            if (node != start) tree->depth = first;
+            return answer(node, side, point, heightOut, waterOut, normalOut, faceOut);
+        }
+        DamNode* next = &tree->nodes[slot + 1];
+        tree->depth = slot + 1;
+        DamNode_InitChildNode(next, node, child, record, end);
+        node = next;
+    }
+}
+
+S32 DamTree_GetMeshValue(DamTree* tree, S32 x, S32 y, S32* heightOut, S32* waterOut, float* normalOut,
+                         S32* faceOut) {
     DamTile* tile = tree->tile;
     if (tree->blockCount <= 0) return 0;
     DamBlockRecord* r = DamTile_BringBlock(tile, tree->firstBlock, 0, 1);
     if (!r || r->length <= 0) return 0;
     tree->depth = 1;
     DamNode* root = &tree->nodes[1];
-    DamNode_InitBlockNode(root, nullptr, 0, r->data, r->data + r->length);
     const S32 point[2] = {x, y};
+    // The root's corners are the tile's: its record is only read for a point it holds.
     if (!DamNode_Contains(root, point)) return 0;
+    DamNode_InitBlockNode(root, nullptr, 0, r->data, r->data + r->length);
     // No face evaluated (a block below could not be read) is no answer: nothing was written.
     return DamNode_RefineBlockNodeZValue(root, point, heightOut, waterOut, normalOut, faceOut);
 }
@@ -186,7 +216,8 @@ static bool toQueryUnits(const DamTile* tile, S64 x, S64 y, S32 mode, S32* qx, S
     return true;
 }
 
-S32 DamTile_GetMeshValue(DamTile* tile, S32 a, S32 b, S32 mode, S32* heightOut, S32* waterOut, float* normalOut) {
+S32 DamTile_GetMeshValue(DamTile* tile, S32 a, S32 b, S32 mode, S32* heightOut, S32* waterOut,
+                         float* normalOut) {
     if (mode < 1 || mode > 3) return 0;
     S32 x, y;
     if (!toQueryUnits(tile, a, b, mode, &x, &y)) return 0;
@@ -194,7 +225,8 @@ S32 DamTile_GetMeshValue(DamTile* tile, S32 a, S32 b, S32 mode, S32* heightOut, 
     return DamTree_GetMeshValue(tile->tree[1], x, y, heightOut, waterOut, normalOut, nullptr);
 }
 
-void DamTile_GetZProfile(DamTile* tile, const float* xs, const float* ys, S32 count, S32* heights, S32* index) {
+void DamTile_GetZProfile(DamTile* tile, const float* xs, const float* ys, S32 count, S32* heights,
+                         S32* index) {
     // A point whose eighths do not fit is in no tile.
     auto answers = [&](int tree, S32 i) {
         if (!DamFixable(xs[i]) || !DamFixable(ys[i])) return false;

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "runtime/h_memory.h"
+#include "terrain/dam_records.h"
 #include "terrain/dam_tile.h"
 
 void DamNode_DamNode(DamNode* node) {
@@ -12,7 +13,9 @@ void DamNode_DamNode(DamNode* node) {
     node->child0Offset = node->child1Offset = -1;
 }
 
-S32 DamNode_RefineNode(DamNode*) { return 0; }
+S32 DamNode_RefineNode(DamNode*) {
+    return 0;
+}
 
 namespace {
 
@@ -45,15 +48,6 @@ struct RecordCursor {
     }
 };
 
-}  // namespace
-
-namespace {
-
-// The longest record: flags, water level, delta, error, normal and two links.
-constexpr ptrdiff_t kLongestRecord = 1 + 2 + 2 + 2 + 2 + 6;  // the reads below stay inside it
-
-inline S32 s16At(const U8* p) { return (S16)DamGetU16(p); }
-
 // Where a record's children lie, from the bytes after its fields.
 struct ChildPlaces {
     const U8* inline0 = nullptr;
@@ -64,15 +58,15 @@ struct ChildPlaces {
 
 // A record's fields from a cursor that stops at end (a record cut short reads as zeros from there
 // on): false when it was cut short.
-bool readCheckedRecord(DamNode* node, const DamNode* parent, const DamTile* tile, const U8* record, const U8* end,
-                       ChildPlaces* c) {
+bool readCheckedRecord(DamNode* node, const DamNode* parent, const DamTile* tile, const U8* record,
+                       const U8* end, ChildPlaces* c) {
     RecordCursor r{record, end};
     U8 flags = (U8)r.u8();
     bool coarse = flags & DAM_REC_COARSE;
     if ((flags & (DAM_REC_ERROR8 | DAM_REC_INHERIT)) == (DAM_REC_ERROR8 | DAM_REC_INHERIT)) {
         S32 w = r.s16();
         node->wMid = coarse ? w * 4 : w >> 1;
-        flags &= (U8)~(DAM_REC_ERROR8 | DAM_REC_INHERIT);
+        flags &= (U8) ~(DAM_REC_ERROR8 | DAM_REC_INHERIT);
     }
     node->flags = flags;
     S32 delta = (flags & DAM_REC_DELTA8) ? r.s8() : r.s16();
@@ -85,134 +79,51 @@ bool readCheckedRecord(DamNode* node, const DamNode* parent, const DamTile* tile
     }
     node->normalMid = tile->hasNormals ? (U16)r.u16() : 0;
     switch (flags & DAM_REC_LAYOUT) {
-    case 1: c->inline0 = r.p; break;
-    case 2: c->inline1 = r.p; break;
-    case 3: {
-        S32 length = r.u16();
-        c->inline0 = r.p;
-        if (r.ok && (size_t)(end - r.p) > (size_t)length) c->inline1 = r.p + length;
-        break;
-    }
-    case 5: r.link(&c->block0, &c->offset0); break;
-    case 7:
-        if (r.link(&c->block0, &c->offset0)) c->inline1 = r.p;
-        break;
-    case 10: r.link(&c->block1, &c->offset1); break;
-    case 11:
-        if (r.link(&c->block1, &c->offset1)) c->inline0 = r.p;
-        break;
-    case 15:
-        r.link(&c->block0, &c->offset0);
-        r.link(&c->block1, &c->offset1);
-        break;
-    default: break;
+        case 1:
+            c->inline0 = r.p;
+            break;
+        case 2:
+            c->inline1 = r.p;
+            break;
+        case 3: {
+            S32 length = r.u16();
+            c->inline0 = r.p;
+            if (r.ok && (size_t)(end - r.p) > (size_t)length) c->inline1 = r.p + length;
+            break;
+        }
+        case 5:
+            r.link(&c->block0, &c->offset0);
+            break;
+        case 7:
+            if (r.link(&c->block0, &c->offset0)) c->inline1 = r.p;
+            break;
+        case 10:
+            r.link(&c->block1, &c->offset1);
+            break;
+        case 11:
+            if (r.link(&c->block1, &c->offset1)) c->inline0 = r.p;
+            break;
+        case 15:
+            r.link(&c->block0, &c->offset0);
+            r.link(&c->block1, &c->offset1);
+            break;
+        default:
+            break;
     }
     return r.ok;
-}
-
-// Where each record layout keeps its children, from the first byte after its fields: an inline
-// child at an offset (kNone: none; kAfterLength: behind the layout's length and the first child),
-// a link taken from the first or second 3-byte link there.
-constexpr S8 kNone = -1, kAfterLength = 9;
-struct LayoutPlaces {
-    S8 inline0, inline1, link0, link1;
-};
-constexpr LayoutPlaces kLayouts[16] = {
-    {kNone, kNone, kNone, kNone}, {0, kNone, kNone, kNone},       {kNone, 0, kNone, kNone},
-    {2, kAfterLength, kNone, kNone}, {kNone, kNone, kNone, kNone}, {kNone, kNone, 0, kNone},
-    {kNone, kNone, kNone, kNone}, {kNone, 3, 0, kNone},           {kNone, kNone, kNone, kNone},
-    {kNone, kNone, kNone, kNone}, {kNone, kNone, kNone, 0},       {3, kNone, kNone, 0},
-    {kNone, kNone, kNone, kNone}, {kNone, kNone, kNone, kNone},   {kNone, kNone, kNone, kNone},
-    {kNone, kNone, 0, 1},
-};
-
-inline U32 link24(const U8* p) { return (U32)p[0] | ((U32)p[1] << 8) | ((U32)p[2] << 16); }
-
-// The same for a record with at least kLongestRecord bytes before end, read without a test per
-// field: every form's bytes are fetched and the record's own chosen by selection rather than by
-// branches, which the mixed forms of a tree would mispredict (the walks spend their time here).
-// a when c is 1, b when it is 0, by masks: compilers turn plain selections back into branches.
-inline S32 pick(S32 c, S32 a, S32 b) {
-    const S32 m = -c;
-    return (a & m) | (b & ~m);
-}
-
-// A stored number of 1 byte (one) or 2 bytes, signed or not.
-inline S32 number(const U8* p, S32 one, bool isSigned) {
-    const U32 u = (U32)p[0] | (((U32)p[1] << 8) & ((U32)one - 1u));
-    const int shift = 16 + 8 * one;
-    return isSigned ? (S32)(u << shift) >> shift : (S32)u;
-}
-
-void readRecord(DamNode* node, const DamNode* parent, const DamTile* tile, const U8* p, const U8* end,
-                ChildPlaces* c) {
-    U8 flags = *p++;
-    const S32 coarse = (flags & DAM_REC_COARSE) != 0;
-    const S32 water = (flags & (DAM_REC_ERROR8 | DAM_REC_INHERIT)) == (DAM_REC_ERROR8 | DAM_REC_INHERIT);
-    const S32 w = s16At(p);
-    node->wMid = pick(water, pick(coarse, w * 4, w >> 1), node->wMid);
-    p += 2 * water;
-    flags = (U8)pick(water, flags & ~(DAM_REC_ERROR8 | DAM_REC_INHERIT), flags);
-    node->flags = flags;
-
-    const S32 delta8 = (flags & DAM_REC_DELTA8) != 0;
-    const S32 delta = number(p, delta8, true);
-    p += 2 - delta8;
-    node->zMid = ((node->z1 + node->z2) >> 1) + pick(coarse, delta * 4, delta >> 1);
-
-    const S32 parentError = parent ? parent->error : 0;
-    const S32 inherit = (flags & DAM_REC_INHERIT) && parent;
-    const S32 error8 = (flags & DAM_REC_ERROR8) != 0;
-    const U32 e = (U32)number(p, error8, false);
-    node->error = pick(inherit, parentError, pick(coarse, (S32)(e * 4), (S32)(e >> 1)));
-    p += (1 - inherit) * (2 - error8);
-
-    const S32 normals = tile->hasNormals != 0;
-    node->normalMid = (U16)pick(normals, DamGetU16(p), 0);
-    p += 2 * normals;
-
-    const LayoutPlaces& l = kLayouts[flags & DAM_REC_LAYOUT];
-    const U32 length = DamGetU16(p);
-    const U32 links[2] = {link24(p), link24(p + 3)};
-    c->inline0 = l.inline0 == kNone ? nullptr : p + l.inline0;
-    const U8* second = p + 2 + length;
-    const bool secondInBlock = (size_t)(end - (p + 2)) > (size_t)length;
-    c->inline1 = l.inline1 == kNone ? nullptr
-                 : l.inline1 == kAfterLength ? (secondInBlock ? second : nullptr)
-                                             : p + l.inline1;
-    const U32 link0 = links[l.link0 == 1], link1 = links[l.link1 == 1];
-    c->block0 = l.link0 == kNone ? (S16)-1 : (S16)(link0 >> 14);
-    c->offset0 = l.link0 == kNone ? -1 : (S32)(link0 & 0x3fff);
-    c->block1 = l.link1 == kNone ? (S16)-1 : (S16)(link1 >> 14);
-    c->offset1 = l.link1 == kNone ? -1 : (S32)(link1 & 0x3fff);
 }
 
 }  // namespace
 
 void DamNode_InitBlockNode(DamNode* node, DamNode* parent, S32 childNumber, const U8* record, const U8* end) {
+    if (parent && record && end - record >= dam_records::kLongestRecord) {
+        DamNode_InitChildNode(node, parent, childNumber, record, end);
+        return;
+    }
     DamTree* tree = node->tree;
     DamTile* tile = tree->tile;
     if (parent) {
-        node->parent = parent;
-        node->level = (U16)(parent->level + 1);
-        // Even levels: child 0 is (m; p0, p1), child 1 (m; p2, p0); odd levels the other way round.
-        const bool first = ((parent->level & 1) == 0) == (childNumber == 0);
-        const DamGridPoint a = first ? parent->p0 : parent->p2, b = first ? parent->p1 : parent->p0;
-        node->p0 = {parent->midX, parent->midY};
-        node->p1 = a;
-        node->p2 = b;
-        node->z0 = parent->zMid;
-        node->z1 = first ? parent->z0 : parent->z2;
-        node->z2 = first ? parent->z1 : parent->z0;
-        node->normal0 = parent->normalMid;
-        node->normal1 = first ? parent->normal0 : parent->normal2;
-        node->normal2 = first ? parent->normal1 : parent->normal0;
-        node->wMid = node->w0 = parent->wMid;
-        node->w1 = first ? parent->w0 : parent->w2;
-        node->w2 = first ? parent->w1 : parent->w0;
-        // From the values in hand, not read back from the node just written.
-        node->midX = (a.x + b.x) >> 1;
-        node->midY = (a.y + b.y) >> 1;
+        dam_records::takeVertices(node, parent, childNumber);
     } else {
         node->parent = nullptr;
         node->normal0 = tree->rootNormals[0];
@@ -230,17 +141,12 @@ void DamNode_InitBlockNode(DamNode* node, DamNode* parent, S32 childNumber, cons
     if (!record) return;
 
     ChildPlaces c;
-    bool whole = true;
-    if (end - record >= kLongestRecord)
-        readRecord(node, parent, tile, record, end, &c);
-    else
-        whole = readCheckedRecord(node, parent, tile, record, end, &c);
+    const bool whole = readCheckedRecord(node, parent, tile, record, end, &c);
     S32 level = node->level < DAM_MAX_LEVELS ? node->level : DAM_MAX_LEVELS;
     node->radius = tile->radii[level];
     node->spacing = tile->spacing;
-
     // Children of a node at the last level would need a slot and a radius the tree does not have.
-    bool leafLevel = node->level >= tree->levelCount || node->level + 1 >= DAM_NODE_SLOTS;
+    const bool leafLevel = node->level >= tree->levelCount || node->level + 1 >= DAM_NODE_SLOTS;
     if (!whole || leafLevel) return;
     if (c.inline0 && c.inline0 < end) node->child0Data = c.inline0;
     if (c.inline1 && c.inline1 < end) node->child1Data = c.inline1;
@@ -288,7 +194,8 @@ static void releaseStageAreas(DamTree* tree) {
 }
 
 S32 DamTree_ReserveTreeData(DamTree* tree, S32 size, S32 exact) {
-    if (tree->data && tree->dataSize >= size && tree->dataSize - size <= 65536 && (!exact || tree->dataSize == size))
+    if (tree->data && tree->dataSize >= size && tree->dataSize - size <= 65536 &&
+        (!exact || tree->dataSize == size))
         return 1;
     if (tree->data) {
         if (tree->dataOwned) H_MEMORY_vFree(tree->data);
@@ -325,4 +232,6 @@ void DamTree_ReleaseDamTree(DamTree* tree) {
     releaseStageAreas(tree);
 }
 
-void DamTree_Destructor(DamTree* tree) { DamTree_ReleaseDamTree(tree); }
+void DamTree_Destructor(DamTree* tree) {
+    DamTree_ReleaseDamTree(tree);
+}
