@@ -64,8 +64,6 @@ std::atomic<BOOLEAN> s_bThumbNailListValid{FALSE};
 THUMBNAIL_HEADER_TYPE s_u8aThumbNailPreviewBuffer;
 THUMBNAIL_DATA_FILE s_u8aThumbNailPreviewData;
 
-
-
 std::string device(const std::string& unitPath) {
     return DD_PATH_sDevicePath(unitPath.c_str());
 }
@@ -161,7 +159,8 @@ void scanFolder(int slot, const char* folder) {
     char unitFolder[64];
     snprintf(unitFolder, sizeof unitFolder, "/mnt/mmc%d/%s/", slot, folder);
     // Without the trailing "/", which would make the open follow a link.
-    const int dirFd = FS_nOpenFolderAt(AT_FDCWD, device(std::string(unitFolder, strlen(unitFolder) - 1)).c_str());
+    const int dirFd =
+        FS_nOpenFolderAt(AT_FDCWD, device(std::string(unitFolder, strlen(unitFolder) - 1)).c_str());
     if (dirFd < 0) return;
     DIR* d = fdopendir(dirFd);
     if (!d) {
@@ -301,7 +300,8 @@ bool compressRows(PngWriter& png, const BITMAP* b) {
     z.zalloc = T_MMC_pvCompressMalloc;
     z.zfree = T_MMC_vCompressFree;
     z.opaque = nullptr;
-    if (deflateInit2_(&z, 1, Z_DEFLATED, 12, 5, Z_DEFAULT_STRATEGY, ZLIB_VERSION, (int)sizeof(z_stream)) != Z_OK)
+    if (deflateInit2_(&z, 1, Z_DEFLATED, 12, 5, Z_DEFAULT_STRATEGY, ZLIB_VERSION, (int)sizeof(z_stream)) !=
+        Z_OK)
         return false;
     static U8 s_out[kIdatBytes];
     static U8 s_row[kRowBytes];
@@ -387,7 +387,8 @@ void snapshot(const BITMAP* b) {
     s_numLineCnt = 0;
     T_MMC_vSetSavedLines(0);
     static const char* const kFolders[] = {"SNAPSHOT", "IMAGES", nullptr};
-    const U32 W = b ? (U32)b->pixels_wide_full_screen : kPngWidth, H = b ? (U32)b->pixels_high_full_screen : kPngHeight;
+    const U32 W = b ? (U32)b->pixels_wide_full_screen : kPngWidth,
+              H = b ? (U32)b->pixels_high_full_screen : kPngHeight;
     const U32 sizes[] = {1152480, ((W + 3) / 4 * ((H + 3) / 4)) * 2 + 32, 0};
     char* folder = b ? T_MMC_pcDeviceMakeDirectory(kFolders, sizes) : nullptr;
     T_MMC_vSetSaveStatus(BUSY);  // the folder choice reports its own success
@@ -415,7 +416,8 @@ void snapshot(const BITMAP* b) {
     }
     float depth = 0;
     BOOLEAN valid = FALSE;
-    if (H_DATABASE_bFetchFloat(FCC("IDEP"), &depth, &valid) && valid && isfinite(depth) && fabsf(depth) < 1e7f)
+    if (H_DATABASE_bFetchFloat(FCC("IDEP"), &depth, &valid) && valid && isfinite(depth) &&
+        fabsf(depth) < 1e7f)
         head.Image_Waypoint.u16Depth = (U16)(U32)(S32)lroundf(depth * 100.0f);
     U32 when = 0;
     if (H_DATABASE_bFetchU32(FCC("IDTM"), &when, &valid) && valid) head.Image_Waypoint.u32DateTime = when;
@@ -538,7 +540,9 @@ void deleteImage(MSG_DELETE_IMAGE* m) {
         bool bmp = false;
         removeEntry(n, &bmp);
         snprintf(shown, sizeof shown, "%.*s.%s", stem, n->cFileName,
-                 n->eType == THUMBNAIL_RECORDING_TYPE ? "SON" : bmp ? "BMP" : "PNG");
+                 n->eType == THUMBNAIL_RECORDING_TYPE ? "SON"
+                 : bmp                                ? "BMP"
+                                                      : "PNG");
         T_MMC_vSetMessageName(shown);
         unlinkNode(n);
         renumber();
@@ -554,7 +558,8 @@ void deleteImage(MSG_DELETE_IMAGE* m) {
 // ---- Compression hooks ------------------------------------------------------------------------
 
 void* T_MMC_pvCompressMalloc(void*, unsigned items, unsigned size) {
-    const U64 want = ((U64)items * size + alignof(max_align_t) - 1) / alignof(max_align_t) * alignof(max_align_t);
+    const U64 want =
+        ((U64)items * size + alignof(max_align_t) - 1) / alignof(max_align_t) * alignof(max_align_t);
     // Exhausted: zlib fails the stream and the snapshot reports FAILURE; the unit goes on.
     if (want > (U64)(s_CompressMemoryPtr - s_CompressMemory)) {
         log_me("Out of PNG compression memory");
@@ -691,7 +696,8 @@ THUMBNAIL_TYPE T_MMC_eFindPreviousThumbNailImage(const char* current, char* name
 THUMBNAIL_TYPE T_MMC_eFindLatestThumbnail(char* name, THUMBNAIL_TYPE type, U32* pos) {
     if (type != THUMBNAIL_IMAGE_TYPE && type != THUMBNAIL_RECORDING_TYPE) return THUMBNAIL_NONE;
     S32 counter = 0;
-    if (!H_DATABASE_bFetchS32(type == THUMBNAIL_IMAGE_TYPE ? FCC("SFID") : FCC("SFSR"), &counter)) counter = 0;
+    if (!H_DATABASE_bFetchS32(type == THUMBNAIL_IMAGE_TYPE ? FCC("SFID") : FCC("SFSR"), &counter))
+        counter = 0;
     char file[24];
     snprintf(file, sizeof file, "%c%05d.DAT", type == THUMBNAIL_IMAGE_TYPE ? 'S' : 'R', (int)counter);
     std::lock_guard<std::recursive_mutex> lock(s_listLock);
@@ -712,7 +718,8 @@ THUMBNAIL_HEADER_TYPE* T_MMC_pFindThumbNailInListByLocation(U16 u16Waypoint) {
         const ThumbNail_File_Node* found = nullptr;
         // Only snapshots with a position: one without has none to match.
         for (const ThumbNail_File_Node* n = s_tfnThumbNailListHead; n && !found; n = n->next)
-            if (n->eType == THUMBNAIL_IMAGE_TYPE && n->eCapture.bDateTimeValid && n->pt.x == pt.x && n->pt.y == pt.y)
+            if (n->eType == THUMBNAIL_IMAGE_TYPE && n->eCapture.bDateTimeValid && n->pt.x == pt.x &&
+                n->pt.y == pt.y)
                 found = n;
         if (!found) return nullptr;
         fullName(found, name);
