@@ -61,6 +61,23 @@ void nmeaLoop() {
     }
 }
 
+// The station's side of the line: the replies are taken as they come (a reply may be longer than
+// the line's queue).
+void lineLoop() {
+    for (;;) {
+        U8 b;
+        L_QUEUE_GetWait(Q_TRANSMIT_UART2, &b);
+    }
+}
+
+}  // namespace
+
+// Kept for the life of the process.
+tessix_test::TestClock* g_clock;
+tessix_test::TaskRunner* g_tasks[3];
+
+namespace {
+
 bool init() {
     opt_nolog = TRUE;
     static std::string root =
@@ -71,9 +88,10 @@ bool init() {
     H_DATABASE_vInit();
     L_MBOX_DefineSema(M_NMEA, SEMA_MBOX_NMEA);
     T_INLINETEST_vSetProgramRunner(runner);
-    new tessix_test::TestClock();
-    new tessix_test::TaskRunner(tessix_test::kTestTasks[0], unitLoop);
-    new tessix_test::TaskRunner(tessix_test::kTestTasks[1], nmeaLoop);
+    g_clock = new tessix_test::TestClock();
+    g_tasks[0] = new tessix_test::TaskRunner(tessix_test::kTestTasks[0], unitLoop);
+    g_tasks[1] = new tessix_test::TaskRunner(tessix_test::kTestTasks[2], lineLoop);
+    g_tasks[2] = new tessix_test::TaskRunner(tessix_test::kTestTasks[1], nmeaLoop);
     return true;
 }
 

@@ -51,6 +51,23 @@ void put(const std::string& root, const std::string& path, const std::string& by
     std::ofstream(root + path, std::ios::binary) << bytes;
 }
 
+// The station's side of the line: the replies are taken as they come (a reply may be longer than
+// the line's queue).
+void lineLoop() {
+    for (;;) {
+        U8 b;
+        L_QUEUE_GetWait(Q_TRANSMIT_UART2, &b);
+    }
+}
+
+}  // namespace
+
+// Kept for the life of the process.
+tessix_test::TestClock* g_clock;
+tessix_test::TaskRunner* g_tasks[3];
+
+namespace {
+
 bool init() {
     opt_nolog = TRUE;
     static std::string root =
@@ -68,8 +85,9 @@ bool init() {
     H_COPROC_vInitialize();
     DD_SONAR_SIM_vSetClock(sceneMillis);
     T_INLINETEST_vSetProgramRunner([](const char* const*) { return 0; });
-    new tessix_test::TestClock();
-    new tessix_test::TaskRunner(tessix_test::kTestTasks[0], unitLoop);
+    g_clock = new tessix_test::TestClock();
+    g_tasks[0] = new tessix_test::TaskRunner(tessix_test::kTestTasks[0], unitLoop);
+    g_tasks[1] = new tessix_test::TaskRunner(tessix_test::kTestTasks[1], lineLoop);
     return true;
 }
 
