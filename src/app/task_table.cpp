@@ -33,7 +33,7 @@
 #include "sonar/t_n_ping_playback.h"
 #include "sonar/t_n_process.h"
 #include "storage/t_mmc_review.h"
-#include "storage/standin_tasks.h"
+#include "storage/t_inlinetest.h"
 #include "storage/t_network_dormant.h"
 #include "storage/t_pcc.h"
 #include "view/t_display.h"

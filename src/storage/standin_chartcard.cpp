@@ -14,7 +14,8 @@ void T_MMC_vFollowMapUpdate(void) {
     struct stat st;
     if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
     // One update for each state of the folder.
-    const std::string key = std::to_string((long long)st.st_mtime) + ":" + std::to_string((long long)st.st_ino);
+    const std::string key =
+        std::to_string((long long)st.st_mtime) + ":" + std::to_string((long long)st.st_ino);
     if (key == s_done) return;
     s_done = key;
     U_CHART_GENERIC_u32InitUpdateMapdata();

@@ -121,8 +121,8 @@ bool folderThere(const std::string& path) {
 void showWarning() {
     if (!s_bWarningShown) {
         L_TIMER_Start(s_pWarningTimer, 6000, 0, SEMA_TIMER_ZADAVEZOR_MSG);
-        U_VIEW_bRegisterLayer(T_MMC_vDrawCardWarningMessage, MMC_WARNING_MESSAGE_LAYER, USED_BY_ALL, 0, 0, TRUE,
-                              nullptr, nullptr, nullptr);
+        U_VIEW_bRegisterLayer(T_MMC_vDrawCardWarningMessage, MMC_WARNING_MESSAGE_LAYER, USED_BY_ALL, 0, 0,
+                              TRUE, nullptr, nullptr, nullptr);
         s_bWarningShown = TRUE;
         L_SEMA_Signal(SEMA_VIEW_UPDATE);
     } else {
@@ -384,13 +384,15 @@ void T_MMC_vDrawMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER) {
     U32 size = 17;
     T_MMC_vMessageText(s_text, sizeof s_text, &size);
     const FONT_DEF* font = size == 14 ? U_MENU_pBold14() : U_MENU_pBold17();
-    if (pBitmap) U_DIALOG_vDrawDialog(pBitmap, s_text, font, nullptr, nullptr, JUSTIFICATION_CENTER, JUSTIFICATION_CENTER);
+    if (pBitmap)
+        U_DIALOG_vDrawDialog(pBitmap, s_text, font, nullptr, nullptr, JUSTIFICATION_CENTER,
+                             JUSTIFICATION_CENTER);
 }
 
 void T_MMC_vDrawImportMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER) {
     if (pBitmap)
-        U_DIALOG_vDrawDialog(pBitmap, text(Importing_Not_Allowed_While_Navigating), U_MENU_pBold14(), nullptr, nullptr,
-                             JUSTIFICATION_CENTER, JUSTIFICATION_CENTER);
+        U_DIALOG_vDrawDialog(pBitmap, text(Importing_Not_Allowed_While_Navigating), U_MENU_pBold14(), nullptr,
+                             nullptr, JUSTIFICATION_CENTER, JUSTIFICATION_CENTER);
     if (now() - s_u32ImportStart.load() > 10000) {
         U_VIEW_bUnRegisterLayer(MMC_MESSAGE_LAYER);
         s_bImportMessage = FALSE;
@@ -412,8 +414,9 @@ void T_MMC_vDrawCardWarningMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER
             if (lines[i].u16WidthOfLine + 4u > width) width = lines[i].u16WidthOfLine + 4u;
     }
     POINT anchor = {pBitmap->pixels_wide / 2, pBitmap->pixels_high / 2};
-    U_DIALOG_vDrawMessageBlockOutlined(pBitmap, t, font, 2, JUSTIFICATION_CENTER, JUSTIFICATION_CENTER, &anchor, width,
-                                       COLOR_colEntry(35), COLOR_colEntry(32), COLOR_colEntry(130));
+    U_DIALOG_vDrawMessageBlockOutlined(pBitmap, t, font, 2, JUSTIFICATION_CENTER, JUSTIFICATION_CENTER,
+                                       &anchor, width, COLOR_colEntry(35), COLOR_colEntry(32),
+                                       COLOR_colEntry(130));
 }
 
 void T_MMC_vOfferNavImport(int nSlot) {

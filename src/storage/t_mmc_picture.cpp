@@ -17,8 +17,8 @@
 #include "runtime/h_memory.h"
 #include "runtime/l_sema.h"
 #include "runtime/lsvc_objects.h"
-#include "storage/t_mmc_review.h"
 #include "storage/t_mmc_internal.h"
+#include "storage/t_mmc_review.h"
 #include "storage/u_mmc.h"
 
 namespace {
@@ -100,7 +100,8 @@ bool decodePng(Source& src, Draw draw) {
     const U8* ihdr = head + 16;
     // Interlaced rows or another compression would be drawn wrong: refused.
     if (be32(head + 8) != 13 || memcmp(head + 12, "IHDR", 4) != 0 || be32(ihdr) != kWidth ||
-        be32(ihdr + 4) != kHeight || ihdr[8] != 8 || ihdr[9] != 2 || ihdr[10] != 0 || ihdr[11] != 0 || ihdr[12] != 0)
+        be32(ihdr + 4) != kHeight || ihdr[8] != 8 || ihdr[9] != 2 || ihdr[10] != 0 || ihdr[11] != 0 ||
+        ihdr[12] != 0)
         return false;
     z_stream z;
     memset(&z, 0, sizeof z);
@@ -171,7 +172,8 @@ bool loadPng(const std::string& path, BITMAP* b) {
     src.f = f;
     const bool ok = decodePng(src, [&](U32 r, const U8* px) {
         for (U32 x = 0; x < kWidth; x++)
-            G_PIXEL_vPut(b, (PIXEL)x, (PIXEL)(kHeight - 1 - r), rgb565(px[3 * x], px[3 * x + 1], px[3 * x + 2]));
+            G_PIXEL_vPut(b, (PIXEL)x, (PIXEL)(kHeight - 1 - r),
+                         rgb565(px[3 * x], px[3 * x + 1], px[3 * x + 2]));
     });
     U_MMC_nBufferedClose(f);
     T_MMC_vSetSaveStatus(ok ? SUCCESS : FAILURE);
@@ -219,7 +221,8 @@ std::map<const BITMAP*, U32> s_cancelledUpTo;
 
 }  // namespace
 
-void T_MMC_vReadBMP16(char* pcFileName, BITMAP* pBitmap, U32 u32RequestID, const std::atomic<U32>* pu32LatestRequestID) {
+void T_MMC_vReadBMP16(char* pcFileName, BITMAP* pBitmap, U32 u32RequestID,
+                      const std::atomic<U32>* pu32LatestRequestID) {
     T_MMC_vSetSaveStatus(BUSY);
     {
         std::lock_guard<std::mutex> lock(s_loadLock);

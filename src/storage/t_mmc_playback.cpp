@@ -116,11 +116,13 @@ U32 fileBeamToBeam(U32 beam, U8 transducer) {
 enum class Parse { Delivered, Skip, BadSync, ReadError };
 
 // One record at the sonar stream's position into the descriptor.
-Parse parseRecord(FILE* son, PING_DESCRIPTOR* p, U32 mode, int beam, U32* heading, U32* speed, bool* posValid) {
+Parse parseRecord(FILE* son, PING_DESCRIPTOR* p, U32 mode, int beam, U32* heading, U32* speed,
+                  bool* posValid) {
     U32 sync = 0;
     if (!read32(son, &sync)) return ferror(son) ? Parse::ReadError : Parse::BadSync;
     const U32 low = sync & 0xFF;
-    if ((sync >> 8) != 0xC0DEAB || (low != 0x20 && low != 0x21 && low != 0xC0 && low != 0xC1)) return Parse::BadSync;
+    if ((sync >> 8) != 0xC0DEAB || (low != 0x20 && low != 0x21 && low != 0xC0 && low != 0xC1))
+        return Parse::BadSync;
     p->bSimulated = FALSE;
     bool haveX = false, haveY = false;
     U32 samples = 0;
@@ -228,7 +230,8 @@ void publishPing(PING_DESCRIPTOR* p, U32 heading, U32 speed, bool posValid) {
     } else {
         p->Location.bPositionValid = FALSE;
     }
-    if (heading > 0xFFFF) H_DATABASE_bUpdateValueFloat(FCC("IHDG"), (float)(heading & 0xFFFF) * 0.1f, P_NORMAL);
+    if (heading > 0xFFFF)
+        H_DATABASE_bUpdateValueFloat(FCC("IHDG"), (float)(heading & 0xFFFF) * 0.1f, P_NORMAL);
     if (speed > 0xFFFF) {
         H_DATABASE_bUpdateValueFloat(FCC("ISPD"), (float)(speed & 0xFFFF) * 0.1f, P_NORMAL);
         H_DATABASE_bUpdateValueFloat(FCC("ISOG"), (float)(speed & 0xFFFF) * 0.1f, P_NORMAL);
@@ -236,7 +239,8 @@ void publishPing(PING_DESCRIPTOR* p, U32 heading, U32 speed, bool posValid) {
     U32 start = 0;
     H_DATABASE_bFetchU32(FCC("CRST"), &start);
     H_DATABASE_bUpdateValueU32(FCC("IDTM"), start + s_p.currentTime / 1000, P_NORMAL);
-    if (T_NAV_bIsMyChartView((LAYER_ID)-3) || T_NAV_bIsMySkyViewView((LAYER_ID)-3)) L_SEMA_Signal(SEMA_VIEW_UPDATE);
+    if (T_NAV_bIsMyChartView((LAYER_ID)-3) || T_NAV_bIsMySkyViewView((LAYER_ID)-3))
+        L_SEMA_Signal(SEMA_VIEW_UPDATE);
 }
 
 U32 elapsedSince(U32 start) {
@@ -355,7 +359,8 @@ U32 T_MMC_u32ReadPingFromMMC(PING_DESCRIPTOR* p, S32* wait, U32 mode, BOOLEAN* n
         s_p.lastMode = mode;
         for (U32& s : s_p.skip) s = 0;
     }
-    if (T_MMC_eSaveStatus() == BUSY_ENDFILL && mode != PLAYBACK_MODE_END_FILL) T_MMC_vSetSaveStatus(BUSY_ENDFILL_DONE);
+    if (T_MMC_eSaveStatus() == BUSY_ENDFILL && mode != PLAYBACK_MODE_END_FILL)
+        T_MMC_vSetSaveStatus(BUSY_ENDFILL_DONE);
     const U32 start = H_TICK_u32ReadFreeRunningTimerInMilliSeconds();
     if (s_p.firstRead) {
         T_MMC_vSetFilePosition(nullptr, 0, mode);
@@ -387,7 +392,8 @@ U32 T_MMC_u32ReadPingFromMMC(PING_DESCRIPTOR* p, S32* wait, U32 mode, BOOLEAN* n
         if (backward) {
             U32 stamps[kBeams] = {};
             T_N_HISTORY_vLookupColumnPingTimeStamps(TRUE, stamps);
-            s_p.replayOffset = (S32)(U32)((S64)stamps[best] - (s_p.blank[best] ? 0 : (S64)s_p.nextTime[best]));
+            s_p.replayOffset =
+                (S32)(U32)((S64)stamps[best] - (s_p.blank[best] ? 0 : (S64)s_p.nextTime[best]));
         }
     }
     const int beam = s_p.currentBeam;
@@ -471,7 +477,7 @@ U32 T_MMC_u32ReadPingFromMMC(PING_DESCRIPTOR* p, S32* wait, U32 mode, BOOLEAN* n
         // In 64 bits: times a damaged index gives may lie anywhere.
         const S64 apart = (S64)s_p.nextTime[beam] - (S64)playedTime;
         const S64 gapMs = apart < 0 ? -apart : apart;
-        s_p.delay[beam] = s_p.ended[beam]  ? 0
+        s_p.delay[beam] = s_p.ended[beam]   ? 0
                           : s_p.blank[beam] ? s_p.blankDelay[beam]
                                             : (S32)(gapMs > 0x7FFFFFFF ? 0x7FFFFFFF : gapMs);
         U32 heading = 0, speed = 0;
@@ -532,7 +538,8 @@ void T_MMC_vSetPlaybackTransducer(const PING_DESCRIPTOR* p, BOOLEAN bReset) {
     const int b = p->Beam;
     if (b < 4 && (first || s_p.frequency[b] != p->u32TransmitFrequencyHertz)) {
         const FOURCHARID key = b == 0 ? FCC("CPFL") : b == 1 ? FCC("CPF2") : FCC("CPFS");
-        H_DATABASE_bUpdateEverythingU32(key, p->u32TransmitFrequencyHertz, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+        H_DATABASE_bUpdateEverythingU32(key, p->u32TransmitFrequencyHertz, P_NORMAL, D_UNKNOWN, nullptr,
+                                        DB_NO_TIMEOUT);
         s_p.frequency[b] = p->u32TransmitFrequencyHertz;
     }
     s_p.transducerKnown = true;

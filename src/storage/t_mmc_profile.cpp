@@ -63,7 +63,10 @@ bool hexValue(const char* p, const char* end, U32* out) {
     U32 v = 0;
     for (; p < end; p++) {
         const char c = *p;
-        const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        const int d = c >= '0' && c <= '9'   ? c - '0'
+                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                             : -1;
         if (d < 0) return false;
         v = v << 4 | (U32)d;
     }
@@ -73,8 +76,9 @@ bool hexValue(const char* p, const char* end, U32* out) {
 
 bool differs(const MMC_PROFILE_DATA& a, const MMC_PROFILE_DATA& b) {
     if (a.numVerNumX1000 != b.numVerNumX1000) return true;
-    if (strcmp(a.sVersionInfo.version, b.sVersionInfo.version) || strcmp(a.sVersionInfo.date, b.sVersionInfo.date) ||
-        strcmp(a.sVersionInfo.rev, b.sVersionInfo.rev) || strcmp(a.sVersionInfo.speed, b.sVersionInfo.speed))
+    if (strcmp(a.sVersionInfo.version, b.sVersionInfo.version) ||
+        strcmp(a.sVersionInfo.date, b.sVersionInfo.date) || strcmp(a.sVersionInfo.rev, b.sVersionInfo.rev) ||
+        strcmp(a.sVersionInfo.speed, b.sVersionInfo.speed))
         return true;
     for (int i = 0; i < 4; i++)
         if (strncmp(a.PersonalizationData[i], b.PersonalizationData[i], 20)) return true;
@@ -150,10 +154,11 @@ void T_MMC_bFillProfileStruct(void) {
 U32 T_MMC_u32FormatProfile(const MMC_PROFILE_DATA* p, char* out, U32 size) {
     std::string t;
     char line[160];
-    snprintf(line, sizeof line, "Profile:Ver.%1d.%03d%s", p->numVerNumX1000 / 1000, p->numVerNumX1000 % 1000, "\r\n");
+    snprintf(line, sizeof line, "Profile:Ver.%1d.%03d%s", p->numVerNumX1000 / 1000, p->numVerNumX1000 % 1000,
+             "\r\n");
     t += line;
-    snprintf(line, sizeof line, "Ver.%s%sDat.%s%sRev.%s%sSpd.%s%s", p->sVersionInfo.version, ";", p->sVersionInfo.date,
-             ";", p->sVersionInfo.rev, ";", p->sVersionInfo.speed, "\r\n");
+    snprintf(line, sizeof line, "Ver.%s%sDat.%s%sRev.%s%sSpd.%s%s", p->sVersionInfo.version, ";",
+             p->sVersionInfo.date, ";", p->sVersionInfo.rev, ";", p->sVersionInfo.speed, "\r\n");
     t += line;
     for (int i = 0; i < MMC_PROFILE_IDS; i++) {
         snprintf(line, sizeof line, "%.4s%s0x%08x%s", s_ids[i], ";", (unsigned)p->u32IdVals[i], "\r\n");
@@ -207,7 +212,8 @@ BOOLEAN T_MMC_bParseProfile(const char* pcText, U32 u32Length, MMC_PROFILE_DATA*
         } else if (lineNo == 1) {
             VERSION_TEXTS& v = card.sVersionInfo;
             if (!field(q, stop, "Ver.", ';', v.version, sizeof v.version) ||
-                !field(q, stop, "Dat.", ';', v.date, sizeof v.date) || !field(q, stop, "Rev.", ';', v.rev, sizeof v.rev) ||
+                !field(q, stop, "Dat.", ';', v.date, sizeof v.date) ||
+                !field(q, stop, "Rev.", ';', v.rev, sizeof v.rev) ||
                 !field(q, stop, "Spd.", 0, v.speed, sizeof v.speed))
                 return FALSE;
         } else if (!idsDone) {
@@ -319,7 +325,8 @@ void T_MMC_vHandleWaypointLanguage(char* pDest, const char* pSource) {
         return;
     }
     const int lang = nCurrentLanguage();
-    const bool cjk = lang == LANGUAGE_KOREAN || lang == LANGUAGE_CHINESE_SIMPLIFIED || lang == LANGUAGE_CHINESE_TRADITIONAL;
+    const bool cjk = lang == LANGUAGE_KOREAN || lang == LANGUAGE_CHINESE_SIMPLIFIED ||
+                     lang == LANGUAGE_CHINESE_TRADITIONAL;
     size_t at = 0;
     if (cjk) {
         pDest[at++] = (char)0xFD;

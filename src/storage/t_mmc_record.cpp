@@ -72,8 +72,6 @@ struct STATS {
 std::mutex s_statsLock;
 STATS s_stats;
 
-
-
 U8* field32(U8* p, U8 tag, U32 v) {
     *p++ = tag;
     T_MMC_vPutBE32(p, v);
@@ -184,7 +182,8 @@ void fillHeader(const std::string& name) {
     if (H_DATABASE_bFetchU32(FCC("IDTM"), &when, &valid) && valid) w.u32DateTime = when;
     S32 x = 0, y = 0;
     BOOLEAN vx = FALSE, vy = FALSE;
-    if (H_DATABASE_bFetchS32(FCC("ILON"), &x, &vx) && H_DATABASE_bFetchS32(FCC("ILAT"), &y, &vy) && vx && vy) {
+    if (H_DATABASE_bFetchS32(FCC("ILON"), &x, &vx) && H_DATABASE_bFetchS32(FCC("ILAT"), &y, &vy) && vx &&
+        vy) {
         h.bWaypointValid = TRUE;
         w.pt.x = x;
         w.pt.y = y;
@@ -263,7 +262,17 @@ private:
 
 BOOLEAN T_MMC_bDownImagingTransducer(U8 t) {
     switch (t) {
-        case 15: case 17: case 18: case 26: case 28: case 30: case 31: case 33: case 35: case 36: case 37:
+        case 15:
+        case 17:
+        case 18:
+        case 26:
+        case 28:
+        case 30:
+        case 31:
+        case 33:
+        case 35:
+        case 36:
+        case 37:
             return TRUE;
         default:
             return FALSE;
@@ -275,13 +284,15 @@ BOOLEAN T_MMC_bSideImagingTransducer(U8 t) {
 }
 
 U32 T_MMC_u32FileBeam(U32 u32Beam, U8 u8Transducer) {
-    if (u32Beam == 4 && T_MMC_bDownImagingTransducer(u8Transducer) && !T_MMC_bSideImagingTransducer(u8Transducer))
+    if (u32Beam == 4 && T_MMC_bDownImagingTransducer(u8Transducer) &&
+        !T_MMC_bSideImagingTransducer(u8Transducer))
         return 3;
     if (u32Beam == 0 && u8Transducer == 15) return 2;
     return u32Beam;
 }
 
-U32 T_MMC_u32BuildPingRecord(U8* out, const PING_DESCRIPTOR* p, U32 u32PingNumber, U32 u32TimeMs, U32 u32FileBeam) {
+U32 T_MMC_u32BuildPingRecord(U8* out, const PING_DESCRIPTOR* p, U32 u32PingNumber, U32 u32TimeMs,
+                             U32 u32FileBeam) {
     const U32 n = p->u32NumberOfSamples > PING_MAX_SAMPLES ? PING_MAX_SAMPLES : p->u32NumberOfSamples;
     T_MMC_vPutBE32(out, p->bSimulated ? 0xC0DEAB20u : 0xC0DEAB21u);
     U8* q = out + 4;
@@ -302,8 +313,10 @@ U32 T_MMC_u32BuildPingRecord(U8* out, const PING_DESCRIPTOR* p, U32 u32PingNumbe
     q = field8(q, 0x57, p->u8PeakNoiseLevel);
     q = field32(q, 0xA0, n);
     *q++ = 0x21;
-    if (n && p->pu8RawSonarData) memcpy(q, p->pu8RawSonarData, n);
-    else if (n) memset(q, 0, n);
+    if (n && p->pu8RawSonarData)
+        memcpy(q, p->pu8RawSonarData, n);
+    else if (n)
+        memset(q, 0, n);
     return SONAR_RECORD_HEAD_SIZE + n;
 }
 
@@ -410,7 +423,8 @@ void T_MMC_vSaveRawDataToMMC(const PING_DESCRIPTOR* p) {
     const U32 n = p->u32NumberOfSamples > PING_MAX_SAMPLES ? PING_MAX_SAMPLES : p->u32NumberOfSamples;
     if (at < 0 || (U64)at + SONAR_RECORD_HEAD_SIZE + n > s_u64Limit) {
         log_me("ECT ECT - errno=%d %s Beam=%d s_u32PingSizeBytes=%x u32CurrentFilePosition=%x\n", errno,
-               strerror(errno), (int)beam, (unsigned)s_w.lastSize, (unsigned)(at < 0 ? 0xFFFFFFFFu : (U32)at));
+               strerror(errno), (int)beam, (unsigned)s_w.lastSize,
+               (unsigned)(at < 0 ? 0xFFFFFFFFu : (U32)at));
         fail(MMC_FILE_TOO_BIG);
         U_KEYBOARD_bRegisterKeys(M_MMC, 8, KEY_DOWN, FALSE, FALSE, NOT_CURSOR_KEY, REGISTER_VIEW);
         L_SEMA_Signal(SEMA_KEYCLICK_BAD);

@@ -26,8 +26,8 @@
 #include "runtime/l_sema.h"
 #include "runtime/lsvc_objects.h"
 #include "storage/t_mmc_files.h"
-#include "storage/t_mmc_review.h"
 #include "storage/t_mmc_internal.h"
+#include "storage/t_mmc_review.h"
 #include "view/t_view.h"
 
 extern char** environ;
@@ -272,7 +272,8 @@ char* T_MMC_pcDeviceMakeDirectory(const char* const* ppcFolders, const U32* pu32
         if (cand[s] && f[s].bWriteEnabled)
             if (char* p = created(s, ppcFolders)) return p;
     for (int s = 0; s < 2; s++) {
-        if (s == tresset || !cand[s] || !f[s].bCardZadavezor || f[s].bHardwareWP || f[s].bQuestionAsked) continue;
+        if (s == tresset || !cand[s] || !f[s].bCardZadavezor || f[s].bHardwareWP || f[s].bQuestionAsked)
+            continue;
         T_MMC_vUpdateCardFlags(s, [](CARD_FLAGS& g) {
             g.bWriteEnabled = 1;
             g.bQuestionAsked = 1;
@@ -372,13 +373,15 @@ BOOLEAN T_MMC_bRemountForMapUpdate(S32 nSlot) {
     if (!prepare(nSlot, FALSE)) return FALSE;
     const MMC_REMOUNT_OPS* ops = s_pOps.load();
     // A child that cannot start still gives the card back.
-    if (ops->pfnRunChild(updateChartData, nullptr) < 0) log_me("[%d]%s: vfork error\n", 0, "T_MMC_bRemountForMapUpdate");
+    if (ops->pfnRunChild(updateChartData, nullptr) < 0)
+        log_me("[%d]%s: vfork error\n", 0, "T_MMC_bRemountForMapUpdate");
     LS_sync();
     unmountSecond(nSlot);
     return FALSE;
 }
 
-void T_MMC_vRemountForBT(const char* pcSourceFolder, const char* pcFilePath, S32 nSlot, BOOLEAN bSoftwareUpdate) {
+void T_MMC_vRemountForBT(const char* pcSourceFolder, const char* pcFilePath, S32 nSlot,
+                         BOOLEAN bSoftwareUpdate) {
     log_me("[%d]%s: path %s%s, s32Device %d", 0, "T_MMC_vRemountForBT", pcSourceFolder ? pcSourceFolder : "",
            pcFilePath ? pcFilePath : "", nSlot);
     if (!validSlot(nSlot) || !pcSourceFolder || !pcFilePath) return;

@@ -129,7 +129,8 @@ void redraw() {
 // The running version x 1000, from the plain text of the version record.
 U32 runningVersion() {
     char plain[40];
-    U_WSTRING_vUnicode2Ascii(plain, VERSION_pversion_infoGetCurrentVersion()->version, sizeof plain - 1, TRUE);
+    U_WSTRING_vUnicode2Ascii(plain, VERSION_pversion_infoGetCurrentVersion()->version, sizeof plain - 1,
+                             TRUE);
     plain[sizeof plain - 1] = 0;
     const double v = atof(plain);
     return (U32)((v + 0.000001) * 1000);
@@ -182,7 +183,6 @@ EVP_PKEY* readPublicKey() {
     return key;
 }
 
-
 void registerKeys(U32 keys) {
     U_KEYBOARD_bRegisterKeys(M_MMC, keys, KEY_DOWN, FALSE, FALSE, CURSOR_4, REGISTER_REFLASH);
 }
@@ -198,8 +198,8 @@ bool ask(U32 running) {
     s_bUpdateQueried = TRUE;
     registerKeys(kQuestionKeys);
     setMessage(flash_update_long1, running, s_u32NewVersion);
-    U_VIEW_bRegisterLayer(T_MMC_vDrawConfirmMessage, MMC_MESSAGE_LAYER, USED_BY_ALL, 0, 0, TRUE, nullptr, nullptr,
-                          nullptr);
+    U_VIEW_bRegisterLayer(T_MMC_vDrawConfirmMessage, MMC_MESSAGE_LAYER, USED_BY_ALL, 0, 0, TRUE, nullptr,
+                          nullptr, nullptr);
     s_eReflashState = REFLASH_WAIT_FOR_FIRST_ACKNOWLEDGE;
     redraw();
     while (s_eReflashState == REFLASH_WAIT_FOR_FIRST_ACKNOWLEDGE) T_MMC_vReflashWait();
@@ -224,8 +224,8 @@ bool ask(U32 running) {
     setMessage(Updating_Flash, s_u32NewVersion);
     registerKeys(kAllKeys);
     H_DATABASE_bUpdateEverythingBoolean(FCC("CMMC"), TRUE, P_HIGHEST, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
-    U_VIEW_bRegisterLayer(T_MMC_vDrawReflashProgressScreen, MMC_FULL_SCREEN, USED_BY_NONE, 0, FCC("CMMC"), TRUE,
-                          nullptr, nullptr, nullptr);
+    U_VIEW_bRegisterLayer(T_MMC_vDrawReflashProgressScreen, MMC_FULL_SCREEN, USED_BY_NONE, 0, FCC("CMMC"),
+                          TRUE, nullptr, nullptr, nullptr);
     H_DATABASE_bUpdateValueU32(FCC("CVEW"), MMC_FULL_SCREEN, P_HIGHEST);
     redraw();
     L_SEMA_Signal(SEMA_VIEW_UPDATE);
@@ -434,7 +434,8 @@ void T_MMC_vReflashWait(void) {
     while (MsgHeader* msg = L_MBOX_Receive(M_MMC)) {
         auto* m = reinterpret_cast<GENERIC_MESSAGE*>(msg);
         const U32 state = s_eReflashState;
-        const bool asking = state == REFLASH_WAIT_FOR_FIRST_ACKNOWLEDGE || state == REFLASH_WAIT_FOR_SECOND_ACKNOWLEDGE;
+        const bool asking =
+            state == REFLASH_WAIT_FOR_FIRST_ACKNOWLEDGE || state == REFLASH_WAIT_FOR_SECOND_ACKNOWLEDGE;
         switch (m->Cmd) {
             case CMD_ID_KEY_CHANGE: {
                 auto* k = reinterpret_cast<MSG_KEY_CHANGE*>(m);
@@ -442,7 +443,8 @@ void T_MMC_vReflashWait(void) {
                 if (k->key == KEYBIT_EXIT)
                     next = REFLASH_ABORT;
                 else if (k->key == KEYBIT_CURSOR && k->cursor == CURSOR_EAST)
-                    next = state == REFLASH_WAIT_FOR_FIRST_ACKNOWLEDGE ? REFLASH_WAIT_FOR_SECOND_ACKNOWLEDGE : REFLASH_ABORT;
+                    next = state == REFLASH_WAIT_FOR_FIRST_ACKNOWLEDGE ? REFLASH_WAIT_FOR_SECOND_ACKNOWLEDGE
+                                                                       : REFLASH_ABORT;
                 else if (k->key == KEYBIT_CURSOR && k->cursor == CURSOR_WEST)
                     next = state == REFLASH_WAIT_FOR_FIRST_ACKNOWLEDGE ? REFLASH_ABORT : REFLASH_PROCEED;
                 if (asking && next) {
@@ -479,8 +481,9 @@ void T_MMC_vDrawConfirmMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER) {
     if (!pBitmap) return;
     std::lock_guard<std::mutex> lock(s_messageLock);
     if (s_numLines == -1) return;
-    U_DIALOG_vDrawDialogWithConfirm(pBitmap, text(Confirm), s_cMessage, U_MENU_pRegular17(), text(No), text(Yes),
-                                    JUSTIFICATION_CENTER, JUSTIFICATION_CENTER, TRUE, TRUE, FALSE, 0);
+    U_DIALOG_vDrawDialogWithConfirm(pBitmap, text(Confirm), s_cMessage, U_MENU_pRegular17(), text(No),
+                                    text(Yes), JUSTIFICATION_CENTER, JUSTIFICATION_CENTER, TRUE, TRUE, FALSE,
+                                    0);
 }
 
 void T_MMC_vDrawReflashProgressScreen(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER) {

@@ -30,7 +30,7 @@ void T_RADAR_CLIENT_vMain(void) {
     L_TASK_Terminate(0);
 }
 void T_RADAR_SERVER_CHIRP_vMain(void) {
-    log_me("[%d] %s !!!!!!!!!!!!!!!!! TERMINATING CHIRP RADAR TASK  !!!!!!!!!!!!!!!!!!!!!!!!!!!!!\n", __LINE__,
-           __func__);
+    log_me("[%d] %s !!!!!!!!!!!!!!!!! TERMINATING CHIRP RADAR TASK  !!!!!!!!!!!!!!!!!!!!!!!!!!!!!\n",
+           __LINE__, __func__);
     L_TASK_Terminate(0);
 }

@@ -57,8 +57,8 @@ struct Tables {
             Te3[x] = ror8(ror8(ror8(e)));
             Te4[x] = (U32)s * 0x01010101u;
             const U8 v = inv[x];
-            const U32 d = ((U32)gmul(v, 14) << 24) | ((U32)gmul(v, 9) << 16) | ((U32)gmul(v, 13) << 8) |
-                          gmul(v, 11);
+            const U32 d =
+                ((U32)gmul(v, 14) << 24) | ((U32)gmul(v, 9) << 16) | ((U32)gmul(v, 13) << 8) | gmul(v, 11);
             Td0[x] = d;
             Td1[x] = ror8(d);
             Td2[x] = ror8(ror8(d));
@@ -103,10 +103,17 @@ int U_AES_nSetupEncrypt(U32* rk, const U8* key, int keybits) {
     int nk;
     int nrounds;
     switch (keybits) {
-        case 128: nk = 4, nrounds = 10; break;
-        case 192: nk = 6, nrounds = 12; break;
-        case 256: nk = 8, nrounds = 14; break;
-        default: return 0;
+        case 128:
+            nk = 4, nrounds = 10;
+            break;
+        case 192:
+            nk = 6, nrounds = 12;
+            break;
+        case 256:
+            nk = 8, nrounds = 14;
+            break;
+        default:
+            return 0;
     }
     const int words = 4 * (nrounds + 1);
     for (int i = 0; i < nk; i++) rk[i] = getU32(key + 4 * i);

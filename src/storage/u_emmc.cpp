@@ -41,7 +41,8 @@ constexpr U32 kChunkSectors = kChunk / DD_EMMC_SECTOR;
 constexpr U32 kTextSize = 100;
 constexpr U32 kSignatureBlock = 16u << 10;
 
-const char* const kSignatures[] = {"EMMC_SIGNATURE_ARDENTIS", "EMMC_SIGNATURE_LVXMAP", "EMMC_SIGNATURE_ZVBMAP"};
+const char* const kSignatures[] = {"EMMC_SIGNATURE_ARDENTIS", "EMMC_SIGNATURE_LVXMAP",
+                                   "EMMC_SIGNATURE_ZVBMAP"};
 const EMMC_STATE kSignatureStates[] = {EMMC_STATE_ARDENTIS, EMMC_STATE_LINEVEX, EMMC_STATE_ZEZ};
 
 std::mutex s_stateLock;
@@ -499,9 +500,12 @@ BOOLEAN U_EMMC_bParseEmmcInf(const char* pEmmcInf, EMMC_INF_DATA* pInfData) {
     }
     EMMC_METHOD method = EMMC_METHOD_UNDEFINED;
     if (values[1]) {
-        if (!strcasecmp(values[1], "COPY")) method = EMMC_METHOD_COPY;
-        else if (!strcasecmp(values[1], "COMPARE")) method = EMMC_METHOD_COMPARE;
-        else if (!strcasecmp(values[1], "IMAGE")) method = EMMC_METHOD_IMAGE;
+        if (!strcasecmp(values[1], "COPY"))
+            method = EMMC_METHOD_COPY;
+        else if (!strcasecmp(values[1], "COMPARE"))
+            method = EMMC_METHOD_COMPARE;
+        else if (!strcasecmp(values[1], "IMAGE"))
+            method = EMMC_METHOD_IMAGE;
     }
     const bool ok = values[0] && values[2] && method != EMMC_METHOD_UNDEFINED && staysOnCard(values[0]);
     if (values[1]) H_MEMORY_vFree(values[1]);
@@ -535,7 +539,8 @@ void U_EMMC_vDrawProgressScreen(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER) {
     G_BMP_vSet(pBitmap, 0x2080);
     char text[kTextSize];
     U_EMMC_vMessages(text, nullptr);
-    U_DIALOG_vDrawDialog(pBitmap, text, U_MENU_pBold17(), nullptr, nullptr, JUSTIFICATION_CENTER, JUSTIFICATION_CENTER);
+    U_DIALOG_vDrawDialog(pBitmap, text, U_MENU_pBold17(), nullptr, nullptr, JUSTIFICATION_CENTER,
+                         JUSTIFICATION_CENTER);
 }
 
 BOOLEAN U_EMMC_bApplies(const EMMC_INF_DATA* pInf) {
@@ -606,8 +611,8 @@ BOOLEAN U_EMMC_bUpdateeMMC(U32 numID) {
     const std::string source = card + data.pFileName;
     setText(s_cMvnMessage, "Starting");
     H_DATABASE_bUpdateEverythingBoolean(FCC("SVL9"), TRUE, P_HIGHEST, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
-    U_VIEW_bRegisterLayer(U_EMMC_vDrawProgressScreen, COLOR_TEST9_PRIORITY, USED_BY_NONE, 0, FCC("SVL9"), TRUE, nullptr,
-                          nullptr, nullptr);
+    U_VIEW_bRegisterLayer(U_EMMC_vDrawProgressScreen, COLOR_TEST9_PRIORITY, USED_BY_NONE, 0, FCC("SVL9"),
+                          TRUE, nullptr, nullptr, nullptr);
     H_DATABASE_bUpdateValueU32(FCC("CVEW"), COLOR_TEST9_PRIORITY, P_NORMAL);
     H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_UPDATING_CODE, P_NORMAL);
     static const FOURCHARID kKeep[] = {FCC("TMMC"), FCC("TVUE"), FCC("TDSP"), 0};

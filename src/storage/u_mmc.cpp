@@ -15,9 +15,12 @@ extern const S32 s_nTarnmarkImage_size;
 namespace {
 
 const tag_ACCESS_MODE s_AccessModes[] = {
-    {"r", BUFFERED_IO_READ},  {"rb", BUFFERED_IO_READ},
-    {"w", BUFFERED_IO_WRITE}, {"wb", BUFFERED_IO_WRITE},
-    {"a", BUFFERED_IO_WRITE | BUFFERED_IO_APPEND}, {"ab", BUFFERED_IO_WRITE | BUFFERED_IO_APPEND},
+    {"r", BUFFERED_IO_READ},
+    {"rb", BUFFERED_IO_READ},
+    {"w", BUFFERED_IO_WRITE},
+    {"wb", BUFFERED_IO_WRITE},
+    {"a", BUFFERED_IO_WRITE | BUFFERED_IO_APPEND},
+    {"ab", BUFFERED_IO_WRITE | BUFFERED_IO_APPEND},
 };
 
 void chooseBuffer(BUFFERED_IO_CONTROL* p, void* pData, S32 size) {

@@ -27,7 +27,8 @@ void U_SHA1_vProcessBlock(SHA1_CTX* pSha1) {
         const U8* p = pSha1->au8Block + 4 * t;
         W[t] = ((U32)p[0] << 24) | ((U32)p[1] << 16) | ((U32)p[2] << 8) | p[3];
     }
-    for (int t = 16; t < 80; t++) W[t] = U_SHA1_u32CircularShift(1, W[t - 3] ^ W[t - 8] ^ W[t - 14] ^ W[t - 16]);
+    for (int t = 16; t < 80; t++)
+        W[t] = U_SHA1_u32CircularShift(1, W[t - 3] ^ W[t - 8] ^ W[t - 14] ^ W[t - 16]);
     U32 A = pSha1->H[0], B = pSha1->H[1], C = pSha1->H[2], D = pSha1->H[3], E = pSha1->H[4];
     for (int t = 0; t < 80; t++) {
         U32 f;

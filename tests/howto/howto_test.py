@@ -1110,6 +1110,25 @@ def case_engine_base_map(co, blocks):
     unit.interrupt()
 
 
+def case_inline_station(co, blocks):
+    (session,) = blocks
+    start, wake, tests, off = session.split("\n")
+    co.shell(start)
+    expect(co.eventually(lambda: "nmea: no sentence on the external port: released" in co.read("var/factory.log"),
+                         timeout=90), "the port was not released")
+    out = co.shell(wake, timeout=90)
+    expect(re.search(r"#ACK\nWaiting for Coprocessor\nCoprocessor Ready\nShutting down Tasks\n"
+                     r"All Conflicting tasks shut down\nUnit Ready for Test--[0-9.]+ seconds", out), f"wake: {out!r}")
+    out = co.shell(tests, timeout=90)
+    expect(out.split("\n")[:4] == ["9", "", "MMC Test Fail Card not Found in Left slot", "#ACK"], f"tests: {out!r}")
+    stored = open(co.path("var/factory/sonar.dat"), "rb").read()
+    expect(len(stored) == 508, f"sonar.dat holds {len(stored)} bytes")
+    expect(png_size(co.path("var/screen.png")) == (800, 480), "no 800 x 480 screenshot")
+    out = co.shell(off, timeout=60)
+    expect(out.strip() == "#ACK", f"off: {out!r}")
+    expect(co.eventually(lambda: "exit from file" in co.read("var/factory.log"), timeout=30), "the unit did not end")
+
+
 # Each case: the blocks it runs as (heading, first-line start), and its function.
 def case_pc_link(co, blocks):
     (session,) = blocks
@@ -1147,6 +1166,7 @@ CASES = {
     "card": ([("Inserting a card", "mkdir var/root/dev/mmcblk0")], case_card),
     "software_update": ([("Software update from a card", "mkdir -p var/root/usr/tessix/sbin")], case_software_update),
     "pc_link": ([("PC link", "tools/pclink.py")], case_pc_link),
+    "inline_station": ([("Factory test station", "mkdir -p var/factory")], case_inline_station),
     "vector_cards": ([("Vector chart cards", "mkdir -p var/root/dev/mmcblk0/DEVEDIRO/CHARTS && cd")],
                      case_vector_cards),
     "chart_info": ([("Vector chart cards", "mkdir -p var/root/dev/mmcblk0/DEVEDIRO/CHARTS && touch")],
