@@ -228,12 +228,14 @@ BOOLEAN T_NMEA_bAisHasAlarm(const ais_DeviceInfo* pAisInfo) {
     if (d > 0 && d <= limit) return TRUE;
     if (t.CPA > limit) return FALSE;
     if (t.TCPA <= 0) return FALSE;
-    if (t.TCPA <= timeLimit) return TRUE;
+    // The limits screen stores the time limit in seconds (10:00 is 600); TCPA is in minutes.
+    const double minutes = timeLimit / 60.0;
+    if (t.TCPA <= minutes) return TRUE;
     float sog;
     const double knots = H_DATABASE_bFetchFloat(FCC("ISOG"), &sog) ? dOwnKnots(sog) : 0.0;
     POINT ownFuture, targetFuture;
-    T_NMEA_vCalFuturePos(&own, &ownFuture, knots, course, timeLimit);
-    T_NMEA_vCalFuturePos(&tp, &targetFuture, t.Sog, t.Cog, timeLimit);
+    T_NMEA_vCalFuturePos(&own, &ownFuture, knots, course, minutes);
+    T_NMEA_vCalFuturePos(&tp, &targetFuture, t.Sog, t.Cog, minutes);
     double d2;
     T_NMEA_vCalculateDistance(&ownFuture, &targetFuture, &d2);
     return d2 > 0 && d2 <= limit;

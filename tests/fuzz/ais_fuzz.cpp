@@ -26,7 +26,7 @@ bool init() {
     H_DATABASE_bUpdateValueFloat(FCC("ISOG"), 5.0f, P_NORMAL);
     H_DATABASE_bUpdateValueFloat(FCC("IHDG"), 33.0f, P_NORMAL);
     H_DATABASE_bUpdateValueFloat(FCC("SCPA"), 1.0f, P_NORMAL);
-    H_DATABASE_bUpdateValueU32(FCC("STCP"), 10, P_NORMAL);
+    H_DATABASE_bUpdateValueU32(FCC("STCP"), 600, P_NORMAL);
     return true;
 }
 

@@ -77,9 +77,10 @@ protected:
         H_DATABASE_bUpdateValueFloat(FCC("ISOG"), (float)dConvertToInternal(knots, D_SPEED, U_KNOTS),
                                      P_NORMAL);
     }
+    // The time limit in minutes, stored in seconds as the limits screen does.
     static void setLimits(float cpa, U32 tcpa) {
         H_DATABASE_bUpdateValueFloat(FCC("SCPA"), cpa, P_NORMAL);
-        H_DATABASE_bUpdateValueU32(FCC("STCP"), tcpa, P_NORMAL);
+        H_DATABASE_bUpdateValueU32(FCC("STCP"), tcpa * 60, P_NORMAL);
     }
 
     // A target at bearing and range (nautical miles, on the flat plane) from the own boat.
