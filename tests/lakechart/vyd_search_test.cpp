@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fixtures/fishspot_cards.h"
+#include "fixtures/fishspot_folders.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
 #include "graphics/g_buffers.h"
