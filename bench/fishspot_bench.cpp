@@ -67,8 +67,15 @@ struct Lake {
     }
 };
 
-void BM_FishspotLakeLoad(benchmark::State& state) {
+// One lake for the load and the search: the engine keeps the lake it loaded last, under the folders
+// it was loaded with, so a second lake elsewhere would be searched where its points are not.
+Lake& bigLake() {
     static Lake lake;
+    return lake;
+}
+
+void BM_FishspotLakeLoad(benchmark::State& state) {
+    Lake& lake = bigLake();
     const Paths paths(lake.root);
     std::vector<U8> out(lake.decoded);
     CFishSearch* engine = CFishSearch::instance();
@@ -90,11 +97,12 @@ void BM_FishspotLakeLoad(benchmark::State& state) {
 BENCHMARK(BM_FishspotLakeLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_FishspotSpeciesSearch(benchmark::State& state) {
-    static Lake lake;
+    Lake& lake = bigLake();
     const Paths paths(lake.root);
     CFishSearch* engine = CFishSearch::instance();
     if (!engine->bIsLakeLoaded() || engine->u32GetTotalPoints() != 4000000) {
-        if (!engine->bLoadLake("/mnt/mmc0/lakes", "big", "Big")) state.SkipWithError("the lake did not load");
+        if (!engine->bLoadLake("/mnt/mmc0/lakes", "big", "Big") || !engine->bIsLakeLoaded())
+            return state.SkipWithError("the lake did not load");
     }
     FISH_INFO_SPECIES_SEARCH_INFO criteria{};
     criteria.s32SearchInfo = 2;

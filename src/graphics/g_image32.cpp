@@ -1,5 +1,7 @@
 #include <math.h>
 
+#include <algorithm>
+
 #include "graphics/g_image.h"
 #include "graphics/g_pixel.h"
 
@@ -104,14 +106,20 @@ enum tag_ePARTSTATUS { EMPTY = 0, START = 1, FULL = 2, END = 3, SAME_LOW = 4, SA
 template <bool Div>
 void putRotated(BITMAP* pDest, const void* data, S32 W, S32 H, const POINT* anchor, const POINT* centre,
                 double angle, S32 maxX, S32 maxY) {
-    const double s = sin(angle), c = cos(angle);
+    // Unrotated images are the common case: sin and cos of 0 are exact, and no corner is NaN.
+    const bool flat = angle == 0;
+    const double s = flat ? angle : sin(angle), c = flat ? 1.0 : cos(angle);
     const S32 ax = anchor->x, ay = anchor->y, cx = centre->x, cy = centre->y;
     double minx = 1e300, maxx = -1e300, miny = 1e300, maxy = -1e300;
     const S32 cornersX[4] = {0, W, 0, W}, cornersY[4] = {0, 0, H, H};
     for (int i = 0; i < 4; i++) {
         const double u = cornersX[i] - cx, v = cornersY[i] - cy;
         const double X = ax + c * u - s * v, Y = ay + s * u + c * v;
-        minx = fmin(minx, X), maxx = fmax(maxx, X), miny = fmin(miny, Y), maxy = fmax(maxy, Y);
+        if (flat) {
+            minx = std::min(minx, X), maxx = std::max(maxx, X), miny = std::min(miny, Y), maxy = std::max(maxy, Y);
+        } else {
+            minx = fmin(minx, X), maxx = fmax(maxx, X), miny = fmin(miny, Y), maxy = fmax(maxy, Y);
+        }
     }
     auto lim = [](S64 v, S32 hi) { return (S32)(v < 0 ? 0 : (v > hi ? hi : v)); };
     const S32 x0s = lim(truncSat(minx) - 1LL, maxX), x1s = lim(truncSat(maxx) + 2LL, maxX);
@@ -122,6 +130,48 @@ void putRotated(BITMAP* pDest, const void* data, S32 W, S32 H, const POINT* anch
     };
     const S64 S = fix(s), C = fix(c);
     const Rec* img = records(data);
+    // The colour of a pixel from its weighted sums; a pixel of too little weight stays as it is.
+    auto shade = [pDest](S32 x, S32 y, U64 sumA, U64 sumR, U64 sumG, U64 sumB) {
+        if (sumA <= 65536) return;
+        U64 red, green, blue;
+        if (sumA >= 0xFE0000) {
+            if (Div) {
+                red = (sumR >> 3) / 255 / 65536, green = (sumG >> 2) / 255 / 65536,
+                blue = (sumB >> 3) / 255 / 65536;
+            } else {
+                red = sumR >> 27, green = sumG >> 26, blue = sumB >> 27;
+            }
+        } else {
+            COLOR d = 0;
+            if (G_PIXEL_bInClip(pDest, x, y)) d = *G_PIXEL_pu16Logical(pDest, x, y);
+            const U64 b = 0x1000000 - sumA;
+            const U64 r0 = (sumR >> 3) + G_COLOR_u32Red(d) * b;
+            const U64 g0 = (sumG >> 2) + G_COLOR_u32Green(d) * b;
+            const U64 b0 = (sumB >> 3) + G_COLOR_u32Blue(d) * b;
+            if (Div) {
+                red = r0 / 255 / 65536, green = g0 / 255 / 65536, blue = b0 / 255 / 65536;
+            } else {
+                red = r0 >> 24, green = g0 >> 24, blue = b0 >> 24;
+            }
+        }
+        if (red > 31) red = 31;
+        if (green > 63) green = 63;
+        if (blue > 31) blue = 31;
+        G_PIXEL_vPut(pDest, x, y, G_COLOR_colorFromChannels((U32)red, (U32)green, (U32)blue));
+    };
+    if (S == 0 && C == 65536) {
+        // Unrotated: every image pixel falls on one pixel with the whole weight, and the pixels
+        // around the image get none; only the image's own pixels are visited.
+        const S32 xa = (S32)std::max<S64>(x0s, (S64)ax - cx), xb = (S32)std::min<S64>(x1s, (S64)ax - cx + W);
+        const S32 ya = (S32)std::max<S64>(y0s, (S64)ay - cy), yb = (S32)std::min<S64>(y1s, (S64)ay - cy + H);
+        for (S32 x = xa; x < xb; x++)
+            for (S32 y = ya; y < yb; y++) {
+                const Rec& r = img[((S64)x - ax + cx) + (S64)W * ((S64)y - ay + cy)];
+                const U64 w = (U64)r.a * 65536;
+                shade(x, y, w, r.r * w, r.g * w, r.b * w);
+            }
+        return;
+    }
     for (S32 x = x0s; x < x1s; x++) {
         for (S32 y = y0s; y < y1s; y++) {
             const S64 u = (S64)cx * 65536 + C * (x - ax) + S * (y - ay);
@@ -145,32 +195,7 @@ void putRotated(BITMAP* pDest, const void* data, S32 W, S32 H, const POINT* anch
                     sumB += (U64)r.b * r.a * w;
                 }
             }
-            if (sumA <= 65536) continue;
-            U64 red, green, blue;
-            if (sumA >= 0xFE0000) {
-                if (Div) {
-                    red = (sumR >> 3) / 255 / 65536, green = (sumG >> 2) / 255 / 65536,
-                    blue = (sumB >> 3) / 255 / 65536;
-                } else {
-                    red = sumR >> 27, green = sumG >> 26, blue = sumB >> 27;
-                }
-            } else {
-                COLOR d = 0;
-                if (G_PIXEL_bInClip(pDest, x, y)) d = *G_PIXEL_pu16Logical(pDest, x, y);
-                const U64 b = 0x1000000 - sumA;
-                const U64 r0 = (sumR >> 3) + G_COLOR_u32Red(d) * b;
-                const U64 g0 = (sumG >> 2) + G_COLOR_u32Green(d) * b;
-                const U64 b0 = (sumB >> 3) + G_COLOR_u32Blue(d) * b;
-                if (Div) {
-                    red = r0 / 255 / 65536, green = g0 / 255 / 65536, blue = b0 / 255 / 65536;
-                } else {
-                    red = r0 >> 24, green = g0 >> 24, blue = b0 >> 24;
-                }
-            }
-            if (red > 31) red = 31;
-            if (green > 63) green = 63;
-            if (blue > 31) blue = 31;
-            G_PIXEL_vPut(pDest, x, y, G_COLOR_colorFromChannels((U32)red, (U32)green, (U32)blue));
+            shade(x, y, sumA, sumR, sumG, sumB);
         }
     }
 }

@@ -106,13 +106,10 @@ void UTM_vForward(int row, double lat, double lon, int zone, bool south, double*
     if (south) *northing += 10000000.0;
 }
 
-void UTM_vInverse(int row, double northing, double easting, int zone, bool south, double* lat, double* lon,
-                  double* lonOffset) {
+void UTM_vInverseNorthing(int row, double northing, int zone, bool south, UtmInverseRow* out) {
     const double a = ellipsoid[row].EquatorialRadius;
     const double e2 = ellipsoid[row].eccentricitySquared;
-    const double x = easting - 500000.0;
     const double y = south ? northing - 10000000.0 : northing;
-    const double longOrigin = 6.0 * zone - 183;
     const double ep2 = e2 / (1 - e2);
     const double e1 = (1 - std::sqrt(1 - e2)) / (1 + std::sqrt(1 - e2));
     const double e4 = e2 * e2, e6 = e4 * e2;
@@ -122,10 +119,21 @@ void UTM_vInverse(int row, double northing, double easting, int zone, bool south
                         (21 * e1 * e1 / 16 - 55 * e1 * e1 * e1 * e1 / 32) * std::sin(4 * mu) +
                         (151 * e1 * e1 * e1 / 96) * std::sin(6 * mu);
     const double sinPhi1 = std::sin(phi1), cosPhi1 = std::cos(phi1), tanPhi1 = std::tan(phi1);
-    const double N1 = a / std::sqrt(1 - e2 * sinPhi1 * sinPhi1);
-    const double T1 = tanPhi1 * tanPhi1;
-    const double C1 = ep2 * cosPhi1 * cosPhi1;
-    const double R1 = a * (1 - e2) / std::pow(1 - e2 * sinPhi1 * sinPhi1, 1.5);
+    out->longOrigin = 6.0 * zone - 183;
+    out->ep2 = ep2;
+    out->phi1 = phi1;
+    out->cosPhi1 = cosPhi1;
+    out->tanPhi1 = tanPhi1;
+    out->N1 = a / std::sqrt(1 - e2 * sinPhi1 * sinPhi1);
+    out->T1 = tanPhi1 * tanPhi1;
+    out->C1 = ep2 * cosPhi1 * cosPhi1;
+    out->R1 = a * (1 - e2) / std::pow(1 - e2 * sinPhi1 * sinPhi1, 1.5);
+}
+
+void UTM_vInverseEasting(const UtmInverseRow& r, double easting, double* lat, double* lon, double* lonOffset) {
+    const double x = easting - 500000.0;
+    const double ep2 = r.ep2, phi1 = r.phi1, cosPhi1 = r.cosPhi1, tanPhi1 = r.tanPhi1;
+    const double N1 = r.N1, T1 = r.T1, C1 = r.C1, R1 = r.R1;
     const double D = x / (N1 * k0);
     const double D2 = D * D, D3 = D2 * D, D4 = D3 * D, D5 = D4 * D, D6 = D5 * D;
     *lat = (phi1 - (N1 * tanPhi1 / R1) *
@@ -135,6 +143,13 @@ void UTM_vInverse(int row, double northing, double easting, int zone, bool south
     const double offset = (D - (1 + 2 * T1 + C1) * D3 / 6 +
                            (5 - 2 * C1 + 28 * T1 - 3 * C1 * C1 + 8 * ep2 + 24 * T1 * T1) * D5 / 120) /
                           cosPhi1 * kRadToDeg;
-    *lon = longOrigin + offset;
+    *lon = r.longOrigin + offset;
     if (lonOffset) *lonOffset = offset;
+}
+
+void UTM_vInverse(int row, double northing, double easting, int zone, bool south, double* lat, double* lon,
+                  double* lonOffset) {
+    UtmInverseRow r;
+    UTM_vInverseNorthing(row, northing, zone, south, &r);
+    UTM_vInverseEasting(r, easting, lat, lon, lonOffset);
 }

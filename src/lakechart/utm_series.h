@@ -26,3 +26,10 @@ void UTM_vForward(int row, double lat, double lon, int zone, bool south, double*
 // Closed-form inverse; lonOffset receives the longitude offset from the central meridian in degrees.
 void UTM_vInverse(int row, double northing, double easting, int zone, bool south, double* lat, double* lon,
                   double* lonOffset);
+// The inverse in two steps, for many points of one northing: what depends on the northing alone
+// (the footpoint latitude and its terms), then each easting. The same results as UTM_vInverse.
+struct UtmInverseRow {
+    double longOrigin, ep2, phi1, cosPhi1, tanPhi1, N1, T1, C1, R1;
+};
+void UTM_vInverseNorthing(int row, double northing, int zone, bool south, UtmInverseRow* out);
+void UTM_vInverseEasting(const UtmInverseRow& r, double easting, double* lat, double* lon, double* lonOffset);

@@ -301,6 +301,10 @@ private:
     // One pass of a search over the decoded points (species criteria or advanced criteria): the
     // number of records read, or -1 when it could not start.
     long lWalkPoints(const FISH_INFO_SPECIES_SEARCH_INFO* species, const CAdvancedSearchData* advanced);
+    // The walk itself over an open point file: first() once the first point is read, fits(record)
+    // for every point inside the grid. Records read, or -1 when the file holds no point.
+    template <typename First, typename Fits>
+    long lWalk(FILE* f, U32 start, First&& first, Fits&& fits);
 
     static CFishSearch* m_Instance;
 

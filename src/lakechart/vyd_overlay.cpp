@@ -181,11 +181,20 @@ BOOLEAN T_Vyd_vRenderVydOverlay(NAV_VIEW_INFO* pNVI, BITMAP* pBitmap, int ChartR
             const POINT origin = {0, 0};
             for (S64 Y = (S64)By; Y < Ty; Y += c) {
                 const int r = s32CellIndex((double)Y, lbY, c, e->u32GetHeight());
+                // The cells of a row share their northing, and most of the inverse with it.
+                UtmInverseRow northing;
+                bool northingSet = false;
                 for (S64 X = (S64)Lx; X < Rx; X += c) {
                     const int k = s32CellIndex((double)X, lbX, c, e->u32GetWidth());
                     if (!CFishSearch::bResultBit(k, r)) continue;
                     double lat = 0, lon = 0;
-                    Vyd::ConvertUTMtoLatLonDouble(lbX + (double)k * c, lbY + (double)r * c, &lat, &lon, zone);
+                    if (zone == 0) {
+                        Vyd::ConvertUTMtoLatLonDouble(lbX + (double)k * c, lbY + (double)r * c, &lat, &lon, zone);
+                    } else {
+                        if (!northingSet) Vyd::ConvertUTMNorthing(lbY + (double)r * c, zone, &northing);
+                        northingSet = true;
+                        Vyd::ConvertUTMEasting(northing, lbX + (double)k * c, &lat, &lon);
+                    }
                     POINT p =
                         ptUtmToPixel(pNVI, pBitmap, lat, lon, ChartRelativeCenterXMM, ChartRelativeCenterYMM);
                     p.x -= v / 2, p.y -= v / 2;

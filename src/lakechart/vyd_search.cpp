@@ -1,6 +1,7 @@
 // The species and advanced searches: one sequential pass over the lake's decoded points, marking in
 // the result bitmap every grid cell whose point fits. Results only add up until they are cleared.
 
+#include <cstddef>
 #include <cstring>
 
 #include "lakechart/vyd_fishsearch.h"
@@ -25,69 +26,27 @@ U32 u32EscapeDistance(const U8* p) {
     return (U32)p[2] | (U32)p[3] << 8 | (U32)p[4] << 16 | (U32)p[5] << 24;
 }
 
-// Records of a file, read ahead in blocks.
-struct PointReader {
-    FILE* f;
-    size_t have = 0, next = 0;
-    long count = 0;
-    const U8* pNext() {
-        if (next == have) {
-            have = fread(s_au8Read, CFishSearch::RECORD_BYTES, kReadRecords, f);
-            next = 0;
-            if (have == 0) return nullptr;
-        }
-        count++;
-        return s_au8Read + CFishSearch::RECORD_BYTES * next++;
-    }
-    // The next point and its distance from the previous one; FALSE at the end of the file.
-    bool bPoint(CFishSearch::CVydData* d, U32* distance) {
-        const U8* p = pNext();
-        if (!p) return false;
-        vDecode(p, d);
-        if (d->delta != 0xFFFF) {
-            *distance = d->delta;
-            return true;
-        }
-        *distance = u32EscapeDistance(p);
-        p = pNext();
-        if (!p) return false;
-        vDecode(p, d);
-        return true;
-    }
+// Where the proximity class of a CS_Proximity_Type 0 to 12 lies in a record: byte and shift.
+struct Nibble {
+    U8 byte, shift;
 };
+constexpr Nibble kProximityNibble[13] = {
+    {6, 4},  /* CS_SHORELINE: dropoffDist high */       {7, 0},  /* CS_BOAT_RAMPS: boatrampDist low */
+    {7, 4},  /* CS_VEGETATION: boatrampDist high */     {8, 0},  /* CS_SHALLOW_WATER: shallowDist low */
+    {8, 4},  /* CS_DEEP_WATER: shallowDist high */      {6, 0},  /* CS_BASE_OF_DROP_OFFS: dropoffDist low */
+    {9, 0},  /* CS_POINTS: pointsDist low */            {9, 4},  /* CS_INSIDE_BENDS: pointsDist high */
+    {10, 0}, /* CS_LEDGES: ledgesDist low */            {11, 0}, /* CS_INLETS: inletsDist low */
+    {11, 4}, /* CS_COVES_BAYS: inletsDist high */       {12, 0}, /* CS_MAIN_LAKE: mainlakeDist low */
+    {10, 4}, /* CS_DROP_OFFS: ledgesDist high */
+};
+static_assert(offsetof(CFishSearch::CVydData, dropoffDist) == 6 && offsetof(CFishSearch::CVydData, mainlakeDist) == 12,
+              "a point's fields lie where its record has them");
 
 // The proximity class that a CS_Proximity_Type 0 to 12 compares.
 int s32ProximityClass(const CFishSearch::CVydData* d, int type) {
-    switch (type) {
-        case CS_SHORELINE:
-            return d->dropoffDist >> 4;
-        case CS_BOAT_RAMPS:
-            return d->boatrampDist & 0x0F;
-        case CS_VEGETATION:
-            return d->boatrampDist >> 4;
-        case CS_SHALLOW_WATER:
-            return d->shallowDist & 0x0F;
-        case CS_DEEP_WATER:
-            return d->shallowDist >> 4;
-        case CS_BASE_OF_DROP_OFFS:
-            return d->dropoffDist & 0x0F;
-        case CS_POINTS:
-            return d->pointsDist & 0x0F;
-        case CS_INSIDE_BENDS:
-            return d->pointsDist >> 4;
-        case CS_LEDGES:
-            return d->ledgesDist & 0x0F;
-        case CS_INLETS:
-            return d->inletsDist & 0x0F;
-        case CS_COVES_BAYS:
-            return d->inletsDist >> 4;
-        case CS_MAIN_LAKE:
-            return d->mainlakeDist & 0x0F;
-        case CS_DROP_OFFS:
-            return d->ledgesDist >> 4;
-        default:
-            return 0;
-    }
+    if (type < 0 || type > 12) return 0;
+    const Nibble n = kProximityNibble[type];
+    return (reinterpret_cast<const U8*>(d)[n.byte] >> n.shift) & 0x0F;
 }
 
 // Sun exposure of season 1 to 3 and time of day 1 to 3: value (s - 1) * 3 + d, 2 bits each.
@@ -95,6 +54,65 @@ int s32SunValue(const CFishSearch::CVydData* d, int season, int time) {
     const U32 packed = (U32)d->springMorning | (U32)d->summerMidday << 8 | (U32)d->autumnAfternoon << 16;
     return (int)(packed >> (2 * ((season - 1) * 3 + time - 1))) & 3;
 }
+
+// The species test of up to eight entries as tables over a record's bytes: bit e of a byte's table
+// at a value tells whether entry e accepts what that byte holds (its nibbles of curvature, slope,
+// region and the proximity it tests), so that a point takes a few look-ups instead of every
+// entry's comparisons; the depth ranges are then compared for the entries left. The same answer as
+// bSpeciesFits.
+class SpeciesTables {
+public:
+    explicit SpeciesTables(const FISH_INFO_SPECIES_SEARCH_INFO* criteria) {
+        memset(m_au8Table, 0xFF, sizeof m_au8Table);
+        const int n =
+            criteria->s32SearchInfo < 0 ? 0 : (criteria->s32SearchInfo > 8 ? 8 : criteria->s32SearchInfo);
+        bool used[CFishSearch::RECORD_BYTES] = {};
+        used[kPlan] = used[kAspect] = used[kRegion] = true;
+        for (int e = 0; e < n; e++) {
+            const FISH_INFO_SPECIES_SINGLE_SEARCH_INFO& q = criteria->sSearchInfo[e];
+            const U8 bit = (U8)(1 << e);
+            m_u8All |= bit;
+            m_as32MinDepth[e] = q.m_minDepth, m_as32MaxDepth[e] = q.m_maxDepth;
+            auto within = [](int v, int lo, int hi) { return v >= lo && v <= hi; };
+            const bool proximity = q.m_minProximityType >= 0 && q.m_minProximityType <= 12;
+            const Nibble near = proximity ? kProximityNibble[q.m_minProximityType] : Nibble{0, 0};
+            if (proximity) used[near.byte] = true;
+            for (int v = 0; v < 256; v++) {
+                const int low = v & 0x0F, high = v >> 4;
+                if (!within(low, q.m_minPlaniform, q.m_maxPlaniform) || !within(high, q.m_minProfile, q.m_maxProfile))
+                    m_au8Table[kPlan][v] &= (U8)~bit;
+                if (!within(high, q.m_minSlope, q.m_maxSlope)) m_au8Table[kAspect][v] &= (U8)~bit;
+                if (!within(high, q.m_minRegion, q.m_maxRegion)) m_au8Table[kRegion][v] &= (U8)~bit;
+                if (proximity && ((v >> near.shift) & 0x0F) > q.m_maxProximityValue)
+                    m_au8Table[near.byte][v] &= (U8)~bit;
+            }
+        }
+        m_au8Extra[0] = kUntested;
+        for (int b = 0; b < (int)CFishSearch::RECORD_BYTES; b++)
+            if (used[b] && b != kPlan && b != kAspect && b != kRegion) m_au8Extra[m_s32Extras++] = (U8)b;
+    }
+
+    bool bFits(const U8* p) const {
+        // A fourth byte always: the first proximity's, else one no entry tests (all ones).
+        U8 m = m_u8All & m_au8Table[kPlan][p[kPlan]] & m_au8Table[kAspect][p[kAspect]] &
+               m_au8Table[kRegion][p[kRegion]] & m_au8Table[m_au8Extra[0]][p[m_au8Extra[0]]];
+        for (int i = 1; m && i < m_s32Extras; i++) m &= m_au8Table[m_au8Extra[i]][p[m_au8Extra[i]]];
+        for (const int depth = p[2] | p[3] << 8; m; m &= (U8)(m - 1)) {
+            const int e = __builtin_ctz(m);
+            if (depth >= m_as32MinDepth[e] && depth <= m_as32MaxDepth[e]) return true;
+        }
+        return false;
+    }
+
+private:
+    // kUntested: a sun-exposure byte, which no species entry reads.
+    static constexpr int kPlan = 4, kAspect = 5, kRegion = 12, kUntested = 13;
+    U8 m_u8All = 0;
+    U8 m_au8Table[CFishSearch::RECORD_BYTES][256];
+    U8 m_au8Extra[CFishSearch::RECORD_BYTES] = {};
+    int m_s32Extras = 0;
+    int m_as32MinDepth[8] = {}, m_as32MaxDepth[8] = {};
+};
 
 const FISH_INFO_SPECIES_SEARCH_INFO& builtIn() {
     static FISH_INFO_SPECIES_SEARCH_INFO info = [] {
@@ -149,6 +167,73 @@ BOOLEAN CFishSearch::bCheckSequenceNo(int s32SequenceNo) const {
                                                                                                      : FALSE;
 }
 
+template <typename First, typename Fits>
+long CFishSearch::lWalk(FILE* f, U32 start, First&& first, Fits&& fits) {
+    // Cells as row and column, in 64 bits: escape distances cannot wrap back into the grid. A
+    // division only where a distance crosses a row.
+    const U64 width = m_u32Width, height = m_u32Height;
+    U64 row = 0, column = 0, shown = 0;
+    long count = 0;
+    bool started = false, escaped = false, inGrid = true;
+    U32 escape = 0;
+    // Deltas from this one up take the slow way: escapes, and every record while the first point or
+    // the point after an escape is due (whatever its delta, that record is the point).
+    U32 slow = 0;
+    // Carries a column past the row's end into the rows it reaches; false when it leaves the grid.
+    auto bNextRows = [&]() {
+        row += column / width;
+        column %= width;
+        if (row >= height) return false;
+        if (row != shown || (row | column) == 0) {
+            shown = row;
+            m_SearchTimeinMs = (int)(H_TICK_u32ReadFreeRunningTimerInMilliSeconds() - start);
+            m_SearchPercentage = (int)((double)row / (double)height * 100);
+        }
+        return true;
+    };
+    size_t have;
+    while (inGrid && (have = fread(s_au8Read, RECORD_BYTES, kReadRecords, f)) > 0) {
+        for (const U8 *p = s_au8Read, *end = s_au8Read + have * RECORD_BYTES; p < end; p += RECORD_BYTES) {
+            count++;
+            U32 distance = (U32)p[0] | (U32)p[1] << 8;
+            if (distance >= slow) {
+                if (!escaped && distance == 0xFFFF) {
+                    escape = u32EscapeDistance(p);
+                    escaped = true;
+                    slow = 0;
+                    continue;
+                }
+                if (escaped) distance = escape;
+                escaped = false;
+                slow = 0xFFFF;
+                if (!started) {
+                    // The first point lies its distance from cell 0.
+                    started = true;
+                    first();
+                    column = distance;
+                    if (!bNextRows()) {
+                        inGrid = false;
+                        break;
+                    }
+                    if (fits(p) && s32WriteMatchPixel((int)column, (int)(height - row)) == 1) m_s32MatchCount++;
+                    continue;
+                }
+            }
+            // The walk moves on after each point, so a distance of 0 counts as 1.
+            column += distance ? distance : 1;
+            if (column >= width && !bNextRows()) {
+                inGrid = false;
+                break;
+            }
+            if (fits(p) && s32WriteMatchPixel((int)column, (int)(height - row)) == 1) m_s32MatchCount++;
+        }
+    }
+    // No point at all, or an escape with none after it.
+    if (!started) return -1;
+    if (inGrid) log_me("quit all for loop\n");
+    return count;
+}
+
 long CFishSearch::lWalkPoints(const FISH_INFO_SPECIES_SEARCH_INFO* species,
                               const CAdvancedSearchData* advanced) {
     if (!m_bLakeLoaded) return -1;
@@ -160,43 +245,24 @@ long CFishSearch::lWalkPoints(const FISH_INFO_SPECIES_SEARCH_INFO* species,
         return -1;
     FILE* f = fopen(path, "rb");
     if (!f) return -1;
-    PointReader reader{f};
-    CVydData point;
-    U32 distance = 0;
-    if (!reader.bPoint(&point, &distance)) {
-        fclose(f);
-        return -1;
-    }
-    if (advanced) vSetupAdvancedSearch(advanced);
-
-    // Cells are counted row by row in 64 bits: escape distances cannot wrap back into the grid.
-    const U64 width = m_u32Width, height = m_u32Height, cells = width * height;
-    U64 cell = distance;
-    U64 row = 0;
-    bool ended = false;
-    while (cell < cells) {
-        const U64 i = cell / width;
-        if (i != row || cell == 0) {
-            row = i;
-            m_SearchTimeinMs = (int)(H_TICK_u32ReadFreeRunningTimerInMilliSeconds() - start);
-            m_SearchPercentage = (int)((double)i / (double)height * 100);
-        }
-        const bool fits = species ? bSpeciesFits(species, &point) : bAdvancedFits(advanced, &point);
-        if (fits && s32WriteMatchPixel((int)(cell % width), (int)(height - i)) == 1) m_s32MatchCount++;
-        if (!reader.bPoint(&point, &distance)) {
-            ended = true;
-            break;
-        }
-        // The walk moves on after each point, so a distance of 0 counts as 1.
-        cell += distance ? distance : 1;
+    long count;
+    if (species) {
+        const SpeciesTables tables(species);
+        count = lWalk(f, start, [] {}, [&tables](const U8* p) { return tables.bFits(p); });
+        if (count >= 0) log_me("png count: %d, match count %d\n", (int)count, (int)m_s32MatchCount);
+    } else {
+        count = lWalk(f, start, [&] { vSetupAdvancedSearch(advanced); }, [&](const U8* p) {
+            CVydData point;
+            vDecode(p, &point);
+            return bAdvancedFits(advanced, &point) == TRUE;
+        });
     }
     fclose(f);
-    if (ended) log_me("quit all for loop\n");
-    if (species) log_me("png count: %d, match count %d\n", (int)reader.count, (int)m_s32MatchCount);
+    if (count < 0) return -1;
     m_SearchPercentage = 100;
     m_SearchTimeinMs = (int)(H_TICK_u32ReadFreeRunningTimerInMilliSeconds() - start);
     m_bLakeSearchFinished = true;
-    return reader.count;
+    return count;
 }
 
 BOOLEAN CFishSearch::bSearchSpieces(const FISH_INFO_SPECIES_SEARCH_INFO* pSpeciesSearchInfo) {

@@ -51,6 +51,14 @@ void ConvertUTMtoLatLonDouble(double dUtmX, double dUtmY, double* pdLat, double*
     UTMtoLL(UTM_WGS84, dUtmY, dUtmX, zoneNumber(iUTMZone), iUTMZone > 0 ? 1 : 0, pdLat, pdLong);
 }
 
+void ConvertUTMNorthing(double dUtmY, int iUTMZone, UtmInverseRow* pRow) {
+    UTM_vInverseNorthing(UTM_WGS84, dUtmY, zoneNumber(iUTMZone), iUTMZone < 0, pRow);
+}
+
+void ConvertUTMEasting(const UtmInverseRow& row, double dUtmX, double* pdLat, double* pdLong) {
+    UTM_vInverseEasting(row, dUtmX, pdLat, pdLong, nullptr);
+}
+
 void ConvertLatLontoUtmDouble(double dLat, double dLong, int iUTMZone, double* pdUtmX, double* pdUtmY) {
     if (iUTMZone == 0) return;
     char text[8];

@@ -23,6 +23,10 @@ char UTMLetterDesignator(double Lat);
 // WGS-84 inverse: zone above 0 northern, below 0 the southern zone of the same number, 0 Web Mercator
 // pixels of level 20 (y counted from the north edge).
 void ConvertUTMtoLatLonDouble(double dUtmX, double dUtmY, double* pdLat, double* pdLong, int iUTMZone);
+// ConvertUTMtoLatLonDouble in two steps for the points of one northing, with the same results; not
+// for zone 0.
+void ConvertUTMNorthing(double dUtmY, int iUTMZone, UtmInverseRow* pRow);
+void ConvertUTMEasting(const UtmInverseRow& row, double dUtmX, double* pdLat, double* pdLong);
 // WGS-84 forward in zone abs(iUTMZone); nothing for zone 0.
 void ConvertLatLontoUtmDouble(double dLat, double dLong, int iUTMZone, double* pdUtmX, double* pdUtmY);
 // In place: x becomes the longitude, y the latitude.
