@@ -1,13 +1,14 @@
 // Loading a fishing-spot lake of 4,000,000 points (2,000 x 2,000 cells, 64 MB of records) from its
 // card into internal storage and back into the engine, against zlib inflating the same stream into
-// memory (vs_inflate: inflate's time over ours; the load inflates, writes the points, reads them
-// back for the deepest one and copies the lake's other files). A species search over the same
+// memory (vs_inflate: inflate's time over ours; the load removes the previous lake, inflates, writes
+// the points and finds the deepest one on a second thread, and copies the lake's other files). A species search over the same
 // points against a plain read loop over the same file (vs_read: the loop's time over ours), and a
 // cell-mode overlay of 10,000 result cells against G_IMAGE32_vPut of as many squares of the same
 // size unrotated (vs_put).
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <time.h>
 #include <zlib.h>
 
 #include <filesystem>
@@ -74,25 +75,39 @@ Lake& bigLake() {
     return lake;
 }
 
+double processSeconds() {
+    timespec ts;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return (double)ts.tv_sec + (double)ts.tv_nsec * 1e-9;
+}
+
+// The load writes the points on a second thread while it inflates: vs_inflate is its wall time,
+// work_vs_inflate the processor time of both threads (what a machine without a free core sees).
 void BM_FishspotLakeLoad(benchmark::State& state) {
     Lake& lake = bigLake();
     const Paths paths(lake.root);
     std::vector<U8> out(lake.decoded);
     CFishSearch* engine = CFishSearch::instance();
+    double loadWork = 0, inflateWork = 0;
     tessix_bench::againstReference(
         state, "vs_inflate", [](int) {},
         [&](int) {
+            const double t0 = processSeconds();
             if (!engine->bLoadLake("/mnt/mmc0/lakes", "big", "Big"))
                 state.SkipWithError("the lake did not load");
+            loadWork += processSeconds() - t0;
         },
         [&](int) {
+            const double t0 = processSeconds();
             uLongf size = out.size();
             if (uncompress(out.data(), &size, lake.file.data() + 12, lake.file.size() - 12) != Z_OK ||
                 size != out.size())
                 state.SkipWithError("inflate failed");
             benchmark::ClobberMemory();
+            inflateWork += processSeconds() - t0;
         });
     state.counters["points"] = engine->u32GetTotalPoints();
+    state.counters["work_vs_inflate"] = loadWork > 0 ? inflateWork / loadWork : 0;
 }
 BENCHMARK(BM_FishspotLakeLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -1,7 +1,9 @@
 #include "lakechart/vyd_fishsearch.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <condition_variable>
@@ -26,58 +28,6 @@ constexpr U32 kLakeChunk = 262144;
 constexpr U32 kLakeOutChunk = 1048576;
 U8 s_au8In[kLakeChunk];
 U8 s_au8Out[2][kLakeOutChunk];
-
-// Writes one output buffer while the next one is inflated, so that a load costs the inflate and
-// not the inflate plus the write. One buffer at a time; the first failure is kept.
-class LakeWriter {
-public:
-    explicit LakeWriter(FILE* dest) : m_dest(dest), m_thread([this] { vRun(); }) {}
-    ~LakeWriter() { bFinish(); }
-    // Hands over a buffer once the previous one is written; false once a write has failed.
-    bool bSubmit(const U8* p, size_t n) {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_cv.wait(lock, [this] { return m_pending == nullptr; });
-        if (m_failed) return false;
-        m_pending = p, m_n = n;
-        m_cv.notify_all();
-        return true;
-    }
-    // Waits for the last buffer; whether every write succeeded.
-    bool bFinish() {
-        {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            m_cv.wait(lock, [this] { return m_pending == nullptr; });
-            m_stop = true;
-            m_cv.notify_all();
-        }
-        if (m_thread.joinable()) m_thread.join();
-        return !m_failed;
-    }
-
-private:
-    void vRun() {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        for (;;) {
-            m_cv.wait(lock, [this] { return m_pending != nullptr || m_stop; });
-            if (!m_pending) return;
-            const U8* p = m_pending;
-            const size_t n = m_n;
-            lock.unlock();
-            const bool ok = fwrite(p, 1, n, m_dest) == n;
-            lock.lock();
-            if (!ok) m_failed = true;
-            m_pending = nullptr;
-            m_cv.notify_all();
-        }
-    }
-    FILE* m_dest;
-    std::mutex m_mutex;
-    std::condition_variable m_cv;
-    const U8* m_pending = nullptr;
-    size_t m_n = 0;
-    bool m_stop = false, m_failed = false;
-    std::thread m_thread;
-};
 
 // The deepest point of the records as they are decoded; escape records carry a distance where a
 // point carries its depth.
@@ -105,6 +55,83 @@ struct DepthScan {
     }
 };
 DepthScan s_depthScan;
+
+// Files of the previous lake, removed but still open: the storage a removed file holds is given
+// back when its last descriptor closes, which takes as long as writing it did. The writer closes
+// them while the next lake inflates; whatever is left is closed when the load ends.
+constexpr int kUnlinkedMax = 32;
+int s_as32Unlinked[kUnlinkedMax];
+int s_s32Unlinked = 0;
+
+void vCloseUnlinked() {
+    while (s_s32Unlinked > 0) close(s_as32Unlinked[--s_s32Unlinked]);
+}
+
+// Removes a file, keeping it open for vCloseUnlinked when there is room.
+void vRemoveLater(const char* path) {
+    struct stat st;
+    const int fd = s_s32Unlinked < kUnlinkedMax && lstat(path, &st) == 0 && S_ISREG(st.st_mode)
+                       ? open(path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK)
+                       : -1;
+    remove(path);
+    if (fd >= 0) s_as32Unlinked[s_s32Unlinked++] = fd;
+}
+
+// Writes one output buffer while the next one is inflated, so that a load costs the inflate and
+// not the inflate plus the write, and looks for the deepest point in it on the way. One buffer at a
+// time; the first failure is kept.
+class LakeWriter {
+public:
+    explicit LakeWriter(FILE* dest) : m_dest(dest), m_thread([this] { vRun(); }) {}
+    ~LakeWriter() { bFinish(); }
+    // Hands over a buffer once the previous one is written; false once a write has failed.
+    bool bSubmit(const U8* p, size_t n) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_cv.wait(lock, [this] { return m_pending == nullptr; });
+        if (m_failed) return false;
+        m_pending = p, m_n = n;
+        m_cv.notify_all();
+        return true;
+    }
+    // Waits for the last buffer; whether every write succeeded.
+    bool bFinish() {
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_cv.wait(lock, [this] { return m_pending == nullptr; });
+            m_stop = true;
+            m_cv.notify_all();
+        }
+        if (m_thread.joinable()) m_thread.join();
+        return !m_failed;
+    }
+
+private:
+    void vRun() {
+        vCloseUnlinked();
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_cv.wait(lock, [this] { return m_pending != nullptr || m_stop; });
+            if (!m_pending) return;
+            const U8* p = m_pending;
+            const size_t n = m_n;
+            lock.unlock();
+            const bool ok = fwrite(p, 1, n, m_dest) == n;
+            s_depthScan.vFeed(p, n);
+            lock.lock();
+            if (!ok) m_failed = true;
+            m_pending = nullptr;
+            m_cv.notify_all();
+        }
+    }
+    FILE* m_dest;
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    const U8* m_pending = nullptr;
+    size_t m_n = 0;
+    bool m_stop = false, m_failed = false;
+    std::thread m_thread;
+};
+
 U8 s_au8Preview[VYD_PREVIEW_PIXELS * 4];
 
 U32 u32LakeLe(const U8* p) {
@@ -215,6 +242,10 @@ BOOLEAN CFishSearch::bIfFileExist(const char* path) {
 }
 
 BOOLEAN CFishSearch::bLoadLake(const char* path, const char* lake, const char* pLakeName) {
+    // The previous lake's storage is all given back by the time the load returns.
+    struct CloseUnlinked {
+        ~CloseUnlinked() { vCloseUnlinked(); }
+    } closeUnlinked;
     m_LoadingTimeStartinMs = s32LakeNow();
     m_LoadingTimeinMs = m_SearchTimeinMs = 0;
     m_LoadingPercentage = m_SearchPercentage = 0;
@@ -360,7 +391,6 @@ int CFishSearch::s32DecodeLakeFile(FILE* source, FILE* dest) {
                 ret = Z_DATA_ERROR;
                 break;
             }
-            s_depthScan.vFeed(out, have);
             next ^= 1;
             if (have && !writer.bSubmit(out, have)) {
                 log_me("something wrong during write file\n");
@@ -423,7 +453,7 @@ void CFishSearch::vDeleteOldLakeDirectory() {
                     char file[VYD_PATH_BYTES];
                     if (snprintf(file, sizeof file, "%s/%s", entry, f->d_name) >= (int)sizeof file) continue;
                     log_me("[%d]%s: deleting %s\n", __LINE__, __func__, file);
-                    remove(file);
+                    vRemoveLater(file);
                 }
                 closedir(inner);
             }

@@ -92,10 +92,26 @@ public:
             if (used[b] && b != kPlan && b != kAspect && b != kRegion) m_au8Extra[m_s32Extras++] = (U8)b;
     }
 
-    bool bFits(const U8* p) const {
-        // A fourth byte always: the first proximity's, else one no entry tests (all ones).
-        U8 m = m_u8All & m_au8Table[kPlan][p[kPlan]] & m_au8Table[kAspect][p[kAspect]] &
-               m_au8Table[kRegion][p[kRegion]] & m_au8Table[m_au8Extra[0]][p[m_au8Extra[0]]];
+    // The look-ups as values of their own: the walk's stores to the result bitmap, through bytes,
+    // would otherwise make every point read the tables' layout again.
+    struct Probe {
+        const U8 *plan, *aspect, *region, *extra;
+        int extraByte;
+        const SpeciesTables* all;
+        bool bFits(const U8* p) const {
+            // A fourth byte always: the first proximity's, else one no entry tests (all ones).
+            const U8 m = (U8)(plan[p[kPlan]] & aspect[p[kAspect]] & region[p[kRegion]] & extra[p[extraByte]]);
+            return m && all->bFitsRest(m, p);
+        }
+    };
+    Probe probe() const {
+        return {m_au8Table[kPlan], m_au8Table[kAspect], m_au8Table[kRegion], m_au8Table[m_au8Extra[0]],
+                m_au8Extra[0], this};
+    }
+
+    // The other proximity bytes and the depth ranges, for the entries that m leaves.
+    bool bFitsRest(U8 m, const U8* p) const {
+        m &= m_u8All;
         for (int i = 1; m && i < m_s32Extras; i++) m &= m_au8Table[m_au8Extra[i]][p[m_au8Extra[i]]];
         for (const int depth = p[2] | p[3] << 8; m; m &= (U8)(m - 1)) {
             const int e = __builtin_ctz(m);
@@ -193,8 +209,9 @@ long CFishSearch::lWalk(FILE* f, U32 start, First&& first, Fits&& fits) {
     };
     size_t have;
     while (inGrid && (have = fread(s_au8Read, RECORD_BYTES, kReadRecords, f)) > 0) {
-        for (const U8 *p = s_au8Read, *end = s_au8Read + have * RECORD_BYTES; p < end; p += RECORD_BYTES) {
-            count++;
+        const U8* const end = s_au8Read + have * RECORD_BYTES;
+        const U8* p = s_au8Read;
+        for (; p < end; p += RECORD_BYTES) {
             U32 distance = (U32)p[0] | (U32)p[1] << 8;
             if (distance >= slow) {
                 if (!escaped && distance == 0xFFFF) {
@@ -220,13 +237,15 @@ long CFishSearch::lWalk(FILE* f, U32 start, First&& first, Fits&& fits) {
                 }
             }
             // The walk moves on after each point, so a distance of 0 counts as 1.
-            column += distance ? distance : 1;
+            column += distance + (distance == 0);
             if (column >= width && !bNextRows()) {
                 inGrid = false;
                 break;
             }
             if (fits(p) && s32WriteMatchPixel((int)column, (int)(height - row)) == 1) m_s32MatchCount++;
         }
+        // Records read: the block's, up to and including the one that left the grid.
+        count += (p - s_au8Read) / RECORD_BYTES + (p < end ? 1 : 0);
     }
     // No point at all, or an escape with none after it.
     if (!started) return -1;
@@ -248,7 +267,8 @@ long CFishSearch::lWalkPoints(const FISH_INFO_SPECIES_SEARCH_INFO* species,
     long count;
     if (species) {
         const SpeciesTables tables(species);
-        count = lWalk(f, start, [] {}, [&tables](const U8* p) { return tables.bFits(p); });
+        const SpeciesTables::Probe probe = tables.probe();
+        count = lWalk(f, start, [] {}, [probe](const U8* p) { return probe.bFits(p); });
         if (count >= 0) log_me("png count: %d, match count %d\n", (int)count, (int)m_s32MatchCount);
     } else {
         count = lWalk(f, start, [&] { vSetupAdvancedSearch(advanced); }, [&](const U8* p) {
