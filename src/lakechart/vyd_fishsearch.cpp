@@ -11,6 +11,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "lakechart/vyd_utm.h"
@@ -24,10 +25,12 @@ U8 VydResult[VYD_RESULT_BYTES];
 namespace {
 
 constexpr U32 kLakeChunk = 262144;
-// Output in larger steps than input: fewer writes, and zlib keeps less of its window aside.
-constexpr U32 kLakeOutChunk = 1048576;
+// Output in steps of a quarter megabyte, eight of them queued for the writer: a writer that waits
+// for a processor a while does not hold the inflate up.
+constexpr U32 kLakeOutChunk = 262144;
+constexpr U32 kLakeOutBuffers = 8;
 U8 s_au8In[kLakeChunk];
-U8 s_au8Out[2][kLakeOutChunk];
+U8 s_au8Out[kLakeOutBuffers][kLakeOutChunk];
 
 // The deepest point of the records as they are decoded; escape records carry a distance where a
 // point carries its depth.
@@ -57,8 +60,8 @@ struct DepthScan {
 DepthScan s_depthScan;
 
 // Files of the previous lake, removed but still open: the storage a removed file holds is given
-// back when its last descriptor closes, which takes as long as writing it did. The writer closes
-// them while the next lake inflates; whatever is left is closed when the load ends.
+// back when its last descriptor closes, which takes about as long as writing it did. A thread of
+// their own closes them while the next lake inflates; the load waits for it before it returns.
 constexpr int kUnlinkedMax = 32;
 int s_as32Unlinked[kUnlinkedMax];
 int s_s32Unlinked = 0;
@@ -77,27 +80,29 @@ void vRemoveLater(const char* path) {
     if (fd >= 0) s_as32Unlinked[s_s32Unlinked++] = fd;
 }
 
-// Writes one output buffer while the next one is inflated, so that a load costs the inflate and
-// not the inflate plus the write, and looks for the deepest point in it on the way. One buffer at a
-// time; the first failure is kept.
+// Writes the output buffers, in the order they were filled, while the next ones are inflated, so
+// that a load costs the inflate and not the inflate plus the write; looks for the deepest point in
+// them on the way. The first failure is kept.
 class LakeWriter {
 public:
     explicit LakeWriter(FILE* dest) : m_dest(dest), m_thread([this] { vRun(); }) {}
     ~LakeWriter() { bFinish(); }
-    // Hands over a buffer once the previous one is written; false once a write has failed.
+    // Queues a filled buffer and returns once the buffer to be filled next is written; false once a
+    // write has failed.
     bool bSubmit(const U8* p, size_t n) {
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_cv.wait(lock, [this] { return m_pending == nullptr; });
         if (m_failed) return false;
-        m_pending = p, m_n = n;
+        m_queue[m_submitted % kLakeOutBuffers] = {p, n};
+        m_submitted++;
         m_cv.notify_all();
-        return true;
+        m_cv.wait(lock, [this] { return m_submitted - m_written < kLakeOutBuffers || m_failed; });
+        return !m_failed;
     }
-    // Waits for the last buffer; whether every write succeeded.
+    // Waits for the queued buffers; whether every write succeeded.
     bool bFinish() {
         {
             std::unique_lock<std::mutex> lock(m_mutex);
-            m_cv.wait(lock, [this] { return m_pending == nullptr; });
+            m_cv.wait(lock, [this] { return m_written == m_submitted; });
             m_stop = true;
             m_cv.notify_all();
         }
@@ -106,28 +111,35 @@ public:
     }
 
 private:
+    struct Buffer {
+        const U8* p;
+        size_t n;
+    };
     void vRun() {
-        vCloseUnlinked();
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
-            m_cv.wait(lock, [this] { return m_pending != nullptr || m_stop; });
-            if (!m_pending) return;
-            const U8* p = m_pending;
-            const size_t n = m_n;
+            m_cv.wait(lock, [this] { return m_written < m_submitted || m_stop; });
+            if (m_written == m_submitted) return;
+            const Buffer b = m_queue[m_written % kLakeOutBuffers];
+            // After a failure the rest is only taken off the queue.
+            const bool write = !m_failed;
             lock.unlock();
-            const bool ok = fwrite(p, 1, n, m_dest) == n;
-            s_depthScan.vFeed(p, n);
+            bool ok = true;
+            if (write) {
+                ok = fwrite(b.p, 1, b.n, m_dest) == b.n;
+                s_depthScan.vFeed(b.p, b.n);
+            }
             lock.lock();
             if (!ok) m_failed = true;
-            m_pending = nullptr;
+            m_written++;
             m_cv.notify_all();
         }
     }
     FILE* m_dest;
     std::mutex m_mutex;
     std::condition_variable m_cv;
-    const U8* m_pending = nullptr;
-    size_t m_n = 0;
+    Buffer m_queue[kLakeOutBuffers] = {};
+    U64 m_submitted = 0, m_written = 0;
     bool m_stop = false, m_failed = false;
     std::thread m_thread;
 };
@@ -243,9 +255,13 @@ BOOLEAN CFishSearch::bIfFileExist(const char* path) {
 
 BOOLEAN CFishSearch::bLoadLake(const char* path, const char* lake, const char* pLakeName) {
     // The previous lake's storage is all given back by the time the load returns.
-    struct CloseUnlinked {
-        ~CloseUnlinked() { vCloseUnlinked(); }
-    } closeUnlinked;
+    struct UnlinkedCloser {
+        std::thread closing;
+        ~UnlinkedCloser() {
+            if (closing.joinable()) closing.join();
+            vCloseUnlinked();
+        }
+    } closer;
     m_LoadingTimeStartinMs = s32LakeNow();
     m_LoadingTimeinMs = m_SearchTimeinMs = 0;
     m_LoadingPercentage = m_SearchPercentage = 0;
@@ -289,6 +305,13 @@ BOOLEAN CFishSearch::bLoadLake(const char* path, const char* lake, const char* p
     vTakeGrid(grid);
 
     vDeleteOldLakeDirectory();
+    if (s_s32Unlinked > 0) {
+        try {
+            closer.closing = std::thread(vCloseUnlinked);
+        } catch (const std::system_error&) {
+            // Without a thread they are closed when the load ends.
+        }
+    }
     vCreateLakeDirectory();
     if (snprintf(decName, sizeof decName, "%s.dec", lake) >= (int)sizeof decName ||
         !bInternalPath(decName, decPath)) {
@@ -391,8 +414,10 @@ int CFishSearch::s32DecodeLakeFile(FILE* source, FILE* dest) {
                 ret = Z_DATA_ERROR;
                 break;
             }
-            next ^= 1;
-            if (have && !writer.bSubmit(out, have)) {
+            if (!have) continue;
+            // The buffers go round in the order they are queued; an empty one is filled again.
+            next = (next + 1) % kLakeOutBuffers;
+            if (!writer.bSubmit(out, have)) {
                 log_me("something wrong during write file\n");
                 ret = Z_ERRNO;
                 break;
