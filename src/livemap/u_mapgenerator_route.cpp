@@ -45,68 +45,90 @@ bool meets(const double* X, const double* Y, S32 i, S32 j, double* xs, double* y
 }
 
 // Segments by the grid squares their boxes (widened by the margin) touch. A crossing lies in
-// both boxes, so only segments sharing a square with segment i can meet it; the rest are skipped
-// without changing which segment is found first. Built again after every cut.
+// both boxes, so only segments sharing a square can meet; every other pair is skipped without
+// changing which segment the plain search (from the window's end down) finds first for each i,
+// which is the latest segment meeting it. Made again after every cut.
 class SegmentGrid {
 public:
-    bool build(const double* X, const double* Y, S32 n) {
-        double x0 = X[0], x1 = X[0], y0 = Y[0], y1 = Y[0];
-        for (S32 k = 1; k < n; k++) {
+    SegmentGrid() {
+        for (S32& h : m_head) h = -1;
+    }
+    // For every i from `from` on, the latest segment j in [i + 3, jmax(i)] meeting segment i in
+    // far[i] (-1: none), jmax as the loop takes it for count n and window w at i = from. False
+    // when the coordinates do not suit a grid.
+    bool latestMeeting(const double* X, const double* Y, S32 n, S32 from, S64 w, S32* far) {
+        for (S32 t = 0; t < m_touched; t++) m_head[m_squares[t]] = -1;
+        m_touched = 0, m_used = 0;
+        if (from > n - 2) return true;
+        double x0 = X[from], x1 = X[from], y0 = Y[from], y1 = Y[from];
+        for (S32 k = from; k < n; k++) {
+            if (!(isfinite(X[k]) && isfinite(Y[k]))) return false;
             x0 = std::min(x0, X[k]), x1 = std::max(x1, X[k]), y0 = std::min(y0, Y[k]),
             y1 = std::max(y1, Y[k]);
-            if (!(isfinite(X[k]) && isfinite(Y[k]))) return false;
         }
-        if (!(isfinite(x0) && isfinite(y0) && x1 - x0 < 1e7 && y1 - y0 < 1e7)) return false;
-        m_size = std::max(4.0, std::max(x1 - x0, y1 - y0) / (kSide - 1));
-        m_x0 = x0 - 1, m_y0 = y0 - 1;
-        for (S32& h : m_head) h = -1;
-        m_used = 0;
-        for (S32 j = 1; j < n; j++) {
-            S32 c0, c1, r0, r1;
-            squares(X[j - 1], X[j], Y[j - 1], Y[j], &c0, &c1, &r0, &r1);
+        if (!(x1 - x0 < 1e7 && y1 - y0 < 1e7)) return false;
+        // The squares of a point widened by the margin. Any monotone map of coordinates to squares
+        // keeps a crossing in a square both segments touch, and a segment's squares are those
+        // between its ends' (a monotone map of the smaller end is the smaller of the maps).
+        const double scale = 1 / std::max(kLeast, std::max(x1 - x0, y1 - y0) / (kSide - 1));
+        const double ox = x0 - 1, oy = y0 - 1;
+        auto at = [scale](double v) { return (S32)std::min(std::max(v * scale, 0.0), kSide - 1.0); };
+        for (S32 k = from; k < n; k++) {
+            m_c0[k] = at(X[k] - 0.01 - ox), m_c1[k] = at(X[k] + 0.01 - ox);
+            m_r0[k] = at(Y[k] - 0.01 - oy), m_r1[k] = at(Y[k] + 0.01 - oy);
+        }
+        // Segment P[j-1]-P[j] under key j, the square lists latest first.
+        for (S32 j = from + 1; j < n; j++) {
+            const S32 c0 = std::min(m_c0[j - 1], m_c0[j]), c1 = std::max(m_c1[j - 1], m_c1[j]);
+            const S32 r0 = std::min(m_r0[j - 1], m_r0[j]), r1 = std::max(m_r1[j - 1], m_r1[j]);
+            if (m_used + (c1 - c0 + 1) * (r1 - r0 + 1) > kEntries) return false;
             for (S32 c = c0; c <= c1; c++)
                 for (S32 r = r0; r <= r1; r++) {
-                    if (m_used == kEntries) return false;
+                    const S32 q = c * kSide + r;
+                    if (m_head[q] < 0) m_squares[m_touched++] = q, m_low[q] = j;
                     m_seg[m_used] = j;
-                    m_next[m_used] = m_head[c * kSide + r];
-                    m_head[c * kSide + r] = m_used++;
+                    m_next[m_used] = m_head[q];
+                    m_head[q] = m_used++;
                 }
+        }
+        for (S32 i = from; i < n - 1; i++) far[i] = -1;
+        double xs, ys;
+        for (S32 t = 0; t < m_touched; t++) {
+            const S32 q = m_squares[t], first = m_head[q];
+            // Segment i is key i + 1 and meets keys from i + 3 on: a square whose keys lie closer
+            // together holds no pair.
+            if (m_seg[first] - m_low[q] < 2) continue;
+            for (S32 e = first; e >= 0; e = m_next[e]) {
+                const S32 i = m_seg[e] - 1;
+                const S64 wi = w + (i - from);
+                const S32 jmax = n > wi ? (S32)wi : n - 1;
+                for (S32 f = first; f >= 0; f = m_next[f]) {
+                    const S32 j = m_seg[f];
+                    if (j < i + 3 || j <= far[i]) break;
+                    if (j <= jmax && meets(X, Y, i, j, &xs, &ys)) {
+                        far[i] = j;
+                        break;
+                    }
+                }
+            }
         }
         return true;
     }
-    // Segments j in [lo, hi] sharing a square with the segment from (xa, ya) to (xb, yb), latest first.
-    S32 candidates(double xa, double xb, double ya, double yb, S32 lo, S32 hi, S32* out) {
-        S32 c0, c1, r0, r1, n = 0;
-        squares(xa, xb, ya, yb, &c0, &c1, &r0, &r1);
-        // A square's list runs from the latest segment down: one square needs no sorting.
-        const bool one = c0 == c1 && r0 == r1;
-        for (S32 c = c0; c <= c1; c++)
-            for (S32 r = r0; r <= r1; r++)
-                for (S32 e = m_head[c * kSide + r]; e >= 0 && m_seg[e] >= lo; e = m_next[e])
-                    if (m_seg[e] <= hi) out[n++] = m_seg[e];
-        if (one) return n;
-        std::sort(out, out + n, [](S32 a, S32 b) { return a > b; });
-        return (S32)(std::unique(out, out + n) - out);
-    }
 
 private:
-    static constexpr S32 kSide = 64;
+    static constexpr S32 kSide = 128;
+    static constexpr double kLeast = 2;  // metres: a square holds a few cells of a contour
     static constexpr S32 kEntries = 16 * FTC_MAX_CELLS;
-    void squares(double xa, double xb, double ya, double yb, S32* c0, S32* c1, S32* r0, S32* r1) const {
-        auto at = [](double v) { return (S32)std::min(std::max(v, 0.0), kSide - 1.0); };
-        *c0 = at((std::min(xa, xb) - 0.01 - m_x0) / m_size),
-        *c1 = at((std::max(xa, xb) + 0.01 - m_x0) / m_size);
-        *r0 = at((std::min(ya, yb) - 0.01 - m_y0) / m_size),
-        *r1 = at((std::max(ya, yb) + 0.01 - m_y0) / m_size);
-    }
-    double m_size = 1, m_x0 = 0, m_y0 = 0;
-    S32 m_head[kSide * kSide];
+    S32 m_head[kSide * kSide], m_low[kSide * kSide];
+    S32 m_squares[kSide * kSide];
+    S32 m_touched = 0;
+    S32 m_c0[FTC_MAX_CELLS], m_c1[FTC_MAX_CELLS], m_r0[FTC_MAX_CELLS], m_r1[FTC_MAX_CELLS];
     S32 m_seg[kEntries], m_next[kEntries];
     S32 m_used = 0;
 };
 
 SegmentGrid s_Grid;
-S32 s_Candidates[16 * FTC_MAX_CELLS];
+S32 s_Farthest[FTC_MAX_CELLS];
 
 void cut(double* X, double* Y, S32* idx, S32& n, S32 i, S32 j, double xs, double ys, const char* func) {
     log_me("[%d]%s: Loop, i: %d, j: %d\n", __LINE__, func, (int)i, (int)j);
@@ -118,20 +140,18 @@ void removeLoops(double* X, double* Y, S32* idx, S32* pn, S32 s32MaxDeLoopRange,
     S32 n = *pn;
     log_me("[%d]%s: s32Data in: %d\n", __LINE__, func, (int)n);
     if (n <= 4) return;
-    bool indexed = s_Grid.build(X, Y, n);
     S64 w = s32MaxDeLoopRange;
+    bool indexed = s_Grid.latestMeeting(X, Y, n, 0, w, s_Farthest);
     for (S32 i = 0; i == 0 || i <= n - 4; i++, w++) {
         const S32 jmax = n > w ? (S32)w : n - 1;
         if (jmax < i + 3) continue;
         double xs, ys;
         if (indexed) {
-            const S32 c = s_Grid.candidates(X[i], X[i + 1], Y[i], Y[i + 1], i + 3, jmax, s_Candidates);
-            for (S32 k = 0; k < c; k++)
-                if (meets(X, Y, i, s_Candidates[k], &xs, &ys)) {
-                    cut(X, Y, idx, n, i, s_Candidates[k], xs, ys, func);
-                    indexed = s_Grid.build(X, Y, n);
-                    break;
-                }
+            const S32 j = s_Farthest[i];
+            if (j >= 0 && meets(X, Y, i, j, &xs, &ys)) {
+                cut(X, Y, idx, n, i, j, xs, ys, func);
+                indexed = s_Grid.latestMeeting(X, Y, n, i + 1, w + 1, s_Farthest);
+            }
         } else {
             for (S32 j = jmax; j >= i + 3; j--)
                 if (meets(X, Y, i, j, &xs, &ys)) {
@@ -144,6 +164,52 @@ void removeLoops(double* X, double* Y, S32* idx, S32* pn, S32 s32MaxDeLoopRange,
     log_me("[%d]%s: Loop, s32Data out: %d\n", __LINE__, func, (int)n);
 }
 
+// |trunc(e)| > E, with E below 2^52, is |e| >= T for the whole number T = floor(E) + 1 (negative
+// E included; a NaN fails on neither side). Larger or NaN errors keep the comparison as written.
+bool wholeLimit(double E, double* T) {
+    if (!(fabs(E) < 4503599627370496.0)) return false;
+    *T = floor(E) + 1;
+    return true;
+}
+
+// The distance of P[j] from the candidate P[last]->P[k] of length ds, and whether it is too far.
+// A candidate of no length (the ends of a closed list) measures from its start.
+inline double crossTrack(const double* X, const double* Y, S32 last, S32 j, double dx, double dy, double ds) {
+    const double ex = X[j] - X[last], ey = Y[j] - Y[last];
+    return ds > 0 ? (dx * ey - dy * ex) / ds : sqrt(ex * ex + ey * ey);
+}
+inline bool offLine(const double* X, const double* Y, S32 last, S32 j, double dx, double dy, double ds,
+                    double T) {
+    return fabs(crossTrack(X, Y, last, j, dx, dy, ds)) >= T;
+}
+inline bool offLineAsWritten(const double* X, const double* Y, S32 last, S32 j, double dx, double dy,
+                             double ds, double E) {
+    return fabs(trunc(crossTrack(X, Y, last, j, dx, dy, ds))) > E;
+}
+
+// Every point between last and k measured. The distance e = num / ds rounds to T or more exactly
+// when num / ds does not lie below T by more than rounding, so a |num| well below T * ds passes
+// without dividing; only points near or over the limit, and all points of lists whose numbers
+// might not be finite, are divided.
+bool anyOffLine(const double* X, const double* Y, S32 last, S32 k, double dx, double dy, double ds, double T,
+                bool moderate) {
+    const double below = moderate && ds > 0 ? T * ds * (1 - 0x1p-20) : -1;
+    const double x0 = X[last], y0 = Y[last];
+    for (S32 j = last + 1; j < k; j++) {
+        if (fabs(dx * (Y[j] - y0) - dy * (X[j] - x0)) < below) continue;
+        if (offLine(X, Y, last, j, dx, dy, ds, T)) return true;
+    }
+    return false;
+}
+
+// Coordinates whose differences and products stay finite and whose rounding stays far inside the
+// margin above.
+bool moderateList(const double* X, const double* Y, S32 n) {
+    for (S32 k = 0; k < n; k++)
+        if (!(fabs(X[k]) < 1e6 && fabs(Y[k]) < 1e6)) return false;
+    return true;
+}
+
 // Deleted points are never looked at again, so the kept ones are copied forward in one pass
 // instead of moving the tail down at every deletion.
 void decimate(double* X, double* Y, S32* idx, S32* pn, double dMaxDist, double dMaxXTrackError,
@@ -151,6 +217,9 @@ void decimate(double* X, double* Y, S32* idx, S32* pn, double dMaxDist, double d
     const S32 n = *pn;
     log_me("[%d]%s: s32Data in: %d\n", __LINE__, func, (int)n);
     if (n <= 4) return;
+    double T = 0;
+    const bool whole = wholeLimit(dMaxXTrackError, &T);
+    const bool moderate = whole && moderateList(X, Y, n);
     S32 kept = 1;
     auto keep = [&](S32 k) {
         X[kept] = X[k], Y[kept] = Y[k];
@@ -163,12 +232,11 @@ void decimate(double* X, double* Y, S32* idx, S32* pn, double dMaxDist, double d
         const double dx = X[k] - X[last], dy = Y[k] - Y[last];
         const double ds = sqrt(dx * dx + dy * dy);
         bool fail = ds > dMaxDist;
-        for (S32 j = last + 1; j < k && !fail; j++) {
-            const double ex = X[j] - X[last], ey = Y[j] - Y[last];
-            // A candidate of no length (the ends of a closed list) measures from its start.
-            const double e = ds > 0 ? (dx * ey - dy * ex) / ds : sqrt(ex * ex + ey * ey);
-            fail = fabs(trunc(e)) > dMaxXTrackError;
-        }
+        if (!fail && whole)
+            fail = anyOffLine(X, Y, last, k, dx, dy, ds, T, moderate);
+        else if (!fail)
+            for (S32 j = last + 1; j < k && !fail; j++)
+                fail = offLineAsWritten(X, Y, last, j, dx, dy, ds, dMaxXTrackError);
         if (fail) {
             // The point before the candidate stays and starts the next one.
             last = k - 1;
@@ -201,14 +269,23 @@ void U_MAPGENERATOR_vSmoothAndGetHeading(double* pdIndX, double* pdIndY, double*
     using namespace ftc_geometry;
     const S32 n = s32Data;
     if (n < 3) return;
-    double* P[2] = {pdIndX, pdIndY};
     const bool loop = MapGenerator_FTCData.bFTCIsLoop;
-    for (double* p : P) {
-        double s = loop ? p[n - 2] : 3 * p[0] - 2 * p[1];
-        const double feed = loop ? p[1] : 3 * p[n - 1] - 2 * p[n - 2];
-        for (S32 i = 0; i < n; i++) p[i] = s = kB0 * p[i] + kA1 * s;
-        s = kB0 * feed + kA1 * s;
-        for (S32 i = n - 1; i >= 0; i--) p[i] = s = kB0 * p[i] + kA1 * s;
+    // X and Y side by side: each filter is one long chain of dependent steps, two run at once.
+    double* px = pdIndX;
+    double* py = pdIndY;
+    double sx = loop ? px[n - 2] : 3 * px[0] - 2 * px[1];
+    double sy = loop ? py[n - 2] : 3 * py[0] - 2 * py[1];
+    const double fx = loop ? px[1] : 3 * px[n - 1] - 2 * px[n - 2];
+    const double fy = loop ? py[1] : 3 * py[n - 1] - 2 * py[n - 2];
+    for (S32 i = 0; i < n; i++) {
+        px[i] = sx = kB0 * px[i] + kA1 * sx;
+        py[i] = sy = kB0 * py[i] + kA1 * sy;
+    }
+    sx = kB0 * fx + kA1 * sx;
+    sy = kB0 * fy + kA1 * sy;
+    for (S32 i = n - 1; i >= 0; i--) {
+        px[i] = sx = kB0 * px[i] + kA1 * sx;
+        py[i] = sy = kB0 * py[i] + kA1 * sy;
     }
     const double* X = pdIndX;
     const double* Y = pdIndY;

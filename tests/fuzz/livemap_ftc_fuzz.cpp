@@ -124,10 +124,48 @@ S32 plainLoops(double* X, double* Y, S32 n, S32 w0) {
     return n;
 }
 
+// Thinning as plainly as it can be written: every point of every candidate measured as written,
+// deleted by moving the tail. The library decides without dividing where it can; the result must be
+// the same, index entries included.
+S32 plainThin(double* X, double* Y, S32* idx, S32 n, double L, double E) {
+    if (n <= 4) return n;
+    auto erase = [&](S32 from, S32 to) {
+        for (S32 k = to; k < n; k++)
+            X[k - to + from] = X[k], Y[k - to + from] = Y[k], idx[k - to + from] = idx[k];
+        n -= to - from;
+    };
+    S32 last = 0, k = 2;
+    while (k < n) {
+        const double dx = X[k] - X[last], dy = Y[k] - Y[last];
+        const double ds = std::sqrt(dx * dx + dy * dy);
+        bool fail = ds > L;
+        for (S32 j = last + 1; j < k && !fail; j++) {
+            const double ex = X[j] - X[last], ey = Y[j] - Y[last];
+            const double e = ds > 0 ? (dx * ey - dy * ex) / ds : std::sqrt(ex * ex + ey * ey);
+            fail = std::fabs(std::trunc(e)) > E;
+        }
+        if (fail) {
+            erase(last + 1, k - 1);
+            last++;
+            k = last + 2;
+        } else if (k == n - 1) {
+            erase(last + 1, k);
+            break;
+        } else {
+            k++;
+        }
+    }
+    return n;
+}
+
+bool same(double a, double b) {
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
 // Point lists of the input through the geometry operations.
 void geometry(const uint8_t*& data, size_t& size) {
     static double x[FTC_MAX_CELLS], y[FTC_MAX_CELLS], h[FTC_MAX_CELLS], px[FTC_MAX_CELLS], py[FTC_MAX_CELLS];
-    static S32 idx[FTC_MAX_CELLS];
+    static S32 idx[FTC_MAX_CELLS], pidx[FTC_MAX_CELLS];
     S32 n = take<U16>(data, size) % (FTC_MAX_CELLS + 1);
     const U8 op = take<U8>(data, size);
     const float a = take<float>(data, size), b = take<float>(data, size);
@@ -149,17 +187,21 @@ void geometry(const uint8_t*& data, size_t& size) {
         U_MAPGENERATOR_vRemoveLoops(x, y, &n, (S32)(op >> 2));
     check(n >= 0 && n <= before);
     check(n == plain);
-    for (S32 i = 0; i < n; i++)
-        check((x[i] == px[i] || (std::isnan(x[i]) && std::isnan(px[i]))) &&
-              (y[i] == py[i] || (std::isnan(y[i]) && std::isnan(py[i]))));
+    for (S32 i = 0; i < n; i++) check(same(x[i], px[i]) && same(y[i], py[i]));
     const S32 loopless = n;
+    std::copy(x, x + n, px);
+    std::copy(y, y + n, py);
+    std::copy(idx, idx + n, pidx);
+    const S32 thin = plainThin(px, py, pidx, n, a, b);
     if (op & 2)
         U_MAPGENERATOR_vDecimateRouteExt(x, y, idx, &n, a, b);
     else
         U_MAPGENERATOR_vDecimateRoute(x, y, &n, a, b);
     check(n >= 0 && n <= loopless);
+    check(n == thin);
+    for (S32 i = 0; i < n; i++) check(same(x[i], px[i]) && same(y[i], py[i]));
     if (op & 2)
-        for (S32 i = 0; i < n; i++) check(idx[i] >= 0 && idx[i] < before);
+        for (S32 i = 0; i < n; i++) check(idx[i] >= 0 && idx[i] < before && idx[i] == pidx[i]);
 }
 
 }  // namespace

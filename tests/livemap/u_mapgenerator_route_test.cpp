@@ -4,7 +4,9 @@
 // the minimum depth, and extension and re-entry along the working route.
 
 #include <gtest/gtest.h>
+#include <string.h>
 
+#include <random>
 #include <vector>
 
 #include "ftc_env.h"
@@ -170,6 +172,183 @@ TEST_F(FtcGrid, FoldCutAtItsCrossing) {
     double best = 1e9;
     for (S32 i = 0; i < l.n; i++) best = std::min(best, std::hypot(l.x[i] - 22, l.y[i] - 8));
     EXPECT_LT(best, 1.5);
+}
+
+// ---- The operations against plain versions of themselves.
+
+// Smoothing, loop removal and thinning as plainly as they can be written: one coordinate after the
+// other, every later segment in the window from its end down, every point of every candidate
+// measured as written and deleted by moving the tail. The library takes shortcuts that must not
+// change a bit of the result.
+namespace plain {
+
+void smooth(double* X, double* Y, S32 n, bool loop) {
+    for (double* p : {X, Y}) {
+        double s = loop ? p[n - 2] : 3 * p[0] - 2 * p[1];
+        const double feed = loop ? p[1] : 3 * p[n - 1] - 2 * p[n - 2];
+        for (S32 i = 0; i < n; i++) p[i] = s = 0.30000000000000004 * p[i] + 0.7 * s;
+        s = 0.30000000000000004 * feed + 0.7 * s;
+        for (S32 i = n - 1; i >= 0; i--) p[i] = s = 0.30000000000000004 * p[i] + 0.7 * s;
+    }
+}
+
+void erase(double* X, double* Y, S32* idx, S32& n, S32 from, S32 to) {
+    for (S32 k = to; k < n; k++)
+        X[k - to + from] = X[k], Y[k - to + from] = Y[k], idx[k - to + from] = idx[k];
+    n -= to - from;
+}
+
+void loops(double* X, double* Y, S32* idx, S32& n, S32 w0) {
+    if (n <= 4) return;
+    auto between = [](double v, double a, double b) {
+        const double lo = a < b ? a : b, hi = a < b ? b : a;
+        return v > lo - 0.01 && v < hi + 0.01;
+    };
+    S64 w = w0;
+    for (S32 i = 0; i == 0 || i <= n - 4; i++, w++) {
+        const S32 jmax = n > w ? (S32)w : n - 1;
+        for (S32 j = jmax; j >= i + 3; j--) {
+            const double den = (Y[j - 1] - Y[j]) * (X[i] - X[i + 1]) + (X[j] - X[j - 1]) * (Y[i] - Y[i + 1]);
+            if (std::trunc(den) == 0) continue;
+            const double a = X[i] * Y[i + 1] - X[i + 1] * Y[i], b = Y[j - 1] * X[j] - X[j - 1] * Y[j];
+            const double xs = ((X[j - 1] - X[j]) * a + b * (X[i] - X[i + 1])) / den;
+            const double ys = ((Y[j - 1] - Y[j]) * a + b * (Y[i] - Y[i + 1])) / den;
+            if (!(between(xs, X[i], X[i + 1]) && between(xs, X[j - 1], X[j]) && between(ys, Y[i], Y[i + 1]) &&
+                  between(ys, Y[j - 1], Y[j])))
+                continue;
+            X[i + 1] = xs, Y[i + 1] = ys;
+            erase(X, Y, idx, n, i + 2, j);
+            break;
+        }
+    }
+}
+
+void thin(double* X, double* Y, S32* idx, S32& n, double L, double E) {
+    if (n <= 4) return;
+    S32 last = 0, k = 2;
+    while (k < n) {
+        const double dx = X[k] - X[last], dy = Y[k] - Y[last];
+        const double ds = std::sqrt(dx * dx + dy * dy);
+        bool fail = ds > L;
+        for (S32 j = last + 1; j < k && !fail; j++) {
+            const double ex = X[j] - X[last], ey = Y[j] - Y[last];
+            const double e = ds > 0 ? (dx * ey - dy * ex) / ds : std::sqrt(ex * ex + ey * ey);
+            fail = std::fabs(std::trunc(e)) > E;
+        }
+        if (fail) {
+            erase(X, Y, idx, n, last + 1, k - 1);
+            last++;
+            k = last + 2;
+        } else if (k == n - 1) {
+            erase(X, Y, idx, n, last + 1, k);
+            break;
+        } else {
+            k++;
+        }
+    }
+}
+
+}  // namespace plain
+
+bool sameBits(const std::vector<double>& a, const std::vector<double>& b, S32 n) {
+    return memcmp(a.data(), b.data(), n * sizeof(double)) == 0;
+}
+
+// Many lists of the kinds the routes meet and some they never do: contour cells around circles and
+// along random walks, smooth and jagged offset lines that fold, closed lists, dense scribbles,
+// coordinates far out or not numbers; every error the callers use, others of any sign, and
+// windows of every size.
+TEST_F(FtcGrid, OperationsMatchPlainVersions) {
+    std::mt19937_64 rng(120);
+    auto uni = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
+    auto pick = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
+    const double errors[] = {0.5, 1, 2, 4, 8, 16, 32, 64, 0, 0.99, -1, -0.5, NAN, INFINITY, 1e17};
+    List a({}), b({});
+    std::vector<double> ha(FTC_MAX_CELLS), hb(FTC_MAX_CELLS);
+    int cut = 0, thinned = 0;
+    for (int it = 0; it < 1200; it++) {
+        SCOPED_TRACE(it);
+        const S32 n = pick(0, it % 60 == 0 ? 2000 : 250);
+        const int kind = pick(0, 6);
+        const double step = uni(0.2, 3), radius = uni(3, 300), cx = uni(0, 1024), cy = uni(0, 1024);
+        double x = cx, y = cy, th = uni(0, 6.3);
+        for (S32 i = 0; i < n; i++) {
+            const double t = th + i * step / radius;
+            switch (kind) {
+                case 0:
+                    x = std::round(cx + radius * std::cos(t)), y = std::round(cy + radius * std::sin(t));
+                    break;
+                case 1:
+                    x += pick(-1, 1), y += pick(-1, 1);
+                    break;
+                case 2:
+                    x += uni(-step, step), y += uni(-step, step);
+                    break;
+                case 3:
+                    x = cx + radius * std::cos(t) * (1 + 0.3 * std::sin(i * 0.05)),
+                    y = cy + radius * std::sin(t);
+                    break;
+                case 4:
+                    x = pick(0, 20), y = pick(0, 20);
+                    break;
+                case 5:
+                    x = i % 7 == 3 ? NAN : i % 11 == 5 ? 1e300 : pick(0, 30), y = pick(0, 30);
+                    break;
+                default:
+                    th += uni(-0.3, 0.3), x += step * std::cos(th), y += step * std::sin(th);
+                    break;
+            }
+            a.x[i] = x, a.y[i] = y, a.idx[i] = i;
+        }
+        a.n = n;
+        if (n > 2 && pick(0, 3) == 0) a.x[n - 1] = a.x[0], a.y[n - 1] = a.y[0];
+        const bool loop = pick(0, 1);
+        const double offset = pick(0, 2) ? uni(-12, 12) : pick(-5, 5);
+        b = a;
+        if (n >= 3 && pick(0, 3)) {
+            F.bFTCIsLoop = loop;
+            U_MAPGENERATOR_vSmoothAndGetHeading(a.x.data(), a.y.data(), ha.data(), n);
+            plain::smooth(b.x.data(), b.y.data(), n, loop);
+            ASSERT_TRUE(sameBits(a.x, b.x, n) && sameBits(a.y, b.y, n)) << "smoothing, kind " << kind;
+            U_MAPGENERATOR_vOffsetRoute(a.x.data(), a.y.data(), ha.data(), n, offset);
+            b = a;
+        }
+        const S32 w = pick(0, 2) ? std::min(std::max(n / 3, 4 * (int)std::fabs(std::trunc(offset))), n / 2)
+                                 : pick(0, 80);
+        // The variant without index entries cuts the same points.
+        if (it % 8 == 0) {
+            List c = a;
+            U_MAPGENERATOR_vRemoveLoops(c.x.data(), c.y.data(), &c.n, w);
+            plain::loops(b.x.data(), b.y.data(), b.idx.data(), b.n, w);
+            ASSERT_EQ(c.n, b.n);
+            ASSERT_TRUE(sameBits(c.x, b.x, c.n) && sameBits(c.y, b.y, c.n)) << "loop removal, kind " << kind;
+            b = a;
+        }
+        U_MAPGENERATOR_vRemoveLoopsExt(a.x.data(), a.y.data(), a.idx.data(), &a.n, w);
+        plain::loops(b.x.data(), b.y.data(), b.idx.data(), b.n, w);
+        ASSERT_EQ(a.n, b.n) << "loop removal, kind " << kind << ", window " << w;
+        ASSERT_TRUE(sameBits(a.x, b.x, a.n) && sameBits(a.y, b.y, a.n)) << "loop removal, kind " << kind;
+        cut += a.n < n;
+        const int e = pick(0, 17);
+        const double L = e == 0 ? 8 : e < 3 ? 25 : uni(0, 40);
+        const double E = e == 0 ? 1 : e < 15 ? errors[e] : uni(-1, 6);
+        const S32 before = a.n;
+        List c = a;
+        U_MAPGENERATOR_vDecimateRouteExt(a.x.data(), a.y.data(), a.idx.data(), &a.n, L, E);
+        plain::thin(b.x.data(), b.y.data(), b.idx.data(), b.n, L, E);
+        if (it % 8 == 0) {
+            U_MAPGENERATOR_vDecimateRoute(c.x.data(), c.y.data(), &c.n, L, E);
+            ASSERT_TRUE(c.n == a.n && sameBits(c.x, a.x, a.n) && sameBits(c.y, a.y, a.n));
+        }
+        ASSERT_EQ(a.n, b.n) << "thinning, kind " << kind << ", L " << L << ", E " << E;
+        ASSERT_TRUE(sameBits(a.x, b.x, a.n) && sameBits(a.y, b.y, a.n)) << "thinning, kind " << kind;
+        ASSERT_EQ(0, memcmp(a.idx.data(), b.idx.data(), a.n * sizeof(S32)));
+        thinned += a.n < before;
+    }
+    // The lists exercised what they are for.
+    EXPECT_GT(cut, 250) << cut;
+    EXPECT_GT(thinned, 700) << thinned;
+    F.bFTCIsLoop = FALSE;
 }
 
 // ---- Builders on traced contours.
