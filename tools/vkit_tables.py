@@ -265,7 +265,8 @@ def layer_texts():
 
 def _read_csv(gdal, name):
     with open(os.path.join(gdal, name), encoding="latin-1", newline="") as f:
-        return list(csv.DictReader(f))
+        # A quote inside a quoted meaning is written \" ("Astro beacon \"E\" 1945").
+        return list(csv.DictReader(f, escapechar="\\"))
 
 
 def _names(field):

@@ -20,7 +20,7 @@
 #include "runtime/lsvc_objects.h"
 #include "runtime/model.h"
 #include "runtime/u_convert.h"
-#include "vectorkit/standin_text.h"
+#include "vectorkit/xp_descr.h"
 #include "view/u_view.h"
 
 namespace {

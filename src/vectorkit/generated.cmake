@@ -35,3 +35,17 @@ add_custom_command(
   COMMENT "Generating the moon phase corrections"
   VERBATIM)
 target_sources(tessix_vectorkit PRIVATE ${_moon_out})
+
+# The object descriptions' texts in five languages, with the value meanings of gdal-data's catalogue.
+set(_xp_out ${_vkit_dir}/xp_tables.cpp)
+file(GLOB _xp_texts CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/xp_texts/*.txt)
+add_custom_command(
+  OUTPUT ${_xp_out}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${_vkit_dir}
+  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/xp_tables.py ${TESSIX_GDAL_DATA}
+          ${CMAKE_SOURCE_DIR}/tools/xp_texts ${_xp_out}
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/xp_tables.py ${CMAKE_SOURCE_DIR}/tools/vkit_tables.py ${_xp_texts}
+          ${TESSIX_GDAL_DATA}/s57expectedinput.csv
+  COMMENT "Generating the object descriptions' text tables"
+  VERBATIM)
+target_sources(tessix_vectorkit PRIVATE ${_xp_out})

@@ -929,6 +929,17 @@ def case_vkit_search(co, blocks):
            and "MISSING" not in out, out)
 
 
+def case_object_describe(co, blocks):
+    (block,) = blocks
+    make, find, describe = block.split("\n")
+    co.shell(make)
+    out = co.shell(find)
+    expect("LIGHTS at 2733183 8345031 uniqid 2003" in out, out)
+    out = co.shell(describe)
+    expect('object 71 "Leuchtfeuer" layer 88' in out and 'COLOUR "Farbe" "wei\u00df", "rot"' in out
+           and 'HEIGHT "H\u00f6he" 41.01 ft' in out and 'object 41 "Tiefengebiet"' in out, out)
+
+
 def case_vkit_plot(co, blocks):
     (block,) = blocks
     make, day, night = block.split("\n")
@@ -1214,6 +1225,8 @@ CASES = {
     "vkit_search": ([("Port databases", "mkdir -p var/vkit && tools/vkit_gen var/vkit/DEMO.ZV1")],
                     case_vkit_search),
     "vkit_plot": ([("Drawing vector charts", "mkdir -p var/vkit")], case_vkit_plot),
+    "object_describe": ([("Object descriptions", "mkdir -p var/vkit && tools/vkit_gen var/vkit/DEMO.ZV1")],
+                        case_object_describe),
     "chart_image": ([("Chart images of the chart task", "mkdir -p var/card")], case_chart_image),
     "livemap_tools": ([("Live-map sounding logs", "mkdir -p var/livemap")], case_livemap_tools),
     "tide_engine": ([("Harmonic tide engine", "mkdir -p var/tide")], case_tide_engine),
@@ -1295,6 +1308,7 @@ NOT_RUN = [
     ("Port databases", "tools/vkit_gen --ports", "the tools' synopsis; their example is run"),
     ("Port databases", "vkit_dump FILE find", "the tools' synopsis; their example is run"),
     ("Drawing vector charts", "vkit_plot FILE", "the tool's synopsis; its example is run"),
+    ("Object descriptions", "object_describe FILE --at", "the tool's synopsis; its example is run"),
     ("Chart images of the chart task", "chart_image CARD", "the tool's synopsis; its example is run"),
     ("Drawing vector charts", "tools/vkit_gen --areas", "the generator's synopsis; the tools' test runs it"),
     ("Live-map sounding logs", "livemap log DATA", "the tool's synopsis; its example is run"),

@@ -88,3 +88,21 @@ TEST(VectorChartTools, ThePlottedAreasMatchAnOutsideFill) {
 }
 
 }  // namespace
+
+namespace {
+
+// `object_describe` describes the light of a `vkit_gen` chart in all five languages, with attribute
+// names, value texts, units in metres and feet, and the object name read from the chart's texts.
+TEST(VectorChartTools, ObjectDescriptionsInFiveLanguages) {
+    const std::string source = TESSIX_SOURCE_DIR;
+    const std::string bin = TESSIX_BIN;
+    const std::string tools = bin.substr(0, bin.rfind('/')) + "/tools/";
+    tessix_test::TempDir dir;
+    std::vector<std::string> argv = {"/usr/bin/python3", source + "/tests/vectorkit/object_describe_check.py",
+                                     "--gen", source + "/tools/vkit_gen", "--dump", tools + "vkit_dump",
+                                     "--describe", tools + "object_describe", "--dir", dir.path()};
+    std::string out;
+    EXPECT_EQ(tessix_test::runProgram(argv, "", &out), 0) << out;
+}
+
+}  // namespace
