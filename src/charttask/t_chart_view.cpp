@@ -762,6 +762,27 @@ void T_CHART_vResetChartView(void) {
     s_bHasChartInPopupWindow = false;
 }
 
+void T_CHART_vSavePanePicture(const BITMAP* pPane) {
+    vCopyPane(pPane, true);
+}
+
+void T_CHART_vRestorePanePicture(const BITMAP* pPane) {
+    vCopyPane(pPane, false);
+}
+
+void T_CHART_vFillPanePlain(BITMAP* pPane) {
+    vFillPane(pPane);
+}
+
+BOOLEAN T_CHART_bPaneOf(const BITMAP* pPage, const WINDOW_SPECIFICATION* psWindowSpec, BITMAP* pPane) {
+    bool any = false;
+    vWithPane(const_cast<BITMAP*>(pPage), const_cast<WINDOW_SPECIFICATION*>(psWindowSpec), [&](BITMAP* pane) {
+        *pPane = *pane;
+        any = true;
+    });
+    return any ? TRUE : FALSE;
+}
+
 T_CHART_VIEW_FLAGS T_CHART_sViewFlags(void) {
     return s_Flags;
 }

@@ -29,6 +29,14 @@ struct T_CHART_VIEW_FLAGS {
 };
 T_CHART_VIEW_FLAGS T_CHART_sViewFlags(void);
 
+// The saved picture shared with the highway view: the pane's columns saved or put back.
+void T_CHART_vSavePanePicture(const BITMAP* pPane);
+void T_CHART_vRestorePanePicture(const BITMAP* pPane);
+// Colour-table entry 100 over the whole pane.
+void T_CHART_vFillPanePlain(BITMAP* pPane);
+// The pane of the page that psWindowSpec names (its clip narrowed to the window); FALSE when empty.
+BOOLEAN T_CHART_bPaneOf(const BITMAP* pPage, const WINDOW_SPECIFICATION* psWindowSpec, BITMAP* pPane);
+
 // A valid Mercator point from two S32 keys (x, y); FALSE leaves *pPoint alone.
 bool T_CHART_bFetchPoint(const char (&x)[5], const char (&y)[5], POINT* pPoint);
 // TRUE while the GPS has no usable fix (see "IPFI", "ILAT", "ILON", "IHDG").

@@ -55,8 +55,8 @@ protected:
         m_page = G_BUFFERS_pCreateBitmap(800, 480, nullptr, nullptr);
         T_NAV_vRegisterNavBitmaps();
         T_CHART_vResetChartView();
-        for (const char* k : {"SNWD", "SNWP", "SAIS", "SNUP", "ICAC", "SCCP", "SPAL", "SLBL", "SCOR", "INIP", "SVOS",
-                              "SCON", "SCOT", "SAZM", "CACD", "SDBO"})
+        for (const char* k : {"SNWD", "SNWP", "SAIS", "SNUP", "ICAC", "SCCP", "SPAL", "SLBL", "SCOR", "INIP",
+                              "SVOS", "SCON", "SCOT", "SAZM", "CACD", "SDBO"})
             H_DATABASE_bUpdateValueU32(MAKE_FOURCHARID(k[0], k[1], k[2], k[3]), 0, P_NORMAL);
         setS32("CVEW", CHART_VIEW_PRIORITY);
         setFloat("ISOG", 0.0f);
@@ -109,11 +109,11 @@ TEST_F(ChartView, VesselOffsetPointsAheadToTheRectangleEdge) {
         float x, y;
     };
     const Case cases[] = {
-        {0, 0.0f, 800, 480, 0.0f, 160.0f},      // north: the top edge
-        {0, 90.0f, 800, 480, 266.0f, 0.0f},     // east: the right edge
-        {0, 180.0f, 800, 480, 0.0f, -160.0f},   // south
-        {0, 45.0f, 800, 480, 160.0f, 160.0f},   // beyond the diagonal: still the top edge
-        {0, 300.0f, 800, 480, -266.0f, 153.6f}, // west-north-west: the left edge
+        {0, 0.0f, 800, 480, 0.0f, 160.0f},       // north: the top edge
+        {0, 90.0f, 800, 480, 266.0f, 0.0f},      // east: the right edge
+        {0, 180.0f, 800, 480, 0.0f, -160.0f},    // south
+        {0, 45.0f, 800, 480, 160.0f, 160.0f},    // beyond the diagonal: still the top edge
+        {0, 300.0f, 800, 480, -266.0f, 153.6f},  // west-north-west: the left edge
         // A chart turned with the boat: the ray points up the screen, then back into north-up axes.
         {90, 90.0f, 800, 480, 160.0f, 0.0f},
         {0, 0.0f, 640, 480, 0.0f, 160.0f},
@@ -175,11 +175,11 @@ TEST_F(ChartView, HeldDirectionFollowsOnlyLargeTurns) {
         S32 countAfter;
     };
     const Step steps[] = {
-        {-380.0f, 0.0f, 12.5f, 12.5f, 0},  // no held direction: the heading
-        {10.0f, 12.0f, 14.0f, 10.0f, 1},   // a few degrees: held
-        {10.0f, 12.0f, 30.0f, 30.0f, 0},   // a jump of 15 degrees or more from the last heading
-        {10.0f, 20.0f, 26.0f, 26.0f, 0},   // 16 degrees from the held direction
-        {355.0f, 358.0f, 2.0f, 355.0f, 1}, // across north
+        {-380.0f, 0.0f, 12.5f, 12.5f, 0},   // no held direction: the heading
+        {10.0f, 12.0f, 14.0f, 10.0f, 1},    // a few degrees: held
+        {10.0f, 12.0f, 30.0f, 30.0f, 0},    // a jump of 15 degrees or more from the last heading
+        {10.0f, 20.0f, 26.0f, 26.0f, 0},    // 16 degrees from the held direction
+        {355.0f, 358.0f, 2.0f, 355.0f, 1},  // across north
     };
     for (const Step& s : steps) {
         setFloat("OMLC", s.held);
@@ -306,7 +306,8 @@ TEST_F(ChartView, NoChartsShowLoadingAndTheSavedPictureSnapsWithinHalfAPixel) {
         S32 dx;
         bool composed;
     };
-    for (const Step& s : {Step{7, false}, Step{0, false}, Step{9, true}, Step{9 + 7, false}, Step{9 + 7 + 9, true}}) {
+    for (const Step& s :
+         {Step{7, false}, Step{0, false}, Step{9, true}, Step{9 + 7, false}, Step{9 + 7 + 9, true}}) {
         boat(kLon10 + s.dx, kLat45, 0.0f);
         full();
         EXPECT_EQ(composed(), s.composed) << s.dx;
