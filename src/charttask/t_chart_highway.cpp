@@ -34,7 +34,7 @@ constexpr S32 kMaxTiles = 256;
 NAV_VIEW_INFO s_Remembered{};
 bool s_bRemembered = false;
 S32 s_nLastCentreX = -1;
-LAYER_ID s_eView = NO_VIEW_PRIORITY;
+LAYER_ID s_eHighwayView = NO_VIEW_PRIORITY;
 
 bool bBlackBackground() {
     U32 palette = 1;
@@ -150,9 +150,9 @@ void T_CHART_vDrawHighwayView(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpe
     T_CHART_vCalculateHighwayParameters(&v, pane.s32ClipLeft, pane.s32ClipRight, psWindowSpec->currentLayer);
 
     CHART_BITMAP_STATE* st = T_CHART_psBitmapState(FALSE);
-    if (psWindowSpec->currentLayer != s_eView) {
+    if (psWindowSpec->currentLayer != s_eHighwayView) {
         st->bInvalidateSavedBitmap = TRUE;
-        s_eView = psWindowSpec->currentLayer;
+        s_eHighwayView = psWindowSpec->currentLayer;
     }
     const bool same = s_bRemembered && v.CenterOffset.x == s_nLastCentreX && !st->bInvalidateSavedBitmap &&
                       s_Remembered.nChartScale == v.nChartScale &&
@@ -199,5 +199,5 @@ void T_CHART_vResetHighwayView(void) {
     s_Remembered = NAV_VIEW_INFO{};
     s_bRemembered = false;
     s_nLastCentreX = -1;
-    s_eView = NO_VIEW_PRIORITY;
+    s_eHighwayView = NO_VIEW_PRIORITY;
 }

@@ -51,7 +51,7 @@ BOOLEAN bResult(S64 lo, S64 hi, S32* pMin, S32* pMax) {
     return lo < hi ? TRUE : FALSE;
 }
 
-void vLine(NAV_VIEW_INFO* pNVI, POINT a, POINT b) {
+void vPerspectiveLine(NAV_VIEW_INFO* pNVI, POINT a, POINT b) {
     U_NAV_vConvertMMToHighwayViewPixel(&a, 0, &pNVI->RotContext, &pNVI->CenterOffset, pNVI->nPixelsPerMMM,
                                        pNVI->nEyeOffsetMM);
     U_NAV_vConvertMMToHighwayViewPixel(&b, 0, &pNVI->RotContext, &pNVI->CenterOffset, pNVI->nPixelsPerMMM,
@@ -151,11 +151,11 @@ void T_CHART_vRenderPerspectiveLatLonLines(NAV_VIEW_INFO* pNVI) {
         if (dy >= INT32_MIN && dy <= INT32_MAX &&
             T_CHART_bPerspectiveLimitsX((S32)dy, &lo, &hi, &pNVI->RotContext, pNVI->nEyeOffsetMM)) {
             gr_SetColor(&pNVI->GrContext, T_CHART_u32GridColour(lat));
-            vLine(pNVI, {lo, (S32)dy}, {hi, (S32)dy});
+            vPerspectiveLine(pNVI, {lo, (S32)dy}, {hi, (S32)dy});
         }
         if (T_CHART_bPerspectiveLimitsY((S32)dx, &lo, &hi, &pNVI->RotContext, pNVI->nEyeOffsetMM)) {
             gr_SetColor(&pNVI->GrContext, T_CHART_u32GridColour(lon));
-            vLine(pNVI, {(S32)dx, lo}, {(S32)dx, hi});
+            vPerspectiveLine(pNVI, {(S32)dx, lo}, {(S32)dx, hi});
         }
     }
 }

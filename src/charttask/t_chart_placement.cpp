@@ -24,9 +24,9 @@ constexpr U32 kMarginColour = 100;
 constexpr U64 kCursorRestMs = 1000;
 
 // View task only.
-LAYER_ID s_eView = NO_VIEW_PRIORITY;
+LAYER_ID s_ePlacementView = NO_VIEW_PRIORITY;
 SPLIT_WINDOW_TYPE s_eActive = SPLIT_LEFT_WINDOW;
-std::atomic<U64 (*)(void)> s_pfnMillis{L_CLOCK_qwGetTimeInMillis};
+std::atomic<U64 (*)(void)> s_pfnPlacementMillis{L_CLOCK_qwGetTimeInMillis};
 POINT s_ptLastCursor = {0, 0};
 U64 s_qwCursorChanged = 0;
 BOOLEAN s_abLiveMapComplete[2] = {FALSE, FALSE};
@@ -34,7 +34,7 @@ BOOLEAN s_abLiveMapComplete[2] = {FALSE, FALSE};
 POINT s_aptLiveMapCentre[2] = {{0, 0}, {0, 0}};
 bool s_abLiveMapCentreValid[2] = {false, false};
 
-bool bTwoCharts(LAYER_ID v) {
+bool bPlacementTwoCharts(LAYER_ID v) {
     return v == CHART_PLUS_CHART_VIEW_PRIORITY || v == CHART_PLUS_CHART_ICE_VIEW_PRIORITY;
 }
 
@@ -60,9 +60,9 @@ POINT ptImageCentreMM(const NAV_VIEW_INFO* pNVI, const CHART_IMAGE* img) {
 }
 
 bool bCursorMoving(const NAV_VIEW_INFO* pNVI, U32 nLeftPane) {
-    const U64 now = s_pfnMillis.load()();
+    const U64 now = s_pfnPlacementMillis.load()();
     bool looks = true;
-    if (bTwoCharts(s_eView)) looks = (s_eActive == SPLIT_RIGHT_WINDOW) == (nLeftPane == 0);
+    if (bPlacementTwoCharts(s_ePlacementView)) looks = (s_eActive == SPLIT_RIGHT_WINDOW) == (nLeftPane == 0);
     S32 x = 0, y = 0;
     BOOLEAN vx = FALSE, vy = FALSE;
     if (looks && pNVI->bCursorActive && H_DATABASE_bFetchS32(FCC("ICLN"), &x, &vx) && vx &&
@@ -84,12 +84,12 @@ bool bCursorMoving(const NAV_VIEW_INFO* pNVI, U32 nLeftPane) {
 }  // namespace
 
 void T_CHART_vSetPlacementView(LAYER_ID eView, SPLIT_WINDOW_TYPE eActiveWindow) {
-    s_eView = eView;
+    s_ePlacementView = eView;
     s_eActive = eActiveWindow;
 }
 
 void T_CHART_vSetPlacementClock(U64 (*pfnMillis)(void)) {
-    s_pfnMillis = pfnMillis ? pfnMillis : L_CLOCK_qwGetTimeInMillis;
+    s_pfnPlacementMillis = pfnMillis ? pfnMillis : L_CLOCK_qwGetTimeInMillis;
 }
 
 BOOLEAN T_CHART_bLiveMapComplete(BOOLEAN bRight) {
@@ -120,7 +120,7 @@ BOOLEAN T_CHART_bRenderingAvailable(NAV_VIEW_INFO* pNVI, S32 nClipLeft, S32 nCli
                                     BOOLEAN* pbCovered, BOOLEAN* pbComplete, BOOLEAN bChartView,
                                     BOOLEAN bHasOffset, U32 nLeftPane) {
     if (!T_CHART_bChartsAreLoaded()) return FALSE;
-    const bool two = bTwoCharts(s_eView);
+    const bool two = bPlacementTwoCharts(s_ePlacementView);
     const bool rightPane = two && nLeftPane == 0;
     char path[16];
     U8 transparency = 0;

@@ -45,7 +45,7 @@ constexpr double kLiveMapCentreDegrees = 0.001;
 
 // View task only, but for the flags the pop-up switch sets from the waypoint manager's task.
 CHART_BITMAP_STATE s_stateMain, s_stateLeft;
-std::atomic<bool> s_bHasChartInPopupWindow{false};
+std::atomic<bool> s_bPopupChartOn{false};
 std::atomic<bool> s_abInvalidate[2] = {{false}, {false}};
 
 // The last composed chart of every pane (image, fast map, grid, borders, bar; no strings, no
@@ -733,7 +733,7 @@ void T_CHART_vDrawChartInPopupWindow(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWi
 }
 
 void T_CHART_vEnableChartInPopupWindow(BOOLEAN bEnable) {
-    s_bHasChartInPopupWindow = bEnable != FALSE;
+    s_bPopupChartOn = bEnable != FALSE;
     T_CHART_vSetChartInPopupWindow(bEnable);
     if (!bEnable) {
         s_abInvalidate[0] = true;
@@ -743,7 +743,7 @@ void T_CHART_vEnableChartInPopupWindow(BOOLEAN bEnable) {
 }
 
 BOOLEAN T_CHART_bHasChartInPopupWindow(void) {
-    return s_bHasChartInPopupWindow ? TRUE : FALSE;
+    return s_bPopupChartOn ? TRUE : FALSE;
 }
 
 CHART_BITMAP_STATE* T_CHART_psBitmapState(BOOLEAN bLeft) {
@@ -759,7 +759,7 @@ void T_CHART_vResetChartView(void) {
     s_nLastWidth = -1;
     s_nLiveMapCountdown = 0;
     s_Flags = T_CHART_VIEW_FLAGS{};
-    s_bHasChartInPopupWindow = false;
+    s_bPopupChartOn = false;
 }
 
 void T_CHART_vSavePanePicture(const BITMAP* pPane) {
