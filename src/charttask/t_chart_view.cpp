@@ -144,8 +144,12 @@ void vCopyPane(const BITMAP* pane, bool save) {
 }
 
 void vPauseChartTask() {
-    if (s_bChartTaskSleeping) return;
+    // A chart task paused longer than it waits has given up the pause: ask again.
+    static U64 s_qwPausedAt = 0;
+    const U64 now = L_CLOCK_qwGetTimeInMillis();
+    if (s_bChartTaskSleeping && now - s_qwPausedAt < T_CHART_PAUSE_MS) return;
     s_bChartTaskSleeping = true;
+    s_qwPausedAt = now;
     T_CHART_vPauseDetailedRender();
 }
 
@@ -173,7 +177,8 @@ struct Pane {
     // Set by the vessel offset for the re-placement: the centre before the offset and the offset's pixels.
     POINT boatCentre;
     float offsetX, offsetY;
-    S32 offsetRotation, offsetPixelsPerMMM;
+    S32 offsetRotation, offsetPixelsPerMMM, boxWidth;
+    float offsetAngle;
     bool loading;
 };
 
@@ -266,7 +271,8 @@ void vApplyVesselOffset(Pane& p, S32 rotation, S32 pixelsPerMMM) {
     NAV_VIEW_INFO tmp = p.nvi;
     tmp.nChartRotation = rotation;
     float ox = p.offsetX, oy = p.offsetY;
-    tmp.nWindowWidth = p.nvi.nWindowWidth;
+    tmp.nWindowWidth = p.nvi.nWindowWidth - p.boxWidth;
+    tmp.fBoatHeading = p.offsetAngle;
     if (rotation != p.offsetRotation)
         T_CHART_bGetVesselOffsetPixelDistance(&tmp, &ox, &oy, p.left ? TRUE : FALSE);
     POINT c = p.boatCentre;
@@ -560,6 +566,8 @@ void vDrawPane(BITMAP* pane, WINDOW_SPECIFICATION* ws) {
             p.offsetX = ox;
             p.offsetY = oy;
             p.offsetRotation = v.nChartRotation;
+            p.offsetAngle = angle;
+            p.boxWidth = boxWidth;
             p.offsetPixelsPerMMM = s32PlainPixelsPerMMM(v.nChartScale);
             const double perPixel = std::ldexp(1.0, v.nChartScale - 12);
             const S64 dx = std::lround(ox * perPixel), dy = std::lround(oy * perPixel);
