@@ -23,7 +23,7 @@
 
 TESSIX_PROCESS_PER_TEST(ChartPerspective);
 
-namespace {
+namespace chart_perspective_test {
 
 constexpr S32 kLat45 = 5591295, kLon10 = 1113195;
 
@@ -179,4 +179,4 @@ TEST_F(ChartPerspective, HighwayViewReusesItsPictureWhileTheBoatRests) {
     EXPECT_EQ(px(400, 400), COLOR_colEntry(100));
 }
 
-}  // namespace
+}  // namespace chart_perspective_test

@@ -27,7 +27,7 @@
 
 TESSIX_PROCESS_PER_TEST(ChartView);
 
-namespace {
+namespace chart_view_test {
 
 constexpr S32 kLat45 = 5591295, kLon10 = 1113195;
 
@@ -353,4 +353,4 @@ TEST_F(ChartView, InTwoChartsOnlyTheFocusedPanePublishesItsScale) {
     EXPECT_EQ(v, 1 << 18) << "the focused left pane at SNCL 14";
 }
 
-}  // namespace
+}  // namespace chart_view_test
