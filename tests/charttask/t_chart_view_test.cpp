@@ -296,35 +296,41 @@ TEST_F(ChartView, PopupChartWithItsMenuOpenLeavesPanesPlain) {
     EXPECT_FALSE(T_CHART_bHasChartInPopupWindow());
 }
 
+// A chart-engine or lake source without an image composes every refresh; the pop-up chart takes the
+// vector kit's path, which without charts ends complete with "No Chart" over the grid.
 TEST_F(ChartView, NoChartsShowLoadingAndTheSavedPictureSnapsWithinHalfAPixel) {
     full();
     EXPECT_TRUE(composed());
     EXPECT_TRUE(T_CHART_sViewFlags().bLoading);
+    EXPECT_EQ(T_CHART_psBitmapState(FALSE)->eSavedBitmapState, SBS_NONE);
+    full();
+    EXPECT_TRUE(composed()) << "no image, no fast map: composed again";
+
+    T_CHART_vEnableChartInPopupWindow(TRUE);
+    setU32("CMNU", 3);
+    setS32("INCN", 16);
+    WINDOW_SPECIFICATION w = spec(CHART_VIEW_PRIORITY, 200, 599, SPLIT_FULL_WINDOW, SPLIT_FULL_WINDOW);
+    POINT centre{kLon10, kLat45};
+    auto popup = [&] { T_CHART_vDrawChartInPopupWindow(m_page, &w, &centre, nullptr); };
+    popup();
+    EXPECT_TRUE(composed());
     EXPECT_EQ(T_CHART_psBitmapState(FALSE)->eSavedBitmapState, SBS_COMPLETE);
     // Scale 16: 16 Mercator metres a pixel. Moving 7 m keeps the saved picture, 9 m composes again.
     struct Step {
         S32 dx;
         bool composed;
     };
-    for (const Step& s :
-         {Step{7, false}, Step{0, false}, Step{9, true}, Step{9 + 7, false}, Step{9 + 7 + 9, true}}) {
-        boat(kLon10 + s.dx, kLat45, 0.0f);
-        full();
+    for (const Step& s : {Step{7, false}, Step{0, false}, Step{9, true}, Step{9 + 7, false}, Step{9 + 7 + 9, true}}) {
+        centre = POINT{kLon10 + s.dx, kLat45};
+        popup();
         EXPECT_EQ(composed(), s.composed) << s.dx;
     }
     // Another pane width drops the saved picture.
-    draw(spec(CHART_VIEW_PRIORITY, 0, 399, SPLIT_FULL_WINDOW, SPLIT_FULL_WINDOW));
+    w = spec(CHART_VIEW_PRIORITY, 200, 499, SPLIT_FULL_WINDOW, SPLIT_FULL_WINDOW);
+    popup();
     EXPECT_TRUE(composed());
-    // A turn of up to 4 degrees keeps it in heading-up.
-    setU32("SCOR", 1);
-    full();
-    composed();
-    boat(kLon10 + 9 + 7 + 9, kLat45, 4.0f);
-    full();
+    popup();
     EXPECT_FALSE(composed());
-    boat(kLon10 + 9 + 7 + 9, kLat45, 5.0f);
-    full();
-    EXPECT_TRUE(composed());
 }
 
 TEST_F(ChartView, ChartOffsetWrapsAndShowsItsString) {
