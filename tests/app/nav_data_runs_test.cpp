@@ -192,11 +192,14 @@ protected:
                 char hex[8];
                 snprintf(hex, sizeof hex, "%04X", (unsigned)sea);
                 m_screenWhy = "left pane: " + std::to_string(colours.size()) + " colours, " +
-                              std::to_string(darkLeft) + " dark and " + std::to_string(seaLeft) + " chart of " +
-                              std::to_string(left) + "; right pane: " + std::to_string(seaRight) + " of " +
-                              std::to_string(right) + " in its colour " + hex;
-                // The quick set-up of a first start may cover a corner of the right pane.
-                return colours.size() >= 4 && darkLeft * 2 > left && seaLeft == 0 && seaRight * 10 > right * 6;
+                              std::to_string(darkLeft) + " dark and " + std::to_string(seaLeft) +
+                              " chart of " + std::to_string(left) +
+                              "; right pane: " + std::to_string(seaRight) + " of " + std::to_string(right) +
+                              " in its colour " + hex;
+                // The quick set-up of a first start may cover a corner of the right pane; the sonar's
+                // labels may share the chart's colour (the plain pane without charts is white).
+                return colours.size() >= 4 && darkLeft * 2 > left && seaLeft * 10 < left &&
+                       seaRight * 10 > right * 6;
             },
             ms);
     }
@@ -366,16 +369,21 @@ TESSIX_PROCESS_PER_TEST(NavDataRunsSettings);
 // all the same, filed into the default group, and the next start keeps it.
 TEST_F(NavDataRunsGps, AMarkWithoutAReceiverDateSurvivesTheNextStart) {
     ASSERT_NO_FATAL_FAILURE(vRunToFirstView(true));
-    tap(DKEY_MARK);
     Files before;
-    ASSERT_TRUE(eventually(
-        [&] {
-            before = files(data());
-            return before.waypoints.size() == 1 &&
-                   before.reached.count(slotOf(before.waypoints.begin()->first));
-        },
-        30000))
-        << tessix_test::readFile(m_log);
+    auto marked = [&](int ms) {
+        return eventually(
+            [&] {
+                before = files(data());
+                return before.waypoints.size() == 1 &&
+                       before.reached.count(slotOf(before.waypoints.begin()->first));
+            },
+            ms);
+    };
+    // The unit reads no heading from this receiver (VTG's course is not taken), so the chart pane
+    // raises the "No GPS Position Fix" note, whose alarm takes the next key: MARK again once it went.
+    tap(DKEY_MARK);
+    for (int i = 0; i < 2 && !marked(15000); i++) tap(DKEY_MARK);
+    ASSERT_TRUE(marked(15000)) << tessix_test::readFile(m_log);
     const tessix_test::NavFields mark = before.waypoints.begin()->second;
     EXPECT_NE(mark.at("time"), "0");
     EXPECT_EQ(mark.at("namehex").substr(0, 10), "5750303031") << "named WP001";
