@@ -233,6 +233,9 @@ void vSingleRender(Call& c, CHART_IMAGE* rec, CHART_IMAGE* existing, BOOLEAN bCo
             {
                 Lock21 lock;
                 rec->s32VydSequenceNo = 0;
+                // The plotter's layer callbacks publish the scale of a vector-kit image; the engine's
+                // framed image has none.
+                if (engineFrame) rec->nChartScale = (S32)c.scale;
             }
             T_CHART_vSetBitmapUpdates();
             L_SEMA_Signal(SEMA_VIEW_UPDATE);
