@@ -52,8 +52,8 @@ POINT ptImageCentreMM(const NAV_VIEW_INFO* pNVI, const CHART_IMAGE* img) {
     const S64 c = pNVI->RotContext.IntCosAngle, s = pNVI->RotContext.IntSinAngle;
     // Undo the screen's turn, then pixels to metres.
     const S64 rx = (c * px + s * py) / 1024, ry = (-s * px + c * py) / 1024;
-    S64 x = pNVI->ptOffsetCenterMM.x + (rx << 20) / pNVI->nPixelsPerMMM;
-    S64 y = pNVI->ptOffsetCenterMM.y + (ry << 20) / pNVI->nPixelsPerMMM;
+    S64 x = pNVI->ptOffsetCenterMM.x + rx * 1048576 / pNVI->nPixelsPerMMM;
+    S64 y = pNVI->ptOffsetCenterMM.y + ry * 1048576 / pNVI->nPixelsPerMMM;
     if (x > 20038300) x -= 40076600;
     if (x < -20038300) x += 40076600;
     return {(S32)x, (S32)y};

@@ -242,7 +242,7 @@ void vStartFastMap(Pane& p) {
         vNoChart(p, true);
         return;
     }
-    const S64 ppm = (((S64)m.sMapHeader.slResolutionY << 20) + height / 2) / height;
+    const S64 ppm = ((S64)m.sMapHeader.slResolutionY * 1048576 + height / 2) / height;
     const S32 k = std::max<S32>(0, std::min<S32>(63, m.sMapZoom.iScaling));
     v.nPixelsPerMMM = (S32)(ppm >> k) * (bKitLargeChart(p) ? 2 : 1);
     if (bTrue("SCLG")) T_CHART_vRenderLatLonLines(&v, TRUE);
