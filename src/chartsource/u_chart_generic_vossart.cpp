@@ -187,6 +187,8 @@ U32 U_CHART_GENERIC_vRenderChart_Vossart(NAV_VIEW_INFO* pNVI, BOOLEAN bRight, S3
     *pRenderingPercentage = e.GetRenderingPercentage(view);
     printf("total rendering time in ms %d, scale %f, pos %f, %f\n",
            (int)(H_TICK_u32ReadFreeRunningTimerInMilliSeconds() - start), scale, pos.lat, pos.lon);
+    // Renders are rare once their images are cached: the engine's lines of this one reach the log now.
+    fflush(stdout);
     return U_CHART_GENERIC_STATUS_OK;
 }
 

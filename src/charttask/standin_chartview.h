@@ -1,7 +1,6 @@
 #pragma once
-// Stand-in until the chart tasks are built: the perspective pane's draw function paints a plain sky
-// and water, publishes the perspective geometry ("IBCX", "IBCY", "IBEO", "IBPM", "IBCR") for the
-// scale "SNBS" and draws the navigation overlay and compass over it.
+// Stand-in until the 3D chart task is built: the sky-view pane's draw function has no 3D dataset to
+// show and draws the highway view (charttask/t_chart_highway.h).
 
 #include "charttask/t_chart_task.h"
 #include "charttask/t_chart_view.h"

@@ -57,3 +57,7 @@ tag_NAV_VIEW_INFO* T_CHART_3D_pPop3DView(void) {
     static NAV_VIEW_INFO s_Top;
     return &s_Top;
 }
+
+void T_CHART_3D_vGetTilesInCurrentDataset(T_CHART_3D_TILE_BOUNDS*, S32, S32* pnCount) {
+    if (pnCount) *pnCount = 0;
+}

@@ -27,3 +27,10 @@ BOOLEAN T_CHART_3D_bClipLineTo3DView(POINT* ppt0, POINT* ppt1, const GP_ROTCONTE
                                      const tag_NAV_VIEW_INFO* pNVI);
 // Pops the 3D view stack and returns the view now on top (the stand-in has one).
 tag_NAV_VIEW_INFO* T_CHART_3D_pPop3DView(void);
+// A tile of the open 3D dataset: south, west, north, east in Mercator metres.
+struct T_CHART_3D_TILE_BOUNDS {
+    S32 nSouth, nWest, nNorth, nEast;
+};
+// Up to nMax tiles of the current 3D dataset into pTiles, their number into *pnCount (the stand-in
+// has no dataset: none).
+void T_CHART_3D_vGetTilesInCurrentDataset(T_CHART_3D_TILE_BOUNDS* pTiles, S32 nMax, S32* pnCount);

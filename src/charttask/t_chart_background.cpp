@@ -1,4 +1,5 @@
 // The background render of a chart window on the render tick (see t_chart_render.h).
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -120,6 +121,43 @@ void vFillRecord(const Call& c, CHART_IMAGE* rec, S32 ppm, S32 suit, const char*
     rec->Chart_Type = (U8)c.eStored;
 }
 
+// A map context that frames the engine's image: a whole-world map of 2^(12 - scale) pixels a metre whose
+// view is the 1024 x 768 image around the centre.
+void vEngineFrame(MAPCONTEXT2* m, POINT centre, S32 scale) {
+    T_CHART_vInitializeMapContext(m, T_CHART_IMAGE_WIDTH, T_CHART_IMAGE_HEIGHT);
+    MAPHEADER2& h = m->sMapHeader;
+    h.slLeftInMercatorMeters = -(SLONG)T_CHART_HALF_EARTH_MM;
+    h.slRightInMercatorMeters = (SLONG)T_CHART_HALF_EARTH_MM;
+    h.slBottomInMercatorMeters = -(SLONG)T_CHART_MAX_NORTHING;
+    h.slTopInMercatorMeters = (SLONG)T_CHART_MAX_NORTHING;
+    // 16 pixels a metre at zoom exponent 0, halved by each exponent step above scale 8.
+    h.slResolutionX = (SLONG)(T_CHART_EARTH_MM * 16);
+    h.slResolutionY = (SLONG)(2 * T_CHART_MAX_NORTHING * 16);
+    h.iChartDeviceId = -1;
+    m->sMapZoom.iScaling = scale > 8 ? scale - 8 : 0;
+    const double perPixel = std::ldexp(1.0, scale - 12);
+    const S32 hx = (S32)(T_CHART_IMAGE_WIDTH / 2 * perPixel), hy = (S32)(T_CHART_IMAGE_HEIGHT / 2 * perPixel);
+    m->sMapView.sLeftBottomInMM = {(S32)T_CHART_s64WrapX((S64)centre.x - hx), centre.y - hy};
+    m->sMapView.sRightTopInMM = {(S32)T_CHART_s64WrapX((S64)centre.x + hx), centre.y + hy};
+}
+
+// The engine's render of an image framed by vEngineFrame, under mutex 104.
+ERRORCODE eEngineRender(const Call& c, NAV_VIEW_INFO* v, S32* pPercentage) {
+    const LAYER_ID view = U_VIEW_eCurrentView();
+    const bool right = c.eType == CHART_TYPE_MAIN && view == CHART_PLUS_CHART_VIEW_PRIORITY;
+    GR_CONTEXT* gc = &v->GrContext;
+    gr_SetColor(gc, T_CHART_BACKGROUND_COLOUR);
+    for (SINT y = 0; y < gc->pixdim.ph; y++) {
+        gr_SetAbsPenPos(gc, 0, y);
+        gr_DrawAbsLine(gc, gc->pixdim.pw - 1, y);
+        gr_SetPixel(gc, gc->pixdim.pw - 1, y);
+    }
+    L_MUTEX_LockWait(RES_QMK_ZVLIMAGE);
+    const U32 st = U_CHART_GENERIC_vRenderChart(v, right ? TRUE : FALSE, pPercentage);
+    L_MUTEX_Unlock(RES_QMK_ZVLIMAGE);
+    return st == U_CHART_GENERIC_STATUS_OK ? CH2_SUCCESS : T_CHART_ABANDONED;
+}
+
 // One render into the taken record (see the single render of the background render).
 void vSingleRender(Call& c, CHART_IMAGE* rec, CHART_IMAGE* existing, BOOLEAN bCoveredByImage,
                    const char* path, U8 transparency) {
@@ -131,7 +169,14 @@ void vSingleRender(Call& c, CHART_IMAGE* rec, CHART_IMAGE* existing, BOOLEAN bCo
                                              &rec->MapContext, &v.ptCenterRel, T_CHART_s32AllowedOverzoom(),
                                              &suit, &coveredByView, TRUE, c.bOldEyes);
     const MAPVIEW2& mv = rec->MapContext.sMapView;
-    if (rc != CH2_SUCCESS || mv.sLeftBottomInMM.y == mv.sRightTopInMM.y) {
+    // The chart engine draws its own charts: without a vector-kit map of the place its image is framed
+    // by the view alone.
+    const bool engineFrame = (rc != CH2_SUCCESS || mv.sLeftBottomInMM.y == mv.sRightTopInMM.y) &&
+                             U_CHART_GENERIC_bIsChartVossart();
+    if (engineFrame) {
+        vEngineFrame(&rec->MapContext, v.ptOffsetCenterMM, (S32)c.scale);
+        suit = T_CHART_SUIT_CENTRE;
+    } else if (rc != CH2_SUCCESS || mv.sLeftBottomInMM.y == mv.sRightTopInMM.y) {
         T_CHART_vReturnUnusedChartImage(rec);
         return;
     }
@@ -177,15 +222,20 @@ void vSingleRender(Call& c, CHART_IMAGE* rec, CHART_IMAGE* existing, BOOLEAN bCo
     }
     T_CHART_vSetRenderTarget(&v, rec);
     RESOURCECONTEXT2* res = nullptr;
-    T_CHART_bGetResourceContext(&res, rec->MapContext.sMapHeader.iChartDeviceId);
-    if (res) {
-        const ERRORCODE st = T_CHART_eRenderDetailedMap(&rec->MapContext, res, &v,
-                                                        &rec->s32RenderingPercentage, TRUE, c.eType);
+    if (!engineFrame) T_CHART_bGetResourceContext(&res, rec->MapContext.sMapHeader.iChartDeviceId);
+    if (res || engineFrame) {
+        const ERRORCODE st = engineFrame
+                                 ? eEngineRender(c, &v, &rec->s32RenderingPercentage)
+                                 : T_CHART_eRenderDetailedMap(&rec->MapContext, res, &v,
+                                                              &rec->s32RenderingPercentage, TRUE, c.eType);
         if (st == CH2_SUCCESS) {
             T_CHART_vRenderMapBorders(&v);
             {
                 Lock21 lock;
                 rec->s32VydSequenceNo = 0;
+                // The plotter's layer callbacks publish the scale of a vector-kit image; the engine's
+                // framed image has none.
+                if (engineFrame) rec->nChartScale = (S32)c.scale;
             }
             T_CHART_vSetBitmapUpdates();
             L_SEMA_Signal(SEMA_VIEW_UPDATE);

@@ -512,6 +512,18 @@ BOOLEAN T_CHART_bTakeAbortRequest(void) {
     return s_bAbortDetailedRender.exchange(false) ? TRUE : FALSE;
 }
 
+BOOLEAN T_CHART_bTakeInvalidateSavedBitmap(BOOLEAN bLeft) {
+    return (bLeft ? s_bInvalidateSavedLeft : s_bInvalidateSavedMain).exchange(false) ? TRUE : FALSE;
+}
+
+BOOLEAN T_CHART_bTakeAutoZoomUpdate(void) {
+    return s_bUpdateAutoZoomScale.exchange(false) ? TRUE : FALSE;
+}
+
+void T_CHART_vSetChartInPopupWindow(BOOLEAN bEnable) {
+    s_bHasChartInPopupWindow = bEnable != FALSE;
+}
+
 BOOLEAN T_CHART_bRendering(void) {
     return s_bDetailedRenderingInProgress ? TRUE : FALSE;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The chart task: its start-up (mailbox "TCRT", chart settings, palettes, subscriptions), the loop
 // over its mail, the render tick, the auto-zoom tick and the declutter time-out, and the reactions
-// to the settings it follows. It keeps the chart image cache (charttask/t_chart_image.h) but renders
-// no image into it yet: the view task draws the open source's chart itself
-// (charttask/standin_chartimage.h).
+// to the settings it follows. It keeps the chart image cache (charttask/t_chart_image.h) and renders
+// the windows' images into it in the background (charttask/t_chart_render.h); the view layer
+// (charttask/t_chart_view.h) places them.
 
 #include "runtime/types.h"
 
@@ -19,6 +19,11 @@ void T_CHART_vReRenderAll(void);
 BOOLEAN T_CHART_bAbortDetailedRender(void);
 // Takes the abort request of the mail handling: TRUE once per request.
 BOOLEAN T_CHART_bTakeAbortRequest(void);
+// The view layer's side of the flags the task raises: each TRUE once per raising.
+BOOLEAN T_CHART_bTakeInvalidateSavedBitmap(BOOLEAN bLeft);
+BOOLEAN T_CHART_bTakeAutoZoomUpdate(void);
+// The pop-up chart is rendered instead of the panes while it is on.
+void T_CHART_vSetChartInPopupWindow(BOOLEAN bEnable);
 BOOLEAN T_CHART_bRendering(void);
 void T_CHART_vSetRendering(BOOLEAN bRendering);
 // The aerial-photo overlay style ("SPCO").

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "chartsource/u_chart_generic.h"
+#include "charttask/t_chart_task.h"
 #include "platform/dd_path.h"
 #include "runtime/l_log.h"
 
@@ -21,5 +22,7 @@ void T_MMC_vFollowMapUpdate(void) {
     U_CHART_GENERIC_u32InitUpdateMapdata();
     if (!U_CHART_GENERIC_bIsChartCardValid_KsChartBaseMapInPath("/mnt/mmc_ext4/")) return;
     const U32 rc = U_CHART_GENERIC_u32UpdateVossartEmbeddedData("/mnt/mmc_ext4/");
+    // The chart images of the old map are drawn again from the new one.
+    if (rc == 0) T_CHART_vReRenderAll();
     log_me("map data update %s", rc == 0 ? "done" : "failed, the old map stays");
 }

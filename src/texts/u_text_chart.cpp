@@ -76,3 +76,11 @@ const char* const Map_Source_Vorlane_Basemap[NUMBER_OF_LANGUAGES] =
     TEXT27("Vorlane Basemap", "\0V\0o\0r\0l\0a\0n\0e\0 \0B\0a\0s\0e\0m\0a\0p\0");
 const char* const Selected_Chart_Card_Not_Found[NUMBER_OF_LANGUAGES] =
     TEXT27("Selected Chart Card not found. Switching to Auto Map Source", "\0S\0e\0l\0e\0c\0t\0e\0d\0 \0C\0h\0a\0r\0t\0 \0C\0a\0r\0d\0 \0n\0o\0t\0 \0f\0o\0u\0n\0d\0.\0 \0S\0w\0i\0t\0c\0h\0i\0n\0g\0 \0t\0o\0 \0A\0u\0t\0o\0 \0M\0a\0p\0 \0S\0o\0u\0r\0c\0e\0");
+const char* const Map_Offset_Active[NUMBER_OF_LANGUAGES] =
+    TEXT27("Map Offset Active", "\0M\0a\0p\0 \0O\0f\0f\0s\0e\0t\0 \0A\0c\0t\0i\0v\0e\0");
+const char* const Loading_Charts[NUMBER_OF_LANGUAGES] =
+    TEXT27("Loading Charts", "\0L\0o\0a\0d\0i\0n\0g\0 \0C\0h\0a\0r\0t\0s\0");
+const char* const No_Chart[NUMBER_OF_LANGUAGES] =
+    TEXT27("No Chart", "\0N\0o\0 \0C\0h\0a\0r\0t\0");
+const char* const Overzoom[NUMBER_OF_LANGUAGES] =
+    TEXT27("Overzoom", "\0O\0v\0e\0r\0z\0o\0o\0m\0");

@@ -43,3 +43,8 @@ extern const char* const Map_Source_Vorlane_Legacy[NUMBER_OF_LANGUAGES];
 extern const char* const Map_Source_Zadavezor[NUMBER_OF_LANGUAGES];
 extern const char* const Map_Source_Vorlane_Basemap[NUMBER_OF_LANGUAGES];
 extern const char* const Selected_Chart_Card_Not_Found[NUMBER_OF_LANGUAGES];
+// Status strings of the chart panes.
+extern const char* const Map_Offset_Active[NUMBER_OF_LANGUAGES];
+extern const char* const Loading_Charts[NUMBER_OF_LANGUAGES];
+extern const char* const No_Chart[NUMBER_OF_LANGUAGES];
+extern const char* const Overzoom[NUMBER_OF_LANGUAGES];

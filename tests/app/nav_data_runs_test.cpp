@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <set>
@@ -49,7 +50,6 @@ using tessix_test::KeyDevice;
 using tessix_test::TempDir;
 
 constexpr int kWait = 120000;  // ms: sanitizer builds on a loaded machine start slowly
-constexpr U16 kSea = 0x3A9C;   // the plain sea of the chart pane stand-in
 
 // The store as the files hold it, read by the independent reader: waypoints, routes and tracks by
 // file, group headers, what the tree reaches (with the points of the routes it reaches), what it
@@ -159,9 +159,9 @@ protected:
         ASSERT_TRUE(bFirstViewShown(30000)) << "without the quick set-up: " << m_screenWhy;
     }
 
-    // The first view on the screen: the chart's plain sea fills the right pane, and the left pane
-    // shows the down-looking picture of the simulated sonar (dark water in many shades), not the
-    // sea drawn over it.
+    // The first view on the screen: the chart's dominant colour (its water, or the plain colour of a
+    // pane without charts) fills most of the right pane, and the left pane shows the down-looking
+    // picture of the simulated sonar (dark water in many shades), not the chart drawn over it.
     bool bFirstViewShown(int ms) {
         return eventually(
             [&] {
@@ -172,22 +172,33 @@ protected:
                 }
                 auto at = [&](int x, int y) { return page[(size_t)y * 800 + (size_t)x]; };
                 auto dark = [](U16 c) { return (c >> 11) < 8 && ((c >> 5) & 0x3F) < 16 && (c & 0x1F) < 8; };
+                std::map<U16, size_t> rightColours;
+                size_t right = 0;
+                for (int y = 100; y < 400; y += 10)
+                    for (int x = 450; x < 750; x += 10, right++)
+                        if (!dark(at(x, y))) rightColours[at(x, y)]++;
+                U16 sea = 0;
+                size_t seaRight = 0;
+                for (const auto& [colour, n] : rightColours)
+                    if (n > seaRight) sea = colour, seaRight = n;
                 std::set<U16> colours;
-                size_t seaLeft = 0, darkLeft = 0, left = 0, seaRight = 0, right = 0;
+                size_t seaLeft = 0, darkLeft = 0, left = 0;
                 for (int y = 60; y < 300; y += 4)
                     for (int x = 20; x < 280; x += 4, left++) {
                         colours.insert(at(x, y));
-                        seaLeft += at(x, y) == kSea;
+                        seaLeft += seaRight > 0 && at(x, y) == sea;
                         darkLeft += dark(at(x, y));
                     }
-                for (int y = 100; y < 400; y += 10)
-                    for (int x = 450; x < 750; x += 10, right++) seaRight += at(x, y) == kSea;
+                char hex[8];
+                snprintf(hex, sizeof hex, "%04X", (unsigned)sea);
                 m_screenWhy = "left pane: " + std::to_string(colours.size()) + " colours, " +
-                              std::to_string(darkLeft) + " dark and " + std::to_string(seaLeft) + " sea of " +
-                              std::to_string(left) + "; right pane: " + std::to_string(seaRight) +
-                              " sea of " + std::to_string(right);
-                // The quick set-up of a first start may cover a corner of the right pane.
-                return colours.size() >= 4 && darkLeft * 2 > left && seaLeft == 0 &&
+                              std::to_string(darkLeft) + " dark and " + std::to_string(seaLeft) +
+                              " chart of " + std::to_string(left) +
+                              "; right pane: " + std::to_string(seaRight) + " of " + std::to_string(right) +
+                              " in its colour " + hex;
+                // The quick set-up of a first start may cover a corner of the right pane; the sonar's
+                // labels may share the chart's colour (the plain pane without charts is white).
+                return colours.size() >= 4 && darkLeft * 2 > left && seaLeft * 10 < left &&
                        seaRight * 10 > right * 6;
             },
             ms);
@@ -358,16 +369,21 @@ TESSIX_PROCESS_PER_TEST(NavDataRunsSettings);
 // all the same, filed into the default group, and the next start keeps it.
 TEST_F(NavDataRunsGps, AMarkWithoutAReceiverDateSurvivesTheNextStart) {
     ASSERT_NO_FATAL_FAILURE(vRunToFirstView(true));
-    tap(DKEY_MARK);
     Files before;
-    ASSERT_TRUE(eventually(
-        [&] {
-            before = files(data());
-            return before.waypoints.size() == 1 &&
-                   before.reached.count(slotOf(before.waypoints.begin()->first));
-        },
-        30000))
-        << tessix_test::readFile(m_log);
+    auto marked = [&](int ms) {
+        return eventually(
+            [&] {
+                before = files(data());
+                return before.waypoints.size() == 1 &&
+                       before.reached.count(slotOf(before.waypoints.begin()->first));
+            },
+            ms);
+    };
+    // The unit reads no heading from this receiver (VTG's course is not taken), so the chart pane
+    // raises the "No GPS Position Fix" note, whose alarm takes the next key: MARK again once it went.
+    tap(DKEY_MARK);
+    for (int i = 0; i < 2 && !marked(15000); i++) tap(DKEY_MARK);
+    ASSERT_TRUE(marked(15000)) << tessix_test::readFile(m_log);
     const tessix_test::NavFields mark = before.waypoints.begin()->second;
     EXPECT_NE(mark.at("time"), "0");
     EXPECT_EQ(mark.at("namehex").substr(0, 10), "5750303031") << "named WP001";

@@ -119,6 +119,12 @@ TEST_F(WholePage, EveryViewOfANormalStartPaintsTheWholePage) {
     ASSERT_TRUE(eventually([] { return fetch("SQCD") == 1 && fetch("CCST") == STATE_NORMAL_RUN; }));
     EXPECT_EQ(markerShown(), 0u) << "first view " << fetch("CVEW");
 
+    // A receiver with a fix: the chart panes of the split views draw around the boat. Without one
+    // they would raise the "No GPS Receiver Connected" note, whose alarm takes the keys (MENU below).
+    H_DATABASE_bUpdateEverythingU32(FCC("IPFI"), 1, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+    H_DATABASE_bUpdateEverythingS32(FCC("ILAT"), 5591295, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+    H_DATABASE_bUpdateEverythingS32(FCC("ILON"), 1113195, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+    H_DATABASE_bUpdateEverythingFloat(FCC("IHDG"), 30.0f, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
     // The sonar views come with the transducer chosen; one with both imaging beams brings most.
     H_DATABASE_bUpdateValueU32(FCC("SSTS"), kTransducer, P_NORMAL);
     ASSERT_TRUE(eventually([] { return T_VIEW_bIsLayerActive(SONAR_VIEW_PRIORITY); }, 60000));

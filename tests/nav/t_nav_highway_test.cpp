@@ -510,7 +510,8 @@ TEST_F(Highway, PremiumRenderGoesThroughTheThreeDView) {
 
 }  // namespace
 
-// ---- The perspective pane of the PC: sky, water, the geometry for "SNBS" and the overlays.
+// ---- The perspective pane of the PC: the highway view without charts, the geometry for "SNBS" and
+// the overlays.
 
 namespace {
 
@@ -519,6 +520,7 @@ TESSIX_PROCESS_PER_TEST(SkyViewPane);
 
 TEST_F(SkyViewPane, PaintsItsWholePaneAndPublishesItsGeometry) {
     H_DATABASE_bUpdateValueS32(FCC("SNBS"), 18, P_NORMAL);
+    H_DATABASE_bUpdateValueU32(FCC("IPFI"), 1, P_NORMAL);
     H_DATABASE_bUpdateValueS32(FCC("ILAT"), kLat45, P_NORMAL);
     H_DATABASE_bUpdateValueS32(FCC("ILON"), kLon10, P_NORMAL);
     H_DATABASE_bUpdateValueFloat(FCC("IHDG"), 30, P_NORMAL);

@@ -353,13 +353,17 @@ TEST_F(Overlay, NorthArrowInViewsAndPanes) {
     }
 }
 
-// The chart pane of a split view draws its sea and overlays in its own pane: the other pane (a
-// sonar picture) is on the page already and must stay.
+// The chart pane of a split view draws its chart (without charts: the plain colour 100) and
+// overlays in its own pane: the other pane (a sonar picture) is on the page already and must stay.
 TEST_F(Overlay, TheChartPaneOfASplitViewKeepsToItsPane) {
     constexpr COLOR kOther = 0xF81F;
     setS32("CVEW", CHART_PLUS_NADRELIMAGING_VIEW_PRIORITY);
     setS32("ILAT", kLat45);
     setS32("ILON", kLon10);
+    H_DATABASE_bUpdateValueFloat(FCC("IHDG"), 0.0f, P_NORMAL);
+    setU32("IPFI", 1);
+    setU32("SCOR", 0);
+    setS32("SNCS", 16);
     for (S32 y = 0; y < 480; y++)
         for (S32 x = 0; x < 800; x++) put(x, y, kOther);
     WINDOW_SPECIFICATION w{};
@@ -369,8 +373,8 @@ TEST_F(Overlay, TheChartPaneOfASplitViewKeepsToItsPane) {
     T_CHART_vDrawChartView(m_bmp, &w);
     for (S32 y = 0; y < 480; y += 7)
         for (S32 x = 0; x < 403; x += 7) ASSERT_EQ(px(x, y), kOther) << x << "," << y;
-    EXPECT_EQ(px(403, 10), kBg);
-    EXPECT_EQ(px(799, 470), kBg);
+    EXPECT_EQ(px(403, 10), COLOR_colEntry(100));
+    EXPECT_EQ(px(799, 300), COLOR_colEntry(100));
     EXPECT_FALSE(blank(586, 225, 616, 255)) << "the boat in the middle of the pane";
     EXPECT_EQ(m_bmp->s32ClipLeft, 0) << "the page's clip is put back";
     EXPECT_EQ(m_bmp->s32ClipRight, 799);

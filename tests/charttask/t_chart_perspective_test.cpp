@@ -1,0 +1,182 @@
+// The perspective chart: its geometry for a chart scale, the visible region's limits along grid lines
+// (checked against the region's definition in real arithmetic), the sky band, the premium palettes
+// and the highway view's reuse of its picture.
+
+#include "charttask/t_chart_perspective.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "charttask/t_chart_highway.h"
+#include "charttask/t_chart_view.h"
+#include "fixtures/test_runtime.h"
+#include "graphics/g_bmp.h"
+#include "graphics/g_buffers.h"
+#include "graphics/g_color.h"
+#include "graphics/g_pixel.h"
+#include "graphics/g_truetype.h"
+#include "nav/nav_unit.h"
+#include "nav/t_nav.h"
+#include "runtime/h_database.h"
+
+TESSIX_PROCESS_PER_TEST(ChartPerspective);
+
+namespace chart_perspective_test {
+
+constexpr S32 kLat45 = 5591295, kLon10 = 1113195;
+
+class ChartPerspective : public navtest::NavUnit {
+protected:
+    void SetUp() override {
+        NavUnit::SetUp();
+        ASSERT_TRUE(G_TRUETYPE_bInit());
+        G_TRUETYPE_vSelectFontSet(0);
+        m_page = G_BUFFERS_pCreateBitmap(800, 480, nullptr, nullptr);
+        T_NAV_vRegisterNavBitmaps();
+        T_CHART_vResetChartView();
+        T_CHART_vResetHighwayView();
+        for (const char* k : {"SDBO", "ICAC", "SCON", "SCOT", "SCMB", "SPAL", "SNUP"})
+            H_DATABASE_bUpdateValueU32(MAKE_FOURCHARID(k[0], k[1], k[2], k[3]), 0, P_NORMAL);
+        H_DATABASE_bUpdateValueS32(FCC("CVEW"), SKYVIEW_VIEW_PRIORITY, P_NORMAL);
+    }
+    void TearDown() override { G_BUFFERS_vFreeBitmap(m_page); }
+    U16 px(S32 x, S32 y) const { return *G_PIXEL_pu16Logical(m_page, x, y); }
+    static GP_ROTCONTEXT turned(double degrees) {
+        GP_ROTCONTEXT rc;
+        gr_ResetRotationContext(&rc);
+        gr_SetRotationAngle(&rc, degrees);
+        return rc;
+    }
+    BITMAP* m_page = nullptr;
+};
+
+TEST_F(ChartPerspective, ParametersOfAScale) {
+    NAV_VIEW_INFO v{};
+    v.nChartScale = 16;
+    T_CHART_vCalculateHighwayParameters(&v, 0, 799, SKYVIEW_VIEW_PRIORITY);
+    EXPECT_EQ(v.nEyeOffsetMM, 1024);
+    EXPECT_EQ(v.nPixelsPerMMM, 14 * 65536);
+    EXPECT_EQ(v.CenterOffset.x, 400);
+    EXPECT_EQ(v.CenterOffset.y, 551);
+    S32 published = 0;
+    ASSERT_TRUE(H_DATABASE_bFetchS32(FCC("IBPM"), &published));
+    EXPECT_EQ(published, 14 * 65536);
+    // A pane of a split view is centred in itself.
+    T_CHART_vCalculateHighwayParameters(&v, 400, 799, CHART_PLUS_SKYVIEW_VIEW_PRIORITY);
+    EXPECT_EQ(v.CenterOffset.x, 599);
+    ASSERT_TRUE(H_DATABASE_bFetchS32(FCC("IBCR"), &published));
+    EXPECT_EQ(published, 799);
+    EXPECT_EQ(T_CHART_nCalculateHighwayEyeOffsetMM(5), 0);
+    EXPECT_EQ(T_CHART_nCalculateHighwayPixelsPerMMM(33), 0);
+}
+
+TEST_F(ChartPerspective, LimitsAtHeadingNorth) {
+    const GP_ROTCONTEXT rc = turned(0);
+    const S32 e = 1024;
+    S32 lo = 0, hi = 0;
+    ASSERT_TRUE(T_CHART_bPerspectiveLimitsX(0, &lo, &hi, &rc, e));
+    EXPECT_EQ(lo, -e / 2);
+    EXPECT_EQ(hi, e / 2);
+    ASSERT_TRUE(T_CHART_bPerspectiveLimitsY(0, &lo, &hi, &rc, e));
+    EXPECT_EQ(lo, -e / 2) << "the near line";
+    EXPECT_EQ(hi, 4 * e) << "the horizon";
+    EXPECT_FALSE(T_CHART_bPerspectiveLimitsX(4 * e + 1, &lo, &hi, &rc, e)) << "beyond the horizon";
+    EXPECT_FALSE(T_CHART_bPerspectiveLimitsX(-e, &lo, &hi, &rc, e)) << "behind the eye";
+    EXPECT_FALSE(T_CHART_bPerspectiveLimitsX(-3 * e / 4, &lo, &hi, &rc, e)) << "behind the near line";
+}
+
+// The limits against the region's four conditions evaluated in real arithmetic.
+TEST_F(ChartPerspective, LimitsMatchTheRegionAtAnyHeading) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> heading(0, 360);
+    const S32 e = 4096;
+    std::uniform_int_distribution<S32> line(-5 * e, 5 * e);
+    for (int i = 0; i < 300; i++) {
+        const GP_ROTCONTEXT rc = turned(heading(rng));
+        const double c = rc.IntCosAngle, s = rc.IntSinAngle;
+        auto inside = [&](double x, double y) {
+            const double xr = (x * c - y * s) / 1024, yr = (x * s + y * c) / 1024;
+            return 2 * xr - yr <= e && 2 * xr + yr >= -e && 2 * yr >= -e && x * x + y * y <= 16.0 * e * e;
+        };
+        const S32 v = line(rng);
+        S32 lo = 0, hi = 0;
+        for (bool alongX : {true, false}) {
+            const BOOLEAN any = alongX ? T_CHART_bPerspectiveLimitsX(v, &lo, &hi, &rc, e)
+                                       : T_CHART_bPerspectiveLimitsY(v, &lo, &hi, &rc, e);
+            auto at = [&](double t) { return alongX ? inside(t, v) : inside(v, t); };
+            if (!any) {
+                for (double t = -5.0 * e; t <= 5.0 * e; t += 8)
+                    ASSERT_FALSE(at(t)) << i << " " << v << " " << t;
+                continue;
+            }
+            if (hi - lo > 8) EXPECT_TRUE(at(lo + 2) && at(hi - 2) && at((lo + hi) / 2.0)) << i << " " << v;
+            EXPECT_FALSE(at(lo - 2)) << i << " " << v;
+            EXPECT_FALSE(at(hi + 2)) << i << " " << v;
+        }
+    }
+}
+
+TEST_F(ChartPerspective, SkyBandSteps) {
+    G_BMP_vSet(m_page, 0);
+    NAV_VIEW_INFO v{};
+    v.CenterOffset = {400, 551};
+    T_CHART_vDrawHighwaySky(&v, m_page);
+    const COLOR sky = 0x3B51;
+    EXPECT_EQ(px(0, 375), sky);
+    EXPECT_EQ(px(400 - 328, 375), sky);
+    EXPECT_EQ(px(400 - 327, 375), 0) << "the opening of row 375";
+    EXPECT_EQ(px(400 + 327, 375), sky);
+    EXPECT_EQ(px(400 + 326, 375), 0);
+    EXPECT_EQ(px(400 - 172, 383), sky) << "the ninth step is wider than the eighth";
+    EXPECT_EQ(px(400 - 171, 383), 0);
+    EXPECT_EQ(px(400, 385), sky) << "solid from 385";
+    EXPECT_EQ(px(799, 479), sky);
+    EXPECT_EQ(px(400, 374), 0);
+}
+
+TEST_F(ChartPerspective, PremiumPalettes) {
+    COLOR c = 1;
+    H_DATABASE_bUpdateValueU32(FCC("SPAL"), 2, P_NORMAL);
+    T_CHART_vSetPremiumHighwayViewCustomColor(0);
+    COLOR_vFetchColorTableSection(179, 1, &c);
+    EXPECT_EQ(c, 0xDEBA);
+    T_CHART_vSetPremiumHighwayViewCustomColor(3);
+    COLOR_vFetchColorTableSection(179, 1, &c);
+    EXPECT_EQ(c, 0xFFFF);
+    H_DATABASE_bUpdateValueU32(FCC("SPAL"), 3, P_NORMAL);
+    T_CHART_vSetPremiumHighwayViewCustomColor(0);
+    COLOR_vFetchColorTableSection(179, 1, &c);
+    EXPECT_EQ(c, 0x0000);
+    T_CHART_vSetPremiumHighwayViewCustomColor(4);
+    COLOR_vFetchColorTableSection(179, 1, &c);
+    EXPECT_EQ(c, 0xC5F7);
+}
+
+TEST_F(ChartPerspective, HighwayViewReusesItsPictureWhileTheBoatRests) {
+    H_DATABASE_bUpdateValueU32(FCC("IPFI"), 1, P_NORMAL);
+    H_DATABASE_bUpdateValueS32(FCC("ILAT"), kLat45, P_NORMAL);
+    H_DATABASE_bUpdateValueS32(FCC("ILON"), kLon10, P_NORMAL);
+    H_DATABASE_bUpdateValueFloat(FCC("IHDG"), 30, P_NORMAL);
+    H_DATABASE_bUpdateValueS32(FCC("SNBS"), 7, P_NORMAL);  // below the charts' scales: the grid alone
+    WINDOW_SPECIFICATION w{};
+    w.currentLayer = SKYVIEW_VIEW_PRIORITY;
+    w.drawWindow = {0, 479, 799, 0};
+    const COLOR first = 0x1111, second = 0x2222;
+    COLOR_vSetColorTableSection(96, 1, &first);
+    T_CHART_vDrawHighwayView(m_page, &w);
+    EXPECT_EQ(px(3, 3), first);
+    COLOR_vSetColorTableSection(96, 1, &second);
+    T_CHART_vDrawHighwayView(m_page, &w);
+    EXPECT_EQ(px(3, 3), first) << "the saved picture, not a new one";
+    H_DATABASE_bUpdateValueFloat(FCC("IHDG"), 31, P_NORMAL);
+    T_CHART_vDrawHighwayView(m_page, &w);
+    EXPECT_EQ(px(3, 3), second) << "a new heading draws afresh";
+    // Without a receiver: the plain colour 100.
+    H_DATABASE_vDeleteEntry(FCC("IPFI"));
+    T_CHART_vDrawHighwayView(m_page, &w);
+    EXPECT_EQ(px(400, 400), COLOR_colEntry(100));
+}
+
+}  // namespace chart_perspective_test

@@ -1,0 +1,362 @@
+// The chart view layer without charts loaded: the vessel offset, the scale bar and the status
+// strings, the plain panes of the failure and pop-up paths, the saved picture's half-pixel snap and
+// the pane-width and two-chart rules.
+
+#include "charttask/t_chart_view.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "charttask/t_chart_offset.h"
+#include "charttask/t_chart_scalebar.h"
+#include "fixtures/test_runtime.h"
+#include "graphics/g_bmp.h"
+#include "graphics/g_buffers.h"
+#include "graphics/g_color.h"
+#include "graphics/g_fonts.h"
+#include "graphics/g_pixel.h"
+#include "graphics/g_string.h"
+#include "graphics/g_truetype.h"
+#include "nav/nav_unit.h"
+#include "nav/t_nav.h"
+#include "nav/t_nav_icons.h"
+#include "runtime/h_database.h"
+#include "texts/u_text_chart.h"
+
+TESSIX_PROCESS_PER_TEST(ChartView);
+
+namespace chart_view_test {
+
+constexpr S32 kLat45 = 5591295, kLon10 = 1113195;
+
+void setU32(const char (&k)[5], U32 v) {
+    H_DATABASE_bUpdateValueU32(FCC(k), v, P_NORMAL);
+}
+void setS32(const char (&k)[5], S32 v) {
+    H_DATABASE_bUpdateValueS32(FCC(k), v, P_NORMAL);
+}
+void setFloat(const char (&k)[5], float v) {
+    H_DATABASE_bUpdateValueFloat(FCC(k), v, P_NORMAL);
+}
+float getFloat(const char (&k)[5]) {
+    float v = NAN;
+    H_DATABASE_bFetchFloat(FCC(k), &v);
+    return v;
+}
+
+class ChartView : public navtest::NavUnit {
+protected:
+    void SetUp() override {
+        NavUnit::SetUp();
+        ASSERT_TRUE(G_TRUETYPE_bInit());
+        G_TRUETYPE_vSelectFontSet(0);
+        m_page = G_BUFFERS_pCreateBitmap(800, 480, nullptr, nullptr);
+        T_NAV_vRegisterNavBitmaps();
+        T_CHART_vResetChartView();
+        for (const char* k : {"SNWD", "SNWP", "SAIS", "SNUP", "ICAC", "SCCP", "SPAL", "SLBL", "SCOR", "INIP",
+                              "SVOS", "SCON", "SCOT", "SAZM", "CACD", "SDBO"})
+            H_DATABASE_bUpdateValueU32(MAKE_FOURCHARID(k[0], k[1], k[2], k[3]), 0, P_NORMAL);
+        setS32("CVEW", CHART_VIEW_PRIORITY);
+        setFloat("ISOG", 0.0f);
+        setFloat("SNOS", 2.0f);
+        setU32("IPFI", 1);
+        boat(kLon10, kLat45, 0.0f);
+        setS32("SNCS", 16);
+        setS32("SNCL", 16);
+    }
+    void TearDown() override { G_BUFFERS_vFreeBitmap(m_page); }
+
+    static void boat(S32 x, S32 y, float heading) {
+        setS32("ILON", x);
+        setS32("ILAT", y);
+        setFloat("IHDG", heading);
+    }
+    WINDOW_SPECIFICATION spec(LAYER_ID view, S32 left, S32 right, SPLIT_WINDOW_TYPE pane,
+                              SPLIT_WINDOW_TYPE active) const {
+        WINDOW_SPECIFICATION w{};
+        w.currentLayer = view;
+        w.activeWindow = active;
+        w.drawWindowType = pane;
+        w.drawWindow = WINDOW_LOCATION{};
+        w.drawWindow.s32ClipLeft = left;
+        w.drawWindow.s32ClipRight = right;
+        w.drawWindow.s32ClipBottom = 0;
+        w.drawWindow.s32ClipTop = 479;
+        return w;
+    }
+    void draw(WINDOW_SPECIFICATION w) { T_CHART_vDrawChartView(m_page, &w); }
+    void full() { draw(spec(CHART_VIEW_PRIORITY, 0, 799, SPLIT_FULL_WINDOW, SPLIT_FULL_WINDOW)); }
+    U16 px(S32 x, S32 y) const { return *G_PIXEL_pu16Logical(m_page, x, y); }
+    // Whether "ICPM" was written since it was cleared: the pane was composed, not restored.
+    static bool composed() {
+        S32 v = 0;
+        H_DATABASE_bFetchS32(FCC("ICPM"), &v);
+        H_DATABASE_bUpdateEverythingS32(FCC("ICPM"), 0, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+        return v != 0;
+    }
+    BITMAP* m_page = nullptr;
+};
+
+TEST_F(ChartView, VesselOffsetPointsAheadToTheRectangleEdge) {
+    setU32("SVOS", 1);
+    setFloat("ISOG", 5.0f);
+    struct Case {
+        S32 rotation;
+        float direction;
+        S32 w, h;
+        float x, y;
+    };
+    const Case cases[] = {
+        {0, 0.0f, 800, 480, 0.0f, 160.0f},       // north: the top edge
+        {0, 90.0f, 800, 480, 266.0f, 0.0f},      // east: the right edge
+        {0, 180.0f, 800, 480, 0.0f, -160.0f},    // south
+        {0, 45.0f, 800, 480, 160.0f, 160.0f},    // beyond the diagonal: still the top edge
+        {0, 300.0f, 800, 480, -266.0f, 153.6f},  // west-north-west: the left edge
+        // A chart turned with the boat: the ray points up the screen, then back into north-up axes.
+        {90, 90.0f, 800, 480, 160.0f, 0.0f},
+        {0, 0.0f, 640, 480, 0.0f, 160.0f},
+    };
+    for (const Case& c : cases) {
+        NAV_VIEW_INFO v{};
+        v.nWindowWidth = c.w;
+        v.nWindowHeight = c.h;
+        v.nChartRotation = c.rotation;
+        v.fBoatHeading = c.direction;
+        float x = 0, y = 0;
+        ASSERT_TRUE(T_CHART_bGetVesselOffsetPixelDistance(&v, &x, &y, FALSE)) << c.direction;
+        EXPECT_NEAR(x, c.x, 0.5) << c.rotation << " " << c.direction;
+        EXPECT_NEAR(y, c.y, 0.5) << c.rotation << " " << c.direction;
+    }
+    NAV_VIEW_INFO v{};
+    v.nWindowWidth = 800;
+    v.nWindowHeight = 0;
+    float x = 0, y = 0;
+    EXPECT_FALSE(T_CHART_bGetVesselOffsetPixelDistance(&v, &x, &y, FALSE)) << "an empty pane";
+    v.nWindowHeight = 480;
+    setU32("SVOS", 0);
+    EXPECT_FALSE(T_CHART_bGetVesselOffsetPixelDistance(&v, &x, &y, FALSE)) << "setting off";
+}
+
+TEST_F(ChartView, VesselOffsetHoldsJustBelowTheThreshold) {
+    setU32("SVOS", 1);
+    struct Case {
+        float mphBelow;
+        bool shown;
+        float y;
+    };
+    const Case cases[] = {
+        {-1.0f, false, 160.0f},  // above the threshold
+        {0.3f, true, 160.0f},    // an offset already shown stays
+        {0.3f, false, 0.0f},     // none shown: none starts below the threshold
+        {1.01f, true, 0.0f},     // a mile an hour below: gone
+    };
+    for (const Case& c : cases) {
+        setFloat("ISOG", 2.0f - c.mphBelow / 2.2369363f);
+        setFloat("OSYS", c.shown ? 100.0f : 0.0f);
+        setFloat("OSXS", 0.0f);
+        NAV_VIEW_INFO v{};
+        v.nWindowWidth = 800;
+        v.nWindowHeight = 480;
+        float x = 1, y = 1;
+        ASSERT_TRUE(T_CHART_bGetVesselOffsetPixelDistance(&v, &x, &y, FALSE));
+        EXPECT_NEAR(y, c.y, 0.01) << c.mphBelow << " " << c.shown;
+        EXPECT_NEAR(x, 0.0f, 0.01);
+    }
+}
+
+TEST_F(ChartView, HeldDirectionFollowsOnlyLargeTurns) {
+    float a = -1;
+    EXPECT_FALSE(T_CHART_bGetVesselOffsetAngle(TRUE, 10.0f, FALSE, &a));
+    EXPECT_EQ(a, -1) << "course-up leaves the angle alone";
+    struct Step {
+        float held, last, heading, expected;
+        S32 countAfter;
+    };
+    const Step steps[] = {
+        {-380.0f, 0.0f, 12.5f, 12.5f, 0},   // no held direction: the heading
+        {10.0f, 12.0f, 14.0f, 10.0f, 1},    // a few degrees: held
+        {10.0f, 12.0f, 30.0f, 30.0f, 0},    // a jump of 15 degrees or more from the last heading
+        {10.0f, 20.0f, 26.0f, 26.0f, 0},    // 16 degrees from the held direction
+        {355.0f, 358.0f, 2.0f, 355.0f, 1},  // across north
+    };
+    for (const Step& s : steps) {
+        setFloat("OMLC", s.held);
+        setFloat("OMPC", s.last);
+        setS32("OMCC", 0);
+        ASSERT_TRUE(T_CHART_bGetVesselOffsetAngle(FALSE, s.heading, FALSE, &a));
+        EXPECT_FLOAT_EQ(a, s.expected) << s.held << " " << s.heading;
+        S32 count = -1;
+        H_DATABASE_bFetchS32(FCC("OMCC"), &count);
+        EXPECT_EQ(count, s.countAfter) << s.held << " " << s.heading;
+    }
+    // After 10 000 refreshes the held direction gives way unless within a degree.
+    setFloat("OMLC", 10.0f);
+    setFloat("OMPC", 13.0f);
+    setS32("OMCC", 9999);
+    ASSERT_TRUE(T_CHART_bGetVesselOffsetAngle(FALSE, 13.0f, FALSE, &a));
+    EXPECT_FLOAT_EQ(a, 13.0f);
+    setS32("OMCC", 9999);
+    ASSERT_TRUE(T_CHART_bGetVesselOffsetAngle(FALSE, 10.5f, FALSE, &a));
+    EXPECT_FLOAT_EQ(a, 10.0f);
+    // The left pane keeps its own keys.
+    setFloat("OLLC", -380.0f);
+    ASSERT_TRUE(T_CHART_bGetVesselOffsetAngle(FALSE, 77.0f, TRUE, &a));
+    EXPECT_FLOAT_EQ(a, 77.0f);
+}
+
+TEST_F(ChartView, ScaleBarSpansItsRowOnTheGround) {
+    setU32("SUDS", U_KM);
+    EXPECT_STREQ(T_NAV_pGetScaleBarLengths(13)->sNumber, "100");
+    struct Case {
+        S32 scale, latMM;
+    };
+    for (const Case& c : {Case{13, kLat45}, Case{8, 0}, Case{20, -kLat45}, Case{25, 1000000}}) {
+        const SCALE_BAR_LENGTHS* row = T_NAV_pGetScaleBarLengths(c.scale);
+        const S32 ppm = (S32)(1u << (32 - c.scale));
+        S32 l = 0, y0 = 0;
+        T_CHART_vScaleBarGeometry(ppm, row->nMeters, c.latMM, 240, &l, &y0);
+        // Metres on the ground to Mercator metres (1/cos latitude), then to pixels.
+        const double lat = 2 * std::atan(std::exp(c.latMM / 6378137.0)) - M_PI / 2;
+        const double pixels = row->nMeters / std::cos(lat) * std::ldexp(1.0, 12 - c.scale);
+        EXPECT_NEAR(l, pixels, 1.5) << c.scale;
+        EXPECT_NEAR(y0 + l / 2.0, 240, 1.0) << "centred on the row";
+    }
+}
+
+TEST_F(ChartView, ScaleBarDrawsItsLinesAndLabel) {
+    setU32("SUDS", U_KM);
+    G_BMP_vSet(m_page, 0);
+    NAV_VIEW_INFO v{};
+    v.pBitmap = m_page;
+    v.nChartScale = 13;
+    v.nPixelsPerMMM = 1 << 19;
+    v.ptCenterMM = {0, 0};
+    T_CHART_vRenderChartScale(&v, 2, 240, sans_bold_size14_font_def_ptr);
+    S32 l = 0, y0 = 0;
+    T_CHART_vScaleBarGeometry(v.nPixelsPerMMM, 100, 0, 240, &l, &y0);
+    EXPECT_EQ(px(2, y0 + l / 2), COLOR_colEntry(104));
+    EXPECT_EQ(px(3, y0 + l / 2), COLOR_colEntry(105));
+    EXPECT_EQ(px(5, y0), COLOR_colEntry(104)) << "lower tick";
+    EXPECT_EQ(px(7, 240), COLOR_colEntry(238)) << "label background";
+    // No row outside 8..25: nothing.
+    G_BMP_vSet(m_page, 0);
+    v.nChartScale = 7;
+    T_CHART_vRenderChartScale(&v, 2, 240, sans_bold_size14_font_def_ptr);
+    v.nChartScale = 26;
+    T_CHART_vRenderChartScaleOnRight(&v, 797, 240, sans_bold_size14_font_def_ptr);
+    for (S32 y = 0; y < 480; y += 7)
+        for (S32 x : {1, 2, 3, 7, 790, 797}) ASSERT_EQ(px(x, y), 0) << x << "," << y;
+}
+
+TEST_F(ChartView, StatusStringsStackFromTheTop) {
+    const S32 h = (S32)G_FONTS_u32GetHeight(T_CHART_pAnnotationFont());
+    const U16 back = COLOR_colEntry(238);
+    auto boxAt = [&](S32 line) {
+        // The box of line k spans rows top - k h .. top - (k - 1) h - 1 at the right.
+        return px(795, 480 - line * h + 1) == back && px(795, 480 - (line - 1) * h - 2) == back;
+    };
+    WINDOW_SPECIFICATION w = spec(CHART_VIEW_PRIORITY, 0, 799, SPLIT_FULL_WINDOW, SPLIT_FULL_WINDOW);
+    G_BMP_vSet(m_page, 0);
+    T_CHART_vDrawUpperRightStrings(m_page, &w, 800, nullptr, nullptr, Overzoom);
+    EXPECT_TRUE(boxAt(1)) << "the only string takes the first line";
+    EXPECT_FALSE(boxAt(2));
+    G_BMP_vSet(m_page, 0);
+    T_CHART_vDrawUpperRightStrings(m_page, &w, 800, Map_Offset_Active, No_Chart, Overzoom);
+    EXPECT_TRUE(boxAt(1) && boxAt(2) && boxAt(3));
+    // The chart cursor's read-out keeps the top 51 rows.
+    setU32("ICAC", 1);
+    G_BMP_vSet(m_page, 0);
+    T_CHART_vDrawUpperRightStrings(m_page, &w, 800, Overzoom, nullptr, nullptr);
+    EXPECT_EQ(px(795, 478), 0);
+    EXPECT_EQ(px(795, 480 - 51 - h + 1), back);
+}
+
+TEST_F(ChartView, WithoutReceiverOrScaleThePaneIsPlain) {
+    H_DATABASE_bUpdateValueU32(FCC("IPFI"), 0, P_NORMAL);
+    H_DATABASE_vDeleteEntry(FCC("IPFI"));
+    G_BMP_vSet(m_page, 0);
+    full();
+    EXPECT_EQ(px(400, 240), COLOR_colEntry(100));
+    EXPECT_EQ(px(0, 0), COLOR_colEntry(100));
+    EXPECT_EQ(px(799, 479), COLOR_colEntry(100));
+}
+
+TEST_F(ChartView, PopupChartWithItsMenuOpenLeavesPanesPlain) {
+    T_CHART_vEnableChartInPopupWindow(TRUE);
+    setU32("CMNU", 14);
+    G_BMP_vSet(m_page, 0);
+    full();
+    for (S32 y = 0; y < 480; y += 37)
+        for (S32 x = 0; x < 800; x += 41) ASSERT_EQ(px(x, y), COLOR_colEntry(100)) << x << "," << y;
+    // Another menu: the pop-up is over and the pane is drawn again.
+    setU32("CMNU", 3);
+    full();
+    EXPECT_FALSE(T_CHART_bHasChartInPopupWindow());
+}
+
+// A chart-engine or lake source without an image composes every refresh; the pop-up chart takes the
+// vector kit's path, which without charts ends complete with "No Chart" over the grid.
+TEST_F(ChartView, NoChartsShowLoadingAndTheSavedPictureSnapsWithinHalfAPixel) {
+    full();
+    EXPECT_TRUE(composed());
+    EXPECT_TRUE(T_CHART_sViewFlags().bLoading);
+    EXPECT_EQ(T_CHART_psBitmapState(FALSE)->eSavedBitmapState, SBS_NONE);
+    full();
+    EXPECT_TRUE(composed()) << "no image, no fast map: composed again";
+
+    T_CHART_vEnableChartInPopupWindow(TRUE);
+    setU32("CMNU", 3);
+    setS32("INCN", 16);
+    WINDOW_SPECIFICATION w = spec(CHART_VIEW_PRIORITY, 200, 599, SPLIT_FULL_WINDOW, SPLIT_FULL_WINDOW);
+    POINT centre{kLon10, kLat45};
+    auto popup = [&] { T_CHART_vDrawChartInPopupWindow(m_page, &w, &centre, nullptr); };
+    popup();
+    EXPECT_TRUE(composed());
+    EXPECT_EQ(T_CHART_psBitmapState(FALSE)->eSavedBitmapState, SBS_COMPLETE);
+    // Scale 16: 16 Mercator metres a pixel. Moving 7 m keeps the saved picture, 9 m composes again.
+    struct Step {
+        S32 dx;
+        bool composed;
+    };
+    for (const Step& s : {Step{7, false}, Step{0, false}, Step{9, true}, Step{9 + 7, false}, Step{9 + 7 + 9, true}}) {
+        centre = POINT{kLon10 + s.dx, kLat45};
+        popup();
+        EXPECT_EQ(composed(), s.composed) << s.dx;
+    }
+    // Another pane width drops the saved picture.
+    w = spec(CHART_VIEW_PRIORITY, 200, 499, SPLIT_FULL_WINDOW, SPLIT_FULL_WINDOW);
+    popup();
+    EXPECT_TRUE(composed());
+    popup();
+    EXPECT_FALSE(composed());
+}
+
+TEST_F(ChartView, ChartOffsetWrapsAndShowsItsString) {
+    setS32("SCON", 30000000);
+    setS32("SCOT", 0);
+    full();
+    EXPECT_TRUE(T_CHART_sViewFlags().bOffset);
+    setS32("SCON", 0);
+    full();
+    EXPECT_FALSE(T_CHART_sViewFlags().bOffset);
+}
+
+TEST_F(ChartView, InTwoChartsOnlyTheFocusedPanePublishesItsScale) {
+    setS32("CVEW", CHART_PLUS_CHART_VIEW_PRIORITY);
+    setS32("SNCL", 14);
+    composed();
+    draw(spec(CHART_PLUS_CHART_VIEW_PRIORITY, 0, 399, SPLIT_LEFT_WINDOW, SPLIT_RIGHT_WINDOW));
+    EXPECT_FALSE(composed()) << "the unfocused left pane";
+    draw(spec(CHART_PLUS_CHART_VIEW_PRIORITY, 400, 799, SPLIT_RIGHT_WINDOW, SPLIT_RIGHT_WINDOW));
+    S32 v = 0;
+    H_DATABASE_bFetchS32(FCC("ICPM"), &v);
+    EXPECT_EQ(v, 1 << 16) << "the focused right pane at SNCS 16";
+    composed();
+    draw(spec(CHART_PLUS_CHART_VIEW_PRIORITY, 0, 399, SPLIT_LEFT_WINDOW, SPLIT_LEFT_WINDOW));
+    H_DATABASE_bFetchS32(FCC("ICPM"), &v);
+    EXPECT_EQ(v, 1 << 18) << "the focused left pane at SNCL 14";
+}
+
+}  // namespace chart_view_test
