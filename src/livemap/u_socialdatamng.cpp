@@ -28,6 +28,15 @@ const char* const kSocialUnzip = "/usr/bin/unzip";
 
 U32 nSocialQKeyMask = 0xFFFFFFFFu;
 
+// The count is read by the menus and the chart drawing of other tasks while the live-mapping task
+// scans: published atomically, after the keys it counts.
+U32 u32SocialEntries() {
+    return __atomic_load_n(&SocialDataMng.u32InventoryEntries, __ATOMIC_ACQUIRE);
+}
+void vSetSocialEntries(U32 n) {
+    __atomic_store_n(&SocialDataMng.u32InventoryEntries, n, __ATOMIC_RELEASE);
+}
+
 bool bSocialTileCoordinate(double v, S32* out) {
     if (!std::isfinite(v) || v > 1073741824.0 || v < -1073741824.0) return false;
     *out = (S32)std::trunc(v);
@@ -103,8 +112,8 @@ BOOLEAN U_SOCIALDATAMNG_bInventoryLookUpQK(U32 kx, U32 ky, U32 nShift) {
     if (nShift > 15 || (kx >> (15 - nShift)) != 0 || (ky >> (15 - nShift)) != 0) return FALSE;
     nSocialQKeyMask = nShift == 0 ? 0xFFFFFFFFu : 0xFFFFFFFFu << (2 * nShift);
     const U32 q = U_SOCIALDATAMNG_u32QuadKey(kx << nShift, ky << nShift);
-    const U32 n = SocialDataMng.u32InventoryEntries > kSocialMaxInventory ? kSocialMaxInventory
-                                                                          : SocialDataMng.u32InventoryEntries;
+    const U32 entries = u32SocialEntries();
+    const U32 n = entries > kSocialMaxInventory ? kSocialMaxInventory : entries;
     return bsearch(&q, SocialDataMng.u32InventoryQK, n, sizeof(U32), U_SOCIALDATAMNG_u32CompFun) ? TRUE
                                                                                                  : FALSE;
 }
@@ -209,7 +218,7 @@ S32 U_SOCIALDATAMNG_s32ScanSocialData(void) {
     SocialDataMng_Struct& m = SocialDataMng;
     U_SOCIALDATAMNG_vProcessZipFiles();
     m.bHasInventory = TRUE;
-    m.u32InventoryEntries = 0;
+    vSetSocialEntries(0);
     DIR* d = m.cBasePath[0] ? opendir(m.cBasePath) : nullptr;
     if (!d) {
         log_me("[%d]%s: scan, no social data\n", __LINE__, __func__);
@@ -234,26 +243,26 @@ S32 U_SOCIALDATAMNG_s32ScanSocialData(void) {
     }
     closedir(d);
     if (n >= 2) qsort(m.u32InventoryQK, n, sizeof(U32), U_SOCIALDATAMNG_u32SortFun);
-    m.u32InventoryEntries = n;
+    vSetSocialEntries(n);
     log_me("[%d]%s: %u shared tiles\n", __LINE__, __func__, (unsigned)n);
     return (S32)n;
 }
 
 S32 U_SOCIALDATAMNG_s32ClearSocialData(void) {
     SocialDataMng.bHasInventory = FALSE;
-    SocialDataMng.u32InventoryEntries = 0;
+    vSetSocialEntries(0);
     return 0;
 }
 
 BOOLEAN U_SOCIALDATAMNG_bHasSocialData(void) {
-    return SocialDataMng.u32InventoryEntries != 0 ? TRUE : FALSE;
+    return u32SocialEntries() != 0 ? TRUE : FALSE;
 }
 
 // ---- Chart frames
 
 BOOLEAN U_SOCIALDATAMNG_bDisplayChartTiles(S32 nPixelsPerMMM) {
     SocialDataMng_Struct& m = SocialDataMng;
-    if (!m.bDisplaySocialFrames || m.u32InventoryEntries == 0 || nPixelsPerMMM <= 0) return FALSE;
+    if (!m.bDisplaySocialFrames || u32SocialEntries() == 0 || nPixelsPerMMM <= 0) return FALSE;
     const double mpp = 1048576.0 / nPixelsPerMMM;
     if (mpp < 3 || mpp > 800) return FALSE;
     m.s32ChartEnumZoom = mpp < 40 ? 15 : mpp < 80 ? 14 : mpp < 160 ? 13 : 12;
