@@ -98,8 +98,8 @@ bool U_QMKSLWRAPPER_bGetSLExtractionZoom() {
     } kLevels[] = {
         {"qz20A.bin", 20, 12, 0.78125}, {"qz40A.bin", 40, 11, 1.5625}, {"qz80A.bin", 80, 10, 3.125}};
     for (const auto& l : kLevels) {
-        snprintf(w.strTempPath, sizeof w.strTempPath, "%s/%s", w.strTkmarkPath, l.marker);
-        if (!bQmkExists(w.strTempPath)) continue;
+        const int n = snprintf(w.strTempPath, sizeof w.strTempPath, "%s/%s", w.strTkmarkPath, l.marker);
+        if (n <= 0 || (size_t)n >= sizeof w.strTempPath || !bQmkExists(w.strTempPath)) continue;
         w.s32ZoomSL = l.zoom;
         w.s32ZoomSLIndex = l.index;
         w.dResPixSL = l.res;

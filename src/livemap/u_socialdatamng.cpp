@@ -98,14 +98,17 @@ U32 U_SOCIALDATAMNG_u32QuadKey(U32 x, U32 y) {
     return key;
 }
 
+// Three-way comparisons: a name beyond zoom 15 (x or y from 0x8000) gives a key of 2^31 or more,
+// whose signed difference would break the order for every other key.
 int U_SOCIALDATAMNG_u32SortFun(const void* a, const void* b) {
-    return (S32)(*(const U32*)a - *(const U32*)b);
+    const U32 x = *(const U32*)a, y = *(const U32*)b;
+    return x < y ? -1 : x > y ? 1 : 0;
 }
 
 int U_SOCIALDATAMNG_u32CompFun(const void* key, const void* entry) {
     const U32 k = *(const U32*)key, e = *(const U32*)entry;
     if ((e & nSocialQKeyMask) == k) return 0;
-    return (S32)(k - e);
+    return k < e ? -1 : 1;
 }
 
 BOOLEAN U_SOCIALDATAMNG_bInventoryLookUpQK(U32 kx, U32 ky, U32 nShift) {

@@ -67,12 +67,14 @@ BOOLEAN U_SOCIALDATAMNG_bLoadNextTileFile(double* pdAddLat, double* pdAddLong, f
     S32 i = *ps32AddIndex;
     const S32 t = m.s32NextTile;
     const S32 x = m.s32TileX_UL + t % m.s32SplitX, y = m.s32TileY_UL + t / m.s32SplitX;
-    snprintf(m.cLoadTilePath, sizeof m.cLoadTilePath, "%s%04X%04X.qzs", m.cBasePath, (unsigned)x,
-             (unsigned)y);
+    const int len = snprintf(m.cLoadTilePath, sizeof m.cLoadTilePath, "%s%04X%04X.qzs", m.cBasePath,
+                             (unsigned)x, (unsigned)y);
+    // A name that does not fit names no file.
+    if (len <= 0 || (size_t)len >= sizeof m.cLoadTilePath) m.cLoadTilePath[0] = 0;
     log_me(bGetSL ? "[%d]%s: SL cLoadTilePath %s, %d, %d\n" : "[%d]%s: DD cLoadTilePath %s, %d, %d\n",
            __LINE__, __func__, m.cLoadTilePath, (int)x, (int)y);
     if (m.fpLoadTileFile) fclose(m.fpLoadTileFile);
-    m.fpLoadTileFile = fopen(m.cLoadTilePath, "rb");
+    m.fpLoadTileFile = m.cLoadTilePath[0] ? fopen(m.cLoadTilePath, "rb") : nullptr;
     FILE* f = m.fpLoadTileFile;
     U8 word[4];
     struct stat st;

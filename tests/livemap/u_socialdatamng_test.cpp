@@ -304,6 +304,17 @@ TEST_F(SharedTiles, ScanBuildsSortedInventory) {
     std::vector<U32> sorted(want, want + 4);
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(std::vector<U32>(SocialDataMng.u32InventoryQK, SocialDataMng.u32InventoryQK + 4), sorted);
+    // Names beyond zoom 15 keep their place at the end and every other tile is still found.
+    for (const char* n : {"FFFF0001.qzs", "80000000.qzs", "00017FFF.qzs"})
+        ASSERT_TRUE(writeFile(base() + n, ""));
+    ASSERT_EQ(U_SOCIALDATAMNG_s32ScanSocialData(), 7);
+    EXPECT_TRUE(std::is_sorted(SocialDataMng.u32InventoryQK, SocialDataMng.u32InventoryQK + 7));
+    for (const auto& t :
+         std::vector<std::pair<U32, U32>>{{1, 2}, {5, 1}, {0, 3}, {0x4000, 0xFFFF}, {1, 0x7FFF}})
+        EXPECT_TRUE(U_SOCIALDATAMNG_bInventoryLookUpQK(t.first & 0x7FFF, t.second & 0x7FFF, 0) ||
+                    t.second > 0x7FFF)
+            << t.first << " " << t.second;
+    EXPECT_TRUE(U_SOCIALDATAMNG_bInventoryLookUpQK(0, 0, 15));
     U_SOCIALDATAMNG_s32ClearSocialData();
     EXPECT_FALSE(SocialDataMng.bHasInventory);
     EXPECT_FALSE(U_SOCIALDATAMNG_bHasSocialData());
