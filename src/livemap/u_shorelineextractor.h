@@ -1,12 +1,12 @@
 #pragma once
 // The shoreline of a blank-chart lake card as soundings of depth 0: the calls the sounding store
-// makes. Until the extractor is built its stand-in (standin_shorelineextractor.h) finds the card by
-// its marker file and yields no shoreline.
+// makes (the work is in u_qmkslwrapper.h). All run in the live-mapping task.
 
 #include "runtime/types.h"
 
 BOOLEAN U_SHORELINEEXTRACTOR_bInvalidateQZFlatruleCard(void);
-// cPath: the card root ending in "/"; TRUE when the card's shoreline grid is loaded.
+// cPath: the card root ending in "/"; TRUE when the card's shoreline grid is loaded. s32Device is
+// the card's slot, for the log.
 BOOLEAN U_SHORELINEEXTRACTOR_bVerifyQZFlatruleCard(const char* cPath, S32 s32Device);
 BOOLEAN U_SHORELINEEXTRACTOR_bFlatruleSLAviable(void);
 BOOLEAN U_SHORELINEEXTRACTOR_bPrepareSLTiling(double dLatMin, double dLatMax, double dLongMin,

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "charttask/t_chart_queries.h"
-#include "livemap/standin_mapgenerator.h"
+#include "livemap/u_socialdatamng.h"
 #include "livemap/t_quarvis_live.h"
 #include "livemap/u_mapgenerator.h"
 #include "menu/t_menu.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/gp_navig.h"
-#include "livemap/standin_mapgenerator.h"
+#include "livemap/u_socialdatamng.h"
 #include "nav/t_nav_internal.h"
 #include "nav/t_nav_zql.h"
 

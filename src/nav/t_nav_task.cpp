@@ -12,6 +12,7 @@
 #include "base/gp_navig.h"
 #include "base/u_nav.h"
 #include "base/u_wstring.h"
+#include "livemap/u_socialdatamng.h"
 #include "nav/standin_navigation.h"
 #include "nav/t_nav.h"
 #include "nav/t_nav_actions.h"
@@ -341,6 +342,7 @@ void T_NAV_vRestoreAutoZoom(void) {
 void T_NAV_vMain(void) {
     log_me("[%d]%s: LWP ID %ld", __LINE__, "T_NAV_vMain", (long)syscall(SYS_gettid));
     T_NAV_vInit();
+    U_SOCIALDATAMNG_s32ClearSocialData();
     const SEMA waitList[] = {SEMA_MBOX_NAV,
                              SEMA_TIMER_NAV,
                              SEMA_TIMER_WAYPOINT_TIMER,

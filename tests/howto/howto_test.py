@@ -983,6 +983,18 @@ def case_livemap_tools(co, blocks):
     expect(out.split("\n")[0] == "0 57.825268 11.623562 19.06" and out.count("\n") == 3, out)
 
 
+def case_livemap_cardgen(co, blocks):
+    (block,) = blocks
+    cardgen, load = block.split("\n")
+    out = co.shell(cardgen)
+    expect("3 shared tiles in qzs10001.zip and qzs10002.zip" in out, out)
+    out = co.shell(load)
+    expect("mode requested 2 in use 2 " in out and "shared 1686 logs 0 shoreline 242" in out, out)
+    names = sorted(os.listdir(co.path("var/root/mnt/mmc0/qzsocial")))
+    expect(names == ["43602CC1.qzs", "43602CC2.qzs", "43612CC2.qzs"], names)
+    expect(not os.path.exists(co.path("var/root/mnt/mmc0/qzs10001.zip")), "the archive left the card root")
+
+
 def case_tide_engine(co, blocks):
     (block,) = blocks
     station, heights, extremes = block.split("\n")
@@ -1229,6 +1241,7 @@ CASES = {
                         case_object_describe),
     "chart_image": ([("Chart images of the chart task", "mkdir -p var/card")], case_chart_image),
     "livemap_tools": ([("Live-map sounding logs", "mkdir -p var/livemap")], case_livemap_tools),
+    "livemap_cardgen": ([("Live-map sounding logs", "build/release/tools/livemap cardgen")], case_livemap_cardgen),
     "tide_engine": ([("Harmonic tide engine", "mkdir -p var/tide")], case_tide_engine),
     "tide_secondary": ([("Secondary, rotary and BA stations", "mkdir -p var/tide")], case_tide_secondary),
     "tide_predict": ([("Tide predictions from a card", "python3 tools/vkit_gen --ports")], case_tide_predict),
@@ -1272,6 +1285,7 @@ EXTRA_PROGRAMS = {"sonar_tools": ["tools/tx_block", "tools/sonar_chain"],
                   "vkit_plot": ["tools/vkit_plot"],
                   "chart_image": ["tools/chart_image"],
                   "livemap_tools": ["tools/livemap"],
+                  "livemap_cardgen": ["tools/livemap"],
                   "tide_engine": ["tools/tide_engine"],
                   "tide_secondary": ["tools/tide_engine"],
                   "tide_predict": ["tools/tide_predict"],

@@ -100,10 +100,8 @@ TEST_F(LiveMapDelete, LoadedSoundingsAndLogs) {
         elsewhere.samples = samplesNorth(north(100), kLon, 3, 1.0);
         ASSERT_TRUE(writeLog(cardLogs(0) + "24010101.qzu", elsewhere));
         const std::vector<U8> elsewhereBytes = readBytes(cardLogs(0) + "24010101.qzu");
-        SOCIALDATAMNG_STANDIN_TILE tile;
-        tile.soundings = {{north(1), kLon, 4, 1}};
-        U_SOCIALDATAMNG_vSetStandInTiles({tile});
-        U_SHORELINEEXTRACTOR_vSetStandInShoreline({{north(2), kLon, 0, -1}});
+        sharedSoundings(0, {{north(1), kLon, 4}});
+        shorelinePoints(0, {{north(2), kLon}});
         H_DATABASE_bUpdateValueU32(FCC("SACC"), 2, P_NORMAL);
         useCard(0);
         ASSERT_TRUE(load(kLat, kLon));
@@ -114,9 +112,9 @@ TEST_F(LiveMapDelete, LoadedSoundingsAndLogs) {
         EXPECT_EQ(DataFileMng.s32AddIndex, marker ? 6 : 7);
         EXPECT_EQ(DataFileMng.s32AddDataPointsFromSocial, 1);
         EXPECT_EQ(DataFileMng.s32AddDataPointsFromFileBeforeSD, 6);
-        EXPECT_EQ(DataFileMng.dAddLat[0], north(1)) << "the shared-tile sounding stays";
+        EXPECT_NEAR(DataFileMng.dAddLat[0], north(1), 1e-6) << "the shared-tile sounding stays";
         if (!marker) {
-            EXPECT_EQ(DataFileMng.dAddLat[6], north(2)) << "the shoreline point stays";
+            EXPECT_NEAR(DataFileMng.dAddLat[6], north(2), 1e-5) << "the shoreline point stays";
         }
 
         const QZLOG_HEADER before = header(cardLogs(0) + "24010101.qzu");

@@ -308,7 +308,7 @@ TEST_F(LiveMapLoad, Cancel) {
         s.samples = samplesNorth(kLat + f * 1e-3, kLon, 10, 1.0);
         ASSERT_TRUE(writeLog(cardLogs(0) + "2401010" + std::to_string(f) + ".qzu", s));
     }
-    U_SHORELINEEXTRACTOR_vSetStandInShoreline({{kLat, kLon + 1e-4, 0, -1}});
+    shorelinePoints(0, {{kLat, kLon + 1e-4}});
     useCard(0);
     ASSERT_TRUE(U_DATAFILEMNG_bLoadAddData_Setup(kLat, kLon));
     // A budget of 0 takes one directory entry per call.
@@ -334,11 +334,13 @@ TEST_F(LiveMapLoad, SharedTilesAndShoreline) {
     own.samples = samplesNorth(kLat, kLon, 3, 1.0);
     std::filesystem::create_directories(cardLogs(0));
     ASSERT_TRUE(writeLog(cardLogs(0) + "24010100.qzu", own));
-    SOCIALDATAMNG_STANDIN_TILE tile;
-    tile.soundings = {{kLat + 1e-4, kLon, 3, 1}, {kLat + 2e-4, kLon, 3, 1}};
-    tile.shoreline = {{kLat + 3e-4, kLon, 0, -1}};
-    U_SOCIALDATAMNG_vSetStandInTiles({tile, tile});
-    U_SHORELINEEXTRACTOR_vSetStandInShoreline({{kLat + 4e-4, kLon, 0, -1}, {kLat + 1, kLon, 0, -1}});
+    sharedSoundings(0, {{kLat + 1e-4, kLon, 3},
+                        {kLat + 2e-4, kLon, 3},
+                        {kLat + 1e-4, kLon + 1e-4, 3},
+                        {kLat + 2e-4, kLon + 1e-4, 3},
+                        {kLat + 3e-4, kLon, 0},
+                        {kLat + 3e-4, kLon + 1e-4, 0}});
+    shorelinePoints(0, {{kLat + 4e-4, kLon}, {kLat + 1, kLon}});
     H_DATABASE_bUpdateValueU32(FCC("SACC"), 2, P_NORMAL);
     useCard(0);
     struct Case {

@@ -15,7 +15,7 @@
 
 #include "fixtures/registration_capture.h"
 #include "fixtures/test_runtime.h"
-#include "livemap/standin_mapgenerator.h"
+#include "livemap/u_socialdatamng.h"
 #include "livemap/t_quarvis_live.h"
 #include "nav/t_nav.h"
 #include "nav/t_nav_internal.h"
@@ -141,7 +141,7 @@ protected:
     void TearDown() override {
         s_bInIceMode = FALSE;
         s_eSlotType[0] = s_eSlotType[1] = 0;
-        U_SOCIALDATAMNG_vSetHasSocialData(FALSE);
+        SocialDataMng.u32InventoryEntries = 0;
         setCardLocked(0, FALSE);
         setCardLocked(1, FALSE);
     }
@@ -161,7 +161,7 @@ TEST_P(NavLiveMenus, RegisteredItems) {
     const Case& c = GetParam();
     s_bInIceMode = c.ice ? TRUE : FALSE;
     s_eSlotType[1] = c.blankCard ? 2 : 0;
-    U_SOCIALDATAMNG_vSetHasSocialData(c.sharedData ? TRUE : FALSE);
+    SocialDataMng.u32InventoryEntries = c.sharedData ? 1 : 0;
     for (const Setting& s : c.settings) put(s.key, s.value);
     m_capture->run(T_NAV_vRegisterQuarvisLiveMenus);
     for (const char* line : c.shown) EXPECT_TRUE(has(line)) << line;
@@ -249,11 +249,11 @@ TEST_F(NavLiveMenus, FloatingLayerItemsFollowSharedData) {
     m_capture->run(T_NAV_vRegisterQuarvisLiveMenus);
     const std::string layer = "float \"Quarvis\" \"Quarvis Layer\" SACC";
     const std::string borders = "float \"Quarvis Options\" \"Velmora Data Borders\" SARE";
-    U_SOCIALDATAMNG_vSetHasSocialData(TRUE);
+    SocialDataMng.u32InventoryEntries = 1;
     m_capture->run(T_NAV_vUpdateQuarvis_Live_FloatingLayerMenu);
     EXPECT_TRUE(has(layer));
     EXPECT_TRUE(has(borders));
-    U_SOCIALDATAMNG_vSetHasSocialData(FALSE);
+    SocialDataMng.u32InventoryEntries = 0;
     m_capture->run(T_NAV_vUpdateQuarvis_Live_FloatingLayerMenu);
     EXPECT_FALSE(has(layer));
     EXPECT_FALSE(has(borders));

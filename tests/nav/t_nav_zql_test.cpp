@@ -22,6 +22,7 @@
 #include "livemap/u_livemapper.h"
 #include "livemap/u_mapgenerator.h"
 #include "livemap/u_mapgenerator_overlay.h"
+#include "livemap/u_socialdatamng.h"
 #include "menu/u_menu_fonts.h"
 #include "nav/t_nav_icons.h"
 #include "nav/t_nav_internal.h"
@@ -332,10 +333,14 @@ TEST_F(LiveMap, WillRenderLooksAtTheMainPaneOnly) {
 
 // ---- Shared-data tile frames.
 
-std::string quadkey(S64 x, S64 y, int z) {
-    std::string k;
-    for (int i = z; i > 0; i--) k += (char)('0' + ((x >> (i - 1)) & 1) + 2 * ((y >> (i - 1)) & 1));
-    return k;
+// The inventory holds these zoom-15 tiles; frames may be drawn.
+void inventory(std::vector<std::pair<U32, U32>> tiles) {
+    U32 n = 0;
+    for (const auto& t : tiles)
+        SocialDataMng.u32InventoryQK[n++] = U_SOCIALDATAMNG_u32QuadKey(t.first, t.second);
+    std::sort(SocialDataMng.u32InventoryQK, SocialDataMng.u32InventoryQK + n);
+    SocialDataMng.u32InventoryEntries = n;
+    SocialDataMng.bDisplaySocialFrames = TRUE;
 }
 
 class TileFrames : public LiveMap {
@@ -368,9 +373,7 @@ TESSIX_PROCESS_PER_TEST(TileFrames);
 
 TEST_F(TileFrames, TilesAcrossTheDateLineLieSideBySide) {
     // Two tiles of zoom 15 on either side of longitude 180, just south of the equator.
-    const std::string keys[2] = {quadkey(32767, 16384, 15), quadkey(0, 16384, 15)};
-    const char* inventory[2] = {keys[0].c_str(), keys[1].c_str()};
-    U_SOCIALDATAMNG_vSetInventory(inventory, 2);
+    inventory({{32767, 16384}, {0, 16384}});
     live("SACE", 1);
     view(-0.005, 179.995, 10);
     T_NAV_vRenderSocialFrames(&m_nvi, TRUE);
@@ -387,9 +390,7 @@ TEST_F(TileFrames, TilesAcrossTheDateLineLieSideBySide) {
 }
 
 TEST_F(TileFrames, NothingWithTheOptionOffOrOutOfRange) {
-    const std::string key = quadkey(16384, 16383, 15);
-    const char* inventory[1] = {key.c_str()};
-    U_SOCIALDATAMNG_vSetInventory(inventory, 1);
+    inventory({{16384, 16383}});
     const struct {
         U32 option;
         double mpp;

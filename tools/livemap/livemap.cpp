@@ -21,6 +21,11 @@
 //                                                synthetic map: the chains, the route of SIDE with
 //                                                OFFSET, its extension and highlight, drawn over the
 //                                                depth map
+//   livemap cardgen FOLDER [LAT LON [RADIUS [DEPTH]]]
+//                                                writes a card (a folder, e.g. $TESSIX_ROOT/mnt/mmc0)
+//                                                with a lake of a bowl-shaped depth: its blank-chart
+//                                                shoreline grid in Tkmark/ and its shared map tiles
+//                                                in zip archives qzs1000N.zip in the card root
 #include <dirent.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -36,6 +41,7 @@
 
 #include "../tool_args.h"
 #include "base/gp_navig.h"
+#include "fixtures/livemap_cards.h"
 #include "graphics/g_buffers.h"
 #include "graphics/g_line.h"
 #include "graphics/g_png.h"
@@ -58,27 +64,31 @@
 namespace {
 
 [[noreturn]] void usage() {
-    fprintf(stderr,
-            "usage: livemap [-c CARD] [-v] list DATA [--samples]\n"
-            "       livemap [-c CARD] [-v] log DATA [FILE] [--open]\n"
-            "       livemap [-v] move DATA CARD\n"
-            "       livemap [-c CARD] [-v] load DATA LAT LON [MODE] [--soundings]\n"
-            "       livemap [-c CARD] [-v] delete DATA LAT LON DIAMETER\n"
-            "       livemap [-v] sim LAT LON [COUNT]\n"
-            "       livemap [-c CARD] [-v] render DATA LAT LON OUT.png [--scale S] [--rot DEG] [--raw]\n"
-            "               [--local LAT,LON] [--bottom 1|2] [--size WxH]\n"
-            "       livemap [-c CARD] [-v] ftc (DATA | --cone LAT,LON,DEPTH,SLOPE | --hump "
-            "LAT,LON,TOP,FLOOR,SIZE)\n"
-            "               LAT LON INTERVAL [OFFSET] [SIDE] [--mode M] [--min N] [--bottom 1|2]\n"
-            "               [--png OUT.png] [--scale S] [--size WxH]\n"
-            "DATA is the unit's data folder; CARD 0 or 1 takes that card's logs under $TESSIX_ROOT;\n"
-            "MODE 1 to 5 is the data-use mode requested; above 1 it applies where the unit would:\n"
-            "on a card with a shoreline grid (Tkmark/qzudgrid.bin) and a shared-tile folder (qzsocial);\n"
-            "-v shows the store's log lines. render grids the soundings loaded about LAT LON (or paints\n"
-            "them raw), with a local update at --local, and draws the map at S metres a pixel (1).\n"
-            "ftc finds the contour nearest LAT LON (contours every INTERVAL metres, trace mode M, 1 unless\n"
-            "given), builds the route of chain SIDE (1 or 2) OFFSET metres toward deeper ground and extends\n"
-            "it; --cone and --hump make a synthetic map about their centre instead of gridding DATA.\n");
+    fprintf(
+        stderr,
+        "usage: livemap [-c CARD] [-v] list DATA [--samples]\n"
+        "       livemap [-c CARD] [-v] log DATA [FILE] [--open]\n"
+        "       livemap [-v] move DATA CARD\n"
+        "       livemap [-c CARD] [-v] load DATA LAT LON [MODE] [--soundings]\n"
+        "       livemap [-c CARD] [-v] delete DATA LAT LON DIAMETER\n"
+        "       livemap [-v] sim LAT LON [COUNT]\n"
+        "       livemap [-c CARD] [-v] render DATA LAT LON OUT.png [--scale S] [--rot DEG] [--raw]\n"
+        "               [--local LAT,LON] [--bottom 1|2] [--size WxH]\n"
+        "       livemap [-c CARD] [-v] ftc (DATA | --cone LAT,LON,DEPTH,SLOPE | --hump "
+        "LAT,LON,TOP,FLOOR,SIZE)\n"
+        "               LAT LON INTERVAL [OFFSET] [SIDE] [--mode M] [--min N] [--bottom 1|2]\n"
+        "               [--png OUT.png] [--scale S] [--size WxH]\n"
+        "DATA is the unit's data folder; CARD 0 or 1 takes that card's logs under $TESSIX_ROOT;\n"
+        "MODE 1 to 5 is the data-use mode requested; above 1 it applies where the unit would:\n"
+        "on a card with a shoreline grid (Tkmark/qzudgrid.bin) and a shared-tile folder (qzsocial);\n"
+        "-v shows the store's log lines. render grids the soundings loaded about LAT LON (or paints\n"
+        "them raw), with a local update at --local, and draws the map at S metres a pixel (1).\n"
+        "ftc finds the contour nearest LAT LON (contours every INTERVAL metres, trace mode M, 1 unless\n"
+        "given), builds the route of chain SIDE (1 or 2) OFFSET metres toward deeper ground and extends\n"
+        "it; --cone and --hump make a synthetic map about their centre instead of gridding DATA.\n"
+        "       livemap cardgen FOLDER [LAT LON [RADIUS [DEPTH]]]\n"
+        "cardgen writes a card folder with a round lake (47.5 9.5, 300 m, 12 m unless given): a blank-chart\n"
+        "shoreline grid (Tkmark/) and shared map tiles packed in archives qzs10001.zip and qzs10002.zip.\n");
     exit(1);
 }
 
@@ -757,6 +767,29 @@ int cmdSim(int argc, char** argv) {
     return 0;
 }
 
+int cmdCardgen(int argc, char** argv) {
+    tessix_test::Lake lake;
+    if (argc != 1 && argc != 3 && argc != 4 && argc != 5) usage();
+    if (argc >= 3 && (!TOOL_bReal(argv[1], &lake.lat) || !TOOL_bReal(argv[2], &lake.lon) ||
+                      fabs(lake.lat) > 80 || fabs(lake.lon) > 180))
+        usage();
+    if (argc >= 4 && (!TOOL_bReal(argv[3], &lake.radius) || lake.radius < 20 || lake.radius > 5000)) usage();
+    if (argc >= 5 && (!TOOL_bReal(argv[4], &lake.maxDepth) || lake.maxDepth <= 0.2 || lake.maxDepth > 400))
+        usage();
+    std::string root = argv[0];
+    if (root.empty() || root.back() != '/') root += '/';
+    std::string error;
+    const int tiles = tessix_test::writeLakeCard(root, lake, &error);
+    if (tiles < 0) {
+        fprintf(stderr, "livemap: %s\n", error.c_str());
+        return 1;
+    }
+    printf("%sTkmark: blank-chart card of a lake of %.0f m at %.6f %.6f, %.1f m deep\n", root.c_str(),
+           lake.radius, lake.lat, lake.lon, lake.maxDepth);
+    printf("%d shared tiles in %s\n", tiles, tiles > 1 ? "qzs10001.zip and qzs10002.zip" : "qzs10002.zip");
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -775,6 +808,7 @@ int main(int argc, char** argv) {
     LSVC_vInitObjects();
     H_DATABASE_vInit();
     if (cmd == "sim") return cmdSim(argc - i, argv + i);
+    if (cmd == "cardgen") return cmdCardgen(argc - i, argv + i);
     if (i >= argc) usage();
     if (cmd == "ftc" && (!strcmp(argv[i], "--cone") || !strcmp(argv[i], "--hump"))) {
         Synthetic m;

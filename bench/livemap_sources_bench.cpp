@@ -1,0 +1,191 @@
+// The two outside sounding sources of live mapping, warm and cold (tile files' pages dropped first),
+// in wall time. A shoreline extraction of 64 blank-chart cells (search, LZO, run-length decoding,
+// the shore and edge bands, points inside the box) against plain LZO1X decompression of the same
+// 64 stored tiles from memory. One shared tile of 2000 soundings loaded (read, deciphered, sampled)
+// against libcrypto's AES-256-CBC deciphering of the same payload from memory.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <lzo/lzo1x.h>
+#include <openssl/evp.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "fixtures/livemap_cards.h"
+#include "fixtures/test_util.h"
+#include "lakechart/cl_utm.h"
+#include "livemap/u_qmkslwrapper.h"
+#include "livemap/u_shorelineextractor.h"
+#include "livemap/u_socialdatamng.h"
+#include "runtime/l_log.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr S32 kMinX = 500000, kMinY = 5260000;
+
+struct Folder {
+    std::string path;
+    Folder() {
+        char tmpl[] = "/tmp/tessix-sourcesbench-XXXXXX";
+        if (!mkdtemp(tmpl)) abort();
+        path = std::string(tmpl) + "/";
+    }
+    ~Folder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+void dropPages(const std::string& folder) {
+    std::error_code ec;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder, ec)) {
+        const int fd = open(e.path().c_str(), O_RDONLY);
+        if (fd < 0) continue;
+        fdatasync(fd);
+        posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        close(fd);
+    }
+}
+
+double seconds(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
+
+void BM_ShorelineExtract64Cells(benchmark::State& state) {
+    const bool cold = state.range(0) != 0;
+    opt_nolog = TRUE;
+    Folder f;
+    tessix_test::BlankCardSpec spec;
+    spec.grids[12] = tessix_test::BlankGrid{kMinX, kMinY, 200, 200, 8, 8};
+    tessix_test::BlankTileFile file;
+    file.xmn = kMinX, file.ymn = kMinY, file.xmx = kMinX + 1600, file.ymx = kMinY + 1600;
+    std::vector<std::vector<U8>> stored;
+    for (S32 id = 0; id < 64; id++) {
+        std::vector<U8> px(65536);
+        for (int r = 0; r < 256; r++)
+            for (int c = 0; c < 256; c++) {
+                const double d = std::hypot(c - 128 - id, r - 128 + id);
+                px[(size_t)(r * 256 + c)] = std::fabs(d - 90) < 0.7 ? 1 : d < 90 ? 2 : 0;
+            }
+        stored.push_back(tessix_test::blankLzo(
+            tessix_test::blankRle(tessix_test::blankBmp(px, tessix_test::blankPalette()))));
+        file.tiles[id] = stored.back();
+    }
+    spec.files = {file};
+    if (!tessix_test::writeBlankCard(f.path, spec) ||
+        !U_SHORELINEEXTRACTOR_bVerifyQZFlatruleCard(f.path.c_str(), 0)) {
+        state.SkipWithError("no card");
+        return;
+    }
+    double la0, lo0, la1, lo1;
+    U_QMKSLWRAPPER_ConvertUTM2LL(kMinX + 20, kMinY + 20, &la0, &lo0);
+    U_QMKSLWRAPPER_ConvertUTM2LL(kMinX + 1580, kMinY + 1580, &la1, &lo1);
+    std::vector<double> lat(432000), lon(432000);
+    std::vector<float> dpt(432000), bt(432000);
+    double total = 0;
+    S32 points = 0;
+    for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            dropPages(f.path);
+            state.ResumeTiming();
+        }
+        const auto t0 = Clock::now();
+        if (!U_SHORELINEEXTRACTOR_bPrepareSLTiling(la0, la1, lo0, lo1)) state.SkipWithError("no cells");
+        points = U_SHORELINEEXTRACTOR_s32GetSL(lat.data(), lon.data(), dpt.data(), bt.data(), 0, 432000);
+        total += seconds(t0, Clock::now());
+    }
+    // Plain LZO of the same tiles.
+    std::vector<U8> out(QMKSL_TILE_BYTES);
+    const int rounds = 20;
+    const auto t1 = Clock::now();
+    for (int k = 0; k < rounds; k++)
+        for (const std::vector<U8>& s : stored) {
+            lzo_uint n = QMKSL_BMP_BYTES;
+            lzo1x_decompress_safe(s.data(), s.size(), out.data(), &n, nullptr);
+            benchmark::DoNotOptimize(out.data());
+        }
+    const double reference = seconds(t1, Clock::now()) / rounds;
+    state.counters["cells"] = QmkSLWrapper.s32NumSLTiles;
+    state.counters["points"] = points;
+    state.counters["vs_plain_lzo"] = total / (double)state.iterations() / reference;
+    U_SHORELINEEXTRACTOR_bInvalidateQZFlatruleCard();
+    opt_nolog = FALSE;
+}
+BENCHMARK(BM_ShorelineExtract64Cells)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("cold")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_SharedTileLoad(benchmark::State& state) {
+    const bool cold = state.range(0) != 0;
+    opt_nolog = TRUE;
+    Folder f;
+    const std::string base = f.path + "qzsocial/";
+    std::filesystem::create_directories(base);
+    memset(&SocialDataMng, 0, sizeof SocialDataMng);
+    snprintf(SocialDataMng.cBasePath, sizeof SocialDataMng.cBasePath, "%s", base.c_str());
+    const U32 x = 17440, y = 9860;
+    tessix_test::SharedTileSpec spec;
+    for (int i = 0; i < 2000; i++)
+        spec.samples.push_back({(U16)(i * 32), (U16)(65535 - i * 31), (S16)(200 + i % 900)});
+    const std::vector<U8> bytes = tessix_test::sharedTileBytes(spec);
+    tessix_test::writeBytes(base + tessix_test::sharedTileName(x, y), bytes);
+    double latN, lonW, latS, lonE;
+    U_SOCIALDATAMNG_XY2LatLong(&latN, &lonW, 15, x, y);
+    U_SOCIALDATAMNG_XY2LatLong(&latS, &lonE, 15, x + 1, y + 1);
+    const double e = (latN - latS) / 1000;
+    std::vector<double> lat(432000), lon(432000);
+    std::vector<float> dpt(432000), bt(432000);
+    if (!U_SOCIALDATAMNG_bHasQZSocialData()) {
+        state.SkipWithError("no folder");
+        return;
+    }
+    double total = 0;
+    S32 taken = 0;
+    for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            dropPages(base);
+            state.ResumeTiming();
+        }
+        const auto t0 = Clock::now();
+        U_SOCIALDATAMNG_s32EnumerateTiles(latS + e, latN - e, lonW + e, lonE - e);
+        S32 i = 0;
+        U_SOCIALDATAMNG_bLoadNextTileFile(lat.data(), lon.data(), dpt.data(), bt.data(), &i, 432000, FALSE);
+        total += seconds(t0, Clock::now());
+        taken = i;
+    }
+    // libcrypto over the same payload.
+    U8 key[32], iv[16] = {};
+    U_SOCIALDATAMNG_vTileKey(key);
+    std::vector<U8> out(bytes.size() + 32);
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    const int rounds = 200;
+    const auto t1 = Clock::now();
+    for (int k = 0; k < rounds; k++) {
+        int n = 0;
+        EVP_DecryptInit_ex(ctx, EVP_aes_256_cbc(), nullptr, key, iv);
+        EVP_CIPHER_CTX_set_padding(ctx, 0);
+        EVP_DecryptUpdate(ctx, out.data(), &n, bytes.data() + 8, (int)bytes.size() - 8);
+        benchmark::DoNotOptimize(out.data());
+    }
+    const double reference = seconds(t1, Clock::now()) / rounds;
+    EVP_CIPHER_CTX_free(ctx);
+    state.counters["soundings"] = taken;
+    state.counters["vs_libcrypto_aes256cbc"] = total / (double)state.iterations() / reference;
+    opt_nolog = FALSE;
+}
+BENCHMARK(BM_SharedTileLoad)->Arg(0)->Arg(1)->ArgName("cold")->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+}  // namespace

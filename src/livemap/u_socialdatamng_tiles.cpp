@@ -1,0 +1,166 @@
+// Shared tile files: the enciphered payload of soundings and its loading into the sounding store.
+#include <dirent.h>
+#include <string.h>
+#include <sys/stat.h>
+
+#include <cmath>
+
+#include "livemap/u_socialdatamng.h"
+#include "runtime/l_log.h"
+#include "storage/u_aes.h"
+
+namespace {
+
+constexpr U32 kSocialVersion = 20;
+constexpr size_t kSocialChunk = 1200, kSocialPayloadHead = 24;
+// The deepest depth the store keeps (S16 in 1/80 m).
+constexpr float kSocialMaxDepth = 409.0f;
+
+U32 s_au32SocialDataDecryptRkey[U_AES_MAX_ROUND_KEY_WORDS];
+int s_nRounds = 0;
+
+// Eight words; the tiles of every unit are enciphered with them.
+constexpr U32 kSocialKeyWords[8] = {0x5A17C3E9u, 0x8B20D46Fu, 0x3C91E7A2u, 0xD4065B18u,
+                                    0x71AF29C5u, 0xE8634D0Bu, 0x269DB87Eu, 0x9F4C1053u};
+
+S32 s32SocialLe(const U8* p) {
+    return (S32)((U32)p[0] | (U32)p[1] << 8 | (U32)p[2] << 16 | (U32)p[3] << 24);
+}
+
+}  // namespace
+
+void U_SOCIALDATAMNG_vTileKey(U8 au8Key[32]) {
+    for (int i = 0; i < 8; i++)
+        for (int b = 0; b < 4; b++) au8Key[4 * i + b] = (U8)(kSocialKeyWords[i] >> (8 * b));
+}
+
+void U_SOCIALDATAMNG_vDecipherCBC(const U32* rk, int nRounds, U8* pu8Buf, size_t n, U8 au8Chain[16],
+                                  U8 au8Saved[16]) {
+    for (size_t b = 0; b + 16 <= n; b += 16) {
+        memcpy(au8Saved, pu8Buf + b, 16);
+        U_AES_vDecrypt(rk, nRounds, pu8Buf + b, pu8Buf + b);
+        for (int k = 0; k < 16; k++) pu8Buf[b + k] ^= au8Chain[k];
+        memcpy(au8Chain, au8Saved, 16);
+    }
+}
+
+BOOLEAN U_SOCIALDATAMNG_bHasQZSocialData(void) {
+    DIR* d = SocialDataMng.cBasePath[0] ? opendir(SocialDataMng.cBasePath) : nullptr;
+    if (!d) {
+        log_me("[%d]%s: no social data\n", __LINE__, __func__);
+        return FALSE;
+    }
+    log_me("[%d]%s: has social data\n", __LINE__, __func__);
+    closedir(d);
+    U8 key[32];
+    U_SOCIALDATAMNG_vTileKey(key);
+    s_nRounds = U_AES_nSetupDecrypt(s_au32SocialDataDecryptRkey, key, 256);
+    memset(key, 0, sizeof key);
+    return TRUE;
+}
+
+BOOLEAN U_SOCIALDATAMNG_bLoadNextTileFile(double* pdAddLat, double* pdAddLong, float* pfAddDpt,
+                                          float* pfAddBT, S32* ps32AddIndex, S32 s32AddBufferSize,
+                                          BOOLEAN bGetSL) {
+    SocialDataMng_Struct& m = SocialDataMng;
+    if (m.s32NextTile >= m.s32TilesThisArea || m.s32SplitX <= 0) return FALSE;
+    S32 i = *ps32AddIndex;
+    const S32 t = m.s32NextTile;
+    const S32 x = m.s32TileX_UL + t % m.s32SplitX, y = m.s32TileY_UL + t / m.s32SplitX;
+    const int len = snprintf(m.cLoadTilePath, sizeof m.cLoadTilePath, "%s%04X%04X.qzs", m.cBasePath,
+                             (unsigned)x, (unsigned)y);
+    // A name that does not fit names no file.
+    if (len <= 0 || (size_t)len >= sizeof m.cLoadTilePath) m.cLoadTilePath[0] = 0;
+    log_me(bGetSL ? "[%d]%s: SL cLoadTilePath %s, %d, %d\n" : "[%d]%s: DD cLoadTilePath %s, %d, %d\n",
+           __LINE__, __func__, m.cLoadTilePath, (int)x, (int)y);
+    if (m.fpLoadTileFile) fclose(m.fpLoadTileFile);
+    m.fpLoadTileFile = m.cLoadTilePath[0] ? fopen(m.cLoadTilePath, "rb") : nullptr;
+    FILE* f = m.fpLoadTileFile;
+    U8 word[4];
+    struct stat st;
+    if (!f) {
+        log_me("[%d]%s: file does not exist\n", __LINE__, __func__);
+    } else if (fread(word, 1, 4, f) != 4) {
+        log_me("[%d]%s: file opened, got no data\n", __LINE__, __func__);
+    } else if (log_me("[%d]%s: ...read version\n", __LINE__, __func__),
+               (U32)s32SocialLe(word) != kSocialVersion) {
+    } else if (fstat(fileno(f), &st) != 0 || st.st_size < (off_t)(8 + kSocialPayloadHead) ||
+               (st.st_size - 8) % 16 != 0) {
+        // Bytes that are not whole cipher blocks, or no room for the sample count: not a tile.
+        log_me("[%d]%s: ...payload of %lld bytes passed over\n", __LINE__, __func__,
+               (long long)st.st_size - 8);
+    } else if (log_me("[%d]%s: ...version 20 ok\n", __LINE__, __func__), fread(word, 1, 4, f) == 4) {
+        double latN, longW, latS, longE;
+        U_SOCIALDATAMNG_XY2LatLong(&latN, &longW, 15, (double)x, (double)y);
+        U_SOCIALDATAMNG_XY2LatLong(&latS, &longE, 15, (double)x + 1, (double)y + 1);
+        const double stepLat = (latN - latS) * (1.0 / 65535), stepLong = (longE - longW) * (1.0 / 65535);
+        log_me("[%d]%s: ...read header( %d)\n", __LINE__, __func__, (int)s32SocialLe(word));
+        memset(m.u8IVBufferA, 0, sizeof m.u8IVBufferA);
+        U8* buf = m.u8DecryptBuffer;
+        S32 remaining = 0, chunks = 0;
+        const S32 first = i;
+        float depth = 0;
+        double lat = 0, lon = 0;
+        float scale = 0;
+        size_t n;
+        while ((n = fread(buf, 1, kSocialChunk, f)) > 0) {
+            if (chunks == 0)
+                log_me("[%d]%s: ...aes blocks: %d, rounds: %d, %d, %d\n", __LINE__, __func__, (int)(n / 16),
+                       s_nRounds, m.u8IVBufferA[0], m.u8IVBufferA[1]);
+            U_SOCIALDATAMNG_vDecipherCBC(s_au32SocialDataDecryptRkey, s_nRounds, buf, n, m.u8IVBufferA,
+                                         m.u8IVBufferB);
+            S32 slots = (S32)(n / 6), slot = 0;
+            if (chunks == 0) {
+                remaining = s32SocialLe(buf + 16);
+                memcpy(&scale, buf + 20, 4);
+                log_me("[%d]%s: ...read sub header( %d, %d) +scale (%f)\n", __LINE__, __func__,
+                       (int)remaining, (int)s32SocialLe(buf + 16), scale);
+                log_me("[%d]%s: ...buf first 4B: %d, %d, %d, %d\n", __LINE__, __func__, buf[0], buf[1],
+                       buf[2], buf[3]);
+                if (remaining < 0) remaining = 0;
+                slots -= 4;
+                slot = 4;
+            }
+            chunks++;
+            const S32 take = slots < remaining ? slots : remaining;
+            remaining -= take;
+            for (S32 s = slot; s < slot + take; s++) {
+                if (i >= s32AddBufferSize) {
+                    log_me("[%d]%s: loading social data, buffer ran out of space, addindex = %d\n\n",
+                           __LINE__, __func__, (int)i);
+                    break;
+                }
+                const U8* p = buf + 6 * s;
+                const U16 north = (U16)(p[0] | p[1] << 8), east = (U16)(p[2] | p[3] << 8);
+                const S16 raw = (S16)(U16)(p[4] | p[5] << 8);
+                lat = latS + stepLat * north;
+                lon = longW + stepLong * east;
+                if (!(m.dLoadLatMin <= lat && lat <= m.dLoadLatMax && m.dLoadLongMin <= lon &&
+                      lon <= m.dLoadLongMax))
+                    continue;
+                depth = scale * (float)raw;
+                if (!std::isfinite(depth) || depth > kSocialMaxDepth) continue;
+                if (!bGetSL) {
+                    if (!((double)depth > 0.1)) continue;
+                } else {
+                    if (!(depth > -1.0f && (double)depth < 0.1)) continue;
+                    m.nSLcnt++;
+                }
+                pdAddLat[i] = lat;
+                pdAddLong[i] = lon;
+                pfAddDpt[i] = depth;
+                pfAddBT[i] = -1.0f;
+                i++;
+            }
+        }
+        log_me("[%d]%s: ...read payload, %d / %d, %d\n", __LINE__, __func__, (int)(i - first), (int)remaining,
+               (int)chunks);
+        log_me("[%d]%s: bbox, %f, %f, %f, %f, %f, %f, %f\n", __LINE__, __func__, depth, lat, lon,
+               m.dLoadLatMin, m.dLoadLatMax, m.dLoadLongMin, m.dLoadLongMax);
+    }
+    if (m.fpLoadTileFile) fclose(m.fpLoadTileFile);
+    m.fpLoadTileFile = nullptr;
+    *ps32AddIndex = i;
+    m.s32NextTile++;
+    return m.s32NextTile < m.s32TilesThisArea ? TRUE : FALSE;
+}
