@@ -49,6 +49,7 @@ BOOLEAN s_bLocalKeysRegistered = FALSE;
 U8 s_u8TextMsgTotalLine = 0;
 U8 s_u8TextMsgCurrentLine = 0;
 U32 s_u32CurrentBaseMap = 0;
+U32 s_u32CurrentMinorVersion = 0;
 U32 s_u32NewBaseMap = 0;
 U32 s_u32MinorVersion = 0;
 char s_cMessage[kMessageSize];
@@ -302,7 +303,7 @@ void buildBaseMapText(U32 u32Screen) {
     const char* pTemplate = nullptr;
     if (u32Screen == 0) {
         pTemplate = Basemap_Update[textLang];
-        fills[0] = mapName(textLang, U_CHART_GENERIC_u32GetVossartDataCurrentVersionNumber());
+        fills[0] = mapName(textLang, s_u32CurrentMinorVersion);
         fills[1] = version(s_u32CurrentBaseMap);
         fills[2] = mapName(textLang, s_u32MinorVersion);
         fills[3] = version(s_u32NewBaseMap);
@@ -887,6 +888,9 @@ void T_MESSAGEBOX_vSetupUpdateBaseMapDialog(U32 u32CurrentVersion, U32 u32NewVer
     if (s_pConf && s_pConf->eType == MESSAGE_BOX_TYPE_BT_MSG_POPUP) return;
     H_DATABASE_bUpdateValueBoolean(FCC("PPOS"), TRUE, P_NORMAL);
     s_u32CurrentBaseMap = u32CurrentVersion;
+    // Read here, on the offering chart task, which rewrites its map records on every card change:
+    // the view task drawing the text must not read them meanwhile.
+    s_u32CurrentMinorVersion = U_CHART_GENERIC_u32GetVossartDataCurrentVersionNumber();
     s_u32NewBaseMap = u32NewVersion;
     s_u32MinorVersion = u32MinorVersion;
     s_bBasemapMessageSetup = FALSE;

@@ -85,7 +85,8 @@ double dBearing(POINT a, POINT b);
 
 // Task copies of settings (the navigation task's own).
 extern U32 s_u32CurrentLanguage;
-extern U32 s_eCurrentMenu;
+// Read by the view task while it draws the live map.
+extern std::atomic<U32> s_eCurrentMenu;
 extern U32 s_u32CurrentDepthUnit;
 extern U32 s_eSlotType[2];
 // The live-map settings the overlays read: TRUE when the key is one of them (transparencies are

@@ -30,7 +30,7 @@
 #include "texts/u_text_nav.h"
 #include "view/u_keyboard.h"
 
-BOOLEAN s_bZQLSettingUpdated = FALSE;
+std::atomic<BOOLEAN> s_bZQLSettingUpdated{FALSE};
 float s_fZQLContourIntervalValue = 0.25f;
 float s_fZQLContourIntervalValueRight = 0.25f;
 float s_fLakeContourIntervalValue = 1.0f;

@@ -1,6 +1,8 @@
 #pragma once
 // Settings notices of the navigation task.
 
+#include <atomic>
+
 #include "menu/u_menu.h"
 #include "nav/t_nav_actions.h"
 #include "runtime/h_database.h"
@@ -15,7 +17,7 @@ constexpr U32 NAV_CHART_VIEW_COUNT = 16;
 extern const VIEW_AND_SPLIT s_aChartViews[NAV_CHART_VIEW_COUNT];
 
 // Live-map state the overlays and the generator read.
-extern BOOLEAN s_bZQLSettingUpdated;
+extern std::atomic<BOOLEAN> s_bZQLSettingUpdated;
 extern float s_fZQLContourIntervalValue, s_fZQLContourIntervalValueRight, s_fLakeContourIntervalValue;
 
 // Zoom, info and cursor keys while the current view is one of the task's.

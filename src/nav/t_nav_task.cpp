@@ -54,7 +54,7 @@ BOOLEAN s_bInIceMode = FALSE;
 std::atomic<BOOLEAN> s_bUpdateHideStatus{TRUE};
 
 U32 s_u32CurrentLanguage = 0;
-U32 s_eCurrentMenu = 0;
+std::atomic<U32> s_eCurrentMenu{0};
 U32 s_u32CurrentDepthUnit = 0;
 U32 s_eSlotType[2] = {0, 0};
 
@@ -83,7 +83,8 @@ constexpr LiveSetting kLiveSettings[] = {
     {"SAVL", true, true},   {"SARV", true, true},  {"SAVI", false, true}, {"SAVA", false, true},
     {"SAVC", false, true},  {"SACG", false, true}, {"SCDC", false, true},
 };
-U32 s_au32LiveSettings[sizeof kLiveSettings / sizeof kLiveSettings[0]];
+// Written by this task, read by the view task while it draws the live map.
+std::atomic<U32> s_au32LiveSettings[sizeof kLiveSettings / sizeof kLiveSettings[0]];
 
 FOURCHARID fcc(const char* k) {
     return MAKE_FOURCHARID(k[0], k[1], k[2], k[3]);
@@ -192,7 +193,9 @@ void T_NAV_vInit(void) {
     for (const char* k : {"CCRT", "IRT0", "IRT1", "IRT2", "IRT3", "IRT4", "CSD0", "CSD1"})
         vSubscribe(k, true);
     vSubscribe("CMNU", true);
-    H_DATABASE_bFetchU32(FCC("CMNU"), &s_eCurrentMenu);
+    U32 menu = 0;
+    H_DATABASE_bFetchU32(FCC("CMNU"), &menu);
+    s_eCurrentMenu = menu;
 
     for (size_t i = 0; i < sizeof kLiveSettings / sizeof kLiveSettings[0]; i++) {
         U32 v = 0;

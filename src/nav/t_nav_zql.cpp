@@ -309,9 +309,10 @@ void T_NAV_vRenderZQL(NAV_VIEW_INFO* pNVI, BITMAP* pBitmap, int ChartRelativeCen
         b->dScrCenterPixY = (double)(cyRel - llRel.y) * 1023.0 / (double)(urRel.y - llRel.y);
         b->dPixRelScale = 1023.0 * 1048576.0 / ((double)(urRel.y - llRel.y) * pNVI->nPixelsPerMMM);
 
-        if (s_eCurrentMenu == 0) s32MenuOnCount = 0;
-        bMenuActive = s_eCurrentMenu != 0 && (++s32MenuOnCount % 3) != 0 && !s_bZQLSettingUpdated;
-        s_bZQLSettingUpdated = FALSE;
+        const U32 menu = s_eCurrentMenu.load();
+        if (menu == 0) s32MenuOnCount = 0;
+        const BOOLEAN settingUpdated = s_bZQLSettingUpdated.exchange(FALSE);
+        bMenuActive = menu != 0 && (++s32MenuOnCount % 3) != 0 && !settingUpdated;
         // Bound to their images before this frame's settings go in: binding sets the defaults.
         if (depthOn && !pu8DepthImage(p.ppu8Depth, z)) depthOn = false;
         if (bottomOn && !pu8BottomImage(p.ppu8Bottom, b)) bottomOn = false;

@@ -1,5 +1,7 @@
 // A card holding a newer engine base map put in while the unit runs: the chart task offers the
 // update, and the dialog is on the presented page (read back with Pillow) until EXIT declines it.
+// In the ThreadSanitizer tree the unit is that build, which ends at its first report: the test then
+// fails with the report.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -62,6 +64,20 @@ protected:
         }
     }
     std::string screen() const { return m_data.file("screen.png"); }
+    // False once the unit has ended: a sanitizer build ends at its first report, and its last
+    // picture then stays on the screenshot, which no wait for another picture should outlast.
+    bool running() {
+        if (m_pid <= 0) return false;
+        if (waitpid(m_pid, nullptr, WNOHANG) == 0) return true;
+        m_pid = -1;
+        return false;
+    }
+    // The unit's log from its first sanitizer report, or the whole log when there is none.
+    std::string report() const {
+        const std::string log = tessix_test::readFile(m_log);
+        const size_t at = log.find("WARNING: ThreadSanitizer");
+        return at == std::string::npos ? log : log.substr(at, 8000);
+    }
     void start() {
         m_log = m_data.file("tessix.log");
         m_pid = fork();
@@ -114,11 +130,6 @@ protected:
 TESSIX_PROCESS_PER_TEST(BaseMapOffer);
 
 TEST_F(BaseMapOffer, NewerBaseMapOnACardShowsTheDialog) {
-#if defined(__SANITIZE_THREAD__)
-    // Seen once under ThreadSanitizer's slowness: the offer logged but no dialog drawn within a
-    // minute; to be looked into, the other builds show it every time.
-    GTEST_SKIP() << "not under ThreadSanitizer";
-#endif
     start();
     ASSERT_TRUE(logged("eCurrentView 1,")) << "splash";
     // Past the start-up, the quick set-up of a first start closed: the sonar's page.
@@ -126,8 +137,9 @@ TEST_F(BaseMapOffer, NewerBaseMapOnACardShowsTheDialog) {
     tessix_test::sleepMs(3000);
     for (int i = 0; i < 3; i++) tap(DKEY_EXIT);
     int share = -1;
-    ASSERT_TRUE(eventually([&] { return (share = grey()) >= 0 && share < 30; }, kOfferWait))
+    ASSERT_TRUE(eventually([&] { return !running() || ((share = grey()) >= 0 && share < 30); }, kOfferWait))
         << "no dialog before the card: " << share << " % grey";
+    ASSERT_TRUE(running()) << report();
     // The card, filled beside the slot and moved in whole: a newer build of the same base map.
     const std::string card = m_root.path() + "/dev/card";
     std::filesystem::create_directories(card);
@@ -137,13 +149,16 @@ TEST_F(BaseMapOffer, NewerBaseMapOnACardShowsTheDialog) {
     ASSERT_TRUE(logged("PMP DD_SD inserting MMC 1")) << tessix_test::readFile(m_log);
     ASSERT_TRUE(logged("base map update offered from slot 0: 7.1234 to 7.2000"))
         << tessix_test::readFile(m_log);
-    EXPECT_TRUE(eventually([&] { return (share = grey()) > 60; }, kOfferWait))
+    EXPECT_TRUE(eventually([&] { return !running() || (share = grey()) > 60; }, kOfferWait))
         << "the dialog's face: " << share << " % of the middle";
+    ASSERT_TRUE(running()) << report();
     tap(DKEY_EXIT);
-    EXPECT_TRUE(eventually([&] { return (share = grey()) >= 0 && share < 30; }, kOfferWait))
+    EXPECT_TRUE(eventually([&] { return !running() || ((share = grey()) >= 0 && share < 30); }, kOfferWait))
         << "declined: " << share << " % grey";
+    EXPECT_TRUE(running()) << report();
     const std::string log = tessix_test::readFile(m_log);
     EXPECT_EQ(log.find("ERROR: AddressSanitizer"), std::string::npos);
+    EXPECT_EQ(log.find("WARNING: ThreadSanitizer"), std::string::npos) << report();
     EXPECT_EQ(log.find("map data update"), std::string::npos) << "declined: nothing updated";
 }
 

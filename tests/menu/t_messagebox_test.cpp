@@ -8,11 +8,15 @@
 #include <string.h>
 
 #include <atomic>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "chartsource/u_chart_generic.h"
+#include "fixtures/chart_samples.h"
+#include "fixtures/chart_writer.h"
 #include "fixtures/test_clock.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
@@ -522,6 +526,39 @@ TEST_F(MessageBoxTask, BaseMapTextsNameTheMapsAndVersions) {
     ASSERT_TRUE(T_MESSAGEBOX_bBaseMapText(text, sizeof text));
     EXPECT_EQ(std::string(text, 6), std::string("\0L\0o\0s", 6));
     tessix_test::SetLanguage(0);
+}
+
+// The chart task offers the update and goes on looking at the unit's own base map (it does so on
+// every card change and reload) while the view task draws the dialog's first screen: the text names
+// the map as it was offered, and the drawing reads nothing the chart task is rewriting.
+TEST_F(MessageBoxTask, BaseMapDialogIsDrawnWhileTheChartTaskLooksAtItsMapsAgain) {
+    const std::string internal = m_root->path() + "/usr/tessix/Vossart/";
+    std::filesystem::create_directories(internal);
+    tessix_test::ChartWriter w = tessix_test::sampleForms();
+    w.header.partNumberMajor = 590843;
+    w.header.partNumberMinor = 3;
+    w.header.buildNumber = 2500;
+    ASSERT_TRUE(w.write(internal + "unified-basemap-r1.jub"));
+    H_DATABASE_bUpdateEverythingU32(FCC("IBMU"), 0, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+
+    // Relaxed on purpose: the flag must not order the two tasks' work for the race checker.
+    std::atomic<bool> drawn{false};
+    std::thread chart([&] {
+        ASSERT_TRUE(U_CHART_GENERIC_bIsChartCardValid_KsChartBaseMapInPath("/usr/tessix/Vossart/"));
+        T_MESSAGEBOX_vSetupUpdateBaseMapDialog(U_CHART_GENERIC_u32GetVossartDataCurrentSoftwareNumber(), 2600, 4);
+        for (int i = 0; i < 20000 && !drawn.load(std::memory_order_relaxed); i++)
+            U_CHART_GENERIC_bIsChartCardValid_KsChartBaseMapInPath("/usr/tessix/Vossart/");
+        for (int i = 0; i < 5; i++) U_CHART_GENERIC_bIsChartCardValid_KsChartBaseMapInPath("/usr/tessix/Vossart/");
+    });
+    const bool offered = eventually([&] { return queued() == 1; });
+    if (offered) draw();
+    drawn.store(true, std::memory_order_relaxed);
+    chart.join();
+    ASSERT_TRUE(offered);
+    EXPECT_NE(baseMapText().find("Replace Vorlane Basemap 3 version 2.500 with Vorlane Basemap 4 version 2.600"),
+              std::string::npos)
+        << baseMapText();
+    T_MESSAGEBOX_vRemoveBaseMapUpdate();
 }
 
 TEST_F(MessageBoxTask, BaseMapDialogBehindAPopUpIsNeitherQueuedNorReportedUp) {

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/gp_navig.h"
@@ -185,6 +187,32 @@ TEST_F(LiveMap, AnOpenMenuReusesTwoFramesOfThree) {
     frame();
     const std::vector<bool> expect = {false, false, true, false, false, true, true, true};
     EXPECT_EQ(expect, updated);
+}
+
+// The navigation task follows the open menu and the live-map settings while the view task draws
+// the map: both sides run at once here, as on the unit.
+TEST_F(LiveMap, MenuAndSettingNoticesMayComeWhileTheMapIsDrawn) {
+    // Relaxed on purpose: the flag must not order the two tasks' work for the race checker.
+    std::atomic<bool> done{false};
+    std::thread nav([&] {
+        for (U32 i = 0; !done.load(std::memory_order_relaxed); i++) {
+            MESSAGE_NEW_DATA m{};
+            m.FourCharId = FCC("CMNU");
+            m.dbValue.u32Val = i % 2 ? 3 : 0;
+            m.bValid = TRUE;
+            T_NAV_vHandleNewData(&m);
+            m.FourCharId = FCC("SACL");
+            m.dbValue.u32Val = 0;
+            T_NAV_vHandleNewData(&m);
+        }
+    });
+    for (int i = 0; i < 20; i++) render();
+    done.store(true, std::memory_order_relaxed);
+    nav.join();
+    s_eCurrentMenu = 0;
+    s_bZQLSettingUpdated = FALSE;
+    render();
+    EXPECT_EQ(kBlue, px(400, 240)) << "the map is drawn";
 }
 
 TEST_F(LiveMap, ShadingOfTheMainPaneOrdersTheLayersOfBoth) {
