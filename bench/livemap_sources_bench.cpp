@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <lzo/lzo1x.h>
 #include <openssl/evp.h>
+#include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
 
@@ -133,6 +134,7 @@ void BM_SharedTileLoad(benchmark::State& state) {
     Folder f;
     const std::string base = f.path + "qzsocial/";
     std::filesystem::create_directories(base);
+    setenv("TESSIX_CWD", f.path.c_str(), 1);  // the tile key's folder
     memset(&SocialDataMng, 0, sizeof SocialDataMng);
     snprintf(SocialDataMng.cBasePath, sizeof SocialDataMng.cBasePath, "%s", base.c_str());
     const U32 x = 17440, y = 9860;
@@ -168,7 +170,10 @@ void BM_SharedTileLoad(benchmark::State& state) {
     }
     // libcrypto over the same payload.
     U8 key[32], iv[16] = {};
-    U_SOCIALDATAMNG_vTileKey(key);
+    if (!U_SOCIALDATAMNG_bTileKey(key)) {
+        state.SkipWithError("no tile key");
+        return;
+    }
     std::vector<U8> out(bytes.size() + 32);
     EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
     const int rounds = 200;

@@ -68,7 +68,8 @@ BOOLEAN U_SOCIALDATAMNG_bInventoryLookUpQK(U32 kx, U32 ky, U32 nShift);
 BOOLEAN U_SOCIALDATAMNG_bHasSocialData(void);
 // Empties the inventory; the result is not used.
 S32 U_SOCIALDATAMNG_s32ClearSocialData(void);
-// FALSE when the shared-tile folder cBasePath cannot be listed; else expands the tile key.
+// FALSE when the shared-tile folder cBasePath cannot be listed or the tile key is not provisioned;
+// else expands the tile key.
 BOOLEAN U_SOCIALDATAMNG_bHasQZSocialData(void);
 // Prepares the zoom-15 tiles covering the box; their number (0 for a box with its minimum above its
 // maximum).
@@ -97,5 +98,8 @@ U32 U_SOCIALDATAMNG_u32GetNextChartTile(double* pdLatMin, double* pdLatMax, doub
 // the chaining value and runs on to the next call; au8Saved holds the last ciphertext block.
 void U_SOCIALDATAMNG_vDecipherCBC(const U32* rk, int nRounds, U8* pu8Buf, size_t n, U8 au8Chain[16],
                                   U8 au8Saved[16]);
-// The 256-bit key the tiles are enciphered with.
-void U_SOCIALDATAMNG_vTileKey(U8 au8Key[32]);
+// The tile key's file in the data folder (TESSIX_CWD): the 256-bit key every unit's tiles are
+// enciphered with, as 64 hexadecimal digits. It is provisioned with the unit, never built in.
+#define U_SOCIALDATAMNG_KEY_FILE "social_key.txt"
+// The 256-bit key the tiles are enciphered with; FALSE (logged) when it is not provisioned.
+BOOLEAN U_SOCIALDATAMNG_bTileKey(U8 au8Key[32]);

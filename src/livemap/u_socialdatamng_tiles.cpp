@@ -1,13 +1,16 @@
 // Shared tile files: the enciphered payload of soundings and its loading into the sounding store.
 #include <dirent.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 
 #include <cmath>
+#include <string>
 
 #include "livemap/u_socialdatamng.h"
 #include "runtime/l_log.h"
 #include "storage/u_aes.h"
+#include "storage/u_hex.h"
 
 namespace {
 
@@ -19,19 +22,24 @@ constexpr float kSocialMaxDepth = 409.0f;
 U32 s_au32SocialDataDecryptRkey[U_AES_MAX_ROUND_KEY_WORDS];
 int s_nRounds = 0;
 
-// Eight words; the tiles of every unit are enciphered with them.
-constexpr U32 kSocialKeyWords[8] = {0x5A17C3E9u, 0x8B20D46Fu, 0x3C91E7A2u, 0xD4065B18u,
-                                    0x71AF29C5u, 0xE8634D0Bu, 0x269DB87Eu, 0x9F4C1053u};
-
 S32 s32SocialLe(const U8* p) {
     return (S32)((U32)p[0] | (U32)p[1] << 8 | (U32)p[2] << 16 | (U32)p[3] << 24);
 }
 
 }  // namespace
 
-void U_SOCIALDATAMNG_vTileKey(U8 au8Key[32]) {
-    for (int i = 0; i < 8; i++)
-        for (int b = 0; b < 4; b++) au8Key[4 * i + b] = (U8)(kSocialKeyWords[i] >> (8 * b));
+BOOLEAN U_SOCIALDATAMNG_bTileKey(U8 au8Key[32]) {
+    const char* folder = getenv("TESSIX_CWD");
+    if (!folder || !*folder) {
+        log_me("[%d]%s: no data folder, no tile key\n", __LINE__, __func__);
+        return FALSE;
+    }
+    const std::string path = std::string(folder) + "/" U_SOCIALDATAMNG_KEY_FILE;
+    if (!U_HEX_bReadKeyFile(path.c_str(), au8Key, 32)) {
+        log_me("[%d]%s: no tile key in %s\n", __LINE__, __func__, path.c_str());
+        return FALSE;
+    }
+    return TRUE;
 }
 
 void U_SOCIALDATAMNG_vDecipherCBC(const U32* rk, int nRounds, U8* pu8Buf, size_t n, U8 au8Chain[16],
@@ -53,7 +61,8 @@ BOOLEAN U_SOCIALDATAMNG_bHasQZSocialData(void) {
     log_me("[%d]%s: has social data\n", __LINE__, __func__);
     closedir(d);
     U8 key[32];
-    U_SOCIALDATAMNG_vTileKey(key);
+    // Without the key no tile can be read: as good as no shared data.
+    if (!U_SOCIALDATAMNG_bTileKey(key)) return FALSE;
     s_nRounds = U_AES_nSetupDecrypt(s_au32SocialDataDecryptRkey, key, 256);
     memset(key, 0, sizeof key);
     return TRUE;

@@ -1,5 +1,9 @@
 #include "storage/u_hex.h"
 
+#include <stdio.h>
+
+#include <vector>
+
 U8 U_HEX_u8Convert2ASCII(U8 u8Nibble) {
     u8Nibble &= 0x0F;
     return (U8)(u8Nibble < 10 ? '0' + u8Nibble : 'A' + u8Nibble - 10);
@@ -26,4 +30,25 @@ void U_HEX_v2Hex(const U8* pInput, U8* pOutput, U32 u32Count) {
         const U8 low = U_HEX_u8Convert2Hex(pInput[2 * i + 1]);
         pOutput[i] = (U8)(high * 16 + low);
     }
+}
+
+BOOLEAN U_HEX_bReadKeyFile(const char* pszPath, U8* pu8Key, U32 u32Bytes) {
+    FILE* f = fopen(pszPath, "r");
+    if (!f) return FALSE;
+    std::vector<U8> text;
+    int c;
+    bool bad = false;
+    while ((c = fgetc(f)) != EOF) {
+        if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')) {
+            if (text.size() > 2 * (size_t)u32Bytes) break;
+            text.push_back((U8)c);
+        } else if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != ':') {
+            bad = true;
+            break;
+        }
+    }
+    fclose(f);
+    if (bad || text.size() != 2 * (size_t)u32Bytes) return FALSE;
+    U_HEX_v2Hex(text.data(), pu8Key, u32Bytes);
+    return TRUE;
 }

@@ -34,6 +34,8 @@ struct Setting {
         std::filesystem::create_directories(base);
         snprintf(SocialDataMng.cBasePath, sizeof SocialDataMng.cBasePath, "%s", base.c_str());
         snprintf(SocialDataMng.cRootPath, sizeof SocialDataMng.cRootPath, "%s/", dir.path().c_str());
+        setenv("TESSIX_CWD", dir.path().c_str(), 1);
+        if (!tessix_test::ensureSharedTileKey()) abort();
     }
 };
 

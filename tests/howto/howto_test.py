@@ -988,6 +988,7 @@ def case_livemap_cardgen(co, blocks):
     cardgen, load = block.split("\n")
     out = co.shell(cardgen)
     expect("3 shared tiles in qzs10001.zip and qzs10002.zip" in out, out)
+    expect(os.path.exists(co.path("var/livemap/social_key.txt")), "the tile key is in the data folder")
     out = co.shell(load)
     expect("mode requested 2 in use 2 " in out and "shared 1686 logs 0 shoreline 242" in out, out)
     names = sorted(os.listdir(co.path("var/root/mnt/mmc0/qzsocial")))

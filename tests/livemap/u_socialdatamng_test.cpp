@@ -31,8 +31,14 @@ protected:
         snprintf(SocialDataMng.cRootPath, sizeof SocialDataMng.cRootPath, "%s", m_root.c_str());
         snprintf(SocialDataMng.cBasePath, sizeof SocialDataMng.cBasePath, "%sqzsocial/", m_root.c_str());
         snprintf(SocialDataMng.cQzPath, sizeof SocialDataMng.cQzPath, "%sqzdata/", m_root.c_str());
+        // The tile key lives in the data folder.
+        setenv("TESSIX_CWD", m_dir.path().c_str(), 1);
+        ASSERT_TRUE(ensureSharedTileKey());
     }
-    void TearDown() override { opt_nolog = FALSE; }
+    void TearDown() override {
+        unsetenv("TESSIX_CWD");
+        opt_nolog = FALSE;
+    }
     std::string base() const { return m_root + "qzsocial/"; }
     void inventory(const std::vector<std::pair<U32, U32>>& tiles) {
         U32 n = 0;
@@ -507,7 +513,7 @@ TEST_F(SharedTileFiles, PayloadEncipheredByOpenssl) {
         s.samples.push_back({(U16)(200 * i), (U16)(65535 - 200 * i), (S16)(100 + i)});
     const std::vector<U8> plain = sharedPayload(s);
     U8 key[32];
-    U_SOCIALDATAMNG_vTileKey(key);
+    ASSERT_TRUE(U_SOCIALDATAMNG_bTileKey(key));
     char hex[65];
     for (int i = 0; i < 32; i++) snprintf(hex + 2 * i, 3, "%02x", key[i]);
     std::string out;
@@ -523,6 +529,40 @@ TEST_F(SharedTileFiles, PayloadEncipheredByOpenssl) {
     const Loaded l = loadAll(false);
     ASSERT_EQ(l.index, 300);
     for (int i = 0; i < 300; i += 37) EXPECT_FLOAT_EQ(l.dpt[(size_t)i], 0.01f * (float)(100 + i));
+}
+
+// The tile key is provisioned in the data folder: without it, or with a damaged one, no tile is read.
+TEST_F(SharedTiles, TileKeyFromTheDataFolder) {
+    std::filesystem::create_directories(base());
+    const std::string file = m_dir.path() + "/" U_SOCIALDATAMNG_KEY_FILE;
+    const std::string digits = "603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4";
+    struct Case {
+        const char* name;
+        bool present;
+        std::string text;
+        bool ok;
+    } cases[] = {
+        {"absent", false, "", false},
+        {"64 digits", true, digits + "\n", true},
+        {"grouped by colons and lines", true, digits.substr(0, 32) + ":\r\n" + digits.substr(32), true},
+        {"63 digits", true, digits.substr(1), false},
+        {"65 digits", true, digits + "0", false},
+        {"a stray letter", true, "x" + digits, false},
+        {"empty", true, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(file);
+        if (c.present) ASSERT_TRUE(writeFile(file, c.text));
+        U8 key[32] = {};
+        EXPECT_EQ(U_SOCIALDATAMNG_bTileKey(key) != FALSE, c.ok);
+        EXPECT_EQ(U_SOCIALDATAMNG_bHasQZSocialData() != FALSE, c.ok);
+        if (c.ok) EXPECT_EQ(key[0], 0x60), EXPECT_EQ(key[31], 0xf4);
+    }
+    unsetenv("TESSIX_CWD");
+    U8 key[32];
+    EXPECT_FALSE(U_SOCIALDATAMNG_bTileKey(key));
+    EXPECT_FALSE(U_SOCIALDATAMNG_bHasQZSocialData());
 }
 
 // The chaining of the loader against SP 800-38A F.2.6 (CBC-AES256 decryption), in chunks.

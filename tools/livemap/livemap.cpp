@@ -88,7 +88,8 @@ namespace {
         "it; --cone and --hump make a synthetic map about their centre instead of gridding DATA.\n"
         "       livemap cardgen FOLDER [LAT LON [RADIUS [DEPTH]]]\n"
         "cardgen writes a card folder with a round lake (47.5 9.5, 300 m, 12 m unless given): a blank-chart\n"
-        "shoreline grid (Tkmark/) and shared map tiles packed in archives qzs10001.zip and qzs10002.zip.\n");
+        "shoreline grid (Tkmark/) and shared map tiles packed in archives qzs10001.zip and qzs10002.zip,\n"
+        "enciphered with the tile key of the data folder $TESSIX_CWD (made there when it has none).\n");
     exit(1);
 }
 
@@ -778,6 +779,11 @@ int cmdCardgen(int argc, char** argv) {
         usage();
     std::string root = argv[0];
     if (root.empty() || root.back() != '/') root += '/';
+    const char* data = getenv("TESSIX_CWD");
+    if (!data || !*data) {
+        fprintf(stderr, "livemap: cardgen enciphers the tiles with the data folder's tile key: set TESSIX_CWD\n");
+        return 1;
+    }
     std::string error;
     const int tiles = tessix_test::writeLakeCard(root, lake, &error);
     if (tiles < 0) {
