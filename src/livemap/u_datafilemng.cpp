@@ -273,7 +273,7 @@ void U_DATAFILEMNG_vInit(void) {
     m.pfActiveLogBT = m.fActiveLogHardness;
     m.s32BTDataSelector = 1;
     SocialDataMng.bHasInventory = FALSE;
-    SocialDataMng.bDisplaySocialFrames = FALSE;
+    __atomic_store_n(&SocialDataMng.bDisplaySocialFrames, (BOOLEAN)FALSE, __ATOMIC_RELEASE);
 }
 
 BOOLEAN U_DATAFILEMNG_bStartNewLog(void) {

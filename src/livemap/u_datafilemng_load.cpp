@@ -362,7 +362,7 @@ BOOLEAN U_DATAFILEMNG_bLoadAddData_Setup(double dLat, double dLong) {
         m.u32ConditionalLoadTs = now;
     }
     m.s32AddDataPointsFromSocial = 0;
-    SocialDataMng.bDisplaySocialFrames = TRUE;
+    __atomic_store_n(&SocialDataMng.bDisplaySocialFrames, (BOOLEAN)TRUE, __ATOMIC_RELEASE);
     log_me(social ? "[%d]%s: after social check: TRUE, %d, Ts: %d\n"
                   : "[%d]%s: after social check: FALSE, %d, Ts: %d\n",
            __LINE__, __func__, (int)m.s32InUseDataMode, (int)m.u32ConditionalLoadTs);

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <mutex>
 
 #include "runtime/fs.h"
 #include "runtime/l_log.h"
@@ -28,8 +29,15 @@ const char* const kSocialUnzip = "/usr/bin/unzip";
 
 U32 nSocialQKeyMask = 0xFFFFFFFFu;
 
-// The count is read by the menus and the chart drawing of other tasks while the live-mapping task
-// scans: published atomically, after the keys it counts.
+// The chart drawing of the view task looks tiles up while the live-mapping task may scan again: the
+// keys, their count and the look-up's mask change only under this lock. The count alone is also
+// published atomically, for the menus' quick test.
+std::mutex s_inventoryLock;
+
+// The frames' switch, set by the live-mapping task's loads and read by the chart drawing.
+BOOLEAN bDisplayFrames() {
+    return __atomic_load_n(&SocialDataMng.bDisplaySocialFrames, __ATOMIC_ACQUIRE);
+}
 U32 u32SocialEntries() {
     return __atomic_load_n(&SocialDataMng.u32InventoryEntries, __ATOMIC_ACQUIRE);
 }
@@ -113,6 +121,7 @@ int U_SOCIALDATAMNG_u32CompFun(const void* key, const void* entry) {
 
 BOOLEAN U_SOCIALDATAMNG_bInventoryLookUpQK(U32 kx, U32 ky, U32 nShift) {
     if (nShift > 15 || (kx >> (15 - nShift)) != 0 || (ky >> (15 - nShift)) != 0) return FALSE;
+    std::lock_guard<std::mutex> lock(s_inventoryLock);
     nSocialQKeyMask = nShift == 0 ? 0xFFFFFFFFu : 0xFFFFFFFFu << (2 * nShift);
     const U32 q = U_SOCIALDATAMNG_u32QuadKey(kx << nShift, ky << nShift);
     const U32 entries = u32SocialEntries();
@@ -235,7 +244,7 @@ S32 U_SOCIALDATAMNG_s32ScanSocialData(void) {
         return 0;
     }
     rewinddir(d);
-    // Filled in a local count first: the chart drawing may read the inventory meanwhile.
+    std::lock_guard<std::mutex> lock(s_inventoryLock);
     U32 n = 0;
     while (n < kSocialMaxInventory) {
         const struct dirent* e = readdir(d);
@@ -265,7 +274,7 @@ BOOLEAN U_SOCIALDATAMNG_bHasSocialData(void) {
 
 BOOLEAN U_SOCIALDATAMNG_bDisplayChartTiles(S32 nPixelsPerMMM) {
     SocialDataMng_Struct& m = SocialDataMng;
-    if (!m.bDisplaySocialFrames || u32SocialEntries() == 0 || nPixelsPerMMM <= 0) return FALSE;
+    if (!bDisplayFrames() || u32SocialEntries() == 0 || nPixelsPerMMM <= 0) return FALSE;
     const double mpp = 1048576.0 / nPixelsPerMMM;
     if (mpp < 3 || mpp > 800) return FALSE;
     m.s32ChartEnumZoom = mpp < 40 ? 15 : mpp < 80 ? 14 : mpp < 160 ? 13 : 12;

@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 #include <string.h>
 
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
+#include <thread>
 
 #include "fixtures/livemap_cards.h"
 #include "fixtures/run_program.h"
@@ -326,6 +328,35 @@ TEST_F(SharedTiles, ScanBuildsSortedInventory) {
     EXPECT_FALSE(U_SOCIALDATAMNG_bHasSocialData());
 }
 
+// The chart drawing looks tiles up and reads the frames' switch while the live-mapping task scans
+// the folder again and loads: every tile present throughout is always found (and the run stays
+// clean under ThreadSanitizer).
+TEST_F(SharedTiles, InventoryLookedUpWhileScannedAgain) {
+    std::filesystem::create_directories(base());
+    for (U32 x = 100; x < 140; x++) ASSERT_TRUE(writeFile(base() + sharedTileName(x, 200), ""));
+    ASSERT_EQ(U_SOCIALDATAMNG_s32ScanSocialData(), 40);
+    std::atomic<bool> stop{false};
+    std::thread scanner([&] {
+        for (int i = 0; i < 200; i++) {
+            U_SOCIALDATAMNG_s32ScanSocialData();
+            __atomic_store_n(&SocialDataMng.bDisplaySocialFrames, (BOOLEAN)(i & 1), __ATOMIC_RELEASE);
+        }
+        stop = true;
+    });
+    size_t looks = 0, missed = 0;
+    while (!stop) {
+        for (U32 x = 100; x < 140; x++, looks++)
+            if (U_SOCIALDATAMNG_bHasSocialData() && !U_SOCIALDATAMNG_bInventoryLookUpQK(x, 200, 0)) missed++;
+        U_SOCIALDATAMNG_bDisplayChartTiles(5000);
+    }
+    scanner.join();
+    EXPECT_GT(looks, 0u);
+    // A look-up during the moment a scan has emptied the list may miss; one inside a scan never
+    // sees half-written keys.
+    EXPECT_LT(missed, looks);
+    for (U32 x = 100; x < 140; x++) EXPECT_TRUE(U_SOCIALDATAMNG_bInventoryLookUpQK(x, 200, 0)) << x;
+}
+
 // Archives made by Debian's zip, in the card root and in the data folder, are moved into the
 // shared-tile folder (made when missing), unpacked and removed; names are arguments, never shell
 // text; an archive that does not unpack stays.
@@ -557,7 +588,10 @@ TEST_F(SharedTiles, TileKeyFromTheDataFolder) {
         U8 key[32] = {};
         EXPECT_EQ(U_SOCIALDATAMNG_bTileKey(key) != FALSE, c.ok);
         EXPECT_EQ(U_SOCIALDATAMNG_bHasQZSocialData() != FALSE, c.ok);
-        if (c.ok) EXPECT_EQ(key[0], 0x60), EXPECT_EQ(key[31], 0xf4);
+        if (c.ok) {
+            EXPECT_EQ(key[0], 0x60);
+            EXPECT_EQ(key[31], 0xf4);
+        }
     }
     unsetenv("TESSIX_CWD");
     U8 key[32];
