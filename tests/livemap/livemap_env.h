@@ -39,10 +39,10 @@ protected:
     void SetUp() override {
         setenv("TESSIX_ROOT", m_root.path().c_str(), 1);
         setenv("TESSIX_CWD", m_data.path().c_str(), 1);
-        ASSERT_TRUE(tessix_test::ensureSharedTileKey()) << "the shared tiles' key in the data folder";
         setenv("TZ", "UTC0", 1);
         tzset();
         opt_nolog = TRUE;
+        ASSERT_TRUE(tessix_test::ensureSharedTileKey()) << "the shared tiles' key in the data folder";
         tessix_test::vInitRuntime();
         H_DATABASE_vInit();
         U_DATAFILEMNG_vSetRequestedDataMode(0);

@@ -332,7 +332,7 @@ TEST_F(LiveMapLogs, NoFileWhileSimulating) {
     EXPECT_GT(U_DATAFILEMNG_s32DeleteData(57.0, 11.0, 20.0), 0);
     for (const std::string& top : {m_data.path(), m_root.path()})
         for (const auto& e : std::filesystem::recursive_directory_iterator(top))
-            EXPECT_FALSE(e.is_regular_file()) << e.path();
+            EXPECT_FALSE(e.is_regular_file() && e.path().filename() != U_SOCIALDATAMNG_KEY_FILE) << e.path();
 }
 
 }  // namespace
