@@ -6,7 +6,7 @@
 #include "charttask/t_chart_3d.h"
 #include "charttask/t_chart_image.h"
 #include "charttask/t_chart_mapchoice.h"
-#include "charttask/t_chart_perspective.h"
+#include "charttask/t_chart_persp.h"
 #include "charttask/t_chart_services.h"
 #include "charttask/t_chart_view.h"
 #include "graphics/g_box.h"

@@ -2,7 +2,7 @@
 // (checked against the region's definition in real arithmetic), the sky band, the premium palettes
 // and the highway view's reuse of its picture.
 
-#include "charttask/t_chart_perspective.h"
+#include "charttask/t_chart_persp.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "charttask/t_chart_perspective.h"
+#include "charttask/t_chart_persp.h"
 
 #include <algorithm>
 #include <cmath>
