@@ -224,6 +224,15 @@ void vNoChart(Pane& p, bool borders) {
     p.state->eSavedBitmapState = SBS_COMPLETE;
 }
 
+// The pane's rotation in 0-359 degrees and its drawing context.
+void vSetRotation(NAV_VIEW_INFO& v, S32 rotation) {
+    while (rotation > 359) rotation -= 360;
+    while (rotation < 0) rotation += 360;
+    v.nChartRotation = rotation;
+    gr_ResetRotationContext(&v.RotContext);
+    if (rotation != 0) gr_SetRotationAngle(&v.RotContext, (double)rotation);
+}
+
 void vStartFastMap(Pane& p) {
     NAV_VIEW_INFO& v = p.nvi;
     if (!T_CHART_bChartsAreLoaded() || v.nChartScale < 8) {
@@ -491,11 +500,7 @@ void vDrawPane(BITMAP* pane, WINDOW_SPECIFICATION* ws) {
 
     S32 rotation = T_CHART_s32GetChartOrientationAngle(v.bCursorActive);
     if (!p.cursor) vWriteFloat(FCC("ICHH"), (float)rotation);
-    while (rotation > 359) rotation -= 360;
-    while (rotation < 0) rotation += 360;
-    v.nChartRotation = rotation;
-    gr_ResetRotationContext(&v.RotContext);
-    if (rotation != 0) gr_SetRotationAngle(&v.RotContext, (double)rotation);
+    vSetRotation(v, rotation);
 
     vSetUpPane(p, pane, 0);
     if (v.nWindowWidth != s_nLastWidth) {
@@ -707,11 +712,7 @@ void T_CHART_vDrawChartInPopupWindow(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWi
         v.ptOffsetCenterMM =
             bChartOffset(&east, &north) ? ptWithChartOffset(v.ptCenterMM, east, north) : v.ptCenterMM;
         S32 rotation = T_CHART_s32GetChartOrientationAngle(FALSE);
-        while (rotation > 359) rotation -= 360;
-        while (rotation < 0) rotation += 360;
-        v.nChartRotation = rotation;
-        gr_ResetRotationContext(&v.RotContext);
-        if (rotation != 0) gr_SetRotationAngle(&v.RotContext, (double)rotation);
+        vSetRotation(v, rotation);
         vSetUpPane(p, pane, 0);
         if (v.nWindowWidth != s_nLastWidth) {
             s_nLastWidth = v.nWindowWidth;
