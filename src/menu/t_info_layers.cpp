@@ -19,7 +19,7 @@
 #include "menu/t_info_layers_internal.h"
 #include "nav/t_nav.h"
 #include "nav/t_nav_icons.h"
-#include "navscreens/standin_databox.h"
+#include "navscreens/t_nav_group.h"
 #include "navscreens/t_nav_infobox.h"
 #include "navstore/t_nav_twr.h"
 #include "texts/u_text_info.h"

@@ -8,7 +8,7 @@
 #include "nav/t_nav_actions.h"
 #include "nav/t_nav_alarm.h"
 #include "nav/t_nav_internal.h"
-#include "navscreens/standin_navtask.h"
+#include "navscreens/t_nav_group.h"
 #include "navstore/t_nav_twr.h"
 #include "runtime/h_database.h"
 #include "runtime/l_clock.h"

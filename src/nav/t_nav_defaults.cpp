@@ -282,7 +282,7 @@ void vSeedSimulatorStart(bool bForce, bool bDomestic) {
 
 void vResetNavigation(U32 p) {
     T_NAV_EDIT_vReset(p);
-    T_NAV_GROUP_vReset(p);
+    T_NAV_GROUP_vReset();
     s_pEndNavigationComplete = nullptr;
     T_NAV_vEndNavigationNow();
     T_NAV_vRestoreAutoZoom();

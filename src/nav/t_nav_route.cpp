@@ -8,7 +8,7 @@
 #include "menu/t_menu.h"
 #include "nav/t_nav_conf.h"
 #include "nav/t_nav_internal.h"
-#include "navscreens/standin_navtask.h"
+#include "navscreens/t_nav_group.h"
 #include "navscreens/t_nav_edit.h"
 #include "navstore/t_nav_group_data.h"
 #include "runtime/h_database.h"

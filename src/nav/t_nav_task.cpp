@@ -19,7 +19,6 @@
 #include "nav/t_nav_alarm.h"
 #include "nav/t_nav_defaults.h"
 #include "nav/t_nav_newdata.h"
-#include "navscreens/standin_navtask.h"
 #include "navscreens/t_nav_group.h"
 #include "navstore/t_nav_group_data.h"
 #include "navstore/t_nav_nvram.h"

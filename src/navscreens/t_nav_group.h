@@ -1,45 +1,83 @@
 #pragma once
-// Waypoint manager screen (stand-in until the navigation data screens are built: it is never
-// shown, so there is nothing to close, refresh or copy for it, and its notes go to the log; it
-// hands out the default waypoint names and finds the waypoints the store asks for).
+// The waypoint manager: the full-screen browser of the group tree of waypoints, routes and tracks,
+// with the pop-up chart of the highlighted item. It runs in the navigation task (keys, data hooks,
+// operations) and draws in the view task through layer NAV_GROUP_MAIN_LAYER, holding the store's
+// mutex 9 for the whole draw. The module also hands out default names, keeps the waypoint
+// visibility marks of the chart overlays and answers the store's call-backs.
 
 #include "base/u_nav_twr.h"
 #include "runtime/types.h"
+#include "view/u_keyboard.h"
 
-// Closes the waypoint manager window when it is shown.
+struct MESSAGE_NEW_DATA;
+struct WINDOW_SPECIFICATION;
+
+// ---- Opening, closing, drawing, keys ------------------------------------------------------------
+void T_NAV_GROUP_vSetup(void);
+// Closes without garbage collection (menus cleared, task shut down).
 void T_NAV_GROUP_vShutdown(void);
-// The next default waypoint name, "WP%03d" ("IC%03d" in ice mode) of one above the highest
-// counter in use, which is written to "SWID". The text stays valid until the next call; the
-// store calls it holding mutex 9.
-char* T_NAV_GROUP_pGetDefaultWaypointName(void);
-// The same number as "%03d" in wide characters, for the Unicode languages.
-char* T_NAV_GROUP_pGetDefaultWaypointNameForUNICODE(void);
-// The lowest slot holding a permanent waypoint (status 1 or 3) with the record's status,
-// not-shared bit, icon, depth, date-time, position and name; NAV_NO_INDEX when none.
-U16 T_NAV_GROUP_u16FindWaypoint(const WAYPOINT* pWaypoint);
-// Shows a note in the manager for that many navigation ticks (logged while it is not shown).
-void T_NAV_GROUP_vSetNavUIRawNoteWithTimeout(const char* pcText, U32 u32Ticks);
-// 1 while the manager is closed, 0 while it browses or edits.
+// Closes as EXIT does, with garbage collection (restore defaults).
+void T_NAV_GROUP_vReset(void);
+void T_NAV_GROUP_vExitMainWindow(void);
+void T_NAV_GROUP_vRender(BITMAP* pBitmap, struct WINDOW_SPECIFICATION* psWindowSpec);
+// TRUE when the manager used the key (every key while it is open).
+BOOLEAN T_NAV_GROUP_bHandleKeys(const MSG_KEY_CHANGE* pMsg);
+void T_NAV_GROUP_vHandleNewData(const struct MESSAGE_NEW_DATA* pMsg);
+BOOLEAN T_NAV_GROUP_bIsWPMWindowUp(void);
+// 1 while the manager is open (any input state but 0).
+int T_NAV_GROUP_vWindowExist(void);
+// 1 only while the manager is closed.
 int T_NAV_GROUP_vKeepInputStateMode(void);
-// The items selected in the manager for an export: links in the order chosen.
-typedef struct {
-    U16 SelectedExportCount;
-    U16 SelectedExportIDs[MAX_WAYPOINTS];
-} SELECT_EXPORT_DATA;
-// Fills the list with the manager's selection (what T_NAV_GROUP_vSetSelectedDataItems last set,
-// the manager being never shown).
-void T_NAV_GROUP_vExportSelectedDataItems(SELECT_EXPORT_DATA* pSelection);
-void T_NAV_GROUP_vSetSelectedDataItems(const U16* pu16Links, U16 u16Count);
-// Returns the manager to browse mode (nothing to do while it is never shown).
-void T_NAV_GROUP_vReturnToBrowseState(void);
-// Advances the number the manager gives its next default group name.
-void T_NAV_GROUP_vUpdateGroupNameCounter(void);
-// That number (1 at start).
-U32 T_NAV_GROUP_u32GetGroupNameCounter(void);
-// Re-enters the manager's default group.
+// Every navigation cycle: the timed notes.
+void T_NAV_vHandleUpdateNAVUITimer(void);
+
+// ---- Listing ------------------------------------------------------------------------------------
+void T_NAV_GROUP_vRefreshDirectory(void);
 void T_NAV_GROUP_vRefreshData(void);
-// The manager's copy of an item of the other zone for linking into a group; the link itself
-// while the manager is closed, NAV_NO_INDEX for a waypoint or route link that names nothing.
-U16 T_NAV_GROUP_u16CopyContentForAddLink(BOOLEAN bNotShared, U16 u16Group, U16 u16Link);
-// Whether the waypoint lies in a group the user has not hidden (the store's own membership test).
-BOOLEAN T_NAV_GROUP_bCheckWaypointIsInVisibleGroup(U16 u16Waypoint);
+void T_NAV_GROUP_vReturnToBrowseState(void);
+void T_NAV_GROUP_vSetDirectoryForRender(void);
+
+// ---- Notes --------------------------------------------------------------------------------------
+// A timed note over the manager; the text is copied (at most 255 bytes). Countdown in navigation
+// cycles, 0 or from 0xFFFF on: no time-out.
+void T_NAV_GROUP_vSetNavUIRawNoteWithTimeout(const char* pcText, U32 u32Countdown);
+void T_NAV_GROUP_vSetNavUIRawNoteLeftWithTimeout(const char* pcText, U32 u32Countdown);
+
+// ---- Default names, visibility, hooks ----------------------------------------------------------
+// "WP%03d" ("IC%03d" in ice mode) of one above the highest counter in use, written to "SWID".
+// The text stays valid until the next call.
+char* T_NAV_GROUP_pGetDefaultWaypointName(void);
+// The same number as "%03d" in wide characters.
+char* T_NAV_GROUP_pGetDefaultWaypointNameForUNICODE(void);
+// "RT%03d" ("RT%02d" wide) of the first free route slot + 1; null when all 50 are used.
+char* T_NAV_GROUP_pGetDefaultRouteName(void);
+// "SGID" + 1 (1 when absent).
+void T_NAV_GROUP_vUpdateGroupNameCounter(void);
+void T_NAV_GROUP_vCheckWaypointInVisibleGroup(void);
+void T_NAV_GROUP_vCheckWPVisible(U16 u16Group);
+void T_NAV_GROUP_vSetWaypointVisible(int n);
+BOOLEAN T_NAV_GROUP_bCheckWaypointIsInVisibleGroup(U32 n);
+void T_NAV_GROUP_vSetCurrentHighlight(U16 u16Id);
+int T_NAV_GROUP_vNavGroup(void);
+int T_NAV_vCheckShowItemExist(U16 u16Id);
+
+// ---- Item actions and framing -------------------------------------------------------------------
+void T_NAV_GROUP_vWaypointTarget(void);
+void T_NAV_GROUP_vWaypointGrid(void);
+void T_NAV_GROUP_vWaypointGoTo(void);
+void T_NAV_GROUP_vWaypointCursorTo(void);
+void T_NAV_GROUP_vTravelRouteForward(void);
+void T_NAV_GROUP_vTravelRouteReverse(void);
+void T_NAV_GROUP_vComputeChartScale(void);
+void T_NAV_GROUP_vComputeCenterPosition(POINT* pCentre, POINT* pMin, POINT* pMax);
+void T_NAV_GROUP_vAddRemoveGroup(void);
+void T_NAV_GROUP_vSetAsDefaultGroup(void);
+
+// ---- Edit windows and other operations of the manager not built yet ----------------------------
+// (stand-ins: they open nothing; see standin_navgroup.cpp)
+void T_NAV_GROUP_vWaypointSettings_Setup(void);
+BOOLEAN T_NAV_GROUP_bVerifyAndEditSpecifiedWaypoint_Setup(U16 u16Index);
+BOOLEAN T_NAV_GROUP_bVerifyAndEditSpecifiedRoute_Setup(U16 u16Index);
+void T_NAV_GROUP_vSelectWaypointIconForMark(void);
+void T_NAV_GROUP_vSelectWaypointIconForVesselMark(void);
+#include "navscreens/standin_navgroup.h"

@@ -24,7 +24,6 @@
 #include "menu/u_menu_fonts.h"
 #include "nav/t_nav_actions.h"
 #include "nav/t_nav_alarm.h"
-#include "navscreens/standin_navtask.h"
 #include "navscreens/t_nav_group.h"
 #include "navstore/t_nav_data.h"
 #include "navstore/t_nav_group_data.h"

@@ -1,0 +1,133 @@
+// Waypoint manager: default names and their counters, the waypoints of visible groups, and the
+// small hooks the navigation task calls.
+
+#include <stdio.h>
+#include <string.h>
+
+#include "base/u_wstring.h"
+#include "nav/t_nav.h"
+#include "navscreens/t_nav_group_priv.h"
+#include "navstore/t_nav_group_data.h"
+#include "navstore/t_nav_twr.h"
+#include "runtime/h_database.h"
+
+namespace {
+
+char Default_Waypoint_Name[20];
+char s_acWideWaypointName[20];
+char Default_Route_Name[20];
+S32 s_s32OldWaypointCount2Name = 0;
+
+BOOLEAN s_bWaypointInVisibleGroup[MAX_WAYPOINTS];
+BOOLEAN s_u8GroupScanFlag[3050];
+U32 s_u32ScanSteps = 0;
+
+S32 nextWaypointNumber() {
+    s_s32OldWaypointCount2Name = T_NAV_s32GetMaxWayPointCounter();
+    const S32 next = s_s32OldWaypointCount2Name + 1;
+    H_DATABASE_bUpdateValueS32(FCC("SWID"), next, P_NORMAL);
+    return next;
+}
+
+void markRoute(U16 id) {
+    const ROUTE* r = T_NAV_GROUP_pRoute(id);
+    if (!r || r->bHide) return;
+    const U32 n = r->nCount <= MAX_ROUTE_POINTS ? r->nCount : MAX_ROUTE_POINTS;
+    for (U32 i = 0; i < n; i++)
+        if (T_NAV_GROUP_bIsWaypoint(r->anWaypoint[i])) s_bWaypointInVisibleGroup[r->anWaypoint[i] & 0x0FFF] = TRUE;
+}
+
+}  // namespace
+
+char* T_NAV_GROUP_pGetDefaultWaypointName(void) {
+    BOOLEAN ice = FALSE;
+    if (!H_DATABASE_bFetchBoolean(FCC("SICE"), &ice)) ice = FALSE;
+    snprintf(Default_Waypoint_Name, sizeof Default_Waypoint_Name, ice ? "IC%03d" : "WP%03d", (int)nextWaypointNumber());
+    return Default_Waypoint_Name;
+}
+
+char* T_NAV_GROUP_pGetDefaultWaypointNameForUNICODE(void) {
+    char digits[12];
+    snprintf(digits, sizeof digits, "%03d", (int)nextWaypointNumber());
+    U_WSTRING_vAscii2Unicode(s_acWideWaypointName, digits, sizeof s_acWideWaypointName, TRUE);
+    return s_acWideWaypointName;
+}
+
+char* T_NAV_GROUP_pGetDefaultRouteName(void) {
+    const U16 slot = T_NAV_u16FindAvailableRoute(FALSE);
+    if (slot == NAV_NO_INDEX) return nullptr;
+    char narrow[12];
+    if (U_WSTRING_bIsUnicodeLanguage()) {
+        snprintf(narrow, sizeof narrow, "RT%02d", slot + 1);
+        U_WSTRING_vAscii2Unicode(Default_Route_Name, narrow, sizeof Default_Route_Name, TRUE);
+    } else {
+        snprintf(Default_Route_Name, sizeof Default_Route_Name, "RT%03d", slot + 1);
+    }
+    return Default_Route_Name;
+}
+
+void T_NAV_GROUP_vUpdateGroupNameCounter(void) {
+    S32 n = 1;
+    if (!H_DATABASE_bFetchS32(FCC("SGID"), &n)) n = 1;
+    H_DATABASE_bUpdateValueS32(FCC("SGID"), n + 1, P_NORMAL);
+}
+
+void T_NAV_GROUP_vCheckWaypointInVisibleGroup(void) {
+    memset(s_bWaypointInVisibleGroup, 0, sizeof s_bWaypointInVisibleGroup);
+    memset(s_u8GroupScanFlag, 0, sizeof s_u8GroupScanFlag);
+    s_u32ScanSteps = 0;
+    T_NAV_GROUP_vCheckWPVisible(T_NAV_GROUP_DATA_nGetRootGroup());
+}
+
+// Each group and body slot is visited once, so loops and links to ancestors end the walk.
+void T_NAV_GROUP_vCheckWPVisible(U16 u16Group) {
+    if (!T_NAV_GROUP_bIsGroup(u16Group)) return;
+    s_u8GroupScanFlag[u16Group & 0x0FFF] = TRUE;
+    const GROUP_HEADER* h = T_NAV_GROUP_pGroupHeader(u16Group);
+    if (!h || h->bHide) return;
+    U16 body = h->u16FirstBodyIndex;
+    while (body != NAV_GROUP_NONE && s_u32ScanSteps++ < 2 * NAV_GROUP_WALK_LIMIT) {
+        if (!T_NAV_GROUP_bIsGroup(body) || s_u8GroupScanFlag[body & 0x0FFF]) break;
+        const GROUP_SLOT* b = T_NAV_pGetGroupSlot(body);
+        if (!b || b->body.u8Status != WPT_STATUS_GROUP_BODY) break;
+        s_u8GroupScanFlag[body & 0x0FFF] = TRUE;
+        for (U16 item : b->body.u16Item) {
+            if (T_NAV_GROUP_bIsWaypoint(item)) {
+                const WAYPOINT* w = T_NAV_GROUP_pWaypoint(item);
+                if (w && !w->bHide) s_bWaypointInVisibleGroup[item & 0x0FFF] = TRUE;
+            } else if (T_NAV_GROUP_bIsGroup(item)) {
+                if (!s_u8GroupScanFlag[item & 0x0FFF]) T_NAV_GROUP_vCheckWPVisible(item);
+            } else if (T_NAV_GROUP_bIsRoute(item)) {
+                markRoute(item);
+            }
+        }
+        body = b->body.u16NextIndex;
+    }
+}
+
+void T_NAV_GROUP_vSetWaypointVisible(int n) {
+    if (n >= 0 && n < MAX_WAYPOINTS) s_bWaypointInVisibleGroup[n] = TRUE;
+}
+
+BOOLEAN T_NAV_GROUP_bCheckWaypointIsInVisibleGroup(U32 n) {
+    return n < MAX_WAYPOINTS ? s_bWaypointInVisibleGroup[n] : FALSE;
+}
+
+void T_NAV_GROUP_vSetCurrentHighlight(U16 u16Id) {
+    T_NAV_GROUP_psState()->u16NewMarkedWpUid = u16Id;
+}
+
+int T_NAV_GROUP_vNavGroup(void) {
+    return 0;
+}
+
+int T_NAV_vCheckShowItemExist(U16 u16Id) {
+    if (!T_NAV_bIsBusyNotice()) return 0;
+    const NAV_GROUP_STATE* s = T_NAV_GROUP_psState();
+    for (U16 shown : s->au16ShowItemIDs)
+        if (shown == u16Id) {
+            T_NAV_vSetBusyNotice(FALSE);
+            break;
+        }
+    return 0;
+}

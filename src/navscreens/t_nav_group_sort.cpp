@@ -1,0 +1,286 @@
+// Waypoint manager: the orders of a group's listing, the distances behind them and the icon
+// category tables.
+
+#include <stdlib.h>
+#include <string.h>
+
+#include "base/gp_navig.h"
+#include "base/u_wstring.h"
+#include "navscreens/t_nav_group_priv.h"
+#include "navstore/t_nav_group_data.h"
+#include "navstore/t_nav_twr.h"
+#include "runtime/h_database.h"
+
+namespace {
+
+CMP_DATA s_CmpDataList[NAV_GROUP_LIST_SIZE];
+// Full store names have no terminator: the name keys are padded copies, read once per sort.
+char s_acNameKeys[NAV_GROUP_LIST_SIZE][NAV_GROUP_NAME_KEY];
+
+constexpr float kNoRouteDistance = 40075004.0f;
+
+U16 u16Unit(const char* p) {
+    return (U16)(((U8)p[0] << 8) | (U8)p[1]);
+}
+
+int sign(S32 d) {
+    return d < 0 ? -1 : d > 0 ? 1 : 0;
+}
+
+const char* nameKey(U32 i, U16 id) {
+    char* key = s_acNameKeys[i];
+    memset(key, 0, NAV_GROUP_NAME_KEY);
+    U32 size = 0;
+    const char* name = T_NAV_GROUP_pcName(id, &size);
+    if (name) memcpy(key, name, size < NAV_ROUTE_NAME_SIZE ? size : NAV_ROUTE_NAME_SIZE);
+    return key;
+}
+
+int cmpNames(const char* a, const char* b) {
+    return sign(U_WSTRING_s32w_strncmp(a, b, 0));
+}
+
+float routeDistance(U16 id) {
+    const ROUTE* r = T_NAV_GROUP_pRoute(id);
+    float best = kNoRouteDistance;
+    if (!r) return best;
+    const U32 n = r->nCount <= MAX_ROUTE_POINTS ? r->nCount : MAX_ROUTE_POINTS;
+    for (U32 i = 0; i < n; i++) {
+        const WAYPOINT* w = T_NAV_GROUP_pWaypoint(r->anWaypoint[i]);
+        if (!w) continue;
+        double d = 0;
+        T_NAV_GROUP_vCalDistance(w->pt.x, w->pt.y, &d);
+        if ((float)d < best) best = (float)d;
+    }
+    return best;
+}
+
+void fillKey(U32 i, U16 id, SORTBY_ORDER order) {
+    CMP_DATA& e = s_CmpDataList[i];
+    e.u16ListIDs = id;
+    switch (order) {
+        case SORTBY_ATOZ:
+        case SORTBY_ZTOA:
+            e.puff.pBuff = nameKey(i, id);
+            break;
+        case SORTBY_NEWEST:
+        case SORTBY_OLDEST:
+            if (const WAYPOINT* w = T_NAV_GROUP_pWaypoint(id))
+                e.puff.u32Buff = w->u32DateTime;
+            else if (const GROUP_HEADER* g = T_NAV_GROUP_pGroupHeader(id))
+                e.puff.u32Buff = g->u32DateTime;
+            else if (const ROUTE* r = T_NAV_GROUP_pRoute(id))
+                e.puff.u32Buff = r->u32DateTime;
+            else if (const TRACK_HEADER* t = T_NAV_GROUP_pTrack(id))
+                e.puff.u32Buff = t->u32DateTime;
+            break;
+        case SORTBY_DISTANCE: {
+            double d = 0;
+            if (const WAYPOINT* w = T_NAV_GROUP_pWaypoint(id))
+                T_NAV_GROUP_vCalDistance(w->pt.x, w->pt.y, &d);
+            else if (T_NAV_GROUP_bIsGroup(id))
+                T_NAV_GROUP_vCalGroupDistance(id, &d);
+            else if (T_NAV_GROUP_bIsRoute(id))
+                d = routeDistance(id);
+            e.puff.fBuff = (float)d;
+            break;
+        }
+        case SORTBY_ICON:
+            if (const WAYPOINT* w = T_NAV_GROUP_pWaypoint(id))
+                e.puff.u8Buff = w->u8Icon;
+            else
+                e.puff.u8Buff = T_NAV_GROUP_bIsGroup(id) ? 200 : T_NAV_GROUP_bIsRoute(id) ? 201 : 202;
+            break;
+    }
+}
+
+// A route's waypoints, then the group's own links, each once; groups recursively. The walk is
+// bounded and visits each group once, so a stored loop or a link to an ancestor ends it.
+struct GroupDistance {
+    double dMax = 0;
+    U32 u32Steps = 0;
+    bool abSeen[MAX_WAYPOINTS] = {};
+    void point(U16 waypoint) {
+        const WAYPOINT* w = T_NAV_GROUP_pWaypoint(waypoint);
+        if (!w) return;
+        double d = 0;
+        T_NAV_GROUP_vCalDistance(w->pt.x, w->pt.y, &d);
+        if (d > dMax) dMax = d;
+    }
+    void group(U16 id) {
+        const GROUP_HEADER* h = T_NAV_GROUP_pGroupHeader(id);
+        if (!h || abSeen[id & 0x0FFF]) return;
+        abSeen[id & 0x0FFF] = true;
+        U16 body = h->u16FirstBodyIndex;
+        while (body != NAV_GROUP_NONE && u32Steps++ < NAV_GROUP_WALK_LIMIT) {
+            const GROUP_SLOT* s = T_NAV_pGetGroupSlot(body);
+            if (!s || s->body.u8Status != WPT_STATUS_GROUP_BODY) break;
+            for (U16 item : s->body.u16Item) {
+                if (T_NAV_GROUP_bIsWaypoint(item)) {
+                    point(item);
+                } else if (T_NAV_GROUP_bIsGroup(item)) {
+                    group(item);
+                } else if (T_NAV_GROUP_bIsRoute(item)) {
+                    if (const ROUTE* r = T_NAV_GROUP_pRoute(item)) {
+                        const U32 n = r->nCount <= MAX_ROUTE_POINTS ? r->nCount : MAX_ROUTE_POINTS;
+                        for (U32 i = 0; i < n; i++) point(r->anWaypoint[i]);
+                    }
+                }
+            }
+            body = s->body.u16NextIndex;
+        }
+    }
+};
+
+}  // namespace
+
+int T_NAV_GROUP_iCmpA2Z(const void* a, const void* b) {
+    return cmpNames(((const CMP_DATA*)a)->puff.pBuff, ((const CMP_DATA*)b)->puff.pBuff);
+}
+
+// Descending by the folded names; names that differ only in case order by their first case
+// difference, lower case first.
+int T_NAV_GROUP_iiCmpZ2A(const void* a, const void* b) {
+    const char* p = ((const CMP_DATA*)a)->puff.pBuff;
+    const char* q = ((const CMP_DATA*)b)->puff.pBuff;
+    const bool wide = U_WSTRING_bIsUnicodeLanguage();
+    const U32 step = wide ? 2 : 1;
+    auto fold = [](S32 c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
+    S32 d = 0, caseDiff = 0;
+    for (U32 i = 0; i + step <= NAV_GROUP_NAME_KEY; i += step) {
+        const S32 x = wide ? u16Unit(p + i) : (U8)p[i];
+        const S32 y = wide ? u16Unit(q + i) : (U8)q[i];
+        const S32 fx = fold(x), fy = fold(y);
+        if (fx != fy) {
+            d = fx - fy;
+            break;
+        }
+        if (x != y && caseDiff == 0) caseDiff = x - y;
+        if (x == 0) break;
+    }
+    if (d == 0) d = caseDiff;
+    return d > 0 ? -1 : d < 0 ? 1 : 0;
+}
+
+int T_NAV_GROUP_iCmpNewest(const void* a, const void* b) {
+    const U32 x = ((const CMP_DATA*)a)->puff.u32Buff, y = ((const CMP_DATA*)b)->puff.u32Buff;
+    return x == y ? 0 : x < y ? 1 : -1;
+}
+
+int T_NAV_GROUP_iCmpOldest(const void* a, const void* b) {
+    const U32 x = ((const CMP_DATA*)a)->puff.u32Buff, y = ((const CMP_DATA*)b)->puff.u32Buff;
+    return x == y ? 0 : x > y ? 1 : -1;
+}
+
+int T_NAV_GROUP_iCmpDistance(const void* a, const void* b) {
+    const float x = ((const CMP_DATA*)a)->puff.fBuff, y = ((const CMP_DATA*)b)->puff.fBuff;
+    return x == y ? 0 : x > y ? 1 : -1;
+}
+
+int T_NAV_GROUP_iCmpIcon(const void* a, const void* b) {
+    const U8 x = ((const CMP_DATA*)a)->puff.u8Buff, y = ((const CMP_DATA*)b)->puff.u8Buff;
+    return x == y ? 0 : x < y ? 1 : -1;
+}
+
+void T_NAV_GROUP_vSortByOrder(SORTBY_ORDER eOrder) {
+    typedef int (*CMP)(const void*, const void*);
+    static const CMP kCmp[] = {T_NAV_GROUP_iCmpA2Z,    T_NAV_GROUP_iiCmpZ2A,      T_NAV_GROUP_iCmpNewest,
+                               T_NAV_GROUP_iCmpOldest, T_NAV_GROUP_iCmpDistance, T_NAV_GROUP_iCmpIcon};
+    if ((U32)eOrder > SORTBY_ICON) return;
+    NAV_GROUP_STATE* s = T_NAV_GROUP_psState();
+    const U32 n = s->u16ListCount <= NAV_GROUP_LIST_SIZE ? s->u16ListCount : NAV_GROUP_LIST_SIZE;
+    for (U32 i = 0; i < n; i++) fillKey(i, s->au16ListIDs[i], eOrder);
+    qsort(s_CmpDataList, n, sizeof(CMP_DATA), kCmp[eOrder]);
+
+    if (eOrder == SORTBY_ICON) {
+        // Names ascend within each run of one icon.
+        for (U32 b = 0; b < n;) {
+            U32 e = b + 1;
+            while (e < n && s_CmpDataList[e].puff.u8Buff == s_CmpDataList[b].puff.u8Buff) e++;
+            if (e - b > 1) {
+                for (U32 i = b; i < e; i++) s_CmpDataList[i].puff.pBuff = nameKey(i, s_CmpDataList[i].u16ListIDs);
+                qsort(s_CmpDataList + b, e - b, sizeof(CMP_DATA), T_NAV_GROUP_iCmpA2Z);
+            }
+            b = e;
+        }
+    }
+
+    const U16 root = T_NAV_GROUP_DATA_nGetRootGroup();
+    U16 kept = 0;
+    for (U32 i = 0; i < n; i++) {
+        const U16 id = s_CmpDataList[i].u16ListIDs;
+        if (id == root || id == (U16)(root & 0x3FFF)) continue;
+        s->au16ListIDs[kept++] = id;
+    }
+    for (U32 i = kept; i < n; i++) s->au16ListIDs[i] = NAV_GROUP_NONE;
+    s->u16ListCount = kept;
+    memset(s_CmpDataList, 0, sizeof s_CmpDataList);
+}
+
+void T_NAV_GROUP_vCalDistance(S32 x, S32 y, double* pDistance) {
+    if (!pDistance) return;
+    POINT boat = {0, 0};
+    S32 v = 0;
+    if (H_DATABASE_bFetchS32(FCC("ILAT"), &v)) {
+        boat.y = v;
+        if (H_DATABASE_bFetchS32(FCC("ILON"), &v)) boat.x = v;
+    }
+    const POINT to = {x, y};
+    double bearing = 0, nm = 0;
+    POSITION from, dest;
+    nv_RouteAngle(&boat, &to, &bearing);
+    nv_MeterToDegr(&boat, &from);
+    nv_MeterToDegr(&to, &dest);
+    nv_CalcDistance(&from, &dest, bearing, &nm);
+    U32 unit = 3;
+    H_DATABASE_bFetchU32(FCC("SUDS"), &unit);
+    if (unit == 2)
+        nm *= 1.15078;
+    else if (unit == 4)
+        nm *= 1.852;
+    *pDistance = nm;
+}
+
+void T_NAV_GROUP_vCalGroupDistance(U16 u16Group, double* pDistance) {
+    if (!pDistance) return;
+    static GroupDistance walk;
+    walk = GroupDistance();
+    walk.group(u16Group);
+    *pDistance = walk.dMax;
+}
+
+// ---- Icon categories ------------------------------------------------------------------------------
+namespace {
+constexpr U16 kDefault[83] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
+                              17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33,
+                              34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50,
+                              51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65, 66, 67,
+                              68, 69, 70, 0,  72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82};
+constexpr U16 kEnvironment[] = {4, 27, 12, 13, 64, 39, 57, 41, 62, 11, 44, 61, 68, 45, 50, 43};
+constexpr U16 kFish[] = {3, 32, 53, 67, 63, 56, 60, 49, 48};
+constexpr U16 kRecreation[] = {8, 15, 55, 33, 69, 65, 54};
+constexpr U16 kNavigation[] = {6, 7, 20, 70, 5, 1, 17, 18, 19, 36, 35, 38, 47, 34, 29, 28, 0};
+constexpr U16 kSupplies[] = {16, 10, 14, 25, 26};
+constexpr U16 kAlerts[] = {9, 11, 51, 52, 30, 58};
+constexpr U16 kGeometry[] = {0, 21, 2, 40, 22, 23, 24};
+constexpr U16 kIce[] = {82, 31, 37, 46, 66, 81, 80, 78, 79, 42, 75, 76, 74, 73, 72, 77};
+constexpr U16 kMob[] = {30};
+#define NAV_GROUP_LIST(a) ICON_LIST{a, sizeof a / sizeof a[0]}
+const ICON_LIST kLists[ICONCATEGORY_COUNT] = {
+    NAV_GROUP_LIST(kDefault),  NAV_GROUP_LIST(kEnvironment), NAV_GROUP_LIST(kFish),
+    NAV_GROUP_LIST(kRecreation), NAV_GROUP_LIST(kNavigation), NAV_GROUP_LIST(kSupplies),
+    NAV_GROUP_LIST(kAlerts),   NAV_GROUP_LIST(kGeometry),    NAV_GROUP_LIST(kIce)};
+}  // namespace
+
+const ICON_LIST ICONCATEGORY_MOB_ARRAY = NAV_GROUP_LIST(kMob);
+
+ICON_LIST T_NAV_GROUP_sIconList(ICONCATEGORY_MENU eCategory) {
+    return (U32)eCategory < ICONCATEGORY_COUNT ? kLists[eCategory] : kLists[0];
+}
+
+ICONCATEGORY_MENU T_NAV_GROUP_eIconCategory(U8 u8Icon) {
+    for (U32 c = 1; c < ICONCATEGORY_COUNT; c++)
+        for (U32 i = 0; i < kLists[c].u32Count; i++)
+            if (kLists[c].pIcons[i] == u8Icon) return (ICONCATEGORY_MENU)c;
+    return ICONCATEGORY_DEFAULT;
+}
