@@ -16,6 +16,7 @@
 #include "navscreens/t_nav_group_priv.h"
 #include "navstore/t_nav_group_data.h"
 #include "navstore/t_nav_twr.h"
+#include "runtime/l_log.h"
 #include "runtime/l_mutex.h"
 #include "runtime/lsvc_objects.h"
 #include "texts/u_text_navgroup.h"
@@ -464,7 +465,9 @@ POPUP_ALARMWINDOW s_NoteCentered, s_NoteLeft;
 U32 s_u32NavTimerCount = 0;
 BOOLEAN s_bNoteRestart = TRUE;
 
+// Notes also go to the log: the store raises them while the manager may be closed.
 void showNote(POPUP_ALARMWINDOW& n, POPUP_DRAW_FN draw, const char* text, U32 countdown) {
+    log_me("NAV note (%u ticks): %s", (unsigned)countdown, text ? text : "");
     n.parent = POPUP_WINDOW{};
     n.parent.pDrawFunc = draw;
     n.parent.bActive = TRUE;

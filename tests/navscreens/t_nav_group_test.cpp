@@ -15,8 +15,12 @@
 #include "base/gp_navig.h"
 #include "base/u_wstring.h"
 #include "fixtures/key_clicks.h"
+#include "graphics/canvas.h"
+#include "graphics/g_color.h"
+#include "graphics/g_truetype.h"
 #include "nav/nav_unit.h"
 #include "nav/t_nav_actions.h"
+#include "navscreens/t_nav_edit_priv.h"
 #include "navscreens/t_nav_group_priv.h"
 #include "navstore/t_nav_group_data.h"
 #include "navstore/t_nav_twr.h"
@@ -95,7 +99,9 @@ protected:
         const U16 index = T_NAV_u16RouteAdd(&r);
         EXPECT_NE(index, NAV_NO_INDEX);
         const U16 link = (U16)(NAV_LINK_ROUTE | index);
-        if (parent != NAV_NO_INDEX) EXPECT_TRUE(T_NAV_GROUP_DATA_bAddLink(parent, link));
+        if (parent != NAV_NO_INDEX) {
+            EXPECT_TRUE(T_NAV_GROUP_DATA_bAddLink(parent, link));
+        }
         return link;
     }
     static std::vector<U16> listing() {
@@ -822,6 +828,46 @@ TEST_F(NavGroup, ReversingARouteInUseIsRefused) {
     key(KEYBIT_CURSOR, CURSOR_EAST);
     EXPECT_EQ(takeClicks(), kBad);
     EXPECT_EQ(listing(), (std::vector<U16>{b, a}));
+}
+
+// The frame for each kind of highlighted row, with a menu open over a note: the title bar, the rows
+// and the information panel are drawn, the menu over the note.
+TEST_F(NavGroup, FrameDrawsEveryKindOfRow) {
+    ASSERT_TRUE(G_TRUETYPE_bInit());
+    G_TRUETYPE_vSelectFontSet(0);
+    const U16 sub = group("Sub", m_group);
+    const U16 w = waypoint(m_group, "Waypoint", 100, 100, 82);
+    waypoint(sub, "Inner", -100, 50);
+    const U16 r = route(m_group, "A route with a long name", {w});
+    open();
+    tessix_test::Canvas page(800, 480);
+    for (U16 id : {w, sub, r, (U16)NAV_NO_INDEX}) {
+        T_NAV_GROUP_bEnterGroup(m_group, id);
+        S().eInputState = id == NAV_NO_INDEX ? STATE_OPTIONS_MENU : STATE_ITEM_LIST;
+        page.Clear();
+        T_NAV_GROUP_vRender(page.bitmap(), nullptr);
+        EXPECT_EQ(page.At(20, 445), COLOR_colEntry(238)) << "title bar, row " << id;
+        EXPECT_FALSE(page.Changed().empty());
+    }
+    S().eInputState = STATE_ITEM_LIST;
+    T_NAV_GROUP_bEnterGroup(m_group, r);
+    key(KEYBIT_CURSOR, CURSOR_EAST);
+    key(KEYBIT_CURSOR, CURSOR_SOUTH);
+    key(KEYBIT_CURSOR, CURSOR_EAST);
+    T_NAV_GROUP_vSetNavUIRawNoteWithTimeout("A note", 0);
+    page.Clear();
+    T_NAV_GROUP_vRender(page.bitmap(), nullptr);
+    EXPECT_TRUE(S().pPopupWindow && S().pPopupWindow->bActive);
+    struct Case {
+        const char* name;
+        const char* shown;
+    } cases[] = {{"WWWWWWWWWWWWWWWWWWW", "WWWWWWWWW..."}, {"Short", "Short"}, {"", ""}};
+    for (const Case& c : cases) {
+        char name[NAV_ROUTE_NAME_SIZE] = {}, cut[NAV_GROUP_NAME_KEY + 8];
+        strncpy(name, c.name, sizeof name);
+        T_NAV_GROUP_vFitName(T_NAV_EDIT_pFont(17), name, sizeof name, cut, sizeof cut);
+        EXPECT_STREQ(cut, c.shown);
+    }
 }
 
 TEST(NavGroupIcons, CategoryLists) {
