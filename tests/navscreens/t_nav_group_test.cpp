@@ -655,6 +655,33 @@ TEST_F(NavGroup, GroupDistanceIsTheFarthestWaypoint) {
     EXPECT_EQ(zero, 0);
 }
 
+// GNU units' length of a nautical mile in another unit.
+double unitsPerMile(const char* unit) {
+    char cmd[96];
+    snprintf(cmd, sizeof cmd, "units -t '1 nmi' '%s'", unit);
+    FILE* p = popen(cmd, "r");
+    double v = 0;
+    EXPECT_EQ(fscanf(p, "%lf", &v), 1);
+    pclose(p);
+    return v;
+}
+
+// The distance units of the orders are those GNU units knows: statute miles and kilometres.
+TEST_F(NavGroup, DistanceUnitsAgreeWithGnuUnits) {
+    double nm = 0;
+    T_NAV_GROUP_vCalDistance(kBoatX + 30000, kBoatY + 40000, &nm);
+    struct Case {
+        U32 suds;
+        const char* unit;
+    } cases[] = {{2, "mi"}, {4, "km"}};
+    for (const Case& c : cases) {
+        H_DATABASE_bUpdateValueU32(FCC("SUDS"), c.suds, P_NORMAL);
+        double d = 0;
+        T_NAV_GROUP_vCalDistance(kBoatX + 30000, kBoatY + 40000, &d);
+        EXPECT_NEAR(d / nm, unitsPerMile(c.unit), 1e-5) << c.unit;
+    }
+}
+
 // RhumbSolve's distance on the navigation maths' sphere, in nautical miles.
 double rhumbMiles(POINT a, POINT b) {
     POSITION da, db;
