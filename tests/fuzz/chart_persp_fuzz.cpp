@@ -14,6 +14,8 @@
 
 #include "chartsource/u_chart_generic.h"
 #include "charttask/t_chart.h"
+#include "charttask/t_chart_image.h"
+#include "charttask/t_chart_mapchoice.h"
 #include "charttask/t_chart_persp.h"
 #include "charttask/t_chart_persp_land.h"
 #include "charttask/t_chart_slots.h"
