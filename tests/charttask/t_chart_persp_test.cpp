@@ -24,6 +24,7 @@
 #include "graphics/g_color.h"
 #include "graphics/g_pixel.h"
 #include "graphics/g_truetype.h"
+#include "menu/t_info.h"
 #include "nav/nav_unit.h"
 #include "nav/t_nav.h"
 #include "runtime/h_database.h"
@@ -79,6 +80,35 @@ TEST_F(ChartPerspective, ParametersOfAScale) {
     EXPECT_EQ(published, 799);
     EXPECT_EQ(T_CHART_nCalculateHighwayEyeOffsetMM(5), 0);
     EXPECT_EQ(T_CHART_nCalculateHighwayPixelsPerMMM(33), 0);
+}
+
+// With the data-box column on the chart area starts at x = 160: a pane starting left of it is
+// centred as if it started there, the full sky view at 496, and the scale takes (859 - 160) / 60.
+TEST_F(ChartPerspective, ParametersBesideTheDataBoxColumn) {
+    H_DATABASE_bUpdateValueU32(FCC("SDBO"), DATA_BOXES_ON, P_NORMAL);
+    H_DATABASE_bUpdateEverythingU32(FCC("SIS1"), FCC("BDEP"), P_NORMAL, D_FCID, nullptr, DB_NO_TIMEOUT);
+    H_DATABASE_bUpdateEverythingU32(FCC("BDEP"), FCC("IDEP"), P_NORMAL, D_FCID, nullptr, DB_NO_TIMEOUT);
+    ASSERT_EQ(T_INFO_u32XOrigin(), 160u);
+    struct Case {
+        S32 left, right;
+        LAYER_ID view;
+        S32 x;
+    };
+    const Case cases[] = {
+        {100, 799, CHART_PLUS_SKYVIEW_VIEW_PRIORITY, 160 + (799 - 160) / 2},
+        {0, 399, CHART_PLUS_SKYVIEW_VIEW_PRIORITY, 160 + (399 - 160) / 2},
+        {400, 799, CHART_PLUS_SKYVIEW_VIEW_PRIORITY, 400 + (799 - 400) / 2},
+        {100, 799, SKYVIEW_VIEW_PRIORITY, 496},
+    };
+    for (const Case& c : cases) {
+        NAV_VIEW_INFO v{};
+        v.nChartScale = 16;
+        T_CHART_vCalculateHighwayParameters(&v, c.left, c.right, c.view);
+        EXPECT_EQ(v.CenterOffset.x, c.x) << c.left << " " << c.right;
+        EXPECT_EQ(v.CenterOffset.y, 455);
+        EXPECT_EQ(v.nPixelsPerMMM, 11 * 65536);
+        EXPECT_EQ(v.nEyeOffsetMM, 1024);
+    }
 }
 
 TEST_F(ChartPerspective, LimitsAtHeadingNorth) {
