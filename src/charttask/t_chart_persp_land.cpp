@@ -134,7 +134,6 @@ ERRORCODE eLandArea(const Draw* d, LAYERCONTEXT2* l, FEATURECONTEXT2* f, U32 u32
             U_POLY_eClipSegment(&s_PolyFill_SkyView, px, count);
         }
     } while (!bEndOfFeature(st, l));
-    if (T_VIEW_bViewUpdateCancelled()) return CH2_SUCCESS;
     const UINT32 fill = gr_PolyFillProcess(&s_PolyFill_SkyView, T_VIEW_bViewUpdateCancelled);
     if (GL_bIsError(fill) || T_VIEW_bViewUpdateCancelled()) return CH2_SUCCESS;
     gr_PolyFillDraw(&s_PolyFill_SkyView, &v->GrContext, u32Colour, T_VIEW_bViewUpdateCancelled);
@@ -168,7 +167,6 @@ ERRORCODE eLand(Draw* d) {
                 else if (type == 2)
                     st = eLandArea(d, &layer, &f, code == kBuiltArea ? kBuiltColour : kLandColour);
                 if (CH2_bIsError(st)) return st;
-                if (T_VIEW_bViewUpdateCancelled()) return CH2_SUCCESS;
             }
         }
         const ERRORCODE st = ch2_GetLayer(m, &layer, 0);
@@ -352,7 +350,7 @@ ERRORCODE eLines(Draw* d) {
                     st = ePointPixel(d, &f);
                 else
                     st = CH2_SUCCESS;
-                if (st != CH2_SUCCESS && st != PL_SUCCESS) return st;
+                if (st != CH2_SUCCESS) return st;
             }
         }
         st = ch2_GetLayer(m, &layer, 0);
