@@ -225,13 +225,15 @@ TEST_F(ChartPerspective, HighwayViewReusesItsPictureWhileTheBoatRests) {
 TEST_F(ChartPerspective, HighwayViewDrawsTheChartsLandShoreAndNavaids) {
     using namespace tessix_test::vkit;
     // The test chart is 1000 km square over 1024 chart pixels; the boat in its middle, heading north.
+    // Land ahead on the left, a shore line ahead on the right, a buoy between them, all nearer than
+    // the sky band hides.
     const S32 mid = 500000;
     auto px = [](double km) { return (int)std::lround(km * 1.024); };
     const int c = px(500);
     const std::vector<Lay> layers = {
         {62, {{29, {}, {{{c - px(60), c + px(40)}, {c - px(5), c + px(40)}, {c - px(5), c + px(100)},
                          {c - px(60), c + px(100)}, {c - px(60), c + px(40)}}}}}},
-        {61, {{29, {}, {{{c + px(5), c + px(150)}, {c + px(60), c + px(150)}}}}}},
+        {61, {{29, {}, {{{c + px(5), c + px(80)}, {c + px(60), c + px(80)}}}}}},
         {88, {{OBJ_BOYLAT, {attList(ATT_COLOUR, {3}), attEnum(ATT_BOYSHP, 1)}, {}, c + px(20), c + px(60)}}}};
     std::vector<U8> bytes = plotChart(layers);
     bytes.insert(bytes.end(), {0x80, 0x80, 4, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF});
@@ -284,7 +286,7 @@ TEST_F(ChartPerspective, HighwayViewDrawsTheChartsLandShoreAndNavaids) {
                 const U16 p = this->px(x, y);
                 counts[0] += p == ground;
                 counts[1] += p == land;
-                counts[2] += p == shore;
+                counts[2] += p == shore && x > 400;  // the shore line right, the land's outline left
                 counts[3] += p != ground && p != land && p != shore && p != built;
             }
         EXPECT_GT(counts[0], 1000);
