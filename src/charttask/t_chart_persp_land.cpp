@@ -1,6 +1,7 @@
 #include "charttask/t_chart_persp_land.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "base/u_nav.h"
 #include "chartsource/u_chart_cache.h"

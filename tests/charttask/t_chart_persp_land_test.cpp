@@ -4,6 +4,11 @@
 
 #include "charttask/t_chart_persp_land.h"
 
+#include <cmath>
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
 #include "base/u_nav.h"
 #include "chart_maps.h"
 #include "charttask/t_chart_mapchoice.h"
