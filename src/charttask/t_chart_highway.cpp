@@ -7,6 +7,8 @@
 #include "charttask/t_chart_image.h"
 #include "charttask/t_chart_mapchoice.h"
 #include "charttask/t_chart_persp.h"
+#include "charttask/t_chart_persp_land.h"
+#include "charttask/t_chart_task.h"
 #include "charttask/t_chart_services.h"
 #include "charttask/t_chart_view.h"
 #include "graphics/g_box.h"
@@ -29,6 +31,7 @@ constexpr COLOR kSky = 0x3B51;
 constexpr S32 kSkyFirstRow = 375, kSkySolidRow = 385;
 constexpr U32 au32SkyStepX[10] = {328, 308, 288, 269, 245, 218, 188, 154, 172, 36};
 constexpr S32 kMaxTiles = 256;
+constexpr S32 kMinScale = 8, kMapWidth = 2048, kMapHeight = 1536, kMapOverzoom = 8;
 
 // View task only.
 NAV_VIEW_INFO s_Remembered{};
@@ -75,6 +78,35 @@ void vTileOutlines(NAV_VIEW_INFO* v) {
     vSetCustom(bBlackBackground() ? 0xFFF5 : 0xC5F7);
     gr_SetColor(&v->GrContext, kTileRaster);
     for (S32 i = 0; i < n && i < kMaxTiles; i++) vTileOutline(v, s_tiles[i]);
+}
+
+bool bShowNavaids() {
+    U32 on = 0;
+    return H_DATABASE_bFetchU32(FCC("SCSN"), &on) && on != 0;
+}
+
+// A vector-kit map around the view's offset centre for the perspective features; false when there
+// is none to draw from.
+bool bChooseMap(NAV_VIEW_INFO* v, MAPCONTEXT2* m) {
+    if (!T_CHART_bChartsAreLoaded() || v->nChartScale < kMinScale) return false;
+    T_CHART_vInitializeMapContext(m, kMapWidth, kMapHeight);
+    POINT centre = v->ptOffsetCenterMM;
+    const ERRORCODE rc = T_CHART_eChooseView(CHART_FILETYPE_ZV1, v->nChartScale - 2, &centre, m, &v->ptCenterRel,
+                                             kMapOverzoom, nullptr, nullptr, TRUE, v->bOldEyes);
+    return rc == CH2_SUCCESS && m->sMapHeader.slResolutionX != 0 && m->sMapHeader.slResolutionY != 0;
+}
+
+// Land, grid, shore lines and navaids; the grid alone without a map, below scale 8 and while the
+// refresh is expedited.
+void vDrawChart(NAV_VIEW_INFO* v, BOOLEAN bExpedited) {
+    MAPCONTEXT2 map;
+    if (bExpedited || !bChooseMap(v, &map)) {
+        T_CHART_vRenderPerspectiveLatLonLines(v);
+        return;
+    }
+    T_CHART_eRenderPerspectiveLand(&map, v);
+    T_CHART_vRenderPerspectiveLatLonLines(v);
+    T_CHART_eRenderPerspectiveLandLineAndNavaids(&map, v, TRUE, bShowNavaids() ? TRUE : FALSE);
 }
 
 }  // namespace
@@ -171,9 +203,7 @@ void T_CHART_vDrawHighwayView(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpe
         const POINT at = {pane.s32ClipLeft, pane.s32ClipBottom};
         G_BOX_vDrawFilled(&pane, COLOR_colEntry(kGround), &at, (U32)v.nWindowWidth,
                           (U32)(pane.s32ClipTop - pane.s32ClipBottom + 1));
-        // The land, shore lines and navaids of the vector chart kit come with their renderers; until
-        // then every refresh draws the grid alone, as without charts.
-        T_CHART_vRenderPerspectiveLatLonLines(&v);
+        vDrawChart(&v, psWindowSpec->bExpedited);
         T_CHART_vSavePanePicture(&pane);
         s_Remembered = v;
         s_bRemembered = true;
@@ -191,6 +221,9 @@ void T_CHART_vDrawPremiumHighwayViewOverlay(NAV_VIEW_INFO* pNVI) {
     gr_SetTranspAttr(&pNVI->GrContext, 0, 15);
     T_CHART_vRenderPerspectiveLatLonLines(pNVI);
     T_NAV_vDrawHighwayOverlay(pNVI);
+    MAPCONTEXT2 map;
+    if (bShowNavaids() && bChooseMap(pNVI, &map))
+        T_CHART_eRenderPerspectiveLandLineAndNavaids(&map, pNVI, FALSE, TRUE);
     T_CHART_vDrawHighwaySky(pNVI, pNVI->pBitmap);
     T_NAV_vDrawHighwayCompass(pNVI);
 }

@@ -115,11 +115,19 @@ BOOLEAN T_CHART_bPerspectiveLimitsY(S32 nX, S32* nMinY, S32* nMaxY, const GP_ROT
     return bResult(lo, hi, nMinY, nMaxY);
 }
 
-BOOLEAN T_CHART_bPerspectiveVisible(POINT ptRel, const GP_ROTCONTEXT* pRotContext, S32 nEyeOffsetMM) {
+U32 T_CHART_u32PerspectiveClass(POINT ptRel, const GP_ROTCONTEXT* pRotContext, S32 nEyeOffsetMM) {
     const S64 c = pRotContext->IntCosAngle, s = pRotContext->IntSinAngle, e = nEyeOffsetMM;
     const S64 x = (ptRel.x * c - ptRel.y * s) / 1024, y = (ptRel.x * s + ptRel.y * c) / 1024;
-    if (2 * x - y > e || 2 * x + y < -e || 2 * y < -e) return FALSE;
-    return U_NAV_bDistanceLessThanOrEqual(ptRel, (S32)std::min<S64>(4 * e, INT32_MAX));
+    U32 r = 0;
+    if (2 * x - y > e) r |= T_CHART_PERSP_RIGHT;
+    if (2 * x + y < -e) r |= T_CHART_PERSP_LEFT;
+    if (2 * y < -e) r |= T_CHART_PERSP_FRONT;
+    if (!U_NAV_bDistanceLessThanOrEqual(ptRel, (S32)std::min<S64>(4 * e, INT32_MAX))) r |= T_CHART_PERSP_HORIZON;
+    return r;
+}
+
+BOOLEAN T_CHART_bPerspectiveVisible(POINT ptRel, const GP_ROTCONTEXT* pRotContext, S32 nEyeOffsetMM) {
+    return T_CHART_u32PerspectiveClass(ptRel, pRotContext, nEyeOffsetMM) == 0 ? TRUE : FALSE;
 }
 
 void T_CHART_vRenderPerspectiveLatLonLines(NAV_VIEW_INFO* pNVI) {

@@ -21,7 +21,12 @@ BOOLEAN T_CHART_bPerspectiveLimitsX(S32 nY, S32* nMinX, S32* nMaxX, const GP_ROT
                                     S32 nEyeOffsetMM);
 BOOLEAN T_CHART_bPerspectiveLimitsY(S32 nX, S32* nMinY, S32* nMaxY, const GP_ROTCONTEXT* pRotContext,
                                     S32 nEyeOffsetMM);
-// Whether a point relative to the view centre (already in Mercator metres, x wrapped) is visible.
+// Which of the visible region's tests a point relative to the view centre (Mercator metres, x
+// wrapped) fails: beyond the right or left side line, behind the near line, beyond the horizon.
+constexpr U32 T_CHART_PERSP_RIGHT = 1, T_CHART_PERSP_LEFT = 2, T_CHART_PERSP_FRONT = 4, T_CHART_PERSP_HORIZON = 8;
+constexpr U32 T_CHART_PERSP_SIDES = T_CHART_PERSP_RIGHT | T_CHART_PERSP_LEFT | T_CHART_PERSP_FRONT;
+U32 T_CHART_u32PerspectiveClass(POINT ptRel, const GP_ROTCONTEXT* pRotContext, S32 nEyeOffsetMM);
+// Whether such a point passes all four.
 BOOLEAN T_CHART_bPerspectiveVisible(POINT ptRel, const GP_ROTCONTEXT* pRotContext, S32 nEyeOffsetMM);
 // 17 latitudes and 17 longitudes around the centre at the no-chart grid spacing of the scale.
 void T_CHART_vRenderPerspectiveLatLonLines(NAV_VIEW_INFO* pNVI);

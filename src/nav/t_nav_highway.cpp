@@ -498,8 +498,9 @@ U32 T_NAV_u32HighwayCompassPosts(const NAV_VIEW_INFO* pNVI, NAV_COMPASS_POST aPo
             const S32 sh = std::min(63, 22 - scale);
             x >>= sh, y >>= sh;
         } else {
-            const S32 sh = std::min(20, scale - 22);
-            x <<= sh, y <<= sh;
+            // Multiplied: a shift of a negative value is undefined.
+            const S64 f = (S64)1 << std::min(20, scale - 22);
+            x *= f, y *= f;
         }
         const POINT q{(S32)x, (S32)y};
         if (pNVI->bPremiumRender) {

@@ -9,17 +9,27 @@
 #include <cmath>
 #include <random>
 
+#include "chartsource/u_chart_cache.h"
+#include "chartsource/u_chart_generic.h"
 #include "charttask/t_chart_highway.h"
+#include "charttask/t_chart_image.h"
+#include "charttask/t_chart_slots.h"
+#include "charttask/t_chart_task.h"
 #include "charttask/t_chart_view.h"
 #include "fixtures/test_runtime.h"
+#include "fixtures/vector_charts.h"
+#include "fixtures/vkit_plot_db.h"
 #include "graphics/g_bmp.h"
 #include "graphics/g_buffers.h"
 #include "graphics/g_color.h"
 #include "graphics/g_pixel.h"
 #include "graphics/g_truetype.h"
+#include "menu/t_info.h"
 #include "nav/nav_unit.h"
 #include "nav/t_nav.h"
 #include "runtime/h_database.h"
+#include "vectorkit/pl_defs.h"
+#include "vectorkit/pl_priv.h"
 
 TESSIX_PROCESS_PER_TEST(ChartPerspective);
 
@@ -72,6 +82,35 @@ TEST_F(ChartPerspective, ParametersOfAScale) {
     EXPECT_EQ(T_CHART_nCalculateHighwayPixelsPerMMM(33), 0);
 }
 
+// With the data-box column on the chart area starts at x = 160: a pane starting left of it is
+// centred as if it started there, the full sky view at 496, and the scale takes (859 - 160) / 60.
+TEST_F(ChartPerspective, ParametersBesideTheDataBoxColumn) {
+    H_DATABASE_bUpdateValueU32(FCC("SDBO"), DATA_BOXES_ON, P_NORMAL);
+    H_DATABASE_bUpdateEverythingU32(FCC("SIS1"), FCC("BDEP"), P_NORMAL, D_FCID, nullptr, DB_NO_TIMEOUT);
+    H_DATABASE_bUpdateEverythingU32(FCC("BDEP"), FCC("IDEP"), P_NORMAL, D_FCID, nullptr, DB_NO_TIMEOUT);
+    ASSERT_EQ(T_INFO_u32XOrigin(), 160u);
+    struct Case {
+        S32 left, right;
+        LAYER_ID view;
+        S32 x;
+    };
+    const Case cases[] = {
+        {100, 799, CHART_PLUS_SKYVIEW_VIEW_PRIORITY, 160 + (799 - 160) / 2},
+        {0, 399, CHART_PLUS_SKYVIEW_VIEW_PRIORITY, 160 + (399 - 160) / 2},
+        {400, 799, CHART_PLUS_SKYVIEW_VIEW_PRIORITY, 400 + (799 - 400) / 2},
+        {100, 799, SKYVIEW_VIEW_PRIORITY, 496},
+    };
+    for (const Case& c : cases) {
+        NAV_VIEW_INFO v{};
+        v.nChartScale = 16;
+        T_CHART_vCalculateHighwayParameters(&v, c.left, c.right, c.view);
+        EXPECT_EQ(v.CenterOffset.x, c.x) << c.left << " " << c.right;
+        EXPECT_EQ(v.CenterOffset.y, 455);
+        EXPECT_EQ(v.nPixelsPerMMM, 11 * 65536);
+        EXPECT_EQ(v.nEyeOffsetMM, 1024);
+    }
+}
+
 TEST_F(ChartPerspective, LimitsAtHeadingNorth) {
     const GP_ROTCONTEXT rc = turned(0);
     const S32 e = 1024;
@@ -111,7 +150,9 @@ TEST_F(ChartPerspective, LimitsMatchTheRegionAtAnyHeading) {
                     ASSERT_FALSE(at(t)) << i << " " << v << " " << t;
                 continue;
             }
-            if (hi - lo > 8) EXPECT_TRUE(at(lo + 2) && at(hi - 2) && at((lo + hi) / 2.0)) << i << " " << v;
+            if (hi - lo > 8) {
+                EXPECT_TRUE(at(lo + 2) && at(hi - 2) && at((lo + hi) / 2.0)) << i << " " << v;
+            }
             EXPECT_FALSE(at(lo - 2)) << i << " " << v;
             EXPECT_FALSE(at(hi + 2)) << i << " " << v;
         }
@@ -177,6 +218,83 @@ TEST_F(ChartPerspective, HighwayViewReusesItsPictureWhileTheBoatRests) {
     H_DATABASE_vDeleteEntry(FCC("IPFI"));
     T_CHART_vDrawHighwayView(m_page, &w);
     EXPECT_EQ(px(400, 400), COLOR_colEntry(100));
+}
+
+// With a vector chart loaded: land, grid, shore line and (with "SCSN") the navaids over the ground,
+// the grid alone for an expedited refresh.
+TEST_F(ChartPerspective, HighwayViewDrawsTheChartsLandShoreAndNavaids) {
+    using namespace tessix_test::vkit;
+    // The test chart is 1000 km square over 1024 chart pixels; the boat in its middle, heading north.
+    // Land ahead on the left, a shore line ahead on the right, a buoy between them, all nearer than
+    // the sky band hides.
+    const S32 mid = 500000;
+    auto px = [](double km) { return (int)std::lround(km * 1.024); };
+    const int c = px(500);
+    const std::vector<Lay> layers = {
+        {62, {{29, {}, {{{c - px(60), c + px(40)}, {c - px(5), c + px(40)}, {c - px(5), c + px(100)},
+                         {c - px(60), c + px(100)}, {c - px(60), c + px(40)}}}}}},
+        {61, {{29, {}, {{{c + px(5), c + px(80)}, {c + px(60), c + px(80)}}}}}},
+        {88, {{OBJ_BOYLAT, {attList(ATT_COLOUR, {3}), attEnum(ATT_BOYSHP, 1)}, {}, c + px(20), c + px(60)}}}};
+    std::vector<U8> bytes = plotChart(layers);
+    bytes.insert(bytes.end(), {0x80, 0x80, 4, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF});
+    ASSERT_TRUE(tessix_test::writeCardChart(getenv("TESSIX_ROOT"), 0, "EU001.ZV1", bytes));
+    U_CHART_CACHE_vInit();
+    plt_InstallPatternsAndBitmaps();
+    H_DATABASE_bUpdateEverythingBoolean(FCC("CSD0"), TRUE, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+    U_CHART_GENERIC_vSetChartSourceZadavezor();
+    T_CHART_vSetTresset(CHART_SELECT_AUTO);
+    T_CHART_vInitChartImages();
+    tessix_test::vRunAsTask(CHARTTASK, [] { T_CHART_vReloadCharts(0); });
+    ASSERT_TRUE(T_CHART_bChartsAreLoaded());
+
+    // The ground a table colour, land, built-up areas and shore raster colours 26, 25 and 27.
+    gr_SetColorPalette(gCOLOR_pcolColorTable + COLOR_RASTER_PALETTE_INDEX);
+    const COLOR ground = 0x1111, raster[3] = {0x2525, 0x2626, 0x2727};
+    const COLOR built = raster[0], land = raster[1], shore = raster[2];
+    COLOR_vSetColorTableSection(96, 1, &ground);
+    COLOR_vSetColorTableSection(COLOR_RASTER_PALETTE_INDEX + 25, 3, raster);
+    H_DATABASE_bUpdateValueU32(FCC("IPFI"), 1, P_NORMAL);
+    H_DATABASE_bUpdateValueS32(FCC("ILAT"), mid, P_NORMAL);
+    H_DATABASE_bUpdateValueS32(FCC("ILON"), mid, P_NORMAL);
+    H_DATABASE_bUpdateValueFloat(FCC("IHDG"), 0, P_NORMAL);
+    H_DATABASE_bUpdateValueS32(FCC("SNBS"), 22, P_NORMAL);
+    struct Case {
+        const char* name;
+        BOOLEAN bExpedited;
+        U32 navaids;
+        bool chart;
+    };
+    const Case cases[] = {
+        {"chart with navaids", FALSE, 1, true},
+        {"chart without navaids", FALSE, 0, true},
+        {"expedited: the grid alone", TRUE, 1, false},
+    };
+    int symbolPixels[2] = {0, 0};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        T_CHART_vResetHighwayView();
+        H_DATABASE_bUpdateValueU32(FCC("SCSN"), k.navaids, P_NORMAL);
+        G_BMP_vSet(m_page, 0);
+        WINDOW_SPECIFICATION w{};
+        w.currentLayer = SKYVIEW_VIEW_PRIORITY;
+        w.drawWindow = {0, 479, 799, 0};
+        w.bExpedited = k.bExpedited;
+        tessix_test::vRunAsTask(CHARTTASK, [&] { T_CHART_vDrawHighwayView(m_page, &w); });
+        int counts[4] = {0, 0, 0, 0};
+        for (S32 y = 0; y < 375; y++)
+            for (S32 x = 0; x < 800; x++) {
+                const U16 p = this->px(x, y);
+                counts[0] += p == ground;
+                counts[1] += p == land;
+                counts[2] += p == shore && x > 400;  // the shore line right, the land's outline left
+                counts[3] += p != ground && p != land && p != shore && p != built;
+            }
+        EXPECT_GT(counts[0], 1000);
+        EXPECT_EQ(counts[1] > 500, k.chart) << counts[1];
+        EXPECT_EQ(counts[2] > 20, k.chart) << counts[2];
+        if (k.chart) symbolPixels[k.navaids] = counts[3];
+    }
+    EXPECT_GT(symbolPixels[1], symbolPixels[0]) << "the buoy's symbol";
 }
 
 }  // namespace chart_perspective_test

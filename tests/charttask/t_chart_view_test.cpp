@@ -11,6 +11,7 @@
 
 #include "charttask/t_chart_offset.h"
 #include "charttask/t_chart_scalebar.h"
+#include "charttask/t_chart_task.h"
 #include "fixtures/test_runtime.h"
 #include "graphics/g_bmp.h"
 #include "graphics/g_buffers.h"
@@ -23,6 +24,7 @@
 #include "nav/t_nav.h"
 #include "nav/t_nav_icons.h"
 #include "runtime/h_database.h"
+#include "runtime/u_mail.h"
 #include "texts/u_text_chart.h"
 
 TESSIX_PROCESS_PER_TEST(ChartView);
@@ -271,6 +273,40 @@ TEST_F(ChartView, StatusStringsStackFromTheTop) {
     T_CHART_vDrawUpperRightStrings(m_page, &w, 800, Overzoom, nullptr, nullptr);
     EXPECT_EQ(px(795, 478), 0);
     EXPECT_EQ(px(795, 480 - 51 - h + 1), back);
+}
+
+// Auto zoom through the view: the speed's scale written to the pane's key once per request of the
+// chart task; 6 to 20 mph inclusive scale 13, to 49 inclusive 14, beyond 15, below 6 unchanged.
+TEST_F(ChartView, AutoZoomSetsTheScaleOfTheSpeed) {
+    setU32("SAZM", 1);
+    setU32("IAZR", 1);
+    auto request = [] {
+        auto* m = U_MAIL_pNew<MESSAGE_NEW_DATA>(CMD_ID_NEW_DATA);
+        m->FourCharId = FCC("SAZM");
+        m->dbValue.u32Val = 1;
+        m->bValid = TRUE;
+        U_MAIL_bPost(M_CHART, m, MSG_PRIORITY_NORMAL);
+        tessix_test::vRunAsTask(CHARTTASK, [] { T_CHART_vHandleMail(FALSE); });
+    };
+    struct Case {
+        float mph;
+        S32 scale;
+    };
+    for (const Case& c : {Case{20.0f, 13}, Case{49.0f, 14}, Case{20.5f, 14}, Case{49.5f, 15}, Case{6.0f, 13},
+                          Case{5.5f, 16}}) {
+        setS32("SNCS", 16);
+        setFloat("ISOG", c.mph / 2.2369363f);
+        request();
+        full();
+        S32 scale = 0;
+        H_DATABASE_bFetchS32(FCC("SNCS"), &scale);
+        EXPECT_EQ(scale, c.scale) << c.mph;
+        // Without a new request the pane keeps its scale.
+        setS32("SNCS", 16);
+        full();
+        H_DATABASE_bFetchS32(FCC("SNCS"), &scale);
+        EXPECT_EQ(scale, 16) << c.mph;
+    }
 }
 
 TEST_F(ChartView, WithoutReceiverOrScaleThePaneIsPlain) {
