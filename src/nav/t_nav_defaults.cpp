@@ -368,8 +368,10 @@ void T_NAV_vSetDefaultSettings(BOOLEAN bForceFactoryDefaults) {
         H_DATABASE_Hold hold;
         s.vWrite(kLiveMap);
     }
-    U32 mode = 1;
-    if (H_DATABASE_bFetchU32(FCC("SACM"), &mode) && mode == 0) T_NAV_vRawOrMapData();
+    // A mode never written is the raw view the menus offer to leave, so it becomes the map here too.
+    U32 mode = 0;
+    H_DATABASE_bFetchU32(FCC("SACM"), &mode);
+    if (mode == 0) T_NAV_vRawOrMapData();
     {
         H_DATABASE_Hold hold;
         vSeedHighlights(s);

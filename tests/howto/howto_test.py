@@ -71,6 +71,42 @@ def png_size(path):
     return size
 
 
+def png_pixels(path):
+    """Width, height and the RGB rows (tuples per pixel) of an 8-bit RGB or RGBA PNG."""
+    data = open(path, "rb").read()
+    pos, idat = 8, b""
+    while pos < len(data):
+        (length,) = struct.unpack(">I", data[pos:pos + 4])
+        kind, body = data[pos + 4:pos + 8], data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    if depth != 8 or colour not in (2, 6):
+        raise Failure(f"{path}: not 8-bit RGB")
+    bpp = 3 if colour == 2 else 4
+    raw, stride, rows, prev = zlib.decompress(idat), width * bpp, [], bytearray(width * bpp)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for x in range(stride):
+            a = line[x - bpp] if x >= bpp else 0
+            b, c = prev[x], prev[x - bpp] if x >= bpp else 0
+            if kind == 1:
+                line[x] = (line[x] + a) & 255
+            elif kind == 2:
+                line[x] = (line[x] + b) & 255
+            elif kind == 3:
+                line[x] = (line[x] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append([tuple(line[x:x + 3]) for x in range(0, stride, bpp)])
+        prev = line
+    return width, height, rows
+
+
 class Unit:
     """tessix started by scripts/run in the checkout, with the key device held open."""
 
@@ -1134,6 +1170,98 @@ def case_engine_base_map(co, blocks):
     unit.interrupt()
 
 
+def case_live_mapping(co, blocks):
+    (block,) = blocks
+    folder, make, run = block.split("\n")
+    co.shell(folder)
+    co.shell(make)
+    expect(run == "TESSIX_DISPLAY=none TESSIX_SCREENSHOT=$PWD/var/screen.png scripts/run", run)
+    screen = co.path("var/screen.png")
+    unit = co.start(env={"TESSIX_SCREENSHOT": screen})
+    unit.wait_log(r"KBDTASK pthread_create \(keyboard\)")
+    unit.wait_log(r"buzzer: \d+ Hz")  # the power-on beep
+
+    def press(name, retries=1):
+        """A key, pressed again (up to retries times) until the unit's click says it was taken; the
+        menus take a key only once they have drawn the last one."""
+        time.sleep(0.7)
+        for _ in range(retries):
+            mark = len(unit.log())
+            unit.key(name)
+            try:
+                unit.wait_log(r"buzzer: \d+ Hz", timeout=3, after=mark)
+                return
+            except Failure:
+                if unit.proc.poll() is not None:
+                    raise
+        raise Failure(f"{name} was not taken")
+
+    time.sleep(2)
+    press("menu", retries=10)  # the start menu, which takes keys once it is drawn
+    time.sleep(1.5)
+    press("down")
+    press("right")  # Simulator
+    for _ in range(10):  # EXIT accepts the chart disclaimer
+        if re.search(r"simulation mode ON", unit.log()):
+            break
+        unit.key("exit")
+        time.sleep(2)
+    unit.wait_log(r"simulation mode ON", timeout=30)
+    unit.wait_log(r"register Chart/", timeout=30)
+    time.sleep(2)
+    press("exit", retries=3)  # the quick set-up of the first start
+    time.sleep(1)
+    # Zvl Chart > Quarvis > Record On.
+    press("menu", retries=3)
+    press("menu")
+    mark = len(unit.log())
+    for name in ("left", "down", "right", "right"):
+        press(name)
+    unit.wait_log(r"U_DATAFILEMNG_s32GetSavedDataInSec", timeout=10, after=mark)
+    for _ in range(3):
+        unit.key("exit")
+    for _ in range(5):
+        press("zoomin")
+
+    def pane():
+        """Pixels of the chart pane (right of the sonar pane, above the colour bar) in the live map's
+        blues, and the colours of the colour bar's corner."""
+        _, _, rows = png_pixels(screen)
+        mapped = sum(1 for y in range(20, 380) for x in range(330, 790)
+                     if rows[y][x][0] < 40 and rows[y][x][2] >= 140)
+        bar = {rows[y][x] for y in range(385, 410) for x in range(600, 796)}
+        return mapped, len(bar)
+
+    def shows(test):
+        end = time.monotonic() + 60
+        while time.monotonic() < end:
+            if os.path.exists(screen):
+                seen = pane()
+                if test(*seen):
+                    return seen
+            time.sleep(1)
+        raise Failure(f"the chart pane shows {pane() if os.path.exists(screen) else 'nothing'}")
+
+    shows(lambda mapped, bar: mapped > 2000 and bar >= 8)
+    # Show Raw Data, fourth below Record; the menu opens on the tab it closed on.
+    press("menu")
+    press("menu")
+    mark = len(unit.log())
+    for name in ("down", "right", "down", "down", "down", "down", "right"):
+        press(name)
+    unit.wait_log(r"raw display on", timeout=10, after=mark)
+    for _ in range(3):
+        unit.key("exit")
+    time.sleep(3)
+    first, _ = shows(lambda mapped, bar: mapped > 0)
+    # The boat's new soundings are painted as they come.
+    end = time.monotonic() + 60
+    while pane()[0] <= first:
+        expect(time.monotonic() < end, f"no new soundings painted: {first} pixels")
+        time.sleep(2)
+    unit.interrupt()
+
+
 def case_inline_station(co, blocks):
     (session,) = blocks
     start, wake, tests, off = session.split("\n")
@@ -1255,6 +1383,7 @@ CASES = {
     "almanac": ([("Navigation data boxes and the almanac", "Sunrise Today:")], case_almanac),
     "livemap_render": ([("Live depth map", "mkdir -p var/livemap")], case_livemap_render),
     "livemap_ftc": ([("Live depth map", "build/release/tools/livemap ftc --cone")], case_livemap_ftc),
+    "live_mapping": ([("Live mapping on the unit", "mkdir -p var/root/usr/tessix/Vossart")], case_live_mapping),
     "engine_base_map": ([("The engine base map", "mkdir -p var/root/usr/tessix/Vossart"),
                          ("The engine base map", "mkdir -p var/update")], case_engine_base_map),
 }
@@ -1296,7 +1425,8 @@ EXTRA_PROGRAMS = {"sonar_tools": ["tools/tx_block", "tools/sonar_chain"],
                   "almanac": ["tools/almanac"],
                   "livemap_render": ["tools/livemap"],
                   "livemap_ftc": ["tools/livemap"],
-                  "engine_base_map": ["tools/chart_gen"]}
+                  "engine_base_map": ["tools/chart_gen"],
+                  "live_mapping": ["tools/chart_gen"]}
 SKIPPED = 77
 
 # Blocks that are not how-tos to run here, with the reason.

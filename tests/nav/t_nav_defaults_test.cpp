@@ -97,6 +97,18 @@ TEST_F(NavDefaults, StartUpKeepsStoredValuesAndAResetOverwritesThem) {
     }
 }
 
+// The live map starts as the map, whether its mode was never written or stored as raw soundings, so
+// that the menus offer "Show Raw Data" as the live-mapping task shows the map.
+TEST_F(NavDefaults, TheLiveMapStartsAsTheMap) {
+    for (bool written : {false, true}) {
+        if (written) H_DATABASE_bUpdateValueU32(FCC("SACM"), 0, P_NORMAL);
+        T_NAV_vSetDefaultSettings(FALSE);
+        U32 mode = 7;
+        EXPECT_TRUE(H_DATABASE_bFetchU32(FCC("SACM"), &mode)) << written;
+        EXPECT_EQ(mode, 1u) << written;
+    }
+}
+
 TEST_F(NavDefaults, KeysOfFixedPriorityIgnoreTheForceFlag) {
     for (BOOLEAN force : {FALSE, TRUE}) {
         T_NAV_vSetDefaultSettings(force);
