@@ -212,8 +212,11 @@ class Composer:
             i = self.find(obj, COLOUR)
             return None if i is None else self.colour_words(self.e[i][3], base)
 
-        def name(obj):
-            return None if self.find(obj, OBJNAM) is None else self.quoted(self.name_of(obj))
+        def name(obj):  # the constructors' N: the blank is the template's
+            if self.find(obj, OBJNAM) is None:
+                return None
+            text = self.name_of(obj)
+            return text if text.startswith('"') else '"' + text + '"'
 
         if k in (1, 2):
             noun = W(117 + b) if k == 1 and 11 <= b <= 16 else W(129 + b) if k == 2 and 5 <= b <= 9 else ""
