@@ -15,13 +15,13 @@ constexpr SINT kRocksEntry = 1408;
 constexpr SINT kNotAvailableEntry = 2, kUnknownEntry = 3;
 
 enum : SINT {
-    kBcnshp = 1, kCatlmk = 36, kColour = 72, kDrval1 = 82, kDrval2 = 83, kDunits = 84, kElevat = 85,
-    kFunctn = 89, kHorclr = 92, kHunits = 96, kNation = 106, kObjnam = 109, kRestrn = 120, kValdco = 138,
-    kValsou = 143, kVerclr = 146, kWatlev = 151, kCatcam = 11, kCatfog = 26, kTopshp = 135, kZipcde = 202,
-    kCatser = 204, kTelnum = 221, kStrnam = 223, kCitynm = 224, kCounty = 225, kStanam = 226,
+    kCatcam = 11, kCatfog = 26, kCatlmk = 36, kColour = 72, kDrval1 = 82, kDrval2 = 83, kDunits = 84, kFunctn = 89,
+    kHorclr = 92, kNation = 106, kObjnam = 109, kRestrn = 120, kTopshp = 135, kValsou = 143, kVerclr = 146,
+    kWatlev = 151, kZipcde = 202, kCatser = 204, kTelnum = 221, kStrnam = 223, kCitynm = 224, kCounty = 225,
+    kStanam = 226,
 };
 enum : SINT { kFogSignal = 56, kLight = 71, kTopmark = 143, kWreckPoint = 213, kGuide = 214 };
-enum : SINT { kSlotLight03 = 3, kSlotFullStop = 16, kSlotHaving = 14, kSlotAnd = 15 };
+constexpr SINT kSlotFullStop = 16;
 
 void vAppend(char* text, const char* s) {
     ut_strncat(text, s, kRoom - ut_strlen(text));
