@@ -129,6 +129,8 @@ set(TESSIX_UNITY_APART
     src/texts/u_text_nav.cpp
     src/texts/u_text_remote.cpp
     src/vectorkit/gp_portp_service.cpp
+    src/vectorkit/xp_phrases.cpp
+    src/vectorkit/xp_rules.cpp
     src/view/t_display.cpp
     src/view/t_keyboard.cpp
     src/view/t_keyboard_pos.cpp

@@ -226,3 +226,128 @@ double xp_ConvertFathomsToFeet(double d);
 const char* xp_GetsPlUnitLabel(SINT iUnit);
 ERRORCODE xp_FormatTextString(char* pcText);
 ERRORCODE xp_MakeStringLowerCase(char* pcText);
+
+// ---------------------------------------------------------------------------------------------
+// Phrase constructors: 22 slots per language, chosen by the language selection. Each writes one
+// zero-ended phrase of at most 1023 characters into a buffer of 1024 bytes, replacing its content
+// (slot 09 without CATFOG writes nothing); they never change letter case.
+
+constexpr SINT XP_PHRASE_SLOTS = 22;
+typedef void (*XP_PHRASE_CONSTR)(const XP_OBJ_DESCR* pDescr, char* pcText);
+
+#define XP_PHRASE_CONSTRUCTORS(lng)                                                                   \
+    void lng##00(const XP_OBJ_DESCR*, char*); void lng##01(const XP_OBJ_DESCR*, char*);               \
+    void lng##02(const XP_OBJ_DESCR*, char*); void lng##03(const XP_OBJ_DESCR*, char*);               \
+    void lng##04(const XP_OBJ_DESCR*, char*); void lng##05(const XP_OBJ_DESCR*, char*);               \
+    void lng##06(const XP_OBJ_DESCR*, char*); void lng##07(const XP_OBJ_DESCR*, char*);               \
+    void lng##08(const XP_OBJ_DESCR*, char*); void lng##09(const XP_OBJ_DESCR*, char*);               \
+    void lng##10(const XP_OBJ_DESCR*, char*); void lng##11(const XP_OBJ_DESCR*, char*);               \
+    void lng##12(const XP_OBJ_DESCR*, char*); void lng##13(const XP_OBJ_DESCR*, char*);               \
+    void lng##14(const XP_OBJ_DESCR*, char*); void lng##15(const XP_OBJ_DESCR*, char*);               \
+    void lng##16(const XP_OBJ_DESCR*, char*); void lng##17(const XP_OBJ_DESCR*, char*);               \
+    void lng##18(const XP_OBJ_DESCR*, char*); void lng##19(const XP_OBJ_DESCR*, char*);               \
+    void lng##20(const XP_OBJ_DESCR*, char*); void lng##21(const XP_OBJ_DESCR*, char*);
+XP_PHRASE_CONSTRUCTORS(eng)
+XP_PHRASE_CONSTRUCTORS(fre)
+XP_PHRASE_CONSTRUCTORS(spa)
+XP_PHRASE_CONSTRUCTORS(ger)
+XP_PHRASE_CONSTRUCTORS(ita)
+#undef XP_PHRASE_CONSTRUCTORS
+
+extern const XP_PHRASE_CONSTR Eng_PhraseConstr[XP_PHRASE_SLOTS];
+extern const XP_PHRASE_CONSTR Fre_PhraseConstr[XP_PHRASE_SLOTS];
+extern const XP_PHRASE_CONSTR Spa_PhraseConstr[XP_PHRASE_SLOTS];
+extern const XP_PHRASE_CONSTR Ger_PhraseConstr[XP_PHRASE_SLOTS];
+extern const XP_PHRASE_CONSTR Ita_PhraseConstr[XP_PHRASE_SLOTS];
+// The current language's table; set by xp_SetLanguage with the word table.
+extern const XP_PHRASE_CONSTR* pfPhraseConstr;
+
+// A light value as the light phrases write it: whole numbers as digits, others "% 3.1f".
+void xp_FormatLightNumber(double d, char* pcText);
+
+// ---------------------------------------------------------------------------------------------
+// Sentences and detailed lines
+
+// One attribute handed to a language-independent phrase: found or not, its code, its value and
+// its entry in the description (for measured values).
+typedef struct {
+    SINT iFound;
+    SINT iCode;
+    const XP_OBJECT_VALUE* pValue;
+    SINT iEntry;
+} XP_PHRASE_ATTRIB;
+
+// The twelve language-independent phrases: pcName is the object's name text, null when not
+// found; a, b, c the attributes each phrase needs (null for those it does not use).
+typedef ERRORCODE (*XP_LANG_PHRASE)(SINT iObjectCode, const XP_OBJ_DESCR* pDescr, const char* pcName,
+                                    const XP_PHRASE_ATTRIB* a, const XP_PHRASE_ATTRIB* b,
+                                    const XP_PHRASE_ATTRIB* c, char* pcText);
+#define XP_LANG_PHRASE_DECL(n)                                                                        \
+    ERRORCODE xp_lang_idependent_phrase##n(SINT iObjectCode, const XP_OBJ_DESCR* pDescr, const char* pcName, \
+                                           const XP_PHRASE_ATTRIB* a, const XP_PHRASE_ATTRIB* b,     \
+                                           const XP_PHRASE_ATTRIB* c, char* pcText);
+XP_LANG_PHRASE_DECL(01) XP_LANG_PHRASE_DECL(02) XP_LANG_PHRASE_DECL(03) XP_LANG_PHRASE_DECL(04)
+XP_LANG_PHRASE_DECL(05) XP_LANG_PHRASE_DECL(06) XP_LANG_PHRASE_DECL(07) XP_LANG_PHRASE_DECL(08)
+XP_LANG_PHRASE_DECL(09) XP_LANG_PHRASE_DECL(10) XP_LANG_PHRASE_DECL(11) XP_LANG_PHRASE_DECL(12)
+#undef XP_LANG_PHRASE_DECL
+
+// Rules: (object code, description, buffer of 1024 bytes); the rule's text replaces the buffer's.
+typedef ERRORCODE (*XP_RULE)(SINT iObjectCode, const XP_OBJ_DESCR* pDescr, char* pcText);
+ERRORCODE xp_single_object_rule01(SINT iObjectCode, const XP_OBJ_DESCR* pDescr, char* pcText);
+ERRORCODE xp_single_object_rule02(SINT iObjectCode, const XP_OBJ_DESCR* pDescr, char* pcText);
+ERRORCODE xp_single_object_rule03(SINT iObjectCode, const XP_OBJ_DESCR* pDescr, char* pcText);
+ERRORCODE xp_single_object_rule04(SINT iObjectCode, const XP_OBJ_DESCR* pDescr, char* pcText);
+ERRORCODE xp_single_object_rule05(SINT iObjectCode, const XP_OBJ_DESCR* pDescr, char* pcText);
+ERRORCODE xp_single_object_rule06_15(SINT iObjectCode, const XP_OBJ_DESCR* pDescr, char* pcText);
+ERRORCODE xp_single_object_rule16_17(SINT iObjectCode, const XP_OBJ_DESCR* pDescr, char* pcText);
+ERRORCODE xp_single_object_rule18(SINT iObjectCode, const XP_OBJ_DESCR* pDescr, char* pcText);
+ERRORCODE xp_single_object_rule19_20(SINT iObjectCode, const XP_OBJ_DESCR* pDescr, char* pcText);
+ERRORCODE xp_single_object_rule23_24(SINT iObjectCode, const XP_OBJ_DESCR* pDescr, char* pcText);
+ERRORCODE xp_single_object_rule27(SINT iObjectCode, const XP_OBJ_DESCR* pDescr, char* pcText);
+ERRORCODE xp_single_object_rule29(SINT iObjectCode, const XP_OBJ_DESCR* pDescr, char* pcText);
+ERRORCODE xp_single_object_rule30(SINT iObjectCode, const XP_OBJ_DESCR* pDescr, char* pcText);
+ERRORCODE xp_single_object_rule35(SINT iObjectCode, const XP_OBJ_DESCR* pDescr, char* pcText);
+ERRORCODE xp_single_object_rule36(SINT iObjectCode, const XP_OBJ_DESCR* pDescr, char* pcText);
+ERRORCODE xp_single_object_rule37(SINT iObjectCode, const XP_OBJ_DESCR* pDescr, char* pcText);
+ERRORCODE xp_single_object_rule38(SINT iObjectCode, const XP_OBJ_DESCR* pDescr, char* pcText);
+// Rules with the attribute codes of their object classes: the category (21_22, 25_26, 31, 32), the
+// category with VALSOU and WATLEV (28), RESTRN and the category (33), a value and its units (34).
+ERRORCODE xp_single_object_rule21_22(SINT iObjectCode, SINT iCategory, const XP_OBJ_DESCR* pDescr, char* pcText);
+ERRORCODE xp_single_object_rule25_26(SINT iObjectCode, SINT iCategory, const XP_OBJ_DESCR* pDescr, char* pcText);
+ERRORCODE xp_single_object_rule28(SINT iObjectCode, SINT iCategory, SINT iSounding, SINT iWaterLevel,
+                                  const XP_OBJ_DESCR* pDescr, char* pcText);
+ERRORCODE xp_single_object_rule31(SINT iObjectCode, SINT iCategory, const XP_OBJ_DESCR* pDescr, char* pcText);
+ERRORCODE xp_single_object_rule32(SINT iObjectCode, SINT iCategory, const XP_OBJ_DESCR* pDescr, char* pcText);
+ERRORCODE xp_single_object_rule33(SINT iObjectCode, SINT iRestriction, SINT iCategory, const XP_OBJ_DESCR* pDescr,
+                                  char* pcText);
+ERRORCODE xp_single_object_rule34(SINT iObjectCode, SINT iValue, SINT iUnits, const XP_OBJ_DESCR* pDescr,
+                                  char* pcText);
+// The rule families with their selection tables; nothing written for other object codes.
+ERRORCODE xp_process_rule21_22_Objects(SINT iObjectCode, const XP_OBJ_DESCR* pDescr, char* pcText);
+ERRORCODE xp_process_rule25_26_Objects(SINT iObjectCode, const XP_OBJ_DESCR* pDescr, char* pcText);
+ERRORCODE xp_process_rule28_Objects(SINT iObjectCode, const XP_OBJ_DESCR* pDescr, char* pcText);
+ERRORCODE xp_process_rule31_Objects(SINT iObjectCode, const XP_OBJ_DESCR* pDescr, char* pcText);
+ERRORCODE xp_process_rule32_Objects(SINT iObjectCode, const XP_OBJ_DESCR* pDescr, char* pcText);
+ERRORCODE xp_process_rule33_Objects(SINT iObjectCode, const XP_OBJ_DESCR* pDescr, char* pcText);
+ERRORCODE xp_process_rule34_Objects(SINT iObjectCode, const XP_OBJ_DESCR* pDescr, char* pcText);
+ERRORCODE xp_IdentifyTextStringRule(SINT iObjectCode, const XP_OBJ_DESCR* pDescr, char* pcText);
+
+ERRORCODE xp_masterslave_object_rule01(const XP_OBJ_DESCR* pDescr, char* pcText);
+ERRORCODE xp_masterslave_object_rule02(const XP_OBJ_DESCR* pDescr, char* pcText);
+ERRORCODE xp_masterslave_object_rule03(const XP_OBJ_DESCR* pDescr, char* pcText);
+ERRORCODE xp_masterslave_object_rule04(const XP_OBJ_DESCR* pDescr, char* pcText);
+ERRORCODE xp_masterslave_object_rule05(const XP_OBJ_DESCR* pDescr, char* pcText);
+ERRORCODE xp_masterslave_object_rule06(const XP_OBJ_DESCR* pDescr, char* pcText);
+ERRORCODE xp_masterslave_object_rule07(const XP_OBJ_DESCR* pDescr, char* pcText);
+ERRORCODE xp_masterslave_object_rule08(const XP_OBJ_DESCR* pDescr, char* pcText);
+ERRORCODE xp_masterslave_object_rule09(const XP_OBJ_DESCR* pDescr, char* pcText);
+
+// The sentence of a description, at most 1023 characters, first letter upper case; the flag is set to 0.
+ERRORCODE xp_GetNaturalLanguageString(const XP_OBJ_DESCR* pDescr, char* pcText, ULONG* pulAbbreviated);
+ERRORCODE xp_GetNaturalLanguageString_SingleObject(const XP_OBJ_DESCR* pDescr, char* pcText);
+// No rule for the description's slaves: success, the buffer untouched.
+ERRORCODE xp_GetNaturalLanguageString_MasterSlaveObject(const XP_OBJ_DESCR* pDescr, char* pcText);
+// The detailed line of entry iEntry (list attributes: the code at iListPosition) in 1024 bytes.
+ERRORCODE xp_GetDetailedLanguageStrings(const XP_OBJ_DESCR* pDescr, SINT iEntry, SINT iListPosition, char* pcLine);
+// Indent blanks, " label: " when a label is given, the text; empty when it does not fit.
+ERRORCODE xp_FormatLineString(const char* pcLabel, const char* pcText, SINT iIndent, char* pcLine, SINT iSize);

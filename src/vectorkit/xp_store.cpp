@@ -92,26 +92,31 @@ ERRORCODE xp_SetLanguage(SINT iLanguage) {
             s_words = xp_FrenchTable;
             s_attributeNames = xp_FrenchAttributeTable;
             s_systemTexts = xp_FrenchSystemTextResourcesTable;
+            pfPhraseConstr = Fre_PhraseConstr;
             break;
         case XP_SPANISH:
             s_words = xp_SpanishTable;
             s_attributeNames = xp_SpanishAttributeTable;
             s_systemTexts = xp_SpanishSystemTextResourcesTable;
+            pfPhraseConstr = Spa_PhraseConstr;
             break;
         case XP_GERMAN:
             s_words = xp_GermanTable;
             s_attributeNames = xp_GermanAttributeTable;
             s_systemTexts = xp_GermanSystemTextResourcesTable;
+            pfPhraseConstr = Ger_PhraseConstr;
             break;
         case XP_ITALIAN:
             s_words = xp_ItalianTable;
             s_attributeNames = xp_ItalianAttributeTable;
             s_systemTexts = xp_ItalianSystemTextResourcesTable;
+            pfPhraseConstr = Ita_PhraseConstr;
             break;
         default:
             s_words = xp_EnglishTable;
             s_attributeNames = xp_EnglishAttributeTable;
             s_systemTexts = xp_EnglishSystemTextResourcesTable;
+            pfPhraseConstr = Eng_PhraseConstr;
             break;
     }
     return XP_SUCCESS;

@@ -38,6 +38,17 @@ EXPECTED = {
         'LITCHR "Caratteristica del fanale" "lampeggiante"'],
 }
 
+# The light's sentence per language (--sentence), and some of its detailed lines in English (--detailed).
+SENTENCES = {
+    0: 'sentence "White-red flashing light with a period of 6 seconds and a range of 15 miles."',
+    1: 'sentence "Un feu à éclats blanc-rouge avec une période de 6 secondes et une portée de 15 milles."',
+    2: 'sentence "Una luz de destellos blanca-roja con periodo de 6 segundos y alcance de 15 millas."',
+    3: 'sentence "Weissem-rotem Blitzfeuer alle 6 Sekunden sichtbar auf 15 Meilen."',
+    4: 'sentence "Luce lampeggiante bianca-rossa di periodo 6 secondi e portata 15 miglia."',
+}
+DETAILED = ['line "Light"', 'line "  Colour: White"', 'line "  Colour: Red"',
+            'line "  Object name: Helsinki Lighthouse"', 'line "  Signal period: 6 s"']
+
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
@@ -65,6 +76,16 @@ def main():
                 problems.append(f"language {language}: no line with {w!r}")
         if "OBJNAM" not in out or "helsinki Lighthouse" not in out:
             problems.append(f"language {language}: the object name text is not read from the chart")
+    for language, wanted in SENTENCES.items():
+        out = subprocess.run([a.describe, chart, "--at", at, "--lang", str(language), "--max", "0.01", "--sentence"],
+                             capture_output=True, text=True, check=True).stdout
+        if wanted not in out:
+            problems.append(f"language {language}: no line with {wanted!r}")
+        if "COLOUR" in out:
+            problems.append(f"language {language}: --sentence prints the entries")
+    out = subprocess.run([a.describe, chart, "--at", at, "--max", "0.01", "--detailed"], capture_output=True,
+                         text=True, check=True).stdout
+    problems += [f"detailed: no line with {w!r}" for w in DETAILED if w not in out]
     feet = subprocess.run([a.describe, chart, "--at", at, "--depth", "2", "--max", "0.01"], capture_output=True,
                           text=True, check=True).stdout
     if 'HEIGHT "Height" 41.01 ft' not in feet:

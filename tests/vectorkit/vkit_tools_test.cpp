@@ -105,4 +105,17 @@ TEST(VectorChartTools, ObjectDescriptionsInFiveLanguages) {
     EXPECT_EQ(tessix_test::runProgram(argv, "", &out), 0) << out;
 }
 
+// 100,000 random descriptions (every slot, rule and master/slave combination, five languages) give
+// the same sentences and detailed lines from `xp_compose` as from our own composer in Python.
+TEST(VectorChartTools, SentencesAgreeWithTheReferenceComposer) {
+    const std::string source = TESSIX_SOURCE_DIR;
+    const std::string bin = TESSIX_BIN;
+    const std::string tools = bin.substr(0, bin.rfind('/')) + "/tools/";
+    std::vector<std::string> argv = {"/usr/bin/python3", source + "/tests/vectorkit/xp_sentence_reference.py",
+                                     "--compose", tools + "xp_compose", "--count", "100000"};
+    std::string out;
+    EXPECT_EQ(tessix_test::runProgram(argv, "", &out), 0) << out;
+    EXPECT_NE(out.find("100000 descriptions, 0 differ"), std::string::npos) << out;
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // Describes the chart objects at a position as the chart object info screen gathers them:
 //
 //     object_describe FILE --at LAT,LON [--lang 0..4] [--depth 1|2|3] [--max NM] [--scale S]
+//                     [--sentence] [--detailed]
 //
 // In every map of the vector chart that holds the position, the point features nearest it (within
 // --max nautical miles, default 0.5), then the areas holding it, then the lines passing near it are
@@ -8,7 +9,9 @@
 // fog signal and topmark in one description. Each description is printed: its entries with object
 // names, layer codes, master and group data, attribute names, value texts with their units in the
 // --depth unit (1 metres, the default; 2 feet; 3 fathoms) and the short description, in the language
-// of --lang (0 English, 1 French, 2 Spanish, 3 German, 4 Italian). Texts print as UTF-8.
+// of --lang (0 English, 1 French, 2 Spanish, 3 German, 4 Italian). With --sentence each description
+// prints its plain-language sentence instead, with --detailed its detailed lines (a list attribute
+// one line per code), with both the sentence and then the lines. Texts print as UTF-8.
 // Exit status 0, 1 when a read of the file failed, 2 for bad arguments or a file that does not open.
 
 #include <stdio.h>
@@ -36,6 +39,8 @@ struct Options {
     int depthUnit = 1;
     double maxNM = 0.5;
     int scale = 10;
+    bool sentence = false;
+    bool detailed = false;
 };
 
 // Everything the chart task's run works on; plain data, so that a failed read may leave it.
@@ -107,6 +112,32 @@ void vPrintValue(RUN* w, const XP_OBJ_DESCR& d, int i, SINT object) {
     }
 }
 
+void vPrintTexts(RUN* w, const XP_OBJ_DESCR& d) {
+    if (w->o.sentence) {
+        ULONG abbreviated;
+        w->value[0] = 0;
+        const ERRORCODE s = xp_GetNaturalLanguageString(&d, w->value, &abbreviated);
+        printf("    sentence \"");
+        vPrint(w->value);
+        printf("\"");
+        if (CH2_bIsError(s)) printf(" status 0x%X", (unsigned)s);
+        printf("\n");
+    }
+    if (!w->o.detailed) return;
+    for (int i = 0; i < d.iMaxLines && i < XP_MAX_ENTRIES; i++) {
+        const XP_OBJECT_VALUE& v = d.unObjValue[i];
+        const bool list = d.ucObjType[i] == XP_KIND_ATTRIBUTE && v.ucAttributeType == CH2_ATTR_LIST;
+        int n = list ? v.unAttributeValue.sList.iNoInList : 1;
+        if (n > XP_MAX_VALUES) n = XP_MAX_VALUES;
+        for (int k = 0; k < (n < 1 ? 1 : n); k++) {
+            xp_GetDetailedLanguageStrings(&d, i, k, w->value);
+            printf("    line \"");
+            vPrint(w->value);
+            printf("\"\n");
+        }
+    }
+}
+
 void vPrintDescriptions(RUN* w, const char* kind) {
     const XP_OBJSLIST_INFO& info = w->list.sObjsInfo;
     for (int k = 0; k < info.iMaxLines; k++) {
@@ -119,6 +150,10 @@ void vPrintDescriptions(RUN* w, const char* kind) {
                    r.isLightPresent, r.isFogSignalPresent, r.isTopMarkPresent, g.ucNoOfObjectsInGroup,
                    g.isValidGroup ? "valid" : "not valid");
         printf("\n");
+        if (w->o.sentence || w->o.detailed) {
+            vPrintTexts(w, d);
+            continue;
+        }
         SINT object = 0;
         for (int i = 0; i < d.iMaxLines && i < XP_MAX_ENTRIES; i++) {
             if (d.ucObjType[i] == XP_KIND_OBJECT) {
@@ -233,7 +268,8 @@ void vChartTask() {
 }
 
 int usage() {
-    fprintf(stderr, "usage: object_describe FILE --at LAT,LON [--lang 0..4] [--depth 1|2|3] [--max NM] [--scale S]\n");
+    fprintf(stderr, "usage: object_describe FILE --at LAT,LON [--lang 0..4] [--depth 1|2|3] [--max NM] [--scale S]\n"
+                    "                       [--sentence] [--detailed]\n");
     return 2;
 }
 
@@ -248,6 +284,10 @@ int main(int argc, char** argv) {
         double lat, lon;
         if (a[0] != '-' && !file) {
             file = argv[i];
+            continue;
+        }
+        if (a == "--sentence" || a == "--detailed") {
+            (a == "--sentence" ? s_options.sentence : s_options.detailed) = true;
             continue;
         }
         if (!v) return usage();
