@@ -397,11 +397,12 @@ void T_LURE_CAST_vSetupLurecastMenu(U32 u32Index) {
         return;
     }
     {
+        // Once this is let go, no drawing reads the engine until the lake is loaded.
         VYD_Lock lock;
         s_s16CurrentTab = OPTIONS;
+        s_bVYDLoadingComplete = FALSE;
+        s_pLakeName = lake;
     }
-    s_bVYDLoadingComplete = FALSE;
-    s_pLakeName = lake;
     const bool wasUp = s_bLurecastMenuUp;
     if (!wasUp) {
         log_me("[%d]%s: register NAV_LURE_CAST_LAYER\n", __LINE__, __func__);

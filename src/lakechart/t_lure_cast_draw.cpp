@@ -26,6 +26,8 @@
 #include "texts/u_text_lurecast.h"
 #include "texts/u_text_nav.h"
 
+S32 s_s32OriginOverride = -1;
+
 namespace {
 
 const ICON* const pTabIconList[VYD_NUM_TABS] = {&Zvl_Zorvu_Lurecast_Tab_Icon_Options,
@@ -44,7 +46,8 @@ struct Geometry {
 // Placement for the origins 0 and 160; any other origin above 0 takes that of 160, the only one
 // whose 640-pixel panel fits the screen.
 Geometry geometry() {
-    const S32 origin = T_INFO_u32XOrigin() > 0 ? 160 : 0;
+    const S32 asked = s_s32OriginOverride >= 0 ? s_s32OriginOverride : (S32)T_INFO_u32XOrigin();
+    const S32 origin = asked > 0 ? 160 : 0;
     const S32 x0 = origin + (160 - origin) / 2;
     return {origin, x0, x0 >= 160 ? 800 : x0 + 640};
 }
@@ -164,8 +167,16 @@ bool titled(const VYD_menu_item* p, VYD_TEXT t) {
     return p && t && !strcmp(VYD_pEnglish(p->pMenuTitle), t[0]);
 }
 
+}  // namespace
+
+std::string T_LURE_CAST_sShownLakeName(const char* pName) {
+    if (!pName) return "";
+    if (strlen(pName) >= 41) return std::string(pName, 39) + "...";
+    return pName;
+}
+
 // The ticked rows of a "Lake Region" or "Structure" popup, as many as fit 468 pixels.
-std::string summary(const VYD_menu_item* row) {
+std::string T_LURE_CAST_sRowSummary(const VYD_menu_item* row) {
     const FONT_DEF* f = bold17();
     std::vector<const char*> titles;
     for (const VYD_menu_item* s = row->pSubMenu; s; s = s->pNextMenu)
@@ -204,6 +215,8 @@ std::string summary(const VYD_menu_item* row) {
     return out;
 }
 
+namespace {
+
 void selectorArrows(BITMAP* b, const VYD_menu_item* p, S32 x, S32 w, S32 y) {
     if (p->s16CurrentSelection > 0) icon(b, &Zvl_Zorvu_Selection_Arrow_Left, x - 32, y);
     if (p->s16CurrentSelection < p->s16NumChoices - 1)
@@ -221,13 +234,7 @@ void titleBar(BITMAP* b, const Geometry& g) {
     bevel(b, 237, 239, g.x0, 440, 640, 40);
     S32 x = put(b, 35, g.x0 + 10, 452, bold17(), text(Lurecast));
     x = put(b, 35, x, 452, bold17(), Plain(": "));
-    const char* name = s_pLakeName.load();
-    char cut[64];
-    if (name && strlen(name) >= 41) {
-        snprintf(cut, sizeof cut, "%.39s...", name);
-        name = cut;
-    }
-    put(b, 35, x, 452, bold17(), Plain(name ? name : ""));
+    put(b, 35, x, 452, bold17(), Plain(T_LURE_CAST_sShownLakeName(s_pLakeName.load()).c_str()));
 }
 
 void tabRow(BITMAP* b, const Geometry& g) {
@@ -454,7 +461,7 @@ void T_LURE_CAST_vDrawOpenedTab(BITMAP* pBitmap) {
         const bool summarised =
             p->eMenuType == POPUP && (titled(p, Lurecast_Lake_Region) || titled(p, Lurecast_Structure));
         if (summarised) {
-            const std::string s = summary(p);
+            const std::string s = T_LURE_CAST_sRowSummary(p);
             putRight(b, 241, xl + 478, base, bold17(), s.c_str());
         }
         if (i == tab.s16CurrentMenuIndex) {
@@ -479,11 +486,11 @@ void T_LURE_CAST_vDrawOpenedTab(BITMAP* pBitmap) {
 
 void T_LURE_CAST_vDrawLurecastMenu(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER) {
     if (!pBitmap) return;
+    VYD_Lock lock;
     if (!s_bVYDLoadingComplete) {
-        T_LURE_CAST_vDrawProgressBar(pBitmap, status().loadPct, Lurecast_Loading);
+        T_LURE_CAST_vDrawProgressBar(pBitmap, Vyd_u32LoadingPercentage(), Lurecast_Loading);
         return;
     }
-    VYD_Lock lock;
     const Geometry g = geometry();
     titleBar(pBitmap, g);
     tabRow(pBitmap, g);

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <initializer_list>
+#include <string>
 
 #include "lakechart/t_lure_cast.h"
 #include "lakechart/vyd_fishsearch.h"
@@ -125,6 +126,14 @@ struct VYD_Lock {
     VYD_Lock(const VYD_Lock&) = delete;
     VYD_Lock& operator=(const VYD_Lock&) = delete;
 };
+
+// --- Drawing ---
+// The origin the drawing takes instead of the data-box column's, when 0 or more (tests).
+extern S32 s_s32OriginOverride;
+// The lake name of the title: one of 41 characters or more is cut to 39 and "...".
+std::string T_LURE_CAST_sShownLakeName(const char* pName);
+// The right-hand summary of a "Lake Region" or "Structure" row, terminated in the language's form.
+std::string T_LURE_CAST_sRowSummary(const VYD_menu_item* row);
 
 // --- Task ---
 void T_LURE_CAST_vHandleKeys(const struct MSG_KEY_CHANGE* pKey);

@@ -109,7 +109,8 @@ void T_LURE_CAST_vHandleNewData(FOURCHARID key, const U32* pValue) {
         activate(Lurecast_Distance, Lurecast_Proximity, v != 0);
         activate(Lurecast_Distance_From, Lurecast_Proximity, v != 0);
     } else if (key == FCC("CS33") || key == FCC("CS34") || key == FCC("CS35") || key == FCC("CS36")) {
-        const bool any = VYD_u32Fetch("CS33") || VYD_u32Fetch("CS34") || VYD_u32Fetch("CS35") || VYD_u32Fetch("CS36");
+        const bool any =
+            VYD_u32Fetch("CS33") || VYD_u32Fetch("CS34") || VYD_u32Fetch("CS35") || VYD_u32Fetch("CS36");
         activate(Lurecast_Limit_To_Spot_On_Spots, Lurecast_Structure, any);
     } else if (key == FCC("CS39")) {
         if (v <= 3) {
