@@ -11,15 +11,18 @@
 #include <vector>
 
 #include "app/app_main.h"
+#include "base/u_wstring.h"
 #include "fixtures/fishspot_cards.h"
 #include "fixtures/fishspot_folders.h"
 #include "fixtures/key_clicks.h"
+#include "fixtures/test_paths.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
 #include "graphics/g_buffers.h"
 #include "graphics/g_color.h"
 #include "graphics/g_fonts.h"
 #include "graphics/g_pixel.h"
+#include "graphics/g_png.h"
 #include "graphics/g_string.h"
 #include "graphics/g_truetype.h"
 #include "lakechart/t_lure_cast_internal.h"
@@ -76,7 +79,7 @@ const std::string kFishXml =
     depths(1, 5) + "</condition></time_of_day></season></species></fish>";
 
 class LureCast : public ::testing::Test {
-protected:
+public:
     tessix_test::FishspotFolders folders;
     std::vector<U32> pixels = std::vector<U32>(800 * 480 / 2 + 1);
     BITMAP bmp{};
@@ -860,6 +863,85 @@ TEST_F(LureCast, RegionAndStructureSummaries) {
     } else {
         EXPECT_EQ(all, "Points/Humps, Inside Bends/Holes, Ledge/Drop-offs, Base of Drop-offs");
     }
+}
+
+// The panel as a user sees it, against reference pictures reviewed once (tests/lakechart/reference;
+// TESSIX_UPDATE_REFERENCES=1 writes them anew).
+TEST_F(LureCast, SnapshotsMatchTheirReferences) {
+    struct Shot {
+        const char* name;
+        S32 origin;
+        U32 language;
+        void (*setup)(LureCast&);
+        U32 progress;  // 1 to 100: the "Searching" dialog over the panel
+    } const shots[] = {
+        {"options_origin0", 0, 0, [](LureCast&) {}, 0},
+        {"options_origin160_wide", 160, 26, [](LureCast&) {}, 0},
+        {"species_origin0", 0, 0, [](LureCast& t) { t.right(), t.down(4), t.right(); }, 0},
+        {"depth_popup_origin160", 160, 0,
+         [](LureCast& t) {
+             t.popup(3);
+             t.right(), t.right(), t.right();
+             t.to(Lurecast_Depth_Start);
+             T_LURE_CAST_vResetValue(Lurecast_Depth_Start, Lurecast_Depth_Slope, ADVANCED, 37);
+         },
+         0},
+        {"sun_popup_scrolled_origin0", 0, 0, [](LureCast& t) { t.popup(4), t.down(7); }, 0},
+        {"preset_flyout_origin0", 0, 0, [](LureCast& t) { t.popup(1), t.down(2), t.right(), t.down(2); }, 0},
+        {"preset_flyout_origin160", 160, 0, [](LureCast& t) { t.popup(1), t.right(); }, 0},
+        {"summaries_origin0", 0, 0,
+         [](LureCast& t) {
+             for (const char* k : {"CS09", "CS12", "CS33", "CS34", "CS35", "CS36"}) t.set(k, 1);
+             for (VYD_TEXT r : {Lurecast_Inlets, Lurecast_Coves_Bays_Side_Channel})
+                 T_LURE_CAST_vResetValue(r, Lurecast_Lake_Region, ADVANCED, 1);
+             for (VYD_TEXT r : {Lurecast_Points_Humps, Lurecast_Inside_Bends_Holes, Lurecast_Ledge_Drop_Offs,
+                                Lurecast_Base_Of_Drop_Offs})
+                 T_LURE_CAST_vResetValue(r, Lurecast_Structure, ADVANCED, 1);
+             t.pump();
+             while (s_s16CurrentTab != ADVANCED) t.right();
+             t.down(2);
+         },
+         0},
+        {"searching_origin0", 0, 0, [](LureCast&) {}, 37},
+        {"searching_origin160_wide", 160, 26, [](LureCast&) {}, 37},
+    };
+    const std::string dir = std::string(TESSIX_SOURCE_DIR) + "/tests/lakechart/reference/";
+    const bool update = getenv("TESSIX_UPDATE_REFERENCES") != nullptr;
+    tessix_test::TempDir out;
+    for (const Shot& shot : shots) {
+        H_DATABASE_bUpdateValueU32(FCC("SLNG"), shot.language, P_NORMAL);
+        U_WSTRING_vUpdateCurrentLanguage();
+        s_s32OriginOverride = shot.origin;
+        open(0);
+        shot.setup(*this);
+        pump();
+        draw();
+        if (shot.progress) T_LURE_CAST_vDrawProgressBar(&bmp, shot.progress, Lurecast_Searching);
+        const std::string ref = dir + shot.name + ".png";
+        if (update) {
+            ASSERT_TRUE(G_PNG_bWriteBitmap(ref.c_str(), &bmp)) << ref;
+        } else {
+            const std::string got = out.path() + "/" + shot.name + ".png";
+            ASSERT_TRUE(G_PNG_bWriteBitmap(got.c_str(), &bmp));
+            std::vector<U16> want(800 * 480), have(800 * 480);
+            ASSERT_TRUE(G_PNG_bReadRGB565(ref.c_str(), want.data(), 800, 480, 800)) << ref;
+            ASSERT_TRUE(G_PNG_bReadRGB565(got.c_str(), have.data(), 800, 480, 800));
+            int differ = 0;
+            for (size_t i = 0; i < want.size(); i++) differ += want[i] != have[i];
+            // The picture stays in the temporary folder only while the test runs: name it for a look.
+            EXPECT_EQ(differ, 0) << shot.name << " differs from " << ref;
+        }
+        // Back to the panel's start for the next picture.
+        exitKey(), exitKey(), exitKey(), exitKey();
+        if (T_LURE_CAST_bMenuIsUp()) {
+            s_VYDMenuTabs[s_s16CurrentTab].s16CurrentMenuIndex = 0;
+            exitKey();
+        }
+        for (S16 t = 0; t < VYD_NUM_TABS; t++) s_VYDMenuTabs[t].s16CurrentMenuIndex = 0;
+        T_LURE_CAST_vClearCriteria();
+        pump();
+    }
+    s_s32OriginOverride = -1;
 }
 
 }  // namespace t_lure_cast_test
