@@ -243,7 +243,15 @@ TEST_F(LureCast, FailedLoadOrMissingViewLeavesThePanelClosed) {
     EXPECT_FALSE(T_LURE_CAST_bMenuIsUp());
     T_LURE_CAST_vSetupLurecastMenu(7);  // no such record
     EXPECT_FALSE(T_LURE_CAST_bMenuIsUp());
-    H_DATABASE_bUpdateValueU32(FCC("TVUE"), 0, P_NORMAL);
+    H_DATABASE_vDeleteEntry(FCC("TKBD"));
+    T_LURE_CAST_vSetupLurecastMenu(0);
+    EXPECT_FALSE(T_LURE_CAST_bMenuIsUp()) << "the keys were refused";
+    bool unregistered = false;
+    while (MsgHeader* h = L_MBOX_Receive(M_VIEW)) {
+        unregistered |= reinterpret_cast<const GENERIC_MESSAGE*>(h)->Cmd == CMD_ID_UNREGISTER_LAYER;
+        H_MEMORY_vDumpMail(h);
+    }
+    EXPECT_TRUE(unregistered) << "the layer is given back";
     H_DATABASE_vDeleteEntry(FCC("TVUE"));
     T_LURE_CAST_vSetupLurecastMenu(0);
     EXPECT_FALSE(T_LURE_CAST_bMenuIsUp()) << "the layer was refused";
@@ -942,6 +950,21 @@ TEST_F(LureCast, SnapshotsMatchTheirReferences) {
         pump();
     }
     s_s32OriginOverride = -1;
+}
+
+TEST_F(LureCast, LongListsShowTheirFirstFifteen) {
+    std::string seasons, times;
+    for (int i = 0; i < 20; i++)
+        seasons +=
+            "<season name=\"S" + std::to_string(i) + "\"><time_of_day name=\"T\"></time_of_day></season>";
+    for (int i = 0; i < 23; i++) times += "<time_of_day name=\"Midday\"></time_of_day>";
+    const std::string xml = "<fish><species name=\"Walleye\"><season name=\"Summer\">" + times + "</season>" +
+                            seasons + "</species></fish>";
+    ASSERT_TRUE(tessix_test::writeFile(folders.root.path() + "/mnt/mmc0/lakes/birch/fish.xml", xml));
+    open(1);
+    EXPECT_EQ(item(Lurecast_Time_Of_Year, nullptr, SPECIES)->s16NumChoices, 15);
+    EXPECT_EQ(item(Lurecast_Time_Of_Day, nullptr, SPECIES)->s16NumChoices, 15);
+    EXPECT_EQ(choices(item(Lurecast_Time_Of_Year, nullptr, SPECIES))[1], "UNKNOWN");
 }
 
 }  // namespace t_lure_cast_test
