@@ -90,7 +90,7 @@ void toggle(VYD_menu_item* p) {
     writeCheckbox(p, (s == 0 || s == 1) ? (S16)(1 - s) : (S16)0);
 }
 
-void speciesLinks(VYD_menu_item* p) {
+void fishLinks(VYD_menu_item* p) {
     if (!strcmp(VYD_pEnglish(p->pMenuTitle), Lurecast_Target_Species[0])) {
         T_LURE_CAST_vModifyMenu(Lurecast_Time_Of_Year);
         T_LURE_CAST_vModifyMenu(Lurecast_Time_Of_Day);
@@ -166,7 +166,7 @@ void cursorRight(const MSG_KEY_CHANGE* k, S16& I, KeyOutcome& o) {
         case SELECTOR:
             if (p->s16CurrentSelection < p->s16NumChoices - 1) {
                 writeU32(p, (S16)(p->s16CurrentSelection + 1));
-                speciesLinks(p);
+                fishLinks(p);
             }
             break;
         case ACTION:
@@ -206,7 +206,7 @@ void cursorLeft(const MSG_KEY_CHANGE* k, S16& I, KeyOutcome& o) {
     VYD_menu_item* p = s_pSelectedMenuItem;
     if (p && p->eMenuType == SELECTOR && p->s16CurrentSelection >= 1) {
         writeU32(p, (S16)(p->s16CurrentSelection - 1));
-        speciesLinks(p);
+        fishLinks(p);
     }
 }
 
@@ -467,7 +467,7 @@ void T_LURE_CAST_vClearResults(void) {
 
 // The record of the chosen species, season and time of day, its depth limits moved by the chosen
 // conditions; FALSE when the keys point past the lake's table.
-static bool speciesRecord(FISH_INFO_SPECIES_SEARCH_INFO& out) {
+static bool fishRecord(FISH_INFO_SPECIES_SEARCH_INFO& out) {
     const U32 s = VYD_u32Fetch("CS01"), season = VYD_u32Fetch("CS02"), time = VYD_u32Fetch("CS03");
     const U32 weather = VYD_u32Fetch("CS04"), wind = VYD_u32Fetch("CS05"), water = VYD_u32Fetch("CS06");
     VYD_Lock lock;
@@ -499,7 +499,7 @@ static bool speciesRecord(FISH_INFO_SPECIES_SEARCH_INFO& out) {
 
 void T_LURE_CAST_vExecSpeciesSearch(void) {
     FISH_INFO_SPECIES_SEARCH_INFO record;
-    if (!speciesRecord(record)) return;
+    if (!fishRecord(record)) return;
     s_bSearching = TRUE;
     Vyd_SearchLakeBySpieces(&record);
     finishSearch(false);

@@ -24,7 +24,7 @@ constexpr bool optionsShape(int x, int y) {
     return false;
 }
 // "Species": a fish with its tail to the right.
-constexpr bool speciesShape(int x, int y) {
+constexpr bool fishShape(int x, int y) {
     const int dx = x - 21, dy = y - 19;
     if (dx * dx * 16 + dy * dy * 100 <= 1600) return true;  // an ellipse 10 x 4 about its centre
     return x >= 31 && x <= 39 && iabs(y - 19) <= (x - 31) * 7 / 8;
@@ -41,8 +41,8 @@ constexpr auto tab(Shape shape, U8 colour) {
 }
 constexpr auto kOptions = tab(optionsShape, W);
 constexpr auto kOptionsOver = tab(optionsShape, O);
-constexpr auto kSpecies = tab(speciesShape, W);
-constexpr auto kSpeciesOver = tab(speciesShape, O);
+constexpr auto kSpecies = tab(fishShape, W);
+constexpr auto kSpeciesOver = tab(fishShape, O);
 constexpr auto kAdvanced = tab(advancedShape, W);
 constexpr auto kAdvancedOver = tab(advancedShape, O);
 

@@ -111,7 +111,7 @@ int capChoices(int n, const char* what) {
     return n;
 }
 
-const SINGLE_FISH_INFO* species(U32 s) {
+const SINGLE_FISH_INFO* fishAt(U32 s) {
     if (!s_pFishSearch || s_pFishSearch->s32MaxFishInfo <= 0) return nullptr;
     const U32 n = (U32)(s_pFishSearch->s32MaxFishInfo < VYD_MAX_SPECIES ? s_pFishSearch->s32MaxFishInfo
                                                                         : VYD_MAX_SPECIES);
@@ -120,7 +120,7 @@ const SINGLE_FISH_INFO* species(U32 s) {
 
 void seasonChoices(VYD_menu_item* p, U32 s) {
     memset(p->pChoices, 0, sizeof p->pChoices);
-    const SINGLE_FISH_INFO* f = species(s);
+    const SINGLE_FISH_INFO* f = fishAt(s);
     const int n =
         f ? capChoices(f->s32FishSeason < VYD_MAX_SEASONS ? f->s32FishSeason : VYD_MAX_SEASONS, "seasons")
           : 0;
@@ -131,7 +131,7 @@ void seasonChoices(VYD_menu_item* p, U32 s) {
 
 void timeChoices(VYD_menu_item* p, U32 s, U32 season) {
     memset(p->pChoices, 0, sizeof p->pChoices);
-    const SINGLE_FISH_INFO* f = species(s);
+    const SINGLE_FISH_INFO* f = fishAt(s);
     int n = 0;
     if (f && season < (U32)(f->s32FishSeason < VYD_MAX_SEASONS ? f->s32FishSeason : VYD_MAX_SEASONS)) {
         const FISH_INFO_SEASON& se = f->sFishSeason[season];

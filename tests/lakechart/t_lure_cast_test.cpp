@@ -220,13 +220,13 @@ TEST_F(LureCast, ReopeningKeepsTheCriteriaAnotherLakeClearsThem) {
     right();
     EXPECT_EQ(u32("CS04"), 1u);
     set("CS15", 1);
-    VYD_menu_item* species = s_VYDMenuTabs[SPECIES].pFirstItem;
+    VYD_menu_item* firstRow = s_VYDMenuTabs[SPECIES].pFirstItem;
     up(), up(), up(), up(), exitKey();  // to the tab row, then closed
     EXPECT_FALSE(T_LURE_CAST_bMenuIsUp());
     open(0);
     EXPECT_EQ(u32("CS04"), 1u);
     EXPECT_EQ(u32("CS15"), 1u);
-    EXPECT_EQ(s_VYDMenuTabs[SPECIES].pFirstItem, species) << "not rebuilt";
+    EXPECT_EQ(s_VYDMenuTabs[SPECIES].pFirstItem, firstRow) << "not rebuilt";
     EXPECT_EQ(s_s16CurrentTab, OPTIONS);
     exitKey();
     open(1);  // Birch: an empty species file
@@ -885,7 +885,7 @@ TEST_F(LureCast, SnapshotsMatchTheirReferences) {
     } const shots[] = {
         {"options_origin0", 0, 0, [](LureCast&) {}, 0},
         {"options_origin160_wide", 160, 26, [](LureCast&) {}, 0},
-        {"species_origin0", 0, 0, [](LureCast& t) { t.right(), t.down(4), t.right(); }, 0},
+        {"fish_tab_origin0", 0, 0, [](LureCast& t) { t.right(), t.down(4), t.right(); }, 0},
         {"depth_popup_origin160", 160, 0,
          [](LureCast& t) {
              t.popup(3);
