@@ -9,7 +9,7 @@
 #include "charttask/standin_tasks.h"
 #include "charttask/t_chart_task.h"
 #include "history/t_n_history_task.h"
-#include "lakechart/standin_tasks.h"
+#include "lakechart/t_lure_cast.h"
 #include "livemap/t_quarvis_live.h"
 #include "menu/t_info.h"
 #include "menu/t_menu.h"

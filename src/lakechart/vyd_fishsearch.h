@@ -4,6 +4,7 @@
 // and preview picture. One object for the process; its callers serialise loads, and other tasks read
 // its state without a lock.
 
+#include <atomic>
 #include <cstdio>
 
 struct _xmlDoc;
@@ -311,7 +312,8 @@ private:
 public:
     S32 m_s32MaxDepth;
     U32 m_u32TotalPoints;
-    S32 m_s32MatchCount;
+    // Read by the view task while the search task searches and the navigation task loads.
+    std::atomic<S32> m_s32MatchCount;
     int m_s32VydSearchSeqNo;
     double m_dUtmLeftBottomX, m_dUtmLeftBottomY;
     double m_dUtmRightTopX, m_dUtmRightTopY;
@@ -320,15 +322,15 @@ public:
     bool m_bUtmProjection;
     S32 m_s32UtmZone;
     U32 m_u32Width, m_u32Height;
-    bool m_bLakeLoaded;
-    bool m_bLakeSearchFinished;
+    std::atomic<bool> m_bLakeLoaded;
+    std::atomic<bool> m_bLakeSearchFinished;
     bool m_bAspect[16], m_bSlope[16], m_bProximity[16], m_bRegion[16], m_bPlan[16], m_bProof[16];
     VYD_FISH_SEARCH_INFO m_sFishSearchInfo;
     char m_pcCurrentLakePathName[128];
     char m_pcCurrentLakeName[128];
     int m_LoadingTimeinMs, m_LoadingTimeStartinMs;
     int m_SearchTimeinMs;
-    int m_LoadingPercentage, m_SearchPercentage;
+    std::atomic<int> m_LoadingPercentage, m_SearchPercentage;
     S_SingleLakeInfo m_singleLakeInfo;
     BITMAPFILEHEADER m_bmpFileHeader;
     BITMAPINFO m_bmpFileInfo;

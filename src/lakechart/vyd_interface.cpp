@@ -71,6 +71,10 @@ void vGetVydStatus(char* pLakeName, BOOLEAN* bIsLoaded, U32* pLoadingTimer, U32*
                             pSearchingTimer, pSearchPercentage, s32TotalResult);
 }
 
+U32 Vyd_u32LoadingPercentage(void) {
+    return (U32)engine()->m_LoadingPercentage.load();
+}
+
 U32 Vyd_GetTotalPoints(void) {
     return engine()->u32GetTotalPoints();
 }

@@ -27,6 +27,8 @@ BOOLEAN Vyd_IsLakeLoaded(void);
 // pLakeName takes 128 bytes; bIsSearching receives whether the last search finished.
 void vGetVydStatus(char* pLakeName, BOOLEAN* bIsLoaded, U32* pLoadingTimer, U32* pLoadingPercentage,
                    BOOLEAN* bIsSearching, U32* pSearchingTimer, U32* pSearchPercentage, S32* s32TotalResult);
+// The loading percentage alone: it can be read while another task loads (the name cannot).
+U32 Vyd_u32LoadingPercentage(void);
 U32 Vyd_GetTotalPoints(void);
 // Feet; metres for U_METRES, rounded to the nearest.
 S32 Vyd_GetMaxDepth(UNIT_TYPE eDepthUnit);

@@ -21,7 +21,9 @@
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
 #include "fixtures/tresset_cards.h"
-#include "lakechart/standin_lakelist.h"
+#include "lakechart/t_lure_cast.h"
+#include "lakechart/u_vyd.h"
+#include "lakechart/vyd_interface.h"
 #include "nav/t_nav_conf.h"
 #include "nav_unit.h"
 #include "navscreens/t_nav_edit.h"
@@ -484,8 +486,9 @@ TEST(NavLakeLists, CardFlagsChooseTheListsToLoad) {
     unsetenv("TESSIX_ROOT");
     // Without loaded lake data the fishing-spot choice opens the list, which is empty.
     T_NAV_vSelectLQLake();
+    // A lake the list does not hold opens no panel.
     T_NAV_vCursorToLQLakeList(7);
-    EXPECT_EQ(T_LURE_CAST_s32LastMenuLake(), 7);
+    EXPECT_FALSE(T_LURE_CAST_bMenuIsUp());
 }
 
 TEST_F(NavActions, ZoomStepsWithinItsRange) {
