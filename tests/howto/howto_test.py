@@ -976,6 +976,14 @@ def case_object_describe(co, blocks):
            and 'HEIGHT "H\u00f6he" 41.01 ft' in out and 'object 41 "Tiefengebiet"' in out, out)
 
 
+def case_object_sentence(co, blocks):
+    make, sentence = blocks
+    co.shell(make.split("\n")[0])
+    out = co.shell(sentence)
+    expect('sentence "Un feu \u00e0 \u00e9clats blanc-rouge avec une p\u00e9riode de 6 secondes et une port\u00e9e de 15 milles."'
+           in out and 'sentence "Zone de profondeur (0-5 m\u00e8tres m)."' in out, out)
+
+
 def case_vkit_plot(co, blocks):
     (block,) = blocks
     make, day, night = block.split("\n")
@@ -1368,6 +1376,9 @@ CASES = {
     "vkit_plot": ([("Drawing vector charts", "mkdir -p var/vkit")], case_vkit_plot),
     "object_describe": ([("Object descriptions", "mkdir -p var/vkit && tools/vkit_gen var/vkit/DEMO.ZV1")],
                         case_object_describe),
+    "object_sentence": ([("Object descriptions", "mkdir -p var/vkit && tools/vkit_gen var/vkit/DEMO.ZV1"),
+                         ("Object descriptions", "build/release/tools/object_describe var/vkit/DEMO.ZV1 --at 59.91969,24.55163 --max 0.01 --sentence")],
+                        case_object_sentence),
     "chart_image": ([("Chart images of the chart task", "mkdir -p var/card")], case_chart_image),
     "livemap_tools": ([("Live-map sounding logs", "mkdir -p var/livemap")], case_livemap_tools),
     "livemap_cardgen": ([("Live-map sounding logs", "TESSIX_CWD=var/livemap build/release/tools/livemap cardgen")],
@@ -1431,6 +1442,8 @@ SKIPPED = 77
 
 # Blocks that are not how-tos to run here, with the reason.
 NOT_RUN = [
+    ("Object descriptions", "python3 tests/vectorkit/xp_sentence_reference.py",
+     "run by the vector kit's tests (VectorChartTools.SentencesAgreeWithTheReferenceComposer)"),
     ("The two commands", "scripts/run [switches]", "a list of the two commands, run by the other cases and by CI"),
     ("The two commands", "ctest -R", "runs the tests themselves"),
     ("Sonar processing", "tx_block FILE", "the tools' synopsis; their example is run"),
