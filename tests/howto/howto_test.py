@@ -1250,7 +1250,7 @@ def case_live_mapping(co, blocks):
             time.sleep(1)
         raise Failure(f"the chart pane shows {pane() if os.path.exists(screen) else 'nothing'}")
 
-    shows(lambda mapped, bar: mapped > 2000 and bar >= 8)
+    shown, _ = shows(lambda mapped, bar: mapped > 2000 and bar >= 8)
     # Show Raw Data, fourth below Record; the menu opens on the tab it closed on.
     press("menu")
     press("menu")
@@ -1260,8 +1260,8 @@ def case_live_mapping(co, blocks):
     unit.wait_log(r"raw display on", timeout=10, after=mark)
     for _ in range(3):
         unit.key("exit")
-    time.sleep(3)
-    first, _ = shows(lambda mapped, bar: mapped > 0)
+    # A loaded machine may still show the map's picture a while: the soundings' picture differs.
+    first, _ = shows(lambda mapped, bar: 0 < mapped != shown)
     # The boat's new soundings are painted as they come.
     end = time.monotonic() + 60
     while pane()[0] <= first:
