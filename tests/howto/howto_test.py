@@ -73,8 +73,8 @@ def png_size(path):
 
 def png_pixels(path):
     """Width, height and the RGB rows (tuples per pixel) of an 8-bit RGB or RGBA PNG."""
-    data = open(path, "rb").read()
-    pos, idat = 8, b""
+    data = open(path, "rb").read() if isinstance(path, str) else path
+    pos, idat, width, height, depth, colour = 8, b"", 0, 0, 0, 0
     while pos < len(data):
         (length,) = struct.unpack(">I", data[pos:pos + 4])
         kind, body = data[pos + 4:pos + 8], data[pos + 8:pos + 8 + length]
@@ -84,7 +84,7 @@ def png_pixels(path):
             idat += body
         pos += 12 + length
     if depth != 8 or colour not in (2, 6):
-        raise Failure(f"{path}: not 8-bit RGB")
+        raise Failure("not an 8-bit RGB PNG")
     bpp = 3 if colour == 2 else 4
     raw, stride, rows, prev = zlib.decompress(idat), width * bpp, [], bytearray(width * bpp)
     for y in range(height):
@@ -99,10 +99,9 @@ def png_pixels(path):
             elif kind == 3:
                 line[x] = (line[x] + (a + b) // 2) & 255
             elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                pa, pb, pc = abs(b - c), abs(a - c), abs(a + b - 2 * c)
                 line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append([tuple(line[x:x + 3]) for x in range(0, stride, bpp)])
+        rows.append([tuple(line[i:i + 3]) for i in range(0, stride, bpp)])
         prev = line
     return width, height, rows
 
@@ -916,6 +915,132 @@ def case_fishspot_search(co, blocks):
     expect(os.path.getsize(co.path("var/overlay.png")) > 0, "no overlay written")
 
 
+def case_lure_cast_panel(co, blocks):
+    (block,) = blocks
+    chart_card, lake, run = block.split("\n")
+    co.shell(chart_card)
+    co.shell(lake)
+    expect(run == "TESSIX_DISPLAY=none TESSIX_SCREENSHOT=$PWD/var/screen.png scripts/run", run)
+    screen = co.path("var/screen.png")
+    unit = co.start(env={"TESSIX_SCREENSHOT": screen})
+    unit.wait_log(r"KBDTASK pthread_create \(keyboard\)")
+    unit.wait_log(r"buzzer: \d+ Hz")  # the power-on beep
+
+    def press(name, retries=1):
+        """A key, pressed again (up to retries times) until the unit's click says it was taken."""
+        time.sleep(0.7)
+        for _ in range(retries):
+            mark = len(unit.log())
+            unit.key(name)
+            try:
+                unit.wait_log(r"buzzer: \d+ Hz", timeout=3, after=mark)
+                return
+            except Failure:
+                if unit.proc.poll() is not None:
+                    raise
+        raise Failure(f"{name} was not taken")
+
+    pictures, stop = [], threading.Event()
+
+    def collect():
+        """Every distinct picture the unit writes, as bytes: decoding one takes longer than a second."""
+        last = None
+        while not stop.is_set():
+            try:
+                data = open(screen, "rb").read()
+            except FileNotFoundError:
+                data = b""
+            if data != last and data.endswith(b"IEND\xaeB`\x82"):
+                last = data
+                pictures.append(data)
+            time.sleep(0.03)
+
+    collector = threading.Thread(target=collect, daemon=True)
+    collector.start()
+
+    def frames(seconds, until):
+        """The pictures written from now on up to the first for which until holds."""
+        start, end = len(pictures), time.monotonic() + seconds
+        while time.monotonic() < end:
+            if len(pictures) > start and until(png_pixels(pictures[-1])[2]):
+                return pictures[start:]
+            time.sleep(0.1)
+        raise Failure(f"{len(pictures) - start} pictures in {seconds} s, none as expected")
+
+    def count(rows, x0, y0, x1, y1, test):
+        return sum(1 for y in range(y0, y1) for x in range(x0, x1) if test(rows[y][x]))
+
+    def panel(rows):
+        """The preview box's green (0x0400) above the lake's preview, right of the panel's rows."""
+        return count(rows, 570, 42, 718, 88, lambda p: p[0] < 10 and 120 <= p[1] <= 135 and p[2] < 10) > 3000
+
+    def orange(p):
+        return p[0] > 200 and 110 <= p[1] <= 200 and p[2] < 90
+
+    def message(rows):
+        """A message box over the rows: the sides of its orange frame, above the selected row."""
+        return count(rows, 266, 190, 284, 236, orange) + count(rows, 514, 190, 532, 236, orange) > 60
+
+    try:
+        lure_cast_scenario(unit, press, frames, panel, message)
+    finally:
+        stop.set()
+    unit.interrupt()
+
+
+def lure_cast_scenario(unit, press, frames, panel, message):
+    time.sleep(2)
+    press("menu", retries=10)  # the start menu, which takes keys once it is drawn
+    time.sleep(1.5)
+    press("down")
+    press("right")  # Simulator, for the GPS fix the chart info needs
+    for _ in range(10):  # EXIT accepts the chart disclaimer
+        if re.search(r"simulation mode ON", unit.log()):
+            break
+        unit.key("exit")
+        time.sleep(2)
+    unit.wait_log(r"simulation mode ON", timeout=30)
+    unit.wait_log(r"register Chart/", timeout=30)
+    time.sleep(2)
+    press("exit", retries=3)  # the quick set-up of the first start
+    press("info", retries=3)
+    press("right")  # Lurecast: the lake list
+    press("down")
+    mark = len(unit.log())
+    unit.key("right")  # Alder
+    frames(30, panel)
+    # The load takes a fraction of the screenshots' second: the log says that the panel's layer, which
+    # shows "Loading" until the lake is in, was up while it loaded.
+    up = unit.wait_log(r"register NAV_LURE_CAST_LAYER", timeout=5, after=mark).end()
+    unit.wait_log(r"start loading lake from internal", timeout=5, after=up)
+    # Options: the last row, "Clear Criteria", then "Clear Results" two above; each says so.
+    for keys in (["up", "right"], ["up", "up", "right"]):
+        for name in keys:
+            time.sleep(0.8)
+            unit.key(name)
+        frames(10, message)
+        frames(10, lambda rows: not message(rows))
+    # Back to the tab row, "Species", its last row "Execute Search".
+    for name in ("up", "up", "right", "up"):
+        time.sleep(0.8)
+        unit.key(name)
+    time.sleep(1)
+    mark = len(unit.log())
+    unit.key("right")
+    found = unit.wait_log(r"finishSearch: found (\d+) points", timeout=30, after=mark)
+    expect(int(found.group(1)) > 0, found.group(0))
+    frames(20, lambda rows: not panel(rows))  # something found: the panel closes
+    # The loaded lake opens at once; EXIT on the tab row closes the panel.
+    press("info", retries=3)
+    mark = len(unit.log())
+    press("right")
+    frames(20, panel)
+    expect("start loading lake" not in unit.log()[mark:], "the loaded lake was loaded again")
+    time.sleep(1)
+    unit.key("exit")
+    frames(20, lambda rows: not panel(rows))
+
+
 def case_vkit_tools(co, blocks):
     (block,) = blocks
     make, dump, texts = block.split("\n")
@@ -1366,6 +1491,8 @@ CASES = {
     "fishspot_lakes": ([("Fishing-spot lakes", "mkdir -p var/data && /usr/bin/python3")], case_fishspot_lakes),
     "fishspot_search": ([("Fishing-spot search", "/usr/bin/python3 tools/fishspot_gen/fishspot_gen.py card")],
                         case_fishspot_search),
+    "lure_cast_panel": ([("Fishing-spot search panel", "mkdir -p var/data && /usr/bin/python3")],
+                        case_lure_cast_panel),
     "terrain": ([("3D bathymetry datasets", "mkdir -p var/terrain")], case_terrain),
     "lake_card_slots": ([("Lake chart cards", "/usr/bin/python3 tools/lakecard_gen/lakecard_gen.py slot")],
                         case_lake_card_slots),
