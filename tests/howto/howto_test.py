@@ -9,6 +9,7 @@ the case "coverage" fails on a block nobody runs, so a new how-to gets its test.
 """
 
 import argparse
+import json
 import os
 import re
 import shutil
@@ -1395,6 +1396,117 @@ def case_live_mapping(co, blocks):
     unit.interrupt()
 
 
+# Pillow may be installed only for the system's interpreter (python3-pil) when another python3 runs the
+# cases; the picture checks run in whichever has it and print their findings as JSON.
+PICTURE_CHECKS = r"""
+import json, sys
+from PIL import Image
+im = Image.open(sys.argv[1]).convert("RGB")
+def count(box, colour):
+    return sum(1 for p in im.crop(box).getdata() if p == colour)
+def bluish(box):
+    pixels = list(im.crop(box).getdata())
+    return sum(1 for r, g, b in pixels if b > r + 40 and b > g) / len(pixels)
+print(json.dumps({"land": [count((0, 0, 400, 480), (255, 255, 173)), count((400, 0, 800, 480), (255, 255, 173))],
+                  "bar_label": [count((0, 190, 70, 290), (57, 65, 66)), count((400, 190, 470, 290), (57, 65, 66))],
+                  "left": list(im.crop((0, 0, 395, 320)).getdata()) == list(Image.open(sys.argv[2]).convert("RGB")
+                          .crop((0, 0, 395, 320)).getdata()) if len(sys.argv) > 2 else None,
+                  "sky_top": bluish((0, 0, 800, 60)), "sky_below": bluish((0, 140, 800, 480)),
+                  "land_below": count((0, 110, 800, 480), (255, 255, 173))}))
+"""
+
+
+def pictures(path, before=None):
+    """The picture checks of the screenshot at path (with before: whether the left pane stayed)."""
+    for python in (sys.executable, "/usr/bin/python3"):
+        args = [python, "-c", PICTURE_CHECKS, path] + ([before] if before else [])
+        out = subprocess.run(args, capture_output=True, text=True)
+        if out.returncode == 0:
+            return json.loads(out.stdout)
+        if "No module named 'PIL'" not in out.stderr:
+            raise Failure(out.stderr)
+    raise Failure("no python3 with Pillow (python3-pil)")
+
+
+def fresh_shot(co, name, since):
+    """A copy of the screenshot written after the time since."""
+    shot = co.path("var/screen.png")
+    expect(co.eventually(lambda: os.path.exists(shot) and os.stat(shot).st_mtime > since, timeout=20),
+           "no new screenshot")
+    shutil.copy(shot, co.path(name))
+    return co.path(name)
+
+
+def chart_run(co, setting, run):
+    """The unit started as the block's run line with the view "SVEW" chooses and a fix inside the card's
+    chart fed, past the quick set-up of a first start and in that view."""
+    co.shell(setting)
+    expect(run == "TESSIX_DISPLAY=none TESSIX_SCREENSHOT=$PWD/var/screen.png scripts/run", run)
+    unit = co.start(env={"TESSIX_SCREENSHOT": co.path("var/screen.png")})
+    unit.leave_splash()
+    expect(co.eventually(lambda: os.path.lexists(co.path("var/root/dev/ttyO5")), timeout=30), "no GPS link")
+    lines = []
+    for body in ("GPRMC,101500,A,6003.000,N,02444.000,E,5.2,90.0,150624,,,A",
+                 "GPGGA,101500,6003.000,N,02444.000,E,1,08,0.9,5.0,M,17.0,M,,"):
+        lines.append("$%s*%02X\r\n" % (body, _checksum(body.encode())))
+    with open(co.path("var/fix.nmea"), "w") as f:
+        f.write("".join(lines))
+    feed = co.shell("while sleep 1; do cat var/fix.nmea; done > var/root/dev/ttyO5", background=True)
+    view = setting.split()[-1]
+    # The chosen view comes with the fix, under the quick set-up of a first start. EXIT leaves the
+    # quick set-up; once the view key has it (its first change is the start's), EXIT steps through
+    # the views, so it is pressed until the view key has taken one and the chosen one is back.
+    for _ in range(25):
+        views = re.findall(r"(VIEWKEYTASK|VIEWTASK) \S+ update CVEW to (\d+)", unit.log())
+        if [task for task, _ in views].count("VIEWKEYTASK") > 1 and views[-1][1] == view:
+            return unit, feed
+        unit.key("exit")
+        time.sleep(2.5)
+    raise Failure(f"EXIT did not come back to the view {view}")
+
+
+def case_chart_panes(co, blocks):
+    (block,) = blocks
+    card, card2, setting, run = block.split("\n")
+    co.shell(card + "\n" + card2)
+    co.first_run()
+    # Chart plus chart: land and a scale bar in both panes; ZOOM IN changes the focused (right) pane in
+    # the next screenshots and leaves the other as it was.
+    unit, feed = chart_run(co, setting, run)
+    seen = {}
+
+    def both_drawn():
+        seen.update(pictures(fresh_shot(co, "before.png", time.time() - 0.5)))
+        return min(seen["land"]) > 500 and min(seen["bar_label"]) > 50
+    expect(co.eventually(both_drawn, timeout=40), f"chart plus chart not drawn: {seen}")
+    mark = time.time()
+    unit.key("zoomin")
+
+    def zoomed():
+        seen.update(pictures(fresh_shot(co, "after.png", mark), co.path("before.png")))
+        return seen["land"][1] > seen["land"][0] * 2
+    expect(co.eventually(zoomed, timeout=20), f"ZOOM IN did not show in the right pane: {seen}")
+    expect(seen["left"], "ZOOM IN changed the left pane")
+    unit.interrupt()
+    co.stop(feed)
+    # The sky view: the sky band with the compass ribbon at the top, the land below it once zoomed in.
+    unit, feed = chart_run(co, setting.replace("SVEW 47", "SVEW 45"), run)
+
+    def sky():
+        seen.update(pictures(fresh_shot(co, "sky.png", time.time() - 0.5)))
+        return seen["sky_top"] > 0.8 and seen["sky_below"] < 0.1
+    expect(co.eventually(sky, timeout=60), f"no sky view: {seen}")
+    for _ in range(4):
+        if seen["land_below"] > 500:
+            break
+        mark = time.time()
+        unit.key("zoomin")
+        time.sleep(2)
+        seen.update(pictures(fresh_shot(co, "sky.png", mark)))
+    expect(seen["land_below"] > 500 and seen["sky_top"] > 0.8, f"no land below the sky: {seen}")
+    unit.interrupt()
+
+
 def case_inline_station(co, blocks):
     (session,) = blocks
     start, wake, tests, off = session.split("\n")
@@ -1456,6 +1568,7 @@ CASES = {
                      case_vector_cards),
     "chart_info": ([("Vector chart cards", "mkdir -p var/root/dev/mmcblk0/DEVEDIRO/CHARTS && touch")],
                    case_chart_info),
+    "chart_panes": ([("Chart overlays", "mkdir -p var/root/dev/mmcblk0/DEVEDIRO/CHARTS")], case_chart_panes),
     "pilot_book": ([("Pilot book", "mkdir -p var/root/dev/mmcblk0")], case_pilot_book),
     "card_kinds": ([("Card kinds and the map source", "mkdir -p var/root/dev/mmcblk0/DEVEDIRO/CHARTS")],
                    case_card_kinds),
