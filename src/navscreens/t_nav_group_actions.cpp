@@ -9,6 +9,7 @@
 #include "nav/t_nav.h"
 #include "nav/t_nav_actions.h"
 #include "nav/t_nav_alarm.h"
+#include "nav/t_nav_newdata.h"
 #include "navscreens/t_nav_group_priv.h"
 #include "navstore/t_nav_group_data.h"
 #include "navstore/t_nav_twr.h"
@@ -84,7 +85,11 @@ void T_NAV_GROUP_vWaypointCursorTo(void) {
     if (H_DATABASE_bFetchU32(FCC("CVEW"), &view)) {
         BOOLEAN ice = FALSE;
         if (!H_DATABASE_bFetchBoolean(FCC("SICE"), &ice)) ice = FALSE;
-        H_DATABASE_bUpdateValueU32(FCC("CVEW"), ice ? 75 : 41, P_NORMAL);
+        const U32 chart = ice ? 75 : 41;
+        // A view change clears the chart cursor; this one brings the cursor's own view, so it
+        // keeps the cursor just placed (as opening a pilot-book page does).
+        if (view != chart) T_NAV_vSetOpenPilotBook(TRUE);
+        H_DATABASE_bUpdateValueU32(FCC("CVEW"), chart, P_NORMAL);
     }
 }
 

@@ -41,6 +41,9 @@ void outline(BITMAP* b, U32 colour, S32 x, S32 y, S32 w, S32 h) {
     G_BOX_vDraw(b, T_NAV_EDIT_colEntry(colour), &p, (U32)w, (U32)h);
 }
 
+// A row's icon cell: the group box's 58 pixels, the row's 41.
+constexpr S32 kIconCellW = 58, kIconCellH = 41;
+
 void icon(BITMAP* b, const ICON* i, S32 x, S32 y) {
     if (!i) return;
     const POINT p = {x, y};
@@ -278,8 +281,15 @@ void T_NAV_GROUP_vDrawItemList(BITMAP* pBitmap, const POINT* pAnchor, U32 u32Wid
         const S32 rowB = 290 - 41 * i;
         if (i + 1 < NAV_GROUP_ROWS) T_NAV_EDIT_vLine(pBitmap, 236, x + 10, rowB, x + w - 13, rowB);
         if (!T_NAV_GROUP_pcName(id, nullptr)) continue;
-        if (const WAYPOINT* wp = T_NAV_GROUP_pWaypoint(id))
-            icon(pBitmap, wp->u8Icon < NAV_NUM_LARGE_ICONS ? g_NAV_Icons_Large[wp->u8Icon] : nullptr, x, rowB - 1);
+        if (const WAYPOINT* wp = T_NAV_GROUP_pWaypoint(id)) {
+            // A full-size icon fills the row's icon cell from (x, rowB - 1); a smaller one is
+            // centred in that cell, as the group, route and track icons are, instead of sitting
+            // in its corner on the row's lower edge.
+            const ICON* ic = wp->u8Icon < NAV_NUM_LARGE_ICONS ? g_NAV_Icons_Large[wp->u8Icon] : nullptr;
+            if (ic)
+                icon(pBitmap, ic, x + (ic->nWidth < kIconCellW ? (kIconCellW - ic->nWidth) / 2 : 0),
+                     rowB - 1 + (ic->nHeight < kIconCellH ? (kIconCellH - ic->nHeight) / 2 : 0));
+        }
         else if (T_NAV_GROUP_bIsRoute(id))
             icon(pBitmap, &route_icon_menu, x + 6, rowB - 3);
         else if (T_NAV_GROUP_bIsTrack(id))

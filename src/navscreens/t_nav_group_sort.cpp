@@ -36,6 +36,60 @@ const char* nameKey(U32 i, U16 id) {
     return key;
 }
 
+void readBoat(POINT* pBoat, U32* pUnit) {
+    *pBoat = POINT{0, 0};
+    S32 v = 0;
+    if (H_DATABASE_bFetchS32(FCC("ILAT"), &v)) {
+        pBoat->y = v;
+        if (H_DATABASE_bFetchS32(FCC("ILON"), &v)) pBoat->x = v;
+    }
+    *pUnit = 3;
+    H_DATABASE_bFetchU32(FCC("SUDS"), pUnit);
+}
+
+double distanceFrom(const POINT& boat, U32 unit, S32 x, S32 y) {
+    const POINT to = {x, y};
+    double bearing = 0, nm = 0;
+    POSITION from, dest;
+    nv_RouteAngle(&boat, &to, &bearing);
+    nv_MeterToDegr(&boat, &from);
+    nv_MeterToDegr(&to, &dest);
+    nv_CalcDistance(&from, &dest, bearing, &nm);
+    if (unit == 2)
+        nm *= 1.15078;
+    else if (unit == 4)
+        nm *= 1.852;
+    return nm;
+}
+
+// The boat and the unit, read once per sort; each waypoint's distance computed once per sort, as
+// groups and routes list their waypoints again.
+struct DistanceContext {
+    POINT boat = {0, 0};
+    U32 unit = 3;
+    double adDistance[MAX_WAYPOINTS];
+    bool abKnown[MAX_WAYPOINTS];
+    void read() {
+        readBoat(&boat, &unit);
+        memset(abKnown, 0, sizeof abKnown);
+    }
+    double of(S32 x, S32 y) const { return distanceFrom(boat, unit, x, y); }
+    // False for a link that names no waypoint.
+    bool waypoint(U16 id, double* pd) {
+        const WAYPOINT* w = T_NAV_GROUP_pWaypoint(id);
+        if (!w) return false;
+        const U32 slot = id & 0x0FFF;  // below MAX_WAYPOINTS, as the link names a waypoint
+        if (!abKnown[slot]) {
+            adDistance[slot] = of(w->pt.x, w->pt.y);
+            abKnown[slot] = true;
+        }
+        *pd = adDistance[slot];
+        return true;
+    }
+};
+DistanceContext s_distance;
+bool s_bSorting = false;
+
 int cmpNames(const char* a, const char* b) {
     return sign(U_WSTRING_s32w_strncmp(a, b, 0));
 }
@@ -46,11 +100,8 @@ float routeDistance(U16 id) {
     if (!r) return best;
     const U32 n = r->nCount <= MAX_ROUTE_POINTS ? r->nCount : MAX_ROUTE_POINTS;
     for (U32 i = 0; i < n; i++) {
-        const WAYPOINT* w = T_NAV_GROUP_pWaypoint(r->anWaypoint[i]);
-        if (!w) continue;
         double d = 0;
-        T_NAV_GROUP_vCalDistance(w->pt.x, w->pt.y, &d);
-        if ((float)d < best) best = (float)d;
+        if (s_distance.waypoint(r->anWaypoint[i], &d) && (float)d < best) best = (float)d;
     }
     return best;
 }
@@ -76,8 +127,8 @@ void fillKey(U32 i, U16 id, SORTBY_ORDER order) {
             break;
         case SORTBY_DISTANCE: {
             double d = 0;
-            if (const WAYPOINT* w = T_NAV_GROUP_pWaypoint(id))
-                T_NAV_GROUP_vCalDistance(w->pt.x, w->pt.y, &d);
+            if (T_NAV_GROUP_bIsWaypoint(id))
+                s_distance.waypoint(id, &d);
             else if (T_NAV_GROUP_bIsGroup(id))
                 T_NAV_GROUP_vCalGroupDistance(id, &d);
             else if (T_NAV_GROUP_bIsRoute(id))
@@ -101,11 +152,8 @@ struct GroupDistance {
     U32 u32Steps = 0;
     bool abSeen[MAX_WAYPOINTS] = {};
     void point(U16 waypoint) {
-        const WAYPOINT* w = T_NAV_GROUP_pWaypoint(waypoint);
-        if (!w) return;
         double d = 0;
-        T_NAV_GROUP_vCalDistance(w->pt.x, w->pt.y, &d);
-        if (d > dMax) dMax = d;
+        if (s_distance.waypoint(waypoint, &d) && d > dMax) dMax = d;
     }
     void group(U16 id) {
         const GROUP_HEADER* h = T_NAV_GROUP_pGroupHeader(id);
@@ -189,7 +237,10 @@ void T_NAV_GROUP_vSortByOrder(SORTBY_ORDER eOrder) {
     if ((U32)eOrder > SORTBY_ICON) return;
     NAV_GROUP_STATE* s = T_NAV_GROUP_psState();
     const U32 n = s->u16ListCount <= NAV_GROUP_LIST_SIZE ? s->u16ListCount : NAV_GROUP_LIST_SIZE;
+    if (eOrder == SORTBY_DISTANCE) s_distance.read();
+    s_bSorting = true;
     for (U32 i = 0; i < n; i++) fillKey(i, s->au16ListIDs[i], eOrder);
+    s_bSorting = false;
     qsort(s_CmpDataList, n, sizeof(CMP_DATA), kCmp[eOrder]);
 
     if (eOrder == SORTBY_ICON) {
@@ -219,30 +270,16 @@ void T_NAV_GROUP_vSortByOrder(SORTBY_ORDER eOrder) {
 
 void T_NAV_GROUP_vCalDistance(S32 x, S32 y, double* pDistance) {
     if (!pDistance) return;
-    POINT boat = {0, 0};
-    S32 v = 0;
-    if (H_DATABASE_bFetchS32(FCC("ILAT"), &v)) {
-        boat.y = v;
-        if (H_DATABASE_bFetchS32(FCC("ILON"), &v)) boat.x = v;
-    }
-    const POINT to = {x, y};
-    double bearing = 0, nm = 0;
-    POSITION from, dest;
-    nv_RouteAngle(&boat, &to, &bearing);
-    nv_MeterToDegr(&boat, &from);
-    nv_MeterToDegr(&to, &dest);
-    nv_CalcDistance(&from, &dest, bearing, &nm);
-    U32 unit = 3;
-    H_DATABASE_bFetchU32(FCC("SUDS"), &unit);
-    if (unit == 2)
-        nm *= 1.15078;
-    else if (unit == 4)
-        nm *= 1.852;
-    *pDistance = nm;
+    POINT boat;
+    U32 unit;
+    readBoat(&boat, &unit);
+    *pDistance = distanceFrom(boat, unit, x, y);
 }
 
 void T_NAV_GROUP_vCalGroupDistance(U16 u16Group, double* pDistance) {
     if (!pDistance) return;
+    // Outside a sort the boat and unit are read here.
+    if (!s_bSorting) s_distance.read();
     static GroupDistance walk;
     walk = GroupDistance();
     walk.group(u16Group);

@@ -20,6 +20,7 @@
 #include "graphics/g_truetype.h"
 #include "nav/nav_unit.h"
 #include "nav/t_nav_actions.h"
+#include "nav/t_nav_newdata.h"
 #include "navscreens/t_nav_edit_priv.h"
 #include "navscreens/t_nav_group_priv.h"
 #include "navstore/t_nav_group_data.h"
@@ -812,6 +813,36 @@ TEST_F(NavGroup, GoToAndCursorToCloseTheManager) {
     }
 }
 
+// The switch to the chart view that "Cursor To" makes keeps the cursor it placed; the next view
+// change clears it as usual.
+TEST_F(NavGroup, CursorToKeepsTheCursorThroughItsViewChange) {
+    const U16 w = waypoint(m_group, "W", 5000, 0);
+    H_DATABASE_bUpdateEverythingFloat(FCC("IHDG"), 0.0f, P_NORMAL, D_HEADING, nullptr, DB_NO_TIMEOUT);
+    auto viewNotice = [](U32 view) {
+        H_DATABASE_bUpdateValueU32(FCC("CVEW"), view, P_NORMAL);
+        MESSAGE_NEW_DATA m{};
+        m.FourCharId = FCC("CVEW");
+        m.dbValue.u32Val = view;
+        m.bValid = TRUE;
+        T_NAV_vHandleNewData(&m);
+    };
+    auto cursor = [] {
+        BOOLEAN a = FALSE;
+        return H_DATABASE_bFetchBoolean(FCC("ICAC"), &a) && a;
+    };
+    H_DATABASE_bUpdateValueBoolean(FCC("SICE"), FALSE, P_NORMAL);
+    H_DATABASE_bUpdateValueU32(FCC("CVEW"), 1, P_NORMAL);
+    open();
+    T_NAV_GROUP_bEnterGroup(m_group, w);
+    T_NAV_GROUP_vWaypointCursorTo();
+    ASSERT_TRUE(cursor());
+    viewNotice(41);
+    EXPECT_TRUE(cursor()) << "the chart view brought by Cursor To";
+    EXPECT_EQ(s32("ICLN"), kBoatX + 5000);
+    viewNotice(1);
+    EXPECT_FALSE(cursor()) << "a later view change";
+}
+
 TEST_F(NavGroup, SetAsDefaultTakesGroupsOnly) {
     const U16 sub = group("Sub", m_group);
     const U16 w = waypoint(sub, "W");
@@ -875,6 +906,12 @@ TEST_F(NavGroup, FrameDrawsEveryKindOfRow) {
         T_NAV_GROUP_vRender(page.bitmap(), nullptr);
         EXPECT_EQ(page.At(20, 445), COLOR_colEntry(238)) << "title bar, row " << id;
         EXPECT_FALSE(page.Changed().empty());
+        if (id == w) {
+            // Rows: the route, "Sub", then the waypoint, whose icon is centred in its cell, not
+            // on the row's lower edge; an empty row's cell stays blank.
+            EXPECT_NE(page.At(2 + 29, 208 + 20), page.At(2 + 29, 85 + 20)) << "the icon's centre";
+            EXPECT_EQ(page.At(2 + 8, 208 + 8), page.At(2 + 8, 85 + 8)) << "the cell's lower corner";
+        }
     }
     S().eInputState = STATE_ITEM_LIST;
     T_NAV_GROUP_bEnterGroup(m_group, r);
