@@ -272,7 +272,7 @@ void U_DATAFILEMNG_vInit(void) {
     m.s32UseShoreLine = 1;
     m.pfActiveLogBT = m.fActiveLogHardness;
     m.s32BTDataSelector = 1;
-    SocialDataMng.bHasInventory = FALSE;
+    __atomic_store_n(&SocialDataMng.bHasInventory, (BOOLEAN)FALSE, __ATOMIC_RELEASE);
     __atomic_store_n(&SocialDataMng.bDisplaySocialFrames, (BOOLEAN)FALSE, __ATOMIC_RELEASE);
 }
 

@@ -229,7 +229,7 @@ void U_SOCIALDATAMNG_vProcessZipFiles(void) {
 S32 U_SOCIALDATAMNG_s32ScanSocialData(void) {
     SocialDataMng_Struct& m = SocialDataMng;
     U_SOCIALDATAMNG_vProcessZipFiles();
-    m.bHasInventory = TRUE;
+    __atomic_store_n(&m.bHasInventory, (BOOLEAN)TRUE, __ATOMIC_RELEASE);
     vSetSocialEntries(0);
     DIR* d = m.cBasePath[0] ? opendir(m.cBasePath) : nullptr;
     if (!d) {
@@ -261,7 +261,7 @@ S32 U_SOCIALDATAMNG_s32ScanSocialData(void) {
 }
 
 S32 U_SOCIALDATAMNG_s32ClearSocialData(void) {
-    SocialDataMng.bHasInventory = FALSE;
+    __atomic_store_n(&SocialDataMng.bHasInventory, (BOOLEAN)FALSE, __ATOMIC_RELEASE);
     vSetSocialEntries(0);
     return 0;
 }

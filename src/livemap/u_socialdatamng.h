@@ -25,7 +25,7 @@ struct SocialDataMng_Struct {
     U8 u8DecryptBuffer[1200];
     U8 u8IVBufferA[16], u8IVBufferB[16];
     S32 nSLcnt;  // shoreline samples taken from tiles since the loader cleared it
-    BOOLEAN bHasInventory;
+    BOOLEAN bHasInventory;  // written atomically: the navigation and live-mapping tasks both clear it at start-up
     U32 u32InventoryQK[50000];
     U32 u32InventoryEntries;
     char cHexKey[9];

@@ -357,6 +357,17 @@ TEST_F(SharedTiles, InventoryLookedUpWhileScannedAgain) {
     for (U32 x = 100; x < 140; x++) EXPECT_TRUE(U_SOCIALDATAMNG_bInventoryLookUpQK(x, 200, 0)) << x;
 }
 
+// The navigation and live-mapping tasks both clear the shared data at start-up, at the same time
+// (clean under ThreadSanitizer).
+TEST_F(SharedTiles, ClearedByTwoTasksAtOnce) {
+    std::thread other([] {
+        for (int i = 0; i < 100; i++) U_SOCIALDATAMNG_s32ClearSocialData();
+    });
+    for (int i = 0; i < 100; i++) U_SOCIALDATAMNG_s32ClearSocialData();
+    other.join();
+    EXPECT_FALSE(U_SOCIALDATAMNG_bHasSocialData());
+}
+
 // Archives made by Debian's zip, in the card root and in the data folder, are moved into the
 // shared-tile folder (made when missing), unpacked and removed; names are arguments, never shell
 // text; an archive that does not unpack stays.
