@@ -63,8 +63,11 @@ struct Setting {
                 H_MEMORY_vDumpMail(h);
                 any = true;
             }
-            for (MBOX m : {M_KEYB, M_VIEW, M_MESSAGEBOX})
-                while (MsgHeader* h = L_MBOX_Receive(m)) H_MEMORY_vDumpMail(h);
+            // No other task runs here: mail the panel's keys send elsewhere (the keyboard, the view,
+            // message boxes, the lists some keys open) is dropped, or the pool fills over a run.
+            for (MBOX m = 1; m <= (MBOX)LSVC_NMBOXES; m++)
+                if (m != M_LURE_CAST)
+                    while (MsgHeader* h = L_MBOX_Receive(m)) H_MEMORY_vDumpMail(h);
             if (!any) break;
         }
     }
