@@ -134,7 +134,13 @@ void BM_SharedTileLoad(benchmark::State& state) {
     Folder f;
     const std::string base = f.path + "qzsocial/";
     std::filesystem::create_directories(base);
-    setenv("TESSIX_CWD", f.path.c_str(), 1);  // the tile key's folder
+    // The tile key's folder while this runs; the benchmarks after it take theirs from the environment.
+    struct DataFolderBack {
+        const char* was = getenv("TESSIX_CWD");
+        std::string path = was ? was : "";
+        ~DataFolderBack() { was ? setenv("TESSIX_CWD", path.c_str(), 1) : unsetenv("TESSIX_CWD"); }
+    } back;
+    setenv("TESSIX_CWD", f.path.c_str(), 1);
     memset(&SocialDataMng, 0, sizeof SocialDataMng);
     snprintf(SocialDataMng.cBasePath, sizeof SocialDataMng.cBasePath, "%s", base.c_str());
     const U32 x = 17440, y = 9860;
