@@ -25,26 +25,9 @@
 #include "lakechart/vyd_interface.h"
 #include "nav/t_nav_overlay.h"
 #include "thread_clock.h"
+#include "unit_paths.h"
 
 namespace {
-
-// Points the unit's paths at the benchmark's folders while it lives, then puts back what was there.
-struct Paths {
-    std::string root, data;
-    bool hadRoot, hadData;
-    explicit Paths(const std::string& top) {
-        const char* r = getenv("TESSIX_ROOT");
-        const char* d = getenv("TESSIX_CWD");
-        hadRoot = r, hadData = d;
-        root = r ? r : "", data = d ? d : "";
-        setenv("TESSIX_ROOT", (top + "/root").c_str(), 1);
-        setenv("TESSIX_CWD", (top + "/data").c_str(), 1);
-    }
-    ~Paths() {
-        hadRoot ? setenv("TESSIX_ROOT", root.c_str(), 1) : unsetenv("TESSIX_ROOT");
-        hadData ? setenv("TESSIX_CWD", data.c_str(), 1) : unsetenv("TESSIX_CWD");
-    }
-};
 
 struct Lake {
     std::string root;
@@ -85,7 +68,7 @@ double processSeconds() {
 // work_vs_inflate the processor time of both threads (what a machine without a free core sees).
 void BM_FishspotLakeLoad(benchmark::State& state) {
     Lake& lake = bigLake();
-    const Paths paths(lake.root);
+    const tessix_bench::UnitPaths paths(lake.root);
     std::vector<U8> out(lake.decoded);
     CFishSearch* engine = CFishSearch::instance();
     double loadWork = 0, inflateWork = 0;
@@ -113,7 +96,7 @@ BENCHMARK(BM_FishspotLakeLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->
 
 void BM_FishspotSpeciesSearch(benchmark::State& state) {
     Lake& lake = bigLake();
-    const Paths paths(lake.root);
+    const tessix_bench::UnitPaths paths(lake.root);
     CFishSearch* engine = CFishSearch::instance();
     if (!engine->bIsLakeLoaded() || engine->u32GetTotalPoints() != 4000000) {
         if (!engine->bLoadLake("/mnt/mmc0/lakes", "big", "Big") || !engine->bIsLakeLoaded())
@@ -166,7 +149,7 @@ struct OverlayLake {
 
 void BM_FishspotOverlayCells(benchmark::State& state) {
     static OverlayLake lake;
-    const Paths paths(lake.root);
+    const tessix_bench::UnitPaths paths(lake.root);
     CFishSearch* engine = CFishSearch::instance();
     if (!engine->bLoadLake("/mnt/mmc0/lakes", "small", "Small")) return state.SkipWithError("no lake");
     FISH_INFO_SPECIES_SEARCH_INFO all{};

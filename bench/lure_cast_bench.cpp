@@ -23,6 +23,7 @@
 #include "runtime/l_mbox.h"
 #include "runtime/lsvc_objects.h"
 #include "texts/u_text_lurecast.h"
+#include "unit_paths.h"
 #include "view/u_keyboard.h"
 
 namespace {
@@ -35,25 +36,6 @@ void drain() {
         }
 }
 
-// Points the unit's paths at the panel's folders while a benchmark runs, then puts back what was
-// there: the benchmarks after these take their own folders from the environment.
-struct Paths {
-    std::string root, data;
-    bool hadRoot, hadData;
-    explicit Paths(const std::string& top) {
-        const char* r = getenv("TESSIX_ROOT");
-        const char* d = getenv("TESSIX_CWD");
-        hadRoot = r, hadData = d;
-        root = r ? r : "", data = d ? d : "";
-        setenv("TESSIX_ROOT", (top + "/root").c_str(), 1);
-        setenv("TESSIX_CWD", (top + "/data").c_str(), 1);
-    }
-    ~Paths() {
-        hadRoot ? setenv("TESSIX_ROOT", root.c_str(), 1) : unsetenv("TESSIX_ROOT");
-        hadData ? setenv("TESSIX_CWD", data.c_str(), 1) : unsetenv("TESSIX_CWD");
-    }
-};
-
 // A lake of 200 points in a folder of its own, the task's trees built and the panel open on it.
 struct Panel {
     std::string root;
@@ -64,7 +46,7 @@ struct Panel {
         std::string templ = (std::filesystem::temp_directory_path() / "lure_cast_bench_XXXXXX").string();
         if (!mkdtemp(templ.data())) abort();
         root = templ;
-        const Paths paths(root);
+        const tessix_bench::UnitPaths paths(root);
         std::filesystem::create_directories(root + "/data");
         U_CONVERT_vInitialiseConversionUtility();
         G_TRUETYPE_bInit();
@@ -110,7 +92,7 @@ void fillPanel(BITMAP* b) {
 
 void BM_LureCastRedraw(benchmark::State& state) {
     Panel& p = panel();
-    const Paths paths(p.root);
+    const tessix_bench::UnitPaths paths(p.root);
     if (!p.ok) return state.SkipWithError("the panel did not open");
     tessix_bench::againstReference(
         state, "vs_fill", [](int) {},
@@ -125,7 +107,7 @@ BENCHMARK(BM_LureCastRedraw)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_LureCastOpenLoadedLake(benchmark::State& state) {
     Panel& p = panel();
-    const Paths paths(p.root);
+    const tessix_bench::UnitPaths paths(p.root);
     if (!p.ok) return state.SkipWithError("the panel did not open");
     tessix_bench::againstReference(
         state, "vs_fill",
