@@ -219,6 +219,15 @@ void RoomForNameOnScreen(const MNMXCORL& box, int priority, int size, int colour
         store(NamesOnScreenBuffer[nNamesOnScreen++], box, priority, size, colour, halo, shield, text);
 }
 
+int QMKScreenTextAngle(int angle, int rotation) {
+    if (angle == 0) return 0;
+    long long o = ((long long)angle + 10LL * rotation) % 3600;
+    if (o < 0) o += 3600;
+    if (o > 900 && o < 2700) o += 1800;
+    if (o % 10 > 4) o += 10;
+    return (int)(o / 10);
+}
+
 bool QMKOutputPixel(const QMKPostRotationContext* context, int x, int y, long long* px, long long* py) {
     const double scaled = context->instance ? context->instance->dblBitmapScale * 256 : 0;
     if (!(scaled >= 1) || scaled > 2147483647.0) return false;
@@ -273,15 +282,7 @@ ClError ZvlDisplayTextChar(QMKPostRotationContext* context, const char* text, in
         context->textResult = e;
         return e;
     }
-    int t = 0;
-    if (angle != 0) {
-        long long o = ((long long)angle + 10LL * context->rotation) % 3600;
-        if (o < 0) o += 3600;
-        // Text never reads upside down.
-        if (o > 900 && o < 2700) o += 1800;
-        if (o % 10 > 4) o += 10;
-        t = (int)(o / 10);
-    }
+    const int t = QMKScreenTextAngle(angle, context->rotation);
     long long px, py;
     if (!QMKOutputPixel(context, x, y, &px, &py)) return clError_Success;
     if (px < -65536 || px > 65536 || py < -65536 || py > 65536) return clError_Success;

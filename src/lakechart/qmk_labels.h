@@ -54,6 +54,9 @@ void ZvlDisplayBitmap(QMKPostRotationContext* context, const char* path, int per
 // text level on the screen. 0, or the font failure (also stored in the context).
 ClError ZvlDisplayTextChar(QMKPostRotationContext* context, const char* text, int length, int x, int y, int angle,
                            int size, int colour, int halo);
+// The whole degrees TextRender turns a text of angle (tenths of a degree, 0: level on the
+// screen) by on a chart turned by rotation degrees; never upside down.
+int QMKScreenTextAngle(int angle, int rotation);
 // Offers a text to the names table (see the rules in the source).
 void RoomForNameOnScreen(const MNMXCORL& box, int priority, int size, int colour, int halo, int shield,
                          const char* text);

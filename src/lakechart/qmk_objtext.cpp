@@ -158,6 +158,10 @@ void FormatDepthLabel(int d, char* text, int size) {
     }
 }
 
+int QMKUprightLabelAngle(int angle) {
+    return FlipText && (angle < 0 || (angle >= 901 && angle <= 2699)) ? angle + 1800 : angle;
+}
+
 void DisplayTextChar(QMKPostRotationContext* context, const char* text, int length, int x, int y, int angle,
                      int size, int noFilter) {
     if (length < 1 || length > 7) return;
@@ -176,8 +180,7 @@ void DisplayTextChar(QMKPostRotationContext* context, const char* text, int leng
         colour = (int)redLowest(DepthColor(d, d, HighlightDepth, HighlightDepthRange, ShowDepthColors));
     char shown[32];
     FormatDepthLabel(d, shown, sizeof shown);
-    if (FlipText && (angle < 0 || (angle >= 901 && angle <= 2699))) angle += 1800;
-    ZvlDisplayTextChar(context, shown, (int)strlen(shown), x, y, angle, size, colour, 0);
+    ZvlDisplayTextChar(context, shown, (int)strlen(shown), x, y, QMKUprightLabelAngle(angle), size, colour, 0);
 }
 
 int GetTileElevAtPoint(int tx, int ty, const QMKImageTile* tile, CL_RGBQUAD* colour, char* text) {

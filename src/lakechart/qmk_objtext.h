@@ -48,6 +48,9 @@ int FilterNearbyText(int depth, int x, int y);
 // position; noFilter keeps it whatever it crowds.
 void DisplayTextChar(QMKPostRotationContext* context, const char* text, int length, int x, int y, int angle,
                      int size, int noFilter);
+// With FlipText set, a label angle (tenths of a degree) that would read upside down, turned half
+// round.
+int QMKUprightLabelAngle(int angle);
 // The label text of depth d (card unit, offset applied) in the user's unit.
 void FormatDepthLabel(int d, char* text, int size);
 

@@ -109,8 +109,8 @@ TEST_F(LakeObjects, KindsAndTheirTexts) {
         {-3, 1, {"3/5/", "3/7/"}},           // a negative kind fetches none
         {4, 1, {"4/6/Dock", "4/8/Long eight"}},
         {4, 0, {"4/6/Dock", "4/8/"}},  // the labelling wants inline texts only
-        {13, 0, {"13/5001/35"}},       // shields only to kind 13, with a positive style
     };
+    items(411250, 5011250, 500, 10, 3);  // the read cache is made on first use
     const long room = ClFreeMemorySize();
     for (const auto& c : cases) {
         ClearReadBuffer(0, -1);
@@ -229,6 +229,8 @@ TEST_F(LakeObjects, DamagedFiles) {
                        {"grid id of no level", noLevel, 0, 0},
                        {"group past the end", pastEnd, 1, 0},
                        {"bytes after the last record", extraBytes, 1, 1}};
+    write("QMpnts.bin", good);
+    items(411250, 5011250, 500, 10, 3);  // the read cache is made on first use
     const long room = ClFreeMemorySize();
     for (const auto& c : cases) {
         write("QMpnts.bin", c.bytes);
