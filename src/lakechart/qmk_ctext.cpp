@@ -15,27 +15,24 @@ OBJFILEHEADER CTextFileHeader;
 
 namespace {
 
-long s_length = 0;
-bool s_over = true;
+long s_ctextLength = 0;
+bool s_ctextOver = true;
 int s_labelsHanded = 0;  // labels handed to DisplayTextChar for the sub-file in progress
 
-int clampInt(S64 v) {
-    return v > 2147483647 ? 2147483647 : v < -2147483647 - 1 ? -2147483647 - 1 : (int)v;
-}
 
-void freeFilter() {
+void freeTextFilter() {
     if (TextInImageBuffer) cl_free(TextInImageBuffer);
     TextInImageBuffer = nullptr;
     nTextInImage = 0;
 }
 
-void closeFile() {
+void closeCTextFile() {
     if (FidIndexCT) db_fclose(FidIndexCT);
     FidIndexCT = nullptr;
 }
 
 // A label being joined from its character records.
-struct Label {
+struct CTextLabel {
     char chars[4];
     int n = 0;
     S64 sumX = 0, sumY = 0, sumAngle = 0;
@@ -44,7 +41,7 @@ struct Label {
     bool overlong = false; // more than four characters: what it should read is unknown
 };
 
-void draw(QMKPostRotationContext* context, const QMKCTextTile* tile, const Label& l) {
+void drawCTextLabel(QMKPostRotationContext* context, const QMKCTextTile* tile, const CTextLabel& l) {
     if (l.n < 1 || l.overlong) return;
     const int mx = (int)(l.sumX / l.n), my = (int)(l.sumY / l.n), angle = (int)(l.sumAngle / l.n);
     const MNMXCORL cell = {tile->xmn, tile->ymn, tile->xmx, tile->ymx};
@@ -64,15 +61,15 @@ void GetQMKCTextInit(int w, int h, int cx, int cy, double m, CL_POINT* walkPosit
     MetersPerPixel = m;
     ZvlImageCenterWorld = {cx, cy};
     nGridCol = 0;
-    s_over = true;
-    closeFile();
+    s_ctextOver = true;
+    closeCTextFile();
     char path[300];
     const int n = snprintf(path, sizeof path, "%s%sctext%c.bin", QMKPath, MapPrefix, letter);
     FidIndexCT = n > 0 && n < (int)sizeof path ? db_fopen2(path) : nullptr;
     int level = -1;
-    if (!FidIndexCT || !QMKReadObjHeader(FidIndexCT, &s_length, &CTextFileHeader, &level, 28)) {
-        closeFile();
-        freeFilter();
+    if (!FidIndexCT || !QMKReadObjHeader(FidIndexCT, &s_ctextLength, &CTextFileHeader, &level, 28)) {
+        closeCTextFile();
+        freeTextFilter();
         nGridCol = 0;
         return;
     }
@@ -80,30 +77,30 @@ void GetQMKCTextInit(int w, int h, int cx, int cy, double m, CL_POINT* walkPosit
     SetGridVals(level);
     nTextInImage = 0;
     const int hw = CL_iTrunc(m * (w / 2)), hh = CL_iTrunc(m * (h / 2));
-    ZvlImageBounds = {clampInt((S64)cx - hw - 1), clampInt((S64)cy - hh - 1), clampInt((S64)cx + hw + 1),
-                      clampInt((S64)cy + hh + 1)};
+    ZvlImageBounds = {CL_iNarrow((S64)cx - hw - 1), CL_iNarrow((S64)cy - hh - 1), CL_iNarrow((S64)cx + hw + 1),
+                      CL_iNarrow((S64)cy + hh + 1)};
     *walkPosition = QMKWalkStart(ZvlImageBounds);
     SameDepthFilter = CL_iTrunc(SameDepthFilterBase * m);
     DiffDepthFilter = CL_iTrunc(DiffDepthFilterBase * m);
     if (!TextInImageBuffer)
         TextInImageBuffer =
             static_cast<QMKTextInImage*>(cl_malloc(sizeof(QMKTextInImage) * (size_t)QMK_MAX_TEXT_IN_IMAGE));
-    s_over = false;
+    s_ctextOver = false;
 }
 
 QMKCTextTile* GetQMKCTextTile(CL_POINT* walkPosition) {
-    if (!FidIndexCT || s_over) return nullptr;
+    if (!FidIndexCT || s_ctextOver) return nullptr;
     SetGridVals(CTextFileHeader.GridID);
     if (nGridCol == 0) return nullptr;
     int tags[3] = {15, 16, 17};
-    QMKCellBuffer* b = QMKNextCellGroup(FidIndexCT, s_length, CTextFileHeader, ZvlImageBounds, walkPosition,
-                                        QMK_CTEXTREC_BYTES, tags, &s_over);
+    QMKCellBuffer* b = QMKNextCellGroup(FidIndexCT, s_ctextLength, CTextFileHeader, ZvlImageBounds, walkPosition,
+                                        QMK_CTEXTREC_BYTES, tags, &s_ctextOver);
     if (!b) return nullptr;
     QMKCTextTile* t = static_cast<QMKCTextTile*>(
         cl_malloc(offsetof(QMKCTextTile, records) + sizeof(CTEXTREC) * (size_t)(b->count > 0 ? b->count : 1)));
     if (!t) {
         cl_free(b);
-        s_over = true;
+        s_ctextOver = true;
         return nullptr;
     }
     t->cell = b->cell;
@@ -120,18 +117,18 @@ QMKCTextTile* GetQMKCTextTile(CL_POINT* walkPosition) {
 }
 
 void GetQMKCTextTerminate(void) {
-    closeFile();
-    freeFilter();
-    s_over = true;
+    closeCTextFile();
+    freeTextFilter();
+    s_ctextOver = true;
 }
 
 void QMKDrawCTextTile(QMKPostRotationContext* context, const QMKCTextTile* tile) {
-    Label l;
+    CTextLabel l;
     for (int i = 0; i < tile->count; i++) {
         const CTEXTREC& r = tile->records[i];
         if (r.CharIndex == 0) {
-            draw(context, tile, l);
-            l = Label();
+            drawCTextLabel(context, tile, l);
+            l = CTextLabel();
         }
         l.size = r.Size;
         if (r.Char == '!') {
@@ -148,7 +145,7 @@ void QMKDrawCTextTile(QMKPostRotationContext* context, const QMKCTextTile* tile)
         l.sumAngle += r.Angle;
         l.keep = false;
     }
-    draw(context, tile, l);
+    drawCTextLabel(context, tile, l);
 }
 
 int QMKContourLabelPass(QMKPostRotationContext* context, int w, int h, int cx, int cy, double m,

@@ -21,29 +21,26 @@ int nNamesOnScreen = 0;
 long TotPRTime = 0;
 long nPRTAborts = 0;
 
-// Counters of the image, stretch and trolling-motor stages shown by the statistics overlay.
+// Counters of the image, stretch and trolling-motor stages shown by the drawStatistics overlay.
 long NumImageCalls = 0, TotImageTime = 0, NumStretchCalls = 0, TotStretchTime = 0, nImageAborts = 0;
 long ipcptime = 0, iptltime = 0, ipdeptime = 0, ipOpt1Time = 0, ipOpt3Time = 0, ipOffTime = 0, ipTrkTime = 0;
 
 namespace {
 
-constexpr int kWhite = 0xFFFFFF;
-constexpr int kMaxOfferedText = 1023;
+constexpr int kHaloWhite = 0xFFFFFF;
+constexpr int kMaxOffered = 1023;
 
-int clampInt(long long v) {
-    return v > 2147483647 ? 2147483647 : v < -2147483647 - 1 ? -2147483647 - 1 : (int)v;
-}
 
-bool overlaps(const MNMXCORL& a, const MNMXCORL& b) {
+bool boxesMeet(const MNMXCORL& a, const MNMXCORL& b) {
     return a.xmx >= b.xmn && a.xmn <= b.xmx && a.ymx >= b.ymn && a.ymn <= b.ymx;
 }
 
-MNMXCORL grown(const MNMXCORL& r, int d) {
-    return {clampInt((long long)r.xmn - d), clampInt((long long)r.ymn - d), clampInt((long long)r.xmx + d),
-            clampInt((long long)r.ymx + d)};
+MNMXCORL grownBox(const MNMXCORL& r, int d) {
+    return {CL_iNarrow((long long)r.xmn - d), CL_iNarrow((long long)r.ymn - d), CL_iNarrow((long long)r.xmx + d),
+            CL_iNarrow((long long)r.ymx + d)};
 }
 
-void store(QMKNameSlot& s, const MNMXCORL& box, int priority, int size, int colour, int halo, int shield,
+void storeSlot(QMKNameSlot& s, const MNMXCORL& box, int priority, int size, int colour, int halo, int shield,
            const char* text) {
     s.box = box;
     s.priority = priority;
@@ -58,12 +55,12 @@ bool abortAsked(QMKPostRotationContext* context, ClAbortCallback abortCallback, 
     return abortCallback && abortCallback(context->instance, arg) != 0;
 }
 
-void offer(const QMKObject* o, int priority, int shield, int size, int colour, double m) {
-    char text[kMaxOfferedText + 1];
-    const int n = o->textLen < kMaxOfferedText ? o->textLen : kMaxOfferedText;
+void offerText(const QMKObject* o, int priority, int shield, int size, int colour, double m) {
+    char text[kMaxOffered + 1];
+    const int n = o->textLen < kMaxOffered ? o->textLen : kMaxOffered;
     memcpy(text, o->text, (size_t)n);
     text[n] = '\0';
-    RoomForNameOnScreen(QMKNameBox(o->x, o->y, n, size, m), priority, size, colour, kWhite, shield, text);
+    RoomForNameOnScreen(QMKNameBox(o->x, o->y, n, size, m), priority, size, colour, kHaloWhite, shield, text);
 }
 
 // The passes of chart texts, names and shields: false when the abort callback stopped them.
@@ -90,7 +87,7 @@ bool textPass(QMKPostRotationContext* context, int x, int y, double E, double m,
     bool stopped = false;
     QMKObject* o;
     while (!stopped && QMKEnumNextObject(e, &o)) {
-        offer(o, 0, 0, ChartTextSize, ChartTextColor, m);
+        offerText(o, 0, 0, ChartTextSize, ChartTextColor, m);
         cl_free(o);
         stopped = abortAsked(context, cb, arg);
     }
@@ -105,11 +102,11 @@ bool namePass(QMKPostRotationContext* context, int kind, int divisor, int size, 
     const double perTile = (double)GridHeight * GridWidth / (m * m * w * h) * 2048;
     MaxNamesPerTile = CL_iTrunc(perTile) < 2147483647 ? CL_iTrunc(perTile) + 1 : 2147483647;
     const long long over = CL_iTrunc(m - 50) > 0 ? CL_iTrunc(m - 50) : 0;
-    MinPopulation = clampInt(over * over / divisor);
+    MinPopulation = CL_iNarrow(over * over / divisor);
     bool stopped = false;
     QMKObject* o;
     while (!stopped && QMKEnumNextName(e, &o)) {
-        offer(o, o->priority, 0, size, colour, m);
+        offerText(o, o->priority, 0, size, colour, m);
         cl_free(o);
         stopped = abortAsked(context, cb, arg);
     }
@@ -123,7 +120,7 @@ bool shieldPass(QMKPostRotationContext* context, int x, int y, double E, double 
     bool stopped = false;
     QMKObject* o;
     while (!stopped && QMKEnumNextObject(e, &o)) {
-        if (o->textLen > 0) offer(o, 0, o->value, ChartTextSize, ChartTextColor, m);
+        if (o->textLen > 0) offerText(o, 0, o->value, ChartTextSize, ChartTextColor, m);
         cl_free(o);
         stopped = abortAsked(context, cb, arg);
     }
@@ -134,15 +131,15 @@ bool shieldPass(QMKPostRotationContext* context, int x, int y, double E, double 
 void drawNames(QMKPostRotationContext* context) {
     for (int i = 0; i < nNamesOnScreen; i++) {
         QMKNameSlot& s = NamesOnScreenBuffer[i];
-        const int x = clampInt(s.box.xmn + ((long long)s.box.xmx - s.box.xmn) / 2);
-        const int y = clampInt(s.box.ymn + ((long long)s.box.ymx - s.box.ymn) / 2);
+        const int x = CL_iNarrow(s.box.xmn + ((long long)s.box.xmx - s.box.xmn) / 2);
+        const int y = CL_iNarrow(s.box.ymn + ((long long)s.box.ymx - s.box.ymn) / 2);
         if (s.shield != 0) {
             char path[128];
             const int n =
                 snprintf(path, sizeof path, "%ssh%i%c.bmp", QMKPath, s.shield, strlen(s.text) < 3 ? 'a' : 'b');
             if (n > 0 && n < (int)sizeof path) ZvlDisplayBitmap(context, path, 100, x, y);
             if (s.shield == 5001) {
-                s.colour = kWhite;
+                s.colour = kHaloWhite;
                 s.halo = 0;
             } else if (s.shield == 5002 || s.shield == 5100 || s.shield == 5200) {
                 s.halo = 0;
@@ -152,7 +149,7 @@ void drawNames(QMKPostRotationContext* context) {
     }
 }
 
-void statistics(QMKPostRotationContext* context, int cx, int cy, double m, int aborted) {
+void drawStatistics(QMKPostRotationContext* context, int cx, int cy, double m, int aborted) {
     char lines[8][1024];
     snprintf(lines[0], sizeof lines[0], "PARM  X-%i  Y-%i  IW-%i  IH-%i  SCL-%f LEV-%i AB-%i IC-%i", cx, cy,
              ImageWidth, ImageHeight, m, LevUsed, aborted, InitCalled);
@@ -189,8 +186,8 @@ void statistics(QMKPostRotationContext* context, int cx, int cy, double m, int a
              (int)ipOpt3Time, (int)ipOffTime, (int)ipTrkTime);
     const int rows[8] = {120, 90, 60, 30, 0, -30, -60, -90};
     for (int k = 0; k < 8; k++)
-        ZvlDisplayTextChar(context, lines[k], (int)strlen(lines[k]), cx, clampInt(cy + (long long)(rows[k] * m)), 0,
-                           16, 164, kWhite);
+        ZvlDisplayTextChar(context, lines[k], (int)strlen(lines[k]), cx, CL_iNarrow(cy + (long long)(rows[k] * m)), 0,
+                           16, 164, kHaloWhite);
 }
 
 }  // namespace
@@ -205,18 +202,18 @@ void RoomForNameOnScreen(const MNMXCORL& box, int priority, int size, int colour
     if (!NamesOnScreenBuffer) return;
     for (int i = 0; i < nNamesOnScreen; i++) {
         QMKNameSlot& s = NamesOnScreenBuffer[i];
-        if (overlaps(box, s.box)) {
+        if (boxesMeet(box, s.box)) {
             // The more important text takes the place; either way the new one is not added.
-            if (s.priority < priority) store(s, box, priority, size, colour, halo, shield, text);
+            if (s.priority < priority) storeSlot(s, box, priority, size, colour, halo, shield, text);
             return;
         }
         // Repeats of one name or shield close together are dropped.
         if (s.shield == shield && strncmp(s.text, text, sizeof s.text - 1) == 0 &&
-            overlaps(grown(box, MinDistBetweenShields), grown(s.box, MinDistBetweenShields)))
+            boxesMeet(grownBox(box, MinDistBetweenShields), grownBox(s.box, MinDistBetweenShields)))
             return;
     }
     if (nNamesOnScreen < MaxNamesOnScreen)
-        store(NamesOnScreenBuffer[nNamesOnScreen++], box, priority, size, colour, halo, shield, text);
+        storeSlot(NamesOnScreenBuffer[nNamesOnScreen++], box, priority, size, colour, halo, shield, text);
 }
 
 int QMKScreenTextAngle(int angle, int rotation) {
@@ -269,8 +266,8 @@ void ZvlDisplayBitmap(QMKPostRotationContext* context, const char* path, int per
     const long long bw = context->symbol.width, bh = context->symbol.height;
     const long long W = (((bw * 256 * f) >> 8) + 128) >> 8, H = (((bh * 256 * f) >> 8) + 128) >> 8;
     if (W < 1 || H < 1 || W > 65536 || H > 65536) return;
-    TransparentStretchZvlBits(&context->output, clampInt(px - W / 2), clampInt(py - H / 2), (int)W, (int)H, 0, 0,
-                              (int)bw, (int)bh, context->symbol.pixels, (int)bh, (int)bw, colours, quads, 1, kWhite);
+    TransparentStretchZvlBits(&context->output, CL_iNarrow(px - W / 2), CL_iNarrow(py - H / 2), (int)W, (int)H, 0, 0,
+                              (int)bw, (int)bh, context->symbol.pixels, (int)bh, (int)bw, colours, quads, 1, kHaloWhite);
 }
 
 ClError ZvlDisplayTextChar(QMKPostRotationContext* context, const char* text, int length, int x, int y, int angle,
@@ -298,14 +295,14 @@ int QMKPostRotationProcessing(QMKPostRotationContext* context, int w, int h, int
     const long start = GetClockTicks();
     ZvlImageCenter = {w / 2, h / 2};
     ZvlImageCenterWorld = {cx, cy};
-    ZvlImageCenterWorld_100 = {clampInt((long long)cx * 100), clampInt((long long)cy * 100)};
+    ZvlImageCenterWorld_100 = {CL_iNarrow((long long)cx * 100), CL_iNarrow((long long)cy * 100)};
     MetersPerPixel_100000 = CL_iTrunc(100000 * m);
     ImageWidth = w;
     ImageHeight = h;
     WantExtendedText = 0;
     const int hw = CL_iTrunc(m * (w / 2)), hh = CL_iTrunc(m * (h / 2));
-    ZvlImageBounds = {clampInt((long long)cx - hw - 1), clampInt((long long)cy - hh - 1),
-                      clampInt((long long)cx + hw + 1), clampInt((long long)cy + hh + 1)};
+    ZvlImageBounds = {CL_iNarrow((long long)cx - hw - 1), CL_iNarrow((long long)cy - hh - 1),
+                      CL_iNarrow((long long)cx + hw + 1), CL_iNarrow((long long)cy + hh + 1)};
     MinDistBetweenShields = CL_iTrunc(100 * m);
     const double E = 0.5 * m * (w > h ? w : h);
 
@@ -335,7 +332,7 @@ int QMKPostRotationProcessing(QMKPostRotationContext* context, int w, int h, int
 
     if (Dbug) {
         TotPRTime = GetClockTicks() - start;
-        statistics(context, cx, cy, m, ok ? 0 : 1);
+        drawStatistics(context, cx, cy, m, ok ? 0 : 1);
     }
     InitCalled = 0;
     if (ok) return 1;

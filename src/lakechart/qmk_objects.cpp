@@ -15,16 +15,13 @@ MNMXCORL GridCellBounds;
 
 namespace {
 
-int clampInt(S64 v) {
-    return v > 2147483647 ? 2147483647 : v < -2147483647 - 1 ? -2147483647 - 1 : (int)v;
-}
 
 // Read sites of the point files and of the name files: trailer, index block, group head, records.
 int pointTags[3] = {18, 19, 20};
 int nameTags[3] = {21, 22, 23};
 
 // The file of a kind; false when no name fits.
-bool objectFile(int kind, double scale, char path[300]) {
+bool enumObjectFile(int kind, double scale, char path[300]) {
     const char* name = "pnts.bin";
     char shields[32];
     if (kind == QMK_KIND_LAKE) {
@@ -49,7 +46,7 @@ bool objectFile(int kind, double scale, char path[300]) {
 }
 
 // Copies at most max bytes of a field up to its first NUL, and the NUL.
-int copyField(char* to, const char* from, int max) {
+int copyNameField(char* to, const char* from, int max) {
     int n = 0;
     while (n < max && from[n]) n++;
     memcpy(to, from, (size_t)n);
@@ -57,7 +54,7 @@ int copyField(char* to, const char* from, int max) {
     return n;
 }
 
-QMKObject* newObject(int kind, int value, int priority, int code, int x, int y, const char* text, int textLen) {
+QMKObject* newEnumObject(int kind, int value, int priority, int code, int x, int y, const char* text, int textLen) {
     QMKObject* o = static_cast<QMKObject*>(cl_malloc(offsetof(QMKObject, text) + (size_t)textLen + 1));
     if (!o) return nullptr;
     o->kind = kind;
@@ -72,15 +69,15 @@ QMKObject* newObject(int kind, int value, int priority, int code, int x, int y, 
     return o;
 }
 
-void dropBuffer(QMKObjectEnum* e) {
+void dropCellBuffer(QMKObjectEnum* e) {
     if (e->buffer) cl_free(e->buffer);
     e->buffer = nullptr;
 }
 
 // The next cell group of the enumeration, with the grid globals of its level restored: another
 // reader (the contour labels, a depth probe) may have changed them between two calls.
-bool nextGroup(QMKObjectEnum* e, int recordBytes, int tags[3]) {
-    dropBuffer(e);
+bool nextEnumGroup(QMKObjectEnum* e, int recordBytes, int tags[3]) {
+    dropCellBuffer(e);
     if (e->over) return false;
     SetGridVals(e->level);
     e->buffer = QMKNextCellGroup(e->file, e->length, e->header, e->rect, &e->walk, recordBytes, tags, &e->over);
@@ -92,8 +89,8 @@ bool nextGroup(QMKObjectEnum* e, int recordBytes, int tags[3]) {
 
 void QMKRecordPosition(const MNMXCORL& cell, int xOffset, int yOffset, int* x, int* y) {
     const S64 w = (S64)cell.xmx - cell.xmn, h = (S64)cell.ymx - cell.ymn;
-    *x = clampInt(cell.xmn + ((S64)(xOffset / 10) * w) / 1000);
-    *y = clampInt(cell.ymn + ((S64)(yOffset / 10) * h) / 1000);
+    *x = CL_iNarrow(cell.xmn + ((S64)(xOffset / 10) * w) / 1000);
+    *y = CL_iNarrow(cell.ymn + ((S64)(yOffset / 10) * h) / 1000);
 }
 
 bool QMKReadObjHeader(FILE* file, long* length, OBJFILEHEADER* header, int* level, int tag) {
@@ -161,7 +158,7 @@ int QMKBeginEnumObjects(int x, int y, double halfSize, double scale, int kind, Q
     memset(e, 0, sizeof *e);
     const int absKind = kind < 0 ? -kind : kind;
     char path[300];
-    e->file = objectFile(absKind, scale, path) ? db_fopen2(path) : nullptr;
+    e->file = enumObjectFile(absKind, scale, path) ? db_fopen2(path) : nullptr;
     if (!e->file) {
         cl_free(e);
         return 0;
@@ -175,7 +172,7 @@ int QMKBeginEnumObjects(int x, int y, double halfSize, double scale, int kind, Q
     const int h = CL_iTrunc(halfSize + 0.5);
     e->x = x;
     e->y = y;
-    e->rect = {clampInt((S64)x - h), clampInt((S64)y - h), clampInt((S64)x + h), clampInt((S64)y + h)};
+    e->rect = {CL_iNarrow((S64)x - h), CL_iNarrow((S64)y - h), CL_iNarrow((S64)x + h), CL_iNarrow((S64)y + h)};
     e->walk = QMKWalkStart(e->rect);
     e->cell = -1;
     e->kind = kind;
@@ -189,7 +186,7 @@ int QMKEnumNextObject(QMKObjectEnum* e, QMKObject** object) {
     const int wanted = e->kind < 0 ? -e->kind : e->kind;
     for (;;) {
         if (!e->buffer || e->buffer->next >= e->buffer->count) {
-            if (!nextGroup(e, QMK_POINTREC_BYTES, pointTags)) return 0;
+            if (!nextEnumGroup(e, QMK_POINTREC_BYTES, pointTags)) return 0;
             continue;
         }
         POINTREC r;
@@ -203,11 +200,11 @@ int QMKEnumNextObject(QMKObjectEnum* e, QMKObject** object) {
         char* text = nullptr;
         int textLen = 0;
         if (e->kind > 2) textLen = GetObjectText(&rec, &text);
-        QMKObject* o = newObject(rec.type, rec.value, 16, 1, x, y, text, textLen);
+        QMKObject* o = newEnumObject(rec.type, rec.value, 16, 1, x, y, text, textLen);
         if (text) cl_free(text);
         if (!o) {
             e->over = true;
-            dropBuffer(e);
+            dropCellBuffer(e);
             return 0;
         }
         *object = o;
@@ -222,7 +219,7 @@ int QMKEnumNextName(QMKObjectEnum* e, QMKObject** object) {
     for (;;) {
         QMKCellBuffer* b = e->buffer;
         if (!b || b->next >= b->count || b->namesYielded >= MaxNamesPerTile) {
-            if (!nextGroup(e, QMK_NAMEREC_BYTES, nameTags)) return 0;
+            if (!nextEnumGroup(e, QMK_NAMEREC_BYTES, nameTags)) return 0;
             continue;
         }
         NAMEREC r;
@@ -239,7 +236,7 @@ int QMKEnumNextName(QMKObjectEnum* e, QMKObject** object) {
         // The length stays within the field whatever the record claims.
         char text[QMK_NAME_TEXT];
         const int limit = r.TextLen < 0 ? 0 : r.TextLen > QMK_NAME_TEXT - 1 ? QMK_NAME_TEXT - 1 : r.TextLen;
-        const int textLen = copyField(text, r.Text, limit);
+        const int textLen = copyNameField(text, r.Text, limit);
         int code = 1;
         if (r.NameType == 2) {
             code = 0;
@@ -248,10 +245,10 @@ int QMKEnumNextName(QMKObjectEnum* e, QMKObject** object) {
                 code = code * 10 + (c - '0');
             }
         }
-        QMKObject* o = newObject(r.NameType + 10, r.NameType, r.Population, code, x, y, text, textLen);
+        QMKObject* o = newEnumObject(r.NameType + 10, r.NameType, r.Population, code, x, y, text, textLen);
         if (!o) {
             e->over = true;
-            dropBuffer(e);
+            dropCellBuffer(e);
             return 0;
         }
         b->namesYielded++;
@@ -264,7 +261,7 @@ void QMKEndEnumObjects(QMKObjectEnum* e) {
     GetObjectText(nullptr, nullptr);
     if (!e) return;
     if (e->file) db_fclose(e->file);
-    dropBuffer(e);
+    dropCellBuffer(e);
     cl_free(e);
 }
 

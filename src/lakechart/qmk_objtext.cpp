@@ -43,7 +43,7 @@ bool openTextFile() {
 }
 
 // The long text of an object number; 0 when the file holds none.
-int longText(int objectNumber, char** text) {
+int objectLongText(int objectNumber, char** text) {
     if (!openTextFile()) return 0;
     const QMKCellIndex index{s_textFile,
                              s_textLength,
@@ -68,7 +68,7 @@ int longText(int objectNumber, char** text) {
     return length;
 }
 
-U32 redLowest(U32 rgb) {
+U32 redLowestColour(U32 rgb) {
     return (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
 }
 
@@ -89,7 +89,7 @@ int GetObjectText(const QMKObjectRec* object, char** text) {
         *text = t;
         return n;
     }
-    if (object->extFlag != 0 && WantExtendedText) return longText(object->objectNumber, text);
+    if (object->extFlag != 0 && WantExtendedText) return objectLongText(object->objectNumber, text);
     return 0;
 }
 
@@ -177,7 +177,7 @@ void DisplayTextChar(QMKPostRotationContext* context, const char* text, int leng
     if (ShowHazardAreas && d <= HazardDepth)
         colour = HazardDepthColor.rgbBlue << 16 | HazardDepthColor.rgbGreen << 8 | HazardDepthColor.rgbRed;
     else
-        colour = (int)redLowest(DepthColor(d, d, HighlightDepth, HighlightDepthRange, ShowDepthColors));
+        colour = (int)redLowestColour(DepthColor(d, d, HighlightDepth, HighlightDepthRange, ShowDepthColors));
     char shown[32];
     FormatDepthLabel(d, shown, sizeof shown);
     ZvlDisplayTextChar(context, shown, (int)strlen(shown), x, y, QMKUprightLabelAngle(angle), size, colour, 0);

@@ -15,36 +15,33 @@
 
 namespace {
 
-constexpr int kFar = 1000000000;
+constexpr int kFarAway = 1000000000;
 
-int clampInt(long long v) {
-    return v > 2147483647 ? 2147483647 : v < -2147483647 - 1 ? -2147483647 - 1 : (int)v;
-}
 
-void copyCut(char* buffer, int maxLen, const char* text, int length) {
+void copyTextCut(char* buffer, int maxLen, const char* text, int length) {
     const int n = length < maxLen ? length : maxLen;
     if (n > 0) memcpy(buffer, text, (size_t)n);
     buffer[n > 0 ? n : 0] = '\0';
 }
 
-int levelForQuery(double scale) {
+int queryLevel(double scale) {
     for (int i = 0; i < NumGrids; i++)
         if (GridDefs[i].dScale <= scale) return i;
     return NumGrids - 1;
 }
 
 // A depth answer and where it was found.
-struct Answer {
+struct DepthAnswer {
     bool found = false;
     char text[64];
     int cell = 0, column = 0, row = 0;
     CL_RGBQUAD colour = {};
 };
 
-// The depth probe over the sub-files of the level: the nearest exact depth, else the range at the
+// The depth probeDepths over the sub-files of the level: the nearest exact depth, else the range at the
 // position.
-void probe(QMKTextEnum* e, int maxLen, Answer* exact, Answer* range) {
-    int D = kFar;
+void probeDepths(QMKTextEnum* e, int maxLen, DepthAnswer* exact, DepthAnswer* range) {
+    int D = kFarAway;
     const int level = e->level;
     const double levelScale = GridDefs[level].dScale;
     const int side = CL_iTrunc(e->radius);
@@ -80,14 +77,14 @@ void probe(QMKTextEnum* e, int maxLen, Answer* exact, Answer* range) {
             const long long limit = (long long)tile->TileWidth + tile->TileHeight + 2;
             const int R = (int)(pr / 2 < limit ? pr / 2 : limit);
             // Column px + r, then px - r; in each the rows py + 1, py - 1, then py +- k: a later
-            // probe only wins when strictly nearer.
+            // probeDepths only wins when strictly nearer.
             for (int r = 1; r < R && r + 1 < D; r++) {
                 for (int sign : {1, -1}) {
-                    const int cx = clampInt((long long)px + sign * r);
+                    const int cx = CL_iNarrow((long long)px + sign * r);
                     for (int k = 1; k < R && r + k < D; k++) {
                         for (int ks : {1, -1}) {
                             if (r + k >= D) break;
-                            const int cy = clampInt((long long)py + ks * k);
+                            const int cy = CL_iNarrow((long long)py + ks * k);
                             if (GetTileElevAtPoint(cx, cy, tile, &colour, text) == 2) {
                                 D = r + k;
                                 *exact = {true, {}, tile->cell, cx, cy, colour};
@@ -104,7 +101,7 @@ void probe(QMKTextEnum* e, int maxLen, Answer* exact, Answer* range) {
 }
 
 // The lake of the largest population left in the enumeration.
-int largestLake(QMKTextEnum* e, char* buffer, int maxLen) {
+int largestLakeName(QMKTextEnum* e, char* buffer, int maxLen) {
     QMKObject* best = nullptr;
     QMKObject* o;
     while (QMKEnumNextName(e->objects, &o)) {
@@ -116,21 +113,21 @@ int largestLake(QMKTextEnum* e, char* buffer, int maxLen) {
         }
     }
     if (!best) return 0;
-    copyCut(buffer, maxLen, best->text, best->textLen);
+    copyTextCut(buffer, maxLen, best->text, best->textLen);
     cl_free(best);
     return 1;
 }
 
-int nextText(QMKTextEnum* e, char* buffer, int maxLen) {
+int nextQueryText(QMKTextEnum* e, char* buffer, int maxLen) {
     if (!e->objects) return 0;
-    if (e->namesOnly) return largestLake(e, buffer, maxLen);
+    if (e->namesOnly) return largestLakeName(e, buffer, maxLen);
     QMKObject* o;
     if (!QMKEnumNextObject(e->objects, &o)) return 0;
     if (o->textLen > 0) {
-        copyCut(buffer, maxLen, o->text, o->textLen);
+        copyTextCut(buffer, maxLen, o->text, o->textLen);
     } else {
         char name[1025];
-        if (QMKGetObjectNameFromID(o->value, name)) copyCut(buffer, maxLen, name, (int)strlen(name));
+        if (QMKGetObjectNameFromID(o->value, name)) copyTextCut(buffer, maxLen, name, (int)strlen(name));
     }
     cl_free(o);
     return 1;
@@ -141,8 +138,8 @@ int nextText(QMKTextEnum* e, char* buffer, int maxLen) {
 int QMKBeginEnumObjectsText(int x, int y, double radius, double scale, QMKTextEnum** handle) {
     *handle = nullptr;
     const int d = CL_iTrunc(radius + 0.5);
-    ZvlImageBounds = {clampInt((long long)x - d - 1), clampInt((long long)y - d - 1), clampInt((long long)x + d + 1),
-                      clampInt((long long)y + d + 1)};
+    ZvlImageBounds = {CL_iNarrow((long long)x - d - 1), CL_iNarrow((long long)y - d - 1), CL_iNarrow((long long)x + d + 1),
+                      CL_iNarrow((long long)y + d + 1)};
     QMKTextEnum* e = static_cast<QMKTextEnum*>(cl_malloc(sizeof(QMKTextEnum)));
     if (!e) return 0;
     memset(e, 0, sizeof *e);
@@ -151,7 +148,7 @@ int QMKBeginEnumObjectsText(int x, int y, double radius, double scale, QMKTextEn
     e->y = y;
     e->radius = radius;
     e->scale = scale;
-    // A scale that gives no pixel size leaves the radius unbounded: the probe bounds it by a tile.
+    // A scale that gives no pixel size leaves the radius unbounded: the probeDepths bounds it by a tile.
     const double pixels = radius / scale;
     e->pixelRadius = isfinite(pixels) && pixels >= 0 && pixels < 2147483647.0 ? (int)pixels : -1;
     WantExtendedText = 1;
@@ -162,21 +159,21 @@ int QMKBeginEnumObjectsText(int x, int y, double radius, double scale, QMKTextEn
 int QMKEnumNextObjectText(QMKTextEnum* e, char* buffer, int maxLen) {
     MinPopulation = 0;
     if (!e || !buffer || maxLen < 0) return 0;
-    if (!e->firstCall) return nextText(e, buffer, maxLen);
+    if (!e->firstCall) return nextQueryText(e, buffer, maxLen);
     e->firstCall = 0;
     e->depthKind = 0;
     if (NumGrids < 1) return 0;
-    e->level = levelForQuery(e->scale);
+    e->level = queryLevel(e->scale);
     if (e->level < MaxDepthLayer) {
         QMKBeginEnumObjects(e->x, e->y, e->radius, e->scale, QMK_KIND_LAKE, &e->objects);
         e->namesOnly = 1;
-        return nextText(e, buffer, maxLen);
+        return nextQueryText(e, buffer, maxLen);
     }
-    Answer exact, range;
-    probe(e, maxLen, &exact, &range);
-    const Answer* answer = exact.found ? &exact : range.found ? &range : nullptr;
+    DepthAnswer exact, range;
+    probeDepths(e, maxLen, &exact, &range);
+    const DepthAnswer* answer = exact.found ? &exact : range.found ? &range : nullptr;
     if (answer) {
-        copyCut(buffer, maxLen, answer->text, (int)strlen(answer->text));
+        copyTextCut(buffer, maxLen, answer->text, (int)strlen(answer->text));
         e->depthKind = exact.found ? 1 : 2;
         e->tileCell = answer->cell;
         e->pixelColumn = answer->column;
@@ -185,7 +182,7 @@ int QMKEnumNextObjectText(QMKTextEnum* e, char* buffer, int maxLen) {
     }
     QMKBeginEnumObjects(e->x, e->y, e->radius, e->scale, QMK_KIND_NAVAID, &e->objects);
     if (answer) return 1;
-    return nextText(e, buffer, maxLen);
+    return nextQueryText(e, buffer, maxLen);
 }
 
 void QMKEndEnumObjectsText(QMKTextEnum* e) {

@@ -35,7 +35,7 @@ using tessix_test::TempDir;
 
 namespace {
 
-std::vector<U8> join(const std::vector<std::vector<U8>>& records) {
+std::vector<U8> joinRecords(const std::vector<std::vector<U8>>& records) {
     std::vector<U8> b;
     for (const auto& r : records) b.insert(b.end(), r.begin(), r.end());
     return b;
@@ -211,7 +211,7 @@ protected:
     int symbolPixels() const { return count(kSymbolRgb[0] | kSymbolRgb[1] << 8 | kSymbolRgb[2] << 16); }
     // A contour-text file of sub-file A holding cell 36's records.
     void contourTexts(const std::vector<std::vector<U8>>& records) {
-        write("QMctextA.bin", lakeObjectFile(2, {{36, join(records)}}));
+        write("QMctextA.bin", lakeObjectFile(2, {{36, joinRecords(records)}}));
     }
 };
 
@@ -225,7 +225,7 @@ int below(int metresNorthOfC) {
 
 TEST_F(Labelling, PassesSwitchedByScale) {
     contourTexts({lakeCTextRecord(0, '1', east(0), below(0), 14, 0), lakeCTextRecord(1, '2', east(0), below(0), 14, 0)});
-    write("QMpnts.bin", lakeObjectFile(2, {{36, join({lakePointRecord(1, 7, 0, east(0), east(600), ""),
+    write("QMpnts.bin", lakeObjectFile(2, {{36, joinRecords({lakePointRecord(1, 7, 0, east(0), east(600), ""),
                                                      lakePointRecord(2, 8, 0, east(0), east(-700), "T")})}}));
     symbol("QM7.bmp", kSymbolRgb);
     write("QMlnames.bin", lakeObjectFile(2, {{36, lakeNameRecord(100, 2, east(0), east(0), "L")}}));
@@ -248,10 +248,10 @@ TEST_F(Labelling, PassesSwitchedByScale) {
 
 TEST_F(Labelling, NameThresholdsAboveFiftyMetres) {
     // Lakes of populations 13 and 14 and cities of 1 and 2, far enough apart at 60 m/pixel.
-    write("QMlnames.bin", lakeObjectFile(2, {{36, join({lakeNameRecord(14, 2, east(-1000), east(0), "A"),
+    write("QMlnames.bin", lakeObjectFile(2, {{36, joinRecords({lakeNameRecord(14, 2, east(-1000), east(0), "A"),
                                                        lakeNameRecord(13, 2, east(1000), east(0), "B")})}}));
     // The cities two cells north, clear of the lake names' boxes.
-    write("QMcities.bin", lakeObjectFile(2, {{52, join({lakeNameRecord(2, 1, east(-1000), east(0), "C"),
+    write("QMcities.bin", lakeObjectFile(2, {{52, joinRecords({lakeNameRecord(2, 1, east(-1000), east(0), "C"),
                                                        lakeNameRecord(1, 1, east(1000), east(0), "D")})}}));
     ASSERT_EQ(label(60), 1);
     EXPECT_EQ(count(kLake), 1);
@@ -268,7 +268,7 @@ TEST_F(Labelling, PopulationWinsWhereverOffered) {
     const auto small = lakeNameRecord(80, 2, east(1150), east(10), "S");
     for (bool largerFirst : {true, false}) {
         if (largerFirst)
-            write("QMlnames.bin", lakeObjectFile(2, {{36, join({big, small})}}));
+            write("QMlnames.bin", lakeObjectFile(2, {{36, joinRecords({big, small})}}));
         else
             write("QMlnames.bin", lakeObjectFile(2, {{36, small}, {37, lakeNameRecord(90, 2, 0, east(0), "BB")}}));
         ASSERT_EQ(label(12, 400, 400, 412000, Cy), 1);
@@ -278,7 +278,7 @@ TEST_F(Labelling, PopulationWinsWhereverOffered) {
 
 TEST_F(Labelling, Shields) {
     // Level 2 (grid id 3, 625 m cells) at 5 m/pixel: cell 594 has its corner at C.
-    write("QM3S.bin", lakeObjectFile(3, {{594, join({lakePointRecord(1, -5001, 0, 1000, 5000, "35"),
+    write("QM3S.bin", lakeObjectFile(3, {{594, joinRecords({lakePointRecord(1, -5001, 0, 1000, 5000, "35"),
                                                     lakePointRecord(2, -5002, 0, 9000, 5000, "135")})}}));
     const std::vector<U8> a1 = {1, 200, 1}, b1 = {2, 100, 2}, a2 = {3, 3, 150}, b2 = {4, 4, 250};
     symbol("sh5001a.bmp", a1, 9);
@@ -301,7 +301,7 @@ int abortAtOnce(ClInstanceHandle, void* calls) {
 }
 
 TEST_F(Labelling, AbortAfterTheFirstSymbol) {
-    write("QMpnts.bin", lakeObjectFile(2, {{36, join({lakePointRecord(1, 7, 0, east(-300), east(0), ""),
+    write("QMpnts.bin", lakeObjectFile(2, {{36, joinRecords({lakePointRecord(1, 7, 0, east(-300), east(0), ""),
                                                      lakePointRecord(2, 7, 0, east(300), east(0), ""),
                                                      lakePointRecord(3, 8, 0, east(0), east(-300), "T")})}}));
     symbol("QM7.bmp", kSymbolRgb);
@@ -371,7 +371,7 @@ TEST_F(Labelling, AreaOfAThousandPixelsHoldsFourHundredNames) {
         for (int j = 0; j < 21; j++)
             texts.push_back(lakePointRecord(i * 21 + j, 1, 0, east(-490 + 45 * i), east(-490 + 45 * j),
                                             std::string{(char)('A' + i), (char)('A' + j)}));
-    write("QMpnts.bin", lakeObjectFile(2, {{36, join(texts)}}));
+    write("QMpnts.bin", lakeObjectFile(2, {{36, joinRecords(texts)}}));
     ASSERT_EQ(label(1, 1000, 1000), 1);
     EXPECT_EQ(count(kChart), 800) << "400 texts of two characters";
 }
@@ -461,7 +461,7 @@ TEST_F(Query, NearestExactDepth) {
 
 TEST_F(Query, NavigationAidsAfterTheDepth) {
     write("QM3A.bin", {});  // no depth: the aids come first
-    write("QMpnts.bin", lakeObjectFile(2, {{36, join({lakePointRecord(5, 12, 0, 5000, 5000, ""),
+    write("QMpnts.bin", lakeObjectFile(2, {{36, joinRecords({lakePointRecord(5, 12, 0, 5000, 5000, ""),
                                                      lakePointRecord(6, 13, 2, 5000, 5000, ""),
                                                      lakePointRecord(7, 14, 0, 5000, 5000, "")})}}));
     write("QMtext.bin", lakeObjectFile(0, {{6, {'L', 'o', 'n', 'g'}}}));
@@ -477,9 +477,9 @@ TEST_F(Query, NavigationAidsAfterTheDepth) {
 }
 
 TEST_F(Query, LargestLakeWhenZoomedOut) {
-    write("QMlnames.bin", lakeObjectFile(2, {{36, join({lakeNameRecord(30, 2, 5000, 5000, "Third"),
+    write("QMlnames.bin", lakeObjectFile(2, {{36, joinRecords({lakeNameRecord(30, 2, 5000, 5000, "Third"),
                                                        lakeNameRecord(20, 2, 5000, 5000, "")})},
-                                             {37, join({lakeNameRecord(50, 2, 1000, 5000, "Largest"),
+                                             {37, joinRecords({lakeNameRecord(50, 2, 1000, 5000, "Largest"),
                                                        lakeNameRecord(0, 2, 1000, 5000, "Zero")})}}));
     // 10 m/pixel chooses level 1, below the depth layers.
     EXPECT_EQ(texts(412500, 5011250, 2000, 10), (std::vector<std::string>{"Largest"}));
