@@ -38,7 +38,7 @@ struct Setting {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Setting* setting = new Setting;
-    (void)setting;
+    if (setting->dir.path().empty()) abort();
     const S32 n = 1 + take<uint8_t>(data, size) % 200;
     const S32 mode = take<uint8_t>(data, size) % 4;
     std::vector<double> xs, ys;
