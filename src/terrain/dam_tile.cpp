@@ -48,6 +48,7 @@ void DamTile_Destructor(DamTile* tile) {
     DamTile_DiscardAllBlocks(tile);
     if (tile->validityMap) H_MEMORY_vFree(tile->validityMap);
     tile->validityMap = nullptr;
+    tile->validityFailed = 0;
 }
 
 // A ceiling in double, kept inside S32 for tiles of absurd spacing.

@@ -60,6 +60,8 @@ struct DamTile {
     U16 blockCount;
     S16 blockSlot[DAM_MAX_BLOCKS];
     U8* validityMap;
+    // The map was attached but could not be read: its cells answer invalid.
+    U8 validityFailed;
     S32 radii[DAM_MAX_LEVELS + 1];
     U32 userTexture;
     // Header offsets 136 to 190, in header order.

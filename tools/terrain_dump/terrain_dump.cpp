@@ -10,6 +10,12 @@
 //     terrain_dump FILE.DDS height X Y
 //     terrain_dump FILE.DDS mesh N --camera X,Y,Z --dir DX,DY,DZ [--fov H,V,W] [--error E]
 //                  [--exaggeration X] [--strip] [--fix] [--capacity C]
+//     terrain_dump FILE.DDS texture N --type T --width W
+//     terrain_dump FILE.DDS validity N
+//     terrain_dump FILE.DDS link N --res K
+//     terrain_dump FILE.DDS profile X,Y X,Y... --n N [--mode M] [--world]
+//     terrain_dump FILE.DDS zvalue X Y [--mode M]
+//     terrain_dump FILE.DDS scenario OUT.png [--centre X,Y] [--eye E]
 //
 // info: the header, the tiles and the supertiles. tile-at: the tile at a point in dataset
 // coordinates (world with --world), -1 for none. tiles-in: the tiles that meet a rectangle, world
@@ -25,8 +31,25 @@
 // an OBJ on standard output: a first comment line "# vertices V triangles T indices I", then the
 // vertices (dataset units, heights exaggerated: default 8), texture coordinates, normals (not with
 // --fix) and faces. --strip asks for the indexed mesh, --fix for the fixed-point output; --capacity
-// sets the vertex and index capacities (default: room for every triangle of the grid). Exit status
-// 0, 1 when the dataset does not open or a tile does not load, 2 for bad arguments.
+// sets the vertex and index capacities (default: room for every triangle of the grid).
+//
+// Through the library's interface: texture: texture T (0 colour, 1 height map, 2 shading,
+// 3 composite through the library's ramp, white unless set) of tile N at W pixels a side, as a PGM
+// or PPM on standard output. validity: the tile's validity map as an 8-bit PNG on standard output,
+// north up, white for valid cells. link: the texture link of tile N at resolution K from the
+// dataset's ".D2T" file, "NAME LEFT TOP WIDTH HEIGHT" or "none". profile: N samples along the
+// polyline (dataset coordinates, world with --world) as CSV "x,y,height"; heights by mode: 0 units
+// (-99999 for none), 1 eighths, 2 with 16 fraction bits (16777216 for none); exit status 1 when a
+// sample was not answered. zvalue: the height at a point (mode 0 world, 1 dataset, 3 W3D), with
+// its tile loaded first, as CSV "result,tile,z,water" (eighths, exaggeration 1). These read the
+// tile files beside the index. scenario: the 3D chart task's sequence: the library and image
+// toolkit started as the task does, the dataset's extents read, the dataset opened with its
+// ".D2T" file and the "3D/" data path, one view from above the centre (or X,Y in dataset
+// coordinates) at half of eye height E (default 400), and for each tile in view: load, texture
+// link at resolution 2 else 1, the photo "TopDown/NAME.tpg" through the toolkit, shading and
+// height map, release; then shutdown. It prints a line per tile and writes the tiles' pictures
+// (photo, else shading lit by a ramp of the height map) as a PNG mosaic.
+// Exit status 0, 1 when the dataset does not open or a tile does not load, 2 for bad arguments.
 
 #include <stdio.h>
 #include <string.h>
@@ -39,6 +62,7 @@
 #include "terrain/dam_dataset.h"
 #include "terrain/dam_mesh.h"
 #include "terrain/dam_query.h"
+#include "terrain_pictures.h"
 #include "terrain_walk.h"
 #include "tool_args.h"
 
@@ -49,7 +73,10 @@ static int usage() {
             "                    frustum --camera X,Y,Z --dir DX,DY,DZ [--fov H,V,W] [--distance D] |\n"
             "                    height X Y |\n"
             "                    mesh N --camera X,Y,Z --dir DX,DY,DZ [--fov H,V,W] [--error E]\n"
-            "                         [--exaggeration X] [--strip] [--fix] [--capacity C]\n");
+            "                         [--exaggeration X] [--strip] [--fix] [--capacity C] |\n"
+            "                    texture N --type T --width W | validity N | link N --res K |\n"
+            "                    profile X,Y X,Y... --n N [--mode M] [--world] | zvalue X Y [--mode M] |\n"
+            "                    scenario OUT.png [--centre X,Y] [--eye E]\n");
     return 2;
 }
 
@@ -263,6 +290,7 @@ int main(int argc, char** argv) {
     // The library takes its tables from the system pools.
     opt_nolog = TRUE;
     LSVC_vInitObjects();
+    if (TERRAIN_bLibraryCommand(argv[2])) return TERRAIN_iLibraryCommand(argc, argv);
     static std::vector<U8> memory((size_t)4096 * 4096);
     if (InitBlockCache(4096, 4096, memory.data()) == 0) return 1;
     DatasetMgr_DatasetMgr(&gDatasetMgr);

@@ -3,18 +3,29 @@
 //     terrain_gen OUT.DDS [--k K] [--tiles X Y] [--step S] [--radius-offset R] [--super N]
 //                 [--blocks fixed|variable|zlib] [--block-size B] [--stages S] [--seed N]
 //                 [--no-normals] [--no-water] [--no-prune] [--tag TAG] [--heights FILE]
+//                 [--rgb C,D] [--hmap C,D] [--shading C,D] [--validity] [--data-folder DIR/]
+//                 [--links R] [--photo-size P]
 //
 // Tiles of (2^K + 1)² vertices (default K 4), X × Y of them (default 2 × 2), S dataset units apart
 // (default 2), ".dam" files beside OUT.DDS, or ".tdm" files of N tiles each with --super N. The
 // heights come from a fixed function with slopes, a flat shelf and ripples; --heights writes them,
-// as little-endian float32, tile by tile in index order, row by row from the south. Exit status 0,
-// 1 when a file cannot be written or a height cannot be stored, 2 for bad arguments.
+// as little-endian float32, tile by tile in index order, row by row from the south.
+//
+// Pictures of each tile, made from its heights: --rgb (colour), --hmap (height map), --shading,
+// each as codec C (1 JPEG 2000, 2 JPEG) and side D in pixels. --validity adds validity maps in
+// which every third cell along the diagonals is invalid. --data-folder puts the tile files in a
+// folder below the index's ("3D/", as on the cards). --links R writes the texture-link file
+// (OUT with "D2T" for its last three characters) with R tables, and the photos it names as tiled
+// files "TopDown/NAME.tpg" beside the index: resolution 1 photos of P pixels (default 64) for every
+// tile, resolution 2 photos of 2 P for the odd tiles. Exit status 0, 1 when a file cannot be
+// written or a height or picture cannot be stored, 2 for bad arguments.
 
 #include <stdio.h>
 #include <string.h>
 
 #include <stdexcept>
 
+#include "fixtures/dam_pictures.h"
 #include "fixtures/dam_writer.h"
 #include "tool_args.h"
 
@@ -24,8 +35,20 @@ static int usage() {
     fprintf(stderr,
             "usage: terrain_gen OUT.DDS [--k K] [--tiles X Y] [--step S] [--radius-offset R] [--super N]\n"
             "                   [--blocks fixed|variable|zlib] [--block-size B] [--stages S] [--seed N]\n"
-            "                   [--no-normals] [--no-water] [--no-prune] [--tag TAG] [--heights FILE]\n");
+            "                   [--no-normals] [--no-water] [--no-prune] [--tag TAG] [--heights FILE]\n"
+            "                   [--rgb C,D] [--hmap C,D] [--shading C,D] [--validity] [--data-folder DIR/]\n"
+            "                   [--links R] [--photo-size P]\n");
     return 2;
+}
+
+// "C,D": a codec (1 or 2) and a side of 1 to 4096 pixels.
+static bool picture(const char* text, dam::Options::Picture* out) {
+    int codec, dim;
+    char rest;
+    if (sscanf(text, "%d,%d%c", &codec, &dim, &rest) != 2 || codec < 1 || codec > 2 || dim < 1 || dim > 4096)
+        return false;
+    *out = {codec, dim};
+    return true;
 }
 
 int main(int argc, char** argv) {
@@ -64,6 +87,19 @@ int main(int argc, char** argv) {
             o.tag = argv[++i];
         } else if (a == "--heights" && more) {
             heights = argv[++i];
+        } else if ((a == "--rgb" || a == "--hmap" || a == "--shading") && more) {
+            dam::Options::Picture* p = a == "--rgb" ? &o.rgb : a == "--hmap" ? &o.hmap : &o.shading;
+            if (!picture(argv[++i], p)) return usage();
+        } else if (a == "--validity") {
+            o.valid = [](int, int x, int y) { return (x + y) % 3 != 0 || x == y; };
+        } else if (a == "--data-folder" && more) {
+            o.dataFolder = argv[++i];
+            if (o.dataFolder.empty() || o.dataFolder.back() != '/' || o.dataFolder.find("..") != std::string::npos)
+                return usage();
+        } else if (a == "--links" && more) {
+            if (!TOOL_bInteger(argv[++i], 1, 5, &o.linkResolutions)) return usage();
+        } else if (a == "--photo-size" && more) {
+            if (!TOOL_bInteger(argv[++i], 8, 2048, &o.photoSize)) return usage();
         } else if (a == "--no-normals") {
             o.normals = false;
         } else if (a == "--no-water") {
@@ -75,6 +111,7 @@ int main(int argc, char** argv) {
         }
     }
     if ((long)o.tilesX * o.tilesY > 16383) return usage();
+    o.encode = dam::encodePicture;
     dam::Dataset d;
     try {
         d = dam::build(o);
@@ -82,7 +119,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "terrain_gen: %s\n", e.what());
         return 1;
     }
-    if (!dam::write(d, argv[1])) {
+    if (!dam::writeWithPhotos(d, argv[1])) {
         fprintf(stderr, "terrain_gen: cannot write %s\n", argv[1]);
         return 1;
     }
