@@ -403,6 +403,60 @@ TEST_F(ChartView, StatusStringsStackFromTheTop) {
 
 // Auto zoom through the view: the speed's scale written to the pane's key once per request of the
 // chart task; 6 to 20 mph inclusive scale 13, to 49 inclusive 14, beyond 15, below 6 unchanged.
+// A status line drawn again from its kept box gives the same pixels as drawing it afresh, over any
+// picture, in a full pane, a pane too narrow for the box and below the cursor's read-out; a new
+// colour of the box draws it anew.
+TEST_F(ChartView, StatusStringsDrawnAgainAlike) {
+    struct Case {
+        const char* name;
+        S32 left, right;
+        bool cursor;
+    };
+    const Case cases[] = {
+        {"full pane", 0, 799, false},
+        {"right pane", 400, 799, false},
+        {"narrower than the box", 700, 799, false},
+        {"below the cursor", 0, 799, true},
+    };
+    auto ground = [&] {
+        for (S32 y = 0; y < 480; y++)
+            for (S32 x = 0; x < 800; x++) *G_PIXEL_pu16Logical(m_page, x, y) = (U16)(x * 7 + y * 131);
+    };
+    auto picture = [&] {
+        std::vector<U16> p;
+        for (S32 y = 0; y < 480; y++)
+            for (S32 x = 0; x < 800; x++) p.push_back(px(x, y));
+        return p;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setU32("ICAC", c.cursor ? 1 : 0);
+        WINDOW_SPECIFICATION w = spec(CHART_VIEW_PRIORITY, c.left, c.right, SPLIT_FULL_WINDOW, SPLIT_FULL_WINDOW);
+        BITMAP pane{};
+        ASSERT_TRUE(T_CHART_bPaneOf(m_page, &w, &pane));
+        std::vector<U16> first;
+        for (int round = 0; round < 3; round++) {
+            ground();
+            T_CHART_vDrawUpperRightStrings(&pane, &w, c.right - c.left + 1, Map_Offset_Active, No_Chart, Overzoom);
+            if (round == 0) {
+                first = picture();
+                ground();
+                EXPECT_NE(first, picture()) << "nothing drawn";
+            } else {
+                EXPECT_EQ(first, picture()) << round;
+            }
+        }
+    }
+    const COLOR other = 0x1234;
+    COLOR_vSetColorTableSection(238, 1, &other);
+    setU32("ICAC", 0);
+    WINDOW_SPECIFICATION w = spec(CHART_VIEW_PRIORITY, 0, 799, SPLIT_FULL_WINDOW, SPLIT_FULL_WINDOW);
+    BITMAP pane{};
+    ASSERT_TRUE(T_CHART_bPaneOf(m_page, &w, &pane));
+    T_CHART_vDrawUpperRightStrings(&pane, &w, 800, nullptr, No_Chart, nullptr);
+    EXPECT_EQ(px(798, 478), other);
+}
+
 TEST_F(ChartView, AutoZoomSetsTheScaleOfTheSpeed) {
     setU32("SAZM", 1);
     setU32("IAZR", 1);
