@@ -515,9 +515,18 @@ TEST_F(ChartView, PopupChartWithItsMenuOpenLeavesPanesPlain) {
 // A chart-engine or lake source without an image composes every refresh; the pop-up chart takes the
 // vector kit's path, which without charts ends complete with "No Chart" over the grid.
 TEST_F(ChartView, NoChartsShowLoadingAndTheSavedPictureSnapsWithinHalfAPixel) {
+    const COLOR back = 0x0238;
+    COLOR_vSetColorTableSection(238, 1, &back);
     full();
     EXPECT_TRUE(composed());
     EXPECT_TRUE(T_CHART_sViewFlags().bLoading);
+    // The plain pane with "Loading Charts" in its box at the upper right, the only line.
+    const S32 box = (S32)G_STRING_u32GetWidth(T_CHART_pAnnotationFont(), Loading_Charts[0]) + 8;
+    const S32 h = (S32)G_FONTS_u32GetHeight(T_CHART_pAnnotationFont());
+    EXPECT_EQ(px(800 - box, 479), back);
+    EXPECT_EQ(px(799, 480 - h), back);
+    EXPECT_EQ(px(799 - box, 479), COLOR_colEntry(100));
+    EXPECT_EQ(px(799, 479 - h), COLOR_colEntry(100));
     EXPECT_EQ(T_CHART_psBitmapState(FALSE)->eSavedBitmapState, SBS_NONE);
     full();
     EXPECT_TRUE(composed()) << "no image, no fast map: composed again";
