@@ -36,6 +36,9 @@ constexpr S32 kMinScale = 8, kMapWidth = 2048, kMapHeight = 1536, kMapOverzoom =
 // View task only.
 NAV_VIEW_INFO s_Remembered{};
 bool s_bRemembered = false;
+// What the saved picture lacks: the chart left out of an expedited refresh or not loaded yet. A
+// resting boat would otherwise keep the grid alone until it moves.
+bool s_bRememberedExpedited = false, s_bRememberedCharts = false;
 S32 s_nLastCentreX = -1;
 LAYER_ID s_eHighwayView = NO_VIEW_PRIORITY;
 
@@ -190,7 +193,9 @@ void T_CHART_vDrawHighwayView(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpe
                       s_Remembered.nChartScale == v.nChartScale &&
                       s_Remembered.ptCenterMM.x == v.ptCenterMM.x &&
                       s_Remembered.ptCenterMM.y == v.ptCenterMM.y &&
-                      std::fabs(s_Remembered.fHeading - v.fHeading) <= 0.0001f;
+                      std::fabs(s_Remembered.fHeading - v.fHeading) <= 0.0001f &&
+                      (!s_bRememberedExpedited || psWindowSpec->bExpedited) &&
+                      (s_bRememberedCharts || !T_CHART_bChartsAreLoaded());
     s_nLastCentreX = v.CenterOffset.x;
     if (same) {
         T_CHART_vRestorePanePicture(&pane);
@@ -203,10 +208,12 @@ void T_CHART_vDrawHighwayView(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpe
         const POINT at = {pane.s32ClipLeft, pane.s32ClipBottom};
         G_BOX_vDrawFilled(&pane, COLOR_colEntry(kGround), &at, (U32)v.nWindowWidth,
                           (U32)(pane.s32ClipTop - pane.s32ClipBottom + 1));
+        s_bRememberedCharts = T_CHART_bChartsAreLoaded() != FALSE;
         vDrawChart(&v, psWindowSpec->bExpedited);
         T_CHART_vSavePanePicture(&pane);
         s_Remembered = v;
         s_bRemembered = true;
+        s_bRememberedExpedited = psWindowSpec->bExpedited != FALSE;
     }
     T_NAV_vDrawHighwayOverlay(&v);
     T_CHART_vDrawHighwaySky(&v, &pane);
@@ -231,6 +238,8 @@ void T_CHART_vDrawPremiumHighwayViewOverlay(NAV_VIEW_INFO* pNVI) {
 void T_CHART_vResetHighwayView(void) {
     s_Remembered = NAV_VIEW_INFO{};
     s_bRemembered = false;
+    s_bRememberedExpedited = false;
+    s_bRememberedCharts = false;
     s_nLastCentreX = -1;
     s_eHighwayView = NO_VIEW_PRIORITY;
 }

@@ -1,7 +1,11 @@
 #include "charttask/t_chart_scalebar.h"
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "base/u_nav.h"
 #include "base/u_wstring.h"
@@ -10,6 +14,7 @@
 #include "graphics/g_box.h"
 #include "graphics/g_color.h"
 #include "graphics/g_line.h"
+#include "graphics/g_pixel.h"
 #include "graphics/g_string.h"
 #include "history/t_n_history_cursor.h"
 #include "menu/t_info.h"
@@ -58,6 +63,123 @@ const char* pText(const char* const* table) {
     if (!table) return nullptr;
     const int lang = nCurrentLanguage();
     return table[lang >= 0 && lang < (int)NUMBER_OF_LANGUAGES ? lang : 0];
+}
+
+// One status line: its box and the text in it, the box's right column r + 3, its lower row bottom.
+void vStatusLine(BITMAP* b, const FONT_DEF* font, const char* text, S32 w, S32 h, S32 r, S32 bottom) {
+    vBox(b, kLabelBack, r - w - 4, bottom, w + 8, h);
+    POINT at = {r - w, bottom + 4};
+    G_STRING_vPut(b, COLOR_colEntry(kLabelText), &at, font, text);
+}
+
+// The status lines as last drawn, each with everything its pixels depend on. A pane refreshed
+// unchanged puts a line's few thousand pixels back instead of laying out and drawing its text again;
+// only a line drawn wholly inside its box is kept (taken from a page of the same geometry with
+// nothing else on it). View task only.
+struct StatusBox {
+    const FONT_DEF* font = nullptr;
+    std::string text;
+    int lang = -1;
+    COLOR back = 0, fore = 0;
+    S32 r = 0, bottom = 0, h = 0;
+    BITMAP page{};  // the geometry, without the buffer
+    S32 w = 0;
+    bool kept = false;  // else the line is drawn each time
+    std::vector<U16> pixels;  // (w + 8) x h, from the lower row up
+    U32 used = 0;
+};
+constexpr int kStatusBoxes = 8;
+StatusBox s_StatusBoxes[kStatusBoxes];
+U32 s_u32StatusUse = 0;
+std::vector<U32> s_StatusScratch;
+
+auto tGeometry(const BITMAP& b) {
+    return std::tie(b.pixels_wide, b.pixels_high, b.s32ClipLeft, b.s32ClipTop, b.s32ClipRight, b.s32ClipBottom,
+                    b.pixels_wide_full_screen, b.pixels_high_full_screen, b.s32ClipLeft_full_screen,
+                    b.s32ClipTop_full_screen, b.s32ClipRight_full_screen, b.s32ClipBottom_full_screen,
+                    b.__u32PixelWidthOfBuffer, b.__u32PixelHeightOfBuffer);
+}
+
+size_t textBytes(const char* text) {
+    return U_WSTRING_bIsUnicodeLanguage() ? 2 * (size_t)U_WSTRING_u32w_strlen(text, FALSE) : strlen(text);
+}
+
+// Draws the line alone on a scratch page of the bitmap's geometry, twice over different grounds: kept
+// when both leave everything outside the box as it was and agree inside it.
+void vKeepAlone(const BITMAP* page, StatusBox* e, const char* text) {
+    const size_t words = (size_t)page->__u32PixelWidthOfBuffer * page->__u32PixelHeightOfBuffer / 2;
+    if (s_StatusScratch.size() < words) s_StatusScratch.assign(words, 0);
+    BITMAP b = *page;
+    b.pBuffer = s_StatusScratch.data();
+    const S32 bw = e->w + 8, x0 = e->r - e->w - 4, rows = (S32)page->__u32PixelHeightOfBuffer;
+    const S32 top = b.pixels_high_full_screen - 1 - e->bottom;  // physical row of the box's lower row
+    e->pixels.assign((size_t)bw * (size_t)e->h, 0);
+    for (U16 ground : {(U16)0x0821, (U16)0xF7BE}) {
+        U16* px = reinterpret_cast<U16*>(b.pBuffer);
+        std::fill(px, px + 2 * words, ground);
+        vStatusLine(&b, e->font, text, e->w, e->h, e->r, e->bottom);
+        for (S32 row = 0; row < rows; row++) {
+            const U16* line = G_PIXEL_pu16Physical(&b, 0, row);
+            const bool inRows = row <= top && row > top - e->h;
+            for (S32 x = 0; x < (S32)b.__u32PixelWidthOfBuffer; x++) {
+                if (inRows && x >= x0 && x < x0 + bw) {
+                    U16& kept = e->pixels[(size_t)(top - row) * (size_t)bw + (size_t)(x - x0)];
+                    if (ground == 0x0821)
+                        kept = line[x];
+                    else if (kept != line[x])
+                        return;
+                } else if (line[x] != ground) {
+                    return;
+                }
+            }
+        }
+    }
+    e->kept = true;
+}
+
+// A status line from the kept boxes, drawn and kept anew when none matches.
+void vStatusLineKept(BITMAP* b, const FONT_DEF* font, const char* text, S32 h, S32 r, S32 bottom) {
+    const size_t bytes = textBytes(text);
+    const int lang = nCurrentLanguage();
+    const COLOR back = COLOR_colEntry(kLabelBack), fore = COLOR_colEntry(kLabelText);
+    StatusBox* hit = nullptr;
+    StatusBox* oldest = &s_StatusBoxes[0];
+    for (StatusBox& e : s_StatusBoxes) {
+        if (e.font == font && e.lang == lang && e.back == back && e.fore == fore && e.r == r &&
+            e.bottom == bottom && e.h == h && e.text.size() == bytes && memcmp(e.text.data(), text, bytes) == 0 &&
+            tGeometry(e.page) == tGeometry(*b)) {
+            hit = &e;
+            break;
+        }
+        if (e.used < oldest->used) oldest = &e;
+    }
+    if (!hit) {
+        hit = oldest;
+        *hit = StatusBox{};
+        hit->font = font;
+        hit->text.assign(text, bytes);
+        hit->lang = lang;
+        hit->back = back;
+        hit->fore = fore;
+        hit->r = r;
+        hit->bottom = bottom;
+        hit->h = h;
+        hit->page = *b;
+        hit->page.pBuffer = nullptr;
+        hit->w = (S32)G_STRING_u32GetWidth(font, text);
+        const S32 x0 = r - hit->w - 4;
+        if (x0 >= b->s32ClipLeft && r + 3 <= b->s32ClipRight && bottom >= b->s32ClipBottom &&
+            bottom + h - 1 <= b->s32ClipTop && h > 0)
+            vKeepAlone(b, hit, text);
+    }
+    hit->used = ++s_u32StatusUse;
+    if (!hit->kept) {
+        vStatusLine(b, font, text, hit->w, h, r, bottom);
+        return;
+    }
+    const S32 bw = hit->w + 8, x0 = r - hit->w - 4;
+    for (S32 j = 0; j < h; j++)
+        memcpy(G_PIXEL_pu16Logical(b, x0, bottom + j), &hit->pixels[(size_t)j * (size_t)bw], (size_t)bw * 2);
 }
 
 }  // namespace
@@ -145,9 +267,6 @@ void T_CHART_vDrawUpperRightStrings(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWin
         const char* text = pText(table);
         if (!text) continue;
         k++;
-        const S32 w = (S32)G_STRING_u32GetWidth(font, text);
-        vBox(pBitmap, kLabelBack, r - w - 4, top - k * h, w + 8, h);
-        POINT at = {r - w, top - k * h + 4};
-        G_STRING_vPut(pBitmap, COLOR_colEntry(kLabelText), &at, font, text);
+        vStatusLineKept(pBitmap, font, text, h, r, top - k * h);
     }
 }

@@ -7,8 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <random>
+#include <sstream>
+#include <string>
+#include <vector>
 
+#include "base/gp_navig.h"
 #include "chartsource/u_chart_cache.h"
 #include "chartsource/u_chart_generic.h"
 #include "charttask/t_chart_highway.h"
@@ -16,7 +21,10 @@
 #include "charttask/t_chart_slots.h"
 #include "charttask/t_chart_task.h"
 #include "charttask/t_chart_view.h"
+#include "fixtures/run_program.h"
+#include "fixtures/test_paths.h"
 #include "fixtures/test_runtime.h"
+#include "fixtures/test_util.h"
 #include "fixtures/vector_charts.h"
 #include "fixtures/vkit_plot_db.h"
 #include "graphics/g_bmp.h"
@@ -159,6 +167,76 @@ TEST_F(ChartPerspective, LimitsMatchTheRegionAtAnyHeading) {
     }
 }
 
+// numpy intersects the four conditions of the region in floating point, each solved for the free
+// coordinate from its own definition: the limits agree within one Mercator metre, and an empty
+// interval is empty here too.
+TEST_F(ChartPerspective, LimitsAgreeWithNumpy) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> heading(0, 360);
+    std::string cases;
+    struct Ours {
+        bool any;
+        S32 lo, hi;
+    };
+    std::vector<Ours> ours;
+    for (S32 e : {64, 1024, 4096, 1 << 20})
+        for (int i = 0; i < 150; i++) {
+            const GP_ROTCONTEXT rc = turned(i < 8 ? 45.0 * i : heading(rng));
+            std::uniform_int_distribution<S32> line(-5 * e, 5 * e);
+            const S32 v = i % 10 == 0 ? 0 : line(rng);
+            for (int alongX = 0; alongX < 2; alongX++) {
+                Ours o{};
+                o.any = (alongX ? T_CHART_bPerspectiveLimitsX(v, &o.lo, &o.hi, &rc, e)
+                                : T_CHART_bPerspectiveLimitsY(v, &o.lo, &o.hi, &rc, e)) != FALSE;
+                ours.push_back(o);
+                char text[96];
+                snprintf(text, sizeof text, "%d %d %d %d %d\n", (int)rc.IntCosAngle, (int)rc.IntSinAngle, e, v,
+                         alongX);
+                cases += text;
+            }
+        }
+    // Each condition is k t + m >= 0 in the free coordinate t: a bound t >= -m/k or t <= -m/k.
+    const char* script =
+        "import sys, numpy as np\n"
+        "c = np.loadtxt(sys.stdin, ndmin=2)\n"
+        "C, S, E, v, ax = (c[:, i] for i in range(5))\n"
+        "def turn(x, y):\n"
+        "    return (x * C - y * S) / 1024, (x * S + y * C) / 1024\n"
+        "def coef(f):\n"
+        "    m = f(np.where(ax == 1, 0.0, v), np.where(ax == 1, v, 0.0))\n"
+        "    k = f(np.where(ax == 1, 1.0, v), np.where(ax == 1, v, 1.0)) - m\n"
+        "    return k, m\n"
+        "r = np.sqrt(np.maximum(16 * E * E - v * v, 0))\n"
+        "lo, hi = -r, r.copy()\n"
+        "hi[16 * E * E - v * v < 0] = -1\n"
+        "for f in (lambda x, y: E - (2 * turn(x, y)[0] - turn(x, y)[1]),\n"
+        "          lambda x, y: 2 * turn(x, y)[0] + turn(x, y)[1] + E,\n"
+        "          lambda x, y: 2 * turn(x, y)[1] + E):\n"
+        "    k, m = coef(f)\n"
+        "    with np.errstate(divide='ignore', invalid='ignore'):\n"
+        "        b = -m / k\n"
+        "    lo = np.where(k > 0, np.maximum(lo, b), lo)\n"
+        "    hi = np.where(k < 0, np.minimum(hi, b), hi)\n"
+        "    hi = np.where((k == 0) & (m < 0), lo - 1, hi)\n"
+        "np.savetxt(sys.stdout, np.column_stack([lo, hi]), fmt='%.3f')\n";
+    std::string out;
+    ASSERT_EQ(tessix_test::runProgram({"/usr/bin/python3", "-c", script}, cases, &out), 0) << out;
+    std::istringstream in(out), lines(cases);
+    for (const Ours& o : ours) {
+        double lo = 0, hi = 0;
+        std::string line;
+        ASSERT_TRUE(in >> lo >> hi);
+        std::getline(lines, line);
+        if (hi - lo > 2) {
+            ASSERT_TRUE(o.any) << line;
+            EXPECT_NEAR(o.lo, lo, 1.0) << line;
+            EXPECT_NEAR(o.hi, hi, 1.0) << line;
+        } else if (hi < lo) {
+            EXPECT_FALSE(o.any) << line;
+        }
+    }
+}
+
 TEST_F(ChartPerspective, SkyBandSteps) {
     G_BMP_vSet(m_page, 0);
     NAV_VIEW_INFO v{};
@@ -295,6 +373,62 @@ TEST_F(ChartPerspective, HighwayViewDrawsTheChartsLandShoreAndNavaids) {
         if (k.chart) symbolPixels[k.navaids] = counts[3];
     }
     EXPECT_GT(symbolPixels[1], symbolPixels[0]) << "the buoy's symbol";
+}
+
+// The how-to's chart (tools/vkit_gen --areas) with the boat in the bay north of its land, heading
+// east: the land beside the course shows at the sky view's first scales. A picture drawn before the
+// charts were loaded, or by an expedited refresh (the grid alone), is not kept once the chart can be
+// drawn, though the boat rests.
+TEST_F(ChartPerspective, HighwayViewShowsTheLandOfTheAreasChart) {
+    tessix_test::TempDir dir;
+    std::string out;
+    ASSERT_EQ(tessix_test::runProgram({"/usr/bin/python3", std::string(TESSIX_SOURCE_DIR) + "/tools/vkit_gen",
+                                       "--areas", dir.file("EU001.ZV1")},
+                                      "", &out),
+              0)
+        << out;
+    ASSERT_TRUE(tessix_test::writeCardChart(getenv("TESSIX_ROOT"), 0, "EU001.ZV1",
+                                            tessix_test::readBytes(dir.file("EU001.ZV1"))));
+    U_CHART_CACHE_vInit();
+    plt_InstallPatternsAndBitmaps();
+    H_DATABASE_bUpdateEverythingBoolean(FCC("CSD0"), TRUE, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+    U_CHART_GENERIC_vSetChartSourceZadavezor();
+    T_CHART_vSetTresset(CHART_SELECT_AUTO);
+    T_CHART_vInitChartImages();
+    gr_SetColorPalette(gCOLOR_pcolColorTable + COLOR_RASTER_PALETTE_INDEX);
+    const COLOR ground = 0x1111, land = 0x2626;
+    COLOR_vSetColorTableSection(96, 1, &ground);
+    COLOR_vSetColorTableSection(COLOR_RASTER_PALETTE_INDEX + 26, 1, &land);
+    POSITION boat = {60.05, 24.73};
+    POINT mm{};
+    ASSERT_EQ(nv_DegrToMeter(&boat, &mm), NV_SUCCESS);
+    H_DATABASE_bUpdateValueU32(FCC("IPFI"), 1, P_NORMAL);
+    H_DATABASE_bUpdateValueS32(FCC("ILAT"), mm.y, P_NORMAL);
+    H_DATABASE_bUpdateValueS32(FCC("ILON"), mm.x, P_NORMAL);
+    H_DATABASE_bUpdateValueFloat(FCC("IHDG"), 90, P_NORMAL);
+    // Land pixels right of the course (the land lies south of the boat).
+    auto landRight = [&](S32 scale, BOOLEAN bExpedited) {
+        H_DATABASE_bUpdateValueS32(FCC("SNBS"), scale, P_NORMAL);
+        G_BMP_vSet(m_page, 0);
+        WINDOW_SPECIFICATION w{};
+        w.currentLayer = SKYVIEW_VIEW_PRIORITY;
+        w.drawWindow = {0, 479, 799, 0};
+        w.bExpedited = bExpedited;
+        tessix_test::vRunAsTask(CHARTTASK, [&] { T_CHART_vDrawHighwayView(m_page, &w); });
+        int n = 0;
+        for (S32 y = 0; y < 375; y++)
+            for (S32 x = 400; x < 800; x++) n += px(x, y) == land;
+        return n;
+    };
+    EXPECT_EQ(landRight(18, FALSE), 0) << "no charts yet";
+    tessix_test::vRunAsTask(CHARTTASK, [] { T_CHART_vReloadCharts(0); });
+    ASSERT_TRUE(T_CHART_bChartsAreLoaded());
+    EXPECT_GT(landRight(18, FALSE), 500) << "the charts loaded";
+    T_CHART_vResetHighwayView();
+    EXPECT_EQ(landRight(18, TRUE), 0) << "expedited";
+    EXPECT_EQ(landRight(18, TRUE), 0) << "another expedited refresh";
+    EXPECT_GT(landRight(18, FALSE), 500) << "the next refresh";
+    for (S32 scale : {17, 16}) EXPECT_GT(landRight(scale, FALSE), 500) << scale;
 }
 
 }  // namespace chart_perspective_test

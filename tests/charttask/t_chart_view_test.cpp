@@ -7,11 +7,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "base/gp_navig.h"
 #include "charttask/t_chart_offset.h"
 #include "charttask/t_chart_scalebar.h"
 #include "charttask/t_chart_task.h"
+#include "fixtures/run_program.h"
 #include "fixtures/test_runtime.h"
 #include "graphics/g_bmp.h"
 #include "graphics/g_buffers.h"
@@ -141,6 +148,56 @@ TEST_F(ChartView, VesselOffsetPointsAheadToTheRectangleEdge) {
     EXPECT_FALSE(T_CHART_bGetVesselOffsetPixelDistance(&v, &x, &y, FALSE)) << "setting off";
 }
 
+// numpy recomputes the offset as where the ray meets the rectangle of a third of the pane (a side
+// edge while the ray is flatter than the pane's diagonal), turned back into north-up axes: within
+// one pixel for panes, chart rotations and directions all round.
+TEST_F(ChartView, VesselOffsetAgreesWithNumpy) {
+    setU32("SVOS", 1);
+    setFloat("ISOG", 5.0f);
+    std::string cases;
+    std::vector<std::pair<float, float>> ours;
+    for (S32 w : {800, 640, 400, 242, 100})
+        for (S32 h : {480, 479, 240})
+            for (S32 rotation = 0; rotation < 360; rotation += 37)
+                for (float direction = 0; direction < 360; direction += 7.25f) {
+                    NAV_VIEW_INFO v{};
+                    v.nWindowWidth = w;
+                    v.nWindowHeight = h;
+                    v.nChartRotation = rotation;
+                    v.fBoatHeading = direction;
+                    float x = NAN, y = NAN;
+                    ASSERT_TRUE(T_CHART_bGetVesselOffsetPixelDistance(&v, &x, &y, FALSE));
+                    ours.emplace_back(x, y);
+                    char line[64];
+                    snprintf(line, sizeof line, "%d %d %d %.2f\n", w, h, rotation, direction);
+                    cases += line;
+                }
+    const char* script =
+        "import sys, numpy as np\n"
+        "c = np.loadtxt(sys.stdin, ndmin=2)\n"
+        "w, h, r, d = c[:, 0], c[:, 1], np.radians(c[:, 2]), c[:, 3]\n"
+        "fx, fy = np.floor(w / 3), np.floor(h / 3)\n"
+        "a = np.radians(c[:, 2] - d + 90)\n"
+        "ca, sa = np.cos(a), np.sin(a)\n"
+        "side = np.arctan2(np.abs(sa), np.abs(ca)) < np.arctan2(h, w)\n"
+        "with np.errstate(divide='ignore'):\n"
+        "    t = np.where(side, fx / np.abs(ca), fy / np.abs(sa))\n"
+        "x, y = t * ca, t * sa\n"
+        "X, Y = x * np.cos(-r) - y * np.sin(-r), x * np.sin(-r) + y * np.cos(-r)\n"
+        "np.savetxt(sys.stdout, np.column_stack([X, Y]), fmt='%.4f')\n";
+    std::string out;
+    ASSERT_EQ(tessix_test::runProgram({"/usr/bin/python3", "-c", script}, cases, &out), 0) << out;
+    std::istringstream in(out), lines(cases);
+    for (const auto& o : ours) {
+        double x = 0, y = 0;
+        std::string line;
+        ASSERT_TRUE(in >> x >> y);
+        std::getline(lines, line);
+        EXPECT_NEAR(o.first, x, 1.0) << line;
+        EXPECT_NEAR(o.second, y, 1.0) << line;
+    }
+}
+
 TEST_F(ChartView, VesselOffsetHoldsJustBelowTheThreshold) {
     setU32("SVOS", 1);
     struct Case {
@@ -227,6 +284,75 @@ TEST_F(ChartView, ScaleBarSpansItsRowOnTheGround) {
     }
 }
 
+// The bar as drawn, its ends taken back to latitudes by PROJ's Mercator on the international
+// ellipsoid (whose major axis is the charts' earth radius) and measured by GeodSolve on it: the
+// ground between them is the row's length within a pixel, for every unit table and scale. Above
+// about 55 degrees the scaling table (rows 65536 Mercator metres apart, up to 0.8 % long at 75
+// degrees) cannot keep the longest bars within a pixel: there they keep within 1.5 %.
+TEST_F(ChartView, ScaleBarSpansItsRowOnTheGroundByGeodSolve) {
+    if (!tessix_test::haveProgram("/usr/bin/GeodSolve")) GTEST_SKIP() << "no GeodSolve";
+    const COLOR lines[2] = {0x0104, 0x0105};
+    COLOR_vSetColorTableSection(104, 2, lines);
+    const S32 x = 2, mid = 240;
+    struct Bar {
+        double lat;
+        S32 meters, pixels;
+    };
+    std::vector<Bar> bars;
+    std::string ends;  // Mercator y of each bar's two ends, a line per bar
+    for (U32 units : {U_KM, U_NAUT_MILES_M, U_NAUT_MILES_FT, U_STAT_MILES})
+        for (double lat : {0.0, 12.5, 30.0, 45.0, 52.0, 60.05, 75.0}) {
+            setU32("SUDS", units);
+            POSITION pos = {lat, 24.73};
+            POINT centre{};
+            ASSERT_EQ(nv_DegrToMeter(&pos, &centre), NV_SUCCESS);
+            for (S32 scale = 8; scale <= 25; scale++) {
+                G_BMP_vSet(m_page, 0);
+                NAV_VIEW_INFO v{};
+                v.pBitmap = m_page;
+                v.nChartScale = scale;
+                v.nPixelsPerMMM = (S32)(1u << (32 - scale));
+                v.ptCenterMM = centre;
+                T_CHART_vRenderChartScale(&v, x, mid, sans_bold_size14_font_def_ptr);
+                // The ticks' outer rows are the bar's first and last.
+                S32 lo = -1, hi = -1;
+                for (S32 y = 0; y < 480; y++)
+                    if (px(x + 3, y) == lines[0]) {
+                        if (lo < 0) lo = y;
+                        hi = y;
+                    }
+                ASSERT_GT(hi, lo) << lat << " " << scale;
+                const double perPixel = std::ldexp(1.0, scale - 12);
+                char line[80];
+                snprintf(line, sizeof line, "%.3f %.3f\n", centre.y + (lo - mid) * perPixel,
+                         centre.y + (hi + 1 - mid) * perPixel);
+                ends += line;
+                bars.push_back({lat, (S32)T_NAV_pGetScaleBarLengths(scale)->nMeters, hi + 1 - lo});
+            }
+        }
+    const char* toLatitudes =
+        "import sys\n"
+        "from pyproj import Transformer\n"
+        "t = Transformer.from_crs('+proj=merc +ellps=intl +no_defs', '+proj=longlat +ellps=intl +no_defs',\n"
+        "                         always_xy=True)\n"
+        "for line in sys.stdin:\n"
+        "    a, b = (float(v) for v in line.split())\n"
+        "    print('%.12f 0 %.12f 0' % (t.transform(0, a)[1], t.transform(0, b)[1]))\n";
+    std::string latitudes, measured;
+    ASSERT_EQ(tessix_test::runProgram({"/usr/bin/python3", "-c", toLatitudes}, ends, &latitudes), 0) << latitudes;
+    ASSERT_EQ(tessix_test::runProgram({"/usr/bin/GeodSolve", "-e", "6378388", "1/297", "-i", "-p", "6"}, latitudes,
+                                      &measured),
+              0);
+    std::istringstream in(measured);
+    for (const Bar& b : bars) {
+        double azi1 = 0, azi2 = 0, ground = 0;
+        ASSERT_TRUE(in >> azi1 >> azi2 >> ground);
+        const double pixel = ground / b.pixels;
+        const double slack = b.lat < 55 ? pixel : 0.015 * ground;
+        EXPECT_NEAR(ground, b.meters, slack) << b.lat << " degrees, " << b.meters << " m over " << b.pixels;
+    }
+}
+
 TEST_F(ChartView, ScaleBarDrawsItsLinesAndLabel) {
     setU32("SUDS", U_KM);
     G_BMP_vSet(m_page, 0);
@@ -277,6 +403,60 @@ TEST_F(ChartView, StatusStringsStackFromTheTop) {
 
 // Auto zoom through the view: the speed's scale written to the pane's key once per request of the
 // chart task; 6 to 20 mph inclusive scale 13, to 49 inclusive 14, beyond 15, below 6 unchanged.
+// A status line drawn again from its kept box gives the same pixels as drawing it afresh, over any
+// picture, in a full pane, a pane too narrow for the box and below the cursor's read-out; a new
+// colour of the box draws it anew.
+TEST_F(ChartView, StatusStringsDrawnAgainAlike) {
+    struct Case {
+        const char* name;
+        S32 left, right;
+        bool cursor;
+    };
+    const Case cases[] = {
+        {"full pane", 0, 799, false},
+        {"right pane", 400, 799, false},
+        {"narrower than the box", 700, 799, false},
+        {"below the cursor", 0, 799, true},
+    };
+    auto ground = [&] {
+        for (S32 y = 0; y < 480; y++)
+            for (S32 x = 0; x < 800; x++) *G_PIXEL_pu16Logical(m_page, x, y) = (U16)(x * 7 + y * 131);
+    };
+    auto picture = [&] {
+        std::vector<U16> p;
+        for (S32 y = 0; y < 480; y++)
+            for (S32 x = 0; x < 800; x++) p.push_back(px(x, y));
+        return p;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setU32("ICAC", c.cursor ? 1 : 0);
+        WINDOW_SPECIFICATION w = spec(CHART_VIEW_PRIORITY, c.left, c.right, SPLIT_FULL_WINDOW, SPLIT_FULL_WINDOW);
+        BITMAP pane{};
+        ASSERT_TRUE(T_CHART_bPaneOf(m_page, &w, &pane));
+        std::vector<U16> first;
+        for (int round = 0; round < 3; round++) {
+            ground();
+            T_CHART_vDrawUpperRightStrings(&pane, &w, c.right - c.left + 1, Map_Offset_Active, No_Chart, Overzoom);
+            if (round == 0) {
+                first = picture();
+                ground();
+                EXPECT_NE(first, picture()) << "nothing drawn";
+            } else {
+                EXPECT_EQ(first, picture()) << round;
+            }
+        }
+    }
+    const COLOR other = 0x1234;
+    COLOR_vSetColorTableSection(238, 1, &other);
+    setU32("ICAC", 0);
+    WINDOW_SPECIFICATION w = spec(CHART_VIEW_PRIORITY, 0, 799, SPLIT_FULL_WINDOW, SPLIT_FULL_WINDOW);
+    BITMAP pane{};
+    ASSERT_TRUE(T_CHART_bPaneOf(m_page, &w, &pane));
+    T_CHART_vDrawUpperRightStrings(&pane, &w, 800, nullptr, No_Chart, nullptr);
+    EXPECT_EQ(px(798, 478), other);
+}
+
 TEST_F(ChartView, AutoZoomSetsTheScaleOfTheSpeed) {
     setU32("SAZM", 1);
     setU32("IAZR", 1);
@@ -335,9 +515,18 @@ TEST_F(ChartView, PopupChartWithItsMenuOpenLeavesPanesPlain) {
 // A chart-engine or lake source without an image composes every refresh; the pop-up chart takes the
 // vector kit's path, which without charts ends complete with "No Chart" over the grid.
 TEST_F(ChartView, NoChartsShowLoadingAndTheSavedPictureSnapsWithinHalfAPixel) {
+    const COLOR back = 0x0238;
+    COLOR_vSetColorTableSection(238, 1, &back);
     full();
     EXPECT_TRUE(composed());
     EXPECT_TRUE(T_CHART_sViewFlags().bLoading);
+    // The plain pane with "Loading Charts" in its box at the upper right, the only line.
+    const S32 box = (S32)G_STRING_u32GetWidth(T_CHART_pAnnotationFont(), Loading_Charts[0]) + 8;
+    const S32 h = (S32)G_FONTS_u32GetHeight(T_CHART_pAnnotationFont());
+    EXPECT_EQ(px(800 - box, 479), back);
+    EXPECT_EQ(px(799, 480 - h), back);
+    EXPECT_EQ(px(799 - box, 479), COLOR_colEntry(100));
+    EXPECT_EQ(px(799, 479 - h), COLOR_colEntry(100));
     EXPECT_EQ(T_CHART_psBitmapState(FALSE)->eSavedBitmapState, SBS_NONE);
     full();
     EXPECT_TRUE(composed()) << "no image, no fast map: composed again";

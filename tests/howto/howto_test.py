@@ -1408,6 +1408,20 @@ from PIL import Image
 im = Image.open(sys.argv[1]).convert("RGB")
 def count(box, colour):
     return sum(1 for p in im.crop(box).getdata() if p == colour)
+def status(right):
+    # The upper right strings of the pane ending at column right: [box width, rows] from the top, a
+    # box reaching from the first label-coloured column to the pane's edge.
+    lines = []
+    for y in range(100):
+        xs = [x for x in range(right - 380, right + 1) if im.getpixel((x, y)) == (57, 65, 66)]
+        if not xs or xs[-1] != right:
+            break
+        width = right - xs[0] + 1
+        if lines and lines[-1][0] == width:
+            lines[-1][1] += 1
+        else:
+            lines.append([width, 1])
+    return lines
 def bluish(box):
     pixels = list(im.crop(box).getdata())
     return sum(1 for r, g, b in pixels if b > r + 40 and b > g) / len(pixels)
@@ -1416,7 +1430,8 @@ print(json.dumps({"land": [count((0, 0, 400, 480), (255, 255, 173)), count((400,
                   "left": list(im.crop((0, 0, 395, 320)).getdata()) == list(Image.open(sys.argv[2]).convert("RGB")
                           .crop((0, 0, 395, 320)).getdata()) if len(sys.argv) > 2 else None,
                   "sky_top": bluish((0, 0, 800, 60)), "sky_below": bluish((0, 140, 800, 480)),
-                  "land_below": count((0, 110, 800, 480), (255, 255, 173))}))
+                  "land_below": count((0, 110, 800, 480), (255, 255, 173)),
+                  "status": [status(right) for right in (397, 799)]}))
 """
 
 
@@ -1441,17 +1456,17 @@ def fresh_shot(co, name, since):
     return co.path(name)
 
 
-def chart_run(co, setting, run):
-    """The unit started as the block's run line with the view "SVEW" chooses and a fix inside the card's
-    chart fed, past the quick set-up of a first start and in that view."""
+def chart_run(co, setting, run, fix=("6003.000,N", "02444.000,E")):
+    """The unit started as the block's run line with the view "SVEW" chooses and a fix fed (inside the
+    card's chart unless given), past the quick set-up of a first start and in that view."""
     co.shell(setting)
     expect(run == "TESSIX_DISPLAY=none TESSIX_SCREENSHOT=$PWD/var/screen.png scripts/run", run)
     unit = co.start(env={"TESSIX_SCREENSHOT": co.path("var/screen.png")})
     unit.leave_splash()
     expect(co.eventually(lambda: os.path.lexists(co.path("var/root/dev/ttyO5")), timeout=30), "no GPS link")
     lines = []
-    for body in ("GPRMC,101500,A,6003.000,N,02444.000,E,5.2,90.0,150624,,,A",
-                 "GPGGA,101500,6003.000,N,02444.000,E,1,08,0.9,5.0,M,17.0,M,,"):
+    for body in (f"GPRMC,101500,A,{fix[0]},{fix[1]},5.2,90.0,150624,,,A",
+                 f"GPGGA,101500,{fix[0]},{fix[1]},1,08,0.9,5.0,M,17.0,M,,"):
         lines.append("$%s*%02X\r\n" % (body, _checksum(body.encode())))
     with open(co.path("var/fix.nmea"), "w") as f:
         f.write("".join(lines))
@@ -1483,6 +1498,7 @@ def case_chart_panes(co, blocks):
         seen.update(pictures(fresh_shot(co, "before.png", time.time() - 0.5)))
         return min(seen["land"]) > 500 and min(seen["bar_label"]) > 50
     expect(co.eventually(both_drawn, timeout=40), f"chart plus chart not drawn: {seen}")
+    expect(seen["status"] == [[], []], f"strings over a chart without offset: {seen['status']}")
     mark = time.time()
     unit.key("zoomin")
 
@@ -1493,21 +1509,27 @@ def case_chart_panes(co, blocks):
     expect(seen["left"], "ZOOM IN changed the left pane")
     unit.interrupt()
     co.stop(feed)
-    # The sky view: the sky band with the compass ribbon at the top, the land below it once zoomed in.
+    # The sky view: the sky band with the compass ribbon at the top, the land beside the course below
+    # it at the first scale, the boat resting.
     unit, feed = chart_run(co, setting.replace("SVEW 47", "SVEW 45"), run)
 
     def sky():
         seen.update(pictures(fresh_shot(co, "sky.png", time.time() - 0.5)))
-        return seen["sky_top"] > 0.8 and seen["sky_below"] < 0.1
-    expect(co.eventually(sky, timeout=60), f"no sky view: {seen}")
-    for _ in range(4):
-        if seen["land_below"] > 500:
-            break
-        mark = time.time()
-        unit.key("zoomin")
-        time.sleep(2)
-        seen.update(pictures(fresh_shot(co, "sky.png", mark)))
-    expect(seen["land_below"] > 500 and seen["sky_top"] > 0.8, f"no land below the sky: {seen}")
+        return seen["sky_top"] > 0.8 and seen["sky_below"] < 0.1 and seen["land_below"] > 500
+    expect(co.eventually(sky, timeout=60), f"no sky view with land below the sky: {seen}")
+    unit.interrupt()
+    co.stop(feed)
+    # A chart offset stored for the next start and a fix far from the card's chart: both panes show
+    # "Map Offset Active" over "No Chart" (two boxes a line high, the first the wider) over the grid.
+    co.shell(setting.replace("SVEW 47", "SCON 3000 SCOT -2000"))
+    unit, feed = chart_run(co, setting, run, fix=("4500.000,N", "01000.000,E"))
+
+    def strings():
+        seen.update(pictures(fresh_shot(co, "status.png", time.time() - 0.5)))
+        return all(len(pane) == 2 for pane in seen["status"])
+    expect(co.eventually(strings, timeout=40), f"no two strings in both panes: {seen['status']}")
+    for (first, rows), (second, rows2) in seen["status"]:
+        expect(rows == rows2 > 10 and first > second + 40, f"not offset over no chart: {seen['status']}")
     unit.interrupt()
 
 
