@@ -106,6 +106,8 @@ void T_NAV_GROUP_vEditWindowCancelAndExit(void);
 void T_NAV_GROUP_vEditIconCategoryChange(POPUP_EDIT_WINDOW* pWindow);
 void T_NAV_GROUP_vEditTrackStyleChange(POPUP_EDIT_WINDOW* pWindow);
 void T_NAV_GROUP_vEditWindowDraw(POPUP_WINDOW* pWindow, BITMAP* pBitmap);
+// The character editor's width for a field of the window.
+U32 T_NAV_GROUP_u32EditorWidth(const POPUP_EDIT_WINDOW* w, const EDIT_FIELD* f);
 void T_NAV_GROUP_vWaypointSettingsRender(BITMAP* pBitmap, struct WINDOW_SPECIFICATION* psWindowSpec);
 // Fills the window's frame and makes it the current popup: title, size, centred in the view area.
 void T_NAV_GROUP_vOpenEditWindow(POPUP_EDIT_WINDOW* pWindow, const char* const* pTitle, S32 nWidth, S32 nHeight);

@@ -113,11 +113,7 @@ void drawEditor(BITMAP* b, POPUP_EDIT_WINDOW* w, EDIT_FIELD* f) {
     const bool preset = T_NAV_GROUP_bWide() && presetCode(first);
     S32 presetW = 0;
     if (preset) presetW = first == NAV_CHINESE_WPT_NONE ? 16 : width(bold17, presetName(first)) + 16;
-    S32 cells = ((S32)f->string_len + 1) * 32;
-    if (preset) cells = (S32)f->string_len * 32 + 16 + presetW + (first == NAV_CHINESE_WPT_NONE ? 32 : 0);
-    S32 W = cells;
-    if (width(bold19, title) + 16 > W) W = width(bold19, title) + 16;
-    if (press + toSave + 115 > W) W = press + toSave + 115;
+    const S32 W = (S32)T_NAV_GROUP_u32EditorWidth(w, f);
     U_DIALOG_vDrawDialogWithConfirm(b, title, nullptr, bold19, nullptr, nullptr, JUSTIFICATION_CENTER,
                                     JUSTIFICATION_CENTER, FALSE, FALSE, FALSE, (U32)W);
     const S32 o = (S32)T_INFO_u32XOrigin();
@@ -271,6 +267,22 @@ void drawValue(BITMAP* b, POPUP_EDIT_WINDOW* w, EDIT_FIELD* f, S32 k, S32 L, S32
 }
 
 }  // namespace
+
+U32 T_NAV_GROUP_u32EditorWidth(const POPUP_EDIT_WINDOW* w, const EDIT_FIELD* f) {
+    const FONT_DEF* bold17 = T_NAV_EDIT_pBoldFont(17);
+    const FONT_DEF* bold19 = T_NAV_EDIT_pBoldFont(19);
+    const char* title = text(editorTitle(f, w->parent.strTitle));
+    const S32 press = width(bold17, text(WPM_Press)), toSave = width(bold17, text(WPM_To_Save));
+    const U16 first = T_NAV_GROUP_u16FieldChar(f, 1);
+    S32 W = ((S32)f->string_len + 1) * 32;
+    if (T_NAV_GROUP_bWide() && presetCode(first)) {
+        const S32 typeW = first == NAV_CHINESE_WPT_NONE ? 32 : width(bold17, presetName(first));
+        W = (S32)f->string_len * 32 + 16 + typeW;
+    }
+    if (width(bold19, title) + 16 > W) W = width(bold19, title) + 16;
+    if (press + toSave + 115 > W) W = press + toSave + 115;
+    return (U32)W;
+}
 
 void T_NAV_GROUP_vEditWindowDraw(POPUP_WINDOW* pWindow, BITMAP* pBitmap) {
     auto* w = (POPUP_EDIT_WINDOW*)pWindow;
