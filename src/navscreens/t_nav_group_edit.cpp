@@ -440,7 +440,8 @@ U16 T_NAV_GROUP_cEditWindowStepValue(const void* pDisplayList, U16 nDisplayList,
                 const char c = oldValue ? (char)oldValue : ' ';
                 return (U8)(fwd ? T_NAV_cNextCharInAlphabet(lang, c) : T_NAV_cPrevCharInAlphabet(lang, c));
             }
-            /* fall through: wide text steps through the wide alphabet */
+            // Wide text steps through the wide alphabet.
+            [[fallthrough]];
         case EDIT_TYPE_CHAR_U: {
             const U16 c = oldValue ? oldValue : 0x0020;
             return fwd ? T_NAV_u16NextWCharInAlphabet(lang, c) : T_NAV_u16PrevWCharInAlphabet(lang, c);

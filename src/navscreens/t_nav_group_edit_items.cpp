@@ -96,7 +96,8 @@ void takeName(char* rec, U32 size) {
         while (2 * n + 1 < kNameBuf && (s_acName[2 * n] || s_acName[2 * n + 1])) n++;
         memcpy(rec, s_acName, 2 * n < size ? 2 * n : size);
     } else {
-        strncpy(rec, s_acName, size);
+        const U32 n = (U32)strnlen(s_acName, size);
+        memcpy(rec, s_acName, n);
     }
     T_NAV_GROUP_vTrimName(rec, size, wide());
 }

@@ -40,7 +40,6 @@ char s_acFooter[128];
 const char* s_apFooter[2] = {s_acFooter, nullptr};
 char s_acLatMask[16] = "S 79 59 999 ";
 char s_acLonMask[16] = "W 199 59 999 ";
-char s_acNameMask[24] = "CCCCCCCCCCC";
 
 const char* const* const s_StringListVisibility[2] = {WPM_Hidden, WPM_Visible};
 const char* const* const s_StringListDefaultSelect[2] = {WPM_Default, WPM_Select};
@@ -121,7 +120,7 @@ void fieldToName(char* rec, U32 u32Size, const char* value) {
         memcpy(rec, value, 2 * n < u32Size ? 2 * n : u32Size);
         if (2 * n + 1 < u32Size) rec[2 * n] = rec[2 * n + 1] = 0;
     } else {
-        strncpy(rec, value, u32Size);
+        memcpy(rec, value, strnlen(value, u32Size));
     }
     T_NAV_GROUP_vTrimName(rec, u32Size, wide());
 }

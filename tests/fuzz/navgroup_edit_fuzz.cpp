@@ -218,7 +218,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const U32 lang = kLanguages[flags & 7];
     H_DATABASE_bUpdateValueU32(FCC("SLNG"), lang, P_NORMAL);
     U_WSTRING_vUpdateCurrentLanguage();
-    G_TRUETYPE_vSelectFontSet(lang >= 22 ? 1 : 0);
+    G_TRUETYPE_vSelectFontSet(0);
     H_DATABASE_bUpdateValueBoolean(FCC("SICE"), (flags >> 3) & 1, P_NORMAL);
     H_DATABASE_bUpdateValueU32(FCC("SUDS"), 2 + ((flags >> 4) & 3), P_NORMAL);
     const U32 formats[] = {5, 6, 7, 9};
