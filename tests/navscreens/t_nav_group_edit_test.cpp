@@ -195,6 +195,12 @@ protected:
         }
         return out;
     }
+    // The confirmation boxes queued with that statement (they are taken off the queue).
+    static U32 takeBoxes(const char* statement) {
+        const U32 n = T_MESSAGEBOX_u32Queued(MESSAGEBOX_QUEUE_CONF);
+        T_MESSAGEBOX_vRemoveAllMatching(statement);
+        return n - T_MESSAGEBOX_u32Queued(MESSAGEBOX_QUEUE_CONF);
+    }
     static std::vector<U16> listing() { return std::vector<U16>(S().au16ListIDs, S().au16ListIDs + S().u16ListCount); }
     static std::string name(U16 id) {
         U32 size = 0;
@@ -388,12 +394,8 @@ TEST_F(GroupEdit, VisibilityToggleAndSaveChanges) {
     left();
     EXPECT_EQ(*(U8*)fld(1)->value_string, 1) << "Visible";
     EXPECT_TRUE(win()->bDirty);
-    const U32 boxes = T_MESSAGEBOX_u32Queued(MESSAGEBOX_QUEUE_CONF);
     key(KEYBIT_EXIT);
-    EXPECT_EQ(T_MESSAGEBOX_u32Queued(MESSAGEBOX_QUEUE_CONF), boxes + 1);
-    char statement[64] = "";
-    T_MESSAGEBOX_bHeadStatement(MESSAGEBOX_QUEUE_CONF, statement, sizeof statement);
-    EXPECT_STREQ(statement, "Save Changes?");
+    EXPECT_EQ(takeBoxes("Save Changes?"), 1u);
     EXPECT_TRUE(up()) << "the window waits for the answer";
     T_NAV_GROUP_vEditWindowCancelAndExit();
     EXPECT_FALSE(up());
@@ -401,7 +403,7 @@ TEST_F(GroupEdit, VisibilityToggleAndSaveChanges) {
     T_NAV_GROUP_vEditGroup(0);
     key(KEYBIT_EXIT);
     EXPECT_FALSE(up());
-    EXPECT_EQ(T_MESSAGEBOX_u32Queued(MESSAGEBOX_QUEUE_CONF), boxes + 1);
+    EXPECT_EQ(takeBoxes("Save Changes?"), 0u);
 }
 
 // ---- Waypoint forms -------------------------------------------------------------------------------
@@ -1065,9 +1067,7 @@ TEST_F(GroupSearch, DeletingResults) {
     search(T_NAV_GROUP_vSearchByName, {"only"});
     ASSERT_EQ(listing(), std::vector<U16>{w});
     T_NAV_GROUP_vSearchDeleteEX(0);
-    char statement[64] = "";
-    T_MESSAGEBOX_bHeadStatement(MESSAGEBOX_QUEUE_CONF, statement, sizeof statement);
-    EXPECT_STREQ(statement, "Confirm deletion");
+    EXPECT_EQ(takeBoxes("Confirm deletion"), 1u);
     takeClicks();
     T_NAV_GROUP_vSearchDelete();
     EXPECT_EQ(takeClicks(), kGood);
