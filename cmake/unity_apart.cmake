@@ -80,6 +80,12 @@ set(TESSIX_UNITY_APART
     src/navscreens/t_nav_edit_lists.cpp
     src/navscreens/t_nav_edit_names.cpp
     src/navscreens/t_nav_edit_track.cpp
+    src/navscreens/t_nav_group_edit.cpp
+    src/navscreens/t_nav_group_edit_draw.cpp
+    src/navscreens/t_nav_group_edit_items.cpp
+    src/navscreens/t_nav_group_edit_route.cpp
+    src/navscreens/t_nav_group_edit_search.cpp
+    src/navscreens/t_nav_group_edit_wpt.cpp
     src/navstore/t_nav_data_import.cpp
     src/navstore/t_nav_group_data_merge.cpp
     src/navstore/t_nav_nvram_track.cpp

@@ -4,11 +4,8 @@
 #include <mutex>
 #include <vector>
 
-#include "nav/t_nav_actions.h"
 #include "navscreens/t_nav_group_priv.h"
 #include "navstore/t_nav_twr.h"
-#include "runtime/l_log.h"
-#include "texts/u_text_navgroup.h"
 
 #define T_NAV_GROUP_DEFINE_OP(name)  \
     int T_NAV_GROUP_##name(int) {    \
@@ -52,13 +49,6 @@ U16 T_NAV_GROUP_u16CopyContentForAddLink(BOOLEAN, U16, U16 u16Link) {
     return u16Link;
 }
 
-void T_NAV_GROUP_vExitSearch(void) {
-    NAV_GROUP_STATE* s = T_NAV_GROUP_psState();
-    if (s->eMode == MODE_SEARCH) T_NAV_GROUP_vReturnToBrowseState();
-}
-
-void T_NAV_GROUP_vGetRootPath(void) {}
-
 void T_NAV_GROUP_vDiscardChangesConfirm(void) {
     T_NAV_GROUP_vReturnToBrowseState();
 }
@@ -66,27 +56,3 @@ void T_NAV_GROUP_vDiscardChangesConfirm(void) {
 void T_NAV_GROUP_vPasteSelectedItems(void) {
     T_NAV_GROUP_vReturnToBrowseState();
 }
-
-void T_NAV_GROUP_vRouteEditChangeWaypointOrder(U16, int) {}
-
-// The edit windows are not built: the navigation task's editors open nothing.
-void T_NAV_GROUP_vWaypointSettings_Setup(void) {
-    log_me("[%d]%s: waypoint settings not built\n", __LINE__, __func__);
-}
-
-// The in-use refusal is the manager's; the window itself is not built yet.
-BOOLEAN T_NAV_GROUP_bVerifyAndEditSpecifiedWaypoint_Setup(U16 u16Index) {
-    if (T_NAV_bWaypointUsedInRoute(u16Index, T_NAV_pGetCurrentRoute())) {
-        T_NAV_vSetNavUINote(WPM_Data_In_Use, nullptr, FALSE);
-        T_NAV_GROUP_vBad();
-    }
-    return FALSE;
-}
-
-BOOLEAN T_NAV_GROUP_bVerifyAndEditSpecifiedRoute_Setup(U16) {
-    return FALSE;
-}
-
-void T_NAV_GROUP_vSelectWaypointIconForMark(void) {}
-
-void T_NAV_GROUP_vSelectWaypointIconForVesselMark(void) {}

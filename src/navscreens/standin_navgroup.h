@@ -1,6 +1,6 @@
 #pragma once
-// Stand-ins of the waypoint manager's parts not built yet: edit windows, multi-item work, the
-// clipboard, deleting and searching. Their menu entries give the bad click; the store's
+// Stand-ins of the waypoint manager's parts not built yet: multi-item work, the clipboard and
+// deleting. Their menu entries give the bad click; the store's
 // call-backs do the least that keeps it working (the zone copy is the link itself, the export
 // selection is what a caller last set).
 
@@ -18,27 +18,19 @@ void T_NAV_GROUP_vSetSelectedDataItems(const U16* pu16Links, U16 u16Count);
 // The link itself while zone copies are not built; NAV_NO_INDEX for a waypoint or route link
 // that names nothing.
 U16 T_NAV_GROUP_u16CopyContentForAddLink(BOOLEAN bNotShared, U16 u16Group, U16 u16Link);
-// Leaves a search (nothing while searching is not built).
-void T_NAV_GROUP_vExitSearch(void);
-void T_NAV_GROUP_vGetRootPath(void);
 // Confirmation "Exit and Discard?" of an edit: answered by the deleting Part.
 void T_NAV_GROUP_vDiscardChangesConfirm(void);
 void T_NAV_GROUP_vPasteSelectedItems(void);
-void T_NAV_GROUP_vRouteEditChangeWaypointOrder(U16 u16Entry, int nUp);
 
 // Menu operations of the other Parts (each the bad click until built).
 #define T_NAV_GROUP_STANDIN_OPS(X)                                                                   \
-    X(vEditGroup) X(vDeleteGroupEX) X(vMoveGroup) X(vEditWaypoint) X(vDeleteWaypointEX)                \
-    X(vDeleteAllInstancesWaypoint) X(vCopyHighlightedItem) X(vSaveAsWaypoint) X(vCutHighlightedItem)   \
-    X(vRouteEditReorder) X(vAddRemoveRoute) X(vEditRoute) X(vDeleteRouteEX)                            \
-    X(vDeleteAllInstancesRoute) X(vDupicateRoute) X(vSaveAsRoute) X(vMoveRoute) X(vRouteInfo)         \
-    X(vEditTrack) X(vDeleteTrackEX) X(vDeleteAllInstancesTrack) X(vDupicateTrack) X(vSaveAsTrack)      \
-    X(vMoveTrack) X(vRouteEditDelete) X(vNewGroup) X(vNewWaypoint) X(vNewRoute)                         \
-    X(vSelectMultipleAndDelete) X(vSelectMultipleAndExport) X(vSelectMultipleAndDuplicate)             \
+    X(vDeleteGroupEX) X(vMoveGroup) X(vDeleteWaypointEX) X(vDeleteAllInstancesWaypoint)                \
+    X(vCopyHighlightedItem) X(vCutHighlightedItem) X(vDeleteRouteEX) X(vDeleteAllInstancesRoute)        \
+    X(vDupicateRoute) X(vMoveRoute) X(vDeleteTrackEX) X(vDeleteAllInstancesTrack) X(vDupicateTrack)     \
+    X(vMoveTrack) X(vSelectMultipleAndDelete) X(vSelectMultipleAndExport) X(vSelectMultipleAndDuplicate) \
     X(vSelectMultipleAndMove) X(vSelectMultipleAndShow) X(vSelectMultipleAndHide)                      \
-    X(vSelectMultipleAndSetWaypointIcon) X(vSearchByName) X(vSearchByDistance) X(vSearchByDate)        \
-    X(vSearchByIcon) X(vSearchByIconCategory) X(vSelectAllAndDelete) X(vSelectAllAndExport)            \
-    X(vSelectAllAndShow) X(vSelectAllAndHide) X(vSelectItem) X(vSearchJumpTo) X(vSearchDeleteEX)
+    X(vSelectMultipleAndSetWaypointIcon) X(vSelectAllAndDelete) X(vSelectAllAndExport)                 \
+    X(vSelectAllAndShow) X(vSelectAllAndHide) X(vSelectItem)
 #define T_NAV_GROUP_DECLARE_OP(name) int T_NAV_GROUP_##name(int);
 T_NAV_GROUP_STANDIN_OPS(T_NAV_GROUP_DECLARE_OP)
 #undef T_NAV_GROUP_DECLARE_OP

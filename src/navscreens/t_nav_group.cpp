@@ -12,6 +12,7 @@
 #include "nav/t_nav_actions.h"
 #include "nav/t_nav_conf.h"
 #include "navscreens/t_nav_edit_priv.h"
+#include "navscreens/t_nav_group_edit.h"
 #include "navscreens/t_nav_group_priv.h"
 #include "navstore/t_nav_group_data.h"
 #include "navstore/t_nav_twr.h"
@@ -418,12 +419,22 @@ BOOLEAN itemListKeys(const MSG_KEY_CHANGE* pMsg) {
             }
             break;
         case CURSOR_EAST: {
+            const U16 id = T_NAV_GROUP_u16Highlighted();
+            if (s.eMode == MODE_SEARCH) {
+                if (T_NAV_GROUP_bIsGroup(id) || T_NAV_GROUP_bIsWaypoint(id) || T_NAV_GROUP_bIsRoute(id) ||
+                    T_NAV_GROUP_bIsTrack(id)) {
+                    T_NAV_GROUP_vOpenItemMenu(s_GroupSearchJumpTo, &s.ptItemListRightClickMenu, TRUE);
+                    T_NAV_GROUP_vGood();
+                } else {
+                    T_NAV_GROUP_vBad();
+                }
+                break;
+            }
             if (s.eMode != MODE_BROWSE) {
                 // The other modes' item menus are not built yet.
                 T_NAV_GROUP_vBad();
                 break;
             }
-            const U16 id = T_NAV_GROUP_u16Highlighted();
             GROUP_MGR_MENU_ITEM* menu = nullptr;
             if (T_NAV_GROUP_bIsGroup(id))
                 menu = s_GroupMenuOpen;

@@ -73,11 +73,16 @@ void T_NAV_GROUP_vComputeCenterPosition(POINT* pCentre, POINT* pMin, POINT* pMax
 void T_NAV_GROUP_vAddRemoveGroup(void);
 void T_NAV_GROUP_vSetAsDefaultGroup(void);
 
-// ---- Edit windows and other operations of the manager not built yet ----------------------------
-// (stand-ins: they open nothing; see standin_navgroup.cpp)
+// ---- Edit windows opened from outside the manager -----------------------------------------------
 void T_NAV_GROUP_vWaypointSettings_Setup(void);
 BOOLEAN T_NAV_GROUP_bVerifyAndEditSpecifiedWaypoint_Setup(U16 u16Index);
 BOOLEAN T_NAV_GROUP_bVerifyAndEditSpecifiedRoute_Setup(U16 u16Index);
 void T_NAV_GROUP_vSelectWaypointIconForMark(void);
 void T_NAV_GROUP_vSelectWaypointIconForVesselMark(void);
+// Leaves a search for the root group; the path of the highlighted search result.
+void T_NAV_GROUP_vExitSearch(void);
+void T_NAV_GROUP_vGetRootPath(void);
+// Moves a waypoint of the shown route one place up (nUp 1) or down (0).
+void T_NAV_GROUP_vRouteEditChangeWaypointOrder(U16 u16Entry, int nUp);
+// Operations of the other Parts not built yet (stand-ins; see standin_navgroup.cpp).
 #include "navscreens/standin_navgroup.h"
