@@ -7,6 +7,7 @@
 #include "graphics/g_string.h"
 #include "menu/u_info.h"
 #include "navscreens/t_nav_edit_priv.h"
+#include "runtime/h_database.h"
 #include "runtime/model.h"
 #include "texts/u_text_nav.h"
 
@@ -168,4 +169,10 @@ void T_NAV_EDIT_vLabelLine(const char* const* pLabel, U32 nLang, const char* pcV
     append(pcLine, u32LineSize, U_WSTRING_bIsUnicodeLanguage() ? ":" : ": ", true);
     append(pcLine, u32LineSize, pcValue, false);
     if (pcUnits) append(pcLine, u32LineSize, pcUnits, false);
+}
+
+const char* T_NAV_EDIT_pcUnits(UNIT_TYPE eUnits, U32 nLang) {
+    // Units come from settings keys: one without a name must not reach the fatal look-up.
+    if ((U32)eUnits >= NUMBER_OF_UNIT_TYPES || eUnits == U_MINUTES) return nullptr;
+    return H_DATABASE_pcUnitsString(eUnits, nLang);
 }

@@ -204,6 +204,8 @@ void T_NAV_EDIT_vPutEditText(BITMAP* pBitmap, S32 x, S32 y, const FONT_DEF* pFon
 // wider than u32Limit pixels; pcDate holds T_INFO_TIME_SIZE bytes.
 void T_NAV_EDIT_vCreatedLine(U32 u32Time, U32 nLang, const FONT_DEF* pFont, U32 u32Limit, char* pcLine,
                              U32 u32LineSize, char* pcDate);
+// The name of a unit in language nLang; null for a value that has none.
+const char* T_NAV_EDIT_pcUnits(UNIT_TYPE eUnits, U32 nLang);
 // A label, the separator, a value and its units (null for none), bounded by the line's size.
 void T_NAV_EDIT_vLabelLine(const char* const* pLabel, U32 nLang, const char* pcValue, const char* pcUnits,
                            char* pcLine, U32 u32LineSize);

@@ -144,16 +144,14 @@ void legValues(BITMAP* b, S32 y, const FONT_DEF* font, double dDistance, double 
     T_INFO_vFormatDistance(dDistance, &units, value);
     char line[2 * T_INFO_VALUE_SIZE + 40] = {};
     U_WSTRING_vw_strncpy(line, value, sizeof line - 40, FALSE);
-    if ((U32)units < NUMBER_OF_UNIT_TYPES)
-        U_WSTRING_vw_strncat(line, H_DATABASE_pcUnitsString(units, lang), 36, FALSE);
+    if (const char* u = T_NAV_EDIT_pcUnits(units, lang)) U_WSTRING_vw_strncat(line, u, 36, FALSE);
     rightAligned(b, 595, y, font, line);
     char degrees[16], form[40] = {};
     snprintf(degrees, sizeof degrees, "%03.0f", dBearing);
     textForm(degrees, form, sizeof form - 4);
     memset(line, 0, sizeof line);
     U_WSTRING_vw_strncpy(line, form, sizeof line - 40, FALSE);
-    if ((U32)s_RteInfo.unitsBRG < NUMBER_OF_UNIT_TYPES)
-        U_WSTRING_vw_strncat(line, H_DATABASE_pcUnitsString(s_RteInfo.unitsBRG, lang), 36, FALSE);
+    if (const char* u = T_NAV_EDIT_pcUnits(s_RteInfo.unitsBRG, lang)) U_WSTRING_vw_strncat(line, u, 36, FALSE);
     rightAligned(b, 665, y, font, line);
 }
 

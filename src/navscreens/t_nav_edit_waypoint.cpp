@@ -227,7 +227,7 @@ void infoBox(BITMAP* b, const FONT_DEF* font) {
     T_INFO_vFormatDepth(s_WptEdit.Waypoint.u16Depth * 0.01, units, value, FALSE);
     char depth[84];
     T_NAV_EDIT_vLabelLine(Edit_Depth, s_WptEdit.nLang, value,
-                          (U32)units < NUMBER_OF_UNIT_TYPES ? H_DATABASE_pcUnitsString(units, s_WptEdit.nLang) : nullptr,
+                          T_NAV_EDIT_pcUnits(units, s_WptEdit.nLang),
                           depth, sizeof depth);
     T_NAV_EDIT_vText(b, 306, 68, font, 131, depth);
 }
