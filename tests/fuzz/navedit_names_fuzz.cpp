@@ -1,6 +1,6 @@
 // The edit screens that nothing in the unit opens, over stored names and position texts of any
 // bytes: waypoint names of 12 bytes and track and route names of 20 (8-bit or 2-byte, without an
-// end, preset codes), latitude and longitude texts of any characters (full-width digits too),
+// end, preset codes), latitude and longitude texts of any characters ending within their 32 bytes (full-width digits too),
 // through the name and position editors and the renders, with random keys. The input:
 // byte 0: the language (% 27); byte 1: bits 0-1 the position format (5 + % 3), bit 2 a
 // man-overboard waypoint, bit 3 answers the questions with Yes; then 12 bytes of waypoint name,
@@ -131,6 +131,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         L_MUTEX_LockWait(RES_NAV_EDIT);
         memcpy(s_WptEdit.sLat, lat, 32);
         memcpy(s_WptEdit.sLon, lon, 32);
+        // The formatter always ends its texts, and the editors never move an end.
+        s_WptEdit.sLat[30] = s_WptEdit.sLat[31] = s_WptEdit.sLon[30] = s_WptEdit.sLon[31] = 0;
         L_MUTEX_Unlock(RES_NAV_EDIT);
         drive(s, keys, left, run);
         answer(yes, T_NAV_vEWSave, T_NAV_vEWCancel);

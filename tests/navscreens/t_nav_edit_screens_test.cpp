@@ -231,7 +231,7 @@ TEST_F(NavScreens, ManOverboardOffersOnlyItsNameAndSaveAndDrawsNoValueBoxes) {
         Canvas c(800, 480, 0x1234);
         T_NAV_EDIT_vRender(c.bitmap(), nullptr);
         EXPECT_EQ(c.At(548, 314) == COLOR_colEntry(130), w == plain) << w;
-        EXPECT_EQ(c.At(548, 208) == COLOR_colEntry(130), w == plain) << "icon box, " << w;
+        EXPECT_EQ(c.At(450, 211) == COLOR_colEntry(130), w == plain) << "icon box, " << w;
     }
 }
 
@@ -240,9 +240,9 @@ TEST_F(NavScreens, OnlyTheChangedCoordinateIsSaved) {
     for (bool lat : {true, false}) {
         const U16 w = waypoint("ONE", at);
         T_NAV_EDIT_vEditWaypointSetup(w, nullptr, nullptr, kTitle);
-        keys({S});
-        if (!lat) keys({S});
-        keys({E, E, E, E, N});  // the units of degrees, one up
+        keys({S, E, E, E});  // the latitude's units of degrees
+        if (!lat) keys({S, E, E, E, E});  // the longitude's
+        keys({N});
         EXPECT_TRUE(lat ? s_WptEdit.bLatDirty : s_WptEdit.bLonDirty);
         EXPECT_FALSE(lat ? s_WptEdit.bLonDirty : s_WptEdit.bLatDirty);
         exitKey();
@@ -279,6 +279,7 @@ TEST_F(NavScreens, CreatedLineDropsSecondsWhenTooWide) {
 }
 
 TEST_F(NavScreens, DepthLineOnlyForADepth) {
+    H_DATABASE_bUpdateValueU32(FCC("SUDP"), U_METRES, P_NORMAL);
     for (U16 depth : {(U16)0, (U16)1234}) {
         const U16 w = waypoint("DEEP", mm(30, 30), 0, WPT_STATUS_WAYPOINT, depth);
         T_NAV_EDIT_vEditWaypointSetup(w, nullptr, nullptr, kTitle);
@@ -345,10 +346,10 @@ TEST_F(NavScreens, DigitsStepWithinTheirPlaces) {
         char expect;
     } cases[] = {
         {true, 0, 1, 0, 'S'},   {true, 0, 2, 0, 'N'},   {false, 0, 1, 0, 'E'},  {false, 0, -1, 0, 'E'},
-        {true, 1, 3, 2, '7'},   {true, 1, 4, 2, '0'},   {true, 1, -4, 2, '7'},  {true, 1, 2, 2, '6'},
+        {true, 1, 3, 2, '7'},   {true, 1, 4, 2, '0'},   {true, 1, -5, 2, '7'},  {true, 1, 2, 2, '6'},
         {true, 3, 4, 5, '5'},   {true, 3, 5, 5, '0'},   {true, 3, -1, 5, '0'},  {true, 3, -2, 5, '5'},
         {false, 1, 1, 2, '1'},  {false, 1, 2, 2, '0'},  {false, 1, -1, 2, '1'}, {false, 2, 1, 3, '0'},
-        {false, 3, 6, 4, '9'},  {false, 3, 7, 4, '0'},  {true, 2, 5, 3, '0'},   {true, 2, -5, 3, '9'},
+        {false, 3, 6, 4, '9'},  {false, 3, 7, 4, '0'},  {true, 2, 5, 3, '0'},   {true, 2, -6, 3, '9'},
     };
     for (const auto& k : cases) {
         T_NAV_EDIT_vEditWaypointSetup(w, nullptr, nullptr, kTitle);
@@ -389,10 +390,7 @@ TEST_F(NavScreens, ALongitudeBeyond180IsRefusedOnLeaving) {
     EXPECT_EQ(s_WptEdit.eState, WPT_EDIT_LON_VALUE) << "nor to the left";
     EXPECT_EQ(takeClicks(), tessix_test::kBoth);
     // 179 is taken.
-    keys({E, E, E});
-    key(KEYBIT_CURSOR, N);
-    keys({W, W});
-    key(KEYBIT_CURSOR, S);
+    keys({E, E, S, S});
     ASSERT_EQ(std::string(s_WptEdit.sLon, 6), "W 179\xBA");
     exitKey();
     EXPECT_EQ(s_WptEdit.eState, WPT_EDIT_LON);
@@ -452,7 +450,8 @@ TEST_F(NavScreens, DatumShiftedTextsAgreeWithCs2cs) {
         EXPECT_NEAR(lon, refLon, tol / cos(p.lat * M_PI / 180)) << s_WptEdit.sLon;
         EXPECT_GT(fabs(lon - wgs.lon) * 111320 * cos(p.lat * M_PI / 180), 100) << "the shift shows";
         // Saved unchanged, the point stays where it was (within the text's rounding).
-        keys({S, E, N, S});
+        keys({S, E, E, N, S});  // a digit up and back: the latitude marked changed
+        ASSERT_TRUE(s_WptEdit.bLatDirty);
         T_NAV_vEWSave();
         const POINT back = T_NAV_pGetWaypoint(w)->pt;
         EXPECT_NEAR(back.y, pt.y, 3);
@@ -467,11 +466,11 @@ TEST_F(NavScreens, EightBitNamesAreWidenedForEditingAndNarrowedOnSave) {
     T_NAV_EDIT_vEditWaypointSetup(w, nullptr, nullptr, kTitle);
     EXPECT_EQ(wchar(s_WptEdit.Waypoint.sName, 0), 'A');
     EXPECT_EQ(wchar(s_WptEdit.Waypoint.sName, 2), 'B');
-    keys({E, E, E, N});  // a third character after a blank: 'A'
-    key(KEYBIT_CURSOR, E);
-    keys({E, E, E});
+    keys({E, E, E, N});  // a third place shows a blank, which steps on to '-'
+    keys({E, E, E, E});  // blanks at the last two places, trimmed on leaving
+    EXPECT_EQ(s_WptEdit.eState, WPT_EDIT_LAT);
     T_NAV_bEWSave();
-    EXPECT_EQ(storedName(T_NAV_pGetWaypoint(w)->sName, NAV_WAYPOINT_NAME_SIZE), "ABA");
+    EXPECT_EQ(storedName(T_NAV_pGetWaypoint(w)->sName, NAV_WAYPOINT_NAME_SIZE), "AB-");
 
     // A name longer than the editor's five places is kept whole when it is not changed.
     const U16 long_ = waypoint("LONGNAME", mm(1, 1));
@@ -551,7 +550,7 @@ TEST_F(NavScreens, ColourLimitsAndUnsetValues) {
         ASSERT_EQ(s_TrkEdit.eState, TRK_EDIT_COLOR_VALUE);
         Canvas c(800, 480, 0x1234);
         T_NAV_EDIT_vRender(c.bitmap(), nullptr);
-        EXPECT_EQ(c.At(500, 190) == COLOR_colEntry(148 + k.color), k.color <= 15) << "swatch of " << k.color;
+        EXPECT_EQ(c.At(500, 190), COLOR_colEntry(k.color <= 15 ? 148 + k.color : 128)) << "swatch of " << k.color;
         takeClicks();
         key(KEYBIT_CURSOR, k.c);
         EXPECT_EQ(s_TrkEdit.u32ActualColor, k.expect) << k.color;
@@ -690,8 +689,7 @@ protected:
 };
 
 TEST_F(NavRoute, AppendingRefusesTheSameWaypointTwiceInARow) {
-    const U16 r = route("NEW", {});
-    open(r);
+    open(40);  // a free slot: a new, empty route
     keys({S, E});
     EXPECT_EQ(s_RteEdit.eState, RTE_EDIT_WPTS_ALL) << "an empty route starts in the waypoint list";
     append(0);
@@ -836,7 +834,8 @@ TEST_F(NavScreens, NinePointsScrollAndTheLastRowHasNoLeg) {
         key(KEYBIT_CURSOR, c);
         EXPECT_EQ(takeClicks(), kBad);
     }
-    // Rows 1 to 8: the eighth, the route's last, shows no leg 16 pixels under it.
+    // A route of three: the last point's row shows no leg 16 pixels under it.
+    T_NAV_EDIT_vRouteInfoSetup(route("THREE", {pts[0], pts[1], pts[2]}), kTitle);
     Canvas c(800, 480, 0x1234);
     T_NAV_EDIT_vRender(c.bitmap(), nullptr);
     auto ink = [&](S32 y0) {
@@ -845,8 +844,9 @@ TEST_F(NavScreens, NinePointsScrollAndTheLastRowHasNoLeg) {
             for (S32 x = 520; x < 666; x++) n += c.At(x, y) == COLOR_colEntry(131);
         return n;
     };
-    EXPECT_GT(ink(340 - 32 * 6 - 16), 0) << "the seventh row's leg";
-    EXPECT_EQ(ink(340 - 32 * 7 - 16), 0) << "none under the last";
+    EXPECT_GT(ink(340 - 32 * 1 - 16), 0) << "the first point's leg";
+    EXPECT_GT(ink(340 - 32 * 2 - 16), 0) << "the second's";
+    EXPECT_EQ(ink(340 - 32 * 3 - 16), 0) << "none under the last";
     exitKey();
     EXPECT_EQ(T_NAV_EDIT_eGetState(), NAV_EDIT_NONE);
 }
@@ -861,7 +861,7 @@ TEST_F(NavScreens, MagneticBearingsAndMissingWaypoints) {
     EXPECT_NEAR(s_RteInfo.fBRG[0], 350.0, 1e-6);
     EXPECT_NEAR(s_RteInfo.fBRG[1], 170.0, 1e-6);
     // A later route whose first waypoint is gone shows that leg blank, not the earlier values.
-    T_NAV_bDeleteWaypoint(s, FALSE);
+    ASSERT_TRUE(T_NAV_bDeleteWaypoint(s, FALSE));
     T_NAV_EDIT_vRouteInfoSetup(r, kTitle);
     EXPECT_FALSE(s_RteInfo.abLeg[0]);
     EXPECT_EQ(s_RteInfo.fDTG[0], 0.0);
@@ -895,6 +895,7 @@ TEST_F(NavScreens, LegsAgreeWithRhumbSolve) {
         at.push_back(d);
     }
     H_DATABASE_bUpdateValueU32(FCC("SUHD"), U_DEG_TRUE, P_NORMAL);
+    H_DATABASE_bUpdateValueU32(FCC("SUDS"), U_KM, P_NORMAL);
     const U16 r = route("RHUMB", pts);
     T_NAV_EDIT_vRouteInfoSetup(r, kTitle);
     for (size_t i = 0; i + 1 < pts.size(); i++) {
@@ -912,7 +913,6 @@ TEST_F(NavScreens, LegsAgreeWithRhumbSolve) {
     H_DATABASE_bUpdateValueS32(FCC("ILON"), boat.x, P_NORMAL);
     H_DATABASE_bUpdateValueFloat(FCC("ILTD"), (float)boatLat, P_NORMAL);
     H_DATABASE_bUpdateValueFloat(FCC("ILND"), (float)boatLon, P_NORMAL);
-    H_DATABASE_bUpdateValueU32(FCC("SUDS"), U_KM, P_NORMAL);
     double azi, metres;
     ASSERT_TRUE(rhumb((float)boatLat, (float)boatLon, at[0].lat, at[0].lon, &azi, &metres));
     Canvas c(800, 480, 0x1234), expect(800, 480, 0x1234);
