@@ -181,6 +181,9 @@ struct NAV_RTE_INFO {
 };
 extern NAV_RTE_INFO s_RteInfo;
 BOOLEAN T_NAV_EDIT_bRouteInfoKeys(const MSG_KEY_CHANGE* pMsg);
+// The leg from the boat ("ILAT", "ILON", "ILTD", "ILND", all valid) to the open route's first point:
+// internal distance units and the bearing as shown; FALSE without it.
+BOOLEAN T_NAV_EDIT_bRouteInfoBoatLeg(double* pdDistance, double* pdBearing);
 void T_NAV_vRouteInfoRender(BITMAP* pBitmap);
 
 // ---- Shared by the edit screens (t_nav_edit_forms.cpp) ---------------------------------------

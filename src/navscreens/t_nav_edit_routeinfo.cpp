@@ -155,30 +155,29 @@ void legValues(BITMAP* b, S32 y, const FONT_DEF* font, double dDistance, double 
     rightAligned(b, 665, y, font, line);
 }
 
-// The boat's leg to the first point, when its position keys are all present and valid.
-bool boatLeg(double* pdDistance, double* pdBearing) {
-    if (count() < 1) return false;
+}  // namespace
+
+BOOLEAN T_NAV_EDIT_bRouteInfoBoatLeg(double* pdDistance, double* pdBearing) {
+    if (count() < 1) return FALSE;
     S32 y = 0, x = 0;
     float lat = 0, lon = 0;
     BOOLEAN v1 = FALSE, v2 = FALSE, v3 = FALSE, v4 = FALSE;
     if (!H_DATABASE_bFetchS32(FCC("ILAT"), &y, &v1) || !H_DATABASE_bFetchS32(FCC("ILON"), &x, &v2) ||
         !H_DATABASE_bFetchFloat(FCC("ILTD"), &lat, &v3) || !H_DATABASE_bFetchFloat(FCC("ILND"), &lon, &v4) || !v1 ||
         !v2 || !v3 || !v4 || !std::isfinite(lat) || !std::isfinite(lon) || fabsf(lat) > 90 || fabsf(lon) > 180)
-        return false;
+        return FALSE;
     const WAYPOINT* w = T_NAV_pGetWaypoint(s_RteInfo.Route.anWaypoint[0]);
-    if (!w || w->u8Status == WPT_STATUS_FREE) return false;
+    if (!w || w->u8Status == WPT_STATUS_FREE) return FALSE;
     const POINT boat = {x, y};
     double bearing = 0, nm = 0;
     POSITION from = {lat, lon}, to;
     if (!NV_bSucceeded(nv_RouteAngle(&boat, &w->pt, &bearing)) || !NV_bSucceeded(nv_MeterToDegr(&w->pt, &to)) ||
         !NV_bSucceeded(nv_CalcDistance(&from, &to, bearing, &nm)))
-        return false;
+        return FALSE;
     *pdDistance = dConvertToInternal(nm, D_DISTANCE, U_NAUT_MILES);
     *pdBearing = shown(bearing);
     return std::isfinite(*pdDistance) && std::isfinite(*pdBearing);
 }
-
-}  // namespace
 
 void T_NAV_vRouteInfoRender(BITMAP* pBitmap) {
     const U32 lang = s_RteInfo.nLang;
@@ -208,7 +207,7 @@ void T_NAV_vRouteInfoRender(BITMAP* pBitmap) {
         if (i < 0) {
             T_NAV_EDIT_vText(pBitmap, 296, y, font, 131, T_NAV_EDIT_pcText(Edit_Current_Position, lang));
             double d, b;
-            if (boatLeg(&d, &b)) legValues(pBitmap, y, font, d, b);
+            if (T_NAV_EDIT_bRouteInfoBoatLeg(&d, &b)) legValues(pBitmap, y, font, d, b);
             continue;
         }
         const WAYPOINT* w = T_NAV_pGetWaypoint(s_RteInfo.Route.anWaypoint[i]);

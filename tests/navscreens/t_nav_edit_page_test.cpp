@@ -44,29 +44,29 @@ using tessix_test::eventually;
 
 TESSIX_PROCESS_PER_TEST(NavEditPage);
 
-const char* const kTitle[NUMBER_OF_LANGUAGES] = {
+const char* const kPageTitle[NUMBER_OF_LANGUAGES] = {
     "Edit Item", "Edit Item", "Edit Item", "Edit Item", "Edit Item", "Edit Item", "Edit Item",
     "Edit Item", "Edit Item", "Edit Item", "Edit Item", "Edit Item", "Edit Item", "Edit Item",
     "Edit Item", "Edit Item", "Edit Item", "Edit Item", "Edit Item", "Edit Item", "Edit Item",
     "Edit Item", "\0E\0d\0i\0t\0", "\0E\0d\0i\0t\0", "\0E\0d\0i\0t\0", "\0E\0d\0i\0t\0", "\0E\0d\0i\0t\0"};
 
-constexpr COLOR kBackground = 0x18C3;
+constexpr COLOR kPageBackground = 0x18C3;
 
-void background(BITMAP* b, WINDOW_SPECIFICATION_POINTER w) {
+void pageBackground(BITMAP* b, WINDOW_SPECIFICATION_POINTER w) {
     const POINT at = {w->drawWindow.s32ClipLeft, w->drawWindow.s32ClipBottom};
-    G_BOX_vDrawFilled(b, kBackground, &at, (U32)(w->drawWindow.s32ClipRight - w->drawWindow.s32ClipLeft + 1),
+    G_BOX_vDrawFilled(b, kPageBackground, &at, (U32)(w->drawWindow.s32ClipRight - w->drawWindow.s32ClipLeft + 1),
                       (U32)(w->drawWindow.s32ClipTop - w->drawWindow.s32ClipBottom + 1));
 }
 
-std::vector<std::string> s_done;
-void saved(U32 n) {
-    s_done.push_back("save " + std::to_string(n));
+std::vector<std::string> s_pageDone;
+void pageSaved(U32 n) {
+    s_pageDone.push_back("save " + std::to_string(n));
 }
-void cancelled(U32 n) {
-    s_done.push_back("cancel " + std::to_string(n));
+void pageCancelled(U32 n) {
+    s_pageDone.push_back("cancel " + std::to_string(n));
 }
 
-POINT mm(double lat, double lon) {
+POINT pageMm(double lat, double lon) {
     const POSITION p = {lat, lon};
     POINT pt{};
     nv_DegrToMeter(&p, &pt);
@@ -96,9 +96,9 @@ protected:
         run->Cmd = CMD_ID_RUN_SYSTEM;
         L_MBOX_SendWait(M_NAV, &run->msghdr, MSG_PRIORITY_NORMAL, SEMA_USER_TEST);
         H_MEMORY_vFree(run);
-        ASSERT_TRUE(U_VIEW_bRegisterLayer(background, CHART_VIEW_PRIORITY, USED_BY_NONE, 0, 0, TRUE, nullptr,
+        ASSERT_TRUE(U_VIEW_bRegisterLayer(pageBackground, CHART_VIEW_PRIORITY, USED_BY_NONE, 0, 0, TRUE, nullptr,
                                           nullptr, nullptr));
-        s_done.clear();
+        s_pageDone.clear();
     }
     // A key pressed on the keypad, as the keyboard task mails it to the navigation task.
     static void press(U32 keyBit, CURSOR_POSITION cursor = CURSOR_ILLEGAL) {
@@ -171,12 +171,12 @@ protected:
 };
 
 TEST_F(NavEditPage, EditWaypoint) {
-    const U16 w = waypoint("PIKE", mm(45.2, -93.2), 3, 1234);
+    const U16 w = waypoint("PIKE", pageMm(45.2, -93.2), 3, 1234);
     ASSERT_NE(w, NAV_NO_INDEX);
-    T_NAV_EDIT_vEditWaypointSetup(w, saved, cancelled, kTitle);
+    T_NAV_EDIT_vEditWaypointSetup(w, pageSaved, pageCancelled, kPageTitle);
     EXPECT_TRUE(shows(300, 60, COLOR_colEntry(128))) << "the panel";
     EXPECT_TRUE(shows(292, 430, COLOR_colEntry(238))) << "the title box";
-    EXPECT_TRUE(shows(100, 100, kBackground)) << "the view beside it";
+    EXPECT_TRUE(shows(100, 100, kPageBackground)) << "the view beside it";
     EXPECT_TRUE(shows(295, 340 - 5 + 16, COLOR_colEntry(130))) << "Name selected";
     shot("edit_waypoint_name");
     press(KEYBIT_CURSOR, CURSOR_SOUTH);
@@ -192,11 +192,11 @@ TEST_F(NavEditPage, EditWaypoint) {
     shot("edit_waypoint_save");
     press(KEYBIT_CURSOR, CURSOR_EAST);
     ASSERT_TRUE(eventually([] { return T_NAV_EDIT_eGetState() == NAV_EDIT_NONE; }));
-    EXPECT_EQ(s_done, std::vector<std::string>{"save " + std::to_string(w)});
+    EXPECT_EQ(s_pageDone, std::vector<std::string>{"save " + std::to_string(w)});
     POSITION p;
     nv_MeterToDegr(&T_NAV_pGetWaypoint(w)->pt, &p);
     EXPECT_NEAR(p.lat, -45.2, 0.001) << "moved to the southern hemisphere";
-    EXPECT_TRUE(shows(300, 60, kBackground)) << "the panel is gone";
+    EXPECT_TRUE(shows(300, 60, kPageBackground)) << "the panel is gone";
 }
 
 TEST_F(NavEditPage, EditTrackAndTheTrackList) {
@@ -204,7 +204,7 @@ TEST_F(NavEditPage, EditTrackAndTheTrackList) {
     ASSERT_NE(t, NAV_NO_INDEX);
     T_NAV_bSetTrackStyle(t, 2);
     T_NAV_bSetTrackColor(t, 5);
-    T_NAV_EDIT_vEditTrackSetup(t, saved, cancelled, kTitle);
+    T_NAV_EDIT_vEditTrackSetup(t, pageSaved, pageCancelled, kPageTitle);
     EXPECT_TRUE(shows(500, 188, COLOR_colEntry(148 + 5))) << "the colour swatch";
     shot("edit_track");
     for (CURSOR_POSITION c : {CURSOR_SOUTH, CURSOR_SOUTH, CURSOR_SOUTH, CURSOR_EAST, CURSOR_SOUTH})
@@ -225,9 +225,9 @@ TEST_F(NavEditPage, EditTrackAndTheTrackList) {
     L_MBOX_Send(M_MESSAGEBOX, &yes->Header.msghdr, KEY_MAIL_PRIORITY, 0);
     ASSERT_TRUE(eventually([] { return T_NAV_EDIT_eGetState() == NAV_EDIT_NONE; }));
     EXPECT_EQ(T_NAV_nGetTrackColor(t), 6);
-    EXPECT_EQ(s_done, std::vector<std::string>{"save " + std::to_string(t)});
+    EXPECT_EQ(s_pageDone, std::vector<std::string>{"save " + std::to_string(t)});
 
-    ASSERT_TRUE(T_NAV_EDIT_bSelectTrackSetup(nullptr, nullptr, kTitle));
+    ASSERT_TRUE(T_NAV_EDIT_bSelectTrackSetup(nullptr, nullptr, kPageTitle));
     EXPECT_TRUE(shows(400, 150, COLOR_colEntry(129))) << "the list panel";
     EXPECT_TRUE(shows(360, 274, COLOR_colEntry(128))) << "the focused row";
     shot("track_list");
@@ -235,16 +235,16 @@ TEST_F(NavEditPage, EditTrackAndTheTrackList) {
 
 TEST_F(NavEditPage, RouteListEditRouteAndRouteInfo) {
     std::vector<U16> pts;
-    for (int i = 0; i < 9; i++) pts.push_back(waypoint(("W" + std::to_string(i)).c_str(), mm(45 + 0.05 * i, -93)));
+    for (int i = 0; i < 9; i++) pts.push_back(waypoint(("W" + std::to_string(i)).c_str(), pageMm(45 + 0.05 * i, -93)));
     const U16 r = route("LAKE", pts);
     route("BAY", {pts[0], pts[1]});
-    ASSERT_TRUE(T_NAV_EDIT_bSelectRouteSetup(TRUE, nullptr, nullptr, kTitle));
+    ASSERT_TRUE(T_NAV_EDIT_bSelectRouteSetup(TRUE, nullptr, nullptr, kPageTitle));
     EXPECT_TRUE(shows(400, 150, COLOR_colEntry(129)));
     shot("route_list");
     press(KEYBIT_EXIT);
     ASSERT_TRUE(eventually([] { return T_NAV_EDIT_eGetState() == NAV_EDIT_NONE; }));
 
-    T_NAV_EDIT_vEditRouteSetup(r, saved, cancelled, kTitle);
+    T_NAV_EDIT_vEditRouteSetup(r, pageSaved, pageCancelled, kPageTitle);
     EXPECT_TRUE(shows(790, 200, COLOR_colEntry(129))) << "the full-screen background";
     press(KEYBIT_CURSOR, CURSOR_SOUTH);
     press(KEYBIT_CURSOR, CURSOR_EAST);
@@ -266,10 +266,10 @@ TEST_F(NavEditPage, RouteListEditRouteAndRouteInfo) {
     no->count = 1;
     L_MBOX_Send(M_MESSAGEBOX, &no->Header.msghdr, KEY_MAIL_PRIORITY, 0);
     ASSERT_TRUE(eventually([] { return T_NAV_EDIT_eGetState() == NAV_EDIT_NONE; }));
-    EXPECT_EQ(s_done, std::vector<std::string>{"cancel " + std::to_string(r)});
+    EXPECT_EQ(s_pageDone, std::vector<std::string>{"cancel " + std::to_string(r)});
     EXPECT_EQ(T_NAV_pGetRoute(r)->anWaypoint[0], pts[0]) << "the store untouched";
 
-    T_NAV_EDIT_vRouteInfoSetup(r, kTitle);
+    T_NAV_EDIT_vRouteInfoSetup(r, kPageTitle);
     EXPECT_TRUE(shows(400, 150, COLOR_colEntry(129)));
     shot("route_info");
     press(KEYBIT_CURSOR, CURSOR_SOUTH);

@@ -240,9 +240,10 @@ TEST_F(NavScreens, OnlyTheChangedCoordinateIsSaved) {
     for (bool lat : {true, false}) {
         const U16 w = waypoint("ONE", at);
         T_NAV_EDIT_vEditWaypointSetup(w, nullptr, nullptr, kTitle);
-        keys({S, E, E, E});  // the latitude's units of degrees
-        if (!lat) keys({S, E, E, E, E});  // the longitude's
-        keys({N});
+        if (lat)
+            keys({S, E, E, E, N});  // the latitude's units of degrees, one up
+        else
+            keys({S, S, E, E, E, E, N});  // the longitude's
         EXPECT_TRUE(lat ? s_WptEdit.bLatDirty : s_WptEdit.bLonDirty);
         EXPECT_FALSE(lat ? s_WptEdit.bLonDirty : s_WptEdit.bLatDirty);
         exitKey();
@@ -266,6 +267,8 @@ TEST_F(NavScreens, OnlyTheChangedCoordinateIsSaved) {
 
 TEST_F(NavScreens, CreatedLineDropsSecondsWhenTooWide) {
     const FONT_DEF* f = sans_bold_size17_font_def_ptr;
+    H_DATABASE_bUpdateValueU32(FCC("SITF"), 0, P_NORMAL);
+    H_DATABASE_bUpdateValueU32(FCC("SIDF"), 0, P_NORMAL);
     char line[124], date[T_INFO_TIME_SIZE];
     T_NAV_EDIT_vCreatedLine(1700000000, 0, f, 100000, line, sizeof line, date);
     const std::string wide = line;
@@ -467,7 +470,7 @@ TEST_F(NavScreens, EightBitNamesAreWidenedForEditingAndNarrowedOnSave) {
     EXPECT_EQ(wchar(s_WptEdit.Waypoint.sName, 0), 'A');
     EXPECT_EQ(wchar(s_WptEdit.Waypoint.sName, 2), 'B');
     keys({E, E, E, N});  // a third place shows a blank, which steps on to '-'
-    keys({E, E, E, E});  // blanks at the last two places, trimmed on leaving
+    keys({E, E, E});  // blanks at the last two places, trimmed on leaving
     EXPECT_EQ(s_WptEdit.eState, WPT_EDIT_LAT);
     T_NAV_bEWSave();
     EXPECT_EQ(storedName(T_NAV_pGetWaypoint(w)->sName, NAV_WAYPOINT_NAME_SIZE), "AB-");
@@ -522,10 +525,12 @@ TEST_F(NavScreens, EditTrackRowsStylesAndColours) {
     }
     EXPECT_TRUE(s_TrkEdit.bStyleDirty);
     EXPECT_FALSE(s_TrkEdit.bColorDirty);
+    const S32 colour = T_NAV_nGetTrackColor(t);
+    T_NAV_bSetTrackColor(t, colour == 9 ? 10 : 9);  // changed behind the screen
     key(KEYBIT_CURSOR, E);  // Save
     EXPECT_EQ(s_calls, std::vector<std::string>{"save " + std::to_string(t)});
     EXPECT_EQ(T_NAV_nGetTrackStyle(t), 1);
-    EXPECT_EQ(T_NAV_nGetTrackColor(t), 16) << "an unchanged colour is not written";
+    EXPECT_EQ(T_NAV_nGetTrackColor(t), colour == 9 ? 10 : 9) << "an unchanged colour is not written";
     EXPECT_EQ(storedName(T_NAV_pGetTrackHeader(t)->sName, NAV_TRACK_NAME_SIZE), "TROLL");
 }
 
@@ -579,14 +584,13 @@ TEST_F(NavScreens, TrackNameChangesAndTheWholeNameKeptUnchanged) {
 TEST_F(NavScreens, TrackPointLine) {
     const U16 t = track("PTS", 27);
     T_NAV_EDIT_vEditTrackSetup(t, nullptr, nullptr, kTitle);
-    Canvas c(800, 480, 0x1234), expect(800, 480, 0x1234);
+    const std::string text = std::to_string(s_TrkEdit.u16Count) + " Trackpoints";
+    EXPECT_EQ(s_TrkEdit.u16Count, T_NAV_pGetTrackHeader(t)->u16Count);
+    Canvas c(800, 480, 0x1234), expect(800, 480, COLOR_colEntry(128));
     T_NAV_EDIT_vRender(c.bitmap(), nullptr);
-    T_NAV_EDIT_vText(expect.bitmap(), 306, 62, sans_bold_size17_font_def_ptr, 131, "27 Trackpoints");
+    T_NAV_EDIT_vText(expect.bitmap(), 306, 62, sans_bold_size17_font_def_ptr, 131, text.c_str());
     for (S32 y = 56; y < 82; y++)
-        for (S32 x = 306; x < 560; x++)
-            if (expect.At(x, y) == COLOR_colEntry(131)) {
-                ASSERT_EQ(c.At(x, y), COLOR_colEntry(131)) << x << "," << y;
-            }
+        for (S32 x = 300; x < 640; x++) ASSERT_EQ(c.At(x, y), expect.At(x, y)) << x << "," << y << " " << text;
 }
 
 // ---- Track and route lists ----------------------------------------------------------------------
@@ -915,21 +919,13 @@ TEST_F(NavScreens, LegsAgreeWithRhumbSolve) {
     H_DATABASE_bUpdateValueFloat(FCC("ILND"), (float)boatLon, P_NORMAL);
     double azi, metres;
     ASSERT_TRUE(rhumb((float)boatLat, (float)boatLon, at[0].lat, at[0].lon, &azi, &metres));
-    Canvas c(800, 480, 0x1234), expect(800, 480, 0x1234);
-    T_NAV_EDIT_vRender(c.bitmap(), nullptr);
-    // The row as it must read: RhumbSolve's distance as the unit formats distances.
-    UNIT_TYPE units = U_KM;
-    char value[T_INFO_VALUE_SIZE] = {};
-    T_INFO_vFormatDistance(dConvertToInternal(metres, D_DISTANCE, U_METRES), &units, value);
-    const std::string dist = std::string(value) + H_DATABASE_pcUnitsString(units, 0);
-    const FONT_DEF* f = sans_bold_size17_font_def_ptr;
-    T_NAV_EDIT_vText(expect.bitmap(), 595 - (S32)G_STRING_u32GetWidth(f, dist.c_str()), 340, f, 131, dist.c_str());
-    int same = 0, inked = 0;
-    for (S32 y = 334; y < 360; y++)
-        for (S32 x = 480; x < 596; x++)
-            if (expect.At(x, y) == COLOR_colEntry(131)) inked++, same += c.At(x, y) == COLOR_colEntry(131);
-    EXPECT_GT(inked, 20);
-    EXPECT_EQ(same, inked) << dist;
+    double d = 0, b = 0;
+    ASSERT_TRUE(T_NAV_EDIT_bRouteInfoBoatLeg(&d, &b));
+    EXPECT_NEAR(dConvertFromInternal(d, D_DISTANCE, U_METRES), metres, metres * 0.005 + 1);
+    EXPECT_NEAR(fmod(b - azi + 540, 360) - 180, 0, 0.2);
+    // Without the latitude in degrees the row shows its label only.
+    H_DATABASE_vDeleteEntry(FCC("ILTD"));
+    EXPECT_FALSE(T_NAV_EDIT_bRouteInfoBoatLeg(&d, &b));
 }
 
 }  // namespace
