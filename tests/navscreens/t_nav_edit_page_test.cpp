@@ -184,7 +184,7 @@ TEST_F(NavEditPage, EditWaypoint) {
     ASSERT_TRUE(until([] { return s_WptEdit.eState == WPT_EDIT_LAT_VALUE; }));
     press(KEYBIT_CURSOR, CURSOR_NORTH);  // N to S
     ASSERT_TRUE(until([] { return s_WptEdit.sLat[0] == 'S'; }));
-    EXPECT_TRUE(shows(444, 285, COLOR_colEntry(130))) << "the frame around the letter";
+    EXPECT_TRUE(shows(444, 284, COLOR_colEntry(130))) << "the frame around the letter";
     shot("edit_waypoint_latitude");
     press(KEYBIT_EXIT);
     for (int i = 0; i < 3; i++) press(KEYBIT_CURSOR, CURSOR_SOUTH);
