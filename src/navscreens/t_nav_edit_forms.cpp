@@ -174,5 +174,8 @@ void T_NAV_EDIT_vLabelLine(const char* const* pLabel, U32 nLang, const char* pcV
 const char* T_NAV_EDIT_pcUnits(UNIT_TYPE eUnits, U32 nLang) {
     // Units come from settings keys: one without a name must not reach the fatal look-up.
     if ((U32)eUnits >= NUMBER_OF_UNIT_TYPES || eUnits == U_MINUTES) return nullptr;
-    return H_DATABASE_pcUnitsString(eUnits, nLang);
+    // The units without a name share one empty text, a single zero byte even in the wide
+    // languages, where a wide reader would run past it.
+    const char* text = H_DATABASE_pcUnitsString(eUnits, nLang);
+    return text == H_DATABASE_pcUnitsString(U_NONE, nLang) ? nullptr : text;
 }
