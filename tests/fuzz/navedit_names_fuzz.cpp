@@ -24,6 +24,7 @@
 #include "navscreens/t_nav_edit_priv.h"
 #include "runtime/l_mutex.h"
 #include "runtime/lsvc_objects.h"
+#include "runtime/model.h"
 #include "texts/u_text_dialog.h"
 #include "texts/u_text_navedit.h"
 
@@ -70,8 +71,9 @@ void drive(Setting& s, const uint8_t*& keys, size_t& left, size_t n) {
 
 void answer(bool bYes, void (*yes)(void), void (*no)(void)) {
     if (T_MESSAGEBOX_u32Queued(MESSAGEBOX_QUEUE_CONF) == 0) return;
+    // The questions are asked in the current language: their texts are matched in its form.
     for (const char* const* t : {Save_Changes, Discard_Incomplete_Route})
-        for (U32 l = 0; l < NUMBER_OF_LANGUAGES; l++) T_MESSAGEBOX_vRemoveAllMatching(t[l]);
+        T_MESSAGEBOX_vRemoveAllMatching(t[nCurrentLanguage()]);
     if (bYes)
         yes();
     else

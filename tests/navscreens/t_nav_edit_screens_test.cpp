@@ -87,7 +87,7 @@ protected:
     void TearDown() override {
         T_NAV_EDIT_vResetState();
         for (const char* const* t : {Save_Changes, Discard_Incomplete_Route})
-            for (U32 l = 0; l < NUMBER_OF_LANGUAGES; l++) T_MESSAGEBOX_vRemoveAllMatching(t[l]);
+            T_MESSAGEBOX_vRemoveAllMatching(t[nCurrentLanguage()]);
         language(0);
         unsetenv("TESSIX_ROOT");
         unsetenv("TESSIX_CWD");
