@@ -76,10 +76,17 @@ set(TESSIX_UNITY_APART
     src/nav/t_nav_zql.cpp
     src/navscreens/t_nav_edit.cpp
     src/navscreens/t_nav_edit_ais.cpp
+    src/navscreens/t_nav_edit_forms.cpp
     src/navscreens/t_nav_edit_icons.cpp
     src/navscreens/t_nav_edit_lists.cpp
     src/navscreens/t_nav_edit_names.cpp
+    src/navscreens/t_nav_edit_position.cpp
+    src/navscreens/t_nav_edit_route.cpp
+    src/navscreens/t_nav_edit_routeinfo.cpp
     src/navscreens/t_nav_edit_track.cpp
+    src/navscreens/t_nav_edit_trackedit.cpp
+    src/navscreens/t_nav_edit_tracklists.cpp
+    src/navscreens/t_nav_edit_waypoint.cpp
     src/navscreens/t_nav_group_edit.cpp
     src/navscreens/t_nav_group_edit_draw.cpp
     src/navscreens/t_nav_group_edit_items.cpp

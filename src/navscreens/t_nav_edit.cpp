@@ -26,18 +26,17 @@ NAV_WPT_EDIT s_WptEdit;
 NAV_TRK_EDIT s_TrkEdit;
 
 // Field operations of the edit waypoint screen by state and direction (up, right, down, left).
-// The position, icon and save operations belong to that screen; its name field is here.
 const NAV_EW_ACTION s_apAction[WPT_EDIT_STATE_COUNT][4] = {
     {nullptr, nullptr, nullptr, nullptr},                                         // NONE
     {nullptr, nullptr, nullptr, nullptr},                                         // NAME
     {T_NAV_bEWNameUp, T_NAV_bEWNameRight, T_NAV_bEWNameDown, T_NAV_bEWNameLeft},  // NAME_VALUE
     {nullptr, nullptr, nullptr, nullptr},                                         // LAT
-    {nullptr, nullptr, nullptr, nullptr},                                         // LAT_VALUE
+    {T_NAV_bEWLatUp, T_NAV_bEWLatRight, T_NAV_bEWLatDown, T_NAV_bEWLatLeft},      // LAT_VALUE
     {nullptr, nullptr, nullptr, nullptr},                                         // LON
-    {nullptr, nullptr, nullptr, nullptr},                                         // LON_VALUE
+    {T_NAV_bEWLonUp, T_NAV_bEWLonRight, T_NAV_bEWLonDown, T_NAV_bEWLonLeft},      // LON_VALUE
     {nullptr, nullptr, nullptr, nullptr},                                         // ICON
-    {nullptr, nullptr, nullptr, nullptr},                                         // ICON_VALUE
-    {nullptr, nullptr, nullptr, nullptr},                                         // SAVE
+    {T_NAV_bEWIconUp, nullptr, T_NAV_bEWIconDown, nullptr},                       // ICON_VALUE
+    {nullptr, T_NAV_bEWSave, nullptr, nullptr},                                   // SAVE
 };
 
 WPT_EDIT_STATE s_aeNextState[WPT_EDIT_STATE_COUNT][4] = {
@@ -101,40 +100,13 @@ void vEditWaypointCursor(const MSG_KEY_CHANGE* pMsg) {
         T_NAV_EDIT_vBad();
 }
 
-// What this module takes of the edit waypoint screen: the table-driven cursor and leaving the
-// name value.
 bool bEditWaypointKeys(const MSG_KEY_CHANGE* pMsg) {
     if (pMsg->key == KEYBIT_CURSOR) {
         vEditWaypointCursor(pMsg);
         return true;
     }
     if (pMsg->key != KEYBIT_EXIT) return false;
-    if (s_WptEdit.eState == WPT_EDIT_NAME_VALUE) {
-        T_NAV_vEWNameExit();
-        T_NAV_EDIT_vGood();
-        return true;
-    }
-    if (s_WptEdit.eState == WPT_EDIT_NONE || s_WptEdit.eState >= WPT_EDIT_STATE_COUNT) {
-        T_NAV_EDIT_vClose();
-        return true;
-    }
-    return false;
-}
-
-// The name value of the edit track screen.
-bool bEditTrackKeys(const MSG_KEY_CHANGE* pMsg) {
-    if (s_TrkEdit.eState != TRK_EDIT_NAME_VALUE) return false;
-    if (pMsg->key == KEYBIT_EXIT) {
-        s_TrkEdit.eState = TRK_EDIT_NAME;
-        s_TrkEdit.nPosition = 0;
-        T_NAV_EDIT_vGood();
-        return true;
-    }
-    if (pMsg->key != KEYBIT_CURSOR) return false;
-    BOOLEAN(*const ops[4])
-    (void) = {T_NAV_bETNameUp, T_NAV_bETNameRight, T_NAV_bETNameDown, T_NAV_bETNameLeft};
-    const int d = direction(pMsg->cursor);
-    if (d >= 0 && ops[d]()) T_NAV_EDIT_vGoodOnce(pMsg);
+    T_NAV_EDIT_vEditWaypointExit();
     return true;
 }
 
@@ -144,7 +116,15 @@ bool bScreenKeys(const MSG_KEY_CHANGE* pMsg) {
         case NAV_EDIT_TRACK_DEFAULT:
             return T_NAV_EDIT_bTrackAppearanceKeys(pMsg) != FALSE;
         case NAV_EDIT_TRACK:
-            return bEditTrackKeys(pMsg);
+            return T_NAV_EDIT_bEditTrackKeys(pMsg) != FALSE;
+        case NAV_EDIT_SELECT_TRACK:
+            return T_NAV_EDIT_bSelectTrackKeys(pMsg) != FALSE;
+        case NAV_EDIT_SELECT_ROUTE:
+            return T_NAV_EDIT_bSelectRouteKeys(pMsg) != FALSE;
+        case NAV_EDIT_ROUTE:
+            return T_NAV_vEditRouteHandleKeys(pMsg) != FALSE;
+        case NAV_EDIT_ROUTE_INFO:
+            return T_NAV_EDIT_bRouteInfoKeys(pMsg) != FALSE;
         case NAV_EDIT_SELECT_WAYPOINT:
         case NAV_EDIT_SELECT_TWR_POINT:
             return T_NAV_EDIT_bSelectListKeys(pMsg) != FALSE;
@@ -245,6 +225,24 @@ void T_NAV_EDIT_vRender(BITMAP* pBitmap, struct WINDOW_SPECIFICATION*) {
             break;
         case NAV_EDIT_AIS_CPA_LIMIT:
             T_NAV_vAisLimitsRender(pBitmap);
+            break;
+        case NAV_EDIT_SELECT_TRACK:
+            T_NAV_vSelectTrackRender(pBitmap);
+            break;
+        case NAV_EDIT_TRACK:
+            T_NAV_vEditTrackRender(pBitmap);
+            break;
+        case NAV_EDIT_WAYPOINT:
+            T_NAV_vEditWaypointRender(pBitmap);
+            break;
+        case NAV_EDIT_SELECT_ROUTE:
+            T_NAV_vSelectRouteRender(pBitmap);
+            break;
+        case NAV_EDIT_ROUTE:
+            T_NAV_vEditRouteRender(pBitmap);
+            break;
+        case NAV_EDIT_ROUTE_INFO:
+            T_NAV_vRouteInfoRender(pBitmap);
             break;
         default:
             break;

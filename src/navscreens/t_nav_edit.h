@@ -33,6 +33,10 @@ typedef const char* const NAV_EDIT_TEXT[27];
 typedef void (*NAV_SELECT_WAYPOINT_FN)(U16 u16Waypoint);
 typedef void (*NAV_SELECT_POINT_FN)(ST_POINT_TYPE_INDEX sPoint);
 typedef void (*NAV_SELECT_LAKE_FN)(S32 s32Lake);
+typedef void (*NAV_SELECT_TRACK_FN)(U16 u16Track);
+typedef void (*NAV_SELECT_ROUTE_FN)(U16 u16Route, BOOLEAN bReverse);
+// The completion operations of the edit screens, given the edited item's index.
+typedef void (*NAV_EDIT_DONE_FN)(U32 nIndex);
 
 // ---- Frame ----------------------------------------------------------------------------------
 // TRUE when an open screen used or swallowed the key; FALSE with none open, and for MENU, VIEW
@@ -96,6 +100,38 @@ void T_NAV_EDIT_vCurrentTrackAppearanceSetup(void);
 void T_NAV_vECTSave(void);
 void T_NAV_vEDTSave(void);
 void T_NAV_vETCancel(void);
+
+// ---- Screens that nothing in the unit opens: their openers call these ------------------------
+// The edit waypoint screen for waypoint slot nIndex; Save stores the changed record and calls
+// pSave(nIndex), leaving without saving calls pCancel(nIndex) (either may be null).
+void T_NAV_EDIT_vEditWaypointSetup(U32 nIndex, NAV_EDIT_DONE_FN pSave, NAV_EDIT_DONE_FN pCancel,
+                                   const char* const* pTitle);
+// Yes and No of its "Save Changes?".
+void T_NAV_vEWSave(void);
+void T_NAV_vEWCancel(void);
+// The edit track screen for saved track nIndex: name, visibility, style and colour.
+void T_NAV_EDIT_vEditTrackSetup(U32 nIndex, NAV_EDIT_DONE_FN pSave, NAV_EDIT_DONE_FN pCancel,
+                                const char* const* pTitle);
+void T_NAV_vETSave(void);
+// The track and route lists; FALSE (nothing opened) when the store has none. The route list
+// starts with a Forward/Reverse row when bAskDirection.
+BOOLEAN T_NAV_EDIT_bSelectTrackSetup(NAV_SELECT_TRACK_FN pSelect, const char* const* pConfirmation,
+                                     const char* const* pTitle);
+BOOLEAN T_NAV_EDIT_bSelectRouteSetup(BOOLEAN bAskDirection, NAV_SELECT_ROUTE_FN pSelect,
+                                     const char* const* pConfirmation, const char* const* pTitle);
+void T_NAV_vSTSelect(void);
+void T_NAV_vSTCancel(void);
+void T_NAV_vSRSelect(void);
+void T_NAV_vSRCancel(void);
+// The edit route screen for route slot nIndex: its name and its points, appended from the list
+// of all waypoints. The store is written only by T_NAV_vERSave.
+void T_NAV_EDIT_vEditRouteSetup(U32 nIndex, NAV_EDIT_DONE_FN pSave, NAV_EDIT_DONE_FN pCancel,
+                                const char* const* pTitle);
+BOOLEAN T_NAV_vEditRouteHandleKeys(const MSG_KEY_CHANGE* pMsg);
+void T_NAV_vERSave(void);
+void T_NAV_vERCancel(void);
+// The legs of route slot nIndex, from the boat to its first point and from point to point.
+void T_NAV_EDIT_vRouteInfoSetup(U32 nIndex, const char* const* pTitle);
 
 // ---- Selection lists -------------------------------------------------------------------------
 // The waypoint list; FALSE (nothing opened) without waypoints. pConfirmation, when given, is

@@ -5,9 +5,8 @@
 #include "base/u_nav.h"
 #include "graphics/g_types.h"
 #include "navscreens/t_nav_edit.h"
+#include "runtime/u_convert.h"
 #include "view/u_view.h"
-
-typedef void (*NAV_EDIT_DONE_FN)(U32 nIndex);
 
 // ---- Edit waypoint and edit track records (their screens open only through their set-ups) ----
 enum WPT_EDIT_STATE : U32 {
@@ -87,6 +86,132 @@ BOOLEAN T_NAV_bETNameUp(void);
 BOOLEAN T_NAV_bETNameDown(void);
 BOOLEAN T_NAV_bETNameLeft(void);
 BOOLEAN T_NAV_bETNameRight(void);
+
+// ---- Edit waypoint screen and its position fields ----------------------------------------------
+BOOLEAN T_NAV_bEWLatUp(void);
+BOOLEAN T_NAV_bEWLatRight(void);
+BOOLEAN T_NAV_bEWLatDown(void);
+BOOLEAN T_NAV_bEWLatLeft(void);
+BOOLEAN T_NAV_bEWLonUp(void);
+BOOLEAN T_NAV_bEWLonRight(void);
+BOOLEAN T_NAV_bEWLonDown(void);
+BOOLEAN T_NAV_bEWLonLeft(void);
+BOOLEAN T_NAV_bEWIconUp(void);
+BOOLEAN T_NAV_bEWIconDown(void);
+BOOLEAN T_NAV_bEWSave(void);
+void T_NAV_vEWSaveCommon(void);
+// TRUE when the longitude text is unchanged or parses to -180 to 180 degrees; otherwise the
+// navigation error "Invalid Longitude" is shown and FALSE.
+BOOLEAN T_NAV_EDIT_bLongitudeValid(void);
+// EXIT in the edit waypoint screen, by its sub-state.
+void T_NAV_EDIT_vEditWaypointExit(void);
+void T_NAV_vEditWaypointRender(BITMAP* pBitmap);
+
+// ---- Edit track screen, track and route lists, edit route, route info -------------------------
+BOOLEAN T_NAV_EDIT_bEditTrackKeys(const MSG_KEY_CHANGE* pMsg);
+void T_NAV_vEditTrackRender(BITMAP* pBitmap);
+
+struct NAV_TRK_SEL {
+    S32 nPosition;
+    S32 nTop;
+    U16 au16SortedIndexes[MAX_TRACKS];
+    U32 nCount;
+    U32 nLang;
+    NAV_SELECT_TRACK_FN pSelect;
+    const char* const* pConfirmation;
+};
+struct NAV_RTE_SEL {
+    S32 nPosition;  // -1: the direction row
+    S32 nTop;
+    U16 au16SortedIndexes[MAX_ROUTES];
+    U32 nCount;
+    U32 nLang;
+    BOOLEAN bAskDirection;
+    BOOLEAN bReverse;
+    NAV_SELECT_ROUTE_FN pSelect;
+    const char* const* pConfirmation;
+};
+extern NAV_TRK_SEL s_TrkSel;
+extern NAV_RTE_SEL s_RteSel;
+BOOLEAN T_NAV_EDIT_bSelectTrackKeys(const MSG_KEY_CHANGE* pMsg);
+BOOLEAN T_NAV_EDIT_bSelectRouteKeys(const MSG_KEY_CHANGE* pMsg);
+void T_NAV_vSelectTrackRender(BITMAP* pBitmap);
+void T_NAV_vSelectRouteRender(BITMAP* pBitmap);
+
+enum RTE_EDIT_STATE : U32 {
+    RTE_EDIT_NONE = 0,
+    RTE_EDIT_NAME = 1,
+    RTE_EDIT_NAME_VALUE = 2,
+    RTE_EDIT_WPTS = 3,
+    RTE_EDIT_WPTS_ALL = 4,
+    RTE_EDIT_WPTS_RTE = 5,
+    RTE_EDIT_MENU_UP = 6,
+    RTE_EDIT_MENU_DOWN = 7,
+    RTE_EDIT_MENU_DEL = 8,
+    RTE_EDIT_SAVE = 9,
+};
+struct NAV_RTE_EDIT {
+    S32 nPosition;  // waypoint list row, or the byte offset in the name while it is edited
+    S32 nTop;
+    const U16* au16SortedIndexes;
+    RTE_EDIT_STATE eState;
+    U32 nCount;
+    NAV_WPT_SORT_ORDER eSortBy;
+    S32 nRtePosition;
+    S32 nRteTop;
+    U32 nIndex;
+    ROUTE Route;  // working copy; sName as 2-byte characters
+    U32 nLang;
+    NAV_EDIT_DONE_FN pSave, pCancel;
+    BOOLEAN bDirty;
+};
+extern NAV_RTE_EDIT s_RteEdit;
+void T_NAV_vEditRouteRender(BITMAP* pBitmap);
+
+struct NAV_RTE_INFO {
+    S32 nRteTop;  // -1: the "Current Position" row
+    U32 nIndex;
+    ROUTE Route;
+    U32 nLang;
+    UNIT_TYPE unitsBRG;
+    UNIT_TYPE unitsDTG;
+    double fBRG[MAX_ROUTE_POINTS];  // degrees
+    double fDTG[MAX_ROUTE_POINTS];  // internal distance units
+    BOOLEAN abLeg[MAX_ROUTE_POINTS];  // leg i was computed (its first waypoint existed)
+};
+extern NAV_RTE_INFO s_RteInfo;
+BOOLEAN T_NAV_EDIT_bRouteInfoKeys(const MSG_KEY_CHANGE* pMsg);
+// The leg from the boat ("ILAT", "ILON", "ILTD", "ILND", all valid) to the open route's first point:
+// internal distance units and the bearing as shown; FALSE without it.
+BOOLEAN T_NAV_EDIT_bRouteInfoBoatLeg(double* pdDistance, double* pdBearing);
+void T_NAV_vRouteInfoRender(BITMAP* pBitmap);
+
+// ---- Shared by the edit screens (t_nav_edit_forms.cpp) ---------------------------------------
+// The largest name buffer of an editor (a track's or route's 20 bytes, with room to spare).
+constexpr U32 NAV_EDIT_NAME_ROOM = 24;
+// A stored name in its editing form: 2-byte characters ending in two zero bytes. Names of the
+// 8-bit languages are widened, as many characters as fit before the end.
+void T_NAV_EDIT_vWideName(char* pcEdit, U32 u32EditSize, const char* pcStored, U32 u32StoredSize);
+// The edited name back in the store's form (narrowed in the 8-bit languages); a name left as it
+// was opened is written back unchanged, with any part the editor could not show.
+void T_NAV_EDIT_vStoreName(char* pcStored, U32 u32StoredSize, const char* pcEdit, U32 u32EditSize,
+                           const char* pcOriginal);
+// The edited name as the name renderer takes it in the current language.
+void T_NAV_EDIT_vDisplayName(const char* pcEdit, U32 u32EditSize, char* pcOut, U32 u32OutSize);
+// Draws a text one character at a time from (x, y), the character at byte offset nCursor framed
+// and the rest moved 6 pixels on. bWide: 2-byte characters; bPresets: the first is a preset code
+// on the international models.
+void T_NAV_EDIT_vPutEditText(BITMAP* pBitmap, S32 x, S32 y, const FONT_DEF* pFont, const char* pcText,
+                             U32 u32Size, BOOLEAN bWide, S32 nCursor, BOOLEAN bPresets, U32 nLang);
+// "Created", the separator, the time and a space, seconds dropped when the line and the date are
+// wider than u32Limit pixels; pcDate holds T_INFO_TIME_SIZE bytes.
+void T_NAV_EDIT_vCreatedLine(U32 u32Time, U32 nLang, const FONT_DEF* pFont, U32 u32Limit, char* pcLine,
+                             U32 u32LineSize, char* pcDate);
+// The name of a unit in language nLang; null for a value that has none.
+const char* T_NAV_EDIT_pcUnits(UNIT_TYPE eUnits, U32 nLang);
+// A label, the separator, a value and its units (null for none), bounded by the line's size.
+void T_NAV_EDIT_vLabelLine(const char* const* pLabel, U32 nLang, const char* pcValue, const char* pcUnits,
+                           char* pcLine, U32 u32LineSize);
 
 // ---- Frame state and helpers (t_nav_edit.cpp) ------------------------------------------------
 extern NAV_EDIT_STATE s_eNavEditState;
