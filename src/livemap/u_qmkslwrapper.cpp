@@ -221,6 +221,7 @@ S32 s32QmkSearchFile(FILE* f, const GRIDFILEHEADER& h, S32 nCellID) {
 }
 
 // Run-length decoding of pTileTemp (n bytes) into pTile; the decoded length, or 0 on overflow.
+static_assert(QMKSL_TILE_BYTES >= QMKSL_BMP_BYTES + 16, "room for a 16-byte move past the image");
 S32 U_QMKSLWRAPPER_s32DeCompressByteArray(S32 n) {
     QmkSLWrapper_Struct& w = QmkSLWrapper;
     S32 in = 0, out = 0;
@@ -229,14 +230,22 @@ S32 U_QMKSLWRAPPER_s32DeCompressByteArray(S32 n) {
         if (count > 0) {
             if (out + count > QMKSL_BMP_BYTES) return 0;
             const S32 take = count < n - in ? count : n - in;
-            memcpy(w.pTile + out, w.pTileTemp + in, (size_t)take);
+            // Short runs as one 16-byte move: both buffers have room past the image for the
+            // bytes beyond the run, which the next runs overwrite.
+            if (take <= 16)
+                memcpy(w.pTile + out, w.pTileTemp + in, 16);
+            else
+                memcpy(w.pTile + out, w.pTileTemp + in, (size_t)take);
             in += take;
             out += take;
         } else {
             if (in >= n) break;
             const U8 v = w.pTileTemp[in++];
             if (out - count > QMKSL_BMP_BYTES) return 0;
-            memset(w.pTile + out, v, (size_t)-count);
+            if (count >= -16)
+                memset(w.pTile + out, v, 16);
+            else
+                memset(w.pTile + out, v, (size_t)-count);
             out -= count;
         }
     }
