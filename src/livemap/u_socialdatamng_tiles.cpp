@@ -72,7 +72,8 @@ __attribute__((target("aes,ssse3"))) void vSocialDecipherCbcNi(const U32* rk, in
         const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buf + b));
         __m128i s = _mm_xor_si128(c, k[0]);
         for (int r = 1; r < nRounds; r++) s = _mm_aesdec_si128(s, k[r]);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(buf + b), _mm_xor_si128(_mm_aesdeclast_si128(s, k[nRounds]), chain));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(buf + b),
+                         _mm_xor_si128(_mm_aesdeclast_si128(s, k[nRounds]), chain));
         chain = c;
     }
     _mm_storeu_si128(reinterpret_cast<__m128i*>(au8Chain), chain);
@@ -214,8 +215,7 @@ BOOLEAN U_SOCIALDATAMNG_bLoadNextTileFile(double* pdAddLat, double* pdAddLong, f
                 const S16 raw = (S16)(U16)(p[4] | p[5] << 8);
                 lat = latS + stepLat * north;
                 lon = longW + stepLong * east;
-                if (!(latMin <= lat && lat <= latMax && longMin <= lon && lon <= longMax))
-                    continue;
+                if (!(latMin <= lat && lat <= latMax && longMin <= lon && lon <= longMax)) continue;
                 depth = scale * (float)raw;
                 if (!std::isfinite(depth) || depth > kSocialMaxDepth) continue;
                 if (!bGetSL) {

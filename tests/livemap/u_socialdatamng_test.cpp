@@ -645,8 +645,8 @@ TEST(SharedTileCipher, ChunksAsBlockByBlock) {
     for (int i = 0; i < 32; i++) key[i] = (U8)(i * 37 + 11);
     U32 rk[U_AES_MAX_ROUND_KEY_WORDS];
     const int rounds = U_AES_nSetupDecrypt(rk, key, 256);
-    const std::vector<std::vector<size_t>> runs = {
-        {1200, 1200, 32}, {16}, {112, 128, 144}, {1200, 40}, {8}, {272, 1200, 1184}};
+    const std::vector<std::vector<size_t>> runs = {{1200, 1200, 32}, {16}, {112, 128, 144},
+                                                   {1200, 40},       {8},  {272, 1200, 1184}};
     for (const std::vector<size_t>& chunks : runs) {
         std::vector<U8> data;
         for (size_t n : chunks)
