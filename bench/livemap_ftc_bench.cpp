@@ -2,8 +2,10 @@
 // query at a cursor (search, trace map, chains, orientation, previews) against a plain pass that
 // computes every cell's contour band once ("vs_band_pass"), and a route build with an offset
 // (smoothing, offset, loop removal and thinning of both chains, the highlight) against a plain loop
-// over the chosen chain's segment lengths ("vs_segment_loop"), both measured in the same run. Cold
-// runs evict the caches before each iteration; warm runs repeat on the same data.
+// over the chosen chain's segment lengths ("vs_segment_loop"), both measured in the same run; beside
+// them the chain's smoothing, headings and offset alone against the same loop
+// ("arith_vs_segment_loop"). Cold runs evict the caches before each iteration; warm runs repeat on
+// the same data.
 
 #include <benchmark/benchmark.h>
 
@@ -100,6 +102,18 @@ double segmentLoop() {
     return sum;
 }
 
+// The arithmetic every route build of the chain has to do: the chain as doubles, both smoothing
+// filters with an atan heading per point, and the offset with a sine and cosine per point.
+double routeArithmetic() {
+    static double x[FTC_MAX_CELLS], y[FTC_MAX_CELLS], heading[FTC_MAX_CELLS];
+    const MapGenerator_FTCData_Struct& f = MapGenerator_FTCData;
+    const S32 n = f.s32Ind_A_Index;
+    for (S32 k = 0; k < n; k++) x[k] = f.s32IndX_A[k], y[k] = f.s32IndY_A[k];
+    U_MAPGENERATOR_vSmoothAndGetHeading(x, y, heading, n);
+    U_MAPGENERATOR_vOffsetRoute(x, y, heading, n, 3.0);
+    return x[n / 2] + y[n / 2];
+}
+
 void BM_LiveMapFtcRoute(benchmark::State& state) {
     static FullMap map;
     if (U_LIVEMAPPER_s32GetFTCContour(map.cursorLat(), map.cursorLon(), 1.0, 1, 0) != 1) {
@@ -107,7 +121,7 @@ void BM_LiveMapFtcRoute(benchmark::State& state) {
         return;
     }
     const bool cold = state.range(0);
-    double route = 0, plain = 0;
+    double route = 0, plain = 0, arithmetic = 0;
     for (auto _ : state) {
         state.PauseTiming();
         if (cold) evict();
@@ -120,11 +134,18 @@ void BM_LiveMapFtcRoute(benchmark::State& state) {
         const auto t2 = Clock::now();
         benchmark::DoNotOptimize(segmentLoop());
         const auto t3 = Clock::now();
+        if (cold) evict();
+        const auto t4 = Clock::now();
+        benchmark::DoNotOptimize(routeArithmetic());
+        const auto t5 = Clock::now();
         state.ResumeTiming();
         route += std::chrono::duration<double>(t1 - t0).count();
         plain += std::chrono::duration<double>(t3 - t2).count();
+        arithmetic += std::chrono::duration<double>(t5 - t4).count();
     }
     state.counters["vs_segment_loop"] = plain > 0 ? route / plain : 0;
+    // The required arithmetic alone against the same loop: the floor of any route build.
+    state.counters["arith_vs_segment_loop"] = plain > 0 ? arithmetic / plain : 0;
     state.counters["route_points"] = MapGenerator_FTCData.s32Ind_D_Index;
 }
 BENCHMARK(BM_LiveMapFtcRoute)->Arg(0)->Arg(1)->ArgName("cold")->Unit(benchmark::kMicrosecond)->Iterations(50);

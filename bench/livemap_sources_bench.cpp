@@ -2,7 +2,10 @@
 // in wall time. A shoreline extraction of 64 blank-chart cells (search, LZO, run-length decoding,
 // the shore and edge bands, points inside the box) against plain LZO1X decompression of the same
 // 64 stored tiles from memory. One shared tile of 2000 soundings loaded (read, deciphered, sampled)
-// against libcrypto's AES-256-CBC deciphering of the same payload from memory.
+// against libcrypto's AES-256-CBC deciphering of the same payload from memory. References are
+// taken by turns with the unit, iteration by iteration. Two more counters against the same
+// references show the floors the bounds meet: writing the extraction's points alone, and
+// deciphering with the table-driven block function alone.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -24,7 +27,7 @@
 #include "livemap/u_qmkslwrapper.h"
 #include "livemap/u_shorelineextractor.h"
 #include "livemap/u_socialdatamng.h"
-#include "runtime/l_log.h"
+#include "storage/u_aes.h"
 
 namespace {
 
@@ -62,7 +65,6 @@ double seconds(Clock::time_point a, Clock::time_point b) {
 
 void BM_ShorelineExtract64Cells(benchmark::State& state) {
     const bool cold = state.range(0) != 0;
-    opt_nolog = TRUE;
     Folder f;
     tessix_test::BlankCardSpec spec;
     spec.grids[12] = tessix_test::BlankGrid{kMinX, kMinY, 200, 200, 8, 8};
@@ -91,8 +93,9 @@ void BM_ShorelineExtract64Cells(benchmark::State& state) {
     U_QMKSLWRAPPER_ConvertUTM2LL(kMinX + 1580, kMinY + 1580, &la1, &lo1);
     std::vector<double> lat(432000), lon(432000);
     std::vector<float> dpt(432000), bt(432000);
-    double total = 0;
+    double total = 0, reference = 0, floor = 0;
     S32 points = 0;
+    std::vector<U8> out(QMKSL_TILE_BYTES);
     for (auto _ : state) {
         if (cold) {
             state.PauseTiming();
@@ -103,23 +106,33 @@ void BM_ShorelineExtract64Cells(benchmark::State& state) {
         if (!U_SHORELINEEXTRACTOR_bPrepareSLTiling(la0, la1, lo0, lo1)) state.SkipWithError("no cells");
         points = U_SHORELINEEXTRACTOR_s32GetSL(lat.data(), lon.data(), dpt.data(), bt.data(), 0, 432000);
         total += seconds(t0, Clock::now());
-    }
-    // Plain LZO of the same tiles.
-    std::vector<U8> out(QMKSL_TILE_BYTES);
-    const int rounds = 20;
-    const auto t1 = Clock::now();
-    for (int k = 0; k < rounds; k++)
+        state.PauseTiming();
+        // Plain LZO of the same tiles, taken by turns with the extraction so that both see the
+        // same machine.
+        const auto t1 = Clock::now();
         for (const std::vector<U8>& s : stored) {
             lzo_uint n = QMKSL_BMP_BYTES;
             lzo1x_decompress_safe(s.data(), s.size(), out.data(), &n, nullptr);
             benchmark::DoNotOptimize(out.data());
         }
-    const double reference = seconds(t1, Clock::now()) / rounds;
+        reference += seconds(t1, Clock::now());
+        // Only writing the points the extraction delivers, as a floor of any extraction.
+        const auto t2 = Clock::now();
+        for (S32 k = 0; k < points; k++) {
+            lat[(size_t)k] = k * 1e-9, lon[(size_t)k] = k * 2e-9;
+            dpt[(size_t)k] = 0.0f, bt[(size_t)k] = -1.0f;
+        }
+        benchmark::DoNotOptimize(lat.data());
+        benchmark::ClobberMemory();
+        floor += seconds(t2, Clock::now());
+        state.ResumeTiming();
+    }
     state.counters["cells"] = QmkSLWrapper.s32NumSLTiles;
     state.counters["points"] = points;
-    state.counters["vs_plain_lzo"] = total / (double)state.iterations() / reference;
+    state.counters["vs_plain_lzo"] = reference > 0 ? total / reference : 0;
+    // The point writes alone against the same reference: what no extraction of these tiles can go under.
+    state.counters["writes_vs_plain_lzo"] = reference > 0 ? floor / reference : 0;
     U_SHORELINEEXTRACTOR_bInvalidateQZFlatruleCard();
-    opt_nolog = FALSE;
 }
 BENCHMARK(BM_ShorelineExtract64Cells)
     ->Arg(0)
@@ -130,7 +143,6 @@ BENCHMARK(BM_ShorelineExtract64Cells)
 
 void BM_SharedTileLoad(benchmark::State& state) {
     const bool cold = state.range(0) != 0;
-    opt_nolog = TRUE;
     Folder f;
     const std::string base = f.path + "qzsocial/";
     std::filesystem::create_directories(base);
@@ -159,7 +171,18 @@ void BM_SharedTileLoad(benchmark::State& state) {
         state.SkipWithError("no folder");
         return;
     }
-    double total = 0;
+    U8 key[32], iv[16] = {};
+    if (!U_SOCIALDATAMNG_bTileKey(key)) {
+        state.SkipWithError("no tile key");
+        return;
+    }
+    std::vector<U8> out(bytes.size() + 32);
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    // The unit's own block function over the same payload, chunk by chunk as the tile is read.
+    U32 rk[U_AES_MAX_ROUND_KEY_WORDS];
+    const int rounds = U_AES_nSetupDecrypt(rk, key, 256);
+    std::vector<U8> plain(bytes.size());
+    double total = 0, reference = 0, blocks = 0;
     S32 taken = 0;
     for (auto _ : state) {
         if (cold) {
@@ -173,29 +196,34 @@ void BM_SharedTileLoad(benchmark::State& state) {
         U_SOCIALDATAMNG_bLoadNextTileFile(lat.data(), lon.data(), dpt.data(), bt.data(), &i, 432000, FALSE);
         total += seconds(t0, Clock::now());
         taken = i;
-    }
-    // libcrypto over the same payload.
-    U8 key[32], iv[16] = {};
-    if (!U_SOCIALDATAMNG_bTileKey(key)) {
-        state.SkipWithError("no tile key");
-        return;
-    }
-    std::vector<U8> out(bytes.size() + 32);
-    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-    const int rounds = 200;
-    const auto t1 = Clock::now();
-    for (int k = 0; k < rounds; k++) {
+        state.PauseTiming();
+        // libcrypto over the same payload, taken by turns with the load.
+        const auto t1 = Clock::now();
         int n = 0;
         EVP_DecryptInit_ex(ctx, EVP_aes_256_cbc(), nullptr, key, iv);
         EVP_CIPHER_CTX_set_padding(ctx, 0);
         EVP_DecryptUpdate(ctx, out.data(), &n, bytes.data() + 8, (int)bytes.size() - 8);
         benchmark::DoNotOptimize(out.data());
+        reference += seconds(t1, Clock::now());
+        // The table-driven block function alone, block by block.
+        memcpy(plain.data(), bytes.data() + 8, bytes.size() - 8);
+        const auto t2 = Clock::now();
+        U8 chain[16] = {}, saved[16];
+        for (size_t b = 0; b + 16 <= bytes.size() - 8; b += 16) {
+            memcpy(saved, plain.data() + b, 16);
+            U_AES_vDecrypt(rk, rounds, plain.data() + b, plain.data() + b);
+            for (int k = 0; k < 16; k++) plain[b + (size_t)k] ^= chain[k];
+            memcpy(chain, saved, 16);
+        }
+        benchmark::DoNotOptimize(plain.data());
+        blocks += seconds(t2, Clock::now());
+        state.ResumeTiming();
     }
-    const double reference = seconds(t1, Clock::now()) / rounds;
     EVP_CIPHER_CTX_free(ctx);
     state.counters["soundings"] = taken;
-    state.counters["vs_libcrypto_aes256cbc"] = total / (double)state.iterations() / reference;
-    opt_nolog = FALSE;
+    state.counters["vs_libcrypto_aes256cbc"] = reference > 0 ? total / reference : 0;
+    // What deciphering with the table-driven block function alone would cost against the same reference.
+    state.counters["table_aes_vs_libcrypto"] = reference > 0 ? blocks / reference : 0;
 }
 BENCHMARK(BM_SharedTileLoad)->Arg(0)->Arg(1)->ArgName("cold")->Unit(benchmark::kMicrosecond)->UseRealTime();
 

@@ -255,9 +255,15 @@ void orient(bool depth) {
 void MAPGENERATOR_vFTCCellToPosition(double dX, double dY, double* pdLat, double* pdLong) {
     using namespace ftc_trace;
     const MapGenerator_FTCData_Struct& f = MapGenerator_FTCData;
+    // The metres of a degree of longitude change only with the saved centre: a route's points
+    // share one cosine.
+    static thread_local double s_dLat = NAN, s_dMetresPerLong = 0;
+    if (!(f.dFTCRefLat == s_dLat)) {
+        s_dLat = f.dFTCRefLat;
+        s_dMetresPerLong = MAPGENERATOR_METRES_PER_DEGREE * cos(f.dFTCRefLat * M_PI / 180.0);
+    }
     *pdLat = f.dFTCRefLat + (507 - dY) * MAPGENERATOR_DEGREES_PER_METRE;
-    *pdLong =
-        f.dFTCRefLong + (dX - 507) / (MAPGENERATOR_METRES_PER_DEGREE * cos(f.dFTCRefLat * M_PI / 180.0));
+    *pdLong = f.dFTCRefLong + (dX - 507) / s_dMetresPerLong;
 }
 
 S32 U_MAPGENERATOR_s32GetActiveTraceMode(void) {

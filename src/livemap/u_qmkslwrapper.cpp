@@ -16,6 +16,9 @@ QmkSLWrapper_Struct QmkSLWrapper;
 
 namespace {
 
+// The emitting pass reads eight class bytes as one word, the first pixel in its lowest byte.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "class words are read little-endian");
+
 bool s_bQmkLzoReady = false;
 // Index descents deeper than this are not a grid of cells.
 constexpr S32 kQmkMaxIndexLevels = 32;
@@ -29,9 +32,15 @@ bool bQmkExists(const char* path) {
     return stat(path, &st) == 0;
 }
 
+// The tile file left open by an extraction between its cells (-1: none) and its header, so that
+// cells of one file cost neither an open nor a header read each.
+S32 s_qmkOpenTileFile = -1;
+GRIDFILEHEADER s_qmkOpenHeader;
+
 void vQmkClose() {
     if (QmkSLWrapper.ReadFile) fclose(QmkSLWrapper.ReadFile);
     QmkSLWrapper.ReadFile = nullptr;
+    s_qmkOpenTileFile = -1;
 }
 
 FILE* fpQmkOpen(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -165,16 +174,23 @@ bool U_QMKSLWRAPPER_bInBounds(const MNMXCORL& b, const QmkBox& c) {
     return b.xmn <= c.xmx && c.xmn <= b.xmx && b.ymn <= c.ymx && c.ymn <= b.ymx;
 }
 
-// Searches one tile file for the cell; the stored length, or 0.
-S32 s32QmkSearchFile(FILE* f, S32 nCellID) {
-    QmkSLWrapper_Struct& w = QmkSLWrapper;
-    U8 b[8 * (QMKSL_MAX_INDEX_ENTRIES + 1)];
-    if (fseek(f, -24, SEEK_END) != 0 || fread(b, 1, 24, f) != 24) return 0;
-    GRIDFILEHEADER h = {s32QmkLe(b),      s32QmkLe(b + 4),  s32QmkLe(b + 8),
-                        s32QmkLe(b + 12), s32QmkLe(b + 16), s32QmkLe(b + 20)};
+// The header in the last 24 bytes of a tile file; false when it cannot be read or searched.
+bool bQmkReadHeader(FILE* f, GRIDFILEHEADER* ph) {
+    U8 b[24];
+    if (fseek(f, -24, SEEK_END) != 0 || fread(b, 1, 24, f) != 24) return false;
+    const GRIDFILEHEADER h = {s32QmkLe(b),      s32QmkLe(b + 4),  s32QmkLe(b + 8),
+                              s32QmkLe(b + 12), s32QmkLe(b + 16), s32QmkLe(b + 20)};
     if (h.NumPerIndexRec < 1 || h.NumPerIndexRec > QMKSL_MAX_INDEX_ENTRIES || h.NumIndexLevs < 1 ||
         h.NumIndexLevs > kQmkMaxIndexLevels || h.FirstIndexLoc < 0)
-        return 0;
+        return false;
+    *ph = h;
+    return true;
+}
+
+// Searches one tile file with its header for the cell; the stored length, or 0.
+S32 s32QmkSearchFile(FILE* f, const GRIDFILEHEADER& h, S32 nCellID) {
+    QmkSLWrapper_Struct& w = QmkSLWrapper;
+    U8 b[8 * (QMKSL_MAX_INDEX_ENTRIES + 1)];
     S32 offset = h.FirstIndexLoc;
     const size_t block = 8 * ((size_t)h.NumPerIndexRec + 1);
     for (S32 lev = 0; lev < h.NumIndexLevs; lev++) {
@@ -205,6 +221,7 @@ S32 s32QmkSearchFile(FILE* f, S32 nCellID) {
 }
 
 // Run-length decoding of pTileTemp (n bytes) into pTile; the decoded length, or 0 on overflow.
+static_assert(QMKSL_TILE_BYTES >= QMKSL_BMP_BYTES + 16, "room for a 16-byte move past the image");
 S32 U_QMKSLWRAPPER_s32DeCompressByteArray(S32 n) {
     QmkSLWrapper_Struct& w = QmkSLWrapper;
     S32 in = 0, out = 0;
@@ -213,14 +230,22 @@ S32 U_QMKSLWRAPPER_s32DeCompressByteArray(S32 n) {
         if (count > 0) {
             if (out + count > QMKSL_BMP_BYTES) return 0;
             const S32 take = count < n - in ? count : n - in;
-            memcpy(w.pTile + out, w.pTileTemp + in, (size_t)take);
+            // Short runs as one 16-byte move: both buffers have room past the image for the
+            // bytes beyond the run, which the next runs overwrite.
+            if (take <= 16)
+                memcpy(w.pTile + out, w.pTileTemp + in, 16);
+            else
+                memcpy(w.pTile + out, w.pTileTemp + in, (size_t)take);
             in += take;
             out += take;
         } else {
             if (in >= n) break;
             const U8 v = w.pTileTemp[in++];
             if (out - count > QMKSL_BMP_BYTES) return 0;
-            memset(w.pTile + out, v, (size_t)-count);
+            if (count >= -16)
+                memset(w.pTile + out, v, 16);
+            else
+                memset(w.pTile + out, v, (size_t)-count);
             out -= count;
         }
     }
@@ -308,24 +333,44 @@ BOOLEAN U_QMKSLWRAPPER_bPrepareSLTiling(double dLatMin, double dLatMax, double d
     return w.NumIndexBounds >= 1 && w.s32NumSLTiles > 0 ? TRUE : FALSE;
 }
 
-S32 U_QMKSLWRAPPER_s32GetQmkTile(S32 nCellID) {
+namespace {
+
+// The cell's tile as U_QMKSLWRAPPER_s32GetQmkTile finds it; with keepOpen the file that held it
+// stays open for the next cell (the caller closes it), any other one is closed as usual.
+S32 s32QmkGetTile(S32 nCellID, bool keepOpen) {
     QmkSLWrapper_Struct& w = QmkSLWrapper;
     const GRIDDEF& g = qmkLevel();
     if (nCellID < 0 || (S64)nCellID >= (S64)g.nGridCol * g.nGridRow) return 0;
     const QmkBox cell = qmkCellBox(nCellID);
     for (S32 i = 0; i < w.NumIndexBounds; i++) {
         if (!U_QMKSLWRAPPER_bInBounds(w.IndexBounds[i], cell)) continue;
-        FILE* f = fpQmkOpen("%s/%c%c%d%c.bin", w.strTkmarkPath, cQmkPrefix(0), cQmkPrefix(1),
-                            (int)w.s32ZoomSL, 'A' + (int)i);
-        if (!f) continue;
-        const S32 len = s32QmkSearchFile(f, nCellID);
-        vQmkClose();
+        if (s_qmkOpenTileFile != i) {
+            FILE* f = fpQmkOpen("%s/%c%c%d%c.bin", w.strTkmarkPath, cQmkPrefix(0), cQmkPrefix(1),
+                                (int)w.s32ZoomSL, 'A' + (int)i);
+            if (!f) continue;
+            // Index blocks and neighbouring tiles are read from one buffer instead of a page at a time.
+            static char s_acTileFileBuffer[64 * 1024];
+            setvbuf(f, s_acTileFileBuffer, _IOFBF, sizeof s_acTileFileBuffer);
+            if (!bQmkReadHeader(f, &s_qmkOpenHeader)) {
+                vQmkClose();
+                continue;
+            }
+            s_qmkOpenTileFile = i;
+        }
+        const S32 len = s32QmkSearchFile(w.ReadFile, s_qmkOpenHeader, nCellID);
+        if (!keepOpen || len <= 0) vQmkClose();
         if (len > 0) {
             w.nLengthTileC = len;
             return len;
         }
     }
     return 0;
+}
+
+}  // namespace
+
+S32 U_QMKSLWRAPPER_s32GetQmkTile(S32 nCellID) {
+    return s32QmkGetTile(nCellID, false);
 }
 
 S32 U_QMKSLWRAPPER_s32DeCompressTile(void) {
@@ -373,9 +418,12 @@ S32 U_QMKSLWRAPPER_s32GetSL(double* pdAddLat, double* pdAddLong, float* pfAddDpt
     const S32 limit = s32AddBufferSize - s32AddIndex - 1;
     S32 n = 0;
     const S32 band = w.s32ZoomSL == 20 ? 1 : w.s32ZoomSL == 40 ? 2 : 3;
+    // The box in locals: the writes to the arrays could otherwise be the record's fields.
+    const double latMin = w.dLoadLatMin, latMax = w.dLoadLatMax, longMin = w.dLoadLongMin,
+                 longMax = w.dLoadLongMax;
     for (S32 cell = 0; cell < w.s32NumSLTiles; cell++) {
         const S32 id = w.s32CellIDArraySL[cell];
-        if (U_QMKSLWRAPPER_s32GetQmkTile(id) > 0 && U_QMKSLWRAPPER_s32DeCompressTile() > 0) {
+        if (s32QmkGetTile(id, true) > 0 && U_QMKSLWRAPPER_s32DeCompressTile() > 0) {
             const QmkBox b = qmkCellBox(id);
             double lat[4], lon[4];  // upper-left, upper-right, lower-right, lower-left
             U_QMKSLWRAPPER_ConvertUTM2LL((double)b.xmn, (double)b.ymx, &lat[0], &lon[0]);
@@ -392,14 +440,23 @@ S32 U_QMKSLWRAPPER_s32GetSL(double* pdAddLat, double* pdAddLong, float* pfAddDpt
                       water = U_QMKSLWRAPPER_s32FlatruleWaterValue();
             const U8* px = w.pTile + QMKSL_BMP_PIXELS;
             U8* cls = w.pTileTemp;
-            for (S32 i = 0; i < 65536; i++) cls[i] = px[i] == zero ? 1 : px[i] == water ? 2 : 0;
-            for (S32 r = 0; r < 256; r++)
-                for (S32 c = 0; c < 256; c++) {
-                    if (cls[r * 256 + c] != 1) continue;
-                    for (S32 rr = std::max(0, r - band); rr <= std::min(255, r + band); rr++)
-                        for (S32 cc = std::max(0, c - band); cc <= std::min(255, c + band); cc++)
-                            if (cls[rr * 256 + cc] == 0) cls[rr * 256 + cc] = 3;
-                }
+            // Compared as bytes, with a colour that is not there (-1) matching nothing.
+            const U8 zeroByte = (U8)zero, waterByte = (U8)water;
+            const U8 hasZero = zero >= 0, hasWater = water >= 0;
+            for (S32 i = 0; i < 65536; i++) {
+                const U8 isZero = (U8)((px[i] == zeroByte) & hasZero);
+                const U8 isWater = (U8)((px[i] == waterByte) & hasWater);
+                cls[i] = isZero ? 1 : (U8)(isWater << 1);
+            }
+            // The band only turns class 0 into 3, so the shore pixels, found by memchr, stay the
+            // same whichever order they are visited in.
+            for (const U8* at = (const U8*)memchr(cls, 1, 65536); at;
+                 at = (const U8*)memchr(at + 1, 1, (size_t)(cls + 65536 - (at + 1)))) {
+                const S32 r = (S32)(at - cls) >> 8, c = (S32)(at - cls) & 255;
+                for (S32 rr = std::max(0, r - band); rr <= std::min(255, r + band); rr++)
+                    for (S32 cc = std::max(0, c - band); cc <= std::min(255, c + band); cc++)
+                        if (cls[rr * 256 + cc] == 0) cls[rr * 256 + cc] = 3;
+            }
             const auto run = [&](S32 start, S32 step) {
                 for (S32 k = 0, p = start; k <= band; k++, p += step) {
                     if (cls[p] != 0) return;
@@ -412,15 +469,17 @@ S32 U_QMKSLWRAPPER_s32GetSL(double* pdAddLat, double* pdAddLong, float* pfAddDpt
                 run(255 * 256 + k, -256);
                 run(k * 256 + 255, -1);
             }
-            for (S32 r = 0; r < 256; r++)
-                for (S32 c = 0; c < 256; c++) {
-                    const U8 k = cls[r * 256 + c];
-                    if (k != 1 && k != 3) continue;
-                    const S32 y = 255 - r;
+            // Classes are 0 to 3: clearing bit 1 leaves 1 exactly in the bytes of class 1 or 3, so
+            // eight pixels without one are passed over at once.
+            for (S32 i = 0; i < 65536; i += 8) {
+                U64 word;
+                memcpy(&word, cls + i, 8);
+                word &= ~0x0202020202020202ull;
+                for (; word; word &= word - 1) {
+                    const S32 at = i + (__builtin_ctzll(word) >> 3);
+                    const S32 c = at & 255, y = 255 - (at >> 8);
                     const double la = lat0 + c * kLatx + y * kLaty, lo = long0 + c * kLongx + y * kLongy;
-                    if (!(w.dLoadLatMin <= la && la <= w.dLoadLatMax && w.dLoadLongMin <= lo &&
-                          lo <= w.dLoadLongMax))
-                        continue;
+                    if (!(latMin <= la && la <= latMax && longMin <= lo && lo <= longMax)) continue;
                     pdAddLat[s32AddIndex + n] = la;
                     pdAddLong[s32AddIndex + n] = lo;
                     pfAddDpt[s32AddIndex + n] = 0.0f;
@@ -428,14 +487,18 @@ S32 U_QMKSLWRAPPER_s32GetSL(double* pdAddLat, double* pdAddLong, float* pfAddDpt
                     n++;
                     if (n > limit) {
                         log_me("[%d]%s:max no points reached! exiting! \n", __LINE__, __func__);
+                        vQmkClose();
                         return n;
                     }
                 }
+            }
         }
         if (n > limit) {
             log_me("[%d]%s:max no points reached! exiting! \n", __LINE__, __func__);
+            vQmkClose();
             return n;
         }
     }
+    vQmkClose();
     return n;
 }

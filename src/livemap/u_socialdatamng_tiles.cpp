@@ -7,6 +7,13 @@
 #include <cmath>
 #include <string>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define TESSIX_SOCIAL_AESNI 1
+#include <immintrin.h>
+#else
+#define TESSIX_SOCIAL_AESNI 0
+#endif
+
 #include "livemap/u_socialdatamng.h"
 #include "runtime/l_log.h"
 #include "storage/u_aes.h"
@@ -26,6 +33,53 @@ S32 s32SocialLe(const U8* p) {
     return (S32)((U32)p[0] | (U32)p[1] << 8 | (U32)p[2] << 16 | (U32)p[3] << 24);
 }
 
+#if TESSIX_SOCIAL_AESNI
+bool bSocialAesNi() {
+    static const bool has = __builtin_cpu_supports("aes") && __builtin_cpu_supports("ssse3");
+    return has;
+}
+
+// The same inverse cipher as U_AES_vDecrypt with the processor's AES instructions: its decryption
+// round keys are what AESDEC takes, once their big-endian words are turned into bytes. CBC
+// deciphering does not chain through the cipher, so eight blocks are in flight at once.
+__attribute__((target("aes,ssse3"))) void vSocialDecipherCbcNi(const U32* rk, int nRounds, U8* buf, size_t n,
+                                                               U8 au8Chain[16]) {
+    const __m128i swap = _mm_set_epi8(12, 13, 14, 15, 8, 9, 10, 11, 4, 5, 6, 7, 0, 1, 2, 3);
+    __m128i k[15];
+    for (int r = 0; r <= nRounds; r++)
+        k[r] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rk + 4 * r)), swap);
+    __m128i chain = _mm_loadu_si128(reinterpret_cast<const __m128i*>(au8Chain));
+    size_t b = 0;
+    for (; b + 128 <= n; b += 128) {
+        __m128i c[8], s[8];
+#pragma GCC unroll 8
+        for (int q = 0; q < 8; q++) {
+            c[q] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buf + b + 16 * q));
+            s[q] = _mm_xor_si128(c[q], k[0]);
+        }
+        for (int r = 1; r < nRounds; r++)
+#pragma GCC unroll 8
+            for (int q = 0; q < 8; q++) s[q] = _mm_aesdec_si128(s[q], k[r]);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(buf + b),
+                         _mm_xor_si128(_mm_aesdeclast_si128(s[0], k[nRounds]), chain));
+#pragma GCC unroll 8
+        for (int q = 1; q < 8; q++)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(buf + b + 16 * q),
+                             _mm_xor_si128(_mm_aesdeclast_si128(s[q], k[nRounds]), c[q - 1]));
+        chain = c[7];
+    }
+    for (; b < n; b += 16) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buf + b));
+        __m128i s = _mm_xor_si128(c, k[0]);
+        for (int r = 1; r < nRounds; r++) s = _mm_aesdec_si128(s, k[r]);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(buf + b),
+                         _mm_xor_si128(_mm_aesdeclast_si128(s, k[nRounds]), chain));
+        chain = c;
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(au8Chain), chain);
+}
+#endif
+
 }  // namespace
 
 BOOLEAN U_SOCIALDATAMNG_bTileKey(U8 au8Key[32]) {
@@ -44,6 +98,13 @@ BOOLEAN U_SOCIALDATAMNG_bTileKey(U8 au8Key[32]) {
 
 void U_SOCIALDATAMNG_vDecipherCBC(const U32* rk, int nRounds, U8* pu8Buf, size_t n, U8 au8Chain[16],
                                   U8 au8Saved[16]) {
+#if TESSIX_SOCIAL_AESNI
+    if (n >= 16 && nRounds > 0 && nRounds <= 14 && bSocialAesNi()) {
+        vSocialDecipherCbcNi(rk, nRounds, pu8Buf, n & ~(size_t)15, au8Chain);
+        memcpy(au8Saved, au8Chain, 16);
+        return;
+    }
+#endif
     for (size_t b = 0; b + 16 <= n; b += 16) {
         memcpy(au8Saved, pu8Buf + b, 16);
         U_AES_vDecrypt(rk, nRounds, pu8Buf + b, pu8Buf + b);
@@ -85,6 +146,9 @@ BOOLEAN U_SOCIALDATAMNG_bLoadNextTileFile(double* pdAddLat, double* pdAddLong, f
     if (m.fpLoadTileFile) fclose(m.fpLoadTileFile);
     m.fpLoadTileFile = m.cLoadTilePath[0] ? fopen(m.cLoadTilePath, "rb") : nullptr;
     FILE* f = m.fpLoadTileFile;
+    // A tile comes in with one read instead of one a page.
+    static char s_acTileReadBuffer[64 * 1024];
+    if (f) setvbuf(f, s_acTileReadBuffer, _IOFBF, sizeof s_acTileReadBuffer);
     U8 word[4];
     struct stat st;
     if (!f) {
@@ -99,14 +163,19 @@ BOOLEAN U_SOCIALDATAMNG_bLoadNextTileFile(double* pdAddLat, double* pdAddLong, f
         log_me("[%d]%s: ...payload of %lld bytes passed over\n", __LINE__, __func__,
                (long long)st.st_size - 8);
     } else if (log_me("[%d]%s: ...version 20 ok\n", __LINE__, __func__), fread(word, 1, 4, f) == 4) {
-        double latN, longW, latS, longE;
-        U_SOCIALDATAMNG_XY2LatLong(&latN, &longW, 15, (double)x, (double)y);
-        U_SOCIALDATAMNG_XY2LatLong(&latS, &longE, 15, (double)x + 1, (double)y + 1);
+        double latN, longW0, latS0, longE;
+        U_SOCIALDATAMNG_XY2LatLong(&latN, &longW0, 15, (double)x, (double)y);
+        U_SOCIALDATAMNG_XY2LatLong(&latS0, &longE, 15, (double)x + 1, (double)y + 1);
+        const double latS = latS0, longW = longW0;
         const double stepLat = (latN - latS) * (1.0 / 65535), stepLong = (longE - longW) * (1.0 / 65535);
         log_me("[%d]%s: ...read header( %d)\n", __LINE__, __func__, (int)s32SocialLe(word));
         memset(m.u8IVBufferA, 0, sizeof m.u8IVBufferA);
         U8* buf = m.u8DecryptBuffer;
         S32 remaining = 0, chunks = 0;
+        // The box in locals: the writes to the arrays could otherwise be the record's fields.
+        const double latMin = m.dLoadLatMin, latMax = m.dLoadLatMax, longMin = m.dLoadLongMin,
+                     longMax = m.dLoadLongMax;
+        S32 slFound = 0;
         const S32 first = i;
         float depth = 0;
         double lat = 0, lon = 0;
@@ -121,7 +190,9 @@ BOOLEAN U_SOCIALDATAMNG_bLoadNextTileFile(double* pdAddLat, double* pdAddLong, f
             S32 slots = (S32)(n / 6), slot = 0;
             if (chunks == 0) {
                 remaining = s32SocialLe(buf + 16);
-                memcpy(&scale, buf + 20, 4);
+                float stored;
+                memcpy(&stored, buf + 20, 4);
+                scale = stored;
                 log_me("[%d]%s: ...read sub header( %d, %d) +scale (%f)\n", __LINE__, __func__,
                        (int)remaining, (int)s32SocialLe(buf + 16), scale);
                 log_me("[%d]%s: ...buf first 4B: %d, %d, %d, %d\n", __LINE__, __func__, buf[0], buf[1],
@@ -144,16 +215,14 @@ BOOLEAN U_SOCIALDATAMNG_bLoadNextTileFile(double* pdAddLat, double* pdAddLong, f
                 const S16 raw = (S16)(U16)(p[4] | p[5] << 8);
                 lat = latS + stepLat * north;
                 lon = longW + stepLong * east;
-                if (!(m.dLoadLatMin <= lat && lat <= m.dLoadLatMax && m.dLoadLongMin <= lon &&
-                      lon <= m.dLoadLongMax))
-                    continue;
+                if (!(latMin <= lat && lat <= latMax && longMin <= lon && lon <= longMax)) continue;
                 depth = scale * (float)raw;
                 if (!std::isfinite(depth) || depth > kSocialMaxDepth) continue;
                 if (!bGetSL) {
                     if (!((double)depth > 0.1)) continue;
                 } else {
                     if (!(depth > -1.0f && (double)depth < 0.1)) continue;
-                    m.nSLcnt++;
+                    slFound++;
                 }
                 pdAddLat[i] = lat;
                 pdAddLong[i] = lon;
@@ -162,6 +231,7 @@ BOOLEAN U_SOCIALDATAMNG_bLoadNextTileFile(double* pdAddLat, double* pdAddLong, f
                 i++;
             }
         }
+        m.nSLcnt += slFound;
         log_me("[%d]%s: ...read payload, %d / %d, %d\n", __LINE__, __func__, (int)(i - first), (int)remaining,
                (int)chunks);
         log_me("[%d]%s: bbox, %f, %f, %f, %f, %f, %f, %f\n", __LINE__, __func__, depth, lat, lon,

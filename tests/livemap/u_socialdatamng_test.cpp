@@ -638,4 +638,37 @@ TEST(SharedTileCipher, Sp800_38aCbcAes256) {
     EXPECT_EQ(buf, bytes(plainHex));
 }
 
+// Chunks of every size the reader meets, eight blocks at a time and single ones, against the block
+// function applied block by block; bytes beyond the last whole block stay as they were.
+TEST(SharedTileCipher, ChunksAsBlockByBlock) {
+    U8 key[32];
+    for (int i = 0; i < 32; i++) key[i] = (U8)(i * 37 + 11);
+    U32 rk[U_AES_MAX_ROUND_KEY_WORDS];
+    const int rounds = U_AES_nSetupDecrypt(rk, key, 256);
+    const std::vector<std::vector<size_t>> runs = {{1200, 1200, 32}, {16}, {112, 128, 144},
+                                                   {1200, 40},       {8},  {272, 1200, 1184}};
+    for (const std::vector<size_t>& chunks : runs) {
+        std::vector<U8> data;
+        for (size_t n : chunks)
+            for (size_t k = 0; k < n; k++) data.push_back((U8)(data.size() * 131 + 7));
+        std::vector<U8> ours = data, plain = data;
+        U8 chain[16] = {}, saved[16] = {}, refChain[16] = {}, refSaved[16] = {};
+        size_t at = 0;
+        for (size_t n : chunks) {
+            U_SOCIALDATAMNG_vDecipherCBC(rk, rounds, ours.data() + at, n, chain, saved);
+            for (size_t b = at; b + 16 <= at + n; b += 16) {
+                memcpy(refSaved, plain.data() + b, 16);
+                U_AES_vDecrypt(rk, rounds, plain.data() + b, plain.data() + b);
+                for (int k = 0; k < 16; k++) plain[b + (size_t)k] ^= refChain[k];
+                memcpy(refChain, refSaved, 16);
+            }
+            at += n;
+            SCOPED_TRACE(::testing::Message() << chunks.size() << " chunks, at " << at);
+            EXPECT_EQ(ours, plain);
+            EXPECT_EQ(0, memcmp(chain, refChain, 16));
+            EXPECT_EQ(0, memcmp(saved, refSaved, 16));
+        }
+    }
+}
+
 }  // namespace
