@@ -80,6 +80,12 @@ set(TESSIX_UNITY_APART
     src/navscreens/t_nav_edit_lists.cpp
     src/navscreens/t_nav_edit_names.cpp
     src/navscreens/t_nav_edit_track.cpp
+    src/navscreens/t_nav_info.cpp
+    src/navscreens/t_nav_info_graph.cpp
+    src/navscreens/t_nav_info_lines.cpp
+    src/navscreens/t_nav_info_pilot.cpp
+    src/navscreens/t_nav_info_sites.cpp
+    src/navscreens/t_nav_info_vessel.cpp
     src/navstore/t_nav_data_import.cpp
     src/navstore/t_nav_group_data_merge.cpp
     src/navstore/t_nav_nvram_track.cpp

@@ -298,7 +298,7 @@ void T_NAV_vHandleInfo(void) {
     if (!bBoat(&boat)) return;
     POSITION pos;
     nv_MeterToDegr(&boat, &pos);
-    T_NAV_INFO_vSetup(0, 1);
+    T_NAV_INFO_vSetup(FALSE, TRUE);
     T_CHART_INFO_vRequest(&boat, &pos);
 }
 
