@@ -23,9 +23,9 @@ struct PILOT_BOOK {
     char* marina;
 };
 
-// A page name of the card: relative, without "..".
+// A page name stays under the pilot-book folder: no ".." part (it follows "pb", so a leading '/' is
+// its own separator).
 bool bSafePage(const char* f) {
-    if (f[0] == '/') return false;
     for (const char* p = f; (p = strstr(p, "..")) != nullptr; p += 2) {
         const bool start = p == f || p[-1] == '/';
         const bool end = p[2] == 0 || p[2] == '/';
@@ -38,10 +38,7 @@ void vOpen(void* pv) {
     PILOT_BOOK* b = static_cast<PILOT_BOOK*>(pv);
     S32 slot = -1;
     if (!T_NAV_INFO_bPortHasPilotBookEntry(&b->pt, b->file, 126, b->marina, 126, &slot)) return;
-    for (char* c = b->file; *c; c++)
-        if (*c == '\\') *c = '/';
-    // The path and the name go into 127 bytes: a name too long for it is not opened.
-    if (!bSafePage(b->file) || snprintf(b->path, kBuffer, "devediro/charts/pb%s", b->file) >= (int)kBuffer) return;
+    if (!T_NAV_INFO_bPilotBookPath(b->file, b->path, kBuffer)) return;
     const HTML_DEVICE device = U_CHART_CACHE_s32GetChartDevice(slot) == 1 ? HTML_DEVICE_MMC1 : HTML_DEVICE_MMC0;
     char* url = T_HTML_psMakeURL("file", nullptr, device, b->path);
     if (!url) return;
@@ -69,6 +66,15 @@ char* psBuffer() {
 }
 
 }  // namespace
+
+BOOLEAN T_NAV_INFO_bPilotBookPath(char* pFile, char* pPath, U32 nPath) {
+    for (char* c = pFile; *c; c++)
+        if (*c == '\\') *c = '/';
+    // The path and the name go into nPath bytes: a name too long for it is not opened.
+    if (!bSafePage(pFile)) return FALSE;
+    const int n = snprintf(pPath, nPath, "devediro/charts/pb%s", pFile);
+    return n >= 0 && n < (int)nPath ? TRUE : FALSE;
+}
 
 void T_NAV_INFO_vOpenPilotBook(const POINT* pptMM, const POSITION*) {
     PILOT_BOOK b = {*pptMM, psBuffer(), psBuffer(), psBuffer()};

@@ -91,3 +91,6 @@ S32 T_NAV_INFO_s32LocalOffset(void);
 // Loads the first file named after the photo number (no digit may follow it) from the folder on
 // each card present, while the photo window is open and shows none yet.
 BOOLEAN T_NAV_INFO_bLoadPhoto(const char* pcFolder, const char* pcPrefix);
+// The card path of a pilot-book page ("devediro/charts/pb" and the name, its backslashes made slashes):
+// FALSE for a name with a ".." part or one that does not fit nPath bytes.
+BOOLEAN T_NAV_INFO_bPilotBookPath(char* pFile, char* pPath, U32 nPath);

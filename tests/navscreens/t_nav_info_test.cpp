@@ -641,6 +641,30 @@ TEST(NavInfoRegistration, MaritimeIdentificationDigits) {
     for (const Case& k : cases) EXPECT_STREQ(GetRegInfoFromMMSI(k.mmsi), k.country) << k.mmsi;
 }
 
+// Pilot-book page names as a port guide writes them: backslashes become slashes under the folder;
+// a name that would not fit the 127-byte path, or one with a ".." part, is not opened.
+TEST(NavInfoPilotBook, PagePaths) {
+    struct Case {
+        std::string name;
+        BOOLEAN opened;
+        std::string path;
+    };
+    const Case cases[] = {{"\\Harbours\\North\\p12.htm", TRUE, "devediro/charts/pb/Harbours/North/p12.htm"},
+                          {"plain.htm", TRUE, "devediro/charts/pbplain.htm"},
+                          {std::string(108, 'a'), TRUE, "devediro/charts/pb" + std::string(108, 'a')},
+                          {std::string(109, 'a'), FALSE, ""},
+                          {std::string(126, 'a'), FALSE, ""},
+                          {"\\..\\..\\secret.htm", FALSE, ""},
+                          {"..", FALSE, ""},
+                          {"a..b.htm", TRUE, "devediro/charts/pba..b.htm"}};
+    for (const Case& k : cases) {
+        std::string name = k.name;
+        char path[127] = {};
+        EXPECT_EQ(T_NAV_INFO_bPilotBookPath(&name[0], path, sizeof path), k.opened) << k.name;
+        if (k.opened) EXPECT_EQ(std::string(path), k.path);
+    }
+}
+
 // Photos on the cards: the first file of the number on the first card that has it; "12" does not
 // take "123.jpg"; a folder that leaves the card is refused; a file that cannot be read is not shown.
 class NavInfoPhoto : public NavInfo {
