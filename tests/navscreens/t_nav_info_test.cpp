@@ -27,7 +27,9 @@
 #include "graphics/canvas.h"
 #include "graphics/g_color.h"
 #include "graphics/g_string.h"
+#include "graphics/g_icon.h"
 #include "menu/t_info.h"
+#include "nav/t_nav_icons.h"
 #include "navscreens/t_nav_info_priv.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
@@ -267,7 +269,7 @@ TEST_F(NavInfo, ObjectWindowLinesAndScrolling) {
         T_NAV_INFO_vSetup(FALSE, TRUE);
         const POSITION p = {45.5, -1.25};
         for (int i = 0; i < 4; i++) {
-            T_NAV_INFO_vInsertVossartPosition(nullptr, &p);
+            T_NAV_INFO_vInsertVossartPosition(&boat_icon_0_medium, &p);
             for (int t = 0; t < (i < 2 ? 3 : 2); t++) {
                 char s[16];
                 snprintf(s, sizeof s, "Text %d.%d", i, t);
@@ -298,6 +300,22 @@ TEST_F(NavInfo, ObjectWindowLinesAndScrolling) {
     const S32 right = X + 420 - 18 - (S32)G_STRING_u32GetWidth(T_NAV_INFO_pTextFont(), line);
     EXPECT_TRUE(drawnAt(c, right, first + 1, line, COLOR_colEntry(35)));
     EXPECT_TRUE(drawnAt(c, X + 18, first - 32, "Text 1.0", COLOR_colEntry(35)));
+    // Beside the lone line, the lower half of the icon only: what the icons add to the picture near
+    // that line lies in the half's rows.
+    Canvas plain(800, 480, 0x0841);
+    for (const ICON*& i : s_VossartInfo.pIcon) i = nullptr;
+    render(plain);
+    const S32 h = (S32)G_ICON_u32GetHeight(&boat_icon_0_medium), w = (S32)G_ICON_u32GetWidth(&boat_icon_0_medium);
+    const S32 half = first - 32 + (32 - h / 2) / 2;
+    int changed = 0;
+    for (S32 y = first - 32; y < first + 20; y++)
+        for (S32 x = X + 18; x < X + 18 + w; x++)
+            if (c.At(x, y) != plain.At(x, y)) {
+                changed++;
+                EXPECT_GE(y, half) << x;
+                EXPECT_LE(y, half + h / 2) << x;
+            }
+    EXPECT_GT(changed, 0);
 }
 
 // A label and a value too wide together: the label on a line of its own, then the value in
