@@ -53,10 +53,6 @@ bool bOpen() {
     return open;
 }
 
-bool bWide() {
-    return U_WSTRING_bIsUnicodeLanguage() != FALSE;
-}
-
 // A narrow text in the current text form, in a pool block of the store's size or larger.
 char* psPoolText(const char* narrow, U32 size = NAV_INFO_LINE_BYTES) {
     char* b = static_cast<char*>(H_MEMORY_pvMalloc(size));
