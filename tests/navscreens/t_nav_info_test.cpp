@@ -640,8 +640,9 @@ TEST_F(NavInfo, VesselLinesAgreeWithGpsdecode) {
             EXPECT_NEAR(atof(valueOf("Speed").c_str()), atof(g.at("speed").c_str()), 0.05) << d->aisInfo.MMSI;
             compared++;
         }
-        if (g.count("course") && valueOf("Course") != "---")
+        if (g.count("course") && valueOf("Course") != "---") {
             EXPECT_NEAR(atof(valueOf("Course").c_str()), atof(g.at("course").c_str()), 0.05) << d->aisInfo.MMSI;
+        }
         onTask([] { T_NAV_INFO_vReset(P_NORMAL); });
     }
     EXPECT_GE(compared, 5);
