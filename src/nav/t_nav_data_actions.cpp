@@ -315,7 +315,8 @@ void T_NAV_vAisCPALimit(void) {
 }
 
 BOOLEAN T_NAV_bIsAISAvailable(void) {
-    return s_bAISMenusRegistered;
+    // The AIS menus are set up by the chart menus once AIS data was seen; that is their flag.
+    return T_NAV_bAISMenusRegistered();
 }
 
 void T_NAV_vViewSnapshot(void) {

@@ -29,6 +29,7 @@
 #include "graphics/g_string.h"
 #include "graphics/g_icon.h"
 #include "menu/t_info.h"
+#include "nav/t_nav_chartmenus.h"
 #include "nav/t_nav_icons.h"
 #include "navscreens/t_nav_info_priv.h"
 #include "runtime/h_database.h"
@@ -41,8 +42,6 @@
 #include "sensors/u_ais_mid.h"
 #include "terrain/iit_toolkit.h"
 #include "texts/u_text_navinfo.h"
-
-extern BOOLEAN s_bAISMenusRegistered;
 
 namespace {
 
@@ -125,7 +124,6 @@ protected:
         tessix_test::vInitRuntime();
         U_CHART_CACHE_vInit();
         U_CHART_GENERIC_vSetChartSourceZadavezor();
-        s_bAISMenusRegistered = FALSE;
         setU32("SUDP", U_METRES);
         setU32("SUSP", U_KNOTS);
         setU32("SUHD", U_DEG_TRUE);
@@ -235,7 +233,7 @@ TEST_F(NavInfo, KeysTheWindowTakes) {
 // An engine chart opens the object window unless an AIS target is within 10 NM of the cursor.
 TEST_F(NavInfo, AisTargetNearTheCursorOpensTheList) {
     U_CHART_GENERIC_vSetChartSourceMode(CSM_VOSSARTBASEMAP);
-    s_bAISMenusRegistered = TRUE;
+    onTask([] { T_NAV_vSetupAISMenuItems(); });
     setBool("SAIS", true);
     setFloat("ICTD", 45.0f);
     setFloat("ICND", 0.0f);
