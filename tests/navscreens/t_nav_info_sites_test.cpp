@@ -121,7 +121,7 @@ TEST(NavInfoAmpersand, BecomesAndWithinTheBuffer) {
         U32 size;
         const char* out;
     };
-    const Case cases[] = {{"Fuel & Water", 64, "Fuel and Water"}, {"&&&", 64, "andandand"}, {"a&b", 5, "aan"},
+    const Case cases[] = {{"Fuel & Water", 64, "Fuel and Water"}, {"&&&", 64, "andandand"}, {"a&b", 5, "aand"}, {"a&b", 7, "aandb"},
                           {"a&b", 4, "a"}, {"", 4, ""}};
     for (const Case& k : cases) {
         char out[64];

@@ -27,6 +27,7 @@
 #include "graphics/canvas.h"
 #include "graphics/g_color.h"
 #include "graphics/g_string.h"
+#include "graphics/g_truetype.h"
 #include "graphics/g_icon.h"
 #include "menu/t_info.h"
 #include "nav/t_nav_chartmenus.h"
@@ -122,6 +123,8 @@ class NavInfo : public ::testing::Test {
 protected:
     void SetUp() override {
         tessix_test::vInitRuntime();
+        ASSERT_TRUE(G_TRUETYPE_bInit());
+        U_CONVERT_vInitialiseConversionUtility();
         U_CHART_CACHE_vInit();
         U_CHART_GENERIC_vSetChartSourceZadavezor();
         setU32("SUDP", U_METRES);
@@ -600,7 +603,8 @@ TEST_F(NavInfo, VesselLinesAgreeWithGpsdecode) {
     const std::string sentences =
         tessix_test::readFile(std::string(TESSIX_SOURCE_DIR) + "/tests/fixtures/ais/ais_sentences.nmea");
     std::string out;
-    ASSERT_EQ(tessix_test::runProgram({"/usr/bin/gpsdecode", "-j"}, sentences, &out), 0);
+    // Unscaled: speeds and courses in tenths, 1023 and 3600 for none.
+    ASSERT_EQ(tessix_test::runProgram({"/usr/bin/gpsdecode", "-u", "-j"}, sentences, &out), 0);
     std::map<std::string, std::map<std::string, std::string>> last;  // by MMSI, fields of any message
     for (const std::string& l : linesOf(out)) {
         auto g = flatJson(l);
@@ -634,12 +638,22 @@ TEST_F(NavInfo, VesselLinesAgreeWithGpsdecode) {
             EXPECT_EQ(valueOf(" Port"), g.at("to_port"));
             EXPECT_EQ(valueOf(" Starboard"), g.at("to_starboard"));
         }
-        if (g.count("speed") && valueOf("Speed") != "---") {
-            EXPECT_NEAR(atof(valueOf("Speed").c_str()), atof(g.at("speed").c_str()), 0.05) << d->aisInfo.MMSI;
-            compared++;
+        if (g.count("speed")) {
+            const int raw = atoi(g.at("speed").c_str());
+            if (raw == 1023) {
+                EXPECT_EQ(valueOf("Speed"), "---") << d->aisInfo.MMSI;
+            } else {
+                EXPECT_NEAR(atof(valueOf("Speed").c_str()) * 10, raw, 0.01) << d->aisInfo.MMSI;
+                compared++;
+            }
         }
-        if (g.count("course") && valueOf("Course") != "---") {
-            EXPECT_NEAR(atof(valueOf("Course").c_str()), atof(g.at("course").c_str()), 0.05) << d->aisInfo.MMSI;
+        if (g.count("course")) {
+            const int raw = atoi(g.at("course").c_str());
+            if (raw == 3600) {
+                EXPECT_EQ(valueOf("Course"), "---") << d->aisInfo.MMSI;
+            } else {
+                EXPECT_NEAR(atof(valueOf("Course").c_str()) * 10, raw, 0.01) << d->aisInfo.MMSI;
+            }
         }
         onTask([] { T_NAV_INFO_vReset(P_NORMAL); });
     }
