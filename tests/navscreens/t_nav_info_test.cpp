@@ -96,10 +96,17 @@ Strings listed() {
     return out;
 }
 
-// The value of the line whose label starts with the text.
+// The value of the line whose label starts with the text; a value too wide beside its label follows
+// it in segments labelled with two spaces.
 std::string valueOf(const std::string& label) {
-    for (U32 i = 0; i < s_Info.nCount; i++)
-        if (s_Info.sLineLeft[i] && std::string(s_Info.sLineLeft[i]).rfind(label, 0) == 0) return text(s_Info.sLine[i]);
+    for (U32 i = 0; i < s_Info.nCount; i++) {
+        if (!s_Info.sLineLeft[i] || std::string(s_Info.sLineLeft[i]).rfind(label, 0) != 0) continue;
+        if (s_Info.sLine[i]) return s_Info.sLine[i];
+        std::string joined;
+        for (U32 k = i + 1; k < s_Info.nCount && s_Info.sLineLeft[k] && std::string(s_Info.sLineLeft[k]) == "  "; k++)
+            joined += text(s_Info.sLine[k]);
+        return joined.empty() ? "(none)" : joined;
+    }
     return "(missing)";
 }
 
@@ -151,6 +158,7 @@ protected:
                 snprintf(line, sizeof line, "Line %u", i + 1);
                 ASSERT_TRUE(T_NAV_INFO_bAddLine(line, FALSE, 0));
             }
+            s_Info.bRetrievingData = FALSE;  // as the fill leaves it
         });
     }
     std::string press(const MSG_KEY_CHANGE& m, BOOLEAN* consumed = nullptr) {
@@ -278,6 +286,7 @@ TEST_F(NavInfo, ObjectWindowLinesAndScrolling) {
             }
         }
         T_NAV_INFO_vInsertVossartData("", 0);  // no empty item
+        s_VossartInfo.bRetrievingData = FALSE;
     });
     ASSERT_TRUE(s_VossartInfo.bActive);
     EXPECT_EQ(s_VossartInfo.nCount, 14u);
@@ -385,10 +394,8 @@ TEST_F(NavInfo, StoreLimits) {
         char old[] = "x", fresh[] = "replaced";
         EXPECT_TRUE(T_NAV_INFO_bReplaceLine(old, fresh, FALSE));
         EXPECT_EQ(text(s_Info.sLine[0]), "replaced");
-        T_NAV_INFO_vReset(P_NORMAL);
-        T_NAV_INFO_vSetup(FALSE, TRUE);
-        std::string wide(120, 'i');
-        EXPECT_TRUE(T_NAV_INFO_bAddLine(&wide[0], FALSE, 0));
+        std::string longer(120, 'i');
+        EXPECT_TRUE(T_NAV_INFO_bReplaceLine("replaced", &longer[0], FALSE));
         EXPECT_EQ(strlen(s_Info.sLine[0]), 86u);
     });
 }
@@ -638,12 +645,14 @@ TEST_F(NavInfo, VesselLinesAgreeWithGpsdecode) {
             EXPECT_EQ(valueOf(" Port"), g.at("to_port"));
             EXPECT_EQ(valueOf(" Starboard"), g.at("to_starboard"));
         }
+        // Search and rescue aircraft (message 9) give knots, the others tenths.
+        const double unit = g.count("type") && g.at("type") == "9" ? 1 : 10;
         if (g.count("speed")) {
             const int raw = atoi(g.at("speed").c_str());
             if (raw == 1023) {
                 EXPECT_EQ(valueOf("Speed"), "---") << d->aisInfo.MMSI;
             } else {
-                EXPECT_NEAR(atof(valueOf("Speed").c_str()) * 10, raw, 0.01) << d->aisInfo.MMSI;
+                EXPECT_NEAR(atof(valueOf("Speed").c_str()) * unit, raw, 0.01) << d->aisInfo.MMSI;
                 compared++;
             }
         }
