@@ -148,7 +148,7 @@ protected:
             H_MEMORY_vDumpMail(m);
         }
         // The window is left open (filling) or closed again.
-        s.calls = s_Info.bActive ? "open" : "";
+        s.calls = s_Info.bActive || s_VossartInfo.bActive ? "open" : "";
         T_NAV_INFO_vReset(P_NORMAL);
         return s;
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "chartsource/u_chart_cache.h"
+#include "chartsource/u_chart_generic.h"
 #include "charttask/t_chart_ports.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
@@ -33,6 +34,7 @@ protected:
     void SetUp() override {
         tessix_test::vInitRuntime();
         U_CHART_CACHE_vInit();
+        U_CHART_GENERIC_vSetChartSourceZadavezor();  // the list window, as on a vector chart
     }
     void TearDown() override {
         onTask([] { T_NAV_INFO_vReset(P_NORMAL); });
