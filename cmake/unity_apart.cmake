@@ -93,6 +93,12 @@ set(TESSIX_UNITY_APART
     src/navscreens/t_nav_group_edit_route.cpp
     src/navscreens/t_nav_group_edit_search.cpp
     src/navscreens/t_nav_group_edit_wpt.cpp
+    src/navscreens/t_nav_info.cpp
+    src/navscreens/t_nav_info_graph.cpp
+    src/navscreens/t_nav_info_lines.cpp
+    src/navscreens/t_nav_info_pilot.cpp
+    src/navscreens/t_nav_info_sites.cpp
+    src/navscreens/t_nav_info_vessel.cpp
     src/navstore/t_nav_data_import.cpp
     src/navstore/t_nav_group_data_merge.cpp
     src/navstore/t_nav_nvram_track.cpp
@@ -239,6 +245,9 @@ set(TESSIX_UNITY_APART
     tests/nav/t_nav_highway_test.cpp
     tests/nav/t_nav_hot_menus_test.cpp
     tests/nav/t_nav_overlay_test.cpp
+    tests/navscreens/t_nav_info_ports_test.cpp
+    tests/navscreens/t_nav_info_sites_test.cpp
+    tests/navscreens/t_nav_info_test.cpp
     tests/navstore/t_nav_data_test.cpp
     tests/navstore/t_nav_group_gc_test.cpp
     tests/navstore/t_nav_group_tree_test.cpp

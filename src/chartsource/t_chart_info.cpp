@@ -15,7 +15,7 @@
 #include "nav/t_nav.h"
 #include "nav/t_nav_actions.h"
 #include "nav/t_nav_alarm.h"
-#include "navscreens/standin_navinfo.h"
+#include "navscreens/t_nav_info.h"
 #include "navscreens/t_nav_edit.h"
 #include "navstore/t_nav_twr.h"
 #include "runtime/error.h"
@@ -146,7 +146,7 @@ void vNearest(void* pv) {
     const INFO_MENU_SELECTION sel = n->selection;
     const bool station = sel == INFO_MENU_NEAREST_TIDE || sel == INFO_MENU_NEAREST_CURRENT;
     vGood();
-    if (station) T_NAV_INFO_vSetup(0, 1);
+    if (station) T_NAV_INFO_vSetup(FALSE, TRUE);
     if (sel == INFO_MENU_NEAREST_VESSEL) {
         if (!T_CHART_INFO_bHandleAisInfoMenu(&n->boatChart)) {
             T_NAV_vSetNavUINote(kNearest[sel].pNote, nullptr, FALSE);
@@ -157,7 +157,7 @@ void vNearest(void* pv) {
     POINT site = {0, 0};
     const bool kept = T_CHART_INFO_bNearestSite(kNearest[sel].s32Qualifier, n->boatChart, &site) != FALSE;
     if (!kept) {
-        if (station) T_NAV_INFO_vReset();
+        if (station) T_NAV_INFO_vReset(P_NORMAL);
         T_NAV_vSetNavUINote(kNearest[sel].pNote, nullptr, FALSE);
         vBad();
         return;
@@ -211,16 +211,16 @@ void vPortInfo(void* pv) {
             if (photo) s_pAvailableInfo[n++] = Panoramic_Photo;
             U_MENU_ActivateInfoMenu(Port_Info, s_pAvailableInfo, n, FALSE, nullptr);
         } else {
-            T_NAV_INFO_vSetup(0, 1);
+            T_NAV_INFO_vSetup(FALSE, TRUE);
             vPostRequest(&p->pt, &p->pos, INFO_REQUEST_INFO, FALSE);
         }
         return;
     }
     if (T_NAV_INFO_bSearchForPhoto(&p->chart, &p->map, &p->feature, &p->resource, FALSE)) {
-        T_NAV_INFO_vSetup(1, 1);
+        T_NAV_INFO_vSetup(TRUE, TRUE);
         vPostRequest(&p->chart, &p->chartPos, INFO_REQUEST_PANORAMIC_PHOTO, FALSE);
     } else {
-        T_NAV_INFO_vSetup(0, 1);
+        T_NAV_INFO_vSetup(FALSE, TRUE);
         vPostRequest(&p->pt, &p->pos, INFO_REQUEST_INFO, FALSE);
     }
 }
@@ -245,14 +245,14 @@ void vPortSelection(void* pv) {
             float lat = 0, lon = 0;
             if (!bValidFloat(FCC("ICTD"), &lat) || !bValidFloat(FCC("ICND"), &lon)) return;
             pos = {lat, lon};
-            T_NAV_INFO_vSetup(0, 1);
+            T_NAV_INFO_vSetup(FALSE, TRUE);
             T_CHART_INFO_vRequest(&cursor, &pos);
             return;
         }
         case PORT_INFO_MENU_PANORAMIC_PHOTO:
             if (!T_NAV_INFO_bGetPortAtCursor(&chart, &port, &code)) return;
             nv_MeterToDegr(&port, &pos);
-            T_NAV_INFO_vSetup(1, 1);
+            T_NAV_INFO_vSetup(TRUE, TRUE);
             T_CHART_INFO_vRequestPanoramicPhoto(&port, &pos, TRUE);
             return;
         default:
@@ -311,7 +311,7 @@ void vHandle(GENERIC_MESSAGE* m) {
         case CMD_ID_CHART_INFO_REQUEST: {
             const MSG_CHART_INFO_REQUEST* r = reinterpret_cast<MSG_CHART_INFO_REQUEST*>(m);
             if (r->request_type == INFO_REQUEST_PILOT_BOOK)
-                T_NAV_INFO_vOpenPilotBook(&r->ptMM);
+                T_NAV_INFO_vOpenPilotBook(&r->ptMM, &r->pos);
             else if (r->request_type == INFO_REQUEST_PANORAMIC_PHOTO)
                 T_NAV_INFO_vOpenPanoramicPhoto(&r->ptMM, &r->pos, r->bIsPortPos);
             else

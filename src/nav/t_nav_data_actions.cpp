@@ -298,7 +298,7 @@ void T_NAV_vHandleInfo(void) {
     if (!bBoat(&boat)) return;
     POSITION pos;
     nv_MeterToDegr(&boat, &pos);
-    T_NAV_INFO_vSetup(0, 1);
+    T_NAV_INFO_vSetup(FALSE, TRUE);
     T_CHART_INFO_vRequest(&boat, &pos);
 }
 
@@ -315,7 +315,8 @@ void T_NAV_vAisCPALimit(void) {
 }
 
 BOOLEAN T_NAV_bIsAISAvailable(void) {
-    return s_bAISMenusRegistered;
+    // The AIS menus are set up by the chart menus once AIS data was seen; that is their flag.
+    return T_NAV_bAISMenusRegistered();
 }
 
 void T_NAV_vViewSnapshot(void) {

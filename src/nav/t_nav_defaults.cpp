@@ -308,7 +308,7 @@ void vSeedViews(U32 p) {
         else
             H_DATABASE_bUpdateValueS32(fcc(d.pcKey), 0, P_NORMAL);
     }
-    T_NAV_INFO_vReset();
+    T_NAV_INFO_vReset(P_NORMAL);
 }
 
 void vSeedCurrentTrack() {

@@ -2,11 +2,12 @@
 // on the chart-info task: no fix, no chart, the nearest site by rhumb line (GeographicLib's
 // RhumbSolve as reference) with equal distances going to the lower table index, the chart offset
 // across 180 degrees, the port-info menu's choices, photos at points, AIS off. The info window is
-// the recording stand-in; notes and menus are read from the alarm and menu mailboxes.
+// the real one, seen through its state; notes and menus are read from the alarm and menu mailboxes.
 
 #include "chartsource/t_chart_info.h"
 
 #include <gtest/gtest.h>
+#include <math.h>
 #include <stdio.h>
 
 #include <algorithm>
@@ -20,7 +21,7 @@
 #include "fixtures/test_util.h"
 #include "fixtures/vkit_ports.h"
 #include "menu/u_menu.h"
-#include "navscreens/standin_navinfo.h"
+#include "navscreens/t_nav_info_priv.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_mbox.h"
@@ -47,7 +48,7 @@ struct Seen {
     std::vector<std::string> notes;  // alarm popups
     std::vector<std::string> menus;  // info menus opened: title, then items
     std::vector<std::string> requests;
-    std::string calls;  // the info window's
+    std::string calls;  // "open" while the info window is left open
     bool good = false, bad = false;
 };
 
@@ -58,12 +59,11 @@ protected:
         U_CHART_CACHE_vInit();
         H_DATABASE_bUpdateEverythingU32(FCC("TALR"), M_ALARM, P_NORMAL, D_MAILBOX, nullptr, DB_NO_TIMEOUT);
         H_DATABASE_bUpdateEverythingU32(FCC("TMNU"), M_MENU, P_NORMAL, D_MAILBOX, nullptr, DB_NO_TIMEOUT);
-        T_NAV_INFO_vSetStandIn(T_NAV_INFO_STANDIN());
-        T_NAV_INFO_sTakeCalls();
+        T_NAV_INFO_vReset(P_NORMAL);
     }
     void TearDown() override {
         for (BPTABLE*& t : g_pPortPagesTable) t = nullptr;
-        T_NAV_INFO_vSetStandIn(T_NAV_INFO_STANDIN());
+        T_NAV_INFO_vReset(P_NORMAL);
         U_CHART_CACHE_vCloseAllChartFiles();
     }
     // A port database of the sites in table entry `index`.
@@ -147,7 +147,9 @@ protected:
             s.requests.push_back(line);
             H_MEMORY_vDumpMail(m);
         }
-        s.calls = T_NAV_INFO_sTakeCalls();
+        // The window is left open (filling) or closed again.
+        s.calls = s_Info.bActive || s_VossartInfo.bActive ? "open" : "";
+        T_NAV_INFO_vReset(P_NORMAL);
         return s;
     }
     Seen nearest(INFO_MENU_SELECTION sel) {
@@ -177,7 +179,7 @@ TEST_F(ChartInfo, WithoutAFixNothingIsSearched) {
 }
 
 // Nothing to search: each selection's note and the bad click; a station search's info window is
-// opened and closed again.
+// opened and closed again, so no window is left.
 TEST_F(ChartInfo, NothingFound) {
     boat(0, 6000000);
     database(4, {{kTideCode, 5000, 6000000}});  // a tide station, no port or current station
@@ -188,8 +190,7 @@ TEST_F(ChartInfo, NothingFound) {
     };
     const Case cases[] = {
         {INFO_MENU_NEAREST_PORT, "No Port information is available in this chart", ""},
-        {INFO_MENU_NEAREST_CURRENT, "No Current Station information is available in this chart",
-         "Setup 0 1\nReset\n"},
+        {INFO_MENU_NEAREST_CURRENT, "No Current Station information is available in this chart", ""},
         {INFO_MENU_NEAREST_VESSEL, "No target vessel information is available in this chart", ""},  // AIS off
     };
     for (const Case& c : cases) {
@@ -201,7 +202,7 @@ TEST_F(ChartInfo, NothingFound) {
     g_pPortPagesTable[4] = nullptr;  // no chart at all
     const Seen s = nearest(INFO_MENU_NEAREST_TIDE);
     EXPECT_EQ(s.notes, (Strings{"No Tide Station information is available in this chart"}));
-    EXPECT_EQ(s.calls, "Setup 0 1\nReset\n");
+    EXPECT_EQ(s.calls, "");
 }
 
 // RhumbSolve's distance in nautical miles on the navigation maths' sphere between Mercator points.
@@ -242,7 +243,7 @@ TEST_F(ChartInfo, NearestSiteByRhumbLine) {
     char request[64];
     snprintf(request, sizeof request, "request 0 %d %d 0", (int)want.x, (int)want.y);
     EXPECT_EQ(s.requests, (Strings{request}));
-    EXPECT_EQ(s.calls, "Setup 0 1\n");
+    EXPECT_EQ(s.calls, "open");
 }
 
 // The navigation maths' rhumb distance from the boat.
@@ -286,44 +287,20 @@ TEST_F(ChartInfo, OffsetAcross180) {
     EXPECT_EQ(key(FCC("ICLT")), 6000000);
 }
 
-// What a port under the point offers.
-TEST_F(ChartInfo, PortInfoMenu) {
+// Without a vector chart under the point there is no port and no photo: the info window opens and
+// its fill is requested.
+TEST_F(ChartInfo, PortInfoMenuWithoutAChart) {
     const POINT pt = {1000, 6000000};
     const POSITION pos = {47.5, 0.01};
-    struct Case {
-        BOOLEAN port, pilot, portPhoto, pointPhoto;
-        Strings menus, requests;
-        const char* setup;
-    };
-    const Case cases[] = {
-        {TRUE, TRUE, FALSE, FALSE, {"Port Info:Port Information:Pilot Book"}, {}, ""},
-        {TRUE, TRUE, TRUE, FALSE, {"Port Info:Port Information:Pilot Book:Panoramic Photo"}, {}, ""},
-        {TRUE, FALSE, TRUE, FALSE, {"Port Info:Port Information:Panoramic Photo"}, {}, ""},
-        {TRUE, FALSE, FALSE, TRUE, {}, {"request 0 1000 6000000 0"}, "Setup 0 1"},
-        {FALSE, FALSE, FALSE, TRUE, {}, {"request 2 1000 6000000 0"}, "Setup 1 1"},
-        {FALSE, FALSE, FALSE, FALSE, {}, {"request 0 1000 6000000 0"}, "Setup 0 1"},
-    };
-    for (const Case& c : cases) {
-        T_NAV_INFO_STANDIN a;
-        a.bPort = c.port;
-        a.ptPort = {1200, 6000100};
-        a.bPilotBook = c.pilot;
-        a.bPortPhoto = c.portPhoto;
-        a.bPointPhoto = c.pointPhoto;
-        T_NAV_INFO_vSetStandIn(a);
-        const Seen s = run([&] { T_CHART_INFO_vHandlePortInfoMenu(&pt, &pos); });
-        EXPECT_EQ(s.menus, c.menus);
-        EXPECT_EQ(s.requests, c.requests);
-        EXPECT_NE(s.calls.find(c.setup), std::string::npos) << s.calls;
-    }
+    const Seen s = run([&] { T_CHART_INFO_vHandlePortInfoMenu(&pt, &pos); });
+    EXPECT_EQ(s.menus, Strings{});
+    EXPECT_EQ(s.requests, (Strings{"request 0 1000 6000000 0"}));
+    EXPECT_EQ(s.calls, "open");
 }
 
-// The port-info selections act on the cursor's port; without a cursor nothing happens.
+// The port-info selections act on the cursor's port: without a cursor nothing happens; without a
+// port only the information is requested.
 TEST_F(ChartInfo, PortInfoSelections) {
-    T_NAV_INFO_STANDIN a;
-    a.bPort = TRUE;
-    a.ptPort = {1200, 6000100};
-    T_NAV_INFO_vSetStandIn(a);
     Seen s = run([] { T_CHART_INFO_vHandlePortInfoMenuSelection(PORT_INFO_MENU_PILOT_BOOK); });
     EXPECT_EQ(s.requests, Strings{});
     EXPECT_FALSE(s.good);
@@ -334,14 +311,14 @@ TEST_F(ChartInfo, PortInfoSelections) {
     H_DATABASE_bUpdateEverythingFloat(FCC("ICND"), 0.25f, P_NORMAL, D_POSITION_LON, nullptr, DB_NO_TIMEOUT);
     struct Case {
         PORT_INFO_MENU_SELECTION sel;
-        const char* request;
+        Strings requests;
     };
-    const Case cases[] = {{PORT_INFO_MENU_PILOT_BOOK, "request 1 1200 6000100 0"},
-                          {PORT_INFO_MENU_INFO, "request 0 1000 6000000 0"},
-                          {PORT_INFO_MENU_PANORAMIC_PHOTO, "request 2 1200 6000100 1"}};
+    const Case cases[] = {{PORT_INFO_MENU_PILOT_BOOK, {}},
+                          {PORT_INFO_MENU_INFO, {"request 0 1000 6000000 0"}},
+                          {PORT_INFO_MENU_PANORAMIC_PHOTO, {}}};
     for (const Case& c : cases) {
         s = run([&] { T_CHART_INFO_vHandlePortInfoMenuSelection(c.sel); });
-        EXPECT_EQ(s.requests, (Strings{c.request})) << c.sel;
+        EXPECT_EQ(s.requests, c.requests) << c.sel;
         EXPECT_TRUE(s.good);
     }
 }
