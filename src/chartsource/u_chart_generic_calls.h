@@ -6,7 +6,6 @@
 #include "chartengine/capi/jub_quillet_interface.h"
 #include "lakechart/chartlib.h"
 #include "lakechart/qmk_setup.h"
-#include "lakechart/standin_objecttext.h"
 
 // One-argument engine setters, in no particular order: X(name, argument type).
 #define U_CHART_GENERIC_ENGINE_SETTERS(X)                                                                  \

@@ -9,8 +9,9 @@
 #include "lakechart/qmk_coords.h"
 #include "lakechart/qmk_render.h"
 #include "lakechart/qmk_setup.h"
+#include "lakechart/qmk_textenum.h"
 #include "lakechart/qmk_tiles.h"
-#include "lakechart/standin_labels.h"
+#include "lakechart/qmk_labels.h"
 #include "lakechart/standin_torvane.h"
 #include "lakechart/text_images.h"
 
@@ -295,6 +296,27 @@ TorvaneRequest* ClQMKPilotInit(double latitude, double longitude, double pickRad
     if (!toUtm(latitude, longitude, &E, &N)) return nullptr;
     return QMKTorvaneInit(E, N, pickRadius, maxTrackPoints, unused, trackPointSpacing, text, depth, azimuths,
                           deeperSides, userSides);
+}
+
+int ClBeginEnumObjectsText(ClInstanceHandle instance, int, double latitude, double longitude, double radius,
+                           double scale, ClEnumTextHandle* handle) {
+    *handle = nullptr;
+    int E, N;
+    if (!instance || instance->iUTMZone == 0 || !toUtm(latitude, longitude, &E, &N)) return 0;
+    QMKTextEnum* e = nullptr;
+    if (!QMKBeginEnumObjectsText(E, N, radius, scale, &e)) return 0;
+    *handle = e;
+    return 1;
+}
+
+int ClEnumNextObjectText(ClEnumTextHandle handle, char* buffer, int bufferSize) {
+    // A buffer without room for the terminator takes nothing.
+    if (!buffer || bufferSize < 1) return 0;
+    return QMKEnumNextObjectText(static_cast<QMKTextEnum*>(handle), buffer, bufferSize - 1) ? 1 : 0;
+}
+
+void ClEndEnumObjectsText(ClEnumTextHandle handle) {
+    QMKEndEnumObjectsText(static_cast<QMKTextEnum*>(handle));
 }
 
 void ClSetLayerType(int type) {

@@ -61,6 +61,14 @@ int GeoToBitmapCoord(double latitude, double longitude, int* easting, int* north
 TorvaneRequest* ClQMKPilotInit(double latitude, double longitude, double pickRadius, int maxTrackPoints,
                                int unused, double trackPointSpacing, char* text, int* depth, int azimuths[2],
                                int deeperSides[2], int userSides[2]);
+// Chart-info texts around a position (radius in metres, scale in metres per pixel): 1 with
+// *handle set, 0 when the position cannot be converted or the heap is exhausted.
+typedef void* ClEnumTextHandle;
+int ClBeginEnumObjectsText(ClInstanceHandle instance, int reserved, double latitude, double longitude,
+                           double radius, double scale, ClEnumTextHandle* handle);
+// 1 when a text was stored in buffer (at most bufferSize - 1 characters and a NUL), else 0.
+int ClEnumNextObjectText(ClEnumTextHandle handle, char* buffer, int bufferSize);
+void ClEndEnumObjectsText(ClEnumTextHandle handle);
 void ClSetLayerType(int type);
 void SetOverlayInProgressXQ(int flag);
 void ClSetUnitType(int type);

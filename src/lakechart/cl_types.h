@@ -80,3 +80,5 @@ struct MNMXCORL {
 // Truncation toward zero that saturates at the int range (0 for NaN), where the library turns
 // card-derived doubles into ints.
 int CL_iTrunc(double value);
+// A 64-bit value saturated at the int range.
+int CL_iNarrow(long long value);

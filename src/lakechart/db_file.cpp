@@ -34,6 +34,21 @@ char openFile[256];
 namespace {
 
 bool s_bFirstUse = true;
+// The open file of each slot: reads of a keyed file go to its own slot even when another keyed
+// file was opened after it (an object enumeration reads "text.bin" between its own reads).
+FILE* s_slotFile[DB_MAX_OPENED_FILES];
+
+void forgetSlotFiles(int from) {
+    for (int i = from; i < DB_MAX_OPENED_FILES; i++) s_slotFile[i] = nullptr;
+}
+
+// Makes the slot of file current; a file of no slot is read directly.
+void selectSlot(FILE* file) {
+    if (CurrentOpenFile >= 0 && CurrentOpenFile < NumOpenedFiles && s_slotFile[CurrentOpenFile] == file) return;
+    CurrentOpenFile = -1;
+    for (int i = 0; file && i < NumOpenedFiles; i++)
+        if (s_slotFile[i] == file) CurrentOpenFile = i;
+}
 
 bool cacheOn() {
     return READ_BUFFER_SIZE > 0 && pReadBuffer && pReadBufferIndex;
@@ -51,10 +66,13 @@ void keepOnlySlot(int slot) {
             memcpy(OpenedFiles[0], OpenedFiles[slot], DB_KEY_SIZE);
             FilePos[0] = FilePos[slot];
             FileLength[0] = FileLength[slot];
+            s_slotFile[0] = s_slotFile[slot];
         }
+        forgetSlotFiles(1);
         NumOpenedFiles = 1;
         CurrentOpenFile = 0;
     } else {
+        forgetSlotFiles(0);
         NumOpenedFiles = 0;
         CurrentOpenFile = -1;
     }
@@ -119,6 +137,7 @@ FILE* db_fopen2(const char* path) {
         } else {
             slot = 0;
             NumOpenedFiles = 1;
+            forgetSlotFiles(0);
             emptyCache();
         }
         for (int i = 0; i < nInBuffer; i++)
@@ -128,6 +147,7 @@ FILE* db_fopen2(const char* path) {
         filecnt[slot] = 0;
     }
     FILE* file = db_fopen(path, "rb");
+    s_slotFile[slot] = file;
     if (!file) {
         FilePos[slot] = -1;
         CurrentOpenFile = -1;
@@ -148,6 +168,7 @@ FILE* db_fopen2(const char* path) {
 }
 
 int db_fseek(FILE* file, long offset, int origin) {
+    selectSlot(file);
     if (CurrentOpenFile < 0) {
         const long t0 = GetClockTicks();
         const int result = fseek(file, offset, origin);
@@ -162,11 +183,13 @@ int db_fseek(FILE* file, long offset, int origin) {
 }
 
 long db_ftell(FILE* file) {
+    selectSlot(file);
     return CurrentOpenFile >= 0 ? FilePos[CurrentOpenFile] : ftell(file);
 }
 
 int db_fread(void* buffer, int tag, int size, FILE* file) {
     const long t0 = GetClockTicks();
+    selectSlot(file);
     const int slot = CurrentOpenFile;
     const int count = BufferedRead(file, slot, size, buffer);
     const long spent = GetClockTicks() - t0;
@@ -191,6 +214,8 @@ BOOLEAN db_fread2(void* buffer, int tag, int size, FILE* file, BOOLEAN buffered)
 }
 
 int db_fclose(FILE* file) {
+    for (FILE*& f : s_slotFile)
+        if (f == file) f = nullptr;
     const int result = fclose(file);
     openFile[0] = '\0';
     if (nOpenFiles > 0) nOpenFiles--;
@@ -206,6 +231,7 @@ void InitReadBuffer(int release) {
         pReadBufferIndex = nullptr;
         pReadBuffer = nullptr;
         emptyCache();
+        forgetSlotFiles(0);
         s_bFirstUse = true;
         NumOpenedFiles = 0;
         CurrentOpenFile = -1;

@@ -43,6 +43,10 @@ int fxIndex(int angle) {
 
 const int* const m_sinTable = s_sin.v;
 
+int CL_iNarrow(long long value) {
+    return value > 2147483647 ? 2147483647 : value < -2147483647 - 1 ? -2147483647 - 1 : (int)value;
+}
+
 int CL_iTrunc(double value) {
     if (!(value == value)) return 0;
     if (value >= 2147483647.0) return INT_MAX;

@@ -63,56 +63,6 @@ bool readTrailer(const TileFile& t, GRIDFILEHEADER* header) {
     return at >= 0 && t.seek(at) && t.read(header, sizeof(GRIDFILEHEADER), 3) && validHeader(*header, t.length);
 }
 
-enum class Search { Found, Missing, Jump, End };
-
-// Finds cell n through the index and its chain. Found: *recordAt is the record's data and
-// ID_Length its head. Jump: *jumpCell is the next cell with a record. Missing: the cell has no
-// record and the index names no later one. End: the file is damaged or cannot be read.
-Search findCell(const TileFile& t, const GRIDFILEHEADER& h, int n, long* recordAt, int* jumpCell) {
-    bool haveNext = false;
-    int next = 0;
-    long pos = h.FirstIndexLoc;
-    const int count = h.NumPerIndexRec + 1;
-    for (int lev = 0; lev < h.NumIndexLevs; lev++) {
-        if (!t.seek(pos) || db_fread(IndexRecordBlock, 4, count * (int)sizeof(GRIDINDEXREC), t.f) <
-                                (int)sizeof(GRIDINDEXREC))
-            return Search::End;
-        // Records in use: up to the first negative location; they must ascend.
-        int used = 0;
-        while (used < count && IndexRecordBlock[used].loc >= 0) used++;
-        for (int i = 1; i < used; i++)
-            if (IndexRecordBlock[i].GridCellID < IndexRecordBlock[i - 1].GridCellID) return Search::End;
-        if (n < IndexRecordBlock[0].GridCellID) {
-            *jumpCell = IndexRecordBlock[0].GridCellID;
-            return Search::Jump;
-        }
-        int taken = -1;
-        for (int i = 0; i < used && i < h.NumPerIndexRec; i++)
-            if (IndexRecordBlock[i].GridCellID <= n) taken = i;
-        if (taken < 0) return Search::End;
-        if (taken + 1 < used) {
-            haveNext = true;
-            next = IndexRecordBlock[taken + 1].GridCellID;
-        }
-        pos = IndexRecordBlock[taken].loc;
-        if (pos >= t.length) return Search::End;
-    }
-    // The chain: records follow each other until a negative length.
-    for (;;) {
-        if (!t.seek(pos) || !t.read(&ID_Length, sizeof ID_Length, 5)) return Search::End;
-        if (ID_Length.Length < 0) break;
-        if (ID_Length.Length < 1 || pos + 8 + (long)ID_Length.Length > t.length) return Search::End;
-        if (ID_Length.ID == n) {
-            *recordAt = pos + 8;
-            return Search::Found;
-        }
-        pos += 8 + ID_Length.Length;
-    }
-    if (!haveNext) return Search::Missing;
-    *jumpCell = next;
-    return Search::Jump;
-}
-
 size_t tileRecordBytes(int width) {
     const size_t bytes = sizeof(QMKImageTile) + QMK_BMP_PIXEL_OFFSET + (size_t)width * width;
     return (bytes + 3) & ~(size_t)3;
@@ -191,28 +141,112 @@ void fillCell(QMKImageTile* tile, int level, int cell, TorvaneRequest* request) 
     ProcessTorvaneCrossingPoints(request, tile);
 }
 
-bool cellMeetsImage(S64 col, S64 row) {
-    const S64 x0 = GridMinX + col * GridWidth, y0 = GridMinY + row * GridHeight;
-    return x0 <= ZvlImageBounds.xmx && x0 + GridWidth >= ZvlImageBounds.xmn && y0 <= ZvlImageBounds.ymx &&
-           y0 + GridHeight >= ZvlImageBounds.ymn;
-}
-
-// Whether the walk position names a cell of the grid meeting the image; its number in *cell.
-bool walkCell(const CL_POINT& p, int* cell) {
-    const S64 dx = (S64)p.x - GridMinX, dy = (S64)p.y - GridMinY;
-    const S64 col = dx / GridWidth, row = dy / GridHeight;
-    const S64 n = (S64)nGridCol * row + col;
-    if (col >= nGridCol || row >= nGridRow || n < 0 || n > 2147483647 || !cellMeetsImage(col, row)) return false;
-    *cell = (int)n;
-    return true;
-}
-
 void closeTileFile() {
     if (FidIndex) db_fclose(FidIndex);
     FidIndex = nullptr;
 }
 
 }  // namespace
+
+QMKCellSearch QMKFindCell(const QMKCellIndex& index, int n, long* recordAt, int* jumpCell) {
+    const TileFile t{index.f, index.length};
+    bool haveNext = false;
+    int next = 0;
+    long pos = index.firstIndexLoc;
+    const int count = index.numPerIndexRec + 1;
+    for (int lev = 0; lev < index.numIndexLevs; lev++) {
+        if (!t.seek(pos) || db_fread(IndexRecordBlock, index.indexTag, count * (int)sizeof(GRIDINDEXREC), t.f) <
+                                (int)sizeof(GRIDINDEXREC))
+            return QMKCellSearch::End;
+        // Records in use: up to the first negative location; they must ascend.
+        int used = 0;
+        while (used < count && IndexRecordBlock[used].loc >= 0) used++;
+        for (int i = 1; i < used; i++)
+            if (IndexRecordBlock[i].GridCellID < IndexRecordBlock[i - 1].GridCellID) return QMKCellSearch::End;
+        if (n < IndexRecordBlock[0].GridCellID) {
+            *jumpCell = IndexRecordBlock[0].GridCellID;
+            return QMKCellSearch::Jump;
+        }
+        int taken = -1;
+        for (int i = 0; i < used && i < index.numPerIndexRec; i++)
+            if (IndexRecordBlock[i].GridCellID <= n) taken = i;
+        if (taken < 0) return QMKCellSearch::End;
+        if (taken + 1 < used) {
+            haveNext = true;
+            next = IndexRecordBlock[taken + 1].GridCellID;
+        }
+        pos = IndexRecordBlock[taken].loc;
+        if (pos >= t.length) return QMKCellSearch::End;
+    }
+    // The chain: records follow each other until a negative length.
+    for (;;) {
+        if (!t.seek(pos) || !t.read(&ID_Length, sizeof ID_Length, index.headTag)) return QMKCellSearch::End;
+        if (ID_Length.Length < 0) break;
+        if (ID_Length.Length < index.minLength || pos + 8 + (long)ID_Length.Length > t.length)
+            return QMKCellSearch::End;
+        if (ID_Length.ID == n) {
+            *recordAt = pos + 8;
+            return QMKCellSearch::Found;
+        }
+        pos += 8 + ID_Length.Length;
+    }
+    if (!haveNext) return QMKCellSearch::Missing;
+    *jumpCell = next;
+    return QMKCellSearch::Jump;
+}
+
+namespace {
+
+bool cellMeets(S64 col, S64 row, const MNMXCORL& rect) {
+    const S64 x0 = GridMinX + col * GridWidth, y0 = GridMinY + row * GridHeight;
+    return x0 <= rect.xmx && x0 + GridWidth >= rect.xmn && y0 <= rect.ymx && y0 + GridHeight >= rect.ymn;
+}
+
+// Whether the walk position names a cell of the grid meeting rect; its number in *cell.
+bool walkCell(const CL_POINT& p, const MNMXCORL& rect, int* cell) {
+    const S64 dx = (S64)p.x - GridMinX, dy = (S64)p.y - GridMinY;
+    const S64 col = dx / GridWidth, row = dy / GridHeight;
+    const S64 n = (S64)nGridCol * row + col;
+    if (col >= nGridCol || row >= nGridRow || n < 0 || n > 2147483647 || !cellMeets(col, row, rect)) return false;
+    *cell = (int)n;
+    return true;
+}
+
+}  // namespace
+
+CL_POINT QMKWalkStart(const MNMXCORL& rect) {
+    // The walk starts at the grid's edge when the rectangle begins west or south of it: cell
+    // columns and rows truncate toward zero, so a start outside would visit the first cell or row
+    // twice.
+    return {clampInt((S64)(rect.xmn > GridMinX ? rect.xmn : GridMinX) - GridWidth),
+            rect.ymn > GridMinY ? rect.ymn : GridMinY};
+}
+
+bool QMKWalkNext(CL_POINT* walk, const MNMXCORL& rect, int* cell) {
+    if (nGridCol == 0 || GridWidth < 1 || GridHeight < 1) return false;
+    CL_POINT& p = *walk;
+    p.x = clampInt((S64)p.x + GridWidth);
+    if (walkCell(p, rect, cell)) return true;
+    p.x = rect.xmn > GridMinX ? rect.xmn : GridMinX;
+    const S64 y = (S64)p.y + GridHeight;
+    p.y = clampInt(y > GridMinY ? y : GridMinY);
+    return y <= 2147483647 && walkCell(p, rect, cell);
+}
+
+bool QMKWalkJump(CL_POINT* walk, const MNMXCORL& rect, int from, int jump) {
+    // The walk only goes forward: a jump back would walk the same cells again. Cells are numbered
+    // row by row, so a later cell is further on (its row may begin south of the walk's point).
+    if (jump <= from) return false;
+    MNMXCORL r;
+    GetGridBounds(jump, &r);
+    CL_POINT to;
+    if (r.ymx < rect.ymn)
+        to = {rect.xmn > GridMinX ? rect.xmn : GridMinX, rect.ymn};
+    else
+        to = {r.xmx < rect.xmn ? rect.xmn : r.xmn, r.ymn};
+    *walk = {clampInt((S64)to.x - GridWidth), to.y};
+    return true;
+}
 
 int QMKLevelForScale(double scale) {
     if (NumGrids < 2) return 0;
@@ -267,10 +301,7 @@ bool GetQMKImageInit(int w, int h, int E, int N, double scale, int level, char l
     if (level != previousLevel) ClearReadBuffer(0, -1);
     previousLevel = level;
     SetGridVals(level);
-    // The walk starts at the grid's edge when the image begins west or south of it: cell columns
-    // and rows truncate toward zero, so a start outside would visit the first cell or row twice.
-    walkPosition->x = clampInt((S64)(ZvlImageBounds.xmn > GridMinX ? ZvlImageBounds.xmn : GridMinX) - GridWidth);
-    walkPosition->y = ZvlImageBounds.ymn > GridMinY ? ZvlImageBounds.ymn : GridMinY;
+    *walkPosition = QMKWalkStart(ZvlImageBounds);
     TilePoint = *walkPosition;
     closeTileFile();
     if (level < 0 || level >= NumGrids) {
@@ -297,43 +328,27 @@ bool GetQMKImageInit(int w, int h, int E, int N, double scale, int level, char l
 QMKImageTile* GetQMKImageTile(CL_POINT* walkPosition, int level, TorvaneRequest* request, int* decompressError) {
     if (!FidIndex || nGridCol == 0 || GridWidth < 1 || GridHeight < 1) return nullptr;
     const TileFile t{FidIndex, tileFileLength};
+    const QMKCellIndex index{FidIndex, tileFileLength, FileHeader.NumPerIndexRec, FileHeader.NumIndexLevs,
+                             FileHeader.FirstIndexLoc, 1, 4, 5};
     CL_POINT& p = *walkPosition;
     for (;;) {
         int n;
-        p.x = clampInt((S64)p.x + GridWidth);
-        if (!walkCell(p, &n)) {
-            p.x = ZvlImageBounds.xmn > GridMinX ? ZvlImageBounds.xmn : GridMinX;
-            const S64 y = (S64)p.y + GridHeight;
-            p.y = clampInt(y > GridMinY ? y : GridMinY);
-            if (y > 2147483647 || !walkCell(p, &n)) return nullptr;
-        }
+        if (!QMKWalkNext(&p, ZvlImageBounds, &n)) return nullptr;
         long recordAt = 0;
         int jump = 0;
-        const Search found = findCell(t, FileHeader, n, &recordAt, &jump);
-        if (found == Search::End) {
+        const QMKCellSearch found = QMKFindCell(index, n, &recordAt, &jump);
+        if (found == QMKCellSearch::End) {
             closeTileFile();
             return nullptr;
         }
-        if (found == Search::Jump) {
-            MNMXCORL r;
-            GetGridBounds(jump, &r);
-            CL_POINT to;
-            if (r.ymx < ZvlImageBounds.ymn) {
-                to = {ZvlImageBounds.xmn > GridMinX ? ZvlImageBounds.xmn : GridMinX, ZvlImageBounds.ymn};
-            } else {
-                to = {r.xmx < ZvlImageBounds.xmn ? ZvlImageBounds.xmn : r.xmn, r.ymn};
-            }
-            // The walk only goes forward: a jump back would walk the same cells again. Cells are
-            // numbered row by row, so a later cell is further on (its row may begin south of the
-            // walk's point).
-            if (jump <= n) {
+        if (found == QMKCellSearch::Jump) {
+            if (!QMKWalkJump(&p, ZvlImageBounds, n, jump)) {
                 closeTileFile();
                 return nullptr;
             }
-            p = {clampInt((S64)to.x - GridWidth), to.y};
             continue;
         }
-        if (found == Search::Missing) continue;
+        if (found == QMKCellSearch::Missing) continue;
         bool bad;
         QMKImageTile* tile = decodeRecord(t, FileHeader, recordAt, ID_Length.Length, &bad);
         if (!tile) {
@@ -386,7 +401,8 @@ QMKImageTile* GetQMKImageTileFromScaleAndID(int level, int cell, TorvaneRequest*
             QMKImageTile* tile = nullptr;
             bool bad = false;
             if (fileLength(f, &t.length) && readTrailer(t, &header) &&
-                findCell(t, header, cell, &recordAt, &jump) == Search::Found)
+                QMKFindCell({f, t.length, header.NumPerIndexRec, header.NumIndexLevs, header.FirstIndexLoc, 1, 4, 5},
+                            cell, &recordAt, &jump) == QMKCellSearch::Found)
                 tile = decodeRecord(t, header, recordAt, ID_Length.Length, &bad);
             db_fclose(f);
             if (bad) *error = 1;

@@ -83,6 +83,31 @@ extern int HaveLZOInit;
 extern int LZOerror;
 extern long totdecomptime;
 
+// A cell-indexed file (tile files, object and name files, contour-text files) as a lookup reads it.
+struct QMKCellIndex {
+    FILE* f;  // a db_fopen or db_fopen2 file
+    long length;
+    int numPerIndexRec;  // 1 to QMK_MAX_PER_INDEX_REC: a block holds one entry more
+    int numIndexLevs;
+    int firstIndexLoc;
+    int minLength;  // the shortest record group the file may hold; shorter ones are damage
+    int indexTag;   // read sites of the index blocks and of the group heads, for the statistics
+    int headTag;
+};
+enum class QMKCellSearch { Found, Missing, Jump, End };
+// Finds cell n through the index and its chain. Found: *recordAt is the group's payload and
+// ID_Length its head. Jump: *jumpCell is the next cell with a group. Missing: the cell has none and
+// the index names no later one. End: the file is damaged or cannot be read.
+QMKCellSearch QMKFindCell(const QMKCellIndex& index, int n, long* recordAt, int* jumpCell);
+
+// The walk over the cells of the grid in use that meet rect, row by row from the south-west.
+CL_POINT QMKWalkStart(const MNMXCORL& rect);
+// Advances to the next cell to look up; false when the walk is over.
+bool QMKWalkNext(CL_POINT* walk, const MNMXCORL& rect, int* cell);
+// Moves the walk so that its next step lands on the later cell jump (found from cell from);
+// false for a jump that would not go forward.
+bool QMKWalkJump(CL_POINT* walk, const MNMXCORL& rect, int from, int jump);
+
 // The level a render at scale metres per pixel draws: 0 with fewer than two levels, else the first
 // level from 1 on whose metres per pixel do not exceed scale, or the finest.
 int QMKLevelForScale(double scale);

@@ -9,6 +9,20 @@
 //                            scale and the centre in UTM metres. The options are the render
 //                            parameters (--help lists them); the centre defaults to the finest
 //                            level's grid centre.
+//   lakecard query DIR --lat LAT --lon LON [--scale M] [--radius M] [--buffer N]
+//                            the chart-info texts of a position as ClEnumNextObjectText gives them,
+//                            one a line: on the depth layers the depth found, then the navigation
+//                            aids around; zoomed out the largest lake's name. --scale: metres per
+//                            pixel (default 10); --radius: metres (default 25 x the scale, as the
+//                            chart-source layer asks); --buffer: the text buffer's size (default 1024)
+//   lakecard enum DIR KIND [--centre LAT,LON | --utm E,N] [--half M] [--scale M]
+//                            [--min-population N] [--per-tile N] [--long-texts]
+//                            the items of one kind lying in a square around the centre (default the
+//                            finest level's grid centre): KIND 3 navigation aids, 4 chart texts, 11
+//                            cities, 12 lakes, 13 highway shields (the shield level follows --scale,
+//                            default 10), negative: without texts. --half: half the square's side in
+//                            metres (default the whole grid); --long-texts: texts of "text.bin" too.
+//                            One line an item: kind, value, priority, code, easting, northing, text
 //   lakecard utm [-s lake|vyd] [-e ROW] [-z ZONE] [-S] [-i] [A B]
 //                            degrees to UTM (LAT LON -> zone text, easting, northing) or, with -i,
 //                            UTM to degrees (EASTING NORTHING -> LAT LON); without A B one pair per
@@ -37,6 +51,8 @@
 #include "lakechart/cl_malloc.h"
 #include "lakechart/cl_utm.h"
 #include "lakechart/db_file.h"
+#include "lakechart/qmk_objects.h"
+#include "lakechart/qmk_objtext.h"
 #include "lakechart/qmk_setup.h"
 #include "lakechart/vyd_utm.h"
 
@@ -48,6 +64,9 @@ int usage() {
     fprintf(stderr,
             "usage: lakecard info DIR\n"
             "       lakecard render DIR [options] -o FILE.png   (lakecard render --help)\n"
+            "       lakecard query DIR --lat LAT --lon LON [--scale M] [--radius M] [--buffer N]\n"
+            "       lakecard enum DIR KIND [--centre LAT,LON | --utm E,N] [--half M] [--scale M]\n"
+            "                     [--min-population N] [--per-tile N] [--long-texts]\n"
             "       lakecard utm [-s lake|vyd] [-e ROW|list] [-z ZONE] [-S] [-i] [A B]\n");
     return 1;
 }
@@ -83,16 +102,151 @@ const char* errorName(ClError e) {
     return e >= 0 && e <= clError_ChartRenderAbort ? names[e] : "?";
 }
 
+// The card path ClCreateInstance takes: DIR or DIR's parent when DIR is the "Tkmark" folder.
+std::string cardPath(const char* dir) {
+    std::string card = dir;
+    while (card.size() > 1 && card.back() == '/') card.pop_back();
+    if (card.size() >= 6 && card.compare(card.size() - 6, 6, "Tkmark") == 0) card.resize(card.size() - 6);
+    if (!card.empty() && card.back() != '/') card += '/';
+    return card;
+}
+
+// The library heap and the open card of the query and enum commands.
+struct OpenCard {
+    std::vector<U64> heap = std::vector<U64>((size_t)32 << 17);
+    ClInstanceHandle instance = nullptr;
+    explicit OpenCard(const std::string& card) {
+        ClSetHeap(heap.data(), heap.size() * sizeof heap[0]);
+        instance = ClCreateInstance(card.c_str());
+        if (!instance) fprintf(stderr, "lakecard: %sTkmark/: not a lake card the library can open\n", card.c_str());
+    }
+    ~OpenCard() { ClDestroyInstance(instance); }
+};
+
+int query(int argc, char** argv) {
+    if (argc < 1) return usage();
+    double lat = NAN, lon = NAN, scale = 10, radius = NAN;
+    int buffer = 1024;
+    for (int i = 1; i < argc; i++) {
+        if (i + 1 >= argc) return usage();
+        const std::string opt = argv[i];
+        const char* v = argv[++i];
+        bool ok;
+        if (opt == "--lat")
+            ok = TOOL_bReal(v, &lat) && lat >= -90 && lat <= 90;
+        else if (opt == "--lon")
+            ok = TOOL_bReal(v, &lon) && lon >= -180 && lon <= 180;
+        else if (opt == "--scale")
+            ok = TOOL_bReal(v, &scale) && scale >= 0;
+        else if (opt == "--radius")
+            ok = TOOL_bReal(v, &radius) && radius >= 0;
+        else if (opt == "--buffer")
+            ok = TOOL_bInteger(v, 0, 1 << 20, &buffer);
+        else
+            ok = false;
+        if (!ok) return usage();
+    }
+    if (std::isnan(lat) || std::isnan(lon)) return usage();
+    if (std::isnan(radius)) radius = 25 * scale;
+    OpenCard card(cardPath(argv[0]));
+    if (!card.instance) return 1;
+    ClEnumTextHandle handle = nullptr;
+    if (!ClBeginEnumObjectsText(card.instance, 0, lat, lon, radius, scale, &handle)) {
+        fprintf(stderr, "lakecard: the position cannot be queried\n");
+        return 1;
+    }
+    std::vector<char> text((size_t)buffer + 1, 0);
+    while (ClEnumNextObjectText(handle, text.data(), buffer)) fprintf(out, "%s\n", text.data());
+    ClEndEnumObjectsText(handle);
+    return 0;
+}
+
+int enumerate(int argc, char** argv) {
+    if (argc < 2) return usage();
+    int kind;
+    if (!TOOL_bInteger(argv[1], -13, 13, &kind)) return usage();
+    const int absKind = kind < 0 ? -kind : kind;
+    if (absKind != 3 && absKind != 4 && absKind != 11 && absKind != 12 && absKind != 13) return usage();
+    double lat = NAN, lon = NAN, e = NAN, n = NAN, half = NAN, scale = 10;
+    int minPopulation = 0, perTile = 2147483647;
+    bool longTexts = false;
+    for (int i = 2; i < argc; i++) {
+        const std::string opt = argv[i];
+        if (opt == "--long-texts") {
+            longTexts = true;
+            continue;
+        }
+        if (i + 1 >= argc) return usage();
+        const char* v = argv[++i];
+        bool ok;
+        if (opt == "--centre")
+            ok = TOOL_bPair(v, ',', &lat, &lon);
+        else if (opt == "--utm")
+            ok = TOOL_bPair(v, ',', &e, &n) && std::fabs(e) < 2e9 && std::fabs(n) < 2e9;
+        else if (opt == "--half")
+            ok = TOOL_bReal(v, &half) && half >= 0 && half < 2e9;
+        else if (opt == "--scale")
+            ok = TOOL_bReal(v, &scale) && scale >= 0;
+        else if (opt == "--min-population")
+            ok = TOOL_bInteger(v, -2147483647, 2147483647, &minPopulation);
+        else if (opt == "--per-tile")
+            ok = TOOL_bInteger(v, 0, 2147483647, &perTile);
+        else
+            ok = false;
+        if (!ok) return usage();
+    }
+    OpenCard card(cardPath(argv[0]));
+    if (!card.instance) return 1;
+    int x = 0, y = 0;
+    if (!std::isnan(lat)) {
+        x = y = -2147483647 - 1;
+        GeoToBitmapCoord(lat, lon, &x, &y);
+        if (x == -2147483647 - 1) {
+            fprintf(stderr, "lakecard: the centre cannot be converted\n");
+            return 1;
+        }
+    } else if (!std::isnan(e)) {
+        x = (int)e;
+        y = (int)n;
+    } else if (NumGrids > 0) {
+        const GRIDDEF& g = GridDefs[NumGrids - 1];
+        x = (int)(((long long)g.GridMinX + g.GridMaxX) / 2);
+        y = (int)(((long long)g.GridMinY + g.GridMaxY) / 2);
+    }
+    if (std::isnan(half)) {
+        half = 0;
+        for (int i = 0; i < NumGrids; i++) {
+            const GRIDDEF& g = GridDefs[i];
+            for (double d : {std::fabs((double)x - g.GridMinX), std::fabs((double)x - g.GridMaxX),
+                             std::fabs((double)y - g.GridMinY), std::fabs((double)y - g.GridMaxY)})
+                half = d > half ? d : half;
+        }
+    }
+    MinPopulation = minPopulation;
+    MaxNamesPerTile = perTile;
+    WantExtendedText = longTexts ? 1 : 0;
+    QMKObjectEnum* handle = nullptr;
+    if (!QMKBeginEnumObjects(x, y, half, scale, kind, &handle)) {
+        fprintf(stderr, "lakecard: the file of kind %d cannot be read\n", kind);
+        return 1;
+    }
+    const bool names = absKind == 11 || absKind == 12;
+    QMKObject* o;
+    while (names ? QMKEnumNextName(handle, &o) : QMKEnumNextObject(handle, &o)) {
+        fprintf(out, "%d %d %d %d %d %d %s\n", o->kind, o->value, o->priority, o->code, o->x, o->y, o->text);
+        cl_free(o);
+    }
+    QMKEndEnumObjects(handle);
+    return 0;
+}
+
 int render(int argc, char** argv) {
     if (argc >= 1 && strcmp(argv[0], "--help") == 0) {
         fputs(kRenderHelp, out);
         return 0;
     }
     if (argc < 1) return usage();
-    std::string card = argv[0];
-    while (card.size() > 1 && card.back() == '/') card.pop_back();
-    if (card.size() >= 6 && card.compare(card.size() - 6, 6, "Tkmark") == 0) card.resize(card.size() - 6);
-    if (!card.empty() && card.back() != '/') card += '/';
+    const std::string card = cardPath(argv[0]);
     ClRenderChartParams p = {};
     p.dblScale = 10;
     p.bIsNorthUp = 1;
@@ -388,6 +542,10 @@ int main(int argc, char** argv) {
         status = info(argv[2]);
     else if (argc >= 2 && strcmp(argv[1], "render") == 0)
         status = render(argc - 2, argv + 2);
+    else if (argc >= 2 && strcmp(argv[1], "query") == 0)
+        status = query(argc - 2, argv + 2);
+    else if (argc >= 2 && strcmp(argv[1], "enum") == 0)
+        status = enumerate(argc - 2, argv + 2);
     else if (argc >= 2 && strcmp(argv[1], "utm") == 0)
         status = utm(argc - 2, argv + 2);
     else

@@ -7,6 +7,9 @@ and its tools (lakecard) on a PC. All numbers of the card files are little-endia
                                          an empty A file per level, and optionally "ZvlParm.txt", a
                                          symbol depth list, (--tiles) tile files of depth areas and
                                          (--fonts) "fonts.txt" with font files of sizes 14, 16, 18
+                                         and (--labels) the label and text files: points, cities,
+                                         lake names, shields of every level, long texts, contour
+                                         labels, the symbol name list and symbol and shield bitmaps
     lakecard_gen.py bmp FILE [options]   an uncompressed 8-bit BMP file drawn with python3-pil
     lakecard_gen.py sample DIR           a sample card under DIR/Tkmark/ with symbol bitmaps
     lakecard_gen.py slot ROOT N KIND     the card of slot N in the folder a PC run takes as that
@@ -94,6 +97,8 @@ def write_card(a):
         write_tiles(a, levels, a.symbol_range[0])
     if a.fonts:
         write_fonts(a.dir, a.font)
+    if a.labels:
+        write_labels(a, levels)
 
 
 FONT_SIZES = (14, 16, 18)
@@ -242,6 +247,120 @@ def write_tiles(a, levels, low):
         write(os.path.join(a.dir, "%s%dX.bin" % (a.prefix, lv[0])), struct.pack("<4i", *lv[1:5]))
 
 
+def cell_file(groups, trailer, per_block=8):
+    """A cell-indexed file: groups (key, payload) one chain each, ascending, an index of per_block
+    entries a block, then the trailer packed by trailer(levels, first index location)."""
+    data = bytearray()
+    entries = []
+    for key, payload in sorted(groups):
+        entries.append((key, len(data)))
+        data += struct.pack("<ii", key, len(payload)) + payload + struct.pack("<ii", 0, -1)
+    levels = 0
+    while True:
+        upper = []
+        for i in range(0, max(len(entries), 1), per_block):
+            upper.append((entries[i][0] if entries else 0, len(data)))
+            for j in range(i, i + per_block + 1):
+                data += struct.pack("<ii", *(entries[j] if j < len(entries) else (0, -1)))
+        entries = upper
+        levels += 1
+        if len(entries) <= 1:
+            break
+    return bytes(data + trailer(levels, entries[0][1]))
+
+
+def object_file(grid_id, groups, per_block=8):
+    """Points, names and contour labels: the 20-byte trailer names the grid level of the cells."""
+    return cell_file(groups, lambda levels, first: struct.pack("<5i", grid_id, per_block, levels, first, 0), per_block)
+
+
+def place(level, x, y):
+    """(cell, x offset, y offset from the south edge) of a UTM position, offsets in 1/10000 of the cell
+    rounded to the thousandth the library keeps."""
+    col, row = int((x - level[1]) // level[5]), int((y - level[2]) // level[6])
+    xo = int(round((x - level[1] - col * level[5]) * 1000 / level[5])) * 10
+    yo = int(round((y - level[2] - row * level[6]) * 1000 / level[6])) * 10
+    return col + row * level[7], min(xo, 9990), min(yo, 9990)
+
+
+def grouped(records):
+    """(cell, record bytes) pairs to (cell, payload) groups, records in the order given."""
+    groups = {}
+    for cell, rec in records:
+        groups.setdefault(cell, b"")
+        groups[cell] += rec
+    return sorted(groups.items())
+
+
+def at(level, fx, fy):
+    """A position in fractions of the grid's half extents about its centre."""
+    cx, cy = (level[1] + level[3]) / 2, (level[2] + level[4]) / 2
+    return cx + fx * (level[3] - level[1]) / 2, cy + fy * (level[4] - level[2]) / 2
+
+
+# The labels of --labels: (fx, fy) as for the lake's areas.
+NAVAIDS = [(1, 0, -0.3, 0.2, b""), (2, 1002, 0.45, -0.1, b"")]                 # symbol, text id, position
+CHART_TEXTS = [(3, 0, 0, 0.3, -0.35, b"Boat ramp"), (4, 1004, 1, -0.5, -0.5, b"")]  # symbol, id, flag, position
+LONG_TEXTS = {1002: b"Marker buoy\tprivate", 1004: b"Fishing pier"}
+SYMBOL_NAMES = {1: "Red buoy", 2: "Green buoy", 3: "Ramp", 4: "Pier"}
+CITIES = [(5000, -0.95, 0.95, b"Northtown"), (800, 0.9, -0.95, b"Westville")]
+LAKES = [(1000, 0.0, 0.0, b"SAMPLE LAKE", b"01"), (50, 0.75, 0.8, b"Mill Pond", b"02")]
+SHIELDS = [(5001, -0.9, -0.6, b"35"), (5002, -0.9, 0.6, b"169")]
+
+
+def name_record(population, name_type, xo, yo, text, code=b"00"):
+    return struct.pack("<ihhhh2s2x68s", population, name_type, len(text), xo, yo, code, text)
+
+
+def write_labels(a, levels):
+    """The label and text files on the second level (the first on a one-level card)."""
+    lv = levels[1] if len(levels) > 1 else levels[0]
+    d = lambda name: os.path.join(a.dir, a.prefix + name)
+    points = []
+    for value, ident, fx, fy, text in NAVAIDS:
+        cell, xo, yo = place(lv, *at(lv, fx, fy))
+        points.append((cell, struct.pack("<ihhhh64s", ident, value, 2 if ident else 0, xo, yo, text)))
+        write(d("%d.bmp" % value), bmp_bytes(9, 9, 16, "symbol", False))
+    for value, ident, flag, fx, fy, text in CHART_TEXTS:
+        cell, xo, yo = place(lv, *at(lv, fx, fy))
+        points.append((cell, struct.pack("<ihhhh64s", ident, value, flag, xo, yo, text)))
+    write(d("pnts.bin"), object_file(lv[0], grouped(points)))
+    write(d("text.bin"), object_file(0, sorted(LONG_TEXTS.items())))
+    write(d("objlst.txt"), b"".join(b"|%d,%s\r\n" % (k, v.encode("ascii")) for k, v in sorted(SYMBOL_NAMES.items())))
+    for name, kind, entries in (("cities.bin", 1, [(p, fx, fy, t, b"00") for p, fx, fy, t in CITIES]),
+                                ("lnames.bin", 2, LAKES)):
+        recs = []
+        for population, fx, fy, text, code in sorted(entries, key=lambda e: -e[0]):
+            cell, xo, yo = place(lv, *at(lv, fx, fy))
+            recs.append((cell, name_record(population, kind, xo, yo, text, code)))
+        write(d(name), object_file(lv[0], grouped(recs)))
+    for level in levels:
+        recs = []
+        for style, fx, fy, text in SHIELDS:
+            cell, xo, yo = place(level, *at(level, fx, fy))
+            recs.append((cell, struct.pack("<ihhhh64s", 0, -style, 0, xo, yo, text)))
+        write(d("%dS.bin" % level[0]), object_file(level[0], grouped(recs)))
+    for style, _, _, _ in SHIELDS:
+        for form in "ab":
+            write(os.path.join(a.dir, "sh%d%s.bmp" % (style, form)), bmp_bytes(22 if form == "a" else 30, 16, 4, "checker", False))
+    # Contour labels: the depth of each area's first symbol at its polygon's corners, angled along
+    # the next edge, one character record each, the vertical offset from the cell's north edge.
+    low = a.symbol_range[0]
+    depths = dict(enumerate(default_symbols(low, a.symbol_range[1])))
+    recs = []
+    for sym, pts in lake_polygons(lv):
+        depth = depths.get(sym, (10 + sym, 0))[0]
+        for i, (x, y) in enumerate(pts):
+            nx, ny = pts[(i + 1) % len(pts)]
+            import math
+            angle = int(round(math.degrees(math.atan2(ny - y, nx - x)) * 10)) % 3600
+            cell, xo, yo = place(lv, x, y)
+            for k, ch in enumerate(str(depth).encode("ascii")):
+                recs.append((cell, struct.pack("<hBxhhhh", k, ch, xo, 10000 - yo, 14, angle)))
+    write(d("ctextA.bin"), object_file(lv[0], grouped(recs)))
+    write(d("ctextX.bin"), struct.pack("<4i", *lv[1:5]))
+
+
 def palette(count):
     """count colours: a blue ramp, white last."""
     colours = [(i * 255 // max(1, count - 1) // 3, i * 255 // max(1, count - 1) // 2, 255 - i * 255 // max(1, count))
@@ -294,7 +413,7 @@ def write_sample(a):
     args = card_parser().parse_args([card, "--name", "SAMPLE LAKE", "--setup-bytes", "29", "--metric", "2",
                                      "--param", "CITYTS=18", "--param", "HDC=255 0 0", "--param", "MXCTLS=12",
                                      "--symbols", "symls2", "--symbol-range", "-32768", "-32700",
-                                     "--tiles", "64", "--fonts"])
+                                     "--tiles", "64", "--fonts", "--labels"])
     write_card(args)
     write(os.path.join(card, "symbol.bmp"), bmp_bytes(15, 15, 16, "symbol", False))
     write(os.path.join(card, "shield.bmp"), bmp_bytes(22, 14, 4, "checker", True))
@@ -347,7 +466,7 @@ def chart_args(folder, prefix, name):
     """A chart the lake chart library opens: the sample's levels, tiles and fonts."""
     return card_parser().parse_args([folder, "--name", name, "--prefix", prefix, "--metric", "2",
                                      "--symbols", "symls2", "--symbol-range", "-32768", "-32700",
-                                     "--tiles", "64", "--fonts"])
+                                     "--tiles", "64", "--fonts", "--labels"])
 
 
 def write_layer(folder, prefix, lake, layer, priority, display, version, group_lake_id, index, chart=False):
@@ -472,6 +591,8 @@ def card_parser():
     p.add_argument("--fonts", action="store_true",
                    help='"fonts.txt" and font files of sizes 14, 16 and 18 (python3-pil with FreeType)')
     p.add_argument("--font", default=DEJAVU, help="the TrueType font rasterised (default DejaVu Sans)")
+    p.add_argument("--labels", action="store_true",
+                   help="the label and text files (points, names, shields, texts, contour labels, bitmaps)")
     return p
 
 
