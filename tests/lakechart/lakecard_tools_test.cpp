@@ -255,4 +255,49 @@ TEST_F(LakeCardTools, RenderedPicturesMatchThePolygons) {
     EXPECT_TRUE(has(out, "5 passed, 0 failed")) << out;
 }
 
+// The label files of lakecard_gen through the library as the tool shows them: the items of each
+// kind, and chart-info texts on a depth layer (an area, then the aid's name from "objlst.txt", cut
+// to a buffer of 5) and zoomed out (the largest lake once).
+TEST_F(LakeCardTools, LabelFilesEnumeratedAndQueried) {
+    ASSERT_EQ(gen({"card", dir.file("Tkmark"), "--depth-layers", "2", "--symbols", "symls2", "--tiles", "16",
+                   "--labels"}),
+              0);
+    std::string out;
+    ASSERT_EQ(lakecard({"enum", dir.path(), "12"}, &out), 0) << out;
+    EXPECT_EQ(out, "12 2 1000 1 410000 5010000 SAMPLE LAKE\n12 2 50 2 417500 5018000 Mill Pond\n");
+    ASSERT_EQ(lakecard({"enum", dir.path(), "12", "--min-population", "60"}, &out), 0) << out;
+    EXPECT_EQ(out, "12 2 1000 1 410000 5010000 SAMPLE LAKE\n");
+    ASSERT_EQ(lakecard({"enum", dir.path(), "3", "--long-texts"}, &out), 0) << out;
+    EXPECT_TRUE(has(out, "3 2 16 1 414500 5009000 Marker buoy\tprivate\n")) << out;
+    ASSERT_EQ(lakecard({"enum", dir.path(), "-3"}, &out), 0) << out;
+    EXPECT_TRUE(has(out, "3 2 16 1 414500 5009000 \n")) << out;
+    ASSERT_EQ(lakecard({"enum", dir.path(), "13", "--scale", "40"}, &out), 0) << out;
+    EXPECT_EQ(out, "13 5001 16 1 401000 5004000 35\n13 5002 16 1 401000 5016000 169\n");
+
+    std::string ll;
+    ASSERT_EQ(lakecard({"utm", "-i", "-z", "15", "407000", "5012050"}, &ll), 0);
+    const std::string lat = ll.substr(0, ll.find(' ')), lon = ll.substr(ll.find(' ') + 1, ll.size() - ll.find(' ') - 2);
+    ASSERT_EQ(lakecard({"query", dir.path(), "--lat", lat, "--lon", lon, "--scale", "2", "--radius", "100"}, &out), 0);
+    EXPECT_EQ(out, "12 to 17 feet \nRed buoy\n");
+    ASSERT_EQ(lakecard({"query", dir.path(), "--lat", lat, "--lon", lon, "--scale", "2", "--radius", "100",
+                        "--buffer", "5"},
+                       &out),
+              0);
+    EXPECT_EQ(out, "12 t\nRed \n");
+    ASSERT_EQ(lakecard({"query", dir.path(), "--lat", lat, "--lon", lon, "--scale", "12", "--radius", "8000"}, &out),
+              0);
+    EXPECT_EQ(out, "SAMPLE LAKE\n");
+}
+
+// Names land where python3-pyproj puts their positions, turned with the render.
+TEST_F(LakeCardTools, LabelsWhereTheirPositionsProject) {
+    std::string out;
+    if (runProgram({kPython, "-c", "import pyproj"}, "", &out) != 0) GTEST_SKIP() << "python3-pyproj is missing";
+    const int status = runProgram({kPython, std::string(TESSIX_SOURCE_DIR) + "/tests/lakechart/label_placement.py",
+                                   LAKECARD_BIN, generator(), dir.path()},
+                                  "", &out);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_TRUE(has(out, "6 passed, 0 failed")) << out;
+}
+
 }  // namespace
