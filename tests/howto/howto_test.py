@@ -870,7 +870,7 @@ def case_terrain(co, blocks):
 
 def case_lake_cards(co, blocks):
     (block,) = blocks
-    make, info, inverse, forward, render = block.split("\n")
+    make, info, inverse, forward, render, names, query = block.split("\n")
     co.shell(make)
     out = co.shell(info)
     expect('name          "SAMPLE LAKE"' in out and "depth unit    quarter metres (metric marker)" in out
@@ -883,6 +883,10 @@ def case_lake_cards(co, blocks):
     out = co.shell(render)
     expect("result 0 clError_Success" in out and "rotation 31\n" in out and "scale 30.0456" in out, out)
     expect(os.path.getsize(co.path("var/lake/chart.png")) > 0, "no chart written")
+    out = co.shell(names)
+    expect("12 2 1000 1 410000 5010000 SAMPLE LAKE\n12 2 50 2 417500 5018000 Mill Pond\n" in out, out)
+    out = co.shell(query)
+    expect("SAMPLE LAKE\n" in out and "feet" not in out, out)
 
 
 def case_fishspot_lakes(co, blocks):
