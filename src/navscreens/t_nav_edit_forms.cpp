@@ -147,8 +147,8 @@ void append(char* pcLine, U32 u32Size, const char* pcText, bool bAscii) {
 }  // namespace
 
 void T_NAV_EDIT_vCreatedLine(U32 u32Time, U32 nLang, const FONT_DEF* pFont, U32 u32Limit, char* pcLine,
-                             U32 u32LineSize, char* pcDate) {
-    const bool wide = U_WSTRING_bIsUnicodeLanguage();
+                             U32 u32LineSize, char* pcDate, BOOLEAN bWideColon) {
+    const bool wide = bWideColon && U_WSTRING_bIsUnicodeLanguage();
     char tm[T_INFO_TIME_SIZE] = {};
     for (int pass = 0; pass < 2; pass++) {
         memset(pcLine, 0, u32LineSize);

@@ -203,10 +203,11 @@ void T_NAV_EDIT_vDisplayName(const char* pcEdit, U32 u32EditSize, char* pcOut, U
 // on the international models.
 void T_NAV_EDIT_vPutEditText(BITMAP* pBitmap, S32 x, S32 y, const FONT_DEF* pFont, const char* pcText,
                              U32 u32Size, BOOLEAN bWide, S32 nCursor, BOOLEAN bPresets, U32 nLang);
-// "Created", the separator, the time and a space, seconds dropped when the line and the date are
-// wider than u32Limit pixels; pcDate holds T_INFO_TIME_SIZE bytes.
+// "Created", the separator (":" in the Unicode languages with bWideColon, else ": "), the time and
+// a space, seconds dropped when the line and the date are wider than u32Limit pixels; pcDate holds
+// T_INFO_TIME_SIZE bytes.
 void T_NAV_EDIT_vCreatedLine(U32 u32Time, U32 nLang, const FONT_DEF* pFont, U32 u32Limit, char* pcLine,
-                             U32 u32LineSize, char* pcDate);
+                             U32 u32LineSize, char* pcDate, BOOLEAN bWideColon = TRUE);
 // The name of a unit in language nLang; null for a value that has none.
 const char* T_NAV_EDIT_pcUnits(UNIT_TYPE eUnits, U32 nLang);
 // A label, the separator, a value and its units (null for none), bounded by the line's size.

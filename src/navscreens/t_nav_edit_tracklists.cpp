@@ -243,7 +243,8 @@ void createdBox(BITMAP* b, S32 x, U32 u32Time, U32 nLang, const FONT_DEF* font) 
     rounded(b, 131, 290, 8, 380, 76, 5, false);
     rounded(b, 131, 291, 9, 378, 74, 3, false);
     char line[124], date[T_INFO_TIME_SIZE];
-    T_NAV_EDIT_vCreatedLine(u32Time, nLang, font, 348, line, sizeof line, date);
+    // The lists' line takes ": " in every language.
+    T_NAV_EDIT_vCreatedLine(u32Time, nLang, font, 348, line, sizeof line, date, FALSE);
     T_NAV_EDIT_vText(b, x, 22, font, 131, line);
     T_NAV_EDIT_vText(b, 654 - (S32)G_STRING_u32GetWidth(font, date), 22, font, 131, date);
 }

@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     U_NAV_vClearTrack(&s_CurrentTrack.sHeader);
     U_NAV_vAddTrackPoint(&s_CurrentTrack, POINT{1000000, 5000000}, 0, FALSE);
     U_NAV_vAddTrackPoint(&s_CurrentTrack, POINT{1000100, 5000100}, 0, FALSE);
-    char name[21] = {};
+    char name[22] = {};  // ended as narrow and as wide text, as the store takes a name
     memcpy(name, p, 20);
     const U16 t = T_NAV_nAddTrack(&s_CurrentTrack, 1700000000, name, FALSE);
     U_NAV_vClearTrack(&s_CurrentTrack.sHeader);
