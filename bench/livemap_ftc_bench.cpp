@@ -148,6 +148,9 @@ void BM_LiveMapFtcRoute(benchmark::State& state) {
     state.counters["arith_vs_segment_loop"] = plain > 0 ? arithmetic / plain : 0;
     state.counters["route_points"] = MapGenerator_FTCData.s32Ind_D_Index;
 }
-BENCHMARK(BM_LiveMapFtcRoute)->Arg(0)->Arg(1)->ArgName("cold")->Unit(benchmark::kMicrosecond)->Iterations(50);
+// A warm build takes some 50 us against a loop of a few: many of them, so that a busy machine's
+// interruptions average out; cold ones are fewer, each eviction sweeping 64 MB.
+BENCHMARK(BM_LiveMapFtcRoute)->Arg(0)->ArgName("cold")->Unit(benchmark::kMicrosecond)->Iterations(2000);
+BENCHMARK(BM_LiveMapFtcRoute)->Arg(1)->ArgName("cold")->Unit(benchmark::kMicrosecond)->Iterations(50);
 
 }  // namespace
