@@ -123,15 +123,20 @@ void BM_LureCastOpenLoadedLake(benchmark::State& state) {
     Panel& p = panel();
     const tessix_bench::UnitPaths paths(p.root);
     if (!p.ok) return state.SkipWithError("the panel did not open");
-    S64 opened = 0;
+    S64 opened = 0, stayedUp = 0;
     tessix_bench::againstReference(
-        state, "vs_fill", [](int) { closeByExit(); },
+        state, "vs_fill",
+        [&](int) {
+            closeByExit();
+            stayedUp += T_LURE_CAST_bMenuIsUp();
+        },
         [&](int) {
             T_LURE_CAST_vSetupLurecastMenu(0);
             opened += T_LURE_CAST_bMenuIsUp();
         },
         [&](int) { fillPanel(&p.bmp); });
     drain();
+    if (stayedUp) state.SkipWithError("EXIT did not close the panel");
     if (opened != (S64)state.iterations()) state.SkipWithError("the panel did not open again");
 }
 BENCHMARK(BM_LureCastOpenLoadedLake)->UseManualTime()->Unit(benchmark::kMicrosecond);
