@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <vector>
 
 #include "base/gp_navig.h"
@@ -23,6 +22,7 @@
 #include "runtime/h_database.h"
 #include "runtime/system_state.h"
 #include "runtime/u_convert.h"
+#include "thread_clock.h"
 
 namespace {
 
@@ -195,25 +195,25 @@ void timeSorts(benchmark::State& state, SORTBY_ORDER order, void (*moveBoat)(int
     NAV_GROUP_STATE& s = *T_NAV_GROUP_psState();
     double ours = 0, reference = 0;
     bench::run(true, [&] {
-        using Clock = std::chrono::steady_clock;
-        auto seconds = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); };
+        // The thread's CPU time: the machine may be loaded, and both sorts are this thread's work.
+        using tessix_bench::threadSeconds;
         int i = 0;
         for (auto _ : state) {
             std::copy(s_listing.begin(), s_listing.end(), s.au16ListIDs);
             s.u16ListCount = (U16)s_listing.size();
             if (moveBoat) moveBoat(i++);
-            const auto t0 = Clock::now();
+            const double t0 = threadSeconds();
             T_NAV_GROUP_vSortByOrder(order);
-            const auto t1 = Clock::now();
+            const double t1 = threadSeconds();
             benchmark::DoNotOptimize(s.au16ListIDs[0]);
             work = keys;
-            const auto t2 = Clock::now();
+            const double t2 = threadSeconds();
             std::sort(work.begin(), work.end(), [order](const Key& a, const Key& b) { return lessBy(order, a, b); });
-            const auto t3 = Clock::now();
+            const double t3 = threadSeconds();
             benchmark::DoNotOptimize(work.data());
-            ours += seconds(t0, t1);
-            reference += seconds(t2, t3);
-            state.SetIterationTime(seconds(t0, t1));
+            ours += t1 - t0;
+            reference += t3 - t2;
+            state.SetIterationTime(t1 - t0);
         }
     });
     state.counters["vs_std_sort"] = reference > 0 ? ours / reference : 0;
