@@ -1,7 +1,7 @@
 // The fishing-spot search panel: one whole redraw (the "Advanced" tab with its "Depth/Slope" popup,
 // a slider selected) against filling the panel's 640 x 480 area with G_BOX_vDrawFilled (vs_fill: the
 // fill's time over ours), and opening the panel for the lake already loaded against the same fill
-// (vs_fill).
+// (vs_fill), after closing it with EXIT each time.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -105,18 +105,39 @@ void BM_LureCastRedraw(benchmark::State& state) {
 }
 BENCHMARK(BM_LureCastRedraw)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// EXIT until the panel is closed, as the user closes it: the keys and the layer are given back, so
+// that the next opening registers them again.
+void closeByExit() {
+    for (int i = 0; i < 8 && T_LURE_CAST_bMenuIsUp(); i++) {
+        MSG_KEY_CHANGE k{};
+        k.Header.Cmd = CMD_ID_KEY_CHANGE;
+        k.key = 0x8;
+        k.state = KEY_DOWN;
+        k.count = 1;
+        T_LURE_CAST_vHandleMessage(&k.Header);
+        drain();
+    }
+}
+
 void BM_LureCastOpenLoadedLake(benchmark::State& state) {
     Panel& p = panel();
     const tessix_bench::UnitPaths paths(p.root);
     if (!p.ok) return state.SkipWithError("the panel did not open");
+    S64 opened = 0, stayedUp = 0;
     tessix_bench::againstReference(
         state, "vs_fill",
-        [](int) {
-            T_LURE_CAST_vResetLurecastMenuStatus(FALSE);
-            drain();
+        [&](int) {
+            closeByExit();
+            stayedUp += T_LURE_CAST_bMenuIsUp();
         },
-        [&](int) { T_LURE_CAST_vSetupLurecastMenu(0); }, [&](int) { fillPanel(&p.bmp); });
-    if (!T_LURE_CAST_bMenuIsUp()) state.SkipWithError("the panel did not open again");
+        [&](int) {
+            T_LURE_CAST_vSetupLurecastMenu(0);
+            opened += T_LURE_CAST_bMenuIsUp();
+        },
+        [&](int) { fillPanel(&p.bmp); });
+    drain();
+    if (stayedUp) state.SkipWithError("EXIT did not close the panel");
+    if (opened != (S64)state.iterations()) state.SkipWithError("the panel did not open again");
 }
 BENCHMARK(BM_LureCastOpenLoadedLake)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -1,5 +1,6 @@
 // The waypoint manager's six orders over a 3,000-entry listing (keys read from the store, sorted,
-// the listing rewritten), each beside std::sort of the same keys read beforehand. One group holds
+// the listing rewritten), each beside std::sort of the same keys read beforehand with the same
+// comparisons. One group holds
 // fewer than 3,000 items (group slots share the waypoint table), so the listing is the store's
 // groups, routes and waypoints, some waypoints listed twice, as a search result may list them.
 
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <vector>
 
 #include "base/gp_navig.h"
@@ -22,6 +22,7 @@
 #include "runtime/h_database.h"
 #include "runtime/system_state.h"
 #include "runtime/u_convert.h"
+#include "thread_clock.h"
 
 namespace {
 
@@ -106,7 +107,9 @@ struct Store {
     ~Store() { tearDown(); }
 };
 
-// The plain reference: each entry's key as the order reads it, compared directly.
+// The plain reference: each entry's key as the order reads it (a group's farthest waypoint, a
+// route's nearest, 40075004 for a route without waypoints; icons 200 and 201 for groups and routes),
+// read before the timing, compared as the order compares them.
 struct Key {
     std::array<char, NAV_GROUP_NAME_KEY> name{};
     U32 time = 0;
@@ -114,6 +117,25 @@ struct Key {
     U8 icon = 0;
     U16 id = 0;
 };
+
+float distanceKey(U16 id) {
+    double d = 0;
+    if (const WAYPOINT* w = T_NAV_GROUP_pWaypoint(id)) {
+        T_NAV_GROUP_vCalDistance(w->pt.x, w->pt.y, &d);
+    } else if (T_NAV_GROUP_pGroupHeader(id)) {
+        T_NAV_GROUP_vCalGroupDistance(id, &d);
+    } else if (const ROUTE* r = T_NAV_GROUP_pRoute(id)) {
+        float best = 40075004.0f;
+        for (U32 i = 0; i < r->nCount; i++)
+            if (const WAYPOINT* w = T_NAV_GROUP_pWaypoint(r->anWaypoint[i])) {
+                double e = 0;
+                T_NAV_GROUP_vCalDistance(w->pt.x, w->pt.y, &e);
+                best = std::min(best, (float)e);
+            }
+        d = best;
+    }
+    return (float)d;
+}
 
 std::vector<Key> readKeys(SORTBY_ORDER order) {
     std::vector<Key> keys;
@@ -132,64 +154,95 @@ std::vector<Key> readKeys(SORTBY_ORDER order) {
             k.time = r->u32DateTime;
             k.icon = 201;
         }
-        if (order == SORTBY_DISTANCE) {
-            double d = 0;
-            if (const WAYPOINT* w = T_NAV_GROUP_pWaypoint(id)) T_NAV_GROUP_vCalDistance(w->pt.x, w->pt.y, &d);
-            k.distance = (float)d;
-        }
+        if (order == SORTBY_DISTANCE) k.distance = distanceKey(id);
         keys.push_back(k);
     }
     return keys;
 }
 
+// Z to A: descending by the names with A to Z folded, then by the first case difference.
+bool foldedAfter(const Key& a, const Key& b) {
+    int caseDiff = 0;
+    for (size_t i = 0; i < a.name.size(); i++) {
+        const int x = (U8)a.name[i], y = (U8)b.name[i];
+        const int fx = x >= 'A' && x <= 'Z' ? x + 32 : x, fy = y >= 'A' && y <= 'Z' ? y + 32 : y;
+        if (fx != fy) return fx > fy;
+        if (caseDiff == 0) caseDiff = x - y;
+        if (x == 0) break;
+    }
+    return caseDiff > 0;
+}
+
 bool lessBy(SORTBY_ORDER order, const Key& a, const Key& b) {
     switch (order) {
         case SORTBY_ATOZ: return memcmp(a.name.data(), b.name.data(), a.name.size()) < 0;
-        case SORTBY_ZTOA: return memcmp(a.name.data(), b.name.data(), a.name.size()) > 0;
+        case SORTBY_ZTOA: return foldedAfter(a, b);
         case SORTBY_NEWEST: return a.time > b.time;
         case SORTBY_OLDEST: return a.time < b.time;
         case SORTBY_DISTANCE: return a.distance < b.distance;
-        case SORTBY_ICON: return a.icon > b.icon;
+        case SORTBY_ICON:
+            return a.icon != b.icon ? a.icon > b.icon : memcmp(a.name.data(), b.name.data(), a.name.size()) < 0;
     }
     return false;
 }
 
-void BM_NavGroupSort(benchmark::State& state) {
-    const Store store;
-    const SORTBY_ORDER order = (SORTBY_ORDER)state.range(0);
+// Our sort (the listing put back first) and the reference's (its keys put back first) take turns,
+// each timed alone; vs_std_sort is our total over the reference's. moveBoat, when set, runs before
+// each of our sorts, untimed.
+void timeSorts(benchmark::State& state, SORTBY_ORDER order, void (*moveBoat)(int)) {
     const std::vector<Key> keys = readKeys(order);
     std::vector<Key> work;
     NAV_GROUP_STATE& s = *T_NAV_GROUP_psState();
-    double ratio = 0;
+    double ours = 0, reference = 0;
     bench::run(true, [&] {
-        using Clock = std::chrono::steady_clock;
-        // A sort takes a fraction of a millisecond: a few hundred reference calls per round.
-        constexpr int kReferenceCalls = 300;
-        double refNs = 1e300;
-        for (int round = 0; round < 6; round++) {
-            const auto r0 = Clock::now();
-            for (int i = 0; i < kReferenceCalls; i++) {
-                work = keys;
-                std::sort(work.begin(), work.end(), [order](const Key& a, const Key& b) { return lessBy(order, a, b); });
-                benchmark::DoNotOptimize(work.data());
-            }
-            const double ns = std::chrono::duration<double, std::nano>(Clock::now() - r0).count() / kReferenceCalls;
-            if (round > 0 && ns < refNs) refNs = ns;
-        }
-        const auto t0 = Clock::now();
+        // The thread's CPU time: the machine may be loaded, and both sorts are this thread's work.
+        using tessix_bench::threadSeconds;
+        int i = 0;
         for (auto _ : state) {
             std::copy(s_listing.begin(), s_listing.end(), s.au16ListIDs);
             s.u16ListCount = (U16)s_listing.size();
+            if (moveBoat) moveBoat(i++);
+            const double t0 = threadSeconds();
             T_NAV_GROUP_vSortByOrder(order);
+            const double t1 = threadSeconds();
             benchmark::DoNotOptimize(s.au16ListIDs[0]);
+            work = keys;
+            const double t2 = threadSeconds();
+            std::sort(work.begin(), work.end(), [order](const Key& a, const Key& b) { return lessBy(order, a, b); });
+            const double t3 = threadSeconds();
+            benchmark::DoNotOptimize(work.data());
+            ours += t1 - t0;
+            reference += t3 - t2;
+            state.SetIterationTime(t1 - t0);
         }
-        ratio = std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / (double)state.iterations() / refNs;
     });
-    state.counters["vs_std_sort"] = ratio;
+    state.counters["vs_std_sort"] = reference > 0 ? ours / reference : 0;
 }
+
+void BM_NavGroupSort(benchmark::State& state) {
+    const Store store;
+    timeSorts(state, (SORTBY_ORDER)state.range(0), nullptr);
+}
+// Fixed iterations: the store is built once per order (thousands of file writes), not once per
+// round of the library's iteration search.
+constexpr int kSorts = 400;
 BENCHMARK(BM_NavGroupSort)
     ->ArgName("order")
     ->DenseRange(SORTBY_ATOZ, SORTBY_ICON)
+    ->Iterations(kSorts)
+    ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+
+// The distance order when the boat has moved since the last sort, so that every distance is
+// computed again: the cost of the first sort after a position fix.
+void BM_NavGroupSortBoatMoved(benchmark::State& state) {
+    const Store store;
+    timeSorts(state, SORTBY_DISTANCE, [](int i) {
+        S32 y = 0;
+        H_DATABASE_bFetchS32(FCC("ILAT"), &y);
+        H_DATABASE_bUpdateValueS32(FCC("ILAT"), y + (i % 2 ? -1 : 1), P_NORMAL);
+    });
+}
+BENCHMARK(BM_NavGroupSortBoatMoved)->Iterations(kSorts)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -627,6 +629,122 @@ TEST_F(NavGroup, IconTimeAndDistanceOrders) {
     ASSERT_EQ(l.size(), 7u);
     EXPECT_TRUE(l[0] == empty || l[0] == sub) << "empty groups are 0 away";
     EXPECT_EQ(l.back(), none) << "a route without waypoints sorts last";
+}
+
+// Each order as its comparator gives it through a stable sort (the Icon order: names ascending
+// within each icon by the A to Z comparator), over names that tie, differ only in case, share their
+// first eight bytes or fill the whole field, in a narrow and a wide language; times, icons and
+// places that tie; groups, routes (one without waypoints) and an unknown link.
+TEST_F(NavGroup, EveryOrderIsItsComparatorsStableOrder) {
+    auto language = [](U32 n) {
+        H_DATABASE_bUpdateValueU32(FCC("SLNG"), n, P_NORMAL);
+        U_WSTRING_vUpdateCurrentLanguage();
+    };
+    const char* const kNames[] = {"Lake shore a", "lake Shore A", "LAKE SHORE b", "Lake shore", "Lake sh",
+                                  "b",            "B",            "",             "Abcdefghijkl", "abcdefghijkl",
+                                  "Lake shore a", "zz",           "Zz",           "\xe9t\xe9",    "lake"};
+    for (U32 lang : {0u, (U32)LANGUAGE_CHINESE_SIMPLIFIED}) {
+        language(lang);
+        const U16 g = group("G", m_group);
+        std::vector<U16> items;
+        for (int i = 0; i < 45; i++) {
+            // The last name is written wide, as the store keeps names in wide languages.
+            WAYPOINT w{};
+            w.u8Status = WPT_STATUS_WAYPOINT;
+            w.u8Icon = (U8)(i * 7 % 4 * 20);
+            w.u32DateTime = (U32)(i * 5 % 6);
+            w.pt = POINT{kBoatX + (i % 5) * 1000, kBoatY - (i % 3) * 700};
+            const char* name = kNames[i % 15];
+            if (lang != 0 && i % 15 == 14) {
+                const char wideName[] = {0, 'l', 0x30, (char)0xA2, 0, 'K', 0, 0};
+                memcpy(w.sName, wideName, sizeof wideName);
+            } else {
+                memcpy(w.sName, name, std::min(strlen(name), sizeof w.sName));
+            }
+            const U16 slot = T_NAV_nAddWaypoint(&w, TRUE);
+            ASSERT_NE(slot, NAV_NO_INDEX);
+            items.push_back(slot);
+        }
+        const U16 full = group("Lake shore a", g, 3), lake = group("lake", g, 3);
+        for (size_t i = 0; i < 12; i++) T_NAV_GROUP_DATA_bAddLink(lake, items[i]);
+        for (U16 id : {full, lake, route(g, "Lake shore a long", {items[0], items[4]}, 4),
+                       route(g, "Lake shore a longer", {}, 0), (U16)0x3FF0 /* names no item */})
+            items.push_back(id);
+        for (SORTBY_ORDER order : {SORTBY_ATOZ, SORTBY_ZTOA, SORTBY_NEWEST, SORTBY_OLDEST, SORTBY_DISTANCE,
+                                   SORTBY_ICON}) {
+            // The keys of the sort-key table, names as padded copies.
+            std::vector<std::array<char, NAV_GROUP_NAME_KEY>> names(items.size());
+            std::vector<CMP_DATA> keys(items.size());
+            for (size_t i = 0; i < items.size(); i++) {
+                const U16 id = items[i];
+                U32 size = 0;
+                names[i].fill(0);
+                if (const char* n = T_NAV_GROUP_pcName(id, &size)) memcpy(names[i].data(), n, size);
+                CMP_DATA& k = keys[i];
+                k.u16ListIDs = id;
+                double d = 0;
+                switch (order) {
+                    case SORTBY_ATOZ:
+                    case SORTBY_ZTOA:
+                        k.puff.pBuff = names[i].data();
+                        break;
+                    case SORTBY_NEWEST:
+                    case SORTBY_OLDEST:
+                        if (const WAYPOINT* w = T_NAV_GROUP_pWaypoint(id))
+                            k.puff.u32Buff = w->u32DateTime;
+                        else if (const GROUP_HEADER* h = T_NAV_GROUP_pGroupHeader(id))
+                            k.puff.u32Buff = h->u32DateTime;
+                        else if (const ROUTE* r = T_NAV_GROUP_pRoute(id))
+                            k.puff.u32Buff = r->u32DateTime;
+                        break;
+                    case SORTBY_DISTANCE:
+                        if (const WAYPOINT* w = T_NAV_GROUP_pWaypoint(id)) {
+                            T_NAV_GROUP_vCalDistance(w->pt.x, w->pt.y, &d);
+                        } else if (T_NAV_GROUP_pGroupHeader(id)) {
+                            T_NAV_GROUP_vCalGroupDistance(id, &d);
+                        } else if (const ROUTE* r = T_NAV_GROUP_pRoute(id)) {
+                            d = 40075004.0;
+                            for (U32 p = 0; p < r->nCount; p++) {
+                                double e = 0;
+                                const WAYPOINT* w = T_NAV_GROUP_pWaypoint(r->anWaypoint[p]);
+                                T_NAV_GROUP_vCalDistance(w->pt.x, w->pt.y, &e);
+                                if ((float)e < (float)d) d = (float)e;
+                            }
+                        }
+                        k.puff.fBuff = (float)d;
+                        break;
+                    case SORTBY_ICON:
+                        const WAYPOINT* w = T_NAV_GROUP_pWaypoint(id);
+                        k.puff.u8Buff = w ? w->u8Icon : T_NAV_GROUP_pGroupHeader(id) ? 200 : T_NAV_GROUP_pRoute(id) ? 201 : 202;
+                        break;
+                }
+            }
+            int (*const cmp[])(const void*, const void*) = {T_NAV_GROUP_iCmpA2Z,    T_NAV_GROUP_iiCmpZ2A,
+                                                            T_NAV_GROUP_iCmpNewest, T_NAV_GROUP_iCmpOldest,
+                                                            T_NAV_GROUP_iCmpDistance, T_NAV_GROUP_iCmpIcon};
+            std::vector<size_t> want(items.size());
+            for (size_t i = 0; i < want.size(); i++) want[i] = i;
+            std::stable_sort(want.begin(), want.end(),
+                             [&](size_t a, size_t b) { return cmp[order](&keys[a], &keys[b]) < 0; });
+            for (size_t b = 0; order == SORTBY_ICON && b < want.size();) {
+                size_t e = b + 1;
+                while (e < want.size() && keys[want[e]].puff.u8Buff == keys[want[b]].puff.u8Buff) e++;
+                std::stable_sort(want.begin() + b, want.begin() + e, [&](size_t x, size_t y) {
+                    CMP_DATA p{}, q{};
+                    p.puff.pBuff = names[x].data(), q.puff.pBuff = names[y].data();
+                    return T_NAV_GROUP_iCmpA2Z(&p, &q) < 0;
+                });
+                b = e;
+            }
+            std::vector<U16> expected;
+            for (size_t i : want) expected.push_back(items[i]);
+            std::copy(items.begin(), items.end(), S().au16ListIDs);
+            S().u16ListCount = (U16)items.size();
+            T_NAV_GROUP_vSortByOrder(order);
+            EXPECT_EQ(listing(), expected) << "order " << order << ", language " << lang;
+        }
+    }
+    language(0);
 }
 
 // Group distance: the farthest waypoint of the subtree, in the unit of "SUDS".
