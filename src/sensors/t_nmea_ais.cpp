@@ -276,10 +276,12 @@ void T_NMEA_vGetShipTypeStr(U32 nShipType, U32 nLang, char* pShipTypeStr) {
         {34, 34, Ship_Type_Dive_Vessel},
         {35, 35, Ship_Type_Military},
         {36, 36, Ship_Type_Sailing},
-        {37, 37, Ship_Type_Passenger},
+        // AIS gives 37 to pleasure craft and 51 to search and rescue vessels.
+        {37, 37, Ship_Type_Pleasure_Craft},
         {38, 39, Ship_Type_Reserved},
         {40, 49, Ship_Type_High_Speed_Craft},
         {50, 50, Ship_Type_Pilot_Vessel},
+        {51, 51, Ship_Type_Search_And_Rescue},
         {52, 52, Ship_Type_Tugs},
         {53, 53, Ship_Type_Port_Tenders},
         {54, 54, Ship_Type_Antipollution},

@@ -109,6 +109,24 @@ const char* const Ship_Type_Passenger[NUMBER_OF_LANGUAGES] = TEXT27("Passenger",
                                                                     "a\0s\0s\0"
                                                                     "e\0n\0g\0"
                                                                     "e\0r\0");
+const char* const Ship_Type_Pleasure_Craft[NUMBER_OF_LANGUAGES] = TEXT27("Pleasure craft",
+                                                                         "\0P\0l\0"
+                                                                         "e\0"
+                                                                         "a\0s\0u\0r\0"
+                                                                         "e\0 \0"
+                                                                         "c\0r\0"
+                                                                         "a\0"
+                                                                         "f\0t\0");
+const char* const Ship_Type_Search_And_Rescue[NUMBER_OF_LANGUAGES] = TEXT27("Search and rescue",
+                                                                            "\0S\0"
+                                                                            "e\0"
+                                                                            "a\0r\0"
+                                                                            "c\0h\0 \0"
+                                                                            "a\0n\0"
+                                                                            "d\0 \0r\0"
+                                                                            "e\0s\0"
+                                                                            "c\0u\0"
+                                                                            "e\0");
 const char* const Ship_Type_Reserved[NUMBER_OF_LANGUAGES] = TEXT27("Reserved",
                                                                    "\0R\0"
                                                                    "e\0s\0"

@@ -33,6 +33,8 @@ extern const char* const Ship_Type_Dive_Vessel[NUMBER_OF_LANGUAGES];
 extern const char* const Ship_Type_Military[NUMBER_OF_LANGUAGES];
 extern const char* const Ship_Type_Sailing[NUMBER_OF_LANGUAGES];
 extern const char* const Ship_Type_Passenger[NUMBER_OF_LANGUAGES];
+extern const char* const Ship_Type_Pleasure_Craft[NUMBER_OF_LANGUAGES];
+extern const char* const Ship_Type_Search_And_Rescue[NUMBER_OF_LANGUAGES];
 extern const char* const Ship_Type_Reserved[NUMBER_OF_LANGUAGES];
 extern const char* const Ship_Type_High_Speed_Craft[NUMBER_OF_LANGUAGES];
 extern const char* const Ship_Type_Pilot_Vessel[NUMBER_OF_LANGUAGES];
