@@ -66,9 +66,10 @@ constexpr UnitsKey kUnitsKeys[] = {
     {D_DISTANCE_SHORT, FCC("SUSD")},
 };
 
+// Two zero bytes: readers of the two-byte languages take a character at a time.
 const char* const kEmpty[NUMBER_OF_LANGUAGES] = {
-    "", "", "", "", "", "", "", "", "", "", "", "", "", "",
-    "", "", "", "", "", "", "", "", "", "", "", "", "",
+    "\0", "\0", "\0", "\0", "\0", "\0", "\0", "\0", "\0", "\0", "\0", "\0", "\0", "\0",
+    "\0", "\0", "\0", "\0", "\0", "\0", "\0", "\0", "\0", "\0", "\0", "\0", "\0",
 };
 
 // nullptr marks U_MINUTES, which has no name.

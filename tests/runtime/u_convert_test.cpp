@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "fixtures/test_runtime.h"
+#include "base/u_wstring.h"
 #include "runtime/h_database.h"
 #include "runtime/model.h"
 
@@ -160,6 +161,9 @@ TEST_F(Units, UnitNames) {
     EXPECT_STREQ(H_DATABASE_pcUnitsString(U_FEET, 99), "ft");
     // Wide languages hold the text in the 2-byte form.
     EXPECT_EQ(memcmp(H_DATABASE_pcUnitsString(U_FEET, 23), "\0f\0t\0", 6), 0);
+    // An empty name is a whole two-byte character there (wide readers read two bytes).
+    EXPECT_EQ(U_WSTRING_u32w_strlen(H_DATABASE_pcUnitsString(U_NONE, 23), TRUE), 0u);
+    EXPECT_EQ(memcmp(H_DATABASE_pcUnitsString(U_NAUT_MILES, 23), "\0\0", 2), 0);
 }
 
 TEST_F(Units, UnitsWithoutNameAreFatal) {
