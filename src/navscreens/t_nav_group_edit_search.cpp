@@ -150,9 +150,11 @@ void dateText(U32 t, char* out, U32 size) {
     memcpy(out, date, size - 2 < sizeof date ? size - 2 : sizeof date);
 }
 
+// The store's field (not always ended) into the record, ended by two zero bytes.
 void copyName(SEARCHBYMODE* r, const char* name, U32 size) {
-    memset(r->sName, 0, sizeof r->sName);
-    memcpy(r->sName, name, size < sizeof r->sName - 2 ? size : sizeof r->sName - 2);
+    const U32 n = size < sizeof r->sName - 2 ? size : sizeof r->sName - 2;
+    memcpy(r->sName, name, n);
+    r->sName[n] = r->sName[n + 1] = 0;
 }
 
 // The item record holds what the search's kind compares.
