@@ -150,9 +150,11 @@ void dateText(U32 t, char* out, U32 size) {
     memcpy(out, date, size - 2 < sizeof date ? size - 2 : sizeof date);
 }
 
+// The store's field (not always ended) into the record, ended by two zero bytes.
 void copyName(SEARCHBYMODE* r, const char* name, U32 size) {
-    memset(r->sName, 0, sizeof r->sName);
-    memcpy(r->sName, name, size < sizeof r->sName - 2 ? size : sizeof r->sName - 2);
+    const U32 n = size < sizeof r->sName - 2 ? size : sizeof r->sName - 2;
+    memcpy(r->sName, name, n);
+    r->sName[n] = r->sName[n + 1] = 0;
 }
 
 // The item record holds what the search's kind compares.
@@ -318,7 +320,8 @@ BOOLEAN T_NAV_GROUP_bUpdateSearch(POPUP_EDIT_WINDOW* pWindow) {
     SEARCHBYMODE* r = pWindow ? (SEARCHBYMODE*)pWindow->pData : nullptr;
     if (!r) return TRUE;
     const EDIT_FIELD* f = pWindow->pEditFields;
-    switch (s_SearchbyFlag) {
+    // The form's own kind: leaving a search resets the flag while a form may still be up.
+    switch ((SEARCHBY_MENU_MODE)pWindow->u32Index) {
         case SEARCHBY_NAME:
             trimTerm((char*)f[0].value_string, sizeof s_acName);
             memset(r->sName, 0, sizeof r->sName);
@@ -366,12 +369,13 @@ BOOLEAN T_NAV_GROUP_bUpdateSearch(POPUP_EDIT_WINDOW* pWindow) {
 
 // ---- The search ---------------------------------------------------------------------------------
 
-void T_NAV_GROUP_vSearchData(void* pRecord, U16) {
+void T_NAV_GROUP_vSearchData(void* pRecord, U16 u16Kind) {
     const SEARCHBYMODE* r = (const SEARCHBYMODE*)pRecord;
-    if (!r) return;
+    if (!r || u16Kind > SEARCHBY_ICON_CATEGORY) return;
     NAV_GROUP_STATE& s = NAV_GROUP_S();
     SEARCHBYMODE& c = *s_pSearchByMode;
     c = SEARCHBYMODE{};
+    s_SearchbyFlag = (SEARCHBY_MENU_MODE)u16Kind;
     switch (s_SearchbyFlag) {
         case SEARCHBY_NAME:
             // The term is already in the language's form: widening a wide term would empty it.

@@ -206,6 +206,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const char* f : {"wpts", "routes", "tracks", "cr_track"}) std::filesystem::remove_all(dir + "/" + f);
     T_NAV_GROUP_vShutdown();
     H_DATABASE_vInit();
+    // The language the last input chose goes with the settings it was in.
+    U_WSTRING_vUpdateCurrentLanguage();
     H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_NORMAL_RUN, P_NORMAL);
     H_DATABASE_bUpdateEverythingS32(FCC("ILAT"), 5000000, P_NORMAL, D_POSITION_LAT_MM, nullptr, DB_NO_TIMEOUT);
     H_DATABASE_bUpdateEverythingS32(FCC("ILON"), 1000000, P_NORMAL, D_POSITION_LON_MM, nullptr, DB_NO_TIMEOUT);
