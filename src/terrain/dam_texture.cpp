@@ -1,7 +1,9 @@
 #include "terrain/dam_texture.h"
 
-#include <stdio.h>
+#include <errno.h>
+#include <fcntl.h>
 #include <string.h>
+#include <unistd.h>
 
 #include "runtime/h_memory.h"
 #include "terrain/dam_cache.h"
@@ -23,20 +25,30 @@ texStream texRgbOf(const DamTile* t) { return {t->rgbOffset, t->rgbSize, t->rgbD
 texStream texHmapOf(const DamTile* t) { return {t->hmapOffset, t->hmapSize, t->hmapDim, t->hmapCodec}; }
 texStream texShadingOf(const DamTile* t) { return {t->shadingOffset, t->shadingSize, t->shadingDim, t->shadingCodec}; }
 
+// Descriptor reads: a stream is read once, so stdio's buffer would only add a copy and a seek.
 struct texTileFile {
-    FILE* f = nullptr;
+    int fd = -1;
     U32 dataOffset = 0;
     explicit texTileFile(const DamTile* tile) {
         char path[DAM_PATH_SIZE];
-        if (DatasetMgr_GetTileFileInfo(&gDatasetMgr, tile->tileIndex, path, &dataOffset)) f = fopen(path, "rb");
+        if (DatasetMgr_GetTileFileInfo(&gDatasetMgr, tile->tileIndex, path, &dataOffset))
+            fd = open(path, O_RDONLY | O_CLOEXEC);
     }
     ~texTileFile() {
-        if (f) fclose(f);
+        if (fd >= 0) close(fd);
     }
+    bool ok() const { return fd >= 0; }
     // The whole stream or nothing: a short one would be decoded from the buffer's old bytes.
     bool read(const texStream& s, U8* dst) {
         const U64 at = (U64)dataOffset + s.offset;
-        return at <= 0x7fffffffffffULL && fseeko(f, (off_t)at, SEEK_SET) == 0 && fread(dst, 1, s.size, f) == s.size;
+        if (at > 0x7fffffffffffULL) return false;
+        for (U32 done = 0; done < s.size;) {
+            const ssize_t n = pread(fd, dst + done, s.size - done, (off_t)(at + done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            done += (U32)n;
+        }
+        return true;
     }
 };
 
@@ -76,7 +88,7 @@ S32 texReadOne(DamTile* tile, const texStream& s, DamTexture* texture, S32 bpp) 
     if (s.codec == DAM_CODEC_NONE || texture->bytesPerPixel != bpp || !texture->image || texture->width == 0)
         return 0;
     texTileFile file(tile);
-    if (!file.f || !gLoadBuffer || (S64)s.size > gLoadBufferSize) return 0;
+    if (!file.ok() || !gLoadBuffer || (S64)s.size > gLoadBufferSize) return 0;
     if (!file.read(s, gLoadBuffer)) return 0;
     return texDecode(s.codec, gLoadBuffer, s.size, texture->image, texture->width, bpp) ? 1 : 0;
 }
@@ -111,7 +123,7 @@ S32 DamTile_ReadCompositeTexture(DamTile* tile, DamTexture* texture) {
     const texStream hm = texHmapOf(tile), sh = texShadingOf(tile);
     if (!hm.codec || !sh.codec || texture->bytesPerPixel != 3 || !texture->image || texture->width == 0) return 0;
     texTileFile file(tile);
-    if (!file.f || !gLoadBuffer) return 0;
+    if (!file.ok() || !gLoadBuffer) return 0;
     const U32 n = texture->width;
     const U64 area = (U64)n * n;
     if ((U64)hm.size + sh.size + 2 * area > (U64)(gLoadBufferSize > 0 ? gLoadBufferSize : 0)) return 0;
@@ -171,7 +183,7 @@ S32 DamTile_LoadValidityMap(DamTile* tile) {
     tile->validityMap = (U8*)H_MEMORY_pvCalloc((U32)bytes, 1);
     tile->validityFailed = 1;
     texTileFile file(tile);
-    if (!file.f) return DAM_ERR_OPEN;
+    if (!file.ok()) return DAM_ERR_OPEN;
     if (!file.read({tile->validityOffset, tile->validitySize, 0, 0}, sBufferValMap)) return DAM_ERR_HEADER;
     U32 length = (U32)bytes;
     // Short of the whole bytes is no map.

@@ -1,8 +1,10 @@
 #include "terrain/dam_tile.h"
 
+#include <errno.h>
 #include <math.h>
 #include <stdio.h>
 #include <string.h>
+#include <unistd.h>
 
 #include "runtime/h_memory.h"
 
@@ -93,15 +95,27 @@ void DamTile_ReleaseStageInfo(DamTile* tile) {
 
 namespace {
 
+// Every read names its position: pread on the stream's descriptor spares a seek and a buffer
+// fill per field (stdio's buffer is never used, so the two cannot disagree).
+bool tileReadAt(FILE* f, U64 offset, void* dst, size_t n) {
+    if (offset > 0x7fffffffffffULL) return false;
+    const int fd = fileno(f);
+    for (size_t done = 0; done < n;) {
+        const ssize_t got = pread(fd, (U8*)dst + done, n - done, (off_t)(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        done += (size_t)got;
+    }
+    return true;
+}
+
 struct TileFile {
     FILE* f;
     explicit TileFile(const char* path) : f(fopen(path, "rb")) {}
     ~TileFile() {
         if (f) fclose(f);
     }
-    bool readAt(U64 offset, void* dst, size_t n) {
-        return offset <= 0x7fffffffffffLL && fseeko(f, (off_t)offset, SEEK_SET) == 0 && fread(dst, 1, n, f) == n;
-    }
+    bool readAt(U64 offset, void* dst, size_t n) { return tileReadAt(f, offset, dst, n); }
 };
 
 bool fixableF32(float v) { return DamFixable(v); }
@@ -109,9 +123,6 @@ bool fixableF32(float v) { return DamFixable(v); }
 // Corners of the two trees' roots: (A, B, D) and (C, D, B).
 const int kRootCorners[2][3] = {{0, 1, 3}, {2, 3, 1}};
 
-bool tileReadAt(FILE* f, U64 offset, void* dst, size_t n) {
-    return fseeko(f, (off_t)offset, SEEK_SET) == 0 && fread(dst, 1, n, f) == n;
-}
 
 }  // namespace
 
