@@ -73,7 +73,7 @@ def png_size(path):
 
 
 def png_pixels(path):
-    """Width, height and the RGB rows (tuples per pixel) of an 8-bit RGB or RGBA PNG."""
+    """Width, height and the RGB rows (tuples per pixel; 1-tuples for grey) of an 8-bit grey, RGB or RGBA PNG."""
     data = open(path, "rb").read() if isinstance(path, str) else path
     pos, idat, width, height, depth, colour = 8, b"", 0, 0, 0, 0
     while pos < len(data):
@@ -84,9 +84,9 @@ def png_pixels(path):
         elif kind == b"IDAT":
             idat += body
         pos += 12 + length
-    if depth != 8 or colour not in (2, 6):
-        raise Failure("not an 8-bit RGB PNG")
-    bpp = 3 if colour == 2 else 4
+    if depth != 8 or colour not in (0, 2, 6):
+        raise Failure("not an 8-bit grey, RGB or RGBA PNG")
+    bpp = {0: 1, 2: 3, 6: 4}[colour]
     raw, stride, rows, prev = zlib.decompress(idat), width * bpp, [], bytearray(width * bpp)
     for y in range(height):
         kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
@@ -102,7 +102,7 @@ def png_pixels(path):
             elif kind == 4:
                 pa, pb, pc = abs(b - c), abs(a - c), abs(a + b - 2 * c)
                 line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append([tuple(line[i:i + 3]) for i in range(0, stride, bpp)])
+        rows.append([tuple(line[i:i + min(bpp, 3)]) for i in range(0, stride, bpp)])
         prev = line
     return width, height, rows
 
@@ -866,6 +866,44 @@ def case_terrain(co, blocks):
            obj[:3])
     out = co.shell(counts)
     expect(out.startswith("# vertices ") and out.split()[4] == str(sum(line.startswith("f ") for line in obj)), out)
+
+
+def case_terrain_pictures(co, blocks):
+    (block,) = blocks
+    make, card, scenario, pics, texture, validity, profile = block.replace("\\\n", " ").split("\n")
+    co.shell(make)
+    out = co.shell(card)
+    expect("4 tiles of 17 x 17" in out and os.path.isfile(co.path("var/terrain/card/CARD.D2T")), out)
+    out = co.shell(scenario)
+    expect("dataset 4 tiles, data path var/terrain/card/3D/\n" in out and "mosaic 128 x 128, 4 tiles" in out, out)
+    expect(sum(" photo 1 shading 1 hmap 1" in line for line in out.split("\n")) == 4, out)
+    # Every tile's square shows its photo: the writer's colours keep each channel far above black.
+    width, height, rows = png_pixels(co.path("var/terrain/mosaic.png"))
+    expect((width, height) == (128, 128), (width, height))
+    for ty in range(2):
+        for tx in range(2):
+            black = sum(rows[y][x] == (0, 0, 0) for y in range(ty * 64, ty * 64 + 64)
+                        for x in range(tx * 64, tx * 64 + 64))
+            expect(black == 0, f"{black} black pixels in the mosaic's tile at column {tx}, row {ty}")
+    co.shell(pics)
+    co.shell(texture)
+    pgm = open(co.path("var/terrain/hmap.pgm"), "rb").read()
+    header = b"P5\n64 64\n255\n"
+    expect(pgm.startswith(header) and len(pgm) == len(header) + 64 * 64, pgm[:20])
+    levels = pgm[len(header):]
+    expect(min(levels) < 32 and max(levels) > 224, f"height map spans {min(levels)} to {max(levels)}")
+    co.shell(validity)
+    width, height, rows = png_pixels(co.path("var/terrain/valid.png"))
+    # Row 0 of the map is the south edge, the picture's bottom row.
+    wanted = [[(255,) if (x + y) % 3 or x == y else (0,) for x in range(16)] for y in reversed(range(16))]
+    expect((width, height) == (16, 16) and rows == wanted, f"validity map {width} x {height}: {rows[:2]}")
+    out = co.shell(profile).strip().split("\n")
+    expect(out[0] == "x,y,height" and len(out) == 21, out)
+    for i, line in enumerate(out[1:]):
+        x, y, h = line.split(",")
+        # Evenly along the line, heights in eighths within the generator's depths.
+        expect(abs(float(x) - (1 + 59 * i / 19)) < 1e-4 and abs(float(y) - (1 + 39 * i / 19)) < 1e-4, line)
+        expect(-400 < int(h) < 0, line)
 
 
 def case_lake_cards(co, blocks):
@@ -1632,7 +1670,9 @@ CASES = {
                         case_fishspot_search),
     "lure_cast_panel": ([("Fishing-spot search panel", "mkdir -p var/data && /usr/bin/python3")],
                         case_lure_cast_panel),
-    "terrain": ([("3D bathymetry datasets", "mkdir -p var/terrain")], case_terrain),
+    "terrain": ([("3D bathymetry datasets", "mkdir -p var/terrain\nbuild/release/tools/terrain_gen var/terrain/lake.DDS")],
+                case_terrain),
+    "terrain_pictures": ([("3D bathymetry datasets", "mkdir -p var/terrain/card")], case_terrain_pictures),
     "lake_card_slots": ([("Lake chart cards", "/usr/bin/python3 tools/lakecard_gen/lakecard_gen.py slot")],
                         case_lake_card_slots),
     "vkit_tools": ([("Vector chart databases", "mkdir -p var/vkit")], case_vkit_tools),
@@ -1687,6 +1727,7 @@ EXTRA_PROGRAMS = {"sonar_tools": ["tools/tx_block", "tools/sonar_chain"],
                   "lake_cards": ["tools/lakecard"],
                   "fishspot_search": ["tools/fishspot"],
                   "terrain": ["tools/terrain_gen", "tools/terrain_dump"],
+                  "terrain_pictures": ["tools/terrain_gen", "tools/terrain_dump"],
                   "vkit_tools": ["tools/vkit_dump"],
                   "vkit_ports": ["tools/vkit_dump"],
                   "vkit_search": ["tools/vkit_dump"],

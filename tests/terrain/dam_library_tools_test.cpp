@@ -2,6 +2,7 @@
 // the library's interface, as a user runs them; the 3D chart task's sequence over a card's dataset.
 
 #include <gtest/gtest.h>
+#include <stdio.h>
 
 #include <sstream>
 #include <string>
@@ -138,8 +139,38 @@ TEST(DamLibraryScenario, TaskSequenceOverACardDataset) {
                              "tile 1 link HIRES_1 photo 1 shading 1 hmap 1",
                              "tile 3 link HIRES_3 photo 1 shading 1 hmap 1", "mosaic 128 x 128, 4 tiles"})
         EXPECT_NE(s.out.find(line), std::string::npos) << line << "\n" << s.out;
-    ToolRun size = runTool({"/usr/bin/python3", "-c", "import sys\nfrom PIL import Image\nprint(Image.open(sys.argv[1]).size)", mosaic});
-    EXPECT_EQ(size.out, "(128, 128)\n");
+    // Each tile's square, north up, shows its photo: the writer's colour picture of the tile. The same
+    // dataset written plainly gives that picture as texture 0; other tiles' pictures differ by 18 or more.
+    const std::string plain = dir.file("PLAIN.DDS");
+    ASSERT_EQ(runTool({TERRAIN_GEN_BIN, plain, "--rgb", "2,64"}).status, 0);
+    std::vector<std::string> compare = {"/usr/bin/python3", "-c",
+                                        "import sys\nimport numpy as np\nfrom PIL import Image\n"
+                                        "m = np.asarray(Image.open(sys.argv[1]).convert('RGB')).astype(int)\n"
+                                        "print(m.shape[1], m.shape[0])\n"
+                                        "for t, path in enumerate(sys.argv[2:]):\n"
+                                        "    c, r = t % 2, 1 - t // 2\n"
+                                        "    q = m[r * 64:r * 64 + 64, c * 64:c * 64 + 64]\n"
+                                        "    ref = np.asarray(Image.open(path)).astype(int)\n"
+                                        "    print(t, int(q.max()), int(np.abs(q - ref).mean() < 10))\n",
+                                        mosaic};
+    for (int t = 0; t < 4; t++) {
+        ToolRun picture = runTool({TERRAIN_DUMP_BIN, plain, "texture", std::to_string(t), "--type", "0", "--width", "64"});
+        ASSERT_EQ(picture.status, 0);
+        compare.push_back(dir.file("rgb" + std::to_string(t) + ".ppm"));
+        ASSERT_TRUE(tessix_test::writeFile(compare.back(), picture.out));
+    }
+    ToolRun quarters = runTool(compare);
+    ASSERT_EQ(quarters.status, 0) << quarters.out;
+    std::istringstream lines(quarters.out);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, "128 128");
+    for (int t = 0; t < 4 && std::getline(lines, line); t++) {
+        int tile, brightest, close;
+        ASSERT_EQ(sscanf(line.c_str(), "%d %d %d", &tile, &brightest, &close), 3) << line;
+        EXPECT_GT(brightest, 0) << "tile " << t << " black";
+        EXPECT_EQ(close, 1) << "tile " << t << " is not its photo";
+    }
     // Without its photos the tiles show their shading; without the link file the dataset is refused.
     ASSERT_EQ(runTool({"/bin/rm", "-r", dir.file("TopDown")}).status, 0);
     s = runTool({TERRAIN_DUMP_BIN, index, "scenario", mosaic});

@@ -183,6 +183,20 @@ TilePicture combine(const std::vector<U8>& shading, const std::vector<U8>& heigh
     return p;
 }
 
+// RGB565 words (native order, as the toolkit writes them) to bytes, each channel's top bits repeated.
+std::vector<U8> expand565(const std::vector<U8>& words) {
+    std::vector<U8> rgb(words.size() / 2 * 3);
+    for (size_t i = 0; i < words.size() / 2; i++) {
+        U16 v;
+        memcpy(&v, &words[2 * i], 2);
+        const U32 r = v >> 11, g = (v >> 5) & 63, b = v & 31;
+        rgb[3 * i] = (U8)(r << 3 | r >> 2);
+        rgb[3 * i + 1] = (U8)(g << 2 | g >> 4);
+        rgb[3 * i + 2] = (U8)(b << 3 | b >> 2);
+    }
+    return rgb;
+}
+
 int scenario(int argc, char** argv) {
     if (argc < 4) return usage();
     const char* out = argv[3];
@@ -201,10 +215,11 @@ int scenario(int argc, char** argv) {
     if (argc % 2 != 0) return usage();
     // Task start.
     if (!start()) return 1;
-    static std::vector<U8> iitLoad(0x300000), c256(iitCacheMemorySize(256, 16)), c64(iitCacheMemorySize(64, 64));
-    const S32 sizes[2] = {256, 64}, counts[2] = {16, 64};
-    U8* const memories[2] = {c256.data(), c64.data()};
-    iitInitToolkit(iitLoad.data(), (U32)iitLoad.size(), 2, sizes, counts, memories);
+    static std::vector<U8> iitLoad(0x300000), c256(iitCacheMemorySize(256, 64)), c128(iitCacheMemorySize(128, 128)),
+        c64(iitCacheMemorySize(64, 256));
+    const S32 sizes[3] = {256, 128, 64}, counts[3] = {64, 128, 256};
+    U8* const memories[3] = {c256.data(), c128.data(), c64.data()};
+    iitInitToolkit(iitLoad.data(), (U32)iitLoad.size(), 3, sizes, counts, memories);
     // The cards changed: the chart list.
     CloseDataset();
     CloseTextureLinkFile();
@@ -271,15 +286,16 @@ int scenario(int argc, char** argv) {
         if (i == 0 && shadingInfo.present) side = shadingInfo.width;
         TilePicture p;
         if (linked) {
+            // In 16-bit pixels, as the task reads it: the toolkit's tile caches hold nothing else, and
+            // a tiled photo read through them into 24-bit pixels comes back untouched.
             const std::string photo = std::string(dataPath, strlen(dataPath) - 3) + "TopDown/" + name + ".tpg";
-            ItlImage image = {nullptr, 0, 0, 0, 0};
-            std::vector<U8> rgb((size_t)side * side * 3);
-            image = {rgb.data(), side, side, 3, (U32)rgb.size()};
+            std::vector<U8> rgb565((size_t)side * side * 2);
+            ItlImage image = {rgb565.data(), side, side, 2, (U32)rgb565.size()};
             ItlRect src, dst;
             itlSetRect(&src, l, top, w, h);
             itlSetRect(&dst, 0, 0, side, side);
             if (iitReadImage(photo.c_str(), &image, &src, &dst) == 0) {
-                p.rgb = rgb;
+                p.rgb = expand565(rgb565);
                 p.photo = true;
             }
         }
