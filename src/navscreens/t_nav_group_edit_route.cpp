@@ -224,9 +224,9 @@ void T_NAV_GROUP_vRouteInfoWindowDraw(POPUP_WINDOW*, BITMAP* pBitmap) {
 
     S32 shift = 0;
     if (up || down) {
-        const POINT a = {xL + 1, bottom + 1};
-        T_NAV_vDrawScrollTab(pBitmap, &a, (U32)W, up, down);
-        G_ENTRY_vLine(pBitmap, 236, xL + 1, bottom + 24, xL + W, bottom + 24);
+        // The tab hangs its icon below its line: the line tops the 24-pixel strip at the box's foot.
+        const POINT a = {xL + 1, bottom + 24};
+        T_NAV_vDrawScrollTab(pBitmap, &a, (U32)W - 1, up, down);
         shift = 24;
     }
 

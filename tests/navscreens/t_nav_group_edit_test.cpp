@@ -19,6 +19,7 @@
 #include "graphics/canvas.h"
 #include "graphics/g_color.h"
 #include "graphics/g_truetype.h"
+#include "menu/t_info.h"
 #include "menu/t_messagebox.h"
 #include "nav/nav_unit.h"
 #include "nav/t_nav_actions.h"
@@ -812,6 +813,16 @@ TEST_F(GroupEdit, RouteInfoRowsAndScrolling) {
         m_page.Clear();
         S().pPopupWindow->pDrawFunc(S().pPopupWindow, m_page.bitmap());
         EXPECT_TRUE(i.bBoat == false) << "ILTD and ILND are not set: no fix for the boat's leg";
+        if (c.downFlag) {
+            // The indicator fills the middle of the 24-pixel strip at the foot of the box, between its lines.
+            const S32 w = (S32)i.u32Width, xL = (S32)T_INFO_u32XOrigin() - 1 + (800 - w - (S32)T_INFO_u32XOrigin()) / 2;
+            const S32 bottom = 480 - (314 + 24), middle = xL + 1 + w / 2;
+            const COLOR fill = m_page.At((PIXEL)(xL + 4), (PIXEL)(bottom + 12));
+            int marked = 0;
+            for (S32 y = bottom + 3; y < bottom + 23; y++)
+                for (S32 x = middle - 28; x < middle + 28; x++) marked += m_page.At((PIXEL)x, (PIXEL)y) != fill;
+            EXPECT_GT(marked, 20) << "no scroll indicator in the strip";
+        }
         takeClicks();
         for (int d = 0; d < c.downs; d++) down();
         EXPECT_EQ(takeClicks(), kGood);
