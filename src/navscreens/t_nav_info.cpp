@@ -1,8 +1,6 @@
 // The chart object info window: its state, opening, keys, drawing and closing.
 #include <string.h>
 
-#include <vector>
-
 #include "base/u_wstring.h"
 #include "chartsource/u_chart_generic.h"
 #include "graphics/g_bmp.h"
@@ -347,10 +345,24 @@ Drawn vRenderObjects(BITMAP* b) {
 // image every frame, as a fresh drawing does.
 constexpr U32 kKeptWidth = 480, kKeptHeight = 448;
 U32 s_aKeptBuffer[kKeptWidth * kKeptHeight / 2];
+// Everything the window's picture is drawn from, but the texts themselves: those change only
+// under mutex 12, which counts the changes.
+struct Key {
+    U8 bytes[128 + sizeof(COLOR) * COLOR_TABLE_SIZE + NAV_INFO_MAX_LINES * 2 * sizeof(char*) +
+             NAV_INFO_MAX_ITEMS * (sizeof(BOOLEAN) + sizeof(POSITION) + 2 * sizeof(void*))];
+    size_t size = 0;
+    template <class T>
+    void add(const T& v) {
+        memcpy(bytes + size, &v, sizeof v);
+        size += sizeof v;
+    }
+    bool operator==(const Key& o) const { return size == o.size && memcmp(bytes, o.bytes, size) == 0; }
+};
+
 struct Kept {
     BITMAP picture;
     bool valid = false;
-    std::vector<U8> key;
+    Key key;
     Drawn at;
     U32 lines = 0, maxLineWidth = 0;
     int maxLines = 0;
@@ -358,51 +370,43 @@ struct Kept {
 Kept s_Kept;
 U32 s_u32Changes;  // raised at every release of mutex 12 after a change
 
-template <class T>
-void vAdd(std::vector<U8>& k, const T& v) {
-    const U8* p = reinterpret_cast<const U8*>(&v);
-    k.insert(k.end(), p, p + sizeof v);
-}
-
-// Everything the window's picture is drawn from, but the texts themselves: those change only
-// under mutex 12, which counts the changes.
-const std::vector<U8>& rKey(const BITMAP* b, bool objects) {
-    static std::vector<U8> k;
-    k.clear();
-    vAdd(k, s_u32Changes);
-    vAdd(k, objects);
-    vAdd(k, b->pixels_wide);
-    vAdd(k, b->pixels_high);
-    vAdd(k, b->s32ClipLeft);
-    vAdd(k, b->s32ClipBottom);
-    vAdd(k, b->s32ClipRight);
-    vAdd(k, b->s32ClipTop);
-    vAdd(k, T_INFO_u32XOrigin());
-    vAdd(k, nCurrentLanguage());
-    vAdd(k, U_WSTRING_bIsUnicodeLanguage());
-    for (U32 i = 0; i < COLOR_TABLE_SIZE; i++) vAdd(k, COLOR_colEntry(i));
+const Key& rKey(const BITMAP* b, bool objects) {
+    static Key k;
+    k.size = 0;
+    k.add(s_u32Changes);
+    k.add(objects);
+    k.add(b->pixels_wide);
+    k.add(b->pixels_high);
+    k.add(b->s32ClipLeft);
+    k.add(b->s32ClipBottom);
+    k.add(b->s32ClipRight);
+    k.add(b->s32ClipTop);
+    k.add(T_INFO_u32XOrigin());
+    k.add(nCurrentLanguage());
+    k.add(U_WSTRING_bIsUnicodeLanguage());
+    for (U32 i = 0; i < COLOR_TABLE_SIZE; i++) k.add(COLOR_colEntry(i));
     if (objects) {
         const NAV_INFO_OBJECTS& o = s_VossartInfo;
-        vAdd(k, o.nCount);
-        vAdd(k, o.nTop);
-        vAdd(k, o.nLang);
-        vAdd(k, o.ePosFormat);
-        vAdd(k, o.bGraphPresent && o.pGraphBitmap);
+        k.add(o.nCount);
+        k.add(o.nTop);
+        k.add(o.nLang);
+        k.add(o.ePosFormat);
+        k.add(o.bGraphPresent && o.pGraphBitmap);
         for (U32 i = 0; i < o.nCount && i < NAV_INFO_MAX_ITEMS; i++) {
-            vAdd(k, o.bPosition[i]);
-            vAdd(k, o.pPosition[i]);
-            vAdd(k, o.pIcon[i]);
-            vAdd(k, o.sData[i]);
+            k.add(o.bPosition[i]);
+            k.add(o.pPosition[i]);
+            k.add(o.pIcon[i]);
+            k.add(o.sData[i]);
         }
     } else {
-        vAdd(k, s_Info.nCount);
-        vAdd(k, s_Info.nTop);
-        vAdd(k, s_Info.nLang);
-        vAdd(k, s_Info.psTitle);
-        vAdd(k, s_Info.bGraphPresent && s_Info.pGraphBitmap);
+        k.add(s_Info.nCount);
+        k.add(s_Info.nTop);
+        k.add(s_Info.nLang);
+        k.add(s_Info.psTitle);
+        k.add(s_Info.bGraphPresent && s_Info.pGraphBitmap);
         for (U32 i = 0; i < s_Info.nCount && i < NAV_INFO_MAX_LINES; i++) {
-            vAdd(k, s_Info.sLineLeft[i]);
-            vAdd(k, s_Info.sLine[i]);
+            k.add(s_Info.sLineLeft[i]);
+            k.add(s_Info.sLine[i]);
         }
     }
     return k;
@@ -436,7 +440,7 @@ void vPutKept(BITMAP* b, BITMAP* pGraph) {
 
 // Draws the open window, or copies its kept picture when nothing it is drawn from has changed.
 void vRenderWindow(BITMAP* b, bool objects) {
-    const std::vector<U8>& key = rKey(b, objects);
+    const Key& key = rKey(b, objects);
     BITMAP* graph = objects ? s_VossartInfo.pGraphBitmap : s_Info.pGraphBitmap;
     if (s_Kept.valid && key == s_Kept.key) {
         if (objects) {
