@@ -1,6 +1,6 @@
 // A frame of the chart object info window as the view task draws it: the list window with six lines
-// and its tide graph (drawn once, copied into every frame), against a plain copy of the window's
-// area between two bitmaps in the same run.
+// and its tide graph (drawn once, copied into every frame; the unchanged window's picture kept from
+// its first frame), against a plain copy of the window's area between two bitmaps in the same run.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -245,6 +245,7 @@ set(TESSIX_UNITY_APART
     tests/nav/t_nav_highway_test.cpp
     tests/nav/t_nav_hot_menus_test.cpp
     tests/nav/t_nav_overlay_test.cpp
+    tests/navscreens/t_nav_info_engine_test.cpp
     tests/navscreens/t_nav_info_ports_test.cpp
     tests/navscreens/t_nav_info_sites_test.cpp
     tests/navscreens/t_nav_info_test.cpp

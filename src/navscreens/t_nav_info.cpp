@@ -10,6 +10,7 @@
 #include "graphics/g_icon.h"
 #include "graphics/g_image.h"
 #include "graphics/g_line.h"
+#include "graphics/g_pixel.h"
 #include "graphics/g_string.h"
 #include "graphics/g_truetype.h"
 #include "menu/t_info.h"
@@ -185,7 +186,14 @@ void vRenderPhoto(BITMAP* b) {
     }
 }
 
-void vRenderList(BITMAP* b) {
+// Where a window was drawn: its box, and whether it holds the graph.
+struct Drawn {
+    S32 X = 0, Y = 0;
+    U32 width = 0, box = 0;
+    bool graph = false;
+};
+
+Drawn vRenderList(BITMAP* b) {
     const FONT_DEF* font = T_NAV_INFO_pTextFont();
     const bool scrolling = s_Info.nCount > NAV_INFO_LIST_VISIBLE;
     const U32 n = scrolling ? NAV_INFO_LIST_VISIBLE : s_Info.nCount;
@@ -219,6 +227,7 @@ void vRenderList(BITMAP* b) {
         }
     }
     if (graph) vDrawGraphArea(b, s_Info.pGraphBitmap, X, Y, width);
+    return {X, Y, width, box, graph};
 }
 
 // The display lines of an object window item.
@@ -230,7 +239,7 @@ U32 u32ItemLines(U32 i, const FONT_DEF* font, LINEOFTEXT* pLines) {
     return n ? n : 1;
 }
 
-void vRenderObjects(BITMAP* b) {
+Drawn vRenderObjects(BITMAP* b) {
     const FONT_DEF* font = T_NAV_INFO_pTextFont();
     G_TRUETYPE_vSetASCIIMode(TRUE);
     LINEOFTEXT lines[20];
@@ -327,6 +336,133 @@ void vRenderObjects(BITMAP* b) {
     }
     if (graph) vDrawGraphArea(b, s_VossartInfo.pGraphBitmap, X, Y, width);
     G_TRUETYPE_vSetASCIIMode(FALSE);
+    return {X, Y, width, box, graph};
+}
+
+// The last window drawn, kept with what it was drawn from: a frame of an unchanged window copies
+// it instead of filling the box and drawing every text again. The box is opaque, so the picture
+// does not depend on what lies under it; the graph area is not kept but copied from the graph
+// image every frame, as a fresh drawing does.
+constexpr U32 kKeptWidth = 480, kKeptHeight = 448;
+U32 s_aKeptBuffer[kKeptWidth * kKeptHeight / 2];
+// Everything the window's picture is drawn from, but the texts themselves: those change only
+// under mutex 12, which counts the changes.
+struct Key {
+    U8 bytes[128 + sizeof(COLOR) * COLOR_TABLE_SIZE + NAV_INFO_MAX_LINES * 2 * sizeof(char*) +
+             NAV_INFO_MAX_ITEMS * (sizeof(BOOLEAN) + sizeof(POSITION) + 2 * sizeof(void*))];
+    size_t size = 0;
+    template <class T>
+    void add(const T& v) {
+        memcpy(bytes + size, &v, sizeof v);
+        size += sizeof v;
+    }
+    bool operator==(const Key& o) const { return size == o.size && memcmp(bytes, o.bytes, size) == 0; }
+};
+
+struct Kept {
+    BITMAP picture;
+    bool valid = false;
+    Key key;
+    Drawn at;
+    U32 lines = 0, maxLineWidth = 0;
+    int maxLines = 0;
+};
+Kept s_Kept;
+U32 s_u32Changes;  // raised at every release of mutex 12 after a change
+
+const Key& rKey(const BITMAP* b, bool objects) {
+    static Key k;
+    k.size = 0;
+    k.add(s_u32Changes);
+    k.add(objects);
+    k.add(b->pixels_wide);
+    k.add(b->pixels_high);
+    k.add(b->s32ClipLeft);
+    k.add(b->s32ClipBottom);
+    k.add(b->s32ClipRight);
+    k.add(b->s32ClipTop);
+    k.add(T_INFO_u32XOrigin());
+    k.add(nCurrentLanguage());
+    k.add(U_WSTRING_bIsUnicodeLanguage());
+    for (U32 i = 0; i < COLOR_TABLE_SIZE; i++) k.add(COLOR_colEntry(i));
+    if (objects) {
+        const NAV_INFO_OBJECTS& o = s_VossartInfo;
+        k.add(o.nCount);
+        k.add(o.nTop);
+        k.add(o.nLang);
+        k.add(o.ePosFormat);
+        k.add(o.bGraphPresent && o.pGraphBitmap);
+        for (U32 i = 0; i < o.nCount && i < NAV_INFO_MAX_ITEMS; i++) {
+            k.add(o.bPosition[i]);
+            k.add(o.pPosition[i]);
+            k.add(o.pIcon[i]);
+            k.add(o.sData[i]);
+        }
+    } else {
+        k.add(s_Info.nCount);
+        k.add(s_Info.nTop);
+        k.add(s_Info.nLang);
+        k.add(s_Info.psTitle);
+        k.add(s_Info.bGraphPresent && s_Info.pGraphBitmap);
+        for (U32 i = 0; i < s_Info.nCount && i < NAV_INFO_MAX_LINES; i++) {
+            k.add(s_Info.sLineLeft[i]);
+            k.add(s_Info.sLine[i]);
+        }
+    }
+    return k;
+}
+
+// Copies the rows from..to (exclusive) of columns x0..x1 (exclusive) of the window between the
+// frame and the kept picture.
+void vCopy(BITMAP* to, const BITMAP* from, bool toFrame, const Drawn& d, S32 x0, S32 x1, S32 y0, S32 y1) {
+    if (x1 <= x0 || y1 <= y0) return;
+    const POINT frame = {d.X + x0, d.Y + y0}, kept = {x0, y0};
+    G_BMP_vPlaceLogicalOnLogical(to, toFrame ? &frame : &kept, from, toFrame ? &kept : &frame, (U32)(x1 - x0),
+                                 (U32)(y1 - y0));
+}
+
+// The kept picture into the frame, around the graph area, which comes from the graph image.
+void vPutKept(BITMAP* b, BITMAP* pGraph) {
+    const Drawn& d = s_Kept.at;
+    const S32 W = (S32)d.width, H = (S32)d.box;
+    if (!d.graph) {
+        vCopy(b, &s_Kept.picture, true, d, 0, W, 0, H);
+        return;
+    }
+    const S32 gx = 10, gy = 10, gw = (S32)NAV_INFO_GRAPH_WIDTH, gh = (S32)NAV_INFO_GRAPH_HEIGHT;
+    vCopy(b, &s_Kept.picture, true, d, 0, W, 0, gy);
+    vCopy(b, &s_Kept.picture, true, d, 0, gx, gy, gy + gh);
+    vCopy(b, &s_Kept.picture, true, d, gx + gw, W, gy, gy + gh);
+    vCopy(b, &s_Kept.picture, true, d, 0, W, gy + gh, H);
+    POINT to = {d.X + gx, d.Y + gy}, from = {0, 0};
+    G_BMP_vPlaceLogicalOnLogical(b, &to, pGraph, &from, NAV_INFO_GRAPH_WIDTH, NAV_INFO_GRAPH_HEIGHT);
+}
+
+// Draws the open window, or copies its kept picture when nothing it is drawn from has changed.
+void vRenderWindow(BITMAP* b, bool objects) {
+    const Key& key = rKey(b, objects);
+    BITMAP* graph = objects ? s_VossartInfo.pGraphBitmap : s_Info.pGraphBitmap;
+    if (s_Kept.valid && key == s_Kept.key) {
+        if (objects) {
+            s_VossartInfo.nLines = s_Kept.lines;
+            s32MaxVossartInfoLines = s_Kept.maxLines;
+        }
+        s_u32MaxLineWidth = s_Kept.maxLineWidth;
+        vPutKept(b, graph);
+        return;
+    }
+    const Drawn d = objects ? vRenderObjects(b) : vRenderList(b);
+    // Kept only when the whole box lies inside the frame's clip.
+    s_Kept.valid = d.X >= b->s32ClipLeft && d.Y >= b->s32ClipBottom && d.X + (S32)d.width - 1 <= b->s32ClipRight &&
+                   d.Y + (S32)d.box - 1 <= b->s32ClipTop && d.width <= kKeptWidth && d.box <= kKeptHeight;
+    if (!s_Kept.valid) return;
+    if (!s_Kept.picture.pBuffer) G_BUFFERS_pCreateBitmap(kKeptWidth, kKeptHeight, &s_Kept.picture, s_aKeptBuffer);
+    vCopy(&s_Kept.picture, b, false, d, 0, (S32)d.width, 0, (S32)d.box);
+    s_Kept.key = key;
+    s_Kept.at = d;
+    s_Kept.lines = s_VossartInfo.nLines;
+    s_Kept.maxLines = s32MaxVossartInfoLines;
+    s_Kept.maxLineWidth = s_u32MaxLineWidth;
 }
 
 void vRenderRetrieving(BITMAP* b, U32 u32Lang) {
@@ -342,6 +478,11 @@ const FONT_DEF* T_NAV_INFO_pTextFont(void) {
 
 const FONT_DEF* T_NAV_INFO_pSmallFont(void) {
     return U_WSTRING_bIsUnicodeLanguage() ? wide_size14_font_def_ptr : sans_bold_size14_font_def_ptr;
+}
+
+void T_NAV_INFO_vUnlock(void) {
+    s_u32Changes++;
+    L_MUTEX_Unlock(RES_NAV_INFO);
 }
 
 BITMAP* T_NAV_INFO_pCreateGraphBitmap(void) {
@@ -387,7 +528,7 @@ void T_NAV_INFO_vSetup(BOOLEAN bIsPhoto, BOOLEAN) {
         vPhotoArea();
     }
     vRegister();
-    L_MUTEX_Unlock(RES_NAV_INFO);
+    T_NAV_INFO_vUnlock();
 }
 
 BOOLEAN T_NAV_INFO_bHandleKeys(const MSG_KEY_CHANGE* pMsg) {
@@ -398,7 +539,7 @@ BOOLEAN T_NAV_INFO_bHandleKeys(const MSG_KEY_CHANGE* pMsg) {
                               T_NAV_INFO_bDrawVossartGraph);
     else if (s_Info.bActive)
         consumed = bWindowKey(s_Info, pMsg, NAV_INFO_LIST_VISIBLE, s_Info.nCount, T_NAV_INFO_bDrawGraph);
-    L_MUTEX_Unlock(RES_NAV_INFO);
+    T_NAV_INFO_vUnlock();
     if (consumed) L_SEMA_Signal(SEMA_VIEW_UPDATE);
     return consumed ? TRUE : FALSE;
 }
@@ -406,13 +547,13 @@ BOOLEAN T_NAV_INFO_bHandleKeys(const MSG_KEY_CHANGE* pMsg) {
 void T_NAV_INFO_vRender(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER) {
     L_MUTEX_LockWait(RES_NAV_INFO);
     if (s_VossartInfo.bActive) {
-        vRenderObjects(pBitmap);
+        vRenderWindow(pBitmap, true);
         if (s_VossartInfo.bRetrievingData) vRenderRetrieving(pBitmap, s_VossartInfo.nLang);
     } else if (s_Info.bActive) {
         if (s_Info.bPhotoActive)
             vRenderPhoto(pBitmap);
         else
-            vRenderList(pBitmap);
+            vRenderWindow(pBitmap, false);
         if (s_Info.bRetrievingData) vRenderRetrieving(pBitmap, s_Info.nLang);
     }
     L_MUTEX_Unlock(RES_NAV_INFO);
@@ -421,7 +562,7 @@ void T_NAV_INFO_vRender(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER) {
 void T_NAV_INFO_vReset(U32) {
     L_MUTEX_LockWait(RES_NAV_INFO);
     T_NAV_INFO_vResetState();
-    L_MUTEX_Unlock(RES_NAV_INFO);
+    T_NAV_INFO_vUnlock();
 }
 
 void T_NAV_INFO_vResetState(void) {
@@ -460,5 +601,5 @@ void T_NAV_INFO_vRedrawGraph(void) {
         s_VossartInfo.bGraphPresent = bRedraw(&s_VossartInfo.bRetrievingData, T_NAV_INFO_bDrawVossartGraph);
     if (s_Info.bActive && s_Info.bGraphPresent)
         s_Info.bGraphPresent = bRedraw(&s_Info.bRetrievingData, T_NAV_INFO_bDrawGraph);
-    L_MUTEX_Unlock(RES_NAV_INFO);
+    T_NAV_INFO_vUnlock();
 }

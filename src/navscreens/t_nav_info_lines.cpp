@@ -245,7 +245,7 @@ void vFillObjects(const POSITION* ppos) {
         s_VossartInfo.bGraphPresent = FALSE;
     }
     s_VossartInfo.bRetrievingData = FALSE;
-    L_MUTEX_Unlock(RES_NAV_INFO);
+    T_NAV_INFO_vUnlock();
 }
 
 }  // namespace
@@ -273,7 +273,7 @@ BOOLEAN T_NAV_INFO_bAddChartInfoLineEx(char* sLineLeft, BOOLEAN bFreeLeft, char*
         }
         added = TRUE;
     }
-    L_MUTEX_Unlock(RES_NAV_INFO);
+    T_NAV_INFO_vUnlock();
     vRelease(sLineLeft, bFreeLeft);
     vRelease(sLine, bFreeLine);
     return added;
@@ -310,7 +310,7 @@ BOOLEAN T_NAV_INFO_bLineExists(const char* sLine) {
         }
         i = j + 1;
     }
-    L_MUTEX_Unlock(RES_NAV_INFO);
+    T_NAV_INFO_vUnlock();
     return listed;
 }
 
@@ -325,7 +325,7 @@ BOOLEAN T_NAV_INFO_bReplaceLine(const char* sOldLine, char* sNewLine, BOOLEAN bM
         replaced = TRUE;
         break;
     }
-    L_MUTEX_Unlock(RES_NAV_INFO);
+    T_NAV_INFO_vUnlock();
     vRelease(sNewLine, bMalloced);
     return replaced;
 }
@@ -354,7 +354,7 @@ void T_NAV_INFO_vInsertVossartPosition(const ICON* pIcon, const POSITION* pPos) 
         s_VossartInfo.sData[i] = nullptr;
         s_VossartInfo.nCount = i + 1;
     }
-    L_MUTEX_Unlock(RES_NAV_INFO);
+    T_NAV_INFO_vUnlock();
 }
 
 void T_NAV_INFO_vInsertVossartData(const char* pChar, U32 u32Size) {
@@ -371,7 +371,7 @@ void T_NAV_INFO_vInsertVossartData(const char* pChar, U32 u32Size) {
         s_VossartInfo.sData[i] = copy;
         s_VossartInfo.nCount = i + 1;
     }
-    L_MUTEX_Unlock(RES_NAV_INFO);
+    T_NAV_INFO_vUnlock();
 }
 
 void T_NAV_INFO_vFreeVossartData(void) {
@@ -420,7 +420,7 @@ void T_NAV_INFO_vFill(const POINT* pptMM, const POSITION* ppos) {
     L_MUTEX_LockWait(RES_NAV_INFO);
     const bool list = s_Info.bActive != FALSE;
     const bool objects = s_VossartInfo.bActive != FALSE;
-    L_MUTEX_Unlock(RES_NAV_INFO);
+    T_NAV_INFO_vUnlock();
     if (list) {
         U32 wpt = 0xFFFF;
         if (bKeyTrue(FCC("ICAC")) && H_DATABASE_bFetchU32(FCC("ICWP"), &wpt) && wpt != 0xFFFF) {
@@ -428,7 +428,7 @@ void T_NAV_INFO_vFill(const POINT* pptMM, const POSITION* ppos) {
         } else {
             L_MUTEX_LockWait(RES_NAV_INFO);
             const bool placed = bAddPosition(ppos);
-            L_MUTEX_Unlock(RES_NAV_INFO);
+            T_NAV_INFO_vUnlock();
             if (placed) {
                 vLakeTexts(pptMM);
                 if (bKeyTrue(FCC("ICAC"))) {
@@ -446,13 +446,13 @@ void T_NAV_INFO_vFill(const POINT* pptMM, const POSITION* ppos) {
         }
         L_MUTEX_LockWait(RES_NAV_INFO);
         s_Info.bRetrievingData = FALSE;
-        L_MUTEX_Unlock(RES_NAV_INFO);
+        T_NAV_INFO_vUnlock();
     } else if (objects && U_CHART_GENERIC_bIsChartVossart()) {
         vFillObjects(ppos);
     } else if (objects) {
         // The chart source changed since the window opened: nothing to list, but the notice goes.
         L_MUTEX_LockWait(RES_NAV_INFO);
         s_VossartInfo.bRetrievingData = FALSE;
-        L_MUTEX_Unlock(RES_NAV_INFO);
+        T_NAV_INFO_vUnlock();
     }
 }

@@ -56,7 +56,7 @@ void vOpen(void* pv) {
     U_KEYBOARD_bUnregisterKeys(M_NAV, kMaskClose);
     U_VIEW_bUnRegisterLayer(NAV_INFO_LAYER);
     s_bKeysRegistered = FALSE;
-    L_MUTEX_Unlock(RES_NAV_INFO);
+    T_NAV_INFO_vUnlock();
 }
 
 char* psBuffer() {
@@ -84,5 +84,5 @@ void T_NAV_INFO_vOpenPilotBook(const POINT* pptMM, const POSITION*) {
     H_MEMORY_vFree(b.marina);
     L_MUTEX_LockWait(RES_NAV_INFO);
     s_Info.bRetrievingData = FALSE;
-    L_MUTEX_Unlock(RES_NAV_INFO);
+    T_NAV_INFO_vUnlock();
 }

@@ -67,6 +67,10 @@ extern int s_PHOTO_POS_X, s_PHOTO_POS_Y, s_PHOTO_SIZE_X, s_PHOTO_SIZE_Y;
 // 800 x 480 16-bit pixels behind the graph image of either window and the decoded photo.
 extern U32 s_aSharedBitmapBuffer[800 * 480 / 2];
 
+// Releases mutex 12 after a change to either window record, so that the next frame draws the
+// window afresh instead of copying the picture it keeps.
+void T_NAV_INFO_vUnlock(void);
+
 // The 17- and 14-pixel text fonts of the current language.
 const FONT_DEF* T_NAV_INFO_pTextFont(void);
 const FONT_DEF* T_NAV_INFO_pSmallFont(void);

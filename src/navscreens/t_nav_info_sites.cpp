@@ -49,7 +49,7 @@ CURRENT Currents[100];
 bool bOpen() {
     L_MUTEX_LockWait(RES_NAV_INFO);
     const bool open = s_Info.bActive != FALSE;
-    L_MUTEX_Unlock(RES_NAV_INFO);
+    T_NAV_INFO_vUnlock();
     return open;
 }
 
@@ -152,7 +152,7 @@ void vStationGraph(BPTABLE* t, S32 code, BOOLEAN bTide) {
         if (!s_Info.pGraphBitmap) s_Info.pGraphBitmap = T_NAV_INFO_pCreateGraphBitmap();
         s_Info.bGraphPresent = T_NAV_INFO_bDrawGraph();
     }
-    L_MUTEX_Unlock(RES_NAV_INFO);
+    T_NAV_INFO_vUnlock();
 }
 
 void vConvertObjectList(XP_OBJSLIST_CONTEXT* pList) {
@@ -746,7 +746,7 @@ void T_NAV_INFO_vOpenPanoramicPhoto(const POINT* pptMM, const POSITION*, BOOLEAN
     H_MEMORY_vFree(p);
     L_MUTEX_LockWait(RES_NAV_INFO);
     s_Info.bRetrievingData = FALSE;
-    L_MUTEX_Unlock(RES_NAV_INFO);
+    T_NAV_INFO_vUnlock();
 }
 
 // Lists the photo folder on each card present and loads the first file of the prefix. A folder
@@ -804,7 +804,7 @@ BOOLEAN T_NAV_INFO_bLoadPhoto(const char* pcFolder, const char* pcPrefix) {
                     s_Info.bPhotoPresent = got == IIT_OK && read == IIT_OK ? TRUE : FALSE;
                 }
             }
-            L_MUTEX_Unlock(RES_NAV_INFO);
+            T_NAV_INFO_vUnlock();
         }
         if (listing) FS_CloseDir(listing);
         if (dir) H_MEMORY_vFree(dir);
@@ -812,6 +812,6 @@ BOOLEAN T_NAV_INFO_bLoadPhoto(const char* pcFolder, const char* pcPrefix) {
     }
     L_MUTEX_LockWait(RES_NAV_INFO);
     const BOOLEAN present = s_Info.bPhotoPresent;
-    L_MUTEX_Unlock(RES_NAV_INFO);
+    T_NAV_INFO_vUnlock();
     return present;
 }

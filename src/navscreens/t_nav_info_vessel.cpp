@@ -72,7 +72,7 @@ void T_NAV_INFO_vFillVessel(const ais_DeviceInfo* pAisInfo) {
     if (!pAisInfo) return;
     L_MUTEX_LockWait(RES_NAV_INFO);
     if (!s_Info.bActive) {
-        L_MUTEX_Unlock(RES_NAV_INFO);
+        T_NAV_INFO_vUnlock();
         return;
     }
     s_Info.psTitle = Target_Info;
@@ -171,5 +171,5 @@ void T_NAV_INFO_vFillVessel(const ais_DeviceInfo* pAisInfo) {
     T_INFO_vFormatTime(u32ReportTime(pAisInfo->ReceiveLastTime, a.TimeStamp_UTCsec), TRUE,
                        format == F_12HOUR ? TRUE : FALSE, v.value, nullptr, nullptr);
     v.vAdd(true);
-    L_MUTEX_Unlock(RES_NAV_INFO);
+    T_NAV_INFO_vUnlock();
 }

@@ -35,6 +35,7 @@
 #include "navscreens/t_nav_info_priv.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
+#include "runtime/l_mutex.h"
 #include "runtime/l_sema.h"
 #include "runtime/lsvc_objects.h"
 #include "runtime/u_convert.h"
@@ -326,6 +327,74 @@ TEST_F(NavInfo, ObjectWindowLinesAndScrolling) {
                 EXPECT_LE(y, half + h / 2) << x;
             }
     EXPECT_GT(changed, 0);
+}
+
+// A frame of an unchanged window copies the picture kept from the last drawing, over any
+// background: it equals a fresh drawing, also after the graph image is redrawn or a colour of the
+// window changes; a text changed under the window's mutex is drawn afresh.
+TEST_F(NavInfo, KeptPictureEqualsAFreshDrawing) {
+    const auto same = [](Canvas& a, Canvas& b) { return std::equal(a.Raw(), a.Raw() + 800 * 480, b.Raw()); };
+    std::vector<float> heights(240);
+    for (bool objects : {false, true}) {
+        SCOPED_TRACE(objects ? "object window" : "list window");
+        if (objects) {
+            U_CHART_GENERIC_vSetChartSourceMode(CSM_VOSSARTBASEMAP);
+            onTask([] {
+                T_NAV_INFO_vSetup(FALSE, TRUE);
+                const POSITION p = {45.5, -1.25};
+                for (int i = 0; i < 3; i++) {
+                    T_NAV_INFO_vInsertVossartPosition(&boat_icon_0_medium, &p);
+                    const std::string t = i ? "Text " + std::to_string(i)
+                                            : "A text long enough to be wrapped over two display lines of the window";
+                    T_NAV_INFO_vInsertVossartData(t.c_str(), (U32)t.size());
+                }
+            });
+        } else {
+            listOf(8);
+        }
+        L_MUTEX_LockWait(RES_NAV_INFO);
+        BITMAP* graph = T_NAV_INFO_pCreateGraphBitmap();
+        for (size_t i = 0; i < heights.size(); i++) heights[i] = 1.0f + sinf((float)i / 20);
+        T_NAV_INFO_vPlotTides(graph, 1700000000, 0, heights.data(), 240, 1.6);
+        (objects ? s_VossartInfo.pGraphBitmap : s_Info.pGraphBitmap) = graph;
+        (objects ? s_VossartInfo.bGraphPresent : s_Info.bGraphPresent) = TRUE;
+        (objects ? s_VossartInfo.bRetrievingData : s_Info.bRetrievingData) = FALSE;
+        T_NAV_INFO_vUnlock();
+        enum Change { kNone, kGraph, kColour };
+        for (Change change : {kNone, kGraph, kColour}) {
+            SCOPED_TRACE(change);
+            Canvas first(800, 480, 0x0841), kept(800, 480, 0xF800), fresh(800, 480, 0xF800);
+            render(first);
+            const COLOR fill = COLOR_colEntry(237), red = 0xF800;
+            if (change == kGraph) {
+                for (float& h : heights) h = 2.0f - h;
+                onTask([&] { T_NAV_INFO_vPlotTides(graph, 1700000000, 0, heights.data(), 240, 1.6); });
+            }
+            if (change == kColour) COLOR_vSetColorTableSection(237, 1, &red);
+            render(kept);
+            L_MUTEX_LockWait(RES_NAV_INFO);
+            T_NAV_INFO_vUnlock();
+            render(fresh);
+            EXPECT_TRUE(same(kept, fresh));
+            if (change == kColour) COLOR_vSetColorTableSection(237, 1, &fill);
+        }
+        // A text changed in place without the mutex is not seen: the frame is the kept picture.
+        Canvas before(800, 480, 0x0841), after(800, 480, 0x0841);
+        render(before);
+        char* t = objects ? s_VossartInfo.sData[1] : s_Info.sLine[0];
+        const char old = t[0];
+        t[0] = 'X';
+        render(after);
+        EXPECT_TRUE(same(before, after));
+        L_MUTEX_LockWait(RES_NAV_INFO);
+        T_NAV_INFO_vUnlock();
+        render(after);
+        EXPECT_FALSE(same(before, after));
+        t[0] = old;
+        onTask([] { T_NAV_INFO_vReset(P_NORMAL); });
+    }
+    // The drawing with the graph left the width of a line with a graph; the next tests wrap without.
+    s_u32MaxLineWidth = 384;
 }
 
 // A label and a value too wide together: the label on a line of its own, then the value in

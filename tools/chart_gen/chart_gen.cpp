@@ -138,7 +138,7 @@ int usage() {
             "small|frames|contours|points|segments|large|image|seeds|enc|enctiles|s52cases|dicts|records|"
             "features|"
             "tiles|"
-            "presentation|themes|settings|sets|tides|basemap DIR\n"
+            "presentation|themes|settings|sets|tides|harbour|basemap DIR\n"
             "       chart_gen basemap DIR BUILD   (a base map of another build number, 1234 by default)\n");
     return 1;
 }
