@@ -201,6 +201,9 @@ void vSingleRender(Call& c, CHART_IMAGE* rec, CHART_IMAGE* existing, BOOLEAN bCo
     if (c.bOldEyes && kit) ppm *= 2;
     double vossart = 1.0;
     if (U_CHART_GENERIC_bIsChartTarnmark()) {
+        // The library's factor is taken for the scale of the chosen map, not of the view's last render
+        // (none yet in a fresh call: a factor of 0 and a render that always fails).
+        v.nPixelsPerMMM = ppm;
         ppm = (S32)(ppm * U_CHART_GENERIC_fScaleAdjustment(&v));
     } else if (U_CHART_GENERIC_bIsChartVossart()) {
         const S32 engine = (S32)((S64)1 << (32 - c.scale));
@@ -403,7 +406,10 @@ BOOLEAN T_CHART_bBackgroundRender(U32 nChartScale, CHART_TYPE eChartType, BOOLEA
             T_CHART_bIsChartImageSuitable(&v, rec, nullptr, T_CHART_s32AllowedOverzoom(), 0, FALSE, TRUE,
                                           FALSE);
             S32 ppm = s32PixelsPerMMM(rec->MapContext);
-            if (U_CHART_GENERIC_bIsChartTarnmark()) ppm = (S32)(ppm * U_CHART_GENERIC_fScaleAdjustment(&v));
+            if (U_CHART_GENERIC_bIsChartTarnmark()) {
+                v.nPixelsPerMMM = ppm;
+                ppm = (S32)(ppm * U_CHART_GENERIC_fScaleAdjustment(&v));
+            }
             v.nPixelsPerMMM = ppm;
             T_CHART_vConvertMMtoRelPixel(&rec->MapContext, &v.ptOffsetCenterMM, &v.ptCenterRel);
             v.ptCenterMM = ptShifted(v.ptOffsetCenterMM, -(S64)c.chartOffset.x, -(S64)c.chartOffset.y);

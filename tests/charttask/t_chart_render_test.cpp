@@ -726,6 +726,42 @@ TEST_F(Render, BackgroundRenderResumesAnAbandonedImage) {
     s_bHasInternalBasemap = false;
 }
 
+// The lake library draws at its nearest scale to the chosen map's: a fresh render has no scale of
+// its own yet, and taking the factor from it asked the library for 0 metres a pixel, which it
+// refuses, so a lake card never showed.
+TEST_F(Render, BackgroundRenderAsksTheLakeLibraryForItsNearestScale) {
+    TestClock clock;
+    put(tessix_test::vectorChart({{1, 2000000, 8000000, 3000000, 9000000, 8192, 8192, 0}}));
+    tessix_test::vRunAsTask(CHARTTASK, [] { T_CHART_vReloadCharts(0); });
+    const S32 b = best().at(0);
+    setBoat(2500000, 8500000);
+    chart_fake::Use fakes;
+    U_CHART_GENERIC_vUseEngineCalls(&chart_fake::kEngine);
+    U_CHART_GENERIC_vUseLakeCalls(&chart_fake::kLake);
+    LAYERITEM* record = U_CHART_GENERIC_pAppendLayerRecord();
+    ASSERT_TRUE(U_CHART_GENERIC_bSetRecordPath(record, "/mnt/mmc0/lake0/"));
+    std::filesystem::create_directories(m_root.path() + "/mnt/mmc0/lake0/tkmark");
+    U_CHART_GENERIC_vSetCacheID(0, 0);
+    U_CHART_GENERIC_vSetLayerListLoaded(1);
+    U_CHART_GENERIC_vChartCardOpen(0, T_CHART_IMAGE_WIDTH, T_CHART_IMAGE_HEIGHT);
+    ASSERT_TRUE(U_CHART_GENERIC_bIsChartTarnmark());
+    // The fake's nearest scales are 2 and 4 metres a pixel: one scale below the map's, one above.
+    for (const S32 scale : {b - 1, b + 2}) {
+        T_CHART_vInitChartImages();
+        chart_fake::lastParams = ClRenderChartParams{};
+        ASSERT_TRUE(renderMain(scale)) << scale;
+        ASSERT_EQ(cached().size(), 1u) << scale;
+        const CHART_IMAGE* image = cached()[0];
+        EXPECT_TRUE(image->bRenderComplete) << scale;
+        const double asked = chart_fake::lastParams.dblScale;
+        EXPECT_TRUE(std::fabs(asked - 2.0) < 0.01 || std::fabs(asked - 4.0) < 0.01) << scale << ": " << asked;
+        EXPECT_NEAR(U_CHART_GENERIC_dMetresPerPixel(8500000, image->nPixelsPerMMM), asked, 1e-9)
+            << scale << ": the image keeps the scale it was drawn at";
+    }
+    U_CHART_GENERIC_vChartCardClose();
+    U_CHART_GENERIC_vSetChartSourceZadavezor();
+}
+
 // The photos of a card chosen by zoom level: none suit the view's zoom level but some suit half of
 // it (or twice it, or an eighth), and the later attempts draw them; too far off, none are drawn.
 TEST_F(Render, PhotosOfOtherZoomLevels) {

@@ -960,9 +960,9 @@ def case_fishspot_search(co, blocks):
 
 def case_lure_cast_panel(co, blocks):
     (block,) = blocks
-    chart_card, lake, run = block.split("\n")
-    co.shell(chart_card)
-    co.shell(lake)
+    world, chart_card, lake, run = block.split("\n")
+    for line in (world, chart_card, lake):
+        co.shell(line)
     expect(run == "TESSIX_DISPLAY=none TESSIX_SCREENSHOT=$PWD/var/screen.png scripts/run", run)
     screen = co.path("var/screen.png")
     unit = co.start(env={"TESSIX_SCREENSHOT": screen})
@@ -1024,14 +1024,23 @@ def case_lure_cast_panel(co, blocks):
         """A message box over the rows: the sides of its orange frame, above the selected row."""
         return count(rows, 266, 190, 284, 236, orange) + count(rows, 514, 190, 532, 236, orange) > 60
 
+    def chart(rows):
+        """The lake chart's water (its depth area's palette colour) over most of the chart pane."""
+        return count(rows, 330, 0, 800, 480, lambda p: p[:3] == (231, 227, 255)) > 60000
+
+    def result(rows):
+        """The result's icons (magenta, 0xF81F) on the chart pane; the panel draws none of that colour."""
+        return count(rows, 330, 0, 800, 480, lambda p: p[:3] == (255, 0, 255))
+
     try:
-        lure_cast_scenario(unit, press, frames, panel, message)
+        lure_cast_scenario(unit, press, frames, panel, message, chart, result)
     finally:
         stop.set()
+
     unit.interrupt()
 
 
-def lure_cast_scenario(unit, press, frames, panel, message):
+def lure_cast_scenario(unit, press, frames, panel, message, chart, result):
     time.sleep(2)
     press("menu", retries=10)  # the start menu, which takes keys once it is drawn
     time.sleep(1.5)
@@ -1046,6 +1055,7 @@ def lure_cast_scenario(unit, press, frames, panel, message):
     unit.wait_log(r"register Chart/", timeout=30)
     time.sleep(2)
     press("exit", retries=3)  # the quick set-up of the first start
+    frames(30, lambda rows: chart(rows) and result(rows) == 0)  # the lake chart, no result yet
     press("info", retries=3)
     press("right")  # Lurecast: the lake list
     press("down")
@@ -1073,6 +1083,7 @@ def lure_cast_scenario(unit, press, frames, panel, message):
     found = unit.wait_log(r"finishSearch: found (\d+) points", timeout=30, after=mark)
     expect(int(found.group(1)) > 0, found.group(0))
     frames(20, lambda rows: not panel(rows))  # something found: the panel closes
+    frames(30, lambda rows: chart(rows) and result(rows) > 200)  # and the result shows on the chart
     # The loaded lake opens at once; EXIT on the tab row closes the panel.
     press("info", retries=3)
     mark = len(unit.log())
@@ -1668,7 +1679,7 @@ CASES = {
     "fishspot_lakes": ([("Fishing-spot lakes", "mkdir -p var/data && /usr/bin/python3")], case_fishspot_lakes),
     "fishspot_search": ([("Fishing-spot search", "/usr/bin/python3 tools/fishspot_gen/fishspot_gen.py card")],
                         case_fishspot_search),
-    "lure_cast_panel": ([("Fishing-spot search panel", "mkdir -p var/data && /usr/bin/python3")],
+    "lure_cast_panel": ([("Fishing-spot search panel", "mkdir -p var/data/DEVEDIRO/CHARTS && tools/vkit_gen")],
                         case_lure_cast_panel),
     "terrain": ([("3D bathymetry datasets", "mkdir -p var/terrain\nbuild/release/tools/terrain_gen var/terrain/lake.DDS")],
                 case_terrain),

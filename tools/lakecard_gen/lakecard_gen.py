@@ -462,22 +462,44 @@ def info_bytes(lake, county, state, layer, card_name):
 LAKE_LAYERS = [("2D", 1, 1), ("BT", 6, 1), ("AER", 5, 2), ("VK", 4, 1), ("IMG", 8, 1), ("QZ", 2, 1)]
 
 
-def chart_args(folder, prefix, name):
-    """A chart the lake chart library opens: the sample's levels, tiles and fonts."""
-    return card_parser().parse_args([folder, "--name", name, "--prefix", prefix, "--metric", "2",
-                                     "--symbols", "symls2", "--symbol-range", "-32768", "-32700",
-                                     "--tiles", "64", "--fonts", "--labels"])
+def chart_args(folder, prefix, name, at=None):
+    """A chart the lake chart library opens: the sample's levels, tiles and fonts; with at (zone,
+    easting, northing) the levels are moved to be centred on that point of that zone."""
+    args = [folder, "--name", name, "--prefix", prefix, "--metric", "2", "--symbols", "symls2",
+            "--symbol-range", "-32768", "-32700", "--tiles", "64", "--fonts", "--labels"]
+    if at:
+        zone, east, north = at
+        args += ["--zone", str(zone)]
+        for text in DEFAULT_LEVELS:
+            lv = level_fields(text)
+            dx, dy = east - (lv[1] + lv[3]) // 2, north - (lv[2] + lv[4]) // 2
+            lv[1:5] = [lv[1] + dx, lv[2] + dy, lv[3] + dx, lv[4] + dy]
+            args += ["--level", ",".join(str(v) for v in lv)]
+    return card_parser().parse_args(args)
 
 
-def write_layer(folder, prefix, lake, layer, priority, display, version, group_lake_id, index, chart=False):
+def utm_point(text):
+    parts = text.split(",")
+    try:
+        zone, east, north = int(parts[0]), int(parts[1]), int(parts[2])
+    except (ValueError, IndexError):
+        raise argparse.ArgumentTypeError("a point is ZONE,EASTING,NORTHING")
+    if len(parts) != 3 or not 1 <= zone <= 60:
+        raise argparse.ArgumentTypeError("a point is ZONE,EASTING,NORTHING with a zone of 1 to 60")
+    return zone, east, north
+
+
+def write_layer(folder, prefix, lake, layer, priority, display, version, group_lake_id, index, chart=False,
+                at=None):
     os.makedirs(folder, exist_ok=True)
     if chart:
-        write_card(chart_args(folder, prefix, "CUSTOM"))
+        write_card(chart_args(folder, prefix, "CUSTOM", at))
         # The library opens "Tkmark/", the lists read "tkmark/": one folder on a FAT card.
         twin = os.path.join(os.path.dirname(folder), "Tkmark")
         if not os.path.lexists(twin):
             os.symlink("tkmark", twin)
-    write(os.path.join(folder, "setup.bin"), setup_bytes(15, 7, prefix, "D", "CUSTOM", 24, 1))
+    zone = at[0] if chart and at else 15
+    write(os.path.join(folder, "setup.bin"), setup_bytes(zone, 7, prefix, "D", "CUSTOM", 24, 1))
     lat, lon = 45.0 + index * 0.05, -93.0 - index * 0.05
     write(os.path.join(folder, prefix + "mdata.bin"),
           meta_bytes(lake, "Hennepin", "MN", "", layer, version, "%s-%s" % (group_lake_id, layer), group_lake_id,
@@ -495,7 +517,7 @@ def write_custom(root, a):
         for j, (layer, priority, display) in enumerate(LAKE_LAYERS[:a.layers]):
             folder = os.path.join(lake, "tkmark") if j == 0 else os.path.join(lake, layer, "tkmark")
             write_layer(folder, a.prefix, name, layer, priority, display, a.version, "GL%04d" % (i + a.first_id), i,
-                        a.charts)
+                        a.charts, a.at)
     for name in a.partial or []:
         folder = os.path.join(root, name, "tkmark")
         os.makedirs(folder, exist_ok=True)
@@ -508,8 +530,9 @@ def write_lake_card(card, a, lakes, chart=False):
     tk = os.path.join(card, "Tkmark")
     os.makedirs(tk, exist_ok=True)
     if chart:
-        write_card(chart_args(tk, a.prefix, a.name[:12]))
-    write(os.path.join(tk, "setup.bin"), setup_bytes(15, 7, a.prefix, "D", a.name[:12], 24, 1))
+        write_card(chart_args(tk, a.prefix, a.name[:12], a.at))
+    zone = a.at[0] if chart and a.at else 15
+    write(os.path.join(tk, "setup.bin"), setup_bytes(zone, 7, a.prefix, "D", a.name[:12], 24, 1))
     write(os.path.join(tk, a.prefix + "minfo.txt"), info_bytes(a.name, "", "", "2D", a.name))
     write(os.path.join(tk, "lakelist.txt"), lake_list_bytes(lakes))
     if not os.path.lexists(os.path.join(card, "tkmark")):
@@ -563,6 +586,8 @@ def slot_parser():
     p.add_argument("--charts", action="store_true",
                    help="lake, lakeplus and custom: each chart folder also holds a chart the lake chart "
                         "library opens (the sample's levels, 64-pixel tiles and fonts)")
+    p.add_argument("--at", type=utm_point, metavar="ZONE,EASTING,NORTHING",
+                   help="with --charts: the charts' levels centred on this UTM point (northern hemisphere)")
     return p
 
 
