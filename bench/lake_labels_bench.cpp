@@ -16,6 +16,7 @@
 
 #include "fixtures/lake_cards.h"
 #include "fixtures/test_util.h"
+#include "lake_heap.h"
 #include "lakechart/chartlib.h"
 #include "lakechart/cl_malloc.h"
 #include "lakechart/qmk_ctext.h"
@@ -29,12 +30,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int Cx = 411250, Cy = 5011250;  // the middle of cell 36 of level 1 (grid id 2)
-
-void labelHeap() {
-    static std::vector<U64> heap(4u << 20);  // 32 MiB
-    static const bool set = ClSetHeap(heap.data(), heap.size() * sizeof heap[0]) == 1;
-    if (!set) abort();
-}
 
 std::vector<U8> joined(const std::vector<std::vector<U8>>& records) {
     std::vector<U8> b;
@@ -139,7 +134,7 @@ long scan(const std::vector<U8>& bytes, int size, int half) {
 }
 
 void BM_LakeLabelling800x480(benchmark::State& state) {
-    labelHeap();
+    tessix_bench::lakeLibraryHeap();
     static LabelCard card;
     const double m = (double)state.range(0);
     if (QMKToZvlInit(card.folder.c_str()) != 15) abort();
@@ -189,7 +184,7 @@ void BM_LakeLabelling800x480(benchmark::State& state) {
 BENCHMARK(BM_LakeLabelling800x480)->ArgName("m_per_px")->Arg(4)->Arg(12)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_LakeChartInfoQuery(benchmark::State& state) {
-    labelHeap();
+    tessix_bench::lakeLibraryHeap();
     static LabelCard card;
     if (QMKToZvlInit(card.folder.c_str()) != 15) abort();
     double oursSeconds = 0, refSeconds = 0;

@@ -24,19 +24,13 @@
 #include "fixtures/lake_cards.h"
 #include "fixtures/test_util.h"
 #include "frame_timing.h"
+#include "lake_heap.h"
 #include "lakechart/chartlib.h"
 #include "lakechart/cl_utm.h"
 #include "lakechart/qmk_render.h"
 #include "lakechart/zvl_stretch.h"
 
 namespace {
-
-// The library heap of the benchmarks, set once.
-void libraryHeap() {
-    static std::vector<U64> heap(4u << 20);  // 32 MiB
-    static const bool set = ClSetHeap(heap.data(), heap.size() * sizeof heap[0]) == 1;
-    if (!set) abort();
-}
 
 // Times ours() and a memcpy of bytes alternately; cold flushes the CPU caches before each.
 template <typename F>
@@ -75,7 +69,7 @@ struct Tile {
 
 // range(0): 1 cold; range(1): 1 with the work palette emptied first, so that every colour is new.
 void BM_LakeStretch256To512(benchmark::State& state) {
-    libraryHeap();
+    tessix_bench::lakeLibraryHeap();
     static Tile tile;
     static ClChartInstance instance{};
     if (!instance.bmChart.pixels && !BmCreate(&instance.bmChart, 512, 512, nullptr)) abort();
@@ -97,7 +91,7 @@ BENCHMARK(BM_LakeStretch256To512)
     ->Unit(benchmark::kMicrosecond);
 
 void BM_LakeRotateCopy932To800x480(benchmark::State& state) {
-    libraryHeap();
+    tessix_bench::lakeLibraryHeap();
     static ClPaletteBitmap work{};
     if (!work.pixels) {
         if (!BmCreate(&work, 932, 932, nullptr)) abort();
@@ -172,7 +166,7 @@ int noteCell(ClInstanceHandle, void* cookie) {
 
 void BM_LakeRender800x480(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
-    libraryHeap();
+    tessix_bench::lakeLibraryHeap();
     static RenderCard card;
     ClInstanceHandle instance = ClCreateInstance((card.root + "/").c_str());
     if (!instance) abort();
