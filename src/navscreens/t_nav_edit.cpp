@@ -305,6 +305,15 @@ void T_NAV_EDIT_vDrawSelectFrame(BITMAP* pBitmap, S32 x, S32 y, U32 u32Width, U3
     }
 }
 
+void T_NAV_EDIT_vRounded(BITMAP* pBitmap, U32 u32Entry, S32 x, S32 y, U32 u32Width, U32 u32Height, U32 u32Radius,
+                         bool bFilled) {
+    const POINT at = {x, y};
+    if (bFilled)
+        G_BOX_vDrawRoundedFilled(pBitmap, T_NAV_EDIT_colEntry(u32Entry), &at, u32Width, u32Height, u32Radius);
+    else
+        G_BOX_vDrawRounded(pBitmap, T_NAV_EDIT_colEntry(u32Entry), &at, u32Width, u32Height, u32Radius);
+}
+
 void T_NAV_EDIT_vLine(BITMAP* pBitmap, U32 u32Entry, S32 x0, S32 y0, S32 x1, S32 y1) {
     POINT a = {x0, y0}, b = {x1, y1};
     G_LINE_vDraw(pBitmap, COLOR_colEntry(u32Entry), &a, &b);

@@ -239,6 +239,9 @@ const char* T_NAV_EDIT_pcText(const char* const* pText, U32 nLang);
 // Three nested outlines of entry 241 from (x, y), each a pixel further in.
 void T_NAV_EDIT_vDrawSelectFrame(BITMAP* pBitmap, S32 x, S32 y, U32 u32Width, U32 u32Height);
 void T_NAV_EDIT_vLine(BITMAP* pBitmap, U32 u32Entry, S32 x0, S32 y0, S32 x1, S32 y1);
+// A rounded box of entry u32Entry, filled or outlined.
+void T_NAV_EDIT_vRounded(BITMAP* pBitmap, U32 u32Entry, S32 x, S32 y, U32 u32Width, U32 u32Height, U32 u32Radius,
+                         bool bFilled);
 void T_NAV_EDIT_vText(BITMAP* pBitmap, S32 x, S32 y, const FONT_DEF* pFont, U32 u32Entry, const char* pcText);
 
 // ---- Screen key and render handlers ----------------------------------------------------------

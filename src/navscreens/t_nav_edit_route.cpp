@@ -415,14 +415,6 @@ void T_NAV_vERCancel(void) {
 
 namespace {
 
-void rounded(BITMAP* b, U32 entry, S32 x, S32 y, U32 w, U32 h, U32 r, bool filled) {
-    const POINT at = {x, y};
-    if (filled)
-        G_BOX_vDrawRoundedFilled(b, T_NAV_EDIT_colEntry(entry), &at, w, h, r);
-    else
-        G_BOX_vDrawRounded(b, T_NAV_EDIT_colEntry(entry), &at, w, h, r);
-}
-
 void arrow(BITMAP* b, S32 x, S32 y) {
     U_MENU_vDrawArrowRight(b, POINT{x, y}, 23, T_NAV_EDIT_colEntry(131));
 }
@@ -454,8 +446,8 @@ void popup(BITMAP* b, const FONT_DEF* small) {
     S32 bottom = 301 - 28 * (s_RteEdit.nRtePosition - s_RteEdit.nRteTop) - height / 2;
     if (bottom > 324 - height) bottom = 324 - height;
     if (bottom < 90) bottom = 90;
-    rounded(b, 129, x, bottom, (U32)width, (U32)height, 3, true);
-    rounded(b, 128, x, bottom, (U32)width, (U32)height, 3, false);
+    T_NAV_EDIT_vRounded(b, 129, x, bottom, (U32)width, (U32)height, 3, true);
+    T_NAV_EDIT_vRounded(b, 128, x, bottom, (U32)width, (U32)height, 3, false);
     S32 top = bottom + height - 2;
     S32 k = 0;
     for (const Item& i : items) {
@@ -482,9 +474,9 @@ void T_NAV_vEditRouteRender(BITMAP* pBitmap) {
 
     POINT at = {160, 3};
     G_BOX_vDrawFilled(pBitmap, T_NAV_EDIT_colEntry(129), &at, 640, 480);
-    rounded(pBitmap, 128, 160, 430, 640, 50, 5, true);
-    rounded(pBitmap, 131, 160, 430, 640, 50, 5, false);
-    rounded(pBitmap, 131, 161, 431, 638, 48, 3, false);
+    T_NAV_EDIT_vRounded(pBitmap, 128, 160, 430, 640, 50, 5, true);
+    T_NAV_EDIT_vRounded(pBitmap, 131, 160, 430, 640, 50, 5, false);
+    T_NAV_EDIT_vRounded(pBitmap, 131, 161, 431, 638, 48, 3, false);
     const char* title = T_NAV_EDIT_pcText(s_pNavEditTitle, lang);
     if (s_pNavEditTitle)
         T_NAV_EDIT_vText(pBitmap, 160 + (640 - (S32)G_STRING_u32GetWidth(font, title)) / 2, 450, font, 131, title);
@@ -493,14 +485,14 @@ void T_NAV_vEditRouteRender(BITMAP* pBitmap) {
     const char* nameLabel = T_NAV_EDIT_pcText(Edit_Name, lang);
     const S32 lw = (S32)G_STRING_u32GetWidth(font, nameLabel);
     if (e == RTE_EDIT_NAME) {
-        rounded(pBitmap, 128, 170, 384, (U32)lw + 9, 33, 3, true);
-        rounded(pBitmap, 131, 170, 384, (U32)lw + 9, 33, 3, false);
+        T_NAV_EDIT_vRounded(pBitmap, 128, 170, 384, (U32)lw + 9, 33, 3, true);
+        T_NAV_EDIT_vRounded(pBitmap, 131, 170, 384, (U32)lw + 9, 33, 3, false);
     }
     T_NAV_EDIT_vText(pBitmap, 175, 389, font, 131, nameLabel);
     const S32 bx = 175 + lw + 15;
     if (bx < 780) {
-        if (e == RTE_EDIT_NAME_VALUE) rounded(pBitmap, 128, bx, 384, (U32)(780 - bx), 33, 3, true);
-        rounded(pBitmap, 130, bx, 384, (U32)(780 - bx), 33, 3, false);
+        if (e == RTE_EDIT_NAME_VALUE) T_NAV_EDIT_vRounded(pBitmap, 128, bx, 384, (U32)(780 - bx), 33, 3, true);
+        T_NAV_EDIT_vRounded(pBitmap, 130, bx, 384, (U32)(780 - bx), 33, 3, false);
     }
     if (e == RTE_EDIT_NAME_VALUE) {
         T_NAV_EDIT_vPutEditText(pBitmap, bx + 5, 389, font, s_RteEdit.Route.sName, sizeof s_RteEdit.Route.sName,
@@ -516,18 +508,18 @@ void T_NAV_vEditRouteRender(BITMAP* pBitmap) {
     const char* wptLabel = T_NAV_EDIT_pcText(Edit_Waypoints, lang);
     const S32 ww = (S32)G_STRING_u32GetWidth(font, wptLabel);
     if (e == RTE_EDIT_WPTS) {
-        rounded(pBitmap, 128, 170, 349, (U32)ww + 31, 33, 3, true);
-        rounded(pBitmap, 131, 170, 349, (U32)ww + 31, 33, 3, false);
+        T_NAV_EDIT_vRounded(pBitmap, 128, 170, 349, (U32)ww + 31, 33, 3, true);
+        T_NAV_EDIT_vRounded(pBitmap, 131, 170, 349, (U32)ww + 31, 33, 3, false);
         arrow(pBitmap, ww + 178, 354);
     }
     T_NAV_EDIT_vText(pBitmap, 175, 354, font, 131, wptLabel);
 
     // The two lists.
-    rounded(pBitmap, 131, 160, 78, 638, 288, 4, false);
-    rounded(pBitmap, 131, 161, 79, 636, 286, 2, false);
+    T_NAV_EDIT_vRounded(pBitmap, 131, 160, 78, 638, 288, 4, false);
+    T_NAV_EDIT_vRounded(pBitmap, 131, 161, 79, 636, 286, 2, false);
     for (S32 x : {174, 464}) {
-        rounded(pBitmap, 131, x, 88, 248, 238, 4, false);
-        rounded(pBitmap, 131, x + 1, 89, 246, 236, 2, false);
+        T_NAV_EDIT_vRounded(pBitmap, 131, x, 88, 248, 238, 4, false);
+        T_NAV_EDIT_vRounded(pBitmap, 131, x + 1, 89, 246, 236, 2, false);
     }
     const char* all = T_NAV_EDIT_pcText(Edit_All, lang);
     const char* inRoute = T_NAV_EDIT_pcText(Edit_In_Route, lang);
@@ -540,8 +532,8 @@ void T_NAV_vEditRouteRender(BITMAP* pBitmap) {
         const S32 i = s_RteEdit.nTop + j;
         if (i >= 0 && (U32)i < s_RteEdit.nCount) {
             if (e == RTE_EDIT_WPTS_ALL && i == s_RteEdit.nPosition) {
-                rounded(pBitmap, 128, 177, y - 3, 242, 29, 2, true);
-                rounded(pBitmap, 130, 177, y - 3, 242, 29, 2, false);
+                T_NAV_EDIT_vRounded(pBitmap, 128, 177, y - 3, 242, 29, 2, true);
+                T_NAV_EDIT_vRounded(pBitmap, 130, 177, y - 3, 242, 29, 2, false);
                 arrow(pBitmap, 427, y);
             }
             waypointName(pBitmap, 180, y, font, s_RteEdit.au16SortedIndexes[i]);
@@ -549,8 +541,8 @@ void T_NAV_vEditRouteRender(BITMAP* pBitmap) {
         const S32 k = s_RteEdit.nRteTop + j;
         if (k >= 0 && k < count()) {
             if ((e == RTE_EDIT_WPTS_RTE || inPopup) && k == s_RteEdit.nRtePosition) {
-                rounded(pBitmap, 128, 467, y - 3, 242, 29, 2, true);
-                rounded(pBitmap, 130, 467, y - 3, 242, 29, 2, false);
+                T_NAV_EDIT_vRounded(pBitmap, 128, 467, y - 3, 242, 29, 2, true);
+                T_NAV_EDIT_vRounded(pBitmap, 130, 467, y - 3, 242, 29, 2, false);
                 // Beside the row box, as in the waypoint list, not over the point's name.
                 arrow(pBitmap, 717, y);
             }
@@ -564,9 +556,9 @@ void T_NAV_vEditRouteRender(BITMAP* pBitmap) {
     const char* save = T_NAV_EDIT_pcText(Edit_Save, lang);
     const S32 sw = (S32)G_STRING_u32GetWidth(font, save);
     if (e == RTE_EDIT_SAVE) {
-        rounded(pBitmap, 128, 170, 4, (U32)sw + 23, 33, 3, true);
+        T_NAV_EDIT_vRounded(pBitmap, 128, 170, 4, (U32)sw + 23, 33, 3, true);
         arrow(pBitmap, sw + 177, 9);
     }
-    rounded(pBitmap, e == RTE_EDIT_SAVE ? 131 : 130, 170, 4, (U32)sw + 23, 33, 3, false);
+    T_NAV_EDIT_vRounded(pBitmap, e == RTE_EDIT_SAVE ? 131 : 130, 170, 4, (U32)sw + 23, 33, 3, false);
     T_NAV_EDIT_vText(pBitmap, 175, 9, font, 131, save);
 }

@@ -119,14 +119,6 @@ BOOLEAN T_NAV_EDIT_bRouteInfoKeys(const MSG_KEY_CHANGE* pMsg) {
 
 namespace {
 
-void rounded(BITMAP* b, U32 entry, S32 x, S32 y, U32 w, U32 h, U32 r, bool filled) {
-    const POINT at = {x, y};
-    if (filled)
-        G_BOX_vDrawRoundedFilled(b, T_NAV_EDIT_colEntry(entry), &at, w, h, r);
-    else
-        G_BOX_vDrawRounded(b, T_NAV_EDIT_colEntry(entry), &at, w, h, r);
-}
-
 // A narrow text in the current language's form.
 void textForm(const char* narrow, char* out, U32 size) {
     U_WSTRING_vAscii2Unicode(out, narrow, size, FALSE);
@@ -192,10 +184,10 @@ void T_NAV_vRouteInfoRender(BITMAP* pBitmap) {
     U_WSTRING_vw_strncat(title, name, 2 * NAV_ROUTE_NAME_SIZE, FALSE);
     if (s_pNavEditTitle) T_NAV_vDrawTitleBoxString(pBitmap, title);
 
-    rounded(pBitmap, 128, 289, 109, 382, 263, 4, false);
-    rounded(pBitmap, 131, 290, 110, 380, 261, 4, false);
-    rounded(pBitmap, 131, 291, 111, 378, 259, 2, false);
-    rounded(pBitmap, 129, 292, 112, 376, 257, 2, true);
+    T_NAV_EDIT_vRounded(pBitmap, 128, 289, 109, 382, 263, 4, false);
+    T_NAV_EDIT_vRounded(pBitmap, 131, 290, 110, 380, 261, 4, false);
+    T_NAV_EDIT_vRounded(pBitmap, 131, 291, 111, 378, 259, 2, false);
+    T_NAV_EDIT_vRounded(pBitmap, 129, 292, 112, 376, 257, 2, true);
     const POINT tab = {669, 110};
     T_NAV_vDrawScrollTab(pBitmap, &tab, 40, s_RteInfo.nRteTop != -1, s_RteInfo.nRteTop + kRows < count());
 
@@ -222,9 +214,9 @@ void T_NAV_vRouteInfoRender(BITMAP* pBitmap) {
     }
     L_MUTEX_Unlock(RES_NAV_DATA);
 
-    rounded(pBitmap, 128, 289, 7, 382, 78, 6, true);
-    rounded(pBitmap, 131, 290, 8, 380, 76, 5, false);
-    rounded(pBitmap, 131, 291, 9, 378, 74, 3, false);
+    T_NAV_EDIT_vRounded(pBitmap, 128, 289, 7, 382, 78, 6, true);
+    T_NAV_EDIT_vRounded(pBitmap, 131, 290, 8, 380, 76, 5, false);
+    T_NAV_EDIT_vRounded(pBitmap, 131, 291, 9, 378, 74, 3, false);
     char line[124], date[T_INFO_TIME_SIZE];
     // The date is centred between the line's end and x 670: no width limit drops the seconds.
     T_NAV_EDIT_vCreatedLine(s_RteInfo.Route.u32DateTime, lang, font, 0xFFFF, line, sizeof line, date);

@@ -223,14 +223,6 @@ void T_NAV_vETSave(void) {
 
 namespace {
 
-void rounded(BITMAP* b, U32 entry, S32 x, S32 y, U32 w, U32 h, U32 r, bool filled) {
-    const POINT at = {x, y};
-    if (filled)
-        G_BOX_vDrawRoundedFilled(b, T_NAV_EDIT_colEntry(entry), &at, w, h, r);
-    else
-        G_BOX_vDrawRounded(b, T_NAV_EDIT_colEntry(entry), &at, w, h, r);
-}
-
 // The sample of a line style in the raster library's palette colour 0.
 void styleSample(BITMAP* b, U32 u32Style) {
     if (u32Style > kStyleLast) return;
@@ -273,10 +265,10 @@ void T_NAV_vEditTrackRender(BITMAP* pBitmap) {
     const TRK_EDIT_STATE e = s_TrkEdit.eState;
     const bool color = colorRow();
 
-    rounded(pBitmap, 128, 289, 17, 382, 396, 6, true);
+    T_NAV_EDIT_vRounded(pBitmap, 128, 289, 17, 382, 396, 6, true);
     T_NAV_vDrawTitleBox(pBitmap, s_pNavEditTitle, lang);
-    rounded(pBitmap, 131, 290, 92, 380, 320, 5, false);
-    rounded(pBitmap, 131, 291, 93, 378, 318, 3, false);
+    T_NAV_EDIT_vRounded(pBitmap, 131, 290, 92, 380, 320, 5, false);
+    T_NAV_EDIT_vRounded(pBitmap, 131, 291, 93, 378, 318, 3, false);
 
     struct Row {
         const char* const* label;
@@ -292,16 +284,16 @@ void T_NAV_vEditTrackRender(BITMAP* pBitmap) {
         const char* label = T_NAV_EDIT_pcText(r.label, lang);
         const U32 w = G_STRING_u32GetWidth(font, label);
         if (e == r.field && e != TRK_EDIT_SAVE) {
-            rounded(pBitmap, 130, 295, r.y - 5, w + 9, 33, 3, false);
-            rounded(pBitmap, 128, 296, r.y - 4, w + 7, 31, 3, true);
+            T_NAV_EDIT_vRounded(pBitmap, 130, 295, r.y - 5, w + 9, 33, 3, false);
+            T_NAV_EDIT_vRounded(pBitmap, 128, 296, r.y - 4, w + 7, 31, 3, true);
         }
         T_NAV_EDIT_vText(pBitmap, 300, r.y, font, 131, label);
     }
 
     // Name.
-    rounded(pBitmap, 130, 390, 352, 275, 33, 3, false);
+    T_NAV_EDIT_vRounded(pBitmap, 130, 390, 352, 275, 33, 3, false);
     if (e == TRK_EDIT_NAME_VALUE) {
-        rounded(pBitmap, 128, 391, 353, 273, 31, 3, true);
+        T_NAV_EDIT_vRounded(pBitmap, 128, 391, 353, 273, 31, 3, true);
         T_NAV_EDIT_vPutEditText(pBitmap, 395, 357, font, s_TrkEdit.sName, sizeof s_TrkEdit.sName, TRUE,
                                 s_TrkEdit.nPosition, FALSE, lang);
     } else {
@@ -316,17 +308,17 @@ void T_NAV_vEditTrackRender(BITMAP* pBitmap) {
     const char* visible = T_NAV_EDIT_pcText(Track_Visible, lang);
     const U32 hw = G_STRING_u32GetWidth(font, hidden), vw = G_STRING_u32GetWidth(font, visible);
     const U32 wider = hw > vw ? hw : vw;
-    rounded(pBitmap, 130, 432, 292, wider + 21, 33, 3, false);
-    if (e == TRK_EDIT_VISIBILITY_VALUE) rounded(pBitmap, 128, 432, 293, wider + 19, 31, 3, true);
+    T_NAV_EDIT_vRounded(pBitmap, 130, 432, 292, wider + 21, 33, 3, false);
+    if (e == TRK_EDIT_VISIBILITY_VALUE) T_NAV_EDIT_vRounded(pBitmap, 128, 432, 293, wider + 19, 31, 3, true);
     T_NAV_EDIT_vText(pBitmap, 437, 297, font, 131, s_TrkEdit.bVisible ? visible : hidden);
 
     // Style and colour.
-    rounded(pBitmap, 130, 432, 232, 232, 33, 3, false);
-    if (e == TRK_EDIT_STYLE_VALUE) rounded(pBitmap, 128, 432, 233, 232, 31, 3, true);
+    T_NAV_EDIT_vRounded(pBitmap, 130, 432, 232, 232, 33, 3, false);
+    if (e == TRK_EDIT_STYLE_VALUE) T_NAV_EDIT_vRounded(pBitmap, 128, 432, 233, 232, 31, 3, true);
     styleSample(pBitmap, s_TrkEdit.u32Style);
     if (color) {
-        rounded(pBitmap, 130, 432, 172, 232, 33, 3, false);
-        if (e == TRK_EDIT_COLOR_VALUE) rounded(pBitmap, 128, 432, 173, 232, 31, 3, true);
+        T_NAV_EDIT_vRounded(pBitmap, 130, 432, 172, 232, 33, 3, false);
+        if (e == TRK_EDIT_COLOR_VALUE) T_NAV_EDIT_vRounded(pBitmap, 128, 432, 173, 232, 31, 3, true);
         if (s_TrkEdit.u32ActualColor <= kColorLast) {
             POINT at = {436, 176};
             G_BOX_vDraw(pBitmap, T_NAV_EDIT_colEntry(130), &at, 224, 25);
@@ -337,16 +329,16 @@ void T_NAV_vEditTrackRender(BITMAP* pBitmap) {
 
     // Save.
     const U32 sw = G_STRING_u32GetWidth(font, T_NAV_EDIT_pcText(Edit_Save, lang));
-    rounded(pBitmap, 130, 295, 112, sw + 23, 33, 3, false);
+    T_NAV_EDIT_vRounded(pBitmap, 130, 295, 112, sw + 23, 33, 3, false);
     if (e == TRK_EDIT_SAVE) {
-        rounded(pBitmap, 128, 295, 113, sw + 21, 31, 3, true);
+        T_NAV_EDIT_vRounded(pBitmap, 128, 295, 113, sw + 21, 31, 3, true);
         T_NAV_EDIT_vText(pBitmap, 300, 117, font, 131, T_NAV_EDIT_pcText(Edit_Save, lang));
         U_MENU_vDrawArrowRight(pBitmap, POINT{(S32)sw + 301, 117}, 23, T_NAV_EDIT_colEntry(131));
     }
 
     // Information box.
-    rounded(pBitmap, 131, 290, 18, 380, 76, 5, false);
-    rounded(pBitmap, 131, 291, 19, 378, 74, 3, false);
+    T_NAV_EDIT_vRounded(pBitmap, 131, 290, 18, 380, 76, 5, false);
+    T_NAV_EDIT_vRounded(pBitmap, 131, 291, 19, 378, 74, 3, false);
     char line[84], date[T_INFO_TIME_SIZE];
     T_NAV_EDIT_vCreatedLine(s_TrkEdit.u32DateTime, lang, font, 348, line, sizeof line, date);
     T_NAV_EDIT_vText(pBitmap, 306, 32, font, 131, line);

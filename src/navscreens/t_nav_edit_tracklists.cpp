@@ -218,19 +218,11 @@ BOOLEAN T_NAV_EDIT_bSelectRouteKeys(const MSG_KEY_CHANGE* pMsg) {
 
 namespace {
 
-void rounded(BITMAP* b, U32 entry, S32 x, S32 y, U32 w, U32 h, U32 r, bool filled) {
-    const POINT at = {x, y};
-    if (filled)
-        G_BOX_vDrawRoundedFilled(b, T_NAV_EDIT_colEntry(entry), &at, w, h, r);
-    else
-        G_BOX_vDrawRounded(b, T_NAV_EDIT_colEntry(entry), &at, w, h, r);
-}
-
 void panel(BITMAP* b, S32 x, U32 w, U32 h) {
-    rounded(b, 128, x, 109, w, h, 4, false);
-    rounded(b, 131, x + 1, 110, w - 2, h - 2, 4, false);
-    rounded(b, 131, x + 2, 111, w - 4, h - 4, 2, false);
-    rounded(b, 129, x + 3, 112, w - 6, h - 6, 2, true);
+    T_NAV_EDIT_vRounded(b, 128, x, 109, w, h, 4, false);
+    T_NAV_EDIT_vRounded(b, 131, x + 1, 110, w - 2, h - 2, 4, false);
+    T_NAV_EDIT_vRounded(b, 131, x + 2, 111, w - 4, h - 4, 2, false);
+    T_NAV_EDIT_vRounded(b, 129, x + 3, 112, w - 6, h - 6, 2, true);
 }
 
 void scrollTab(BITMAP* b, S32 x, bool bUp, bool bDown) {
@@ -239,9 +231,9 @@ void scrollTab(BITMAP* b, S32 x, bool bUp, bool bDown) {
 }
 
 void createdBox(BITMAP* b, S32 x, U32 u32Time, U32 nLang, const FONT_DEF* font) {
-    rounded(b, 128, 289, 7, 382, 78, 6, true);
-    rounded(b, 131, 290, 8, 380, 76, 5, false);
-    rounded(b, 131, 291, 9, 378, 74, 3, false);
+    T_NAV_EDIT_vRounded(b, 128, 289, 7, 382, 78, 6, true);
+    T_NAV_EDIT_vRounded(b, 131, 290, 8, 380, 76, 5, false);
+    T_NAV_EDIT_vRounded(b, 131, 291, 9, 378, 74, 3, false);
     char line[124], date[T_INFO_TIME_SIZE];
     // The lists' line takes ": " in every language.
     T_NAV_EDIT_vCreatedLine(u32Time, nLang, font, 348, line, sizeof line, date, FALSE);
@@ -271,8 +263,8 @@ void T_NAV_vSelectTrackRender(BITMAP* pBitmap) {
         const S32 i = s_TrkSel.nTop + j;
         const S32 y = 276 - 32 * j;
         if (i == s_TrkSel.nPosition) {
-            rounded(pBitmap, 130, 350, y - 3, 260, 29, 2, false);
-            rounded(pBitmap, 128, 351, y - 2, 258, 27, 2, true);
+            T_NAV_EDIT_vRounded(pBitmap, 130, 350, y - 3, 260, 29, 2, false);
+            T_NAV_EDIT_vRounded(pBitmap, 128, 351, y - 2, 258, 27, 2, true);
             U_MENU_vDrawArrowRight(pBitmap, POINT{592, y}, 23, T_NAV_EDIT_colEntry(131));
         }
         const TRACK_HEADER* h = T_NAV_pGetTrackHeader(s_TrkSel.au16SortedIndexes[i]);
@@ -307,7 +299,7 @@ void T_NAV_vSelectRouteRender(BITMAP* pBitmap) {
                 p.numberSelections = 2;
                 U_MENU_vDrawControlSelectionBox(pBitmap, POINT{494, y - 2}, p.CurSelection, &p, 110);
             } else {
-                rounded(pBitmap, 130, 494, y - 3, 111, 26, 2, false);
+                T_NAV_EDIT_vRounded(pBitmap, 130, 494, y - 3, 111, 26, 2, false);
                 const char* t = T_NAV_EDIT_pcText(s_RteSel.bReverse ? Edit_Reverse : Edit_Forward, lang);
                 T_NAV_EDIT_vText(pBitmap, 494 + (111 - (S32)G_STRING_u32GetWidth(small, t)) / 2, y + 3, small, 131,
                                  t);
@@ -316,8 +308,8 @@ void T_NAV_vSelectRouteRender(BITMAP* pBitmap) {
         }
         const ROUTE* r = T_NAV_pGetRoute(s_RteSel.au16SortedIndexes[i]);
         if (i == s_RteSel.nPosition) {
-            rounded(pBitmap, 130, 335, y - 3, 290, 29, 2, false);
-            rounded(pBitmap, 128, 336, y - 2, 288, 27, 2, true);
+            T_NAV_EDIT_vRounded(pBitmap, 130, 335, y - 3, 290, 29, 2, false);
+            T_NAV_EDIT_vRounded(pBitmap, 128, 336, y - 2, 288, 27, 2, true);
             U_MENU_vDrawArrowRight(pBitmap, POINT{607, y}, 23, T_NAV_EDIT_colEntry(131));
             focused = true;
             if (r) time = r->u32DateTime, points = r->nCount;

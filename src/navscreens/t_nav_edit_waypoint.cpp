@@ -206,17 +206,9 @@ struct Row {
 const Row kRows[5] = {{Edit_Name, 340}, {Edit_Latitude, 287}, {Edit_Longitude, 234}, {Edit_Icon, 181},
                       {Edit_Save, 128}};
 
-void rounded(BITMAP* b, U32 entry, S32 x, S32 y, U32 w, U32 h, U32 r, bool filled) {
-    const POINT at = {x, y};
-    if (filled)
-        G_BOX_vDrawRoundedFilled(b, T_NAV_EDIT_colEntry(entry), &at, w, h, r);
-    else
-        G_BOX_vDrawRounded(b, T_NAV_EDIT_colEntry(entry), &at, w, h, r);
-}
-
 void infoBox(BITMAP* b, const FONT_DEF* font) {
-    rounded(b, 131, 290, 24, 380, 76, 5, false);
-    rounded(b, 131, 291, 25, 378, 74, 3, false);
+    T_NAV_EDIT_vRounded(b, 131, 290, 24, 380, 76, 5, false);
+    T_NAV_EDIT_vRounded(b, 131, 291, 25, 378, 74, 3, false);
     char line[124], date[T_INFO_TIME_SIZE];
     T_NAV_EDIT_vCreatedLine(s_WptEdit.Waypoint.u32DateTime, s_WptEdit.nLang, font, 348, line, sizeof line, date);
     T_NAV_EDIT_vText(b, 306, 38, font, 131, line);
@@ -240,17 +232,17 @@ void T_NAV_vEditWaypointRender(BITMAP* pBitmap) {
     const WPT_EDIT_STATE e = s_WptEdit.eState;
     const bool mob = manOverboard();
 
-    rounded(pBitmap, 128, 289, 23, 382, 394, 6, true);
+    T_NAV_EDIT_vRounded(pBitmap, 128, 289, 23, 382, 394, 6, true);
     T_NAV_vDrawTitleBox(pBitmap, s_pNavEditTitle, lang);
-    rounded(pBitmap, 131, 290, 96, 380, 320, 5, false);
-    rounded(pBitmap, 131, 291, 97, 378, 318, 3, false);
+    T_NAV_EDIT_vRounded(pBitmap, 131, 290, 96, 380, 320, 5, false);
+    T_NAV_EDIT_vRounded(pBitmap, 131, 291, 97, 378, 318, 3, false);
 
     // The selected field's label.
     if (e == WPT_EDIT_NAME || e == WPT_EDIT_LAT || e == WPT_EDIT_LON || e == WPT_EDIT_ICON) {
         const Row& r = kRows[(e - 1) / 2];
         const U32 w = G_STRING_u32GetWidth(font, T_NAV_EDIT_pcText(r.label, lang));
-        rounded(pBitmap, 130, 295, r.y - 5, w + 9, 33, 3, false);
-        rounded(pBitmap, 128, 296, r.y - 4, w + 7, 31, 3, true);
+        T_NAV_EDIT_vRounded(pBitmap, 130, 295, r.y - 5, w + 9, 33, 3, false);
+        T_NAV_EDIT_vRounded(pBitmap, 128, 296, r.y - 4, w + 7, 31, 3, true);
     }
     for (const Row& r : kRows) T_NAV_EDIT_vText(pBitmap, 300, r.y, font, 131, T_NAV_EDIT_pcText(r.label, lang));
 
@@ -258,11 +250,11 @@ void T_NAV_vEditWaypointRender(BITMAP* pBitmap) {
     for (int i = 0; i < 3; i++) {
         if (i > 0 && mob) continue;
         const S32 y = kRows[i].y - 5;
-        rounded(pBitmap, 130, 432, y, 232, 33, 3, false);
-        if (e == (WPT_EDIT_STATE)(2 * i + 2)) rounded(pBitmap, 128, 432, y + 1, 232, 31, 3, true);
+        T_NAV_EDIT_vRounded(pBitmap, 130, 432, y, 232, 33, 3, false);
+        if (e == (WPT_EDIT_STATE)(2 * i + 2)) T_NAV_EDIT_vRounded(pBitmap, 128, 432, y + 1, 232, 31, 3, true);
     }
-    if (!mob) rounded(pBitmap, 130, 432, 176, 36, 36, 3, false);
-    if (e == WPT_EDIT_ICON_VALUE) rounded(pBitmap, 200, 433, 177, 34, 34, 3, true);
+    if (!mob) T_NAV_EDIT_vRounded(pBitmap, 130, 432, 176, 36, 36, 3, false);
+    if (e == WPT_EDIT_ICON_VALUE) T_NAV_EDIT_vRounded(pBitmap, 200, 433, 177, 34, 34, 3, true);
 
     // Values.
     if (e == WPT_EDIT_NAME_VALUE) {
@@ -294,9 +286,9 @@ void T_NAV_vEditWaypointRender(BITMAP* pBitmap) {
 
     // Save.
     const U32 sw = G_STRING_u32GetWidth(font, T_NAV_EDIT_pcText(Edit_Save, lang));
-    rounded(pBitmap, 130, 295, 123, sw + 23, 33, 3, false);
+    T_NAV_EDIT_vRounded(pBitmap, 130, 295, 123, sw + 23, 33, 3, false);
     if (e == WPT_EDIT_SAVE) {
-        rounded(pBitmap, 128, 295, 124, sw + 21, 31, 3, true);
+        T_NAV_EDIT_vRounded(pBitmap, 128, 295, 124, sw + 21, 31, 3, true);
         T_NAV_EDIT_vText(pBitmap, 300, 128, font, 131, T_NAV_EDIT_pcText(Edit_Save, lang));
         U_MENU_vDrawArrowRight(pBitmap, POINT{(S32)sw + 301, 128}, 23, T_NAV_EDIT_colEntry(131));
     }
