@@ -13,6 +13,7 @@
 #include "graphics/g_box.h"
 #include "graphics/g_buffers.h"
 #include "platform/dd_lcd.h"
+#include "unit_paths.h"
 
 namespace {
 
@@ -24,9 +25,7 @@ void setUpDisplay() {
     if (done) return;
     done = true;
     if (frame_buffer_fd == 1) return;  // another benchmark set it up
-    char root[] = "/tmp/tessix_bench_XXXXXX";
-    if (!mkdtemp(root)) abort();
-    setenv("TESSIX_ROOT", root, 1);
+    setenv("TESSIX_ROOT", tessix_bench::processTempDir("tessix_bench_").c_str(), 1);
     setenv("TESSIX_DISPLAY", "none", 1);
     unsetenv("TESSIX_SCREENSHOT");
     DD_LCD_vInit();

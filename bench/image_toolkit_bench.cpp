@@ -32,6 +32,7 @@
 #include "terrain/tpg_decoder.h"
 #include "terrain/tpg_jpeg.h"
 #include "thread_clock.h"
+#include "unit_paths.h"
 
 extern char** environ;
 
@@ -117,10 +118,9 @@ BENCHMARK(BM_ImageJpegTile)->ArgName("denom")->Arg(1)->Arg(4)->UseManualTime()->
 std::string bigPicture() {
     static std::string path;
     if (!path.empty()) return path;
-    char dir[] = "/tmp/tessix_bench_jp2XXXXXX";
-    if (!mkdtemp(dir)) abort();
-    const std::string pgm = std::string(dir) + "/big.pgm";
-    path = std::string(dir) + "/big.jp2";
+    const std::string dir = tessix_bench::processTempDir("tessix_bench_jp2");
+    const std::string pgm = dir + "/big.pgm";
+    path = dir + "/big.jp2";
     const std::vector<U8> pixels = pattern(4096, 4096, 1);
     FILE* f = fopen(pgm.c_str(), "wb");
     fprintf(f, "P5\n4096 4096\n255\n");

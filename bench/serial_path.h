@@ -34,6 +34,7 @@
 #include "sensors/t_nmea.h"
 #include "sensors/t_nmea_internal.h"
 #include "sensors/u_uart.h"
+#include "unit_paths.h"
 
 namespace bench {
 
@@ -100,9 +101,7 @@ inline bool rawPty(int* master, int* slave) {
 // task; returns the far end of the port's pseudo-terminal (1 the internal GPS, 2 the external).
 inline int serialPeer(U8 port) {
     static const std::vector<int> peers = [] {
-        static const std::string root = std::filesystem::temp_directory_path() / "tessix_serial_bench";
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root);
+        static const std::string root = tessix_bench::processTempDir("tessix_serial_bench_");
         setenv("TESSIX_ROOT", root.c_str(), 1);
         H_DATABASE_vInit();
         U_CONVERT_vInitialiseConversionUtility();

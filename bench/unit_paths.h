@@ -5,7 +5,9 @@
 
 #include <stdlib.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace tessix_bench {
 
@@ -25,5 +27,22 @@ struct UnitPaths {
         hadData ? setenv("TESSIX_CWD", data.c_str(), 1) : unsetenv("TESSIX_CWD");
     }
 };
+
+// A fresh folder under the temporary directory, removed when the program ends: for set-ups that
+// live as long as the process (display stand-in, started tasks, made-once fixtures).
+inline std::string processTempDir(const char* prefix) {
+    static std::vector<std::string>* dirs = nullptr;
+    std::string templ = (std::filesystem::temp_directory_path() / (std::string(prefix) + "XXXXXX")).string();
+    if (!mkdtemp(templ.data())) abort();
+    if (!dirs) {
+        dirs = new std::vector<std::string>;
+        atexit([] {
+            std::error_code ec;
+            for (const std::string& d : *dirs) std::filesystem::remove_all(d, ec);
+        });
+    }
+    dirs->push_back(templ);
+    return templ;
+}
 
 }  // namespace tessix_bench

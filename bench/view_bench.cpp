@@ -15,6 +15,7 @@
 #include "graphics/g_truetype.h"
 #include "platform/dd_lcd.h"
 #include "view/t_view.h"
+#include "unit_paths.h"
 
 namespace {
 
@@ -68,9 +69,7 @@ void setUp() {
     done = true;
     // The headless display stand-in in a folder of its own, unless another benchmark set it up.
     if (frame_buffer_fd != 1) {
-        char root[] = "/tmp/tessix_bench_XXXXXX";
-        if (!mkdtemp(root)) abort();
-        setenv("TESSIX_ROOT", root, 1);
+        setenv("TESSIX_ROOT", tessix_bench::processTempDir("tessix_bench_").c_str(), 1);
         setenv("TESSIX_DISPLAY", "none", 1);
         unsetenv("TESSIX_SCREENSHOT");
         DD_LCD_vInit();
