@@ -195,7 +195,8 @@ protected:
     std::vector<U8> m_load;
 };
 
-// The port menu's look-ups: the port on its point, its photo record on the port's point only.
+// The port menu's look-ups: the port on its point, its photo record through the port on the port's
+// point only; off a port, the photo file's record near the point.
 TEST_F(NavInfoPortPhoto, RecordOfThePort) {
     POINT port = {0, 0};
     S32 code = -1;
@@ -209,7 +210,7 @@ TEST_F(NavInfoPortPhoto, RecordOfThePort) {
         BOOLEAN bIsPortPos;
         bool found;
     };
-    for (const Case& k : {Case{0, TRUE, true}, Case{1, TRUE, false}}) {
+    for (const Case& k : {Case{0, TRUE, true}, Case{1, TRUE, false}, Case{30, FALSE, true}, Case{20000, FALSE, false}}) {
         U32 number = 0;
         EXPECT_EQ(photoRecord({m_port.x + k.dx, m_port.y}, k.bIsPortPos, &number), k.found) << k.dx;
         if (k.found) EXPECT_EQ(number, tessix_test::kHarbourPhotoNumber);

@@ -23,6 +23,7 @@
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
 #include "fixtures/vkit_ports.h"
+#include "graphics/g_truetype.h"
 #include "navscreens/t_nav_info_ports.h"
 #include "navscreens/t_nav_info_priv.h"
 #include "runtime/h_database.h"
@@ -136,6 +137,9 @@ protected:
     void SetUp() override {
         NavInfoSites::SetUp();
         U_CONVERT_vInitialiseConversionUtility();
+        // Lines wrap by their drawn width, at the width of the window drawn last: the one after the start.
+        ASSERT_TRUE(G_TRUETYPE_bInit());
+        s_u32MaxLineWidth = 384;
         m_tcd = tessix_test::defaultHarmonicsFile();
         std::string out;
         const std::string file = m_dir.file("PORTS.BP2"), manifest = m_dir.file("ports.json");
@@ -186,6 +190,15 @@ protected:
     std::string m_tcd, m_manifest;
 };
 
+// A label with its value, on one line or wrapped onto the next.
+static size_t listed(const Strings& lines, const std::string& label, const std::string& value) {
+    size_t n = 0;
+    for (size_t i = 0; i < lines.size(); i++)
+        n += lines[i] == label + "|" + value ||
+             (lines[i] == label + "|" && i + 1 < lines.size() && lines[i + 1].substr(lines[i + 1].find('|') + 1) == value);
+    return n;
+}
+
 static size_t starting(const Strings& lines, const std::string& prefix) {
     return (size_t)std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
 }
@@ -207,8 +220,8 @@ TEST_F(NavInfoStations, BothListedTheFirstGraphed) {
         const Strings lines = fill(k.at, 8.0);
         ASSERT_GE(lines.size(), 2u);
         EXPECT_EQ(lines[0].rfind(k.first, 0), 0u) << lines[0];
-        EXPECT_EQ(starting(lines, "TIDE STATION: |Dover BA Tide"), 1u);
-        EXPECT_EQ(starting(lines, "CURRENT STATION: |Dover Strait Stream"), 1u);
+        EXPECT_EQ(listed(lines, "TIDE STATION: ", "Dover BA Tide"), 1u);
+        EXPECT_EQ(listed(lines, "CURRENT STATION: ", "Dover Strait Stream"), 1u);
         EXPECT_GE(starting(lines, "High Tide: |") + starting(lines, "Low Tide: |"), 2u);
         EXPECT_GE(starting(lines, "Max Flood:|") + starting(lines, "Max Ebb:|"), 2u);
         EXPECT_TRUE(s_Info.bGraphPresent);
