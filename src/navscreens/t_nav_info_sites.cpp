@@ -651,7 +651,8 @@ void T_NAV_INFO_vGetClosestSites(BPTABLE* t, BPTABLE* t2, const POINT* pptMM, do
         if (q == CURRENT_STATION) T_NAV_INFO_eGetCurrentInfo(t, code);
         // The kit's station look-ups leave the table filtered to their kind of station, under which
         // the next site (a current station after a tide station) could not be read.
-        if ((q == TIDE_STATION || q == CURRENT_STATION) && bp_SetSiteFilters(t, GENERIC_SITE, ALL_SITES, nullptr) != BP_SUCCESS)
+        if ((q == TIDE_STATION || q == CURRENT_STATION) &&
+            bp_SetSiteFilters(t, GENERIC_SITE, ALL_SITES, nullptr) != BP_SUCCESS)
             return;
     }
 }

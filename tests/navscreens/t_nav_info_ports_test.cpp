@@ -155,7 +155,8 @@ protected:
         H_DATABASE_bUpdateEverythingBoolean(FCC("CSD1"), TRUE, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
         load();
         ASSERT_FALSE(best().empty());
-        H_DATABASE_bUpdateEverythingS32(FCC("SNCS"), best().at(0), P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+        H_DATABASE_bUpdateEverythingS32(FCC("SNCS"), best().at(0), P_NORMAL, D_UNKNOWN, nullptr,
+                                        DB_NO_TIMEOUT);
         tessix_test::harbourPortPoint(m_station, &m_port.x, &m_port.y);
         m_load.resize(4 << 20);
         ASSERT_EQ(iitInitToolkit(m_load.data(), (U32)m_load.size(), 0, nullptr, nullptr, nullptr), 0);
@@ -201,7 +202,8 @@ TEST_F(NavInfoPortPhoto, RecordOfThePort) {
     POINT port = {0, 0};
     S32 code = -1;
     BOOLEAN found = FALSE;
-    tessix_test::vRunAsTask(CHARTINFOTASK, [&] { found = T_NAV_INFO_bGetPortAtCursor(&m_port, &port, &code); });
+    tessix_test::vRunAsTask(CHARTINFOTASK,
+                            [&] { found = T_NAV_INFO_bGetPortAtCursor(&m_port, &port, &code); });
     ASSERT_TRUE(found);
     EXPECT_EQ(port.x, m_port.x);
     EXPECT_EQ(port.y, m_port.y);
@@ -210,7 +212,8 @@ TEST_F(NavInfoPortPhoto, RecordOfThePort) {
         BOOLEAN bIsPortPos;
         bool found;
     };
-    for (const Case& k : {Case{0, TRUE, true}, Case{1, TRUE, false}, Case{30, FALSE, true}, Case{20000, FALSE, false}}) {
+    for (const Case& k :
+         {Case{0, TRUE, true}, Case{1, TRUE, false}, Case{30, FALSE, true}, Case{20000, FALSE, false}}) {
         U32 number = 0;
         EXPECT_EQ(photoRecord({m_port.x + k.dx, m_port.y}, k.bIsPortPos, &number), k.found) << k.dx;
         if (k.found) EXPECT_EQ(number, tessix_test::kHarbourPhotoNumber);
@@ -236,11 +239,13 @@ TEST_F(NavInfoPortPhoto, ShownFromTheSecondCard) {
         const U8* rgb;
     };
     const tessix_test::HarbourColours& k = tessix_test::kHarbourColours;
-    for (const Spot& s : {Spot{0.2, 0.2, k.sky}, Spot{0.2, 0.8, k.water}, Spot{0.2, 0.62, k.pier},
-                          Spot{0.5, 0.5, k.boat}}) {
-        const COLOR p = c.At((PIXEL)(s_PHOTO_POS_X + s.x * s_PHOTO_SIZE_X), (PIXEL)(s_PHOTO_POS_Y + (1 - s.y) * s_PHOTO_SIZE_Y));
+    for (const Spot& s :
+         {Spot{0.2, 0.2, k.sky}, Spot{0.2, 0.8, k.water}, Spot{0.2, 0.62, k.pier}, Spot{0.5, 0.5, k.boat}}) {
+        const COLOR p = c.At((PIXEL)(s_PHOTO_POS_X + s.x * s_PHOTO_SIZE_X),
+                             (PIXEL)(s_PHOTO_POS_Y + (1 - s.y) * s_PHOTO_SIZE_Y));
         const int rgb[3] = {(p >> 11) << 3, ((p >> 5) & 63) << 2, (p & 31) << 3};
-        for (int i = 0; i < 3; i++) EXPECT_NEAR(rgb[i], s.rgb[i], 24) << s.x << "," << s.y << " component " << i;
+        for (int i = 0; i < 3; i++)
+            EXPECT_NEAR(rgb[i], s.rgb[i], 24) << s.x << "," << s.y << " component " << i;
     }
 }
 

@@ -3,7 +3,6 @@
 // AIS decoder's).
 
 #include <gtest/gtest.h>
-
 #include <math.h>
 #include <stdlib.h>
 
@@ -143,9 +142,10 @@ protected:
         m_tcd = tessix_test::defaultHarmonicsFile();
         std::string out;
         const std::string file = m_dir.file("PORTS.BP2"), manifest = m_dir.file("ports.json");
-        ASSERT_EQ(tessix_test::runProgram({"/usr/bin/python3", std::string(tessix_test::kSourceDir) + "/tools/vkit_gen",
-                                           "--ports", "--manifest", manifest, file},
-                                          "", &out),
+        ASSERT_EQ(tessix_test::runProgram(
+                      {"/usr/bin/python3", std::string(tessix_test::kSourceDir) + "/tools/vkit_gen",
+                       "--ports", "--manifest", manifest, file},
+                      "", &out),
                   0)
             << out;
         const std::vector<U8> text = tessix_test::readBytes(manifest);
@@ -194,13 +194,14 @@ protected:
 static size_t listed(const Strings& lines, const std::string& label, const std::string& value) {
     size_t n = 0;
     for (size_t i = 0; i < lines.size(); i++)
-        n += lines[i] == label + "|" + value ||
-             (lines[i] == label + "|" && i + 1 < lines.size() && lines[i + 1].substr(lines[i + 1].find('|') + 1) == value);
+        n += lines[i] == label + "|" + value || (lines[i] == label + "|" && i + 1 < lines.size() &&
+                                                 lines[i + 1].substr(lines[i + 1].find('|') + 1) == value);
     return n;
 }
 
 static size_t starting(const Strings& lines, const std::string& prefix) {
-    return (size_t)std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+    return (size_t)std::count_if(lines.begin(), lines.end(),
+                                 [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
 }
 
 // A tide and a current station close together both list the day's events; the first listed, the
@@ -216,7 +217,8 @@ TEST_F(NavInfoStations, BothListedTheFirstGraphed) {
         S32 code;
         BOOLEAN tide;
     };
-    for (const Case& k : {Case{tide, "TIDE STATION: ", tideCode, TRUE}, Case{current, "CURRENT STATION: ", currentCode, FALSE}}) {
+    for (const Case& k : {Case{tide, "TIDE STATION: ", tideCode, TRUE},
+                          Case{current, "CURRENT STATION: ", currentCode, FALSE}}) {
         const Strings lines = fill(k.at, 8.0);
         ASSERT_GE(lines.size(), 2u);
         EXPECT_EQ(lines[0].rfind(k.first, 0), 0u) << lines[0];
@@ -236,7 +238,8 @@ TEST_F(NavInfoStations, BothListedTheFirstGraphed) {
 TEST_F(NavInfoStations, BostonDayFromTheConstants) {
     tessix_test::HarmonicStation boston;
     std::string error;
-    if (m_tcd.empty() || !tessix_test::readHarmonicStation(m_tcd, "Boston, Boston Harbor, Massachusetts", 2024, boston, &error))
+    if (m_tcd.empty() || !tessix_test::readHarmonicStation(m_tcd, "Boston, Boston Harbor, Massachusetts",
+                                                           2024, boston, &error))
         GTEST_SKIP() << "no harmonic constants (xtide-data): " << error;
     POINT at;
     const S32 code = site("Boston Harbor Tide", &at);

@@ -54,14 +54,16 @@ int chartGenTides(const std::string& what, const std::string& dir, const ChartGe
         const std::string card = dir + "/card/";
         std::error_code ec;
         std::filesystem::create_directories(card + "DEVEDIRO/CHARTS", ec);
-        std::filesystem::create_directories(std::filesystem::path(card + kHarbourPhotoFile).parent_path(), ec);
+        std::filesystem::create_directories(std::filesystem::path(card + kHarbourPhotoFile).parent_path(),
+                                            ec);
         bool ok = !ec;
         auto put = [&](const std::string& path, const std::vector<uint8_t>& bytes) {
             std::ofstream f(path, std::ios::binary);
             f.write(reinterpret_cast<const char*>(bytes.data()), (std::streamsize)bytes.size());
             ok = ok && (bool)f;
         };
-        for (const HarbourCardFile& f : harbourCard(station)) put(card + "DEVEDIRO/CHARTS/" + f.name, f.bytes);
+        for (const HarbourCardFile& f : harbourCard(station))
+            put(card + "DEVEDIRO/CHARTS/" + f.name, f.bytes);
         put(card + kHarbourPhotoFile, harbourPhoto(800, 600));
         return ok ? 0 : 1;
     }
