@@ -649,6 +649,11 @@ void T_NAV_INFO_vGetClosestSites(BPTABLE* t, BPTABLE* t2, const POINT* pptMM, do
         if (q == PORT && T_NAV_INFO_eGetPortServices(t, t2, code) == kLineRefused) return;
         if (q == TIDE_STATION) T_NAV_INFO_eGetTideInfo(t, code);
         if (q == CURRENT_STATION) T_NAV_INFO_eGetCurrentInfo(t, code);
+        // The kit's station look-ups leave the table filtered to their kind of station, under which
+        // the next site (a current station after a tide station) could not be read.
+        if ((q == TIDE_STATION || q == CURRENT_STATION) &&
+            bp_SetSiteFilters(t, GENERIC_SITE, ALL_SITES, nullptr) != BP_SUCCESS)
+            return;
     }
 }
 

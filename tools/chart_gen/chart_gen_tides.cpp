@@ -4,13 +4,15 @@
 // sets at each station and the moon's phases from the tests' almanac. The series are coded from
 // plain lists by the tests' tide table writer. The constants used go beside the chart as text, so
 // that another program can compute the same tide. "harbour" writes both stations as an engine base
-// map whose query finds them.
+// map whose query finds them, and in "card/" the harbour as a vector chart card whose port has a
+// panoramic photo.
 
 #include "chart_gen_tides.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "fixtures/chart_layers.h"
@@ -48,7 +50,22 @@ int chartGenTides(const std::string& what, const std::string& dir, const ChartGe
         w.header.partNumberMajor = 590843;
         w.header.partNumberMinor = 7;
         w.header.buildNumber = 1234;
-        return chart(w, dir + "/unified-basemap-r1.jub") ? 0 : 1;
+        if (!chart(w, dir + "/unified-basemap-r1.jub")) return 1;
+        const std::string card = dir + "/card/";
+        std::error_code ec;
+        std::filesystem::create_directories(card + "DEVEDIRO/CHARTS", ec);
+        std::filesystem::create_directories(std::filesystem::path(card + kHarbourPhotoFile).parent_path(),
+                                            ec);
+        bool ok = !ec;
+        auto put = [&](const std::string& path, const std::vector<uint8_t>& bytes) {
+            std::ofstream f(path, std::ios::binary);
+            f.write(reinterpret_cast<const char*>(bytes.data()), (std::streamsize)bytes.size());
+            ok = ok && (bool)f;
+        };
+        for (const HarbourCardFile& f : harbourCard(station))
+            put(card + "DEVEDIRO/CHARTS/" + f.name, f.bytes);
+        put(card + kHarbourPhotoFile, harbourPhoto(800, 600));
+        return ok ? 0 : 1;
     }
     std::ofstream(dir + "/tides_constants.txt") << harmonicConstantsText(station);
     TideChain c = harbourTides(station, kStart, kDays);
