@@ -170,6 +170,51 @@ TEST(QuilletFramesTest, AreaPatternsRunOnAcrossTileEdges) {
     EXPECT_EQ(broken, 0) << "period " << period;
 }
 
+// Course up, the same anchorage is the north-up frame turned about its centre: every pixel of the
+// pattern's lines in either frame lies within a pixel of one in the other, across tile edges too,
+// so that no tile's pattern is shifted or turned on its own.
+TEST(QuilletFramesTest, ATurnedFramesPatternsAreTheNorthUpOnesTurned) {
+    Engine engine({"enctiles"});
+    const int w = 1024, h = 768;
+    const double lat = 49.6391771965, lon = -3.9990234375, turn = 33 * M_PI / 180;
+    const std::vector<uint16_t> frames[2] = {engine.show(lat, lon, 1.46, 0, w, h),
+                                             engine.show(lat, lon, 1.46, 33, w, h)};
+    const auto line = [&](const std::vector<uint16_t>& f, int x, int y) {
+        const uint16_t p = at(f, w, x, y);
+        return (p >> 11) * 255 / 31 > 200 && ((p >> 5) & 63) * 255 / 63 < 200;
+    };
+    // -1: the point lies outside the frame.
+    const auto lineNear = [&](const std::vector<uint16_t>& f, double x, double y) {
+        const int xi = (int)std::lround(x), yi = (int)std::lround(y);
+        if (xi < 1 || yi < 1 || xi > w - 2 || yi > h - 2) return -1;
+        for (int dy = -1; dy <= 1; dy++)
+            for (int dx = -1; dx <= 1; dx++)
+                if (line(f, xi + dx, yi + dy)) return 1;
+        return 0;
+    };
+    const double c = std::cos(turn), s = std::sin(turn);
+    int lines[2] = {}, missing[2] = {};
+    // Right of the area's edge and across the tile edges at x 783 and y 384 and 655 of the
+    // north-up frame.
+    for (int y = 250; y < 700; y++)
+        for (int x = 640; x < 1000; x++) {
+            const double dx = x - w / 2, dy = y - h / 2;
+            for (int i = 0; i < 2; i++) {
+                if (!line(frames[i], x, y)) continue;
+                const double sign = i == 0 ? 1 : -1;
+                const int other =
+                    lineNear(frames[1 - i], w / 2 + c * dx - sign * s * dy, h / 2 + sign * s * dx + c * dy);
+                if (other < 0) continue;
+                lines[i]++;
+                missing[i] += other == 0;
+            }
+        }
+    for (int i = 0; i < 2; i++) {
+        EXPECT_GT(lines[i], 360 * 450 / 10) << i;
+        EXPECT_EQ(missing[i], 0) << i;
+    }
+}
+
 // A harbour chart whose empty tiles lie over the whole world above its own level: where it has no
 // data the frame shows the base map, as it does without the harbour chart.
 TEST(QuilletFramesTest, ADetailChartsEmptyTilesLeaveTheBaseMap) {
