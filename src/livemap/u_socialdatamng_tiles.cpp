@@ -101,9 +101,9 @@ bool bSocialInside(double base, double step, double lo, double hi, S32* pFirst, 
         if (!(coord(mid) <= hi)) d = mid;
         else c = mid + 1;
     }
+    // An empty range (a box between two stored positions) holds no v at all.
     *pFirst = a;
     *pLast = c - 1;
-    if (*pLast < *pFirst) *pFirst = 1, *pLast = 0;
     return true;
 }
 
@@ -263,8 +263,7 @@ BOOLEAN U_SOCIALDATAMNG_bLoadNextTileFile(double* pdAddLat, double* pdAddLong, f
                 lastEast = east;
                 double lat, lon;
                 if (ranges) {
-                    if ((U32)(north - north0) > (U32)(north1 - north0) || (U32)(east - east0) > (U32)(east1 - east0))
-                        continue;
+                    if (north < north0 || north > north1 || east < east0 || east > east1) continue;
                     lat = latS + stepLat * north;
                     lon = longW + stepLong * east;
                 } else {

@@ -436,6 +436,13 @@ TEST_F(SharedTileFiles, SampleCornersAndDepths) {
     EXPECT_FLOAT_EQ(l.dpt[0], 2.0f);
     EXPECT_FLOAT_EQ(l.dpt[2], 4.0f);
     for (int i = 0; i < 3; i++) EXPECT_EQ(l.bt[i], -1.0f);
+    // Boxes narrower than the step between stored positions: between two of them nothing, round one
+    // of them that one alone.
+    s.samples = {{30000, 30000, 4}, {30001, 30000, 4}, {30002, 30000, 4}};
+    write(s);
+    const double step = (m_latN - m_latS) / 65535;
+    EXPECT_EQ(loadBox(m_latS + step * 30000.25, m_latS + step * 30000.75, m_lonW, m_lonE, false).index, 0);
+    EXPECT_EQ(loadBox(m_latS + step * 30000.75, m_latS + step * 30001.25, m_lonW, m_lonE, false).index, 1);
 }
 
 // The tests against 0.1 in double precision and against -1.0 in single precision; the deepest
