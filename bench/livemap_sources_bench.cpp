@@ -3,9 +3,10 @@
 // the shore and edge bands, points inside the box) against plain LZO1X decompression of the same
 // 64 stored tiles from memory. One shared tile of 2000 soundings loaded (read, deciphered, sampled)
 // against libcrypto's AES-256-CBC deciphering of the same payload from memory. References are
-// taken by turns with the unit, iteration by iteration. Two more counters against the same
-// references show the floors the bounds meet: writing the extraction's points alone, and
-// deciphering with the table-driven block function alone.
+// taken by turns with the unit, iteration by iteration. More counters against the same references
+// show the floors the bounds meet: writing the extraction's points alone and decoding its tiles
+// into images alone; deciphering with the table-driven block function alone and opening and
+// reading the tile file alone.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -13,8 +14,10 @@
 #include <openssl/evp.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -93,7 +96,7 @@ void BM_ShorelineExtract64Cells(benchmark::State& state) {
     U_QMKSLWRAPPER_ConvertUTM2LL(kMinX + 1580, kMinY + 1580, &la1, &lo1);
     std::vector<double> lat(432000), lon(432000);
     std::vector<float> dpt(432000), bt(432000);
-    double total = 0, reference = 0, floor = 0;
+    double total = 0, reference = 0, floor = 0, decode = 0;
     S32 points = 0;
     std::vector<U8> out(QMKSL_TILE_BYTES);
     for (auto _ : state) {
@@ -116,6 +119,15 @@ void BM_ShorelineExtract64Cells(benchmark::State& state) {
             benchmark::DoNotOptimize(out.data());
         }
         reference += seconds(t1, Clock::now());
+        // The unit's own decoding of the same tiles (LZO, then the run-length code into the image),
+        // which the format asks of any extraction before a pixel is looked at.
+        const auto t3 = Clock::now();
+        for (const std::vector<U8>& s : stored) {
+            memcpy(QmkSLWrapper.pTileCompressed, s.data(), s.size());
+            QmkSLWrapper.nLengthTileC = (S32)s.size();
+            benchmark::DoNotOptimize(U_QMKSLWRAPPER_s32DeCompressTile());
+        }
+        decode += seconds(t3, Clock::now());
         // Only writing the points the extraction delivers, as a floor of any extraction.
         const auto t2 = Clock::now();
         for (S32 k = 0; k < points; k++) {
@@ -132,6 +144,8 @@ void BM_ShorelineExtract64Cells(benchmark::State& state) {
     state.counters["vs_plain_lzo"] = reference > 0 ? total / reference : 0;
     // The point writes alone against the same reference: what no extraction of these tiles can go under.
     state.counters["writes_vs_plain_lzo"] = reference > 0 ? floor / reference : 0;
+    // Decoding the tiles into their images alone against the same reference.
+    state.counters["decode_vs_plain_lzo"] = reference > 0 ? decode / reference : 0;
     U_SHORELINEEXTRACTOR_bInvalidateQZFlatruleCard();
 }
 BENCHMARK(BM_ShorelineExtract64Cells)
@@ -182,8 +196,10 @@ void BM_SharedTileLoad(benchmark::State& state) {
     U32 rk[U_AES_MAX_ROUND_KEY_WORDS];
     const int rounds = U_AES_nSetupDecrypt(rk, key, 256);
     std::vector<U8> plain(bytes.size());
-    double total = 0, reference = 0, blocks = 0;
+    double total = 0, reference = 0, blocks = 0, io = 0;
     S32 taken = 0;
+    const std::string tilePath = base + tessix_test::sharedTileName(x, y);
+    std::vector<U8> file(bytes.size());
     for (auto _ : state) {
         if (cold) {
             state.PauseTiming();
@@ -217,6 +233,16 @@ void BM_SharedTileLoad(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(plain.data());
         blocks += seconds(t2, Clock::now());
+        // Opening and reading the tile file alone, as the load must before deciphering (cold: from
+        // the card again).
+        if (cold) dropPages(base);
+        const auto t3 = Clock::now();
+        const int fd = open(tilePath.c_str(), O_RDONLY);
+        struct stat st;
+        if (fd >= 0 && fstat(fd, &st) == 0)
+            benchmark::DoNotOptimize(pread(fd, file.data(), std::min(file.size(), (size_t)st.st_size), 0));
+        if (fd >= 0) close(fd);
+        io += seconds(t3, Clock::now());
         state.ResumeTiming();
     }
     EVP_CIPHER_CTX_free(ctx);
@@ -224,6 +250,9 @@ void BM_SharedTileLoad(benchmark::State& state) {
     state.counters["vs_libcrypto_aes256cbc"] = reference > 0 ? total / reference : 0;
     // What deciphering with the table-driven block function alone would cost against the same reference.
     state.counters["table_aes_vs_libcrypto"] = reference > 0 ? blocks / reference : 0;
+    // Opening and reading the file (open, fstat, read, close) against the same reference: the part
+    // of a load that no deciphering in memory pays.
+    state.counters["file_read_vs_libcrypto"] = reference > 0 ? io / reference : 0;
 }
 BENCHMARK(BM_SharedTileLoad)->Arg(0)->Arg(1)->ArgName("cold")->Unit(benchmark::kMicrosecond)->UseRealTime();
 

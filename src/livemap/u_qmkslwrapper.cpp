@@ -5,9 +5,15 @@
 #include <stdarg.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "lakechart/cl_utm.h"
 #include "runtime/l_log.h"
@@ -15,9 +21,6 @@
 QmkSLWrapper_Struct QmkSLWrapper;
 
 namespace {
-
-// The emitting pass reads eight class bytes as one word, the first pixel in its lowest byte.
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "class words are read little-endian");
 
 bool s_bQmkLzoReady = false;
 // Index descents deeper than this are not a grid of cells.
@@ -37,10 +40,47 @@ bool bQmkExists(const char* path) {
 S32 s_qmkOpenTileFile = -1;
 GRIDFILEHEADER s_qmkOpenHeader;
 
+// Tile files are read by position through one window of the open file: index blocks, heads and
+// neighbouring tiles come from memory, without a seek (a system call each) per read.
+U8 s_au8QmkWindow[64 * 1024];
+S64 s_qmkWindowAt = 0, s_qmkWindowLen = 0;
+
 void vQmkClose() {
     if (QmkSLWrapper.ReadFile) fclose(QmkSLWrapper.ReadFile);
     QmkSLWrapper.ReadFile = nullptr;
     s_qmkOpenTileFile = -1;
+    s_qmkWindowLen = 0;
+}
+
+bool bQmkPread(int fd, void* out, size_t n, S64 at) {
+    size_t done = 0;
+    while (done < n) {
+        const ssize_t got = pread(fd, (U8*)out + done, n - done, (off_t)(at + (S64)done));
+        if (got <= 0) return false;
+        done += (size_t)got;
+    }
+    return true;
+}
+
+// n bytes of the open file from offset at; false when the file ends first.
+bool bQmkReadAt(FILE* f, S64 at, void* out, size_t n) {
+    if (at < 0 || at > 0x7FFFFFFF) return false;
+    if (n > sizeof s_au8QmkWindow) return bQmkPread(fileno(f), out, n, at);
+    if (at < s_qmkWindowAt || at + (S64)n > s_qmkWindowAt + s_qmkWindowLen) {
+        s_qmkWindowLen = 0;
+        size_t len = 0;
+        while (len < sizeof s_au8QmkWindow) {
+            const ssize_t got =
+                pread(fileno(f), s_au8QmkWindow + len, sizeof s_au8QmkWindow - len, (off_t)(at + (S64)len));
+            if (got <= 0) break;
+            len += (size_t)got;
+        }
+        s_qmkWindowAt = at;
+        s_qmkWindowLen = (S64)len;
+        if (len < n) return false;
+    }
+    memcpy(out, s_au8QmkWindow + (at - s_qmkWindowAt), n);
+    return true;
 }
 
 FILE* fpQmkOpen(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -177,7 +217,9 @@ bool U_QMKSLWRAPPER_bInBounds(const MNMXCORL& b, const QmkBox& c) {
 // The header in the last 24 bytes of a tile file; false when it cannot be read or searched.
 bool bQmkReadHeader(FILE* f, GRIDFILEHEADER* ph) {
     U8 b[24];
-    if (fseek(f, -24, SEEK_END) != 0 || fread(b, 1, 24, f) != 24) return false;
+    struct stat st;
+    if (fstat(fileno(f), &st) != 0 || st.st_size < 24 || !bQmkReadAt(f, (S64)st.st_size - 24, b, 24))
+        return false;
     const GRIDFILEHEADER h = {s32QmkLe(b),      s32QmkLe(b + 4),  s32QmkLe(b + 8),
                               s32QmkLe(b + 12), s32QmkLe(b + 16), s32QmkLe(b + 20)};
     if (h.NumPerIndexRec < 1 || h.NumPerIndexRec > QMKSL_MAX_INDEX_ENTRIES || h.NumIndexLevs < 1 ||
@@ -194,7 +236,7 @@ S32 s32QmkSearchFile(FILE* f, const GRIDFILEHEADER& h, S32 nCellID) {
     S32 offset = h.FirstIndexLoc;
     const size_t block = 8 * ((size_t)h.NumPerIndexRec + 1);
     for (S32 lev = 0; lev < h.NumIndexLevs; lev++) {
-        if (fseek(f, offset, SEEK_SET) != 0 || fread(b, 1, block, f) != block) return 0;
+        if (!bQmkReadAt(f, offset, b, block)) return 0;
         if (s32QmkLe(b) > nCellID) return 0;
         // A block without an offset of its own leaves nothing to follow.
         if (s32QmkLe(b + 4) < 0) return 0;
@@ -207,13 +249,13 @@ S32 s32QmkSearchFile(FILE* f, const GRIDFILEHEADER& h, S32 nCellID) {
     }
     S64 at = offset;
     for (;;) {
-        if (at > 0x7FFFFFFF || fseek(f, (long)at, SEEK_SET) != 0 || fread(b, 1, 8, f) != 8) return 0;
+        if (!bQmkReadAt(f, at, b, 8)) return 0;
         const S32 id = s32QmkLe(b), len = s32QmkLe(b + 4);
         if (len < 0) return 0;
         if (id == nCellID) {
             // A tile larger than the buffer is not one of these images.
             if (len > QMKSL_TILE_BYTES) return 0;
-            if (fread(w.pTileCompressed, 1, (size_t)len, f) != (size_t)len) return 0;
+            if (!bQmkReadAt(f, at + 8, w.pTileCompressed, (size_t)len)) return 0;
             return len;
         }
         at += 8 + (S64)len;
@@ -221,31 +263,47 @@ S32 s32QmkSearchFile(FILE* f, const GRIDFILEHEADER& h, S32 nCellID) {
 }
 
 // Run-length decoding of pTileTemp (n bytes) into pTile; the decoded length, or 0 on overflow.
-static_assert(QMKSL_TILE_BYTES >= QMKSL_BMP_BYTES + 16, "room for a 16-byte move past the image");
+static_assert(QMKSL_TILE_BYTES >= QMKSL_BMP_BYTES + 17, "room for a 16-byte move past the image");
 S32 U_QMKSLWRAPPER_s32DeCompressByteArray(S32 n) {
     QmkSLWrapper_Struct& w = QmkSLWrapper;
     S32 in = 0, out = 0;
     while (in < n) {
+#if defined(__SSE2__)
+        // Runs of at most 16 bytes, literal or repeated, as one 16-byte store chosen by mask:
+        // the two kinds alternate too irregularly for a branch between them.
+        const S32 c = (S8)w.pTileTemp[in];
+        if (c >= -16 && c <= 16 && in + 1 < n) {
+            const S32 lit = c > 0;
+            const S32 take = lit ? std::min(c, n - in - 1) : -c;
+            if (out + (lit ? c : -c) > QMKSL_BMP_BYTES) return 0;
+            const __m128i mask = _mm_set1_epi8((char)-lit);
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w.pTileTemp + in + 1));
+            const __m128i rep = _mm_set1_epi8((char)w.pTileTemp[in + 1]);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(w.pTile + out),
+                             _mm_or_si128(_mm_and_si128(mask, bytes), _mm_andnot_si128(mask, rep)));
+            in += lit ? 1 + take : 2;
+            out += take;
+            continue;
+        }
+#endif
         const S32 count = (S8)w.pTileTemp[in++];
         if (count > 0) {
             if (out + count > QMKSL_BMP_BYTES) return 0;
             const S32 take = count < n - in ? count : n - in;
-            // Short runs as one 16-byte move: both buffers have room past the image for the
-            // bytes beyond the run, which the next runs overwrite.
-            if (take <= 16)
-                memcpy(w.pTile + out, w.pTileTemp + in, 16);
-            else
-                memcpy(w.pTile + out, w.pTileTemp + in, (size_t)take);
+            // Both buffers have room past the image for the bytes moved beyond the run, which the
+            // next runs overwrite.
+            // Moves of 16 bytes, however long the run: a library call (or string instruction)
+            // costs more than these runs of at most 127 bytes.
+            for (S32 k = 0; k < take; k += 16) memcpy(w.pTile + out + k, w.pTileTemp + in + k, 16);
             in += take;
             out += take;
         } else {
             if (in >= n) break;
             const U8 v = w.pTileTemp[in++];
             if (out - count > QMKSL_BMP_BYTES) return 0;
-            if (count >= -16)
-                memset(w.pTile + out, v, 16);
-            else
-                memset(w.pTile + out, v, (size_t)-count);
+            U8 block[16];
+            memset(block, v, 16);
+            for (S32 k = 0; k == 0 || k < -count; k += 16) memcpy(w.pTile + out + k, block, 16);
             out -= count;
         }
     }
@@ -348,9 +406,6 @@ S32 s32QmkGetTile(S32 nCellID, bool keepOpen) {
             FILE* f = fpQmkOpen("%s/%c%c%d%c.bin", w.strTkmarkPath, cQmkPrefix(0), cQmkPrefix(1),
                                 (int)w.s32ZoomSL, 'A' + (int)i);
             if (!f) continue;
-            // Index blocks and neighbouring tiles are read from one buffer instead of a page at a time.
-            static char s_acTileFileBuffer[64 * 1024];
-            setvbuf(f, s_acTileFileBuffer, _IOFBF, sizeof s_acTileFileBuffer);
             if (!bQmkReadHeader(f, &s_qmkOpenHeader)) {
                 vQmkClose();
                 continue;
@@ -411,6 +466,118 @@ S32 U_QMKSLWRAPPER_s32FlatruleWaterValue(void) {
     return -1;
 }
 
+namespace {
+
+// The class map of a cell as four 256-bit row masks (bit c of word c / 64 is column c): shore
+// pixels (class 1), water pixels (class 2) and the band (class 3); class 0 is what none holds.
+// The band's passes then take a few word operations a row instead of one a pixel.
+typedef U64 QmkRowMask[4];
+QmkRowMask s_aQmkShore[256], s_aQmkWater[256], s_aQmkBand[256];
+
+// The 256-bit row moved d (1 to 3) columns east (+) or west (-).
+void vQmkShift(const QmkRowMask in, S32 d, QmkRowMask out) {
+    if (d > 0) {
+        for (int j = 3; j >= 0; j--) out[j] = in[j] << d | (j > 0 ? in[j - 1] >> (64 - d) : 0);
+    } else {
+        d = -d;
+        for (int j = 0; j < 4; j++) out[j] = in[j] >> d | (j < 3 ? in[j + 1] << (64 - d) : 0);
+    }
+}
+
+void vQmkStoreClasses(S32 r, S32 j, U64 z, U64 wt, U64 zeroOn, U64 waterOn) {
+    z &= zeroOn;
+    s_aQmkShore[r][j] = z;
+    // The zero-depth colour wins where both are the same index.
+    s_aQmkWater[r][j] = wt & waterOn & ~z;
+    s_aQmkBand[r][j] = 0;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define TESSIX_QMK_AVX2 1
+// 32 pixels a compare where the processor has them.
+__attribute__((target("avx2"))) void vQmkClassifyAvx2(const U8* px, U8 zb, U8 wb, U64 zeroOn, U64 waterOn) {
+    const __m256i zv = _mm256_set1_epi8((char)zb), wv = _mm256_set1_epi8((char)wb);
+    for (S32 r = 0; r < 256; r++)
+        for (S32 j = 0; j < 4; j++) {
+            const U8* p = px + r * 256 + j * 64;
+            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+            const U64 z = (U64)(U32)_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, zv)) |
+                          (U64)(U32)_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, zv)) << 32;
+            const U64 wt = (U64)(U32)_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, wv)) |
+                           (U64)(U32)_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, wv)) << 32;
+            vQmkStoreClasses(r, j, z, wt, zeroOn, waterOn);
+        }
+}
+#else
+#define TESSIX_QMK_AVX2 0
+#endif
+
+void vQmkClassify(const U8* px, S32 zero, S32 water) {
+    // A colour that is not there (-1) matches nothing.
+    const U64 zeroOn = zero >= 0 ? ~0ull : 0, waterOn = water >= 0 ? ~0ull : 0;
+    const U8 zb = (U8)zero, wb = (U8)water;
+#if TESSIX_QMK_AVX2
+    static const bool s_bAvx2 = __builtin_cpu_supports("avx2");
+    if (s_bAvx2) {
+        vQmkClassifyAvx2(px, zb, wb, zeroOn, waterOn);
+        return;
+    }
+#endif
+    for (S32 r = 0; r < 256; r++)
+        for (S32 j = 0; j < 4; j++) {
+            const U8* p = px + r * 256 + j * 64;
+            U64 z = 0, wt = 0;
+#if defined(__SSE2__)
+            const __m128i zv = _mm_set1_epi8((char)zb), wv = _mm_set1_epi8((char)wb);
+            for (S32 k = 0; k < 64; k += 16) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+                z |= (U64)(U32)_mm_movemask_epi8(_mm_cmpeq_epi8(v, zv)) << k;
+                wt |= (U64)(U32)_mm_movemask_epi8(_mm_cmpeq_epi8(v, wv)) << k;
+            }
+#else
+            for (S32 k = 0; k < 64; k++) {
+                z |= (U64)(p[k] == zb) << k;
+                wt |= (U64)(p[k] == wb) << k;
+            }
+#endif
+            vQmkStoreClasses(r, j, z, wt, zeroOn, waterOn);
+        }
+}
+
+// Class 0 within band pixels (rows and columns) of a class-1 pixel becomes class 3: the shore
+// widened along each row, then ORed over the rows around. Only class 0 changes, so the shore that
+// draws the band is the same whatever the order.
+void vQmkShoreBand(S32 band) {
+    static QmkRowMask s_aWide[256];
+    for (S32 r = 0; r < 256; r++) {
+        U64* wide = s_aWide[r];
+        const U64* z = s_aQmkShore[r];
+        for (int j = 0; j < 4; j++) wide[j] = z[j];
+        if (!(z[0] | z[1] | z[2] | z[3])) continue;
+        for (S32 d = 1; d <= band; d++) {
+            QmkRowMask e, wst;
+            vQmkShift(z, d, e);
+            vQmkShift(z, -d, wst);
+            for (int j = 0; j < 4; j++) wide[j] |= e[j] | wst[j];
+        }
+    }
+    for (S32 r = 0; r < 256; r++) {
+        QmkRowMask near = {0, 0, 0, 0};
+        for (S32 rr = std::max(0, r - band); rr <= std::min(255, r + band); rr++)
+            for (int j = 0; j < 4; j++) near[j] |= s_aWide[rr][j];
+        for (int j = 0; j < 4; j++) s_aQmkBand[r][j] = near[j] & ~(s_aQmkShore[r][j] | s_aQmkWater[r][j]);
+    }
+}
+
+bool bQmkClassZero(S32 p) {
+    const S32 r = p >> 8, j = (p & 255) >> 6;
+    const U64 bit = 1ull << (p & 63);
+    return !((s_aQmkShore[r][j] | s_aQmkWater[r][j] | s_aQmkBand[r][j]) & bit);
+}
+
+}  // namespace
+
 S32 U_QMKSLWRAPPER_s32GetSL(double* pdAddLat, double* pdAddLong, float* pfAddDpt, float* pfAddBT,
                             S32 s32AddIndex, S32 s32AddBufferSize) {
     QmkSLWrapper_Struct& w = QmkSLWrapper;
@@ -438,29 +605,12 @@ S32 U_QMKSLWRAPPER_s32GetSL(double* pdAddLat, double* pdAddLong, float* pfAddDpt
             const double long0 = (lon[0] + lon[1] + lon[2] + lon[3]) / 4 - 127.5 * kLongx - 127.5 * kLongy;
             const S32 zero = U_QMKSLWRAPPER_s32GetZeroDepthValue(),
                       water = U_QMKSLWRAPPER_s32FlatruleWaterValue();
-            const U8* px = w.pTile + QMKSL_BMP_PIXELS;
-            U8* cls = w.pTileTemp;
-            // Compared as bytes, with a colour that is not there (-1) matching nothing.
-            const U8 zeroByte = (U8)zero, waterByte = (U8)water;
-            const U8 hasZero = zero >= 0, hasWater = water >= 0;
-            for (S32 i = 0; i < 65536; i++) {
-                const U8 isZero = (U8)((px[i] == zeroByte) & hasZero);
-                const U8 isWater = (U8)((px[i] == waterByte) & hasWater);
-                cls[i] = isZero ? 1 : (U8)(isWater << 1);
-            }
-            // The band only turns class 0 into 3, so the shore pixels, found by memchr, stay the
-            // same whichever order they are visited in.
-            for (const U8* at = (const U8*)memchr(cls, 1, 65536); at;
-                 at = (const U8*)memchr(at + 1, 1, (size_t)(cls + 65536 - (at + 1)))) {
-                const S32 r = (S32)(at - cls) >> 8, c = (S32)(at - cls) & 255;
-                for (S32 rr = std::max(0, r - band); rr <= std::min(255, r + band); rr++)
-                    for (S32 cc = std::max(0, c - band); cc <= std::min(255, c + band); cc++)
-                        if (cls[rr * 256 + cc] == 0) cls[rr * 256 + cc] = 3;
-            }
+            vQmkClassify(w.pTile + QMKSL_BMP_PIXELS, zero, water);
+            vQmkShoreBand(band);
             const auto run = [&](S32 start, S32 step) {
                 for (S32 k = 0, p = start; k <= band; k++, p += step) {
-                    if (cls[p] != 0) return;
-                    cls[p] = 3;
+                    if (!bQmkClassZero(p)) return;
+                    s_aQmkBand[p >> 8][(p & 255) >> 6] |= 1ull << (p & 63);
                 }
             };
             for (S32 k = 0; k < 256; k++) {
@@ -469,26 +619,38 @@ S32 U_QMKSLWRAPPER_s32GetSL(double* pdAddLat, double* pdAddLong, float* pfAddDpt
                 run(255 * 256 + k, -256);
                 run(k * 256 + 255, -1);
             }
-            // Classes are 0 to 3: clearing bit 1 leaves 1 exactly in the bytes of class 1 or 3, so
-            // eight pixels without one are passed over at once.
-            for (S32 i = 0; i < 65536; i += 8) {
-                U64 word;
-                memcpy(&word, cls + i, 8);
-                word &= ~0x0202020202020202ull;
-                for (; word; word &= word - 1) {
-                    const S32 at = i + (__builtin_ctzll(word) >> 3);
-                    const S32 c = at & 255, y = 255 - (at >> 8);
-                    const double la = lat0 + c * kLatx + y * kLaty, lo = long0 + c * kLongx + y * kLongy;
-                    if (!(latMin <= la && la <= latMax && longMin <= lo && lo <= longMax)) continue;
-                    pdAddLat[s32AddIndex + n] = la;
-                    pdAddLong[s32AddIndex + n] = lo;
-                    pfAddDpt[s32AddIndex + n] = 0.0f;
-                    pfAddBT[s32AddIndex + n] = -1.0f;
-                    n++;
-                    if (n > limit) {
-                        log_me("[%d]%s:max no points reached! exiting! \n", __LINE__, __func__);
-                        vQmkClose();
-                        return n;
+            // The column terms of the pixel mapping once a cell: lat0 + c * kLatx + y * kLaty adds the
+            // row term to exactly these sums.
+            double colLat[256], colLong[256];
+            for (S32 c = 0; c < 256; c++) {
+                colLat[c] = lat0 + c * kLatx;
+                colLong[c] = long0 + c * kLongx;
+            }
+            for (S32 r = 0; r < 256; r++) {
+                const S32 y = 255 - r;
+                const double rowLat = y * kLaty, rowLong = y * kLongy;
+                // Along a row latitude and longitude are monotonic in the column, rounding included:
+                // with both ends inside the box, every pixel of the row is.
+                const double la0 = colLat[0] + rowLat, la1 = colLat[255] + rowLat, lo0 = colLong[0] + rowLong,
+                             lo1 = colLong[255] + rowLong;
+                const bool whole = latMin <= la0 && la0 <= latMax && latMin <= la1 && la1 <= latMax &&
+                                   longMin <= lo0 && lo0 <= longMax && longMin <= lo1 && lo1 <= longMax;
+                // Pixels of class 1 or 3 in stored order.
+                for (S32 j = 0; j < 4; j++) {
+                    for (U64 word = s_aQmkShore[r][j] | s_aQmkBand[r][j]; word; word &= word - 1) {
+                        const S32 c = j * 64 + __builtin_ctzll(word);
+                        const double la = colLat[c] + rowLat, lo = colLong[c] + rowLong;
+                        if (!whole && !(latMin <= la && la <= latMax && longMin <= lo && lo <= longMax)) continue;
+                        pdAddLat[s32AddIndex + n] = la;
+                        pdAddLong[s32AddIndex + n] = lo;
+                        pfAddDpt[s32AddIndex + n] = 0.0f;
+                        pfAddBT[s32AddIndex + n] = -1.0f;
+                        n++;
+                        if (n > limit) {
+                            log_me("[%d]%s:max no points reached! exiting! \n", __LINE__, __func__);
+                            vQmkClose();
+                            return n;
+                        }
                     }
                 }
             }

@@ -4,6 +4,9 @@
 #include <string.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -80,6 +83,30 @@ __attribute__((target("aes,ssse3"))) void vSocialDecipherCbcNi(const U32* rk, in
 }
 #endif
 
+// The stored positions v (0 to 65535) whose coordinate base + step * v lies from lo to hi. With a
+// positive step the coordinate grows with v, rounding included, so they are one range, found by
+// halving; false (test each sample) for any other step.
+bool bSocialInside(double base, double step, double lo, double hi, S32* pFirst, S32* pLast) {
+    if (!(step > 0) || !std::isfinite(step) || !std::isfinite(base)) return false;
+    const auto coord = [&](S32 v) { return base + step * v; };
+    S32 a = 0, b = 65536;  // first v with lo <= coord(v)
+    while (a < b) {
+        const S32 mid = (a + b) / 2;
+        if (lo <= coord(mid)) b = mid;
+        else a = mid + 1;
+    }
+    S32 c = 0, d = 65536;  // first v with coord(v) > hi (not <= hi)
+    while (c < d) {
+        const S32 mid = (c + d) / 2;
+        if (!(coord(mid) <= hi)) d = mid;
+        else c = mid + 1;
+    }
+    // An empty range (a box between two stored positions) holds no v at all.
+    *pFirst = a;
+    *pLast = c - 1;
+    return true;
+}
+
 }  // namespace
 
 BOOLEAN U_SOCIALDATAMNG_bTileKey(U8 au8Key[32]) {
@@ -146,42 +173,62 @@ BOOLEAN U_SOCIALDATAMNG_bLoadNextTileFile(double* pdAddLat, double* pdAddLong, f
     if (m.fpLoadTileFile) fclose(m.fpLoadTileFile);
     m.fpLoadTileFile = m.cLoadTilePath[0] ? fopen(m.cLoadTilePath, "rb") : nullptr;
     FILE* f = m.fpLoadTileFile;
-    // A tile comes in with one read instead of one a page.
-    static char s_acTileReadBuffer[64 * 1024];
-    if (f) setvbuf(f, s_acTileReadBuffer, _IOFBF, sizeof s_acTileReadBuffer);
-    U8 word[4];
+    // The file is read by position in windows of whole chunks: a tile of up to 54 chunks costs one
+    // read, without a second one to find its end (its size is known).
+    static U8 s_au8TileWindow[54 * kSocialChunk];
+    S64 winAt = 0, winLen = 0, size = 0;
+    const auto window = [&](S64 at) {
+        winAt = at;
+        winLen = 0;
+        while (winLen < (S64)sizeof s_au8TileWindow && at + winLen < size) {
+            const ssize_t got = pread(fileno(f), s_au8TileWindow + winLen,
+                                      (size_t)std::min<S64>((S64)sizeof s_au8TileWindow - winLen, size - at - winLen),
+                                      (off_t)(at + winLen));
+            if (got <= 0) break;
+            winLen += got;
+        }
+    };
     struct stat st;
+    if (f && fstat(fileno(f), &st) == 0) {
+        size = (S64)st.st_size;
+        window(0);
+    }
     if (!f) {
         log_me("[%d]%s: file does not exist\n", __LINE__, __func__);
-    } else if (fread(word, 1, 4, f) != 4) {
+    } else if (winLen < 4) {
         log_me("[%d]%s: file opened, got no data\n", __LINE__, __func__);
     } else if (log_me("[%d]%s: ...read version\n", __LINE__, __func__),
-               (U32)s32SocialLe(word) != kSocialVersion) {
-    } else if (fstat(fileno(f), &st) != 0 || st.st_size < (off_t)(8 + kSocialPayloadHead) ||
-               (st.st_size - 8) % 16 != 0) {
+               (U32)s32SocialLe(s_au8TileWindow) != kSocialVersion) {
+    } else if (size < (S64)(8 + kSocialPayloadHead) || (size - 8) % 16 != 0) {
         // Bytes that are not whole cipher blocks, or no room for the sample count: not a tile.
-        log_me("[%d]%s: ...payload of %lld bytes passed over\n", __LINE__, __func__,
-               (long long)st.st_size - 8);
-    } else if (log_me("[%d]%s: ...version 20 ok\n", __LINE__, __func__), fread(word, 1, 4, f) == 4) {
+        log_me("[%d]%s: ...payload of %lld bytes passed over\n", __LINE__, __func__, (long long)size - 8);
+    } else if (log_me("[%d]%s: ...version 20 ok\n", __LINE__, __func__), winLen >= 8) {
         double latN, longW0, latS0, longE;
         U_SOCIALDATAMNG_XY2LatLong(&latN, &longW0, 15, (double)x, (double)y);
         U_SOCIALDATAMNG_XY2LatLong(&latS0, &longE, 15, (double)x + 1, (double)y + 1);
         const double latS = latS0, longW = longW0;
         const double stepLat = (latN - latS) * (1.0 / 65535), stepLong = (longE - longW) * (1.0 / 65535);
-        log_me("[%d]%s: ...read header( %d)\n", __LINE__, __func__, (int)s32SocialLe(word));
+        log_me("[%d]%s: ...read header( %d)\n", __LINE__, __func__, (int)s32SocialLe(s_au8TileWindow + 4));
         memset(m.u8IVBufferA, 0, sizeof m.u8IVBufferA);
-        U8* buf = m.u8DecryptBuffer;
         S32 remaining = 0, chunks = 0;
         // The box in locals: the writes to the arrays could otherwise be the record's fields.
         const double latMin = m.dLoadLatMin, latMax = m.dLoadLatMax, longMin = m.dLoadLongMin,
                      longMax = m.dLoadLongMax;
+        // The positions inside the box as ranges of the stored north and east values.
+        S32 north0, north1, east0, east1;
+        const bool ranges = bSocialInside(latS, stepLat, latMin, latMax, &north0, &north1) &&
+                            bSocialInside(longW, stepLong, longMin, longMax, &east0, &east1);
         S32 slFound = 0;
         const S32 first = i;
         float depth = 0;
-        double lat = 0, lon = 0;
+        S32 lastNorth = -1, lastEast = -1;
         float scale = 0;
-        size_t n;
-        while ((n = fread(buf, 1, kSocialChunk, f)) > 0) {
+        for (S64 at = 8;; at += kSocialChunk) {
+            if (at + (S64)kSocialChunk > winAt + winLen && at < size) window(at);
+            const S64 avail = winAt + winLen - at;
+            if (avail <= 0) break;
+            const size_t n = (size_t)std::min<S64>(avail, (S64)kSocialChunk);
+            U8* buf = s_au8TileWindow + (at - winAt);
             if (chunks == 0)
                 log_me("[%d]%s: ...aes blocks: %d, rounds: %d, %d, %d\n", __LINE__, __func__, (int)(n / 16),
                        s_nRounds, m.u8IVBufferA[0], m.u8IVBufferA[1]);
@@ -212,10 +259,19 @@ BOOLEAN U_SOCIALDATAMNG_bLoadNextTileFile(double* pdAddLat, double* pdAddLong, f
                 }
                 const U8* p = buf + 6 * s;
                 const U16 north = (U16)(p[0] | p[1] << 8), east = (U16)(p[2] | p[3] << 8);
+                lastNorth = north;
+                lastEast = east;
+                double lat, lon;
+                if (ranges) {
+                    if (north < north0 || north > north1 || east < east0 || east > east1) continue;
+                    lat = latS + stepLat * north;
+                    lon = longW + stepLong * east;
+                } else {
+                    lat = latS + stepLat * north;
+                    lon = longW + stepLong * east;
+                    if (!(latMin <= lat && lat <= latMax && longMin <= lon && lon <= longMax)) continue;
+                }
                 const S16 raw = (S16)(U16)(p[4] | p[5] << 8);
-                lat = latS + stepLat * north;
-                lon = longW + stepLong * east;
-                if (!(latMin <= lat && lat <= latMax && longMin <= lon && lon <= longMax)) continue;
                 depth = scale * (float)raw;
                 if (!std::isfinite(depth) || depth > kSocialMaxDepth) continue;
                 if (!bGetSL) {
@@ -232,6 +288,8 @@ BOOLEAN U_SOCIALDATAMNG_bLoadNextTileFile(double* pdAddLat, double* pdAddLong, f
             }
         }
         m.nSLcnt += slFound;
+        const double lat = lastNorth < 0 ? 0 : latS + stepLat * lastNorth,
+                     lon = lastEast < 0 ? 0 : longW + stepLong * lastEast;
         log_me("[%d]%s: ...read payload, %d / %d, %d\n", __LINE__, __func__, (int)(i - first), (int)remaining,
                (int)chunks);
         log_me("[%d]%s: bbox, %f, %f, %f, %f, %f, %f, %f\n", __LINE__, __func__, depth, lat, lon,

@@ -1217,6 +1217,64 @@ def case_livemap_cardgen(co, blocks):
     names = sorted(os.listdir(co.path("var/root/mnt/mmc0/qzsocial")))
     expect(names == ["43602CC1.qzs", "43602CC2.qzs", "43612CC2.qzs"], names)
     expect(not os.path.exists(co.path("var/root/mnt/mmc0/qzs10001.zip")), "the archive left the card root")
+    expect(os.path.isfile(co.path("var/root/mnt/mmc0/Tkmark/qzgrddef.bin")), "not a blank live-map card")
+
+
+def case_livemap_card_unit(co, blocks):
+    (block,) = blocks
+    cardgen, setting, run = block.split("\n")
+    co.shell("mkdir -p var/root/usr/tessix/Vossart && build/release/tools/chart_gen basemap var/root/usr/tessix/Vossart")
+    co.first_run()
+    co.shell(cardgen)
+    unit, feed = chart_run(co, setting, run, fix=("4730.000,N", "00930.000,E"))
+    unit.wait_log(r"U_SOCIALDATAMNG_s32ScanSocialData: 3 shared tiles", timeout=30)
+    expect(not [n for n in os.listdir(co.path("var/root/dev/mmcblk0")) if n.endswith(".zip")],
+           "the archives stayed in the card root")
+    names = sorted(os.listdir(co.path("var/root/dev/mmcblk0/qzsocial")))
+    expect(names == ["43602CC1.qzs", "43602CC2.qzs", "43612CC2.qzs"], names)
+    unit.wait_log(r"U_SOCIALDATAMNG_bLoadNextTileFile: \.\.\.read payload, [1-9]", timeout=30)
+
+    def frames(path):
+        # Rows holding a red line of 30 pixels or more: the tiles' frames.
+        _, _, rows = png_pixels(path)
+        red = (255, 0, 0)
+        count = 0
+        for row in rows:
+            run = best = 0
+            for p in row:
+                run = run + 1 if tuple(p[:3]) == red else 0
+                best = max(best, run)
+            count += best >= 30
+        return count
+    seen = {}
+    expect(co.eventually(lambda: seen.update(frames=frames(fresh_shot(co, "frames.png", time.time() - 0.5)))
+                         or seen["frames"] >= 2, timeout=40), f"no tile frames: {seen}")
+    for _ in range(3):
+        unit.key("zoomin")
+        time.sleep(1)
+
+    def lake(path):
+        # Mean distance from the boat (the pane's centre) of the deep and of the shallowest colour.
+        _, _, rows = png_pixels(path)
+        deep, shallow = [], []
+        for y in range(0, 480, 2):
+            for x in range(0, 800, 2):
+                p = tuple(rows[y][x][:3])
+                d = ((x - 400) ** 2 + (y - 240) ** 2) ** 0.5
+                if p == (0, 150, 255):
+                    deep.append(d)
+                elif p == (239, 0, 0):
+                    shallow.append(d)
+        mean = lambda v: sum(v) / len(v) if v else 0
+        return len(deep), len(shallow), mean(deep), mean(shallow)
+
+    def mapped():
+        seen["lake"] = lake(fresh_shot(co, "lake.png", time.time() - 0.5))
+        deep, shallow, near, far = seen["lake"]
+        return deep > 100 and shallow > 100 and far > 2 * near
+    expect(co.eventually(mapped, timeout=40), f"no lake map falling to the shore: {seen}")
+    unit.interrupt()
+    co.stop(feed)
 
 
 def case_tide_engine(co, blocks):
@@ -1700,6 +1758,8 @@ CASES = {
     "livemap_tools": ([("Live-map sounding logs", "mkdir -p var/livemap")], case_livemap_tools),
     "livemap_cardgen": ([("Live-map sounding logs", "TESSIX_CWD=var/livemap build/release/tools/livemap cardgen")],
                         case_livemap_cardgen),
+    "livemap_card_unit": ([("Live-map sounding logs", "TESSIX_CWD=var/data build/release/tools/livemap cardgen")],
+                          case_livemap_card_unit),
     "tide_engine": ([("Harmonic tide engine", "mkdir -p var/tide")], case_tide_engine),
     "tide_secondary": ([("Secondary, rotary and BA stations", "mkdir -p var/tide")], case_tide_secondary),
     "tide_predict": ([("Tide predictions from a card", "python3 tools/vkit_gen --ports")], case_tide_predict),
@@ -1746,6 +1806,7 @@ EXTRA_PROGRAMS = {"sonar_tools": ["tools/tx_block", "tools/sonar_chain"],
                   "chart_image": ["tools/chart_image"],
                   "livemap_tools": ["tools/livemap"],
                   "livemap_cardgen": ["tools/livemap"],
+                  "livemap_card_unit": ["tools/livemap", "tools/chart_gen"],
                   "tide_engine": ["tools/tide_engine"],
                   "tide_secondary": ["tools/tide_engine"],
                   "tide_predict": ["tools/tide_predict"],

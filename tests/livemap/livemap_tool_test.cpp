@@ -124,6 +124,19 @@ TEST_F(LiveMapTool, LoadDeleteMove) {
     EXPECT_NE(out.find("logs 91 "), std::string::npos) << out;
 }
 
+// The card cardgen writes is a blank live-map card as the save-location menu and the card kinds
+// know one ("Tkmark/qzgrddef.bin"), and a load on it takes the shared tiles and the shoreline.
+TEST_F(LiveMapTool, CardgenWritesALiveMapCard) {
+    makeCard(0);
+    const std::string out = run({"cardgen", cardRoot(0)});
+    EXPECT_NE(out.find("3 shared tiles in qzs10001.zip and qzs10002.zip"), std::string::npos) << out;
+    struct stat st;
+    EXPECT_EQ(stat((cardRoot(0) + "Tkmark/qzgrddef.bin").c_str(), &st), 0);
+    const std::string loaded = run({"-c", "0", "load", m_data.path(), "47.5", "9.5", "2"});
+    EXPECT_NE(loaded.find("mode requested 2 in use 2 "), std::string::npos) << loaded;
+    EXPECT_NE(loaded.find("shared 1686 logs 0 shoreline 242"), std::string::npos) << loaded;
+}
+
 // The simulated track around an origin.
 TEST_F(LiveMapTool, Sim) {
     const std::string out = run({"sim", "57.8253666", "11.6242166", "2"});

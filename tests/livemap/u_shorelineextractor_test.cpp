@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <random>
 #include <sstream>
 
 #include "fixtures/livemap_cards.h"
@@ -431,6 +432,72 @@ TEST_F(Shoreline, BrokenTilesAreSkipped) {
         }
         ASSERT_TRUE(prepare(kMinX + 250, kMinY + 250, kMinX + 350, kMinY + 350));
         EXPECT_EQ(extract().size(), 2u);
+    }
+}
+
+// Noisy cells at each level, in a tile file longer than 64 KB (cells past its first 64 KB), against
+// the steps read pixel by pixel: classes, shore band, edge runs and the points of classes 1 and 3
+// in stored order.
+TEST_F(Shoreline, NoisyCellsPixelByPixel) {
+    const auto expected = [](const std::vector<U8>& px, int band) {
+        std::vector<U8> cls(65536);
+        for (int i = 0; i < 65536; i++) cls[i] = px[i] == 1 ? 1 : px[i] == 2 ? 2 : 0;
+        std::vector<U8> out = cls;
+        for (int i = 0; i < 65536; i++) {
+            if (cls[i] != 1) continue;
+            for (int r = std::max(0, (i >> 8) - band); r <= std::min(255, (i >> 8) + band); r++)
+                for (int c = std::max(0, (i & 255) - band); c <= std::min(255, (i & 255) + band); c++)
+                    if (out[r * 256 + c] == 0) out[r * 256 + c] = 3;
+        }
+        const auto run = [&](int p, int step) {
+            for (int k = 0; k <= band && out[p] == 0; k++, p += step) out[p] = 3;
+        };
+        for (int k = 0; k < 256; k++) {
+            run(k, 256);
+            run(k * 256, 1);
+            run(255 * 256 + k, -256);
+            run(k * 256 + 255, -1);
+        }
+        std::vector<int> pixels;
+        for (int i = 0; i < 65536; i++)
+            if (out[i] == 1 || out[i] == 3) pixels.push_back(i);
+        return pixels;
+    };
+    std::mt19937 rng(119);
+    std::map<S32, std::vector<U8>> pixels, tiles;
+    size_t bytes = 0;
+    for (S32 id : {5, 6, 9, 10}) {
+        std::vector<U8>& px = pixels[id];
+        // Runs of one to three pixels, mostly land and water; sparser shore in the later cells.
+        while (px.size() < 65536) {
+            const unsigned v = rng() % (id < 9 ? 5 : 40);
+            px.insert(px.end(), std::min<size_t>(1 + rng() % 3, 65536 - px.size()), v == 0 ? 1 : v % 2 ? 0 : 2);
+        }
+        tiles[id] = packed(px);
+        bytes += tiles[id].size();
+    }
+    ASSERT_GT(bytes, 70000u);
+    cells(tiles);
+    for (int level : {20, 40, 80}) {
+        SCOPED_TRACE(level);
+        m_spec.levels = {level};
+        m_spec.grids[level == 20 ? 12 : level == 40 ? 11 : 10] = m_spec.grids[12];
+        ASSERT_TRUE(verify());
+        const std::vector<Point> got = extractAll();
+        size_t k = 0;
+        for (S32 id : {5, 6, 9, 10})
+            for (int i : expected(pixels[id], level / 20 == 4 ? 3 : level / 20)) {
+                ASSERT_LT(k, got.size());
+                double n, e;
+                char zone[8];
+                LLtoUTM(UTM_WGS84, got[k].lat, got[k].lon, &n, &e, 32, zone, 1);
+                const double c = (e - kMinX - 200 * (id % 4)) * 256 / 200 - 0.5,
+                             r = (n - kMinY - 200 * (id / 4)) * 256 / 200 - 0.5;
+                ASSERT_NEAR(c, i & 255, 0.01) << id << " " << k;
+                ASSERT_NEAR(r, i >> 8, 0.01) << id << " " << k;
+                k++;
+            }
+        EXPECT_EQ(k, got.size());
     }
 }
 

@@ -436,6 +436,13 @@ TEST_F(SharedTileFiles, SampleCornersAndDepths) {
     EXPECT_FLOAT_EQ(l.dpt[0], 2.0f);
     EXPECT_FLOAT_EQ(l.dpt[2], 4.0f);
     for (int i = 0; i < 3; i++) EXPECT_EQ(l.bt[i], -1.0f);
+    // Boxes narrower than the step between stored positions: between two of them nothing, round one
+    // of them that one alone.
+    s.samples = {{30000, 30000, 4}, {30001, 30000, 4}, {30002, 30000, 4}};
+    write(s);
+    const double step = (m_latN - m_latS) / 65535;
+    EXPECT_EQ(loadBox(m_latS + step * 30000.25, m_latS + step * 30000.75, m_lonW, m_lonE, false).index, 0);
+    EXPECT_EQ(loadBox(m_latS + step * 30000.75, m_latS + step * 30001.25, m_lonW, m_lonE, false).index, 1);
 }
 
 // The tests against 0.1 in double precision and against -1.0 in single precision; the deepest
@@ -465,26 +472,26 @@ TEST_F(SharedTileFiles, SoundingOrShoreline) {
 }
 
 // Counts: the first chunk holds 196 samples, later ones 200; a count below the stored samples ends
-// early; a negative count reads nothing.
+// early; a negative count reads nothing; a tile longer than the 64,800 bytes read at once is read whole.
 TEST_F(SharedTileFiles, CountsAndChunks) {
     const struct {
         size_t stored;
         S32 count;
         S32 taken;
     } cases[] = {{196, -1, 196}, {197, -1, 197}, {700, -1, 700},      {700, 250, 250},
-                 {10, -5, 0},    {10, 0, 0},     {10, 0x7FFFFFFF, 10}};
+                 {10, -5, 0},    {10, 0, 0},     {10, 0x7FFFFFFF, 10}, {11000, -1, 11000}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.stored << " " << c.count);
         SharedTileSpec s;
         for (size_t i = 0; i < c.stored; i++)
-            s.samples.push_back({(U16)(1000 + 50 * i), (U16)(2000 + 30 * i), 300});
+            s.samples.push_back({(U16)(1000 + 50 * (i % 1200)), (U16)(2000 + 30 * (i % 1200)), 300});
         s.count = c.count;
         write(s);
-        const Loaded l = loadTile(false);
+        const Loaded l = loadTile(false, 12000);
         EXPECT_EQ(l.tiles, 0) << "a range of one tile: FALSE after it";
         ASSERT_EQ(l.index, c.taken);
         for (S32 i = 0; i < l.index; i++) {
-            EXPECT_NEAR(l.lat[i], m_latS + (m_latN - m_latS) / 65535 * (1000 + 50 * i), 1e-12);
+            ASSERT_NEAR(l.lat[i], m_latS + (m_latN - m_latS) / 65535 * (1000 + 50 * (i % 1200)), 1e-12) << i;
         }
     }
 }
