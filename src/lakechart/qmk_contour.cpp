@@ -62,7 +62,7 @@ bool IsPixelValue(int x, int y, int value, const QMKImageTile* tile) {
     return tile && insideTile(x, y, tile) && tile->pixels[(long)y * tile->TileWidth + x] == value;
 }
 
-bool GetAdjoiningTile(CL_POINT* point, QMKImageTile** tile) {
+bool GetAdjoiningTile(CL_POINT* point, QMKImageTile** tile, TorvaneRequest* request) {
     const QMKImageTile* t = *tile;
     long long cell = t->cell;
     if (point->x < 0) {
@@ -86,7 +86,8 @@ bool GetAdjoiningTile(CL_POINT* point, QMKImageTile** tile) {
         if (newCol - col > 1 || col - newCol > 1) return false;
     }
     int error = 0;
-    QMKImageTile* next = GetQMKImageTileFromScaleAndID(t->level, (int)cell, nullptr, &error, 1);
+    // A tile decoded again gets the traced part of the contour marked from the request's items.
+    QMKImageTile* next = GetQMKImageTileFromScaleAndID(t->level, (int)cell, request, &error, 1);
     if (!next) return false;
     *tile = next;
     return true;
@@ -111,7 +112,7 @@ bool GoToNextPoint(CL_POINT* point, const CL_POINT* candidate, QMKImageTile** ti
     }
     CL_POINT moved = *candidate;
     QMKImageTile* next = t;
-    if (!GetAdjoiningTile(&moved, &next)) return false;
+    if (!GetAdjoiningTile(&moved, &next, q)) return false;
     const int index = TorvaneContourIndex(next, q);
     if (!insideTile(moved.x, moved.y, next) || pixelAt(next, moved.x, moved.y) != index ||
         q->nItems >= q->iItemCapacity - 1)
@@ -166,7 +167,7 @@ void SetSurroundingPixels(int x, int y, QMKImageTile* tile, int slot, int matchI
                 continue;
             }
             QMKImageTile* other = tile;
-            if (!GetAdjoiningTile(&p, &other) || !insideTile(p.x, p.y, other)) continue;
+            if (!GetAdjoiningTile(&p, &other, q) || !insideTile(p.x, p.y, other)) continue;
             if (pixelAt(other, p.x, p.y) == TorvaneContourIndex(other, q))
                 pixelAt(other, p.x, p.y) = (U8)other->freeEntry[slot];
         }

@@ -622,8 +622,9 @@ void ProcessTorvaneCrossingPoints(TorvaneRequest* q, QMKImageTile* T) {
     U8* copy = static_cast<U8*>(cl_malloc((size_t)size));
     if (!copy) return;
     memcpy(copy, T->pixels, (size_t)size);
+    // Half-open, so that an item on a seam belongs to one tile only.
     const auto inside = [T](const CL_POINT& item) {
-        return item.x >= T->xmn64 && item.x <= T->xmx64 && item.y >= T->ymn64 && item.y <= T->ymx64;
+        return item.x >= T->xmn64 && item.x < T->xmx64 && item.y >= T->ymn64 && item.y < T->ymx64;
     };
     const auto toPixel = [T](const CL_POINT& item) {
         CL_POINT p;

@@ -90,8 +90,9 @@ bool GetNextDepthPixel(CL_POINT* point, QMKImageTile** tile, TorvaneRequest* req
                        int* contourIndex);
 bool GoToNextPoint(CL_POINT* point, const CL_POINT* candidate, QMKImageTile** tile, TorvaneRequest* request,
                    bool crossTiles, int* contourIndex);
-// A point that left its tile, moved into the neighbouring cell's tile (fetched from the cache).
-bool GetAdjoiningTile(CL_POINT* point, QMKImageTile** tile);
+// A point that left its tile, moved into the neighbouring cell's tile (fetched from the cache;
+// one decoded again gets the request's selection drawn).
+bool GetAdjoiningTile(CL_POINT* point, QMKImageTile** tile, TorvaneRequest* request = nullptr);
 void SetSurroundingPixels(int x, int y, QMKImageTile* tile, int slot, int matchIndex, TorvaneRequest* request,
                           bool wide);
 void SetWidePoint(U8* pixels, int x, int y, int value, int width, int tileSize);

@@ -232,6 +232,59 @@ TEST_F(TileCrossing, StepsIntoTheAdjoiningTile) {
     }
 }
 
+// A ring of contour pixels through all six cells of a 3 x 2 grid: more tiles than the tile cache
+// holds, so tiles are decoded again while the pick traces; the ring is still found closed.
+TEST(ContourRing, ClosedAcrossMoreTilesThanTheCache) {
+    TempDir dir;
+    LakeHeap heap{16u << 20};
+    LakeCard card;
+    card.depthLayers = 0;
+    card.levels = {{1, 400000, 5000000, 400096, 5000064, 32, 32, 3, 2, 1.0}};
+    card.symbols = tessix_test::LakeSymbols::Wide;
+    card.minsym = 0;
+    card.maxsym = 1;
+    card.symbolDepths = {{10, 0}, {11, 16}};
+    const std::string folder = tessix_test::writeLakeCard(dir.file("Tkmark"), card);
+    std::vector<std::vector<U8>> colours(256, std::vector<U8>{0, 0, 0});
+    colours[0] = {178, 165, 99};
+    colours[1] = {0x00, 0x80, 254};
+    colours[2] = {0x01, 0x80, 254};
+    std::vector<LakeTileRecord> records;
+    for (int cell = 0; cell < 6; cell++) {
+        std::vector<U8> px(256, 0);
+        for (int y = 0; y < 16; y++) {
+            for (int x = 0; x < 16; x++) {
+                const int gx = (cell % 3) * 16 + x, gy = (cell / 3) * 16 + y;
+                if (gx >= 8 && gx <= 40 && gy >= 6 && gy <= 26)
+                    px[(size_t)y * 16 + x] = gx == 8 || gx == 40 || gy == 6 || gy == 26 ? 1 : 2;
+            }
+        }
+        records.push_back({cell, tessix_test::lakeTilePack(tessix_test::lakeBmp(16, 16, px, colours, 256))});
+    }
+    ASSERT_TRUE(tessix_test::writeBytes(folder + "QM1A.bin", tessix_test::lakeTileFile(16, records)));
+    std::vector<U8> bounds(16);
+    const int rect[4] = {400000, 5000000, 400096, 5000064};
+    for (int i = 0; i < 4; i++) tessix_test::putLE32(bounds, (size_t)i * 4, (U32)rect[i]);
+    ASSERT_TRUE(tessix_test::writeBytes(folder + "QM1X.bin", bounds));
+    ClInstanceHandle instance = ClCreateInstance((dir.path() + "/").c_str());
+    ASSERT_NE(instance, nullptr);
+    char text[64];
+    int depth = 0, az[2], deeper[2], user[2];
+    // On the ring's west side, 16 pixels (32 m) up.
+    TorvaneRequest* q = QMKTorvaneInit(400016, 5000032, 10, 100, 0, 4, text, &depth, az, deeper, user);
+    ASSERT_NE(q, nullptr);
+    EXPECT_STREQ(text, "10 feet");
+    EXPECT_TRUE(q->ptFar.x != 0 || q->ptFar.y != 0) << "closed";
+    // Half-way round: on the east side.
+    EXPECT_NEAR(q->ptFar.x / 64.0, 400080, 12);
+    EXPECT_EQ(q->pItems[q->nItems - 1].x, q->pItems[0].x);
+    // The lake inside the ring is deeper than the land around it, on opposite sides of the two ways.
+    EXPECT_EQ(deeper[0], -deeper[1]);
+    EXPECT_LT(q->ptDirection2.y, 5000032) << "down the west side";
+    QMKTorvaneClear(q);
+    ClDestroyInstance(instance);
+}
+
 // --- The pick and the tracks on a generated card -------------------------------------------------
 
 // A small lake: one level of 8 x 8 cells of 250 m from (400000, 5000000), 64-pixel tiles. Its
