@@ -195,7 +195,10 @@ int runPass(TorvaneRequest* q, double s) {
                 // Only the first text of an enumeration carries a depth.
                 if (first && e->depthKind == 1) {
                     found = true;
-                    snprintf(q->szDepthText, sizeof q->szDepthText, "%s", text);
+                    // Cut at 31 characters.
+                    const size_t n = strnlen(text, sizeof q->szDepthText - 1);
+                    memcpy(q->szDepthText, text, n);
+                    q->szDepthText[n] = '\0';
                     q->iLevel = e->level;
                     q->iTileId = e->tileCell;
                     q->iPixelX = e->pixelColumn;

@@ -77,7 +77,9 @@ TEST(ContourPixels, NeighbourhoodOrder) {
         QMKImageTile* t = &tile.t;
         int index = 1;
         EXPECT_EQ(GetNextDepthPixel(&p, &t, nullptr, 0, false, &index), c.found) << c.name;
-        if (c.found) EXPECT_TRUE(p.x == 8 + c.next.x && p.y == 8 + c.next.y) << c.name << " " << p.x << "," << p.y;
+        if (c.found) {
+            EXPECT_TRUE(p.x == 8 + c.next.x && p.y == 8 + c.next.y) << c.name << " " << p.x << "," << p.y;
+        }
         EXPECT_EQ(t, &tile.t);
     }
 }
@@ -437,8 +439,10 @@ TEST_F(Pick, Refusals) {
         DepthOffset = c.levelOffset;
         Result r = pick(c.e, c.n, c.maxPoints);
         EXPECT_EQ(r.q != nullptr, c.picked) << c.name;
-        if (r.q) EXPECT_STREQ(r.text, c.text) << c.name;
-        if (r.q) EXPECT_EQ(r.depth, 10) << c.name;
+        if (r.q) {
+            EXPECT_STREQ(r.text, c.text) << c.name;
+            EXPECT_EQ(r.depth, 10) << c.name;
+        }
         EXPECT_EQ(DepthOffset, c.levelOffset) << c.name;
         QMKTorvaneClear(r.q);
     }
