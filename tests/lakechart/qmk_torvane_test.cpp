@@ -605,6 +605,21 @@ TEST_F(Pick, SelectionInRenders) {
     EXPECT_EQ(selected(), 0);
 }
 
+// lakecard track against the generator's shore polygon (python3-shapely) through GeographicLib's
+// TransverseMercatorProj: ftc_reference.py.
+TEST(FollowTheContourTools, TracksAgreeWithTheShorePolygon) {
+    if (!tessix_test::haveProgram(kPython) || !tessix_test::haveProgram("/usr/bin/TransverseMercatorProj"))
+        GTEST_SKIP() << "python3 or GeographicLib's tools are not installed";
+    TempDir dir;
+    std::string out;
+    const int status = tessix_test::runProgram(
+        {kPython, std::string(TESSIX_SOURCE_DIR) + "/tests/lakechart/ftc_reference.py", LAKECARD_BIN,
+         std::string(TESSIX_SOURCE_DIR) + "/tools/lakecard_gen/lakecard_gen.py", dir.path()},
+        "", &out);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("3 passed, 0 failed"), std::string::npos) << out;
+}
+
 // --- Highlight of a followed contour in one tile --------------------------------------------------
 
 TEST(ContourHighlight, StateFourDrawsOnlyWithHighlight) {
