@@ -12,7 +12,7 @@
 #include "lakechart/qmk_textenum.h"
 #include "lakechart/qmk_tiles.h"
 #include "lakechart/qmk_labels.h"
-#include "lakechart/standin_torvane.h"
+#include "lakechart/qmk_torvane.h"
 #include "lakechart/text_images.h"
 
 int g_bIsClChartRenderCalled = 0;

@@ -6,7 +6,7 @@
 #include "lakechart/qmk_coords.h"
 #include "lakechart/qmk_setup.h"
 #include "lakechart/qmk_tiles.h"
-#include "lakechart/standin_torvane.h"
+#include "lakechart/qmk_torvane.h"
 #include "lakechart/zvl_stretch.h"
 
 int DisplayContourText = 0;
@@ -99,7 +99,8 @@ ClPaletteBitmap* TarnmarkToVlaneImage_internal(ClChartInstance* instance, int w,
         NumRenderAborts++;
         return nullptr;
     }
-    return &instance->bmChart;
+    // A trolling-motor pass renders into no bitmap.
+    return instance ? &instance->bmChart : nullptr;
 }
 
 bool TarnmarkToVlaneImage2(ClChartInstance* instance, int w, int h, int E, int N, double* scale, int level,

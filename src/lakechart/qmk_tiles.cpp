@@ -9,7 +9,7 @@
 #include "lakechart/qmk_colors.h"
 #include "lakechart/qmk_coords.h"
 #include "lakechart/qmk_setup.h"
-#include "lakechart/standin_torvane.h"
+#include "lakechart/qmk_torvane.h"
 
 FILE* FidIndex = nullptr;
 GRIDFILEHEADER FileHeader;
@@ -23,6 +23,7 @@ int nSubFiles = 0;
 MNMXCORL SubFileBounds[QMK_MAX_SUBFILES];
 U8* ImageTileBuffer = nullptr;
 QMKImageTile* pQMKTileBuffer[QMK_TILE_CACHE_SLOTS];
+int QMKKeepFirstTileSlot = 0;
 int lastUse = 0;
 int HaveLZOInit = 0;
 int LZOerror = 0;
@@ -472,8 +473,9 @@ void AddTileToBuffer(QMKImageTile* tile) {
     for (int i = 0; i < QMK_TILE_CACHE_SLOTS && slot < 0; i++)
         if (!pQMKTileBuffer[i]) slot = i;
     if (slot < 0) {
-        slot = 0;
-        for (int i = 1; i < QMK_TILE_CACHE_SLOTS; i++)
+        const int from = QMKKeepFirstTileSlot ? 1 : 0;
+        slot = from;
+        for (int i = from + 1; i < QMK_TILE_CACHE_SLOTS; i++)
             if (pQMKTileBuffer[i]->lastUse < pQMKTileBuffer[slot]->lastUse) slot = i;
         cl_free(pQMKTileBuffer[slot]);
     }

@@ -137,6 +137,8 @@ int DecompressBinaryRecord(const U8* in, int inLength, U8* out, int outMax);
 bool InitLZO(void);
 
 // Tiles fetched by cell number.
+// While set, the tile in the first slot is never the one a new tile replaces.
+extern int QMKKeepFirstTileSlot;
 void AddTileToBuffer(QMKImageTile* tile);
 QMKImageTile* GetTileFromBuffer(int level, int cell);
 void ClearTorvaneTileBuffer(void);

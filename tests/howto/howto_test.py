@@ -927,6 +927,24 @@ def case_lake_cards(co, blocks):
     expect("SAMPLE LAKE\n" in out and "feet" not in out, out)
 
 
+def case_lake_ftc(co, blocks):
+    (block,) = blocks
+    make, pilot, track, round_track, render = block.split("\n")
+    co.shell(make)
+    out = co.shell(pilot)
+    expect("depth 10 feet\nazimuths 137 317\ndeeper 1 -1\nuser 1 -1\n" in out, out)
+    out = co.shell(track)
+    lines = out.strip().split("\n")
+    expect(len(lines) == 6 and all(line.endswith(" 13.5") for line in lines[:5]) and lines[5] == "continuous 0",
+           out)
+    out = co.shell(round_track)
+    lines = out.strip().split("\n")
+    expect(len(lines) == 1001 and lines[-1] == "continuous 1", out[-200:])
+    out = co.shell(render)
+    expect("selected 10 feet\nresult 0 clError_Success" in out, out)
+    expect(os.path.getsize(co.path("var/ftc/selected.png")) > 0, "no picture written")
+
+
 def case_fishspot_lakes(co, blocks):
     (block,) = blocks
     first, second, listing, load, status, preview = block.split("\n")
@@ -1734,6 +1752,7 @@ CASES = {
     "chart_capi": ([("The chart engine's C interface", "mkdir -p var/frames")], case_chart_capi),
     "chart_ftc": ([("Follow-the-contour", "mkdir -p var/contours")], case_chart_ftc),
     "lake_cards": ([("Lake chart cards", "mkdir -p var/lake")], case_lake_cards),
+    "lake_ftc": ([("Lake chart cards", "mkdir -p var/ftc")], case_lake_ftc),
     "fishspot_lakes": ([("Fishing-spot lakes", "mkdir -p var/data && /usr/bin/python3")], case_fishspot_lakes),
     "fishspot_search": ([("Fishing-spot search", "/usr/bin/python3 tools/fishspot_gen/fishspot_gen.py card")],
                         case_fishspot_search),
@@ -1796,6 +1815,7 @@ EXTRA_PROGRAMS = {"sonar_tools": ["tools/tx_block", "tools/sonar_chain"],
                   "chart_capi": ["tools/chart_gen", "tools/chart_render"],
                   "chart_ftc": ["tools/chart_gen", "tools/chart_dump", "tools/chart_render"],
                   "lake_cards": ["tools/lakecard"],
+                  "lake_ftc": ["tools/lakecard"],
                   "fishspot_search": ["tools/fishspot"],
                   "terrain": ["tools/terrain_gen", "tools/terrain_dump"],
                   "terrain_pictures": ["tools/terrain_gen", "tools/terrain_dump"],

@@ -23,6 +23,19 @@
 //                            default 10), negative: without texts. --half: half the square's side in
 //                            metres (default the whole grid); --long-texts: texts of "text.bin" too.
 //                            One line an item: kind, value, priority, code, easting, northing, text
+//   lakecard pilot DIR --lat LAT --lon LON [--radius P] [--spacing M] [--max N]
+//                            a trolling-motor pick as ClQMKPilotInit makes it: the depth text, the
+//                            azimuths of both directions, their deeper and user sides and the
+//                            position the pick snapped to. --radius: pixels (default 10); --spacing:
+//                            metres between track points (default 10); --max: track points (default
+//                            100). Status 1 when the pick finds no contour
+//   lakecard track DIR --lat LAT --lon LON [pick options] [--direction 1|2] [--mode M] [--at LAT,LON]
+//                  [--offset M] [--knot-window W] [--smoothing L] [--depths] [--lake-level-offset N]
+//                            a follow-the-contour track from that pick: modes 1 and 2 follow a
+//                            direction, 3 to 7 (continue, reverse, re-shape, rejoin at --at in the
+//                            old direction or against it) act on the track of --direction first.
+//                            One line a point: latitude, longitude, depth (with --depths), then
+//                            "continuous 0|1"
 //   lakecard utm [-s lake|vyd] [-e ROW] [-z ZONE] [-S] [-i] [A B]
 //                            degrees to UTM (LAT LON -> zone text, easting, northing) or, with -i,
 //                            UTM to degrees (EASTING NORTHING -> LAT LON); without A B one pair per
@@ -51,9 +64,11 @@
 #include "lakechart/cl_malloc.h"
 #include "lakechart/cl_utm.h"
 #include "lakechart/db_file.h"
+#include "lakechart/qmk_colors.h"
 #include "lakechart/qmk_objects.h"
 #include "lakechart/qmk_objtext.h"
 #include "lakechart/qmk_setup.h"
+#include "lakechart/qmk_torvane.h"
 #include "lakechart/vyd_utm.h"
 
 namespace {
@@ -67,6 +82,10 @@ int usage() {
             "       lakecard query DIR --lat LAT --lon LON [--scale M] [--radius M] [--buffer N]\n"
             "       lakecard enum DIR KIND [--centre LAT,LON | --utm E,N] [--half M] [--scale M]\n"
             "                     [--min-population N] [--per-tile N] [--long-texts]\n"
+            "       lakecard pilot DIR --lat LAT --lon LON [--radius P] [--spacing M] [--max N]\n"
+            "       lakecard track DIR --lat LAT --lon LON [--radius P] [--spacing M] [--max N]\n"
+            "                      [--direction 1|2] [--mode 1-7] [--at LAT,LON] [--offset M]\n"
+            "                      [--knot-window W] [--smoothing L] [--depths] [--lake-level-offset N]\n"
             "       lakecard utm [-s lake|vyd] [-e ROW|list] [-z ZONE] [-S] [-i] [A B]\n");
     return 1;
 }
@@ -86,6 +105,7 @@ const char* const kRenderHelp =
     "  --highlight-xq N        --seamless N           passed to the labelling\n"
     "  --layer T               layer type 0 to 3      --overlay   an overlay render\n"
     "  --abort-after N         the abort callback stops the render on its Nth call\n"
+    "  --select-contour LAT,LON  the contour a trolling-motor pick there finds, drawn selected\n"
     "  --heap MB               the library heap (default 32)\n";
 
 int abortAfter(ClInstanceHandle, void* cookie) {
@@ -253,6 +273,8 @@ int render(int argc, char** argv) {
     p.iWantDepthColors = 1;
     p.iHighlightDepthRange = 0;
     bool haveCentre = false, overlay = false;
+    bool select = false;
+    double selectLat = 0, selectLon = 0;
     int w = 800, h = 480, layer = 0, abortCalls = 0, heapMb = 32;
     const char* png = nullptr;
     for (int i = 1; i < argc; i++) {
@@ -300,6 +322,8 @@ int render(int argc, char** argv) {
             ok = TOOL_bInteger(v, 1, 1000000, &abortCalls);
         } else if (opt == "--heap") {
             ok = TOOL_bInteger(v, 1, 2048, &heapMb);
+        } else if (opt == "--select-contour") {
+            ok = select = TOOL_bPair(v, ',', &selectLat, &selectLon);
         } else if (opt == "-o") {
             png = v;
         } else {
@@ -320,6 +344,21 @@ int render(int argc, char** argv) {
         const GRIDDEF& g = GridDefs[NumGrids - 1];
         UTMtoLL(UTM_WGS84, (g.GridMinY + (double)g.GridMaxY) / 2, (g.GridMinX + (double)g.GridMaxX) / 2, UTMZone,
                 QmkZvl_lGetUtmZoneHemisphere() > 0 ? 1 : 0, &p.dblLatitude, &p.dblLongitude);
+    }
+    TorvaneRequest* selection = nullptr;
+    if (select) {
+        char text[64] = "";
+        int depth = 0, az[2], deeper[2], user[2];
+        selection = ClQMKPilotInit(selectLat, selectLon, 10, 100, 0, 10, text, &depth, az, deeper, user);
+        if (!selection) {
+            fprintf(stderr, "lakecard: no contour found at %.9f %.9f\n", selectLat, selectLon);
+            ClDestroyInstance(instance);
+            return 1;
+        }
+        // The first part in red, the second in blue, as {blue, green, red, reserved} entries.
+        const U8 colours[8] = {0, 0, 255, 0, 255, 0, 0, 0};
+        QMKTorvaneEnableSelectionImage(selection, colours, 1, 0);
+        fprintf(out, "selected %s\n", text);
     }
     ClSetLayerType(layer);
     SetOverlayInProgressXQ(overlay ? 1 : 0);
@@ -343,12 +382,128 @@ int render(int argc, char** argv) {
     fprintf(out, "scale %.9f\n", p.dblScale);
     fprintf(out, "work %dx%d colours %d\n", instance->bmChart.width, instance->bmChart.height,
             palette->nColorCount);
+    QMKTorvaneClear(selection);
     ClDestroyInstance(instance);
     if (!G_PNG_bWriteRGB565(png, screen.data(), (U32)w, (U32)h, (U32)w)) {
         fprintf(stderr, "lakecard: cannot write %s\n", png);
         return 1;
     }
     return result == clError_Success ? 0 : 1;
+}
+
+// The pick options of pilot and track; other options go to extra, which takes (option, value)
+// and answers whether it knew them.
+struct PickArgs {
+    double lat = NAN, lon = NAN, radius = 10, spacing = 10;
+    int max = 100;
+};
+
+template <typename Extra>
+bool pickArgs(int argc, char** argv, PickArgs* a, Extra extra) {
+    for (int i = 1; i < argc; i++) {
+        const std::string opt = argv[i];
+        if (extra(opt, nullptr)) continue;
+        if (i + 1 >= argc) return false;
+        const char* v = argv[++i];
+        bool ok;
+        if (opt == "--lat")
+            ok = TOOL_bReal(v, &a->lat) && a->lat >= -90 && a->lat <= 90;
+        else if (opt == "--lon")
+            ok = TOOL_bReal(v, &a->lon) && a->lon >= -180 && a->lon <= 180;
+        else if (opt == "--radius")
+            ok = TOOL_bReal(v, &a->radius) && a->radius >= 0 && a->radius <= 10000;
+        else if (opt == "--spacing")
+            ok = TOOL_bReal(v, &a->spacing) && a->spacing > 0 && a->spacing <= 100000;
+        else if (opt == "--max")
+            ok = TOOL_bInteger(v, 1, 100000, &a->max);
+        else
+            ok = extra(opt, v);
+        if (!ok) return false;
+    }
+    return !std::isnan(a->lat) && !std::isnan(a->lon);
+}
+
+TorvaneRequest* pick(const PickArgs& a, bool print) {
+    char text[64] = "";
+    int depth = 0, az[2] = {0, 0}, deeper[2] = {0, 0}, user[2] = {0, 0};
+    TorvaneRequest* q = ClQMKPilotInit(a.lat, a.lon, a.radius, a.max, 0, a.spacing, text, &depth, az, deeper, user);
+    if (!q) {
+        fprintf(stderr, "lakecard: no contour found\n");
+        return nullptr;
+    }
+    if (print) {
+        fprintf(out, "depth %s\n", text);
+        fprintf(out, "azimuths %d %d\n", az[0], az[1]);
+        fprintf(out, "deeper %d %d\n", deeper[0], deeper[1]);
+        fprintf(out, "user %d %d\n", user[0], user[1]);
+        fprintf(out, "start %.3f %.3f\n", q->ptStart.x, q->ptStart.y);
+    }
+    return q;
+}
+
+int pilot(int argc, char** argv) {
+    if (argc < 1) return usage();
+    PickArgs a;
+    if (!pickArgs(argc, argv, &a, [](const std::string&, const char*) { return false; })) return usage();
+    OpenCard card(cardPath(argv[0]));
+    if (!card.instance) return 1;
+    TorvaneRequest* q = pick(a, true);
+    QMKTorvaneClear(q);
+    return q ? 0 : 1;
+}
+
+int track(int argc, char** argv) {
+    if (argc < 1) return usage();
+    PickArgs a;
+    int direction = 1, mode = 1, window = 0, smoothing = 0, levelOffset = 0;
+    double offset = 0, atLat = NAN, atLon = NAN;
+    bool depths = false;
+    const auto extra = [&](const std::string& opt, const char* v) {
+        if (!v) {
+            if (opt != "--depths") return false;
+            depths = true;
+            return true;
+        }
+        if (opt == "--direction") return TOOL_bInteger(v, 1, 2, &direction);
+        if (opt == "--mode") return TOOL_bInteger(v, -10, 10, &mode);
+        if (opt == "--offset") return TOOL_bReal(v, &offset) && std::fabs(offset) <= 10000;
+        if (opt == "--knot-window") return TOOL_bInteger(v, -1000, 1000, &window);
+        if (opt == "--smoothing") return TOOL_bInteger(v, -10, 10, &smoothing);
+        if (opt == "--lake-level-offset") return TOOL_bInteger(v, -100000, 100000, &levelOffset);
+        if (opt == "--at") return TOOL_bPair(v, ',', &atLat, &atLon);
+        return false;
+    };
+    if (!pickArgs(argc, argv, &a, extra)) return usage();
+    if ((mode == 6 || mode == 7) && std::isnan(atLat)) return usage();
+    OpenCard card(cardPath(argv[0]));
+    if (!card.instance) return 1;
+    DepthOffset = levelOffset;
+    TorvaneRequest* q = pick(a, false);
+    if (!q) return 1;
+    TorvaneRequest* t = nullptr;
+    if (mode == 1 || mode == 2) {
+        t = QMKTorvaneRequestTrack(q, mode, 0, 0, 0, 0, offset, window, smoothing, depths);
+    } else {
+        TorvaneRequest* first = QMKTorvaneRequestTrack(q, direction, 0, 0, 0, 0, offset, window, smoothing, 1);
+        t = QMKTorvaneRequestTrack(first, mode, atLon, atLat, 0, 0, offset, window, smoothing, depths);
+        QMKTorvaneClear(first);
+    }
+    QMKTorvaneClear(q);
+    if (!t) {
+        fprintf(stderr, "lakecard: no track\n");
+        return 1;
+    }
+    int n = 0, nd = 0;
+    const int* points = GetFTCTrack(t, &n);
+    const int* tenths = GetFTCTrackDepths(t, &nd);
+    for (int i = 0; i < n; i++) {
+        fprintf(out, "%.6f %.6f", points[2 * i + 1] / 1e6, points[2 * i] / 1e6);
+        if (tenths && i < nd) fprintf(out, " %.1f", tenths[i] / 10.0);
+        fprintf(out, "\n");
+    }
+    fprintf(out, "continuous %d\n", IsFTCTrackContinuous(t));
+    QMKTorvaneClear(t);
+    return 0;
 }
 
 bool exists(const std::string& path) {
@@ -546,6 +701,10 @@ int main(int argc, char** argv) {
         status = query(argc - 2, argv + 2);
     else if (argc >= 2 && strcmp(argv[1], "enum") == 0)
         status = enumerate(argc - 2, argv + 2);
+    else if (argc >= 2 && strcmp(argv[1], "pilot") == 0)
+        status = pilot(argc - 2, argv + 2);
+    else if (argc >= 2 && strcmp(argv[1], "track") == 0)
+        status = track(argc - 2, argv + 2);
     else if (argc >= 2 && strcmp(argv[1], "utm") == 0)
         status = utm(argc - 2, argv + 2);
     else
