@@ -26,16 +26,21 @@ texStream texHmapOf(const DamTile* t) { return {t->hmapOffset, t->hmapSize, t->h
 texStream texShadingOf(const DamTile* t) { return {t->shadingOffset, t->shadingSize, t->shadingDim, t->shadingCodec}; }
 
 // Descriptor reads: a stream is read once, so stdio's buffer would only add a copy and a seek.
+// The descriptor the tile kept since its load when it has one, else the file opened for the read.
 struct texTileFile {
     int fd = -1;
+    bool own = false;
     U32 dataOffset = 0;
-    explicit texTileFile(const DamTile* tile) {
+    explicit texTileFile(DamTile* tile) {
+        fd = DamTile_KeptFile(tile, &dataOffset);
+        if (fd >= 0) return;
         char path[DAM_PATH_SIZE];
         if (DatasetMgr_GetTileFileInfo(&gDatasetMgr, tile->tileIndex, path, &dataOffset))
             fd = open(path, O_RDONLY | O_CLOEXEC);
+        own = true;
     }
     ~texTileFile() {
-        if (fd >= 0) close(fd);
+        if (own && fd >= 0) close(fd);
     }
     bool ok() const { return fd >= 0; }
     // The whole stream or nothing: a short one would be decoded from the buffer's old bytes.
@@ -62,14 +67,11 @@ bool texDecode(U16 codec, const U8* stream, U32 size, U8* out, U32 n, S32 bpp) {
         JpegImageDesc d = {};
         d.src = stream;
         d.srcLength = (S32)size;
-        if (!JpegGetInfo(&d) || d.components != bpp || d.width != d.height || d.width % (S64)n) return false;
-        const S64 k = d.width / (S64)n;
-        if (k != 1 && k != 2 && k != 4 && k != 8) return false;
         d.width = d.height = (S32)n;
         d.components = bpp;
         d.dst = out;
         d.dstSize = (S32)((S64)n * n * bpp);
-        return JpegDecompress(&d) != 0;
+        return JpegDecompressSquare(&d) != 0;
     }
     if (codec == DAM_CODEC_JP2) {
         S32 w = 0, h = 0;
