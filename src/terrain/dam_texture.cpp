@@ -26,21 +26,16 @@ texStream texHmapOf(const DamTile* t) { return {t->hmapOffset, t->hmapSize, t->h
 texStream texShadingOf(const DamTile* t) { return {t->shadingOffset, t->shadingSize, t->shadingDim, t->shadingCodec}; }
 
 // Descriptor reads: a stream is read once, so stdio's buffer would only add a copy and a seek.
-// The descriptor the tile kept since its load when it has one, else the file opened for the read.
 struct texTileFile {
     int fd = -1;
-    bool own = false;
     U32 dataOffset = 0;
-    explicit texTileFile(DamTile* tile) {
-        fd = DamTile_KeptFile(tile, &dataOffset);
-        if (fd >= 0) return;
+    explicit texTileFile(const DamTile* tile) {
         char path[DAM_PATH_SIZE];
         if (DatasetMgr_GetTileFileInfo(&gDatasetMgr, tile->tileIndex, path, &dataOffset))
             fd = open(path, O_RDONLY | O_CLOEXEC);
-        own = true;
     }
     ~texTileFile() {
-        if (own && fd >= 0) close(fd);
+        if (fd >= 0) close(fd);
     }
     bool ok() const { return fd >= 0; }
     // The whole stream or nothing: a short one would be decoded from the buffer's old bytes.

@@ -5,7 +5,6 @@
 #include <math.h>
 #include <stdio.h>
 #include <string.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "runtime/h_memory.h"
@@ -39,36 +38,7 @@ void DamTile_DamTile(DamTile* tile, S32 tileIndex) {
     }
 }
 
-namespace {
-
-// Descriptors kept by loaded tiles: beyond this many, tiles open their file for each read.
-constexpr S32 kMaxKeptFiles = 64;
-S32 sKeptFiles;
-
-void dropKeptFile(DamTile* tile) {
-    if (tile->keptFile <= 0) return;
-    close(tile->keptFile - 1);
-    tile->keptFile = 0;
-    sKeptFiles--;
-}
-
-}  // namespace
-
-int DamTile_KeptFile(DamTile* tile, U32* dataOffset) {
-    if (tile->keptFile <= 0) return -1;
-    struct stat st;
-    // A file removed (or replaced) since the load: its path must be opened anew, as a read after an
-    // open would find it.
-    if (fstat(tile->keptFile - 1, &st) != 0 || st.st_nlink == 0) {
-        dropKeptFile(tile);
-        return -1;
-    }
-    *dataOffset = tile->keptOffset;
-    return tile->keptFile - 1;
-}
-
 void DamTile_Destructor(DamTile* tile) {
-    dropKeptFile(tile);
     for (DamTree*& t : tile->tree) {
         if (!t) continue;
         DamTree_Destructor(t);
@@ -153,14 +123,6 @@ struct TileFile {
     ~TileFile() {
         if (fd >= 0) close(fd);
     }
-    // Hands the descriptor to a loaded tile.
-    void keepIn(DamTile* tile, U32 offset) {
-        if (fd < 0 || sKeptFiles >= kMaxKeptFiles) return;
-        tile->keptFile = fd + 1;
-        tile->keptOffset = offset;
-        sKeptFiles++;
-        fd = -1;
-    }
     // What the file holds from at on, as far as the head goes; a short head is no error here.
     void readHead(U64 at) {
         ssize_t got;
@@ -241,7 +203,6 @@ void DamTile_ReleaseTreeData(DamTile* tile) {
 }
 
 S32 DamTile_LoadDamData(DamTile* tile, const char* path, U32 fileOffset, S32 k, const DamRectFix* rect) {
-    dropKeptFile(tile);
     TileFile file(path);
     if (file.fd < 0) return DAM_ERR_OPEN;
     file.readHead(fileOffset);
@@ -379,12 +340,9 @@ S32 DamTile_LoadDamData(DamTile* tile, const char* path, U32 fileOffset, S32 k, 
     }
 
     U32 auxDataOffset = DamGetU32(header + 132);
-    if (auxDataOffset != 0) {
-        S32 rc = loadAuxiliaryData(
+    if (auxDataOffset != 0)
+        return loadAuxiliaryData(
             tile, [&file](U64 at, void* dst, size_t n) { return file.readAt(at, dst, n); }, fileOffset,
             auxDataOffset);
-        if (rc != 0) return rc;
-    }
-    file.keepIn(tile, fileOffset);
     return 0;
 }
