@@ -27,7 +27,7 @@ long walk(DamTile* tile, DamTree* tree, S32 depth, Visit& visit);
 // Child C of the node at depth, whose level has parity Parity (a node's level is its depth): which
 // of the parent's vertices the child takes is then known here.
 template <int Parity, int C, typename Visit>
-inline long walkChild(DamTile* tile, DamTree* tree, S32 depth, Visit& visit) {
+__attribute__((always_inline)) inline long walkChild(DamTile* tile, DamTree* tree, S32 depth, Visit& visit) {
     const DamNode* node = &tree->nodes[depth];
     const U8* data = C ? node->child1Data : node->child0Data;
     const U8* end = node->dataEnd;
