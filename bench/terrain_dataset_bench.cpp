@@ -163,7 +163,7 @@ void BM_DamWalkTile257(benchmark::State& state) {
     for (auto _ : state) {
         records = 0;
         for (int k = 0; k < 2; k++)
-            records += TERRAIN_lWalkTree(t, k, [&](const DamNode& n) { sum += n.zMid; });
+            records += TERRAIN_lWalkTreeWith(t, k, [&](const DamNode& n) { sum += n.zMid; });
     }
     benchmark::DoNotOptimize(sum);
     state.counters["records"] = (double)records;

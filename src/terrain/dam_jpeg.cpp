@@ -32,6 +32,12 @@ void jpeg_mem_src(j_decompress_ptr decoder, JpegMemSource* source) {
 
 namespace {
 const JpegInput kDamMemory = {nullptr, nullptr, jpeg_mem_src};
+
+bool squareReduction(const JpegImageDesc* desc, S64 width, S64 height, int) {
+    if (width != height || desc->width <= 0 || width % desc->width != 0) return false;
+    const S64 k = width / desc->width;
+    return k == 1 || k == 2 || k == 4 || k == 8;
+}
 }  // namespace
 
 int JpegCompress(JpegImageDesc* desc) {
@@ -44,4 +50,10 @@ int JpegDecompress(JpegImageDesc* desc) {
 
 int JpegGetInfo(JpegImageDesc* desc) {
     return JPEG_iInfo(kDamMemory, desc, JPEG_INFO_ALWAYS);
+}
+
+int JpegDecompressSquare(JpegImageDesc* desc) {
+    JpegDecodeRule rule = {false, 1, true, true};
+    rule.accept = squareReduction;
+    return JPEG_iDecode(kDamMemory, desc, rule, 1, 1);
 }

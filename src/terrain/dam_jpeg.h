@@ -10,6 +10,9 @@ int JpegCompress(JpegImageDesc* desc);
 int JpegDecompress(JpegImageDesc* desc);
 // Fills width, height and components from the header; 0 only when the library gives up on it.
 int JpegGetInfo(JpegImageDesc* desc);
+// JpegDecompress of a square stored picture whose side is 1, 2, 4 or 8 times the description's
+// width; any other picture gives 0 before anything is decoded.
+int JpegDecompressSquare(JpegImageDesc* desc);
 
 void jpeg_to_mem_dest(j_compress_ptr encoder, JpegMemDest* dest);
 void jpeg_mem_src(j_decompress_ptr decoder, JpegMemSource* source);

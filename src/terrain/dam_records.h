@@ -80,11 +80,11 @@ inline T vertexField(const DamNode* n, size_t offset, int i) {
 // The vertices a child takes from its parent. Even levels: child 0 is (m; p0, p1), child 1
 // (m; p2, p0); odd levels the other way round. Picked by index rather than by branches: a height
 // query's path takes either child at random.
-inline void takeVertices(DamNode* node, const DamNode* parent, S32 childNumber) {
+// With ia and ib the parent's vertices that become the child's p1 and p2 (2 and 0, or 0 and 1);
+// a walk that knows them at compile time has them folded in.
+__attribute__((always_inline)) inline void takeVerticesAt(DamNode* node, const DamNode* parent, int ia, int ib) {
     node->parent = (DamNode*)parent;
     node->level = (U16)(parent->level + 1);
-    const int first = ((parent->level & 1) == 0) == (childNumber == 0);
-    const int ia = 2 - 2 * first, ib = first;
     const DamGridPoint a = vertexField<DamGridPoint>(parent, offsetof(DamNode, p0), ia);
     const DamGridPoint b = vertexField<DamGridPoint>(parent, offsetof(DamNode, p0), ib);
     node->p0 = {parent->midX, parent->midY};
@@ -102,6 +102,11 @@ inline void takeVertices(DamNode* node, const DamNode* parent, S32 childNumber) 
     // From the values in hand, not read back from the node just written.
     node->midX = (a.x + b.x) >> 1;
     node->midY = (a.y + b.y) >> 1;
+}
+
+inline void takeVertices(DamNode* node, const DamNode* parent, S32 childNumber) {
+    const int first = ((parent->level & 1) == 0) == (childNumber == 0);
+    takeVerticesAt(node, parent, 2 - 2 * first, first);
 }
 
 // The children of a whole record from the part after its fields (q).
@@ -150,19 +155,12 @@ inline void readChildren(DamNode* node, const DamTile* tile, const U8* q, const 
     }
 }
 
-}  // namespace dam_records
-
-// DamNode_InitBlockNode for a child whose record lies in [record, end).
-inline void DamNode_InitChildNode(DamNode* node, const DamNode* parent, S32 childNumber, const U8* record,
-                                  const U8* end) {
-    using namespace dam_records;
-    if (end - record < kLongestRecord) {
-        DamNode_InitBlockNode(node, (DamNode*)parent, childNumber, record, end);
-        return;
-    }
+// The rest of DamNode_InitChildNode once the vertices are taken: the fields of a record with at
+// least kLongestRecord bytes before end.
+__attribute__((always_inline)) inline void readRecord(DamNode* node, const DamNode* parent, const U8* record,
+                                                      const U8* end) {
     const DamTree* tree = node->tree;
     const DamTile* tile = tree->tile;
-    takeVertices(node, parent, childNumber);
     node->dataEnd = end;
     const U8* p = record;
     // A copy: the stores into the node below could otherwise alias the table.
@@ -191,4 +189,18 @@ inline void DamNode_InitChildNode(DamNode* node, const DamNode* parent, S32 chil
     node->child0Offset = node->child1Offset = -1;
     // Children of a node at the last level would need a slot and a radius the tree does not have.
     if (level < tree->levelCount && level + 1 < DAM_NODE_SLOTS) readChildren(node, tile, q, end);
+}
+
+}  // namespace dam_records
+
+// DamNode_InitBlockNode for a child whose record lies in [record, end).
+inline void DamNode_InitChildNode(DamNode* node, const DamNode* parent, S32 childNumber, const U8* record,
+                                  const U8* end) {
+    using namespace dam_records;
+    if (end - record < kLongestRecord) {
+        DamNode_InitBlockNode(node, (DamNode*)parent, childNumber, record, end);
+        return;
+    }
+    takeVertices(node, parent, childNumber);
+    readRecord(node, parent, record, end);
 }

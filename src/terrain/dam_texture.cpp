@@ -62,14 +62,11 @@ bool texDecode(U16 codec, const U8* stream, U32 size, U8* out, U32 n, S32 bpp) {
         JpegImageDesc d = {};
         d.src = stream;
         d.srcLength = (S32)size;
-        if (!JpegGetInfo(&d) || d.components != bpp || d.width != d.height || d.width % (S64)n) return false;
-        const S64 k = d.width / (S64)n;
-        if (k != 1 && k != 2 && k != 4 && k != 8) return false;
         d.width = d.height = (S32)n;
         d.components = bpp;
         d.dst = out;
         d.dstSize = (S32)((S64)n * n * bpp);
-        return JpegDecompress(&d) != 0;
+        return JpegDecompressSquare(&d) != 0;
     }
     if (codec == DAM_CODEC_JP2) {
         S32 w = 0, h = 0;

@@ -1,6 +1,7 @@
 #include "terrain/dam_tile.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <math.h>
 #include <stdio.h>
 #include <string.h>
@@ -95,11 +96,9 @@ void DamTile_ReleaseStageInfo(DamTile* tile) {
 
 namespace {
 
-// Every read names its position: pread on the stream's descriptor spares a seek and a buffer
-// fill per field (stdio's buffer is never used, so the two cannot disagree).
-bool tileReadAt(FILE* f, U64 offset, void* dst, size_t n) {
+// Every read names its position: pread spares a seek and a buffer fill per field.
+bool fdReadAt(int fd, U64 offset, void* dst, size_t n) {
     if (offset > 0x7fffffffffffULL) return false;
-    const int fd = fileno(f);
     for (size_t done = 0; done < n;) {
         const ssize_t got = pread(fd, (U8*)dst + done, n - done, (off_t)(offset + done));
         if (got < 0 && errno == EINTR) continue;
@@ -109,13 +108,37 @@ bool tileReadAt(FILE* f, U64 offset, void* dst, size_t n) {
     return true;
 }
 
+// stdio's buffer is never used, so the two cannot disagree.
+bool tileReadAt(FILE* f, U64 offset, void* dst, size_t n) { return fdReadAt(fileno(f), offset, dst, n); }
+
+// The first bytes of a tile's data, read at once: the header, the stage table, the auxiliary data
+// and the block table normally lie in them, and a system call a table costs more than the copy.
+U8 sTileHead[8192];
+
 struct TileFile {
-    FILE* f;
-    explicit TileFile(const char* path) : f(fopen(path, "rb")) {}
+    int fd;
+    U64 headAt = 0;
+    size_t headLength = 0;
+    explicit TileFile(const char* path) : fd(open(path, O_RDONLY | O_CLOEXEC)) {}
     ~TileFile() {
-        if (f) fclose(f);
+        if (fd >= 0) close(fd);
     }
-    bool readAt(U64 offset, void* dst, size_t n) { return tileReadAt(f, offset, dst, n); }
+    // What the file holds from at on, as far as the head goes; a short head is no error here.
+    void readHead(U64 at) {
+        ssize_t got;
+        do {
+            got = at > 0x7fffffffffffULL ? -1 : pread(fd, sTileHead, sizeof sTileHead, (off_t)at);
+        } while (got < 0 && errno == EINTR);
+        headAt = at;
+        headLength = got > 0 ? (size_t)got : 0;
+    }
+    bool readAt(U64 offset, void* dst, size_t n) {
+        if (offset >= headAt && offset - headAt <= headLength && n <= headLength - (offset - headAt)) {
+            memcpy(dst, sTileHead + (offset - headAt), n);
+            return true;
+        }
+        return fdReadAt(fd, offset, dst, n);
+    }
 };
 
 bool fixableF32(float v) { return DamFixable(v); }
@@ -144,19 +167,26 @@ S32 DamTile_LoadCornerWaterLevel(DamTile* tile, FILE* file, U64 absoluteOffset) 
     return tileReadAt(file, absoluteOffset, w, 16) ? applyWaterLevels(tile, w) : 0;
 }
 
-S32 DamTile_LoadAuxiliaryData(DamTile* tile, FILE* file, U32 fileOffset, U32 auxDataOffset) {
+template <typename Read>
+static S32 loadAuxiliaryData(DamTile* tile, Read&& readAt, U32 fileOffset, U32 auxDataOffset) {
     U64 pos = (U64)fileOffset + auxDataOffset;
     U8 w[16];
-    if (!tileReadAt(file, pos, w, 4)) return DAM_ERR_SHORT;
+    if (!readAt(pos, w, 4)) return DAM_ERR_SHORT;
     U32 entryCount = DamGetU32(w);
     for (U32 i = 0; i < entryCount; i++) {
         U8 e[12];
-        if (!tileReadAt(file, pos + 4 + (U64)i * 12, e, 12)) return DAM_ERR_SHORT;
+        if (!readAt(pos + 4 + (U64)i * 12, e, 12)) return DAM_ERR_SHORT;
         if (DamGetU32(e) != 1) continue;
-        if (!tileReadAt(file, (U64)fileOffset + DamGetU32(e + 4), w, 16)) return DAM_ERR_SHORT;
+        if (!readAt((U64)fileOffset + DamGetU32(e + 4), w, 16)) return DAM_ERR_SHORT;
         applyWaterLevels(tile, w);
     }
     return 0;
+}
+
+S32 DamTile_LoadAuxiliaryData(DamTile* tile, FILE* file, U32 fileOffset, U32 auxDataOffset) {
+    return loadAuxiliaryData(
+        tile, [file](U64 at, void* dst, size_t n) { return tileReadAt(file, at, dst, n); }, fileOffset,
+        auxDataOffset);
 }
 
 S32 DamTile_ReadTileHeader(const char* path, U32 absoluteOffset, U8 header[DAM_TILE_HEADER_SIZE]) {
@@ -174,7 +204,8 @@ void DamTile_ReleaseTreeData(DamTile* tile) {
 
 S32 DamTile_LoadDamData(DamTile* tile, const char* path, U32 fileOffset, S32 k, const DamRectFix* rect) {
     TileFile file(path);
-    if (!file.f) return DAM_ERR_OPEN;
+    if (file.fd < 0) return DAM_ERR_OPEN;
+    file.readHead(fileOffset);
     U8* h = (U8*)H_MEMORY_pvMalloc(DAM_TILE_HEADER_SIZE);
     bool headerRead = file.readAt(fileOffset, h, DAM_TILE_HEADER_SIZE);
     U8 header[DAM_TILE_HEADER_SIZE];
@@ -309,6 +340,9 @@ S32 DamTile_LoadDamData(DamTile* tile, const char* path, U32 fileOffset, S32 k, 
     }
 
     U32 auxDataOffset = DamGetU32(header + 132);
-    if (auxDataOffset != 0) return DamTile_LoadAuxiliaryData(tile, file.f, fileOffset, auxDataOffset);
+    if (auxDataOffset != 0)
+        return loadAuxiliaryData(
+            tile, [&file](U64 at, void* dst, size_t n) { return file.readAt(at, dst, n); }, fileOffset,
+            auxDataOffset);
     return 0;
 }

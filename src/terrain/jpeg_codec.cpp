@@ -56,6 +56,14 @@ unsigned roundedScale(S64 num, S64 denom) {
     return d;
 }
 
+// Grey pictures of whole blocks, one sample a block column and row: the decoder can write its
+// rows straight into the destination (the same samples, without the library's copy of each row).
+bool rawGrey(const jpeg_decompress_struct& d) {
+    return d.num_components == 1 && d.jpeg_color_space == JCS_GRAYSCALE && d.out_color_space == JCS_GRAYSCALE &&
+           !d.quantize_colors && d.comp_info[0].h_samp_factor == 1 && d.comp_info[0].v_samp_factor == 1 &&
+           d.image_width % DCTSIZE == 0 && d.image_height % DCTSIZE == 0;
+}
+
 // A cleared decoder record whose errors jump back to err.
 void prepare(jpeg_decompress_struct* decoder, JumpingError* err) {
     memset(decoder, 0, sizeof *decoder);
@@ -139,6 +147,8 @@ int JPEG_iDecode(const JpegInput& input, JpegImageDesc* desc, const JpegDecodeRu
         const S64 stored = (S64)decoder.image_width * decoder.image_height * decoder.num_components;
         const S64 described = (S64)desc->width * desc->height * desc->components;
         bool fits = decoder.num_components == desc->components;
+        if (rule.accept && !rule.accept(desc, decoder.image_width, decoder.image_height, decoder.num_components))
+            fits = false;
         if (rule.matchSize && ((S64)decoder.image_width != desc->width || (S64)decoder.image_height != desc->height))
             fits = false;
         if (rule.minDestination == 1 && (desc->width < 1 || desc->height < 1 || desc->dstSize < described)) fits = false;
@@ -152,17 +162,29 @@ int JPEG_iDecode(const JpegInput& input, JpegImageDesc* desc, const JpegDecodeRu
             decoder.dither_mode = JDITHER_NONE;
             decoder.scale_num = 1;
             decoder.scale_denom = denom;
+            decoder.raw_data_out = rawGrey(decoder) ? TRUE : FALSE;
             jpeg_start_decompress(&decoder);
             const S64 row = (S64)decoder.output_width * decoder.output_components;
             bool room = row * decoder.output_height <= desc->dstSize;
             if (rule.describedScale &&
                 ((S64)decoder.output_width != desc->width || (S64)decoder.output_height != desc->height))
                 room = false;
-            if (room) {
+            if (room && decoder.raw_data_out) {
+                // A band of rows a call, as many as a block row holds at this scale.
+                const JDIMENSION band = (JDIMENSION)decoder.min_DCT_scaled_size;
+                JSAMPROW rows[DCTSIZE];
+                JSAMPARRAY plane = rows;
+                while (band >= 1 && band <= DCTSIZE && decoder.output_scanline < decoder.output_height) {
+                    for (JDIMENSION i = 0; i < band; i++) rows[i] = desc->dst + row * (S64)(decoder.output_scanline + i);
+                    if (jpeg_read_raw_data(&decoder, &plane, band) != band) break;
+                }
+            } else if (room) {
                 while (decoder.output_scanline < decoder.output_height) {
                     JSAMPROW at = desc->dst + row * decoder.output_scanline;
                     if (jpeg_read_scanlines(&decoder, &at, 1) != 1) break;
                 }
+            }
+            if (room) {
                 ok = decoder.output_scanline == decoder.output_height;
                 if (ok) jpeg_finish_decompress(&decoder);
             }

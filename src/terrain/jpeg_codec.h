@@ -77,6 +77,9 @@ struct JpegDecodeRule {
     int minDestination;   // 0 no test; 1 description width x height x components; 2 the stored ones
     bool smoothing;       // block smoothing (progressive pictures)
     bool describedScale;  // scale = description width / stored width, output exactly that size
+    // Optional: the stored width, height and components pass the adapter's own test (one header
+    // read instead of an information run first).
+    bool (*accept)(const JpegImageDesc* desc, S64 width, S64 height, int components) = nullptr;
 };
 
 // 1 when the decode ran: the header's components equal the description's, the rule's tests pass,
