@@ -6,6 +6,7 @@
 #include "runtime/types.h"
 
 typedef int64_t i64;
+typedef uint64_t u64;
 typedef int32_t i32;
 typedef int16_t i16;
 typedef uint32_t u32;
