@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "base/gp_navig.h"
-#include "charttask/standin_chartview.h"
+#include "charttask/t_chart_3d.h"
+#include "charttask/t_chart_task.h"
+#include "charttask/t_chart_view.h"
 #include "graphics/g_buffers.h"
 #include "graphics/g_color.h"
 #include "graphics/g_pixel.h"
