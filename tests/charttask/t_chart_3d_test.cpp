@@ -17,6 +17,7 @@
 #include "charttask/t_chart_3d_task.h"
 #include "charttask/t_chart_highway.h"
 #include "fixtures/chart3d_fake_dam.h"
+#include "fixtures/test_clock.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
 #include "graphics/g_buffers.h"
@@ -25,11 +26,16 @@
 #include "graphics/g_truetype.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
+#include "runtime/l_mbox.h"
 #include "runtime/l_sema.h"
+#include "runtime/lsvc_objects.h"
+#include "runtime/u_mail.h"
 
 TESSIX_PROCESS_PER_TEST(Chart3D);
 TESSIX_PROCESS_PER_TEST(Chart3DDeathTest);
 TESSIX_PROCESS_PER_TEST(Chart3DPane);
+TESSIX_PROCESS_PER_TEST(Chart3DTask);
+TESSIX_LEND_UNIT_TASK(CHART3DTASK);
 
 namespace chart3d_test {
 
@@ -294,11 +300,9 @@ TEST_F(Chart3D, EachFrameDrawsTheCachedTilesAndLoadsOneMoreNearestFirst) {
     S32 cached[4];
     ASSERT_EQ(T_CHART_3D_s32CachedTiles(cached, 4), 4);
     EXPECT_EQ(std::vector<S32>(cached, cached + 4), (std::vector<S32>{9, 7, 8, -1}));
-    BOOLEAN valid = FALSE;
     NAV_VIEW_INFO copy{};
     EXPECT_TRUE(T_CHART_3D_bGetCopyOfActiveNVIAndDisplay(&copy, nullptr));
     EXPECT_EQ(copy.pBitmap, nullptr);
-    (void)valid;
 
     // While the cursor moves, cached tiles are drawn and nothing is loaded.
     fake::state().datasets[0].tiles.push_back(tile(5, 0, -3000));
@@ -457,16 +461,15 @@ TEST_F(Chart3D, GroundLinesAreCutToTheTrapezoidAndTheHorizonChords) {
     // Along the horizon's chords a line is cut where it meets them, never beyond the horizon.
     POINT a{-1500, 3700}, b{1500, 3700};
     ASSERT_TRUE(T_CHART_3D_bClipLineTo3DView(&a, &b, &v.RotContext, &v));
-    const double chord = 4000.0 * 887 / 1024 + (2000.0 - 1500) * (4000 - 4000.0 * 887 / 1024) / 2000;
     EXPECT_GT(a.x, -1500);
     EXPECT_LT(b.x, 1500);
     EXPECT_NEAR(3700, 4000.0 * 887 / 1024 + (2000.0 + a.x) * (4000 - 4000.0 * 887 / 1024) / 2000, 3);
-    (void)chord;
 }
 
 TEST_F(Chart3D, TheViewStackCopiesTheTopAndRestoresItsMatrices) {
     NAV_VIEW_INFO* base = T_CHART_3D_pTop3DView();
     base->nChartScale = 17;
+    tsDisplay_CombineMatrices(&s_Display);
     const tsMatrix combine = s_Display.Combine;
     NAV_VIEW_INFO* top = T_CHART_3D_pPush3DView();
     EXPECT_NE(top, base);
@@ -494,8 +497,7 @@ TEST_F(Chart3DDeathTest, AFourthPushOrAPopAtTheBaseEndsTheUnit) {
 
 TEST_F(Chart3D, OtherTasksTestAndProjectOnThePublishedFrameOnly) {
     nearTiles({tile(8, -1024, -1024)});
-    NAV_VIEW_INFO v{};
-    v.bPremiumRender = TRUE;
+    NAV_VIEW_INFO& v = *T_CHART_3D_pTop3DView();  // the record the clip factors go to
     ASSERT_TRUE(T_CHART_3D_bPrepareView(&v));
     const POINT ahead{0, 3000};
     auto offTask = [&](POINT* projected) {
@@ -579,12 +581,85 @@ TEST_F(Chart3DPane, ThePaneCopies480RowsOfAFrameOfItsWidthElseShowsTheLoadingScr
 
     ws = spec(400);
     T_CHART_3D_vDrawPremium(m_page, &ws);
+    T_CHART_vSetPremiumHighwayViewCustomColor(6);
     EXPECT_EQ(*G_PIXEL_pu16Physical(m_page, 5, 5), COLOR_colEntry(179)) << "a frame of another width";
     EXPECT_TRUE(bIBP3());
 
     s_b3DDataAvailable = false;
     T_CHART_3D_vDrawPremium(m_page, &ws);
     EXPECT_FALSE(bIBP3());
+}
+
+}  // namespace chart3d_test
+
+namespace chart3d_test {
+
+// The task in its own thread and this test as the view task.
+class Chart3DTask : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tessix_test::vInitRuntime();
+        setenv("TESSIX_ROOT", m_root.path().c_str(), 1);
+        setenv("TESSIX_CWD", m_data.path().c_str(), 1);
+        L_MBOX_DefineSema(M_CHART3D, SEMA_MBOX_CHART3D);
+        ASSERT_TRUE(G_TRUETYPE_bInit());
+        m_page = G_BUFFERS_pCreateBitmap(800, 480, nullptr, nullptr);
+        fake::vInstall();
+    }
+    void TearDown() override { G_BUFFERS_vFreeBitmap(m_page); }
+    tessix_test::TestClock m_clock;
+    tessix_test::TempDir m_root, m_data;
+    BITMAP* m_page = nullptr;
+};
+
+TEST_F(Chart3DTask, TheTaskRefinesItsViewTileByTileWhileTheViewTaskDrawsThePublishedFrames) {
+    const std::string card = m_root.path() + "/mnt/mmc0/DEVEDIRO/CHARTS/";
+    std::filesystem::create_directories(card);
+    std::ofstream(card + "A.DDS") << "x";
+    fake::Dataset d;
+    d.path = card + "A.DDS";
+    d.extents = {kOriginX - 50000, kOriginY - 50000, kOriginX + 50000, kOriginY + 50000};
+    d.originX = kOriginX, d.originY = kOriginY;
+    d.dataPath = card;
+    d.tiles = {tile(7, 2048, 0), tile(8, -1024, -1024), tile(9, -4096, 0)};
+    fake::state().datasets.push_back(d);
+    vSetBool("CSD0", TRUE);
+    vSetBool("SP3E", TRUE);
+    vSetS32("CVEW", SKYVIEW_VIEW_PRIORITY);
+    vSetS32("ILAT", (S32)kOriginY);
+    vSetS32("ILON", (S32)kOriginX);
+    vSetFloat("IHDG", 45);
+    vSetS32("SNBS", 17);
+
+    tessix_test::TaskRunner task(CHART3DTASK, [] { T_CHART_3D_vMain(); });
+    task.Abandon();
+    L_SEMA_Signal(SEMA_CHART3D_SETUP);
+    U_MAIL_bPost(M_CHART3D, U_MAIL_pNew<GENERIC_MESSAGE>(CMD_ID_RUN_SYSTEM), MSG_PRIORITY_NORMAL);
+
+    WINDOW_SPECIFICATION ws{};
+    ws.currentLayer = SKYVIEW_VIEW_PRIORITY;
+    ws.drawWindow.s32ClipLeft = 0, ws.drawWindow.s32ClipRight = 799;
+    ws.drawWindow.s32ClipBottom = 0, ws.drawWindow.s32ClipTop = 479;
+    NAV_VIEW_INFO shown{};
+    const POINT ahead{0, 2000};
+    ASSERT_TRUE(tessix_test::TestClock::advanceUntil(
+        [&] {
+            T_CHART_3D_vDrawPremium(m_page, &ws);
+            T_CHART_3D_bIn3DView(&ahead, T_CHART_3D_CLIP_ALL, &shown);
+            return T_CHART_3D_bGetCopyOfActiveNVIAndDisplay(&shown, nullptr) && shown.nNumTiles == 3;
+        },
+        10000));
+    EXPECT_TRUE(bIBP3());
+    EXPECT_EQ(shown.nWindowWidth, 800);
+    EXPECT_EQ(shown.nChartScale, 17);
+    EXPECT_TRUE(T_CHART_3D_bIn3DView(&ahead, T_CHART_3D_CLIP_ALL, &shown));
+    const POINT behind{0, -3 * shown.nEyeOffsetMM};
+    EXPECT_FALSE(T_CHART_3D_bIn3DView(&behind, T_CHART_3D_CLIP_ALL, &shown));
+    // The relief reaches the pane: a pixel below the horizon is no longer the background.
+    tessix_test::TestClock::advanceUntil([] { return false; }, 4000);
+    T_CHART_3D_vDrawPremium(m_page, &ws);
+    T_CHART_vSetPremiumHighwayViewCustomColor(6);
+    EXPECT_NE(*G_PIXEL_pu16Physical(m_page, 400, 400), COLOR_colEntry(179));
 }
 
 }  // namespace chart3d_test
