@@ -31,8 +31,14 @@ struct Reader {
         n--;
         return *p++;
     }
-    int16_t s16() { return (int16_t)(u8() | u8() << 8); }
-    int32_t s32() { return (int32_t)((uint32_t)u8() | (uint32_t)u8() << 8 | (uint32_t)u8() << 16 | (uint32_t)u8() << 24); }
+    int16_t s16() {
+        const uint16_t lo = u8(), hi = u8();
+        return (int16_t)(lo | hi << 8);
+    }
+    int32_t s32() {
+        const uint32_t lo = (uint16_t)s16(), hi = (uint16_t)s16();
+        return (int32_t)(lo | hi << 16);
+    }
     // A coordinate: mostly small, now and then one no library should give.
     double coord(double scale) {
         const uint8_t k = u8();
