@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "fixtures/test_runtime.h"
 #include "runtime/h_memory.h"
 #include "ts_fixtures.h"
 
@@ -202,6 +203,7 @@ TEST_F(TsPoints, VertexBatches) {
 // Growing the vertex arrays must not give the caller's arrays to the pools; the instance's own
 // blocks go back when outgrown or replaced.
 TEST_F(TsPoints, GrowingReleasesOnlyItsOwnArrays) {
+    tessix_test::vInitRuntime();  // the memory pools
     auto* tv = static_cast<tsTVertex*>(H_MEMORY_pvMalloc(4 * sizeof(tsTVertex)));
     auto* sv = static_cast<tsVertex*>(H_MEMORY_pvMalloc(4 * sizeof(tsVertex)));
     tsDisplay_SetVertexBuffers(&d, tv, sv, 4);
