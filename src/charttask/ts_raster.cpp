@@ -132,6 +132,22 @@ void drawClippedQuad(tsDisplay* d, const i32* idx) {
     tsDisplay_DrawScans(d);
 }
 
+// Texture coordinates in the bits of a texel index of the 16 x 16-block layout: the index is
+// column bits 0-3, row bits 0-3, column bits 4-8, row bits 4-8. u and v (column = (u >> 15) & 511)
+// are kept spread over those places, each with its 15 fraction bits below them and ones in the
+// other's places, so that adding a spread step carries through and the index is (su & sv) >> 46.
+constexpr int kTexelShift = 46;
+constexpr u64 kGapsU = (u64{0xF} << 50) | (u64{0x1F} << 59);  // the row's places
+constexpr u64 kGapsV = (u64{0xF} << 46) | (u64{0x1F} << 54);  // the column's places
+
+inline u64 spreadU(u32 u) {
+    return (u64{u & 0x7FFF} << 31) | (u64{(u >> 15) & 0xF} << 46) | (u64{(u >> 19) & 0x1F} << 54);
+}
+
+inline u64 spreadV(u32 v) {
+    return (u64{v & 0x7FFF} << 31) | (u64{(v >> 15) & 0xF} << 50) | (u64{(v >> 19) & 0x1F} << 59);
+}
+
 inline i32 outputRows(const tsDisplay* d) {
     return d->Height < TS_MAX_SCANS ? d->Height : TS_MAX_SCANS;
 }
@@ -178,13 +194,13 @@ i32 tsDisplay_CalcScans(tsDisplay* pDisplay, const tsVertex* pA, const tsVertex*
     if (first >= end) return 1;
 
     const i64 dy = static_cast<i64>(bottom->y) - top->y;
-    const i64 zTop = static_cast<i64>(top->iw) << 24, zBottom = static_cast<i64>(bottom->iw) << 24;
+    const i64 zTop = static_cast<i64>(top->iw) * (1 << 24), zBottom = static_cast<i64>(bottom->iw) * (1 << 24);
     const i64 uTop = (static_cast<i64>(top->u) * top->iw) >> 8, uBottom = (static_cast<i64>(bottom->u) * bottom->iw) >> 8;
     const i64 vTop = (static_cast<i64>(top->v) * top->iw) >> 8, vBottom = (static_cast<i64>(bottom->v) * bottom->iw) >> 8;
-    const i64 xStep = static_cast<i64>((static_cast<i128>(bottom->x - static_cast<i64>(top->x)) << 16) / dy);
-    const i64 zStep = static_cast<i64>((static_cast<i128>(zBottom - zTop) << 16) / dy);
-    const i64 uStep = static_cast<i64>((static_cast<i128>(uBottom - uTop) << 16) / dy);
-    const i64 vStep = static_cast<i64>((static_cast<i128>(vBottom - vTop) << 16) / dy);
+    const i64 xStep = static_cast<i64>((static_cast<i128>(bottom->x - static_cast<i64>(top->x)) * 65536) / dy);
+    const i64 zStep = static_cast<i64>((static_cast<i128>(zBottom - zTop) * 65536) / dy);
+    const i64 uStep = static_cast<i64>((static_cast<i128>(uBottom - uTop) * 65536) / dy);
+    const i64 vStep = static_cast<i64>((static_cast<i128>(vBottom - vTop) * 65536) / dy);
     const i64 prestep = static_cast<i64>(first) * 65536 - top->y;
     i64 x = top->x + static_cast<i64>((static_cast<i128>(prestep) * xStep) >> 16);
     i64 z = zTop + static_cast<i64>((static_cast<i128>(prestep) * zStep) >> 16);
@@ -236,16 +252,17 @@ i32 tsDisplay_DrawScans(tsDisplay* pDisplay) {
         const i64 ul = (w * s.u1) >> 16, vl = (w * s.v1) >> 16;
         const i64 ur = (w * s.u2) >> 16, vr = (w * s.v2) >> 16;
         const i64 dx = static_cast<i64>(s.x2) - s.x1;
-        const i64 du = static_cast<i64>((static_cast<i128>(ur - ul) << 32) / dx) >> 16;
-        const i64 dv = static_cast<i64>((static_cast<i128>(vr - vl) << 32) / dx) >> 16;
-        u32 u = static_cast<u32>(ul + ((e * du) >> 16));
-        u32 v = static_cast<u32>(vl + ((e * dv) >> 16));
-        const u32 stepU = static_cast<u32>(du), stepV = static_cast<u32>(dv);
+        const i64 du = static_cast<i64>((static_cast<i128>(ur - ul) * (i64{1} << 32)) / dx) >> 16;
+        const i64 dv = static_cast<i64>((static_cast<i128>(vr - vl) * (i64{1} << 32)) / dx) >> 16;
+        const u32 u = static_cast<u32>(ul + ((e * du) >> 16));
+        const u32 v = static_cast<u32>(vl + ((e * dv) >> 16));
+        u64 su = spreadU(u) | kGapsU, sv = spreadV(v) | kGapsV;
+        const u64 stepU = spreadU(static_cast<u32>(du)), stepV = spreadV(static_cast<u32>(dv));
         const auto texel = [&]() {
-            const u32 c = (u >> 15) & 511, r = (v >> 15) & 511;
-            u += stepU;
-            v += stepV;
-            return texture[((r >> 4) * 32 + (c >> 4)) * 256 + (r & 15) * 16 + (c & 15)];
+            const u16 t = texture[(su & sv) >> kTexelShift];
+            su = (su + stepU) | kGapsU;
+            sv = (sv + stepV) | kGapsV;
+            return t;
         };
         u16* p = pixels + static_cast<i64>(row) * pDisplay->Width + xs;
         if (count >= 3) {
@@ -254,10 +271,18 @@ i32 tsDisplay_DrawScans(tsDisplay* pDisplay) {
                 *p++ = texel();
                 --count;
             }
+            // Even and odd pixels step on their own, two pixels at a time, so that neither waits
+            // for the other's sum.
+            u64 su1 = (su + stepU) | kGapsU, sv1 = (sv + stepV) | kGapsV;
+            const u64 step2U = spreadU(static_cast<u32>(du) * 2), step2V = spreadV(static_cast<u32>(dv) * 2);
             for (; count >= 2; count -= 2, p += 2) {
-                const u32 lo = texel();
-                const u32 pair = lo | static_cast<u32>(texel()) << 16;
+                const u32 pair = texture[(su & sv) >> kTexelShift] |
+                                 static_cast<u32>(texture[(su1 & sv1) >> kTexelShift]) << 16;
                 std::memcpy(p, &pair, sizeof(pair));
+                su = (su + step2U) | kGapsU;
+                sv = (sv + step2V) | kGapsV;
+                su1 = (su1 + step2U) | kGapsU;
+                sv1 = (sv1 + step2V) | kGapsV;
             }
         }
         while (count-- > 0) *p++ = texel();
