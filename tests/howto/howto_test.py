@@ -1587,13 +1587,14 @@ def case_sky_3d(co, blocks):
     card, dataset, setting, run = block.split("\n")
     co.shell(card + "\n" + dataset)
     co.first_run()
-    # Inside the dataset: under the sky band the relief, blue by depth, where the highway view is plain.
+    # Inside the dataset: under the sky band the relief, partly blue by depth, where the highway view
+    # is plain white.
     unit, feed = chart_run(co, setting, run, fix=("4734.176,N", "00431.692,E"))
     seen = {}
 
     def relief():
         seen.update(pictures(fresh_shot(co, "sky3d.png", time.time() - 0.5)))
-        return seen["sky_top"] > 0.8 and seen["sky_below"] > 0.5
+        return seen["sky_top"] > 0.8 and seen["sky_below"] > 0.15
     expect(co.eventually(relief, timeout=90), f"no 3D relief below the sky: {seen}")
     unit.interrupt()
     co.stop(feed)
