@@ -24,7 +24,9 @@ set(TESSIX_UNITY_APART
     src/chartengine/render/jub_text_utils.cpp
     src/chartsource/t_chart_info.cpp
     src/chartsource/u_chart_cache.cpp
-    src/charttask/standin_chartview.cpp
+    src/charttask/t_chart_3d.cpp
+    src/charttask/t_chart_3d_dir.cpp
+    src/charttask/t_chart_3d_view.cpp
     src/charttask/t_chart_load.cpp
     src/charttask/t_chart_photos.cpp
     src/graphics/g_circle.cpp

@@ -6,7 +6,7 @@
 #include "app/task_stubs.h"
 #include "chartsource/t_chart_info.h"
 #include "chartsource/t_chart_select.h"
-#include "charttask/standin_tasks.h"
+#include "charttask/t_chart_3d.h"
 #include "charttask/t_chart_task.h"
 #include "history/t_n_history_task.h"
 #include "lakechart/t_lure_cast.h"

@@ -52,8 +52,8 @@ void vSetCustom(COLOR c) {
 }
 
 // The outline of a tile, its edges clipped to the visible region like the shore lines.
-void vTileOutline(NAV_VIEW_INFO* v, const T_CHART_3D_TILE_BOUNDS& t) {
-    const S32 xs[4] = {t.nWest, t.nEast, t.nEast, t.nWest}, ys[4] = {t.nSouth, t.nSouth, t.nNorth, t.nNorth};
+void vTileOutline(NAV_VIEW_INFO* v, const BOX_BOUNDS& t) {
+    const S32 xs[4] = {t.s32West, t.s32East, t.s32East, t.s32West}, ys[4] = {t.s32South, t.s32South, t.s32North, t.s32North};
     POINT rel[4];
     for (int i = 0; i < 4; i++)
         rel[i] = {(S32)T_CHART_s64WrapX((S64)xs[i] - v->ptOffsetCenterMM.x),
@@ -75,7 +75,7 @@ void vTileOutline(NAV_VIEW_INFO* v, const T_CHART_3D_TILE_BOUNDS& t) {
 void vTileOutlines(NAV_VIEW_INFO* v) {
     U32 on = 0;
     if (!H_DATABASE_bFetchU32(FCC("SCMB"), &on) || on == 0) return;
-    static T_CHART_3D_TILE_BOUNDS s_tiles[kMaxTiles];
+    static BOX_BOUNDS s_tiles[kMaxTiles];
     S32 n = 0;
     T_CHART_3D_vGetTilesInCurrentDataset(s_tiles, kMaxTiles, &n);
     vSetCustom(bBlackBackground() ? 0xFFF5 : 0xC5F7);

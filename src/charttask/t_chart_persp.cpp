@@ -6,8 +6,11 @@
 #include "base/gp_navig.h"
 #include "base/u_datum.h"
 #include "base/u_nav.h"
+#include "charttask/t_chart_3d.h"
 #include "charttask/t_chart_grid.h"
+#include "charttask/t_chart_highway.h"
 #include "charttask/t_chart_mapchoice.h"
+#include "graphics/g_color.h"
 #include "menu/t_info.h"
 #include "runtime/h_database.h"
 
@@ -130,10 +133,22 @@ BOOLEAN T_CHART_bPerspectiveVisible(POINT ptRel, const GP_ROTCONTEXT* pRotContex
     return T_CHART_u32PerspectiveClass(ptRel, pRotContext, nEyeOffsetMM) == 0 ? TRUE : FALSE;
 }
 
+namespace {
+
+// A grid line of the 3D view: colour-table entry 179 from the premium palette by the line's class,
+// the line across the horizon circle through the renderer. Offsets from the offset centre.
+void vPremiumLine(NAV_VIEW_INFO* pNVI, double dValue, POINT a, POINT b) {
+    const U32 c = T_CHART_u32GridColour(dValue);
+    T_CHART_vSetPremiumHighwayViewCustomColor(c == T_CHART_GRID_DEGREE ? 0 : c == T_CHART_GRID_MINUTE ? 1 : 2);
+    T_CHART_3D_vSetColor(COLOR_colEntry(179));
+    T_CHART_3D_bDrawClippedLine(&a, 0, &b, 0, pNVI);
+}
+
+}  // namespace
+
 void T_CHART_vRenderPerspectiveLatLonLines(NAV_VIEW_INFO* pNVI) {
-    // The 3D view draws its grid through its own renderer, which does not exist yet.
-    if (pNVI->bPremiumRender) return;
-    const double s = T_CHART_dGridSpacing(pNVI->nChartScale, FALSE);
+    const bool premium = pNVI->bPremiumRender != FALSE;
+    const double s = T_CHART_dGridSpacing(pNVI->nChartScale, FALSE) / (premium ? 2 : 1);
     if (!(s > 0)) return;
     POSITION c;
     if (CH2_bIsError(nv_MeterToDegr(&pNVI->ptCenterMM, &c))) return;
@@ -153,6 +168,14 @@ void T_CHART_vRenderPerspectiveLatLonLines(NAV_VIEW_INFO* pNVI) {
         if (datum != 0) Datum_2_WGS84((DATUM_PLANE)datum, lat, lon, &p.lat, &p.lon);
         POINT mm;
         if (CH2_bIsError(nv_DegrToMeter(&p, &mm))) continue;
+        if (premium) {
+            const S32 H = pNVI->nHorizonMM;
+            const S64 oy = (S64)mm.y - pNVI->ptOffsetCenterMM.y;
+            const S64 ox = T_CHART_s64WrapX((S64)mm.x - pNVI->ptOffsetCenterMM.x);
+            if (oy >= INT32_MIN && oy <= INT32_MAX) vPremiumLine(pNVI, lat, {-H, (S32)oy}, {H, (S32)oy});
+            vPremiumLine(pNVI, lon, {(S32)ox, -H}, {(S32)ox, H});
+            continue;
+        }
         const S64 dy = (S64)mm.y - pNVI->ptCenterMM.y;
         const S64 dx = T_CHART_s64WrapX((S64)mm.x - pNVI->ptCenterMM.x);
         S32 lo = 0, hi = 0;

@@ -147,15 +147,11 @@ void vRing(const NAV_PERSPECTIVE& P, GR_CONTEXT* gc, POINT c, S32 r) {
     }
 }
 
-// After each circle group: the pen reset on the view on top (the 3D task keeps a stack).
+// After each circle group: the pen reset on the view. The 3D view draws its overlays on the top of
+// its view stack, which is pNVI; popping it (nothing was pushed) would end the unit.
 void vResetAfterGroup(NAV_VIEW_INFO* pNVI) {
-    NAV_VIEW_INFO* top = pNVI;
-    if (pNVI->bPremiumRender) {
-        NAV_VIEW_INFO* popped = T_CHART_3D_pPop3DView();
-        if (popped) top = popped;
-    }
-    gr_SetDrawingTool(&top->GrContext, STD_PEN);
-    gr_SetPixelSize(&top->GrContext, 1);
+    gr_SetDrawingTool(&pNVI->GrContext, STD_PEN);
+    gr_SetPixelSize(&pNVI->GrContext, 1);
 }
 
 void vClippedLine(const NAV_PERSPECTIVE& P, GR_CONTEXT* gc, POINT a, POINT b) {

@@ -2,7 +2,9 @@
 // grows with the depth.
 #include <initializer_list>
 
-#include "charttask/standin_chartview.h"
+#include "charttask/t_chart_3d.h"
+#include "charttask/t_chart_task.h"
+#include "charttask/t_chart_view.h"
 #include "menu/u_menu.h"
 #include "nav/t_nav_chartmenus.h"
 #include "nav/t_nav_internal.h"

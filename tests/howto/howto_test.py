@@ -1658,6 +1658,32 @@ def case_chart_panes(co, blocks):
     unit.interrupt()
 
 
+def case_sky_3d(co, blocks):
+    (block,) = blocks
+    card, dataset, setting, run = block.split("\n")
+    co.shell(card + "\n" + dataset)
+    co.first_run()
+    # Inside the dataset: under the sky band the relief, partly blue by depth, where the highway view
+    # is plain white.
+    unit, feed = chart_run(co, setting, run, fix=("4734.176,N", "00431.692,E"))
+    seen = {}
+
+    def relief():
+        seen.update(pictures(fresh_shot(co, "sky3d.png", time.time() - 0.5)))
+        return seen["sky_top"] > 0.8 and seen["sky_below"] > 0.15
+    expect(co.eventually(relief, timeout=90), f"no 3D relief below the sky: {seen}")
+    unit.interrupt()
+    co.stop(feed)
+    # Away from the dataset: the highway view again.
+    unit, feed = chart_run(co, setting, run, fix=("4600.000,N", "00431.692,E"))
+
+    def highway():
+        seen.update(pictures(fresh_shot(co, "highway.png", time.time() - 0.5)))
+        return seen["sky_top"] > 0.8 and seen["sky_below"] < 0.1
+    expect(co.eventually(highway, timeout=60), f"no highway view outside the dataset: {seen}")
+    unit.interrupt()
+
+
 def case_inline_station(co, blocks):
     (session,) = blocks
     start, wake, tests, off = session.split("\n")
@@ -1761,6 +1787,7 @@ CASES = {
     "terrain": ([("3D bathymetry datasets", "mkdir -p var/terrain\nbuild/release/tools/terrain_gen var/terrain/lake.DDS")],
                 case_terrain),
     "terrain_pictures": ([("3D bathymetry datasets", "mkdir -p var/terrain/card")], case_terrain_pictures),
+    "sky_3d": ([("The 3D chart view", "mkdir -p var/root/dev/mmcblk0/DEVEDIRO/CHARTS")], case_sky_3d),
     "lake_card_slots": ([("Lake chart cards", "/usr/bin/python3 tools/lakecard_gen/lakecard_gen.py slot")],
                         case_lake_card_slots),
     "vkit_tools": ([("Vector chart databases", "mkdir -p var/vkit")], case_vkit_tools),
@@ -1796,7 +1823,7 @@ CASES = {
 }
 
 # Programs a case runs besides tessix and set_setting.
-EXTRA_PROGRAMS = {"sonar_tools": ["tools/tx_block", "tools/sonar_chain"],
+EXTRA_PROGRAMS = {"sonar_tools": ["tools/tx_block", "tools/sonar_chain"], "sky_3d": ["tools/terrain_gen"],
                   "chart_tools": ["tools/chart_gen", "tools/chart_dump"],
                   "chart_views": ["tools/chart_dump"],
                   "chart_features": ["tools/chart_gen", "tools/chart_dump"],

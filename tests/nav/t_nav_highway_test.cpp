@@ -13,7 +13,10 @@
 #include <vector>
 
 #include "base/gp_navig.h"
-#include "charttask/standin_chartview.h"
+#include "charttask/t_chart_3d.h"
+#include "charttask/t_chart_3d_task.h"
+#include "charttask/t_chart_task.h"
+#include "charttask/t_chart_view.h"
 #include "graphics/g_buffers.h"
 #include "graphics/g_color.h"
 #include "graphics/g_pixel.h"
@@ -497,15 +500,29 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- The 3D back end: its projection and region tests are used instead.
 
 TEST_F(Highway, PremiumRenderGoesThroughTheThreeDView) {
-    // The stand-in projection leaves a relative point where it is: pixels equal metres here.
+    // The 3D view's camera over the view centre at scale 16, this thread drawing as the 3D task does:
+    // the line lands where the 3D projection puts it, inside the 3D view's clip.
+    T_CHART_3D_vInitTask();
+    NAV_VIEW_INFO* top = T_CHART_3D_pTop3DView();
+    top->nWindowWidth = 800, top->nWindowHeight = 480;
+    top->CenterOffset = POINT{400, 551};
+    top->nEyeOffsetMM = 1024;
+    top->ptOffsetCenterMM = top->ptDataOrigin = m_nvi.ptOffsetCenterMM;
+    T_CHART_3D_vUpdate3DView(top);
     m_nvi.bPremiumRender = TRUE;
-    POINT pts[2] = {POINT{300, 200}, POINT{500, 200}};
-    m_nvi.nEyeOffsetMM = 100000;
-    m_nvi.nHorizonMM = 400000;
+    m_nvi.ptDataOrigin = top->ptDataOrigin;
+    m_nvi.nEyeOffsetMM = top->nEyeOffsetMM;
+    m_nvi.nHorizonMM = top->nHorizonMM;
+    m_nvi.nClipBottom = top->nClipBottom;
+    m_nvi.nClipLeftBottom = top->nClipLeftBottom, m_nvi.nClipRightBottom = top->nClipRightBottom;
+    m_nvi.nClipLeftHorizon = top->nClipLeftHorizon, m_nvi.nClipRightHorizon = top->nClipRightHorizon;
+    POINT pts[2] = {POINT{-200, 1000}, POINT{200, 1000}};
     gr_SetColor(&m_nvi.GrContext, 7);
     T_NAV_vRenderPerspectivePolyLineMM(pts, 2, &m_nvi);
-    EXPECT_TRUE(near(POINT{400, 200}, 1, pal(7)));
-    EXPECT_TRUE(blank(0, 0, 799, 190));
+    POINT mid{0, 1000};
+    T_CHART_3D_vProjectPoint(&mid, 0, m_nvi.ptOffsetCenterMM, m_nvi.ptDataOrigin, nullptr);
+    EXPECT_TRUE(near(mid, 1, pal(7))) << mid.x << "," << mid.y;
+    EXPECT_TRUE(blank(0, 0, 799, mid.y - 3));
 }
 
 }  // namespace

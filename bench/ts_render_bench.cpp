@@ -1,0 +1,115 @@
+// The 3D chart view's software renderer: a textured quad over the whole 800 x 480 window against a
+// plain nearest-texel loop over the same pixels, and a texture fused from height and shading maps
+// against a plain table look-up over the same 512 x 512 texels; each reference is measured in the
+// same run, in thread CPU time.
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "charttask/ts_display.h"
+#include "thread_clock.h"
+
+namespace {
+
+constexpr i32 kW = 800, kH = 480, kTex = 512;
+
+template <typename F>
+double secondsPerCall(F&& f, int n) {
+    const double t0 = tessix_bench::threadSeconds();
+    for (int i = 0; i < n; ++i) {
+        f();
+        benchmark::ClobberMemory();
+    }
+    return (tessix_bench::threadSeconds() - t0) / n;
+}
+
+std::vector<u16> noiseTexels() {
+    std::vector<u16> t(kTex * kTex);
+    u32 s = 1;
+    for (u16& v : t) v = static_cast<u16>((s = s * 1664525u + 1013904223u) >> 16);
+    return t;
+}
+
+// The reference: every pixel of the window takes its nearest texel from a plain row-major
+// texture, with 16.16 steps.
+double plainTexelLoopSeconds(const std::vector<u16>& texture, std::vector<u16>& out) {
+    const u32 du = (kTex << 16) / kW, dv = (kTex << 16) / kH;
+    return secondsPerCall(
+        [&]() {
+            u32 v = 0;
+            for (i32 y = 0; y < kH; ++y, v += dv) {
+                const u16* row = texture.data() + (v >> 16) * kTex;
+                u16* dst = out.data() + y * kW;
+                u32 u = 0;
+                for (i32 x = 0; x < kW; ++x, u += du) dst[x] = row[u >> 16];
+            }
+            benchmark::DoNotOptimize(out.data());
+        },
+        200);
+}
+
+void BM_TsTexturedQuadFullWindow(benchmark::State& state) {
+    static tsDisplay d;
+    std::vector<u32> front(kW * kH), back(kW * kH);
+    tsDisplay_Init(&d, kW, kH, front.data(), back.data());
+    tsTVertex tv[4];
+    tsVertex sv[4];
+    tsDisplay_SetVertexBuffers(&d, tv, sv, 4);
+    // x = w at the window's sides, y = w at its top and bottom: one unclipped quad over it all.
+    tsMatrix_Identity(&d.Combine);
+    d.Combine.m[1][1] = 0;
+    d.Combine.m[2][1] = 0x10000;
+    d.Combine.m[2][2] = 0;
+    static const i32 vertices[] = {-2048, -2048, 0, 2048, -2048, 0, 2048, 2048, 0, -2048, 2048, 0};
+    static const i32 uv[] = {0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0, 0, 0};
+    static const i32 indices[] = {0, 1, 2, 3};
+    std::vector<u16> blocks(kTex * kTex);
+    const std::vector<u16> plain = noiseTexels();
+    for (i32 r = 0; r < kTex; ++r)
+        for (i32 c = 0; c < kTex; ++c) blocks[tsDisplay_TexelIndex(r, c)] = plain[r * kTex + c];
+    d.CurTexturePtr = blocks.data();
+    std::vector<u16> out(kW * kH);
+    const double reference = plainTexelLoopSeconds(plain, out);
+    const double t0 = tessix_bench::threadSeconds();
+    for (auto _ : state) {
+        tsDisplay_VertexPointer(&d, 3, TS_FIXED, 12, vertices);
+        tsDisplay_TexCoordPointer(&d, 2, TS_FIXED, 8, uv);
+        if (tsDisplay_ProcessVertices(&d, 0, 4)) tsDisplay_DrawTextureQuad(&d, 4, indices);
+        benchmark::DoNotOptimize(back.data());
+        benchmark::ClobberMemory();
+    }
+    const double each = (tessix_bench::threadSeconds() - t0) / static_cast<double>(state.iterations());
+    state.counters["vs_plain_loop"] = each / reference;
+}
+BENCHMARK(BM_TsTexturedQuadFullWindow)->Unit(benchmark::kMillisecond);
+
+void BM_TsFuseShadeHeight(benchmark::State& state) {
+    std::vector<u8> height(kTex * kTex), shade(kTex * kTex);
+    u32 s = 7;
+    for (size_t i = 0; i < height.size(); ++i) {
+        s = s * 1664525u + 1013904223u;
+        height[i] = static_cast<u8>(s >> 24);
+        shade[i] = static_cast<u8>(s >> 16);
+    }
+    const std::vector<u16> colors = noiseTexels();  // 65,536 entries: 256 x 256
+    std::vector<u16> texture(kTex * kTex), out(kTex * kTex);
+    // The reference: the same look-up, texel by texel in map order.
+    const double reference = secondsPerCall(
+        [&]() {
+            for (size_t i = 0; i < out.size(); ++i) out[i] = colors[height[i] * 256 + shade[i]];
+            benchmark::DoNotOptimize(out.data());
+        },
+        300);
+    const double t0 = tessix_bench::threadSeconds();
+    for (auto _ : state) {
+        tsDisplay_FuseShadeHeight(texture.data(), shade.data(), height.data(), colors.data());
+        benchmark::DoNotOptimize(texture.data());
+        benchmark::ClobberMemory();
+    }
+    const double each = (tessix_bench::threadSeconds() - t0) / static_cast<double>(state.iterations());
+    state.counters["vs_table_lookup"] = each / reference;
+}
+BENCHMARK(BM_TsFuseShadeHeight)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
