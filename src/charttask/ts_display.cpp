@@ -209,7 +209,7 @@ void tsDisplay_CalcX(tsDisplay* pDisplay, i32 column, i32* px, i32 y, i32 z) {
 namespace {
 
 // The top of the stack MatrixMode chooses; none in TS_TEXTURE or any other mode.
-tsMatrix* top(tsDisplay* pDisplay) {
+tsMatrix* stackTop(tsDisplay* pDisplay) {
     switch (pDisplay->MatrixMode) {
     case TS_MODELVIEW: return &pDisplay->ModelView[pDisplay->MVStackPtr];
     case TS_PROJECTION: return &pDisplay->Projection[pDisplay->ProjStackPtr];
@@ -219,7 +219,7 @@ tsMatrix* top(tsDisplay* pDisplay) {
 
 // top = M x top
 void applyFirst(tsDisplay* pDisplay, const tsMatrix& m) {
-    tsMatrix* const t = top(pDisplay);
+    tsMatrix* const t = stackTop(pDisplay);
     if (!t) return;
     tsMatrix product;
     tsMatrix_Multiply(&product, t, &m);
@@ -233,11 +233,11 @@ void tsDisplay_MatrixMode(tsDisplay* pDisplay, i32 mode) {
 }
 
 void tsDisplay_LoadIdentity(tsDisplay* pDisplay) {
-    if (tsMatrix* t = top(pDisplay)) tsMatrix_Identity(t);
+    if (tsMatrix* t = stackTop(pDisplay)) tsMatrix_Identity(t);
 }
 
 void tsDisplay_LoadMatrixx(tsDisplay* pDisplay, const tsMatrix* pMatrix) {
-    if (tsMatrix* t = top(pDisplay)) *t = *pMatrix;
+    if (tsMatrix* t = stackTop(pDisplay)) *t = *pMatrix;
 }
 
 void tsDisplay_PushMatrix(tsDisplay* pDisplay) {

@@ -45,7 +45,7 @@ inline i64 planeDistance(Plane plane, const tsTVertex& v) {
 }
 
 // The vertex where edge p-q leaves or enters the plane.
-tsTVertex cut(Plane plane, const tsTVertex& p, const tsTVertex& q) {
+tsTVertex cutEdge(Plane plane, const tsTVertex& p, const tsTVertex& q) {
     tsTVertex n = p;
     i64 t;
     if (plane == NEAR_PLANE) {
@@ -87,7 +87,7 @@ i32 clipPass(tsDisplay* d, Plane plane, const i32* in, i32 n, i32* out, i32* pFr
         }
         if (pIn != qIn) {
             if (m >= TS_CLIP_VERTS || *pFree >= TS_CLIP_VERTS) return -1;
-            d->ClipTVerts[*pFree] = cut(plane, p, q);
+            d->ClipTVerts[*pFree] = cutEdge(plane, p, q);
             out[m++] = (*pFree)++;
         }
     }
