@@ -170,8 +170,10 @@ BOOLEAN tsDisplay_ProjectPoint(tsDisplay* pDisplay, i32 x, i32 y, i32 z, i32* pC
     if (c.Y > c.W) c.Y = c.W;
     if (c.W == 0) return FALSE;
     const i64 iw = (i64{1} << 32) / c.W;
-    *pColumn = static_cast<i32>((((c.X * iw) >> 16) * pDisplay->ViewScaleX + pDisplay->ViewTransX + 0x8000) >> 16);
-    *pRow = static_cast<i32>((((c.Y * iw) >> 16) * pDisplay->ViewScaleY + pDisplay->ViewTransY + 0x8000) >> 16);
+    *pColumn =
+        static_cast<i32>((((c.X * iw) >> 16) * pDisplay->ViewScaleX + pDisplay->ViewTransX + 0x8000) >> 16);
+    *pRow =
+        static_cast<i32>((((c.Y * iw) >> 16) * pDisplay->ViewScaleY + pDisplay->ViewTransY + 0x8000) >> 16);
     return TRUE;
 }
 
@@ -211,9 +213,12 @@ namespace {
 // The top of the stack MatrixMode chooses; none in TS_TEXTURE or any other mode.
 tsMatrix* stackTop(tsDisplay* pDisplay) {
     switch (pDisplay->MatrixMode) {
-    case TS_MODELVIEW: return &pDisplay->ModelView[pDisplay->MVStackPtr];
-    case TS_PROJECTION: return &pDisplay->Projection[pDisplay->ProjStackPtr];
-    default: return nullptr;
+        case TS_MODELVIEW:
+            return &pDisplay->ModelView[pDisplay->MVStackPtr];
+        case TS_PROJECTION:
+            return &pDisplay->Projection[pDisplay->ProjStackPtr];
+        default:
+            return nullptr;
     }
 }
 

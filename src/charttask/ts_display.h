@@ -69,9 +69,9 @@ typedef struct _tsDisplay {
     tsMatrix ModelView[TS_STACK_DEPTH];
     tsMatrix Projection[TS_STACK_DEPTH];
     i32 CameraX, CameraY, CameraZ;
-    u32* BackBuffer;     // being drawn
-    u32* FrontBuffer;    // last finished
-    u32* RenderSurface;  // cleared: always the back buffer
+    u32* BackBuffer;             // being drawn
+    u32* FrontBuffer;            // last finished
+    u32* RenderSurface;          // cleared: always the back buffer
     i32 ViewScaleX, ViewScaleY;  // Width / 2, Height / 2
     i32 ViewTransX, ViewTransY;  // the same << 16
     u16* Texture[TS_MAX_TEXTURES];
