@@ -288,9 +288,9 @@ void tsDisplay_Translatex(tsDisplay* pDisplay, i32 x, i32 y, i32 z) {
 
 void tsDisplay_Rotatex(tsDisplay*, i32, i32, i32, i32) {}
 
-void tsDisplay_Perspective(tsDisplay* pDisplay, float fov, float aspect, float zNear, float zFar) {
+void tsDisplay_Perspective(tsDisplay* pDisplay, float fov, float ratio, float zNear, float zFar) {
     tsMatrix f;
-    tsMatrix_SetFOV(&f, fov, aspect, zNear, zFar);
+    tsMatrix_SetFOV(&f, fov, ratio, zNear, zFar);
     applyFirst(pDisplay, f);
 }
 

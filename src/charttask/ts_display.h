@@ -146,7 +146,7 @@ void tsDisplay_Translatex(tsDisplay* pDisplay, i32 x, i32 y, i32 z);
 // No effect.
 void tsDisplay_Rotatex(tsDisplay* pDisplay, i32 angle, i32 x, i32 y, i32 z);
 // top = F x top, F from tsMatrix_SetFOV.
-void tsDisplay_Perspective(tsDisplay* pDisplay, float fov, float aspect, float zNear, float zFar);
+void tsDisplay_Perspective(tsDisplay* pDisplay, float fov, float ratio, float zNear, float zFar);
 // Combine = model-view top x projection top.
 void tsDisplay_CombineMatrices(tsDisplay* pDisplay);
 

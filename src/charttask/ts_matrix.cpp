@@ -136,11 +136,11 @@ void tsMatrix_Set(tsMatrix* pMatrix, i32 yaw, i32 pitch, i32 /*roll*/, const i32
     m[3][3] = 0x10000;
 }
 
-void tsMatrix_SetFOV(tsMatrix* pMatrix, float fov, float aspect, float zNear, float zFar) {
+void tsMatrix_SetFOV(tsMatrix* pMatrix, float fov, float ratio, float zNear, float zFar) {
     // Only the tangent and its reciprocal are double; the rest is single precision, truncated.
     const float f = static_cast<float>(1.0 / std::tan(fov * 0.008726647));
     std::memset(pMatrix, 0, sizeof(*pMatrix));
-    pMatrix->m[0][0] = static_cast<i64>(f / aspect * 65536.0f);
+    pMatrix->m[0][0] = static_cast<i64>(f / ratio * 65536.0f);
     pMatrix->m[1][1] = static_cast<i64>(f * 65536.0f);
     pMatrix->m[2][2] = static_cast<i64>(zFar / (zFar - zNear) * 65536.0f);
     pMatrix->m[2][3] = 0x10000;

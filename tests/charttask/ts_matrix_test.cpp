@@ -1,5 +1,5 @@
 // The renderer's fixed-point matrices and matrix stacks: the sine table and its quadrants, products,
-// the view and perspective matrices, and the stacks' limits.
+// the view and field-of-view matrices, and the stacks' limits.
 
 #include "charttask/ts_matrix.h"
 
@@ -100,7 +100,7 @@ TEST(TsMatrix, ViewMatrix) {
     EXPECT_EQ(m.m[3][2], (2000 * cp + 500 * sp) >> 16);
 }
 
-TEST(TsMatrix, PerspectiveTruncates) {
+TEST(TsMatrix, FieldOfViewTruncates) {
     tsMatrix m;
     tsMatrix_SetFOV(&m, 35.0f, 1.6666666f, 0.1f, 10000.0f);
     const tsMatrix expect =
@@ -189,7 +189,7 @@ TEST_F(TsStacks, TextureModeTouchesNoStack) {
 }
 
 TEST_F(TsStacks, CameraOfTheView) {
-    // Projection = F x T: the perspective first, then the vanishing point moved in clip space.
+    // Projection = F x T: the field of view first, then the vanishing point moved in clip space.
     tsDisplay_MatrixMode(&m_d, TS_PROJECTION);
     tsDisplay_LoadIdentity(&m_d);
     const i32 shift = ((2 * 300 - 800) * 65536) / 800;
@@ -244,16 +244,16 @@ TEST(TsMatrixReference, AgreesWithFloatingPoint) {
         ref.add("mul" + tsfix::words(a) + tsfix::words(b) + tsfix::words(o));
     }
     const struct {
-        float fov, aspect, zNear, zFar;
+        float fov, ratio, zNear, zFar;
     } fovs[] = {{35.0f, 1.6666666f, 0.1f, 10000.0f},
                 {35.0f, 398.0f / 480.0f, 0.1f, 10000.0f},
                 {60.0f, 1.0f, 1.0f, 100.0f},
                 {90.0f, 2.0f, 0.5f, 50000.0f}};
     for (const auto& f : fovs) {
         tsMatrix m;
-        tsMatrix_SetFOV(&m, f.fov, f.aspect, f.zNear, f.zFar);
+        tsMatrix_SetFOV(&m, f.fov, f.ratio, f.zNear, f.zFar);
         ref.add("fov " + std::to_string(std::llround(f.fov * 1e6)) + " " +
-                std::to_string(std::llround(f.aspect * 1e7)) + " " +
+                std::to_string(std::llround(f.ratio * 1e7)) + " " +
                 std::to_string(std::llround(f.zNear * 1e6)) + " " +
                 std::to_string(std::llround(f.zFar * 1e3)) + tsfix::words(m));
     }
