@@ -32,13 +32,13 @@ constexpr i32 TS_FLOAT = 4;
 constexpr i32 TS_FIXED = 5;
 
 // Outcode bits of transformed vertices, also the clip mask of tsDisplay_ClipCheck.
-constexpr u32 TS_CLIP_TOP = 1;      // y < -w
-constexpr u32 TS_CLIP_BOTTOM = 2;   // y > w
-constexpr u32 TS_CLIP_LEFT = 4;     // x < -w
-constexpr u32 TS_CLIP_RIGHT = 8;    // x > w
-constexpr u32 TS_CLIP_NEAR = 16;    // z < 0
-constexpr u32 TS_CLIP_FAR = 32;     // z > w
-constexpr u32 TS_CLIP_WZERO = 64;   // w = 0, set alone
+constexpr u32 TS_CLIP_TOP = 1;     // y < -w
+constexpr u32 TS_CLIP_BOTTOM = 2;  // y > w
+constexpr u32 TS_CLIP_LEFT = 4;    // x < -w
+constexpr u32 TS_CLIP_RIGHT = 8;   // x > w
+constexpr u32 TS_CLIP_NEAR = 16;   // z < 0
+constexpr u32 TS_CLIP_FAR = 32;    // z > w
+constexpr u32 TS_CLIP_WZERO = 64;  // w = 0, set alone
 constexpr u32 TS_CLIP_ALL = 127;
 
 // Depth of each matrix stack; a push is refused once the top is entry TS_STACK_DEPTH - 2.

@@ -170,8 +170,10 @@ BOOLEAN tsDisplay_ProjectPoint(tsDisplay* pDisplay, i32 x, i32 y, i32 z, i32* pC
     if (c.Y > c.W) c.Y = c.W;
     if (c.W == 0) return FALSE;
     const i64 iw = (i64{1} << 32) / c.W;
-    *pColumn = static_cast<i32>((((c.X * iw) >> 16) * pDisplay->ViewScaleX + pDisplay->ViewTransX + 0x8000) >> 16);
-    *pRow = static_cast<i32>((((c.Y * iw) >> 16) * pDisplay->ViewScaleY + pDisplay->ViewTransY + 0x8000) >> 16);
+    *pColumn =
+        static_cast<i32>((((c.X * iw) >> 16) * pDisplay->ViewScaleX + pDisplay->ViewTransX + 0x8000) >> 16);
+    *pRow =
+        static_cast<i32>((((c.Y * iw) >> 16) * pDisplay->ViewScaleY + pDisplay->ViewTransY + 0x8000) >> 16);
     return TRUE;
 }
 
@@ -209,17 +211,20 @@ void tsDisplay_CalcX(tsDisplay* pDisplay, i32 column, i32* px, i32 y, i32 z) {
 namespace {
 
 // The top of the stack MatrixMode chooses; none in TS_TEXTURE or any other mode.
-tsMatrix* top(tsDisplay* pDisplay) {
+tsMatrix* stackTop(tsDisplay* pDisplay) {
     switch (pDisplay->MatrixMode) {
-    case TS_MODELVIEW: return &pDisplay->ModelView[pDisplay->MVStackPtr];
-    case TS_PROJECTION: return &pDisplay->Projection[pDisplay->ProjStackPtr];
-    default: return nullptr;
+        case TS_MODELVIEW:
+            return &pDisplay->ModelView[pDisplay->MVStackPtr];
+        case TS_PROJECTION:
+            return &pDisplay->Projection[pDisplay->ProjStackPtr];
+        default:
+            return nullptr;
     }
 }
 
 // top = M x top
 void applyFirst(tsDisplay* pDisplay, const tsMatrix& m) {
-    tsMatrix* const t = top(pDisplay);
+    tsMatrix* const t = stackTop(pDisplay);
     if (!t) return;
     tsMatrix product;
     tsMatrix_Multiply(&product, t, &m);
@@ -233,11 +238,11 @@ void tsDisplay_MatrixMode(tsDisplay* pDisplay, i32 mode) {
 }
 
 void tsDisplay_LoadIdentity(tsDisplay* pDisplay) {
-    if (tsMatrix* t = top(pDisplay)) tsMatrix_Identity(t);
+    if (tsMatrix* t = stackTop(pDisplay)) tsMatrix_Identity(t);
 }
 
 void tsDisplay_LoadMatrixx(tsDisplay* pDisplay, const tsMatrix* pMatrix) {
-    if (tsMatrix* t = top(pDisplay)) *t = *pMatrix;
+    if (tsMatrix* t = stackTop(pDisplay)) *t = *pMatrix;
 }
 
 void tsDisplay_PushMatrix(tsDisplay* pDisplay) {
@@ -283,9 +288,9 @@ void tsDisplay_Translatex(tsDisplay* pDisplay, i32 x, i32 y, i32 z) {
 
 void tsDisplay_Rotatex(tsDisplay*, i32, i32, i32, i32) {}
 
-void tsDisplay_Perspective(tsDisplay* pDisplay, float fov, float aspect, float zNear, float zFar) {
+void tsDisplay_Perspective(tsDisplay* pDisplay, float fov, float ratio, float zNear, float zFar) {
     tsMatrix f;
-    tsMatrix_SetFOV(&f, fov, aspect, zNear, zFar);
+    tsMatrix_SetFOV(&f, fov, ratio, zNear, zFar);
     applyFirst(pDisplay, f);
 }
 

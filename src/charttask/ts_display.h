@@ -69,9 +69,9 @@ typedef struct _tsDisplay {
     tsMatrix ModelView[TS_STACK_DEPTH];
     tsMatrix Projection[TS_STACK_DEPTH];
     i32 CameraX, CameraY, CameraZ;
-    u32* BackBuffer;     // being drawn
-    u32* FrontBuffer;    // last finished
-    u32* RenderSurface;  // cleared: always the back buffer
+    u32* BackBuffer;             // being drawn
+    u32* FrontBuffer;            // last finished
+    u32* RenderSurface;          // cleared: always the back buffer
     i32 ViewScaleX, ViewScaleY;  // Width / 2, Height / 2
     i32 ViewTransX, ViewTransY;  // the same << 16
     u16* Texture[TS_MAX_TEXTURES];
@@ -146,7 +146,7 @@ void tsDisplay_Translatex(tsDisplay* pDisplay, i32 x, i32 y, i32 z);
 // No effect.
 void tsDisplay_Rotatex(tsDisplay* pDisplay, i32 angle, i32 x, i32 y, i32 z);
 // top = F x top, F from tsMatrix_SetFOV.
-void tsDisplay_Perspective(tsDisplay* pDisplay, float fov, float aspect, float zNear, float zFar);
+void tsDisplay_Perspective(tsDisplay* pDisplay, float fov, float ratio, float zNear, float zFar);
 // Combine = model-view top x projection top.
 void tsDisplay_CombineMatrices(tsDisplay* pDisplay);
 

@@ -21,9 +21,9 @@ void tsMatrix_Multiply(tsMatrix* pOut, const tsMatrix* pA, const tsMatrix* pB);
 // View matrix: translate by the centre (x, y, z), then yaw, then pitch; roll is not used. The
 // translation stays in the centre's units.
 void tsMatrix_Set(tsMatrix* pMatrix, i32 yaw, i32 pitch, i32 roll, const i32 centre[3]);
-// Perspective matrix for a vertical field of view in degrees; z' = 0 on the near plane, z' = w on the
+// Projection matrix for a vertical field of view in degrees; z' = 0 on the near plane, z' = w on the
 // far one; elements truncated toward zero.
-void tsMatrix_SetFOV(tsMatrix* pMatrix, float fov, float aspect, float zNear, float zFar);
+void tsMatrix_SetFOV(tsMatrix* pMatrix, float fov, float ratio, float zNear, float zFar);
 // Adds x, y, z to row 3.
 void tsMatrix_Translatex(tsMatrix* pMatrix, i32 x, i32 y, i32 z);
 // Each element x 2^-16, row-major.

@@ -36,16 +36,21 @@ enum Plane { NEAR_PLANE, LEFT_PLANE, RIGHT_PLANE, TOP_PLANE, BOTTOM_PLANE };
 // Signed distance used by a side pass: inside when 0 or more.
 inline i64 planeDistance(Plane plane, const tsTVertex& v) {
     switch (plane) {
-    case LEFT_PLANE: return static_cast<i64>(v.x) + v.w;
-    case RIGHT_PLANE: return static_cast<i64>(v.w) - v.x;
-    case TOP_PLANE: return static_cast<i64>(v.y) + v.w;
-    case BOTTOM_PLANE: return static_cast<i64>(v.w) - v.y;
-    default: return v.z;
+        case LEFT_PLANE:
+            return static_cast<i64>(v.x) + v.w;
+        case RIGHT_PLANE:
+            return static_cast<i64>(v.w) - v.x;
+        case TOP_PLANE:
+            return static_cast<i64>(v.y) + v.w;
+        case BOTTOM_PLANE:
+            return static_cast<i64>(v.w) - v.y;
+        default:
+            return v.z;
     }
 }
 
 // The vertex where edge p-q leaves or enters the plane.
-tsTVertex cut(Plane plane, const tsTVertex& p, const tsTVertex& q) {
+tsTVertex cutEdge(Plane plane, const tsTVertex& p, const tsTVertex& q) {
     tsTVertex n = p;
     i64 t;
     if (plane == NEAR_PLANE) {
@@ -63,11 +68,21 @@ tsTVertex cut(Plane plane, const tsTVertex& p, const tsTVertex& q) {
     n.u = lerp(p.u, q.u, t);
     n.v = lerp(p.v, q.v, t);
     switch (plane) {
-    case NEAR_PLANE: n.z = 0; break;
-    case LEFT_PLANE: n.x = -n.w; break;
-    case RIGHT_PLANE: n.x = n.w; break;
-    case TOP_PLANE: n.y = -n.w; break;
-    case BOTTOM_PLANE: n.y = n.w; break;
+        case NEAR_PLANE:
+            n.z = 0;
+            break;
+        case LEFT_PLANE:
+            n.x = -n.w;
+            break;
+        case RIGHT_PLANE:
+            n.x = n.w;
+            break;
+        case TOP_PLANE:
+            n.y = -n.w;
+            break;
+        case BOTTOM_PLANE:
+            n.y = n.w;
+            break;
     }
     n.clip = static_cast<i32>(sideBits(n));
     return n;
@@ -87,7 +102,7 @@ i32 clipPass(tsDisplay* d, Plane plane, const i32* in, i32 n, i32* out, i32* pFr
         }
         if (pIn != qIn) {
             if (m >= TS_CLIP_VERTS || *pFree >= TS_CLIP_VERTS) return -1;
-            d->ClipTVerts[*pFree] = cut(plane, p, q);
+            d->ClipTVerts[*pFree] = cutEdge(plane, p, q);
             out[m++] = (*pFree)++;
         }
     }
@@ -128,7 +143,8 @@ void drawClippedQuad(tsDisplay* d, const i32* idx) {
         if (!project(d, d->ClipTVerts[list[k]], &d->ClipVerts[list[k]])) return;
     d->MinScan = TS_MAX_SCANS;
     d->MaxScan = 0;
-    for (i32 k = 0; k < n; ++k) tsDisplay_CalcScans(d, &d->ClipVerts[list[k]], &d->ClipVerts[list[(k + 1) % n]]);
+    for (i32 k = 0; k < n; ++k)
+        tsDisplay_CalcScans(d, &d->ClipVerts[list[k]], &d->ClipVerts[list[(k + 1) % n]]);
     tsDisplay_DrawScans(d);
 }
 
@@ -194,10 +210,14 @@ i32 tsDisplay_CalcScans(tsDisplay* pDisplay, const tsVertex* pA, const tsVertex*
     if (first >= end) return 1;
 
     const i64 dy = static_cast<i64>(bottom->y) - top->y;
-    const i64 zTop = static_cast<i64>(top->iw) * (1 << 24), zBottom = static_cast<i64>(bottom->iw) * (1 << 24);
-    const i64 uTop = (static_cast<i64>(top->u) * top->iw) >> 8, uBottom = (static_cast<i64>(bottom->u) * bottom->iw) >> 8;
-    const i64 vTop = (static_cast<i64>(top->v) * top->iw) >> 8, vBottom = (static_cast<i64>(bottom->v) * bottom->iw) >> 8;
-    const i64 xStep = static_cast<i64>((static_cast<i128>(bottom->x - static_cast<i64>(top->x)) * 65536) / dy);
+    const i64 zTop = static_cast<i64>(top->iw) * (1 << 24),
+              zBottom = static_cast<i64>(bottom->iw) * (1 << 24);
+    const i64 uTop = (static_cast<i64>(top->u) * top->iw) >> 8,
+              uBottom = (static_cast<i64>(bottom->u) * bottom->iw) >> 8;
+    const i64 vTop = (static_cast<i64>(top->v) * top->iw) >> 8,
+              vBottom = (static_cast<i64>(bottom->v) * bottom->iw) >> 8;
+    const i64 xStep =
+        static_cast<i64>((static_cast<i128>(bottom->x - static_cast<i64>(top->x)) * 65536) / dy);
     const i64 zStep = static_cast<i64>((static_cast<i128>(zBottom - zTop) * 65536) / dy);
     const i64 uStep = static_cast<i64>((static_cast<i128>(uBottom - uTop) * 65536) / dy);
     const i64 vStep = static_cast<i64>((static_cast<i128>(vBottom - vTop) * 65536) / dy);
@@ -353,7 +373,8 @@ bool clipToBound(i64* a0, i64* b0, i64* a1, i64* b1, i64 bound, bool below) {
 void tsDisplay_DrawLineStrip(tsDisplay* pDisplay, i32 count, const i32* pIndices) {
     for (i32 i = 0; i < count; ++i) {
         const i32 a = pIndices[i], b = pIndices[i + 1];
-        const u32 ca = static_cast<u32>(pDisplay->TVerts[a].clip), cb = static_cast<u32>(pDisplay->TVerts[b].clip);
+        const u32 ca = static_cast<u32>(pDisplay->TVerts[a].clip),
+                  cb = static_cast<u32>(pDisplay->TVerts[b].clip);
         if ((ca & cb) != 0 || ((ca | cb) & TS_CLIP_WZERO) != 0) continue;
         if (ca == 0 && cb == 0) {
             const tsVertex& s0 = pDisplay->SVerts[a];
@@ -381,12 +402,15 @@ void tsDisplay_DrawLineStrip(tsDisplay* pDisplay, i32 count, const i32* pIndices
         const i64 iwp = (i64{1} << 32) / p->w, iwq = (i64{1} << 32) / q->w;
         i64 x0 = (p->x * iwp) >> 16, y0 = (p->y * iwp) >> 16;
         i64 x1 = (q->x * iwq) >> 16, y1 = (q->y * iwq) >> 16;
-        if (!clipToBound(&x0, &y0, &x1, &y1, -0x10000, true) || !clipToBound(&x0, &y0, &x1, &y1, 0x10000, false) ||
-            !clipToBound(&y0, &x0, &y1, &x1, -0x10000, true) || !clipToBound(&y0, &x0, &y1, &x1, 0x10000, false))
+        if (!clipToBound(&x0, &y0, &x1, &y1, -0x10000, true) ||
+            !clipToBound(&x0, &y0, &x1, &y1, 0x10000, false) ||
+            !clipToBound(&y0, &x0, &y1, &x1, -0x10000, true) ||
+            !clipToBound(&y0, &x0, &y1, &x1, 0x10000, false))
             continue;
         tsDisplay_DrawLine(pDisplay, static_cast<i32>(x0 * pDisplay->ViewScaleX + pDisplay->ViewTransX),
                            static_cast<i32>(y0 * pDisplay->ViewScaleY + pDisplay->ViewTransY),
                            static_cast<i32>(x1 * pDisplay->ViewScaleX + pDisplay->ViewTransX),
-                           static_cast<i32>(y1 * pDisplay->ViewScaleY + pDisplay->ViewTransY), pDisplay->CurColor);
+                           static_cast<i32>(y1 * pDisplay->ViewScaleY + pDisplay->ViewTransY),
+                           pDisplay->CurColor);
     }
 }

@@ -122,8 +122,9 @@ void tsDisplay_DownScale(u16* pDst, i32 width, i32 height, const u16* pSrc) {
                 *pDst = pack(((spread(block[0]) + spread(block[1])) >> 1) & kSpreadMask);
             } else {
                 const u16* under = below + 2 * x;
-                *pDst = pack(((spread(block[0]) + spread(block[1]) + spread(under[0]) + spread(under[1])) >> 2) &
-                             kSpreadMask);
+                *pDst =
+                    pack(((spread(block[0]) + spread(block[1]) + spread(under[0]) + spread(under[1])) >> 2) &
+                         kSpreadMask);
             }
         }
     }

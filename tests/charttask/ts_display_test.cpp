@@ -124,11 +124,11 @@ TEST_F(TsPoints, ProjectionClampsToTheFrustum) {
         i32 column, row;
     } cases[] = {
         {0, 0, 400, 240},
-        {-10000000, 0, 0, 240},       // far to the left: the left edge, not off screen
+        {-10000000, 0, 0, 240},  // far to the left: the left edge, not off screen
         {10000000, -10000000, 800, 480},
-        {32768, 32768, 600, 120},     // half way right, half way up
+        {32768, 32768, 600, 120},  // half way right, half way up
         {-32768, 0, 200, 240},
-        {1, 0, 400, 240},              // rounded to the nearest pixel
+        {1, 0, 400, 240},  // rounded to the nearest pixel
         {164, 0, 401, 240},
     };
     for (const auto& c : cases) {
@@ -151,12 +151,12 @@ TEST_F(TsPoints, VertexBatches) {
     d.RenderMode = tsRM_FULL;
     // Units of 1/8: x 2048 is 65536 after the factor 32.
     const i32 vertices[] = {
-        -4096, 0, 0,  // beyond the left plane
-        -4096, 100, 0,  //
-        4096, 0, 0,   // beyond the right plane
-        4096, 100, 0,  //
-        1024, 1024, 1024,  // inside: x 32768, z 32768, y -32768 (a height up)
-        0, -1, 0,     // in front of the near plane
+        -4096, 0,    0,     // beyond the left plane
+        -4096, 100,  0,     //
+        4096,  0,    0,     // beyond the right plane
+        4096,  100,  0,     //
+        1024,  1024, 1024,  // inside: x 32768, z 32768, y -32768 (a height up)
+        0,     -1,   0,     // in front of the near plane
     };
     const i32 tex[] = {0, 0, 0xFFFF, 0, 0, 0xFFFF, 0xFFFF, 0xFFFF, 0x8000, 0x100, 7, 0x10010};
     tsDisplay_VertexPointer(&d, 3, TS_FIXED, 12, vertices);
@@ -276,7 +276,8 @@ TEST(TsInverse, AgreesWithFloatingPoint) {
         tsDisplay_Init(&d, size.first, size.second, nullptr, nullptr);
         for (double heading : {0.0, 90.0, 123.4, 300.0}) {
             tsfix::viewCamera(&d, heading, 4096, size.first, size.second);
-            const std::string head = tsfix::words(d.Combine) + " " + std::to_string(d.Width) + " " + std::to_string(d.Height);
+            const std::string head =
+                tsfix::words(d.Combine) + " " + std::to_string(d.Width) + " " + std::to_string(d.Height);
             for (i32 x : {-400000, 0, 12345, 900000})
                 for (i32 y : {-100000, 300000, 2000000}) {
                     i32 col = 0, row = 0;
@@ -291,7 +292,8 @@ TEST(TsInverse, AgreesWithFloatingPoint) {
                 for (i32 col : {0, size.first - 1}) {
                     i32 x = 0;
                     tsDisplay_CalcX(&d, col, &x, 0, z);
-                    ref.add("calcx" + head + " " + std::to_string(col) + " " + std::to_string(z) + " 0 " + std::to_string(x));
+                    ref.add("calcx" + head + " " + std::to_string(col) + " " + std::to_string(z) + " 0 " +
+                            std::to_string(x));
                 }
             }
         }

@@ -33,7 +33,8 @@ inline std::string words(const tsMatrix& m) {
 }
 
 inline const std::string& referenceScript() {
-    static const std::string path = std::string(tessix_test::kSourceDir) + "/tests/charttask/tools/ts_reference.py";
+    static const std::string path =
+        std::string(tessix_test::kSourceDir) + "/tests/charttask/tools/ts_reference.py";
     return path;
 }
 
@@ -72,7 +73,8 @@ inline std::vector<u16> blockTexture() {
 inline std::vector<u16> addressTexture() {
     std::vector<u16> t(512 * 512);
     for (i32 r = 0; r < 512; ++r)
-        for (i32 c = 0; c < 512; ++c) t[tsDisplay_TexelIndex(r, c)] = static_cast<u16>(0x8000 | (r & 63) << 9 | c);
+        for (i32 c = 0; c < 512; ++c)
+            t[tsDisplay_TexelIndex(r, c)] = static_cast<u16>(0x8000 | (r & 63) << 9 | c);
     return t;
 }
 inline i32 texelColumn(u16 p) {
@@ -85,9 +87,9 @@ inline i32 texelRow(u16 p) {
 // For a 512 x 256 output: vertex (x, y) of an array lands on screen column x, row y (16.16 exact);
 // w is 1.0, z 0, heights do not count.
 inline tsMatrix screenCombine() {
-    return matrixFrom({8 * 0x10000, 0, 0, 0,  //
-                       0, 0, 0, 0,            //
-                       0, 16 * 0x10000, 0, 0, //
+    return matrixFrom({8 * 0x10000, 0, 0, 0,   //
+                       0, 0, 0, 0,             //
+                       0, 16 * 0x10000, 0, 0,  //
                        -65536, -65536, 0, 0x10000});
 }
 
@@ -101,7 +103,8 @@ inline void viewCamera(tsDisplay* d, double headingDeg, i32 eye, i32 width = 800
     tsDisplay_MatrixMode(d, TS_MODELVIEW);
     tsDisplay_LoadIdentity(d);
     const double h = headingDeg * 3.14159265358979323846 / 180.0;
-    const i32 t[3] = {static_cast<i32>(std::sin(h) * eye * 256), (eye / 2) * 256, static_cast<i32>(std::cos(h) * eye * 256)};
+    const i32 t[3] = {static_cast<i32>(std::sin(h) * eye * 256), (eye / 2) * 256,
+                      static_cast<i32>(std::cos(h) * eye * 256)};
     tsMatrix m;
     tsMatrix_Set(&m, static_cast<i32>(headingDeg * 728.1778 + 0.5), 0x3BE94, 0, t);
     tsDisplay_LoadMatrixx(d, &m);

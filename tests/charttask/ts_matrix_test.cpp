@@ -1,5 +1,5 @@
 // The renderer's fixed-point matrices and matrix stacks: the sine table and its quadrants, products,
-// the view and perspective matrices, and the stacks' limits.
+// the view and field-of-view matrices, and the stacks' limits.
 
 #include "charttask/ts_matrix.h"
 
@@ -16,8 +16,8 @@ TEST(TsMatrix, SineTableRows) {
     const struct {
         int index;
         i16 value;
-    } rows[] = {{0, 0},        {1, 25},       {128, 3199},   {256, 6275},   {341, 8192},  {384, 9110},
-                {512, 11594},  {640, 13631},  {768, 15144},  {896, 16073},  {1023, 16384}, {1024, 16384}};
+    } rows[] = {{0, 0},       {1, 25},      {128, 3199},  {256, 6275},  {341, 8192},   {384, 9110},
+                {512, 11594}, {640, 13631}, {768, 15144}, {896, 16073}, {1023, 16384}, {1024, 16384}};
     for (const auto& r : rows) EXPECT_EQ(SinTab[r.index], r.value) << r.index;
     for (int i = 1; i < 1025; ++i) EXPECT_LE(SinTab[i - 1], SinTab[i]) << i;
 }
@@ -79,7 +79,8 @@ TEST(TsMatrix, ViewMatrix) {
     tsMatrix m;
     const i32 centre[3] = {1000, -500, 2000};
     tsMatrix_Set(&m, 0, 0, 0x1234, centre);  // roll is not used
-    tsMatrix expect = matrixFrom({0x10000, 0, 0, 0, 0, 0x10000, 0, 0, 0, 0, 0x10000, 0, 1000, -500, 2000, 0x10000});
+    tsMatrix expect =
+        matrixFrom({0x10000, 0, 0, 0, 0, 0x10000, 0, 0, 0, 0, 0x10000, 0, 1000, -500, 2000, 0x10000});
     EXPECT_EQ(0, std::memcmp(&m, &expect, sizeof(m)));
 
     // A quarter turn of yaw: east becomes the third axis, north the negative first.
@@ -99,7 +100,7 @@ TEST(TsMatrix, ViewMatrix) {
     EXPECT_EQ(m.m[3][2], (2000 * cp + 500 * sp) >> 16);
 }
 
-TEST(TsMatrix, PerspectiveTruncates) {
+TEST(TsMatrix, FieldOfViewTruncates) {
     tsMatrix m;
     tsMatrix_SetFOV(&m, 35.0f, 1.6666666f, 0.1f, 10000.0f);
     const tsMatrix expect =
@@ -188,7 +189,7 @@ TEST_F(TsStacks, TextureModeTouchesNoStack) {
 }
 
 TEST_F(TsStacks, CameraOfTheView) {
-    // Projection = F x T: the perspective first, then the vanishing point moved in clip space.
+    // Projection = F x T: the field of view first, then the vanishing point moved in clip space.
     tsDisplay_MatrixMode(&m_d, TS_PROJECTION);
     tsDisplay_LoadIdentity(&m_d);
     const i32 shift = ((2 * 300 - 800) * 65536) / 800;
@@ -228,11 +229,12 @@ TEST(TsMatrixReference, AgreesWithFloatingPoint) {
     for (int i = 0; i < 60; ++i) {
         tsMatrix m;
         const i32 yaw = static_cast<i32>(next() & 0x3FFFF), pitch = static_cast<i32>(next() & 0x3FFFF);
-        const i32 centre[3] = {static_cast<i32>(next() % 2000000) - 1000000, static_cast<i32>(next() % 200000),
+        const i32 centre[3] = {static_cast<i32>(next() % 2000000) - 1000000,
+                               static_cast<i32>(next() % 200000),
                                static_cast<i32>(next() % 2000000) - 1000000};
         tsMatrix_Set(&m, yaw, pitch, 0, centre);
-        ref.add("set " + std::to_string(yaw) + " " + std::to_string(pitch) + " " + std::to_string(centre[0]) + " " +
-                std::to_string(centre[1]) + " " + std::to_string(centre[2]) + tsfix::words(m));
+        ref.add("set " + std::to_string(yaw) + " " + std::to_string(pitch) + " " + std::to_string(centre[0]) +
+                " " + std::to_string(centre[1]) + " " + std::to_string(centre[2]) + tsfix::words(m));
         tsMatrix a, b, o;
         for (int k = 0; k < 16; ++k) {
             a.m[k / 4][k % 4] = static_cast<i32>(next()) >> 8;
@@ -242,15 +244,18 @@ TEST(TsMatrixReference, AgreesWithFloatingPoint) {
         ref.add("mul" + tsfix::words(a) + tsfix::words(b) + tsfix::words(o));
     }
     const struct {
-        float fov, aspect, zNear, zFar;
-    } fovs[] = {{35.0f, 1.6666666f, 0.1f, 10000.0f}, {35.0f, 398.0f / 480.0f, 0.1f, 10000.0f},
-                {60.0f, 1.0f, 1.0f, 100.0f},        {90.0f, 2.0f, 0.5f, 50000.0f}};
+        float fov, ratio, zNear, zFar;
+    } fovs[] = {{35.0f, 1.6666666f, 0.1f, 10000.0f},
+                {35.0f, 398.0f / 480.0f, 0.1f, 10000.0f},
+                {60.0f, 1.0f, 1.0f, 100.0f},
+                {90.0f, 2.0f, 0.5f, 50000.0f}};
     for (const auto& f : fovs) {
         tsMatrix m;
-        tsMatrix_SetFOV(&m, f.fov, f.aspect, f.zNear, f.zFar);
-        ref.add("fov " + std::to_string(std::llround(f.fov * 1e6)) + " " + std::to_string(std::llround(f.aspect * 1e7)) +
-                " " + std::to_string(std::llround(f.zNear * 1e6)) + " " + std::to_string(std::llround(f.zFar * 1e3)) +
-                tsfix::words(m));
+        tsMatrix_SetFOV(&m, f.fov, f.ratio, f.zNear, f.zFar);
+        ref.add("fov " + std::to_string(std::llround(f.fov * 1e6)) + " " +
+                std::to_string(std::llround(f.ratio * 1e7)) + " " +
+                std::to_string(std::llround(f.zNear * 1e6)) + " " +
+                std::to_string(std::llround(f.zFar * 1e3)) + tsfix::words(m));
     }
     ref.expectAgreement();
 }

@@ -73,9 +73,9 @@ TEST_F(TsRaster, QuadsOnScreen) {
     EXPECT_EQ(written(20).front(), 10);
     EXPECT_EQ(written(20).back(), 19);
     EXPECT_TRUE(written(30).empty());
-    EXPECT_EQ(tsfix::texelColumn(pixel(10, 20)), 0);     // texture column 0 at the left
-    EXPECT_GE(tsfix::texelColumn(pixel(19, 20)), 460);   // nearly 512 at the right
-    EXPECT_EQ(tsfix::texelRow(pixel(10, 20)), 0);      // v 0xFFFF - 0xFFFF: texture row 0 at the top
+    EXPECT_EQ(tsfix::texelColumn(pixel(10, 20)), 0);    // texture column 0 at the left
+    EXPECT_GE(tsfix::texelColumn(pixel(19, 20)), 460);  // nearly 512 at the right
+    EXPECT_EQ(tsfix::texelRow(pixel(10, 20)), 0);       // v 0xFFFF - 0xFFFF: texture row 0 at the top
     // The scan table is empty after every polygon.
     for (const tsScanInfo& s : d.Scans) ASSERT_EQ(s.points, 0);
 }
@@ -161,12 +161,13 @@ TEST_F(TsRaster, EdgesAndSpans) {
 TEST_F(TsRaster, TextureCoordinatesWrap) {
     // u runs from 0 to 0x10000 + 0x400 across 512 pixels; v from 0 to slightly below zero at the
     // bottom (flipped: slightly beyond 0xFFFF). Beyond the edge the texture starts again.
-    ASSERT_TRUE(quad({0, 0, 0, 512, 0, 0, 512, 256, 0, 0, 256, 0}, {0, 0xFFFF, 0x10400, 0xFFFF, 0x10400, -0x200, 0, -0x200}));
+    ASSERT_TRUE(quad({0, 0, 0, 512, 0, 0, 512, 256, 0, 0, 256, 0},
+                     {0, 0xFFFF, 0x10400, 0xFFFF, 0x10400, -0x200, 0, -0x200}));
     EXPECT_EQ(tsfix::texelColumn(pixel(0, 0)), 0);
     EXPECT_NEAR(tsfix::texelColumn(pixel(256, 0)), 260, 1);
-    EXPECT_LT(tsfix::texelColumn(pixel(511, 0)), 8);   // wrapped to column 0
+    EXPECT_LT(tsfix::texelColumn(pixel(511, 0)), 8);  // wrapped to column 0
     EXPECT_EQ(tsfix::texelRow(pixel(0, 0)), 0);
-    EXPECT_LT(tsfix::texelRow(pixel(0, 255)), 4);    // texture row 512 + a little: row 0 again (mod 64 here)
+    EXPECT_LT(tsfix::texelRow(pixel(0, 255)), 4);  // texture row 512 + a little: row 0 again (mod 64 here)
     EXPECT_NEAR(tsfix::texelRow(pixel(0, 250)), (250 * 0x101FF / 256 >> 7) & 63, 1);
 }
 
@@ -184,7 +185,8 @@ TEST_F(TsRaster, Lines) {
     };
     for (const auto& l : lines) {
         tsDisplay_ClearColorx(&d, kBackground, 0);
-        tsDisplay_DrawLine(&d, l.x0 * 65536, l.y0 * 65536 + 0xFFFF, l.x1 * 65536 + 0x8000, l.y1 * 65536, 0xABCD07E0);
+        tsDisplay_DrawLine(&d, l.x0 * 65536, l.y0 * 65536 + 0xFFFF, l.x1 * 65536 + 0x8000, l.y1 * 65536,
+                           0xABCD07E0);
         std::vector<std::pair<i32, i32>> got;
         for (i32 y = 0; y < d.Height; ++y)
             for (i32 x : written(y)) {
@@ -237,8 +239,9 @@ protected:
     }
     // A ground tile in 1/8 metre, corners (west, south) (east, south) (east, north) (west, north).
     bool tile(i32 west, i32 south, i32 east, i32 north) {
-        return quad({west * 8, south * 8, 0, east * 8, south * 8, 0, east * 8, north * 8, 0, west * 8, north * 8, 0},
-                    kFullUV);
+        return quad(
+            {west * 8, south * 8, 0, east * 8, south * 8, 0, east * 8, north * 8, 0, west * 8, north * 8, 0},
+            kFullUV);
     }
     std::vector<u16> m_blocks;
 };
@@ -246,7 +249,8 @@ protected:
 TEST_F(TsGround, QuadAcrossTheNearPlaneReachesTheBottomRow) {
     // The camera stands 2048 m south of the origin and 1024 m up: a tile around its foot has
     // corners behind the eye and is drawn down to the bottom row without them.
-    const i32 sx = static_cast<i32>(-std::sin(30.0 * M_PI / 180) * 2048), sy = static_cast<i32>(-std::cos(30.0 * M_PI / 180) * 2048);
+    const i32 sx = static_cast<i32>(-std::sin(30.0 * M_PI / 180) * 2048),
+              sy = static_cast<i32>(-std::cos(30.0 * M_PI / 180) * 2048);
     ASSERT_TRUE(tile(sx - 3000, sy - 3000, sx + 3000, sy + 3000));
     bool nearCorner = false;
     for (int k = 0; k < 4; ++k) nearCorner = nearCorner || (m_tv[k].clip & TS_CLIP_NEAR);
@@ -264,22 +268,26 @@ TEST_F(TsGround, MatchesOsmesa) {
     struct Tile {
         i32 west, south, east, north;
     };
-    const i32 sx = static_cast<i32>(-std::sin(30.0 * M_PI / 180) * 2048), sy = static_cast<i32>(-std::cos(30.0 * M_PI / 180) * 2048);
+    const i32 sx = static_cast<i32>(-std::sin(30.0 * M_PI / 180) * 2048),
+              sy = static_cast<i32>(-std::cos(30.0 * M_PI / 180) * 2048);
     const Tile tiles[] = {
-        {-1500, -1500, 1500, 1500},              // ahead, whole
-        {1500, -1500, 6000, 4000},               // across the right side
+        {-1500, -1500, 1500, 1500},                    // ahead, whole
+        {1500, -1500, 6000, 4000},                     // across the right side
         {sx - 2000, sy - 2000, sx + 2000, sy + 1500},  // under the camera: across the near plane
-        {-5000, 1500, 500, 12000},               // across the left side and towards the horizon
+        {-5000, 1500, 500, 12000},                     // across the left side and towards the horizon
     };
-    std::string input = std::to_string(d.Width) + " " + std::to_string(d.Height) + tsfix::words(d.Combine) + "\n";
+    std::string input =
+        std::to_string(d.Width) + " " + std::to_string(d.Height) + tsfix::words(d.Combine) + "\n";
     for (const Tile& t : tiles) {
         tsDisplay_ClearColorx(&d, kBackground, 0);
         ASSERT_TRUE(tile(t.west, t.south, t.east, t.north));
         char line[256];
         std::string q;
-        const i32 corners[4][2] = {{t.west, t.south}, {t.east, t.south}, {t.east, t.north}, {t.west, t.north}};
+        const i32 corners[4][2] = {
+            {t.west, t.south}, {t.east, t.south}, {t.east, t.north}, {t.west, t.north}};
         for (int k = 0; k < 4; ++k) {
-            std::snprintf(line, sizeof(line), "%d %d 0 %d %d ", corners[k][0] * 256, corners[k][1] * 256, m_tv[k].u, m_tv[k].v);
+            std::snprintf(line, sizeof(line), "%d %d 0 %d %d ", corners[k][0] * 256, corners[k][1] * 256,
+                          m_tv[k].u, m_tv[k].v);
             q += line;
         }
         std::string out;
@@ -297,7 +305,8 @@ TEST_F(TsGround, MatchesOsmesa) {
                 bool inside = true, uniform = true;
                 for (i32 dy = -1; dy <= 1; ++dy)
                     for (i32 dx = -1; dx <= 1; ++dx) {
-                        inside = inside && pixel(x + dx, y + dy) != kBackground && glAt(x + dx, y + dy) != kBackground;
+                        inside = inside && pixel(x + dx, y + dy) != kBackground &&
+                                 glAt(x + dx, y + dy) != kBackground;
                         uniform = uniform && glAt(x + dx, y + dy) == glAt(x, y);
                     }
                 if (!inside || !uniform) continue;

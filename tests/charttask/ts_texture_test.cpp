@@ -27,9 +27,16 @@ u16 scaled(u16 p, u32 f) {
 TEST(TsTexture, BlockLayout) {
     const struct {
         i32 row, column, index;
-    } cases[] = {{0, 0, 0}, {0, 15, 15}, {0, 16, 256}, {1, 0, 16}, {15, 15, 255}, {16, 0, 32 * 256}, {511, 511, 512 * 512 - 1},
+    } cases[] = {{0, 0, 0},
+                 {0, 15, 15},
+                 {0, 16, 256},
+                 {1, 0, 16},
+                 {15, 15, 255},
+                 {16, 0, 32 * 256},
+                 {511, 511, 512 * 512 - 1},
                  {17, 33, (32 + 2) * 256 + 16 + 1}};
-    for (const auto& c : cases) EXPECT_EQ(tsDisplay_TexelIndex(c.row, c.column), c.index) << c.row << "," << c.column;
+    for (const auto& c : cases)
+        EXPECT_EQ(tsDisplay_TexelIndex(c.row, c.column), c.index) << c.row << "," << c.column;
 }
 
 TEST(TsTexture, HeightAndShadeFlipTheRows) {
@@ -45,7 +52,8 @@ TEST(TsTexture, HeightAndShadeFlipTheRows) {
     // Texture row 0 takes map row 511; entry height x 256 + shade.
     for (i32 r = 0; r < 512; ++r)
         for (i32 c = 0; c < 512; ++c)
-            ASSERT_EQ(texture[tsDisplay_TexelIndex(r, c)], static_cast<u16>(((511 - r) & 255) << 8 | (c & 255)))
+            ASSERT_EQ(texture[tsDisplay_TexelIndex(r, c)],
+                      static_cast<u16>(((511 - r) & 255) << 8 | (c & 255)))
                 << r << "," << c;
 }
 
@@ -67,17 +75,18 @@ TEST(TsTexture, PhotoOnLandDepthColoursOnWater) {
         u8 height, shade;
         u16 photo, texel;
     } cases[] = {
-        {0, 0, 128, 255, white, 128 * 256 + 255},      // water: colour map, photo ignored
-        {0, 1, 129, 255, white, rgb(30, 61, 30)},      // land at full shade: (255 + 16 limited) >> 3 = 31
-        {0, 2, 129, 239, white, rgb(30, 61, 30)},      // 239 or more: 31 / 32 of the value
-        {0, 3, 129, 0, white, rgb(1, 3, 1)},           // shade 0: 2 / 32
+        {0, 0, 128, 255, white, 128 * 256 + 255},  // water: colour map, photo ignored
+        {0, 1, 129, 255, white, rgb(30, 61, 30)},  // land at full shade: (255 + 16 limited) >> 3 = 31
+        {0, 2, 129, 239, white, rgb(30, 61, 30)},  // 239 or more: 31 / 32 of the value
+        {0, 3, 129, 0, white, rgb(1, 3, 1)},       // shade 0: 2 / 32
         {0, 4, 200, 0, grey, rgb(1, 2, 1)},
-        {3, 17, 255, 100, grey, rgb(7, 14, 7)},        // (100 + 16) >> 3 = 14: 16 x 14 / 32 = 7
+        {3, 17, 255, 100, grey, rgb(7, 14, 7)},  // (100 + 16) >> 3 = 14: 16 x 14 / 32 = 7
         {511, 511, 0, 7, white, 7},
     };
     for (const auto& c : cases) put(c.row, c.column, c.height, c.shade, c.photo);
     std::vector<u16> texture(512 * 512);
-    tsDisplay_FusePhotoShadeHeight(texture.data(), photo.data(), shade.data(), height.data(), colors.data(), FALSE);
+    tsDisplay_FusePhotoShadeHeight(texture.data(), photo.data(), shade.data(), height.data(), colors.data(),
+                                   FALSE);
     for (const auto& c : cases)
         EXPECT_EQ(texture[tsDisplay_TexelIndex(c.row, c.column)], c.texel) << c.row << "," << c.column;
 
@@ -88,18 +97,20 @@ TEST(TsTexture, PhotoOnLandDepthColoursOnWater) {
         for (i32 c = 0; c < 256; ++c) small[r * 256 + c] = rgb(r & 31, c & 63, 31);
     std::fill(height.begin(), height.end(), 255);
     std::fill(shade.begin(), shade.end(), 255);
-    tsDisplay_FusePhotoShadeHeight(texture.data(), small.data(), shade.data(), height.data(), colors.data(), TRUE);
+    tsDisplay_FusePhotoShadeHeight(texture.data(), small.data(), shade.data(), height.data(), colors.data(),
+                                   TRUE);
     for (i32 r : {0, 1, 2, 3, 101, 510, 511})
         for (i32 c : {0, 1, 2, 77, 511})
-            EXPECT_EQ(texture[tsDisplay_TexelIndex(r, c)], scaled(small[(r >> 1) * 256 + (c >> 1)], 31)) << r << "," << c;
+            EXPECT_EQ(texture[tsDisplay_TexelIndex(r, c)], scaled(small[(r >> 1) * 256 + (c >> 1)], 31))
+                << r << "," << c;
 }
 
 TEST(TsTexture, ShadeAnImage) {
     std::vector<u16> image(256 * 256, 0xFFFF);
     std::vector<u8> shade(512 * 512, 255);
-    shade[0] = 0;                   // (0 + 33) >> 3 = 4
-    shade[2] = 222;                 // 255 >> 3 = 31
-    shade[1] = 0;                   // odd columns are not read
+    shade[0] = 0;                      // (0 + 33) >> 3 = 4
+    shade[2] = 222;                    // 255 >> 3 = 31
+    shade[1] = 0;                      // odd columns are not read
     shade[2 * 512 * 3 + 2 * 5] = 100;  // row 3, column 5: 133 >> 3 = 16
     tsDisplay_Shade(image.data(), shade.data());
     EXPECT_EQ(image[0], rgb(3, 7, 3));
@@ -162,9 +173,9 @@ TEST(TsTexture, DownScaleAndMipMaps) {
     tsDisplay_DownScale(dst, 6, 4, src);
     EXPECT_EQ(dst[0], rgb((0 + 31 + 31 + 31) / 4, (0 + 63 * 3) / 4, (0 + 31 * 3) / 4));
     EXPECT_EQ(dst[1], c);
-    EXPECT_EQ(dst[2], e);  // copied: the source pixel at the start of its block
+    EXPECT_EQ(dst[2], e);                // copied: the source pixel at the start of its block
     EXPECT_EQ(dst[3], rgb(15, 31, 15));  // (a + b) / 2
-    EXPECT_EQ(dst[4], rgb(6, 12, 8));     // (c + e) / 2
+    EXPECT_EQ(dst[4], rgb(6, 12, 8));    // (c + e) / 2
     EXPECT_EQ(dst[5], b);
 
     // Two levels after an 8 x 8 image: 4 x 4 then 2 x 2, each straight after the other.

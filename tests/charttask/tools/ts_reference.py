@@ -9,7 +9,7 @@ Cases (integers, space-separated):
   sintab v0 .. v1024                    the renderer's sine table
   mul a0..a15 b0..b15 o0..o15           o = b x a (16.16, row vectors)
   set yaw pitch x y z m0..m15           view matrix
-  fov fov*1e6 aspect*1e7 near*1e6 far*1e3 m0..m15   (the arguments as the renderer saw them)
+  fov fov*1e6 ratio*1e7 near*1e6 far*1e3 m0..m15   (the arguments as the renderer saw them)
   proj c0..c15 W H x y h col row ok     projection of one point
   calcz c0..c15 W H row x h z           inverse projection onto a row
   calcx c0..c15 W H col z h x           inverse projection onto a column
@@ -91,11 +91,11 @@ def case(words, fails):
         check(fails, "set rotation", matrix(m)[:3], want[:3], 1.0)
         check(fails, "set translation", matrix(m)[3], want[3], 1.999)
     elif kind == "fov":
-        fov, aspect, near, far = v[0] / 1e6, v[1] / 1e7, v[2] / 1e6, v[3] / 1e3
+        fov, ratio, near, far = v[0] / 1e6, v[1] / 1e7, v[2] / 1e6, v[3] / 1e3
         m = matrix(v[4:20])
         f = 1 / math.tan(fov * 0.008726647)  # the renderer's half-angle factor
         want = np.zeros((4, 4))
-        want[0, 0] = f / aspect * 65536
+        want[0, 0] = f / ratio * 65536
         want[1, 1] = f * 65536
         want[2, 2] = far / (far - near) * 65536
         want[2, 3] = 65536
