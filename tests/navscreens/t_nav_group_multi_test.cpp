@@ -14,10 +14,18 @@
 #include <utility>
 #include <vector>
 
+#include "base/gp_navig.h"
 #include "fixtures/key_clicks.h"
 #include "fixtures/test_paths.h"
+#include "graphics/g_buffers.h"
+#include "graphics/g_color.h"
+#include "graphics/g_png.h"
+#include "graphics/g_truetype.h"
 #include "menu/t_messagebox.h"
+#include "nav/t_nav_internal.h"
+#include "nav/t_nav_overlay.h"
 #include "nav/nav_unit.h"
+#include "nav/t_nav.h"
 #include "nav/t_nav_actions.h"
 #include "navscreens/t_nav_group_edit.h"
 #include "navstore/t_nav_data.h"
@@ -833,6 +841,72 @@ TEST_F(MultiItems, DiscardRestoresTheGroup) {
     EXPECT_EQ(contents(g), (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(S().u32GroupEditUndoListCount, 0u);
     EXPECT_EQ(S().eMode, MODE_BROWSE);
+}
+
+// ---- On the chart ----------------------------------------------------------------------------------
+
+// The chart pane's overlay before and after "Hide" of a chosen group: its waypoints leave the chart,
+// the others stay. With TESSIX_KEEP_PICTURES the two scenes are kept in the test's temporary folder.
+TEST_F(MultiItems, HiddenGroupLeavesTheChart) {
+    ASSERT_TRUE(G_TRUETYPE_bInit());
+    G_TRUETYPE_vSelectFontSet(0);
+    BITMAP* bmp = G_BUFFERS_pCreateBitmap(800, 480, nullptr, nullptr);
+    T_NAV_vRegisterNavBitmaps();
+    for (FOURCHARID k : {FCC("SNWD"), FCC("SNWP"), FCC("SAIS"), FCC("SNUP"), FCC("ICAC"), FCC("SPAL"), FCC("SLBL")})
+        H_DATABASE_bUpdateValueU32(k, 0, P_NORMAL);
+    const U16 g1 = group("G1", root()), g2 = group("G2", root());
+    // Four waypoints in a row across the pane, 100 pixels apart at scale 16.
+    const S32 step = (S32)(((S64)100 << 20) / (1 << 16));
+    std::vector<U16> wps;
+    const char* names[] = {"A", "B", "C", "E"};
+    for (int i = 0; i < 4; i++) {
+        WAYPOINT w{};
+        w.u8Status = WPT_STATUS_WAYPOINT;
+        w.u32DateTime = 5;
+        w.pt = POINT{kBoatX + (i - 2) * step, kBoatY};
+        strncpy(w.sName, names[i], sizeof w.sName);
+        const U16 slot = T_NAV_nAddWaypoint(&w, TRUE);
+        T_NAV_TWR_pGetDeclutterWaypointTable(FALSE)[slot] = DCLTR_FREE;
+        T_NAV_GROUP_DATA_bAddLink(i < 2 ? g1 : i < 3 ? g2 : root(), slot);
+        wps.push_back(slot);
+    }
+    NAV_VIEW_INFO nvi{};
+    nvi.pBitmap = bmp;
+    T_NAV_vBindContext(&nvi);
+    nvi.ptCenterMM = POINT{kBoatX, kBoatY};
+    nvi.ptBoatMM = POINT{kBoatX, kBoatY - 200 * step};
+    nvi.CenterOffset = POINT{400, 240};
+    nvi.nWindowWidth = 800;
+    nvi.nWindowHeight = 480;
+    nvi.nChartScale = 16;
+    nvi.nPixelsPerMMM = 1 << 16;
+    gr_ResetRotationContext(&nvi.RotContext);
+    const COLOR bg = 0x3A9C;
+    // Whether anything is drawn within 12 pixels of a waypoint's place.
+    auto drawnAt = [&](int i) {
+        for (S32 y = 228; y <= 252; y++)
+            for (S32 x = 200 + 100 * i - 12; x <= 200 + 100 * i + 12; x++)
+                if (reinterpret_cast<U16*>(bmp->pBuffer)[x + 800 * (479 - y)] != bg) return true;
+        return false;
+    };
+    auto scene = [&](const char* file) {
+        for (U32 i = 0; i < 800 * 480; i++) reinterpret_cast<U16*>(bmp->pBuffer)[i] = bg;
+        T_NAV_GROUP_vCheckWaypointInVisibleGroup();
+        T_NAV_vDrawChartOverlay(&nvi, TRUE, FALSE);
+        if (getenv("TESSIX_KEEP_PICTURES")) G_PNG_bWriteBitmap((::testing::TempDir() + file).c_str(), bmp);
+        std::vector<bool> v;
+        for (int i = 0; i < 4; i++) v.push_back(drawnAt(i));
+        return v;
+    };
+    EXPECT_EQ(scene("before_hide.png"), (std::vector<bool>{true, true, true, true}));
+    T_NAV_GROUP_vSelectMultipleAndHide(0);
+    highlight(g1);
+    T_NAV_GROUP_vSelectItem(0);
+    finish();
+    EXPECT_TRUE(T_NAV_GROUP_pGroupHeader(g1)->bHide);
+    EXPECT_EQ(scene("after_hide.png"), (std::vector<bool>{false, false, true, true}));
+    (void)g2;
+    G_BUFFERS_vFreeBitmap(bmp);
 }
 
 // ---- Export ------------------------------------------------------------------------------------------
