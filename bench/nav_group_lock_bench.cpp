@@ -21,11 +21,11 @@
 
 namespace {
 
-constexpr int kWaypoints = 1000;
+constexpr int kLockWaypoints = 1000;
 
-std::vector<WAYPOINT> records() {
+std::vector<WAYPOINT> lockRecords() {
     std::vector<WAYPOINT> v;
-    for (int i = 0; i < kWaypoints; i++) {
+    for (int i = 0; i < kLockWaypoints; i++) {
         WAYPOINT w = {};
         w.u8Status = WPT_STATUS_WAYPOINT;
         w.u32DateTime = 1000 + (U32)i;
@@ -36,7 +36,7 @@ std::vector<WAYPOINT> records() {
     return v;
 }
 
-void freshStore() {
+void lockFreshStore() {
     H_DATABASE_vInit();
     U_CONVERT_vInitialiseConversionUtility();
     T_NAV_NVRAM_vInit();
@@ -45,7 +45,7 @@ void freshStore() {
 }
 
 void BM_NavGroupLockAll(benchmark::State& state) {
-    const std::vector<WAYPOINT> recs = records();
+    const std::vector<WAYPOINT> recs = lockRecords();
     double ratio = 0;
     bool locked = true;
     // In this thread, which then drives the test clock through its own waits.
@@ -54,7 +54,7 @@ void BM_NavGroupLockAll(benchmark::State& state) {
         using Clock = std::chrono::steady_clock;
         double addNs = 0, lockNs = 0;
         for (auto _ : state) {
-            freshStore();
+            lockFreshStore();
             auto t0 = Clock::now();
             std::vector<U16> slots;
             for (WAYPOINT w : recs) slots.push_back(T_NAV_nAddWaypoint(&w, TRUE));
@@ -72,7 +72,7 @@ void BM_NavGroupLockAll(benchmark::State& state) {
                 const WAYPOINT* w = T_NAV_GROUP_pWaypoint(NAV_GROUP_S().au16ListIDs[i]);
                 locked = locked && w && w->bWpNotShared;
             }
-            locked = locked && NAV_GROUP_S().u16ListCount == kWaypoints;
+            locked = locked && NAV_GROUP_S().u16ListCount == kLockWaypoints;
             T_NAV_vDeleteAllTracksWaypointsRoutes(TRUE);
             state.ResumeTiming();
         }

@@ -24,43 +24,43 @@ U16 s_u16RouteInstanceIndex = NAV_GROUP_NONE;
 S32 WaypointInstanceIndex = -1;
 
 // Removals of "All Instances" per call: each removes one link, so the store's links bound them.
-constexpr U32 kMaxRemovals = 3 * MAX_WAYPOINTS * NAV_GROUP_BODY_ITEMS;
+constexpr U32 kDelMaxRemovals = 3 * MAX_WAYPOINTS * NAV_GROUP_BODY_ITEMS;
 
-const char* text(const char* const* t) {
+const char* delText(const char* const* t) {
     return T_NAV_GROUP_pcText(t);
 }
 
-void ask(const char* const* statement, NAV_GROUP_CONF_FN yes) {
+void delAsk(const char* const* statement, NAV_GROUP_CONF_FN yes) {
     s_FuncPtr_NavConf_Yes = yes;
-    T_NAV_CONF_vSetup(text(statement), T_NAV_GROUP_vNavConfYes, nullptr);
+    T_NAV_CONF_vSetup(delText(statement), T_NAV_GROUP_vNavConfYes, nullptr);
 }
 
-void reenterShown(void) {
+void delReenterShown(void) {
     T_NAV_GROUP_bEnterDirectory(NAV_GROUP_S().u16CurrentGroupID, NAV_GROUP_NONE);
 }
 
-void collect(void) {
+void delCollect(void) {
     T_NAV_GROUP_DATA_vScanGroupForGarbageCollection(T_NAV_GROUP_DATA_nGetRootGroup());
 }
 
-void resetDefault(void) {
+void delResetDefault(void) {
     T_NAV_vSetNavUINoteWithTimeout(WPM_Default_Reset, nullptr, 2, FALSE);
     T_NAV_GROUP_DATA_bSetDefaultGroup(T_NAV_GROUP_DATA_nGetRootGroup());
     H_DATABASE_bUpdateValueU32(FCC("SNDG"), T_NAV_GROUP_DATA_nGetDefaultGroup(), P_NORMAL);
 }
 
-bool inNavigatedRoute(U16 waypoint) {
+bool delInNavigatedRoute(U16 waypoint) {
     const ROUTE* r = T_NAV_pGetCurrentRoute();
     return r && T_NAV_bWaypointUsedInRoute((U16)(waypoint & 0x0FFF), r);
 }
 
-bool navigating(void) {
+bool delNavigating(void) {
     U32 inip = 0;
     return H_DATABASE_bFetchU32(FCC("INIP"), &inip) && (inip & 0xFF) != 0;
 }
 
 // Removes every link to the item below the group; *pu32Budget bounds the work of the whole call.
-void removeAll(U16 group, U16 item, U32 depth, U32* pu32Budget) {
+void delRemoveAll(U16 group, U16 item, U32 depth, U32* pu32Budget) {
     if (!T_NAV_GROUP_pGroupHeader(group) || T_NAV_GROUP_bIsGroup(item) || depth > NAV_GROUP_WALK_LIMIT) return;
     bool again = true;
     while (again && *pu32Budget > 0) {
@@ -86,7 +86,7 @@ void removeAll(U16 group, U16 item, U32 depth, U32* pu32Budget) {
                     continue;
                 }
                 if (T_NAV_GROUP_bIsGroup(link) && link != group) {
-                    removeAll(link, item, depth + 1, pu32Budget);
+                    delRemoveAll(link, item, depth + 1, pu32Budget);
                 } else if (T_NAV_GROUP_pRoute(link)) {
                     for (U32 k = 0; k < MAX_ROUTE_POINTS && *pu32Budget > 0; k++, --*pu32Budget) {
                         const ROUTE* r = T_NAV_GROUP_pRoute(link);
@@ -103,8 +103,8 @@ void removeAll(U16 group, U16 item, U32 depth, U32* pu32Budget) {
 }  // namespace
 
 void T_NAV_GROUP_vDeleteAllInstancesFromGroup(U16 u16Group, U16 u16Link) {
-    U32 budget = kMaxRemovals;
-    removeAll(u16Group, u16Link, 0, &budget);
+    U32 budget = kDelMaxRemovals;
+    delRemoveAll(u16Group, u16Link, 0, &budget);
     T_NAV_vActivateUpdateHideStatus(1);
 }
 
@@ -113,27 +113,27 @@ void T_NAV_GROUP_vDeleteAllInstancesFromGroup(U16 u16Group, U16 u16Link) {
 int T_NAV_GROUP_vDeleteWaypointEX(int) {
     const U16 id = T_NAV_GROUP_u16Highlighted();
     if (!T_NAV_GROUP_bIsWaypoint(id)) return 0;
-    if (inNavigatedRoute(id)) {
+    if (delInNavigatedRoute(id)) {
         T_NAV_vSetNavUIError(WPM_Waypoint_In_Route);
         T_NAV_GROUP_vBad();
         return 0;
     }
-    ask(WPM_Delete_Waypoint_Q, T_NAV_GROUP_vDeleteWaypoint);
+    delAsk(WPM_Delete_Waypoint_Q, T_NAV_GROUP_vDeleteWaypoint);
     return 0;
 }
 
 int T_NAV_GROUP_vDeleteRouteEX(int) {
-    ask(WPM_Delete_Route_Q, T_NAV_GROUP_vDeleteRoute);
+    delAsk(WPM_Delete_Route_Q, T_NAV_GROUP_vDeleteRoute);
     return 0;
 }
 
 int T_NAV_GROUP_vDeleteTrackEX(int) {
-    ask(WPM_Delete_Track_Q, T_NAV_GROUP_vDeleteTrack);
+    delAsk(WPM_Delete_Track_Q, T_NAV_GROUP_vDeleteTrack);
     return 0;
 }
 
 int T_NAV_GROUP_vDeleteGroupEX(int) {
-    ask(WPM_Delete_Group_Q, T_NAV_GROUP_vDeleteGroup);
+    delAsk(WPM_Delete_Group_Q, T_NAV_GROUP_vDeleteGroup);
     return 0;
 }
 
@@ -143,7 +143,7 @@ void T_NAV_GROUP_vDeleteWaypoint(void) {
     const U16 id = T_NAV_GROUP_u16Highlighted();
     if (!T_NAV_GROUP_pWaypoint(id)) return;
     T_NAV_GROUP_DATA_bRemoveLink(NAV_GROUP_S().u16CurrentGroupID, id);
-    reenterShown();
+    delReenterShown();
     T_NAV_vActivateUpdateHideStatus(1);
 }
 
@@ -151,7 +151,7 @@ void T_NAV_GROUP_vDeleteTrack(void) {
     const U16 id = T_NAV_GROUP_u16Highlighted();
     if (!T_NAV_GROUP_bIsTrack(id)) return;
     T_NAV_GROUP_DATA_bRemoveLink(NAV_GROUP_S().u16CurrentGroupID, id);
-    reenterShown();
+    delReenterShown();
     T_NAV_vActivateUpdateHideStatus(1);
 }
 
@@ -164,8 +164,8 @@ void T_NAV_GROUP_vDeleteRoute(void) {
         return;
     }
     T_NAV_GROUP_DATA_bRemoveLink(NAV_GROUP_S().u16CurrentGroupID, id);
-    collect();
-    reenterShown();
+    delCollect();
+    delReenterShown();
     T_NAV_vActivateUpdateHideStatus(1);
 }
 
@@ -177,7 +177,7 @@ void T_NAV_GROUP_vDeleteGroup(void) {
     const U16 def = T_NAV_GROUP_DATA_nGetDefaultGroup();
     const GROUP_HEADER* dh = T_NAV_GROUP_pGroupHeader(def);
     if (id == def || (dh && T_NAV_u16FindInGroup(FIND_GROUPHEADER_IN_GROUP, dh, id) != NAV_NO_INDEX)) {
-        resetDefault();
+        delResetDefault();
         T_NAV_GROUP_vSwitchToBrowseMode();
     }
     T_NAV_GROUP_DATA_bRemoveLink(s.u16CurrentGroupID, id);
@@ -187,8 +187,8 @@ void T_NAV_GROUP_vDeleteGroup(void) {
         T_NAV_GROUP_DATA_bModifyGroup(id, &h);
         T_NAV_GROUP_vUpdateDefaultGroup();
     }
-    collect();
-    reenterShown();
+    delCollect();
+    delReenterShown();
     T_NAV_vActivateUpdateHideStatus(1);
 }
 
@@ -202,7 +202,7 @@ void T_NAV_GROUP_vUpdateDefaultGroup(void) {
         g = h->u16ParentIndex;
     }
     if (top == T_NAV_GROUP_DATA_nGetRootGroup()) return;
-    resetDefault();
+    delResetDefault();
     T_NAV_GROUP_vGenerateGroupPath(T_NAV_GROUP_DATA_nGetRootGroup());
     T_NAV_GROUP_vRefreshData();
 }
@@ -212,12 +212,12 @@ void T_NAV_GROUP_vUpdateDefaultGroup(void) {
 int T_NAV_GROUP_vDeleteAllInstancesWaypoint(int) {
     const U16 id = T_NAV_GROUP_u16Highlighted();
     if (!T_NAV_GROUP_bIsWaypoint(id)) return 0;
-    if (inNavigatedRoute(id)) {
+    if (delInNavigatedRoute(id)) {
         T_NAV_vSetNavUIError(WPM_Waypoint_In_Route);
         T_NAV_GROUP_vBad();
         return 0;
     }
-    T_NAV_CONF_vSetup(text(WPM_Delete_All_Waypoint_Instances), T_NAV_GROUP_vDeleteAllInstancesWaypointMsgConfirm,
+    T_NAV_CONF_vSetup(delText(WPM_Delete_All_Waypoint_Instances), T_NAV_GROUP_vDeleteAllInstancesWaypointMsgConfirm,
                       nullptr);
     WaypointInstanceIndex = id;
     T_NAV_GROUP_vGood();
@@ -228,15 +228,15 @@ int T_NAV_GROUP_vDeleteAllInstancesWaypoint(int) {
 void T_NAV_GROUP_vDeleteAllInstancesWaypointMsgConfirm(void) {
     L_MUTEX_LockWait(RES_NAV_DATA);
     T_NAV_GROUP_vDeleteAllInstancesFromGroup(T_NAV_GROUP_DATA_nGetRootGroup(), T_NAV_GROUP_u16Highlighted());
-    collect();
-    reenterShown();
+    delCollect();
+    delReenterShown();
     L_MUTEX_Unlock(RES_NAV_DATA);
 }
 
 int T_NAV_GROUP_vDeleteAllInstancesRoute(int) {
     const U16 id = T_NAV_GROUP_u16Highlighted();
     if (!T_NAV_GROUP_bIsRoute(id)) return 0;
-    T_NAV_CONF_vSetup(text(WPM_Delete_All_Route_Instances), T_NAV_GROUP_vDeleteAllInstancesRouteMsgConfirm, nullptr);
+    T_NAV_CONF_vSetup(delText(WPM_Delete_All_Route_Instances), T_NAV_GROUP_vDeleteAllInstancesRouteMsgConfirm, nullptr);
     T_NAV_GROUP_vGood();
     s_u16RouteInstanceIndex = id;
     return 0;
@@ -250,15 +250,15 @@ void T_NAV_GROUP_vDeleteAllInstancesRouteMsgConfirm(void) {
         T_NAV_GROUP_vBad();
     } else {
         T_NAV_GROUP_vDeleteAllInstancesFromGroup(T_NAV_GROUP_DATA_nGetRootGroup(), id);
-        collect();
-        reenterShown();
+        delCollect();
+        delReenterShown();
     }
     L_MUTEX_Unlock(RES_NAV_DATA);
 }
 
 int T_NAV_GROUP_vDeleteAllInstancesTrack(int) {
     T_NAV_GROUP_vDeleteAllInstancesFromGroup(T_NAV_GROUP_DATA_nGetRootGroup(), T_NAV_GROUP_u16Highlighted());
-    reenterShown();
+    delReenterShown();
     return 0;
 }
 
@@ -267,7 +267,7 @@ int T_NAV_GROUP_vDeleteAllInstancesTrack(int) {
 int T_NAV_GROUP_vDeleteSelectedConfirm(int) {
     s_FuncPtr_NavConf_No = T_NAV_GROUP_vCancelDeleteSelectedItemsEx;
     s_FuncPtr_NavConf_Yes = T_NAV_GROUP_vDeleteSelectedItemsEx;
-    T_NAV_CONF_vSetup(text(WPM_Confirm_Deletion), T_NAV_GROUP_vNavConfYes, T_NAV_GROUP_vNavConfNo);
+    T_NAV_CONF_vSetup(delText(WPM_Confirm_Deletion), T_NAV_GROUP_vNavConfYes, T_NAV_GROUP_vNavConfNo);
     return 0;
 }
 
@@ -281,11 +281,11 @@ void T_NAV_GROUP_vCancelDeleteSelectedItemsEx(void) {
 namespace {
 
 // Unlinks every chosen entry from its directory; the default group, when chosen, becomes the root.
-void unlinkChosen(void) {
+void delUnlinkChosen(void) {
     NAV_GROUP_STATE& s = NAV_GROUP_S();
     for (U16 i = 0; i < s.u16SelectedCount && i < NAV_GROUP_LIST_SIZE; i++) {
         const U16 id = s_u16SelectedIDs[i], dir = s_u16SelectedIDParents[i];
-        if (id != NAV_GROUP_NONE && id == T_NAV_GROUP_DATA_nGetDefaultGroup()) resetDefault();
+        if (id != NAV_GROUP_NONE && id == T_NAV_GROUP_DATA_nGetDefaultGroup()) delResetDefault();
         if (id != NAV_GROUP_NONE && dir != NAV_GROUP_NONE) T_NAV_GROUP_DATA_bRemoveLink(dir, id);
     }
 }
@@ -294,11 +294,11 @@ void unlinkChosen(void) {
 
 void T_NAV_GROUP_vDeleteSelectedItemsEx(void) {
     NAV_GROUP_STATE& s = NAV_GROUP_S();
-    if (navigating()) {
+    if (delNavigating()) {
         for (U16 i = 0; i < s.u16SelectedCount && i < NAV_GROUP_LIST_SIZE; i++) {
             const U16 id = s_u16SelectedIDs[i];
             const bool used = (T_NAV_GROUP_bIsRoute(id) && T_NAV_bIsRouteActive((U32)(id & 0x37FF))) ||
-                              (T_NAV_GROUP_bIsWaypoint(id) && inNavigatedRoute(id));
+                              (T_NAV_GROUP_bIsWaypoint(id) && delInNavigatedRoute(id));
             if (!used) continue;
             T_NAV_vSetNavUINote(WPM_Selection_In_Use, nullptr, FALSE);
             T_NAV_GROUP_vBad();
@@ -308,15 +308,15 @@ void T_NAV_GROUP_vDeleteSelectedItemsEx(void) {
         }
     }
     T_NAV_GROUP_vBusyStart();
-    unlinkChosen();
-    collect();
+    delUnlinkChosen();
+    delCollect();
     T_NAV_GROUP_vReturnToBrowseState();
     T_NAV_vStopBusy();
     T_NAV_vActivateUpdateHideStatus(1);
 }
 
 int T_NAV_GROUP_vDeleteSelectedItems(int) {
-    unlinkChosen();
+    delUnlinkChosen();
     T_NAV_GROUP_vReturnToBrowseState();
     T_NAV_vActivateUpdateHideStatus(1);
     return 0;
@@ -340,7 +340,7 @@ void T_NAV_GROUP_vDiscardChangesConfirm(void) {
         }
         const U16 made = s_u16GroupIndexBackupForDelete;
         if (made != NAV_GROUP_NONE) {
-            if (made == T_NAV_GROUP_DATA_nGetDefaultGroup()) resetDefault();
+            if (made == T_NAV_GROUP_DATA_nGetDefaultGroup()) delResetDefault();
             const GROUP_HEADER* h = T_NAV_GROUP_pGroupHeader(made);
             const U16 parent = h ? h->u16ParentIndex : NAV_GROUP_NONE;
             if (parent != NAV_GROUP_NONE) T_NAV_GROUP_DATA_bRemoveLink(parent, made);
@@ -349,7 +349,7 @@ void T_NAV_GROUP_vDiscardChangesConfirm(void) {
             if (s.u16CurrentGroupID == made)
                 T_NAV_GROUP_bEnterDirectory(parent, NAV_GROUP_NONE);
             else
-                reenterShown();
+                delReenterShown();
             T_NAV_vActivateUpdateHideStatus(1);
             s_u16GroupIndexBackupForDelete = NAV_GROUP_NONE;
         }

@@ -27,18 +27,18 @@
 
 namespace {
 
-const char* text(const char* const* t) {
+const char* jobText(const char* const* t) {
     return T_NAV_GROUP_pcText(t);
 }
 
-struct Job {
+struct JobJob {
     const char* const* word;
     const char* const* bar;
     GROUP_MGR_FN done;
 };
 
 // The jobs by number (0 none).
-const Job kJobs[] = {{nullptr, nullptr, nullptr},
+const JobJob kJobJobs[] = {{nullptr, nullptr, nullptr},
                      {WPM_Delete, WPM_Done, T_NAV_GROUP_vDeleteSelectedConfirm},
                      {WPM_Export, WPM_Export_Selected, T_NAV_GROUP_vExportSelectedItems},
                      {WPM_Duplicate, WPM_Paste_Here, T_NAV_GROUP_vCopySelectedItems},
@@ -49,8 +49,8 @@ const Job kJobs[] = {{nullptr, nullptr, nullptr},
                      {WPM_Hide, WPM_Done, T_NAV_GROUP_vHideSelectedItems},
                      {WPM_Set_Waypoint_Icon, WPM_Select_Icon, T_NAV_GROUP_vSetWaypointIconForSelectedItems}};
 
-// The blank between two texts: a wide one in wide-text languages.
-void joinTwo(char* out, U32 size, const char* a, const char* b) {
+// The blank between two texts: a wide one in wide-jobText languages.
+void jobJoinTwo(char* out, U32 size, const char* a, const char* b) {
     memset(out, 0, size);
     if (!T_NAV_GROUP_bWide()) {
         snprintf(out, size, "%s %s", a, b);
@@ -68,39 +68,39 @@ void joinTwo(char* out, U32 size, const char* a, const char* b) {
     put(b);
 }
 
-void start(U32 job) {
+void jobStart(U32 job) {
     NAV_GROUP_STATE& s = NAV_GROUP_S();
-    const Job& j = kJobs[job];
+    const JobJob& j = kJobJobs[job];
     s.u16SelectedCount = 0;
     s.eMode = MODE_MULTI_SELECT;
     s.eInputState = STATE_ITEM_LIST;
     s.u16HighlightIndex = 0;
-    snprintf(s.strLowSelectionBarText, sizeof s.strLowSelectionBarText, "%s", text(j.bar));
-    joinTwo(s.strInstructionText, sizeof s.strInstructionText, text(WPM_Select_Items_To), text(j.word));
+    snprintf(s.strLowSelectionBarText, sizeof s.strLowSelectionBarText, "%s", jobText(j.bar));
+    jobJoinTwo(s.strInstructionText, sizeof s.strInstructionText, jobText(WPM_Select_Items_To), jobText(j.word));
     s.pMultiSelectDone = j.done;
     s.u32GroupMultiSelectMode = job;
 }
 
 // The job goes on after a "No" or a cancel.
-void resume(U32 job) {
+void jobResume(U32 job) {
     NAV_GROUP_STATE& s = NAV_GROUP_S();
-    s.pMultiSelectDone = kJobs[job].done;
+    s.pMultiSelectDone = kJobJobs[job].done;
     s.u32GroupMultiSelectMode = job;
 }
 
-bool zoneShared(U16 dir) {
+bool jobZoneShared(U16 dir) {
     if (const GROUP_HEADER* g = T_NAV_GROUP_pGroupHeader(dir)) return !g->bWpNotShared;
     if (const ROUTE* r = T_NAV_GROUP_pRoute(dir)) return !r->bRtNotShared;
     return false;
 }
 
-bool zoneLocked(U16 dir) {
+bool jobZoneLocked(U16 dir) {
     if (const GROUP_HEADER* g = T_NAV_GROUP_pGroupHeader(dir)) return g->bWpNotShared;
     if (const ROUTE* r = T_NAV_GROUP_pRoute(dir)) return r->bRtNotShared;
     return false;
 }
 
-void setHidden(U16 id, bool hide) {
+void jobSetHidden(U16 id, bool hide) {
     if (id == NAV_GROUP_NONE) return;
     if (T_NAV_GROUP_pWaypoint(id)) {
         WAYPOINT w;
@@ -125,12 +125,12 @@ void setHidden(U16 id, bool hide) {
     T_NAV_vActivateUpdateHideStatus(1);
 }
 
-void changeSelected(bool hide) {
+void jobChangeSelected(bool hide) {
     NAV_GROUP_STATE& s = NAV_GROUP_S();
     T_NAV_GROUP_vBusyStart();
     for (U16 i = 0; i < s.u16SelectedCount && i < NAV_GROUP_LIST_SIZE; i++) {
         if (s_u16SelectedIDs[i] == NAV_GROUP_NONE || s_u16SelectedIDParents[i] == NAV_GROUP_NONE) continue;
-        setHidden(s_u16SelectedIDs[i], hide);
+        jobSetHidden(s_u16SelectedIDs[i], hide);
     }
     T_NAV_GROUP_vSwitchToBrowseMode();
     s.u16SelectedCount = 0;
@@ -138,7 +138,7 @@ void changeSelected(bool hide) {
     T_NAV_vActivateUpdateHideStatus(1);
 }
 
-void endInShown(void) {
+void jobEndInShown(void) {
     NAV_GROUP_STATE& s = NAV_GROUP_S();
     T_NAV_GROUP_vSwitchToBrowseMode();
     s.u16SelectedCount = 0;
@@ -149,12 +149,12 @@ void endInShown(void) {
 
 // ---- Icon windows ---------------------------------------------------------------------------------
 
-POPUP_EDIT_WINDOW s_IconWindow;
-EDIT_FIELD s_IconFields[4];
-WAYPOINT_ICON s_IconRecord;
-U8 s_u8IconCategory = 0, s_u8IconIndex = 0, s_u8SetIcon = 0;
+POPUP_EDIT_WINDOW s_jobIconWindow;
+EDIT_FIELD s_jobIconFields[4];
+WAYPOINT_ICON s_jobIconRecord;
+U8 s_jobu8IconCategory = 0, s_jobu8IconIndex = 0, s_jobu8SetIcon = 0;
 
-EDIT_FIELD field(const char* const* name, GROUP_MGR_EDIT_TYPE type, U16 len, void* value, const char* mask,
+EDIT_FIELD jobField(const char* const* name, GROUP_MGR_EDIT_TYPE type, U16 len, void* value, const char* mask,
                  const void* list = nullptr, U16 count = 0, EDIT_HOOK_FN hook = nullptr) {
     EDIT_FIELD f{};
     f.name = name;
@@ -171,89 +171,89 @@ EDIT_FIELD field(const char* const* name, GROUP_MGR_EDIT_TYPE type, U16 len, voi
 
 // ---- The export's copy of the chosen ids ----------------------------------------------------------
 
-std::mutex s_ExportLock;
-std::vector<U16> s_ExportIds;
+std::mutex s_jobExportLock;
+std::vector<U16> s_jobExportIds;
 
 }  // namespace
 
 // ---- Starters -------------------------------------------------------------------------------------
 
 int T_NAV_GROUP_vSelectMultipleAndDelete(int) {
-    start(GROUP_MULTI_SELECT_DELETE);
+    jobStart(GROUP_MULTI_SELECT_DELETE);
     T_NAV_vActivateUpdateHideStatus(1);
     return 0;
 }
 
 int T_NAV_GROUP_vSelectMultipleAndExport(int) {
-    start(GROUP_MULTI_SELECT_EXPORT);
+    jobStart(GROUP_MULTI_SELECT_EXPORT);
     return 0;
 }
 
 int T_NAV_GROUP_vSelectMultipleAndDuplicate(int) {
-    start(GROUP_MULTI_SELECT_DUPLICATE);
+    jobStart(GROUP_MULTI_SELECT_DUPLICATE);
     T_NAV_vActivateUpdateHideStatus(1);
     return 0;
 }
 
 int T_NAV_GROUP_vSelectMultipleAndMove(int) {
-    start(GROUP_MULTI_SELECT_MOVE);
+    jobStart(GROUP_MULTI_SELECT_MOVE);
     T_NAV_vActivateUpdateHideStatus(1);
     return 0;
 }
 
 int T_NAV_GROUP_vSelectMultipleAndShare(int) {
     const U16 shown = NAV_GROUP_S().u16CurrentGroupID;
-    if (shown != T_NAV_GROUP_DATA_nGetRootGroup() && !zoneShared(shown)) {
+    if (shown != T_NAV_GROUP_DATA_nGetRootGroup() && !jobZoneShared(shown)) {
         T_NAV_vSetNavUINote(WPM_Cannot_Be_Shared, nullptr, FALSE);
         return 0;
     }
-    start(GROUP_MULTI_SELECT_SHARE);
+    jobStart(GROUP_MULTI_SELECT_SHARE);
     return 0;
 }
 
 int T_NAV_GROUP_vSelectMultipleAndLock(int) {
     const U16 shown = NAV_GROUP_S().u16CurrentGroupID;
-    if (shown != T_NAV_GROUP_DATA_nGetRootGroup() && !zoneLocked(shown) &&
+    if (shown != T_NAV_GROUP_DATA_nGetRootGroup() && !jobZoneLocked(shown) &&
         (T_NAV_GROUP_pGroupHeader(shown) || T_NAV_GROUP_pRoute(shown))) {
         T_NAV_vSetNavUINote(WPM_Cannot_Be_Locked, nullptr, FALSE);
         return 0;
     }
-    start(GROUP_MULTI_SELECT_LOCK);
+    jobStart(GROUP_MULTI_SELECT_LOCK);
     return 0;
 }
 
 int T_NAV_GROUP_vSelectMultipleAndShow(int) {
-    start(GROUP_MULTI_SELECT_SHOW);
+    jobStart(GROUP_MULTI_SELECT_SHOW);
     return 0;
 }
 
 int T_NAV_GROUP_vSelectMultipleAndHide(int) {
-    start(GROUP_MULTI_SELECT_HIDE);
+    jobStart(GROUP_MULTI_SELECT_HIDE);
     return 0;
 }
 
 int T_NAV_GROUP_vSelectMultipleAndSetWaypointIcon(int) {
-    start(GROUP_MULTI_SELECT_SETWAYPOINTICON);
+    jobStart(GROUP_MULTI_SELECT_SETWAYPOINTICON);
     return 0;
 }
 
 // ---- Visibility ----------------------------------------------------------------------------------
 
 void T_NAV_GROUP_vHideOneItem(U16 u16Link) {
-    setHidden(u16Link, true);
+    jobSetHidden(u16Link, true);
 }
 
 void T_NAV_GROUP_vShowOneItem(U16 u16Link) {
-    setHidden(u16Link, false);
+    jobSetHidden(u16Link, false);
 }
 
 int T_NAV_GROUP_vHideSelectedItems(int) {
-    changeSelected(true);
+    jobChangeSelected(true);
     return 0;
 }
 
 int T_NAV_GROUP_vShowSelectedItems(int) {
-    changeSelected(false);
+    jobChangeSelected(false);
     return 0;
 }
 
@@ -261,27 +261,27 @@ int T_NAV_GROUP_vShowSelectedItems(int) {
 
 int T_NAV_GROUP_vSetWaypointIconForSelectedItems(int) {
     const ICON_LIST all = T_NAV_GROUP_sIconList(ICONCATEGORY_DEFAULT);
-    s_u8IconCategory = 0;
-    s_u8IconIndex = 0;
-    s_IconRecord = WAYPOINT_ICON{};
-    s_IconFields[0] = field(WPM_Icon_Category, EDIT_TYPE_STRING_LIST, 1, &s_u8IconCategory, "L",
+    s_jobu8IconCategory = 0;
+    s_jobu8IconIndex = 0;
+    s_jobIconRecord = WAYPOINT_ICON{};
+    s_jobIconFields[0] = jobField(WPM_Icon_Category, EDIT_TYPE_STRING_LIST, 1, &s_jobu8IconCategory, "L",
                             s_StringListIconCategory, ICONCATEGORY_COUNT, T_NAV_GROUP_vEditIconCategoryChange);
-    s_IconFields[1] = field(WPM_Icon, EDIT_TYPE_ICON_ARRAY, 1, &s_u8IconIndex, "A", all.pIcons, (U16)all.u32Count);
-    s_IconFields[2] = field(WPM_Save, EDIT_TYPE_SAVE, 0, nullptr, nullptr);
-    s_IconFields[3] = EDIT_FIELD{};
-    s_IconWindow = POPUP_EDIT_WINDOW{};
-    s_IconWindow.pEditFields = s_IconFields;
-    s_IconWindow.pUpdateDataFunc = T_NAV_GROUP_vUpdateEditWaypointIcon;
-    s_IconWindow.pSaveFunc = T_NAV_GROUP_vSaveWaypointIconForMultiSelect;
-    s_IconWindow.pCancelFunc = T_NAV_GROUP_vCancelWaypointIconForMultiSelect;
-    s_IconWindow.pData = &s_IconRecord;
-    s_IconWindow.u32Index = NAV_GROUP_NONE;
-    T_NAV_GROUP_vOpenEditWindow(&s_IconWindow, WPM_New_Waypoint_Icon, 410, 202);
+    s_jobIconFields[1] = jobField(WPM_Icon, EDIT_TYPE_ICON_ARRAY, 1, &s_jobu8IconIndex, "A", all.pIcons, (U16)all.u32Count);
+    s_jobIconFields[2] = jobField(WPM_Save, EDIT_TYPE_SAVE, 0, nullptr, nullptr);
+    s_jobIconFields[3] = EDIT_FIELD{};
+    s_jobIconWindow = POPUP_EDIT_WINDOW{};
+    s_jobIconWindow.pEditFields = s_jobIconFields;
+    s_jobIconWindow.pUpdateDataFunc = T_NAV_GROUP_vUpdateEditWaypointIcon;
+    s_jobIconWindow.pSaveFunc = T_NAV_GROUP_vSaveWaypointIconForMultiSelect;
+    s_jobIconWindow.pCancelFunc = T_NAV_GROUP_vCancelWaypointIconForMultiSelect;
+    s_jobIconWindow.pData = &s_jobIconRecord;
+    s_jobIconWindow.u32Index = NAV_GROUP_NONE;
+    T_NAV_GROUP_vOpenEditWindow(&s_jobIconWindow, WPM_New_Waypoint_Icon, 410, 202);
     return 0;
 }
 
 void T_NAV_GROUP_vCancelWaypointIconForMultiSelect(U16) {
-    resume(GROUP_MULTI_SELECT_SETWAYPOINTICON);
+    jobResume(GROUP_MULTI_SELECT_SETWAYPOINTICON);
 }
 
 void T_NAV_GROUP_vSaveWaypointIconForMultiSelect(void* pIcon, U16) {
@@ -295,22 +295,22 @@ void T_NAV_GROUP_vSaveWaypointIconForMultiSelect(void* pIcon, U16) {
         c.u8Icon = rec->u8WaypointIconUsed;
         T_NAV_vSaveWaypoint((U16)(id & 0x0FFF), &c, 0, 0);
     }
-    endInShown();
+    jobEndInShown();
     T_NAV_GROUP_vGood();
 }
 
 int T_NAV_GROUP_vSetIconOfSelectedItems(int) {
     log_me("[%d]%s: in here\n", __LINE__, __func__);
-    s_u8SetIcon = 0;
-    s_IconFields[0] = field(WPM_Icon, EDIT_TYPE_ICON, 1, &s_u8SetIcon, "I");
-    s_IconFields[1] = field(WPM_Set, EDIT_TYPE_SAVE, 0, nullptr, nullptr);
-    s_IconFields[2] = EDIT_FIELD{};
-    s_IconWindow = POPUP_EDIT_WINDOW{};
-    s_IconWindow.pEditFields = s_IconFields;
-    s_IconWindow.pSaveFunc = T_NAV_GROUP_vDoSetIconOfSelectedItems;
-    s_IconWindow.pData = &s_u8SetIcon;
-    s_IconWindow.u32Index = NAV_GROUP_NONE;
-    T_NAV_GROUP_vOpenEditWindow(&s_IconWindow, WPM_Set_Icon, 410, 148);
+    s_jobu8SetIcon = 0;
+    s_jobIconFields[0] = jobField(WPM_Icon, EDIT_TYPE_ICON, 1, &s_jobu8SetIcon, "I");
+    s_jobIconFields[1] = jobField(WPM_Set, EDIT_TYPE_SAVE, 0, nullptr, nullptr);
+    s_jobIconFields[2] = EDIT_FIELD{};
+    s_jobIconWindow = POPUP_EDIT_WINDOW{};
+    s_jobIconWindow.pEditFields = s_jobIconFields;
+    s_jobIconWindow.pSaveFunc = T_NAV_GROUP_vDoSetIconOfSelectedItems;
+    s_jobIconWindow.pData = &s_jobu8SetIcon;
+    s_jobIconWindow.u32Index = NAV_GROUP_NONE;
+    T_NAV_GROUP_vOpenEditWindow(&s_jobIconWindow, WPM_Set_Icon, 410, 148);
     return 0;
 }
 
@@ -333,13 +333,13 @@ void T_NAV_GROUP_vDoSetIconOfSelectedItems(void* pIcon, U16) {
         }
     }
     T_NAV_vStopBusy();
-    endInShown();
+    jobEndInShown();
 }
 
 // ---- Export ---------------------------------------------------------------------------------------
 
 int T_NAV_GROUP_vExportSelectedItems(int) {
-    T_NAV_CONF_vSetup(text(Export_All_Statement), T_NAV_GROUP_vDoExportSelectedItems,
+    T_NAV_CONF_vSetup(jobText(Export_All_Statement), T_NAV_GROUP_vDoExportSelectedItems,
                       T_NAV_GROUP_vCancelExportSelectedItems);
     T_NAV_GROUP_vGood();
     return 0;
@@ -347,7 +347,7 @@ int T_NAV_GROUP_vExportSelectedItems(int) {
 
 void T_NAV_GROUP_vCancelExportSelectedItems(void) {
     L_MUTEX_LockWait(RES_NAV_DATA);
-    resume(GROUP_MULTI_SELECT_EXPORT);
+    jobResume(GROUP_MULTI_SELECT_EXPORT);
     L_MUTEX_Unlock(RES_NAV_DATA);
     T_NAV_GROUP_vGood();
 }
@@ -371,17 +371,17 @@ void T_NAV_GROUP_vDoExportSelectedItems(void) {
 }
 
 void T_NAV_GROUP_vSetSelectedDataItems(const U16* pu16Links, U16 u16Count) {
-    std::lock_guard<std::mutex> lock(s_ExportLock);
-    s_ExportIds.assign(pu16Links, pu16Links + (pu16Links ? u16Count : 0));
+    std::lock_guard<std::mutex> lock(s_jobExportLock);
+    s_jobExportIds.assign(pu16Links, pu16Links + (pu16Links ? u16Count : 0));
 }
 
 // Runs in the card task, on the copy taken at "Yes".
 SELECT_EXPORT_DATA* T_NAV_GROUP_vExportSelectedDataItems(SELECT_EXPORT_DATA* pSelection) {
     if (!pSelection) return pSelection;
-    std::lock_guard<std::mutex> lock(s_ExportLock);
-    const size_t n = s_ExportIds.size() < MAX_WAYPOINTS ? s_ExportIds.size() : MAX_WAYPOINTS;
+    std::lock_guard<std::mutex> lock(s_jobExportLock);
+    const size_t n = s_jobExportIds.size() < MAX_WAYPOINTS ? s_jobExportIds.size() : MAX_WAYPOINTS;
     pSelection->SelectedExportCount = (U16)n;
-    for (size_t i = 0; i < n; i++) pSelection->SelectedExportIDs[i] = s_ExportIds[i];
+    for (size_t i = 0; i < n; i++) pSelection->SelectedExportIDs[i] = s_jobExportIds[i];
     return pSelection;
 }
 
@@ -398,7 +398,7 @@ int T_NAV_GROUP_vSelectAllAndExport(int) {
 }
 
 namespace {
-void changeAll(CHANGE_ITEM_MODE mode) {
+void jobChangeAll(CHANGE_ITEM_MODE mode) {
     T_NAV_GROUP_vBusyStart();
     T_NAV_GROUP_s32ChangeAllItemShareOrHide(T_NAV_GROUP_DATA_nGetRootGroup(), mode);
     T_NAV_vStopBusy();
@@ -407,12 +407,12 @@ void changeAll(CHANGE_ITEM_MODE mode) {
 }  // namespace
 
 int T_NAV_GROUP_vSelectAllAndShow(int) {
-    changeAll(CHANGE_ITEM_TO_SHOW);
+    jobChangeAll(CHANGE_ITEM_TO_SHOW);
     return 0;
 }
 
 int T_NAV_GROUP_vSelectAllAndHide(int) {
-    changeAll(CHANGE_ITEM_TO_HIDE);
+    jobChangeAll(CHANGE_ITEM_TO_HIDE);
     return 0;
 }
 
@@ -446,7 +446,7 @@ S32 T_NAV_GROUP_s32ChangeAllItemShareOrHide(U16 u16Group, U32 u32Mode) {
                 if (T_NAV_GROUP_s32HandleShareLockSelectedItem(link, u16Group, u32Mode == CHANGE_ITEM_TO_LOCK) < 0)
                     return -1;
             } else {
-                setHidden(link, u32Mode == CHANGE_ITEM_TO_HIDE);
+                jobSetHidden(link, u32Mode == CHANGE_ITEM_TO_HIDE);
             }
         }
         body = next;

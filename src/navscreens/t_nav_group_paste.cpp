@@ -18,11 +18,11 @@
 namespace {
 
 // Group copies nest at most this deep: a stored loop ends there.
-constexpr U32 kMaxCopyDepth = 64;
+constexpr U32 kPasteMaxCopyDepth = 64;
 
 // The waypoint as a record of the zone: an equal stored one, or the copy added; NAV_NO_INDEX
 // when no slot was free.
-U16 waypointInZone(const WAYPOINT& src, bool zone, bool keepStatus) {
+U16 pasteWaypointInZone(const WAYPOINT& src, bool zone, bool keepStatus) {
     WAYPOINT c = src;
     if (!keepStatus) c.u8Status = src.u8Status == WPT_STATUS_MOB ? WPT_STATUS_MOB : WPT_STATUS_WAYPOINT;
     c.bWpNotShared = zone;
@@ -31,14 +31,14 @@ U16 waypointInZone(const WAYPOINT& src, bool zone, bool keepStatus) {
 }
 
 // A route record in the zone whose list holds, at each position, the zone copy of the point.
-bool routeInZone(const ROUTE& src, bool zone, ROUTE* out) {
+bool pasteRouteInZone(const ROUTE& src, bool zone, ROUTE* out) {
     *out = src;
     out->bRtNotShared = zone;
     const U32 n = src.nCount <= MAX_ROUTE_POINTS ? src.nCount : MAX_ROUTE_POINTS;
     for (U32 k = 0; k < n; k++) {
         const WAYPOINT* w = T_NAV_GROUP_pWaypoint(src.anWaypoint[k]);
         if (!w) continue;
-        const U16 p = (bool)w->bWpNotShared == zone ? src.anWaypoint[k] : waypointInZone(*w, zone, false);
+        const U16 p = (bool)w->bWpNotShared == zone ? src.anWaypoint[k] : pasteWaypointInZone(*w, zone, false);
         if (p == NAV_NO_INDEX) return false;
         out->anWaypoint[k] = p;
     }
@@ -47,9 +47,9 @@ bool routeInZone(const ROUTE& src, bool zone, ROUTE* out) {
 
 // Each source group is copied once per call: a stored loop or a copy into the group's own subtree
 // ends there.
-U16 copyGroup(U16 group, U16 parent, bool zone, U32 depth, std::vector<U16>& seen) {
+U16 pasteCopyGroup(U16 group, U16 parent, bool zone, U32 depth, std::vector<U16>& seen) {
     const GROUP_HEADER* src = T_NAV_GROUP_pGroupHeader(group);
-    if (!src || depth > kMaxCopyDepth || std::find(seen.begin(), seen.end(), group) != seen.end())
+    if (!src || depth > kPasteMaxCopyDepth || std::find(seen.begin(), seen.end(), group) != seen.end())
         return NAV_NO_INDEX;
     seen.push_back(group);
     GROUP_HEADER h{};
@@ -78,15 +78,15 @@ U16 copyGroup(U16 group, U16 parent, bool zone, U32 depth, std::vector<U16>& see
         const U16 next = b->body.u16NextIndex;
         for (U16 item : items) {
             if (const WAYPOINT* w = T_NAV_GROUP_pWaypoint(item)) {
-                const U16 p = waypointInZone(*w, zone, false);
+                const U16 p = pasteWaypointInZone(*w, zone, false);
                 if (p != NAV_NO_INDEX) T_NAV_GROUP_DATA_bAddLink(made, p);
             } else if (T_NAV_GROUP_bIsGroup(item)) {
-                copyGroup(item, made, zone, depth + 1, seen);
+                pasteCopyGroup(item, made, zone, depth + 1, seen);
             } else if (T_NAV_GROUP_pTrack(item)) {
                 T_NAV_GROUP_DATA_bAddLink(made, item);
             } else if (const ROUTE* r = T_NAV_GROUP_pRoute(item)) {
                 ROUTE c;
-                if (!routeInZone(*r, zone, &c)) continue;
+                if (!pasteRouteInZone(*r, zone, &c)) continue;
                 const U16 found = T_NAV_u16FindRoute(&c);
                 if (found != NAV_NO_INDEX) {
                     T_NAV_GROUP_DATA_bAddLink(made, (U16)(NAV_LINK_ROUTE | found));
@@ -148,7 +148,7 @@ U16 T_NAV_GROUP_u16CopyRouteContent(ROUTE* pRoute) {
 
 U16 T_NAV_GROUP_u16CopySelectedGroupContent(U16 u16Group, U16 u16Parent, BOOLEAN bNotShared) {
     std::vector<U16> seen;
-    return copyGroup(u16Group, u16Parent, bNotShared, 0, seen);
+    return pasteCopyGroup(u16Group, u16Parent, bNotShared, 0, seen);
 }
 
 U16 T_NAV_GROUP_u16CopyContentForAddLink(BOOLEAN bNotShared, U16 u16Group, U16 u16Link) {
@@ -182,7 +182,7 @@ U16 T_NAV_GROUP_u16CopyContentForAddLink(BOOLEAN bNotShared, U16 u16Group, U16 u
 
 namespace {
 
-void pasteMode(bool cut) {
+void pastePasteMode(bool cut) {
     NAV_GROUP_STATE& s = NAV_GROUP_S();
     snprintf(s.strLowSelectionBarText, sizeof s.strLowSelectionBarText, "%s", T_NAV_GROUP_pcText(WPM_Paste_Here));
     snprintf(s.strInstructionText, sizeof s.strInstructionText, "%s", T_NAV_GROUP_pcText(WPM_Paste_Instruction));
@@ -192,7 +192,7 @@ void pasteMode(bool cut) {
     s.eInputState = STATE_ITEM_LIST;
 }
 
-void clipHighlighted(bool cut, bool flagHide) {
+void pasteClipHighlighted(bool cut, bool flagHide) {
     NAV_GROUP_STATE& s = NAV_GROUP_S();
     const U16 id = T_NAV_GROUP_u16Highlighted();
     const WAYPOINT* w = T_NAV_GROUP_pWaypoint(id);
@@ -205,61 +205,61 @@ void clipHighlighted(bool cut, bool flagHide) {
     s_u16SelectedIDParents[0] = s.u16CurrentGroupID;
     s_u16SelectedIDGrandparents[0] = s.u16ParentGroupID;
     s.u16SelectedCount = 1;
-    pasteMode(cut);
+    pastePasteMode(cut);
     if (flagHide) T_NAV_vActivateUpdateHideStatus(1);
 }
 
 }  // namespace
 
 int T_NAV_GROUP_vCopyHighlightedItem(int) {
-    clipHighlighted(false, false);
+    pasteClipHighlighted(false, false);
     return 0;
 }
 int T_NAV_GROUP_vDupicateRoute(int) {
-    clipHighlighted(false, false);
+    pasteClipHighlighted(false, false);
     return 0;
 }
 int T_NAV_GROUP_vDupicateTrack(int) {
-    clipHighlighted(false, false);
+    pasteClipHighlighted(false, false);
     return 0;
 }
 int T_NAV_GROUP_vCutHighlightedItem(int) {
-    clipHighlighted(true, false);
+    pasteClipHighlighted(true, false);
     return 0;
 }
 int T_NAV_GROUP_vMoveTrack(int) {
-    clipHighlighted(true, false);
+    pasteClipHighlighted(true, false);
     return 0;
 }
 int T_NAV_GROUP_vMoveGroup(int) {
-    clipHighlighted(true, true);
+    pasteClipHighlighted(true, true);
     return 0;
 }
 int T_NAV_GROUP_vMoveRoute(int) {
-    clipHighlighted(true, true);
+    pasteClipHighlighted(true, true);
     return 0;
 }
 
 int T_NAV_GROUP_vCopySelectedItems(int) {
-    pasteMode(false);
+    pastePasteMode(false);
     return 0;
 }
 
 int T_NAV_GROUP_vCutSelectedItems(int) {
-    pasteMode(true);
+    pastePasteMode(true);
     return 0;
 }
 
 namespace {
 
-void countNote(const char* const* text, U32 count) {
+void pasteCountNote(const char* const* text, U32 count) {
     char n[12];
     snprintf(n, sizeof n, "%u", (unsigned)count);
     T_NAV_vSetNavUINoteWithTimeout(text, n, 2, FALSE);
 }
 
 // The id a moved entry is linked by in the destination; NAV_NO_INDEX when it is not moved.
-U16 moveTarget(U16 id, U16 dest, bool zone, bool root, bool intoRoute, bool* created) {
+U16 pasteMoveTarget(U16 id, U16 dest, bool zone, bool root, bool intoRoute, bool* created) {
     if (intoRoute && !T_NAV_GROUP_bIsWaypoint(id)) return NAV_NO_INDEX;
     if (T_NAV_GROUP_bIsWaypoint(id)) {
         const WAYPOINT* w = T_NAV_GROUP_pWaypoint(id);
@@ -285,7 +285,7 @@ U16 moveTarget(U16 id, U16 dest, bool zone, bool root, bool intoRoute, bool* cre
         for (U32 k = 0; k < n; k++) {
             const WAYPOINT* w = T_NAV_GROUP_pWaypoint(c.anWaypoint[k]);
             if (!w || (bool)w->bWpNotShared == zone) continue;
-            const U16 p = waypointInZone(*w, zone, true);
+            const U16 p = pasteWaypointInZone(*w, zone, true);
             if (p == NAV_NO_INDEX) continue;
             c.anWaypoint[k] = p;
             T_NAV_bSaveRoute(index, &c, 0);
@@ -323,7 +323,7 @@ void T_NAV_GROUP_vPasteSelectedItems(void) {
             if (intoRoute && !T_NAV_GROUP_bIsWaypoint(id)) continue;
             if (T_NAV_GROUP_DATA_bAddLink(dest, id)) count++;
         }
-        if (!groupMet) countNote(WPM_Total_Copied, count);
+        if (!groupMet) pasteCountNote(WPM_Total_Copied, count);
     } else {
         bool refused = false;
         if (s.eMode == MODE_PASTE || s.eMode == MODE_MULTI_SELECT) {
@@ -351,14 +351,14 @@ void T_NAV_GROUP_vPasteSelectedItems(void) {
                         continue;
                     }
                 }
-                const U16 link = moveTarget(id, dest, zone, root, intoRoute, &created);
+                const U16 link = pasteMoveTarget(id, dest, zone, root, intoRoute, &created);
                 if (link == NAV_NO_INDEX) continue;
                 if (T_NAV_GROUP_DATA_bAddLink(dest, link)) {
                     T_NAV_GROUP_DATA_bRemoveLink(dir, id);
                     count++;
                 }
             }
-            countNote(WPM_Total_Moved, count);
+            pasteCountNote(WPM_Total_Moved, count);
             if (created) T_NAV_GROUP_DATA_vScanGroupForGarbageCollection(T_NAV_GROUP_DATA_nGetRootGroup());
         }
     }

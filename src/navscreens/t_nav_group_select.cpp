@@ -30,18 +30,18 @@ NAV_GROUP_CONF_FN s_FuncPtr_NavConf_Yes = nullptr, s_FuncPtr_NavConf_No = nullpt
 
 namespace {
 
-const char* text(const char* const* t) {
+const char* selText(const char* const* t) {
     return T_NAV_GROUP_pcText(t);
 }
 
-U16 parentOf(U16 group) {
+U16 selParentOf(U16 group) {
     const GROUP_HEADER* g = T_NAV_GROUP_pGroupHeader(group);
     return g ? g->u16ParentIndex : NAV_GROUP_NONE;
 }
 
-// Appends a text or a name field to a note, a blank between pieces; the note is cut on a whole
+// Appends a selText or a name field to a note, a blank between pieces; the note is cut on a whole
 // character at the buffer's end (wide texts take two bytes a character and end in two zeros).
-void joinPiece(char* out, U32 size, U32& used, const char* src, U32 srcMax, bool wide) {
+void selJoinPiece(char* out, U32 size, U32& used, const char* src, U32 srcMax, bool wide) {
     if (!src) return;
     const U32 unit = wide ? 2 : 1;
     U32 n = 0;
@@ -63,7 +63,7 @@ void joinPiece(char* out, U32 size, U32& used, const char* src, U32 srcMax, bool
 }
 
 // "<kind> <name> <message>[ <target>]" as a note of the group or route edit.
-void editNote(U16 id, const char* const* message, U16 target, U32 size, bool left) {
+void selEditNote(U16 id, const char* const* message, U16 target, U32 size, bool left) {
     static char s_GroupNote[64], s_RouteNote[128];
     char* out = size == sizeof s_GroupNote ? s_GroupNote : s_RouteNote;
     const bool wide = T_NAV_GROUP_bWide();
@@ -75,13 +75,13 @@ void editNote(U16 id, const char* const* message, U16 target, U32 size, bool lef
     if (!name) return;
     U32 used = 0;
     memset(out, 0, size);
-    joinPiece(out, size, used, text(kind), size, wide);
-    joinPiece(out, size, used, name, nameSize, wide);
-    joinPiece(out, size, used, text(message), size, wide);
+    selJoinPiece(out, size, used, selText(kind), size, wide);
+    selJoinPiece(out, size, used, name, nameSize, wide);
+    selJoinPiece(out, size, used, selText(message), size, wide);
     U32 targetSize = 0;
     if (target != NAV_GROUP_NONE) {
         const char* t = T_NAV_GROUP_pcName(target, &targetSize);
-        joinPiece(out, size, used, t, targetSize, wide);
+        selJoinPiece(out, size, used, t, targetSize, wide);
     }
     if (left)
         T_NAV_GROUP_vSetNavUIRawNoteLeftWithTimeout(out, 2);
@@ -89,12 +89,12 @@ void editNote(U16 id, const char* const* message, U16 target, U32 size, bool lef
         T_NAV_GROUP_vSetNavUIRawNoteWithTimeout(out, 2);
 }
 
-bool isMob(U16 id) {
+bool selIsMob(U16 id) {
     const WAYPOINT* w = T_NAV_GROUP_pWaypoint(id);
     return w && w->u8Status == WPT_STATUS_MOB;
 }
 
-void editGroupRight(U16 id) {
+void selEditGroupRight(U16 id) {
     NAV_GROUP_STATE& s = NAV_GROUP_S();
     if (T_NAV_GROUP_bIsGroup(id)) {
         T_NAV_GROUP_vOpenDirectory(0);
@@ -108,12 +108,12 @@ void editGroupRight(U16 id) {
                                                              : nullptr;
         if (q) {
             s_FuncPtr_NavConf_Yes = T_NAV_GROUP_vRemoveItemConfirm;
-            T_NAV_CONF_vSetup(text(q), T_NAV_GROUP_vNavConfYes, nullptr);
+            T_NAV_CONF_vSetup(selText(q), T_NAV_GROUP_vNavConfYes, nullptr);
         }
         T_NAV_GROUP_vGood();
         return;
     }
-    if (isMob(id)) {
+    if (selIsMob(id)) {
         T_NAV_GROUP_vBad();
         return;
     }
@@ -121,11 +121,11 @@ void editGroupRight(U16 id) {
     if (added && s.u32GroupEditUndoListCount <= NAV_GROUP_MAX_LISTED)
         s_GroupEditUndoList[s.u32GroupEditUndoListCount++] = id;
     if (T_NAV_GROUP_pWaypoint(id) || T_NAV_GROUP_pRoute(id) || T_NAV_GROUP_pTrack(id))
-        editNote(id, added ? WPM_Added_To_Group : WPM_Already_In_Group, s.u16CurrentEditGroupID, 64, false);
+        selEditNote(id, added ? WPM_Added_To_Group : WPM_Already_In_Group, s.u16CurrentEditGroupID, 64, false);
     T_NAV_GROUP_vGood();
 }
 
-void editRouteRight(U16 id) {
+void selEditRouteRight(U16 id) {
     NAV_GROUP_STATE& s = NAV_GROUP_S();
     if (T_NAV_GROUP_bIsRoute(id) || T_NAV_GROUP_bIsGroup(id)) {
         T_NAV_GROUP_vOpenDirectory(0);
@@ -142,16 +142,16 @@ void editRouteRight(U16 id) {
         return;
     }
     const ROUTE* r = T_NAV_GROUP_pRoute(s.u16CurrentEditGroupID);
-    if (!T_NAV_GROUP_pWaypoint(id) || !r || r->nCount > MAX_ROUTE_POINTS - 1 || isMob(id)) {
+    if (!T_NAV_GROUP_pWaypoint(id) || !r || r->nCount > MAX_ROUTE_POINTS - 1 || selIsMob(id)) {
         T_NAV_GROUP_vBad();
         return;
     }
     T_NAV_bStoreOldRoute((U16)(s.u16CurrentEditGroupID & 0x37FF));
     if (T_NAV_GROUP_DATA_bRouteAddLink(s.u16CurrentEditGroupID, id) == 1) {
-        editNote(id, WPM_Added_To_Route, s.u16CurrentEditGroupID, 128, false);
+        selEditNote(id, WPM_Added_To_Route, s.u16CurrentEditGroupID, 128, false);
         T_NAV_GROUP_vGood();
     } else {
-        editNote(id, WPM_Last_Added, NAV_GROUP_NONE, 128, true);
+        selEditNote(id, WPM_Last_Added, NAV_GROUP_NONE, 128, true);
         T_NAV_GROUP_vBad();
     }
 }
@@ -175,38 +175,38 @@ GROUP_MGR_MENU_ITEM s_MenuMSBDeselectForShareOrLock[1] = {
 
 namespace {
 
-void openMenu(GROUP_MGR_MENU_ITEM* m) {
+void selOpenMenu(GROUP_MGR_MENU_ITEM* m) {
     T_NAV_GROUP_vOpenItemMenu(m, &NAV_GROUP_S().ptItemListRightClickMenu, TRUE);
     T_NAV_GROUP_vGood();
 }
 
 // "Open" followed by "Select" or "Deselect", linked anew each time.
-void openWithToggle(bool selected) {
+void selOpenWithToggle(bool selected) {
     GROUP_MGR_MENU_ITEM* second = selected ? s_MenuMSBDeSelect : s_MenuMSBSelect;
     s_MenuMSBOpen[0].next = second;
     second->last = s_MenuMSBOpen;
     second->next = nullptr;
-    openMenu(s_MenuMSBOpen);
+    selOpenMenu(s_MenuMSBOpen);
 }
 
-void multiSelectRight(U16 id) {
+void selMultiSelectRight(U16 id) {
     NAV_GROUP_STATE& s = NAV_GROUP_S();
     const U32 job = s.u32GroupMultiSelectMode;
     const bool selected = T_NAV_GROUP_bIsSelectedRow(id);
     if (T_NAV_GROUP_bIsGroup(id) || T_NAV_GROUP_bIsRoute(id)) {
         if (job == GROUP_MULTI_SELECT_SHARE || job == GROUP_MULTI_SELECT_LOCK) {
-            openMenu(selected ? s_MenuMSBDeselectForShareOrLock : s_MenuMSBSelectForShareOrLock);
+            selOpenMenu(selected ? s_MenuMSBDeselectForShareOrLock : s_MenuMSBSelectForShareOrLock);
         } else if (job == GROUP_MULTI_SELECT_DUPLICATE) {
             if (T_NAV_GROUP_bIsRoute(id))
-                openWithToggle(selected);
+                selOpenWithToggle(selected);
             else
-                openMenu(s_MenuMSBOpenForDuplicate);
+                selOpenMenu(s_MenuMSBOpenForDuplicate);
         } else if (job == GROUP_MULTI_SELECT_SETWAYPOINTICON) {
             s.u16CurrentGroupPathDepth++;
             T_NAV_GROUP_bEnterDirectory(id, NAV_GROUP_NONE);
             T_NAV_GROUP_vGood();
         } else {
-            openWithToggle(selected);
+            selOpenWithToggle(selected);
         }
         return;
     }
@@ -220,7 +220,7 @@ void multiSelectRight(U16 id) {
         return;
     }
     if (T_NAV_GROUP_bIsWaypoint(id)) {
-        if (isMob(id) && job != GROUP_MULTI_SELECT_EXPORT) {
+        if (selIsMob(id) && job != GROUP_MULTI_SELECT_EXPORT) {
             T_NAV_GROUP_vBad();
             return;
         }
@@ -231,7 +231,7 @@ void multiSelectRight(U16 id) {
     T_NAV_GROUP_vBad();
 }
 
-void pasteRight(U16 id) {
+void selPasteRight(U16 id) {
     NAV_GROUP_STATE& s = NAV_GROUP_S();
     const bool moving = s.u16SelectedCount > 0 && s_u16SelectedIDs[0] == id;
     if (T_NAV_GROUP_bIsGroup(id) && !moving) {
@@ -246,16 +246,16 @@ void pasteRight(U16 id) {
     }
 }
 
-void reorderRight(void) {
+void selReorderRight(void) {
     NAV_GROUP_STATE& s = NAV_GROUP_S();
     if (T_NAV_GROUP_pRoute(s.u16CurrentEditGroupID)) {
         U32 size = 0;
         const char* n = T_NAV_GROUP_pcName(s.u16CurrentEditGroupID, &size);
         char name[NAV_ROUTE_NAME_SIZE + 1] = {};
         if (n) memcpy(name, n, size < NAV_ROUTE_NAME_SIZE ? size : NAV_ROUTE_NAME_SIZE);
-        snprintf(s.strInstructionText, sizeof s.strInstructionText, "%s: %s, %s %s", text(WPM_Edit_Route), name,
-                 text(WPM_Then_Select), text(WPM_Save));
-        snprintf(s.strLowSelectionBarText, sizeof s.strLowSelectionBarText, "%s %s", text(WPM_Save), name);
+        snprintf(s.strInstructionText, sizeof s.strInstructionText, "%s: %s, %s %s", selText(WPM_Edit_Route), name,
+                 selText(WPM_Then_Select), selText(WPM_Save));
+        snprintf(s.strLowSelectionBarText, sizeof s.strLowSelectionBarText, "%s %s", selText(WPM_Save), name);
         s.eMode = MODE_EDIT_ROUTE;
     }
     T_NAV_GROUP_vGood();
@@ -268,22 +268,22 @@ void T_NAV_GROUP_vListRightKey(void) {
     const U16 id = T_NAV_GROUP_u16Highlighted();
     switch (s.eMode) {
         case MODE_EDIT_GROUP:
-            editGroupRight(id);
+            selEditGroupRight(id);
             break;
         case MODE_EDIT_ROUTE:
-            editRouteRight(id);
+            selEditRouteRight(id);
             break;
         case MODE_MULTI_SELECT:
-            multiSelectRight(id);
+            selMultiSelectRight(id);
             break;
         case MODE_PASTE:
-            pasteRight(id);
+            selPasteRight(id);
             break;
         case MODE_WAYPOINTSETTINGS:
             T_NAV_GROUP_vEditWaypointSettingsDiag();
             break;
         case MODE_REORDER_WAYPOINT_IN_ROUTE:
-            reorderRight();
+            selReorderRight();
             break;
         default:
             T_NAV_GROUP_vBad();
@@ -304,7 +304,7 @@ bool T_NAV_GROUP_bIsSelectedRow(U16 u16Id) {
         U16 g = s.u16ParentGroupID;
         for (U32 steps = 0; T_NAV_GROUP_bIsGroup(g) && steps < NAV_GROUP_WALK_LIMIT; steps++) {
             if (g == e) return true;
-            g = parentOf(g);
+            g = selParentOf(g);
         }
     }
     return false;
@@ -312,7 +312,7 @@ bool T_NAV_GROUP_bIsSelectedRow(U16 u16Id) {
 
 namespace {
 
-struct Selection {
+struct SelSelection {
     U16& n = NAV_GROUP_S().u16SelectedCount;
     void append(U16 id, U16 parent, U16 grand) {
         if (n >= NAV_GROUP_LIST_SIZE) return;
@@ -336,7 +336,7 @@ struct Selection {
 };
 
 // Every item of a group's chain except one, as chosen in that group.
-void appendGroupItemsBut(Selection& sel, U16 group, U16 except) {
+void selAppendGroupItemsBut(SelSelection& sel, U16 group, U16 except) {
     const GROUP_HEADER* h = T_NAV_GROUP_pGroupHeader(group);
     if (!h) return;
     U16 body = h->u16FirstBodyIndex;
@@ -353,7 +353,7 @@ void appendGroupItemsBut(Selection& sel, U16 group, U16 except) {
 
 int T_NAV_GROUP_vSelectItem(int) {
     NAV_GROUP_STATE& s = NAV_GROUP_S();
-    Selection sel;
+    SelSelection sel;
     if (sel.n > NAV_GROUP_LIST_SIZE) sel.n = NAV_GROUP_LIST_SIZE;
     const U16 X = T_NAV_GROUP_u16Highlighted(), C = s.u16CurrentGroupID, P = s.u16ParentGroupID;
     memset(s_bSelectedWaypointInRoute, 0, sizeof s_bSelectedWaypointInRoute);
@@ -368,8 +368,8 @@ int T_NAV_GROUP_vSelectItem(int) {
     // The containers holding X: the shown directory, then the groups above it.
     const bool inRoute = T_NAV_GROUP_bIsRoute(C);
     std::vector<U16> chain{C};
-    for (U16 g = inRoute ? P : parentOf(C); T_NAV_GROUP_bIsGroup(g) && chain.size() < NAV_GROUP_WALK_LIMIT;
-         g = parentOf(g)) {
+    for (U16 g = inRoute ? P : selParentOf(C); T_NAV_GROUP_bIsGroup(g) && chain.size() < NAV_GROUP_WALK_LIMIT;
+         g = selParentOf(g)) {
         if (std::find(chain.begin(), chain.end(), g) != chain.end()) break;
         chain.push_back(g);
     }
@@ -393,10 +393,10 @@ int T_NAV_GROUP_vSelectItem(int) {
         }
         if (!(inRoute && S == C)) {
             for (U32 steps = 0; T_NAV_GROUP_bIsGroup(holder) && steps < chain.size(); steps++) {
-                appendGroupItemsBut(sel, holder, x);
+                selAppendGroupItemsBut(sel, holder, x);
                 if (holder == S) break;
                 x = holder;
-                holder = parentOf(holder);
+                holder = selParentOf(holder);
             }
         }
         s_u16SelectedIDs[i] = NAV_GROUP_NONE;
@@ -412,7 +412,7 @@ int T_NAV_GROUP_vSelectItem(int) {
                                                                   : s_u16SelectedIDGrandparents[i];
             for (U32 steps = 0; T_NAV_GROUP_bIsGroup(g) && steps < NAV_GROUP_WALK_LIMIT && !inside; steps++) {
                 inside = g == X;
-                g = parentOf(g);
+                g = selParentOf(g);
             }
         } else if (T_NAV_GROUP_bIsRoute(X)) {
             inside = s_u16SelectedIDParents[i] == X;

@@ -14,7 +14,7 @@
 
 namespace {
 
-U16 waypointCopy(const WAYPOINT& w, bool zone) {
+U16 shareWaypointCopy(const WAYPOINT& w, bool zone) {
     WAYPOINT c{};
     c.u8Status = w.u8Status == WPT_STATUS_MOB ? WPT_STATUS_MOB : WPT_STATUS_WAYPOINT;
     c.bWpNotShared = zone;
@@ -28,19 +28,19 @@ U16 waypointCopy(const WAYPOINT& w, bool zone) {
     return found != NAV_NO_INDEX ? found : T_NAV_nAddWaypoint(&c, 0);
 }
 
-void outOfMemory(void) {
+void shareOutOfMemory(void) {
     T_NAV_vSetNavUINoteWithTimeout(WPM_Out_Of_Memory, nullptr, 5, FALSE);
     T_VIEW_vRequestExpeditedViewUpdate();
 }
 
-void toRoot(void) {
+void shareToRoot(void) {
     NAV_GROUP_STATE& s = NAV_GROUP_S();
     s.eInputState = STATE_ITEM_LIST;
     T_NAV_GROUP_vSwitchToBrowseMode();
     T_NAV_GROUP_bEnterGroup(T_NAV_GROUP_DATA_nGetRootGroup(), NAV_GROUP_NONE);
 }
 
-void shareSelected(bool zone) {
+void shareShareSelected(bool zone) {
     NAV_GROUP_STATE& s = NAV_GROUP_S();
     T_NAV_GROUP_vBusyStart();
     bool full = false;
@@ -49,13 +49,13 @@ void shareSelected(bool zone) {
         full = T_NAV_GROUP_s32HandleShareLockSelectedItem(s_u16SelectedIDs[i], s_u16SelectedIDParents[i], zone) < 0;
     }
     T_NAV_GROUP_DATA_vScanGroupForGarbageCollection(T_NAV_GROUP_DATA_nGetRootGroup());
-    toRoot();
+    shareToRoot();
     s.u16SelectedCount = 0;
     T_NAV_vStopBusy();
-    if (full) outOfMemory();
+    if (full) shareOutOfMemory();
 }
 
-void shareAll(bool zone) {
+void shareShareAll(bool zone) {
     T_NAV_TWR_vSetMultiWaypointFlag(TRUE);
     T_NAV_GROUP_vBusyStart();
     T_NAV_TWR_bDisableShareLockSeperator(TRUE);
@@ -66,12 +66,12 @@ void shareAll(bool zone) {
     T_NAV_TWR_vStatisticWaypointStore(TRUE);
     T_NAV_TWR_vStatisticRouteStore(TRUE);
     if (zone) T_NAV_vStopBusy();
-    if (r < 0) outOfMemory();
+    if (r < 0) shareOutOfMemory();
     T_NAV_GROUP_DATA_vScanGroupForGarbageCollection(T_NAV_GROUP_DATA_nGetRootGroup());
     T_NAV_TWR_vStatisticWaypointStore(TRUE);
     T_NAV_TWR_vStatisticRouteStore(TRUE);
     T_NAV_TWR_vSetMultiWaypointFlag(FALSE);
-    toRoot();
+    shareToRoot();
 }
 
 }  // namespace
@@ -90,7 +90,7 @@ S32 T_NAV_GROUP_s32HandleShareLockSelectedItem(U16 u16Link, U16 u16Directory, BO
     if (T_NAV_GROUP_bIsWaypoint(u16Link)) {
         const WAYPOINT* w = T_NAV_GROUP_pWaypoint(u16Link);
         if (!w || (bool)w->bWpNotShared == zone) return 1;
-        const U16 copy = waypointCopy(*w, zone);
+        const U16 copy = shareWaypointCopy(*w, zone);
         if (copy == NAV_NO_INDEX) return -1;
         T_NAV_GROUP_DATA_bRemoveLink(u16Directory, u16Link);
         T_NAV_GROUP_DATA_bAddLink(u16Directory, copy);
@@ -110,7 +110,7 @@ S32 T_NAV_GROUP_s32HandleShareLockSelectedItem(U16 u16Link, U16 u16Directory, BO
         for (U32 k = 0; k < count; k++) {
             const WAYPOINT* w = T_NAV_GROUP_pWaypoint(r->anWaypoint[k]);
             if (!w) continue;
-            const U16 p = (bool)w->bWpNotShared == zone ? r->anWaypoint[k] : waypointCopy(*w, zone);
+            const U16 p = (bool)w->bWpNotShared == zone ? r->anWaypoint[k] : shareWaypointCopy(*w, zone);
             if (p == NAV_NO_INDEX) return -1;
             c.anWaypoint[n++] = p;
         }
@@ -133,21 +133,21 @@ S32 T_NAV_GROUP_s32HandleShareLockSelectedItem(U16 u16Link, U16 u16Directory, BO
 }
 
 int T_NAV_GROUP_vShareSelectedItems(int) {
-    shareSelected(false);
+    shareShareSelected(false);
     return 0;
 }
 
 int T_NAV_GROUP_vNoShareSelectedItems(int) {
-    shareSelected(true);
+    shareShareSelected(true);
     return 0;
 }
 
 int T_NAV_GROUP_vSelectAllAndShare(int) {
-    shareAll(false);
+    shareShareAll(false);
     return 0;
 }
 
 int T_NAV_GROUP_vSelectAllAndLock(int) {
-    shareAll(true);
+    shareShareAll(true);
     return 0;
 }

@@ -46,12 +46,12 @@ using tessix_test::kBad;
 using tessix_test::kGood;
 using tessix_test::takeClicks;
 
-constexpr S32 kBoatX = 1000000, kBoatY = 5000000;
-const char* const kExportQuestion =
+constexpr S32 kMultiBoatX = 1000000, kMultiBoatY = 5000000;
+const char* const kMultiExportQuestion =
     "Save tracks, waypoints and routes to MMC/SD, overwriting ALL tracks, waypoints and routes on the MMC/SD card.";
-const char* const kBoxes[] = {"Delete Waypoint?", "Delete Route?",      "Delete Track?",
+const char* const kMultiBoxes[] = {"Delete Waypoint?", "Delete Route?",      "Delete Track?",
                               "Delete Group?",    "Confirm deletion",   "Delete All Waypoint Instances?",
-                              "Exit and Discard?", kExportQuestion};
+                              "Exit and Discard?", kMultiExportQuestion};
 
 class MultiItems : public navtest::NavUnit {
 protected:
@@ -59,8 +59,8 @@ protected:
         NavUnit::SetUp();
         // The busy notice's second and the 3 ms pauses pass on the test clock.
         L_CLOCK_vStartTestClock();
-        H_DATABASE_bUpdateEverythingS32(FCC("ILAT"), kBoatY, P_NORMAL, D_POSITION_LAT_MM, nullptr, DB_NO_TIMEOUT);
-        H_DATABASE_bUpdateEverythingS32(FCC("ILON"), kBoatX, P_NORMAL, D_POSITION_LON_MM, nullptr, DB_NO_TIMEOUT);
+        H_DATABASE_bUpdateEverythingS32(FCC("ILAT"), kMultiBoatY, P_NORMAL, D_POSITION_LAT_MM, nullptr, DB_NO_TIMEOUT);
+        H_DATABASE_bUpdateEverythingS32(FCC("ILON"), kMultiBoatX, P_NORMAL, D_POSITION_LON_MM, nullptr, DB_NO_TIMEOUT);
         H_DATABASE_bUpdateValueS32(FCC("INCN"), 12, P_NORMAL);
         H_DATABASE_bUpdateValueU32(FCC("INIP"), 0, P_NORMAL);
         S().eSortByOrder = SORTBY_ATOZ;
@@ -71,14 +71,14 @@ protected:
         S().u32GroupEditUndoListCount = 0;
         T_NAV_GROUP_vResetNoteTimer();
         T_NAV_vEndNavigationNow();
-        for (const char* b : kBoxes) T_MESSAGEBOX_vRemoveAllMatching(b);
+        for (const char* b : kMultiBoxes) T_MESSAGEBOX_vRemoveAllMatching(b);
         T_NAV_GROUP_vSetup();
         enter(root());
         alarms();
         takeClicks();
     }
     void TearDown() override {
-        for (const char* b : kBoxes) T_MESSAGEBOX_vRemoveAllMatching(b);
+        for (const char* b : kMultiBoxes) T_MESSAGEBOX_vRemoveAllMatching(b);
         T_NAV_GROUP_vShutdown();
         S().eInputState = STATE_SLEEP;
         S().pPopupWindow = nullptr;
@@ -109,7 +109,7 @@ protected:
         w.u8Status = WPT_STATUS_WAYPOINT;
         w.bWpNotShared = locked;
         w.u32DateTime = 5;
-        w.pt = POINT{kBoatX + (s_dx += 100), kBoatY};
+        w.pt = POINT{kMultiBoatX + (s_dx += 100), kMultiBoatY};
         strncpy(w.sName, name, sizeof w.sName);
         const U16 slot = T_NAV_nAddWaypoint(&w, TRUE);
         EXPECT_NE(slot, NAV_NO_INDEX);
@@ -470,7 +470,7 @@ TEST_F(MultiItems, JobStartsAndEnds) {
     T_NAV_GROUP_vSelectMultipleAndExport(0);
     right(a);
     finish();
-    EXPECT_EQ(takeBoxes(kExportQuestion), 1u);
+    EXPECT_EQ(takeBoxes(kMultiExportQuestion), 1u);
     T_NAV_GROUP_vCancelExportSelectedItems();
     EXPECT_EQ(S().eMode, MODE_MULTI_SELECT);
     EXPECT_EQ(S().u32GroupMultiSelectMode, (U32)GROUP_MULTI_SELECT_EXPORT);
@@ -863,7 +863,7 @@ TEST_F(MultiItems, HiddenGroupLeavesTheChart) {
         WAYPOINT w{};
         w.u8Status = WPT_STATUS_WAYPOINT;
         w.u32DateTime = 5;
-        w.pt = POINT{kBoatX + (i - 2) * step, kBoatY};
+        w.pt = POINT{kMultiBoatX + (i - 2) * step, kMultiBoatY};
         strncpy(w.sName, names[i], sizeof w.sName);
         const U16 slot = T_NAV_nAddWaypoint(&w, TRUE);
         T_NAV_TWR_pGetDeclutterWaypointTable(FALSE)[slot] = DCLTR_FREE;
@@ -873,8 +873,8 @@ TEST_F(MultiItems, HiddenGroupLeavesTheChart) {
     NAV_VIEW_INFO nvi{};
     nvi.pBitmap = bmp;
     T_NAV_vBindContext(&nvi);
-    nvi.ptCenterMM = POINT{kBoatX, kBoatY};
-    nvi.ptBoatMM = POINT{kBoatX, kBoatY - 200 * step};
+    nvi.ptCenterMM = POINT{kMultiBoatX, kMultiBoatY};
+    nvi.ptBoatMM = POINT{kMultiBoatX, kMultiBoatY - 200 * step};
     nvi.CenterOffset = POINT{400, 240};
     nvi.nWindowWidth = 800;
     nvi.nWindowHeight = 480;
@@ -911,7 +911,7 @@ TEST_F(MultiItems, HiddenGroupLeavesTheChart) {
 
 // ---- Export ------------------------------------------------------------------------------------------
 
-std::string run(const std::string& command) {
+std::string runTool(const std::string& command) {
     std::string out;
     FILE* p = popen(command.c_str(), "r");
     if (!p) return out;
@@ -941,7 +941,7 @@ TEST_F(MultiItems, ExportWritesTheChosenGroupsToTheCard) {
         T_NAV_GROUP_vSelectItem(0);
     }
     finish();
-    EXPECT_EQ(takeBoxes(kExportQuestion), 1u);
+    EXPECT_EQ(takeBoxes(kMultiExportQuestion), 1u);
     T_NAV_GROUP_vDoExportSelectedItems();
     EXPECT_EQ(S().eMode, MODE_BROWSE);
     EXPECT_EQ(s_u16SelectedForExportCount, 2);
@@ -951,7 +951,7 @@ TEST_F(MultiItems, ExportWritesTheChosenGroupsToTheCard) {
     T_NAV_GROUP_vSelectItem(0);
     // The card task's part.
     T_NAV_DATA_vExportSelectedTracksWaypointsRoutes();
-    const std::string tree = run("/usr/bin/python3 " + std::string(TESSIX_SOURCE_DIR) +
+    const std::string tree = runTool("/usr/bin/python3 " + std::string(TESSIX_SOURCE_DIR) +
                                  "/tests/navstore/tools/navitems.py --tree " + folder + "/DATA.QNV");
     EXPECT_EQ(tree, "G Home\n  G G1\n    W A\n    W B\n  G G2\n    W C\n    R R: C\n");
 }
