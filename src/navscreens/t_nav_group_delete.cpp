@@ -60,8 +60,11 @@ bool delNavigating(void) {
 }
 
 // Removes every link to the item below the group; *pu32Budget bounds the work of the whole call.
+// No item (nothing highlighted) names the blank entries of every body: it is left alone.
 void delRemoveAll(U16 group, U16 item, U32 depth, U32* pu32Budget) {
-    if (!T_NAV_GROUP_pGroupHeader(group) || T_NAV_GROUP_bIsGroup(item) || depth > NAV_GROUP_WALK_LIMIT) return;
+    if (!T_NAV_GROUP_pGroupHeader(group) || item == NAV_GROUP_NONE || T_NAV_GROUP_bIsGroup(item) ||
+        depth > NAV_GROUP_WALK_LIMIT)
+        return;
     bool again = true;
     while (again && *pu32Budget > 0) {
         again = false;

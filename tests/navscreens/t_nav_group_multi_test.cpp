@@ -778,6 +778,9 @@ TEST_F(MultiItems, AllInstancesAndRefusals) {
     EXPECT_EQ(contents(r), std::vector<std::string>{"B"});
     EXPECT_FALSE(waypointExists(a)) << "collected";
     EXPECT_TRUE(integral());
+    // No item (nothing highlighted) leaves every blank entry and link alone.
+    T_NAV_GROUP_vDeleteAllInstancesFromGroup(root(), NAV_NO_INDEX);
+    EXPECT_EQ(contents(root()), (std::vector<std::string>{"B", "G", "R"}));
 
     // In use: a waypoint of the navigated route and the route itself.
     const U16 c = waypoint(root(), "C");
