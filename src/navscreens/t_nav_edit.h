@@ -215,4 +215,6 @@ void T_NAV_vAisListSelection(S32* pnSelIndex, U32* pnMMSI, S32* pnStartIndex);
 void T_NAV_vAisLimitsState(U32* peState, S32* pnPosition, char* pcCPA, char* pcTCPA);
 
 // The waypoint manager and info window the navigation task also hands keys and settings to.
-#include "navscreens/standin_navscreens.h"
+#include "navscreens/t_nav_group.h"
+#include "navscreens/t_nav_info.h"
+#include "view/u_keyboard.h"

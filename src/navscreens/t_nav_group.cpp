@@ -13,6 +13,7 @@
 #include "nav/t_nav_conf.h"
 #include "navscreens/t_nav_edit_priv.h"
 #include "navscreens/t_nav_group_edit.h"
+#include "navscreens/t_nav_group_multi_priv.h"
 #include "navscreens/t_nav_group_priv.h"
 #include "navstore/t_nav_group_data.h"
 #include "navstore/t_nav_twr.h"
@@ -276,7 +277,8 @@ void exitKey(void) {
         case MODE_EDIT_GROUP:
         case MODE_EDIT_ROUTE:
         case MODE_REORDER_WAYPOINT_IN_ROUTE:
-            T_NAV_CONF_vSetup(T_NAV_GROUP_pcText(WPM_Exit_And_Discard), T_NAV_GROUP_vDiscardChangesConfirm, nullptr);
+            s_FuncPtr_NavConf_Yes = T_NAV_GROUP_vDiscardChangesConfirm;
+            T_NAV_CONF_vSetup(T_NAV_GROUP_pcText(WPM_Exit_And_Discard), T_NAV_GROUP_vNavConfYes, nullptr);
             T_NAV_GROUP_vGood();
             break;
         default:
@@ -431,8 +433,7 @@ BOOLEAN itemListKeys(const MSG_KEY_CHANGE* pMsg) {
                 break;
             }
             if (s.eMode != MODE_BROWSE) {
-                // The other modes' item menus are not built yet.
-                T_NAV_GROUP_vBad();
+                T_NAV_GROUP_vListRightKey();
                 break;
             }
             GROUP_MGR_MENU_ITEM* menu = nullptr;

@@ -84,5 +84,5 @@ void T_NAV_GROUP_vExitSearch(void);
 void T_NAV_GROUP_vGetRootPath(void);
 // Moves a waypoint of the shown route one place up (nUp 1) or down (0).
 void T_NAV_GROUP_vRouteEditChangeWaypointOrder(U16 u16Entry, int nUp);
-// Operations of the other Parts not built yet (stand-ins; see standin_navgroup.cpp).
-#include "navscreens/standin_navgroup.h"
+// Work on many items, the clipboard, sharing, deleting.
+#include "navscreens/t_nav_group_multi.h"

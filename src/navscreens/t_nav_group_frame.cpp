@@ -19,6 +19,7 @@
 #include "nav/t_nav_icons.h"
 #include "navscreens/t_nav_edit_icons.h"
 #include "navscreens/t_nav_edit_priv.h"
+#include "navscreens/t_nav_group_multi_priv.h"
 #include "navscreens/t_nav_group_priv.h"
 #include "navstore/t_nav_twr.h"
 #include "runtime/h_database.h"
@@ -296,8 +297,10 @@ void T_NAV_GROUP_vDrawItemList(BITMAP* pBitmap, const POINT* pAnchor, U32 u32Wid
             icon(pBitmap, &Zvl_Zorvu_Track_Style_Line_Large, x + 6, rowB + 8);
         else
             box(pBitmap, 241, x + 14, rowB + 10, 30, 20);
-        if (i == s.u16HighlightIndex && s.eInputState == STATE_ITEM_LIST) {
+        const bool lit = i == s.u16HighlightIndex && s.eInputState == STATE_ITEM_LIST;
+        if (lit || ((s.eMode == MODE_MULTI_SELECT || s.eMode == MODE_PASTE) && T_NAV_GROUP_bIsSelectedRow(id)))
             T_NAV_EDIT_vDrawSelectFrame(pBitmap, x, rowB, (U32)w, 41);
+        if (lit) {
             icon(pBitmap, &Zvl_Zorvu_Action_Arrow, x + w - Zvl_Zorvu_Action_Arrow.nWidth - 4, rowB + 6);
             s.ptItemListRightClickMenu = {x + w - 3, 331 - 41 * i};
         }

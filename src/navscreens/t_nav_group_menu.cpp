@@ -14,6 +14,7 @@
 #include "nav/t_nav_alarm.h"
 #include "navscreens/t_nav_edit_priv.h"
 #include "navscreens/t_nav_group_edit.h"
+#include "navscreens/t_nav_group_multi_priv.h"
 #include "navscreens/t_nav_group_priv.h"
 #include "navstore/t_nav_group_data.h"
 #include "navstore/t_nav_twr.h"
@@ -187,7 +188,11 @@ void closeMenu(POPUP_WINDOW* w) {
 
 bool collectsAfter(GROUP_MGR_FN fn) {
     return fn == T_NAV_GROUP_vRouteEditDelete || fn == T_NAV_GROUP_vDeleteAllInstancesTrack ||
-           fn == T_NAV_GROUP_vSelectAllAndShow || fn == T_NAV_GROUP_vSelectAllAndHide;
+           fn == T_NAV_GROUP_vSelectAllAndShow || fn == T_NAV_GROUP_vSelectAllAndHide ||
+           fn == T_NAV_GROUP_vDeleteSelectedItems || fn == T_NAV_GROUP_vShareSelectedItems ||
+           fn == T_NAV_GROUP_vNoShareSelectedItems || fn == T_NAV_GROUP_vHideSelectedItems ||
+           fn == T_NAV_GROUP_vShowSelectedItems || fn == T_NAV_GROUP_vSelectAllAndShare ||
+           fn == T_NAV_GROUP_vSelectAllAndLock;
 }
 
 }  // namespace
@@ -398,11 +403,19 @@ BOOLEAN T_NAV_GROUP_bLowSelectionBarHandleKeys(U32 u32Key, CURSOR_POSITION curso
                     s.u16CurrentEditGroupID = NAV_GROUP_NONE;
                     break;
                 }
-                case MODE_MULTI_SELECT:
-                    if (s.pMultiSelectDone) s.pMultiSelectDone(0);
+                case MODE_MULTI_SELECT: {
+                    const U32 job = s.u32GroupMultiSelectMode;
+                    if (job == GROUP_MULTI_SELECT_SETWAYPOINTICON && s.u16SelectedCount == 0) {
+                        T_NAV_GROUP_vReturnToBrowseState();
+                    } else if (s.pMultiSelectDone) {
+                        s.pMultiSelectDone(0);
+                    }
+                    if (job == GROUP_MULTI_SELECT_DUPLICATE || job == GROUP_MULTI_SELECT_MOVE)
+                        T_NAV_GROUP_vPasteSelectedItems();
                     s.u32GroupMultiSelectMode = 0;
                     s.pMultiSelectDone = nullptr;
                     break;
+                }
                 case MODE_SEARCH:
                     T_NAV_GROUP_vExitSearch();
                     break;

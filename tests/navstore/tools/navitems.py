@@ -5,6 +5,12 @@ by field from the format tables alone:
 
     navitems.py --to-host IN OUT
     navitems.py --to-big IN OUT
+    navitems.py --tree FILE
+
+With --tree a card file (big-endian, as written) is read and its group tree listed from the root
+(the group header without parent; the one whose chain names the locked body 0xCFFF first): one
+line per item, two blanks of indent per level, "G name", "W name", "R name: point names" or
+"T name", items of a group in their stored order.
 
 An item is an 8-byte header (u8 type, u8 version, u16 size, u16 index, u16 reserved; size and
 index swapped, reserved copied) and its record: type 1 track (version 3: size 0 and 131072 bytes;
@@ -85,7 +91,109 @@ def length(type_, version, size):
     return want[1] if want and want[0] == size else None
 
 
+def name(raw):
+    raw = bytes(raw)
+    if len(raw) >= 2 and raw[0] == 0 and raw[1] != 0:
+        chars = [struct.unpack_from(">H", raw, i)[0] for i in range(0, len(raw) - 1, 2)]
+        return "".join(chr(c) for c in chars if c).rstrip()
+    return raw.split(b"\0")[0].decode("latin-1").rstrip()
+
+
+def tree(path):
+    buf = open(path, "rb").read()
+    slots, routes, tracks = {}, {}, {}
+    at = 0
+    while at + 8 <= len(buf):
+        type_, version = buf[at], buf[at + 1]
+        size, index = struct.unpack_from(">HH", buf, at + 2)
+        n = length(type_, version, size)
+        if n is None or at + n > len(buf):
+            break
+        data = buf[at + 8:at + n]
+        if type_ == 2:
+            slots[index] = data
+        elif type_ == 3 and version >= 3:
+            routes[index] = data
+        elif type_ == 1 and version >= 3:
+            tracks[index] = data
+        at += n
+
+    def slot_of(link):
+        return 2999 if link == 0xCFFF else link & 0x0FFF
+
+    def header(link):
+        d = slots.get(slot_of(link))
+        return d if d and d[0] & 0x3F == 16 else None
+
+    def chain(first):
+        seen, link = set(), first
+        while link != 0xFFFF and link not in seen:
+            seen.add(link)
+            d = slots.get(slot_of(link))
+            if not d or d[0] & 0x3F != 17:
+                return
+            nxt = struct.unpack_from(">H", d, 2)[0]
+            for i in range(12):
+                item = struct.unpack_from(">H", d, 4 + 2 * i)[0]
+                if item != 0xFFFF:
+                    yield item
+            link = nxt
+
+    def waypoint_name(link):
+        d = slots.get(link & 0x0FFF)
+        return name(d[16:28]) if d and d[0] & 0x3F in (1, 2, 3) else "?%d" % link
+
+    def walk(link, depth, groups):
+        pad = "  " * depth
+        if link & 0xC000 == 0xC000:
+            d = header(link)
+            if d is None or link in groups:
+                print(pad + "? %04x" % link)
+                return
+            print(pad + "G " + name(d[16:28]))
+            for item in chain(struct.unpack_from(">H", d, 12)[0]):
+                walk(item, depth + 1, groups | {link})
+        elif link & 0xC000 == 0:
+            print(pad + "W " + waypoint_name(link))
+        elif link & 0xC800 == 0x8800:
+            d = routes.get(link & 0x7FF)
+            if d is None:
+                print(pad + "? %04x" % link)
+                return
+            count = struct.unpack_from(">I", d, 0)[0] & 0x3FFFFFFF
+            points = [struct.unpack_from(">H", d, 28 + 2 * i)[0] for i in range(min(count, 50))]
+            print(pad + "R " + name(d[8:28]) + ": " + " ".join(waypoint_name(p) for p in points))
+        else:
+            d = tracks.get(link & 0x3F)
+            print(pad + ("T " + name(d[40:60]) if d else "? %04x" % link))
+
+    roots = []
+    for index in sorted(slots):
+        d = slots[index]
+        if d[0] & 0x3F == 16 and struct.unpack_from(">H", d, 8)[0] == 0xFFFF:
+            locked = 0xCFFF in set(chain_links(slots, struct.unpack_from(">H", d, 12)[0], slot_of))
+            roots.append((not locked, index))
+    if not roots:
+        print("no root")
+        return 1
+    walk(0xC000 | sorted(roots)[0][1], 0, frozenset())
+    return 0
+
+
+def chain_links(slots, first, slot_of):
+    seen, link = [], first
+    while link != 0xFFFF and link not in seen:
+        seen.append(link)
+        d = slots.get(slot_of(link))
+        if not d or d[0] & 0x3F != 17:
+            break
+        link = struct.unpack_from(">H", d, 2)[0]
+    return seen
+
+
 def main():
+    if sys.argv[1] == "--tree":
+        sys.exit(tree(sys.argv[2]))
     to_host = sys.argv[1] == "--to-host"
     buf = bytearray(open(sys.argv[2], "rb").read())
     at = items = 0
