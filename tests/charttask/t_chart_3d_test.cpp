@@ -16,6 +16,7 @@
 
 #include "charttask/t_chart_3d_task.h"
 #include "charttask/t_chart_highway.h"
+#include "charttask/t_chart_persp.h"
 #include "fixtures/chart3d_fake_dam.h"
 #include "fixtures/test_clock.h"
 #include "fixtures/test_runtime.h"
@@ -30,6 +31,7 @@
 #include "runtime/l_sema.h"
 #include "runtime/lsvc_objects.h"
 #include "runtime/u_mail.h"
+#include "ts_fixtures.h"
 
 TESSIX_PROCESS_PER_TEST(Chart3D);
 TESSIX_PROCESS_PER_TEST(Chart3DDeathTest);
@@ -466,6 +468,53 @@ TEST_F(Chart3D, GroundLinesAreCutToTheTrapezoidAndTheHorizonChords) {
     EXPECT_GT(a.x, -1500);
     EXPECT_LT(b.x, 1500);
     EXPECT_NEAR(3700, 4000.0 * 887 / 1024 + (2000.0 + a.x) * (4000 - 4000.0 * 887 / 1024) / 2000, 3);
+}
+
+// The reference solves the same inverse projections of the heading-0 view in floating point.
+TEST_F(Chart3D, TheClipFactorsAreTheGroundSeenAtTheBottomAndHorizonRowsLookingNorth) {
+    const S32 originX = -20030000, originY = 5000000;
+    const struct {
+        S32 view, width, height, centreX, scale;
+        POINT offset;  // offset centre relative to the dataset origin
+        float heading;
+    } cases[] = {
+        {SKYVIEW_VIEW_PRIORITY, 800, 480, 400, 16, {0, 0}, 0},
+        {SKYVIEW_VIEW_PRIORITY, 800, 480, 400, 18, {1234, -5678}, 73},
+        {SKYVIEW_VIEW_PRIORITY, 800, 480, 300, 20, {-4000, 9000}, 90},  // vanishing point off centre
+        {CHART_PLUS_SKYVIEW_VIEW_PRIORITY, 398, 480, 198, 17, {-20000, 15000}, 200},
+        {CHART_PLUS_SKYVIEW_VIEW_PRIORITY, 398, 480, 198, 21, {700, -30000}, 359.5f},
+        {CHART_PLUS_SKYVIEW_INSTRUMENT_VIEW_PRIORITY, 398, 449, 198, 19, {-3000, 2500}, 315},
+        {CHART_PLUS_SKYVIEW_INSTRUMENT_VIEW_PRIORITY, 800, 449, 400, 21, {0, 0}, 45},
+        // The offset centre east of the date line, the dataset origin west of it.
+        {SKYVIEW_VIEW_PRIORITY, 800, 480, 400, 19, {40068000, 300}, 180},
+    };
+    tsfix::Reference ref;
+    for (const auto& c : cases) {
+        vSetS32("CVEW", c.view);
+        T_CHART_3D_vInitViewStack();
+        NAV_VIEW_INFO& v = *T_CHART_3D_pTop3DView();
+        v.nWindowWidth = c.width, v.nWindowHeight = c.height;
+        v.CenterOffset.x = c.centreX;
+        v.nEyeOffsetMM = T_CHART_nCalculateHighwayEyeOffsetMM(c.scale);
+        v.ptDataOrigin = {originX, originY};
+        v.ptOffsetCenterMM = {(S32)T_CHART_3D_s64Wrap((S64)originX + c.offset.x), originY + c.offset.y};
+        v.fHeading = c.heading;
+        T_CHART_3D_vUpdate3DView(&v);
+        const S32 got[] = {v.nClipBottom,      v.nClipLeftBottom,   v.nClipRightBottom,
+                           v.nClipLeftHorizon, v.nClipRightHorizon, v.nHorizonMM};
+        EXPECT_EQ(T_CHART_3D_pTop3DView(), &v);
+        // The matrices the factors came from: the same view turned to heading 0.
+        v.fHeading = 0;
+        T_CHART_3D_vUpdate3DView(&v);
+        ASSERT_EQ(s_Display.Width, c.width);
+        std::string line = "clip" + tsfix::words(s_Display.Combine);
+        for (S64 x : {(S64)s_Display.Width, (S64)s_Display.Height, (S64)c.view, (S64)v.ptOffsetCenterMM.x,
+                      (S64)v.ptOffsetCenterMM.y, (S64)originX, (S64)originY, (S64)v.nEyeOffsetMM})
+            line += " " + std::to_string(x);
+        for (S32 x : got) line += " " + std::to_string(x);
+        ref.add(line);
+    }
+    ref.expectAgreement();
 }
 
 TEST_F(Chart3D, TheViewStackCopiesTheTopAndRestoresItsMatrices) {

@@ -13,6 +13,9 @@ Cases (integers, space-separated):
   proj c0..c15 W H x y h col row ok     projection of one point
   calcz c0..c15 W H row x h z           inverse projection onto a row
   calcx c0..c15 W H col z h x           inverse projection onto a column
+  clip c0..c15 W H view ocx ocy ox oy eye bottom lb rb lh rh horizon
+                                        clip factors of the heading-0 view c (offset centre, dataset
+                                        origin and results in metres)
 """
 import math
 import sys
@@ -137,8 +140,59 @@ def case(words, fails):
         # relative error too.
         tol = 1.0 + abs(want) * 2.0 / max(abs(divisor) * 65536.0, 1.0)
         check(fails, "%s %d" % (kind, screen), [got], [want], tol)
+    elif kind == "clip":
+        clip_case(v, fails)
     else:
         fails.append("unknown case " + kind)
+
+
+def screen_line(screen, half):
+    """The screen row or column as the renderer's normalised 16.16 line (C division, rounded up)."""
+    return int((screen * 65536 - half * 65536 + half - 1) / half) / 65536.0
+
+
+def solve(m, base, along, axis, n):
+    """Free coordinate t of the input point base + t along whose transform satisfies axis / w = n,
+    and the renderer's divisor for it (16.16)."""
+    b, a = np.array(base, dtype=np.float64) @ m, np.array(along, dtype=np.float64) @ m
+    divisor = (n * a[3] - a[axis]) * 65536.0
+    return (b[axis] - n * b[3]) * 65536.0 / divisor, divisor
+
+
+def clip_case(v, fails):
+    c, (W, H, view, ocx, ocy, ox, oy, eye), got = v[0:16], v[16:24], v[24:30]
+    m = transform_matrix(c)
+    dx = (ocx - ox + 20038300) % 40076600 - 20038300
+    dy = ocy - oy
+    forward = np.array([0, 0, 1.0, 0]) @ m
+    want, err = [], []
+    # Bottom row, then the horizon row (125 in CHART_PLUS_SKYVIEW_INSTRUMENT_VIEW_PRIORITY, 49).
+    for row in (479, 125 if view == 49 else 94):
+        # Depth seen on the row straight ahead of the offset centre (1/256 metre). The renderer's
+        # own fixed-point steps may move it by: Y0, W0 and n x W0 floored (3 units of the dividend),
+        # the 16.16 divisor truncated (z / divisor) and the final division (1).
+        z, zdiv = solve(m, [dx * 256.0, 0, 0, 1], [0, 0, 1.0, 0], 1, screen_line(row, H // 2))
+        ez = 1 + (3 * 65536 + abs(z)) / abs(zdiv)
+        if row == 479:
+            want.append(z / 256 - dy)
+            err.append(ez)
+        for col in (0, W - 1):
+            # The ground seen in the column at that depth: the same steps again, and the depth's
+            # error carried along the slope of x against z.
+            n = screen_line(col, W // 2)
+            x, xdiv = solve(m, [0, 0, z, 1], [1.0, 0, 0, 0], 0, n)
+            slope = abs((forward[0] - n * forward[3]) * 65536.0 / xdiv)
+            want.append(x / 256 - dx)
+            err.append(1 + (3 * 65536 + abs(x)) / abs(xdiv) + slope * ez)
+    # The record keeps floor(value / 256) - offset: one metre for that shift on top of the error
+    # above; the horizon is exact.
+    want.append(4 * eye)
+    lim = [1.0 + e / 256.0 for e in err] + [0.0]
+    names = ["bottom", "left bottom", "right bottom", "left horizon", "right horizon", "horizon"]
+    for k in range(6):
+        if abs(got[k] - want[k]) > lim[k]:
+            fails.append("clip %s (W %d H %d view %d eye %d): got %d want %.3f +- %.3f" %
+                         (names[k], W, H, view, eye, got[k], want[k], lim[k]))
 
 
 def render_osmesa(lines):
