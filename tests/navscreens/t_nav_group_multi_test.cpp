@@ -846,6 +846,81 @@ TEST_F(MultiItems, DiscardRestoresTheGroup) {
     EXPECT_EQ(S().eMode, MODE_BROWSE);
 }
 
+// An item the edit unlinked and nothing else links stays in the store until the edit is saved, so
+// that "Exit and Discard?" can link it again; the save collects it as the removal once did.
+TEST_F(MultiItems, DiscardBringsBackWhatTheEditUnlinked) {
+    struct Case {
+        const char* what;
+        bool route;      // the edit is of a route ("Delete" from its menu), else of a group
+        bool elsewhere;  // the item is linked in the root as well
+        bool save;       // else discard
+        bool kept;
+        std::vector<std::string> after;
+    } cases[] = {
+        {"group, only link, discard", false, false, false, true, {"A", "B"}},
+        {"group, only link, save", false, false, true, false, {"A"}},
+        {"group, linked elsewhere, discard", false, true, false, true, {"A", "B"}},
+        {"group, linked elsewhere, save", false, true, true, true, {"A"}},
+        {"route, only link, discard", true, false, false, true, {"A", "B"}},
+        {"route, only link, save", true, false, true, false, {"A"}},
+        {"route, linked elsewhere, save", true, true, true, true, {"A"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        T_NAV_GROUP_vSwitchToBrowseMode();
+        const U16 a = waypoint(root(), "A");
+        const U16 b = waypoint(NAV_NO_INDEX, "B");
+        U16 dir;
+        if (c.route) {
+            dir = route(root(), "R", {a, b});
+        } else {
+            dir = group("G", root());
+            ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(dir, a));
+            ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(dir, b));
+        }
+        if (c.elsewhere) {
+            ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(root(), b));
+        }
+        enter(root());
+        highlight(dir);
+        if (c.route) {
+            T_NAV_GROUP_vAddRemoveRoute(0);
+            enter(dir);
+            right(b);
+            ASSERT_NE(menu(), nullptr);
+            key(KEYBIT_CURSOR, CURSOR_SOUTH);
+            key(KEYBIT_CURSOR, CURSOR_EAST);
+        } else {
+            T_NAV_GROUP_vAddRemoveGroup();
+            enter(dir);
+            right(b);
+            EXPECT_EQ(takeBoxes("Delete Waypoint?"), 1u);
+            highlight(b);
+            T_NAV_GROUP_vNavConfYes();
+        }
+        ASSERT_EQ(contents(dir), std::vector<std::string>{"A"});
+        EXPECT_TRUE(waypointExists(b)) << "kept while the edit is open";
+        if (c.save) {
+            finish();
+        } else {
+            S().eInputState = STATE_OPTIONS_MENU;
+            key(KEYBIT_EXIT);
+            EXPECT_EQ(takeBoxes("Exit and Discard?"), 1u);
+            T_NAV_GROUP_vDiscardChangesConfirm();
+        }
+        EXPECT_EQ(S().eMode, MODE_BROWSE);
+        EXPECT_EQ(contents(dir), c.after);
+        EXPECT_EQ(waypointExists(b), c.kept);
+        EXPECT_TRUE(integral());
+        // The next case starts from an empty root.
+        T_NAV_GROUP_DATA_bRemoveLink(root(), dir);
+        T_NAV_GROUP_DATA_bRemoveLink(root(), a);
+        T_NAV_GROUP_DATA_bRemoveLink(root(), b);
+        T_NAV_GROUP_DATA_vScanGroupForGarbageCollection(root());
+        takeClicks();
+    }
+}
+
 // ---- On the chart ----------------------------------------------------------------------------------
 
 // The chart pane's overlay before and after "Hide" of a chosen group: its waypoints leave the chart,
