@@ -721,6 +721,42 @@ TEST_F(MultiItems, SelectAllLockPausesOnTheTestClock) {
     EXPECT_EQ(S().eMode, MODE_BROWSE);
 }
 
+// The replaced waypoints go after the walk, yet a store one slot short of full still takes every
+// copy, as when each original went at once.
+TEST_F(MultiItems, SelectAllLockInAFullStore) {
+    std::vector<U16> wps;
+    for (int i = 0; i < 3; i++) wps.push_back(waypoint(root(), ("W" + std::to_string(i)).c_str()));
+    std::vector<U16> fill;
+    for (int i = 0; i < MAX_WAYPOINTS; i++) {
+        WAYPOINT w{};
+        w.u8Status = WPT_STATUS_WAYPOINT;
+        w.u32DateTime = 7;
+        w.pt = POINT{kMultiBoatX - 100 * i, kMultiBoatY + 100};
+        snprintf(w.sName, sizeof w.sName, "F%d", i);
+        const U16 slot = T_NAV_nAddWaypoint(&w, TRUE);
+        if (slot == NAV_NO_INDEX) break;
+        fill.push_back(slot);
+    }
+    ASSERT_FALSE(fill.empty());
+    // One free slot: the first copy takes it, the next ones only the slots their originals leave.
+    ASSERT_TRUE(T_NAV_bDeleteWaypoint(fill.back(), 0));
+    T_NAV_GROUP_vSelectAllAndLock(0);
+    EXPECT_EQ(alarms(), std::vector<std::string>{}) << "no out-of-memory note";
+    EXPECT_EQ(note(), "");
+    T_NAV_GROUP_bEnterGroup(root(), NAV_NO_INDEX);
+    std::vector<std::string> locked;
+    for (U16 i = 0; i < S().u16ListCount; i++) {
+        const U16 id = S().au16ListIDs[i];
+        if (const WAYPOINT* w = T_NAV_GROUP_pWaypoint(id)) {
+            EXPECT_TRUE(w->bWpNotShared) << name(id);
+            locked.push_back(name(id));
+        }
+    }
+    EXPECT_EQ(locked, (std::vector<std::string>{"W0", "W1", "W2"}));
+    for (U16 w : wps) EXPECT_FALSE(waypointExists(w) && !T_NAV_GROUP_pWaypoint(w)->bWpNotShared) << "replaced";
+    EXPECT_TRUE(integral());
+}
+
 // ---- Deleting --------------------------------------------------------------------------------------
 
 TEST_F(MultiItems, DeletingLinksAndTheDefaultGroup) {
