@@ -379,6 +379,7 @@ void T_NAV_GROUP_vRemoveItemConfirm(void) {
                                                          : T_NAV_GROUP_DATA_bRemoveLink(edited, id);
     if (removed && s.u32GroupEditUndoListCount < NAV_GROUP_LIST_SIZE)
         s_GroupEditUndoList[s.u32GroupEditUndoListCount++] = 0x80000000u | id;
-    T_NAV_GROUP_DATA_vScanGroupForGarbageCollection(T_NAV_GROUP_DATA_nGetRootGroup());
+    // No collection here: an item linked nowhere else must survive until "Save", so that a discard can
+    // link it again. The save collects it.
     T_NAV_GROUP_bEnterDirectory(s.u16CurrentGroupID, NAV_GROUP_NONE);
 }

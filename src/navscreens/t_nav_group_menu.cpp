@@ -258,7 +258,8 @@ BOOLEAN T_NAV_GROUP_bMenuWindowHandleKeys(POPUP_WINDOW* pWindow, const MSG_KEY_C
                 closeMenu(pWindow);
                 L_MUTEX_LockWait(RES_NAV_DATA);
                 if (fn) fn(0);
-                if (collectsAfter(fn))
+                // While a route is edited, a waypoint taken out of it is kept for a discard; the save collects.
+                if (collectsAfter(fn) && !T_NAV_GROUP_bEditing())
                     T_NAV_GROUP_DATA_vScanGroupForGarbageCollection(T_NAV_GROUP_DATA_nGetRootGroup());
                 L_MUTEX_Unlock(RES_NAV_DATA);
             }
@@ -394,6 +395,8 @@ BOOLEAN T_NAV_GROUP_bLowSelectionBarHandleKeys(U32 u32Key, CURSOR_POSITION curso
                 }
                 case MODE_EDIT_GROUP:
                     T_NAV_GROUP_vSwitchToBrowseMode();
+                    // What the edit unlinked was kept for a discard until now.
+                    T_NAV_GROUP_DATA_vScanGroupForGarbageCollection(T_NAV_GROUP_DATA_nGetRootGroup());
                     break;
                 case MODE_EDIT_ROUTE:
                 case MODE_REORDER_WAYPOINT_IN_ROUTE: {
@@ -401,6 +404,7 @@ BOOLEAN T_NAV_GROUP_bLowSelectionBarHandleKeys(U32 u32Key, CURSOR_POSITION curso
                     if (const ROUTE* r = T_NAV_GROUP_pRoute(s.u16CurrentEditGroupID)) T_NAV_bSaveRoute(index, r, FALSE);
                     T_NAV_GROUP_vSwitchToBrowseMode();
                     s.u16CurrentEditGroupID = NAV_GROUP_NONE;
+                    T_NAV_GROUP_DATA_vScanGroupForGarbageCollection(T_NAV_GROUP_DATA_nGetRootGroup());
                     break;
                 }
                 case MODE_MULTI_SELECT: {

@@ -183,6 +183,11 @@ void T_NAV_GROUP_vShowRows(void);
 // Whether a group's upward walk reaches the root; a route that exists.
 bool T_NAV_GROUP_bDirectoryValid(U16 id);
 void T_NAV_GROUP_vSwitchToBrowseMode(void);
+// A group or route edit is open: what it unlinks is kept for a discard until its save.
+inline bool T_NAV_GROUP_bEditing() {
+    const GROUP_MGR_MODE m = NAV_GROUP_S().eMode;
+    return m == MODE_EDIT_GROUP || m == MODE_EDIT_ROUTE || m == MODE_REORDER_WAYPOINT_IN_ROUTE;
+}
 
 // ---- Sorting (20.113) -----------------------------------------------------------------------------
 union CMP_KEY {

@@ -3,16 +3,38 @@
 
 #include <string.h>
 
+#include <utility>
+#include <vector>
+
 #include "nav/t_nav.h"
 #include "nav/t_nav_alarm.h"
 #include "navscreens/t_nav_group_edit.h"
 #include "navscreens/t_nav_group_multi_priv.h"
 #include "navstore/t_nav_group_data.h"
+#include "navstore/t_nav_nvram.h"
 #include "navstore/t_nav_twr.h"
 #include "texts/u_text_navgroup_multi.h"
 #include "view/t_view.h"
 
 namespace {
+
+// While "Select All" changes zones, the replaced waypoints that nothing links any more are deleted
+// after the walk, once the group slots held meanwhile are written: a record's file may only go after
+// the slots that named it, and deleting at each step would write those slots at each step.
+// A store out of slots collects unlinked records itself, these among them; a slot found holding
+// anything but the same record (another zone's copy took it) is left alone.
+bool s_bDeferDeletes = false;
+std::vector<std::pair<U16, WAYPOINT>> s_deferredDeletes;
+
+void shareDeleteDeferred(void) {
+    for (const auto& d : s_deferredDeletes) {
+        const WAYPOINT* w = T_NAV_GROUP_pWaypoint(d.first);
+        if (w && w->bWpNotShared == d.second.bWpNotShared && T_NAV_bWaypointCompare(w, &d.second) &&
+            !T_NAV_GROUP_DATA_bIsInAnyGroup(d.first))
+            T_NAV_bDeleteWaypoint((U16)(d.first & 0x0FFF), 0);
+    }
+    s_deferredDeletes.clear();
+}
 
 U16 shareWaypointCopy(const WAYPOINT& w, bool zone) {
     WAYPOINT c{};
@@ -59,8 +81,13 @@ void shareShareAll(bool zone) {
     T_NAV_TWR_vSetMultiWaypointFlag(TRUE);
     T_NAV_GROUP_vBusyStart();
     T_NAV_TWR_bDisableShareLockSeperator(TRUE);
+    T_NAV_NVRAM_vHoldGroupSlots(TRUE);
+    s_bDeferDeletes = true;
     const S32 r = T_NAV_GROUP_s32ChangeAllItemShareOrHide(T_NAV_GROUP_DATA_nGetRootGroup(),
                                                           zone ? CHANGE_ITEM_TO_LOCK : CHANGE_ITEM_TO_SHARE);
+    s_bDeferDeletes = false;
+    T_NAV_NVRAM_vHoldGroupSlots(FALSE);
+    shareDeleteDeferred();
     if (!zone) T_NAV_vStopBusy();
     T_NAV_TWR_bDisableShareLockSeperator(FALSE);
     T_NAV_TWR_vStatisticWaypointStore(TRUE);
@@ -94,7 +121,12 @@ S32 T_NAV_GROUP_s32HandleShareLockSelectedItem(U16 u16Link, U16 u16Directory, BO
         if (copy == NAV_NO_INDEX) return -1;
         T_NAV_GROUP_DATA_bRemoveLink(u16Directory, u16Link);
         T_NAV_GROUP_DATA_bAddLink(u16Directory, copy);
-        if (!T_NAV_GROUP_DATA_bIsInAnyGroup(u16Link)) T_NAV_bDeleteWaypoint((U16)(u16Link & 0x0FFF), 0);
+        if (!T_NAV_GROUP_DATA_bIsInAnyGroup(u16Link)) {
+            if (s_bDeferDeletes)
+                s_deferredDeletes.emplace_back(u16Link, *w);
+            else
+                T_NAV_bDeleteWaypoint((U16)(u16Link & 0x0FFF), 0);
+        }
         return 1;
     }
     if (T_NAV_GROUP_bIsRoute(u16Link)) {

@@ -721,6 +721,42 @@ TEST_F(MultiItems, SelectAllLockPausesOnTheTestClock) {
     EXPECT_EQ(S().eMode, MODE_BROWSE);
 }
 
+// The replaced waypoints go after the walk, yet a store one slot short of full still takes every
+// copy, as when each original went at once.
+TEST_F(MultiItems, SelectAllLockInAFullStore) {
+    std::vector<U16> wps;
+    for (int i = 0; i < 3; i++) wps.push_back(waypoint(root(), ("W" + std::to_string(i)).c_str()));
+    std::vector<U16> fill;
+    for (int i = 0; i < MAX_WAYPOINTS; i++) {
+        WAYPOINT w{};
+        w.u8Status = WPT_STATUS_WAYPOINT;
+        w.u32DateTime = 7;
+        w.pt = POINT{kMultiBoatX - 100 * i, kMultiBoatY + 100};
+        snprintf(w.sName, sizeof w.sName, "F%d", i);
+        const U16 slot = T_NAV_nAddWaypoint(&w, TRUE);
+        if (slot == NAV_NO_INDEX) break;
+        fill.push_back(slot);
+    }
+    ASSERT_FALSE(fill.empty());
+    // One free slot: the first copy takes it, the next ones only the slots their originals leave.
+    ASSERT_TRUE(T_NAV_bDeleteWaypoint(fill.back(), 0));
+    T_NAV_GROUP_vSelectAllAndLock(0);
+    EXPECT_EQ(alarms(), std::vector<std::string>{}) << "no out-of-memory note";
+    EXPECT_EQ(note(), "");
+    T_NAV_GROUP_bEnterGroup(root(), NAV_NO_INDEX);
+    std::vector<std::string> locked;
+    for (U16 i = 0; i < S().u16ListCount; i++) {
+        const U16 id = S().au16ListIDs[i];
+        if (const WAYPOINT* w = T_NAV_GROUP_pWaypoint(id)) {
+            EXPECT_TRUE(w->bWpNotShared) << name(id);
+            locked.push_back(name(id));
+        }
+    }
+    EXPECT_EQ(locked, (std::vector<std::string>{"W0", "W1", "W2"}));
+    for (U16 w : wps) EXPECT_FALSE(waypointExists(w) && !T_NAV_GROUP_pWaypoint(w)->bWpNotShared) << "replaced";
+    EXPECT_TRUE(integral());
+}
+
 // ---- Deleting --------------------------------------------------------------------------------------
 
 TEST_F(MultiItems, DeletingLinksAndTheDefaultGroup) {
@@ -844,6 +880,81 @@ TEST_F(MultiItems, DiscardRestoresTheGroup) {
     EXPECT_EQ(contents(g), (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(S().u32GroupEditUndoListCount, 0u);
     EXPECT_EQ(S().eMode, MODE_BROWSE);
+}
+
+// An item the edit unlinked and nothing else links stays in the store until the edit is saved, so
+// that "Exit and Discard?" can link it again; the save collects it as the removal once did.
+TEST_F(MultiItems, DiscardBringsBackWhatTheEditUnlinked) {
+    struct Case {
+        const char* what;
+        bool route;      // the edit is of a route ("Delete" from its menu), else of a group
+        bool elsewhere;  // the item is linked in the root as well
+        bool save;       // else discard
+        bool kept;
+        std::vector<std::string> after;
+    } cases[] = {
+        {"group, only link, discard", false, false, false, true, {"A", "B"}},
+        {"group, only link, save", false, false, true, false, {"A"}},
+        {"group, linked elsewhere, discard", false, true, false, true, {"A", "B"}},
+        {"group, linked elsewhere, save", false, true, true, true, {"A"}},
+        {"route, only link, discard", true, false, false, true, {"A", "B"}},
+        {"route, only link, save", true, false, true, false, {"A"}},
+        {"route, linked elsewhere, save", true, true, true, true, {"A"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        T_NAV_GROUP_vSwitchToBrowseMode();
+        const U16 a = waypoint(root(), "A");
+        const U16 b = waypoint(NAV_NO_INDEX, "B");
+        U16 dir;
+        if (c.route) {
+            dir = route(root(), "R", {a, b});
+        } else {
+            dir = group("G", root());
+            ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(dir, a));
+            ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(dir, b));
+        }
+        if (c.elsewhere) {
+            ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(root(), b));
+        }
+        enter(root());
+        highlight(dir);
+        if (c.route) {
+            T_NAV_GROUP_vAddRemoveRoute(0);
+            enter(dir);
+            right(b);
+            ASSERT_NE(menu(), nullptr);
+            key(KEYBIT_CURSOR, CURSOR_SOUTH);
+            key(KEYBIT_CURSOR, CURSOR_EAST);
+        } else {
+            T_NAV_GROUP_vAddRemoveGroup();
+            enter(dir);
+            right(b);
+            EXPECT_EQ(takeBoxes("Delete Waypoint?"), 1u);
+            highlight(b);
+            T_NAV_GROUP_vNavConfYes();
+        }
+        ASSERT_EQ(contents(dir), std::vector<std::string>{"A"});
+        EXPECT_TRUE(waypointExists(b)) << "kept while the edit is open";
+        if (c.save) {
+            finish();
+        } else {
+            S().eInputState = STATE_OPTIONS_MENU;
+            key(KEYBIT_EXIT);
+            EXPECT_EQ(takeBoxes("Exit and Discard?"), 1u);
+            T_NAV_GROUP_vDiscardChangesConfirm();
+        }
+        EXPECT_EQ(S().eMode, MODE_BROWSE);
+        EXPECT_EQ(contents(dir), c.after);
+        EXPECT_EQ(waypointExists(b), c.kept);
+        EXPECT_TRUE(integral());
+        // The next case starts from an empty root.
+        T_NAV_GROUP_DATA_bRemoveLink(root(), dir);
+        T_NAV_GROUP_DATA_bRemoveLink(root(), a);
+        T_NAV_GROUP_DATA_bRemoveLink(root(), b);
+        T_NAV_GROUP_DATA_vScanGroupForGarbageCollection(root());
+        takeClicks();
+    }
 }
 
 // ---- On the chart ----------------------------------------------------------------------------------
