@@ -254,9 +254,12 @@ TEST_F(CardScan, TheChartTaskScansAsCardsComeAndGo) {
     EXPECT_TRUE(tessix_test::eventually([&] { return cardName(0) == "<null>"; }));
     H_DATABASE_bUpdateValueBoolean(FCC("CSD0"), TRUE, P_NORMAL);
     EXPECT_TRUE(tessix_test::eventually([&] { return cardName(0) == "MYCARD"; }));
-    EXPECT_TRUE(tessix_test::eventually([&] { return U_CHART_CACHE_s32GetBP2ChartId(0) >= 0; }));
-    const S32 chart = fileOf(0) == "EU001.ZV1" ? 0 : 1;
-    EXPECT_EQ(U_CHART_CACHE_s32GetBP2ChartId(chart), 1 - chart);
+    // The card's arrival and the slot-type write each start a reload, and a reload closes every
+    // file first: only the settled cache is checked.
+    EXPECT_TRUE(tessix_test::eventually([&] {
+        const S32 chart = fileOf(0) == "EU001.ZV1" ? 0 : 1;
+        return fileOf(1 - chart) == "EU001.BP2" && U_CHART_CACHE_s32GetBP2ChartId(chart) == 1 - chart;
+    }));
     H_DATABASE_bUpdateValueBoolean(FCC("JL05"), FALSE, P_NORMAL);
     EXPECT_TRUE(tessix_test::eventually([&] {
         U32 mask = 0;
