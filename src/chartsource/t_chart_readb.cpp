@@ -47,7 +47,10 @@ const char* const kBuiltIn[] = {
 std::atomic<bool> s_abChart[kSlots];
 std::atomic<bool> s_abInlandCard[kSlots];
 std::atomic<bool> s_bZadavezorDataFromSdCard{false};
-char cFirstChartName[kSlots][9];
+// Two buffers a slot: the published name stays untouched while the next scan writes another, since
+// readers hold its pointer from the database without a lock.
+char cFirstChartName[kSlots][2][9];
+U32 s_au32NameBuffer[kSlots];
 
 const FOURCHARID kCardName[kSlots] = {FCC("CCHA"), FCC("CCH1")};
 const FOURCHARID kCardPresent[kSlots] = {FCC("CSD0"), FCC("CSD1")};
@@ -69,6 +72,16 @@ void vCardName(char* dst, const char* name) {
         n++;
     }
     dst[n] = '\0';
+}
+
+// The buffer holding this name for publication: the published one when it already does.
+const char* pcNameBuffer(U32 slot, const char* name) {
+    char* current = cFirstChartName[slot][s_au32NameBuffer[slot]];
+    if (strcmp(current, name) == 0) return current;
+    s_au32NameBuffer[slot] ^= 1u;
+    char* next = cFirstChartName[slot][s_au32NameBuffer[slot]];
+    memcpy(next, name, sizeof cFirstChartName[0][0]);
+    return next;
 }
 
 void vPublish(U32 slot, const char* name) {
@@ -146,6 +159,7 @@ void vScanCard(U32 slot, CHARTCONFIG2* list, MAPDIRECTORY2** directories, S32* j
     s_abInlandCard[slot] = false;
     bool bNameFound = false;
     bool bPublished = false;
+    char found[sizeof cFirstChartName[0][0]] = "";
     BOOLEAN present = FALSE;
     const std::string root = sFolder("mmc", (int)slot);
     if (!H_DATABASE_bFetchBoolean(kCardPresent[slot], &present) || !present || root.empty()) {
@@ -164,7 +178,7 @@ void vScanCard(U32 slot, CHARTCONFIG2* list, MAPDIRECTORY2** directories, S32* j
             FS_DirEnt2Attr(e, &attr);
             if ((attr & FS_ATTR_DIRECTORY) || FS_DirEnt2Size(e) != 0) continue;
             FS_DirEnt2Name(e, name);
-            vCardName(cFirstChartName[slot], name);
+            vCardName(found, name);
             bNameFound = true;
             break;
         }
@@ -189,12 +203,12 @@ void vScanCard(U32 slot, CHARTCONFIG2* list, MAPDIRECTORY2** directories, S32* j
             entry->ucTressetFileType = 3;
         }
         if (kind->nFamily && !bNameFound) {
-            vCardName(cFirstChartName[slot], name);
+            vCardName(found, name);
             bNameFound = true;
         }
         entry->iChartId =
             (SINT)U_CHART_CACHE_u32OpenChartFile(DEVICE_MMC, (charts + name).c_str(), kind->eType);
-        vPublish(slot, bNameFound ? cFirstChartName[slot] : nullptr);
+        vPublish(slot, bNameFound ? pcNameBuffer(slot, found) : nullptr);
         bPublished = true;
         if (kind->bMaps) {
             // A file that does not open leaves its entry to the next one.
