@@ -519,6 +519,30 @@ TEST_F(MultiItems, JobStartsAndEnds) {
     EXPECT_FALSE(T_NAV_pGetWaypoint(a)->bHide);
 }
 
+// Starting a job or putting an item on the clipboard highlights the first row: the pop-up chart
+// shows that row's items, not those of the row highlighted before.
+TEST_F(MultiItems, HighlightOfTheFirstRowFramesIt) {
+    const U16 g = group("A", root());
+    const U16 inside = waypoint(g, "W");
+    const U16 b = waypoint(root(), "B");
+    const std::pair<const char*, int (*)(int)> ops[] = {
+        {"move", T_NAV_GROUP_vCutHighlightedItem},
+        {"duplicate", T_NAV_GROUP_vCopyHighlightedItem},
+        {"move job", T_NAV_GROUP_vSelectMultipleAndMove},
+        {"export job", T_NAV_GROUP_vSelectMultipleAndExport},
+    };
+    for (const auto& [what, op] : ops) {
+        SCOPED_TRACE(what);
+        T_NAV_GROUP_vReturnToBrowseState();
+        highlight(b);
+        ASSERT_EQ(S().u16ShowGroupListCount, 0) << "a waypoint's row";
+        op(0);
+        ASSERT_EQ(T_NAV_GROUP_u16Highlighted(), g);
+        EXPECT_EQ(std::vector<U16>(S().au16ShowGroupListIDs, S().au16ShowGroupListIDs + S().u16ShowGroupListCount),
+                  std::vector<U16>{inside});
+    }
+}
+
 TEST_F(MultiItems, ShareAndLockStartersRefuseTheOtherZone) {
     const U16 locked = group("L", root(), true), shared = group("S", root());
     struct Case {
