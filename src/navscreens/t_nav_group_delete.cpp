@@ -342,11 +342,16 @@ void T_NAV_GROUP_vDiscardChangesConfirm(void) {
                 T_NAV_GROUP_DATA_bRemoveLink(edited, (U16)e);
         }
         const U16 made = s_u16GroupIndexBackupForDelete;
+        U16 parent = NAV_GROUP_NONE;
         if (made != NAV_GROUP_NONE) {
             if (made == T_NAV_GROUP_DATA_nGetDefaultGroup()) delResetDefault();
             const GROUP_HEADER* h = T_NAV_GROUP_pGroupHeader(made);
-            const U16 parent = h ? h->u16ParentIndex : NAV_GROUP_NONE;
+            parent = h ? h->u16ParentIndex : NAV_GROUP_NONE;
             if (parent != NAV_GROUP_NONE) T_NAV_GROUP_DATA_bRemoveLink(parent, made);
+        }
+        // The zone copies the edit filed, and a group made for it, are linked nowhere now.
+        delCollect();
+        if (made != NAV_GROUP_NONE) {
             T_NAV_GROUP_vSwitchToBrowseMode();
             s.eInputState = STATE_ITEM_LIST;
             if (s.u16CurrentGroupID == made)
@@ -370,6 +375,8 @@ void T_NAV_GROUP_vDiscardChangesConfirm(void) {
                 T_NAV_GROUP_DATA_bRemoveLink(s_u16NewAddedItemParentGroupID, made);
             T_NAV_bDeleteRoute((U16)(made & 0x37FF), 0);
         }
+        // Zone copies of the waypoints the edit appended are named by no route now.
+        delCollect();
         s.eInputState = STATE_ITEM_LIST;
         if (made != NAV_GROUP_NONE && s.u16CurrentGroupID == made)
             T_NAV_GROUP_bEnterDirectory(s_u16NewAddedItemParentGroupID, NAV_GROUP_NONE);
@@ -380,4 +387,28 @@ void T_NAV_GROUP_vDiscardChangesConfirm(void) {
         T_NAV_GROUP_vSwitchToBrowseMode();
     }
     L_MUTEX_Unlock(RES_NAV_DATA);
+}
+
+U32 T_NAV_GROUP_u32HeldForDiscard(U16* pLinks, U32 u32Max) {
+    const NAV_GROUP_STATE& s = NAV_GROUP_S();
+    U32 n = 0;
+    auto put = [&](U16 link) {
+        if (link != NAV_GROUP_NONE && n < u32Max) pLinks[n++] = link;
+    };
+    if (!pLinks) return 0;
+    if (s.eMode == MODE_EDIT_GROUP) {
+        const U32 count = s.u32GroupEditUndoListCount < NAV_GROUP_LIST_SIZE ? s.u32GroupEditUndoListCount
+                                                                            : NAV_GROUP_LIST_SIZE;
+        for (U32 i = 0; i < count; i++) put((U16)(s_GroupEditUndoList[i] & 0xFFFF));
+    } else if (s.eMode == MODE_EDIT_ROUTE || s.eMode == MODE_REORDER_WAYPOINT_IN_ROUTE) {
+        // The saved record comes back whole: the route and every point it names.
+        if (T_NAV_GROUP_bIsRoute(s_u16RouteIndexBackupForEdit)) {
+            put(s_u16RouteIndexBackupForEdit);
+            const U32 points = s_RouteBackupForEdit.nCount < MAX_ROUTE_POINTS ? s_RouteBackupForEdit.nCount
+                                                                              : MAX_ROUTE_POINTS;
+            for (U32 i = 0; i < points; i++) put(s_RouteBackupForEdit.anWaypoint[i]);
+        }
+        put(s_u16RouteIndexBackupForDelete);
+    }
+    return n;
 }

@@ -75,6 +75,8 @@ void jobStart(U32 job) {
     s.eMode = MODE_MULTI_SELECT;
     s.eInputState = STATE_ITEM_LIST;
     s.u16HighlightIndex = 0;
+    // The pop-up chart follows the row now highlighted.
+    if (s.u16ShowItemsCount != 0) T_NAV_GROUP_vComputeChartScale();
     snprintf(s.strLowSelectionBarText, sizeof s.strLowSelectionBarText, "%s", jobText(j.bar));
     jobJoinTwo(s.strInstructionText, sizeof s.strInstructionText, jobText(WPM_Select_Items_To), jobText(j.word));
     s.pMultiSelectDone = j.done;

@@ -19,6 +19,12 @@ SELECT_EXPORT_DATA* T_NAV_GROUP_vExportSelectedDataItems(SELECT_EXPORT_DATA* pSe
 // Sets the ids the next export hands out (the "Yes" of the export does this).
 void T_NAV_GROUP_vSetSelectedDataItems(const U16* pu16Links, U16 u16Count);
 
+// ---- Held for a discard (the store's collection asks) --------------------------------------------
+// The links an open group or route edit would file again, or take out, at its discard: the collection
+// keeps them (and what a held route names) and never merges them away. Fills at most u32Max; the
+// count. None outside the edits.
+U32 T_NAV_GROUP_u32HeldForDiscard(U16* pLinks, U32 u32Max);
+
 // ---- Zone copies (the store's link function calls the first) ------------------------------------
 // The lowest slot (0-2999) holding a waypoint of status 1 or 3 equal to the record in zone, status,
 // icon, depth, time, position and name; NAV_NO_INDEX when none.

@@ -190,6 +190,8 @@ void pastePasteMode(bool cut) {
     s.eMode = MODE_PASTE;
     s.u16HighlightIndex = 0;
     s.eInputState = STATE_ITEM_LIST;
+    // The pop-up chart follows the row now highlighted.
+    if (s.u16ShowItemsCount != 0) T_NAV_GROUP_vComputeChartScale();
 }
 
 void pasteClipHighlighted(bool cut, bool flagHide) {

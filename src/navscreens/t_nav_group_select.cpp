@@ -117,9 +117,11 @@ void selEditGroupRight(U16 id) {
         T_NAV_GROUP_vBad();
         return;
     }
-    const bool added = T_NAV_GROUP_DATA_bAddLink(s.u16CurrentEditGroupID, id);
+    // An item of the other zone is filed as a copy: the discard must take out the copy.
+    const U16 filed = T_NAV_GROUP_DATA_u16AddLink(s.u16CurrentEditGroupID, id);
+    const bool added = filed != NAV_NO_INDEX;
     if (added && s.u32GroupEditUndoListCount <= NAV_GROUP_MAX_LISTED)
-        s_GroupEditUndoList[s.u32GroupEditUndoListCount++] = id;
+        s_GroupEditUndoList[s.u32GroupEditUndoListCount++] = filed;
     if (T_NAV_GROUP_pWaypoint(id) || T_NAV_GROUP_pRoute(id) || T_NAV_GROUP_pTrack(id))
         selEditNote(id, added ? WPM_Added_To_Group : WPM_Already_In_Group, s.u16CurrentEditGroupID, 64, false);
     T_NAV_GROUP_vGood();

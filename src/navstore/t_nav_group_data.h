@@ -64,6 +64,8 @@ BOOLEAN T_NAV_GROUP_DATA_bIsUniqueLinkedGroupBodyEX(const NAV_DATA_SPACE* pData,
 // invalid or root link, the link or an item of equal content already there, a group into itself
 // or into a group below it, an item the zones keep out, no free slot.
 BOOLEAN T_NAV_GROUP_DATA_bAddLink(U16 indexGroup, U16 indexLinkToAdd);
+// The same, giving the link filed (a zone copy's, when one was made), or 0xFFFF when refused.
+U16 T_NAV_GROUP_DATA_u16AddLink(U16 indexGroup, U16 indexLinkToAdd);
 // Files a list (those already in the group and repeats are skipped); a route link appends
 // waypoints until one is refused. No validity tests.
 BOOLEAN T_NAV_GROUP_DATA_bAddLinks(U16 indexGroup, const U16* pLinksToAdd, U32 nLinksToAdd);
@@ -71,6 +73,8 @@ BOOLEAN T_NAV_GROUP_DATA_bAddLinkEX(NAV_DATA_SPACE* pData, U16 indexGroup, U16 i
 // Appends a waypoint to a route (a copy in the route's zone when the zones differ); FALSE for a
 // full route, no waypoint, or the same waypoint as the last point.
 BOOLEAN T_NAV_GROUP_DATA_bRouteAddLink(U16 indexRoute, U16 indexWaypointToAdd);
+// The same, giving the point appended (the copy, when one was made), or 0xFFFF when refused.
+U16 T_NAV_GROUP_DATA_u16RouteAddLink(U16 indexRoute, U16 indexWaypointToAdd);
 // The import's form: places the point at *pIndex; nCount is the points placed so far, *pLastIndex
 // the last one. A point equal to the last is dropped (the route's count drops by one): FALSE.
 BOOLEAN T_NAV_GROUP_DATA_bRouteAddLinkOnline(U16 indexRoute, U16 indexWaypointToAdd, U32 nCount, S32* pIndex,

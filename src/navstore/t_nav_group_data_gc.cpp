@@ -4,9 +4,11 @@
 
 #include <string.h>
 
+#include <algorithm>
 #include <bitset>
 #include <vector>
 
+#include "navscreens/t_nav_group.h"
 #include "navstore/t_nav_group_data.h"
 #include "navstore/t_nav_group_data_internal.h"
 #include "navstore/t_nav_nvram.h"
@@ -216,10 +218,42 @@ bool bWaypointCandidate(U16 slot) {
     return status != WPT_STATUS_FREE && !bIsGroupStatus(status) && s_WaypointHashTable[slot] != 0;
 }
 
+// What an open edit of the waypoint manager would file again at its discard counts as reached, so
+// that no collection running meanwhile (an import, say) deletes it.
+std::vector<U16> s_heldForDiscard;
+
+bool bHeld(U16 link) {
+    return std::find(s_heldForDiscard.begin(), s_heldForDiscard.end(), link) != s_heldForDiscard.end();
+}
+
+void vMarkHeld() {
+    constexpr U32 kMaxHeld = 4096;
+    s_heldForDiscard.assign(kMaxHeld, NAV_NO_INDEX);
+    s_heldForDiscard.resize(T_NAV_GROUP_u32HeldForDiscard(s_heldForDiscard.data(), kMaxHeld));
+    for (U16 link : s_heldForDiscard) {
+        if (NAV_bIsWaypointLink(link)) {
+            if (bIsWaypointStatus(u8Status(link))) mark(link) = 1;
+        } else if (NAV_bIsRouteLink(link)) {
+            const U16 i = NAV_u16RouteIndex(link);
+            const ROUTE& r = s_Route[i];
+            if (!bRouteUsed(r)) continue;
+            mark(kRouteMarks + i) = 1;
+            for (U32 p = 0; p < u32RoutePoints(r); p++)
+                if (NAV_bIsWaypointLink(r.anWaypoint[p]) && bIsWaypointStatus(u8Status(r.anWaypoint[p])))
+                    mark(r.anWaypoint[p]) = 1;
+        } else if (NAV_bIsLocalTrackLink(link, s_u7UnitID)) {
+            const U16 i = NAV_u16TrackIndex(link);
+            if (s_TrackHeader[i].u16Count != 0) mark(kTrackMarks + i) = 1;
+        }
+    }
+}
+
 void vMergeDuplicates() {
     const U16* hash = s_WaypointHashTable;
+    // A held item keeps its own slot: the discard names it by that.
     auto merge = [&](bool locked, S32 i, S32 j) {
-        if (!bWaypointCandidate((U16)j) || hash[j] != hash[i] || !bSameRecord((U16)i, (U16)j)) return;
+        if (!bWaypointCandidate((U16)j) || bHeld((U16)j) || hash[j] != hash[i] || !bSameRecord((U16)i, (U16)j))
+            return;
         T_NAV_GROUP_DATA_bRemoveDuplicateItemReference(locked, TRUE, (U16)i, (U16)j);
     };
     const S32 smax = s_nMaxShareWaypointIndex < MAX_WAYPOINTS ? s_nMaxShareWaypointIndex : MAX_WAYPOINTS - 1;
@@ -233,7 +267,9 @@ void vMergeDuplicates() {
         for (S32 j = i - 1; j >= lmin; j--) merge(true, i, j);
     }
     auto mergeRoute = [&](bool locked, S32 i, S32 j) {
-        if (!bRouteUsed(s_Route[j]) || memcmp(&s_Route[i], &s_Route[j], sizeof(ROUTE)) != 0) return;
+        if (!bRouteUsed(s_Route[j]) || bHeld(grp::u16RouteLink((U16)j)) ||
+            memcmp(&s_Route[i], &s_Route[j], sizeof(ROUTE)) != 0)
+            return;
         T_NAV_GROUP_DATA_bRemoveDuplicateItemReference(locked, FALSE, grp::u16RouteLink((U16)i),
                                                        grp::u16RouteLink((U16)j));
     };
@@ -397,6 +433,7 @@ void T_NAV_GROUP_DATA_vScanGroupForGarbageCollection(U16 u16Group) {
         vResetBodies(NAV_NO_INDEX);
         bForceBreakLink = false;
         if (bWalkTree()) {
+            vMarkHeld();
             if (s_bFileUnreached && rescues < kMaxRescues && bFileUnreached(rescues == 0)) {
                 rescues++;
                 continue;

@@ -259,24 +259,28 @@ BOOLEAN T_NAV_GROUP_DATA_bIsUniqueLinkedGroupBodyEX(const NAV_DATA_SPACE* pData,
 }
 
 BOOLEAN T_NAV_GROUP_DATA_bAddLink(U16 indexGroup, U16 indexLinkToAdd) {
+    return T_NAV_GROUP_DATA_u16AddLink(indexGroup, indexLinkToAdd) != NAV_NO_INDEX;
+}
+
+U16 T_NAV_GROUP_DATA_u16AddLink(U16 indexGroup, U16 indexLinkToAdd) {
     if (!NAV_bIsGroupLink(indexGroup)) {
-        if (!NAV_bIsRouteLink(indexGroup)) return FALSE;
+        if (!NAV_bIsRouteLink(indexGroup)) return NAV_NO_INDEX;
         if (NAV_bIsWaypointLink(indexLinkToAdd) &&
             (u8Status(indexLinkToAdd) == WPT_STATUS_FREE || bIsGroupStatus(u8Status(indexLinkToAdd))))
-            return FALSE;
-        return T_NAV_GROUP_DATA_bRouteAddLink(indexGroup, indexLinkToAdd);
+            return NAV_NO_INDEX;
+        return T_NAV_GROUP_DATA_u16RouteAddLink(indexGroup, indexLinkToAdd);
     }
     const Tables t = tablesOf(nullptr);
     if (!T_NAV_GROUP_DATA_bIsValidGroupNavData(indexLinkToAdd) || indexLinkToAdd == s_IdRootGroup ||
         T_NAV_bHasSameContentLinkInTargetGroup(indexGroup, indexLinkToAdd))
-        return FALSE;
+        return NAV_NO_INDEX;
     // A group into itself or into a group below it would cut its own subtree off the root.
-    if (NAV_bIsGroupLink(indexLinkToAdd) && bIsBelow(t, indexGroup, indexLinkToAdd)) return FALSE;
+    if (NAV_bIsGroupLink(indexLinkToAdd) && bIsBelow(t, indexGroup, indexLinkToAdd)) return NAV_NO_INDEX;
     vLock();
     GROUP_HEADER g;
     if (!bHeaderIn(t, indexGroup, &g)) {
         vUnlock();
-        return FALSE;
+        return NAV_NO_INDEX;
     }
     U16 link = indexLinkToAdd;
     const bool root = indexGroup == s_IdRootGroup;
@@ -284,14 +288,14 @@ BOOLEAN T_NAV_GROUP_DATA_bAddLink(U16 indexGroup, U16 indexLinkToAdd) {
         link = T_NAV_GROUP_u16CopyContentForAddLink(g.bWpNotShared, indexGroup, indexLinkToAdd);
         if (NAV_bIsGroupLink(indexLinkToAdd) && link != indexLinkToAdd && link != NAV_NO_INDEX) {
             vUnlock();
-            return TRUE;
+            return link;
         }
         // Nothing filed: the item stays where the zones keep it.
         const bool trackLink = (link & 0xC800) == NAV_LINK_TRACK;
         if (link == NAV_NO_INDEX ||
             (!trackLink && (bool)T_NAV_bIsNotSharedLink(link) != (bool)g.bWpNotShared)) {
             vUnlock();
-            return FALSE;
+            return NAV_NO_INDEX;
         }
     }
     Part p;
@@ -306,7 +310,7 @@ BOOLEAN T_NAV_GROUP_DATA_bAddLink(U16 indexGroup, U16 indexLinkToAdd) {
     }
     if (ok && NAV_bIsGroupLink(link)) vSetParent(link, indexGroup);
     vUnlock();
-    return ok;
+    return ok ? link : NAV_NO_INDEX;
 }
 
 BOOLEAN T_NAV_GROUP_DATA_bAddLinks(U16 indexGroup, const U16* pLinksToAdd, U32 nLinksToAdd) {
@@ -385,9 +389,14 @@ BOOLEAN T_NAV_GROUP_DATA_bAddLinkEX(NAV_DATA_SPACE* pData, U16 indexGroup, U16 i
 }
 
 BOOLEAN T_NAV_GROUP_DATA_bRouteAddLink(U16 indexRoute, U16 indexWaypointToAdd) {
+    return T_NAV_GROUP_DATA_u16RouteAddLink(indexRoute, indexWaypointToAdd) != NAV_NO_INDEX;
+}
+
+U16 T_NAV_GROUP_DATA_u16RouteAddLink(U16 indexRoute, U16 indexWaypointToAdd) {
     U16 index;
-    if (!NAV_bIsWaypointLink(indexWaypointToAdd) || !bRouteIndex(indexRoute, &index)) return FALSE;
+    if (!NAV_bIsWaypointLink(indexWaypointToAdd) || !bRouteIndex(indexRoute, &index)) return NAV_NO_INDEX;
     vLock();
+    U16 point = NAV_NO_INDEX;
     const ROUTE& r = s_Route[index];
     const WAYPOINT& w = s_Waypoint[indexWaypointToAdd];
     bool ok =
@@ -396,9 +405,8 @@ BOOLEAN T_NAV_GROUP_DATA_bRouteAddLink(U16 indexRoute, U16 indexWaypointToAdd) {
         T_NAV_bHasSameContentLinkInTargetRoute(indexRoute, indexWaypointToAdd))
         ok = false;
     if (ok) {
-        const U16 point = u16InRouteZone(r, indexWaypointToAdd);
-        ok = point != NAV_NO_INDEX;
-        if (ok) {
+        point = u16InRouteZone(r, indexWaypointToAdd);
+        if (point != NAV_NO_INDEX) {
             ROUTE work = s_Route[index];
             work.anWaypoint[work.nCount] = point;
             work.nCount = work.nCount + 1;
@@ -406,7 +414,7 @@ BOOLEAN T_NAV_GROUP_DATA_bRouteAddLink(U16 indexRoute, U16 indexWaypointToAdd) {
         }
     }
     vUnlock();
-    return ok;
+    return point;
 }
 
 BOOLEAN T_NAV_GROUP_DATA_bRouteAddLinkOnline(U16 indexRoute, U16 indexWaypointToAdd, U32 nCount, S32* pIndex,

@@ -519,6 +519,30 @@ TEST_F(MultiItems, JobStartsAndEnds) {
     EXPECT_FALSE(T_NAV_pGetWaypoint(a)->bHide);
 }
 
+// Starting a job or putting an item on the clipboard highlights the first row: the pop-up chart
+// shows that row's items, not those of the row highlighted before.
+TEST_F(MultiItems, HighlightOfTheFirstRowFramesIt) {
+    const U16 g = group("A", root());
+    const U16 inside = waypoint(g, "W");
+    const U16 b = waypoint(root(), "B");
+    const std::pair<const char*, int (*)(int)> ops[] = {
+        {"move", T_NAV_GROUP_vCutHighlightedItem},
+        {"duplicate", T_NAV_GROUP_vCopyHighlightedItem},
+        {"move job", T_NAV_GROUP_vSelectMultipleAndMove},
+        {"export job", T_NAV_GROUP_vSelectMultipleAndExport},
+    };
+    for (const auto& [what, op] : ops) {
+        SCOPED_TRACE(what);
+        T_NAV_GROUP_vReturnToBrowseState();
+        highlight(b);
+        ASSERT_EQ(S().u16ShowGroupListCount, 0) << "a waypoint's row";
+        op(0);
+        ASSERT_EQ(T_NAV_GROUP_u16Highlighted(), g);
+        EXPECT_EQ(std::vector<U16>(S().au16ShowGroupListIDs, S().au16ShowGroupListIDs + S().u16ShowGroupListCount),
+                  std::vector<U16>{inside});
+    }
+}
+
 TEST_F(MultiItems, ShareAndLockStartersRefuseTheOtherZone) {
     const U16 locked = group("L", root(), true), shared = group("S", root());
     struct Case {
@@ -883,7 +907,8 @@ TEST_F(MultiItems, DiscardRestoresTheGroup) {
 }
 
 // An item the edit unlinked and nothing else links stays in the store until the edit is saved, so
-// that "Exit and Discard?" can link it again; the save collects it as the removal once did.
+// that "Exit and Discard?" can link it again; the save collects it as the removal once did. An import
+// of the card meanwhile (its merge ends with a collection) keeps it too.
 TEST_F(MultiItems, DiscardBringsBackWhatTheEditUnlinked) {
     struct Case {
         const char* what;
@@ -892,6 +917,7 @@ TEST_F(MultiItems, DiscardBringsBackWhatTheEditUnlinked) {
         bool save;       // else discard
         bool kept;
         std::vector<std::string> after;
+        bool import = false;  // the card is imported while the edit is open
     } cases[] = {
         {"group, only link, discard", false, false, false, true, {"A", "B"}},
         {"group, only link, save", false, false, true, false, {"A"}},
@@ -900,7 +926,19 @@ TEST_F(MultiItems, DiscardBringsBackWhatTheEditUnlinked) {
         {"route, only link, discard", true, false, false, true, {"A", "B"}},
         {"route, only link, save", true, false, true, false, {"A"}},
         {"route, linked elsewhere, save", true, true, true, true, {"A"}},
+        {"group, only link, import, discard", false, false, false, true, {"A", "B"}, true},
+        {"group, only link, import, save", false, false, true, false, {"A"}, true},
+        {"route, only link, import, discard", true, false, false, true, {"A", "B"}, true},
     };
+    // The card holds one waypoint, which the unit keeps too: each import adds nothing and collects.
+    std::filesystem::create_directories(m_root.path() + "/mnt/mmc0/TESSIX");
+    CARD_FLAGS flags{};
+    flags.bCardPresent = 1;
+    flags.bWriteEnabled = 1;
+    T_MMC_vSetCardFlags(0, flags);
+    T_NAV_DATA_vSetImportWait([](U32) {});
+    waypoint(root(), "X");
+    T_NAV_DATA_vExportAllTracksWaypointsRoutes();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         T_NAV_GROUP_vSwitchToBrowseMode();
@@ -935,6 +973,7 @@ TEST_F(MultiItems, DiscardBringsBackWhatTheEditUnlinked) {
             T_NAV_GROUP_vNavConfYes();
         }
         ASSERT_EQ(contents(dir), std::vector<std::string>{"A"});
+        if (c.import) T_NAV_DATA_vDoImportFromMMC();
         EXPECT_TRUE(waypointExists(b)) << "kept while the edit is open";
         if (c.save) {
             finish();
@@ -948,10 +987,82 @@ TEST_F(MultiItems, DiscardBringsBackWhatTheEditUnlinked) {
         EXPECT_EQ(contents(dir), c.after);
         EXPECT_EQ(waypointExists(b), c.kept);
         EXPECT_TRUE(integral());
-        // The next case starts from an empty root.
+        // The next case starts from a root holding X alone.
         T_NAV_GROUP_DATA_bRemoveLink(root(), dir);
         T_NAV_GROUP_DATA_bRemoveLink(root(), a);
         T_NAV_GROUP_DATA_bRemoveLink(root(), b);
+        T_NAV_GROUP_DATA_vScanGroupForGarbageCollection(root());
+        takeClicks();
+    }
+    T_NAV_DATA_vSetImportWait(nullptr);
+}
+
+// An item of the other zone added during an edit is filed as a copy: the discard takes the copy out
+// and the store ends as it was, the original where it was; the save keeps the copy.
+TEST_F(MultiItems, DiscardDropsTheZoneCopiesTheEditMade) {
+    // The used waypoint and route slots of the store.
+    auto used = [] {
+        std::vector<U16> v;
+        for (U16 i = 0; i < MAX_WAYPOINTS; i++)
+            if (waypointExists(i)) v.push_back(i);
+        for (U16 i = 0; i < MAX_ROUTES; i++)
+            if (const ROUTE* r = T_NAV_pGetRoute(i); r && (r->nCount != 0 || r->u32DateTime != 0))
+                v.push_back((U16)(NAV_LINK_ROUTE | i));
+        return v;
+    };
+    struct Case {
+        const char* what;
+        bool route;     // the edit is of a route, else of a group
+        bool addRoute;  // the item added is a route (group edits), else a waypoint
+        bool save;      // else discard
+        std::vector<std::string> after;
+    } cases[] = {
+        {"group, waypoint, discard", false, false, false, {"A"}},
+        {"group, route, discard", false, true, false, {"A"}},
+        {"group, waypoint, save", false, false, true, {"A", "B"}},
+        {"route, waypoint, discard", true, false, false, {"A"}},
+        {"route, waypoint, save", true, false, true, {"A", "B"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        T_NAV_GROUP_vSwitchToBrowseMode();
+        // The edited directory is locked; the item comes from the shared part of the root.
+        const U16 a = waypoint(root(), "A", true);
+        const U16 b = waypoint(root(), "B");
+        const U16 item = c.addRoute ? route(root(), "RB", {b}) : b;
+        const U16 dir = c.route ? route(root(), "R", {a}, true) : group("G", root(), true);
+        if (!c.route) {
+            ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(dir, a));
+        }
+        const std::vector<U16> before = used();
+        enter(root());
+        highlight(dir);
+        if (c.route)
+            T_NAV_GROUP_vAddRemoveRoute(0);
+        else
+            T_NAV_GROUP_vAddRemoveGroup();
+        right(item);
+        ASSERT_EQ(contents(dir).size(), 2u) << "a copy filed";
+        if (c.save) {
+            finish();
+        } else {
+            S().eInputState = STATE_OPTIONS_MENU;
+            key(KEYBIT_EXIT);
+            EXPECT_EQ(takeBoxes("Exit and Discard?"), 1u);
+            T_NAV_GROUP_vDiscardChangesConfirm();
+        }
+        EXPECT_EQ(S().eMode, MODE_BROWSE);
+        EXPECT_EQ(contents(dir), c.after);
+        if (!c.save) {
+            EXPECT_EQ(used(), before) << "the copies are gone";
+        }
+        std::vector<std::string> top{"A", "B", c.route ? "R" : "G"};
+        if (c.addRoute) top.push_back("RB");
+        std::sort(top.begin(), top.end());
+        EXPECT_EQ(contents(root()), top) << "the originals stay where they were";
+        EXPECT_TRUE(integral());
+        // The next case starts from an empty root.
+        for (U16 id : {dir, a, b, item}) T_NAV_GROUP_DATA_bRemoveLink(root(), id);
         T_NAV_GROUP_DATA_vScanGroupForGarbageCollection(root());
         takeClicks();
     }
