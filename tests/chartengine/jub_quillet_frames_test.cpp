@@ -13,6 +13,7 @@
 #include "chartengine/capi/jub_quillet_interface.h"
 #include "chartengine/capi/jub_quillet_state.h"
 #include "chartengine/render/jub_frame.h"
+#include "chartengine/tiles/web_mercator.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
 
@@ -58,18 +59,29 @@ struct Engine {
 
     // The frame once the view's picture is complete, as the chart task renders it: fast while the
     // percentage reads 0, detailed after.
-    std::vector<uint16_t> show(double lat, double lon, double mpp, double rotation, int w, int h) {
+    std::vector<uint16_t> show(double lat, double lon, double mpp, double rotation, int w, int h,
+                               int view = 0) {
+        JubCapi().m_renderStateMap.erase(view);
+        std::vector<uint16_t> frame = panTo(lat, lon, mpp, rotation, w, h, view);
+        JubCapi().m_renderStateMap.erase(view);
+        return frame;
+    }
+    // The same, the view moved there from where the last call left it: its render state, the
+    // frame's caches and what it drew before are kept.
+    std::vector<uint16_t> panTo(double lat, double lon, double mpp, double rotation, int w, int h,
+                                int view = 0) {
         SetViewPosition(lat, lon);
         SetViewRotation(rotation);
         SetViewScale(mpp);
         std::vector<uint16_t> frame((size_t)w * h);
-        for (int i = 0; i < 8 && !JubCapi().m_renderStateMap[0].bPreviousRenderFull; i++) {
-            SetFastRendering(GetRenderingPercentage(0) == 0);
+        for (int i = 0; i < 8; i++) {
+            SetFastRendering(GetRenderingPercentage(view) == 0);
             vSetJubViews();
-            EXPECT_EQ(vRenderJubChart(w, h, reinterpret_cast<unsigned char*>(frame.data()), 0), 0);
+            EXPECT_EQ(vRenderJubChart(w, h, reinterpret_cast<unsigned char*>(frame.data()), view), 0);
+            if (GetRenderingPercentage(view) == 100 && JubCapi().m_renderStateMap[view].bPreviousRenderFull)
+                break;
         }
-        EXPECT_TRUE(JubCapi().m_renderStateMap[0].bPreviousRenderFull);
-        JubCapi().m_renderStateMap.clear();
+        EXPECT_TRUE(JubCapi().m_renderStateMap[view].bPreviousRenderFull);
         return frame;
     }
 };
@@ -135,6 +147,53 @@ TEST(QuilletFramesTest, NoBackgroundBetweenCoarseTilesWhileMovingFast) {
         EXPECT_GE(JubCapi().m_s32OverrideLevel, 0) << rotation;
         EXPECT_EQ(seams(f, 800, 480, 0xFFFF), 0) << rotation;
         JubCapi().m_renderStateMap.clear();
+    }
+}
+
+// A pan redraws what moved into view and keeps the rest: every pixel as a render of the same view
+// from nothing, east, west, diagonally, across tile edges, farther than the frame, turned, over-zoomed
+// and across the date line.
+TEST(QuilletFramesTest, APanDrawsWhatARenderFromNothingDraws) {
+    Engine engine({"frames", "enctiles"});
+    const struct {
+        double lat, lon, mpp, rotation;
+        int w, h;
+    } views[] = {
+        {20.5, 33.3, 4000, 0, 800, 480},
+        {20.5, 33.3, 4000, 33, 1024, 768},
+        {-60, -120, 2500, 0, 1024, 768},
+        {10, 179.9, 150, 0, 800, 480},                       // six levels beyond the chart
+        {49.6391771965, -3.9990234375, 1.46, 0, 1024, 768},  // the anchorage's pattern
+        {0, 0, 150000, 0, 1024, 768},                        // the root in copies
+    };
+    // Moves in pixels east and south, one after the other, at the scale of the chart task: the same
+    // pixels per mercator metre wherever the view goes.
+    const struct {
+        double east, south;
+    } moves[] = {{40, 0}, {-40, 0}, {37, -23}, {-300, 290}, {3000, 0}, {1, 1}};
+    for (const auto& v : views) {
+        const double perDegreeEast = 111319.49 * std::cos(v.lat * M_PI / 180) / v.mpp;
+        const double perDegreeSouth = 111319.49 / v.mpp;
+        double lat = v.lat, lon = v.lon;
+        JubCapi().m_renderStateMap.clear();
+        engine.panTo(lat, lon, v.mpp, v.rotation, v.w, v.h);
+        for (const auto& m : moves) {
+            // Far beyond the poles a world-scale view stays where it is.
+            if (std::fabs(lat - m.south / perDegreeSouth) > 80) continue;
+            lat -= m.south / perDegreeSouth;
+            lon = std::remainder(lon + m.east / perDegreeEast, 360.0);
+            const double mpp =
+                v.mpp * WebMercator::MetersPerMercatorMeter(lat) / WebMercator::MetersPerMercatorMeter(v.lat);
+            const std::string what = std::to_string(v.lat) + "," + std::to_string(v.lon) + " " +
+                                     std::to_string(v.mpp) + " m rot " + std::to_string(v.rotation) +
+                                     " moved " + std::to_string(m.east) + "," + std::to_string(m.south);
+            const std::vector<uint16_t> panned = engine.panTo(lat, lon, mpp, v.rotation, v.w, v.h);
+            // A second window, from nothing.
+            const std::vector<uint16_t> fresh = engine.show(lat, lon, mpp, v.rotation, v.w, v.h, 1);
+            size_t differ = 0;
+            for (size_t i = 0; i < fresh.size(); i++) differ += panned[i] != fresh[i];
+            EXPECT_EQ(differ, 0u) << what;
+        }
     }
 }
 

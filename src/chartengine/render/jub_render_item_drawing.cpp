@@ -234,7 +234,33 @@ bool JubRenderItem::Render(QPainter& painter, QTransform coordinateTransform, QS
         if (!m_textLocationSet) SetTextLocation(text, metrics, definition);
     }
     const bool drawDepth = m_hasDepth && levelPassed;
+    // Drawn without a transform, an item of nothing but an icon and a label paints nothing where
+    // both lie wholly beyond the device: such a placement takes its label's place and is not painted.
+    const QPaintDevice* device = painter.device();
+    const bool cullable = device && painter.worldTransform().isIdentity() && !drawImage && !svgFallback &&
+                          m_tideStationId < 0 && !drawDepth && (!drawText || m_textLocationSet);
+    const QRectF shown =
+        device ? QRectF(0, 0, device->width(), device->height()).adjusted(-16, -16, 16, 16) : QRectF();
 
+    // What a placement at pt turned by r paints of its icon and label, in device pixels.
+    const auto paintedBox = [&](QPointF pt, double r, bool icon, const TextureInfoStruct& iconCell,
+                                bool label) {
+        QRectF box;
+        if (icon)
+            box =
+                QRectF(iconCell.DeltaX, iconCell.DeltaY, std::max<double>(iconCell.Width, iconImage->width()),
+                       std::max<double>(iconCell.Height, iconImage->height()));
+        if (label)
+            box |= QRectF(m_textRectangle.left() - m_textPixelOffset.x,
+                          m_textRectangle.top() - m_textPixelOffset.y, m_textRectangle.width() + 1,
+                          m_textRectangle.height() + 1);
+        if (box.isNull()) return QRectF();
+        if (r == 0) return box.translated(pt);
+        // Turned about the point: within the circle through the box's farthest corner.
+        const double reach = std::hypot(std::max(std::fabs(box.left()), std::fabs(box.right())),
+                                        std::max(std::fabs(box.top()), std::fabs(box.bottom())));
+        return QRectF(pt.x() - reach, pt.y() - reach, 2 * reach, 2 * reach);
+    };
     for (const JubRenderPosition& placement : std::as_const(*m_positions)) {
         const QPointF pt =
             coordinateTransform.map(JubSinglePoint(placement.m_location.x, placement.m_location.y));
@@ -282,6 +308,8 @@ bool JubRenderItem::Render(QPainter& painter, QTransform coordinateTransform, QS
                 l.y > 1 - kContourMargin)
                 continue;
         }
+
+        if (cullable && !paintedBox(pt, r, iconHere, cell, textHere).intersects(shown)) continue;
 
         PlacementGuard guard(painter, m_tideStationId >= 0 && presentation);
         painter.translate(pt);

@@ -38,6 +38,12 @@ JubQuadTreeNode::JubQuadTreeNode(const JubQuadTreeNodeHeader& header, const JubQ
     readKeys(file);
 }
 
+JubQuadTreeNode::JubQuadTreeNode(const JubQuadTreeNode& read, const JubTileId& tileId, float distanceSqr)
+    : m_header(read.m_header),
+      m_keys(read.m_keys),
+      m_tileId(new JubTileId(tileId)),
+      m_distanceSqr(distanceSqr) {}
+
 bool JubQuadTreeNode::Read(JubQDevicePtr file) {
     if (!m_header.Read(file, sizeof(JubQuadTreeNodeHeader))) return false;
     readKeys(file);
@@ -263,10 +269,18 @@ JubQuadTree::JubQuadTree(JubFileWeakPtr file, JubQDevicePtr filePtr, Int64 paylo
 }
 
 JubQuadTreeNodePtr JubQuadTree::readNode(Int64 offset, const JubTileId& tileId, float distanceSqr) {
+    const auto kept = m_readNodes.find(offset);
+    if (kept != m_readNodes.end())
+        return JubQuadTreeNodePtr(new JubQuadTreeNode(*kept->second, tileId, distanceSqr));
     if (!m_filePtr || !m_filePtr->seek(m_rootPosition + offset))
         throw JubException("Error reading quad tree node");
     QSharedPointer<JubQuadTreeNode> node(new JubQuadTreeNode(m_filePtr, tileId, distanceSqr));
     node->dropChildrenBeyond(m_payloadSize);
+    // A few thousand nodes cover every view a chart task shows; an index walked beyond them
+    // starts over rather than grow without bound.
+    if (m_readNodes.size() >= 16384) m_readNodes.clear();
+    m_readNodes.emplace(offset,
+                        QSharedPointer<const JubQuadTreeNode>(new JubQuadTreeNode(*node, tileId, 0.0f)));
     return node;
 }
 

@@ -11,6 +11,7 @@
 #include <QtCore/QString>
 #include <QtCore/QVector>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "chartengine/files/jub_file.h"
@@ -112,6 +113,8 @@ public:
     JubQuadTreeNode(JubQDevicePtr file, JubTileId tileId, float distanceSqr);
     // Reads the header's keys from the device's position; distance 0.
     JubQuadTreeNode(const JubQuadTreeNodeHeader& header, const JubQDevicePtr& file, const JubTileId& tileId);
+    // The stored node read before, under the id and at the distance of this query, without its tile.
+    JubQuadTreeNode(const JubQuadTreeNode& read, const JubTileId& tileId, float distanceSqr);
 
     // False when the header cannot be read whole; a repeated layer keeps its last key.
     bool Read(JubQDevicePtr file);
@@ -254,6 +257,9 @@ private:
     qint64 m_rootPosition;
     Int64 m_payloadSize;
     QMutex m_fileMutex;
+    // The nodes read so far by their offset, under m_fileMutex: every render of a moved view walks
+    // the same nodes again, and reading each from the device costs a seek and two reads.
+    std::unordered_map<Int64, QSharedPointer<const JubQuadTreeNode>> m_readNodes;
 };
 
 }  // namespace JubLib
