@@ -146,8 +146,9 @@ void JubCompositeTile::adjustRenderItemPositions(JubTilePtr tile, TileIdPtr sour
     m_renderItems->reserve(m_renderItems->size() + items->size());
     const bool same = m_tileId == source;
     for (const JubRenderItem& item : *items) {
-        JubRenderItem copy = item;
-        copy.m_positions = JubRenderPositionVectorPtr(new QList<JubRenderPosition>);
+        // Placements first: a sub-tile of an over-zoomed tile keeps few of its source's items, and
+        // only those are copied.
+        const JubRenderPositionVectorPtr positions(new QList<JubRenderPosition>);
         if (item.m_positions)
             for (const JubRenderPosition& p : *item.m_positions) {
                 JubTilePointF at = p.m_location;
@@ -156,9 +157,12 @@ void JubCompositeTile::adjustRenderItemPositions(JubTilePtr tile, TileIdPtr sour
                     at.x = (float)(t.m11() * x + t.m21() * y + t.dx());
                     at.y = (float)(t.m12() * x + t.m22() * y + t.dy());
                 }
-                if (inUnitSquare(at)) copy.m_positions->append(JubRenderPosition(at, p.m_angleRad));
+                if (inUnitSquare(at)) positions->append(JubRenderPosition(at, p.m_angleRad));
             }
-        if (!copy.m_positions->isEmpty()) m_renderItems->append(copy);
+        if (positions->isEmpty()) continue;
+        JubRenderItem copy = item;
+        copy.m_positions = positions;
+        m_renderItems->append(std::move(copy));
     }
 }
 

@@ -187,6 +187,11 @@ private:
     JubTileCallbackPtr m_callback;
 };
 
+// Each pixel of frame (both RGB16) takes the canvas bilinearly smoothed, in 32nds, at its centre
+// mapped by frameToCanvas (a rotation and a shift); beyond its edges the canvas's edge pixels stand
+// in. False for other formats or a canvas under 2 x 2 pixels.
+bool JubTurnSmoothly(const QImage& canvas, QImage& frame, const QTransform& frameToCanvas);
+
 // Where the chart task's tile callback draws tiles: north up, straight onto the frame; turned, onto
 // a north-up canvas of whole pixels around the frame, which Finish turns onto the frame in one
 // piece, so that no seam opens between tiles and thin lines and hatches stay whole. The frame

@@ -1,5 +1,7 @@
 // Tile images of a frame with their caches, and the render items drawn over the frame.
 
+#include <string.h>
+
 #include <QtCore/QDebug>
 #include <QtCore/QElapsedTimer>
 #include <QtGui/QFontMetricsF>
@@ -7,6 +9,9 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "chartengine/files/jub_exception.h"
 #include "chartengine/files/jub_single.h"
@@ -249,46 +254,113 @@ inline quint16 blend565(quint16 a, quint16 b, quint16 c, quint16 d, int fx, int 
     return (quint16)(mixed | mixed >> 16);
 }
 
+// Where a frame pixel samples the canvas: the texel above and left of it and the place between
+// that one and its neighbours in 32nds. Beyond the canvas its edge pixels stand in; the canvas is
+// larger than the frame, so one test passes nearly every pixel.
+struct Sample {
+    qint64 u, v;  // 65536ths of a canvas pixel
+    int w, h;     // the canvas
+    const quint16* at(const uchar* bits, qsizetype stride, int& fx, int& fy) const {
+        qint64 iu = u >> 16, iv = v >> 16;
+        fx = (int)((u >> 11) & 31), fy = (int)((v >> 11) & 31);
+        if (Q_UNLIKELY((quint64)iu > (quint64)(w - 2) || (quint64)iv > (quint64)(h - 2))) {
+            if (iu < 0) iu = 0, fx = 0;
+            if (iv < 0) iv = 0, fy = 0;
+            if (iu > w - 2) iu = w - 2, fx = 32;
+            if (iv > h - 2) iv = h - 2, fy = 32;
+        }
+        return reinterpret_cast<const quint16*>(bits + iv * stride) + iu;
+    }
+};
+
+#if defined(__SSE2__)
+// Words [a0 b0 a1 b1 a2 b2 a3 b3] of two registers into the a's and the b's of both.
+inline __m128i evenWords(__m128i low, __m128i high, __m128i& odd) {
+    low = _mm_shuffle_epi32(_mm_shufflehi_epi16(_mm_shufflelo_epi16(low, 0xD8), 0xD8), 0xD8);
+    high = _mm_shuffle_epi32(_mm_shufflehi_epi16(_mm_shufflelo_epi16(high, 0xD8), 0xD8), 0xD8);
+    odd = _mm_unpackhi_epi64(low, high);
+    return _mm_unpacklo_epi64(low, high);
+}
+
+// blend565 of eight pixels, a channel at a time in 16-bit lanes: the same sums and truncations,
+// since no field of the spread form reaches into the next.
+inline __m128i blend565x8(__m128i a, __m128i b, __m128i c, __m128i d, __m128i fx, __m128i fy) {
+    const __m128i w32 = _mm_set1_epi16(32);
+    const __m128i fx0 = _mm_sub_epi16(w32, fx), fy0 = _mm_sub_epi16(w32, fy);
+    const auto channel = [&](int shift, __m128i mask) {
+        const auto take = [&](__m128i p) { return _mm_and_si128(_mm_srli_epi16(p, shift), mask); };
+        const __m128i top =
+            _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(take(a), fx0), _mm_mullo_epi16(take(b), fx)), 5);
+        const __m128i bottom =
+            _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(take(c), fx0), _mm_mullo_epi16(take(d), fx)), 5);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, fy0), _mm_mullo_epi16(bottom, fy)), 5);
+    };
+    const __m128i five = _mm_set1_epi16(0x1F), six = _mm_set1_epi16(0x3F);
+    return _mm_or_si128(
+        _mm_or_si128(_mm_slli_epi16(channel(11, five), 11), _mm_slli_epi16(channel(5, six), 5)),
+        channel(0, five));
+}
+#endif
+
 }  // namespace
+
+bool JubTurnSmoothly(const QImage& canvas, QImage& frame, const QTransform& frameToCanvas) {
+    const int cw = canvas.width(), ch = canvas.height();
+    if (cw < 2 || ch < 2 || canvas.format() != QImage::Format_RGB16 || frame.format() != QImage::Format_RGB16)
+        return false;
+    // Canvas positions in 65536ths of a pixel, less half a pixel: texel centres sit at whole values.
+    // The blend takes the position to 32nds.
+    const double one = 65536;
+    const qint64 du = std::llround(frameToCanvas.m11() * one), dv = std::llround(frameToCanvas.m12() * one);
+    // Rows through pointers: QImage's scan-line calls cost more than the blend.
+    const uchar* const bits = canvas.constBits();
+    const qsizetype stride = canvas.bytesPerLine();
+    uchar* const frameBits = frame.bits();
+    const qsizetype frameStride = frame.bytesPerLine();
+    const int width = frame.width();
+    for (int y = 0; y < frame.height(); y++) {
+        const QPointF start = frameToCanvas.map(QPointF(0.5, y + 0.5));
+        Sample s{std::llround((start.x() - 0.5) * one), std::llround((start.y() - 0.5) * one), cw, ch};
+        quint16* out = reinterpret_cast<quint16*>(frameBits + y * frameStride);
+        int x = 0;
+        int fx, fy;
+#if defined(__SSE2__)
+        // Eight pixels at a time: their texel pairs fetched a row at a time, blended side by side.
+        alignas(16) quint32 upper[8], lower[8];
+        alignas(16) quint16 across[8], down[8];
+        for (; x + 8 <= width; x += 8) {
+            for (int k = 0; k < 8; k++, s.u += du, s.v += dv) {
+                const quint16* texel = s.at(bits, stride, fx, fy);
+                memcpy(&upper[k], texel, 4);
+                memcpy(&lower[k], reinterpret_cast<const uchar*>(texel) + stride, 4);
+                across[k] = (quint16)fx, down[k] = (quint16)fy;
+            }
+            __m128i b, d;
+            const __m128i a = evenWords(_mm_load_si128(reinterpret_cast<const __m128i*>(upper)),
+                                        _mm_load_si128(reinterpret_cast<const __m128i*>(upper + 4)), b);
+            const __m128i c = evenWords(_mm_load_si128(reinterpret_cast<const __m128i*>(lower)),
+                                        _mm_load_si128(reinterpret_cast<const __m128i*>(lower + 4)), d);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                             blend565x8(a, b, c, d, _mm_load_si128(reinterpret_cast<const __m128i*>(across)),
+                                        _mm_load_si128(reinterpret_cast<const __m128i*>(down))));
+        }
+#endif
+        for (; x < width; x++, s.u += du, s.v += dv) {
+            const quint16* row = s.at(bits, stride, fx, fy);
+            const quint16* next =
+                reinterpret_cast<const quint16*>(reinterpret_cast<const uchar*>(row) + stride);
+            out[x] = blend565(row[0], row[1], next[0], next[1], fx, fy);
+        }
+    }
+    return true;
+}
 
 // Every pixel of the frame image takes the canvas smoothed at its centre: Qt's general path for
 // turned 16-bit images costs several times this.
 bool JubTileCanvas::turnSmoothly(QImage& frame, const QTransform& canvasToFrame) const {
     bool invertible = false;
     const QTransform frameToCanvas = canvasToFrame.inverted(&invertible);
-    const int cw = m_canvas.width(), ch = m_canvas.height();
-    if (!invertible || cw < 2 || ch < 2) return false;
-    // Canvas positions in 65536ths of a pixel, less half a pixel: texel centres sit at whole values.
-    // The blend takes the position to 32nds.
-    const double one = 65536;
-    const qint64 du = std::llround(frameToCanvas.m11() * one), dv = std::llround(frameToCanvas.m12() * one);
-    // Rows through pointers: QImage's scan-line calls cost more than the blend.
-    const uchar* const bits = m_canvas.constBits();
-    const qsizetype stride = m_canvas.bytesPerLine();
-    uchar* const frameBits = frame.bits();
-    const qsizetype frameStride = frame.bytesPerLine();
-    const int width = frame.width();
-    for (int y = 0; y < frame.height(); y++) {
-        const QPointF start = frameToCanvas.map(QPointF(0.5, y + 0.5));
-        qint64 u = std::llround((start.x() - 0.5) * one), v = std::llround((start.y() - 0.5) * one);
-        quint16* out = reinterpret_cast<quint16*>(frameBits + y * frameStride);
-        for (int x = 0; x < width; x++, u += du, v += dv) {
-            qint64 iu = u >> 16, iv = v >> 16;
-            int fx = (int)((u >> 11) & 31), fy = (int)((v >> 11) & 31);
-            // Beyond the canvas its edge pixels stand in; the canvas is larger than the frame, so
-            // one test passes nearly every pixel.
-            if (Q_UNLIKELY((quint64)iu > (quint64)(cw - 2) || (quint64)iv > (quint64)(ch - 2))) {
-                if (iu < 0) iu = 0, fx = 0;
-                if (iv < 0) iv = 0, fy = 0;
-                if (iu > cw - 2) iu = cw - 2, fx = 32;
-                if (iv > ch - 2) iv = ch - 2, fy = 32;
-            }
-            const quint16* row = reinterpret_cast<const quint16*>(bits + iv * stride);
-            const quint16* next = reinterpret_cast<const quint16*>(bits + (iv + 1) * stride);
-            out[x] = blend565(row[iu], row[iu + 1], next[iu], next[iu + 1], fx, fy);
-        }
-    }
-    return true;
+    return invertible && JubTurnSmoothly(m_canvas, frame, frameToCanvas);
 }
 
 JubQImagePtr JubFrame::renderTileImage(JubViewOptionsPtr viewOptions, TileIdPtr tileId,

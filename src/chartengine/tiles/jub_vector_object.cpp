@@ -66,8 +66,11 @@ JubVectorObject::JubVectorObject(const QSharedPointer<JubFeature>& feature, cons
     if (!isGeometryType(type)) throw JubNotImplementedException("Unsupported geometry type.");
     if (type == JubGeometryType_None) return;
 
+    // Only chains need the chart's line offset and tile size: points and soundings, a good part
+    // of a tile's objects, skip looking them up.
     int defaultLineOffset = -1, tileSize = 256;
-    if (file) {
+    if (file && ((type & JubGeometryType_Type) == JubGeometryType_Line ||
+                 (type & JubGeometryType_Type) == JubGeometryType_Area)) {
         tileSize = file->TileSize();
         if (const JubFileSourcePtr source = file->GetFileSource())
             if (const JubSettingsPtr settings = source->GetJubSettings())

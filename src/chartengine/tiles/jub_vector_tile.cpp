@@ -389,7 +389,8 @@ double JubBaseVectorTile::GetNextObjectZOrder(double currentObjectZOrder) {
 
 void JubVectorTile::PreRender(const JubTileId& targetTileId, double encScaleFactor) {
     const QTransform transform = m_tileId.GetTransform(targetTileId);
-    const QSharedPointer<JubVectorTile> self = m_self.toStrongRef();
+    // Of the type the features take: converted once, not once an object.
+    const QSharedPointer<JubBaseVectorTile> self = m_self.toStrongRef();
     for (const JubVectorObject& o : m_objects) {
         if (targetTileId.GetLevel() < o.minLevel()) continue;
         // S-52 points outside a deeper target prepare nothing for it.

@@ -305,11 +305,12 @@ void JubVectorTile::addAreaRenderItem(const JubVectorObject& object, JubRenderIt
     const JubViewOptions& view = *viewOptions(m_renderAssets);
     const JubFeature& feature = *object.feature();
     const Int32 index = hazard ? feature.hazardAreaDefinitionIndex() : feature.areaDefinitionIndex();
-    JubRenderItem item(object, m_jubFile.toStrongRef(), m_tileId);
-    item.m_isHazard = hazard;
+    // Most areas show no text: they are passed over before an item is made for them.
     if (!m_presentation || index < 0 || index >= m_presentation->GetAreaDefinitionCount()) return;
     const JubAreaDefinitionStruct area = m_presentation->GetAreaDefinition(index);
     if (!area.HasText()) return;
+    JubRenderItem item(object, m_jubFile.toStrongRef(), m_tileId);
+    item.m_isHazard = hazard;
     if (feature.definition()->depthAttributeIndex() >= 0) {
         item.m_jubDepth = depthOf(feature) + view.offset();
         item.m_hasDepth = true;
