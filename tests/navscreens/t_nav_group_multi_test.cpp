@@ -177,6 +177,17 @@ protected:
         S().eInputState = STATE_OPTIONS_MENU;
         key(KEYBIT_CURSOR, CURSOR_EAST);
     }
+    // Ends an open edit with its Save, or with EXIT and "Exit and Discard?" answered Yes.
+    static void saveOrDiscard(bool save) {
+        if (save) {
+            finish();
+            return;
+        }
+        S().eInputState = STATE_OPTIONS_MENU;
+        key(KEYBIT_EXIT);
+        EXPECT_EQ(takeBoxes("Exit and Discard?"), 1u);
+        T_NAV_GROUP_vDiscardChangesConfirm();
+    }
     static std::vector<std::pair<U16, U16>> chosen() {
         std::vector<std::pair<U16, U16>> v;
         for (U16 i = 0; i < S().u16SelectedCount; i++) v.emplace_back(s_u16SelectedIDs[i], s_u16SelectedIDParents[i]);
@@ -975,14 +986,7 @@ TEST_F(MultiItems, DiscardBringsBackWhatTheEditUnlinked) {
         ASSERT_EQ(contents(dir), std::vector<std::string>{"A"});
         if (c.import) T_NAV_DATA_vDoImportFromMMC();
         EXPECT_TRUE(waypointExists(b)) << "kept while the edit is open";
-        if (c.save) {
-            finish();
-        } else {
-            S().eInputState = STATE_OPTIONS_MENU;
-            key(KEYBIT_EXIT);
-            EXPECT_EQ(takeBoxes("Exit and Discard?"), 1u);
-            T_NAV_GROUP_vDiscardChangesConfirm();
-        }
+        saveOrDiscard(c.save);
         EXPECT_EQ(S().eMode, MODE_BROWSE);
         EXPECT_EQ(contents(dir), c.after);
         EXPECT_EQ(waypointExists(b), c.kept);
@@ -1043,14 +1047,7 @@ TEST_F(MultiItems, DiscardDropsTheZoneCopiesTheEditMade) {
             T_NAV_GROUP_vAddRemoveGroup();
         right(item);
         ASSERT_EQ(contents(dir).size(), 2u) << "a copy filed";
-        if (c.save) {
-            finish();
-        } else {
-            S().eInputState = STATE_OPTIONS_MENU;
-            key(KEYBIT_EXIT);
-            EXPECT_EQ(takeBoxes("Exit and Discard?"), 1u);
-            T_NAV_GROUP_vDiscardChangesConfirm();
-        }
+        saveOrDiscard(c.save);
         EXPECT_EQ(S().eMode, MODE_BROWSE);
         EXPECT_EQ(contents(dir), c.after);
         if (!c.save) {
