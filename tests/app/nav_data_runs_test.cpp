@@ -145,7 +145,7 @@ protected:
         const std::string log = tessix_test::readFile(m_log);
         EXPECT_EQ(log.find("ERROR: AddressSanitizer"), std::string::npos) << log;
         ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 10) << "power-off";
+        EXPECT_EQ(WEXITSTATUS(status), 10) << "power-off\n" << log.substr(log.size() > 20000 ? log.size() - 20000 : 0);
     }
 
     // A run up to the first view: the chart views come with the first fix, and the stored view,
