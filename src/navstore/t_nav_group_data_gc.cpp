@@ -250,9 +250,10 @@ void vMarkHeld() {
 
 void vMergeDuplicates() {
     const U16* hash = s_WaypointHashTable;
-    // A held item keeps its own slot: the discard names it by that.
+    // A held item keeps its own slot: the discard names it by that. The hashes are compared first:
+    // this runs for every pair of slots.
     auto merge = [&](bool locked, S32 i, S32 j) {
-        if (!bWaypointCandidate((U16)j) || bHeld((U16)j) || hash[j] != hash[i] || !bSameRecord((U16)i, (U16)j))
+        if (!bWaypointCandidate((U16)j) || hash[j] != hash[i] || bHeld((U16)j) || !bSameRecord((U16)i, (U16)j))
             return;
         T_NAV_GROUP_DATA_bRemoveDuplicateItemReference(locked, TRUE, (U16)i, (U16)j);
     };
