@@ -207,10 +207,17 @@ void L_MBOX_Debug(void) {
         int locked = L_OS_iIsLocked(&r->MboxMutex);
         log_me("  %02d %s: sema #%d (%s) mutex.lock %d", (int)i + 1, get_mailbox_name(i + 1),
                r->MboxSemaphore, get_semaphore_name((U32)r->MboxSemaphore), locked);
+        // The other tasks run on during a dump: a message may be taken and freed while the list is
+        // read, so it is read only under the mailbox's lock, and not at all when that is held.
+        if (pthread_mutex_trylock(&r->MboxMutex) != 0) {
+            log_me("    messages not listed: the mailbox is in use");
+            continue;
+        }
         int n = 1;
         for (MsgHeader* m = r->MboxHeadPtr; m; m = m->MsgNext, n++) {
             log_me("    msg #%d: sema %d (%s) priority %d task %d (%s)", n, m->sema,
                    get_semaphore_name((U32)m->sema), m->MsgPriority, m->task, get_task_name((U32)m->task));
         }
+        pthread_mutex_unlock(&r->MboxMutex);
     }
 }

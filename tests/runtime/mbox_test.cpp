@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
@@ -201,4 +202,24 @@ TEST(Mailbox, LateAcknowledgementOfAnEarlierMessageDoesNotEndTheWait) {
         H_MEMORY_vFree(first);
         H_MEMORY_vFree(second);
     }
+}
+
+// The state dump runs while the tasks go on: it must never read a message that a task takes out
+// and frees meanwhile (the pools poison freed blocks, so AddressSanitizer sees such a read).
+TEST(Mailbox, AStateDumpReadsNoMessageATaskFrees) {
+    vInitRuntime();
+    const BOOLEAN was = opt_nolog;
+    opt_nolog = TRUE;  // the listing itself is not wanted, only its reads
+    std::atomic<bool> done{false};
+    TaskRunner churn(kTestTasks[0], [&done] {
+        for (int i = 0; i < 20000; i++) {
+            for (char t : std::string("abc")) L_MBOX_Send(M_DUMMY, &newMsg(t)->hdr.msghdr, 3, 0);
+            drain(M_DUMMY);
+        }
+        done = true;
+    });
+    while (!done) L_MBOX_Debug();
+    churn.Join();
+    opt_nolog = was;
+    EXPECT_EQ(drain(M_DUMMY), "");
 }
