@@ -808,7 +808,8 @@ TEST_F(Pick, SelectionInRenders) {
 }
 
 // lakecard track against the generator's shore polygon (python3-shapely) through GeographicLib's
-// TransverseMercatorProj: ftc_reference.py.
+// TransverseMercatorProj, and the contour lakecard render --select-contour draws against the shore
+// of the plain render: ftc_reference.py.
 TEST(FollowTheContourTools, TracksAgreeWithTheShorePolygon) {
     if (!tessix_test::haveProgram(kPython) || !tessix_test::haveProgram("/usr/bin/TransverseMercatorProj"))
         GTEST_SKIP() << "python3 or GeographicLib's tools are not installed";
@@ -819,7 +820,7 @@ TEST(FollowTheContourTools, TracksAgreeWithTheShorePolygon) {
          std::string(TESSIX_SOURCE_DIR) + "/tools/lakecard_gen/lakecard_gen.py", dir.path()},
         "", &out);
     EXPECT_EQ(status, 0) << out;
-    EXPECT_NE(out.find("3 passed, 0 failed"), std::string::npos) << out;
+    EXPECT_NE(out.find("4 passed, 0 failed"), std::string::npos) << out;
 }
 
 // --- Highlight of a followed contour in one tile --------------------------------------------------
