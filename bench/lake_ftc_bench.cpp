@@ -3,7 +3,8 @@
 // image, the trace both ways, the depth look-ups) against decoding every tile of the card alone
 // (vs_decode: the decoding's time over the pick's). A 300-point contour through offset, knot
 // removal, five-point smoothing and resampling against a plain loop over its segment lengths
-// (vs_segment_loop: the loop's time over ours).
+// (vs_segment_loop: the loop's time over ours). Each warm, and cold: the card's read cache emptied
+// and the CPU caches flushed before each side.
 
 #include <benchmark/benchmark.h>
 #include <math.h>
@@ -17,6 +18,7 @@
 
 #include "fixtures/lake_cards.h"
 #include "fixtures/test_util.h"
+#include "frame_timing.h"
 #include "lake_heap.h"
 #include "lakechart/chartlib.h"
 #include "lakechart/cl_malloc.h"
@@ -84,8 +86,15 @@ struct FtcCard {
 
 void BM_LakeFtcPick(benchmark::State& state) {
     static FtcCard card;
+    tessix_bench::Cold cold(state.range(0) != 0);
+    const auto flush = [&cold]() {
+        if (cold.junk.empty()) return;
+        ClearReadBuffer(0, -1);
+        cold.flush();
+    };
     double pickSeconds = 0, decodeSeconds = 0;
     for (auto _ : state) {
+        flush();
         const auto t0 = Clock::now();
         char text[64];
         int depth, az[2], deeper[2], user[2];
@@ -94,6 +103,7 @@ void BM_LakeFtcPick(benchmark::State& state) {
         const auto t1 = Clock::now();
         if (!q) abort();
         QMKTorvaneClear(q);
+        flush();
         const auto t2 = Clock::now();
         for (int cell = 0; cell < kCells * kCells; cell++) {
             int error = 0;
@@ -111,7 +121,7 @@ void BM_LakeFtcPick(benchmark::State& state) {
     state.counters["vs_decode"] = pickSeconds > 0 ? decodeSeconds / pickSeconds : 0;
     state.counters["ms_per_pick"] = state.iterations() ? 1000 * pickSeconds / (double)state.iterations() : 0;
 }
-BENCHMARK(BM_LakeFtcPick)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LakeFtcPick)->ArgName("cold")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_LakeFtcTrackLine(benchmark::State& state) {
     tessix_bench::lakeLibraryHeap();
@@ -124,8 +134,10 @@ void BM_LakeFtcTrackLine(benchmark::State& state) {
         x += 10 * cos(az);
         y += 10 * sin(az);
     }
+    tessix_bench::Cold cold(state.range(0) != 0);
     double oursSeconds = 0, loopSeconds = 0;
     for (auto _ : state) {
+        cold.flush();
         TorvaneRequest q{};
         q.pPoints = contour.data();
         q.nPoints = (int)contour.size();
@@ -138,6 +150,7 @@ void BM_LakeFtcTrackLine(benchmark::State& state) {
         const auto t1 = Clock::now();
         benchmark::DoNotOptimize(n);
         cl_free(q.pOffsetPoints);
+        cold.flush();
         const auto t2 = Clock::now();
         double length = 0;
         for (size_t i = 0; i + 1 < contour.size(); i++)
@@ -152,6 +165,11 @@ void BM_LakeFtcTrackLine(benchmark::State& state) {
     state.counters["vs_segment_loop"] = oursSeconds > 0 ? loopSeconds / oursSeconds : 0;
     state.counters["ms_per_track"] = state.iterations() ? 1000 * oursSeconds / (double)state.iterations() : 0;
 }
-BENCHMARK(BM_LakeFtcTrackLine)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LakeFtcTrackLine)
+    ->ArgName("cold")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -163,7 +163,8 @@ void SetSurroundingPixels(int x, int y, QMKImageTile* tile, int slot, int matchI
             const CL_POINT o = TorvaneRingOffset(ring, i);
             CL_POINT p = {x + o.x, y + o.y};
             if (insideTile(p.x, p.y, tile)) {
-                if (pixelAt(tile, p.x, p.y) == matchIndex) pixelAt(tile, p.x, p.y) = (U8)tile->freeEntry[slot];
+                if (pixelAt(tile, p.x, p.y) == matchIndex)
+                    pixelAt(tile, p.x, p.y) = (U8)tile->freeEntry[slot];
                 continue;
             }
             QMKImageTile* other = tile;
@@ -176,7 +177,8 @@ void SetSurroundingPixels(int x, int y, QMKImageTile* tile, int slot, int matchI
 
 void SetWidePoint(U8* pixels, int x, int y, int value, int width, int tileSize) {
     const auto set = [&](int px, int py) {
-        if (px >= 0 && py >= 0 && px < tileSize && py < tileSize) pixels[(long)py * tileSize + px] = (U8)value;
+        if (px >= 0 && py >= 0 && px < tileSize && py < tileSize)
+            pixels[(long)py * tileSize + px] = (U8)value;
     };
     set(x, y);
     for (int ring = 1; ring <= 5; ring++) {
@@ -193,7 +195,8 @@ void FixTopAndRightEdge(QMKImageTile* tile, TorvaneRequest* q, int value, int ne
     const int w = tile->TileWidth, h = tile->TileHeight;
     int error = 0;
     // The neighbours are fetched outside the cache: they are freed here.
-    if (QMKImageTile* north = GetQMKImageTileFromScaleAndID(tile->level, tile->cell + nGridCol, nullptr, &error, 0)) {
+    if (QMKImageTile* north =
+            GetQMKImageTileFromScaleAndID(tile->level, tile->cell + nGridCol, nullptr, &error, 0)) {
         const int c = TorvaneContourIndex(north, q);
         for (int x = 2; x < w && x - 1 < north->TileWidth; x++) {
             if (pixelAt(tile, x - 2, h - 1) == value && pixelAt(tile, x - 1, h - 1) == value &&

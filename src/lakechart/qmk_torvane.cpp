@@ -192,8 +192,10 @@ int runPass(TorvaneRequest* q, double s) {
             char text[34];
             bool first = true;
             while (QMKEnumNextObjectText(e, text, 32)) {
-                // Only the first text of an enumeration carries a depth.
-                if (first && e->depthKind == 1) {
+                // Only the first text of an enumeration carries a depth; one without a number is
+                // no label.
+                long value = 0;
+                if (first && e->depthKind == 1 && depthNumber(text, &value)) {
                     found = true;
                     // Cut at 31 characters.
                     const size_t n = strnlen(text, sizeof q->szDepthText - 1);
@@ -256,8 +258,7 @@ int runPass(TorvaneRequest* q, double s) {
         bool haveQuarter = false;
         QMKImageTile* lastTile = nullptr;
         appendItem(q, startItem);
-        int j = traceDirection(q, tile, 0, 0, &f, &quarter, &haveQuarter, &last,
-                               &lastTile);
+        int j = traceDirection(q, tile, 0, 0, &f, &quarter, &haveQuarter, &last, &lastTile);
         if (state == 3) {
             if (q->nPoints > 2) {
                 q->ptTrackEnd = q->pPoints[q->nPoints - 1];
@@ -269,10 +270,10 @@ int runPass(TorvaneRequest* q, double s) {
         }
         bool closed = false;
         if (j >= 2) {
-            const double sx =
-                (q->ptStart.x - lastTile->xmn) * lastTile->TileWidth / ((double)lastTile->xmx - lastTile->xmn);
-            const double sy =
-                (q->ptStart.y - lastTile->ymn) * lastTile->TileHeight / ((double)lastTile->ymx - lastTile->ymn);
+            const double sx = (q->ptStart.x - lastTile->xmn) * lastTile->TileWidth /
+                              ((double)lastTile->xmx - lastTile->xmn);
+            const double sy = (q->ptStart.y - lastTile->ymn) * lastTile->TileHeight /
+                              ((double)lastTile->ymx - lastTile->ymn);
             closed = fabs(last.x - sx) + fabs(last.y - sy) <= 9;
         }
         int m = 0;
@@ -305,7 +306,8 @@ int runPass(TorvaneRequest* q, double s) {
             const double d1 = distpd(&q->ptDirection1, &q->ptTrackBeforeEnd);
             const double d2 = distpd(&q->ptDirection2, &q->ptTrackBeforeEnd);
             q->iDirection = 1;
-            if (((state == 6 || state == 7) && d1 > d2) || ((state == 5 || state == 8) && d1 < d2)) q->iDirection = 2;
+            if (((state == 6 || state == 7) && d1 > d2) || ((state == 5 || state == 8) && d1 < d2))
+                q->iDirection = 2;
             q->iCommand = 3;
             s = r;
             continue;
@@ -484,7 +486,8 @@ void finishTrack(TorvaneRequest* t, int wantDepths) {
             if (wantDepths) {
                 const int saved = DepthOffset;
                 DepthOffset = 0;
-                for (int i = 0; i < n; i++) t->pTrackDepths[i] = (int)(GetDepthAtPoint(&t->pOffsetPoints[i]) * 10);
+                for (int i = 0; i < n; i++)
+                    t->pTrackDepths[i] = (int)(GetDepthAtPoint(&t->pOffsetPoints[i]) * 10);
                 DepthOffset = saved;
             }
             for (int i = 0; i < n; i++) {
@@ -536,7 +539,8 @@ TorvaneRequest* QMKTorvaneRequestTrack(TorvaneRequest* Q, int mode, double longi
         if (!Q->pPoints || Q->nPoints < 1) return nullptr;
         t = CloneTorvane(Q);
         if (!t) return nullptr;
-        memcpy(t->pItems, Q->pItems, sizeof(CL_POINT) * (size_t)(Q->nItems < t->iItemCapacity ? Q->nItems : t->iItemCapacity));
+        memcpy(t->pItems, Q->pItems,
+               sizeof(CL_POINT) * (size_t)(Q->nItems < t->iItemCapacity ? Q->nItems : t->iItemCapacity));
         t->pPoints = static_cast<DPOINT*>(cl_malloc(sizeof(DPOINT) * (size_t)Q->iMaxTrackPoints));
         if (!t->pPoints) {
             QMKTorvaneClear(t);
@@ -653,7 +657,8 @@ void ProcessTorvaneCrossingPoints(TorvaneRequest* q, QMKImageTile* T) {
                 const CL_POINT p = toPixel(q->ptFar);
                 SetWidePoint(copy, p.x, p.y, first, 3, T->TileWidth);
             }
-            if (q->iDirection2Item >= 1 && q->iDirection2Item < n) stop = toPixel(q->pItems[q->iDirection2Item]);
+            if (q->iDirection2Item >= 1 && q->iDirection2Item < n)
+                stop = toPixel(q->pItems[q->iDirection2Item]);
         }
     }
     const int rounds = q->iCommand == 2 ? 2 : 1;

@@ -86,8 +86,8 @@ int TorvaneContourIndex(const QMKImageTile* tile, const TorvaneRequest* request)
 bool IsPixelValue(int x, int y, int value, const QMKImageTile* tile);
 // Moves point to the next pixel of the contour index (the tile may change when crossTiles).
 // The tile a crossing leaves is not freed: tiles come from the cell cache.
-bool GetNextDepthPixel(CL_POINT* point, QMKImageTile** tile, TorvaneRequest* request, int index, bool crossTiles,
-                       int* contourIndex);
+bool GetNextDepthPixel(CL_POINT* point, QMKImageTile** tile, TorvaneRequest* request, int index,
+                       bool crossTiles, int* contourIndex);
 bool GoToNextPoint(CL_POINT* point, const CL_POINT* candidate, QMKImageTile** tile, TorvaneRequest* request,
                    bool crossTiles, int* contourIndex);
 // A point that left its tile, moved into the neighbouring cell's tile (fetched from the cache;
@@ -104,8 +104,8 @@ void FixTopAndRightEdge(QMKImageTile* tile, TorvaneRequest* request, int value, 
 double TorvaneResolution(double t, int* decidingLevel);
 // A pick at UTM (easting, northing); pickRadius in pixels. NULL when the pick finds no contour
 // label, its depth is negative, maxTrackPoints is below 1 or the heap is exhausted.
-TorvaneRequest* QMKTorvaneInit(double easting, double northing, double pickRadius, int maxTrackPoints, int unused,
-                               double trackPointSpacing, char* text, int* depth, int azimuths[2],
+TorvaneRequest* QMKTorvaneInit(double easting, double northing, double pickRadius, int maxTrackPoints,
+                               int unused, double trackPointSpacing, char* text, int* depth, int azimuths[2],
                                int deeperSides[2], int userSides[2]);
 // One pass of the state machine at the render's metres per pixel: 1 when it did its work.
 int ProcessTorvaneCommand(TorvaneRequest* request, double metresPerPixel);

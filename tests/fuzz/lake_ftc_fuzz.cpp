@@ -79,7 +79,8 @@ struct Setting {
         for (int c = 0; c < kCells; c++) {
             const std::vector<U8> px(pixels.begin() + (long)c * kTile * kTile,
                                      pixels.begin() + (long)(c + 1) * kTile * kTile);
-            records.push_back({c, tessix_test::lakeTilePack(tessix_test::lakeBmp(kTile, kTile, px, colours, 256))});
+            records.push_back(
+                {c, tessix_test::lakeTilePack(tessix_test::lakeBmp(kTile, kTile, px, colours, 256))});
         }
         if (!tessix_test::writeBytes(folder + "QM1A.bin", tessix_test::lakeTileFile(kTile, records))) abort();
         ClearReadBuffer(0, -1);
@@ -126,7 +127,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ConvertUTMtoLatLon(&at, UTMZone, (int)s_lUTMZoneHemisphere);
     char text[64];
     int depth = 0, az[2], deeper[2], user[2];
-    TorvaneRequest* pick = ClQMKPilotInit(at.y, at.x, radius, capacity, 0, spacing, text, &depth, az, deeper, user);
+    TorvaneRequest* pick =
+        ClQMKPilotInit(at.y, at.x, radius, capacity, 0, spacing, text, &depth, az, deeper, user);
     check(!pick || capacity >= 1);
     std::vector<TorvaneRequest*> live;
     if (pick) live.push_back(pick);

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <math.h>
+#include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -234,41 +237,56 @@ TEST_F(TileCrossing, StepsIntoTheAdjoiningTile) {
     }
 }
 
-// A ring of contour pixels through all six cells of a 3 x 2 grid: more tiles than the tile cache
-// holds, so tiles are decoded again while the pick traces; the ring is still found closed.
-TEST(ContourRing, ClosedAcrossMoreTilesThanTheCache) {
-    TempDir dir;
-    LakeHeap heap{16u << 20};
+// A card of one level of 3 x 2 cells of 32 m, 16-pixel tiles (2 m a pixel), land outside
+// nested rectangles of grid pixels: each one's border in its contour symbol, its inside in its
+// area symbol (palette entry symbol + 1). depths: the symbol depth list.
+struct Ring {
+    int x0, y0, x1, y1;
+    U8 contour, area;
+};
+
+ClInstanceHandle openRingCard(TempDir& dir, const std::vector<std::pair<int, int>>& depths,
+                              const std::vector<Ring>& rings) {
     LakeCard card;
     card.depthLayers = 0;
     card.levels = {{1, 400000, 5000000, 400096, 5000064, 32, 32, 3, 2, 1.0}};
     card.symbols = tessix_test::LakeSymbols::Wide;
     card.minsym = 0;
-    card.maxsym = 1;
-    card.symbolDepths = {{10, 0}, {11, 16}};
+    card.maxsym = (S16)(depths.size() - 1);
+    card.symbolDepths = depths;
     const std::string folder = tessix_test::writeLakeCard(dir.file("Tkmark"), card);
     std::vector<std::vector<U8>> colours(256, std::vector<U8>{0, 0, 0});
     colours[0] = {178, 165, 99};
-    colours[1] = {0x00, 0x80, 254};
-    colours[2] = {0x01, 0x80, 254};
+    for (size_t s = 0; s < depths.size(); s++) colours[s + 1] = {(U8)s, 0x80, 254};
     std::vector<LakeTileRecord> records;
     for (int cell = 0; cell < 6; cell++) {
         std::vector<U8> px(256, 0);
         for (int y = 0; y < 16; y++) {
             for (int x = 0; x < 16; x++) {
                 const int gx = (cell % 3) * 16 + x, gy = (cell / 3) * 16 + y;
-                if (gx >= 8 && gx <= 40 && gy >= 6 && gy <= 26)
-                    px[(size_t)y * 16 + x] = gx == 8 || gx == 40 || gy == 6 || gy == 26 ? 1 : 2;
+                for (const Ring& r : rings) {
+                    if (gx < r.x0 || gx > r.x1 || gy < r.y0 || gy > r.y1) continue;
+                    const bool border = gx == r.x0 || gx == r.x1 || gy == r.y0 || gy == r.y1;
+                    px[(size_t)y * 16 + x] = (U8)((border ? r.contour : r.area) + 1);
+                }
             }
         }
         records.push_back({cell, tessix_test::lakeTilePack(tessix_test::lakeBmp(16, 16, px, colours, 256))});
     }
-    ASSERT_TRUE(tessix_test::writeBytes(folder + "QM1A.bin", tessix_test::lakeTileFile(16, records)));
+    if (!tessix_test::writeBytes(folder + "QM1A.bin", tessix_test::lakeTileFile(16, records))) return nullptr;
     std::vector<U8> bounds(16);
     const int rect[4] = {400000, 5000000, 400096, 5000064};
     for (int i = 0; i < 4; i++) tessix_test::putLE32(bounds, (size_t)i * 4, (U32)rect[i]);
-    ASSERT_TRUE(tessix_test::writeBytes(folder + "QM1X.bin", bounds));
-    ClInstanceHandle instance = ClCreateInstance((dir.path() + "/").c_str());
+    if (!tessix_test::writeBytes(folder + "QM1X.bin", bounds)) return nullptr;
+    return ClCreateInstance((dir.path() + "/").c_str());
+}
+
+// A ring of contour pixels through all six cells of a 3 x 2 grid: more tiles than the tile cache
+// holds, so tiles are decoded again while the pick traces; the ring is still found closed.
+TEST(ContourRing, ClosedAcrossMoreTilesThanTheCache) {
+    TempDir dir;
+    LakeHeap heap{16u << 20};
+    ClInstanceHandle instance = openRingCard(dir, {{10, 0}, {11, 16}}, {{8, 6, 40, 26, 0, 1}});
     ASSERT_NE(instance, nullptr);
     char text[64];
     int depth = 0, az[2], deeper[2], user[2];
@@ -287,6 +305,57 @@ TEST(ContourRing, ClosedAcrossMoreTilesThanTheCache) {
     ClDestroyInstance(instance);
 }
 
+// Picks between two nested contours, a shallow one round the outside, depth lists and hazard
+// depths: which label the pick takes, which sides it reports and the depth of a range.
+TEST(ContourRing, LabelsSidesAndRanges) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> depths;  // symbols 0 and 2 contours, 1 and 3 areas
+        int hazard;
+        double east;         // the pick's easting at the middle row; the west sides at px 4 and 12
+        const char* text;    // nullptr: no pick
+        double snappedEast;  // where the pick snapped to
+        bool userIsDeeper;   // for both ways
+        double rangeDepth;   // GetDepthAtPoint between the rings
+    };
+    // Contours of 10 and 12 round 10 to 20 and 14 to 18; of 5 and 7 round 6 to 16 and 8 to 9.
+    const std::vector<std::pair<int, int>> ten = {{10, 0}, {10, 20}, {12, 0}, {14, 18}};
+    const std::vector<std::pair<int, int>> five = {{5, 0}, {6, 16}, {7, 0}, {8, 9}};
+    // Inside the outer ring lies its deeper side, outside the inner ring that ring's shallower one.
+    const Case cases[] = {
+        {"nearer the outer contour", ten, 5, 400012, "10 feet", 400008, true, 15},
+        {"nearer the inner contour", ten, 5, 400020, "12 feet", 400024, false, 15},
+        {"hazard 5, a label of 5: the deeper sides", five, 5, 400006, "5 feet", 400008, true, 11},
+        {"hazard 4, a label of 5: the user's sides", five, 4, 400006, "5 feet", 400008, false, 11},
+        {"no label within the radius", ten, 5, 400056, nullptr, 0, false, 15},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        LakeHeap heap{16u << 20};
+        ClInstanceHandle instance =
+            openRingCard(dir, c.depths, {{4, 2, 44, 30, 0, 1}, {12, 10, 36, 22, 2, 3}});
+        ASSERT_NE(instance, nullptr) << c.name;
+        HazardDepth = c.hazard;
+        char text[64] = "";
+        int depth = -1, az[2], deeper[2], user[2];
+        TorvaneRequest* q = QMKTorvaneInit(c.east, 5000032, 3, 100, 0, 4, text, &depth, az, deeper, user);
+        ASSERT_EQ(q != nullptr, c.text != nullptr) << c.name;
+        if (q) {
+            EXPECT_STREQ(text, c.text) << c.name;
+            EXPECT_EQ(depth, atoi(c.text)) << c.name;
+            EXPECT_NEAR(q->ptStart.x, c.snappedEast, 0.01) << c.name;
+            // Inside each ring lies the deeper water: the two ways have it on opposite sides.
+            EXPECT_EQ(deeper[0], -deeper[1]) << c.name;
+            for (int i = 0; i < 2; i++) EXPECT_EQ(user[i] == deeper[i], c.userIsDeeper) << c.name << " " << i;
+        }
+        const DPOINT between = {400017, 5000032};
+        EXPECT_DOUBLE_EQ(GetDepthAtPoint(&between), c.rangeDepth) << c.name;
+        QMKTorvaneClear(q);
+        HazardDepth = 5;
+        ClDestroyInstance(instance);
+    }
+}
+
 // --- The pick and the tracks on a generated card -------------------------------------------------
 
 // A small lake: one level of 8 x 8 cells of 250 m from (400000, 5000000), 64-pixel tiles. Its
@@ -294,6 +363,8 @@ TEST(ContourRing, ClosedAcrossMoreTilesThanTheCache) {
 // areas 12 to 17 and 13 to 18 inside; land outside.
 class Pick : public ::testing::Test {
 protected:
+    static constexpr const char* kSmallLevel = "3,400000,5000000,402000,5002000,250,250,8,8,2.5";
+    static constexpr double kPixel = 250.0 / 64;
     static std::string s_card, s_large;
     static TempDir* s_dir;
     LakeHeap heap{32u << 20};
@@ -303,11 +374,11 @@ protected:
         s_dir = new TempDir;
         const std::string card = s_dir->file("Small/Tkmark");
         std::string out;
-        if (tessix_test::runProgram({kPython, std::string(TESSIX_SOURCE_DIR) + "/tools/lakecard_gen/lakecard_gen.py",
-                                     "card", card, "--depth-layers", "0", "--symbols", "symls2", "--symbol-range",
-                                     "0", "7", "--tiles", "64", "--level",
-                                     "3,400000,5000000,402000,5002000,250,250,8,8,2.5"},
-                                    "", &out) == 0)
+        if (tessix_test::runProgram(
+                {kPython, std::string(TESSIX_SOURCE_DIR) + "/tools/lakecard_gen/lakecard_gen.py", "card",
+                 card, "--depth-layers", "0", "--symbols", "symls2", "--symbol-range", "0", "7", "--tiles",
+                 "64", "--level", kSmallLevel},
+                "", &out) == 0)
             s_card = s_dir->file("Small/");
         if (tessix_test::runProgram({kPython, std::string(TESSIX_SOURCE_DIR) + "/tools/lakecard_gen/lakecard_gen.py",
                                      "card", s_dir->file("Large/Tkmark"), "--depth-layers", "0", "--symbols",
@@ -543,6 +614,137 @@ TEST_F(Pick, TrackModes) {
     for (TorvaneRequest* t : {on, back, same, other, reshaped, one, r.q}) QMKTorvaneClear(t);
 }
 
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> out;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t end = text.find('\n', at);
+        out.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    return out;
+}
+
+// Answers of python3-shapely (ftc_shapely.py) to request lines, one line each; empty when the
+// helper did not run.
+std::vector<std::string> shapely(const std::string& requests) {
+    std::string out;
+    if (tessix_test::runProgram({kPython, std::string(TESSIX_SOURCE_DIR) + "/tests/lakechart/ftc_shapely.py"},
+                                requests, &out) != 0)
+        return {};
+    return splitLines(out);
+}
+
+bool haveShapely() {
+    std::string out;
+    return tessix_test::haveProgram(kPython) &&
+           tessix_test::runProgram({kPython, "-c", "import shapely"}, "", &out) == 0;
+}
+
+// Every contour pixel a pick and a follow pass through lies within one pixel of the generator's
+// shore polygon (the pixel square's distance from its outline, python3-shapely).
+TEST_F(Pick, TracedPixelsLieOnTheShorePolygon) {
+    if (!haveShapely()) GTEST_SKIP() << "python3-shapely is not installed";
+    Result r = pick(kShoreE, kShoreN, 400);
+    ASSERT_NE(r.q, nullptr);
+    TorvaneRequest* t = QMKTorvaneRequestTrack(r.q, 2, 0, 0, 0, 0, 0, 0, 0, 0);
+    ASSERT_NE(t, nullptr);
+    std::vector<DPOINT> traced(t->pPoints, t->pPoints + t->nPoints);
+    for (int i = 0; i < r.q->nItems; i++)
+        traced.push_back({r.q->pItems[i].x / 64.0, r.q->pItems[i].y / 64.0});
+    traced.push_back({r.q->ptFar.x / 64.0, r.q->ptFar.y / 64.0});
+    traced.push_back(r.q->ptStart);
+    ASSERT_GT(t->nPoints, 200) << "round most of the shore";
+    std::string requests = std::string("shore ") + TESSIX_SOURCE_DIR +
+                           "/tools/lakecard_gen/lakecard_gen.py " + kSmallLevel + "\n";
+    char line[128];
+    for (const DPOINT& p : traced) {
+        snprintf(line, sizeof line, "pixel %.6f %.6f %.9f\n", p.x, p.y, kPixel);
+        requests += line;
+    }
+    const std::vector<std::string> answers = shapely(requests);
+    ASSERT_EQ(answers.size(), traced.size() + 1);
+    EXPECT_EQ(answers[0], "ok");
+    for (size_t i = 0; i < traced.size(); i++)
+        EXPECT_LE(atof(answers[i + 1].c_str()), kPixel)
+            << "point " << i << " " << traced[i].x << " " << traced[i].y;
+    QMKTorvaneClear(t);
+    QMKTorvaneClear(r.q);
+}
+
+// The track's degrees against GeographicLib's inverse transverse Mercator of the same UTM points,
+// truncated to millionths as the track stores them.
+TEST_F(Pick, TrackDegreesAgreeWithGeographicLib) {
+    if (!tessix_test::haveProgram("/usr/bin/TransverseMercatorProj")) GTEST_SKIP() << "GeographicLib's tools";
+    Result r = pick(kShoreE, kShoreN, 60);
+    ASSERT_NE(r.q, nullptr);
+    TorvaneRequest* t = QMKTorvaneRequestTrack(r.q, 1, 0, 0, 0, 0, 0, 0, 0, 0);
+    ASSERT_NE(t, nullptr);
+    // Without an offset the track is the contour points resampled.
+    DPOINT* points = static_cast<DPOINT*>(cl_malloc(sizeof(DPOINT) * (size_t)t->nPoints));
+    ASSERT_NE(points, nullptr);
+    memcpy(points, t->pPoints, sizeof(DPOINT) * (size_t)t->nPoints);
+    const int n = ReSampleToOriginalSpacing(t->nPoints, &points, t->iMaxTrackPoints);
+    int count = 0;
+    const int* degrees = GetFTCTrack(t, &count);
+    ASSERT_EQ(count, n);
+    ASSERT_EQ(count, 60);
+    std::string input;
+    char line[96];
+    for (int i = 0; i < n; i++) {
+        snprintf(line, sizeof line, "%.4f %.4f\n", points[i].x - 500000, points[i].y);
+        input += line;
+    }
+    cl_free(points);
+    std::string out;
+    ASSERT_EQ(tessix_test::runProgram({"/usr/bin/TransverseMercatorProj", "-r", "-l",
+                                       std::to_string(UTMZone * 6 - 183), "-k", "0.9996"},
+                                      input, &out),
+              0);
+    const std::vector<std::string> rows = splitLines(out);
+    ASSERT_GE(rows.size(), (size_t)n);
+    for (int i = 0; i < n; i++) {
+        double lat = 0, lon = 0;
+        ASSERT_EQ(sscanf(rows[(size_t)i].c_str(), "%lf %lf", &lat, &lon), 2) << rows[(size_t)i];
+        // Truncated towards 0: a northern latitude a little below, a western longitude a little east.
+        const double dLat = lat - degrees[2 * i + 1] / 1e6, dLon = degrees[2 * i] / 1e6 - lon;
+        EXPECT_GE(dLat, -2e-8) << i;
+        EXPECT_LT(dLat, 1e-6 + 2e-8) << i;
+        EXPECT_GE(dLon, -2e-8) << i;
+        EXPECT_LT(dLon, 1e-6 + 2e-8) << i;
+    }
+    QMKTorvaneClear(t);
+    QMKTorvaneClear(r.q);
+}
+
+// A position the UTM conversion refuses starts no pick, and no rejoin of a track.
+TEST_F(Pick, PositionsThatCannotBeConverted) {
+    Result r = pick(kShoreE, kShoreN, 40);
+    ASSERT_NE(r.q, nullptr);
+    TorvaneRequest* t = QMKTorvaneRequestTrack(r.q, 1, 0, 0, 0, 0, 0, 0, 0, 0);
+    ASSERT_NE(t, nullptr);
+    const long room = ClFreeMemorySize();
+    struct Case {
+        double lat, lon;
+    };
+    for (const Case& c : {Case{NAN, -94.27}, Case{45.15, NAN}, Case{91, -94.27}, Case{-90.5, -94.27},
+                          Case{45.15, INFINITY}}) {
+        char text[64] = "";
+        int depth = -1, az[2] = {7, 7}, deeper[2] = {7, 7}, user[2] = {7, 7};
+        EXPECT_EQ(ClQMKPilotInit(c.lat, c.lon, 10, 100, 0, 10, text, &depth, az, deeper, user), nullptr)
+            << c.lat << " " << c.lon;
+        EXPECT_EQ(depth, -1);
+        EXPECT_EQ(az[0], 7);
+        for (int mode : {6, 7})
+            EXPECT_EQ(QMKTorvaneRequestTrack(t, mode, c.lon, c.lat, 0, 0, 0, 0, 0, 0), nullptr)
+                << mode << " " << c.lat << " " << c.lon;
+    }
+    EXPECT_EQ(ClFreeMemorySize(), room);
+    QMKTorvaneClear(t);
+    QMKTorvaneClear(r.q);
+}
+
 TEST_F(Pick, TrackDepthsWithTheLevelOffset) {
     std::vector<int> stored = {20, 135, 0};
     std::vector<int> out(3);
@@ -606,7 +808,8 @@ TEST_F(Pick, SelectionInRenders) {
 }
 
 // lakecard track against the generator's shore polygon (python3-shapely) through GeographicLib's
-// TransverseMercatorProj: ftc_reference.py.
+// TransverseMercatorProj, and the contour lakecard render --select-contour draws against the shore
+// of the plain render: ftc_reference.py.
 TEST(FollowTheContourTools, TracksAgreeWithTheShorePolygon) {
     if (!tessix_test::haveProgram(kPython) || !tessix_test::haveProgram("/usr/bin/TransverseMercatorProj"))
         GTEST_SKIP() << "python3 or GeographicLib's tools are not installed";
@@ -617,7 +820,7 @@ TEST(FollowTheContourTools, TracksAgreeWithTheShorePolygon) {
          std::string(TESSIX_SOURCE_DIR) + "/tools/lakecard_gen/lakecard_gen.py", dir.path()},
         "", &out);
     EXPECT_EQ(status, 0) << out;
-    EXPECT_NE(out.find("3 passed, 0 failed"), std::string::npos) << out;
+    EXPECT_NE(out.find("4 passed, 0 failed"), std::string::npos) << out;
 }
 
 // --- Highlight of a followed contour in one tile --------------------------------------------------
@@ -841,6 +1044,152 @@ TEST(TrackLine, Intersections) {
             EXPECT_NEAR(x.y, c.at.y, 1e-6) << c.name;
         }
     }
+}
+
+// IntersectLines against python3-shapely's intersection of the same segments: random ones, some
+// of them vertical or horizontal.
+TEST(TrackLineReference, IntersectionsAgreeWithShapely) {
+    if (!haveShapely()) GTEST_SKIP() << "python3-shapely is not installed";
+    unsigned seed = 12345;
+    const auto random = [&seed]() {
+        seed = seed * 1103515245u + 12345u;
+        return (double)((seed >> 8) % 100000) / 1000.0;
+    };
+    struct Pair {
+        DPOINT a1, a2, b1, b2;
+    };
+    std::vector<Pair> pairs;
+    for (int i = 0; i < 600; i++) {
+        Pair p = {{random(), random()}, {random(), random()}, {random(), random()}, {random(), random()}};
+        if (i % 5 == 1) p.a2.x = p.a1.x;
+        if (i % 5 == 2) p.b2.x = p.b1.x;
+        if (i % 5 == 3) p.b2.y = p.b1.y;
+        pairs.push_back(p);
+    }
+    std::string requests;
+    char line[256];
+    for (const Pair& p : pairs) {
+        snprintf(line, sizeof line, "cross %.3f %.3f %.3f %.3f %.3f %.3f %.3f %.3f\n", p.a1.x, p.a1.y, p.a2.x,
+                 p.a2.y, p.b1.x, p.b1.y, p.b2.x, p.b2.y);
+        requests += line;
+    }
+    const std::vector<std::string> answers = shapely(requests);
+    ASSERT_EQ(answers.size(), pairs.size());
+    int crossings = 0;
+    for (size_t i = 0; i < pairs.size(); i++) {
+        const Pair& p = pairs[i];
+        double x = 0, y = 0;
+        const bool crosses = sscanf(answers[i].c_str(), "1 %lf %lf", &x, &y) == 2;
+        // A crossing at an end point may fall either way.
+        bool nearEnd = false;
+        for (const DPOINT& e : {p.a1, p.a2, p.b1, p.b2}) nearEnd = nearEnd || hypot(x - e.x, y - e.y) < 1e-4;
+        if (crosses && nearEnd) continue;
+        DPOINT X = {-1, -1};
+        const int got =
+            IntersectLines(p.a1, p.a2, getazmd(&p.a1, &p.a2), p.b1, p.b2, getazmd(&p.b1, &p.b2), &X);
+        EXPECT_EQ(got, crosses ? 1 : 0) << "pair " << i << ": " << answers[i];
+        if (crosses && got) {
+            crossings++;
+            EXPECT_NEAR(X.x, x, 1e-6) << "pair " << i;
+            EXPECT_NEAR(X.y, y, 1e-6) << "pair " << i;
+        }
+    }
+    EXPECT_GT(crossings, 50);
+}
+
+// Offsets against python3-shapely's parallel_offset of the contour: away from its corners every
+// offset point lies on shapely's curve, |d| from the contour and on the side of d's sign.
+TEST(TrackLineReference, OffsetsOnShapelysOffsetCurve) {
+    if (!haveShapely()) GTEST_SKIP() << "python3-shapely is not installed";
+    // A meander of straight runs of 10 m steps, headings in degrees and step counts, with turns of
+    // 50 to 90 degrees both ways.
+    const std::vector<std::pair<double, int>> runs = {{0, 15},   {60, 12}, {0, 12},
+                                                      {-50, 15}, {10, 12}, {100, 12}};
+    std::vector<DPOINT> contour = {{1000, 2000}};
+    std::vector<DPOINT> corners;
+    for (const auto& run : runs) {
+        corners.push_back(contour.back());
+        for (int k = 0; k < run.second; k++) {
+            const DPOINT& p = contour.back();
+            contour.push_back(
+                {p.x + 10 * cos(run.first * M_PI / 180), p.y + 10 * sin(run.first * M_PI / 180)});
+        }
+    }
+    struct Case {
+        double offset;
+        int window;
+    };
+    for (const Case& c : {Case{12, 0}, Case{-12, 0}, Case{5, 0}, Case{-5, 6}, Case{12, 6}}) {
+        LakeHeap heap;
+        TorvaneRequest q{};
+        q.pPoints = contour.data();
+        q.nPoints = (int)contour.size();
+        q.dblOffset = c.offset;
+        q.iKnotWindow = c.window;
+        const int n = OffsetTrackPoints(&q);
+        ASSERT_GT(n, 10);
+        std::vector<DPOINT> away;
+        for (int i = 0; i < n; i++) {
+            const DPOINT& p = q.pOffsetPoints[i];
+            double nearest = 1e9;
+            for (const DPOINT& k : corners) nearest = std::min(nearest, hypot(p.x - k.x, p.y - k.y));
+            if (nearest > 2.5 * fabs(c.offset)) away.push_back(p);
+        }
+        cl_free(q.pOffsetPoints);
+        std::string request = "offset " + std::to_string(c.offset) + " " + std::to_string(contour.size());
+        char number[64];
+        for (const DPOINT& p : contour) {
+            snprintf(number, sizeof number, " %.6f %.6f", p.x, p.y);
+            request += number;
+        }
+        request += " " + std::to_string(away.size());
+        for (const DPOINT& p : away) {
+            snprintf(number, sizeof number, " %.6f %.6f", p.x, p.y);
+            request += number;
+        }
+        const std::vector<std::string> answers = shapely(request + "\n");
+        ASSERT_EQ(answers.size(), 1u) << c.offset;
+        std::vector<double> v;
+        const char* at = answers[0].c_str();
+        char* end = nullptr;
+        for (double d = strtod(at, &end); end != at; d = strtod(at, &end)) {
+            v.push_back(d);
+            at = end;
+        }
+        ASSERT_EQ(v.size(), 3 * away.size()) << c.offset;
+        EXPECT_GT(away.size(), 20u) << c.offset;
+        for (size_t i = 0; i < away.size(); i++) {
+            EXPECT_LT(v[3 * i], 1e-3) << c.offset << " point " << i << " off shapely's curve";
+            EXPECT_NEAR(v[3 * i + 1], fabs(c.offset), 1e-3) << c.offset << " point " << i;
+            EXPECT_EQ(v[3 * i + 2], c.offset > 0 ? 1 : -1) << c.offset << " point " << i;
+        }
+    }
+}
+
+// With the heap exhausted every track line operation leaves its input as it was.
+TEST(TrackLine, ExhaustedHeapKeepsTheInput) {
+    LakeHeap heap{1u << 20};
+    std::vector<DPOINT> zigzag;
+    for (int i = 0; i < 40; i++) zigzag.push_back({10.0 * i, i % 2 ? 8.0 : 0.0});
+    Line line(zigzag);
+    DPOINT* const before = line.points;
+    std::vector<void*> taken;
+    for (size_t size = 1u << 16; size >= 8; size /= 2)
+        while (void* p = cl_malloc(size)) taken.push_back(p);
+    EXPECT_EQ(RemoveKnots(line.count, &line.points, 5, 5), 40);
+    EXPECT_EQ(SmoothTrackLine(line.count, &line.points, 2), 40);
+    EXPECT_EQ(ReSampleToOriginalSpacing(line.count, &line.points, 20), 0);
+    EXPECT_EQ(line.points, before);
+    expectPoints(line.get(), zigzag, "the input");
+    TorvaneRequest q{};
+    q.pPoints = zigzag.data();
+    q.nPoints = 40;
+    q.dblOffset = 5;
+    q.iKnotWindow = 5;
+    q.iSmoothing = 2;
+    EXPECT_EQ(OffsetTrackPoints(&q), 0);
+    EXPECT_EQ(q.pOffsetPoints, nullptr);
+    for (void* p : taken) cl_free(p);
 }
 
 }  // namespace
