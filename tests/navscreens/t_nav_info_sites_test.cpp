@@ -22,6 +22,8 @@
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
 #include "fixtures/vkit_ports.h"
+#include "graphics/g_color.h"
+#include "graphics/g_pixel.h"
 #include "graphics/g_truetype.h"
 #include "navscreens/t_nav_info_ports.h"
 #include "navscreens/t_nav_info_priv.h"
@@ -97,7 +99,8 @@ protected:
         });
         Strings names;
         for (U32 i = 0; i < s_Info.nCount; i++)
-            if (s_Info.sLineLeft[i] && std::string(s_Info.sLineLeft[i]) == "PORT: ") names.push_back(s_Info.sLine[i]);
+            if (s_Info.sLineLeft[i] && std::string(s_Info.sLineLeft[i]) == "PORT: ")
+                names.push_back(s_Info.sLine[i]);
         onTask([] { T_NAV_INFO_vReset(P_NORMAL); });
         return names;
     }
@@ -234,7 +237,9 @@ TEST_F(NavInfoStations, BothListedTheFirstGraphed) {
 }
 
 // Boston's high and low waters of the user's day (UTC-5) at the times and heights the harmonic
-// constants give, whatever unit the card's station keeps.
+// constants give, whatever unit the card's station keeps; the day's graph is the station's, its
+// curve where the harmonic heights put it (97 samples 15 minutes apart, 4 pixels apart from x 68,
+// scaled between the whole metres below and above the day's heights), within a pixel.
 TEST_F(NavInfoStations, BostonDayFromTheConstants) {
     tessix_test::HarmonicStation boston;
     std::string error;
@@ -268,8 +273,25 @@ TEST_F(NavInfoStations, BostonDayFromTheConstants) {
         EXPECT_NEAR(got[i].first, want[i].first, 3) << i;
         EXPECT_NEAR(got[i].second, want[i].second, 0.05) << i;
     }
-    EXPECT_TRUE(s_Info.bGraphPresent);
+    ASSERT_TRUE(s_Info.bGraphPresent);
     EXPECT_EQ(s_Info.nSiteCode, code);
+    EXPECT_TRUE(s_Info.bGraphIsTideStation);
+    std::vector<double> h(97);
+    for (int i = 0; i < 97; i++) h[i] = tessix_test::harmonicHeight(boston, start + i * 15 * minute);
+    const long highest = std::max(0L, lrint(*std::max_element(h.begin(), h.end()) + 0.5));
+    const long lowest = std::min(0L, lrint(*std::min_element(h.begin(), h.end()) - 0.5));
+    const S32 mark = 2 * (5 * 3600 / 450 + 34);  // 05:00 local
+    std::vector<int> off;
+    for (int i = 0; i < 97; i++) {
+        const S32 x = 68 + 4 * i;
+        if (x == mark) continue;
+        const S32 y = 26 + (S32)lrint((h[i] - lowest) * 120.0 / (highest - lowest));
+        bool found = false;
+        for (S32 dy = -1; dy <= 1; dy++)
+            found = found || *G_PIXEL_pu16Logical(s_Info.pGraphBitmap, x, y + dy) == COLOR_colEntry(128);
+        if (!found) off.push_back(i);
+    }
+    EXPECT_TRUE(off.empty()) << ::testing::PrintToString(off);
 }
 
 // Guide entries' texts: every '&' becomes "and", within the buffer.
@@ -279,8 +301,12 @@ TEST(NavInfoAmpersand, BecomesAndWithinTheBuffer) {
         U32 size;
         const char* out;
     };
-    const Case cases[] = {{"Fuel & Water", 64, "Fuel and Water"}, {"&&&", 64, "andandand"}, {"a&b", 5, "aand"}, {"a&b", 7, "aandb"},
-                          {"a&b", 4, "a"}, {"", 4, ""}};
+    const Case cases[] = {{"Fuel & Water", 64, "Fuel and Water"},
+                          {"&&&", 64, "andandand"},
+                          {"a&b", 5, "aand"},
+                          {"a&b", 7, "aandb"},
+                          {"a&b", 4, "a"},
+                          {"", 4, ""}};
     for (const Case& k : cases) {
         char out[64];
         T_NAV_INFO_vTranslateAmpersand(out, k.size, k.in);
