@@ -1004,6 +1004,28 @@ TEST_F(MultiItems, DeletingAGroupHoldingTheDefault) {
         EXPECT_EQ(T_NAV_GROUP_pGroupHeader(grandchild), nullptr) << "collected with the rest";
         EXPECT_TRUE(integral());
     }
+    // Chosen for "Delete" with the default below it: the same reset, once.
+    for (bool chooseTheDefault : {false, true}) {
+        SCOPED_TRACE(chooseTheDefault ? "the default chosen too" : "its holder chosen");
+        const U16 g = group("G", root());
+        const U16 child = group("C", g), grandchild = group("GC", child);
+        T_NAV_GROUP_DATA_bSetDefaultGroup(grandchild);
+        T_NAV_GROUP_vSelectMultipleAndDelete(0);
+        enter(root());
+        highlight(g);
+        T_NAV_GROUP_vSelectItem(0);
+        if (chooseTheDefault) {
+            s_u16SelectedIDs[1] = grandchild, s_u16SelectedIDParents[1] = child, S().u16SelectedCount = 2;
+        }
+        alarms();
+        finish();
+        EXPECT_EQ(takeBoxes("Confirm deletion"), 1u);
+        T_NAV_GROUP_vNavConfYes();
+        EXPECT_EQ(alarms(), std::vector<std::string>{"The default group will be deleted and reset to Home."});
+        EXPECT_EQ(T_NAV_GROUP_DATA_nGetDefaultGroup(), root());
+        EXPECT_TRUE(contents(root()).empty());
+        EXPECT_TRUE(integral());
+    }
     // A default elsewhere stays.
     const U16 keep = group("K", root()), gone = group("X", root());
     T_NAV_GROUP_DATA_bSetDefaultGroup(keep);
