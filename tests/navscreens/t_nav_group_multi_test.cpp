@@ -7,8 +7,10 @@
 #include <string.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -36,6 +38,7 @@
 #include "runtime/h_memory.h"
 #include "runtime/l_clock.h"
 #include "runtime/l_mbox.h"
+#include "runtime/l_mutex.h"
 #include "runtime/lsvc_objects.h"
 #include "sensors/t_alarm.h"
 #include "storage/t_mmc.h"
@@ -1381,6 +1384,75 @@ TEST_F(MultiItems, ExportWritesTheChosenGroupsToTheCard) {
     const std::string tree = runTool("/usr/bin/python3 " + std::string(TESSIX_SOURCE_DIR) +
                                      "/tests/navstore/tools/navitems.py --tree " + folder + "/DATA.QNV");
     EXPECT_EQ(tree, "G Home\n  G G1\n    W A\n    W B\n  G G2\n    W C\n    R R: C\n");
+}
+
+// The card task reads the ids of the last export's "Yes" while the navigation task may hand out a
+// new set: each read is one whole set (ThreadSanitizer sees the lock).
+TEST_F(MultiItems, ExportIdsAreHandedOutWhole) {
+    const U16 none = 0;
+    T_NAV_GROUP_vSetSelectedDataItems(&none, 0);
+    std::atomic<bool> done{false};
+    std::atomic<U32> torn{0};
+    std::thread card([&] {
+        std::vector<SELECT_EXPORT_DATA> req(1);
+        do {
+            T_NAV_GROUP_vExportSelectedDataItems(req.data());
+            const SELECT_EXPORT_DATA& r = req[0];
+            for (U16 i = 0; i < r.SelectedExportCount; i++)
+                if (r.SelectedExportIDs[i] != r.SelectedExportCount) torn++;
+        } while (!done.load());
+    });
+    std::vector<U16> ids;
+    for (U16 n = 1; n <= 300; n++) {
+        ids.assign(n, n);  // a set of n entries, each n
+        T_NAV_GROUP_vSetSelectedDataItems(ids.data(), n);
+    }
+    done = true;
+    card.join();
+    EXPECT_EQ(torn.load(), 0u);
+    std::vector<SELECT_EXPORT_DATA> req(1);
+    EXPECT_EQ(T_NAV_GROUP_vExportSelectedDataItems(req.data())->SelectedExportCount, 300);
+}
+
+// The answers the message-box task gives without a runner (the export's "Yes" and "No", the "Yes" of
+// "All Instances") rebuild the listing that the view task draws under mutex 9: they hold it too
+// (ThreadSanitizer reports the listing's writes otherwise).
+TEST_F(MultiItems, MessageBoxAnswersHoldTheStoreLock) {
+    const U16 g = group("G", root());
+    const U16 a = waypoint(g, "A");
+    waypoint(g, "B");
+    const U16 r = route(g, "R", {a});
+    const std::pair<const char*, void (*)()> answers[] = {
+        {"export no", T_NAV_GROUP_vCancelExportSelectedItems},
+        {"export yes", T_NAV_GROUP_vDoExportSelectedItems},
+        {"all instances of a route", T_NAV_GROUP_vDeleteAllInstancesRouteMsgConfirm},
+        {"all instances of a waypoint", T_NAV_GROUP_vDeleteAllInstancesWaypointMsgConfirm},
+    };
+    for (const auto& [what, answer] : answers) {
+        SCOPED_TRACE(what);
+        T_NAV_GROUP_vSelectMultipleAndExport(0);
+        enter(g);
+        const bool route = answer == T_NAV_GROUP_vDeleteAllInstancesRouteMsgConfirm;
+        if (T_NAV_GROUP_pWaypoint(a) || route) highlight(route ? r : a);
+        std::atomic<bool> done{false};
+        std::thread view([&] {
+            U32 sum = 0;
+            do {
+                L_MUTEX_LockWait(RES_NAV_DATA);
+                for (U16 i = 0; i < S().u16ListCount && i < NAV_GROUP_MAX_LISTED; i++)
+                    sum += S().au16ListIDs[i];
+                sum += S().eMode + S().u16HighlightIndex;
+                L_MUTEX_Unlock(RES_NAV_DATA);
+            } while (!done.load());
+            EXPECT_NE(sum, 0u);
+        });
+        answer();
+        done = true;
+        view.join();
+        T_NAV_GROUP_vReturnToBrowseState();
+    }
+    EXPECT_EQ(contents(g), std::vector<std::string>{"B"});
+    while (MsgHeader* m = L_MBOX_Receive(M_MMC)) H_MEMORY_vDumpMail(m);
 }
 
 }  // namespace
