@@ -67,6 +67,11 @@ ROUTE* T_NAV_GROUP_pRoute(U16 id) {
     return T_NAV_GROUP_bIsRoute(id) ? T_NAV_pGetRoute((U16)(id & 0x37FF)) : nullptr;
 }
 
+ROUTE* T_NAV_GROUP_pStoredRoute(U16 id) {
+    ROUTE* r = T_NAV_GROUP_pRoute(id);
+    return r && (r->nCount != 0 || r->u32DateTime != 0) ? r : nullptr;
+}
+
 TRACK_HEADER* T_NAV_GROUP_pTrack(U16 id) {
     if (!T_NAV_GROUP_bIsTrack(id)) return nullptr;
     TRACK_HEADER* t = T_NAV_pGetTrackHeader((U16)(id & 0x3F));

@@ -42,6 +42,8 @@ void T_NAV_GROUP_vSetDirectoryForRender(void);
 // cycles, 0 or from 0xFFFF on: no time-out.
 void T_NAV_GROUP_vSetNavUIRawNoteWithTimeout(const char* pcText, U32 u32Countdown);
 void T_NAV_GROUP_vSetNavUIRawNoteLeftWithTimeout(const char* pcText, U32 u32Countdown);
+// The same for a text in the language's form (wide in the wide languages), centred or left-aligned.
+void T_NAV_GROUP_vSetNavUITextNoteWithTimeout(const char* pcText, U32 u32Countdown, BOOLEAN bLeft);
 
 // ---- Default names, visibility, hooks ----------------------------------------------------------
 // "WP%03d" ("IC%03d" in ice mode) of one above the highest counter in use, written to "SWID".

@@ -284,6 +284,8 @@ void T_NAV_GROUP_vCancelDeleteSelectedItemsEx(void) {
 namespace {
 
 // Unlinks every chosen entry from its directory; the default group, when chosen, becomes the root.
+// A chosen group may hold the default further down: filed nowhere then, it would be collected and
+// leave new marks without a group, so the root becomes the default as for a group deleted alone.
 void delUnlinkChosen(void) {
     NAV_GROUP_STATE& s = NAV_GROUP_S();
     for (U16 i = 0; i < s.u16SelectedCount && i < NAV_GROUP_LIST_SIZE; i++) {
@@ -291,6 +293,10 @@ void delUnlinkChosen(void) {
         if (id != NAV_GROUP_NONE && id == T_NAV_GROUP_DATA_nGetDefaultGroup()) delResetDefault();
         if (id != NAV_GROUP_NONE && dir != NAV_GROUP_NONE) T_NAV_GROUP_DATA_bRemoveLink(dir, id);
     }
+    const U16 def = T_NAV_GROUP_DATA_nGetDefaultGroup();
+    if (def != T_NAV_GROUP_DATA_nGetRootGroup() && T_NAV_GROUP_pGroupHeader(def) &&
+        !T_NAV_GROUP_DATA_bIsInAnyGroup(def))
+        delResetDefault();
 }
 
 }  // namespace

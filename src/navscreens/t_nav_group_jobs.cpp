@@ -38,16 +38,17 @@ struct JobJob {
 };
 
 // The jobs by number (0 none).
-const JobJob kJobJobs[] = {{nullptr, nullptr, nullptr},
-                     {WPM_Delete, WPM_Done, T_NAV_GROUP_vDeleteSelectedConfirm},
-                     {WPM_Export, WPM_Export_Selected, T_NAV_GROUP_vExportSelectedItems},
-                     {WPM_Duplicate, WPM_Paste_Here, T_NAV_GROUP_vCopySelectedItems},
-                     {WPM_Move, WPM_Paste_Here, T_NAV_GROUP_vCutSelectedItems},
-                     {WPM_Share, WPM_Done, T_NAV_GROUP_vShareSelectedItems},
-                     {WPM_Lock, WPM_Done, T_NAV_GROUP_vNoShareSelectedItems},
-                     {WPM_Show, WPM_Done, T_NAV_GROUP_vShowSelectedItems},
-                     {WPM_Hide, WPM_Done, T_NAV_GROUP_vHideSelectedItems},
-                     {WPM_Set_Waypoint_Icon, WPM_Select_Icon, T_NAV_GROUP_vSetWaypointIconForSelectedItems}};
+const JobJob kJobJobs[] = {
+    {nullptr, nullptr, nullptr},
+    {WPM_Delete, WPM_Done, T_NAV_GROUP_vDeleteSelectedConfirm},
+    {WPM_Export, WPM_Export_Selected, T_NAV_GROUP_vExportSelectedItems},
+    {WPM_Duplicate, WPM_Paste_Here, T_NAV_GROUP_vCopySelectedItems},
+    {WPM_Move, WPM_Paste_Here, T_NAV_GROUP_vCutSelectedItems},
+    {WPM_Share, WPM_Done, T_NAV_GROUP_vShareSelectedItems},
+    {WPM_Lock, WPM_Done, T_NAV_GROUP_vNoShareSelectedItems},
+    {WPM_Show, WPM_Done, T_NAV_GROUP_vShowSelectedItems},
+    {WPM_Hide, WPM_Done, T_NAV_GROUP_vHideSelectedItems},
+    {WPM_Set_Waypoint_Icon, WPM_Select_Icon, T_NAV_GROUP_vSetWaypointIconForSelectedItems}};
 
 // The blank between two texts: a wide one in wide-jobText languages.
 void jobJoinTwo(char* out, U32 size, const char* a, const char* b) {
@@ -78,7 +79,8 @@ void jobStart(U32 job) {
     // The pop-up chart follows the row now highlighted.
     if (s.u16ShowItemsCount != 0) T_NAV_GROUP_vComputeChartScale();
     snprintf(s.strLowSelectionBarText, sizeof s.strLowSelectionBarText, "%s", jobText(j.bar));
-    jobJoinTwo(s.strInstructionText, sizeof s.strInstructionText, jobText(WPM_Select_Items_To), jobText(j.word));
+    jobJoinTwo(s.strInstructionText, sizeof s.strInstructionText, jobText(WPM_Select_Items_To),
+               jobText(j.word));
     s.pMultiSelectDone = j.done;
     s.u32GroupMultiSelectMode = job;
 }
@@ -113,7 +115,7 @@ void jobSetHidden(U16 id, bool hide) {
         GROUP_HEADER h = *g;
         h.bHide = hide;
         T_NAV_GROUP_DATA_bModifyGroup(id, &h);
-    } else if (T_NAV_GROUP_pRoute(id)) {
+    } else if (T_NAV_GROUP_pStoredRoute(id)) {
         const U16 index = (U16)(id & 0x37FF);
         T_NAV_bStoreOldRoute(index);
         ROUTE r;
@@ -157,7 +159,7 @@ WAYPOINT_ICON s_jobIconRecord;
 U8 s_jobu8IconCategory = 0, s_jobu8IconIndex = 0, s_jobu8SetIcon = 0;
 
 EDIT_FIELD jobField(const char* const* name, GROUP_MGR_EDIT_TYPE type, U16 len, void* value, const char* mask,
-                 const void* list = nullptr, U16 count = 0, EDIT_HOOK_FN hook = nullptr) {
+                    const void* list = nullptr, U16 count = 0, EDIT_HOOK_FN hook = nullptr) {
     EDIT_FIELD f{};
     f.name = name;
     f.highlight = -1;
@@ -266,9 +268,11 @@ int T_NAV_GROUP_vSetWaypointIconForSelectedItems(int) {
     s_jobu8IconCategory = 0;
     s_jobu8IconIndex = 0;
     s_jobIconRecord = WAYPOINT_ICON{};
-    s_jobIconFields[0] = jobField(WPM_Icon_Category, EDIT_TYPE_STRING_LIST, 1, &s_jobu8IconCategory, "L",
-                            s_StringListIconCategory, ICONCATEGORY_COUNT, T_NAV_GROUP_vEditIconCategoryChange);
-    s_jobIconFields[1] = jobField(WPM_Icon, EDIT_TYPE_ICON_ARRAY, 1, &s_jobu8IconIndex, "A", all.pIcons, (U16)all.u32Count);
+    s_jobIconFields[0] =
+        jobField(WPM_Icon_Category, EDIT_TYPE_STRING_LIST, 1, &s_jobu8IconCategory, "L",
+                 s_StringListIconCategory, ICONCATEGORY_COUNT, T_NAV_GROUP_vEditIconCategoryChange);
+    s_jobIconFields[1] =
+        jobField(WPM_Icon, EDIT_TYPE_ICON_ARRAY, 1, &s_jobu8IconIndex, "A", all.pIcons, (U16)all.u32Count);
     s_jobIconFields[2] = jobField(WPM_Save, EDIT_TYPE_SAVE, 0, nullptr, nullptr);
     s_jobIconFields[3] = EDIT_FIELD{};
     s_jobIconWindow = POPUP_EDIT_WINDOW{};
@@ -440,12 +444,14 @@ S32 T_NAV_GROUP_s32ChangeAllItemShareOrHide(U16 u16Group, U32 u32Mode) {
                     T_NAV_GROUP_vBad();
                     continue;
                 }
-            } else if (!T_NAV_GROUP_bIsGroup(link) && !T_NAV_GROUP_bIsRoute(link) && !T_NAV_GROUP_bIsTrack(link)) {
+            } else if (!T_NAV_GROUP_bIsGroup(link) && !T_NAV_GROUP_bIsRoute(link) &&
+                       !T_NAV_GROUP_bIsTrack(link)) {
                 continue;
             }
             if (zone) {
                 L_CLOCK_Sleep(3);
-                if (T_NAV_GROUP_s32HandleShareLockSelectedItem(link, u16Group, u32Mode == CHANGE_ITEM_TO_LOCK) < 0)
+                if (T_NAV_GROUP_s32HandleShareLockSelectedItem(link, u16Group,
+                                                               u32Mode == CHANGE_ITEM_TO_LOCK) < 0)
                     return -1;
             } else {
                 jobSetHidden(link, u32Mode == CHANGE_ITEM_TO_HIDE);

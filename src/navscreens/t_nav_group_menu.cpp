@@ -484,12 +484,18 @@ U32 s_u32NavTimerCount = 0;
 BOOLEAN s_bNoteRestart = TRUE;
 
 // Notes also go to the log: the store raises them while the manager may be closed.
-void showNote(POPUP_ALARMWINDOW& n, POPUP_DRAW_FN draw, const char* text, U32 countdown) {
+void showNote(POPUP_ALARMWINDOW& n, POPUP_DRAW_FN draw, const char* text, U32 countdown,
+              bool languageForm = false) {
     log_me("NAV note (%u ticks): %s", (unsigned)countdown, text ? text : "");
     n.parent = POPUP_WINDOW{};
     n.parent.pDrawFunc = draw;
     n.parent.bActive = TRUE;
-    snprintf(n.pStrMessage, sizeof n.pStrMessage, "%s", text ? text : "");
+    // A wide text begins with a zero byte: the language's form is copied as such, not as a C string.
+    static const char kNone[2] = {0, 0};
+    if (languageForm)
+        U_WSTRING_vw_strncpy(n.pStrMessage, text ? text : kNone, sizeof n.pStrMessage, FALSE);
+    else
+        snprintf(n.pStrMessage, sizeof n.pStrMessage, "%s", text ? text : "");
     n.nUINoteCountdown = countdown;
     n.pExitHandleFunc = T_NAV_GROUP_vExitAlarmMessage;
     NAV_GROUP_S().pPopupAlarmWindow = &n;
@@ -509,6 +515,13 @@ void T_NAV_GROUP_vSetNavUIRawNoteWithTimeout(const char* pcText, U32 u32Countdow
 
 void T_NAV_GROUP_vSetNavUIRawNoteLeftWithTimeout(const char* pcText, U32 u32Countdown) {
     showNote(s_NoteLeft, T_NAV_GROUP_vDrawAlarmMessageLeft, pcText, u32Countdown);
+}
+
+void T_NAV_GROUP_vSetNavUITextNoteWithTimeout(const char* pcText, U32 u32Countdown, BOOLEAN bLeft) {
+    if (bLeft)
+        showNote(s_NoteLeft, T_NAV_GROUP_vDrawAlarmMessageLeft, pcText, u32Countdown, true);
+    else
+        showNote(s_NoteCentered, T_NAV_GROUP_vDrawAlarmMessage, pcText, u32Countdown, true);
 }
 
 U32 T_NAV_GROUP_vExitAlarmMessage(const void*) {

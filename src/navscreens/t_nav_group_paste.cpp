@@ -38,7 +38,8 @@ bool pasteRouteInZone(const ROUTE& src, bool zone, ROUTE* out) {
     for (U32 k = 0; k < n; k++) {
         const WAYPOINT* w = T_NAV_GROUP_pWaypoint(src.anWaypoint[k]);
         if (!w) continue;
-        const U16 p = (bool)w->bWpNotShared == zone ? src.anWaypoint[k] : pasteWaypointInZone(*w, zone, false);
+        const U16 p =
+            (bool)w->bWpNotShared == zone ? src.anWaypoint[k] : pasteWaypointInZone(*w, zone, false);
         if (p == NAV_NO_INDEX) return false;
         out->anWaypoint[k] = p;
     }
@@ -69,8 +70,8 @@ U16 pasteCopyGroup(U16 group, U16 parent, bool zone, U32 depth, std::vector<U16>
     if (group == T_NAV_GROUP_DATA_nGetDefaultGroup()) T_NAV_GROUP_DATA_bSetDefaultGroup(made);
     T_NAV_GROUP_DATA_bAddLink(parent, made);
     U16 body = first;
-    for (U32 steps = 0; body != NAV_NO_INDEX && body != NAV_LINK_ROOT_LOCKED_BODY && steps < NAV_GROUP_WALK_LIMIT;
-         steps++) {
+    for (U32 steps = 0;
+         body != NAV_NO_INDEX && body != NAV_LINK_ROOT_LOCKED_BODY && steps < NAV_GROUP_WALK_LIMIT; steps++) {
         const GROUP_SLOT* b = T_NAV_pGetGroupSlot(body);
         if (!b || b->body.u8Status != WPT_STATUS_GROUP_BODY) break;
         U16 items[NAV_GROUP_BODY_ITEMS];
@@ -84,7 +85,7 @@ U16 pasteCopyGroup(U16 group, U16 parent, bool zone, U32 depth, std::vector<U16>
                 pasteCopyGroup(item, made, zone, depth + 1, seen);
             } else if (T_NAV_GROUP_pTrack(item)) {
                 T_NAV_GROUP_DATA_bAddLink(made, item);
-            } else if (const ROUTE* r = T_NAV_GROUP_pRoute(item)) {
+            } else if (const ROUTE* r = T_NAV_GROUP_pStoredRoute(item)) {
                 ROUTE c;
                 if (!pasteRouteInZone(*r, zone, &c)) continue;
                 const U16 found = T_NAV_u16FindRoute(&c);
@@ -94,7 +95,8 @@ U16 pasteCopyGroup(U16 group, U16 parent, bool zone, U32 depth, std::vector<U16>
                 }
                 const U16 index = T_NAV_nAddRoute(&c);
                 if (index == NAV_NO_INDEX) continue;
-                if (T_NAV_GROUP_DATA_bAddLink(made, (U16)(NAV_LINK_ROUTE | index))) T_NAV_bSaveRoute(index, &c, 0);
+                if (T_NAV_GROUP_DATA_bAddLink(made, (U16)(NAV_LINK_ROUTE | index)))
+                    T_NAV_bSaveRoute(index, &c, 0);
             }
         }
         body = next;
@@ -111,8 +113,8 @@ U16 T_NAV_GROUP_u16FindWaypoint(const WAYPOINT* pWaypoint) {
         if (!w || (w->u8Status != WPT_STATUS_WAYPOINT && w->u8Status != WPT_STATUS_MOB)) continue;
         if (w->bWpNotShared == pWaypoint->bWpNotShared && w->u8Status == pWaypoint->u8Status &&
             w->u8Icon == pWaypoint->u8Icon && w->u16Depth == pWaypoint->u16Depth &&
-            w->u32DateTime == pWaypoint->u32DateTime && w->pt.x == pWaypoint->pt.x && w->pt.y == pWaypoint->pt.y &&
-            memcmp(w->sName, pWaypoint->sName, NAV_WAYPOINT_NAME_SIZE) == 0)
+            w->u32DateTime == pWaypoint->u32DateTime && w->pt.x == pWaypoint->pt.x &&
+            w->pt.y == pWaypoint->pt.y && memcmp(w->sName, pWaypoint->sName, NAV_WAYPOINT_NAME_SIZE) == 0)
             return i;
     }
     return NAV_NO_INDEX;
@@ -165,15 +167,16 @@ U16 T_NAV_GROUP_u16CopyContentForAddLink(BOOLEAN bNotShared, U16 u16Group, U16 u
         return T_NAV_nAddWaypoint(&c, 0);
     }
     if ((u16Link & 0xC800) == NAV_LINK_ROUTE) {
-        const ROUTE* r = T_NAV_GROUP_pRoute(u16Link);
-        if (!r || (r->nCount == 0 && r->u32DateTime == 0)) return NAV_NO_INDEX;
+        const ROUTE* r = T_NAV_GROUP_pStoredRoute(u16Link);
+        if (!r) return NAV_NO_INDEX;
         if ((bool)r->bRtNotShared == zone) return u16Link;
         ROUTE c = *r;
         c.bRtNotShared = zone;
         return T_NAV_GROUP_u16CopyRouteContent(&c);
     }
     if (const GROUP_HEADER* g = T_NAV_GROUP_pGroupHeader(u16Link)) {
-        if ((bool)g->bWpNotShared != zone) return T_NAV_GROUP_u16CopySelectedGroupContent(u16Link, u16Group, zone);
+        if ((bool)g->bWpNotShared != zone)
+            return T_NAV_GROUP_u16CopySelectedGroupContent(u16Link, u16Group, zone);
     }
     return u16Link;
 }
@@ -184,8 +187,10 @@ namespace {
 
 void pastePasteMode(bool cut) {
     NAV_GROUP_STATE& s = NAV_GROUP_S();
-    snprintf(s.strLowSelectionBarText, sizeof s.strLowSelectionBarText, "%s", T_NAV_GROUP_pcText(WPM_Paste_Here));
-    snprintf(s.strInstructionText, sizeof s.strInstructionText, "%s", T_NAV_GROUP_pcText(WPM_Paste_Instruction));
+    snprintf(s.strLowSelectionBarText, sizeof s.strLowSelectionBarText, "%s",
+             T_NAV_GROUP_pcText(WPM_Paste_Here));
+    snprintf(s.strInstructionText, sizeof s.strInstructionText, "%s",
+             T_NAV_GROUP_pcText(WPM_Paste_Instruction));
     s_bCutSelectedItems = cut;
     s.eMode = MODE_PASTE;
     s.u16HighlightIndex = 0;
@@ -274,7 +279,7 @@ U16 pasteMoveTarget(U16 id, U16 dest, bool zone, bool root, bool intoRoute, bool
         return T_NAV_nAddWaypoint(&c, 0);
     }
     if (T_NAV_GROUP_bIsRoute(id)) {
-        const ROUTE* r = T_NAV_GROUP_pRoute(id);
+        const ROUTE* r = T_NAV_GROUP_pStoredRoute(id);
         if (!r || root || (bool)r->bRtNotShared == zone) return id;
         ROUTE c = *r;
         c.bRtNotShared = zone;
@@ -332,7 +337,8 @@ void T_NAV_GROUP_vPasteSelectedItems(void) {
             for (U16 i = 0; i < n && !refused; i++) {
                 const U16 id = s_u16SelectedIDs[i];
                 if (id == NAV_GROUP_NONE) continue;
-                refused = id == s.u16ParentGroupID || (id == dest && s_u16SelectedIDParents[i] == s.u16ParentGroupID);
+                refused = id == s.u16ParentGroupID ||
+                          (id == dest && s_u16SelectedIDParents[i] == s.u16ParentGroupID);
             }
         }
         if (refused) {

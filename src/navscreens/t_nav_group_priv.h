@@ -162,6 +162,8 @@ bool T_NAV_GROUP_bIsTrack(U16 id);
 WAYPOINT* T_NAV_GROUP_pWaypoint(U16 id);
 GROUP_HEADER* T_NAV_GROUP_pGroupHeader(U16 id);
 ROUTE* T_NAV_GROUP_pRoute(U16 id);
+// The route only when its slot holds one (points or a date-time); null for a free slot.
+ROUTE* T_NAV_GROUP_pStoredRoute(U16 id);
 TRACK_HEADER* T_NAV_GROUP_pTrack(U16 id);
 // The item's name (12 or 20 bytes, not always ended), null for none.
 const char* T_NAV_GROUP_pcName(U16 id, U32* pu32Size);

@@ -83,10 +83,7 @@ void selEditNote(U16 id, const char* const* message, U16 target, U32 size, bool 
         const char* t = T_NAV_GROUP_pcName(target, &targetSize);
         selJoinPiece(out, size, used, t, targetSize, wide);
     }
-    if (left)
-        T_NAV_GROUP_vSetNavUIRawNoteLeftWithTimeout(out, 2);
-    else
-        T_NAV_GROUP_vSetNavUIRawNoteWithTimeout(out, 2);
+    T_NAV_GROUP_vSetNavUITextNoteWithTimeout(out, 2, left);
 }
 
 bool selIsMob(U16 id) {
@@ -123,7 +120,8 @@ void selEditGroupRight(U16 id) {
     if (added && s.u32GroupEditUndoListCount <= NAV_GROUP_MAX_LISTED)
         s_GroupEditUndoList[s.u32GroupEditUndoListCount++] = filed;
     if (T_NAV_GROUP_pWaypoint(id) || T_NAV_GROUP_pRoute(id) || T_NAV_GROUP_pTrack(id))
-        selEditNote(id, added ? WPM_Added_To_Group : WPM_Already_In_Group, s.u16CurrentEditGroupID, 64, false);
+        selEditNote(id, added ? WPM_Added_To_Group : WPM_Already_In_Group, s.u16CurrentEditGroupID, 64,
+                    false);
     T_NAV_GROUP_vGood();
 }
 
@@ -162,18 +160,19 @@ void selEditRouteRight(U16 id) {
 
 // ---- Multi-select row menus ---------------------------------------------------------------------
 
-GROUP_MGR_MENU_ITEM s_MenuMSBOpen[1] = {
-    {GROUP_MGR_MENU_ITEM_STATE_IDLE, WPM_Open, nullptr, nullptr, T_NAV_GROUP_vOpenDirectory, nullptr, nullptr}};
-GROUP_MGR_MENU_ITEM s_MenuMSBSelect[1] = {
-    {GROUP_MGR_MENU_ITEM_STATE_IDLE, WPM_Select, nullptr, nullptr, T_NAV_GROUP_vSelectItem, nullptr, nullptr}};
-GROUP_MGR_MENU_ITEM s_MenuMSBDeSelect[1] = {
-    {GROUP_MGR_MENU_ITEM_STATE_IDLE, WPM_Deselect, nullptr, nullptr, T_NAV_GROUP_vSelectItem, nullptr, nullptr}};
-GROUP_MGR_MENU_ITEM s_MenuMSBOpenForDuplicate[1] = {
-    {GROUP_MGR_MENU_ITEM_STATE_IDLE, WPM_Open, nullptr, nullptr, T_NAV_GROUP_vOpenDirectory, nullptr, nullptr}};
-GROUP_MGR_MENU_ITEM s_MenuMSBSelectForShareOrLock[1] = {
-    {GROUP_MGR_MENU_ITEM_STATE_IDLE, WPM_Select, nullptr, nullptr, T_NAV_GROUP_vSelectItem, nullptr, nullptr}};
-GROUP_MGR_MENU_ITEM s_MenuMSBDeselectForShareOrLock[1] = {
-    {GROUP_MGR_MENU_ITEM_STATE_IDLE, WPM_Deselect, nullptr, nullptr, T_NAV_GROUP_vSelectItem, nullptr, nullptr}};
+GROUP_MGR_MENU_ITEM s_MenuMSBOpen[1] = {{GROUP_MGR_MENU_ITEM_STATE_IDLE, WPM_Open, nullptr, nullptr,
+                                         T_NAV_GROUP_vOpenDirectory, nullptr, nullptr}};
+GROUP_MGR_MENU_ITEM s_MenuMSBSelect[1] = {{GROUP_MGR_MENU_ITEM_STATE_IDLE, WPM_Select, nullptr, nullptr,
+                                           T_NAV_GROUP_vSelectItem, nullptr, nullptr}};
+GROUP_MGR_MENU_ITEM s_MenuMSBDeSelect[1] = {{GROUP_MGR_MENU_ITEM_STATE_IDLE, WPM_Deselect, nullptr, nullptr,
+                                             T_NAV_GROUP_vSelectItem, nullptr, nullptr}};
+GROUP_MGR_MENU_ITEM s_MenuMSBOpenForDuplicate[1] = {{GROUP_MGR_MENU_ITEM_STATE_IDLE, WPM_Open, nullptr,
+                                                     nullptr, T_NAV_GROUP_vOpenDirectory, nullptr, nullptr}};
+GROUP_MGR_MENU_ITEM s_MenuMSBSelectForShareOrLock[1] = {{GROUP_MGR_MENU_ITEM_STATE_IDLE, WPM_Select, nullptr,
+                                                         nullptr, T_NAV_GROUP_vSelectItem, nullptr, nullptr}};
+GROUP_MGR_MENU_ITEM s_MenuMSBDeselectForShareOrLock[1] = {{GROUP_MGR_MENU_ITEM_STATE_IDLE, WPM_Deselect,
+                                                           nullptr, nullptr, T_NAV_GROUP_vSelectItem, nullptr,
+                                                           nullptr}};
 
 namespace {
 
@@ -255,8 +254,8 @@ void selReorderRight(void) {
         const char* n = T_NAV_GROUP_pcName(s.u16CurrentEditGroupID, &size);
         char name[NAV_ROUTE_NAME_SIZE + 1] = {};
         if (n) memcpy(name, n, size < NAV_ROUTE_NAME_SIZE ? size : NAV_ROUTE_NAME_SIZE);
-        snprintf(s.strInstructionText, sizeof s.strInstructionText, "%s: %s, %s %s", selText(WPM_Edit_Route), name,
-                 selText(WPM_Then_Select), selText(WPM_Save));
+        snprintf(s.strInstructionText, sizeof s.strInstructionText, "%s: %s, %s %s", selText(WPM_Edit_Route),
+                 name, selText(WPM_Then_Select), selText(WPM_Save));
         snprintf(s.strLowSelectionBarText, sizeof s.strLowSelectionBarText, "%s %s", selText(WPM_Save), name);
         s.eMode = MODE_EDIT_ROUTE;
     }
@@ -411,7 +410,7 @@ int T_NAV_GROUP_vSelectItem(int) {
         bool inside = false;
         if (T_NAV_GROUP_bIsGroup(X)) {
             U16 g = T_NAV_GROUP_bIsGroup(s_u16SelectedIDParents[i]) ? s_u16SelectedIDParents[i]
-                                                                  : s_u16SelectedIDGrandparents[i];
+                                                                    : s_u16SelectedIDGrandparents[i];
             for (U32 steps = 0; T_NAV_GROUP_bIsGroup(g) && steps < NAV_GROUP_WALK_LIMIT && !inside; steps++) {
                 inside = g == X;
                 g = selParentOf(g);

@@ -68,7 +68,8 @@ void shareShareSelected(bool zone) {
     bool full = false;
     for (U16 i = 0; i < s.u16SelectedCount && i < NAV_GROUP_LIST_SIZE && !full; i++) {
         if (s_u16SelectedIDs[i] == NAV_GROUP_NONE || s_u16SelectedIDParents[i] == NAV_GROUP_NONE) continue;
-        full = T_NAV_GROUP_s32HandleShareLockSelectedItem(s_u16SelectedIDs[i], s_u16SelectedIDParents[i], zone) < 0;
+        full = T_NAV_GROUP_s32HandleShareLockSelectedItem(s_u16SelectedIDs[i], s_u16SelectedIDParents[i],
+                                                          zone) < 0;
     }
     T_NAV_GROUP_DATA_vScanGroupForGarbageCollection(T_NAV_GROUP_DATA_nGetRootGroup());
     shareToRoot();
@@ -130,8 +131,8 @@ S32 T_NAV_GROUP_s32HandleShareLockSelectedItem(U16 u16Link, U16 u16Directory, BO
         return 1;
     }
     if (T_NAV_GROUP_bIsRoute(u16Link)) {
-        const ROUTE* r = T_NAV_GROUP_pRoute(u16Link);
-        if (!r || (r->nCount == 0 && r->u32DateTime == 0) || (bool)r->bRtNotShared == zone) return 1;
+        const ROUTE* r = T_NAV_GROUP_pStoredRoute(u16Link);
+        if (!r || (bool)r->bRtNotShared == zone) return 1;
         ROUTE c{};
         c.bRtNotShared = zone;
         c.bHide = r->bHide;

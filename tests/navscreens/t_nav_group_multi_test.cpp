@@ -2,19 +2,21 @@
 // chosen-item toggle, the jobs and their ends, the paste with zone copies, sharing and locking,
 // deleting, discarding an edit, and the export of chosen items read back by the card-file tool.
 
-#include "navscreens/t_nav_group_multi_priv.h"
-
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <string.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "base/gp_navig.h"
+#include "base/u_nav.h"
+#include "base/u_wstring.h"
 #include "fixtures/key_clicks.h"
 #include "fixtures/test_paths.h"
 #include "graphics/g_buffers.h"
@@ -22,12 +24,13 @@
 #include "graphics/g_png.h"
 #include "graphics/g_truetype.h"
 #include "menu/t_messagebox.h"
-#include "nav/t_nav_internal.h"
-#include "nav/t_nav_overlay.h"
 #include "nav/nav_unit.h"
 #include "nav/t_nav.h"
 #include "nav/t_nav_actions.h"
+#include "nav/t_nav_internal.h"
+#include "nav/t_nav_overlay.h"
 #include "navscreens/t_nav_group_edit.h"
+#include "navscreens/t_nav_group_multi_priv.h"
 #include "navstore/t_nav_data.h"
 #include "navstore/t_nav_group_data.h"
 #include "navstore/t_nav_twr.h"
@@ -35,10 +38,12 @@
 #include "runtime/h_memory.h"
 #include "runtime/l_clock.h"
 #include "runtime/l_mbox.h"
+#include "runtime/l_mutex.h"
 #include "runtime/lsvc_objects.h"
 #include "sensors/t_alarm.h"
 #include "storage/t_mmc.h"
 #include "texts/u_text_navgroup.h"
+#include "texts/u_text_navgroup_multi.h"
 
 namespace {
 
@@ -48,10 +53,11 @@ using tessix_test::takeClicks;
 
 constexpr S32 kMultiBoatX = 1000000, kMultiBoatY = 5000000;
 const char* const kMultiExportQuestion =
-    "Save tracks, waypoints and routes to MMC/SD, overwriting ALL tracks, waypoints and routes on the MMC/SD card.";
-const char* const kMultiBoxes[] = {"Delete Waypoint?", "Delete Route?",      "Delete Track?",
-                              "Delete Group?",    "Confirm deletion",   "Delete All Waypoint Instances?",
-                              "Exit and Discard?", kMultiExportQuestion};
+    "Save tracks, waypoints and routes to MMC/SD, overwriting ALL tracks, waypoints and routes on the MMC/SD "
+    "card.";
+const char* const kMultiBoxes[] = {"Delete Waypoint?",  "Delete Route?",     "Delete Track?",
+                                   "Delete Group?",     "Confirm deletion",  "Delete All Waypoint Instances?",
+                                   "Exit and Discard?", kMultiExportQuestion};
 
 class MultiItems : public navtest::NavUnit {
 protected:
@@ -59,8 +65,10 @@ protected:
         NavUnit::SetUp();
         // The busy notice's second and the 3 ms pauses pass on the test clock.
         L_CLOCK_vStartTestClock();
-        H_DATABASE_bUpdateEverythingS32(FCC("ILAT"), kMultiBoatY, P_NORMAL, D_POSITION_LAT_MM, nullptr, DB_NO_TIMEOUT);
-        H_DATABASE_bUpdateEverythingS32(FCC("ILON"), kMultiBoatX, P_NORMAL, D_POSITION_LON_MM, nullptr, DB_NO_TIMEOUT);
+        H_DATABASE_bUpdateEverythingS32(FCC("ILAT"), kMultiBoatY, P_NORMAL, D_POSITION_LAT_MM, nullptr,
+                                        DB_NO_TIMEOUT);
+        H_DATABASE_bUpdateEverythingS32(FCC("ILON"), kMultiBoatX, P_NORMAL, D_POSITION_LON_MM, nullptr,
+                                        DB_NO_TIMEOUT);
         H_DATABASE_bUpdateValueS32(FCC("INCN"), 12, P_NORMAL);
         H_DATABASE_bUpdateValueU32(FCC("INIP"), 0, P_NORMAL);
         S().eSortByOrder = SORTBY_ATOZ;
@@ -136,6 +144,21 @@ protected:
         }
         return link;
     }
+    static U16 track(U16 parent, const char* name) {
+        std::vector<TRACK> buffer(1);
+        TRACK* t = buffer.data();
+        memset(t, 0, sizeof *t);
+        U_NAV_vClearTrack(&t->sHeader);
+        for (int i = 0; i < 4; i++)
+            U_NAV_vAddTrackPoint(t, POINT{kMultiBoatX + 100 * i, kMultiBoatY}, 10, TRUE);
+        const U16 slot = T_NAV_nAddTrack(t, 4242, name, FALSE);
+        EXPECT_NE(slot, NAV_NO_INDEX);
+        const U16 link = (U16)(NAV_LINK_TRACK | T_NAV_GROUP_DATA_u16Getu7UnitID() | slot);
+        if (parent != NAV_NO_INDEX) {
+            EXPECT_TRUE(T_NAV_GROUP_DATA_bAddLink(parent, link)) << name;
+        }
+        return link;
+    }
     static std::string name(U16 id) {
         U32 size = 0;
         const char* n = T_NAV_GROUP_pcName(id, &size);
@@ -190,7 +213,8 @@ protected:
     }
     static std::vector<std::pair<U16, U16>> chosen() {
         std::vector<std::pair<U16, U16>> v;
-        for (U16 i = 0; i < S().u16SelectedCount; i++) v.emplace_back(s_u16SelectedIDs[i], s_u16SelectedIDParents[i]);
+        for (U16 i = 0; i < S().u16SelectedCount; i++)
+            v.emplace_back(s_u16SelectedIDs[i], s_u16SelectedIDParents[i]);
         return v;
     }
     static std::string note() {
@@ -275,7 +299,8 @@ TEST_F(MultiItems, GroupEditAddsRefusesAndAsksToRemove) {
 }
 
 TEST_F(MultiItems, RouteEditAppendsAndRefuses) {
-    const U16 a = waypoint(root(), "A"), b = waypoint(root(), "B"), mob = waypoint(root(), "M", false, WPT_STATUS_MOB);
+    const U16 a = waypoint(root(), "A"), b = waypoint(root(), "B"),
+              mob = waypoint(root(), "M", false, WPT_STATUS_MOB);
     const U16 r = route(root(), "R", {a});
     highlight(r);
     T_NAV_GROUP_vAddRemoveRoute(0);
@@ -301,13 +326,107 @@ TEST_F(MultiItems, RouteEditAppendsAndRefuses) {
     EXPECT_EQ(T_NAV_pGetRoute(r & 0x37FF)->nCount, MAX_ROUTE_POINTS);
 }
 
+// The edit notes are joined into 64 (group) or 128 (route) bytes: a long one is cut on a whole
+// character and ended, in narrow and in wide text, and shown as joined.
+TEST_F(MultiItems, EditNotesAreCutToTheirBuffers) {
+    struct Case {
+        U32 language;
+        bool routeEdit;
+        size_t size;
+    } cases[] = {{LANGUAGE_ENGLISH, false, 64},
+                 {LANGUAGE_ENGLISH_UNICODE, false, 64},
+                 {LANGUAGE_ENGLISH, true, 128},
+                 {LANGUAGE_ENGLISH_UNICODE, true, 128}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.language) + (c.routeEdit ? " route" : " group"));
+        H_DATABASE_bUpdateValueU32(FCC("SLNG"), c.language, P_NORMAL);
+        U_WSTRING_vUpdateCurrentLanguage();
+        const bool wide = c.language == LANGUAGE_ENGLISH_UNICODE;
+        const size_t unit = wide ? 2 : 1;
+        // A name in the language's form, its whole field used.
+        auto text = [&](const char* narrow, size_t field) {
+            std::string t;
+            for (size_t i = 0; narrow[i] && t.size() + unit <= field; i++) {
+                if (wide) t.push_back('\0');
+                t.push_back(narrow[i]);
+            }
+            return t;
+        };
+        auto word = [&](const char* const* t) {
+            const char* p = T_NAV_GROUP_pcText(t);
+            size_t n = 0;
+            while (wide ? (p[n] || p[n + 1]) : p[n]) n += unit;
+            return std::string(p, n);
+        };
+        const std::string blank = wide ? std::string("\0 ", 2) : " ";
+        T_NAV_GROUP_vSwitchToBrowseMode();
+        const std::string wpName = text("ABCDEFGHIJKL", 12),
+                          dirName = text("QRSTUVWXYZABCDEFGHIJ", c.routeEdit ? 20 : 12);
+        const U16 w = waypoint(root(), "x");
+        memcpy(T_NAV_pGetWaypoint(w)->sName, wpName.data(), wpName.size());
+        U16 dir;
+        if (c.routeEdit) {
+            dir = route(root(), "r", {waypoint(NAV_NO_INDEX, "y")});
+            memset(T_NAV_pGetRoute(dir & 0x37FF)->sName, 0, 20);
+            memcpy(T_NAV_pGetRoute(dir & 0x37FF)->sName, dirName.data(), dirName.size());
+        } else {
+            dir = group("g", root());
+            memcpy(T_NAV_GROUP_pGroupHeader(dir)->sName, dirName.data(), dirName.size());
+        }
+        enter(root());
+        highlight(dir);
+        if (c.routeEdit)
+            T_NAV_GROUP_vAddRemoveRoute(0);
+        else
+            T_NAV_GROUP_vAddRemoveGroup();
+        std::vector<std::string> want;
+        if (c.routeEdit) {
+            right(w);  // added
+            right(w);  // the last added: the longest note
+            want = {word(WPM_Kind_Waypoint), wpName, word(WPM_Last_Added)};
+        } else {
+            right(w);  // added
+            right(w);  // already there
+            want = {word(WPM_Kind_Waypoint), wpName, word(WPM_Already_In_Group), dirName};
+        }
+        std::string joined;
+        for (const std::string& piece : want) joined += (joined.empty() ? "" : blank) + piece;
+        const size_t keep = std::min(joined.size(), (c.size - unit) / unit * unit);
+        ASSERT_NE(S().pPopupAlarmWindow, nullptr);
+        const char* shown = S().pPopupAlarmWindow->pStrMessage;
+        size_t n = 0;
+        while (n + unit <= sizeof S().pPopupAlarmWindow->pStrMessage &&
+               (wide ? (shown[n] || shown[n + 1]) : shown[n]))
+            n += unit;
+        EXPECT_EQ(std::string(shown, n), joined.substr(0, keep));
+        if (wide) {
+            EXPECT_LT(keep, joined.size()) << "the case fills its buffer";
+        }
+        T_NAV_GROUP_vSwitchToBrowseMode();
+        for (U16 id : {dir, w}) T_NAV_GROUP_DATA_bRemoveLink(root(), id);
+        T_NAV_GROUP_DATA_vScanGroupForGarbageCollection(root());
+    }
+    H_DATABASE_bUpdateValueU32(FCC("SLNG"), LANGUAGE_ENGLISH, P_NORMAL);
+    U_WSTRING_vUpdateCurrentLanguage();
+}
+
 // ---- Multi-select rows ----------------------------------------------------------------------------
 
 TEST_F(MultiItems, MultiSelectRowsByJob) {
     const U16 g = group("G", root());
     const U16 a = waypoint(root(), "A"), mob = waypoint(root(), "M", false, WPT_STATUS_MOB);
     const U16 r = route(root(), "R", {a});
-    enum Outcome { OPEN_SELECT, OPEN_DESELECT, OPEN_ONLY, SELECT_ONLY, ENTERED, TOGGLED, REFUSED };
+    const U16 t = track(root(), "T");
+    enum Outcome {
+        OPEN_SELECT,
+        OPEN_DESELECT,
+        OPEN_ONLY,
+        SELECT_ONLY,
+        DESELECT_ONLY,
+        ENTERED,
+        TOGGLED,
+        REFUSED
+    };
     struct Case {
         GROUP_MGR_FN starter;
         U16 row;
@@ -321,10 +440,14 @@ TEST_F(MultiItems, MultiSelectRowsByJob) {
         {T_NAV_GROUP_vSelectMultipleAndMove, g, false, OPEN_SELECT},
         {T_NAV_GROUP_vSelectMultipleAndShare, g, false, SELECT_ONLY},
         {T_NAV_GROUP_vSelectMultipleAndLock, r, false, SELECT_ONLY},
+        {T_NAV_GROUP_vSelectMultipleAndLock, r, true, DESELECT_ONLY},
+        {T_NAV_GROUP_vSelectMultipleAndShare, g, true, DESELECT_ONLY},
         {T_NAV_GROUP_vSelectMultipleAndSetWaypointIcon, g, false, ENTERED},
         {T_NAV_GROUP_vSelectMultipleAndExport, mob, false, TOGGLED},
         {T_NAV_GROUP_vSelectMultipleAndHide, mob, false, REFUSED},
         {T_NAV_GROUP_vSelectMultipleAndHide, a, false, TOGGLED},
+        {T_NAV_GROUP_vSelectMultipleAndSetWaypointIcon, t, false, REFUSED},
+        {T_NAV_GROUP_vSelectMultipleAndDelete, t, false, TOGGLED},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(name(c.row) + " case " + std::to_string(&c - cases));
@@ -353,8 +476,9 @@ TEST_F(MultiItems, MultiSelectRowsByJob) {
                 EXPECT_EQ(m->next, nullptr);
                 break;
             case SELECT_ONLY:
+            case DESELECT_ONLY:
                 ASSERT_NE(m, nullptr);
-                EXPECT_EQ(m->strName, WPM_Select);
+                EXPECT_EQ(m->strName, c.outcome == SELECT_ONLY ? WPM_Select : WPM_Deselect);
                 EXPECT_EQ(m->next, nullptr);
                 break;
             case ENTERED:
@@ -549,8 +673,9 @@ TEST_F(MultiItems, HighlightOfTheFirstRowFramesIt) {
         ASSERT_EQ(S().u16ShowGroupListCount, 0) << "a waypoint's row";
         op(0);
         ASSERT_EQ(T_NAV_GROUP_u16Highlighted(), g);
-        EXPECT_EQ(std::vector<U16>(S().au16ShowGroupListIDs, S().au16ShowGroupListIDs + S().u16ShowGroupListCount),
-                  std::vector<U16>{inside});
+        EXPECT_EQ(
+            std::vector<U16>(S().au16ShowGroupListIDs, S().au16ShowGroupListIDs + S().u16ShowGroupListCount),
+            std::vector<U16>{inside});
     }
 }
 
@@ -673,6 +798,56 @@ TEST_F(MultiItems, MovePastes) {
     EXPECT_TRUE(integral());
 }
 
+// A link naming a free route slot (its route deleted) is no route: zone copies and moves make none.
+TEST_F(MultiItems, ZoneCopiesMakeNoRouteOfAFreeSlot) {
+    auto routes = [] {
+        U32 n = 0;
+        for (U16 i = 0; i < MAX_ROUTES; i++)
+            if (const ROUTE* r = T_NAV_pGetRoute(i); r && (r->nCount != 0 || r->u32DateTime != 0)) n++;
+        return n;
+    };
+    const U16 g = group("G", root());
+    const U16 a = waypoint(g, "A");
+    const U16 gone = route(g, "R", {a});
+    ASSERT_TRUE(T_NAV_bDeleteRoute(gone & 0x37FF, 0));
+    const U16 locked = group("L", root(), true);
+    ASSERT_EQ(routes(), 0u);
+    // The group's locked copy holds the waypoint's copy and no route.
+    // The links stored in a group's bodies that name a route slot.
+    auto routeLinks = [](U16 dir) {
+        U32 n = 0;
+        const GROUP_HEADER* h = T_NAV_GROUP_pGroupHeader(dir);
+        for (U16 body = h ? h->u16FirstBodyIndex : NAV_NO_INDEX; body != NAV_NO_INDEX;) {
+            const GROUP_SLOT* b = T_NAV_pGetGroupSlot(body);
+            if (!b || b->body.u8Status != WPT_STATUS_GROUP_BODY) break;
+            for (U16 item : b->body.u16Item) n += T_NAV_GROUP_bIsRoute(item);
+            body = b->body.u16NextIndex;
+        }
+        return n;
+    };
+    ASSERT_EQ(routeLinks(g), 1u) << "the dead link";
+    const U16 copy = T_NAV_GROUP_u16CopySelectedGroupContent(g, locked, TRUE);
+    ASSERT_NE(copy, NAV_NO_INDEX);
+    EXPECT_EQ(contents(copy), std::vector<std::string>{"A"});
+    EXPECT_EQ(routeLinks(copy), 0u) << "a link that a later route in that slot would fill";
+    EXPECT_EQ(routes(), 0u);
+    // Locking the group, and moving the dead link into the locked group, make none either.
+    EXPECT_EQ(T_NAV_GROUP_s32HandleShareLockSelectedItem(g, root(), TRUE), 1);
+    EXPECT_EQ(routes(), 0u);
+    s_u16SelectedIDs[0] = gone, s_u16SelectedIDParents[0] = g, S().u16SelectedCount = 1;
+    T_NAV_GROUP_vCutSelectedItems(0);
+    enter(locked);
+    T_NAV_GROUP_vPasteSelectedItems();
+    EXPECT_EQ(routes(), 0u);
+    EXPECT_EQ(alarms().back(), "Total 0 items moved.");
+    // Hiding it writes no route either.
+    s_u16SelectedIDs[0] = gone, s_u16SelectedIDParents[0] = root(), S().u16SelectedCount = 1;
+    T_NAV_GROUP_vHideSelectedItems(0);
+    EXPECT_EQ(routes(), 0u);
+    T_NAV_GROUP_DATA_vScanGroupForGarbageCollection(root());
+    EXPECT_TRUE(integral());
+}
+
 // ---- Share and lock -----------------------------------------------------------------------------
 
 TEST_F(MultiItems, ShareAndLockReplaceItemsByZoneCopies) {
@@ -788,13 +963,14 @@ TEST_F(MultiItems, SelectAllLockInAFullStore) {
         }
     }
     EXPECT_EQ(locked, (std::vector<std::string>{"W0", "W1", "W2"}));
-    for (U16 w : wps) EXPECT_FALSE(waypointExists(w) && !T_NAV_GROUP_pWaypoint(w)->bWpNotShared) << "replaced";
+    for (U16 w : wps)
+        EXPECT_FALSE(waypointExists(w) && !T_NAV_GROUP_pWaypoint(w)->bWpNotShared) << "replaced";
     EXPECT_TRUE(integral());
 }
 
 // ---- Deleting --------------------------------------------------------------------------------------
 
-TEST_F(MultiItems, DeletingLinksAndTheDefaultGroup) {
+TEST_F(MultiItems, DeletingAWaypointFromARoute) {
     const U16 g = group("G", root());
     const U16 a = waypoint(g, "A"), b = waypoint(g, "B");
     const U16 r = route(root(), "R", {a, b});
@@ -806,32 +982,62 @@ TEST_F(MultiItems, DeletingLinksAndTheDefaultGroup) {
     T_NAV_GROUP_vNavConfYes();
     EXPECT_EQ(contents(r), std::vector<std::string>{"B"});
     EXPECT_EQ(contents(g), (std::vector<std::string>{"A", "B"}));
-    // The default group directly, and two levels down.
-    const U16 g2 = group("G2", g);
-    for (U16 def : {g, g2}) {
-        T_NAV_GROUP_DATA_bSetDefaultGroup(def);
-        const U16 top = def == g ? g : g;
+}
+
+// Deleting a group resets the default group to the root when the default is the group itself, a group
+// it links directly (both seen before the unlink) or one further down (the parent walk after it).
+TEST_F(MultiItems, DeletingAGroupHoldingTheDefault) {
+    for (int level = 0; level < 3; level++) {
+        SCOPED_TRACE("default " + std::to_string(level) + " levels below the deleted group");
+        const U16 g = group("G", root());
+        waypoint(g, "A");
+        const U16 child = group("C", g), grandchild = group("GC", child);
+        const U16 def[] = {g, child, grandchild};
+        T_NAV_GROUP_DATA_bSetDefaultGroup(def[level]);
         enter(root());
-        highlight(top);
+        highlight(g);
+        alarms();
         T_NAV_GROUP_vDeleteGroup();
-        EXPECT_EQ(alarms(), std::vector<std::string>{"The default group will be deleted and reset to Home."})
-            << name(def);
+        EXPECT_EQ(alarms(), std::vector<std::string>{"The default group will be deleted and reset to Home."});
         EXPECT_EQ(T_NAV_GROUP_DATA_nGetDefaultGroup(), root());
+        U32 sndg = 0;
+        EXPECT_TRUE(H_DATABASE_bFetchU32(FCC("SNDG"), &sndg));
+        EXPECT_EQ(sndg, root());
+        EXPECT_TRUE(contents(root()).empty());
+        EXPECT_EQ(T_NAV_GROUP_pGroupHeader(grandchild), nullptr) << "collected with the rest";
         EXPECT_TRUE(integral());
-        if (def == g) {
-            // Put the tree back for the second case.
-            const U16 again = group("G", root());
-            waypoint(again, "A2");
-            const U16 inner = group("G2", again);
-            T_NAV_GROUP_DATA_bSetDefaultGroup(inner);
-            enter(root());
-            highlight(again);
-            T_NAV_GROUP_vDeleteGroup();
-            EXPECT_EQ(alarms(), std::vector<std::string>{"The default group will be deleted and reset to Home."});
-            EXPECT_EQ(T_NAV_GROUP_DATA_nGetDefaultGroup(), root());
-            break;
-        }
     }
+    // Chosen for "Delete" with the default below it: the same reset, once.
+    for (bool chooseTheDefault : {false, true}) {
+        SCOPED_TRACE(chooseTheDefault ? "the default chosen too" : "its holder chosen");
+        const U16 g = group("G", root());
+        const U16 child = group("C", g), grandchild = group("GC", child);
+        T_NAV_GROUP_DATA_bSetDefaultGroup(grandchild);
+        T_NAV_GROUP_vSelectMultipleAndDelete(0);
+        enter(root());
+        highlight(g);
+        T_NAV_GROUP_vSelectItem(0);
+        if (chooseTheDefault) {
+            s_u16SelectedIDs[1] = grandchild, s_u16SelectedIDParents[1] = child, S().u16SelectedCount = 2;
+        }
+        alarms();
+        finish();
+        EXPECT_EQ(takeBoxes("Confirm deletion"), 1u);
+        T_NAV_GROUP_vNavConfYes();
+        EXPECT_EQ(alarms(), std::vector<std::string>{"The default group will be deleted and reset to Home."});
+        EXPECT_EQ(T_NAV_GROUP_DATA_nGetDefaultGroup(), root());
+        EXPECT_TRUE(contents(root()).empty());
+        EXPECT_TRUE(integral());
+    }
+    // A default elsewhere stays.
+    const U16 keep = group("K", root()), gone = group("X", root());
+    T_NAV_GROUP_DATA_bSetDefaultGroup(keep);
+    enter(root());
+    highlight(gone);
+    alarms();
+    T_NAV_GROUP_vDeleteGroup();
+    EXPECT_TRUE(alarms().empty());
+    EXPECT_EQ(T_NAV_GROUP_DATA_nGetDefaultGroup(), keep);
 }
 
 TEST_F(MultiItems, AllInstancesAndRefusals) {
@@ -876,7 +1082,8 @@ TEST_F(MultiItems, AllInstancesAndRefusals) {
     finish();
     EXPECT_EQ(takeBoxes("Confirm deletion"), 1u);
     T_NAV_GROUP_vNavConfYes();
-    EXPECT_EQ(alarms(), std::vector<std::string>{"Some of the selected data is in use and cannot be deleted"});
+    EXPECT_EQ(alarms(),
+              std::vector<std::string>{"Some of the selected data is in use and cannot be deleted"});
     EXPECT_EQ(S().u32GroupMultiSelectMode, (U32)GROUP_MULTI_SELECT_DELETE);
     EXPECT_TRUE(waypointExists(c));
     T_NAV_vEndNavigationNow();
@@ -1074,7 +1281,8 @@ TEST_F(MultiItems, HiddenGroupLeavesTheChart) {
     G_TRUETYPE_vSelectFontSet(0);
     BITMAP* bmp = G_BUFFERS_pCreateBitmap(800, 480, nullptr, nullptr);
     T_NAV_vRegisterNavBitmaps();
-    for (FOURCHARID k : {FCC("SNWD"), FCC("SNWP"), FCC("SAIS"), FCC("SNUP"), FCC("ICAC"), FCC("SPAL"), FCC("SLBL")})
+    for (FOURCHARID k :
+         {FCC("SNWD"), FCC("SNWP"), FCC("SAIS"), FCC("SNUP"), FCC("ICAC"), FCC("SPAL"), FCC("SLBL")})
         H_DATABASE_bUpdateValueU32(k, 0, P_NORMAL);
     const U16 g1 = group("G1", root()), g2 = group("G2", root());
     // Four waypoints in a row across the pane, 100 pixels apart at scale 16.
@@ -1174,8 +1382,77 @@ TEST_F(MultiItems, ExportWritesTheChosenGroupsToTheCard) {
     // The card task's part.
     T_NAV_DATA_vExportSelectedTracksWaypointsRoutes();
     const std::string tree = runTool("/usr/bin/python3 " + std::string(TESSIX_SOURCE_DIR) +
-                                 "/tests/navstore/tools/navitems.py --tree " + folder + "/DATA.QNV");
+                                     "/tests/navstore/tools/navitems.py --tree " + folder + "/DATA.QNV");
     EXPECT_EQ(tree, "G Home\n  G G1\n    W A\n    W B\n  G G2\n    W C\n    R R: C\n");
+}
+
+// The card task reads the ids of the last export's "Yes" while the navigation task may hand out a
+// new set: each read is one whole set (ThreadSanitizer sees the lock).
+TEST_F(MultiItems, ExportIdsAreHandedOutWhole) {
+    const U16 none = 0;
+    T_NAV_GROUP_vSetSelectedDataItems(&none, 0);
+    std::atomic<bool> done{false};
+    std::atomic<U32> torn{0};
+    std::thread card([&] {
+        std::vector<SELECT_EXPORT_DATA> req(1);
+        do {
+            T_NAV_GROUP_vExportSelectedDataItems(req.data());
+            const SELECT_EXPORT_DATA& r = req[0];
+            for (U16 i = 0; i < r.SelectedExportCount; i++)
+                if (r.SelectedExportIDs[i] != r.SelectedExportCount) torn++;
+        } while (!done.load());
+    });
+    std::vector<U16> ids;
+    for (U16 n = 1; n <= 300; n++) {
+        ids.assign(n, n);  // a set of n entries, each n
+        T_NAV_GROUP_vSetSelectedDataItems(ids.data(), n);
+    }
+    done = true;
+    card.join();
+    EXPECT_EQ(torn.load(), 0u);
+    std::vector<SELECT_EXPORT_DATA> req(1);
+    EXPECT_EQ(T_NAV_GROUP_vExportSelectedDataItems(req.data())->SelectedExportCount, 300);
+}
+
+// The answers the message-box task gives without a runner (the export's "Yes" and "No", the "Yes" of
+// "All Instances") rebuild the listing that the view task draws under mutex 9: they hold it too
+// (ThreadSanitizer reports the listing's writes otherwise).
+TEST_F(MultiItems, MessageBoxAnswersHoldTheStoreLock) {
+    const U16 g = group("G", root());
+    const U16 a = waypoint(g, "A");
+    waypoint(g, "B");
+    const U16 r = route(g, "R", {a});
+    const std::pair<const char*, void (*)()> answers[] = {
+        {"export no", T_NAV_GROUP_vCancelExportSelectedItems},
+        {"export yes", T_NAV_GROUP_vDoExportSelectedItems},
+        {"all instances of a route", T_NAV_GROUP_vDeleteAllInstancesRouteMsgConfirm},
+        {"all instances of a waypoint", T_NAV_GROUP_vDeleteAllInstancesWaypointMsgConfirm},
+    };
+    for (const auto& [what, answer] : answers) {
+        SCOPED_TRACE(what);
+        T_NAV_GROUP_vSelectMultipleAndExport(0);
+        enter(g);
+        const bool route = answer == T_NAV_GROUP_vDeleteAllInstancesRouteMsgConfirm;
+        if (T_NAV_GROUP_pWaypoint(a) || route) highlight(route ? r : a);
+        std::atomic<bool> done{false};
+        std::thread view([&] {
+            U32 sum = 0;
+            do {
+                L_MUTEX_LockWait(RES_NAV_DATA);
+                for (U16 i = 0; i < S().u16ListCount && i < NAV_GROUP_MAX_LISTED; i++)
+                    sum += S().au16ListIDs[i];
+                sum += S().eMode + S().u16HighlightIndex;
+                L_MUTEX_Unlock(RES_NAV_DATA);
+            } while (!done.load());
+            EXPECT_NE(sum, 0u);
+        });
+        answer();
+        done = true;
+        view.join();
+        T_NAV_GROUP_vReturnToBrowseState();
+    }
+    EXPECT_EQ(contents(g), std::vector<std::string>{"B"});
+    while (MsgHeader* m = L_MBOX_Receive(M_MMC)) H_MEMORY_vDumpMail(m);
 }
 
 }  // namespace
