@@ -187,6 +187,38 @@ TEST_F(Chart3D, ADatasetOpensWithTheLinkFileOfItsNameAndTheTileFolderElseItIsClo
     }
 }
 
+// Tile numbers belong to one dataset: after a change, neither the other's textures nor its order.
+TEST_F(Chart3D, ANewDatasetDrawsItsOwnTilesWhateverTheirNumbers) {
+    addDataset("/card/DEVEDIRO/CHARTS/A.DDS", 0, 5000000, 100000, 5100000);
+    addDataset("/card/DEVEDIRO/CHARTS/B.DDS", 100000, 5000000, 200000, 5100000);
+    fake::Dataset& a = fake::state().datasets[0];
+    a.originX = 50000, a.originY = 5050000;
+    a.tiles = {tile(8, -1024, -1024), tile(9, 6144, 0)};
+    a.tiles[0].heightValue = 20;
+    fake::Dataset& b = fake::state().datasets[1];
+    b.originX = 150000, b.originY = 5050000;
+    b.tiles = {tile(8, 6144, 0), tile(9, -1024, -1024)};  // the same query, the other tile near
+    b.tiles[1].heightValue = 40;
+    const u16* colours = T_CHART_3D_pColorMap();
+
+    skyView(50000, 5050000);
+    NAV_VIEW_INFO v{};
+    ASSERT_TRUE(T_CHART_3D_bPrepareView(&v));
+    T_CHART_3D_vRenderFrame(&v);
+    ASSERT_NE(T_CHART_3D_pTextureOfTile(8), nullptr);
+    EXPECT_EQ(T_CHART_3D_pTextureOfTile(8)[0], colours[20 * 256 + 255]);
+
+    skyView(150000, 5050000);
+    v = NAV_VIEW_INFO{};
+    ASSERT_TRUE(T_CHART_3D_bPrepareView(&v));
+    EXPECT_EQ(s_u32TileIdxArray[0], 9u) << "B's nearest tile first";
+    T_CHART_3D_vRenderFrame(&v);
+    EXPECT_EQ(fake::calls("LoadTile"), (std::vector<std::string>{"LoadTile 8", "LoadTile 9"}));
+    EXPECT_EQ(T_CHART_3D_pTextureOfTile(8), nullptr) << "A's tile 8 is not drawn for B's";
+    ASSERT_NE(T_CHART_3D_pTextureOfTile(9), nullptr);
+    EXPECT_EQ(T_CHART_3D_pTextureOfTile(9)[0], colours[40 * 256 + 255]);
+}
+
 TEST_F(Chart3D, TheCardsAreScannedSlot0ThenSlot1ForDatasetsWhoseExtentsRead) {
     const std::string root = m_root.path();
     for (const char* f : {"/mnt/mmc0/DEVEDIRO/CHARTS/B.DDS", "/mnt/mmc1/DEVEDIRO/CHARTS/A.DDS",
@@ -326,6 +358,55 @@ TEST_F(Chart3D, EachFrameDrawsTheCachedTilesAndLoadsOneMoreNearestFirst) {
     EXPECT_FALSE(s_bRenderInProgress);
     ASSERT_EQ(T_CHART_3D_s32CachedTiles(cached, 4), 4);
     EXPECT_EQ(std::vector<S32>(cached, cached + 4), (std::vector<S32>{-1, -1, -1, -1}));
+}
+
+TEST_F(Chart3D, TheViewsKeysEndTheRefinementAndCursorMovesStopTheLoading) {
+    nearTiles({tile(8, -1024, -1024), tile(7, 2048, 0)});
+    const struct {
+        char key[5];
+        S32 view;
+        bool ends, gui, frameStays;
+    } cases[] = {
+        {"ICLT", SKYVIEW_VIEW_PRIORITY, true, true, true},  // the cursor view: the cursor moves
+        {"ICHD", SKYVIEW_VIEW_PRIORITY, true, true, true},
+        {"SNBS", SKYVIEW_VIEW_PRIORITY, true, true, true},
+        {"ICLN", CHART_PLUS_SKYVIEW_VIEW_PRIORITY, false, false, true},  // no pane chosen: not the cursor's
+        {"ICLN", CHART_VIEW_PRIORITY, false, false, true},               // not a sky view
+        {"SPVT", SKYVIEW_VIEW_PRIORITY, true, false, true},
+        {"CVEW", SKYVIEW_VIEW_PRIORITY, true, false, false},
+        {"SZCB", SKYVIEW_VIEW_PRIORITY, true, false, false},
+        {"SZI2", SKYVIEW_VIEW_PRIORITY, true, false, false},
+        {"SCOT", SKYVIEW_VIEW_PRIORITY, false, false, true},  // not subscribed
+    };
+    for (const auto& c : cases) {
+        skyView((S32)kOriginX, (S32)kOriginY);
+        s_bGuiActivity = false;
+        T_CHART_3D_vInitTextureCache();
+        NAV_VIEW_INFO v{};
+        ASSERT_TRUE(T_CHART_3D_bPrepareView(&v));
+        s_bRenderInProgress = true;
+        T_CHART_3D_vRenderFrame(&v);
+        ASSERT_TRUE(s_bRenderInProgress);
+        ASSERT_EQ(s_IterTile, 1);
+        vSetS32("CVEW", c.view);
+        const MESSAGE_NEW_DATA m = newData(c.key);
+        T_CHART_3D_vHandleNewData(&m);
+        EXPECT_EQ(!s_bRenderInProgress, c.ends) << c.key;
+        EXPECT_EQ(s_bGuiActivity.load(), c.gui) << c.key;
+        if (c.gui) {
+            EXPECT_EQ(s_IterTile, 0) << c.key;
+        }
+        EXPECT_EQ(T_CHART_3D_bGetCopyOfActiveNVIAndDisplay(nullptr, nullptr) != FALSE, c.frameStays) << c.key;
+    }
+    // A further move while the cursor moves keeps the activity; the cursor timer ends it.
+    s_IterTile = 1;
+    const MESSAGE_NEW_DATA m = newData("ICLT");
+    vSetS32("CVEW", SKYVIEW_VIEW_PRIORITY);
+    T_CHART_3D_vHandleNewData(&m);
+    T_CHART_3D_vHandleNewData(&m);
+    EXPECT_TRUE(s_bGuiActivity);
+    T_CHART_3D_vCursorTimeout();
+    EXPECT_FALSE(s_bGuiActivity);
 }
 
 TEST_F(Chart3D, ATileThatDoesNotLoadEndsTheFrameCountedAsDrawn) {
@@ -536,12 +617,17 @@ TEST_F(Chart3D, TheViewStackCopiesTheTopAndRestoresItsMatrices) {
 using Chart3DDeathTest = Chart3D;
 
 TEST_F(Chart3DDeathTest, AFourthPushOrAPopAtTheBaseEndsTheUnit) {
-    EXPECT_DEATH(T_CHART_3D_pPop3DView(), "");
-    EXPECT_DEATH(
+    const std::string log = m_data.path() + "/FATAL.LOG";
+    EXPECT_EXIT(T_CHART_3D_pPop3DView(), ::testing::ExitedWithCode(10), "");
+    EXPECT_NE(tessix_test::readFile(log).find("3D View Stack Underflow"), std::string::npos);
+    EXPECT_EXIT(
         {
-            for (int i = 0; i < 4; i++) T_CHART_3D_pPush3DView();
+            for (int i = 0; i < 3; i++) T_CHART_3D_pPush3DView();
+            fprintf(stderr, "three pushed\n");
+            T_CHART_3D_pPush3DView();
         },
-        "");
+        ::testing::ExitedWithCode(10), "three pushed");
+    EXPECT_NE(tessix_test::readFile(log).find("3D View Stack Overflow"), std::string::npos);
     for (int i = 0; i < 3; i++) T_CHART_3D_pPush3DView();
     for (int i = 0; i < 3; i++) T_CHART_3D_pPop3DView();
 }
@@ -584,6 +670,33 @@ TEST_F(Chart3D, OtherTasksTestAndProjectOnThePublishedFrameOnly) {
     EXPECT_EQ(p.x, live.x);
 }
 
+TEST_F(Chart3D, TheHorizonCircleCountsForMask127AndMask0Only) {
+    nearTiles({tile(8, -1024, -1024)});
+    NAV_VIEW_INFO& v = *T_CHART_3D_pTop3DView();
+    ASSERT_TRUE(T_CHART_3D_bPrepareView(&v));
+    const S32 H = v.nHorizonMM;
+    ASSERT_EQ(H, 4 * v.nEyeOffsetMM);
+    // Straight ahead the frustum's top reaches about 4.2 eye offsets beyond the centre.
+    const struct {
+        POINT p;
+        U32 mask;
+        BOOLEAN in;
+    } cases[] = {
+        {{0, H}, 0, TRUE},  // on the circle
+        {{0, H + 1}, 0, FALSE},
+        {{H * 3 / 5, H * 4 / 5}, 0, TRUE},
+        {{0, H}, T_CHART_3D_CLIP_ALL, TRUE},
+        {{0, H + H / 40}, T_CHART_3D_CLIP_ALL, FALSE},        // in the frustum, beyond the circle
+        {{0, H + H / 40}, T_CHART_3D_CLIP_ALL & ~32u, TRUE},  // any other mask ignores the circle
+        {{0, H + H / 40}, T_CHART_3D_CLIP_RIGHT | T_CHART_3D_CLIP_LEFT | 16 | 1 | 2, TRUE},
+        {{0, H + H / 40}, T_CHART_3D_CLIP_RIGHT, TRUE},
+        {{0, -2 * v.nEyeOffsetMM}, T_CHART_3D_CLIP_NEAR, FALSE},  // behind the camera
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(T_CHART_3D_bIn3DView(&c.p, c.mask, &v), c.in)
+            << c.p.x << "," << c.p.y << " mask " << c.mask;
+}
+
 class Chart3DPane : public Chart3D {
 protected:
     void SetUp() override {
@@ -621,6 +734,17 @@ TEST_F(Chart3DPane, ThePaneCopies480RowsOfAFrameOfItsWidthElseShowsTheLoadingScr
     EXPECT_TRUE(bIBP3());
     T_CHART_vSetPremiumHighwayViewCustomColor(6);
     EXPECT_EQ(*G_PIXEL_pu16Physical(m_page, 5, 5), COLOR_colEntry(179)) << "loading screen before a frame";
+    // "Loading Charts" across the middle rows of the pane, nothing else on its background.
+    S32 text = 0, elsewhere = 0, left = 398, right = 0;
+    for (S32 y = 0; y < 480; y++)
+        for (S32 x = 0; x < 398; x++)
+            if (*G_PIXEL_pu16Physical(m_page, x, y) != COLOR_colEntry(179)) {
+                (y > 210 && y < 270 ? text : elsewhere)++;
+                left = std::min(left, x), right = std::max(right, x);
+            }
+    EXPECT_GT(text, 100);
+    EXPECT_EQ(elsewhere, 0);
+    EXPECT_GT(right - left, 80) << "a line of text";
 
     publish();
     T_CHART_3D_vDrawPremium(m_page, &ws);
