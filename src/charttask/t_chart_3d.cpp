@@ -188,18 +188,25 @@ void vReadMap(S32 tile, S32 kind, U8* pMap) {
 void vBuildTexture(TEXTURE_CACHE_NODE* node, S32 tile, bool bPhotos) {
     char name[17] = "";
     S32 left = 0, top = 0, width = 0, height = 0;
-    bool linked = s_pDam->GetTextureLink(tile, 2, name, &left, &top, &width, &height) != 0;
-    if (!linked) linked = s_pDam->GetTextureLink(tile, 1, name, &left, &top, &width, &height) != 0;
-    name[16] = 0;
+    // The library's tables hold an entry for every tile: one without a name or a width links nothing,
+    // and the coarser resolution is asked.
+    const auto link = [&](S32 resolution) {
+        if (!s_pDam->GetTextureLink(tile, resolution, name, &left, &top, &width, &height)) return false;
+        name[16] = 0;
+        return name[0] != 0 && width != 0;
+    };
+    const bool linked = link(2) || link(1);
     bool photo = false;
-    if (linked && width != 0 && name[0] && bPhotos) {
-        // A photo wider than the photo map would overrun it: the tile keeps its relief.
+    if (linked && bPhotos) {
+        // A photo wider than the photo map would overrun it: the tile keeps its relief. The fusion reads
+        // the map 512 texels a row, or 256 enlarged: a rectangle of another width is scaled to the map.
         char path[DAM_PATH_SIZE + 32];
         if (width > 0 && width <= T_CHART_3D_TEXTURE_SIDE && bPhotoPath(name, path, sizeof path)) {
-            ItlImage image = {reinterpret_cast<U8*>(s_PhotoMap), width, width, 2, (U32)(width * width * 2)};
+            const S32 side = width == T_CHART_3D_TEXTURE_SIDE / 2 ? width : T_CHART_3D_TEXTURE_SIDE;
+            ItlImage image = {reinterpret_cast<U8*>(s_PhotoMap), side, side, 2, (U32)(side * side * 2)};
             ItlRect src, dst;
             itlSetRect(&src, left, top, width, height);
-            itlSetRect(&dst, 0, 0, width, width);
+            itlSetRect(&dst, 0, 0, side, side);
             L_MUTEX_LockWait(RES_IIT);
             photo = s_pDam->iitReadImage(path, &image, &src, &dst) == 0;
             L_MUTEX_Unlock(RES_IIT);

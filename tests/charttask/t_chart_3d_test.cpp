@@ -430,19 +430,26 @@ struct PhotoCase {
     const char* dataPath;
     BOOLEAN photos;
     const char* read;  // the toolkit call expected, none when the photo is refused
+    int result = 0;    // the toolkit's answer: not 0, the photo could not be read
 };
 
 TEST_F(Chart3D, PhotosAreReadFromTheTopDownFolderWhenTheyFitTheMap) {
     const PhotoCase cases[] = {
         {256, "PHOTO1", "/c/CHARTS/3D/", TRUE, "iitReadImage /c/CHARTS/TopDown/PHOTO1.tpg 256x300 256x256"},
         {512, "PHOTO2", "/c/CHARTS/3D/", TRUE, "iitReadImage /c/CHARTS/TopDown/PHOTO2.tpg 512x300 512x512"},
+        {384, "PHOTO7", "/c/CHARTS/3D/", TRUE, "iitReadImage /c/CHARTS/TopDown/PHOTO7.tpg 384x300 512x512"},
+        {192, "PHOTO8", "/c/CHARTS/3D/", TRUE, "iitReadImage /c/CHARTS/TopDown/PHOTO8.tpg 192x300 512x512"},
+        {512, "PHOTO9", "/c/CHARTS/3D/", TRUE, "iitReadImage /c/CHARTS/TopDown/PHOTO9.tpg 512x300 512x512",
+         3},
         {513, "PHOTO3", "/c/CHARTS/3D/", TRUE, nullptr},
         {-256, "PHOTO4", "/c/CHARTS/3D/", TRUE, nullptr},
         {256, "../../X", "/c/CHARTS/3D/", TRUE, nullptr},
         {256, "A/B", "/c/CHARTS/3D/", TRUE, nullptr},
         {256, "PHOTO5", "3D", TRUE, nullptr},
         {256, "PHOTO6", "/c/CHARTS/3D/", FALSE, nullptr},
-        {256, "", "/c/CHARTS/3D/", TRUE, nullptr},
+        // An entry without a name or a width links nothing: resolution 1 is read.
+        {256, "", "/c/CHARTS/3D/", TRUE, "iitReadImage /c/CHARTS/TopDown/COARSE.tpg 3x4 512x512"},
+        {0, "EMPTY", "/c/CHARTS/3D/", TRUE, "iitReadImage /c/CHARTS/TopDown/COARSE.tpg 3x4 512x512"},
         {256, "PHOTOPHOTOPHOTOPHOTO", "/c/CHARTS/3D/", TRUE,
          "iitReadImage /c/CHARTS/TopDown/PHOTOPHOTOPHOTOP.tpg 256x300 256x256"},
     };
@@ -454,10 +461,12 @@ TEST_F(Chart3D, PhotosAreReadFromTheTopDownFolderWhenTheyFitTheMap) {
         T_CHART_3D_vForgetDatasets();
         fake::Tile t = tile(8, -1024, -1024);
         t.links[1] = {true, c.name, 10, 20, c.width, 300};
+        t.links[0] = {true, "COARSE", 1, 2, 3, 4};
         nearTiles({t});
         fake::state().datasets[0].dataPath = "";
         vSetBool("SP3O", c.photos);
         fake::state().photoValue = 0x7BEF;
+        fake::state().photoResult = c.result;
         NAV_VIEW_INFO v{};
         ASSERT_TRUE(T_CHART_3D_bPrepareView(&v));
         fake::state().dataPath = c.dataPath;
@@ -472,11 +481,11 @@ TEST_F(Chart3D, PhotosAreReadFromTheTopDownFolderWhenTheyFitTheMap) {
         memset(shade, 255, sizeof shade);
         memset(height, 200, sizeof height);
         for (u16& p : photo) p = 0x7BEF;
-        if (reads.empty())
+        if (reads.empty() || c.result != 0)
             tsDisplay_FuseShadeHeight(expected, shade, height, T_CHART_3D_pColorMap());
         else
             tsDisplay_FusePhotoShadeHeight(expected, photo, shade, height, T_CHART_3D_pColorMap(),
-                                           c.width == 256 ? TRUE : FALSE);
+                                           reads[0].find(" 256x256") != std::string::npos ? TRUE : FALSE);
         const u16* got = T_CHART_3D_pTextureOfTile(8);
         ASSERT_NE(got, nullptr);
         EXPECT_EQ(memcmp(got, expected, sizeof expected), 0) << c.width << " " << c.name;
