@@ -1,8 +1,8 @@
 // The cards' 3D datasets, the choice of the one under the view and the view's tile order.
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "base/u_file.h"
@@ -134,7 +134,8 @@ void T_CHART_3D_vSetup3dCharts(void) {
     T_CHART_3D_vForgetDatasets();
     for (int slot = 0; slot < 2; slot++) {
         BOOLEAN present = FALSE, valid = FALSE;
-        if (!H_DATABASE_bFetchBoolean(slot ? FCC("CSD1") : FCC("CSD0"), &present, &valid) || !valid || !present)
+        if (!H_DATABASE_bFetchBoolean(slot ? FCC("CSD1") : FCC("CSD0"), &present, &valid) || !valid ||
+            !present)
             continue;
         char* device = U_FILE_psCreateDeviceName("mmc", slot);
         if (!device) continue;

@@ -115,8 +115,8 @@ protected:
     }
     // One dataset of tiles around its origin (kOriginX, kOriginY) and the boat at the origin.
     void nearTiles(const std::vector<fake::Tile>& tiles) {
-        fake::Dataset& d = addDataset("/card/DEVEDIRO/CHARTS/A.DDS", (S32)kOriginX - 50000, (S32)kOriginY - 50000,
-                                      (S32)kOriginX + 50000, (S32)kOriginY + 50000);
+        fake::Dataset& d = addDataset("/card/DEVEDIRO/CHARTS/A.DDS", (S32)kOriginX - 50000,
+                                      (S32)kOriginY - 50000, (S32)kOriginX + 50000, (S32)kOriginY + 50000);
         d.originX = kOriginX, d.originY = kOriginY;
         d.tiles = tiles;
         skyView((S32)kOriginX, (S32)kOriginY);
@@ -131,7 +131,7 @@ TEST_F(Chart3D, TheCurrentDatasetStaysWhileItHoldsTheCentreElseTheFirstThatHolds
         S32 x, y;
         const char* chosen;  // none: no dataset
     } cases[] = {
-        {10000, 10000, "/c/A.DDS"}, {75000, 50000, "/c/A.DDS"},   // both hold it: the current one
+        {10000, 10000, "/c/A.DDS"},  {75000, 50000, "/c/A.DDS"},  // both hold it: the current one
         {120000, 50000, "/c/B.DDS"}, {75000, 50000, "/c/B.DDS"},  // the current one, though A comes first
         {150000, 50000, nullptr},                                 // B's east border
         {50000, 50000, "/c/A.DDS"},                               // B's west border: A only
@@ -162,8 +162,11 @@ TEST_F(Chart3D, ADatasetOpensWithTheLinkFileOfItsNameAndTheTileFolderElseItIsClo
         bool opens, links;
         double originX;
         bool loaded;
-    } cases[] = {{true, true, 1000, true}, {false, true, 1000, false}, {true, false, 1000, false},
-                 {true, true, NAN, false}, {true, true, 3e10, false}};
+    } cases[] = {{true, true, 1000, true},
+                 {false, true, 1000, false},
+                 {true, false, 1000, false},
+                 {true, true, NAN, false},
+                 {true, true, 3e10, false}};
     for (const auto& c : cases) {
         fake::vInstall();
         fake::Dataset d;
@@ -246,7 +249,7 @@ TEST_F(Chart3D, TheCardsAreScannedSlot0ThenSlot1ForDatasetsWhoseExtentsRead) {
             const CHART_3D_DIR_ENTRY& e = s_Chart3dDirectory[i];
             EXPECT_EQ(e.nDevice, c.devices[i]);
             EXPECT_EQ(std::string(e.filename), root + (c.devices[i] ? "/mnt/mmc1/DEVEDIRO/CHARTS/A.DDS"
-                                                                       : "/mnt/mmc0/DEVEDIRO/CHARTS/B.DDS"));
+                                                                    : "/mnt/mmc0/DEVEDIRO/CHARTS/B.DDS"));
             EXPECT_EQ(e.sChartBounds.s32West, -1);
             EXPECT_EQ(e.sChartBounds.s32South, 10);
             EXPECT_EQ(e.sChartBounds.s32East, 100);
@@ -263,13 +266,15 @@ TEST_F(Chart3D, TilesAreOrderedNearestFirstAndTilesBeyondTheLastBucketFollowIt) 
     ASSERT_TRUE(T_CHART_3D_bChooseDataset(&v));
     T_CHART_3D_vUpdateDamView(&v);
     ASSERT_EQ(v.nNumTiles, 5);
-    EXPECT_EQ(std::vector<U32>(s_u32TileIdxArray, s_u32TileIdxArray + 5), (std::vector<U32>{11, 12, 10, 13, 14}));
+    EXPECT_EQ(std::vector<U32>(s_u32TileIdxArray, s_u32TileIdxArray + 5),
+              (std::vector<U32>{11, 12, 10, 13, 14}));
 
     // The same tiles again: the order stays, whatever their extents say now.
     fake::state().datasets[0].tiles[0].extents = {-2048, 0, 0, 2048};
     T_CHART_3D_vUpdateDamView(&v);
     EXPECT_EQ(v.nNumTiles, 5);
-    EXPECT_EQ(std::vector<U32>(s_u32TileIdxArray, s_u32TileIdxArray + 5), (std::vector<U32>{11, 12, 10, 13, 14}));
+    EXPECT_EQ(std::vector<U32>(s_u32TileIdxArray, s_u32TileIdxArray + 5),
+              (std::vector<U32>{11, 12, 10, 13, 14}));
 
     // No tile near the camera: none to draw.
     fake::state().datasets[0].tiles = {tile(10, 6144, 0), tile(13, -40000, 16384, 80000, 2048)};
@@ -506,17 +511,22 @@ TEST_F(Chart3D, TexturesTooLargeForTheMapsAreNotRead) {
 
 TEST_F(Chart3D, TheColourMapShadesTheElevationColours) {
     auto rgb = [](S32 r, S32 g, S32 b, S32 shade) {
-        return (u16)(((255 + r * shade) >> 11) << 11 | ((255 + g * shade) >> 10) << 5 | ((255 + b * shade) >> 11));
+        return (u16)(((255 + r * shade) >> 11) << 11 | ((255 + g * shade) >> 10) << 5 |
+                     ((255 + b * shade) >> 11));
     };
     const struct {
         S32 height, shade;
         u16 colour;
     } cases[] = {
-        {255, 255, rgb(255, 244, 89, 255)}, {0, 255, rgb(17, 82, 97, 255)},  {42, 255, rgb(46, 115, 135, 255)},
+        {255, 255, rgb(255, 244, 89, 255)},
+        {0, 255, rgb(17, 82, 97, 255)},
+        {42, 255, rgb(46, 115, 135, 255)},
         {128, 255, rgb(167, 224, 163, 255)},  // halfway between 127 and 129, rounded toward zero
-        {21, 100, rgb(32, 99, 116, 100)},     {200, 0, 0},
+        {21, 100, rgb(32, 99, 116, 100)},
+        {200, 0, 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(T_CHART_3D_pColorMap()[c.height * 256 + c.shade], c.colour) << c.height;
+    for (const auto& c : cases)
+        EXPECT_EQ(T_CHART_3D_pColorMap()[c.height * 256 + c.shade], c.colour) << c.height;
 }
 
 // A view looking north with the visible trapezoid of the clip factors below.
@@ -537,16 +547,17 @@ TEST_F(Chart3D, GroundLinesAreCutToTheTrapezoidAndTheHorizonChords) {
         BOOLEAN visible;
         POINT a2, b2;
     } cases[] = {
-        {{0, 0}, {10, 50}, FALSE, {0, 0}, {10, 50}},              // behind the bottom
+        {{0, 0}, {10, 50}, FALSE, {0, 0}, {10, 50}},                  // behind the bottom
         {{3000, 500}, {3000, 600}, FALSE, {3000, 500}, {3000, 600}},  // right of the view
-        {{0, 500}, {100, 600}, TRUE, {0, 500}, {100, 600}},       // inside
-        {{0, 0}, {0, 1000}, TRUE, {0, 100}, {0, 1000}},           // across the bottom
-        {{0, 200}, {0, 10000}, TRUE, {0, 200}, {0, 3999}},        // across the horizon, cut at its top
+        {{0, 500}, {100, 600}, TRUE, {0, 500}, {100, 600}},           // inside
+        {{0, 0}, {0, 1000}, TRUE, {0, 100}, {0, 1000}},               // across the bottom
+        {{0, 200}, {0, 10000}, TRUE, {0, 200}, {0, 3999}},            // across the horizon, cut at its top
         {{0, 3990}, {0, 10000}, TRUE, {0, 3990}, {0, 3999}},
     };
     for (const auto& c : cases) {
         POINT a = c.a, b = c.b;
-        EXPECT_EQ(T_CHART_3D_bClipLineTo3DView(&a, &b, &v.RotContext, &v), c.visible) << c.a.x << "," << c.a.y;
+        EXPECT_EQ(T_CHART_3D_bClipLineTo3DView(&a, &b, &v.RotContext, &v), c.visible)
+            << c.a.x << "," << c.a.y;
         EXPECT_NEAR(a.x, c.a2.x, 1);
         EXPECT_NEAR(a.y, c.a2.y, 1);
         EXPECT_NEAR(b.x, c.b2.x, 1);

@@ -49,7 +49,8 @@ struct Reader {
         return s16() * scale;
     }
     S32 size() {
-        static const S32 kSizes[] = {512, 256, 0, 1, 64, 513, 1024, -5, 511, 300, 128, 600, 2048, 512, 256, 512};
+        static const S32 kSizes[] = {512, 256, 0,   1,   64,   513, 1024, -5,
+                                     511, 300, 128, 600, 2048, 512, 256,  512};
         return kSizes[u8() & 15];
     }
     std::string text(size_t max) {
