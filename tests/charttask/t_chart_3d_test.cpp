@@ -257,6 +257,23 @@ TEST_F(Chart3D, TheCardsAreScannedSlot0ThenSlot1ForDatasetsWhoseExtentsRead) {
     }
 }
 
+TEST_F(Chart3D, TheDirectoryHoldsAtMost64Datasets) {
+    const std::string folder = m_root.path() + "/charts/";
+    std::filesystem::create_directories(folder);
+    for (int i = 0; i < 70; i++) {
+        fake::Dataset d;
+        d.path = folder + "D" + std::to_string(i) + ".DDS";
+        d.extents = {0, 0, 1000, 1000};
+        std::ofstream(d.path) << "x";
+        fake::state().datasets.push_back(d);
+    }
+    T_CHART_3D_vScanFolder(folder.c_str(), 1);
+    EXPECT_EQ(s_u32Num3dCharts, 64u);
+    EXPECT_NE(s_Chart3dDirectory[63].filename, nullptr);
+    T_CHART_3D_vScanFolder(folder.c_str(), 1);  // full: nothing more
+    EXPECT_EQ(s_u32Num3dCharts, 64u);
+}
+
 TEST_F(Chart3D, TilesAreOrderedNearestFirstAndTilesBeyondTheLastBucketFollowIt) {
     nearTiles({tile(10, 6144, 0), tile(11, -2048, -2048), tile(12, 2048, 0),
                tile(13, -40000, 16384, 80000, 2048),  // far ahead, across the centre
