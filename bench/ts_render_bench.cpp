@@ -1,27 +1,43 @@
 // The 3D chart view's software renderer: a textured quad over the whole 800 x 480 window against a
 // plain nearest-texel loop over the same pixels, and a texture fused from height and shading maps
-// against a plain table look-up over the same 512 x 512 texels; each reference is measured in the
-// same run, in thread CPU time.
+// against a plain table look-up over the same 512 x 512 texels. Ours and the reference run
+// alternately in the same run, warm or each after the caches are flushed, in thread CPU time; the
+// counters are our total over the reference's.
 
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "charttask/ts_display.h"
+#include "frame_timing.h"
 #include "thread_clock.h"
 
 namespace {
 
 constexpr i32 kW = 800, kH = 480, kTex = 512;
 
-template <typename F>
-double secondsPerCall(F&& f, int n) {
-    const double t0 = tessix_bench::threadSeconds();
-    for (int i = 0; i < n; ++i) {
-        f();
+// Runs ours() and ref() alternately, each after the caches are flushed when cold (untimed); our
+// time is the iteration time. Returns our total over the reference's.
+template <typename Ours, typename Ref>
+double oursOverReference(benchmark::State& state, Ours&& ours, Ref&& ref) {
+    tessix_bench::Cold cold(state.range(0) != 0);
+    double oursSeconds = 0, refSeconds = 0;
+    for (auto _ : state) {
+        cold.flush();
+        const double t0 = tessix_bench::threadSeconds();
+        ours();
         benchmark::ClobberMemory();
+        const double t1 = tessix_bench::threadSeconds();
+        cold.flush();
+        const double t2 = tessix_bench::threadSeconds();
+        ref();
+        benchmark::ClobberMemory();
+        const double t3 = tessix_bench::threadSeconds();
+        oursSeconds += t1 - t0;
+        refSeconds += t3 - t2;
+        state.SetIterationTime(t1 - t0);
     }
-    return (tessix_bench::threadSeconds() - t0) / n;
+    return refSeconds > 0 ? oursSeconds / refSeconds : 0;
 }
 
 std::vector<u16> noiseTexels() {
@@ -29,24 +45,6 @@ std::vector<u16> noiseTexels() {
     u32 s = 1;
     for (u16& v : t) v = static_cast<u16>((s = s * 1664525u + 1013904223u) >> 16);
     return t;
-}
-
-// The reference: every pixel of the window takes its nearest texel from a plain row-major
-// texture, with 16.16 steps.
-double plainTexelLoopSeconds(const std::vector<u16>& texture, std::vector<u16>& out) {
-    const u32 du = (kTex << 16) / kW, dv = (kTex << 16) / kH;
-    return secondsPerCall(
-        [&]() {
-            u32 v = 0;
-            for (i32 y = 0; y < kH; ++y, v += dv) {
-                const u16* row = texture.data() + (v >> 16) * kTex;
-                u16* dst = out.data() + y * kW;
-                u32 u = 0;
-                for (i32 x = 0; x < kW; ++x, u += du) dst[x] = row[u >> 16];
-            }
-            benchmark::DoNotOptimize(out.data());
-        },
-        200);
 }
 
 void BM_TsTexturedQuadFullWindow(benchmark::State& state) {
@@ -70,19 +68,34 @@ void BM_TsTexturedQuadFullWindow(benchmark::State& state) {
         for (i32 c = 0; c < kTex; ++c) blocks[tsDisplay_TexelIndex(r, c)] = plain[r * kTex + c];
     d.CurTexturePtr = blocks.data();
     std::vector<u16> out(kW * kH);
-    const double reference = plainTexelLoopSeconds(plain, out);
-    const double t0 = tessix_bench::threadSeconds();
-    for (auto _ : state) {
-        tsDisplay_VertexPointer(&d, 3, TS_FIXED, 12, vertices);
-        tsDisplay_TexCoordPointer(&d, 2, TS_FIXED, 8, uv);
-        if (tsDisplay_ProcessVertices(&d, 0, 4)) tsDisplay_DrawTextureQuad(&d, 4, indices);
-        benchmark::DoNotOptimize(back.data());
-        benchmark::ClobberMemory();
-    }
-    const double each = (tessix_bench::threadSeconds() - t0) / static_cast<double>(state.iterations());
-    state.counters["vs_plain_loop"] = each / reference;
+    // The reference: every pixel of the window takes its nearest texel from a plain row-major
+    // texture, with 16.16 steps.
+    const u32 du = (kTex << 16) / kW, dv = (kTex << 16) / kH;
+    state.counters["vs_plain_loop"] = oursOverReference(
+        state,
+        [&]() {
+            tsDisplay_VertexPointer(&d, 3, TS_FIXED, 12, vertices);
+            tsDisplay_TexCoordPointer(&d, 2, TS_FIXED, 8, uv);
+            if (tsDisplay_ProcessVertices(&d, 0, 4)) tsDisplay_DrawTextureQuad(&d, 4, indices);
+            benchmark::DoNotOptimize(back.data());
+        },
+        [&]() {
+            u32 v = 0;
+            for (i32 y = 0; y < kH; ++y, v += dv) {
+                const u16* row = plain.data() + (v >> 16) * kTex;
+                u16* dst = out.data() + y * kW;
+                u32 u = 0;
+                for (i32 x = 0; x < kW; ++x, u += du) dst[x] = row[u >> 16];
+            }
+            benchmark::DoNotOptimize(out.data());
+        });
 }
-BENCHMARK(BM_TsTexturedQuadFullWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TsTexturedQuadFullWindow)
+    ->ArgName("cold")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_TsFuseShadeHeight(benchmark::State& state) {
     std::vector<u8> height(kTex * kTex), shade(kTex * kTex);
@@ -95,21 +108,22 @@ void BM_TsFuseShadeHeight(benchmark::State& state) {
     const std::vector<u16> colors = noiseTexels();  // 65,536 entries: 256 x 256
     std::vector<u16> texture(kTex * kTex), out(kTex * kTex);
     // The reference: the same look-up, texel by texel in map order.
-    const double reference = secondsPerCall(
+    state.counters["vs_table_lookup"] = oursOverReference(
+        state,
+        [&]() {
+            tsDisplay_FuseShadeHeight(texture.data(), shade.data(), height.data(), colors.data());
+            benchmark::DoNotOptimize(texture.data());
+        },
         [&]() {
             for (size_t i = 0; i < out.size(); ++i) out[i] = colors[height[i] * 256 + shade[i]];
             benchmark::DoNotOptimize(out.data());
-        },
-        300);
-    const double t0 = tessix_bench::threadSeconds();
-    for (auto _ : state) {
-        tsDisplay_FuseShadeHeight(texture.data(), shade.data(), height.data(), colors.data());
-        benchmark::DoNotOptimize(texture.data());
-        benchmark::ClobberMemory();
-    }
-    const double each = (tessix_bench::threadSeconds() - t0) / static_cast<double>(state.iterations());
-    state.counters["vs_table_lookup"] = each / reference;
+        });
 }
-BENCHMARK(BM_TsFuseShadeHeight)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TsFuseShadeHeight)
+    ->ArgName("cold")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "charttask/t_chart_3d_priv.h"
 #include "charttask/t_chart_3d_task.h"
@@ -133,10 +133,14 @@ void vSubscribe(FOURCHARID k) {
 
 void vUnlink(TEXTURE_CACHE_NODE* n) {
     TEXTURE_CACHE_LIST& l = s_CacheList;
-    if (n->pPrevNode) n->pPrevNode->pNextNode = n->pNextNode;
-    else l.pHeadNode = n->pNextNode;
-    if (n->pNextNode) n->pNextNode->pPrevNode = n->pPrevNode;
-    else l.pTailNode = n->pPrevNode;
+    if (n->pPrevNode)
+        n->pPrevNode->pNextNode = n->pNextNode;
+    else
+        l.pHeadNode = n->pNextNode;
+    if (n->pNextNode)
+        n->pNextNode->pPrevNode = n->pPrevNode;
+    else
+        l.pTailNode = n->pPrevNode;
     n->pNextNode = n->pPrevNode = nullptr;
 }
 
@@ -188,18 +192,25 @@ void vReadMap(S32 tile, S32 kind, U8* pMap) {
 void vBuildTexture(TEXTURE_CACHE_NODE* node, S32 tile, bool bPhotos) {
     char name[17] = "";
     S32 left = 0, top = 0, width = 0, height = 0;
-    bool linked = s_pDam->GetTextureLink(tile, 2, name, &left, &top, &width, &height) != 0;
-    if (!linked) linked = s_pDam->GetTextureLink(tile, 1, name, &left, &top, &width, &height) != 0;
-    name[16] = 0;
+    // The library's tables hold an entry for every tile: one without a name or a width links nothing,
+    // and the coarser resolution is asked.
+    const auto link = [&](S32 resolution) {
+        if (!s_pDam->GetTextureLink(tile, resolution, name, &left, &top, &width, &height)) return false;
+        name[16] = 0;
+        return name[0] != 0 && width != 0;
+    };
+    const bool linked = link(2) || link(1);
     bool photo = false;
-    if (linked && width != 0 && name[0] && bPhotos) {
-        // A photo wider than the photo map would overrun it: the tile keeps its relief.
+    if (linked && bPhotos) {
+        // A photo wider than the photo map would overrun it: the tile keeps its relief. The fusion reads
+        // the map 512 texels a row, or 256 enlarged: a rectangle of another width is scaled to the map.
         char path[DAM_PATH_SIZE + 32];
         if (width > 0 && width <= T_CHART_3D_TEXTURE_SIDE && bPhotoPath(name, path, sizeof path)) {
-            ItlImage image = {reinterpret_cast<U8*>(s_PhotoMap), width, width, 2, (U32)(width * width * 2)};
+            const S32 side = width == T_CHART_3D_TEXTURE_SIDE / 2 ? width : T_CHART_3D_TEXTURE_SIDE;
+            ItlImage image = {reinterpret_cast<U8*>(s_PhotoMap), side, side, 2, (U32)(side * side * 2)};
             ItlRect src, dst;
             itlSetRect(&src, left, top, width, height);
-            itlSetRect(&dst, 0, 0, width, width);
+            itlSetRect(&dst, 0, 0, side, side);
             L_MUTEX_LockWait(RES_IIT);
             photo = s_pDam->iitReadImage(path, &image, &src, &dst) == 0;
             L_MUTEX_Unlock(RES_IIT);
@@ -230,7 +241,9 @@ void vBuildColorMap(void) {
         const ELEVATION_MAP& a = s_ElevationMap[k];
         const ELEVATION_MAP& b = s_ElevationMap[k + 1];
         const S32 span = b.u8Index - a.u8Index;
-        auto channel = [&](S32 ca, S32 cb) { return span == 0 ? ca : ca + ((i - a.u8Index) * (cb - ca) + span / 2) / span; };
+        auto channel = [&](S32 ca, S32 cb) {
+            return span == 0 ? ca : ca + ((i - a.u8Index) * (cb - ca) + span / 2) / span;
+        };
         const S32 r = channel(a.u8tColor.r, b.u8tColor.r), g = channel(a.u8tColor.g, b.u8tColor.g),
                   bl = channel(a.u8tColor.b, b.u8tColor.b);
         for (S32 j = 0; j < 256; j++)
@@ -298,14 +311,16 @@ void T_CHART_3D_vInitTextureCache(void) {
         n.pPrevNode = k > 0 ? &s_CacheNodes[k - 1] : nullptr;
         n.pNextNode = k + 1 < T_CHART_3D_TEXTURES ? &s_CacheNodes[k + 1] : nullptr;
         n.s32TileIdx = -1;
-        n.pData = reinterpret_cast<u16*>(stores[k / kTexturesPerStore] + (size_t)(k % kTexturesPerStore) * kTextureBytes);
+        n.pData = reinterpret_cast<u16*>(stores[k / kTexturesPerStore] +
+                                         (size_t)(k % kTexturesPerStore) * kTextureBytes);
     }
     s_CacheList = {&s_CacheNodes[0], &s_CacheNodes[0], &s_CacheNodes[T_CHART_3D_TEXTURES - 1]};
 }
 
 S32 T_CHART_3D_s32CachedTiles(S32* pTiles, S32 nMax) {
     S32 n = 0;
-    for (const TEXTURE_CACHE_NODE* p = s_CacheList.pHeadNode; p && n < nMax; p = p->pNextNode) pTiles[n++] = p->s32TileIdx;
+    for (const TEXTURE_CACHE_NODE* p = s_CacheList.pHeadNode; p && n < nMax; p = p->pNextNode)
+        pTiles[n++] = p->s32TileIdx;
     return n;
 }
 
@@ -359,7 +374,8 @@ void T_CHART_3D_vUpdate3DView(NAV_VIEW_INFO* pNVI) {
         if (!(v < 2147483647.0)) return (i32)INT32_MAX;
         return (i32)v;
     };
-    const i32 t[3] = {fix(std::sin(rad) * eye * 256 - (double)dx * 256), fix((double)(pNVI->nEyeOffsetMM / 2) * 256),
+    const i32 t[3] = {fix(std::sin(rad) * eye * 256 - (double)dx * 256),
+                      fix((double)(pNVI->nEyeOffsetMM / 2) * 256),
                       fix(std::cos(rad) * eye * 256 - (double)dy * 256)};
     tsMatrix m;
     tsMatrix_Set(&m, yaw, kPitch, 0, t);
@@ -369,7 +385,8 @@ void T_CHART_3D_vUpdate3DView(NAV_VIEW_INFO* pNVI) {
 }
 
 BOOLEAN T_CHART_3D_bPrepareView(NAV_VIEW_INFO* pNVI) {
-    if (s_u32Num3dCharts == 0 || !bReadTrue(FCC("SP3E")) || !T_NAV_bIsMySkyViewView(UNKNOWN_VIEW)) return FALSE;
+    if (s_u32Num3dCharts == 0 || !bReadTrue(FCC("SP3E")) || !T_NAV_bIsMySkyViewView(UNKNOWN_VIEW))
+        return FALSE;
     S32 lat = 0, lon = 0;
     float heading = 0;
     if (!bReadS32(FCC("ILAT"), &lat) || !bReadS32(FCC("ILON"), &lon) || !bReadFloat(FCC("IHDG"), &heading))
@@ -394,8 +411,9 @@ BOOLEAN T_CHART_3D_bPrepareView(NAV_VIEW_INFO* pNVI) {
     S32 north = 0, east = 0;
     if (bReadS32(FCC("SCOT"), &north) && bReadS32(FCC("SCON"), &east)) {
         const S64 y = (S64)pNVI->ptCenterMM.y + north;
-        pNVI->ptOffsetCenterMM = {(S32)T_CHART_3D_s64Wrap((S64)pNVI->ptCenterMM.x + east),
-                                  (S32)std::max<S64>(-T_CHART_3D_MAX_NORTHING, std::min<S64>(T_CHART_3D_MAX_NORTHING, y))};
+        pNVI->ptOffsetCenterMM = {
+            (S32)T_CHART_3D_s64Wrap((S64)pNVI->ptCenterMM.x + east),
+            (S32)std::max<S64>(-T_CHART_3D_MAX_NORTHING, std::min<S64>(T_CHART_3D_MAX_NORTHING, y))};
     } else {
         pNVI->ptOffsetCenterMM = pNVI->ptCenterMM;
     }
@@ -539,8 +557,8 @@ void T_CHART_3D_vMain(void) {
     log_me("[%d]%s: LWP ID %ld", __LINE__, __func__, (long)syscall(SYS_gettid));
     if (H_DATABASE_bUpdateEverythingU32(FCC("TC3D"), M_CHART3D, P_NORMAL, D_MAILBOX, nullptr, DB_NO_TIMEOUT))
         ERROR_FATAL("Somebody else registered the Chart 3D Task Mailbox");
-    for (FOURCHARID k : {FCC("SNBS"), FCC("ICLT"), FCC("ICLN"), FCC("ICHD"), FCC("CVEW"), FCC("SZCB"), FCC("SZI2"),
-                         FCC("SP3O"), FCC("SPVT"), FCC("SCSL")})
+    for (FOURCHARID k : {FCC("SNBS"), FCC("ICLT"), FCC("ICLN"), FCC("ICHD"), FCC("CVEW"), FCC("SZCB"),
+                         FCC("SZI2"), FCC("SP3O"), FCC("SPVT"), FCC("SCSL")})
         vSubscribe(k);
     s_RefinementTimer = L_TIMER_Allocate();
     s_CursorTimer = L_TIMER_Allocate();
@@ -591,9 +609,28 @@ void T_CHART_3D_vFuseShadeHeight(U32 u32TileIndex, U16* pu8Image) {
 }
 
 const T_CHART_3D_DAM g_T_CHART_3D_RealDam = {
-    InitDamLib,      ShutDownDamLib,      OpenDataset,         CloseDataset,        ReadDatasetExtents,
-    GetDatasetOrigin, GetDataPath,        SetDataPath,         GetTilesInRect,      GetTileExtents,
-    LoadTile,        ReleaseTile,         BeginNewRefinement,  GetTextureInfo,      ReadTexture,
-    OpenTextureLinkFile, CloseTextureLinkFile, GetTextureLink, SetVerticalExageration, SetScreenError,
-    SetFieldOfViewParams, SetCameraPos,   SetCameraViewDirection, iitReadImage,
+    InitDamLib,
+    ShutDownDamLib,
+    OpenDataset,
+    CloseDataset,
+    ReadDatasetExtents,
+    GetDatasetOrigin,
+    GetDataPath,
+    SetDataPath,
+    GetTilesInRect,
+    GetTileExtents,
+    LoadTile,
+    ReleaseTile,
+    BeginNewRefinement,
+    GetTextureInfo,
+    ReadTexture,
+    OpenTextureLinkFile,
+    CloseTextureLinkFile,
+    GetTextureLink,
+    SetVerticalExageration,
+    SetScreenError,
+    SetFieldOfViewParams,
+    SetCameraPos,
+    SetCameraViewDirection,
+    iitReadImage,
 };

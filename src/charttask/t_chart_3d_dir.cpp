@@ -1,8 +1,8 @@
 // The cards' 3D datasets, the choice of the one under the view and the view's tile order.
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "base/u_file.h"
@@ -38,12 +38,19 @@ void vSetDatasetTileCount0(void) {
     L_MUTEX_Unlock(RES_DAMTILES);
 }
 
+// Tile numbers name the tiles of one dataset: the cached textures and the last query's order are
+// not another dataset's.
+void vForgetTiles(void) {
+    T_CHART_3D_vInitTextureCache();
+    s_nLastNumTiles = 0;
+}
+
 void vCloseDataset(void) {
     const T_CHART_3D_DAM& dam = T_CHART_3D_rDam();
     dam.CloseDataset();
     dam.CloseTextureLinkFile();
     vSetDatasetTileCount0();
-    T_CHART_3D_vInitTextureCache();
+    vForgetTiles();
 }
 
 // A library double as Mercator metres: truncated; false when it is no number or beyond 32 bits.
@@ -127,7 +134,8 @@ void T_CHART_3D_vSetup3dCharts(void) {
     T_CHART_3D_vForgetDatasets();
     for (int slot = 0; slot < 2; slot++) {
         BOOLEAN present = FALSE, valid = FALSE;
-        if (!H_DATABASE_bFetchBoolean(slot ? FCC("CSD1") : FCC("CSD0"), &present, &valid) || !valid || !present)
+        if (!H_DATABASE_bFetchBoolean(slot ? FCC("CSD1") : FCC("CSD0"), &present, &valid) || !valid ||
+            !present)
             continue;
         char* device = U_FILE_psCreateDeviceName("mmc", slot);
         if (!device) continue;
@@ -186,6 +194,7 @@ BOOLEAN T_CHART_3D_bChooseDataset(NAV_VIEW_INFO* pNVI) {
     if (chosen != s_pChart3DCurrentChart) {
         // The library has closed the dataset before: nothing stays current that is not open.
         s_pChart3DCurrentChart = nullptr;
+        vForgetTiles();
         if (!T_CHART_3D_bLoadDataset(chosen)) return FALSE;
         vQueryDatasetTiles(chosen);
         s_pChart3DCurrentChart = chosen;

@@ -125,8 +125,8 @@ void T_CHART_3D_vProjectPoint(POINT* pPoint, S32 nAltitude, POINT ptOffsetCenter
     vToData(*pPoint, ptOffsetCenterMM, ptDataOrigin, &X, &Y);
     i32 sx = 0, sy = 0;
     auto project = [&](tsDisplay* d) {
-        return tsDisplay_ProjectPoint(d, i32Clamp(X * 256), i32Clamp(Y * 256), i32Clamp((S64)nAltitude * 256), &sx,
-                                      &sy) != FALSE;
+        return tsDisplay_ProjectPoint(d, i32Clamp(X * 256), i32Clamp(Y * 256), i32Clamp((S64)nAltitude * 256),
+                                      &sx, &sy) != FALSE;
     };
     const bool done = pDisplay ? project(pDisplay) : bWithRenderer(project);
     if (done) *pPoint = POINT{sx, kBottomRow - sy};
@@ -136,7 +136,8 @@ void T_CHART_3D_vSetColor(COLOR nColor) {
     tsDisplay_SetColor(&s_Display, nColor);
 }
 
-BOOLEAN T_CHART_3D_bDrawClippedLine(const POINT* ppt1, S32 nAlt1, const POINT* ppt2, S32 nAlt2, NAV_VIEW_INFO* pNVI) {
+BOOLEAN T_CHART_3D_bDrawClippedLine(const POINT* ppt1, S32 nAlt1, const POINT* ppt2, S32 nAlt2,
+                                    NAV_VIEW_INFO* pNVI) {
     if (!ppt1 || !ppt2 || !pNVI) return FALSE;
     S64 X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
     vToData(*ppt1, pNVI->ptOffsetCenterMM, pNVI->ptDataOrigin, &X1, &Y1);
@@ -170,7 +171,9 @@ BOOLEAN T_CHART_3D_bClipLineTo3DView(POINT* ppt0, POINT* ppt1, const GP_ROTCONTE
     const POINT rb{pNVI->nClipRightBottom, pNVI->nClipBottom}, rh{pNVI->nClipRightHorizon, H};
     const POINT lb{pNVI->nClipLeftBottom, pNVI->nClipBottom}, lh{pNVI->nClipLeftHorizon, H};
     const POINT top{0, H}, chordL{-H / 2, chordY}, chordR{H / 2, chordY};
-    auto cross = [&](POINT a, POINT b, S32* side) { return (S64)U_NAV_s32LineSegmentIntersection(r0, r1, a, b, side); };
+    auto cross = [&](POINT a, POINT b, S32* side) {
+        return (S64)U_NAV_s32LineSegmentIntersection(r0, r1, a, b, side);
+    };
 
     // Right side: a crossing toward the outside ends the line, one toward the inside starts it.
     S32 side = 0;

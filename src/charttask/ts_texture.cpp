@@ -29,20 +29,18 @@ inline u16* textureRow(u16* pTexture, i32 r) {
 }  // namespace
 
 void tsDisplay_FuseShadeHeight(u16* pTexture, const u8* pShade, const u8* pHeight, const u16* pColorMap) {
-    // Two rows at a time: their 16 texels of a block lie together, one cache line.
-    for (i32 r = 0; r < kSize; r += 2) {
-        // The maps run from the south edge, the texture from the north edge.
-        const u8* h0 = pHeight + (kSize - 1 - r) * kSize;
-        const u8* s0 = pShade + (kSize - 1 - r) * kSize;
-        const u8* h1 = h0 - kSize;
-        const u8* s1 = s0 - kSize;
-        u16* row = textureRow(pTexture, r);
-        for (i32 block = 0; block < kSize / 16; ++block, row += 256) {
-            for (i32 c = 0; c < 16; ++c) row[c] = pColorMap[h0[c] * 256 + s0[c]];
-            for (i32 c = 0; c < 16; ++c) row[16 + c] = pColorMap[h1[c] * 256 + s1[c]];
-            h0 += 16, s0 += 16, h1 += 16, s1 += 16;
-        }
-    }
+    // Block by block, so that the texture is written from its start to its end; a block row reads 16
+    // map rows, which lie together as well.
+    u16* texel = pTexture;
+    for (i32 blockRow = 0; blockRow < kSize / 16; ++blockRow)
+        for (i32 block = 0; block < kSize / 16; ++block)
+            for (i32 r = blockRow * 16; r < blockRow * 16 + 16; ++r) {
+                // The maps run from the south edge, the texture from the north edge.
+                const i32 at = (kSize - 1 - r) * kSize + block * 16;
+                const u8* h = pHeight + at;
+                const u8* s = pShade + at;
+                for (i32 c = 0; c < 16; ++c) *texel++ = pColorMap[h[c] * 256 + s[c]];
+            }
 }
 
 void tsDisplay_FusePhotoShadeHeight(u16* pTexture, const u16* pPhoto, const u8* pShade, const u8* pHeight,

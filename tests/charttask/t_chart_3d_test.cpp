@@ -115,8 +115,8 @@ protected:
     }
     // One dataset of tiles around its origin (kOriginX, kOriginY) and the boat at the origin.
     void nearTiles(const std::vector<fake::Tile>& tiles) {
-        fake::Dataset& d = addDataset("/card/DEVEDIRO/CHARTS/A.DDS", (S32)kOriginX - 50000, (S32)kOriginY - 50000,
-                                      (S32)kOriginX + 50000, (S32)kOriginY + 50000);
+        fake::Dataset& d = addDataset("/card/DEVEDIRO/CHARTS/A.DDS", (S32)kOriginX - 50000,
+                                      (S32)kOriginY - 50000, (S32)kOriginX + 50000, (S32)kOriginY + 50000);
         d.originX = kOriginX, d.originY = kOriginY;
         d.tiles = tiles;
         skyView((S32)kOriginX, (S32)kOriginY);
@@ -131,7 +131,7 @@ TEST_F(Chart3D, TheCurrentDatasetStaysWhileItHoldsTheCentreElseTheFirstThatHolds
         S32 x, y;
         const char* chosen;  // none: no dataset
     } cases[] = {
-        {10000, 10000, "/c/A.DDS"}, {75000, 50000, "/c/A.DDS"},   // both hold it: the current one
+        {10000, 10000, "/c/A.DDS"},  {75000, 50000, "/c/A.DDS"},  // both hold it: the current one
         {120000, 50000, "/c/B.DDS"}, {75000, 50000, "/c/B.DDS"},  // the current one, though A comes first
         {150000, 50000, nullptr},                                 // B's east border
         {50000, 50000, "/c/A.DDS"},                               // B's west border: A only
@@ -162,8 +162,11 @@ TEST_F(Chart3D, ADatasetOpensWithTheLinkFileOfItsNameAndTheTileFolderElseItIsClo
         bool opens, links;
         double originX;
         bool loaded;
-    } cases[] = {{true, true, 1000, true}, {false, true, 1000, false}, {true, false, 1000, false},
-                 {true, true, NAN, false}, {true, true, 3e10, false}};
+    } cases[] = {{true, true, 1000, true},
+                 {false, true, 1000, false},
+                 {true, false, 1000, false},
+                 {true, true, NAN, false},
+                 {true, true, 3e10, false}};
     for (const auto& c : cases) {
         fake::vInstall();
         fake::Dataset d;
@@ -185,6 +188,38 @@ TEST_F(Chart3D, ADatasetOpensWithTheLinkFileOfItsNameAndTheTileFolderElseItIsClo
         }
         H_MEMORY_vFree(e.filename);
     }
+}
+
+// Tile numbers belong to one dataset: after a change, neither the other's textures nor its order.
+TEST_F(Chart3D, ANewDatasetDrawsItsOwnTilesWhateverTheirNumbers) {
+    addDataset("/card/DEVEDIRO/CHARTS/A.DDS", 0, 5000000, 100000, 5100000);
+    addDataset("/card/DEVEDIRO/CHARTS/B.DDS", 100000, 5000000, 200000, 5100000);
+    fake::Dataset& a = fake::state().datasets[0];
+    a.originX = 50000, a.originY = 5050000;
+    a.tiles = {tile(8, -1024, -1024), tile(9, 6144, 0)};
+    a.tiles[0].heightValue = 20;
+    fake::Dataset& b = fake::state().datasets[1];
+    b.originX = 150000, b.originY = 5050000;
+    b.tiles = {tile(8, 6144, 0), tile(9, -1024, -1024)};  // the same query, the other tile near
+    b.tiles[1].heightValue = 40;
+    const u16* colours = T_CHART_3D_pColorMap();
+
+    skyView(50000, 5050000);
+    NAV_VIEW_INFO v{};
+    ASSERT_TRUE(T_CHART_3D_bPrepareView(&v));
+    T_CHART_3D_vRenderFrame(&v);
+    ASSERT_NE(T_CHART_3D_pTextureOfTile(8), nullptr);
+    EXPECT_EQ(T_CHART_3D_pTextureOfTile(8)[0], colours[20 * 256 + 255]);
+
+    skyView(150000, 5050000);
+    v = NAV_VIEW_INFO{};
+    ASSERT_TRUE(T_CHART_3D_bPrepareView(&v));
+    EXPECT_EQ(s_u32TileIdxArray[0], 9u) << "B's nearest tile first";
+    T_CHART_3D_vRenderFrame(&v);
+    EXPECT_EQ(fake::calls("LoadTile"), (std::vector<std::string>{"LoadTile 8", "LoadTile 9"}));
+    EXPECT_EQ(T_CHART_3D_pTextureOfTile(8), nullptr) << "A's tile 8 is not drawn for B's";
+    ASSERT_NE(T_CHART_3D_pTextureOfTile(9), nullptr);
+    EXPECT_EQ(T_CHART_3D_pTextureOfTile(9)[0], colours[40 * 256 + 255]);
 }
 
 TEST_F(Chart3D, TheCardsAreScannedSlot0ThenSlot1ForDatasetsWhoseExtentsRead) {
@@ -214,12 +249,29 @@ TEST_F(Chart3D, TheCardsAreScannedSlot0ThenSlot1ForDatasetsWhoseExtentsRead) {
             const CHART_3D_DIR_ENTRY& e = s_Chart3dDirectory[i];
             EXPECT_EQ(e.nDevice, c.devices[i]);
             EXPECT_EQ(std::string(e.filename), root + (c.devices[i] ? "/mnt/mmc1/DEVEDIRO/CHARTS/A.DDS"
-                                                                       : "/mnt/mmc0/DEVEDIRO/CHARTS/B.DDS"));
+                                                                    : "/mnt/mmc0/DEVEDIRO/CHARTS/B.DDS"));
             EXPECT_EQ(e.sChartBounds.s32West, -1);
             EXPECT_EQ(e.sChartBounds.s32South, 10);
             EXPECT_EQ(e.sChartBounds.s32East, 100);
         }
     }
+}
+
+TEST_F(Chart3D, TheDirectoryHoldsAtMost64Datasets) {
+    const std::string folder = m_root.path() + "/charts/";
+    std::filesystem::create_directories(folder);
+    for (int i = 0; i < 70; i++) {
+        fake::Dataset d;
+        d.path = folder + "D" + std::to_string(i) + ".DDS";
+        d.extents = {0, 0, 1000, 1000};
+        std::ofstream(d.path) << "x";
+        fake::state().datasets.push_back(d);
+    }
+    T_CHART_3D_vScanFolder(folder.c_str(), 1);
+    EXPECT_EQ(s_u32Num3dCharts, 64u);
+    EXPECT_NE(s_Chart3dDirectory[63].filename, nullptr);
+    T_CHART_3D_vScanFolder(folder.c_str(), 1);  // full: nothing more
+    EXPECT_EQ(s_u32Num3dCharts, 64u);
 }
 
 TEST_F(Chart3D, TilesAreOrderedNearestFirstAndTilesBeyondTheLastBucketFollowIt) {
@@ -231,13 +283,15 @@ TEST_F(Chart3D, TilesAreOrderedNearestFirstAndTilesBeyondTheLastBucketFollowIt) 
     ASSERT_TRUE(T_CHART_3D_bChooseDataset(&v));
     T_CHART_3D_vUpdateDamView(&v);
     ASSERT_EQ(v.nNumTiles, 5);
-    EXPECT_EQ(std::vector<U32>(s_u32TileIdxArray, s_u32TileIdxArray + 5), (std::vector<U32>{11, 12, 10, 13, 14}));
+    EXPECT_EQ(std::vector<U32>(s_u32TileIdxArray, s_u32TileIdxArray + 5),
+              (std::vector<U32>{11, 12, 10, 13, 14}));
 
     // The same tiles again: the order stays, whatever their extents say now.
     fake::state().datasets[0].tiles[0].extents = {-2048, 0, 0, 2048};
     T_CHART_3D_vUpdateDamView(&v);
     EXPECT_EQ(v.nNumTiles, 5);
-    EXPECT_EQ(std::vector<U32>(s_u32TileIdxArray, s_u32TileIdxArray + 5), (std::vector<U32>{11, 12, 10, 13, 14}));
+    EXPECT_EQ(std::vector<U32>(s_u32TileIdxArray, s_u32TileIdxArray + 5),
+              (std::vector<U32>{11, 12, 10, 13, 14}));
 
     // No tile near the camera: none to draw.
     fake::state().datasets[0].tiles = {tile(10, 6144, 0), tile(13, -40000, 16384, 80000, 2048)};
@@ -328,6 +382,55 @@ TEST_F(Chart3D, EachFrameDrawsTheCachedTilesAndLoadsOneMoreNearestFirst) {
     EXPECT_EQ(std::vector<S32>(cached, cached + 4), (std::vector<S32>{-1, -1, -1, -1}));
 }
 
+TEST_F(Chart3D, TheViewsKeysEndTheRefinementAndCursorMovesStopTheLoading) {
+    nearTiles({tile(8, -1024, -1024), tile(7, 2048, 0)});
+    const struct {
+        char key[5];
+        S32 view;
+        bool ends, gui, frameStays;
+    } cases[] = {
+        {"ICLT", SKYVIEW_VIEW_PRIORITY, true, true, true},  // the cursor view: the cursor moves
+        {"ICHD", SKYVIEW_VIEW_PRIORITY, true, true, true},
+        {"SNBS", SKYVIEW_VIEW_PRIORITY, true, true, true},
+        {"ICLN", CHART_PLUS_SKYVIEW_VIEW_PRIORITY, false, false, true},  // no pane chosen: not the cursor's
+        {"ICLN", CHART_VIEW_PRIORITY, false, false, true},               // not a sky view
+        {"SPVT", SKYVIEW_VIEW_PRIORITY, true, false, true},
+        {"CVEW", SKYVIEW_VIEW_PRIORITY, true, false, false},
+        {"SZCB", SKYVIEW_VIEW_PRIORITY, true, false, false},
+        {"SZI2", SKYVIEW_VIEW_PRIORITY, true, false, false},
+        {"SCOT", SKYVIEW_VIEW_PRIORITY, false, false, true},  // not subscribed
+    };
+    for (const auto& c : cases) {
+        skyView((S32)kOriginX, (S32)kOriginY);
+        s_bGuiActivity = false;
+        T_CHART_3D_vInitTextureCache();
+        NAV_VIEW_INFO v{};
+        ASSERT_TRUE(T_CHART_3D_bPrepareView(&v));
+        s_bRenderInProgress = true;
+        T_CHART_3D_vRenderFrame(&v);
+        ASSERT_TRUE(s_bRenderInProgress);
+        ASSERT_EQ(s_IterTile, 1);
+        vSetS32("CVEW", c.view);
+        const MESSAGE_NEW_DATA m = newData(c.key);
+        T_CHART_3D_vHandleNewData(&m);
+        EXPECT_EQ(!s_bRenderInProgress, c.ends) << c.key;
+        EXPECT_EQ(s_bGuiActivity.load(), c.gui) << c.key;
+        if (c.gui) {
+            EXPECT_EQ(s_IterTile, 0) << c.key;
+        }
+        EXPECT_EQ(T_CHART_3D_bGetCopyOfActiveNVIAndDisplay(nullptr, nullptr) != FALSE, c.frameStays) << c.key;
+    }
+    // A further move while the cursor moves keeps the activity; the cursor timer ends it.
+    s_IterTile = 1;
+    const MESSAGE_NEW_DATA m = newData("ICLT");
+    vSetS32("CVEW", SKYVIEW_VIEW_PRIORITY);
+    T_CHART_3D_vHandleNewData(&m);
+    T_CHART_3D_vHandleNewData(&m);
+    EXPECT_TRUE(s_bGuiActivity);
+    T_CHART_3D_vCursorTimeout();
+    EXPECT_FALSE(s_bGuiActivity);
+}
+
 TEST_F(Chart3D, ATileThatDoesNotLoadEndsTheFrameCountedAsDrawn) {
     nearTiles({tile(8, -1024, -1024), tile(7, 2048, 0)});
     fake::state().datasets[0].tiles[1].loads = false;
@@ -349,19 +452,26 @@ struct PhotoCase {
     const char* dataPath;
     BOOLEAN photos;
     const char* read;  // the toolkit call expected, none when the photo is refused
+    int result = 0;    // the toolkit's answer: not 0, the photo could not be read
 };
 
 TEST_F(Chart3D, PhotosAreReadFromTheTopDownFolderWhenTheyFitTheMap) {
     const PhotoCase cases[] = {
         {256, "PHOTO1", "/c/CHARTS/3D/", TRUE, "iitReadImage /c/CHARTS/TopDown/PHOTO1.tpg 256x300 256x256"},
         {512, "PHOTO2", "/c/CHARTS/3D/", TRUE, "iitReadImage /c/CHARTS/TopDown/PHOTO2.tpg 512x300 512x512"},
+        {384, "PHOTO7", "/c/CHARTS/3D/", TRUE, "iitReadImage /c/CHARTS/TopDown/PHOTO7.tpg 384x300 512x512"},
+        {192, "PHOTO8", "/c/CHARTS/3D/", TRUE, "iitReadImage /c/CHARTS/TopDown/PHOTO8.tpg 192x300 512x512"},
+        {512, "PHOTO9", "/c/CHARTS/3D/", TRUE, "iitReadImage /c/CHARTS/TopDown/PHOTO9.tpg 512x300 512x512",
+         3},
         {513, "PHOTO3", "/c/CHARTS/3D/", TRUE, nullptr},
         {-256, "PHOTO4", "/c/CHARTS/3D/", TRUE, nullptr},
         {256, "../../X", "/c/CHARTS/3D/", TRUE, nullptr},
         {256, "A/B", "/c/CHARTS/3D/", TRUE, nullptr},
         {256, "PHOTO5", "3D", TRUE, nullptr},
         {256, "PHOTO6", "/c/CHARTS/3D/", FALSE, nullptr},
-        {256, "", "/c/CHARTS/3D/", TRUE, nullptr},
+        // An entry without a name or a width links nothing: resolution 1 is read.
+        {256, "", "/c/CHARTS/3D/", TRUE, "iitReadImage /c/CHARTS/TopDown/COARSE.tpg 3x4 512x512"},
+        {0, "EMPTY", "/c/CHARTS/3D/", TRUE, "iitReadImage /c/CHARTS/TopDown/COARSE.tpg 3x4 512x512"},
         {256, "PHOTOPHOTOPHOTOPHOTO", "/c/CHARTS/3D/", TRUE,
          "iitReadImage /c/CHARTS/TopDown/PHOTOPHOTOPHOTOP.tpg 256x300 256x256"},
     };
@@ -373,10 +483,12 @@ TEST_F(Chart3D, PhotosAreReadFromTheTopDownFolderWhenTheyFitTheMap) {
         T_CHART_3D_vForgetDatasets();
         fake::Tile t = tile(8, -1024, -1024);
         t.links[1] = {true, c.name, 10, 20, c.width, 300};
+        t.links[0] = {true, "COARSE", 1, 2, 3, 4};
         nearTiles({t});
         fake::state().datasets[0].dataPath = "";
         vSetBool("SP3O", c.photos);
         fake::state().photoValue = 0x7BEF;
+        fake::state().photoResult = c.result;
         NAV_VIEW_INFO v{};
         ASSERT_TRUE(T_CHART_3D_bPrepareView(&v));
         fake::state().dataPath = c.dataPath;
@@ -391,11 +503,11 @@ TEST_F(Chart3D, PhotosAreReadFromTheTopDownFolderWhenTheyFitTheMap) {
         memset(shade, 255, sizeof shade);
         memset(height, 200, sizeof height);
         for (u16& p : photo) p = 0x7BEF;
-        if (reads.empty())
+        if (reads.empty() || c.result != 0)
             tsDisplay_FuseShadeHeight(expected, shade, height, T_CHART_3D_pColorMap());
         else
             tsDisplay_FusePhotoShadeHeight(expected, photo, shade, height, T_CHART_3D_pColorMap(),
-                                           c.width == 256 ? TRUE : FALSE);
+                                           reads[0].find(" 256x256") != std::string::npos ? TRUE : FALSE);
         const u16* got = T_CHART_3D_pTextureOfTile(8);
         ASSERT_NE(got, nullptr);
         EXPECT_EQ(memcmp(got, expected, sizeof expected), 0) << c.width << " " << c.name;
@@ -416,17 +528,22 @@ TEST_F(Chart3D, TexturesTooLargeForTheMapsAreNotRead) {
 
 TEST_F(Chart3D, TheColourMapShadesTheElevationColours) {
     auto rgb = [](S32 r, S32 g, S32 b, S32 shade) {
-        return (u16)(((255 + r * shade) >> 11) << 11 | ((255 + g * shade) >> 10) << 5 | ((255 + b * shade) >> 11));
+        return (u16)(((255 + r * shade) >> 11) << 11 | ((255 + g * shade) >> 10) << 5 |
+                     ((255 + b * shade) >> 11));
     };
     const struct {
         S32 height, shade;
         u16 colour;
     } cases[] = {
-        {255, 255, rgb(255, 244, 89, 255)}, {0, 255, rgb(17, 82, 97, 255)},  {42, 255, rgb(46, 115, 135, 255)},
+        {255, 255, rgb(255, 244, 89, 255)},
+        {0, 255, rgb(17, 82, 97, 255)},
+        {42, 255, rgb(46, 115, 135, 255)},
         {128, 255, rgb(167, 224, 163, 255)},  // halfway between 127 and 129, rounded toward zero
-        {21, 100, rgb(32, 99, 116, 100)},     {200, 0, 0},
+        {21, 100, rgb(32, 99, 116, 100)},
+        {200, 0, 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(T_CHART_3D_pColorMap()[c.height * 256 + c.shade], c.colour) << c.height;
+    for (const auto& c : cases)
+        EXPECT_EQ(T_CHART_3D_pColorMap()[c.height * 256 + c.shade], c.colour) << c.height;
 }
 
 // A view looking north with the visible trapezoid of the clip factors below.
@@ -447,16 +564,17 @@ TEST_F(Chart3D, GroundLinesAreCutToTheTrapezoidAndTheHorizonChords) {
         BOOLEAN visible;
         POINT a2, b2;
     } cases[] = {
-        {{0, 0}, {10, 50}, FALSE, {0, 0}, {10, 50}},              // behind the bottom
+        {{0, 0}, {10, 50}, FALSE, {0, 0}, {10, 50}},                  // behind the bottom
         {{3000, 500}, {3000, 600}, FALSE, {3000, 500}, {3000, 600}},  // right of the view
-        {{0, 500}, {100, 600}, TRUE, {0, 500}, {100, 600}},       // inside
-        {{0, 0}, {0, 1000}, TRUE, {0, 100}, {0, 1000}},           // across the bottom
-        {{0, 200}, {0, 10000}, TRUE, {0, 200}, {0, 3999}},        // across the horizon, cut at its top
+        {{0, 500}, {100, 600}, TRUE, {0, 500}, {100, 600}},           // inside
+        {{0, 0}, {0, 1000}, TRUE, {0, 100}, {0, 1000}},               // across the bottom
+        {{0, 200}, {0, 10000}, TRUE, {0, 200}, {0, 3999}},            // across the horizon, cut at its top
         {{0, 3990}, {0, 10000}, TRUE, {0, 3990}, {0, 3999}},
     };
     for (const auto& c : cases) {
         POINT a = c.a, b = c.b;
-        EXPECT_EQ(T_CHART_3D_bClipLineTo3DView(&a, &b, &v.RotContext, &v), c.visible) << c.a.x << "," << c.a.y;
+        EXPECT_EQ(T_CHART_3D_bClipLineTo3DView(&a, &b, &v.RotContext, &v), c.visible)
+            << c.a.x << "," << c.a.y;
         EXPECT_NEAR(a.x, c.a2.x, 1);
         EXPECT_NEAR(a.y, c.a2.y, 1);
         EXPECT_NEAR(b.x, c.b2.x, 1);
@@ -536,12 +654,17 @@ TEST_F(Chart3D, TheViewStackCopiesTheTopAndRestoresItsMatrices) {
 using Chart3DDeathTest = Chart3D;
 
 TEST_F(Chart3DDeathTest, AFourthPushOrAPopAtTheBaseEndsTheUnit) {
-    EXPECT_DEATH(T_CHART_3D_pPop3DView(), "");
-    EXPECT_DEATH(
+    const std::string log = m_data.path() + "/FATAL.LOG";
+    EXPECT_EXIT(T_CHART_3D_pPop3DView(), ::testing::ExitedWithCode(10), "");
+    EXPECT_NE(tessix_test::readFile(log).find("3D View Stack Underflow"), std::string::npos);
+    EXPECT_EXIT(
         {
-            for (int i = 0; i < 4; i++) T_CHART_3D_pPush3DView();
+            for (int i = 0; i < 3; i++) T_CHART_3D_pPush3DView();
+            fprintf(stderr, "three pushed\n");
+            T_CHART_3D_pPush3DView();
         },
-        "");
+        ::testing::ExitedWithCode(10), "three pushed");
+    EXPECT_NE(tessix_test::readFile(log).find("3D View Stack Overflow"), std::string::npos);
     for (int i = 0; i < 3; i++) T_CHART_3D_pPush3DView();
     for (int i = 0; i < 3; i++) T_CHART_3D_pPop3DView();
 }
@@ -584,6 +707,33 @@ TEST_F(Chart3D, OtherTasksTestAndProjectOnThePublishedFrameOnly) {
     EXPECT_EQ(p.x, live.x);
 }
 
+TEST_F(Chart3D, TheHorizonCircleCountsForMask127AndMask0Only) {
+    nearTiles({tile(8, -1024, -1024)});
+    NAV_VIEW_INFO& v = *T_CHART_3D_pTop3DView();
+    ASSERT_TRUE(T_CHART_3D_bPrepareView(&v));
+    const S32 H = v.nHorizonMM;
+    ASSERT_EQ(H, 4 * v.nEyeOffsetMM);
+    // Straight ahead the frustum's top reaches about 4.2 eye offsets beyond the centre.
+    const struct {
+        POINT p;
+        U32 mask;
+        BOOLEAN in;
+    } cases[] = {
+        {{0, H}, 0, TRUE},  // on the circle
+        {{0, H + 1}, 0, FALSE},
+        {{H * 3 / 5, H * 4 / 5}, 0, TRUE},
+        {{0, H}, T_CHART_3D_CLIP_ALL, TRUE},
+        {{0, H + H / 40}, T_CHART_3D_CLIP_ALL, FALSE},        // in the frustum, beyond the circle
+        {{0, H + H / 40}, T_CHART_3D_CLIP_ALL & ~32u, TRUE},  // any other mask ignores the circle
+        {{0, H + H / 40}, T_CHART_3D_CLIP_RIGHT | T_CHART_3D_CLIP_LEFT | 16 | 1 | 2, TRUE},
+        {{0, H + H / 40}, T_CHART_3D_CLIP_RIGHT, TRUE},
+        {{0, -2 * v.nEyeOffsetMM}, T_CHART_3D_CLIP_NEAR, FALSE},  // behind the camera
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(T_CHART_3D_bIn3DView(&c.p, c.mask, &v), c.in)
+            << c.p.x << "," << c.p.y << " mask " << c.mask;
+}
+
 class Chart3DPane : public Chart3D {
 protected:
     void SetUp() override {
@@ -621,6 +771,17 @@ TEST_F(Chart3DPane, ThePaneCopies480RowsOfAFrameOfItsWidthElseShowsTheLoadingScr
     EXPECT_TRUE(bIBP3());
     T_CHART_vSetPremiumHighwayViewCustomColor(6);
     EXPECT_EQ(*G_PIXEL_pu16Physical(m_page, 5, 5), COLOR_colEntry(179)) << "loading screen before a frame";
+    // "Loading Charts" across the middle rows of the pane, nothing else on its background.
+    S32 text = 0, elsewhere = 0, left = 398, right = 0;
+    for (S32 y = 0; y < 480; y++)
+        for (S32 x = 0; x < 398; x++)
+            if (*G_PIXEL_pu16Physical(m_page, x, y) != COLOR_colEntry(179)) {
+                (y > 210 && y < 270 ? text : elsewhere)++;
+                left = std::min(left, x), right = std::max(right, x);
+            }
+    EXPECT_GT(text, 100);
+    EXPECT_EQ(elsewhere, 0);
+    EXPECT_GT(right - left, 80) << "a line of text";
 
     publish();
     T_CHART_3D_vDrawPremium(m_page, &ws);

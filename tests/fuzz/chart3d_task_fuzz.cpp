@@ -2,7 +2,8 @@
 // input's extents, origins, tiles, texture sizes and texture links (any names and rectangles), the
 // card folder holds the datasets' files, and the task scans the card, chooses a dataset for a boat
 // placed by the input, orders its tiles and draws frames with photos on or off, the cursor moving
-// or not, and clips ground lines. Nothing may read or write outside a buffer, loop or stop the unit.
+// or not, the boat moving between the datasets, and clips and draws lines. Nothing may read or
+// write outside a buffer, loop or stop the unit.
 
 #include <stdint.h>
 #include <stdlib.h>
@@ -48,7 +49,8 @@ struct Reader {
         return s16() * scale;
     }
     S32 size() {
-        static const S32 kSizes[] = {512, 256, 0, 1, 64, 513, 1024, -5, 511, 300, 128, 600, 2048, 512, 256, 512};
+        static const S32 kSizes[] = {512, 256, 0,   1,   64,   513, 1024, -5,
+                                     511, 300, 128, 600, 2048, 512, 256,  512};
         return kSizes[u8() & 15];
     }
     std::string text(size_t max) {
@@ -80,6 +82,16 @@ void vSetS32(const char (&k)[5], S32 v) {
 }
 void vSetBool(const char (&k)[5], BOOLEAN v) {
     H_DATABASE_bUpdateEverythingBoolean(FCC(k), v, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+}
+
+// The boat near the south-west corner of a dataset's extents.
+void vPlaceBoat(const fake::Dataset& d, Reader& in) {
+    const double cx = std::isfinite(d.extents.x0) ? d.extents.x0 : 0;
+    const double cy = std::isfinite(d.extents.y0) ? d.extents.y0 : 0;
+    const S32 bx = (S32)std::max(-2e9, std::min(2e9, cx + in.s16()));
+    const S32 by = (S32)std::max(-2e9, std::min(2e9, cy + in.s16()));
+    vSetS32("ILON", bx);
+    vSetS32("ILAT", by);
 }
 
 }  // namespace
@@ -133,13 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vSetBool("SP3E", TRUE);
     vSetS32("CVEW", (in.u8() & 1) ? SKYVIEW_VIEW_PRIORITY : CHART_PLUS_SKYVIEW_INSTRUMENT_VIEW_PRIORITY);
     vSetS32("SZI2", in.u8() % 101);
-    const fake::Dataset& first = fake::state().datasets[0];
-    const double cx = std::isfinite(first.extents.x0) ? first.extents.x0 : 0;
-    const double cy = std::isfinite(first.extents.y0) ? first.extents.y0 : 0;
-    const S32 bx = (S32)std::max(-2e9, std::min(2e9, cx + in.s16()));
-    const S32 by = (S32)std::max(-2e9, std::min(2e9, cy + in.s16()));
-    vSetS32("ILON", bx);
-    vSetS32("ILAT", by);
+    vPlaceBoat(fake::state().datasets[0], in);
     H_DATABASE_bUpdateEverythingFloat(FCC("IHDG"), (float)(in.s16() % 720), P_NORMAL, D_UNKNOWN, nullptr,
                                       DB_NO_TIMEOUT);
     vSetS32("SNBS", 16 + in.u8() % 6);
@@ -149,6 +155,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const uint8_t f = in.u8();
         vSetBool("SP3O", f & 1);
         s_bGuiActivity = (f & 2) != 0;
+        // The boat sails into another dataset (or the same again), whose tile numbers may repeat.
+        if (f & 8) vPlaceBoat(fake::state().datasets[in.u8() % datasets], in);
         NAV_VIEW_INFO* v = T_CHART_3D_pTop3DView();
         if (!T_CHART_3D_bPrepareView(v)) continue;
         s_bRenderInProgress = true;
@@ -158,6 +166,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         POINT p{in.s16(), in.s16()};
         T_CHART_3D_bIn3DView(&p, in.u8() & 127, v);
         T_CHART_3D_vProjectPoint(&p, in.s16(), v->ptOffsetCenterMM, v->ptDataOrigin, nullptr);
+        const POINT l0{in.s32(), in.s32()}, l1{in.s32(), in.s32()};
+        const S32 alt0 = in.s16(), alt1 = in.s16();
+        T_CHART_3D_bDrawClippedLine(&l0, alt0, &l1, alt1, v);
         if (f & 4) {
             MESSAGE_NEW_DATA m{};
             m.Header.Cmd = CMD_ID_NEW_DATA;
