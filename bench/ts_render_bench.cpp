@@ -1,11 +1,13 @@
 // The 3D chart view's software renderer: a textured quad over the whole 800 x 480 window against a
 // plain nearest-texel loop over the same pixels, and a texture fused from height and shading maps
-// against a plain table look-up over the same 512 x 512 texels. Ours and the reference run
+// against a plain table look-up over the same 512 x 512 texels. Ours and the references run
 // alternately in the same run, warm or each after the caches are flushed, in thread CPU time; the
 // counters are our total over the reference's.
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include "charttask/ts_display.h"
@@ -16,27 +18,33 @@ namespace {
 
 constexpr i32 kW = 800, kH = 480, kTex = 512;
 
-// Runs ours() and ref() alternately, each after the caches are flushed when cold (untimed); our
-// time is the iteration time. Returns our total over the reference's.
+// Runs ours() and the references alternately, each after the caches are flushed when cold
+// (untimed); our time is the iteration time. Returns our total over the first reference's, and
+// each further reference's total over the first's in `others`.
 template <typename Ours, typename Ref>
-double oursOverReference(benchmark::State& state, Ours&& ours, Ref&& ref) {
+double oursOverReference(benchmark::State& state, Ours&& ours, Ref&& ref,
+                         std::initializer_list<std::function<void()>> more = {},
+                         std::vector<double>* others = nullptr) {
     tessix_bench::Cold cold(state.range(0) != 0);
     double oursSeconds = 0, refSeconds = 0;
-    for (auto _ : state) {
+    std::vector<double> moreSeconds(more.size());
+    auto timed = [&cold](auto&& f) {
         cold.flush();
         const double t0 = tessix_bench::threadSeconds();
-        ours();
+        f();
         benchmark::ClobberMemory();
-        const double t1 = tessix_bench::threadSeconds();
-        cold.flush();
-        const double t2 = tessix_bench::threadSeconds();
-        ref();
-        benchmark::ClobberMemory();
-        const double t3 = tessix_bench::threadSeconds();
-        oursSeconds += t1 - t0;
-        refSeconds += t3 - t2;
-        state.SetIterationTime(t1 - t0);
+        return tessix_bench::threadSeconds() - t0;
+    };
+    for (auto _ : state) {
+        const double t = timed(ours);
+        oursSeconds += t;
+        refSeconds += timed(ref);
+        size_t i = 0;
+        for (const auto& f : more) moreSeconds[i++] += timed(f);
+        state.SetIterationTime(t);
     }
+    if (others)
+        for (double m : moreSeconds) others->push_back(refSeconds > 0 ? m / refSeconds : 0);
     return refSeconds > 0 ? oursSeconds / refSeconds : 0;
 }
 
@@ -71,6 +79,19 @@ void BM_TsTexturedQuadFullWindow(benchmark::State& state) {
     // The reference: every pixel of the window takes its nearest texel from a plain row-major
     // texture, with 16.16 steps.
     const u32 du = (kTex << 16) / kW, dv = (kTex << 16) / kH;
+    // The same loop reading the texture in the renderer's 16 x 16-block layout: what the layout
+    // alone costs against row-major texels (counter blocked_loop_vs_plain_loop).
+    auto blockedLoop = [&]() {
+        u32 v = 0;
+        for (i32 y = 0; y < kH; ++y, v += dv) {
+            u16* dst = out.data() + y * kW;
+            u32 u = 0;
+            for (i32 x = 0; x < kW; ++x, u += du)
+                dst[x] = blocks[tsDisplay_TexelIndex(static_cast<i32>(v >> 16), static_cast<i32>(u >> 16))];
+        }
+        benchmark::DoNotOptimize(out.data());
+    };
+    std::vector<double> others;
     state.counters["vs_plain_loop"] = oursOverReference(
         state,
         [&]() {
@@ -88,7 +109,9 @@ void BM_TsTexturedQuadFullWindow(benchmark::State& state) {
                 for (i32 x = 0; x < kW; ++x, u += du) dst[x] = row[u >> 16];
             }
             benchmark::DoNotOptimize(out.data());
-        });
+        },
+        {blockedLoop}, &others);
+    state.counters["blocked_loop_vs_plain_loop"] = others.empty() ? 0 : others[0];
 }
 BENCHMARK(BM_TsTexturedQuadFullWindow)
     ->ArgName("cold")
