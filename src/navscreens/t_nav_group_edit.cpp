@@ -411,6 +411,22 @@ bool T_NAV_GROUP_bPresetLanguage(void) {
     return l == LANGUAGE_KOREAN || l == LANGUAGE_CHINESE_SIMPLIFIED || l == LANGUAGE_CHINESE_TRADITIONAL;
 }
 
+EDIT_FIELD T_NAV_GROUP_sEditField(const char* const* name, GROUP_MGR_EDIT_TYPE type, U16 len, void* value,
+                                  const char* mask, S16 pct, const void* list, U16 count, EDIT_HOOK_FN hook) {
+    EDIT_FIELD f{};
+    f.name = name;
+    f.highlight = -1;
+    f.type = type;
+    f.string_len = len;
+    f.value_string = value;
+    f.candidate_mask = mask;
+    f.left_part_percent = pct;
+    f.pHookDataFunc = hook;
+    f.pDisplayList = list;
+    f.nDisplayList = count;
+    return f;
+}
+
 U16 T_NAV_GROUP_u16FieldChar(const EDIT_FIELD* f, U32 n) {
     const U8* v = (const U8*)f->value_string;
     if (!v || n == 0) return 0;

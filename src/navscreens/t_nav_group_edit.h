@@ -114,6 +114,9 @@ void T_NAV_GROUP_vOpenEditWindow(POPUP_EDIT_WINDOW* pWindow, const char* const* 
 // Whether texts are wide (a Unicode language) and whether names take the preset type codes.
 bool T_NAV_GROUP_bWide(void);
 bool T_NAV_GROUP_bPresetLanguage(void);
+// A field row, unselected; every member not given is 0.
+EDIT_FIELD T_NAV_GROUP_sEditField(const char* const* name, GROUP_MGR_EDIT_TYPE type, U16 len, void* value,
+                                  const char* mask, S16 pct, const void* list, U16 count, EDIT_HOOK_FN hook);
 // The wide character at 1-based position n of a field's value.
 U16 T_NAV_GROUP_u16FieldChar(const EDIT_FIELD* f, U32 n);
 // Trailing blanks of a stored name removed, never its first character (wide: 2-byte characters).

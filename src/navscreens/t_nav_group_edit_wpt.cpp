@@ -65,18 +65,7 @@ POPUP_EDIT_WINDOW EditWinWaypointIcon;
 
 EDIT_FIELD field(const char* const* name, GROUP_MGR_EDIT_TYPE type, U16 len, void* value, const char* mask,
                  const void* list = nullptr, U16 count = 0, EDIT_HOOK_FN hook = nullptr, S16 pct = 0) {
-    EDIT_FIELD f{};
-    f.name = name;
-    f.highlight = -1;
-    f.type = type;
-    f.string_len = len;
-    f.value_string = value;
-    f.candidate_mask = mask;
-    f.left_part_percent = pct;
-    f.pHookDataFunc = hook;
-    f.pDisplayList = list;
-    f.nDisplayList = count;
-    return f;
+    return T_NAV_GROUP_sEditField(name, type, len, value, mask, pct, list, count, hook);
 }
 
 void window(POPUP_EDIT_WINDOW* w, EDIT_FIELD* fields, EDIT_UPDATE_FN upd, EDIT_SAVE_FN save, void* data, U16 index,

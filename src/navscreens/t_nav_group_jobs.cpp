@@ -160,17 +160,7 @@ U8 s_jobu8IconCategory = 0, s_jobu8IconIndex = 0, s_jobu8SetIcon = 0;
 
 EDIT_FIELD jobField(const char* const* name, GROUP_MGR_EDIT_TYPE type, U16 len, void* value, const char* mask,
                     const void* list = nullptr, U16 count = 0, EDIT_HOOK_FN hook = nullptr) {
-    EDIT_FIELD f{};
-    f.name = name;
-    f.highlight = -1;
-    f.type = type;
-    f.string_len = len;
-    f.value_string = value;
-    f.candidate_mask = mask;
-    f.pHookDataFunc = hook;
-    f.pDisplayList = list;
-    f.nDisplayList = count;
-    return f;
+    return T_NAV_GROUP_sEditField(name, type, len, value, mask, 0, list, count, hook);
 }
 
 // ---- The export's copy of the chosen ids ----------------------------------------------------------
