@@ -4,8 +4,8 @@
 // 64 stored tiles from memory. One shared tile of 2000 soundings loaded (read, deciphered, sampled)
 // against libcrypto's AES-256-CBC deciphering of the same payload from memory. References are
 // taken by turns with the unit, iteration by iteration. More counters against the same references
-// show the floors the bounds meet: writing the extraction's points alone and decoding its tiles
-// into images alone; deciphering with the table-driven block function alone and opening and
+// show what the bounds meet: writing the extraction's points alone and decoding its tiles
+// into whole images; deciphering with the table-driven block function alone and opening and
 // reading the tile file alone.
 
 #include <benchmark/benchmark.h>
@@ -119,8 +119,8 @@ void BM_ShorelineExtract64Cells(benchmark::State& state) {
             benchmark::DoNotOptimize(out.data());
         }
         reference += seconds(t1, Clock::now());
-        // The unit's own decoding of the same tiles (LZO, then the run-length code into the image),
-        // which the format asks of any extraction before a pixel is looked at.
+        // The unit's own decoding of the same tiles into whole images (LZO, then the run-length code),
+        // as U_QMKSLWRAPPER_s32DeCompressTile does.
         const auto t3 = Clock::now();
         for (const std::vector<U8>& s : stored) {
             memcpy(QmkSLWrapper.pTileCompressed, s.data(), s.size());

@@ -262,12 +262,13 @@ S32 s32QmkSearchFile(FILE* f, const GRIDFILEHEADER& h, S32 nCellID) {
     }
 }
 
-// Run-length decoding of pTileTemp (n bytes) into pTile; the decoded length, or 0 on overflow.
+// Run-length decoding of pTileTemp (n bytes) from *pIn into pTile from out on, until the input ends
+// or out reaches stop; the decoded length, or -1 on overflow.
 static_assert(QMKSL_TILE_BYTES >= QMKSL_BMP_BYTES + 17, "room for a 16-byte move past the image");
-S32 U_QMKSLWRAPPER_s32DeCompressByteArray(S32 n) {
+S32 s32QmkRuns(S32 n, S32* pIn, S32 out, S32 stop) {
     QmkSLWrapper_Struct& w = QmkSLWrapper;
-    S32 in = 0, out = 0;
-    while (in < n) {
+    S32 in = *pIn;
+    while (in < n && out < stop) {
 #if defined(__SSE2__)
         // Runs of at most 16 bytes, literal or repeated, as one 16-byte store chosen by mask:
         // the two kinds alternate too irregularly for a branch between them.
@@ -275,7 +276,7 @@ S32 U_QMKSLWRAPPER_s32DeCompressByteArray(S32 n) {
         if (c >= -16 && c <= 16 && in + 1 < n) {
             const S32 lit = c > 0;
             const S32 take = lit ? std::min(c, n - in - 1) : -c;
-            if (out + (lit ? c : -c) > QMKSL_BMP_BYTES) return 0;
+            if (out + (lit ? c : -c) > QMKSL_BMP_BYTES) return -1;
             const __m128i mask = _mm_set1_epi8((char)-lit);
             const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w.pTileTemp + in + 1));
             const __m128i rep = _mm_set1_epi8((char)w.pTileTemp[in + 1]);
@@ -288,7 +289,7 @@ S32 U_QMKSLWRAPPER_s32DeCompressByteArray(S32 n) {
 #endif
         const S32 count = (S8)w.pTileTemp[in++];
         if (count > 0) {
-            if (out + count > QMKSL_BMP_BYTES) return 0;
+            if (out + count > QMKSL_BMP_BYTES) return -1;
             const S32 take = count < n - in ? count : n - in;
             // Both buffers have room past the image for the bytes moved beyond the run, which the
             // next runs overwrite.
@@ -300,14 +301,22 @@ S32 U_QMKSLWRAPPER_s32DeCompressByteArray(S32 n) {
         } else {
             if (in >= n) break;
             const U8 v = w.pTileTemp[in++];
-            if (out - count > QMKSL_BMP_BYTES) return 0;
+            if (out - count > QMKSL_BMP_BYTES) return -1;
             U8 block[16];
             memset(block, v, 16);
             for (S32 k = 0; k == 0 || k < -count; k += 16) memcpy(w.pTile + out + k, block, 16);
             out -= count;
         }
     }
+    *pIn = in;
     return out;
+}
+
+// The whole image: the decoded length, or 0 on overflow.
+S32 U_QMKSLWRAPPER_s32DeCompressByteArray(S32 n) {
+    S32 in = 0;
+    const S32 out = s32QmkRuns(n, &in, 0, QMKSL_BMP_BYTES + 1);
+    return out < 0 ? 0 : out;
 }
 
 }  // namespace
@@ -484,65 +493,105 @@ void vQmkShift(const QmkRowMask in, S32 d, QmkRowMask out) {
     }
 }
 
-void vQmkStoreClasses(S32 r, S32 j, U64 z, U64 wt, U64 zeroOn, U64 waterOn) {
-    z &= zeroOn;
-    s_aQmkShore[r][j] = z;
-    // The zero-depth colour wins where both are the same index.
-    s_aQmkWater[r][j] = wt & waterOn & ~z;
-    s_aQmkBand[r][j] = 0;
-}
-
-#if defined(__x86_64__) && defined(__GNUC__)
-#define TESSIX_QMK_AVX2 1
-// 32 pixels a compare where the processor has them.
-__attribute__((target("avx2"))) void vQmkClassifyAvx2(const U8* px, U8 zb, U8 wb, U64 zeroOn, U64 waterOn) {
-    const __m256i zv = _mm256_set1_epi8((char)zb), wv = _mm256_set1_epi8((char)wb);
-    for (S32 r = 0; r < 256; r++)
-        for (S32 j = 0; j < 4; j++) {
-            const U8* p = px + r * 256 + j * 64;
-            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
-            const U64 z = (U64)(U32)_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, zv)) |
-                          (U64)(U32)_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, zv)) << 32;
-            const U64 wt = (U64)(U32)_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, wv)) |
-                           (U64)(U32)_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, wv)) << 32;
-            vQmkStoreClasses(r, j, z, wt, zeroOn, waterOn);
-        }
-}
-#else
-#define TESSIX_QMK_AVX2 0
-#endif
-
-void vQmkClassify(const U8* px, S32 zero, S32 water) {
-    // A colour that is not there (-1) matches nothing.
-    const U64 zeroOn = zero >= 0 ? ~0ull : 0, waterOn = water >= 0 ? ~0ull : 0;
-    const U8 zb = (U8)zero, wb = (U8)water;
-#if TESSIX_QMK_AVX2
-    static const bool s_bAvx2 = __builtin_cpu_supports("avx2");
-    if (s_bAvx2) {
-        vQmkClassifyAvx2(px, zb, wb, zeroOn, waterOn);
+// Bits [a, b) of the 65,536-bit map (pixel p is bit p & 63 of word p >> 6).
+void vQmkSetBits(U64* map, S32 a, S32 b) {
+    if (a >= b) return;
+    const S32 wa = a >> 6, wb = (b - 1) >> 6;
+    const U64 head = ~0ull << (a & 63), tail = ~0ull >> (63 - ((b - 1) & 63));
+    if (wa == wb) {
+        map[wa] |= head & tail;
         return;
     }
-#endif
-    for (S32 r = 0; r < 256; r++)
-        for (S32 j = 0; j < 4; j++) {
-            const U8* p = px + r * 256 + j * 64;
-            U64 z = 0, wt = 0;
+    map[wa] |= head;
+    for (S32 k = wa + 1; k < wb; k++) map[k] = ~0ull;
+    map[wb] |= tail;
+}
+
+// The cell's tile decoded as U_QMKSLWRAPPER_s32DeCompressTile decodes it, but with the pixels
+// classified as the runs come (a run of one colour is a range of bits) instead of written and
+// read again; the header and palette still go to pTile. The image's length, or 0 for a tile that
+// is skipped.
+S32 s32QmkDecodeClasses() {
+    QmkSLWrapper_Struct& w = QmkSLWrapper;
+    w.nLengthTileDC = QMKSL_BMP_BYTES;
+    if (!s_bQmkLzoReady) {
+        if (lzo_init() != LZO_E_OK) return 0;
+        s_bQmkLzoReady = true;
+    }
+    lzo_uint got = QMKSL_BMP_BYTES;
+    if (lzo1x_decompress_safe(w.pTileCompressed, (lzo_uint)w.nLengthTileC, w.pTileTemp, &got, nullptr) !=
+            LZO_E_OK ||
+        got == 0)
+        return 0;
+    U64* const shore = &s_aQmkShore[0][0];
+    U64* const water = &s_aQmkWater[0][0];
+    memset(s_aQmkShore, 0, sizeof s_aQmkShore);
+    memset(s_aQmkWater, 0, sizeof s_aQmkWater);
+    memset(s_aQmkBand, 0, sizeof s_aQmkBand);
+    const U8* const in = w.pTileTemp;
+    const S32 n = (S32)got;
+    // The header and palette as the whole image is decoded (its last run may reach into the pixels).
+    S32 at = 0;
+    S32 out = s32QmkRuns(n, &at, 0, QMKSL_BMP_PIXELS);
+    if (out < QMKSL_BMP_PIXELS) return 0;
+    // A colour that is not there (-1) matches nothing; the zero-depth colour wins where both are the
+    // same index.
+    const S32 zb = U_QMKSLWRAPPER_s32GetZeroDepthValue();
+    S32 wb = U_QMKSLWRAPPER_s32FlatruleWaterValue();
+    if (wb == zb) wb = -1;
+    // Pixel bytes p[0..len) from pixel q on.
+    const auto literal = [&](const U8* p, S32 len, S32 q) {
+        for (S32 k = 0; k < len;) {
+            U32 z = 0, wt = 0;
+            const S32 m = std::min(16, len - k);
 #if defined(__SSE2__)
-            const __m128i zv = _mm_set1_epi8((char)zb), wv = _mm_set1_epi8((char)wb);
-            for (S32 k = 0; k < 64; k += 16) {
-                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
-                z |= (U64)(U32)_mm_movemask_epi8(_mm_cmpeq_epi8(v, zv)) << k;
-                wt |= (U64)(U32)_mm_movemask_epi8(_mm_cmpeq_epi8(v, wv)) << k;
-            }
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+            z = zb >= 0 ? (U32)_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8((char)zb))) : 0;
+            wt = wb >= 0 ? (U32)_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8((char)wb))) : 0;
+            const U32 keep = m == 16 ? 0xFFFFu : (1u << m) - 1;
+            z &= keep, wt &= keep;
 #else
-            for (S32 k = 0; k < 64; k++) {
-                z |= (U64)(p[k] == zb) << k;
-                wt |= (U64)(p[k] == wb) << k;
+            for (S32 i = 0; i < m; i++) {
+                z |= (U32)(p[k + i] == zb) << i;
+                wt |= (U32)(p[k + i] == wb) << i;
             }
 #endif
-            vQmkStoreClasses(r, j, z, wt, zeroOn, waterOn);
+            const S32 pos = q + k, word = pos >> 6, bit = pos & 63;
+            if (z) {
+                shore[word] |= (U64)z << bit;
+                if (bit > 48 && (U64)z >> (64 - bit)) shore[word + 1] |= (U64)z >> (64 - bit);
+            }
+            if (wt) {
+                water[word] |= (U64)wt << bit;
+                if (bit > 48 && (U64)wt >> (64 - bit)) water[word + 1] |= (U64)wt >> (64 - bit);
+            }
+            k += m;
         }
+    };
+    literal(w.pTile + QMKSL_BMP_PIXELS, out - QMKSL_BMP_PIXELS, 0);
+    // The pixels' runs, under the same rules as the whole image's.
+    while (at < n) {
+        const S32 count = (S8)in[at++];
+        if (count > 0) {
+            if (out + count > QMKSL_BMP_BYTES) return 0;
+            const S32 take = count < n - at ? count : n - at;
+            literal(in + at, take, out - QMKSL_BMP_PIXELS);
+            at += take;
+            out += take;
+        } else {
+            if (at >= n) break;
+            const U8 v = in[at++];
+            if (out - count > QMKSL_BMP_BYTES) return 0;
+            const S32 q = out - QMKSL_BMP_PIXELS;
+            if (v == zb)
+                vQmkSetBits(shore, q, q - count);
+            else if (v == wb)
+                vQmkSetBits(water, q, q - count);
+            out -= count;
+        }
+    }
+    // A short image would keep the previous cell's pixels.
+    return out == QMKSL_BMP_BYTES ? out : 0;
 }
 
 // Class 0 within band pixels (rows and columns) of a class-1 pixel becomes class 3: the shore
@@ -590,7 +639,7 @@ S32 U_QMKSLWRAPPER_s32GetSL(double* pdAddLat, double* pdAddLong, float* pfAddDpt
                  longMax = w.dLoadLongMax;
     for (S32 cell = 0; cell < w.s32NumSLTiles; cell++) {
         const S32 id = w.s32CellIDArraySL[cell];
-        if (s32QmkGetTile(id, true) > 0 && U_QMKSLWRAPPER_s32DeCompressTile() > 0) {
+        if (s32QmkGetTile(id, true) > 0 && s32QmkDecodeClasses() > 0) {
             const QmkBox b = qmkCellBox(id);
             double lat[4], lon[4];  // upper-left, upper-right, lower-right, lower-left
             U_QMKSLWRAPPER_ConvertUTM2LL((double)b.xmn, (double)b.ymx, &lat[0], &lon[0]);
@@ -603,9 +652,6 @@ S32 U_QMKSLWRAPPER_s32GetSL(double* pdAddLat, double* pdAddLong, float* pfAddDpt
                          kLongy = (lon[3] + lon[2] - lon[0] - lon[1]) / 512;
             const double lat0 = (lat[0] + lat[1] + lat[2] + lat[3]) / 4 - 127.5 * kLatx - 127.5 * kLaty;
             const double long0 = (lon[0] + lon[1] + lon[2] + lon[3]) / 4 - 127.5 * kLongx - 127.5 * kLongy;
-            const S32 zero = U_QMKSLWRAPPER_s32GetZeroDepthValue(),
-                      water = U_QMKSLWRAPPER_s32FlatruleWaterValue();
-            vQmkClassify(w.pTile + QMKSL_BMP_PIXELS, zero, water);
             vQmkShoreBand(band);
             const auto run = [&](S32 start, S32 step) {
                 for (S32 k = 0, p = start; k <= band; k++, p += step) {
@@ -613,11 +659,38 @@ S32 U_QMKSLWRAPPER_s32GetSL(double* pdAddLat, double* pdAddLong, float* pfAddDpt
                     s_aQmkBand[p >> 8][(p & 255) >> 6] |= 1ull << (p & 63);
                 }
             };
+            // Runs into the cell from its four edges, in this order where they can meet (the corners);
+            // the others touch no pixel another run touches, so they go a row of them at once.
+            const S32 mid0 = band + 1, mid1 = 255 - band;
             for (S32 k = 0; k < 256; k++) {
+                if (k == mid0) k = mid1;
                 run(k, 256);
                 run(k * 256, 1);
                 run(255 * 256 + k, -256);
                 run(k * 256 + 255, -1);
+            }
+            QmkRowMask down, up;
+            for (int j = 0; j < 4; j++) {
+                const S32 from = std::max(mid0 - 64 * j, 0), to = std::min(mid1 - 64 * j, 64);
+                down[j] = from >= to ? 0 : (to == 64 ? ~0ull : (1ull << to) - 1) & ~((1ull << from) - 1);
+                up[j] = down[j];
+            }
+            for (S32 k = 0; k <= band; k++)
+                for (int j = 0; j < 4; j++) {
+                    down[j] &= ~(s_aQmkShore[k][j] | s_aQmkWater[k][j] | s_aQmkBand[k][j]);
+                    s_aQmkBand[k][j] |= down[j];
+                    const S32 r = 255 - k;
+                    up[j] &= ~(s_aQmkShore[r][j] | s_aQmkWater[r][j] | s_aQmkBand[r][j]);
+                    s_aQmkBand[r][j] |= up[j];
+                }
+            const U64 reach = (2ull << band) - 1;  // the band + 1 pixels of a run
+            for (S32 r = mid0; r < mid1; r++) {
+                // From column 0 up to the first pixel of a class, from column 255 down likewise.
+                const U64 westStop = reach & (s_aQmkShore[r][0] | s_aQmkWater[r][0] | s_aQmkBand[r][0]);
+                s_aQmkBand[r][0] |= westStop ? (westStop & -westStop) - 1 : reach;
+                const U64 taken = s_aQmkShore[r][3] | s_aQmkWater[r][3] | s_aQmkBand[r][3];
+                const S32 east = std::min<S32>(taken ? __builtin_clzll(taken) : 64, band + 1);
+                s_aQmkBand[r][3] |= east ? ~0ull << (64 - east) : 0;
             }
             // The column terms of the pixel mapping once a cell: lat0 + c * kLatx + y * kLaty adds the
             // row term to exactly these sums.
@@ -640,7 +713,8 @@ S32 U_QMKSLWRAPPER_s32GetSL(double* pdAddLat, double* pdAddLong, float* pfAddDpt
                     for (U64 word = s_aQmkShore[r][j] | s_aQmkBand[r][j]; word; word &= word - 1) {
                         const S32 c = j * 64 + __builtin_ctzll(word);
                         const double la = colLat[c] + rowLat, lo = colLong[c] + rowLong;
-                        if (!whole && !(latMin <= la && la <= latMax && longMin <= lo && lo <= longMax)) continue;
+                        if (!whole && !(latMin <= la && la <= latMax && longMin <= lo && lo <= longMax))
+                            continue;
                         pdAddLat[s32AddIndex + n] = la;
                         pdAddLong[s32AddIndex + n] = lo;
                         pfAddDpt[s32AddIndex + n] = 0.0f;

@@ -10,6 +10,7 @@ the case "coverage" fails on a block nobody runs, so a new how-to gets its test.
 
 import argparse
 import json
+import math
 import os
 import re
 import shutil
@@ -1238,6 +1239,81 @@ def case_livemap_cardgen(co, blocks):
     expect(os.path.isfile(co.path("var/root/mnt/mmc0/Tkmark/qzgrddef.bin")), "not a blank live-map card")
 
 
+# Menu rows read from a screenshot: each row's label (white) and value (orange) as the column profile
+# of their ink, against the same texts drawn in the unit's face (DejaVu Sans, bold for values) by Pillow
+# and stretched to the row's width. Prints, per row, the best-agreeing candidate with its correlation
+# and the text size in pixels the width implies, as JSON.
+MENU_ROWS = r"""
+import json, sys
+import numpy as np
+from PIL import Image, ImageDraw, ImageFont
+im = np.asarray(Image.open(sys.argv[1]).convert("RGB")).astype(float)
+labels, values = json.loads(sys.argv[2]), json.loads(sys.argv[3])
+grey = np.array((90.0, 89.0, 90.0))
+def ink(a):
+    nz = np.nonzero(a > 0.3)[0]
+    return a[nz[0]:nz[-1] + 1] if len(nz) else a[:0]
+def drawn(text, bold, size=64):
+    face = "/usr/share/fonts/truetype/dejavu/DejaVuSans%s.ttf" % ("-Bold" if bold else "")
+    font = ImageFont.truetype(face, size)
+    x0, y0, x1, y1 = font.getbbox(text)
+    pic = Image.new("L", (x1 - x0 + 4, y1 - y0 + 4), 0)
+    ImageDraw.Draw(pic).text((2 - x0, 2 - y0), text, font=font, fill=255)
+    return ink((np.asarray(pic, float) / 255).sum(axis=0)), size
+def shown(l, t, r, b, fg):
+    fg = np.array(fg, float)
+    share = np.clip(((im[t:b, l:r] - grey) @ (fg - grey)) / ((fg - grey) @ (fg - grey)), 0, 1)
+    return ink(share.sum(axis=0))
+def best(profile, texts, bold):
+    found = [None, -1.0, 0.0]
+    for text in texts:
+        ref, size = drawn(text, bold)
+        if len(profile) < 8:
+            break
+        scaled = np.interp(np.linspace(0, len(ref) - 1, len(profile)), np.arange(len(ref)), ref)
+        r = float(np.corrcoef(profile, scaled)[0, 1])
+        if r > found[1]:
+            found = [text, r, len(profile) / len(ref) * size]
+    return found
+rows = []
+for k in range(7):
+    top = 47 + 54 * k
+    rows.append({"label": best(shown(200, top, 480, top + 21, (255, 255, 255)), labels, False),
+                 "value": best(shown(420, top + 21, 600, top + 45, (255, 186, 33)), values, True)})
+print(json.dumps(rows))
+"""
+
+
+def menu_rows(path, labels, values):
+    """Each menu row of the screenshot at path: its label and value, read as MENU_ROWS reads them."""
+    for python in (sys.executable, "/usr/bin/python3"):
+        out = subprocess.run([python, "-c", MENU_ROWS, path, json.dumps(labels), json.dumps(values)],
+                             capture_output=True, text=True)
+        if out.returncode == 0:
+            return json.loads(out.stdout)
+        if "No module named" not in out.stderr:
+            raise Failure(out.stderr)
+    raise Failure("no python3 with Pillow and numpy (python3-pil, python3-numpy)")
+
+
+def red_lines(path, least):
+    """Columns and rows of the screenshot holding at least least pure red pixels, neighbours merged."""
+    width, height, rows = png_pixels(path)
+    red = (255, 0, 0)
+    on = [[tuple(p[:3]) == red for p in row] for row in rows]
+
+    def merged(found):
+        out = []
+        for i in found:
+            if out and i - out[-1][-1] <= 1:
+                out[-1].append(i)
+            else:
+                out.append([i])
+        return [sum(g) / len(g) for g in out]
+    cols = merged([x for x in range(width) if sum(on[y][x] for y in range(height)) >= least])
+    return cols, merged([y for y in range(height) if sum(on[y]) >= least]), on
+
+
 def case_livemap_card_unit(co, blocks):
     (block,) = blocks
     cardgen, setting, run = block.split("\n")
@@ -1246,51 +1322,92 @@ def case_livemap_card_unit(co, blocks):
     co.shell(cardgen)
     unit, feed = chart_run(co, setting, run, fix=("4730.000,N", "00930.000,E"))
     unit.wait_log(r"U_SOCIALDATAMNG_s32ScanSocialData: 3 shared tiles", timeout=30)
+    unit.wait_log(r"active log path is \S*/mnt/mmc0/qzdata/actvelog\.qzu", timeout=10)
     expect(not [n for n in os.listdir(co.path("var/root/dev/mmcblk0")) if n.endswith(".zip")],
            "the archives stayed in the card root")
     names = sorted(os.listdir(co.path("var/root/dev/mmcblk0/qzsocial")))
     expect(names == ["43602CC1.qzs", "43602CC2.qzs", "43612CC2.qzs"], names)
     unit.wait_log(r"U_SOCIALDATAMNG_bLoadNextTileFile: \.\.\.read payload, [1-9]", timeout=30)
 
-    def frames(path):
-        # Rows holding a red line of 30 pixels or more: the tiles' frames.
-        _, _, rows = png_pixels(path)
-        red = (255, 0, 0)
-        count = 0
-        for row in rows:
-            run = best = 0
-            for p in row:
-                run = run + 1 if tuple(p[:3]) == red else 0
-                best = max(best, run)
-            count += best >= 30
-        return count
+    # The boat (the lake's centre, at the pane's centre) in zoom-15 tile units; 826.3 m a tile there.
+    lat, lon = math.radians(47.5), 9.5
+    tx = (lon + 180) / 360 * 32768
+    ty = (1 - math.log(math.tan(lat) + 1 / math.cos(lat)) / math.pi) / 2 * 32768
+    expect((int(tx), int(ty)) == (0x4360, 0x2CC2), (tx, ty))
+    tile_m = 40075016.686 * math.cos(lat) / 32768
+    boat = (400, 240)
     seen = {}
-    expect(co.eventually(lambda: seen.update(frames=frames(fresh_shot(co, "frames.png", time.time() - 0.5)))
-                         or seen["frames"] >= 2, timeout=40), f"no tile frames: {seen}")
+
+    def framed(path):
+        # The three tiles' frames: a column of tiles 4360 (rows 2CC1, 2CC2) and 4361 beside the lower
+        # one, equal squares, the boat where its position falls in 4360/2CC2, no frame over 4361/2CC1.
+        cols, rows, on = red_lines(path, 20)
+        seen.update(cols=cols, rows=rows)
+        if len(cols) != 3 or len(rows) != 3:
+            return False
+        side = (cols[2] - cols[0]) / 2
+        edge = lambda y, x0, x1: sum(on[int(y)][x] for x in range(int(x0) + 3, int(x1) - 2))
+        return (abs(cols[1] - cols[0] - side) <= 1 and abs(rows[1] - rows[0] - side) <= 1 and
+                abs(rows[2] - rows[1] - side) <= 1 and side >= 20 and
+                abs(cols[0] + (tx % 1) * side - boat[0]) <= 2 and abs(rows[1] + (ty % 1) * side - boat[1]) <= 2 and
+                edge(rows[0], cols[0], cols[1]) > side * 0.8 and edge(rows[0], cols[1], cols[2]) == 0 and
+                edge(rows[2], cols[1], cols[2]) > side * 0.8)
+    expect(co.eventually(lambda: framed(fresh_shot(co, "frames.png", time.time() - 0.5)), timeout=40),
+           f"the frames do not outline the tiles: {seen}")
     for _ in range(3):
         unit.key("zoomin")
         time.sleep(1)
 
     def lake(path):
-        # Mean distance from the boat (the pane's centre) of the deep and of the shallowest colour.
+        # The tile frames give the pixels of a metre; then the mean distance from the boat of the deep
+        # colour and of the shallowest, and the share of the shallowest within 15 % of the shore.
+        cols, _, _ = red_lines(path, 100)
+        px_m = (cols[1] - cols[0]) / tile_m if len(cols) >= 2 else 0
         _, _, rows = png_pixels(path)
         deep, shallow = [], []
         for y in range(0, 480, 2):
             for x in range(0, 800, 2):
                 p = tuple(rows[y][x][:3])
-                d = ((x - 400) ** 2 + (y - 240) ** 2) ** 0.5
+                d = math.hypot(x - boat[0], y - boat[1])
                 if p == (0, 150, 255):
                     deep.append(d)
                 elif p == (239, 0, 0):
                     shallow.append(d)
+        shore = 300 * px_m
         mean = lambda v: sum(v) / len(v) if v else 0
-        return len(deep), len(shallow), mean(deep), mean(shallow)
+        at_shore = sum(abs(d - shore) <= 0.15 * shore for d in shallow) / len(shallow) if shallow else 0
+        return len(deep), len(shallow), mean(deep), mean(shallow), shore, at_shore
 
     def mapped():
         seen["lake"] = lake(fresh_shot(co, "lake.png", time.time() - 0.5))
-        deep, shallow, near, far = seen["lake"]
-        return deep > 100 and shallow > 100 and far > 2 * near
+        deep, shallow, near, far, shore, at_shore = seen["lake"]
+        return deep > 100 and shallow > 100 and near < 0.3 * shore and at_shore > 0.9
     expect(co.eventually(mapped, timeout=40), f"no lake map falling to the shore: {seen}")
+
+    # "Zvl Chart" > "Quarvis": "Quarvis Layer" there, on "Velmora".
+    def press(name):
+        time.sleep(0.7)
+        for _ in range(3):
+            mark = len(unit.log())
+            unit.key(name)
+            try:
+                unit.wait_log(r"buzzer: \d+ Hz", timeout=3, after=mark)
+                return
+            except Failure:
+                if unit.proc.poll() is not None:
+                    raise
+        raise Failure(f"{name} was not taken")
+    for name in ("menu", "menu", "left", "down", "right"):
+        press(name)
+    labels = ["Record", "Quarvis", "Quarvis Layer", "Quarvis Transparency", "Quarvis Options", "Show Raw Data",
+              "Bottom Layer", "Velmora Data Borders"]
+    values = ["Velmora", "My Data", "Both", "Off", "On", "0"]
+
+    def layer_row():
+        seen["menu"] = rows = menu_rows(fresh_shot(co, "menu.png", time.time() - 0.5), labels, values)
+        return any(r["label"][0] == "Quarvis Layer" and r["label"][1] > 0.5 and 20 <= r["label"][2] <= 23 and
+                   r["value"][0] == "Velmora" and r["value"][1] > 0.5 for r in rows)
+    expect(co.eventually(layer_row, timeout=20), f"no \"Quarvis Layer\" on \"Velmora\": {seen['menu']}")
     unit.interrupt()
     co.stop(feed)
 

@@ -248,6 +248,88 @@ std::vector<U8> ring() {
     return px;
 }
 
+// The points of a cell depend on its decoded image alone, however its runs are cut (across the
+// palette's end, words and rows; zero-length runs; literals cut short by the end of the code), and a
+// code that does not decode to a whole image gives none: checked against the same image coded by
+// the card writer, for random images, palettes, levels and codes, whole and broken.
+TEST_F(Shoreline, PointsFollowTheDecodedImage) {
+    std::mt19937 rng(119);
+    const auto pick = [&](int n) { return (int)(rng() % (unsigned)n); };
+    for (int round = 0; round < 120; round++) {
+        SCOPED_TRACE(round);
+        const int level = (int[]){20, 40, 80}[round % 3];
+        m_spec.levels = {level};
+        m_spec.grids[level == 20 ? 12 : level == 40 ? 11 : 10] = m_spec.grids[12];
+        // Blobs of land (0), shore (1), water (2) and other colours on one of them.
+        std::vector<U8> px(65536, (U8)pick(3));
+        for (int b = pick(12); b > 0; b--) {
+            const int cx = pick(256), cy = pick(256), rad = 1 + pick(60);
+            const U8 v = (U8)(pick(4) == 0 ? pick(256) : pick(3));
+            for (int r = std::max(0, cy - rad); r <= std::min(255, cy + rad); r++)
+                for (int c = std::max(0, cx - rad); c <= std::min(255, cx + rad); c++)
+                    if (std::hypot(c - cx, r - cy) <= rad) px[(size_t)(r * 256 + c)] = v;
+        }
+        for (int k = pick(400); k > 0; k--) px[(size_t)pick(65536)] = (U8)pick(4);
+        BlankPalette palette = blankPalette();
+        if (round % 7 == 3) palette.entries[1][0] = 200;  // no zero-depth colour
+        if (round % 5 == 4) palette.entries[2][0] = 200;  // no water colour
+        if (round % 11 == 6) std::swap(palette.entries[1], palette.entries[255]);
+        const std::vector<U8> bmp = blankBmp(px, palette);
+        // Random runs: literal (1 to 127) or repeated (0 to 128) wherever the bytes allow.
+        std::vector<U8> code;
+        for (size_t i = 0; i < bmp.size();) {
+            size_t same = 1;
+            while (i + same < bmp.size() && same < 128 && bmp[i + same] == bmp[i]) same++;
+            if (pick(8) == 0) code.insert(code.end(), {0, (U8)pick(256)});
+            if (same > 1 && pick(3) != 0) {
+                const size_t n = 1 + (size_t)pick((int)same);
+                code.insert(code.end(), {(U8)(S8)(-(int)n), bmp[i]});
+                i += n;
+            } else {
+                const size_t n = std::min(bmp.size() - i, (size_t)(1 + pick(127)));
+                code.push_back((U8)n);
+                code.insert(code.end(), bmp.begin() + (long)i, bmp.begin() + (long)(i + n));
+                i += n;
+            }
+        }
+        switch (round % 6) {
+            case 1:
+                code.resize(code.size() - 1 - (size_t)pick(3000));
+                break;  // cut anywhere
+            case 2:
+                code.insert(code.end(), {(U8)(S8)-1, 7});
+                break;  // a byte too many
+            case 3:
+                code.push_back(5);
+                break;  // a literal of no bytes at the end
+            case 4:
+                code.insert(code.end(), {0, 9});
+                break;
+            default:
+                break;
+        }
+        cells({{5, blankLzo(code)}});
+        ASSERT_TRUE(verify());
+        ASSERT_TRUE(prepare(kMinX - 50, kMinY - 50, kMinX + 850, kMinY + 850));
+        ASSERT_GT(U_QMKSLWRAPPER_s32GetQmkTile(5), 0);
+        const bool whole = U_QMKSLWRAPPER_s32DeCompressTile() == QMKSL_BMP_BYTES;
+        const std::vector<U8> decoded(QmkSLWrapper.pTile, QmkSLWrapper.pTile + QMKSL_BMP_BYTES);
+        const std::vector<Point> ours = extractAll();
+        if (!whole) {
+            EXPECT_TRUE(ours.empty()) << ours.size();
+            continue;
+        }
+        cells({{5, blankLzo(blankRle(decoded))}});
+        ASSERT_TRUE(verify());
+        const std::vector<Point> theirs = extractAll();
+        ASSERT_EQ(ours.size(), theirs.size());
+        for (size_t i = 0; i < ours.size(); i++) {
+            ASSERT_EQ(ours[i].lat, theirs[i].lat) << i;
+            ASSERT_EQ(ours[i].lon, theirs[i].lon) << i;
+        }
+    }
+}
+
 // Points of one cell's image: the zero-depth pixels, the land next to them (band 1, 2 or 3 by level)
 // and the land along the image's edges up to the first pixel of another class.
 TEST_F(Shoreline, ShoreAndEdgeBands) {
@@ -471,7 +553,10 @@ TEST_F(Shoreline, NoisyCellsPixelByPixel) {
         // Runs of one to three pixels, mostly land and water; sparser shore in the later cells.
         while (px.size() < 65536) {
             const unsigned v = rng() % (id < 9 ? 5 : 40);
-            px.insert(px.end(), std::min<size_t>(1 + rng() % 3, 65536 - px.size()), v == 0 ? 1 : v % 2 ? 0 : 2);
+            px.insert(px.end(), std::min<size_t>(1 + rng() % 3, 65536 - px.size()),
+                      v == 0  ? 1
+                      : v % 2 ? 0
+                              : 2);
         }
         tiles[id] = packed(px);
         bytes += tiles[id].size();
