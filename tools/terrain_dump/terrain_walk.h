@@ -47,15 +47,18 @@ inline Walk begin(DamTile* tile, DamTree* tree) {
 }
 
 template <int Parity, bool Normals, typename Visit>
-long walk(const Walk& w, S32 depth, Visit& visit);
+long walk(const Walk& w, S32 depth, const U8* data0, const U8* data1, Visit& visit);
+template <int Parity, bool Normals, typename Visit>
+long walkInline(const Walk& w, S32 depth, const U8* data0, const U8* data1, Visit& visit);
 
 // Child C of the node at depth, whose level has parity Parity (a node's level is its depth): which
-// of the parent's vertices the child takes is then known here.
-template <int Parity, int C, bool Normals, typename Visit>
-__attribute__((always_inline)) inline long walkChild(const Walk& w, S32 depth, Visit& visit) {
+// of the parent's vertices the child takes is then known here. data: the child's inline record,
+// handed down rather than read back from the node, for each record's place depends on the one
+// before it.
+template <int Parity, int C, bool Normals, bool InlineNext, typename Visit>
+__attribute__((always_inline)) inline long walkChild(const Walk& w, S32 depth, const U8* data, Visit& visit) {
     DamTree* tree = w.tree;
     const DamNode* node = &tree->nodes[depth];
-    const U8* data = C ? node->child1Data : node->child0Data;
     const U8* end = node->dataEnd;
     if (!data) {
         const S16 block = C ? node->child1Block : node->child0Block;
@@ -65,28 +68,49 @@ __attribute__((always_inline)) inline long walkChild(const Walk& w, S32 depth, V
     if (depth + 1 >= DAM_NODE_SLOTS) return 0;
     DamNode* next = &tree->nodes[depth + 1];
     tree->depth = depth + 1;
+    const U8* data0;
+    const U8* data1;
     if (end - data < dam_records::kLongestRecord) {
         DamNode_InitBlockNode(next, (DamNode*)node, C, data, end);
+        data0 = next->child0Data;
+        data1 = next->child1Data;
     } else {
         constexpr int first = (Parity == 0) == (C == 0);
         dam_records::takeVertexFields(next, node, 2 - 2 * first, first);
         next->dataEnd = end;
         const U8* q = dam_records::readFields(next, node, data, Normals);
-        if (depth + 1 < w.childDepth)
+        if (depth + 1 < w.childDepth) {
             dam_records::readChildren(next, data[0], w.blockCount, q, end);
-        else
+            data0 = next->child0Data;
+            data1 = next->child1Data;
+        } else {
             dam_records::clearChildren(next);
+            data0 = data1 = nullptr;
+        }
     }
     // Before the visit, whose writes could otherwise make the node's fields be read again.
-    const bool more = hasChildren(*next);
+    const bool more =
+        (((uintptr_t)data0 | (uintptr_t)data1) != 0) | ((next->child0Block & next->child1Block) >= 0);
     visit(*next);
-    // Half the records are leaves: no call for them.
-    return 1 + (more ? walk<1 - Parity, Normals>(w, depth + 1, visit) : 0);
+    // Half the records are leaves: no call for them; and one call for every two levels.
+    if (!more) return 1;
+    if constexpr (InlineNext)
+        return 1 + walkInline<1 - Parity, Normals>(w, depth + 1, data0, data1, visit);
+    else
+        return 1 + walk<1 - Parity, Normals>(w, depth + 1, data0, data1, visit);
 }
 
 template <int Parity, bool Normals, typename Visit>
-long walk(const Walk& w, S32 depth, Visit& visit) {
-    return walkChild<Parity, 0, Normals>(w, depth, visit) + walkChild<Parity, 1, Normals>(w, depth, visit);
+long walk(const Walk& w, S32 depth, const U8* data0, const U8* data1, Visit& visit) {
+    return walkChild<Parity, 0, Normals, true>(w, depth, data0, visit) +
+           walkChild<Parity, 1, Normals, true>(w, depth, data1, visit);
+}
+
+template <int Parity, bool Normals, typename Visit>
+__attribute__((always_inline)) inline long walkInline(const Walk& w, S32 depth, const U8* data0,
+                                                      const U8* data1, Visit& visit) {
+    return walkChild<Parity, 0, Normals, false>(w, depth, data0, visit) +
+           walkChild<Parity, 1, Normals, false>(w, depth, data1, visit);
 }
 
 }  // namespace terrain_walk
@@ -104,6 +128,8 @@ long TERRAIN_lWalkTreeWith(DamTile* tile, int treeIndex, Visit&& visit) {
     DamNode_InitBlockNode(&tree->nodes[1], nullptr, 0, data, end);
     visit(tree->nodes[1]);
     const terrain_walk::Walk w = terrain_walk::begin(tile, tree);
-    return 1 + (tile->hasNormals ? terrain_walk::walk<1, true>(w, 1, visit)
-                                 : terrain_walk::walk<1, false>(w, 1, visit));
+    const DamNode& root = tree->nodes[1];
+    return 1 + (tile->hasNormals
+                    ? terrain_walk::walk<1, true>(w, 1, root.child0Data, root.child1Data, visit)
+                    : terrain_walk::walk<1, false>(w, 1, root.child0Data, root.child1Data, visit));
 }
