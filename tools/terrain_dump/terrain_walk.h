@@ -47,18 +47,19 @@ inline Walk begin(DamTile* tile, DamTree* tree) {
 }
 
 template <int Parity, bool Normals, typename Visit>
-long walk(const Walk& w, S32 depth, const U8* data0, const U8* data1, Visit& visit);
+long walk(const Walk& w, const DamNode* node, S32 depth, const U8* data0, const U8* data1, Visit& visit);
 template <int Parity, bool Normals, typename Visit>
-long walkInline(const Walk& w, S32 depth, const U8* data0, const U8* data1, Visit& visit);
+long walkInline(const Walk& w, const DamNode* node, S32 depth, const U8* data0, const U8* data1,
+                Visit& visit);
 
-// Child C of the node at depth, whose level has parity Parity (a node's level is its depth): which
+// Child C of the node at depth (its slot), whose level has parity Parity (a node's level is its depth): which
 // of the parent's vertices the child takes is then known here. data: the child's inline record,
 // handed down rather than read back from the node, for each record's place depends on the one
 // before it.
 template <int Parity, int C, bool Normals, bool InlineNext, typename Visit>
-__attribute__((always_inline)) inline long walkChild(const Walk& w, S32 depth, const U8* data, Visit& visit) {
+__attribute__((always_inline)) inline long walkChild(const Walk& w, const DamNode* node, S32 depth,
+                                                     const U8* data, Visit& visit) {
     DamTree* tree = w.tree;
-    const DamNode* node = &tree->nodes[depth];
     const U8* end = node->dataEnd;
     if (!data) {
         const S16 block = C ? node->child1Block : node->child0Block;
@@ -66,7 +67,7 @@ __attribute__((always_inline)) inline long walkChild(const Walk& w, S32 depth, c
         if (block < 0 || !recordAt(w.tile, block, offset, &data, &end)) return 0;
     }
     if (depth + 1 >= DAM_NODE_SLOTS) return 0;
-    DamNode* next = &tree->nodes[depth + 1];
+    DamNode* next = (DamNode*)node + 1;
     tree->depth = depth + 1;
     const U8* data0;
     const U8* data1;
@@ -95,22 +96,22 @@ __attribute__((always_inline)) inline long walkChild(const Walk& w, S32 depth, c
     // Half the records are leaves: no call for them; and one call for every two levels.
     if (!more) return 1;
     if constexpr (InlineNext)
-        return 1 + walkInline<1 - Parity, Normals>(w, depth + 1, data0, data1, visit);
+        return 1 + walkInline<1 - Parity, Normals>(w, next, depth + 1, data0, data1, visit);
     else
-        return 1 + walk<1 - Parity, Normals>(w, depth + 1, data0, data1, visit);
+        return 1 + walk<1 - Parity, Normals>(w, next, depth + 1, data0, data1, visit);
 }
 
 template <int Parity, bool Normals, typename Visit>
-long walk(const Walk& w, S32 depth, const U8* data0, const U8* data1, Visit& visit) {
-    return walkChild<Parity, 0, Normals, true>(w, depth, data0, visit) +
-           walkChild<Parity, 1, Normals, true>(w, depth, data1, visit);
+long walk(const Walk& w, const DamNode* node, S32 depth, const U8* data0, const U8* data1, Visit& visit) {
+    return walkChild<Parity, 0, Normals, true>(w, node, depth, data0, visit) +
+           walkChild<Parity, 1, Normals, true>(w, node, depth, data1, visit);
 }
 
 template <int Parity, bool Normals, typename Visit>
-__attribute__((always_inline)) inline long walkInline(const Walk& w, S32 depth, const U8* data0,
-                                                      const U8* data1, Visit& visit) {
-    return walkChild<Parity, 0, Normals, false>(w, depth, data0, visit) +
-           walkChild<Parity, 1, Normals, false>(w, depth, data1, visit);
+__attribute__((always_inline)) inline long walkInline(const Walk& w, const DamNode* node, S32 depth,
+                                                      const U8* data0, const U8* data1, Visit& visit) {
+    return walkChild<Parity, 0, Normals, false>(w, node, depth, data0, visit) +
+           walkChild<Parity, 1, Normals, false>(w, node, depth, data1, visit);
 }
 
 }  // namespace terrain_walk
@@ -130,6 +131,6 @@ long TERRAIN_lWalkTreeWith(DamTile* tile, int treeIndex, Visit&& visit) {
     const terrain_walk::Walk w = terrain_walk::begin(tile, tree);
     const DamNode& root = tree->nodes[1];
     return 1 + (tile->hasNormals
-                    ? terrain_walk::walk<1, true>(w, 1, root.child0Data, root.child1Data, visit)
-                    : terrain_walk::walk<1, false>(w, 1, root.child0Data, root.child1Data, visit));
+                    ? terrain_walk::walk<1, true>(w, &root, 1, root.child0Data, root.child1Data, visit)
+                    : terrain_walk::walk<1, false>(w, &root, 1, root.child0Data, root.child1Data, visit));
 }
