@@ -17,12 +17,6 @@ namespace terrain_walk {
 // The record at offset of a block, loading the block; false when it is not there.
 bool recordAt(DamTile* tile, S32 block, S32 offset, const U8** data, const U8** end);
 
-// One test, not four: which of them holds follows the record's layout, which has no pattern.
-inline bool hasChildren(const DamNode& n) {
-    return (((uintptr_t)n.child0Data | (uintptr_t)n.child1Data) != 0) |
-           ((n.child0Block & n.child1Block) >= 0);
-}
-
 // What every record of one walk shares, held here rather than read through each node.
 struct Walk {
     DamTile* tile;
@@ -52,10 +46,10 @@ template <int Parity, bool Normals, typename Visit>
 long walkInline(const Walk& w, const DamNode* node, S32 depth, const U8* data0, const U8* data1,
                 Visit& visit);
 
-// Child C of the node at depth (its slot), whose level has parity Parity (a node's level is its depth): which
-// of the parent's vertices the child takes is then known here. data: the child's inline record,
-// handed down rather than read back from the node, for each record's place depends on the one
-// before it.
+// Child C of the node at depth (in its slot), whose level has parity Parity (a node's level is its
+// depth): which of the parent's vertices the child takes is then known here. data: the child's
+// inline record, handed down rather than read back from the node, for each record's place depends
+// on the one before it.
 template <int Parity, int C, bool Normals, bool InlineNext, typename Visit>
 __attribute__((always_inline)) inline long walkChild(const Walk& w, const DamNode* node, S32 depth,
                                                      const U8* data, Visit& visit) {
@@ -89,7 +83,8 @@ __attribute__((always_inline)) inline long walkChild(const Walk& w, const DamNod
             data0 = data1 = nullptr;
         }
     }
-    // Before the visit, whose writes could otherwise make the node's fields be read again.
+    // Before the visit, whose writes could otherwise make the node's fields be read again; one test,
+    // not four, for which of them holds follows the layout, which has no pattern.
     const bool more =
         (((uintptr_t)data0 | (uintptr_t)data1) != 0) | ((next->child0Block & next->child1Block) >= 0);
     visit(*next);
