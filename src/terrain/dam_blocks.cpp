@@ -1,6 +1,7 @@
 // Residency of a tile's blocks in the shared block cache, and of its stages.
 
-#include <stdio.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "terrain/dam_dataset.h"
 #include "terrain/dam_tile.h"
@@ -39,22 +40,33 @@ S32 DamTile_LoadBlock(DamTile* tile, S32 b) {
     if (b < 0 || b >= tile->blockCount) return DAM_ERR_RANGE;
     DamBlockRecord* r = findOrTake(tile, b);
     switch (r->state) {
-    case DAM_BLOCK_FREE: r->state = DAM_BLOCK_LOADING; return DamTile_sLoadBlockCallback(tile->tileIndex, b);
-    case DAM_BLOCK_UNUSABLE: return DAM_ERR_CACHE_FULL;
-    default: return 0;
+        case DAM_BLOCK_FREE:
+            r->state = DAM_BLOCK_LOADING;
+            return DamTile_sLoadBlockCallback(tile->tileIndex, b);
+        case DAM_BLOCK_UNUSABLE:
+            return DAM_ERR_CACHE_FULL;
+        default:
+            return 0;
     }
 }
 
 namespace {
+// The descriptor the tile kept since its load when it has one, else the file opened for the load.
 struct BlockFile {
-    FILE* f;
-    explicit BlockFile(const char* path) : f(fopen(path, "rb")) {}
+    int fd = -1;
+    bool own = false;
+    U32 dataOffset = 0;
+    BlockFile(DamTile* tile, const char* path, U32 offset) {
+        fd = DamTile_KeptFile(tile, &dataOffset);
+        if (fd >= 0) return;
+        fd = open(path, O_RDONLY | O_CLOEXEC);
+        dataOffset = offset;
+        own = true;
+    }
     ~BlockFile() {
-        if (f) fclose(f);
+        if (own && fd >= 0) close(fd);
     }
-    bool read(U64 offset, U8* dst, size_t n) {
-        return fseeko(f, (off_t)offset, SEEK_SET) == 0 && fread(dst, 1, n, f) == n;
-    }
+    bool read(U64 offset, U8* dst, size_t n) { return DamTile_ReadAt(fd, offset, dst, n); }
 };
 }  // namespace
 
@@ -65,8 +77,9 @@ S32 DoLoadBlock(S32 tileIndex, S32 b) {
     char path[DAM_PATH_SIZE];
     U32 dataOffset;
     if (!DatasetMgr_GetTileFileInfo(&gDatasetMgr, tileIndex, path, &dataOffset)) return DAM_ERR_BLOCK_FILE;
-    BlockFile file(path);
-    if (!file.f) return DAM_ERR_BLOCK_FILE;
+    BlockFile file(tile, path, dataOffset);
+    if (file.fd < 0) return DAM_ERR_BLOCK_FILE;
+    dataOffset = file.dataOffset;
     DamBlockRecord* r = findOrTake(tile, b);
     if (r->state == DAM_BLOCK_UNUSABLE) return DAM_ERR_CACHE_FULL;
     r->state = DAM_BLOCK_LOADING;

@@ -4,6 +4,7 @@
 // time here; DamNode_InitBlockNode does the same for any node.
 
 #include <stddef.h>
+#include <stdint.h>
 #include <string.h>
 
 #include "terrain/dam_tile.h"
@@ -14,19 +15,19 @@ namespace dam_records {
 // many bytes before the end of its block is read without a test per field.
 constexpr ptrdiff_t kLongestRecord = 1 + 2 + 2 + 2 + 2 + 6;
 
-// What a child's first byte says about its record: where each field lies and how wide it is.
-// Scaled values are (stored × 4) >> shift: × 4 in coarse scale (shift 0), and for the fine scale
-// shift 3, which is the stored value's arithmetic >> 1.
+// What a child's first byte says about its record: where each field lies and how wide it is, the
+// choices as masks (all ones or zero), for records come in no order a branch could follow. A
+// stored value v is worth (v × scale) >> 3: × 4 in coarse scale (32), the arithmetic >> 1 in fine.
 struct RecordForm {
-    U8 flags;       // the flags as kept (bits 5 and 6 cleared after a water level)
-    U8 water;       // an S16 water level at offset 1
-    U8 deltaAt;     // offset of the height delta
-    U8 deltaShift;  // 24: one signed byte, 16: two
-    U8 errorAt;     // offset of the error
-    U8 inherit;     // the error is the parent's
-    U16 errorMask;  // 0xff: one byte, 0xffff: two
-    U8 shift;       // 0 coarse, 3 fine
-    U8 fieldsEnd;   // offset of normalMid (of the children when the tile has no normals)
+    S32 water;      // an S16 water level at offset 1
+    S32 delta8;     // the delta is one signed byte, else two
+    S32 inherit;    // the error is the parent's
+    S32 errorMask;  // 0xff: one byte, 0xffff: two
+    S32 scale;
+    U8 flags;      // the flags as kept (bits 5 and 6 cleared after a water level)
+    U8 deltaAt;    // offset of the height delta
+    U8 errorAt;    // offset of the error
+    U8 fieldsEnd;  // offset of normalMid (of the children when the tile has no normals)
 };
 
 constexpr RecordForm recordForm(unsigned f) {
@@ -37,14 +38,14 @@ constexpr RecordForm recordForm(unsigned f) {
     const unsigned errorAt = deltaAt + ((flags & DAM_REC_DELTA8) ? 1 : 2);
     const bool inherit = (flags & DAM_REC_INHERIT) != 0;
     const unsigned errorSize = inherit ? 0 : (flags & DAM_REC_ERROR8) ? 1 : 2;
-    return {(U8)flags,
-            (U8)water,
+    return {water ? -1 : 0,
+            (flags & DAM_REC_DELTA8) ? -1 : 0,
+            inherit ? -1 : 0,
+            (flags & DAM_REC_ERROR8) ? 0xff : 0xffff,
+            (flags & DAM_REC_COARSE) ? 32 : 4,
+            (U8)flags,
             (U8)deltaAt,
-            (U8)((flags & DAM_REC_DELTA8) ? 24 : 16),
             (U8)errorAt,
-            (U8)inherit,
-            (U16)((flags & DAM_REC_ERROR8) ? 0xff : 0xffff),
-            (U8)((flags & DAM_REC_COARSE) ? 0 : 3),
             (U8)(errorAt + errorSize)};
 }
 
@@ -55,6 +56,52 @@ struct RecordForms {
     }
 };
 inline constexpr RecordForms kForms;
+
+// Where a layout puts its children, from the part after the fields: inline or linked (masks, all
+// ones or zero) and at which offsets. Layouts not listed have no children.
+struct ChildForm {
+    uintptr_t inline0, inline1;
+    S32 link0, link1;
+    U32 lengthMask;  // 0xffff: child 1 follows child 0, whose length comes first
+    U8 inline0At, inline1At, link1At;
+};
+
+constexpr ChildForm childForm(unsigned layout) {
+    constexpr uintptr_t in = ~(uintptr_t)0;
+    switch (layout) {
+        case 1:
+            return {in, 0, 0, 0, 0, 0, 0, 0};
+        case 2:
+            return {0, in, 0, 0, 0, 0, 0, 0};
+        case 3:
+            return {in, in, 0, 0, 0xffff, 2, 2, 0};
+        case 5:
+            return {0, 0, -1, 0, 0, 0, 0, 0};
+        case 7:
+            return {0, in, -1, 0, 0, 0, 3, 0};
+        case 10:
+            return {0, 0, 0, -1, 0, 0, 0, 0};
+        case 11:
+            return {in, 0, 0, -1, 0, 3, 0, 0};
+        case 15:
+            return {0, 0, -1, -1, 0, 0, 0, 3};
+        default:
+            return {0, 0, 0, 0, 0, 0, 0, 0};
+    }
+}
+
+struct ChildForms {
+    ChildForm f[16];
+    constexpr ChildForms() : f() {
+        for (unsigned i = 0; i < 16; i++) f[i] = childForm(i);
+    }
+};
+inline constexpr ChildForms kChildForms;
+
+// a where the mask m is all ones, b where it is zero.
+inline S32 pick(S32 m, S32 a, S32 b) {
+    return b ^ ((a ^ b) & m);
+}
 
 inline U32 link24(const U8* p) {
     return (U32)p[0] | ((U32)p[1] << 8) | ((U32)p[2] << 16);
@@ -77,14 +124,13 @@ inline T vertexField(const DamNode* n, size_t offset, int i) {
     return v;
 }
 
-// The vertices a child takes from its parent. Even levels: child 0 is (m; p0, p1), child 1
-// (m; p2, p0); odd levels the other way round. Picked by index rather than by branches: a height
-// query's path takes either child at random.
-// With ia and ib the parent's vertices that become the child's p1 and p2 (2 and 0, or 0 and 1);
-// a walk that knows them at compile time has them folded in.
-__attribute__((always_inline)) inline void takeVerticesAt(DamNode* node, const DamNode* parent, int ia, int ib) {
-    node->parent = (DamNode*)parent;
-    node->level = (U16)(parent->level + 1);
+// The vertices a child takes from its parent, without its parent and level (walks whose slots
+// keep those). Even levels: child 0 is (m; p0, p1), child 1 (m; p2, p0); odd levels the other way
+// round. Picked by index rather than by branches: a height query's path takes either child at
+// random. With ia and ib the parent's vertices that become the child's p1 and p2 (2 and 0, or 0
+// and 1); a walk that knows them at compile time has them folded in.
+__attribute__((always_inline)) inline void takeVertexFields(DamNode* node, const DamNode* parent, int ia,
+                                                            int ib) {
     const DamGridPoint a = vertexField<DamGridPoint>(parent, offsetof(DamNode, p0), ia);
     const DamGridPoint b = vertexField<DamGridPoint>(parent, offsetof(DamNode, p0), ib);
     node->p0 = {parent->midX, parent->midY};
@@ -104,55 +150,75 @@ __attribute__((always_inline)) inline void takeVerticesAt(DamNode* node, const D
     node->midY = (a.y + b.y) >> 1;
 }
 
+__attribute__((always_inline)) inline void takeVerticesAt(DamNode* node, const DamNode* parent, int ia,
+                                                          int ib) {
+    node->parent = (DamNode*)parent;
+    node->level = (U16)(parent->level + 1);
+    takeVertexFields(node, parent, ia, ib);
+}
+
 inline void takeVertices(DamNode* node, const DamNode* parent, S32 childNumber) {
     const int first = ((parent->level & 1) == 0) == (childNumber == 0);
     takeVerticesAt(node, parent, 2 - 2 * first, first);
 }
 
-// The children of a whole record from the part after its fields (q).
-inline void readChildren(DamNode* node, const DamTile* tile, const U8* q, const U8* end) {
-    const auto inlineChild = [end](const U8* at) { return at < end ? at : nullptr; };
-    const auto link = [tile](const U8* at, S16* block, S32* offset) {
-        const U32 v = link24(at);
-        if ((S32)(v >> 14) < tile->blockCount) {
-            *block = (S16)(v >> 14);
-            *offset = (S32)(v & 0x3fff);
-        }
-    };
-    switch (node->flags & DAM_REC_LAYOUT) {
-        case 1:
-            node->child0Data = inlineChild(q);
-            break;
-        case 2:
-            node->child1Data = inlineChild(q);
-            break;
-        case 3: {
-            const U32 length = DamGetU16(q);
-            node->child0Data = inlineChild(q + 2);
-            if ((size_t)(end - (q + 2)) > length) node->child1Data = q + 2 + length;
-            break;
-        }
-        case 5:
-            link(q, &node->child0Block, &node->child0Offset);
-            break;
-        case 7:
-            link(q, &node->child0Block, &node->child0Offset);
-            node->child1Data = inlineChild(q + 3);
-            break;
-        case 10:
-            link(q, &node->child1Block, &node->child1Offset);
-            break;
-        case 11:
-            link(q, &node->child1Block, &node->child1Offset);
-            node->child0Data = inlineChild(q + 3);
-            break;
-        case 15:
-            link(q, &node->child0Block, &node->child0Offset);
-            link(q + 3, &node->child1Block, &node->child1Offset);
-            break;
-        default:
-            break;
+inline void clearChildren(DamNode* node) {
+    node->child0Data = node->child1Data = nullptr;
+    node->child0Block = node->child1Block = -1;
+    node->child0Offset = node->child1Offset = -1;
+}
+
+// The children of a record with first byte flags from the part after its fields (q), which lies
+// at least 6 bytes before end (as in a record of kLongestRecord bytes); every child field
+// written. A first inline child lies at most 3 bytes on, so inside; a second after a length may
+// not. Inline children are chosen by masks: layouts follow no pattern a branch could learn.
+__attribute__((always_inline)) inline void readChildren(DamNode* node, S32 flags, S32 blockCount, const U8* q,
+                                                        const U8* end) {
+    const ChildForm& c = kChildForms.f[flags & DAM_REC_LAYOUT];
+    const uintptr_t at = (uintptr_t)q;
+    const size_t at1 = c.inline1At + (DamGetU16(q) & c.lengthMask);
+    const uintptr_t inside1 = 0 - (uintptr_t)(at1 < (size_t)(end - q));
+    node->child0Data = (const U8*)((at + c.inline0At) & c.inline0);
+    node->child1Data = (const U8*)((at + at1) & c.inline1 & inside1);
+    // One branch for the links, which most records do not have.
+    if ((c.link0 | c.link1) == 0) {
+        node->child0Block = node->child1Block = -1;
+        node->child0Offset = node->child1Offset = -1;
+        return;
     }
+    const U32 v0 = link24(q), v1 = link24(q + c.link1At);
+    const S32 b0 = (S32)(v0 >> 14), b1 = (S32)(v1 >> 14);
+    const S32 m0 = c.link0 & -(S32)(b0 < blockCount), m1 = c.link1 & -(S32)(b1 < blockCount);
+    // -1 where absent.
+    node->child0Block = (S16)(b0 | ~m0);
+    node->child0Offset = (S32)(v0 & 0x3fff) | ~m0;
+    node->child1Block = (S16)(b1 | ~m1);
+    node->child1Offset = (S32)(v1 & 0x3fff) | ~m1;
+}
+
+// The fields that a record's bytes give (flags, water level, height, error, normal), for a record
+// with at least kLongestRecord bytes; returns where the part naming its children starts.
+__attribute__((always_inline)) inline const U8* readFields(DamNode* node, const DamNode* parent, const U8* p,
+                                                           bool normals) {
+    const RecordForm& f = kForms.f[p[0]];
+    // Into locals first: the stores into the node below could otherwise alias the table.
+    const S32 scale = f.scale, water = f.water, delta8 = f.delta8, inherit = f.inherit;
+    const S32 errorMask = f.errorMask;
+    const U8 flags = f.flags, deltaAt = f.deltaAt, errorAt = f.errorAt, fieldsEnd = f.fieldsEnd;
+    node->wMid = pick(water, ((S32)(S16)DamGetU16(p + 1) * scale) >> 3, node->wMid);
+    node->flags = flags;
+    const S32 delta = pick(delta8, (S8)p[deltaAt], (S16)DamGetU16(p + deltaAt));
+    node->zMid = ((node->z1 + node->z2) >> 1) + ((delta * scale) >> 3);
+    const S32 own = (((S32)DamGetU16(p + errorAt) & errorMask) * scale) >> 3;
+    node->error = pick(inherit, parent->error, own);
+    const U8* q = p + fieldsEnd;
+    if (normals) {
+        node->normalMid = DamGetU16(q);
+        q += 2;
+    } else {
+        node->normalMid = 0;
+    }
+    return q;
 }
 
 // The rest of DamNode_InitChildNode once the vertices are taken: the fields of a record with at
@@ -162,33 +228,15 @@ __attribute__((always_inline)) inline void readRecord(DamNode* node, const DamNo
     const DamTree* tree = node->tree;
     const DamTile* tile = tree->tile;
     node->dataEnd = end;
-    const U8* p = record;
-    // A copy: the stores into the node below could otherwise alias the table.
-    const RecordForm f = kForms.f[p[0]];
-    // Water levels and inherited errors come in no order a branch could follow: chosen by masks.
-    const S32 water = -(S32)f.water, inherit = -(S32)f.inherit;
-    node->wMid = ((((S32)(S16)DamGetU16(p + 1) * 4) >> f.shift) & water) | (node->wMid & ~water);
-    node->flags = f.flags;
-    const U32 stored = DamGetU16(p + f.deltaAt);
-    const S32 delta = (S32)(stored << f.deltaShift) >> f.deltaShift;
-    node->zMid = ((node->z1 + node->z2) >> 1) + ((delta * 4) >> f.shift);
-    const S32 own = (S32)(((U32)(DamGetU16(p + f.errorAt) & f.errorMask) * 4) >> f.shift);
-    node->error = (parent->error & inherit) | (own & ~inherit);
-    const U8* q = p + f.fieldsEnd;
-    if (tile->hasNormals) {
-        node->normalMid = DamGetU16(q);
-        q += 2;
-    } else {
-        node->normalMid = 0;
-    }
+    const U8* q = readFields(node, parent, record, tile->hasNormals != 0);
     const S32 level = node->level;
     node->radius = tile->radii[level < DAM_MAX_LEVELS ? level : DAM_MAX_LEVELS];
     node->spacing = tile->spacing;
-    node->child0Data = node->child1Data = nullptr;
-    node->child0Block = node->child1Block = -1;
-    node->child0Offset = node->child1Offset = -1;
     // Children of a node at the last level would need a slot and a radius the tree does not have.
-    if (level < tree->levelCount && level + 1 < DAM_NODE_SLOTS) readChildren(node, tile, q, end);
+    if (level < tree->levelCount && level + 1 < DAM_NODE_SLOTS)
+        readChildren(node, record[0], tile->blockCount, q, end);
+    else
+        clearChildren(node);
 }
 
 }  // namespace dam_records

@@ -1,6 +1,5 @@
 #include "terrain/dam_texture.h"
 
-#include <errno.h>
 #include <fcntl.h>
 #include <string.h>
 #include <unistd.h>
@@ -21,38 +20,43 @@ struct texStream {
     U16 dim, codec;
 };
 
-texStream texRgbOf(const DamTile* t) { return {t->rgbOffset, t->rgbSize, t->rgbDim, t->rgbCodec}; }
-texStream texHmapOf(const DamTile* t) { return {t->hmapOffset, t->hmapSize, t->hmapDim, t->hmapCodec}; }
-texStream texShadingOf(const DamTile* t) { return {t->shadingOffset, t->shadingSize, t->shadingDim, t->shadingCodec}; }
+texStream texRgbOf(const DamTile* t) {
+    return {t->rgbOffset, t->rgbSize, t->rgbDim, t->rgbCodec};
+}
+texStream texHmapOf(const DamTile* t) {
+    return {t->hmapOffset, t->hmapSize, t->hmapDim, t->hmapCodec};
+}
+texStream texShadingOf(const DamTile* t) {
+    return {t->shadingOffset, t->shadingSize, t->shadingDim, t->shadingCodec};
+}
 
 // Descriptor reads: a stream is read once, so stdio's buffer would only add a copy and a seek.
+// The descriptor the tile kept since its load when it has one, else the file opened for the read.
 struct texTileFile {
     int fd = -1;
+    bool own = false;
     U32 dataOffset = 0;
-    explicit texTileFile(const DamTile* tile) {
+    explicit texTileFile(DamTile* tile) {
+        fd = DamTile_KeptFile(tile, &dataOffset);
+        if (fd >= 0) return;
         char path[DAM_PATH_SIZE];
         if (DatasetMgr_GetTileFileInfo(&gDatasetMgr, tile->tileIndex, path, &dataOffset))
             fd = open(path, O_RDONLY | O_CLOEXEC);
+        own = true;
     }
     ~texTileFile() {
-        if (fd >= 0) close(fd);
+        if (own && fd >= 0) close(fd);
     }
     bool ok() const { return fd >= 0; }
     // The whole stream or nothing: a short one would be decoded from the buffer's old bytes.
     bool read(const texStream& s, U8* dst) {
-        const U64 at = (U64)dataOffset + s.offset;
-        if (at > 0x7fffffffffffULL) return false;
-        for (U32 done = 0; done < s.size;) {
-            const ssize_t n = pread(fd, dst + done, s.size - done, (off_t)(at + done));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return false;
-            done += (U32)n;
-        }
-        return true;
+        return DamTile_ReadAt(fd, (U64)dataOffset + s.offset, dst, s.size);
     }
 };
 
-bool texPowerOfTwo(S64 v) { return v > 0 && (v & (v - 1)) == 0; }
+bool texPowerOfTwo(S64 v) {
+    return v > 0 && (v & (v - 1)) == 0;
+}
 
 // Decodes a stream into n × n pixels of bpp bytes. A stored picture that the decoder would not
 // reduce to exactly n × n (it would write past the buffer) is refused before decoding.
@@ -112,13 +116,20 @@ S32 DamTile_GetTextureInfo(DamTile* tile, S32 type, DamTextureInfo* info) {
     return 1;
 }
 
-S32 DamTile_ReadRGBTexture(DamTile* tile, DamTexture* texture) { return texReadOne(tile, texRgbOf(tile), texture, 3); }
-S32 DamTile_ReadHeightMap(DamTile* tile, DamTexture* texture) { return texReadOne(tile, texHmapOf(tile), texture, 1); }
-S32 DamTile_ReadShading(DamTile* tile, DamTexture* texture) { return texReadOne(tile, texShadingOf(tile), texture, 1); }
+S32 DamTile_ReadRGBTexture(DamTile* tile, DamTexture* texture) {
+    return texReadOne(tile, texRgbOf(tile), texture, 3);
+}
+S32 DamTile_ReadHeightMap(DamTile* tile, DamTexture* texture) {
+    return texReadOne(tile, texHmapOf(tile), texture, 1);
+}
+S32 DamTile_ReadShading(DamTile* tile, DamTexture* texture) {
+    return texReadOne(tile, texShadingOf(tile), texture, 1);
+}
 
 S32 DamTile_ReadCompositeTexture(DamTile* tile, DamTexture* texture) {
     const texStream hm = texHmapOf(tile), sh = texShadingOf(tile);
-    if (!hm.codec || !sh.codec || texture->bytesPerPixel != 3 || !texture->image || texture->width == 0) return 0;
+    if (!hm.codec || !sh.codec || texture->bytesPerPixel != 3 || !texture->image || texture->width == 0)
+        return 0;
     texTileFile file(tile);
     if (!file.ok() || !gLoadBuffer) return 0;
     const U32 n = texture->width;
@@ -129,7 +140,8 @@ S32 DamTile_ReadCompositeTexture(DamTile* tile, DamTexture* texture) {
     U8* heights = shStream + sh.size;
     U8* shading = heights + area;
     if (!file.read(hm, hmStream) || !file.read(sh, shStream)) return 0;
-    if (!texDecode(hm.codec, hmStream, hm.size, heights, n, 1) || !texDecode(sh.codec, shStream, sh.size, shading, n, 1))
+    if (!texDecode(hm.codec, hmStream, hm.size, heights, n, 1) ||
+        !texDecode(sh.codec, shStream, sh.size, shading, n, 1))
         return 0;
     U8* out = texture->image;
     for (U64 i = 0; i < area; i++) {

@@ -5,6 +5,7 @@
 #include <math.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "runtime/h_memory.h"
@@ -38,7 +39,36 @@ void DamTile_DamTile(DamTile* tile, S32 tileIndex) {
     }
 }
 
+namespace {
+
+// Descriptors kept by loaded tiles: beyond this many, tiles open their file for each read.
+constexpr S32 kMaxKeptFiles = 64;
+S32 sKeptFiles;
+
+void dropKeptFile(DamTile* tile) {
+    if (tile->keptFile <= 0) return;
+    close(tile->keptFile - 1);
+    tile->keptFile = 0;
+    sKeptFiles--;
+}
+
+}  // namespace
+
+int DamTile_KeptFile(DamTile* tile, U32* dataOffset) {
+    if (tile->keptFile <= 0) return -1;
+    struct stat st;
+    // A file removed (or replaced) since the load: its path must be opened anew, as a read after an
+    // open would find it.
+    if (fstat(tile->keptFile - 1, &st) != 0 || st.st_nlink == 0) {
+        dropKeptFile(tile);
+        return -1;
+    }
+    *dataOffset = tile->keptOffset;
+    return tile->keptFile - 1;
+}
+
 void DamTile_Destructor(DamTile* tile) {
+    dropKeptFile(tile);
     for (DamTree*& t : tile->tree) {
         if (!t) continue;
         DamTree_Destructor(t);
@@ -96,20 +126,10 @@ void DamTile_ReleaseStageInfo(DamTile* tile) {
 
 namespace {
 
-// Every read names its position: pread spares a seek and a buffer fill per field.
-bool fdReadAt(int fd, U64 offset, void* dst, size_t n) {
-    if (offset > 0x7fffffffffffULL) return false;
-    for (size_t done = 0; done < n;) {
-        const ssize_t got = pread(fd, (U8*)dst + done, n - done, (off_t)(offset + done));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        done += (size_t)got;
-    }
-    return true;
-}
-
 // stdio's buffer is never used, so the two cannot disagree.
-bool tileReadAt(FILE* f, U64 offset, void* dst, size_t n) { return fdReadAt(fileno(f), offset, dst, n); }
+bool tileReadAt(FILE* f, U64 offset, void* dst, size_t n) {
+    return DamTile_ReadAt(fileno(f), offset, dst, n);
+}
 
 // The first bytes of a tile's data, read at once: the header, the stage table, the auxiliary data
 // and the block table normally lie in them, and a system call a table costs more than the copy.
@@ -122,6 +142,14 @@ struct TileFile {
     explicit TileFile(const char* path) : fd(open(path, O_RDONLY | O_CLOEXEC)) {}
     ~TileFile() {
         if (fd >= 0) close(fd);
+    }
+    // Hands the descriptor to a loaded tile.
+    void keepIn(DamTile* tile, U32 offset) {
+        if (fd < 0 || sKeptFiles >= kMaxKeptFiles) return;
+        tile->keptFile = fd + 1;
+        tile->keptOffset = offset;
+        sKeptFiles++;
+        fd = -1;
     }
     // What the file holds from at on, as far as the head goes; a short head is no error here.
     void readHead(U64 at) {
@@ -137,15 +165,16 @@ struct TileFile {
             memcpy(dst, sTileHead + (offset - headAt), n);
             return true;
         }
-        return fdReadAt(fd, offset, dst, n);
+        return DamTile_ReadAt(fd, offset, dst, n);
     }
 };
 
-bool fixableF32(float v) { return DamFixable(v); }
+bool fixableF32(float v) {
+    return DamFixable(v);
+}
 
 // Corners of the two trees' roots: (A, B, D) and (C, D, B).
 const int kRootCorners[2][3] = {{0, 1, 3}, {2, 3, 1}};
-
 
 }  // namespace
 
@@ -197,12 +226,25 @@ S32 DamTile_ReadTileHeader(const char* path, U32 absoluteOffset, U8 header[DAM_T
     return ok ? 0 : DAM_ERR_SHORT;
 }
 
+// Every read names its position: pread spares a seek and a buffer fill per field.
+bool DamTile_ReadAt(int fd, U64 offset, void* dst, size_t n) {
+    if (offset > 0x7fffffffffffULL) return false;
+    for (size_t done = 0; done < n;) {
+        const ssize_t got = pread(fd, (U8*)dst + done, n - done, (off_t)(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        done += (size_t)got;
+    }
+    return true;
+}
+
 void DamTile_ReleaseTreeData(DamTile* tile) {
     for (DamTree* t : tile->tree)
         if (t) DamTree_ReleaseDamTree(t);
 }
 
 S32 DamTile_LoadDamData(DamTile* tile, const char* path, U32 fileOffset, S32 k, const DamRectFix* rect) {
+    dropKeptFile(tile);
     TileFile file(path);
     if (file.fd < 0) return DAM_ERR_OPEN;
     file.readHead(fileOffset);
@@ -317,8 +359,9 @@ S32 DamTile_LoadDamData(DamTile* tile, const char* path, U32 fileOffset, S32 k, 
     // A stage names blocks of the tile only.
     for (S32 i = 0; i < stageCount; i++) {
         const DamStageInfo& s = tile->stages[i];
-        if (s.firstBlock0 < 0 || s.stageBlockCount0 < 0 || (S64)s.firstBlock0 + s.stageBlockCount0 > blockCount ||
-            s.firstBlock1 < 0 || s.stageBlockCount1 < 0 || (S64)s.firstBlock1 + s.stageBlockCount1 > blockCount)
+        if (s.firstBlock0 < 0 || s.stageBlockCount0 < 0 ||
+            (S64)s.firstBlock0 + s.stageBlockCount0 > blockCount || s.firstBlock1 < 0 ||
+            s.stageBlockCount1 < 0 || (S64)s.firstBlock1 + s.stageBlockCount1 > blockCount)
             return DAM_ERR_HEADER;
     }
 
@@ -340,9 +383,12 @@ S32 DamTile_LoadDamData(DamTile* tile, const char* path, U32 fileOffset, S32 k, 
     }
 
     U32 auxDataOffset = DamGetU32(header + 132);
-    if (auxDataOffset != 0)
-        return loadAuxiliaryData(
+    if (auxDataOffset != 0) {
+        S32 rc = loadAuxiliaryData(
             tile, [&file](U64 at, void* dst, size_t n) { return file.readAt(at, dst, n); }, fileOffset,
             auxDataOffset);
+        if (rc != 0) return rc;
+    }
+    file.keepIn(tile, fileOffset);
     return 0;
 }

@@ -62,6 +62,11 @@ struct DamTile {
     U8* validityMap;
     // The map was attached but could not be read: its cells answer invalid.
     U8 validityFailed;
+    // The tile's file, kept open from its load to its release (descriptor + 1, so that a cleared
+    // tile holds none), and where the tile's data starts in it: texture and block reads then cost
+    // no open.
+    S32 keptFile;
+    U32 keptOffset;
     S32 radii[DAM_MAX_LEVELS + 1];
     U32 userTexture;
     // Header offsets 136 to 190, in header order.
@@ -86,6 +91,12 @@ void DamTile_DamTile(DamTile* tile, S32 tileIndex);
 S32 DamTile_LoadDamData(DamTile* tile, const char* path, U32 fileOffset, S32 radiusLevelOffset,
                         const DamRectFix* rect);
 void DamTile_Destructor(DamTile* tile);
+// The descriptor of the tile's file kept since its load, with the offset of the tile's data; -1
+// when none is kept or the file has been removed since (the descriptor is then closed), so that
+// the caller opens the path as it stands.
+int DamTile_KeptFile(DamTile* tile, U32* dataOffset);
+// n bytes at offset of a descriptor, all or nothing.
+bool DamTile_ReadAt(int fd, U64 offset, void* dst, size_t n);
 void DamTile_SetRadii(DamTile* tile, S32 radiusLevelOffset);
 // Applies every corner water level entry (type 1) of the auxiliary-data directory; 0, or
 // DAM_ERR_SHORT when the directory or an entry's levels are cut short.

@@ -1,6 +1,8 @@
 // Tile textures, their composite through the colour ramp, and validity maps; against djpeg,
 // opj_decompress and numpy.
 
+#include "terrain/dam_texture.h"
+
 #include <stdio.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -13,7 +15,6 @@
 #include "fixtures/run_program.h"
 #include "picture_files.h"
 #include "terrain/dam_cache.h"
-#include "terrain/dam_texture.h"
 
 namespace {
 
@@ -58,7 +59,8 @@ TEST_F(DamTextures, WhatATileCarries) {
     dam::Options o = pictured();
     open(o);
     DamTile* tile = loadTile(0);
-    const S32 expected[][5] = {{0, 64, 64, 3, 1}, {1, 256, 256, 1, 1}, {2, 64, 64, 1, 1}, {3, 256, 256, 3, 1}};
+    const S32 expected[][5] = {
+        {0, 64, 64, 3, 1}, {1, 256, 256, 1, 1}, {2, 64, 64, 1, 1}, {3, 256, 256, 3, 1}};
     for (const auto& e : expected) {
         DamTextureInfo info = {9, 9, 9, 9};
         EXPECT_EQ(DamTile_GetTextureInfo(tile, e[0], &info), 1);
@@ -137,6 +139,11 @@ TEST_F(DamTextures, RequestsTheDecodersCannotFill) {
     read(tile, 3, 64, 3, &r);
     EXPECT_EQ(r, 1);
     gLoadBufferSize = (S32)load.size();
+    // The tile's file replaced since the load by one too short for the stream: read as it stands.
+    ASSERT_TRUE(tessix_test::writeBytes(dir.file("short.dam"), std::vector<U8>(64, 0)));
+    ASSERT_EQ(rename(dir.file("short.dam").c_str(), dir.file("T0000_0000.dam").c_str()), 0);
+    read(tile, 2, 64, 1, &r);
+    EXPECT_EQ(r, 0);
     // The tile's file gone.
     ASSERT_EQ(unlink(dir.file("T0000_0000.dam").c_str()), 0);
     read(tile, 2, 64, 1, &r);
@@ -262,9 +269,10 @@ TEST_F(DamValidity, CellsAndMasks) {
     ASSERT_EQ(d.pictures[0].validity.size(), 32u);
     EXPECT_EQ(d.pictures[0].validity[0], 0xA0);
     DamTile* tile = loadTile(0);
-    const S32 cells[][3] = {{0, 0, 1},  {1, 0, 0},  {2, 0, 1},   {3, 0, 0},  {1, 1, 1},  {15, 15, 0},
-                            {14, 15, 1}, {-1, 0, 0}, {16, 0, 0},  {0, 16, 0}, {0, -1, 0}, {100000, 3, 0}};
-    for (const auto& c : cells) EXPECT_EQ(DamTile_IsValidPoint(tile, c[0], c[1]), c[2]) << c[0] << "," << c[1];
+    const S32 cells[][3] = {{0, 0, 1},   {1, 0, 0},  {2, 0, 1},  {3, 0, 0},  {1, 1, 1},  {15, 15, 0},
+                            {14, 15, 1}, {-1, 0, 0}, {16, 0, 0}, {0, 16, 0}, {0, -1, 0}, {100000, 3, 0}};
+    for (const auto& c : cells)
+        EXPECT_EQ(DamTile_IsValidPoint(tile, c[0], c[1]), c[2]) << c[0] << "," << c[1];
     EXPECT_EQ(DamTile_LoadValidityMap(tile), 0);
 
     for (U8 bpp : {1, 2, 3}) {
@@ -274,7 +282,8 @@ TEST_F(DamValidity, CellsAndMasks) {
         for (int y = 0; y < 16; y++)
             for (int x = 0; x < 16; x++)
                 for (int b = 0; b < bpp; b++)
-                    ASSERT_EQ(mask[(size_t)(y * 16 + x) * bpp + b], pattern(0, x, y) ? 255 : 0) << x << "," << y;
+                    ASSERT_EQ(mask[(size_t)(y * 16 + x) * bpp + b], pattern(0, x, y) ? 255 : 0)
+                        << x << "," << y;
     }
     std::vector<U8> mask(17 * 17 * 4);
     const struct {
@@ -304,7 +313,8 @@ TEST_F(DamValidity, TilesWithoutAMapOrWithASmallOne) {
     open(o);
     tile = loadTile(0);
     const S32 cells[][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 1}, {2, 0, 0}, {0, 2, 0}};
-    for (const auto& c : cells) EXPECT_EQ(DamTile_IsValidPoint(tile, c[0], c[1]), c[2]) << c[0] << "," << c[1];
+    for (const auto& c : cells)
+        EXPECT_EQ(DamTile_IsValidPoint(tile, c[0], c[1]), c[2]) << c[0] << "," << c[1];
 }
 
 // A map that cannot be read leaves every cell invalid, not whatever its buffer held.

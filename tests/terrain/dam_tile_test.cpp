@@ -138,7 +138,11 @@ TEST_F(DamTileFile, RefusedHeadersLeaveNoFileOpen) {
         DamTile_Destructor(tile);
         DamTile_DamTile(tile, 0);
         EXPECT_EQ(load(0, c.k), c.result) << c.what;
+        // A loaded tile keeps its file for the reads that follow, until it is destroyed.
+        EXPECT_EQ(openFiles(), before + (c.result == 0 ? 1 : 0)) << c.what;
+        DamTile_Destructor(tile);
         EXPECT_EQ(openFiles(), before) << c.what;
+        DamTile_DamTile(tile, 0);
         bytes = keep;
     }
     // Heights without eighths.
@@ -187,7 +191,8 @@ TEST(DamTileMaths, SpacingRadiiAndNormals) {
         t.spacing = c.spacing;
         t.levelCount = (U16)c.levels;
         DamTile_SetRadii(&t, c.k);
-        for (size_t i = 0; i < c.radii.size(); i++) EXPECT_EQ(t.radii[i + 1], c.radii[i]) << c.spacing << " " << i;
+        for (size_t i = 0; i < c.radii.size(); i++)
+            EXPECT_EQ(t.radii[i + 1], c.radii[i]) << c.spacing << " " << i;
         EXPECT_EQ(t.radii[0], 0);
     }
     DamTile_InitNormalsTable();
