@@ -64,7 +64,12 @@ void SetDataPath(const char* path) {
     if (path) snprintf(libMgr().dataPath, sizeof libMgr().dataPath, "%s", path);
 }
 
-void GetDataPath(char* out) { snprintf(out, DAM_PATH_SIZE, "%s", libMgr().dataPath); }
+void GetDataPath(char* out) {
+    const char* path = libMgr().dataPath;
+    const size_t n = strnlen(path, DAM_PATH_SIZE - 1);
+    memcpy(out, path, n);
+    out[n] = 0;
+}
 
 S32 ReadDatasetExtents(const char* path, DamRect* out) {
     U8 raw[40];

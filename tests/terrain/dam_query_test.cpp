@@ -157,7 +157,9 @@ TEST_F(DamQuery, PlanesAnswerEveryPoint) {
     for (const auto& c : cases) {
         S32 h = 777, w = 777;
         EXPECT_EQ(DamTile_GetMeshValue(t, c.a, c.b, c.mode, &h, &w, nullptr), c.inside) << c.a << " " << c.mode;
-        if (!c.inside) EXPECT_EQ(h, 777);
+        if (!c.inside) {
+            EXPECT_EQ(h, 777);
+        }
     }
 }
 

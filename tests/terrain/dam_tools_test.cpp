@@ -261,7 +261,9 @@ TEST(DamTools, SearchesLoadsAndBlocks) {
         argv.insert(argv.end(), c.args.begin(), c.args.end());
         Outcome r = run(argv);
         EXPECT_EQ(r.status, c.status) << c.args[0];
-        if (c.status == 0) EXPECT_EQ(r.out, c.out) << c.args[0];
+        if (c.status == 0) {
+            EXPECT_EQ(r.out, c.out) << c.args[0];
+        }
     }
     Outcome load = run({TERRAIN_DUMP_BIN, index, "load", "3"});
     ASSERT_EQ(load.status, 0);

@@ -412,7 +412,9 @@ TEST_F(Toolkit, LimitsTakenSafely) {
         ASSERT_EQ(mkdir(deep.c_str(), 0700), 0);
     }
     const std::string path = deep + "/p.tpg";
-    ASSERT_TRUE(tpg_fixture::write(path, terrain_test::pattern(128, 128, 3, 2), 128, 128, tpg_fixture::Spec{64}));
+    tpg_fixture::Spec spec;
+    spec.tileSize = 64;
+    ASSERT_TRUE(tpg_fixture::write(path, terrain_test::pattern(128, 128, 3, 2), 128, 128, spec));
     Picture dst(128, 128, 2);
     ASSERT_EQ(read(path, &dst.image, {0, 0, 128, 128}, {0, 0, 128, 128}), 0);
     EXPECT_EQ(iitGetReadStats().misses, 0u);  // read whole, not through the cache

@@ -108,17 +108,17 @@ TEST_F(Tpg, InconsistentFilesAreRefusedAtOpen) {
         int result;
         bool builtIn;
     } cases[] = {
-        {"tile size 0", TPG_AT_TILE_SIZE, 0, -9},
-        {"tile size 600", TPG_AT_TILE_SIZE, 600, -9},
-        {"too few tiles across", TPG_AT_ACROSS, 2, -9},
-        {"too many tiles down", TPG_AT_DOWN, 4, -9},
-        {"width 0", TPG_AT_WIDTH, 0, -9},
-        {"width beyond the tiles", TPG_AT_WIDTH, 0x7FFFFFFF, -9},
-        {"entry left of its cell", 1000 + 0, 5, -9},
-        {"entry wider than its cell", 2000 + 8, 33, -9},
+        {"tile size 0", TPG_AT_TILE_SIZE, 0, -9, false},
+        {"tile size 600", TPG_AT_TILE_SIZE, 600, -9, false},
+        {"too few tiles across", TPG_AT_ACROSS, 2, -9, false},
+        {"too many tiles down", TPG_AT_DOWN, 4, -9, false},
+        {"width 0", TPG_AT_WIDTH, 0, -9, false},
+        {"width beyond the tiles", TPG_AT_WIDTH, 0x7FFFFFFF, -9, false},
+        {"entry left of its cell", 1000 + 0, 5, -9, false},
+        {"entry wider than its cell", 2000 + 8, 33, -9, false},
         {"built-in header of 7 bytes", TPG_AT_SHARED_SIZE, 7, -9, true},
-        {"shared header past the end", TPG_AT_SHARED_OFFSET, 1 << 20, -26},
-        {"table past the end", TPG_AT_TABLE, 1 << 20, -26},
+        {"shared header past the end", TPG_AT_SHARED_OFFSET, 1 << 20, -26, false},
+        {"table past the end", TPG_AT_TABLE, 1 << 20, -26, false},
     };
     for (const Case& c : cases) {
         spec.builtInHeader = c.builtIn;
@@ -397,10 +397,10 @@ TEST_F(TpgMeta, StoredSectionsThatAreRefused) {
         U32 value;
         int result;
     } cases[] = {
-        {"offset past the end", 0, 1 << 20, -11},
+        {"offset past the end", 0, 1 << 20, -11, false},
         {"version below 0100", 1, 0x30393030, -9},  // "0090"
-        {"more than 256 keys", 2, 257, -9},
-        {"value past the end", 3, 1 << 20, -9},
+        {"more than 256 keys", 2, 257, -9, false},
+        {"value past the end", 3, 1 << 20, -9, false},
     };
     for (const Case& c : cases) {
         const std::string path = picture();
