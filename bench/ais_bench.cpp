@@ -54,40 +54,36 @@ std::string sentence(const std::string& body) {
     return "!" + body + "*" + hex;
 }
 
-// The sentences, one per string, making up kMessages messages.
-const std::vector<std::string>& sentences() {
-    static const std::vector<std::string> all = [] {
-        std::vector<std::string> out;
-        std::mt19937 rng(7);
-        for (int m = 0; m < kMessages; m++) {
-            const long long mmsi = 211000000 + (long long)(m % 140) * 1013;
-            std::vector<int> bits;
-            if (m % 20 == 19) {  // a static report over two sentences
-                put(bits, 5, 6), put(bits, 0, 2), put(bits, mmsi, 30), put(bits, 0, 2),
-                    put(bits, 9074729, 30);
-                for (int i = 0; i < 7 + 20; i++) put(bits, 1 + (int)(rng() % 26), 6);
-                put(bits, 70, 8), put(bits, 100, 9), put(bits, 20, 9), put(bits, 5, 6), put(bits, 6, 6);
-                put(bits, 1, 4), put(bits, 6, 4), put(bits, 14, 5), put(bits, 8, 5), put(bits, 30, 6);
-                put(bits, 62, 8);
-                for (int i = 0; i < 20; i++) put(bits, 1 + (int)(rng() % 26), 6);
-                put(bits, 0, 2);
-                const std::string p = armour(bits);
-                out.push_back(sentence("AIVDM,2,1,3,A," + p.substr(0, 40) + ",0"));
-                out.push_back(sentence("AIVDM,2,2,3,A," + p.substr(40) + ",2"));
-                continue;
-            }
-            put(bits, 1, 6), put(bits, 0, 2), put(bits, mmsi, 30), put(bits, 0, 4), put(bits, 0, 8);
-            put(bits, (long long)(rng() % 300), 10), put(bits, 1, 1);
-            put(bits, (long long)(rng() % 12000000) + 6000000, 28),
-                put(bits, (long long)(rng() % 6000000) + 30000000, 27);
-            put(bits, (long long)(rng() % 3600), 12), put(bits, (long long)(rng() % 360), 9),
-                put(bits, 30, 6);
-            put(bits, 0, 25);
-            out.push_back(sentence("AIVDM,1,1,,B," + armour(bits) + ",0"));
+// The sentences, one per string, making up kMessages messages; made for each benchmark, so that
+// the benchmarks after these do not carry them in their resident memory.
+std::vector<std::string> sentences() {
+    std::vector<std::string> out;
+    std::mt19937 rng(7);
+    for (int m = 0; m < kMessages; m++) {
+        const long long mmsi = 211000000 + (long long)(m % 140) * 1013;
+        std::vector<int> bits;
+        if (m % 20 == 19) {  // a static report over two sentences
+            put(bits, 5, 6), put(bits, 0, 2), put(bits, mmsi, 30), put(bits, 0, 2), put(bits, 9074729, 30);
+            for (int i = 0; i < 7 + 20; i++) put(bits, 1 + (int)(rng() % 26), 6);
+            put(bits, 70, 8), put(bits, 100, 9), put(bits, 20, 9), put(bits, 5, 6), put(bits, 6, 6);
+            put(bits, 1, 4), put(bits, 6, 4), put(bits, 14, 5), put(bits, 8, 5), put(bits, 30, 6);
+            put(bits, 62, 8);
+            for (int i = 0; i < 20; i++) put(bits, 1 + (int)(rng() % 26), 6);
+            put(bits, 0, 2);
+            const std::string p = armour(bits);
+            out.push_back(sentence("AIVDM,2,1,3,A," + p.substr(0, 40) + ",0"));
+            out.push_back(sentence("AIVDM,2,2,3,A," + p.substr(40) + ",2"));
+            continue;
         }
-        return out;
-    }();
-    return all;
+        put(bits, 1, 6), put(bits, 0, 2), put(bits, mmsi, 30), put(bits, 0, 4), put(bits, 0, 8);
+        put(bits, (long long)(rng() % 300), 10), put(bits, 1, 1);
+        put(bits, (long long)(rng() % 12000000) + 6000000, 28),
+            put(bits, (long long)(rng() % 6000000) + 30000000, 27);
+        put(bits, (long long)(rng() % 3600), 12), put(bits, (long long)(rng() % 360), 9), put(bits, 30, 6);
+        put(bits, 0, 25);
+        out.push_back(sentence("AIVDM,1,1,,B," + armour(bits) + ",0"));
+    }
+    return out;
 }
 
 // The settings database once, and the own boat in it each time (another benchmark may have made
@@ -108,11 +104,16 @@ void init() {
     H_DATABASE_bUpdateValueFloat(FCC("IHDG"), 45.0f, P_NORMAL);
 }
 
-void flushCaches() {
-    static std::vector<char> big(64u << 20);
-    for (size_t i = 0; i < big.size(); i += 64) big[i]++;
-    benchmark::ClobberMemory();
-}
+// 64 MB whose walk pushes the rest out of the CPU caches, held only while a cold run lasts: a
+// buffer kept for the process would count in the resident memory of every benchmark after these.
+struct Flush {
+    std::vector<char> big;
+    explicit Flush(bool cold) : big(cold ? 64u << 20 : 0) {}
+    void operator()() {
+        for (size_t i = 0; i < big.size(); i += 64) big[i]++;
+        benchmark::ClobberMemory();
+    }
+};
 
 template <typename F>
 double seconds(F&& f) {
@@ -121,7 +122,7 @@ double seconds(F&& f) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-double readPass(const std::vector<std::string>& s, bool cold) {
+double readPass(const std::vector<std::string>& s, bool cold, Flush& flushCaches) {
     double best = 1e300;
     for (int round = 0; round < 6; round++) {
         if (cold) flushCaches();
@@ -139,9 +140,10 @@ double readPass(const std::vector<std::string>& s, bool cold) {
 void BM_AisDecode100k(benchmark::State& state) {
     init();
     const bool cold = state.range(0) != 0;
-    const std::vector<std::string>& s = sentences();
+    const std::vector<std::string> s = sentences();
     static AISPOOL pool;
-    const double reference = readPass(s, cold);
+    Flush flushCaches(cold);
+    const double reference = readPass(s, cold, flushCaches);
     double total = 0;
     for (auto _ : state) {
         ais_InitStruct(&pool);
@@ -163,6 +165,7 @@ BENCHMARK(BM_AisDecode100k)->ArgName("cold")->Arg(0)->Arg(1)->UseManualTime()->U
 void BM_AisCollisionValues150(benchmark::State& state) {
     init();
     const bool cold = state.range(0) != 0;
+    Flush flushCaches(cold);
     memset(&s_aAisDB, 0, sizeof s_aAisDB);
     ais_InitStruct(&s_aAisDB);
     std::mt19937 rng(3);
@@ -212,21 +215,18 @@ BENCHMARK(BM_AisCollisionValues150)
     ->Unit(benchmark::kMicrosecond);
 
 // The bytes of every sentence with its line end, as a receiver sends them.
-const std::string& sentenceBytes() {
-    static const std::string bytes = [] {
-        std::string out;
-        for (const std::string& l : sentences()) out += l + "\r\n";
-        return out;
-    }();
-    return bytes;
+std::string sentenceBytes(const std::vector<std::string>& sentences) {
+    std::string out;
+    for (const std::string& l : sentences) out += l + "\r\n";
+    return out;
 }
 
 // A pool of 150 ships: the 140 of the messages and ten more.
-void fillPool() {
+void fillPool(const std::vector<std::string>& sentences) {
     memset(&s_aAisDB, 0, sizeof s_aAisDB);
     ais_InitStruct(&s_aAisDB);
     U32 time = 1000, n, c;
-    for (const std::string& l : sentences()) ais_DecodeVDM(&s_aAisDB, &n, &c, l.c_str(), &time);
+    for (const std::string& l : sentences) ais_DecodeVDM(&s_aAisDB, &n, &c, l.c_str(), &time);
     for (U32 i = s_aAisDB.NumOfTargets; i < AIS_MAX_TARGETS; i++) {
         aisTargetINFO& t = s_aAisDB.TargetStruct[i].aisInfo;
         t.validTarget = TRUE;
@@ -251,9 +251,11 @@ void BM_AisMessagesThroughReceive(benchmark::State& state) {
     init();
     H_DATABASE_bUpdateValueBoolean(FCC("SAIS"), TRUE, P_NORMAL);
     const bool cold = state.range(0) != 0;
+    Flush flushCaches(cold);
     const bench::SerialPace unpaced = bench::kSerialPaces[2];
-    const std::string& bytes = sentenceBytes();
-    fillPool();
+    const std::vector<std::string> messages = sentences();
+    const std::string bytes = sentenceBytes(messages);
+    fillPool(messages);
     const double plain = bench::plainReadSeconds(bytes, unpaced);
     double total = 0, process = 0, wall = 0;
     int run = 0;

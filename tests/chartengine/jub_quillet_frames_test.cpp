@@ -197,6 +197,41 @@ TEST(QuilletFramesTest, APanDrawsWhatARenderFromNothingDraws) {
     }
 }
 
+// A frame smaller than the view shows the top left of the view's frame, every pixel of it,
+// labels of the tiles beyond it included: north up, over-zoomed, across the date line and in the
+// harbour chart's labelled tiles; the tiles it leaves out are drawn once a pan brings them in.
+TEST(QuilletFramesTest, AFrameSmallerThanTheViewIsTheViewsFrameCut) {
+    Engine engine({"frames", "enctiles"});
+    const struct {
+        double lat, lon, mpp;
+    } views[] = {
+        {20.5, 33.3, 4000},
+        {10, 179.9, 150},
+        {49.6391771965, -3.9990234375, 1.46},
+        {49.6391771965, -3.9990234375, 12},
+    };
+    const int w = 800, h = 480;
+    const auto cut = [&](const std::vector<uint16_t>& whole) {
+        std::vector<uint16_t> out((size_t)w * h);
+        for (int y = 0; y < h; y++)
+            std::copy_n(whole.begin() + (size_t)y * 1024, w, out.begin() + (size_t)y * w);
+        return out;
+    };
+    for (const auto& v : views) {
+        const std::string what =
+            std::to_string(v.lat) + "," + std::to_string(v.lon) + " " + std::to_string(v.mpp) + " m";
+        EXPECT_EQ(engine.show(v.lat, v.lon, v.mpp, 0, w, h),
+                  cut(engine.show(v.lat, v.lon, v.mpp, 0, 1024, 768)))
+            << what;
+        // 400 pixels east: the tiles right of the small frame come into it.
+        const double east = v.lon + 400 * v.mpp / (111319.49 * std::cos(v.lat * M_PI / 180));
+        JubCapi().m_renderStateMap.clear();
+        engine.panTo(v.lat, v.lon, v.mpp, 0, w, h);
+        const std::vector<uint16_t> panned = engine.panTo(v.lat, east, v.mpp, 0, w, h);
+        EXPECT_EQ(panned, cut(engine.show(v.lat, east, v.mpp, 0, 1024, 768, 1))) << what << " panned";
+    }
+}
+
 // The anchorage's diamond pattern at level 16, three levels beyond its chart: every pixel of it
 // repeats a pattern's width further on, across the seams of the frame's tiles too.
 TEST(QuilletFramesTest, AreaPatternsRunOnAcrossTileEdges) {

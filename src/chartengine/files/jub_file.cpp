@@ -275,8 +275,10 @@ bool JubFile::TileBlockIsEmpty(Int64 offset) {
         if (block && (block->blockId() == JubBlockId_VectorTile || block->blockId() == JubBlockId_EncTile)) {
             const JubQBufferPtr buffer = block->Buffer();
             VectorTileHeaderStruct header;
+            // Offsets from the file: their difference may not fit 32 bits.
             empty = buffer && header.Read(buffer) &&
-                    header.m_ringTableOffset - header.m_objectTableOffset < (Int32)sizeof(VectorObjectStruct);
+                    (Int64)header.m_ringTableOffset - header.m_objectTableOffset <
+                        (Int64)sizeof(VectorObjectStruct);
         }
     } catch (const std::exception&) {
         // Drawing it reports what is wrong with it.

@@ -472,13 +472,22 @@ private:
     mutable JubTileIdVectorPtr m_nativeTiles;
 
     void init();
+    // With draw false the tile is prepared and recorded for the frame's labels but its image is not
+    // drawn (null); it is cached so, and drawn when a later call asks for it drawn.
     JubQImagePtr renderTileImage(JubViewOptionsPtr viewOptions, TileIdPtr tileId,
                                  JubTileRenderInfoPtr renderInfo, JubTilePtr& renderedTile, bool useLayers,
-                                 bool useCache, QSize size, const Int64* grid, int oversampleLimit);
+                                 bool useCache, QSize size, const Int64* grid, int oversampleLimit,
+                                 bool draw = true);
+    JubTilePtr prepareCompositeTile(JubViewOptionsPtr viewOptions, TileIdPtr tileId,
+                                    JubTileRenderInfoPtr renderInfo);
     void setBackgroundColor(QColor color);
-    void recordTile(QPainter& painter, TileIdPtr tileId, JubViewOptionsPtr viewOptions, JubTilePtr tile,
+    // A null painter records the tile without drawing its line texts.
+    void recordTile(QPainter* painter, TileIdPtr tileId, JubViewOptionsPtr viewOptions, JubTilePtr tile,
                     JubFilePtr tileFile, JubFrameTilePtr frameTile);
     JubRenderAssetsPtr assetsOf(const JubFilePtr& file);
+    // A null painter leaves the line texts undrawn.
+    JubRenderItemVectorPtr plotTextItems(QPainter* painter, TileIdPtr tileId, JubViewOptionsPtr viewOptions,
+                                         JubTilePtr vectorTile, JubFilePtr tileFile);
     JubQImagePtr cachedTextImage(const JubTextImageKey& key, const std::function<JubQImagePtr()>& draw);
     void drawTileIntoFrame(QPainter& painter, const JubTilePtr& tile, bool raster);
 };

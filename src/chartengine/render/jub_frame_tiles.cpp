@@ -119,6 +119,24 @@ JubQImagePtr JubFrame::RenderTile(JubViewOptionsPtr viewOptions, TileIdPtr tileI
                            oversampleLimit);
 }
 
+namespace {
+
+// Whether some place of the tile lies on the painter's device: a frame image smaller than the
+// view's frame leaves tiles of the view wholly outside it, whose images nothing would show.
+bool shownOn(const QPainter& painter, JubView& view, const JubTileId& id) {
+    const QPaintDevice* device = painter.device();
+    if (!device) return true;
+    const QRectF shown = QRectF(0, 0, device->width(), device->height()).adjusted(-2, -2, 2, 2);
+    for (const JubTileId& place : view.Places(id)) {
+        const QRectF square = view.NorthUp() ? view.GridTileToFrame(place).mapRect(QRectF(0, 0, 1, 1))
+                                             : view.QPainterTileToFrame(place).mapRect(QRectF(0, 0, 1, 1));
+        if (square.intersects(shown)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 JubTilePtr JubFrame::DrawTile(QPainter& painter, JubView& view, JubViewOptionsPtr viewOptions,
                               TileIdPtr tileId, JubTileRenderInfoPtr renderInfo, int levelsCoarser,
                               int oversampleLimit) {
@@ -129,8 +147,10 @@ JubTilePtr JubFrame::DrawTile(QPainter& painter, JubView& view, JubViewOptionsPt
     // A degenerate view has no pixels to draw a tile into.
     if (width <= 0 || height <= 0 || width > 65536 || height > 65536) return JubTilePtr();
     JubTilePtr rendered;
-    const JubQImagePtr image = RenderTile(viewOptions, tileId, renderInfo, rendered, true, true,
-                                          QSize((int)width, (int)height), left, top, oversampleLimit);
+    const Int64 grid[2] = {left, top};
+    const JubQImagePtr image =
+        renderTileImage(viewOptions, tileId, renderInfo, rendered, true, true, QSize((int)width, (int)height),
+                        grid, oversampleLimit, shownOn(painter, view, id));
     if (!image || !rendered) return JubTilePtr();
     DrawTileImage(painter, view, id, rendered->TileId(), *image);
     return rendered;
@@ -366,23 +386,24 @@ bool JubTileCanvas::turnSmoothly(QImage& frame, const QTransform& canvasToFrame)
 JubQImagePtr JubFrame::renderTileImage(JubViewOptionsPtr viewOptions, TileIdPtr tileId,
                                        JubTileRenderInfoPtr renderInfo, JubTilePtr& renderedTile,
                                        bool useLayers, bool useCache, QSize size, const Int64* grid,
-                                       int oversampleLimit) {
+                                       int oversampleLimit, bool draw) {
     JubQImagePtr result;
     const JubTileId id = *tileId;
     if (useCache) {
         JubQImagePtr* image = m_cachedTileImages.object(id);
         JubTilePtr* tile = m_cachedTiles.object(id);
-        if (image && tile) {
+        if (image && tile && (*image || !draw)) {
             result = *image;
             renderedTile = *tile;
             m_cachedCompositeTiles[id] = renderedTile;
-        } else if (oversampleLimit > 0 && id.GetLevel() > 0) {
+            if (!result) return result;
+        } else if (oversampleLimit > 0 && id.GetLevel() > 0 && !(image && tile)) {
             JubTileId ancestor = id.Parent();
             for (int n = 0; n < oversampleLimit && ancestor.GetLevel() >= 0;
                  n++, ancestor = ancestor.Parent()) {
                 JubQImagePtr* ancestorImage = m_cachedTileImages.object(ancestor);
                 JubTilePtr* ancestorTile = m_cachedTiles.object(ancestor);
-                if (ancestorImage && ancestorTile) {
+                if (ancestorImage && *ancestorImage && ancestorTile) {
                     result = *ancestorImage;
                     renderedTile = *ancestorTile;
                     break;
@@ -396,6 +417,14 @@ JubQImagePtr JubFrame::renderTileImage(JubViewOptionsPtr viewOptions, TileIdPtr 
     // Nothing can be drawn into an image without pixels.
     if (size.width() <= 0 || size.height() <= 0) {
         renderedTile.clear();
+        return result;
+    }
+    if (!draw && useLayers && m_tileSize > 0) {
+        renderedTile = prepareCompositeTile(viewOptions, tileId, renderInfo);
+        if (useCache && renderedTile) {
+            m_cachedTileImages.insert(id, new JubQImagePtr(), 1);
+            m_cachedTiles.insert(id, new JubTilePtr(renderedTile), 1);
+        }
         return result;
     }
     QColor fill(255, 85, 255);
@@ -489,7 +518,22 @@ JubTilePtr JubFrame::RenderCompositeTile(QPainter& painter, JubViewOptionsPtr vi
                          "Tile render count: " + QString::number(m_tileRenderCount++));
     }
     painter.restore();
-    recordTile(painter, tileId, viewOptions, composite, file, frameTile);
+    recordTile(&painter, tileId, viewOptions, composite, file, frameTile);
+    return composite;
+}
+
+JubTilePtr JubFrame::prepareCompositeTile(JubViewOptionsPtr viewOptions, TileIdPtr tileId,
+                                          JubTileRenderInfoPtr renderInfo) {
+    const JubFrameTilePtr frameTile = renderInfo ? renderInfo->frameTilePtr() : JubFrameTilePtr();
+    const JubFilePtr file = frameTile ? frameTile->getFile().toStrongRef() : JubFilePtr();
+    if (!frameTile || !file) return JubTilePtr();
+    const auto layers = m_cachedLayerFrameTiles.find(*tileId);
+    if (layers == m_cachedLayerFrameTiles.end()) return JubTilePtr();
+    const JubCompositeTilePtr composite =
+        JubCompositeTile::Create(layers->second, GetRenderAssetsMap(), 0, frameTile->isLeaf());
+    composite->PreRender(*tileId, 1.0);
+    recordTile(nullptr, tileId, viewOptions, composite, file, frameTile);
+    m_cachedCompositeTiles[*tileId] = composite;
     return composite;
 }
 
@@ -534,11 +578,11 @@ JubTilePtr JubFrame::RenderTile(QPainter& painter, JubViewOptionsPtr viewOptions
                          QString("x: %1 y: %2").arg(tileId->GetX(true)).arg(tileId->GetY()));
     }
     painter.restore();
-    recordTile(painter, tileId, viewOptions, tile, file, frameTile);
+    recordTile(&painter, tileId, viewOptions, tile, file, frameTile);
     return tile;
 }
 
-void JubFrame::recordTile(QPainter& painter, TileIdPtr tileId, JubViewOptionsPtr viewOptions, JubTilePtr tile,
+void JubFrame::recordTile(QPainter* painter, TileIdPtr tileId, JubViewOptionsPtr viewOptions, JubTilePtr tile,
                           JubFilePtr tileFile, JubFrameTilePtr frameTile) {
     const JubRenderItemVectorPtr items = plotTextItems(painter, tileId, viewOptions, tile, tileFile);
     m_renderTileIds->push_back(*tileId);
@@ -552,7 +596,13 @@ void JubFrame::recordTile(QPainter& painter, TileIdPtr tileId, JubViewOptionsPtr
         }
 }
 
-JubRenderItemVectorPtr JubFrame::plotTextItems(QPainter& painter, TileIdPtr tileId, JubViewOptionsPtr,
+JubRenderItemVectorPtr JubFrame::plotTextItems(QPainter& painter, TileIdPtr tileId,
+                                               JubViewOptionsPtr viewOptions, JubTilePtr vectorTile,
+                                               JubFilePtr tileFile) {
+    return plotTextItems(&painter, tileId, viewOptions, vectorTile, tileFile);
+}
+
+JubRenderItemVectorPtr JubFrame::plotTextItems(QPainter* painter, TileIdPtr tileId, JubViewOptionsPtr,
                                                JubTilePtr vectorTile, JubFilePtr tileFile) {
     const JubRenderItemVectorPtr items =
         vectorTile ? vectorTile->GetRenderItems(tileId) : JubRenderItemVectorPtr();
@@ -565,8 +615,10 @@ JubRenderItemVectorPtr JubFrame::plotTextItems(QPainter& painter, TileIdPtr tile
     const int maxLevel = m_view ? m_view->MaxLevel() : (tileId ? tileId->GetLevel() : 0);
     const JubFileWeakPtr fallback = tileFile ? tileFile.toWeakRef() : JubFileWeakPtr();
     ItemChart chart([this](const JubFilePtr& file) { return assetsOf(file); });
-    painter.save();
-    painter.setTransform(unitToTilePixels(painter.transform(), m_tileSize));
+    if (painter) {
+        painter->save();
+        painter->setTransform(unitToTilePixels(painter->transform(), m_tileSize));
+    }
     for (int i = (int)items->size() - 1; i >= 0; i--) {
         JubRenderItem& item = (*items)[i];
         if (item.m_minLevel > maxLevel) continue;
@@ -574,12 +626,13 @@ JubRenderItemVectorPtr JubFrame::plotTextItems(QPainter& painter, TileIdPtr tile
         result->append(item);
         chart.select(item, fallback);
         if (isLineText(item, chart.presentation)) {
-            item.Render(painter, coordinateTransform, chart.presentation, chart.assets, maxLevel, 0.0,
-                        checker);
+            if (painter)
+                item.Render(*painter, coordinateTransform, chart.presentation, chart.assets, maxLevel, 0.0,
+                            checker);
             item.m_render = false;
         }
     }
-    painter.restore();
+    if (painter) painter->restore();
     return result;
 }
 
