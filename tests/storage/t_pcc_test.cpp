@@ -247,11 +247,11 @@ protected:
         EXPECT_TRUE(eventually([] { return L_TASK_u32Threads() == 0; }));
         PcLinkTest::TearDown();
     }
+    // One burst, put under one lock as the serial task queues a read, so the task drains it whole.
     void send(const std::string& s) {
-        for (char c : s) {
-            const U16 e = (U8)c;
-            L_QUEUE_Put(Q_RECEIVE_UART2, &e);
-        }
+        std::vector<U16> burst(s.begin(), s.end());
+        for (U16& e : burst) e &= 0xFF;
+        ASSERT_EQ(L_QUEUE_PutMultiple(Q_RECEIVE_UART2, burst.data(), (U32)burst.size()), (S32)burst.size());
     }
     std::string waitReply(size_t n) {
         std::string out;
