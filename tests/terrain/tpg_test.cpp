@@ -200,7 +200,9 @@ TEST_F(Tpg, TilesWithoutData) {
         ASSERT_EQ(TpgDecompress(&out, &r, 1, &hasData), 1);
         EXPECT_EQ(hasData, c.hasData) << c.rect.left << "," << c.rect.width << "x" << c.rect.height;
         // The part under the first tile keeps what it held.
-        if (c.rect.left == 0 && c.rect.top == 0) EXPECT_EQ(pixels[0], 0xAB);
+        if (c.rect.left == 0 && c.rect.top == 0) {
+            EXPECT_EQ(pixels[0], 0xAB);
+        }
     }
 }
 
@@ -310,7 +312,9 @@ TEST_F(TpgMeta, AppendedThenRewrittenInPlace) {
     EXPECT_EQ(at, before.size());
     // Only offset 48 of the header changed; the picture's bytes are untouched.
     for (size_t i = 0; i < before.size(); i++)
-        if (i < TPG_AT_METADATA || i >= TPG_AT_METADATA + 4) ASSERT_EQ(after[i], before[i]) << i;
+        if (i < TPG_AT_METADATA || i >= TPG_AT_METADATA + 4) {
+            ASSERT_EQ(after[i], before[i]) << i;
+        }
     EXPECT_EQ(memcmp(&after[at], "0100", 4), 0);
     EXPECT_EQ(tpg_fixture::readU32(after, at + 4), 2u);
     // Directory: id, element size, offset from the section, count; values in order behind it.
@@ -370,7 +374,9 @@ TEST_F(TpgMeta, KeysInTheSection) {
     for (const Case& c : cases) {
         U8 got[4] = {};
         EXPECT_EQ(TpgMetadata_GetValue(&s, 1, c.first, c.count, got), c.result) << c.first << "+" << c.count;
-        if (c.result == 0) EXPECT_EQ(memcmp(got, c.want, c.count * 2), 0);
+        if (c.result == 0) {
+            EXPECT_EQ(memcmp(got, c.want, c.count * 2), 0);
+        }
     }
     // Written and read back: the 2 x 2-byte key as its 4 bytes.
     const std::string path = picture();
@@ -397,10 +403,10 @@ TEST_F(TpgMeta, StoredSectionsThatAreRefused) {
         U32 value;
         int result;
     } cases[] = {
-        {"offset past the end", 0, 1 << 20, -11, false},
+        {"offset past the end", 0, 1 << 20, -11},
         {"version below 0100", 1, 0x30393030, -9},  // "0090"
-        {"more than 256 keys", 2, 257, -9, false},
-        {"value past the end", 3, 1 << 20, -9, false},
+        {"more than 256 keys", 2, 257, -9},
+        {"value past the end", 3, 1 << 20, -9},
     };
     for (const Case& c : cases) {
         const std::string path = picture();
