@@ -271,8 +271,10 @@ void vAis(void* pv) {
     if (!H_DATABASE_bFetchBoolean(FCC("SAIS"), &on) || !on) return;
     L_MUTEX_LockWait(RES_AIS_DATA);
     ais_DeviceInfo* target = nullptr;
-    if (T_NAV_bFindNearbyAisTarget(&a->pt, 0.0, &target)) {
-        T_NAV_vCursorToAisPoint(target);
+    const BOOLEAN found = T_NAV_bFindNearbyAisTarget(&a->pt, 0.0, &target);
+    ais_DeviceInfo* const nearest = target;  // GCC 12 takes the out-parameter itself for dangling
+    if (found) {
+        T_NAV_vCursorToAisPoint(nearest);
         a->bFound = TRUE;
     }
     L_MUTEX_Unlock(RES_AIS_DATA);

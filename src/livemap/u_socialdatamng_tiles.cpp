@@ -215,7 +215,7 @@ BOOLEAN U_SOCIALDATAMNG_bLoadNextTileFile(double* pdAddLat, double* pdAddLong, f
         const double latMin = m.dLoadLatMin, latMax = m.dLoadLatMax, longMin = m.dLoadLongMin,
                      longMax = m.dLoadLongMax;
         // The positions inside the box as ranges of the stored north and east values.
-        S32 north0, north1, east0, east1;
+        S32 north0 = 0, north1 = -1, east0 = 0, east1 = -1;
         const bool ranges = bSocialInside(latS, stepLat, latMin, latMax, &north0, &north1) &&
                             bSocialInside(longW, stepLong, longMin, longMax, &east0, &east1);
         S32 slFound = 0;

@@ -166,11 +166,12 @@ bool bWholeChain(const NAV_DATA_SPACE* pSpace, U16 u16Group, F f, bool* pBroken 
     std::bitset<MAX_WAYPOINTS> seen;
     for (U16 link = h.u16FirstBodyIndex; link != NAV_NO_INDEX;) {
         GROUP_SLOT b;
-        if (!bBodyIn(t, link, &b.body) || seen[u16GroupLinkSlot(link)]) {
+        const U16 slot = u16GroupLinkSlot(link);
+        if (slot >= seen.size() || !bBodyIn(t, link, &b.body) || seen[slot]) {
             if (pBroken) *pBroken = true;
             return false;
         }
-        seen[u16GroupLinkSlot(link)] = true;
+        seen[slot] = true;
         if (pLast) *pLast = link;
         if (f(link, b)) return true;
         link = b.body.u16NextIndex;

@@ -284,29 +284,20 @@ void S_TRANSDUCER_vUpdateChirpFreqMenu(void) {
         const BAND* band;
         const MENU_LIMITS* limits;
     };
-    std::vector<ROW> rows;
-    if (S_MENU_bIn(t, {1, 2, 9, 10, 11, 17, 26}))
-        rows = {{&kMedium, k2DMedium}, {&kHigh, k2DHighWith83}};
-    else if (S_MENU_bIn(t, {4, 5, 8, 18, 25}))
-        rows = {{&kLow, k2DLow}, {&kHigh, k2DHighWith50}};
-    else if (t == 15)
-        rows = {{&kHigh, k2DHighWith455}, {&kHigh455, k2DHigh455}};
-    else if (t == 19)
-        rows = {{&kLow, k2DGenericLow}};
-    else if (t == 20)
-        rows = {{&kMedium, k2DGenericMedium}};
-    else if (t == 21)
-        rows = {{&kHigh, k2DGenericHigh}};
-    else if (t == 22)
-        rows = {{&kLow, k2DGenericLow}, {&kHigh, k2DGenericHigh}};
-    else if (t == 23)
-        rows = {{&kLow, k2DGenericLow}, {&kMedium, k2DGenericMedium}};
-    else if (t == 24)
-        rows = {{&kMedium, k2DGenericMedium}, {&kHigh, k2DGenericHigh}};
-    else if (t == 27)
-        rows = {{&kCone15, kIce15}, {&kCone21, kIce21}, {&kCone15_21, kIce15_21}};
-    else if (S_MENU_bIn(t, {28, 29, 30, 31, 33, 34, 35, 36, 37}))
-        rows = {{&kFull, kIce15_21}};
+    const std::vector<ROW> rows = [t]() -> std::vector<ROW> {
+        if (S_MENU_bIn(t, {1, 2, 9, 10, 11, 17, 26})) return {{&kMedium, k2DMedium}, {&kHigh, k2DHighWith83}};
+        if (S_MENU_bIn(t, {4, 5, 8, 18, 25})) return {{&kLow, k2DLow}, {&kHigh, k2DHighWith50}};
+        if (t == 15) return {{&kHigh, k2DHighWith455}, {&kHigh455, k2DHigh455}};
+        if (t == 19) return {{&kLow, k2DGenericLow}};
+        if (t == 20) return {{&kMedium, k2DGenericMedium}};
+        if (t == 21) return {{&kHigh, k2DGenericHigh}};
+        if (t == 22) return {{&kLow, k2DGenericLow}, {&kHigh, k2DGenericHigh}};
+        if (t == 23) return {{&kLow, k2DGenericLow}, {&kMedium, k2DGenericMedium}};
+        if (t == 24) return {{&kMedium, k2DGenericMedium}, {&kHigh, k2DGenericHigh}};
+        if (t == 27) return {{&kCone15, kIce15}, {&kCone21, kIce21}, {&kCone15_21, kIce15_21}};
+        if (S_MENU_bIn(t, {28, 29, 30, 31, 33, 34, 35, 36, 37})) return {{&kFull, kIce15_21}};
+        return {};
+    }();
     if (rows.empty()) return;  // the sub-menu would be empty: it stays removed
     registerSpectrum(kSpectrum2D, MENU_CHIRP_FREQ_SELECT);
     for (const ROW& r : rows) registerBand(Sonar_TwoD_CHIRP_Frequency_Spectrum, *r.band, r.limits, M_BASIC);

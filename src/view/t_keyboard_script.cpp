@@ -43,7 +43,6 @@ constexpr size_t kChapterName = 20;
 constexpr size_t kWaitWord = 6;
 constexpr size_t kSetValue = 11;
 constexpr size_t kPhotoName = 20;
-constexpr size_t kViewName = 80;
 constexpr size_t kBalloonText = 498;
 
 POS_SCRIPT_STATE s;
@@ -186,11 +185,11 @@ void doView(const char* line) {
         setError(ERR_NO_VIEW);
         return;
     }
-    char name[kViewName];
-    snprintf(name, sizeof name, "%s", arg);
-    upper(name);
-    T_KEYBOARD_psTrim(name);
-    const LAYER_ID view = s_hooks.pfnFindView(name);
+    // Whole, so that a remark past the name's length is still cut off.
+    std::string name = arg;
+    upper(&name[0]);
+    name.resize(strlen(T_KEYBOARD_psTrim(&name[0])));
+    const LAYER_ID view = s_hooks.pfnFindView(&name[0]);
     if (view == UNKNOWN_VIEW) {
         setError(ERR_BAD_VIEW);
         return;

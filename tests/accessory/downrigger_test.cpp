@@ -193,7 +193,9 @@ TEST_F(Downrigger, RefusedMessagesAreAnsweredWithANak) {
         int rc = 0;
         const std::string out = printed([&] { rc = receive(kPeer, c.text); });
         EXPECT_EQ(rc, c.accepted ? 0 : -1) << c.text;
-        if (c.line) EXPECT_NE(out.find(c.line), std::string::npos) << c.text << "\n" << out;
+        if (c.line) {
+            EXPECT_NE(out.find(c.line), std::string::npos) << c.text << "\n" << out;
+        }
         if (c.accepted) {
             EXPECT_TRUE(g_sent.empty() || g_sent[0].m.eMsgType != jsonMsgNak) << c.text;
             continue;
@@ -204,8 +206,11 @@ TEST_F(Downrigger, RefusedMessagesAreAnsweredWithANak) {
         EXPECT_EQ(n.eMsgType, jsonMsgNak);
         EXPECT_TRUE(same(n.bdAddress, kPeer));
         EXPECT_EQ(n.eHeaderMask, jsonHeaderMaskNak);
-        if (c.nakId) EXPECT_EQ(n.u32MsgId, c.nakId) << c.text;
-        else EXPECT_GE(n.u32MsgId, JSON_FIRST_MSG_ID) << c.text;
+        if (c.nakId) {
+            EXPECT_EQ(n.u32MsgId, c.nakId) << c.text;
+        } else {
+            EXPECT_GE(n.u32MsgId, JSON_FIRST_MSG_ID) << c.text;
+        }
         EXPECT_EQ((int)n.eMethod, c.nakMethod) << c.text;
     }
 }
@@ -393,7 +398,9 @@ TEST_F(Downrigger, EveryMessageRoundTripsThroughPythonAndJq) {
             EXPECT_EQ(back.u32MsgId, 4000000000u);
             EXPECT_EQ(back.eMsgType, type);
             EXPECT_EQ(back.eMethod, method);
-            if (type == jsonMsgResponse) EXPECT_EQ(back.eResult, jsonResultComplete);
+            if (type == jsonMsgResponse) {
+                EXPECT_EQ(back.eResult, jsonResultComplete);
+            }
             EXPECT_EQ(back.sParams.eParamMask, type == jsonMsgNak ? 0 : expected) << text;
             if (expected & jsonParamMaskDbItemArray) {
                 EXPECT_EQ(memcmp(&back.sParams.sDbItemArray, &items, sizeof items), 0);
@@ -420,8 +427,12 @@ TEST_F(Downrigger, EveryMessageRoundTripsThroughPythonAndJq) {
                 {jsonParamMaskSerial, ".params.serial", "SN-1"},
             };
             for (const auto& mm : members)
-                if (expected & mm.bit) EXPECT_EQ(tessix_test::jqField(text, mm.filter), mm.value) << text;
-            if (expected & jsonParamMaskAuthData) EXPECT_EQ(back.sParams.u64AuthData, 0x8000000000000001ull);
+                if (expected & mm.bit) {
+                    EXPECT_EQ(tessix_test::jqField(text, mm.filter), mm.value) << text;
+                }
+            if (expected & jsonParamMaskAuthData) {
+                EXPECT_EQ(back.sParams.u64AuthData, 0x8000000000000001ull);
+            }
             EXPECT_EQ(tessix_test::jqField(text, "[.apiver,.id,.type,.method]|join(\",\")"),
                       "3,4000000000," + std::string(U_BLUETOOTH_JSON_pcMsgTypeName(type)) + "," +
                           U_BLUETOOTH_JSON_pcMethodName(method));
@@ -689,7 +700,7 @@ TEST_F(Downrigger, RecordingMovingAndConnectingDevices) {
 
     // The array holds the slots in use in slot order.
     U_BLUETOOTH_JSON_nClearDeviceInfo();
-    BD_ADDR_t a0 = {1}, a4 = {4}, a10 = {10};
+    BD_ADDR_t a0 = {1, 0, 0, 0, 0, 0}, a4 = {4, 0, 0, 0, 0, 0}, a10 = {10, 0, 0, 0, 0, 0};
     U_BLUETOOTH_JSON_nSetDeviceInfo(&a0, jsonDeviceIdDownriggerAll, "", "", 0, TRUE, jsonDeviceIdDownrigger1,
                                     jsonDeviceIdControlHead);
     U_BLUETOOTH_JSON_nSetDeviceInfo(&a10, jsonDeviceIdControlHead, "", "", 0, TRUE, jsonDeviceIdDownrigger1,

@@ -244,7 +244,7 @@ protected:
         EXPECT_TRUE(w.write(real(folder) + stem + ".jub", &written));
         // Segment files as a map carries them (what they hold is not the detection's concern).
         for (int n = 1; n < segments; n++) {
-            char key[8];
+            char key[16];
             snprintf(key, sizeof key, ".k%02x", n);
             written.push_back(real(folder) + stem + key);
             EXPECT_TRUE(tessix_test::writeFile(written.back(), std::string(200 + n, (char)('a' + n))));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -71,7 +72,10 @@ protected:
             MAPDIRECTORY2* dir = nullptr;
             const S32* b = nullptr;
             S32 id = -1;
-            if (T_CHART_bEntryMaps(e, &dir, &b, &id)) return std::vector<S32>(b, b + dir->iNumOfMaps);
+            if (!T_CHART_bEntryMaps(e, &dir, &b, &id)) continue;
+            std::vector<S32> levels((size_t)dir->iNumOfMaps);
+            std::copy(b, b + levels.size(), levels.begin());
+            return levels;
         }
         return {};
     }

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     memcpy(text.get(), data, size);
     const std::unique_ptr<uint8_t[]> bytes(new uint8_t[count ? count : 1]);
     U_HEX_v2Hex(text.get(), bytes.get(), (U32)count);
-    const std::unique_ptr<uint8_t[]> again(new uint8_t[2 * count ? 2 * count : 1]);
+    const std::unique_ptr<uint8_t[]> again(new uint8_t[count ? 2 * count : 1]);
     U_HEX_v2ASCII(bytes.get(), again.get(), (U32)count);
     bool allHex = true;
     for (size_t i = 0; i < 2 * count; i++) allHex = allHex && isxdigit(text[i]);

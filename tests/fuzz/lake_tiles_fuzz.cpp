@@ -43,6 +43,8 @@ void check(bool ok) {
     if (!ok) abort();
 }
 
+volatile unsigned s_sink;  // keeps the reads
+
 unsigned sum(const QMKImageTile* t) {
     unsigned s = 0;
     for (long i = 0; i < (long)t->TileWidth * t->TileHeight; i++) s += t->pixels[i];
@@ -60,8 +62,7 @@ void walk(int E, int N, int w, int h, double scale) {
         if (!t) break;
         check(t->TileWidth == t->TileHeight && t->TileWidth >= 1 && t->TileWidth <= QMK_MAX_TILE_SIZE);
         check(t->nConvert >= 1 && t->nConvert <= 256);
-        static volatile unsigned sink;
-        sink = sum(t);
+        s_sink = sum(t);
         cl_free(t);
     }
     GetQMKImageTerminate();

@@ -3,13 +3,17 @@
 // every phrase constructor slot, the language-independent phrases with names up to 2000 characters
 // and the detailed lines, in every language and depth unit. Every text ends within its 1024 bytes.
 
-#include <assert.h>
 #include <string.h>
 
 #include "fuzz_input.h"
 #include "vectorkit/xp_descr.h"
 
 namespace {
+
+// Kept in every build type, unlike assert.
+void check(bool ok) {
+    if (!ok) __builtin_trap();
+}
 
 // Mostly the codes the rules know, some others.
 const uint16_t kObjects[] = {14, 12, 7, 5, 11, 40, 71, 56, 143, 213, 214, 215, 76, 19, 17, 94, 72, 96, 159,
@@ -18,7 +22,7 @@ const uint16_t kAttributes[] = {72, 101, 128, 142, 109, 2, 1, 26, 11, 135, 143, 
                                 146, 92, 120, 36, 89, 70, 42, 47, 7, 221, 202, 224, 106};
 
 void vCheck(const char* text) {
-    assert(memchr(text, 0, XP_TEXT_BUFFER) != nullptr);
+    check(memchr(text, 0, XP_TEXT_BUFFER) != nullptr);
 }
 
 }  // namespace

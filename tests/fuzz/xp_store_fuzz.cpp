@@ -4,7 +4,6 @@
 // conditions and errors, any language and depth unit. The store keeps to its 100 descriptions of
 // 100 entries, and every text it gives is zero-ended within its buffer.
 
-#include <assert.h>
 #include <string.h>
 
 #include <memory>
@@ -14,6 +13,11 @@
 #include "vectorkit/xp_descr.h"
 
 namespace {
+
+// Kept in every build type, unlike assert.
+void check(bool ok) {
+    if (!ok) __builtin_trap();
+}
 
 const uint8_t* s_data;
 size_t s_size;
@@ -46,8 +50,8 @@ ERRORCODE fuzzReader(MAPCONTEXT2*, FEATURECONTEXT2*, ATTRIBUTEINFO2* info, SINT)
 }
 
 void vCheckText(const char* text, size_t room) {
-    assert(text);
-    assert(strnlen(text, room) < room);
+    check(text);
+    check(strnlen(text, room) < room);
 }
 
 }  // namespace
@@ -74,10 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         xp_load_object_info(&map, ctx.get(), 1 + head % 3);
     }
     const XP_OBJSLIST_INFO& info = ctx->sObjsInfo;
-    assert(info.iMaxLines >= 0 && info.iMaxLines <= XP_MAX_DESCRIPTIONS);
+    check(info.iMaxLines >= 0 && info.iMaxLines <= XP_MAX_DESCRIPTIONS);
     for (int k = 0; k < info.iMaxLines; k++) {
         const XP_OBJ_DESCR& d = info.sObjDescr[k];
-        assert(d.iMaxLines >= 0 && d.iMaxLines <= XP_MAX_ENTRIES);
+        check(d.iMaxLines >= 0 && d.iMaxLines <= XP_MAX_ENTRIES);
         SINT object = 0;
         for (int i = 0; i < d.iMaxLines; i++) {
             const UINT16 code = d.uiObjCode[i];
@@ -90,12 +94,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
             SINT index, found;
             xp_search_attrib_code(object, code, &d, &index, &found);
-            assert(index >= -1 && index < d.iMaxLines);
+            check(index >= -1 && index < d.iMaxLines);
             vCheckText(xp_GetExtendS57AttributeEncodingText(code), 256);
             const XP_OBJECT_VALUE& v = d.unObjValue[i];
-            if (v.ucAttributeType == CH2_ATTR_LIST) assert(v.unAttributeValue.sList.iNoInList <= XP_MAX_VALUES);
+            if (v.ucAttributeType == CH2_ATTR_LIST)
+                check(v.unAttributeValue.sList.iNoInList <= XP_MAX_VALUES);
             if (v.ucAttributeType == CH2_ATTR_STRING)
-                assert(v.unAttributeValue.sString.iNoOfCharsInString <= XP_MAX_VALUES);
+                check(v.unAttributeValue.sString.iNoOfCharsInString <= XP_MAX_VALUES);
             text[0] = 0;
             xp_getstring_from_attrib_value(object, code, &v, text);
             vCheckText(text, sizeof text);

@@ -7,6 +7,7 @@
 
 #include "fixtures/run_program.h"
 #include "fixtures/test_paths.h"
+#include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
 #include "lakechart/vyd_fishsearch.h"
 

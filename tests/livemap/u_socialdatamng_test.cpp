@@ -572,8 +572,10 @@ TEST_F(SharedTileFiles, PayloadEncipheredByOpenssl) {
               0);
     const std::vector<U8> cipher(out.begin(), out.end());
     EXPECT_EQ(cipher, sharedEncipher(plain));
-    std::vector<U8> file = {20, 0, 0, 0, 7, 0, 0, 0};
-    file.insert(file.end(), cipher.begin(), cipher.end());
+    std::vector<U8> file(8 + cipher.size());
+    file[0] = 20;
+    file[4] = 7;
+    std::copy(cipher.begin(), cipher.end(), file.begin() + 8);
     ASSERT_TRUE(writeBytes(base() + sharedTileName(kX, kY), file));
     const Loaded l = loadAll(false);
     ASSERT_EQ(l.index, 300);
@@ -602,7 +604,9 @@ TEST_F(SharedTiles, TileKeyFromTheDataFolder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(file);
-        if (c.present) ASSERT_TRUE(writeFile(file, c.text));
+        if (c.present) {
+            ASSERT_TRUE(writeFile(file, c.text));
+        }
         U8 key[32] = {};
         EXPECT_EQ(U_SOCIALDATAMNG_bTileKey(key) != FALSE, c.ok);
         EXPECT_EQ(U_SOCIALDATAMNG_bHasQZSocialData() != FALSE, c.ok);

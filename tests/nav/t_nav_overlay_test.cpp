@@ -133,7 +133,7 @@ protected:
         w.u8Status = WPT_STATUS_TEMPORARY;
         w.u8Icon = icon;
         w.pt = pt;
-        strncpy(w.sName, name, sizeof w.sName);
+        memcpy(w.sName, name, strnlen(name, sizeof w.sName));
         const U16 slot = T_NAV_nAddWaypoint(&w, FALSE);
         // No neighbour limits it unless a test says so.
         if (slot < MAX_WAYPOINTS) {

@@ -150,7 +150,7 @@ protected:
         w.u16Depth = depth;
         w.u32DateTime = 1700000000;
         w.pt = pt;
-        strncpy(w.sName, name, sizeof w.sName);
+        memcpy(w.sName, name, strnlen(name, sizeof w.sName));
         return T_NAV_nAddWaypoint(&w, TRUE);
     }
     static U16 track(const char* name) {

@@ -134,7 +134,7 @@ protected:
         w.u16Depth = depth;
         w.u32DateTime = time;
         w.pt = pt;
-        strncpy(w.sName, name, sizeof w.sName);
+        memcpy(w.sName, name, strnlen(name, sizeof w.sName));
         const U16 slot = T_NAV_nAddWaypoint(&w, TRUE);
         EXPECT_NE(slot, NAV_NO_INDEX);
         return slot;
@@ -142,7 +142,7 @@ protected:
     static U16 route(const char* name, const std::vector<U16>& points, U32 time = 1700000000) {
         ROUTE r{};
         r.u32DateTime = time;
-        strncpy(r.sName, name, sizeof r.sName);
+        memcpy(r.sName, name, strnlen(name, sizeof r.sName));
         for (U16 p : points) r.anWaypoint[r.nCount++] = p;
         const U16 index = T_NAV_u16RouteAdd(&r);
         EXPECT_NE(index, NAV_NO_INDEX);

@@ -89,7 +89,7 @@ protected:
         w.u8Status = 1;
         w.u32DateTime = time;
         w.pt = {1113195, 5591295};
-        strncpy(w.sName, name, sizeof w.sName);
+        memcpy(w.sName, name, strnlen(name, sizeof w.sName));
         return T_NAV_nAddWaypoint(&w, FALSE);
     }
 };

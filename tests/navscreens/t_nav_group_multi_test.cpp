@@ -105,7 +105,7 @@ protected:
         h.u16FirstBodyIndex = NAV_NO_INDEX;
         h.u16ParentIndex = NAV_NO_INDEX;
         h.u32DateTime = s_time++;
-        strncpy(h.sName, name, sizeof h.sName);
+        memcpy(h.sName, name, strnlen(name, sizeof h.sName));
         const U16 g = T_NAV_GROUP_DATA_nNewGroup(&h);
         EXPECT_NE(g, NAV_NO_INDEX);
         EXPECT_TRUE(T_NAV_GROUP_DATA_bAddLink(parent, g)) << name;
@@ -118,7 +118,7 @@ protected:
         w.bWpNotShared = locked;
         w.u32DateTime = 5;
         w.pt = POINT{kMultiBoatX + (s_dx += 100), kMultiBoatY};
-        strncpy(w.sName, name, sizeof w.sName);
+        memcpy(w.sName, name, strnlen(name, sizeof w.sName));
         const U16 slot = T_NAV_nAddWaypoint(&w, TRUE);
         EXPECT_NE(slot, NAV_NO_INDEX);
         if (status == WPT_STATUS_MOB) {
@@ -134,7 +134,7 @@ protected:
         ROUTE r{};
         r.u32DateTime = 5;
         r.bRtNotShared = locked;
-        strncpy(r.sName, name, sizeof r.sName);
+        memcpy(r.sName, name, strnlen(name, sizeof r.sName));
         for (U16 p : points) r.anWaypoint[r.nCount++] = p;
         const U16 index = T_NAV_u16RouteAdd(&r);
         EXPECT_NE(index, NAV_NO_INDEX);
@@ -1294,7 +1294,7 @@ TEST_F(MultiItems, HiddenGroupLeavesTheChart) {
         w.u8Status = WPT_STATUS_WAYPOINT;
         w.u32DateTime = 5;
         w.pt = POINT{kMultiBoatX + (i - 2) * step, kMultiBoatY};
-        strncpy(w.sName, names[i], sizeof w.sName);
+        memcpy(w.sName, names[i], strnlen(names[i], sizeof w.sName));
         const U16 slot = T_NAV_nAddWaypoint(&w, TRUE);
         T_NAV_TWR_pGetDeclutterWaypointTable(FALSE)[slot] = DCLTR_FREE;
         T_NAV_GROUP_DATA_bAddLink(i < 2 ? g1 : i < 3 ? g2 : root(), slot);

@@ -74,7 +74,7 @@ protected:
         h.u16FirstBodyIndex = NAV_NO_INDEX;
         h.u16ParentIndex = NAV_NO_INDEX;
         h.u32DateTime = time;
-        strncpy(h.sName, name, sizeof h.sName);
+        memcpy(h.sName, name, strnlen(name, sizeof h.sName));
         const U16 g = T_NAV_GROUP_DATA_nNewGroup(&h);
         EXPECT_NE(g, NAV_NO_INDEX);
         EXPECT_TRUE(T_NAV_GROUP_DATA_bAddLink(parent, g));
@@ -88,7 +88,7 @@ protected:
         w.u32DateTime = time;
         w.bHide = hidden;
         w.pt = POINT{kBoatX + dx, kBoatY + dy};
-        strncpy(w.sName, name, sizeof w.sName);
+        memcpy(w.sName, name, strnlen(name, sizeof w.sName));
         const U16 slot = T_NAV_nAddWaypoint(&w, TRUE);
         EXPECT_NE(slot, NAV_NO_INDEX);
         if (parent != NAV_NO_INDEX) T_NAV_GROUP_DATA_bAddLink(parent, slot);
@@ -97,7 +97,7 @@ protected:
     static U16 route(U16 parent, const char* name, const std::vector<U16>& points, U32 time = 5) {
         ROUTE r{};
         r.u32DateTime = time;
-        strncpy(r.sName, name, sizeof r.sName);
+        memcpy(r.sName, name, strnlen(name, sizeof r.sName));
         for (U16 p : points) r.anWaypoint[r.nCount++] = p;
         const U16 index = T_NAV_u16RouteAdd(&r);
         EXPECT_NE(index, NAV_NO_INDEX);
@@ -1046,7 +1046,7 @@ TEST_F(NavGroup, FrameDrawsEveryKindOfRow) {
     } cases[] = {{"WWWWWWWWWWWWWWWWWWW", "WWWWWWWWW..."}, {"Short", "Short"}, {"", ""}};
     for (const Case& c : cases) {
         char name[NAV_ROUTE_NAME_SIZE] = {}, cut[NAV_GROUP_NAME_KEY + 8];
-        strncpy(name, c.name, sizeof name);
+        memcpy(name, c.name, strnlen(c.name, sizeof name));
         T_NAV_GROUP_vFitName(T_NAV_EDIT_pFont(17), name, sizeof name, cut, sizeof cut);
         EXPECT_STREQ(cut, c.shown);
     }

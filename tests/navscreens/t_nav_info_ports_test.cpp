@@ -216,7 +216,9 @@ TEST_F(NavInfoPortPhoto, RecordOfThePort) {
          {Case{0, TRUE, true}, Case{1, TRUE, false}, Case{30, FALSE, true}, Case{20000, FALSE, false}}) {
         U32 number = 0;
         EXPECT_EQ(photoRecord({m_port.x + k.dx, m_port.y}, k.bIsPortPos, &number), k.found) << k.dx;
-        if (k.found) EXPECT_EQ(number, tessix_test::kHarbourPhotoNumber);
+        if (k.found) {
+            EXPECT_EQ(number, tessix_test::kHarbourPhotoNumber);
+        }
     }
 }
 

@@ -281,7 +281,7 @@ TEST_F(NavInfo, ObjectWindowLinesAndScrolling) {
         for (int i = 0; i < 4; i++) {
             T_NAV_INFO_vInsertVossartPosition(&boat_icon_0_medium, &p);
             for (int t = 0; t < (i < 2 ? 3 : 2); t++) {
-                char s[16];
+                char s[32];
                 snprintf(s, sizeof s, "Text %d.%d", i, t);
                 T_NAV_INFO_vInsertVossartData(s, (U32)strlen(s));
             }
@@ -770,7 +770,9 @@ TEST(NavInfoPilotBook, PagePaths) {
         std::string name = k.name;
         char path[127] = {};
         EXPECT_EQ(T_NAV_INFO_bPilotBookPath(&name[0], path, sizeof path), k.opened) << k.name;
-        if (k.opened) EXPECT_EQ(std::string(path), k.path);
+        if (k.opened) {
+            EXPECT_EQ(std::string(path), k.path);
+        }
     }
 }
 

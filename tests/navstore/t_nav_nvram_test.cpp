@@ -207,13 +207,12 @@ TEST_F(NavFiles, ANewProcessLoadsTheStoreBack) {
 // ---- Damaged files at start-up -------------------------------------------------------------
 
 std::vector<U8> recordFile(U32 magic, U8 type, U16 index, const void* record, size_t size) {
-    std::vector<U8> f(8);
+    std::vector<U8> f(8 + size);
     memcpy(&f[0], &magic, 4);
     f[4] = type;
     f[5] = NAV_FS_RECORD_VERSION;
     memcpy(&f[6], &index, 2);
-    const U8* p = static_cast<const U8*>(record);
-    f.insert(f.end(), p, p + size);
+    if (size) memcpy(f.data() + 8, record, size);
     return f;
 }
 

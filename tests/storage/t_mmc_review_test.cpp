@@ -88,7 +88,7 @@ protected:
     void del(const char* name) {
         MSG_DELETE_IMAGE m = {};
         m.header.Cmd = CMD_ID_DELETE_IMAGE;
-        snprintf(m.FileName, sizeof m.FileName, "%s", name);
+        memcpy(m.FileName, name, strnlen(name, sizeof m.FileName - 1));
         ASSERT_TRUE(T_MMC_bHandleReviewMail(&m.header));
         EXPECT_EQ(T_MMC_eSaveStatus(), DELETED);
     }

@@ -49,8 +49,11 @@ struct Peer {
     }
     // A block on the wire with its CRC (the table-free CRC as the reference).
     static std::vector<U8> block(U8 start, U8 number, const std::vector<U8>& data) {
-        std::vector<U8> v = {start, number, (U8)(255 - number)};
-        v.insert(v.end(), data.begin(), data.end());
+        std::vector<U8> v(3 + data.size());
+        v[0] = start;
+        v[1] = number;
+        v[2] = (U8)(255 - number);
+        std::copy(data.begin(), data.end(), v.begin() + 3);
         const U16 crc = ccittcrc_Update(data.data(), (U16)data.size(), 0);
         v.push_back((U8)(crc >> 8));
         v.push_back((U8)crc);

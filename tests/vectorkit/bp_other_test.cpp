@@ -14,8 +14,8 @@ using tessix_test::vkit::otherOffset;
 using PortOtherData = PortsTest;
 
 Bytes text(const std::string& s) {
-    Bytes b = {(U8)s.size()};
-    b.insert(b.end(), s.begin(), s.end());
+    Bytes b(1 + s.size(), (U8)s.size());
+    std::copy(s.begin(), s.end(), b.begin() + 1);
     return b;
 }
 

@@ -94,7 +94,9 @@ TEST(BaModel, SecondaryPortsAndStreams) {
         double mHeight;
         out >> mStatus >> mHeight;
         EXPECT_EQ(hs, mStatus) << k;
-        if (hs == TC_SUCCESS) EXPECT_NEAR(ev.Intensity, mHeight, 0.001) << k;
+        if (hs == TC_SUCCESS) {
+            EXPECT_NEAR(ev.Intensity, mHeight, 0.001) << k;
+        }
 
         const Rates& r = rates[(size_t)k];
         BA_CURRENT_STATION c = BA_CURRENT_STATION();

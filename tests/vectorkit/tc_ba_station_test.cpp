@@ -161,7 +161,9 @@ TEST_F(BaStations, ConstantsOfADate) {
         ASSERT_EQ(loadBaTide(1, &s), TC_SUCCESS);
         BA_TIDE_PARAMS p;
         EXPECT_EQ(tc_GetTideParamByDate(&s, kJune, 0, &p), c.status);
-        if (c.status == TC_SUCCESS) EXPECT_EQ(p.K1.Phase, 0);
+        if (c.status == TC_SUCCESS) {
+            EXPECT_EQ(p.K1.Phase, 0);
+        }
     }
 }
 
@@ -254,7 +256,9 @@ TEST(BaMeanLevel, DaysFromSprings) {
         table[0] = c.lag;
         DOUBLE level = -1;
         EXPECT_EQ(tc_BA_Mean_Level(0, c.date, 0, table, &level), c.status) << c.date;
-        if (c.status == TC_SUCCESS) EXPECT_EQ(level, c.level) << c.date;
+        if (c.status == TC_SUCCESS) {
+            EXPECT_EQ(level, c.level) << c.date;
+        }
     }
     SLONG days = 0;
     EXPECT_EQ(ddays(0, 20612, 1, 10612, 0, &days), TC_SUCCESS);

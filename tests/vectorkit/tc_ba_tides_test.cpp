@@ -95,7 +95,9 @@ TEST_F(BaTides, HeightsAndSeries) {
         const UINT step = c.step & 0xFFFF;
         for (size_t k = 0; k < c.count; k++) {
             const size_t minute = k * step * 3;
-            if (minute < day.size()) EXPECT_DOUBLE_EQ(out[k].Intensity, day[minute]) << k;
+            if (minute < day.size()) {
+                EXPECT_DOUBLE_EQ(out[k].Intensity, day[minute]) << k;
+            }
         }
     }
     EXPECT_EQ(tc_BATides(&s, 1, kDate, 0, 25, 65536, nullptr), TC_BAD_STEP);
@@ -144,7 +146,9 @@ TEST_F(BaTides, DailyEvents) {
         ut_date2time(s.TimeMeridian, date, 0, &d0);
         int k = 0;
         for (const TIDE& e : day.Tide)
-            if (e.Type == HIGH_TIDE && k < 3) EXPECT_EQ(hw[k++], d0 + ut_timeofstosecs(e.Time));
+            if (e.Type == HIGH_TIDE && k < 3) {
+                EXPECT_EQ(hw[k++], d0 + ut_timeofstosecs(e.Time));
+            }
     }
 }
 

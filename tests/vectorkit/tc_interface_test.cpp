@@ -36,7 +36,9 @@ TEST(EngineInterface, EngineTimeSpan) {
     for (const auto& c : cases) {
         ULONG t = 12345;
         EXPECT_EQ(TC_engine_time(c.local, c.shift, &t), c.ok) << c.local;
-        if (c.ok) EXPECT_EQ(t, c.t) << c.local;
+        if (c.ok) {
+            EXPECT_EQ(t, c.t) << c.local;
+        }
     }
 }
 
@@ -118,7 +120,9 @@ TEST(EngineInterface, SecondaryTideEventsInBatches) {
         EXPECT_EQ(out[k].Type, expect[k].Type) << k;
         EXPECT_EQ(out[k].Time, (SLONG)(expect[k].Time + 946684800)) << k;
         EXPECT_DOUBLE_EQ(out[k].Intensity, expect[k].Value * 0.001) << k;
-        if (k) EXPECT_GT(out[k].Time, out[k - 1].Time) << k;
+        if (k) {
+            EXPECT_GT(out[k].Time, out[k - 1].Time) << k;
+        }
     }
 }
 
@@ -149,10 +153,18 @@ TEST(EngineInterface, CurrentEvents) {
     TC_next_primary_currents(&st, 946684800 + 86400, out, 8, w.work);
     for (int k = 0; k < 8; k++) {
         EXPECT_NE(out[k].Type, NOCURR) << k;
-        if (k) EXPECT_GE(out[k].Time, out[k - 1].Time + 3600) << k;
-        if (out[k].Type == MAX_FLOOD) EXPECT_EQ(out[k].Direction, 600);
-        if (out[k].Type == MAX_EBB) EXPECT_EQ(out[k].Direction, 12000);
-        if (out[k].Type >= SLACK_BEFORE_FLOOD) EXPECT_EQ(out[k].Direction, 0);
+        if (k) {
+            EXPECT_GE(out[k].Time, out[k - 1].Time + 3600) << k;
+        }
+        if (out[k].Type == MAX_FLOOD) {
+            EXPECT_EQ(out[k].Direction, 600);
+        }
+        if (out[k].Type == MAX_EBB) {
+            EXPECT_EQ(out[k].Direction, 12000);
+        }
+        if (out[k].Type >= SLACK_BEFORE_FLOOD) {
+            EXPECT_EQ(out[k].Direction, 0);
+        }
     }
 
     tide_component b[1] = {{16384, 500, 0}};
@@ -163,7 +175,9 @@ TEST(EngineInterface, CurrentEvents) {
     for (const CURRENT& r : series) {
         EXPECT_TRUE(r.Type == FLOOD_CURRENT || r.Type == EBB_CURRENT || r.Type == NOCURR);
         EXPECT_GE(r.Intensity, 0.0);
-        if (r.Intensity < 0.1) EXPECT_EQ(r.Direction, 0.0);
+        if (r.Intensity < 0.1) {
+            EXPECT_EQ(r.Direction, 0.0);
+        }
     }
     TC_next_primary_rotaries(&rot, 946684800 + 86400, out, 8, w.work);
     for (int k = 1; k < 8; k++) EXPECT_GE(out[k].Time, out[k - 1].Time + 3600) << k;

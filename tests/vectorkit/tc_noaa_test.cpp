@@ -183,7 +183,9 @@ TEST_F(Requests, Currents) {
     int floods = 0;
     for (const CURRENT& e : sec.Curr) {
         EXPECT_NE(e.Type, SLACK_BEFORE_EBB);
-        if (e.Type == SLACK_BEFORE_FLOOD) EXPECT_EQ(e.Direction, -1.0);
+        if (e.Type == SLACK_BEFORE_FLOOD) {
+            EXPECT_EQ(e.Direction, -1.0);
+        }
         floods += e.Type == MAX_FLOOD;
     }
     EXPECT_GE(floods, 1);

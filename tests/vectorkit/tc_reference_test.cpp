@@ -431,8 +431,9 @@ TEST_F(HarmonicReference, StationsOfAGeneratedCard) {
             // a tenth of a knot.
             const double got =
                 current ? std::stod(w[3]) * 1000 * (w[0] == "EBB_CURRENT" ? -1 : 1) : std::stod(w[2]) * 1000;
-            if (current && std::fabs(want) > 100 + bound)
+            if (current && std::fabs(want) > 100 + bound) {
                 EXPECT_EQ(w[2], want > 0 ? "313.0" : "127.0") << c.site << " " << k;
+            }
             worst = std::max(worst, std::fabs(got - want));
         }
         EXPECT_LE(worst, bound) << c.site;
@@ -448,9 +449,12 @@ TEST_F(HarmonicReference, StationsOfAGeneratedCard) {
             if (!kinds.count(w[0])) continue;  // NOTIDE, NOCURR
             const double t = d0 + timeOfDay(w[1]);
             got.push_back({t, 0, kinds.at(w[0]).first, kinds.at(w[0]).second});
-            if (current && w[0].rfind("MAX_", 0) == 0)
+            if (current && w[0].rfind("MAX_", 0) == 0) {
                 EXPECT_NEAR(std::stod(w[3]) * 1000, std::fabs(r.value(t)), bound) << c.site << " " << w[1];
-            if (!current) EXPECT_NEAR(std::stod(w[2]) * 1000, r.value(t), bound) << c.site << " " << w[1];
+            }
+            if (!current) {
+                EXPECT_NEAR(std::stod(w[2]) * 1000, r.value(t), bound) << c.site << " " << w[1];
+            }
         }
         // The day's list gives its times to the minute: 30 s more than the engine's own.
         for (Event& e : ref) e.window = std::max(e.window, 240.0) + 30;

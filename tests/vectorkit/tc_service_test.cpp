@@ -125,7 +125,9 @@ TEST_F(Service, MethodsAndRefusals) {
         for (const TIDE& e : day.Tide) events += e.Type != NOTIDE;
         EXPECT_GE(events, 3);
         for (const TIDE& e : day.Tide)
-            if (e.Type != NOTIDE) EXPECT_TRUE(e.Time >= 0 && e.Time <= 235959) << e.Time;
+            if (e.Type != NOTIDE) {
+                EXPECT_TRUE(e.Time >= 0 && e.Time <= 235959) << e.Time;
+            }
     }
     const struct {
         SINT code;

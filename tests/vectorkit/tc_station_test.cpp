@@ -40,7 +40,9 @@ TEST(StationRecords, FloatsAndFixedPoint) {
         DOUBLE d = -1;
         EXPECT_EQ(IsNaN(&p, &d) != 0, c.missing) << std::hex << c.bits;
         EXPECT_EQ(p, b + 4);
-        if (!c.missing) EXPECT_EQ(d, c.value) << std::hex << c.bits;
+        if (!c.missing) {
+            EXPECT_EQ(d, c.value) << std::hex << c.bits;
+        }
     }
     EXPECT_EQ(tc_ToFixed(90.0 / 360.0), 16384);
     EXPECT_EQ(tc_ToFixed(-90.0 / 360.0), -16384);
@@ -73,8 +75,12 @@ TEST_F(Stations, TideRecordSizes) {
         ASSERT_EQ(load(buildPorts(stationSpec({dataRecord(0, c.data)}, {}))), BP_SUCCESS);
         NOAA_TIDE_GLOBALS g;
         EXPECT_EQ(loadTide(1, &g), c.status) << c.data.size();
-        if (c.status == TC_SUCCESS) EXPECT_EQ(g.Primary.Count, c.count);
-        if (c.status == TC_SUCCESS) EXPECT_EQ(t.HarmonicInfoTable.num_cst, (SINT)(c.data.size() - 36) / 8);
+        if (c.status == TC_SUCCESS) {
+            EXPECT_EQ(g.Primary.Count, c.count);
+        }
+        if (c.status == TC_SUCCESS) {
+            EXPECT_EQ(t.HarmonicInfoTable.num_cst, (SINT)(c.data.size() - 36) / 8);
+        }
     }
     EXPECT_EQ(tideRecord(0, 0, pairs(150)).size(), 1236u);
     EXPECT_EQ(tideRecord(0, 0, pairs(151)).size(), 1244u);
@@ -353,8 +359,12 @@ TEST_F(StationTest, TheGeneratorsStationsLoad) {
                   }),
                   TC_SUCCESS)
             << n;
-        if (n == 7) EXPECT_EQ(ba.Flags, (1u << 2) | (1u << 13));
-        if (n == 8) EXPECT_NEAR(ba.MHWS, 5.9, 1e-5);
+        if (n == 7) {
+            EXPECT_EQ(ba.Flags, (1u << 2) | (1u << 13));
+        }
+        if (n == 8) {
+            EXPECT_NEAR(ba.MHWS, 5.9, 1e-5);
+        }
     }
     BA_TIDE_STATION ba = BA_TIDE_STATION();
     BA_CURRENT_STATION stream = BA_CURRENT_STATION();

@@ -87,10 +87,11 @@ TEST(TidePredictTool, SunAndMoon) {
         ASSERT_EQ(l.size(), 3u) << out;
         const std::string rise = l[1].substr(5), set = l[2].substr(4);
         for (const auto& [ours, theirs] : {std::make_pair(rise, c.rise), std::make_pair(set, c.set)}) {
-            if (theirs == "-")
+            if (theirs == "-") {
                 EXPECT_EQ(ours, "-") << out;
-            else
+            } else {
                 EXPECT_NEAR(hhmmssSeconds(ours), hhmmssSeconds(theirs), 60) << out;
+            }
         }
     }
     std::string out;
@@ -204,8 +205,12 @@ TEST(TidePredictTool, StationsOfAnyMethod) {
         const size_t currentLines = c.currents ? 1 + 1 + 1 + 100 + 1 + 11 : 3;
         ASSERT_EQ(l.size(), tideLines + currentLines) << out;
         EXPECT_EQ(l[0], c.tides ? "tide: status 0x80000000" : "tide: status 0x10010012");
-        if (c.tides) EXPECT_EQ(l[3 + 99].substr(l[3 + 99].find(' ') + 1, 7), "364500 ");
-        if (c.currents) EXPECT_EQ(l[3], "current: status 0x80000000");
+        if (c.tides) {
+            EXPECT_EQ(l[3 + 99].substr(l[3 + 99].find(' ') + 1, 7), "364500 ");
+        }
+        if (c.currents) {
+            EXPECT_EQ(l[3], "current: status 0x80000000");
+        }
     }
     EXPECT_EQ(predict({card, "--port", "1", "--date", "150612"}, &out), 1);  // no tide or current data
     EXPECT_EQ(predict({card, "--port", "16"}, &out), 2);

@@ -37,7 +37,9 @@ TEST(UtDate, PackedDateToSeconds) {
     for (const DateCase& c : cases) {
         UT_TIME_T t = -7;
         EXPECT_EQ(ut_date2time(c.offset, c.date, c.time, &t), c.status) << c.date << " " << c.time;
-        if (c.status == UT_OK) EXPECT_EQ(t, c.seconds) << c.date << " " << c.time;
+        if (c.status == UT_OK) {
+            EXPECT_EQ(t, c.seconds) << c.date << " " << c.time;
+        }
     }
     UT_TIME_T t = -7;
     EXPECT_EQ(ut_date2time(0, 10169, 0, &t), UT_NO_INSTANT);  // 2069 is read as 2069, not 1969

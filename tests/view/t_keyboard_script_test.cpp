@@ -127,6 +127,7 @@ TEST_P(Commands, PerformOneLinePerStep) {
 }
 
 const std::string kLongLine = "WAIT 1 " + std::string(150, 'x') + "\nWAIT 2\n";
+const std::string kLongRemark = "VIEW sonar" + std::string(76, ' ') + "// sonar\nWAIT 1";  // "//" past 80
 
 INSTANTIATE_TEST_SUITE_P(
     Script, Commands,
@@ -147,6 +148,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ViewByNameIgnoresTheRemark",
              "VIEW 2D view  // the chart\nVIEW sonar",
              {100, 100},
+             NO_ERROR,
+             [] { EXPECT_EQ((S32)fetch("CVEW"), SONAR_VIEW_PRIORITY); }},
+        Case{"ViewWithARemarkPastEightyCharacters",
+             kLongRemark.c_str(),
+             {100, 1000},
              NO_ERROR,
              [] { EXPECT_EQ((S32)fetch("CVEW"), SONAR_VIEW_PRIORITY); }},
         Case{"ViewOfNoName", "VIEW\n", {100, -1}, ERR_NO_VIEW, nullptr},

@@ -49,7 +49,7 @@ bool writeLayerSeeds(const std::string& dir) {
     Bytes longEntries = {8, 0, 20, 0, 2, 0, 0, 0};
     for (int i = 0; i < 2; i++) {
         longEntries.insert(longEntries.end(), entry.begin(), entry.end());
-        longEntries.insert(longEntries.end(), {9, 9, 9, 9});
+        longEntries.resize(longEntries.size() + 4, 9);
     }
     return writeSeed(to + "/three_layers", records, table) &&
            writeSeed(to + "/short_header", layerRecord(shortHeader), {}) &&
