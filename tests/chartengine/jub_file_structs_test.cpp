@@ -163,8 +163,7 @@ class BlockHeaderForms : public ::testing::TestWithParam<HeaderForm> {};
 std::vector<uint8_t> storedHeader(uint8_t flags) {
     std::vector<uint8_t> b = {0x01, 0x09, flags, 7, 0x10, 0x00, 0x00, 0x00};
     if (!(flags & 4)) {
-        const uint8_t next[] = {0x88, 0x77, 0x66, 0x55, 0x44, 0x33, 0x22, 0x11};
-        b.insert(b.end(), next, next + 8);
+        for (uint8_t v : {0x88, 0x77, 0x66, 0x55, 0x44, 0x33, 0x22, 0x11}) b.push_back(v);
     }
     if (flags & 32) {
         for (int i = 0; i < 16; i++) b.push_back((uint8_t)(0xC0 + i));

@@ -75,10 +75,9 @@ public:
     using List = QList<JubRenderPosition>;
     JubRenderPositions() = default;
     JubRenderPositions(JubRenderPositionVectorPtr list) : m_list(std::move(list)), m_made(true) {}
-    JubRenderPositions(const JubRenderPositions& other)
-        : m_list(other.m_made && other.m_list ? JubRenderPositionVectorPtr::create(*other.m_list)
-                                              : JubRenderPositionVectorPtr()),
-          m_made(other.m_made) {}
+    JubRenderPositions(const JubRenderPositions& other) : m_made(other.m_made) {
+        if (other.m_made && other.m_list) m_list = JubRenderPositionVectorPtr::create(*other.m_list);
+    }
     JubRenderPositions& operator=(const JubRenderPositions& other) {
         m_list = other.get();
         m_made = true;
