@@ -437,7 +437,10 @@ S32 U_QMKSLWRAPPER_s32GetQmkTile(S32 nCellID) {
     return s32QmkGetTile(nCellID, false);
 }
 
-S32 U_QMKSLWRAPPER_s32DeCompressTile(void) {
+namespace {
+
+// The tile's LZO layer undone into pTileTemp: its length, or 0.
+lzo_uint uQmkUnpackLzo() {
     QmkSLWrapper_Struct& w = QmkSLWrapper;
     w.nLengthTileDC = QMKSL_BMP_BYTES;
     if (!s_bQmkLzoReady) {
@@ -446,9 +449,16 @@ S32 U_QMKSLWRAPPER_s32DeCompressTile(void) {
     }
     lzo_uint out = QMKSL_BMP_BYTES;
     if (lzo1x_decompress_safe(w.pTileCompressed, (lzo_uint)w.nLengthTileC, w.pTileTemp, &out, nullptr) !=
-            LZO_E_OK ||
-        out == 0)
+        LZO_E_OK)
         return 0;
+    return out;
+}
+
+}  // namespace
+
+S32 U_QMKSLWRAPPER_s32DeCompressTile(void) {
+    const lzo_uint out = uQmkUnpackLzo();
+    if (out == 0) return 0;
     const S32 n = U_QMKSLWRAPPER_s32DeCompressByteArray((S32)out);
     // A short image would keep the previous cell's pixels.
     return n == QMKSL_BMP_BYTES ? n : 0;
@@ -513,16 +523,8 @@ void vQmkSetBits(U64* map, S32 a, S32 b) {
 // is skipped.
 S32 s32QmkDecodeClasses() {
     QmkSLWrapper_Struct& w = QmkSLWrapper;
-    w.nLengthTileDC = QMKSL_BMP_BYTES;
-    if (!s_bQmkLzoReady) {
-        if (lzo_init() != LZO_E_OK) return 0;
-        s_bQmkLzoReady = true;
-    }
-    lzo_uint got = QMKSL_BMP_BYTES;
-    if (lzo1x_decompress_safe(w.pTileCompressed, (lzo_uint)w.nLengthTileC, w.pTileTemp, &got, nullptr) !=
-            LZO_E_OK ||
-        got == 0)
-        return 0;
+    const lzo_uint got = uQmkUnpackLzo();
+    if (got == 0) return 0;
     U64* const shore = &s_aQmkShore[0][0];
     U64* const water = &s_aQmkWater[0][0];
     memset(s_aQmkShore, 0, sizeof s_aQmkShore);
