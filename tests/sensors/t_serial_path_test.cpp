@@ -274,10 +274,19 @@ TEST_F(SerialPath, PeersThatNeverReadStopNeitherThePositionNorTheTrack) {
         // the task took them already and waits on the clock with them.
         eventually([&] { return taken(1) && (at(fix) || L_QUEUE_Inquire(Q_RECEIVE_UART1) > 0); }, 1000);
         // Then parsed, to the last sentence.
-        if (!clock.advanceUntil([&] { return at(fix) && L_QUEUE_Inquire(Q_RECEIVE_UART1) == 0; }, 1000))
-            missed.push_back(s);
+        const auto parsed = [&] { return at(fix) && L_QUEUE_Inquire(Q_RECEIVE_UART1) == 0; };
+        bool ok = clock.advanceUntil(parsed, 250);
+        // The kernel hands a write on to the terminal in pieces, late on a busy machine, and the
+        // reader may be slow to run: what comes late is parsed when it comes, within the second.
+        for (int late = 0; !ok && late < 3; late++) {
+            eventually([] { return L_QUEUE_Inquire(Q_RECEIVE_UART1) > 0; }, 1000);
+            ok = clock.advanceUntil(parsed, 250);
+        }
+        if (!ok) missed.push_back(s);
         ASSERT_TRUE(missed.empty() || missed.back() < kSetUp)
-            << "the position stopped following the replay at second " << s;
+            << "the position stopped following the replay at second " << s << ": at " << s32("ILAT") << " "
+            << s32("ILON") << ", not " << fix.y << " " << fix.x << "; " << L_QUEUE_Inquire(Q_RECEIVE_UART1)
+            << " queued, " << (taken(1) ? "all" : "not all") << " read";
         clock.advance((U32)(t0 + (U64)(s + 1) * 1000 - tessix_test::TestClock::nowMs()));
         tessix_test::vRunAsTask(tessix_test::kTestTasks[0], [] { T_NAV_vHandleUpdateTimer(); });
         if ((s + 1) % 300 == 0) counts.push_back(s_CurrentTrack.sHeader.u16Count);
