@@ -11,6 +11,7 @@
 #include "chartengine/query/jub_settings.h"
 #include "chartengine/query/jub_view_options.h"
 #include "chartengine/render/jub_frame.h"
+#include "chartengine/render/jub_image_blend.h"
 #include "chartengine/render/jub_presentation.h"
 #include "chartengine/render/jub_render_assets.h"
 #include "chartengine/render/jub_render_item.h"
@@ -337,7 +338,7 @@ bool JubRenderItem::Render(QPainter& painter, QTransform coordinateTransform, QS
                                   view->gpsDateTime());
             }
         }
-        if (iconHere) painter.drawImage(QPointF(cell.DeltaX, cell.DeltaY), *iconImage);
+        if (iconHere) JubDrawImage(painter, QPointF(cell.DeltaX, cell.DeltaY), *iconImage);
         if (drawDepth) {
             const JubSoundingTexturePtr texture =
                 presentation ? presentation->GetSoundingTexture(m_textureMapUuid) : JubSoundingTexturePtr();

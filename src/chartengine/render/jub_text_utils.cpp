@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "chartengine/files/jub_exception.h"
+#include "chartengine/render/jub_image_blend.h"
 
 namespace JubLib {
 
@@ -292,7 +293,7 @@ bool drawLabelImage(QPainter& painter, const LabelImageKey& key, QPointF anchor,
     if (!(std::fabs(at.x()) < 1e9 && std::fabs(at.y()) < 1e9)) return true;
     // The glyphs' pixel grid as the painter's own text drawing rounds it.
     const QPointF pixel(std::floor(at.x() + 0.5) + it->corner.x(), std::floor(at.y() + 0.5) + it->corner.y());
-    painter.drawImage(pixel - QPointF(t.dx(), t.dy()), it->image);
+    JubDrawImage(painter, pixel - QPointF(t.dx(), t.dy()), it->image);
     return true;
 }
 

@@ -1,0 +1,129 @@
+// Small images blended straight into a 16-bit frame give Qt's own picture, pixel for pixel, and
+// the painters the blend cannot stand in for are left to Qt.
+#include <gtest/gtest.h>
+
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <functional>
+
+#include "chartengine/render/jub_image_blend.h"
+
+using namespace JubLib;
+
+namespace {
+
+quint32 s_seed = 2024;
+quint32 next() {
+    s_seed = s_seed * 1664525u + 1013904223u;
+    return s_seed;
+}
+
+// Clear, opaque and partly covered pixels in runs and alone, as a label's glyphs and outline are.
+QImage sprite(QImage::Format format, int w, int h) {
+    QImage image(w, h, format);
+    for (int y = 0; y < h; y++) {
+        quint32 a = 0;
+        for (int x = 0; x < w; x++) {
+            if (next() % 3 == 0) a = next() % 4 == 0 ? 0 : next() % 2 ? 255 : next() >> 24;
+            const quint32 rgb = next() >> 8 & 0xFFFFFF;
+            quint32 pixel = a << 24 | rgb;
+            if (format == QImage::Format_ARGB32_Premultiplied) pixel = qPremultiply(pixel);
+            reinterpret_cast<quint32*>(image.scanLine(y))[x] = pixel;
+        }
+    }
+    return image;
+}
+
+QImage noise(int w, int h) {
+    QImage frame(w, h, QImage::Format_RGB16);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) reinterpret_cast<quint16*>(frame.scanLine(y))[x] = (quint16)(next() >> 16);
+    return frame;
+}
+
+int differing(const QImage& a, const QImage& b) {
+    int n = 0;
+    for (int y = 0; y < a.height(); y++)
+        for (int x = 0; x < a.width(); x++)
+            n += reinterpret_cast<const quint16*>(a.constScanLine(y))[x] !=
+                 reinterpret_cast<const quint16*>(b.constScanLine(y))[x];
+    return n;
+}
+
+}  // namespace
+
+// Both source formats, at whole and half-way places (Qt rounds halves away from zero), wholly
+// inside and cut by each edge of the frame, and drawn twice so that the kept runs are used.
+TEST(JubBlendImage, GivesQtsPictureWhereverTheImageLands) {
+    for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_ARGB32}) {
+        const QImage image = sprite(format, 23, 9);
+        const struct {
+            double x, y;
+        } places[] = {{5, 4},     {5.5, 4.5},  {-0.5, -0.5}, {-2.5, 3.25}, {-7.75, -3.5}, {30.5, 20.49},
+                      {35, 25.5}, {-23, 4},    {12, -9},     {40, 29},     {-30, -30},    {1e12, 0}};
+        for (const auto& at : places) {
+            const QImage start = noise(41, 30);
+            QImage qt = start, ours = start;
+            {
+                QPainter p(&qt);
+                p.translate(0.25, -1);
+                p.drawImage(QPointF(at.x, at.y), image);
+                p.drawImage(QPointF(at.x + 3, at.y + 1), image);
+            }
+            {
+                QPainter p(&ours);
+                p.translate(0.25, -1);
+                EXPECT_TRUE(JubBlendImage(p, QPointF(at.x, at.y), image));
+                EXPECT_TRUE(JubBlendImage(p, QPointF(at.x + 3, at.y + 1), image));
+            }
+            EXPECT_EQ(differing(qt, ours), 0) << "format " << format << " at " << at.x << "," << at.y;
+        }
+    }
+}
+
+// A turned, clipped, faded, smoothing or other-mode painter, another frame format and another
+// image format: nothing is drawn and the caller's drawImage does it.
+TEST(JubBlendImage, LeavesToQtWhatItCannotStandInFor) {
+    const QImage image = sprite(QImage::Format_ARGB32_Premultiplied, 8, 8);
+    const auto refused = [&](const std::function<void(QPainter&)>& set, QImage frame) {
+        const QImage before = frame;
+        QPainter p(&frame);
+        set(p);
+        const bool drawn = JubBlendImage(p, QPointF(2, 2), image);
+        p.end();
+        return !drawn && frame == before;
+    };
+    const QImage frame = noise(16, 16);
+    EXPECT_TRUE(refused([](QPainter& p) { p.rotate(10); }, frame));
+    EXPECT_TRUE(refused([](QPainter& p) { p.scale(2, 2); }, frame));
+    EXPECT_TRUE(refused([](QPainter& p) { p.setClipRect(0, 0, 4, 4); }, frame));
+    EXPECT_TRUE(refused([](QPainter& p) { p.setOpacity(0.5); }, frame));
+    EXPECT_TRUE(refused([](QPainter& p) { p.setRenderHint(QPainter::SmoothPixmapTransform); }, frame));
+    EXPECT_TRUE(refused([](QPainter& p) { p.setCompositionMode(QPainter::CompositionMode_Source); }, frame));
+    EXPECT_TRUE(refused([](QPainter&) {}, frame.convertToFormat(QImage::Format_RGB32)));
+    QImage frame2 = noise(16, 16);
+    QPainter p(&frame2);
+    EXPECT_FALSE(JubBlendImage(p, QPointF(0, 0), image.convertToFormat(QImage::Format_RGB16)));
+    p.end();
+    QPainter idle;
+    EXPECT_FALSE(JubBlendImage(idle, QPointF(0, 0), image));
+}
+
+// An image changed in place after it was drawn is drawn as it is now, not as it was.
+TEST(JubBlendImage, AnImageChangedInPlaceIsDrawnAsItIsNow) {
+    QImage image = sprite(QImage::Format_ARGB32_Premultiplied, 6, 5);
+    const QImage first = image.copy();
+    QImage ours = noise(10, 10), qt = ours;
+    {
+        QPainter p(&ours);
+        ASSERT_TRUE(JubBlendImage(p, QPointF(1, 1), image));
+    }
+    image.fill(qPremultiply(qRgba(200, 40, 90, 128)));
+    {
+        QPainter p(&ours), q(&qt);
+        ASSERT_TRUE(JubBlendImage(p, QPointF(1, 1), image));
+        q.drawImage(QPointF(1, 1), first);
+        q.drawImage(QPointF(1, 1), image);
+    }
+    EXPECT_EQ(differing(qt, ours), 0);
+}
