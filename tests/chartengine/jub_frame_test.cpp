@@ -1004,54 +1004,72 @@ TEST(JubOverlapCheckers, RotatedCheckerKeepsInsideItsBox) {
 // standing in beyond the canvas; checked over widths that leave every remainder of a group of eight
 // and over turns whose samples leave the canvas on each side.
 TEST(JubTurnSmoothly, EachPixelIsTheCanvasBlendedAtItsCentre) {
-    QImage canvas(37, 29, QImage::Format_RGB16);
-    quint32 seed = 12345;
-    for (int y = 0; y < canvas.height(); y++)
-        for (int x = 0; x < canvas.width(); x++) {
-            seed = seed * 1664525u + 1013904223u;
-            reinterpret_cast<quint16*>(canvas.scanLine(y))[x] = (quint16)(seed >> 16);
-        }
-    const auto pixel = [&](qint64 x, qint64 y) {
-        x = std::clamp<qint64>(x, 0, canvas.width() - 1), y = std::clamp<qint64>(y, 0, canvas.height() - 1);
-        return reinterpret_cast<const quint16*>(canvas.constScanLine((int)y))[x];
-    };
-    const struct {
+    struct Case {
         double degrees, dx, dy;
         int width, height;
-    } cases[] = {{33, 8, -6, 23, 17},   {33, -9, 20, 8, 5},    {-127, 40, 30, 17, 11}, {90, 30, 1, 9, 25},
-                 {0.5, -3, -2, 45, 33}, {0, 0.25, 0.75, 1, 3}, {211, 20, 35, 31, 7}};
-    for (const auto& k : cases) {
-        QTransform frameToCanvas;
-        frameToCanvas.translate(k.dx, k.dy);
-        frameToCanvas.rotate(k.degrees);
-        QImage frame(k.width, k.height, QImage::Format_RGB16);
-        ASSERT_TRUE(JubTurnSmoothly(canvas, frame, frameToCanvas));
-        const qint64 du = std::llround(frameToCanvas.m11() * 65536),
-                     dv = std::llround(frameToCanvas.m12() * 65536);
-        int wrong = 0;
-        for (int y = 0; y < k.height; y++) {
-            const QPointF start = frameToCanvas.map(QPointF(0.5, y + 0.5));
-            for (int x = 0; x < k.width; x++) {
-                const qint64 u = std::llround((start.x() - 0.5) * 65536) + x * du;
-                const qint64 v = std::llround((start.y() - 0.5) * 65536) + x * dv;
-                qint64 iu = u >> 16, iv = v >> 16;
-                int fx = (int)((u >> 11) & 31), fy = (int)((v >> 11) & 31);
-                if (iu < 0) iu = 0, fx = 0;
-                if (iv < 0) iv = 0, fy = 0;
-                if (iu > canvas.width() - 2) iu = canvas.width() - 2, fx = 32;
-                if (iv > canvas.height() - 2) iv = canvas.height() - 2, fy = 32;
-                quint16 expected = 0;
-                for (const auto& [shift, mask] : {std::pair{11, 31}, {5, 63}, {0, 31}}) {
-                    const auto c = [&](qint64 px, qint64 py) { return pixel(px, py) >> shift & mask; };
-                    const int top = (c(iu, iv) * (32 - fx) + c(iu + 1, iv) * fx) / 32;
-                    const int bottom = (c(iu, iv + 1) * (32 - fx) + c(iu + 1, iv + 1) * fx) / 32;
-                    expected |= (quint16)((top * (32 - fy) + bottom * fy) / 32 << shift);
-                }
-                if (reinterpret_cast<const quint16*>(frame.constScanLine(y))[x] != expected && wrong++ < 3)
-                    ADD_FAILURE() << k.degrees << " degrees, pixel " << x << "," << y;
+    };
+    // A small canvas that most samples leave, and a large one whose rows run long inside it.
+    const struct {
+        int width, height;
+        std::vector<Case> cases;
+    } canvases[] = {
+        {37,
+         29,
+         {{33, 8, -6, 23, 17},
+          {33, -9, 20, 8, 5},
+          {-127, 40, 30, 17, 11},
+          {90, 30, 1, 9, 25},
+          {0.5, -3, -2, 45, 33},
+          {0, 0.25, 0.75, 1, 3},
+          {211, 20, 35, 31, 7}}},
+        {301, 203, {{33, 60, -20, 220, 150}, {-147, 280, 190, 203, 161}, {0.5, 2.3, 3.7, 299, 201}}}};
+    quint32 seed = 12345;
+    for (const auto& size : canvases) {
+        QImage canvas(size.width, size.height, QImage::Format_RGB16);
+        for (int y = 0; y < canvas.height(); y++)
+            for (int x = 0; x < canvas.width(); x++) {
+                seed = seed * 1664525u + 1013904223u;
+                reinterpret_cast<quint16*>(canvas.scanLine(y))[x] = (quint16)(seed >> 16);
             }
+        const auto pixel = [&](qint64 x, qint64 y) {
+            x = std::clamp<qint64>(x, 0, canvas.width() - 1),
+            y = std::clamp<qint64>(y, 0, canvas.height() - 1);
+            return reinterpret_cast<const quint16*>(canvas.constScanLine((int)y))[x];
+        };
+        for (const auto& k : size.cases) {
+            QTransform frameToCanvas;
+            frameToCanvas.translate(k.dx, k.dy);
+            frameToCanvas.rotate(k.degrees);
+            QImage frame(k.width, k.height, QImage::Format_RGB16);
+            ASSERT_TRUE(JubTurnSmoothly(canvas, frame, frameToCanvas));
+            const qint64 du = std::llround(frameToCanvas.m11() * 65536),
+                         dv = std::llround(frameToCanvas.m12() * 65536);
+            int wrong = 0;
+            for (int y = 0; y < k.height; y++) {
+                const QPointF start = frameToCanvas.map(QPointF(0.5, y + 0.5));
+                for (int x = 0; x < k.width; x++) {
+                    const qint64 u = std::llround((start.x() - 0.5) * 65536) + x * du;
+                    const qint64 v = std::llround((start.y() - 0.5) * 65536) + x * dv;
+                    qint64 iu = u >> 16, iv = v >> 16;
+                    int fx = (int)((u >> 11) & 31), fy = (int)((v >> 11) & 31);
+                    if (iu < 0) iu = 0, fx = 0;
+                    if (iv < 0) iv = 0, fy = 0;
+                    if (iu > canvas.width() - 2) iu = canvas.width() - 2, fx = 32;
+                    if (iv > canvas.height() - 2) iv = canvas.height() - 2, fy = 32;
+                    quint16 expected = 0;
+                    for (const auto& [shift, mask] : {std::pair{11, 31}, {5, 63}, {0, 31}}) {
+                        const auto c = [&](qint64 px, qint64 py) { return pixel(px, py) >> shift & mask; };
+                        const int top = (c(iu, iv) * (32 - fx) + c(iu + 1, iv) * fx) / 32;
+                        const int bottom = (c(iu, iv + 1) * (32 - fx) + c(iu + 1, iv + 1) * fx) / 32;
+                        expected |= (quint16)((top * (32 - fy) + bottom * fy) / 32 << shift);
+                    }
+                    if (reinterpret_cast<const quint16*>(frame.constScanLine(y))[x] != expected &&
+                        wrong++ < 3)
+                        ADD_FAILURE() << k.degrees << " degrees, pixel " << x << "," << y;
+                }
+            }
+            EXPECT_EQ(wrong, 0) << k.degrees << " degrees";
         }
-        EXPECT_EQ(wrong, 0) << k.degrees << " degrees";
     }
     QImage argb(4, 4, QImage::Format_ARGB32), frame(4, 4, QImage::Format_RGB16);
     EXPECT_FALSE(JubTurnSmoothly(argb, frame, QTransform()));

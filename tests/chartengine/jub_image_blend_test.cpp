@@ -1,12 +1,12 @@
 // Small images blended straight into a 16-bit frame give Qt's own picture, pixel for pixel, and
 // the painters the blend cannot stand in for are left to Qt.
+#include "chartengine/render/jub_image_blend.h"
+
 #include <gtest/gtest.h>
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <functional>
-
-#include "chartengine/render/jub_image_blend.h"
 
 using namespace JubLib;
 
@@ -37,7 +37,8 @@ QImage sprite(QImage::Format format, int w, int h) {
 QImage noise(int w, int h) {
     QImage frame(w, h, QImage::Format_RGB16);
     for (int y = 0; y < h; y++)
-        for (int x = 0; x < w; x++) reinterpret_cast<quint16*>(frame.scanLine(y))[x] = (quint16)(next() >> 16);
+        for (int x = 0; x < w; x++)
+            reinterpret_cast<quint16*>(frame.scanLine(y))[x] = (quint16)(next() >> 16);
     return frame;
 }
 
@@ -59,8 +60,8 @@ TEST(JubBlendImage, GivesQtsPictureWhereverTheImageLands) {
         const QImage image = sprite(format, 23, 9);
         const struct {
             double x, y;
-        } places[] = {{5, 4},     {5.5, 4.5},  {-0.5, -0.5}, {-2.5, 3.25}, {-7.75, -3.5}, {30.5, 20.49},
-                      {35, 25.5}, {-23, 4},    {12, -9},     {40, 29},     {-30, -30},    {1e12, 0}};
+        } places[] = {{5, 4},     {5.5, 4.5}, {-0.5, -0.5}, {-2.5, 3.25}, {-7.75, -3.5}, {30.5, 20.49},
+                      {35, 25.5}, {-23, 4},   {12, -9},     {40, 29},     {-30, -30},    {1e12, 0}};
         for (const auto& at : places) {
             const QImage start = noise(41, 30);
             QImage qt = start, ours = start;

@@ -12,6 +12,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "chartengine/files/jub_exception.h"
 #include "chartengine/files/jub_single.h"
@@ -322,6 +325,84 @@ inline __m128i blend565x8(__m128i a, __m128i b, __m128i c, __m128i d, __m128i fx
 }
 #endif
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define JUB_TURN_AVX2 1
+// The spread form of the 5-6-5 pixel in each lane's low half.
+__attribute__((target("avx2"))) inline __m256i spread8(__m256i p) {
+    return _mm256_and_si256(_mm256_or_si256(p, _mm256_slli_epi32(p, 16)), _mm256_set1_epi32(0x07E0F81F));
+}
+
+// A texel pair (left in the low half) blended across by fx in 32nds, in the spread form.
+__attribute__((target("avx2"))) inline __m256i across8(__m256i pair, __m256i fx0, __m256i fx) {
+    const __m256i a = spread8(_mm256_and_si256(pair, _mm256_set1_epi32(0xFFFF)));
+    const __m256i b = spread8(_mm256_srli_epi32(pair, 16));
+    return _mm256_and_si256(
+        _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(a, fx0), _mm256_mullo_epi32(b, fx)), 5),
+        _mm256_set1_epi32(0x07E0F81F));
+}
+
+// Frame pixels x to width eight at a time, as blend565 in 32-bit lanes (the spread form) with the
+// texel pairs gathered; a group reaching beyond the canvas takes the edge rule pixel by pixel. u
+// and v are those of pixel x and step on with it; the caller keeps them within 32 bits. Returns
+// where it stopped (fewer than eight pixels left).
+__attribute__((target("avx2"))) int turnRowAvx2(const uchar* bits, qsizetype stride, int cw, int ch,
+                                                quint16* out, int x, int width, qint64& u, qint64& v,
+                                                qint64 du, qint64 dv) {
+    const __m256i mask = _mm256_set1_epi32(0x07E0F81F), low = _mm256_set1_epi32(0xFFFF);
+    const __m256i w32 = _mm256_set1_epi32(32), f31 = _mm256_set1_epi32(31), none = _mm256_set1_epi32(-1);
+    const __m256i rowWords = _mm256_set1_epi32((int)(stride / 2));
+    const __m256i lastU = _mm256_set1_epi32(cw - 2), lastV = _mm256_set1_epi32(ch - 2);
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i stepU = _mm256_mullo_epi32(lane, _mm256_set1_epi32((int)du));
+    const __m256i stepV = _mm256_mullo_epi32(lane, _mm256_set1_epi32((int)dv));
+    const int* const base = reinterpret_cast<const int*>(bits);
+    const Sample edge{0, 0, cw, ch};
+    for (; x + 8 <= width; x += 8, u += 8 * du, v += 8 * dv) {
+        const __m256i uu = _mm256_add_epi32(_mm256_set1_epi32((int)u), stepU);
+        const __m256i vv = _mm256_add_epi32(_mm256_set1_epi32((int)v), stepV);
+        const __m256i iu = _mm256_srai_epi32(uu, 16), iv = _mm256_srai_epi32(vv, 16);
+        // Every texel square inside the canvas: above -1 and not beyond the last pair, both ways.
+        const __m256i beyond = _mm256_or_si256(_mm256_cmpgt_epi32(iu, lastU), _mm256_cmpgt_epi32(iv, lastV));
+        const __m256i inside = _mm256_andnot_si256(
+            beyond, _mm256_and_si256(_mm256_cmpgt_epi32(iu, none), _mm256_cmpgt_epi32(iv, none)));
+        if (_mm256_movemask_epi8(inside) != -1) {
+            Sample sample = edge;
+            sample.u = u, sample.v = v;
+            for (int k = 0; k < 8; k++, sample.u += du, sample.v += dv) {
+                int fx, fy;
+                const quint16* row = sample.at(bits, stride, fx, fy);
+                const quint16* next =
+                    reinterpret_cast<const quint16*>(reinterpret_cast<const uchar*>(row) + stride);
+                out[x + k] = blend565(row[0], row[1], next[0], next[1], fx, fy);
+            }
+            continue;
+        }
+        const __m256i fx = _mm256_and_si256(_mm256_srai_epi32(uu, 11), f31);
+        const __m256i fy = _mm256_and_si256(_mm256_srai_epi32(vv, 11), f31);
+        // Each texel with its right-hand neighbour, read as one 32-bit word at a 16-bit offset.
+        const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(iv, rowWords), iu);
+        const __m256i upper = _mm256_i32gather_epi32(base, at, 2);
+        const __m256i lower = _mm256_i32gather_epi32(base, _mm256_add_epi32(at, rowWords), 2);
+        const __m256i fx0 = _mm256_sub_epi32(w32, fx), fy0 = _mm256_sub_epi32(w32, fy);
+        const __m256i top = across8(upper, fx0, fx), bottom = across8(lower, fx0, fx);
+        const __m256i mixed = _mm256_and_si256(
+            _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(top, fy0), _mm256_mullo_epi32(bottom, fy)),
+                              5),
+            mask);
+        const __m256i joined = _mm256_and_si256(_mm256_or_si256(mixed, _mm256_srli_epi32(mixed, 16)), low);
+        // 32-bit lanes to 16-bit words, in order across the register's two halves.
+        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi32(joined, joined), 0x08);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm256_castsi256_si128(packed));
+    }
+    return x;
+}
+
+bool haveAvx2() {
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+}
+#endif
+
 }  // namespace
 
 bool JubTurnSmoothly(const QImage& canvas, QImage& frame, const QTransform& frameToCanvas) {
@@ -344,6 +425,13 @@ bool JubTurnSmoothly(const QImage& canvas, QImage& frame, const QTransform& fram
         quint16* out = reinterpret_cast<quint16*>(frameBits + y * frameStride);
         int x = 0;
         int fx, fy;
+#if defined(JUB_TURN_AVX2)
+        // The row's positions stay within 32 bits: the canvas is at most 16384 pixels a side.
+        const qint64 endU = s.u + du * width, endV = s.v + dv * width;
+        if (haveAvx2() &&
+            std::max({std::llabs(s.u), std::llabs(s.v), std::llabs(endU), std::llabs(endV)}) < (1LL << 30))
+            x = turnRowAvx2(bits, stride, cw, ch, out, x, width, s.u, s.v, du, dv);
+#endif
 #if defined(__SSE2__)
         // Eight pixels at a time: their texel pairs fetched a row at a time, blended side by side.
         alignas(16) quint32 upper[8], lower[8];

@@ -106,8 +106,9 @@ bool JubBlendImage(QPainter& painter, const QPointF& topLeft, const QImage& imag
     if (!device || device->devType() != QInternal::Image) return false;
     QImage& frame = *static_cast<QImage*>(device);
     const QTransform& t = painter.deviceTransform();
-    if (frame.format() != QImage::Format_RGB16 || t.type() > QTransform::TxTranslate || painter.hasClipping() ||
-        painter.opacity() != 1.0 || painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+    if (frame.format() != QImage::Format_RGB16 || t.type() > QTransform::TxTranslate ||
+        painter.hasClipping() || painter.opacity() != 1.0 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
         painter.testRenderHint(QPainter::SmoothPixmapTransform))
         return false;
     const double fx = topLeft.x() + t.dx(), fy = topLeft.y() + t.dy();
