@@ -111,6 +111,14 @@ const ScaledFont& scaledFont(const QFont& shared, float s, const QPaintDevice* d
         if (f.font && f.scale == s && f.dpiX == dpiX && f.dpiY == dpiY && f.deviceType == type &&
             f.source.isCopyOf(shared))
             return f;
+    // A new shared font equal to a kept one (render assets made again) takes its copy and metrics,
+    // so that what was measured with them stays found.
+    for (ScaledFont& f : kept)
+        if (f.font && f.scale == s && f.dpiX == dpiX && f.dpiY == dpiY && f.deviceType == type &&
+            f.source == shared) {
+            f.source = shared;
+            return f;
+        }
     ScaledFont& f = kept[next];
     next = (next + 1) % kept.size();
     f = ScaledFont{shared, s, dpiX, dpiY, type, QFontPtr(new QFont(shared)), {}};
