@@ -1598,8 +1598,10 @@ def case_live_mapping(co, blocks):
     for name in ("left", "down", "right", "right"):
         press(name)
     unit.wait_log(r"U_DATAFILEMNG_s32GetSavedDataInSec", timeout=10, after=mark)
+    # Each exit until its click: one that falls while a menu draws would leave the menu open, and
+    # the zoom keys would go to it.
     for _ in range(3):
-        unit.key("exit")
+        press("exit", retries=3)
     for _ in range(5):
         press("zoomin")
 
