@@ -294,6 +294,13 @@ struct Sample {
         }
         return reinterpret_cast<const quint16*>(bits + iv * stride) + iu;
     }
+    // The frame pixel taken here, one at a time.
+    quint16 blended(const uchar* bits, qsizetype stride) const {
+        int fx, fy;
+        const quint16* row = at(bits, stride, fx, fy);
+        const quint16* next = reinterpret_cast<const quint16*>(reinterpret_cast<const uchar*>(row) + stride);
+        return blend565(row[0], row[1], next[0], next[1], fx, fy);
+    }
 };
 
 #if defined(__SSE2__)
@@ -356,7 +363,6 @@ __attribute__((target("avx2"))) int turnRowAvx2(const uchar* bits, qsizetype str
     const __m256i stepU = _mm256_mullo_epi32(lane, _mm256_set1_epi32((int)du));
     const __m256i stepV = _mm256_mullo_epi32(lane, _mm256_set1_epi32((int)dv));
     const int* const base = reinterpret_cast<const int*>(bits);
-    const Sample edge{0, 0, cw, ch};
     for (; x + 8 <= width; x += 8, u += 8 * du, v += 8 * dv) {
         const __m256i uu = _mm256_add_epi32(_mm256_set1_epi32((int)u), stepU);
         const __m256i vv = _mm256_add_epi32(_mm256_set1_epi32((int)v), stepV);
@@ -366,15 +372,9 @@ __attribute__((target("avx2"))) int turnRowAvx2(const uchar* bits, qsizetype str
         const __m256i inside = _mm256_andnot_si256(
             beyond, _mm256_and_si256(_mm256_cmpgt_epi32(iu, none), _mm256_cmpgt_epi32(iv, none)));
         if (_mm256_movemask_epi8(inside) != -1) {
-            Sample sample = edge;
-            sample.u = u, sample.v = v;
-            for (int k = 0; k < 8; k++, sample.u += du, sample.v += dv) {
-                int fx, fy;
-                const quint16* row = sample.at(bits, stride, fx, fy);
-                const quint16* next =
-                    reinterpret_cast<const quint16*>(reinterpret_cast<const uchar*>(row) + stride);
-                out[x + k] = blend565(row[0], row[1], next[0], next[1], fx, fy);
-            }
+            Sample sample{u, v, cw, ch};
+            for (int k = 0; k < 8; k++, sample.u += du, sample.v += dv)
+                out[x + k] = sample.blended(bits, stride);
             continue;
         }
         const __m256i fx = _mm256_and_si256(_mm256_srai_epi32(uu, 11), f31);
@@ -424,7 +424,6 @@ bool JubTurnSmoothly(const QImage& canvas, QImage& frame, const QTransform& fram
         Sample s{std::llround((start.x() - 0.5) * one), std::llround((start.y() - 0.5) * one), cw, ch};
         quint16* out = reinterpret_cast<quint16*>(frameBits + y * frameStride);
         int x = 0;
-        int fx, fy;
 #if defined(JUB_TURN_AVX2)
         // The row's positions stay within 32 bits: the canvas is at most 16384 pixels a side.
         const qint64 endU = s.u + du * width, endV = s.v + dv * width;
@@ -438,6 +437,7 @@ bool JubTurnSmoothly(const QImage& canvas, QImage& frame, const QTransform& fram
         alignas(16) quint16 across[8], down[8];
         for (; x + 8 <= width; x += 8) {
             for (int k = 0; k < 8; k++, s.u += du, s.v += dv) {
+                int fx, fy;
                 const quint16* texel = s.at(bits, stride, fx, fy);
                 memcpy(&upper[k], texel, 4);
                 memcpy(&lower[k], reinterpret_cast<const uchar*>(texel) + stride, 4);
@@ -453,12 +453,7 @@ bool JubTurnSmoothly(const QImage& canvas, QImage& frame, const QTransform& fram
                                         _mm_load_si128(reinterpret_cast<const __m128i*>(down))));
         }
 #endif
-        for (; x < width; x++, s.u += du, s.v += dv) {
-            const quint16* row = s.at(bits, stride, fx, fy);
-            const quint16* next =
-                reinterpret_cast<const quint16*>(reinterpret_cast<const uchar*>(row) + stride);
-            out[x] = blend565(row[0], row[1], next[0], next[1], fx, fy);
-        }
+        for (; x < width; x++, s.u += du, s.v += dv) out[x] = s.blended(bits, stride);
     }
     return true;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Small premultiplied images (labels, icons) blended straight into a 16-bit frame.
+// Small images (labels, icons) blended straight into a 16-bit frame.
 
 #include <QtCore/QPointF>
 
@@ -10,8 +10,8 @@ namespace JubLib {
 
 // Draws image at topLeft as painter.drawImage does, pixel for pixel, when the painter paints an
 // RGB16 image with a plain shift, no clip, full opacity, source-over and no smoothing and the image
-// is ARGB32, premultiplied or not; false, drawing nothing, otherwise. Qt's own call costs more per small
-// image than the blend itself.
+// is ARGB32, premultiplied or not; false, drawing nothing, otherwise. Qt's own call costs more per
+// small image than the blend itself.
 bool JubBlendImage(QPainter& painter, const QPointF& topLeft, const QImage& image);
 
 // painter.drawImage(topLeft, image) by the fast path where it can take it.
