@@ -798,3 +798,70 @@ TEST(AreaGeometry, CentroidsOfLargeClockwiseRings) {
 }
 
 }  // namespace
+
+namespace {
+
+// A fill drawn by the geometry next to Qt drawing the same outline in one call, with the same
+// painter state: every pixel must agree.
+TEST(AreaGeometry, TallFillsDrawTheSamePixelsAsOneCall) {
+    const JubRing ring{JubChain(0, pts({{-20, -30}, {270, 10}, {200, 290}, {10, 240}, {-20, -30}}))};
+    const JubRing hole{JubChain(0, pts({{60, 60}, {60, 180}, {180, 170}, {60, 60}}))};
+    const JubRing sliver{JubChain(0, pts({{100, 0.3}, {101.7, 255.6}, {99.2, 255.6}, {100, 0.3}}))};
+    QImage pattern(7, 5, QImage::Format_ARGB32);
+    for (int y = 0; y < 5; y++)
+        for (int x = 0; x < 7; x++) pattern.setPixel(x, y, qRgba(30 * x, 40 * y, 200, 90 + 20 * x));
+    const struct {
+        const char* what;
+        std::vector<JubRing> rings;
+        QBrush brush;
+        QPen pen;
+        QTransform transform;
+        bool antialiased;
+        QRect clip;
+    } cases[] = {
+        {"solid ring beyond the image", {ring}, QColor(10, 120, 200), Qt::NoPen, QTransform::fromScale(1.4, 1.4),
+         false, {}},
+        {"ring and hole, see-through", {ring, hole}, QColor(200, 20, 20, 120), Qt::NoPen,
+         QTransform::fromScale(1.3, 1.25), false, {}},
+        {"pattern with an outline", {ring}, QBrush(pattern), QPen(Qt::black, 3), QTransform::fromScale(1.2, 1.2),
+         false, {}},
+        {"smoothed sliver", {sliver}, QColor(0, 0, 0, 200), Qt::NoPen, QTransform::fromScale(1.3, 1.3), true, {}},
+        {"within a clip", {ring, hole}, QColor(40, 200, 40), QPen(QColor(0, 0, 90, 150), 2),
+         QTransform::fromScale(1.35, 1.3), false, QRect(17, 41, 250, 230)},
+        {"turned", {ring}, QColor(250, 200, 0, 160), Qt::NoPen,
+         QTransform().translate(170, -30).rotate(33).scale(1.1, 1.1), true, {}},
+    };
+    for (const auto& c : cases) {
+        const JubAreaGeometry area(JubGeometryType_Area, c.rings);
+        QImage banded(340, 333, QImage::Format_RGB16), whole(340, 333, QImage::Format_RGB16);
+        for (QImage* image : {&banded, &whole}) {
+            image->fill(qRgb(90, 140, 160));
+            QPainter painter(image);
+            painter.setRenderHint(QPainter::Antialiasing, c.antialiased);
+            if (!c.clip.isNull()) painter.setClipRect(c.clip);
+            painter.setWorldTransform(c.transform);
+            painter.setBrush(c.brush);
+            painter.setPen(c.pen);
+            painter.setBrushOrigin(3, 2);
+            if (image == &banded) {
+                area.fill(painter);
+                EXPECT_EQ(painter.hasClipping(), !c.clip.isNull()) << c.what;
+                EXPECT_EQ(painter.worldTransform(), c.transform) << c.what;
+            } else if (c.rings.size() == 1) {
+                painter.drawPolygon(c.rings.front().toQPolygonF(), Qt::OddEvenFill);
+            } else {
+                painter.drawPath(area.path());
+            }
+        }
+        EXPECT_TRUE(banded == whole) << c.what;
+        QImage untouched(banded.size(), banded.format());
+        untouched.fill(qRgb(90, 140, 160));
+        const QPoint inside = c.transform.map(c.rings.size() == 1 && c.rings.front().m_chains.front().count() == 4
+                                                  ? QPointF(100.5, 128)
+                                                  : QPointF(30, 200))
+                                  .toPoint();
+        EXPECT_NE(banded.pixel(inside), untouched.pixel(inside)) << c.what << ": nothing was filled";
+    }
+}
+
+}  // namespace

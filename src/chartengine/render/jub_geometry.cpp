@@ -488,12 +488,55 @@ QPainterPath JubAreaGeometry::path() const {
     return path;
 }
 
-void JubAreaGeometry::fill(QPainter& painter) const {
-    if (m_rings.size() != 1) {
-        painter.drawPath(path());
+namespace {
+
+// Qt's raster engine hands a fill of 96 span rows or more to its own pool of threads, a wake-up
+// for every 64 rows; on a tile of a few hundred rows the wake-ups cost more than the fill. Such a
+// fill is drawn in bands of whole device rows instead, each clipped to its band: the bands part
+// no pixel and leave none out, so the picture is the same.
+constexpr int kBandRows = 64, kPooledRows = 96;
+
+template <typename Fill>
+void fillInBands(QPainter& painter, const QRectF& bounds, Fill&& fill) {
+    const QPaintDevice* device = painter.device();
+    if (!device || bounds.isNull() || !bounds.isValid()) {
+        fill();
         return;
     }
-    painter.drawPolygon(m_rings.front().toQPolygonF(), Qt::OddEvenFill);
+    const QTransform toDevice = painter.worldTransform();
+    // A row more each side: a pen or the rasteriser's rounding may reach past the outline.
+    QRect rows = toDevice.mapRect(bounds).toAlignedRect().adjusted(-2, -2, 2, 2) &
+                 QRect(0, 0, device->width(), device->height());
+    const bool clipped = painter.hasClipping();
+    if (clipped) rows &= painter.clipBoundingRect().isEmpty()
+                             ? QRect()
+                             : toDevice.mapRect(painter.clipBoundingRect()).toAlignedRect().adjusted(-1, -1, 1, 1);
+    if (rows.height() < kPooledRows) {
+        fill();
+        return;
+    }
+    for (int top = rows.top(); top <= rows.bottom(); top += kBandRows) {
+        const QRect band(rows.left(), top, rows.width(), std::min(kBandRows, rows.bottom() + 1 - top));
+        painter.save();
+        // The band in device pixels: set with no transform, the clip keeps to whole rows.
+        painter.setWorldTransform(QTransform());
+        painter.setClipRect(band, clipped ? Qt::IntersectClip : Qt::ReplaceClip);
+        painter.setWorldTransform(toDevice);
+        fill();
+        painter.restore();
+    }
+}
+
+}  // namespace
+
+void JubAreaGeometry::fill(QPainter& painter) const {
+    if (m_rings.size() != 1) {
+        const QPainterPath area = path();
+        fillInBands(painter, bounds(), [&] { painter.drawPath(area); });
+        return;
+    }
+    const QPolygonF ring = m_rings.front().toQPolygonF();
+    fillInBands(painter, bounds(), [&] { painter.drawPolygon(ring, Qt::OddEvenFill); });
 }
 
 void JubAreaGeometry::strokeChains(QPainter& painter, const QPenPtr& pen, bool withOffsets) const {
@@ -614,12 +657,12 @@ bool JubAreaGeometry::Render(QPainter& painter, double scaleFactor, QSharedPoint
         if (base) {
             setFrameAlignedBrush(painter, *base, enc->viewBox(), tileRenderAssets);
             painter.setPen(Qt::NoPen);
-            painter.drawPath(area);
+            fillInBands(painter, bounds(), [&] { painter.drawPath(area); });
         }
         if (useOverlay && overlay) {
             setFrameAlignedBrush(painter, *overlay, enc->overlayViewBox(), tileRenderAssets);
             painter.setPen(Qt::NoPen);
-            painter.drawPath(area);
+            fillInBands(painter, bounds(), [&] { painter.drawPath(area); });
         }
     }
     const Int32 line = feature->lineDefinitionIndex();
