@@ -12,6 +12,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "chartengine/files/jub_file_source.h"
 #include "chartengine/render/jub_composite_tile.h"
@@ -1074,4 +1075,54 @@ TEST(JubTurnSmoothly, EachPixelIsTheCanvasBlendedAtItsCentre) {
     QImage argb(4, 4, QImage::Format_ARGB32), frame(4, 4, QImage::Format_RGB16);
     EXPECT_FALSE(JubTurnSmoothly(argb, frame, QTransform()));
     EXPECT_FALSE(JubTurnSmoothly(QImage(1, 5, QImage::Format_RGB16), frame, QTransform()));
+}
+
+namespace {
+
+// What a turned canvas puts into a 150 x 100 frame: squares drawn on the canvas, turned with the
+// view. Run on a thread of its own it has nothing kept from earlier renders.
+std::vector<quint16> turnedSquares(double centreX, int moved, bool repeated) {
+    const double ec = WebMercator::ec;
+    JubView view(150, 100, ec / (256.0 * (1 << 9)), 33 * M_PI / 180, mm(centreX, 0.21 * ec), 192);
+    QImage frame(150, 100, QImage::Format_RGB16);
+    frame.fill(0);
+    QPainter painter(&frame);
+    {
+        JubTileCanvas canvas(painter, view, 0x39E7);
+        QPainter& onCanvas = canvas.painter();
+        for (int i = 0; i < 12; i++)
+            onCanvas.fillRect(QRect(13 * i + (i == 5 ? moved : 0), 9 * i, 17, 11), QColor::fromHsv(30 * i, 200, 220));
+        canvas.Finish(repeated);
+    }
+    painter.end();
+    const auto* bits = reinterpret_cast<const quint16*>(frame.constBits());
+    return std::vector<quint16>(bits, bits + 150 * 100);
+}
+
+std::vector<quint16> onFreshThread(double centreX, int moved) {
+    std::vector<quint16> out;
+    std::thread([&] { out = turnedSquares(centreX, moved, false); }).join();
+    return out;
+}
+
+}  // namespace
+
+// A render that is drawn again at the same view keeps its turned picture; the next render takes
+// it only for the very same canvas turned the very same way.
+TEST(JubTileCanvas, ARepeatedRenderTakesTheKeptTurnOnlyForTheSameCanvasAndTurn) {
+    const double x = 0.1 * WebMercator::ec, pixel = WebMercator::ec / (256.0 * (1 << 9));
+    const std::vector<quint16> first = turnedSquares(x, 0, true);
+    EXPECT_EQ(first, onFreshThread(x, 0));
+    EXPECT_EQ(turnedSquares(x, 0, false), first);
+    const struct {
+        const char* what;
+        double centreX;
+        int moved;
+    } changes[] = {{"a square moved a pixel", x, 1}, {"the view moved a third of a pixel", x + pixel / 3, 0}};
+    for (const auto& c : changes) {
+        turnedSquares(x, 0, true);
+        const std::vector<quint16> fresh = onFreshThread(c.centreX, c.moved);
+        EXPECT_NE(fresh, first) << c.what;
+        EXPECT_EQ(turnedSquares(c.centreX, c.moved, false), fresh) << c.what;
+    }
 }

@@ -112,11 +112,12 @@ int renderThroughCapi(const std::vector<QString>& folders, double lat, double lo
 // Draws each tile into the frame as the chart task's callback does; stops after a number of tiles.
 class FrameTileCallback : public JubTileCallbackInterface {
 public:
-    FrameTileCallback(JubFrame& frame, QPainter& painter, JubView& view, JubViewOptionsPtr options,
-                      int overrideLevel, int stopAfter)
+    FrameTileCallback(JubFrame& frame, QPainter& painter, JubView& view, const QPolygonF* shown,
+                      JubViewOptionsPtr options, int overrideLevel, int stopAfter)
         : m_frame(frame),
           m_painter(painter),
           m_view(view),
+          m_shown(shown),
           m_options(options),
           m_overrideLevel(overrideLevel),
           m_stopAfter(stopAfter) {}
@@ -125,7 +126,7 @@ public:
         int oversample = 3;
         if (m_overrideLevel >= 0) oversample = std::max(0, oversample + m_overrideLevel - m_view.MaxLevel());
         const JubTilePtr rendered =
-            m_frame.DrawTile(m_painter, m_view, m_options, tileId, renderInfo, 0, oversample);
+            m_frame.DrawTile(m_painter, m_view, m_options, tileId, renderInfo, 0, oversample, m_shown);
         if (rendered && rendered->TileId() != *tileId) m_oversampled++;
         m_drawn++;
         return m_stopAfter <= 0 || m_drawn < m_stopAfter;
@@ -138,6 +139,7 @@ private:
     JubFrame& m_frame;
     QPainter& m_painter;
     JubView& m_view;
+    const QPolygonF* m_shown;
     JubViewOptionsPtr m_options;
     int m_overrideLevel;
     int m_stopAfter;
@@ -335,7 +337,8 @@ int main(int argc, char** argv) {
         QPainter painter(image.data());
         JubTileCanvas canvas(painter, *view, frame.backgroundValue(QImage::Format_RGB16));
         const QSharedPointer<FrameTileCallback> callback(
-            new FrameTileCallback(frame, canvas.painter(), canvas.view(), options, overrideLevel, stopAfter));
+            new FrameTileCallback(frame, canvas.painter(), canvas.view(), canvas.Shown(), options, overrideLevel,
+                                  stopAfter));
         const QSharedPointer<Progress> progress(new Progress);
         frame.SetView(canvas.Covering(view));
         result = frame.RenderTiles(options, callback, progress, 256, 0, overrideLevel);

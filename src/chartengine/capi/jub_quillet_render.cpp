@@ -53,7 +53,8 @@ public:
         }
         try {
             // Each tile on whole pixels of the frame, in every world copy that shows it.
-            m_frame->DrawTile(*m_painter, *m_view, m_viewOptions, tileId, renderInfo, coarser, oversample);
+            m_frame->DrawTile(*m_painter, *m_view, m_viewOptions, tileId, renderInfo, coarser, oversample,
+                              m_shown);
         } catch (const std::exception& e) {
             // A tile that cannot be read loses only itself; the render goes on and ends failed.
             if (m_failedTiles++ == 0) m_failure = e.what();
@@ -71,6 +72,7 @@ public:
     int m_previousRenderedTileCount = 0;
     BOOLEAN m_bAllowOversampling = 0;
     QPainter* m_painter = nullptr;
+    const QPolygonF* m_shown = nullptr;  // of the turned canvas
     bool m_stopped = false;  // cut short by the time budget
     int m_failedTiles = 0;
     std::string m_failure;  // of the first tile that failed
@@ -192,10 +194,12 @@ int render(int width, int height, unsigned char* buffer, int viewId) {
     callback->m_previousRenderedTileCount = state.previousRenderedTileCount;
     callback->m_bAllowOversampling = oversampling;
     callback->m_painter = &canvas.painter();
+    callback->m_shown = canvas.Shown();
     frame->SetView(canvas.Covering(frame->m_view));
     const bool allRendered =
         frame->RenderTiles(options, callback, state.renderProgress, 256, 0, overrideLevel);
-    canvas.Finish();
+    // A render short of the complete picture is drawn again at the same view.
+    canvas.Finish(!(allRendered && overrideLevel < 0 && !oversampling));
     state.previousRenderedTileCount = allRendered ? 0 : callback->m_renderedTileCount;
     // A false that the budget did not ask for is a frame that could not be rendered.
     const bool failed = callback->m_failedTiles > 0 || (!allRendered && !callback->m_stopped);

@@ -207,17 +207,24 @@ public:
     // The view to pick the tiles with: turned, a little more than the frame, so that the smoothing
     // at the frame's edges takes tile pixels, not the canvas's background.
     JubViewPtr Covering(const JubViewPtr& view) const;
-    // Turns what was drawn onto the frame; nothing to do north up.
-    void Finish();
+    // Turns what was drawn onto the frame; nothing to do north up. repeated: the next render draws
+    // the same view again (this one is not the complete picture), so the turned picture is kept
+    // for it.
+    void Finish(bool repeated = false);
+    // Where the turned frame takes its pixels from on the canvas, a little widened for the
+    // smoothing: a tile drawn wholly outside it would never be seen. Null north up.
+    const QPolygonF* Shown() const { return m_northUp ? &m_shown : nullptr; }
 
 private:
     bool turnSmoothly(QImage& frame, const QTransform& canvasToFrame) const;
+    QTransform canvasToFrame() const;
 
     QPainter& m_framePainter;
     JubView& m_view;
     QScopedPointer<JubView> m_northUp;
     QImage m_canvas;
     QScopedPointer<QPainter> m_painter;
+    QPolygonF m_shown;
 };
 
 class RenderAssetsMapFactory {
@@ -389,8 +396,11 @@ public:
     // a cached ancestor's, up to oversampleLimit levels up) on view's pixel grid, levelsCoarser
     // levels coarser when the render runs at a coarser level, drawn by DrawTileImage. The tile
     // whose image was drawn; null when there was none.
+    // A tile outside shown (in the painter's device pixels; null: all of the device) is prepared
+    // for its labels, not drawn.
     JubTilePtr DrawTile(QPainter& painter, JubView& view, JubViewOptionsPtr viewOptions, TileIdPtr tileId,
-                        JubTileRenderInfoPtr renderInfo, int levelsCoarser, int oversampleLimit);
+                        JubTileRenderInfoPtr renderInfo, int levelsCoarser, int oversampleLimit,
+                        const QPolygonF* shown = nullptr);
     // Draws the image of renderedTileId (tileId itself or an ancestor) at every place of view that
     // shows tileId, world copies included: onto whole pixels north up, else a little over its square
     // so that no pixel between two tiles is left out.

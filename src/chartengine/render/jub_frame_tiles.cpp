@@ -124,16 +124,17 @@ JubQImagePtr JubFrame::RenderTile(JubViewOptionsPtr viewOptions, TileIdPtr tileI
 
 namespace {
 
-// Whether some place of the tile lies on the painter's device: a frame image smaller than the
-// view's frame leaves tiles of the view wholly outside it, whose images nothing would show.
-bool shownOn(const QPainter& painter, JubView& view, const JubTileId& id) {
+// Whether some place of the tile lies on the painter's device, and within seen when there is
+// one: a frame image smaller than the view's frame leaves tiles of the view wholly outside it,
+// and a turned frame the corners of its canvas; nothing would show their images.
+bool shownOn(const QPainter& painter, JubView& view, const JubTileId& id, const QPolygonF* seen) {
     const QPaintDevice* device = painter.device();
     if (!device) return true;
     const QRectF shown = QRectF(0, 0, device->width(), device->height()).adjusted(-2, -2, 2, 2);
     for (const JubTileId& place : view.Places(id)) {
         const QRectF square = view.NorthUp() ? view.GridTileToFrame(place).mapRect(QRectF(0, 0, 1, 1))
                                              : view.QPainterTileToFrame(place).mapRect(QRectF(0, 0, 1, 1));
-        if (square.intersects(shown)) return true;
+        if (square.intersects(shown) && (!seen || seen->intersects(QPolygonF(square)))) return true;
     }
     return false;
 }
@@ -142,7 +143,7 @@ bool shownOn(const QPainter& painter, JubView& view, const JubTileId& id) {
 
 JubTilePtr JubFrame::DrawTile(QPainter& painter, JubView& view, JubViewOptionsPtr viewOptions,
                               TileIdPtr tileId, JubTileRenderInfoPtr renderInfo, int levelsCoarser,
-                              int oversampleLimit) {
+                              int oversampleLimit, const QPolygonF* shown) {
     const JubTileId& id = *tileId;
     const Int64 left = view.GridX(id.Left(), levelsCoarser), top = view.GridY(id.Top(), levelsCoarser);
     const Int64 width = view.GridX(id.Right(), levelsCoarser) - left;
@@ -153,7 +154,7 @@ JubTilePtr JubFrame::DrawTile(QPainter& painter, JubView& view, JubViewOptionsPt
     const Int64 grid[2] = {left, top};
     const JubQImagePtr image =
         renderTileImage(viewOptions, tileId, renderInfo, rendered, true, true, QSize((int)width, (int)height),
-                        grid, oversampleLimit, shownOn(painter, view, id));
+                        grid, oversampleLimit, shownOn(painter, view, id, shown));
     if (!image || !rendered) return JubTilePtr();
     DrawTileImage(painter, view, id, rendered->TileId(), *image);
     return rendered;
@@ -184,9 +185,39 @@ void JubFrame::DrawTileImage(QPainter& painter, JubView& view, const JubTileId& 
 
 namespace {
 
-QImage& spareCanvas() {
-    thread_local QImage spare;
-    return spare;
+// A thread's canvases from frame to frame: a pan keeps the canvas's size, and a new image would
+// be allocated and faulted in each time. A render that the next one repeats at the same view (a
+// fast render before the complete one) keeps its canvas and turned picture: the same canvas
+// turned the same way is the same picture, and the turn is a good part of a turned render.
+struct CanvasStore {
+    QImage spare;
+    QImage kept, turned;
+    QTransform keptTurn;
+};
+
+CanvasStore& canvasStore() {
+    thread_local CanvasStore store;
+    return store;
+}
+
+bool samePixels(const QImage& a, const QImage& b) {
+    if (a.size() != b.size() || a.format() != b.format()) return false;
+    const size_t row = (size_t)a.width() * (size_t)(a.depth() / 8);
+    for (int y = 0; y < a.height(); y++)
+        if (memcmp(a.constScanLine(y), b.constScanLine(y), row) != 0) return false;
+    return true;
+}
+
+// Exactly the same turn: the smallest shift moves the samples.
+bool sameTurn(const QTransform& a, const QTransform& b) {
+    return a.m11() == b.m11() && a.m12() == b.m12() && a.m13() == b.m13() && a.m21() == b.m21() &&
+           a.m22() == b.m22() && a.m23() == b.m23() && a.m31() == b.m31() && a.m32() == b.m32() &&
+           a.m33() == b.m33();
+}
+
+void copyPixels(const QImage& from, QImage& to) {
+    const size_t row = (size_t)from.width() * (size_t)(from.depth() / 8);
+    for (int y = 0; y < from.height(); y++) memcpy(to.scanLine(y), from.constScanLine(y), row);
 }
 
 }  // namespace
@@ -218,17 +249,20 @@ JubTileCanvas::JubTileCanvas(QPainter& framePainter, JubView& view, uint backgro
     centre.y -= (top + bottom) / 2 * view.GetMMPerPixel();
     m_northUp->SetCenterPoint(centre);
     // The last canvas of this thread when it has the size: a pan keeps its size from frame to frame.
-    if (spareCanvas().size() == QSize(width, height) && spareCanvas().format() == QImage::Format_RGB16)
-        m_canvas.swap(spareCanvas());
+    QImage& spare = canvasStore().spare;
+    if (spare.size() == QSize(width, height) && spare.format() == QImage::Format_RGB16)
+        m_canvas.swap(spare);
     else
         m_canvas = QImage(width, height, QImage::Format_RGB16);
     m_canvas.fill(background565);
     m_painter.reset(new QPainter(&m_canvas));
+    // The frame's pixels and two more each side (those the smoothing reaches) on the canvas.
+    m_shown = canvasToFrame().inverted().map(QPolygonF(QRectF(-2, -2, shownW + 4, shownH + 4)));
 }
 
 JubTileCanvas::~JubTileCanvas() {
     m_painter.reset();
-    if (!m_canvas.isNull()) spareCanvas().swap(m_canvas);
+    if (!m_canvas.isNull()) canvasStore().spare.swap(m_canvas);
 }
 
 JubViewPtr JubTileCanvas::Covering(const JubViewPtr& view) const {
@@ -238,22 +272,45 @@ JubViewPtr JubTileCanvas::Covering(const JubViewPtr& view) const {
     return wider;
 }
 
-void JubTileCanvas::Finish() {
-    if (!m_painter) return;
-    m_painter->end();
-    // Canvas pixels to frame pixels: through the grid's root coordinates and the turned view.
+// Canvas pixels to frame pixels: through the grid's root coordinates and the turned view.
+QTransform JubTileCanvas::canvasToFrame() const {
     const double wp = m_northUp->WorldPixels();
     const double ox = (double)m_northUp->GridOriginX(), oy = (double)m_northUp->GridOriginY();
     const auto toFrame = [&](double x, double y) {
         return m_view.RootToPixel(JubRootPointF{(x + ox) / wp, (y + oy) / wp});
     };
     const JubPixelPointF p0 = toFrame(0, 0), px = toFrame(1, 0), py = toFrame(0, 1);
-    const QTransform canvasToFrame(px.x - p0.x, px.y - p0.y, py.x - p0.x, py.y - p0.y, p0.x, p0.y);
+    return QTransform(px.x - p0.x, px.y - p0.y, py.x - p0.x, py.y - p0.y, p0.x, p0.y);
+}
+
+void JubTileCanvas::Finish(bool repeated) {
+    if (!m_painter) return;
+    m_painter->end();
+    const QTransform canvasToFrame = this->canvasToFrame();
+    CanvasStore& store = canvasStore();
     // Once over the whole picture, smoothed: thin lines and hatches stay whole.
     auto* frame = dynamic_cast<QImage*>(m_framePainter.device());
     if (frame && frame->format() == QImage::Format_RGB16 && m_framePainter.transform().isIdentity() &&
-        !m_framePainter.hasClipping() && turnSmoothly(*frame, canvasToFrame))
-        return;
+        !m_framePainter.hasClipping()) {
+        if (sameTurn(store.keptTurn, canvasToFrame) && store.turned.size() == frame->size() &&
+            samePixels(store.kept, m_canvas)) {
+            copyPixels(store.turned, *frame);
+            return;
+        }
+        if (turnSmoothly(*frame, canvasToFrame)) {
+            if (repeated) {
+                // This canvas is kept as it is; the one kept before becomes the next spare.
+                QImage before;
+                before.swap(store.kept);
+                store.kept.swap(m_canvas);
+                if (before.size() == store.kept.size()) m_canvas.swap(before);
+                if (store.turned.size() != frame->size()) store.turned = QImage(frame->size(), frame->format());
+                copyPixels(*frame, store.turned);
+                store.keptTurn = canvasToFrame;
+            }
+            return;
+        }
+    }
     m_framePainter.save();
     m_framePainter.setWorldTransform(canvasToFrame);
     m_framePainter.setRenderHint(QPainter::SmoothPixmapTransform, true);
