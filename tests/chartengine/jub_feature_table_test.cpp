@@ -563,4 +563,31 @@ TEST(JubFeatureDefinitionTable, ThreadsShareOneTable) {
     EXPECT_EQ(wrong.load(), 0);
 }
 
+// The features handed out with the kept objects are theirs, in their order, and stay with the
+// caller when the cache has since dropped them: a tile's objects cannot lose their features to
+// another load between the look-up and their decoding.
+TEST(JubFeatureDefinitionTable, FeaturesHandedOutWithTheObjectsOutliveTheCache) {
+    tessix_test::TempDir dir;
+    const int n = JubFeatureDefinitionTable::CacheSize + 100;
+    ASSERT_TRUE(tessix_test::sampleManyFeatures(n).write(dir.file("many.jub")));
+    JubFileSourceFilePtr source = JubFileSourceFile::Create(chart_test::qpath(dir.file("many.jub")));
+    JubFileHeaderStruct header;
+    source->GetFileHeader(&header, (int)JubFileHeaderSize);
+    source->SetLanguage(header.DictionaryOffset, DictionaryLanguage_English);
+    const JubFeatureTablePtr table = source->GetFeatureTable(header.FeatureOffset, {});
+    std::vector<VectorObjectStruct> objects(40), kept;
+    for (int k = 0; k < 40; k++) objects[k].FeatureId = (k * 37) % 50;  // some twice, some cached before
+    table->getFeature(37, false);
+    std::vector<JubFeaturePtr> features;
+    table->loadFeatureCache(objects.data(), 40, kept, nullptr, &features);
+    ASSERT_EQ(kept.size(), 40u);
+    ASSERT_EQ(features.size(), 40u);
+    for (int i = n - 1; i >= 60; i--) table->getFeature(i, false);
+    EXPECT_FALSE(table->getFeature(37, true)) << "the cache still holds the first features";
+    for (int k = 0; k < 40; k++) {
+        ASSERT_TRUE(features[k]) << k;
+        EXPECT_EQ(features[k]->attribute(0)->toInt(), kept[k].FeatureId) << k;
+    }
+}
+
 }  // namespace

@@ -196,11 +196,16 @@ JubFeaturePtr JubFeatureDefinitionTable::getFeature(int featureNumber, bool only
 
 void JubFeatureDefinitionTable::loadFeatureCache(const VectorObjectStruct* objects, int objectCount,
                                                  std::vector<VectorObjectStruct>& filteredObjects,
-                                                 const JubViewOptions* viewOptions) {
+                                                 const JubViewOptions* viewOptions,
+                                                 std::vector<JubFeaturePtr>* features) {
     QMutexLocker lock(&m_mutex);
     for (int i = 0; i < objectCount; i++) {
         const int n = objects[i].FeatureId;
-        if (m_featureCache.contains(n) || _getFeature(n, viewOptions)) filteredObjects.push_back(objects[i]);
+        CachedFeature* hit = m_featureCache.object(n);
+        JubFeaturePtr feature = hit ? hit->getFeature() : _getFeature(n, viewOptions);
+        if (!feature) continue;
+        filteredObjects.push_back(objects[i]);
+        if (features) features->push_back(std::move(feature));
     }
 }
 
@@ -208,13 +213,17 @@ void JubFeatureDefinitionTable::loadFeatureCache(const VectorObjectStruct* objec
                                                  std::vector<VectorObjectStruct>& filteredObjects,
                                                  const JubFeatureStruct* featureRecords,
                                                  const QByteArray& attributeValues,
-                                                 const JubViewOptions* viewOptions) {
+                                                 const JubViewOptions* viewOptions,
+                                                 std::vector<JubFeaturePtr>* features) {
     QMutexLocker lock(&m_mutex);
     QDataStream stream(attributeValues);
     for (int i = 0; i < objectCount; i++) {
         const int n = objects[i].FeatureId;
-        if (m_featureCache.contains(n) || _getFeature(n, featureRecords[i], stream, viewOptions))
-            filteredObjects.push_back(objects[i]);
+        CachedFeature* hit = m_featureCache.object(n);
+        JubFeaturePtr feature = hit ? hit->getFeature() : _getFeature(n, featureRecords[i], stream, viewOptions);
+        if (!feature) continue;
+        filteredObjects.push_back(objects[i]);
+        if (features) features->push_back(std::move(feature));
     }
 }
 

@@ -40,16 +40,19 @@ public:
     // The feature with that number; null when onlyCached and it is not cached.
     virtual JubFeaturePtr getFeature(int featureNumber, bool onlyCached) = 0;
     // Caches the feature of every object and appends, in input order, the objects whose feature
-    // is cached or was decoded and not hidden by viewOptions (which may be null).
+    // is cached or was decoded and not hidden by viewOptions (which may be null), and their
+    // features to features when given: held there, no later eviction from the cache loses them.
     virtual void loadFeatureCache(const VectorObjectStruct* objects, int objectCount,
                                   std::vector<VectorObjectStruct>& filteredObjects,
-                                  const JubViewOptions* viewOptions) = 0;
+                                  const JubViewOptions* viewOptions,
+                                  std::vector<JubFeaturePtr>* features = nullptr) = 0;
     // The same, decoding a miss from the tile's own record i (parallel to the objects) and the
     // tile's attribute values.
     virtual void loadFeatureCache(const VectorObjectStruct* objects, int objectCount,
                                   std::vector<VectorObjectStruct>& filteredObjects,
                                   const JubFeatureStruct* featureRecords, const QByteArray& attributeValues,
-                                  const JubViewOptions* viewOptions) = 0;
+                                  const JubViewOptions* viewOptions,
+                                  std::vector<JubFeaturePtr>* features = nullptr) = 0;
     virtual int count() = 0;
 };
 
@@ -84,12 +87,13 @@ public:
     // file missing" / "Feature values file missing" without the handles.
     JubFeaturePtr getFeature(int featureNumber, bool onlyCached) override;
     void loadFeatureCache(const VectorObjectStruct* objects, int objectCount,
-                          std::vector<VectorObjectStruct>& filteredObjects,
-                          const JubViewOptions* viewOptions) override;
+                          std::vector<VectorObjectStruct>& filteredObjects, const JubViewOptions* viewOptions,
+                          std::vector<JubFeaturePtr>* features = nullptr) override;
     void loadFeatureCache(const VectorObjectStruct* objects, int objectCount,
                           std::vector<VectorObjectStruct>& filteredObjects,
                           const JubFeatureStruct* featureRecords, const QByteArray& attributeValues,
-                          const JubViewOptions* viewOptions) override;
+                          const JubViewOptions* viewOptions,
+                          std::vector<JubFeaturePtr>* features = nullptr) override;
     int count() override { return m_count; }
 
     int definitionCount() const { return (int)m_featureDefinitions.size(); }

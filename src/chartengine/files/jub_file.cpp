@@ -166,19 +166,19 @@ JubFeaturePtr JubFile::GetEncFeature(int index, bool onlyCached) {
 }
 
 void JubFile::LoadFeatureCache(const VectorObjectStruct* objects, int objectCount,
-                               std::vector<VectorObjectStruct>& filteredObjects,
-                               const JubViewOptions* viewOptions) {
+                               std::vector<VectorObjectStruct>& filteredObjects, const JubViewOptions* viewOptions,
+                               std::vector<JubFeaturePtr>* features) {
     if (const JubFeatureTablePtr table = GetFeatureTable())
-        table->loadFeatureCache(objects, objectCount, filteredObjects, viewOptions);
+        table->loadFeatureCache(objects, objectCount, filteredObjects, viewOptions, features);
 }
 
 void JubFile::LoadFeatureCache(const VectorObjectStruct* objects, int objectCount,
                                std::vector<VectorObjectStruct>& filteredObjects,
                                const JubFeatureStruct* featureTable, const QByteArray& attributeBuffer,
-                               const JubViewOptions* viewOptions) {
+                               const JubViewOptions* viewOptions, std::vector<JubFeaturePtr>* features) {
     if (const JubFeatureTablePtr table = GetFeatureTable())
         table->loadFeatureCache(objects, objectCount, filteredObjects, featureTable, attributeBuffer,
-                                viewOptions);
+                                viewOptions, features);
 }
 
 bool JubFile::SelectTheme(const QString& themeName) {

@@ -121,13 +121,14 @@ public:
     // Null when the chart has no ENC feature table; else the ENC table's feature, or the chart
     // table's (where tiles cache the features of the ENC objects they load).
     JubFeaturePtr GetEncFeature(int index, bool onlyCached);
+    // The chart table's loadFeatureCache.
     void LoadFeatureCache(const VectorObjectStruct* objects, int objectCount,
-                          std::vector<VectorObjectStruct>& filteredObjects,
-                          const JubViewOptions* viewOptions);
+                          std::vector<VectorObjectStruct>& filteredObjects, const JubViewOptions* viewOptions,
+                          std::vector<JubFeaturePtr>* features = nullptr);
     void LoadFeatureCache(const VectorObjectStruct* objects, int objectCount,
                           std::vector<VectorObjectStruct>& filteredObjects,
                           const JubFeatureStruct* featureTable, const QByteArray& attributeBuffer,
-                          const JubViewOptions* viewOptions);
+                          const JubViewOptions* viewOptions, std::vector<JubFeaturePtr>* features = nullptr);
     bool SelectTheme(const QString& themeName);
     JubQImagePtr GetIconImage(QUuid uuid, Int32 index);
 

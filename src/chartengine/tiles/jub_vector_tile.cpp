@@ -294,17 +294,22 @@ void JubVectorTile::Load(JubTileId, int, JubQBufferPtr buffer, JubFileWeakPtr, u
     const JubViewOptions* viewOptions =
         filterObjects(loadOptions) && m_renderAssets ? m_renderAssets->viewOptions().data() : nullptr;
     std::vector<VectorObjectStruct> filtered;
+    // The chart table's features, held from the lookup on: taken again from the cache, one that
+    // another load evicted meanwhile would lose its object. ENC objects look theirs up below.
+    std::vector<JubFeaturePtr> held;
+    std::vector<JubFeaturePtr>* const features = m_useEnc ? nullptr : &held;
     // A tile without objects needs no features, so a chart without feature tables can hold it.
     if (objectCount > 0 && (Int64)m_header.m_attributeValueTableOffset - m_header.m_featureTableOffset ==
                                (Int64)objectCount * 8) {
-        const std::vector<JubFeatureStruct> features = copyTable<JubFeatureStruct>(
+        const std::vector<JubFeatureStruct> featureRecords = copyTable<JubFeatureStruct>(
             payload, m_header.m_featureTableOffset, m_header.m_attributeValueTableOffset);
         const QByteArray values(
             payload + m_header.m_attributeValueTableOffset,
             (qsizetype)m_header.m_endOfTablesOffset - m_header.m_attributeValueTableOffset);
-        file->LoadFeatureCache(records.data(), objectCount, filtered, features.data(), values, viewOptions);
+        file->LoadFeatureCache(records.data(), objectCount, filtered, featureRecords.data(), values, viewOptions,
+                               features);
     } else if (objectCount > 0) {
-        file->LoadFeatureCache(records.data(), objectCount, filtered, viewOptions);
+        file->LoadFeatureCache(records.data(), objectCount, filtered, viewOptions, features);
     }
 
     const bool onlyCached = filterObjects(loadOptions);
@@ -313,7 +318,9 @@ void JubVectorTile::Load(JubTileId, int, JubQBufferPtr buffer, JubFileWeakPtr, u
     for (size_t i = 0; i < filtered.size(); i++) {
         const VectorObjectStruct& record = filtered[i];
         const JubFeaturePtr feature = m_useEnc ? file->GetEncFeature(record.FeatureId, onlyCached)
-                                               : file->GetFeature(record.FeatureId, onlyCached);
+                                               : held.size() == filtered.size()
+                                                     ? held[i]
+                                                     : file->GetFeature(record.FeatureId, onlyCached);
         if (!feature) continue;
         m_objects.emplace_back(feature, record, m_header, rings.data(), chains.data(), vertices, soundings,
                                file, m_useEnc);
