@@ -830,6 +830,10 @@ TEST(AreaGeometry, TallFillsDrawTheSamePixelsAsOneCall) {
          QTransform::fromScale(1.35, 1.3), false, QRect(17, 41, 250, 230)},
         {"turned", {ring}, QColor(250, 200, 0, 160), Qt::NoPen,
          QTransform().translate(170, -30).rotate(33).scale(1.1, 1.1), true, {}},
+        // Whole pixels are taken only on the device: the outline's own box is beyond the int range.
+        {"reaching far beyond the int range",
+         {JubRing{JubChain(0, pts({{-3e12, -2e12}, {4e12, 30}, {100, 5e12}, {-3e12, -2e12}}))}},
+         QColor(90, 30, 200), Qt::NoPen, QTransform::fromScale(1.3, 1.3), false, {}},
     };
     for (const auto& c : cases) {
         const JubAreaGeometry area(JubGeometryType_Area, c.rings);

@@ -504,13 +504,14 @@ void fillInBands(QPainter& painter, const QRectF& bounds, Fill&& fill) {
         return;
     }
     const QTransform toDevice = painter.worldTransform();
-    // A row more each side: a pen or the rasteriser's rounding may reach past the outline.
-    QRect rows = toDevice.mapRect(bounds).toAlignedRect().adjusted(-2, -2, 2, 2) &
-                 QRect(0, 0, device->width(), device->height());
+    // Two rows more each side: a pen or the rasteriser's rounding may reach past the outline. Cut
+    // to the device before whole pixels are taken: an outline can lie far beyond the int range.
+    QRectF reach = toDevice.mapRect(bounds).adjusted(-2, -2, 2, 2) & QRectF(0, 0, device->width(), device->height());
     const bool clipped = painter.hasClipping();
-    if (clipped) rows &= painter.clipBoundingRect().isEmpty()
-                             ? QRect()
-                             : toDevice.mapRect(painter.clipBoundingRect()).toAlignedRect().adjusted(-1, -1, 1, 1);
+    if (clipped) reach &= toDevice.mapRect(painter.clipBoundingRect()).adjusted(-1, -1, 1, 1);
+    const bool finite = std::isfinite(reach.left()) && std::isfinite(reach.top()) &&
+                        std::isfinite(reach.width()) && std::isfinite(reach.height());
+    const QRect rows = finite && !reach.isEmpty() ? reach.toAlignedRect() : QRect();
     if (rows.height() < kPooledRows) {
         fill();
         return;
