@@ -504,6 +504,11 @@ void fillInBands(QPainter& painter, const QRectF& bounds, Fill&& fill) {
         return;
     }
     const QTransform toDevice = painter.worldTransform();
+    // An area well under those rows, told by the scale alone, is filled at once.
+    if (toDevice.type() <= QTransform::TxScale && bounds.height() * std::fabs(toDevice.m22()) + 8 < kPooledRows) {
+        fill();
+        return;
+    }
     // Two rows more each side: a pen or the rasteriser's rounding may reach past the outline. Cut
     // to the device before whole pixels are taken: an outline can lie far beyond the int range.
     QRectF reach = toDevice.mapRect(bounds).adjusted(-2, -2, 2, 2) & QRectF(0, 0, device->width(), device->height());

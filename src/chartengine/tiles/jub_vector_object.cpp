@@ -56,26 +56,33 @@ QVector<QPointF> vertexRun(const std::vector<QPointF>& vertices, Int64 first, In
 
 }  // namespace
 
+JubVectorObject::ChainDefaults JubVectorObject::chainDefaultsOf(const QSharedPointer<JubFile>& file) {
+    ChainDefaults defaults;
+    if (!file) return defaults;
+    defaults.tileSize = file->TileSize();
+    if (const JubFileSourcePtr source = file->GetFileSource())
+        if (const JubSettingsPtr settings = source->GetJubSettings())
+            defaults.lineOffset = settings->defaultLineOffset();
+    return defaults;
+}
+
 JubVectorObject::JubVectorObject(const QSharedPointer<JubFeature>& feature, const VectorObjectStruct& object,
                                  const VectorTileHeaderStruct& header, const RingStruct* rings,
                                  const ChainStruct* chains, const std::vector<QPointF>& vertices,
                                  const std::vector<JubSounding>& soundings,
                                  const QSharedPointer<JubFile>& file, bool)
+    : JubVectorObject(feature, object, header, rings, chains, vertices, soundings, chainDefaultsOf(file)) {}
+
+JubVectorObject::JubVectorObject(const QSharedPointer<JubFeature>& feature, const VectorObjectStruct& object,
+                                 const VectorTileHeaderStruct& header, const RingStruct* rings,
+                                 const ChainStruct* chains, const std::vector<QPointF>& vertices,
+                                 const std::vector<JubSounding>& soundings, const ChainDefaults& defaults)
     : m_objectStruct(object), m_feature(feature) {
     const byte type = object.GeometryType;
     if (!isGeometryType(type)) throw JubNotImplementedException("Unsupported geometry type.");
     if (type == JubGeometryType_None) return;
 
-    // Only chains need the chart's line offset and tile size: points and soundings, a good part
-    // of a tile's objects, skip looking them up.
-    int defaultLineOffset = -1, tileSize = 256;
-    if (file && ((type & JubGeometryType_Type) == JubGeometryType_Line ||
-                 (type & JubGeometryType_Type) == JubGeometryType_Area)) {
-        tileSize = file->TileSize();
-        if (const JubFileSourcePtr source = file->GetFileSource())
-            if (const JubSettingsPtr settings = source->GetJubSettings())
-                defaultLineOffset = settings->defaultLineOffset();
-    }
+    const int defaultLineOffset = defaults.lineOffset, tileSize = defaults.tileSize;
     const Int64 chainCount =
         tableCount(header.m_chainTableOffset, header.m_vertexTableOffset, sizeof(ChainStruct));
     const Int64 ringCount =

@@ -31,6 +31,17 @@ public:
                     const VectorTileHeaderStruct& header, const RingStruct* rings, const ChainStruct* chains,
                     const std::vector<QPointF>& vertices, const std::vector<JubSounding>& soundings,
                     const QSharedPointer<JubFile>& file, bool useEnc);
+    // What the chains of a chart's objects take from the chart: its tile size and its settings'
+    // line offset (-1: none). Looked up once for a whole tile.
+    struct ChainDefaults {
+        int lineOffset = -1;
+        int tileSize = 256;
+    };
+    static ChainDefaults chainDefaultsOf(const QSharedPointer<JubFile>& file);
+    JubVectorObject(const QSharedPointer<JubFeature>& feature, const VectorObjectStruct& object,
+                    const VectorTileHeaderStruct& header, const RingStruct* rings, const ChainStruct* chains,
+                    const std::vector<QPointF>& vertices, const std::vector<JubSounding>& soundings,
+                    const ChainDefaults& defaults);
 
     // The chain of a pointer record; its vertex range must lie in the vertices.
     static JubChain decodeChain(const ChainStruct& chain, const std::vector<QPointF>& vertices,

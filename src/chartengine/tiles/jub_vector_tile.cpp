@@ -313,6 +313,7 @@ void JubVectorTile::Load(JubTileId, int, JubQBufferPtr buffer, JubFileWeakPtr, u
     }
 
     const bool onlyCached = filterObjects(loadOptions);
+    const JubVectorObject::ChainDefaults chainDefaults = JubVectorObject::chainDefaultsOf(file);
     double runZOrder = 0;
     int runStart = 0;
     for (size_t i = 0; i < filtered.size(); i++) {
@@ -323,7 +324,7 @@ void JubVectorTile::Load(JubTileId, int, JubQBufferPtr buffer, JubFileWeakPtr, u
                                                      : file->GetFeature(record.FeatureId, onlyCached);
         if (!feature) continue;
         m_objects.emplace_back(feature, record, m_header, rings.data(), chains.data(), vertices, soundings,
-                               file, m_useEnc);
+                               chainDefaults);
         const int at = (int)m_objects.size() - 1;
         const double zOrder = feature->zOrder();
         if (i == 0) {
