@@ -531,16 +531,31 @@ TEST(JubFeature, DepthInMetres) {
 
 namespace {
 
+// The feature table of a chart of n features, with the source that reads it; a null table when
+// the chart could not be written.
+struct ManyFeatures {
+    JubFileSourceFilePtr source;
+    JubFeatureTablePtr table;
+};
+
+ManyFeatures manyFeatures(tessix_test::TempDir& dir, int n) {
+    ManyFeatures many;
+    if (!tessix_test::sampleManyFeatures(n).write(dir.file("many.jub"))) return many;
+    many.source = JubFileSourceFile::Create(chart_test::qpath(dir.file("many.jub")));
+    JubFileHeaderStruct header;
+    many.source->GetFileHeader(&header, (int)JubFileHeaderSize);
+    many.source->SetLanguage(header.DictionaryOffset, DictionaryLanguage_English);
+    many.table = many.source->GetFeatureTable(header.FeatureOffset, {});
+    return many;
+}
+
 // Look-ups, decodes and evictions from several threads: each feature read is the one asked for.
 TEST(JubFeatureDefinitionTable, ThreadsShareOneTable) {
     tessix_test::TempDir dir;
     const int n = JubFeatureDefinitionTable::CacheSize + 1000;
-    ASSERT_TRUE(tessix_test::sampleManyFeatures(n).write(dir.file("many.jub")));
-    JubFileSourceFilePtr source = JubFileSourceFile::Create(chart_test::qpath(dir.file("many.jub")));
-    JubFileHeaderStruct header;
-    source->GetFileHeader(&header, (int)JubFileHeaderSize);
-    source->SetLanguage(header.DictionaryOffset, DictionaryLanguage_English);
-    const JubFeatureTablePtr table = source->GetFeatureTable(header.FeatureOffset, {});
+    const ManyFeatures many = manyFeatures(dir, n);
+    const JubFeatureTablePtr& table = many.table;
+    ASSERT_TRUE(table);
     std::atomic<int> wrong{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < 3; t++)
@@ -569,12 +584,9 @@ TEST(JubFeatureDefinitionTable, ThreadsShareOneTable) {
 TEST(JubFeatureDefinitionTable, FeaturesHandedOutWithTheObjectsOutliveTheCache) {
     tessix_test::TempDir dir;
     const int n = JubFeatureDefinitionTable::CacheSize + 100;
-    ASSERT_TRUE(tessix_test::sampleManyFeatures(n).write(dir.file("many.jub")));
-    JubFileSourceFilePtr source = JubFileSourceFile::Create(chart_test::qpath(dir.file("many.jub")));
-    JubFileHeaderStruct header;
-    source->GetFileHeader(&header, (int)JubFileHeaderSize);
-    source->SetLanguage(header.DictionaryOffset, DictionaryLanguage_English);
-    const JubFeatureTablePtr table = source->GetFeatureTable(header.FeatureOffset, {});
+    const ManyFeatures many = manyFeatures(dir, n);
+    const JubFeatureTablePtr& table = many.table;
+    ASSERT_TRUE(table);
     std::vector<VectorObjectStruct> objects(40), kept;
     for (int k = 0; k < 40; k++) objects[k].FeatureId = (k * 37) % 50;  // some twice, some cached before
     table->getFeature(37, false);

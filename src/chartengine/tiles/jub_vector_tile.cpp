@@ -318,10 +318,8 @@ void JubVectorTile::Load(JubTileId, int, JubQBufferPtr buffer, JubFileWeakPtr, u
     int runStart = 0;
     for (size_t i = 0; i < filtered.size(); i++) {
         const VectorObjectStruct& record = filtered[i];
-        const JubFeaturePtr feature = m_useEnc ? file->GetEncFeature(record.FeatureId, onlyCached)
-                                               : held.size() == filtered.size()
-                                                     ? held[i]
-                                                     : file->GetFeature(record.FeatureId, onlyCached);
+        const JubFeaturePtr feature =
+            m_useEnc ? file->GetEncFeature(record.FeatureId, onlyCached) : held[i];
         if (!feature) continue;
         m_objects.emplace_back(feature, record, m_header, rings.data(), chains.data(), vertices, soundings,
                                chainDefaults);
