@@ -224,6 +224,7 @@ private:
     QScopedPointer<JubView> m_northUp;
     QImage m_canvas;
     QScopedPointer<QPainter> m_painter;
+    QTransform m_toFrame;  // canvas pixels to frame pixels
     QPolygonF m_shown;
 };
 

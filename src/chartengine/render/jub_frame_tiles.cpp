@@ -256,8 +256,9 @@ JubTileCanvas::JubTileCanvas(QPainter& framePainter, JubView& view, uint backgro
         m_canvas = QImage(width, height, QImage::Format_RGB16);
     m_canvas.fill(background565);
     m_painter.reset(new QPainter(&m_canvas));
+    m_toFrame = canvasToFrame();
     // The frame's pixels and two more each side (those the smoothing reaches) on the canvas.
-    m_shown = canvasToFrame().inverted().map(QPolygonF(QRectF(-2, -2, shownW + 4, shownH + 4)));
+    m_shown = m_toFrame.inverted().map(QPolygonF(QRectF(-2, -2, shownW + 4, shownH + 4)));
 }
 
 JubTileCanvas::~JubTileCanvas() {
@@ -286,7 +287,7 @@ QTransform JubTileCanvas::canvasToFrame() const {
 void JubTileCanvas::Finish(bool repeated) {
     if (!m_painter) return;
     m_painter->end();
-    const QTransform canvasToFrame = this->canvasToFrame();
+    const QTransform& canvasToFrame = m_toFrame;
     CanvasStore& store = canvasStore();
     // Once over the whole picture, smoothed: thin lines and hatches stay whole.
     auto* frame = dynamic_cast<QImage*>(m_framePainter.device());
