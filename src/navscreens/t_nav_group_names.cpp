@@ -10,6 +10,8 @@
 #include "navstore/t_nav_group_data.h"
 #include "navstore/t_nav_twr.h"
 #include "runtime/h_database.h"
+#include "runtime/l_mutex.h"
+#include "runtime/lsvc_objects.h"
 
 namespace {
 
@@ -73,10 +75,14 @@ void T_NAV_GROUP_vUpdateGroupNameCounter(void) {
 }
 
 void T_NAV_GROUP_vCheckWaypointInVisibleGroup(void) {
+    // The nav task walks the store while other tasks add and remove its items: under the store's
+    // lock, as every writer holds it.
+    L_MUTEX_LockWait(RES_NAV_DATA);
     memset(s_bWaypointInVisibleGroup, 0, sizeof s_bWaypointInVisibleGroup);
     memset(s_u8GroupScanFlag, 0, sizeof s_u8GroupScanFlag);
     s_u32ScanSteps = 0;
     T_NAV_GROUP_vCheckWPVisible(T_NAV_GROUP_DATA_nGetRootGroup());
+    L_MUTEX_Unlock(RES_NAV_DATA);
 }
 
 // Each group and body slot is visited once, so loops and links to ancestors end the walk.
