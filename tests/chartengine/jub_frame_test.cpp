@@ -532,6 +532,8 @@ public:
     void RenderZOrder(QPainter&, int, double, double, bool, QTransform) const override {}
     void RenderZOrder(QPainter&, double, double, const JubTileId&, bool, QTransform) const override {}
     void AddEncRenderItem(JubRenderItem, QSharedPointer<JubFeature>) override {}
+    // As a tile loaded for its render items alone.
+    void markItemsOnly() { m_itemsOnly = true; }
 
     std::vector<float> m_zs;
     mutable int renders = 0;
@@ -721,6 +723,25 @@ TEST(JubCompositeTile, ASourceWithoutRenderAssetsIsSkipped) {
     tile->PreRender(id, 1.0);
     ASSERT_EQ(tile->renderTiles().size(), 1u);
     EXPECT_EQ(tile->renderTiles()[0].tile(), loaded);
+}
+
+TEST(JubCompositeTile, ASourceLoadedForItemsOnlyGivesLabelsButIsLoadedAgainToBeDrawn) {
+    FrameChart chart;
+    const JubFilePtr file = chart.set->file(0);
+    const JubTileId id(0, 0, 1);
+    const QSharedPointer<FakeTile> partial(new FakeTile(id, file, {1}, {item(1, "a", {{0.5, 0.5}})}));
+    partial->markItemsOnly();
+    const JubFrameTilePtr frameTile(new FakeFrameTile(id, id, file, partial));
+    // The map lacks the chart's assets: a load again skips the source.
+    const JubRenderAssetsMapPtr assets(new JubRenderAssetsMap);
+    const JubCompositeTilePtr prepared = JubCompositeTile::Create({frameTile}, assets, 0, true);
+    prepared->PrepareItems(id, 1.0);
+    ASSERT_EQ(prepared->renderTiles().size(), 1u);
+    EXPECT_EQ(prepared->GetRenderItems()->size(), 1);
+    const JubCompositeTilePtr drawn = JubCompositeTile::Create({frameTile}, assets, 0, true);
+    drawn->PreRender(id, 1.0);
+    EXPECT_TRUE(drawn->renderTiles().empty());
+    EXPECT_TRUE(drawn->GetRenderItems()->isEmpty());
 }
 
 TEST(JubFrame, RenderItemsMergeByZOrderAcrossTiles) {

@@ -479,6 +479,91 @@ TEST(VectorTileItems, DeeperTargetsKeepOnlyPositionsStrictlyInside) {
     EXPECT_EQ(t.tile->GetRenderItems()->at(1).m_positions->at(0).m_location.x, (float)(64 / 255.0));
 }
 
+TEST(VectorTileItems, ATileLoadedForItemsOnlyLeavesOutOnlyAreasThatMakeNone) {
+    ItemTile t;  // the presentation and view options
+    DefinitionRecord texted = def(0, -1, -1, 0), depth = def(0, -1, -1, 0), hazard = def(0, -1, -1, 1);
+    depth.attributes.push_back({0, JubAttributeFlag_Depth, 4});
+    hazard.hazardArea = 2;
+    // Definitions: 0 an area text, 1 an area without one, 2 an area text and a depth, 3 an area
+    // text for hazards only, 4 a line without a text, 5 a point; features 6 and 7 take
+    // definitions 0 and 3 with a label.
+    ChartWriter w = tileFeatureChart({texted, def(0, -1, -1, 1), depth, hazard, def(0, -1, 1), def(0, 1)}, {},
+                                     {{0, "Bay"}, {3, "Shoal"}});
+    w.setChain(ChainField::Presentation, w.chain(itemPresentationBlocks()));
+    chart_test::OpenChart chart;
+    chart.open(w);
+    t.view->setSafetyDepth(5);
+    t.view->addHazardType(JubFeatureTypes_General);
+    t.assets->m_settings = chart.source->GetJubSettings();
+    t.assets->m_presentation = chart.file->GetPresentation();
+    VectorTile v;
+    v.vertexEncoding = JubVertexEncoding_U8;
+    v.vertices = {16, 16, 240, 16, 240, 240, 16, 240, 16, 16, 64, 64};
+    v.chains = {chainPointer(5, 0), chainPointer(2, 0), chainPointer(1, 5)};
+    v.rings = {ringRecord(1, 0)};
+    // Areas: labelled, without a text, without a label, with a depth, labelled for hazards.
+    for (int f : {6, 1, 0, 2, 7}) v.objects.push_back(vectorObject(f, 0, 1, 0, A));
+    v.objects.push_back(vectorObject(4, 1, 1, 0, L));
+    v.objects.push_back(vectorObject(5, 5, 1, 0, P));
+    const auto load = [&](const VectorTile& tile, unsigned options) {
+        const JubBlockPtr block(new JubBlock(chart_test::qbytes(vectorTilePayload(tile)), JubBlockId_VectorTile,
+                                             JubBlockFlags_None, 0));
+        return JubVectorTile::Create(JubTileId(3, 5, 4), 0, block, chart.file.toWeakRef(), t.assets, 0, true,
+                                     options);
+    };
+    const auto described = [&](const QSharedPointer<JubVectorTile>& tile) {
+        std::vector<std::string> out;
+        for (const JubRenderItem& i : *tile->GetRenderItems()) out.push_back(t.describe(i));
+        return out;
+    };
+    const unsigned items = JubTileOptions_RenderItems | JubTileOptions_FilterObjects;
+    const QSharedPointer<JubVectorTile> whole = load(v, items), forItems = load(v, items | JubTileOptions_ItemsOnly);
+    EXPECT_FALSE(whole->itemsOnly());
+    EXPECT_TRUE(forItems->itemsOnly());
+    std::vector<Int32> kept;
+    for (const JubVectorObject& o : forItems->objects()) kept.push_back(o.featureId());
+    EXPECT_EQ(kept, (std::vector<Int32>{6, 2, 7, 4, 5}));
+    EXPECT_EQ(whole->objects().size(), 7u);
+    EXPECT_EQ(described(whole),
+              (std::vector<std::string>{"plain t0:Bay L0 @0.502,0.502", "plain d0/t0 L0 @0.502,0.502",
+                                        "plain i1(8,4)link L0 @0.251,0.251"}));
+    EXPECT_EQ(described(forItems), described(whole));
+
+    // Nothing left out: an ordinary tile. Without render items the option does nothing.
+    VectorTile pointOnly = v;
+    pointOnly.objects = {vectorObject(5, 5, 1, 0, P)};
+    EXPECT_FALSE(load(pointOnly, items | JubTileOptions_ItemsOnly)->itemsOnly());
+    EXPECT_FALSE(load(v, JubTileOptions_ItemsOnly)->itemsOnly());
+
+    // An area left out (feature 1's) is still checked against its tables, as a built one is:
+    // its ring beyond the table, a chain of its ring beyond the table, vertices of its chain
+    // beyond the table.
+    for (const auto& damage : std::vector<std::function<void(VectorTile&)>>{
+             [](VectorTile&) {},
+             [](VectorTile& d) { d.rings.push_back(ringRecord(2, 2)); },
+             [](VectorTile& d) {
+                 d.chains.push_back(chainPointer(7, 0));
+                 d.rings.push_back(ringRecord(1, 3));
+             }}) {
+        VectorTile damaged = v;
+        damage(damaged);
+        damaged.objects[1] = vectorObject(1, 1, 1, 0, A);
+        std::string wholeError, itemsError;
+        try {
+            load(damaged, items);
+        } catch (const JubException& e) {
+            wholeError = e.what();
+        }
+        try {
+            load(damaged, items | JubTileOptions_ItemsOnly);
+        } catch (const JubException& e) {
+            itemsError = e.what();
+        }
+        EXPECT_EQ(wholeError, "Vector object outside its tables");
+        EXPECT_EQ(itemsError, wholeError);
+    }
+}
+
 TEST(VectorTileItems, CreatingItemsNeedsRenderAssets) {
     ItemTile t;
     const QSharedPointer<JubVectorTile> bare = chart_test::indexedTile(t.chart, {{0, P, 0}});

@@ -108,7 +108,9 @@ void JubCompositeTile::Load(unsigned int loadOptions) {
             timers = timersOn(m_jubSettings);
         }
         JubTilePtr tile;
-        if (frameTile->sourceTileLoaded()) {
+        // A source tile loaded for its items alone is loaded whole once it is to be drawn.
+        if (frameTile->sourceTileLoaded() &&
+            !(frameTile->getTile() && frameTile->getTile()->itemsOnly() && !onlyForItems(loadOptions))) {
             tile = frameTile->getTile();
         } else {
             if (!assetsOf(file)) {
@@ -147,8 +149,8 @@ void JubCompositeTile::adjustRenderItemPositions(JubTilePtr tile, TileIdPtr sour
     const bool same = m_tileId == source;
     for (const JubRenderItem& item : *items) {
         // Placements first: a sub-tile of an over-zoomed tile keeps few of its source's items, and
-        // only those are copied.
-        const JubRenderPositionVectorPtr positions(new QList<JubRenderPosition>);
+        // only those are copied, their lists made once a placement is kept.
+        JubRenderPositionVectorPtr positions;
         if (item.m_positions)
             for (const JubRenderPosition& p : *item.m_positions) {
                 JubTilePointF at = p.m_location;
@@ -157,9 +159,11 @@ void JubCompositeTile::adjustRenderItemPositions(JubTilePtr tile, TileIdPtr sour
                     at.x = (float)(t.m11() * x + t.m21() * y + t.dx());
                     at.y = (float)(t.m12() * x + t.m22() * y + t.dy());
                 }
-                if (inUnitSquare(at)) positions->append(JubRenderPosition(at, p.m_angleRad));
+                if (!inUnitSquare(at)) continue;
+                if (!positions) positions.reset(new QList<JubRenderPosition>);
+                positions->append(JubRenderPosition(at, p.m_angleRad));
             }
-        if (positions->isEmpty()) continue;
+        if (!positions) continue;
         JubRenderItem copy = item;
         copy.m_positions = positions;
         m_renderItems->append(std::move(copy));
@@ -194,6 +198,11 @@ void JubCompositeTile::PreRender(const JubTileId& target, double scaleFactor) {
                 m_renderItems->begin(), m_renderItems->end(),
                 [](const JubRenderItem& a, const JubRenderItem& b) { return a.m_zOrder < b.m_zOrder; });
     }
+}
+
+void JubCompositeTile::PrepareItems(const JubTileId& target, double scaleFactor) {
+    if (!m_loaded) Load(JubTileOptions_RenderItems | JubTileOptions_FilterObjects | JubTileOptions_ItemsOnly);
+    PreRender(target, scaleFactor);
 }
 
 JubRenderItemVectorPtr JubCompositeTile::GetRenderItems() {

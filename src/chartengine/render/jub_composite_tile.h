@@ -54,6 +54,9 @@ public:
     void Load(unsigned int loadOptions);
 
     void PreRender(const JubTileId& targetTileId, double scaleFactor) override;
+    // PreRender for a tile the frame does not show: its source tiles are loaded for their items
+    // only (JubTileOptions_ItemsOnly), and the composite is not to be drawn.
+    void PrepareItems(const JubTileId& targetTileId, double scaleFactor);
     void Render(QPainter& painter, int targetTileLevel, double scaleFactor, bool debug, bool hideTileId,
                 bool directRender, QTransform transform) const override;
     void Render(QPainter& painter, double scaleFactor, const JubTileId& targetTileId, bool debug,

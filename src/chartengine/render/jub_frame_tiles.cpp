@@ -672,7 +672,7 @@ JubTilePtr JubFrame::prepareCompositeTile(JubViewOptionsPtr viewOptions, TileIdP
     if (layers == m_cachedLayerFrameTiles.end()) return JubTilePtr();
     const JubCompositeTilePtr composite =
         JubCompositeTile::Create(layers->second, GetRenderAssetsMap(), 0, frameTile->isLeaf());
-    composite->PreRender(*tileId, 1.0);
+    composite->PrepareItems(*tileId, 1.0);
     recordTile(nullptr, tileId, viewOptions, composite, file, frameTile);
     m_cachedCompositeTiles[*tileId] = composite;
     return composite;
@@ -686,7 +686,7 @@ JubTilePtr JubFrame::RenderTile(QPainter& painter, JubViewOptionsPtr viewOptions
     const bool timers = timersOn(file);
     const JubRenderAssetsPtr assets = assetsOf(file);
     JubTilePtr tile;
-    if (frameTile->sourceTileLoaded()) {
+    if (frameTile->sourceTileLoaded() && !(frameTile->getTile() && frameTile->getTile()->itemsOnly())) {
         tile = frameTile->getTile();
         if (tile) tile->SetRenderAssets(assets);
     } else {
@@ -725,9 +725,10 @@ JubTilePtr JubFrame::RenderTile(QPainter& painter, JubViewOptionsPtr viewOptions
 
 void JubFrame::recordTile(QPainter* painter, TileIdPtr tileId, JubViewOptionsPtr viewOptions, JubTilePtr tile,
                           JubFilePtr tileFile, JubFrameTilePtr frameTile) {
-    const JubRenderItemVectorPtr items = plotTextItems(painter, tileId, viewOptions, tile, tileFile);
+    // A tile prepared for its labels alone has no line texts to draw: the frame takes its items
+    // from the tile itself (getRenderItems).
+    if (painter) m_renderItems[*tileId] = plotTextItems(painter, tileId, viewOptions, tile, tileFile);
     m_renderTileIds->push_back(*tileId);
-    m_renderItems[*tileId] = items;
     m_tilesInFrame[*tileId] = true;
     const JubTileId frameId = frameTile->getFrameTileId();
     for (const JubFrameTilePtr& cached : m_cachedFrameTiles)

@@ -23,6 +23,9 @@ enum JubTileOptions : unsigned int {
     JubTileOptions_None = 0,
     JubTileOptions_RenderItems = 1,
     JubTileOptions_FilterObjects = 2,
+    // With render items: the objects that can make none are left out. Such a tile gives its
+    // labels to a frame that does not show it, and is loaded again to be drawn (itemsOnly).
+    JubTileOptions_ItemsOnly = 4,
 };
 
 class JubTileInterface {
@@ -55,9 +58,12 @@ public:
                               QTransform transform) const = 0;
     virtual void AddEncRenderItem(JubRenderItem item, QSharedPointer<JubFeature> feature) = 0;
     virtual JubFileWeakPtr file() const = 0;
+    // Whether the tile left out objects for its render items alone: it is not to be drawn.
+    virtual bool itemsOnly() const { return false; }
 
     static bool renderItems(unsigned int options) { return options & JubTileOptions_RenderItems; }
     static bool filterObjects(unsigned int options) { return options & JubTileOptions_FilterObjects; }
+    static bool onlyForItems(unsigned int options) { return options & JubTileOptions_ItemsOnly; }
 };
 typedef QSharedPointer<JubTileInterface> JubTilePtr;
 

@@ -128,6 +128,29 @@ JubVectorObject::JubVectorObject(const QSharedPointer<JubFeature>& feature, cons
     }
 }
 
+void JubVectorObject::checkArea(const VectorObjectStruct& object, const VectorTileHeaderStruct& header,
+                                const RingStruct* rings, const ChainStruct* chains, Int64 vertexCount) {
+    if (!isGeometryType(object.GeometryType)) throw JubNotImplementedException("Unsupported geometry type.");
+    const Int64 chainCount =
+        tableCount(header.m_chainTableOffset, header.m_vertexTableOffset, sizeof(ChainStruct));
+    const Int64 ringCount =
+        tableCount(header.m_ringTableOffset, header.m_chainTableOffset, sizeof(RingStruct));
+    checkRange(object.GeometryIndex, object.Count, ringCount);
+    for (int r = 0; r < object.Count; r++) {
+        const RingStruct& ring = rings[(size_t)object.GeometryIndex + r];
+        if (ring.Count <= 0) continue;
+        if (ring.ChainIndex < 0) outside();
+        for (Int64 i = ring.ChainIndex, found = 0; found < ring.Count; i++) {
+            if (i >= chainCount) outside();
+            const ChainPointerStruct& pointer = chains[i].VertexPointer;
+            if (pointer.Type != JubChainType_Pointer) continue;
+            if (pointer.Count < 0) outside();
+            checkRange(pointer.VertexIndex, pointer.Count, vertexCount);
+            found++;
+        }
+    }
+}
+
 std::vector<JubChain> JubVectorObject::walkChains(const ChainStruct* chains, Int64 chainCount, Int64 first,
                                                   Int64 wanted, const VectorTileHeaderStruct& header,
                                                   const std::vector<QPointF>& vertices, int defaultLineOffset,

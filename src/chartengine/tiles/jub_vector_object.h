@@ -43,6 +43,11 @@ public:
                     const std::vector<QPointF>& vertices, const std::vector<JubSounding>& soundings,
                     const ChainDefaults& defaults);
 
+    // The checks the constructor makes of an area object's rings and chains, throwing as it does,
+    // for an area left unbuilt.
+    static void checkArea(const VectorObjectStruct& object, const VectorTileHeaderStruct& header,
+                          const RingStruct* rings, const ChainStruct* chains, Int64 vertexCount);
+
     // The chain of a pointer record; its vertex range must lie in the vertices.
     static JubChain decodeChain(const ChainStruct& chain, const std::vector<QPointF>& vertices,
                                 qreal startExtension, qreal endExtension, qreal startOffset);

@@ -314,6 +314,9 @@ void JubVectorTile::Load(JubTileId, int, JubQBufferPtr buffer, JubFileWeakPtr, u
 
     const bool onlyCached = filterObjects(loadOptions);
     const JubVectorObject::ChainDefaults chainDefaults = JubVectorObject::chainDefaultsOf(file);
+    m_presentation = file->GetPresentation();
+    // S-52 objects prepare items of their own from any geometry: their tiles are kept whole.
+    const bool forItems = onlyForItems(loadOptions) && renderItems(loadOptions) && m_renderAssets && !m_useEnc;
     double runZOrder = 0;
     int runStart = 0;
     for (size_t i = 0; i < filtered.size(); i++) {
@@ -321,6 +324,12 @@ void JubVectorTile::Load(JubTileId, int, JubQBufferPtr buffer, JubFileWeakPtr, u
         const JubFeaturePtr feature =
             m_useEnc ? file->GetEncFeature(record.FeatureId, onlyCached) : held[i];
         if (!feature) continue;
+        if (forItems && !makesItems(*feature, record.GeometryType)) {
+            // Checked as if built: a damaged tile fails the same way however it is loaded.
+            JubVectorObject::checkArea(record, m_header, rings.data(), chains.data(), (Int64)vertices.size());
+            m_itemsOnly = true;
+            continue;
+        }
         m_objects.emplace_back(feature, record, m_header, rings.data(), chains.data(), vertices, soundings,
                                chainDefaults);
         const int at = (int)m_objects.size() - 1;
@@ -335,11 +344,28 @@ void JubVectorTile::Load(JubTileId, int, JubQBufferPtr buffer, JubFileWeakPtr, u
     }
     if ((int)m_objects.size() > runStart) m_zOrders.push_back({runZOrder, runStart, (int)m_objects.size()});
 
-    m_presentation = file->GetPresentation();
     m_jubSettings = source ? source->GetJubSettings() : JubSettingsPtr();
     // A load without render assets (tools, selection) has no view to build items for.
     createRenderItems(!m_renderAssets.isNull());
     m_loaded = true;
+}
+
+// Only areas are left out, and only those whose feature has neither an S-52 class nor symbology
+// (depth areas are looked up by position) and that cannot fill an area item: no text in their
+// plain and hazard area definitions, or neither a label nor a depth to show with one.
+bool JubVectorTile::makesItems(const JubFeature& feature, byte geometryType) const {
+    if ((geometryType != JubGeometryType_Area && geometryType != JubGeometryType_VirtualArea) ||
+        feature.hasEnc() || feature.hasEncObjl() || feature.featureType() == JubFeatureTypes_ENC_DEPARE)
+        return true;
+    const auto hasText = [&](Int32 index) {
+        return m_presentation && index >= 0 && index < m_presentation->GetAreaDefinitionCount() &&
+               m_presentation->GetAreaDefinition(index).HasText();
+    };
+    if (!hasText(feature.areaDefinitionIndex()) && !hasText(feature.hazardAreaDefinitionIndex())) return false;
+    if (feature.definition()->depthAttributeIndex() >= 0) return true;
+    // An item's text is the label trimmed (JubRenderItem::SetText).
+    const JubAttributePtr& label = feature.textLabel();
+    return label && !label->toString().trimmed().isEmpty();
 }
 
 void JubVectorTile::decodePoints(const byte* vertexTable, std::vector<QPointF>& points) const {

@@ -59,6 +59,7 @@ public:
     bool isRaster() const override { return false; }
     bool opaque() const override { return m_opaque; }
     JubFileWeakPtr file() const override { return m_jubFile; }
+    bool itemsOnly() const override { return m_itemsOnly; }
     bool loaded() const { return m_loaded; }
     const std::vector<JubVectorObject>& objects() const { return m_objects; }
     JubProductFamily productFamily() const { return m_productFamily; }
@@ -97,6 +98,7 @@ protected:
     bool m_isLeaf = false;
     qreal m_zOrder = 0;
     bool m_opaque = false;
+    bool m_itemsOnly = false;
     std::vector<JubVectorObject> m_objects;
     JubFileWeakPtr m_jubFile;
     JubPresentationPtr m_presentation;
@@ -144,6 +146,9 @@ public:
     // JubNotImplementedException "Unsupported vertex encoding".
     void decodePoints(const byte* vertexTable, std::vector<QPointF>& points) const;
     void decodeSoundings(const JubQBufferPtr& buffer, std::vector<JubSounding>& soundings) const;
+    // Whether an object of the feature and geometry type can make a render item (a load with
+    // JubTileOptions_ItemsOnly keeps only those).
+    bool makesItems(const JubFeature& feature, byte geometryType) const;
 
     void SetSelf(QWeakPointer<JubVectorTile> self) { m_self = self; }
     byte GetVertexEncoding() const { return m_header.m_vertexEncoding; }

@@ -59,15 +59,19 @@ bool hasPositions(const JubRenderPositionVectorPtr& positions) {
 }
 
 // Copies of the items with the positions that land strictly inside the target, mapped into it.
+// Most items of a source tile fall in one of its sub-tiles: an item is copied, and its list
+// made, only once a position of it is kept.
 void keepInside(const QList<JubRenderItem>& items, const QTransform& transform, QList<JubRenderItem>& out) {
     for (const JubRenderItem& item : items) {
-        JubRenderPositionVectorPtr kept(new QList<JubRenderPosition>);
+        JubRenderPositionVectorPtr kept;
         for (const JubRenderPosition& p : *item.m_positions) {
             const QPointF m = transform.map(JubSinglePoint(p.m_location.x, p.m_location.y));
             const float x = (float)m.x(), y = (float)m.y();
-            if (x > 0 && x < 1 && y > 0 && y < 1) kept->append(JubRenderPosition({x, y}, p.m_angleRad));
+            if (!(x > 0 && x < 1 && y > 0 && y < 1)) continue;
+            if (!kept) kept.reset(new QList<JubRenderPosition>);
+            kept->append(JubRenderPosition({x, y}, p.m_angleRad));
         }
-        if (kept->isEmpty()) continue;
+        if (!kept) continue;
         out.append(item);
         out.last().m_positions = kept;
     }
