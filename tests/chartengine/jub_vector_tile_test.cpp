@@ -218,14 +218,16 @@ TEST(VectorTile, EncodingsMatchNumpyOnRandomTables) {
     const struct {
         uint8_t encoding, bits;
     } runs[] = {{JubVertexEncoding_U8, 0},      {JubVertexEncoding_U16, 0},
-                {JubVertexEncoding_U16, 8},     {JubVertexEncoding_U32, 0},
+                {JubVertexEncoding_U16, 8},     {JubVertexEncoding_U16, 16},
+                {JubVertexEncoding_U32, 0},
                 {JubVertexEncoding_U32, 12},    {JubVertexEncoding_Delta8, 3},
                 {JubVertexEncoding_Delta16, 0}, {JubVertexEncoding_Delta16, 5},
                 {JubVertexEncoding_Delta32, 0}, {JubVertexEncoding_Delta32, 20}};
     TileChart c;
     TempDir dir;
     std::mt19937 random(56);
-    const int count = 300;
+    // Not a multiple of four: decoders that take vertices four at a time finish one by one.
+    const int count = 303;
     for (const auto& r : runs) {
         const int size = r.encoding == JubVertexEncoding_U8 || r.encoding == JubVertexEncoding_Delta8     ? 1
                          : r.encoding == JubVertexEncoding_U16 || r.encoding == JubVertexEncoding_Delta16 ? 2

@@ -2,7 +2,8 @@
 // byte chooses the block id, the opaque flag, the load options and what the view shows; the rest
 // is the payload. Every accepted tile's objects are asked whether they show and are prepared, its
 // render items are built and handed to a deeper tile, the tile is drawn whole and by run into a
-// small image, and its objects are selected.
+// small image, and its objects are selected. A load with render items is made again for the
+// items alone, which must hand out the same items or refuse the block the same way.
 
 #include <stdint.h>
 
@@ -57,6 +58,30 @@ void drawGeometries(const JubVectorTile& tile, const JubRenderAssetsPtr& drawing
     }
 }
 volatile double s_sink;  // keeps the reads
+
+// The render items a load hands out (feature, text, depth, icon, places), or its refusal.
+std::string loadOutcome(const QByteArray& bytes, JubBlockId id, JubBlockFlags flags,
+                        const JubRenderAssetsPtr& assets, unsigned options) {
+    const JubBlockPtr block(new JubBlock(bytes, id, flags, 0));
+    try {
+        const QSharedPointer<JubVectorTile> tile =
+            JubVectorTile::Create(JubTileId(1, 1, 1), 0, block, s_file.toWeakRef(), assets, 0, true, options);
+        std::string out;
+        for (const JubRenderItem& i : *tile->GetRenderItems()) {
+            out += std::to_string(i.m_featureId) + " " + i.m_text.toStdString() + " " +
+                   std::to_string(i.m_hasDepth ? i.m_jubDepth.ToInt() : -1) + " " + std::to_string(i.m_iconIndex);
+            if (i.m_positions)
+                for (const JubRenderPosition& p : *i.m_positions)
+                    out += " " + std::to_string(p.m_location.x) + "," + std::to_string(p.m_location.y);
+            out += "\n";
+        }
+        return out + "contours " + std::to_string(tile->contourLabelRenderItems().size());
+    } catch (const JubException& e) {
+        return std::string("refused: ") + e.what();
+    } catch (const JubNotImplementedException& e) {
+        return std::string("not implemented: ") + e.what();
+    }
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -106,6 +131,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (control & 128) assets->m_viewOptions = view;
     }
     const QByteArray bytes(reinterpret_cast<const char*>(data + 1), (qsizetype)(size - 1));
+    if ((options & JubTileOptions_RenderItems) && assets && assets->m_viewOptions &&
+        loadOutcome(bytes, id, flags, assets, options) !=
+            loadOutcome(bytes, id, flags, assets, options | JubTileOptions_ItemsOnly))
+        abort();
     const JubBlockPtr block(new JubBlock(bytes, id, flags, 0));
     try {
         const QSharedPointer<JubVectorTile> tile =

@@ -160,7 +160,7 @@ void JubCompositeTile::adjustRenderItemPositions(JubTilePtr tile, TileIdPtr sour
                     at.y = (float)(t.m12() * x + t.m22() * y + t.dy());
                 }
                 if (!inUnitSquare(at)) continue;
-                if (!positions) positions.reset(new QList<JubRenderPosition>);
+                if (!positions) positions = JubRenderPositionVectorPtr::create();
                 positions->append(JubRenderPosition(at, p.m_angleRad));
             }
         if (!positions) continue;

@@ -294,7 +294,8 @@ bool JubPointGeometry::Render(QPainter& painter, double, QSharedPointer<JubEncRe
 
 JubRenderPositionVectorPtr JubPointGeometry::GetRenderPositions() const {
     if (!m_renderPositions) {
-        JubRenderPositionVectorPtr positions(new QList<JubRenderPosition>);
+        // The list and its count in one allocation: every named point of a tile makes one.
+        const JubRenderPositionVectorPtr positions = JubRenderPositionVectorPtr::create();
         positions->reserve(m_points.size());
         for (const QPointF& p : m_points) positions->append(JubRenderPosition(fraction(p), 0.0f));
         m_renderPositions = positions;

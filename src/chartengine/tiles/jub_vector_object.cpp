@@ -221,7 +221,8 @@ bool JubVectorObject::isVisible(const QSharedPointer<JubFile>& file,
                                 const QSharedPointer<JubRenderAssets>& renderAssets, bool* isHazard) const {
     if (!m_feature || !renderAssets || !renderAssets->m_viewOptions) return false;
     const JubViewOptions& view = *renderAssets->m_viewOptions;
-    const JubFeatureDefinitionPtr definition = m_feature->definition();
+    // The feature holds its definition: no counted copy for each object.
+    const JubFeatureDefinitionPtr& definition = m_feature->definition();
     const JubFeatureTypes type = definition->featureType();
     const JubDepth offset = view.offset();
     const JubDepth safety = view.safetyDepth();

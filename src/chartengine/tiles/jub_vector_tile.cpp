@@ -2,6 +2,10 @@
 
 #include <string.h>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include <QtCore/QtDebug>
 #include <algorithm>
 
@@ -55,9 +59,35 @@ void decodeU8(const byte* p, Int64 count, std::vector<QPointF>& points) {
     for (Int64 i = 0; i < count; i++, p += 2) points[(size_t)i] = QPointF((float)p[0] * f, (float)p[1] * f);
 }
 
+#if defined(__x86_64__)
+// Four vertices a step, rounded through float exactly as JubSinglePoint rounds: the vertex table
+// of a detailed tile holds tens of thousands of them. The vertices decoded are returned.
+__attribute__((target("avx2"))) Int64 decodeU16Avx2(const byte* p, Int64 count, QPointF* out) {
+    const __m256d f = _mm256_set1_pd(256.0 / 65535.0);
+    Int64 i = 0;
+    for (; i + 4 <= count; i += 4, p += 16) {
+        const __m256i words = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+        const __m256d low = _mm256_mul_pd(_mm256_cvtepi32_pd(_mm256_castsi256_si128(words)), f);
+        const __m256d high = _mm256_mul_pd(_mm256_cvtepi32_pd(_mm256_extracti128_si256(words, 1)), f);
+        _mm256_storeu_pd(reinterpret_cast<double*>(out + i), _mm256_cvtps_pd(_mm256_cvtpd_ps(low)));
+        _mm256_storeu_pd(reinterpret_cast<double*>(out + i + 2), _mm256_cvtps_pd(_mm256_cvtpd_ps(high)));
+    }
+    return i;
+}
+#endif
+
 void decodeU16(const byte* p, Int64 count, int n, std::vector<QPointF>& points) {
     const double f = 256.0 / 65535.0;
-    for (Int64 i = 0; i < count; i++, p += 4) {
+    Int64 i = 0;
+#if defined(__x86_64__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    // Only coordinates with no bits to fill in: filling depends on each vertex's own bits.
+    if (avx2 && (n < 1 || n >= 16)) {
+        i = decodeU16Avx2(p, count, points.data());
+        p += 4 * i;
+    }
+#endif
+    for (; i < count; i++, p += 4) {
         UInt16 x = readLe<UInt16>(p), y = readLe<UInt16>(p + 2);
         fillInsignificant(x, y, n);
         points[(size_t)i] = JubSinglePoint(x * f, y * f);

@@ -68,7 +68,7 @@ void keepInside(const QList<JubRenderItem>& items, const QTransform& transform, 
             const QPointF m = transform.map(JubSinglePoint(p.m_location.x, p.m_location.y));
             const float x = (float)m.x(), y = (float)m.y();
             if (!(x > 0 && x < 1 && y > 0 && y < 1)) continue;
-            if (!kept) kept.reset(new QList<JubRenderPosition>);
+            if (!kept) kept = JubRenderPositionVectorPtr::create();
             kept->append(JubRenderPosition({x, y}, p.m_angleRad));
         }
         if (!kept) continue;
@@ -313,15 +313,21 @@ void JubVectorTile::addAreaRenderItem(const JubVectorObject& object, JubRenderIt
     if (!m_presentation || index < 0 || index >= m_presentation->GetAreaDefinitionCount()) return;
     const JubAreaDefinitionStruct area = m_presentation->GetAreaDefinition(index);
     if (!area.HasText()) return;
+    const bool hasDepth = feature.definition()->depthAttributeIndex() >= 0;
+    const bool labelled = !object.hideLabel() && area.TextIndex < m_presentation->GetTextDefinitionCount();
+    const QString label = labelled ? labelOf(feature) : QString();
+    // Many areas of a labelled kind have no name: what the item would show is known before it
+    // is made (its text is the label trimmed).
+    if (!hasDepth && label.trimmed().isEmpty()) return;
     JubRenderItem item(object, m_jubFile.toStrongRef(), m_tileId);
     item.m_isHazard = hazard;
-    if (feature.definition()->depthAttributeIndex() >= 0) {
+    if (hasDepth) {
         item.m_jubDepth = depthOf(feature) + view.offset();
         item.m_hasDepth = true;
     }
-    if (!object.hideLabel() && area.TextIndex < m_presentation->GetTextDefinitionCount()) {
+    if (labelled) {
         item.m_textStyleIndex = area.TextIndex;
-        item.SetText(labelOf(feature));
+        item.SetText(label);
     }
     if (!item.NeedsRendering()) return;
     const JubRenderPositionVectorPtr positions = object.geometry()->GetRenderPositions();
