@@ -850,6 +850,40 @@ TEST(JubFrame, ItemsAreDrawnWithTheirOwnChart) {
     JubSetRenderItemRenderHook(nullptr);
 }
 
+TEST(JubFrame, ADrawnCompositeTileDrawsTheLineTextsInsideIt) {
+    chart_test::guiApp();
+    chart_test::OpenChart lined;
+    const JubFilePtr own = lineTextChart(lined);
+    std::vector<std::string> drawn;
+    JubSetRenderItemRenderHook([&](const JubRenderItem& i, QPainter&, const QTransform&, int) {
+        const JubTilePointF at = i.m_positions->at(0).m_location;
+        drawn.push_back(QString("%1 %2,%3").arg(i.m_text).arg(at.x).arg(at.y).toStdString());
+    });
+    // Line texts in both halves of the source tile, a point text, and a line text of a level the
+    // view does not reach; the composite tile is the source's top left quarter.
+    QList<JubRenderItem> items = {item(1, "line", {{0.25, 0.25}}), item(1, "far line", {{0.75, 0.75}}),
+                                  item(1, "point", {{0.25, 0.25}}), item(1, "deep line", {{0.25, 0.25}})};
+    for (JubRenderItem& i : items) i.m_jubFile = own, i.m_textStyleIndex = 1;
+    items[2].m_textStyleIndex = 0;
+    items[3].m_minLevel = 9;
+    const JubTileId source(1, 1, 3), target(2, 2, 4);
+    const JubFrameTilePtr frameTile(
+        new FakeFrameTile(target, source, own, JubTilePtr(new FakeTile(source, own, {1}, items))));
+    const JubCompositeTilePtr composite =
+        JubCompositeTile::Create({frameTile}, JubRenderAssetsMapPtr(new JubRenderAssetsMap), 0, true);
+    JubFrame frame;
+    frame.SetView(viewAt(4, 0.5, 0.5));
+    QImage image(16, 16, QImage::Format_RGB16);
+    QPainter painter(&image);
+    frame.plotLineTexts(painter, TileIdPtr(new JubTileId(target)), composite, own);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"line 0.5,0.5"}));
+    // The same as the whole pass draws.
+    drawn.clear();
+    frame.plotTextItems(painter, TileIdPtr(new JubTileId(target)), JubViewOptionsPtr(), composite, own);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"line 0.5,0.5"}));
+    JubSetRenderItemRenderHook(nullptr);
+}
+
 TEST(JubFrame, OverZoomedTilesAcrossTheDateLineKeepTheirItems) {
     // Level 5 over a chart of level 3, the frame reaching east across the date line: the tiles
     // east of it are kept at their places in the eastern copy, nearer the centre.

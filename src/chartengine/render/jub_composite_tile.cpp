@@ -220,6 +220,23 @@ JubRenderItemVectorPtr JubCompositeTile::GetRenderItems(QSharedPointer<JubTileId
     return result;
 }
 
+JubRenderItemVectorPtr JubCompositeTile::GetRenderItemsWhere(
+    QSharedPointer<JubTileId> target, const std::function<bool(const JubRenderItem&)>& wanted) {
+    if (!m_loaded) Load(JubTileOptions_RenderItems);
+    JubRenderItemVectorPtr result(new QList<JubRenderItem>);
+    for (const JubRenderTile& renderTile : m_renderTiles) {
+        if (const auto* source = dynamic_cast<const JubBaseVectorTile*>(renderTile.tile().data())) {
+            const JubRenderItemVectorPtr items = source->GetRenderItemsWhere(target, wanted);
+            if (items) result->append(*items);
+            continue;
+        }
+        if (const JubRenderItemVectorPtr items = renderTile.tile()->GetRenderItems(target))
+            for (const JubRenderItem& item : *items)
+                if (wanted(item)) result->append(item);
+    }
+    return result;
+}
+
 void JubCompositeTile::AddEncRenderItem(JubRenderItem item, QSharedPointer<JubFeature>) {
     m_renderItems->append(item);
     std::stable_sort(

@@ -68,6 +68,9 @@ public:
     JubTileId TileId() override { return m_tileId; }
     JubRenderItemVectorPtr GetRenderItems() override;
     JubRenderItemVectorPtr GetRenderItems(QSharedPointer<JubTileId> targetTileId) override;
+    // GetRenderItems(targetTileId) cut to the items `wanted` takes, the others not copied.
+    JubRenderItemVectorPtr GetRenderItemsWhere(QSharedPointer<JubTileId> targetTileId,
+                                               const std::function<bool(const JubRenderItem&)>& wanted);
     JubRenderItemVectorPtr GetEncRenderItems() override {
         return JubRenderItemVectorPtr(new QList<JubRenderItem>);
     }

@@ -419,6 +419,9 @@ public:
     // else from the tile's; an item whose chart has gone away is not drawn.
     JubRenderItemVectorPtr plotTextItems(QPainter& painter, TileIdPtr tileId, JubViewOptionsPtr viewOptions,
                                          JubTilePtr vectorTile, JubFilePtr tileFile);
+    // The same drawing, as a drawn tile is recorded: of a composite tile only the line texts'
+    // items are copied, and nothing is returned.
+    void plotLineTexts(QPainter& painter, TileIdPtr tileId, JubTilePtr vectorTile, JubFilePtr tileFile);
     // The tiles' remaining items over the frame, by ascending z-order, labels checked per tile.
     void RenderRenderItems(QPainter& painter, JubViewOptionsPtr viewOptions, QVector<JubTilePtr> tiles,
                            QUuid uuid);
@@ -492,13 +495,15 @@ private:
     JubTilePtr prepareCompositeTile(JubViewOptionsPtr viewOptions, TileIdPtr tileId,
                                     JubTileRenderInfoPtr renderInfo);
     void setBackgroundColor(QColor color);
-    // A null painter records the tile without drawing its line texts.
+    // A null painter records the tile without drawing its line texts (a tile prepared for its
+    // labels alone).
     void recordTile(QPainter* painter, TileIdPtr tileId, JubViewOptionsPtr viewOptions, JubTilePtr tile,
                     JubFilePtr tileFile, JubFrameTilePtr frameTile);
     JubRenderAssetsPtr assetsOf(const JubFilePtr& file);
-    // A null painter leaves the line texts undrawn.
+    // A null painter leaves the line texts undrawn. Without `keep` only the line texts are
+    // taken from a composite tile, and the list returned is empty.
     JubRenderItemVectorPtr plotTextItems(QPainter* painter, TileIdPtr tileId, JubViewOptionsPtr viewOptions,
-                                         JubTilePtr vectorTile, JubFilePtr tileFile);
+                                         JubTilePtr vectorTile, JubFilePtr tileFile, bool keep = true);
     JubQImagePtr cachedTextImage(const JubTextImageKey& key, const std::function<JubQImagePtr()>& draw);
     void drawTileIntoFrame(QPainter& painter, const JubTilePtr& tile, bool raster);
 };

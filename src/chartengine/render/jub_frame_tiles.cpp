@@ -725,9 +725,9 @@ JubTilePtr JubFrame::RenderTile(QPainter& painter, JubViewOptionsPtr viewOptions
 
 void JubFrame::recordTile(QPainter* painter, TileIdPtr tileId, JubViewOptionsPtr viewOptions, JubTilePtr tile,
                           JubFilePtr tileFile, JubFrameTilePtr frameTile) {
-    // A tile prepared for its labels alone has no line texts to draw: the frame takes its items
-    // from the tile itself (getRenderItems).
-    if (painter) m_renderItems[*tileId] = plotTextItems(painter, tileId, viewOptions, tile, tileFile);
+    // Only the line texts are drawn with the tile, and none for a tile prepared for its labels
+    // alone: the frame takes the rest of the items from the tile itself (getRenderItems).
+    if (painter) plotLineTexts(*painter, tileId, tile, tileFile);
     m_renderTileIds->push_back(*tileId);
     m_tilesInFrame[*tileId] = true;
     const JubTileId frameId = frameTile->getFrameTileId();
@@ -744,19 +744,34 @@ JubRenderItemVectorPtr JubFrame::plotTextItems(QPainter& painter, TileIdPtr tile
     return plotTextItems(&painter, tileId, viewOptions, vectorTile, tileFile);
 }
 
+void JubFrame::plotLineTexts(QPainter& painter, TileIdPtr tileId, JubTilePtr vectorTile, JubFilePtr tileFile) {
+    plotTextItems(&painter, tileId, JubViewOptionsPtr(), vectorTile, tileFile, false);
+}
+
 JubRenderItemVectorPtr JubFrame::plotTextItems(QPainter* painter, TileIdPtr tileId, JubViewOptionsPtr,
-                                               JubTilePtr vectorTile, JubFilePtr tileFile) {
-    const JubRenderItemVectorPtr items =
-        vectorTile ? vectorTile->GetRenderItems(tileId) : JubRenderItemVectorPtr();
-    if (!items) return items;
-    JubRenderItemVectorPtr result(new QList<JubRenderItem>);
-    result->reserve(items->size());
-    const QTransform coordinateTransform = QTransform::fromScale(m_tileSize, m_tileSize);
-    const JubOverlapCheckCallbackPtr checker(
-        new RotatedRectangleOverlapChecker(QRectF(0, 0, m_tileSize, m_tileSize)));
+                                               JubTilePtr vectorTile, JubFilePtr tileFile, bool keep) {
     const int maxLevel = m_view ? m_view->MaxLevel() : (tileId ? tileId->GetLevel() : 0);
     const JubFileWeakPtr fallback = tileFile ? tileFile.toWeakRef() : JubFileWeakPtr();
     ItemChart chart([this](const JubFilePtr& file) { return assetsOf(file); });
+    JubRenderItemVectorPtr items;
+    auto* composite = keep ? nullptr : dynamic_cast<JubCompositeTile*>(vectorTile.data());
+    if (composite) {
+        // A composite tile's items are copies: those of the line texts alone are made.
+        ItemChart own([this](const JubFilePtr& file) { return assetsOf(file); });
+        items = composite->GetRenderItemsWhere(tileId, [&](const JubRenderItem& item) {
+            if (item.m_minLevel > maxLevel || !hasSomethingToDraw(item)) return false;
+            own.select(item, fallback);
+            return isLineText(item, own.presentation);
+        });
+    } else if (vectorTile) {
+        items = vectorTile->GetRenderItems(tileId);
+    }
+    if (!items) return items;
+    JubRenderItemVectorPtr result(new QList<JubRenderItem>);
+    if (keep) result->reserve(items->size());
+    const QTransform coordinateTransform = QTransform::fromScale(m_tileSize, m_tileSize);
+    const JubOverlapCheckCallbackPtr checker(
+        new RotatedRectangleOverlapChecker(QRectF(0, 0, m_tileSize, m_tileSize)));
     if (painter) {
         painter->save();
         painter->setTransform(unitToTilePixels(painter->transform(), m_tileSize));
@@ -765,7 +780,7 @@ JubRenderItemVectorPtr JubFrame::plotTextItems(QPainter* painter, TileIdPtr tile
         JubRenderItem& item = (*items)[i];
         if (item.m_minLevel > maxLevel) continue;
         if (!hasSomethingToDraw(item)) continue;
-        result->append(item);
+        if (keep) result->append(item);
         chart.select(item, fallback);
         if (isLineText(item, chart.presentation)) {
             if (painter)

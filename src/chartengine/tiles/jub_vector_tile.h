@@ -9,6 +9,7 @@
 #include <QtCore/QVector>
 #include <QtCore/QWeakPointer>
 #include <QtGui/QPolygonF>
+#include <functional>
 #include <vector>
 
 #include "chartengine/files/jub_block.h"
@@ -48,6 +49,10 @@ public:
     // The stored list for the tile itself; for a deeper target, copies of the items that keep a
     // position strictly inside it, mapped into it.
     JubRenderItemVectorPtr GetRenderItems(QSharedPointer<JubTileId> targetTileId) override;
+    // The items GetRenderItems(targetTileId) holds that `wanted` takes, in their order, as copies
+    // of their own: only those are copied and mapped. Null when the tile has no item list.
+    JubRenderItemVectorPtr GetRenderItemsWhere(QSharedPointer<JubTileId> targetTileId,
+                                               const std::function<bool(const JubRenderItem&)>& wanted) const;
     QList<JubVectorObject> GetObjects() const override {
         return QList<JubVectorObject>(m_objects.begin(), m_objects.end());
     }

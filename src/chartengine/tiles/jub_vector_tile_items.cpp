@@ -61,8 +61,10 @@ bool hasPositions(const JubRenderPositionVectorPtr& positions) {
 // Copies of the items with the positions that land strictly inside the target, mapped into it.
 // Most items of a source tile fall in one of its sub-tiles: an item is copied, and its list
 // made, only once a position of it is kept.
-void keepInside(const QList<JubRenderItem>& items, const QTransform& transform, QList<JubRenderItem>& out) {
+void keepInside(const QList<JubRenderItem>& items, const QTransform& transform, QList<JubRenderItem>& out,
+                const std::function<bool(const JubRenderItem&)>* wanted = nullptr) {
     for (const JubRenderItem& item : items) {
+        if (wanted && !(*wanted)(item)) continue;
         JubRenderPositionVectorPtr kept;
         for (const JubRenderPosition& p : *item.m_positions) {
             const QPointF m = transform.map(JubSinglePoint(p.m_location.x, p.m_location.y));
@@ -85,6 +87,19 @@ JubRenderItemVectorPtr JubBaseVectorTile::GetRenderItems(QSharedPointer<JubTileI
     filtered->reserve(m_renderItems->size());
     keepInside(*m_renderItems, m_tileId.GetTransform(*targetTileId), *filtered);
     return filtered;
+}
+
+JubRenderItemVectorPtr JubBaseVectorTile::GetRenderItemsWhere(
+    QSharedPointer<JubTileId> targetTileId, const std::function<bool(const JubRenderItem&)>& wanted) const {
+    if (!m_renderItems) return m_renderItems;
+    JubRenderItemVectorPtr out(new QList<JubRenderItem>);
+    if (!targetTileId || *targetTileId == m_tileId) {
+        for (const JubRenderItem& item : *m_renderItems)
+            if (wanted(item)) out->append(item);
+        return out;
+    }
+    keepInside(*m_renderItems, m_tileId.GetTransform(*targetTileId), *out, &wanted);
+    return out;
 }
 
 float JubVectorTile::textScale(const JubPresentationPtr& presentation, const JubViewOptions& view) const {
