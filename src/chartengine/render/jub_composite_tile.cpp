@@ -94,6 +94,8 @@ void JubCompositeTile::Load(unsigned int loadOptions) {
     const bool single = m_sourceTiles.size() == 1;
     if (!single) m_loadMSecs = m_decodeMSecs = 0;
     bool timers = false;
+    // The tiles first, then their items: the composite's list is made room for once.
+    std::vector<std::pair<JubTilePtr, TileIdPtr>> loaded;
     for (size_t i = 0; i < m_sourceTiles.size(); i++) {
         const JubSourceTile& source = m_sourceTiles[i];
         const JubFrameTilePtr frameTile = source.sourceTile();
@@ -122,7 +124,15 @@ void JubCompositeTile::Load(unsigned int loadOptions) {
         }
         if (!tile) continue;
         m_renderTiles.emplace_back(tile, source.transform());
-        adjustRenderItemPositions(tile, frameTile->getSourceTileIdPtr());
+        loaded.emplace_back(tile, frameTile->getSourceTileIdPtr());
+    }
+    if (!m_renderItems) m_renderItems = JubRenderItemVectorPtr(new QList<JubRenderItem>);
+    qsizetype items = 0;
+    for (const auto& [tile, id] : loaded)
+        if (const JubRenderItemVectorPtr list = tile->GetRenderItems()) items += list->size();
+    m_renderItems->reserve(m_renderItems->size() + items);
+    for (const auto& [tile, id] : loaded) {
+        adjustRenderItemPositions(tile, id);
         generateZOrderTileMap(tile);
     }
     m_loaded = true;
@@ -145,7 +155,6 @@ void JubCompositeTile::adjustRenderItemPositions(JubTilePtr tile, TileIdPtr sour
     if (!m_renderItems) m_renderItems = JubRenderItemVectorPtr(new QList<JubRenderItem>);
     const JubRenderItemVectorPtr items = tile->GetRenderItems();
     if (!items) return;
-    m_renderItems->reserve(m_renderItems->size() + items->size());
     const bool same = m_tileId == source;
     for (const JubRenderItem& item : *items) {
         // Placements first: a sub-tile of an over-zoomed tile keeps few of its source's items, and

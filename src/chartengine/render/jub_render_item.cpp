@@ -198,6 +198,11 @@ JubRenderItem::JubRenderItem(const JubVectorObject& object, QSharedPointer<JubFi
     if (const JubFeature* feature = object.feature().data()) m_featureType = feature->featureType();
 }
 
+JubRenderItem::JubRenderItem(const JubVectorObject& object, const QWeakPointer<JubFile>& file, JubTileId tileId)
+    : RenderItemBase(object, file, tileId), m_featureId(object.featureId()) {
+    if (const JubFeature* feature = object.feature().data()) m_featureType = feature->featureType();
+}
+
 void JubRenderItem::SetText(const QString& text) {
     m_text = text.trimmed();
     m_hasText = !m_text.isEmpty();

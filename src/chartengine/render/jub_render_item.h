@@ -286,6 +286,8 @@ public:
     JubRenderItem(Int32 featureId, qreal zOrder, JubFeatureTypes featureType, QSharedPointer<JubFile> file,
                   RenderTextInfoPtr renderTextInfo, byte textGrouping);
     JubRenderItem(const JubVectorObject& object, QSharedPointer<JubFile> file, JubTileId tileId);
+    // The same from the tile's own reference to its chart: no strong one is taken for it.
+    JubRenderItem(const JubVectorObject& object, const QWeakPointer<JubFile>& file, JubTileId tileId);
     // Keeps the source's number but owns a copy of its placements.
     JubRenderItem(const JubRenderItem& other) = default;
     // Shares the placements, image and text info with the source.

@@ -215,7 +215,7 @@ void JubVectorTile::addPointRenderItem(const JubVectorObject& object, JubRenderI
         if (isPoi && !view.pointsOfInterestVisible()) return;
     }
 
-    JubRenderItem item(object, file, m_tileId);
+    JubRenderItem item(object, m_jubFile, m_tileId);
     item.m_isHazard = hazard;
     if (hasPoint) {
         if (point.TextIndex >= 0 && point.TextIndex < m_presentation->GetTextDefinitionCount() &&
@@ -276,7 +276,7 @@ void JubVectorTile::addLineRenderItem(const JubVectorObject& object, JubRenderIt
     const JubLineDefinitionStruct line = m_presentation->GetLineDefinition(index);
     if (!line.HasText()) return;
 
-    JubRenderItem item(object, m_jubFile.toStrongRef(), m_tileId);
+    JubRenderItem item(object, m_jubFile, m_tileId);
     item.m_isHazard = hazard;
     if (!object.hideLabel() && line.TextIndex < m_presentation->GetTextDefinitionCount()) {
         item.m_textStyleIndex = line.TextIndex;
@@ -334,7 +334,7 @@ void JubVectorTile::addAreaRenderItem(const JubVectorObject& object, JubRenderIt
     // Many areas of a labelled kind have no name: what the item would show is known before it
     // is made (its text is the label trimmed).
     if (!hasDepth && label.trimmed().isEmpty()) return;
-    JubRenderItem item(object, m_jubFile.toStrongRef(), m_tileId);
+    JubRenderItem item(object, m_jubFile, m_tileId);
     item.m_isHazard = hazard;
     if (hasDepth) {
         item.m_jubDepth = depthOf(feature) + view.offset();
