@@ -120,6 +120,9 @@ TEST_F(ViewRegistry, MovingOnKeepsAViewChosenMeanwhile) {
     for (LAYER_ID v : {SONAR_VIEW_PRIORITY, SONAR_ZOOM_VIEW_PRIORITY, CHART_VIEW_PRIORITY})
         ASSERT_TRUE(regView(v));
     show(SONAR_VIEW_PRIORITY);
+    // The notice of that choice handled first: handled after the next write, it would read the
+    // stored view, the one chosen meanwhile, and take it before the move on.
+    sync();
     // The choice whose notice has not reached the view task yet.
     H_DATABASE_bUpdateValueU32Except(FCC("CVEW"), CHART_VIEW_PRIORITY, P_NORMAL, M_VIEW);
     T_VIEW_vSetNextBackgroundLayer();
