@@ -194,9 +194,7 @@ JubRenderItem::JubRenderItem(Int32 featureId, qreal zOrder, JubFeatureTypes feat
 }
 
 JubRenderItem::JubRenderItem(const JubVectorObject& object, QSharedPointer<JubFile> file, JubTileId tileId)
-    : RenderItemBase(object, file, tileId), m_featureId(object.featureId()) {
-    if (const JubFeature* feature = object.feature().data()) m_featureType = feature->featureType();
-}
+    : JubRenderItem(object, file.toWeakRef(), tileId) {}
 
 JubRenderItem::JubRenderItem(const JubVectorObject& object, const QWeakPointer<JubFile>& file, JubTileId tileId)
     : RenderItemBase(object, file, tileId), m_featureId(object.featureId()) {

@@ -380,24 +380,6 @@ void JubVectorTile::Load(JubTileId, int, JubQBufferPtr buffer, JubFileWeakPtr, u
     m_loaded = true;
 }
 
-// Only areas are left out, and only those whose feature has neither an S-52 class nor symbology
-// (depth areas are looked up by position) and that cannot fill an area item: no text in their
-// plain and hazard area definitions, or neither a label nor a depth to show with one.
-bool JubVectorTile::makesItems(const JubFeature& feature, byte geometryType) const {
-    if ((geometryType != JubGeometryType_Area && geometryType != JubGeometryType_VirtualArea) ||
-        feature.hasEnc() || feature.hasEncObjl() || feature.featureType() == JubFeatureTypes_ENC_DEPARE)
-        return true;
-    const auto hasText = [&](Int32 index) {
-        return m_presentation && index >= 0 && index < m_presentation->GetAreaDefinitionCount() &&
-               m_presentation->GetAreaDefinition(index).HasText();
-    };
-    if (!hasText(feature.areaDefinitionIndex()) && !hasText(feature.hazardAreaDefinitionIndex())) return false;
-    if (feature.definition()->depthAttributeIndex() >= 0) return true;
-    // An item's text is the label trimmed (JubRenderItem::SetText).
-    const JubAttributePtr& label = feature.textLabel();
-    return label && !label->toString().trimmed().isEmpty();
-}
-
 void JubVectorTile::decodePoints(const byte* vertexTable, std::vector<QPointF>& points) const {
     const byte encoding = m_header.m_vertexEncoding;
     const Int64 count = JubVectorObject::tableCount(

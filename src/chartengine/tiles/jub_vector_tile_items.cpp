@@ -81,6 +81,22 @@ void keepInside(const QList<JubRenderItem>& items, const QTransform& transform, 
 
 }  // namespace
 
+// Only areas are left out, and only those whose feature has neither an S-52 class nor symbology
+// (depth areas are looked up by position) and that cannot fill an area item: no text in their
+// plain and hazard area definitions, or neither a label nor a depth to show with one.
+bool JubVectorTile::makesItems(const JubFeature& feature, byte geometryType) const {
+    if ((geometryType != JubGeometryType_Area && geometryType != JubGeometryType_VirtualArea) ||
+        feature.hasEnc() || feature.hasEncObjl() || feature.featureType() == JubFeatureTypes_ENC_DEPARE)
+        return true;
+    const auto hasText = [&](Int32 index) {
+        return m_presentation && index >= 0 && index < m_presentation->GetAreaDefinitionCount() &&
+               m_presentation->GetAreaDefinition(index).HasText();
+    };
+    if (!hasText(feature.areaDefinitionIndex()) && !hasText(feature.hazardAreaDefinitionIndex())) return false;
+    // An item's text is the label trimmed (JubRenderItem::SetText).
+    return feature.definition()->depthAttributeIndex() >= 0 || !labelOf(feature).trimmed().isEmpty();
+}
+
 JubRenderItemVectorPtr JubBaseVectorTile::GetRenderItems(QSharedPointer<JubTileId> targetTileId) {
     if (!targetTileId || *targetTileId == m_tileId || !m_renderItems) return m_renderItems;
     JubRenderItemVectorPtr filtered(new QList<JubRenderItem>);
