@@ -52,6 +52,8 @@ RECOVERY* psRecovery() {
     for (U32 i = 0; i < kReaders; i++) {
         if (kReaderTasks[i] == task) return &s_asRecovery[i];
     }
+    // A reader terminated mid-work no longer reads as its task: it ends here, the unit goes on.
+    L_TASK_ExitIfTerminated();
     ERROR_error("u_chart_cache", 1035, "Unknown task requested jump buffer.");
     U_RESET_vReset(FALSE, FALSE);
 }

@@ -226,6 +226,8 @@ U32 L_CLOCK_ScanTimerspec(const struct itimerspec* spec) {
 }
 
 void L_CLOCK_Sleep(TICKS ticks) {
+    // A termination that came while the task ran interrupted no sleep: a polling loop must still end.
+    L_TASK_ExitIfTerminated();
     if (virtualWaits()) {
         testSleep(ticks);
         return;

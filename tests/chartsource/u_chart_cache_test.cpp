@@ -589,6 +589,25 @@ TEST_F(ChartCache, AReturnedRecoveryPointGivesWayToThePreviousOne) {
     });
 }
 
+// A reader terminated while it runs no longer reads as its task; asking for its recovery point
+// ends it rather than resetting the unit.
+TEST_F(ChartCache, AReaderTerminatedBeforeItReadsEndsThere) {
+    std::atomic<bool> running{false}, released{false}, after{false};
+    tessix_test::TaskRunner chart(CHARTTASK, [&] {
+        running = true;
+        while (!released) {
+        }
+        U_CHART_CACHE_bRunWithRecovery([](void*) {}, nullptr);
+        after = true;
+    });
+    ASSERT_TRUE(tessix_test::eventually([&] { return running.load(); }));
+    EXPECT_EQ(L_TASK_Terminate(CHARTTASK), 0);
+    released = true;
+    chart.Abandon();
+    EXPECT_TRUE(tessix_test::eventually([] { return L_TASK_u32Threads() == 0; }));
+    EXPECT_FALSE(after.load());
+}
+
 class ChartCacheFatal : public ChartCache {
 protected:
     void SetUp() override {

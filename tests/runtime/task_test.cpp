@@ -163,6 +163,31 @@ TEST(Task, ATaskTerminatedWhileItWaitsEndsThereAndStartsAgainCleanly) {
     }
 }
 
+// Terminated while it runs, a task that only polls between short sleeps ends at its next sleep:
+// the signal of the termination came before that sleep and cut none short.
+TEST(Task, ATaskTerminatedWhileItRunsEndsAtItsNextSleep) {
+    vInitRuntime();
+    std::atomic<bool> running{false}, released{false}, after{false};
+    const int exited = s_exited.load();
+    TaskRunner r(kTestTasks[9], [&] {
+        (void)&t_exitMark;
+        for (int i = 0; i < 5000; i++) {
+            running = true;
+            while (!released) {
+            }
+            L_CLOCK_Sleep(2);
+        }
+        after = true;
+    });
+    while (!running) L_CLOCK_Sleep(1);
+    EXPECT_EQ(L_TASK_Terminate(kTestTasks[9]), 0);
+    released = true;
+    r.Abandon();
+    for (int i = 0; i < 20000 && s_exited.load() == exited; i++) L_CLOCK_Sleep(1);
+    EXPECT_GT(s_exited.load(), exited);
+    EXPECT_FALSE(after.load());
+}
+
 TEST(Task, ThreadsThatAreNotTasksDoNotShareARuntimeMutex) {
     vInitRuntime();
     std::atomic<int> stage{0};
