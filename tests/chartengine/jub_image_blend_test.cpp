@@ -6,6 +6,7 @@
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <algorithm>
 #include <functional>
 
 using namespace JubLib;
@@ -56,8 +57,9 @@ int differing(const QImage& a, const QImage& b) {
 // Both source formats, at whole and half-way places (Qt rounds halves away from zero), wholly
 // inside and cut by each edge of the frame, and drawn twice so that the kept runs are used.
 TEST(JubBlendImage, GivesQtsPictureWhereverTheImageLands) {
-    for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_ARGB32}) {
-        const QImage image = sprite(format, 23, 9);
+    for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_ARGB32})
+    for (const int width : {23, 7}) {
+        const QImage image = sprite(format, width, 9);
         const struct {
             double x, y;
         } places[] = {{5, 4},     {5.5, 4.5}, {-0.5, -0.5}, {-2.5, 3.25}, {-7.75, -3.5}, {30.5, 20.49},
@@ -77,8 +79,34 @@ TEST(JubBlendImage, GivesQtsPictureWhereverTheImageLands) {
                 EXPECT_TRUE(JubBlendImage(p, QPointF(at.x, at.y), image));
                 EXPECT_TRUE(JubBlendImage(p, QPointF(at.x + 3, at.y + 1), image));
             }
-            EXPECT_EQ(differing(qt, ours), 0) << "format " << format << " at " << at.x << "," << at.y;
+            EXPECT_EQ(differing(qt, ours), 0)
+                << "format " << format << " width " << width << " at " << at.x << "," << at.y;
         }
+    }
+}
+
+// Every coverage from clear to opaque over every kind of frame pixel, eight pixels at a time and
+// one by one, as Qt blends them.
+TEST(JubBlendImage, EveryCoverageBlendsAsQtBlendsIt) {
+    for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_ARGB32}) {
+        QImage image(259, 64, format);
+        for (int y = 0; y < image.height(); y++)
+            for (int x = 0; x < image.width(); x++) {
+                const quint32 pixel = (quint32)std::min(x, 255) << 24 | (next() >> 8 & 0xFFFFFF);
+                reinterpret_cast<quint32*>(image.scanLine(y))[x] =
+                    format == QImage::Format_ARGB32_Premultiplied ? qPremultiply(pixel) : pixel;
+            }
+        const QImage start = noise(image.width(), image.height());
+        QImage qt = start, ours = start;
+        {
+            QPainter p(&qt);
+            p.drawImage(QPointF(0, 0), image);
+        }
+        {
+            QPainter p(&ours);
+            EXPECT_TRUE(JubBlendImage(p, QPointF(0, 0), image));
+        }
+        EXPECT_EQ(differing(qt, ours), 0) << "format " << format;
     }
 }
 
