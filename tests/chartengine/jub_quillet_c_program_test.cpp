@@ -46,13 +46,13 @@ TEST(QuilletCProgramTest, RendersThenReusesByteForByte) {
     const char* expected =
         "percentage before 0\n"
         "gps time 1\n"
-        "render 0: 0, percentage 90\n"
+        "render 0: 0, percentage 100\n"
         "render 1: 0, percentage 100\n"
         "render 2: 0, percentage 100\n"
         "render 3: 0, percentage 100\n"
         "render 4: 0, percentage 100\n"
         "percentage at night 0\n"
-        "render 5: 0, percentage 90\n"
+        "render 5: 0, percentage 100\n"
         "closed: 1\n";
     std::string lines;
     std::istringstream in(r.out);
@@ -70,10 +70,10 @@ TEST(QuilletCProgramTest, RendersThenReusesByteForByte) {
         run({CHART_RENDER_BIN, base.path(), card.path(), "--capi", "--center", "10,20", "--mpp", "20000",
              "--size", "201x120", "--still-clock", "--out", out.file("tool.png")});
     ASSERT_EQ(tool.status, 0) << tool.out;
-    // The C program's percentages: fast 90, then complete 100 (forced fast), then detailed 100.
-    EXPECT_NE(tool.out.find("render 1: fast, result 0, percentage 90\n"
-                            "render 2: detailed, result 0, percentage 100\n"
-                            "render 3: detailed, result 0, percentage 100\n"),
+    // The tool's percentages: a fast render complete at once (no cached tile stood in), then a
+    // detailed one.
+    EXPECT_NE(tool.out.find("render 1: fast, result 0, percentage 100\n"
+                            "render 2: detailed, result 0, percentage 100\n"),
               std::string::npos)
         << tool.out;
     const std::string script = std::string(TESSIX_SOURCE_DIR) + "/tests/chartengine/tools/frame_compare.py";

@@ -543,7 +543,11 @@ TEST_F(QuilletRenderTest, PercentageThenReuseByteForByte) {
     EXPECT_EQ(GetRenderingPercentage(0), 0);
     EXPECT_EQ(render(0), 0);
     EXPECT_TRUE(state().bPreviousRenderFast);  // a first render is fast whatever was asked
-    EXPECT_EQ(GetRenderingPercentage(0), 90);
+    // Oversampling was allowed, but no cached tile could stand in: every tile is its own, the
+    // labels are drawn and the fast render is complete, though not yet full.
+    EXPECT_TRUE(state().bAllowOversampling);
+    EXPECT_EQ(GetRenderingPercentage(0), 100);
+    EXPECT_FALSE(state().bPreviousRenderFull);
     complete();
     EXPECT_EQ(GetRenderingPercentage(0), 100);
     const std::vector<unsigned char> image = buffer;
@@ -677,6 +681,20 @@ TEST_F(QuilletRenderTest, OverBudgetCompleteRenderIsNotReused) {
     s_step = 0;
     render(0);
     EXPECT_GT(s_reads, 1u);  // rendered again, not reused
+    EXPECT_EQ(GetRenderingPercentage(0), 100);
+}
+
+// After a zoom in, the cached tiles of the level above stand in for the new level's: that render
+// is not the picture yet (90, no labels), and the next one draws the level's own tiles.
+TEST_F(QuilletRenderTest, CachedAncestorsStandingInLeaveTheRenderShortOfComplete) {
+    complete();
+    SetViewScale(WebMercator::ec / 4096);
+    vSetJubViews();
+    render(1);
+    EXPECT_TRUE(state().bAllowOversampling);
+    EXPECT_EQ(GetRenderingPercentage(0), 90);
+    EXPECT_FALSE(state().bPreviousRenderAllTiles);
+    render(0);
     EXPECT_EQ(GetRenderingPercentage(0), 100);
 }
 

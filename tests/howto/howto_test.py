@@ -817,9 +817,8 @@ def case_chart_capi(co, blocks):
     make, render = block.split("\n")
     co.shell(make)
     out = co.shell(render)
-    expect(all(line in out for line in ("render 1: fast, result 0, percentage 90",
-                                        "render 2: detailed, result 0, percentage 100",
-                                        "render 3: detailed, result 0, percentage 100")), out)
+    expect(all(line in out for line in ("render 1: fast, result 0, percentage 100",
+                                        "render 2: detailed, result 0, percentage 100")), out)
     expect(os.path.getsize(co.path("var/frames/capi.png")) > 0, "no frame written")
 
 

@@ -53,8 +53,9 @@ public:
         }
         try {
             // Each tile on whole pixels of the frame, in every world copy that shows it.
-            m_frame->DrawTile(*m_painter, *m_view, m_viewOptions, tileId, renderInfo, coarser, oversample,
-                              m_shown);
+            const JubTilePtr drawn = m_frame->DrawTile(*m_painter, *m_view, m_viewOptions, tileId, renderInfo,
+                                                       coarser, oversample, m_shown);
+            if (drawn && drawn->TileId() != *tileId) m_ancestorDrawn = true;
         } catch (const std::exception& e) {
             // A tile that cannot be read loses only itself; the render goes on and ends failed.
             if (m_failedTiles++ == 0) m_failure = e.what();
@@ -74,6 +75,7 @@ public:
     QPainter* m_painter = nullptr;
     const QPolygonF* m_shown = nullptr;  // of the turned canvas
     bool m_stopped = false;  // cut short by the time budget
+    bool m_ancestorDrawn = false;  // a cached ancestor stood in for a tile
     int m_failedTiles = 0;
     std::string m_failure;  // of the first tile that failed
 };
@@ -198,8 +200,11 @@ int render(int width, int height, unsigned char* buffer, int viewId) {
     frame->SetView(canvas.Covering(frame->m_view));
     const bool allRendered =
         frame->RenderTiles(options, callback, state.renderProgress, 256, 0, overrideLevel);
+    // Complete when every tile was drawn at its own level: oversampling allowed but not used leaves
+    // nothing to draw again.
+    const bool complete = allRendered && overrideLevel < 0 && !callback->m_ancestorDrawn;
     // A render short of the complete picture is drawn again at the same view.
-    canvas.Finish(!(allRendered && overrideLevel < 0 && !oversampling));
+    canvas.Finish(!complete);
     state.previousRenderedTileCount = allRendered ? 0 : callback->m_renderedTileCount;
     // A false that the budget did not ask for is a frame that could not be rendered.
     const bool failed = callback->m_failedTiles > 0 || (!allRendered && !callback->m_stopped);
@@ -216,7 +221,7 @@ int render(int width, int height, unsigned char* buffer, int viewId) {
         state.previousRenderedTileCount = 0;
         percentage = 100;
         result = 1;
-    } else if (allRendered && overrideLevel < 0 && !oversampling) {
+    } else if (complete) {
         state.bPreviousRenderAllTiles = 1;
         if (JubCapiTick() - start <= s.RENDER_TIME_LIMIT) {
             painter.resetTransform();
