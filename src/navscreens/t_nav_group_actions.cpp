@@ -10,6 +10,7 @@
 #include "nav/t_nav_actions.h"
 #include "nav/t_nav_alarm.h"
 #include "nav/t_nav_newdata.h"
+#include "navscreens/t_nav_group_edit.h"
 #include "navscreens/t_nav_group_priv.h"
 #include "navstore/t_nav_group_data.h"
 #include "navstore/t_nav_twr.h"
@@ -181,6 +182,8 @@ void T_NAV_GROUP_vAddRemoveGroup(void) {
              name, T_NAV_GROUP_pcText(WPM_Then_Select), T_NAV_GROUP_pcText(WPM_Save));
     s.u16CurrentEditGroupID = id;
     s.u32GroupEditUndoListCount = 0;
+    // This edit made no group: a discard must not unlink one an earlier edit made and saved.
+    s_u16GroupIndexBackupForDelete = NAV_GROUP_NONE;
     s.eMode = MODE_EDIT_GROUP;
 }
 

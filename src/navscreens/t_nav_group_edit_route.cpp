@@ -307,6 +307,8 @@ int T_NAV_GROUP_vAddRemoveRoute(int) {
     s.eMode = MODE_EDIT_ROUTE;
     s_RouteBackupForEdit = *r;
     s_u16RouteIndexBackupForEdit = id;
+    // This edit made no route: a discard must not delete one an earlier edit made and saved.
+    s_u16RouteIndexBackupForDelete = s_u16NewAddedItemParentGroupID = NAV_GROUP_NONE;
     T_NAV_GROUP_vGood();
     return 0;
 }

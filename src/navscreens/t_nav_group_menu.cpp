@@ -395,6 +395,8 @@ BOOLEAN T_NAV_GROUP_bLowSelectionBarHandleKeys(U32 u32Key, CURSOR_POSITION curso
                 }
                 case MODE_EDIT_GROUP:
                     T_NAV_GROUP_vSwitchToBrowseMode();
+                    // Saved: the group the edit made is the user's now.
+                    s_u16GroupIndexBackupForDelete = NAV_GROUP_NONE;
                     // What the edit unlinked was kept for a discard until now.
                     T_NAV_GROUP_DATA_vScanGroupForGarbageCollection(T_NAV_GROUP_DATA_nGetRootGroup());
                     break;
@@ -404,6 +406,9 @@ BOOLEAN T_NAV_GROUP_bLowSelectionBarHandleKeys(U32 u32Key, CURSOR_POSITION curso
                     if (const ROUTE* r = T_NAV_GROUP_pRoute(s.u16CurrentEditGroupID)) T_NAV_bSaveRoute(index, r, FALSE);
                     T_NAV_GROUP_vSwitchToBrowseMode();
                     s.u16CurrentEditGroupID = NAV_GROUP_NONE;
+                    // Saved: the route the edit made is the user's now.
+                    s_u16RouteIndexBackupForEdit = s_u16RouteIndexBackupForDelete = s_u16NewAddedItemParentGroupID =
+                        NAV_GROUP_NONE;
                     T_NAV_GROUP_DATA_vScanGroupForGarbageCollection(T_NAV_GROUP_DATA_nGetRootGroup());
                     break;
                 }

@@ -1208,6 +1208,55 @@ TEST_F(MultiItems, DiscardBringsBackWhatTheEditUnlinked) {
     T_NAV_DATA_vSetImportWait(nullptr);
 }
 
+// A route or group made by "New" and its edit saved belongs to no later edit: discarding the next
+// edit of another route or group leaves it where it was saved, with what it holds.
+TEST_F(MultiItems, ADiscardLeavesWhatAnEarlierEditMadeAndSaved) {
+    for (const bool routes : {true, false}) {
+        SCOPED_TRACE(routes ? "routes" : "groups");
+        T_NAV_GROUP_vSwitchToBrowseMode();
+        enter(root());
+        const U16 a = waypoint(root(), "A"), b = waypoint(root(), "B");
+        // Made by the "New" form, filled and saved.
+        U16 made;
+        if (routes) {
+            ROUTE r{};
+            memcpy(r.sName, "New", 3);
+            T_NAV_GROUP_vSaveRouteHeader(&r, NAV_GROUP_NONE);
+            made = S().u16CurrentEditGroupID;
+            ROUTE* stored = T_NAV_GROUP_pRoute(made);
+            ASSERT_NE(stored, nullptr);
+            stored->anWaypoint[0] = a, stored->anWaypoint[1] = b, stored->nCount = 2;
+        } else {
+            GROUP_HEADER h{};
+            memcpy(h.sName, "New", 3);
+            T_NAV_GROUP_vSaveGroupHeader(&h, NAV_GROUP_NONE);
+            made = S().u16CurrentEditGroupID;
+            ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(made, a));
+            ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(made, b));
+        }
+        ASSERT_EQ(S().eMode, routes ? MODE_EDIT_ROUTE : MODE_EDIT_GROUP);
+        saveOrDiscard(true);
+        ASSERT_EQ(S().eMode, MODE_BROWSE);
+        // Another one edited, and the edit discarded.
+        const U16 other = routes ? route(root(), "Other", {a, b}) : group("Other", root());
+        if (!routes) ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(other, a));
+        enter(root());
+        highlight(other);
+        if (routes)
+            T_NAV_GROUP_vAddRemoveRoute(0);
+        else
+            T_NAV_GROUP_vAddRemoveGroup();
+        saveOrDiscard(false);
+        EXPECT_EQ(S().eMode, MODE_BROWSE);
+        EXPECT_EQ(contents(made), (std::vector<std::string>{"A", "B"}));
+        const std::vector<std::string> shown = contents(root());
+        EXPECT_NE(std::find(shown.begin(), shown.end(), "New"), shown.end()) << "still filed in the root";
+        EXPECT_TRUE(integral());
+        for (const U16 link : {made, other, a, b}) T_NAV_GROUP_DATA_bRemoveLink(root(), link);
+        T_NAV_GROUP_DATA_vScanGroupForGarbageCollection(root());
+    }
+}
+
 // An item of the other zone added during an edit is filed as a copy: the discard takes the copy out
 // and the store ends as it was, the original where it was; the save keeps the copy.
 TEST_F(MultiItems, DiscardDropsTheZoneCopiesTheEditMade) {
