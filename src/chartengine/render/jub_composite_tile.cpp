@@ -109,12 +109,8 @@ void JubCompositeTile::Load(unsigned int loadOptions) {
             if (single && file->GetFileSource()) m_productFamily = file->GetFileSource()->ProductFamily();
             timers = timersOn(m_jubSettings);
         }
-        JubTilePtr tile;
-        // A source tile loaded for its items alone is loaded whole once it is to be drawn.
-        if (frameTile->sourceTileLoaded() &&
-            !(frameTile->getTile() && frameTile->getTile()->itemsOnly() && !onlyForItems(loadOptions))) {
-            tile = frameTile->getTile();
-        } else {
+        JubTilePtr tile = frameTile->servingTile(onlyForItems(loadOptions));
+        if (!tile) {
             if (!assetsOf(file)) {
                 qDebug() << "JubCompositeTile" << m_tileId.ToString() << "no render assets for a chart file";
                 continue;

@@ -685,10 +685,9 @@ JubTilePtr JubFrame::RenderTile(QPainter& painter, JubViewOptionsPtr viewOptions
     if (!frameTile || !file || m_tileSize <= 0) return JubTilePtr();
     const bool timers = timersOn(file);
     const JubRenderAssetsPtr assets = assetsOf(file);
-    JubTilePtr tile;
-    if (frameTile->sourceTileLoaded() && !(frameTile->getTile() && frameTile->getTile()->itemsOnly())) {
-        tile = frameTile->getTile();
-        if (tile) tile->SetRenderAssets(assets);
+    JubTilePtr tile = frameTile->servingTile(false);
+    if (tile) {
+        tile->SetRenderAssets(assets);
     } else {
         QElapsedTimer load;
         if (timers) load.start();

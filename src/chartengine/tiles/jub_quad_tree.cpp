@@ -4,8 +4,15 @@
 #include <algorithm>
 
 #include "chartengine/files/jub_exception.h"
+#include "chartengine/tiles/jub_tile_interface.h"
 
 namespace JubLib {
+
+JubTilePtr JubFrameTileInterface::servingTile(bool forItemsOnly) {
+    if (!sourceTileLoaded()) return JubTilePtr();
+    const JubTilePtr tile = getTile();
+    return tile && tile->itemsOnly() && !forItemsOnly ? JubTilePtr() : tile;
+}
 
 namespace {
 

@@ -72,6 +72,9 @@ public:
     virtual JubFileWeakPtr getFile() = 0;
     virtual void setTile(JubTilePtr tile) = 0;
     virtual bool sourceTileLoaded() = 0;
+    // The loaded source tile when it serves, else null: one loaded for its render items alone
+    // (JubTileOptions_ItemsOnly) serves only a load for items, and is loaded whole to be drawn.
+    JubTilePtr servingTile(bool forItemsOnly);
     virtual bool loadTile() = 0;
     virtual bool isSubtile() = 0;
     virtual bool isLeaf() = 0;
