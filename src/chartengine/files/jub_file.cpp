@@ -110,7 +110,7 @@ int JubFile::TileSize() const {
     return Int32(m_fileHeader.TileSize);
 }
 
-JubPresentationPtr JubFile::GetPresentation() {
+const JubPresentationPtr& JubFile::GetPresentation() {
     if (m_presentation) return m_presentation;
     m_presentation.reset(new JubPresentation(m_dictionary));
     if (m_pfileSource) m_pfileSource->GetBlocks(m_fileHeader.PresentationOffset, m_presentation);

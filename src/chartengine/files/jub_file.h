@@ -101,14 +101,14 @@ public:
     static JubChartInfoPtr getChartInfo(const QString& jubFileName);
     static QString JubChartErrorToString(JubChartError errorCode);
 
-    JubFileSourcePtr GetFileSource() const { return m_pfileSource; }
+    const JubFileSourcePtr& GetFileSource() const { return m_pfileSource; }
     const JubFileHeaderStruct& fileHeader() const { return m_fileHeader; }
     JubDictionaryPtr GetDictionary() const { return m_dictionary; }
     // The low 32 bits of the header's tile size: a raster tile's edge in pixels.
     int TileSize() const;
 
     // Built on first use; the presentation is kept even when its chain fails part way.
-    JubPresentationPtr GetPresentation();
+    const JubPresentationPtr& GetPresentation();
     // Never null (empty without the category block); made on first use.
     JubFeatureCategoriesPtr GetFeatureCategories();
     JubFeatureCategoriesPtr GetFindNearestCategories();

@@ -33,8 +33,8 @@ public:
     // A new pen on every call: default when no boundary pen is set, else the boundary colour at
     // scaleFactor times the thickness. tileSize does not matter.
     QSharedPointer<QPen> getBoundaryPen(int tileSize, double scaleFactor) const;
-    QSharedPointer<QPen> getHazardTextOutlinePen() const { return m_hazardOutlinePen; }
-    QSharedPointer<QPen> getHazardTextPen() const { return m_hazardPen; }
+    const QSharedPointer<QPen>& getHazardTextOutlinePen() const { return m_hazardOutlinePen; }
+    const QSharedPointer<QPen>& getHazardTextPen() const { return m_hazardPen; }
 
     void setDisplayPixelsPerMeter(int ppm) { m_displayPixelsPerMeter = ppm; }
     int displayPixelsPerMeter() const { return m_displayPixelsPerMeter; }

@@ -130,7 +130,7 @@ public:
     JubAreaDefinitionPtr AreaDefinitions() const { return m_areaDefinitionTable; }
     JubLineDefinitionPtr LineDefinitions() const { return m_lineDefinitions; }
     JubPointDefinitionPtr PointDefinitions() const { return m_pointDefinitions; }
-    JubTextDefinitionTablePtr TextDefinitionTable() const { return m_textDefinitionTable; }
+    const JubTextDefinitionTablePtr& TextDefinitionTable() const { return m_textDefinitionTable; }
     JubVectorOptionsPtr VectorOptions() const { return m_vectorOptions; }
     JubEncMarinerSettingsPtr EncMarinerSettings() const { return m_encMarinerSettings; }
     JubEncSvgDefinitionPtr SvgSymbolDefinitions() const { return m_svgSymbolDefinitions; }

@@ -112,18 +112,20 @@ QBrushPtr JubRenderAssets::GetBrush(Int32 index) {
     return m_brushes[index];
 }
 
-QPenPtr JubRenderAssets::GetTextPen(Int32 index) {
+const QPenPtr& JubRenderAssets::GetTextPen(Int32 index) {
+    static const QPenPtr none;
     requirePresentation();
-    if (!inside(m_textPens, index)) return QPenPtr();
+    if (!inside(m_textPens, index)) return none;
     if (!m_textPens[index])
         m_textPens[index] =
             m_presentation->TextDefinitionTable()->GetPen(index, m_presentation->ColorTable());
     return m_textPens[index];
 }
 
-QPenPtr JubRenderAssets::GetTextOutlinePen(Int32 index) {
+const QPenPtr& JubRenderAssets::GetTextOutlinePen(Int32 index) {
+    static const QPenPtr none;
     requirePresentation();
-    if (!inside(m_textOutlinePens, index)) return QPenPtr();
+    if (!inside(m_textOutlinePens, index)) return none;
     if (!m_textOutlinePens[index])
         m_textOutlinePens[index] =
             m_presentation->TextDefinitionTable()->GetOutlinePen(index, m_presentation->ColorTable());
@@ -135,9 +137,10 @@ QFontPtr JubRenderAssets::buildFont(Int32 index) const {
         index, m_settings ? m_settings->displayPixelsPerMeter() : -1);
 }
 
-QFontPtr JubRenderAssets::GetFont(Int32 index) {
+const QFontPtr& JubRenderAssets::GetFont(Int32 index) {
+    static const QFontPtr none;
     requirePresentation();
-    if (!inside(m_fonts, index)) return QFontPtr();
+    if (!inside(m_fonts, index)) return none;
     if (!m_fonts[index]) m_fonts[index] = buildFont(index);
     return m_fonts[index];
 }

@@ -37,9 +37,10 @@ public:
     QPenPtr GetPen(Int32 index, qreal scaleFactor);
     QPenPtr GetBackgroundPen(Int32 index, qreal scaleFactor);
     QBrushPtr GetBrush(Int32 index);
-    QPenPtr GetTextPen(Int32 index);
-    QPenPtr GetTextOutlinePen(Int32 index);
-    QFontPtr GetFont(Int32 index);
+    // Held here until the presentation changes: drawing takes them for every label.
+    const QPenPtr& GetTextPen(Int32 index);
+    const QPenPtr& GetTextOutlinePen(Int32 index);
+    const QFontPtr& GetFont(Int32 index);
     QFontMetricsPtr GetFontMetrics(Int32 index);
     QPenPtr GetEncPen(unsigned colourIndex) const;
     QBrushPtr GetEncBrush(unsigned colourIndex, unsigned char alpha) const;

@@ -206,7 +206,7 @@ void JubRenderItem::SetText(const QString& text) {
     m_hasText = !m_text.isEmpty();
 }
 
-QString JubRenderItem::GetText(QSharedPointer<JubPresentation> presentation) const {
+QString JubRenderItem::GetText(const QSharedPointer<JubPresentation>& presentation) const {
     if (m_textStyleIndex >= 0 && presentation && presentation->TextDefinitionTable() &&
         m_textStyleIndex < presentation->GetTextDefinitionCount())
         return presentation->GetTextDefinition(m_textStyleIndex).UpperCase ? m_text.toUpper() : m_text;

@@ -155,9 +155,9 @@ public:
     sbyte fontSpacing() const { return m_fontSpacing; }
     byte brevanFontStyle() const { return m_brevanFontStyle; }
     const QString& text() const { return m_text; }
-    QFontPtr font() const { return m_font; }
-    QPenPtr fontPen() const { return m_fontPen; }
-    QPenPtr outlinePen() const { return m_outlinePen; }
+    const QFontPtr& font() const { return m_font; }
+    const QPenPtr& fontPen() const { return m_fontPen; }
+    const QPenPtr& outlinePen() const { return m_outlinePen; }
     bool hasText() const { return !m_text.isEmpty(); }
     // Within the text's own level range (a maximum below 1 sets no upper limit).
     bool shouldDisplayText(int level) const {
@@ -299,7 +299,7 @@ public:
     // Trimmed; an empty result clears the text.
     void SetText(const QString& text);
     // Upper-cased by its text definition; else the own-style text; else empty.
-    QString GetText(QSharedPointer<JubPresentation> presentation) const;
+    QString GetText(const QSharedPointer<JubPresentation>& presentation) const;
     void SetTextLocation(const QString& text, QFontMetricsPtr fontMetrics,
                          JubTextDefinitionStruct textDefinition);
     void SetDepth(const JubDepth& depth) {
@@ -362,9 +362,10 @@ public:
 
     // Draws the item at each placement mapped by coordinateTransform (tile fractions to the
     // painter); labels are checked with overlapCheck when given. Always false.
-    bool Render(QPainter& painter, QTransform coordinateTransform,
-                QSharedPointer<JubPresentation> presentation, QSharedPointer<JubRenderAssets> renderAssets,
-                int maxLevel, double mapRotation, QSharedPointer<JubTextPlotInterface> overlapCheck);
+    bool Render(QPainter& painter, const QTransform& coordinateTransform,
+                const QSharedPointer<JubPresentation>& presentation,
+                const QSharedPointer<JubRenderAssets>& renderAssets, int maxLevel, double mapRotation,
+                const QSharedPointer<JubTextPlotInterface>& overlapCheck);
     // The frame rectangle the label takes at its first placement, grown by padding; empty for an
     // item without placements.
     QRect GetTextCollisionRectangle(QSharedPointer<JubPresentation> presentation,

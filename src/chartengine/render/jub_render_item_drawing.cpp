@@ -151,9 +151,10 @@ void JubSetRenderItemRenderHook(JubRenderItemRenderHook hook) {
     s_hook = std::move(hook);
 }
 
-bool JubRenderItem::Render(QPainter& painter, QTransform coordinateTransform, QSharedPointer<JubPresentation>,
-                           QSharedPointer<JubRenderAssets> renderAssets, int maxLevel, double mapRotation,
-                           QSharedPointer<JubTextPlotInterface> overlapCheck) {
+bool JubRenderItem::Render(QPainter& painter, const QTransform& coordinateTransform,
+                           const QSharedPointer<JubPresentation>&,
+                           const QSharedPointer<JubRenderAssets>& renderAssets, int maxLevel, double mapRotation,
+                           const QSharedPointer<JubTextPlotInterface>& overlapCheck) {
     if (s_hook) s_hook(*this, painter, coordinateTransform, maxLevel);
     if (!renderAssets) return false;
     // renderAssets holds these for the whole call.
@@ -185,23 +186,27 @@ bool JubRenderItem::Render(QPainter& painter, QTransform coordinateTransform, QS
     }
     if (m_hasIcon) {
         if (const QSharedPointer<JubFile> file = m_jubFile.toStrongRef()) {
-            iconImage = file->GetIconImage(m_textureMapUuid, m_iconIndex);
-            cell = file->GetPresentation()->GetIcon(file->GetFileSource(), m_textureMapUuid, m_iconIndex);
+            const JubPresentationPtr& icons = file->GetPresentation();
+            iconImage = icons->GetIconImage(file->GetFileSource(), m_textureMapUuid, m_iconIndex);
+            cell = icons->GetIcon(file->GetFileSource(), m_textureMapUuid, m_iconIndex);
             drawIcon = (cell.Width != 0 || cell.Height != 0) && iconImage;
         }
     }
     const bool drawImage = m_renderImageInfo && m_renderImageInfo->hasImage();
 
-    // Text style; a missing or unknown style passes the level test and is not angled.
-    QPenPtr textPen, outlinePen;
-    QFontPtr sharedFont;
+    // Text style; a missing or unknown style passes the level test and is not angled. The pens
+    // and fonts are held by the assets, the settings or the item for the whole call.
+    static const QPenPtr noPen;
+    static const QFontPtr noFont;
+    const QPenPtr *textPen = &noPen, *outlinePen = &noPen;
+    const QFontPtr* sharedFont = &noFont;
     JubTextDefinitionStruct definition;
     bool hasDefinition = false, levelPassed = true, angled = false;
     if (presentation && m_textStyleIndex >= 0 && presentation->TextDefinitionTable() &&
         m_textStyleIndex < presentation->GetTextDefinitionCount()) {
-        textPen = renderAssets->GetTextPen(m_textStyleIndex);
-        outlinePen = renderAssets->GetTextOutlinePen(m_textStyleIndex);
-        sharedFont = renderAssets->GetFont(m_textStyleIndex);
+        textPen = &renderAssets->GetTextPen(m_textStyleIndex);
+        outlinePen = &renderAssets->GetTextOutlinePen(m_textStyleIndex);
+        sharedFont = &renderAssets->GetFont(m_textStyleIndex);
         definition = presentation->GetTextDefinition(m_textStyleIndex);
         hasDefinition = true;
         levelPassed =
@@ -210,24 +215,28 @@ bool JubRenderItem::Render(QPainter& painter, QTransform coordinateTransform, QS
             definition.TextType == JubTextLayoutType_Line || definition.TextType == JubTextLayoutType_Splined;
     }
     if (m_isHazard && settings) {
-        textPen = settings->getHazardTextPen();
-        outlinePen = settings->getHazardTextOutlinePen();
+        textPen = &settings->getHazardTextPen();
+        outlinePen = &settings->getHazardTextOutlinePen();
     }
     QString text;
     if (m_hasEncText) {
         text = m_renderTextInfo->text();
-        textPen = m_renderTextInfo->fontPen();
-        outlinePen = m_renderTextInfo->outlinePen();
-        sharedFont = m_renderTextInfo->font();
+        textPen = &m_renderTextInfo->fontPen();
+        outlinePen = &m_renderTextInfo->outlinePen();
+        sharedFont = &m_renderTextInfo->font();
     }
     // A scaled copy: the shared font keeps its size whatever happens while drawing.
-    QFontPtr font;
-    QFontMetricsPtr metrics;
-    if (sharedFont) {
-        const ScaledFont& scaled = scaledFont(*sharedFont, s, painter.device());
-        font = scaled.font;
-        metrics = scaled.metrics;
+    static const QFontMetricsPtr noMetrics;
+    const QFontPtr* scaledCopy = &noFont;
+    const QFontMetricsPtr* scaledMetrics = &noMetrics;
+    if (*sharedFont) {
+        // Kept by scaledFont until its next call.
+        const ScaledFont& scaled = scaledFont(**sharedFont, s, painter.device());
+        scaledCopy = &scaled.font;
+        scaledMetrics = &scaled.metrics;
     }
+    const QFontPtr& font = *scaledCopy;
+    const QFontMetricsPtr& metrics = *scaledMetrics;
     bool drawText = false;
     if (m_hasEncText && metrics) {
         m_textRectangle =
@@ -235,9 +244,9 @@ bool JubRenderItem::Render(QPainter& painter, QTransform coordinateTransform, QS
         m_textLocationSet = true;
         // The anchor needs only the text's width, which the alignment does not change.
         m_textPixelOffset = m_renderTextInfo->GetTextAnchor(m_textRectangle, metrics);
-        drawText = textPen != nullptr;
+        drawText = *textPen != nullptr;
     }
-    if (m_hasText && levelPassed && hasDefinition && metrics && textPen) {
+    if (m_hasText && levelPassed && hasDefinition && metrics && *textPen) {
         text = GetText(presentation);
         drawText = true;
         if (!m_textLocationSet) SetTextLocation(text, metrics, definition);
@@ -360,10 +369,10 @@ bool JubRenderItem::Render(QPainter& painter, QTransform coordinateTransform, QS
                 drawLabel(painter, &target,
                           JubTextUtils::ToQtAlignment(m_renderTextInfo->textJustification(),
                                                       m_renderTextInfo->textVerticalJustification()),
-                          QPointF(), text, font, textPen, outlinePen);
+                          QPointF(), text, font, *textPen, *outlinePen);
             } else {
                 drawLabel(painter, nullptr, 0, QPointF(-m_textPixelOffset.x, -m_textPixelOffset.y), text,
-                          font, textPen, outlinePen);
+                          font, *textPen, *outlinePen);
             }
         }
     }
