@@ -7,6 +7,7 @@
 
 #include <QtCore/QSettings>
 #include <algorithm>
+#include <random>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -1028,6 +1029,27 @@ TEST(JubOverlapCheckers, RectanglesEdgesAndTexts) {
     EXPECT_TRUE(perTile.CheckAndAdd("x", QRectF(0, 0, 1, 1)));
     EXPECT_FALSE(perTile.CheckAndAdd("x", QRectF(5, 5, 1, 1)));
     EXPECT_TRUE(perTile.CheckAndAdd("harbour", QRectF(5, 5, 1, 1)));
+}
+
+// Labels in the cells' table, in hashed cells beyond it, too large or too far for any cell, turned
+// inside out and empty: every answer is Qt's against every rectangle taken so far.
+TEST(JubOverlapCheckers, EveryAnswerIsQtsAgainstEveryRectangleTaken) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> place(-2500, 3500), size(-40, 120), far(-5e6, 5e6);
+    for (const QRectF boundary : {QRectF(0, 0, 800, 480), QRectF()}) {
+        JubFrame::RectangleOverlapChecker checker(boundary, false, false);
+        QVector<QRectF> taken;
+        for (int i = 0; i < 3000; i++) {
+            QRectF r(place(random), place(random), size(random), size(random));
+            if (i % 97 == 0) r = QRectF(far(random), far(random), 30, 12);
+            if (i % 89 == 0) r.setWidth(1500);
+            if (i % 83 == 0) r.setHeight(0);
+            const bool free = std::none_of(taken.cbegin(), taken.cend(),
+                                           [&](const QRectF& t) { return t.intersects(r); });
+            ASSERT_EQ(checker.CheckAndAdd(QString::number(i), r), free) << i;
+            if (free) taken.append(r);
+        }
+    }
 }
 
 TEST(JubOverlapCheckers, RotatedCheckerKeepsInsideItsBox) {

@@ -44,6 +44,12 @@ namespace {
 
 constexpr double kCell = 64;
 
+// Of a value well within int's range: std::floor is a library call here.
+int floorOf(double v) {
+    const int i = (int)v;
+    return i - (v < i ? 1 : 0);
+}
+
 // The grid cells a rectangle touches; none for a rectangle too large or far for the grid, which is
 // then checked against every rectangle.
 bool cellsOf(const QRectF& r, int& x0, int& y0, int& x1, int& y1) {
@@ -52,15 +58,36 @@ bool cellsOf(const QRectF& r, int& x0, int& y0, int& x1, int& y1) {
           std::fabs(r.bottom()) < limit) ||
         r.width() > 16 * kCell || r.height() > 16 * kCell)
         return false;
-    x0 = (int)std::floor(std::min(r.left(), r.right()) / kCell);
-    x1 = (int)std::floor(std::max(r.left(), r.right()) / kCell);
-    y0 = (int)std::floor(std::min(r.top(), r.bottom()) / kCell);
-    y1 = (int)std::floor(std::max(r.top(), r.bottom()) / kCell);
+    x0 = floorOf(std::min(r.left(), r.right()) / kCell);
+    x1 = floorOf(std::max(r.left(), r.right()) / kCell);
+    y0 = floorOf(std::min(r.top(), r.bottom()) / kCell);
+    y1 = floorOf(std::max(r.top(), r.bottom()) / kCell);
     return true;
 }
 
 quint64 cellKey(int x, int y) {
     return (quint64)(quint32)x << 32 | (quint32)y;
+}
+
+using Edges = JubFrame::RectangleOverlapChecker::Edges;
+
+Edges edgesOf(const QRectF& r) {
+    double left = r.x(), right = r.x(), top = r.y(), bottom = r.y();
+    if (r.width() < 0)
+        left += r.width();
+    else
+        right += r.width();
+    if (r.height() < 0)
+        top += r.height();
+    else
+        bottom += r.height();
+    return {left, right, top, bottom, left == right || top == bottom};
+}
+
+// QRectF::intersects, comparison for comparison.
+bool meet(const Edges& a, const Edges& b) {
+    if (a.null || b.null) return false;
+    return !(a.left >= b.right || b.left >= a.right) && !(a.top >= b.bottom || b.top >= a.bottom);
 }
 
 }  // namespace
@@ -76,39 +103,40 @@ JubFrame::RectangleOverlapChecker::RectangleOverlapChecker(QRectF tileBoundary, 
         (Int64)(x1 - x0 + 1) * (y1 - y0 + 1) > 16384)
         return;
     m_gridLeft = x0, m_gridTop = y0, m_gridWidth = x1 - x0 + 1, m_gridHeight = y1 - y0 + 1;
-    m_grid.resize((size_t)m_gridWidth * (size_t)m_gridHeight);
+    m_gridFirst.assign((size_t)m_gridWidth * (size_t)m_gridHeight, -1);
 }
 
-const QVector<int>* JubFrame::RectangleOverlapChecker::cell(int x, int y) const {
+long JubFrame::RectangleOverlapChecker::tableCell(int x, int y) const {
     const int gx = x - m_gridLeft, gy = y - m_gridTop;
-    if (gx >= 0 && gx < m_gridWidth && gy >= 0 && gy < m_gridHeight)
-        return &m_grid[(size_t)gy * (size_t)m_gridWidth + (size_t)gx];
+    if (gx >= 0 && gx < m_gridWidth && gy >= 0 && gy < m_gridHeight) return (long)gy * m_gridWidth + gx;
+    return -1;
+}
+
+bool JubFrame::RectangleOverlapChecker::cellMeets(int x, int y, const Edges& edges) const {
+    if (const long cell = tableCell(x, y); cell >= 0) {
+        for (int link = m_gridFirst[(size_t)cell]; link >= 0; link = m_gridLinks[(size_t)link].second)
+            if (meet(m_edges[(size_t)m_gridLinks[(size_t)link].first], edges)) return true;
+        return false;
+    }
     const auto found = m_cells.constFind(cellKey(x, y));
-    return found == m_cells.constEnd() ? nullptr : &*found;
-}
-
-QVector<int>& JubFrame::RectangleOverlapChecker::cellToAdd(int x, int y) {
-    const int gx = x - m_gridLeft, gy = y - m_gridTop;
-    if (gx >= 0 && gx < m_gridWidth && gy >= 0 && gy < m_gridHeight)
-        return m_grid[(size_t)gy * (size_t)m_gridWidth + (size_t)gx];
-    return m_cells[cellKey(x, y)];
+    if (found == m_cells.constEnd()) return false;
+    for (int i : *found)
+        if (meet(m_edges[(size_t)i], edges)) return true;
+    return false;
 }
 
 bool JubFrame::RectangleOverlapChecker::Check(const QString& text, QRectF occupies) {
     if (m_onePerFrame && m_frameStrings.contains(text)) return false;
     if (m_onePerTile && m_tileStrings.contains(text)) return false;
-    int x0, y0, x1, y1;
+    const Edges edges = edgesOf(occupies);
     // Rectangles off the grid are kept apart: every check looks at them.
     for (int i : std::as_const(m_offGrid))
-        if (m_occupied[i].intersects(occupies)) return false;
+        if (meet(m_edges[(size_t)i], edges)) return false;
+    int x0, y0, x1, y1;
     if (!cellsOf(occupies, x0, y0, x1, y1)) return isFree(m_occupied, occupies);
     for (int y = y0; y <= y1; y++)
-        for (int x = x0; x <= x1; x++) {
-            const QVector<int>* at = cell(x, y);
-            if (!at) continue;
-            for (int i : *at)
-                if (m_occupied[i].intersects(occupies)) return false;
-        }
+        for (int x = x0; x <= x1; x++)
+            if (cellMeets(x, y, edges)) return false;
     return true;
 }
 
@@ -121,12 +149,20 @@ bool JubFrame::RectangleOverlapChecker::CheckAndAdd(const QString& text, QRectF 
 void JubFrame::RectangleOverlapChecker::Add(const QString& text, QRectF occupies) {
     const int index = (int)m_occupied.size();
     m_occupied.append(occupies);
+    m_edges.push_back(edgesOf(occupies));
     int x0, y0, x1, y1;
     if (!cellsOf(occupies, x0, y0, x1, y1)) {
         m_offGrid.append(index);
     } else {
         for (int y = y0; y <= y1; y++)
-            for (int x = x0; x <= x1; x++) cellToAdd(x, y).append(index);
+            for (int x = x0; x <= x1; x++) {
+                if (const long cell = tableCell(x, y); cell >= 0) {
+                    m_gridLinks.emplace_back(index, m_gridFirst[(size_t)cell]);
+                    m_gridFirst[(size_t)cell] = (int)m_gridLinks.size() - 1;
+                } else {
+                    m_cells[cellKey(x, y)].append(index);
+                }
+            }
     }
     if (m_onePerFrame) m_frameStrings.insert(text);
     if (m_onePerTile) m_tileStrings.insert(text);

@@ -21,6 +21,7 @@
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtGui/QTransform>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <vector>
@@ -245,8 +246,10 @@ public:
         // Keeps the recorded texts.
         void Clear() override {
             m_occupied = QVector<QRectF>();
+            m_edges.clear();
             m_cells.clear();
-            for (QVector<int>& cell : m_grid) cell.clear();
+            std::fill(m_gridFirst.begin(), m_gridFirst.end(), -1);
+            m_gridLinks.clear();
             m_offGrid.clear();
         }
         bool Check(const QString& text, QRectF occupies) override;
@@ -254,12 +257,21 @@ public:
         void Add(const QString& text, QRectF occupies) override;
 
         QVector<QRectF> m_occupied;
+        // Their edges as Qt's intersects takes them, tested here without a call for each.
+        struct Edges {
+            double left, right, top, bottom;
+            bool null;
+        };
+        std::vector<Edges> m_edges;
         // The occupied rectangles by the cells of a 64-pixel grid they touch, so that a frame's
         // thousands of labels are each checked against their neighbours only.
         QHash<quint64, QVector<int>> m_cells;
         // The cells around the boundary (1,024 pixels beyond it each side) in a table rather than
-        // by hash, and the rectangles too large or far for any cell.
-        std::vector<QVector<int>> m_grid;
+        // by hash: each cell's first link, each link a rectangle and the cell's next link (-1 ends);
+        // a render's checker makes no list per cell. And the rectangles too large or far for any
+        // cell.
+        std::vector<int> m_gridFirst;
+        std::vector<std::pair<int, int>> m_gridLinks;
         int m_gridLeft = 0, m_gridTop = 0, m_gridWidth = 0, m_gridHeight = 0;
         QVector<int> m_offGrid;
         QRectF m_tileBoundary;
@@ -270,9 +282,10 @@ public:
         bool m_onePerFrame = true;
 
     private:
-        // The rectangles listed in a cell: null for a hashed cell nothing was added to.
-        const QVector<int>* cell(int x, int y) const;
-        QVector<int>& cellToAdd(int x, int y);
+        // Where a cell's first link is in the table; -1 for a cell outside it.
+        long tableCell(int x, int y) const;
+        // Whether a rectangle listed in the cell meets these edges.
+        bool cellMeets(int x, int y, const Edges& edges) const;
     };
 
     // Axis-aligned rectangles that must also lie wholly inside the bounding box; texts repeat.
