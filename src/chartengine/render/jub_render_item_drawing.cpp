@@ -153,8 +153,8 @@ void JubSetRenderItemRenderHook(JubRenderItemRenderHook hook) {
 
 bool JubRenderItem::Render(QPainter& painter, const QTransform& coordinateTransform,
                            const QSharedPointer<JubPresentation>&,
-                           const QSharedPointer<JubRenderAssets>& renderAssets, int maxLevel, double mapRotation,
-                           const QSharedPointer<JubTextPlotInterface>& overlapCheck) {
+                           const QSharedPointer<JubRenderAssets>& renderAssets, int maxLevel,
+                           double mapRotation, const QSharedPointer<JubTextPlotInterface>& overlapCheck) {
     if (s_hook) s_hook(*this, painter, coordinateTransform, maxLevel);
     if (!renderAssets) return false;
     // renderAssets holds these for the whole call.
@@ -257,8 +257,12 @@ bool JubRenderItem::Render(QPainter& painter, const QTransform& coordinateTransf
     const QPaintDevice* device = painter.device();
     const bool cullable = device && painter.worldTransform().isIdentity() && !drawImage && !svgFallback &&
                           m_tideStationId < 0 && !drawDepth && (!drawText || m_textLocationSet);
-    const QRectF shown =
-        device ? QRectF(0, 0, device->width(), device->height()).adjusted(-16, -16, 16, 16) : QRectF();
+    // An image's size without the device's metric calls, which every item would make.
+    const QImage* image =
+        device && device->devType() == QInternal::Image ? static_cast<const QImage*>(device) : nullptr;
+    const QRectF shown = !cullable ? QRectF()
+                         : image   ? QRectF(0, 0, image->width(), image->height()).adjusted(-16, -16, 16, 16)
+                                 : QRectF(0, 0, device->width(), device->height()).adjusted(-16, -16, 16, 16);
 
     // What a placement at pt turned by r paints of its icon and label, in device pixels.
     const auto paintedBox = [&](QPointF pt, double r, bool icon, const TextureInfoStruct& iconCell,

@@ -324,6 +324,7 @@ void JubVectorTile::Load(JubTileId, int, JubQBufferPtr buffer, JubFileWeakPtr, u
     const JubViewOptions* viewOptions =
         filterObjects(loadOptions) && m_renderAssets ? m_renderAssets->viewOptions().data() : nullptr;
     std::vector<VectorObjectStruct> filtered;
+    filtered.reserve(records.size());
     // The chart table's features, held from the lookup on: taken again from the cache, one that
     // another load evicted meanwhile would lose its object. ENC objects look theirs up below.
     std::vector<JubFeaturePtr> held;
@@ -336,8 +337,8 @@ void JubVectorTile::Load(JubTileId, int, JubQBufferPtr buffer, JubFileWeakPtr, u
         const QByteArray values(
             payload + m_header.m_attributeValueTableOffset,
             (qsizetype)m_header.m_endOfTablesOffset - m_header.m_attributeValueTableOffset);
-        file->LoadFeatureCache(records.data(), objectCount, filtered, featureRecords.data(), values, viewOptions,
-                               features);
+        file->LoadFeatureCache(records.data(), objectCount, filtered, featureRecords.data(), values,
+                               viewOptions, features);
     } else if (objectCount > 0) {
         file->LoadFeatureCache(records.data(), objectCount, filtered, viewOptions, features);
     }
@@ -346,13 +347,15 @@ void JubVectorTile::Load(JubTileId, int, JubQBufferPtr buffer, JubFileWeakPtr, u
     const JubVectorObject::ChainDefaults chainDefaults = JubVectorObject::chainDefaultsOf(file);
     m_presentation = file->GetPresentation();
     // S-52 objects prepare items of their own from any geometry: their tiles are kept whole.
-    const bool forItems = onlyForItems(loadOptions) && renderItems(loadOptions) && m_renderAssets && !m_useEnc;
+    const bool forItems =
+        onlyForItems(loadOptions) && renderItems(loadOptions) && m_renderAssets && !m_useEnc;
     double runZOrder = 0;
     int runStart = 0;
     for (size_t i = 0; i < filtered.size(); i++) {
         const VectorObjectStruct& record = filtered[i];
+        // The object holds the feature from here on.
         const JubFeaturePtr feature =
-            m_useEnc ? file->GetEncFeature(record.FeatureId, onlyCached) : held[i];
+            m_useEnc ? file->GetEncFeature(record.FeatureId, onlyCached) : std::move(held[i]);
         if (!feature) continue;
         if (forItems && !makesItems(*feature, record.GeometryType)) {
             // Checked as if built: a damaged tile fails the same way however it is loaded.

@@ -205,10 +205,13 @@ public:
     // The ordinary items of the objects (under the render assets' view options, which must be
     // set); contour labels go to the per-feature lists instead.
     JubRenderItemVectorPtr createRenderItems(const std::vector<JubVectorObject>& objects);
-    void addPointRenderItem(const JubVectorObject& object, JubRenderItemVectorPtr renderItems, bool hazard);
-    void addLineRenderItem(const JubVectorObject& object, JubRenderItemVectorPtr renderItems, bool hazard);
-    void addAreaRenderItem(const JubVectorObject& object, JubRenderItemVectorPtr renderItems, bool hazard);
-    void addSoundingRenderItem(const JubVectorObject& object, JubRenderItemVectorPtr renderItems,
+    void addPointRenderItem(const JubVectorObject& object, const JubRenderItemVectorPtr& renderItems,
+                            bool hazard);
+    void addLineRenderItem(const JubVectorObject& object, const JubRenderItemVectorPtr& renderItems,
+                           bool hazard);
+    void addAreaRenderItem(const JubVectorObject& object, const JubRenderItemVectorPtr& renderItems,
+                           bool hazard);
+    void addSoundingRenderItem(const JubVectorObject& object, const JubRenderItemVectorPtr& renderItems,
                                const std::vector<JubDepthRange>& depthRanges);
     const QHash<Int32, QVector<JubRenderItem>>& contourLabelRenderItems() const {
         return m_contourLabelRenderItems;

@@ -92,7 +92,8 @@ bool JubVectorTile::makesItems(const JubFeature& feature, byte geometryType) con
         return m_presentation && index >= 0 && index < m_presentation->GetAreaDefinitionCount() &&
                m_presentation->GetAreaDefinition(index).HasText();
     };
-    if (!hasText(feature.areaDefinitionIndex()) && !hasText(feature.hazardAreaDefinitionIndex())) return false;
+    if (!hasText(feature.areaDefinitionIndex()) && !hasText(feature.hazardAreaDefinitionIndex()))
+        return false;
     // An item's text is the label trimmed (JubRenderItem::SetText).
     return feature.definition()->depthAttributeIndex() >= 0 || !labelOf(feature).trimmed().isEmpty();
 }
@@ -200,8 +201,8 @@ JubRenderItemVectorPtr JubVectorTile::createRenderItems(const std::vector<JubVec
     return items;
 }
 
-void JubVectorTile::addPointRenderItem(const JubVectorObject& object, JubRenderItemVectorPtr renderItems,
-                                       bool hazard) {
+void JubVectorTile::addPointRenderItem(const JubVectorObject& object,
+                                       const JubRenderItemVectorPtr& renderItems, bool hazard) {
     const JubViewOptions& view = *viewOptions(m_renderAssets);
     const JubFeature& feature = *object.feature();
     const JubFeatureTypes type = feature.featureType();
@@ -278,8 +279,8 @@ void JubVectorTile::addPointRenderItem(const JubVectorObject& object, JubRenderI
     renderItems->append(std::move(item));
 }
 
-void JubVectorTile::addLineRenderItem(const JubVectorObject& object, JubRenderItemVectorPtr renderItems,
-                                      bool hazard) {
+void JubVectorTile::addLineRenderItem(const JubVectorObject& object,
+                                      const JubRenderItemVectorPtr& renderItems, bool hazard) {
     const JubViewOptions& view = *viewOptions(m_renderAssets);
     const JubFeature& feature = *object.feature();
     const JubFeatureTypes type = feature.featureType();
@@ -335,8 +336,8 @@ void JubVectorTile::addLineRenderItem(const JubVectorObject& object, JubRenderIt
     renderItems->append(std::move(item));
 }
 
-void JubVectorTile::addAreaRenderItem(const JubVectorObject& object, JubRenderItemVectorPtr renderItems,
-                                      bool hazard) {
+void JubVectorTile::addAreaRenderItem(const JubVectorObject& object,
+                                      const JubRenderItemVectorPtr& renderItems, bool hazard) {
     const JubViewOptions& view = *viewOptions(m_renderAssets);
     const JubFeature& feature = *object.feature();
     const Int32 index = hazard ? feature.hazardAreaDefinitionIndex() : feature.areaDefinitionIndex();
@@ -367,7 +368,8 @@ void JubVectorTile::addAreaRenderItem(const JubVectorObject& object, JubRenderIt
     renderItems->append(std::move(item));
 }
 
-void JubVectorTile::addSoundingRenderItem(const JubVectorObject& object, JubRenderItemVectorPtr renderItems,
+void JubVectorTile::addSoundingRenderItem(const JubVectorObject& object,
+                                          const JubRenderItemVectorPtr& renderItems,
                                           const std::vector<JubDepthRange>& depthRanges) {
     const JubViewOptions& view = *viewOptions(m_renderAssets);
     const JubFilePtr file = m_jubFile.toStrongRef();
