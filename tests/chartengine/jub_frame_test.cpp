@@ -7,10 +7,10 @@
 
 #include <QtCore/QSettings>
 #include <algorithm>
-#include <random>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <random>
 #include <set>
 #include <string>
 #include <thread>
@@ -1044,8 +1044,8 @@ TEST(JubOverlapCheckers, EveryAnswerIsQtsAgainstEveryRectangleTaken) {
             if (i % 97 == 0) r = QRectF(far(random), far(random), 30, 12);
             if (i % 89 == 0) r.setWidth(1500);
             if (i % 83 == 0) r.setHeight(0);
-            const bool free = std::none_of(taken.cbegin(), taken.cend(),
-                                           [&](const QRectF& t) { return t.intersects(r); });
+            const bool free =
+                std::none_of(taken.cbegin(), taken.cend(), [&](const QRectF& t) { return t.intersects(r); });
             ASSERT_EQ(checker.CheckAndAdd(QString::number(i), r), free) << i;
             if (free) taken.append(r);
         }
@@ -1079,18 +1079,20 @@ TEST(JubOverlapCheckers, RotatedCheckerKeepsInsideItsBox) {
 }  // namespace
 
 // Each frame pixel is the canvas at its centre, bilinear per channel in 32nds, the edge pixels
-// standing in beyond the canvas; checked over widths that leave every remainder of a group of eight
-// and over turns whose samples leave the canvas on each side.
+// standing in beyond the canvas; checked over widths that leave every remainder of a group of
+// sixteen (and so of eight) and over turns whose samples leave the canvas on each side.
 TEST(JubTurnSmoothly, EachPixelIsTheCanvasBlendedAtItsCentre) {
     struct Case {
         double degrees, dx, dy;
         int width, height;
     };
-    // A small canvas that most samples leave, and a large one whose rows run long inside it.
-    const struct {
+    // Narrow frames well inside a large canvas, a small canvas that most samples leave, and the large
+    // one with rows that run long inside it.
+    struct {
         int width, height;
         std::vector<Case> cases;
     } canvases[] = {
+        {301, 203, {}},
         {37,
          29,
          {{33, 8, -6, 23, 17},
@@ -1101,6 +1103,7 @@ TEST(JubTurnSmoothly, EachPixelIsTheCanvasBlendedAtItsCentre) {
           {0, 0.25, 0.75, 1, 3},
           {211, 20, 35, 31, 7}}},
         {301, 203, {{33, 60, -20, 220, 150}, {-147, 280, 190, 203, 161}, {0.5, 2.3, 3.7, 299, 201}}}};
+    for (int width = 16; width < 32; width++) canvases[0].cases.push_back({33, 60, -20, width, 3});
     quint32 seed = 12345;
     for (const auto& size : canvases) {
         QImage canvas(size.width, size.height, QImage::Format_RGB16);
@@ -1168,7 +1171,8 @@ std::vector<quint16> turnedSquares(double centreX, int moved, bool repeated) {
         JubTileCanvas canvas(painter, view, 0x39E7);
         QPainter& onCanvas = canvas.painter();
         for (int i = 0; i < 12; i++)
-            onCanvas.fillRect(QRect(13 * i + (i == 5 ? moved : 0), 9 * i, 17, 11), QColor::fromHsv(30 * i, 200, 220));
+            onCanvas.fillRect(QRect(13 * i + (i == 5 ? moved : 0), 9 * i, 17, 11),
+                              QColor::fromHsv(30 * i, 200, 220));
         canvas.Finish(repeated);
     }
     painter.end();

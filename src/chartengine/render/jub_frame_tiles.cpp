@@ -305,7 +305,8 @@ void JubTileCanvas::Finish(bool repeated) {
                 before.swap(store.kept);
                 store.kept.swap(m_canvas);
                 if (before.size() == store.kept.size()) m_canvas.swap(before);
-                if (store.turned.size() != frame->size()) store.turned = QImage(frame->size(), frame->format());
+                if (store.turned.size() != frame->size())
+                    store.turned = QImage(frame->size(), frame->format());
                 copyPixels(*frame, store.turned);
                 store.keptTurn = canvasToFrame;
             }
@@ -459,6 +460,64 @@ bool haveAvx2() {
     static const bool yes = __builtin_cpu_supports("avx2");
     return yes;
 }
+
+__attribute__((target("avx512f"))) inline __m512i spread16(__m512i p) {
+    return _mm512_and_si512(_mm512_or_si512(p, _mm512_slli_epi32(p, 16)), _mm512_set1_epi32(0x07E0F81F));
+}
+
+__attribute__((target("avx512f"))) inline __m512i across16(__m512i pair, __m512i fx0, __m512i fx) {
+    const __m512i a = spread16(_mm512_and_si512(pair, _mm512_set1_epi32(0xFFFF)));
+    const __m512i b = spread16(_mm512_srli_epi32(pair, 16));
+    return _mm512_and_si512(
+        _mm512_srli_epi32(_mm512_add_epi32(_mm512_mullo_epi32(a, fx0), _mm512_mullo_epi32(b, fx)), 5),
+        _mm512_set1_epi32(0x07E0F81F));
+}
+
+// turnRowAvx2 sixteen pixels at a time, where the processor has the wider registers.
+__attribute__((target("avx512f"))) int turnRowAvx512(const uchar* bits, qsizetype stride, int cw, int ch,
+                                                     quint16* out, int x, int width, qint64& u, qint64& v,
+                                                     qint64 du, qint64 dv) {
+    const __m512i mask = _mm512_set1_epi32(0x07E0F81F);
+    const __m512i w32 = _mm512_set1_epi32(32), f31 = _mm512_set1_epi32(31), none = _mm512_set1_epi32(-1);
+    const __m512i rowWords = _mm512_set1_epi32((int)(stride / 2));
+    const __m512i lastU = _mm512_set1_epi32(cw - 2), lastV = _mm512_set1_epi32(ch - 2);
+    const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m512i stepU = _mm512_mullo_epi32(lane, _mm512_set1_epi32((int)du));
+    const __m512i stepV = _mm512_mullo_epi32(lane, _mm512_set1_epi32((int)dv));
+    const void* const base = bits;
+    for (; x + 16 <= width; x += 16, u += 16 * du, v += 16 * dv) {
+        const __m512i uu = _mm512_add_epi32(_mm512_set1_epi32((int)u), stepU);
+        const __m512i vv = _mm512_add_epi32(_mm512_set1_epi32((int)v), stepV);
+        const __m512i iu = _mm512_srai_epi32(uu, 16), iv = _mm512_srai_epi32(vv, 16);
+        const __mmask16 inside = _mm512_cmpgt_epi32_mask(iu, none) & _mm512_cmpgt_epi32_mask(iv, none) &
+                                 _mm512_cmple_epi32_mask(iu, lastU) & _mm512_cmple_epi32_mask(iv, lastV);
+        if (inside != 0xFFFF) {
+            Sample sample{u, v, cw, ch};
+            for (int k = 0; k < 16; k++, sample.u += du, sample.v += dv)
+                out[x + k] = sample.blended(bits, stride);
+            continue;
+        }
+        const __m512i fx = _mm512_and_si512(_mm512_srai_epi32(uu, 11), f31);
+        const __m512i fy = _mm512_and_si512(_mm512_srai_epi32(vv, 11), f31);
+        const __m512i at = _mm512_add_epi32(_mm512_mullo_epi32(iv, rowWords), iu);
+        const __m512i upper = _mm512_i32gather_epi32(at, base, 2);
+        const __m512i lower = _mm512_i32gather_epi32(_mm512_add_epi32(at, rowWords), base, 2);
+        const __m512i fx0 = _mm512_sub_epi32(w32, fx), fy0 = _mm512_sub_epi32(w32, fy);
+        const __m512i top = across16(upper, fx0, fx), bottom = across16(lower, fx0, fx);
+        const __m512i mixed = _mm512_and_si512(
+            _mm512_srli_epi32(_mm512_add_epi32(_mm512_mullo_epi32(top, fy0), _mm512_mullo_epi32(bottom, fy)),
+                              5),
+            mask);
+        const __m512i joined = _mm512_or_si512(mixed, _mm512_srli_epi32(mixed, 16));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm512_cvtepi32_epi16(joined));
+    }
+    return x;
+}
+
+bool haveAvx512() {
+    static const bool yes = __builtin_cpu_supports("avx512f");
+    return yes;
+}
 #endif
 
 }  // namespace
@@ -487,7 +546,10 @@ bool JubTurnSmoothly(const QImage& canvas, QImage& frame, const QTransform& fram
         const qint64 endU = s.u + du * width, endV = s.v + dv * width;
         if (haveAvx2() &&
             std::max({std::llabs(s.u), std::llabs(s.v), std::llabs(endU), std::llabs(endV)}) < (1LL << 30))
-            x = turnRowAvx2(bits, stride, cw, ch, out, x, width, s.u, s.v, du, dv);
+            x = turnRowAvx2(
+                bits, stride, cw, ch, out,
+                haveAvx512() ? turnRowAvx512(bits, stride, cw, ch, out, x, width, s.u, s.v, du, dv) : x,
+                width, s.u, s.v, du, dv);
 #endif
 #if defined(__SSE2__)
         // Eight pixels at a time: their texel pairs fetched a row at a time, blended side by side.
@@ -743,7 +805,8 @@ JubRenderItemVectorPtr JubFrame::plotTextItems(QPainter& painter, TileIdPtr tile
     return plotTextItems(&painter, tileId, viewOptions, vectorTile, tileFile);
 }
 
-void JubFrame::plotLineTexts(QPainter& painter, TileIdPtr tileId, JubTilePtr vectorTile, JubFilePtr tileFile) {
+void JubFrame::plotLineTexts(QPainter& painter, TileIdPtr tileId, JubTilePtr vectorTile,
+                             JubFilePtr tileFile) {
     plotTextItems(&painter, tileId, JubViewOptionsPtr(), vectorTile, tileFile, false);
 }
 
