@@ -545,11 +545,10 @@ bool JubTurnSmoothly(const QImage& canvas, QImage& frame, const QTransform& fram
         // The row's positions stay within 32 bits: the canvas is at most 16384 pixels a side.
         const qint64 endU = s.u + du * width, endV = s.v + dv * width;
         if (haveAvx2() &&
-            std::max({std::llabs(s.u), std::llabs(s.v), std::llabs(endU), std::llabs(endV)}) < (1LL << 30))
-            x = turnRowAvx2(
-                bits, stride, cw, ch, out,
-                haveAvx512() ? turnRowAvx512(bits, stride, cw, ch, out, x, width, s.u, s.v, du, dv) : x,
-                width, s.u, s.v, du, dv);
+            std::max({std::llabs(s.u), std::llabs(s.v), std::llabs(endU), std::llabs(endV)}) < (1LL << 30)) {
+            if (haveAvx512()) x = turnRowAvx512(bits, stride, cw, ch, out, x, width, s.u, s.v, du, dv);
+            x = turnRowAvx2(bits, stride, cw, ch, out, x, width, s.u, s.v, du, dv);
+        }
 #endif
 #if defined(__SSE2__)
         // Eight pixels at a time: their texel pairs fetched a row at a time, blended side by side.
