@@ -298,9 +298,12 @@ TEST_F(UpdateTest, Questions) {
         std::string second;
         for (size_t i = 0; i < c.keys.size(); i++) {
             const U32 state = i == 0 ? 1 : 2;
-            ASSERT_TRUE(eventually([&] { return T_MMC_u32ReflashState() == state; }));
+            // The task moves to the second question before it puts up its text.
+            const std::string first = firstQuestion(c.options[3] == "1010" ? 1010 : 2400);
+            ASSERT_TRUE(eventually(
+                [&] { return T_MMC_u32ReflashState() == state && (state == 1 || question() != first); }));
             if (state == 1) {
-                EXPECT_EQ(question(), firstQuestion(c.options[3] == "1010" ? 1010 : 2400));
+                EXPECT_EQ(question(), first);
                 EXPECT_EQ(ccst(), (U32)STATE_UPDATING_CODE);
             } else {
                 second = question();
