@@ -55,10 +55,13 @@ int differing(const QImage& a, const QImage& b) {
 }  // namespace
 
 // Both source formats, at whole and half-way places (Qt rounds halves away from zero), wholly
-// inside and cut by each edge of the frame, and drawn twice so that the kept runs are used.
+// inside and cut by each edge of the frame, and drawn twice so that the kept runs are used; a
+// pixel at a time and sixteen at a time where the processor can.
 TEST(JubBlendImage, GivesQtsPictureWhereverTheImageLands) {
+    for (const bool wide : {true, false})
     for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_ARGB32})
-    for (const int width : {23, 7}) {
+    for (const int width : {23, 7, 37}) {
+        JubBlendSetWideRegisters(wide);
         const QImage image = sprite(format, width, 9);
         const struct {
             double x, y;
@@ -79,16 +82,19 @@ TEST(JubBlendImage, GivesQtsPictureWhereverTheImageLands) {
                 EXPECT_TRUE(JubBlendImage(p, QPointF(at.x, at.y), image));
                 EXPECT_TRUE(JubBlendImage(p, QPointF(at.x + 3, at.y + 1), image));
             }
-            EXPECT_EQ(differing(qt, ours), 0)
-                << "format " << format << " width " << width << " at " << at.x << "," << at.y;
+            EXPECT_EQ(differing(qt, ours), 0) << "format " << format << " width " << width << " at " << at.x
+                                              << "," << at.y << (wide ? " wide" : "");
         }
     }
+    JubBlendSetWideRegisters(true);
 }
 
-// Every coverage from clear to opaque over every kind of frame pixel, eight pixels at a time and
-// one by one, as Qt blends them.
+// Every coverage from clear to opaque over every kind of frame pixel, sixteen pixels at a time
+// (where the processor can) and one by one, as Qt blends them.
 TEST(JubBlendImage, EveryCoverageBlendsAsQtBlendsIt) {
+    for (const bool wide : {true, false})
     for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_ARGB32}) {
+        JubBlendSetWideRegisters(wide);
         QImage image(259, 64, format);
         for (int y = 0; y < image.height(); y++)
             for (int x = 0; x < image.width(); x++) {
@@ -106,8 +112,9 @@ TEST(JubBlendImage, EveryCoverageBlendsAsQtBlendsIt) {
             QPainter p(&ours);
             EXPECT_TRUE(JubBlendImage(p, QPointF(0, 0), image));
         }
-        EXPECT_EQ(differing(qt, ours), 0) << "format " << format;
+        EXPECT_EQ(differing(qt, ours), 0) << "format " << format << (wide ? " wide" : "");
     }
+    JubBlendSetWideRegisters(true);
 }
 
 // A turned, clipped, faded, smoothing or other-mode painter, another frame format and another

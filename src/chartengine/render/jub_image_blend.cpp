@@ -5,7 +5,12 @@
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace JubLib {
 
@@ -56,6 +61,13 @@ struct Runs {
     bool wide = false;  // from an image that is not premultiplied: over565Wide
     QVector<quint16> words;
     QVector<quint32> pixels;
+    // Each row from its first pixel that is not clear to its last, for the wide registers: the
+    // clear ones between are masked out there.
+    struct Span {
+        int y, x, n, at;  // at: first pixel in spanPixels
+    };
+    QVector<Span> spans;
+    QVector<quint32> spanPixels;
 };
 
 Runs makeRuns(const QImage& source) {
@@ -82,9 +94,99 @@ Runs makeRuns(const QImage& source) {
             }
             x = end;
         }
+        int first = 0, last = image.width() - 1;
+        while (first <= last && (row[first] >> 24) == 0) first++;
+        while (last >= first && (row[last] >> 24) == 0) last--;
+        if (first > last) continue;
+        r.spans.push_back({y, first, last - first + 1, (int)r.spanPixels.size()});
+        for (int k = first; k <= last; k++) r.spanPixels.push_back(row[k]);
     }
     return r;
 }
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define JUB_BLEND_AVX512 1
+#define JUB_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl")))
+
+// One field of over565: the source's, plus the frame's weighed by keep.
+template <int SourceShift, quint32 Mask, quint32 Half>
+JUB_AVX512 inline __m512i field565x16(__m512i s, __m512i d, __m512i keep) {
+    const __m512i m = _mm512_set1_epi32((int)Mask);
+    const __m512i x = _mm512_mullo_epi32(_mm512_and_si512(d, m), keep);
+    const __m512i mixed = _mm512_srli_epi32(
+        _mm512_add_epi32(_mm512_add_epi32(x, _mm512_srli_epi32(x, 8)), _mm512_set1_epi32((int)Half)), 8);
+    return _mm512_add_epi32(_mm512_and_si512(_mm512_srli_epi32(s, SourceShift), m), mixed);
+}
+
+JUB_AVX512 inline __m512i over565x16(__m512i s, __m512i d) {
+    const __m512i keep = _mm512_sub_epi32(_mm512_set1_epi32(255), _mm512_srli_epi32(s, 24));
+    const __m512i r = field565x16<8, 0xF800, (0x80 << 8)>(s, d, keep);
+    const __m512i g = field565x16<5, 0x07E0, (0x80 << 3)>(s, d, keep);
+    const __m512i b = field565x16<3, 0x1F, (0x80 >> 3)>(s, d, keep);
+    return _mm512_or_si512(_mm512_or_si512(_mm512_and_si512(r, _mm512_set1_epi32(0xF800)),
+                                           _mm512_and_si512(g, _mm512_set1_epi32(0x07E0))),
+                           b);
+}
+
+JUB_AVX512 inline __m512i over565Widex16(__m512i s, __m512i d) {
+    const __m512i five = _mm512_set1_epi32(31), six = _mm512_set1_epi32(63);
+    const __m512i r = _mm512_and_si512(_mm512_srli_epi32(d, 11), five);
+    const __m512i g = _mm512_and_si512(_mm512_srli_epi32(d, 5), six), b = _mm512_and_si512(d, five);
+    const __m512i wide = _mm512_or_si512(
+        _mm512_or_si512(_mm512_set1_epi32((int)0xFF000000u),
+                        _mm512_slli_epi32(_mm512_or_si512(_mm512_slli_epi32(r, 3), _mm512_srli_epi32(r, 2)), 16)),
+        _mm512_or_si512(_mm512_slli_epi32(_mm512_or_si512(_mm512_slli_epi32(g, 2), _mm512_srli_epi32(g, 4)), 8),
+                        _mm512_or_si512(_mm512_slli_epi32(b, 3), _mm512_srli_epi32(b, 2))));
+    const __m512i a = _mm512_sub_epi32(_mm512_set1_epi32(255), _mm512_srli_epi32(s, 24));
+    const __m512i pairs = _mm512_set1_epi32(0xFF00FF), round = _mm512_set1_epi32(0x800080);
+    __m512i t = _mm512_mullo_epi32(_mm512_and_si512(wide, pairs), a);
+    t = _mm512_and_si512(
+        _mm512_srli_epi32(_mm512_add_epi32(_mm512_add_epi32(t, _mm512_and_si512(_mm512_srli_epi32(t, 8), pairs)),
+                                           round),
+                          8),
+        pairs);
+    __m512i x = _mm512_mullo_epi32(_mm512_and_si512(_mm512_srli_epi32(wide, 8), pairs), a);
+    x = _mm512_and_si512(
+        _mm512_add_epi32(_mm512_add_epi32(x, _mm512_and_si512(_mm512_srli_epi32(x, 8), pairs)), round),
+        _mm512_set1_epi32((int)0xFF00FF00u));
+    const __m512i p = _mm512_add_epi32(s, _mm512_or_si512(x, t));
+    return _mm512_or_si512(
+        _mm512_or_si512(_mm512_and_si512(_mm512_srli_epi32(p, 8), _mm512_set1_epi32(0xF800)),
+                        _mm512_and_si512(_mm512_srli_epi32(p, 5), _mm512_set1_epi32(0x07E0))),
+        _mm512_and_si512(_mm512_srli_epi32(p, 3), five));
+}
+
+// The spans' pixels within left to right and top to bottom onto the frame at x0, y0, sixteen at
+// a time; clear pixels leave the frame as it was, as the runs do.
+JUB_AVX512 void blendSpans(const Runs& runs, uchar* bits, qsizetype stride, int x0, int y0, int left, int top,
+                           int right, int bottom) {
+    const __m512i zero = _mm512_setzero_si512();
+    for (const Runs::Span& span : runs.spans) {
+        if (span.y < top) continue;
+        if (span.y >= bottom) break;
+        const int from = std::max(span.x, left), to = std::min(span.x + span.n, right);
+        if (from >= to) continue;
+        quint16* dst = reinterpret_cast<quint16*>(bits + (y0 + span.y) * stride) + x0 + from;
+        const quint32* src = runs.spanPixels.constData() + span.at + (from - span.x);
+        for (int k = 0, n = to - from; k < n; k += 16) {
+            const __mmask16 m = n - k >= 16 ? (__mmask16)0xFFFF : (__mmask16)((1u << (n - k)) - 1);
+            const __m512i s = _mm512_maskz_loadu_epi32(m, src + k);
+            const __m512i d = _mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(m, dst + k));
+            const __mmask16 shown = _mm512_mask_cmpneq_epi32_mask(m, _mm512_srli_epi32(s, 24), zero);
+            const __m512i out = runs.wide ? over565Widex16(s, d) : over565x16(s, d);
+            _mm256_mask_storeu_epi16(dst + k, shown, _mm512_cvtepi32_epi16(out));
+        }
+    }
+}
+
+std::atomic<bool> s_wideRegisters{true};
+
+bool haveAvx512() {
+    static const bool yes = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                            __builtin_cpu_supports("avx512vl");
+    return yes && s_wideRegisters.load(std::memory_order_relaxed);
+}
+#endif
 
 // Runs of the images drawn lately, by their cache keys (which change with every change of pixels).
 const Runs& runsOf(const QImage& image) {
@@ -123,6 +225,12 @@ bool JubBlendImage(QPainter& painter, const QPointF& topLeft, const QImage& imag
     // The painter draws straight into the same pixels: no copy of the frame is made here.
     uchar* const bits = const_cast<uchar*>(frame.constBits());
     const qsizetype stride = frame.bytesPerLine();
+#if defined(JUB_BLEND_AVX512)
+    if (haveAvx512()) {
+        blendSpans(runs, bits, stride, x0, y0, left, top, right, bottom);
+        return true;
+    }
+#endif
     for (const Runs::Run& run : runs.runs) {
         if (run.y < top) continue;
         if (run.y >= bottom) break;
@@ -145,6 +253,14 @@ bool JubBlendImage(QPainter& painter, const QPointF& topLeft, const QImage& imag
 
 void JubDrawImage(QPainter& painter, const QPointF& topLeft, const QImage& image) {
     if (!JubBlendImage(painter, topLeft, image)) painter.drawImage(topLeft, image);
+}
+
+void JubBlendSetWideRegisters(bool use) {
+#if defined(JUB_BLEND_AVX512)
+    s_wideRegisters = use;
+#else
+    (void)use;
+#endif
 }
 
 }  // namespace JubLib
