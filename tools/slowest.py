@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Prints where a build and a test run spent their time: the slowest compilation units of one or
 more build trees (from ninja's .ninja_log) and the slowest tests (CTest runs each test suite as one
-test) of their last ctest run (from Testing/Temporary/LastTest.log).
+test) of their last ctest run (from Testing/Temporary/LastTest.log). Last, the tests of that run that
+did not pass, each with the lines of its output that say why: a CI log keeps only its end.
 
     tools/slowest.py [--units N] [--suites N] [--since FILE] BUILD_DIR...
 
@@ -61,6 +62,36 @@ def suites(build_dir, since):
     return result
 
 
+# Lines of a failing test's output that say why it failed.
+WHY = re.compile(r"Failure|FAILED|Expected|Which is|Value of|Actual|error:|ERROR: |runtime error|"
+                 r"WARNING: ThreadSanitizer|SUMMARY: |Timeout|Exception|Killed|Segmentation")
+
+
+def failures(build_dir, since, most=15):
+    """(test, [lines]) of each test of the tree's last ctest run that did not pass."""
+    log = os.path.join(build_dir, "Testing", "Temporary", "LastTest.log")
+    if not os.path.exists(log) or (since is not None and os.path.getmtime(log) < since):
+        return []
+    result, name, why = [], None, []
+    with open(log, errors="replace") as f:
+        for line in f:
+            line = line.rstrip("\n")
+            m = re.match(r"^\d+/\d+ Test: (.+)$", line)
+            if m:
+                name, why = m.group(1).strip(), []
+                continue
+            if name is None:
+                continue
+            if line.startswith("Test Passed."):
+                name = None
+            elif re.match(r"^Test (Failed|Not Run)|^\*\*\*", line) or line.startswith("Test time") and "Timeout" in line:
+                result.append((name, why[:most] + [line]))
+                name = None
+            elif WHY.search(line) and not line.startswith(("Note: Google Test filter", "Command: ")):
+                why.append(line[:300])
+    return result
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("build_dirs", nargs="+")
@@ -82,6 +113,14 @@ def main():
         print(f"slowest test suites ({len(all_suites)} run):")
         for s, what in sorted(all_suites, reverse=True)[:opt.suites]:
             print(f"  {s:7.1f}s  {what}")
+    failed = [(f"{os.path.basename(os.path.normpath(d))}: {n}", w)
+              for d in opt.build_dirs for n, w in failures(d, since)]
+    if failed:
+        print(f"tests that failed ({len(failed)}):")
+        for what, why in failed:
+            print(f"  {what}")
+            for line in why:
+                print(f"      {line}")
     return 0
 
 
