@@ -1084,17 +1084,16 @@ def lure_cast_scenario(unit, press, frames, panel, message, chart, result):
     # shows "Loading" until the lake is in, was up while it loaded.
     up = unit.wait_log(r"register NAV_LURE_CAST_LAYER", timeout=5, after=mark).end()
     unit.wait_log(r"start loading lake from internal", timeout=5, after=up)
-    # Options: the last row, "Clear Criteria", then "Clear Results" two above; each says so.
+    # Options: the last row, "Clear Criteria", then "Clear Results" two above; each says so. Each
+    # key waits for its click: the unit scans its keys, and a loaded machine can miss a short press.
     for keys in (["up", "right"], ["up", "up", "right"]):
         for name in keys:
-            time.sleep(0.8)
-            unit.key(name)
+            press(name, retries=3)
         frames(10, message)
         frames(10, lambda rows: not message(rows))
     # Back to the tab row, "Species", its last row "Execute Search".
     for name in ("up", "up", "right", "up"):
-        time.sleep(0.8)
-        unit.key(name)
+        press(name, retries=3)
     time.sleep(1)
     mark = len(unit.log())
     unit.key("right")
