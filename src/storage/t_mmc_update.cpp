@@ -202,6 +202,7 @@ bool ask(U32 running) {
                           nullptr, nullptr);
     s_eReflashState = REFLASH_WAIT_FOR_FIRST_ACKNOWLEDGE;
     redraw();
+    log_me("\33[33m  Update question 1 up        \33[0m");
     while (s_eReflashState == REFLASH_WAIT_FOR_FIRST_ACKNOWLEDGE) T_MMC_vReflashWait();
     if (s_eReflashState == REFLASH_ABORT) {
         closeQuestion();
@@ -212,9 +213,12 @@ bool ask(U32 running) {
     else
         setMessage(Abort_Flash_Update, s_u32NewVersion);
     redraw();
+    log_me("\33[33m  Update question 2 up        \33[0m");
     while (s_eReflashState == REFLASH_WAIT_FOR_SECOND_ACKNOWLEDGE) T_MMC_vReflashWait();
     closeQuestion();
-    return s_eReflashState == REFLASH_PROCEED;
+    const bool proceed = s_eReflashState == REFLASH_PROCEED;
+    log_me("\33[33m  Update %s        \33[0m", proceed ? "confirmed" : "aborted");
+    return proceed;
 }
 
 [[noreturn]] void handOver(int source) {

@@ -486,10 +486,29 @@ def case_software_update(co, blocks):
     unit = co.start("nodisclaimer")
     unit.leave_splash()
     unit.wait_log(r"File ver 2400 Cur ver \d+", timeout=60)
-    time.sleep(2)
-    unit.key("right")
-    time.sleep(2)
-    unit.key("left")
+    # Each answer once its question is up (the signature is checked first), pressed again until
+    # the unit moves on: the unit scans its keys, and a loaded machine can miss a short press.
+    mark = unit.wait_log(r"Update question 1 up", timeout=60).end()
+    for _ in range(5):
+        unit.key("right")
+        try:
+            mark = unit.wait_log(r"Update question 2 up", timeout=10, after=mark).end()
+            break
+        except Failure:
+            if unit.proc.poll() is not None:
+                raise
+    else:
+        raise Failure("RIGHT on the first question was not taken")
+    for _ in range(5):
+        unit.key("left")
+        try:
+            unit.wait_log(r"Update confirmed", timeout=10, after=mark)
+            break
+        except Failure:
+            if unit.proc.poll() is not None:
+                break  # its status says how it ended
+    else:
+        raise Failure("LEFT on the second question was not taken")
     unit.wait_exit(20, timeout=60)
     expect(co.read("var/root/tmp/up_fname.txt") == co.path("var/root/mnt/mmc0/UPDATE.BIN"),
            "the hand-over file does not name the update")
