@@ -29,6 +29,10 @@ KEY_CODES = {"power": 46, "menu": 50, "exit": 30, "view": 28, "zoomin": 106, "zo
 POWER_OFF_STATUS = 10
 
 
+# The unit's key click in its log.
+CLICK = r"buzzer: \d+ Hz"
+
+
 class Failure(Exception):
     pass
 
@@ -145,20 +149,27 @@ class Unit:
             os.write(self.keys, struct.pack("llHHi", 0, 0, 1, KEY_CODES[name], value))
             time.sleep(hold if value else 0.3)
 
+    def press_until(self, name, pattern, timeout, tries, what=None, ended_ok=False):
+        """A key, pressed again (up to tries times) until pattern shows in the log after it: the unit
+        scans its keys, and a loaded machine can miss a short press. The match; None when the unit
+        ended meanwhile and ended_ok (its status then says how), else a failure."""
+        for _ in range(tries):
+            mark = len(self.log())
+            self.key(name)
+            try:
+                return self.wait_log(pattern, timeout=timeout, after=mark)
+            except Failure:
+                if self.proc.poll() is not None:
+                    if ended_ok:
+                        return None
+                    raise
+        raise Failure(f"{what or name} was not taken")
+
     def leave_splash(self):
         """EXIT on the splash screen, pressed again until the unit's click says it was taken."""
         self.wait_log(r"KBDTASK pthread_create \(keyboard\)")
         self.wait_log(r"buzzer: \d+ Hz")  # the power-on beep
-        for _ in range(10):
-            mark = len(self.log())
-            self.key("exit")
-            try:
-                self.wait_log(r"buzzer: \d+ Hz", timeout=2, after=mark)
-                return
-            except Failure:
-                if self.proc.poll() is not None:
-                    raise
-        raise Failure("EXIT on the splash screen was not taken")
+        self.press_until("exit", CLICK, timeout=2, tries=10, what="EXIT on the splash screen")
 
     def power_off(self):
         """POWER held until the unit switches off, which saves the settings."""
@@ -488,27 +499,10 @@ def case_software_update(co, blocks):
     unit.wait_log(r"File ver 2400 Cur ver \d+", timeout=60)
     # Each answer once its question is up (the signature is checked first), pressed again until
     # the unit moves on: the unit scans its keys, and a loaded machine can miss a short press.
-    mark = unit.wait_log(r"Update question 1 up", timeout=60).end()
-    for _ in range(5):
-        unit.key("right")
-        try:
-            mark = unit.wait_log(r"Update question 2 up", timeout=10, after=mark).end()
-            break
-        except Failure:
-            if unit.proc.poll() is not None:
-                raise
-    else:
-        raise Failure("RIGHT on the first question was not taken")
-    for _ in range(5):
-        unit.key("left")
-        try:
-            unit.wait_log(r"Update confirmed", timeout=10, after=mark)
-            break
-        except Failure:
-            if unit.proc.poll() is not None:
-                break  # its status says how it ended
-    else:
-        raise Failure("LEFT on the second question was not taken")
+    unit.wait_log(r"Update question 1 up", timeout=60)
+    unit.press_until("right", r"Update question 2 up", timeout=10, tries=5, what="RIGHT on the first question")
+    unit.press_until("left", r"Update confirmed", timeout=10, tries=5, what="LEFT on the second question",
+                     ended_ok=True)
     unit.wait_exit(20, timeout=60)
     expect(co.read("var/root/tmp/up_fname.txt") == co.path("var/root/mnt/mmc0/UPDATE.BIN"),
            "the hand-over file does not name the update")
@@ -1009,16 +1003,7 @@ def case_lure_cast_panel(co, blocks):
     def press(name, retries=1):
         """A key, pressed again (up to retries times) until the unit's click says it was taken."""
         time.sleep(0.7)
-        for _ in range(retries):
-            mark = len(unit.log())
-            unit.key(name)
-            try:
-                unit.wait_log(r"buzzer: \d+ Hz", timeout=3, after=mark)
-                return
-            except Failure:
-                if unit.proc.poll() is not None:
-                    raise
-        raise Failure(f"{name} was not taken")
+        unit.press_until(name, CLICK, timeout=3, tries=retries)
 
     pictures, stop = [], threading.Event()
 
@@ -1404,16 +1389,7 @@ def case_livemap_card_unit(co, blocks):
     # "Zvl Chart" > "Quarvis": "Quarvis Layer" there, on "Velmora".
     def press(name):
         time.sleep(0.7)
-        for _ in range(3):
-            mark = len(unit.log())
-            unit.key(name)
-            try:
-                unit.wait_log(r"buzzer: \d+ Hz", timeout=3, after=mark)
-                return
-            except Failure:
-                if unit.proc.poll() is not None:
-                    raise
-        raise Failure(f"{name} was not taken")
+        unit.press_until(name, CLICK, timeout=3, tries=3)
     for name in ("menu", "menu", "left", "down", "right"):
         press(name)
     labels = ["Record", "Quarvis", "Quarvis Layer", "Quarvis Transparency", "Quarvis Options", "Show Raw Data",
@@ -1582,16 +1558,7 @@ def case_live_mapping(co, blocks):
         """A key, pressed again (up to retries times) until the unit's click says it was taken; the
         menus take a key only once they have drawn the last one."""
         time.sleep(0.7)
-        for _ in range(retries):
-            mark = len(unit.log())
-            unit.key(name)
-            try:
-                unit.wait_log(r"buzzer: \d+ Hz", timeout=3, after=mark)
-                return
-            except Failure:
-                if unit.proc.poll() is not None:
-                    raise
-        raise Failure(f"{name} was not taken")
+        unit.press_until(name, CLICK, timeout=3, tries=retries)
 
     time.sleep(2)
     press("menu", retries=10)  # the start menu, which takes keys once it is drawn
