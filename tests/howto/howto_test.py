@@ -1586,7 +1586,8 @@ def case_live_mapping(co, blocks):
     # the zoom keys would go to it.
     for _ in range(3):
         press("exit", retries=3)
-    for _ in range(5):
+    # Close enough that a sounding's square is wider than the boat's track line drawn over it.
+    for _ in range(7):
         press("zoomin")
 
     def pane():
@@ -1619,12 +1620,23 @@ def case_live_mapping(co, blocks):
     for _ in range(3):
         unit.key("exit")
     # A loaded machine may still show the map's picture a while: the soundings' picture differs.
-    first, _ = shows(lambda mapped, bar: 0 < mapped != shown)
-    # The boat's new soundings are painted as they come.
+    shows(lambda mapped, bar: 0 < mapped != shown)
+
+    def at_boat():
+        """Pixels in the live map's blues within 40 px of the pane's centre, where the chart keeps the
+        boat: its last soundings lie just behind it. Their count over the whole pane says nothing, as
+        the chart moves on with the boat and older soundings leave the pane."""
+        _, _, rows = png_pixels(screen)
+        return sum(1 for y in range(200, 281) for x in range(520, 601)
+                   if (x - 560) ** 2 + (y - 240) ** 2 <= 1600 and rows[y][x][0] < 40 and rows[y][x][2] >= 140)
+
+    # The boat's new soundings are painted as they come: 10 s on (25 m at the simulator's 9 km/h) the
+    # boat still has soundings behind it.
+    time.sleep(10)
     end = time.monotonic() + 60
-    while pane()[0] <= first:
-        expect(time.monotonic() < end, f"no new soundings painted: {first} pixels")
-        time.sleep(2)
+    while at_boat() < 150:
+        expect(time.monotonic() < end, f"no new soundings painted at the boat: {at_boat()} pixels")
+        time.sleep(1)
     unit.interrupt()
 
 
