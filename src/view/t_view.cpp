@@ -451,7 +451,11 @@ void T_VIEW_vForgetAwaitedView(void) {
 }
 
 void T_VIEW_vWriteCurrentView(LAYER_ID view) {
-    T_VIEW_vForgetAwaitedView();
+    // The awaited view chosen again stays awaited: the refresh may just be moving on from it,
+    // missing, and would otherwise leave it for good. Any other choice forgets it.
+    S32 awaited = s_eAwaitedView.load();
+    while (awaited != view && !s_eAwaitedView.compare_exchange_weak(awaited, NO_VIEW_PRIORITY)) {
+    }
     {
         std::lock_guard<std::mutex> g(s_currentLock);
         H_DATABASE_bUpdateValueS32(FCC("CVEW"), view, P_NORMAL);

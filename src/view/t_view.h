@@ -47,8 +47,9 @@ void T_VIEW_vWriteCurrentView(LAYER_ID view);
 // TRUE when it did.
 BOOLEAN T_VIEW_bFollowStoredView(void);
 // A chosen view that is not registered yet: the refresh shows another meanwhile, and the view
-// becomes current when it is registered, unless a view is chosen before (a key, a task's switch,
-// another writer of "CVEW"), which forgets it. While one is awaited, others are not. Any task.
+// becomes current when it is registered, unless another view is chosen before (a key, a task's
+// switch, another writer of "CVEW"), which forgets it; the same one chosen again does not. While
+// one is awaited, others are not. Any task.
 void T_VIEW_vAwaitView(LAYER_ID view);
 void T_VIEW_vForgetAwaitedView(void);
 

@@ -189,6 +189,32 @@ TEST_F(ViewRegistry, AViewAwaitedStaysAwaitedWhileTheViewsShownMeanwhileGo) {
     EXPECT_EQ(currentView(), CHART_PLUS_NADRELIMAGING_VIEW_PRIORITY);
 }
 
+// At a start the view-key task writes the chosen view twice (its start, and the simulator's
+// position reset). A refresh may fall between: it finds the view missing, awaits it and moves on.
+// The second write lands before the move on and must not forget the view, or it never comes.
+TEST_F(ViewRegistry, AViewChosenAgainWhileTheRefreshLeavesItIsStillShownWhenRegistered) {
+    ASSERT_TRUE(regView(SONAR_VIEW_PRIORITY));
+    show(SONAR_VIEW_PRIORITY);
+    T_VIEW_vWriteCurrentView(CHART_PLUS_NADRELIMAGING_VIEW_PRIORITY);
+    sync();
+    // The refresh's steps, with the second write between them.
+    T_VIEW_vAwaitView(CHART_PLUS_NADRELIMAGING_VIEW_PRIORITY);
+    T_VIEW_vWriteCurrentView(CHART_PLUS_NADRELIMAGING_VIEW_PRIORITY);
+    T_VIEW_vSetNextBackgroundLayer();
+    ASSERT_EQ(currentView(), SONAR_VIEW_PRIORITY) << "shown meanwhile";
+    ASSERT_TRUE(regView(CHART_PLUS_NADRELIMAGING_VIEW_PRIORITY, SPLIT_LEFT_WINDOW, FCC("SSP6")));
+    sync();
+    EXPECT_EQ(currentView(), CHART_PLUS_NADRELIMAGING_VIEW_PRIORITY);
+    // Another view chosen still forgets it.
+    show(SONAR_VIEW_PRIORITY);
+    ASSERT_TRUE(unreg(CHART_PLUS_NADRELIMAGING_VIEW_PRIORITY, SPLIT_LEFT_WINDOW));
+    T_VIEW_vAwaitView(CHART_PLUS_NADRELIMAGING_VIEW_PRIORITY);
+    T_VIEW_vWriteCurrentView(SONAR_VIEW_PRIORITY);
+    ASSERT_TRUE(regView(CHART_PLUS_NADRELIMAGING_VIEW_PRIORITY, SPLIT_LEFT_WINDOW, FCC("SSP6")));
+    sync();
+    EXPECT_EQ(currentView(), SONAR_VIEW_PRIORITY);
+}
+
 TEST_F(ViewRegistry, DisplayKeyHidesAndShowsAView) {
     for (FOURCHARID key : {FCC("SVSO"), FCC("SVNA"), FCC("SVSZ")})
         H_DATABASE_bUpdateEverythingU32(key, 1, P_DEFAULT_SETTING, D_UNKNOWN, Views, DB_NO_TIMEOUT);
