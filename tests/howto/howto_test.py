@@ -1590,14 +1590,17 @@ def case_live_mapping(co, blocks):
     for _ in range(7):
         press("zoomin")
 
+    def map_blue(pixel):
+        """Whether a pixel is in the live map's blues."""
+        return pixel[0] < 40 and pixel[2] >= 140
+
     def pane():
         """Pixels of the chart pane (right of the sonar pane, above the colour bar) in the live map's
         blues, and the colours of the colour bar's corner."""
         _, _, rows = png_pixels(screen)
-        mapped = sum(1 for y in range(20, 380) for x in range(330, 790)
-                     if rows[y][x][0] < 40 and rows[y][x][2] >= 140)
+        count = sum(1 for y in range(20, 380) for x in range(330, 790) if map_blue(rows[y][x]))
         bar = {rows[y][x] for y in range(385, 410) for x in range(600, 796)}
-        return mapped, len(bar)
+        return count, len(bar)
 
     def shows(test):
         end = time.monotonic() + 60
@@ -1628,7 +1631,7 @@ def case_live_mapping(co, blocks):
         the chart moves on with the boat and older soundings leave the pane."""
         _, _, rows = png_pixels(screen)
         return sum(1 for y in range(200, 281) for x in range(520, 601)
-                   if (x - 560) ** 2 + (y - 240) ** 2 <= 1600 and rows[y][x][0] < 40 and rows[y][x][2] >= 140)
+                   if (x - 560) ** 2 + (y - 240) ** 2 <= 1600 and map_blue(rows[y][x]))
 
     # The boat's new soundings are painted as they come: 10 s on (25 m at the simulator's 9 km/h) the
     # boat still has soundings behind it.
