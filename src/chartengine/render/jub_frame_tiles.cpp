@@ -484,7 +484,6 @@ __attribute__((target("avx512f"))) int turnRowAvx512(const uchar* bits, qsizetyp
     const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     const __m512i stepU = _mm512_mullo_epi32(lane, _mm512_set1_epi32((int)du));
     const __m512i stepV = _mm512_mullo_epi32(lane, _mm512_set1_epi32((int)dv));
-    const void* const base = bits;
     for (; x + 16 <= width; x += 16, u += 16 * du, v += 16 * dv) {
         const __m512i uu = _mm512_add_epi32(_mm512_set1_epi32((int)u), stepU);
         const __m512i vv = _mm512_add_epi32(_mm512_set1_epi32((int)v), stepV);
@@ -499,9 +498,17 @@ __attribute__((target("avx512f"))) int turnRowAvx512(const uchar* bits, qsizetyp
         }
         const __m512i fx = _mm512_and_si512(_mm512_srai_epi32(uu, 11), f31);
         const __m512i fy = _mm512_and_si512(_mm512_srai_epi32(vv, 11), f31);
-        const __m512i at = _mm512_add_epi32(_mm512_mullo_epi32(iv, rowWords), iu);
-        const __m512i upper = _mm512_i32gather_epi32(at, base, 2);
-        const __m512i lower = _mm512_i32gather_epi32(_mm512_add_epi32(at, rowWords), base, 2);
+        // The texel pairs by plain loads through a buffer, not gathers: where a gather takes about
+        // a cycle an element, as on the machines this runs on, loads go up to three a cycle.
+        alignas(64) qint32 at[16];
+        alignas(64) quint32 pairs[2][16];
+        _mm512_store_si512(at, _mm512_add_epi32(_mm512_mullo_epi32(iv, rowWords), iu));
+        for (int k = 0; k < 16; k++) {
+            const uchar* texel = bits + 2 * (qsizetype)at[k];
+            memcpy(&pairs[0][k], texel, 4);
+            memcpy(&pairs[1][k], texel + stride, 4);
+        }
+        const __m512i upper = _mm512_load_si512(pairs[0]), lower = _mm512_load_si512(pairs[1]);
         const __m512i fx0 = _mm512_sub_epi32(w32, fx), fy0 = _mm512_sub_epi32(w32, fy);
         const __m512i top = across16(upper, fx0, fx), bottom = across16(lower, fx0, fx);
         const __m512i mixed = _mm512_and_si512(
