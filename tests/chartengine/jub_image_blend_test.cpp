@@ -19,13 +19,14 @@ quint32 next() {
     return s_seed;
 }
 
-// Clear, opaque and partly covered pixels in runs and alone, as a label's glyphs and outline are.
-QImage sprite(QImage::Format format, int w, int h) {
+// Clear, opaque and partly covered pixels in runs and alone, as a label's glyphs and outline are;
+// with a long run, also in stretches wider than sixteen pixels, as an icon's body is.
+QImage sprite(QImage::Format format, int w, int h, quint32 run = 3) {
     QImage image(w, h, format);
     for (int y = 0; y < h; y++) {
         quint32 a = 0;
         for (int x = 0; x < w; x++) {
-            if (next() % 3 == 0) a = next() % 4 == 0 ? 0 : next() % 2 ? 255 : next() >> 24;
+            if (next() % run == 0) a = next() % 4 == 0 ? 0 : next() % 2 ? 255 : next() >> 24;
             const quint32 rgb = next() >> 8 & 0xFFFFFF;
             quint32 pixel = a << 24 | rgb;
             if (format == QImage::Format_ARGB32_Premultiplied) pixel = qPremultiply(pixel);
@@ -54,15 +55,16 @@ int differing(const QImage& a, const QImage& b) {
 
 }  // namespace
 
-// Both source formats, at whole and half-way places (Qt rounds halves away from zero), wholly
+// Both source formats, short and long runs, at whole and half-way places (Qt rounds halves away from zero), wholly
 // inside and cut by each edge of the frame, and drawn twice so that the kept runs are used; a
 // pixel at a time and sixteen at a time where the processor can.
 TEST(JubBlendImage, GivesQtsPictureWhereverTheImageLands) {
     for (const bool wide : {true, false})
     for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_ARGB32})
-    for (const int width : {23, 7, 37}) {
+    for (const int width : {23, 7, 37})
+    for (const quint32 run : {3u, 40u}) {
         JubBlendSetWideRegisters(wide);
-        const QImage image = sprite(format, width, 9);
+        const QImage image = sprite(format, width, run == 3 ? 9 : 40, run);
         const struct {
             double x, y;
         } places[] = {{5, 4},     {5.5, 4.5}, {-0.5, -0.5}, {-2.5, 3.25}, {-7.75, -3.5}, {30.5, 20.49},
@@ -82,8 +84,8 @@ TEST(JubBlendImage, GivesQtsPictureWhereverTheImageLands) {
                 EXPECT_TRUE(JubBlendImage(p, QPointF(at.x, at.y), image));
                 EXPECT_TRUE(JubBlendImage(p, QPointF(at.x + 3, at.y + 1), image));
             }
-            EXPECT_EQ(differing(qt, ours), 0) << "format " << format << " width " << width << " at " << at.x
-                                              << "," << at.y << (wide ? " wide" : "");
+            EXPECT_EQ(differing(qt, ours), 0) << "format " << format << " width " << width << " run " << run
+                                              << " at " << at.x << "," << at.y << (wide ? " wide" : "");
         }
     }
     JubBlendSetWideRegisters(true);

@@ -156,11 +156,17 @@ JUB_AVX512 inline __m512i over565Widex16(__m512i s, __m512i d) {
         _mm512_and_si512(_mm512_srli_epi32(p, 3), five));
 }
 
+JUB_AVX512 inline __m512i to565x16(__m512i s) {
+    return _mm512_or_si512(_mm512_or_si512(_mm512_and_si512(_mm512_srli_epi32(s, 8), _mm512_set1_epi32(0xF800)),
+                                           _mm512_and_si512(_mm512_srli_epi32(s, 5), _mm512_set1_epi32(0x07E0))),
+                           _mm512_and_si512(_mm512_srli_epi32(s, 3), _mm512_set1_epi32(0x1F)));
+}
+
 // The spans' pixels within left to right and top to bottom onto the frame at x0, y0, sixteen at
 // a time; clear pixels leave the frame as it was, as the runs do.
 JUB_AVX512 void blendSpans(const Runs& runs, uchar* bits, qsizetype stride, int x0, int y0, int left, int top,
                            int right, int bottom) {
-    const __m512i zero = _mm512_setzero_si512();
+    const __m512i zero = _mm512_setzero_si512(), opaque = _mm512_set1_epi32(255);
     for (const Runs::Span& span : runs.spans) {
         if (span.y < top) continue;
         if (span.y >= bottom) break;
@@ -171,9 +177,18 @@ JUB_AVX512 void blendSpans(const Runs& runs, uchar* bits, qsizetype stride, int 
         for (int k = 0, n = to - from; k < n; k += 16) {
             const __mmask16 m = n - k >= 16 ? (__mmask16)0xFFFF : (__mmask16)((1u << (n - k)) - 1);
             const __m512i s = _mm512_maskz_loadu_epi32(m, src + k);
-            const __m512i d = _mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(m, dst + k));
-            const __mmask16 shown = _mm512_mask_cmpneq_epi32_mask(m, _mm512_srli_epi32(s, 24), zero);
-            const __m512i out = runs.wide ? over565Widex16(s, d) : over565x16(s, d);
+            const __m512i alpha = _mm512_srli_epi32(s, 24);
+            const __mmask16 shown = _mm512_mask_cmpneq_epi32_mask(m, alpha, zero);
+            // Glyphs leave gaps, and icons are mostly opaque: an opaque source over anything is
+            // its own 5-6-5 value in both blends.
+            if (!shown) continue;
+            __m512i out;
+            if (_mm512_mask_cmpeq_epi32_mask(m, alpha, opaque) == m) {
+                out = to565x16(s);
+            } else {
+                const __m512i d = _mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(m, dst + k));
+                out = runs.wide ? over565Widex16(s, d) : over565x16(s, d);
+            }
             _mm256_mask_storeu_epi16(dst + k, shown, _mm512_cvtepi32_epi16(out));
         }
     }
@@ -216,6 +231,11 @@ bool JubBlendImage(QPainter& painter, const QPointF& topLeft, const QImage& imag
     const double fx = topLeft.x() + t.dx(), fy = topLeft.y() + t.dy();
     // Far off the frame (or not a number): nothing of it shows.
     if (!(std::fabs(fx) < 1e9 && std::fabs(fy) < 1e9)) return true;
+    // Qt leaves out a premultiplied image placed beyond the last pixel's left or top edge, even
+    // where rounding would show its first column or row.
+    if (image.format() == QImage::Format_ARGB32_Premultiplied &&
+        (fx > frame.width() - 1 || fy > frame.height() - 1))
+        return true;
     const int x0 = qRound(fx), y0 = qRound(fy);
     const int left = std::max(0, -x0), top = std::max(0, -y0);
     const int right = std::min(image.width(), frame.width() - x0);
