@@ -128,6 +128,12 @@ JUB_AVX512 inline __m512i over565x16(__m512i s, __m512i d) {
                            b);
 }
 
+JUB_AVX512 inline __m512i to565x16(__m512i s) {
+    return _mm512_or_si512(_mm512_or_si512(_mm512_and_si512(_mm512_srli_epi32(s, 8), _mm512_set1_epi32(0xF800)),
+                                           _mm512_and_si512(_mm512_srli_epi32(s, 5), _mm512_set1_epi32(0x07E0))),
+                           _mm512_and_si512(_mm512_srli_epi32(s, 3), _mm512_set1_epi32(0x1F)));
+}
+
 JUB_AVX512 inline __m512i over565Widex16(__m512i s, __m512i d) {
     const __m512i five = _mm512_set1_epi32(31), six = _mm512_set1_epi32(63);
     const __m512i r = _mm512_and_si512(_mm512_srli_epi32(d, 11), five);
@@ -149,17 +155,7 @@ JUB_AVX512 inline __m512i over565Widex16(__m512i s, __m512i d) {
     x = _mm512_and_si512(
         _mm512_add_epi32(_mm512_add_epi32(x, _mm512_and_si512(_mm512_srli_epi32(x, 8), pairs)), round),
         _mm512_set1_epi32((int)0xFF00FF00u));
-    const __m512i p = _mm512_add_epi32(s, _mm512_or_si512(x, t));
-    return _mm512_or_si512(
-        _mm512_or_si512(_mm512_and_si512(_mm512_srli_epi32(p, 8), _mm512_set1_epi32(0xF800)),
-                        _mm512_and_si512(_mm512_srli_epi32(p, 5), _mm512_set1_epi32(0x07E0))),
-        _mm512_and_si512(_mm512_srli_epi32(p, 3), five));
-}
-
-JUB_AVX512 inline __m512i to565x16(__m512i s) {
-    return _mm512_or_si512(_mm512_or_si512(_mm512_and_si512(_mm512_srli_epi32(s, 8), _mm512_set1_epi32(0xF800)),
-                                           _mm512_and_si512(_mm512_srli_epi32(s, 5), _mm512_set1_epi32(0x07E0))),
-                           _mm512_and_si512(_mm512_srli_epi32(s, 3), _mm512_set1_epi32(0x1F)));
+    return to565x16(_mm512_add_epi32(s, _mm512_or_si512(x, t)));
 }
 
 // The spans' pixels within left to right and top to bottom onto the frame at x0, y0, sixteen at
