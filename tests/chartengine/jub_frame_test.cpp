@@ -223,7 +223,8 @@ TEST(JubFrame, CachedTilesFirstThenByDistance) {
     }
     // C and D (third and fourth) have images: C, D, A, B, then the rest.
     for (int k : {2, 3})
-        frame.m_cachedTileImages.insert(first[k], new JubQImagePtr(new QImage(1, 1, QImage::Format_RGB16)));
+        frame.m_cachedTileImages.insert(
+            first[k], new JubFrame::CachedTileImage{JubQImagePtr(new QImage(1, 1, QImage::Format_RGB16)), {}});
     ASSERT_TRUE(r.run(frame));
     std::vector<JubTileId> want = {first[2], first[3], first[0], first[1]};
     want.insert(want.end(), first.begin() + 4, first.end());
@@ -342,7 +343,7 @@ TEST(JubFrame, SecondRenderReusesTheTileSetAndImages) {
     EXPECT_EQ(r.progress->m_cachedCount, drawn);
     // Without the cache the tile is drawn and recorded again, and nothing is kept.
     const JubTileId id = r.callback->tiles.front();
-    const JubQImagePtr cached = *frame.m_cachedTileImages.object(id);
+    const JubQImagePtr cached = frame.m_cachedTileImages.object(id)->image;
     const size_t recorded = frame.m_renderTileIds->size();
     JubTilePtr rendered;
     const JubQImagePtr fresh = frame.RenderTile(
@@ -352,13 +353,13 @@ TEST(JubFrame, SecondRenderReusesTheTileSetAndImages) {
     ASSERT_TRUE(fresh && rendered);
     EXPECT_NE(fresh, cached);
     EXPECT_EQ(*fresh, *cached);
-    EXPECT_EQ(*frame.m_cachedTileImages.object(id), cached);
+    EXPECT_EQ(frame.m_cachedTileImages.object(id)->image, cached);
     EXPECT_EQ(frame.m_cachedTileImages.size(), drawn);
     EXPECT_EQ(frame.m_renderTileIds->size(), recorded + 1);
     // Options that change the chart clear the caches first.
     r.options->setDepthUnitsFathoms();
-    frame.m_cachedTileImages.insert(JubTileId(0, 0, 9),
-                                    new JubQImagePtr(new QImage(1, 1, QImage::Format_RGB16)));
+    frame.m_cachedTileImages.insert(
+        JubTileId(0, 0, 9), new JubFrame::CachedTileImage{JubQImagePtr(new QImage(1, 1, QImage::Format_RGB16)), {}});
     ASSERT_TRUE(r.run(frame));
     EXPECT_FALSE(frame.m_cachedTileImages.contains(JubTileId(0, 0, 9)));
     EXPECT_EQ(r.progress->m_cachedCount, 0);
@@ -442,7 +443,7 @@ TEST(JubFrame, AncestorImagesServeUpToTheLimit) {
         };
         for (int k : c.imageUp) {
             images[k] = JubQImagePtr(new QImage(1, 1, QImage::Format_RGB16));
-            frame.m_cachedTileImages.insert(up(k), new JubQImagePtr(images[k]));
+            frame.m_cachedTileImages.insert(up(k), new JubFrame::CachedTileImage{images[k], {}});
         }
         for (int k : c.tileUp) {
             tiles[k] = JubVectorTile::Create();
@@ -953,6 +954,103 @@ TEST(JubFrame, OverZoomedSubTilesDrawWhatTheyShowOnly) {
     const QImage whole = draw(source, 2048), part = draw(sub, 256);
     ASSERT_FALSE(part.isNull());
     EXPECT_EQ(part, whole.copy((21 - 16) * 256, (19 - 16) * 256, 256, 256));
+}
+
+// Draws each tile of the render loop onto a painter as the task interface does.
+class PaintingCallback : public JubTileCallbackInterface {
+public:
+    JubFrame* frame = nullptr;
+    QPainter* painter = nullptr;
+    JubView* view = nullptr;
+    const QPolygonF* seen = nullptr;
+    JubViewOptionsPtr options;
+
+    bool TileCallback(TileIdPtr tileId, JubTileRenderInfoPtr info) override {
+        frame->DrawTile(*painter, *view, options, tileId, info, 0, 0, seen);
+        return true;
+    }
+};
+
+TEST(JubFrame, ATileShownInPartIsDrawnThereAloneAndWholeOnceMoreIsShown) {
+    tessix_test::FrameChartSpec spec;
+    spec.detailAreas = 334;
+    spec.pointsPerTile = 0;
+    FrameChart chart(spec);
+    const JubViewOptionsPtr options(new JubViewOptions);
+    const JubTileId id(3, 2, 3);
+    // The tile's image drawn whole by a frame of its own.
+    QImage whole;
+    {
+        JubFrame frame;
+        frame.SetFile(chart.set);
+        frame.SetView(viewAt(3, 3.5 / 8, 2.5 / 8, 256, 256));
+        QSharedPointer<Callback> callback(new Callback);
+        ASSERT_TRUE(frame.RenderTiles(options, callback, QSharedPointer<Progress>(new Progress), 256, 0, -1));
+        JubTilePtr rendered;
+        const JubQImagePtr image = frame.RenderTile(
+            options, TileIdPtr(new JubTileId(id)),
+            JubTileRenderInfoPtr(new TileRenderInfo(0, 0, frame.m_cachedLayerFrameTiles.at(id).front())),
+            rendered, true, false, 256, 0);
+        ASSERT_TRUE(image);
+        whole = *image;
+    }
+    // A frame of 160 x 120 whose centre lies (dx, dy) pixels from the tile's top-left corner, and
+    // on a turned canvas the part of the frame seen: the tile's part that it needs (its image's
+    // pixels, two more each side).
+    const QPolygonF diamond({QPointF(80, 0), QPointF(160, 60), QPointF(80, 120), QPointF(0, 60)});
+    const struct {
+        double dx, dy;
+        const QPolygonF* seen;
+        QRect part;
+    } cases[] = {
+        {0, 0, nullptr, QRect(0, 0, 82, 62)},          // its top-left corner
+        {250, 128, nullptr, QRect(168, 66, 88, 124)},  // a strip at its right
+        {-40, -20, nullptr, QRect(0, 0, 42, 42)},      // a corner in the frame's lower right
+        {-40, -20, &diamond, QRect(0, 0, 16, 12)},     // the same corner beside the diamond's edge
+    };
+    // The tile's frame tile, drawn onto a frame of a view.
+    const auto render = [&](JubFrame& frame, const JubViewPtr& view, QImage& picture, const QPolygonF* seen) {
+        frame.SetView(view);
+        QPainter painter(&picture);
+        QSharedPointer<PaintingCallback> callback(new PaintingCallback);
+        callback->frame = &frame;
+        callback->painter = &painter;
+        callback->view = view.data();
+        callback->seen = seen;
+        callback->options = options;
+        return frame.RenderTiles(options, callback, QSharedPointer<Progress>(new Progress), 256, 0, -1);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.dx << "," << c.dy << (c.seen ? " seen" : ""));
+        JubFrame frame;
+        frame.SetFile(chart.set);
+        const JubViewPtr view = viewAt(3, (3 + c.dx / 256) / 8, (2 + c.dy / 256) / 8, 160, 120);
+        QImage picture(160, 120, QImage::Format_RGB16);
+        picture.fill(Qt::black);
+        ASSERT_TRUE(render(frame, view, picture, c.seen));
+        const JubFrame::CachedTileImage* cached = frame.m_cachedTileImages.object(id);
+        ASSERT_TRUE(cached && cached->image);
+        EXPECT_EQ(cached->part, c.part);
+        EXPECT_EQ(cached->image->copy(c.part), whole.copy(c.part));
+        if (!c.seen) {
+            // The frame shows the whole tile's pixels.
+            const QPoint corner(80 - (int)c.dx, 60 - (int)c.dy);
+            const QRect onFrame = QRect(corner, QSize(256, 256)) & picture.rect();
+            EXPECT_EQ(picture.copy(onFrame), whole.copy(onFrame.translated(-corner)));
+        }
+        // The same view again takes the image as it is.
+        const JubQImagePtr first = cached->image;
+        ASSERT_TRUE(render(frame, view, picture, c.seen));
+        cached = frame.m_cachedTileImages.object(id);
+        ASSERT_TRUE(cached);
+        EXPECT_EQ(cached->image, first);
+        // A view that needs more of it draws it again whole.
+        ASSERT_TRUE(render(frame, viewAt(3, 3.5 / 8, 2.5 / 8, 160, 120), picture, nullptr));
+        cached = frame.m_cachedTileImages.object(id);
+        ASSERT_TRUE(cached && cached->image);
+        EXPECT_TRUE(cached->part.isNull());
+        EXPECT_EQ(*cached->image, whole);
+    }
 }
 
 TEST(JubFrame, LabelsOfNeighbouringTilesDoNotLieOnEachOther) {

@@ -417,11 +417,15 @@ public:
                         const QPolygonF* shown = nullptr);
     // Draws the image of renderedTileId (tileId itself or an ancestor) at every place of view that
     // shows tileId, world copies included: onto whole pixels north up, else a little over its square
-    // so that no pixel between two tiles is left out.
+    // so that no pixel between two tiles is left out. A part (the image's pixels; null: all) of the
+    // tile's own image drawn north up is all that is copied.
     static void DrawTileImage(QPainter& painter, JubView& view, const JubTileId& tileId,
-                              const JubTileId& renderedTileId, const QImage& image);
+                              const JubTileId& renderedTileId, const QImage& image,
+                              const QRect& part = QRect());
+    // A non-null clip (device pixels) keeps the drawing, and the objects drawn, to that part.
     JubTilePtr RenderTileToDevice(QPaintDevice* paintDevice, JubViewOptionsPtr viewOptions, TileIdPtr tileId,
-                                  JubTileRenderInfoPtr renderInfo, bool useLayers, QTransform transform);
+                                  JubTileRenderInfoPtr renderInfo, bool useLayers, QTransform transform,
+                                  const QRect& clip = QRect());
     JubTilePtr RenderCompositeTile(QPainter& painter, JubViewOptionsPtr viewOptions, TileIdPtr tileId,
                                    JubTileRenderInfoPtr renderInfo, bool directRender);
     JubTilePtr RenderTile(QPainter& painter, JubViewOptionsPtr viewOptions, TileIdPtr tileId,
@@ -472,7 +476,15 @@ public:
     bool m_cancelFrameRendering = false;
     QMap<JubTileId, JubTilePtr> m_cachedCompositeTiles;
     QCache<JubTileId, JubTilePtr> m_cachedTiles;
-    QCache<JubTileId, JubQImagePtr> m_cachedTileImages;
+    // A tile's image and the part of it drawn: a tile the frame shows only in part is drawn only
+    // there, and whole once more of it is wanted.
+    struct CachedTileImage {
+        JubQImagePtr image;
+        QRect part;  // null: the whole image
+    };
+    QCache<JubTileId, CachedTileImage> m_cachedTileImages;
+    static bool coversDescendant(const CachedTileImage& ancestor, const JubTileId& id, int levels,
+                                 const QSize& size, const QRect& part);
     JubContourIntervalSetCheckerPtr m_contourIntervalChecker;
     int m_tileRenderCount = 0;
     QColor m_backgroundColor;
@@ -500,11 +512,13 @@ private:
 
     void init();
     // With draw false the tile is prepared and recorded for the frame's labels but its image is not
-    // drawn (null); it is cached so, and drawn when a later call asks for it drawn.
+    // drawn (null); it is cached so, and drawn when a later call asks for it drawn. A part (in the
+    // image's pixels; null: all of it) is what the caller will show: an image not yet drawn is drawn
+    // only there, and one whose part falls short is drawn again whole.
     JubQImagePtr renderTileImage(JubViewOptionsPtr viewOptions, TileIdPtr tileId,
                                  JubTileRenderInfoPtr renderInfo, JubTilePtr& renderedTile, bool useLayers,
                                  bool useCache, QSize size, const Int64* grid, int oversampleLimit,
-                                 bool draw = true);
+                                 bool draw = true, const QRect& part = QRect());
     JubTilePtr prepareCompositeTile(JubViewOptionsPtr viewOptions, TileIdPtr tileId,
                                     JubTileRenderInfoPtr renderInfo);
     void setBackgroundColor(QColor color);

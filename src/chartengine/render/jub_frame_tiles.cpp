@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -124,6 +125,42 @@ JubQImagePtr JubFrame::RenderTile(JubViewOptionsPtr viewOptions, TileIdPtr tileI
 
 namespace {
 
+// The bounding box of what the convex polygon (a turned frame on its canvas) has within rect;
+// empty when nothing.
+QRectF convexWithin(const QPolygonF& convex, const QRectF& rect) {
+    std::vector<QPointF> in(convex.begin(), convex.end()), out;
+    // The polygon cut by each of the rectangle's four sides in turn.
+    const auto cut = [&](auto inside, auto cross) {
+        out.clear();
+        for (size_t i = 0, n = in.size(); i < n; i++) {
+            const QPointF& a = in[i];
+            const QPointF& b = in[(i + 1) % n];
+            if (inside(a)) out.push_back(a);
+            if (inside(a) != inside(b)) out.push_back(cross(a, b));
+        }
+        in.swap(out);
+    };
+    const auto atX = [](const QPointF& a, const QPointF& b, double x) {
+        return QPointF(x, a.y() + (b.y() - a.y()) * (x - a.x()) / (b.x() - a.x()));
+    };
+    const auto atY = [](const QPointF& a, const QPointF& b, double y) {
+        return QPointF(a.x() + (b.x() - a.x()) * (y - a.y()) / (b.y() - a.y()), y);
+    };
+    const double l = rect.left(), r = rect.right(), t = rect.top(), b = rect.bottom();
+    cut([&](const QPointF& p) { return p.x() >= l; }, [&](const QPointF& p, const QPointF& q) { return atX(p, q, l); });
+    cut([&](const QPointF& p) { return p.x() <= r; }, [&](const QPointF& p, const QPointF& q) { return atX(p, q, r); });
+    cut([&](const QPointF& p) { return p.y() >= t; }, [&](const QPointF& p, const QPointF& q) { return atY(p, q, t); });
+    cut([&](const QPointF& p) { return p.y() <= b; }, [&](const QPointF& p, const QPointF& q) { return atY(p, q, b); });
+    if (in.empty()) return QRectF();
+    double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+    for (const QPointF& p : in) {
+        left = std::min(left, p.x()), right = std::max(right, p.x());
+        top = std::min(top, p.y()), bottom = std::max(bottom, p.y());
+    }
+    // A cut along one side keeps its width: a polygon touching the rectangle still touches it.
+    return QRectF(left, top, std::max(right - left, 1e-9), std::max(bottom - top, 1e-9));
+}
+
 // Whether some place of the tile lies on the painter's device, and within seen when there is
 // one: a frame image smaller than the view's frame leaves tiles of the view wholly outside it,
 // and a turned frame the corners of its canvas; nothing would show their images.
@@ -134,12 +171,53 @@ bool shownOn(const QPainter& painter, JubView& view, const JubTileId& id, const 
     for (const JubTileId& place : view.Places(id)) {
         const QRectF square = view.NorthUp() ? view.GridTileToFrame(place).mapRect(QRectF(0, 0, 1, 1))
                                              : view.QPainterTileToFrame(place).mapRect(QRectF(0, 0, 1, 1));
-        if (square.intersects(shown) && (!seen || seen->intersects(QPolygonF(square)))) return true;
+        if (square.intersects(shown) && (!seen || !convexWithin(*seen, square).isEmpty())) return true;
     }
     return false;
 }
 
+// The part of the tile's image of size pixels that DrawTileImage puts on the painter's device
+// (within seen when there is one), with two pixels more each side for the rounding of a scaled
+// image; null for all of it.
+QRect shownPart(const QPainter& painter, JubView& view, const JubTileId& id, const QPolygonF* seen,
+                const QSize& size) {
+    const QPaintDevice* device = painter.device();
+    if (!device || !view.NorthUp() || !painter.transform().isIdentity()) return QRect();
+    const QRectF shown(0, 0, device->width(), device->height());
+    QRect part;
+    for (const JubTileId& place : view.Places(id)) {
+        const QRectF square = view.GridTileToFrame(place).mapRect(QRectF(0, 0, 1, 1));
+        const QRectF within = square & shown;
+        if (within.isEmpty() || square.width() <= 0 || square.height() <= 0) continue;
+        const QRectF onSquare = seen ? convexWithin(*seen, within) : within;
+        if (onSquare.isEmpty()) continue;
+        const double sx = size.width() / square.width(), sy = size.height() / square.height();
+        const QRectF inImage((onSquare.left() - square.left()) * sx, (onSquare.top() - square.top()) * sy,
+                             onSquare.width() * sx, onSquare.height() * sy);
+        part |= inImage.toAlignedRect().adjusted(-2, -2, 2, 2);
+    }
+    const QRect whole(QPoint(0, 0), size);
+    return part.isNull() || part.contains(whole) ? QRect() : part & whole;
+}
+
 }  // namespace
+
+// Whether an ancestor's image drawn in part holds what a tile levels below it shows of itself (its
+// part of size pixels; null: all of it) when the image is stretched over the tile.
+bool JubFrame::coversDescendant(const CachedTileImage& ancestor, const JubTileId& id, int levels,
+                                const QSize& size, const QRect& part) {
+    if (size.isEmpty() || levels < 1 || levels > 20) return false;
+    const int n = 1 << levels;
+    const QSize whole = ancestor.image->size();
+    const double kx = whole.width() / (double)n, ky = whole.height() / (double)n;
+    const QRectF inTile = part.isNull() ? QRectF(QPointF(0, 0), size) : QRectF(part);
+    const double sx = kx / size.width(), sy = ky / size.height();
+    const QRectF inAncestor((id.GetX(true) & (n - 1)) * kx + inTile.left() * sx,
+                            (id.GetY() & (n - 1)) * ky + inTile.top() * sy, inTile.width() * sx,
+                            inTile.height() * sy);
+    return ancestor.part.contains(inAncestor.toAlignedRect().adjusted(-1, -1, 1, 1) &
+                                  QRect(QPoint(0, 0), whole));
+}
 
 JubTilePtr JubFrame::DrawTile(QPainter& painter, JubView& view, JubViewOptionsPtr viewOptions,
                               TileIdPtr tileId, JubTileRenderInfoPtr renderInfo, int levelsCoarser,
@@ -152,16 +230,18 @@ JubTilePtr JubFrame::DrawTile(QPainter& painter, JubView& view, JubViewOptionsPt
     if (width <= 0 || height <= 0 || width > 65536 || height > 65536) return JubTilePtr();
     JubTilePtr rendered;
     const Int64 grid[2] = {left, top};
+    const QSize size((int)width, (int)height);
+    const QRect part = shownPart(painter, view, id, shown, size);
     const JubQImagePtr image =
-        renderTileImage(viewOptions, tileId, renderInfo, rendered, true, true, QSize((int)width, (int)height),
-                        grid, oversampleLimit, shownOn(painter, view, id, shown));
+        renderTileImage(viewOptions, tileId, renderInfo, rendered, true, true, size, grid, oversampleLimit,
+                        shownOn(painter, view, id, shown), part);
     if (!image || !rendered) return JubTilePtr();
-    DrawTileImage(painter, view, id, rendered->TileId(), *image);
+    DrawTileImage(painter, view, id, rendered->TileId(), *image, part);
     return rendered;
 }
 
 void JubFrame::DrawTileImage(QPainter& painter, JubView& view, const JubTileId& tileId,
-                             const JubTileId& renderedTileId, const QImage& image) {
+                             const JubTileId& renderedTileId, const QImage& image, const QRect& part) {
     const int up = tileId.GetLevel() - renderedTileId.GetLevel();
     if (up < 0 || image.isNull()) return;
     painter.save();
@@ -172,7 +252,12 @@ void JubFrame::DrawTileImage(QPainter& painter, JubView& view, const JubTileId& 
                               renderedTileId.GetLevel());
         if (view.NorthUp()) {
             painter.setWorldTransform(QTransform());
-            painter.drawImage(view.GridTileToFrame(drawn).mapRect(QRectF(0, 0, 1, 1)), image);
+            const QRectF square = view.GridTileToFrame(drawn).mapRect(QRectF(0, 0, 1, 1));
+            // Pixel for pixel, only the part shown is copied.
+            if (up == 0 && !part.isNull() && square.size() == QSizeF(image.size()))
+                painter.drawImage(square.topLeft() + QPointF(part.topLeft()), image, QRectF(part));
+            else
+                painter.drawImage(square, image);
         } else {
             // Half a pixel over each edge: neighbours overlap where rounding would part them.
             const double margin = 0.5 / std::max(1.0, view.GetFrameTileSize(drawn).width());
@@ -595,14 +680,20 @@ bool JubTileCanvas::turnSmoothly(QImage& frame, const QTransform& canvasToFrame)
 JubQImagePtr JubFrame::renderTileImage(JubViewOptionsPtr viewOptions, TileIdPtr tileId,
                                        JubTileRenderInfoPtr renderInfo, JubTilePtr& renderedTile,
                                        bool useLayers, bool useCache, QSize size, const Int64* grid,
-                                       int oversampleLimit, bool draw) {
+                                       int oversampleLimit, bool draw, const QRect& part) {
     JubQImagePtr result;
     const JubTileId id = *tileId;
+    // Drawn in part only when it was not drawn before: a part that falls short draws it whole.
+    QRect drawPart = part;
     if (useCache) {
-        JubQImagePtr* image = m_cachedTileImages.object(id);
+        const CachedTileImage* image = m_cachedTileImages.object(id);
         JubTilePtr* tile = m_cachedTiles.object(id);
-        if (image && tile && (*image || !draw)) {
-            result = *image;
+        const bool covers = image && image->image &&
+                            (image->part.isNull() ||
+                             (!part.isNull() && image->image->size() == size && image->part.contains(part)));
+        if (image && image->image) drawPart = QRect();
+        if (image && tile && (covers || !draw)) {
+            result = image->image;
             renderedTile = *tile;
             m_cachedCompositeTiles[id] = renderedTile;
             if (!result) return result;
@@ -610,10 +701,12 @@ JubQImagePtr JubFrame::renderTileImage(JubViewOptionsPtr viewOptions, TileIdPtr 
             JubTileId ancestor = id.Parent();
             for (int n = 0; n < oversampleLimit && ancestor.GetLevel() >= 0;
                  n++, ancestor = ancestor.Parent()) {
-                JubQImagePtr* ancestorImage = m_cachedTileImages.object(ancestor);
+                const CachedTileImage* ancestorImage = m_cachedTileImages.object(ancestor);
                 JubTilePtr* ancestorTile = m_cachedTiles.object(ancestor);
-                if (ancestorImage && *ancestorImage && ancestorTile) {
-                    result = *ancestorImage;
+                if (ancestorImage && ancestorImage->image && ancestorTile &&
+                    (ancestorImage->part.isNull() ||
+                     coversDescendant(*ancestorImage, id, n + 1, draw ? size : QSize(), part))) {
+                    result = ancestorImage->image;
                     renderedTile = *ancestorTile;
                     break;
                 }
@@ -631,7 +724,7 @@ JubQImagePtr JubFrame::renderTileImage(JubViewOptionsPtr viewOptions, TileIdPtr 
     if (!draw && useLayers && m_tileSize > 0) {
         renderedTile = prepareCompositeTile(viewOptions, tileId, renderInfo);
         if (useCache && renderedTile) {
-            m_cachedTileImages.insert(id, new JubQImagePtr(), 1);
+            m_cachedTileImages.insert(id, new CachedTileImage(), 1);
             m_cachedTiles.insert(id, new JubTilePtr(renderedTile), 1);
         }
         return result;
@@ -661,11 +754,12 @@ JubQImagePtr JubFrame::renderTileImage(JubViewOptionsPtr viewOptions, TileIdPtr 
         } origin{m_gridOriginSet};
         m_gridOriginSet = grid != nullptr;
         if (grid) m_gridLeft = grid[0], m_gridTop = grid[1];
+        if (drawPart.contains(QRect(QPoint(0, 0), size))) drawPart = QRect();
         drawn = RenderTileToDevice(result.data(), viewOptions, tileId, renderInfo, useLayers,
-                                   QTransform::fromScale(size.width(), size.height()));
+                                   QTransform::fromScale(size.width(), size.height()), drawPart);
     }
     if (useCache && drawn) {
-        m_cachedTileImages.insert(id, new JubQImagePtr(result), 1);
+        m_cachedTileImages.insert(id, new CachedTileImage{result, drawPart}, 1);
         m_cachedTiles.insert(id, new JubTilePtr(drawn), 1);
     }
     renderedTile = drawn;
@@ -674,8 +768,9 @@ JubQImagePtr JubFrame::renderTileImage(JubViewOptionsPtr viewOptions, TileIdPtr 
 
 JubTilePtr JubFrame::RenderTileToDevice(QPaintDevice* paintDevice, JubViewOptionsPtr viewOptions,
                                         TileIdPtr tileId, JubTileRenderInfoPtr renderInfo, bool useLayers,
-                                        QTransform transform) {
+                                        QTransform transform, const QRect& clip) {
     QPainter painter(paintDevice);
+    if (!clip.isNull()) painter.setClipRect(clip);
     painter.setWorldTransform(transform, false);
     JubTilePtr tile;
     if (useLayers) {

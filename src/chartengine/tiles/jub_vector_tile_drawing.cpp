@@ -47,8 +47,11 @@ QRectF shownArea(const QPainter& painter) {
     bool invertible = false;
     const QTransform back = painter.transform().inverted(&invertible);
     if (!device || !invertible || device->width() <= 0 || device->height() <= 0) return QRectF();
-    return back.mapRect(QRectF(0, 0, device->width(), device->height())
-                            .adjusted(-kCullMargin, -kCullMargin, kCullMargin, kCullMargin));
+    QRectF shown(0, 0, device->width(), device->height());
+    // A tile drawn in part keeps to its clip.
+    if (painter.hasClipping()) shown &= painter.transform().mapRect(painter.clipBoundingRect());
+    if (shown.isEmpty()) return QRectF();
+    return back.mapRect(shown.adjusted(-kCullMargin, -kCullMargin, kCullMargin, kCullMargin));
 }
 
 // A line or area whose box lies wholly beside the shown area draws nothing there: a sub-tile of an
