@@ -1053,6 +1053,44 @@ TEST(JubFrame, ATileShownInPartIsDrawnThereAloneAndWholeOnceMoreIsShown) {
     }
 }
 
+TEST(JubFrame, AnAncestorDrawnInPartStandsInOnlyWhereItsPartHoldsTheTileAndDrawsNoMore) {
+    // Level 3 tile (3, 2) drawn in its top-left corner; tiles of level 4 and 5 below it.
+    const JubFrame::CachedTileImage ancestor{JubQImagePtr(new QImage(256, 256, QImage::Format_RGB16)),
+                                             QRect(0, 0, 82, 62)};
+    const struct {
+        JubTileId id;
+        QRect part;  // null: all of the tile
+        bool covers;
+    } cases[] = {
+        {JubTileId(6, 4, 4), QRect(0, 0, 82, 62), true},     // within the corner, stretched
+        {JubTileId(6, 4, 4), QRect(0, 0, 160, 120), true},   // to a pixel of its edge
+        {JubTileId(6, 4, 4), QRect(0, 0, 164, 124), false},  // to its edge: rounding reaches past
+        {JubTileId(6, 4, 4), QRect(), false},                // all of the top-left quarter
+        {JubTileId(7, 4, 4), QRect(0, 0, 10, 10), false},    // the top-right quarter
+        {JubTileId(12, 8, 5), QRect(0, 0, 100, 100), true},  // two levels down
+        {JubTileId(13, 9, 5), QRect(), false},               // a sixteenth beyond the corner
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(JubFrame::coversDescendant(ancestor, c.id, c.id.GetLevel() - 3, QSize(256, 256), c.part),
+                  c.covers)
+            << c.id.ToString().toStdString();
+    // Standing in, it draws its part alone: what lies beyond keeps what was there.
+    const JubViewPtr view = viewAt(4, 6.0 / 16, 4.0 / 16, 160, 120);
+    QImage picture(160, 120, QImage::Format_RGB16), image(256, 256, QImage::Format_RGB16);
+    image.fill(Qt::white);
+    for (const QRect& part : {QRect(0, 0, 20, 10), QRect()}) {
+        picture.fill(Qt::black);
+        QPainter painter(&picture);
+        JubFrame::DrawTileImage(painter, *view, JubTileId(6, 4, 4), JubTileId(3, 2, 3), image, part);
+        painter.end();
+        // The ancestor's square begins at the frame's centre, twice the image's size.
+        const QRect white = part.isNull() ? QRect(80, 60, 80, 60) : QRect(80, 60, 40, 20);
+        for (int y = 0; y < 120; y++)
+            for (int x = 0; x < 160; x++)
+                ASSERT_EQ(picture.pixel(x, y), white.contains(x, y) ? 0xFFFFFFFFu : 0xFF000000u) << x << "," << y;
+    }
+}
+
 TEST(JubFrame, LabelsOfNeighbouringTilesDoNotLieOnEachOther) {
     // A named point's label as the chart draws it, next to its icon; without the icon, so that
     // what a frame shows of two of them is their labels.

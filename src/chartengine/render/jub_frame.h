@@ -417,8 +417,8 @@ public:
                         const QPolygonF* shown = nullptr);
     // Draws the image of renderedTileId (tileId itself or an ancestor) at every place of view that
     // shows tileId, world copies included: onto whole pixels north up, else a little over its square
-    // so that no pixel between two tiles is left out. A part (the image's pixels; null: all) of the
-    // tile's own image drawn north up is all that is copied.
+    // so that no pixel between two tiles is left out. A part (the image's pixels; null: all) is all
+    // that is drawn: of the tile's own image what the frame shows, of an ancestor's what it holds.
     static void DrawTileImage(QPainter& painter, JubView& view, const JubTileId& tileId,
                               const JubTileId& renderedTileId, const QImage& image,
                               const QRect& part = QRect());
@@ -483,6 +483,7 @@ public:
         QRect part;  // null: the whole image
     };
     QCache<JubTileId, CachedTileImage> m_cachedTileImages;
+    // Whether an ancestor's image drawn in part holds what a tile levels below it shows of itself.
     static bool coversDescendant(const CachedTileImage& ancestor, const JubTileId& id, int levels,
                                  const QSize& size, const QRect& part);
     JubContourIntervalSetCheckerPtr m_contourIntervalChecker;
@@ -514,11 +515,13 @@ private:
     // With draw false the tile is prepared and recorded for the frame's labels but its image is not
     // drawn (null); it is cached so, and drawn when a later call asks for it drawn. A part (in the
     // image's pixels; null: all of it) is what the caller will show: an image not yet drawn is drawn
-    // only there, and one whose part falls short is drawn again whole.
+    // only there, and one whose part falls short is drawn again whole. With imagePart the caller
+    // learns the part of the image handed back that is drawn (null: all of it), and an ancestor drawn
+    // in part may stand in where its part holds the tile's; without, only whole ancestors do.
     JubQImagePtr renderTileImage(JubViewOptionsPtr viewOptions, TileIdPtr tileId,
                                  JubTileRenderInfoPtr renderInfo, JubTilePtr& renderedTile, bool useLayers,
                                  bool useCache, QSize size, const Int64* grid, int oversampleLimit,
-                                 bool draw = true, const QRect& part = QRect());
+                                 bool draw = true, const QRect& part = QRect(), QRect* imagePart = nullptr);
     JubTilePtr prepareCompositeTile(JubViewOptionsPtr viewOptions, TileIdPtr tileId,
                                     JubTileRenderInfoPtr renderInfo);
     void setBackgroundColor(QColor color);

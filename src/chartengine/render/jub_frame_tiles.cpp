@@ -232,11 +232,14 @@ JubTilePtr JubFrame::DrawTile(QPainter& painter, JubView& view, JubViewOptionsPt
     const Int64 grid[2] = {left, top};
     const QSize size((int)width, (int)height);
     const QRect part = shownPart(painter, view, id, shown, size);
+    QRect imagePart;
     const JubQImagePtr image =
         renderTileImage(viewOptions, tileId, renderInfo, rendered, true, true, size, grid, oversampleLimit,
-                        shownOn(painter, view, id, shown), part);
+                        shownOn(painter, view, id, shown), part, &imagePart);
     if (!image || !rendered) return JubTilePtr();
-    DrawTileImage(painter, view, id, rendered->TileId(), *image, part);
+    // Of its own image the part shown, of another (an ancestor's, one of another size) the part drawn.
+    const bool own = rendered->TileId().GetLevel() == id.GetLevel() && image->size() == size;
+    DrawTileImage(painter, view, id, rendered->TileId(), *image, own ? part : imagePart);
     return rendered;
 }
 
@@ -250,19 +253,25 @@ void JubFrame::DrawTileImage(QPainter& painter, JubView& view, const JubTileId& 
         // The ancestor in the same world copy as this place.
         const JubTileId drawn(JubShiftRight(place.GetX(), up), JubShiftRight(place.GetY(), up),
                               renderedTileId.GetLevel());
+        // The part in the image's unit square.
+        const double w = image.width(), h = image.height();
+        const QRectF unit = part.isNull() ? QRectF(0, 0, 1, 1)
+                                          : QRectF(part.x() / w, part.y() / h, part.width() / w, part.height() / h);
         if (view.NorthUp()) {
             painter.setWorldTransform(QTransform());
             const QRectF square = view.GridTileToFrame(drawn).mapRect(QRectF(0, 0, 1, 1));
-            // Pixel for pixel, only the part shown is copied.
-            if (up == 0 && !part.isNull() && square.size() == QSizeF(image.size()))
+            if (part.isNull())
+                painter.drawImage(square, image);
+            else if (up == 0 && square.size() == QSizeF(image.size()))
                 painter.drawImage(square.topLeft() + QPointF(part.topLeft()), image, QRectF(part));
             else
-                painter.drawImage(square, image);
+                painter.drawImage(view.GridTileToFrame(drawn).mapRect(unit), image, QRectF(part));
         } else {
             // Half a pixel over each edge: neighbours overlap where rounding would part them.
             const double margin = 0.5 / std::max(1.0, view.GetFrameTileSize(drawn).width());
             painter.setWorldTransform(view.QPainterTileToFrame(drawn));
-            painter.drawImage(QRectF(-margin, -margin, 1 + 2 * margin, 1 + 2 * margin), image);
+            painter.drawImage(unit.adjusted(-margin, -margin, margin, margin), image,
+                              part.isNull() ? QRectF(image.rect()) : QRectF(part));
         }
     }
     painter.restore();
@@ -680,8 +689,10 @@ bool JubTileCanvas::turnSmoothly(QImage& frame, const QTransform& canvasToFrame)
 JubQImagePtr JubFrame::renderTileImage(JubViewOptionsPtr viewOptions, TileIdPtr tileId,
                                        JubTileRenderInfoPtr renderInfo, JubTilePtr& renderedTile,
                                        bool useLayers, bool useCache, QSize size, const Int64* grid,
-                                       int oversampleLimit, bool draw, const QRect& part) {
+                                       int oversampleLimit, bool draw, const QRect& part,
+                                       QRect* imagePart) {
     JubQImagePtr result;
+    if (imagePart) *imagePart = QRect();
     const JubTileId id = *tileId;
     // Drawn in part only when it was not drawn before: a part that falls short draws it whole.
     QRect drawPart = part;
@@ -694,6 +705,7 @@ JubQImagePtr JubFrame::renderTileImage(JubViewOptionsPtr viewOptions, TileIdPtr 
         if (image && image->image) drawPart = QRect();
         if (image && tile && (covers || !draw)) {
             result = image->image;
+            if (imagePart) *imagePart = image->part;
             renderedTile = *tile;
             m_cachedCompositeTiles[id] = renderedTile;
             if (!result) return result;
@@ -705,8 +717,9 @@ JubQImagePtr JubFrame::renderTileImage(JubViewOptionsPtr viewOptions, TileIdPtr 
                 JubTilePtr* ancestorTile = m_cachedTiles.object(ancestor);
                 if (ancestorImage && ancestorImage->image && ancestorTile &&
                     (ancestorImage->part.isNull() ||
-                     coversDescendant(*ancestorImage, id, n + 1, draw ? size : QSize(), part))) {
+                     (imagePart && coversDescendant(*ancestorImage, id, n + 1, draw ? size : QSize(), part)))) {
                     result = ancestorImage->image;
+                    if (imagePart) *imagePart = ancestorImage->part;
                     renderedTile = *ancestorTile;
                     break;
                 }
@@ -758,6 +771,7 @@ JubQImagePtr JubFrame::renderTileImage(JubViewOptionsPtr viewOptions, TileIdPtr 
         drawn = RenderTileToDevice(result.data(), viewOptions, tileId, renderInfo, useLayers,
                                    QTransform::fromScale(size.width(), size.height()), drawPart);
     }
+    if (imagePart) *imagePart = drawPart;
     if (useCache && drawn) {
         m_cachedTileImages.insert(id, new CachedTileImage{result, drawPart}, 1);
         m_cachedTiles.insert(id, new JubTilePtr(drawn), 1);
