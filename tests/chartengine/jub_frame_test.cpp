@@ -224,7 +224,8 @@ TEST(JubFrame, CachedTilesFirstThenByDistance) {
     // C and D (third and fourth) have images: C, D, A, B, then the rest.
     for (int k : {2, 3})
         frame.m_cachedTileImages.insert(
-            first[k], new JubFrame::CachedTileImage{JubQImagePtr(new QImage(1, 1, QImage::Format_RGB16)), {}});
+            first[k],
+            new JubFrame::CachedTileImage{JubQImagePtr(new QImage(1, 1, QImage::Format_RGB16)), {}});
     ASSERT_TRUE(r.run(frame));
     std::vector<JubTileId> want = {first[2], first[3], first[0], first[1]};
     want.insert(want.end(), first.begin() + 4, first.end());
@@ -359,7 +360,8 @@ TEST(JubFrame, SecondRenderReusesTheTileSetAndImages) {
     // Options that change the chart clear the caches first.
     r.options->setDepthUnitsFathoms();
     frame.m_cachedTileImages.insert(
-        JubTileId(0, 0, 9), new JubFrame::CachedTileImage{JubQImagePtr(new QImage(1, 1, QImage::Format_RGB16)), {}});
+        JubTileId(0, 0, 9),
+        new JubFrame::CachedTileImage{JubQImagePtr(new QImage(1, 1, QImage::Format_RGB16)), {}});
     ASSERT_TRUE(r.run(frame));
     EXPECT_FALSE(frame.m_cachedTileImages.contains(JubTileId(0, 0, 9)));
     EXPECT_EQ(r.progress->m_cachedCount, 0);
@@ -1087,7 +1089,8 @@ TEST(JubFrame, AnAncestorDrawnInPartStandsInOnlyWhereItsPartHoldsTheTileAndDraws
         const QRect white = part.isNull() ? QRect(80, 60, 80, 60) : QRect(80, 60, 40, 20);
         for (int y = 0; y < 120; y++)
             for (int x = 0; x < 160; x++)
-                ASSERT_EQ(picture.pixel(x, y), white.contains(x, y) ? 0xFFFFFFFFu : 0xFF000000u) << x << "," << y;
+                ASSERT_EQ(picture.pixel(x, y), white.contains(x, y) ? 0xFFFFFFFFu : 0xFF000000u)
+                    << x << "," << y;
     }
 }
 

@@ -129,28 +129,27 @@ namespace {
 // empty when nothing.
 QRectF convexWithin(const QPolygonF& convex, const QRectF& rect) {
     std::vector<QPointF> in(convex.begin(), convex.end()), out;
-    // The polygon cut by each of the rectangle's four sides in turn.
-    const auto cut = [&](auto inside, auto cross) {
+    // The polygon cut by one side of the rectangle: the points whose x (or y) lies at or beyond
+    // bound (or at or before it), and where its edges cross the side.
+    const auto cut = [&](bool x, double bound, bool beyond) {
+        const auto at = [x](const QPointF& p) { return x ? p.x() : p.y(); };
+        const auto across = [x](const QPointF& p) { return x ? p.y() : p.x(); };
+        const auto inside = [&](const QPointF& p) { return beyond ? at(p) >= bound : at(p) <= bound; };
         out.clear();
         for (size_t i = 0, n = in.size(); i < n; i++) {
-            const QPointF& a = in[i];
-            const QPointF& b = in[(i + 1) % n];
-            if (inside(a)) out.push_back(a);
-            if (inside(a) != inside(b)) out.push_back(cross(a, b));
+            const QPointF& p = in[i];
+            const QPointF& q = in[(i + 1) % n];
+            if (inside(p)) out.push_back(p);
+            if (inside(p) == inside(q)) continue;
+            const double other = across(p) + (across(q) - across(p)) * (bound - at(p)) / (at(q) - at(p));
+            out.push_back(x ? QPointF(bound, other) : QPointF(other, bound));
         }
         in.swap(out);
     };
-    const auto atX = [](const QPointF& a, const QPointF& b, double x) {
-        return QPointF(x, a.y() + (b.y() - a.y()) * (x - a.x()) / (b.x() - a.x()));
-    };
-    const auto atY = [](const QPointF& a, const QPointF& b, double y) {
-        return QPointF(a.x() + (b.x() - a.x()) * (y - a.y()) / (b.y() - a.y()), y);
-    };
-    const double l = rect.left(), r = rect.right(), t = rect.top(), b = rect.bottom();
-    cut([&](const QPointF& p) { return p.x() >= l; }, [&](const QPointF& p, const QPointF& q) { return atX(p, q, l); });
-    cut([&](const QPointF& p) { return p.x() <= r; }, [&](const QPointF& p, const QPointF& q) { return atX(p, q, r); });
-    cut([&](const QPointF& p) { return p.y() >= t; }, [&](const QPointF& p, const QPointF& q) { return atY(p, q, t); });
-    cut([&](const QPointF& p) { return p.y() <= b; }, [&](const QPointF& p, const QPointF& q) { return atY(p, q, b); });
+    cut(true, rect.left(), true);
+    cut(true, rect.right(), false);
+    cut(false, rect.top(), true);
+    cut(false, rect.bottom(), false);
     if (in.empty()) return QRectF();
     double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
     for (const QPointF& p : in) {
@@ -255,8 +254,9 @@ void JubFrame::DrawTileImage(QPainter& painter, JubView& view, const JubTileId& 
                               renderedTileId.GetLevel());
         // The part in the image's unit square.
         const double w = image.width(), h = image.height();
-        const QRectF unit = part.isNull() ? QRectF(0, 0, 1, 1)
-                                          : QRectF(part.x() / w, part.y() / h, part.width() / w, part.height() / h);
+        const QRectF unit = part.isNull()
+                                ? QRectF(0, 0, 1, 1)
+                                : QRectF(part.x() / w, part.y() / h, part.width() / w, part.height() / h);
         if (view.NorthUp()) {
             painter.setWorldTransform(QTransform());
             const QRectF square = view.GridTileToFrame(drawn).mapRect(QRectF(0, 0, 1, 1));
@@ -689,8 +689,7 @@ bool JubTileCanvas::turnSmoothly(QImage& frame, const QTransform& canvasToFrame)
 JubQImagePtr JubFrame::renderTileImage(JubViewOptionsPtr viewOptions, TileIdPtr tileId,
                                        JubTileRenderInfoPtr renderInfo, JubTilePtr& renderedTile,
                                        bool useLayers, bool useCache, QSize size, const Int64* grid,
-                                       int oversampleLimit, bool draw, const QRect& part,
-                                       QRect* imagePart) {
+                                       int oversampleLimit, bool draw, const QRect& part, QRect* imagePart) {
     JubQImagePtr result;
     if (imagePart) *imagePart = QRect();
     const JubTileId id = *tileId;
@@ -717,7 +716,8 @@ JubQImagePtr JubFrame::renderTileImage(JubViewOptionsPtr viewOptions, TileIdPtr 
                 JubTilePtr* ancestorTile = m_cachedTiles.object(ancestor);
                 if (ancestorImage && ancestorImage->image && ancestorTile &&
                     (ancestorImage->part.isNull() ||
-                     (imagePart && coversDescendant(*ancestorImage, id, n + 1, draw ? size : QSize(), part)))) {
+                     (imagePart &&
+                      coversDescendant(*ancestorImage, id, n + 1, draw ? size : QSize(), part)))) {
                     result = ancestorImage->image;
                     if (imagePart) *imagePart = ancestorImage->part;
                     renderedTile = *ancestorTile;
