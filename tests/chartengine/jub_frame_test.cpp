@@ -1219,17 +1219,21 @@ TEST(JubOverlapCheckers, RotatedCheckerKeepsInsideItsBox) {
 
 // Each frame pixel is the canvas at its centre, bilinear per channel in 32nds, the edge pixels
 // standing in beyond the canvas; checked over widths that leave every remainder of a group of
-// sixteen (and so of eight) and over turns whose samples leave the canvas on each side.
+// sixteen (and so of eight) and over turns whose samples leave the canvas on each side. Flat
+// canvases (regions of one colour whose edges run off the 16-pixel grid, with odd single pixels)
+// are also taken where a run of samples lies in one colour, and must give the same pixels.
 TEST(JubTurnSmoothly, EachPixelIsTheCanvasBlendedAtItsCentre) {
     struct Case {
         double degrees, dx, dy;
         int width, height;
+        double scale = 1;  // canvas pixels a frame pixel spans
     };
     // Narrow frames well inside a large canvas, a small canvas that most samples leave, and the large
-    // one with rows that run long inside it.
+    // one with rows that run long inside it; then flat ones, one read at a larger step than a turn's.
     struct {
         int width, height;
         std::vector<Case> cases;
+        bool flat = false;
     } canvases[] = {
         {301, 203, {}},
         {37,
@@ -1241,7 +1245,18 @@ TEST(JubTurnSmoothly, EachPixelIsTheCanvasBlendedAtItsCentre) {
           {0.5, -3, -2, 45, 33},
           {0, 0.25, 0.75, 1, 3},
           {211, 20, 35, 31, 7}}},
-        {301, 203, {{33, 60, -20, 220, 150}, {-147, 280, 190, 203, 161}, {0.5, 2.3, 3.7, 299, 201}}}};
+        {301, 203, {{33, 60, -20, 220, 150}, {-147, 280, 190, 203, 161}, {0.5, 2.3, 3.7, 299, 201}}},
+        {301,
+         203,
+         {{33, 60, -20, 220, 150},
+          {-147, 280, 190, 203, 161},
+          {0.5, 2.3, 3.7, 299, 201},
+          {90, 250, 1, 190, 240},
+          {45, 150, -100, 250, 250},
+          {211, 280, 150, 200, 120},
+          {33, 60, -20, 70, 50, 2.9}},
+         true},
+        {37, 29, {{33, 8, -6, 23, 17}, {-127, 40, 30, 17, 11}}, true}};
     for (int width = 16; width < 32; width++) canvases[0].cases.push_back({33, 60, -20, width, 3});
     quint32 seed = 12345;
     for (const auto& size : canvases) {
@@ -1249,7 +1264,15 @@ TEST(JubTurnSmoothly, EachPixelIsTheCanvasBlendedAtItsCentre) {
         for (int y = 0; y < canvas.height(); y++)
             for (int x = 0; x < canvas.width(); x++) {
                 seed = seed * 1664525u + 1013904223u;
-                reinterpret_cast<quint16*>(canvas.scanLine(y))[x] = (quint16)(seed >> 16);
+                // Bands, a slanted edge and a disc, each one colour; now and then a pixel of its own.
+                const int region = (x < 37    ? 0
+                                    : x < 120 ? 1
+                                              : 2) +
+                                   (y > x / 2 + 40 ? 3 : 0) +
+                                   ((x - 200) * (x - 200) + (y - 100) * (y - 100) < 1600 ? 6 : 0);
+                const quint16 flat =
+                    seed % 997 == 0 ? (quint16)(seed >> 16) : (quint16)(0x1234 * (region + 1));
+                reinterpret_cast<quint16*>(canvas.scanLine(y))[x] = size.flat ? flat : (quint16)(seed >> 16);
             }
         const auto pixel = [&](qint64 x, qint64 y) {
             x = std::clamp<qint64>(x, 0, canvas.width() - 1),
@@ -1260,6 +1283,7 @@ TEST(JubTurnSmoothly, EachPixelIsTheCanvasBlendedAtItsCentre) {
             QTransform frameToCanvas;
             frameToCanvas.translate(k.dx, k.dy);
             frameToCanvas.rotate(k.degrees);
+            frameToCanvas.scale(k.scale, k.scale);
             QImage frame(k.width, k.height, QImage::Format_RGB16);
             ASSERT_TRUE(JubTurnSmoothly(canvas, frame, frameToCanvas));
             const qint64 du = std::llround(frameToCanvas.m11() * 65536),

@@ -456,6 +456,102 @@ struct Sample {
     }
 };
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// The canvas in blocks of 16 x 16 pixels, each looked at when first asked for: its one colour, or
+// -1 where it has more. A group of frame pixels whose texels all lie in blocks of one colour takes
+// that colour: the blend of four equal texels is the texel. Open water and land fill most of a
+// turned frame, and over-zoomed tiles are nearly all such blocks.
+class UniformBlocks {
+public:
+    static constexpr int kSide = 16;
+    UniformBlocks(const uchar* bits, qsizetype stride, int cw, int ch)
+        : m_bits(bits),
+          m_stride(stride),
+          m_cw(cw),
+          m_ch(ch),
+          m_across((cw + kSide - 1) / kSide),
+          m_down((ch + kSide - 1) / kSide),
+          m_colours((size_t)m_across * m_down, kUnknown),
+          m_squares(m_colours.size(), kUnknown) {}
+    int colour(int bx, int by) {
+        int& known = m_colours[(size_t)by * m_across + bx];
+        if (known == kUnknown) known = look(bx, by);
+        return known;
+    }
+    // The one colour of every texel that a run of samples from (ua, va) to (ub, vb) reads (canvas
+    // positions in 65536ths, on a line), or -1; also -1 when some sample's square is not wholly
+    // inside the canvas, where the edge rule applies, or when the texels reach beyond the two
+    // blocks by two from the top left one (a turn reads at most 17 texels each way for 16 samples).
+    int colourOf(qint64 ua, qint64 ub, qint64 va, qint64 vb) {
+        const qint64 u0 = std::min(ua, ub) >> 16, u1 = std::max(ua, ub) >> 16;
+        const qint64 v0 = std::min(va, vb) >> 16, v1 = std::max(va, vb) >> 16;
+        if (u0 < 0 || v0 < 0 || u1 > m_cw - 2 || v1 > m_ch - 2) return -1;
+        const int bx = (int)u0 / kSide, by = (int)v0 / kSide;
+        if (u1 + 1 >= (bx + 2) * kSide || v1 + 1 >= (by + 2) * kSide) return -1;
+        int& known = m_squares[(size_t)by * m_across + bx];
+        if (known == kUnknown) known = square(bx, by);
+        return known;
+    }
+
+private:
+    static constexpr int kUnknown = -2;
+    // The colour of the two blocks by two from (bx, by) when all four have it; blocks beyond the
+    // canvas are no hindrance, no run reads them.
+    int square(int bx, int by) {
+        const int c = colour(bx, by);
+        if (c < 0) return -1;
+        for (const auto& [x, y] : {std::pair{bx + 1, by}, {bx, by + 1}, {bx + 1, by + 1}})
+            if (x < m_across && y < m_down && colour(x, y) != c) return -1;
+        return c;
+    }
+    int look(int bx, int by) const {
+        const int x0 = bx * kSide, x1 = std::min(m_cw, x0 + kSide);
+        const int y0 = by * kSide, y1 = std::min(m_ch, y0 + kSide);
+        const quint16 c = reinterpret_cast<const quint16*>(m_bits + y0 * m_stride)[x0];
+        if (x1 - x0 == kSide) return lookWhole(m_bits + y0 * m_stride + 2 * x0, m_stride, y1 - y0, c);
+        for (int y = y0; y < y1; y++) {
+            const quint16* row = reinterpret_cast<const quint16*>(m_bits + y * m_stride);
+            for (int x = x0; x < x1; x++)
+                if (row[x] != c) return -1;
+        }
+        return c;
+    }
+    // A block's rows of sixteen pixels, one register each: the blocks are asked for only where the
+    // turn has these registers.
+    __attribute__((target("avx2"))) static int lookWhole(const uchar* at, qsizetype stride, int rows,
+                                                         quint16 c) {
+        const __m256i all = _mm256_set1_epi16((short)c);
+        for (int y = 0; y < rows; y++, at += stride)
+            if (_mm256_movemask_epi8(
+                    _mm256_cmpeq_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), all)) != -1)
+                return -1;
+        return c;
+    }
+
+    const uchar* m_bits;
+    qsizetype m_stride;
+    int m_cw, m_ch, m_across, m_down;
+    std::vector<int> m_colours, m_squares;
+};
+
+// Looking costs more than it saves where few blocks have one colour: a few samples across the
+// frame decide, a quarter of them or more.
+bool worthLookingForUniformBlocks(UniformBlocks& blocks, const QTransform& frameToCanvas, int width,
+                                  int height, int cw, int ch) {
+    int seen = 0, uniform = 0;
+    for (int j = 0; j < 8; j++)
+        for (int i = 0; i < 8; i++) {
+            const QPointF at = frameToCanvas.map(QPointF((i + 0.5) * width / 8, (j + 0.5) * height / 8));
+            if (!(at.x() >= 0 && at.y() >= 0 && at.x() < cw && at.y() < ch)) continue;
+            seen++;
+            uniform +=
+                blocks.colour((int)at.x() / UniformBlocks::kSide, (int)at.y() / UniformBlocks::kSide) >= 0;
+        }
+    return seen > 0 && uniform * 4 >= seen;
+}
+
+#endif
+
 #if defined(__SSE2__)
 // Words [a0 b0 a1 b1 a2 b2 a3 b3] of two registers into the a's and the b's of both.
 inline __m128i evenWords(__m128i low, __m128i high, __m128i& odd) {
@@ -507,7 +603,7 @@ __attribute__((target("avx2"))) inline __m256i across8(__m256i pair, __m256i fx0
 // where it stopped (fewer than eight pixels left).
 __attribute__((target("avx2"))) int turnRowAvx2(const uchar* bits, qsizetype stride, int cw, int ch,
                                                 quint16* out, int x, int width, qint64& u, qint64& v,
-                                                qint64 du, qint64 dv) {
+                                                qint64 du, qint64 dv, UniformBlocks* uniform) {
     const __m256i mask = _mm256_set1_epi32(0x07E0F81F), low = _mm256_set1_epi32(0xFFFF);
     const __m256i w32 = _mm256_set1_epi32(32), f31 = _mm256_set1_epi32(31), none = _mm256_set1_epi32(-1);
     const __m256i rowWords = _mm256_set1_epi32((int)(stride / 2));
@@ -517,6 +613,13 @@ __attribute__((target("avx2"))) int turnRowAvx2(const uchar* bits, qsizetype str
     const __m256i stepV = _mm256_mullo_epi32(lane, _mm256_set1_epi32((int)dv));
     const int* const base = reinterpret_cast<const int*>(bits);
     for (; x + 8 <= width; x += 8, u += 8 * du, v += 8 * dv) {
+        if (uniform) {
+            const int c = uniform->colourOf(u, u + 7 * du, v, v + 7 * dv);
+            if (c >= 0) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_set1_epi16((short)c));
+                continue;
+            }
+        }
         const __m256i uu = _mm256_add_epi32(_mm256_set1_epi32((int)u), stepU);
         const __m256i vv = _mm256_add_epi32(_mm256_set1_epi32((int)v), stepV);
         const __m256i iu = _mm256_srai_epi32(uu, 16), iv = _mm256_srai_epi32(vv, 16);
@@ -567,10 +670,12 @@ __attribute__((target("avx512f"))) inline __m512i across16(__m512i pair, __m512i
         _mm512_set1_epi32(0x07E0F81F));
 }
 
-// turnRowAvx2 sixteen pixels at a time, where the processor has the wider registers.
+// turnRowAvx2 sixteen pixels at a time, where the processor has the wider registers; kInside: the
+// caller found every sample of the row inside the canvas, so no group is tested.
+template <bool kInside>
 __attribute__((target("avx512f"))) int turnRowAvx512(const uchar* bits, qsizetype stride, int cw, int ch,
                                                      quint16* out, int x, int width, qint64& u, qint64& v,
-                                                     qint64 du, qint64 dv) {
+                                                     qint64 du, qint64 dv, UniformBlocks* uniform) {
     const __m512i mask = _mm512_set1_epi32(0x07E0F81F);
     const __m512i w32 = _mm512_set1_epi32(32), f31 = _mm512_set1_epi32(31), none = _mm512_set1_epi32(-1);
     const __m512i rowWords = _mm512_set1_epi32((int)(stride / 2));
@@ -579,12 +684,18 @@ __attribute__((target("avx512f"))) int turnRowAvx512(const uchar* bits, qsizetyp
     const __m512i stepU = _mm512_mullo_epi32(lane, _mm512_set1_epi32((int)du));
     const __m512i stepV = _mm512_mullo_epi32(lane, _mm512_set1_epi32((int)dv));
     for (; x + 16 <= width; x += 16, u += 16 * du, v += 16 * dv) {
+        if (uniform) {
+            const int c = uniform->colourOf(u, u + 15 * du, v, v + 15 * dv);
+            if (c >= 0) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_set1_epi16((short)c));
+                continue;
+            }
+        }
         const __m512i uu = _mm512_add_epi32(_mm512_set1_epi32((int)u), stepU);
         const __m512i vv = _mm512_add_epi32(_mm512_set1_epi32((int)v), stepV);
         const __m512i iu = _mm512_srai_epi32(uu, 16), iv = _mm512_srai_epi32(vv, 16);
-        const __mmask16 inside = _mm512_cmpgt_epi32_mask(iu, none) & _mm512_cmpgt_epi32_mask(iv, none) &
-                                 _mm512_cmple_epi32_mask(iu, lastU) & _mm512_cmple_epi32_mask(iv, lastV);
-        if (inside != 0xFFFF) {
+        if (!kInside && (_mm512_cmpgt_epi32_mask(iu, none) & _mm512_cmpgt_epi32_mask(iv, none) &
+                         _mm512_cmple_epi32_mask(iu, lastU) & _mm512_cmple_epi32_mask(iv, lastV)) != 0xFFFF) {
             Sample sample{u, v, cw, ch};
             for (int k = 0; k < 16; k++, sample.u += du, sample.v += dv)
                 out[x + k] = sample.blended(bits, stride);
@@ -637,6 +748,13 @@ bool JubTurnSmoothly(const QImage& canvas, QImage& frame, const QTransform& fram
     uchar* const frameBits = frame.bits();
     const qsizetype frameStride = frame.bytesPerLine();
     const int width = frame.width();
+#if defined(JUB_TURN_AVX2)
+    UniformBlocks blocks(bits, stride, cw, ch);
+    UniformBlocks* const uniform =
+        haveAvx2() && worthLookingForUniformBlocks(blocks, frameToCanvas, width, frame.height(), cw, ch)
+            ? &blocks
+            : nullptr;
+#endif
     for (int y = 0; y < frame.height(); y++) {
         const QPointF start = frameToCanvas.map(QPointF(0.5, y + 0.5));
         Sample s{std::llround((start.x() - 0.5) * one), std::llround((start.y() - 0.5) * one), cw, ch};
@@ -647,8 +765,16 @@ bool JubTurnSmoothly(const QImage& canvas, QImage& frame, const QTransform& fram
         const qint64 endU = s.u + du * width, endV = s.v + dv * width;
         if (haveAvx2() &&
             std::max({std::llabs(s.u), std::llabs(s.v), std::llabs(endU), std::llabs(endV)}) < (1LL << 30)) {
-            if (haveAvx512()) x = turnRowAvx512(bits, stride, cw, ch, out, x, width, s.u, s.v, du, dv);
-            x = turnRowAvx2(bits, stride, cw, ch, out, x, width, s.u, s.v, du, dv);
+            // The samples lie on a line: both ends inside, all are.
+            const auto in = [&](qint64 u, qint64 v) {
+                return u >= 0 && v >= 0 && (u >> 16) <= cw - 2 && (v >> 16) <= ch - 2;
+            };
+            if (haveAvx512())
+                x = in(s.u, s.v) && in(s.u + du * (width - 1), s.v + dv * (width - 1))
+                        ? turnRowAvx512<true>(bits, stride, cw, ch, out, x, width, s.u, s.v, du, dv, uniform)
+                        : turnRowAvx512<false>(bits, stride, cw, ch, out, x, width, s.u, s.v, du, dv,
+                                               uniform);
+            x = turnRowAvx2(bits, stride, cw, ch, out, x, width, s.u, s.v, du, dv, uniform);
         }
 #endif
 #if defined(__SSE2__)
