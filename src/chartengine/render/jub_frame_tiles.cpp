@@ -456,6 +456,12 @@ struct Sample {
     }
 };
 
+// The texel square at a canvas position (65536ths of a pixel) wholly inside the canvas: no edge
+// pixel stands in for any of its four texels.
+inline bool squareInside(qint64 u, qint64 v, int cw, int ch) {
+    return u >= 0 && v >= 0 && (u >> 16) <= cw - 2 && (v >> 16) <= ch - 2;
+}
+
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 // The canvas in blocks of 16 x 16 pixels, each looked at when first asked for: its one colour, or
 // -1 where it has more. A group of frame pixels whose texels all lie in blocks of one colour takes
@@ -483,9 +489,9 @@ public:
     // inside the canvas, where the edge rule applies, or when the texels reach beyond the two
     // blocks by two from the top left one (a turn reads at most 17 texels each way for 16 samples).
     int colourOf(qint64 ua, qint64 ub, qint64 va, qint64 vb) {
+        if (!squareInside(ua, va, m_cw, m_ch) || !squareInside(ub, vb, m_cw, m_ch)) return -1;
         const qint64 u0 = std::min(ua, ub) >> 16, u1 = std::max(ua, ub) >> 16;
         const qint64 v0 = std::min(va, vb) >> 16, v1 = std::max(va, vb) >> 16;
-        if (u0 < 0 || v0 < 0 || u1 > m_cw - 2 || v1 > m_ch - 2) return -1;
         const int bx = (int)u0 / kSide, by = (int)v0 / kSide;
         if (u1 + 1 >= (bx + 2) * kSide || v1 + 1 >= (by + 2) * kSide) return -1;
         int& known = m_squares[(size_t)by * m_across + bx];
@@ -766,11 +772,10 @@ bool JubTurnSmoothly(const QImage& canvas, QImage& frame, const QTransform& fram
         if (haveAvx2() &&
             std::max({std::llabs(s.u), std::llabs(s.v), std::llabs(endU), std::llabs(endV)}) < (1LL << 30)) {
             // The samples lie on a line: both ends inside, all are.
-            const auto in = [&](qint64 u, qint64 v) {
-                return u >= 0 && v >= 0 && (u >> 16) <= cw - 2 && (v >> 16) <= ch - 2;
-            };
+            const bool inside = squareInside(s.u, s.v, cw, ch) &&
+                                squareInside(s.u + du * (width - 1), s.v + dv * (width - 1), cw, ch);
             if (haveAvx512())
-                x = in(s.u, s.v) && in(s.u + du * (width - 1), s.v + dv * (width - 1))
+                x = inside
                         ? turnRowAvx512<true>(bits, stride, cw, ch, out, x, width, s.u, s.v, du, dv, uniform)
                         : turnRowAvx512<false>(bits, stride, cw, ch, out, x, width, s.u, s.v, du, dv,
                                                uniform);
