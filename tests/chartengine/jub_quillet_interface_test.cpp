@@ -567,6 +567,14 @@ TEST_F(QuilletRenderTest, PercentageThenReuseByteForByte) {
     view(1);
     render(0);
     EXPECT_TRUE(state().bPreviousRenderFast);
+    // What is handed back then is the full picture of the new view, not a fast one.
+    complete();
+    const std::vector<unsigned char> moved = buffer;
+    EXPECT_NE(moved, image);
+    std::fill(buffer.begin(), buffer.end(), 0x55);
+    EXPECT_EQ(render(0), 0);
+    EXPECT_EQ(s_reads, 1u);
+    EXPECT_EQ(buffer, moved);
     vSetNightMode(1);
     EXPECT_TRUE(JubCapi().m_renderStateMap.empty());
     EXPECT_EQ(GetRenderingPercentage(0), 0);

@@ -93,8 +93,8 @@ bool reuse(const QImage& previous, int width, int height, unsigned char* buffer)
     return true;
 }
 
-// A copy of picture in kept, into the image kept before when it has the size: every complete
-// frame of a pan is kept, and a new image would be allocated and faulted in each time.
+// A copy of picture in kept, into the image kept before when it has the size: a new image would
+// be allocated and faulted in each time.
 void keep(JubQImagePtr& kept, const QImage& picture) {
     if (!kept || kept->size() != picture.size() || kept->format() != picture.format()) {
         kept.reset(new QImage(picture.copy()));
@@ -227,7 +227,9 @@ int render(int width, int height, unsigned char* buffer, int viewId) {
             painter.resetTransform();
             frame->RenderRenderItems(painter, options, frame->GetRenderedTiles(), QUuid());
             state.bPreviousRenderFull = !s.m_bFastRendering;
-            keep(state.previousRender, frame->m_image ? *frame->m_image : *image);
+            // Only a full picture is ever handed back; each frame of a pan is fast.
+            if (state.bPreviousRenderFull)
+                keep(state.previousRender, frame->m_image ? *frame->m_image : *image);
             percentage = 100;
         } else {
             state.bPreviousRenderFull = 0;
