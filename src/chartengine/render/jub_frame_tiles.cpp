@@ -1168,6 +1168,19 @@ void JubFrame::RenderRenderItems(QPainter& painter, JubViewOptionsPtr viewOption
         for (int i = (int)work.size() - 1; i >= 0; i--) {
             TileItems& t = work[i];
             while (t.position < t.items->size()) {
+                // The next items and their placement lists on their way in while this one is drawn:
+                // the walk waits on memory more than it computes.
+                const int n = t.items->size();
+                if (t.position + 3 < n) {
+                    const char* ahead = reinterpret_cast<const char*>(&t.items->at(t.at(t.position + 3)));
+                    for (size_t b = 0; b < sizeof(JubRenderItem); b += 64) __builtin_prefetch(ahead + b);
+                }
+                if (t.position + 2 < n)
+                    if (const auto* list = t.items->at(t.at(t.position + 2)).m_positions.peek())
+                        __builtin_prefetch(list);
+                if (t.position + 1 < n)
+                    if (const auto* list = t.items->at(t.at(t.position + 1)).m_positions.peek())
+                        __builtin_prefetch(list->constData());
                 JubRenderItem& item = (*t.items)[t.at(t.position)];
                 if (item.m_zOrder > current) {
                     if (!haveNext || item.m_zOrder < next) next = item.m_zOrder;

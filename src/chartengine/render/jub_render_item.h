@@ -111,6 +111,8 @@ public:
     }
     operator const JubRenderPositionVectorPtr&() const { return get(); }
     List* data() const { return get().data(); }
+    // The list when there is one, made by nobody: for a look ahead that must change nothing.
+    const List* peek() const { return m_made ? m_list.data() : nullptr; }
     List* operator->() const { return get().data(); }
     List& operator*() const { return *get(); }
     bool isNull() const { return m_made && !m_list; }
