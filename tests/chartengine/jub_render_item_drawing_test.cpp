@@ -4,6 +4,7 @@
 
 #include <QtGui/QPainter>
 #include <QtSvg/QSvgRenderer>
+#include <algorithm>
 #include <cmath>
 
 #include "chartengine/files/jub_exception.h"
@@ -217,6 +218,41 @@ TEST(RenderItemDrawing, RefusedLabelsKeepTheirIconUnlessLinked) {
         EXPECT_EQ(!ink.isNull() && ink.right() > 60, c.wantText) << c.what;
         EXPECT_EQ(checker->asked.size(), c.text ? 1 : 0) << c.what;
     }
+}
+
+TEST(RenderItemDrawing, WithinAPassEachItemDrawsItsOwnIcon) {
+    presentation_test::Opened o = presentation_test::open(presentation_test::themed().path);
+    if (!presentation_test::themed().chart.sheetsDrawn) GTEST_SKIP() << "python3-pil did not draw the sheets";
+    Drawing d(o.p);
+    // Every icon of every theme's texture map: more than a pass keeps apart by index and map alone.
+    std::vector<std::pair<QUuid, int>> icons;
+    for (const auto& theme : presentation_test::themed().chart.themes)
+        for (int i = 0; i < (int)theme.icons.size(); i++)
+            if (theme.icons[i].width != 0 && theme.icons[i].height != 0)
+                icons.push_back({presentation_test::uuidOf(theme.uuid), i});
+    ASSERT_GE(icons.size(), 20u);
+    const auto item = [&](const std::pair<QUuid, int>& icon) {
+        JubRenderItem i;
+        i.m_jubFile = o.file;
+        i.m_hasIcon = true;
+        i.m_textureMapUuid = icon.first;
+        i.m_iconIndex = icon.second;
+        i.AddRenderPosition(JubRenderPosition({0.5, 0.5}, 0.0f));
+        return i;
+    };
+    std::vector<QImage> alone;
+    for (const auto& icon : icons) {
+        JubRenderItem i = item(icon);
+        alone.push_back(d.draw(i, 64, 64));
+    }
+    ASSERT_GT(std::count_if(alone.begin(), alone.end(), [&](const QImage& a) { return a != alone.front(); }),
+              0);
+    const JubRenderItemPass pass;
+    for (int round = 0; round < 2; round++)
+        for (size_t k = 0; k < icons.size(); k++) {
+            JubRenderItem i = item(icons[k]);
+            EXPECT_EQ(d.draw(i, 64, 64), alone[k]) << k;
+        }
 }
 
 TEST(RenderItemDrawing, SoundingDigitsByUnitAndDepth) {

@@ -1161,6 +1161,7 @@ void JubFrame::RenderRenderItems(QPainter& painter, JubViewOptionsPtr viewOption
             work.push_back(t);
         }
     }
+    const JubRenderItemPass pass;
     // Each round draws every item at the lowest z-order left, so each round advances.
     while (!work.empty()) {
         float next = 0;

@@ -445,6 +445,19 @@ typedef std::function<void(const JubRenderItem& item, QPainter& painter, const Q
 // Tests only: sees every Render call before the item draws.
 void JubSetRenderItemRenderHook(JubRenderItemRenderHook hook);
 
+// While one lives on a thread, the items that thread draws look up each icon (chart file, texture
+// map, index) once: the label pass of a frame, during which no presentation changes.
+class JubRenderItemPass {
+public:
+    JubRenderItemPass();
+    ~JubRenderItemPass();
+    JubRenderItemPass(const JubRenderItemPass&) = delete;
+    JubRenderItemPass& operator=(const JubRenderItemPass&) = delete;
+
+private:
+    quint64 m_outer;
+};
+
 class JubRenderItemFactory {
 public:
     // The depth figure of one sounding at its position; unsafe soundings take the hazard digits.

@@ -30,6 +30,19 @@ constexpr double kContourMargin = 0.035;
 
 JubRenderItemRenderHook s_hook;
 
+// The icons looked up in the thread's pass (0: none), by index and texture map.
+struct IconLook {
+    quint64 pass = 0;
+    const JubFile* file = nullptr;
+    QUuid uuid;
+    int index = -1;
+    JubQImagePtr image;
+    TextureInfoStruct cell;
+};
+thread_local quint64 s_pass = 0;
+thread_local quint64 s_passes = 0;
+thread_local std::array<IconLook, 16> s_icons;
+
 // Restores the painter even when a placement throws.
 class PainterStateGuard {
 public:
@@ -151,6 +164,17 @@ void JubSetRenderItemRenderHook(JubRenderItemRenderHook hook) {
     s_hook = std::move(hook);
 }
 
+JubRenderItemPass::JubRenderItemPass() : m_outer(s_pass) {
+    s_pass = ++s_passes;
+}
+
+JubRenderItemPass::~JubRenderItemPass() {
+    s_pass = m_outer;
+    if (m_outer) return;
+    // No image is held beyond the pass.
+    for (IconLook& look : s_icons) look = IconLook();
+}
+
 bool JubRenderItem::Render(QPainter& painter, const QTransform& coordinateTransform,
                            const QSharedPointer<JubPresentation>&,
                            const QSharedPointer<JubRenderAssets>& renderAssets, int maxLevel,
@@ -186,9 +210,19 @@ bool JubRenderItem::Render(QPainter& painter, const QTransform& coordinateTransf
     }
     if (m_hasIcon) {
         if (const QSharedPointer<JubFile> file = m_jubFile.toStrongRef()) {
-            const JubPresentationPtr& icons = file->GetPresentation();
-            iconImage = icons->GetIconImage(file->GetFileSource(), m_textureMapUuid, m_iconIndex);
-            cell = icons->GetIcon(file->GetFileSource(), m_textureMapUuid, m_iconIndex);
+            IconLook* look =
+                s_pass ? &s_icons[(size_t)(m_iconIndex ^ qHash(m_textureMapUuid)) % s_icons.size()] : nullptr;
+            if (look && look->pass == s_pass && look->file == file.data() && look->index == m_iconIndex &&
+                look->uuid == m_textureMapUuid) {
+                iconImage = look->image;
+                cell = look->cell;
+            } else {
+                const JubPresentationPtr& icons = file->GetPresentation();
+                iconImage = icons->GetIconImage(file->GetFileSource(), m_textureMapUuid, m_iconIndex);
+                cell = icons->GetIcon(file->GetFileSource(), m_textureMapUuid, m_iconIndex);
+                if (look)
+                    *look = IconLook{s_pass, file.data(), m_textureMapUuid, m_iconIndex, iconImage, cell};
+            }
             drawIcon = (cell.Width != 0 || cell.Height != 0) && iconImage;
         }
     }
