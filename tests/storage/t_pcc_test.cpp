@@ -278,9 +278,10 @@ TEST_F(PcLinkTaskTest, EntersOnHashAndLeavesOnQuit) {
     send("#");
     L_SEMA_Signal(SEMA_PC_CONNECT);
     ASSERT_TRUE(eventually([] { return value("CCST") == STATE_PC_CONNECT; }));
-    EXPECT_EQ(value("SVPC"), 1u);
+    // The task sets the state first, then the view's switch, view and groups.
+    EXPECT_TRUE(eventually([] { return value("SVPC") == 1u; }));
     EXPECT_TRUE(eventually([] { return value("CGRP") == 0u; }));
-    EXPECT_EQ(value("CVEW"), (U32)PC_CONNECT_VIEW);
+    EXPECT_TRUE(eventually([] { return value("CVEW") == (U32)PC_CONNECT_VIEW; }));
     send("T\r");
     EXPECT_EQ(waitReply(13), "#1234567890\r\n");
     // Quit with another command in the same burst stays.
@@ -290,7 +291,7 @@ TEST_F(PcLinkTaskTest, EntersOnHashAndLeavesOnQuit) {
     send("#Q\r");
     EXPECT_EQ(waitReply(6), "#ACK\n\r");
     EXPECT_TRUE(eventually([] { return value("CCST") == STATE_NORMAL_RUN; }));
-    EXPECT_EQ(value("SVPC"), 0u);
+    EXPECT_TRUE(eventually([] { return value("SVPC") == 0u; }));
     // Characters now are not the task's: nothing answers.
     send("#T\r");
     sleepMs(50);
