@@ -547,7 +547,7 @@ void JubFrame::generateLayeredTilesToProcess(
     m_cachedTilesByDistance.clear();
     QList<JubTileId> previousIds = m_cachedCompositeTiles.keys();
     m_tilesInFrame.clear();
-    const std::map<JubTileId, std::vector<JubFrameTilePtr>> frameTileMap =
+    std::map<JubTileId, std::vector<JubFrameTilePtr>> frameTileMap =
         m_file->GetFrameTiles(filter, m_cachedTilesByDistance);
     // A tile is drawn once, at its nearest place, whatever world copies show it (the drawing puts
     // it in each); charts that found it at other places add nothing to the order.
@@ -560,11 +560,13 @@ void JubFrame::generateLayeredTilesToProcess(
             ++it;
         }
     }
-    for (const auto& entry : frameTileMap) {
-        if (entry.second.empty()) continue;
-        AddTile(entry.second.front());
-        frameTilesToProcess.insert(entry);
-        previousIds.removeOne(entry.first);
+    // Each entry moves over whole: a copy made and freed every walk showed in the profile of pans.
+    for (auto it = frameTileMap.begin(); it != frameTileMap.end();) {
+        const auto entry = it++;
+        if (entry->second.empty()) continue;
+        AddTile(entry->second.front());
+        previousIds.removeOne(entry->first);
+        frameTilesToProcess.insert(frameTileMap.extract(entry));
     }
     for (const JubTileId& id : previousIds) m_cachedCompositeTiles.remove(id);
 }
