@@ -1171,17 +1171,16 @@ void JubFrame::RenderRenderItems(QPainter& painter, JubViewOptionsPtr viewOption
             while (t.position < t.items->size()) {
                 // The next items and their placement lists on their way in while this one is drawn:
                 // the walk waits on memory more than it computes.
-                const int n = t.items->size();
-                if (t.position + 3 < n) {
-                    const char* ahead = reinterpret_cast<const char*>(&t.items->at(t.at(t.position + 3)));
-                    for (size_t b = 0; b < sizeof(JubRenderItem); b += 64) __builtin_prefetch(ahead + b);
-                }
-                if (t.position + 2 < n)
-                    if (const auto* list = t.items->at(t.at(t.position + 2)).m_positions.peek())
-                        __builtin_prefetch(list);
-                if (t.position + 1 < n)
-                    if (const auto* list = t.items->at(t.at(t.position + 1)).m_positions.peek())
-                        __builtin_prefetch(list->constData());
+                const auto ahead = [&](int k) {
+                    return t.position + k < t.items->size() ? &t.items->at(t.at(t.position + k)) : nullptr;
+                };
+                if (const JubRenderItem* threeOn = ahead(3))
+                    for (size_t b = 0; b < sizeof(JubRenderItem); b += 64)
+                        __builtin_prefetch(reinterpret_cast<const char*>(threeOn) + b);
+                if (const JubRenderItem* twoOn = ahead(2))
+                    if (const auto* list = twoOn->m_positions.peek()) __builtin_prefetch(list);
+                if (const JubRenderItem* oneOn = ahead(1))
+                    if (const auto* list = oneOn->m_positions.peek()) __builtin_prefetch(list->constData());
                 JubRenderItem& item = (*t.items)[t.at(t.position)];
                 if (item.m_zOrder > current) {
                     if (!haveNext || item.m_zOrder < next) next = item.m_zOrder;

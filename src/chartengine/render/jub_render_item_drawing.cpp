@@ -164,6 +164,25 @@ void JubSetRenderItemRenderHook(JubRenderItemRenderHook hook) {
     s_hook = std::move(hook);
 }
 
+namespace {
+
+// The icon image and cell of a texture map's index in the file's presentation; within a pass from
+// the thread's table.
+void iconOf(JubFile& file, const QUuid& uuid, int index, JubQImagePtr& image, TextureInfoStruct& cell) {
+    IconLook* look = s_pass ? &s_icons[(size_t)(index ^ qHash(uuid)) % s_icons.size()] : nullptr;
+    if (look && look->pass == s_pass && look->file == &file && look->index == index && look->uuid == uuid) {
+        image = look->image;
+        cell = look->cell;
+        return;
+    }
+    const JubPresentationPtr& icons = file.GetPresentation();
+    image = icons->GetIconImage(file.GetFileSource(), uuid, index);
+    cell = icons->GetIcon(file.GetFileSource(), uuid, index);
+    if (look) *look = IconLook{s_pass, &file, uuid, index, image, cell};
+}
+
+}  // namespace
+
 JubRenderItemPass::JubRenderItemPass() : m_outer(s_pass) {
     s_pass = ++s_passes;
 }
@@ -210,19 +229,7 @@ bool JubRenderItem::Render(QPainter& painter, const QTransform& coordinateTransf
     }
     if (m_hasIcon) {
         if (const QSharedPointer<JubFile> file = m_jubFile.toStrongRef()) {
-            IconLook* look =
-                s_pass ? &s_icons[(size_t)(m_iconIndex ^ qHash(m_textureMapUuid)) % s_icons.size()] : nullptr;
-            if (look && look->pass == s_pass && look->file == file.data() && look->index == m_iconIndex &&
-                look->uuid == m_textureMapUuid) {
-                iconImage = look->image;
-                cell = look->cell;
-            } else {
-                const JubPresentationPtr& icons = file->GetPresentation();
-                iconImage = icons->GetIconImage(file->GetFileSource(), m_textureMapUuid, m_iconIndex);
-                cell = icons->GetIcon(file->GetFileSource(), m_textureMapUuid, m_iconIndex);
-                if (look)
-                    *look = IconLook{s_pass, file.data(), m_textureMapUuid, m_iconIndex, iconImage, cell};
-            }
+            iconOf(*file, m_textureMapUuid, m_iconIndex, iconImage, cell);
             drawIcon = (cell.Width != 0 || cell.Height != 0) && iconImage;
         }
     }
