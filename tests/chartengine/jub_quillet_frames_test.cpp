@@ -197,6 +197,40 @@ TEST(QuilletFramesTest, APanDrawsWhatARenderFromNothingDraws) {
     }
 }
 
+// A pan as the chart task makes it, a render a quarter of a second after the last: each picture
+// it calls complete on the way (fast, its tiles chosen for where the view is heading) shows every
+// tile of the view itself, as a render of the same view from nothing does.
+TEST(QuilletFramesTest, EveryCompletePictureOfAMovingViewIsWhole) {
+    Engine engine({"frames", "enctiles"});
+    const struct {
+        double rotation;
+        int w, h;
+    } views[] = {{33, 800, 480}, {0, 800, 480}, {33, 1024, 768}};
+    for (const auto& v : views) {
+        const double lat = 20.5, mpp = 4000, perDegreeEast = 111319.49 * std::cos(lat * M_PI / 180) / mpp;
+        double lon = 33.3;
+        JubCapi().m_renderStateMap.clear();
+        engine.panTo(lat, lon, mpp, v.rotation, v.w, v.h);
+        int complete = 0;
+        for (const double east : {40.0, 40.0, 40.0, -40.0, -40.0, 40.0}) {
+            lon += east / perDegreeEast;
+            s_now += 250;
+            SetViewPosition(lat, lon);
+            std::vector<uint16_t> panned((size_t)v.w * v.h);
+            SetFastRendering(GetRenderingPercentage(0) == 0);
+            vSetJubViews();
+            ASSERT_EQ(vRenderJubChart(v.w, v.h, reinterpret_cast<unsigned char*>(panned.data()), 0), 0);
+            if (GetRenderingPercentage(0) != 100) continue;
+            complete++;
+            const std::vector<uint16_t> fresh = engine.show(lat, lon, mpp, v.rotation, v.w, v.h, 1);
+            size_t differ = 0;
+            for (size_t i = 0; i < fresh.size(); i++) differ += panned[i] != fresh[i];
+            EXPECT_EQ(differ, 0u) << v.rotation << " degrees, " << v.w << " x " << v.h << ", at " << lon;
+        }
+        EXPECT_GT(complete, 0);
+    }
+}
+
 // A frame smaller than the view shows the top left of the view's frame, every pixel of it,
 // labels of the tiles beyond it included: north up, over-zoomed, across the date line and in the
 // harbour chart's labelled tiles; the tiles it leaves out are drawn once a pan brings them in.

@@ -197,7 +197,9 @@ int render(int width, int height, unsigned char* buffer, int viewId) {
     callback->m_bAllowOversampling = oversampling;
     callback->m_painter = &canvas.painter();
     callback->m_shown = canvas.Shown();
-    frame->SetView(canvas.Covering(frame->m_view));
+    // The tiles of the view itself: the one predicted ahead chose the level only; its own tiles
+    // would leave the trailing part of this frame empty.
+    frame->SetView(canvas.Covering(view));
     const bool allRendered =
         frame->RenderTiles(options, callback, state.renderProgress, 256, 0, overrideLevel);
     // Complete when every tile was drawn at its own level: oversampling allowed but not used leaves
