@@ -1315,6 +1315,30 @@ TEST(JubTurnSmoothly, EachPixelIsTheCanvasBlendedAtItsCentre) {
             EXPECT_EQ(wrong, 0) << k.degrees << " degrees";
         }
     }
+    // In parts, each pixel as the whole turn takes it; pixels outside every part are left alone.
+    {
+        QImage canvas(301, 203, QImage::Format_RGB16), whole(220, 150, QImage::Format_RGB16);
+        for (int y = 0; y < canvas.height(); y++)
+            for (int x = 0; x < canvas.width(); x++)
+                reinterpret_cast<quint16*>(canvas.scanLine(y))[x] = (quint16)(x * 977 + y * 131);
+        QTransform frameToCanvas;
+        frameToCanvas.translate(60, -20);
+        frameToCanvas.rotate(33);
+        ASSERT_TRUE(JubTurnSmoothly(canvas, whole, frameToCanvas));
+        QImage parts(whole.size(), QImage::Format_RGB16);
+        parts.fill(0);
+        const QRect areas[] = {QRect(0, 0, 220, 7), QRect(3, 7, 50, 143), QRect(53, 7, 167, 143),
+                               QRect(-5, 147, 8, 9)};
+        ASSERT_TRUE(JubTurnSmoothly(canvas, parts, frameToCanvas, areas, 4));
+        const auto raw = [](const QImage& f, int x, int y) {
+            return reinterpret_cast<const quint16*>(f.constScanLine(y))[x];
+        };
+        for (int y = 0; y < whole.height(); y++)
+            for (int x = 0; x < whole.width(); x++) {
+                const bool outside = x < 3 && y >= 7 && y < 147;
+                ASSERT_EQ(raw(parts, x, y), outside ? 0 : raw(whole, x, y)) << x << "," << y;
+            }
+    }
     QImage argb(4, 4, QImage::Format_ARGB32), frame(4, 4, QImage::Format_RGB16);
     EXPECT_FALSE(JubTurnSmoothly(argb, frame, QTransform()));
     EXPECT_FALSE(JubTurnSmoothly(QImage(1, 5, QImage::Format_RGB16), frame, QTransform()));
@@ -1336,7 +1360,8 @@ std::vector<quint16> turnedSquares(double centreX, int moved, bool repeated) {
         for (int i = 0; i < 12; i++)
             onCanvas.fillRect(QRect(13 * i + (i == 5 ? moved : 0), 9 * i, 17, 11),
                               QColor::fromHsv(30 * i, 200, 220));
-        canvas.Finish(repeated);
+        (void)repeated;
+        canvas.Finish();
     }
     painter.end();
     const auto* bits = reinterpret_cast<const quint16*>(frame.constBits());

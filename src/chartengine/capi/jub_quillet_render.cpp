@@ -105,12 +105,40 @@ void keep(JubQImagePtr& kept, const QImage& picture) {
         DD_UTIL_Memcpy(kept->scanLine(y), picture.constScanLine(y), (U32)row);
 }
 
+// A turned view moved to the nearest place (under a pixel from where it was asked for) that puts
+// the world's origin on a whole frame pixel: any two such views at one turn and scale lie whole
+// pixels apart, so a pan scrolls the turned picture rather than turning it all again, and a view
+// is drawn the same whichever way it was reached.
+JubViewPtr onWholePixels(const JubViewPtr& view) {
+    if (view->GetRotation() == 0) return view;
+    const JubMMPointF centre = view->GetCenterPoint();
+    const JubPixelPointF at = view->MMToPixel(centre), origin = view->MMToPixel(JubMMPointF{0, 0});
+    const double dx = origin.x - at.x, dy = origin.y - at.y;
+    if (!std::isfinite(dx) || !std::isfinite(dy)) return view;
+    // The centre goes to the point at the fractions' pixel: every point moves back by them.
+    const double ex = dx - std::round(dx), ey = dy - std::round(dy);
+    if (ex == 0 && ey == 0) return view;
+    const double mmpp = view->GetMMPerPixel();
+    const JubPixelPointF alongX = view->MMToPixel(JubMMPointF{centre.x + mmpp, centre.y});
+    const JubPixelPointF alongY = view->MMToPixel(JubMMPointF{centre.x, centre.y + mmpp});
+    // The frame pixels a step of the centre by a pixel's millimetres moves it, inverted.
+    const double a = alongX.x - at.x, b = alongY.x - at.x, c = alongX.y - at.y, d = alongY.y - at.y;
+    const double det = a * d - b * c;
+    if (!(std::fabs(det) > 1e-12)) return view;
+    const JubViewPtr moved(new JubView(*view));
+    moved->SetCenterPoint(
+        JubMMPointF{centre.x + mmpp * (d * ex - b * ey) / det, centre.y + mmpp * (a * ey - c * ex) / det});
+    return moved;
+}
+
 int render(int width, int height, unsigned char* buffer, int viewId) {
     JubCapiState& s = JubCapi();
     if (!s.s32InitQt) return 0;
     if (!buffer || width <= 0 || height <= 0 || width > kMaxFrameSide || height > kMaxFrameSide) return 1;
     JubRenderState& stored = s.m_renderStateMap[viewId];
     JubRenderState state = stored;
+    // A view's first render after its state was dropped draws a new frame throughout.
+    if (!state.frame) JubTileCanvas::ForgetKept();
     if (!state.renderProgress)
         state.renderProgress.reset(new RenderProgressRenderAllFrames(&stored.s32RenderingPercentage));
     if (!state.frame) state.frame.reset(new JubFrame);
@@ -129,9 +157,9 @@ int render(int width, int height, unsigned char* buffer, int viewId) {
         fprintf(stderr, "%s:%d no file\n", __FILE__, __LINE__);
         return 1;
     }
-    const JubViewPtr view = s.m_pJubView;
     const JubViewOptionsPtr options = s.m_viewOptions;
-    const JubMMPointF center = view->GetCenterPoint();
+    const JubMMPointF center = s.m_pJubView->GetCenterPoint();
+    const JubViewPtr view = onWholePixels(s.m_pJubView);
     vUpdateRenderOptions();
 
     const JubFramePtr frame = state.frame;
@@ -206,7 +234,7 @@ int render(int width, int height, unsigned char* buffer, int viewId) {
     // nothing to draw again.
     const bool complete = allRendered && overrideLevel < 0 && !callback->m_ancestorDrawn;
     // A render short of the complete picture is drawn again at the same view.
-    canvas.Finish(!complete);
+    canvas.Finish();
     state.previousRenderedTileCount = allRendered ? 0 : callback->m_renderedTileCount;
     // A false that the budget did not ask for is a frame that could not be rendered.
     const bool failed = callback->m_failedTiles > 0 || (!allRendered && !callback->m_stopped);
@@ -243,7 +271,7 @@ int render(int width, int height, unsigned char* buffer, int viewId) {
     painter.end();
     options->resetScaleFactorChanged();
     s.m_u32PreviousPositionTime = start;
-    state.previousCenter = view->GetCenterPoint();
+    state.previousCenter = center;
     state.bPreviousCenterSet = true;
     state.bPreviousRenderFast = s.m_bFastRendering;
     state.previousZoomLevel = view->MaxLevel();

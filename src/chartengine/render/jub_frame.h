@@ -192,6 +192,9 @@ private:
 // mapped by frameToCanvas (a rotation and a shift); beyond its edges the canvas's edge pixels stand
 // in. False for other formats or a canvas under 2 x 2 pixels.
 bool JubTurnSmoothly(const QImage& canvas, QImage& frame, const QTransform& frameToCanvas);
+// Only the frame's pixels within the areas, each as the whole frame's turn takes it.
+bool JubTurnSmoothly(const QImage& canvas, QImage& frame, const QTransform& frameToCanvas, const QRect* areas,
+                     int count);
 
 // Where the chart task's tile callback draws tiles: north up, straight onto the frame; turned, onto
 // a north-up canvas of whole pixels around the frame, which Finish turns onto the frame in one
@@ -208,17 +211,21 @@ public:
     // The view to pick the tiles with: turned, a little more than the frame, so that the smoothing
     // at the frame's edges takes tile pixels, not the canvas's background.
     JubViewPtr Covering(const JubViewPtr& view) const;
-    // Turns what was drawn onto the frame; nothing to do north up. repeated: the next render draws
-    // the same view again (this one is not the complete picture), so the turned picture is kept
-    // for it.
-    void Finish(bool repeated = false);
+    // Turns what was drawn onto the frame; nothing to do north up. The turned picture and its canvas
+    // are kept: a later view at the same turn moved by whole frame pixels takes from it what its
+    // canvas shows the same, and turns only the rest.
+    void Finish();
+    // The next canvas takes nothing from the kept picture: a frame drawn anew.
+    static void ForgetKept();
     // Where the turned frame takes its pixels from on the canvas, a little widened for the
     // smoothing: a tile drawn wholly outside it would never be seen. Null north up.
     const QPolygonF* Shown() const { return m_northUp ? &m_shown : nullptr; }
 
 private:
-    bool turnSmoothly(QImage& frame, const QTransform& canvasToFrame) const;
     QTransform canvasToFrame() const;
+    bool scrolledBy(QPoint& shift) const;
+    bool sameUnder(const QRect& reused, const QTransform& frameToCanvas) const;
+    void keepTurned(const QImage& frame);
 
     QPainter& m_framePainter;
     JubView& m_view;
@@ -227,6 +234,7 @@ private:
     QScopedPointer<QPainter> m_painter;
     QTransform m_toFrame;  // canvas pixels to frame pixels
     QPolygonF m_shown;
+    Int64 m_originX = 0, m_originY = 0;  // the canvas's place on the pixel grid
 };
 
 class RenderAssetsMapFactory {

@@ -280,33 +280,21 @@ void JubFrame::DrawTileImage(QPainter& painter, JubView& view, const JubTileId& 
 namespace {
 
 // A thread's canvases from frame to frame: a pan keeps the canvas's size, and a new image would
-// be allocated and faulted in each time. A render that the next one repeats at the same view (a
-// fast render before the complete one) keeps its canvas and turned picture: the same canvas
-// turned the same way is the same picture, and the turn is a good part of a turned render.
+// be allocated and faulted in each time. The last turned render keeps its canvas and its turned
+// picture (before the labels): a view moved by whole frame pixels at the same turn shows what the
+// same canvas showed, shifted, and only what comes into view is turned; the turn is a good part of
+// a turned render.
 struct CanvasStore {
     QImage spare;
     QImage kept, turned;
     QTransform keptTurn;
+    Int64 keptX = 0, keptY = 0;  // the kept canvas's place on the pixel grid
+    bool valid = false;
 };
 
 CanvasStore& canvasStore() {
     thread_local CanvasStore store;
     return store;
-}
-
-bool samePixels(const QImage& a, const QImage& b) {
-    if (a.size() != b.size() || a.format() != b.format()) return false;
-    const size_t row = (size_t)a.width() * (size_t)(a.depth() / 8);
-    for (int y = 0; y < a.height(); y++)
-        if (memcmp(a.constScanLine(y), b.constScanLine(y), row) != 0) return false;
-    return true;
-}
-
-// Exactly the same turn: the smallest shift moves the samples.
-bool sameTurn(const QTransform& a, const QTransform& b) {
-    return a.m11() == b.m11() && a.m12() == b.m12() && a.m13() == b.m13() && a.m21() == b.m21() &&
-           a.m22() == b.m22() && a.m23() == b.m23() && a.m31() == b.m31() && a.m32() == b.m32() &&
-           a.m33() == b.m33();
 }
 
 void copyPixels(const QImage& from, QImage& to) {
@@ -342,6 +330,7 @@ JubTileCanvas::JubTileCanvas(QPainter& framePainter, JubView& view, uint backgro
     centre.x += (left + right) / 2 * view.GetMMPerPixel();
     centre.y -= (top + bottom) / 2 * view.GetMMPerPixel();
     m_northUp->SetCenterPoint(centre);
+    m_originX = m_northUp->GridOriginX(), m_originY = m_northUp->GridOriginY();
     // The last canvas of this thread when it has the size: a pan keeps its size from frame to frame.
     QImage& spare = canvasStore().spare;
     if (spare.size() == QSize(width, height) && spare.format() == QImage::Format_RGB16)
@@ -378,40 +367,132 @@ QTransform JubTileCanvas::canvasToFrame() const {
     return QTransform(px.x - p0.x, px.y - p0.y, py.x - p0.x, py.y - p0.y, p0.x, p0.y);
 }
 
-void JubTileCanvas::Finish(bool repeated) {
+void JubTileCanvas::ForgetKept() {
+    canvasStore().valid = false;
+}
+
+// Whole frame pixels that the picture moved by since the kept one (the same grid point now lies at
+// its old frame pixel plus shift), at the same turn; false otherwise.
+bool JubTileCanvas::scrolledBy(QPoint& shift) const {
+    const CanvasStore& store = canvasStore();
+    const QTransform &was = store.keptTurn, &now = m_toFrame;
+    const auto near = [](double a, double b, double within) { return std::fabs(a - b) <= within; };
+    if (!store.valid || !near(was.m11(), now.m11(), 1e-9) || !near(was.m12(), now.m12(), 1e-9) ||
+        !near(was.m21(), now.m21(), 1e-9) || !near(was.m22(), now.m22(), 1e-9))
+        return false;
+    // A grid point g is at now(g - origin) and was at was(g - kept origin).
+    const double ox = (double)(m_originX - store.keptX), oy = (double)(m_originY - store.keptY);
+    const double sx = now.dx() - was.dx() - (was.m11() * ox + was.m21() * oy);
+    const double sy = now.dy() - was.dy() - (was.m12() * ox + was.m22() * oy);
+    // The turn places its samples in 32nds of a canvas pixel: far less is no shift at all.
+    if (!(std::fabs(sx) < 16384 && std::fabs(sy) < 16384) || !near(sx, std::round(sx), 1.0 / 1024) ||
+        !near(sy, std::round(sy), 1.0 / 1024))
+        return false;
+    shift = QPoint((int)std::lround(sx), (int)std::lround(sy));
+    return true;
+}
+
+// The least and most x of the convex polygon between the heights top and bottom; false when none.
+static bool convexSpan(const QPolygonF& convex, double top, double bottom, double& left, double& right) {
+    left = INFINITY, right = -INFINITY;
+    for (int i = 0; i < convex.size(); i++) {
+        QPointF a = convex[i], b = convex[(i + 1) % convex.size()];
+        if (a.y() > b.y()) std::swap(a, b);
+        if (b.y() < top || a.y() > bottom) continue;
+        // The edge cut to the heights; a level one is its two ends.
+        for (const double y : {std::max(a.y(), top), std::min(b.y(), bottom)}) {
+            const double x = b.y() == a.y() ? a.x() : a.x() + (b.x() - a.x()) * (y - a.y()) / (b.y() - a.y());
+            left = std::min(left, x), right = std::max(right, x);
+        }
+        if (b.y() == a.y()) left = std::min(left, b.x()), right = std::max(right, b.x());
+    }
+    return left <= right;
+}
+
+// Whether this canvas holds every texel that the frame's pixels in reused smooth (all of them inside
+// it) where the kept canvas held them, the same.
+bool JubTileCanvas::sameUnder(const QRect& reused, const QTransform& frameToCanvas) const {
+    const CanvasStore& store = canvasStore();
+    const QImage& kept = store.kept;
+    if (kept.format() != m_canvas.format() || kept.isNull() || reused.isEmpty()) return false;
+    const Int64 ox = m_originX - store.keptX, oy = m_originY - store.keptY;
+    // Where the pixels' centres sample, in texel places (a texel's centre at whole values): each
+    // sample reads the texels at and after its own, across and down.
+    const QPolygonF samples =
+        frameToCanvas
+            .map(QPolygonF(QRectF(reused.left() + 0.5, reused.top() + 0.5, reused.width() - 1, reused.height() - 1)))
+            .translated(-0.5, -0.5);
+    const QRectF box = samples.boundingRect();
+    const int cw = m_canvas.width(), ch = m_canvas.height();
+    const int top = (int)std::floor(box.top()), bottom = (int)std::floor(box.bottom()) + 1;
+    if (top < 0 || bottom >= ch || top + oy < 0 || bottom + oy >= kept.height()) return false;
+    for (int y = top; y <= bottom; y++) {
+        // The samples whose texels reach into row y lie within a row above it.
+        double left, right;
+        if (!convexSpan(samples, y - 1, y, left, right)) continue;
+        const int x0 = (int)std::floor(left), x1 = (int)std::floor(right) + 2;
+        if (x0 < 0 || x1 > cw || x0 + ox < 0 || x1 + ox > kept.width()) return false;
+        if (memcmp(m_canvas.constScanLine(y) + 2 * x0, kept.constScanLine((int)(y + oy)) + 2 * (x0 + ox),
+                   2 * (size_t)(x1 - x0)) != 0)
+            return false;
+    }
+    return true;
+}
+
+void JubTileCanvas::Finish() {
     if (!m_painter) return;
     m_painter->end();
-    const QTransform& canvasToFrame = m_toFrame;
     CanvasStore& store = canvasStore();
     // Once over the whole picture, smoothed: thin lines and hatches stay whole.
     auto* frame = dynamic_cast<QImage*>(m_framePainter.device());
-    if (frame && frame->format() == QImage::Format_RGB16 && m_framePainter.transform().isIdentity() &&
-        !m_framePainter.hasClipping()) {
-        if (sameTurn(store.keptTurn, canvasToFrame) && store.turned.size() == frame->size() &&
-            samePixels(store.kept, m_canvas)) {
-            copyPixels(store.turned, *frame);
+    bool invertible = false;
+    const QTransform frameToCanvas = m_toFrame.inverted(&invertible);
+    if (frame && invertible && frame->format() == QImage::Format_RGB16 &&
+        m_framePainter.transform().isIdentity() && !m_framePainter.hasClipping()) {
+        QPoint shift;
+        QRect reused;
+        if (store.turned.size() == frame->size() && scrolledBy(shift))
+            reused = frame->rect() & frame->rect().translated(shift);
+        if (!reused.isEmpty() && sameUnder(reused, frameToCanvas)) {
+            const size_t row = 2 * (size_t)reused.width();
+            for (int y = reused.top(); y <= reused.bottom(); y++)
+                memcpy(frame->scanLine(y) + 2 * reused.left(),
+                       store.turned.constScanLine(y - shift.y()) + 2 * (reused.left() - shift.x()), row);
+            // What came into view: the rows above and below, and each side of the rows between.
+            const int w = frame->width(), h = frame->height();
+            const QRect fresh[] = {QRect(0, 0, w, reused.top()), QRect(0, reused.bottom() + 1, w, h - reused.bottom() - 1),
+                                   QRect(0, reused.top(), reused.left(), reused.height()),
+                                   QRect(reused.right() + 1, reused.top(), w - reused.right() - 1, reused.height())};
+            JubTurnSmoothly(m_canvas, *frame, frameToCanvas, fresh, 4);
+            keepTurned(*frame);
             return;
         }
-        if (turnSmoothly(*frame, canvasToFrame)) {
-            if (repeated) {
-                // This canvas is kept as it is; the one kept before becomes the next spare.
-                QImage before;
-                before.swap(store.kept);
-                store.kept.swap(m_canvas);
-                if (before.size() == store.kept.size()) m_canvas.swap(before);
-                if (store.turned.size() != frame->size())
-                    store.turned = QImage(frame->size(), frame->format());
-                copyPixels(*frame, store.turned);
-                store.keptTurn = canvasToFrame;
-            }
+        if (JubTurnSmoothly(m_canvas, *frame, frameToCanvas)) {
+            keepTurned(*frame);
             return;
         }
     }
+    store.valid = false;
     m_framePainter.save();
-    m_framePainter.setWorldTransform(canvasToFrame);
+    m_framePainter.setWorldTransform(m_toFrame);
     m_framePainter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     m_framePainter.drawImage(QPointF(0, 0), m_canvas);
     m_framePainter.restore();
+}
+
+void JubTileCanvas::keepTurned(const QImage& frame) {
+    CanvasStore& store = canvasStore();
+    // This canvas and its turned picture are kept; the canvas kept before becomes the next spare.
+    if (store.turned.size() != frame.size() || store.turned.format() != frame.format())
+        store.turned = QImage(frame.size(), frame.format());
+    copyPixels(frame, store.turned);
+    QImage before;
+    before.swap(store.kept);
+    store.kept.swap(m_canvas);
+    if (before.size() == store.kept.size()) m_canvas.swap(before);
+    store.keptTurn = m_toFrame;
+    store.keptX = m_originX, store.keptY = m_originY;
+    store.valid = true;
 }
 
 namespace {
@@ -741,6 +822,13 @@ bool haveAvx512() {
 }  // namespace
 
 bool JubTurnSmoothly(const QImage& canvas, QImage& frame, const QTransform& frameToCanvas) {
+    const QRect whole = frame.rect();
+    return JubTurnSmoothly(canvas, frame, frameToCanvas, &whole, 1);
+}
+
+// Qt's general path for turned 16-bit images costs several times this.
+bool JubTurnSmoothly(const QImage& canvas, QImage& frame, const QTransform& frameToCanvas, const QRect* areas,
+                     int count) {
     const int cw = canvas.width(), ch = canvas.height();
     if (cw < 2 || ch < 2 || canvas.format() != QImage::Format_RGB16 || frame.format() != QImage::Format_RGB16)
         return false;
@@ -753,27 +841,32 @@ bool JubTurnSmoothly(const QImage& canvas, QImage& frame, const QTransform& fram
     const qsizetype stride = canvas.bytesPerLine();
     uchar* const frameBits = frame.bits();
     const qsizetype frameStride = frame.bytesPerLine();
-    const int width = frame.width();
 #if defined(JUB_TURN_AVX2)
     UniformBlocks blocks(bits, stride, cw, ch);
     UniformBlocks* const uniform =
-        haveAvx2() && worthLookingForUniformBlocks(blocks, frameToCanvas, width, frame.height(), cw, ch)
+        haveAvx2() && worthLookingForUniformBlocks(blocks, frameToCanvas, frame.width(), frame.height(), cw, ch)
             ? &blocks
             : nullptr;
 #endif
-    for (int y = 0; y < frame.height(); y++) {
+    for (int a = 0; a < count; a++) {
+        const QRect area = areas[a] & frame.rect();
+        if (area.isEmpty()) continue;
+        const int left = area.left(), width = area.right() + 1;
+    for (int y = area.top(); y <= area.bottom(); y++) {
+        // From the row's start, so that a pixel takes the same sample whichever area it is in.
         const QPointF start = frameToCanvas.map(QPointF(0.5, y + 0.5));
-        Sample s{std::llround((start.x() - 0.5) * one), std::llround((start.y() - 0.5) * one), cw, ch};
+        Sample s{std::llround((start.x() - 0.5) * one) + left * du, std::llround((start.y() - 0.5) * one) + left * dv,
+                 cw, ch};
         quint16* out = reinterpret_cast<quint16*>(frameBits + y * frameStride);
-        int x = 0;
+        int x = left;
 #if defined(JUB_TURN_AVX2)
         // The row's positions stay within 32 bits: the canvas is at most 16384 pixels a side.
-        const qint64 endU = s.u + du * width, endV = s.v + dv * width;
+        const qint64 endU = s.u + du * (width - left), endV = s.v + dv * (width - left);
         if (haveAvx2() &&
             std::max({std::llabs(s.u), std::llabs(s.v), std::llabs(endU), std::llabs(endV)}) < (1LL << 30)) {
             // The samples lie on a line: both ends inside, all are.
             const bool inside = squareInside(s.u, s.v, cw, ch) &&
-                                squareInside(s.u + du * (width - 1), s.v + dv * (width - 1), cw, ch);
+                                squareInside(s.u + du * (width - 1 - left), s.v + dv * (width - 1 - left), cw, ch);
             if (haveAvx512())
                 x = inside
                         ? turnRowAvx512<true>(bits, stride, cw, ch, out, x, width, s.u, s.v, du, dv, uniform)
@@ -806,15 +899,8 @@ bool JubTurnSmoothly(const QImage& canvas, QImage& frame, const QTransform& fram
 #endif
         for (; x < width; x++, s.u += du, s.v += dv) out[x] = s.blended(bits, stride);
     }
+    }
     return true;
-}
-
-// Every pixel of the frame image takes the canvas smoothed at its centre: Qt's general path for
-// turned 16-bit images costs several times this.
-bool JubTileCanvas::turnSmoothly(QImage& frame, const QTransform& canvasToFrame) const {
-    bool invertible = false;
-    const QTransform frameToCanvas = canvasToFrame.inverted(&invertible);
-    return invertible && JubTurnSmoothly(m_canvas, frame, frameToCanvas);
 }
 
 JubQImagePtr JubFrame::renderTileImage(JubViewOptionsPtr viewOptions, TileIdPtr tileId,
