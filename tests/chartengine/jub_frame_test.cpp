@@ -1287,13 +1287,15 @@ TEST(JubTurnSmoothly, EachPixelIsTheCanvasBlendedAtItsCentre) {
             QImage frame(k.width, k.height, QImage::Format_RGB16);
             ASSERT_TRUE(JubTurnSmoothly(canvas, frame, frameToCanvas));
             const qint64 du = std::llround(frameToCanvas.m11() * 65536),
-                         dv = std::llround(frameToCanvas.m12() * 65536);
+                         dv = std::llround(frameToCanvas.m12() * 65536),
+                         eu = std::llround(frameToCanvas.m21() * 65536),
+                         ev = std::llround(frameToCanvas.m22() * 65536);
+            const QPointF start = frameToCanvas.map(QPointF(0.5, 0.5));
             int wrong = 0;
             for (int y = 0; y < k.height; y++) {
-                const QPointF start = frameToCanvas.map(QPointF(0.5, y + 0.5));
                 for (int x = 0; x < k.width; x++) {
-                    const qint64 u = std::llround((start.x() - 0.5) * 65536) + x * du;
-                    const qint64 v = std::llround((start.y() - 0.5) * 65536) + x * dv;
+                    const qint64 u = std::llround((start.x() - 0.5) * 65536) + x * du + y * eu;
+                    const qint64 v = std::llround((start.y() - 0.5) * 65536) + x * dv + y * ev;
                     qint64 iu = u >> 16, iv = v >> 16;
                     int fx = (int)((u >> 11) & 31), fy = (int)((v >> 11) & 31);
                     if (iu < 0) iu = 0, fx = 0;
@@ -1329,7 +1331,7 @@ TEST(JubTurnSmoothly, EachPixelIsTheCanvasBlendedAtItsCentre) {
         parts.fill(0);
         const QRect areas[] = {QRect(0, 0, 220, 7), QRect(3, 7, 50, 143), QRect(53, 7, 167, 143),
                                QRect(-5, 147, 8, 9)};
-        ASSERT_TRUE(JubTurnSmoothly(canvas, parts, frameToCanvas, areas, 4));
+        ASSERT_TRUE(JubTurnSmoothly(canvas, parts, frameToCanvas, areas, 4, QPoint(0, 0)));
         const auto raw = [](const QImage& f, int x, int y) {
             return reinterpret_cast<const quint16*>(f.constScanLine(y))[x];
         };
@@ -1346,21 +1348,23 @@ TEST(JubTurnSmoothly, EachPixelIsTheCanvasBlendedAtItsCentre) {
 
 namespace {
 
-// What a turned canvas puts into a 150 x 100 frame: squares drawn on the canvas, turned with the
-// view. Run on a thread of its own it has nothing kept from earlier renders.
-std::vector<quint16> turnedSquares(double centreX, int moved, bool repeated) {
+// What a turned canvas puts into a 150 x 100 frame: squares drawn on the canvas at fixed places on
+// the pixel grid, turned with the view centred at x (and y). Run on a thread of its own it has
+// nothing kept from earlier renders.
+std::vector<quint16> turnedSquares(double centreX, int moved, double centreY = 0.21 * WebMercator::ec) {
     const double ec = WebMercator::ec;
-    JubView view(150, 100, ec / (256.0 * (1 << 9)), 33 * M_PI / 180, mm(centreX, 0.21 * ec), 192);
+    JubView view(150, 100, ec / (256.0 * (1 << 9)), 33 * M_PI / 180, mm(centreX, centreY), 192);
     QImage frame(150, 100, QImage::Format_RGB16);
     frame.fill(0);
     QPainter painter(&frame);
     {
         JubTileCanvas canvas(painter, view, 0x39E7);
         QPainter& onCanvas = canvas.painter();
+        const JubView& grid = canvas.view();
+        const Int64 left = grid.GridX(0.6) - grid.GridOriginX() - 40, top = grid.GridY(0.29) - grid.GridOriginY() - 30;
         for (int i = 0; i < 12; i++)
-            onCanvas.fillRect(QRect(13 * i + (i == 5 ? moved : 0), 9 * i, 17, 11),
+            onCanvas.fillRect(QRect((int)left + 13 * i + (i == 5 ? moved : 0), (int)top + 9 * i, 17, 11),
                               QColor::fromHsv(30 * i, 200, 220));
-        (void)repeated;
         canvas.Finish();
     }
     painter.end();
@@ -1368,30 +1372,44 @@ std::vector<quint16> turnedSquares(double centreX, int moved, bool repeated) {
     return std::vector<quint16>(bits, bits + 150 * 100);
 }
 
-std::vector<quint16> onFreshThread(double centreX, int moved) {
+std::vector<quint16> onFreshThread(double centreX, int moved, double centreY = 0.21 * WebMercator::ec) {
     std::vector<quint16> out;
-    std::thread([&] { out = turnedSquares(centreX, moved, false); }).join();
+    std::thread([&] { out = turnedSquares(centreX, moved, centreY); }).join();
     return out;
 }
 
 }  // namespace
 
-// A render that is drawn again at the same view keeps its turned picture; the next render takes
-// it only for the very same canvas turned the very same way.
-TEST(JubTileCanvas, ARepeatedRenderTakesTheKeptTurnOnlyForTheSameCanvasAndTurn) {
-    const double x = 0.1 * WebMercator::ec, pixel = WebMercator::ec / (256.0 * (1 << 9));
-    const std::vector<quint16> first = turnedSquares(x, 0, true);
-    EXPECT_EQ(first, onFreshThread(x, 0));
-    EXPECT_EQ(turnedSquares(x, 0, false), first);
+// A turned render keeps its canvas and picture. The next render at the same turn takes the kept
+// picture only for the same canvas, shifted where its view moved by whole frame pixels, and turns
+// what came into view; each picture is the one a render from nothing draws.
+TEST(JubTileCanvas, ARenderTakesTheKeptTurnOnlyWhereItsCanvasIsTheSame) {
+    const double ec = WebMercator::ec, x = 0.6 * ec - ec / 2, y = ec / 2 - 0.29 * ec;
+    const double pixel = ec / (256.0 * (1 << 9));
+    const std::vector<quint16> first = turnedSquares(x, 0, y);
+    EXPECT_EQ(first, onFreshThread(x, 0, y));
+    EXPECT_EQ(turnedSquares(x, 0, y), first);
+    // The centre that moves the picture by whole frame pixels: the view's own steps, inverted.
+    const JubView view(150, 100, pixel, 33 * M_PI / 180, mm(x, y), 192);
+    const JubPixelPointF at = view.MMToPixel(mm(x, y)), ax = view.MMToPixel(mm(x + pixel, y)),
+                         ay = view.MMToPixel(mm(x, y + pixel));
+    const double a = ax.x - at.x, b = ay.x - at.x, c = ax.y - at.y, d = ay.y - at.y, det = a * d - b * c;
+    const auto along = [&](int across, int down) {
+        return std::pair{x + pixel * (d * across - b * down) / det, y + pixel * (a * down - c * across) / det};
+    };
     const struct {
         const char* what;
-        double centreX;
+        std::pair<double, double> centre;
         int moved;
-    } changes[] = {{"a square moved a pixel", x, 1}, {"the view moved a third of a pixel", x + pixel / 3, 0}};
-    for (const auto& c : changes) {
-        turnedSquares(x, 0, true);
-        const std::vector<quint16> fresh = onFreshThread(c.centreX, c.moved);
-        EXPECT_NE(fresh, first) << c.what;
-        EXPECT_EQ(turnedSquares(c.centreX, c.moved, false), fresh) << c.what;
+    } changes[] = {{"a square moved a pixel", {x, y}, 1},
+                   {"the view moved a third of a pixel", {x + pixel / 3, y}, 0},
+                   {"the view moved whole pixels", along(7, -4), 0},
+                   {"the view moved whole pixels and a square a pixel", along(-3, 5), 1},
+                   {"the view moved beyond the frame", along(200, 0), 0}};
+    for (const auto& k : changes) {
+        turnedSquares(x, 0, y);
+        const std::vector<quint16> fresh = onFreshThread(k.centre.first, k.moved, k.centre.second);
+        EXPECT_NE(fresh, first) << k.what;
+        EXPECT_EQ(turnedSquares(k.centre.first, k.moved, k.centre.second), fresh) << k.what;
     }
 }

@@ -190,11 +190,13 @@ private:
 
 // Each pixel of frame (both RGB16) takes the canvas bilinearly smoothed, in 32nds, at its centre
 // mapped by frameToCanvas (a rotation and a shift); beyond its edges the canvas's edge pixels stand
-// in. False for other formats or a canvas under 2 x 2 pixels.
+// in. Positions are in 65536ths of a canvas pixel, each the anchor pixel's (rounded) plus whole
+// steps across and down (rounded). False for other formats or a canvas under 2 x 2 pixels.
 bool JubTurnSmoothly(const QImage& canvas, QImage& frame, const QTransform& frameToCanvas);
-// Only the frame's pixels within the areas, each as the whole frame's turn takes it.
+// Only the frame's pixels within the areas, stepping from the anchor pixel (which may lie beyond the
+// frame).
 bool JubTurnSmoothly(const QImage& canvas, QImage& frame, const QTransform& frameToCanvas, const QRect* areas,
-                     int count);
+                     int count, QPoint anchor);
 
 // Where the chart task's tile callback draws tiles: north up, straight onto the frame; turned, onto
 // a north-up canvas of whole pixels around the frame, which Finish turns onto the frame in one
@@ -224,6 +226,7 @@ public:
 private:
     QTransform canvasToFrame() const;
     bool scrolledBy(QPoint& shift) const;
+    QPoint anchor() const;
     bool sameUnder(const QRect& reused, const QTransform& frameToCanvas) const;
     void keepTurned(const QImage& frame);
 

@@ -289,6 +289,7 @@ struct CanvasStore {
     QImage kept, turned;
     QTransform keptTurn;
     Int64 keptX = 0, keptY = 0;  // the kept canvas's place on the pixel grid
+    QPoint keptAnchor;           // the frame pixel its turn stepped from
     bool valid = false;
 };
 
@@ -371,6 +372,19 @@ void JubTileCanvas::ForgetKept() {
     canvasStore().valid = false;
 }
 
+// A frame pixel at a place in the world that is the same for every frame within 1024 pixels of it
+// at this turn and scale: the turns of two such frames step from the same place, and a pixel takes
+// the same sample in either.
+QPoint JubTileCanvas::anchor() const {
+    constexpr double kBlock = 1024;
+    // The world's centre, in the frame's pixels (down from its top edge).
+    const JubPixelPointF origin = m_view.RootToPixel(JubRootPointF{0.5, 0.5});
+    const double x = origin.x + kBlock * std::floor((m_view.GetFrameWidth() / 2.0 - origin.x) / kBlock);
+    const double y = origin.y + kBlock * std::floor((m_view.GetFrameHeight() / 2.0 - origin.y) / kBlock);
+    if (!(std::fabs(x) < 1e6 && std::fabs(y) < 1e6)) return QPoint(0, 0);
+    return QPoint((int)std::lround(x), (int)std::lround(y));
+}
+
 // Whole frame pixels that the picture moved by since the kept one (the same grid point now lies at
 // its old frame pixel plus shift), at the same turn; false otherwise.
 bool JubTileCanvas::scrolledBy(QPoint& shift) const {
@@ -389,7 +403,7 @@ bool JubTileCanvas::scrolledBy(QPoint& shift) const {
         !near(sy, std::round(sy), 1.0 / 1024))
         return false;
     shift = QPoint((int)std::lround(sx), (int)std::lround(sy));
-    return true;
+    return anchor() - store.keptAnchor == shift;
 }
 
 // The least and most x of the convex polygon between the heights top and bottom; false when none.
@@ -418,19 +432,21 @@ bool JubTileCanvas::sameUnder(const QRect& reused, const QTransform& frameToCanv
     const Int64 ox = m_originX - store.keptX, oy = m_originY - store.keptY;
     // Where the pixels' centres sample, in texel places (a texel's centre at whole values): each
     // sample reads the texels at and after its own, across and down.
-    const QPolygonF samples =
-        frameToCanvas
-            .map(QPolygonF(QRectF(reused.left() + 0.5, reused.top() + 0.5, reused.width() - 1, reused.height() - 1)))
-            .translated(-0.5, -0.5);
+    const QPolygonF samples = frameToCanvas
+                                  .map(QPolygonF(QRectF(reused.left() + 0.5, reused.top() + 0.5,
+                                                        reused.width() - 1, reused.height() - 1)))
+                                  .translated(-0.5, -0.5);
+    // A little more each way: the turn steps in 65536ths of a pixel, not exactly along the polygon.
+    constexpr double kSlack = 1.0 / 1024;
     const QRectF box = samples.boundingRect();
     const int cw = m_canvas.width(), ch = m_canvas.height();
-    const int top = (int)std::floor(box.top()), bottom = (int)std::floor(box.bottom()) + 1;
+    const int top = (int)std::floor(box.top() - kSlack), bottom = (int)std::floor(box.bottom() + kSlack) + 1;
     if (top < 0 || bottom >= ch || top + oy < 0 || bottom + oy >= kept.height()) return false;
     for (int y = top; y <= bottom; y++) {
-        // The samples whose texels reach into row y lie within a row above it.
+        // The samples whose texels reach into row y: those in it and in the row above it.
         double left, right;
-        if (!convexSpan(samples, y - 1, y, left, right)) continue;
-        const int x0 = (int)std::floor(left), x1 = (int)std::floor(right) + 2;
+        if (!convexSpan(samples, y - 1 - kSlack, y + 1 + kSlack, left, right)) continue;
+        const int x0 = (int)std::floor(left - kSlack), x1 = (int)std::floor(right + kSlack) + 2;
         if (x0 < 0 || x1 > cw || x0 + ox < 0 || x1 + ox > kept.width()) return false;
         if (memcmp(m_canvas.constScanLine(y) + 2 * x0, kept.constScanLine((int)(y + oy)) + 2 * (x0 + ox),
                    2 * (size_t)(x1 - x0)) != 0)
@@ -460,14 +476,16 @@ void JubTileCanvas::Finish() {
                        store.turned.constScanLine(y - shift.y()) + 2 * (reused.left() - shift.x()), row);
             // What came into view: the rows above and below, and each side of the rows between.
             const int w = frame->width(), h = frame->height();
-            const QRect fresh[] = {QRect(0, 0, w, reused.top()), QRect(0, reused.bottom() + 1, w, h - reused.bottom() - 1),
-                                   QRect(0, reused.top(), reused.left(), reused.height()),
-                                   QRect(reused.right() + 1, reused.top(), w - reused.right() - 1, reused.height())};
-            JubTurnSmoothly(m_canvas, *frame, frameToCanvas, fresh, 4);
+            const QRect fresh[] = {
+                QRect(0, 0, w, reused.top()), QRect(0, reused.bottom() + 1, w, h - reused.bottom() - 1),
+                QRect(0, reused.top(), reused.left(), reused.height()),
+                QRect(reused.right() + 1, reused.top(), w - reused.right() - 1, reused.height())};
+            JubTurnSmoothly(m_canvas, *frame, frameToCanvas, fresh, 4, anchor());
             keepTurned(*frame);
             return;
         }
-        if (JubTurnSmoothly(m_canvas, *frame, frameToCanvas)) {
+        const QRect whole = frame->rect();
+        if (JubTurnSmoothly(m_canvas, *frame, frameToCanvas, &whole, 1, anchor())) {
             keepTurned(*frame);
             return;
         }
@@ -492,6 +510,7 @@ void JubTileCanvas::keepTurned(const QImage& frame) {
     if (before.size() == store.kept.size()) m_canvas.swap(before);
     store.keptTurn = m_toFrame;
     store.keptX = m_originX, store.keptY = m_originY;
+    store.keptAnchor = anchor();
     store.valid = true;
 }
 
@@ -823,12 +842,12 @@ bool haveAvx512() {
 
 bool JubTurnSmoothly(const QImage& canvas, QImage& frame, const QTransform& frameToCanvas) {
     const QRect whole = frame.rect();
-    return JubTurnSmoothly(canvas, frame, frameToCanvas, &whole, 1);
+    return JubTurnSmoothly(canvas, frame, frameToCanvas, &whole, 1, QPoint(0, 0));
 }
 
 // Qt's general path for turned 16-bit images costs several times this.
 bool JubTurnSmoothly(const QImage& canvas, QImage& frame, const QTransform& frameToCanvas, const QRect* areas,
-                     int count) {
+                     int count, QPoint anchor) {
     const int cw = canvas.width(), ch = canvas.height();
     if (cw < 2 || ch < 2 || canvas.format() != QImage::Format_RGB16 || frame.format() != QImage::Format_RGB16)
         return false;
@@ -836,6 +855,11 @@ bool JubTurnSmoothly(const QImage& canvas, QImage& frame, const QTransform& fram
     // The blend takes the position to 32nds.
     const double one = 65536;
     const qint64 du = std::llround(frameToCanvas.m11() * one), dv = std::llround(frameToCanvas.m12() * one);
+    const qint64 downU = std::llround(frameToCanvas.m21() * one), downV = std::llround(frameToCanvas.m22() * one);
+    // Every sample steps from the anchor's: pixels the same steps from two anchors on the same place
+    // take the same samples, whatever the frames around them.
+    const QPointF from = frameToCanvas.map(QPointF(anchor.x() + 0.5, anchor.y() + 0.5));
+    const qint64 anchorU = std::llround((from.x() - 0.5) * one), anchorV = std::llround((from.y() - 0.5) * one);
     // Rows through pointers: QImage's scan-line calls cost more than the blend.
     const uchar* const bits = canvas.constBits();
     const qsizetype stride = canvas.bytesPerLine();
@@ -844,7 +868,8 @@ bool JubTurnSmoothly(const QImage& canvas, QImage& frame, const QTransform& fram
 #if defined(JUB_TURN_AVX2)
     UniformBlocks blocks(bits, stride, cw, ch);
     UniformBlocks* const uniform =
-        haveAvx2() && worthLookingForUniformBlocks(blocks, frameToCanvas, frame.width(), frame.height(), cw, ch)
+        haveAvx2() &&
+                worthLookingForUniformBlocks(blocks, frameToCanvas, frame.width(), frame.height(), cw, ch)
             ? &blocks
             : nullptr;
 #endif
@@ -852,28 +877,27 @@ bool JubTurnSmoothly(const QImage& canvas, QImage& frame, const QTransform& fram
         const QRect area = areas[a] & frame.rect();
         if (area.isEmpty()) continue;
         const int left = area.left(), width = area.right() + 1;
-    for (int y = area.top(); y <= area.bottom(); y++) {
-        // From the row's start, so that a pixel takes the same sample whichever area it is in.
-        const QPointF start = frameToCanvas.map(QPointF(0.5, y + 0.5));
-        Sample s{std::llround((start.x() - 0.5) * one) + left * du, std::llround((start.y() - 0.5) * one) + left * dv,
-                 cw, ch};
-        quint16* out = reinterpret_cast<quint16*>(frameBits + y * frameStride);
-        int x = left;
+        for (int y = area.top(); y <= area.bottom(); y++) {
+            const qint64 steps = left - anchor.x(), rows = y - anchor.y();
+            Sample s{anchorU + steps * du + rows * downU, anchorV + steps * dv + rows * downV, cw, ch};
+            quint16* out = reinterpret_cast<quint16*>(frameBits + y * frameStride);
+            int x = left;
 #if defined(JUB_TURN_AVX2)
-        // The row's positions stay within 32 bits: the canvas is at most 16384 pixels a side.
-        const qint64 endU = s.u + du * (width - left), endV = s.v + dv * (width - left);
-        if (haveAvx2() &&
-            std::max({std::llabs(s.u), std::llabs(s.v), std::llabs(endU), std::llabs(endV)}) < (1LL << 30)) {
-            // The samples lie on a line: both ends inside, all are.
-            const bool inside = squareInside(s.u, s.v, cw, ch) &&
-                                squareInside(s.u + du * (width - 1 - left), s.v + dv * (width - 1 - left), cw, ch);
-            if (haveAvx512())
-                x = inside
-                        ? turnRowAvx512<true>(bits, stride, cw, ch, out, x, width, s.u, s.v, du, dv, uniform)
-                        : turnRowAvx512<false>(bits, stride, cw, ch, out, x, width, s.u, s.v, du, dv,
-                                               uniform);
-            x = turnRowAvx2(bits, stride, cw, ch, out, x, width, s.u, s.v, du, dv, uniform);
-        }
+            // The row's positions stay within 32 bits: the canvas is at most 16384 pixels a side.
+            const qint64 endU = s.u + du * (width - left), endV = s.v + dv * (width - left);
+            if (haveAvx2() && std::max({std::llabs(s.u), std::llabs(s.v), std::llabs(endU),
+                                        std::llabs(endV)}) < (1LL << 30)) {
+                // The samples lie on a line: both ends inside, all are.
+                const bool inside =
+                    squareInside(s.u, s.v, cw, ch) &&
+                    squareInside(s.u + du * (width - 1 - left), s.v + dv * (width - 1 - left), cw, ch);
+                if (haveAvx512())
+                    x = inside ? turnRowAvx512<true>(bits, stride, cw, ch, out, x, width, s.u, s.v, du, dv,
+                                                     uniform)
+                               : turnRowAvx512<false>(bits, stride, cw, ch, out, x, width, s.u, s.v, du, dv,
+                                                      uniform);
+                x = turnRowAvx2(bits, stride, cw, ch, out, x, width, s.u, s.v, du, dv, uniform);
+            }
 #endif
 #if defined(__SSE2__)
         // Eight pixels at a time: their texel pairs fetched a row at a time, blended side by side.
