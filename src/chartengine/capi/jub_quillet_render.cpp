@@ -233,7 +233,7 @@ int render(int width, int height, unsigned char* buffer, int viewId) {
     // Complete when every tile was drawn at its own level: oversampling allowed but not used leaves
     // nothing to draw again.
     const bool complete = allRendered && overrideLevel < 0 && !callback->m_ancestorDrawn;
-    // A render short of the complete picture is drawn again at the same view.
+    // Turned, the picture and its canvas stay for the next render: the same view again, or a pan.
     canvas.Finish();
     state.previousRenderedTileCount = allRendered ? 0 : callback->m_renderedTileCount;
     // A false that the budget did not ask for is a frame that could not be rendered.

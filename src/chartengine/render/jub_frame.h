@@ -190,11 +190,11 @@ private:
 
 // Each pixel of frame (both RGB16) takes the canvas bilinearly smoothed, in 32nds, at its centre
 // mapped by frameToCanvas (a rotation and a shift); beyond its edges the canvas's edge pixels stand
-// in. Positions are in 65536ths of a canvas pixel, each the anchor pixel's (rounded) plus whole
-// steps across and down (rounded). False for other formats or a canvas under 2 x 2 pixels.
+// in. Positions are in 65536ths of a canvas pixel: the first pixel's, rounded, plus whole steps
+// across and down (each rounded). False for other formats or a canvas under 2 x 2 pixels.
 bool JubTurnSmoothly(const QImage& canvas, QImage& frame, const QTransform& frameToCanvas);
-// Only the frame's pixels within the areas, stepping from the anchor pixel (which may lie beyond the
-// frame).
+// Only the frame's pixels within the areas, the steps counted from the anchor pixel (which may lie
+// beyond the frame) instead of the first.
 bool JubTurnSmoothly(const QImage& canvas, QImage& frame, const QTransform& frameToCanvas, const QRect* areas,
                      int count, QPoint anchor);
 
