@@ -225,10 +225,10 @@ public:
 
 private:
     QTransform canvasToFrame() const;
-    bool scrolledBy(QPoint& shift) const;
+    bool scrolledBy(const QPoint& from, QPoint& shift) const;
     QPoint anchor() const;
     bool sameUnder(const QRect& reused, const QTransform& frameToCanvas) const;
-    void keepTurned(const QImage& frame);
+    void keepTurned(const QImage& frame, const QPoint& from);
 
     QPainter& m_framePainter;
     JubView& m_view;

@@ -387,7 +387,7 @@ QPoint JubTileCanvas::anchor() const {
 
 // Whole frame pixels that the picture moved by since the kept one (the same grid point now lies at
 // its old frame pixel plus shift), at the same turn; false otherwise.
-bool JubTileCanvas::scrolledBy(QPoint& shift) const {
+bool JubTileCanvas::scrolledBy(const QPoint& from, QPoint& shift) const {
     const CanvasStore& store = canvasStore();
     const QTransform &was = store.keptTurn, &now = m_toFrame;
     const auto near = [](double a, double b, double within) { return std::fabs(a - b) <= within; };
@@ -403,10 +403,11 @@ bool JubTileCanvas::scrolledBy(QPoint& shift) const {
         !near(sy, std::round(sy), 1.0 / 1024))
         return false;
     shift = QPoint((int)std::lround(sx), (int)std::lround(sy));
-    return anchor() - store.keptAnchor == shift;
+    return from - store.keptAnchor == shift;
 }
 
 // The least and most x of the convex polygon between the heights top and bottom; false when none.
+// convexWithin answers the same, but a call a canvas row costs a pan several per cent.
 static bool convexSpan(const QPolygonF& convex, double top, double bottom, double& left, double& right) {
     left = INFINITY, right = -INFINITY;
     for (int i = 0; i < convex.size(); i++) {
@@ -465,9 +466,10 @@ void JubTileCanvas::Finish() {
     const QTransform frameToCanvas = m_toFrame.inverted(&invertible);
     if (frame && invertible && frame->format() == QImage::Format_RGB16 &&
         m_framePainter.transform().isIdentity() && !m_framePainter.hasClipping()) {
+        const QPoint from = anchor();
         QPoint shift;
         QRect reused;
-        if (store.turned.size() == frame->size() && scrolledBy(shift))
+        if (store.turned.size() == frame->size() && scrolledBy(from, shift))
             reused = frame->rect() & frame->rect().translated(shift);
         if (!reused.isEmpty() && sameUnder(reused, frameToCanvas)) {
             const size_t row = 2 * (size_t)reused.width();
@@ -480,13 +482,13 @@ void JubTileCanvas::Finish() {
                 QRect(0, 0, w, reused.top()), QRect(0, reused.bottom() + 1, w, h - reused.bottom() - 1),
                 QRect(0, reused.top(), reused.left(), reused.height()),
                 QRect(reused.right() + 1, reused.top(), w - reused.right() - 1, reused.height())};
-            JubTurnSmoothly(m_canvas, *frame, frameToCanvas, fresh, 4, anchor());
-            keepTurned(*frame);
+            JubTurnSmoothly(m_canvas, *frame, frameToCanvas, fresh, 4, from);
+            keepTurned(*frame, from);
             return;
         }
         const QRect whole = frame->rect();
-        if (JubTurnSmoothly(m_canvas, *frame, frameToCanvas, &whole, 1, anchor())) {
-            keepTurned(*frame);
+        if (JubTurnSmoothly(m_canvas, *frame, frameToCanvas, &whole, 1, from)) {
+            keepTurned(*frame, from);
             return;
         }
     }
@@ -498,7 +500,7 @@ void JubTileCanvas::Finish() {
     m_framePainter.restore();
 }
 
-void JubTileCanvas::keepTurned(const QImage& frame) {
+void JubTileCanvas::keepTurned(const QImage& frame, const QPoint& from) {
     CanvasStore& store = canvasStore();
     // This canvas and its turned picture are kept; the canvas kept before becomes the next spare.
     if (store.turned.size() != frame.size() || store.turned.format() != frame.format())
@@ -510,7 +512,7 @@ void JubTileCanvas::keepTurned(const QImage& frame) {
     if (before.size() == store.kept.size()) m_canvas.swap(before);
     store.keptTurn = m_toFrame;
     store.keptX = m_originX, store.keptY = m_originY;
-    store.keptAnchor = anchor();
+    store.keptAnchor = from;
     store.valid = true;
 }
 
