@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <list>
+#include <random>
 #include <thread>
 
 #include "chart_test_util.h"
@@ -603,3 +606,45 @@ TEST(JubFeatureDefinitionTable, FeaturesHandedOutWithTheObjectsOutliveTheCache) 
 }
 
 }  // namespace
+
+// The flat table under the cache against a plain list in use order: many numbers over few buckets
+// collide, so that every drop moves the entries probed past it.
+TEST(JubFeatureLru, KeepsTheMostRecentlyUsedAsAListWould) {
+    tessix_test::TempDir dir;
+    const int n = 40;
+    ASSERT_TRUE(tessix_test::sampleManyFeatures(n).write(dir.file("many.jub")));
+    JubFileSourceFilePtr source = JubFileSourceFile::Create(chart_test::qpath(dir.file("many.jub")));
+    JubFileHeaderStruct header;
+    source->GetFileHeader(&header, (int)JubFileHeaderSize);
+    source->SetLanguage(header.DictionaryOffset, DictionaryLanguage_English);
+    auto table = source->GetFeatureTable(header.FeatureOffset, {}).dynamicCast<JubFeatureDefinitionTable>();
+    std::vector<JubFeaturePtr> features;
+    for (int i = 0; i < n; i++) features.push_back(table->getFeature(i, false));
+    for (int capacity : {1, 2, 7, 16}) {
+        SCOPED_TRACE(capacity);
+        JubFeatureLru lru(capacity);
+        std::list<int> model;  // newest first
+        std::mt19937 random(capacity);
+        for (int step = 0; step < 5000; step++) {
+            // Numbers 16 apart share their first bucket.
+            const int key = (int)(random() % 10) * 16 + (int)(random() % 3), feature = key % n;
+            const auto inModel = std::find(model.begin(), model.end(), key);
+            if (random() % 2) {
+                const JubFeaturePtr* hit = lru.object(key);
+                ASSERT_EQ(hit != nullptr, inModel != model.end()) << key;
+                if (!hit) continue;
+                EXPECT_EQ(*hit, features[(size_t)feature]);
+                model.erase(inModel);
+            } else {
+                lru.insert(key, features[(size_t)feature]);
+                if (inModel != model.end())
+                    model.erase(inModel);
+                else if ((int)model.size() == capacity)
+                    model.pop_back();
+            }
+            model.push_front(key);
+            ASSERT_EQ(lru.count(), (int)model.size());
+        }
+        for (int key : model) EXPECT_NE(lru.object(key), nullptr) << key;
+    }
+}

@@ -83,10 +83,89 @@ JubFeatureDefinitionPtr JubFeatureDefinitionTable::checkedDefinition(UInt32 vect
     return m_featureDefinitions[d];
 }
 
-JubFeaturePtr JubFeatureDefinitionTable::insert(int n, CachedFeature* entry) {
-    const JubFeaturePtr feature = entry->getFeature();
-    m_featureCache.insert(n, entry, 1);
+JubFeaturePtr JubFeatureDefinitionTable::insert(int n, const JubFeaturePtr& feature) {
+    m_featureCache.insert(n, feature);
     return feature;
+}
+
+JubFeatureLru::JubFeatureLru(int capacity) : m_slots((size_t)qMax(1, capacity)) {
+    size_t buckets = 2;
+    while (buckets < 2 * m_slots.size()) buckets *= 2;
+    m_index.assign(buckets, -1);
+    m_mask = buckets - 1;
+}
+
+size_t JubFeatureLru::bucket(int key) const {
+    // Feature numbers run in sequence; spread them over the table.
+    size_t at = ((uint32_t)key * 0x9E3779B1u) & m_mask;
+    while (m_index[at] >= 0 && m_slots[(size_t)m_index[at]].key != key) at = (at + 1) & m_mask;
+    return at;
+}
+
+void JubFeatureLru::unlink(int slot) {
+    Slot& s = m_slots[(size_t)slot];
+    if (s.newer >= 0)
+        m_slots[(size_t)s.newer].older = s.older;
+    else
+        m_newest = s.older;
+    if (s.older >= 0)
+        m_slots[(size_t)s.older].newer = s.newer;
+    else
+        m_oldest = s.newer;
+    s.newer = s.older = -1;
+}
+
+void JubFeatureLru::pushNewest(int slot) {
+    Slot& s = m_slots[(size_t)slot];
+    s.newer = -1;
+    s.older = m_newest;
+    if (m_newest >= 0) m_slots[(size_t)m_newest].newer = slot;
+    m_newest = slot;
+    if (m_oldest < 0) m_oldest = slot;
+}
+
+void JubFeatureLru::eraseIndex(size_t at) {
+    // Linear probing: entries after the hole that would no longer be found move into it.
+    m_index[at] = -1;
+    for (size_t next = (at + 1) & m_mask; m_index[next] >= 0; next = (next + 1) & m_mask) {
+        const size_t home = ((uint32_t)m_slots[(size_t)m_index[next]].key * 0x9E3779B1u) & m_mask;
+        // Moves when its home is not within (at, next], cyclically.
+        if (((next - home) & m_mask) >= ((next - at) & m_mask)) {
+            m_index[at] = m_index[next];
+            m_index[next] = -1;
+            at = next;
+        }
+    }
+}
+
+const JubFeaturePtr* JubFeatureLru::object(int key) {
+    const int slot = m_index[bucket(key)];
+    if (slot < 0) return nullptr;
+    if (slot != m_newest) {
+        unlink(slot);
+        pushNewest(slot);
+    }
+    return &m_slots[(size_t)slot].feature;
+}
+
+void JubFeatureLru::insert(int key, const JubFeaturePtr& feature) {
+    size_t at = bucket(key);
+    int slot = m_index[at];
+    if (slot >= 0) {
+        unlink(slot);
+    } else if (m_count < (int)m_slots.size()) {
+        slot = m_count++;
+        m_index[at] = slot;
+    } else {
+        slot = m_oldest;
+        unlink(slot);
+        eraseIndex(bucket(m_slots[(size_t)slot].key));
+        at = bucket(key);
+        m_index[at] = slot;
+    }
+    m_slots[(size_t)slot].key = key;
+    m_slots[(size_t)slot].feature = feature;
+    pushNewest(slot);
 }
 
 namespace {
@@ -172,7 +251,7 @@ JubFeaturePtr JubFeatureDefinitionTable::_getFeature(int n, const JubViewOptions
                                             offset, values.data(), size));
         }
     }
-    return insert(n, new CachedFeature(definition, values, m_dictionary, m_encDictionary));
+    return insert(n, JubFeature::Create(definition, values, m_dictionary, m_encDictionary));
 }
 
 JubFeaturePtr JubFeatureDefinitionTable::_getFeature(int n, const JubFeatureStruct& record,
@@ -184,12 +263,12 @@ JubFeaturePtr JubFeatureDefinitionTable::_getFeature(int n, const JubFeatureStru
     QIODevice* device = stream.device();
     device->seek(qMin<Int64>(record.m_attributeOffset, device->size()));
     stream.resetStatus();
-    return insert(n, new CachedFeature(definition, stream, m_dictionary, m_encDictionary));
+    return insert(n, JubFeature::Create(definition, stream, m_dictionary, m_encDictionary));
 }
 
 JubFeaturePtr JubFeatureDefinitionTable::getFeature(int featureNumber, bool onlyCached) {
     QMutexLocker lock(&m_mutex);
-    if (CachedFeature* hit = m_featureCache.object(featureNumber)) return hit->getFeature();
+    if (const JubFeaturePtr* hit = m_featureCache.object(featureNumber)) return *hit;
     if (onlyCached) return JubFeaturePtr();
     return _getFeature(featureNumber, nullptr);
 }
@@ -201,8 +280,8 @@ void JubFeatureDefinitionTable::loadFeatureCache(const VectorObjectStruct* objec
     QMutexLocker lock(&m_mutex);
     for (int i = 0; i < objectCount; i++) {
         const int n = objects[i].FeatureId;
-        CachedFeature* hit = m_featureCache.object(n);
-        JubFeaturePtr feature = hit ? hit->getFeature() : _getFeature(n, viewOptions);
+        const JubFeaturePtr* hit = m_featureCache.object(n);
+        JubFeaturePtr feature = hit ? *hit : _getFeature(n, viewOptions);
         if (!feature) continue;
         filteredObjects.push_back(objects[i]);
         if (features) features->push_back(std::move(feature));
@@ -219,8 +298,8 @@ void JubFeatureDefinitionTable::loadFeatureCache(const VectorObjectStruct* objec
     QDataStream stream(attributeValues);
     for (int i = 0; i < objectCount; i++) {
         const int n = objects[i].FeatureId;
-        CachedFeature* hit = m_featureCache.object(n);
-        JubFeaturePtr feature = hit ? hit->getFeature() : _getFeature(n, featureRecords[i], stream, viewOptions);
+        const JubFeaturePtr* hit = m_featureCache.object(n);
+        JubFeaturePtr feature = hit ? *hit : _getFeature(n, featureRecords[i], stream, viewOptions);
         if (!feature) continue;
         filteredObjects.push_back(objects[i]);
         if (features) features->push_back(std::move(feature));

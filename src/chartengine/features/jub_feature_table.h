@@ -8,7 +8,6 @@
 //
 // The table's mutex covers every file read, decode and cache access, look-ups included.
 
-#include <QtCore/QCache>
 #include <QtCore/QMutex>
 #include <QtCore/QSharedPointer>
 #include <vector>
@@ -33,6 +32,36 @@ public:
     JubFeaturePtr getFeature() const { return m_feature; }
 
     JubFeaturePtr m_feature;
+};
+
+// The most recently used features by number, at most Capacity: a look-up makes its entry the
+// newest, an insert beyond the capacity drops the oldest. A tile of thousands of features inserts
+// and looks up every one, so both are a probe of a flat table, without an allocation.
+class JubFeatureLru {
+public:
+    explicit JubFeatureLru(int capacity);
+    // Null when absent.
+    const JubFeaturePtr* object(int key);
+    void insert(int key, const JubFeaturePtr& feature);
+    int count() const { return m_count; }
+
+private:
+    struct Slot {
+        int key = 0;
+        int newer = -1, older = -1;
+        JubFeaturePtr feature;
+    };
+    // The index's bucket of key, or the empty one where it would go.
+    size_t bucket(int key) const;
+    void unlink(int slot);
+    void pushNewest(int slot);
+    void eraseIndex(size_t at);
+
+    std::vector<Slot> m_slots;
+    std::vector<int> m_index;  // slot numbers, -1 empty; a power of two at least twice the capacity
+    size_t m_mask = 0;
+    int m_count = 0;
+    int m_newest = -1, m_oldest = -1;
 };
 
 class JubFeatureTableInterface : public JubBlockProcessorInterface {
@@ -116,7 +145,7 @@ private:
     JubFeatureDefinitionPtr checkedDefinition(UInt32 vectorSourceIndex);
     // featureRecord under the mutex.
     bool readRecord(int featureNumber, JubFeatureStruct& record);
-    JubFeaturePtr insert(int n, CachedFeature* entry);
+    JubFeaturePtr insert(int n, const JubFeaturePtr& feature);
 
     JubDictionaryPtr m_dictionary;
     std::vector<JubFeatureDefinitionPtr> m_featureDefinitions;
@@ -126,7 +155,7 @@ private:
     Int64 m_featureTablePos = 0;
     Int64 m_featureValuesPos = 0;
     Int64 m_featureValuesSize = 0;
-    QCache<int, CachedFeature> m_featureCache;
+    JubFeatureLru m_featureCache;
     JubDictionaryPtr m_encDictionary;
     QMutex m_mutex;
 
