@@ -145,13 +145,7 @@ void vEngineFrame(MAPCONTEXT2* m, POINT centre, S32 scale) {
 ERRORCODE eEngineRender(const Call& c, NAV_VIEW_INFO* v, S32* pPercentage) {
     const LAYER_ID view = U_VIEW_eCurrentView();
     const bool right = c.eType == CHART_TYPE_MAIN && view == CHART_PLUS_CHART_VIEW_PRIORITY;
-    GR_CONTEXT* gc = &v->GrContext;
-    gr_SetColor(gc, T_CHART_BACKGROUND_COLOUR);
-    for (SINT y = 0; y < gc->pixdim.ph; y++) {
-        gr_SetAbsPenPos(gc, 0, y);
-        gr_DrawAbsLine(gc, gc->pixdim.pw - 1, y);
-        gr_SetPixel(gc, gc->pixdim.pw - 1, y);
-    }
+    T_CHART_vFillBackground(&v->GrContext);
     L_MUTEX_LockWait(RES_QMK_ZVLIMAGE);
     const U32 st = U_CHART_GENERIC_vRenderChart(v, right ? TRUE : FALSE, pPercentage);
     L_MUTEX_Unlock(RES_QMK_ZVLIMAGE);

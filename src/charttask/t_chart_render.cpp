@@ -11,6 +11,7 @@
 #include "charttask/t_chart_services.h"
 #include "charttask/t_chart_slots.h"
 #include "charttask/t_chart_task.h"
+#include "graphics/g_color.h"
 #include "graphics/raster/gp_gl.h"
 #include "runtime/h_database.h"
 #include "runtime/l_mutex.h"
@@ -114,15 +115,7 @@ ERRORCODE eRender(RenderRun* r) {
     const S32 t = T_CHART_s32OverlayOpacity();
     const PREMIUM_OVERLAY_STYLE style = eStyle();
     const bool landPhotos = style == PREMIUM_OVERLAY_LAND && t < 100;
-    if (!landPhotos) {
-        gr_SetColor(gc, T_CHART_BACKGROUND_COLOUR);
-        for (SINT y = 0; y < gc->pixdim.ph; y++) {
-            gr_SetAbsPenPos(gc, 0, y);
-            gr_DrawAbsLine(gc, gc->pixdim.pw - 1, y);
-            // A line stops short of its end point.
-            gr_SetPixel(gc, gc->pixdim.pw - 1, y);
-        }
-    }
+    if (!landPhotos) T_CHART_vFillBackground(gc);
     PLTK_WINDOWINFO win;
     pltr_InitWL(&win, gc, &nvi->RotContext, &nvi->ptCenterRel, &nvi->CenterOffset);
     MAPCONTEXT2* map = r->pMap;
@@ -200,6 +193,17 @@ void vRender(void* p) {
 }
 
 }  // namespace
+
+void T_CHART_vFillBackground(GR_CONTEXT* gc) {
+    // Index 100 of the raster palette would read past its 48 colours into another section.
+    gr_SetColor(gc, GL_DIRECT_COLOUR | COLOR_colEntry(T_CHART_BACKGROUND_ENTRY));
+    for (SINT y = 0; y < gc->pixdim.ph; y++) {
+        gr_SetAbsPenPos(gc, 0, y);
+        gr_DrawAbsLine(gc, gc->pixdim.pw - 1, y);
+        // A line stops short of its end point.
+        gr_SetPixel(gc, gc->pixdim.pw - 1, y);
+    }
+}
 
 U32 T_CHART_u32DetailLevel(void) {
     U32 level = 3;

@@ -20,8 +20,12 @@ enum PREMIUM_OVERLAY_STYLE : U32 {
 
 // How long a detailed render waits for the view task's fast map before it gives up.
 constexpr U32 T_CHART_PAUSE_MS = 5000;
-// Colour of the image before the chart is drawn, and of the unfilled areas.
-constexpr U32 T_CHART_BACKGROUND_COLOUR = 100, T_CHART_UNFILLED_COLOUR = 15;
+// The image before the chart is drawn takes the chart background, an entry of the system colour
+// table (the navigation palette of "SPAL"), as the panes and margins around images do; the areas left
+// unfilled under land photos take a colour of the raster palette.
+constexpr U32 T_CHART_BACKGROUND_ENTRY = 100, T_CHART_UNFILLED_COLOUR = 15;
+// Fills the whole context with the chart background.
+void T_CHART_vFillBackground(GR_CONTEXT* gc);
 
 // The plotter's drawing settings for a view, from the settings.
 PLT_CONSTDBASE T_CHART_sDrawingSettings(const NAV_VIEW_INFO* pNVI, GL_POLYFILL* pFill);

@@ -422,8 +422,11 @@ void vDeclutterTimeout(void) {
 
 void T_CHART_vLoadPalettes(void) {
     U32 palette = 0;
-    if (!H_DATABASE_bFetchU32(FCC("SPAL"), &palette)) return;
-    const bool black = palette == 3;
+    if (H_DATABASE_bFetchU32(FCC("SPAL"), &palette)) T_CHART_vLoadPalettesOf(palette);
+}
+
+void T_CHART_vLoadPalettesOf(U32 u32Palette) {
+    const bool black = u32Palette == 3;
     COLOR_vSetColorTableSection(96, 16, black ? kNavBlack : kNavWhite);
     COLOR_vSetColorTableSection(148, 48, black ? kCartoBlack : kCartoWhite);
 }

@@ -28,8 +28,11 @@ BOOLEAN T_CHART_bRendering(void);
 void T_CHART_vSetRendering(BOOLEAN bRendering);
 // The aerial-photo overlay style ("SPCO").
 U32 T_CHART_u32OverlayStyle(void);
-// The palettes of "SPAL" into the colour table: navigation at 96 (16), cartography at 148 (48).
+// The palettes of "SPAL" into the colour table: navigation at 96 (16), cartography at 148 (48);
+// nothing while the key is absent. T_CHART_vLoadPalettesOf loads those of a value of the key (3 the
+// black-background night palettes, any other the white-background ones).
 void T_CHART_vLoadPalettes(void);
+void T_CHART_vLoadPalettesOf(U32 u32Palette);
 BOOLEAN T_CHART_bChartsAreLoaded(void);
 
 // State the other tasks and tests read.

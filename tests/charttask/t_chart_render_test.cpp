@@ -18,6 +18,7 @@
 #include "fixtures/test_clock.h"
 #include "fixtures/test_paths.h"
 #include "fixtures/vkit_plot_db.h"
+#include "graphics/g_color.h"
 #include "nav/t_nav.h"
 #include "runtime/l_mbox.h"
 #include "runtime/l_mutex.h"
@@ -283,14 +284,19 @@ TEST(Grid, SpacingAndColours) {
     EXPECT_EQ(T_CHART_dGridSpacing(26, FALSE), 0.0);
 }
 
-// A view of 1024 x 768 over the given picture at scale s around a centre (Mercator metres).
+// A view of 1024 x 768 over the given picture at scale s around a centre (Mercator metres). Raster
+// palette index i draws 0x100 + i; the chart background, colour-table entry 100, draws kBackground.
 struct View {
+    static constexpr U16 kBackground = 0x0A64;
     std::vector<UINT32> words = std::vector<UINT32>(512 * 768, 0xFFFFFFFFu);
     NAV_VIEW_INFO nvi{};
     U16 palette[256];
+    COLOR entry100 = 0;
     View(S32 scale, POINT centre) {
         for (int i = 0; i < 256; i++) palette[i] = (U16)(0x100 + i);
         gr_SetColorPalette(palette);
+        COLOR_vFetchColorTableSection(T_CHART_BACKGROUND_ENTRY, 1, &entry100);
+        COLOR_vSetColorTableSection(T_CHART_BACKGROUND_ENTRY, 1, &kBackground);
         T_NAV_vRegisterNavBitmaps();
         gr_InitGC(&nvi.GrContext, PIXELDIM{1024, 768}, words.data());
         gr_SetBitmapZoom(&nvi.GrContext, 1, 1);
@@ -301,7 +307,10 @@ struct View {
         nvi.ptCenterMM = nvi.ptOffsetCenterMM = centre;
     }
     // The palette lives here: the renders of later tests must not draw with it.
-    ~View() { gr_SetColorPalette(nullptr); }
+    ~View() {
+        gr_SetColorPalette(nullptr);
+        COLOR_vSetColorTableSection(T_CHART_BACKGROUND_ENTRY, 1, &entry100);
+    }
     View(const View&) = delete;
     View& operator=(const View&) = delete;
     int count(U16 v) const {
@@ -340,17 +349,18 @@ TEST_F(Render, LandStylePhotosAndTheBackground) {
     put(tessix_test::vectorChart({{1, 2000000, 8000000, 3000000, 9000000, 8192, 8192, 0}}));
     load();
     const S32 b = best().at(0);
+    const U16 unfilled = 0x100 + T_CHART_UNFILLED_COLOUR, background = View::kBackground;
     struct Case {
         const char* name;
         U32 style;
         int spot;  // negative: absent
-        U32 wantColour;
+        bool unfilled;
     };
     const Case cases[] = {
-        {"land, SPOT absent", PREMIUM_OVERLAY_LAND, -1, T_CHART_UNFILLED_COLOUR},
-        {"land, SPOT 100", PREMIUM_OVERLAY_LAND, 100, T_CHART_BACKGROUND_COLOUR},
-        {"land and water, SPOT absent", PREMIUM_OVERLAY_LAND_AND_WATER, -1, T_CHART_BACKGROUND_COLOUR},
-        {"hidden, SPOT absent", PREMIUM_OVERLAY_HIDDEN, -1, T_CHART_BACKGROUND_COLOUR},
+        {"land, SPOT absent", PREMIUM_OVERLAY_LAND, -1, true},
+        {"land, SPOT 100", PREMIUM_OVERLAY_LAND, 100, false},
+        {"land and water, SPOT absent", PREMIUM_OVERLAY_LAND_AND_WATER, -1, false},
+        {"hidden, SPOT absent", PREMIUM_OVERLAY_HIDDEN, -1, false},
     };
     setBool("IPEN", TRUE);
     for (const Case& c : cases) {
@@ -364,10 +374,8 @@ TEST_F(Render, LandStylePhotosAndTheBackground) {
         const ERRORCODE rc = renderDetailed(&v, &percentage);
         EXPECT_EQ(rc, CH2_SUCCESS) << c.name;
         EXPECT_EQ(percentage, 100) << c.name;
-        const U32 other =
-            c.wantColour == T_CHART_UNFILLED_COLOUR ? T_CHART_BACKGROUND_COLOUR : T_CHART_UNFILLED_COLOUR;
-        EXPECT_GT(v.count((U16)(0x100 + c.wantColour)), 1024 * 768 / 2) << c.name;
-        EXPECT_EQ(v.count((U16)(0x100 + other)), 0) << c.name;
+        EXPECT_GT(v.count(c.unfilled ? unfilled : background), 1024 * 768 / 2) << c.name;
+        EXPECT_EQ(v.count(c.unfilled ? background : unfilled), 0) << c.name;
     }
     setOverlayStyle(PREMIUM_OVERLAY_HIDDEN);
     T_CHART_bTakeAbortRequest();
@@ -415,7 +423,7 @@ TEST_F(Render, AbortMailStopsTheLayers) {
             for (int y = low - 2; y <= low + 8; y++)
                 for (int x = 0; x < 1024; x++) {
                     const UINT32 w = v.words[(size_t)(767 - y) * 512 + (size_t)x / 2];
-                    drawn += (U16)(x % 2 ? w >> 16 : w) != 0x100 + T_CHART_BACKGROUND_COLOUR;
+                    drawn += (U16)(x % 2 ? w >> 16 : w) != View::kBackground;
                 }
             bands += drawn > 500;
         }

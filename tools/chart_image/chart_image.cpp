@@ -1,12 +1,13 @@
 // Renders the main chart window of a vector-kit card as the chart task does on its render tick (or
 // the fast map the view shows meanwhile) and writes the 1024 x 768 image as PNG:
 //
-//     chart_image CARD LAT,LON SCALE [--fast] [--rotation R] [--grid] [--borders N] -o OUT.png
+//     chart_image CARD LAT,LON SCALE [--fast] [--rotation R] [--grid] [--borders N] [--night] -o OUT.png
 //
 // CARD is a card folder holding DEVEDIRO/CHARTS/ (as tools/vkit_gen makes it); the boat lies at
 // LAT,LON (degrees) heading R degrees, the chart scale is SCALE (8 to 25); --rotation turns the chart
 // heading-up; --grid draws the latitude/longitude lines ("SCLG"), --borders sets the map outlines
-// ("SCMB": 0 none, 1 card maps, the default, 2 all). Exit status 0, 1 when no image was rendered, 2
+// ("SCMB": 0 none, 1 card maps, the default, 2 all); --night takes the night palettes ("SPAL" 3).
+// The other chart settings are the unit's defaults. Exit status 0, 1 when no image was rendered, 2
 // for bad arguments.
 
 #include <stdio.h>
@@ -37,6 +38,7 @@
 #include "runtime/l_log.h"
 #include "runtime/l_task.h"
 #include "runtime/lsvc_objects.h"
+#include "runtime/u_convert.h"
 #include "vectorkit/pl_defs.h"
 
 namespace {
@@ -44,7 +46,7 @@ namespace {
 struct Options {
     double lat = 0, lon = 0, rotation = 0;
     S32 scale = 0;
-    bool fast = false, grid = false;
+    bool fast = false, grid = false, night = false;
     U32 borders = 1;
 };
 
@@ -71,7 +73,9 @@ void vFastMap(POINT centre) {
     if (T_CHART_eChooseView(CHART_FILETYPE_ZV1, s_o.scale, &centre, &map, &nvi.ptCenterRel,
                             T_CHART_s32AllowedOverzoom(), nullptr, nullptr, TRUE, FALSE) != CH2_SUCCESS)
         return;
-    std::vector<UINT32> words(512 * 768, 0xFFFFFFFFu);
+    // The pane under a fast map is the chart background, as the view fills it.
+    const UINT32 ground = COLOR_colEntry(T_CHART_BACKGROUND_ENTRY);
+    std::vector<UINT32> words(512 * 768, ground | ground << 16);
     gr_InitGC(&nvi.GrContext, PIXELDIM{1024, 768}, words.data());
     gr_SetBitmapZoom(&nvi.GrContext, 1, 1);
     gr_ResetRotationContext(&nvi.RotContext);
@@ -88,6 +92,9 @@ void vFastMap(POINT centre) {
 }
 
 void vChartTask() {
+    // The unit's defaults of the drawing settings (safety depth, detail, soundings ...), weaker than
+    // what the options set below.
+    T_CHART_vSetDefaultSettings(FALSE);
     U_CHART_GENERIC_vSetChartSourceZadavezor();
     T_CHART_vInitChartImages();
     T_CHART_vReloadCharts(0);
@@ -102,9 +109,6 @@ void vChartTask() {
     vU32("SCOR", s_o.rotation != 0 ? 1 : 0);
     vS32("SNCS", s_o.scale);
     vU32("SCMB", s_o.borders);
-    // The unit's defaults of the other drawing settings.
-    vU32("SCSS", 1);
-    vU32("SCDL", 3);
     H_DATABASE_bUpdateEverythingBoolean(FCC("SCLG"), s_o.grid ? TRUE : FALSE, P_NORMAL, D_UNKNOWN, nullptr,
                                         DB_NO_TIMEOUT);
     T_CHART_vSetBorderPixels(512, 512, 384, 384);
@@ -126,7 +130,8 @@ void vChartTask() {
 int usage() {
     fprintf(
         stderr,
-        "usage: chart_image CARD LAT,LON SCALE [--fast] [--rotation R] [--grid] [--borders N] -o OUT.png\n");
+        "usage: chart_image CARD LAT,LON SCALE [--fast] [--rotation R] [--grid] [--borders N] [--night] -o "
+        "OUT.png\n");
     return 2;
 }
 
@@ -142,6 +147,8 @@ int main(int argc, char** argv) {
             s_o.fast = true;
         } else if (a == "--grid") {
             s_o.grid = true;
+        } else if (a == "--night") {
+            s_o.night = true;
         } else if (a == "--rotation" && v) {
             s_o.rotation = atof(argv[++i]);
         } else if (a == "--borders" && v) {
@@ -176,7 +183,12 @@ int main(int argc, char** argv) {
     opt_nolog = TRUE;
     TaskParams[CHARTTASK - 1].TParamStartFunction = vChartTask;
     LSVC_vInitObjects();
+    U_CONVERT_vInitialiseConversionUtility();
     U_CHART_CACHE_vInit();
+    // The palettes as the chart task loads them at its start.
+    H_DATABASE_bUpdateEverythingU32(FCC("SPAL"), s_o.night ? 3 : 1, P_NORMAL, D_UNKNOWN, nullptr,
+                                    DB_NO_TIMEOUT);
+    T_CHART_vLoadPalettes();
     gr_SetColorPalette(gCOLOR_pcolColorTable + COLOR_RASTER_PALETTE_INDEX);
     gr_AddStandardFonts();
     T_NAV_vRegisterNavBitmaps();

@@ -11,6 +11,8 @@ struct VKIT_PLOT_OPTIONS {
     double dLat = 0, dLon = 0;  // centre, degrees
     double dRange = 1;          // nautical miles
     double dAngle = 0;          // chart rotation, degrees
+    // bNight: the plotter's night display mode (black outlines in colour 15); the chart task draws in
+    // the day mode and takes its night colours from the palettes it loads.
     bool bLargePrint = false, bNight = false, bSectors = true, bUS = false;
     int iDetail = 2;     // 1 standard, 2 detailed, 3 user
     int iSafety = 3;     // safety contour, user unit

@@ -5,8 +5,10 @@
 //
 // The map holding the centre is drawn at the zoom of the range (nautical miles across the window's
 // half height), rotated by the angle, in large print, night colours or the US presentation when
-// asked; --detail 1 and 3 draw the everyday groups only, 2 (the default) everything. Exit status 0,
-// 1 when a read of the file failed or the plotter answered an error, 2 for bad arguments.
+// asked; --detail 1 and 3 draw the everyday groups only, 2 (the default) everything. The colours are
+// the chart task's: its day palettes, or with --night its night palettes, over its chart background.
+// Exit status 0, 1 when a read of the file failed or the plotter answered an error, 2 for bad
+// arguments.
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -19,6 +21,8 @@
 #include <vector>
 
 #include "chartsource/u_chart_cache.h"
+#include "charttask/t_chart_render.h"
+#include "charttask/t_chart_task.h"
 #include "graphics/g_color.h"
 #include "graphics/g_png.h"
 #include "graphics/raster/gl_standard_fonts.h"
@@ -40,6 +44,7 @@ GR_CONTEXT s_gc;
 std::mutex s_m;
 std::condition_variable s_cv;
 bool s_done = false;
+bool s_night = false;
 
 void vChartTask() {
     std::unique_ptr<GL_POLYFILL> fill(new GL_POLYFILL());
@@ -84,7 +89,7 @@ int main(int argc, char** argv) {
         } else if (a == "--large") {
             s_o.bLargePrint = true;
         } else if (a == "--night") {
-            s_o.bNight = true;
+            s_night = true;
         } else if (a == "--us") {
             s_o.bUS = true;
         } else if (a == "--no-sectors") {
@@ -104,11 +109,14 @@ int main(int argc, char** argv) {
     TaskParams[CHARTTASK - 1].TParamStartFunction = vChartTask;
     LSVC_vInitObjects();
     U_CHART_CACHE_vInit();
+    // The palettes of the night-mode setting's values, as the chart task loads them.
+    T_CHART_vLoadPalettesOf(s_night ? 3 : 1);
     gr_SetColorPalette(gCOLOR_pcolColorTable + COLOR_RASTER_PALETTE_INDEX);
     gr_AddStandardFonts();
     if (GL_bIsError(plt_InstallPatternsAndBitmaps())) return 2;
-    // A light sea background, as the chart view clears the window before the layers.
-    s_pixels.assign((size_t)((s_w + 1) / 2) * s_h, 0xDF1FDF1Fu);
+    // The chart background, with which the chart task clears an image before the layers.
+    const U32 ground = COLOR_colEntry(T_CHART_BACKGROUND_ENTRY);
+    s_pixels.assign((size_t)((s_w + 1) / 2) * s_h, ground | ground << 16);
     gr_InitGC(&s_gc, PIXELDIM{s_w, s_h}, s_pixels.data());
     s_slot = (S32)U_CHART_CACHE_u32OpenChartFile(DEVICE_EMMC, file, CHART_FILETYPE_ZV1);
     if (s_slot < 0) {

@@ -1,0 +1,282 @@
+// The chart pane over a generated vector chart card, as the unit composes it from the chart task's
+// image, against vkit_plot's picture of the same view in the day and the night palettes; and the
+// pane while the boat passes the corner of the card's map.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/gp_navig.h"
+#include "chartsource/u_chart_cache.h"
+#include "chartsource/u_chart_generic.h"
+#include "charttask/t_chart.h"
+#include "charttask/t_chart_grid.h"
+#include "charttask/t_chart_image.h"
+#include "charttask/t_chart_render.h"
+#include "charttask/t_chart_slots.h"
+#include "charttask/t_chart_task.h"
+#include "charttask/t_chart_view.h"
+#include "fixtures/run_program.h"
+#include "fixtures/test_paths.h"
+#include "fixtures/test_runtime.h"
+#include "fixtures/vector_charts.h"
+#include "graphics/g_bmp.h"
+#include "graphics/g_buffers.h"
+#include "graphics/g_color.h"
+#include "graphics/g_pixel.h"
+#include "graphics/g_png.h"
+#include "graphics/g_truetype.h"
+#include "nav/nav_unit.h"
+#include "nav/t_nav.h"
+#include "runtime/h_database.h"
+#include "runtime/l_mbox.h"
+#include "runtime/u_mail.h"
+#include "vectorkit/pl_priv.h"
+
+TESSIX_PROCESS_PER_TEST(ChartPane);
+// The panes are drawn as the view task draws them.
+TESSIX_LEND_UNIT_TASK(VIEWTASK);
+
+namespace chart_pane_test {
+
+constexpr S32 kWidth = 800, kHeight = 480;
+// The page before the pane is drawn: a colour no palette holds, so that a pixel left unpainted shows.
+constexpr U16 kUnpainted = 0xF81F;
+// The generator's map of depth areas and land: 59.9 N to 60.3 N, 24.5 E to 25.3 E.
+constexpr double kSouth = 59.9, kWest = 24.5;
+
+void setU32(const char (&k)[5], U32 v) {
+    H_DATABASE_bUpdateValueU32(FCC(k), v, P_NORMAL);
+}
+void setS32(const char (&k)[5], S32 v) {
+    H_DATABASE_bUpdateValueS32(FCC(k), v, P_NORMAL);
+}
+
+// Mercator metres of a position, as the receiver's fix gives them.
+POINT metres(double lat, double lon) {
+    POSITION p = {lat, lon};
+    POINT m{};
+    nv_DegrToMeter(&p, &m);
+    return m;
+}
+
+class ChartPane : public navtest::NavUnit {
+protected:
+    void SetUp() override {
+        NavUnit::SetUp();
+        ASSERT_TRUE(G_TRUETYPE_bInit());
+        G_TRUETYPE_vSelectFontSet(0);
+        m_page = G_BUFFERS_pCreateBitmap(kWidth, kHeight, nullptr, nullptr);
+        gr_SetColorPalette(gCOLOR_pcolColorTable + COLOR_RASTER_PALETTE_INDEX);
+        T_NAV_vRegisterNavBitmaps();
+        ASSERT_FALSE(GL_bIsError(plt_InstallPatternsAndBitmaps()));
+        T_CHART_vResetChartView();
+        for (const char* k : {"SNWD", "SNWP", "SAIS", "SNUP", "ICAC", "SCCP", "SLBL", "SCOR", "INIP", "SVOS",
+                              "SCON", "SCOT", "SAZM", "CACD", "SDBO"})
+            H_DATABASE_bUpdateValueU32(MAKE_FOURCHARID(k[0], k[1], k[2], k[3]), 0, P_NORMAL);
+        setS32("CVEW", CHART_VIEW_PRIORITY);
+        H_DATABASE_bUpdateValueFloat(FCC("ISOG"), 0.0f, P_NORMAL);
+        setU32("IPFI", 1);
+        // The card in slot 0, read as the chart task reads it at its start, with its chart settings.
+        const std::string charts = tessix_test::cardChartFolder(m_root.path(), 0);
+        std::filesystem::create_directories(charts);
+        m_chart = charts + "/AREAS.ZV1";
+        std::string out;
+        ASSERT_EQ(
+            tessix_test::runProgram(
+                {"/usr/bin/python3", std::string(TESSIX_SOURCE_DIR) + "/tools/vkit_gen", "--areas", m_chart},
+                "", &out),
+            0)
+            << out;
+        U_CHART_CACHE_vInit();
+        T_CHART_vClearChartTables();
+        H_DATABASE_bUpdateEverythingBoolean(FCC("CSD0"), TRUE, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+        T_CHART_vSetDefaultSettings(FALSE);
+        U_CHART_GENERIC_vSetChartSourceZadavezor();
+        T_CHART_vSetTresset(CHART_SELECT_AUTO);
+        T_CHART_vInitChartImages();
+        tessix_test::vRunAsTask(CHARTTASK, [] { T_CHART_vReloadCharts(0); });
+        L_MBOX_DefineSema(M_CHART, SEMA_MBOX_CHART);
+        palette(1);
+    }
+    void TearDown() override {
+        G_BUFFERS_vFreeBitmap(m_page);
+        T_CHART_vClearChartTables();
+        T_CHART_vFreeAll();
+        U_CHART_CACHE_vInit();
+        gr_SetColorPalette(nullptr);
+    }
+
+    // The night-mode setting as the chart task takes its change: palettes, images and pictures anew.
+    void palette(U32 spal) {
+        setU32("SPAL", spal);
+        auto* m = U_MAIL_pNew<MESSAGE_NEW_DATA>(CMD_ID_NEW_DATA);
+        m->FourCharId = FCC("SPAL");
+        m->dbValue.u32Val = spal;
+        m->bValid = TRUE;
+        U_MAIL_bPost(M_CHART, m, MSG_PRIORITY_NORMAL);
+        tessix_test::vRunAsTask(CHARTTASK, [] {
+            T_CHART_vHandleMail(FALSE);
+            // The task's loop flushes the images the mail asked it to after every wake-up.
+            T_CHART_vInvalidateChartImages();
+        });
+    }
+
+    // The boat at a position; the chart task's render tick for the main window at the scale, then the
+    // pane composed from what it rendered, over a page of kUnpainted.
+    void draw(double lat, double lon, S32 scale) {
+        const POINT m = metres(lat, lon);
+        setS32("ILAT", m.y);
+        setS32("ILON", m.x);
+        H_DATABASE_bUpdateValueFloat(FCC("IHDG"), 0.0f, P_NORMAL);
+        setS32("SNCS", scale);
+        tessix_test::vRunAsTask(CHARTTASK,
+                                [scale] { T_CHART_bBackgroundRender((U32)scale, CHART_TYPE_MAIN, TRUE); });
+        G_BMP_vSet(m_page, kUnpainted);
+        WINDOW_SPECIFICATION w{};
+        w.currentLayer = CHART_VIEW_PRIORITY;
+        w.activeWindow = SPLIT_FULL_WINDOW;
+        w.drawWindowType = SPLIT_FULL_WINDOW;
+        w.drawWindow.s32ClipLeft = 0;
+        w.drawWindow.s32ClipRight = kWidth - 1;
+        w.drawWindow.s32ClipBottom = 0;
+        w.drawWindow.s32ClipTop = kHeight - 1;
+        // The view task draws the panes; its fast maps read the card under its recovery point.
+        tessix_test::vRunAsTask(VIEWTASK, [&] { T_CHART_vDrawChartView(m_page, &w); });
+    }
+
+    // The pane's pixel at (x, y), y counting up.
+    U16 px(S32 x, S32 y) const { return *G_PIXEL_pu16Logical(m_page, x, y); }
+
+    BITMAP* m_page = nullptr;
+    std::string m_chart;
+};
+
+// What the overlays cover in an 800 x 480 pane, y up: the boat in the middle, the scale bar on the
+// left, the orientation box at the lower right, the status strings at the upper right.
+bool bOverlay(S32 x, S32 y) {
+    return (std::abs(x - kWidth / 2) <= 12 && std::abs(y - kHeight / 2) <= 12) ||
+           (x < 90 && y > 160 && y < 320) || (x > 700 && y < 60) || (x > 600 && y > 440);
+}
+
+// The pane against vkit_plot's picture of the same window: the chart task's zoom for a scale s is the
+// plotter's for a range of 2^(s - 15) nautical miles on this card, both in the US presentation with
+// the unit's safety depth (5 m) and its soundings, sectors and detail. The two put the window's
+// middle on a whole pixel each in its own way, so an outline may lie one pixel apart: every pixel
+// outside the overlays must show its colour in the tool's picture at most one pixel away, and at
+// least 99 % of them at the same place. Day and night colours are the palettes of "SPAL" 1 and 3.
+TEST_F(ChartPane, DrawsTheCardAsTheToolDrawsTheSameView) {
+    struct Case {
+        const char* name;
+        U32 spal;
+        S32 scale;
+        double lat, lon;
+    };
+    const Case cases[] = {
+        {"day, scale 16 over the depth areas", 1, 16, 60.02, 24.76},
+        {"night, scale 16", 3, 16, 60.02, 24.76},
+        {"day, scale 17 over land and depth areas", 1, 17, 60.05, 24.73},
+        {"night, scale 17", 3, 17, 60.05, 24.73},
+    };
+    for (const Case& c : cases) {
+        palette(c.spal);
+        draw(c.lat, c.lon, c.scale);
+        const std::string png = m_root.file(std::string("plot") + std::to_string(&c - cases) + ".png");
+        std::vector<std::string> argv = {VKIT_PLOT_BIN,
+                                         m_chart,
+                                         "--centre",
+                                         std::to_string(c.lat) + "," + std::to_string(c.lon),
+                                         "--range",
+                                         std::to_string(std::ldexp(1.0, c.scale - 15)),
+                                         "--us",
+                                         "--safety",
+                                         "5",
+                                         "-o",
+                                         png};
+        if (c.spal == 3) argv.insert(argv.end() - 2, "--night");
+        std::string out;
+        ASSERT_EQ(tessix_test::runProgram(argv, "", &out), 0) << c.name;
+        std::vector<U16> tool((size_t)kWidth * kHeight);
+        ASSERT_TRUE(G_PNG_bReadRGB565(png.c_str(), tool.data(), kWidth, kHeight, kWidth)) << c.name;
+        // Rows of the picture are top first.
+        auto at = [&](S32 x, S32 y) { return tool[(size_t)(kHeight - 1 - y) * kWidth + (size_t)x]; };
+        int compared = 0, same = 0, far = 0;
+        std::set<U16> colours;
+        for (S32 y = 1; y < kHeight - 1; y++)
+            for (S32 x = 1; x < kWidth - 1; x++) {
+                if (bOverlay(x, y)) continue;
+                const U16 p = px(x, y);
+                compared++;
+                colours.insert(p);
+                if (p == at(x, y)) {
+                    same++;
+                    continue;
+                }
+                bool near = false;
+                for (S32 dy = -1; dy <= 1 && !near; dy++)
+                    for (S32 dx = -1; dx <= 1 && !near; dx++) near = at(x + dx, y + dy) == p;
+                if (!near && far++ < 5)
+                    ADD_FAILURE() << c.name << ": pane " << std::hex << p << " at " << std::dec << x << ","
+                                  << y << ", tool " << std::hex << at(x, y);
+            }
+        EXPECT_EQ(far, 0) << c.name;
+        EXPECT_GE(same * 100, compared * 99) << c.name << ": " << same << " of " << compared;
+        // The chart shows more than its background: land and depth areas in their colours.
+        EXPECT_GE(colours.size(), 3u) << c.name;
+        EXPECT_EQ(colours.count(kUnpainted), 0u) << c.name;
+    }
+}
+
+// The boat passes the south-west corner of the card's only map, where the chart has no areas: with
+// the map holding the whole pane, with the map's view clamped to its corner (the image reaches the
+// pane only in part, the margins painted beside it), and past the corner (no map for the centre:
+// the plain pane with its grid and "No Chart"). Everywhere the pane shows the chart background of
+// the palette, in the image beyond the map's edge as in the margins and the plain pane, broken only
+// by the map's outline and the plain pane's grid; nothing is left unpainted.
+TEST_F(ChartPane, PastTheMapsCornerThePaneShowsTheChartBackground) {
+    struct Step {
+        double lat, lon;
+        bool noChart;
+    };
+    const Step steps[] = {
+        {kSouth + 0.05, kWest + 0.15, false},   {kSouth + 0.01, kWest + 0.03, false},
+        {kSouth + 0.001, kWest + 0.001, false}, {kSouth - 0.001, kWest - 0.001, true},
+        {kSouth - 0.03, kWest - 0.1, true},
+    };
+    for (U32 spal : {1u, 3u}) {
+        palette(spal);
+        const U16 background = COLOR_colEntry(T_CHART_BACKGROUND_ENTRY);
+        const std::set<U16> lines = {COLOR_colEntry(COLOR_RASTER_PALETTE_INDEX + T_CHART_BORDER_COLOUR),
+                                     COLOR_colEntry(COLOR_RASTER_PALETTE_INDEX + T_CHART_GRID_DEGREE),
+                                     COLOR_colEntry(COLOR_RASTER_PALETTE_INDEX + T_CHART_GRID_MINUTE),
+                                     COLOR_colEntry(COLOR_RASTER_PALETTE_INDEX + T_CHART_GRID_OTHER)};
+        for (const Step& s : steps) {
+            draw(s.lat, s.lon, 16);
+            const std::string where = std::string(spal == 3 ? "night" : "day") + " at " +
+                                      std::to_string(s.lat) + "," + std::to_string(s.lon);
+            EXPECT_EQ(T_CHART_sViewFlags().bNoChart != FALSE, s.noChart) << where;
+            int ground = 0, other = 0, unpainted = 0, compared = 0;
+            for (S32 y = 0; y < kHeight; y++)
+                for (S32 x = 0; x < kWidth; x++) {
+                    const U16 p = px(x, y);
+                    unpainted += p == kUnpainted;
+                    if (bOverlay(x, y)) continue;
+                    compared++;
+                    if (p == background)
+                        ground++;
+                    else if (!lines.count(p) && other++ < 3)
+                        ADD_FAILURE()
+                            << where << ": " << std::hex << p << " at " << std::dec << x << "," << y;
+                }
+            EXPECT_EQ(unpainted, 0) << where;
+            EXPECT_EQ(other, 0) << where;
+            EXPECT_GE(ground * 10, compared * 9) << where;
+        }
+    }
+}
+
+}  // namespace chart_pane_test
