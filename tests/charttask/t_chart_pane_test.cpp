@@ -81,7 +81,16 @@ protected:
         setS32("CVEW", CHART_VIEW_PRIORITY);
         H_DATABASE_bUpdateValueFloat(FCC("ISOG"), 0.0f, P_NORMAL);
         setU32("IPFI", 1);
-        // The card in slot 0, read as the chart task reads it at its start, with its chart settings.
+        U_CHART_CACHE_vInit();
+        T_CHART_vClearChartTables();
+        T_CHART_vSetDefaultSettings(FALSE);
+        T_CHART_vSetTresset(CHART_SELECT_AUTO);
+        T_CHART_vInitChartImages();
+        L_MBOX_DefineSema(M_CHART, SEMA_MBOX_CHART);
+    }
+    // The generator's card of depth areas and land in slot 0, read as the chart task reads it at its
+    // start (the vector kit draws it), in the day palettes.
+    void loadCard() {
         const std::string charts = tessix_test::cardChartFolder(m_root.path(), 0);
         std::filesystem::create_directories(charts);
         m_chart = charts + "/AREAS.ZV1";
@@ -92,15 +101,20 @@ protected:
                 "", &out),
             0)
             << out;
-        U_CHART_CACHE_vInit();
-        T_CHART_vClearChartTables();
         H_DATABASE_bUpdateEverythingBoolean(FCC("CSD0"), TRUE, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
-        T_CHART_vSetDefaultSettings(FALSE);
         U_CHART_GENERIC_vSetChartSourceZadavezor();
-        T_CHART_vSetTresset(CHART_SELECT_AUTO);
-        T_CHART_vInitChartImages();
         tessix_test::vRunAsTask(CHARTTASK, [] { T_CHART_vReloadCharts(0); });
-        L_MBOX_DefineSema(M_CHART, SEMA_MBOX_CHART);
+        ASSERT_TRUE(U_CHART_GENERIC_bIsChartZadavezor());
+        palette(1);
+    }
+    // chart_gen's engine base map in the internal chart folder and no card: the engine draws.
+    void loadBaseMap() {
+        m_chart = m_root.path() + "/usr/tessix/Vossart";
+        std::filesystem::create_directories(m_chart);
+        std::string out;
+        ASSERT_EQ(tessix_test::runProgram({CHART_GEN_BIN, "basemap", m_chart}, "", &out), 0) << out;
+        tessix_test::vRunAsTask(CHARTTASK, [] { T_CHART_vReloadCharts(0); });
+        ASSERT_TRUE(U_CHART_GENERIC_bIsChartVossart());
         palette(1);
     }
     void TearDown() override {
@@ -163,13 +177,62 @@ bool bOverlay(S32 x, S32 y) {
            (x < 90 && y > 160 && y < 320) || (x > 700 && y < 60) || (x > 600 && y > 440);
 }
 
-// The pane against vkit_plot's picture of the same window: the chart task's zoom for a scale s is the
-// plotter's for a range of 2^(s - 15) nautical miles on this card, both in the US presentation with
-// the unit's safety depth (5 m) and its soundings, sectors and detail. The two put the window's
-// middle on a whole pixel each in its own way, so an outline may lie one pixel apart: every pixel
-// outside the overlays must show its colour in the tool's picture at most one pixel away, and at
-// least 99 % of them at the same place. Day and night colours are the palettes of "SPAL" 1 and 3.
+// A tool's picture (RGB565, rows top first) and where the pane's lower-left pixel lies in it.
+struct Picture {
+    std::vector<U16> pixels;
+    S32 width = 0, height = 0, left = 0, bottom = 0;
+    U16 at(S32 x, S32 y) const {
+        return pixels[(size_t)(height - 1 - (bottom + y)) * (size_t)width + (size_t)(left + x)];
+    }
+};
+
+bool bReadPicture(const std::string& png, S32 width, S32 height, Picture* p) {
+    p->pixels.assign((size_t)width * (size_t)height, 0);
+    p->width = width;
+    p->height = height;
+    p->left = (width - kWidth) / 2;
+    p->bottom = (height - kHeight) / 2;
+    return G_PNG_bReadRGB565(png.c_str(), p->pixels.data(), (U32)width, (U32)height, (U32)width) != FALSE;
+}
+
+// The pane against a tool's picture of the same window. The two put the window's middle on a whole
+// pixel each in its own way, so an outline may lie one pixel apart: every pixel outside the
+// overlays must show its colour in the tool's picture at most one pixel away, and at least 99 % of
+// them at the same place.
+void vExpectAlike(BITMAP* pane, const Picture& tool, const std::string& name) {
+    int compared = 0, same = 0, far = 0;
+    std::set<U16> colours;
+    for (S32 y = 1; y < kHeight - 1; y++)
+        for (S32 x = 1; x < kWidth - 1; x++) {
+            if (bOverlay(x, y)) continue;
+            const U16 p = *G_PIXEL_pu16Logical(pane, x, y);
+            compared++;
+            colours.insert(p);
+            if (p == tool.at(x, y)) {
+                same++;
+                continue;
+            }
+            bool near = false;
+            for (S32 dy = -1; dy <= 1 && !near; dy++)
+                for (S32 dx = -1; dx <= 1 && !near; dx++) near = tool.at(x + dx, y + dy) == p;
+            if (!near && far++ < 5)
+                ADD_FAILURE() << name << ": pane " << std::hex << p << " at " << std::dec << x << "," << y
+                              << ", tool " << std::hex << tool.at(x, y);
+        }
+    EXPECT_EQ(far, 0) << name;
+    EXPECT_GE(same * 100, compared * 99) << name << ": " << same << " of " << compared;
+    // The chart shows more than its background: land and water areas in their colours.
+    EXPECT_GE(colours.size(), 3u) << name;
+    EXPECT_EQ(colours.count(kUnpainted), 0u) << name;
+}
+
+// The card's pane against vkit_plot's picture of the same window: the chart task's zoom for a scale s
+// is the plotter's for a range of 2^(s - 15) nautical miles on this card, both in the US presentation
+// with the unit's safety depth (5 m) and its soundings, sectors and detail; day and night are the
+// palettes of "SPAL" 1 and 3. Scales at which the map is not over-zoomed: there the chart task
+// centres its image on the map's coarser pixels, which moves outlines by more than a pane pixel.
 TEST_F(ChartPane, DrawsTheCardAsTheToolDrawsTheSameView) {
+    loadCard();
     struct Case {
         const char* name;
         U32 spal;
@@ -200,35 +263,47 @@ TEST_F(ChartPane, DrawsTheCardAsTheToolDrawsTheSameView) {
         if (c.spal == 3) argv.insert(argv.end() - 2, "--night");
         std::string out;
         ASSERT_EQ(tessix_test::runProgram(argv, "", &out), 0) << c.name;
-        std::vector<U16> tool((size_t)kWidth * kHeight);
-        ASSERT_TRUE(G_PNG_bReadRGB565(png.c_str(), tool.data(), kWidth, kHeight, kWidth)) << c.name;
-        // Rows of the picture are top first.
-        auto at = [&](S32 x, S32 y) { return tool[(size_t)(kHeight - 1 - y) * kWidth + (size_t)x]; };
-        int compared = 0, same = 0, far = 0;
-        std::set<U16> colours;
-        for (S32 y = 1; y < kHeight - 1; y++)
-            for (S32 x = 1; x < kWidth - 1; x++) {
-                if (bOverlay(x, y)) continue;
-                const U16 p = px(x, y);
-                compared++;
-                colours.insert(p);
-                if (p == at(x, y)) {
-                    same++;
-                    continue;
-                }
-                bool near = false;
-                for (S32 dy = -1; dy <= 1 && !near; dy++)
-                    for (S32 dx = -1; dx <= 1 && !near; dx++) near = at(x + dx, y + dy) == p;
-                if (!near && far++ < 5)
-                    ADD_FAILURE() << c.name << ": pane " << std::hex << p << " at " << std::dec << x << ","
-                                  << y << ", tool " << std::hex << at(x, y);
-            }
-        EXPECT_EQ(far, 0) << c.name;
-        EXPECT_GE(same * 100, compared * 99) << c.name << ": " << same << " of " << compared;
-        // The chart shows more than its background: land and depth areas in their colours.
-        EXPECT_GE(colours.size(), 3u) << c.name;
-        EXPECT_EQ(colours.count(kUnpainted), 0u) << c.name;
+        Picture tool;
+        ASSERT_TRUE(bReadPicture(png, kWidth, kHeight, &tool)) << c.name;
+        vExpectAlike(m_page, tool, c.name);
     }
+}
+
+// The engine's base map in the pane against chart_render's 1024 x 768 frame of the same view (the
+// pane shows its middle), at the pane's Mercator metres a pixel. Night mode asks the engine for its
+// night theme by name; with the US presentation ("SCSY" 1) the sample map has one ("Night_USA").
+TEST_F(ChartPane, DrawsTheEngineChartAsChartRenderDraws) {
+    loadBaseMap();
+    setU32("SCSY", 1);
+    struct Case {
+        const char* name;
+        U32 spal;
+        const char* theme;
+        S32 scale;
+    };
+    const Case cases[] = {{"day, scale 24", 1, "Day_USA", 24}, {"night, scale 24", 3, "Night_USA", 24}};
+    const double lat = 56.3, lon = -50.4;
+    std::set<U16> land;
+    for (const Case& c : cases) {
+        palette(c.spal);
+        // The first render is the engine's fast pass, the next its detailed one.
+        draw(lat, lon, c.scale);
+        draw(lat, lon, c.scale);
+        const std::string png = m_root.file(std::string("frame") + std::to_string(&c - cases) + ".png");
+        std::string out;
+        ASSERT_EQ(tessix_test::runProgram(
+                      {CHART_RENDER_BIN, m_chart, "--center", std::to_string(lat) + "," + std::to_string(lon),
+                       "--mpp", std::to_string(std::ldexp(1.0, c.scale - 12)), "--size", "1024x768",
+                       "--theme", c.theme, "--out", png},
+                      "", &out),
+                  0)
+            << c.name << out;
+        Picture tool;
+        ASSERT_TRUE(bReadPicture(png, 1024, 768, &tool)) << c.name;
+        vExpectAlike(m_page, tool, c.name);
+        land.insert(px(200, 420));
+    }
+    EXPECT_EQ(land.size(), 2u) << "night draws the land in other colours than day";
 }
 
 // The boat passes the south-west corner of the card's only map, where the chart has no areas: with
@@ -238,6 +313,7 @@ TEST_F(ChartPane, DrawsTheCardAsTheToolDrawsTheSameView) {
 // the palette, in the image beyond the map's edge as in the margins and the plain pane, broken only
 // by the map's outline and the plain pane's grid; nothing is left unpainted.
 TEST_F(ChartPane, PastTheMapsCornerThePaneShowsTheChartBackground) {
+    loadCard();
     struct Step {
         double lat, lon;
         bool noChart;
