@@ -160,6 +160,20 @@ U32 pixelRoom(bool jp2) {
     return gIITLoadBufferSize > file ? gIITLoadBufferSize - file : 0;
 }
 
+// Decodes a tile into the load buffer as *dec: DECODED, NO_DATA, FAILED, or IIT_LOAD_BUFFER when
+// its pixels do not fit.
+int decodeIntoLoadBuffer(const TileRequest& r, TileDecoder decode, bool jp2, ItlImage* dec) {
+    const U64 bytes = (U64)r.reduced.width * r.reduced.height * r.depth;
+    if (!gIITLoadBuffer || bytes > pixelRoom(jp2)) return IIT_LOAD_BUFFER;
+    *dec = {gIITLoadBuffer, r.reduced.width, r.reduced.height, r.depth, pixelRoom(jp2)};
+    return decode(dec, r);
+}
+
+int tileResult(int decoded) {
+    if (decoded == DECODED || decoded == NO_DATA) return 0;
+    return decoded == IIT_LOAD_BUFFER ? IIT_LOAD_BUFFER : IIT_DECODE_FAILED;
+}
+
 int LoadTile(TileCache* cache, const TileRequest& r, TileDecoder decode, bool jp2, const ItlImage** image) {
     *image = nullptr;
     for (Tile* t = cache->firstTile.next; t != &cache->lastTile && t->filename[0]; t = t->next) {
@@ -174,28 +188,35 @@ int LoadTile(TileCache* cache, const TileRequest& r, TileDecoder decode, bool jp
     s_stats.misses++;
     Tile* slot = cache->lastTile.prev;
     unlinkTile(slot);
-    const U64 bytes = (U64)r.reduced.width * r.reduced.height * r.depth;
-    int result = IIT_LOAD_BUFFER;
-    if (gIITLoadBuffer && bytes <= pixelRoom(jp2)) {
-        ItlImage dec = {gIITLoadBuffer, r.reduced.width, r.reduced.height, r.depth, pixelRoom(jp2)};
-        const int decoded = decode(&dec, r);
-        result = decoded == FAILED ? IIT_DECODE_FAILED : 0;
-        if (decoded == DECODED) {
-            memset(slot->image.data, 0, slot->image.imageSize);
+    ItlImage dec;
+    int decoded = decodeIntoLoadBuffer(r, decode, jp2, &dec);
+    if (decoded == DECODED) {
+        memset(slot->image.data, 0, slot->image.imageSize);
+        ItlRect all;
+        itlSetRect(&all, 0, 0, r.reduced.width, r.reduced.height);
+        // Grey and colour pixels alike become the slot's 565 words.
+        if (itlCopyImage(&dec, &slot->image, &all, &all, gIITInterpMethod)) {
             strcpy(slot->filename, r.path);
             slot->tilePosX = r.reduced.left;
             slot->tilePosY = r.reduced.top;
             slot->status = eLoadStatus_inMem;
-            ItlRect all;
-            itlSetRect(&all, 0, 0, r.reduced.width, r.reduced.height);
-            itlCopyImage(&dec, &slot->image, &all, &all, gIITInterpMethod);
             linkFront(cache, slot);
             *image = &slot->image;
             return 0;
         }
+        decoded = FAILED;
     }
     linkBack(cache, slot);
-    return result;
+    return tileResult(decoded);
+}
+
+// A tile for a destination that the 16-bit slots cannot serve: decoded at the picture's depth
+// into the load buffer and kept there only until the next tile.
+int DecodeTileUncached(const TileRequest& r, TileDecoder decode, bool jp2, ItlImage* scratch,
+                       const ItlImage** image) {
+    const int decoded = decodeIntoLoadBuffer(r, decode, jp2, scratch);
+    *image = decoded == DECODED ? scratch : nullptr;
+    return tileResult(decoded);
 }
 
 // What differs between the two tiled readers.
@@ -208,6 +229,12 @@ struct TiledFormat {
 const TiledFormat kTpg = {decodeTpgTile, 8, true};
 // OpenJPEG reduces by discarding resolution levels; the decoder refuses more than the file has.
 const TiledFormat kJp2 = {decodeJp2Tile, 1 << 30, false};
+
+// A destination the pixel copies draw into: 16 or 24 bits, holding its pixels.
+bool drawable(const ItlImage* dst) {
+    return dst && dst->data && dst->width > 0 && dst->height > 0 && (dst->depth == 2 || dst->depth == 3) &&
+           (U64)dst->width * (U64)dst->height * (U64)dst->depth <= dst->imageSize;
+}
 
 S32 cut(S32 left, S32 width, S32 side) {
     return (S64)left + width > side ? side - left : width;
@@ -232,9 +259,13 @@ int readTiled(const TiledFormat& f, const char* path, S32 picW, S32 picH, S32 de
         ItlImage dec = {gIITLoadBuffer, reduced.width, reduced.height, depth, pixelRoom(!f.tpg)};
         const TileRequest r = {path, depth, sc.factor, reduced};
         if (f.decode(&dec, r) != DECODED) return f.tpg ? IIT_TILED_FAILED : IIT_DECODE_FAILED;
-        itlCopyImage(&dec, dst, nullptr, &dr, gIITInterpMethod);
+        if (!itlCopyImage(&dec, dst, nullptr, &dr, gIITInterpMethod))
+            return f.tpg ? IIT_TILED_FAILED : IIT_NOT_DRAWN;
         return 0;
     }
+    // Cached tiles are 565 words: a 24-bit destination takes its tiles as they are decoded.
+    const bool keep = dst->depth == 2;
+    ItlImage scratch;
     const S32 T = tileSize;
     const bool exactX = src.width == dr.width, exactY = src.height == dr.height;
     float scaleX = 1, scaleY = 1, offsetX = 0, offsetY = 0;
@@ -247,7 +278,7 @@ int readTiled(const TiledFormat& f, const char* path, S32 picW, S32 picH, S32 de
         offsetY = (float)dr.top - scaleY * (float)src.top;
     }
     bool drawn = false;
-    int last = 0;
+    int failure = 0;
     for (S64 y = wide.top; y < (S64)wide.top + wide.height; y += T) {
         for (S64 x = wide.left; x < (S64)wide.left + wide.width; x += T) {
             const S32 tw = (S32)(T < picW - x ? T : picW - x), th = (S32)(T < picH - y ? T : picH - y);
@@ -256,10 +287,12 @@ int readTiled(const TiledFormat& f, const char* path, S32 picW, S32 picH, S32 de
             // An edge sliver narrower than the factor has no pixel at this resolution.
             if (r.reduced.width < 1 || r.reduced.height < 1) continue;
             const ItlImage* tile = nullptr;
-            last = LoadTile(cache, r, f.decode, !f.tpg, &tile);
-            if (last != 0) {
-                if (f.tpg) return drawn ? last : IIT_TILED_FAILED;
-                last = IIT_DECODE_FAILED;
+            const int got = keep ? LoadTile(cache, r, f.decode, !f.tpg, &tile)
+                                 : DecodeTileUncached(r, f.decode, !f.tpg, &scratch, &tile);
+            if (got != 0) {
+                if (f.tpg) return drawn ? got : IIT_TILED_FAILED;
+                // The rest of the row is skipped and the other rows drawn, but the read fails.
+                if (!failure) failure = IIT_DECODE_FAILED;
                 break;
             }
             if (!tile) continue;
@@ -284,12 +317,12 @@ int readTiled(const TiledFormat& f, const char* path, S32 picW, S32 picH, S32 de
                 dp.height = cut(dp.top, bottom - dp.top, dst->height);
             }
             itlSetRect(&sp, (S32)((ix - x) >> shift), (S32)((iy - y) >> shift), iw >> shift, ih >> shift);
-            itlCopyImage(tile, dst, &sp, &dp, gIITInterpMethod);
-            drawn = true;
+            if (itlCopyImage(tile, dst, &sp, &dp, gIITInterpMethod)) drawn = true;
         }
     }
     if (f.tpg) return drawn ? 0 : IIT_TILED_FAILED;
-    return last;
+    if (failure) return failure;
+    return drawn ? 0 : IIT_NOT_DRAWN;
 }
 
 int ReadTpgImage(const char* path, ItlImage* dst, const ItlRect& src, const ItlRect& dr) {
@@ -304,6 +337,11 @@ int ReadTpgImage(const char* path, ItlImage* dst, const ItlRect& src, const ItlR
 int ReadJP2Image(const char* path, ItlImage* dst, const ItlRect& src, const ItlRect& dr) {
     LwImageInfo info;
     if (!LwMemOpen(path) || !LwGetInfo(&info) || !LwCompatible(&info)) {
+        LwMemClose();
+        return IIT_UNKNOWN_TYPE;
+    }
+    // Samples other than grey or red, green and blue would be taken for other pixels.
+    if (info.components != 1 && info.components != 3) {
         LwMemClose();
         return IIT_UNKNOWN_TYPE;
     }
@@ -325,8 +363,7 @@ int ReadJPGImage(const char* path, ItlImage* dst, ItlRect src, ItlRect dr) {
     desc.dstSize = (S32)bytes;
     if (!JpegFileDecompress(path, &desc)) return IIT_DECODE_FAILED;
     const ItlImage load = {gIITLoadBuffer, desc.width, desc.height, desc.components, (U32)bytes};
-    itlCopyImage(&load, dst, &src, &dr, gIITInterpMethod);
-    return 0;
+    return itlCopyImage(&load, dst, &src, &dr, gIITInterpMethod) ? 0 : IIT_NOT_DRAWN;
 }
 
 }  // namespace
@@ -427,6 +464,7 @@ iitError iitReadImage(const char* path, ItlImage* dstImage, const ItlRect* srcRe
     s_stats = {1, 0, 0};
     const int type = TypeFromExtension(path);
     if (type == IIT_TYPE_NONE || !srcRect || !dstRect) return IIT_UNKNOWN_TYPE;
+    if (!drawable(dstImage)) return type == IIT_TYPE_TPG ? IIT_TILED_FAILED : IIT_NOT_DRAWN;
     const ItlRect src = *srcRect, dr = *dstRect;
     if (type == IIT_TYPE_JPEG) return ReadJPGImage(path, dstImage, src, dr);
     if (type == IIT_TYPE_JP2) return ReadJP2Image(path, dstImage, src, dr);

@@ -20,7 +20,10 @@ enum {
     IIT_DECODE_FAILED = -11,
     IIT_LOAD_BUFFER = -17,
     IIT_TILED_FAILED = -18,
-    IIT_JPEG_HEADER = -20
+    IIT_JPEG_HEADER = -20,
+    // JPEG and JPEG 2000: the destination is not 16 or 24 bits or does not hold its pixels, or the
+    // copy drew nothing (an interpolation method other than 0, 1 and 2); tiled files give -18.
+    IIT_NOT_DRAWN = -21
 };
 
 enum { IIT_TYPE_NONE = 0, IIT_TYPE_JPEG = 1, IIT_TYPE_JP2 = 2, IIT_TYPE_TPG = 3 };

@@ -42,14 +42,21 @@ U16 unspread(U32 s) {
     return (U16)(((s >> 5) & 0x1F) | ((s >> 15) & 0x3F) << 5 | ((s >> 27) & 0x1F) << 11);
 }
 
+// A grey sample as the 565 word of the colour with that value in all three channels.
+U16 grey565(U8 g) {
+    return (U16)((g >> 3) << 11 | (g >> 2) << 5 | (g >> 3));
+}
+
 template <int SD>
 U16 read565(const U8* p) {
-    return SD == 2 ? word(p) : to565(p);
+    return SD == 2 ? word(p) : SD == 1 ? grey565(p[0]) : to565(p);
 }
 
 template <int SD, int DD>
 void putNear(const U8* s, U8* d) {
-    if (DD == 3) {
+    if (DD == 3 && SD == 1) {
+        d[0] = d[1] = d[2] = s[0];
+    } else if (DD == 3) {
         d[0] = s[0], d[1] = s[1], d[2] = s[2];
     } else {
         const U16 w = read565<SD>(s);
@@ -60,7 +67,9 @@ void putNear(const U8* s, U8* d) {
 template <int SD, int DD>
 void putLinear(const U8* tl, const U8* tr, const U8* bl, const U8* br, U32 w, U8* d) {
     const U32 lt = w & 0xFF, rt = (w >> 8) & 0xFF, lb = (w >> 16) & 0xFF, rb = w >> 24;
-    if (DD == 3) {
+    if (DD == 3 && SD == 1) {
+        d[0] = d[1] = d[2] = (U8)((lt * tl[0] + rt * tr[0] + lb * bl[0] + rb * br[0]) >> 5);
+    } else if (DD == 3) {
         for (int k = 0; k < 3; k++) d[k] = (U8)((lt * tl[k] + rt * tr[k] + lb * bl[k] + rb * br[k]) >> 5);
     } else {
         const U32 sum = lt * spread(read565<SD>(tl)) + rt * spread(read565<SD>(tr)) + lb * spread(read565<SD>(bl)) +
@@ -326,6 +335,20 @@ int itlCheckRects(const ItlImage* src, const ItlImage* dst, ItlRect* srcRect, It
     return ok;
 }
 
+namespace {
+
+// Row of the member tables for a depth pair, -1 for a pair without members. Grey sources come
+// from decoders: only the copies take them.
+int depthPair(const ItlImage* src, const ItlImage* dst) {
+    if (!src || !dst) return -1;
+    if (src->depth == 2 && dst->depth == 2) return 0;
+    if (src->depth == 3 && dst->depth == 2) return 1;
+    if (src->depth == 3 && dst->depth == 3) return 2;
+    return -1;
+}
+
+}  // namespace
+
 int itlCopyImage_16to16(const ItlImage* src, ItlImage* dst, ItlRect* srcRect, ItlRect* dstRect) {
     return plainCopy<2, 2>(src, dst, srcRect, dstRect, true);
 }
@@ -334,6 +357,12 @@ int itlCopyImage_24to24(const ItlImage* src, ItlImage* dst, ItlRect* srcRect, It
 }
 int itlCopyImage_24to16(const ItlImage* src, ItlImage* dst, ItlRect* srcRect, ItlRect* dstRect) {
     return plainCopy<3, 2>(src, dst, srcRect, dstRect, false);
+}
+int itlCopyImage_8to16(const ItlImage* src, ItlImage* dst, ItlRect* srcRect, ItlRect* dstRect) {
+    return plainCopy<1, 2>(src, dst, srcRect, dstRect, false);
+}
+int itlCopyImage_8to24(const ItlImage* src, ItlImage* dst, ItlRect* srcRect, ItlRect* dstRect) {
+    return plainCopy<1, 3>(src, dst, srcRect, dstRect, true);
 }
 int itlCopyImage_16to16Near(const ItlImage* src, ItlImage* dst, ItlRect* srcRect, ItlRect* dstRect) {
     return scaledCopy<2, 2, false>(src, dst, srcRect, dstRect);
@@ -344,6 +373,12 @@ int itlCopyImage_24to16Near(const ItlImage* src, ItlImage* dst, ItlRect* srcRect
 int itlCopyImage_24to24Near(const ItlImage* src, ItlImage* dst, ItlRect* srcRect, ItlRect* dstRect) {
     return scaledCopy<3, 3, false>(src, dst, srcRect, dstRect);
 }
+int itlCopyImage_8to16Near(const ItlImage* src, ItlImage* dst, ItlRect* srcRect, ItlRect* dstRect) {
+    return scaledCopy<1, 2, false>(src, dst, srcRect, dstRect);
+}
+int itlCopyImage_8to24Near(const ItlImage* src, ItlImage* dst, ItlRect* srcRect, ItlRect* dstRect) {
+    return scaledCopy<1, 3, false>(src, dst, srcRect, dstRect);
+}
 int itlCopyImage_16to16Linear(const ItlImage* src, ItlImage* dst, ItlRect* srcRect, ItlRect* dstRect) {
     return scaledCopy<2, 2, true>(src, dst, srcRect, dstRect);
 }
@@ -352,6 +387,12 @@ int itlCopyImage_24to16Linear(const ItlImage* src, ItlImage* dst, ItlRect* srcRe
 }
 int itlCopyImage_24to24Linear(const ItlImage* src, ItlImage* dst, ItlRect* srcRect, ItlRect* dstRect) {
     return scaledCopy<3, 3, true>(src, dst, srcRect, dstRect);
+}
+int itlCopyImage_8to16Linear(const ItlImage* src, ItlImage* dst, ItlRect* srcRect, ItlRect* dstRect) {
+    return scaledCopy<1, 2, true>(src, dst, srcRect, dstRect);
+}
+int itlCopyImage_8to24Linear(const ItlImage* src, ItlImage* dst, ItlRect* srcRect, ItlRect* dstRect) {
+    return scaledCopy<1, 3, true>(src, dst, srcRect, dstRect);
 }
 
 int itlCopyImage(const ItlImage* src, ItlImage* dst, const ItlRect* srcRect, const ItlRect* dstRect, int method) {
@@ -367,21 +408,17 @@ int itlCopyImage(const ItlImage* src, ItlImage* dst, const ItlRect* srcRect, con
         itlSetRect(&d, 0, 0, dst->width, dst->height);
     if (s.width == d.width && s.height == d.height) method = ITL_PLAIN;
     typedef int (*Member)(const ItlImage*, ItlImage*, ItlRect*, ItlRect*);
-    static const Member table[3][3] = {
-        // nearest, bilinear, plain; rows 16 to 16, 24 to 16, 24 to 24
+    static const Member table[5][3] = {
+        // nearest, bilinear, plain; rows 16 to 16, 24 to 16, 24 to 24, grey to 16, grey to 24
         {itlCopyImage_16to16Near, itlCopyImage_16to16Linear, itlCopyImage_16to16},
         {itlCopyImage_24to16Near, itlCopyImage_24to16Linear, itlCopyImage_24to16},
         {itlCopyImage_24to24Near, itlCopyImage_24to24Linear, itlCopyImage_24to24},
+        {itlCopyImage_8to16Near, itlCopyImage_8to16Linear, itlCopyImage_8to16},
+        {itlCopyImage_8to24Near, itlCopyImage_8to24Linear, itlCopyImage_8to24},
     };
-    int pair;
-    if (src->depth == 2 && dst->depth == 2)
-        pair = 0;
-    else if (src->depth == 3 && dst->depth == 2)
-        pair = 1;
-    else if (src->depth == 3 && dst->depth == 3)
-        pair = 2;
-    else
-        return 0;
+    int pair = depthPair(src, dst);
+    if (pair < 0 && src->depth == 1 && (dst->depth == 2 || dst->depth == 3)) pair = dst->depth == 2 ? 3 : 4;
+    if (pair < 0) return 0;
     if (method < 0 || method > 2) return 0;
     return table[pair][method](src, dst, &s, &d);
 }
@@ -432,19 +469,6 @@ void itlTransformImage_24to24Linear(const ItlImage* src, ItlImage* dst, S32 scx,
                                     const S32 q[4]) {
     transform<3, 3, true>(src, dst, scx, scy, dcx, dcy, q);
 }
-
-namespace {
-
-// Row of the member tables for a depth pair, -1 for a pair without members.
-int depthPair(const ItlImage* src, const ItlImage* dst) {
-    if (!src || !dst) return -1;
-    if (src->depth == 2 && dst->depth == 2) return 0;
-    if (src->depth == 3 && dst->depth == 2) return 1;
-    if (src->depth == 3 && dst->depth == 3) return 2;
-    return -1;
-}
-
-}  // namespace
 
 void itlRotateImage(const ItlImage* src, ItlImage* dst, S32 srcCentreX, S32 srcCentreY, S32 dstCentreX,
                     S32 dstCentreY, float angleDegrees, int method) {

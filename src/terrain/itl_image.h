@@ -60,6 +60,7 @@ int itlRectIntersect(const ItlRect* a, const ItlRect* b, ItlRect* out);
 int itlCheckRects(const ItlImage* src, const ItlImage* dst, ItlRect* srcRect, ItlRect* dstRect);
 
 // No rectangle means the whole image; rectangles of equal size make a plain copy whatever the method.
+// Depth pairs: 16 to 16, 24 to 16, 24 to 24, and grey (1) to 16 or 24; 16 into 24 copies nothing.
 // The caller's rectangles are not changed. 0 when nothing was copied.
 int itlCopyImage(const ItlImage* src, ItlImage* dst, const ItlRect* srcRect, const ItlRect* dstRect, int method);
 // Destination pixels whose source falls outside the source are left unchanged.
@@ -82,6 +83,15 @@ int itlCopyImage_24to24Near(const ItlImage* src, ItlImage* dst, ItlRect* srcRect
 int itlCopyImage_16to16Linear(const ItlImage* src, ItlImage* dst, ItlRect* srcRect, ItlRect* dstRect);
 int itlCopyImage_24to16Linear(const ItlImage* src, ItlImage* dst, ItlRect* srcRect, ItlRect* dstRect);
 int itlCopyImage_24to24Linear(const ItlImage* src, ItlImage* dst, ItlRect* srcRect, ItlRect* dstRect);
+// Grey (depth 1) sources, as decoders give them: each sample becomes the colour with that value in
+// all three channels; the copies into 16 bits behave as those from 24 bits, those into 24 bits as
+// those between 24 bits (a plain copy of the source rectangle's size).
+int itlCopyImage_8to16(const ItlImage* src, ItlImage* dst, ItlRect* srcRect, ItlRect* dstRect);
+int itlCopyImage_8to24(const ItlImage* src, ItlImage* dst, ItlRect* srcRect, ItlRect* dstRect);
+int itlCopyImage_8to16Near(const ItlImage* src, ItlImage* dst, ItlRect* srcRect, ItlRect* dstRect);
+int itlCopyImage_8to24Near(const ItlImage* src, ItlImage* dst, ItlRect* srcRect, ItlRect* dstRect);
+int itlCopyImage_8to16Linear(const ItlImage* src, ItlImage* dst, ItlRect* srcRect, ItlRect* dstRect);
+int itlCopyImage_8to24Linear(const ItlImage* src, ItlImage* dst, ItlRect* srcRect, ItlRect* dstRect);
 
 // Rotation members: c and s are the cosine and sine in Q12.
 void itlRotateImage_16to16Near(const ItlImage* src, ItlImage* dst, S32 scx, S32 scy, S32 dcx, S32 dcy, S32 c, S32 s);

@@ -96,6 +96,31 @@ protected:
         EXPECT_TRUE(terrain_test::run({"/usr/bin/cjpeg", "-quality", "90", "-outfile", out, pnm}));
         return out;
     }
+    // What djpeg -dct fast makes of each tile's own stream at 1/factor, pasted where the tile lies at
+    // that resolution.
+    bool djpegTiles(const std::string& path, int factor, Pnm* out) {
+        if (TpgOpen(path.c_str()) != 1) return false;
+        const TpgDecoderState& d = gTpgDecomp;
+        *out = {d.width / factor, d.height / factor, 3,
+                std::vector<U8>((size_t)d.width / factor * d.height / factor * 3)};
+        const std::vector<U8> file = tessix_test::readBytes(path);
+        bool ok = true;
+        for (S32 i = 0; ok && i < d.tilesAcross * d.tilesDown; i++) {
+            const TpgTileEntry e = d.tiles[i];
+            std::vector<U8> stream(d.shared, d.shared + d.sharedSize);
+            stream.insert(stream.end(), file.begin() + e.offset, file.begin() + e.offset + e.size);
+            Pnm t;
+            ok = tessix_test::writeBytes(dir.file("t.jpg"), stream) &&
+                 terrain_test::run({"/usr/bin/djpeg", "-dct", "fast", "-scale", "1/" + std::to_string(factor),
+                                    "-pnm", "-outfile", dir.file("t.ppm"), dir.file("t.jpg")}) &&
+                 terrain_test::readPnm(dir.file("t.ppm"), &t);
+            for (int y = 0; ok && y < t.height; y++)
+                memcpy(&out->pixels[((size_t)(e.top / factor + y) * out->width + e.left / factor) * 3],
+                       &t.pixels[(size_t)y * t.width * 3], (size_t)t.width * 3);
+        }
+        TpgClose();
+        return ok;
+    }
     int read(const std::string& path, ItlImage* dst, ItlRect src, ItlRect dr) {
         return iitReadImage(path.c_str(), dst, &src, &dr);
     }
@@ -187,23 +212,9 @@ TEST_F(Toolkit, ReductionChoice) {
 TEST_F(Toolkit, TiledReadsAgainstDjpeg) {
     const int W = 600, H = 300, T = 256;
     const std::string path = tpg("photo.tpg", W, H, T);
-    // The reference: each tile's stream through djpeg.
-    std::vector<U8> want((size_t)W * H * 3);
-    ASSERT_EQ(TpgOpen(path.c_str()), 1);
-    const std::vector<U8> file = tessix_test::readBytes(path);
-    for (S32 i = 0; i < gTpgDecomp.tilesAcross * gTpgDecomp.tilesDown; i++) {
-        const TpgTileEntry e = gTpgDecomp.tiles[i];
-        std::vector<U8> stream(gTpgDecomp.shared, gTpgDecomp.shared + gTpgDecomp.sharedSize);
-        stream.insert(stream.end(), file.begin() + e.offset, file.begin() + e.offset + e.size);
-        ASSERT_TRUE(tessix_test::writeBytes(dir.file("t.jpg"), stream));
-        ASSERT_TRUE(terrain_test::run({"/usr/bin/djpeg", "-dct", "fast", "-pnm", "-outfile", dir.file("t.ppm"),
-                                       dir.file("t.jpg")}));
-        Pnm p;
-        ASSERT_TRUE(terrain_test::readPnm(dir.file("t.ppm"), &p));
-        for (int y = 0; y < p.height; y++)
-            memcpy(&want[((size_t)(e.top + y) * W + e.left) * 3], &p.pixels[(size_t)y * p.width * 3], (size_t)p.width * 3);
-    }
-    TpgClose();
+    Pnm reference;
+    ASSERT_TRUE(djpegTiles(path, 1, &reference));
+    const std::vector<U8>& want = reference.pixels;
     Picture dst(W, H, 2);
     ASSERT_EQ(read(path, &dst.image, {0, 0, W, H}, {0, 0, W, H}), 0);
     EXPECT_EQ(iitGetReadStats().factor, 1);
@@ -380,28 +391,142 @@ TEST_F(Toolkit, Jp2PixelsStopAtTheFile) {
     }
 }
 
-TEST_F(Toolkit, DepthPairsThatCopyNothing) {
-    // Grey pictures into a 16-bit destination.
-    const std::string grey = jpeg("grey", 64, 48, 1);
-    const std::string greyJp2 = jp2("grey", 64, 48, 1, {});
-    for (const std::string& path : {grey, greyJp2}) {
-        Picture dst(64, 48, 2, 0x77);
-        EXPECT_EQ(read(path, &dst.image, {0, 0, 64, 48}, {0, 0, 64, 48}), 0) << path;
-        EXPECT_EQ(dst.bytes, std::vector<U8>(dst.bytes.size(), 0x77)) << path;
+// A reference decode as a 24-bit image: grey samples in all three channels.
+struct Reference {
+    std::vector<U8> rgb;
+    ItlImage image{};
+    void set(const Pnm& p) {
+        rgb.resize((size_t)p.width * p.height * 3);
+        for (size_t i = 0; i < (size_t)p.width * p.height; i++)
+            for (int k = 0; k < 3; k++)
+                rgb[i * 3 + k] = p.pixels[i * p.components + (p.components == 3 ? k : 0)];
+        image = {rgb.data(), p.width, p.height, 3, (U32)rgb.size()};
     }
-    // Cached 16-bit tiles into a 24-bit destination: nothing copied, the read still succeeds.
-    const std::string path = tpg("deep.tpg", 128, 128, 64);
-    Picture dst(128, 128, 3, 0x77);
-    EXPECT_EQ(read(path, &dst.image, {0, 0, 128, 128}, {0, 0, 128, 128}), 0);
-    EXPECT_EQ(dst.bytes, std::vector<U8>(dst.bytes.size(), 0x77));
-    // An RGB JPEG into 24 bits equals djpeg -dct fast.
-    const std::string rgb = jpeg("rgb", 64, 48, 3);
-    Picture out(64, 48, 3);
-    ASSERT_EQ(read(rgb, &out.image, {0, 0, 64, 48}, {0, 0, 64, 48}), 0);
-    ASSERT_TRUE(terrain_test::run({"/usr/bin/djpeg", "-dct", "fast", "-pnm", "-outfile", dir.file("r.ppm"), rgb}));
-    Pnm want;
-    ASSERT_TRUE(terrain_test::readPnm(dir.file("r.ppm"), &want));
-    EXPECT_EQ(out.bytes, want.pixels);
+};
+
+// Every kind of picture, grey and colour, read whole into 16 and 24 bits at 1/1 to 1/8: what
+// djpeg and opj_decompress make of the same file (at the reduction the toolkit chose), placed and
+// cut as the toolkit's copy places and cuts it. Tiled pictures go through the caches of 128, 64
+// and 32 pixels and, smaller, are decoded whole; 24-bit reads take their tiles without keeping them.
+TEST_F(Toolkit, EveryKindDepthAndReductionAgainstTheOutsideDecoders) {
+    const int W = 512, H = 384;
+    struct Kind {
+        const char* name;
+        int components;
+        enum { JPEG, JP2, TPG } format;
+        std::vector<std::string> switches;  // opj_compress's
+    } kinds[] = {
+        {"grey.jpg", 1, Kind::JPEG, {}},
+        {"colour.jpg", 3, Kind::JPEG, {}},
+        {"grey.jp2", 1, Kind::JP2, {}},
+        {"colour.jp2", 3, Kind::JP2, {}},
+        {"grey_tiled.jp2", 1, Kind::JP2, {"-t", "64,64"}},
+        {"colour_tiled.jp2", 3, Kind::JP2, {"-t", "64,64"}},
+        {"colour.tpg", 3, Kind::TPG, {}},
+    };
+    for (const Kind& k : kinds) {
+        const std::string path = dir.file(k.name);
+        if (k.format == Kind::TPG) {
+            tpg(k.name, W, H, 128, 6);
+        } else {
+            Pnm p{W, H, k.components, terrain_test::pattern(W, H, k.components, 3)};
+            const std::string pnm = path + (k.components == 1 ? ".pgm" : ".ppm");
+            ASSERT_TRUE(terrain_test::writePnm(pnm, p));
+            std::vector<std::string> make = {"/usr/bin/convert", pnm, "-quality", "90", path};
+            if (k.format == Kind::JP2) make = {"/usr/bin/opj_compress", "-i", pnm, "-o", path};
+            make.insert(make.end(), k.switches.begin(), k.switches.end());
+            ASSERT_TRUE(terrain_test::run(make)) << k.name;
+        }
+        for (int factor : {1, 2, 4, 8}) {
+            // The outside decoder's picture at the resolution the toolkit decodes.
+            Reference ref;
+            const std::string out = dir.file("ref");
+            if (k.format == Kind::JPEG) {
+                ASSERT_TRUE(
+                    terrain_test::run({"/usr/bin/djpeg", "-dct", "fast", "-pnm", "-outfile", out, path}));
+            } else if (k.format == Kind::JP2) {
+                int levels = 0;
+                while ((1 << levels) < factor) levels++;
+                const std::string reduce = std::to_string(levels);
+                const std::string pnm = out + (k.components == 1 ? ".pgm" : ".ppm");
+                ASSERT_TRUE(
+                    terrain_test::run({"/usr/bin/opj_decompress", "-i", path, "-o", pnm, "-r", reduce}));
+                ASSERT_TRUE(tessix_test::writeBytes(out, tessix_test::readBytes(pnm)));
+            }
+            Pnm decoded;
+            if (k.format == Kind::TPG) {
+                ASSERT_TRUE(djpegTiles(path, factor, &decoded));
+            } else {
+                ASSERT_TRUE(terrain_test::readPnm(out, &decoded));
+            }
+            ref.set(decoded);
+            for (int depth : {2, 3}) {
+                SCOPED_TRACE(testing::Message() << k.name << " at 1/" << factor << " into depth " << depth);
+                const S32 w = W / factor, h = H / factor;
+                Picture got(w + 6, h + 9, depth, 0x5A), want(w + 6, h + 9, depth, 0x5A);
+                const ItlRect whole = {0, 0, W, H}, placed = {3, 5, w, h};
+                const ItlRect decodedRect = {0, 0, ref.image.width, ref.image.height};
+                ASSERT_EQ(itlCopyImage(&ref.image, &want.image, &decodedRect, &placed, 0), 1);
+                ASSERT_EQ(read(path, &got.image, whole, placed), 0);
+                EXPECT_EQ(iitGetReadStats().factor, k.format == Kind::JPEG ? 1 : factor);
+                EXPECT_TRUE(got.bytes == want.bytes);
+            }
+        }
+    }
+}
+
+// A read that cannot draw what it decoded reports it: destinations of other depths or without
+// their pixels, an interpolation method that copies nothing, JPEG 2000 samples that are neither
+// grey nor RGB, and a JPEG 2000 picture with a damaged tile, whose other rows are still drawn.
+TEST_F(Toolkit, ReadsThatDrawNothingFail) {
+    const std::string jpg = jpeg("fail", 128, 96, 1);
+    const std::string jp2File = jp2("fail", 128, 96, 1, {});
+    const std::string tiled = jp2("fail_tiled", 128, 96, 3, {"-t", "64,64"});
+    const std::string tiles = tpg("fail.tpg", 128, 96, 64);
+    // 100 x 70 leaves a scale to the copy at every resolution.
+    const ItlRect whole = {0, 0, 128, 96}, shrunk = {0, 0, 100, 70};
+    struct Case {
+        const char* what;
+        S32 depth;
+        bool pixels;
+        U32 shortBy;
+        int method;
+        ItlRect dst;
+        int jpegAndJp2, tpgResult;
+    } cases[] = {
+        {"grey destination", 1, true, 0, 0, whole, -21, -18},
+        {"32-bit destination", 4, true, 0, 0, whole, -21, -18},
+        {"no pixels", 2, false, 0, 0, whole, -21, -18},
+        {"fewer bytes than its size", 3, true, 1, 0, whole, -21, -18},
+        {"method 7 shrinking", 2, true, 0, 7, shrunk, -21, -18},
+        {"method 7 at full size", 3, true, 0, 7, whole, 0, 0},
+    };
+    for (const Case& c : cases) {
+        gIITInterpMethod = c.method;
+        for (const std::string& path : {jpg, jp2File, tiled, tiles}) {
+            Picture dst(128, 96, c.depth, 0x33);
+            if (!c.pixels) dst.image.data = nullptr;
+            dst.image.imageSize -= c.shortBy;
+            const bool tpgFile = path == tiles;
+            EXPECT_EQ(read(path, &dst.image, whole, c.dst), tpgFile ? c.tpgResult : c.jpegAndJp2)
+                << c.what << " " << path;
+        }
+    }
+    gIITInterpMethod = 0;
+    // Grey with alpha (two samples a pixel, which 16 bits would take for 565 words) and red, green,
+    // blue and alpha are no pictures of the toolkit's.
+    for (const char* tuple : {"GRAYSCALE_ALPHA", "RGB_ALPHA"}) {
+        const int samples = tuple[0] == 'G' ? 2 : 4;
+        std::string pam = "P7\nWIDTH 32\nHEIGHT 24\nDEPTH " + std::to_string(samples) +
+                          "\nMAXVAL 255\nTUPLTYPE " + tuple + "\nENDHDR\n";
+        const std::vector<U8> pixels = terrain_test::pattern(32, 24 * samples, 1, 2);
+        pam.append(pixels.begin(), pixels.end());
+        ASSERT_TRUE(tessix_test::writeBytes(dir.file("alpha.pam"), std::vector<U8>(pam.begin(), pam.end())));
+        ASSERT_TRUE(terrain_test::run(
+            {"/usr/bin/opj_compress", "-i", dir.file("alpha.pam"), "-o", dir.file("alpha.jp2"), "-n", "3"}));
+        Picture small(32, 24, 2);
+        EXPECT_EQ(read(dir.file("alpha.jp2"), &small.image, {0, 0, 32, 24}, {0, 0, 32, 24}), -3) << tuple;
+    }
 }
 
 // Paths too long for a slot's name, tiled factors above 8, sizes the pools cannot serve.

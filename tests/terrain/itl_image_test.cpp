@@ -178,8 +178,36 @@ TEST_F(Itl, IdentityTransformNeverSamplesTheLastColumnOrRow) {
     }
 }
 
-// What must leave the destination as it was: depth pairs without members, images that do not hold
-// their pixels, and angles, scales and matrices that are not finite or too large.
+// A grey picture is copied as the colour picture with its value in all three channels would be:
+// plain, nearest and bilinear, shrunk and enlarged, into 16 and 24 bits, clipped at the edges.
+TEST_F(Itl, GreyCopiesAsItsColourPicture) {
+    struct Case {
+        ItlRect s, d;
+    } rects[] = {
+        {{0, 0, 40, 30}, {0, 0, 40, 30}},
+        {{3, 2, 33, 25}, {5, 1, 13, 11}},
+        {{-4, 6, 44, 20}, {2, 3, 70, 50}},
+        {{10, 10, 30, 20}, {-7, 40, 61, 33}},
+    };
+    Pic grey(40, 30, 1, 9);
+    std::vector<U8> rgb((size_t)40 * 30 * 3);
+    for (size_t i = 0; i < grey.bytes.size(); i++)
+        rgb[i * 3] = rgb[i * 3 + 1] = rgb[i * 3 + 2] = grey.bytes[i];
+    const ItlImage colour = {rgb.data(), 40, 30, 3, (U32)rgb.size()};
+    for (const Case& c : rects)
+        for (int dd : {2, 3})
+            for (int method : {0, 1, 2}) {
+                Pic got(64, 56, dd, 4), want(64, 56, dd, 4);
+                EXPECT_EQ(itlCopyImage(&grey.im, &got.im, &c.s, &c.d, method),
+                          itlCopyImage(&colour, &want.im, &c.s, &c.d, method));
+                EXPECT_EQ(got.bytes, want.bytes)
+                    << "depth " << dd << " method " << method << " into " << c.d.width;
+            }
+}
+
+// What must leave the destination as it was: depth pairs without members (grey pictures are only
+// copied), images that do not hold their pixels, and angles, scales and matrices that are not
+// finite or too large.
 TEST_F(Itl, RefusedOperationsChangeNothing) {
     struct Case {
         const char* what;
@@ -189,7 +217,9 @@ TEST_F(Itl, RefusedOperationsChangeNothing) {
         ItlMatrix m;
     } cases[] = {
         {"depth 2 to 3", 2, 3, 0, 30, 1, {1, 0, 0, 1}},
-        {"depth 1 to 2", 1, 2, 0, 30, 1, {1, 0, 0, 1}},
+        {"depth 1 to 1", 1, 1, 0, 30, 1, {1, 0, 0, 1}},
+        {"grey turned", 1, 2, 0, NAN, 1, {1, 0, 0, 1}},
+        {"grey source smaller than its size says", 1, 3, 1, 30, 1, {1, 0, 0, 1}},
         {"source smaller than its size says", 3, 3, 1, 30, 1, {1, 0, 0, 1}},
         {"angle not a number", 3, 3, 0, NAN, 1, {NAN, 0, 0, 1}},
         {"infinite angle and matrix", 2, 2, 0, INFINITY, 0, {1, INFINITY, 0, 1}},
