@@ -76,6 +76,7 @@ set(TESSIX_UNITY_APART
     src/nav/t_nav_task.cpp
     src/nav/t_nav_thumbnail.cpp
     src/nav/t_nav_zql.cpp
+    src/navscreens/castroinfo.cpp
     src/navscreens/t_nav_edit.cpp
     src/navscreens/t_nav_edit_ais.cpp
     src/navscreens/t_nav_edit_forms.cpp
@@ -247,6 +248,7 @@ set(TESSIX_UNITY_APART
     tests/nav/t_nav_highway_test.cpp
     tests/nav/t_nav_hot_menus_test.cpp
     tests/nav/t_nav_overlay_test.cpp
+    tests/navscreens/castroinfo_test.cpp
     tests/navscreens/t_nav_info_engine_test.cpp
     tests/navscreens/t_nav_info_ports_test.cpp
     tests/navscreens/t_nav_info_sites_test.cpp

@@ -301,16 +301,24 @@ void T_INFO_vDrawIceDataBoxOverlay(BITMAP* pBitmap, LAYER_ID eView) {
     H_DATABASE_bFetchFloat(FCC("ILND"), &lon, &lonValid);
     H_DATABASE_bFetchU32(FCC("IDTM"), &now, &nowValid);
     U32 riseH = 0, riseM = 0, setH = 0, setM = 0, nextH = 0, nextM = 0;
+    // The almanac works in the user's zone: its times are clock times there and its phase dates
+    // the user's dates.
+    S32 zoneMinutes = 0;
+    U32 summer = 0;
+    long zone = 0;
+    if (H_DATABASE_bFetchS32(FCC("SLTZ"), &zoneMinutes) && H_DATABASE_bFetchU32(FCC("SDST"), &summer))
+        zone = 60L * zoneMinutes + (summer ? 3600 : 0);
     struct tm today;
-    const time_t nowT = (time_t)now;
+    const time_t nowT = (time_t)now + zone;
     gmtime_r(&nowT, &today);
     if (latValid && lonValid && nowValid &&
         ASTRO_bGetSunriseSunsetTimes(lat, lon, (U32)today.tm_year + 1900, (U32)today.tm_mon + 1,
-                                     (U32)today.tm_mday, 0.0, &riseH, &riseM, &setH, &setM, &nextH, &nextM)) {
+                                     (U32)today.tm_mday, zone / 3600.0, &riseH, &riseM, &setH, &setM, &nextH,
+                                     &nextM)) {
         if (isSonarOverlayView(eView)) {
             U32 phase = 0, month = 0, day = 0;
             ASTRO_bGetNextMoonPhase(lat, lon, (U32)today.tm_year + 1900, (U32)today.tm_mon + 1,
-                                    (U32)today.tm_mday, 0.0, &phase, &month, &day);
+                                    (U32)today.tm_mday, zone / 3600.0, &phase, &month, &day);
             const ICON* moon = phase < 9 ? aMoonPhaseIcon[phase] : nullptr;
             POINT pen = at;
             if (moon) {
@@ -330,6 +338,7 @@ void T_INFO_vDrawIceDataBoxOverlay(BITMAP* pBitmap, LAYER_ID eView) {
         G_ICON_vPut(pBitmap, sun, &iconAt);
         pen.x += (S32)G_ICON_u32GetWidth(sun) + 10;
 
+        // The user's midnight as a UTC time: the almanac's clock times count from it.
         const long midnight = (long)now - (long)(today.tm_hour * 3600 + today.tm_min * 60 + today.tm_sec);
         const long secOfDay = (long)now - midnight;
         const long rise = (long)(riseH * 3600 + riseM * 60), set = (long)(setH * 3600 + setM * 60);
@@ -351,12 +360,7 @@ void T_INFO_vDrawIceDataBoxOverlay(BITMAP* pBitmap, LAYER_ID eView) {
             char text[T_INFO_TIME_SIZE];
             T_INFO_vFormatTimeAscii((U32)event, FALSE, FALSE, text, nullptr, nullptr, TRUE);
             G_STRING_vPutWithOutline(pBitmap, p.text, &pen, font(32), text, p.outline);
-            S32 zone = 0;
-            U32 dst = 0;
-            long local = event;
-            if (H_DATABASE_bFetchS32(FCC("SLTZ"), &zone) && H_DATABASE_bFetchU32(FCC("SDST"), &dst))
-                local += 60L * zone + (dst ? 3600 : 0);
-            const time_t localT = (time_t)local;
+            const time_t localT = (time_t)(event + zone);
             struct tm broken;
             gmtime_r(&localT, &broken);
             char suffix[20];

@@ -9,8 +9,9 @@
 BOOLEAN ASTRO_bGetSunriseSunsetTimes(double dLat, double dLon, U32 u32Year, U32 u32Month, U32 u32Day,
                                      double dTimeZone, U32* u32RiseHr, U32* u32RiseMin, U32* u32SetHr,
                                      U32* u32SetMin, U32* u32NextRiseHr, U32* u32NextRiseMin);
-// Month and day of the next new moon, full moon, first quarter and last quarter. Computes only
-// when no instance exists; otherwise the instance's last results. TRUE.
+// Month and day of the next new moon, full moon, first quarter and last quarter in dTimeZone
+// (each the date of the first such instant from the date's 00:00 there on). Computes only when no
+// instance exists; otherwise the instance's last results. TRUE.
 BOOLEAN ASTRO_bGetMoonPhaseDates(double dLat, double dLon, U32 u32Year, U32 u32Month, U32 u32Day,
                                  double dTimeZone, U32* u32NewMonth, U32* u32NewDay, U32* u32FullMonth,
                                  U32* u32FullDay, U32* u32FirstMonth, U32* u32FirstDay, U32* u32ThirdMonth,

@@ -8,6 +8,8 @@
 #include <iostream>
 
 #include "navscreens/gtime.h"
+#include "vectorkit/tc_interface.h"
+#include "vectorkit/tc_sun_moon.h"
 
 namespace {
 
@@ -21,9 +23,7 @@ constexpr double kSunriseAltitude = 0.014515321612419507;
 constexpr double kTwilightAltitude = 0.10471975511965978;
 // Past this the sun stays up (or, mirrored, down) all day.
 constexpr double kAlwaysLimit = 0.99999;
-constexpr double kNewMoonJ2000 = 5.097659999970347;
-constexpr double kPerSynodicMonth = 0.03386319198397918;
-constexpr double kSynodicMonthSeconds = 2551442.8775903997;
+constexpr double kSynodicMonthDays = 29.530588861;
 
 bool isLeap(U32 y) {
     return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
@@ -153,14 +153,85 @@ double CAstroInfo::dGetSunEclipticLongitude(double date) {
                          0.00034906585039886593 * sin(2 * g));
 }
 
+namespace {
+
+// Principal phase instants (UT seconds) with their numbers, 0 new moon to 3 last quarter: from the
+// tide service's phase table where it reaches, otherwise from the lunation series of tc_flmoon
+// (minutes from the true instants, for dates outside 2000 to 2037).
+struct PhaseInstant {
+    S64 when;
+    int phase;
+};
+
+bool tableReaches(S64 t) {
+    // Table answers stay within SLONG, with a month to spare for the next phase.
+    return t >= 949363200 && t < 2147483647LL - 40 * 86400;
+}
+
+double julianOf(S64 t) {
+    return 2440587.5 + (double)t / 86400.0;
+}
+
+// The instant of a phase of the lunation counted from January 1900.
+S64 flmoonInstant(S64 lunation, int phase) {
+    double jd = 0;
+    tc_flmoon((SLONG)lunation, (SINT)phase, &jd);
+    return (S64)floor((jd - 2440587.5) * 86400.0);
+}
+
+S64 lunationNear(S64 t) {
+    return (S64)floor((julianOf(t) - 2415020.75933) / kSynodicMonthDays);
+}
+
+// Times the lunation series is taken for: some hundred thousand years either side.
+constexpr S64 kFarest = 10000000000000LL;
+
+// The first phase after t (after: strictly later), or the last one before t; {t, -1} for a time
+// beyond kFarest.
+PhaseInstant phaseBeside(S64 t, bool after) {
+    SLONG found = 0;
+    SINT phase = 0;
+    if (tableReaches(t) && (after ? TC_next_moon_phase((SLONG)t, &found, &phase)
+                                  : TC_previous_moon_phase((SLONG)t, &found, &phase)) == TC_PHASE_OK)
+        return {found, phase};
+    if (t < -kFarest || t > kFarest) return {t, -1};
+    const S64 n = lunationNear(t);
+    if (after) {
+        for (S64 lunation = n - 1; lunation <= n + 2; lunation++)
+            for (int phase = 0; phase < 4; phase++) {
+                const S64 when = flmoonInstant(lunation, phase);
+                if (when > t) return {when, phase};
+            }
+    } else {
+        for (S64 lunation = n + 1; lunation >= n - 2; lunation--)
+            for (int phase = 3; phase >= 0; phase--) {
+                const S64 when = flmoonInstant(lunation, phase);
+                if (when < t) return {when, phase};
+            }
+    }
+    return {t, -1};  // not reached: a lunation holds all four phases
+}
+
+}  // namespace
+
 void CAstroInfo::vCalculateMoonPhase(double dDaysInJ2000) {
+    // The phase dates are the dates in the almanac's zone of the next phase instants from the date's
+    // 00:00 there on; the phase value is that of the day's noon there.
     GTIME midnight = gGTIME_tZero;
     const bool dated = m_u32Year <= (U32)INT32_MAX && m_u32Month <= (U32)INT32_MAX &&
                        m_u32Day <= (U32)INT32_MAX &&
                        GTIME_bMakeDate(&midnight, (int)m_u32Year, (int)m_u32Month, (int)m_u32Day, TRUE);
+    const S64 zone = isfinite(m_dTimezone) && fabs(m_dTimezone) <= 48 ? (S64)llround(m_dTimezone * 3600) : 0;
+    // The noon of the day count (day 0 is 2000-01-01 12:00 UTC) in the zone.
+    const double day = isfinite(dDaysInJ2000) && fabs(dDaysInJ2000) < 1e8 ? dDaysInJ2000 : 0.0;
+    const S64 noon = 946728000 + (S64)llround(day * 86400) - zone;
 
-    double p = fmod((dDaysInJ2000 - kNewMoonJ2000) * kPerSynodicMonth, 1.0);
-    if (p < 0) p += 1.0;  // dates before the reference new moon
+    // The fraction of the lunation at noon, linear in time between the principal phases around it.
+    const PhaseInstant before = phaseBeside(noon + 1, false), after = phaseBeside(noon, true);
+    double p = 0;
+    if (before.phase >= 0 && after.phase >= 0 && after.when > before.when)
+        p = (before.phase + (double)(noon - before.when) / (double)(after.when - before.when)) / 4.0;
+    p -= floor(p);
     const double phase = (p - 0.5) * 2;
     m_dMoonPhase = phase;
     m_dMoonPhaseAngle = phase * 180;
@@ -169,31 +240,33 @@ void CAstroInfo::vCalculateMoonPhase(double dDaysInJ2000) {
     m_u32ValidityFlags |= kMoonPhase;
 
     struct Next {
-        double fraction;
         U32 *year, *month, *day;
         U32 bit;
     } const kNext[4] = {
-        {(1 - phase) / 2, &m_u32NextNewMoon_u32Year, &m_u32NextNewMoon_u32Month, &m_u32NextNewMoon_u32Day,
-         kNewMoon},
-        {(-0.5 - phase) / 2, &m_u32NextFirstQuarterMoon_u32Year, &m_u32NextFirstQuarterMoon_u32Month,
+        {&m_u32NextNewMoon_u32Year, &m_u32NextNewMoon_u32Month, &m_u32NextNewMoon_u32Day, kNewMoon},
+        {&m_u32NextFirstQuarterMoon_u32Year, &m_u32NextFirstQuarterMoon_u32Month,
          &m_u32NextFirstQuarterMoon_u32Day, kFirstQuarter},
-        {-phase / 2, &m_u32NextFullMoon_u32Year, &m_u32NextFullMoon_u32Month, &m_u32NextFullMoon_u32Day,
-         kFullMoon},
-        {(0.5 - phase) / 2, &m_u32NextLastQuarterMoon_u32Year, &m_u32NextLastQuarterMoon_u32Month,
+        {&m_u32NextFullMoon_u32Year, &m_u32NextFullMoon_u32Month, &m_u32NextFullMoon_u32Day, kFullMoon},
+        {&m_u32NextLastQuarterMoon_u32Year, &m_u32NextLastQuarterMoon_u32Month,
          &m_u32NextLastQuarterMoon_u32Day, kLastQuarter},
     };
-    for (const Next& n : kNext) {
-        *n.year = *n.month = *n.day = 0;
-        double fraction = n.fraction;
-        if (fraction < 0) fraction += 1;
-        if (!dated || !(fraction >= 0 && fraction <= 2)) continue;
-        const time_t when = midnight.tv_sec + (time_t)(fraction * kSynodicMonthSeconds);
-        struct tm utc;
-        if (!gmtime_r(&when, &utc)) continue;
-        *n.year = (U32)((int64_t)utc.tm_year + 1900);
-        *n.month = (U32)(utc.tm_mon + 1);
-        *n.day = (U32)utc.tm_mday;
-        m_u32ValidityFlags |= n.bit;
+    for (const Next& n : kNext) *n.year = *n.month = *n.day = 0;
+    if (dated) {
+        // The four phases that follow one another from the zone's midnight on, one of each kind.
+        S64 t = (S64)midnight.tv_sec - zone - 1;
+        for (int i = 0; i < 4; i++) {
+            const PhaseInstant next = phaseBeside(t, true);
+            if (next.phase < 0) break;
+            t = next.when;
+            const time_t local = (time_t)(next.when + zone);
+            struct tm date;
+            if (next.phase > 3 || !gmtime_r(&local, &date)) continue;
+            const Next& n = kNext[next.phase];
+            *n.year = (U32)((int64_t)date.tm_year + 1900);
+            *n.month = (U32)(date.tm_mon + 1);
+            *n.day = (U32)date.tm_mday;
+            m_u32ValidityFlags |= n.bit;
+        }
     }
 
     if (m_bMoonWaxing)

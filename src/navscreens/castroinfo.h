@@ -1,8 +1,9 @@
 #pragma once
-// Sun and moon almanac of one position and one calendar date, from low-precision formulas in
-// closed form: today's sunrise, sunset and twilights, tomorrow's sunrise and sunset, the moon's
-// phase and the dates of its next four principal phases. Times are hours of the day in
-// m_dTimezone (callers pass 0: UTC). No lock: one caller at a time.
+// Sun and moon almanac of one position and one calendar date: today's sunrise, sunset and
+// twilights and tomorrow's sunrise and sunset from low-precision formulas in closed form, the
+// moon's phase and the dates of its next four principal phases from the tide service's phase
+// instants. Times are clock times and dates are dates in the zone m_dTimezone (hours east of UTC;
+// the unit's callers pass the user's zone, the almanac tool 0). No lock: one caller at a time.
 
 #include "runtime/types.h"
 
@@ -37,6 +38,9 @@ public:
     bool bCalculateAlmanc(bool bTomorrow, double& dDaysInJ2000, double& dRiseTime, double& dSetTime,
                           double& dTwilightAm, double& dTwilightPm);
     double dGetSunEclipticLongitude(double date);
+    // The phase value at the noon of dDaysInJ2000 in the zone, linear in time between the principal
+    // phase instants around it, and the dates in the zone of the next phase instants of each kind
+    // from the date's 00:00 there on.
     void vCalculateMoonPhase(double dDaysInJ2000);
     static double dConvertDaysToJ2000(U32 u32Year, U32 u32Month, U32 u32Day, double dHour);
     static double dAngleInRange(double x);

@@ -150,9 +150,11 @@ void waypointBox(BITMAP* b, POINT* ppt, U32 nLang, bool bLast, FOURCHARID top, F
     threeRowBox(b, ppt, nLang, (bLast ? END : NEXT)[lang], name, top, bottom, icon);
 }
 
-// Today's UTC date of "IDTM" and the position, when all three keys exist.
+// The position and today's date in the user's zone ("SLTZ", "SDST"), when the keys exist: the
+// almanac works in that zone, so that its phase dates are the user's dates.
 struct Today {
     float lat, lon;
+    S32 zone;  // seconds east of UTC
     struct tm date;
 };
 
@@ -161,35 +163,36 @@ bool today(Today* t) {
     if (!H_DATABASE_bFetchFloat(FCC("ILTD"), &t->lat) || !H_DATABASE_bFetchFloat(FCC("ILND"), &t->lon) ||
         !H_DATABASE_bFetchU32(FCC("IDTM"), &now))
         return false;
-    const time_t seconds = (time_t)now;
+    S32 zone = 0;
+    U32 dst = 0;
+    t->zone = 0;
+    if (H_DATABASE_bFetchS32(FCC("SLTZ"), &zone) && H_DATABASE_bFetchU32(FCC("SDST"), &dst))
+        t->zone = 60 * zone + (dst ? 3600 : 0);
+    const time_t seconds = (time_t)now + t->zone;
     return gmtime_r(&seconds, &t->date) != nullptr;
 }
 
 bool sunTimes(const Today& t, U32* riseH, U32* riseM, U32* setH, U32* setM) {
     U32 nextH, nextM;
     return ASTRO_bGetSunriseSunsetTimes(t.lat, t.lon, (U32)t.date.tm_year + 1900, (U32)t.date.tm_mon + 1,
-                                        (U32)t.date.tm_mday, 0.0, riseH, riseM, setH, setM, &nextH,
-                                        &nextM) != FALSE;
+                                        (U32)t.date.tm_mday, t.zone / 3600.0, riseH, riseM, setH, setM,
+                                        &nextH, &nextM) != FALSE;
 }
 
-// One row of the sunrise box: the clock time of today's UTC date in the user's zone, and its
-// AM/PM suffix in the smaller font, ending at x + 155.
-void sunRow(BITMAP* b, const POINT* ppt, S32 y, const struct tm& date, U32 hour, U32 minute) {
+// One row of the sunrise box: a clock time of the user's zone in the hour format, and its AM/PM
+// suffix in the smaller font, ending at x + 155.
+void sunRow(BITMAP* b, const POINT* ppt, S32 y, const Today& today, U32 hour, U32 minute) {
     struct tm event;
     memset(&event, 0, sizeof event);
-    event.tm_year = date.tm_year;
-    event.tm_mon = date.tm_mon;
-    event.tm_mday = date.tm_mday;
+    event.tm_year = today.date.tm_year;
+    event.tm_mon = today.date.tm_mon;
+    event.tm_mday = today.date.tm_mday;
     event.tm_hour = (int)hour;
     event.tm_min = (int)minute;
-    const time_t t = timegm(&event);
+    const time_t local = timegm(&event);
     char clock[T_INFO_TIME_SIZE];
-    T_INFO_vFormatTime((U32)t, FALSE, FALSE, clock, nullptr, nullptr);
-    S32 zone = 0;
-    U32 dst = 0;
-    time_t local = t;
-    if (H_DATABASE_bFetchS32(FCC("SLTZ"), &zone) && H_DATABASE_bFetchU32(FCC("SDST"), &dst))
-        local += 60 * (time_t)zone + (dst ? 3600 : 0);
+    // The formatter shifts a UTC time into the user's zone.
+    T_INFO_vFormatTime((U32)(local - today.zone), FALSE, FALSE, clock, nullptr, nullptr);
     struct tm broken;
     char suffix[20] = {};
     if (gmtime_r(&local, &broken)) IBRF_vAddAmPm(suffix, &broken);
@@ -330,8 +333,8 @@ void IBRF_vRenderSunriseSunsetInfoBox(BITMAP* pBitmap, POINT* ppt, VIB_DIRECTION
     linePair(pBitmap, ppt, 48, w + 8);
     const POINT iconAt = {ppt->x + 4, ppt->y + (NAV_INFOBOX_HEIGHT - h) / 2};
     G_ICON_vPut(pBitmap, icon, &iconAt);
-    sunRow(pBitmap, ppt, ppt->y + 54, t.date, riseH, riseM);
-    sunRow(pBitmap, ppt, ppt->y + 4, t.date, setH, setM);
+    sunRow(pBitmap, ppt, ppt->y + 54, t, riseH, riseM);
+    sunRow(pBitmap, ppt, ppt->y + 4, t, setH, setM);
 }
 
 void IBRF_vRenderMoonPhaseInfoBox(BITMAP* pBitmap, POINT* ppt, VIB_DIRECTION, U32) {
@@ -346,8 +349,8 @@ void IBRF_vRenderMoonPhaseInfoBox(BITMAP* pBitmap, POINT* ppt, VIB_DIRECTION, U3
     }
     U32 newM = 0, newD = 0, fullM = 0, fullD = 0, firstM = 0, firstD = 0, thirdM = 0, thirdD = 0;
     ASTRO_bGetMoonPhaseDates(t.lat, t.lon, (U32)t.date.tm_year + 1900, (U32)t.date.tm_mon + 1,
-                             (U32)t.date.tm_mday, 0.0, &newM, &newD, &fullM, &fullD, &firstM, &firstD,
-                             &thirdM, &thirdD);
+                             (U32)t.date.tm_mday, t.zone / 3600.0, &newM, &newD, &fullM, &fullD, &firstM,
+                             &firstD, &thirdM, &thirdD);
     constexpr S32 kQuadrant = 79;
     const struct {
         const ICON* icon;

@@ -239,8 +239,8 @@ ERRORCODE tc_GetSunriseSunset(SLONG offset, UT_DATE date, FLOAT latitude, FLOAT 
     if (ut_date2time(offset, date, 0, &m) != UT_OK) return TC_BAD_TIME;
     const S64 end = (S64)m + kDay;
     UT_DATE d;
-    UT_TIME_T t = m, previous = 0;
-    bool risen = false;
+    UT_TIME_T t = m, previous = 0, earlySet = 0;
+    bool risen = false, setEarly = false;
     // A search that gives up has no event on the date, as one found past it.
     for (;;) {
         UT_TIME_T e = t;
@@ -256,6 +256,8 @@ ERRORCODE tc_GetSunriseSunset(SLONG offset, UT_DATE date, FLOAT latitude, FLOAT 
             risen = true;
             break;
         }
+        // Where the night is short the sun may set after midnight, before the day's sunrise.
+        if (!setEarly) earlySet = e, setEarly = true;
     }
     const ERRORCODE status = risen ? TC_SUCCESS : TC_NO_SUNRISE;
     if (!risen) t = m;
@@ -264,9 +266,16 @@ ERRORCODE tc_GetSunriseSunset(SLONG offset, UT_DATE date, FLOAT latitude, FLOAT 
         SINT r;
         const ERRORCODE s = tc_next_sun_event(&e, latitude, longitude, 1, &r);
         if (s == TC_BAD_TIME) return s;
-        if (s != CH2_SUCCESS) return risen ? TC_NO_SUNSET : TC_NO_SUN_EVENT;
-        if (!bLocalTime(offset, e, &d, set)) return TC_BAD_TIME;
-        if (e > end || e == previous) return risen ? TC_NO_SUNSET : TC_NO_SUN_EVENT;
+        bool onDate = s == CH2_SUCCESS;
+        if (onDate) {
+            if (!bLocalTime(offset, e, &d, set)) return TC_BAD_TIME;
+            onDate = e <= end && e != previous;
+        }
+        if (!onDate) {
+            // No set after the sunrise on the date: one before it is the day's sunset.
+            if (setEarly) return bLocalTime(offset, earlySet, &d, set) ? status : TC_BAD_TIME;
+            return risen ? TC_NO_SUNSET : TC_NO_SUN_EVENT;
+        }
         if (!r) return status;
         previous = e;
         t = e;

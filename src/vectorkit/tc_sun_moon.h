@@ -59,6 +59,8 @@ ERRORCODE tc_next_moon_event(UT_TIME_T* t, double latitude, double longitudeEast
 // The altitudes computed since the thread started (for measurements).
 ULONG tc_altitude_evaluations();
 
+// The first sunrise on the local date and the first sunset after it on the date, or, where the
+// sun sets after midnight and only then rises (short summer nights far north), that sunset.
 ERRORCODE tc_GetSunriseSunset(SLONG offset, UT_DATE date, FLOAT latitude, FLOAT longitude, UT_TIME* rise,
                               UT_TIME* set);
 // The first moonrise and moonset after local midnight, each with the status saying which of them

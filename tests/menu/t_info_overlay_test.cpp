@@ -257,17 +257,16 @@ TEST(Almanac, SunriseAndSunsetAgreeWithAnIndependentEphemeris) {
 }
 
 // The moon's elongation at 0:00 UTC (PyEphem) gives the current step; the date of the principal
-// phase after it is PyEphem's next_*_moon from that instant. The almanac counts in mean months,
-// so a date may come a day early: those rows carry its date and PyEphem's in the comment.
+// phase after it is PyEphem's next_*_moon from that instant.
 struct MoonCase {
     U32 year, month, day;
     U32 phase, nextMonth, nextDay;
 };
 const MoonCase kMoonCases[] = {
     {2026, 3, 20, 3, 3, 25},    // 12 deg past new: next first quarter 2026/3/25 19:17
-    {2026, 12, 14, 3, 12, 16},  // waxing crescent (54 deg): first quarter 2026/12/17 05:42
+    {2026, 12, 14, 3, 12, 17},  // waxing crescent (54 deg): first quarter 2026/12/17 05:42
     {2027, 1, 20, 5, 1, 22},    // waxing gibbous (144 deg): full moon 2027/1/22 12:17
-    {2026, 7, 1, 7, 7, 6},      // just past full (191 deg): last quarter 2026/7/7 19:28
+    {2026, 7, 1, 7, 7, 7},      // just past full (191 deg): last quarter 2026/7/7 19:28
     {2026, 12, 31, 1, 1, 7},    // just past last quarter (272 deg): new moon 2027/1/7 20:24
 };
 
@@ -301,34 +300,40 @@ TEST(Almanac, TomorrowFollowsTheLastDateAcrossMonthAndYear) {
 
 // --- The ice-fishing overlay's next sun event ---
 
+// The clock times of the user's zone: at UTC and at Paris's own hour east, where the same hours
+// of the day are other UTC times and the almanac works on the user's date.
 TEST_F(Overlays, IceOverlayShowsTheNextSunEvent) {
     setFloat("ILTD", 48.85f, D_POSITION_LAT);
     setFloat("ILND", 2.35f, D_POSITION_LON);
-    const U32 midnight = 1768003200;  // 2026-01-10 0:00 UTC
-    U32 rh, rm, sh, sm, nh, nm;
-    ASSERT_TRUE(ASTRO_bGetSunriseSunsetTimes(48.85f, 2.35f, 2026, 1, 10, 0.0, &rh, &rm, &sh, &sm, &nh, &nm));
-    struct Case {
-        U32 secondsOfDay;
-        U32 h, m;
-    } const kCases[] = {
-        {5 * 3600, rh, rm},   // before sunrise: today's sunrise
-        {12 * 3600, sh, sm},  // daylight: today's sunset
-        {20 * 3600, nh, nm},  // after sunset: tomorrow's sunrise
-    };
-    for (const Case& c : kCases) {
-        setU32("IDTM", midnight + c.secondsOfDay, D_DATETIME);
-        Canvas drawn(800, 480, kBackground), expected(800, 480, kBackground);
-        T_INFO_vDrawIceDataBoxOverlay(drawn.bitmap(), CHART_VIEW_PRIORITY);
-        BITMAP* e = expected.bitmap();
-        // Black text: the white sun.
-        const POINT icon = {10, 5};
-        G_ICON_vPut(e, &T_INFO_SunWhiteIcon, &icon);
-        char event[16], now[16];
-        snprintf(event, sizeof event, "%02u:%02u", c.h, c.m);
-        snprintf(now, sizeof now, "%02u:00", c.secondsOfDay / 3600);
-        expectLine(e, {52, 13}, {{event, 32}}, entry(32), entry(35));
-        expectLine(e, {10, 53}, {{now, 44}}, entry(32), entry(35));
-        expectSame(drawn, expected, event);
+    for (S32 zone : {0, 60}) {
+        H_DATABASE_bUpdateEverythingS32(FCC("SLTZ"), zone, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+        const U32 midnight = 1768003200 - 60 * zone;  // 2026-01-10 0:00 in the zone
+        U32 rh, rm, sh, sm, nh, nm;
+        ASSERT_TRUE(ASTRO_bGetSunriseSunsetTimes(48.85f, 2.35f, 2026, 1, 10, zone / 60.0, &rh, &rm, &sh, &sm,
+                                                 &nh, &nm));
+        struct Case {
+            U32 secondsOfDay;
+            U32 h, m;
+        } const kCases[] = {
+            {5 * 3600, rh, rm},   // before sunrise: today's sunrise
+            {12 * 3600, sh, sm},  // daylight: today's sunset
+            {20 * 3600, nh, nm},  // after sunset: tomorrow's sunrise
+        };
+        for (const Case& c : kCases) {
+            setU32("IDTM", midnight + c.secondsOfDay, D_DATETIME);
+            Canvas drawn(800, 480, kBackground), expected(800, 480, kBackground);
+            T_INFO_vDrawIceDataBoxOverlay(drawn.bitmap(), CHART_VIEW_PRIORITY);
+            BITMAP* e = expected.bitmap();
+            // Black text: the white sun.
+            const POINT icon = {10, 5};
+            G_ICON_vPut(e, &T_INFO_SunWhiteIcon, &icon);
+            char event[16], now[16];
+            snprintf(event, sizeof event, "%02u:%02u", c.h, c.m);
+            snprintf(now, sizeof now, "%02u:00", c.secondsOfDay / 3600);
+            expectLine(e, {52, 13}, {{event, 32}}, entry(32), entry(35));
+            expectLine(e, {10, 53}, {{now, 44}}, entry(32), entry(35));
+            expectSame(drawn, expected, std::string(event) + " at " + std::to_string(zone));
+        }
     }
 }
 
@@ -345,7 +350,7 @@ TEST_F(Overlays, IceOverlayInSonarViewsAddsTheMoonRow) {
     BITMAP* e = expected.bitmap();
     const POINT moon = {10, 11};
     G_ICON_vPut(e, &T_INFO_MoonFirstQuarterIcon, &moon);
-    expectLine(e, {44, 13}, {{"12/16", 32}}, entry(32), entry(35));
+    expectLine(e, {44, 13}, {{"12/17", 32}}, entry(32), entry(35));
     const POINT sun = {10, 45};
     G_ICON_vPut(e, &T_INFO_SunWhiteIcon, &sun);
     char event[16];

@@ -5,10 +5,15 @@
 #include <gtest/gtest.h>
 #include <math.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "fixtures/run_program.h"
 #include "navscreens/castro.h"
+#include "vectorkit/tc_interface.h"
+#include "vectorkit/tc_moon_phase.h"
 
 namespace {
 
@@ -138,16 +143,19 @@ TEST(Almanac, TomorrowCrossesMonthsYearsAndLeapDays) {
     }
 }
 
-// The step is a principal phase only on the day that phase's computed date falls on.
+// The step is a principal phase only on the day a phase instant falls on (January 2026, UTC:
+// full moon the 3rd 10:03, last quarter the 10th 15:48, new moon the 18th 19:52, first quarter the
+// 26th 04:47); between them the phase value of the day's noon decides.
 TEST(Almanac, PhaseStepsAroundTheNewMoon) {
     struct Case {
         U32 m, d;
         CAstroInfo::AstroQuadrum want;
     } const kCases[] = {
-        {1, 16, CAstroInfo::AstroQuadrumWaningCrescent}, {1, 17, CAstroInfo::AstroQuadrumNewMoon},
-        {1, 18, CAstroInfo::AstroQuadrumWaxingCrescent}, {1, 25, CAstroInfo::AstroQuadrumFirstQuarter},
-        {1, 26, CAstroInfo::AstroQuadrumWaxingGibbous},  {1, 3, CAstroInfo::AstroQuadrumFullMoon},
-        {1, 4, CAstroInfo::AstroQuadrumWaningGibbous},   {1, 10, CAstroInfo::AstroQuadrumThirdQuarter},
+        {1, 17, CAstroInfo::AstroQuadrumWaningCrescent}, {1, 18, CAstroInfo::AstroQuadrumNewMoon},
+        {1, 19, CAstroInfo::AstroQuadrumWaxingCrescent}, {1, 25, CAstroInfo::AstroQuadrumWaxingCrescent},
+        {1, 26, CAstroInfo::AstroQuadrumFirstQuarter},   {1, 27, CAstroInfo::AstroQuadrumWaxingGibbous},
+        {1, 3, CAstroInfo::AstroQuadrumFullMoon},        {1, 4, CAstroInfo::AstroQuadrumWaningGibbous},
+        {1, 10, CAstroInfo::AstroQuadrumThirdQuarter},
     };
     for (const Case& c : kCases) {
         CAstroInfo a(0, 0);
@@ -156,29 +164,33 @@ TEST(Almanac, PhaseStepsAroundTheNewMoon) {
         EXPECT_EQ(a.m_bMoonWaxing, a.m_dMoonPhaseAngle < 0);
         EXPECT_NEAR(a.m_dMoonPhaseAngle, a.m_dMoonPhase * 180, 1e-12);
     }
+    // The new moon of the 18th at 19:52 UTC is that day's, and a day later the next month's.
     CAstroInfo a(0, 0);
-    a.bCalculateAlmanac(2026, 1, 17, 0.0);
-    EXPECT_EQ(a.m_u32NextNewMoon_u32Month, 1u);
-    EXPECT_EQ(a.m_u32NextNewMoon_u32Day, 17u);
+    a.bCalculateAlmanac(2026, 1, 18, 0.0);
+    EXPECT_EQ(a.m_u32NextNewMoon_u32Month * 100 + a.m_u32NextNewMoon_u32Day, 118u);
+    a.bCalculateAlmanac(2026, 1, 19, 0.0);
+    EXPECT_EQ(a.m_u32NextNewMoon_u32Month * 100 + a.m_u32NextNewMoon_u32Day, 217u);
+    // Three hours east of UTC the same instant falls on the 18th at 22:52; ten hours east, on the 19th.
+    a.bCalculateAlmanac(2026, 1, 18, 3.0);
+    EXPECT_EQ(a.m_u32NextNewMoon_u32Month * 100 + a.m_u32NextNewMoon_u32Day, 118u);
+    a.bCalculateAlmanac(2026, 1, 18, 10.0);
+    EXPECT_EQ(a.m_u32NextNewMoon_u32Month * 100 + a.m_u32NextNewMoon_u32Day, 119u);
+    EXPECT_EQ(a.m_eQuadrum, CAstroInfo::AstroQuadrumWaningCrescent);
 }
 
+// A noon exactly at a quarter instant has the phase angle -90 or 90 degrees, half lit: a crescent.
 TEST(Almanac, HalfLitIsACrescent) {
-    // Walk to the day value whose phase angle is exactly +-90 degrees.
-    for (double quarter : {0.25, 0.75}) {
-        double d = 5.097659999970347 + quarter / 0.03386319198397918;
+    // python3-ephem: first quarter 2026-01-26 04:47:13 UTC, last quarter 2026-01-10 15:48:18 UTC.
+    for (const long long instant : {1769402833LL, 1768060098LL}) {
         CAstroInfo a(0, 0);
-        bool found = false;
-        for (int i = 0; i < 2000 && !found; i++, d = nextafter(d, 1e9)) {
-            a.vCalculateMoonPhase(d);
-            found = a.m_dMoonPercentIlluminated == 50.0;
-        }
-        for (int i = 0; i < 4000 && !found; i++, d = nextafter(d, -1e9)) {
-            a.vCalculateMoonPhase(d);
-            found = a.m_dMoonPercentIlluminated == 50.0;
-        }
-        ASSERT_TRUE(found) << quarter;
-        EXPECT_EQ(a.m_eQuadrum, quarter < 0.5 ? CAstroInfo::AstroQuadrumWaxingCrescent
-                                              : CAstroInfo::AstroQuadrumWaningCrescent);
+        a.bCalculateAlmanac(2026, 1, 20, 0.0);
+        SLONG found = 0;
+        SINT phase = 0;
+        ASSERT_EQ(TC_next_moon_phase((SLONG)instant - 120, &found, &phase), TC_PHASE_OK);
+        a.vCalculateMoonPhase((double)(found - 946728000) / 86400.0);
+        EXPECT_EQ(a.m_dMoonPercentIlluminated, 50.0) << instant;
+        EXPECT_EQ(a.m_eQuadrum, phase == 1 ? CAstroInfo::AstroQuadrumWaxingCrescent
+                                           : CAstroInfo::AstroQuadrumWaningCrescent);
     }
 }
 
@@ -238,15 +250,15 @@ TEST(Almanac, ReportLinesAsPrinted) {
         "Sunrise Today:    6:3:18\nSunset Today:     18:3:18\nSunrise Tomorrow: 6:3:46\n",
         "Morning Twilight: 6:3:18\nEvening Twilight: 18:3:18\n" + dashes +
             "\nMoonrise:    0:0:0\nMoonset:     0:0:0\n",
-        "New Moon:    1/6/2000\nFirst Quarter: 1/13/2000\nFull Moon:    1/20/2000\nLast Quarter: 1/28/2000\n",
-        "Phase: 0.654754, angle: 117.856, Percent: 26.6377, wax: 0, quad: 8\n",
+        "New Moon:    1/6/2000\nFirst Quarter: 1/14/2000\nFull Moon:    1/21/2000\nLast Quarter: 1/28/2000\n",
+        "Phase: 0.678182, angle: 122.073, Percent: 23.4503, wax: 0, quad: 8\n",
     };
     for (const std::string& line : kLines)
         EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
 }
 
 // The almanac tool's reports against python3-ephem over a year (every fifth day): sunrise and
-// sunset within 6 minutes up to 60 degrees either side, phase dates within 2 days.
+// sunset within 6 minutes up to 60 degrees either side, phase dates the UTC dates of the phases.
 TEST(Almanac, ToolAgreesWithPythonEphemWithinItsPrecision) {
     std::string out;
     EXPECT_EQ(
@@ -275,6 +287,65 @@ TEST(AlmanacInstance, MoonDatesFirstCreateAndCompute) {
     EXPECT_EQ(d * 100 + m, 1512u);
 }
 
+// The moon wrappers as the data boxes call them, after the sunrise, with the user's date and zone:
+// every date of a year in zones from ten hours west to thirteen east, the phase dates are those
+// python3-ephem gives for the phase instants from the local midnight on, and the next phase after
+// the day's step is the first from the next midnight on. 2045 lies past the phase table.
+TEST(AlmanacInstance, PhaseDatesAreTheLocalDatesOfThePhaseInstants) {
+    const struct {
+        double lat, lon;
+        int zone;  // minutes east of UTC
+    } kPlaces[] = {{0, 0, 0},         {66.5, 25.7, 180},    {40.7, -74.0, -300}, {-33.9, 151.2, 600},
+                   {19.1, 72.9, 330}, {21.3, -157.9, -600}, {-21.1, -175.2, 780}};
+    for (const char* year : {"2026", "2045"}) {
+        std::vector<std::string> argv = {"/usr/bin/python3", PHASE_DATES_EPHEM_PY, year};
+        // tc_flmoon, used past the table, is within minutes of the true instants.
+        if (std::string(year) == "2045") argv.insert(argv.end(), {"--near", "10"});
+        for (const auto& p : kPlaces) argv.push_back(std::to_string(p.zone));
+        std::string out;
+        ASSERT_EQ(tessix_test::runProgram(argv, "", &out), 0) << out;
+        std::istringstream in(out);
+        int lines = 0, checked = 0, wrong = 0;
+        for (std::string line; std::getline(in, line); lines++) {
+            std::istringstream l(line);
+            int zone = 0, y = 0, m = 0, d = 0, doubt = 0;
+            U32 kind = 0;
+            char dash;
+            std::string want[5];
+            l >> zone >> y >> dash >> m >> dash >> d >> want[0] >> want[1] >> want[2] >> want[3] >> kind >>
+                want[4] >> doubt;
+            if (doubt) continue;
+            checked++;
+            const auto* place = std::find_if(std::begin(kPlaces), std::end(kPlaces),
+                                             [zone](const auto& p) { return p.zone == zone; });
+            const double tz = zone / 60.0;
+            U32 a, b, c, e, f, g, v[8], phase = 0, pm = 0, pd = 0;
+            ASSERT_TRUE(ASTRO_bGetSunriseSunsetTimes(place->lat, place->lon, (U32)y, (U32)m, (U32)d, tz, &a,
+                                                     &b, &c, &e, &f, &g));
+            ASTRO_bGetMoonPhaseDates(place->lat, place->lon, (U32)y, (U32)m, (U32)d, tz, &v[0], &v[1], &v[2],
+                                     &v[3], &v[4], &v[5], &v[6], &v[7]);
+            ASTRO_bGetNextMoonPhase(place->lat, place->lon, (U32)y, (U32)m, (U32)d, tz, &phase, &pm, &pd);
+            // New, full, first quarter, last quarter as the wrapper gives them; the reference's
+            // order is new, first quarter, full, last quarter.
+            auto text = [](U32 month, U32 day) {
+                char t[8];
+                snprintf(t, sizeof t, "%02u/%02u", month, day);
+                return std::string(t);
+            };
+            const std::string got[5] = {text(v[0], v[1]), text(v[4], v[5]), text(v[2], v[3]),
+                                        text(v[6], v[7]), text(pm, pd)};
+            bool same = phase == kind;
+            for (int i = 0; i < 5; i++) same = same && got[i] == want[i];
+            if (!same && ++wrong <= 10)
+                ADD_FAILURE() << line << ": " << got[0] << " " << got[1] << " " << got[2] << " " << got[3]
+                              << " " << phase << " " << got[4];
+        }
+        EXPECT_EQ(lines, 365 * 7) << year;
+        EXPECT_GT(checked, lines * 4 / 5) << year;
+        EXPECT_EQ(wrong, 0) << year;
+    }
+}
+
 TEST(AlmanacInstance, MoonWrappersReadWhatTheSunriseCallLeft) {
     U32 a, b, c, e, f, g;
     ASSERT_TRUE(ASTRO_bGetSunriseSunsetTimes(48.85, 2.35, 2026, 12, 14, 0.0, &a, &b, &c, &e, &f, &g));
@@ -289,8 +360,8 @@ TEST(AlmanacInstance, MoonWrappersReadWhatTheSunriseCallLeft) {
     // The next principal phase after each step, with its date.
     struct Case {
         U32 m, d, phase;
-    } const kCases[] = {{1, 18, 3}, {1, 25, 5}, {1, 26, 5}, {1, 3, 7},
-                        {1, 4, 7},  {1, 10, 1}, {1, 16, 1}, {1, 17, 3}};
+    } const kCases[] = {{1, 18, 3}, {1, 25, 3}, {1, 26, 5}, {1, 3, 7},
+                        {1, 4, 7},  {1, 10, 1}, {1, 16, 1}, {1, 17, 1}};
     for (const Case& k : kCases) {
         ASSERT_TRUE(ASTRO_bGetSunriseSunsetTimes(48.85, 2.35, 2026, k.m, k.d, 0.0, &a, &b, &c, &e, &f, &g));
         U32 phase = 0, month = 0, day = 0;

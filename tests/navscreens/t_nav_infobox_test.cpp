@@ -213,38 +213,43 @@ TEST_F(Boxes, AmPmSuffixFollowsTheHourFormatAndLanguage) {
 
 // --- Moon phases ---
 
+// The dates of the user's zone: the full moon of 2026-12-24 01:28 UTC falls on 12/23 five hours
+// west, where 01:00 UTC is still the 13th.
 TEST_F(Boxes, MoonPhaseDatesMonthFirstInFourQuadrants) {
     setFloat("ILTD", 48.85f, D_POSITION_LAT);
     setFloat("ILND", 2.35f, D_POSITION_LON);
     setU32("IDTM", 1797206400 + 3600, D_DATETIME);  // 2026-12-14 01:00 UTC
     setU32("SDFM", 0);                              // day-first date format
-    Canvas drawn(220, 160, kBackground), expected(220, 160, kBackground);
-    draw(IBRF_vRenderMoonPhaseInfoBox, drawn);
-    BITMAP* e = expected.bitmap();
-    background(e);
-    linePair(e, 46);
-    for (S32 x = 78; x <= 79; x++) {
-        POINT from = {kAt.x + x, kAt.y + 2}, to = {kAt.x + x, kAt.y + 90};
-        G_LINE_vDraw(e, entry(236), &from, &to);
+    for (const auto& zone : {std::make_pair(0, "12/24"), std::make_pair(-300, "12/23")}) {
+        setS32("SLTZ", zone.first);
+        Canvas drawn(220, 160, kBackground), expected(220, 160, kBackground);
+        draw(IBRF_vRenderMoonPhaseInfoBox, drawn);
+        BITMAP* e = expected.bitmap();
+        background(e);
+        linePair(e, 46);
+        for (S32 x = 78; x <= 79; x++) {
+            POINT from = {kAt.x + x, kAt.y + 2}, to = {kAt.x + x, kAt.y + 90};
+            G_LINE_vDraw(e, entry(236), &from, &to);
+        }
+        // python3-ephem: new moon 2027-01-07, first quarter 12-17, full moon 12-24, last quarter 12-30.
+        const struct {
+            const ICON* i;
+            const char* date;
+            S32 left, top, textY;
+        } kQuadrants[] = {
+            {&Zvl_Zorvu_9_Moon_Phase_Databox_New, "01/07", 0, 91, 51},
+            {&Zvl_Zorvu_9_Moon_Phase_Databox_First, "12/17", 79, 91, 51},
+            {&Zvl_Zorvu_9_Moon_Phase_Databox_Full, zone.second, 0, 43, 2},
+            {&Zvl_Zorvu_9_Moon_Phase_Databox_Third, "12/30", 79, 43, 2},
+        };
+        for (const auto& q : kQuadrants) {
+            icon(e, q.i, kAt.x + q.left + (79 - 22) / 2, kAt.y + q.top - 22);
+            const S32 w = width(16, q.date);
+            ASSERT_LE(w, 78);
+            put(e, {kAt.x + q.left + (79 - w) / 2, kAt.y + q.textY}, 16, q.date);
+        }
+        expectSame(drawn, expected, std::string("moon at ") + std::to_string(zone.first));
     }
-    // New moon 2027-01-07, first quarter 12-16, full moon 12-23, last quarter 12-30.
-    const struct {
-        const ICON* i;
-        const char* date;
-        S32 left, top, textY;
-    } kQuadrants[] = {
-        {&Zvl_Zorvu_9_Moon_Phase_Databox_New, "01/07", 0, 91, 51},
-        {&Zvl_Zorvu_9_Moon_Phase_Databox_First, "12/16", 79, 91, 51},
-        {&Zvl_Zorvu_9_Moon_Phase_Databox_Full, "12/23", 0, 43, 2},
-        {&Zvl_Zorvu_9_Moon_Phase_Databox_Third, "12/30", 79, 43, 2},
-    };
-    for (const auto& q : kQuadrants) {
-        icon(e, q.i, kAt.x + q.left + (79 - 22) / 2, kAt.y + q.top - 22);
-        const S32 w = width(16, q.date);
-        ASSERT_LE(w, 78);
-        put(e, {kAt.x + q.left + (79 - w) / 2, kAt.y + q.textY}, 16, q.date);
-    }
-    expectSame(drawn, expected, "moon");
 }
 
 TEST_F(Boxes, SunAndMoonBoxesNeedPositionAndTime) {

@@ -5,7 +5,9 @@
 
 Rises and sets: the body's centre (topocentric, no refraction) crossing -0.83 degrees, found from
 ephem's altitudes every 10 minutes and bisected to the second, for every local date of YEAR at 50,
-10 and 70 degrees north (ephem's own rising search does not end for some circumpolar moons). One line per date and body:
+10, 70, 66.5 and 65 degrees north (ephem's own rising search does not end for some circumpolar
+moons). The sunset of a date is the first after its sunrise, or where none follows on the date the
+one before the sunrise. One line per date and body:
 
     sun|moon LAT LON OFFSET DDMMYY STATUS RISE SET RISE_RATE SET_RATE
 
@@ -27,7 +29,8 @@ import sys
 
 import ephem
 
-PLACES = [(50.0, 8.7, 3600), (10.0, -61.5, -4 * 3600), (70.0, 19.0, 3600)]
+PLACES = [(50.0, 8.7, 3600), (10.0, -61.5, -4 * 3600), (70.0, 19.0, 3600), (66.5, 25.7, 3 * 3600),
+          (65.0, 25.7, 3 * 3600)]
 ALTITUDE = -0.83
 NEAR = {'sun': 3.0 / 1440, 'moon': 6.0 / 1440}  # days from a midnight
 GRAZE = {'sun': 0.3, 'moon': 1.0}  # degrees from the event altitude at culmination
@@ -90,6 +93,11 @@ def day_line(kind, lat, lon, offset, day):
     rise = first(True, m)
     rise_on = rise is not None and rise <= end
     s = first(False, rise if kind == 'sun' and rise_on else m)
+    if kind == 'sun' and rise_on and (s is None or s > end):
+        # A short night's sunset after midnight, before the sunrise, is the day's sunset.
+        early = first(False, m)
+        if early is not None and early < rise:
+            s = early
     set_on = s is not None and s <= end
     doubtful = min(abs(lo), abs(hi)) < GRAZE[kind]
     for e in (rise, s):

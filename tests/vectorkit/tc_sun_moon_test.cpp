@@ -203,6 +203,24 @@ TEST(SunEvents, MidnightSunAndPolarNight) {
     }
 }
 
+// Far north in summer the sun sets after midnight and rises again two hours later: that sunset is
+// the day's (python3-ephem: 66.5 N 25.7 E, UTC+3, 2026-06-01 set 00:18, rise 02:12; 65 N, 20 June,
+// set 00:19, rise 02:18).
+TEST(SunEvents, ShortNightsSetBeforeTheRise) {
+    const struct {
+        double lat;
+        UT_DATE date;
+        S32 set, rise;  // seconds of the local day
+    } cases[] = {{66.5, 10626, 18 * 60, 2 * 3600 + 12 * 60}, {65.0, 200626, 19 * 60, 2 * 3600 + 18 * 60}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.lat << " " << c.date);
+        UT_TIME r = kUnset, s = kUnset;
+        EXPECT_EQ(tc_GetSunriseSunset(3 * 3600, c.date, c.lat, 25.7, &r, &s), TC_SUCCESS);
+        EXPECT_NEAR(secondsOfDay(r), c.rise, 120);
+        EXPECT_NEAR(secondsOfDay(s), c.set, 120);
+    }
+}
+
 TEST(SunEvents, BadPlacesAndDirections) {
     const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
     const struct {
@@ -261,9 +279,10 @@ TEST(MoonEvents, SetOnTheNextDay) {
     EXPECT_EQ(tc_GetMoonriseMoonset(3600, 230226, 50.0, 8.7, &r, &s), TC_SUCCESS);
 }
 
-// python3-ephem's events of a year at 50, 10 and 70 degrees north (sun within 2 minutes, moon
-// within 4 or the time it takes to move 0.3 degree, equal statuses where the reference decides one) and its phases of 2000-2037 (the
-// table within 60 seconds, tc_flmoon within 5 minutes).
+// python3-ephem's events of a year at 50, 10, 70, 66.5 and 65 degrees north, short summer nights
+// whose sunset comes after midnight before the sunrise included (sun within 2 minutes, moon
+// within 4 or the time it takes to move 0.3 degree, equal statuses where the reference decides one) and its
+// phases of 2000-2037 (the table within 60 seconds, tc_flmoon within 5 minutes).
 TEST(SunMoonReference, AgreesWithEphem) {
     std::string out;
     ASSERT_EQ(tessix_test::runProgram({"/usr/bin/python3",
@@ -316,7 +335,7 @@ TEST(SunMoonReference, AgreesWithEphem) {
             ++wrong <= 10)
             ADD_FAILURE() << line << ": " << std::hex << got << std::dec << " " << r << " " << s;
     }
-    EXPECT_EQ(days, 3 * 365 * 2);
+    EXPECT_EQ(days, 5 * 365 * 2);
     EXPECT_GT(decided, days * 9 / 10);
     EXPECT_GT(phases, 38 * 49);
     EXPECT_EQ(wrong, 0);

@@ -5,7 +5,8 @@ usage: almanac_ephem.py ALMANAC_TOOL [DAY_STEP [quick]]
 
 Sunrise and sunset: ephem's rising before and setting after the solar noon of the UTC date,
 horizon -0:50 and no refraction (pressure 0), within 6 minutes as clock times, latitudes up to
-60 degrees either side. Phases: each date within 2 days of ephem's nearest phase of that kind.
+60 degrees either side. Phases: each date the UTC date of ephem's first phase of that kind from the
+date's 00:00 UTC on (phases within two minutes of a midnight are not counted).
 Today and tomorrow: against Python's date arithmetic. Prints the worst differences; exits 1
 on any miss.
 """
@@ -16,7 +17,7 @@ import sys
 import ephem
 
 SUN_MINUTES = 6
-PHASE_DAYS = 2
+NEAR = 2.0 / 1440  # days
 
 
 def reports(tool, lat, lon, date, days):
@@ -92,20 +93,18 @@ def main():
                 if lon != 0.0:
                     continue
                 t0 = ephem.Date(datetime.datetime(date.year, date.month, date.day))
-                for label, nxt, prev in (('New Moon', ephem.next_new_moon, ephem.previous_new_moon),
-                                         ('First Quarter', ephem.next_first_quarter_moon,
-                                          ephem.previous_first_quarter_moon),
-                                         ('Full Moon', ephem.next_full_moon, ephem.previous_full_moon),
-                                         ('Last Quarter', ephem.next_last_quarter_moon,
-                                          ephem.previous_last_quarter_moon)):
+                for label, nxt in (('New Moon', ephem.next_new_moon), ('First Quarter', ephem.next_first_quarter_moon),
+                                   ('Full Moon', ephem.next_full_moon), ('Last Quarter', ephem.next_last_quarter_moon)):
                     got = date_of(r[label])
-                    near = [ephem.Date(f(t0)).datetime().date() for f in (nxt, prev)]
-                    near.append(ephem.Date(nxt(ephem.Date(nxt(t0)) + 0.01)).datetime().date())
-                    diff = min(abs((got - d).days) for d in near)
+                    found = nxt(t0)
+                    if (found - t0) % 1.0 < NEAR or (found - t0) % 1.0 > 1 - NEAR:
+                        continue
+                    want = ephem.Date(found).datetime().date()
+                    diff = abs((got - want).days)
                     worst_phase = max(worst_phase, diff)
-                    if diff > PHASE_DAYS:
+                    if diff:
                         misses += 1
-                        print('phase miss', date, label, got, near)
+                        print('phase miss', date, label, got, want)
     print('worst sunrise/sunset difference: %.1f min; worst phase date: %d days; misses: %d' %
           (worst_sun, worst_phase, misses))
     return 1 if misses else 0
