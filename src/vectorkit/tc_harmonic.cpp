@@ -1,6 +1,7 @@
 #include "vectorkit/tc_harmonic.h"
 
 #include <cassert>
+#include <cstring>
 
 const CONSTITUENT constituent_table[CONSTITUENT_COUNT] = {
     {183149217, 12, 6, 24847, 13},    // 0
@@ -137,6 +138,42 @@ const CONSTITUENT constituent_table[CONSTITUENT_COUNT] = {
     {968109952, 17, 34, 49313, 35},   // 131
     {965515354, 17, 33, 33854, 31},   // 132
 };
+
+// The file names were matched by speed, node factor and equilibrium argument against the tide
+// constituent file of Debian's xtide-data (every year 2000-2037: factors within 0.01, arguments
+// within 1 degree). That file carries other constituents of the same speeds as some rows under
+// their own names (2MN2 at L2's, RP1 at PSI1's 180 degrees off, the -IOS and -IHO variants, its M1
+// of another definition than row 23): those are no row's and are not listed.
+const TC_CONSTITUENT_NAME constituent_names[CONSTITUENT_NAME_COUNT] = {
+    {"M2", 0},       {"S2", 1},       {"K1", 2},       {"O1", 3},       {"SA", 4},        {"SSA", 5},
+    {"MM", 6},       {"MSF", 7},      {"MF", 8},       {"S1", 9},       {"Q1", 10},       {"P1", 11},
+    {"N2", 12},      {"NU2", 13},     {"K2", 14},      {"L2", 15},      {"2N2", 16},      {"MU2", 17},
+    {"T2", 18},      {"M4", 19},      {"MS4", 20},     {"2MS6", 21},    {"J1", 22},       {"M3", 24},
+    {"M6", 25},      {"M8", 26},      {"OO1", 27},     {"2Q1", 28},     {"R2", 29},       {"S4", 30},
+    {"S6", 31},      {"LDA2", 32},    {"RHO1", 33},    {"MK3", 34},     {"2MK3", 35},     {"MN4", 36},
+    {"2SM2", 37},    {"SIG1", 38},    {"CHI1", 39},    {"PI1", 40},     {"PSI1", 41},     {"PHI1", 42},
+    {"THE1", 43},    {"SO1", 44},     {"SO3", 45},     {"SK3", 46},     {"MK4", 47},      {"2MN6", 48},
+    {"2MK6", 49},    {"2SM6", 50},    {"MNS2", 51},    {"KJ2", 52},     {"ETA2", 52},     {"MKS2", 53},
+    {"MO3", 54},     {"MSN6", 55},    {"MP1", 56},     {"OP2", 57},     {"MSK6", 59},     {"MSN2", 60},
+    {"SK4", 61},     {"SN4", 62},     {"MSM", 64},     {"KQ1", 67},     {"2MK5", 71},     {"2SK5", 72},
+    {"3MK7", 73},    {"M10", 74},     {"2PO1", 75},    {"2NS2", 77},    {"MLN2S2", 78},   {"2ML2S2", 79},
+    {"SKM2", 80},    {"2MS2K2", 81},  {"MKL2S2", 82},  {"M2(KS)2", 83}, {"2SN(MK)2", 84}, {"2KM(SN)2", 85},
+    {"NO3", 86},     {"2MLS4", 87},   {"3MS4", 88},    {"ML4", 89},     {"N4", 90},       {"SL4", 91},
+    {"MNO5", 92},    {"2MO5", 93},    {"MSK5", 94},    {"2MP5", 96},    {"3MP5", 97},     {"MNK5", 98},
+    {"2NMLS6", 99},  {"2NM6", 100},   {"MSL6", 101},   {"2ML6", 102},   {"2MNLS6", 103},  {"3MLS6", 104},
+    {"2MNO7", 105},  {"2NMK7", 106},  {"2MSO7", 107},  {"MSKO7", 108},  {"2MSN8", 109},   {"3MS8", 110},
+    {"2(MS)8", 111}, {"2(MN)8", 112}, {"3MN8", 113},   {"2MSL8", 114},  {"4MLS8", 115},   {"3ML8", 116},
+    {"3MK8", 117},   {"2MSK8", 118},  {"2M2NK9", 119}, {"3MNK9", 120},  {"4MK9", 121},    {"3MSK9", 122},
+    {"4MN10", 123},  {"3MNS10", 124}, {"4MS10", 125},  {"3MSL10", 126}, {"3M2S10", 127},  {"4MSK11", 128},
+    {"4MNS12", 129}, {"5MS12", 130},  {"4MSL12", 131}, {"4M2S12", 132},
+};
+
+SLONG TC_constituent_row(const char* name) {
+    if (!name) return -1;
+    for (const TC_CONSTITUENT_NAME& n : constituent_names)
+        if (std::strcmp(n.name, name) == 0) return (SLONG)n.row;
+    return -1;
+}
 
 const NODAL_COEFFICIENT coefficient_table[13] = {
     {f73_table, 1}, {f75_table, 3},         {f76_table, 4},   {f77_table, 5},   {f78_table, 6},

@@ -33,6 +33,19 @@ typedef struct {
 // Rows in the order of the card data: a station's component names its row.
 extern const CONSTITUENT constituent_table[CONSTITUENT_COUNT];
 
+// The names under which the public harmonic constants files (xtide-data's) carry the constituent
+// of a row, for importing their stations: constituents are matched by name, never by speed, since
+// those files hold other constituents of some rows' speeds. Rows 23, 58, 63, 66, 76 and 95 have no
+// name there (their constituents are defined otherwise), nor the placeholders 65 and 68 to 70.
+typedef struct {
+    const char* name;  // as the files spell it
+    ULONG row;
+} TC_CONSTITUENT_NAME;
+constexpr ULONG CONSTITUENT_NAME_COUNT = 124;
+extern const TC_CONSTITUENT_NAME constituent_names[CONSTITUENT_NAME_COUNT];
+// The row of a constituent of those files by its name; -1 for one no row stands for.
+SLONG TC_constituent_row(const char* name);
+
 // Node factors (0..36), raw lunar angles (37..42) and nodal phase corrections (43..84, in turns)
 // for one time.
 typedef fixed GLOBAL_TIDE_DATA[GLOBAL_TIDE_DATA_COUNT];

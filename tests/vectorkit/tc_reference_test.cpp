@@ -2,13 +2,15 @@
 // arguments of the tide constituent database that Debian's xtide-data installs (read through
 // libtcd), and a double-precision harmonic sum of a station's constants with those factors. Three
 // tide stations (semidiurnal, mixed, diurnal) and one current station are converted to the
-// tide_engine tool's text form, rows chosen by speed, and run through the tool as a user would.
+// tide_engine tool's text form, rows chosen by the constituents' names, and run through the tool as a
+// user would.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <sstream>
 #include <string>
@@ -32,24 +34,34 @@ std::string engineProgram() {
     return bin.substr(0, bin.rfind('/')) + "/tools/tide_engine";
 }
 
-// The constituent_table row of a speed in degrees an hour: 360 x 3600 x 2^shift / period word.
-int rowOfSpeed(double speed) {
-    for (ULONG k = 0; k < CONSTITUENT_COUNT; k++) {
-        const CONSTITUENT& c = constituent_table[k];
-        if (c.Period <= 1) continue;
-        const double rowSpeed = 360.0 * 3600.0 * std::ldexp(1.0, (int)c.Shift) / c.Period;
-        if (std::fabs(rowSpeed - speed) <= 2e-6 * speed) return (int)k;
-    }
-    return -1;
+// Degrees an hour of a constituent_table row: 360 x 3600 x 2^shift / period word.
+double rowSpeed(int row) {
+    const CONSTITUENT& c = constituent_table[row];
+    return 360.0 * 3600.0 * std::ldexp(1.0, (int)c.Shift) / c.Period;
 }
 
-// Constituents with no row are left out of the text and of the reference sum alike. So is M1:
-// the engine's M1 (row 23, its node factor and phase tables) is another definition of it than the
-// file's, whose V0 + u differs by up to about 20 degrees.
+// The engine's node factor of a row in the middle of a year and its equilibrium argument V0 + u at
+// the year's first instant (u of the middle), in degrees: what libtcd's yearly tables hold.
+void engineYear(int row, ULONG start, ULONG middle, double* f, double* argument) {
+    GLOBAL_TIDE_DATA atMiddle;
+    compute_global_tide_data(atMiddle, middle);
+    const CONSTITUENT& k = constituent_table[row];
+    *f = atMiddle[k.FactorIndex] / 65536.0;
+    const fixed a = fixed_add(fixed_add(period_fraction(start, k.Period, k.Shift), (fixed)k.V0),
+                              atMiddle[TIDE_ARGUMENT_ENTRY + k.ArgumentIndex]);
+    *argument = (a & 0xFFFF) * 360.0 / 65536.0;
+}
+
+double degreesApart(double a, double b) {
+    const double d = std::fmod(a - b + 720.0, 360.0);
+    return std::min(d, 360.0 - d);
+}
+
+// Constituents no row stands for are left out of the text and of the reference sum alike.
 void keepMapped(HarmonicStation& s) {
     std::vector<tessix_test::HarmonicConstituent> kept;
     for (const auto& c : s.constituents)
-        if (rowOfSpeed(c.speed) >= 0 && c.name != "M1") kept.push_back(c);
+        if (TC_constituent_row(c.name.c_str()) >= 0) kept.push_back(c);
     s.constituents = kept;
     // Both sums take the amplitudes in whole units, as the text holds them.
     for (auto& c : s.constituents) c.amplitude = std::round(c.amplitude * 1000) / 1000;
@@ -60,8 +72,8 @@ std::string stationText(const HarmonicStation& s) {
     std::ostringstream out;
     out << "# " << s.name << "\ndatum " << std::lround(s.datum * 1000) << "\n";
     for (const auto& c : s.constituents)
-        out << rowOfSpeed(c.speed) << " " << std::lround(c.amplitude * 1000) << " " << c.phase << "  # "
-            << c.name << "\n";
+        out << TC_constituent_row(c.name.c_str()) << " " << std::lround(c.amplitude * 1000) << " " << c.phase
+            << "  # " << c.name << "\n";
     return out.str();
 }
 
@@ -228,23 +240,16 @@ TEST_F(HarmonicReference, NodeFactorsAndArgumentsOfEachYear) {
         const ULONG start = (ULONG)secondsOfYear(s);
         const ULONG middle = (ULONG)(secondsOfYear(read("Boston, Boston Harbor, Massachusetts", year)) +
                                      (year % 4 == 0 ? 183 : 182.5) * 86400);
-        GLOBAL_TIDE_DATA atStart, atMiddle;
-        compute_global_tide_data(atStart, start);
-        compute_global_tide_data(atMiddle, middle);
         for (const char* name : names) {
             const auto c =
                 std::find_if(s.constituents.begin(), s.constituents.end(),
                              [&](const tessix_test::HarmonicConstituent& k) { return k.name == name; });
             ASSERT_NE(c, s.constituents.end()) << name;
-            const int row = rowOfSpeed(c->speed);
+            const int row = TC_constituent_row(name);
             ASSERT_GE(row, 0) << name;
-            const CONSTITUENT& k = constituent_table[row];
-            const double f = atMiddle[k.FactorIndex] / 65536.0;
-            const fixed argument =
-                fixed_add(fixed_add(period_fraction(start, k.Period, k.Shift), (fixed)k.V0),
-                          atMiddle[TIDE_ARGUMENT_ENTRY + k.ArgumentIndex]);
-            double miss = std::fmod((argument & 0xFFFF) * 360.0 / 65536.0 - c->equilibrium + 720.0, 360.0);
-            miss = std::min(miss, 360.0 - miss);
+            double f = 0, argument = 0;
+            engineYear(row, start, middle, &f, &argument);
+            const double miss = degreesApart(argument, c->equilibrium);
             EXPECT_NEAR(f, c->nodeFactor, 0.005) << name << " " << year;
             EXPECT_LE(miss, 0.5) << name << " " << year;
             worstF = std::max(worstF, std::fabs(f - c->nodeFactor));
@@ -253,6 +258,88 @@ TEST_F(HarmonicReference, NodeFactorsAndArgumentsOfEachYear) {
     }
     std::printf("2000-2037: largest node factor difference %.4f, largest argument difference %.3f degrees\n",
                 worstF, worstArgument);
+}
+
+// Every constituent of the file is taken by its name or not at all. One taken is its row's
+// constituent: the same speed, node factors within 0.01 and equilibrium arguments within 1 degree of
+// the file's in every year 2000-2037. One of a row's speed left out is another constituent, off in
+// some year (such as RP1 at PSI1's speed, 180 degrees away), so that no name of a row is missing.
+TEST_F(HarmonicReference, EveryConstituentOfTheFileByName) {
+    struct Worst {
+        int row = -1;
+        bool named = false;
+        double f = 0, argument = 0;
+    };
+    std::map<std::string, Worst> worst;
+    for (int year = 2000; year <= 2037; year++) {
+        std::vector<tessix_test::HarmonicConstituent> all;
+        std::string error;
+        ASSERT_TRUE(tessix_test::readConstituents(file, year, all, &error)) << error;
+        std::tm first = {};
+        first.tm_year = year - 1900;
+        first.tm_mday = 1;
+        const ULONG start = (ULONG)(timegm(&first) - kEpochMs / 1000);
+        const ULONG middle = start + (ULONG)((year % 4 == 0 ? 183 : 182.5) * 86400);
+        for (const auto& c : all) {
+            Worst& w = worst[c.name];
+            w.row = TC_constituent_row(c.name.c_str());
+            w.named = w.row >= 0;
+            for (ULONG k = 0; w.row < 0 && k < CONSTITUENT_COUNT; k++)
+                if (constituent_table[k].Period > 1 &&
+                    std::fabs(rowSpeed((int)k) - c.speed) <= 2e-6 * c.speed)
+                    w.row = (int)k;
+            if (w.row < 0) continue;
+            if (w.named) EXPECT_NEAR(rowSpeed(w.row), c.speed, 2e-6 * c.speed) << c.name;
+            double f = 0, argument = 0;
+            engineYear(w.row, start, middle, &f, &argument);
+            w.f = std::max(w.f, std::fabs(f - c.nodeFactor));
+            w.argument = std::max(w.argument, degreesApart(argument, c.equilibrium));
+        }
+    }
+    size_t named = 0, others = 0;
+    for (const auto& [name, w] : worst) {
+        if (w.row < 0) continue;
+        const bool same = w.f <= 0.01 && w.argument <= 1.0;
+        if (w.named) {
+            named++;
+            EXPECT_TRUE(same) << name << " taken for row " << w.row << ": node factor off by " << w.f
+                              << ", argument by " << w.argument << " degrees";
+        } else {
+            others++;
+            EXPECT_FALSE(same) << name << " is row " << w.row << "'s constituent but not taken by its name";
+        }
+    }
+    // Every name of the table is one the file uses.
+    EXPECT_EQ(named, CONSTITUENT_NAME_COUNT);
+    std::printf("%zu constituents of the file, %zu taken by name, %zu others at a row's speed left out\n",
+                worst.size(), named, others);
+}
+
+// Anchorage, whose 10 m tide holds many constituents at the speeds of others, in July 2024: the
+// engine's heights of the constituents taken by name against the double-precision sum of the same
+// constituents as the file defines them. Constituents taken by speed alone (the file's OQ2-HORN,
+// KJ2-IHO and 3KM5 for rows 180 degrees away, TK1 and KP1 for PI1 and PHI1) made it 113 mm.
+TEST_F(HarmonicReference, AnchorageTakesTheFilesConstituentsAsItDefinesThem) {
+    const char* const name = "Anchorage, Knik Arm, Cook Inlet, Alaska";
+    HarmonicStation years[3];
+    for (int k = 0; k < 3; k++) {
+        std::string error;
+        ASSERT_TRUE(tessix_test::readHarmonicStation(file, name, 2023 + k, years[k], &error)) << error;
+        keepMapped(years[k]);
+    }
+    const Reference r(years[0], years[1], years[2]);
+    tessix_test::TempDir dir;
+    const std::string path = writeStation(dir, "anchorage.txt", stationText(years[1]));
+    const double t0 = secondsOfYear(years[1]) + 182 * 86400.0;  // 1 July
+    const ULONG n = 31 * 240;
+    const auto heights = runEngine(path, {"heights", std::to_string((ULONG)t0), "360", std::to_string(n)});
+    ASSERT_EQ(heights.size(), n);
+    double worst = 0;
+    for (ULONG k = 0; k < n; k++)
+        worst = std::max(worst, std::fabs(std::stod(heights[k].second) - r.value(t0 + 360.0 * k)));
+    std::printf("%s, July 2024: %zu constituents taken, largest height difference %.1f mm\n", name,
+                years[1].constituents.size(), worst);
+    EXPECT_LE(worst, 30.0);
 }
 
 TEST_F(HarmonicReference, AYearOfHeightsAndExtremes) {
