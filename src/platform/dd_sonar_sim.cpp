@@ -11,6 +11,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/dd_gps_sim.h"
 #include "runtime/l_clock.h"
 
 namespace {
@@ -186,6 +187,9 @@ U64 sceneMs(Sim& s) {
 
 double bottomAt(U64 ms) {
     const double t = (double)ms / 1000.0;
+    // Under the simulated receiver's boat the harbour's chart gives the depth; its small swell stays.
+    float chart;
+    if (DD_GPS_SIM_bDepthUnderBoat(&chart) && chart > 0.5f) return chart + 0.2 * std::sin(2 * kPi * t / 17.0);
     return 12.0 + 6.0 * std::sin(2 * kPi * t / 240.0) + 0.4 * std::sin(2 * kPi * t / 17.0);
 }
 

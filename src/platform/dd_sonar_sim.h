@@ -9,7 +9,9 @@
 // random depths and times and draw arches, speckle from the water column, surface clutter near the
 // transducer and the side-looking beams' textured bottom. A return is stronger the nearer it is,
 // as the unit's gain curves expect, so the picture after the gain shows the scene's levels. The
-// scene runs on its own clock from the device's opening and is the same for the same seed.
+// scene runs on its own clock from the device's opening and is the same for the same seed. While
+// the simulated GPS receiver (dd_gps_sim) runs over a harbour with depths, the bottom is the
+// harbour's depth under its boat.
 
 #include "runtime/types.h"
 

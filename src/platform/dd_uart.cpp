@@ -17,6 +17,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/dd_gps_sim.h"
 #include "platform/dd_path.h"
 #include "runtime/l_log.h"
 #include "runtime/l_sema.h"
@@ -66,6 +67,9 @@ struct UART_INFO {
     std::string standin_link;
     std::mutex lock;  // opening and closing
 };
+
+// The port of the unit's internal GPS receiver.
+constexpr U8 kGpsPort = 1;
 
 UART_INFO uart_info[DD_UART_PORTS] = {
     {"/dev/ttyO4", SEMA_RECEIVE_RDY_UART0},
@@ -138,6 +142,8 @@ int openStandIn(UART_INFO* u, const std::string& path) {
     u->standin_peer = peer;
     u->standin_link = path;
     log_me("uart: %s is pseudo-terminal %s", path.c_str(), name);
+    // The unit's own receiver sits on this port; a PC without one gets the simulated receiver.
+    if (u == &uart_info[kGpsPort] && DD_GPS_SIM_bSelected()) DD_GPS_SIM_vStart(name);
     return master;
 }
 
@@ -306,6 +312,8 @@ void roomMade(UART_INFO* u) {
 }
 
 void closeStandIn(UART_INFO* u) {
+    // The simulated receiver holds the terminal's other side as a device would: it goes first.
+    if (u == &uart_info[kGpsPort]) DD_GPS_SIM_vStop();
     if (u->standin_peer >= 0) close(u->standin_peer);
     u->standin_peer = -1;
     if (!u->standin_link.empty()) unlink(u->standin_link.c_str());
