@@ -44,6 +44,8 @@ using namespace navact;
 namespace {
 
 constexpr S32 kMaxX = 20038300, kWrapX = 40076600, kMaxY = 15433198;
+// Pixels of the smallest chart cursor step.
+constexpr S32 kLeastCursorStep = 8;
 
 TIMER_INFO* s_clkChartSnap = nullptr;
 MSG_KEY_CHANGE s_lastCursorKeyChange;
@@ -243,6 +245,9 @@ void T_NAV_vHandleCursor(CURSOR_POSITION eKey, U32 u32Count, KEY_STATE eState) {
     }
     if (!snapped && eState == KEY_DOWN) {
         S32 p = n <= 10 ? 6 * (S32)n - 5 : 2 * (S32)n + 35;
+        // The table starts at one pixel, which the cursor's cross hides: a short press (count 1,
+        // no repeat yet) would seem to do nothing. Every step is at least a visible one.
+        if (p < kLeastCursorStep) p = kLeastCursorStep;
         if (icpm > 1048576) {
             const S32 minimum = (icpm + 1048575) / 1048576;
             if (p < minimum) p = minimum;
@@ -267,6 +272,8 @@ void T_NAV_vHandleCursor(CURSOR_POSITION eKey, U32 u32Count, KEY_STATE eState) {
         } else {
             pt.y = (S32)ny;
         }
+        log_me("nav: cursor step of %d pixels to %d, %d (%d pixels a metre x 2^20)", (int)p, (int)pt.x,
+               (int)pt.y, (int)icpm);
     }
     vPublishCursor(pt);
     vRedraw();

@@ -99,11 +99,23 @@ void fixAt(const std::vector<Point>& route, U64 ms, DD_GPS_SIM_FIX* fix) {
 
 bool depthAt(const Depths& g, double lat, double lon, float* metres) {
     if (g.rows <= 0 || g.cols <= 0 || g.dlat <= 0 || g.dlon <= 0) return false;
-    const long r = std::lround((g.lat0 - lat) / g.dlat), c = std::lround((lon - g.lon0) / g.dlon);
+    const double fr = (g.lat0 - lat) / g.dlat, fc = (lon - g.lon0) / g.dlon;
+    // Outside the grid (or not a number) before anything becomes an index.
+    if (!(fr > -0.5 && fc > -0.5 && fr < g.rows - 0.5 && fc < g.cols - 0.5)) return false;
+    const long r = std::lround(fr), c = std::lround(fc);
     if (r < 0 || c < 0 || r >= g.rows || c >= g.cols) return false;
     const int16_t v = g.dm[(size_t)r * g.cols + c];
     if (v < 0) return false;
     *metres = v / 10.0f;
+    // Between four nodes of water the bottom runs smoothly from one to the next; next to land or
+    // the grid's edge the nearest node's depth stands.
+    const long r0 = (long)std::floor(fr), c0 = (long)std::floor(fc);
+    if (r0 < 0 || c0 < 0 || r0 + 1 >= g.rows || c0 + 1 >= g.cols) return true;
+    const auto at = [&](long rr, long cc) { return g.dm[(size_t)rr * g.cols + cc]; };
+    const int16_t a = at(r0, c0), b = at(r0, c0 + 1), d = at(r0 + 1, c0), e = at(r0 + 1, c0 + 1);
+    if (a < 0 || b < 0 || d < 0 || e < 0) return true;
+    const double tr = fr - r0, tc = fc - c0;
+    *metres = (float)(((1 - tr) * ((1 - tc) * a + tc * b) + tr * ((1 - tc) * d + tc * e)) / 10.0);
     return true;
 }
 
@@ -302,7 +314,8 @@ BOOLEAN DD_GPS_SIM_bLoadHarbour(const char* pcPath) {
         } else if (strcmp(word, "depths") == 0) {
             ok = fscanf(f, "%lf %lf %lf %lf %d %d", &g.lat0, &g.lon0, &g.dlat, &g.dlon, &g.rows, &g.cols) ==
                      6 &&
-                 g.rows > 0 && g.cols > 0 && (long)g.rows * g.cols <= 4000000 && g.dlat > 0 && g.dlon > 0;
+                 g.rows > 0 && g.cols > 0 && (long)g.rows * g.cols <= 4000000 && std::isfinite(g.lat0) &&
+                 std::isfinite(g.lon0) && g.dlat > 1e-9 && g.dlon > 1e-9 && g.dlat < 1e3 && g.dlon < 1e3;
             for (long i = 0; ok && i < (long)g.rows * g.cols; i++) {
                 int v;
                 ok = fscanf(f, "%d", &v) == 1 && v >= -1 && v <= 32767;

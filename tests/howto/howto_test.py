@@ -200,7 +200,9 @@ class Checkout:
         os.symlink(build, self.path("build/release"))
         self.env = {k: v for k, v in os.environ.items() if not k.startswith("TESSIX_") and k != "DISPLAY"
                     and k != "WAYLAND_DISPLAY"}
-        self.env.update(RUN_BUILD_DIR=build, TESSIX_DISPLAY="none")
+        # The cases feed their own fixes into the GPS port: no simulated receiver there, as the README
+        # says for feeding one (TESSIX_GPS= scripts/run).
+        self.env.update(RUN_BUILD_DIR=build, TESSIX_DISPLAY="none", TESSIX_GPS="")
         self.groups = []
         self.units = 0
         self.shells = 0

@@ -318,13 +318,14 @@ protected:
 };
 
 TEST_F(NavCursor, StepsGrowWithTheRepeatCount) {
+    // A short press shows: eight pixels, not the table's one.
     key(KEYBIT_CURSOR, KEY_DOWN, CURSOR_NORTH, 1);
     EXPECT_EQ(u32("ICAC"), (U32)TRUE);
-    EXPECT_EQ(y(), kBoatY + 1);
+    EXPECT_EQ(y(), kBoatY + 8);
     struct Step {
         U32 count;
         S32 pixels;
-    } const steps[] = {{2, 7}, {3, 13}, {10, 55}, {11, 57}, {20, 75}};
+    } const steps[] = {{2, 8}, {3, 13}, {10, 55}, {11, 57}, {20, 75}};
     for (const Step& s : steps) {
         const S32 before = y();
         key(KEYBIT_CURSOR, KEY_DOWN, CURSOR_NORTH, s.count);
@@ -332,7 +333,7 @@ TEST_F(NavCursor, StepsGrowWithTheRepeatCount) {
     }
     const S32 x = s32("ICLN");
     key(KEYBIT_CURSOR, KEY_DOWN, CURSOR_SOUTH_WEST, 1);
-    EXPECT_EQ(s32("ICLN"), x - 1);
+    EXPECT_EQ(s32("ICLN"), x - 8);
     // Exit puts the cursor away.
     key(KEYBIT_EXIT, KEY_DOWN);
     EXPECT_EQ(u32("ICAC"), (U32)FALSE);
@@ -340,18 +341,18 @@ TEST_F(NavCursor, StepsGrowWithTheRepeatCount) {
 }
 
 TEST_F(NavCursor, ReleaseSnapsToANearbyWaypointAndTheFifthRepeatLeavesIt) {
-    const U16 w = waypoint(0, 8);
+    const U16 w = waypoint(0, 14);
     key(KEYBIT_CURSOR, KEY_DOWN, CURSOR_NORTH, 1);
     key(KEYBIT_CURSOR, KEY_UP, CURSOR_NORTH, 1);
     T_NAV_vHandleCursorStop();  // the 600-tick replay
     EXPECT_EQ(u32("ICWP"), w);
-    EXPECT_EQ(y(), kBoatY + 8);
+    EXPECT_EQ(y(), kBoatY + 14);
     for (U32 n = 2; n <= 5; n++) {
         key(KEYBIT_CURSOR, KEY_DOWN, CURSOR_NORTH, n);
-        EXPECT_EQ(y(), kBoatY + 8) << "repeat " << n << " held on the waypoint";
+        EXPECT_EQ(y(), kBoatY + 14) << "repeat " << n << " held on the waypoint";
     }
     key(KEYBIT_CURSOR, KEY_DOWN, CURSOR_NORTH, 6);
-    EXPECT_GT(y(), kBoatY + 8);
+    EXPECT_GT(y(), kBoatY + 14);
 }
 
 TEST_F(NavCursor, TheTaskReplaysTheReleaseAfter600TicksToSnap) {
@@ -361,7 +362,7 @@ TEST_F(NavCursor, TheTaskReplaysTheReleaseAfter600TicksToSnap) {
     tessix_test::TaskRunner task(tessix_test::kTestTasks[0], T_NAV_vMain);
     task.Abandon();
     ASSERT_TRUE(clock.advanceUntil([] { return H_DATABASE_bFetchU32(FCC("TNAV"), nullptr); }, 1000));
-    const U16 w = waypoint(0, 9);
+    const U16 w = waypoint(0, 15);
     auto mail = [](KEY_STATE state, U32 count) {
         auto* m = U_MAIL_pNew<MSG_KEY_CHANGE>(CMD_ID_KEY_CHANGE);
         m->key = KEYBIT_CURSOR;
@@ -372,11 +373,11 @@ TEST_F(NavCursor, TheTaskReplaysTheReleaseAfter600TicksToSnap) {
     };
     mail(KEY_DOWN, 1);
     mail(KEY_UP, 1);
-    ASSERT_TRUE(clock.advanceUntil([] { return y() == kBoatY + 1; }, 100));
+    ASSERT_TRUE(clock.advanceUntil([] { return y() == kBoatY + 8; }, 100));
     clock.advance(590);
     EXPECT_EQ(u32("ICWP"), NAV_NO_INDEX) << "not before the cursor stopped";
     ASSERT_TRUE(clock.advanceUntil([w] { return u32("ICWP") == w; }, 100));
-    EXPECT_EQ(y(), kBoatY + 9);
+    EXPECT_EQ(y(), kBoatY + 15);
     // A press within the 600 ticks stops the replay.
     mail(KEY_DOWN, 1);
     mail(KEY_UP, 1);
@@ -384,7 +385,7 @@ TEST_F(NavCursor, TheTaskReplaysTheReleaseAfter600TicksToSnap) {
     const S32 at = y();
     mail(KEY_DOWN, 1);
     clock.advance(1000);
-    EXPECT_EQ(y(), at + 1) << "moved once, no snap back";
+    EXPECT_EQ(y(), at + 8) << "moved once, no snap back";
 }
 
 TEST_F(NavCursor, WithoutAScaleOrOutsideAChartTheKeyIsRefused) {

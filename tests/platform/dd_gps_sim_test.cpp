@@ -249,10 +249,21 @@ TEST(GpsSimHarbour, TheFileGivesRouteAndDepths) {
         float m = -1;
         EXPECT_TRUE(DD_GPS_SIM_bDepthAt(60.12, 24.80, &m)) << bad;
     }
+    // Between four nodes of water the depth runs smoothly.
+    ASSERT_TRUE(tessix_test::writeFile(dir.file("smooth.txt"),
+                                       "route 60.1 24.8\nroute 60.1 24.81\ndepths 60.12 24.79 0.01 0.01 2 2\n"
+                                       "10 20\n30 40\n"));
+    ASSERT_TRUE(DD_GPS_SIM_bLoadHarbour(dir.file("smooth.txt").c_str()));
+    for (const Case& c : {Case{60.115, 24.795, true, 2.5f}, Case{60.12, 24.795, true, 1.5f},
+                          Case{60.1125, 24.79, true, 2.5f}, Case{60.11, 24.80, true, 4.0f}}) {
+        float m = -1;
+        EXPECT_TRUE(DD_GPS_SIM_bDepthAt(c.lat, c.lon, &m));
+        EXPECT_NEAR(m, c.metres, 1e-4) << c.lat << " " << c.lon;
+    }
     EXPECT_FALSE(DD_GPS_SIM_bLoadHarbour(dir.file("none.txt").c_str()));
     DD_GPS_SIM_vForgetHarbour();
     float m;
-    EXPECT_FALSE(DD_GPS_SIM_bDepthAt(60.12, 24.80, &m));
+    EXPECT_FALSE(DD_GPS_SIM_bDepthAt(60.115, 24.795, &m));
 }
 
 }  // namespace

@@ -1,0 +1,150 @@
+// The unit on a PC with its simulated GPS receiver, as scripts/run starts it: the receiver found
+// through the NMEA task's own scan, the chart view with down-looking imaging coming with the fix,
+// the boat moving between the chart's renders as ZOOM IN asks for them, and the chart cursor's
+// step. In the ThreadSanitizer tree the unit is that build, which ends at its first report.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <regex>
+#include <string>
+
+#include "fixtures/key_device.h"
+#include "fixtures/run_program.h"
+#include "fixtures/test_paths.h"
+#include "fixtures/test_runtime.h"
+#include "fixtures/test_util.h"
+#include "platform/dd_keyboard.h"
+#include "runtime/h_nvram.h"
+
+namespace {
+
+using tessix_test::eventually;
+
+constexpr int kRunWait = 90000;  // ms: sanitizer builds on a loaded machine start slowly
+constexpr double kRunDeg = 3.14159265358979323846 / 180;
+
+class SimulatedReceiverRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("TESSIX_CWD", m_data.path().c_str(), 1);
+        ASSERT_NE(H_NVRAM_eInit(), STATE_HARDWARE_FAILURE);
+        const NVR_ENTRY entries[] = {{FCC("NVER"), DB_dbFromU32(NVR_VERSION)},
+                                     {FCC("SENU"), DB_dbFromU32(12345)}};
+        for (const NVR_ENTRY& e : entries) ASSERT_TRUE(H_NVRAM_bWriteFCID(&e));
+        ASSERT_TRUE(H_NVRAM_vFlashWriteBack());
+        H_NVRAM_vForget();
+        m_keys = std::make_unique<tessix_test::KeyDevice>(m_root.path());
+        // A base map, so that the chart task renders (and logs where) as the view changes.
+        const std::string internal = m_root.path() + "/usr/tessix/Vossart";
+        std::filesystem::create_directories(internal);
+        std::string out;
+        ASSERT_EQ(tessix_test::runProgram({CHART_GEN_BIN, "basemap", internal}, "", &out), 0) << out;
+        m_log = m_data.file("tessix.log");
+        m_pid = fork();
+        ASSERT_GE(m_pid, 0);
+        if (m_pid == 0) {
+            const int fd = open(m_log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            dup2(fd, 1);
+            dup2(fd, 2);
+            setenv("TESSIX_ROOT", m_root.path().c_str(), 1);
+            setenv("TESSIX_DISPLAY", "none", 1);
+            setenv("TESSIX_SONAR", "sim", 1);
+            setenv("TESSIX_GPS", "sim", 1);
+            unsetenv("TESSIX_SCREENSHOT");
+            execl(TESSIX_BIN, TESSIX_BIN, "nodisclaimer", (char*)nullptr);
+            _exit(127);
+        }
+    }
+    void TearDown() override {
+        if (m_pid > 0 && waitpid(m_pid, nullptr, WNOHANG) == 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    // The first match after what was waited for before.
+    bool logged(const std::string& pattern, std::smatch* match = nullptr, int ms = kRunWait) {
+        const std::regex re(pattern);
+        return eventually(
+            [&] {
+                const std::string log = tessix_test::readFile(m_log);
+                std::smatch m;
+                const std::string rest = log.substr(std::min(m_seen, log.size()));
+                if (!std::regex_search(rest, m, re)) return false;
+                m_seen += m.position(0) + m.length(0);
+                if (match) {
+                    m_text = rest;
+                    std::regex_search(m_text, *match, re);
+                }
+                return true;
+            },
+            ms);
+    }
+    // A key pressed again until the log shows the pattern after it: a loaded machine can miss a
+    // short press.
+    bool pressUntil(U32 raw, const std::string& pattern, std::smatch* match = nullptr) {
+        for (int i = 0; i < 8; i++) {
+            m_keys->Press(raw);
+            tessix_test::sleepMs(150);
+            m_keys->Release(raw);
+            if (logged(pattern, match, 5000)) return true;
+        }
+        return false;
+    }
+
+    tessix_test::TempDir m_root, m_data;
+    std::unique_ptr<tessix_test::KeyDevice> m_keys;
+    std::string m_log, m_text;
+    size_t m_seen = 0;
+    pid_t m_pid = -1;
+};
+
+TESSIX_PROCESS_PER_TEST(SimulatedReceiverRun);
+
+TEST_F(SimulatedReceiverRun, TheChartComesWithTheFixTheBoatMovesAndTheCursorSteps) {
+    ASSERT_TRUE(logged("gps sim: a receiver at 4800 baud on /dev/pts/"));
+    // Unattended, the start goes on after the splash; the chart with down-looking imaging, the new
+    // unit's first view, is there once the receiver has been found and has a fix, under the quick
+    // set-up of the first start.
+    ASSERT_TRUE(logged("eCurrentView 54,")) << tessix_test::readFile(m_log).substr(0, 20000);
+    ASSERT_TRUE(pressUntil(DKEY_EXIT, "buzzer: \\d+ Hz")) << "EXIT leaves the quick set-up";
+    // Each ZOOM IN renders the chart at a new scale around the boat: its position then.
+    const std::string render = "total rendering time in ms \\d+, scale ([0-9.]+), pos ([-0-9.]+), ([-0-9.]+)";
+    std::smatch m;
+    ASSERT_TRUE(pressUntil(DKEY_ZOOM_IN, render, &m));
+    const double scale1 = std::stod(m[1]), lat1 = std::stod(m[2]), lon1 = std::stod(m[3]);
+    // The open-water route off Espoo (no harbour file here), its first leg north-east.
+    EXPECT_NEAR(lat1, 60.07, 0.02);
+    EXPECT_NEAR(lon1, 24.78, 0.04);
+    tessix_test::sleepMs(8000);
+    ASSERT_TRUE(pressUntil(DKEY_ZOOM_IN, render, &m));
+    const double scale2 = std::stod(m[1]), lat2 = std::stod(m[2]), lon2 = std::stod(m[3]);
+    EXPECT_LT(scale2, scale1) << "ZOOM IN shows less ground a pixel";
+    const double north = (lat2 - lat1) * 111320, east = (lon2 - lon1) * 111320 * std::cos(lat1 * kRunDeg);
+    EXPECT_GT(std::hypot(north, east), 10.0) << "the boat moves at 5 knots";
+    double bearing = std::atan2(east, north) / kRunDeg;
+    if (bearing < 0) bearing += 360;
+    EXPECT_NEAR(bearing, 59, 25) << "along its course";
+    ASSERT_TRUE(pressUntil(DKEY_ZOOM_OUT, "eCurrentView|buzzer: \\d+ Hz")) << "ZOOM OUT taken";
+    // A short press of the cursor pad moves the cursor a visible step: 8 pixels east.
+    const std::string step =
+        "nav: cursor step of (\\d+) pixels to (-?\\d+), (-?\\d+) \\((\\d+) pixels a metre";
+    ASSERT_TRUE(pressUntil(DKEY_CURSOR_RIGHT, step, &m));
+    const long x1 = std::stol(m[2]), y1 = std::stol(m[3]);
+    ASSERT_TRUE(pressUntil(DKEY_CURSOR_RIGHT, step, &m));
+    const long pixels = std::stol(m[1]), x2 = std::stol(m[2]), y2 = std::stol(m[3]), icpm = std::stol(m[4]);
+    EXPECT_EQ(pixels, 8);
+    EXPECT_EQ(y2, y1);
+    EXPECT_NEAR((double)(x2 - x1), 8.0 * 1048576 / icpm, 2.0)
+        << "Mercator metres of 8 pixels at the scale shown";
+    EXPECT_GT(x2 - x1, 0);
+}
+
+}  // namespace
