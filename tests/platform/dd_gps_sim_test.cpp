@@ -238,7 +238,9 @@ TEST(GpsSimHarbour, TheFileGivesRouteAndDepths) {
     for (const Case& c : cases) {
         float m = -1;
         EXPECT_EQ(DD_GPS_SIM_bDepthAt(c.lat, c.lon, &m), c.water) << c.lat << " " << c.lon;
-        if (c.water) EXPECT_FLOAT_EQ(m, c.metres);
+        if (c.water) {
+            EXPECT_FLOAT_EQ(m, c.metres);
+        }
     }
     // A file that cannot be read whole changes nothing.
     for (const char* bad : {"route 60.1 24.8\n", "route 60.1 24.8\nroute 95 24.8\n",
