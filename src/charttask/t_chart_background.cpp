@@ -243,14 +243,17 @@ void vSingleRender(Call& c, CHART_IMAGE* rec, CHART_IMAGE* existing, BOOLEAN bCo
             }
         }
     }
-    T_CHART_vSetRenderTarget(nullptr, nullptr);
-    T_CHART_vSetRendering(FALSE);
-    Lock21 lock;
-    rec->bRenderComplete = TRUE;
-    if (existing && existing->s32RenderingPercentage < 100) {
-        existing->bRenderComplete = FALSE;
-        existing->nChartScale = -1;
+    {
+        // Handed over drawn and complete in one step.
+        Lock21 lock;
+        T_CHART_vSetRenderTarget(nullptr, nullptr);
+        rec->bRenderComplete = TRUE;
+        if (existing && existing->s32RenderingPercentage < 100) {
+            existing->bRenderComplete = FALSE;
+            existing->nChartScale = -1;
+        }
     }
+    T_CHART_vSetRendering(FALSE);
 }
 
 }  // namespace
@@ -411,11 +414,12 @@ BOOLEAN T_CHART_bBackgroundRender(U32 nChartScale, CHART_TYPE eChartType, BOOLEA
                 Lock21 lock;
                 vFillRecord(c, rec, ppm, c.lastSuitability, composite, alpha);
             }
-            T_CHART_vBlendComposite(reinterpret_cast<const U16*>(over->pBitmap->pBuffer),
-                                    reinterpret_cast<const U16*>(base->pBitmap->pBuffer),
-                                    reinterpret_cast<U16*>(rec->pBitmap->pBuffer), alpha);
             {
+                // The two layers are images the view may be drawing the fishing-spot result into.
                 Lock21 lock;
+                T_CHART_vBlendComposite(reinterpret_cast<const U16*>(over->pBitmap->pBuffer),
+                                        reinterpret_cast<const U16*>(base->pBitmap->pBuffer),
+                                        reinterpret_cast<U16*>(rec->pBitmap->pBuffer), alpha);
                 rec->bRenderComplete = TRUE;
                 rec->s32VydSequenceNo = 0;
                 rec->nChartScale = (S32)nChartScale;

@@ -29,6 +29,8 @@ BITMAP s_aChartBitmap[T_CHART_IMAGES], s_ZQLBitmapMain, s_ZQLBitmapRight;
 CHART_IMAGE* s_pNewest = nullptr;
 CHART_IMAGE* s_pOldest = nullptr;
 CHART_IMAGE* s_pUnused = nullptr;
+// Under mutex 21: the image whose pixels the chart task is writing.
+CHART_IMAGE* s_pBeingDrawn = nullptr;
 // Read by the view task between its lookups; changed by the chart task under mutex 21.
 std::atomic<S32> s_nChartImageCount{T_CHART_IMAGES};
 U8* s_pbMallocPosition = s_aChartBitmapBuffer + T_CHART_BITMAP_BUFFER_BYTES;
@@ -169,6 +171,11 @@ void T_CHART_vReturnUnusedChartImage(CHART_IMAGE* p) {
     p->s32RenderingPercentage = 0;
 }
 
+void T_CHART_vSetImageBeingDrawn(CHART_IMAGE* p) {
+    ImageLock lock;
+    s_pBeingDrawn = p;
+}
+
 S32 T_CHART_nAbsRotationDiff(S32 nRot1, S32 nRot2) {
     S64 d = (S64)nRot1 - nRot2;
     d %= 360;
@@ -188,6 +195,7 @@ CHART_IMAGE* T_CHART_pGetChartImage(POINT* pptCenterMM, S32 nChartRotation, S32 
     POINT coveringAt{0, 0}, partialAt{0, 0};
     S32 bestOvershoot = kMaxOvershoot;
     for (CHART_IMAGE* img = ChartPathString ? s_pNewest : nullptr; img; img = img->pOlder) {
+        if (img == s_pBeingDrawn) continue;
         if (img->nChartScale != nChartScale || img->bChartView != 1 || img->QuarvisTransparency != ChartTransparency ||
             img->Chart_Type != type || strncmp(img->PathID, ChartPathString, sizeof img->PathID) != 0)
             continue;

@@ -3,6 +3,11 @@
 // recently-used list and a free list, looked up by the view task for a pane's centre, scale,
 // rotation and chart; and the chart memory carved from the top of the same bitmap buffer, which
 // takes whole image slots away from the cache. Lists and records are guarded by mutex 21.
+//
+// The chart task writes an image's pixels without mutex 21, so an image is handed over only once
+// drawn: lookups pass by the image being drawn, and the view task reads and copies (and draws the
+// fishing-spot result into) the image it found while it still holds mutex 21, so that the chart
+// task cannot take that image for a render meanwhile.
 
 #include "graphics/g_types.h"
 #include "graphics/raster/gp_gl.h"
@@ -71,7 +76,11 @@ CHART_IMAGE* T_CHART_pGetUnusedChartImage(void);
 void T_CHART_vReturnUnusedChartImage(CHART_IMAGE* p);
 // 0..180 degrees.
 S32 T_CHART_nAbsRotationDiff(S32 nRot1, S32 nRot2);
-// The best cached image for a view, moved to the newest position; none without a path text.
+// The image the chart task draws into (none between renders); set under mutex 21, which the call
+// takes. Lookups do not find it.
+void T_CHART_vSetImageBeingDrawn(CHART_IMAGE* p);
+// The best cached image for a view, moved to the newest position; none without a path text. The
+// image may be used only while the caller holds mutex 21 from before the call.
 CHART_IMAGE* T_CHART_pGetChartImage(POINT* pptCenterMM, S32 nChartRotation, S32 nChartScale, POINT* pptCenterRel,
                                     BOOLEAN* pbCovered, BOOLEAN bChartView, BOOLEAN bHasOffset,
                                     const char* ChartPathString, U8 ChartTransparency, U8 Chart_Type,

@@ -17,6 +17,8 @@
 #include "nav/t_nav_zql.h"
 #include "runtime/h_database.h"
 #include "runtime/l_clock.h"
+#include "runtime/l_mutex.h"
+#include "runtime/lsvc_objects.h"
 
 namespace {
 
@@ -33,6 +35,22 @@ BOOLEAN s_abLiveMapComplete[2] = {FALSE, FALSE};
 // The centre (Mercator metres) each live-map image was made for; stale after a moving cursor.
 POINT s_aptLiveMapCentre[2] = {{0, 0}, {0, 0}};
 bool s_abLiveMapCentreValid[2] = {false, false};
+
+// Mutex 21 from construction until released or destroyed.
+class HeldImages {
+public:
+    HeldImages() { L_MUTEX_LockWait(RES_CHART_IMAGES); }
+    ~HeldImages() { vRelease(); }
+    void vRelease() {
+        if (m_bHeld) L_MUTEX_Unlock(RES_CHART_IMAGES);
+        m_bHeld = false;
+    }
+    HeldImages(const HeldImages&) = delete;
+    HeldImages& operator=(const HeldImages&) = delete;
+
+private:
+    bool m_bHeld = true;
+};
 
 bool bPlacementTwoCharts(LAYER_ID v) {
     return v == CHART_PLUS_CHART_VIEW_PRIORITY || v == CHART_PLUS_CHART_ICE_VIEW_PRIORITY;
@@ -125,6 +143,11 @@ BOOLEAN T_CHART_bRenderingAvailable(NAV_VIEW_INFO* pNVI, S32 nClipLeft, S32 nCli
     char path[16];
     U8 transparency = 0;
     T_CHART_vChartPathIdentity(rightPane ? TRUE : FALSE, path, &transparency);
+    const bool moving = bCursorMoving(pNVI, nLeftPane);
+    const bool lurecast = T_CHART_sTaskState().bLurecastOverlay != FALSE;
+    // The image found is read, drawn on and copied with mutex 21 held: the chart task takes an image
+    // for a render, and hands one over drawn, only under it.
+    HeldImages lock;
     POINT rel = {0, 0};
     BOOLEAN covered = FALSE;
     CHART_IMAGE* img = T_CHART_pGetChartImage(&pNVI->ptOffsetCenterMM, pNVI->nChartRotation,
@@ -163,11 +186,11 @@ BOOLEAN T_CHART_bRenderingAvailable(NAV_VIEW_INFO* pNVI, S32 nClipLeft, S32 nCli
         h = ih - iy;
     }
 
-    const bool moving = bCursorMoving(pNVI, nLeftPane);
     const POINT centre = ptImageCentreMM(pNVI, img);
     const S64 halfW = pNVI->nPixelsPerMMM > 0 ? ((S64)iw << 20) / pNVI->nPixelsPerMMM : 0;
     const S64 halfH = pNVI->nPixelsPerMMM > 0 ? ((S64)ih << 20) / pNVI->nPixelsPerMMM : 0;
-    if (T_CHART_sTaskState().bLurecastOverlay && Vyd_bRenderOverlay(img->s32VydSequenceNo)) {
+    bool redrawLater = false;
+    if (lurecast && Vyd_bRenderOverlay(img->s32VydSequenceNo)) {
         if (!moving) {
             int seq = img->s32VydSequenceNo;
             if (T_Vyd_vRenderVydOverlay(pNVI, img->pBitmap, centre.x, centre.y, (int)(centre.x - halfW),
@@ -175,14 +198,17 @@ BOOLEAN T_CHART_bRenderingAvailable(NAV_VIEW_INFO* pNVI, S32 nClipLeft, S32 nCli
                                         (int)(centre.y + halfH), &seq))
                 img->s32VydSequenceNo = seq;
         } else {
-            U_MAPGENERATOR_bSetZqlUpdated();
+            redrawLater = true;
         }
     }
+    if (pbOverzoom) *pbOverzoom = img->MapContext.sChartView.iScaling < 0 ? TRUE : FALSE;
+    if (pbComplete) *pbComplete = img->bRenderComplete;
 
     const int set = rightPane ? 1 : 0;
     CHART_IMAGE* live = T_CHART_pZQLImage(rightPane ? TRUE : FALSE);
     S32& status = rightPane ? s_s32hasQuarvisOnChartImageRight : s_s32hasQuarvisOnChartImageMain;
     const BITMAP* from = img->pBitmap;
+    bool drawLiveMap = false;
     if (live && live->pBitmap && w > 0 && h > 0) {
         if (!moving) {
             s_abLiveMapComplete[set] = FALSE;
@@ -201,12 +227,7 @@ BOOLEAN T_CHART_bRenderingAvailable(NAV_VIEW_INFO* pNVI, S32 nClipLeft, S32 nCli
             live->ptCenterRel = centre;
             s_aptLiveMapCentre[set] = centre;
             s_abLiveMapCentreValid[set] = true;
-            NAV_VIEW_INFO nvi = *pNVI;
-            nvi.pBitmap = own;
-            T_NAV_vBindContext(&nvi);
-            T_NAV_vRenderZQL(&nvi, own, centre.x, centre.y, ix, iy, w, h,
-                             two ? (nLeftPane ? TRUE : FALSE) : TRUE);
-            s_abLiveMapComplete[set] = status == 15 ? TRUE : FALSE;
+            drawLiveMap = true;
             from = own;
         } else if (status == 15 && s_abLiveMapCentreValid[set] &&
                    live->nChartRotation == img->nChartRotation && live->nChartScale == img->nChartScale &&
@@ -219,11 +240,21 @@ BOOLEAN T_CHART_bRenderingAvailable(NAV_VIEW_INFO* pNVI, S32 nClipLeft, S32 nCli
             s_abLiveMapComplete[set] = FALSE;
         }
     }
-    if (w > 0 && h > 0) {
-        const POINT dst = {px, py}, src = {ix, iy};
+    const POINT dst = {px, py}, src = {ix, iy};
+    if (from == img->pBitmap && w > 0 && h > 0)
         G_BMP_vPlaceLogicalOnLogical(pane, &dst, from, &src, (U32)w, (U32)h);
+    // The rest works on the view's own copies.
+    lock.vRelease();
+    if (redrawLater) U_MAPGENERATOR_bSetZqlUpdated();
+    if (drawLiveMap) {
+        NAV_VIEW_INFO nvi = *pNVI;
+        nvi.pBitmap = live->pBitmap;
+        T_NAV_vBindContext(&nvi);
+        T_NAV_vRenderZQL(&nvi, live->pBitmap, centre.x, centre.y, ix, iy, w, h,
+                         two ? (nLeftPane ? TRUE : FALSE) : TRUE);
+        s_abLiveMapComplete[set] = status == 15 ? TRUE : FALSE;
     }
-    if (pbOverzoom) *pbOverzoom = img->MapContext.sChartView.iScaling < 0 ? TRUE : FALSE;
-    if (pbComplete) *pbComplete = img->bRenderComplete;
+    if (from != img->pBitmap && w > 0 && h > 0)
+        G_BMP_vPlaceLogicalOnLogical(pane, &dst, from, &src, (U32)w, (U32)h);
     return TRUE;
 }

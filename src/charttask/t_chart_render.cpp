@@ -289,8 +289,11 @@ void T_CHART_vResumeDetailedRender(void) {
 }
 
 void T_CHART_vSetRenderTarget(NAV_VIEW_INFO* pNVI, CHART_IMAGE* pChartImage) {
+    L_MUTEX_LockWait(RES_CHART_IMAGES);
     s_pNVI = pNVI;
     s_pChartImage = pChartImage;
+    T_CHART_vSetImageBeingDrawn(pChartImage);
+    L_MUTEX_Unlock(RES_CHART_IMAGES);
 }
 
 void T_CHART_vLayerCodeCallbackDrawAerialPhotos(PLTK_WINDOWINFO* pChartWinInfo, UCHAR ucLayerCode) {

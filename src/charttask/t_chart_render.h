@@ -48,7 +48,8 @@ void T_CHART_vLayerCodeCallbackDrawAerialPhotos(PLTK_WINDOWINFO* pChartWinInfo, 
 void T_CHART_vLayerCodeCallbackFillUnfilledAreas(PLTK_WINDOWINFO* pChartWinInfo, UCHAR ucLayerCode);
 void T_CHART_vLayerCodeCallbackLatLonLines(PLTK_WINDOWINFO* pChartWinInfo, UCHAR ucLayerCode);
 void T_CHART_vLayerCodeCallbackHidden(PLTK_WINDOWINFO* pChartWinInfo, UCHAR ucLayerCode);
-// The render target the callbacks work on (set by the background render).
+// The render target the callbacks work on (set by the background render); lookups do not find it
+// while it is set.
 void T_CHART_vSetRenderTarget(NAV_VIEW_INFO* pNVI, CHART_IMAGE* pChartImage);
 
 // The view task's side of the pause: before a fast map with the vector chart kit, and after it.

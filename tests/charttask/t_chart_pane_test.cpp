@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -16,6 +17,7 @@
 #include "charttask/t_chart.h"
 #include "charttask/t_chart_grid.h"
 #include "charttask/t_chart_image.h"
+#include "charttask/t_chart_placement.h"
 #include "charttask/t_chart_render.h"
 #include "charttask/t_chart_slots.h"
 #include "charttask/t_chart_task.h"
@@ -353,6 +355,53 @@ TEST_F(ChartPane, PastTheMapsCornerThePaneShowsTheChartBackground) {
             EXPECT_GE(ground * 10, compared * 9) << where;
         }
     }
+}
+
+// Panes composed from the chart task's images while the chart task renders, discards and renders
+// them again, each on its own thread: a pane copies only an image that is drawn, and the chart task
+// takes it for another render only once the copy is done (ThreadSanitizer sees pixels or records
+// that the two touch at once).
+TEST_F(ChartPane, PanesComposedWhileTheChartTaskRenders) {
+    loadCard();
+    const POINT m = metres(kSouth + 0.2, kWest + 0.4);
+    setS32("ILAT", m.y);
+    setS32("ILON", m.x);
+    H_DATABASE_bUpdateValueFloat(FCC("IHDG"), 0.0f, P_NORMAL);
+    T_CHART_vSetPlacementView(CHART_VIEW_PRIORITY, SPLIT_FULL_WINDOW);
+    T_CHART_vSetBorderPixels(kWidth / 2, kWidth / 2, kHeight / 2, kHeight / 2);
+    std::atomic<bool> rendered{false};
+    std::atomic<int> panes{0};
+    tessix_test::TaskRunner chart(CHARTTASK, [&] {
+        for (int i = 0; i < 12; i++) {
+            T_CHART_bBackgroundRender((U32)(14 + i % 2), CHART_TYPE_MAIN, TRUE);
+            // Every third round the images go back to the free list and are drawn again.
+            if (i % 3 == 2) T_CHART_vInvalidateChartImages();
+        }
+        rendered = true;
+    });
+    tessix_test::TaskRunner view(VIEWTASK, [&] {
+        BITMAP* pane = G_BUFFERS_pCreateBitmap(kWidth, kHeight, nullptr, nullptr);
+        for (S32 k = 0; !rendered; k++) {
+            NAV_VIEW_INFO v{};
+            v.pBitmap = pane;
+            v.ptCenterMM = v.ptOffsetCenterMM = m;
+            v.nChartScale = 14 + k % 2;
+            v.CenterOffset = {kWidth / 2, kHeight / 2};
+            v.nWindowWidth = kWidth;
+            v.nWindowHeight = kHeight;
+            BOOLEAN overzoom = FALSE, covered = FALSE, complete = FALSE;
+            if (T_CHART_bRenderingAvailable(&v, 0, 0, &overzoom, &covered, &complete, TRUE, FALSE,
+                                            CHART_TYPE_MAIN)) {
+                panes++;
+                // What a pane shows of a handed-over image is finished.
+                EXPECT_TRUE(complete);
+            }
+        }
+        G_BUFFERS_vFreeBitmap(pane);
+    });
+    chart.Join();
+    view.Join();
+    EXPECT_GT(panes.load(), 0);
 }
 
 }  // namespace chart_pane_test
