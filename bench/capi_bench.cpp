@@ -426,8 +426,8 @@ void BM_CapiObjects(benchmark::State& state) {
     Engine& e = engine();
     const int squares = (int)state.range(0), points = (int)state.range(1);
     const Charts::Written& chart = charts().series(squares, points);
-    static std::map<std::pair<int, int>, Reference> references;
-    Reference& reference = references.try_emplace({squares, points}, chart.spec).first->second;
+    // Made again each time, so that the memory benchmark finds none of it.
+    Reference reference(chart.spec);
     e.use(chart.dir);
     e.frame(0);
     e.view(kChartLevel, 0);
