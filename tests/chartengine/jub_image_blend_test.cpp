@@ -57,7 +57,7 @@ int differing(const QImage& a, const QImage& b) {
 
 // Both source formats, short and long runs, at whole and half-way places (Qt rounds halves away from zero), wholly
 // inside and cut by each edge of the frame, and drawn twice so that the kept runs are used; a
-// pixel at a time and sixteen at a time where the processor can.
+// pixel at a time and sixteen or eight at a time where the processor can.
 TEST(JubBlendImage, GivesQtsPictureWhereverTheImageLands) {
     for (const bool wide : {true, false})
     for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_ARGB32})
@@ -91,8 +91,8 @@ TEST(JubBlendImage, GivesQtsPictureWhereverTheImageLands) {
     JubBlendSetWideRegisters(true);
 }
 
-// Every coverage from clear to opaque over every kind of frame pixel, sixteen pixels at a time
-// (where the processor can) and one by one, as Qt blends them.
+// Every coverage from clear to opaque over every kind of frame pixel, sixteen or eight pixels at a
+// time (where the processor can) and one by one, as Qt blends them.
 TEST(JubBlendImage, EveryCoverageBlendsAsQtBlendsIt) {
     for (const bool wide : {true, false})
     for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_ARGB32}) {

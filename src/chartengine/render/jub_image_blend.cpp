@@ -129,9 +129,10 @@ JUB_AVX512 inline __m512i over565x16(__m512i s, __m512i d) {
 }
 
 JUB_AVX512 inline __m512i to565x16(__m512i s) {
-    return _mm512_or_si512(_mm512_or_si512(_mm512_and_si512(_mm512_srli_epi32(s, 8), _mm512_set1_epi32(0xF800)),
-                                           _mm512_and_si512(_mm512_srli_epi32(s, 5), _mm512_set1_epi32(0x07E0))),
-                           _mm512_and_si512(_mm512_srli_epi32(s, 3), _mm512_set1_epi32(0x1F)));
+    return _mm512_or_si512(
+        _mm512_or_si512(_mm512_and_si512(_mm512_srli_epi32(s, 8), _mm512_set1_epi32(0xF800)),
+                        _mm512_and_si512(_mm512_srli_epi32(s, 5), _mm512_set1_epi32(0x07E0))),
+        _mm512_and_si512(_mm512_srli_epi32(s, 3), _mm512_set1_epi32(0x1F)));
 }
 
 JUB_AVX512 inline __m512i over565Widex16(__m512i s, __m512i d) {
@@ -139,17 +140,19 @@ JUB_AVX512 inline __m512i over565Widex16(__m512i s, __m512i d) {
     const __m512i r = _mm512_and_si512(_mm512_srli_epi32(d, 11), five);
     const __m512i g = _mm512_and_si512(_mm512_srli_epi32(d, 5), six), b = _mm512_and_si512(d, five);
     const __m512i wide = _mm512_or_si512(
-        _mm512_or_si512(_mm512_set1_epi32((int)0xFF000000u),
-                        _mm512_slli_epi32(_mm512_or_si512(_mm512_slli_epi32(r, 3), _mm512_srli_epi32(r, 2)), 16)),
-        _mm512_or_si512(_mm512_slli_epi32(_mm512_or_si512(_mm512_slli_epi32(g, 2), _mm512_srli_epi32(g, 4)), 8),
-                        _mm512_or_si512(_mm512_slli_epi32(b, 3), _mm512_srli_epi32(b, 2))));
+        _mm512_or_si512(
+            _mm512_set1_epi32((int)0xFF000000u),
+            _mm512_slli_epi32(_mm512_or_si512(_mm512_slli_epi32(r, 3), _mm512_srli_epi32(r, 2)), 16)),
+        _mm512_or_si512(
+            _mm512_slli_epi32(_mm512_or_si512(_mm512_slli_epi32(g, 2), _mm512_srli_epi32(g, 4)), 8),
+            _mm512_or_si512(_mm512_slli_epi32(b, 3), _mm512_srli_epi32(b, 2))));
     const __m512i a = _mm512_sub_epi32(_mm512_set1_epi32(255), _mm512_srli_epi32(s, 24));
     const __m512i pairs = _mm512_set1_epi32(0xFF00FF), round = _mm512_set1_epi32(0x800080);
     __m512i t = _mm512_mullo_epi32(_mm512_and_si512(wide, pairs), a);
     t = _mm512_and_si512(
-        _mm512_srli_epi32(_mm512_add_epi32(_mm512_add_epi32(t, _mm512_and_si512(_mm512_srli_epi32(t, 8), pairs)),
-                                           round),
-                          8),
+        _mm512_srli_epi32(
+            _mm512_add_epi32(_mm512_add_epi32(t, _mm512_and_si512(_mm512_srli_epi32(t, 8), pairs)), round),
+            8),
         pairs);
     __m512i x = _mm512_mullo_epi32(_mm512_and_si512(_mm512_srli_epi32(wide, 8), pairs), a);
     x = _mm512_and_si512(
@@ -190,11 +193,114 @@ JUB_AVX512 void blendSpans(const Runs& runs, uchar* bits, qsizetype stride, int 
     }
 }
 
+#define JUB_AVX2 __attribute__((target("avx2")))
+
+// The eight-lane forms of the above, for processors without the sixteen-lane registers.
+template <int SourceShift, quint32 Mask, quint32 Half>
+JUB_AVX2 inline __m256i field565x8(__m256i s, __m256i d, __m256i keep) {
+    const __m256i m = _mm256_set1_epi32((int)Mask);
+    const __m256i x = _mm256_mullo_epi32(_mm256_and_si256(d, m), keep);
+    const __m256i mixed = _mm256_srli_epi32(
+        _mm256_add_epi32(_mm256_add_epi32(x, _mm256_srli_epi32(x, 8)), _mm256_set1_epi32((int)Half)), 8);
+    return _mm256_add_epi32(_mm256_and_si256(_mm256_srli_epi32(s, SourceShift), m), mixed);
+}
+
+JUB_AVX2 inline __m256i over565x8(__m256i s, __m256i d) {
+    const __m256i keep = _mm256_sub_epi32(_mm256_set1_epi32(255), _mm256_srli_epi32(s, 24));
+    const __m256i r = field565x8<8, 0xF800, (0x80 << 8)>(s, d, keep);
+    const __m256i g = field565x8<5, 0x07E0, (0x80 << 3)>(s, d, keep);
+    const __m256i b = field565x8<3, 0x1F, (0x80 >> 3)>(s, d, keep);
+    return _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(r, _mm256_set1_epi32(0xF800)),
+                                           _mm256_and_si256(g, _mm256_set1_epi32(0x07E0))),
+                           b);
+}
+
+JUB_AVX2 inline __m256i to565x8(__m256i s) {
+    return _mm256_or_si256(
+        _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(s, 8), _mm256_set1_epi32(0xF800)),
+                        _mm256_and_si256(_mm256_srli_epi32(s, 5), _mm256_set1_epi32(0x07E0))),
+        _mm256_and_si256(_mm256_srli_epi32(s, 3), _mm256_set1_epi32(0x1F)));
+}
+
+JUB_AVX2 inline __m256i over565Widex8(__m256i s, __m256i d) {
+    const __m256i five = _mm256_set1_epi32(31), six = _mm256_set1_epi32(63);
+    const __m256i r = _mm256_and_si256(_mm256_srli_epi32(d, 11), five);
+    const __m256i g = _mm256_and_si256(_mm256_srli_epi32(d, 5), six), b = _mm256_and_si256(d, five);
+    const __m256i wide = _mm256_or_si256(
+        _mm256_or_si256(
+            _mm256_set1_epi32((int)0xFF000000u),
+            _mm256_slli_epi32(_mm256_or_si256(_mm256_slli_epi32(r, 3), _mm256_srli_epi32(r, 2)), 16)),
+        _mm256_or_si256(
+            _mm256_slli_epi32(_mm256_or_si256(_mm256_slli_epi32(g, 2), _mm256_srli_epi32(g, 4)), 8),
+            _mm256_or_si256(_mm256_slli_epi32(b, 3), _mm256_srli_epi32(b, 2))));
+    const __m256i a = _mm256_sub_epi32(_mm256_set1_epi32(255), _mm256_srli_epi32(s, 24));
+    const __m256i pairs = _mm256_set1_epi32(0xFF00FF), round = _mm256_set1_epi32(0x800080);
+    __m256i t = _mm256_mullo_epi32(_mm256_and_si256(wide, pairs), a);
+    t = _mm256_and_si256(
+        _mm256_srli_epi32(
+            _mm256_add_epi32(_mm256_add_epi32(t, _mm256_and_si256(_mm256_srli_epi32(t, 8), pairs)), round),
+            8),
+        pairs);
+    __m256i x = _mm256_mullo_epi32(_mm256_and_si256(_mm256_srli_epi32(wide, 8), pairs), a);
+    x = _mm256_and_si256(
+        _mm256_add_epi32(_mm256_add_epi32(x, _mm256_and_si256(_mm256_srli_epi32(x, 8), pairs)), round),
+        _mm256_set1_epi32((int)0xFF00FF00u));
+    return to565x8(_mm256_add_epi32(s, _mm256_or_si256(x, t)));
+}
+
+// Eight 32-bit lanes cut to the eight 16-bit words of a register's lower half, in order.
+JUB_AVX2 inline __m128i words8(__m256i v) {
+    return _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi32(v, v), 0x08));
+}
+
+// blendSpans eight pixels at a time; a span's last few pixels one by one, since these registers
+// cannot store part of a row of 16-bit words.
+JUB_AVX2 void blendSpans8(const Runs& runs, uchar* bits, qsizetype stride, int x0, int y0, int left, int top,
+                          int right, int bottom) {
+    const __m256i zero = _mm256_setzero_si256(), opaque = _mm256_set1_epi32(255);
+    for (const Runs::Span& span : runs.spans) {
+        if (span.y < top) continue;
+        if (span.y >= bottom) break;
+        const int from = std::max(span.x, left), to = std::min(span.x + span.n, right);
+        if (from >= to) continue;
+        quint16* dst = reinterpret_cast<quint16*>(bits + (y0 + span.y) * stride) + x0 + from;
+        const quint32* src = runs.spanPixels.constData() + span.at + (from - span.x);
+        const int n = to - from;
+        int k = 0;
+        for (; k + 8 <= n; k += 8) {
+            const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + k));
+            const __m256i alpha = _mm256_srli_epi32(s, 24);
+            const __m256i clear = _mm256_cmpeq_epi32(alpha, zero);
+            if (_mm256_movemask_epi8(clear) == -1) continue;
+            const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + k));
+            __m256i out;
+            if (_mm256_movemask_epi8(_mm256_or_si256(clear, _mm256_cmpeq_epi32(alpha, opaque))) == -1)
+                out = to565x8(s);
+            else
+                out = runs.wide ? over565Widex8(s, _mm256_cvtepu16_epi32(before))
+                                : over565x8(s, _mm256_cvtepu16_epi32(before));
+            // Clear pixels keep the frame's.
+            const __m128i keep = words8(_mm256_srli_epi32(clear, 16));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + k), _mm_blendv_epi8(words8(out), before, keep));
+        }
+        for (; k < n; k++) {
+            const quint32 p = src[k];
+            if ((p >> 24) == 0) continue;
+            dst[k] = (p >> 24) == 255 ? to565(p) : runs.wide ? over565Wide(p, dst[k]) : over565(p, dst[k]);
+        }
+    }
+}
+
 std::atomic<bool> s_wideRegisters{true};
 
 bool haveAvx512() {
     static const bool yes = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
                             __builtin_cpu_supports("avx512vl");
+    return yes && s_wideRegisters.load(std::memory_order_relaxed);
+}
+
+bool haveAvx2() {
+    static const bool yes = __builtin_cpu_supports("avx2");
     return yes && s_wideRegisters.load(std::memory_order_relaxed);
 }
 #endif
@@ -244,6 +350,10 @@ bool JubBlendImage(QPainter& painter, const QPointF& topLeft, const QImage& imag
 #if defined(JUB_BLEND_AVX512)
     if (haveAvx512()) {
         blendSpans(runs, bits, stride, x0, y0, left, top, right, bottom);
+        return true;
+    }
+    if (haveAvx2()) {
+        blendSpans8(runs, bits, stride, x0, y0, left, top, right, bottom);
         return true;
     }
 #endif

@@ -17,8 +17,8 @@ bool JubBlendImage(QPainter& painter, const QPointF& topLeft, const QImage& imag
 // painter.drawImage(topLeft, image) by the fast path where it can take it.
 void JubDrawImage(QPainter& painter, const QPointF& topLeft, const QImage& image);
 
-// Whether the blend takes sixteen pixels at a time where the processor can (true unless set):
-// tests take both ways.
+// Whether the blend takes sixteen pixels at a time, or eight, where the processor can (true
+// unless set): tests take both ways.
 void JubBlendSetWideRegisters(bool use);
 
 }  // namespace JubLib
