@@ -44,6 +44,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
@@ -385,9 +386,11 @@ void againstQPainter(benchmark::State& state, Reference& reference, bool cold, P
     state.counters["renders"] = n > 0 ? (double)calls / n : 0;
 }
 
+// Kept from benchmark to benchmark, as it takes long to make; dropped before memory is measured.
+std::unique_ptr<Reference> s_scalesReference;
 Reference& scalesReference() {
-    static Reference r(charts().scales().spec);
-    return r;
+    if (!s_scalesReference) s_scalesReference.reset(new Reference(charts().scales().spec));
+    return *s_scalesReference;
 }
 
 // A new frame of the open chart; cold, the chart is opened again first.
@@ -482,7 +485,8 @@ void BM_CapiPanMemory(benchmark::State& state) {
     e.at(0);
     e.dropRenderStates();
     e.complete();
-    // What the chart writer freed goes back first: the peak is the engine's.
+    // What the chart writer and the references held goes back first: the peak is the engine's.
+    s_scalesReference.reset();
     malloc_trim(0);
     {
         std::ofstream reset("/proc/self/clear_refs");
