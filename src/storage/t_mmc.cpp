@@ -37,6 +37,7 @@
 #include "runtime/model.h"
 #include "runtime/system_state.h"
 #include "storage/standin_chartcard.h"
+#include "storage/t_mmc_files.h"
 #include "storage/t_mmc_internal.h"
 #include "storage/u_emmc.h"
 #include "texts/u_text_card.h"
@@ -161,6 +162,8 @@ void bringIntoService(int slot) {
     T_MMC_vUpdateFlash(slot);
     U_EMMC_bUpdateeMMC((U32)slot);
     if (!s_bSDcardInitCheck) T_MMC_vOfferNavImport(slot);
+    // Recordings cut off by a power loss are made whole before anything lists them.
+    T_MMC_vMendCardRecordings(slot);
     // The list first: whoever follows "CSD0" and "CSD1" finds it built again.
     T_MMC_vInvalidateThumbNailList();
     H_DATABASE_bUpdateValueBoolean(slot == 0 ? FCC("CSD0") : FCC("CSD1"), TRUE, P_NORMAL);

@@ -3,9 +3,10 @@
 // the process task: it starts a recording, appends each processed ping and closes it; its
 // statistics keys ("CRCP" to "CRBS") are published during recording and replay alike.
 //
-// A recording Rnnnnn under the card folder "RECORD": Rnnnnn.DAT (the 64-byte header, written at
-// the close), and in the folder Rnnnnn/ per file beam bbb the ping records Bbbb.SON and their
-// index Bbbb.IDX (8 bytes per ping: U32 time, U32 record offset). All values big-endian.
+// A recording Rnnnnn under the card folder "RECORD": Rnnnnn.DAT (the 64-byte header, written from
+// the first ping on as the recording goes and at the close), and in the folder Rnnnnn/ per file beam bbb the
+// ping records Bbbb.SON and their index Bbbb.IDX (8 bytes per ping: U32 time, U32 record offset). All values
+// big-endian.
 
 #include <mutex>
 
@@ -103,5 +104,30 @@ U32 T_MMC_u32BuildPingRecord(U8* pu8Out, const PING_DESCRIPTOR* pPing, U32 u32Pi
 std::recursive_mutex& T_MMC_mtxReviewSlots(void);
 // Reads and converts the 64-byte header (CMD_ID_LOAD_RECORDING); frees the name.
 void T_MMC_vLoadRecordingHeader(char* pcFileName, THUMBNAIL_HEADER_TYPE* pDestination);
+// The 64-byte header in its card form and back.
+void T_MMC_vEncodeRecordingHeader(const SONAR_RECORD_THUMB_HEADER* pHeader, U8* pu8Out);
+void T_MMC_vDecodeRecordingHeader(const U8* pu8In, SONAR_RECORD_THUMB_HEADER* pHeader);
+// Bits 16 to 31 of a header's beam mask from the settings as they are.
+U32 T_MMC_u32RecordingBeamMaskHigh(void);
+// The slot of the card that holds the open recording; -1 while none is open.
+int T_MMC_nRecordingSlot(void);
+
+// What a ping record at the start of pu8Head is (u32HeadLen bytes read, u64Available bytes in the
+// file from there): whole, cut off by the end of the file, or not a record (a wrong sync word, no
+// time, more samples than a ping holds, fields before the samples longer than what was read).
+enum PING_RECORD_SCAN : U32 { PING_RECORD_WHOLE, PING_RECORD_CUT, PING_RECORD_BAD };
+struct PING_RECORD_INFO {
+    U32 u32Number;  // field 0, all ones when absent
+    U32 u32Time;    // field 1
+    U64 u64Length;  // the whole record, samples included
+};
+PING_RECORD_SCAN T_MMC_eScanPingRecord(const U8* pu8Head, U32 u32HeadLen, U64 u64Available,
+                                       PING_RECORD_INFO* pInfo);
+// Brings the recordings in a RECORD folder whose index or header fall short of their .SON files
+// (a recording cut off before its close) level with them, and logs each; how many were mended.
+// The .SON files are never changed; a header of another version is left alone.
+U32 T_MMC_u32MendRecordings(const char* pcRecordFolder);
+// The same for the RECORD folder of a writable card in a slot, unless it holds the open recording.
+void T_MMC_vMendCardRecordings(int nSlot);
 // Tests: the largest .SON file size (SONAR_FILE_LIMIT; 0 restores it).
 void T_MMC_vSetSonarFileLimit(U64 u64Limit);

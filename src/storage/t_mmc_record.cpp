@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <mutex>
 #include <string>
 
@@ -26,7 +27,6 @@
 #include "runtime/u_mail.h"
 #include "storage/t_mmc_files.h"
 #include "storage/t_mmc_internal.h"
-#include "storage/u_mmc.h"
 #include "view/t_view.h"
 #include "view/u_keyboard.h"
 
@@ -41,8 +41,10 @@ struct WRITER {
     std::string header;  // its .DAT
     std::string name;    // Rnnnnn
     FILE* son[kFileBeams];
-    BUFFERED_IO_CONTROL idx[kFileBeams];
-    FILE* headerFile;
+    // Every entry is handed to the file system as its ping is, so that a recording cut off at any
+    // moment still finds its pings.
+    FILE* idx[kFileBeams];
+    int headerFd = -1;  // none while -1
     SONAR_RECORD_THUMB_HEADER head;
     U32 pings;
     U32 firstTick;
@@ -55,12 +57,17 @@ struct WRITER {
     U8 countdown[kFileBeams];
     U8 lowestActive;
     BOOLEAN complete;
+    U32 lastSyncTime;
 };
 
 WRITER s_w;
 U8 s_au8Record[SONAR_RECORD_HEAD_SIZE + PING_MAX_SAMPLES];
-U8 s_au8IndexBuffers[kFileBeams][BUFFERED_IO_DEFAULT_SIZE];
 U64 s_u64Limit = SONAR_FILE_LIMIT;
+// The slot whose card holds the open recording, -1 while none is open: the card task's mending
+// leaves that card alone.
+std::atomic<int> s_nRecordingSlot{-1};
+// Recorded time between requests to bring the card's files to storage.
+constexpr U32 kSyncEveryMs = 2000;
 
 struct STATS {
     bool reset = true;
@@ -162,6 +169,51 @@ void readWaypoint(const U8* p, WAYPOINT_V2* w) {
     memcpy(w->sName, p + 16, sizeof w->sName);
 }
 
+}  // namespace
+
+void T_MMC_vEncodeRecordingHeader(const SONAR_RECORD_THUMB_HEADER* h, U8* b) {
+    memset(b, 0, RECORDING_SUMMARY_SIZE);
+    b[0] = h->u8Version;
+    b[1] = h->u8WaterType;
+    b[2] = h->u8BatteryVoltage;
+    b[3] = h->bWaypointValid;
+    T_MMC_vPutBE32(b + 4, h->u32ModelNumber);
+    T_MMC_vPutBE32(b + 8, h->u32Temperature);
+    T_MMC_vPutBE32(b + 12, h->u32Pressure);
+    writeWaypoint(b + 16, h->RecordingStartWaypoint);
+    T_MMC_vPutBE32(b + 44, h->u32NumberOfPings);
+    T_MMC_vPutBE32(b + 48, h->u32TotalTimeMs);
+    T_MMC_vPutBE32(b + 52, h->u32PingSizeBytes);
+    T_MMC_vPutBE32(b + 56, h->u32FirstPingPeriodMs);
+    T_MMC_vPutBE32(b + 60, h->u32BeamMask);
+}
+
+void T_MMC_vDecodeRecordingHeader(const U8* b, SONAR_RECORD_THUMB_HEADER* r) {
+    r->u8Version = b[0];
+    r->u8WaterType = b[1];
+    r->u8BatteryVoltage = b[2];
+    r->bWaypointValid = b[3];
+    r->u32ModelNumber = T_MMC_u32GetBE32(b + 4);
+    r->u32Temperature = T_MMC_u32GetBE32(b + 8);
+    r->u32Pressure = T_MMC_u32GetBE32(b + 12);
+    readWaypoint(b + 16, &r->RecordingStartWaypoint);
+    r->u32NumberOfPings = T_MMC_u32GetBE32(b + 44);
+    r->u32TotalTimeMs = T_MMC_u32GetBE32(b + 48);
+    r->u32PingSizeBytes = T_MMC_u32GetBE32(b + 52);
+    r->u32FirstPingPeriodMs = T_MMC_u32GetBE32(b + 56);
+    r->u32BeamMask = T_MMC_u32GetBE32(b + 60);
+}
+
+U32 T_MMC_u32RecordingBeamMaskHigh(void) {
+    return beamMaskHigh();
+}
+
+int T_MMC_nRecordingSlot(void) {
+    return s_nRecordingSlot;
+}
+
+namespace {
+
 void fillHeader(const std::string& name) {
     SONAR_RECORD_THUMB_HEADER& h = s_w.head;
     memset(&h, 0, sizeof h);
@@ -191,12 +243,29 @@ void fillHeader(const std::string& name) {
     snprintf(w.sName, sizeof w.sName, "%s.SON", name.c_str());
 }
 
+// The header as the recording stands, in place of the one before: a recording cut off keeps a
+// header that tells what its files hold. Bits 16 to 31 of the beam mask from the settings now.
+bool writeHeader() {
+    SONAR_RECORD_THUMB_HEADER& h = s_w.head;
+    h.u32NumberOfPings = s_w.pings;
+    h.u32TotalTimeMs = s_w.lastTime;
+    h.u32PingSizeBytes = s_w.lastSize;
+    h.u32FirstPingPeriodMs = s_w.firstPeriod;
+    h.u32BeamMask = (h.u32BeamMask & 0x1F) | beamMaskHigh();
+    U8 b[RECORDING_SUMMARY_SIZE];
+    T_MMC_vEncodeRecordingHeader(&h, b);
+    ssize_t n;
+    do n = pwrite(s_w.headerFd, b, sizeof b, 0);
+    while (n < 0 && errno == EINTR);
+    return n == (ssize_t)sizeof b;
+}
+
 void closeBeams() {
     for (U32 b = 0; b < kFileBeams; b++) {
         if (s_w.son[b]) fclose(s_w.son[b]);
         s_w.son[b] = nullptr;
-        if (s_w.idx[b].pcBuffer) U_MMC_bBufferedIO(CLOSE_WRITE, &s_w.idx[b], nullptr, 0, s_w.idx[b].pFile);
-        memset(&s_w.idx[b], 0, sizeof s_w.idx[b]);
+        if (s_w.idx[b]) fclose(s_w.idx[b]);
+        s_w.idx[b] = nullptr;
     }
 }
 
@@ -332,6 +401,7 @@ BOOLEAN T_MMC_bOpenSonarMMCFiles(void) {
     s_w.lowestActive = kNoBeam;
     s_w.firstPeriod = s_w.lastTime = s_w.lastSize = 0;
     s_w.complete = FALSE;
+    s_w.lastSyncTime = 0;
     T_MMC_vResetViewParameters();
 
     static const char* const kRecord[] = {"RECORD", nullptr};
@@ -359,14 +429,13 @@ BOOLEAN T_MMC_bOpenSonarMMCFiles(void) {
     }
     s_w.folder = base + "/" + s_w.name;
     s_w.header = s_w.folder + ".DAT";
-    const int fd = FS_nCreateRegularAt(AT_FDCWD, s_w.header.c_str());
-    s_w.headerFile = fd >= 0 ? fdopen(fd, "wb") : nullptr;
-    if (!s_w.headerFile) {
-        if (fd >= 0) close(fd);
+    s_w.headerFd = FS_nCreateRegularAt(AT_FDCWD, s_w.header.c_str());
+    if (s_w.headerFd < 0) {
         T_MMC_vCloseSonarMMCFiles(TRUE);
         return FALSE;
     }
     const int slot = slotOf(s_w.folder);
+    s_nRecordingSlot = slot;
     s_w.volMeasured = T_MMC_bGetVolumeInfoFromDeviceName(T_MMC_sCardRoot(slot).c_str(), &s_w.vol);
     if (s_w.volMeasured && s_w.vol.u32FreeKB <= kFullKB) {
         T_MMC_vCloseSonarMMCFiles(TRUE);
@@ -412,11 +481,10 @@ void T_MMC_vSaveRawDataToMMC(const PING_DESCRIPTOR* p) {
             fail(MMC_WRITE_ERROR);
             return;
         }
-        // The record goes in one write of its own.
+        // The record and its index entry go in one write each.
         setvbuf(s_w.son[beam], nullptr, _IONBF, 0);
-        U_MMC_bBufferedIO(INITIALIZE_WRITE, &s_w.idx[beam], s_au8IndexBuffers[beam], BUFFERED_IO_DEFAULT_SIZE,
-                          ifile);
-        s_w.idx[beam].pFile = ifile;
+        setvbuf(ifile, nullptr, _IONBF, 0);
+        s_w.idx[beam] = ifile;
     }
     PriorityBoost boost;
     const off_t at = ftello(s_w.son[beam]);
@@ -447,7 +515,8 @@ void T_MMC_vSaveRawDataToMMC(const PING_DESCRIPTOR* p) {
         U8 entry[8];
         T_MMC_vPutBE32(entry, time);
         T_MMC_vPutBE32(entry + 4, (U32)at);
-        ok = U_MMC_bBufferedIO(BUFFERED_WRITE, &s_w.idx[beam], entry, 8, s_w.idx[beam].pFile) != FALSE;
+        ok = fwrite(entry, 1, sizeof entry, s_w.idx[beam]) == sizeof entry;
+        ok = ok && writeHeader();
     }
     U8 lowest = kNoBeam;
     for (U32 b = 0; b < kFileBeams; b++)
@@ -460,6 +529,12 @@ void T_MMC_vSaveRawDataToMMC(const PING_DESCRIPTOR* p) {
         fail(MMC_WRITE_ERROR);
         return;
     }
+    // What the file system holds goes to the card in the background now and then, so that a
+    // power cut loses seconds, not the recording.
+    if (time - s_w.lastSyncTime >= kSyncEveryMs) {
+        s_w.lastSyncTime = time;
+        LS_sync();
+    }
     T_MMC_vUpdateViewParameters(p, PLAYBACK_MODE_RECORD);
 }
 
@@ -467,33 +542,12 @@ void T_MMC_vCloseSonarMMCFiles(BOOLEAN bRemove) {
     const std::string folder = s_w.folder, header = s_w.header;
     closeBeams();
     s_w.folder.clear();
-    if (s_w.headerFile) {
-        SONAR_RECORD_THUMB_HEADER& h = s_w.head;
-        h.u32NumberOfPings = s_w.pings;
-        h.u32TotalTimeMs = s_w.lastTime;
-        h.u32PingSizeBytes = s_w.lastSize;
-        h.u32FirstPingPeriodMs = s_w.firstPeriod;
-        if (s_w.pings) {
-            h.u32BeamMask = (h.u32BeamMask & 0x1F) | beamMaskHigh();
-            U8 b[RECORDING_SUMMARY_SIZE] = {};
-            b[0] = h.u8Version;
-            b[1] = h.u8WaterType;
-            b[2] = h.u8BatteryVoltage;
-            b[3] = h.bWaypointValid;
-            T_MMC_vPutBE32(b + 4, h.u32ModelNumber);
-            T_MMC_vPutBE32(b + 8, h.u32Temperature);
-            T_MMC_vPutBE32(b + 12, h.u32Pressure);
-            writeWaypoint(b + 16, h.RecordingStartWaypoint);
-            T_MMC_vPutBE32(b + 44, h.u32NumberOfPings);
-            T_MMC_vPutBE32(b + 48, h.u32TotalTimeMs);
-            T_MMC_vPutBE32(b + 52, h.u32PingSizeBytes);
-            T_MMC_vPutBE32(b + 56, h.u32FirstPingPeriodMs);
-            T_MMC_vPutBE32(b + 60, h.u32BeamMask);
-            s_w.complete = fwrite(b, 1, sizeof b, s_w.headerFile) == sizeof b;
-        }
-        if (fclose(s_w.headerFile) != 0) s_w.complete = FALSE;
-        s_w.headerFile = nullptr;
+    if (s_w.headerFd >= 0) {
+        if (s_w.pings) s_w.complete = writeHeader();
+        if (close(s_w.headerFd) != 0) s_w.complete = FALSE;
+        s_w.headerFd = -1;
     }
+    s_nRecordingSlot = -1;
     if (bRemove) {
         if (!header.empty()) unlink(header.c_str());
         if (!folder.empty()) T_MMC_vRemoveRecordingFolder(folder);
@@ -601,20 +655,7 @@ void T_MMC_vLoadRecordingHeader(char* pcFileName, THUMBNAIL_HEADER_TYPE* d) {
                 got += (size_t)n;
             }
             close(fd);
-            SONAR_RECORD_THUMB_HEADER* r = d->recording;
-            r->u8Version = b[0];
-            r->u8WaterType = b[1];
-            r->u8BatteryVoltage = b[2];
-            r->bWaypointValid = b[3];
-            r->u32ModelNumber = T_MMC_u32GetBE32(b + 4);
-            r->u32Temperature = T_MMC_u32GetBE32(b + 8);
-            r->u32Pressure = T_MMC_u32GetBE32(b + 12);
-            readWaypoint(b + 16, &r->RecordingStartWaypoint);
-            r->u32NumberOfPings = T_MMC_u32GetBE32(b + 44);
-            r->u32TotalTimeMs = T_MMC_u32GetBE32(b + 48);
-            r->u32PingSizeBytes = T_MMC_u32GetBE32(b + 52);
-            r->u32FirstPingPeriodMs = T_MMC_u32GetBE32(b + 56);
-            r->u32BeamMask = T_MMC_u32GetBE32(b + 60);
+            T_MMC_vDecodeRecordingHeader(b, d->recording);
         }
         char card[U_FILE_NAME_BLOCK];
         snprintf(card, sizeof card, "%s", pcFileName);

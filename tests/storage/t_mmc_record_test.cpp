@@ -9,6 +9,7 @@
 #include <sys/statvfs.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -116,9 +117,9 @@ TEST_F(RecordingTest, RecordIndexAndHeaderBytes) {
         const char* file;
         U8 fileBeam;
     } cases[] = {
-        {0, 15, 5000, "B002", 2},   // beam 0 of transducer 15
-        {4, 26, 5040, "B004", 4},   // down and side imaging: beam 4 stays
-        {4, 17, 5100, "B003", 3},   // down imaging only: beam 4 goes to 3
+        {0, 15, 5000, "B002", 2},  // beam 0 of transducer 15
+        {4, 26, 5040, "B004", 4},  // down and side imaging: beam 4 stays
+        {4, 17, 5100, "B003", 3},  // down imaging only: beam 4 goes to 3
         {1, 1, 5300, "B001", 1},
     };
     U32 number = 0;
@@ -198,8 +199,9 @@ TEST_F(RecordingTest, RecordIndexAndHeaderBytes) {
     EXPECT_EQ(dest.u32CardAvailableKB, 1000000u);
 
     // An independent reader of the format walks the recording.
-    const std::string cmd = std::string("python3 ") + TESSIX_SOURCE_DIR + "/tests/storage/tools/sonar_rec.py " +
-                            root.file("mnt/mmc0/RECORD") + " > " + root.file("walk.json");
+    const std::string cmd = std::string("python3 ") + TESSIX_SOURCE_DIR +
+                            "/tests/storage/tools/sonar_rec.py " + root.file("mnt/mmc0/RECORD") + " > " +
+                            root.file("walk.json");
     ASSERT_EQ(system(cmd.c_str()), 0) << readFile(root.file("walk.json"));
     EXPECT_NE(readFile(root.file("walk.json")).find("\"pings\": 5"), std::string::npos);
 }
@@ -261,20 +263,34 @@ TEST_F(RecordingTest, RemovedRecordingLeavesNothing) {
     EXPECT_NE(stat(rec("R00001").c_str(), &st), 0);
 }
 
-TEST_F(RecordingTest, IndexLongerThanItsBuffer) {
+// Whatever moment a recording is cut off at, its files tell what it holds: each ping's index entry
+// and the header are on storage once the ping is.
+TEST_F(RecordingTest, IndexAndHeaderGoAsTheRecordingGoes) {
     ASSERT_TRUE(T_MMC_bOpenSonarMMCFiles());
     for (U32 i = 0; i < 1100; i++) {
         RecPing p(i % 2 ? 1 : 0, 1, 1000 + 10 * i, 3);
         T_MMC_vSaveRawDataToMMC(&p.d);
+        if (i % 250 != 1) continue;
+        SCOPED_TRACE(i);
+        EXPECT_EQ(readBytes(rec("R00001/B000.IDX")).size(), (i / 2 + 1) * 8);
+        EXPECT_EQ(readBytes(rec("R00001/B001.IDX")).size(), (i + 1) / 2 * 8);
+        const std::vector<U8> h = readBytes(rec("R00001.DAT"));
+        ASSERT_EQ(h.size(), 64u);
+        EXPECT_EQ(recBe32(h, 44), i + 1) << "pings";
+        EXPECT_EQ(recBe32(h, 48), 10 * i) << "time of the last";
+        EXPECT_EQ(recBe32(h, 56), 10u) << "first period";
+        EXPECT_EQ(recBe32(h, 60) & 0x1F, 3u);
     }
-    EXPECT_EQ(readBytes(rec("R00001/B000.IDX")).size(), 4096u) << "whole buffers while recording";
+    // The program ends here without a close; an independent reader finds it whole.
+    const std::string cmd = std::string("python3 ") + TESSIX_SOURCE_DIR +
+                            "/tests/storage/tools/sonar_rec.py " + root.file("mnt/mmc0/RECORD") +
+                            " > /dev/null";
+    EXPECT_EQ(system(cmd.c_str()), 0);
     T_MMC_vCloseSonarMMCFiles(FALSE);
     const std::vector<U8> idx = readBytes(rec("R00001/B001.IDX"));
     ASSERT_EQ(idx.size(), 550u * 8);
     EXPECT_EQ(recBe32(idx, 549 * 8), 10u * 1099);
     EXPECT_EQ(recBe32(idx, 549 * 8 + 4), 549u * 70);
-    const std::string cmd = std::string("python3 ") + TESSIX_SOURCE_DIR + "/tests/storage/tools/sonar_rec.py " +
-                            root.file("mnt/mmc0/RECORD") + " > /dev/null";
     EXPECT_EQ(system(cmd.c_str()), 0);
 }
 
@@ -287,11 +303,10 @@ TEST_F(RecordingTest, Statistics) {
         U32 stamp;
         U32 crcp, crav, crts, crpb, crbs;
     } steps[] = {
-        {0, 1000, 0, 0, 0, 167, 167},           // after the reset: the first call only seeds
-        {1, 1050, 0, 0, 0, 167, 334},           // not the lowest active beam: bytes only
-        {0, 1100, 100, 100, 100, 334, 501},     // lowest active beam 0
-        {1, 1150, 100, 100, 100, 334, 668},
-        {0, 1300, 200, 150, 300, 334, 835},
+        {0, 1000, 0, 0, 0, 167, 167},        // after the reset: the first call only seeds
+        {1, 1050, 0, 0, 0, 167, 334},        // not the lowest active beam: bytes only
+        {0, 1100, 100, 100, 100, 334, 501},  // lowest active beam 0
+        {1, 1150, 100, 100, 100, 334, 668}, {0, 1300, 200, 150, 300, 334, 835},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.stamp);
@@ -374,3 +389,109 @@ TEST_F(RecordingTest, NoCardOrNoSpaceStartsNothing) {
 }
 
 }  // namespace
+
+// Recordings cut off at their worst moments, mended as the card comes into service: the index and
+// the header come level with the whole records of the .SON files, which stay as they were.
+class MendTest : public RecordingTest {
+protected:
+    // Beams 0 and 2 in turn, five pings each; closed as usual.
+    void recordTen() {
+        std::filesystem::remove_all(root.file("mnt/mmc0/RECORD"));
+        H_DATABASE_vDeleteEntry(FCC("SFSR"));
+        key("SMDL", 77);
+        key("SSWA", 1);
+        ASSERT_TRUE(T_MMC_bOpenSonarMMCFiles());
+        for (U32 i = 0; i < 10; i++) {
+            RecPing p(i % 2 ? 2 : 0, 1, 3000 + 100 * i, 40 + i);
+            T_MMC_vSaveRawDataToMMC(&p.d);
+        }
+        T_MMC_vCloseSonarMMCFiles(FALSE);
+    }
+    void cut(const std::string& f, long drop) {
+        const std::string p = rec(f);
+        std::filesystem::resize_file(p, std::filesystem::file_size(p) - drop);
+    }
+    // The walk of an independent reader: pings whole and indexed, records cut short, header pings.
+    std::string walk() {
+        const std::string out = root.file("walk.json");
+        const std::string cmd = std::string("python3 ") + TESSIX_SOURCE_DIR +
+                                "/tests/storage/tools/sonar_rec.py --cut " + root.file("mnt/mmc0/RECORD") +
+                                " > " + out + " 2>&1";
+        return system(cmd.c_str()) == 0 ? readFile(out) : "fails: " + readFile(out);
+    }
+};
+
+TEST_F(MendTest, CutOffRecordingsComeLevelWithTheirPings) {
+    // The records of B002.SON: pings 1, 3, 5, 7 and 9 of 67 + 41 to 67 + 49 bytes.
+    const long last = 67 + 49;
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+        U32 pings;        // whole records, all indexed after the mend
+        U32 cutRecords;   // records cut short at the end of a .SON
+        bool headerKept;  // the start fields of the header written at the start survive
+        U32 mended;
+    } cases[] = {
+        {"level: nothing to do", [] {}, 10, 0, true, 0},
+        {"killed between the record and its index entry",
+         [&] {
+             cut("R00001/B002.IDX", 8);
+             std::vector<U8> h = readBytes(rec("R00001.DAT"));
+             h[47] = 9;  // the header of the ping before
+             writeBytes(rec("R00001.DAT"), h);
+         },
+         10, 0, true, 1},
+        {"killed while the record was written", [&] { cut("R00001/B002.SON", 20); }, 9, 1, true, 1},
+        {"index and header kept in memory by the writer",
+         [&] {
+             for (const char* f : {"R00001/B000.IDX", "R00001/B002.IDX", "R00001.DAT"})
+                 std::filesystem::resize_file(rec(f), 0);
+         },
+         10, 0, false, 1},
+        {"no index file at all", [&] { std::filesystem::remove(rec("R00001/B000.IDX")); }, 10, 0, true, 1},
+        {"half an index entry at its end", [&] { cut("R00001/B000.IDX", 4); }, 10, 0, true, 1},
+        {"the index reached the card, the records not (a power cut)",
+         [&] { cut("R00001/B002.SON", last + 67 + 48 - 30); }, 8, 1, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        recordTen();
+        c.damage();
+        const std::vector<U8> damaged0 = readBytes(rec("R00001/B000.SON")),
+                              damaged2 = readBytes(rec("R00001/B002.SON"));
+        EXPECT_EQ(T_MMC_u32MendRecordings(root.file("mnt/mmc0/RECORD").c_str()), c.mended);
+        EXPECT_EQ(readBytes(rec("R00001/B000.SON")), damaged0) << "pings are only read";
+        EXPECT_EQ(readBytes(rec("R00001/B002.SON")), damaged2);
+        const std::string w = walk();
+        EXPECT_NE(
+            w.find("\"pings\": " + std::to_string(c.pings) + ", \"cut\": " + std::to_string(c.cutRecords)),
+            std::string::npos)
+            << w;
+        EXPECT_NE(w.find("\"header\": {\"pings\": " + std::to_string(c.pings)), std::string::npos) << w;
+        const std::vector<U8> h = readBytes(rec("R00001.DAT"));
+        ASSERT_EQ(h.size(), 64u);
+        EXPECT_EQ(h[0], 193);
+        EXPECT_EQ(recBe32(h, 4), 77u) << "model";
+        EXPECT_EQ(std::string((const char*)&h[32]), "R00001.SON");
+        EXPECT_EQ(recBe32(h, 56), 100u) << "first period";
+        EXPECT_EQ(h[1], c.headerKept ? 1 : 255) << "water type, known at the start only";
+        // A second mend finds nothing more to do.
+        EXPECT_EQ(T_MMC_u32MendRecordings(root.file("mnt/mmc0/RECORD").c_str()), 0u);
+    }
+}
+
+// A header of another version belongs to another program: the recording is left as it is. So is
+// one with no pings at all, whose header stays empty.
+TEST_F(MendTest, LeavesWhatIsNotItsToMend) {
+    recordTen();
+    std::vector<U8> h = readBytes(rec("R00001.DAT"));
+    h[0] = 194;
+    ASSERT_TRUE(writeBytes(rec("R00001.DAT"), h));
+    std::filesystem::resize_file(rec("R00001/B000.IDX"), 0);
+    ASSERT_TRUE(T_MMC_bOpenSonarMMCFiles());
+    T_MMC_vCloseSonarMMCFiles(FALSE);
+    EXPECT_EQ(T_MMC_u32MendRecordings(root.file("mnt/mmc0/RECORD").c_str()), 0u);
+    EXPECT_EQ(readBytes(rec("R00001.DAT")), h);
+    EXPECT_EQ(readBytes(rec("R00001/B000.IDX")).size(), 0u);
+    EXPECT_EQ(readBytes(rec("R00002.DAT")).size(), 0u);
+}

@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 """Walks sonar recordings as a reader of the card format would, independent of the writer.
 
-sonar_rec.py RECORD_FOLDER prints one JSON object per recording (Rnnnnn.DAT with its folder) and
-exits 1 when a file breaks the format: a bad sync word, an unknown size class, an index entry
-that does not point at a record with the same time, a header that disagrees with the records.
+sonar_rec.py [--cut] RECORD_FOLDER prints one JSON object per recording (Rnnnnn.DAT with its
+folder) and exits 1 when a file breaks the format: a bad sync word, an unknown size class, an index
+entry that does not point at a record with the same time, a header that disagrees with the records.
+With --cut a recording may end as one cut off does: a last record cut short by the end of its .SON
+(counted under "cut", not under "pings"), whole records behind the last index entry (counted under
+"unindexed"), and a header that may fall short of the records.
 """
 import json
 import os
@@ -13,17 +16,26 @@ import sys
 SIZES = {0: 0, 1: 1, 2: 4, 3: 8}
 
 
+CUT_OK = False
+
+
 def fail(msg):
     print(msg, file=sys.stderr)
     sys.exit(1)
 
 
+class Cut(Exception):
+    pass
+
+
 def records(son):
-    """(offset, fields, samples) of every record of a .SON file."""
+    """(offset, fields, samples) of every record of a .SON file; Cut for a last one cut short."""
     at = 0
     while at < len(son):
         start = at
         if len(son) - at < 4:
+            if CUT_OK:
+                raise Cut()
             fail("cut sync word at %d" % at)
         sync = struct.unpack_from(">I", son, at)[0]
         if sync not in (0xC0DEAB20, 0xC0DEAB21):
@@ -33,6 +45,8 @@ def records(son):
         samples = None
         while samples is None:
             if at >= len(son):
+                if CUT_OK:
+                    raise Cut()
                 fail("record at %d has no samples field" % start)
             tag = son[at]
             at += 1
@@ -41,10 +55,14 @@ def records(son):
                 n = fields.get(32, 0)
                 samples = son[at:at + n]
                 if len(samples) != n:
+                    if CUT_OK:
+                        raise Cut()
                     fail("record at %d cut short" % start)
                 at += n
                 break
             raw = son[at:at + size]
+            if len(raw) != size and CUT_OK:
+                raise Cut()
             at += size
             fields[fid] = int.from_bytes(raw, "big") if size else None
         yield start, fields, samples
@@ -58,6 +76,8 @@ def walk(folder, stem):
     last_size = 0
     mask = 0
     numbers = []
+    cut = 0
+    unindexed = 0
     for beam in range(5):
         son_path = os.path.join(rec_dir, "B%03d.SON" % beam)
         idx_path = os.path.join(rec_dir, "B%03d.IDX" % beam)
@@ -67,10 +87,20 @@ def walk(folder, stem):
         idx = open(idx_path, "rb").read()
         if len(idx) % 8:
             fail("%s: %d bytes is no whole number of entries" % (idx_path, len(idx)))
-        recs = list(records(son))
-        if len(recs) != len(idx) // 8:
-            fail("%s: %d records, %d index entries" % (son_path, len(recs), len(idx) // 8))
+        recs = []
+        try:
+            for r in records(son):
+                recs.append(r)
+        except Cut:
+            cut += 1
+        entries = len(idx) // 8
+        if len(recs) != entries and not (CUT_OK and entries < len(recs)):
+            fail("%s: %d records, %d index entries" % (son_path, len(recs), entries))
+        unindexed += len(recs) - entries
         for i, (offset, fields, samples) in enumerate(recs):
+            if i >= entries:
+                numbers.append((fields[0], fields[1], None, offset))
+                continue
             t, o = struct.unpack_from(">II", idx, i * 8)
             if o != offset or t != fields[1]:
                 fail("%s entry %d: (%d, %d) but record (%d, %d)" % (idx_path, i, t, o, fields[1], offset))
@@ -83,12 +113,16 @@ def walk(folder, stem):
                                "transducer": f[17], "frequency": f[18], "samples": len(s),
                                "simulated": f["simulated"]} for _, f, s in recs]
     numbers.sort()
-    if [n[0] for n in numbers] != list(range(len(numbers))):
+    # A power cut may lose the pings of one beam that had not reached the card yet.
+    if [n[0] for n in numbers] != list(range(len(numbers))) and not (
+            CUT_OK and len({n[0] for n in numbers}) == len(numbers)):
         fail("%s: ping numbers are not 0..%d" % (stem, len(numbers) - 1))
     if numbers:
         last_time = numbers[-1][1]
     dat = open(os.path.join(folder, stem + ".DAT"), "rb").read()
     out["pings"] = total
+    out["cut"] = cut
+    out["unindexed"] = unindexed
     if not dat:
         out["header"] = None
         return out
@@ -99,7 +133,7 @@ def walk(folder, stem):
     pings, total_ms, ping_size, first_period, beam_mask = struct.unpack_from(">IIIII", dat, 44)
     if version != 193:
         fail("%s.DAT: version %d" % (stem, version))
-    if pings != total or total_ms != last_time or (beam_mask & 0x1F) != mask:
+    if (pings != total or total_ms != last_time or (beam_mask & 0x1F) != mask) and not CUT_OK:
         fail("%s.DAT: %d pings, %d ms, mask %x; the files hold %d, %d, %x"
              % (stem, pings, total_ms, beam_mask, total, last_time, mask))
     if name != stem + ".SON":
@@ -111,7 +145,12 @@ def walk(folder, stem):
 
 
 def main():
-    folder = sys.argv[1]
+    global CUT_OK
+    args = sys.argv[1:]
+    if args and args[0] == "--cut":
+        CUT_OK = True
+        args = args[1:]
+    folder = args[0]
     for entry in sorted(os.listdir(folder)):
         if entry.upper().endswith(".DAT") and entry[:1] in "Rr":
             print(json.dumps(walk(folder, entry[:-4])))

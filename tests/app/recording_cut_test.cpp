@@ -1,0 +1,259 @@
+// Sonar recordings cut off as a power cut cuts them: the whole program records the simulated sonar
+// to a card folder, started from the Snapshot and Recording View's hot menu as a user starts it, and
+// is killed (SIGKILL) at a random moment. What the card holds is walked by an independent reader of
+// the format; after the next start the recordings play back, through the unit's playback code, every
+// ping the card holds whole.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "fixtures/key_device.h"
+#include "fixtures/test_paths.h"
+#include "fixtures/test_runtime.h"
+#include "fixtures/test_util.h"
+#include "history/t_n_history_store.h"
+#include "platform/dd_keyboard.h"
+#include "runtime/h_database.h"
+#include "runtime/h_nvram.h"
+#include "storage/t_mmc_playback.h"
+#include "view/t_view.h"
+
+namespace {
+
+using tessix_test::eventually;
+using tessix_test::KeyDevice;
+using tessix_test::TempDir;
+
+constexpr int kUnitWait = 60000;  // ms: sanitizer builds on a loaded machine start slowly
+
+// One recording as the reader walks it.
+struct Walked {
+    int pings = -1;        // whole records
+    int cut = 0;           // records cut short at the end of a .SON
+    int unindexed = 0;     // whole records behind the last index entry
+    int headerPings = -1;  // -1: no header
+};
+
+class RecordingCut : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // A unit as sold.
+        setenv("TESSIX_CWD", m_data.path().c_str(), 1);
+        ASSERT_NE(H_NVRAM_eInit(), STATE_HARDWARE_FAILURE);
+        const NVR_ENTRY entries[] = {{FCC("NVER"), DB_dbFromU32(NVR_VERSION)},
+                                     {FCC("SENU"), DB_dbFromU32(12345)}};
+        for (const NVR_ENTRY& e : entries) ASSERT_TRUE(H_NVRAM_bWriteFCID(&e));
+        ASSERT_TRUE(H_NVRAM_vFlashWriteBack());
+        H_NVRAM_vForget();
+        m_keys = std::make_unique<KeyDevice>(m_root.path());
+        std::filesystem::create_directories(card());
+    }
+    void TearDown() override { stop(); }
+
+    std::string card() const { return m_root.path() + "/dev/mmcblk0"; }
+
+    void start() {
+        m_log = m_root.path() + "/run" + std::to_string(++m_runs) + ".log";
+        m_seen = 0;
+        m_pid = fork();
+        ASSERT_GE(m_pid, 0);
+        if (m_pid == 0) {
+            const int fd = open(m_log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            dup2(fd, 1);
+            dup2(fd, 2);
+            setenv("TESSIX_ROOT", m_root.path().c_str(), 1);
+            setenv("TESSIX_DISPLAY", "none", 1);
+            setenv("TESSIX_SONAR", "sim", 1);
+            unsetenv("TESSIX_SCREENSHOT");
+            execl(TESSIX_BIN, TESSIX_BIN, "nodisclaimer", (char*)nullptr);
+            _exit(127);
+        }
+    }
+    void stop() {
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+        m_pid = -1;
+    }
+    std::string log() const { return tessix_test::readFile(m_log); }
+    std::string tail() const {
+        const std::string l = log();
+        return l.substr(l.size() > 6000 ? l.size() - 6000 : 0);
+    }
+    bool logged(const std::string& text, int ms = kUnitWait) {
+        return eventually(
+            [&] {
+                const size_t at = log().find(text, m_seen);
+                if (at == std::string::npos) return false;
+                m_seen = at + text.size();
+                return true;
+            },
+            ms);
+    }
+    static size_t count(const std::string& s, const std::string& what) {
+        size_t n = 0;
+        for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) n++;
+        return n;
+    }
+    // A press the unit took: pressed again until its key click is in the log.
+    bool press(U32 raw) {
+        for (int i = 0; i < 5; i++) {
+            const size_t before = count(log(), "buzzer: ");
+            m_keys->Press(raw);
+            tessix_test::sleepMs(150);
+            m_keys->Release(raw);
+            if (eventually([&] { return count(log(), "buzzer: ") > before; }, 5000)) return true;
+        }
+        return false;
+    }
+    // The view on screen, from the history task's "U_VIEW_eCurrentView() <view>" lines.
+    int currentView() const {
+        const std::string l = log();
+        const char* key = "U_VIEW_eCurrentView() ";
+        const size_t at = l.rfind(key);
+        return at == std::string::npos ? -1 : atoi(l.c_str() + at + strlen(key));
+    }
+    // Up to the Snapshot and Recording View: the stand-in of the chart views without a fix, on
+    // screen once the start is over; another view first shown is stepped on from.
+    bool toSnapshotView() {
+        if (eventually([&] { return currentView() == 155; }, kUnitWait)) return true;
+        for (int i = 0; i < 20 && currentView() != 155; i++) {
+            press(DKEY_VIEW);
+            eventually([&] { return currentView() == 155; }, 3000);
+        }
+        return currentView() == 155;
+    }
+    bool anySon(const std::string& folder) {
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+            if (e.path().extension() == ".SON" && e.file_size(ec) > 0) return true;
+        return false;
+    }
+    std::vector<Walked> walk() {
+        const std::string out = m_root.path() + "/walk.json";
+        const std::string cmd = std::string("python3 ") + TESSIX_SOURCE_DIR +
+                                "/tests/storage/tools/sonar_rec.py --cut " + card() + "/RECORD > " + out +
+                                " 2>&1";
+        const int rc = system(cmd.c_str());
+        const std::string text = tessix_test::readFile(out);
+        EXPECT_EQ(rc, 0) << text.substr(0, 2000);
+        std::vector<Walked> got;
+        const std::regex one(
+            R"re("pings": (\d+), "cut": (\d+), "unindexed": (\d+), "header": (null|\{"pings": (\d+)))re");
+        for (std::sregex_iterator i(text.begin(), text.end(), one), end; i != end; ++i) {
+            Walked w;
+            w.pings = std::stoi((*i)[1]);
+            w.cut = std::stoi((*i)[2]);
+            w.unindexed = std::stoi((*i)[3]);
+            w.headerPings = (*i)[4] == "null" ? -1 : std::stoi((*i)[5]);
+            got.push_back(w);
+        }
+        return got;
+    }
+
+    TempDir m_root, m_data;
+    std::unique_ptr<KeyDevice> m_keys;
+    std::string m_log;
+    size_t m_seen = 0;
+    int m_runs = 0;
+    pid_t m_pid = -1;
+};
+
+TESSIX_PROCESS_PER_TEST(RecordingCut);
+
+TEST_F(RecordingCut, KilledRecordingsPlayBackEveryPingTheCardHolds) {
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937 rng(seed);
+    constexpr int kRecordings = 3;
+    for (int r = 1; r <= kRecordings; r++) {
+        SCOPED_TRACE(testing::Message() << "recording " << r);
+        start();
+        ASSERT_TRUE(toSnapshotView()) << tail();
+        char name[16];
+        snprintf(name, sizeof name, "R%05d", r);
+        const std::string folder = card() + "/RECORD/" + name;
+        // A start whose settings were never saved (each start here ends by a kill) brings the
+        // quick set-up over the view: EXIT closes it, and the sonar starts with the transducer it
+        // names. Then the hot menu's first item: "Start Recording".
+        ASSERT_TRUE(press(DKEY_EXIT)) << tail();
+        tessix_test::sleepMs(1000);
+        ASSERT_TRUE(press(DKEY_MENU)) << tail();
+        // Right counts for nothing in the first half second of a hot menu.
+        tessix_test::sleepMs(1000);
+        ASSERT_TRUE(press(DKEY_CURSOR_RIGHT)) << tail();
+        // The simulated transducer is found some seconds into the start; pings come from then on.
+        ASSERT_TRUE(eventually([&] { return anySon(folder); }, 2 * kUnitWait)) << "no pings recorded\n"
+                                                                               << tail();
+        tessix_test::sleepMs(std::uniform_int_distribution<int>(200, 6000)(rng));
+        stop();
+        // As the power cut leaves it: every ping but the one being written is indexed and counted.
+        const std::vector<Walked> w = walk();
+        ASSERT_EQ((int)w.size(), r);
+        const Walked& now = w.back();
+        EXPECT_GT(now.pings, 0);
+        EXPECT_LE(now.cut, 1);
+        EXPECT_LE(now.unindexed, 1);
+        EXPECT_GE(now.headerPings, now.pings - 1);
+        EXPECT_LE(now.headerPings, now.pings);
+    }
+
+    // The next start brings the card into service and mends what the cuts left.
+    start();
+    ASSERT_TRUE(logged("CSD0 to TRUE")) << tail();
+    const std::string said = log();
+    stop();
+    const std::vector<Walked> w = walk();
+    ASSERT_EQ((int)w.size(), kRecordings);
+    for (int r = 0; r < kRecordings; r++) {
+        SCOPED_TRACE(testing::Message() << "recording " << r + 1);
+        EXPECT_EQ(w[r].unindexed, 0) << said;
+        EXPECT_EQ(w[r].headerPings, w[r].pings);
+    }
+
+    // Played back as the ping-record playback task plays them, forward to the end of every beam.
+    TempDir view;
+    std::filesystem::create_directories(view.path() + "/mnt");
+    std::filesystem::create_directory_symlink(card(), view.path() + "/mnt/mmc0");
+    setenv("TESSIX_ROOT", view.path().c_str(), 1);
+    tessix_test::vInitRuntime();
+    H_DATABASE_vInit();
+    T_N_HISTORY_vInitColumnStores();
+    std::vector<U8> raw(PING_MAX_SAMPLES);
+    for (int r = 0; r < kRecordings; r++) {
+        SCOPED_TRACE(testing::Message() << "recording " << r + 1);
+        char dat[64];
+        snprintf(dat, sizeof dat, "/mnt/mmc0/RECORD/R%05d.DAT", r + 1);
+        ASSERT_TRUE(T_MMC_bOpenPlaybackFile(TRUE, dat));
+        int played = 0, ended = 0;
+        for (int i = 0; i < 4 * w[r].pings + 100 && ended < 5; i++) {
+            PING_DESCRIPTOR d = {};
+            d.pu8RawSonarData = raw.data();
+            S32 wait = 0;
+            BOOLEAN needSeek = FALSE;
+            const U32 result = T_MMC_u32ReadPingFromMMC(&d, &wait, PLAYBACK_MODE_FORWARD, &needSeek);
+            if (result == 1) played++;
+            if (result == 2) ended++;
+            if (result == 0 && wait >= 300) break;
+        }
+        T_MMC_bOpenPlaybackFile(FALSE, nullptr);
+        EXPECT_EQ(played, w[r].pings);
+    }
+    unsetenv("TESSIX_ROOT");
+}
+
+}  // namespace
