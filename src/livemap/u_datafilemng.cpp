@@ -360,13 +360,30 @@ BOOLEAN U_DATAFILEMNG_bCheckTransferLog(void) {
     if (!src) return FALSE;
     U8* hdr = m.u8HeaderBuffer8;
     U8* sub = m.u8SubHeaderBuffer8_V1;
-    if (fread(hdr, 1, QZLOG_HEADER_SIZE, src) != QZLOG_HEADER_SIZE ||
-        fread(sub, 1, QZLOG_SUBHEADER_SIZE, src) != QZLOG_SUBHEADER_SIZE) {
+    const bool whole = fread(hdr, 1, QZLOG_HEADER_SIZE, src) == QZLOG_HEADER_SIZE;
+    const U32 version = whole ? QZLOG_u32Get(hdr) : 0;
+    const bool known = version == QZLOG_VERSION_10 || version == QZLOG_VERSION_11;
+    memset(sub, 0, QZLOG_SUBHEADER_SIZE);
+    if (!whole || !known ||
+        (version == QZLOG_VERSION_11 && fread(sub, 1, QZLOG_SUBHEADER_SIZE, src) != QZLOG_SUBHEADER_SIZE)) {
+        // Never made into a dated log no reader would take, nor started over: kept for a look.
         fclose(src);
+        char aside[300];
+        if (FS_bSetAside(m.cActiveLogPath, aside, sizeof aside)) {
+            log_me("[%d]%s: active log %s cannot be read (%s): set aside as %s\n", __LINE__, __func__,
+                   m.cActiveLogPath, whole ? "unknown version" : "no whole header", aside);
+        } else {
+            // No new log over it.
+            log_me("[%d]%s: active log %s cannot be read and cannot be set aside\n", __LINE__, __func__,
+                   m.cActiveLogPath);
+            s_bTransferPending = TRUE;
+        }
         return FALSE;
     }
+    const U32 start = QZLOG_u32SamplesStart(version);
+    const U32 sampleSize = QZLOG_u32SampleSize(version, sub[3]);
     const U32 size = FS_GetFileSize(src);
-    const S64 samples = size == 0xFFFFFFFFu ? 0 : ((S64)size - 64) / 32;
+    const S64 samples = size == 0xFFFFFFFFu ? 0 : ((S64)size - start) / sampleSize;
     if (size == 0xFFFFFFFFu) {
         fclose(src);
         return FALSE;
@@ -379,8 +396,8 @@ BOOLEAN U_DATAFILEMNG_bCheckTransferLog(void) {
     double latMax = -90, latMin = 90, lonMax = -180, lonMin = 180;
     U32 count = 0;
     U8* s = m.u8SampleBuffer8;
-    if (fseek(src, 64, SEEK_SET) == 0) {
-        while ((S64)count < samples && fread(s, 1, QZLOG_SAMPLE_SIZE, src) == QZLOG_SAMPLE_SIZE) {
+    if (fseek(src, (long)start, SEEK_SET) == 0) {
+        while ((S64)count < samples && fread(s, 1, sampleSize, src) == sampleSize) {
             count++;
             const double lat = QZLOG_dGet(s), lon = QZLOG_dGet(s + 8);
             if (lat > latMax) latMax = lat;
@@ -422,8 +439,8 @@ BOOLEAN U_DATAFILEMNG_bCheckTransferLog(void) {
         ok = dst != nullptr;
         if (ok) {
             ok = fwrite(hdr, 1, QZLOG_HEADER_SIZE, dst) == QZLOG_HEADER_SIZE &&
-                 fwrite(sub, 1, QZLOG_SUBHEADER_SIZE, dst) == QZLOG_SUBHEADER_SIZE &&
-                 fseek(src, 64, SEEK_SET) == 0 && bCopyBytes(src, dst, (U64)count * QZLOG_SAMPLE_SIZE);
+                 fwrite(sub, 1, start - QZLOG_HEADER_SIZE, dst) == start - QZLOG_HEADER_SIZE &&
+                 fseek(src, (long)start, SEEK_SET) == 0 && bCopyBytes(src, dst, (U64)count * sampleSize);
             ok = DATAFILEMNG_bFinishFile(dst) && ok;
             ok = ok && rename(tmp, m.cLoadLogPath) == 0;
         }

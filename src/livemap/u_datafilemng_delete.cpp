@@ -150,18 +150,20 @@ S32 U_DATAFILEMNG_s32DeleteDataFromFile(const char* cName) {
     m.fpLoadLogFile = f;
     const U32 fileSize = FS_GetFileSize(f);
     QZLOG_HEADER h;
-    if (fileSize == 0xFFFFFFFFu || fileSize < QZLOG_HEADER_SIZE ||
-        fread(m.u8HeaderBuffer8, 1, QZLOG_HEADER_SIZE, f) != QZLOG_HEADER_SIZE) {
+    // Soundings of a damaged log are deleted from it too, once it is mended.
+    auto mend = [&]() -> S32 {
         DATAFILEMNG_vCloseLoadFile();
-        return 0;
-    }
+        if (DATAFILEMNG_eMendLog(m.cLoadLogPath, nullptr) != QZLOG_MENDED) return 0;
+        return U_DATAFILEMNG_s32DeleteDataFromFile(cName);
+    };
+    if (fileSize == 0xFFFFFFFFu || fileSize < QZLOG_HEADER_SIZE ||
+        fread(m.u8HeaderBuffer8, 1, QZLOG_HEADER_SIZE, f) != QZLOG_HEADER_SIZE)
+        return mend();
     QZLOG_vDecodeHeader(m.u8HeaderBuffer8, &h);
     U8 sub[QZLOG_SUBHEADER_SIZE] = {};
     if (!QZLOG_bReadable(&h) ||
-        (h.u32Version == QZLOG_VERSION_11 && fread(sub, 1, sizeof sub, f) != sizeof sub)) {
-        DATAFILEMNG_vCloseLoadFile();
-        return 0;
-    }
+        (h.u32Version == QZLOG_VERSION_11 && fread(sub, 1, sizeof sub, f) != sizeof sub))
+        return mend();
     if (h.u32Version == QZLOG_VERSION_11) memcpy(m.u8SubHeaderBuffer8_V1, sub, sizeof sub);
     const U32 size = QZLOG_u32SampleSize(h.u32Version, sub[3]);
     const U32 start = QZLOG_u32SamplesStart(h.u32Version);

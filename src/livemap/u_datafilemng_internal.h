@@ -23,5 +23,18 @@ BOOLEAN DATAFILEMNG_bFinishFile(FILE* f);
 // changed, the temporary file removed) when any step fails.
 BOOLEAN DATAFILEMNG_bReplaceFile(const char* pcPath, const U8* pu8Head, U32 u32Head, const U8* pu8Body,
                                  U32 u32Body);
+// What became of a log file whose header was looked at.
+enum QZLOG_STATE {
+    QZLOG_READABLE,   // sealed as it was
+    QZLOG_MENDED,     // set aside as damaged and sealed again from its samples in its place
+    QZLOG_SET_ASIDE,  // nothing readable: moved to its ".damaged" name
+    QZLOG_LEFT,       // of another version, or it could not be opened, mended or moved
+};
+struct QZLOG_HEADER;
+// A dated log's header checked, and a damaged log mended: one that is not closed or whose check word
+// fails keeps every whole sample, its bounds, count and check word worked out from them, once the
+// damaged file is kept under its ".damaged" name; one without a whole header or any sample with a
+// position is set aside. Logged. The header as the file now stands when readable or mended.
+QZLOG_STATE DATAFILEMNG_eMendLog(const char* pcPath, QZLOG_HEADER* pHeader);
 // Local date of a time as "%02d%02d%02d" year (two digits), month, day.
 void DATAFILEMNG_vDate(U32 u32Time, char* pcDate7);

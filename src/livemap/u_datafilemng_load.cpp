@@ -208,13 +208,10 @@ BOOLEAN U_DATAFILEMNG_bLoadBBoxFromFile(const char* cName, S32 s32Entry) {
     }
     log_me("[%d]%s: cLoadLogPath %s", __LINE__, __func__, m.cLoadLogPath);
     DATAFILEMNG_vCloseLoadFile();
-    FILE* f = QZLOG_fpOpenRegular(m.cLoadLogPath);
-    if (!f) return FALSE;
-    const bool read = fread(m.u8HeaderBuffer8, 1, QZLOG_HEADER_SIZE, f) == QZLOG_HEADER_SIZE;
-    fclose(f);
     QZLOG_HEADER h;
-    QZLOG_vDecodeHeader(m.u8HeaderBuffer8, &h);
-    if (!read || !QZLOG_bReadable(&h)) return FALSE;
+    const QZLOG_STATE state = DATAFILEMNG_eMendLog(m.cLoadLogPath, &h);
+    if (state != QZLOG_READABLE && state != QZLOG_MENDED) return FALSE;
+    QZLOG_vEncodeHeader(&h, m.u8HeaderBuffer8);
     double* bb = &DataFileMng_Index.dBBIndexTable[4 * s32Entry];
     bb[0] = h.dLatMin;
     bb[1] = h.dLatMax;
@@ -512,15 +509,16 @@ BOOLEAN U_DATAFILEMNG_bLoadAddDataFromFile(const char* cName) {
     // is passed over costs no more than its headers.
     setvbuf(f, s_u8StreamBuffer, _IOFBF, sizeof s_u8StreamBuffer);
     QZLOG_HEADER h;
-    if (pread(fileno(f), m.u8HeaderBuffer8, QZLOG_HEADER_SIZE, 0) != (ssize_t)QZLOG_HEADER_SIZE) {
+    // A log that cannot be read as it is is mended (or set aside) and, once mended, read again.
+    auto mend = [&]() -> BOOLEAN {
         DATAFILEMNG_vCloseLoadFile();
-        return FALSE;
-    }
+        if (DATAFILEMNG_eMendLog(m.cLoadLogPath, nullptr) != QZLOG_MENDED) return FALSE;
+        return U_DATAFILEMNG_bLoadAddDataFromFile(cName);
+    };
+    if (pread(fileno(f), m.u8HeaderBuffer8, QZLOG_HEADER_SIZE, 0) != (ssize_t)QZLOG_HEADER_SIZE)
+        return mend();
     QZLOG_vDecodeHeader(m.u8HeaderBuffer8, &h);
-    if (h.u32Version != QZLOG_VERSION_10 && h.u32Version != QZLOG_VERSION_11) {
-        DATAFILEMNG_vCloseLoadFile();
-        return FALSE;
-    }
+    if (h.u32Version != QZLOG_VERSION_10 && h.u32Version != QZLOG_VERSION_11) return mend();
     const bool tooOld =
         m.s32InUseDataMode != QUARVIS_DATA_USE_MODE_LOCAL && h.u32StartTime < m.u32ConditionalLoadTs;
     char date[16];
@@ -532,17 +530,12 @@ BOOLEAN U_DATAFILEMNG_bLoadAddDataFromFile(const char* cName) {
     else
         log_me("[%d]%s: File is ok for dpt, days vs limit: %d\n ", __LINE__, __func__,
                (int)((h.u32StartTime - m.u32ConditionalLoadTs) / 86400));
-    if (!QZLOG_bReadable(&h)) {
-        DATAFILEMNG_vCloseLoadFile();
-        return FALSE;
-    }
+    if (!QZLOG_bReadable(&h)) return mend();
     U8 fields = 0;
     if (h.u32Version == QZLOG_VERSION_11) {
         if (pread(fileno(f), m.u8SubHeaderBuffer8_V1, QZLOG_SUBHEADER_SIZE, QZLOG_HEADER_SIZE) !=
-            (ssize_t)QZLOG_SUBHEADER_SIZE) {
-            DATAFILEMNG_vCloseLoadFile();
-            return FALSE;
-        }
+            (ssize_t)QZLOG_SUBHEADER_SIZE)
+            return mend();
         fields = m.u8SubHeaderBuffer8_V1[3];
     }
     const U32 size = QZLOG_u32SampleSize(h.u32Version, fields);

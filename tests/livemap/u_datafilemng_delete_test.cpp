@@ -148,8 +148,8 @@ TEST_F(LiveMapDelete, NothingLoadedNoFileChanged) {
 }
 
 // A log is rewritten only when it can be believed and only by a whole copy: a count beyond the
-// file or above an active log's size, a failed write, a log of another version or not closed leave
-// it as it was.
+// file or above an active log's size, a failed write or a log of another version leave it as it
+// was. A damaged one (not closed, a wrong check word) is set aside and sealed again first.
 TEST_F(LiveMapDelete, LogsLeftUnchanged) {
     struct Case {
         const char* what;
@@ -157,6 +157,7 @@ TEST_F(LiveMapDelete, LogsLeftUnchanged) {
         size_t cut;
         bool fullStorage;
         S32 removedFromFile;
+        bool setAside = false;
     };
     const std::vector<Case> cases = {
         {"whole log", [](LogSpec&) {}, 0, false, 1},
@@ -168,8 +169,9 @@ TEST_F(LiveMapDelete, LogsLeftUnchanged) {
          },
          0, false, 0},
         {"last sample cut", [](LogSpec&) {}, 64 + 32 * 2 + 5, false, 0},
-        {"open", [](LogSpec& s) { s.closed = 0; }, 0, false, 0},
-        {"check word", [](LogSpec& s) { s.check = 7; }, 0, false, 0},
+        {"version 12", [](LogSpec& s) { s.version = 12; }, 0, false, 0},
+        {"open", [](LogSpec& s) { s.closed = 0; }, 0, false, 1, true},
+        {"check word", [](LogSpec& s) { s.check = 7; }, 0, false, 1, true},
         {"storage full", [](LogSpec&) {}, 0, true, 0},
     };
     for (const Case& c : cases) {
@@ -196,6 +198,10 @@ TEST_F(LiveMapDelete, LogsLeftUnchanged) {
             EXPECT_EQ(U_DATAFILEMNG_s32DeleteDataFromFile("24010100.qzu"), 0) << "nothing is left to remove";
         } else {
             EXPECT_EQ(after, b);
+        }
+        if (c.setAside) {
+            EXPECT_EQ(readBytes(internal() + "24010100.qzu.damaged"), b);
+            std::filesystem::remove(internal() + "24010100.qzu.damaged");
         }
         EXPECT_EQ(names(internal()), std::vector<std::string>{"24010100.qzu"});
         if (c.fullStorage) {

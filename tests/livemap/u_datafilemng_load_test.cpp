@@ -240,41 +240,106 @@ TEST_F(LiveMapLoad, LongPathsAndPipes) {
     setenv("TESSIX_CWD", m_data.path().c_str(), 1);
 }
 
-// A log file whose header is not whole, not closed, of another version or with a check word that does
-// not match gives nothing; a count larger than the file reads what is there.
-TEST_F(LiveMapLoad, RejectedHeaders) {
+// A damaged log keeps what can be read. One that is not closed or whose check word fails is set
+// aside as a ".damaged" copy of what it was and sealed again from its samples under its name, so
+// that every sounding loads; one with nothing readable is only set aside; one of another version
+// is another program's and stays as it is. Each is logged once; a count larger than the file reads
+// what is there.
+TEST_F(LiveMapLoad, DamagedLogsKeepWhatCanBeRead) {
     struct Case {
         const char* what;
         LogSpec spec;
         size_t cut;  // bytes kept, 0 = all
         size_t loaded;
+        bool setAside;     // a ".damaged" copy of the file as it was
+        bool keptAsLog;    // a log stays under the name
+        const char* said;  // in the log
     };
     LogSpec good;
-    good.samples = samplesNorth(kLat, kLon, 3, 1.0);
+    good.samples = samplesNorth(kLat, kLon, 20, 1.0);
     auto with = [&](auto f) {
         LogSpec s = good;
         f(s);
         return s;
     };
+    LogSpec nowhere = with([](LogSpec& s) {
+        for (LogSample& x : s.samples) x.lat = std::nan("");
+        s.check = 1;
+    });
     const std::vector<Case> cases = {
-        {"good", good, 0, 3},
-        {"short header", good, 40, 0},
-        {"short sub-header", good, 60, 0},
-        {"open", with([](LogSpec& s) { s.closed = 0; }), 0, 0},
-        {"version 12", with([](LogSpec& s) { s.version = 12; }), 0, 0},
-        {"check word", with([](LogSpec& s) { s.check = 12345; }), 0, 0},
-        {"count beyond the file", with([](LogSpec& s) { s.count = 1000000; }), 0, 3},
-        {"count below the samples", with([](LogSpec& s) { s.count = 2; }), 0, 2},
-        {"last sample cut", good, 64 + 32 * 2 + 10, 2},
+        {"good", good, 0, 20, false, true, nullptr},
+        {"check word", with([](LogSpec& s) { s.check = 12345; }), 0, 20, true, true,
+         "with a wrong check word"},
+        {"open", with([](LogSpec& s) { s.closed = 0; }), 0, 20, true, true, "not closed"},
+        {"last sample cut, check word wrong", with([](LogSpec& s) { s.check = 1; }), 64 + 32 * 19 + 10, 19,
+         true, true, "sealed again with its 19 soundings"},
+        {"short header", good, 40, 0, true, false, "has no whole header"},
+        {"short sub-header", good, 60, 0, true, false, "has no whole header"},
+        {"no sample with a position", with([](LogSpec& s) { s.check = 1; }), 64 + 20, 0, true, false,
+         "nothing readable"},
+        {"no position at all", nowhere, 0, 0, true, false, "nothing readable"},
+        {"version 12", with([](LogSpec& s) { s.version = 12; }), 0, 0, false, true, "is of version 12"},
+        {"count beyond the file", with([](LogSpec& s) { s.count = 1000000; }), 0, 20, false, true, nullptr},
+        {"count below the samples", with([](LogSpec& s) { s.count = 2; }), 0, 2, false, true, nullptr},
+        {"last sample cut", good, 64 + 32 * 19 + 10, 19, false, true, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(internal());
+        std::filesystem::create_directories(internal());
         std::vector<U8> b = tessix_test::logBytes(c.spec);
         if (c.cut) b.resize(c.cut);
-        ASSERT_TRUE(tessix_test::writeBytes(internal() + "24010100.qzu", b));
+        const std::string log = internal() + "24010100.qzu";
+        ASSERT_TRUE(tessix_test::writeBytes(log, b));
+        opt_nolog = FALSE;
+        testing::internal::CaptureStdout();
         load(kLat, kLon);
-        EXPECT_EQ(loaded().size(), c.loaded);
+        const size_t first = loaded().size();
+        load(kLat, kLon);
+        const std::string said = testing::internal::GetCapturedStdout();
+        opt_nolog = TRUE;
+        EXPECT_EQ(first, c.loaded);
+        EXPECT_EQ(loaded().size(), c.loaded) << "again";
+        EXPECT_EQ(tessix_test::readBytes(log + ".damaged"), c.setAside ? b : std::vector<U8>{});
+        EXPECT_EQ(std::filesystem::exists(log), c.keptAsLog);
+        if (c.keptAsLog && c.setAside) {
+            const QZLOG_HEADER h = header(log);
+            EXPECT_TRUE(QZLOG_bReadable(&h));
+            EXPECT_EQ(h.u32Count, c.loaded);
+            EXPECT_EQ(h.u32StartTime, c.spec.start);
+            EXPECT_EQ(h.dLatMin, c.spec.samples[0].lat);
+        }
+        if (c.said) {
+            EXPECT_NE(said.find(c.said), std::string::npos) << said;
+            EXPECT_EQ(said.find(c.said), said.rfind(c.said)) << "told once: " << said;
+        }
+        EXPECT_EQ(said.find("cannot"), std::string::npos) << said;
     }
+}
+
+// A damaged log seen first by the index or by a deletion is mended the same way: the index takes
+// its bounds and the deletion takes soundings out of it.
+TEST_F(LiveMapLoad, DamagedLogsMendedForTheIndexAndTheDeletion) {
+    makeCard(0, true);
+    useCard(0);
+    LogSpec damaged;
+    damaged.samples = samplesNorth(kLat, kLon, 20, 1.0);
+    damaged.check = 777;
+    const std::string log = cardLogs(0) + "24010100.qzu";
+    ASSERT_TRUE(writeLog(log, damaged));
+    ASSERT_TRUE(load(kLat, kLon));
+    EXPECT_EQ(loaded().size(), 20u);
+    EXPECT_TRUE(std::filesystem::exists(log + ".damaged"));
+    EXPECT_EQ(DataFileMng_Index.s32IndexSize, 1);
+
+    ASSERT_TRUE(writeLog(log, damaged));
+    std::filesystem::remove(log + ".damaged");
+    // A circle of 3 m across around the third sounding takes those 1 m either side with it.
+    U_DATAFILEMNG_s32DeleteData(damaged.samples[2].lat, damaged.samples[2].lon, 3.0);
+    EXPECT_TRUE(std::filesystem::exists(log + ".damaged"));
+    const QZLOG_HEADER h = header(log);
+    EXPECT_TRUE(QZLOG_bReadable(&h));
+    EXPECT_EQ(h.u32Count, 17u);
 }
 
 // 432,000 soundings fill the store: the last block that would pass it ends its file, and no file
@@ -434,9 +499,10 @@ protected:
 TEST_F(LiveMapIndex, BuiltSyncedAndUsed) {
     ASSERT_TRUE(writeLog(cardLogs(0) + "24010100.qzu", near(0)));
     ASSERT_TRUE(writeLog(cardLogs(0) + "24010101.qzu", near(1)));
-    LogSpec broken = near(2);
-    broken.check = 1;
-    ASSERT_TRUE(writeLog(cardLogs(0) + "24010102.qzu", broken));
+    // A log of another version stays out of the index.
+    LogSpec foreign = near(2);
+    foreign.version = 12;
+    ASSERT_TRUE(writeLog(cardLogs(0) + "24010102.qzu", foreign));
     useCard(0);
     ASSERT_TRUE(load(kLat, kLon));
     EXPECT_TRUE(DataFileMng_Index.bHasIndex);

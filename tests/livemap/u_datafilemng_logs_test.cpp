@@ -239,6 +239,64 @@ TEST_F(LiveMapLogs, UnfinishedLogOnTheChosenCard) {
     EXPECT_EQ(std::string(DataFileMng.cBasePath), cardLogs(0));
 }
 
+// An active log the store cannot read is set aside as it is, never turned into a dated log no reader
+// takes nor started over; a version 10 active log (20-byte samples, no sub-header) becomes a dated
+// log of its samples.
+TEST_F(LiveMapLogs, UnreadableActiveLogIsSetAside) {
+    const std::string active = internal() + "actvelog.qzu";
+    struct Case {
+        const char* what;
+        U32 version;
+        size_t cut;
+    } cases[] = {
+        {"version 99", 99, 0}, {"version 0", 0, 0}, {"no whole header", 11, 30}, {"no sub-header", 11, 60}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(internal());
+        std::filesystem::create_directories(internal());
+        LogSpec s;
+        s.version = c.version;
+        s.closed = 0;
+        s.samples = samplesNorth(57.0, 11.0, 19, 1.0);
+        s.latMax = s.latMin = s.lonMax = s.lonMin = 0.0;
+        s.check = s.count = 0;
+        std::vector<U8> b = tessix_test::logBytes(s);
+        if (c.cut) b.resize(c.cut);
+        ASSERT_TRUE(tessix_test::writeBytes(active, b));
+        opt_nolog = FALSE;
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(U_DATAFILEMNG_bCheckTransferLog());
+        const std::string said = testing::internal::GetCapturedStdout();
+        opt_nolog = TRUE;
+        EXPECT_NE(said.find("set aside as " + active + ".damaged"), std::string::npos) << said;
+        EXPECT_EQ(names(internal()), std::vector<std::string>{"actvelog.qzu.damaged"});
+        EXPECT_EQ(readBytes(active + ".damaged"), b);
+        EXPECT_TRUE(U_DATAFILEMNG_bStartNewLog()) << "logging goes on in a new log";
+        EXPECT_EQ(readBytes(active + ".damaged"), b);
+        U_DATAFILEMNG_bCheckTransferLog();
+    }
+
+    std::filesystem::remove_all(internal());
+    std::filesystem::create_directories(internal());
+    LogSpec v10;
+    v10.version = 10;
+    v10.closed = 0;
+    v10.samples = samplesNorth(57.0, 11.0, 7, 1.0);
+    v10.latMax = v10.latMin = v10.lonMax = v10.lonMin = 0.0;
+    v10.check = v10.count = 0;
+    std::vector<U8> b = tessix_test::logBytes(v10);
+    b.resize(b.size() + 13, 0x5A);
+    ASSERT_TRUE(tessix_test::writeBytes(active, b));
+    ASSERT_TRUE(U_DATAFILEMNG_bCheckTransferLog());
+    const std::string dated = internal() + date(v10.start) + "00.qzu";
+    const QZLOG_HEADER h = header(dated);
+    EXPECT_TRUE(QZLOG_bReadable(&h));
+    EXPECT_EQ(h.u32Version, 10u);
+    EXPECT_EQ(h.u32Count, 7u);
+    EXPECT_EQ(h.dLatMax, v10.samples[6].lat);
+    EXPECT_EQ(std::filesystem::file_size(dated), 56u + 20u * 7);
+}
+
 // Moving internal logs to a card: today's follow the card's sequences, others keep their names, a
 // name the card already holds is never written over, and a log leaves internal storage only once
 // its copy is whole.
