@@ -169,9 +169,10 @@ enum {
 };
 constexpr int HT_MAX_ATTRIBUTES = 32;
 
-constexpr int HT_TEXT_BUFF = 12000;
-constexpr int HT_MAX_TAGS = 2000;
-constexpr int HT_ATTRIB_BUFF = 3000;
+// Room for long pages; a page that passes one of these ends with HT_PAGE_TOO_LONG in its list.
+constexpr int HT_TEXT_BUFF = 131072;
+constexpr int HT_MAX_TAGS = 16384;
+constexpr int HT_ATTRIB_BUFF = 65536;
 constexpr int HT_STACK_SIZE = 75;
 constexpr int HT_MAX_ATTRIB_LEN = 256;
 
@@ -212,8 +213,15 @@ struct FORMAT_STACK {
 };
 struct CURRENT_INFO {
     DISPLAY_FORMAT current_format;
-    unsigned long tag_bits;  // 1 inside TITLE, 2 title taken, 4 inside PRE
+    // 1 inside TITLE, 2 title taken, 4 inside PRE, 8 the page did not fit: the rest is left out
+    unsigned long tag_bits;
+    // Elements that hold pool memory (links, bookmarks, images, the title): the pool is shared with
+    // every task, so a page takes at most HT_MAX_OWNERS of them.
+    int owners;
 };
+constexpr int HT_MAX_OWNERS = 1000;
+// The note that ends a page whose rest did not fit, on a line of its own.
+extern const char HT_PAGE_TOO_LONG[];
 struct HT_CONTEXT {
     char url[256];
     HT_TDATA text_data;

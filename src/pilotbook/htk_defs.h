@@ -20,7 +20,7 @@ constexpr UINT32 HTK_TOO_MANY_COMMENTS = 0x10400008u;
 constexpr UINT32 HTK_TOO_MANY_LINKS = 0x10400009u;
 
 constexpr int HTK_MAX_IMAGES = 100;
-constexpr int HTK_MAX_DISPLAY_ELEMENTS = 12000;
+constexpr int HTK_MAX_DISPLAY_ELEMENTS = 16384;
 constexpr int HTK_MAX_HYPER_LINKS = 600;
 constexpr int HTK_MAX_BOOK_MARKS = 50;
 constexpr int HTK_MAX_COMMENTS = 100;

@@ -10,6 +10,8 @@ void htk_vFillFontTable(void);
 namespace {
 int s_wrapType = STANDARD_WRAP;
 constexpr int MAX_PLACED = HTK_MAX_DISPLAY_ELEMENTS - 1;
+// The places kept for the note of a page whose pieces do not all fit.
+constexpr int kNotePlaces = 1;
 }  // namespace
 
 UINT32 htk_initToolKit(int type) {
@@ -120,6 +122,7 @@ struct LAYOUT {
     bool linkOpen;
     UINT32 result;
     SINT widest;
+    bool full;  // the page's pieces reached the places there are: the rest is left out
 };
 
 SINT sRightLimit(const LAYOUT& l) {
@@ -153,9 +156,14 @@ void vNewLine(LAYOUT& l, SINT nextHeight) {
 }
 
 // False once the page is full.
-bool bPlace(LAYOUT& l, DISPLAY_FORMAT f, SINT w, SINT h, char* text, long len, IMAGE_ELEMENT* image) {
+bool bPlace(LAYOUT& l, DISPLAY_FORMAT f, SINT w, SINT h, char* text, long len, IMAGE_ELEMENT* image,
+            bool note = false) {
     HTML_DISPLAY_INFO* di = l.di;
-    if (di->num_display_elements >= MAX_PLACED) return false;
+    if (l.full && !note) return false;
+    if (di->num_display_elements >= MAX_PLACED - (note ? 0 : kNotePlaces)) {
+        l.full = true;
+        return false;
+    }
     DISPLAY_ELEMENT& e = di->display_elements[di->num_display_elements++];
     e.dformat = f;
     e.dimension = {w, h};
@@ -262,7 +270,7 @@ UINT32 htk_layoutPage(const PIXELDIM* dim, HTML_PAGE_INFO* page) {
     d->display_origin = {0, 0};
     di->num_image_elements = di->num_hyper_links = di->num_book_marks = di->num_comments = 0;
     di->num_display_elements = 0;
-    LAYOUT l = {page, d, di, d->left_margin, d->top_margin, 0, 0, 0, false, HTK_SUCCESS, d->max_width};
+    LAYOUT l = {page, d, di, d->left_margin, d->top_margin, 0, 0, 0, false, HTK_SUCCESS, d->max_width, false};
     HT_CONTEXT* ctx = &page->htcontext;
     int comments = 0;
     if (ctx->tag_list.last_tag > 0) {
@@ -314,7 +322,18 @@ UINT32 htk_layoutPage(const PIXELDIM* dim, HTML_PAGE_INFO* page) {
             } else {
                 vText(l, f);
             }
-        } while (ht_gotoNextElement(ctx));
+        } while (!l.full && ht_gotoNextElement(ctx));
+    }
+    if (l.full) {
+        // What could not be placed is said on a line of its own, not left out in silence.
+        SINT c = 0, h = 0;
+        const DISPLAY_FORMAT f = HT_START_FORMAT | HT_FMT_BOLD;
+        htk_getFontWidth(f, &c, &h);
+        vNewLine(l, h);
+        const long n = (long)strlen(HT_PAGE_TOO_LONG);
+        if (h > l.lineHeight) l.lineHeight = h;
+        if (bPlace(l, f, c * (SINT)n, h, const_cast<char*>(HT_PAGE_TOO_LONG), n, nullptr, true))
+            l.x += c * (SINT)n;
     }
     vEndLine(l);
     d->max_width = l.widest;

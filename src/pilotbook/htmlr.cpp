@@ -8,10 +8,16 @@
 #include "pilotbook/gp3_html.h"
 #include "runtime/h_memory.h"
 
+const char HT_PAGE_TOO_LONG[] = "page too long";
+
 namespace {
 
-constexpr long TEXT_LIMIT = HT_TEXT_BUFF - 1;
+// The room kept at the ends of the list and the text buffer for the note of a page too long.
+constexpr int kNoteTags = 2;
+constexpr long kNoteText = 64;
+constexpr long TEXT_LIMIT = HT_TEXT_BUFF - 1 - kNoteText;
 constexpr long ATTRIB_LIMIT = HT_ATTRIB_BUFF - 1;
+constexpr unsigned long kTooLong = 8;
 const char kNoTarget[] = "FILE-NOT-FOUND.htm";
 
 bool s_bProfile = false;
@@ -97,22 +103,61 @@ char* pcStore(char* buff, long* pos, long limit, const char* text, long len, boo
     return out;
 }
 
+bool bTooLong(const HT_CONTEXT* ctx) {
+    return (ctx->current_info.tag_bits & kTooLong) != 0;
+}
+
+// Once something of the page does not fit, the rest of it is left out rather than shown with gaps;
+// the list then ends with the note.
+void vTooLong(HT_CONTEXT* ctx) {
+    ctx->current_info.tag_bits |= kTooLong;
+}
+
+// The next free element, none once the page is too long (its room for the note is kept).
 HT_TAGDATA* psAppend(HT_CONTEXT* ctx, DISPLAY_FORMAT format) {
     HT_TAGLIST& list = ctx->tag_list;
-    if (list.current_tag < 0 || list.current_tag >= HT_MAX_TAGS) return nullptr;
+    if (bTooLong(ctx) || list.current_tag < 0) return nullptr;
+    if (list.current_tag >= HT_MAX_TAGS - kNoteTags) {
+        vTooLong(ctx);
+        return nullptr;
+    }
     HT_TAGDATA* tag = &list.tag_data[list.current_tag++];
     memset(tag, 0, sizeof *tag);
     tag->tag_num = format;
     return tag;
 }
 
+// A text element whose text follows on in the buffer from the element before of the same format
+// grows that element: text the parser hands over in pieces (its blocks, entities) stays one run, so
+// that a word is never broken between two.
+bool bGrowLast(HT_CONTEXT* ctx, DISPLAY_FORMAT format, const char* stored, long n) {
+    const int last = ctx->tag_list.current_tag - 1;
+    if (last < 0) return false;
+    HT_TAGDATA& t = ctx->tag_list.tag_data[last];
+    if (t.tag_num != format || !t.tag_value.text_data.value ||
+        t.tag_value.text_data.value + t.tag_value.text_data.len != stored)
+        return false;
+    t.tag_value.text_data.len += n;
+    return true;
+}
+
 void vAppendText(HT_CONTEXT* ctx, DISPLAY_FORMAT format, const char* text, long len, bool pre) {
-    if (ctx->tag_list.current_tag >= HT_MAX_TAGS) return;
+    if (bTooLong(ctx)) return;
     long stored = 0;
     char* p = pcStore(ctx->text_data.buff, &ctx->text_data.current_pos, TEXT_LIMIT, text, len, pre, &stored);
+    if (!p) {
+        // Nothing to show (only control characters dropped), or no room left.
+        if (stored == 0 && len > 0 && ctx->text_data.current_pos + len > TEXT_LIMIT) vTooLong(ctx);
+        return;
+    }
+    if (bGrowLast(ctx, format, p, stored)) return;
     HT_TAGDATA* tag = psAppend(ctx, format);
+    if (!tag) {
+        ctx->text_data.current_pos -= stored;
+        return;
+    }
     tag->tag_value.text_data.value = p;
-    tag->tag_value.text_data.len = p ? stored : len;
+    tag->tag_value.text_data.len = stored;
 }
 
 void vLineBreak(HT_CONTEXT* ctx) {
@@ -141,21 +186,46 @@ void vSetAlign(HT_CONTEXT* ctx, DISPLAY_FORMAT align) {
 }
 
 // An element carrying one attribute value (link target or bookmark name).
+// Whether an element can still be appended; a full list makes the page too long.
+bool bRoom(HT_CONTEXT* ctx) {
+    if (bTooLong(ctx)) return false;
+    if (ctx->tag_list.current_tag < HT_MAX_TAGS - kNoteTags) return true;
+    vTooLong(ctx);
+    return false;
+}
+
+// Pool memory for an element's values, never waited for: none (the page then too long) once the
+// page has taken its share or the pool has no block free.
+void* pvOwnerMemory(HT_CONTEXT* ctx, U32 size) {
+    void* p = ctx->current_info.owners < HT_MAX_OWNERS ? H_MEMORY_pvMallocNoWait(size) : nullptr;
+    if (!p) {
+        vTooLong(ctx);
+        return nullptr;
+    }
+    ctx->current_info.owners++;
+    return p;
+}
+
 void vAppendAnchor(HT_CONTEXT* ctx, DISPLAY_FORMAT format, unsigned long bit, const char* value) {
-    if (ctx->tag_list.current_tag >= HT_MAX_TAGS) return;
-    auto* values = static_cast<HT_VALUE*>(H_MEMORY_pvMalloc(sizeof(HT_VALUE)));
+    if (!bRoom(ctx)) return;
+    auto* values = static_cast<HT_VALUE*>(pvOwnerMemory(ctx, sizeof(HT_VALUE)));
     if (!values) return;
     const char* text = value && *value ? value : kNoTarget;
     values->len = (long)strlen(text);
     values->value = ht_addHTAData(&ctx->attrib_data, text, &values->len);
-    if (!values->value) values->len = 0;
+    if (!values->value) {
+        // A link without its target cannot be followed, nor laid out: the page ends here.
+        H_MEMORY_vFree(values);
+        vTooLong(ctx);
+        return;
+    }
     HT_TAGDATA* tag = psAppend(ctx, format);
     tag->tag_value.attrib_data.attrib_values = values;
     tag->tag_value.attrib_data.attributes = bit;
 }
 
 void vAppendImage(HT_CONTEXT* ctx, const BOOLEAN* present, const char* const* value) {
-    if (ctx->tag_list.current_tag >= HT_MAX_TAGS) return;
+    if (!bRoom(ctx)) return;
     unsigned long bits = 0;
     int count = 0;
     for (int i = 0; i < HT_MAX_ATTRIBUTES; i++)
@@ -165,7 +235,7 @@ void vAppendImage(HT_CONTEXT* ctx, const BOOLEAN* present, const char* const* va
         }
     HT_VALUE* values = nullptr;
     if (count > 0) {
-        values = static_cast<HT_VALUE*>(H_MEMORY_pvMalloc((U32)(sizeof(HT_VALUE) * count)));
+        values = static_cast<HT_VALUE*>(pvOwnerMemory(ctx, (U32)(sizeof(HT_VALUE) * count)));
         if (!values) return;
         int k = 0;
         for (int i = 0; i < HT_MAX_ATTRIBUTES; i++) {
@@ -211,12 +281,13 @@ struct PARSE {
     bool ampersand;  // an "&" waiting for the name that may follow it
 };
 
-// Text from libxml2 (UTF-8) back in the page's 8-bit characters.
+// Text from libxml2 (UTF-8) back in the page's 8-bit characters, handed on in pieces of the work
+// buffer's size (pieces of one run join again in the list).
 void vText(PARSE* p, const xmlChar* text, int len, bool entity) {
     static char s_buff[1024];
     int k = 0;
     if (entity) s_buff[k++] = '&';
-    for (int i = 0; i < len && k < (int)sizeof s_buff;) {
+    for (int i = 0; i < len;) {
         unsigned c = text[i];
         int n = 1;
         if (c >= 0xC0 && c < 0xE0 && i + 1 < len) {
@@ -228,11 +299,23 @@ void vText(PARSE* p, const xmlChar* text, int len, bool entity) {
         }
         s_buff[k++] = (char)(c > 0xFF ? '?' : c);
         i += n;
+        // An entity's own text goes as far as an entity takes it; the rest of the piece is text.
+        if (k == (entity ? HT_MAX_ATTRIB_LEN : (int)sizeof s_buff) || i >= len) {
+            if (entity)
+                ht_unparsedEntity(p->ctx, s_buff + 1, k);
+            else
+                ht_addText(p->ctx, s_buff, k);
+            // The rest of an entity's text is plain text after its "&".
+            entity = false;
+            k = 0;
+        }
     }
-    if (entity)
-        ht_unparsedEntity(p->ctx, s_buff + 1, k);
-    else
-        ht_addText(p->ctx, s_buff, k);
+    if (k > 0 || (entity && len <= 0)) {
+        if (entity)
+            ht_unparsedEntity(p->ctx, s_buff + 1, k);
+        else
+            ht_addText(p->ctx, s_buff, k);
+    }
 }
 
 void vFlushAmpersand(PARSE* p) {
@@ -327,9 +410,31 @@ void vEndParser(PARSE* p, htmlParserCtxtPtr parser) {
     htmlFreeParserCtxt(parser);
 }
 
+// A page that did not fit ends with the note, on a line of its own, in the room kept for it.
+void vEndPage(HT_CONTEXT* ctx) {
+    if (!bTooLong(ctx)) return;
+    HT_TAGLIST& list = ctx->tag_list;
+    const long n = (long)strlen(HT_PAGE_TOO_LONG);
+    if (list.current_tag < 0 || list.current_tag + kNoteTags > HT_MAX_TAGS ||
+        ctx->text_data.current_pos < 0 || ctx->text_data.current_pos + n > HT_TEXT_BUFF - 1)
+        return;
+    HT_TAGDATA* br = &list.tag_data[list.current_tag++];
+    memset(br, 0, sizeof *br);
+    br->tag_num = HT_LINE_BREAK;
+    char* text = ctx->text_data.buff + ctx->text_data.current_pos;
+    memcpy(text, HT_PAGE_TOO_LONG, (size_t)n);
+    ctx->text_data.current_pos += n;
+    HT_TAGDATA* note = &list.tag_data[list.current_tag++];
+    memset(note, 0, sizeof *note);
+    note->tag_num = HT_START_FORMAT | HT_FMT_BOLD;
+    note->tag_value.text_data.value = text;
+    note->tag_value.text_data.len = n;
+}
+
 void vStartPage(HT_CONTEXT* ctx) {
     ctx->current_info.current_format = HT_START_FORMAT;
     ctx->current_info.tag_bits = 0;
+    ctx->current_info.owners = 0;
     ht_initFormatStack(&ctx->format_stack);
 }
 
@@ -393,6 +498,7 @@ void ht_parseBytes(const char* bytes, int len, HT_CONTEXT* ctx) {
             htmlParseChunk(parser, bytes + at, len - at < HT_ANSI_BLOCK ? len - at : HT_ANSI_BLOCK, 0);
         vEndParser(&p, parser);
     }
+    vEndPage(ctx);
     ctx->tag_list.last_tag = ctx->tag_list.current_tag;
     ctx->tag_list.current_tag = 0;
 }
@@ -421,6 +527,7 @@ int ht_parseFile(const char* url, HT_CONTEXT* ctx) {
         HTFileClose(file);
     }
     if (local) H_MEMORY_vFree(local);
+    vEndPage(ctx);
     ctx->tag_list.last_tag = ctx->tag_list.current_tag;
     ctx->tag_list.current_tag = 0;
     H_MEMORY_vFree(absolute);
@@ -573,13 +680,13 @@ void ht_endElement(HT_CONTEXT* ctx, int element) {
 }
 
 void ht_addText(HT_CONTEXT* ctx, const char* text, int len) {
-    if (!ctx) return;
+    if (!ctx || bTooLong(ctx)) return;
     CURRENT_INFO& info = ctx->current_info;
     if (info.tag_bits & 1) {
         if (info.tag_bits & 2 || !text || len <= 0) return;
         info.tag_bits |= 2;
-        if (ctx->tag_list.current_tag >= HT_MAX_TAGS) return;
-        auto* value = static_cast<HT_VALUE*>(H_MEMORY_pvMalloc(sizeof(HT_VALUE)));
+        if (!bRoom(ctx)) return;
+        auto* value = static_cast<HT_VALUE*>(pvOwnerMemory(ctx, sizeof(HT_VALUE)));
         if (!value) return;
         value->len = len;
         value->value = ht_addHTAData(&ctx->attrib_data, text, &value->len);
@@ -588,21 +695,14 @@ void ht_addText(HT_CONTEXT* ctx, const char* text, int len) {
         return;
     }
     if (info.tag_bits & 4) {
+        // Every line whole: a line's text may come in several pieces (the parser's blocks, an
+        // element inside the block), which join on the line; each newline ends one.
         if (!text) return;
         int from = 0;
-        for (int i = 0; i < len; i++) {
-            if (text[i] != '\n') continue;
-            if (i > 0) {
-                long stored = 0;
-                char* p = pcStore(ctx->text_data.buff, &ctx->text_data.current_pos, TEXT_LIMIT, text + from,
-                                  i - from, true, &stored);
-                HT_TAGDATA* tag = psAppend(ctx, HT_PRE_LINE);
-                if (tag) {
-                    tag->tag_value.text_data.value = p;
-                    tag->tag_value.text_data.len = stored;
-                }
-            }
-            vLineBreak(ctx);
+        for (int i = 0; i <= len; i++) {
+            if (i < len && text[i] != '\n') continue;
+            if (i > from) vAppendText(ctx, HT_PRE_LINE, text + from, i - from, true);
+            if (i < len) vLineBreak(ctx);
             from = i + 1;
         }
         return;
@@ -614,10 +714,15 @@ void ht_addText(HT_CONTEXT* ctx, const char* text, int len) {
 
 void ht_unparsedBeginElement(HT_CONTEXT* ctx, const char* text, int len) {
     if (!ctx || !text || len < 6 || strncmp(text, "!--", 3) != 0) return;
-    if (ctx->tag_list.current_tag >= HT_MAX_TAGS) return;
+    if (!bRoom(ctx)) return;
     long n = len - 6;
+    const long want = n;
     char* p = ht_addHTAData(&ctx->attrib_data, text + 3, &n);
-    if (!p) return;
+    if (!p) {
+        // A comment the buffer has no room for: later ones could not be found either.
+        if (want > 0) vTooLong(ctx);
+        return;
+    }
     HT_TAGDATA* tag = psAppend(ctx, HT_COMMENT);
     tag->tag_value.text_data.value = p;
     tag->tag_value.text_data.len = n;

@@ -117,14 +117,23 @@ TEST(Layout, LimitsOfLinksCommentsAndImages) {
     EXPECT_EQ(page.di().num_display_elements, HTK_MAX_IMAGES);
 }
 
+// More pieces than the page has places for: those that fit are placed, then the note on a line of
+// its own says the rest is left out.
 TEST(Layout, DisplayElementsAreBounded) {
     Page page;
     // Many short words in a window one cell wide split into one piece per character.
     std::string text = kPageBody;
-    for (int i = 0; i < 60; i++) text += "<b>" + std::string(199, 'z') + "</b>";
+    for (int i = 0; i < 100; i++) text += "<b>" + std::string(199, 'z') + "</b>";
     for (int i = 0; i < 100; i++) text += "<img width=1>";
     page.layout(text, 20 + 9 + 5);
-    EXPECT_EQ(page.di().num_display_elements, HTK_MAX_DISPLAY_ELEMENTS - 1);
+    HTML_DISPLAY_INFO& di = page.di();
+    ASSERT_EQ(di.num_display_elements, HTK_MAX_DISPLAY_ELEMENTS - 1);
+    const DISPLAY_ELEMENT& note = di.display_elements[di.num_display_elements - 1];
+    EXPECT_EQ(std::string(note.limits.text, note.limits.len), HT_PAGE_TOO_LONG);
+    const DISPLAY_ELEMENT& before = di.display_elements[di.num_display_elements - 2];
+    EXPECT_EQ(std::string(before.limits.text, before.limits.len), "z");
+    EXPECT_GT(note.origin.py, before.origin.py) << "a line of its own";
+    EXPECT_EQ(di.num_image_elements, 0);
 }
 
 TEST(Layout, RefusedArguments) {

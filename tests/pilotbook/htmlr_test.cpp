@@ -36,14 +36,15 @@ TEST(ElementList, Pages) {
         {"paragraph after two breaks adds none", "a<br><br><p>b", "T[a] BR BR T[b] BR BR"},
         {"paragraph at the start adds two", "<p>b", "BR BR T[b] BR BR"},
         {"font size 9 is level 6 and falls back", "<font size=9>big</font>after", "T[big]/80000006 T[after]"},
-        {"font size not a number keeps the level", "<font size=x>a</font>b", "T[a] T[b]"},
+        {"font size not a number keeps the level", "<font size=x>a</font>b", "T[ab]"},
         {"heading", "x<h1>Head</h1>y", "T[x] BR T[Head]/80000006 BR T[y]"},
         {"nested font in heading", "<h2><font size=1>s</font>t</h2>u",
          "BR T[s]/80000001 T[t]/80000005 BR T[u]"},
         {"two titles", "<title>First</title><title>Second</title>x", "TITLE[First] T[x]"},
-        {"pre keeps lines up to the last newline", "<pre>a\nb</pre>", "PRE[a] BR"},
+        {"pre keeps every line", "<pre>a\nb</pre>", "PRE[a] BR PRE[b]"},
+        {"a pre line goes on after an element inside it", "<pre>a<b>b</b>c\nd</pre>", "PRE[abc] BR PRE[d]"},
         {"pre newline at the start gives a break", "<pre>\nline\n</pre>", "BR PRE[line] BR"},
-        {"unknown entity keeps its ampersand", "x &zzq; y", "T[x ] T[&zzq] T[; y]"},
+        {"unknown entity keeps its ampersand", "x &zzq; y", "T[x &zzq; y]"},
         {"styles", "<b>b</b><i>i</i><u>u</u><strike>s</strike><big>B</big><small>S</small>",
          "T[b]/A0000003 T[i]/90000003 T[u]/88000003 T[s]/80080003 T[B]/80000004 T[S]/80000002"},
         {"center and right paragraph", "<center>c</center><p align=RIGHT>r</p>z",
@@ -117,32 +118,55 @@ TEST(ElementList, LongDimensionIsReadFromABoundedCopy) {
     EXPECT_EQ(w, h);
 }
 
-TEST(ElementList, BoundsOfListAndBuffers) {
+// A page the list cannot hold whole shows everything up to where it ran out, then the note on a
+// line of its own; nothing of it is shown with a gap, and nothing is written past a buffer (ASan).
+TEST(ElementList, PageTooLongEndsWithTheNote) {
+    struct Case {
+        const char* what;
+        std::string body;
+    };
+    std::string breaks, text, comments, images;
+    for (int i = 0; i < 20000; i++) breaks += "<br>";
+    for (int i = 0; i < 300; i++) text += "<b>" + std::string(499, (char)('a' + i % 26)) + "</b> ";
+    for (int i = 0; i < 300; i++) comments += "<!--" + std::string(250, 'c') + "-->";
+    for (int i = 0; i < 1500; i++) images += "<img src=a width=1>";
+    const Case cases[] = {{"more elements than the list holds", breaks},
+                          {"more text than the buffer holds", text},
+                          {"more comments than their buffer holds", comments},
+                          {"more images than a page may hold", images}};
     Page page;
-    // More elements than the list holds: the surplus is dropped.
-    std::string many = kListBody;
-    for (int i = 0; i < 2500; i++) many += "<br>";
-    page.parse(many);
-    EXPECT_EQ(page.ctx()->tag_list.last_tag, HT_MAX_TAGS);
-    // Text beyond the text buffer yields runs without text but with their length.
-    std::string text = kListBody;
-    for (int i = 0; i < 30; i++) text += "<b>" + std::string(500, 'w') + "</b>";
-    page.parse(text);
-    HT_CONTEXT* ctx = page.ctx();
-    ASSERT_EQ(ctx->tag_list.last_tag, 30);
-    EXPECT_LE(ctx->text_data.current_pos, HT_TEXT_BUFF - 1);
-    EXPECT_EQ(ctx->tag_list.tag_data[29].tag_value.text_data.value, nullptr);
-    EXPECT_EQ(ctx->tag_list.tag_data[29].tag_value.text_data.len, 500);
-    // Comments beyond the attribute buffer are dropped.
-    std::string comments = kListBody;
-    for (int i = 0; i < 20; i++) comments += "<!--" + std::string(250, 'c') + "-->";
-    page.parse(comments);
-    EXPECT_EQ(page.ctx()->tag_list.last_tag, 11);
-    // More images than there are elements: nothing written past the list (ASan).
-    std::string images = kListBody;
-    for (int i = 0; i < 2100; i++) images += "<img src=a width=1>";
-    page.parse(images);
-    EXPECT_EQ(page.ctx()->tag_list.last_tag, HT_MAX_TAGS);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        page.parse(std::string(kListBody) + c.body + "<p>after</p></body></html>");
+        HT_CONTEXT* ctx = page.ctx();
+        const int n = ctx->tag_list.last_tag;
+        ASSERT_GE(n, 2);
+        ASSERT_LE(n, HT_MAX_TAGS);
+        EXPECT_EQ(ctx->tag_list.tag_data[n - 2].tag_num, HT_LINE_BREAK);
+        const HT_VALUE& note = ctx->tag_list.tag_data[n - 1].tag_value.text_data;
+        ASSERT_NE(note.value, nullptr);
+        EXPECT_EQ(std::string(note.value, note.len), HT_PAGE_TOO_LONG);
+        std::string shown;
+        for (int i = 0; i < n - 1; i++) {
+            const HT_TAGDATA& t = ctx->tag_list.tag_data[i];
+            if (!ht_isDisplayableElement(t.tag_num) || ht_isImageElement(t.tag_num)) continue;
+            ASSERT_NE(t.tag_value.text_data.value, nullptr) << "no run without its text";
+            shown += std::string(t.tag_value.text_data.value, t.tag_value.text_data.len);
+        }
+        EXPECT_EQ(shown.find("after"), std::string::npos);
+        if (c.body == text) {
+            // The text shown is the page's from its start, as far as it fits.
+            std::string page_text;
+            for (int i = 0; i < 300; i++) page_text += std::string(499, (char)('a' + i % 26)) + " ";
+            EXPECT_GT(shown.size(), 100000u);
+            EXPECT_EQ(shown, page_text.substr(0, shown.size()));
+        }
+    }
+    // A page that fits has no note.
+    page.parse(std::string(kListBody) + "<p>short</p></body></html>");
+    const int n = page.ctx()->tag_list.last_tag;
+    const HT_VALUE& last = page.ctx()->tag_list.tag_data[n - 1].tag_value.text_data;
+    EXPECT_FALSE(last.value && std::string(last.value, last.len) == HT_PAGE_TOO_LONG);
 }
 
 TEST(ElementList, FormatStack) {
@@ -288,6 +312,135 @@ TEST(ElementList, MatchesPythonHtmlParser) {
         ours += norm + "\n" + links + "\n" + comments + "\n";
     }
     EXPECT_EQ(ours, py);
+}
+
+// The text of pages as libxml2's HTML parser keeps it (xmllint, on the same bytes) against what the
+// list and the laid-out page show: long pages, lines of pre-formatted text crossing the parser's
+// 512-byte blocks, pages of thousands of elements. Whitespace is compared apart: the page keeps every
+// other character, in order, and every pre-formatted line whole.
+TEST(ElementList, KeepsWhatLibxml2Keeps) {
+    ASSERT_EQ(system("xmllint --version > /dev/null 2>&1"), 0) << "libxml2-utils is missing";
+    const tessix_test::TempDir temp;
+    std::mt19937 rng(2024);
+    const char* words[] = {"harbour", "entrance",  "depth", "buoy",   "north", "pier",
+                           "fuel",    "anchorage", "shoal", "beacon", "x",     "channelmarkerwithalongname"};
+    auto word = [&] { return std::string(words[rng() % 12]); };
+    struct Case {
+        const char* what;
+        std::string body;
+    };
+    std::vector<Case> cases;
+    {
+        std::string b;
+        for (int i = 0; i < 3000; i++) {
+            b += word() + (i % 17 == 16 ? "\n" : " ");
+            if (i % 250 == 249) b += "<p>";
+        }
+        cases.push_back({"3,000 words", b});
+    }
+    {
+        std::string b = "<pre>";
+        for (int i = 0; i < 400; i++) {
+            std::string line;
+            const int n = (int)(rng() % 9);
+            for (int k = 0; k < n; k++) line += (k ? "  " : "") + word();
+            if (i % 37 == 5) line += "<b>" + word() + "</b> " + word();
+            b += line + "\n";
+        }
+        b += "</pre>after";
+        cases.push_back({"pre-formatted lines across the blocks", b});
+    }
+    {
+        std::string b;
+        for (int i = 0; i < 3000; i++) {
+            switch (i % 5) {
+                case 0:
+                    b += "<b>" + word() + "</b> ";
+                    break;
+                case 1:
+                    b += "<a href=\"" + word() + ".pbp\">" + word() + "</a> ";
+                    break;
+                case 2:
+                    b += "<i>" + word() + "</i><br>";
+                    break;
+                case 3:
+                    b += "<font size=2>" + word() + "</font> &amp; ";
+                    break;
+                default:
+                    b += "<u>" + word() + "</u>";
+                    break;
+            }
+        }
+        cases.push_back({"3,000 elements", b});
+    }
+    auto solid = [](const std::string& t) {
+        std::string out;
+        for (char c : t)
+            if ((unsigned char)c > 0x20) out += c;
+        return out;
+    };
+    Page page;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string html = "<html><head><title>T</title></head><body>" + c.body + "</body></html>";
+        const std::string file = temp.path() + "/page.html";
+        ASSERT_TRUE(tessix_test::writeFile(file, html));
+        auto xmllint = [&](const char* xpath) {
+            const std::string cmd =
+                "xmllint --html --xpath '" + std::string(xpath) + "' " + file + " 2>/dev/null";
+            FILE* pipe = popen(cmd.c_str(), "r");
+            std::string out;
+            char buf[4096];
+            size_t got;
+            while (pipe && (got = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, got);
+            if (pipe) pclose(pipe);
+            if (!out.empty() && out.back() == '\n') out.pop_back();
+            return out;
+        };
+        const std::string body = xmllint("string(//body)");
+        ASSERT_GT(body.size(), 1000u);
+        page.parse(html);
+        HT_CONTEXT* ctx = page.ctx();
+        std::string listed;
+        std::vector<std::string> preLines(1);
+        for (int i = 0; i < ctx->tag_list.last_tag; i++) {
+            const HT_TAGDATA& t = ctx->tag_list.tag_data[i];
+            if (t.tag_num == HT_LINE_BREAK && !preLines.back().empty()) preLines.emplace_back();
+            if (!ht_isDisplayableElement(t.tag_num) || ht_isImageElement(t.tag_num) ||
+                ht_isLineBreak(t.tag_num))
+                continue;
+            const std::string piece(t.tag_value.text_data.value, t.tag_value.text_data.len);
+            listed += piece;
+            if (t.tag_num == HT_PRE_LINE) preLines.back() += piece;
+        }
+        EXPECT_EQ(solid(listed), solid(body));
+        if (html.find("<pre>") != std::string::npos) {
+            std::vector<std::string> want;
+            std::string pre = xmllint("string(//pre)"), line;
+            for (char ch : pre + "\n") {
+                if (ch != '\n') {
+                    line += ch;
+                } else if (!line.empty()) {
+                    want.push_back(line);
+                    line.clear();
+                }
+            }
+            while (!preLines.empty() && preLines.back().empty()) preLines.pop_back();
+            // "after" follows the block on its last line break.
+            ASSERT_FALSE(want.empty());
+            EXPECT_EQ(preLines, want);
+        }
+        // The laid-out page shows the same characters.
+        page.layout(html, 20 + 40 * 9 + 5);
+        std::string shown;
+        const HTML_DISPLAY_INFO& di = page.di();
+        for (int i = 0; i < di.num_display_elements; i++) {
+            const DISPLAY_ELEMENT& e = di.display_elements[i];
+            if (ht_isImageElement(e.dformat) || !e.limits.text) continue;
+            shown += std::string(e.limits.text, e.limits.len);
+        }
+        EXPECT_EQ(solid(shown), solid(body));
+    }
 }
 
 }  // namespace
