@@ -774,8 +774,10 @@ BOOLEAN T_PCC_bStartReFlash(U8*) {
     const BOOLEAN received = U_XMODEM_bReceive(kPort, buffer, &size, T_PCC_vSaveXmodemBlock, f);
     H_MEMORY_vFree(buffer);
     if (!received || fflush(f) != 0) {
-        log_me("pcc: software download failed");
+        // A transfer cut off leaves no part of an image behind for anything to take for one.
+        log_me("pcc: software download failed; the partial file is removed");
         fclose(f);
+        unlink(path.c_str());
         return TRUE;
     }
     fseek(f, 0, SEEK_END);

@@ -34,9 +34,10 @@ const QUEUE_PAIR s_queues[3] = {{Q_TRANSMIT_UART0, Q_RECEIVE_UART0},
 constexpr S32 kBigBlock = 1024;
 constexpr S32 kSmallBlock = 128;
 constexpr int kAttempts = 10;
-constexpr int kEvents = 10;
-constexpr int kMaxErrors = 10;
+constexpr int kRetries = 10;
 constexpr TICKS kRetryPause = 100;
+// The line counts as clear once it has been silent this long.
+constexpr TICKS kQuiet = 1000;
 // A received element is CAN only without any status bits.
 constexpr U16 kCanElement = XMODEM_CAN_BYTE;
 constexpr U16 kNoElement = 0xFFFF;
@@ -47,6 +48,8 @@ S32 s_s32BytesRemainingInBuffer;
 TRANSMIT_BLOCK_FUNCTION* s_pfnTransmitBlock;
 RECEIVE_BLOCK_FUNCTION* s_pfnReceiveBlock;
 void* s_pParam;
+// The sender's check: CRC-16 (the receiver asked with "C") or the 8-bit sum (it asked with NAK).
+bool s_bCrc;
 
 XMODEM_STAT U_XMODEM_eTransmitCharacter(U8 u8Byte) {
     return L_QUEUE_PutWaitTicks(s_queues[s_u8Port].transmit, &u8Byte, XMODEM_CHAR_TIMEOUT) == lsSUCCESS
@@ -71,71 +74,113 @@ XMODEM_STAT U_XMODEM_eFlushRX() {
     return stat;
 }
 
-// Waits for the answer to a block or to EOT: up to `events` bytes other than ACK or silent
-// time-outs. ACK gives XMODEM_OK, CAN XMODEM_ABORT, the end of the events XMODEM_RETRY.
-XMODEM_STAT U_XMODEM_eFetchAndCompareCharacter(int events) {
-    for (int i = 0; i < events; i++) {
-        const U16 e = U_XMODEM_eReceiveCharacter(XMODEM_CHAR_TIMEOUT);
-        if (e == XMODEM_ACK_BYTE) return XMODEM_OK;
-        if (e == kCanElement) return XMODEM_ABORT;
-    }
-    return XMODEM_RETRY;
+// Waits until the line has been quiet for a second (at most the gap time-out), dropping what comes:
+// the rest of a block that went wrong, so that the answer to it is not taken for part of the next.
+void U_XMODEM_vPurge() {
+    const U32 start = H_TICK_u32ReadFreeRunningTimerInSystemTicks();
+    while (U_XMODEM_eReceiveCharacter(kQuiet) != kNoElement)
+        if (H_TICK_u32ElapsedTime(start, H_TICK_u32ReadFreeRunningTimerInSystemTicks()) >= XMODEM_GAP_TIMEOUT)
+            break;
 }
 
-BOOLEAN U_XMODEM_bTxHeader(U8 u8Block) {
-    return U_XMODEM_eTransmitCharacter(XMODEM_STX_BYTE) == XMODEM_OK &&
+// The answer to a block or to EOT within the gap time-out: ACK gives XMODEM_OK, NAK XMODEM_RETRY
+// at once, CAN XMODEM_ABORT, silence XMODEM_TIMEOUT; other bytes are line noise and passed over.
+XMODEM_STAT U_XMODEM_eFetchAndCompareCharacter() {
+    const U32 start = H_TICK_u32ReadFreeRunningTimerInSystemTicks();
+    for (;;) {
+        const U32 spent = H_TICK_u32ElapsedTime(start, H_TICK_u32ReadFreeRunningTimerInSystemTicks());
+        if (spent >= XMODEM_GAP_TIMEOUT) return XMODEM_TIMEOUT;
+        const U16 e = U_XMODEM_eReceiveCharacter(XMODEM_GAP_TIMEOUT - spent);
+        if (e == XMODEM_ACK_BYTE) return XMODEM_OK;
+        if (e == XMODEM_NAK_BYTE) return XMODEM_RETRY;
+        if (e == kCanElement) return XMODEM_ABORT;
+        if (e == kNoElement) return XMODEM_TIMEOUT;
+    }
+}
+
+BOOLEAN U_XMODEM_bTxHeader(U8 u8Start, U8 u8Block) {
+    return U_XMODEM_eTransmitCharacter(u8Start) == XMODEM_OK &&
            U_XMODEM_eTransmitCharacter(u8Block) == XMODEM_OK &&
            U_XMODEM_eTransmitCharacter((U8)(255 - u8Block)) == XMODEM_OK;
 }
 
+// One block of the mode's size (1024 bytes with CRC, 128 with the sum), padded with 0x1A, until
+// the receiver acknowledges it: again at once after a NAK, again after the gap time-out without an
+// answer, at most ten times.
 XMODEM_STAT U_XMODEM_eTransmitBlock(U8 u8Block, const U8* pu8Data, S32 s32Count) {
-    if (s32Count > kBigBlock) s32Count = kBigBlock;
+    const S32 size = s_bCrc ? kBigBlock : kSmallBlock;
+    if (s32Count > size) s32Count = size;
     if (s32Count < 0) s32Count = 0;
     for (int attempt = 0; attempt < kAttempts; attempt++) {
         if (attempt > 0) L_CLOCK_Sleep(kRetryPause);
         if (U_XMODEM_eFlushRX() == XMODEM_ABORT) return XMODEM_ABORT;
-        if (!U_XMODEM_bTxHeader(u8Block)) continue;
+        if (!U_XMODEM_bTxHeader(s_bCrc ? XMODEM_STX_BYTE : XMODEM_SOH_BYTE, u8Block)) continue;
         U16 crc = 0;
+        U8 sum = 0;
         bool sent = true;
-        for (S32 i = 0; i < kBigBlock && sent; i++) {
+        for (S32 i = 0; i < size && sent; i++) {
             const U8 byte = i < s32Count ? pu8Data[i] : (U8)XMODEM_PAD_BYTE;
             crc = U_CRC16_u16CrcByte(byte, crc);
+            sum = (U8)(sum + byte);
             sent = U_XMODEM_eTransmitCharacter(byte) == XMODEM_OK;
         }
         if (!sent) continue;
-        crc = U_CRC16_u16CrcByte(0, U_CRC16_u16CrcByte(0, crc));
-        if (U_XMODEM_eTransmitCharacter((U8)(crc >> 8)) != XMODEM_OK ||
-            U_XMODEM_eTransmitCharacter((U8)crc) != XMODEM_OK)
+        if (s_bCrc) {
+            crc = U_CRC16_u16CrcByte(0, U_CRC16_u16CrcByte(0, crc));
+            if (U_XMODEM_eTransmitCharacter((U8)(crc >> 8)) != XMODEM_OK ||
+                U_XMODEM_eTransmitCharacter((U8)crc) != XMODEM_OK)
+                continue;
+        } else if (U_XMODEM_eTransmitCharacter(sum) != XMODEM_OK) {
             continue;
-        const XMODEM_STAT answer = U_XMODEM_eFetchAndCompareCharacter(kEvents);
-        if (answer != XMODEM_RETRY) return answer;
+        }
+        const XMODEM_STAT answer = U_XMODEM_eFetchAndCompareCharacter();
+        if (answer == XMODEM_OK || answer == XMODEM_ABORT) return answer;
+    }
+    // The receiver is told that the transfer ends here rather than left waiting.
+    U_XMODEM_vAbortReceive();
+    return XMODEM_ABORT;
+}
+
+// EOT until the receiver acknowledges it: again after a NAK (receivers ask for it twice) or the gap
+// time-out, at most ten times.
+XMODEM_STAT U_XMODEM_eCompleteTx() {
+    for (int attempt = 0; attempt < kAttempts; attempt++) {
+        if (U_XMODEM_eFlushRX() == XMODEM_ABORT) return XMODEM_ABORT;
+        if (U_XMODEM_eTransmitCharacter(XMODEM_EOT_BYTE) != XMODEM_OK) return XMODEM_ABORT;
+        const XMODEM_STAT answer = U_XMODEM_eFetchAndCompareCharacter();
+        if (answer == XMODEM_OK || answer == XMODEM_ABORT) return answer;
     }
     return XMODEM_ABORT;
 }
 
-XMODEM_STAT U_XMODEM_eCompleteTx() {
-    if (U_XMODEM_eFlushRX() == XMODEM_ABORT) return XMODEM_ABORT;
-    if (U_XMODEM_eTransmitCharacter(XMODEM_EOT_BYTE) != XMODEM_OK) return XMODEM_ABORT;
-    // The answer may take a while: rx waits a second for more before it acknowledges the EOT.
-    // Up to 10 events, as for a block.
-    U16 answer = kNoElement;
-    for (int i = 0; i < kEvents; i++) {
-        answer = U_XMODEM_eReceiveCharacter(XMODEM_CHAR_TIMEOUT);
-        if (answer == XMODEM_ACK_BYTE) return XMODEM_OK;
-        if (answer == XMODEM_NAK_BYTE || answer == kCanElement) break;
-    }
-    if (answer != XMODEM_NAK_BYTE) return XMODEM_ABORT;
-    if (U_XMODEM_eFlushRX() == XMODEM_ABORT) return XMODEM_ABORT;
-    if (U_XMODEM_eTransmitCharacter(XMODEM_EOT_BYTE) != XMODEM_OK) return XMODEM_ABORT;
-    return U_XMODEM_eFetchAndCompareCharacter(kEvents) == XMODEM_OK ? XMODEM_OK : XMODEM_ABORT;
+// Sends one chunk the caller gave (up to 1024 bytes) as the blocks of the mode; the next block
+// number is in *pu8Block.
+XMODEM_STAT U_XMODEM_eTransmitChunk(U8* pu8Block, const U8* pu8Data, S32 s32Count) {
+    const S32 size = s_bCrc ? kBigBlock : kSmallBlock;
+    if (s32Count > kBigBlock) s32Count = kBigBlock;
+    S32 at = 0;
+    do {
+        const S32 n = s32Count - at < size ? (s32Count - at > 0 ? s32Count - at : 0) : size;
+        const XMODEM_STAT stat = U_XMODEM_eTransmitBlock(*pu8Block, pu8Data + at, n);
+        if (stat != XMODEM_OK) return stat;
+        (*pu8Block)++;
+        at += size;
+    } while (at < s32Count);
+    return XMODEM_OK;
 }
 
 XMODEM_STAT U_XMODEM_bTransmitFile() {
-    // Any byte but "C" restarts the wait; silence for the whole start time fails.
+    // The receiver's request decides the mode; any other byte restarts the wait, and silence for
+    // the whole start time fails. Two CANs end it.
     for (;;) {
         const U16 e = U_XMODEM_eReceiveCharacter(XMODEM_START_TIMEOUT);
         if (e == kNoElement) return XMODEM_TIMEOUT;
-        if ((U8)e == XMODEM_CRC_REQUEST && e == (U8)e) break;
+        if (e == XMODEM_CRC_REQUEST || e == XMODEM_NAK_BYTE) {
+            s_bCrc = e == XMODEM_CRC_REQUEST;
+            break;
+        }
+        if (e == kCanElement && U_XMODEM_eReceiveCharacter(XMODEM_CHAR_TIMEOUT) == kCanElement)
+            return XMODEM_ABORT;
     }
     U8 block = 1;
     for (;;) {
@@ -146,9 +191,8 @@ XMODEM_STAT U_XMODEM_bTransmitFile() {
         } else {
             count = s_s32BytesRemainingInBuffer;
         }
-        const XMODEM_STAT stat = U_XMODEM_eTransmitBlock(block, s_pu8Buffer, count);
+        const XMODEM_STAT stat = U_XMODEM_eTransmitChunk(&block, s_pu8Buffer, count);
         if (stat != XMODEM_OK) return stat;
-        block++;
         if (!s_pfnTransmitBlock) {
             s_pu8Buffer += count > 0 ? (count < kBigBlock ? count : kBigBlock) : 0;
             s_s32BytesRemainingInBuffer -= kBigBlock;
@@ -211,7 +255,7 @@ XMODEM_STAT U_XMODEM_eReceiveBlock(S32 s32BlockSize, U8 u8Expected) {
 // After the first EOT: NAK, and a second EOT confirms the end.
 XMODEM_STAT U_XMODEM_vAckEot() {
     if (U_XMODEM_eTransmitCharacter(XMODEM_NAK_BYTE) != XMODEM_OK) return XMODEM_ABORT;
-    for (int i = 0; i < kEvents; i++) {
+    for (int i = 0; i < kRetries; i++) {
         const U16 e = U_XMODEM_eReceiveCharacter(XMODEM_CHAR_TIMEOUT);
         if (e == XMODEM_EOT_BYTE) {
             U_XMODEM_eTransmitCharacter(XMODEM_ACK_BYTE);
@@ -223,10 +267,13 @@ XMODEM_STAT U_XMODEM_vAckEot() {
     return XMODEM_ABORT;
 }
 
-// Waits between blocks for the next block start.
+// Waits between blocks for the next block start for the gap time-out.
 XMODEM_STAT U_XMODEM_eNextBlockStart(S32* ps32BlockSize) {
+    const U32 start = H_TICK_u32ReadFreeRunningTimerInSystemTicks();
     for (;;) {
-        const U16 e = U_XMODEM_eReceiveCharacter(XMODEM_GAP_TIMEOUT);
+        const U32 spent = H_TICK_u32ElapsedTime(start, H_TICK_u32ReadFreeRunningTimerInSystemTicks());
+        if (spent >= XMODEM_GAP_TIMEOUT) return XMODEM_TIMEOUT;
+        const U16 e = U_XMODEM_eReceiveCharacter(XMODEM_GAP_TIMEOUT - spent);
         if (e == kNoElement) return XMODEM_TIMEOUT;
         if (e == XMODEM_SOH_BYTE) {
             *ps32BlockSize = kSmallBlock;
@@ -245,11 +292,20 @@ XMODEM_STAT U_XMODEM_eNextBlockStart(S32* ps32BlockSize) {
 XMODEM_STAT U_XMODEM_bReceiveFile(S32 s32BlockSize, S32* ps32Count) {
     U8 expected = 1;
     int errors = 0;
+    // A block start has come with the first character; afterwards each round waits for one.
+    XMODEM_STAT next = XMODEM_STX;
     for (;;) {
-        const XMODEM_STAT stat = U_XMODEM_eReceiveBlock(s32BlockSize, expected);
-        if (stat == XMODEM_OVERFLOW) {
-            U_XMODEM_vAbortReceive();
-            return XMODEM_ABORT;
+        XMODEM_STAT stat = next;
+        if (next == XMODEM_SOH || next == XMODEM_STX) {
+            stat = U_XMODEM_eReceiveBlock(s32BlockSize, expected);
+            if (stat == XMODEM_OVERFLOW) {
+                U_XMODEM_vAbortReceive();
+                return XMODEM_ABORT;
+            }
+        } else if (next == XMODEM_EOT) {
+            return U_XMODEM_vAckEot();
+        } else if (next != XMODEM_TIMEOUT) {
+            return next;
         }
         if (stat == XMODEM_OK) {
             if (s_pfnReceiveBlock) {
@@ -267,15 +323,16 @@ XMODEM_STAT U_XMODEM_bReceiveFile(S32 s32BlockSize, S32* ps32Count) {
             // Our ACK was lost: acknowledge again and drop the copy.
             U_XMODEM_eTransmitCharacter(XMODEM_ACK_BYTE);
         } else {
-            U_XMODEM_eTransmitCharacter(XMODEM_NAK_BYTE);
-            if (++errors > kMaxErrors) {
+            // A block that went wrong or did not come (a time-out in it or between blocks): the line
+            // is let clear and the block asked for again, ten times; then the sender is told to stop.
+            if (stat != XMODEM_TIMEOUT || next != XMODEM_TIMEOUT) U_XMODEM_vPurge();
+            if (++errors > kRetries) {
                 U_XMODEM_vAbortReceive();
                 return XMODEM_ABORT;
             }
+            U_XMODEM_eTransmitCharacter(XMODEM_NAK_BYTE);
         }
-        const XMODEM_STAT next = U_XMODEM_eNextBlockStart(&s32BlockSize);
-        if (next == XMODEM_EOT) return U_XMODEM_vAckEot();
-        if (next != XMODEM_SOH && next != XMODEM_STX) return next;
+        next = U_XMODEM_eNextBlockStart(&s32BlockSize);
     }
 }
 

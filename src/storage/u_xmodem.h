@@ -1,7 +1,10 @@
 #pragma once
-// XMODEM with 16-bit CRC over the queues of serial channel 0, 1 or 2: a blocking sender (always
-// 1024-byte STX blocks) and receiver (SOH or STX blocks), streaming through a block callback so
-// that data of any size passes through one buffer. One transfer at a time (RES_XMODEM).
+// XMODEM over the queues of serial channel 0, 1 or 2: a blocking sender (1024-byte STX blocks with
+// CRC-16 to a receiver that asks with "C", 128-byte SOH blocks with the 8-bit sum to one that asks
+// with NAK) and receiver (asks with "C"; SOH or STX blocks with CRC-16), streaming through a block
+// callback so that data of any size passes through one buffer. One transfer at a time (RES_XMODEM).
+// As published: a block that goes wrong or does not come within the gap time-out is asked for again
+// (receiver) or sent again (sender) up to ten times, and the receiver then sends CAN.
 
 #include "runtime/types.h"
 
@@ -19,7 +22,7 @@ enum {
 // Time-outs in ticks (1 ms).
 enum {
     XMODEM_CHAR_TIMEOUT = 1000,
-    XMODEM_GAP_TIMEOUT = 5000,
+    XMODEM_GAP_TIMEOUT = 10000,
     XMODEM_START_TIMEOUT = 120000,
 };
 
@@ -31,13 +34,13 @@ typedef void RECEIVE_BLOCK_FUNCTION(U32 u32Count, U8* pu8Buffer, void* pParam);
 
 // Sends s32SizeOfBufferBytes bytes of pcBuffer, or with pfnBlock the blocks it fills into
 // pcBuffer (1024 bytes of room). TRUE when the receiver acknowledged the end.
-BOOLEAN U_XMODEM_bTransmit(U8 u8Port, U8* pcBuffer, S32 s32SizeOfBufferBytes, TRANSMIT_BLOCK_FUNCTION* pfnBlock,
-                           void* pParam);
+BOOLEAN U_XMODEM_bTransmit(U8 u8Port, U8* pcBuffer, S32 s32SizeOfBufferBytes,
+                           TRANSMIT_BLOCK_FUNCTION* pfnBlock, void* pParam);
 // Receives into pcBuffer (*ps32SizeOfBufferBytes bytes of room): block after block, or with
 // pfnBlock each block from the start of the buffer, handed over. On return *ps32SizeOfBufferBytes
 // holds the bytes received (with a callback, those of the last block). TRUE when the sender ended
 // the transfer with EOT twice.
-BOOLEAN U_XMODEM_bReceive(U8 u8Port, U8* pcBuffer, S32* ps32SizeOfBufferBytes, RECEIVE_BLOCK_FUNCTION* pfnBlock,
-                          void* pParam);
+BOOLEAN U_XMODEM_bReceive(U8 u8Port, U8* pcBuffer, S32* ps32SizeOfBufferBytes,
+                          RECEIVE_BLOCK_FUNCTION* pfnBlock, void* pParam);
 // Eight CAN bytes on the current transfer's channel.
 void U_XMODEM_vAbortReceive(void);

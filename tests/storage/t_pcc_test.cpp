@@ -369,7 +369,7 @@ protected:
         EVP_PKEY_free(key);
     }
     // The peer's side: the reply to the command, then the image by XMODEM once "C" comes.
-    static void sendImage(const std::vector<U8>& image, std::string* pReply) {
+    static void sendImage(const std::vector<U8>& image, std::string* pReply, bool end = true) {
         auto take = [] {
             U8 b = 0;
             return L_QUEUE_GetWaitTicks(Q_TRANSMIT_UART2, &b, 200000) == 0 ? (int)b : -1;
@@ -394,6 +394,7 @@ protected:
             put((U8)crc);
             if (take() != 0x06) return;
         }
+        if (!end) return;
         put(0x04);
         if (take() != 0x15) return;
         put(0x04);
@@ -490,6 +491,31 @@ TEST_F(DownloadTest, FailedHandOverWriteInstallsNothing) {
     get("SSRD", &ssrd);
     EXPECT_EQ(ssrd, 0u);
     EXPECT_EQ(readBytes(updateFile()), image);
+}
+
+// A line cut in the middle of the image: the unit asks for the next block ten times, cancels, and
+// leaves no part of the image in the update file's place.
+TEST_F(DownloadTest, CutLineLeavesNoPartialFile) {
+    const std::vector<U8> image = make({"--version", "2400", "--size", "5000"});
+    TestClock clock;
+    std::string reply;
+    std::vector<U8> after;
+    {
+        TaskRunner peer(kTestTasks[1], [&] {
+            sendImage(std::vector<U8>(image.begin(), image.begin() + 2048), &reply, false);
+            U8 b = 0;
+            while (L_QUEUE_GetWaitTicks(Q_TRANSMIT_UART2, &b, 30000) == 0) after.push_back(b);
+        });
+        TaskRunner task(kTestTasks[0], [] { EXPECT_TRUE(T_PCC_bStartReFlash(nullptr)); });
+        task.Join();
+        peer.Join();
+    }
+    EXPECT_EQ(reply, "#ACK\n\r");
+    std::vector<U8> want(10, 0x15);
+    want.insert(want.end(), 8, 0x18);
+    EXPECT_EQ(after, want) << "ten NAKs, then CAN";
+    EXPECT_FALSE(std::filesystem::exists(updateFile()));
+    EXPECT_FALSE(std::filesystem::exists(root.file("tmp/up_fname.txt")));
 }
 
 TEST_F(DownloadTest, NoUpdateFileNoReply) {

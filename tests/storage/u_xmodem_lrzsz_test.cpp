@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -51,6 +52,50 @@ std::vector<U8> lrzszPayload(size_t n, unsigned seed) {
     for (U8& b : v) b = (U8)rng();
     return v;
 }
+
+// A line between the unit and the PC that loses and damages what the sender sends: the sender's
+// bytes are cut into frames (SOH and STX blocks with the check the receiver asked for, EOT and
+// single bytes), and chosen frames are dropped or have a data byte changed; chosen answers of the
+// receiver (its ACKs, counted) are dropped.
+struct Faults {
+    enum Side { kProgram, kUnit };
+    Side sender = kProgram;
+    std::set<int> dropFrames, corruptFrames, dropAcks;
+    std::vector<U8> held;
+    int frames = 0, acks = 0, checkBytes = 0;
+
+    std::vector<U8> pass(Side from, const std::vector<U8>& bytes) {
+        std::vector<U8> out;
+        if (from != sender) {
+            for (U8 b : bytes) {
+                // The receiver's first request says which check the blocks carry.
+                if (!checkBytes && (b == 'C' || b == 0x15)) checkBytes = b == 'C' ? 2 : 1;
+                if (b == 0x06 && dropAcks.count(acks++)) continue;
+                out.push_back(b);
+            }
+            return out;
+        }
+        held.insert(held.end(), bytes.begin(), bytes.end());
+        for (;;) {
+            if (held.empty()) break;
+            size_t n = 1;
+            if (held[0] == 0x01) n = 3 + 128 + (size_t)checkBytes;
+            if (held[0] == 0x02) n = 3 + 1024 + (size_t)checkBytes;
+            if (held.size() < n) break;
+            std::vector<U8> frame(held.begin(), held.begin() + (long)n);
+            held.erase(held.begin(), held.begin() + (long)n);
+            if (n == 1) {
+                out.push_back(frame[0]);
+                continue;
+            }
+            const int k = frames++;
+            if (dropFrames.count(k)) continue;
+            if (corruptFrames.count(k)) frame[3 + 50] ^= 0x40;
+            out.insert(out.end(), frame.begin(), frame.end());
+        }
+        return out;
+    }
+};
 
 class XmodemLrzsz : public ::testing::Test {
 protected:
@@ -88,8 +133,8 @@ protected:
     // the port: rx acknowledges the end and flushes its terminal at once as it exits, which on a
     // pseudo-terminal drops the acknowledgement unless the unit's side has read it already (a
     // real line has sent it by then).
-    int runBoth(const std::vector<std::string>& args, const std::function<void()>& unit,
-                bool relayed = false) {
+    int runBoth(const std::vector<std::string>& args, const std::function<void()>& unit, bool relayed = false,
+                Faults* faults = nullptr) {
         int pair[2] = {-1, -1};
         if (relayed && socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) {
             ADD_FAILURE() << "no socket pair";
@@ -119,7 +164,7 @@ protected:
         }
         std::atomic<bool> stop{false};
         std::thread relay;
-        if (relayed) relay = std::thread([&] { carry(pair[0], stop); });
+        if (relayed) relay = std::thread([&] { carry(pair[0], stop, faults); });
         TaskRunner task(kOwner, unit);
         const auto until = std::chrono::steady_clock::now() + kBound;
         int status = -1;
@@ -146,8 +191,8 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    // Copies between the socket and the port until stopped.
-    void carry(int sock, const std::atomic<bool>& stop) {
+    // Copies between the socket and the port until stopped, through the faults when given.
+    void carry(int sock, const std::atomic<bool>& stop, Faults* faults) {
         const int port = open(m_port.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
         if (port < 0) {
             ADD_FAILURE() << "cannot open " << m_port;
@@ -160,10 +205,14 @@ protected:
             for (int i = 0; i < 2; i++) {
                 if (!(p[i].revents & POLLIN)) continue;
                 const ssize_t n = read(p[i].fd, buf, sizeof buf);
-                for (ssize_t at = 0; n > 0 && at < n;) {
-                    const ssize_t w = write(p[1 - i].fd, buf + at, (size_t)(n - at));
+                if (n <= 0) continue;
+                // i 0: from the program, 1: from the unit.
+                std::vector<U8> out(buf, buf + n);
+                if (faults) out = faults->pass(i == 0 ? Faults::kProgram : Faults::kUnit, out);
+                for (size_t at = 0; at < out.size();) {
+                    const ssize_t w = write(p[1 - i].fd, out.data() + at, out.size() - at);
                     if (w <= 0) break;
-                    at += w;
+                    at += (size_t)w;
                 }
             }
         }
@@ -213,6 +262,74 @@ TEST_F(XmodemLrzsz, RxReceivesWhatWeSend) {
         ASSERT_EQ(got.size(), (size + 1023) / 1024 * 1024);
         EXPECT_TRUE(std::equal(data.begin(), data.end(), got.begin()));
         EXPECT_TRUE(std::all_of(got.begin() + size, got.end(), [](U8 b) { return b == 0x1A; }));
+    }
+}
+
+// sx sends through a line that loses a block, damages another and loses one of our ACKs: the
+// unit's receiver asks again after a time-out or a bad block, takes the repeated block once, and
+// receives the file whole; in 1024-byte blocks (-k) and in 128-byte ones.
+TEST_F(XmodemLrzsz, ReceivesThroughALossyLine) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::set<int> drop, corrupt, dropAcks;
+    } cases[] = {
+        {"1024-byte blocks", {"/usr/bin/sx", "-k", "out.bin"}, {1}, {3}, {}},
+        {"128-byte blocks, an ACK lost", {"/usr/bin/sx", "out.bin"}, {}, {6}, {2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<U8> data = lrzszPayload(6000, 77);
+        ASSERT_TRUE(writeBytes(m_work.file("out.bin"), data));
+        std::vector<U8> buffer(16384);
+        S32 count = (S32)buffer.size();
+        BOOLEAN ok = FALSE;
+        Faults faults;
+        faults.sender = Faults::kProgram;
+        faults.dropFrames = c.drop;
+        faults.corruptFrames = c.corrupt;
+        faults.dropAcks = c.dropAcks;
+        EXPECT_EQ(runBoth(
+                      c.args, [&] { ok = U_XMODEM_bReceive(2, buffer.data(), &count, nullptr, nullptr); },
+                      true, &faults),
+                  0);
+        EXPECT_TRUE(ok);
+        ASSERT_GE(count, (S32)data.size());
+        EXPECT_TRUE(std::equal(data.begin(), data.end(), buffer.begin()));
+        EXPECT_GT(faults.frames, (int)(data.size() / 1024) + 1) << "blocks were sent again";
+    }
+}
+
+// rx takes what the unit sends through a line that loses a block and damages another: plain rx
+// (the 8-bit sum, which it asks for with NAK) gets 128-byte blocks, rx -c 1024-byte ones.
+TEST_F(XmodemLrzsz, RxReceivesThroughALossyLine) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        size_t block;
+        std::set<int> drop, corrupt;
+    } cases[] = {
+        {"checksum, 128-byte blocks", {"/usr/bin/rx", "sum.bin"}, 128, {4}, {9}},
+        {"CRC, 1024-byte blocks", {"/usr/bin/rx", "-c", "crc.bin"}, 1024, {2}, {1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<U8> data = lrzszPayload(3000, 78);
+        BOOLEAN ok = FALSE;
+        Faults faults;
+        faults.sender = Faults::kUnit;
+        faults.dropFrames = c.drop;
+        faults.corruptFrames = c.corrupt;
+        EXPECT_EQ(
+            runBoth(
+                c.args, [&] { ok = U_XMODEM_bTransmit(2, data.data(), (S32)data.size(), nullptr, nullptr); },
+                true, &faults),
+            0);
+        EXPECT_TRUE(ok);
+        const std::vector<U8> got = readBytes(m_work.file(c.args.back()));
+        ASSERT_EQ(got.size(), (data.size() + c.block - 1) / c.block * c.block);
+        EXPECT_TRUE(std::equal(data.begin(), data.end(), got.begin()));
+        EXPECT_TRUE(std::all_of(got.begin() + (long)data.size(), got.end(), [](U8 b) { return b == 0x1A; }));
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <vector>
@@ -238,7 +239,7 @@ TEST_F(XmodemTest, SenderGivesUpAfterTenAttempts) {
     TestClock clock;
     std::vector<U8> data = randomBytes(100, 3);
     int attempts = 0;
-    bool sameBlock = true;
+    bool sameBlock = true, cancelled = false;
     BOOLEAN ok = TRUE;
     run([&] { ok = U_XMODEM_bTransmit(2, data.data(), 100, nullptr, nullptr); },
         [&] {
@@ -246,15 +247,17 @@ TEST_F(XmodemTest, SenderGivesUpAfterTenAttempts) {
             for (;;) {
                 const int start = Peer::take(5000);
                 if (start < 0) break;
+                if (start == CAN) cancelled = true;
                 if (start != STX) continue;
                 sameBlock = sameBlock && !Peer::readBlockBody(1).empty();
                 attempts++;
-                for (int i = 0; i < 10; i++) Peer::put(NAK);  // ten events end the attempt
+                Peer::put(NAK);
             }
         });
     EXPECT_FALSE(ok);
     EXPECT_EQ(attempts, 10);
     EXPECT_TRUE(sameBlock);
+    EXPECT_TRUE(cancelled) << "the receiver is told";
 }
 
 TEST_F(XmodemTest, SenderStopsAtCan) {
@@ -279,6 +282,99 @@ TEST_F(XmodemTest, SenderWithoutReceiverTimesOut) {
     run([&] { ok = U_XMODEM_bTransmit(2, data.data(), 10, nullptr, nullptr); }, [] {});
     EXPECT_FALSE(ok);
     EXPECT_GE(TestClock::nowMs(), 120000u);
+}
+
+// A receiver that asks with NAK (checksum mode, as plain rx does) gets 128-byte SOH blocks with the
+// 8-bit sum of their data, the last padded; each chunk of a callback goes in blocks of its own.
+TEST_F(XmodemTest, ChecksumReceiverGetsSohBlocks) {
+    for (bool callback : {false, true}) {
+        SCOPED_TRACE(callback ? "callback" : "buffer");
+        L_QUEUE_Purge(Q_TRANSMIT_UART2);
+        L_QUEUE_Purge(Q_RECEIVE_UART2);
+        const std::vector<U8> data = randomBytes(1500, 21);
+        struct Chunks {
+            const std::vector<U8>* data;
+            size_t at = 0;
+            static U32 fill(U8* out, void* p) {
+                Chunks* c = static_cast<Chunks*>(p);
+                const size_t n = std::min<size_t>(700, c->data->size() - c->at);
+                std::copy(c->data->begin() + c->at, c->data->begin() + c->at + n, out);
+                c->at += n;
+                return (U32)n;
+            }
+        } chunks{&data};
+        std::vector<U8> buffer(data);
+        buffer.resize(2048);
+        BOOLEAN ok = FALSE;
+        std::vector<std::vector<U8>> got;
+        bool framesOk = true;
+        run(
+            [&] {
+                ok = callback ? U_XMODEM_bTransmit(2, buffer.data(), 1024, Chunks::fill, &chunks)
+                              : U_XMODEM_bTransmit(2, buffer.data(), 1500, nullptr, nullptr);
+            },
+            [&] {
+                Peer::put(NAK);
+                for (U8 n = 1;; n++) {
+                    const int start = Peer::take();
+                    if (start == EOT) break;
+                    const std::vector<U8> v = Peer::takeN(131);
+                    U8 sum = 0;
+                    for (size_t i = 2; i < 130 && v.size() == 131; i++) sum = (U8)(sum + v[i]);
+                    if (start != SOH || v.size() != 131 || v[0] != n || v[1] != (U8)(255 - n) ||
+                        v[130] != sum) {
+                        framesOk = false;
+                        return;
+                    }
+                    got.emplace_back(v.begin() + 2, v.begin() + 130);
+                    Peer::put(ACK);
+                }
+                Peer::put(ACK);
+            });
+        EXPECT_TRUE(ok);
+        EXPECT_TRUE(framesOk);
+        // 1500 bytes: twelve blocks; in chunks of 700 and 100: six, then six, then one.
+        ASSERT_EQ(got.size(), callback ? 13u : 12u);
+        std::vector<U8> joined;
+        for (const std::vector<U8>& b : got) joined.insert(joined.end(), b.begin(), b.end());
+        std::vector<U8> want;
+        if (callback) {
+            for (size_t at = 0; at < data.size(); at += 700) {
+                std::vector<U8> piece(data.begin() + at, data.begin() + std::min(data.size(), at + 700));
+                piece.resize((piece.size() + 127) / 128 * 128, 0x1A);
+                want.insert(want.end(), piece.begin(), piece.end());
+            }
+        } else {
+            want = data;
+            want.resize(12 * 128, 0x1A);
+        }
+        EXPECT_EQ(joined, want);
+    }
+}
+
+// The sender sends a block again at once when it is refused, and after 10 s without an answer.
+TEST_F(XmodemTest, SenderRepeatsAtNakAndAfterSilence) {
+    TestClock clock;
+    std::vector<U8> data = randomBytes(1024, 22);
+    BOOLEAN ok = FALSE;
+    std::vector<U64> sent;
+    run([&] { ok = U_XMODEM_bTransmit(2, data.data(), 1024, nullptr, nullptr); },
+        [&] {
+            Peer::put('C');
+            for (int i = 0; i < 3; i++) {
+                if (Peer::take() != STX || Peer::readBlockBody(1) != data) return;
+                sent.push_back(TestClock::nowMs());
+                if (i == 0) Peer::put(NAK);  // then silence after the second
+            }
+            Peer::put(ACK);
+            if (Peer::take() != EOT) return;
+            Peer::put(ACK);
+        });
+    EXPECT_TRUE(ok);
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_LT(sent[1] - sent[0], 1000u) << "at once after the NAK";
+    EXPECT_GE(sent[2] - sent[1], 10000u) << "after 10 s of silence";
+    EXPECT_LT(sent[2] - sent[1], 11000u);
 }
 
 // The receiving side.
@@ -373,6 +469,41 @@ TEST_F(XmodemTest, ReceivesThroughCallbackWithBadAndRepeatedBlocks) {
     EXPECT_EQ(size, 1024);  // with a callback: the last block
 }
 
+// A block lost on the line: the receiver asks for it again after 10 s and takes it when it comes.
+TEST_F(XmodemTest, ReceiverAsksAgainForALostBlock) {
+    TestClock clock;
+    const std::vector<U8> a = randomBytes(1024, 23), b = randomBytes(1024, 24);
+    std::vector<U8> buffer(4096);
+    S32 size = 4096;
+    BOOLEAN ok = FALSE;
+    std::vector<int> answers;
+    U64 sentB = 0, asked = 0;
+    bool ended = false;
+    run([&] { ok = U_XMODEM_bReceive(2, buffer.data(), &size, nullptr, nullptr); },
+        [&] {
+            if (Peer::take() != 'C') return;
+            Peer::put(Peer::block(STX, 1, a));
+            answers.push_back(Peer::take());
+            sentB = TestClock::nowMs();  // block 2 lost
+            answers.push_back(Peer::take(20000));
+            asked = TestClock::nowMs();
+            std::vector<U8> half = Peer::block(STX, 2, b);
+            half.resize(500);  // cut off in the middle: asked for again once the line is quiet
+            Peer::put(half);
+            answers.push_back(Peer::take(20000));
+            Peer::put(Peer::block(STX, 2, b));
+            answers.push_back(Peer::take());
+            ended = sendEnd();
+        });
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(answers, (std::vector<int>{ACK, NAK, NAK, ACK}));
+    EXPECT_GE(asked - sentB, 10000u);
+    ASSERT_EQ(size, 2048);
+    EXPECT_TRUE(std::equal(a.begin(), a.end(), buffer.begin()));
+    EXPECT_TRUE(std::equal(b.begin(), b.end(), buffer.begin() + 1024));
+}
+
 TEST_F(XmodemTest, EotFirstIsAnEmptyTransfer) {
     std::vector<U8> buffer(1024);
     S32 size = 1024;
@@ -448,7 +579,7 @@ TEST_F(XmodemTest, ReceiverTimeOuts) {
         EXPECT_GE(requests, 100);
         EXPECT_LE(requests, 121);
     }
-    // Silence after a block.
+    // Silence after a block: NAK after each 10 s of it, ten times, then CAN.
     {
         TestClock clock;
         L_QUEUE_Purge(Q_TRANSMIT_UART2);
@@ -456,16 +587,32 @@ TEST_F(XmodemTest, ReceiverTimeOuts) {
         S32 size = 1024;
         BOOLEAN ok = TRUE;
         U64 acked = 0;
+        std::vector<U64> naks;
+        std::vector<U8> tail;
         run([&] { ok = U_XMODEM_bReceive(2, buffer.data(), &size, nullptr, nullptr); },
             [&] {
                 if (Peer::take() != 'C') return;
                 Peer::put(Peer::block(SOH, 1, randomBytes(128, 11)));
                 if (Peer::take() == ACK) acked = TestClock::nowMs();
-                Peer::take(10000);
+                for (;;) {
+                    const int b = Peer::take(20000);
+                    if (b != NAK) {
+                        if (b >= 0) tail.push_back((U8)b);
+                        break;
+                    }
+                    naks.push_back(TestClock::nowMs());
+                }
+                const std::vector<U8> rest = Peer::takeN(7);
+                tail.insert(tail.end(), rest.begin(), rest.end());
             });
         EXPECT_FALSE(ok);
         EXPECT_EQ(size, 128);
-        EXPECT_GE(TestClock::nowMs(), acked + 5000);
+        ASSERT_EQ(naks.size(), 10u);
+        for (size_t i = 0; i < naks.size(); i++) {
+            EXPECT_GE(naks[i], acked + 10000 * (i + 1)) << i;
+            EXPECT_LT(naks[i], acked + 10000 * (i + 1) + 1000) << i;
+        }
+        EXPECT_EQ(tail, std::vector<U8>(8, CAN));
     }
     // A double CAN at the start.
     {
@@ -483,7 +630,7 @@ TEST_F(XmodemTest, ReceiverTimeOuts) {
     }
 }
 
-TEST_F(XmodemTest, ReceiverAbortsAfterElevenBadBlocks) {
+TEST_F(XmodemTest, ReceiverAbortsAfterTenRetries) {
     TestClock clock;
     std::vector<U8> buffer(1024);
     S32 size = 1024;
@@ -508,7 +655,7 @@ TEST_F(XmodemTest, ReceiverAbortsAfterElevenBadBlocks) {
             tail.insert(tail.end(), rest.begin(), rest.end());
         });
     EXPECT_FALSE(ok);
-    EXPECT_EQ(naks, 11);
+    EXPECT_EQ(naks, 10);
     EXPECT_EQ(tail, std::vector<U8>(8, CAN));
 }
 
