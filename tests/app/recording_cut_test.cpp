@@ -127,10 +127,14 @@ protected:
         const size_t at = l.rfind(key);
         return at == std::string::npos ? -1 : atoi(l.c_str() + at + strlen(key));
     }
-    // Up to the Snapshot and Recording View: the stand-in of the chart views without a fix, on
-    // screen once the start is over; another view first shown is stepped on from.
+    // Up to the Snapshot and Recording View. The chart views wait for a fix: the snapshot view or
+    // the sky view stands in, whichever is registered first. A start whose settings were never saved
+    // (each start here ends by a kill) brings the quick set-up over it, which EXIT closes (the sonar
+    // then starts with the transducer it names); VIEW then steps on to the snapshot view.
     bool toSnapshotView() {
-        if (eventually([&] { return currentView() == 155; }, kUnitWait)) return true;
+        if (!eventually([&] { return currentView() == 155 || currentView() == 45; }, kUnitWait)) return false;
+        if (!press(DKEY_EXIT)) return false;
+        tessix_test::sleepMs(1000);
         for (int i = 0; i < 20 && currentView() != 155; i++) {
             press(DKEY_VIEW);
             eventually([&] { return currentView() == 155; }, 3000);
@@ -187,11 +191,7 @@ TEST_F(RecordingCut, KilledRecordingsPlayBackEveryPingTheCardHolds) {
         char name[16];
         snprintf(name, sizeof name, "R%05d", r);
         const std::string folder = card() + "/RECORD/" + name;
-        // A start whose settings were never saved (each start here ends by a kill) brings the
-        // quick set-up over the view: EXIT closes it, and the sonar starts with the transducer it
-        // names. Then the hot menu's first item: "Start Recording".
-        ASSERT_TRUE(press(DKEY_EXIT)) << tail();
-        tessix_test::sleepMs(1000);
+        // The hot menu's first item: "Start Recording".
         ASSERT_TRUE(press(DKEY_MENU)) << tail();
         // Right counts for nothing in the first half second of a hot menu.
         tessix_test::sleepMs(1000);
