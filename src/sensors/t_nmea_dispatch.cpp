@@ -263,9 +263,138 @@ bool bOtherConstellation(const char* pType) {
     return false;
 }
 
-// A multi-constellation receiver sends one GSA per constellation each epoch; the first of a run of
-// GSA sentences, or one whose system id (NMEA 4.10) does not follow the previous one, starts the
-// epoch's satellites-in-use list afresh.
+// The satellite counts of a receiver as gpsd counts them ("ISIV" in view, "ISIU" used): every
+// satellite of the GSV groups of one cycle, once per talker and signal id (NMEA 4.10 and 4.11 send
+// a group per constellation and signal), and of those the ones the epoch's GSA sentences of their
+// system name. A cycle ends when a group of it starts again or the next epoch's GSA begins; its
+// counts are then published.
+constexpr int kTalkerSlots = 8;  // GP, GL, GA, GB and BD, GQ, GI, GN, any other
+constexpr int kSignals = 16;     // signal ids 0 to F
+constexpr int kSystems = 7;      // system ids 1 to 6 of NMEA 4.11; 0 where none is known
+constexpr int kUsedPerSystem = 64;
+
+int iTalkerSlot(const char* pType) {
+    static const char* const kTalkers[] = {"GP", "GL", "GA", "GB", "GQ", "GI", "GN"};
+    if (!strncmp(pType, "BD", 2)) return 3;
+    for (int i = 0; i < 7; i++)
+        if (!strncmp(pType, kTalkers[i], 2)) return i;
+    return 7;
+}
+
+// The system of a satellite number where the talker does not name one (GN): the numbering of
+// NMEA 4.0, GPS with its SBAS and QZSS numbers, and GLONASS.
+int iSystemOfNumber(S32 id) {
+    if (id >= 65 && id <= 96) return 2;
+    if ((id >= 1 && id <= 64) || (id >= 193 && id <= 202)) return 1;
+    return 0;
+}
+
+int iSystemOf(int talkerSlot, S32 id) {
+    static const int kSystemOfTalker[kTalkerSlots] = {1, 2, 3, 4, 5, 6, -1, 0};
+    const int s = kSystemOfTalker[talkerSlot];
+    return s >= 0 ? s : iSystemOfNumber(id);
+}
+
+struct SatCounts {
+    struct Group {
+        S8 next;  // the message number expected, 0 when no group is being read
+        S8 total;
+        U16 inView, used;
+    };
+    Group aGroup[kTalkerSlots][kSignals];
+    U16 au16Done[kTalkerSlots];  // signals whose group this cycle has read whole
+    U32 u32InView, u32Used;
+    bool bAny;
+    // The satellites the epoch's GSA sentences name, per system.
+    U16 aau16Used[kSystems][kUsedPerSystem];
+    U8 au8Used[kSystems];
+};
+SatCounts s_aSatCounts[NMEA_PORT_SLOTS];
+
+SatCounts* pSatCountsOf(const NMEA_PORT_INFO* pPort) {
+    const PORT_INDEX idx = T_NMEA_eGetPortIndex(pPort->eSourceID);
+    return idx == PORT_INDEX_INVALID ? nullptr : &s_aSatCounts[idx];
+}
+
+bool bNamedByGsa(const SatCounts& c, int system, S32 id) {
+    if (system < 0 || system >= kSystems) return false;
+    for (U8 i = 0; i < c.au8Used[system]; i++)
+        if (c.aau16Used[system][i] == id) return true;
+    return false;
+}
+
+void vEndSatCycle(SatCounts* c, const NMEA_PORT_INFO* pPort) {
+    if (c->bAny) {
+        vWriteU32("ISIV", c->u32InView, pPort->GPSWritePriority);
+        vWriteU32("ISIU", c->u32Used, pPort->GPSWritePriority);
+    }
+    c->bAny = false;
+    c->u32InView = c->u32Used = 0;
+    memset(c->au16Done, 0, sizeof c->au16Done);
+}
+
+// The field after f (fields not cut out: up to the next ','), none at the end or the checksum.
+const char* pcNextField(const char* f) {
+    while (f && *f && *f != ',' && *f != '*') f++;
+    return f && *f == ',' ? f + 1 : nullptr;
+}
+
+// One GSV sentence into its group's counts, read without changing it.
+void vCountGsv(const char* pType, const char* p, NMEA_PORT_INFO* pPort) {
+    SatCounts* c = pSatCountsOf(pPort);
+    if (!c || !p) return;
+    const char* f = p;
+    S32 n = 0, m = 0;
+    if (!nmea::bReadInt(f, 1, 99, &n)) return;
+    f = pcNextField(f);
+    if (!f || !nmea::bReadInt(f, 1, n, &m)) return;
+    f = pcNextField(pcNextField(f));  // past the satellites in view
+    // The blocks of four fields, and NMEA 4.10's signal id after them.
+    const char* blocks[9] = {};
+    int fields = 0;
+    const char* last = nullptr;
+    for (const char* g = f; g; g = pcNextField(g)) {
+        if (fields / 4 < 9 && fields % 4 == 0) blocks[fields / 4] = g;
+        last = g;
+        fields++;
+    }
+    S32 signal = 0;
+    if (fields % 4 == 1 && last && !nmea::bReadInt(last, 0, 15, &signal)) {
+        // A signal id in hexadecimal: A to F.
+        const char h = *last;
+        signal = h >= 'A' && h <= 'F' ? h - 'A' + 10 : h >= 'a' && h <= 'f' ? h - 'a' + 10 : 0;
+    }
+    const int talker = iTalkerSlot(pType);
+    SatCounts::Group& g = c->aGroup[talker][signal];
+    if (m == 1) {
+        // The group starts again: the cycle it belonged to is over.
+        if (c->au16Done[talker] & (1u << signal)) vEndSatCycle(c, pPort);
+        g = SatCounts::Group{1, (S8)n, 0, 0};
+    }
+    if (g.next != m || g.total != n) {
+        g.next = 0;  // a message lost or out of order: the group is not counted
+        return;
+    }
+    for (int b = 0; b < fields / 4 && b < 9; b++) {
+        S32 id = 0;
+        if (!nmea::bReadInt(blocks[b], 1, 999, &id)) continue;
+        g.inView++;
+        if (bNamedByGsa(*c, iSystemOf(talker, id), id)) g.used++;
+    }
+    g.next++;
+    if (m == n) {
+        c->u32InView += g.inView;
+        c->u32Used += g.used;
+        c->au16Done[talker] |= (U16)(1u << signal);
+        c->bAny = true;
+        g.next = 0;
+    }
+}
+
+// A multi-constellation receiver sends one GSA per constellation each epoch (more than one for a
+// constellation with more than twelve in use); the first of a run of GSA sentences, or one whose
+// system id (NMEA 4.10) goes back to an earlier one, starts the epoch's satellites-in-use lists
+// afresh.
 struct GsaRun {
     bool bOpen;
     S32 nLastSystem;
@@ -289,9 +418,24 @@ void vParseGSA(const char* pType, char* p, NMEA_PORT_INFO* pPort) {
     const bool bSystem = nmea::bReadInt(pcField(&p), 1, 15, &system);
 
     GsaRun* run = pGsaRunOf(pPort);
-    const bool restart = !run || !run->bOpen || (bSystem && system <= run->nLastSystem);
+    const bool restart = !run || !run->bOpen || (bSystem && system < run->nLastSystem);
     if (run) *run = GsaRun{true, bSystem ? system : 0};
     if (bFix) vWriteU32("IGSM", (U32)fix, pPort->GPSWritePriority);
+
+    if (SatCounts* c = pSatCountsOf(pPort)) {
+        // The next epoch's GSA ends the last one's GSV cycle.
+        if (restart) {
+            vEndSatCycle(c, pPort);
+            memset(c->au8Used, 0, sizeof c->au8Used);
+        }
+        const int talker = iTalkerSlot(pType);
+        for (S32 id : ids) {
+            if (id == 0) continue;
+            const int sys = bSystem ? (system < kSystems ? system : 0) : iSystemOf(talker, id);
+            if (sys > 0 && c->au8Used[sys] < kUsedPerSystem && !bNamedByGsa(*c, sys, id))
+                c->aau16Used[sys][c->au8Used[sys]++] = (U16)id;
+        }
+    }
 
     S32* sats = pSatsInUse(pPort);
     if (!sats) return;
@@ -414,6 +558,7 @@ void T_NMEA_vParseSentence(char* pSentence, NMEA_PORT_INFO* pNMEAPortInfo) {
             vParseGSA(type, p, pNMEAPortInfo);
             gsa = true;
         } else if (!strcmp(t, "GSV")) {
+            vCountGsv(type, p, pNMEAPortInfo);
             if (!bOtherConstellation(type)) vParseGSV(p, pNMEAPortInfo, !strncmp(type, "GL", 2) ? 1 : 0);
         } else if (!strcmp(t, "TXT")) {
             nmea::vParseReceiverIdent(type, p, pNMEAPortInfo);

@@ -1,10 +1,16 @@
 // Sentence dispatch: position, fix, time, satellite, heading, compass and remote sentences.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "base/gp_navig.h"
 #include "fixtures/receiver_logs.h"
+#include "fixtures/run_program.h"
 #include "fixtures/test_runtime.h"
 #include "nav/t_nav.h"
 #include "nav/t_nav_chartmenus.h"
@@ -17,8 +23,12 @@
 
 namespace {
 
+using tessix_test::haveProgram;
 using tessix_test::NmeaParse;
+using tessix_test::runProgram;
+using tessix_test::TempDir;
 using tessix_test::withChecksum;
+using tessix_test::writeBytes;
 
 POINT mercator(double lat, double lon) {
     POSITION pos{lat, lon};
@@ -221,6 +231,198 @@ TEST_F(NmeaParse, GsvSignalIdsAreNoSatellites) {
     EXPECT_EQ(u32("ISA3") & 0x7F, 9u);
     feed(m_int, withChecksum("GPGSV,1,1,00,1"));
     EXPECT_EQ(u32("ISA1"), 4u | (40u << 8) | (83u << 15) | (46u << 24)) << "no satellite blocks at all";
+}
+
+// --- Satellite counts of multi-constellation receivers ---
+
+struct Satellite {
+    int id, elevation, azimuth, snr;
+};
+
+// One constellation's satellites in one signal: a GSV group (signal -1: none, before NMEA 4.10).
+struct SkyGroup {
+    const char* talker;
+    int system;  // of the GSA that names the used ones
+    int signal;
+    std::vector<Satellite> sats;
+};
+
+// One GSA sentence: the talker, the system id (-1: none) and the satellites used.
+struct UsedList {
+    const char* talker;
+    int system;
+    std::vector<int> ids;
+};
+
+std::string gsvSentences(const SkyGroup& g) {
+    std::string out;
+    const int n = ((int)g.sats.size() + 3) / 4;
+    for (int m = 1; m <= std::max(n, 1); m++) {
+        std::string body = std::string(g.talker) + "GSV," + std::to_string(std::max(n, 1)) + "," +
+                           std::to_string(m) + "," + std::to_string(g.sats.size());
+        for (size_t k = (size_t)(m - 1) * 4; k < g.sats.size() && k < (size_t)m * 4; k++) {
+            char block[32];
+            snprintf(block, sizeof block, ",%02d,%02d,%03d,%02d", g.sats[k].id, g.sats[k].elevation,
+                     g.sats[k].azimuth, g.sats[k].snr);
+            body += block;
+        }
+        if (g.signal >= 0) {
+            char id[4];
+            snprintf(id, sizeof id, ",%X", g.signal);
+            body += id;
+        }
+        out += withChecksum(body) + "\r\n";
+    }
+    return out;
+}
+
+std::string gsaSentence(const UsedList& u) {
+    std::string body = std::string(u.talker) + "GSA,A,3";
+    for (int k = 0; k < 12; k++)
+        body += "," + (k < (int)u.ids.size() ? std::to_string(u.ids[k]) : std::string());
+    body += ",1.2,0.6,1.0";
+    if (u.system >= 0) body += "," + std::to_string(u.system);
+    return withChecksum(body) + "\r\n";
+}
+
+std::vector<Satellite> sky(std::initializer_list<int> ids, int base) {
+    std::vector<Satellite> out;
+    for (int id : ids)
+        out.push_back({id, (base + id * 7) % 80 + 5, (base * 3 + id * 37) % 360, 25 + id % 20});
+    return out;
+}
+
+struct Receiver {
+    const char* name;
+    std::vector<UsedList> used;
+    std::vector<SkyGroup> groups;
+    // Whether gpsd 3.22 reads the receiver as NMEA 4.11 has it. With GSA sentences of the talker GN
+    // it starts its sky view afresh at a talker's first GSV after another's, and places the
+    // satellites by the GPS numbering whatever the system id says (BeiDou 20 taken for GPS 20):
+    // there the counts NMEA 4.11 defines are checked without it.
+    bool gpsdReadsIt;
+
+    std::string epoch(int k) const {
+        char t[16];
+        snprintf(t, sizeof t, "1200%02d.00", k);
+        std::string out =
+            withChecksum(std::string("GNRMC,") + t + ",A,5230.0000,N,01320.0000,E,0.0,0.0,291226,,,A,V") +
+            "\r\n" +
+            withChecksum(std::string("GNGGA,") + t + ",5230.0000,N,01320.0000,E,1,12,0.6,35.0,M,40.0,M,,") +
+            "\r\n";
+        for (const UsedList& u : used) out += gsaSentence(u);
+        for (const SkyGroup& g : groups) out += gsvSentences(g);
+        return out;
+    }
+    // What NMEA 4.11 makes of it: every satellite once per group, used when its system's GSA names it.
+    std::pair<U32, U32> counts() const {
+        U32 inView = 0, inUse = 0;
+        for (const SkyGroup& g : groups)
+            for (const Satellite& s : g.sats) {
+                inView++;
+                for (const UsedList& u : used)
+                    if ((u.system == g.system || (u.system < 0 && std::string(u.talker) == g.talker) ||
+                         (u.system < 0 && std::string(u.talker) == "GN" &&
+                          (g.system == 1 || g.system == 2))) &&
+                        std::count(u.ids.begin(), u.ids.end(), s.id))
+                        inUse++;
+            }
+        return {inView, inUse};
+    }
+};
+
+// The last sky view gpsd reports for the sentences (gpsfake feeding them to gpsd on a
+// pseudo-terminal of its own): its satellites in view and used.
+bool gpsdSky(const std::string& sentences, const TempDir& dir, U32* inView, U32* used) {
+    const std::string log = dir.file("receiver.nmea");
+    if (!writeBytes(log, std::vector<U8>(sentences.begin(), sentences.end()))) return false;
+    std::string out;
+    if (runProgram(
+            {"/usr/bin/env", "TMPDIR=" + dir.path(), "/usr/bin/gpsfake", "-1", "-p", "-c", "0.02", log}, "",
+            &out) != 0)
+        return false;
+    const size_t sky = out.rfind("{\"class\":\"SKY\"");
+    if (sky == std::string::npos) return false;
+    auto number = [&](const char* field, U32* v) {
+        const size_t at = out.find(field, sky);
+        return at != std::string::npos && sscanf(out.c_str() + at + strlen(field), "%u", v) == 1;
+    };
+    return number("\"nSat\":", inView) && number("\"uSat\":", used);
+}
+
+// Receivers of several constellations and signals: the counts of satellites in view and used, per
+// talker and signal id (GSV) and per system (GSA) as NMEA 4.10 and 4.11 define them, agree with
+// gpsd's reading of the same sentences. The first cycle's counts appear once the next epoch begins.
+TEST_F(NmeaParse, SatelliteCountsAsGpsdCountsThem) {
+    if (!haveProgram("/usr/bin/gpsfake") || !haveProgram("/usr/sbin/gpsd")) GTEST_SKIP() << "no gpsd";
+    const std::vector<Receiver> receivers = {
+        {"dual band, four constellations, a GSA per talker (NMEA 4.11)",
+         {{"GP", 1, {2, 5, 12, 15, 18, 25}},
+          {"GL", 2, {65, 66, 72}},
+          {"GA", 3, {4, 9, 11, 24}},
+          {"GB", 4, {6, 14, 20, 33}}},
+         {{"GP", 1, 1, sky({2, 5, 12, 13, 15, 18, 20, 25, 29}, 1)},
+          {"GP", 1, 6, sky({2, 5, 12, 25}, 1)},
+          {"GL", 2, 1, sky({65, 66, 72, 81}, 2)},
+          {"GL", 2, 3, sky({65, 66, 72}, 2)},
+          {"GA", 3, 7, sky({4, 9, 11, 24, 30}, 3)},
+          {"GA", 3, 1, sky({4, 9, 11, 24}, 3)},
+          {"GB", 4, 1, sky({6, 14, 20, 33, 35}, 4)},
+          {"GB", 4, 0xB, sky({6, 14, 20, 33}, 4)}},
+         true},
+        {"dual band, GNGSA with system ids and BeiDou numbers past 37 (NMEA 4.11)",
+         {{"GN", 1, {2, 5, 12, 15, 18, 20, 25, 26, 27, 28, 29, 31}},
+          {"GN", 1, {32}},
+          {"GN", 2, {65, 66}},
+          {"GN", 3, {4, 9, 11}},
+          {"GN", 4, {6, 20, 41, 44}}},
+         {{"GP", 1, 1, sky({2, 5, 12, 15, 18, 20, 25, 26, 27, 28, 29, 31, 32}, 1)},
+          {"GP", 1, 8, sky({2, 5, 12, 25}, 1)},
+          {"GL", 2, 1, sky({65, 66, 67}, 2)},
+          {"GA", 3, 7, sky({4, 9, 11, 24}, 3)},
+          {"GA", 3, 2, sky({4, 9}, 3)},
+          {"GB", 4, 1, sky({6, 20, 41, 44, 58}, 4)},
+          {"GB", 4, 5, sky({6, 41}, 4)}},
+         false},
+        {"GPS and GLONASS, GNGSA without system ids, no signal ids (NMEA 4.0)",
+         {{"GN", -1, {4, 5, 9, 12}}, {"GN", -1, {65, 70}}},
+         {{"GP", 1, -1, sky({4, 5, 9, 12, 24}, 5)}, {"GL", 2, -1, sky({65, 70, 71}, 6)}},
+         true},
+        {"GPS only (NMEA 2.3)",
+         {{"GP", -1, {4, 9, 12}}},
+         {{"GP", 1, -1, sky({4, 9, 12, 17, 22, 31}, 7)}},
+         true},
+    };
+    TempDir dir;
+    for (const Receiver& r : receivers) {
+        SCOPED_TRACE(r.name);
+        std::string all;
+        for (int k = 0; k < 3; k++) all += r.epoch(k);
+        feed(m_int, all);
+        const std::pair<U32, U32> want = r.counts();
+        if (r.gpsdReadsIt) {
+            U32 gpsdInView = 0, gpsdUsed = 0;
+            ASSERT_TRUE(gpsdSky(all, dir, &gpsdInView, &gpsdUsed));
+            EXPECT_EQ(gpsdInView, want.first) << "gpsd reads the capture as the test means it";
+            EXPECT_EQ(gpsdUsed, want.second);
+        }
+        EXPECT_EQ(u32("ISIV"), want.first);
+        EXPECT_EQ(u32("ISIU"), want.second);
+    }
+}
+
+// A GSV group whose messages come out of order, or with one lost, counts no satellite; the next
+// whole group counts again.
+TEST_F(NmeaParse, SatelliteCountsLeaveOutBrokenGroups) {
+    const std::string gsa = withChecksum("GPGSA,A,3,04,05,,,,,,,,,,,1.2,0.6,1.0") + "\r\n";
+    const std::string m1 =
+        withChecksum("GPGSV,2,1,05,04,40,083,46,05,17,308,41,09,07,344,39,12,77,210,47") + "\r\n";
+    const std::string m2 = withChecksum("GPGSV,2,2,05,24,05,111,30") + "\r\n";
+    feed(m_int, gsa + m1 + m2 + gsa + m2 + m1 + gsa);
+    EXPECT_EQ(u32("ISIV"), 5u) << "the first epoch's group is whole";
+    feed(m_int, m1 + gsa + m1 + m2 + gsa);
+    EXPECT_EQ(u32("ISIV"), 5u) << "the second message missing in one epoch";
+    EXPECT_EQ(u32("ISIU"), 2u);
 }
 
 TEST_F(NmeaParse, AWeakerPortsSatellitesWaitUntilTheStrongerOnesGoQuiet) {
