@@ -6,7 +6,9 @@
 // 8 ms target: below 1 meets it). A light sector image against QPainter drawing the same arcs and
 // legs into a new image directly (vs_qpainter, target 1.5). A tile of the other instructions
 // (areas, lines, symbols, texts) against the same tile without them. A chart of 10,000 hazards
-// over 64 depth areas prepared tile by tile against the same hazards as plain symbols.
+// over 64 depth areas prepared tile by tile against the same hazards as plain symbols. The same
+// depth areas drawn, shaded against the safety contour and with the contour along their edges,
+// against the same areas as plain colour fills.
 
 #include <benchmark/benchmark.h>
 
@@ -409,5 +411,96 @@ void BM_S52Hazards(benchmark::State& state) {
     state.counters["items"] = (double)items;
 }
 BENCHMARK(BM_S52Hazards)->ArgName("warm")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// 64 depth areas 2 to 50 m deep over 2 x 2 tiles, of which many neighbours meet across the safety
+// contour of 10 m; the reference is the same squares as plain colour fills (AC), no procedure.
+struct DepthAreaChart {
+    QTemporaryDir dir;
+    JubFilePtr file;
+    std::vector<QByteArray> blocks;
+    std::vector<JubTileId> ids;
+    QSharedPointer<JubViewOptions> view{new JubViewOptions};
+
+    explicit DepthAreaChart(bool procedure) {
+        chart();  // the application
+        using namespace tessix_test;
+        const uint16_t DRVAL1 = 87, DRVAL2 = 88;
+        std::vector<EncTileFeature> features;
+        for (int row = 0; row < 8; row++)
+            for (int column = 0; column < 8; column++) {
+                const double shallow = 2 + 6 * ((row * 3 + column * 5) % 8);
+                features.push_back({{"depth area",
+                                     12,
+                                     procedure ? (uint16_t)42 : (uint16_t)1,
+                                     {encReal(DRVAL1, shallow), encReal(DRVAL2, shallow + 6)}},
+                                    {procedure ? "CS(DEPARE02)" : "AC(DEPVS)"},
+                                    {{64.0 * column, 64.0 * row}, {64.0 * column + 64, 64.0 * row + 64}}});
+            }
+        EncTileChart c = encTileChartOf(features, "Depth areas", {}, TESSIX_FIXTURE_DIR);
+        const QString path = dir.filePath("depths.jub");
+        c.writer.write(path.toStdString());
+        file = JubFile::Create(JubFileSourceFile::Create(path));
+        view->setSafetyDepth(10);
+        for (int k = 0; k < 4; k++) {
+            const ChartBlock& b = c.writer.block(c.tileBlocks[(size_t)k]);
+            blocks.push_back(
+                QByteArray(reinterpret_cast<const char*>(b.data.data()), (qsizetype)b.data.size()));
+            ids.push_back(JubTileId(c.x + k % 2, c.y + k / 2, c.level));
+        }
+    }
+    std::vector<QSharedPointer<JubVectorTile>> load() const {
+        const JubRenderAssetsPtr assets(
+            new JubRenderAssets(file->GetPresentation(), file->GetFileSource()->GetJubSettings()));
+        assets->m_viewOptions = view;
+        std::vector<QSharedPointer<JubVectorTile>> tiles;
+        for (size_t k = 0; k < blocks.size(); k++) {
+            const JubBlockPtr block(new JubBlock(blocks[k], JubBlockId_EncTile, JubBlockFlags_None, 0));
+            tiles.push_back(JubVectorTile::Create(ids[k], 0, block, file.toWeakRef(), assets, 0, true, 0));
+            tiles.back()->PreRender(ids[k], 1.0);
+        }
+        return tiles;
+    }
+    // Each tile drawn into its own 256-pixel image, as the frame draws a tile it has not cached.
+    static void draw(const std::vector<QSharedPointer<JubVectorTile>>& tiles, QImage& image) {
+        for (const auto& t : tiles) {
+            QPainter painter(&image);
+            painter.scale(256, 256);
+            t->Render(painter, t->TileId().GetLevel(), 1.0 / 256, false, true, false, QTransform());
+        }
+    }
+};
+
+// Cold: tiles loaded and prepared anew before each drawing (untimed), so that the drawing finds the
+// areas' edges again; warm: the same tiles drawn again. Counters: us_per_tile and vs_fills (over
+// the same squares as plain fills, drawn the same way in the same run).
+void BM_S52DepthAreaTile(benchmark::State& state) {
+    const bool cold = state.range(0) == 0;
+    static DepthAreaChart procedure(true), fills(false);
+    QImage image(256, 256, QImage::Format_RGB16);
+    auto tiles = procedure.load();
+    auto plain = fills.load();
+    DepthAreaChart::draw(tiles, image);
+    DepthAreaChart::draw(plain, image);
+    double total = 0, reference = 0;
+    for (auto _ : state) {
+        if (cold) tiles = procedure.load(), plain = fills.load();
+        const double each = seconds([&] { DepthAreaChart::draw(tiles, image); });
+        reference += seconds([&] { DepthAreaChart::draw(plain, image); });
+        total += each;
+        state.SetIterationTime(each);
+    }
+    state.counters["us_per_tile"] = total * 1e6 / (double)state.iterations() / 4.0;
+    state.counters["vs_fills"] = reference > 0 ? total / reference : 0;
+}
+BENCHMARK(BM_S52DepthAreaTile)
+    ->ArgName("warm")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

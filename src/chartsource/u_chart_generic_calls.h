@@ -76,6 +76,9 @@
     X(vSetNavigationDataSource, BOOLEAN)                                                                   \
     X(vSetHDBoundaries, BOOLEAN)                                                                           \
     X(vSetSafeDepth, double)                                                                               \
+    X(vSetShallowContour, double)                                                                          \
+    X(vSetDeepContour, double)                                                                             \
+    X(vSetDepthShades, S32)                                                                                \
     X(vSetDetailedTideStations, BOOLEAN)                                                                   \
     X(vSetSoundingHighlight, BOOLEAN)                                                                      \
     X(vSetSymbolHighlight, BOOLEAN)                                                                        \

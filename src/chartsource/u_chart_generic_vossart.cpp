@@ -132,6 +132,10 @@ void U_CHART_GENERIC_vPassVossartSettings(BOOLEAN bRight) {
     e.vSetNavigationDataSource(b(s("SDu0"), true));
     e.vSetHDBoundaries(b(s("SFB0"), true));
     e.vSetSafeDepth(f(FCC("SRDS"), 0));
+    // Not set: the chart's own mariner settings.
+    e.vSetShallowContour(f(FCC("SCSH"), NAN));
+    e.vSetDeepContour(f(FCC("SCDP"), NAN));
+    e.vSetDepthShades((S32)u32(FCC("SCDS"), 0));
     e.vSetDetailedTideStations((BOOLEAN)(u32(FCC("SCDT"), 0) & 0xFF));
     e.vSetSoundingHighlight(b(FCC("SHSR"), false));
     e.vSetSymbolHighlight(b(FCC("SOSR"), false));

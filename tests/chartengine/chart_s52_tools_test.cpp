@@ -38,9 +38,13 @@ TEST(ChartS52Tools, DumpPrintsEachProceduresChoice) {
         "1: Fishing restricted area (class 112, area): RESARE04, symbol FSHRES61, line FSHRES51\n",
         "3: Topmark on a buoy (class 144, point): TOPMAR01, symbol TOPMAR10\n",
         "4: Topmark on a beacon (class 144, point): TOPMAR01, symbol TOPMAR30\n",
-        "5: Drying depth area (class 42, area): DEPARE02, colour LANDA, overlay drying\n",
-        "6: Shallow depth area (class 42, area): DEPARE02, brush water-level offset\n",
-        "8: Dredged area (class 46, area): DEPARE02, symbol ENTRES51, pen DASH,1,CHGRF, pattern DRGARE01\n",
+        // The shades of the themed chart's two (its mariner settings) against a safety depth of 10 m.
+        "5: Drying depth area (class 42, area): DEPARE02, colour DEPIT, overlay drying\n",
+        "6: Shallow depth area (class 42, area): DEPARE02, colour DEPVS, overlay water-level offset\n",
+        "7: Deep depth area (class 42, area): DEPARE02, colour DEPDW\n",
+        "8: Dredged area (class 46, area): DEPARE02, symbol ENTRES51, pen DASH,1,CHGRF, colour DEPVS, "
+        "pattern "
+        "DRGARE01\n",
         "   left out AP(DRGARE01)\n",
         // Water round the obstruction unknown: not an isolated danger, its sounding shown.
         "9: Obstruction (class 86, point): OBSTRN06, symbol DANGER01, hazard depth 5.0000 m\n",

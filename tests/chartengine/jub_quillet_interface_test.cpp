@@ -734,40 +734,57 @@ TEST_F(QuilletRenderTest, PredictionRendersCoarserWhileMovingFast) {
     EXPECT_EQ(JubCapi().m_s32OverrideLevel, -1);
 }
 
-// Night mode draws a chart in its night theme: the chart task's theme name selects the chart's
-// night colours and night symbols, so no pixel of the frame keeps its day colour where the day
-// frame is not an edge between two colours.
-TEST(QuilletTest, NightModeDrawsTheChartsNightPalette) {
+// The cases chart through the interface, its block of tiles a pixel a tile unit in a 512-pixel
+// frame at a safety depth of 10 m, on a clock that stands still so that no render runs over its
+// budget (put back when the object goes).
+struct CaseChartFrames {
+    static constexpr int side = 512;
     tessix_test::TempDir dir;
     tessix_test::EncTileChart chart =
         tessix_test::encCaseChart(std::string(TESSIX_SOURCE_DIR) + "/tests/fixtures");
-    ASSERT_TRUE(chart.writer.write(dir.file("s52_cases.jub")));
-    JubCapiSetTickSource([]() -> U32 { return 5000; });  // no render runs over its budget
-    vInitQt();
-    vInitJubChart();
-    vAddMapFilePath(c(dir.path()));
-    vUpdateJubChartSource();
-    const int side = 512;
-    SetViewSize(side, side);
-    vSetSafeDepth(10);
-    SetViewPosition(chart.lat, chart.lon);
-    // A tile unit a pixel at the chart's level, in ground metres.
-    SetViewScale(WebMercator::ec / (256.0 * std::ldexp(1.0, chart.level)) *
-                 WebMercator::MetersPerMercatorMeter(chart.lat));
-    auto frame = [&] {
+    CaseChartFrames() {
+        EXPECT_TRUE(chart.writer.write(dir.file("s52_cases.jub")));
+        JubCapiSetTickSource([]() -> U32 { return 5000; });
+        vInitQt();
+        vInitJubChart();
+        vAddMapFilePath(c(dir.path()));
+        vUpdateJubChartSource();
+        SetViewSize(side, side);
+        vSetSafeDepth(10);
+        SetViewPosition(chart.lat, chart.lon);
+        // A tile unit a pixel at the chart's level, in ground metres.
+        SetViewScale(WebMercator::ec / (256.0 * std::ldexp(1.0, chart.level)) *
+                     WebMercator::MetersPerMercatorMeter(chart.lat));
+    }
+    ~CaseChartFrames() { JubCapiSetTickSource(nullptr); }
+    // A complete frame; drawn again even when the last render was complete, so that a changed
+    // option shows.
+    std::vector<unsigned char> frame() const {
         vSetJubViews();
         std::vector<unsigned char> buffer((size_t)side * side * 2);
-        for (int i = 0; i < 8 && GetRenderingPercentage(0) < 100; i++) {
+        for (int i = 0; i < 8 && (i == 0 || GetRenderingPercentage(0) < 100); i++) {
             SetFastRendering(0);
             EXPECT_EQ(vRenderJubChart(side, side, buffer.data(), 0), 0);
         }
         EXPECT_EQ(GetRenderingPercentage(0), 100);
         return buffer;
-    };
-    const std::vector<unsigned char> day = frame();
+    }
+    QImage image() const {
+        const std::vector<unsigned char> b = frame();
+        return QImage(b.data(), side, side, side * 2, QImage::Format_RGB16)
+            .convertToFormat(QImage::Format_RGB32);
+    }
+};
+
+// Night mode draws a chart in its night theme: the chart task's theme name selects the chart's
+// night colours and night symbols, so no pixel of the frame keeps its day colour where the day
+// frame is not an edge between two colours.
+TEST(QuilletTest, NightModeDrawsTheChartsNightPalette) {
+    CaseChartFrames engine;
+    const int side = CaseChartFrames::side;
+    const std::vector<unsigned char> day = engine.frame();
     vSetNightMode(1);
-    const std::vector<unsigned char> night = frame();
-    JubCapiSetTickSource(nullptr);
+    const std::vector<unsigned char> night = engine.frame();
     auto pixel = [&](const std::vector<unsigned char>& b, int x, int y) {
         return (uint16_t)(b[2 * ((size_t)y * side + x)] | b[2 * ((size_t)y * side + x) + 1] << 8);
     };
@@ -794,3 +811,54 @@ TEST(QuilletTest, NightModeDrawsTheChartsNightPalette) {
 }
 
 }  // namespace
+
+// The mariner's contours and shades reach the view through the interface; values that mean
+// nothing leave the choice to the chart. Through the chart task's settings, with the user's blue
+// palette in use, shallow water keeps the standard's shade and the safety contour stands on its
+// edge: the palette takes only the safe water.
+TEST(QuilletTest, DepthShadesFollowTheMarinersContours) {
+    CaseChartFrames engine;
+    const JubViewOptions& view = *JubCapi().m_viewOptions;
+    vSetShallowContour(3);
+    vSetDeepContour(25);
+    vSetDepthShades(4);
+    EXPECT_EQ(view.shallowContour(), JubDepth::FromMeters(3));
+    EXPECT_EQ(view.deepContour(), JubDepth::FromMeters(25));
+    EXPECT_EQ(view.depthShades(), 4);
+    vSetShallowContour(NAN);
+    vSetDeepContour(-1);
+    vSetDepthShades(3);
+    EXPECT_FALSE(view.shallowContour().IsValid());
+    EXPECT_FALSE(view.deepContour().IsValid());
+    EXPECT_EQ(view.depthShades(), 0);
+    auto near = [](QRgb p, const char* token) {
+        const uint32_t c = tessix_test::s52Colour(token, tessix_test::S52Palette::Day);
+        return std::abs(qRed(p) - (int)((c >> 16) & 255)) <= 8 &&
+               std::abs(qGreen(p) - (int)((c >> 8) & 255)) <= 4 && std::abs(qBlue(p) - (int)(c & 255)) <= 8;
+    };
+    // The frame shows the block a pixel a unit: shallow water (0 to 2 m) left of x 160, deep water
+    // (20 to 50 m) right of it.
+    const QImage two = engine.image();
+    EXPECT_TRUE(near(two.pixel(100, 200), "DEPVS")) << std::hex << two.pixel(100, 200);
+    EXPECT_TRUE(near(two.pixel(400, 200), "DEPDW")) << std::hex << two.pixel(400, 200);
+    vSetDepthShades(4);
+    const QImage four = engine.image();
+    EXPECT_TRUE(near(four.pixel(400, 200), "DEPMD")) << std::hex << four.pixel(400, 200);
+    vSetDeepContour(15);
+    EXPECT_TRUE(near(engine.image().pixel(400, 200), "DEPDW"));
+    int contour = 0;
+    for (int y = 20; y < 240; y++)
+        contour += near(four.pixel(160, y), "DEPSC") || near(four.pixel(159, y), "DEPSC");
+    EXPECT_GT(contour, 200);
+
+    vSetDepthShading(1);
+    vSetDepthShadingColor(VOSSART_DEPTH_SHADING_BLUE);
+    const QImage palette = engine.image();
+    EXPECT_TRUE(near(palette.pixel(100, 200), "DEPVS")) << std::hex << palette.pixel(100, 200);
+    EXPECT_FALSE(near(palette.pixel(400, 200), "DEPDW")) << std::hex << palette.pixel(400, 200);
+    EXPECT_NE(palette.pixel(400, 200), four.pixel(400, 200));
+    contour = 0;
+    for (int y = 20; y < 240; y++)
+        contour += near(palette.pixel(160, y), "DEPSC") || near(palette.pixel(159, y), "DEPSC");
+    EXPECT_GT(contour, 200);
+}

@@ -24,6 +24,7 @@
 #include "feature_test_util.h"
 #include "fixtures/chart_enc_samples.h"
 #include "fixtures/chart_enc_tiles.h"
+#include "fixtures/chart_s52_colours.h"
 #include "fixtures/test_paths.h"
 #include "presentation_test_util.h"
 
@@ -129,6 +130,11 @@ struct EncChart : Chart {
     }
 };
 
+// The standard's day colour of a token, as the ENC tile chart's day theme holds it.
+uint32_t dayColour(const char* token) {
+    return s52Colour(token, S52Palette::Day) & 0xFFFFFF;
+}
+
 double metres(JubDepth d) {
     return d.IsValid() ? d.Meters() : NAN;
 }
@@ -222,7 +228,7 @@ TEST(S52Procedures, TopMarksByShapeOnFloatingAndFixedStructures) {
         {31, 1, "TOPMAR14"}, {31, 0, "TOPMAR14"}, {17, 1, "TMARDEF2"},     {17, 0, "TMARDEF1"},
         {15, 1, "TMARDEF2"}, {15, 0, "TOPMAR88"}, {23, 0, "TOPMAR34"},     {23, 1, "TOPMAR14"},
         {28, 1, "TOPMAR18"}, {33, 0, "TMARDEF1"}, {0, 1, "TMARDEF2"},      {0, 0, "TMARDEF1"},
-        {34, 1, "TMARDEF2"}, {34, 0, "TMARDEF1"}, {absent, 1, ""},
+        {34, 1, "TMARDEF2"}, {34, 0, "TMARDEF1"}, {absent, 1, "QUESMRK1"},
     };
     for (const auto& k : cases) {
         std::vector<EncValue> v;
@@ -247,78 +253,219 @@ TEST(S52Procedures, TopMarksByShapeOnFloatingAndFixedStructures) {
     EXPECT_EQ(cs.handedItems()[1].item.GetRenderPositions()->at(0).m_location.y, 0.25);
 }
 
+// The shade of each area against the mariner's contours: the chart's mariner settings (two
+// shades, shallow 2 m, deep 30 m) unless the view names its own; unknown depths are the shallowest.
 TEST(S52Procedures, DepthAndDredgedAreas) {
     const double none = NAN;
     const struct {
         const char* what;
         int32_t type;
         uint16_t objl;
-        double drval1, drval2, offset, shallow;
-        bool drying;
-        const char *brush, *pen, *pattern;
+        double drval1, drval2;
+        double safety, offset;
+        int shades;                          // the view's; 0: the chart's (two)
+        double shallowContour, deepContour;  // the view's; NaN: the chart's
+        const char *colour, *overlay, *pen, *pattern;
         std::vector<int> restrn;
         const char* symbol;
     } cases[] = {
-        {"drying, offset 0", A, DEPARE, -0.5, 1, 0, 2, true, "LANDA", "", "", {}, ""},
-        {"drying under +1 m", A, DEPARE, -0.5, 1, 1, 2, true, "", "", "", {}, ""},
-        {"zero is not drying", A, DEPARE, 0, 2, 0, 2, false, "water-level offset", "", "", {}, ""},
-        {"deeper than shallow water", A, DEPARE, 0, 2.1, 0, 2, false, "", "", "", {}, ""},
-        {"only DRVAL1", A, DEPARE, 1, none, 0, 2, false, "", "", "", {}, ""},
-        {"neither", A, DEPARE, none, none, 0, 2, false, "", "", "", {}, ""},
-        {"depth-area type as a point", 16, DEPARE, -1, 1, 0, 2, true, "LANDA", "", "", {}, ""},
-        {"depth-area type of another class", 16, 1, 0, 1, 0, 2, false, "water-level offset", "", "", {}, ""},
-        {"other class", A, 1, -1, 1, 0, 2, false, "", "", "", {}, ""},
-        {"dredged", A, DRGARE, none, none, 0, 2, false, "", "DASH,1,CHGRF", "DRGARE01", {}, ""},
+        {"shallow", A, DEPARE, 0, 2, 10, 0, 0, none, none, "DEPVS", "", "", "", {}, ""},
+        {"deep", A, DEPARE, 20, 50, 10, 0, 0, none, none, "DEPDW", "", "", "", {}, ""},
+        {"5 to 10 m at safety 10", A, DEPARE, 5, 10, 10, 0, 0, none, none, "DEPVS", "", "", "", {}, ""},
+        {"10 to 20 m at safety 10", A, DEPARE, 10, 20, 10, 0, 0, none, none, "DEPDW", "", "", "", {}, ""},
+        {"10 to 20 m at safety 20", A, DEPARE, 10, 20, 20, 0, 0, none, none, "DEPVS", "", "", "", {}, ""},
+        {"four: very shallow", A, DEPARE, 0, 1.5, 10, 0, 4, none, none, "DEPVS", "", "", "", {}, ""},
+        {"four: medium shallow", A, DEPARE, 2, 5, 10, 0, 4, none, none, "DEPMS", "", "", "", {}, ""},
+        {"four: medium deep", A, DEPARE, 10, 20, 10, 0, 4, none, none, "DEPMD", "", "", "", {}, ""},
+        {"four: deep", A, DEPARE, 30, 50, 10, 0, 4, none, none, "DEPDW", "", "", "", {}, ""},
+        {"view's contours", A, DEPARE, 5, 10, 10, 0, 4, 5, 15, "DEPMS", "", "", "", {}, ""},
+        {"view's deep contour", A, DEPARE, 15, 20, 10, 0, 4, 5, 15, "DEPDW", "", "", "", {}, ""},
+        {"drying", A, DEPARE, -1, 1, 10, 0, 0, none, none, "DEPIT", "drying", "", "", {}, ""},
+        {"DRVAL2 0", A, DEPARE, 0, 0, 10, 0, 0, none, none, "DEPIT", "water-level offset", "", "", {}, ""},
+        {"DRVAL1 missing", A, DEPARE, none, 5, 10, 0, 0, none, none, "DEPIT", "", "", "", {}, ""},
+        {"neither", A, DEPARE, none, none, 0, 0, 0, none, none, "DEPIT", "", "", "", {}, ""},
+        // The water-level offset lifts the water over drying ground: still marked drying.
+        {"drying under +1 m", A, DEPARE, -0.5, 1, 10, 1, 0, none, none, "DEPVS", "drying", "", "", {}, ""},
+        {"offset makes it deep", A, DEPARE, 9, 12, 10, 1.5, 0, none, none, "DEPDW", "", "", "", {}, ""},
+        {"dredged to 3 m",
+         A,
+         DRGARE,
+         3,
+         none,
+         10,
+         0,
+         0,
+         none,
+         none,
+         "DEPVS",
+         "",
+         "DASH,1,CHGRF",
+         "DRGARE01",
+         {},
+         ""},
+        {"dredged to 12 m",
+         A,
+         DRGARE,
+         12,
+         none,
+         10,
+         0,
+         0,
+         none,
+         none,
+         "DEPDW",
+         "",
+         "DASH,1,CHGRF",
+         "DRGARE01",
+         {},
+         ""},
         {"dredged, entry restricted",
          A,
          DRGARE,
          3,
          5,
+         10,
          0,
-         2,
-         false,
+         0,
+         none,
+         none,
+         "DEPVS",
          "",
          "DASH,1,CHGRF",
          "DRGARE01",
          {7, 5},
          "ENTRES51"},
+        {"depth-area type as a point",
+         16,
+         DEPARE,
+         -1,
+         1,
+         10,
+         0,
+         0,
+         none,
+         none,
+         "DEPIT",
+         "drying",
+         "",
+         "",
+         {},
+         ""},
+        {"depth-area type of another class",
+         16,
+         1,
+         20,
+         30,
+         10,
+         0,
+         0,
+         none,
+         none,
+         "DEPDW",
+         "",
+         "",
+         "",
+         {},
+         ""},
+        {"other class", A, 1, -1, 1, 10, 0, 0, none, none, "", "", "", "", {}, ""},
         // Compared, not subtracted: -200 km minus +200 km leaves 32 bits.
-        {"extreme depths", A, DEPARE, 0, -200000, 0, 200000, false, "water-level offset", "", "", {}, ""},
+        {"extreme depths",
+         A,
+         DEPARE,
+         0,
+         -200000,
+         10,
+         0,
+         0,
+         none,
+         none,
+         "DEPIT",
+         "water-level offset",
+         "",
+         "",
+         {},
+         ""},
     };
     for (const auto& k : cases) {
-        Chart c;
+        EncChart c;
+        c.view->setSafetyDepth(k.safety);
         c.view->setOffsetMeters(k.offset);
-        c.view->setShallowWaterDepth(k.shallow);
+        c.view->setDepthShades(k.shades);
+        c.view->setShallowContour(k.shallowContour);
+        c.view->setDeepContour(k.deepContour);
         std::vector<EncValue> v;
         if (!std::isnan(k.drval1)) v.push_back(encReal(DRVAL1, k.drval1));
         if (!std::isnan(k.drval2)) v.push_back(encReal(DRVAL2, k.drval2));
         if (!k.restrn.empty()) v.push_back(encList(RESTRN, k.restrn));
         JubS52SymbologyDepare02 cs;
         cs.PreRender(1, c.assets, encFeature(k.type, k.objl, v), geometry(k.type == 16 ? P : A), {}, 1.0);
-        EXPECT_EQ(cs.dryingArea(), k.drying) << k.what;
-        const std::string brush = !cs.choice().colour.isEmpty() ? cs.choice().colour.toStdString()
-                                                                : cs.choice().brush.toStdString();
-        EXPECT_EQ(brush, k.brush) << k.what;
+        EXPECT_EQ(cs.choice().colour.toStdString(), k.colour) << k.what;
+        EXPECT_EQ(cs.choice().overlay.toStdString(), k.overlay) << k.what;
         EXPECT_EQ(cs.choice().pen.toStdString(), k.pen) << k.what;
         EXPECT_EQ(cs.choice().pattern.toStdString(), k.pattern) << k.what;
         EXPECT_EQ(cs.choice().symbol.toStdString(), k.symbol) << k.what;
-        if (std::string(k.brush) == "LANDA") {
+        EXPECT_TRUE(cs.choice().refused.isEmpty()) << k.what;
+        if (*k.colour) {
             ASSERT_TRUE(cs.brush()) << k.what;
-            EXPECT_EQ(cs.brush()->color().alpha(), 255) << k.what;  // opaque under the drying overlay
+            // Opaque: the areas under everything hide nothing of each other.
+            EXPECT_EQ(cs.brush()->color().rgba(), dayColour(k.colour) | 0xFF000000u) << k.what;
         }
-        EXPECT_EQ((bool)cs.brush(), *k.brush != 0) << k.what;
-        // The chart holds no DRGARE01 pattern: the fill is left out, logged; an unknown colour token
-        // is colour 0.
-        if (k.objl == DRGARE) {
-            EXPECT_EQ(cs.choice().refused, QStringList{"AP(DRGARE01)"}) << k.what;
-            EXPECT_TRUE(cs.pen()) << k.what;
-        }
+        EXPECT_EQ((bool)cs.overlay(), *k.overlay || *k.pattern) << k.what;
+        EXPECT_EQ((bool)cs.pen(), *k.pen != 0) << k.what;
         EXPECT_TRUE(cs.processed());
     }
 }
 
+// The user's colours: highlights stay over the standard's shades; the user's depth bands take only
+// water the safety contour calls safe, so that no band makes shallow water look safe. With the
+// chart's own depths switched off, drying ground is land and the rest open chart.
+TEST(S52Procedures, DepthAreasUnderTheUsersColours) {
+    const QColor band(10, 20, 30), highlight(200, 100, 0);
+    const struct {
+        const char* what;
+        double drval1, drval2;
+        bool bands, highlights, shallowWater;
+        int32_t sources;
+        QColor fill;  // invalid: the standard's shade of the brush token
+        const char* colour;
+    } cases[] = {
+        {"safe water in a band", 20, 30, true, false, false, 1, band, "DEPDW"},
+        {"shallow water keeps its shade", 2, 5, true, false, false, 1, QColor(), "DEPVS"},
+        {"drying ground keeps its shade", -1, 1, true, false, false, 1, QColor(), "DEPIT"},
+        {"bands off", 20, 30, false, false, false, 1, QColor(), "DEPDW"},
+        {"a highlight band over shallow water", 2, 5, true, true, false, 1, highlight, "DEPVS"},
+        {"shallow-water highlight", 2, 5, true, false, true, 1, Qt::red, "DEPVS"},
+        {"no depth source named", 2, 5, false, false, false, 0, QColor(), "DEPVS"},
+        {"HD only: open chart", 20, 30, true, false, false, 2, QColor(), "DEPDW"},
+    };
+    for (const auto& k : cases) {
+        EncChart c;
+        c.view->setSafetyDepth(10);
+        c.view->setDepthSources(k.sources);
+        c.view->setShallowWaterDepth(8);
+        if (k.shallowWater) c.view->enableShallowWaterHighlight();
+        if (k.bands) c.view->enableDepthShading();
+        c.view->addDepthAreaMeters(-100, 1000, band);
+        if (k.highlights) c.view->enableDepthHighlights();
+        c.view->addDepthHighlightMeters(4, 6, highlight);
+        JubS52SymbologyDepare02 cs;
+        cs.PreRender(1, c.assets,
+                     encFeature(A, DEPARE, {encReal(DRVAL1, k.drval1), encReal(DRVAL2, k.drval2)}),
+                     geometry(A), {}, 1.0);
+        EXPECT_EQ(cs.choice().colour.toStdString(), k.colour) << k.what;
+        if (k.sources == JubDepthSource_HD) {
+            // The chart's background, which this presentation leaves unset until a theme is chosen.
+            EXPECT_EQ(cs.brush(), c.o.p->GetChartBackgroundBrush()) << k.what;
+            continue;
+        }
+        ASSERT_TRUE(cs.brush()) << k.what;
+        const QColor expected = k.fill.isValid() ? k.fill : QColor::fromRgb(dayColour(k.colour));
+        EXPECT_EQ(cs.brush()->color().rgb(), expected.rgb()) << k.what;
+    }
+}
+
 TEST(S52Procedures, DepthAreaDrawing) {
-    Chart c;
+    EncChart c;
     c.view->setSymbolScaleFactor(1.5f);
     QImage image(8, 8, QImage::Format_ARGB32);
     QPainter painter(&image);
@@ -329,26 +476,17 @@ TEST(S52Procedures, DepthAreaDrawing) {
                          geometry(A), {}, 1.0);
         const JubS52EncDrawing d = drying.encDrawing(painter, 2.0, c.assets, geometry(A));
         EXPECT_TRUE(d.encForm);
+        EXPECT_TRUE(d.fillDecided);
         EXPECT_DOUBLE_EQ(d.scale, 768.0);
         ASSERT_TRUE(d.overlayBrush);
         EXPECT_EQ(d.overlayViewBox.size(), d.overlayBrush->textureImage().size());
         EXPECT_DOUBLE_EQ(d.overlayBrush->transform().m11(), 0.5);
-        EXPECT_EQ(d.brush, drying.brush());  // the LANDA colour passes unchanged
-    }
-    {
-        JubS52SymbologyDepare02 shallow;
-        shallow.PreRender(1, c.assets, encFeature(A, DEPARE, {encReal(DRVAL1, 0), encReal(DRVAL2, 0)}),
-                          geometry(A), {}, 1.0);
-        const JubS52EncDrawing d = shallow.encDrawing(painter, 1.0, c.assets, geometry(A));
-        ASSERT_TRUE(d.brush);
-        EXPECT_FALSE(d.overlayBrush);
-        EXPECT_EQ(d.viewBox.size(), d.brush->textureImage().size());
-        EXPECT_DOUBLE_EQ(d.brush->transform().m11(), 0.5);
+        EXPECT_EQ(d.brush, drying.brush());  // the solid shade passes unchanged
     }
     {
         // A symbol scale that renders no pattern leaves the drying overlay and the wreck's brush
         // out; both still draw the rest.
-        Chart zero;
+        EncChart zero;
         zero.view->setSymbolScaleFactor(0);
         JubS52SymbologyAssets::instance()->clear();
         JubS52SymbologyDepare02 depare;
@@ -368,15 +506,9 @@ TEST(S52Procedures, DepthAreaDrawing) {
         depare.Render(p, 1.0, zero.assets, dry, geometry(A), {}, {});
         wreck.Render(p, 1.0, zero.assets, covers, geometry(A), {}, {});
         p.end();
-        EXPECT_NE(tile.pixel(8, 8), 0xffffffffu);  // the land colour, without the overlay
+        EXPECT_EQ(tile.pixel(8, 8), 0xFF000000u | dayColour("DEPIT"));  // without the overlay
         JubS52SymbologyAssets::instance()->clear();
     }
-    // A restriction symbol alone is not drawn: the render-assets form, pass 0.
-    JubS52SymbologyDepare02 symbolOnly;
-    symbolOnly.PreRender(1, c.assets, encFeature(A, DEPARE, {encList(RESTRN, {7})}), geometry(A), {}, 1.0);
-    EXPECT_EQ(symbolOnly.choice().symbol, "ENTRES51");
-    EXPECT_FALSE(symbolOnly.encDrawing(painter, 1.0, c.assets, geometry(A)).encForm);
-    EXPECT_FALSE(symbolOnly.encDrawing(painter, 1.0, c.assets, geometry(A)).nothing);
 }
 
 TEST(S52Procedures, DepthValuesOfIsolatedDangers) {
@@ -540,13 +672,22 @@ TEST(S52Procedures, ObstructionAndRockPoints) {
          "OBSTRN11",
          5,
          {}},
+        // Deeper than the safety contour but no deeper than 20 m: a danger with its sounding.
         {"deep obstruction",
          OBSTRN,
          {encReal(VALSOU, 12), encInt(WATLEV, 3), deep},
          {},
          "",
-         "DANGER02",
+         "DANGER01",
          12,
+         {"DANGER01@12"}},
+        {"obstruction deeper than 20 m",
+         OBSTRN,
+         {encReal(VALSOU, 25), encInt(WATLEV, 3), deep},
+         {},
+         "",
+         "DANGER02",
+         25,
          {}},
         {"surroundings unknown",
          OBSTRN,
@@ -586,9 +727,9 @@ TEST(S52Procedures, ObstructionAndRockPoints) {
          {encReal(VALSOU, 9.5), encInt(WATLEV, 3), deep},
          {10, 1},
          "",
-         "DANGER02",
+         "DANGER01",
          9.5,
-         {}},
+         {"DANGER01@10.5"}},
         {"rock under water", UWTROC, {encInt(WATLEV, 3)}, {}, "", "UWTROC03", 0.01, {"UWTROC03"}},
         {"rock without WATLEV", UWTROC, {}, {}, "", "UWTROC04", -15, {"UWTROC04"}},
         {"awash rock with depth",
@@ -1017,7 +1158,7 @@ TEST(S52Procedures, Lights) {
          true,
          "LIGHTS12",
          135,
-         northUp,
+         conditional,
          false,
          true,
          0},
@@ -1027,7 +1168,7 @@ TEST(S52Procedures, Lights) {
          true,
          "LIGHTS13",
          135,
-         northUp,
+         conditional,
          false,
          true,
          0},
@@ -1135,17 +1276,38 @@ TEST(S52Procedures, Lights) {
 }
 
 // A directional light's flare is turned by its bearing and drawn north up, so that it turns with
-// a chart that is not.
+// a chart that is not; its dashed leading line runs out from the light against the bearing, north
+// up and unturned. CATLIT is a list: a directional light among other categories is one all the same.
 TEST(S52Procedures, DirectionalLightFollowsItsBearing) {
-    Chart c;
-    JubS52SymbologyLights05 cs;
-    cs.PreRender(2, c.assets,
-                 encFeature(P, LIGHTS, {encInt(CATLIT, 1), encReal(ORIENT, 90), encList(COLOUR, {1})}),
-                 geometry(P), {}, 1.0);
-    ASSERT_EQ(cs.handedItems().size(), 1);
-    const JubRenderItem& item = cs.handedItems()[0].item;
-    EXPECT_EQ(item.m_pointFlags & JubPointFlags_ORIENTATION_MASK, (Int32)JubPointFlags_ORIENTATION_NORTH_UP);
-    EXPECT_FLOAT_EQ(item.GetRenderPositions()->at(0).m_angleRad, -1.5707964f);
+    for (const std::vector<int>& categories : {std::vector<int>{1}, std::vector<int>{5, 1}}) {
+        Chart c;
+        JubS52SymbologyLights05 cs;
+        cs.PreRender(
+            2, c.assets,
+            encFeature(P, LIGHTS, {encList(CATLIT, categories), encReal(ORIENT, 90), encList(COLOUR, {1})}),
+            geometry(P), {}, 1.0);
+        ASSERT_EQ(cs.handedItems().size(), 2);
+        const JubS52HandedItem& line = cs.handedItems()[0];
+        const JubRenderItem& flare = cs.handedItems()[1].item;
+        EXPECT_EQ(flare.m_pointFlags & JubPointFlags_ORIENTATION_MASK,
+                  (Int32)JubPointFlags_ORIENTATION_NORTH_UP);
+        EXPECT_FLOAT_EQ(flare.GetRenderPositions()->at(0).m_angleRad, -1.5707964f);
+        EXPECT_EQ(line.symbol, "leading line");
+        EXPECT_EQ(line.item.m_pointFlags & JubPointFlags_ORIENTATION_MASK,
+                  (Int32)JubPointFlags_ORIENTATION_NORTH_UP);
+        EXPECT_FLOAT_EQ(line.item.GetRenderPositions()->at(0).m_angleRad, 0);
+        // Dashes west of the centre (bearing 270), nothing east of it.
+        const QImage image = *line.item.GetImageInfo()->image();
+        const int middle = image.height() / 2;
+        int west = 0, east = 0;
+        for (int x = 0; x < image.width(); x++) {
+            const bool ink = qAlpha(image.pixel(x, middle)) > 0;
+            (x < image.width() / 2 - 1 ? west : x > image.width() / 2 + 1 ? east : x) += ink;
+        }
+        EXPECT_GT(west, 40);
+        EXPECT_LT(west, image.width() / 2 - 4);  // dashed, not solid
+        EXPECT_EQ(east, 0);
+    }
 }
 
 TEST(S52Procedures, LightPreparationHandsImagesAndTexts) {
@@ -1246,7 +1408,7 @@ TEST(S52Procedures, ShorelineConstructionsAndCoastlines) {
         {"wharf", true, L, SLCONS, {encInt(CATSLC, 6)}, "SOLD,4,CSTLN"},
         {"solid face wharf", true, L, SLCONS, {encInt(CATSLC, 15)}, "SOLD,4,CSTLN"},
         {"open face wharf as an area", true, A, SLCONS, {encInt(CATSLC, 16)}, "SOLD,4,CSTLN"},
-        // Being built or in ruins: dashed, as the standard draws it; other conditions as the Part.
+        // Being built or in ruins: dashed; other conditions leave the kind of construction to tell.
         {"wharf under construction", true, L, SLCONS, {encInt(CATSLC, 6), encInt(CONDTN, 1)}, "DASH,1,CSTLN"},
         {"ruined breakwater as an area",
          true,
@@ -1254,7 +1416,11 @@ TEST(S52Procedures, ShorelineConstructionsAndCoastlines) {
          SLCONS,
          {encInt(CATSLC, 1), encInt(CONDTN, 2)},
          "DASH,1,CSTLN"},
-        {"wharf under reclamation", true, L, SLCONS, {encInt(CATSLC, 6), encInt(CONDTN, 3)}, "SOLD,2,CSTLN"},
+        {"wharf under reclamation", true, L, SLCONS, {encInt(CATSLC, 6), encInt(CONDTN, 3)}, "SOLD,4,CSTLN"},
+        // Covered at times or always: dashed; always dry: solid.
+        {"always under water", true, L, SLCONS, {encInt(WATLEV, 3)}, "DASH,2,CSTLN"},
+        {"covers and uncovers", true, A, SLCONS, {encInt(WATLEV, 4)}, "DASH,2,CSTLN"},
+        {"always dry", true, L, SLCONS, {encInt(WATLEV, 2)}, "SOLD,2,CSTLN"},
         {"breakwater", true, L, SLCONS, {encInt(CATSLC, 1)}, "SOLD,2,CSTLN"},
         {"nothing known", true, A, SLCONS, {}, "SOLD,2,CSTLN"},
         {"point", true, P, SLCONS, {encInt(CATSLC, 6)}, ""},
@@ -1501,8 +1667,12 @@ TEST(S52Procedures, AgainstThePublishedProcedures) {
         {"DEPARE02", A, DRGARE, {encList(RESTRN, {7, 5})}, "SY", "ENTRES61", "ENTRES51"},  // shorter list
         {"DEPARE02", A, DRGARE, {encList(RESTRN, {24})}, "SY", "FSHRES61", "FSHRES51"},    // 24 left out
         {"DEPARE02", A, DRGARE, {}, "LS", "DASH,1,CHGRF", nullptr},
-        // Depth bands are the area geometry's; drying areas get land colour under an overlay.
-        {"DEPARE02", A, DEPARE, {encReal(DRVAL1, 12), encReal(DRVAL2, 20)}, "AC", "DEPMD", ""},
+        // The chart's mariner settings ask for two shades.
+        {"DEPARE02", A, DEPARE, {encReal(DRVAL1, 12), encReal(DRVAL2, 20)}, "AC", "DEPDW", nullptr},
+        {"DEPARE02", A, DEPARE, {encReal(DRVAL1, 2), encReal(DRVAL2, 5)}, "AC", "DEPVS", nullptr},
+        {"DEPARE02", A, DEPARE, {encReal(DRVAL1, 0), encReal(DRVAL2, 0)}, "AC", "DEPIT", nullptr},
+        {"DEPARE02", A, DEPARE, {encReal(DRVAL2, 5)}, "AC", "DEPIT", nullptr},
+        {"DEPARE02", A, DRGARE, {encReal(DRVAL1, 3)}, "AC", "DEPVS", nullptr},
         {"DEPARE02", A, DEPARE, {encReal(DRVAL1, -1), encReal(DRVAL2, 2)}, "AC", "DEPIT", nullptr},
         {"TOPMAR01", P, TOPMAR, {encInt(TOPSHP, 1), encInt(KFLOAT, 1)}, "SY", "TOPMAR02", nullptr},
         {"TOPMAR01", P, TOPMAR, {encInt(TOPSHP, 1)}, "SY", "TOPMAR22", nullptr},
@@ -1510,7 +1680,7 @@ TEST(S52Procedures, AgainstThePublishedProcedures) {
         {"TOPMAR01", P, TOPMAR, {encInt(TOPSHP, 15)}, "SY", "TOPMAR88", nullptr},
         {"TOPMAR01", P, TOPMAR, {encInt(TOPSHP, 23)}, "SY", "TOPMAR34", nullptr},
         {"RESARE04", A, RESARE, {encList(RESTRN, {7, 9}), encList(CATREA, {1})}, "SY", "ENTRES61", nullptr},
-        {"TOPMAR01", P, TOPMAR, {}, "SY", "QUESMRK1", ""},  // no shape: no symbol
+        {"TOPMAR01", P, TOPMAR, {}, "SY", "QUESMRK1", nullptr},
         {"DEPVAL02",
          P,
          OBSTRN,
@@ -1570,10 +1740,9 @@ TEST(S52Procedures, AgainstThePublishedProcedures) {
         {"SLCONS03", L, SLCONS, {encInt(CATSLC, 6)}, "LS", "SOLD,4,CSTLN", nullptr},
         {"SLCONS03", L, SLCONS, {encInt(CATSLC, 1)}, "LS", "SOLD,2,CSTLN", nullptr},
         {"SLCONS03", L, SLCONS, {encInt(CONDTN, 1)}, "LS", "DASH,1,CSTLN", nullptr},
-        {"SLCONS03", L, SLCONS, {encInt(WATLEV, 3)}, "LS", "DASH,2,CSTLN", "SOLD,2,CSTLN"},  // WATLEV not
-                                                                                             // read
+        {"SLCONS03", L, SLCONS, {encInt(WATLEV, 3)}, "LS", "DASH,2,CSTLN", nullptr},
         {"QUALIN01", L, COALNE, {}, "LS", "SOLD,1,CSTLN", nullptr},
-        {"QUALIN01", L, COALNE, {encInt(QUAPOS, 4)}, "LC", "LOWACC21", ""},  // quality not read
+        {"QUALIN01", L, COALNE, {encInt(QUAPOS, 4)}, "LC", "LOWACC21", nullptr},
     };
     for (const auto& k : cases) {
         EncChart c;

@@ -195,6 +195,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
             case 33:
                 vSetSafeDepth(in.raw<double>());
+                vSetShallowContour(in.raw<double>());
+                vSetDeepContour(in.raw<double>());
+                vSetDepthShades((S32)in.byte() - 1);
                 break;
             case 34:
                 vSetWaterLevelOffset(in.raw<double>());

@@ -5,7 +5,8 @@
 // instructions the chart could not make.
 // With a tile (X,Y,LEVEL), the features of that vector tile on their own geometries instead: each
 // feature's S-52 records, what each made (fill, pattern, pen, line, symbol, text, or why the chart
-// refused it) and the render items the feature's preparation handed the tile.
+// refused it), the render items the feature's preparation handed the tile, and the tile's safety
+// contour with the edges of its areas along which it is drawn.
 
 #include "chart_dump_s52.h"
 
@@ -39,9 +40,10 @@ namespace {
 int usage() {
     fprintf(stderr,
             "usage: chart_dump s52 FILE [X,Y,LEVEL [--layer L]] [--presentation FILE] [--safety M]\n"
-            "         [--shallow M] [--offset M] [--highlight] [--forced] [--no-sectors] [--no-light-text]\n"
-            "         [--tile X,Y] [--sectors DIR]\n"
-            "  depths in metres; X,Y,LEVEL: the features of that vector tile on their own geometries;\n"
+            "         [--shallow M] [--offset M] [--shades 2|4] [--highlight] [--forced] [--no-sectors]\n"
+            "         [--no-light-text] [--tile X,Y] [--sectors DIR]\n"
+            "  depths in metres; X,Y,LEVEL: the features of that vector tile on their own geometries and\n"
+            "  where the tile draws the safety contour; --shades: two or four depth shades;\n"
             "  --presentation takes the symbols of another chart; --sectors writes each light sector\n"
             "  image as DIR/<feature>.png\n");
     return 2;
@@ -261,6 +263,17 @@ int dumpTile(const char* path, const JubTileId& tileId, int layer, const QShared
             status = 1;
         printItems(tile->GetEncRenderItems(), before);
     }
+    // Where the tile draws the safety contour over its areas, and at what depth it lies.
+    const JubDepth contour = tile->safetyContour(*view);
+    printf("safety contour %s\n", contour.IsValid() ? depthText(contour).c_str() : "none");
+    const auto side = [](JubDepth d) {
+        return d == JubBaseVectorTile::landDepth() ? std::string("land") : depthText(d);
+    };
+    for (const JubBaseVectorTile::DepthEdge& e : tile->depthEdges())
+        if (JubBaseVectorTile::crossesSafetyDepth(e, *view))
+            printf("   along (%.4f, %.4f) to (%.4f, %.4f) between %s and %s%s\n", e.from.x(), e.from.y(),
+                   e.to.x(), e.to.y(), side(e.sides[0]).c_str(), side(e.sides[1]).c_str(),
+                   e.lowAccuracy ? ", dashed" : "");
     return status;
 }
 
@@ -300,6 +313,10 @@ int chartDumpS52(int argc, char** argv) {
             sectors = argv[++i];
         } else if (!strcmp(a, "--layer")) {
             if (!isTile || !layerOption(argv[++i], &layer)) return usage();
+        } else if (!strcmp(a, "--shades")) {
+            const int shades = atoi(argv[++i]);
+            if (shades != 2 && shades != 4) return usage();
+            view->setDepthShades(shades);
         } else if (!strcmp(a, "--tile")) {
             if (sscanf(argv[++i], "%d,%d", &tileX, &tileY) != 2) return usage();
         } else if (!strcmp(a, "--safety") || !strcmp(a, "--shallow") || !strcmp(a, "--offset")) {

@@ -9,7 +9,7 @@
 //
 //   chart_render DIR... --center LAT,LON (--mpp M | --level L) --size WxH --out FILE.png
 //                [--rot DEG] [--stop-after N] [--override-level L] [--repeat N] [--theme NAME]
-//                [--ftc LAT,LON[,OFFSET]] [--safety M]
+//                [--ftc LAT,LON[,OFFSET]] [--safety M] [--shades 2|4]
 //   chart_render DIR... --capi --center LAT,LON --mpp M --size WxH --out FILE.png [--rot DEG]
 //                [--repeat N] [--still-clock]
 //   chart_render FILE.jub --whole-frame --center LAT,LON --level L --size WxH --out FILE.png [--rot DEG]
@@ -51,7 +51,7 @@ int usage() {
             "usage: chart_render DIR... --center LAT,LON (--mpp M | --level L) --size WxH --out FILE.png\n"
             "                    [--rot DEG] [--stop-after N] [--override-level L] [--repeat N] [--theme "
             "NAME]\n"
-            "                    [--ftc LAT,LON[,OFFSET]] [--safety M]\n"
+            "                    [--ftc LAT,LON[,OFFSET]] [--safety M] [--shades 2|4]\n"
             "       chart_render DIR... --capi --center LAT,LON --mpp M --size WxH --out FILE.png [--rot "
             "DEG]\n"
             "                    [--repeat N] [--still-clock]\n"
@@ -230,7 +230,7 @@ int main(int argc, char** argv) {
     std::vector<QString> folders;
     double lat = NAN, lon = NAN, mpp = NAN, width = NAN, height = NAN, rot = 0;
     double ftcLat = NAN, ftcLon = NAN, ftcOffset = 0, safety = NAN;
-    int level = -1, stopAfter = 0, overrideLevel = -1, repeat = 0;
+    int level = -1, stopAfter = 0, overrideLevel = -1, repeat = 0, shades = 0;
     bool capi = false, stillClock = false;
     QString out, theme;
     bool wholeFrame = false;
@@ -275,6 +275,8 @@ int main(int argc, char** argv) {
             ok = *value && (theme = QString::fromLocal8Bit(value), true);
         else if (!strcmp(opt, "--safety"))
             ok = TOOL_bReal(value, &safety) && safety >= 0;
+        else if (!strcmp(opt, "--shades"))
+            ok = TOOL_bInteger(value, 2, 4, &shades) && shades != 3;
         else
             ok = false;
         if (!ok) {
@@ -287,12 +289,13 @@ int main(int argc, char** argv) {
         return usage();
     if (wholeFrame) {
         if (folders.size() != 1 || level < 0 || stopAfter || overrideLevel >= 0 || repeat > 1 || capi ||
-            stillClock || !theme.isEmpty() || !std::isnan(safety))
+            stillClock || !theme.isEmpty() || !std::isnan(safety) || shades)
             return usage();
         return renderWholeFrame(folders[0], lat, lon, level, (int)width, (int)height, rot, out);
     }
     if (capi) {
-        if (level >= 0 || stopAfter || overrideLevel >= 0 || !theme.isEmpty() || !std::isnan(safety))
+        if (level >= 0 || stopAfter || overrideLevel >= 0 || !theme.isEmpty() || !std::isnan(safety) ||
+            shades)
             return usage();
         if (stillClock) JubCapiSetTickSource([]() -> U32 { return 5000; });
         return renderThroughCapi(folders, lat, lon, mpp, rot, (int)width, (int)height, repeat ? repeat : 10,
@@ -326,6 +329,7 @@ int main(int argc, char** argv) {
     if (level >= 0) view->SetLevel(level);
     const JubViewOptionsPtr options(new JubViewOptions);
     if (!std::isnan(safety)) options->setSafetyDepth(safety);
+    options->setDepthShades(shades);
     const JubQImagePtr image(new QImage((int)width, (int)height, QImage::Format_RGB16));
     JubFrame frame;
     bool result = false;

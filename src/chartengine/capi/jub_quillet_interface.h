@@ -145,6 +145,12 @@ void vSetDepthSource(BOOLEAN bEnable, S32 sourceId);
 void vSetNavigationDataSource(BOOLEAN bEnable);
 void vSetFishingDataSource(BOOLEAN bEnable);
 void vSetSafeDepth(double dDepthInMeter);
+/* The mariner's shallow and deep contours and two or four depth shades, which with the safe depth
+ * as the safety contour shade the depth areas; a depth that is not finite or below 0, and a number
+ * of shades other than 2 or 4, leave it to the chart's own mariner settings. */
+void vSetShallowContour(double dDepthInMeter);
+void vSetDeepContour(double dDepthInMeter);
+void vSetDepthShades(S32 s32Shades);
 void vSetWaterLevelOffset(double dOffsetMeter);
 void vSetShallowWaterDepth(double dDepthMeter);
 void vSetShallowWaterColor(int s32RgbaColor);

@@ -444,6 +444,18 @@ void vSetSafeDepth(double dDepthInMeter) {
     });
 }
 
+void vSetShallowContour(double dDepthInMeter) {
+    withOptions("vSetShallowContour", [&](JubViewOptions& o) { o.setShallowContour(dDepthInMeter); });
+}
+
+void vSetDeepContour(double dDepthInMeter) {
+    withOptions("vSetDeepContour", [&](JubViewOptions& o) { o.setDeepContour(dDepthInMeter); });
+}
+
+void vSetDepthShades(S32 s32Shades) {
+    withOptions("vSetDepthShades", [&](JubViewOptions& o) { o.setDepthShades((int)s32Shades); });
+}
+
 void vSetWaterLevelOffset(double dOffsetMeter) {
     withOptions("vSetWaterLevelOffset", [&](JubViewOptions& o) {
         if (std::isfinite(dOffsetMeter)) o.setOffsetMeters(dOffsetMeter);

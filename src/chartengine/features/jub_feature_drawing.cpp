@@ -62,6 +62,9 @@ JubS52SymbologyCSPtr conditionalProcedure(JubGeometryType type, UInt16 objl,
             if (objl == Objl_COALNE || objl == Objl_LNDARE)
                 return JubS52SymbologyCSPtr(new JubS52SymbologyQualin01);
             if (objl == Objl_SLCONS) return JubS52SymbologyCSPtr(new JubS52SymbologySlcons03);
+            if (objl == Objl_DEPCNT && !records.empty() &&
+                records.front().Command == JubS52SymbologyCommand_ConditionalSymbology)
+                return JubS52SymbologyCSPtr(new JubS52SymbologyDepcnt02);
             break;
         case JubGeometryType_Area:
             if (objl == Objl_DEPARE || objl == Objl_DRGARE)
@@ -79,6 +82,9 @@ JubS52SymbologyCSPtr conditionalProcedure(JubGeometryType type, UInt16 objl,
                 records.front().Command == JubS52SymbologyCommand_ConditionalSymbology)
                 return JubS52SymbologyCSPtr(new JubS52SymbologyObstrn06);
             if (objl == Objl_TOPMAR) return JubS52SymbologyCSPtr(new JubS52SymbologyTopmar01);
+            if (objl == Objl_SLCONS && !records.empty() &&
+                records.front().Command == JubS52SymbologyCommand_ConditionalSymbology)
+                return JubS52SymbologyCSPtr(new JubS52SymbologySlcons03);
             if (objl == Objl_WRECKS) return JubS52SymbologyCSPtr(new JubS52SymbologyWrecks04);
             break;
         default:
@@ -258,8 +264,9 @@ bool JubFeature::Render(QPainter& painter, double scaleFactor,
     };
 
     switch (featureType()) {
-        case JubFeatureTypes_DepthContour:
         case JubFeatureTypes_ENC_DEPCNT:
+            return m_s52Symbology ? drawProcedure() : drawGeometry(1);
+        case JubFeatureTypes_DepthContour:
         case JubFeatureTypes_TarnmarkContour:
         case JubFeatureTypes_ExternalBoundary:
         case JubFeatureTypes_InternalBoundary:
@@ -285,7 +292,7 @@ bool JubFeature::Render(QPainter& painter, double scaleFactor,
         case Objl_DRGARE:
             return m_s52Symbology ? drawProcedure() : drawGeometry(0);
         case Objl_DEPCNT:
-            return drawGeometry(0);
+            return m_s52Symbology ? drawProcedure() : drawGeometry(0);
         case Objl_LIGHTS:
         case Objl_OBSTRN:
         case Objl_TOPMAR:

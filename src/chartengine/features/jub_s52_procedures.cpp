@@ -14,6 +14,8 @@
 #include "chartengine/files/jub_exception.h"
 #include "chartengine/files/jub_file.h"
 #include "chartengine/query/jub_view_options.h"
+#include "chartengine/render/jub_context.h"
+#include "chartengine/render/jub_enc_mariner_settings.h"
 #include "chartengine/render/jub_geometry.h"
 #include "chartengine/render/jub_presentation.h"
 #include "chartengine/render/jub_render_assets.h"
@@ -145,20 +147,7 @@ void JubS52SymbologyCS::processResare04(int, QSharedPointer<JubRenderAssets> ren
     const JubAttributePtr restrn = attr(feature, S52Attr_RESTRN);
     const QPair<QString, QString> chosen =
         resare04Choice((bool)restrn, codesOf(restrn), codesOf(attr(feature, S52Attr_CATREA)));
-    m_choice.line = chosen.second;
-    const QString why = JubS52SymbologyLC::refusal(renderAssets, chosen.second);
-    if (!why.isEmpty()) {
-        refuse("LC(" + chosen.second + ")", why);
-    } else {
-        try {
-            JubS52SymbologyLC line(renderAssets, chosen.second);
-            // At the symbol scale alone: the line instruction's window without an ENC scale.
-            line.PreRender(0, renderAssets, feature, {}, {}, 1.0);
-            m_lineImage = line.image();
-        } catch (const JubException& e) {
-            refuse("LC(" + chosen.second + ")", QString::fromLatin1(e.what()));
-        }
-    }
+    if (const JubQImagePtr line = complexLine(renderAssets, chosen.second)) m_lineImage = line;
     m_image = renderSymbolSvg(chosen.first, renderAssets, symbolScaleFactorOf(renderAssets));
 }
 
@@ -216,14 +205,45 @@ QString JubS52SymbologyCS::topmar01Symbol(int topshp, bool floating) {
 
 void JubS52SymbologyCS::processTopmar01(int, QSharedPointer<JubRenderAssets> renderAssets,
                                         QSharedPointer<JubFeature> feature,
-                                        QSharedPointer<JubGeometryInterface>,
-                                        QSharedPointer<JubBaseVectorTile>) {
+                                        QSharedPointer<JubGeometryInterface> geometry,
+                                        QSharedPointer<JubBaseVectorTile> vectorTile) {
     if (m_image) return;
     const JubAttributePtr topshp = attr(feature, S52Attr_TOPSHP);
-    if (!topshp) return;
+    // A top mark of unknown shape is still a top mark: the standard's question mark.
+    if (!topshp) {
+        m_image = renderSymbolSvg("QUESMRK1", renderAssets, symbolScaleFactorOf(renderAssets));
+        return;
+    }
+    // Floating when the chart says so, or when it stands on a buoy, light float or light vessel.
     const JubAttributePtr floating = attr(feature, S52Attr_kfloat);
-    const QString name = topmar01Symbol(topshp->toInt(), floating && floating->toInt() == 1);
+    const bool onFloat = floating ? floating->toInt() == 1 : onFloatingStructure(geometry, vectorTile);
+    const QString name = topmar01Symbol(topshp->toInt(), onFloat);
     m_image = renderSymbolSvg(name, renderAssets, symbolScaleFactorOf(renderAssets));
+}
+
+bool JubS52SymbologyCS::onFloatingStructure(const QSharedPointer<JubGeometryInterface>& geometry,
+                                            const QSharedPointer<JubBaseVectorTile>& vectorTile) {
+    if (!geometry || !geometry->isPoint() || !vectorTile) return false;
+    const JubRenderPositionVectorPtr at = geometry->GetRenderPositions();
+    if (!at || at->isEmpty()) return false;
+    const JubTilePointF p = at->first().m_location;
+    // One tile unit apart at most: a mark and its structure share one position in the chart.
+    constexpr double kSame = 1.0 / 256.0;
+    for (const JubVectorObject& o : vectorTile->objects()) {
+        const JubFeaturePtr& f = o.feature();
+        if (!f || !o.geometry() || !o.geometry()->isPoint()) continue;
+        const UInt16 objl = f->EncObjl();
+        if (objl != S52Objl_BOYCAR && objl != S52Objl_BOYINB && objl != S52Objl_BOYISD &&
+            objl != S52Objl_BOYLAT && objl != S52Objl_BOYSAW && objl != S52Objl_BOYSPP &&
+            objl != S52Objl_LITFLT && objl != S52Objl_LITVES)
+            continue;
+        const JubRenderPositionVectorPtr positions = o.geometry()->GetRenderPositions();
+        if (!positions) continue;
+        for (const JubRenderPosition& q : *positions)
+            if (std::fabs(q.m_location.x - p.x) <= kSame && std::fabs(q.m_location.y - p.y) <= kSame)
+                return true;
+    }
+    return false;
 }
 
 void JubS52SymbologyTopmar01::PreRender(int featureId, QSharedPointer<JubRenderAssets> renderAssets,
@@ -243,6 +263,82 @@ JubS52EncDrawing JubS52SymbologyTopmar01::encDrawing(const QPainter&, double,
 
 // ---- depth areas and depth values
 
+// ---- display priorities and positional accuracy
+
+int JubS52SymbologyCS::displayPriority(UInt16 objl, int geometryType) {
+    enum : UInt16 { HULKES = 65, PONTON = 95 };
+    const bool area = geometryType == JubGeometryType_Area, line = geometryType == JubGeometryType_Line;
+    switch (objl) {
+        case S52Objl_DEPARE:
+        case S52Objl_DRGARE:
+        case S52Objl_LNDARE:
+        case S52Objl_UNSARE:
+            // The areas every other object lies on; a land area's line is a coastline.
+            return area ? 1 : line && objl == S52Objl_LNDARE ? 7 : 5;
+        case S52Objl_OBSTRN:
+        case S52Objl_UWTROC:
+        case S52Objl_WRECKS:
+            return 4;
+        case S52Objl_DEPCNT:
+            return 5;
+        case S52Objl_COALNE:
+        case S52Objl_SLCONS:
+        case PONTON:
+        case HULKES:
+            return 7;
+        default:
+            break;
+    }
+    // Other areas (fills, patterns and boundaries) over the depth areas, lines over them.
+    return area ? 3 : line ? 5 : 6;
+}
+
+bool JubS52SymbologyCS::lowAccuracy(const QSharedPointer<JubFeature>& feature) {
+    // 1 surveyed, 10 precisely known and 11 calculated are accurate; the rest are not.
+    const QSet<int> quapos = codesOf(attr(feature, S52Attr_QUAPOS));
+    for (int q : quapos)
+        if (q >= 2 && q <= 9) return true;
+    return false;
+}
+
+JubS52Mariner JubS52Mariner::Of(const QSharedPointer<JubRenderAssets>& renderAssets) {
+    JubS52Mariner m;
+    const JubViewOptions& view = viewOf(renderAssets);
+    const JubPresentationPtr presentation =
+        renderAssets ? renderAssets->presentation() : JubPresentationPtr();
+    const JubEncMarinerSettingsPtr chart = presentation ? presentation->EncMarinerSettings() : nullptr;
+    m.safetyContour = view.safetyDepth();
+    const auto chartDepth = [&](double metres, JubDepth fallback) {
+        const JubDepth d = JubDepth::FromMeters(metres);
+        return std::isfinite(metres) && metres >= 0 && d.IsValid() ? d : fallback;
+    };
+    if (chart) {
+        m.shallowContour = chartDepth(chart->ShallowContour(), m.shallowContour);
+        m.deepContour = chartDepth(chart->DeepContour(), m.deepContour);
+        m.twoShades = chart->TwoShades();
+        m.shallowPattern = chart->ShallowPattern();
+    }
+    if (view.shallowContour().IsValid()) m.shallowContour = view.shallowContour();
+    if (view.deepContour().IsValid()) m.deepContour = view.deepContour();
+    if (view.depthShades()) m.twoShades = view.depthShades() == 2;
+    return m;
+}
+
+JubS52Shade JubS52SymbologyCS::seabed01(JubDepth drval1, JubDepth drval2, const JubS52Mariner& m) {
+    // Each test that holds takes the water one band deeper; an invalid contour holds for none.
+    JubS52Shade shade;
+    const auto beyond = [&](const JubDepth& contour) { return drval1 >= contour && drval2 > contour; };
+    if (beyond(JubDepth(0))) shade.token = "DEPVS";
+    if (m.twoShades) {
+        if (beyond(m.safetyContour)) shade = {"DEPDW", false};
+        return shade;
+    }
+    if (beyond(m.shallowContour)) shade.token = "DEPMS";
+    if (beyond(m.safetyContour)) shade = {"DEPMD", false};
+    if (beyond(m.deepContour)) shade = {"DEPDW", false};
+    return shade;
+}
+
 void JubS52SymbologyCS::processDepare02(int featureId, QSharedPointer<JubRenderAssets> renderAssets,
                                         QSharedPointer<JubFeature> feature,
                                         QSharedPointer<JubGeometryInterface> geometry,
@@ -252,38 +348,59 @@ void JubS52SymbologyCS::processDepare02(int featureId, QSharedPointer<JubRenderA
     if (objl != S52Objl_DEPARE && objl != S52Objl_DRGARE &&
         feature->featureType() != JubFeatureTypes_ENC_DEPARE)
         return;
-    const JubAttributePtr drval1 = attr(feature, S52Attr_DRVAL1), drval2 = attr(feature, S52Attr_DRVAL2);
     const JubViewOptions& view = viewOf(renderAssets);
-    enum { None, Colour, Pattern } area = None;
-    if (objl == S52Objl_DRGARE) {
-        m_pen = linePen(renderAssets, LineStyle_Dashed, 1, "CHGRF");
-        area = Pattern;
-    } else if (drval1 && drval2) {
-        const JubDepth d1 = drval1->toJubDepth(), d2 = drval2->toJubDepth();
-        if (d1 < 0) {
-            m_dryingArea = true;
-            if (d1 + view.offset() < 0) area = Colour;
-        } else if (d2 <= view.shallowWaterDepth()) {
-            // Compared, not subtracted: the difference of two extreme depths leaves 32 bits.
-            m_brush = JubS52SymbologyAssets::instance()->WaterLevelOffsetAreaBrush(renderAssets);
-            m_choice.brush = "water-level offset";
+    const JubDepth charted1 = depthOf(attr(feature, S52Attr_DRVAL1)),
+                   charted2 = depthOf(attr(feature, S52Attr_DRVAL2));
+    // Unknown depths are taken as the shallowest the standard allows: a range of unknown depth
+    // never reads as deep water.
+    const JubDepth d1 = charted1.IsValid() ? charted1 : JubDepth(-10000);
+    const JubDepth d2 = charted2.IsValid() ? charted2 : d1 + JubDepth(100);
+    const JubDepth offset = view.offset().IsValid() ? view.offset() : JubDepth(0);
+    const JubDepth shown1 = d1 + offset, shown2 = d2 + offset;
+    const JubS52Mariner mariner = JubS52Mariner::Of(renderAssets);
+    const JubS52Shade shade = seabed01(shown1, shown2, mariner);
+    if (charted1 < 0) m_dryingArea = true;
+
+    // The standard's shade, opaque like every area under the others. The user's highlights stay
+    // over it, and the user's depth bands take only water the safety contour calls safe: water
+    // shallower than it keeps its shade, so that no band colour makes it look safe.
+    const QBrushPtr standard = colourBrush(renderAssets, shade.token, encScaleFactor, feature, false);
+    QBrushPtr fill = standard;
+    const Int32 sources = view.getDepthSources();
+    if ((sources & JubDepthSource_HD) && !(sources & JubDepthSource_ENC)) {
+        // The chart's own depths are not shown: drying ground as land, the rest as open chart.
+        const JubPresentationPtr presentation = renderAssets ? renderAssets->presentation() : nullptr;
+        fill = shown1 < 0 && view.landaBrush()
+                   ? view.landaBrush()
+                   : (presentation ? presentation->GetChartBackgroundBrush() : QBrushPtr());
+        m_choice.brush = "depths not shown";
+    } else if (const QBrushPtr highlight = view.highlightBrush(shown1, shown2, false)) {
+        fill = highlight;
+        m_choice.brush = "highlight";
+    } else if (!shade.shallow) {
+        if (const QBrushPtr band = view.depthAreaBrush(shown1, false)) {
+            fill = band;
+            m_choice.brush = "depth band";
         }
     }
-    if (area == Colour) {
-        // The standard's intertidal fill; a chart without it keeps the land colour.
-        QColor unused;
-        const JubPresentationPtr presentation = renderAssets ? renderAssets->presentation() : nullptr;
-        const QString colour =
-            presentation && presentation->EncColour("DEPIT", unused) ? QStringLiteral("DEPIT") : "LANDA";
-        if (const QBrushPtr b = colourBrush(renderAssets, colour, encScaleFactor, feature, !m_dryingArea))
-            m_brush = b;
-    } else if (area == Pattern) {
-        if (const QBrushPtr b =
-                patternBrush(renderAssets, "DRGARE01", encScaleFactor, feature, !m_dryingArea))
-            m_brush = b;
+    m_brush = fill;
+
+    // A pattern over the fill: the dredged area's, else drying ground's, else the water-level
+    // offset's over water no deeper than the shallow-water depth, else the mariner's shallow hatch.
+    if (objl == S52Objl_DRGARE) {
+        m_pen = linePen(renderAssets, LineStyle_Dashed, 1, "CHGRF");
+        m_overlay = patternBrush(renderAssets, "DRGARE01", encScaleFactor, feature, false);
+    } else if (m_dryingArea) {
+        m_overlay = JubS52SymbologyAssets::instance()->DryingAreaBrush(renderAssets);
+        m_choice.overlay = "drying";
+    } else if (charted2.IsValid() && charted1.IsValid() && charted2 <= view.shallowWaterDepth()) {
+        // Compared, not subtracted: the difference of two extreme depths leaves 32 bits.
+        m_overlay = JubS52SymbologyAssets::instance()->WaterLevelOffsetAreaBrush(renderAssets);
+        m_choice.overlay = "water-level offset";
+    } else if (shade.shallow && mariner.shallowPattern) {
+        m_overlay = patternBrush(renderAssets, "DIAMOND1", encScaleFactor, feature, false);
     }
     m_choice.dryingArea = m_dryingArea;
-    if (m_dryingArea) m_choice.overlay = "drying";
     const QString restriction = processRescsp02(featureId, renderAssets, feature, geometry, vectorTile);
     if (!restriction.isEmpty())
         m_image = renderSymbolSvg(restriction, renderAssets, symbolScaleFactorOf(renderAssets));
@@ -318,22 +435,56 @@ void JubS52SymbologyDepare02::PreRender(int featureId, QSharedPointer<JubRenderA
 JubS52EncDrawing JubS52SymbologyDepare02::encDrawing(const QPainter& painter, double scaleFactor,
                                                      const QSharedPointer<JubRenderAssets>& renderAssets,
                                                      const QSharedPointer<JubGeometryInterface>&) const {
-    if (!m_pen && !m_brush && !m_dryingArea) return JubS52EncDrawing();
+    if (!m_pen && !m_brush && !m_overlay) return JubS52EncDrawing();
     JubS52EncDrawing d = encForm(painter, scaleFactor, renderAssets, false);
-    const double m11 = painter.transform().m11();
-    const QTransform brushTransform = m11 != 0 ? QTransform::fromScale(1.0 / m11, 1.0 / m11) : QTransform();
-    if (m_dryingArea) {
-        const QBrushPtr drying = JubS52SymbologyAssets::instance()->DryingAreaBrush(renderAssets);
-        if (drying) {
-            d.overlayBrush.reset(new QBrush(drying->textureImage()));
-            d.overlayBrush->setTransform(brushTransform);
-            d.overlayViewBox = QRect(0, 0, drying->textureImage().width(), drying->textureImage().height());
-        }
-    } else if (m_brush) {
-        d.viewBox = QRect(0, 0, m_brush->textureImage().width(), m_brush->textureImage().height());
-        m_brush->setTransform(brushTransform);
+    d.fillDecided = true;
+    if (m_overlay && !m_overlay->textureImage().isNull()) {
+        // A copy for the painter's scale: the pattern is shared by every area that has it.
+        const double m11 = painter.transform().m11();
+        d.overlayBrush.reset(new QBrush(m_overlay->textureImage()));
+        if (m11 != 0) d.overlayBrush->setTransform(QTransform::fromScale(1.0 / m11, 1.0 / m11));
+        d.overlayViewBox = QRect(0, 0, m_overlay->textureImage().width(), m_overlay->textureImage().height());
     }
     return d;
+}
+
+// ---- depth contours
+
+bool JubS52SymbologyDepcnt02::isSafetyContour(const QSharedPointer<JubFeature>& feature,
+                                              const JubViewOptions& view, const JubDepth& safetyContour) {
+    return feature && safetyContour.IsValid() && feature->contourDepth() + view.offset() == safetyContour;
+}
+
+void JubS52SymbologyDepcnt02::PreRender(int, QSharedPointer<JubRenderAssets> renderAssets,
+                                        QSharedPointer<JubFeature> feature,
+                                        QSharedPointer<JubGeometryInterface> geometry,
+                                        QSharedPointer<JubBaseVectorTile> vectorTile, double) {
+    m_processed = true;
+    if (!geometry || !geometry->isLine()) return;
+    const LineStyle style = lowAccuracy(feature) ? LineStyle_Dashed : LineStyle_Solid;
+    const JubViewOptions& view = viewOf(renderAssets);
+    m_safetyPen = linePen(renderAssets, style, 2, "DEPSC");
+    const QString safety = m_choice.pen;
+    m_pen = linePen(renderAssets, style, 1, "DEPCN");
+    // Told for the tile it is prepared in; each tile draws by its own choice.
+    if (vectorTile && isSafetyContour(feature, view, vectorTile->safetyContour(view))) m_choice.pen = safety;
+}
+
+void JubS52SymbologyDepcnt02::Render(QPainter& painter, double scaleFactor,
+                                     QSharedPointer<JubRenderAssets> renderAssets,
+                                     QSharedPointer<JubFeature> feature,
+                                     QSharedPointer<JubGeometryInterface> geometry,
+                                     QSharedPointer<JubTileRenderAssets> tileRenderAssets,
+                                     QSharedPointer<JubContext> context) const {
+    const JubViewOptions& view = viewOf(renderAssets);
+    const bool safety = context && isSafetyContour(feature, view, context->m_safetyContour);
+    if (!safety && !view.GetContourLinesVisibility()) return;
+    const QPenPtr pen = safety && m_safetyPen ? m_safetyPen : m_pen;
+    if (!pen || !geometry || !geometry->isLine()) return;
+    JubS52EncDrawing d = encForm(painter, scaleFactor, renderAssets, false);
+    d.pen = pen;
+    d.areaImage.reset();
+    draw(d, painter, scaleFactor, renderAssets, feature, geometry, tileRenderAssets, context);
 }
 
 // ---- obstructions and isolated dangers
@@ -345,25 +496,8 @@ JubDepth JubS52SymbologyCS::surroundingDepth(const QSharedPointer<JubFeature>& f
         const JubDepth d = surrounding->toJubDepth();
         if (d.IsValid()) return d;
     }
-    if (!vectorTile || !geometry) return JubDepth();
-    // Where the object lies: a point's position, else the first vertex of its first chain.
-    QPointF at;
-    if (geometry->isPoint()) {
-        const JubRenderPositionVectorPtr positions = geometry->GetRenderPositions();
-        if (!positions || positions->isEmpty()) return JubDepth();
-        at = QPointF(positions->first().m_location.x * 256.0, positions->first().m_location.y * 256.0);
-    } else if (const auto* line = dynamic_cast<const JubLineGeometry*>(geometry.data())) {
-        if (line->chains().empty() || line->chains().front().m_points.isEmpty()) return JubDepth();
-        at = line->chains().front().m_points.first();
-    } else if (const auto* area = dynamic_cast<const JubAreaGeometry*>(geometry.data())) {
-        if (area->rings().empty() || area->rings().front().m_chains.empty() ||
-            area->rings().front().m_chains.front().m_points.isEmpty())
-            return JubDepth();
-        at = area->rings().front().m_chains.front().m_points.first();
-    } else {
-        return JubDepth();
-    }
-    return vectorTile->depthAreaAt(at);
+    // The least of every area under it: a danger on the edge of deep water stands in the shallower.
+    return vectorTile && geometry ? vectorTile->depthAreaUnder(*geometry) : JubDepth();
 }
 
 QString JubS52SymbologyCS::processUdwhaz04(int, QSharedPointer<JubRenderAssets> renderAssets,
@@ -424,6 +558,7 @@ void JubS52SymbologyCS::processObstrn06(int featureId, QSharedPointer<JubRenderA
             // The isolated danger shows alone: a second symbol over it would hide its mark.
             m_image = renderSymbolSvg(danger, renderAssets, symbolScale);
             addHazard(featureId, JubDepth(), feature, renderAssets, geometry, vectorTile, 0);
+            addLowAccuracy(featureId, renderAssets, feature, geometry, vectorTile);
             return;
         }
         bool shown = feature->categories() == 0;
@@ -445,7 +580,9 @@ void JubS52SymbologyCS::processObstrn06(int featureId, QSharedPointer<JubRenderA
         bool sounding = false;
         if (valsou && depth.IsValid()) {
             sounding = true;
-            if (!(depth <= view.safetyDepth()))
+            // Deeper than 20 m a danger of known depth is DANGER02, whatever the safety contour;
+            // shallower it keeps the symbols of its kind.
+            if (d0 > JubDepth(k20m))
                 symbol = "DANGER02";
             else if (obstrn06) {
                 if (catobs == 6)
@@ -481,6 +618,7 @@ void JubS52SymbologyCS::processObstrn06(int featureId, QSharedPointer<JubRenderA
         m_image = renderSymbolSvg(symbol, renderAssets,
                                   sounding ? viewOf(renderAssets).textScaleFactor() : symbolScale);
         addHazard(featureId, sounding ? d0 : JubDepth(), feature, renderAssets, geometry, vectorTile, 0);
+        addLowAccuracy(featureId, renderAssets, feature, geometry, vectorTile);
     } else if (geometry->isLine()) {
         const bool dashed = valsou && !(d0 <= JubDepth(k20m));
         m_pen = linePen(renderAssets, dashed ? LineStyle_Dashed : LineStyle_Dotted, 2, "CHBLK");
@@ -557,6 +695,7 @@ void JubS52SymbologyCS::processWrecks04(int featureId, QSharedPointer<JubRenderA
             // The isolated danger shows alone, as for obstructions.
             m_image = renderSymbolSvg(danger, renderAssets, symbolScale);
             addHazard(featureId, JubDepth(), feature, renderAssets, geometry, vectorTile, 0);
+            addLowAccuracy(featureId, renderAssets, feature, geometry, vectorTile);
             return;
         }
         QString symbol;
@@ -575,6 +714,7 @@ void JubS52SymbologyCS::processWrecks04(int featureId, QSharedPointer<JubRenderA
         }
         m_image = renderSymbolSvg(symbol, renderAssets, symbolScale);
         addHazard(featureId, hazard, feature, renderAssets, geometry, vectorTile, 0);
+        addLowAccuracy(featureId, renderAssets, feature, geometry, vectorTile);
     } else if (geometry && geometry->isArea()) {
         m_pen = linePen(renderAssets, LineStyle_Dotted, 2, "CHBLK");
         QString symbol;
@@ -652,13 +792,14 @@ void JubS52SymbologyCS::processLights05(int featureId, QSharedPointer<JubRenderA
                                         JubPointFlags& orientationFlag) {
     const JubViewOptions& view = viewOf(renderAssets);
     const float symbolScale = symbolScaleFactorOf(renderAssets);
-    const JubAttributePtr catlit = attr(feature, S52Attr_CATLIT), colour = attr(feature, S52Attr_COLOUR);
-    const int category = catlit ? catlit->toInt() : -1;
-    if (category == 8 || category == 11) {
+    const JubAttributePtr colour = attr(feature, S52Attr_COLOUR);
+    // CATLIT is a list: a light may be of several categories at once.
+    const QSet<int> categories = codesOf(attr(feature, S52Attr_CATLIT));
+    if (categories.contains(8) || categories.contains(11)) {
         m_image = renderSymbolSvg("LIGHTS82", renderAssets, symbolScale);
         return;
     }
-    if (category == 9) {
+    if (categories.contains(9)) {
         m_image = renderSymbolSvg("LIGHTS81", renderAssets, symbolScale);
         return;
     }
@@ -669,8 +810,10 @@ void JubS52SymbologyCS::processLights05(int featureId, QSharedPointer<JubRenderA
         orientationFlag = JubPointFlags_ORIENTATION_NORTH_UP;
         // Sectors from 0 to 360 (or any whole turn) are an all-round light, not a sector.
         if (s1 == s2 || ((long long)s2 - s1) % 360 == 0) {
+            // The flare of an all-round light, at 135 degrees like every light without sectors.
             m_image = renderSymbolSvg(getLightSymbol(colour), renderAssets, symbolScale);
             m_rotation = 135;
+            orientationFlag = JubPointFlags_ORIENTATION_CONDITIONAL;
             if (view.lightSectorTextEnabled()) m_renderLightSectorText = true;
             return;
         }
@@ -707,7 +850,7 @@ void JubS52SymbologyCS::processLights05(int featureId, QSharedPointer<JubRenderA
     const QSet<int> colours = codesOf(colour);
     const bool flareAt45 = hasNoSectorLights(feature) && (colours.contains(1) || colours.contains(11));
     m_image = renderSymbolSvg(getLightSymbol(colour), renderAssets, symbolScale);
-    if (category == 1 || category == 16) {
+    if (categories.contains(1) || categories.contains(16)) {
         const JubAttributePtr orient = attr(feature, S52Attr_ORIENT);
         if (orient) {
             m_rotation = orient->toDouble();
@@ -716,6 +859,7 @@ void JubS52SymbologyCS::processLights05(int featureId, QSharedPointer<JubRenderA
             handText(featureId, JubS52SymbologyTE::FormatValue("%03.0lf deg", 5, QString(), 0, m_rotation),
                      "%03.0lf deg", "ORIENT", {"3", "3", "3", "'15110'", "3", "1", "CHBLK", "23"},
                      renderAssets, feature, geometry, vectorTile);
+            addLeadingLine(featureId, renderAssets, feature, geometry, vectorTile);
         }
     } else {
         m_rotation = flareAt45 ? 45 : 135;
@@ -742,6 +886,55 @@ void JubS52SymbologyLights05::PreRender(int featureId, QSharedPointer<JubRenderA
         handText(featureId, getLightSectorText(feature), QString(), QString(),
                  {"3", "2", "3", "'15110'", "2", "0", "CHBLK", "23"}, renderAssets, feature, geometry,
                  vectorTile);
+}
+
+void JubS52SymbologyCS::addLeadingLine(int featureId, const QSharedPointer<JubRenderAssets>& renderAssets,
+                                       const QSharedPointer<JubFeature>& feature,
+                                       const QSharedPointer<JubGeometryInterface>& geometry,
+                                       const QSharedPointer<JubBaseVectorTile>& vectorTile) {
+    if (!feature || !feature->definition()) return;
+    const JubRenderPositionVectorPtr at = symbolPositions(geometry, vectorTile);
+    if (!at || at->isEmpty()) return;
+    // ORIENT is the bearing from seaward: the line runs out from the light the other way, a leg's
+    // length, drawn north up so that it turns with the chart.
+    const int leg = JubS52SymbologyLights05::screenPixels(25, renderAssets);
+    const QColor outline = JubS52Colour(renderAssets, "CHBLK");
+    const int bearing = (int)std::lround(std::fmod(m_rotation + 180.0, 360.0));
+    struct Key {
+        int bearing, leg;
+        QRgb outline;
+        bool operator==(const Key& o) const {
+            return bearing == o.bearing && leg == o.leg && outline == o.outline;
+        }
+    };
+    static JubKeptImages<Key> kept(32);
+    const JubQImagePtr image = kept.get(Key{bearing, leg, outline.rgba()}, [&] {
+        const int side = 2 * (leg + 4);
+        JubQImagePtr line(new QImage(side, side, QImage::Format_ARGB32));
+        line->fill(Qt::transparent);
+        QPainter painter(line.data());
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(QBrush(outline), 1, Qt::DashLine, Qt::FlatCap));
+        const QPointF c(side * 0.5, side / 2);
+        const double rad = bearing * M_PI / 180.0;
+        painter.drawLine(c, c + QPointF(std::sin(rad), -std::cos(rad)) * leg);
+        return line;
+    });
+    // The flare's placements carry its turn: the line takes placements of its own, upright.
+    const JubRenderPositionVectorPtr upright(new QList<JubRenderPosition>(*at));
+    for (JubRenderPosition& p : *upright) p.m_angleRad = 0;
+    const JubQImagePtr flare = m_image;
+    const QString symbol = m_choice.symbol;
+    const bool asBearing = m_rotationIsBearing;
+    m_image = image;
+    m_rotationIsBearing = false;
+    m_choice.symbol = "leading line";
+    JubS52HandedItem handed =
+        imageItem(featureId, feature, upright, vectorTile, JubPointFlags_ORIENTATION_NORTH_UP, 2);
+    handOver(handed, feature, vectorTile);
+    m_image = flare;
+    m_choice.symbol = symbol;
+    m_rotationIsBearing = asBearing;
 }
 
 JubQImagePtr JubS52SymbologyLights05::drawLightSector(int sectr1, int sectr2, int radius, int leglineLength,
@@ -805,25 +998,34 @@ QString JubS52SymbologyLights05::getLightSectorText(QSharedPointer<JubFeature> f
 
 // ---- shoreline constructions and coastline quality
 
-void JubS52SymbologyCS::processSlcons03(int, QSharedPointer<JubRenderAssets> renderAssets,
+void JubS52SymbologyCS::processSlcons03(int featureId, QSharedPointer<JubRenderAssets> renderAssets,
                                         QSharedPointer<JubFeature> feature,
                                         QSharedPointer<JubGeometryInterface> geometry,
-                                        QSharedPointer<JubBaseVectorTile>) {
-    if (!geometry || (geometry->geometryByte() != JubGeometryType_Line &&
-                      geometry->geometryByte() != JubGeometryType_Area))
+                                        QSharedPointer<JubBaseVectorTile> vectorTile) {
+    if (!geometry) return;
+    if (geometry->isPoint()) {
+        addLowAccuracy(featureId, renderAssets, feature, geometry, vectorTile);
         return;
+    }
+    if (geometry->geometryByte() != JubGeometryType_Line && geometry->geometryByte() != JubGeometryType_Area)
+        return;
+    if (lowAccuracy(feature)) {
+        m_lineImage = complexLine(renderAssets, "LOWACC01");
+        m_pen = shortSegmentPen(renderAssets, "CHMGF");
+        return;
+    }
     const int catslc = intOf(feature, S52Attr_CATSLC, -1), condtn = intOf(feature, S52Attr_CONDTN, 0);
-    const bool wharf = catslc == 6 || catslc == 15 || catslc == 16;
-    // A construction being built or in ruins is dashed, as the standard draws it, so that it does
-    // not read as a sound one.
+    const int watlev = intOf(feature, S52Attr_WATLEV, 0);
+    // Being built or in ruins, and covered by the water at times or always: dashed, so that it
+    // does not read as a sound construction standing dry.
     if (condtn == 1 || condtn == 2)
         m_pen = linePen(renderAssets, LineStyle_Dashed, 1, "CSTLN");
+    else if (catslc == 6 || catslc == 15 || catslc == 16)
+        m_pen = linePen(renderAssets, LineStyle_Solid, 4, "CSTLN");
+    else if (watlev == 3 || watlev == 4)
+        m_pen = linePen(renderAssets, LineStyle_Dashed, 2, "CSTLN");
     else
-        m_pen = linePen(renderAssets, LineStyle_Solid,
-                        (signed char)(attr(feature, S52Attr_CONDTN) ? 2
-                                      : wharf                       ? 4
-                                                                    : 2),
-                        "CSTLN");
+        m_pen = linePen(renderAssets, LineStyle_Solid, 2, "CSTLN");
 }
 
 void JubS52SymbologyCS::processQualin01(int, QSharedPointer<JubRenderAssets> renderAssets,
@@ -832,8 +1034,21 @@ void JubS52SymbologyCS::processQualin01(int, QSharedPointer<JubRenderAssets> ren
                                         QSharedPointer<JubBaseVectorTile>) {
     if (!geometry || !geometry->isLine() || !feature) return;
     const UInt16 objl = feature->EncObjl();
-    if (objl == S52Objl_COALNE || objl == S52Objl_LNDARE)
+    if (objl != S52Objl_COALNE && objl != S52Objl_LNDARE) return;
+    if (lowAccuracy(feature)) {
+        m_lineImage = complexLine(renderAssets, "LOWACC21");
+        m_pen = shortSegmentPen(renderAssets, "CSTLN");
+        return;
+    }
+    // A coastline conspicuous to radar: a wide CHMGF line under the coastline.
+    if (objl == S52Objl_COALNE && intOf(feature, S52Attr_CONRAD, 0) == 1) {
+        m_underPen = linePen(renderAssets, LineStyle_Solid, 3, "CHMGF");
+        const QString under = m_choice.pen;
         m_pen = linePen(renderAssets, LineStyle_Solid, 1, "CSTLN");
+        m_choice.pen += " over " + under;
+        return;
+    }
+    m_pen = linePen(renderAssets, LineStyle_Solid, 1, "CSTLN");
 }
 
 void JubS52SymbologySlcons03::PreRender(int featureId, QSharedPointer<JubRenderAssets> renderAssets,
@@ -855,13 +1070,17 @@ void JubS52SymbologyQualin01::PreRender(int featureId, QSharedPointer<JubRenderA
 JubS52EncDrawing JubS52SymbologySlcons03::encDrawing(const QPainter& painter, double scaleFactor,
                                                      const QSharedPointer<JubRenderAssets>& renderAssets,
                                                      const QSharedPointer<JubGeometryInterface>&) const {
-    return penOrBrushForm(painter, scaleFactor, renderAssets, true);
+    JubS52EncDrawing d = penOrBrushForm(painter, scaleFactor, renderAssets, true);
+    d.lineImage = m_lineImage;
+    return d;
 }
 
 JubS52EncDrawing JubS52SymbologyQualin01::encDrawing(const QPainter& painter, double scaleFactor,
                                                      const QSharedPointer<JubRenderAssets>& renderAssets,
                                                      const QSharedPointer<JubGeometryInterface>&) const {
-    return penOrBrushForm(painter, scaleFactor, renderAssets, false);
+    JubS52EncDrawing d = penOrBrushForm(painter, scaleFactor, renderAssets, false);
+    d.lineImage = m_lineImage;
+    return d;
 }
 
 }  // namespace JubLib

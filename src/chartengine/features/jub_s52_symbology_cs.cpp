@@ -164,11 +164,18 @@ void JubS52SymbologyCS::draw(const JubS52EncDrawing& drawing, QPainter& painter,
     if (drawing.featureLinePen && feature && renderAssets && renderAssets->presentation() &&
         feature->lineDefinitionIndex() >= 0)
         pen = renderAssets->GetPen(feature->lineDefinitionIndex(), (float)scaleFactor);
+    if (drawing.underPen && !geometry->isPoint()) {
+        // The line under the pen, drawn alone: no fill, no area symbol.
+        const JubEncRenderAssetsPtr under(new JubEncRenderAssets(renderAssets, drawing.underPen));
+        under->setFillDecided(true);
+        geometry->Render(painter, drawing.scale, under, feature, tileRenderAssets, context);
+    }
     const JubEncRenderAssetsPtr enc(
         new JubEncRenderAssets(renderAssets, pen, drawing.brush, drawing.lineImage, drawing.areaImage));
     enc->setOverlayBrush(drawing.overlayBrush);
     enc->setViewBox(drawing.viewBox);
     enc->setOverlayViewBox(drawing.overlayViewBox);
+    enc->setFillDecided(drawing.fillDecided);
     geometry->Render(painter, drawing.scale, enc, feature, tileRenderAssets, context);
 }
 
@@ -179,6 +186,7 @@ JubS52EncDrawing JubS52SymbologyCS::encForm(const QPainter& painter, double scal
     d.encForm = true;
     d.scale = (double)symbolScaleFactorOf(renderAssets) * 256.0 * scaleFactor;
     d.pen = m_pen;
+    d.underPen = m_underPen;
     d.brush = m_brush;
     d.areaImage = m_image;
     if (m_brush && withBrushTransform) {
@@ -200,7 +208,7 @@ JubS52EncDrawing JubS52SymbologyCS::penForm(const QPainter& painter, double scal
 JubS52EncDrawing JubS52SymbologyCS::penOrBrushForm(const QPainter& painter, double scaleFactor,
                                                    const QSharedPointer<JubRenderAssets>& renderAssets,
                                                    bool withAreaImage) const {
-    if (!m_pen && !m_brush) return JubS52EncDrawing();
+    if (!m_pen && !m_brush && !m_lineImage) return JubS52EncDrawing();
     JubS52EncDrawing d = encForm(painter, scaleFactor, renderAssets, false);
     if (!withAreaImage) d.areaImage.reset();
     return d;
@@ -307,6 +315,22 @@ void JubS52SymbologyCS::handOver(JubS52HandedItem& handed, const QSharedPointer<
     if (vectorTile) vectorTile->AddEncRenderItem(std::move(handed.item), feature);
 }
 
+void JubS52SymbologyCS::addLowAccuracy(int featureId, const QSharedPointer<JubRenderAssets>& renderAssets,
+                                       const QSharedPointer<JubFeature>& feature,
+                                       const QSharedPointer<JubGeometryInterface>& geometry,
+                                       const QSharedPointer<JubBaseVectorTile>& vectorTile) {
+    if (!geometry || !geometry->isPoint() || !lowAccuracy(feature)) return;
+    const JubQImagePtr image = m_image;
+    const QString symbol = m_choice.symbol;
+    const bool bearing = m_rotationIsBearing;
+    m_rotationIsBearing = false;
+    m_image = renderSymbolSvg("LOWACC01", renderAssets, symbolScaleFactorOf(renderAssets));
+    addImage(featureId, feature, geometry, vectorTile, 0);
+    m_image = image;
+    m_choice.symbol = symbol;
+    m_rotationIsBearing = bearing;
+}
+
 void JubS52SymbologyCS::addHazard(int featureId, JubDepth depth, QSharedPointer<JubFeature> feature,
                                   QSharedPointer<JubRenderAssets> renderAssets,
                                   QSharedPointer<JubGeometryInterface> geometry,
@@ -378,6 +402,33 @@ void JubS52SymbologyCS::handText(int featureId, const QString& text, const QStri
 void JubS52SymbologyCS::refuse(const QString& instruction, const QString& why) {
     m_choice.refused.append(instruction);
     logRefusedOnce(instruction, why);
+}
+
+JubQImagePtr JubS52SymbologyCS::complexLine(const QSharedPointer<JubRenderAssets>& renderAssets,
+                                            const QString& name) {
+    m_choice.line = name;
+    const QString why = JubS52SymbologyLC::refusal(renderAssets, name);
+    if (!why.isEmpty()) {
+        refuse("LC(" + name + ")", why);
+        return JubQImagePtr();
+    }
+    try {
+        JubS52SymbologyLC line(renderAssets, name);
+        // At the symbol scale alone: the line instruction's window without an ENC scale.
+        line.PreRender(0, renderAssets, QSharedPointer<JubFeature>(), {}, {}, 1.0);
+        return line.image();
+    } catch (const JubException& e) {
+        refuse("LC(" + name + ")", QString::fromLatin1(e.what()));
+    }
+    return JubQImagePtr();
+}
+
+QPenPtr JubS52SymbologyCS::shortSegmentPen(const QSharedPointer<JubRenderAssets>& renderAssets,
+                                           const QString& colour) {
+    const QString chosen = m_choice.pen;
+    const QPenPtr pen = linePen(renderAssets, LineStyle_Solid, 1, colour);
+    m_choice.pen = chosen;
+    return pen;
 }
 
 QPenPtr JubS52SymbologyCS::linePen(const QSharedPointer<JubRenderAssets>& renderAssets, byte style,

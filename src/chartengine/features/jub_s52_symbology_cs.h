@@ -21,6 +21,7 @@
 namespace JubLib {
 
 class JubAttributeBase;
+class JubViewOptions;
 
 // S-57 attribute codes and engine codes the procedures read.
 enum JubS52ProcedureAttribute : UInt16 {
@@ -31,6 +32,7 @@ enum JubS52ProcedureAttribute : UInt16 {
     S52Attr_CATWRK = 71,
     S52Attr_COLOUR = 75,
     S52Attr_CONDTN = 81,
+    S52Attr_CONRAD = 82,
     S52Attr_DRVAL1 = 87,
     S52Attr_DRVAL2 = 88,
     S52Attr_EXPSOU = 93,
@@ -45,9 +47,11 @@ enum JubS52ProcedureAttribute : UInt16 {
     S52Attr_SIGPER = 142,
     S52Attr_STATUS = 149,
     S52Attr_TOPSHP = 171,
+    S52Attr_VALDCO = 174,
     S52Attr_VALNMR = 178,
     S52Attr_VALSOU = 179,
     S52Attr_WATLEV = 187,
+    S52Attr_QUAPOS = 402,
     S52Attr_kfloat = 65001,
     S52Attr_NoSectorLights = 65002,
     S52Attr_ExtendedArcRadius = 65003,
@@ -57,12 +61,21 @@ enum JubS52ProcedureAttribute : UInt16 {
 
 // S-57 object classes the procedures tell apart.
 enum JubS52ProcedureClass : UInt16 {
+    S52Objl_BOYCAR = 14,
+    S52Objl_BOYINB = 15,
+    S52Objl_BOYISD = 16,
+    S52Objl_BOYLAT = 17,
+    S52Objl_BOYSAW = 18,
+    S52Objl_BOYSPP = 19,
     S52Objl_DAYMAR = 39,
     S52Objl_DEPARE = 42,
+    S52Objl_DEPCNT = 43,
     S52Objl_DRGARE = 46,
     S52Objl_COALNE = 30,
     S52Objl_LNDARE = 71,
     S52Objl_LIGHTS = 75,
+    S52Objl_LITFLT = 76,
+    S52Objl_LITVES = 77,
     S52Objl_OBSTRN = 86,
     S52Objl_RESARE = 112,
     S52Objl_SLCONS = 122,
@@ -104,12 +117,33 @@ struct JubS52Choice {
     QStringList refused;        // instructions the chart could not make
 };
 
+// The mariner's settings the depth procedures weigh depths against: the safety contour (the
+// view's safety depth), the shallow and deep contours and the number of shades (the view's, else
+// the chart's mariner settings, else the standard's 2 m, 30 m and four shades), and whether shallow
+// water is also hatched. Depths in the view's terms: with the water-level offset.
+struct JubS52Mariner {
+    JubDepth safetyContour{0};
+    JubDepth shallowContour{20000};
+    JubDepth deepContour{300000};
+    bool twoShades = false;
+    bool shallowPattern = false;
+    static JubS52Mariner Of(const QSharedPointer<JubRenderAssets>& renderAssets);
+};
+
+// The shade of water between two depths, and whether it is shallower than the safety contour.
+struct JubS52Shade {
+    const char* token = "DEPIT";
+    bool shallow = true;
+};
+
 // The assets Render hands the geometry's S-52 drawing form.
 struct JubS52EncDrawing {
     bool encForm = false;         // else the render-assets form, pass 0
     bool nothing = false;         // nothing is drawn
     bool featureLinePen = false;  // the pen is the feature's line definition's, if it has one
+    bool fillDecided = false;     // the brush is the whole fill, weighed against the view already
     double scale = 0;             // of the S-52 form
+    QPenPtr underPen;             // a line drawn first, under the pen
     QPenPtr pen;
     QBrushPtr brush;
     QBrushPtr overlayBrush;
@@ -197,8 +231,17 @@ public:
     void processSndfrm03(int, QSharedPointer<JubRenderAssets>, QSharedPointer<JubFeature>,
                          QSharedPointer<JubGeometryInterface>, QSharedPointer<JubBaseVectorTile>) {}
 
+    // SEABED01: the shade of water from drval1 to drval2 (with the water-level offset).
+    static JubS52Shade seabed01(JubDepth drval1, JubDepth drval2, const JubS52Mariner& mariner);
+    // A position of low accuracy: QUAPOS 2 to 9.
+    static bool lowAccuracy(const QSharedPointer<JubFeature>& feature);
+    // The standard's display priority of a class's object of the geometry type: 1 for the filled
+    // areas that lie under everything (depth, dredged and land areas), up to 7 for coastlines and
+    // shoreline constructions; the tile draws its objects in this order.
+    static int displayPriority(UInt16 objl, int geometryType);
+
     // The least depth of the water round the object: the depth area's it carries (65005), else
-    // that of the tile's depth area under it; invalid when neither is known.
+    // the least of the tile's depth areas under it; invalid when neither is known.
     static JubDepth surroundingDepth(const QSharedPointer<JubFeature>& feature,
                                      const QSharedPointer<JubGeometryInterface>& geometry,
                                      const QSharedPointer<JubBaseVectorTile>& vectorTile);
@@ -219,6 +262,9 @@ public:
     // RESARE04's symbol and line of RESTRN and CATREA (missing: empty sets).
     static QPair<QString, QString> resare04Choice(bool hasRestrn, const QSet<int>& restrn,
                                                   const QSet<int>& catrea);
+    // A point on a buoy, light float or light vessel of the tile.
+    static bool onFloatingStructure(const QSharedPointer<JubGeometryInterface>& geometry,
+                                    const QSharedPointer<JubBaseVectorTile>& vectorTile);
     // TOPMAR01's symbol of a shape, floating or fixed.
     static QString topmar01Symbol(int topshp, bool floating);
     // The codes of a list attribute (a list, comma-separated text or a single number); empty when
@@ -237,6 +283,8 @@ public:
     JubQImagePtr lineImage() const { return m_lineImage; }
     QPenPtr pen() const { return m_pen; }
     QBrushPtr brush() const { return m_brush; }
+    QBrushPtr overlay() const { return m_overlay; }
+    QPenPtr underPen() const { return m_underPen; }
     const JubS52Choice& choice() const { return m_choice; }
     const QList<JubS52HandedItem>& handedItems() const { return m_handedItems; }
     const QList<JubS52HandedText>& handedTexts() const { return m_handedTexts; }
@@ -247,6 +295,10 @@ protected:
     // The pen of LS(style,width,colour), empty (and noted) when the chart cannot make it.
     QPenPtr linePen(const QSharedPointer<JubRenderAssets>& renderAssets, byte style, signed char width,
                     const QString& colour);
+    // The pen of a complex line's segments too short for its symbol: one pixel of the colour.
+    QPenPtr shortSegmentPen(const QSharedPointer<JubRenderAssets>& renderAssets, const QString& colour);
+    // The image of LC(line), empty (and noted) when the chart cannot make it.
+    JubQImagePtr complexLine(const QSharedPointer<JubRenderAssets>& renderAssets, const QString& name);
     // The brush of AP(pattern) or AC(colour), empty (and noted) when the chart cannot make it.
     QBrushPtr patternBrush(const QSharedPointer<JubRenderAssets>& renderAssets, const QString& pattern,
                            double scale, const QSharedPointer<JubFeature>& feature, bool useTransparency);
@@ -259,6 +311,16 @@ protected:
                                const JubRenderPositionVectorPtr& positions,
                                const QSharedPointer<JubBaseVectorTile>& vectorTile, int orientationFlag,
                                byte renderOrder);
+    // A directional light's leading line: dashed, out from the light against its bearing (m_rotation).
+    void addLeadingLine(int featureId, const QSharedPointer<JubRenderAssets>& renderAssets,
+                        const QSharedPointer<JubFeature>& feature,
+                        const QSharedPointer<JubGeometryInterface>& geometry,
+                        const QSharedPointer<JubBaseVectorTile>& vectorTile);
+    // LOWACC01 at a point whose position is of low accuracy (QUAPOS 2 to 9), beside its symbol.
+    void addLowAccuracy(int featureId, const QSharedPointer<JubRenderAssets>& renderAssets,
+                        const QSharedPointer<JubFeature>& feature,
+                        const QSharedPointer<JubGeometryInterface>& geometry,
+                        const QSharedPointer<JubBaseVectorTile>& vectorTile);
     void handOver(JubS52HandedItem& handed, const QSharedPointer<JubFeature>& feature,
                   const QSharedPointer<JubBaseVectorTile>& vectorTile);
     // The S-52 form over pen, brush and images, the brush given the painter's 1/m11 scale.
@@ -297,6 +359,8 @@ protected:
     JubQImagePtr m_lineImage;
     QPenPtr m_pen;
     QBrushPtr m_brush;
+    QBrushPtr m_overlay;  // a pattern over m_brush
+    QPenPtr m_underPen;   // a line under m_pen
     bool m_processed = false;
     double m_rotation = 0.0;
     bool m_lightsector = false;
@@ -331,6 +395,28 @@ JUB_S52_PROCEDURE_CLASS(JubS52SymbologyQualin01, "QUALIN01")
 JUB_S52_PROCEDURE_CLASS(JubS52SymbologyResarea03, "RESARE04")
 JUB_S52_PROCEDURE_CLASS(JubS52SymbologyTopmar01, "TOPMAR01")
 #undef JUB_S52_PROCEDURE_CLASS
+
+// DEPCNT02: a depth contour in DEPCN, the safety contour twice as wide in DEPSC, both dashed where
+// the contour's position is of low accuracy. Which contour is the safety contour is the tile's
+// choice (its shallowest depth not shallower than the safety depth), so Render decides.
+class JubS52SymbologyDepcnt02 : public JubS52SymbologyCS {
+public:
+    void PreRender(int featureId, QSharedPointer<JubRenderAssets> renderAssets,
+                   QSharedPointer<JubFeature> feature, QSharedPointer<JubGeometryInterface> geometry,
+                   QSharedPointer<JubBaseVectorTile> vectorTile, double encScaleFactor) override;
+    void Render(QPainter& painter, double scaleFactor, QSharedPointer<JubRenderAssets> renderAssets,
+                QSharedPointer<JubFeature> feature, QSharedPointer<JubGeometryInterface> geometry,
+                QSharedPointer<JubTileRenderAssets> tileRenderAssets,
+                QSharedPointer<JubContext> context) const override;
+    QString procedure() const override { return QStringLiteral("DEPCNT02"); }
+    // Whether the feature's contour (with the water-level offset) is the safety contour.
+    static bool isSafetyContour(const QSharedPointer<JubFeature>& feature, const JubViewOptions& view,
+                                const JubDepth& safetyContour);
+    QPenPtr safetyPen() const { return m_safetyPen; }
+
+private:
+    QPenPtr m_safetyPen;
+};
 
 class JubS52SymbologyLights05 : public JubS52SymbologyCS {
 public:

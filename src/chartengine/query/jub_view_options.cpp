@@ -172,12 +172,11 @@ void JubViewOptions::setDepthHighlightMeters(int index, double shallow, double d
     setDepthHighlightMeters(index, shallow, deep, rgba(red, green, blue, alpha));
 }
 
-QBrushPtr JubViewOptions::getBrush(const JubDepth& shallow, const JubDepth& deep, bool checkAll) const {
+QBrushPtr JubViewOptions::highlightBrush(const JubDepth& shallow, const JubDepth& deep, bool checkAll) const {
     if (m_shallowWaterHighlight || checkAll) {
         if (shallow.ToInt() < m_shallowWaterDepth.ToInt() || m_shallowWaterDepth.ToInt() >= deep.ToInt())
             return m_shallowWaterBrush;
     }
-    if (shallow.ToInt() < 0 && m_landaBrush) return m_landaBrush;
     if (m_useDepthHighlights || checkAll) {
         for (const JubDepthRangeShading& band : m_depthHighlights.m_shadings) {
             const JubDepth &s = band.m_range.m_shallow, &d = band.m_range.m_deep;
@@ -186,6 +185,10 @@ QBrushPtr JubViewOptions::getBrush(const JubDepth& shallow, const JubDepth& deep
                 return band.m_brush;
         }
     }
+    return QBrushPtr();
+}
+
+QBrushPtr JubViewOptions::depthAreaBrush(const JubDepth& shallow, bool checkAll) const {
     if (m_useDepthAreas || checkAll) {
         for (const JubDepthRangeShading& band : m_depthAreas.m_shadings) {
             if (band.m_range.m_shallow <= shallow && shallow.ToInt() < band.m_range.m_deep.ToInt())
@@ -193,6 +196,15 @@ QBrushPtr JubViewOptions::getBrush(const JubDepth& shallow, const JubDepth& deep
         }
     }
     return QBrushPtr();
+}
+
+QBrushPtr JubViewOptions::getBrush(const JubDepth& shallow, const JubDepth& deep, bool checkAll) const {
+    if ((m_shallowWaterHighlight || checkAll) &&
+        (shallow.ToInt() < m_shallowWaterDepth.ToInt() || m_shallowWaterDepth.ToInt() >= deep.ToInt()))
+        return m_shallowWaterBrush;
+    if (shallow.ToInt() < 0 && m_landaBrush) return m_landaBrush;
+    if (const QBrushPtr highlight = highlightBrush(shallow, deep, checkAll)) return highlight;
+    return depthAreaBrush(shallow, checkAll);
 }
 
 bool JubViewOptions::filterFeature(const JubFeatureDefinition* featureDefinition) const {
@@ -231,11 +243,12 @@ bool JubViewOptions::NeedsChartReload(const JubViewOptions& o) const {
            m_shallowWaterHighlight != o.m_shallowWaterHighlight ||
            m_shallowWaterDepth != o.m_shallowWaterDepth ||
            m_shallowWaterBrush->color() != o.m_shallowWaterBrush->color() ||
-           m_safetyDepth != o.m_safetyDepth || m_symbolHighlight != o.m_symbolHighlight ||
-           m_lightSectorText != o.m_lightSectorText || m_lightSectors != o.m_lightSectors ||
-           m_navaidLabels != o.m_navaidLabels || !(m_textScaleFactor == o.m_textScaleFactor) ||
-           !(m_symbolScaleFactor == o.m_symbolScaleFactor) || m_natureOfSeabed != o.m_natureOfSeabed ||
-           m_pointsOfInterest != o.m_pointsOfInterest ||
+           m_safetyDepth != o.m_safetyDepth || m_shallowContour != o.m_shallowContour ||
+           m_deepContour != o.m_deepContour || m_depthShades != o.m_depthShades ||
+           m_symbolHighlight != o.m_symbolHighlight || m_lightSectorText != o.m_lightSectorText ||
+           m_lightSectors != o.m_lightSectors || m_navaidLabels != o.m_navaidLabels ||
+           !(m_textScaleFactor == o.m_textScaleFactor) || !(m_symbolScaleFactor == o.m_symbolScaleFactor) ||
+           m_natureOfSeabed != o.m_natureOfSeabed || m_pointsOfInterest != o.m_pointsOfInterest ||
            m_pointsOfInterestLabels != o.m_pointsOfInterestLabels ||
            m_satelliteDerivedData != o.m_satelliteDerivedData || m_fishingBoundary != o.m_fishingBoundary ||
            m_contourLinesColor != o.m_contourLinesColor ||

@@ -8,6 +8,7 @@
 #include <QtCore/QSharedPointer>
 #include <QtGui/QBrush>
 #include <QtGui/QColor>
+#include <cmath>
 #include <vector>
 
 #include "chartengine/features/jub_depth.h"
@@ -111,6 +112,16 @@ public:
     JubDepth safetyDepth() const { return m_safetyDepth; }
     void setShallowWaterDepth(double meters) { assign(m_shallowWaterDepth, JubDepth::FromMeters(meters)); }
     JubDepth shallowWaterDepth() const { return m_shallowWaterDepth; }
+    // The mariner's shallow and deep contours, which with the safety depth as the safety contour
+    // divide the depth areas into their shades; a value that is not finite or below 0 is none, and
+    // the chart's own mariner settings stand in for it.
+    void setShallowContour(double meters) { assign(m_shallowContour, contourOf(meters)); }
+    JubDepth shallowContour() const { return m_shallowContour; }
+    void setDeepContour(double meters) { assign(m_deepContour, contourOf(meters)); }
+    JubDepth deepContour() const { return m_deepContour; }
+    // Two or four depth shades; any other number leaves the choice to the chart's mariner settings.
+    void setDepthShades(int shades) { assign(m_depthShades, shades == 2 || shades == 4 ? shades : 0); }
+    int depthShades() const { return m_depthShades; }
     // 0xRRGGBB; the top byte is ignored and the colour is opaque.
     void setShallowWaterColor(int rgb);
     QBrushPtr shallowWaterBrush() const { return m_shallowWaterBrush; }
@@ -237,6 +248,10 @@ public:
     // matching highlight band, then the first depth-area band; empty when none applies.
     // checkAll tries every step whatever its switch says. Never allocates.
     QBrushPtr getBrush(const JubDepth& shallow, const JubDepth& deep, bool checkAll) const;
+    // The steps of getBrush apart: the user's highlights (shallow water, then the highlight bands)
+    // and the user's depth-area band of the shallow depth.
+    QBrushPtr highlightBrush(const JubDepth& shallow, const JubDepth& deep, bool checkAll) const;
+    QBrushPtr depthAreaBrush(const JubDepth& shallow, bool checkAll) const;
     // True when features of this definition are not to be loaded; hazard types and hazard
     // categories always are.
     bool filterFeature(const JubFeatureDefinition* featureDefinition) const;
@@ -273,6 +288,9 @@ private:
         list.m_shadings.clear();
         touch();
     }
+    static JubDepth contourOf(double meters) {
+        return std::isfinite(meters) && meters >= 0 ? JubDepth::FromMeters(meters) : JubDepth();
+    }
     static JubDepthRangeShading shading(const JubDepthRange& range, const QColor& color);
     static void set(JubDepthRangeShadings& list, int index, const JubDepthRange& range, const QColor& color);
 
@@ -299,6 +317,9 @@ private:
     QBrushPtr m_shallowWaterBrush;
     QBrushPtr m_landaBrush;
     JubDepth m_safetyDepth{0};
+    JubDepth m_shallowContour;
+    JubDepth m_deepContour;
+    int m_depthShades = 0;
     bool m_symbolHighlight = false;
     bool m_lightSectorText = true;
     bool m_lightSectors = true;

@@ -644,7 +644,9 @@ bool JubAreaGeometry::Render(QPainter& painter, double scaleFactor, QSharedPoint
         QBrushPtr overlay = enc->overlayBrush();
         bool useOverlay = !overlay.isNull();
         QBrushPtr base = overlay && (sources & JubDepthSource_ENC) ? overlay : enc->GetBrush();
-        if (sources & JubDepthSource_ENC) {
+        if (enc->fillDecided()) {
+            base = enc->GetBrush();
+        } else if (sources & JubDepthSource_ENC) {
             const JubDepth offset = view->offset();
             if (feature->hasJubShallowDepth() && feature->hasJubDeepDepth()) {
                 base =

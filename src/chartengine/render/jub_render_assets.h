@@ -121,6 +121,10 @@ public:
     void setViewBox(const QRect& box) { m_viewBox = box; }
     void setOverlayBrush(QBrushPtr brush) { m_overlayBrush = brush; }
     void setOverlayViewBox(const QRect& box) { m_overlayViewBox = box; }
+    // The brush is the area's whole fill, already weighed against the view's shades and
+    // highlights: the area's drawing takes it as it is.
+    bool fillDecided() const { return m_fillDecided; }
+    void setFillDecided(bool decided) { m_fillDecided = decided; }
 
     bool hasPen() const { return !m_pen.isNull(); }
     bool hasBrush() const { return !m_brush.isNull(); }
@@ -141,6 +145,7 @@ private:
     JubQImagePtr m_areaImage;
     QRect m_viewBox;
     QRect m_overlayViewBox;
+    bool m_fillDecided = false;
     JubRenderAssetsPtr m_renderAssets;
 };
 typedef QSharedPointer<JubEncRenderAssets> JubEncRenderAssetsPtr;

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "chartengine/features/jub_feature.h"
+#include "chartengine/features/jub_s52_symbology_cs.h"
 #include "chartengine/files/jub_single.h"
 #include "chartengine/query/jub_object_filter.h"
 #include "chartengine/query/jub_view_options.h"
@@ -18,6 +19,32 @@
 namespace JubLib {
 
 namespace {
+
+// ENC objects are drawn in the standard's display priorities (the filled areas under everything,
+// then area patterns, lines, coastlines), in the chart's order within one priority, whatever
+// z-orders the chart gave them: a depth area written after a contour must not hide it. A tile
+// that also holds objects of no S-57 class keeps the chart's order.
+void orderByDisplayPriority(std::vector<JubVectorObject>& objects) {
+    std::vector<int> priority(objects.size());
+    bool ordered = true;
+    for (size_t i = 0; i < objects.size(); i++) {
+        const JubVectorObject& o = objects[i];
+        if (!o.feature()->hasEncObjl()) return;
+        priority[i] = JubS52SymbologyCS::displayPriority(
+            o.feature()->EncObjl(),
+            o.geometry() ? (int)(o.geometry()->geometryByte() & JubGeometryType_Type) : 0);
+        ordered = ordered && (i == 0 || priority[i - 1] <= priority[i]);
+    }
+    if (ordered) return;
+    std::vector<size_t> order(objects.size());
+    for (size_t i = 0; i < order.size(); i++) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return priority[a] < priority[b]; });
+    std::vector<JubVectorObject> sorted;
+    sorted.reserve(objects.size());
+    for (size_t i : order) sorted.push_back(std::move(objects[i]));
+    objects.swap(sorted);
+}
 
 // Fills the low n bits of a coordinate the writer left zero from its top bits, so that the
 // largest stored value still reaches the tile's edge; a vertex with any low bit set is exact.
@@ -154,36 +181,26 @@ JubBaseVectorTile::JubBaseVectorTile(JubTileId tileId, JubFileWeakPtr file, JubR
                                      Int64, double, bool isLeaf)
     : m_tileId(tileId), m_isLeaf(isLeaf), m_jubFile(file), m_renderAssets(renderAssets) {}
 
-JubDepth JubBaseVectorTile::depthAreaAt(QPointF point) const {
-    if (!m_depthAreasIndexed) {
-        m_depthAreasIndexed = true;
-        for (const JubVectorObject& o : m_objects) {
-            const JubFeaturePtr& f = o.feature();
-            const auto* area = dynamic_cast<const JubAreaGeometry*>(o.geometry().data());
-            if (!f || !area || !f->hasJubShallowDepth()) continue;
-            const UInt16 objl = f->EncObjl();
-            if (f->featureType() != JubFeatureTypes_ENC_DEPARE && objl != JubEncObjl_DEPARE &&
-                objl != JubEncObjl_DRGARE)
-                continue;
-            DepthArea a;
-            a.depth = f->jubShallowDepth();
-            if (!a.depth.IsValid()) continue;
-            for (const JubRing& ring : area->rings()) {
-                a.rings.push_back(ring.toQPolygonF());
-                a.box = a.box.united(a.rings.back().boundingRect());
-            }
-            if (!a.rings.empty()) m_depthAreas.push_back(std::move(a));
+void JubBaseVectorTile::indexDepthAreas() const {
+    if (m_depthAreasIndexed) return;
+    m_depthAreasIndexed = true;
+    for (const JubVectorObject& o : m_objects) {
+        const JubFeaturePtr& f = o.feature();
+        const auto* area = dynamic_cast<const JubAreaGeometry*>(o.geometry().data());
+        if (!f || !area || !f->hasJubShallowDepth()) continue;
+        const UInt16 objl = f->EncObjl();
+        if (f->featureType() != JubFeatureTypes_ENC_DEPARE && objl != JubEncObjl_DEPARE &&
+            objl != JubEncObjl_DRGARE)
+            continue;
+        DepthArea a;
+        a.depth = f->jubShallowDepth();
+        if (!a.depth.IsValid()) continue;
+        for (const JubRing& ring : area->rings()) {
+            a.rings.push_back(ring.toQPolygonF());
+            a.box = a.box.united(a.rings.back().boundingRect());
         }
+        if (!a.rings.empty()) m_depthAreas.push_back(std::move(a));
     }
-    JubDepth found;
-    for (const DepthArea& a : m_depthAreas) {
-        if (!a.box.contains(point) || (found.IsValid() && !(a.depth > found))) continue;
-        bool inside = false;
-        // Odd-even over the rings, as the area is filled: inner rings are holes.
-        for (const QPolygonF& ring : a.rings) inside ^= ring.containsPoint(point, Qt::OddEvenFill);
-        if (inside) found = a.depth;
-    }
-    return found;
 }
 
 JubDepth JubBaseVectorTile::safetyContour(const JubViewOptions& view) const {
@@ -191,10 +208,15 @@ JubDepth JubBaseVectorTile::safetyContour(const JubViewOptions& view) const {
         m_contoursIndexed = true;
         for (const JubVectorObject& o : m_objects) {
             const JubFeaturePtr& f = o.feature();
-            if (!f || !f->isDepthContour()) continue;
-            const JubDepth d = f->contourDepth();
-            if (d.IsValid()) m_contourDepths.push_back(d);
+            if (!f) continue;
+            if (f->isDepthContour()) {
+                const JubDepth d = f->contourDepth();
+                if (d.IsValid()) m_contourDepths.push_back(d);
+            }
         }
+        // The depth areas' edges lie at their least depths.
+        indexDepthAreas();
+        for (const DepthArea& a : m_depthAreas) m_contourDepths.push_back(a.depth);
         std::sort(m_contourDepths.begin(), m_contourDepths.end(),
                   [](const JubDepth& a, const JubDepth& b) { return a.ToInt() < b.ToInt(); });
         m_contourDepths.erase(std::unique(m_contourDepths.begin(), m_contourDepths.end(),
@@ -349,8 +371,6 @@ void JubVectorTile::Load(JubTileId, int, JubQBufferPtr buffer, JubFileWeakPtr, u
     // S-52 objects prepare items of their own from any geometry: their tiles are kept whole.
     const bool forItems =
         onlyForItems(loadOptions) && renderItems(loadOptions) && m_renderAssets && !m_useEnc;
-    double runZOrder = 0;
-    int runStart = 0;
     for (size_t i = 0; i < filtered.size(); i++) {
         const VectorObjectStruct& record = filtered[i];
         // The object holds the feature from here on.
@@ -365,13 +385,17 @@ void JubVectorTile::Load(JubTileId, int, JubQBufferPtr buffer, JubFileWeakPtr, u
         }
         m_objects.emplace_back(feature, record, m_header, rings.data(), chains.data(), vertices, soundings,
                                chainDefaults);
-        const int at = (int)m_objects.size() - 1;
-        const double zOrder = feature->zOrder();
-        if (i == 0) {
+    }
+    if (m_useEnc) orderByDisplayPriority(m_objects);
+    double runZOrder = 0;
+    int runStart = 0;
+    for (size_t at = 0; at < m_objects.size(); at++) {
+        const double zOrder = m_objects[at].feature()->zOrder();
+        if (at == 0) {
             runZOrder = zOrder;
         } else if (zOrder > runZOrder) {
-            if (at > runStart) m_zOrders.push_back({runZOrder, runStart, at});
-            runStart = at;
+            m_zOrders.push_back({runZOrder, runStart, (int)at});
+            runStart = (int)at;
             runZOrder = zOrder;
         }
     }

@@ -78,14 +78,37 @@ public:
                          bool hideTileId) const;
     void RenderTileId(QPainter& painter, double scaleFactor, const JubTileId& tileId,
                       const QString& extraInfo, bool isSubTile) const;
-    // The least depth (DRVAL1) of the tile's ENC depth or dredged area that holds the point (tile
-    // units), the deepest one where areas overlap; invalid where none does. The areas are indexed
-    // on the first question.
+    // The least depth (DRVAL1) of the tile's ENC depth or dredged areas that hold the point (tile
+    // units), the least of them where areas overlap or meet there; invalid where none does. The
+    // areas are indexed on the first question.
     JubDepth depthAreaAt(QPointF point) const;
-    // The safety contour of the tile: the shallowest of its depth contours (with the water-level
-    // offset) not shallower than the view's safety depth, as the standard falls back to the next
-    // deeper contour; invalid when it has none.
+    // The same for an object: the least depth of every depth or dredged area it lies in or
+    // touches.
+    JubDepth depthAreaUnder(const JubGeometryInterface& geometry) const;
+    // The safety contour of the tile: the shallowest of its depth contours and depth areas' least
+    // depths (with the water-level offset) not shallower than the view's safety depth, as the
+    // standard falls back to the next deeper contour; invalid when it has none.
     JubDepth safetyContour(const JubViewOptions& view) const;
+
+    // An edge two of the tile's areas share that lie under everything else (depth, dredged, land
+    // and unsurveyed areas), with the least depth on either side: land and unsurveyed water the
+    // shallowest there is, a depth area without one -1 m.
+    struct DepthEdge {
+        QPointF from, to;
+        JubDepth sides[2];
+        bool lowAccuracy = false;  // the position of either side's area is
+    };
+    // Found on the first question, kept with the tile.
+    const std::vector<DepthEdge>& depthEdges() const;
+    // The edge crosses the view's safety depth (its sides with the water-level offset): one side
+    // shallower than it, the other not.
+    static bool crossesSafetyDepth(const DepthEdge& edge, const JubViewOptions& view);
+    // Land and unsurveyed water, shallower than any depth.
+    static JubDepth landDepth() { return JubDepth(-2147483647); }
+    // The safety contour along every edge that crosses the view's safety depth, one side shallower
+    // than it and the other not, whether or not a contour lies there: in DEPSC, dashed where a
+    // side is of low accuracy, over everything the tile drew. The painter is in tile units.
+    void renderSafetyContour(QPainter& painter, double scaleFactor) const;
 
     // The transform that draws the source tile into the deeper target tile through `transform`.
     QTransform getSubTileTransform(QTransform transform, const JubTileId& sourceTileId,
@@ -124,6 +147,9 @@ private:
     mutable bool m_depthAreasIndexed = false;
     mutable std::vector<JubDepth> m_contourDepths;  // ascending, with no repeats
     mutable bool m_contoursIndexed = false;
+    mutable std::vector<DepthEdge> m_depthEdges;
+    mutable bool m_depthEdgesFound = false;
+    void indexDepthAreas() const;
 };
 
 class JubVectorTile : public JubBaseVectorTile {

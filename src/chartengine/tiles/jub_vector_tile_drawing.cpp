@@ -314,6 +314,8 @@ void JubVectorTile::RenderObjectRange(QPainter& painter, std::vector<JubVectorOb
             allRendered = false;
     }
     if (featureBegin != end && !allRendered) finish(featureBegin, end);
+    // Over the tile's last objects: the safety contour stands above every area.
+    if (end == m_objects.cend() && m_useEnc) renderSafetyContour(painter, scaleFactor);
 }
 
 }  // namespace JubLib
