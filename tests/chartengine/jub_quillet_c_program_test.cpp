@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "chart_test_util.h"
+#include "chartengine/tiles/web_mercator.h"
 #include "fixtures/chart_frames.h"
 #include "fixtures/test_paths.h"
 #include "fixtures/test_runtime.h"
@@ -39,9 +40,18 @@ TEST(QuilletCProgramTest, RendersThenReusesByteForByte) {
     ASSERT_TRUE(tessix_test::frameChart(spec).write(base.file("basemap.jub")));
     spec.areasPerTile = 6;
     ASSERT_TRUE(tessix_test::frameChart(spec).write(card.file("card.jub")));
+    // chart_render takes Mercator metres a pixel and hands the interface the ground metres of that
+    // scale at the centre: the C program is given the very same ground scale.
+    const std::string mercator = "20308.532237714902";
+    const std::string ground = [&] {
+        char text[40];
+        snprintf(text, sizeof text, "%.17g",
+                 strtod(mercator.c_str(), nullptr) * JubLib::WebMercator::MetersPerMercatorMeter(10));
+        return std::string(text);
+    }();
     // An odd width: the buffer's rows are width x 2 bytes, not padded.
     const chart_test::ToolRun r = run(
-        {CAPI_PROGRAM_BIN, base.path(), card.path(), out.file("frame"), "201", "120", "10", "20", "20000"});
+        {CAPI_PROGRAM_BIN, base.path(), card.path(), out.file("frame"), "201", "120", "10", "20", ground});
     ASSERT_EQ(r.status, 0) << r.out;
     const char* expected =
         "percentage before 0\n"
@@ -67,11 +77,12 @@ TEST(QuilletCProgramTest, RendersThenReusesByteForByte) {
     // chart_render --capi makes the same calls: its frame, read back with python3-pil, is the C
     // program's complete one pixel for pixel.
     const chart_test::ToolRun tool =
-        run({CHART_RENDER_BIN, base.path(), card.path(), "--capi", "--center", "10,20", "--mpp", "20000",
+        run({CHART_RENDER_BIN, base.path(), card.path(), "--capi", "--center", "10,20", "--mpp", mercator,
              "--size", "201x120", "--still-clock", "--out", out.file("tool.png")});
     ASSERT_EQ(tool.status, 0) << tool.out;
     // The tool's percentages: a fast render complete at once (no cached tile stood in), then a
     // detailed one.
+    EXPECT_NE(tool.out.find("scale: " + ground + " ground metres a pixel\n"), std::string::npos) << tool.out;
     EXPECT_NE(tool.out.find("render 1: fast, result 0, percentage 100\n"
                             "render 2: detailed, result 0, percentage 100\n"),
               std::string::npos)

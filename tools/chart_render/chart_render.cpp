@@ -2,8 +2,10 @@
 // frame's render loop hands each tile to a callback that draws the tile image (or a cached
 // ancestor's) into the frame, then the labels go on top, and the frame is written as PNG.
 // With --capi it makes the chart task's calls of the engine's C interface instead: the chart set
-// of the folders, the task's settings, a view of 1024 x 768 at M ground metres per pixel, and
-// renders into an RGB565 buffer until a detailed render completes (at most N, default 10);
+// of the folders, the task's settings, a view of 1024 x 768 at the scale of M Mercator metres per
+// pixel (as the other forms take it; the interface is given the ground metres of that scale at
+// the centre), and renders into an RGB565 buffer until a detailed render completes (at most N,
+// default 10);
 // --still-clock stands the engine's millisecond clock still, so no render runs over its budget and
 // the frame depends on the calls alone.
 //
@@ -76,7 +78,10 @@ int renderThroughCapi(const std::vector<QString>& folders, double lat, double lo
     vChartTaskSettings();
     SetViewPosition(lat, lon);
     SetViewRotation(rot);
-    SetViewScale(mpp);
+    // The interface takes ground metres: the same --mpp draws the same level in every form.
+    const double ground = mpp * WebMercator::MetersPerMercatorMeter(lat);
+    printf("scale: %.17g ground metres a pixel\n", ground);
+    SetViewScale(ground);
     std::vector<unsigned char> buffer((size_t)width * (size_t)height * 2);
     bool done = false;
     int last = 0;
