@@ -179,8 +179,14 @@ XMODEM_STAT U_XMODEM_bTransmitFile() {
             s_bCrc = e == XMODEM_CRC_REQUEST;
             break;
         }
-        if (e == kCanElement && U_XMODEM_eReceiveCharacter(XMODEM_CHAR_TIMEOUT) == kCanElement)
-            return XMODEM_ABORT;
+        if (e != kCanElement) continue;
+        // A lone CAN may be the rest of an earlier transfer's cancel: the request after it counts.
+        const U16 next = U_XMODEM_eReceiveCharacter(XMODEM_CHAR_TIMEOUT);
+        if (next == kCanElement) return XMODEM_ABORT;
+        if (next == XMODEM_CRC_REQUEST || next == XMODEM_NAK_BYTE) {
+            s_bCrc = next == XMODEM_CRC_REQUEST;
+            break;
+        }
     }
     U8 block = 1;
     for (;;) {

@@ -214,7 +214,7 @@ TEST_F(ProcessTask, UntransmittedPingsAreRecordedButAddNoColumn) {
     p->d.u8TransmitCycles = 0;
     const U32 columns = T_N_HISTORY_u32ColumnsAdded(1);
     ping(&p->d);
-    EXPECT_EQ(recorded("R00001/B001.IDX"), 0) << "the index is written through its buffer";
+    EXPECT_EQ(recorded("R00001/B001.IDX"), 8) << "each ping's index entry goes out with it";
     EXPECT_EQ(recorded("R00001/B001.SON"), 67 + 3000);
     EXPECT_EQ(T_N_HISTORY_u32ColumnsAdded(1), columns);
     EXPECT_EQ(take(1), ACCUMULATOR_HAD_NO_DATA);
