@@ -8,13 +8,15 @@
 // run (plain_cpu_s_per_MB, and the ratio vs_plain_read), and against that plain reader handing
 // each read to the same receive machine and parsers on its own thread (vs_read_and_parse: what
 // the unit's threads, queue and wake-ups add to the work itself). The shares of the port's
-// reader thread, the UART task and the NMEA side are shown apart. The writer stands in for the
-// receiver and is not counted; the whole process, writer included, is reported beside
-// (process_cpu_s_per_MB). The slow pace feeds 64 KB (17 s), the others a megabyte.
+// reader thread, the UART task and the NMEA side are shown apart, and how often those threads
+// slept and woke (switches_per_KB). The writer stands in for the receiver and is not counted; the
+// whole process, writer included, is reported beside (process_cpu_s_per_MB). The slow pace feeds
+// 64 KB (17 s) once, the others a megabyte five times; every figure is the least of the runs.
 
 #include <benchmark/benchmark.h>
 #include <stdio.h>
 
+#include <algorithm>
 #include <string>
 
 #include "base/gp_navig.h"
@@ -66,30 +68,34 @@ void BM_SerialMegabyteToKeys(benchmark::State& state) {
     const bench::SerialPace pace = bench::kSerialPaces[state.range(0)];
     const size_t size = pace.gapUs > 10000 ? (64u << 10) : (1u << 20);
     bench::serialPeer(1);
-    double unit = 0, plain = 0, plainParse = 0, process = 0;
+    // Each figure is the least of the runs: a loaded machine only ever adds to a run's CPU time.
+    double unit = 1e300, plain = 1e300, plainParse = 1e300, process = 1e300;
     bench::SerialShares shares;
     int run = 0;
     for (auto _ : state) {
         // The reference's feed ends elsewhere, so that the unit's last position is news.
-        plainParse += bench::plainReadParseSeconds(feed(size, 1000 + run).bytes, pace);
+        plainParse = std::min(plainParse, bench::plainReadParseSeconds(feed(size, 1000 + run).bytes, pace));
         const Feed f = feed(size, run++);
-        plain += bench::plainReadSeconds(f.bytes, pace);
+        plain = std::min(plain, bench::plainReadSeconds(f.bytes, pace));
         bool ok = false;
+        double wholeProcess = 0;
+        bench::SerialShares these;
         const double s = bench::unitSeconds(
             1, f.bytes, pace,
             [&f] {
                 S32 lat = 0;
                 return H_DATABASE_bFetchS32(FCC("ILAT"), &lat) && lat == f.lastLat;
             },
-            &process, &ok, &shares);
+            &wholeProcess, &ok, &these);
         if (!ok) {
             state.SkipWithError("the last position never arrived");
             break;
         }
         state.SetIterationTime(s);
-        unit += s;
+        process = std::min(process, wholeProcess);
+        if (s < unit) unit = s, shares = these;
     }
-    const double perMB = (double)(1u << 20) / (double)size / (double)state.iterations();
+    const double perMB = (double)(1u << 20) / (double)size;
     state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)size);
     state.SetLabel(pace.name);
     state.counters["cpu_s_per_MB"] = unit * perMB;
@@ -100,12 +106,19 @@ void BM_SerialMegabyteToKeys(benchmark::State& state) {
     state.counters["reader_s_per_MB"] = shares.reader * perMB;
     state.counters["uart_task_s_per_MB"] = shares.uartTask * perMB;
     state.counters["nmea_s_per_MB"] = shares.nmea * perMB;
+    state.counters["switches_per_KB"] = shares.switches * perMB / 1024;
 }
 BENCHMARK(BM_SerialMegabyteToKeys)
     ->ArgName("pace")
-    ->DenseRange(0, 2)
+    ->Arg(0)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);  // the slow pace alone takes 17 s of wall time per reader
+BENCHMARK(BM_SerialMegabyteToKeys)
+    ->ArgName("pace")
+    ->DenseRange(1, 2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace

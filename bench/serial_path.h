@@ -63,17 +63,37 @@ inline double processSeconds() {
     return (double)ts.tv_sec + ts.tv_nsec * 1e-9;
 }
 
-// CPU seconds of this process's threads named `comm`, from the scheduler's nanosecond account.
-inline double namedThreadsSeconds(const char* comm) {
-    double total = 0;
+// Calls f with the /proc folder of each of this process's threads named `comm`.
+template <typename F>
+void forThreadsNamed(const char* comm, F&& f) {
     for (const auto& t : std::filesystem::directory_iterator("/proc/self/task")) {
         std::ifstream name(t.path() / "comm");
         std::string n;
-        if (!std::getline(name, n) || n != comm) continue;
-        std::ifstream stat(t.path() / "schedstat");
+        if (std::getline(name, n) && n == comm) f(t.path());
+    }
+}
+
+// CPU seconds of this process's threads named `comm`, from the scheduler's nanosecond account.
+inline double namedThreadsSeconds(const char* comm) {
+    double total = 0;
+    forThreadsNamed(comm, [&](const std::filesystem::path& t) {
+        std::ifstream stat(t / "schedstat");
         unsigned long long ns = 0;
         if (stat >> ns) total += (double)ns * 1e-9;
-    }
+    });
+    return total;
+}
+
+// Times this process's threads named `comm` were switched out (voluntary and not): their wake-ups.
+inline double namedThreadsSwitches(const char* comm) {
+    double total = 0;
+    forThreadsNamed(comm, [&](const std::filesystem::path& t) {
+        std::ifstream status(t / "status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
+                line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+                total += std::stod(line.substr(line.find(':') + 1));
+    });
     return total;
 }
 
@@ -228,6 +248,8 @@ inline double nmeaSide(NMEA_PORT_INFO* port, SEMA sema, const std::atomic<bool>&
 // Seconds of the unit's threads on the serial path, one by one.
 struct SerialShares {
     double reader = 0, uartTask = 0, nmea = 0;
+    // The times those threads slept and were woken again (or were put aside), all together.
+    double switches = 0;
 };
 
 inline double unitSeconds(U8 port, const std::string& bytes, SerialPace pace,
@@ -240,6 +262,9 @@ inline double unitSeconds(U8 port, const std::string& bytes, SerialPace pace,
     std::atomic<bool> stop{false};
     const double c0 = processSeconds(), r0 = namedThreadsSeconds("uart"),
                  t0 = namedThreadsSeconds("UARTTASK");
+    const char* const side = get_task_name(kBenchTask);
+    const double w0 =
+        namedThreadsSwitches("uart") + namedThreadsSwitches("UARTTASK") + namedThreadsSwitches(side);
     std::thread writer([&] {
         *ok = writePaced(fd, bytes, pace);
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -259,6 +284,8 @@ inline double unitSeconds(U8 port, const std::string& bytes, SerialPace pace,
         shares->reader += reader;
         shares->uartTask += task;
         shares->nmea += nmea;
+        shares->switches +=
+            namedThreadsSwitches("uart") + namedThreadsSwitches("UARTTASK") + namedThreadsSwitches(side) - w0;
     }
     return reader + task + nmea;
 }

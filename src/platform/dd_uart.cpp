@@ -32,6 +32,9 @@ constexpr U32 kTxSize = DD_UART_TX_QUEUE_SIZE;
 static_assert((kTxSize & (kTxSize - 1)) == 0, "the transmit queue's indices wrap by masking");
 // A read this large means the bytes pour in: the next read follows at once.
 constexpr U32 kBulkRead = kRingSize / 4;
+// A ring fuller than this is read again only once its consumer has taken it down to here: bytes
+// that pour in are read in large pieces, a wake-up each, not as each piece taken makes room.
+constexpr U32 kRoomToRead = kRingSize / 2;
 
 struct UART_INFO {
     UART_INFO(const char* name, SEMA sema) : dev_name(name), receive_sema(sema) {}
@@ -42,7 +45,7 @@ struct UART_INFO {
     pthread_t uart_read_thread = 0;
     std::atomic<bool> reader_running{false};
     std::atomic<bool> stop{false};
-    // Wakes the reader from its wait: closing, or room in a ring that was full.
+    // Wakes the reader from its wait: closing, or room in a ring that was too full to read into.
     int wake_fd = -1;
     std::atomic<bool> waiting_room{false};
     // Runs on the reader when bytes worth handing on were read; none: the receive semaphore.
@@ -230,8 +233,9 @@ void handOn(UART_INFO* u, U8 port) {
 
 // Reads what the device holds, as much as fits up to the ring's end, and writes out queued output
 // as the device takes it. It sleeps in poll() until bytes come, the device takes output, the port
-// closes or a full ring gets room. After a small read it waits up to DD_UART_GATHER_MS and then
-// reads again at once, so that bytes arriving piece by piece are read together.
+// closes or a ring too full to read into gets room. After a small read it waits up to
+// DD_UART_GATHER_MS and then reads again at once, so that bytes arriving piece by piece are read
+// together.
 void* readerThread(void* arg) {
     UART_INFO* u = static_cast<UART_INFO*>(arg);
     const U8 port = (U8)(u - uart_info);
@@ -250,8 +254,9 @@ void* readerThread(void* arg) {
         const U32 put = u->putidx.load(std::memory_order_relaxed);
         const U32 room = (u->getidx.load() - put - 1) & kRingMask;
         const U32 run = room < kRingSize - put ? room : kRingSize - put;
+        const bool roomy = room >= kRoomToRead;
         bool readable = false;
-        if (room && readNow) {
+        if (roomy && readNow) {
             // Straight after a gathering wait the bytes are there; poll() only when they are not.
             readable = true;
             if (u->txPending.load()) {
@@ -260,14 +265,14 @@ void* readerThread(void* arg) {
             }
         } else {
             const bool tx = u->txPending.load();
-            if (room == 0) u->waiting_room.store(true);
+            if (!roomy) u->waiting_room.store(true);
             short events = 0;
-            if (room) events |= POLLIN;
+            if (roomy) events |= POLLIN;
             if (tx) events |= POLLOUT;
             // A full ring with nothing to send waits on the wake-up alone: a device that hung up
             // would report itself at once, again and again.
             struct pollfd p[2] = {{u->wake_fd, POLLIN, 0}, {fd, events, 0}};
-            if (room == 0 && ((u->getidx.load() - put - 1) & kRingMask) != 0) {
+            if (!roomy && ((u->getidx.load() - put - 1) & kRingMask) >= kRoomToRead) {
                 u->waiting_room.store(false);
                 continue;
             }
@@ -289,7 +294,12 @@ void* readerThread(void* arg) {
                     u->txPending.store(false);
                 }
             }
-            readable = room && (got & (POLLIN | POLLERR | POLLHUP));
+            // Woken for room: the device held bytes back for it, so they are read without a poll.
+            if (!roomy) {
+                readNow = true;
+                continue;
+            }
+            readable = got & (POLLIN | POLLERR | POLLHUP);
         }
         readNow = false;
         if (!readable) continue;
@@ -298,6 +308,8 @@ void* readerThread(void* arg) {
         if (n <= 0) break;
         u->putidx.store((put + (U32)n) & kRingMask, std::memory_order_release);
         if (worthSignalling(u, put, (U32)n)) handOn(u, port);
+        // As much as there was room for: more is likely waiting, read without a poll.
+        if ((U32)n == run) readNow = true;
         // A small read that emptied the device: the bytes trickle in, so wait for more of them;
         // not in a binary transfer, whose peer waits for the one byte just read.
         if ((U32)n < run && (U32)n < kBulkRead && !u->immediate.load()) gatherMs = (int)DD_UART_GATHER_MS;
@@ -306,9 +318,11 @@ void* readerThread(void* arg) {
     return nullptr;
 }
 
-// After the consumer advanced getidx: a reader waiting for room may go on.
+// After the consumer advanced getidx: a reader waiting for room goes on once there is enough.
 void roomMade(UART_INFO* u) {
-    if (u->waiting_room.load()) wakeReader(u);
+    if (!u->waiting_room.load()) return;
+    const U32 room = (u->getidx.load() - u->putidx.load() - 1) & kRingMask;
+    if (room >= kRoomToRead) wakeReader(u);
 }
 
 void closeStandIn(UART_INFO* u) {

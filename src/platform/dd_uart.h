@@ -5,8 +5,10 @@
 // sentences costs a few wake-ups instead of one a piece; the device holds them meanwhile. When what
 // it read ends a line or is not text (binary frames), or fills half the ring, it calls the port's
 // receive handler on its own thread, or signals the port's receive semaphore when there is none:
-// a partial line of text wakes nobody. While the ring is full it stops reading, and the device
-// holds the rest. Every call ignores a port above 2 and gives its neutral result.
+// a partial line of text wakes nobody. Once the ring is more than half full it stops reading, and
+// the device holds the rest, until the consumer has taken the ring down to half: input that pours
+// in is read in pieces of half a ring, a wake-up each. Every call ignores a port above 2 and gives
+// its neutral result.
 //
 // Sending never blocks: the device is written without waiting, and what it does not take now is
 // kept in the port's transmit queue, which the reader writes out as the device takes it. When

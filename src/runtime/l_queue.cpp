@@ -24,6 +24,7 @@ struct QUEUE_INFO {
     void* ptrQueueCreated;
     size_t sizQueueCreated;
     SEMA QueueSemas[QCOND_COUNT];
+    L_QUEUE_CALL QueueCalls[QCOND_COUNT];
     pthread_mutex_t QueueMutex;
     pthread_condattr_t QueueCondAttr;
     pthread_cond_t QueueCond;       // getters wait here for an element
@@ -51,24 +52,35 @@ BOOLEAN ensureBuffer(QUEUE_INFO* r) {
     return TRUE;
 }
 
-void signalCond(QUEUE_INFO* r, QUEUE_CONDITION c) {
+// The functions of the conditions an operation brought about, taken under the lock and run after
+// it is released.
+struct Calls {
+    L_QUEUE_CALL fn[QCOND_COUNT] = {};
+    void run(QUEUE queue) const {
+        for (L_QUEUE_CALL f : fn)
+            if (f) f(queue);
+    }
+};
+
+void signalCond(QUEUE_INFO* r, QUEUE_CONDITION c, Calls* calls) {
     if (r->QueueSemas[c]) L_SEMA_Signal(r->QueueSemas[c]);
+    if (calls) calls->fn[c] = r->QueueCalls[c];
 }
 
-S32 putLocked(QUEUE_INFO* r, const void* element) {
+S32 putLocked(QUEUE_INFO* r, const void* element, Calls* calls) {
     if (!ensureBuffer(r)) return -lsQUEUE_INVALID;
     if (r->QueueCount >= r->QueueParam.QParamDepth) return -lsQUEUE_FULL;
     DD_UTIL_Memcpy(r->ptrQueuePut, element, r->QueueParam.QParamWidth);
     r->ptrQueuePut += r->QueueParam.QParamWidth;
     if (r->ptrQueuePut >= r->ptrQueueEnd) r->ptrQueuePut = r->ptrQueueBase;
     r->QueueCount++;
-    signalCond(r, QNE);
-    if (r->QueueCount == r->QueueParam.QParamDepth) signalCond(r, QF);
+    signalCond(r, QNE, calls);
+    if (r->QueueCount == r->QueueParam.QParamDepth) signalCond(r, QF, calls);
     L_TASK_CondWake(&r->QueueCond, FALSE);
     return lsSUCCESS;
 }
 
-S32 getLocked(QUEUE_INFO* r, void* element) {
+S32 getLocked(QUEUE_INFO* r, void* element, Calls* calls) {
     if (!ensureBuffer(r)) return -lsQUEUE_INVALID;
     if (r->QueueCount == 0) return -lsQUEUE_EMPTY;
     DD_UTIL_Memcpy(element, r->ptrQueueGet, r->QueueParam.QParamWidth);
@@ -76,8 +88,8 @@ S32 getLocked(QUEUE_INFO* r, void* element) {
     if (r->ptrQueueGet >= r->ptrQueueEnd) r->ptrQueueGet = r->ptrQueueBase;
     BOOLEAN wasFull = r->QueueCount == r->QueueParam.QParamDepth;
     r->QueueCount--;
-    if (wasFull) signalCond(r, QNF);
-    if (r->QueueCount == 0) signalCond(r, QE);
+    if (wasFull) signalCond(r, QNF, calls);
+    if (r->QueueCount == 0) signalCond(r, QE, calls);
     // Getters and putters wait on conditions of their own: a shared one lets a get wake another
     // getter while a putter sleeps on a full queue.
     L_TASK_CondWake(&r->QueueSpaceCond, FALSE);
@@ -90,34 +102,38 @@ S32 waitOp(QUEUE queue, Op op, S32 busy, const struct timespec* deadline) {
     if (!valid(queue)) return -lsQUEUE_INVALID;
     QUEUE_INFO* r = &s_queues[queue - 1];
     pthread_cond_t* cond = busy == -lsQUEUE_FULL ? &r->QueueSpaceCond : &r->QueueCond;
+    Calls calls;
     L_TASK_ExitIfTerminated();
     pthread_mutex_lock(&r->QueueMutex);
     S32 rc;
-    while ((rc = op(r)) == busy) {
+    while ((rc = op(r, &calls)) == busy) {
         int w = L_TASK_CondWait(cond, &r->QueueMutex, deadline);
         if (w == ECANCELED) {
             pthread_mutex_unlock(&r->QueueMutex);
             L_TASK_ExitIfTerminated();
         }
         if (w == ETIMEDOUT) {
-            rc = op(r);
+            rc = op(r, &calls);
             break;
         }
     }
     pthread_mutex_unlock(&r->QueueMutex);
+    calls.run(queue);
     return rc;
 }
 
 S32 putWait(QUEUE queue, const void* element, const struct timespec* deadline) {
     S32 rc = waitOp(
-        queue, [element](QUEUE_INFO* r) { return putLocked(r, element); }, -lsQUEUE_FULL, deadline);
+        queue, [element](QUEUE_INFO* r, Calls* calls) { return putLocked(r, element, calls); }, -lsQUEUE_FULL,
+        deadline);
     // Without a limit, any other refusal also ends the wait as done.
     return deadline ? rc : (rc == -lsQUEUE_INVALID && !valid(queue) ? rc : lsSUCCESS);
 }
 
 S32 getWait(QUEUE queue, void* element, const struct timespec* deadline) {
     S32 rc = waitOp(
-        queue, [element](QUEUE_INFO* r) { return getLocked(r, element); }, -lsQUEUE_EMPTY, deadline);
+        queue, [element](QUEUE_INFO* r, Calls* calls) { return getLocked(r, element, calls); },
+        -lsQUEUE_EMPTY, deadline);
     return deadline ? rc : (rc == -lsQUEUE_INVALID && !valid(queue) ? rc : lsSUCCESS);
 }
 
@@ -138,9 +154,11 @@ S32 QUEUE_Init(void) {
 S32 L_QUEUE_Put(QUEUE queue, const void* element) {
     if (!valid(queue)) return -lsQUEUE_INVALID;
     QUEUE_INFO* r = &s_queues[queue - 1];
+    Calls calls;
     pthread_mutex_lock(&r->QueueMutex);
-    S32 rc = putLocked(r, element);
+    S32 rc = putLocked(r, element, &calls);
     pthread_mutex_unlock(&r->QueueMutex);
+    calls.run(queue);
     return rc;
 }
 
@@ -167,12 +185,14 @@ S32 L_QUEUE_PutMultiple(QUEUE queue, const void* elements, U32 u32Count) {
         r->QueueCount += run;
         n += run;
     }
+    Calls calls;
     if (n > 0) {
-        signalCond(r, QNE);
-        if (r->QueueCount == r->QueueParam.QParamDepth) signalCond(r, QF);
+        signalCond(r, QNE, &calls);
+        if (r->QueueCount == r->QueueParam.QParamDepth) signalCond(r, QF, &calls);
         L_TASK_CondWake(&r->QueueCond, TRUE);
     }
     pthread_mutex_unlock(&r->QueueMutex);
+    calls.run(queue);
     return (S32)n;
 }
 
@@ -195,9 +215,11 @@ S32 L_QUEUE_PutWaitSeconds(QUEUE queue, const void* element, U32 seconds) {
 S32 L_QUEUE_Get(QUEUE queue, void* element) {
     if (!valid(queue)) return -lsQUEUE_INVALID;
     QUEUE_INFO* r = &s_queues[queue - 1];
+    Calls calls;
     pthread_mutex_lock(&r->QueueMutex);
-    S32 rc = getLocked(r, element);
+    S32 rc = getLocked(r, element, &calls);
     pthread_mutex_unlock(&r->QueueMutex);
+    calls.run(queue);
     return rc;
 }
 
@@ -225,12 +247,14 @@ S32 L_QUEUE_GetMultiple(QUEUE queue, void* elements, U32 u32Max) {
         r->QueueCount -= run;
         n += run;
     }
+    Calls calls;
     if (n > 0) {
-        if (wasFull) signalCond(r, QNF);
-        if (r->QueueCount == 0) signalCond(r, QE);
+        if (wasFull) signalCond(r, QNF, &calls);
+        if (r->QueueCount == 0) signalCond(r, QE, &calls);
         L_TASK_CondWake(&r->QueueSpaceCond, TRUE);
     }
     pthread_mutex_unlock(&r->QueueMutex);
+    calls.run(queue);
     return (S32)n;
 }
 
@@ -253,16 +277,18 @@ S32 L_QUEUE_GetWaitSeconds(QUEUE queue, void* element, U32 seconds) {
 S32 L_QUEUE_Purge(QUEUE queue) {
     if (!valid(queue)) return -lsQUEUE_INVALID;
     QUEUE_INFO* r = &s_queues[queue - 1];
+    Calls calls;
     pthread_mutex_lock(&r->QueueMutex);
     if (r->QueueCount > 0) {
         BOOLEAN wasFull = r->QueueCount == r->QueueParam.QParamDepth;
         r->QueueCount = 0;
         r->ptrQueueGet = r->ptrQueuePut;
-        if (wasFull) signalCond(r, QNF);
-        signalCond(r, QE);
+        if (wasFull) signalCond(r, QNF, &calls);
+        signalCond(r, QE, &calls);
         L_TASK_CondWake(&r->QueueSpaceCond, TRUE);  // all the room is free at once
     }
     pthread_mutex_unlock(&r->QueueMutex);
+    calls.run(queue);
     return lsSUCCESS;
 }
 
@@ -282,6 +308,16 @@ S32 L_QUEUE_DefineSema(QUEUE queue, SEMA sema, U32 condition) {
     QUEUE_INFO* r = &s_queues[queue - 1];
     pthread_mutex_lock(&r->QueueMutex);
     r->QueueSemas[condition] = sema;
+    pthread_mutex_unlock(&r->QueueMutex);
+    return lsSUCCESS;
+}
+
+S32 L_QUEUE_DefineCall(QUEUE queue, L_QUEUE_CALL fn, U32 condition) {
+    if (!valid(queue)) return -lsQUEUE_INVALID;
+    if (condition >= QCOND_COUNT) return -lsQCOND_INVALID;
+    QUEUE_INFO* r = &s_queues[queue - 1];
+    pthread_mutex_lock(&r->QueueMutex);
+    r->QueueCalls[condition] = fn;
     pthread_mutex_unlock(&r->QueueMutex);
     return lsSUCCESS;
 }

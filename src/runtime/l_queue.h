@@ -24,5 +24,11 @@ S32 L_QUEUE_GetWaitSeconds(QUEUE queue, void* element, U32 seconds);
 S32 L_QUEUE_Purge(QUEUE queue);
 S32 L_QUEUE_Inquire(QUEUE queue);
 S32 L_QUEUE_DefineSema(QUEUE queue, SEMA sema, U32 condition);
+// A function run, besides the semaphore, by the thread whose put, get or purge brings the condition
+// about, once the queue's lock is released (so it may use the queue); none (nullptr) by default.
+// For a producer that must hear of room at once: the getter that empties the queue refills it
+// itself instead of waking a task to do so.
+typedef void (*L_QUEUE_CALL)(QUEUE queue);
+S32 L_QUEUE_DefineCall(QUEUE queue, L_QUEUE_CALL fn, U32 condition);
 S32 L_QUEUE_Define(QUEUE queue, U32 width, U32 depth, void* buffer, U32 count);
 void L_QUEUE_Debug(void);

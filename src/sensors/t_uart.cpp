@@ -100,17 +100,16 @@ constexpr U32 kLongestHeldLine = 256;
 struct RX_HELD {
     U16 au16Elements[kHeldSize];
     U32 u32Count;
-    // The receive queue's empty condition signals the channel's receive-ready semaphore while
-    // elements wait for room.
+    // While elements wait for room, the getter that empties the receive queue runs the receive
+    // step itself (vRoomMade).
     BOOLEAN bWaitingForRoom;
 };
 RX_HELD s_aHeld[kChannels];
-// The receive step runs on the port's reader thread as bytes come and on this task when its queue
-// has room again; the lock keeps it apart from itself and from the changes of ownership, start-up
-// discard and line state made here. Taken before any queue or semaphore lock.
+// The receive step runs on the port's reader thread as bytes come and on the thread that empties
+// a full queue; the lock keeps it apart from itself and from the changes of ownership, start-up
+// discard and line state made here. Taken before any queue or semaphore lock, and never held by a
+// getter of the receive queue.
 std::mutex s_aReceiveLock[kChannels];
-constexpr SEMA kReceiveReady[kChannels] = {SEMA_RECEIVE_RDY_UART0, SEMA_RECEIVE_RDY_UART1,
-                                           SEMA_RECEIVE_RDY_UART2};
 
 // Channels carrying a binary transfer: what arrives is queued at once, text or not (a lone "C" of
 // XMODEM is no start of a sentence to wait for).
@@ -162,8 +161,27 @@ U32 u32Deliverable(const RX_HELD& h) {
     return h.u32Count >= kLongestHeldLine ? h.u32Count : 0;
 }
 
+void T_UART_vHandleReceive(U8 port);
+
+// The getter that empties a receive queue whose channel holds elements back takes them on at once,
+// on its own thread: a queue emptied by its reader is refilled before the reader asks again, and
+// nobody wakes for it.
+void vRoomMade(QUEUE queue) {
+    for (U8 port = 0; port < kChannels; port++)
+        if (s_sControl[port].queueReceive == queue) T_UART_vHandleReceive(port);
+}
+
+// Needs the channel's lock.
+void vWaitForRoomLocked(U8 port, bool bWait) {
+    L_QUEUE_DefineCall(s_sControl[port].queueReceive, bWait ? vRoomMade : nullptr, QE);
+    s_aHeld[port].bWaitingForRoom = bWait;
+}
+
+// Held elements are dropped; nothing waits for room any more. Needs the channel's lock, and comes
+// before a purge of the receive queue made under it.
 void vForgetHeld(U8 port) {
     s_aHeld[port].u32Count = 0;
+    if (s_aHeld[port].bWaitingForRoom) vWaitForRoomLocked(port, false);
 }
 
 // Queues what may go now (everything when bForce) with one put; false when the queue had no room
@@ -179,10 +197,7 @@ bool bQueueHeld(U8 port, bool bForce) {
         h.u32Count -= m;
     }
     const bool all = m == n;
-    if (all != !h.bWaitingForRoom) {
-        L_QUEUE_DefineSema(queue, all ? 0 : kReceiveReady[port], QE);
-        h.bWaitingForRoom = !all;
-    }
+    if (all != !h.bWaitingForRoom) vWaitForRoomLocked(port, !all);
     return all;
 }
 
@@ -248,8 +263,8 @@ void T_UART_vProcessError(U8 port) {
     CHANNEL_CONTROL& c = s_sControl[port];
     c.u32CharacterTime = H_UART_u32Setup(port, c.u32CurrentBaudrate, c.bHalfDuplex);
     std::lock_guard<std::mutex> guard(s_aReceiveLock[port]);
-    L_QUEUE_Purge(c.queueReceive);
     vForgetHeld(port);
+    L_QUEUE_Purge(c.queueReceive);
     if (port == 0) L_QUEUE_Purge(c.queueTransmit);
     c.bFindInitialCR = TRUE;
     c.bLastCharCR = FALSE;
@@ -364,12 +379,11 @@ void T_UART_vInit() {
         {
             std::lock_guard<std::mutex> guard(s_aReceiveLock[port]);
             s_bInitPeriod = TRUE;
+            vForgetHeld(port);
+            vWaitForRoomLocked(port, false);
             L_QUEUE_Purge(c.queueReceive);
             c.bFindInitialCR = TRUE;
             c.bLastCharCR = FALSE;
-            vForgetHeld(port);
-            s_aHeld[port].bWaitingForRoom = FALSE;
-            L_QUEUE_DefineSema(c.queueReceive, 0, QE);
         }
         // Received bytes are taken on the reader's thread as they come, not a wake-up later here.
         DD_UART_vSetReceiveHandler(port, T_UART_vHandleReceive);
@@ -535,7 +549,6 @@ void T_UART_vSetUpChannelForTest(U8 u8Port, TASK owner) {
     c.bFindInitialCR = FALSE;
     c.bLastCharCR = TRUE;
     vForgetHeld(u8Port);
-    s_aHeld[u8Port].bWaitingForRoom = FALSE;
-    L_QUEUE_DefineSema(c.queueReceive, 0, QE);
+    vWaitForRoomLocked(u8Port, false);
     L_QUEUE_Purge(c.queueReceive);
 }

@@ -156,6 +156,64 @@ TEST(Queue, PutMultipleKeepsOrderAndStopsWhenFull) {
     });
 }
 
+// A condition's function runs on the thread whose operation brought the condition about, once
+// that operation is done (it refills the queue here), whichever form emptied it; taken away, it
+// runs no more.
+TEST(Queue, AConditionsFunctionRunsOnTheThreadThatBroughtItAbout) {
+    vInitRuntime();
+    struct Form {
+        const char* name;
+        void (*empty)(QUEUE q);
+    };
+    static const Form forms[] = {
+        {"get",
+         [](QUEUE q) {
+             U16 v;
+             L_QUEUE_Get(q, &v);
+         }},
+        {"get multiple",
+         [](QUEUE q) {
+             U16 v[16];
+             L_QUEUE_GetMultiple(q, v, 16);
+         }},
+        {"waiting get",
+         [](QUEUE q) {
+             U16 v;
+             L_QUEUE_GetWait(q, &v);
+         }},
+        {"purge", [](QUEUE q) { L_QUEUE_Purge(q); }},
+    };
+    static std::atomic<int> calls{0};
+    static std::atomic<TASK> caller{0};
+    const QUEUE q = Q_SOUND;  // width 2, depth 16
+    for (const Form& f : forms) {
+        SCOPED_TRACE(f.name);
+        calls = 0;
+        ASSERT_EQ(L_QUEUE_DefineCall(
+                      q,
+                      [](QUEUE queue) {
+                          calls++;
+                          caller = L_TASK_GetID(0);
+                          const U16 refill = 7;
+                          EXPECT_EQ(L_QUEUE_Put(queue, &refill), 0);
+                      },
+                      QE),
+                  0);
+        const U16 v = 1;
+        ASSERT_EQ(L_QUEUE_Put(q, &v), 0);
+        vRunAsTask(kTestTasks[1], [&] { f.empty(q); });
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(caller, kTestTasks[1]);
+        EXPECT_EQ(L_QUEUE_Inquire(q), 1) << "the call's own put is kept";
+        ASSERT_EQ(L_QUEUE_DefineCall(q, nullptr, QE), 0);
+        L_QUEUE_Purge(q);
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(L_QUEUE_Inquire(q), 0);
+    }
+    EXPECT_EQ(L_QUEUE_DefineCall(q, nullptr, QCOND_COUNT), -lsQCOND_INVALID);
+    EXPECT_EQ(L_QUEUE_DefineCall(0, nullptr, QE), -lsQUEUE_INVALID);
+}
+
 TEST(Queue, DefineGivesANewShape) {
     vInitRuntime();
     void* cells[12] = {};
