@@ -12,6 +12,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <string>
@@ -54,17 +55,38 @@ std::string sentence(const std::string& body) {
     return "!" + body + "*" + hex;
 }
 
+constexpr int kShips = 140;
+U32 mmsiOf(int ship) {
+    return 211000000 + (U32)ship * 1013;
+}
+
+// What each ship's last report says: where its last position report puts it, in the report's
+// units (1/10,000 minute), or, for a ship of static reports alone, its name.
+struct LastReport {
+    bool position = false;
+    long long lat = 0, lon = 0;
+    std::string name;
+};
+
 // The sentences, one per string, making up kMessages messages; made for each benchmark, so that
-// the benchmarks after these do not carry them in their resident memory.
-std::vector<std::string> sentences() {
+// the benchmarks after these do not carry them in their resident memory. With last, where each
+// ship's last report puts it.
+std::vector<std::string> sentences(std::vector<LastReport>* last = nullptr) {
     std::vector<std::string> out;
+    if (last) last->assign(kShips, LastReport());
     std::mt19937 rng(7);
     for (int m = 0; m < kMessages; m++) {
-        const long long mmsi = 211000000 + (long long)(m % 140) * 1013;
+        const long long mmsi = mmsiOf(m % kShips);
         std::vector<int> bits;
         if (m % 20 == 19) {  // a static report over two sentences
             put(bits, 5, 6), put(bits, 0, 2), put(bits, mmsi, 30), put(bits, 0, 2), put(bits, 9074729, 30);
-            for (int i = 0; i < 7 + 20; i++) put(bits, 1 + (int)(rng() % 26), 6);
+            std::string name;  // after the call sign's seven letters
+            for (int i = 0; i < 7 + 20; i++) {
+                const int letter = 1 + (int)(rng() % 26);
+                put(bits, letter, 6);
+                if (i >= 7) name += (char)('@' + letter);
+            }
+            if (last && !(*last)[m % kShips].position) (*last)[m % kShips].name = name;
             put(bits, 70, 8), put(bits, 100, 9), put(bits, 20, 9), put(bits, 5, 6), put(bits, 6, 6);
             put(bits, 1, 4), put(bits, 6, 4), put(bits, 14, 5), put(bits, 8, 5), put(bits, 30, 6);
             put(bits, 62, 8);
@@ -77,8 +99,10 @@ std::vector<std::string> sentences() {
         }
         put(bits, 1, 6), put(bits, 0, 2), put(bits, mmsi, 30), put(bits, 0, 4), put(bits, 0, 8);
         put(bits, (long long)(rng() % 300), 10), put(bits, 1, 1);
-        put(bits, (long long)(rng() % 12000000) + 6000000, 28),
-            put(bits, (long long)(rng() % 6000000) + 30000000, 27);
+        const long long lon = (long long)(rng() % 12000000) + 6000000;
+        const long long lat = (long long)(rng() % 6000000) + 30000000;
+        put(bits, lon, 28), put(bits, lat, 27);
+        if (last) (*last)[m % kShips] = {true, lat, lon, ""};
         put(bits, (long long)(rng() % 3600), 12), put(bits, (long long)(rng() % 360), 9), put(bits, 30, 6);
         put(bits, 0, 25);
         out.push_back(sentence("AIVDM,1,1,,B," + armour(bits) + ",0"));
@@ -221,7 +245,8 @@ std::string sentenceBytes(const std::vector<std::string>& sentences) {
     return out;
 }
 
-// A pool of 150 ships: the 140 of the messages and ten more.
+// A pool of 150 ships: the 140 of the messages and ten more. The 140 stand where none of their
+// reports puts them and have no name, so that each one's last report shows when it has arrived.
 void fillPool(const std::vector<std::string>& sentences) {
     memset(&s_aAisDB, 0, sizeof s_aAisDB);
     ais_InitStruct(&s_aAisDB);
@@ -237,7 +262,30 @@ void fillPool(const std::vector<std::string>& sentences) {
         t.Cog = 200;
     }
     s_aAisDB.NumOfTargets = AIS_MAX_TARGETS;
+    for (int k = 0; k < kShips; k++) {
+        const S32 i = T_NMEA_s32GetAisIndex(mmsiOf(k));
+        if (i < 0) continue;
+        aisTargetINFO& t = s_aAisDB.TargetStruct[i].aisInfo;
+        t.Latitude = 40.0;
+        t.Longitude = 0.0;
+        t.Name[0] = 0;
+    }
     T_NMEA_vAisCalculateCollisionValue();
+}
+
+// The ships of the messages whose entries say what their last reports say.
+int arrivedShips(const std::vector<LastReport>& last) {
+    int n = 0;
+    for (int k = 0; k < kShips; k++) {
+        const S32 i = T_NMEA_s32GetAisIndex(mmsiOf(k));
+        if (i < 0) continue;
+        const aisTargetINFO& t = s_aAisDB.TargetStruct[i].aisInfo;
+        if (last[k].position ? fabs(t.Latitude - last[k].lat / 600000.0) < 1e-6 &&
+                                   fabs(t.Longitude - last[k].lon / 600000.0) < 1e-6
+                             : last[k].name == reinterpret_cast<const char*>(t.Name))
+            n++;
+    }
+    return n;
 }
 
 // The messages written into the external port's pseudo-terminal as fast as it takes them, and
@@ -245,7 +293,9 @@ void fillPool(const std::vector<std::string>& sentences) {
 // and the wake-ups between them, the receive machine, the dispatch and the decoder. Timed by the
 // CPU seconds of those threads; beside it the plain read() of the same bytes through a
 // pseudo-terminal (vs_plain_read) and the messages a second of the wall clock (msgs_per_wall_s).
-// A last report of one ship, somewhere none of the others is, marks the end.
+// A last report of one ship, somewhere none of the others is, marks the end; then every ship of
+// the messages must say what its last report says (ships_arrived of ships_sent, the marker
+// counted).
 void BM_AisMessagesThroughReceive(benchmark::State& state) {
     bench::serialPeer(2);
     init();
@@ -253,13 +303,14 @@ void BM_AisMessagesThroughReceive(benchmark::State& state) {
     const bool cold = state.range(0) != 0;
     Flush flushCaches(cold);
     const bench::SerialPace unpaced = bench::kSerialPaces[2];
-    const std::vector<std::string> messages = sentences();
+    std::vector<LastReport> last;
+    const std::vector<std::string> messages = sentences(&last);
     const std::string bytes = sentenceBytes(messages);
-    fillPool(messages);
     const double plain = bench::plainReadSeconds(bytes, unpaced);
     double total = 0, process = 0, wall = 0;
-    int run = 0;
+    int run = 0, arrived = kShips + 1;
     for (auto _ : state) {
+        fillPool(messages);
         // A place of its own in each run, so that its arrival is news.
         std::vector<int> bits;
         put(bits, 1, 6), put(bits, 0, 2), put(bits, kMarkerMmsi, 30), put(bits, 0, 4), put(bits, 0, 8);
@@ -282,9 +333,21 @@ void BM_AisMessagesThroughReceive(benchmark::State& state) {
             state.SkipWithError("the last message never arrived");
             break;
         }
+        // The marker came last: what has not arrived with it is lost.
+        arrived = std::min(arrived, arrivedShips(last) + 1);
+        if (arrived < kShips + 1) {
+            // Kept for the report, which reads the text when the run ends.
+            static std::string lost;
+            lost = std::to_string(kShips + 1 - arrived) + " of " + std::to_string(kShips + 1) +
+                   " ships do not hold what their last report says";
+            state.SkipWithError(lost.c_str());
+            break;
+        }
         state.SetIterationTime(t);
         total += t;
     }
+    state.counters["ships_sent"] = kShips + 1;
+    state.counters["ships_arrived"] = arrived;
     state.SetItemsProcessed((int64_t)state.iterations() * kMessages);
     state.counters["vs_plain_read"] = total / (double)state.iterations() / plain;
     state.counters["msgs_per_wall_s"] = (double)kMessages * (double)state.iterations() / wall;

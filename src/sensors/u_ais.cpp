@@ -312,17 +312,22 @@ U32 u32ApplyToPool(AISPOOL* pool, const AIS_MESSAGE& m, U32 time) {
             e = &pool->TargetStruct[n];
             pool->NumOfTargets = n + 1;
         } else {
-            // A full pool keeps the ships heard most recently.
-            e = &pool->TargetStruct[0];
-            for (U32 i = 1; i < n; i++)
-                if ((S32)(pool->TargetStruct[i].ReceiveLastTime - e->ReceiveLastTime) < 0)
-                    e = &pool->TargetStruct[i];
+            // A full pool keeps the ships heard most recently: of those heard at the same time,
+            // the one whose message came first gives way.
+            U32 k = 0;
+            for (U32 i = 1; i < n; i++) {
+                const S32 older =
+                    (S32)(pool->TargetStruct[i].ReceiveLastTime - pool->TargetStruct[k].ReceiveLastTime);
+                if (older < 0 || (older == 0 && (S32)(pool->au32Heard[i] - pool->au32Heard[k]) < 0)) k = i;
+            }
+            e = &pool->TargetStruct[k];
         }
         vEmptyEntry(e);
     }
     vApply(m, &e->aisInfo);
     e->ReceiveLastTime = time;
     pool->s32LastApplied = (S32)(e - pool->TargetStruct);
+    pool->au32Heard[pool->s32LastApplied] = ++pool->u32Heard;
     return AIS_STATUS_OK;
 }
 
@@ -402,6 +407,8 @@ void ais_InitStruct(AISPOOL* pPool) {
     pPool->NumOfTargets = 0;
     memset(pPool->Fragments, 0, sizeof pPool->Fragments);
     pPool->s32LastApplied = -1;
+    memset(pPool->au32Heard, 0, sizeof pPool->au32Heard);
+    pPool->u32Heard = 0;
 }
 
 U32 U_AIS_u32DecodePayload(const char* pPayload, U32 u32Chars, U32 u32FillBits, AIS_MESSAGE* pMsg) {
@@ -459,6 +466,8 @@ void ais_RemoveTarget(AISPOOL* pPool, U32 nIndex) {
     const U32 n = pPool->NumOfTargets;
     memmove(&pPool->TargetStruct[nIndex], &pPool->TargetStruct[nIndex + 1],
             (n - nIndex - 1) * sizeof(ais_DeviceInfo));
+    memmove(&pPool->au32Heard[nIndex], &pPool->au32Heard[nIndex + 1], (n - nIndex - 1) * sizeof(U32));
     vEmptyEntry(&pPool->TargetStruct[n - 1]);
+    pPool->au32Heard[n - 1] = 0;
     pPool->NumOfTargets = n - 1;
 }

@@ -142,6 +142,10 @@ struct AISPOOL {
     AIS_FRAGMENTS Fragments[11];
     // The entry the last decoded message went to, -1 when the last sentence changed none.
     S32 s32LastApplied;
+    // When each entry was last decoded, counted in decoded messages: the ships a full pool keeps
+    // when their times are the same (a second's reports, or all of them while there is no clock).
+    U32 au32Heard[AIS_MAX_TARGETS];
+    U32 u32Heard;
 };
 
 // One decoded message, before it is applied to the pool.

@@ -333,23 +333,26 @@ TEST_F(AisDecoder, FragmentsAssemblePerSequenceId) {
     EXPECT_EQ(m_pool->NumOfTargets, 1u);
 }
 
+// A position report built from bits: type 1, the MMSI, everything else zero.
+std::string bareReport(U32 mmsi) {
+    std::string bits =
+        "000001"
+        "00";
+    for (int k = 29; k >= 0; k--) bits += ((mmsi >> k) & 1) ? '1' : '0';
+    bits.resize(168, '0');
+    std::string payload;
+    for (size_t i = 0; i < bits.size(); i += 6) {
+        int v = std::stoi(bits.substr(i, 6), nullptr, 2);
+        payload += (char)(v < 40 ? v + 48 : v + 56);
+    }
+    return withChecksum("AIVDM,1,1,,B," + payload + ",0", '!');
+}
+
 TEST_F(AisDecoder, PoolUpdatesRemovesAndKeepsTheNewestWhenFull) {
     EXPECT_EQ(m_pool->TargetStruct[0].aisInfo.NavStatus, NAV_STATUS_NOT_DEFINED);
     EXPECT_EQ(m_pool->TargetStruct[0].aisInfo.PosAccuracy, LOWER_TEN_METERS);
-    // Position reports of MMSIs 1000 + i built from bits: type 1, MMSI, everything else zero.
-    auto report = [](U32 mmsi) {
-        std::string bits =
-            "000001"
-            "00";
-        for (int k = 29; k >= 0; k--) bits += ((mmsi >> k) & 1) ? '1' : '0';
-        bits.resize(168, '0');
-        std::string payload;
-        for (size_t i = 0; i < bits.size(); i += 6) {
-            int v = std::stoi(bits.substr(i, 6), nullptr, 2);
-            payload += (char)(v < 40 ? v + 48 : v + 56);
-        }
-        return withChecksum("AIVDM,1,1,,B," + payload + ",0", '!');
-    };
+    // Position reports of MMSIs 1000 + i.
+    const auto report = bareReport;
     for (U32 i = 0; i < AIS_MAX_TARGETS; i++) ASSERT_EQ(decode(report(1000 + i), 100 + i), AIS_STATUS_OK);
     EXPECT_EQ(m_pool->NumOfTargets, AIS_MAX_TARGETS);
     EXPECT_EQ(decode(report(1005), 900), AIS_STATUS_OK);
@@ -364,6 +367,29 @@ TEST_F(AisDecoder, PoolUpdatesRemovesAndKeepsTheNewestWhenFull) {
     EXPECT_FALSE(m_pool->TargetStruct[AIS_MAX_TARGETS - 1].aisInfo.validTarget);
     ais_RemoveTarget(m_pool.get(), AIS_MAX_TARGETS);
     EXPECT_EQ(m_pool->NumOfTargets, AIS_MAX_TARGETS - 1) << "an index past the end removes nothing";
+}
+
+// Reports that share their time (a second's worth, or every one while the unit has no date): a
+// full pool gives way with the ship whose last report came first, not with its first entry, also
+// after a removal has moved the entries down.
+TEST_F(AisDecoder, AFullPoolKeepsTheShipsHeardLastAmongThoseOfOneTime) {
+    for (U32 time : {0u, 500u}) {
+        SCOPED_TRACE(time);
+        ais_InitStruct(m_pool.get());
+        for (U32 i = 0; i < AIS_MAX_TARGETS; i++)
+            ASSERT_EQ(decode(bareReport(1000 + i), time), AIS_STATUS_OK);
+        ASSERT_EQ(decode(bareReport(1000), time), AIS_STATUS_OK);
+        ASSERT_EQ(decode(bareReport(5000), time), AIS_STATUS_OK);
+        EXPECT_NE(target(1000), nullptr) << "the ship heard again stays";
+        EXPECT_NE(target(5000), nullptr);
+        EXPECT_EQ(target(1001), nullptr) << "the ship heard longest ago gave way";
+        ais_RemoveTarget(m_pool.get(), 2);  // 1002
+        ASSERT_EQ(decode(bareReport(5001), time), AIS_STATUS_OK);
+        ASSERT_EQ(m_pool->NumOfTargets, AIS_MAX_TARGETS);
+        ASSERT_EQ(decode(bareReport(5002), time), AIS_STATUS_OK);
+        EXPECT_EQ(target(1003), nullptr) << "the next heard longest ago, moved down by the removal";
+        for (U32 mmsi : {1000u, 1004u, 1149u, 5000u, 5001u, 5002u}) EXPECT_NE(target(mmsi), nullptr) << mmsi;
+    }
 }
 
 }  // namespace
