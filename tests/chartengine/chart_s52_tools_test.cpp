@@ -38,8 +38,9 @@ TEST(ChartS52Tools, DumpPrintsEachProceduresChoice) {
         "1: Fishing restricted area (class 112, area): RESARE04, symbol FSHRES61, line FSHRES51\n",
         "3: Topmark on a buoy (class 144, point): TOPMAR01, symbol TOPMAR10\n",
         "4: Topmark on a beacon (class 144, point): TOPMAR01, symbol TOPMAR30\n",
-        // The shades of the themed chart's two (its mariner settings) against a safety depth of 10 m.
-        "5: Drying depth area (class 42, area): DEPARE02, colour DEPIT, overlay drying\n",
+        // The shades of the themed chart's two (its mariner settings) against a safety depth of 10 m;
+        // it has no DEPIT, so drying ground takes its land colour.
+        "5: Drying depth area (class 42, area): DEPARE02, colour LANDA, overlay drying\n",
         "6: Shallow depth area (class 42, area): DEPARE02, colour DEPVS, overlay water-level offset\n",
         "7: Deep depth area (class 42, area): DEPARE02, colour DEPDW\n",
         "8: Dredged area (class 46, area): DEPARE02, symbol ENTRES51, pen DASH,1,CHGRF, colour DEPVS, "

@@ -464,6 +464,29 @@ TEST(S52Procedures, DepthAreasUnderTheUsersColours) {
     }
 }
 
+// A chart whose colours lack a shade keeps to its own: drying ground in its land colour, other
+// water shaded by the view as the area's drawing does it.
+TEST(S52Procedures, DepthAreasOfAChartWithoutTheShades) {
+    Chart c;  // DEPVS and DEPDW, no DEPIT or DEPMS
+    c.view->setSafetyDepth(10);
+    c.view->setDepthShades(4);
+    QImage image(8, 8, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    const struct {
+        double drval1, drval2;
+        const char* colour;
+        bool decided;
+    } cases[] = {{-1, 1, "LANDA", true}, {5, 8, "", false}, {0, 1, "DEPVS", true}};
+    for (const auto& k : cases) {
+        JubS52SymbologyDepare02 cs;
+        cs.PreRender(1, c.assets,
+                     encFeature(A, DEPARE, {encReal(DRVAL1, k.drval1), encReal(DRVAL2, k.drval2)}),
+                     geometry(A), {}, 1.0);
+        EXPECT_EQ(cs.choice().colour.toStdString(), k.colour) << k.drval1;
+        EXPECT_EQ(cs.encDrawing(painter, 1.0, c.assets, geometry(A)).fillDecided, k.decided) << k.drval1;
+    }
+}
+
 TEST(S52Procedures, DepthAreaDrawing) {
     EncChart c;
     c.view->setSymbolScaleFactor(1.5f);

@@ -20,6 +20,7 @@
 #include "chartengine/render/jub_geometry.h"
 #include "chartengine/render/jub_render_assets.h"
 #include "chartengine/tiles/jub_vector_tile.h"
+#include "fixtures/chart_enc_samples.h"
 #include "fixtures/chart_features.h"
 
 using namespace JubLib;
@@ -69,7 +70,8 @@ std::string loadOutcome(const QByteArray& bytes, JubBlockId id, JubBlockFlags fl
         std::string out;
         for (const JubRenderItem& i : *tile->GetRenderItems()) {
             out += std::to_string(i.m_featureId) + " " + i.m_text.toStdString() + " " +
-                   std::to_string(i.m_hasDepth ? i.m_jubDepth.ToInt() : -1) + " " + std::to_string(i.m_iconIndex);
+                   std::to_string(i.m_hasDepth ? i.m_jubDepth.ToInt() : -1) + " " +
+                   std::to_string(i.m_iconIndex);
             if (i.m_positions)
                 for (const JubRenderPosition& p : *i.m_positions)
                     out += " " + std::to_string(p.m_location.x) + "," + std::to_string(p.m_location.y);
@@ -95,7 +97,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Nine chart features of mixed types, symbols, labels and hazard definitions, one ENC feature.
     const float zOrders[] = {1, 2, 3, 5, -1, 0, 4, 7, 6};
     const int32_t types[] = {0, 1, 3, 5, 7, 17, 18, 0, 8};
-    std::vector<tessix_test::DefinitionRecord> chartFeatures(9), enc(1);
+    std::vector<tessix_test::DefinitionRecord> chartFeatures(9), enc(4);
     for (int i = 0; i < 9; i++) {
         tessix_test::DefinitionRecord& d = chartFeatures[(size_t)i];
         d.zOrder = zOrders[i];
@@ -108,6 +110,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         d.hazardArea = i % 4 ? 2 : -1;
     }
     enc[0].zOrder = 9;
+    // The areas the safety contour runs between: a depth area 0 m deep, land, a depth area of
+    // unknown depth.
+    const uint16_t classes[] = {42, 71, 42};
+    for (int i = 1; i < 4; i++) {
+        enc[(size_t)i].zOrder = (float)(9 + i);
+        enc[(size_t)i].featureType = 12;
+        enc[(size_t)i].sourceId = classes[i - 1];
+    }
+    tessix_test::Bytes unused;
+    tessix_test::encAttributes({tessix_test::encInt(87, 0)}, enc[1], unused);
     tessix_test::ChartWriter w = tessix_test::tileFeatureChart(chartFeatures, enc);
     w.setChain(tessix_test::ChainField::Presentation, w.chain(tessix_test::itemPresentationBlocks()));
     const std::string chart = chart_fuzz::folder() + "/vector.jub";
@@ -145,7 +157,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             for (const JubSounding& s : o.soundings()) sum += s.position().x() + s.depth().ToInt();
         }
         const JubRenderAssetsPtr drawing(new JubRenderAssets);
-        view->setSafetyDepth(5);
+        // Below the ENC depth areas (-1 m, of unknown depth) the edges between them and land
+        // cross the safety depth.
+        view->setSafetyDepth(size % 2 ? 5 : -2);
         view->addHazardType(JubFeatureTypes_General);
         if (control & 8) view->enableSymbolHighlight();
         drawing->m_viewOptions = view;

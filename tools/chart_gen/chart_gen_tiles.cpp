@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "fixtures/chart_records.h"
 #include "fixtures/chart_tile_samples.h"
 
 using namespace tessix_test;
@@ -48,6 +49,35 @@ Bytes node(std::initializer_list<uint32_t> children, uint64_t key) {
     put(1, 4);
     put(key, 8);
     return out;
+}
+
+// Rectangles (left, top, right, bottom in tile units) of ENC features 1 to 3 of the vector tile
+// target (a depth area 0 m deep, land, a depth area of unknown depth), U16 vertices.
+Bytes depthEdgeTile() {
+    VectorTile t;
+    Bytes vertices;
+    int vertex = 0;
+    const struct {
+        int feature;
+        double l, t, r, b;
+    } areas[] = {
+        {1, 16, 16, 128, 240}, {2, 128, 16, 240, 120}, {3, 128, 120, 240, 240}, {1, 16, 240, 240, 250}};
+    auto unit = [](double v) { return (uint16_t)(v / 256.0 * 65535.0 + 0.5); };
+    for (const auto& a : areas) {
+        const double xs[5] = {a.l, a.r, a.r, a.l, a.l}, ys[5] = {a.t, a.t, a.b, a.b, a.t};
+        for (int k = 0; k < 5; k++) {
+            for (uint16_t v : {unit(xs[k]), unit(ys[k])}) {
+                vertices.push_back((uint8_t)v);
+                vertices.push_back((uint8_t)(v >> 8));
+            }
+        }
+        t.chains.push_back(chainPointer(5, vertex));
+        vertex += 5;
+        t.rings.push_back(ringRecord(1, (int32_t)t.chains.size() - 1));
+        t.objects.push_back(vectorObject(a.feature, (int32_t)t.rings.size() - 1, 1, 0, 3));
+    }
+    t.vertices = vertices;
+    return vectorTilePayload(t);
 }
 
 bool writeTileSeeds(const std::string& dir) {
@@ -94,6 +124,10 @@ bool writeTileSeeds(const std::string& dir) {
         for (const auto& [suffix, control] :
              {std::pair<const char*, uint8_t>{"", 0}, {"_enc", 3}, {"_view", 0xDC}})
             ok = ok && writeSeed(dir + "/chart_vector_tile/" + name + suffix, join({control}, payload));
+    // An ENC tile of the target's depth and land areas side by side: edges the safety contour may
+    // run along, whole and in part.
+    ok = ok && writeSeed(dir + "/chart_vector_tile/depth_edges", join({0xC1}, depthEdgeTile())) &&
+         writeSeed(dir + "/chart_vector_tile/depth_edges_shallow", join({0xC1}, join(depthEdgeTile(), {0})));
     return ok;
 }
 

@@ -364,12 +364,19 @@ void JubS52SymbologyCS::processDepare02(int featureId, QSharedPointer<JubRenderA
     // The standard's shade, opaque like every area under the others. The user's highlights stay
     // over it, and the user's depth bands take only water the safety contour calls safe: water
     // shallower than it keeps its shade, so that no band colour makes it look safe.
-    const QBrushPtr standard = colourBrush(renderAssets, shade.token, encScaleFactor, feature, false);
+    // A chart without the standard's shades keeps to its own: drying ground in its land colour,
+    // water as the view shades it.
+    QColor unused;
+    const JubPresentationPtr presentation = renderAssets ? renderAssets->presentation() : nullptr;
+    const bool hasShade = presentation && presentation->EncColour(shade.token, unused);
+    const QString token = hasShade || !m_dryingArea ? QString(shade.token) : QStringLiteral("LANDA");
+    const QBrushPtr standard = hasShade || m_dryingArea
+                                   ? colourBrush(renderAssets, token, encScaleFactor, feature, false)
+                                   : QBrushPtr();
     QBrushPtr fill = standard;
     const Int32 sources = view.getDepthSources();
     if ((sources & JubDepthSource_HD) && !(sources & JubDepthSource_ENC)) {
         // The chart's own depths are not shown: drying ground as land, the rest as open chart.
-        const JubPresentationPtr presentation = renderAssets ? renderAssets->presentation() : nullptr;
         fill = shown1 < 0 && view.landaBrush()
                    ? view.landaBrush()
                    : (presentation ? presentation->GetChartBackgroundBrush() : QBrushPtr());
@@ -437,7 +444,8 @@ JubS52EncDrawing JubS52SymbologyDepare02::encDrawing(const QPainter& painter, do
                                                      const QSharedPointer<JubGeometryInterface>&) const {
     if (!m_pen && !m_brush && !m_overlay) return JubS52EncDrawing();
     JubS52EncDrawing d = encForm(painter, scaleFactor, renderAssets, false);
-    d.fillDecided = true;
+    // Without a shade of its own (a chart without the standard's colours) the view shades it.
+    d.fillDecided = (bool)m_brush;
     if (m_overlay && !m_overlay->textureImage().isNull()) {
         // A copy for the painter's scale: the pattern is shared by every area that has it.
         const double m11 = painter.transform().m11();
