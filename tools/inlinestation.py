@@ -41,6 +41,12 @@ def wake(port):
             print(line)
             if line.startswith("Unit Ready for Test--"):
                 return 0
+    if not seen:
+        print(f"no answer to the wake-up in {REPLY_WAIT} s: the unit did not take the port (a unit that has "
+              "left the factory refuses, and until the NMEA task releases the port it reads NMEA there)",
+              file=sys.stderr)
+    else:
+        print(f"the takeover did not end with \"Unit Ready for Test--\" in {REPLY_WAIT} s", file=sys.stderr)
     return 1
 
 

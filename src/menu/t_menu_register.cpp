@@ -377,6 +377,13 @@ void unregisterItem(const MSG_REMOVE_MENU* m) {
             T_MENU_vUpdateActiveMenuList();
     } else {
         bool bDeleted = false;
+        // The open hot menu's chosen row going away (its action replaced it, as Start Recording is
+        // replaced by Stop Recording) ends that menu: the next MENU opens the hot menu anew.
+        const MENU_ITEM* pChosen = s_activeMenu == ESKERRIT_MENU ? highlightedItem() : nullptr;
+        const HOT_MENU& open = s_hotMenus[s_activeHotMenu];
+        if (pChosen && pChosen->pMenuTitle == m->pMenuName &&
+            (m->view == USED_BY_ALL || open.view == m->view))
+            doRemoveMenus(false);
         if (m->view == USED_BY_ALL &&
             T_MENU_bDeleteItem(&s_savedHotMenuItems.pFirstItem, &s_savedHotMenuItems.pLastItem, m->pMenuName))
             s_savedHotMenuItems.numMenuItems--;

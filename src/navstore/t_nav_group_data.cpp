@@ -248,9 +248,13 @@ void T_NAV_GROUP_DATA_vInitGroups(void) {
     // A new root becomes the default group; a kept group that was the default stays it.
     U32 stored = NAV_NO_INDEX;
     if (!H_DATABASE_bFetchU32(FCC("SNDG"), &stored)) stored = NAV_NO_INDEX;
+    // The settings speak of the store as this run found it: a later set-up (the Simulator's reload
+    // after a factory reset) meets the groups this run built itself, which is no upgrade.
+    static bool s_bFirstSetUp = true;
+    const bool upgrading = s_bFirstSetUp && VERSION_bIsUpgradingToGroupedWaypointManagement();
+    s_bFirstSetUp = false;
     if (s_IdRootGroup != NAV_NO_INDEX) {
-        if (VERSION_bIsUpgradingToGroupedWaypointManagement())
-            log_me("NAV - the settings say upgrade, but the store has its groups: kept");
+        if (upgrading) log_me("NAV - the settings say upgrade, but the store has its groups: kept");
         vStatistics(TRUE);
         vRestoreLockedBody(s_IdRootGroup);
         vCollectAtStartUp(s_IdRootGroup);

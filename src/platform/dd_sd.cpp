@@ -67,8 +67,20 @@ int unmountOnce(const std::string& target) {
     return -1;
 }
 
+// Whether something stands at the mount point to be unmounted: on the unit a file system other
+// than its parent's, off it the link that stands for a mount.
+bool mountedAt(const std::string& target) {
+    struct stat st, parent;
+    if (!DD_PATH_bOnDevice()) return lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+    const std::string up = target.substr(0, target.rfind('/'));
+    return stat(target.c_str(), &st) == 0 && stat(up.empty() ? "/" : up.c_str(), &parent) == 0 &&
+           st.st_dev != parent.st_dev;
+}
+
+// Nothing mounted: nothing to unmount and nothing to log (an unmount would only fail with EINVAL).
 void unmountLoop(U8 slot) {
     const std::string target = mountPoint(slot);
+    if (!mountedAt(target)) return;
     for (int retry = 5; retry >= 1; retry--) {
         const int result = unmountOnce(target);
         const int error = result == 0 ? 0 : errno;

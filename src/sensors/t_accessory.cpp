@@ -372,6 +372,9 @@ void T_ACC_vMain(void) {
         U_RESET_vReset(FALSE, FALSE);
     }
     H_ACCPOWER_vPowerOn();
+    // No trolling motor can be linked to this unit, so none steers: the navigation menus offer
+    // "Cancel Navigation" only while this key exists and says so.
+    H_DATABASE_bUpdateEverythingBoolean(FCC("IPNE"), FALSE, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
     L_MBOX_DefineSema(M_ACC_REPLY, SEMA_ACC_REPLY);
     DB_DATA_TYPE v = DB_dbFromU32(FALSE);
     const DB_ATTRIBUTES svac = {D_UNKNOWN, Acc_Accessory_Test, DB_NO_TIMEOUT};

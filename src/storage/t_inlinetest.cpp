@@ -195,14 +195,17 @@ void resetGpsTwice() {
     T_NMEA_vResetGPS(NMEA_RESET_FACTORY, ID_INTERNAL_GPS);
 }
 
-// An acknowledged message whose wait ran out stays the receiver's: it is not freed here.
-void shutdownTask(MBOX mbox) {
+// An acknowledged message whose wait ran out stays the receiver's: it is not freed here. False when
+// the task did not acknowledge in time, so it may still be running.
+bool shutdownTask(MBOX mbox) {
     auto* m = U_MAIL_pNew<GENERIC_MESSAGE>(CMD_ID_SHUTDOWN);
     const S32 rc = L_MBOX_SendWaitTicks(mbox, &m->msghdr, 3, SEMA_SONAR_SHUTDOWN, kAckTicks);
-    if (rc == 0 || rc == -lsMBOX_INVALID)
+    if (rc == 0 || rc == -lsMBOX_INVALID) {
         H_MEMORY_vFree(m);
-    else
-        log_me("inline test: mailbox %d did not acknowledge its shutdown", (int)mbox);
+        return true;
+    }
+    log_me("inline test: mailbox %d did not acknowledge its shutdown", (int)mbox);
+    return false;
 }
 
 void waitForKey(const char* key, U32 pollMs) {
@@ -328,7 +331,10 @@ void T_INLINETEST_vTakeOver(void) {
     T_INLINETEST_vSendString("Shutting down Tasks");
     waitForKey("TSMG", 1);
     static const MBOX kDisturbing[] = {M_PING, M_PROCESS, M_HISTORY, M_QUARVIS_LIVE, M_MMC};
-    for (MBOX b : kDisturbing) shutdownTask(b);
+    // The station is told which tasks may still be running, never that all ended when some did not.
+    std::string running;
+    for (MBOX b : kDisturbing)
+        if (!shutdownTask(b)) running += (running.empty() ? " " : ", ") + std::to_string((int)b);
     endChartTask();
     waitForKey("TNME", 5);
     {
@@ -344,7 +350,10 @@ void T_INLINETEST_vTakeOver(void) {
         m->bValid = TRUE;
         U_MAIL_bPost(kNmeaMailbox, m, 1);
     }
-    T_INLINETEST_vSendString("All Conflicting tasks shut down");
+    if (running.empty())
+        T_INLINETEST_vSendString("All Conflicting tasks shut down");
+    else
+        T_INLINETEST_vSendString(("Conflicting tasks not shut down: mailboxes" + running).c_str());
     L_TASK_SetPriority(UARTTASK, 1);
     s_eTestControl = PC_DRIVEN_TEST;
     U_UART_bRegisterForChannel(kPort, 0, (SEMA)-1);

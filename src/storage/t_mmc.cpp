@@ -446,15 +446,28 @@ void T_MMC_vOfferNavImport(int nSlot) {
     T_NAV_DATA_vImportFromMMC(nSlot);
 }
 
+namespace {
+
+// The start-up screens (splash, start menu, disclaimers) take the keys: a card's questions wait
+// until they are gone, whatever the system state says.
+bool startingUp(bool stateKnown, U32 state) {
+    if (stateKnown && state == STATE_STARTUP) return true;
+    U32 view = 0;
+    if (!H_DATABASE_bFetchU32(FCC("CVEW"), &view)) return false;
+    return view == STARTUP_SPLASH_VIEW_PRIORITY || view == STARTUP_MENU_VIEW_PRIORITY ||
+           view == STARTUP_ICE_MODE_DISCLAIMER || view == STARTUP_CHART_DISCLAIMER;
+}
+
+}  // namespace
+
 void T_MMC_vCheckCards(void) {
     U32 state = 0;
-    if (H_DATABASE_bFetchU32(FCC("CCST"), &state)) {
-        if (state != STATE_UPDATING_CODE) s_eReturnState = state;
-        if (state == STATE_STARTUP || state == STATE_BURN_IN || state == STATE_DIAGNOSTIC ||
-            state == STATE_INLINE_TEST) {
-            if (s_pCheckTimer) L_TIMER_Start(s_pCheckTimer, 2000, 0, SEMA_TIMER_MMC);
-            return;
-        }
+    const bool known = H_DATABASE_bFetchU32(FCC("CCST"), &state);
+    if (known && state != STATE_UPDATING_CODE) s_eReturnState = state;
+    if (startingUp(known, state) || state == STATE_BURN_IN || state == STATE_DIAGNOSTIC ||
+        state == STATE_INLINE_TEST) {
+        if (s_pCheckTimer) L_TIMER_Start(s_pCheckTimer, 2000, 0, SEMA_TIMER_MMC);
+        return;
     }
     for (int slot = 0; slot < 2; slot++) {
         if (T_MMC_bCardUnmounted(slot)) continue;

@@ -399,6 +399,7 @@ void snapshot(const BITMAP* b) {
         T_MMC_vInvalidateThumbNailList();
         T_NAV_vHandleMark();
         T_MMC_vSetSaveStatus(NO_MMC);
+        log_me("snapshot not saved: no writable card with room");
         endJob();
         return;
     }
@@ -455,6 +456,7 @@ void snapshot(const BITMAP* b) {
     ok = closeBuffered(&thumb.io) && ok;
     if (ok) {
         T_MMC_vSetSaveStatus(SUCCESS);
+        log_me("snapshot %s saved", picture);
     } else {
         if (pngMade) unlink(pngPath.c_str());
         if (datMade) unlink(datPath.c_str());

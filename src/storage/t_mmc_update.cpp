@@ -206,6 +206,7 @@ bool ask(U32 running) {
     while (s_eReflashState == REFLASH_WAIT_FOR_FIRST_ACKNOWLEDGE) T_MMC_vReflashWait();
     if (s_eReflashState == REFLASH_ABORT) {
         closeQuestion();
+        log_me("\33[33m  Update aborted        \33[0m");
         return false;
     }
     if (s_u32NewVersion < running)
@@ -444,14 +445,21 @@ void T_MMC_vReflashWait(void) {
             case CMD_ID_KEY_CHANGE: {
                 auto* k = reinterpret_cast<MSG_KEY_CHANGE*>(m);
                 U32 next = 0;
-                if (k->key == KEYBIT_EXIT)
+                const char* answer = nullptr;
+                if (k->key == KEYBIT_EXIT) {
                     next = REFLASH_ABORT;
-                else if (k->key == KEYBIT_CURSOR && k->cursor == CURSOR_EAST)
+                    answer = "EXIT";
+                } else if (k->key == KEYBIT_CURSOR && k->cursor == CURSOR_EAST) {
                     next = state == REFLASH_WAIT_FOR_FIRST_ACKNOWLEDGE ? REFLASH_WAIT_FOR_SECOND_ACKNOWLEDGE
                                                                        : REFLASH_ABORT;
-                else if (k->key == KEYBIT_CURSOR && k->cursor == CURSOR_WEST)
+                    answer = "Yes";
+                } else if (k->key == KEYBIT_CURSOR && k->cursor == CURSOR_WEST) {
                     next = state == REFLASH_WAIT_FOR_FIRST_ACKNOWLEDGE ? REFLASH_ABORT : REFLASH_PROCEED;
+                    answer = "No";
+                }
                 if (asking && next) {
+                    log_me("\33[33m  Update question %d answered %s        \33[0m",
+                           state == REFLASH_WAIT_FOR_FIRST_ACKNOWLEDGE ? 1 : 2, answer);
                     s_eReflashState = next;
                     L_SEMA_Signal(SEMA_KEYCLICK_GOOD);
                 } else {

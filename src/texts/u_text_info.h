@@ -90,7 +90,7 @@
     X(View_VK_2D_WK, "VK/2D/WK View")                                  \
     X(Chart_View, "Chart View")                                        \
     X(Chart_Flasher_Combo_View, "Chart/Flasher View")                  \
-    X(Sky_View_View, "Sky View View")                                  \
+    X(Sky_View_View, "Sky View")                                       \
     X(View_Chart_2D_WK, "Chart/2D/WK View")                            \
     X(View_Chart_WK, "Chart/WK View")                                  \
     X(View_Chart_Chart, "Chart/Chart View")                            \

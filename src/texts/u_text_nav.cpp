@@ -391,7 +391,7 @@ NAV_TEXT(Size_Large, "Large");
 NAV_TEXT(Size_Small, "Small");
 NAV_TEXT(Chart_Declutter, "Chart Declutter");
 NAV_TEXT(Shaded_Depth, "Shaded Depth");
-NAV_TEXT(Navaids_On_Sky_View, "Navaids on Sky View View");
+NAV_TEXT(Navaids_On_Sky_View, "Navaids on Sky View");
 NAV_TEXT(Lat_Lon_Grid, "Lat/Lon Grid");
 NAV_TEXT(View_Outline_3D, "3D View Outline");
 NAV_TEXT(Map_Datum, "Map Datum");

@@ -144,7 +144,7 @@ struct ViewRow {
 const ViewRow kViewRows[] = {
     {"SV17", 0, 1, "Chart View"},
     {"SVNA", 1, 0, "Chart View"},
-    {"SVHI", 1, 0, "Sky View View"},
+    {"SVHI", 1, 0, "Sky View"},
     {"SV19", 0, 1, "Chart/Sonar Combo View"},
     {"SVCO", 1, 0, "Chart/Sonar Combo View"},
     {"SZCO", 40, 40, "Chart/2D Combo View"},

@@ -1,0 +1,153 @@
+// The whole unit started as a user's unit starts (start menu, disclaimer, quick set-up), driven by
+// its key device: what a key opens is read from the menu task's open menu, the list the screen
+// draws. GO TO while navigating offers to cancel the navigation; MENU while a recording runs
+// opens the hot menu that stops it.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "app/app_main.h"
+#include "app/t_startup.h"
+#include "fixtures/key_device.h"
+#include "fixtures/test_runtime.h"
+#include "fixtures/test_util.h"
+#include "menu/t_menu.h"
+#include "platform/dd_keyboard.h"
+#include "runtime/h_database.h"
+#include "runtime/l_mutex.h"
+#include "runtime/lsvc_objects.h"
+#include "runtime/system_state.h"
+#include "texts/u_text_nav.h"
+#include "texts/u_text_view.h"
+#include "view/t_view.h"
+
+namespace {
+
+using tessix_test::eventually;
+using tessix_test::KeyDevice;
+using tessix_test::TempDir;
+
+constexpr int kKeysWait = 60000;  // ms: sanitizer builds on a loaded machine start slowly
+
+U32 keyValue(const char (&k)[5], U32 otherwise = 0xDEAD) {
+    U32 v = otherwise;
+    H_DATABASE_bFetchU32(FCC(k), &v);
+    return v;
+}
+
+class UserKeys : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("TESSIX_ROOT", m_root.path().c_str(), 1);
+        setenv("TESSIX_CWD", m_data.path().c_str(), 1);
+        setenv("TESSIX_DISPLAY", "none", 1);
+        setenv("TESSIX_SONAR", "sim", 1);
+        unsetenv("TESSIX_SCREENSHOT");
+        setenv("TESSIX_GPS", "sim", 1);  // the unit's own receiver, as scripts/run starts it
+        // A card in slot 0 from the start.
+        std::filesystem::create_directories(m_root.path() + "/dev/mmcblk0");
+        tessix_test::vInitRuntime();
+        H_DATABASE_vInit();
+        H_DATABASE_bUpdateValueU32(FCC("SENU"), 12345, P_NORMAL);  // a unit that left the factory
+        m_keys = std::make_unique<KeyDevice>(m_root.path());
+        MAIN_vStart();
+        ASSERT_TRUE(eventually([] { return (bool)bStartupTaskInitialized; }, 30000));
+        tap(DKEY_MENU);
+        ASSERT_TRUE(eventually([] { return keyValue("CVEW") == STARTUP_MENU_VIEW_PRIORITY; }, 20000));
+        tap(DKEY_CURSOR_RIGHT);  // Normal
+        ASSERT_TRUE(eventually([] { return keyValue("CVEW") == STARTUP_CHART_DISCLAIMER; }, 20000));
+        tap(DKEY_EXIT);
+        ASSERT_TRUE(eventually([] { return keyValue("CMNU") == QUICK_SETUP_MENU; }, 20000));
+        tap(DKEY_EXIT);
+        ASSERT_TRUE(eventually([] { return keyValue("SQCD") == 1 && keyValue("CCST") == STATE_NORMAL_RUN; },
+                               kKeysWait));
+        ASSERT_TRUE(eventually([] { return keyValue("CSD0", FALSE) == TRUE; }, kKeysWait)) << "the card";
+    }
+    static void TearDownTestSuite() {
+        unsetenv("TESSIX_ROOT");
+        unsetenv("TESSIX_GPS");
+    }
+
+    void tap(U32 raw) {
+        m_keys->Press(raw);
+        ASSERT_TRUE(tessix_test::WaitKeyScanned(raw, TRUE));
+        m_keys->Release(raw);
+        ASSERT_TRUE(tessix_test::WaitKeyScanned(raw, FALSE));
+    }
+
+    // The rows of the open menu, as the menu layer draws them.
+    static std::vector<MENU_TEXT> rows() {
+        std::vector<MENU_TEXT> out;
+        L_MUTEX_LockWait(RES_MENU);
+        const MENU_MODEL m = T_MENU_sGetModel();
+        for (S16 i = 0; i < m.numActiveMenuItems; i++)
+            if (m.pActiveMenuList[i]) out.push_back(m.pActiveMenuList[i]->pMenuTitle);
+        L_MUTEX_Unlock(RES_MENU);
+        return out;
+    }
+    static bool shows(MENU_TEXT item) {
+        const std::vector<MENU_TEXT> r = rows();
+        return std::find(r.begin(), r.end(), item) != r.end();
+    }
+
+    // A key pressed again until cond holds: a loaded machine can lose a short press.
+    bool pressUntil(U32 raw, const std::function<bool()>& cond, int tries = 5) {
+        for (int i = 0; i < tries; i++) {
+            tap(raw);
+            if (eventually(cond, 5000)) return true;
+        }
+        return false;
+    }
+
+    void toView(LAYER_ID v) {
+        T_VIEW_vWriteCurrentView(v);
+        ASSERT_TRUE(eventually([v] { return T_VIEW_eCurrentLayer() == v; }, kKeysWait)) << "view " << v;
+    }
+
+    TempDir m_root, m_data;
+    std::unique_ptr<KeyDevice> m_keys;
+};
+
+// The unit's tasks run for the life of the process.
+TESSIX_PROCESS_PER_TEST(UserKeys);
+
+TEST_F(UserKeys, GoToWhileNavigatingOffersCancelNavigation) {
+    // The receiver's first fix brings the chart view and the navigation keys.
+    ASSERT_TRUE(eventually([] { return T_VIEW_bIsLayerActive(CHART_VIEW_PRIORITY); }, kKeysWait));
+    toView(CHART_VIEW_PRIORITY);
+
+    // Go to a point under the cursor: the cursor pad brings the cursor, GO TO its menu.
+    ASSERT_TRUE(pressUntil(DKEY_CURSOR_RIGHT, [] { return keyValue("ICAC", FALSE) == TRUE; }));
+    ASSERT_TRUE(pressUntil(DKEY_GOTO, [] { return shows(GoTo_Position); }));
+    EXPECT_FALSE(shows(Cancel_Navigation)) << "nothing to cancel yet";
+    tessix_test::sleepMs(600);  // a menu takes its first half second for nothing
+    ASSERT_TRUE(pressUntil(DKEY_CURSOR_RIGHT, [] { return keyValue("INIP", 0) != 0; }));
+
+    // Navigating: with the cursor put away, GO TO lists the navigation's own items.
+    ASSERT_TRUE(eventually([] { return keyValue("CMNU", NO_MENU) == NO_MENU; }, kKeysWait));
+    if (keyValue("ICAC", FALSE))
+        ASSERT_TRUE(pressUntil(DKEY_EXIT, [] { return keyValue("ICAC", FALSE) == FALSE; }));
+    ASSERT_TRUE(pressUntil(DKEY_GOTO, [] { return shows(Nav_Data); }));
+    const std::vector<MENU_TEXT> r = rows();
+    for (MENU_TEXT item : {Nav_Data, Cancel_Navigation, Reset_XTE})
+        EXPECT_NE(std::find(r.begin(), r.end(), item), r.end()) << item[0];
+}
+
+TEST_F(UserKeys, TheFirstMenuWhileRecordingOffersStopRecording) {
+    toView(CAPTURE_REVIEW_VIEW_PRIORITY);
+    ASSERT_TRUE(pressUntil(DKEY_MENU, [] { return shows(Start_Recording); }));
+    tessix_test::sleepMs(600);  // a hot menu takes its first half second for nothing
+    ASSERT_TRUE(pressUntil(DKEY_CURSOR_RIGHT, [] { return keyValue("CSRE", FALSE) == TRUE; }));
+    ASSERT_TRUE(eventually([] { return keyValue("CMNU", NO_MENU) == NO_MENU; }, kKeysWait))
+        << "the menu closes";
+    ASSERT_TRUE(pressUntil(DKEY_MENU, [] { return keyValue("CMNU", NO_MENU) != NO_MENU; }));
+    EXPECT_EQ(keyValue("CMNU"), (U32)ESKERRIT_MENU);
+    EXPECT_TRUE(eventually([] { return shows(Stop_Recording); }, 5000));
+}
+
+}  // namespace
