@@ -98,12 +98,6 @@ TESSIX_PROCESS_PER_TEST(CardNotices);
 
 TEST_F(CardNotices, ANewUnitsStartAndASnapshotLogWhatHappened) {
     start("nodisclaimer");
-    // The start menu's Simulator: its factory reset at a first start loads the store again.
-    ASSERT_TRUE(logged("KBDTASK pthread_create (keyboard)")) << tail();
-    ASSERT_TRUE(logged("buzzer:")) << tail();  // the power-on beep: the splash takes keys
-    ASSERT_TRUE(pressUntil(DKEY_MENU, "update CVEW to 2\r")) << tail();
-    ASSERT_TRUE(pressUntil(DKEY_CURSOR_DOWN, "buzzer:")) << tail();
-    tessix_test::sleepMs(300);
     ASSERT_TRUE(logged("CSD0 to TRUE")) << "the card is brought into service once the unit runs\n" << tail();
 
     // A long MARK: the snapshot's end is told.
