@@ -1,7 +1,7 @@
 // The whole unit started as a user's unit starts (start menu, disclaimer, quick set-up), driven by
 // its key device: what a key opens is read from the menu task's open menu, the list the screen
 // draws. GO TO while navigating offers to cancel the navigation; MENU while a recording runs
-// opens the hot menu that stops it.
+// opens the hot menu that stops it (the menu that started it closed with its chosen row).
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -138,13 +138,15 @@ TEST_F(UserKeys, GoToWhileNavigatingOffersCancelNavigation) {
         EXPECT_NE(std::find(r.begin(), r.end(), item), r.end()) << item[0];
 }
 
-TEST_F(UserKeys, TheFirstMenuWhileRecordingOffersStopRecording) {
+TEST_F(UserKeys, MenuWhileRecordingOffersStopRecording) {
     toView(CAPTURE_REVIEW_VIEW_PRIORITY);
     ASSERT_TRUE(pressUntil(DKEY_MENU, [] { return shows(Start_Recording); }));
     tessix_test::sleepMs(600);  // a hot menu takes its first half second for nothing
     ASSERT_TRUE(pressUntil(DKEY_CURSOR_RIGHT, [] { return keyValue("CSRE", FALSE) == TRUE; }));
     ASSERT_TRUE(eventually([] { return keyValue("CMNU", NO_MENU) == NO_MENU; }, kKeysWait))
         << "the menu closes";
+    // The recording's start waypoint raises a note, and a note still takes the press that falls on
+    // it: pressed again until a menu opens.
     ASSERT_TRUE(pressUntil(DKEY_MENU, [] { return keyValue("CMNU", NO_MENU) != NO_MENU; }));
     EXPECT_EQ(keyValue("CMNU"), (U32)ESKERRIT_MENU);
     EXPECT_TRUE(eventually([] { return shows(Stop_Recording); }, 5000));
