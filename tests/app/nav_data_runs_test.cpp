@@ -228,7 +228,7 @@ protected:
     std::string data() const { return m_data.path(); }
 
     // A receiver of GGA and VTG only on the internal GPS port, twice a second, written into the
-    // port's link as the README feeds one.
+    // port's link as docs/guide-serial.md feeds one.
     void vStartFeed() {
         m_feeding = true;
         m_feeder = std::thread([this] {

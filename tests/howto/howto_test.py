@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Runs the how-tos of README.md as they are written, each in a scratch folder laid out like the
-checkout (scripts/, tests/ and tools/ of the sources, build/release the tree under test, an empty
-var/), with the unit started by scripts/run from that tree (RUN_BUILD_DIR) and headless. Every indented
-command block of README.md belongs to one case below, or is listed with the reason it is not run here;
-the case "coverage" fails on a block nobody runs, so a new how-to gets its test.
+"""Runs the how-tos of README.md and the guides (docs/guide-*.md) as they are written, each in a
+scratch folder laid out like the checkout (scripts/, tests/ and tools/ of the sources, build/release
+the tree under test, an empty var/), with the unit started by scripts/run from that tree
+(RUN_BUILD_DIR) and headless. Every indented command block of those files belongs to one case below,
+or is listed with the reason it is not run here; the case "coverage" fails on a block nobody runs, so
+a new how-to gets its test.
 
     howto_test.py --source DIR --build DIR CASE      run one case ("--list" prints their names)
 """
@@ -23,7 +24,7 @@ import threading
 import time
 import zlib
 
-# The keypad's Linux key codes, in the key device's order of README "Starting on a PC".
+# The keypad's Linux key codes, in the key device's order of docs/guide-pc.md, "Starting on a PC".
 KEY_CODES = {"power": 46, "menu": 50, "exit": 30, "view": 28, "zoomin": 106, "zoomout": 103, "mark": 36,
              "goto": 18, "info": 24, "up": 105, "down": 108, "left": 23, "right": 49}
 POWER_OFF_STATUS = 10
@@ -35,6 +36,20 @@ CLICK = r"buzzer: \d+ Hz"
 
 class Failure(Exception):
     pass
+
+
+GUIDES = "docs"
+
+
+def guide_files(source):
+    """README.md, then the guides, as paths relative to source."""
+    guides = sorted(n for n in os.listdir(os.path.join(source, GUIDES)) if re.fullmatch(r"guide-.*\.md", n))
+    return ["README.md"] + [f"{GUIDES}/{n}" for n in guides]
+
+
+def read_all_blocks(source):
+    """The indented code blocks of README.md and the guides as (file, heading, text), file by file."""
+    return [(name, h, t) for name in guide_files(source) for h, t in read_blocks(os.path.join(source, name))]
 
 
 def read_blocks(readme):
@@ -200,7 +215,7 @@ class Checkout:
         os.symlink(build, self.path("build/release"))
         self.env = {k: v for k, v in os.environ.items() if not k.startswith("TESSIX_") and k != "DISPLAY"
                     and k != "WAYLAND_DISPLAY"}
-        # The cases feed their own fixes into the GPS port: no simulated receiver there, as the README
+        # The cases feed their own fixes into the GPS port: no simulated receiver there, as the guide
         # says for feeding one (TESSIX_GPS= scripts/run).
         self.env.update(RUN_BUILD_DIR=build, TESSIX_DISPLAY="none", TESSIX_GPS="")
         self.groups = []
@@ -300,14 +315,14 @@ def fed_until_stored(co, stored, feed=None, rounds=3):
     raise Failure(f"no such position stored after {rounds} runs: SLAT {co.setting('SLAT')}")
 
 
-# --- the cases; each takes the checkout and its blocks, in README order ---
+# --- the cases; each takes the checkout and its blocks, in the order of the guides ---
 
 def case_first_start(co, blocks):
     run, other_states = blocks
     expect(run == "scripts/run", run)
     burn_in, demonstration = other_states.split("\n")
     expect(demonstration == "TESSIX_SONAR= scripts/run", "the shop demonstration case runs this")
-    # quit_sec 1 has passed on any machine: the run ends at once, as the README warns.
+    # quit_sec 1 has passed on any machine: the run ends at once, as the guide warns.
     out = co.shell(run + " quit_sec 1; echo status $?")
     expect("serial number 12345 stored" in out and "status 4" in out, out)
     expect(os.path.isdir(co.path("var/root/dev")), "scripts/run made no var/root/dev")
@@ -454,7 +469,7 @@ def case_nmea_replay(co, blocks):
 
 def case_remote(co, blocks):
     (session,) = blocks
-    # The README's session gives the unit 40 s to let the silent port go; a loaded sanitizer build
+    # The guide's session gives the unit 40 s to let the silent port go; a loaded sanitizer build
     # can take longer, and a key whose line is lost leaves the remote holding it, so here the
     # session waits until the unit says so.
     expect(session.count("{ sleep 40;") == 1, session)
@@ -1991,7 +2006,8 @@ NOT_RUN = [
     ("Object descriptions", "python3 tests/vectorkit/xp_sentence_reference.py",
      "run by the vector kit's tests (VectorChartTools.SentencesAgreeWithTheReferenceComposer)"),
     ("The two commands", "scripts/run [switches]", "a list of the two commands, run by the other cases and by CI"),
-    ("The two commands", "ctest -R", "runs the tests themselves"),
+    ("A first walk", "scripts/run", "the first walk's start; first_start runs the same command of the PC guide"),
+    ("Building and testing", "ctest -R", "runs the tests themselves"),
     ("Sonar processing", "tx_block FILE", "the tools' synopsis; their example is run"),
     ("Chart files", "chart_gen small DIR", "the tools' synopsis; their example is run"),
     ("Chart sets and the chart catalogue", "chart_gen sets DIR", "the tools' synopsis; their example is run"),
@@ -2037,13 +2053,14 @@ def match(blocks, heading, start):
     return found[0]
 
 
-def coverage(blocks):
+def coverage(located):
+    blocks = [(h, t) for _, h, t in located]
     claimed = [(h, s) for wanted, _ in CASES.values() for h, s in wanted] + [(h, s) for h, s, _ in NOT_RUN]
     for h, s in claimed:
         match(blocks, h, s)
-    for heading, text in blocks:
+    for name, heading, text in located:
         if not any(h == heading and text.startswith(s) for h, s in claimed):
-            raise Failure(f'the block under "{heading}" has no case:\n{text}')
+            raise Failure(f'the block under "{heading}" in {name} has no case:\n{text}')
 
 
 def main():
@@ -2056,10 +2073,11 @@ def main():
     if a.list:
         print(";".join(["coverage", *CASES]))
         return 0
-    blocks = read_blocks(os.path.join(a.source, "README.md"))
+    located = read_all_blocks(a.source)
+    blocks = [(h, t) for _, h, t in located]
     try:
         if a.case == "coverage":
-            coverage(blocks)
+            coverage(located)
             return 0
         wanted, run = CASES[a.case]
         missing = [p for p in ["tessix", "tools/set_setting", *EXTRA_PROGRAMS.get(a.case, [])]

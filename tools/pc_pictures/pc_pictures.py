@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Takes the pictures of the README's "Starting on a PC" from the running unit: the optimised program
+"""Takes the pictures of the README's first walk from the running unit: the optimised program
 of BUILD (default build/release) started headless as scripts/run starts it (the simulated sonar and
 GPS receiver, the sample harbour), driven through its key device, its presented page copied at each
 step. Writes, 800 x 480 PNG each, into DIR (default docs/):
