@@ -1,9 +1,12 @@
 // The unit on a PC with its simulated GPS receiver, as scripts/run starts it: the receiver found
 // through the NMEA task's own scan, the chart view with down-looking imaging coming with the fix,
 // the boat moving between the chart's renders as ZOOM IN asks for them, and the chart cursor's
-// step. In the ThreadSanitizer tree the unit is that build, which ends at its first report.
+// step; with the sample harbour of scripts/run's first run, the first view's chart pane drawing the
+// detailed harbour chart. In the ThreadSanitizer tree the unit is that build, which ends at its first
+// report.
 
 #include <fcntl.h>
+#include <QtGui/QImage>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -12,6 +15,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <regex>
 #include <string>
@@ -42,11 +46,17 @@ protected:
         ASSERT_TRUE(H_NVRAM_vFlashWriteBack());
         H_NVRAM_vForget();
         m_keys = std::make_unique<tessix_test::KeyDevice>(m_root.path());
-        // A base map, so that the chart task renders (and logs where) as the view changes.
-        const std::string internal = m_root.path() + "/usr/tessix/Vossart";
-        std::filesystem::create_directories(internal);
         std::string out;
-        ASSERT_EQ(tessix_test::runProgram({CHART_GEN_BIN, "basemap", internal}, "", &out), 0) << out;
+        if (harbour()) {
+            if (!tessix_test::haveProgram("/usr/bin/gmt")) GTEST_SKIP() << "gmt not installed";
+            // The sample harbour as scripts/run writes it on a first run.
+            ASSERT_EQ(tessix_test::runProgram({HARBOUR_GEN_BIN, m_root.path()}, "", &out), 0) << out;
+        } else {
+            // A base map, so that the chart task renders (and logs where) as the view changes.
+            const std::string internal = m_root.path() + "/usr/tessix/Vossart";
+            std::filesystem::create_directories(internal);
+            ASSERT_EQ(tessix_test::runProgram({CHART_GEN_BIN, "basemap", internal}, "", &out), 0) << out;
+        }
         m_log = m_data.file("tessix.log");
         m_pid = fork();
         ASSERT_GE(m_pid, 0);
@@ -58,11 +68,16 @@ protected:
             setenv("TESSIX_DISPLAY", "none", 1);
             setenv("TESSIX_SONAR", "sim", 1);
             setenv("TESSIX_GPS", "sim", 1);
-            unsetenv("TESSIX_SCREENSHOT");
+            if (harbour())
+                setenv("TESSIX_SCREENSHOT", screen().c_str(), 1);
+            else
+                unsetenv("TESSIX_SCREENSHOT");
             execl(TESSIX_BIN, TESSIX_BIN, "nodisclaimer", (char*)nullptr);
             _exit(127);
         }
     }
+    virtual bool harbour() const { return false; }
+    std::string screen() const { return m_data.file("screen.png"); }
     void TearDown() override {
         if (m_pid > 0 && waitpid(m_pid, nullptr, WNOHANG) == 0) {
             kill(m_pid, SIGKILL);
@@ -145,6 +160,51 @@ TEST_F(SimulatedReceiverRun, TheChartComesWithTheFixTheBoatMovesAndTheCursorStep
     EXPECT_NEAR((double)(x2 - x1), 8.0 * 1048576 / icpm, 2.0)
         << "Mercator metres of 8 pixels at the scale shown";
     EXPECT_GT(x2 - x1, 0);
+}
+
+class HarbourFirstStart : public SimulatedReceiverRun {
+protected:
+    bool harbour() const override { return true; }
+};
+
+TESSIX_PROCESS_PER_TEST(HarbourFirstStart);
+
+// The first view's chart pane (the right half of the page) in the detailed chart's colours: its land,
+// and water in three shades or more, where the base map alone has one shade of water and land of its
+// own colour (0xe0d090). RGB565 pages: within 10 of the land colour.
+bool harbourDrawn(const std::string& page) {
+    QImage image(QString::fromStdString(page));
+    if (image.isNull()) return false;
+    image = image.convertToFormat(QImage::Format_RGB32);
+    std::map<QRgb, int> counts;
+    int total = 0, land = 0;
+    for (int y = 0; y < image.height(); y++)
+        for (int x = image.width() / 2; x < image.width(); x++, total++) {
+            const QRgb c = image.pixel(x, y);
+            counts[c & 0xFFFFFF]++;
+            if (std::abs(qRed(c) - 0xc9) <= 10 && std::abs(qGreen(c) - 0xb9) <= 10 && std::abs(qBlue(c) - 0x7a) <= 10)
+                land++;
+        }
+    int shades = 0;
+    for (const auto& [c, k] : counts)
+        if (k * 30 >= total && qBlue(c) > qRed(c) + 40) shades++;
+    return land * 100 >= total && shades >= 3;
+}
+
+TEST_F(HarbourFirstStart, TheFirstViewShowsTheHarbourChart) {
+    ASSERT_TRUE(logged("create map file .*/unified-basemap-r1\\.jub"));
+    ASSERT_TRUE(logged("create map file .*/helsinki-harbour\\.jub")) << "the detailed chart over the base map";
+    ASSERT_TRUE(logged("eCurrentView 54,")) << tessix_test::readFile(m_log).substr(0, 20000);
+    ASSERT_TRUE(pressUntil(DKEY_EXIT, "buzzer: \\d+ Hz")) << "EXIT leaves the quick set-up";
+    const std::string copy = m_data.file("page.png");
+    EXPECT_TRUE(eventually(
+        [&] {
+            std::error_code ec;
+            std::filesystem::copy_file(screen(), copy, std::filesystem::copy_options::overwrite_existing, ec);
+            return !ec && harbourDrawn(copy);
+        },
+        kRunWait))
+        << "the chart pane of the first view draws the harbour chart";
 }
 
 }  // namespace

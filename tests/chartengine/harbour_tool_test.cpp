@@ -1,15 +1,23 @@
 // harbour_gen as scripts/run runs it: the engine base map read by chart_dump and drawn by
-// chart_render, with land where the shorelines have it, and the simulated receiver's route in the
-// harbour's water.
+// chart_render, with land where the shorelines have it; the detailed chart over it, every object
+// class read back and its depth shades, contours and navigation marks drawn at harbour scale as
+// the chart task draws it; and the simulated receiver's route in the harbour's water.
 #include <gtest/gtest.h>
 
 #include <QtGui/QImage>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <map>
+#include <regex>
+#include <set>
 #include <sstream>
 
 #include "chart_test_util.h"
+#include "fixtures/chart_features.h"
 #include "fixtures/chart_frames.h"
+#include "fixtures/chart_s52_colours.h"
+#include "fixtures/harbour_maps.h"
 #include "fixtures/test_paths.h"
 #include "platform/dd_gps_sim.h"
 
@@ -31,7 +39,9 @@ protected:
         if (!tessix_test::haveProgram("/usr/bin/gmt")) GTEST_SKIP() << "gmt not installed";
         ASSERT_EQ(s_run->status, 0) << s_run->out;
     }
-    static std::string basemap() { return s_dir->path() + "/usr/tessix/Vossart/unified-basemap-r1.jub"; }
+    static std::string internal() { return s_dir->path() + "/usr/tessix/Vossart"; }
+    static std::string basemap() { return internal() + "/unified-basemap-r1.jub"; }
+    static std::string detail() { return internal() + "/helsinki-harbour.jub"; }
     static tessix_test::TempDir* s_dir;
     static chart_test::ToolRun* s_run;
 };
@@ -72,10 +82,16 @@ TEST_F(HarbourTool, LandIsWhereTheShorelinesHaveIt) {
         {"the Sahara", "23.0000,12.0000", "2", true},
         {"the Pacific", "0.0000,-150.0000", "1", false},
     };
+    // The base map alone: the detailed chart over it draws the harbour in its own colours.
+    const std::string alone = s_dir->file("basemap");
+    std::filesystem::create_directories(alone);
+    for (const auto& e : std::filesystem::directory_iterator(internal()))
+        if (e.path().filename().string().rfind("unified-basemap-r1.", 0) == 0)
+            std::filesystem::create_symlink(e.path(), alone + "/" + e.path().filename().string());
     for (const auto& p : places) {
         const std::string png = s_dir->file("view.png");
         const chart_test::ToolRun r =
-            run({CHART_RENDER_BIN, s_dir->path() + "/usr/tessix/Vossart", "--center", p.at, "--level",
+            run({CHART_RENDER_BIN, alone, "--center", p.at, "--level",
                  p.level, "--size", "64x64", "--out", png});
         ASSERT_EQ(r.status, 0) << p.what << r.out;
         QImage image(QString::fromStdString(png));
@@ -84,6 +100,78 @@ TEST_F(HarbourTool, LandIsWhereTheShorelinesHaveIt) {
         EXPECT_TRUE(near(c, p.land ? land : water))
             << p.what << ": " << std::hex << qRed(c) << " " << qGreen(c) << " " << qBlue(c);
     }
+}
+
+// Every object class of the detailed chart is there, as chart_dump reads its definitions: each
+// definition's S-57 class, and six depth bands from the shore to 50 m.
+TEST_F(HarbourTool, TheDetailedChartHoldsEveryObjectClass) {
+    const chart_test::ToolRun h = run({CHART_DUMP_BIN, "header", detail()});
+    ASSERT_EQ(h.status, 0) << h.out;
+    EXPECT_NE(h.out.find("valid             yes"), std::string::npos) << h.out;
+    EXPECT_NE(h.out.find(std::to_string(tessix_test::kHarbourDetailPart)), std::string::npos) << h.out;
+    const chart_test::ToolRun f = run({CHART_DUMP_BIN, "features", detail()});
+    ASSERT_EQ(f.status, 0) << f.out.substr(0, 2000);
+    std::map<int, std::set<std::string>> names;  // by class code
+    const std::regex definition("definition \\d+ \"([^\"]*)\"[^]*?source (\\d+)");
+    for (std::sregex_iterator i(f.out.begin(), f.out.end(), definition), end; i != end; ++i)
+        names[std::stoi((*i)[2])].insert((*i)[1]);
+    for (const std::string& acronym : tessix_test::harbourDetailClasses()) {
+        const int code = tessix_test::s57ObjectClass(acronym);
+        EXPECT_TRUE(names.count(code)) << acronym << " (" << code << ") missing";
+    }
+    EXPECT_GE(names[tessix_test::s57ObjectClass("DEPARE")].size(), 5u) << "depth bands";
+    for (const char* name : {"Helsinki", "Espoo", "Suomenlinna", "West Harbour", "South Harbour"})
+        EXPECT_TRUE(names[tessix_test::s57ObjectClass("BUAARE")].count(name) ||
+                    names[tessix_test::s57ObjectClass("LNDRGN")].count(name) ||
+                    names[tessix_test::s57ObjectClass("HRBFAC")].count(name))
+            << name;
+}
+
+// The chart task's drawing (chart_render --capi: its settings, both charts of the internal folder)
+// of the harbour at 4 m a pixel off Espoo, where the boat's fairway starts: the detailed chart's
+// depth areas in the chart task's depth shades, its contours and their labels, the fairway's red and
+// green buoys and its land, none of which the base map has. RGB565 frames: colours within 24, land within 10.
+TEST_F(HarbourTool, TheDetailedChartShowsDepthShadesContoursAndMarks) {
+    const std::string png = s_dir->file("harbour.png");
+    const chart_test::ToolRun r = run({CHART_RENDER_BIN, internal(), "--capi", "--center", "60.112,24.800", "--mpp",
+                                       "4", "--size", "800x480", "--out", png});
+    ASSERT_EQ(r.status, 0) << r.out;
+    QImage image(QString::fromStdString(png));
+    ASSERT_FALSE(image.isNull());
+    image = image.convertToFormat(QImage::Format_RGB32);
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < image.height(); y++)
+        for (int x = 0; x < image.width(); x++) counts[image.pixel(x, y) & 0xFFFFFF]++;
+    const auto near = [](QRgb c, uint32_t want, int within) {
+        return std::abs(qRed(c) - (int)((want >> 16) & 255)) <= within &&
+               std::abs(qGreen(c) - (int)((want >> 8) & 255)) <= within &&
+               std::abs(qBlue(c) - (int)(want & 255)) <= within;
+    };
+    const auto pixels = [&](uint32_t want, int within = 24) {
+        int n = 0;
+        for (const auto& [c, k] : counts)
+            if (near(c, want, within)) n += k;
+        return n;
+    };
+    const auto s52 = [](const char* token) {
+        for (const tessix_test::S52Colour& c : tessix_test::s52Colours())
+            if (std::string(c.token) == token) return c.colour[0] & 0xFFFFFF;
+        return 0u;
+    };
+    const int total = image.width() * image.height();
+    // Water in at least four shades, each a twentieth of the view or more, none of them land.
+    int shades = 0;
+    for (const auto& [c, k] : counts)
+        if (k * 20 >= total && qBlue(c) > qRed(c) + 40) shades++;
+    EXPECT_GE(shades, 4) << "depth shades";
+    // The base map's land is 0xe0d090, some 24 from it in each channel.
+    EXPECT_GT(pixels(s52("LANDA"), 10), total / 100) << "the detailed chart's land";
+    // The red and green of the lateral buoys' symbols.
+    EXPECT_GT(pixels(0xd62021), 40) << "port hand buoys";
+    EXPECT_GT(pixels(0x21a221), 40) << "starboard hand buoys";
+    // Contour lines in the contours' dark blue, and their labels and the soundings in black.
+    EXPECT_GT(pixels(0x002c63), 500) << "depth contours";
+    EXPECT_GT(pixels(0x000000), 1000) << "contour labels and soundings";
 }
 
 TEST_F(HarbourTool, TheBoatsRouteKeepsToWater) {

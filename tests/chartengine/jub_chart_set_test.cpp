@@ -113,6 +113,24 @@ TEST(JubChartStore, ProductFamilies) {
     }
 }
 
+// The set opens a folder's first chart as its base map and its last over it: a folder holding a base
+// map and detailed charts lists the base map first and the others by name, whatever order the
+// files were made in (the directory's).
+TEST(JubChartStore, AFoldersBaseMapComesFirst) {
+    TempDir dir;
+    for (const auto& [name, family] : std::vector<std::pair<std::string, UInt32>>{
+             {"b-detail.jub", 0x10001}, {"z-base.jub", 0}, {"a-detail.jub", 0x10001}, {"c-detail.jub", 1}})
+        ASSERT_TRUE(layeredChart(family, {}).write(dir.file(name)));
+    const auto store = JubChartStore::instance();
+    store->clear();
+    ASSERT_TRUE(store->add(qpath(dir.path())));
+    const QString folder = qpath(dir.path());
+    EXPECT_EQ(store->chartFilenames(),
+              (std::vector<QString>{folder + "/z-base.jub", folder + "/a-detail.jub",
+                                    folder + "/b-detail.jub", folder + "/c-detail.jub"}));
+    store->clear();
+}
+
 TEST(JubChartStore, OneMountPointPerFolder) {
     Folders f;
     const auto store = f.store();

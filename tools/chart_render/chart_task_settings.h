@@ -10,6 +10,8 @@ static void vChartTaskSettings(void) {
     vSetSpeedUnit(Jub_Knots);
     vSetDisplayRoads(0);
     vSetDepthShading(1);
+    /* The chart task's default: the ENC depth areas and contours of navigation charts shown. */
+    vSetNavigationDataSource(1);
     vSetDepthShadingColor(VOSSART_DEPTH_SHADING_BLUE);
     vSetDepthHighlight1Color(VOSSART_DEPTH_HIGHLIGHT_COLOR3);
     vSetVossartSoundingFilterRange(20.0);

@@ -2,6 +2,8 @@
 // shorelines (through GMT), into a unit's file tree ROOT (a TESSIX_ROOT):
 //   ROOT/usr/tessix/Vossart/unified-basemap-r1.jub (and segments)   the built-in engine base map:
 //                                    the world's land, the Gulf of Finland's in detail
+//   ROOT/usr/tessix/Vossart/helsinki-harbour.jub   the built-in detailed chart of the harbour: ENC
+//                                    objects the engine draws with its S-52 symbology
 //   ROOT/sim/harbour.txt             the simulated GPS receiver's route and the depths under it
 //
 //   harbour_gen ROOT
@@ -53,5 +55,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     printf("%s: %lld bytes in %zu files\n", map.c_str(), (long long)base.imageSize(), files.size());
+    EncTileChart detail = harbourDetailChart(land, route, TESSIX_FIXTURE_DIR);
+    detail.writer.header.partNumberMajor = kHarbourDetailPart;
+    detail.writer.header.partNumberMinor = 1;
+    detail.writer.header.productFamily = 1;
+    const std::string chart = root + "/usr/tessix/Vossart/helsinki-harbour.jub";
+    if (!detail.writer.write(chart)) {
+        fprintf(stderr, "harbour_gen: cannot write %s\n", chart.c_str());
+        return 1;
+    }
+    printf("%s: %lld bytes, %zu tiles\n", chart.c_str(), (long long)detail.writer.imageSize(),
+           detail.tileBlocks.size());
     return 0;
 }

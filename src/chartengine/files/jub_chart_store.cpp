@@ -3,6 +3,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
 #include <QtCore/QFileInfo>
+#include <algorithm>
 #include <exception>
 
 #include "chartengine/files/jub_exception.h"
@@ -120,6 +121,7 @@ bool JubChartStore::remove(JubMountPoint mountPoint) {
 int JubChartStore::scanForJubFiles(JubMountPoint mountPoint) {
     if (!QDir(mountPoint.path()).exists()) return 0;
     int added = 0;
+    const size_t first = m_chartInfoStore.size();
     try {
         QDirIterator it(mountPoint.path(), QStringList() << QStringLiteral("*.jub"), QDir::Files,
                         QDirIterator::FollowSymlinks);
@@ -142,6 +144,14 @@ int JubChartStore::scanForJubFiles(JubMountPoint mountPoint) {
         }
     } catch (const std::exception&) {
     }
+    // The set opens a folder's first chart as its base map and lays the last over it: a base map
+    // comes first and the others follow by name, whatever order the directory lists them in.
+    std::stable_sort(m_chartInfoStore.begin() + (std::ptrdiff_t)first, m_chartInfoStore.end(),
+                     [](const JubChartInfoPtr& a, const JubChartInfoPtr& b) {
+                         if (a->isProductInternalBasemap() != b->isProductInternalBasemap())
+                             return a->isProductInternalBasemap();
+                         return a->fileName() < b->fileName();
+                     });
     return added;
 }
 

@@ -95,8 +95,9 @@ public:
     void add(JubMountPoint mountPoint, JubChartInfoPtr chartInfo);
     // Unregisters every equal folder and rescans when one went; whether one went.
     bool remove(JubMountPoint mountPoint);
-    // Appends the records of the folder's "*.jub" files (any case, no sub-folders, directory
-    // order); a file that cannot be opened as a chart is skipped. Returns how many were added.
+    // Appends the records of the folder's "*.jub" files (any case, no sub-folders), internal base
+    // maps first, then by file name; a file that cannot be opened as a chart is skipped. Returns how
+    // many were added.
     int scanForJubFiles(JubMountPoint mountPoint);
     int rescanForJubFiles();
 
