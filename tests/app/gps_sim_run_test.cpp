@@ -6,13 +6,13 @@
 // report.
 
 #include <fcntl.h>
-#include <QtGui/QImage>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QtGui/QImage>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -182,7 +182,8 @@ bool harbourDrawn(const std::string& page) {
         for (int x = image.width() / 2; x < image.width(); x++, total++) {
             const QRgb c = image.pixel(x, y);
             counts[c & 0xFFFFFF]++;
-            if (std::abs(qRed(c) - 0xc9) <= 10 && std::abs(qGreen(c) - 0xb9) <= 10 && std::abs(qBlue(c) - 0x7a) <= 10)
+            if (std::abs(qRed(c) - 0xc9) <= 10 && std::abs(qGreen(c) - 0xb9) <= 10 &&
+                std::abs(qBlue(c) - 0x7a) <= 10)
                 land++;
         }
     int shades = 0;
@@ -192,8 +193,6 @@ bool harbourDrawn(const std::string& page) {
 }
 
 TEST_F(HarbourFirstStart, TheFirstViewShowsTheHarbourChart) {
-    ASSERT_TRUE(logged("create map file .*/unified-basemap-r1\\.jub"));
-    ASSERT_TRUE(logged("create map file .*/helsinki-harbour\\.jub")) << "the detailed chart over the base map";
     ASSERT_TRUE(logged("eCurrentView 54,")) << tessix_test::readFile(m_log).substr(0, 20000);
     ASSERT_TRUE(pressUntil(DKEY_EXIT, "buzzer: \\d+ Hz")) << "EXIT leaves the quick set-up";
     const std::string copy = m_data.file("page.png");
@@ -205,6 +204,14 @@ TEST_F(HarbourFirstStart, TheFirstViewShowsTheHarbourChart) {
         },
         kRunWait))
         << "the chart pane of the first view draws the harbour chart";
+    // The base map opened first, the detailed chart laid over it.
+    const std::string log = tessix_test::readFile(m_log);
+    const size_t base = log.find("/usr/tessix/Vossart/unified-basemap-r1.jub\n"),
+                 detail = log.find("/usr/tessix/Vossart/helsinki-harbour.jub\n");
+    ASSERT_NE(base, std::string::npos);
+    ASSERT_NE(detail, std::string::npos);
+    EXPECT_LT(base, detail);
+    EXPECT_NE(log.rfind("create map file ", detail), std::string::npos);
 }
 
 }  // namespace

@@ -90,9 +90,8 @@ TEST_F(HarbourTool, LandIsWhereTheShorelinesHaveIt) {
             std::filesystem::create_symlink(e.path(), alone + "/" + e.path().filename().string());
     for (const auto& p : places) {
         const std::string png = s_dir->file("view.png");
-        const chart_test::ToolRun r =
-            run({CHART_RENDER_BIN, alone, "--center", p.at, "--level",
-                 p.level, "--size", "64x64", "--out", png});
+        const chart_test::ToolRun r = run(
+            {CHART_RENDER_BIN, alone, "--center", p.at, "--level", p.level, "--size", "64x64", "--out", png});
         ASSERT_EQ(r.status, 0) << p.what << r.out;
         QImage image(QString::fromStdString(png));
         ASSERT_FALSE(image.isNull()) << p.what;
@@ -133,8 +132,8 @@ TEST_F(HarbourTool, TheDetailedChartHoldsEveryObjectClass) {
 // green buoys and its land, none of which the base map has. RGB565 frames: colours within 24, land within 10.
 TEST_F(HarbourTool, TheDetailedChartShowsDepthShadesContoursAndMarks) {
     const std::string png = s_dir->file("harbour.png");
-    const chart_test::ToolRun r = run({CHART_RENDER_BIN, internal(), "--capi", "--center", "60.112,24.800", "--mpp",
-                                       "4", "--size", "800x480", "--out", png});
+    const chart_test::ToolRun r = run({CHART_RENDER_BIN, internal(), "--capi", "--center", "60.112,24.800",
+                                       "--mpp", "4", "--size", "800x480", "--out", png});
     ASSERT_EQ(r.status, 0) << r.out;
     QImage image(QString::fromStdString(png));
     ASSERT_FALSE(image.isNull());
