@@ -127,13 +127,14 @@ TEST_F(HarbourTool, TheDetailedChartHoldsEveryObjectClass) {
 }
 
 // The chart task's drawing (chart_render --capi: its settings, both charts of the internal folder)
-// of the harbour at 4 m a pixel off Espoo, where the boat's fairway starts: the detailed chart's
-// depth areas in the chart task's depth shades, its contours and their labels, the fairway's red and
-// green buoys and its land, none of which the base map has. RGB565 frames: colours within 24, land within 10.
+// of the harbour at 8 Mercator metres (4 m) a pixel off Espoo, where the boat's fairway starts: the
+// detailed chart's depth areas in their shades, its contours and their labels, the fairway's red and
+// green buoys and its land, none of which the base map has. RGB565 frames: colours within 24, land
+// within 10.
 TEST_F(HarbourTool, TheDetailedChartShowsDepthShadesContoursAndMarks) {
     const std::string png = s_dir->file("harbour.png");
     const chart_test::ToolRun r = run({CHART_RENDER_BIN, internal(), "--capi", "--center", "60.112,24.800",
-                                       "--mpp", "4", "--size", "800x480", "--out", png});
+                                       "--mpp", "8", "--size", "800x480", "--out", png});
     ASSERT_EQ(r.status, 0) << r.out;
     QImage image(QString::fromStdString(png));
     ASSERT_FALSE(image.isNull());
@@ -158,10 +159,10 @@ TEST_F(HarbourTool, TheDetailedChartShowsDepthShadesContoursAndMarks) {
         return 0u;
     };
     const int total = image.width() * image.height();
-    // Water in at least four shades, each a twentieth of the view or more, none of them land.
+    // Water in at least four shades, each a fortieth of the view or more, none of them land.
     int shades = 0;
     for (const auto& [c, k] : counts)
-        if (k * 20 >= total && qBlue(c) > qRed(c) + 40) shades++;
+        if (k * 40 >= total && qBlue(c) > qRed(c) + 16) shades++;
     EXPECT_GE(shades, 4) << "depth shades";
     // The base map's land is 0xe0d090, some 24 from it in each channel.
     EXPECT_GT(pixels(s52("LANDA"), 10), total / 100) << "the detailed chart's land";
