@@ -6,11 +6,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "livemap/u_mapgenerator.h"
+#include "livemap/u_mapgenerator_overlay.h"
+#include "runtime/u_convert.h"
+#include "thread_clock.h"
 
 namespace {
 
@@ -38,8 +45,8 @@ struct SubTile {
     bool collect() {
         MapGenerator.s16TileProcessing = 0;
         MapGenerator.bLocalUpdate = FALSE;
-        return U_MAPGENERATOR_bAddMapData(nullptr, nullptr, nullptr, nullptr, 0, lat.data(), lon.data(), dpt.data(),
-                                          bt.data(), (S32)lat.size(), FALSE, 0);
+        return U_MAPGENERATOR_bAddMapData(nullptr, nullptr, nullptr, nullptr, 0, lat.data(), lon.data(),
+                                          dpt.data(), bt.data(), (S32)lat.size(), FALSE, 0);
     }
 };
 
@@ -93,5 +100,70 @@ void BM_LiveMapSubTile(benchmark::State& state) {
     state.counters["soundings"] = 7562;
 }
 BENCHMARK(BM_LiveMapSubTile)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One sub-tile collected, swept, finished and written to the shared grid; its wall seconds.
+double subTile(SubTile& tile, double* cpu = nullptr) {
+    const auto t0 = Clock::now();
+    const double c0 = tessix_bench::threadSeconds();
+    tile.collect();
+    U_MAPGENERATOR_vTileMapper_V2_Setup();
+    while (!U_MAPGENERATOR_bTileMapper_V2_RunGridder(1 << 30)) {
+    }
+    U_MAPGENERATOR_vTileMapper_V2_Finalize();
+    if (cpu) *cpu += tessix_bench::threadSeconds() - c0;
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+// The same sub-tile gridded while another thread draws the depth map of a whole grid, full
+// renderings one after the other as a chart pane over the growing map does, against the sub-tile
+// alone in this run: wall milliseconds (wall_ms, alone_ms, wall_vs_alone), the gridding thread's
+// CPU milliseconds (cpu_ms) and the renderings meanwhile. The sub-tile's wait for the grid's lock
+// shows as wall time beyond its CPU time.
+void BM_LiveMapSubTileWhileDrawn(benchmark::State& state) {
+    SubTile tile;
+    U_CONVERT_vInitialiseConversionUtility();
+    U_MAPGENERATOR_vInitQuarvisRendering();
+    subTile(tile);  // the grid made valid
+    // The rest of the map gridded before: a rolling bottom over the whole grid.
+    for (S32 x = 0; x < QZSHMGRID_SIZE; x++)
+        for (S32 y = 0; y < QZSHMGRID_SIZE; y++)
+            QZShmGrid.s16Depth0[x][y] = QZShmGrid.s16Depth1[x][y] =
+                (S16)(80 * (6 + 4 * std::sin(x / 60.0) + 3 * std::cos(y / 45.0) + x / 200.0));
+    for (S16* r : {QZShmGrid.s16UpdateRangeTotalInTile, MapGenerator.s16M2MRange})
+        r[0] = r[2] = 0, r[1] = r[3] = QZSHMGRID_SIZE;
+    std::vector<U8> image((size_t)ZQL_OVERLAY_SIZE * ZQL_OVERLAY_SIZE);
+    auto z = std::make_unique<ZQL_OVERLAY>();
+    U_MAPGENERATOR_bInitZqlOverlay(z.get(), reinterpret_cast<char*>(image.data()));
+    z->dScale = z->dScale2 = 0.64;
+    z->dChartCenterLat = kLat;
+    z->dChartCenterLong = kLon;
+    z->s32ScreenW = z->s32ScreenH = ZQL_OVERLAY_SIZE;
+    z->m_dRangeMax = 15;
+    z->m_bContours = 1;
+    z->m_dContourSpacing = 0.5;
+    z->u32CurrentDepthUnit = U_METRES;
+    double alone = 1e300;
+    for (int i = 0; i < 5; i++) alone = std::min(alone, subTile(tile));
+    std::atomic<bool> stop{false};
+    std::atomic<int> renders{0};
+    std::thread view([&] {
+        while (!stop) {
+            z->u32SequencyNoLast = 0;  // a full rendering each time
+            U_MAPGENERATOR_bUpdateZQLBufferResample_V2(z.get(), FALSE);
+            renders++;
+        }
+    });
+    double wall = 0, cpu = 0;
+    for (auto _ : state) wall += subTile(tile, &cpu);
+    stop = true;
+    view.join();
+    const double n = (double)state.iterations();
+    state.counters["alone_ms"] = alone * 1e3;
+    state.counters["wall_ms"] = wall * 1e3 / n;
+    state.counters["cpu_ms"] = cpu * 1e3 / n;
+    state.counters["wall_vs_alone"] = wall / n / alone;
+    state.counters["renders"] = renders.load();
+}
+BENCHMARK(BM_LiveMapSubTileWhileDrawn)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

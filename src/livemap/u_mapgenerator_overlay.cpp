@@ -602,39 +602,45 @@ BOOLEAN U_MAPGENERATOR_bUpdateZQLBufferResample_V2(ZQL_OVERLAY* z, BOOLEAN bFreq
     z->dScrCenterPixY = (z->dChartCenterLat - z->dLatMin) * 1599 / (z->dLatMax - z->dLatMin);
     if (bFrequentUpdate) return result;
 
-    MAPGENERATOR_GridLock lock;
-    if (!QZShmGrid.bValid) return FALSE;
-    seq = QZShmGrid.u32SequencyNo;
-    bool full = false;
-    if (settingsChanged(z)) {
-        takeSettings(z);
-        full = true;
-    }
-    z->m_s32HighlightDepthMin = gridUnits(z->m_dHighlightDepthMin);
-    z->m_s32HighlightDepthMax = gridUnits(z->m_dHighlightDepthMax);
-    z->m_s32ShallowWaterHighlightMax = gridUnits(z->m_dShallowWaterHighlightMax);
-    if (z->u32SequencyNoLast == seq && !full) return TRUE;
-    if (seq > z->u32SequencyNoLast + 1) full = true;
-
+    bool full = false, raw;
     S32 c0, c1, r0, r1;
-    if (full) {
-        U_MAPGENERATOR_vUpdateZQLRangeMetric(z);
-        U_MAPGENERATOR_vUpdateZQLColorPallette(z);
-        const S16* t = QZShmGrid.s16UpdateRangeTotalInTile;
-        c0 = std::max<S32>(1, t[0]), c1 = std::min<S32>(1023, t[1]);
-        r0 = std::max<S32>(1, t[2]), r1 = std::min<S32>(1023, t[3]);
-        // What the region's copy does not overwrite becomes no data.
-        clearOutside(&s16LatestZqlDepthBufferV2[0][0], 1024, 1024, c0, c1, r0, r1);
-        copyLatest(c0, c1, r0, r1);
-        memset(z->ps32QuarvisBuffer, z->s32QuarvisTransparentColorIndex, (size_t)kSide * kSide);
-        U_MAPGENERATOR_bInvalidAllLabels(z);
-    } else {
-        const S32 ext = std::max(1, clampTrunc(z->dScale + 0.5, 0, 1024));
-        const S16* l = QZShmGrid.s16UpdateRangeLast;
-        c0 = std::max<S32>(1, l[0] - ext), c1 = std::min<S32>(1023, l[1] + ext);
-        r0 = std::max<S32>(1, l[2] - ext), r1 = std::min<S32>(1023, l[3] + ext);
-        copyLatest(c0, c1, r0, r1);
-        U_MAPGENERATOR_bInvalidLabelsInArea(z, c0, r0, c1, r1);
+    {
+        // The grid is read under its lock: the header, the ranges and the cells into the latest
+        // copy. Resampling, colouring and labels then work on the copy, so that the gridder's
+        // transfer waits for a copy, not for a whole drawing.
+        MAPGENERATOR_GridLock lock;
+        if (!QZShmGrid.bValid) return FALSE;
+        seq = QZShmGrid.u32SequencyNo;
+        if (settingsChanged(z)) {
+            takeSettings(z);
+            full = true;
+        }
+        z->m_s32HighlightDepthMin = gridUnits(z->m_dHighlightDepthMin);
+        z->m_s32HighlightDepthMax = gridUnits(z->m_dHighlightDepthMax);
+        z->m_s32ShallowWaterHighlightMax = gridUnits(z->m_dShallowWaterHighlightMax);
+        if (z->u32SequencyNoLast == seq && !full) return TRUE;
+        if (seq > z->u32SequencyNoLast + 1) full = true;
+
+        if (full) {
+            U_MAPGENERATOR_vUpdateZQLRangeMetric(z);
+            U_MAPGENERATOR_vUpdateZQLColorPallette(z);
+            const S16* t = QZShmGrid.s16UpdateRangeTotalInTile;
+            c0 = std::max<S32>(1, t[0]), c1 = std::min<S32>(1023, t[1]);
+            r0 = std::max<S32>(1, t[2]), r1 = std::min<S32>(1023, t[3]);
+            // What the region's copy does not overwrite becomes no data.
+            clearOutside(&s16LatestZqlDepthBufferV2[0][0], 1024, 1024, c0, c1, r0, r1);
+            copyLatest(c0, c1, r0, r1);
+            memset(z->ps32QuarvisBuffer, z->s32QuarvisTransparentColorIndex, (size_t)kSide * kSide);
+            U_MAPGENERATOR_bInvalidAllLabels(z);
+        } else {
+            const S32 ext = std::max(1, clampTrunc(z->dScale + 0.5, 0, 1024));
+            const S16* l = QZShmGrid.s16UpdateRangeLast;
+            c0 = std::max<S32>(1, l[0] - ext), c1 = std::min<S32>(1023, l[1] + ext);
+            r0 = std::max<S32>(1, l[2] - ext), r1 = std::min<S32>(1023, l[3] + ext);
+            copyLatest(c0, c1, r0, r1);
+            U_MAPGENERATOR_bInvalidLabelsInArea(z, c0, r0, c1, r1);
+        }
+        raw = QZShmGrid.bSurfaceIsRawData;
     }
     z->u32SequencyNoLast = seq;
 
@@ -655,7 +661,6 @@ BOOLEAN U_MAPGENERATOR_bUpdateZQLBufferResample_V2(ZQL_OVERLAY* z, BOOLEAN bFreq
         clearOutside(&z->s16DepthAfterResampleV2[0][0], kSide, kSide, x0, std::max(x0, x1), y0,
                      std::max(y0, y1));
 
-    const bool raw = QZShmGrid.bSurfaceIsRawData;
     Colouring k{};
     k.nLevCorr = z->m_bWaterLevelOffsetOn ? gridUnits(z->m_dWaterLevelOffset) : 0;
     k.nLevCorr2 = k.nLevCorr + (z->u32CurrentDepthUnit == U_METRES ? 1 : 0);
@@ -664,9 +669,13 @@ BOOLEAN U_MAPGENERATOR_bUpdateZQLBufferResample_V2(ZQL_OVERLAY* z, BOOLEAN bFreq
     const Span span = resample(z, raw, x0, x1, y0, y1);
     colour(z, raw, k, span, x0, x1, y0, y1);
     // A spacing of zero or none draws no contour lines, and so no labels.
-    if (!raw && k.bContours && spacingUsable(k.dSpacing))
+    if (!raw && k.bContours && spacingUsable(k.dSpacing)) {
+        // The labels are searched in the copy; the grid's number and range they record are read
+        // under its lock.
+        MAPGENERATOR_GridLock lock;
         U_MAPGENERATOR_vRefreshLabels(z, k.nLevCorr, k.nLevCorr2, k.dSpacing, left, bottom, right, top);
-    else
+    } else {
         z->MapLabels.bValid = FALSE;
+    }
     return TRUE;
 }
