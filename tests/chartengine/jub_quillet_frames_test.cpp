@@ -6,6 +6,7 @@
 #include <QtCore/QDir>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,17 +39,27 @@ uint16_t at(const std::vector<uint16_t>& f, int w, int x, int y) {
 // The chart task's engine over chart folders written by chart_gen.
 struct Engine {
     tessix_test::TempDir dir;
+    std::vector<std::string> folders;
 
     explicit Engine(const std::vector<std::string>& kinds) {
         JubCapiSetTickSource(tick);
         vInitQt();
-        vInitJubChart();
         for (const std::string& kind : kinds) {
             const std::string folder = dir.file(kind);
             EXPECT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
             EXPECT_EQ(run({CHART_GEN_BIN, kind, folder}).status, 0) << kind;
-            vAddMapFilePath(const_cast<char*>(folder.c_str()));
+            folders.push_back(folder);
         }
+        open();
+    }
+    // The charts opened as the chart task opens them: nothing of them read before, day and small
+    // text (which opening leaves as they were).
+    void open() {
+        vCloseJubChart();
+        vInitJubChart();
+        vSetNightMode(0);
+        vSetTextSize(0);
+        for (const std::string& folder : folders) vAddMapFilePath(const_cast<char*>(folder.c_str()));
         vUpdateJubChartSource();
         SetViewSize(1024, 768);
     }
@@ -362,6 +373,66 @@ TEST(QuilletFramesTest, ADetailChartsEmptyTilesLeaveTheBaseMap) {
         else
             EXPECT_NE(both, alone[i]) << scales[i];
     }
+}
+
+// A window's frame made anew (its render state dropped, as a symbol set or day and night switch
+// does) draws tiles the chart decoded for the frame before: every picture is the one of the
+// charts just opened with the same settings, and so is each after settings that need the tiles
+// decoded again, or need them not. At night the S-52 areas, lines and patterns take the night
+// theme's colours as they do in charts opened at night.
+TEST(QuilletFramesTest, ANewFrameOverTilesDecodedBeforeDrawsWhatAChartJustOpenedDraws) {
+    Engine engine({"frames", "enctiles"});
+    const struct {
+        double lat, lon, mpp, rotation;
+        int w, h;
+    } views[] = {
+        {20.5, 33.3, 4000, 0, 1024, 768},
+        {20.5, 33.3, 4000, 33, 800, 480},
+        {10, 179.9, 150, 0, 800, 480},                       // over-zoomed, across the date line
+        {49.6391771965, -3.9990234375, 1.46, 0, 1024, 768},  // the harbour's S-52 objects
+        {49.6391771965, -3.9990234375, 12, 33, 1024, 768},
+    };
+    // Each step's settings come on top of those before it.
+    const struct {
+        const char* what;
+        std::function<void()> set;
+    } steps[] = {
+        {"as opened", [] {}},
+        {"a safety depth and water level",
+         [] {
+             vSetSafeDepth(6);
+             vSetWaterLevelOffset(1.5);
+         }},
+        {"spot soundings and navigation aids off",
+         [] {
+             vSetDisplaySpotSoundings(0);
+             vSetDisplayNavAid(0);
+         }},
+        {"the GPS time", [] { vSetGpsDateTime(1700000000000LL); }},
+        {"large text", [] { vSetTextSize(1); }},
+        {"night", [] { vSetNightMode(1); }},
+        {"day again", [] { vSetNightMode(0); }},
+    };
+    for (const auto& v : views) {
+        std::vector<std::vector<uint16_t>> kept;
+        engine.open();
+        for (const auto& step : steps) {
+            step.set();
+            // Once to decode what the settings need, then from a new frame.
+            engine.show(v.lat, v.lon, v.mpp, v.rotation, v.w, v.h);
+            kept.push_back(engine.show(v.lat, v.lon, v.mpp, v.rotation, v.w, v.h));
+        }
+        for (size_t i = 0; i < std::size(steps); i++) {
+            engine.open();
+            for (size_t j = 0; j <= i; j++) steps[j].set();
+            const std::vector<uint16_t> opened = engine.show(v.lat, v.lon, v.mpp, v.rotation, v.w, v.h);
+            size_t differ = 0;
+            for (size_t p = 0; p < opened.size(); p++) differ += opened[p] != kept[i][p];
+            EXPECT_EQ(differ, 0u) << steps[i].what << " at " << v.lat << "," << v.lon << " " << v.mpp
+                                  << " m, " << v.rotation << " degrees";
+        }
+    }
+    engine.open();
 }
 
 TEST(QuilletFramesTest, ARenderWritesNoDebugLine) {

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "chartengine/features/jub_s52_symbology_assets.h"
+#include "chartengine/features/jub_s52_symbology_store.h"
 #include "chartengine/files/jub_exception.h"
 #include "chartengine/files/jub_file_source.h"
 #include "chartengine/query/jub_settings.h"
@@ -390,6 +391,8 @@ void JubPresentation::clearCaches() {
     m_soundingTextureUuidMap.clear();
     forgetSymbolIndexes();
     JubS52SymbologyAssets::instance()->clear();
+    // The S-52 instructions were made with the old theme's colours and symbol documents.
+    JubS52SymbologyStore::instance()->Clear();
 }
 
 void JubPresentation::forgetSymbolIndexes() {
