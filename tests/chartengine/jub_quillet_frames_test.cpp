@@ -422,6 +422,10 @@ TEST(QuilletFramesTest, ANewFrameOverTilesDecodedBeforeDrawsWhatAChartJustOpened
             engine.show(v.lat, v.lon, v.mpp, v.rotation, v.w, v.h);
             kept.push_back(engine.show(v.lat, v.lon, v.mpp, v.rotation, v.w, v.h));
         }
+        int keptTiles = 0;
+        for (int i = 0; i < JubCapi().m_pJubFileWithBackground->fileCount(); i++)
+            keptTiles += JubCapi().m_pJubFileWithBackground->file(i)->keptTiles().size();
+        EXPECT_GT(keptTiles, 0);
         for (size_t i = 0; i < std::size(steps); i++) {
             engine.open();
             for (size_t j = 0; j <= i; j++) steps[j].set();

@@ -21,6 +21,7 @@
 #include "chartengine/files/jub_tide_station.h"
 #include "chartengine/query/jub_query.h"
 #include "chartengine/render/jub_presentation.h"
+#include "chartengine/tiles/jub_kept_tiles.h"
 #include "chartengine/tiles/jub_tile_id.h"
 
 namespace JubLib {
@@ -145,6 +146,8 @@ public:
                                                          QMultiMap<float, JubTileId>& tilesDistanceMap);
     // The vector tile of the index's node for tileId and layer; null without index or node.
     JubTilePtr GetVectorTile(JubTileId tileId, int layer);
+    // The vector tiles decoded for frames, kept for the frames after them (composite tiles).
+    JubKeptTiles& keptTiles() { return m_keptTiles; }
     // The vector or ENC tile block at offset holds no object. Blocks do not change: the answer is
     // kept per offset. A block that cannot be read, or of another kind, is not called empty.
     bool TileBlockIsEmpty(Int64 offset);
@@ -207,6 +210,7 @@ private:
     QMutex m_emptyBlocksMutex;
     QHash<Int64, bool> m_emptyBlocks;
     bool m_encFeatureTableLoaded = false;
+    JubKeptTiles m_keptTiles;
 };
 
 }  // namespace JubLib

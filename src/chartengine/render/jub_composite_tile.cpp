@@ -7,6 +7,7 @@
 #include "chartengine/files/jub_exception.h"
 #include "chartengine/query/jub_settings.h"
 #include "chartengine/tiles/jub_tile_factory.h"
+#include "chartengine/tiles/jub_vector_tile.h"
 
 namespace JubLib {
 
@@ -69,8 +70,25 @@ JubTilePtr JubCompositeTile::loadSourceTile(const JubFrameTilePtr& frameTile, co
     QElapsedTimer timer;
     if (timers) timer.start();
     const int layer = frameTile->layer();
-    const JubBlockPtr block = file->GetFileSource()->GetBlock(
-        single ? frameTile->getOffset() : frameTile->getOffset(layer), JubBlockId_ANY);
+    const Int64 offset = single ? frameTile->getOffset() : frameTile->getOffset(layer);
+    const JubTileId source = frameTile->getSourceTileId();
+    const JubKeptTiles::Key key{offset, source.GetX(), source.GetY(), source.GetLevel(), layer, loadOptions};
+    const JubViewOptions* view = assets ? assets->viewOptions().data() : nullptr;
+    const JubPresentationPtr& presentation = file->GetPresentation();
+    const UInt64 generation = presentation ? presentation->generation() : 0;
+    if (const JubTilePtr kept = file->keptTiles().find(key, view, generation)) {
+        if (auto* vector = dynamic_cast<JubVectorTile*>(kept.data())) {
+            vector->Reuse(assets);
+            if (timers && single) {
+                m_loadMSecs = timer.elapsed();
+                m_decodeMSecs = 0;
+            } else if (timers) {
+                m_loadMSecs += timer.elapsed();
+            }
+            return kept;
+        }
+    }
+    const JubBlockPtr block = file->GetFileSource()->GetBlock(offset, JubBlockId_ANY);
     if (timers) {
         if (single)
             m_loadMSecs = timer.restart();
@@ -86,6 +104,7 @@ JubTilePtr JubCompositeTile::loadSourceTile(const JubFrameTilePtr& frameTile, co
         else
             m_decodeMSecs += timer.elapsed();
     }
+    if (tile && !tile->isRaster()) file->keptTiles().keep(key, tile, view, generation);
     return tile;
 }
 

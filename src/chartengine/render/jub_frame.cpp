@@ -13,6 +13,7 @@
 #include "chartengine/features/jub_s52_symbology_store.h"
 #include "chartengine/files/jub_exception.h"
 #include "chartengine/query/jub_settings.h"
+#include "chartengine/render/jub_composite_tile.h"
 #include "chartengine/render/jub_presentation.h"
 
 namespace JubLib {
@@ -207,7 +208,17 @@ JubFrame::JubFrame(JubFileWithBackgroundPtr file, JubViewPtr view) : m_view(view
     init();
 }
 
-JubFrame::~JubFrame() = default;
+JubFrame::~JubFrame() {
+    // The tiles of the frame's tile set stay with their charts for the window's next frame.
+    for (const JubTilePtr& tile : std::as_const(m_cachedCompositeTiles)) {
+        const auto* composite = dynamic_cast<const JubCompositeTile*>(tile.data());
+        if (!composite) continue;
+        for (const JubRenderTile& source : composite->renderTiles())
+            if (source.tile() && !source.tile()->isRaster())
+                if (const JubFilePtr file = source.tile()->file().toStrongRef())
+                    file->keptTiles().hold(source.tile());
+    }
+}
 
 void JubFrame::init() {
     if (!m_backgroundColor.isValid()) setBackgroundColor(m_defaultBackgroundColor);

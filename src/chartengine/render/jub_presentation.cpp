@@ -281,6 +281,8 @@ bool JubPresentation::SelectTheme(QString themeName, JubFileSourcePtr source) {
 
     if (index == m_themeNameIndex) {
         const bool kindChanged = (m_themeType ^ type) & (JubThemeType_Night | JubThemeType_Dusk);
+        // Text sizes set by the theme or not decide how items were made.
+        if (m_themeType != type) m_generation.fetch_add(1, std::memory_order_relaxed);
         m_themeType = type;
         takeSymbols();
         if (symbolsChanged || kindChanged) {
@@ -383,6 +385,7 @@ void JubPresentation::rebuildBackgroundBrush() {
 }
 
 void JubPresentation::clearCaches() {
+    m_generation.fetch_add(1, std::memory_order_relaxed);
     m_iconTables.clear();
     m_textureMaps.clear();
     m_iconImages.clear();

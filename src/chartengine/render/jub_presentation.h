@@ -15,6 +15,7 @@
 #include <QtCore/QSharedPointer>
 #include <QtCore/QUuid>
 #include <QtGui/QImage>
+#include <atomic>
 #include <mutex>
 
 #include "chartengine/files/jub_block.h"
@@ -113,6 +114,9 @@ public:
     bool themeChanged() const { return m_themeChanged; }
     void resetThemeChanged() { m_themeChanged = false; }
     void clearCache();
+    // Counts the drops of the caches (each theme switch is one): what was made from them before
+    // (texture uuids in render items, icon tables) belongs to an older generation.
+    UInt64 generation() const { return m_generation.load(std::memory_order_relaxed); }
 
     // Tables. Records by index carry their table's index check; counts are 0 without a table.
     JubAreaDefinitionStruct GetAreaDefinition(int index) const;
@@ -290,6 +294,7 @@ private:
     JubContourIntervalSetCheckerPtr m_contourIntervalChecker;
     byte m_themeType = JubThemeType_Unknown;
     bool m_themeChanged = false;
+    std::atomic<UInt64> m_generation{0};
     QBrushPtr m_chartBackgroundBrush;
     // Line patterns met before any line definitions, attached when these arrive.
     JubLinePatternInterfacePtr m_pendingLinePatterns;

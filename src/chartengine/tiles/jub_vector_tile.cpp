@@ -292,6 +292,20 @@ void JubVectorTile::Load(JubTileId tileId, int layer, JubBlockPtr block, JubFile
     Load(tileId, layer, block->Buffer(), file, loadOptions);
 }
 
+void JubVectorTile::resetTileRenderAssets() {
+    m_tileRenderAssets.reset(new JubTileRenderAssets);
+    // A tile size from a damaged header must not overflow the offsets.
+    m_tileRenderAssets->m_xOffset = JubTileRenderAssets::pixelOffset(m_tileId.GetX(true), m_tileSize);
+    m_tileRenderAssets->m_yOffset = JubTileRenderAssets::pixelOffset(m_tileId.GetY(), m_tileSize);
+    m_tileRenderAssets->m_fudgeFactor = 1.0;
+}
+
+void JubVectorTile::Reuse(JubRenderAssetsPtr renderAssets) {
+    m_renderAssets = std::move(renderAssets);
+    resetTileRenderAssets();
+    if (m_encRenderItems) m_encRenderItems->clear();
+}
+
 void JubVectorTile::checkTables(Int64 payloadSize) const {
     const Int32 offsets[] = {
         m_header.m_objectTableOffset,  m_header.m_ringTableOffset,           m_header.m_chainTableOffset,
@@ -311,11 +325,7 @@ void JubVectorTile::Load(JubTileId, int, JubQBufferPtr buffer, JubFileWeakPtr, u
     const JubFileSourcePtr source = file->GetFileSource();
     m_tileSize = file->TileSize();
     m_productFamily = source ? source->ProductFamily() : JubProductFamily_Test;
-    m_tileRenderAssets.reset(new JubTileRenderAssets);
-    // A tile size from a damaged header must not overflow the offsets.
-    m_tileRenderAssets->m_xOffset = JubTileRenderAssets::pixelOffset(m_tileId.GetX(true), m_tileSize);
-    m_tileRenderAssets->m_yOffset = JubTileRenderAssets::pixelOffset(m_tileId.GetY(), m_tileSize);
-    m_tileRenderAssets->m_fudgeFactor = 1.0;
+    resetTileRenderAssets();
 
     const Int64 start = buffer && buffer->isOpen() ? buffer->pos() : 0;
     if (!m_header.Read(buffer)) throw JubException("Error reading vector tile header");

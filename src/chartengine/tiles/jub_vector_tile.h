@@ -182,6 +182,10 @@ public:
     bool makesItems(const JubFeature& feature, byte geometryType) const;
 
     void SetSelf(QWeakPointer<JubVectorTile> self) { m_self = self; }
+    // Makes a loaded tile kept from an earlier frame what a new load would give the frame with
+    // these render assets: its S-52 items and its tile render assets are those of a tile just
+    // loaded, so that preparing it again hands out the same items.
+    void Reuse(JubRenderAssetsPtr renderAssets);
     byte GetVertexEncoding() const { return m_header.m_vertexEncoding; }
     int GetLayer() const { return m_layer; }
     bool IsLeaf() const { return m_isLeaf; }
@@ -263,6 +267,8 @@ private:
     JubVectorTile(JubTileId tileId, int layer, JubFileWeakPtr file, JubRenderAssetsPtr renderAssets,
                   bool isLeaf);
     JubFilePtr lockFile() const;
+    // The tile render assets of the tile as loaded: its pixel offsets, no fudge.
+    void resetTileRenderAssets();
     // The scale of depth figures: 1 when the theme sets text sizes.
     float textScale(const JubPresentationPtr& presentation, const JubViewOptions& view) const;
     void checkTables(Int64 payloadSize) const;
