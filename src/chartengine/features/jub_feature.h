@@ -176,6 +176,9 @@ public:
     // depth (VALDCO); invalid for other features and a contour without one.
     bool isDepthContour() const;
     JubDepth contourDepth() const;
+    // False for a feature that PreRender prepares nothing for (most of a chart's): tiles ask
+    // only the others. Kept beside PreRender: whatever PreRender comes to prepare, this says so.
+    bool preparesAnything() const;
     // Prepares the S-52 objects the feature draws with; false for a chart feature, which has
     // none. Nothing is prepared when the tile's chart file is gone at the category test.
     // Both run for every object of a tile: the pointers are taken by reference.

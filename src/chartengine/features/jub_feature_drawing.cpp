@@ -195,6 +195,10 @@ bool JubFeature::isVisible(const QSharedPointer<JubContext>& context,
     return true;
 }
 
+bool JubFeature::preparesAnything() const {
+    return featureType() == JubFeatureTypes_ENC_DEPARE || hasEnc();
+}
+
 bool JubFeature::PreRender(Int32 id, const QSharedPointer<JubRenderAssets>& renderAssets,
                            const QSharedPointer<JubGeometryInterface>& geometry,
                            const QSharedPointer<JubBaseVectorTile>& vectorTile, const QTransform&,

@@ -613,10 +613,13 @@ bool JubAreaGeometry::Render(QPainter& painter, double scaleFactor,
                 }
             }
         }
-        if (!brush) brush = renderAssets->GetBrush(feature->areaDefinitionIndex());
-        if (brush) {
-            painter.setBrush(*brush);
-            painter.setPen(fillPen ? *fillPen : QPen(Qt::NoPen));
+        // Most areas take their definition's brush as it is: no counted copy of it.
+        const QBrush* fillBrush =
+            brush ? brush.data() : renderAssets->GetBrush(feature->areaDefinitionIndex()).data();
+        if (fillBrush) {
+            static const QPen noPen(Qt::NoPen);
+            painter.setBrush(*fillBrush);
+            painter.setPen(fillPen ? *fillPen : noPen);
             fill(painter);
         }
     }

@@ -104,9 +104,10 @@ QPenPtr JubRenderAssets::GetBackgroundPen(Int32 index, qreal scaleFactor) {
     return it->second;
 }
 
-QBrushPtr JubRenderAssets::GetBrush(Int32 index) {
+const QBrushPtr& JubRenderAssets::GetBrush(Int32 index) {
+    static const QBrushPtr none;
     requirePresentation();
-    if (!inside(m_brushes, index)) return QBrushPtr();
+    if (!inside(m_brushes, index)) return none;
     if (!m_brushes[index])
         m_brushes[index] = m_presentation->AreaDefinitions()->GetBrush(index, m_presentation->ColorTable());
     return m_brushes[index];

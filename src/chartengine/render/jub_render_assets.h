@@ -36,7 +36,7 @@ public:
     // caches gives null instead of reaching past them (it comes from the card unchecked).
     QPenPtr GetPen(Int32 index, qreal scaleFactor);
     QPenPtr GetBackgroundPen(Int32 index, qreal scaleFactor);
-    QBrushPtr GetBrush(Int32 index);
+    const QBrushPtr& GetBrush(Int32 index);
     // Held here until the presentation changes: drawing takes them for every label.
     const QPenPtr& GetTextPen(Int32 index);
     const QPenPtr& GetTextOutlinePen(Int32 index);

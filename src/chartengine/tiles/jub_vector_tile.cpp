@@ -469,10 +469,19 @@ double JubBaseVectorTile::GetNextObjectZOrder(double currentObjectZOrder) {
 }
 
 void JubVectorTile::PreRender(const JubTileId& targetTileId, double encScaleFactor) {
+    // Most of a chart's features prepare nothing: they are not asked, tile after tile.
+    if (!m_preparingKnown) {
+        m_preparing.clear();
+        for (size_t i = 0; i < m_objects.size(); i++)
+            if (m_objects[i].feature()->preparesAnything()) m_preparing.push_back((int)i);
+        m_preparingKnown = true;
+    }
+    if (m_preparing.empty()) return;
     const QTransform transform = m_tileId.GetTransform(targetTileId);
     // Of the type the features take: converted once, not once an object.
     const QSharedPointer<JubBaseVectorTile> self = m_self.toStrongRef();
-    for (const JubVectorObject& o : m_objects) {
+    for (const int i : m_preparing) {
+        const JubVectorObject& o = m_objects[(size_t)i];
         if (targetTileId.GetLevel() < o.minLevel()) continue;
         // S-52 points outside a deeper target prepare nothing for it.
         if (o.feature()->hasEnc() && o.geometry() && o.geometry()->isPoint() && transform.m11() != 1) {

@@ -283,6 +283,8 @@ private:
     std::vector<VectorTileZOrderTracker> m_zOrders;
     JubRenderItemVectorPtr m_encRenderItems;
     QHash<Int32, QVector<JubRenderItem>> m_contourLabelRenderItems;
+    std::vector<int> m_preparing;  // the objects whose features prepare something, in stored order
+    bool m_preparingKnown = false;
 };
 
 }  // namespace JubLib
