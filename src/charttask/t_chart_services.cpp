@@ -1,16 +1,16 @@
 // Chart task services (see the header).
 #include "charttask/t_chart_services.h"
 
-#include "charttask/t_chart_task.h"
-
 #include <math.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
 
+#include "charttask/t_chart_task.h"
 #include "nav/t_nav_alarm.h"
 #include "runtime/h_database.h"
+#include "runtime/l_log.h"
 #include "runtime/u_convert.h"
 #include "texts/u_text_chart.h"
 
@@ -43,11 +43,17 @@ S32 s32Round(float v) {
 }
 
 // A bad sample towards a note; nothing in the state that the sample confirms.
+// The navigation error note of the chart's GPS state, logged in English.
+void vGpsNote(const char* const* note) {
+    log_me("chart: GPS note \"%s\"", note[0]);
+    T_NAV_vSetNavUIError(note);
+}
+
 void vBadSample(GPS_STATE target, const char* const* note) {
     const GPS_STATE state = s_GPSState;
     if (state == target) return;
     if (s_u8ErrorCnt >= kBadSamplesBeforeNote) {
-        T_NAV_vSetNavUIError(note);
+        vGpsNote(note);
         s_GPSState = target;
     } else {
         s_u8ErrorCnt++;
@@ -81,7 +87,7 @@ BOOLEAN T_CHART_bCheckErrorConditions(S32* pnBoatLat, S32* pnBoatLon, float* pfB
     if (!H_DATABASE_bFetchU32(FCC("IPFI"), &fix, &fixValid)) {
         if (s_GPSState != GPS_STATE_NO_RECEIVER) {
             if (s_u8ErrorCnt >= kBadSamplesBeforeNote) {
-                T_NAV_vSetNavUIError(No_GPS_Receiver_Connected);
+                vGpsNote(No_GPS_Receiver_Connected);
                 s_GPSState = GPS_STATE_NO_RECEIVER;
             } else {
                 s_u8ErrorCnt++;

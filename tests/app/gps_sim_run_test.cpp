@@ -2,8 +2,8 @@
 // through the NMEA task's own scan, the chart view with down-looking imaging coming with the fix,
 // the boat moving between the chart's renders as ZOOM IN asks for them, and the chart cursor's
 // step; with the sample harbour of scripts/run's first run, the first view's chart pane drawing the
-// detailed harbour chart. In the ThreadSanitizer tree the unit is that build, which ends at its first
-// report.
+// detailed harbour chart and no GPS note. In the ThreadSanitizer tree the unit is that build, which ends at
+// its first report.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -204,8 +204,10 @@ TEST_F(HarbourFirstStart, TheFirstViewShowsTheHarbourChart) {
         },
         kRunWait))
         << "the chart pane of the first view draws the harbour chart";
-    // The base map opened first, the detailed chart laid over it.
+    // The base map opened first, the detailed chart laid over it; no GPS note while the receiver
+    // sends.
     const std::string log = tessix_test::readFile(m_log);
+    EXPECT_EQ(log.find("chart: GPS note"), std::string::npos) << log.substr(log.find("chart: GPS note"), 200);
     const size_t base = log.find("/usr/tessix/Vossart/unified-basemap-r1.jub\n"),
                  detail = log.find("/usr/tessix/Vossart/helsinki-harbour.jub\n");
     ASSERT_NE(base, std::string::npos);
