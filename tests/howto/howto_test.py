@@ -607,6 +607,50 @@ def case_settings_tool(co, blocks):
     expect(co.setting("SUSR") == 2 and co.setting("SLBV") == 0x41400000, "not stored")
 
 
+def case_settings_next_start(co, blocks):
+    """What the guide says of set_setting and the next start, on the unit: while the next start would
+    restore the factory defaults, a setting is not stored, and the tool says so with status 2. The
+    low-battery alarm ("SLBV", off by default and after a restore) stands for any setting."""
+    twelve_volts = struct.unpack("<I", struct.pack("<f", 12.0))[0]
+
+    def tool(*args):
+        r = subprocess.run([os.path.join(co.build, "tools/set_setting"), *args], capture_output=True, text=True,
+                           env={**co.env, "TESSIX_CWD": co.path("var/data")})
+        return r.returncode, r.stderr
+
+    def run_without_keys():
+        # The start goes on by itself; the view it brings says the system runs.
+        unit = co.start("nodisclaimer")
+        unit.wait_log(r"update CVEW to \d+", timeout=90, after=unit.wait_log(r"KBDTASK pthread_create").end())
+        unit.power_off()
+
+    # The folder as scripts/run leaves it for a first start: the unit header is stored, SLBV is not.
+    os.makedirs(co.path("var/data"))
+    status, err = tool("SENU", "12345", "SLBV", "12.0")
+    expect(status == 2 and "SLBV not stored" in err and "no run of it has saved" in err, f"{status}: {err}")
+    expect(co.setting("SENU") == 12345 and co.setting("SLBV") is None, "not the header key alone stored")
+    # A first run ended by Ctrl-C saved nothing: the next start is a first start again.
+    unit = co.start("nodisclaimer")
+    unit.leave_splash()
+    unit.interrupt()
+    status, err = tool("SLBV", "12.0")
+    expect(status == 2 and "SLBV not stored" in err, f"after Ctrl-C {status}: {err}")
+    # Ended by POWER held, the run saved its settings: a setting stored now is the next start's.
+    co.first_run()
+    status, err = tool("SLBV", "12.0")
+    expect(status == 0 and not err, f"after POWER held {status}: {err}")
+    run_without_keys()
+    expect(co.setting("SLBV") == twelve_volts, f"SLBV {co.setting('SLBV'):#x} after a start")
+    # A pending restore of the factory defaults (a language mode change or the PC link's wipe leaves
+    # one) is carried out by the next start, as the tool says.
+    expect(tool("SSRD", "1")[0] == 0, "SSRD not stored")
+    status, err = tool("SLBV", "11.0")
+    expect(status == 2 and "restore of the factory defaults is pending" in err, f"restore pending {status}: {err}")
+    run_without_keys()
+    expect(co.setting("SLBV") not in (None, twelve_volts) and co.setting("SSRD") == 0,
+           f"SLBV {co.setting('SLBV')}, SSRD {co.setting('SSRD')} after the restore")
+
+
 def case_screenshot(co, blocks):
     (run,) = blocks
     unit = co.start("nodisclaimer", env={"TESSIX_SCREENSHOT": co.path("var/screen.png")})
@@ -620,9 +664,7 @@ def case_screenshot(co, blocks):
 
 def case_sonar_tools(co, blocks):
     (block,) = blocks
-    build, tx, chain = block.split("\n")
-    # The tree under test has every tool built already; scripts/build would rebuild it as Release.
-    expect(build.startswith("BUILD_TYPE=Release BUILD_TARGETS=") and build.endswith("scripts/build"), build)
+    tx, chain = block.split("\n")
     expect(co.shell(tx).strip(), "tx_block printed nothing")
     co.shell(chain, timeout=120)
     expect(png_size(co.path("var/chain.png")) == (800, 480), "not an 800 x 480 picture")
@@ -1886,8 +1928,9 @@ CASES = {
                    case_card_kinds),
     "shop_demonstration": ([("Shop demonstration and snapshots", "TESSIX_SONAR=")], case_shop_demonstration),
     "settings_tool": ([("Settings, persistence and fatal errors", "TESSIX_CWD=")], case_settings_tool),
+    "settings_next_start": ([], case_settings_next_start),
     "screenshot": ([("Display on a PC", "TESSIX_DISPLAY=none")], case_screenshot),
-    "sonar_tools": ([("Sonar processing", "BUILD_TYPE=Release")], case_sonar_tools),
+    "sonar_tools": ([("Sonar processing", "build/release/tools/tx_block 2d")], case_sonar_tools),
     "quit_seconds": ([], case_quit_seconds),
     "navigation_data": ([("Navigation data", "python3 tests/navstore/tools/navfiles.py")], case_navigation_data),
     "card_items": ([("Navigation data", "python3 tests/navstore/tools/navitems.py")], case_card_items),

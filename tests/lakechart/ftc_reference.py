@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Follow-the-contour tracks of `lakecard track` on a generated card against the generator's own
 shore polygon: the track's latitudes and longitudes go to UTM through GeographicLib's
 TransverseMercatorProj, the distances and offset curves come from python3-shapely. The contour

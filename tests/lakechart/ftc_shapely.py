@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """python3-shapely's answers for the follow-the-contour tests, one line of numbers per request line
 of standard input:
 

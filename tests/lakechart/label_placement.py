@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Renders a generated lake card with its labels (`lakecard_gen.py card --labels --fonts`) and checks
 that each lake and city name is drawn where it belongs: the render's centre is projected to UTM with
 python3-pyproj, the name's position turned about it by the rotation the render reports, and the

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Renders a generated lake card with `lakecard render` and compares each pixel's shade class with
 python3-pil's rasterisation of the generator's own polygons at the centre, scale and rotation the
 render reports. Pixels within 2 px of a class edge of the reference are not compared, within 3 px

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Decodes 3D bathymetry datasets on its own, as the outside reference of the dataset library.
 
     dam_decode.py nodes FILE.DDS TILE [--tree T]   node records in pre-order, as terrain_dump nodes

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Outside references of the dataset library's pictures and profiles.
 
     dam_pictures.py composite HMAP.pgm SHADING.pgm RAMP OUT.ppm

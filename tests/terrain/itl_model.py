@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """A model of the image toolkit's pixel operations, written from their fixed-point rules, checked
 byte for byte against tools/image_tool on random pictures, rectangles, angles and matrices.
 

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Checks tools/vkit_dump against what tools/vkit_gen says it wrote, and the maps' extents against
 PROJ's Mercator of the international ellipsoid (python3-pyproj):
 

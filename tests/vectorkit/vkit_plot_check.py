@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Checks the depth areas and land that tools/vkit_plot draws against an outside fill of the same
 polygons: `tools/vkit_gen --areas` writes the chart and lists its areas in chart pixels of a map given
 by its corners in degrees; PROJ's Mercator of the international ellipsoid (python3-pyproj) places the

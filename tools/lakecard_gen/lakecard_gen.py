@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Writes lake chart cards and their files from the card layouts, for trying the lake chart library
 and its tools (lakecard) on a PC. All numbers of the card files are little-endian.
 

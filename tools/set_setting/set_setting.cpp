@@ -3,11 +3,18 @@
 // negative one in two's complement), 0x-hex, or with a decimal point a float's bits (the settings
 // that hold a measure); a key without a value prints the stored 32 bits in decimal ("SENU 12345",
 // or "SENU not stored" and status 1). A PC run gets its serial number this way ("SENU").
+//
+// While the next start would restore the factory defaults, a setting is not stored: the tool says
+// so and ends with status 2, after storing the rest. The unit header (serial number, model, ...),
+// which a restore keeps, is always stored. Which settings a restore changes is up to each task, so
+// every one outside the header counts as lost.
 
 #include <ctype.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+
+#include <string>
 
 #include "runtime/h_database.h"
 #include "runtime/h_nvram.h"
@@ -44,6 +51,26 @@ FOURCHARID keyOf(const char* k) {
     return MAKE_FOURCHARID(k[0], k[1], k[2], k[3]);
 }
 
+bool stored(const char* k, U32* pValue = nullptr) {
+    NVR_ENTRY e = {keyOf(k), DB_dbFromU32(0)};
+    if (!H_NVRAM_bGetItemByID(&e)) return false;
+    if (pValue) *pValue = e.data.u32Val;
+    return true;
+}
+
+// Why the next start restores the factory defaults over the stored settings, or nullptr. The
+// start-up restores them when the store holds no "SQCD" (no run of this folder has saved its
+// settings yet: at power-off by POWER held, or by the save every 10 minutes) and when a restore is
+// pending ("SSRD", set by a language mode change or the PC link's wipe).
+const char* nextStartRestores() {
+    U32 pending = 0;
+    if (!stored("SQCD"))
+        return "as no run of it has saved its settings yet (a run saves them when POWER is held to switch "
+               "it off, and every 10 minutes)";
+    if (stored("SSRD", &pending) && pending) return "as a restore of the factory defaults is pending";
+    return nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -57,12 +84,9 @@ int main(int argc, char** argv) {
     }
     NVR_ENTRY version;
     const bool bVersioned = H_NVRAM_bReadUnitHeaderEntry(0, &version) && version.data.u32Val == NVR_VERSION;
-    // The unit's first start writes the factory defaults over everything but the unit header; the
-    // start-up marks that start done with "SQCD".
-    NVR_ENTRY started = {FCC("SQCD"), DB_dbFromU32(0)};
-    const bool bStartedBefore = H_NVRAM_bGetItemByID(&started);
+    const char* overwrite = nextStartRestores();
     int status = 0;
-    bool bWarned = false;
+    std::string lost;
     for (int i = 1; i < argc; i++) {
         const char* k = argv[i];
         if (strlen(k) != 4) {
@@ -85,21 +109,32 @@ int main(int argc, char** argv) {
             fprintf(stderr, "bad value %s for %s\n", value, k);
             return 1;
         }
+        const NVR_ENTRY e = {keyOf(k), DB_dbFromU32(v)};
+        if (!H_NVRAM_bHasSlot(e.id)) {
+            fprintf(stderr, "%s is not a persistent setting\n", k);
+            return 1;
+        }
+        if (overwrite && !isHeaderKey(e.id)) {
+            lost += lost.empty() ? k : std::string(" ") + k;
+            continue;
+        }
         if (!bVersioned) {
             const NVR_ENTRY nver = {FCC("NVER"), DB_dbFromU32(NVR_VERSION)};
             H_NVRAM_bWriteFCID(&nver);
         }
-        const NVR_ENTRY e = {keyOf(k), DB_dbFromU32(v)};
         if (!H_NVRAM_bWriteFCID(&e)) {
-            fprintf(stderr, "%s is not a persistent setting\n", k);
+            fprintf(stderr, "%s cannot be stored\n", k);
             return 1;
         }
-        if (!bStartedBefore && !isHeaderKey(e.id) && !bWarned) {
-            fprintf(stderr,
-                    "note: this data folder has not had its first start yet, which sets every setting "
-                    "but the unit header (serial number, model, ...) to its factory default\n");
-            bWarned = true;
-        }
     }
-    return H_NVRAM_vFlashWriteBack() ? status : 1;
+    if (!H_NVRAM_vFlashWriteBack()) return 1;
+    if (!lost.empty()) {
+        fprintf(
+            stderr,
+            "set_setting: %s not stored: the next start of this data folder restores the factory defaults "
+            "over its settings (the unit header, serial number, model, ..., stays), %s\n",
+            lost.c_str(), overwrite);
+        return 2;
+    }
+    return status;
 }

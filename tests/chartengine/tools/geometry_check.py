@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Checks segment and ring results written by the engine's tests against shapely.
 
 Lines of the input file:

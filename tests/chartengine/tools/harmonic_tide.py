@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Tide of a station's harmonic constants, computed on its own from the constants' text.
 
 usage: harmonic_tide.py CONSTANTS START_MS DAYS

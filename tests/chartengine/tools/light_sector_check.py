@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Checks a light sector image with PIL: the arc colour shows only at bearings inside the sector
 (sector bearings are given from seaward, so the arc lies at s1 + 180 to s2 + 180 clockwise from the
 top), the legs lie at those two bearings, and the rest is transparent.

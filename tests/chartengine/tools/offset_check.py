@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Checks offset paths written by the follow-the-contour tests against shapely.
 
 Lines of the input file:

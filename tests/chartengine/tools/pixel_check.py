@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Reads images a test wrote, with PIL, and checks them against a list of expectations, one a line
 (file names relative to the list's folder; colours as RRGGBB, compared opaque; WHAT is free text):
 

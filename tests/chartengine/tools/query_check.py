@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Checks chart_dump query against an independent brute-force search and independent texts.
 
 usage: query_check.py CHART_GEN CHART_DUMP

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """A lake chart's 8-bit image as the window shows it, made with Pillow alone.
 
 usage: lake_rgb565.py WIDTH HEIGHT IMAGE PALETTE OUT

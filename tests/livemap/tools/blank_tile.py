@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Writes one grid tile of a blank-chart card as the card stores it, made without the unit's code:
 an 8-bit BMP drawn by Pillow, run-length coded (a signed count byte: above 0 that many literal bytes,
 0 and below one byte repeated -count times) and packed by python-lzo (LZO1X, no header).
