@@ -128,6 +128,9 @@ constexpr U8 kPort = 2;
 constexpr MBOX kKeyboardMailbox = 10;
 constexpr MBOX kNmeaMailbox = 19;
 constexpr U32 kAckTicks = 1000;
+// A busy unit's ping and history tasks may end their work in hand after the second they are
+// given: they have shut down once they acknowledge, so only a task silent this long failed.
+constexpr U32 kShutdownAckTicks = 10000;
 constexpr U32 kPersonalBytes = 252;
 // A coprocessor that never comes up must not hold the station for ever.
 constexpr U32 kCoprocessorPolls = 300;
@@ -199,7 +202,7 @@ void resetGpsTwice() {
 // the task did not acknowledge in time, so it may still be running.
 bool shutdownTask(MBOX mbox) {
     auto* m = U_MAIL_pNew<GENERIC_MESSAGE>(CMD_ID_SHUTDOWN);
-    const S32 rc = L_MBOX_SendWaitTicks(mbox, &m->msghdr, 3, SEMA_SONAR_SHUTDOWN, kAckTicks);
+    const S32 rc = L_MBOX_SendWaitTicks(mbox, &m->msghdr, 3, SEMA_SONAR_SHUTDOWN, kShutdownAckTicks);
     if (rc == 0 || rc == -lsMBOX_INVALID) {
         H_MEMORY_vFree(m);
         return true;
