@@ -1376,12 +1376,13 @@ def red_lines(path, least):
 
 
 def case_livemap_card_unit(co, blocks):
-    (block,) = blocks
+    block, fix = blocks
     cardgen, setting, run = block.split("\n")
-    co.shell("mkdir -p var/root/usr/tessix/Vossart && build/release/tools/chart_gen basemap var/root/usr/tessix/Vossart")
+    # The sample harbour's charts in the internal storage, as the first scripts/run writes them.
+    co.shell("build/release/tools/harbour_gen var/root")
     co.first_run()
     co.shell(cardgen)
-    unit, feed = chart_run(co, setting, run, fix=("4730.000,N", "00930.000,E"))
+    unit, feed = chart_run(co, setting, run, feed=fix)
     unit.wait_log(r"U_SOCIALDATAMNG_s32ScanSocialData: 3 shared tiles", timeout=30)
     unit.wait_log(r"active log path is \S*/mnt/mmc0/qzdata/actvelog\.qzu", timeout=10)
     expect(not [n for n in os.listdir(co.path("var/root/dev/mmcblk0")) if n.endswith(".zip")],
@@ -1758,21 +1759,24 @@ def fresh_shot(co, name, since):
     return co.path(name)
 
 
-def chart_run(co, setting, run, fix=("6003.000,N", "02444.000,E")):
-    """The unit started as the block's run line with the view "SVEW" chooses and a fix fed (inside the
-    card's chart unless given), past the quick set-up of a first start and in that view."""
+def chart_run(co, setting, run, feed=None, fix=None):
+    """The unit started as the block's run line (no simulated receiver) with the view "SVEW" chooses
+    and a fix fed, by the guide's feed block or at the position given, past the quick set-up of a
+    first start and in that view."""
     co.shell(setting)
-    expect(run == "TESSIX_DISPLAY=none TESSIX_SCREENSHOT=$PWD/var/screen.png scripts/run", run)
+    expect(run == "TESSIX_GPS= TESSIX_DISPLAY=none TESSIX_SCREENSHOT=$PWD/var/screen.png scripts/run", run)
     unit = co.start(env={"TESSIX_SCREENSHOT": co.path("var/screen.png")})
     unit.leave_splash()
     expect(co.eventually(lambda: os.path.lexists(co.path("var/root/dev/ttyO5")), timeout=30), "no GPS link")
-    lines = []
-    for body in (f"GPRMC,101500,A,{fix[0]},{fix[1]},5.2,90.0,150624,,,A",
-                 f"GPGGA,101500,{fix[0]},{fix[1]},1,08,0.9,5.0,M,17.0,M,,"):
-        lines.append("$%s*%02X\r\n" % (body, _checksum(body.encode())))
-    with open(co.path("var/fix.nmea"), "w") as f:
-        f.write("".join(lines))
-    feed = co.shell("while sleep 1; do cat var/fix.nmea; done > var/root/dev/ttyO5", background=True)
+    if feed is None:
+        lines = []
+        for body in (f"GPRMC,101500,A,{fix[0]},{fix[1]},5.2,90.0,150624,,,A",
+                     f"GPGGA,101500,{fix[0]},{fix[1]},1,08,0.9,5.0,M,17.0,M,,"):
+            lines.append("$%s*%02X\r\n" % (body, _checksum(body.encode())))
+        with open(co.path("var/fix.nmea"), "w") as f:
+            f.write("".join(lines))
+        feed = "while sleep 1; do cat var/fix.nmea; done > var/root/dev/ttyO5"
+    feed = co.shell(feed, background=True)
     view = setting.split()[-1]
     # The chosen view comes with the fix, under the quick set-up of a first start. EXIT leaves the
     # quick set-up; once the view key has it (its first change is the start's), EXIT steps through
@@ -1787,13 +1791,13 @@ def chart_run(co, setting, run, fix=("6003.000,N", "02444.000,E")):
 
 
 def case_chart_panes(co, blocks):
-    (block,) = blocks
+    block, fix = blocks
     card, card2, setting, run = block.split("\n")
     co.shell(card + "\n" + card2)
     co.first_run()
     # Chart plus chart: land and a scale bar in both panes; ZOOM IN changes the focused (right) pane in
     # the next screenshots and leaves the other as it was.
-    unit, feed = chart_run(co, setting, run)
+    unit, feed = chart_run(co, setting, run, feed=fix)
     seen = {}
 
     def both_drawn():
@@ -1813,7 +1817,7 @@ def case_chart_panes(co, blocks):
     co.stop(feed)
     # The sky view: the sky band with the compass ribbon at the top, the land beside the course below
     # it at the first scale, the boat resting.
-    unit, feed = chart_run(co, setting.replace("SVEW 47", "SVEW 45"), run)
+    unit, feed = chart_run(co, setting.replace("SVEW 47", "SVEW 45"), run, feed=fix)
 
     def sky():
         seen.update(pictures(fresh_shot(co, "sky.png", time.time() - 0.5)))
@@ -1836,13 +1840,13 @@ def case_chart_panes(co, blocks):
 
 
 def case_sky_3d(co, blocks):
-    (block,) = blocks
+    block, fix = blocks
     card, dataset, setting, run = block.split("\n")
     co.shell(card + "\n" + dataset)
     co.first_run()
     # Inside the dataset: under the sky band the relief, partly blue by depth, where the highway view
     # is plain white.
-    unit, feed = chart_run(co, setting, run, fix=("4734.176,N", "00431.692,E"))
+    unit, feed = chart_run(co, setting, run, feed=fix)
     seen = {}
 
     def relief():
@@ -1922,7 +1926,8 @@ CASES = {
                      case_vector_cards),
     "chart_info": ([("Vector chart cards", "mkdir -p var/root/dev/mmcblk0/DEVEDIRO/CHARTS && touch")],
                    case_chart_info),
-    "chart_panes": ([("Chart overlays", "mkdir -p var/root/dev/mmcblk0/DEVEDIRO/CHARTS")], case_chart_panes),
+    "chart_panes": ([("Chart overlays", "mkdir -p var/root/dev/mmcblk0/DEVEDIRO/CHARTS"), ("Chart overlays", "printf")],
+                    case_chart_panes),
     "pilot_book": ([("Pilot book", "mkdir -p var/root/dev/mmcblk0")], case_pilot_book),
     "card_kinds": ([("Card kinds and the map source", "mkdir -p var/root/dev/mmcblk0/DEVEDIRO/CHARTS")],
                    case_card_kinds),
@@ -1965,7 +1970,8 @@ CASES = {
     "terrain": ([("3D bathymetry datasets", "mkdir -p var/terrain\nbuild/release/tools/terrain_gen var/terrain/lake.DDS")],
                 case_terrain),
     "terrain_pictures": ([("3D bathymetry datasets", "mkdir -p var/terrain/card")], case_terrain_pictures),
-    "sky_3d": ([("The 3D chart view", "mkdir -p var/root/dev/mmcblk0/DEVEDIRO/CHARTS")], case_sky_3d),
+    "sky_3d": ([("The 3D chart view", "mkdir -p var/root/dev/mmcblk0/DEVEDIRO/CHARTS"), ("The 3D chart view", "printf")],
+               case_sky_3d),
     "lake_card_slots": ([("Lake chart cards", "/usr/bin/python3 tools/lakecard_gen/lakecard_gen.py slot")],
                         case_lake_card_slots),
     "vkit_tools": ([("Vector chart databases", "mkdir -p var/vkit")], case_vkit_tools),
@@ -1982,8 +1988,8 @@ CASES = {
     "livemap_tools": ([("Live-map sounding logs", "mkdir -p var/livemap")], case_livemap_tools),
     "livemap_cardgen": ([("Live-map sounding logs", "TESSIX_CWD=var/livemap build/release/tools/livemap cardgen")],
                         case_livemap_cardgen),
-    "livemap_card_unit": ([("Live-map sounding logs", "TESSIX_CWD=var/data build/release/tools/livemap cardgen")],
-                          case_livemap_card_unit),
+    "livemap_card_unit": ([("Live-map sounding logs", "TESSIX_CWD=var/data build/release/tools/livemap cardgen"),
+                           ("Live-map sounding logs", "printf")], case_livemap_card_unit),
     "tide_engine": ([("Harmonic tide engine", "mkdir -p var/tide")], case_tide_engine),
     "tide_secondary": ([("Secondary, rotary and BA stations", "mkdir -p var/tide")], case_tide_secondary),
     "tide_predict": ([("Tide predictions from a card", "python3 tools/vkit_gen --ports")], case_tide_predict),
@@ -2031,7 +2037,7 @@ EXTRA_PROGRAMS = {"sonar_tools": ["tools/tx_block", "tools/sonar_chain"], "sky_3
                   "chart_image": ["tools/chart_image"],
                   "livemap_tools": ["tools/livemap"],
                   "livemap_cardgen": ["tools/livemap"],
-                  "livemap_card_unit": ["tools/livemap", "tools/chart_gen"],
+                  "livemap_card_unit": ["tools/livemap", "tools/harbour_gen"],
                   "tide_engine": ["tools/tide_engine"],
                   "tide_secondary": ["tools/tide_engine"],
                   "tide_predict": ["tools/tide_predict"],
