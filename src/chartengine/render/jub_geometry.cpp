@@ -152,24 +152,20 @@ QRectF boxOf(double left, double top, double right, double bottom) {
 
 }  // namespace
 
-QRectF JubLineGeometry::bounds() const {
-    if (!m_boundsKnown) {
-        double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
-        for (const JubChain& chain : m_chains) addChainBounds(chain, left, top, right, bottom);
-        m_bounds = boxOf(left, top, right, bottom);
-        m_boundsKnown = true;
-    }
+QRectF JubLineGeometry::measureBounds() const {
+    double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+    for (const JubChain& chain : m_chains) addChainBounds(chain, left, top, right, bottom);
+    m_bounds = boxOf(left, top, right, bottom);
+    m_boundsKnown = true;
     return m_bounds;
 }
 
-QRectF JubAreaGeometry::bounds() const {
-    if (!m_boundsKnown) {
-        double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
-        for (const JubRing& ring : m_rings)
-            for (const JubChain& chain : ring.m_chains) addChainBounds(chain, left, top, right, bottom);
-        m_bounds = boxOf(left, top, right, bottom);
-        m_boundsKnown = true;
-    }
+QRectF JubAreaGeometry::measureBounds() const {
+    double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+    for (const JubRing& ring : m_rings)
+        for (const JubChain& chain : ring.m_chains) addChainBounds(chain, left, top, right, bottom);
+    m_bounds = boxOf(left, top, right, bottom);
+    m_boundsKnown = true;
     return m_bounds;
 }
 
@@ -540,6 +536,14 @@ void JubAreaGeometry::fill(QPainter& painter) const {
     if (m_rings.size() != 1) {
         const QPainterPath area = path();
         fillInBands(painter, bounds(), [&] { painter.drawPath(area); });
+        return;
+    }
+    // A ring of one chain is drawn from the chain's own points: no counted copy of them.
+    const std::vector<JubChain>& chains = m_rings.front().m_chains;
+    if (chains.size() == 1) {
+        const QVector<QPointF>& points = chains.front().m_points;
+        fillInBands(painter, bounds(),
+                    [&] { painter.drawPolygon(points.constData(), (int)points.size(), Qt::OddEvenFill); });
         return;
     }
     const QPolygonF ring = m_rings.front().toQPolygonF();

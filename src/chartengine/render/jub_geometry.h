@@ -211,11 +211,13 @@ public:
     void AddContourLinePossibility(int chainIndex, int pointIndex, JubRenderPositionVectorPtr result) const;
     const std::vector<JubChain>& chains() const { return m_chains; }
     size_t size() const { return m_chains.size(); }
-    QRectF bounds() const override;
+    QRectF bounds() const override { return m_boundsKnown ? m_bounds : measureBounds(); }
 
 private:
     // Strokes every unmasked chain with its own dash offset.
     void strokeChains(QPainter& painter, const QPenPtr& pen) const;
+    // The box, found once: every drawing asks for it.
+    QRectF measureBounds() const;
 
     const JubGeometryType m_type;
     const std::vector<JubChain> m_chains;
@@ -255,10 +257,11 @@ public:
     // Fills the area with the painter's brush and pen: one ring as a polygon (cheaper to draw than
     // a path), several as the path.
     void fill(QPainter& painter) const;
-    QRectF bounds() const override;
+    QRectF bounds() const override { return m_boundsKnown ? m_bounds : measureBounds(); }
 
 private:
     void strokeChains(QPainter& painter, const QPenPtr& pen, bool withOffsets) const;
+    QRectF measureBounds() const;
 
     const JubGeometryType m_type;
     const std::vector<JubRing> m_rings;

@@ -202,6 +202,15 @@ JubChain JubVectorObject::decodeChain(const ChainStruct& chain, const std::vecto
     return out;
 }
 
+const QTransform& JubVectorObject::transform() const {
+    static const QTransform identity;
+    return m_transform ? *m_transform : identity;
+}
+
+void JubVectorObject::SetTransform(QTransform transform) {
+    m_transform = QSharedPointer<const QTransform>::create(transform);
+}
+
 QVector<QPointF> JubVectorObject::points() const {
     const auto* g = dynamic_cast<const JubPointGeometry*>(m_geometry.data());
     return g ? g->points() : QVector<QPointF>();

@@ -63,8 +63,8 @@ public:
     // The elements of a point or of a sounding geometry; empty for the other kinds.
     QVector<QPointF> points() const;
     QVector<JubSounding> soundings() const;
-    const QTransform& transform() const { return m_transform; }
-    void SetTransform(QTransform transform) { m_transform = transform; }
+    const QTransform& transform() const;
+    void SetTransform(QTransform transform);
 
     // Whether the object shows under the render assets' view options (which must be set); the
     // file gives the display categories, and may be null. isHazard, when given, tells whether a
@@ -90,7 +90,10 @@ private:
     VectorObjectStruct m_objectStruct;
     QSharedPointer<JubFeature> m_feature;
     JubGeometryPtr m_geometry;
-    QTransform m_transform;
+    // Null for the identity, as nearly every object keeps it: a tile's objects are walked whole at
+    // every drawing, and a transform of their own was most of each one's bytes. Never changed once
+    // set, so copies share it.
+    QSharedPointer<const QTransform> m_transform;
 };
 
 }  // namespace JubLib

@@ -56,8 +56,8 @@ QRectF shownArea(const QPainter& painter) {
 
 // A line or area whose box lies wholly beside the shown area draws nothing there: a sub-tile of an
 // over-zoomed tile shows a small part of its source.
-bool outside(const JubVectorObject& o, const QRectF& shown) {
-    if (shown.isNull() || !isLineOrArea(o)) return false;
+bool outside(const JubVectorObject& o, bool lineOrArea, const QRectF& shown) {
+    if (shown.isNull() || !lineOrArea) return false;
     const QRectF box = o.geometry()->bounds();
     return !box.isNull() && (box.right() < shown.left() || box.left() > shown.right() ||
                              box.bottom() < shown.top() || box.top() > shown.bottom());
@@ -277,7 +277,8 @@ void JubVectorTile::RenderObjectRange(QPainter& painter, std::vector<JubVectorOb
     for (auto o = begin; o != end; ++o) {
         const JubFeaturePtr& feature = o->feature();
         if (!reachesLevel(*o, targetTileLevel)) continue;
-        if (outside(*o, shown)) {
+        const bool lineOrArea = isLineOrArea(*o);
+        if (outside(*o, lineOrArea, shown)) {
             leftOut[(size_t)(o - begin)] = 1;
             continue;
         }
@@ -309,8 +310,8 @@ void JubVectorTile::RenderObjectRange(QPainter& painter, std::vector<JubVectorOb
             lastLineDefinitionIndex = lineDefinition;
             featureBegin = o;
         }
-        if (isLineOrArea(*o) && !o->geometry()->Render(painter, scaleFactor, m_renderAssets, feature,
-                                                       m_tileRenderAssets, context, 0))
+        if (lineOrArea && !o->geometry()->Render(painter, scaleFactor, m_renderAssets, feature,
+                                                 m_tileRenderAssets, context, 0))
             allRendered = false;
     }
     if (featureBegin != end && !allRendered) finish(featureBegin, end);
