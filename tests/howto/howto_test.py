@@ -277,6 +277,11 @@ class Checkout:
         m = re.match(rf"{key} (\d+)$", out.strip())
         return int(m.group(1)) if m else None
 
+    def sample_harbour(self):
+        """The sample harbour's charts in the internal storage, as the first scripts/run (with its
+        simulated receiver, which the cases leave out) writes them into a user's checkout."""
+        self.shell("build/release/tools/harbour_gen var/root", timeout=120)
+
     def first_run(self):
         """A first run ended by power-off, after which stored settings stay."""
         unit = self.start("nodisclaimer")
@@ -1378,8 +1383,7 @@ def red_lines(path, least):
 def case_livemap_card_unit(co, blocks):
     block, fix = blocks
     cardgen, setting, run = block.split("\n")
-    # The sample harbour's charts in the internal storage, as the first scripts/run writes them.
-    co.shell("build/release/tools/harbour_gen var/root")
+    co.sample_harbour()
     co.first_run()
     co.shell(cardgen)
     unit, feed = chart_run(co, setting, run, feed=fix)
@@ -1604,10 +1608,8 @@ def case_engine_base_map(co, blocks):
 
 
 def case_live_mapping(co, blocks):
-    (block,) = blocks
-    folder, make, run = block.split("\n")
-    co.shell(folder)
-    co.shell(make)
+    (run,) = blocks
+    co.sample_harbour()
     expect(run == "TESSIX_DISPLAY=none TESSIX_SCREENSHOT=$PWD/var/screen.png scripts/run", run)
     screen = co.path("var/screen.png")
     unit = co.start(env={"TESSIX_SCREENSHOT": screen})
@@ -1793,6 +1795,7 @@ def chart_run(co, setting, run, feed=None, fix=None):
 def case_chart_panes(co, blocks):
     block, fix = blocks
     card, card2, setting, run = block.split("\n")
+    co.sample_harbour()
     co.shell(card + "\n" + card2)
     co.first_run()
     # Chart plus chart: land and a scale bar in both panes; ZOOM IN changes the focused (right) pane in
@@ -1841,8 +1844,9 @@ def case_chart_panes(co, blocks):
 
 def case_sky_3d(co, blocks):
     block, fix = blocks
-    card, dataset, setting, run = block.split("\n")
-    co.shell(card + "\n" + dataset)
+    card, chart, dataset, setting, run = block.split("\n")
+    co.sample_harbour()
+    co.shell("\n".join((card, chart, dataset)))
     co.first_run()
     # Inside the dataset: under the sky band the relief, partly blue by depth, where the highway view
     # is plain white.
@@ -2001,13 +2005,14 @@ CASES = {
     "almanac": ([("Navigation data boxes and the almanac", "Sunrise Today:")], case_almanac),
     "livemap_render": ([("Live depth map", "mkdir -p var/livemap")], case_livemap_render),
     "livemap_ftc": ([("Live depth map", "build/release/tools/livemap ftc --cone")], case_livemap_ftc),
-    "live_mapping": ([("Live mapping on the unit", "mkdir -p var/root/usr/tessix/Vossart")], case_live_mapping),
+    "live_mapping": ([("Live mapping on the unit", "TESSIX_DISPLAY=none")], case_live_mapping),
     "engine_base_map": ([("The engine base map", "mkdir -p var/root/usr/tessix/Vossart"),
                          ("The engine base map", "mkdir -p var/update")], case_engine_base_map),
 }
 
 # Programs a case runs besides tessix and set_setting.
-EXTRA_PROGRAMS = {"sonar_tools": ["tools/tx_block", "tools/sonar_chain"], "sky_3d": ["tools/terrain_gen"],
+EXTRA_PROGRAMS = {"sonar_tools": ["tools/tx_block", "tools/sonar_chain"],
+                  "sky_3d": ["tools/terrain_gen", "tools/harbour_gen"], "chart_panes": ["tools/harbour_gen"],
                   "chart_tools": ["tools/chart_gen", "tools/chart_dump"],
                   "chart_views": ["tools/chart_dump"],
                   "chart_features": ["tools/chart_gen", "tools/chart_dump"],
@@ -2047,7 +2052,7 @@ EXTRA_PROGRAMS = {"sonar_tools": ["tools/tx_block", "tools/sonar_chain"], "sky_3
                   "livemap_render": ["tools/livemap"],
                   "livemap_ftc": ["tools/livemap"],
                   "engine_base_map": ["tools/chart_gen"],
-                  "live_mapping": ["tools/chart_gen"]}
+                  "live_mapping": ["tools/harbour_gen"]}
 SKIPPED = 77
 
 # Blocks that are not how-tos to run here, with the reason.
