@@ -1,0 +1,80 @@
+#!/usr/bin/python3
+"""The folder include graph of src/: which folder includes headers of which, and how often.
+
+    include_graph.py            every edge between folders, then the pairs that include each other
+    include_graph.py --pairs    only the two-way pairs, heaviest first, and their number
+    include_graph.py --files A B    the include lines of folder A that name folder B
+
+An edge counts include lines (`#include "folder/..."` or `<folder/...>`), one per line, in the
+.h/.hpp/.c/.cpp/.inc/.S files of a folder and its sub-folders.
+"""
+import os
+import re
+import sys
+from collections import defaultdict
+
+TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SRC = os.path.join(TOP, "src")
+SUFFIXES = (".h", ".hpp", ".c", ".cpp", ".inc", ".S")
+INCLUDE = re.compile(r'^\s*#\s*include\s*["<](?:\.\./)*([A-Za-z0-9_]+)/')
+
+
+def folders():
+    return sorted(d for d in os.listdir(SRC) if os.path.isdir(os.path.join(SRC, d)))
+
+
+def include_lines():
+    """Yields (folder, path relative to the top, line number, included folder, line)."""
+    names = set(folders())
+    for folder in sorted(names):
+        for root, _, files in os.walk(os.path.join(SRC, folder)):
+            for name in sorted(files):
+                if not name.endswith(SUFFIXES):
+                    continue
+                path = os.path.join(root, name)
+                with open(path, encoding="utf-8", errors="replace") as f:
+                    for number, line in enumerate(f, 1):
+                        m = INCLUDE.match(line)
+                        if m and m.group(1) in names and m.group(1) != folder:
+                            yield folder, os.path.relpath(path, TOP), number, m.group(1), line.strip()
+
+
+def graph():
+    edges = defaultdict(int)
+    for folder, _, _, other, _ in include_lines():
+        edges[(folder, other)] += 1
+    return edges
+
+
+def two_way(edges):
+    pairs = []
+    for (a, b), n in edges.items():
+        if a < b and (b, a) in edges:
+            pairs.append((a, b, n, edges[(b, a)]))
+    pairs.sort(key=lambda p: (-min(p[2], p[3]), -(p[2] + p[3]), p[0], p[1]))
+    return pairs
+
+
+def main(argv):
+    if len(argv) == 4 and argv[1] == "--files":
+        for folder, path, number, other, line in include_lines():
+            if folder == argv[2] and other == argv[3]:
+                print(f"{path}:{number}: {line}")
+        return 0
+    edges = graph()
+    if len(argv) == 1:
+        for (a, b), n in sorted(edges.items()):
+            print(f"{a} -> {b} {n}")
+        print()
+    elif argv[1:] != ["--pairs"]:
+        print(__doc__.strip(), file=sys.stderr)
+        return 2
+    pairs = two_way(edges)
+    for a, b, ab, ba in pairs:
+        print(f"{a}/{b} {ab}/{ba}")
+    print(f"{len(pairs)} two-way pairs, {len(edges)} edges between {len(folders())} folders")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
