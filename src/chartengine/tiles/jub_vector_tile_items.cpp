@@ -153,6 +153,8 @@ JubRenderItemVectorPtr JubVectorTile::createRenderItems(const std::vector<JubVec
     const bool highlight = view->symbolHighlightEnabled();
 
     for (const JubVectorObject& o : objects) {
+        // Most areas make no item whatever the view: their visibility is not worked out.
+        if (o.geometry() && !makesItems(*o.feature(), (byte)o.geometry()->geometryByte())) continue;
         bool hazard = false;
         // Hazards, depth filters, spot soundings and display categories, in that order.
         if (!o.isVisible(file, context, m_renderAssets, &hazard)) continue;
