@@ -20,7 +20,6 @@
 #include "menu/u_menu.h"
 #include "menu/u_menu_priority.h"
 #include "nav/t_nav_alarm.h"
-#include "navscreens/t_nav_group.h"
 #include "navscreens/t_nav_edit.h"
 #include "platform/dd_path.h"
 #include "runtime/fs.h"

@@ -7,7 +7,6 @@
 
 #include "charttask/t_chart_image.h"
 #include "graphics/g_types.h"
-#include "nav/t_nav_overlay.h"
 #include "view/u_view.h"
 
 // Draw function of a 2D chart pane (psWindowSpec's drawWindow is the pane; the page's clip is put

@@ -10,8 +10,6 @@
 #include "runtime/l_clock.h"
 #include "runtime/l_sema.h"
 #include "runtime/model.h"
-#include "sonar/t_n_process.h"
-#include "sonar/t_n_ping.h"
 #include "texts/u_text_history.h"
 
 namespace {

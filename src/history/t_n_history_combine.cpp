@@ -10,14 +10,11 @@
 #include "graphics/g_color.h"
 #include "graphics/g_pixel.h"
 #include "history/t_n_history_palette.h"
-#include "menu/t_info.h"
 #include "runtime/h_database.h"
 #include "runtime/l_log.h"
 #include "runtime/l_mutex.h"
 #include "sonar/s_filter.h"
 #include "sonar/s_fresamp.h"
-#include "sonar/t_n_ping.h"
-#include "sonar/t_n_process.h"
 
 const U8 s_u8WkZoomTable[4] = {0, 2, 4, 6};
 

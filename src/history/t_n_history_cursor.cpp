@@ -18,7 +18,6 @@
 #include "runtime/lsvc_objects.h"
 #include "runtime/system_state.h"
 #include "view/t_view.h"
-#include "view/u_keyboard.h"
 
 std::atomic<BOOLEAN> s_bShowCursor{FALSE};
 

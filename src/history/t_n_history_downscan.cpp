@@ -13,12 +13,10 @@
 #include "history/t_n_history_sidescan.h"
 #include "history/t_n_history_view.h"
 #include "history/t_n_history_windows.h"
-#include "menu/t_info.h"
 #include "runtime/h_database.h"
 #include "runtime/l_log.h"
 #include "runtime/l_mutex.h"
 #include "runtime/lsvc_objects.h"
-#include "sonar/s_pescal.h"
 #include "sonar/s_transducer.h"
 
 const U32 T_N_HISTORY_au32DovrigColumnWidth[4] = {36, 69, 102, 135};

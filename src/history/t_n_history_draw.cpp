@@ -18,8 +18,6 @@
 #include "runtime/l_mutex.h"
 #include "sonar/s_filter.h"
 #include "sonar/s_fresamp.h"
-#include "sonar/t_n_ping.h"
-#include "sonar/t_n_process.h"
 #include "view/t_view.h"
 
 namespace {

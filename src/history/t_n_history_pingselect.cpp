@@ -8,7 +8,6 @@
 #include "runtime/system_state.h"
 #include "sonar/s_transducer.h"
 #include "sonar/t_n_ping.h"
-#include "sonar/t_n_process.h"
 #include "texts/u_text_history.h"
 #include "texts/u_text_menu.h"
 

@@ -11,7 +11,6 @@
 #include "history/t_n_history_palette.h"
 #include "history/t_n_history_windows.h"
 #include "nav/t_nav.h"
-#include "nav/t_nav_chartmenus.h"
 #include "runtime/h_database.h"
 #include "runtime/l_mutex.h"
 #include "runtime/l_sema.h"

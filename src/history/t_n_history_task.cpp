@@ -36,7 +36,6 @@
 #include "runtime/system_state.h"
 #include "runtime/u_reset.h"
 #include "sonar/s_transducer.h"
-#include "view/u_keyboard.h"
 #include "view/u_view.h"
 
 TIMER_INFO* s_pTransducerSelectionDelay = nullptr;

@@ -19,7 +19,6 @@
 #include "livemap/u_livemapper.h"
 #include "livemap/u_mapgenerator.h"
 #include "menu/t_messagebox.h"
-#include "menu/u_dialog.h"
 #include "menu/u_menu_fonts.h"
 #include "nav/t_nav.h"
 #include "runtime/error.h"

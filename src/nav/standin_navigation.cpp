@@ -5,7 +5,6 @@
 
 #include "chartsource/t_chart_select.h"
 #include "chartsource/u_chart_generic_tresset.h"
-#include "charttask/t_chart_queries.h"
 #include "menu/u_menu.h"
 #include "nav/t_nav.h"
 #include "nav/t_nav_actions.h"

@@ -10,7 +10,6 @@
 #include "menu/u_dialog.h"
 #include "menu/u_info.h"
 #include "menu/u_menu_fonts.h"
-#include "menu/u_menu_icons.h"
 #include "nav/t_nav_chartmenus.h"
 #include "nav/t_nav_conf.h"
 #include "nav/t_nav_internal.h"

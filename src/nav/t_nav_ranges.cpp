@@ -2,9 +2,7 @@
 // grows with the depth.
 #include <initializer_list>
 
-#include "charttask/t_chart_3d.h"
 #include "charttask/t_chart_task.h"
-#include "charttask/t_chart_view.h"
 #include "menu/u_menu.h"
 #include "nav/t_nav_chartmenus.h"
 #include "nav/t_nav_internal.h"

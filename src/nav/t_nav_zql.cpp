@@ -12,7 +12,6 @@
 
 #include "base/gp_navig.h"
 #include "base/u_wstring.h"
-#include "charttask/t_chart_queries.h"
 #include "charttask/t_chart_view.h"
 #include "graphics/g_box.h"
 #include "graphics/g_color.h"

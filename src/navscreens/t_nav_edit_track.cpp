@@ -8,7 +8,6 @@
 #include "graphics/g_string.h"
 #include "menu/t_info.h"
 #include "menu/u_dialog.h"
-#include "menu/u_info.h"
 #include "menu/u_menu_icons.h"
 #include "nav/t_nav_conf.h"
 #include "navscreens/t_nav_edit.h"

@@ -4,8 +4,6 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "charttask/t_chart_view.h"
-#include "menu/t_menu.h"
 #include "nav/t_nav.h"
 #include "nav/t_nav_actions.h"
 #include "nav/t_nav_alarm.h"

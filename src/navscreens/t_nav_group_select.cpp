@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "nav/t_nav.h"
-#include "nav/t_nav_actions.h"
 #include "nav/t_nav_alarm.h"
 #include "nav/t_nav_conf.h"
 #include "navscreens/t_nav_group_edit.h"

@@ -3,7 +3,6 @@
 // with the navigation headers). The chart-info task, under a chart-read recovery point.
 
 #include "base/gp_navig.h"
-#include "vectorkit/gp_portp.h"
 
 // The port's telephone line and its services (indent 1) and sub-services (indent 2): 0x80000000, or
 // 0x1000811F when a line was refused.

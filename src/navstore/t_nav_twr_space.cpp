@@ -5,7 +5,6 @@
 #include <string.h>
 
 #include "base/u_wstring.h"
-#include "navscreens/t_nav_group.h"
 #include "navstore/t_nav_data.h"
 #include "navstore/t_nav_group_data.h"
 #include "navstore/t_nav_nvram.h"

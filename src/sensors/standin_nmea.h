@@ -10,7 +10,6 @@
 #include "sensors/t_nmea_diag.h"
 #include "sensors/t_nmea_gps.h"
 #include "sensors/t_nmea_setup.h"
-#include "view/u_view.h"
 
 // The remote task's message records.
 enum REMOTE_MSG_TYPE : U32 {

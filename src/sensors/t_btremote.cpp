@@ -15,7 +15,6 @@
 #include "graphics/g_fonts.h"
 #include "graphics/g_line.h"
 #include "graphics/g_string.h"
-#include "menu/t_info.h"
 #include "menu/t_menu.h"
 #include "menu/u_dialog.h"
 #include "menu/u_info.h"

@@ -10,7 +10,6 @@
 #include "sonar/s_coproc.h"
 #include "sonar/s_ping_descriptor.h"
 #include "sonar/t_n_ping.h"
-#include "view/u_view.h"
 
 namespace t_n_ping {
 

@@ -7,7 +7,6 @@
 
 #include "graphics/g_color.h"
 #include "runtime/l_timer.h"
-#include "storage/t_mmc_review.h"
 #include "view/t_view.h"
 
 namespace treview {
