@@ -9,10 +9,10 @@
 #include <cstring>
 
 #include "base/u_nav.h"
+#include "base/u_nav_view.h"
 #include "chartsource/u_chart_generic_priv.h"
 #include "charttask/t_chart.h"
 #include "nav/t_nav.h"
-#include "nav/t_nav_overlay.h"
 #include "platform/dd_path.h"
 #include "runtime/fs.h"
 #include "runtime/h_database.h"

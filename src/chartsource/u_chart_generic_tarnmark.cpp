@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "base/gp_navig.h"
+#include "base/u_nav_view.h"
 #include "chartsource/u_chart_generic.h"
 #include "chartsource/u_chart_generic_priv.h"
 #include "charttask/t_chart_render.h"
-#include "nav/t_nav_overlay.h"
 #include "runtime/h_database.h"
 #include "runtime/l_log.h"
 #include "runtime/model.h"

@@ -4,9 +4,9 @@
 
 #include "base/gp_navig.h"
 #include "base/u_nav.h"
+#include "base/u_nav_view.h"
 #include "chartsource/u_chart_generic.h"
 #include "chartsource/u_chart_generic_priv.h"
-#include "nav/t_nav_overlay.h"
 #include "runtime/h_database.h"
 #include "runtime/h_tick.h"
 #include "runtime/l_log.h"

@@ -5,10 +5,10 @@
 
 #include <atomic>
 
+#include "base/u_nav_view.h"
 #include "charttask/t_chart_3d.h"
 #include "charttask/t_chart_3d_dam.h"
 #include "charttask/ts_display.h"
-#include "nav/t_nav_overlay.h"
 
 constexpr S32 T_CHART_3D_MAX_CHARTS = 64;
 constexpr S32 T_CHART_3D_MAX_DATASET_TILES = 16384;

@@ -3,8 +3,8 @@
 // longitude grid, the aerial photos and the port, tide and current symbols. All through the view
 // record's graphics context, turned with the view.
 
+#include "base/u_nav_view.h"
 #include "charttask/t_chart_image.h"
-#include "nav/t_nav_overlay.h"
 
 // Palette colours of the grid (whole degree, whole minute, other) and of the map outlines.
 constexpr U32 T_CHART_GRID_DEGREE = 16, T_CHART_GRID_MINUTE = 17, T_CHART_GRID_OTHER = 18,

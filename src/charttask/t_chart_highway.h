@@ -3,7 +3,7 @@
 // plain colour 96 with the perspective grid, the navigation overlays in perspective, a sky band and a
 // compass ribbon; and what the 3D view draws over its own render with it.
 
-#include "nav/t_nav_overlay.h"
+#include "base/u_nav_view.h"
 #include "view/u_view.h"
 
 // Draw function of the sky-view pane while no 3D dataset is shown.

@@ -9,9 +9,9 @@
 // fishing-spot result into) the image it found while it still holds mutex 21, so that the chart
 // task cannot take that image for a render meanwhile.
 
+#include "base/u_nav_view.h"
 #include "graphics/g_types.h"
 #include "graphics/raster/gp_gl.h"
-#include "nav/t_nav_overlay.h"
 #include "runtime/types.h"
 #include "vectorkit/gp2chart.h"
 

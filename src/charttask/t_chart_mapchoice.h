@@ -3,9 +3,9 @@
 // and the fast map: a coarse, time-sliced drawing of a map's coastlines that the view task shows
 // while no cached image covers a pane.
 
+#include "base/u_nav_view.h"
 #include "chartsource/u_chart_cache.h"
 #include "graphics/g_types.h"
-#include "nav/t_nav_overlay.h"
 #include "vectorkit/gp2chart.h"
 
 constexpr ERRORCODE T_CHART_NO_MAP = 0x10008108u;

@@ -3,7 +3,7 @@
 // the chart centre moves ahead of the boat towards the edge of a rectangle a third of the pane's
 // size. The state between refreshes lives in settings keys, one set per pane kind (main, left).
 
-#include "nav/t_nav_overlay.h"
+#include "base/u_nav_view.h"
 #include "runtime/types.h"
 
 // The held direction: kept against heading changes below 15 degrees for up to 10 000 refreshes

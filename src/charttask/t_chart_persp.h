@@ -4,7 +4,7 @@
 // eye, ahead of the near line, inside the horizon circle of four eye offsets) and its limits along a
 // grid line, and the latitude/longitude grid drawn in perspective.
 
-#include "nav/t_nav_overlay.h"
+#include "base/u_nav_view.h"
 #include "view/u_view.h"
 
 // Fills CenterOffset, nEyeOffsetMM and nPixelsPerMMM from nChartScale and publishes them ("IBCX",

@@ -4,7 +4,7 @@
 // return a kit status word; a card that fails to read ends the drawing with success, keeping what
 // was drawn. View task only.
 
-#include "nav/t_nav_overlay.h"
+#include "base/u_nav_view.h"
 #include "vectorkit/gp2chart.h"
 
 // Land areas (layers 62 and 58) filled in colours 26 and 25, land points (layer 60) as pixels.

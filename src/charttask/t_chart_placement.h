@@ -3,7 +3,7 @@
 // pane's centre, the parts it does not reach painted in colour 100, with the fishing-spot result and
 // the live depth map on top.
 
-#include "nav/t_nav_overlay.h"
+#include "base/u_nav_view.h"
 #include "view/u_view.h"
 
 // FALSE when charts are not available or no image fits (the pane is untouched). Otherwise the pane

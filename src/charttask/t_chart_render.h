@@ -5,11 +5,11 @@
 // chart-source switch; the checkpoint between layers that handles the chart task's mail and lends
 // the kit to the view task's fast map; and the background render of a window on the render tick.
 
+#include "base/u_nav_view.h"
 #include "chartsource/t_chart_layer.h"
 #include "charttask/t_chart_image.h"
 #include "charttask/t_chart_mapchoice.h"
 #include "charttask/t_chart_task.h"
-#include "nav/t_nav_overlay.h"
 #include "vectorkit/pl_defs.h"
 
 enum PREMIUM_OVERLAY_STYLE : U32 {

@@ -2,8 +2,8 @@
 // Annotations of a composed chart pane: the vertical scale bar at the pane's left edge or mirrored at
 // its right edge, and the stack of status strings in the upper right corner.
 
+#include "base/u_nav_view.h"
 #include "graphics/g_fonts.h"
-#include "nav/t_nav_overlay.h"
 #include "view/u_view.h"
 
 // The bar's length in pixels and its lower end for a centre row: (nPixelsPerMMM x metres + 512) >> 10,

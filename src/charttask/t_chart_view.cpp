@@ -22,6 +22,7 @@
 #include "livemap/u_livemapper.h"
 #include "menu/t_info.h"
 #include "nav/t_nav.h"
+#include "nav/t_nav_overlay.h"
 #include "runtime/h_database.h"
 #include "runtime/l_clock.h"
 #include "runtime/l_sema.h"

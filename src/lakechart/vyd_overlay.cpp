@@ -7,11 +7,11 @@
 #include <initializer_list>
 
 #include "base/gp_navig.h"
+#include "base/u_nav_view.h"
 #include "graphics/g_icon.h"
 #include "graphics/g_image.h"
 #include "lakechart/vyd_interface.h"
 #include "lakechart/vyd_utm.h"
-#include "nav/t_nav_overlay.h"
 #include "view/view_icons.h"
 
 namespace {

@@ -5,40 +5,12 @@
 
 #include "base/u_nav.h"
 #include "base/u_nav_twr.h"
+#include "base/u_nav_view.h"
 #include "graphics/g_types.h"
 #include "graphics/raster/gp_gl.h"
 #include "livemap/u_mapgenerator_overlay.h"
 #include "nav/t_nav.h"
 #include "view/u_view.h"
-
-// Geometry of one chart image: how Mercator metres map to its pixels.
-typedef struct tag_NAV_VIEW_INFO {
-    BITMAP* pBitmap;
-    GR_CONTEXT GrContext;  // bound to pBitmap by T_NAV_vBindContext
-    POINT ptBoatMM;
-    float fBoatHeading;
-    POINT ptCenterMM;
-    POINT CenterOffset;  // pixel of ptCenterMM, y up from the bottom
-    POINT ptOffsetCenterMM;
-    POINT ptCenterRel;
-    float fHeading;
-    S32 nChartRotation;
-    GP_ROTCONTEXT RotContext;
-    S32 nWindowWidth, nWindowHeight;
-    S32 nChartScale;
-    S32 nPixelsPerMMM;  // pixels per 2^20 Mercator metres
-    S32 nEyeOffsetMM, nHorizonMM;
-    POINT ptDataOrigin;
-    S32 nNumTiles;
-    S32 nClipBottom, nClipLeftBottom, nClipRightBottom, nClipLeftHorizon, nClipRightHorizon;
-    U32 u32VerticalExaggeration;
-    BOOLEAN bPremiumRender;
-    BOOLEAN bCursorActive;
-    BOOLEAN bOldEyes;
-} NAV_VIEW_INFO;
-
-// Sets up pNVI->GrContext over pNVI->pBitmap with the bitmap's clip rectangle.
-void T_NAV_vBindContext(NAV_VIEW_INFO* pNVI);
 
 // All 2D overlays on pNVI->pBitmap; takes mutex 9 (and 68 inside it) itself.
 void T_NAV_vDrawChartOverlay(NAV_VIEW_INFO* pNVI, BOOLEAN bRenderCursorWaypoint, BOOLEAN bLeftPane);
@@ -47,26 +19,8 @@ void T_NAV_vRenderPolyLineMM(POINT* pptBuffer, S32 nPointCount, NAV_VIEW_INFO* p
 
 // The clip limit: the Mercator distance that maps to 800 pixels; 0 for a scale of 0 or less.
 S32 T_NAV_s32ClipLimit(const NAV_VIEW_INFO* pNVI);
-// Offset of pt from the view centre, x brought across the date line; saturated far beyond any
-// clip limit, leaving room for the sums the layers make. Inline: every track point passes here.
-inline POINT T_NAV_ptOffset(const NAV_VIEW_INFO* pNVI, POINT pt) {
-    constexpr S64 kWrap = 20038300, kWorld = 40076600, kMax = 0x3FFFFFFF;
-    S64 dx = (S64)pt.x - pNVI->ptCenterMM.x;
-    const S64 dy = (S64)pt.y - pNVI->ptCenterMM.y;
-    if (dx > kWrap)
-        dx -= kWorld;
-    else if (dx < -kWrap)
-        dx += kWorld;
-    auto sat = [](S64 v) { return (S32)(v > kMax ? kMax : (v < -kMax ? -kMax : v)); };
-    return POINT{sat(dx), sat(dy)};
-}
 // A symbol is drawn only strictly inside the clip limit.
 BOOLEAN T_NAV_bInsideLimit(POINT ptOffset, S32 nLimit);
-// Pixel of a Mercator offset.
-inline POINT T_NAV_ptToPixel(const NAV_VIEW_INFO* pNVI, POINT ptOffset) {
-    U_NAV_vConvertMMToPixel(&ptOffset, &pNVI->RotContext, &pNVI->CenterOffset, pNVI->nPixelsPerMMM);
-    return ptOffset;
-}
 // Pixel colour of a raster palette index (palette colour k = colour table entry 148 + k).
 COLOR T_NAV_colPalette(U32 u32Index);
 // A circle of radius nRadiusMM about a Mercator offset, in the context's current pen.
