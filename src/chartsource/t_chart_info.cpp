@@ -15,7 +15,6 @@
 #include "nav/t_nav.h"
 #include "nav/t_nav_actions.h"
 #include "nav/t_nav_alarm.h"
-#include "navscreens/t_nav_info.h"
 #include "navscreens/t_nav_edit.h"
 #include "navstore/t_nav_twr.h"
 #include "runtime/error.h"
