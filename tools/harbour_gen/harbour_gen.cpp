@@ -12,6 +12,7 @@
 #include <stdio.h>
 
 #include <filesystem>
+#include <future>
 #include <string>
 
 #include "fixtures/harbour_maps.h"
@@ -37,17 +38,22 @@ int main(int argc, char** argv) {
     const std::string root = argv[1];
     std::error_code ec;
     for (const char* d : {"/usr/tessix/Vossart", "/sim"}) std::filesystem::create_directories(root + d, ec);
+    // GMT reads the base map's shorelines while the harbour's own are worked on.
+    std::future<GeoGrid> world = std::async(std::launch::async, harbourWorldLand);
+    std::future<GeoGrid> gulf = std::async(std::launch::async, harbourGulfLand);
     const GeoGrid land = harbourLand();
     if (land.v.empty()) return 1;
-    const std::vector<LonLat> route = harbourRoute(land);
+    const GeoGrid shore = shoreDistance(land);
+    const std::vector<LonLat> route = harbourRoute(land, shore);
     if (route.empty()) return 1;
+    const GeoGrid depths = harbourDepths(land, shore);
     const std::string sim = root + "/sim/harbour.txt";
-    if (!writeText(sim, harbourSimFile(harbourDepths(land), route))) {
+    if (!writeText(sim, harbourSimFile(depths, route))) {
         fprintf(stderr, "harbour_gen: cannot write %s\n", sim.c_str());
         return 1;
     }
     printf("%s: a route of %zu turns and the depths\n", sim.c_str(), route.size());
-    ChartWriter base = harbourBaseMap();
+    ChartWriter base = harbourBaseMap(world.get(), gulf.get());
     const std::string map = root + "/usr/tessix/Vossart/unified-basemap-r1.jub";
     std::vector<std::string> files;
     if (!base.write(map, &files)) {
@@ -55,7 +61,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     printf("%s: %lld bytes in %zu files\n", map.c_str(), (long long)base.imageSize(), files.size());
-    EncTileChart detail = harbourDetailChart(land, route, TESSIX_FIXTURE_DIR);
+    EncTileChart detail = harbourDetailChart(land, depths, route, TESSIX_FIXTURE_DIR);
     detail.writer.header.partNumberMajor = kHarbourDetailPart;
     detail.writer.header.partNumberMinor = 1;
     detail.writer.header.productFamily = 1;
