@@ -13,8 +13,7 @@ enum : UInt16 {
     VALDCO = 174,
 };
 
-JubFeaturePtr wrap(JubFeature* feature) {
-    JubFeaturePtr p(feature);
+JubFeaturePtr withSelf(JubFeaturePtr p) {
     p->SetSelf(p.toWeakRef());
     return p;
 }
@@ -23,14 +22,14 @@ JubFeaturePtr wrap(JubFeature* feature) {
 
 JubFeaturePtr JubFeature::Create(const JubFeatureDefinitionPtr& definition, QDataStream& attributeStream,
                                  const JubDictionaryPtr& dictionary, const JubDictionaryPtr& encDictionary) {
-    return wrap(
-        new JubFeature(definition, definition->decodeAttributes(attributeStream, dictionary, encDictionary)));
+    return withSelf(QSharedPointer<JubFeature>::create(
+        definition, definition->decodeAttributes(attributeStream, dictionary, encDictionary)));
 }
 
 JubFeaturePtr JubFeature::Create(const JubFeatureDefinitionPtr& definition, const QByteArray& attributeData,
                                  const JubDictionaryPtr& dictionary, const JubDictionaryPtr& encDictionary) {
-    return wrap(
-        new JubFeature(definition, definition->decodeAttributes(attributeData, dictionary, encDictionary)));
+    return withSelf(QSharedPointer<JubFeature>::create(
+        definition, definition->decodeAttributes(attributeData, dictionary, encDictionary)));
 }
 
 JubFeature::JubFeature(const JubFeatureDefinitionPtr& definition, JubAttributeVector attributes)

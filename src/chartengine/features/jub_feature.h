@@ -196,6 +196,8 @@ public:
 
 private:
     typedef JubAttributeVector::const_iterator Position;
+    // Made with its count in one allocation: a tile decodes thousands.
+    friend class QSharedPointer<JubFeature>;
 
     JubFeature(const JubFeatureDefinitionPtr& definition, JubAttributeVector attributes);
     // The attribute of the first S-57 entry with the code, or null.

@@ -77,10 +77,10 @@ bool JubEncFeatureDefinitionTable::ProcessBlock(JubBlockPtr block, Int64, QShare
     return true;
 }
 
-JubFeatureDefinitionPtr JubFeatureDefinitionTable::checkedDefinition(UInt32 vectorSourceIndex) {
+const JubFeatureDefinitionPtr& JubFeatureDefinitionTable::checkedDefinition(UInt32 vectorSourceIndex) const {
+    static const JubFeatureDefinitionPtr none;
     const UInt32 d = vectorSourceIndex & 0xFFFFFF;
-    if (d >= m_featureDefinitions.size()) return JubFeatureDefinitionPtr();
-    return m_featureDefinitions[d];
+    return d < m_featureDefinitions.size() ? m_featureDefinitions[d] : none;
 }
 
 JubFeaturePtr JubFeatureDefinitionTable::insert(int n, const JubFeaturePtr& feature) {
@@ -230,7 +230,8 @@ JubFeaturePtr JubFeatureDefinitionTable::_getFeature(int n, const JubViewOptions
     JubFeatureStruct record;
     const Int64 at = m_featureTablePos + 8 * (Int64)n;
     readRecord(n, record);
-    const JubFeatureDefinitionPtr definition = checkedDefinition(record.m_vectorSourceIndex);
+    // Held by the table, which keeps its definitions while it lives: no counted copy per feature.
+    const JubFeatureDefinitionPtr& definition = checkedDefinition(record.m_vectorSourceIndex);
     if (!definition) {
         qDebug() << "indexOffset:" << at << "m_featureTableFilePtr.isNull()"
                  << (m_featureTableFilePtr.isNull() ? "true" : "false");
@@ -256,7 +257,7 @@ JubFeaturePtr JubFeatureDefinitionTable::_getFeature(int n, const JubViewOptions
 
 JubFeaturePtr JubFeatureDefinitionTable::_getFeature(int n, const JubFeatureStruct& record,
                                                      QDataStream& stream, const JubViewOptions* viewOptions) {
-    const JubFeatureDefinitionPtr definition = checkedDefinition(record.m_vectorSourceIndex);
+    const JubFeatureDefinitionPtr& definition = checkedDefinition(record.m_vectorSourceIndex);
     if (!definition) throw JubException("VectorSourceIndex out of range!");
     if (viewOptions && viewOptions->filterFeature(definition.data())) return JubFeaturePtr();
     // Offsets past the tile's values read no bytes.

@@ -142,7 +142,8 @@ private:
     JubFeaturePtr _getFeature(int n, const JubViewOptions* viewOptions);
     JubFeaturePtr _getFeature(int n, const JubFeatureStruct& record, QDataStream& stream,
                               const JubViewOptions* viewOptions);
-    JubFeatureDefinitionPtr checkedDefinition(UInt32 vectorSourceIndex);
+    // Null when the index names no definition.
+    const JubFeatureDefinitionPtr& checkedDefinition(UInt32 vectorSourceIndex) const;
     // featureRecord under the mutex.
     bool readRecord(int featureNumber, JubFeatureStruct& record);
     JubFeaturePtr insert(int n, const JubFeaturePtr& feature);

@@ -186,12 +186,14 @@ void JubBaseVectorTile::indexDepthAreas() const {
     m_depthAreasIndexed = true;
     for (const JubVectorObject& o : m_objects) {
         const JubFeaturePtr& f = o.feature();
-        const auto* area = dynamic_cast<const JubAreaGeometry*>(o.geometry().data());
-        if (!f || !area || !f->hasJubShallowDepth()) continue;
+        if (!f) continue;
+        // The kind first: it rules out nearly every object without a cast or a look at attributes.
         const UInt16 objl = f->EncObjl();
         if (f->featureType() != JubFeatureTypes_ENC_DEPARE && objl != JubEncObjl_DEPARE &&
             objl != JubEncObjl_DRGARE)
             continue;
+        const auto* area = dynamic_cast<const JubAreaGeometry*>(o.geometry().data());
+        if (!area || !f->hasJubShallowDepth()) continue;
         DepthArea a;
         a.depth = f->jubShallowDepth();
         if (!a.depth.IsValid()) continue;
@@ -360,6 +362,7 @@ void JubVectorTile::Load(JubTileId, int, JubQBufferPtr buffer, JubFileWeakPtr, u
     // The chart table's features, held from the lookup on: taken again from the cache, one that
     // another load evicted meanwhile would lose its object. ENC objects look theirs up below.
     std::vector<JubFeaturePtr> held;
+    if (!m_useEnc) held.reserve(records.size());
     std::vector<JubFeaturePtr>* const features = m_useEnc ? nullptr : &held;
     // A tile without objects needs no features, so a chart without feature tables can hold it.
     if (objectCount > 0 && (Int64)m_header.m_attributeValueTableOffset - m_header.m_featureTableOffset ==
