@@ -437,6 +437,32 @@ BOOLEAN H_NVRAM_bScratchNVR(U32 u32Guard1, U32 u32Guard2) {
     return TRUE;
 }
 
+BOOLEAN H_NVRAM_bIsFactoryKey(FOURCHARID id) {
+    return isHeaderKey(id) ? TRUE : FALSE;
+}
+
+BOOLEAN H_NVRAM_bOutsideMayWrite(FOURCHARID id) {
+    if (isHeaderKey(id) || id == FCC("CCST") || id == FCC("SMSU")) return FALSE;
+    return (id & 0xFF) == 'T' ? FALSE : TRUE;
+}
+
+BOOLEAN H_NVRAM_bScratchKeepingFactoryKeys(U32 u32Guard1, U32 u32Guard2) {
+    if (u32Guard1 != NVR_SCRATCH_GUARD1 || u32Guard2 != NVR_SCRATCH_GUARD2) return FALSE;
+    std::vector<NVR_ENTRY> kept;
+    for (U32 i = 0; i < NVR_UNIT_HEADER_ENTRIES; i++) {
+        NVR_ENTRY e;
+        if (H_NVRAM_bReadUnitHeaderEntry(i, &e) && e.id != FCC("NVER")) kept.push_back(e);
+    }
+    // Kept keys make a store of this format: without its version it would be taken for damaged.
+    if (!kept.empty()) kept.push_back({FCC("NVER"), DB_dbFromU32(NVR_VERSION)});
+    H_NVRAM_bScratchNVR(u32Guard1, u32Guard2);
+    bool ok = true;
+    for (const NVR_ENTRY& e : kept) ok = H_NVRAM_bWriteFCID(&e) && ok;
+    ok = H_NVRAM_vFlashWriteBack() && ok;
+    if (!ok) log_me("NVRAM - the factory keys could not be written back after the wipe");
+    return ok ? TRUE : FALSE;
+}
+
 BOOLEAN H_NVRAM_vFlashWriteBack(void) {
     return commitBatch();
 }

@@ -61,6 +61,17 @@ constexpr U32 NVR_SCRATCH_GUARD2 = 0xA3B5E0F2;
 
 NVR_STATE H_NVRAM_eInit(void);
 BOOLEAN H_NVRAM_bScratchNVR(U32 u32Guard1, U32 u32Guard2);
+// The unit's identity and make-up, the unit-header keys (serial number, model, configuration):
+// written by the factory's programming step alone, never by a command of a service link.
+BOOLEAN H_NVRAM_bIsFactoryKey(FOURCHARID id);
+// Whether a value from outside the unit (a service link, a card's script) may go into this key:
+// never into a factory key, the system state "CCST" (the burn-in state opens the factory port),
+// super-user mode "SMSU" (it lifts the update signature check) or a task's mailbox ("T" keys).
+BOOLEAN H_NVRAM_bOutsideMayWrite(FOURCHARID id);
+// The wipe that service links and the factory station ask for: as H_NVRAM_bScratchNVR, but the
+// factory keys the store holds are written back and committed, so the unit stays the one the
+// factory made. False when the guard words are wrong or the kept keys could not be written back.
+BOOLEAN H_NVRAM_bScratchKeepingFactoryKeys(U32 u32Guard1, U32 u32Guard2);
 // Commits the slot writes made since the last call. False, logged, when they could not all be put
 // in place: the files keep the store of the last commit and the next call tries again.
 BOOLEAN H_NVRAM_vFlashWriteBack(void);

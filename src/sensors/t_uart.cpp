@@ -297,7 +297,7 @@ void disconnect(MSG_DISCONNECT* m) {
     if (port >= kChannels) return;
     CHANNEL_CONTROL& c = s_sControl[port];
     if (c.taskOwner == 0 || c.taskOwner != m->hdr.msghdr.task) return;
-    setRate(port, m->flag ? kFallbackBaudRate : c.u32InitialBaudRate);
+    if (!m->bKeepRate) setRate(port, m->flag ? kFallbackBaudRate : c.u32InitialBaudRate);
     std::lock_guard<std::mutex> guard(s_aReceiveLock[port]);
     c.taskOwner = 0;
     vForgetHeld(port);

@@ -54,13 +54,26 @@ BOOLEAN U_UART_bRegisterForChannel(U8 port, U8 matchChar, SEMA semaphore) {
 }
 
 BOOLEAN U_UART_bReleaseChannel(U8 port, BOOLEAN bForce4800) {
-    const MSG_DISCONNECT d{{}, port, bForce4800};
+    const MSG_DISCONNECT d{{}, port, bForce4800, FALSE};
     return post<MSG_DISCONNECT>(
         port, CMD_ID_DISCONNECT,
         [](MSG_DISCONNECT* m, const void* a) {
             const MSG_DISCONNECT* d = static_cast<const MSG_DISCONNECT*>(a);
             m->channel = d->channel;
             m->flag = d->flag;
+        },
+        &d);
+}
+
+BOOLEAN U_UART_bReleaseChannelKeepRate(U8 port) {
+    const MSG_DISCONNECT d{{}, port, FALSE, TRUE};
+    return post<MSG_DISCONNECT>(
+        port, CMD_ID_DISCONNECT,
+        [](MSG_DISCONNECT* m, const void* a) {
+            const MSG_DISCONNECT* d = static_cast<const MSG_DISCONNECT*>(a);
+            m->channel = d->channel;
+            m->flag = d->flag;
+            m->bKeepRate = d->bKeepRate;
         },
         &d);
 }

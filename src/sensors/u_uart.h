@@ -16,7 +16,8 @@ struct MSG_CHANGE_BAUD_RATE {
 struct MSG_DISCONNECT {
     GENERIC_MESSAGE hdr;
     U8 channel;
-    BOOLEAN flag;  // return to 4800 baud
+    BOOLEAN flag;       // return to 4800 baud
+    BOOLEAN bKeepRate;  // leave the rate as it is
 };
 
 struct MSG_CAPTURE_CHANNEL {
@@ -31,6 +32,8 @@ BOOLEAN U_UART_bAllocateChannel(U8 port);
 // The UART task signals the semaphore when the match character arrives.
 BOOLEAN U_UART_bRegisterForChannel(U8 port, U8 matchChar, SEMA semaphore);
 BOOLEAN U_UART_bReleaseChannel(U8 port, BOOLEAN bForce4800);
+// Gives the port back at the rate it has: for an owner that never changed it and talked to nobody.
+BOOLEAN U_UART_bReleaseChannelKeepRate(U8 port);
 BOOLEAN U_UART_bChangeBaudRate(U8 port, U32 rate);
 // Queues the bytes for the port. While the queue is full it waits for the UART task to hand it to
 // the driver, which never blocks (the UART task itself moves bytes out to the port instead). True

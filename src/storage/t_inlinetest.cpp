@@ -300,9 +300,13 @@ BOOLEAN T_INLINETEST_bTakeOverAllowed(void) {
 void T_INLINETEST_vTakeOver(void) {
     if (s_bInInlineTest) return;
     if (!T_INLINETEST_bTakeOverAllowed()) {
-        // A unit that left the factory gives the service port back to whoever asks next.
+        // A unit that left the factory says no and gives the service port back as it found it:
+        // what the station sent after "?" is dropped, and the port keeps its rate, so that a PC
+        // talking there next is understood.
         log_me("inline test: takeover refused, the unit has left the factory");
-        U_UART_bReleaseChannel(kPort, FALSE);
+        L_QUEUE_Purge(Q_RECEIVE_UART2);
+        T_INLINETEST_vSendString("#NAK");
+        U_UART_bReleaseChannelKeepRate(kPort);
         return;
     }
     s_bInInlineTest = TRUE;
@@ -429,6 +433,12 @@ BOOLEAN T_INLINETEST_bWriteDatabaseItem(U8* pBuffer) {
         return TRUE;
     }
     const FOURCHARID id = MAKE_FOURCHARID(data[0], data[1], data[2], data[3]);
+    // The serial number and the unit's make-up are the factory's programming step's alone.
+    if (H_NVRAM_bIsFactoryKey(id)) {
+        log_me("inline test: %.4s is written by the factory's programming only: refused", data);
+        setReply(pBuffer, "#NAK");
+        return TRUE;
+    }
     // The fifth character is a separator of any kind; a digit there is lost.
     const U32 value = (U32)strtoll(data + (len > 5 ? 5 : len), nullptr, 10);
     H_DATABASE_bUpdateValueU32(id, value, 1);
@@ -551,7 +561,7 @@ BOOLEAN T_INLINETEST_bHandleScratchNVR(U8* pBuffer) {
     L_CLOCK_Sleep(10);
     static const FOURCHARID kKeep[] = {FCC("TTST"), FCC("TVUE"), FCC("TDSP"), 0};
     U_SHUTDOWN_vShutdown(kKeep);
-    H_NVRAM_bScratchNVR(NVR_SCRATCH_GUARD1, NVR_SCRATCH_GUARD2);
+    H_NVRAM_bScratchKeepingFactoryKeys(NVR_SCRATCH_GUARD1, NVR_SCRATCH_GUARD2);
     T_NAV_NVRAM_vErase();
     T_NAV_NVRAM_vInit();
     T_NVRAM_vInitHardware();

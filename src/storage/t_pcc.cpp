@@ -297,6 +297,14 @@ bool isHexDigit(U8 c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
+// The PC writes the unit's settings: persisted keys of its own. The factory's identity, the
+// system state (burn-in would hand the port to the factory test and its shell), super-user mode
+// and the tasks' keys are no settings of the PC's.
+bool bWritable(FOURCHARID id) {
+    const U8 letter = (U8)(id & 0xFF);
+    return (letter == 'S' || letter == 'F') && H_NVRAM_bHasSlot(id) && H_NVRAM_bOutsideMayWrite(id);
+}
+
 BOOLEAN T_PCC_bWriteSettings(U8* pu8Data) {
     const size_t len = pu8Data ? strlen(reinterpret_cast<char*>(pu8Data)) : 0;
     if (len == 0 || len == 4) return T_PCC_bSendSItems(pu8Data);
@@ -311,10 +319,15 @@ BOOLEAN T_PCC_bWriteSettings(U8* pu8Data) {
             break;
         }
         const FOURCHARID id = MAKE_FOURCHARID(item[0], item[1], item[2], item[3]);
-        U32 raw = 0;
-        U_HEX_v2Hex(item + 6, reinterpret_cast<U8*>(&raw), 4);
-        H_DATABASE_bUpdateValueU32(id, DD_UTIL_EndianSwap(raw), P_NORMAL);
-        ack();
+        if (bWritable(id)) {
+            U32 raw = 0;
+            U_HEX_v2Hex(item + 6, reinterpret_cast<U8*>(&raw), 4);
+            H_DATABASE_bUpdateValueU32(id, DD_UTIL_EndianSwap(raw), P_NORMAL);
+            ack();
+        } else {
+            log_me("pcc: %.4s is not the PC's to write: refused", item);
+            nak();
+        }
         at += 14;
         if (at < len && pu8Data[at] == ',') at++;
     }
@@ -422,7 +435,8 @@ BOOLEAN T_PCC_bWipeFlash(U8* pu8Data) {
     if (!all && !nvr && !nav) return TRUE;
     static const FOURCHARID kKeep[] = {FCC("TPCC"), FCC("TVUE"), FCC("TDSP"), 0};
     U_SHUTDOWN_vShutdown(kKeep);
-    if (all || nvr) H_NVRAM_bScratchNVR(NVR_SCRATCH_GUARD1, NVR_SCRATCH_GUARD2);
+    // The unit stays the one the factory made: its serial number and model outlive the wipe.
+    if (all || nvr) H_NVRAM_bScratchKeepingFactoryKeys(NVR_SCRATCH_GUARD1, NVR_SCRATCH_GUARD2);
     if (all || nav) {
         T_NAV_NVRAM_vErase();
         T_NAV_NVRAM_vInit();

@@ -8,6 +8,8 @@
 #include "chartsource/u_chart_generic.h"
 #include "platform/dd_path.h"
 #include "runtime/h_database.h"
+#include "runtime/h_nvram.h"
+#include "runtime/l_log.h"
 #include "runtime/l_sema.h"
 #include "runtime/model.h"
 #include "view/t_keyboard.h"
@@ -228,6 +230,11 @@ void doSet(const char* line) {
     if (strlen(line) > 9) copyWord(line + 9, word, sizeof word);
     if (!word[0]) {
         setError(ERR_NO_FCID_DATA);
+        return;
+    }
+    // A script comes from a card: the unit's identity and state are no demonstration's to set.
+    if (!H_NVRAM_bOutsideMayWrite(key)) {
+        log_me("pos: SET %.4s refused: not a key a script may write", line + 4);
         return;
     }
     H_DATABASE_bUpdateValueU32(key, (U32)strtoul(word, nullptr, 0), P_NORMAL);

@@ -179,6 +179,41 @@ TEST_F(Nvram, WipeNeedsTheGuardWordsAndEmptiesTheStore) {
     EXPECT_EQ(H_NVRAM_eInit(), STATE_ACTIVE);
 }
 
+// The wipe of the service links keeps what the factory programmed and nothing else; a key that
+// comes from outside never reaches the factory's identity, the state or the mailboxes.
+TEST_F(Nvram, ServiceWipeKeepsTheFactoryKeys) {
+    put(FCC("NVER"), NVR_VERSION);
+    put(FCC("SENU"), 12345);
+    put(FCC("SMDL"), 595);
+    put(FCC("SLNG"), 3);
+    H_NVRAM_vFlashWriteBack();
+    EXPECT_FALSE(H_NVRAM_bScratchKeepingFactoryKeys(0, NVR_SCRATCH_GUARD2));
+    ASSERT_TRUE(H_NVRAM_bScratchKeepingFactoryKeys(NVR_SCRATCH_GUARD1, NVR_SCRATCH_GUARD2));
+    H_NVRAM_vForget();
+    NVR_ENTRY e = {FCC("SENU"), DB_dbFromU32(0)};
+    ASSERT_TRUE(H_NVRAM_bGetItemByID(&e));
+    EXPECT_EQ(e.data.u32Val, 12345u);
+    e = {FCC("SMDL"), DB_dbFromU32(0)};
+    ASSERT_TRUE(H_NVRAM_bGetItemByID(&e));
+    EXPECT_EQ(e.data.u32Val, 595u);
+    e = {FCC("SLNG"), DB_dbFromU32(0)};
+    EXPECT_FALSE(H_NVRAM_bGetItemByID(&e));
+    // A unit without a serial number stays without one.
+    ASSERT_TRUE(H_NVRAM_bScratchNVR(NVR_SCRATCH_GUARD1, NVR_SCRATCH_GUARD2));
+    ASSERT_TRUE(H_NVRAM_bScratchKeepingFactoryKeys(NVR_SCRATCH_GUARD1, NVR_SCRATCH_GUARD2));
+    e = {FCC("SENU"), DB_dbFromU32(0)};
+    EXPECT_FALSE(H_NVRAM_bGetItemByID(&e));
+
+    const struct {
+        FOURCHARID id;
+        bool bMay;
+    } keys[] = {{FCC("SLNG"), true},  {FCC("SBAK"), true},  {FCC("CVEW"), true},  {FCC("SENU"), false},
+                {FCC("SEDU"), false}, {FCC("SMDL"), false}, {FCC("SCFO"), false}, {FCC("CCST"), false},
+                {FCC("SMSU"), false}, {FCC("TMMC"), false}, {FCC("NVER"), false}};
+    for (const auto& k : keys)
+        EXPECT_EQ(H_NVRAM_bOutsideMayWrite(k.id) != FALSE, k.bMay) << std::string((const char*)&k.id, 4);
+}
+
 TEST_F(Nvram, StartUpCheck) {
     EXPECT_EQ(H_NVRAM_eInit(), STATE_VIRGIN);
     struct stat st;

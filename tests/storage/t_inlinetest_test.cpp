@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -40,6 +41,7 @@
 #include "runtime/system_state.h"
 #include "runtime/u_mail.h"
 #include "sensors/t_uart.h"
+#include "sensors/u_uart.h"
 #include "storage/u_inlinetest.h"
 #include "view/u_keyboard.h"
 
@@ -156,6 +158,12 @@ TEST_F(InlineFrames, WriteSkipsTheFifthCharacter) {
     H_DATABASE_bUpdateValueU32(FCC("SBAK"), 9, 0);
     EXPECT_EQ(frames("#wSBAK=4\r"), kAck + "#NAK\r\n");
     EXPECT_EQ(frames("#wSB\r"), kAck + "#NAK\r\n");
+    // The serial number and the unit's make-up are written by the factory's programming alone.
+    setU32("SENU", 12345);
+    for (const char* frame : {"#wSENU=4294967295\r", "#wSMDL=1\r", "#wSEDU=0\r"})
+        EXPECT_EQ(frames(frame), kAck + "#NAK\r\n") << frame;
+    EXPECT_EQ(value("SENU"), 12345u);
+    EXPECT_EQ(value("SMDL"), 0xDEADBEEFu);
 }
 
 TEST_F(InlineFrames, LongLineRunsWithItsFirst511Characters) {
@@ -379,15 +387,20 @@ TEST_F(InlineTaskTest, TakeOverSequence) {
     EXPECT_EQ(drain(), "");
 }
 
-// A unit that left the factory (a serial number stored, not in burn-in) does not answer.
-TEST_F(InlineTaskTest, UnitOutOfTheFactoryIgnoresTheStation) {
+// A unit that left the factory (a serial number stored, not in burn-in) says no, and drops what
+// the station sent after its "?" instead of leaving it to the port's next owner.
+TEST_F(InlineTaskTest, UnitOutOfTheFactoryRefusesTheStation) {
     setU32("SENU", 1234);
     setU32("CCST", STATE_NORMAL_RUN);
     start(false);
+    station("?#lrm -rf /\r");
     L_SEMA_Signal(SEMA_TEST_CONNECT);
+    ASSERT_TRUE(until("#NAK\r\n"));
     TestClock::advance(3000);
-    EXPECT_EQ(drain(), "");
+    EXPECT_EQ(out + drain(), "#NAK\r\n");
+    EXPECT_EQ(L_QUEUE_Inquire(Q_RECEIVE_UART2), 0);
     EXPECT_EQ(value("CCST"), (U32)STATE_NORMAL_RUN);
+    out.clear();
     setU32("CCST", STATE_BURN_IN);
     L_SEMA_Signal(SEMA_TEST_CONNECT);
     EXPECT_TRUE(until("Unit Ready for Test--"));
@@ -628,8 +641,16 @@ TEST_F(InlineTaskTest, BluetoothPeer) {
 TEST_F(InlineTaskTest, EraseAfterTheTakeover) {
     start();
     writeFile(cwd.file("sonar.dat"), std::string(508, 'x'));
+    const NVR_ENTRY model = {FCC("SMDL"), DB_dbFromU32(MODEL_DOMESTIC)};
+    ASSERT_TRUE(H_NVRAM_bWriteFCID(&model));
+    ASSERT_TRUE(H_NVRAM_vFlashWriteBack());
     EXPECT_EQ(ask("#e\r"), "");
     EXPECT_FALSE(std::filesystem::exists(cwd.file("sonar.dat")));
+    // What the factory programmed outlives the erase.
+    H_NVRAM_vForget();
+    NVR_ENTRY e = {FCC("SMDL"), DB_dbFromU32(0)};
+    EXPECT_TRUE(H_NVRAM_bGetItemByID(&e));
+    EXPECT_EQ(e.data.u32Val, (U32)MODEL_DOMESTIC);
 }
 
 // ---- The screen ---------------------------------------------------------------------------------------
@@ -744,6 +765,24 @@ TEST_F(InlineStationTest, QuestionMarkAtALineStartTakesTheUnitOver) {
     send("#rCCST\r\n");
     ASSERT_TRUE(receive(kAck + "9\r\n")) << got;
     EXPECT_EQ(got, kAck + "9\r\n");
+}
+
+// A refusal leaves the port at the rate it had (the rate the NMEA task left it at, at which a PC
+// talks to the unit next), not at the port's first rate.
+TEST_F(InlineStationTest, RefusalKeepsThePortsRate) {
+    setU32("SENU", 1234);
+    setU32("CCST", STATE_NORMAL_RUN);
+    vRunAsTask(kTestTasks[2], [] { U_UART_bChangeBaudRate(2, 4800); });
+    ASSERT_TRUE(eventually([&] {
+        struct termios t;
+        return tcgetattr(slave, &t) == 0 && cfgetospeed(&t) == B4800;
+    }));
+    send("\r\n?\r\n");
+    ASSERT_TRUE(receive("#NAK\r\n")) << got;
+    sleepMs(500);
+    struct termios t;
+    ASSERT_EQ(tcgetattr(slave, &t), 0);
+    EXPECT_EQ(cfgetospeed(&t), (speed_t)B4800);
 }
 
 }  // namespace

@@ -154,6 +154,33 @@ TEST_F(PcLinkTest, WriteSettings) {
     EXPECT_EQ(v, 0x00ABCDEFu);
 }
 
+// The PC writes settings of its own. The serial number, the system state (burn-in would open the
+// factory port and its shell), super-user mode (no update signature check), the tasks' mailboxes
+// and keys that are not persisted settings are refused item by item, and the rest is written.
+TEST_F(PcLinkTest, WriteSettingsRefusesWhatIsNotThePcs) {
+    set("SENU", 12345);
+    set("CCST", STATE_NORMAL_RUN);
+    set("SMSU", 0);
+    set("TMMC", M_MMC);
+    for (const char* item : {"SENU0xFFFFFFFF", "SEDU0x00000000", "SMDL0x00000001", "CCST0x00000002",
+                             "SMSU0x00000001", "TMMC0x00000001", "CXYZ0x00000001", "Sa#z0x00000001"}) {
+        EXPECT_EQ(request(std::string("#s") + item + ",SLNG0x00000004\r"), "#NAK\n\r#ACK\n\r") << item;
+    }
+    U32 v = 0;
+    EXPECT_TRUE(get("SENU", &v));
+    EXPECT_EQ(v, 12345u);
+    EXPECT_TRUE(get("CCST", &v));
+    EXPECT_EQ(v, (U32)STATE_NORMAL_RUN);
+    EXPECT_TRUE(get("SMSU", &v));
+    EXPECT_EQ(v, 0u);
+    EXPECT_TRUE(get("TMMC", &v));
+    EXPECT_EQ(v, (U32)M_MMC);
+    EXPECT_FALSE(get("CXYZ", &v));
+    EXPECT_FALSE(get("SEDU", &v));
+    EXPECT_TRUE(get("SLNG", &v));
+    EXPECT_EQ(v, 4u);
+}
+
 // The record's wide texts go out as plain text.
 TEST_F(PcLinkTest, VersionLine) {
     char version[16];

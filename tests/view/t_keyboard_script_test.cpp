@@ -143,6 +143,16 @@ INSTANTIATE_TEST_SUITE_P(
                  EXPECT_EQ(fetch("SABC"), 31u);
                  EXPECT_EQ(fetch("SABD"), 8u);
              }},
+        // A card's script sets settings, never the unit's serial number, its state or a mailbox.
+        Case{"SetLeavesTheUnitsIdentityAndState",
+             "SET SENU 0xFFFFFFFF\nSET CCST 2\nSET SMSU 1\nSET TMMC 9\nSET SSPL 4\nWAIT 1",
+             {300, 300, 300, 300, 300, 1000},
+             NO_ERROR,
+             [] {
+                 for (const char* k : {"SENU", "SMSU", "TMMC"}) EXPECT_EQ(fetch(k), 0xDEADu) << k;
+                 EXPECT_EQ(fetch("CCST"), (U32)STATE_POINT_OF_SALE);
+                 EXPECT_EQ(fetch("SSPL"), 4u);
+             }},
         Case{"SetWithoutKey", "SET SS\nWAIT 1", {300, -1}, ERR_NO_FCID, nullptr},
         Case{"SetWithoutValue", "SET SSPL\n", {300, -1}, ERR_NO_FCID_DATA, nullptr},
         Case{"ViewByNameIgnoresTheRemark",
